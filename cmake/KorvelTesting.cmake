@@ -1,0 +1,39 @@
+# GoogleTest suites through CTest.
+#
+# korvel_add_test(<name> SOURCES ... [LIBS ...] [LABELS ...] [SANITIZE] [ARGS ...])
+#   Builds a test executable linked with GoogleTest (unless it has no C++
+#   sources) and registers it with CTest. SANITIZE adds the executable to the
+#   target `sanitized_tests` and the label `sanitize`, which the test command
+#   builds and runs again under the debug preset's sanitizers.
+
+enable_testing()
+find_package(GTest REQUIRED)
+include(GoogleTest)
+
+define_property(GLOBAL PROPERTY KORVEL_SANITIZED_TESTS
+  BRIEF_DOCS "Test executables run under the sanitizers"
+  FULL_DOCS "Test executables run under the sanitizers")
+
+function(korvel_add_test name)
+  cmake_parse_arguments(T "SANITIZE;PLAIN" "" "SOURCES;LIBS;LABELS;ARGS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS})
+  set(labels ${T_LABELS})
+  if(T_SANITIZE)
+    list(APPEND labels sanitize)
+    set_property(GLOBAL APPEND PROPERTY KORVEL_SANITIZED_TESTS ${name})
+  endif()
+  if(T_PLAIN)
+    add_test(NAME ${name} COMMAND ${name} ${T_ARGS})
+    set_tests_properties(${name} PROPERTIES LABELS "${labels}")
+  else()
+    target_link_libraries(${name} PRIVATE GTest::gtest GTest::gtest_main GTest::gmock)
+    gtest_discover_tests(${name} EXTRA_ARGS ${T_ARGS} PROPERTIES LABELS "${labels}"
+                         DISCOVERY_TIMEOUT 60)
+  endif()
+endfunction()
+
+function(korvel_finish_testing)
+  get_property(tests GLOBAL PROPERTY KORVEL_SANITIZED_TESTS)
+  add_custom_target(sanitized_tests DEPENDS ${tests})
+endfunction()

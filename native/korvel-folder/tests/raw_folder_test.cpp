@@ -1,0 +1,80 @@
+#include "raw_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "temp_dir.h"
+
+namespace korvel {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::TempDir;
+
+TEST(RawFolder, RecognisesRawExtensions) {
+  struct Case {
+    const char *name;
+    bool raw;
+  } cases[] = {
+      {"IMG_0001.CR2", true}, {"img_0002.cr2", true}, {"a.DnG", true},    {"x.3fr", true},
+      {"b.tar.nef", true},    {"notes.txt", false},   {"dng", false},     {".dng", false},
+      {"..", false},          {"a.", false},          {"a.dngx", false},  {"a.mos", true},
+      {"shot.jpg", false},    {"z.IIQ", true},        {"frame.cr3", true}, {"p.rw2", true},
+  };
+  for (const auto &c : cases) EXPECT_EQ(has_raw_extension(c.name), c.raw) << c.name;
+}
+
+std::vector<std::string> names(const std::vector<fs::path> &paths) {
+  std::vector<std::string> out;
+  for (const auto &p : paths) out.push_back(p.filename().string());
+  return out;
+}
+
+TEST(RawFolder, ListsRegularRawFilesOnly) {
+  TempDir dir;
+  dir.write("IMG_0001.CR2");
+  dir.write("img_0002.cr2");
+  dir.write(".hidden.dng");
+  dir.write("notes.txt");
+  dir.write("dng");
+  fs::create_directory(dir / "x.dng");
+  fs::create_symlink(dir / "IMG_0001.CR2", dir / "link.nef");
+  fs::create_symlink(dir / "missing", dir / "dangling.nef");
+  EXPECT_EQ(names(raw_folder_list(dir.path())),
+            (std::vector<std::string>{"IMG_0001.CR2", "img_0002.cr2", "link.nef"}));
+}
+
+TEST(RawFolder, SortsByLowerCaseNameKeepingTies) {
+  TempDir dir;
+  dir.write("b.NEF");
+  dir.write("A.nef");
+  dir.write("a.nef");
+  dir.write("\xC3\x84rger.dng");  // Ä sorts by its lower case ä, after the ASCII names
+  dir.write("Z.dng");
+  auto listed = names(raw_folder_list(dir.path()));
+  ASSERT_EQ(listed.size(), 5u);
+  EXPECT_EQ(listed[2], "b.NEF");
+  EXPECT_EQ(listed[3], "Z.dng");
+  EXPECT_EQ(listed[4], "\xC3\x84rger.dng");
+  // A.nef and a.nef have one key: either order the listing gave is kept.
+  std::vector<std::string> first_two(listed.begin(), listed.begin() + 2);
+  std::sort(first_two.begin(), first_two.end());
+  EXPECT_EQ(first_two, (std::vector<std::string>{"A.nef", "a.nef"}));
+}
+
+TEST(RawFolder, AMissingFolderListsNothing) {
+  EXPECT_TRUE(raw_folder_list("/no/such/folder").empty());
+}
+
+TEST(RawFolder, CacheNames) {
+  EXPECT_EQ(scan_cache_name(0, "npy"), "scan_000.npy");
+  EXPECT_EQ(scan_cache_name(10, "jpg"), "scan_010.jpg");
+  EXPECT_EQ(scan_cache_name(42, "jpg"), "scan_042.jpg");
+  EXPECT_EQ(scan_cache_name(1000, "npy"), "scan_1000.npy");
+}
+
+}  // namespace
+}  // namespace korvel

@@ -1,0 +1,41 @@
+#include "oem_paths.h"
+
+#include <cstdlib>
+
+namespace korvel {
+namespace fs = std::filesystem;
+
+fs::path oem_dll_path(const fs::path &resources) { return resources / "oem" / "KorvelIMAu.dll"; }
+
+fs::path oem_sba_dir(const fs::path &resources) { return resources / "oem" / "orvane" / "sba"; }
+
+fs::path oem_scp_dpi_path(const fs::path &sba_dir) {
+  return sba_dir.parent_path() / "SCPLut" / "SCPLut-scanner-prod-gen-default-default-default.dpi";
+}
+
+fs::path oem_flesh_dpi_path(const fs::path &resources) { return resources / "oem" / "orvane" / "flesh"; }
+
+fs::path oem_cna_dpi_path(const fs::path &resources) {
+  return resources / "oem" / "orvane" / "cna" / "orvane-cna-default-default.dpi";
+}
+
+fs::path oem_dra_dpi_path(const fs::path &resources) {
+  return resources / "oem" / "orvane" / "dra" / "orvane-dra-default-default.dpi";
+}
+
+fs::path oem_contrast_dpi_path(const fs::path &resources) {
+  return resources / "oem" / "orvane" / "contrast" / "contrast-CNEnhanced.dpi";
+}
+
+fs::path oem_tcdfs_dll_path(const fs::path &resources) {
+  return resources / "oem" / "quorix24" / "KorvelIMAu.dll";
+}
+
+fs::path oem_tcdfs_data_dir(const fs::path &resources) { return resources / "oem" / "quorix24" / "TCDFS"; }
+
+fs::path oem_ombrel_open(const fs::path &resources) {
+  if (const char *dll = std::getenv("KORVEL_OMBREL_DLL"); dll != nullptr) return dll;
+  return resources / "oem" / "PelluxOmbrelLib.dll";
+}
+
+}  // namespace korvel

@@ -1,0 +1,110 @@
+#include "open_state.h"
+
+#include <atomic>
+#include <system_error>
+
+#include "c_strings.h"
+#include "failure.h"
+#include "work_folder.h"
+
+namespace korvel {
+namespace fs = std::filesystem;
+
+std::mutex &roll_lock() {
+  // A function-local static: concurrent first uses create it once.
+  static std::mutex lock;
+  return lock;
+}
+
+std::optional<OpenRoll> &open_roll_record() {
+  static std::optional<OpenRoll> record;
+  return record;
+}
+
+std::uint64_t next_roll_generation() {
+  static std::atomic<std::uint64_t> counter{0};
+  return ++counter;
+}
+
+RollSnapshot snapshot_open_roll() {
+  std::lock_guard guard(roll_lock());
+  auto &roll = open_roll_record();
+  if (!roll) throw Failure("no roll open");
+  if (!roll->frames) throw Failure("the frames are not placed yet");
+  return RollSnapshot{roll->settings, roll->scans, *roll->frames, roll->generation};
+}
+
+Json scan_reply(const Scan &scan) {
+  double w = static_cast<double>(scan.w);
+  double h = static_cast<double>(scan.h);
+  Json name = nullptr;
+  if (scan.path.has_filename()) name = utf8_lossy(scan.path.filename().native());
+  return Json{
+      {"base", Json::array({scan.base[0], scan.base[1], scan.base[2]})},
+      {"box", Json::array({static_cast<double>(scan.left) / w, static_cast<double>(scan.top) / h,
+                           static_cast<double>(scan.right) / w, static_cast<double>(scan.bottom) / h,
+                           scan.angle})},
+      {"camera", scan.camera},
+      {"h", scan.h},
+      {"name", name},
+      {"w", scan.w},
+  };
+}
+
+Json open_roll(const char *resources_arg, const char *work_arg, const char *folder_arg,
+               ProgressCallback callback) {
+  std::string resources = c_string_arg(resources_arg);
+  std::string work = c_string_arg(work_arg);
+  std::string folder = c_string_arg(folder_arg);
+
+  std::vector<fs::path> files = raw_folder_list(folder);
+  if (files.empty()) throw Failure("no raw files (DNG, NEF, ARW, CR2, ...) in " + folder);
+
+  RollSettings settings = settings_from_env(resources, false, 0);
+  settings.work_dir = work;
+  settings.eeprom_archive.reset();
+  settings.ebp_noise = false;
+  settings.falloff = false;
+  settings.flesh = false;
+  settings.nra = false;
+  settings.raw_folder = true;
+
+  std::error_code ec;
+  fs::create_directories(settings.work_dir, ec);
+  if (ec) throw Failure(work + ": " + ec.message());
+
+  {
+    std::optional<OpenRoll> previous;
+    {
+      std::lock_guard guard(roll_lock());
+      previous.swap(open_roll_record());
+    }
+  }  // the previous roll is released outside the lock
+  work_dir_clean(settings, true);
+
+  std::vector<Scan> scans = raw_folder_open(files, settings.work_dir, Progress(callback));
+  Json scan_list = Json::array();
+  for (const Scan &scan : scans) scan_list.push_back(scan_reply(scan));
+
+  OpenRoll roll{std::move(settings), std::nullopt, std::move(scans), false, next_roll_generation()};
+  {
+    std::lock_guard guard(roll_lock());
+    // Another open that finished meanwhile is replaced.
+    open_roll_record() = std::move(roll);
+  }
+  return ok_reply({{"scans", std::move(scan_list)}});
+}
+
+void close_roll() {
+  std::optional<OpenRoll> taken;
+  {
+    std::lock_guard guard(roll_lock());
+    taken.swap(open_roll_record());
+  }
+  if (!taken) return;
+  RollSettings settings = taken->settings;
+  taken.reset();  // the cut roll goes with the last snapshot that holds it
+  work_dir_clean(settings, true);
+}
+
+}  // namespace korvel
