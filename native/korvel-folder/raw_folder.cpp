@@ -6,8 +6,20 @@
 #include <string_view>
 #include <system_error>
 
+#include <tbb/blocked_range.h>
+#include <tbb/parallel_for.h>
+#include <tbb/partitioner.h>
+#include <tbb/task_arena.h>
+
+#include <cmath>
+#include <exception>
+#include <numeric>
+
 #include "c_strings.h"
 #include "failure.h"
+#include "npy.h"
+#include "output.h"
+#include "raw_decode.h"
 #include "text_case.h"
 
 namespace korvel {
@@ -73,8 +85,182 @@ std::string scan_cache_name(std::size_t index, const char *extension) {
   return buf;
 }
 
-std::vector<Scan> raw_folder_open(const std::vector<fs::path> &, const fs::path &, const Progress &) {
-  fail_not_built("reading camera raws");
+namespace {
+
+constexpr std::size_t kNpyBuffer = 8 * 1024;
+constexpr std::uint8_t kPreviewQuality = 90;
+constexpr std::size_t kSampleValues = 65536;
+
+using Histogram = std::vector<std::uint64_t>;  // counts of each 16-bit value
+
+// The rank round((n − 1) × p), halves away from zero.
+std::uint64_t rank_of(std::uint64_t n, double p) {
+  return static_cast<std::uint64_t>(std::round(static_cast<double>(n - 1) * p));
+}
+
+// The value at `rank` when the histogram's values are taken in `order`.
+std::uint16_t value_at_rank(const Histogram &histogram, const std::vector<std::uint16_t> &order, std::uint64_t rank) {
+  std::uint64_t seen = 0;
+  for (std::uint16_t v : order) {
+    seen += histogram[v];
+    if (seen > rank) return v;
+  }
+  return order.back();
+}
+
+std::vector<std::uint16_t> ascending_values() {
+  std::vector<std::uint16_t> order(kSampleValues);
+  std::iota(order.begin(), order.end(), 0);
+  return order;
+}
+
+// Writes the 1:8 sample of the scan.
+void write_sample(const fs::path &path, const Image16 &small) {
+  NpyWriter writer(path, {small.rows, small.columns, 3}, kNpyBuffer);
+  for (std::size_t i = 0; i < small.rows; ++i) writer.write({small.pixel(i, 0), small.columns * 3});
+  writer.close();
+}
+
+}  // namespace
+
+std::array<float, 3> box_base_level(const Image16 &image, const SkewedBox &box) {
+  std::array<Histogram, 3> histograms;
+  for (auto &h : histograms) h.assign(kSampleValues, 0);
+  std::uint64_t n = 0;
+  for (std::uint64_t y = box.top; y < box.bottom && y < image.rows; y += 4) {
+    for (std::uint64_t x = box.left; x < box.right && x < image.columns; x += 4) {
+      for (std::size_t c = 0; c < 3; ++c) ++histograms[c][image.at(y, x, c)];
+      ++n;
+    }
+  }
+  std::array<float, 3> base{};
+  if (n == 0) return base;
+  static const std::vector<std::uint16_t> ascending = ascending_values();
+  for (std::size_t c = 0; c < 3; ++c)
+    base[c] = static_cast<float>(value_at_rank(histograms[c], ascending, rank_of(n, 0.999)));
+  return base;
+}
+
+std::uint64_t scan_preview_step(std::uint64_t h, std::uint64_t w) {
+  const std::uint64_t longest = std::max(h, w);
+  return std::max<std::uint64_t>((longest + 2999) / 3000, 1);
+}
+
+Image8 scan_preview_image(const Image16 &image, std::uint64_t k, const std::array<float, 3> &base,
+                          const SkewedBox &box) {
+  KORVEL_CHECK(k >= 1);
+  const std::size_t rows = (image.rows + k - 1) / k, columns = (image.columns + k - 1) / k;
+  Image8 preview = Image8::zeros(rows, columns, 3);
+  for (std::size_t ch = 0; ch < 3; ++ch) {
+    // The density of every possible sample against the base.
+    const float level = std::max(base[ch], 1.0f);
+    std::vector<float> density(kSampleValues);
+    for (std::size_t v = 0; v < kSampleValues; ++v)
+      density[v] = std::log10(level / std::max(static_cast<float>(v), 1.0f));
+
+    // Which samples the preview shows, inside the box or else anywhere.
+    Histogram in_box(kSampleValues, 0), everywhere(kSampleValues, 0);
+    std::uint64_t n_box = 0, n_all = 0;
+    for (std::size_t i = 0; i < rows; ++i) {
+      const std::uint64_t y = i * k;
+      const bool row_in = y >= box.top && y < box.bottom;
+      for (std::size_t j = 0; j < columns; ++j) {
+        const std::uint64_t x = j * k;
+        const std::uint16_t v = image.at(y, x, ch);
+        ++everywhere[v], ++n_all;
+        if (row_in && x >= box.left && x < box.right) ++in_box[v], ++n_box;
+      }
+    }
+    const Histogram &chosen = n_box > 0 ? in_box : everywhere;
+    const std::uint64_t n = n_box > 0 ? n_box : n_all;
+
+    float lo = 0.0f, span = 0.001f;
+    if (n > 0) {
+      std::vector<std::uint16_t> by_density = ascending_values();
+      std::stable_sort(by_density.begin(), by_density.end(),
+                       [&](std::uint16_t a, std::uint16_t b) { return density[a] < density[b]; });
+      lo = density[value_at_rank(chosen, by_density, rank_of(n, 0.005))];
+      const float hi = density[value_at_rank(chosen, by_density, rank_of(n, 0.995))];
+      span = std::max(hi - lo, 0.001f);
+    }
+
+    std::vector<std::uint8_t> byte(kSampleValues);
+    for (std::size_t v = 0; v < kSampleValues; ++v) {
+      const float t = std::clamp((density[v] - lo) / span, 0.0f, 1.0f);
+      byte[v] = static_cast<std::uint8_t>(std::min(std::round(255.0f * std::pow(t, 0.8f)), 255.0f));
+    }
+    for (std::size_t i = 0; i < rows; ++i)
+      for (std::size_t j = 0; j < columns; ++j) preview.at(i, j, ch) = byte[image.at(i * k, j * k, ch)];
+  }
+  return preview;
+}
+
+Scan raw_folder_scan_file(std::size_t index, const fs::path &path, const fs::path &work, const Progress &progress,
+                          std::atomic<std::size_t> &done, std::size_t total) {
+  Scan scan;
+  scan.path = path;
+  scan.npy_path = work / scan_cache_name(index, "npy");
+  scan.jpg_path = work / scan_cache_name(index, "jpg");
+
+  DecodedRaw raw = raw_folder_decode_raw(path);
+  const Image16 &image = raw.image;
+  scan.camera = raw.camera;
+  scan.h = image.rows;
+  scan.w = image.columns;
+
+  const Image16 small = small_image(image);
+  SkewedBox box{0, scan.h, 0, scan.w, 0.0f};
+  std::optional<std::array<float, 3>> base;
+  if (raw.camera) {
+    FoundFrame found = find_frame(image, small);
+    box = found.box;
+    base = found.base;
+  }
+  scan.base = base ? *base : box_base_level(image, box);
+  scan.top = box.top;
+  scan.bottom = box.bottom;
+  scan.left = box.left;
+  scan.right = box.right;
+  scan.angle = box.angle;
+
+  write_sample(scan.npy_path, small);
+  write_jpeg(scan.jpg_path, scan_preview_image(image, scan_preview_step(scan.h, scan.w), scan.base, box),
+             kPreviewQuality);
+
+  const std::size_t d = ++done;
+  if (progress.present())
+    report_progress(progress, "Read " + std::to_string(d) + "/" + std::to_string(total),
+                    static_cast<double>(d) / static_cast<double>(total));
+  return scan;
+}
+
+std::vector<Scan> raw_folder_open(const std::vector<fs::path> &files, const fs::path &work,
+                                  const Progress &progress) {
+  const std::size_t total = files.size();
+  std::vector<Scan> scans(total);
+  std::vector<std::exception_ptr> failures(total);
+  std::atomic<std::size_t> done{0};
+  {
+    // Exactly two files at a time: the pool bounds the full-size images held.
+    tbb::task_arena pool(2);
+    pool.execute([&] {
+      tbb::parallel_for(
+          tbb::blocked_range<std::size_t>(0, total, 1),
+          [&](const tbb::blocked_range<std::size_t> &range) {
+            for (std::size_t i = range.begin(); i != range.end(); ++i) {
+              try {
+                scans[i] = raw_folder_scan_file(i, files[i], work, progress, done, total);
+              } catch (...) {
+                failures[i] = std::current_exception();
+              }
+            }
+          },
+          tbb::simple_partitioner());
+    });
+  }
+  for (const auto &failure : failures)
+    if (failure) std::rethrow_exception(failure);
+  return scans;
 }
 
 }  // namespace korvel

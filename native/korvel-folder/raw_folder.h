@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "frame_finding.h"
+#include "image.h"
 #include "progress.h"
 
 namespace korvel {
@@ -40,9 +42,30 @@ std::vector<std::filesystem::path> raw_folder_list(const std::filesystem::path &
 // The cache file name of the scan at `index`: "scan_000.npy", "scan_042.jpg".
 std::string scan_cache_name(std::size_t index, const char *extension);
 
-// Reads every raw once and writes its cache files into `work`. Throws
-// `Failure` with the first failing file's text.
+// Reads every raw once, two at a time on a pool of its own, and writes its
+// cache files into `work` (which the caller has created). Every file is
+// processed; when any failed, throws the failure of the first one in list
+// order ("Read <d>/<total>" progress is reported as each file finishes).
 std::vector<Scan> raw_folder_open(const std::vector<std::filesystem::path> &files,
                                   const std::filesystem::path &work, const Progress &progress);
+
+// Decodes one raw, finds its frame and base, writes scan_NNN.npy and
+// scan_NNN.jpg, then counts it in `done` and reports progress.
+Scan raw_folder_scan_file(std::size_t index, const std::filesystem::path &path, const std::filesystem::path &work,
+                          const Progress &progress, std::atomic<std::size_t> &done, std::size_t total);
+
+// The film base of a scan without bare base lines: per channel, the value at
+// rank round((n − 1) × 0.999) of the box's pixels on every 4th row and
+// column from its top-left pixel; 0 without pixels.
+std::array<float, 3> box_base_level(const Image16 &image, const SkewedBox &box);
+
+// The positive 8-bit preview of a scan: every k-th row and column, as
+// densities against the base, stretched between the box's 0.5 % and 99.5 %
+// densities and lifted by the power 0.8.
+Image8 scan_preview_image(const Image16 &image, std::uint64_t k, const std::array<float, 3> &base,
+                          const SkewedBox &box);
+
+// The preview's step: ceil(max(h, w) / 3000), at least 1.
+std::uint64_t scan_preview_step(std::uint64_t h, std::uint64_t w);
 
 }  // namespace korvel

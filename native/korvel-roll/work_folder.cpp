@@ -1,5 +1,10 @@
 #include "work_folder.h"
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -18,14 +23,56 @@ bool is_work_leftover(std::string_view name) {
   return name.starts_with("export_") && name.ends_with(".zip");
 }
 
-void work_dir_clean(const RollSettings &settings, bool all) {
+bool is_work_file(std::string_view name) {
+  constexpr std::array<std::string_view, 4> kFixed = {"ribbon.npy", "preview.jpg", "ir_ribbon.npy", "ir_noise.npy"};
+  if (std::find(kFixed.begin(), kFixed.end(), name) != kFixed.end()) return true;
+  if (is_work_leftover(name)) return true;
+  // scan_ + at least three decimal digits + .npy or .jpg
+  if (!name.starts_with("scan_") || !(name.ends_with(".npy") || name.ends_with(".jpg"))) return false;
+  std::string_view digits = name.substr(5, name.size() - 5 - 4);
+  return digits.size() >= 3 && std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+namespace {
+
+fs::path resolved(const fs::path &path) {
+  std::error_code ec;
+  fs::path absolute = fs::absolute(path, ec);
+  if (ec) absolute = path;
+  fs::path canonical = fs::weakly_canonical(absolute, ec);
+  return (ec ? absolute : canonical).lexically_normal();
+}
+
+}  // namespace
+
+bool folder_holds(const fs::path &outer, const fs::path &inner) {
+  std::error_code ec;
+  if (fs::equivalent(outer, inner, ec)) return true;
+  fs::path a = resolved(outer), b = resolved(inner);
+  auto ai = a.begin(), bi = b.begin();
+  for (; ai != a.end(); ++ai, ++bi) {
+    if (ai->empty()) continue;  // the trailing separator of "dir/"
+    if (bi == b.end() || *ai != *bi) return false;
+  }
+  return true;
+}
+
+void work_dir_clean(const RollSettings &settings, bool all, const fs::path &roll_folder) {
+  // A work folder named by mistake as the roll folder or one of its parents
+  // would otherwise lose whatever files happen to carry our names.
+  if (!roll_folder.empty() && folder_holds(settings.work_dir, roll_folder)) {
+    std::string line = "WARNING: not cleaning the work folder " + utf8_lossy(settings.work_dir.native()) +
+                       ": it is the roll folder or lies above it\n";
+    std::fputs(line.c_str(), stderr);
+    return;
+  }
   std::error_code ec;
   fs::directory_iterator it(settings.work_dir, ec);
   if (ec) return;
   for (; it != fs::directory_iterator(); it.increment(ec)) {
     if (ec) return;
     std::string name = utf8_lossy(it->path().filename().native());
-    if (!all && !is_work_leftover(name)) continue;
+    if (!(all ? is_work_file(name) : is_work_leftover(name))) continue;
     std::error_code type_error;
     if (!fs::is_regular_file(fs::symlink_status(it->path(), type_error))) continue;
     std::error_code remove_error;
@@ -55,10 +102,16 @@ std::optional<std::uint64_t> meminfo_total(std::string_view meminfo) {
 // something to do on a guess: the kernel's own count is read directly.
 std::optional<std::uint64_t> memory_size() {
   std::ifstream in("/proc/meminfo", std::ios::binary);
-  if (!in) return std::nullopt;
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (utf8_error(text)) return std::nullopt;
-  return meminfo_total(text);
+  if (in) {
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!utf8_error(text)) {
+      if (auto size = meminfo_total(text)) return size;
+    }
+  }
+  // Without /proc (a restricted sandbox), the C library's page count.
+  const long pages = sysconf(_SC_PHYS_PAGES), page_size = sysconf(_SC_PAGESIZE);
+  if (pages > 0 && page_size > 0) return static_cast<std::uint64_t>(pages) * static_cast<std::uint64_t>(page_size);
+  return std::nullopt;
 }
 
 std::uint64_t export_workers(const RollSettings &settings, bool) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string_view>
 
@@ -10,13 +11,25 @@
 
 namespace korvel {
 
-// Deletes regular files in the settings' work folder: all of them, or with
-// `all` false only the frame, thumbnail, contact-sheet and export leftovers.
-// Sub-folders stay; failures are ignored.
-void work_dir_clean(const RollSettings &settings, bool all);
+// Deletes the library's own files in the settings' work folder: every work
+// file (`all` true) or only the frame, thumbnail, contact-sheet and export
+// leftovers (`all` false). No other file is ever deleted, whatever folder the
+// caller named, and nothing at all when the work folder is the roll folder
+// or lies above it: a warning line says so instead. Sub-folders stay;
+// failures are ignored.
+void work_dir_clean(const RollSettings &settings, bool all, const std::filesystem::path &roll_folder);
 
 // Whether `work_dir_clean` with `all` false deletes a file of this name.
 bool is_work_leftover(std::string_view name);
+
+// Whether the library names a work file so: the scans' cache files
+// (scan_NNN.npy, scan_NNN.jpg), "ribbon.npy", "preview.jpg", "ir_ribbon.npy",
+// "ir_noise.npy", and the leftovers above.
+bool is_work_file(std::string_view name);
+
+// Whether `inner` is the folder `outer` or lies somewhere below it (symbolic
+// links and ".." resolved as far as the folders exist).
+bool folder_holds(const std::filesystem::path &outer, const std::filesystem::path &inner);
 
 // The machine's memory in bytes, if it can be found out.
 std::optional<std::uint64_t> memory_size();

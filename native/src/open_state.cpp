@@ -80,13 +80,13 @@ Json open_roll(const char *resources_arg, const char *work_arg, const char *fold
       previous.swap(open_roll_record());
     }
   }  // the previous roll is released outside the lock
-  work_dir_clean(settings, true);
+  work_dir_clean(settings, true, folder);
 
   std::vector<Scan> scans = raw_folder_open(files, settings.work_dir, Progress(callback));
   Json scan_list = Json::array();
   for (const Scan &scan : scans) scan_list.push_back(scan_reply(scan));
 
-  OpenRoll roll{std::move(settings), std::nullopt, std::move(scans), false, next_roll_generation()};
+  OpenRoll roll{std::move(settings), folder, std::nullopt, std::move(scans), false, next_roll_generation()};
   {
     std::lock_guard guard(roll_lock());
     // Another open that finished meanwhile is replaced.
@@ -103,8 +103,9 @@ void close_roll() {
   }
   if (!taken) return;
   RollSettings settings = taken->settings;
+  std::filesystem::path folder = taken->folder;
   taken.reset();  // the cut roll goes with the last snapshot that holds it
-  work_dir_clean(settings, true);
+  work_dir_clean(settings, true, folder);
 }
 
 }  // namespace korvel

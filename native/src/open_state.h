@@ -32,6 +32,7 @@ struct PlacedFrames {
 
 struct OpenRoll {
   RollSettings settings;
+  std::filesystem::path folder;  // the folder of raws, as `pf_open` was given it
   std::optional<PlacedFrames> frames;  // absent: "not placed"
   std::vector<Scan> scans;
   bool colour_lock = false;

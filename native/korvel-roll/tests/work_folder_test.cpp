@@ -10,27 +10,84 @@ namespace {
 namespace fs = std::filesystem;
 using testing::TempDir;
 
-TEST(WorkFolder, CleansLeftoversOrEverything) {
+TEST(WorkFolder, CleansLeftoversOrEveryWorkFile) {
   const char *leftovers[] = {"frame_1.jpg", "thumb_", "contact_sheet.jpg", "export_a.zip"};
-  const char *kept[] = {"frame", "export_a.tif", "contact_sheet.jpeg", "ribbon.npy", "scan_000.npy"};
+  const char *work_files[] = {"ribbon.npy", "preview.jpg", "ir_ribbon.npy", "ir_noise.npy",
+                              "scan_000.npy", "scan_042.jpg", "scan_1000.npy"};
+  // Not ours: they stay even when everything is cleaned.
+  const char *foreign[] = {"frame", "export_a.tif", "contact_sheet.jpeg", "IMG_0001.CR2", "notes.txt",
+                           "scan_01.npy", "scan_abc.jpg", "scan_000.tif", "ribbon.npy.bak", "Preview.jpg"};
   TempDir dir;
   for (const char *name : leftovers) dir.write(name);
-  for (const char *name : kept) dir.write(name);
+  for (const char *name : work_files) dir.write(name);
+  for (const char *name : foreign) dir.write(name);
   fs::create_directory(dir / "frame_dir");
+  fs::create_directory(dir / "scan_001.npy");
   RollSettings settings;
   settings.work_dir = dir.path();
+  const fs::path roll = "/some/roll";
 
-  work_dir_clean(settings, false);
+  work_dir_clean(settings, false, roll);
   for (const char *name : leftovers) EXPECT_FALSE(fs::exists(dir / name)) << name;
-  for (const char *name : kept) EXPECT_TRUE(fs::exists(dir / name)) << name;
+  for (const char *name : work_files) EXPECT_TRUE(fs::exists(dir / name)) << name;
+  for (const char *name : foreign) EXPECT_TRUE(fs::exists(dir / name)) << name;
   EXPECT_TRUE(fs::is_directory(dir / "frame_dir"));
 
-  work_dir_clean(settings, true);
-  for (const char *name : kept) EXPECT_FALSE(fs::exists(dir / name)) << name;
+  for (const char *name : leftovers) dir.write(name);
+  work_dir_clean(settings, true, roll);
+  for (const char *name : leftovers) EXPECT_FALSE(fs::exists(dir / name)) << name;
+  for (const char *name : work_files) EXPECT_FALSE(fs::exists(dir / name)) << name;
+  for (const char *name : foreign) EXPECT_TRUE(fs::exists(dir / name)) << name;
   EXPECT_TRUE(fs::is_directory(dir / "frame_dir"));
+  EXPECT_TRUE(fs::is_directory(dir / "scan_001.npy"));
 
   settings.work_dir = dir / "missing";
-  work_dir_clean(settings, true);  // nothing to list: nothing happens
+  work_dir_clean(settings, true, roll);  // nothing to list: nothing happens
+}
+
+TEST(WorkFolder, NeverCleansTheRollFolderOrAFolderAboveIt) {
+  TempDir dir;
+  fs::path roll = dir / "photos/roll 1";
+  dir.write("photos/roll 1/ribbon.npy");
+  dir.write("photos/preview.jpg");
+  dir.write("scan_000.jpg");
+  fs::create_directory_symlink(dir / "photos", dir / "link");
+  RollSettings settings;
+  struct Case {
+    fs::path work;
+  } cases[] = {{roll}, {dir / "photos"}, {dir.path()}, {dir / "photos/roll 1/../../photos/"}, {dir / "link"}};
+  for (const auto &c : cases) {
+    settings.work_dir = c.work;
+    ::testing::internal::CaptureStderr();
+    work_dir_clean(settings, true, roll);
+    std::string warning = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(warning, "WARNING: not cleaning the work folder " + c.work.string() +
+                           ": it is the roll folder or lies above it\n");
+  }
+  EXPECT_TRUE(fs::exists(roll / "ribbon.npy"));
+  EXPECT_TRUE(fs::exists(dir / "photos/preview.jpg"));
+  EXPECT_TRUE(fs::exists(dir / "scan_000.jpg"));
+
+  // A work folder inside the roll folder, or beside it, is cleaned as usual.
+  dir.write("photos/roll 1/cache/ribbon.npy");
+  settings.work_dir = roll / "cache";
+  work_dir_clean(settings, true, roll);
+  EXPECT_FALSE(fs::exists(roll / "cache/ribbon.npy"));
+  EXPECT_TRUE(fs::exists(roll / "ribbon.npy"));
+  dir.write("photos/roll 10/ribbon.npy");
+  settings.work_dir = dir / "photos/roll 10";  // a name that only begins like the roll's
+  work_dir_clean(settings, true, roll);
+  EXPECT_FALSE(fs::exists(dir / "photos/roll 10/ribbon.npy"));
+}
+
+TEST(WorkFolder, FolderHolds) {
+  EXPECT_TRUE(folder_holds("/a/b", "/a/b"));
+  EXPECT_TRUE(folder_holds("/a/b/", "/a/b/c"));
+  EXPECT_TRUE(folder_holds("/", "/a"));
+  EXPECT_TRUE(folder_holds("/a/x/../b", "/a/b/c"));
+  EXPECT_FALSE(folder_holds("/a/b/c", "/a/b"));
+  EXPECT_FALSE(folder_holds("/a/bc", "/a/b"));
+  EXPECT_FALSE(folder_holds("/a/b", "/a/bc"));
 }
 
 TEST(WorkFolder, MemorySizeFromMeminfo) {

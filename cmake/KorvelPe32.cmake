@@ -1,0 +1,70 @@
+# Helpers of the cross configure that builds the PE32 libraries (the second
+# configure that KorvelCrossBuild.cmake drives with toolchain-i686-mingw.cmake).
+#
+# korvel_pe32_import_library(<name> <def-file> [DLL <file name>])
+#   An import library generated from a .def file with dlltool, as the
+#   IMPORTED target <name>: linking it makes a library import the .def's
+#   functions from the named DLL (default: the LIBRARY line of the .def)
+#   without linking any of that DLL's code.
+#
+# korvel_pe32_dll(<target> [RESOURCE <relative folder>])
+#   Sets up a PE32 DLL target: no "lib" prefix, undecorated export names
+#   (stdcall exports without "@n"), and a link map <name>.map beside the DLL.
+#   With RESOURCE, the DLL and its map are copied into the host build's
+#   resource folder (KORVEL_RESOURCE_DIR/<relative folder>) after each link.
+
+set(CMAKE_C_STANDARD 11)
+set(CMAKE_CXX_STANDARD 17)
+set(CMAKE_CXX_STANDARD_REQUIRED ON)
+set(CMAKE_CXX_EXTENSIONS OFF)
+add_compile_options(-Wall -Wextra)
+
+find_program(CCACHE_PROGRAM ccache)
+if(CCACHE_PROGRAM)
+  set(CMAKE_C_COMPILER_LAUNCHER ${CCACHE_PROGRAM})
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${CCACHE_PROGRAM})
+endif()
+
+set(KORVEL_RESOURCE_DIR "${KORVEL_RESOURCE_DIR}" CACHE PATH
+    "The host build's resource folder, where RESOURCE libraries are copied")
+
+set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+set(CMAKE_ARCHIVE_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/lib)
+
+function(korvel_pe32_import_library name def_file)
+  cmake_parse_arguments(I "" "DLL" "" ${ARGN})
+  get_filename_component(def_file ${def_file} ABSOLUTE)
+  set(archive ${CMAKE_BINARY_DIR}/importlibs/lib${name}.a)
+  set(dll_option)
+  if(I_DLL)
+    set(dll_option --dllname ${I_DLL})
+  endif()
+  add_custom_command(
+    OUTPUT ${archive}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/importlibs
+    COMMAND ${KORVEL_MINGW_DLLTOOL} --input-def ${def_file} --output-lib ${archive} ${dll_option}
+    DEPENDS ${def_file}
+    COMMENT "Import library ${name} from ${def_file}"
+    VERBATIM)
+  add_custom_target(${name}_importlib DEPENDS ${archive})
+  add_library(${name} STATIC IMPORTED GLOBAL)
+  set_target_properties(${name} PROPERTIES IMPORTED_LOCATION ${archive})
+  add_dependencies(${name} ${name}_importlib)
+endfunction()
+
+function(korvel_pe32_dll target)
+  cmake_parse_arguments(D "" "RESOURCE" "" ${ARGN})
+  set_target_properties(${target} PROPERTIES PREFIX "" SUFFIX ".dll")
+  set(map $<TARGET_FILE_DIR:${target}>/$<TARGET_FILE_BASE_NAME:${target}>.map)
+  target_link_options(${target} PRIVATE -Wl,--kill-at "-Wl,-Map,${map}")
+  if(DEFINED D_RESOURCE)
+    if(NOT KORVEL_RESOURCE_DIR)
+      message(FATAL_ERROR "korvel_pe32_dll(${target} RESOURCE ...) needs KORVEL_RESOURCE_DIR")
+    endif()
+    set(destination ${KORVEL_RESOURCE_DIR}/${D_RESOURCE})
+    add_custom_command(TARGET ${target} POST_BUILD
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${destination}
+      COMMAND ${CMAKE_COMMAND} -E copy_if_different $<TARGET_FILE:${target}> ${map} ${destination}
+      VERBATIM)
+  endif()
+endfunction()

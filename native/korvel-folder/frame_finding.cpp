@@ -1,0 +1,284 @@
+#include "frame_finding.h"
+
+#include <algorithm>
+#include <cmath>
+#include <span>
+
+#include "stats.h"
+
+namespace korvel {
+namespace {
+
+constexpr float kRadiansPerDegree = 0.017453292f;
+
+// The value at rank round((n − 1) × p) of a copy of `values`; 0 for none.
+float rank_value(std::vector<float> values, double p) {
+  if (values.empty()) return 0.0f;
+  return percentile_by_rank(std::span<float>(values), p);
+}
+
+float pixel_luminance(const std::uint16_t *pixel, std::ptrdiff_t channel_stride) {
+  float sum = static_cast<float>(pixel[0]) + static_cast<float>(pixel[channel_stride]);
+  sum += static_cast<float>(pixel[2 * channel_stride]);
+  return sum / 3.0f;
+}
+
+// The film base and the holder: lines that are uniformly bright (even their
+// darker samples are near the image's brightest level) or uniformly dark.
+bool is_edge_line(std::vector<float> line, float ref, bool &bright) {
+  float p10 = 0.0f, p90 = 0.0f;
+  if (!line.empty()) {
+    p10 = percentile_by_rank(std::span<float>(line), 0.1);
+    p90 = percentile_by_rank(std::span<float>(line), 0.9);
+  }
+  bright = p10 > 0.72f * ref && p10 > 0.9f * p90;
+  const bool dark = p90 < 0.06f * ref;
+  return bright || dark;
+}
+
+// The longest run of lines that are not edges, the first of equal ones; the
+// whole range when every line is an edge.
+std::pair<std::size_t, std::size_t> longest_inner_run(const std::vector<bool> &edge) {
+  std::size_t best_start = 0, best_length = 0, start = 0;
+  for (std::size_t i = 0; i <= edge.size(); ++i) {
+    if (i == edge.size() || edge[i]) {
+      if (i - start > best_length) best_start = start, best_length = i - start;
+      start = i + 1;
+    }
+  }
+  if (best_length == 0) return {0, edge.size()};
+  return {best_start, best_start + best_length};
+}
+
+std::uint64_t rounded_edge(float v, std::uint64_t limit) {
+  float r = std::round(v);  // halves away from zero
+  if (!(r > 0.0f)) return 0;
+  if (r >= static_cast<float>(limit)) return limit;
+  return std::min(static_cast<std::uint64_t>(r), limit);
+}
+
+// The small image turned back by the angle (nearest sample of the full
+// image, 0 outside it): floor(h/8) × floor(w/8).
+Image16 straightened_small(const Image16 &image, float angle) {
+  const std::size_t h = image.rows, w = image.columns;
+  const std::size_t h8 = h / 8, w8 = w / 8;
+  Image16 out = Image16::zeros(h8, w8, 3);
+  const float theta = angle * kRadiansPerDegree;
+  const float sn = std::sin(theta), cs = std::cos(theta);
+  const float half_w8 = static_cast<float>(w8) / 2.0f, half_h8 = static_cast<float>(h8) / 2.0f;
+  const float half_w = static_cast<float>(w) / 2.0f, half_h = static_cast<float>(h) / 2.0f;
+  const float fw = static_cast<float>(w), fh = static_cast<float>(h);
+  for (std::size_t i = 0; i < h8; ++i) {
+    for (std::size_t j = 0; j < w8; ++j) {
+      const float e = (static_cast<float>(j) + 0.5f - half_w8) * 8.0f;
+      const float g = (static_cast<float>(i) + 0.5f - half_h8) * 8.0f;
+      const float x = half_w + e * cs - g * sn;
+      const float y = half_h + e * sn + g * cs;
+      if (x < 0.0f || y < 0.0f || x >= fw || y >= fh) continue;
+      const std::uint16_t *src = image.pixel(static_cast<std::size_t>(y), static_cast<std::size_t>(x));
+      for (std::size_t c = 0; c < 3; ++c) out.at(i, j, c) = src[static_cast<std::ptrdiff_t>(c) * image.channel_stride];
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+Image16 small_image(const Image16 &image) {
+  const std::size_t q = (image.rows + 7) / 8, r = (image.columns + 7) / 8;
+  Image16 small = Image16::zeros(q, r, 3);
+  for (std::size_t i = 0; i < q; ++i)
+    for (std::size_t j = 0; j < r; ++j)
+      for (std::size_t c = 0; c < 3; ++c) small.at(i, j, c) = image.at(8 * i, 8 * j, c);
+  return small;
+}
+
+FloatPlane luminance(const Image16 &image) {
+  FloatPlane plane{image.rows, image.columns, std::vector<float>(image.rows * image.columns)};
+  for (std::size_t i = 0; i < image.rows; ++i)
+    for (std::size_t j = 0; j < image.columns; ++j)
+      plane.values[i * image.columns + j] = pixel_luminance(image.pixel(i, j), image.channel_stride);
+  return plane;
+}
+
+float round_skew_angle(float angle) {
+  if (std::fabs(angle) < 0.1f) return 0.0f;
+  return std::round(angle * 20.0f) / 20.0f;
+}
+
+float skew_search(const FloatPlane &mask, float lo, float hi, float step) {
+  const float steps = std::round((hi - lo) / step);
+  if (steps < 0.0f || !(steps == steps)) return 0.0f;
+  const auto n = static_cast<std::size_t>(steps);
+  const std::size_t q = mask.rows, r = mask.columns;
+  const float fq = static_cast<float>(q), fr = static_cast<float>(r);
+  const auto nr = static_cast<std::size_t>(2.0f * (0.425f * fq));
+  const auto nc = static_cast<std::size_t>(2.0f * (0.425f * fr));
+  const float centre_q = 0.425f * fq, centre_r = 0.425f * fr;
+  const float half_q = fq / 2.0f, half_r = fr / 2.0f;
+  const auto last_x = static_cast<std::ptrdiff_t>(r) - 2, last_y = static_cast<std::ptrdiff_t>(q) - 2;
+
+  std::vector<float> col(nc), row(nr);
+  float best_angle = 0.0f, best_score = -1.0f;
+  bool have_best = false;
+  for (std::size_t i = 0; i <= n; ++i) {
+    const float a = lo + static_cast<float>(i) * step;
+    const float sn = std::sin(a * kRadiansPerDegree), cs = std::cos(a * kRadiansPerDegree);
+    std::fill(col.begin(), col.end(), 0.0f);
+    std::fill(row.begin(), row.end(), 0.0f);
+    for (std::size_t j = 0; j < nr; ++j) {
+      const float dj = static_cast<float>(j) - centre_q;
+      for (std::size_t k = 0; k < nc; ++k) {
+        const float dk = static_cast<float>(k) - centre_r;
+        const float x = std::max(half_r + cs * dk - sn * dj - 0.5f, 0.0f);
+        const float y = std::max(half_q + sn * dk + cs * dj - 0.5f, 0.0f);
+        const auto x0 = std::min(static_cast<std::ptrdiff_t>(x), last_x);
+        const auto y0 = std::min(static_cast<std::ptrdiff_t>(y), last_y);
+        const float fx = std::min(x - static_cast<float>(x0), 1.0f);
+        const float fy = std::min(y - static_cast<float>(y0), 1.0f);
+        const auto ux = static_cast<std::size_t>(x0), uy = static_cast<std::size_t>(y0);
+        const float v = (1.0f - fy) * ((1.0f - fx) * mask.at(uy, ux) + fx * mask.at(uy, ux + 1)) +
+                        fy * ((1.0f - fx) * mask.at(uy + 1, ux) + fx * mask.at(uy + 1, ux + 1));
+        col[k] += v;
+        row[j] += v;
+      }
+    }
+    float score = 0.0f;
+    const float fnr = static_cast<float>(nr), fnc = static_cast<float>(nc);
+    for (std::size_t k = 1; k < nc; ++k) {
+      const float d = (col[k] - col[k - 1]) / fnr;
+      score += d * d;
+    }
+    for (std::size_t j = 1; j < nr; ++j) {
+      const float d = (row[j] - row[j - 1]) / fnc;
+      score += d * d;
+    }
+    // Highest score; between equal scores the smaller |angle|, then the later one.
+    if (!have_best || score > best_score || (score == best_score && std::fabs(a) <= std::fabs(best_angle))) {
+      best_angle = a;
+      best_score = score;
+      have_best = true;
+    }
+  }
+  return best_angle;
+}
+
+SmallBox find_box(const Image16 &small) {
+  const std::size_t q = small.rows, r = small.columns;
+  const FloatPlane lum = luminance(small);
+  float ref = 1.0f;
+  if (!lum.values.empty()) ref = std::max(rank_value(lum.values, 0.995), 1.0f);
+
+  std::vector<bool> column_edge(r), column_bright(r);
+  std::vector<float> line;
+  for (std::size_t c = 0; c < r; ++c) {
+    line.clear();
+    for (std::size_t i = 0; i < q; ++i) line.push_back(lum.at(i, c));
+    bool bright = false;
+    column_edge[c] = is_edge_line(line, ref, bright);
+    column_bright[c] = bright;
+  }
+  SmallBox box;
+  std::tie(box.c0, box.c1) = longest_inner_run(column_edge);
+
+  std::vector<bool> row_edge(q), row_bright(q);
+  for (std::size_t i = 0; i < q; ++i) {
+    line.assign(lum.values.begin() + static_cast<std::ptrdiff_t>(i * r + box.c0),
+                lum.values.begin() + static_cast<std::ptrdiff_t>(i * r + box.c1));
+    bool bright = false;
+    row_edge[i] = is_edge_line(line, ref, bright);
+    row_bright[i] = bright;
+  }
+  std::tie(box.r0, box.r1) = longest_inner_run(row_edge);
+
+  // The bare film base: bright columns first, else bright rows of the box's columns.
+  std::array<std::vector<float>, 3> samples;
+  auto take = [&](std::size_t i, std::size_t j) {
+    for (std::size_t ch = 0; ch < 3; ++ch) samples[ch].push_back(static_cast<float>(small.at(i, j, ch)));
+  };
+  for (std::size_t c = 0; c < r; ++c)
+    if (column_bright[c])
+      for (std::size_t i = 0; i < q; ++i) take(i, c);
+  if (samples[0].empty())
+    for (std::size_t i = 0; i < q; ++i)
+      if (row_bright[i])
+        for (std::size_t c = box.c0; c < box.c1; ++c) take(i, c);
+  if (!samples[0].empty()) {
+    box.found = true;
+    for (std::size_t ch = 0; ch < 3; ++ch) box.base[ch] = rank_value(std::move(samples[ch]), 0.5);
+  }
+
+  const std::size_t dr = (box.r1 - box.r0) / 50, dc = (box.c1 - box.c0) / 50;
+  box.r0 += dr;
+  box.r1 -= dr;
+  box.c0 += dc;
+  box.c1 -= dc;
+  return box;
+}
+
+SkewedBox clamp_frame_box(SkewedBox box, std::uint64_t h, std::uint64_t w) {
+  auto clamp_span = [](std::uint64_t &lo, std::uint64_t &hi, std::uint64_t size) {
+    lo = size < 16 ? std::min<std::uint64_t>(lo, 0) : std::min(lo, size - 16);
+    const std::uint64_t lowest = lo + std::min<std::uint64_t>(16, size - lo);
+    hi = std::clamp(hi, lowest, size);
+  };
+  clamp_span(box.top, box.bottom, h);
+  clamp_span(box.left, box.right, w);
+  box.angle = std::isnan(box.angle) ? 0.0f : std::clamp(box.angle, -45.0f, 45.0f);
+  return box;
+}
+
+FoundFrame find_frame(const Image16 &image) { return find_frame(image, small_image(image)); }
+
+FoundFrame find_frame(const Image16 &image, const Image16 &small) {
+  const std::uint64_t h = image.rows, w = image.columns;
+  const std::size_t q = small.rows, r = small.columns;
+  float angle = 0.0f;
+  if (q >= 16 && r >= 16) {
+    const FloatPlane lum = luminance(small);
+    const float ref = std::max(rank_value(lum.values, 0.995), 1.0f);
+    FloatPlane mask{q, r, std::vector<float>(q * r)};
+    std::size_t bright = 0;
+    for (std::size_t i = 0; i < mask.values.size(); ++i) {
+      const bool above = lum.values[i] > 0.75f * ref;
+      mask.values[i] = above ? 1.0f : 0.0f;
+      bright += above;
+    }
+    const float f = static_cast<float>(bright) / static_cast<float>(q * r);
+    if (f >= 0.01f && f <= 0.6f) {
+      const float coarse = skew_search(mask, -4.0f, 4.0f, 0.25f);
+      const float fine = skew_search(mask, coarse - 0.25f, coarse + 0.25f, 0.05f);
+      angle = round_skew_angle(fine);
+    }
+  }
+
+  FoundFrame found;
+  SmallBox box;
+  if (angle == 0.0f) {
+    box = find_box(small);
+    found.box.top = std::min<std::uint64_t>(8 * box.r0, h);
+    found.box.bottom = std::max<std::uint64_t>(std::min<std::uint64_t>(8 * box.r1, h), found.box.top + 1);
+    found.box.left = std::min<std::uint64_t>(8 * box.c0, w);
+    found.box.right = std::max<std::uint64_t>(std::min<std::uint64_t>(8 * box.c1, w), found.box.left + 1);
+    found.box.angle = 0.0f;
+  } else {
+    const Image16 straight = straightened_small(image, angle);
+    box = find_box(straight);
+    const float theta = angle * kRadiansPerDegree;
+    const float sn = std::sin(theta), cs = std::cos(theta);
+    const float half_w8 = static_cast<float>(w / 8) / 2.0f, half_h8 = static_cast<float>(h / 8) / 2.0f;
+    const float dc = ((static_cast<float>(box.c0) + static_cast<float>(box.c1)) / 2.0f - half_w8) * 8.0f;
+    const float dr = ((static_cast<float>(box.r0) + static_cast<float>(box.r1)) / 2.0f - half_h8) * 8.0f;
+    const float yc = static_cast<float>(h) / 2.0f + dc * sn + dr * cs;
+    const float xc = static_cast<float>(w) / 2.0f + dc * cs - dr * sn;
+    const float hh = static_cast<float>(box.r1 - box.r0) * 8.0f * 0.5f;
+    const float hw = static_cast<float>(box.c1 - box.c0) * 8.0f * 0.5f;
+    SkewedBox turned{rounded_edge(yc - hh, h), rounded_edge(yc + hh, h), rounded_edge(xc - hw, w),
+                     rounded_edge(xc + hw, w), angle};
+    found.box = clamp_frame_box(turned, h, w);
+  }
+  if (box.found) found.base = box.base;
+  return found;
+}
+
+}  // namespace korvel

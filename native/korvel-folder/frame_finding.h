@@ -1,0 +1,67 @@
+// Proposes the frame on a camera raw of a negative: the box of rows and
+// columns between the bright film base and the dark holder around it, the
+// strip's skew angle, and the film base colour where the picture shows bare
+// base. Everything runs on a 1:8 sample of the image, in single precision.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "image.h"
+
+namespace korvel {
+
+// A box of image rows [top, bottom) and columns [left, right) with the
+// angle, in degrees, by which its content is turned.
+struct SkewedBox {
+  std::uint64_t top = 0, bottom = 0, left = 0, right = 0;
+  float angle = 0.0f;
+};
+
+struct FoundFrame {
+  SkewedBox box;
+  std::optional<std::array<float, 3>> base;  // film base per channel, in 16-bit counts
+};
+
+// A box of the small image (end values exclusive) and the film base found
+// on its bright edge lines.
+struct SmallBox {
+  std::size_t r0 = 0, r1 = 0, c0 = 0, c1 = 0;
+  bool found = false;
+  std::array<float, 3> base{};
+};
+
+// A plane of single-precision values, row-major.
+struct FloatPlane {
+  std::size_t rows = 0, columns = 0;
+  std::vector<float> values;
+  float at(std::size_t r, std::size_t c) const { return values[r * columns + c]; }
+};
+
+// Every 8th row and column of the image, from row 0 and column 0.
+Image16 small_image(const Image16 &image);
+
+// (R + G + B) ÷ 3 of every pixel.
+FloatPlane luminance(const Image16 &image);
+
+FoundFrame find_frame(const Image16 &image);
+FoundFrame find_frame(const Image16 &image, const Image16 &small);
+
+// The angle in [lo, hi] (steps of `step`) at which the mask's edges run
+// best along the rows and columns of its central 85 %.
+float skew_search(const FloatPlane &mask, float lo, float hi, float step);
+
+// The angle that the fine search found, as reported: 0 below 0.1 degrees,
+// else rounded to a multiple of 0.05.
+float round_skew_angle(float angle);
+
+SmallBox find_box(const Image16 &small);
+
+// Keeps the box inside the image and at least 16 pixels high and wide where
+// the image is; the angle within ±45 degrees (0 for NaN).
+SkewedBox clamp_frame_box(SkewedBox box, std::uint64_t h, std::uint64_t w);
+
+}  // namespace korvel

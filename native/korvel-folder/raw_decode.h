@@ -1,0 +1,28 @@
+// Camera raws and DNG files turned into the roll's working form: a 16-bit
+// RGB image of linear sensor values, scaled between the file's black and
+// white levels, restricted to the active sensor area and demosaiced, with no
+// white balance, colour matrix, crop or tone curve.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+
+#include "image.h"
+
+namespace korvel {
+
+struct DecodedRaw {
+  Image16 image;  // rows × columns × 3, compact, in the decoder's RGB order
+  bool camera = false;  // one colour sample per photosite (a mosaic), not three per pixel
+};
+
+// Decodes one raw file. Throws `Failure` with "<path>: <decoder text>", or
+// "<path>: not an RGB raw" for a monochrome or four-colour raw. Safe to call
+// from several threads at once for different files.
+DecodedRaw raw_folder_decode_raw(const std::filesystem::path &path);
+
+// A developed value (0 to 1 of full scale) as a 16-bit sample:
+// trunc(min(max(v × 65535, 0), 65535)) in single precision; NaN gives 0.
+std::uint16_t developed_sample(float v);
+
+}  // namespace korvel

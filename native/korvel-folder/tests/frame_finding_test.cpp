@@ -1,0 +1,204 @@
+#include "frame_finding.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "film_strip.h"
+
+namespace korvel {
+namespace {
+
+namespace syn = korvel::synthetic;
+
+// The strip as the decoder would develop it: light × 65535 per channel.
+Image16 developed(const syn::FilmStrip &strip) {
+  Image16 image = Image16::zeros(strip.height, strip.width, 3);
+  std::vector<float> row(strip.width * 3);
+  for (std::uint32_t y = 0; y < strip.height; ++y) {
+    syn::render_row(strip, y, row.data());
+    for (std::size_t i = 0; i < row.size(); ++i) image.pixel(y, 0)[i] = static_cast<std::uint16_t>(row[i] * 65535.0f);
+  }
+  return image;
+}
+
+// An image of one grey level per column band.
+Image16 columns_image(std::size_t rows, const std::vector<std::uint16_t> &levels) {
+  Image16 image = Image16::zeros(rows, levels.size(), 3);
+  for (std::size_t y = 0; y < rows; ++y)
+    for (std::size_t x = 0; x < levels.size(); ++x)
+      for (int c = 0; c < 3; ++c) image.at(y, x, c) = levels[x];
+  return image;
+}
+
+TEST(FrameFinding, ClampFrameBox) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  struct Case {
+    SkewedBox box;
+    std::uint64_t h, w;
+    SkewedBox expected;
+  } cases[] = {
+      {{0, 5, 0, 5, 0}, 100, 100, {0, 16, 0, 16, 0}},
+      {{0, 5, 0, 50, 0}, 10, 100, {0, 10, 0, 50, 0}},
+      {{3, 5, 0, 50, 60}, 10, 100, {0, 10, 0, 50, 45}},
+      {{95, 200, 90, 99, 0}, 100, 100, {84, 100, 84, 100, 0}},
+      {{10, 90, 20, 80, -50}, 100, 100, {10, 90, 20, 80, -45}},
+      {{10, 90, 20, 80, nan}, 100, 100, {10, 90, 20, 80, 0}},
+      {{40, 30, 20, 80, 1.5f}, 100, 100, {40, 56, 20, 80, 1.5f}},
+  };
+  for (const auto &c : cases) {
+    SkewedBox got = clamp_frame_box(c.box, c.h, c.w);
+    EXPECT_EQ(got.top, c.expected.top);
+    EXPECT_EQ(got.bottom, c.expected.bottom);
+    EXPECT_EQ(got.left, c.expected.left);
+    EXPECT_EQ(got.right, c.expected.right);
+    EXPECT_EQ(got.angle, c.expected.angle);
+  }
+}
+
+TEST(FrameFinding, ReportedAngles) {
+  struct Case {
+    float fine, reported;
+  } cases[] = {{0.07f, 0.0f}, {-0.09f, 0.0f}, {0.33f, 0.35f}, {-1.125f, -1.15f}, {0.1f, 0.1f}, {2.0f, 2.0f}};
+  for (const auto &c : cases) EXPECT_FLOAT_EQ(round_skew_angle(c.fine), c.reported) << c.fine;
+}
+
+TEST(FrameFinding, SmallImageTakesEveryEighthSample) {
+  Image16 image = Image16::zeros(17, 9, 3);
+  for (std::size_t y = 0; y < 17; ++y)
+    for (std::size_t x = 0; x < 9; ++x)
+      for (int c = 0; c < 3; ++c) image.at(y, x, c) = static_cast<std::uint16_t>(y * 100 + x * 3 + c);
+  Image16 small = small_image(image);
+  ASSERT_EQ(small.rows, 3u);
+  ASSERT_EQ(small.columns, 2u);
+  EXPECT_EQ(small.at(2, 1, 2), 16 * 100 + 8 * 3 + 2);
+  EXPECT_EQ(small.at(1, 0, 0), 800);
+}
+
+TEST(FrameFinding, BoxBetweenEdgeLines) {
+  // Columns: dark holder, bright base, picture (two runs split by a bright
+  // line), bright base. The picture runs are equally long: the left one wins.
+  std::vector<std::uint16_t> levels;
+  auto add = [&](std::size_t n, std::uint16_t v) { levels.insert(levels.end(), n, v); };
+  add(3, 100);     // dark
+  add(4, 50000);   // bright base
+  add(20, 20000);  // picture
+  add(2, 50000);
+  add(20, 15000);  // picture
+  add(4, 50000);
+  Image16 small = columns_image(30, levels);
+  SmallBox box = find_box(small);
+  EXPECT_EQ(box.c0, 7u);
+  EXPECT_EQ(box.c1, 27u);
+  EXPECT_EQ(box.r0, 0u);  // no edge rows: all rows, 30 / 50 = 0 shrink
+  EXPECT_EQ(box.r1, 30u);
+  EXPECT_TRUE(box.found);
+  EXPECT_EQ(box.base[0], 50000.0f);
+}
+
+TEST(FrameFinding, NoEdgeLinesGiveTheWholeImageShrunk) {
+  // A checkerboard: every line mixes dark and light samples, so no line is
+  // uniformly bright or dark.
+  Image16 small = Image16::zeros(100, 500, 3);
+  for (std::size_t y = 0; y < 100; ++y)
+    for (std::size_t x = 0; x < 500; ++x)
+      for (int c = 0; c < 3; ++c) small.at(y, x, c) = (x + y) % 2 ? 20000 : 5000;
+  SmallBox box = find_box(small);
+  EXPECT_EQ(box.c0, 10u);
+  EXPECT_EQ(box.c1, 490u);
+  EXPECT_EQ(box.r0, 2u);
+  EXPECT_EQ(box.r1, 98u);
+  EXPECT_FALSE(box.found);  // no bright line anywhere: no base here
+}
+
+TEST(FrameFinding, BaseFromBrightRowsWhenNoColumnIsBright) {
+  Image16 small = Image16::zeros(40, 30, 3);
+  for (std::size_t y = 0; y < 40; ++y)
+    for (std::size_t x = 0; x < 30; ++x) {
+      const bool edge = y < 5 || y >= 35;
+      const std::uint16_t rgb[3] = {static_cast<std::uint16_t>(edge ? 52000 : 9000 + 50 * x),
+                                    static_cast<std::uint16_t>(edge ? 33000 : 6000), 18000};
+      for (int c = 0; c < 3; ++c) small.at(y, x, c) = rgb[c];
+    }
+  SmallBox box = find_box(small);
+  EXPECT_EQ(box.r0, 5u);
+  EXPECT_EQ(box.r1, 35u);
+  ASSERT_TRUE(box.found);
+  EXPECT_EQ(box.base, (std::array<float, 3>{52000, 33000, 18000}));
+}
+
+TEST(FrameFinding, SkewSearchFindsTheAngleOfARotatedEdge) {
+  // The search needs a small image of a few hundred pixels to resolve a
+  // tenth of a degree: a 2000-pixel strip gives one of 250.
+  for (float angle : {-2.5f, 0.0f, 1.0f, 3.25f}) {
+    syn::FilmStrip strip = syn::standard_strip(2000, 1336, angle);
+    Image16 small = small_image(developed(strip));
+    FloatPlane lum = luminance(small);
+    FloatPlane mask{lum.rows, lum.columns, std::vector<float>(lum.values.size())};
+    for (std::size_t i = 0; i < lum.values.size(); ++i) mask.values[i] = lum.values[i] > 0.75f * 0.5f * 65535 ? 1.f : 0.f;
+    float coarse = skew_search(mask, -4.0f, 4.0f, 0.25f);
+    EXPECT_NEAR(coarse, angle, 0.126f) << angle;
+    float fine = skew_search(mask, coarse - 0.25f, coarse + 0.25f, 0.05f);
+    EXPECT_NEAR(fine, angle, 0.11f) << angle;
+  }
+  EXPECT_EQ(skew_search(FloatPlane{20, 20, std::vector<float>(400, 1.0f)}, 1.0f, -1.0f, 0.25f), 0.0f);
+  // A flat mask scores the same everywhere: the smallest |angle| wins.
+  EXPECT_EQ(skew_search(FloatPlane{20, 20, std::vector<float>(400, 1.0f)}, -1.0f, 2.0f, 0.25f), 0.0f);
+}
+
+struct StripCase {
+  std::uint32_t w, h;
+  double angle;
+};
+
+TEST(FrameFinding, FindsTheFrameOfASyntheticStrip) {
+  const StripCase cases[] = {{800, 536, 0.0}, {2000, 1336, 1.5}, {1336, 2000, -2.2}, {2000, 1336, 0.6}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.angle);
+    syn::FilmStrip strip = syn::standard_strip(c.w, c.h, c.angle);
+    Image16 image = developed(strip);
+    FoundFrame found = find_frame(image);
+    EXPECT_NEAR(found.box.angle, c.angle, 0.101);
+    EXPECT_FLOAT_EQ(found.box.angle * 20.0f, std::round(found.box.angle * 20.0f));
+    // The box lies inside the true frame, short of it by about a fiftieth a
+    // side plus the 8-pixel sampling.
+    const double tolerance_x = (strip.frame_right - strip.frame_left) / 50.0 + 12;
+    const double tolerance_y = (strip.frame_bottom - strip.frame_top) / 50.0 + 12;
+    EXPECT_NEAR(static_cast<double>(found.box.left), strip.frame_left, tolerance_x);
+    EXPECT_NEAR(static_cast<double>(found.box.right), strip.frame_right, tolerance_x);
+    EXPECT_NEAR(static_cast<double>(found.box.top), strip.frame_top, tolerance_y);
+    EXPECT_NEAR(static_cast<double>(found.box.bottom), strip.frame_bottom, tolerance_y);
+    ASSERT_TRUE(found.base);
+    for (int ch = 0; ch < 3; ++ch) EXPECT_NEAR((*found.base)[ch], strip.base[ch] * 65535.0f, 2.0f);
+  }
+}
+
+TEST(FrameFinding, NoSkewSearchOnTinyOrUnfitImages) {
+  // A small image of 15 rows skips the search even though the strip is skewed.
+  FoundFrame tiny = find_frame(developed(syn::standard_strip(800, 120, 2.0)));
+  EXPECT_EQ(tiny.box.angle, 0.0f);
+
+  // More than 60 % above 0.75 × ref: a small frame on much base.
+  syn::FilmStrip mostly_base = syn::standard_strip(800, 536, 2.0);
+  mostly_base.frame_left = 350, mostly_base.frame_right = 450;
+  mostly_base.frame_top = 220, mostly_base.frame_bottom = 300;
+  mostly_base.holder_width = 0;
+  EXPECT_EQ(find_frame(developed(mostly_base)).box.angle, 0.0f);
+
+  // Less than 1 % above 0.75 × ref: a flat picture with a sprinkle of bright samples.
+  Image16 flat = Image16::zeros(536, 800, 3);
+  for (std::size_t y = 0; y < 536; ++y)
+    for (std::size_t x = 0; x < 800; ++x)
+      for (int c = 0; c < 3; ++c)
+        flat.at(y, x, c) = (y % 8 == 0 && x % 8 == 0 && (y / 8 * 7 + x / 8 * 13) % 143 == 0) ? 40000 : 10000;
+  FoundFrame found = find_frame(flat);
+  EXPECT_EQ(found.box.angle, 0.0f);
+  EXPECT_FALSE(found.base);  // with no bright line the base is left to the caller
+  EXPECT_EQ(found.box.left, 8u * 2);  // the whole small image (100 columns) shrunk by 2
+  EXPECT_EQ(found.box.right, 8u * 98);
+}
+
+}  // namespace
+}  // namespace korvel

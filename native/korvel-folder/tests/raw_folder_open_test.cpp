@@ -1,0 +1,242 @@
+#include <gtest/gtest.h>
+#include <turbojpeg.h>
+
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "c_strings.h"
+#include "dng.h"
+#include "failure.h"
+#include "npy.h"
+#include "raw_decode.h"
+#include "raw_folder.h"
+#include "temp_dir.h"
+
+namespace korvel {
+namespace {
+
+namespace fs = std::filesystem;
+namespace syn = korvel::synthetic;
+using testing::TempDir;
+
+// Progress reports as the application would receive them.
+struct Reports {
+  std::mutex lock;
+  std::vector<std::pair<std::string, double>> received;
+} reports;
+
+void on_progress(const char *step, double fraction) {
+  std::lock_guard guard(reports.lock);
+  reports.received.emplace_back(step, fraction);
+  free_result_string(const_cast<char *>(step));
+}
+
+std::vector<std::pair<std::string, double>> take_reports() {
+  std::lock_guard guard(reports.lock);
+  auto out = std::move(reports.received);
+  reports.received.clear();
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+std::string failure_text(const std::function<void()> &work) {
+  try {
+    work();
+  } catch (const Failure &f) {
+    return f.what();
+  }
+  return "(no failure)";
+}
+
+struct Jpeg {
+  int width = 0, height = 0;
+  std::vector<std::uint8_t> rgb;
+};
+
+Jpeg read_jpeg(const fs::path &path) {
+  std::ifstream in(path, std::ios::binary);
+  std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  Jpeg out;
+  tjhandle tj = tjInitDecompress();
+  int subsampling = 0, colourspace = 0;
+  if (tjDecompressHeader3(tj, bytes.data(), bytes.size(), &out.width, &out.height, &subsampling, &colourspace) == 0) {
+    out.rgb.resize(static_cast<std::size_t>(out.width) * out.height * 3);
+    tjDecompress2(tj, bytes.data(), bytes.size(), out.rgb.data(), out.width, 0, out.height, TJPF_RGB, 0);
+  }
+  tjDestroy(tj);
+  return out;
+}
+
+TEST(RawFolderOpen, PreviewStep) {
+  struct Case {
+    std::uint64_t h, w, k;
+  } cases[] = {{4000, 6000, 2}, {4000, 6001, 3}, {3000, 4000, 2}, {3000, 3000, 1}, {0, 0, 1}, {9001, 10, 4}};
+  for (const auto &c : cases) EXPECT_EQ(scan_preview_step(c.h, c.w), c.k) << c.h << "x" << c.w;
+}
+
+TEST(RawFolderOpen, BaseLevelOfTheBox) {
+  // 2000 distinct values on every 4th row and column of the box; the rest of
+  // the image would spoil the result if it were read.
+  Image16 image = Image16::zeros(400, 400, 3);
+  for (std::size_t y = 0; y < 400; ++y)
+    for (std::size_t x = 0; x < 400; ++x)
+      for (std::size_t c = 0; c < 3; ++c) image.at(y, x, c) = 60000;
+  std::uint16_t next = 1;
+  for (std::size_t y = 100; y < 100 + 4 * 40; y += 4)
+    for (std::size_t x = 20; x < 20 + 4 * 50; x += 4) {
+      image.at(y, x, 0) = next;
+      image.at(y, x, 1) = static_cast<std::uint16_t>(2 * next);
+      image.at(y, x, 2) = 7;
+      ++next;
+    }
+  SkewedBox box{100, 100 + 4 * 40 - 3, 20, 20 + 4 * 50 - 3, 0.0f};
+  // n = 2000: rank round(1999 × 0.999) = 1997, the 1998th smallest.
+  EXPECT_EQ(box_base_level(image, box), (std::array<float, 3>{1998, 3996, 7}));
+  EXPECT_EQ(box_base_level(image, SkewedBox{5, 5, 0, 10, 0.0f}), (std::array<float, 3>{0, 0, 0}));
+}
+
+TEST(RawFolderOpen, PreviewIsAStretchedPositive) {
+  // One channel's densities against a base of 1000: 0 (v = 1000), 0.5
+  // (v = 316), 1 (v = 100), and outside the box a much denser and a thinner
+  // sample that must not take part in the stretch.
+  Image16 image = Image16::zeros(2, 4, 3);
+  const std::uint16_t values[2][4] = {{1000, 316, 100, 3}, {100, 1000, 316, 5000}};
+  for (std::size_t y = 0; y < 2; ++y)
+    for (std::size_t x = 0; x < 4; ++x)
+      for (std::size_t c = 0; c < 3; ++c) image.at(y, x, c) = values[y][x];
+  SkewedBox box{0, 2, 0, 3, 0.0f};
+  Image8 preview = scan_preview_image(image, 1, {1000, 1000, 1000}, box);
+  ASSERT_EQ(preview.rows, 2u);
+  ASSERT_EQ(preview.columns, 4u);
+  auto expected = [](double v) {
+    double d = std::log10(1000.0 / v), t = std::clamp(d / 1.0, 0.0, 1.0);
+    return static_cast<int>(std::min(std::round(255 * std::pow(t, 0.8)), 255.0));
+  };
+  EXPECT_EQ(preview.at(0, 0, 0), 0);      // the base is black
+  EXPECT_EQ(preview.at(0, 2, 0), 255);    // the densest in the box is white
+  EXPECT_EQ(preview.at(0, 1, 0), expected(316));
+  EXPECT_EQ(preview.at(0, 3, 2), 255);    // denser than the stretch: clipped
+  EXPECT_EQ(preview.at(1, 3, 1), 0);      // thinner than the base: clipped
+
+  // Every 2nd sample from the top-left: 1 × 2 pixels.
+  Image8 half = scan_preview_image(image, 2, {1000, 1000, 1000}, box);
+  EXPECT_EQ(half.rows, 1u);
+  EXPECT_EQ(half.columns, 2u);
+  // A box with no sample in it stretches over the whole image instead.
+  Image8 whole = scan_preview_image(image, 1, {1000, 1000, 1000}, SkewedBox{1, 2, 0, 0, 0.0f});
+  EXPECT_EQ(whole.at(0, 3, 0), 255);  // v = 3, the densest of all
+  EXPECT_EQ(whole.at(1, 3, 0), 0);    // v = 5000, the thinnest
+}
+
+class RawFolderOpenRoll : public ::testing::Test {
+ protected:
+  void SetUp() override { take_reports(); }
+  TempDir roll_, work_;
+};
+
+TEST_F(RawFolderOpenRoll, ReadsEveryRawAndWritesItsCacheFiles) {
+  syn::FilmStrip skewed = syn::standard_strip(960, 640, 2.0);
+  syn::write_file(roll_ / "a.dng", syn::cfa_dng(syn::standard_strip(720, 480)));
+  syn::write_file(roll_ / "b.dng", syn::linear_dng(syn::standard_strip(360, 240)));
+  syn::write_file(roll_ / "c.dng", syn::cfa_dng(skewed));
+  std::vector<fs::path> files = raw_folder_list(roll_.path());
+  ASSERT_EQ(files.size(), 3u);
+
+  std::vector<Scan> scans = raw_folder_open(files, work_.path(), Progress(on_progress));
+  ASSERT_EQ(scans.size(), 3u);
+  EXPECT_EQ(take_reports(), (std::vector<std::pair<std::string, double>>{
+                                {"Read 1/3", 0.333}, {"Read 2/3", 0.667}, {"Read 3/3", 1.0}}));
+
+  for (std::size_t i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    const Scan &scan = scans[i];
+    EXPECT_EQ(scan.path, files[i]);
+    EXPECT_EQ(scan.npy_path, work_ / scan_cache_name(i, "npy"));
+    EXPECT_EQ(scan.jpg_path, work_ / scan_cache_name(i, "jpg"));
+    // The sample: every 8th row and column of the decoded image.
+    DecodedRaw raw = raw_folder_decode_raw(files[i]);
+    EXPECT_EQ(scan.h, raw.image.rows);
+    EXPECT_EQ(scan.w, raw.image.columns);
+    NpyArray sample = read_npy(scan.npy_path);
+    const std::uint64_t q = (scan.h + 7) / 8, r = (scan.w + 7) / 8;
+    ASSERT_EQ(sample.shape, (std::vector<std::uint64_t>{q, r, 3}));
+    std::size_t mismatches = 0;
+    for (std::size_t y = 0; y < q; ++y)
+      for (std::size_t x = 0; x < r; ++x)
+        for (std::size_t c = 0; c < 3; ++c)
+          mismatches += sample.samples[(y * r + x) * 3 + c] != raw.image.at(8 * y, 8 * x, c);
+    EXPECT_EQ(mismatches, 0u);
+    Jpeg preview = read_jpeg(scan.jpg_path);
+    EXPECT_EQ(preview.width, static_cast<int>(scan.w));
+    EXPECT_EQ(preview.height, static_cast<int>(scan.h));
+  }
+
+  // The camera raws: a found frame and the film base from its bright edges.
+  const Scan &a = scans[0];
+  EXPECT_TRUE(a.camera);
+  EXPECT_EQ(a.angle, 0.0f);
+  EXPECT_NEAR(static_cast<double>(a.left), 0.15 * 720, 20);
+  EXPECT_NEAR(static_cast<double>(a.right), 0.85 * 720, 20);
+  EXPECT_NEAR(static_cast<double>(a.top), 0.12 * 480, 20);
+  EXPECT_NEAR(static_cast<double>(a.bottom), 0.88 * 480, 20);
+  for (int c = 0; c < 3; ++c) EXPECT_NEAR(a.base[c], syn::standard_strip(1, 1).base[c] * 65535, 40);
+  EXPECT_TRUE(scans[2].camera);
+  EXPECT_NEAR(scans[2].angle, 2.0f, 0.4f);  // a coarse small image; the search is finer on real sizes
+
+  // The linear DNG: the whole image, no skew, the base by the percentile rule.
+  const Scan &b = scans[1];
+  EXPECT_FALSE(b.camera);
+  EXPECT_EQ(std::vector<std::uint64_t>({b.top, b.bottom, b.left, b.right}), (std::vector<std::uint64_t>{0, 240, 0, 360}));
+  EXPECT_EQ(b.angle, 0.0f);
+  DecodedRaw linear = raw_folder_decode_raw(files[1]);
+  EXPECT_EQ(b.base, box_base_level(linear.image, SkewedBox{0, 240, 0, 360, 0.0f}));
+
+  // The preview is a positive: the film base is dark, the dense grey patch light.
+  Jpeg preview = read_jpeg(a.jpg_path);
+  auto grey = [&](double fx, double fy) {
+    const std::size_t at = (static_cast<std::size_t>(fy * 480) * 720 + static_cast<std::size_t>(fx * 720)) * 3;
+    return (preview.rgb[at] + preview.rgb[at + 1] + preview.rgb[at + 2]) / 3;
+  };
+  const double patch_row = 0.12 + 0.76 * 0.25;  // the grey ramp, in image fractions
+  const double light_patch = 0.15 + 0.7 * (0.06 + 5 * 0.15 + 0.06);
+  const double dark_patch = 0.15 + 0.7 * (0.06 + 0.06);
+  EXPECT_LT(grey(0.1, 0.5), 40);
+  EXPECT_GT(grey(light_patch, patch_row), grey(dark_patch, patch_row) + 100);
+}
+
+TEST_F(RawFolderOpenRoll, TheFirstFailureInListOrderFailsTheOpen) {
+  syn::FilmStrip strip = syn::standard_strip(240, 160);
+  auto good = syn::cfa_dng(strip);
+  auto truncated = good;
+  truncated.resize(good.size() - 4000);
+  syn::write_file(roll_ / "a.dng", good);
+  syn::write_file(roll_ / "b.dng", truncated);
+  syn::write_file(roll_ / "c.dng", syn::mono_dng(strip));
+  syn::write_file(roll_ / "d.dng", good);
+  std::vector<fs::path> files = raw_folder_list(roll_.path());
+
+  EXPECT_EQ(failure_text([&] { raw_folder_open(files, work_.path(), Progress(on_progress)); }),
+            (roll_ / "b.dng").string() + ": unexpected end of file");
+  // Every file was processed: the good ones left their cache files and were counted.
+  EXPECT_TRUE(fs::exists(work_ / "scan_000.npy"));
+  EXPECT_TRUE(fs::exists(work_ / "scan_003.jpg"));
+  EXPECT_FALSE(fs::exists(work_ / "scan_001.npy"));
+  auto received = take_reports();
+  ASSERT_EQ(received.size(), 2u);
+  EXPECT_EQ(received[0].first, "Read 1/4");
+  EXPECT_EQ(received[1], (std::pair<std::string, double>{"Read 2/4", 0.5}));
+}
+
+TEST_F(RawFolderOpenRoll, ACacheFileThatCannotBeWrittenFailsTheOpen) {
+  syn::write_file(roll_ / "a.dng", syn::cfa_dng(syn::standard_strip(240, 160)));
+  fs::create_directory(work_ / "scan_000.npy");
+  EXPECT_EQ(failure_text([&] { raw_folder_open(raw_folder_list(roll_.path()), work_.path(), Progress()); }),
+            (work_ / "scan_000.npy").string() + ": Is a directory");
+}
+
+}  // namespace
+}  // namespace korvel

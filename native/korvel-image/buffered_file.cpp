@@ -1,0 +1,60 @@
+#include "buffered_file.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "c_strings.h"
+#include "failure.h"
+
+namespace korvel {
+
+BufferedFile::BufferedFile(const std::filesystem::path &path, std::size_t buffer_size) : path_(path) {
+  fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd_ < 0) fail(errno);
+  buffer_.reserve(buffer_size);
+}
+
+BufferedFile::~BufferedFile() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+void BufferedFile::fail(int error) const { throw Failure(utf8_lossy(path_.native()) + ": " + std::strerror(error)); }
+
+void BufferedFile::write(const std::uint8_t *bytes, std::size_t size) {
+  if (buffer_.size() + size > buffer_.capacity()) flush();
+  if (size >= buffer_.capacity()) {
+    write_all(bytes, size);
+  } else {
+    buffer_.insert(buffer_.end(), bytes, bytes + size);
+  }
+}
+
+void BufferedFile::write_all(const std::uint8_t *bytes, std::size_t size) {
+  while (size > 0) {
+    ssize_t n = ::write(fd_, bytes, size);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      fail(errno);
+    }
+    if (n == 0) fail(EIO);
+    bytes += n;
+    size -= static_cast<std::size_t>(n);
+  }
+}
+
+void BufferedFile::flush() {
+  write_all(buffer_.data(), buffer_.size());
+  buffer_.clear();
+}
+
+void BufferedFile::close() {
+  flush();
+  const int fd = fd_;
+  fd_ = -1;
+  if (::close(fd) != 0) fail(errno);
+}
+
+}  // namespace korvel

@@ -1,0 +1,85 @@
+// The pipeline's images: RGB (rows × columns × 3) or grey (rows × columns × 1)
+// samples with strides counted in elements, so a crop, a flipped or a turned
+// view of an image is an image too. An image made here owns its samples
+// (compact, row-major, from the process allocator, shared between copies); a
+// borrowed view points into someone else's memory and must not outlive it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <new>
+
+#include "allocator.h"
+
+namespace korvel {
+
+template <typename T>
+struct ImageOf {
+  T *data = nullptr;
+  std::size_t rows = 0;
+  std::size_t columns = 0;
+  std::size_t channels = 0;
+  std::ptrdiff_t row_stride = 0;
+  std::ptrdiff_t column_stride = 0;
+  std::ptrdiff_t channel_stride = 1;
+  std::shared_ptr<void> owner;  // keeps owned samples alive; empty for a borrowed view
+
+  // A new compact row-major image, zero-filled.
+  static ImageOf zeros(std::size_t rows, std::size_t columns, std::size_t channels) {
+    ImageOf image;
+    const std::size_t count = rows * columns * channels;
+    if (channels != 0 && columns != 0 && count / channels / columns != rows) throw std::bad_array_new_length();
+    if (count > SIZE_MAX / sizeof(T)) throw std::bad_array_new_length();
+    const std::size_t bytes = count * sizeof(T);
+    if (bytes != 0) {
+      void *block = global_alloc_zeroed(bytes, alignof(T));
+      if (block == nullptr) throw std::bad_alloc();
+      image.owner = std::shared_ptr<void>(block, [bytes](void *p) { global_dealloc(p, bytes, alignof(T)); });
+      image.data = static_cast<T *>(block);
+    }
+    image.rows = rows;
+    image.columns = columns;
+    image.channels = channels;
+    image.channel_stride = 1;
+    image.column_stride = static_cast<std::ptrdiff_t>(channels);
+    image.row_stride = static_cast<std::ptrdiff_t>(channels * columns);
+    return image;
+  }
+
+  // A view of samples owned elsewhere.
+  static ImageOf borrow(T *data, std::size_t rows, std::size_t columns, std::size_t channels,
+                        std::ptrdiff_t row_stride, std::ptrdiff_t column_stride,
+                        std::ptrdiff_t channel_stride = 1) {
+    ImageOf image;
+    image.data = data;
+    image.rows = rows;
+    image.columns = columns;
+    image.channels = channels;
+    image.row_stride = row_stride;
+    image.column_stride = column_stride;
+    image.channel_stride = channel_stride;
+    return image;
+  }
+
+  bool empty() const { return rows == 0 || columns == 0; }
+  bool is_rgb() const { return channels == 3; }
+  bool is_grey() const { return channels == 1; }
+  bool is_compact() const {
+    auto c = static_cast<std::ptrdiff_t>(channels);
+    return channel_stride == 1 && column_stride == c &&
+           (rows <= 1 || row_stride == c * static_cast<std::ptrdiff_t>(columns));
+  }
+
+  T *pixel(std::size_t y, std::size_t x) const {
+    return data + static_cast<std::ptrdiff_t>(y) * row_stride + static_cast<std::ptrdiff_t>(x) * column_stride;
+  }
+  T &at(std::size_t y, std::size_t x, std::size_t c) const {
+    return pixel(y, x)[static_cast<std::ptrdiff_t>(c) * channel_stride];
+  }
+};
+
+using Image16 = ImageOf<std::uint16_t>;
+using Image8 = ImageOf<std::uint8_t>;
+
+}  // namespace korvel

@@ -1,0 +1,26 @@
+// The two picture files the library writes: a 16-bit baseline TIFF of our own
+// encoding and an 8-bit JPEG from libjpeg-turbo. Every failure is thrown as a
+// `Failure` whose text the caller passes on.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <vector>
+
+#include "image.h"
+
+namespace korvel {
+
+// Writes an RGB or grey image as a little-endian baseline TIFF: one
+// directory of ten entries, one uncompressed strip. Converts one row at a
+// time, so memory stays at one row plus the write buffer.
+void write_tiff(const std::filesystem::path &path, const Image16 &image);
+
+// JFIF bytes at the given quality with 4:2:0 chroma subsampling (RGB), or
+// greyscale for a one-channel image.
+std::vector<std::uint8_t> encode_jpeg(const Image8 &image, std::uint8_t quality);
+
+// encode_jpeg, then the whole file in one write.
+void write_jpeg(const std::filesystem::path &path, const Image8 &image, std::uint8_t quality);
+
+}  // namespace korvel

@@ -1,0 +1,163 @@
+#include "emu_crt.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "failure.h"
+
+namespace korvel {
+namespace {
+
+// Guest lengths reach 4 GiB; host buffers never grow past this.
+constexpr std::uint64_t kCopyChunk = 1 << 20;
+
+std::uint32_t allocate_or_fail(EmuSession &session, std::uint64_t size, bool &failed) {
+  try {
+    // A size past 32 bits cannot fit below the heap limit: ask for the most
+    // the heap could ever give plus one, which fails as exhaustion does.
+    const std::uint32_t asked = size > 0xFFFFFFFFu ? 0xFFFFFFFFu : static_cast<std::uint32_t>(size);
+    return emu_heap_alloc(session, asked);
+  } catch (const Failure &failure) {
+    emu_fail(session, failure.what());
+    failed = true;
+    return 0;
+  }
+}
+
+ImportAnswer answer_alloc(EmuSession &session, std::uint64_t size) {
+  bool failed = false;
+  const std::uint32_t block = allocate_or_fail(session, size, failed);
+  return failed ? ImportAnswer::done() : ImportAnswer::of(block);
+}
+
+// memset: the whole destination is written or, when it is not wholly
+// mapped, none of it.
+ImportAnswer answer_memset(EmuSession &session) {
+  const std::uint32_t dest = emu_read_arg(session, 0);
+  const std::uint8_t fill = static_cast<std::uint8_t>(emu_read_arg(session, 1));
+  const std::uint32_t n = emu_read_arg(session, 2);
+  if (n == 0 || !emu_range_mapped(session, dest, n)) return ImportAnswer::of(dest);
+  const std::vector<std::uint8_t> chunk(std::min<std::uint64_t>(n, kCopyChunk), fill);
+  for (std::uint64_t done = 0; done < n;) {
+    const std::size_t piece = static_cast<std::size_t>(std::min<std::uint64_t>(chunk.size(), n - done));
+    uc_mem_write(session.engine(), dest + done, chunk.data(), piece);
+    done += piece;
+  }
+  return ImportAnswer::of(dest);
+}
+
+// memcpy and memmove both copy as memmove does. A source that cannot be
+// read wholly counts as zeros; a destination not wholly mapped stays as it
+// is. Large copies go in pieces, in the direction that keeps an overlap
+// intact.
+ImportAnswer answer_memmove(EmuSession &session) {
+  const std::uint32_t dest = emu_read_arg(session, 0);
+  const std::uint32_t src = emu_read_arg(session, 1);
+  const std::uint32_t n = emu_read_arg(session, 2);
+  if (n == 0 || !emu_range_mapped(session, dest, n)) return ImportAnswer::of(dest);
+  const bool readable = emu_range_mapped(session, src, n);
+  std::vector<std::uint8_t> chunk(std::min<std::uint64_t>(n, kCopyChunk), 0);
+  const bool backwards = dest > src;
+  for (std::uint64_t done = 0; done < n;) {
+    const std::uint64_t piece = std::min<std::uint64_t>(chunk.size(), n - done);
+    const std::uint64_t offset = backwards ? n - done - piece : done;
+    if (readable) uc_mem_read(session.engine(), std::uint64_t{src} + offset, chunk.data(), piece);
+    uc_mem_write(session.engine(), std::uint64_t{dest} + offset, chunk.data(), piece);
+    done += piece;
+  }
+  return ImportAnswer::of(dest);
+}
+
+// floor and ceil take their double from the stack and leave the result in
+// the double cell, which the stub loads into ST(0).
+ImportAnswer answer_rounding(EmuSession &session, double (*round)(double)) {
+  std::uint32_t esp = 0;
+  if (uc_reg_read(session.engine(), UC_X86_REG_ESP, &esp) != UC_ERR_OK) esp = 0;
+  const double x = emu_read_f64(session, esp + 4);
+  const std::uint64_t bits = std::bit_cast<std::uint64_t>(round(x));
+  std::uint8_t cell[8];
+  for (int i = 0; i < 8; ++i) cell[i] = static_cast<std::uint8_t>(bits >> (8 * i));
+  emu_write_bytes(session, emu_layout::kDoubleCell, cell);
+  return ImportAnswer::done();
+}
+
+// x truncated toward zero to 64 bits, saturating; NaN gives 0.
+std::int64_t truncate_to_i64(double x) {
+  if (std::isnan(x)) return 0;
+  if (x >= 0x1p63) return std::numeric_limits<std::int64_t>::max();
+  if (x < -0x1p63) return std::numeric_limits<std::int64_t>::min();
+  return static_cast<std::int64_t>(x);
+}
+
+ImportAnswer answer_ftol(EmuSession &session) {
+  const auto value = static_cast<std::uint64_t>(truncate_to_i64(emu_read_st0(session)));
+  emu_write_reg(session, UC_X86_REG_EDX, static_cast<std::uint32_t>(value >> 32));
+  return ImportAnswer::of(static_cast<std::uint32_t>(value));
+}
+
+ImportAnswer answer_pow(EmuSession &session) {
+  const double y = emu_read_st(session, 0);
+  const double x = emu_read_st(session, 1);
+  emu_write_st(session, 1, std::pow(x, y));
+  return ImportAnswer::done();
+}
+
+ImportAnswer answer_unary(EmuSession &session, double (*f)(double)) {
+  emu_write_st(session, 0, f(emu_read_st0(session)));
+  return ImportAnswer::done();
+}
+
+double floor_of(double x) { return std::floor(x); }
+double ceil_of(double x) { return std::ceil(x); }
+double acos_of(double x) { return std::acos(x); }
+double asin_of(double x) { return std::asin(x); }
+double tanh_of(double x) { return std::tanh(x); }
+
+}  // namespace
+
+ImportAnswer emu_crt_imports(EmuSession &session, const std::string &name, const std::string &who) {
+  if (name == "malloc" || name == "??2@YAPAXI@Z") return answer_alloc(session, emu_read_arg(session, 0));
+  if (name == "calloc")
+    return answer_alloc(session, std::uint64_t{emu_read_arg(session, 0)} * emu_read_arg(session, 1));
+  if (name == "free" || name == "??3@YAXPAX@Z") return ImportAnswer::of(0);
+  if (name == "memset") return answer_memset(session);
+  if (name == "memcpy" || name == "memmove") return answer_memmove(session);
+  if (name == "floor") return answer_rounding(session, floor_of);
+  if (name == "ceil") return answer_rounding(session, ceil_of);
+  if (name == "_ftol") return answer_ftol(session);
+  if (name == "_CIpow") return answer_pow(session);
+  if (name == "_CIacos") return answer_unary(session, acos_of);
+  if (name == "_CIasin") return answer_unary(session, asin_of);
+  if (name == "_CItanh") return answer_unary(session, tanh_of);
+  if (name == "_setjmp3") return ImportAnswer::of(0);
+  if (name == "longjmp") {
+    emu_fail(session, who + " took its longjmp error path");
+    return ImportAnswer::done();
+  }
+  return ImportAnswer::unknown();
+}
+
+ImportHandler emu_import_handler(std::string who, ImportAnswerer own) {
+  return [who = std::move(who), own = std::move(own)](EmuSession &session, std::uint32_t address) {
+    const auto stub = session.stubs.find(address);
+    if (stub == session.stubs.end()) return;
+    const std::string &name = stub->second;
+    ImportAnswer answer = emu_crt_imports(session, name, who);
+    if (answer.kind == ImportAnswer::Kind::not_handled && own) answer = own(session, name);
+    switch (answer.kind) {
+      case ImportAnswer::Kind::value:
+        emu_write_reg(session, UC_X86_REG_EAX, answer.value);
+        break;
+      case ImportAnswer::Kind::answered:
+        break;
+      case ImportAnswer::Kind::not_handled:
+        emu_fail(session, who + " called an unhandled import: " + name);
+        break;
+    }
+  };
+}
+
+}  // namespace korvel

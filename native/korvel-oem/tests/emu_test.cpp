@@ -1,0 +1,414 @@
+#include "emu.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <set>
+#include <stdexcept>
+
+#include "emu_crt.h"
+#include "failure.h"
+#include "guest_session.h"
+#include "hex_text.h"
+#include "pe_builder.h"
+#include "temp_dir.h"
+
+namespace korvel {
+namespace {
+
+using namespace emu_layout;
+using testing::GuestSession;
+
+std::string failure_text(const std::function<void()> &action) {
+  try {
+    action();
+  } catch (const Failure &failure) {
+    return failure.what();
+  }
+  return "(no failure)";
+}
+
+// ---- calls ----
+
+using EmuCall = GuestSession;
+
+TEST_F(EmuCall, CdeclStdcallAndThiscallRoutinesReturnEax) {
+  EXPECT_EQ(call("guest_add", {40, 2}), 42u);
+  EXPECT_EQ(call("guest_add", {0xFFFFFFFF, 3}), 2u);
+  // Ends in ret 8: the callee pops, which the frame allows.
+  EXPECT_EQ(call("guest_add_stdcall", {4, 2}), 42u);
+
+  // A method: the object in ECX, which emu_call itself never touches.
+  const std::uint32_t counter = put(std::vector<std::int32_t>{1, 3});  // total, scale
+  emu_write_reg(*session, UC_X86_REG_ECX, counter);
+  EXPECT_EQ(call("guest_counter_step", {5, 7}), 23u);
+  EXPECT_EQ(emu_read_u32(*session, counter), 23u);
+  emu_write_reg(*session, UC_X86_REG_ECX, counter);
+  EXPECT_EQ(call("guest_counter_step", {1, 0}), 26u);
+}
+
+TEST_F(EmuCall, FrameHoldsTheTrapAddressAndTheArgumentWords) {
+  // No words: only the trap address, at ESP = 0x7dffeffc.
+  EXPECT_EQ(call("guest_entry_esp"), 0x7dffeffcu);
+  EXPECT_EQ(emu_read_u32(*session, 0x7dffeffc), kReturnTrap);
+  EXPECT_EQ(emu_read_u32(*session, 0x7dfff000), 0u);
+
+  EXPECT_EQ(call("guest_entry_esp", {0x11111111, 0x22222222}), 0x7dffeff4u);
+  EXPECT_EQ(emu_read_u32(*session, 0x7dffeff4), kReturnTrap);
+  EXPECT_EQ(emu_read_u32(*session, 0x7dffeff8), 0x11111111u);
+  EXPECT_EQ(emu_read_u32(*session, 0x7dffeffc), 0x22222222u);
+}
+
+TEST_F(EmuCall, OtherStackTopAndTrap) {
+  // A session kind with its own layout passes its own stack top and trap.
+  emu_map_region(*session, 0x0e000000, 0x01000000);
+  const std::uint8_t hlt = 0xF4;
+  emu_write_bytes(*session, 0x0e7ffff0, {&hlt, 1});
+  const std::uint32_t words[] = {9};
+  EXPECT_EQ(emu_call(*session, entry("guest_entry_esp"), words, 0x0f000000, 0x0e7ffff0), 0x0effeff8u);
+  EXPECT_EQ(emu_read_u32(*session, 0x0effeff8), 0x0e7ffff0u);
+}
+
+TEST_F(EmuCall, RunsLongRoutinesWithoutAnInstructionLimit) {
+  // 150 million instructions: no count or time limit cuts a routine short.
+  EXPECT_EQ(call("guest_loop", {50'000'000}), 150'000'000u);
+  EXPECT_EQ(call("guest_loop", {0}), 0u);
+}
+
+TEST_F(EmuCall, UnmappedReadIsAFaultAtTheFaultingInstruction) {
+  EXPECT_EQ(call_error("guest_read_unmapped"),
+            "emulation fault at " + hex_text(entry("guest_read_unmapped")) + ": READ_UNMAPPED");
+  // The session stays usable.
+  EXPECT_EQ(call("guest_add", {1, 2}), 3u);
+}
+
+TEST_F(EmuCall, JumpToUnmappedCodeIsAFetchFault) {
+  EXPECT_EQ(failure_text([&] { emu_call(*session, 0x20000000, {}); }),
+            "emulation fault at 0x20000000: FETCH_UNMAPPED");
+}
+
+TEST_F(EmuCall, UnhandledImportEndsTheCallWithItsName) {
+  EXPECT_EQ(call_error("guest_unhandled"), "OEM code called an unhandled import: rand");
+  EXPECT_FALSE(session->pending_error.has_value());
+  EXPECT_EQ(call("guest_add", {1, 2}), 3u);
+}
+
+TEST_F(EmuCall, AdapterAnswersComeAfterTheSharedOnes) {
+  std::vector<std::string> asked;
+  open("OEM flesh", [&asked](EmuSession &, const std::string &name) {
+    asked.push_back(name);
+    return name == "rand" ? ImportAnswer::of(41) : ImportAnswer::unknown();
+  });
+  EXPECT_EQ(call("guest_unhandled"), 42u);
+  // malloc is a shared answer: the adapter is never asked about it.
+  call("guest_malloc", {8});
+  EXPECT_EQ(asked, std::vector<std::string>{"rand"});
+}
+
+// Kind-specific session data, reached from an adapter's own answer, which
+// ends the guest's call itself by setting EAX, ESP and EIP.
+struct ReturningKind : EmuSessionData {
+  int answered = 0;
+};
+
+TEST_F(EmuCall, AnAnswerMayEndTheGuestCallItself) {
+  session = emu_context_new(KORVEL_TEST_GUEST_DLL, std::make_unique<ReturningKind>(),
+                            emu_import_handler("OEM flesh", [](EmuSession &s, const std::string &name) {
+                              if (name != "rand") return ImportAnswer::unknown();
+                              ++s.data<ReturningKind>().answered;
+                              const std::uint32_t esp = emu_read_reg(s, UC_X86_REG_ESP);
+                              emu_write_reg(s, UC_X86_REG_EAX, 99);
+                              emu_write_reg(s, UC_X86_REG_EIP, emu_read_u32(s, esp));
+                              emu_write_reg(s, UC_X86_REG_ESP, esp + 4);
+                              return ImportAnswer::done();
+                            }));
+  EXPECT_EQ(call("guest_unhandled"), 100u);
+  EXPECT_EQ(call("guest_unhandled"), 100u);
+  EXPECT_EQ(session->data<ReturningKind>().answered, 2);
+}
+
+TEST_F(EmuCall, HostErrorsInsideTheHandlerReachTheCaller) {
+  session = emu_context_new(KORVEL_TEST_GUEST_DLL, nullptr, [](EmuSession &s, std::uint32_t address) {
+    if (s.stubs.count(address)) throw std::runtime_error("handler broke");
+  });
+  EXPECT_THROW(call("guest_malloc", {8}), std::runtime_error);
+  EXPECT_EQ(call("guest_add", {2, 2}), 4u);
+}
+
+TEST_F(EmuCall, AFailureRaisedByAHandlerBecomesThePendingError) {
+  session = emu_context_new(KORVEL_TEST_GUEST_DLL, nullptr, [](EmuSession &s, std::uint32_t address) {
+    if (s.stubs.count(address)) emu_fail(s, "OEM DRA ran out of patience");
+  });
+  EXPECT_EQ(call_error("guest_malloc", {8}), "OEM DRA ran out of patience");
+  EXPECT_EQ(call("guest_add", {2, 3}), 5u);
+}
+
+TEST(EmuCheckStatus, ZeroPassesAnythingElseFails) {
+  EXPECT_NO_THROW(emu_check_status("Sba", 0));
+  EXPECT_EQ(failure_text([] { emu_check_status("Sba", 0x8004); }), "Sba failed, return code 0x8004");
+  EXPECT_EQ(failure_text([] { emu_check_status("runAnalysis", 0xFFFFFFFF); }),
+            "runAnalysis failed, return code 0xffffffff");
+}
+
+TEST_F(EmuCall, StatusOfAGuestRoutine) {
+  EXPECT_EQ(failure_text([&] { emu_check_status("guest_add", call("guest_add", {0x7fff, 1})); }),
+            "guest_add failed, return code 0x8000");
+}
+
+// ---- creation ----
+
+TEST(EmuContextNew, LoaderErrorsComeBackUnchanged) {
+  korvel::testing::TempDir dir;
+  const auto text = dir.write("text.dll", "MZ but nothing else");
+  EXPECT_EQ(failure_text([&] { emu_context_new(dir / "none.dll", nullptr, nullptr); }),
+            (dir / "none.dll").string() + ": No such file or directory");
+  EXPECT_EQ(failure_text([&] { emu_context_new(text, nullptr, nullptr); }), text.string() + ": PE truncated at 0x3c");
+}
+
+TEST(EmuContextNew, MappingErrorsAreUnicornCodes) {
+  korvel::testing::TempDir dir;
+  korvel::testing::PeBuilder over_heap;  // the image would lie on the heap
+  over_heap.image_base = kHeapBase;
+  korvel::testing::PeBuilder unaligned;
+  unaligned.image_base = 0x10000010;
+  korvel::testing::PeBuilder empty;
+  empty.size_of_image = 0;
+  korvel::testing::PeBuilder small;  // a section beyond the image's end
+  small.size_of_image = 0x100;
+  small.sections.push_back({0x5000, 0x10, 0x400, std::vector<std::uint8_t>(16, 0x90), std::nullopt});
+  const struct {
+    const char *name;
+    korvel::testing::PeBuilder pe;
+    const char *message;
+  } cases[] = {{"over_heap", over_heap, "unicorn: MAP"},
+               {"unaligned", unaligned, "unicorn: ARG"},
+               {"empty", empty, "unicorn: ARG"},
+               {"small", small, "unicorn: WRITE_UNMAPPED"}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto bytes = c.pe.build();
+    const auto path = dir.write(c.name, std::string(bytes.begin(), bytes.end()));
+    EXPECT_EQ(failure_text([&] { emu_context_new(path, nullptr, nullptr); }), c.message);
+  }
+}
+
+TEST_F(EmuCall, ExportsAreFoundByName) {
+  EXPECT_GT(entry("guest_add"), 0x10000000u);
+  EXPECT_EQ(failure_text([&] { entry("guest_nothing"); }),
+            std::string(KORVEL_TEST_GUEST_DLL) + ": no export named guest_nothing");
+}
+
+// ---- stubs and the hook ----
+
+using EmuStubs = GuestSession;
+
+TEST_F(EmuStubs, EachImportGetsItsSlotAndStubBytes) {
+  const PeImage image = pe_load_dll(KORVEL_TEST_GUEST_DLL);
+  const auto table = emu_stub_table(*session);
+  ASSERT_EQ(table.size(), image.imports.size());
+  for (std::size_t i = 0; i < image.imports.size(); ++i) {
+    const PeImport &import = image.imports[i];
+    const std::uint32_t slot = kStubBase + 16 * static_cast<std::uint32_t>(i);
+    SCOPED_TRACE(import.name);
+    EXPECT_EQ(table[i], std::make_pair(slot, import.name));
+    EXPECT_EQ(emu_read_u32(*session, import.iat_address), slot);
+    std::vector<std::uint8_t> expected{0xC3};
+    if (import.name == "_ftol" || import.name == "_CIpow") expected = {0xDD, 0xD8, 0xC3};
+    if (import.name == "floor" || import.name == "ceil") expected = {0xDD, 0x05, 0x00, 0x10, 0xF0, 0x7F, 0xC3};
+    expected.resize(16, 0);
+    EXPECT_EQ(emu_read_bytes(*session, slot, 16), expected);
+  }
+  EXPECT_EQ(emu_read_bytes(*session, kReturnTrap, 1), std::vector<std::uint8_t>{0xF4});
+}
+
+TEST_F(EmuStubs, StdcallStubsPopTheirArgumentWords) {
+  const std::vector<PeImport> imports{{"Sleep", 0x10000100}, {"CreateThread", 0x10000104}, {"Unknown", 0x10000108}};
+  const auto table = emu_write_import_stubs(*session, imports, 0x7f100000, StubForm::stdcall_stubs([](const std::string &n) {
+    return n == "Sleep" ? 1u : n == "CreateThread" ? 6u : 0u;
+  }));
+  EXPECT_EQ(table.at(0x7f100000), "Sleep");
+  EXPECT_EQ(emu_read_bytes(*session, 0x7f100000, 4), (std::vector<std::uint8_t>{0xC2, 0x04, 0x00, 0x00}));
+  EXPECT_EQ(emu_read_bytes(*session, 0x7f100010, 3), (std::vector<std::uint8_t>{0xC2, 0x18, 0x00}));
+  EXPECT_EQ(emu_read_bytes(*session, 0x7f100020, 3), (std::vector<std::uint8_t>{0xC2, 0x00, 0x00}));
+  EXPECT_EQ(emu_read_u32(*session, 0x10000104), 0x7f100010u);
+}
+
+TEST_F(EmuStubs, TheHookSeesBothFloorInstructionsButNamesOnlyTheStart) {
+  std::vector<std::uint32_t> seen;
+  const ImportHandler standard = emu_import_handler("OEM code");
+  session = emu_context_new(KORVEL_TEST_GUEST_DLL, nullptr, [&](EmuSession &s, std::uint32_t address) {
+    seen.push_back(address);
+    standard(s, address);
+  });
+  std::vector<std::uint32_t> floors;
+  for (const auto &[address, name] : emu_stub_table(*session))
+    if (name == "floor") floors.push_back(address);
+  ASSERT_EQ(floors.size(), 2u);  // two imports of one name: two stubs
+
+  const std::uint32_t x = put_double(-2.5), out = put(std::vector<double>{0, 0});
+  call("guest_two_floors", {x, out});
+  EXPECT_EQ(doubles_at(out, 2), (std::vector<double>{-3.0, -3.0}));
+  for (std::uint32_t s : floors) {
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), s), 1);
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), s + 6), 1);
+    EXPECT_FALSE(session->stubs.count(s + 6));
+  }
+  // Only stub-area instructions reach the handler: the library's own code runs unhooked.
+  for (std::uint32_t address : seen) EXPECT_GE(address, kStubBase);
+}
+
+// ---- heap ----
+
+using EmuHeap = GuestSession;
+
+TEST_F(EmuHeap, BlocksAreSixteenByteAlignedFromTheHeapBase) {
+  EXPECT_EQ(emu_heap_alloc(*session, 1), 0x60000000u);
+  EXPECT_EQ(emu_heap_alloc(*session, 100), 0x60000010u);
+  EXPECT_EQ(session->heap_top, 0x60000074u);
+  // 0 bytes take 1: the top moves by one and the next block is 16 further.
+  EXPECT_EQ(emu_heap_alloc(*session, 0), 0x60000080u);
+  EXPECT_EQ(session->heap_top, 0x60000081u);
+  EXPECT_EQ(emu_heap_alloc(*session, 0), 0x60000090u);
+}
+
+TEST_F(EmuHeap, InitialBytesThenZeros) {
+  const std::vector<std::uint8_t> initial{'a', 'b', 'c'};
+  const std::uint32_t block = emu_heap_alloc(*session, 5, initial);
+  EXPECT_EQ(emu_read_bytes(*session, block, 6), (std::vector<std::uint8_t>{'a', 'b', 'c', 0, 0, 0}));
+  EXPECT_EQ(emu_heap_alloc(*session, initial), 0x60000010u);
+}
+
+TEST_F(EmuHeap, ExhaustionSticks) {
+  // A block may end exactly at 0x6ffc0000.
+  EXPECT_EQ(emu_heap_alloc(*session, 0x0ffc0000), 0x60000000u);
+  EXPECT_EQ(failure_text([&] { emu_heap_alloc(*session, 1); }), "emulated heap exhausted");
+  EXPECT_EQ(failure_text([&] { emu_heap_alloc(*session, 0); }), "emulated heap exhausted");
+}
+
+TEST_F(EmuHeap, AHugeRequestExhaustsAFreshHeapForGood) {
+  EXPECT_EQ(failure_text([&] { emu_heap_alloc(*session, 0xFFFFFFFF); }), "emulated heap exhausted");
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(failure_text([&] { emu_heap_alloc(*session, 1); }), "emulated heap exhausted");
+}
+
+TEST_F(EmuHeap, AHeapMarkHandsTheSpaceOutAgainZeroed) {
+  const std::uint32_t mark = session->heap_top;
+  const std::uint32_t first = emu_heap_alloc(*session, 64);
+  emu_write_bytes(*session, first, std::vector<std::uint8_t>(64, 0xAB));
+  session->heap_top = mark;
+  EXPECT_EQ(emu_heap_alloc(*session, 64), first);
+  EXPECT_EQ(emu_read_bytes(*session, first, 64), std::vector<std::uint8_t>(64, 0));
+}
+
+// ---- registers and memory ----
+
+using EmuMemory = GuestSession;
+
+TEST_F(EmuMemory, UnreadableMemoryReadsAsZerosUnwritableFails) {
+  EXPECT_EQ(emu_read_bytes(*session, 0x20000000, 4), std::vector<std::uint8_t>(4, 0));
+  // Partly mapped: all zeros, not a partial read.
+  emu_write_bytes(*session, 0x6ffffffe, std::vector<std::uint8_t>{1, 2});
+  EXPECT_EQ(emu_read_bytes(*session, 0x6ffffffe, 4), std::vector<std::uint8_t>(4, 0));
+  EXPECT_EQ(emu_read_bytes(*session, 0x6ffffffe, 2), (std::vector<std::uint8_t>{1, 2}));
+  EXPECT_EQ(failure_text([&] { emu_write_bytes(*session, 0x20000000, std::vector<std::uint8_t>{1}); }),
+            "unicorn: WRITE_UNMAPPED");
+}
+
+TEST_F(EmuMemory, SixteenBitValuesAreLittleEndian) {
+  const std::uint32_t block = emu_heap_alloc(*session, std::vector<std::uint8_t>{0x34, 0x12, 0xFF, 0xFF, 0x01, 0x00});
+  EXPECT_EQ(emu_read_u16s(*session, block, 3), (std::vector<std::uint16_t>{0x1234, 0xFFFF, 0x0001}));
+}
+
+TEST_F(EmuMemory, ArgumentWordsOfTheImportInProgress) {
+  std::vector<std::uint32_t> args;
+  session = emu_context_new(KORVEL_TEST_GUEST_DLL, nullptr, [&](EmuSession &s, std::uint32_t address) {
+    if (s.stubs.count(address) && s.stubs.at(address) == "memset") {
+      for (std::uint32_t k = 0; k < 3; ++k) args.push_back(emu_read_arg(s, k));
+    }
+    emu_import_handler("OEM code")(s, address);
+  });
+  const std::uint32_t block = emu_heap_alloc(*session, 8);
+  call("guest_memset", {block, 0x41, 8});
+  EXPECT_EQ(args, (std::vector<std::uint32_t>{block, 0x41, 8}));
+  // Outside a call ESP may point anywhere: unreadable words count as 0.
+  emu_write_reg(*session, UC_X86_REG_ESP, 0x20000000);
+  EXPECT_EQ(emu_read_arg(*session, 0), 0u);
+}
+
+TEST_F(EmuMemory, RangeMappedCoversAdjacentRegions) {
+  EXPECT_TRUE(emu_range_mapped(*session, kHeapBase, kHeapSize));
+  EXPECT_FALSE(emu_range_mapped(*session, kHeapBase, kHeapSize + 1));
+  EXPECT_TRUE(emu_range_mapped(*session, kStubBase, 16));
+  EXPECT_FALSE(emu_range_mapped(*session, 0x20000000, 1));
+  EXPECT_TRUE(emu_range_mapped(*session, 0x20000000, 0));
+}
+
+TEST_F(EmuMemory, X87RegistersRoundTripThroughTheEngine) {
+  const double values[] = {0.0, -0.0, 1.5, -2.25e-310, std::numeric_limits<double>::max(), INFINITY, -INFINITY};
+  const std::uint32_t out = emu_heap_alloc(*session, 8);
+  for (double v : values) {
+    SCOPED_TRACE(v);
+    emu_write_st(*session, 0, v);
+    EXPECT_EQ(testing::bits_of(emu_read_st0(*session)), testing::bits_of(v));
+    // The guest sees the same value in ST(0).
+    call("guest_store_st0", {out});
+    EXPECT_EQ(testing::bits_of(emu_read_f64(*session, out)), testing::bits_of(v));
+    // And what the guest leaves in ST(0) reads back exactly.
+    call("guest_identity", {put_double(v)});
+    EXPECT_EQ(testing::bits_of(emu_read_st0(*session)), testing::bits_of(v));
+  }
+  emu_write_st(*session, 0, std::numeric_limits<double>::quiet_NaN());
+  call("guest_store_st0", {out});
+  EXPECT_TRUE(std::isnan(emu_read_f64(*session, out)));
+  EXPECT_TRUE(std::isnan(emu_read_st0(*session)));
+}
+
+// ---- thread block ----
+
+using EmuThreadBlock = GuestSession;
+
+TEST_F(EmuThreadBlock, FsReadsTheExceptionChainEndAndTheBlockItself) {
+  const std::uint32_t teb = emu_install_teb(*session);
+  EXPECT_EQ(teb, kHeapBase);  // the first heap block
+  const std::uint32_t out = emu_heap_alloc(*session, 8);
+  call("guest_fs_words", {out});
+  EXPECT_EQ(emu_read_u32(*session, out), 0xFFFFFFFFu);
+  EXPECT_EQ(emu_read_u32(*session, out + 4), teb);
+  // Ordinary code keeps working with the new selectors.
+  EXPECT_EQ(call("guest_add", {20, 22}), 42u);
+  EXPECT_EQ(emu_read_reg(*session, UC_X86_REG_FS), 0x23u);
+  EXPECT_EQ(emu_read_reg(*session, UC_X86_REG_SS), 0x18u);
+}
+
+TEST_F(EmuThreadBlock, TheGdtHoldsTheFiveDescriptors) {
+  const std::uint32_t teb = emu_install_teb(*session);
+  const std::uint32_t gdt = teb + 4096;
+  std::vector<std::uint64_t> entries;
+  for (std::uint32_t i = 0; i < 5; ++i)
+    entries.push_back(emu_read_u32(*session, gdt + 8 * i) |
+                      std::uint64_t{emu_read_u32(*session, gdt + 8 * i + 4)} << 32);
+  const std::uint64_t teb_descriptor = 0x00CFF3000000FFFFull | (std::uint64_t{teb} & 0xFFFFFF) << 16 |
+                                       (std::uint64_t{teb} >> 24) << 56;
+  EXPECT_EQ(entries, (std::vector<std::uint64_t>{0, 0x00CFFB000000FFFFull, 0x00CFF3000000FFFFull,
+                                                 0x00CF93000000FFFFull, teb_descriptor}));
+  EXPECT_EQ(emu_read_bytes(*session, gdt + 40, 216), std::vector<std::uint8_t>(216, 0));
+}
+
+TEST_F(EmuThreadBlock, FailsWithTheHeapMessageWhenTheHeapIsExhausted) {
+  EXPECT_THROW(emu_heap_alloc(*session, 0xFFFFFFFF), Failure);
+  EXPECT_EQ(failure_text([&] { emu_install_teb(*session); }), "emulated heap exhausted");
+}
+
+// ---- unicorn codes ----
+
+TEST(UnicornCodeName, SpellsTheEnumerationWithoutItsPrefix) {
+  EXPECT_EQ(unicorn_code_name(0), "OK");
+  EXPECT_EQ(unicorn_code_name(UC_ERR_READ_UNMAPPED), "READ_UNMAPPED");
+  EXPECT_EQ(unicorn_code_name(UC_ERR_MAP), "MAP");
+  EXPECT_EQ(unicorn_code_name(UC_ERR_EXCEPTION), "EXCEPTION");
+  EXPECT_EQ(unicorn_code_name(22), "OVERFLOW");
+  EXPECT_EQ(unicorn_code_name(23), "23");
+  EXPECT_EQ(failure_text([] { unicorn_check(UC_ERR_FETCH_PROT); }), "unicorn: FETCH_PROT");
+}
+
+}  // namespace
+}  // namespace korvel

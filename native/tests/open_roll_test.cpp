@@ -1,0 +1,212 @@
+// pf_open on folders of raws written at test time, through the C interface.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "dng.h"
+#include "json_writer.h"
+#include "korvel_invert.h"
+#include "last_error.h"
+#include "open_state.h"
+#include "temp_dir.h"
+
+namespace korvel {
+namespace {
+
+namespace fs = std::filesystem;
+namespace syn = korvel::synthetic;
+using testing::TempDir;
+
+std::mutex progress_lock;
+std::vector<std::pair<std::string, double>> progress_seen;
+
+void on_progress(const char *step, double fraction) {
+  std::lock_guard guard(progress_lock);
+  progress_seen.emplace_back(step, fraction);
+  pf_free_string(const_cast<char *>(step));
+}
+
+Json open_json(const fs::path &work, const fs::path &folder) {
+  char *reply = pf_open("/resources", work.c_str(), folder.c_str(), on_progress);
+  Json json = Json::parse(reply);
+  pf_free_string(reply);
+  return json;
+}
+
+bool roll_is_open() {
+  std::lock_guard guard(roll_lock());
+  return open_roll_record().has_value();
+}
+
+std::string expect_error(const Json &reply) {
+  EXPECT_EQ(reply.size(), 2u) << reply.dump();
+  EXPECT_EQ(reply.value("ok", true), false);
+  return reply.value("error", std::string("(no error)"));
+}
+
+class OpenRollTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::lock_guard guard(progress_lock);
+    progress_seen.clear();
+  }
+  void TearDown() override { pf_close(); }
+
+  // Two camera raws, a linear DNG and one whose name is not UTF-8, plus
+  // entries that are not raws of the roll.
+  void write_roll(const fs::path &folder) {
+    fs::create_directories(folder);
+    syn::write_file(folder / "b.dng", syn::cfa_dng(syn::standard_strip(600, 400)));
+    syn::write_file(folder / "A.DNG", syn::cfa_dng(syn::standard_strip(480, 320)));
+    syn::write_file(folder / "c.dng", syn::linear_dng(syn::standard_strip(300, 200)));
+    syn::write_file(folder / "\xFF.dng", syn::cfa_dng(syn::standard_strip(240, 160)));
+    syn::write_file(folder / ".hidden.dng", syn::cfa_dng(syn::standard_strip(240, 160)));
+    fs::create_directories(folder / "sub.dng");
+    syn::write_file(folder / "sub.dng" / "d.dng", syn::cfa_dng(syn::standard_strip(240, 160)));
+    std::ofstream(folder / "notes.txt") << "not a raw";
+  }
+
+  TempDir root_;
+};
+
+TEST_F(OpenRollTest, OpensAFolderOfRaws) {
+  const fs::path roll = root_ / "roll", work = root_ / "cache/work";
+  write_roll(roll);
+  Json reply = open_json(work, roll);
+  ASSERT_EQ(reply.value("ok", false), true) << reply.dump();
+  const Json &scans = reply["scans"];
+  ASSERT_EQ(scans.size(), 4u);
+
+  struct Expected {
+    const char *name;
+    int w, h;
+    bool camera;
+  } expected[] = {{"A.DNG", 480, 320, true}, {"b.dng", 600, 400, true}, {"c.dng", 300, 200, false},
+                  {"\xEF\xBF\xBD.dng", 240, 160, true}};
+  for (std::size_t i = 0; i < 4; ++i) {
+    SCOPED_TRACE(i);
+    const Json &scan = scans[i];
+    EXPECT_EQ(scan["name"], expected[i].name);
+    EXPECT_EQ(scan["w"], expected[i].w);
+    EXPECT_EQ(scan["h"], expected[i].h);
+    EXPECT_EQ(scan["camera"], expected[i].camera);
+    ASSERT_EQ(scan["box"].size(), 5u);
+    ASSERT_EQ(scan["base"].size(), 3u);
+    EXPECT_TRUE(fs::is_regular_file(work / ("scan_00" + std::to_string(i) + ".npy")));
+    EXPECT_TRUE(fs::is_regular_file(work / ("scan_00" + std::to_string(i) + ".jpg")));
+  }
+  // A camera raw's box is the frame, in fractions; a linear DNG's the whole.
+  const Json &b = scans[1]["box"];
+  EXPECT_NEAR(b[0].get<double>(), 0.15, 0.03);
+  EXPECT_NEAR(b[1].get<double>(), 0.12, 0.03);
+  EXPECT_NEAR(b[2].get<double>(), 0.85, 0.03);
+  EXPECT_NEAR(b[3].get<double>(), 0.88, 0.03);
+  EXPECT_NEAR(b[4].get<double>(), 0.0, 0.5);  // the skew search is coarse on a raw this small
+  EXPECT_EQ(scans[2]["box"], Json::array({0.0, 0.0, 1.0, 1.0, 0.0}));
+  EXPECT_NEAR(scans[1]["base"][0].get<double>(), 0.80 * 65535, 40);
+  // Nothing beyond the four raws: hidden files and sub-folders are skipped.
+  EXPECT_FALSE(fs::exists(work / "scan_004.npy"));
+
+  {
+    std::lock_guard guard(progress_lock);
+    auto seen = progress_seen;
+    std::sort(seen.begin(), seen.end());
+    EXPECT_EQ(seen, (std::vector<std::pair<std::string, double>>{
+                        {"Read 1/4", 0.25}, {"Read 2/4", 0.5}, {"Read 3/4", 0.75}, {"Read 4/4", 1.0}}));
+  }
+
+  // The roll stays open, with its settings adjusted for a folder of raws.
+  {
+    std::lock_guard guard(roll_lock());
+    const auto &open = open_roll_record();
+    ASSERT_TRUE(open);
+    EXPECT_EQ(open->scans.size(), 4u);
+    EXPECT_EQ(open->folder, roll);
+    EXPECT_EQ(open->settings.work_dir, work);
+    EXPECT_TRUE(open->settings.raw_folder);
+    EXPECT_FALSE(open->settings.eeprom_archive);
+    EXPECT_FALSE(open->settings.ebp_noise || open->settings.falloff || open->settings.flesh || open->settings.nra);
+    EXPECT_FALSE(open->frames);
+  }
+  std::size_t len = 1;
+  EXPECT_EQ(pf_preview(0, "null", 800, &len), nullptr);
+  EXPECT_EQ(last_error(), "the frames are not placed yet");
+}
+
+TEST_F(OpenRollTest, OpeningCleansOnlyTheLibrarysWorkFiles) {
+  const fs::path roll = root_ / "roll", work = root_ / "work";
+  fs::create_directories(roll);
+  syn::write_file(roll / "a.dng", syn::cfa_dng(syn::standard_strip(240, 160)));
+  root_.write("work/ribbon.npy", "old");
+  root_.write("work/scan_007.jpg", "old");
+  root_.write("work/holiday.jpg", "the user's");
+  Json reply = open_json(work, roll);
+  ASSERT_EQ(reply.value("ok", false), true) << reply.dump();
+  EXPECT_FALSE(fs::exists(work / "ribbon.npy"));
+  EXPECT_FALSE(fs::exists(work / "scan_007.jpg"));
+  EXPECT_TRUE(fs::exists(work / "holiday.jpg"));
+  EXPECT_TRUE(fs::exists(work / "scan_000.npy"));
+  pf_close();
+  EXPECT_FALSE(fs::exists(work / "scan_000.npy"));
+  EXPECT_TRUE(fs::exists(work / "holiday.jpg"));
+}
+
+TEST_F(OpenRollTest, OneBadRawFailsTheOpenAndLeavesNoRoll) {
+  const fs::path roll = root_ / "roll", work = root_ / "work";
+  write_roll(roll);
+  ASSERT_EQ(open_json(work, roll).value("ok", false), true);
+  root_.write("roll/B.txt.dng", "a text file with a raw's name, long enough to be read as one");
+  std::string error = expect_error(open_json(work, roll));
+  EXPECT_TRUE(error.starts_with((roll / "B.txt.dng").string() + ": ")) << error;
+  EXPECT_FALSE(roll_is_open());
+
+  syn::write_file(roll / "B.txt.dng", syn::mono_dng(syn::standard_strip(240, 160)));
+  EXPECT_EQ(expect_error(open_json(work, roll)), (roll / "B.txt.dng").string() + ": not an RGB raw");
+}
+
+TEST_F(OpenRollTest, BadFoldersKeepTheOpenRoll) {
+  const fs::path roll = root_ / "roll", work = root_ / "work";
+  write_roll(roll);
+  ASSERT_EQ(open_json(work, roll).value("ok", false), true);
+
+  const fs::path missing = root_ / "no such folder";
+  EXPECT_EQ(expect_error(open_json(work, missing)), "no raw files (DNG, NEF, ARW, CR2, ...) in " + missing.string());
+  EXPECT_TRUE(roll_is_open());
+
+  root_.write("a file");
+  const fs::path bad_work = root_ / "a file/work";
+  EXPECT_EQ(expect_error(open_json(bad_work, roll)), bad_work.string() + ": Not a directory");
+  EXPECT_TRUE(roll_is_open());
+  EXPECT_TRUE(fs::exists(work / "scan_000.npy"));
+}
+
+TEST_F(OpenRollTest, AWorkFolderHoldingTheRollIsNeverCleaned) {
+  const fs::path roll = root_ / "photos/roll";
+  fs::create_directories(roll);
+  syn::write_file(roll / "a.dng", syn::cfa_dng(syn::standard_strip(240, 160)));
+  root_.write("photos/roll/preview.jpg", "the user's own");
+  root_.write("photos/ribbon.npy", "the user's own");
+  for (const fs::path &work : {roll, root_ / "photos"}) {
+    SCOPED_TRACE(work.string());
+    ::testing::internal::CaptureStderr();
+    Json reply = open_json(work, roll);
+    std::string warnings = ::testing::internal::GetCapturedStderr();
+    ASSERT_EQ(reply.value("ok", false), true) << reply.dump();
+    const std::string warning =
+        "WARNING: not cleaning the work folder " + work.string() + ": it is the roll folder or lies above it\n";
+    EXPECT_EQ(warnings, warning);
+    ::testing::internal::CaptureStderr();
+    pf_close();
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), warning);
+    EXPECT_TRUE(fs::exists(roll / "a.dng"));
+    EXPECT_TRUE(fs::exists(roll / "preview.jpg"));
+    EXPECT_TRUE(fs::exists(root_ / "photos/ribbon.npy"));
+  }
+}
+
+}  // namespace
+}  // namespace korvel

@@ -1,0 +1,168 @@
+#include "dng.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <stdexcept>
+
+#include "tiff_builder.h"
+
+namespace korvel::synthetic {
+namespace fs = std::filesystem;
+
+namespace {
+
+enum : std::uint16_t {
+  kNewSubFileType = 254,
+  kImageWidth = 256,
+  kImageLength = 257,
+  kBitsPerSample = 258,
+  kCompression = 259,
+  kPhotometric = 262,
+  kMake = 271,
+  kModel = 272,
+  kOrientation = 274,
+  kSamplesPerPixel = 277,
+  kRowsPerStrip = 278,
+  kPlanarConfiguration = 284,
+  kSoftware = 305,
+  kCfaRepeatPatternDim = 33421,
+  kCfaPattern = 33422,
+  kDngVersion = 50706,
+  kDngBackwardVersion = 50707,
+  kUniqueCameraModel = 50708,
+  kCfaPlaneColor = 50710,
+  kCfaLayout = 50711,
+  kBlackLevelRepeatDim = 50713,
+  kBlackLevel = 50714,
+  kWhiteLevel = 50717,
+  kColorMatrix1 = 50721,
+  kAsShotNeutral = 50728,
+  kCalibrationIlluminant1 = 50778,
+  kActiveArea = 50829,
+};
+
+constexpr std::uint16_t kPhotometricCfa = 32803;
+constexpr std::uint16_t kPhotometricLinearRaw = 34892;
+
+TiffBuilder dng_directory(std::uint32_t raw_width, std::uint32_t raw_height, std::uint16_t samples,
+                          std::uint16_t photometric, const DngOptions &options) {
+  TiffBuilder t;
+  t.add_longs(kNewSubFileType, {0});
+  t.add_longs(kImageWidth, {raw_width});
+  t.add_longs(kImageLength, {raw_height});
+  t.add_shorts(kBitsPerSample, std::vector<std::uint16_t>(samples, 16));
+  t.add_shorts(kCompression, {1});
+  t.add_shorts(kPhotometric, {photometric});
+  t.add_ascii(kMake, "Korvel");
+  t.add_ascii(kModel, options.model);
+  t.add_shorts(kOrientation, {1});
+  t.add_shorts(kSamplesPerPixel, {samples});
+  t.add_longs(kRowsPerStrip, {raw_height});
+  t.add_shorts(kPlanarConfiguration, {1});
+  t.add_ascii(kSoftware, "korvel synthetic roll");
+  t.add_bytes(kDngVersion, {1, 4, 0, 0});
+  t.add_bytes(kDngBackwardVersion, {1, 1, 0, 0});
+  t.add_ascii(kUniqueCameraModel, "Korvel " + options.model);
+  t.add_shorts(kBlackLevelRepeatDim, {1, 1});
+  t.add_longs(kBlackLevel, std::vector<std::uint32_t>(samples, options.black));
+  t.add_longs(kWhiteLevel, std::vector<std::uint32_t>(samples, options.white));
+  if (samples != 1 || photometric == kPhotometricCfa) {
+    t.add_srationals(kColorMatrix1, {{1, 1}, {0, 1}, {0, 1}, {0, 1}, {1, 1}, {0, 1}, {0, 1}, {0, 1}, {1, 1}});
+    t.add_rationals(kAsShotNeutral, {{1, 1}, {1, 1}, {1, 1}});
+    t.add_shorts(kCalibrationIlluminant1, {21});
+  }
+  return t;
+}
+
+std::vector<std::uint8_t> assemble(const TiffBuilder &directory, const std::vector<std::uint16_t> &samples) {
+  std::vector<std::uint8_t> bytes = directory.head(samples.size() * 2);
+  std::size_t at = bytes.size();
+  bytes.resize(at + samples.size() * 2);
+  for (std::uint16_t v : samples) {
+    bytes[at++] = static_cast<std::uint8_t>(v);
+    bytes[at++] = static_cast<std::uint8_t>(v >> 8);
+  }
+  return bytes;
+}
+
+}  // namespace
+
+std::uint16_t sensor_value(const DngOptions &options, float light) {
+  double v = options.black + static_cast<double>(options.white - options.black) * light;
+  return static_cast<std::uint16_t>(std::lround(std::clamp(v, 0.0, 65535.0)));
+}
+
+std::vector<std::uint8_t> cfa_dng(const FilmStrip &strip, const DngOptions &options) {
+  const std::uint32_t raw_w = strip.width + options.margin_left, raw_h = strip.height + options.margin_top;
+  std::vector<std::uint16_t> samples(static_cast<std::size_t>(raw_w) * raw_h, options.black);
+  std::vector<float> row(strip.width * 3);
+  for (std::uint32_t y = 0; y < strip.height; ++y) {
+    render_row(strip, y, row.data());
+    const std::uint32_t ry = y + options.margin_top;
+    for (std::uint32_t x = 0; x < strip.width; ++x) {
+      const std::uint32_t rx = x + options.margin_left;
+      // RGGB: red on even rows and columns, blue on odd rows and columns.
+      int colour = (ry % 2 == 0) ? (rx % 2 == 0 ? 0 : 1) : (rx % 2 == 0 ? 1 : 2);
+      samples[static_cast<std::size_t>(ry) * raw_w + rx] = sensor_value(options, row[3 * x + colour]);
+    }
+  }
+  TiffBuilder t = dng_directory(raw_w, raw_h, 1, kPhotometricCfa, options);
+  t.add_shorts(kCfaRepeatPatternDim, {2, 2});
+  t.add_bytes(kCfaPattern, {0, 1, 1, 2});
+  t.add_bytes(kCfaPlaneColor, {0, 1, 2});
+  t.add_shorts(kCfaLayout, {1});
+  if (options.margin_top || options.margin_left)
+    t.add_longs(kActiveArea, {options.margin_top, options.margin_left, raw_h, raw_w});
+  return assemble(t, samples);
+}
+
+std::vector<std::uint8_t> linear_dng(const FilmStrip &strip, const DngOptions &options) {
+  std::vector<std::uint16_t> samples(static_cast<std::size_t>(strip.width) * strip.height * 3);
+  std::vector<float> row(strip.width * 3);
+  for (std::uint32_t y = 0; y < strip.height; ++y) {
+    render_row(strip, y, row.data());
+    for (std::size_t i = 0; i < row.size(); ++i)
+      samples[static_cast<std::size_t>(y) * row.size() + i] = sensor_value(options, row[i]);
+  }
+  return assemble(dng_directory(strip.width, strip.height, 3, kPhotometricLinearRaw, options), samples);
+}
+
+std::vector<std::uint8_t> mono_dng(const FilmStrip &strip, const DngOptions &options) {
+  std::vector<std::uint16_t> samples(static_cast<std::size_t>(strip.width) * strip.height);
+  std::vector<float> row(strip.width * 3);
+  for (std::uint32_t y = 0; y < strip.height; ++y) {
+    render_row(strip, y, row.data());
+    for (std::uint32_t x = 0; x < strip.width; ++x)
+      samples[static_cast<std::size_t>(y) * strip.width + x] =
+          sensor_value(options, (row[3 * x] + row[3 * x + 1] + row[3 * x + 2]) / 3.0f);
+  }
+  return assemble(dng_directory(strip.width, strip.height, 1, kPhotometricLinearRaw, options), samples);
+}
+
+void write_file(const fs::path &path, std::span<const std::uint8_t> bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char *>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  if (!out) throw std::runtime_error("cannot write " + path.string());
+}
+
+std::vector<fs::path> write_roll(const fs::path &folder, std::size_t count, std::uint32_t width,
+                                 std::uint32_t height, RawKind kind, const std::vector<double> &angles,
+                                 const DngOptions &options) {
+  fs::create_directories(folder);
+  std::vector<fs::path> paths;
+  for (std::size_t i = 0; i < count; ++i) {
+    double angle = angles.empty() ? 0.0 : angles[i % angles.size()];
+    FilmStrip strip = standard_strip(width, height, angle);
+    strip.seed = static_cast<std::uint32_t>(i + 1);
+    char name[32];
+    std::snprintf(name, sizeof name, "roll_%02zu.dng", i + 1);
+    fs::path path = folder / name;
+    write_file(path, kind == RawKind::camera ? cfa_dng(strip, options) : linear_dng(strip, options));
+    paths.push_back(path);
+  }
+  return paths;
+}
+
+}  // namespace korvel::synthetic

@@ -1,0 +1,50 @@
+// DNG files of a synthetic film strip, as a camera (a Bayer mosaic, one
+// sample per photosite) or a film scanner (linear DNG, three samples per
+// pixel) would write them, plus monochrome and damaged files for the error
+// paths of a raw reader.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "film_strip.h"
+
+namespace korvel::synthetic {
+
+struct DngOptions {
+  std::uint16_t black = 256;    // sensor value of no light
+  std::uint16_t white = 16383;  // sensor value of full scale
+  // A masked sensor border outside the active area (even numbers keep the
+  // mosaic's phase).
+  std::uint32_t margin_top = 0;
+  std::uint32_t margin_left = 0;
+  std::string model = "Korvel Synthetic Strip";
+};
+
+// A sensor value of `light` (0..1 of full scale).
+std::uint16_t sensor_value(const DngOptions &options, float light);
+
+// A camera raw: an RGGB Bayer mosaic of the strip.
+std::vector<std::uint8_t> cfa_dng(const FilmStrip &strip, const DngOptions &options = {});
+// A linear DNG: three samples per pixel.
+std::vector<std::uint8_t> linear_dng(const FilmStrip &strip, const DngOptions &options = {});
+// A monochrome linear DNG: one sample per pixel and no mosaic.
+std::vector<std::uint8_t> mono_dng(const FilmStrip &strip, const DngOptions &options = {});
+
+// Writes bytes to a file, replacing it.
+void write_file(const std::filesystem::path &path, std::span<const std::uint8_t> bytes);
+
+enum class RawKind { camera, linear };
+
+// Writes `count` raws named roll_01.dng, roll_02.dng, ... into `folder`
+// (created when missing), each a strip of `width` × `height` with the skew
+// angles taken in turn from `angles`. Returns the paths in name order.
+std::vector<std::filesystem::path> write_roll(const std::filesystem::path &folder, std::size_t count,
+                                              std::uint32_t width, std::uint32_t height, RawKind kind,
+                                              const std::vector<double> &angles = {0.0},
+                                              const DngOptions &options = {});
+
+}  // namespace korvel::synthetic

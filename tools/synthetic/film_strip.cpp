@@ -1,0 +1,144 @@
+#include "film_strip.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace korvel::synthetic {
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+struct Turn {
+  double cos_a, sin_a, cx, cy;
+  explicit Turn(const FilmStrip &strip)
+      : cos_a(std::cos(strip.angle_degrees * kPi / 180.0)),
+        sin_a(std::sin(strip.angle_degrees * kPi / 180.0)),
+        cx(strip.width / 2.0),
+        cy(strip.height / 2.0) {}
+  // Image point → straight strip point.
+  std::array<double, 2> straighten(double x, double y) const {
+    double dx = x - cx, dy = y - cy;
+    return {cx + cos_a * dx + sin_a * dy, cy - sin_a * dx + cos_a * dy};
+  }
+  // Straight strip point → image point.
+  std::array<double, 2> turn(double e, double g) const {
+    double de = e - cx, dg = g - cy;
+    return {cx + cos_a * de - sin_a * dg, cy + sin_a * de + cos_a * dg};
+  }
+};
+
+// A small integer hash for reproducible noise.
+std::uint32_t mix(std::uint32_t v) {
+  v ^= v >> 16;
+  v *= 0x7feb352dU;
+  v ^= v >> 15;
+  v *= 0x846ca68bU;
+  v ^= v >> 16;
+  return v;
+}
+
+Rgb scene_at(const FilmStrip &strip, double e, double g) {
+  double fx = (e - strip.frame_left) / (strip.frame_right - strip.frame_left);
+  double fy = (g - strip.frame_top) / (strip.frame_bottom - strip.frame_top);
+  for (const Patch &p : strip.patches) {
+    if (fx >= p.left && fx < p.right && fy >= p.top && fy < p.bottom) return p.scene;
+  }
+  return strip.background;
+}
+
+}  // namespace
+
+std::vector<Patch> standard_patches() {
+  std::vector<Patch> patches;
+  const float ramp[6] = {0.02f, 0.05f, 0.1f, 0.2f, 0.4f, 0.8f};
+  for (int i = 0; i < 6; ++i) {
+    double left = 0.06 + i * 0.15;
+    patches.push_back({"grey_" + std::to_string(i + 1), left, 0.12, left + 0.12, 0.38, {ramp[i], ramp[i], ramp[i]}});
+  }
+  const Patch colours[4] = {
+      {"red", 0, 0, 0, 0, {0.45f, 0.04f, 0.04f}},
+      {"green", 0, 0, 0, 0, {0.06f, 0.35f, 0.07f}},
+      {"blue", 0, 0, 0, 0, {0.05f, 0.07f, 0.40f}},
+      {"skin", 0, 0, 0, 0, {0.52f, 0.31f, 0.22f}},
+  };
+  for (int i = 0; i < 4; ++i) {
+    Patch p = colours[i];
+    p.left = 0.08 + i * 0.23;
+    p.right = p.left + 0.16;
+    p.top = 0.56;
+    p.bottom = 0.86;
+    patches.push_back(p);
+  }
+  return patches;
+}
+
+FilmStrip standard_strip(std::uint32_t width, std::uint32_t height, double angle_degrees) {
+  FilmStrip strip;
+  strip.width = width;
+  strip.height = height;
+  strip.frame_left = 0.15 * width;
+  strip.frame_right = 0.85 * width;
+  strip.frame_top = 0.12 * height;
+  strip.frame_bottom = 0.88 * height;
+  strip.holder_width = 0.04 * width;
+  strip.angle_degrees = angle_degrees;
+  strip.patches = standard_patches();
+  return strip;
+}
+
+Rgb negative_light(const FilmStrip &strip, const Rgb &scene) {
+  Rgb light{};
+  for (int c = 0; c < 3; ++c) {
+    double s = std::max(scene[c], strip.scene_black);
+    double density = strip.density_floor + strip.gamma * std::log10(s / strip.scene_black);
+    light[c] = static_cast<float>(strip.base[c] * std::pow(10.0, -density));
+  }
+  return light;
+}
+
+Rgb positive_from_light(const FilmStrip &strip, const Rgb &light) {
+  Rgb scene{};
+  for (int c = 0; c < 3; ++c) {
+    double density = std::log10(strip.base[c] / std::max(light[c], 1e-9f));
+    scene[c] = static_cast<float>(strip.scene_black *
+                                  std::pow(10.0, (density - strip.density_floor) / strip.gamma));
+  }
+  return scene;
+}
+
+Rgb strip_light(const FilmStrip &strip, double x, double y) {
+  auto [e, g] = Turn(strip).straighten(x, y);
+  if (e < strip.holder_width || e >= strip.width - strip.holder_width) return {strip.holder, strip.holder, strip.holder};
+  if (e >= strip.frame_left && e < strip.frame_right && g >= strip.frame_top && g < strip.frame_bottom)
+    return negative_light(strip, scene_at(strip, e, g));
+  return strip.base;
+}
+
+void render_row(const FilmStrip &strip, std::uint32_t row, float *out) {
+  for (std::uint32_t x = 0; x < strip.width; ++x) {
+    Rgb light = strip_light(strip, x + 0.5, row + 0.5);
+    for (int c = 0; c < 3; ++c) {
+      float v = light[c];
+      if (strip.noise > 0) {
+        std::uint32_t h = mix(strip.seed * 0x9E3779B9U ^ mix(row * 0x85EBCA6BU ^ mix(x * 3 + c)));
+        v += strip.noise * (static_cast<float>(h) / 4294967295.0f - 0.5f) * 2.0f;
+      }
+      out[3 * x + c] = std::clamp(v, 0.0f, 1.0f);
+    }
+  }
+}
+
+std::array<std::array<double, 2>, 4> frame_corners(const FilmStrip &strip) {
+  Turn turn(strip);
+  return {turn.turn(strip.frame_left, strip.frame_top), turn.turn(strip.frame_right, strip.frame_top),
+          turn.turn(strip.frame_right, strip.frame_bottom), turn.turn(strip.frame_left, strip.frame_bottom)};
+}
+
+std::array<double, 2> patch_centre(const FilmStrip &strip, const Patch &patch) {
+  double fw = strip.frame_right - strip.frame_left, fh = strip.frame_bottom - strip.frame_top;
+  double e = strip.frame_left + fw * (patch.left + patch.right) / 2.0;
+  double g = strip.frame_top + fh * (patch.top + patch.bottom) / 2.0;
+  return Turn(strip).turn(e, g);
+}
+
+}  // namespace korvel::synthetic

@@ -1,0 +1,79 @@
+// A synthetic photograph of a colour negative film strip, as a camera or a
+// film scanner sees it through its light source: one negative frame on an
+// orange film base, bright film base around it, and the dark film holder at
+// both sides. The strip may be turned by a known skew angle. Inside the frame
+// are colour patches whose positive (scene) colours are known, so tests can
+// check frame finding against the true box and, later, inverted colours
+// against the true positives.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace korvel::synthetic {
+
+using Rgb = std::array<float, 3>;
+
+// A patch of one scene colour, in fractions of the frame.
+struct Patch {
+  std::string name;
+  double left, top, right, bottom;
+  Rgb scene;  // the positive's linear colour, 0..1
+};
+
+struct FilmStrip {
+  std::uint32_t width = 0;   // image columns
+  std::uint32_t height = 0;  // image rows
+  // The frame in the straightened strip's coordinates (pixels; the straight
+  // strip is turned by `angle_degrees` about the image centre to give the
+  // image): columns [frame_left, frame_right), rows [frame_top, frame_bottom).
+  double frame_left = 0, frame_top = 0, frame_right = 0, frame_bottom = 0;
+  double angle_degrees = 0;
+  // Dark holder columns at both sides of the straightened strip.
+  double holder_width = 0;
+  // Light through the bare film base and through the holder, as fractions of
+  // the sensor's full scale, in the camera's raw colour.
+  Rgb base = {0.80f, 0.50f, 0.28f};
+  float holder = 0.004f;
+  // The negative: density above the base of a scene value s is
+  // density_floor + gamma × log10(max(s, scene_black) ÷ scene_black).
+  float gamma = 0.55f;
+  float density_floor = 0.2f;
+  float scene_black = 0.005f;
+  Rgb background = {0.18f, 0.18f, 0.18f};  // the scene behind the patches
+  std::vector<Patch> patches;
+  // Deterministic noise, as a fraction of full scale (0: none).
+  float noise = 0.0f;
+  std::uint32_t seed = 1;
+};
+
+// A strip of the given size with the frame over the middle 70 % × 76 %, the
+// holder on the outer 4 % of each side, and the standard patches: a grey
+// ramp, the three primaries and a skin tone.
+FilmStrip standard_strip(std::uint32_t width, std::uint32_t height, double angle_degrees = 0.0);
+
+// The standard patches, in fractions of the frame.
+std::vector<Patch> standard_patches();
+
+// Light through the negative where the scene had colour `scene`.
+Rgb negative_light(const FilmStrip &strip, const Rgb &scene);
+
+// The scene colour that gave `light` (the inverse of negative_light, for
+// scene values from scene_black to 1).
+Rgb positive_from_light(const FilmStrip &strip, const Rgb &light);
+
+// Light of the image at a point (pixel centres sit at x + 0.5, y + 0.5).
+Rgb strip_light(const FilmStrip &strip, double x, double y);
+
+// Light of one image row, noise included: width × 3 values.
+void render_row(const FilmStrip &strip, std::uint32_t row, float *out);
+
+// The frame's corners in image coordinates (x, y), after the turn.
+std::array<std::array<double, 2>, 4> frame_corners(const FilmStrip &strip);
+
+// The patch's centre in image coordinates.
+std::array<double, 2> patch_centre(const FilmStrip &strip, const Patch &patch);
+
+}  // namespace korvel::synthetic

@@ -1,0 +1,49 @@
+// A small little-endian TIFF writer for test files: one directory whose
+// entries the caller chooses, and one strip of sample bytes after it. It
+// writes exactly what it is told, so tests can also make files that are
+// damaged on purpose.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace korvel::synthetic {
+
+enum class TiffType : std::uint16_t {
+  byte = 1,
+  ascii = 2,
+  short_ = 3,
+  long_ = 4,
+  rational = 5,
+  srational = 10,
+};
+
+class TiffBuilder {
+ public:
+  void add_bytes(std::uint16_t tag, std::vector<std::uint8_t> values);
+  void add_ascii(std::uint16_t tag, const std::string &text);  // NUL added
+  void add_shorts(std::uint16_t tag, const std::vector<std::uint16_t> &values);
+  void add_longs(std::uint16_t tag, const std::vector<std::uint32_t> &values);
+  void add_rationals(std::uint16_t tag, const std::vector<std::pair<std::uint32_t, std::uint32_t>> &values);
+  void add_srationals(std::uint16_t tag, const std::vector<std::pair<std::int32_t, std::int32_t>> &values);
+
+  // The file's first bytes: header, directory (with StripOffsets and
+  // StripByteCounts describing one strip of `strip_bytes` bytes placed right
+  // after this block) and the out-of-line values. The strip follows.
+  std::vector<std::uint8_t> head(std::uint64_t strip_bytes) const;
+
+ private:
+  struct Entry {
+    std::uint16_t tag;
+    TiffType type;
+    std::uint32_t count;
+    std::vector<std::uint8_t> value;  // little-endian bytes
+  };
+  void add(std::uint16_t tag, TiffType type, std::uint32_t count, std::vector<std::uint8_t> value);
+  std::vector<Entry> entries_;
+};
+
+}  // namespace korvel::synthetic
