@@ -56,9 +56,9 @@ void ebp_dark_neutral_cleanup(EbpFloatPlanes &planes, double mean_level) {
   const auto width = static_cast<std::size_t>(planes.width), height = static_cast<std::size_t>(planes.height);
   const auto t_dark = static_cast<float>(std::clamp(std::trunc(mean_level * 0.5 + 0.5), 1.0, 50.0));
   const auto t_neutral = static_cast<float>(std::clamp(std::trunc(mean_level * 0.25 + 0.5), 1.0, 20.0));
-  const Buffer<float> sr = ebp_smooth3x3(planes.planes[0], width, height);
-  const Buffer<float> sg = ebp_smooth3x3(planes.planes[1], width, height);
-  const Buffer<float> sb = ebp_smooth3x3(planes.planes[2], width, height);
+  const EbpPlane<float> sr = ebp_smooth3x3(planes.planes[0], width, height);
+  const EbpPlane<float> sg = ebp_smooth3x3(planes.planes[1], width, height);
+  const EbpPlane<float> sb = ebp_smooth3x3(planes.planes[2], width, height);
   // Each pixel reads only its own original values, so the planes are updated in place.
   float *o[3] = {planes.planes[0].data(), planes.planes[1].data(), planes.planes[2].data()};
   const float *s[3] = {sr.data(), sg.data(), sb.data()};

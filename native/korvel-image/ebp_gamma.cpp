@@ -28,9 +28,9 @@ struct EdgeTotals {
 
 }  // namespace
 
-Buffer<std::uint16_t> ebp_blurred_luminance(const EbpIntPlanes &planes) {
+EbpPlane<std::uint16_t> ebp_blurred_luminance(const EbpIntPlanes &planes) {
   const auto width = static_cast<std::size_t>(planes.width), height = static_cast<std::size_t>(planes.height);
-  Buffer<std::uint16_t> rows(static_cast<std::size_t>(planes.pixels));
+  EbpPlane<std::uint16_t> rows(static_cast<std::size_t>(planes.pixels));
   const EbpKernel kernel = ebp_binomial_kernel(5);
   if (width == 0) return rows;
   ebp_for_rows(height, [&](std::size_t y0, std::size_t y1) {
@@ -110,8 +110,8 @@ std::optional<EbpHistogramCentre> ebp_histogram_centre(const EbpHistogram &bins,
 
 std::optional<double> ebp_edge_gamma(std::span<const std::uint16_t> y5, std::size_t width, std::size_t height) {
   const EbpKernel kernel = ebp_binomial_kernel(3);
-  const Buffer<std::uint16_t> across = ebp_row_pass_u16(y5, width, height, kernel, 2);
-  const Buffer<std::uint16_t> y3 = ebp_column_pass_u16(across, width, height, kernel, 2);
+  const EbpPlane<std::uint16_t> across = ebp_row_pass_u16(y5, width, height, kernel, 2);
+  const EbpPlane<std::uint16_t> y3 = ebp_column_pass_u16(across, width, height, kernel, 2);
   const std::size_t n = y5.size();
   auto diff = [&](std::size_t i) { return static_cast<std::int64_t>(y3[i]) - static_cast<std::int64_t>(y5[i]); };
 
@@ -156,7 +156,7 @@ double ebp_blend_gamma(double mean, std::int32_t median, double edge_gamma) {
 }
 
 EbpGammaEstimate ebp_estimate_gamma(const EbpIntPlanes &planes) {
-  const Buffer<std::uint16_t> y5 = ebp_blurred_luminance(planes);
+  const EbpPlane<std::uint16_t> y5 = ebp_blurred_luminance(planes);
   const std::optional<EbpHistogramCentre> centre = ebp_histogram_centre(ebp_luminance_bins(y5), planes.pixels);
   if (!centre) return EbpGammaEstimate{1.0, 0.0, 0};
   double j = 1.0;

@@ -43,7 +43,7 @@ void ebp_gamma_float(EbpFloatPlanes &planes, double gamma, double contrast_gain,
 
 // The estimate's pieces, exposed for tests.
 // Luminance ((G>>4) + (R>>4) + (B>>4) + 1) / 3 × 128, blurred by binomial 5 both ways.
-Buffer<std::uint16_t> ebp_blurred_luminance(const EbpIntPlanes &planes);
+EbpPlane<std::uint16_t> ebp_blurred_luminance(const EbpIntPlanes &planes);
 EbpHistogram ebp_luminance_bins(std::span<const std::uint16_t> y5);
 std::optional<EbpHistogramCentre> ebp_histogram_centre(const EbpHistogram &bins, std::uint64_t pixels);
 // The gamma that takes the edges' mean level half way to 0.4882, or nothing

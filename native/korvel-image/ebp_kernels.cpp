@@ -93,19 +93,31 @@ void ebp_convolve_row(std::span<const std::int32_t> src, std::span<const std::in
                       std::span<std::int32_t> dst) {
   KORVEL_CHECK(dst.size() == src.size() && !kernel.empty());
   const std::size_t n = src.size();
-  const std::size_t half = half_width(kernel.size());
-  for (std::size_t i = 0; i < n; ++i) {
+  const std::size_t taps = kernel.size();
+  const std::size_t half = half_width(taps);
+  auto edge = [&](std::size_t i) {
     std::uint32_t acc = 0;
-    for (std::size_t k = 0; k < kernel.size(); ++k) acc += u32(kernel[k]) * u32(src[clamped(i, k, half, n)]);
+    for (std::size_t k = 0; k < taps; ++k) acc += u32(kernel[k]) * u32(src[clamped(i, k, half, n)]);
+    dst[i] = s32(acc) >> shift;
+  };
+  // Positions whose taps all fall inside the row need no clamping.
+  const std::size_t inner_end = n > taps - 1 - half ? n - (taps - 1 - half) : 0;
+  std::size_t i = 0;
+  for (; i < std::min(half, n); ++i) edge(i);
+  for (; i < inner_end; ++i) {
+    const std::int32_t *s = src.data() + (i - half);
+    std::uint32_t acc = 0;
+    for (std::size_t k = 0; k < taps; ++k) acc += u32(kernel[k]) * u32(s[k]);
     dst[i] = s32(acc) >> shift;
   }
+  for (; i < n; ++i) edge(i);
 }
 
-Buffer<std::int32_t> ebp_row_pass(std::span<const std::int32_t> plane, std::size_t width, std::size_t height,
+EbpPlane<std::int32_t> ebp_row_pass(std::span<const std::int32_t> plane, std::size_t width, std::size_t height,
                                   std::span<const std::int32_t> kernel, EbpPassEnd end) {
   check_plane(plane.size(), width, height);
   KORVEL_CHECK(!kernel.empty());
-  Buffer<std::int32_t> out(plane.size());
+  EbpPlane<std::int32_t> out(plane.size());
   if (width == 0) return out;
   const std::size_t half = half_width(kernel.size());
   ebp_for_rows(height, [&](std::size_t y0, std::size_t y1) {
@@ -123,11 +135,11 @@ Buffer<std::int32_t> ebp_row_pass(std::span<const std::int32_t> plane, std::size
   return out;
 }
 
-Buffer<std::int32_t> ebp_column_pass(std::span<const std::int32_t> plane, std::size_t width, std::size_t height,
+EbpPlane<std::int32_t> ebp_column_pass(std::span<const std::int32_t> plane, std::size_t width, std::size_t height,
                                      std::span<const std::int32_t> kernel, EbpPassEnd end) {
   check_plane(plane.size(), width, height);
   KORVEL_CHECK(!kernel.empty());
-  Buffer<std::int32_t> out(plane.size());
+  EbpPlane<std::int32_t> out(plane.size());
   if (width == 0) return out;
   ebp_for_rows(height, [&](std::size_t y0, std::size_t y1) {
     std::vector<const std::int32_t *> rows;
@@ -142,17 +154,17 @@ Buffer<std::int32_t> ebp_column_pass(std::span<const std::int32_t> plane, std::s
   return out;
 }
 
-Buffer<std::int32_t> ebp_blur_int(std::span<const std::int32_t> plane, std::size_t width, std::size_t height,
+EbpPlane<std::int32_t> ebp_blur_int(std::span<const std::int32_t> plane, std::size_t width, std::size_t height,
                                   std::span<const std::int32_t> row_kernel,
                                   std::span<const std::int32_t> column_kernel, EbpPassEnd end) {
-  const Buffer<std::int32_t> rows = ebp_row_pass(plane, width, height, row_kernel, end);
+  const EbpPlane<std::int32_t> rows = ebp_row_pass(plane, width, height, row_kernel, end);
   return ebp_column_pass(rows, width, height, column_kernel, end);
 }
 
-Buffer<std::uint16_t> ebp_row_pass_u16(std::span<const std::uint16_t> plane, std::size_t width,
+EbpPlane<std::uint16_t> ebp_row_pass_u16(std::span<const std::uint16_t> plane, std::size_t width,
                                        std::size_t height, std::span<const std::int32_t> kernel, int shift) {
   check_plane(plane.size(), width, height);
-  Buffer<std::uint16_t> out(plane.size());
+  EbpPlane<std::uint16_t> out(plane.size());
   if (width == 0) return out;
   ebp_for_rows(height, [&](std::size_t y0, std::size_t y1) {
     std::vector<std::int32_t> src(width), dst(width);
@@ -167,11 +179,11 @@ Buffer<std::uint16_t> ebp_row_pass_u16(std::span<const std::uint16_t> plane, std
   return out;
 }
 
-Buffer<std::uint16_t> ebp_column_pass_u16(std::span<const std::uint16_t> plane, std::size_t width,
+EbpPlane<std::uint16_t> ebp_column_pass_u16(std::span<const std::uint16_t> plane, std::size_t width,
                                           std::size_t height, std::span<const std::int32_t> kernel, int shift) {
   check_plane(plane.size(), width, height);
   KORVEL_CHECK(!kernel.empty());
-  Buffer<std::uint16_t> out(plane.size());
+  EbpPlane<std::uint16_t> out(plane.size());
   if (width == 0) return out;
   ebp_for_rows(height, [&](std::size_t y0, std::size_t y1) {
     std::vector<const std::uint16_t *> rows;
@@ -207,9 +219,9 @@ EbpHistogram ebp_column_histogram(std::span<const std::uint8_t> image, std::size
       });
 }
 
-Buffer<std::int32_t> ebp_smooth3x3(std::span<const std::int32_t> plane, std::size_t width, std::size_t height) {
+EbpPlane<std::int32_t> ebp_smooth3x3(std::span<const std::int32_t> plane, std::size_t width, std::size_t height) {
   check_plane(plane.size(), width, height);
-  Buffer<std::int32_t> out(plane.size());
+  EbpPlane<std::int32_t> out(plane.size());
   if (width == 0) return out;
   ebp_for_rows(height, [&](std::size_t y0, std::size_t y1) {
     std::vector<std::int32_t> up, mid, down;
@@ -231,9 +243,9 @@ Buffer<std::int32_t> ebp_smooth3x3(std::span<const std::int32_t> plane, std::siz
   return out;
 }
 
-Buffer<float> ebp_smooth3x3(std::span<const float> plane, std::size_t width, std::size_t height) {
+EbpPlane<float> ebp_smooth3x3(std::span<const float> plane, std::size_t width, std::size_t height) {
   check_plane(plane.size(), width, height);
-  Buffer<float> out(plane.size());
+  EbpPlane<float> out(plane.size());
   if (width == 0) return out;
   ebp_for_rows(height, [&](std::size_t y0, std::size_t y1) {
     std::vector<float> up, mid, down;
@@ -260,7 +272,7 @@ Buffer<float> ebp_smooth3x3(std::span<const float> plane, std::size_t width, std
   return out;
 }
 
-Buffer<float> ebp_blur_float(std::span<const float> plane, std::size_t width, std::size_t height,
+EbpPlane<float> ebp_blur_float(std::span<const float> plane, std::size_t width, std::size_t height,
                              std::span<const float> kernel) {
   check_plane(plane.size(), width, height);
   KORVEL_CHECK(!kernel.empty());
@@ -268,8 +280,8 @@ Buffer<float> ebp_blur_float(std::span<const float> plane, std::size_t width, st
   for (float w : kernel) total += w;
   const float norm = 1.0f / total;
   const std::size_t half = half_width(kernel.size());
-  Buffer<float> across(plane.size());
-  Buffer<float> out(plane.size());
+  EbpPlane<float> across(plane.size());
+  EbpPlane<float> out(plane.size());
   if (width == 0) return out;
   ebp_for_rows(height, [&](std::size_t y0, std::size_t y1) {
     std::vector<float> padded;

@@ -38,21 +38,21 @@ void ebp_convolve_row(std::span<const std::int32_t> src, std::span<const std::in
 enum class EbpPassEnd { divide_by_5, shift_2, shift_4, shift_8 };
 
 // One direction of an integer separable pass over a signed 32-bit plane.
-Buffer<std::int32_t> ebp_row_pass(std::span<const std::int32_t> plane, std::size_t width, std::size_t height,
+EbpPlane<std::int32_t> ebp_row_pass(std::span<const std::int32_t> plane, std::size_t width, std::size_t height,
                                   std::span<const std::int32_t> kernel, EbpPassEnd end);
-Buffer<std::int32_t> ebp_column_pass(std::span<const std::int32_t> plane, std::size_t width, std::size_t height,
+EbpPlane<std::int32_t> ebp_column_pass(std::span<const std::int32_t> plane, std::size_t width, std::size_t height,
                                      std::span<const std::int32_t> kernel, EbpPassEnd end);
 // A row pass into a temporary plane followed by a column pass, both ending in `end`.
-Buffer<std::int32_t> ebp_blur_int(std::span<const std::int32_t> plane, std::size_t width, std::size_t height,
+EbpPlane<std::int32_t> ebp_blur_int(std::span<const std::int32_t> plane, std::size_t width, std::size_t height,
                                   std::span<const std::int32_t> row_kernel,
                                   std::span<const std::int32_t> column_kernel, EbpPassEnd end);
 
 // Passes over 16-bit planes (samples read as unsigned 16-bit), stored as the
 // low 16 bits of the shifted sum: the luminance and edge blurs of the gamma
 // estimate.
-Buffer<std::uint16_t> ebp_row_pass_u16(std::span<const std::uint16_t> plane, std::size_t width,
+EbpPlane<std::uint16_t> ebp_row_pass_u16(std::span<const std::uint16_t> plane, std::size_t width,
                                        std::size_t height, std::span<const std::int32_t> kernel, int shift);
-Buffer<std::uint16_t> ebp_column_pass_u16(std::span<const std::uint16_t> plane, std::size_t width,
+EbpPlane<std::uint16_t> ebp_column_pass_u16(std::span<const std::uint16_t> plane, std::size_t width,
                                           std::size_t height, std::span<const std::int32_t> kernel, int shift);
 
 // The column pass of the levels' histogram blur: binomial 5 down the columns
@@ -60,11 +60,11 @@ Buffer<std::uint16_t> ebp_column_pass_u16(std::span<const std::uint16_t> plane, 
 EbpHistogram ebp_column_histogram(std::span<const std::uint8_t> image, std::size_t width, std::size_t height);
 
 // 8 × centre + the eight neighbours, >> 4 (integer) or × 0.0625 (float).
-Buffer<std::int32_t> ebp_smooth3x3(std::span<const std::int32_t> plane, std::size_t width, std::size_t height);
-Buffer<float> ebp_smooth3x3(std::span<const float> plane, std::size_t width, std::size_t height);
+EbpPlane<std::int32_t> ebp_smooth3x3(std::span<const std::int32_t> plane, std::size_t width, std::size_t height);
+EbpPlane<float> ebp_smooth3x3(std::span<const float> plane, std::size_t width, std::size_t height);
 
 // Separable float blur with the kernel normalised by 1 / Σw.
-Buffer<float> ebp_blur_float(std::span<const float> plane, std::size_t width, std::size_t height,
+EbpPlane<float> ebp_blur_float(std::span<const float> plane, std::size_t width, std::size_t height,
                              std::span<const float> kernel);
 
 }  // namespace korvel

@@ -45,7 +45,7 @@ std::uint64_t window_sum(const EbpHistogram &l, std::int32_t b) {
 
 EbpHistogram ebp_channel_histogram(std::span<const std::int16_t> plane, std::size_t width, std::size_t height) {
   KORVEL_CHECK(plane.size() == width * height);
-  Buffer<std::uint8_t> image(plane.size());
+  EbpPlane<std::uint8_t> image(plane.size());
   const EbpKernel kernel = ebp_binomial_kernel(5);
   if (width != 0) {
     ebp_for_rows(height, [&](std::size_t y0, std::size_t y1) {

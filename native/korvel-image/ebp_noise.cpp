@@ -41,8 +41,8 @@ float noise_level_of_difference(std::span<const std::int32_t> d, std::size_t wid
 
 inline std::int32_t level_of(std::int16_t sample) { return std::min(sample >> 4, 255); }
 
-Buffer<std::int32_t> levels_of(const Buffer<std::int16_t> &plane) {
-  Buffer<std::int32_t> out(plane.size());
+EbpPlane<std::int32_t> levels_of(const EbpPlane<std::int16_t> &plane) {
+  EbpPlane<std::int32_t> out(plane.size());
   ebp_for_ranges(plane.size(), kEbpChunkPixels, [&](std::size_t i0, std::size_t i1) {
     for (std::size_t i = i0; i < i1; ++i) out[i] = level_of(plane[i]);
   });
@@ -91,7 +91,7 @@ float ebp_noise_level(std::span<const std::int32_t> red, std::span<const std::in
                       std::size_t height) {
   KORVEL_CHECK(red.size() == width * height && blue.size() == red.size());
   if (width < 3 || height < 3) return 0.0f;
-  Buffer<std::int32_t> d(red.size());
+  EbpPlane<std::int32_t> d(red.size());
   ebp_for_ranges(d.size(), kEbpChunkPixels, [&](std::size_t i0, std::size_t i1) {
     for (std::size_t i = i0; i < i1; ++i) d[i] = s32(u32(red[i]) - u32(blue[i]));
   });
@@ -101,7 +101,7 @@ float ebp_noise_level(std::span<const std::int32_t> red, std::span<const std::in
 float ebp_noise_level(const EbpIntPlanes &planes) {
   const auto width = static_cast<std::size_t>(planes.width), height = static_cast<std::size_t>(planes.height);
   if (width < 3 || height < 3) return 0.0f;
-  Buffer<std::int32_t> d(static_cast<std::size_t>(planes.pixels));
+  EbpPlane<std::int32_t> d(static_cast<std::size_t>(planes.pixels));
   ebp_for_ranges(d.size(), kEbpChunkPixels, [&](std::size_t i0, std::size_t i1) {
     for (std::size_t i = i0; i < i1; ++i) d[i] = level_of(planes.planes[0][i]) - level_of(planes.planes[2][i]);
   });
@@ -119,14 +119,14 @@ std::array<std::int32_t, 256> ebp_coring_table(std::int32_t coring, double gain)
   return table;
 }
 
-Buffer<std::uint8_t> ebp_detail(std::span<const std::int32_t> luma, std::size_t width, std::size_t height,
+EbpPlane<std::uint8_t> ebp_detail(std::span<const std::int32_t> luma, std::size_t width, std::size_t height,
                                 int size) {
   KORVEL_CHECK(size == 3 || size == 5);
   const EbpKernel row = size == 3 ? ebp_three_tap_kernel() : ebp_binomial_kernel(5);
   const EbpKernel column = size == 3 ? ebp_three_tap_column_kernel() : ebp_binomial_kernel(5);
-  const Buffer<std::int32_t> blurred =
+  const EbpPlane<std::int32_t> blurred =
       ebp_blur_int(luma, width, height, row, column, size == 3 ? EbpPassEnd::divide_by_5 : EbpPassEnd::shift_4);
-  Buffer<std::uint8_t> detail(luma.size());
+  EbpPlane<std::uint8_t> detail(luma.size());
   ebp_for_ranges(luma.size(), kEbpChunkPixels, [&](std::size_t i0, std::size_t i1) {
     for (std::size_t i = i0; i < i1; ++i)
       detail[i] = static_cast<std::uint8_t>((s32(u32(luma[i]) - u32(blurred[i])) & 0xFF) ^ 0x80);
@@ -134,16 +134,16 @@ Buffer<std::uint8_t> ebp_detail(std::span<const std::int32_t> luma, std::size_t 
   return detail;
 }
 
-Buffer<std::int32_t> ebp_chroma_smooth(std::span<const std::int32_t> chroma, std::size_t width,
+EbpPlane<std::int32_t> ebp_chroma_smooth(std::span<const std::int32_t> chroma, std::size_t width,
                                        std::size_t height, std::int32_t radius) {
-  const Buffer<std::int32_t> smooth = ebp_smooth3x3(chroma, width, height);
+  const EbpPlane<std::int32_t> smooth = ebp_smooth3x3(chroma, width, height);
   const ChromaBlur blur = chroma_blur(radius);
   return ebp_blur_int(smooth, width, height, blur.kernel, blur.kernel, blur.end);
 }
 
-Buffer<float> ebp_chroma_smooth(std::span<const float> chroma, std::size_t width, std::size_t height,
+EbpPlane<float> ebp_chroma_smooth(std::span<const float> chroma, std::size_t width, std::size_t height,
                                 std::int32_t radius) {
-  const Buffer<float> smooth = ebp_smooth3x3(chroma, width, height);
+  const EbpPlane<float> smooth = ebp_smooth3x3(chroma, width, height);
   return ebp_blur_float(smooth, width, height, ebp_float_kernel(chroma_blur(radius).kernel));
 }
 
@@ -151,13 +151,13 @@ void ebp_int_noise_filter(EbpIntPlanes &planes) {
   const auto width = static_cast<std::size_t>(planes.width), height = static_cast<std::size_t>(planes.height);
   if (width < 3 || height < 3) return;
   const std::size_t n = static_cast<std::size_t>(planes.pixels);
-  const Buffer<std::int32_t> r8 = levels_of(planes.planes[0]);
-  const Buffer<std::int32_t> g8 = levels_of(planes.planes[1]);
-  const Buffer<std::int32_t> b8 = levels_of(planes.planes[2]);
+  const EbpPlane<std::int32_t> r8 = levels_of(planes.planes[0]);
+  const EbpPlane<std::int32_t> g8 = levels_of(planes.planes[1]);
+  const EbpPlane<std::int32_t> b8 = levels_of(planes.planes[2]);
   const float noise = ebp_noise_level(r8, b8, width, height);
   const EbpNoiseSettings settings = ebp_noise_settings(noise);
 
-  Buffer<std::int32_t> luma(n), c1(n), c2(n);
+  EbpPlane<std::int32_t> luma(n), c1(n), c2(n);
   ebp_for_ranges(n, kEbpChunkPixels, [&](std::size_t i0, std::size_t i1) {
     for (std::size_t i = i0; i < i1; ++i) {
       luma[i] = (r8[i] + g8[i] + b8[i]) / 3;
@@ -167,12 +167,12 @@ void ebp_int_noise_filter(EbpIntPlanes &planes) {
   });
   if (noise > 0.25f) luma = ebp_smooth3x3(luma, width, height);
 
-  const Buffer<std::uint8_t> d3 = ebp_detail(luma, width, height, 3);
-  const Buffer<std::uint8_t> d5 = ebp_detail(luma, width, height, 5);
+  const EbpPlane<std::uint8_t> d3 = ebp_detail(luma, width, height, 3);
+  const EbpPlane<std::uint8_t> d5 = ebp_detail(luma, width, height, 5);
   const auto fine = ebp_coring_table(settings.coring, settings.fine_gain);
   const auto coarse = ebp_coring_table(settings.coring, settings.coarse_gain);
-  const Buffer<std::int32_t> c1s = ebp_chroma_smooth(c1, width, height, settings.radius);
-  const Buffer<std::int32_t> c2s = ebp_chroma_smooth(c2, width, height, settings.radius);
+  const EbpPlane<std::int32_t> c1s = ebp_chroma_smooth(c1, width, height, settings.radius);
+  const EbpPlane<std::int32_t> c2s = ebp_chroma_smooth(c2, width, height, settings.radius);
 
   ebp_for_ranges(n, kEbpChunkPixels, [&](std::size_t i0, std::size_t i1) {
     for (std::size_t i = i0; i < i1; ++i) {
@@ -200,7 +200,7 @@ void ebp_float_noise_filter(EbpFloatPlanes &planes, double noise, bool chroma_co
   float *g = planes.planes[1].data();
   float *b = planes.planes[2].data();
 
-  Buffer<float> luma(n), c1(n), c2(n);
+  EbpPlane<float> luma(n), c1(n), c2(n);
   ebp_for_ranges(n, kEbpChunkPixels, [&](std::size_t i0, std::size_t i1) {
     for (std::size_t i = i0; i < i1; ++i) {
       luma[i] = (r[i] + g[i] + b[i]) / 3.0f;
@@ -218,8 +218,8 @@ void ebp_float_noise_filter(EbpFloatPlanes &planes, double noise, bool chroma_co
   if (noise > 0.25) luma = ebp_smooth3x3(luma, width, height);
 
   {
-    const Buffer<float> b3 = ebp_blur_float(luma, width, height, ebp_float_kernel(ebp_three_tap_kernel()));
-    const Buffer<float> b5 = ebp_blur_float(luma, width, height, ebp_float_kernel(ebp_binomial_kernel(5)));
+    const EbpPlane<float> b3 = ebp_blur_float(luma, width, height, ebp_float_kernel(ebp_three_tap_kernel()));
+    const EbpPlane<float> b5 = ebp_blur_float(luma, width, height, ebp_float_kernel(ebp_binomial_kernel(5)));
     ebp_for_ranges(n, kEbpChunkPixels, [&](std::size_t i0, std::size_t i1) {
       for (std::size_t i = i0; i < i1; ++i) {
         const float y = luma[i];
@@ -228,18 +228,18 @@ void ebp_float_noise_filter(EbpFloatPlanes &planes, double noise, bool chroma_co
       }
     });
   }
-  const Buffer<float> c1s = ebp_chroma_smooth(c1, width, height, settings.radius);
-  const Buffer<float> c2s = ebp_chroma_smooth(c2, width, height, settings.radius);
+  const EbpPlane<float> c1s = ebp_chroma_smooth(c1, width, height, settings.radius);
+  const EbpPlane<float> c2s = ebp_chroma_smooth(c2, width, height, settings.radius);
 
   float lum_offset = 0.0f, edge_offset = 0.0f, chroma_shift = 0.0f;
-  Buffer<float> mask;
+  EbpPlane<float> mask;
   if (chroma_coring) {
     const auto p = static_cast<float>(std::min(noise / 0.1, 1.0));
     lum_offset = p / 3.0f;
     edge_offset = noise > 0.25 ? 0.46875f * p : 0.0f;
     chroma_shift = chroma_edge_amount(settings.radius) * p;
     // Where the smoothing moved the chroma, the pixel sits on a colour edge.
-    Buffer<float> edges(n);
+    EbpPlane<float> edges(n);
     ebp_for_ranges(n, kEbpChunkPixels, [&](std::size_t i0, std::size_t i1) {
       for (std::size_t i = i0; i < i1; ++i) edges[i] = std::abs(c1[i] - c1s[i]) + std::abs(c2[i] - c2s[i]);
     });

@@ -38,13 +38,13 @@ std::array<std::int32_t, 256> ebp_coring_table(std::int32_t coring, double gain)
 // ((Y − blur(Y)) & 0xFF) ^ 0x80 with the three-tap (size 3) or binomial 5
 // (size 5) blur: the wrapped detail, offset by 128. Stored as bytes (every
 // value is 0..255).
-Buffer<std::uint8_t> ebp_detail(std::span<const std::int32_t> luma, std::size_t width, std::size_t height,
+EbpPlane<std::uint8_t> ebp_detail(std::span<const std::int32_t> luma, std::size_t width, std::size_t height,
                                 int size);
 
 // 3 × 3 smoothing, then a separable blur chosen by the radius.
-Buffer<std::int32_t> ebp_chroma_smooth(std::span<const std::int32_t> chroma, std::size_t width,
+EbpPlane<std::int32_t> ebp_chroma_smooth(std::span<const std::int32_t> chroma, std::size_t width,
                                        std::size_t height, std::int32_t radius);
-Buffer<float> ebp_chroma_smooth(std::span<const float> chroma, std::size_t width, std::size_t height,
+EbpPlane<float> ebp_chroma_smooth(std::span<const float> chroma, std::size_t width, std::size_t height,
                                 std::int32_t radius);
 
 // In place; planes smaller than 3 × 3 are left as they are.

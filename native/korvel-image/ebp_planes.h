@@ -8,15 +8,54 @@
 
 #include <array>
 #include <cstdint>
+#include <new>
+#include <type_traits>
+#include <utility>
+#include <vector>
 
 #include "pixel_maps.h"
 
 namespace korvel {
 
+// The allocator of the step's planes: blocks from the process allocator whose
+// elements are left uninitialised when a plane is sized, because every pass
+// writes each element of its output. The pages are then first touched by the
+// parallel writers instead of by a serial clear on the calling thread.
+template <typename T>
+struct EbpPlaneAllocator : ProcessAllocator<T> {
+  using value_type = T;
+  template <typename U>
+  struct rebind {
+    using other = EbpPlaneAllocator<U>;
+  };
+
+  EbpPlaneAllocator() noexcept = default;
+  template <typename U>
+  EbpPlaneAllocator(const EbpPlaneAllocator<U> &) noexcept {}
+
+  template <typename U>
+  void construct(U *p) noexcept(std::is_nothrow_default_constructible_v<U>) {
+    ::new (static_cast<void *>(p)) U;
+  }
+  template <typename U, typename... Args>
+  void construct(U *p, Args &&...args) {
+    ::new (static_cast<void *>(p)) U(std::forward<Args>(args)...);
+  }
+  template <typename U>
+  bool operator==(const EbpPlaneAllocator<U> &) const noexcept {
+    return true;
+  }
+};
+
+// A row-major plane of the step; sized planes hold indeterminate values until
+// written (use assign(n, v) for a filled one).
+template <typename T>
+using EbpPlane = std::vector<T, EbpPlaneAllocator<T>>;
+
 // Three signed 16-bit planes R, G, B; every sample is an 8-bit level v stored
 // as v × 16 on the 12-bit scale.
 struct EbpIntPlanes {
-  std::array<Buffer<std::int16_t>, 3> planes;
+  std::array<EbpPlane<std::int16_t>, 3> planes;
   std::uint64_t pixels = 0;
   std::uint64_t width = 0;
   std::uint64_t height = 0;
@@ -24,7 +63,7 @@ struct EbpIntPlanes {
 
 // Three 32-bit float planes R, G, B on the 0..255 scale, not rounded.
 struct EbpFloatPlanes {
-  std::array<Buffer<float>, 3> planes;
+  std::array<EbpPlane<float>, 3> planes;
   std::uint64_t pixels = 0;
   std::uint64_t width = 0;
   std::uint64_t height = 0;
@@ -66,7 +105,7 @@ struct EbpAnalysis {
   }
 };
 
-// Zero-filled planes of width × height.
+// Zero-filled planes of width × height (cleared in parallel).
 EbpIntPlanes ebp_int_planes_new(std::uint64_t width, std::uint64_t height);
 EbpFloatPlanes ebp_float_planes_new(std::uint64_t width, std::uint64_t height);
 

@@ -31,6 +31,9 @@ std::optional<std::string> utf8_error(std::string_view bytes);
 // bytes that are not UTF-8, otherwise an owned copy. Throws `Failure`.
 std::string c_string_arg(const char *text);
 
+// Appends one Unicode code point to `out` as UTF-8.
+void append_utf8(std::string &out, char32_t code_point);
+
 // Replaces every byte sequence that is not UTF-8 with U+FFFD, one replacement
 // per maximal invalid sequence.
 std::string utf8_lossy(std::string_view bytes);

@@ -5,6 +5,7 @@
 
 #include "c_strings.h"
 #include "failure.h"
+#include "frame_cutting.h"
 #include "json_reader.h"
 
 namespace korvel {
@@ -43,26 +44,104 @@ Crop box_to_crop(const std::vector<double> &box, std::uint64_t h, std::uint64_t 
   return crop;
 }
 
-Json place_frames(const char *boxes_arg, const char *engine_arg, ProgressCallback) {
+RollInput make_roll_input(const RollSnapshot &snapshot, std::span<const std::size_t> frames, EngineId engine) {
+  KORVEL_CHECK(snapshot.frames.roll_input != nullptr);
+  return make_roll_input(*snapshot.frames.roll_input, snapshot.frames.frame_widths, frames, engine);
+}
+
+Json engines_reply(const RollSettings &settings) {
+  Json list = Json::array();
+  for (const EngineOffer &offer : engines_on_offer(settings, kFilmColourNegative)) {
+    list.push_back(Json{{"about", offer.about}, {"adjustable", offer.adjustable}, {"id", offer.id}, {"name", offer.name}});
+  }
+  return list;
+}
+
+FrameCut cut_frames_from_raws(const RollSettings &settings, const std::vector<Scan> &scans,
+                              const std::vector<Crop> &crops, const Progress &progress,
+                              const std::filesystem::path &roll_folder) {
+  std::vector<SkewedBox> boxes;
+  boxes.reserve(crops.size());
+  for (const Crop &crop : crops) boxes.push_back({crop.top, crop.bottom, crop.left, crop.right, crop.angle});
+  auto result = std::make_shared<const CutResult>(
+      cut_raw_folder(settings, scans, boxes, kFilmColourNegative, progress, roll_folder));
+  FrameCut cut;
+  cut.input = result->input;
+  cut.frame_widths = result->frame_widths();
+  cut.rotations = result->rotations;
+  // The assembly reads exactly the file this cut wrote, even if another cut
+  // has put a newer one at its path meanwhile.
+  cut.ribbon = map_cut_ribbon(*result);
+  cut.result = std::move(result);
+  return cut;
+}
+
+Json place_frames(const char *boxes_arg, const char *engine_arg, ProgressCallback callback) {
+  return place_frames_with(boxes_arg, engine_arg, Progress(callback), cut_frames_from_raws);
+}
+
+Json place_frames_with(const char *boxes_arg, const char *engine_arg, const Progress &progress,
+                       const FrameCutter &cut_frames) {
   std::vector<std::vector<double>> boxes = read_number_lists(c_string_arg(boxes_arg));
   EngineId engine = parse_engine_id(c_string_arg(engine_arg));
-  (void)engine;
 
+  // From here until the new placement is installed the frames are "not
+  // placed"; the earlier placement is released outside the lock.
+  RollSettings settings;
+  std::filesystem::path folder;
   std::vector<Scan> scans;
+  bool colour_lock = false;
+  std::uint64_t generation = 0;
+  std::optional<PlacedFrames> previous;
   {
     std::lock_guard guard(roll_lock());
     auto &roll = open_roll_record();
     if (!roll) throw Failure("no roll open");
-    roll->frames.reset();
+    previous.swap(roll->frames);
+    settings = roll->settings;
+    folder = roll->folder;
     scans = roll->scans;
+    colour_lock = roll->colour_lock;
+    generation = roll->generation;
   }
+  previous.reset();
+
   if (boxes.size() != scans.size()) {
     throw Failure(std::to_string(boxes.size()) + " boxes for " + std::to_string(scans.size()) + " scans");
   }
   std::vector<Crop> crops;
   crops.reserve(boxes.size());
   for (std::size_t i = 0; i < boxes.size(); ++i) crops.push_back(box_to_crop(boxes[i], scans[i].h, scans[i].w));
-  fail_not_built("cutting frames");
+
+  FrameCut cut = cut_frames(settings, scans, crops, progress.stage(0.0, 0.8), folder);
+  KORVEL_CHECK(cut.frame_widths.size() == scans.size() && cut.rotations.size() == scans.size());
+
+  std::vector<std::size_t> all_frames(scans.size());
+  for (std::size_t i = 0; i < all_frames.size(); ++i) all_frames[i] = i;
+  RollInput input = make_roll_input(cut.input, cut.frame_widths, all_frames, engine);
+  std::shared_ptr<CutRoll> cut_roll =
+      assemble_cut_roll(settings, input, progress.stage(0.8, 0.2), cut.ribbon ? &*cut.ribbon : nullptr);
+  set_colour_lock(*cut_roll, colour_lock);
+
+  Json frames = Json::array();
+  for (std::int32_t rotation : cut.rotations) frames.push_back(Json{{"rotate", rotation}});
+  Json reply = ok_reply({{"adjustable", engine_adjustable(settings, engine)},
+                         {"engine", engine_id_text(engine)},
+                         {"engines", engines_reply(settings)},
+                         {"frames", std::move(frames)}});
+
+  PlacedFrames placed{cut.result, std::make_shared<const RollInput>(std::move(cut.input)), cut_roll, engine,
+                      std::move(cut.frame_widths), next_roll_generation()};
+  {
+    std::lock_guard guard(roll_lock());
+    auto &roll = open_roll_record();
+    // Never install into a roll other than the one this call started from.
+    if (!roll || roll->generation != generation) throw Failure("no roll open");
+    // The colour lock may have been switched while the frames were cut.
+    set_colour_lock(*cut_roll, roll->colour_lock);
+    roll->frames = std::move(placed);
+  }
+  return reply;
 }
 
 }  // namespace korvel

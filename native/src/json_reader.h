@@ -58,7 +58,6 @@ class JsonReader {
   std::string parse_string();
   unsigned parse_hex4();
   void parse_literal(std::string_view word);
-  void append_utf8(std::string &out, std::uint32_t code_point);
 
   std::string_view text_;
   std::size_t pos_ = 0;

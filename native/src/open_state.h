@@ -7,6 +7,8 @@
 #include <optional>
 #include <vector>
 
+#include "cut_roll.h"
+#include "engines.h"
 #include "json_writer.h"
 #include "korvel_invert.h"
 #include "raw_folder.h"
@@ -17,11 +19,15 @@ namespace korvel {
 struct CutResult;  // the ribbon and frame geometry that cutting returns
 struct CutRoll;    // the assembled roll with its render caches
 
-enum class EngineId : std::uint8_t { quorix3 = 0, quorix3premium = 1, quorix24 = 2 };
+// The engine in force: 0 "quorix3", 1 "quorix3premium", 2 "quorix24".
+using EngineId = EngineKind;
 
 // What a successful `pf_frame` installs.
 struct PlacedFrames {
   std::shared_ptr<const CutResult> cut;
+  // The roll input the cut made, from which every later assembly of this
+  // placement builds its own (`make_roll_input`).
+  std::shared_ptr<const RollInput> roll_input;
   std::shared_ptr<CutRoll> cut_roll;
   EngineId engine = EngineId::quorix3;
   std::vector<std::uint64_t> frame_widths;

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "c_strings.h"
+
 namespace korvel {
 namespace {
 
@@ -30,24 +32,6 @@ char32_t decode(std::string_view s, std::size_t &i) {
   return cp;
 }
 
-void encode(std::string &out, char32_t cp) {
-  if (cp < 0x80) {
-    out.push_back(static_cast<char>(cp));
-  } else if (cp < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else if (cp < 0x10000) {
-    out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  }
-}
-
 }  // namespace
 
 std::string unicode_lower(std::string_view utf8) {
@@ -61,7 +45,7 @@ std::string unicode_lower(std::string_view utf8) {
     } else if (loc != static_cast<locale_t>(0)) {
       cp = static_cast<char32_t>(towlower_l(static_cast<wint_t>(cp), loc));
     }
-    encode(out, cp);
+    append_utf8(out, cp);
   }
   return out;
 }

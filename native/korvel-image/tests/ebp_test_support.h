@@ -56,9 +56,9 @@ inline EbpFloatPlanes uniform_float_planes(std::size_t width, std::size_t height
   return p;
 }
 
-template <typename T>
-std::vector<T> to_vector(const Buffer<T> &b) {
-  return std::vector<T>(b.begin(), b.end());
+template <typename Plane>
+auto to_vector(const Plane &b) {
+  return std::vector<typename Plane::value_type>(b.begin(), b.end());
 }
 
 }  // namespace korvel::ebp_testing

@@ -1,0 +1,49 @@
+// A frame's crop box: a rectangle in fractions of its raw's size and a
+// straightening angle in degrees. Immutable.
+#pragma once
+
+#include <QHashFunctions>
+#include <QString>
+
+#include "common/json.h"
+
+namespace korvel {
+
+struct BoxRect {
+  double left = 0;
+  double top = 0;
+  double right = 0;
+  double bottom = 0;
+  bool operator==(const BoxRect &) const = default;
+};
+
+class Box {
+ public:
+  Box() = default;
+  Box(BoxRect rect, double angle) : rect_(rect), angle_(angle) {}
+
+  const BoxRect &rect() const { return rect_; }
+  double angle() const { return angle_; }
+
+  Box withAngle(double angle) const { return Box(rect_, angle); }
+  Box withRect(BoxRect rect) const { return Box(rect, angle_); }
+
+  // "[0.050, 0.100, 0.950, 0.900] 1.50°"
+  QString toString() const;
+  // [left, top, right, bottom, angle]
+  Json toJson() const;
+  // Reads a list of any length: each of the five values is taken when the list
+  // holds it (it must be a number) and is 0 otherwise; the angle is rounded to
+  // two decimals. FormatError when the value is not a list of numbers.
+  static Box fromJson(const Json &value);
+
+  bool operator==(const Box &) const = default;
+
+ private:
+  BoxRect rect_;
+  double angle_ = 0;
+};
+
+size_t qHash(const Box &box, size_t seed = 0) noexcept;
+
+}  // namespace korvel

@@ -1,0 +1,408 @@
+#include "roll/roll.h"
+
+#include <QDateTime>
+#include <QPointer>
+#include <QPromise>
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "common/fixed_text.h"
+#include "native/native.h"
+#include "roll/roll_async.h"
+#include "telemetry/telemetry.h"
+
+namespace korvel {
+namespace {
+
+qint64 wholeSeconds(const QElapsedTimer &clock) { return clock.elapsed() / 1000; }
+
+// "DNG" for "x.dng"; the whole name in capitals when it has no ".".
+QString fileType(const QString &name) {
+  int dot = name.lastIndexOf('.');
+  return (dot < 0 ? name : name.mid(dot + 1)).toUpper();
+}
+
+QString stem(const QString &name) {
+  int dot = name.lastIndexOf('.');
+  return dot <= 0 ? name : name.left(dot);
+}
+
+}  // namespace
+
+Roll::Roll(QObject *parent) : QObject(parent) {
+  saveTimer_.setSingleShot(true);
+  saveTimer_.setInterval(kSaveDelayMs);
+  connect(&saveTimer_, &QTimer::timeout, this, &Roll::saveSession);
+  connect(this, &Roll::changed, this, &Roll::saveSoon);
+}
+
+Roll::~Roll() = default;
+
+bool Roll::boxesChanged() const { return !cutBoxes_ || *cutBoxes_ != boxes_; }
+
+void Roll::setBusy(const QString &title, const QString &step, double fraction) {
+  busy_ = Busy{title, step, fraction};
+  notify();
+}
+
+native::Progress Roll::progress() {
+  QPointer<Roll> self(this);
+  return [self](const QString &step, double fraction) {
+    if (!self) return;
+    self->setBusy(self->busy_ ? self->busy_->title : QString(), step, fraction);
+  };
+}
+
+void Roll::passOn(std::exception_ptr failure) { telemetry().uncaught(failure); }
+
+// ---- opening ---------------------------------------------------------------
+
+QFuture<void> Roll::open(const QString &path) {
+  // The roll on screen is written out first: its pending save must not land
+  // on the new roll's folder or be lost.
+  saveSession();
+  notice_.reset();
+  error_.reset();
+  QElapsedTimer clock;
+  clock.start();
+  setBusy(QStringLiteral("Opening ") + path.mid(path.lastIndexOf('/') + 1), QStringLiteral("Reading the raws"), 0);
+
+  auto promise = detail::newPromise<void>();
+  detail::whenDone(native::openFolder(path, progress()), this, [this, path, clock, promise](QFuture<Json> done) {
+    try {
+      takeOpenReply(path, done.result());
+    } catch (const KorvelError &failure) {
+      // The native library holds no roll after a failed open (or one the
+      // model cannot tell from none), so the model shows none either.
+      clearRoll();
+      // The message names the folder that failed to open: keep it from the report.
+      telemetry().setScrubNames({path});
+      error_ = failure.message();
+      telemetry().error(QStringLiteral("OpenFailed"), failure.message());
+      busy_.reset();
+      notify();
+      promise->finish();
+      return;
+    } catch (...) {
+      busy_.reset();
+      notify();
+      passOn(std::current_exception());
+      detail::fail(*promise, std::current_exception());
+      return;
+    }
+    detail::whenDone(restore(), this, [this, path, clock, promise](QFuture<void> restored) {
+      try {
+        restored.waitForFinished();
+      } catch (...) {
+        busy_.reset();
+        notify();
+        passOn(std::current_exception());
+        detail::fail(*promise, std::current_exception());
+        return;
+      }
+      finishOpen(path, clock.elapsed());
+      busy_.reset();
+      notify();
+      promise->finish();
+    });
+  });
+  return promise->future();
+}
+
+void Roll::takeOpenReply(const QString &path, const Json &reply) {
+  const Json &list = member(reply, "scans");
+  if (!list.is_array()) throw FormatError("the reply's \"scans\" is not a list");
+  std::vector<Scan> scans;
+  for (const Json &item : list) {
+    if (!item.is_object()) throw FormatError("a scan is not an object");
+    scans.push_back(Scan{textMember(item, "name"), integerMember(item, "w"), integerMember(item, "h"),
+                         Box::fromJson(member(item, "box"))});
+  }
+
+  folder_ = path;
+  scans_ = std::move(scans);
+  int n = static_cast<int>(scans_.size());
+  colourLock_ = false;
+  boxes_.clear();
+  for (const Scan &scan : scans_) boxes_.push_back(scan.box);
+  cutBoxes_.reset();
+  upright_.clear();
+  edits_.clear();
+  checked_.clear();
+  for (int i = 0; i < n; ++i) checked_.insert(i);
+  current_ = 0;
+  picked_ = {0};
+  anchor_ = 0;
+  copiedColour_.reset();
+  copiedBox_.reset();
+  view_ = AdjustView::One;
+  lastExport_.reset();
+  exportDir_.reset();
+  scanImages_.clear();
+  newRenders();
+  step_ = Step::Frames;
+  saved_.reset();
+}
+
+void Roll::clearRoll() {
+  saveTimer_.stop();
+  folder_.reset();
+  scans_.clear();
+  boxes_.clear();
+  cutBoxes_.reset();
+  upright_.clear();
+  edits_.clear();
+  checked_.clear();
+  current_ = 0;
+  picked_ = {0};
+  anchor_ = 0;
+  copiedColour_.reset();
+  copiedBox_.reset();
+  lastExport_.reset();
+  exportDir_.reset();
+  colourLock_ = false;
+  picking_ = false;
+  scanImages_.clear();
+  newRenders();
+  step_ = Step::Open;
+  saved_.reset();
+  telemetry().setScrubNames({});
+}
+
+void Roll::finishOpen(const QString &path, qint64 startedMs) {
+  Q_UNUSED(path);
+  setScrubNames();
+  QStringList types;
+  for (const Scan &scan : scans_) {
+    QString type = fileType(scan.name);
+    if (!types.contains(type)) types << type;
+  }
+  types.sort();
+  telemetry().event(QStringLiteral("open_done"), Json{{"frames", scans_.size()},
+                                                      {"raw", utf8(types.join(','))},
+                                                      {"seconds", startedMs / 1000}});
+}
+
+void Roll::setScrubNames() {
+  QStringList names;
+  if (folder_) names << *folder_;
+  if (exportDir_) names << *exportDir_;
+  for (const Scan &scan : scans_) names << scan.name << stem(scan.name);
+  telemetry().setScrubNames(names);
+}
+
+// ---- steps and framing -----------------------------------------------------
+
+QFuture<void> Roll::go(Step step) {
+  if (step != Step::Open && !isOpen()) return detail::finished();
+  picking_ = false;
+  if ((step == Step::Adjust || step == Step::Export) && boxesChanged()) {
+    auto promise = detail::newPromise<void>();
+    detail::whenDone(cut(), this, [this, step, promise](QFuture<bool> done) {
+      try {
+        if (done.result()) {
+          step_ = step;
+          notify();
+        }
+        promise->finish();
+      } catch (...) {
+        detail::fail(*promise, std::current_exception());
+      }
+    });
+    return promise->future();
+  }
+  step_ = step;
+  notify();
+  return detail::finished();
+}
+
+QFuture<bool> Roll::cut() {
+  notice_.reset();
+  error_.reset();
+  setBusy(QStringLiteral("Cutting %1 frames").arg(scans_.size()), QStringLiteral("Framing"), 0);
+  QElapsedTimer clock;
+  clock.start();
+
+  // The boxes sent are the boxes recorded as cut: a box changed while the cut
+  // runs stays changed, so the next step cuts again.
+  std::vector<Box> sent = boxes_;
+  std::vector<std::array<double, 5>> wire;
+  for (const Box &box : sent) wire.push_back({box.rect().left, box.rect().top, box.rect().right, box.rect().bottom, box.angle()});
+
+  auto promise = detail::newPromise<bool>();
+  detail::whenDone(native::frame(wire, engine_, progress()), this, [this, sent, clock, promise](QFuture<Json> done) {
+    try {
+      Json reply = done.result();
+      const Json &frames = member(reply, "frames");
+      if (!frames.is_array() || frames.size() != scans_.size())
+        throw FormatError("the reply's \"frames\" do not match the scans");
+      std::vector<int> angles;
+      for (const Json &frame : frames) angles.push_back(static_cast<int>(integerMember(frame, "rotate")));
+
+      std::vector<Edit> edits;
+      for (std::size_t i = 0; i < angles.size(); ++i) {
+        if (i < edits_.size()) {
+          int old = i < upright_.size() ? upright_[i] : 0;
+          edits.push_back(edits_[i].turned(((angles[i] - old) % 360 + 360) % 360));
+        } else {
+          edits.push_back(Edit::upright(angles[i]));
+        }
+      }
+      readEngines(reply);
+      edits_ = std::move(edits);
+      upright_ = std::move(angles);
+      cutBoxes_ = sent;
+      newRenders();
+      qint64 turned = std::count_if(sent.begin(), sent.end(), [](const Box &b) { return b.angle() != 0; });
+      telemetry().event(QStringLiteral("cut_done"),
+                        Json{{"frames", scans_.size()}, {"turned", turned}, {"seconds", wholeSeconds(clock)}});
+      busy_.reset();
+      notify();
+      promise->addResult(true);
+      promise->finish();
+    } catch (const KorvelError &failure) {
+      error_ = failure.message();
+      telemetry().error(QStringLiteral("CutFailed"), failure.message());
+      busy_.reset();
+      notify();
+      promise->addResult(false);
+      promise->finish();
+    } catch (...) {
+      busy_.reset();
+      notify();
+      passOn(std::current_exception());
+      detail::fail(*promise, std::current_exception());
+    }
+  });
+  return promise->future();
+}
+
+void Roll::readEngines(const Json &reply) {
+  const Json &list = member(reply, "engines");
+  if (!list.is_array()) throw FormatError("the reply's \"engines\" is not a list");
+  std::vector<Engine> engines;
+  for (const Json &item : list) {
+    if (!item.is_object()) throw FormatError("an engine is not an object");
+    boolMember(item, "adjustable");  // checked, not kept: the roll-wide value counts
+    engines.push_back(Engine{textMember(item, "id"), textMember(item, "name"), textMember(item, "about")});
+  }
+  QString engine = textMember(reply, "engine");
+  bool adjustable = boolMember(reply, "adjustable");
+  engines_ = std::move(engines);
+  engine_ = engine;
+  adjustable_ = adjustable;
+}
+
+// ---- boxes -----------------------------------------------------------------
+
+void Roll::setBox(int frame, const Box &box) {
+  if (!inRange(frame)) return;
+  boxes_[static_cast<std::size_t>(frame)] = box;
+  notify();
+}
+
+void Roll::setAngle(double degrees) {
+  if (!inRange(current_) || !std::isfinite(degrees)) return;
+  Box &box = boxes_[static_cast<std::size_t>(current_)];
+  box = box.withAngle(roundedTo(std::clamp(degrees, -45.0, 45.0), 2));
+  notify();
+}
+
+void Roll::autoBox(std::optional<int> frame) {
+  int i = frame.value_or(current_);
+  if (!inRange(i)) return;
+  boxes_[static_cast<std::size_t>(i)] = scans_[static_cast<std::size_t>(i)].box;
+  notify();
+}
+
+void Roll::autoAll() {
+  for (std::size_t i = 0; i < scans_.size(); ++i) boxes_[i] = scans_[i].box;
+  notify();
+}
+
+void Roll::boxToAll() {
+  if (!inRange(current_)) return;
+  Box box = boxes_[static_cast<std::size_t>(current_)];
+  std::fill(boxes_.begin(), boxes_.end(), box);
+  notify();
+}
+
+void Roll::copyBox() {
+  if (!inRange(current_)) return;
+  copiedBox_ = boxes_[static_cast<std::size_t>(current_)];
+  notice_ = QStringLiteral("Box of frame %1 copied").arg(current_ + 1);
+  notify();
+}
+
+void Roll::pasteBox() {
+  if (!copiedBox_ || !inRange(current_)) return;
+  boxes_[static_cast<std::size_t>(current_)] = *copiedBox_;
+  notify();
+}
+
+void Roll::nudgeBox(Nudge steps) {
+  if (!inRange(current_)) return;
+  const Scan &scan = scans_[static_cast<std::size_t>(current_)];
+  if (scan.w <= 0 || scan.h <= 0) return;
+  double step = 0.002 * static_cast<double>(std::max(scan.w, scan.h));
+  double sx = step / static_cast<double>(scan.w);
+  double sy = step / static_cast<double>(scan.h);
+  Box &box = boxes_[static_cast<std::size_t>(current_)];
+  const BoxRect &r = box.rect();
+  double width = std::clamp(r.right - r.left + steps.dw * sx, 0.02, 1.0);
+  double height = std::clamp(r.bottom - r.top + steps.dh * sy, 0.02, 1.0);
+  double cx = std::clamp((r.left + r.right) / 2 + steps.dx * sx, 0.0, 1.0);
+  double cy = std::clamp((r.top + r.bottom) / 2 + steps.dy * sy, 0.0, 1.0);
+  box = box.withRect({cx - width / 2, cy - height / 2, cx + width / 2, cy + height / 2});
+  notify();
+}
+
+// ---- selection -------------------------------------------------------------
+
+void Roll::select(int frame) {
+  if (!inRange(frame)) return;
+  if (frame == current_ && picked_ == std::vector<int>{frame}) return;
+  current_ = frame;
+  anchor_ = frame;
+  picked_ = {frame};
+  notify();
+}
+
+void Roll::pick(int frame, bool shift, bool toggle) {
+  if (!inRange(frame)) return;
+  if (shift) {
+    picked_.clear();
+    for (int i = std::min(frame, anchor_); i <= std::max(frame, anchor_); ++i) picked_.push_back(i);
+  } else if (toggle) {
+    anchor_ = frame;
+    auto found = std::find(picked_.begin(), picked_.end(), frame);
+    if (found != picked_.end()) picked_.erase(found);
+    else picked_.push_back(frame);
+    if (picked_.empty()) picked_ = {frame};
+    // When the frame is not picked afterwards, the first picked one is shown.
+    if (std::find(picked_.begin(), picked_.end(), frame) == picked_.end()) frame = picked_.front();
+  } else {
+    picked_ = {frame};
+    anchor_ = frame;
+  }
+  current_ = frame;
+  notify();
+}
+
+void Roll::pickAll() {
+  picked_.clear();
+  for (int i = 0; i < static_cast<int>(scans_.size()); ++i) picked_.push_back(i);
+  if (picked_.empty()) picked_ = {0};
+  notify();
+}
+
+void Roll::dispose() {
+  if (disposed_) return;
+  saveSession();
+  native::close();
+  disposed_ = true;
+  disconnect(this, &Roll::changed, nullptr, nullptr);
+}
+
+}  // namespace korvel

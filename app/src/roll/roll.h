@@ -1,0 +1,237 @@
+// The application's model of the one open roll: its raws and crop boxes,
+// every frame's edit, the selection, the export settings, the chosen engine,
+// the busy state of a long operation and the last message for the user.
+//
+// Every operation runs on the interface thread; those that call the native
+// library return a future and continue on this thread when the call ends.
+// After every change the screens can see, `changed` is emitted and the
+// screens rebuild from the members.
+#pragma once
+
+#include <QByteArray>
+#include <QElapsedTimer>
+#include <QFuture>
+#include <QHash>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <set>
+#include <vector>
+
+#include "common/json.h"
+#include "edit/edit.h"
+#include "native/progress_relay.h"
+#include "roll/box.h"
+#include "roll/picture_cache.h"
+#include "roll/values.h"
+
+template <class T>
+class QPromise;
+
+namespace korvel {
+
+// The result of the last export that succeeded.
+struct ExportResult {
+  QString folder;
+  qint64 count = 0;
+  bool operator==(const ExportResult &) const = default;
+};
+
+class Roll : public QObject {
+  Q_OBJECT
+
+ public:
+  explicit Roll(QObject *parent = nullptr);
+  ~Roll() override;
+
+  // ---- members -------------------------------------------------------------
+  Step step() const { return step_; }
+  const std::optional<QString> &folder() const { return folder_; }
+  const std::vector<Scan> &scans() const { return scans_; }
+  const std::vector<Box> &boxes() const { return boxes_; }
+  const std::vector<int> &upright() const { return upright_; }
+  const std::vector<Edit> &edits() const { return edits_; }
+  const std::set<int> &checked() const { return checked_; }
+  int current() const { return current_; }
+  // Frames that slider and colour changes apply to, in the order picked.
+  const std::vector<int> &picked() const { return picked_; }
+  const std::optional<Edit> &copiedColour() const { return copiedColour_; }
+  const std::optional<Box> &copiedBox() const { return copiedBox_; }
+  AdjustView view() const { return view_; }
+  bool original() const { return original_; }
+  const std::vector<Engine> &engines() const { return engines_; }
+  const QString &engine() const { return engine_; }
+  bool adjustable() const { return adjustable_; }
+  const QString &sharpen() const { return sharpen_; }
+  const std::optional<Busy> &busy() const { return busy_; }
+  const std::optional<QString> &error() const { return error_; }
+  const std::optional<QString> &notice() const { return notice_; }
+  bool picking() const { return picking_; }
+  bool balancing() const { return balancing_; }
+  const std::optional<QString> &exportDir() const { return exportDir_; }
+  // Export formats, "tiff" and/or "jpeg", in the order added.
+  const QStringList &formats() const { return formats_; }
+  const std::optional<ExportResult> &lastExport() const { return lastExport_; }
+  bool colourLock() const { return colourLock_; }
+  // Counts the opens, cuts, engine switches and colour-lock changes; pictures
+  // of an older generation are not kept.
+  int generation() const { return generation_; }
+
+  bool isOpen() const { return !scans_.empty(); }
+  // True unless the last cut was made with exactly the present boxes.
+  bool boxesChanged() const;
+
+  // ---- opening, steps and framing -------------------------------------------
+  QFuture<void> open(const QString &path);
+  QFuture<void> go(Step step);
+
+  void setBox(int frame, const Box &box);
+  void setAngle(double degrees);
+  void autoBox(std::optional<int> frame = std::nullopt);
+  void autoAll();
+  void boxToAll();
+  void copyBox();
+  void pasteBox();
+  struct Nudge {
+    int dx = 0;
+    int dy = 0;
+    int dw = 0;
+    int dh = 0;
+  };
+  void nudgeBox(Nudge steps);
+
+  void select(int frame);
+  void pick(int frame, bool shift, bool toggle = false);
+  void pickAll();
+
+  // The end of the model: saves the session, closes the native roll and
+  // releases the observers.
+  void dispose();
+
+  // ---- adjusting and rendering ---------------------------------------------
+  // The picture of a frame with an edit, `size` pixels on the long side.
+  QFuture<QByteArray> render(int frame, const Edit &edit, int size, bool sharpened = false, bool urgent = false);
+  // The picture of a whole raw.
+  QFuture<QByteArray> scanImage(int scan, int size);
+
+  void stepSlider(const QString &id, int clicks);
+  std::optional<int> pickedValue(const QString &id) const;
+  void editPicked(const std::function<Edit(const Edit &)> &change);
+  void reset(std::optional<int> frame = std::nullopt);
+  void copyColour();
+  void pasteColour();
+
+  void setPicking(bool on);
+  QFuture<void> pickNeutral(double x, double y);
+  QFuture<void> setEngine(const QString &id);
+  QFuture<void> setColourLock(bool on);
+  void setSharpen(const QString &level);
+  void setOriginal(bool on);
+  void setView(AdjustView view);
+
+  // ---- export -------------------------------------------------------------
+  QString exportTo() const;
+  void toggleFormat(const QString &format);
+  void setExportDir(const QString &path);
+  void checkAll(bool on);
+  void toggleChecked(int frame);
+  QFuture<void> exportFrames();
+
+  // ---- session file -------------------------------------------------------
+  QString inversionDir() const;
+  QString sessionFile() const;
+  // Writes the session file when it would change (see the session module).
+  void saveSession();
+  // The session object for the roll in its present state.
+  Json session() const;
+  // Nothing of the roll differs from what the native library gave.
+  bool untouched() const;
+  // A save is scheduled.
+  bool savePending() const { return saveTimer_.isActive(); }
+
+  // The delay between the last change and the save.
+  static constexpr int kSaveDelayMs = 800;
+  static constexpr int kCacheSize = 300;
+  static constexpr int kPictureSlots = 4;
+
+  // Number of picture requests running and waiting (for the screens' spinners).
+  int picturesRunning() const { return limiter_.running(); }
+  int picturesWaiting() const { return limiter_.waiting(); }
+
+ signals:
+  void changed();
+
+ private:
+  // Asynchronous plumbing.
+  void notify() { emit changed(); }
+  void setBusy(const QString &title, const QString &step, double fraction);
+  native::Progress progress();
+  void passOn(std::exception_ptr failure);
+
+  // Opening and framing.
+  void takeOpenReply(const QString &path, const Json &reply);
+  void clearRoll();
+  void finishOpen(const QString &path, qint64 startedMs);
+  QFuture<bool> cut();
+  void readEngines(const Json &reply);
+  void setScrubNames();
+  bool inRange(int frame) const { return frame >= 0 && frame < static_cast<int>(scans_.size()); }
+
+  // Rendering.
+  Json editJson(const Edit &edit, bool sharpened = false) const;
+  void newRenders();
+
+  // Session file.
+  void saveSoon();
+  QFuture<void> restore();
+  void restoreFailed(const QString &description);
+  std::optional<QString> keepAside(const QString &why);
+  QString sessionText() const;
+
+  Step step_ = Step::Open;
+  std::optional<QString> folder_;
+  std::vector<Scan> scans_;
+  std::vector<Box> boxes_;
+  std::optional<std::vector<Box>> cutBoxes_;
+  std::vector<int> upright_;
+  std::vector<Edit> edits_;
+  std::set<int> checked_;
+  int current_ = 0;
+  std::vector<int> picked_{0};
+  int anchor_ = 0;
+  std::optional<Edit> copiedColour_;
+  std::optional<Box> copiedBox_;
+  AdjustView view_ = AdjustView::One;
+  bool original_ = false;
+  std::vector<Engine> engines_;
+  QString engine_ = QStringLiteral("quorix3");
+  bool adjustable_ = true;
+  QString sharpen_ = QStringLiteral("off");
+  std::optional<Busy> busy_;
+  std::optional<QString> error_;
+  std::optional<QString> notice_;
+  bool picking_ = false;
+  bool balancing_ = false;
+  std::optional<QString> exportDir_;
+  QStringList formats_{QStringLiteral("tiff")};
+  std::optional<ExportResult> lastExport_;
+  bool colourLock_ = false;
+
+  int generation_ = 0;
+  PictureCache renders_{kCacheSize};
+  QHash<QString, QFuture<QByteArray>> pending_;
+  QHash<QString, QFuture<QByteArray>> scanImages_;
+  PictureLimiter limiter_{this, kPictureSlots};
+
+  QTimer saveTimer_;
+  std::optional<QString> saved_;
+  bool quietNotify_ = false;  // a notification that schedules no save
+  bool disposed_ = false;
+};
+
+}  // namespace korvel

@@ -1,0 +1,260 @@
+// Roll: the session file inversion/roll.json of the roll folder.
+//
+// It is read right after a folder opens and written 800 ms after the last
+// change, at quit and when the model ends. The text goes to "roll.json.tmp"
+// first and is then renamed over "roll.json", so a crash mid-write never
+// costs the saved session. A file that cannot be read, or that names none of
+// the folder's raws, is renamed aside before anything can replace it.
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPromise>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <map>
+
+#include "native/native.h"
+#include "roll/roll.h"
+#include "roll/roll_async.h"
+#include "telemetry/telemetry.h"
+
+namespace korvel {
+namespace {
+
+QString plural(qint64 n, const QString &word) { return QString::number(n) + ' ' + word + (n == 1 ? "" : "s"); }
+
+// Inside the folder (or the folder itself), after resolving "." and "..".
+bool insideFolder(const QString &path, const QString &folder) {
+  QString clean = QDir::cleanPath(path);
+  QString root = QDir::cleanPath(folder);
+  return clean == root || clean.startsWith(root + '/');
+}
+
+struct SaveFailure {
+  QString message;
+  QString path;
+  QString osError;
+};
+
+}  // namespace
+
+QString Roll::inversionDir() const { return folder_.value_or(QString()) + QStringLiteral("/inversion"); }
+QString Roll::sessionFile() const { return inversionDir() + QStringLiteral("/roll.json"); }
+
+Json Roll::session() const {
+  QStringList formats = formats_;
+  formats.sort();
+  Json formatList = Json::array();
+  for (const QString &format : formats) formatList.push_back(utf8(format));
+  Json json{{"version", 1},
+            {"engine", utf8(engine_)},
+            {"colour_lock", colourLock_},
+            {"sharpen", utf8(sharpen_)},
+            {"formats", formatList}};
+  if (exportDir_) json["export_dir"] = utf8(*exportDir_);
+  Json frames = Json::array();
+  for (std::size_t i = 0; i < scans_.size(); ++i) {
+    Json frame{{"raw", utf8(scans_[i].name)}, {"box", boxes_[i].toJson()}};
+    if (i < edits_.size()) frame["edit"] = edits_[i].toSession();
+    if (i < upright_.size()) frame["upright"] = upright_[i];
+    if (!checked_.contains(static_cast<int>(i))) frame["skip"] = true;
+    frames.push_back(std::move(frame));
+  }
+  json["frames"] = std::move(frames);
+  return json;
+}
+
+QString Roll::sessionText() const { return qtext(session().dump(2)); }
+
+bool Roll::untouched() const {
+  if (colourLock_ || sharpen_ != QStringLiteral("off") || exportDir_) return false;
+  if (checked_.size() != scans_.size()) return false;
+  for (std::size_t i = 0; i < scans_.size(); ++i) {
+    if (!(boxes_[i] == scans_[i].box)) return false;
+    if (i < edits_.size()) {
+      if (i >= upright_.size()) return false;
+      if (edits_[i].key() != Edit::upright(upright_[i]).key()) return false;
+    }
+  }
+  return true;
+}
+
+void Roll::saveSoon() {
+  if (quietNotify_ || !isOpen() || busy_) return;
+  saveTimer_.start(kSaveDelayMs);
+}
+
+void Roll::saveSession() {
+  saveTimer_.stop();
+  if (!isOpen()) return;
+  QString text = sessionText();
+  if (saved_ && *saved_ == text) return;
+  QString path = sessionFile();
+  if (!QFileInfo::exists(path) && untouched()) return;
+
+  std::optional<SaveFailure> failure;
+  QString temporary = path + QStringLiteral(".tmp");
+  if (!QDir().mkpath(inversionDir())) {
+    failure = SaveFailure{QStringLiteral("Cannot create the folder"), inversionDir(), QString::fromLocal8Bit(std::strerror(errno))};
+  } else {
+    QFile file(temporary);
+    QByteArray bytes = text.toUtf8();
+    bool written = file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size() &&
+                   file.flush();
+    QString reason = file.errorString();
+    file.close();
+    if (!written) {
+      failure = SaveFailure{QStringLiteral("Cannot write the file"), temporary, reason};
+      QFile::remove(temporary);
+    } else if (std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(path).constData()) != 0) {
+      // rename(2) replaces the old file in one step; QFile::rename would not.
+      failure = SaveFailure{QStringLiteral("Cannot rename the file"), path, QString::fromLocal8Bit(std::strerror(errno))};
+      QFile::remove(temporary);
+    }
+  }
+  if (!failure) {
+    saved_ = text;
+    return;
+  }
+  error_ = QStringLiteral("Could not save the session: %1 (%2)").arg(failure->message, failure->path);
+  QString report = failure->message + " (" + failure->path + ")";
+  if (!failure->osError.isEmpty()) report += ' ' + failure->osError;
+  telemetry().error(QStringLiteral("SessionNotSaved"), report);
+  // The error is shown, but does not schedule another try: the next change does.
+  quietNotify_ = true;
+  notify();
+  quietNotify_ = false;
+}
+
+std::optional<QString> Roll::keepAside(const QString &why) {
+  QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+  QString name = QStringLiteral("roll-kept-%1.json").arg(stamp);
+  for (int n = 2; QFileInfo::exists(inversionDir() + '/' + name); ++n)
+    name = QStringLiteral("roll-kept-%1-%2.json").arg(stamp).arg(n);
+  if (QFile::rename(sessionFile(), inversionDir() + '/' + name)) return name;
+  // It could not be moved: at least the save after the open must not replace
+  // it; the first change of the user's does.
+  qWarning().noquote() << "korvel: could not keep the session file aside (" + why + ")";
+  saved_ = sessionText();
+  return std::nullopt;
+}
+
+void Roll::restoreFailed(const QString &description) {
+  QString text = QStringLiteral("The saved session could not be read (%1): starting fresh").arg(description);
+  saved_.reset();
+  if (std::optional<QString> kept = keepAside(description)) text += QStringLiteral("; it was kept as inversion/") + *kept;
+  notice_ = text;
+}
+
+QFuture<void> Roll::restore() {
+  QString path = sessionFile();
+  if (!QFileInfo::exists(path)) return detail::finished();
+
+  Json file;
+  std::vector<int> angles(scans_.size(), 0);
+  std::vector<Edit> edits(scans_.size());
+  int restored = 0;
+  bool anyUpright = false;
+  try {
+    QFile in(path);
+    if (!in.open(QIODevice::ReadOnly)) throw FormatError(in.errorString().toStdString());
+    file = Json::parse(in.readAll().toStdString(), nullptr, false);
+    if (file.is_discarded()) throw FormatError("not JSON");
+    if (!file.is_object()) throw FormatError("not a JSON object");
+    const Json &frames = member(file, "frames");
+    if (!frames.is_array()) throw FormatError("\"frames\" is not a list");
+    std::map<QString, const Json *> byRaw;
+    for (const Json &frame : frames) {
+      if (!frame.is_object()) throw FormatError("a frame is not an object");
+      byRaw[textMember(frame, "raw")] = &frame;  // a later object for the same raw wins
+      if (!member(frame, "upright").is_null()) anyUpright = true;
+    }
+
+    for (std::size_t i = 0; i < scans_.size(); ++i) {
+      auto found = byRaw.find(scans_[i].name);
+      if (found == byRaw.end()) continue;
+      const Json &frame = *found->second;
+      boxes_[i] = Box::fromJson(member(frame, "box"));
+      if (member(frame, "skip") == Json(true)) checked_.erase(static_cast<int>(i));
+      const Json &upright = member(frame, "upright");
+      angles[i] = upright.is_null() ? 0 : truncatedInt(upright, "\"upright\"");
+      const Json &edit = member(frame, "edit");
+      edits[i] = edit.is_null() ? Edit::upright(angles[i]) : Edit::fromSession(edit);
+      ++restored;
+    }
+  } catch (const std::exception &failure) {
+    restoreFailed(QString::fromUtf8(failure.what()));
+    return detail::finished();
+  }
+
+  if (restored == 0) {
+    // A session of other raws: nothing is taken over, and the file is kept.
+    if (std::optional<QString> kept = keepAside(QStringLiteral("it names none of the raws")))
+      notice_ = QStringLiteral("The saved session names none of these raws; it was kept as inversion/") + *kept;
+    return detail::finished();
+  }
+
+  bool lock = false;
+  try {
+    if (anyUpright) {
+      upright_ = angles;
+      edits_ = edits;
+    }
+    const Json &engine = member(file, "engine");
+    if (!engine.is_null()) engine_ = textMember(file, "engine");
+    const Json &sharpen = member(file, "sharpen");
+    if (!sharpen.is_null()) sharpen_ = textMember(file, "sharpen");
+    const Json &formats = member(file, "formats");
+    if (formats.is_null()) {
+      formats_ = {QStringLiteral("tiff")};
+    } else {
+      if (!formats.is_array()) throw FormatError("\"formats\" is not a list");
+      QStringList list;
+      for (const Json &format : formats) {
+        if (!format.is_string()) throw FormatError("a format is not a text");
+        list << qtext(format.get<std::string>());
+      }
+      formats_ = list;
+    }
+    const Json &exportDir = member(file, "export_dir");
+    exportDir_.reset();
+    if (!exportDir.is_null()) {
+      QString dir = textMember(file, "export_dir");
+      // A roll folder may come from someone else: its session file may choose
+      // an export folder only inside the roll folder.
+      if (insideFolder(dir, *folder_)) exportDir_ = dir;
+    }
+    lock = member(file, "colour_lock") == Json(true);
+  } catch (const std::exception &failure) {
+    restoreFailed(QString::fromUtf8(failure.what()));
+    return detail::finished();
+  }
+
+  auto finish = [this, restored] {
+    saved_ = sessionText();
+    notice_ = QStringLiteral("Restored the boxes and edits of ") + plural(restored, QStringLiteral("frame"));
+  };
+  if (!lock) {
+    finish();
+    return detail::finished();
+  }
+  auto promise = detail::newPromise<void>();
+  detail::whenDone(native::setColourLock(true), this, [this, finish, promise](QFuture<Json> done) {
+    try {
+      done.result();
+      colourLock_ = true;
+      finish();
+    } catch (const KorvelError &failure) {
+      restoreFailed(failure.message());
+    } catch (...) {
+      detail::fail(*promise, std::current_exception());
+      return;
+    }
+    promise->finish();
+  });
+  return promise->future();
+}
+
+}  // namespace korvel

@@ -1,0 +1,250 @@
+// The session file: when it is written, its exact form, and how it is read
+// back, including files that are partly or wholly unreadable.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+
+#include "roll_fixture.h"
+
+using namespace korvel;
+using namespace korvel::testing;
+
+namespace {
+
+class Session : public RollFixture {
+ protected:
+  QString sessionPath() const { return folder + "/inversion/roll.json"; }
+  void writeSession(const QByteArray &text) { writeFile(sessionPath(), text); }
+  QStringList keptFiles() const {
+    return QDir(folder + "/inversion").entryList({"roll-kept-*.json"}, QDir::Files);
+  }
+};
+
+TEST_F(Session, LookingWithoutChangingWritesNothing) {
+  open({"a.dng", "b.dng"});
+  cut({0, 90});  // the native library's own upright angles change nothing
+  roll.select(1);
+  roll.saveSession();
+  EXPECT_FALSE(QFile::exists(sessionPath()));
+}
+
+TEST_F(Session, AChangeIsSavedAfterTheDelayOnce) {
+  open({"a.dng", "b.dng"});
+  for (int i = 0; i < 5; ++i) roll.setAngle(i + 1);
+  EXPECT_TRUE(roll.savePending());
+  EXPECT_FALSE(QFile::exists(sessionPath()));
+  ASSERT_TRUE(waitUntil([&] { return QFile::exists(sessionPath()); }));
+  EXPECT_FALSE(roll.savePending());
+  EXPECT_FALSE(QFile::exists(sessionPath() + ".tmp"));
+  Json saved = Json::parse(readFile(sessionPath()).toStdString());
+  EXPECT_EQ(saved["frames"][0]["box"][4], 5.0);
+}
+
+TEST_F(Session, AChangeUndoneBeforeTheSaveWritesNothing) {
+  open({"a.dng"});
+  Box found = roll.boxes()[0];
+  roll.setBox(0, found.withAngle(3));
+  roll.setBox(0, found);
+  roll.saveSession();
+  EXPECT_FALSE(QFile::exists(sessionPath()));
+}
+
+TEST_F(Session, FileHasItsExactForm) {
+  open({"a.dng", "b.dng"});
+  cut({0, 90});
+  roll.setBox(0, Box({0.1, 0.2, 0.9, 1.0}, -1.5));
+  roll.select(1);
+  roll.stepSlider("cr", 2);
+  roll.toggleChecked(1);
+  roll.toggleFormat("jpeg");
+  roll.saveSession();
+  QByteArray expected = R"({
+  "version": 1,
+  "engine": "quorix3",
+  "colour_lock": false,
+  "sharpen": "off",
+  "formats": [
+    "jpeg",
+    "tiff"
+  ],
+  "frames": [
+    {
+      "raw": "a.dng",
+      "box": [
+        0.1,
+        0.2,
+        0.9,
+        1.0,
+        -1.5
+      ],
+      "edit": {
+        "rotate": 0
+      },
+      "upright": 0
+    },
+    {
+      "raw": "b.dng",
+      "box": [
+        0.06,
+        0.1,
+        0.95,
+        0.9,
+        0.0
+      ],
+      "edit": {
+        "clicks": {
+          "cr": 2
+        },
+        "rotate": 90
+      },
+      "upright": 90,
+      "skip": true
+    }
+  ]
+})";
+  EXPECT_EQ(readFile(sessionPath()), expected);
+}
+
+TEST_F(Session, ReopeningRestoresTheWork) {
+  open({"a.dng", "b.dng", "c.dng"});
+  cut({0, 90, 180});
+  roll.select(2);
+  roll.stepSlider("sat", -2);
+  roll.setBox(0, Box({0.2, 0.2, 0.8, 0.8}, 3.25));
+  roll.toggleChecked(1);
+  roll.setSharpen("low");
+  roll.setExportDir(folder + "/prints");
+  roll.saveSession();
+  QByteArray text = readFile(sessionPath());
+
+  Roll again;
+  fake().script("pf_open", replyOf(scansReply({"a.dng", "b.dng", "c.dng"})));
+  await(again.open(folder));
+  EXPECT_EQ(again.notice(), "Restored the boxes and edits of 3 frames");
+  EXPECT_EQ(again.boxes()[0], Box({0.2, 0.2, 0.8, 0.8}, 3.25));
+  EXPECT_EQ(again.checked(), (std::set<int>{0, 2}));
+  EXPECT_EQ(again.upright(), (std::vector<int>{0, 90, 180}));
+  EXPECT_EQ(again.edits()[2]["sat"], -2);
+  EXPECT_EQ(again.sharpen(), "low");
+  EXPECT_EQ(again.exportDir(), folder + "/prints");
+  // Restoring writes nothing by itself.
+  again.saveSession();
+  EXPECT_EQ(readFile(sessionPath()), text);
+}
+
+TEST_F(Session, OnlyMatchingFramesAreRestored) {
+  writeSession(R"({"version":1,"engine":"quorix24","formats":["jpeg"],"frames":[
+    {"raw":"gone.dng","box":[0,0,1,1,0]},
+    {"raw":"b.dng","box":[0.3,0.3,0.6,0.6,1.0],"upright":90.7}]})");
+  open({"a.dng", "b.dng"});
+  EXPECT_EQ(roll.notice(), "Restored the boxes and edits of 1 frame");
+  EXPECT_EQ(roll.boxes()[0], roll.scans()[0].box);
+  EXPECT_EQ(roll.boxes()[1], Box({0.3, 0.3, 0.6, 0.6}, 1.0));
+  EXPECT_EQ(roll.upright(), (std::vector<int>{0, 90}));
+  EXPECT_EQ(roll.edits()[1], Edit::upright(90));
+  EXPECT_EQ(roll.engine(), "quorix24");
+  EXPECT_EQ(roll.formats(), QStringList{"jpeg"});
+}
+
+TEST_F(Session, AFileWithoutFormatsRestoresTiff) {
+  roll.toggleFormat("jpeg");
+  roll.toggleFormat("tiff");
+  writeSession(R"({"frames":[{"raw":"a.dng","box":[0.1,0.1,0.9,0.9]}]})");
+  open({"a.dng"});
+  EXPECT_EQ(roll.formats(), QStringList{"tiff"});
+  EXPECT_TRUE(roll.upright().empty());  // saved before the first cut
+}
+
+TEST_F(Session, AFileOfOtherRawsIsKeptAsideAndNothingIsTakenOver) {
+  QByteArray foreign = R"({"engine":"quorix24","sharpen":"high","frames":[{"raw":"x.dng","box":[0,0,1,1,0]}]})";
+  writeSession(foreign);
+  open({"a.dng"});
+  EXPECT_EQ(roll.engine(), "quorix3");
+  EXPECT_EQ(roll.sharpen(), "off");
+  QStringList kept = keptFiles();
+  ASSERT_EQ(kept.size(), 1);
+  EXPECT_EQ(readFile(folder + "/inversion/" + kept[0]), foreign);
+  EXPECT_EQ(roll.notice(), "The saved session names none of these raws; it was kept as inversion/" + kept[0]);
+  roll.setAngle(2);
+  roll.saveSession();
+  EXPECT_EQ(readFile(folder + "/inversion/" + kept[0]), foreign);
+}
+
+TEST_F(Session, AnUnreadableFileIsKeptAsideWithANotice) {
+  struct Case {
+    QByteArray text;
+    QString description;
+  } cases[] = {{"{not json", "not JSON"},
+               {"[1,2]", "not a JSON object"},
+               {R"({"frames":{}})", "\"frames\" is not a list"},
+               {R"({"frames":[{"raw":"a.dng","box":[0,0,1,1,0],"edit":{"clicks":[]}}]})", "\"clicks\" is not an object"}};
+  for (const Case &c : cases) {
+    QDir(folder + "/inversion").removeRecursively();
+    writeSession(c.text);
+    Roll fresh;
+    fake().script("pf_open", replyOf(scansReply({"a.dng"})));
+    await(fresh.open(folder));
+    QStringList kept = keptFiles();
+    ASSERT_EQ(kept.size(), 1) << c.text.constData();
+    EXPECT_EQ(readFile(folder + "/inversion/" + kept[0]), c.text);
+    EXPECT_EQ(fresh.notice(), "The saved session could not be read (" + c.description +
+                                 "): starting fresh; it was kept as inversion/" + kept[0]);
+  }
+}
+
+TEST_F(Session, ABadSecondFrameKeepsTheFirstAndSavesTheRollState) {
+  writeSession(R"({"frames":[{"raw":"a.dng","box":[0.2,0.2,0.7,0.7,0]},{"raw":"b.dng","box":"wide"}]})");
+  open({"a.dng", "b.dng", "c.dng"});
+  EXPECT_EQ(roll.boxes()[0], Box({0.2, 0.2, 0.7, 0.7}, 0));
+  EXPECT_EQ(roll.boxes()[1], roll.scans()[1].box);
+  EXPECT_EQ(roll.boxes()[2], roll.scans()[2].box);
+  ASSERT_TRUE(roll.notice().has_value());
+  EXPECT_TRUE(roll.notice()->startsWith("The saved session could not be read (a \"box\" is not a list): starting fresh"));
+  ASSERT_TRUE(waitUntil([&] { return QFile::exists(sessionPath()); }));
+  Json saved = Json::parse(readFile(sessionPath()).toStdString());
+  EXPECT_EQ(saved["frames"].size(), 3u);
+  EXPECT_EQ(saved["frames"][0]["box"][2], 0.7);
+}
+
+TEST_F(Session, ASavedColourLockIsSetAgain) {
+  writeSession(R"({"colour_lock":true,"frames":[{"raw":"a.dng","box":[0,0,1,1,0]}]})");
+  fake().script("pf_set_colour_lock", replyOf(Json{{"ok", true}, {"colour", nullptr}}));
+  open({"a.dng"});
+  EXPECT_TRUE(roll.colourLock());
+  EXPECT_EQ(fake().calls("pf_set_colour_lock").at(0).args[0], "true");
+  EXPECT_EQ(roll.notice(), "Restored the boxes and edits of 1 frame");
+}
+
+TEST_F(Session, AnExportFolderOutsideTheRollFolderIsNotTakenOver) {
+  QString inside = folder + "/prints";
+  QString outside = dir.path() + "/elsewhere";
+  for (const QString &chosen : {inside, outside, folder + "/../elsewhere"}) {
+    writeSession(QByteArray(R"({"export_dir":")") + chosen.toUtf8() +
+                 R"(","frames":[{"raw":"a.dng","box":[0,0,1,1,0]}]})");
+    open({"a.dng"});
+    if (chosen == inside) EXPECT_EQ(roll.exportDir(), inside);
+    else EXPECT_FALSE(roll.exportDir().has_value()) << chosen.toStdString();
+  }
+}
+
+TEST_F(Session, AWriteFailureShowsTheErrorAndKeepsTheOldFile) {
+  QByteArray old = R"({"frames":[{"raw":"a.dng","box":[0.1,0.1,0.9,0.9,0]}]})";
+  writeSession(old);
+  open({"a.dng"});
+  QDir().mkpath(sessionPath() + ".tmp");  // the temporary file cannot be written
+  roll.setAngle(4);
+  roll.saveSession();
+  EXPECT_EQ(roll.error(), "Could not save the session: Cannot write the file (" + sessionPath() + ".tmp)");
+  EXPECT_EQ(readFile(sessionPath()), old);
+  EXPECT_FALSE(roll.savePending());  // no retry loop: the next change tries again
+  auto reportsOf = reportsNamed("SessionNotSaved");
+  ASSERT_EQ(reportsOf.size(), 1u);
+  EXPECT_EQ(properties(reportsOf[0])["message"].get<std::string>().rfind("Cannot write the file (<folder>/inversion/roll.json.tmp)", 0), 0u);
+  QDir().rmdir(sessionPath() + ".tmp");
+  roll.setAngle(5);
+  roll.saveSession();
+  EXPECT_EQ(Json::parse(readFile(sessionPath()).toStdString())["frames"][0]["box"][4], 5.0);
+}
+
+}  // namespace

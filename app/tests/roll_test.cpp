@@ -1,0 +1,349 @@
+// The roll model: opening, steps, framing, boxes, selection and export.
+#include <gtest/gtest.h>
+
+#include "roll_fixture.h"
+
+using namespace korvel;
+using namespace korvel::testing;
+
+namespace {
+
+using RollOpen = RollFixture;
+
+TEST_F(RollOpen, FillsTheRollAndShowsTheFramesStep) {
+  QStringList titles, steps;
+  QObject::connect(&roll, &Roll::changed, [&] {
+    if (roll.busy()) titles << roll.busy()->title, steps << roll.busy()->step;
+  });
+  FakeReply r = replyOf(scansReply({"r1_001.dng", "r1_002.dng", "r1_003.dng"}));
+  r.progress = {{"Reading r1_002.dng", 0.5}};
+  fake().script("pf_open", r);
+  await(roll.open(folder));
+
+  EXPECT_EQ(titles.front(), "Opening roll7");
+  EXPECT_EQ(steps.front(), "Reading the raws");
+  EXPECT_TRUE(steps.contains("Reading r1_002.dng"));
+  EXPECT_EQ(roll.step(), Step::Frames);
+  EXPECT_EQ(roll.folder(), folder);
+  ASSERT_EQ(roll.scans().size(), 3u);
+  EXPECT_EQ(roll.scans()[1].name, "r1_002.dng");
+  EXPECT_EQ(roll.scans()[1].w, 6000);
+  EXPECT_EQ(roll.boxes()[2], Box::fromJson(foundBox(2)));
+  EXPECT_EQ(roll.checked(), (std::set<int>{0, 1, 2}));
+  EXPECT_EQ(roll.picked(), std::vector<int>{0});
+  EXPECT_FALSE(roll.busy().has_value());
+  EXPECT_TRUE(roll.edits().empty());
+  EXPECT_TRUE(roll.boxesChanged());
+  // Everything that names the user's files is kept from the reports.
+  for (const char *name : {"r1_001.dng", "r1_001", "r1_003"})
+    EXPECT_TRUE(telemetry().scrubNames().contains(name)) << name;
+  EXPECT_TRUE(telemetry().scrubNames().contains(folder));
+}
+
+TEST_F(RollOpen, ReportsTheDistinctRawTypes) {
+  open({"x.dng", "y.DNG", "z.arw"});
+  auto done = reportsNamed("open_done");
+  ASSERT_EQ(done.size(), 1u);
+  Json props = properties(done[0]);
+  EXPECT_EQ(props["raw"], "ARW,DNG");
+  EXPECT_EQ(props["frames"], 3);
+  EXPECT_TRUE(props["seconds"].is_number_integer());
+}
+
+TEST_F(RollOpen, AFailedOpenClearsToTheOpenStep) {
+  open({"a.dng", "b.dng"});
+  QString other = dir.path() + "/Holiday 2024";
+  fake().script("pf_open", failure("no raw files (DNG, NEF, ARW, CR2, ...) in " + other.toStdString()));
+  await(roll.open(other));
+  EXPECT_EQ(roll.error(), "no raw files (DNG, NEF, ARW, CR2, ...) in " + other);
+  EXPECT_EQ(roll.step(), Step::Open);
+  EXPECT_FALSE(roll.isOpen());
+  EXPECT_FALSE(roll.folder().has_value());
+  EXPECT_FALSE(roll.busy().has_value());
+  auto failed = reportsNamed("OpenFailed");
+  ASSERT_EQ(failed.size(), 1u);
+  EXPECT_EQ(properties(failed[0])["message"], "no raw files (DNG, NEF, ARW, CR2, ...) in <folder>");
+  // Later steps are refused instead of failing with "no roll open".
+  await(roll.go(Step::Adjust));
+  EXPECT_EQ(fake().count("pf_frame"), 0);
+}
+
+TEST_F(RollOpen, AMalformedReplyClearsBusyAndFailsTheFuture) {
+  fake().script("pf_open", replyOf(Json{{"ok", true}, {"scans", "many"}}));
+  auto future = roll.open(folder);
+  EXPECT_THROW(await(future), FormatError);
+  EXPECT_FALSE(roll.busy().has_value());
+  EXPECT_FALSE(roll.error().has_value());
+  EXPECT_EQ(reportsNamed("UncaughtError").size(), 1u);
+}
+
+using RollFraming = RollFixture;
+
+TEST_F(RollFraming, TheFirstAdjustCutsAndAnUnchangedRollDoesNotCutAgain) {
+  open({"a.dng", "b.dng"});
+  cut({0, 90});
+  ASSERT_EQ(fake().count("pf_frame"), 1);
+  auto call = fake().calls("pf_frame")[0];
+  EXPECT_EQ(call.args[0], "[[0.05,0.1,0.95,0.9,0.0],[0.06,0.1,0.95,0.9,0.0]]");
+  EXPECT_EQ(call.args[1], "quorix3");
+  EXPECT_EQ(roll.upright(), (std::vector<int>{0, 90}));
+  EXPECT_EQ(roll.edits()[1], Edit::upright(90));
+  EXPECT_EQ(roll.engines().size(), 2u);
+  EXPECT_EQ(roll.engines()[1].name, "Quorix 2.4");
+  EXPECT_FALSE(roll.boxesChanged());
+
+  await(roll.go(Step::Export));
+  EXPECT_EQ(roll.step(), Step::Export);
+  EXPECT_EQ(fake().count("pf_frame"), 1);
+
+  roll.setBox(1, Box({0.2, 0.2, 0.8, 0.8}, 1.5));
+  cut({0, 90}, Step::Export);
+  EXPECT_EQ(fake().count("pf_frame"), 2);
+  auto cutDone = reportsNamed("cut_done");
+  ASSERT_EQ(cutDone.size(), 2u);
+  EXPECT_EQ(properties(cutDone[1])["turned"], 1);
+}
+
+TEST_F(RollFraming, ANewUprightAngleKeepsTheUsersOwnTurns) {
+  open({"a.dng"});
+  cut({0});
+  roll.editPicked([](const Edit &e) { return e.turned(180).flipped({.h = true}); });
+  roll.setBox(0, Box({0.1, 0.1, 0.9, 0.9}, 0));
+  cut({90});
+  EXPECT_EQ(roll.edits()[0].rotate(), 270);
+  EXPECT_TRUE(roll.edits()[0].flipH());
+  EXPECT_EQ(roll.upright(), std::vector<int>{90});
+}
+
+TEST_F(RollFraming, ABoxChangedWhileTheCutRunsStaysToBeCut) {
+  open({"a.dng", "b.dng"});
+  FakeReply held = replyOf(frameReply({0, 0}));
+  held.hold = true;
+  fake().script("pf_frame", held);
+  auto going = roll.go(Step::Adjust);
+  ASSERT_TRUE(waitUntil([] { return fake().held("pf_frame") == 1; }));
+  Box moved({0.3, 0.3, 0.7, 0.7}, 2.0);
+  roll.setBox(0, moved);
+  fake().release("pf_frame");
+  await(going);
+  EXPECT_EQ(roll.step(), Step::Adjust);
+  EXPECT_EQ(roll.boxes()[0], moved);   // the user's change is not dropped
+  EXPECT_TRUE(roll.boxesChanged());    // and it is not recorded as cut
+  cut({0, 0}, Step::Export);
+  EXPECT_EQ(fake().calls("pf_frame")[1].args[0], "[[0.3,0.3,0.7,0.7,2.0],[0.06,0.1,0.95,0.9,0.0]]");
+}
+
+TEST_F(RollFraming, AFailedCutKeepsTheStepAndTheEdits) {
+  open({"a.dng"});
+  cut({0});
+  roll.stepSlider("cr", 3);
+  roll.setBox(0, Box({0.1, 0.1, 0.9, 0.9}, 0));
+  await(roll.go(Step::Frames));
+  fake().script("pf_frame", failure("cutting frames is not built into this library yet"));
+  await(roll.go(Step::Export));
+  EXPECT_EQ(roll.step(), Step::Frames);
+  EXPECT_EQ(roll.error(), "cutting frames is not built into this library yet");
+  EXPECT_EQ(roll.edits()[0]["cr"], 3);
+  EXPECT_FALSE(roll.busy().has_value());
+  EXPECT_EQ(reportsNamed("CutFailed").size(), 1u);
+}
+
+TEST_F(RollFraming, StepsNeedAnOpenRoll) {
+  await(roll.go(Step::Frames));
+  EXPECT_EQ(roll.step(), Step::Open);
+  await(roll.go(Step::Open));
+  EXPECT_EQ(roll.step(), Step::Open);
+}
+
+using RollBoxes = RollFixture;
+
+TEST_F(RollBoxes, AngleIsClampedAndRoundedToTwoDecimals) {
+  open({"a.dng"});
+  struct Case {
+    double in, out;
+  } cases[] = {{50, 45}, {-1.234, -1.23}, {-90, -45}, {1.125, 1.13}, {0.004, 0}};
+  for (const Case &c : cases) {
+    roll.setAngle(c.in);
+    EXPECT_EQ(roll.boxes()[0].angle(), c.out) << c.in;
+  }
+}
+
+TEST_F(RollBoxes, NudgeMovesAndSizesByKeyboardSteps) {
+  open({"a.dng"}, 6000, 4000);
+  roll.setBox(0, Box({0.2, 0.2, 0.6, 0.6}, 1));
+  roll.nudgeBox({.dw = 1});
+  const BoxRect &r = roll.boxes()[0].rect();
+  EXPECT_NEAR((r.right - r.left) * 6000, 0.4 * 6000 + 12, 1e-9);  // 12 pixels wider
+  EXPECT_NEAR((r.left + r.right) / 2, 0.4, 1e-12);
+  EXPECT_EQ(roll.boxes()[0].angle(), 1);
+
+  roll.nudgeBox({.dy = -10});
+  const BoxRect &s = roll.boxes()[0].rect();
+  EXPECT_NEAR((s.top + s.bottom) / 2, 0.4 - 10 * 12.0 / 4000, 1e-12);
+
+  roll.nudgeBox({.dw = -1000, .dh = 1000});
+  const BoxRect &t = roll.boxes()[0].rect();
+  EXPECT_NEAR(t.right - t.left, 0.02, 1e-12);
+  EXPECT_NEAR(t.bottom - t.top, 1.0, 1e-12);
+}
+
+TEST_F(RollBoxes, CopyPasteAutoAndAll) {
+  open({"a.dng", "b.dng", "c.dng"});
+  Box mine({0.2, 0.3, 0.7, 0.8}, 2.5);
+  roll.select(1);
+  roll.setBox(1, mine);
+  roll.copyBox();
+  EXPECT_EQ(roll.notice(), "Box of frame 2 copied");
+  roll.select(2);
+  roll.pasteBox();
+  EXPECT_EQ(roll.boxes()[2], mine);
+  roll.autoBox();
+  EXPECT_EQ(roll.boxes()[2], roll.scans()[2].box);
+  roll.boxToAll();
+  EXPECT_EQ(roll.boxes()[0], roll.scans()[2].box);
+  roll.autoAll();
+  for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(roll.boxes()[i], roll.scans()[i].box);
+}
+
+TEST_F(RollBoxes, PasteWithoutACopyChangesNothing) {
+  open({"a.dng"});
+  QSignalSpy changes(&roll, &Roll::changed);
+  roll.pasteBox();
+  EXPECT_EQ(changes.count(), 0);
+}
+
+using RollSelection = RollFixture;
+
+TEST_F(RollSelection, PickToggleShiftAndSelect) {
+  open({"0", "1", "2", "3", "4", "5", "6", "7"});
+  roll.select(5);
+  roll.pick(5, false, true);
+  EXPECT_EQ(roll.picked(), std::vector<int>{5});
+  EXPECT_EQ(roll.current(), 5);
+
+  roll.pick(3, false, true);
+  EXPECT_EQ(roll.picked(), (std::vector<int>{5, 3}));
+  roll.pick(5, false, true);
+  EXPECT_EQ(roll.picked(), std::vector<int>{3});
+  EXPECT_EQ(roll.current(), 3);
+
+  roll.select(6);
+  roll.pick(2, true);
+  EXPECT_EQ(roll.picked(), (std::vector<int>{2, 3, 4, 5, 6}));
+  EXPECT_EQ(roll.current(), 2);
+
+  roll.select(2);  // the current frame while five are picked: picked alone
+  EXPECT_EQ(roll.picked(), std::vector<int>{2});
+  roll.pickAll();
+  EXPECT_EQ(roll.picked().size(), 8u);
+  EXPECT_EQ(roll.current(), 2);
+  roll.pick(8, false);
+  roll.select(-1);
+  EXPECT_EQ(roll.current(), 2);
+}
+
+using RollExport = RollFixture;
+
+Json exportReply(const QString &folder, int count) {
+  return Json{{"ok", true}, {"folder", folder.toStdString()}, {"count", count}, {"files", Json::array()}};
+}
+
+TEST_F(RollExport, SendsTheRequestInItsKeyOrder) {
+  open({"a.dng", "b.dng", "c.dng"});
+  cut({0, 0, 90});
+  roll.select(1);
+  roll.stepSlider("cr", 2);
+  roll.toggleChecked(1);
+  EXPECT_EQ(roll.exportTo(), folder + "/positives");
+  fake().script("pf_export", replyOf(exportReply(folder + "/positives", 2)));
+  await(roll.exportFrames());
+  std::string expected = R"({"out":")" + (folder + "/positives").toStdString() +
+                         R"(","frames":[0,2],"edits":[{},{"red":50},{"rotate":90}],"sharpen":"off","formats":["tiff"]})";
+  EXPECT_EQ(fake().calls("pf_export")[0].args[0], expected);
+  ASSERT_TRUE(roll.lastExport().has_value());
+  EXPECT_EQ(roll.lastExport()->count, 2);
+  Json props = properties(reportsNamed("export_done").at(0));
+  EXPECT_EQ(props["frames"], 2);
+  EXPECT_EQ(props["of"], 3);
+  EXPECT_EQ(props["adjusted"], 1);
+  EXPECT_EQ(props["engine"], "quorix3");
+}
+
+TEST_F(RollExport, FormatsKeepTheirOrderAndReportsSortThem) {
+  open({"a.dng"});
+  cut({0});
+  roll.toggleFormat("tiff");
+  roll.toggleFormat("jpeg");
+  roll.toggleFormat("tiff");
+  fake().setDefault("pf_export", replyOf(exportReply(folder, 1)));
+  await(roll.exportFrames());
+  EXPECT_NE(fake().calls("pf_export")[0].args[0].find(R"("formats":["jpeg","tiff"])"), std::string::npos);
+  EXPECT_EQ(properties(reportsNamed("export_done").at(0))["formats"], "jpeg,tiff");
+  roll.toggleFormat("jpeg");
+  roll.toggleFormat("jpeg");
+  await(roll.exportFrames());
+  EXPECT_NE(fake().calls("pf_export")[1].args[0].find(R"("formats":["tiff","jpeg"])"), std::string::npos);
+}
+
+TEST_F(RollExport, AnEngineWithoutSlidersSendsNoSliderKeysAndNoSharpening) {
+  open({"a.dng"});
+  cut({0});
+  roll.stepSlider("dn", 2);
+  roll.setSharpen("high");
+  fake().script("pf_set_engine", replyOf(Json{{"ok", true}, {"engine", "quorix24"}, {"adjustable", false}}));
+  await(roll.setEngine("quorix24"));
+  roll.setExportDir(dir.path() + "/out");
+  fake().script("pf_export", replyOf(exportReply(dir.path() + "/out", 1)));
+  await(roll.exportFrames());
+  std::string request = fake().calls("pf_export")[0].args[0];
+  EXPECT_NE(request.find(R"("edits":[{}],"sharpen":"off")"), std::string::npos) << request;
+  EXPECT_NE(request.find(R"("out":")" + (dir.path() + "/out").toStdString()), std::string::npos);
+}
+
+TEST_F(RollExport, BusyTitleCountsFramesAndFailuresShowTheMessage) {
+  open({"a.dng", "b.dng"});
+  cut({0, 0});
+  QStringList titles;
+  QObject::connect(&roll, &Roll::changed, [&] {
+    if (roll.busy()) titles << roll.busy()->title;
+  });
+  roll.checkAll(false);
+  roll.toggleChecked(1);
+  EXPECT_EQ(roll.checked(), std::set<int>{1});
+  fake().script("pf_export", replyOf(exportReply(folder, 1)));
+  await(roll.exportFrames());
+  roll.checkAll(false);
+  fake().script("pf_export", failure("no frames to export"));
+  await(roll.exportFrames());
+  EXPECT_TRUE(titles.contains("Exporting 1 frame"));
+  EXPECT_TRUE(titles.contains("Exporting 0 frames"));
+  EXPECT_EQ(roll.error(), "no frames to export");
+  EXPECT_FALSE(roll.lastExport().has_value());
+  EXPECT_FALSE(roll.busy().has_value());
+  EXPECT_EQ(reportsNamed("ExportFailed").size(), 1u);
+}
+
+TEST_F(RollExport, CrashReportsCarryNoFolderOrRawNames) {
+  open({"IMG_0001.ARW"});
+  cut({0});
+  roll.setExportDir(dir.path() + "/Clients/Smith");
+  fake().script("pf_export", failure((dir.path() + "/Clients/Smith/IMG_0001.tif: No space left on device").toStdString()));
+  await(roll.exportFrames());
+  auto failed = reportsNamed("ExportFailed");
+  ASSERT_EQ(failed.size(), 1u);
+  std::string message = properties(failed[0])["message"];
+  EXPECT_EQ(message, "<folder>/<raw>.tif: No space left on device");
+}
+
+TEST_F(RollExport, DisposeSavesAndClosesTheNativeRoll) {
+  open({"a.dng"});
+  roll.setBox(0, Box({0.1, 0.1, 0.5, 0.5}, 0));
+  roll.dispose();
+  EXPECT_TRUE(QFile::exists(roll.sessionFile()));
+  EXPECT_EQ(fake().count("pf_close"), 1);
+  QSignalSpy changes(&roll, &Roll::changed);
+  roll.dispose();
+  EXPECT_EQ(fake().count("pf_close"), 1);
+}
+
+}  // namespace

@@ -1,0 +1,467 @@
+#include "ribbon.h"
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <tbb/blocked_range.h>
+#include <tbb/parallel_for.h>
+#include <tbb/partitioner.h>
+#include <tbb/task_arena.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <string>
+
+#include "c_strings.h"
+#include "failure.h"
+#include "npy.h"
+#include "raw_decode.h"
+
+namespace korvel {
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::size_t kWriteBuffer = 4 * 1024 * 1024;  // bytes
+constexpr std::size_t kWriteRun = 1048576;             // samples per write
+constexpr std::size_t kSampleValues = 65536;
+constexpr float kDegreesToRadians = 0.017453292f;
+
+std::string path_text(const fs::path &path) { return utf8_lossy(path.native()); }
+
+// The value at rank round((n − 1) × p) (halves away from zero) of the values
+// in ascending order, found by selection; `values` is reordered.
+float rank_value(std::vector<float> &values, double p) {
+  const auto rank = static_cast<std::size_t>(std::round(static_cast<double>(values.size() - 1) * p));
+  std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(rank), values.end());
+  return values[rank];
+}
+
+// round(x), halves away from zero, limited to 0..65535.
+std::uint16_t round_sample(float x) { return static_cast<std::uint16_t>(std::min(std::round(x), 65535.0f)); }
+
+// The bilinear mix at (row, column), both already inside the image.
+float bilinear(const Image16 &image, std::size_t c, float row, float column) {
+  const auto y0 = static_cast<std::size_t>(row), x0 = static_cast<std::size_t>(column);
+  const std::size_t y1 = std::min(y0 + 1, image.rows - 1), x1 = std::min(x0 + 1, image.columns - 1);
+  const float fy = row - static_cast<float>(y0), fx = column - static_cast<float>(x0);
+  const float top = (1.0f - fx) * image.at(y0, x0, c) + fx * image.at(y0, x1, c);
+  const float bottom = (1.0f - fx) * image.at(y1, x0, c) + fx * image.at(y1, x1, c);
+  return (1.0f - fy) * top + fy * bottom;
+}
+
+// log10(max(base, 1) ÷ max(v, 1)) for every 16-bit v, in single precision.
+std::vector<float> density_lut(float base) {
+  const float level = std::max(base, 1.0f);
+  std::vector<float> lut(kSampleValues);
+  for (std::size_t v = 0; v < kSampleValues; ++v) lut[v] = std::log10(level / std::max(static_cast<float>(v), 1.0f));
+  return lut;
+}
+
+}  // namespace
+
+// ---- geometry ----
+
+RibbonLayout ribbon_layout(const std::vector<Scan> &scans, const std::vector<SkewedBox> &crops) {
+  KORVEL_CHECK(scans.size() == crops.size());
+  RibbonLayout layout;
+  layout.frames.reserve(crops.size());
+  for (std::size_t i = 0; i < crops.size(); ++i) {
+    RibbonFrame frame;
+    frame.box = clamp_frame_box(crops[i], scans[i].h, scans[i].w);
+    const std::uint64_t across = frame.box.right - frame.box.left, down = frame.box.bottom - frame.box.top;
+    frame.turned = across * 11 < down * 10;
+    layout.width = std::max(layout.width, frame.turned ? down : across);
+    layout.frames.push_back(frame);
+  }
+  for (RibbonFrame &frame : layout.frames) {
+    const std::uint64_t across = frame.box.right - frame.box.left, down = frame.box.bottom - frame.box.top;
+    const std::uint64_t long_side = frame.turned ? down : across;
+    frame.length = frame.turned ? across : down;
+    if (long_side != layout.width) {
+      const double scaled = std::round(static_cast<double>(frame.length) * static_cast<double>(layout.width) /
+                                       static_cast<double>(long_side));
+      frame.length = std::max<std::uint64_t>(1, static_cast<std::uint64_t>(scaled));
+    }
+    layout.extents.push_back({layout.length, layout.length + frame.length});
+    layout.length += frame.length;
+  }
+  return layout;
+}
+
+// ---- statistics ----
+
+std::optional<std::array<float, 3>> common_linear_base(const std::vector<Scan> &scans) {
+  std::array<std::vector<float>, 3> values;
+  for (const Scan &scan : scans) {
+    if (scan.camera) continue;
+    for (std::size_t c = 0; c < 3; ++c) values[c].push_back(scan.base[c]);
+  }
+  if (values[0].empty()) return std::nullopt;
+  std::array<float, 3> base{};
+  for (std::size_t c = 0; c < 3; ++c) base[c] = rank_value(values[c], 0.5);
+  return base;
+}
+
+CameraStatistics camera_statistics(const std::vector<Scan> &scans, const std::vector<RibbonFrame> &frames) {
+  KORVEL_CHECK(scans.size() == frames.size());
+  std::array<std::vector<float>, 3> densities;
+  std::vector<float> means;
+  for (std::size_t i = 0; i < scans.size(); ++i) {
+    const Scan &scan = scans[i];
+    if (!scan.camera) continue;
+    const NpyArray sample = read_npy(scan.npy_path);
+    if (sample.shape.size() != 3 || sample.shape[2] < 3) {
+      throw Failure(path_text(scan.npy_path) + ": not a sample of three channels");
+    }
+    const std::uint64_t n = sample.shape[0], m = sample.shape[1], channels = sample.shape[2];
+    if (n == 0 || m == 0) continue;
+    const SkewedBox &box = frames[i].box;
+    const std::uint64_t r0 = std::min(box.top / 8, n - 1);
+    const std::uint64_t r1 = std::max(std::min(box.bottom / 8, n - 1), r0 + 1);
+    const std::uint64_t c0 = std::min(box.left / 8, m - 1);
+    const std::uint64_t c1 = std::max(std::min(box.right / 8, m - 1), c0 + 1);
+    const std::array<std::vector<float>, 3> lut = {density_lut(scan.base[0]), density_lut(scan.base[1]),
+                                                   density_lut(scan.base[2])};
+    for (std::uint64_t r = r0; r < r1; ++r) {
+      for (std::uint64_t c = c0; c < c1; ++c) {
+        const std::uint16_t *v = &sample.samples[(r * m + c) * channels];
+        const float d0 = lut[0][v[0]], d1 = lut[1][v[1]], d2 = lut[2][v[2]];
+        densities[0].push_back(d0);
+        densities[1].push_back(d1);
+        densities[2].push_back(d2);
+        means.push_back((d0 + d1 + d2) / 3.0f);
+      }
+    }
+  }
+  CameraStatistics stats;
+  for (std::size_t c = 0; c < 3; ++c) stats.reference[c] = densities[c].empty() ? 0.0f : rank_value(densities[c], 0.5);
+  float top = 1.0f;
+  if (!means.empty()) {
+    stats.mean_reference = rank_value(means, 0.5);
+    top = rank_value(means, 0.995);
+  }
+  stats.spread = top - stats.mean_reference;
+  return stats;
+}
+
+// ---- conversion ----
+
+std::array<float, 3> shape_camera_density(const std::array<float, 3> &d, const CameraStatistics &stats) {
+  // The single-precision values of 1 − 1.2 and 1 − 1.3.
+  const float ease_tone = 1.0f - 1.2f, ease_colour = 1.0f - 1.3f;
+  const float k = std::isnan(stats.spread) ? 0.05f : std::max(stats.spread, 0.05f);
+  const float mref = stats.mean_reference;
+  const float l = (d[0] + d[1] + d[2]) / 3.0f;
+  const float delta = l - mref;
+  const float x = std::min(delta, k);
+  float new_l;
+  if (l <= mref) {
+    new_l = 1.2f * l;
+  } else {
+    new_l = 1.2f * mref + 1.2f * x + ease_tone * (x * x) / (2.0f * k) + (delta - x);
+  }
+  const float z = std::clamp(delta / k, 0.0f, 1.0f);
+  const float gain = (1.2f + ease_tone * z) * (1.3f + ease_colour * z);
+  std::array<float, 3> out{};
+  for (std::size_t c = 0; c < 3; ++c) out[c] = new_l + gain * (d[c] - l);
+  return out;
+}
+
+std::uint16_t ribbon_value(float density, std::size_t channel) {
+  const float product = std::pow(10.0f, -density) * kRibbonFilmBase[channel];
+  if (!(product > 0.0f)) return 0;  // negative or NaN
+  return static_cast<std::uint16_t>(std::min(product, 65535.0f));
+}
+
+std::vector<float> channel_densities(const RibbonConversion &conversion, std::size_t channel) {
+  const float a = conversion.stats.reference[channel];
+  const float gain = conversion.camera && channel == 0 ? 1.3f : 1.0f;
+  std::vector<float> lut = density_lut(conversion.base[channel]);
+  for (float &d : lut) d = a + gain * (d - a);
+  return lut;
+}
+
+std::array<std::uint16_t, 3> ribbon_pixel(const std::array<std::uint16_t, 3> &v, const RibbonConversion &conversion) {
+  const std::array<float, 3> &a = conversion.stats.reference;
+  std::array<float, 3> d{};
+  for (std::size_t c = 0; c < 3; ++c) {
+    const float gain = conversion.camera && c == 0 ? 1.3f : 1.0f;
+    const float density = std::log10(std::max(conversion.base[c], 1.0f) / std::max(static_cast<float>(v[c]), 1.0f));
+    d[c] = a[c] + gain * (density - a[c]);
+  }
+  if (conversion.camera) d = shape_camera_density(d, conversion.stats);
+  return {ribbon_value(d[0], 0), ribbon_value(d[1], 1), ribbon_value(d[2], 2)};
+}
+
+// ---- frame images ----
+
+Image16 straighten_frame(const Image16 &image, const SkewedBox &box) {
+  KORVEL_CHECK(box.top < box.bottom && box.bottom <= image.rows && box.left < box.right && box.right <= image.columns);
+  const std::size_t rows = box.bottom - box.top, columns = box.right - box.left;
+  Image16 out = Image16::zeros(rows, columns, 3);
+  if (box.angle == 0.0f) {
+    parallel_rows(rows, [&](std::size_t y) {
+      for (std::size_t x = 0; x < columns; ++x)
+        for (std::size_t c = 0; c < 3; ++c) out.at(y, x, c) = image.at(box.top + y, box.left + x, c);
+    });
+    return out;
+  }
+  const float theta = box.angle * kDegreesToRadians;
+  const float sn = std::sin(theta), cs = std::cos(theta);
+  const float cy = static_cast<float>(box.top + box.bottom) / 2.0f;
+  const float cx = static_cast<float>(box.left + box.right) / 2.0f;
+  const float half_rows = static_cast<float>(rows) / 2.0f, half_columns = static_cast<float>(columns) / 2.0f;
+  const float last_row = static_cast<float>(image.rows - 1), last_column = static_cast<float>(image.columns - 1);
+  parallel_rows(rows, [&](std::size_t y) {
+    const float dy = static_cast<float>(y) + 0.5f - half_rows;
+    for (std::size_t x = 0; x < columns; ++x) {
+      const float dx = static_cast<float>(x) + 0.5f - half_columns;
+      const float row = std::clamp(cy + dy * cs + dx * sn - 0.5f, 0.0f, last_row);
+      const float column = std::clamp(cx + dx * cs - dy * sn - 0.5f, 0.0f, last_column);
+      for (std::size_t c = 0; c < 3; ++c) out.at(y, x, c) = round_sample(bilinear(image, c, row, column));
+    }
+  });
+  return out;
+}
+
+Image16 turn_quarter_clockwise(const Image16 &image) {
+  const std::size_t rows = image.rows, columns = image.columns;
+  Image16 out = Image16::zeros(columns, rows, 3);
+  parallel_rows(columns, [&](std::size_t a) {
+    for (std::size_t b = 0; b < rows; ++b)
+      for (std::size_t c = 0; c < 3; ++c) out.at(a, b, c) = image.at(rows - 1 - b, a, c);
+  });
+  return out;
+}
+
+Image16 scale_to_width(const Image16 &image, std::uint64_t width) {
+  KORVEL_CHECK(!image.empty() && width > 0);
+  const double rows_scaled = std::round(static_cast<double>(width) * static_cast<double>(image.rows) /
+                                        static_cast<double>(image.columns));
+  const std::size_t rows = std::max<std::size_t>(1, static_cast<std::size_t>(rows_scaled));
+  const float sy = static_cast<float>(image.rows) / static_cast<float>(rows);
+  const float sx = static_cast<float>(image.columns) / static_cast<float>(width);
+  const float last_row = static_cast<float>(image.rows - 1), last_column = static_cast<float>(image.columns - 1);
+  Image16 out = Image16::zeros(rows, width, 3);
+  parallel_rows(rows, [&](std::size_t y) {
+    const float row = std::clamp((static_cast<float>(y) + 0.5f) * sy - 0.5f, 0.0f, last_row);
+    for (std::size_t x = 0; x < width; ++x) {
+      const float column = std::clamp((static_cast<float>(x) + 0.5f) * sx - 0.5f, 0.0f, last_column);
+      for (std::size_t c = 0; c < 3; ++c) out.at(y, x, c) = round_sample(bilinear(image, c, row, column));
+    }
+  });
+  return out;
+}
+
+// ---- the ribbon file ----
+
+RibbonFile::~RibbonFile() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+RibbonMapping::~RibbonMapping() {
+  if (data_ != nullptr) ::munmap(data_, size_);
+}
+
+std::shared_ptr<const RibbonMapping> RibbonMapping::map(const RibbonFile &file) {
+  const std::string where = path_text(file.path());
+  struct stat info{};
+  if (::fstat(file.fd(), &info) != 0) throw Failure(where + ": " + std::strerror(errno));
+  std::shared_ptr<RibbonMapping> mapping(new RibbonMapping());
+  mapping->size_ = static_cast<std::size_t>(info.st_size);
+  if (mapping->size_ > 0) {
+    void *data = ::mmap(nullptr, mapping->size_, PROT_READ, MAP_SHARED, file.fd(), 0);
+    if (data == MAP_FAILED) throw Failure(where + ": " + std::strerror(errno));
+    mapping->data_ = data;
+  }
+  return mapping;
+}
+
+// ---- making the ribbon ----
+
+RibbonJob plan_ribbon(const std::vector<Scan> &scans, const std::vector<SkewedBox> &crops) {
+  RibbonJob job{scans, ribbon_layout(scans, crops), {}};
+  const std::optional<std::array<float, 3>> common = common_linear_base(scans);
+  const bool any_camera = std::any_of(scans.begin(), scans.end(), [](const Scan &s) { return s.camera; });
+  const CameraStatistics stats = any_camera ? camera_statistics(scans, job.layout.frames) : CameraStatistics{};
+  for (const Scan &scan : scans) {
+    RibbonConversion conversion;
+    conversion.camera = scan.camera;
+    conversion.base = scan.camera ? scan.base : common.value_or(scan.base);
+    conversion.stats = stats;
+    job.conversions.push_back(conversion);
+  }
+  return job;
+}
+
+namespace {
+
+// Runs `work` on the job's row pool, or right here without one.
+template <typename Work>
+auto on_row_pool(const RibbonJob &job, Work &&work) {
+  if (job.row_pool == nullptr) return work();
+  return job.row_pool->execute(std::forward<Work>(work));
+}
+
+// The frame's pixels converted into a zero-filled block of its ribbon rows.
+Image16 convert_frame(const Image16 &image, const RibbonConversion &conversion, std::size_t length,
+                      std::size_t width) {
+  const std::size_t rows = std::min<std::size_t>(length, image.rows);
+  Image16 block = Image16::zeros(length, width, 3);
+  // Before the camera shaping each channel's density depends on its own
+  // sample alone: one table per channel holds them all.
+  const std::array<std::vector<float>, 3> density = {
+      channel_densities(conversion, 0), channel_densities(conversion, 1), channel_densities(conversion, 2)};
+  if (conversion.camera) {
+    parallel_rows(rows, [&](std::size_t y) {
+      for (std::size_t x = 0; x < width; ++x) {
+        const std::uint16_t *v = image.pixel(y, x);
+        const auto d = shape_camera_density({density[0][v[0]], density[1][v[1]], density[2][v[2]]}, conversion.stats);
+        for (std::size_t c = 0; c < 3; ++c) block.at(y, x, c) = ribbon_value(d[c], c);
+      }
+    });
+  } else {
+    // Without the shaping the whole conversion is a table per channel.
+    std::array<std::vector<std::uint16_t>, 3> table;
+    for (std::size_t c = 0; c < 3; ++c) {
+      table[c].resize(kSampleValues);
+      for (std::size_t v = 0; v < kSampleValues; ++v) table[c][v] = ribbon_value(density[c][v], c);
+    }
+    parallel_rows(rows, [&](std::size_t y) {
+      for (std::size_t x = 0; x < width; ++x)
+        for (std::size_t c = 0; c < 3; ++c) block.at(y, x, c) = table[c][image.at(y, x, c)];
+    });
+  }
+  return block;
+}
+
+}  // namespace
+
+Image16 render_ribbon_frame(const RibbonJob &job, std::size_t i) {
+  const Scan &scan = job.scans[i];
+  const RibbonFrame &frame = job.layout.frames[i];
+  Image16 image;
+  {
+    DecodedRaw raw = raw_folder_decode_raw(scan.path);
+    if (raw.image.rows != scan.h || raw.image.columns != scan.w) {
+      throw Failure(path_text(scan.path) + ": changed since the folder was opened");
+    }
+    image = on_row_pool(job, [&] { return straighten_frame(raw.image, frame.box); });
+  }  // the full-size raw is released here
+  return on_row_pool(job, [&] {
+    if (frame.turned) image = turn_quarter_clockwise(image);
+    if (image.columns != job.layout.width) image = scale_to_width(image, job.layout.width);
+    return convert_frame(image, job.conversions[i], frame.length, job.layout.width);
+  });
+}
+
+namespace {
+
+// A fresh name beside the ribbon for the file being written.
+fs::path fresh_ribbon_name(const fs::path &ribbon_path) {
+  static std::atomic<std::uint64_t> counter{0};
+  fs::path name = ribbon_path;
+  name += "." + std::to_string(::getpid()) + "-" + std::to_string(++counter) + ".part";
+  return name;
+}
+
+// The writer's failures name the file being written; the user knows it as
+// the ribbon.
+[[noreturn]] void fail_as_ribbon(const Failure &failure, const fs::path &written, const fs::path &ribbon_path) {
+  std::string text = failure.what();
+  const std::string prefix = path_text(written) + ": ";
+  if (text.starts_with(prefix)) text = path_text(ribbon_path) + ": " + text.substr(prefix.size());
+  throw Failure(text);
+}
+
+// Removes the part-written file unless it was renamed into place.
+struct PartFile {
+  fs::path path;
+  bool kept = false;
+  ~PartFile() {
+    if (!kept) ::unlink(path.c_str());
+  }
+};
+
+void write_rows(NpyWriter &writer, const Image16 &block) {
+  KORVEL_CHECK(block.is_compact());
+  const std::size_t total = block.rows * block.columns * block.channels;
+  for (std::size_t at = 0; at < total; at += kWriteRun)
+    writer.write({block.data + at, std::min(kWriteRun, total - at)});
+}
+
+}  // namespace
+
+RibbonCut make_ribbon(const std::vector<Scan> &scans, const std::vector<SkewedBox> &crops,
+                      const fs::path &ribbon_path, const StepReport &progress) {
+  if (crops.size() != scans.size()) {
+    throw Failure(std::to_string(crops.size()) + " boxes for " + std::to_string(scans.size()) + " scans");
+  }
+  RibbonJob job = plan_ribbon(scans, crops);
+  tbb::task_arena caller_pool(tbb::task_arena::attach{});
+  job.row_pool = &caller_pool;
+  const std::size_t n = scans.size();
+
+  PartFile part{fresh_ribbon_name(ribbon_path)};
+  std::shared_ptr<const RibbonFile> file;
+  try {
+    NpyWriter writer(part.path, {job.layout.length, job.layout.width, 3}, kWriteBuffer);
+    tbb::task_arena pool(2);  // two raws at a time bound the full-size images held
+    for (std::size_t i = 0; i < n; i += 2) {
+      const std::size_t end = std::min(i + 2, n);
+      if (progress) {
+        progress("Framing " + std::to_string(end) + "/" + std::to_string(n),
+                 std::rint(static_cast<double>(i) / static_cast<double>(n) * 1000.0) / 1000.0);
+      }
+      std::array<Image16, 2> blocks;
+      std::array<std::exception_ptr, 2> failures;
+      pool.execute([&] {
+        tbb::parallel_for(
+            tbb::blocked_range<std::size_t>(i, end, 1),
+            [&](const tbb::blocked_range<std::size_t> &range) {
+              for (std::size_t k = range.begin(); k != range.end(); ++k) {
+                try {
+                  blocks[k - i] = render_ribbon_frame(job, k);
+                } catch (...) {
+                  failures[k - i] = std::current_exception();
+                }
+              }
+            },
+            tbb::simple_partitioner());
+      });
+      for (std::size_t k = i; k < end; ++k) {
+        if (failures[k - i]) std::rethrow_exception(failures[k - i]);
+        write_rows(writer, blocks[k - i]);
+        blocks[k - i] = Image16();
+      }
+    }
+    writer.close();
+    const int fd = ::open(part.path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) throw Failure(path_text(part.path) + ": " + std::strerror(errno));
+    file = std::make_shared<const RibbonFile>(fd, ribbon_path);
+    if (::rename(part.path.c_str(), ribbon_path.c_str()) != 0) {
+      throw Failure(path_text(part.path) + ": " + std::strerror(errno));
+    }
+    part.kept = true;
+  } catch (const Failure &failure) {
+    fail_as_ribbon(failure, part.path, ribbon_path);
+  }
+
+  RibbonCut cut;
+  cut.extents = job.layout.extents;
+  for (const RibbonFrame &frame : job.layout.frames) cut.rotations.push_back(frame.turned ? 270 : 0);
+  cut.length = job.layout.length;
+  cut.width = job.layout.width;
+  cut.file = std::move(file);
+  return cut;
+}
+
+}  // namespace korvel

@@ -1,0 +1,181 @@
+// The ribbon: the frames of a folder of raws cut out, straightened, turned
+// upright, scaled to one common width and converted into film-scanner-like
+// 16-bit counts, one frame after the other along a single strip that is
+// written as a ".npy" array. From then on the roll is handled like a film
+// scanner's stored scan.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include <tbb/task_arena.h>
+
+#include "frame_finding.h"
+#include "image.h"
+#include "pixel_maps.h"
+#include "raw_folder.h"
+
+namespace korvel {
+
+// The ribbon value of bare film base in channels 0, 1, 2.
+inline constexpr std::array<float, 3> kRibbonFilmBase = {7200.0f, 15000.0f, 27000.0f};
+
+// Receives the progress of a long step: a step text and a fraction 0..1.
+// An empty function means nobody listens.
+using StepReport = std::function<void(std::string_view step, double fraction)>;
+
+// One frame's place in the ribbon: rows [start, end).
+struct RibbonExtent {
+  std::uint64_t start = 0;
+  std::uint64_t end = 0;
+  bool operator==(const RibbonExtent &) const = default;
+};
+
+// How one confirmed box becomes a piece of the ribbon.
+struct RibbonFrame {
+  SkewedBox box;           // the crop, clamped to its scan
+  bool turned = false;     // more than a tenth taller than wide: turned a quarter
+  std::uint64_t length = 0;  // rows along the ribbon
+};
+
+// The geometry of the whole ribbon.
+struct RibbonLayout {
+  std::vector<RibbonFrame> frames;
+  std::vector<RibbonExtent> extents;
+  std::uint64_t length = 0;  // T, the rows of the ribbon
+  std::uint64_t width = 0;   // Wr, the columns of the ribbon
+};
+
+// Clamps every crop to its scan and lays the frames end to end.
+RibbonLayout ribbon_layout(const std::vector<Scan> &scans, const std::vector<SkewedBox> &crops);
+
+// What the camera raws of the roll look like as densities: reference density
+// per channel, the median of the mean density and the spread above it.
+struct CameraStatistics {
+  std::array<float, 3> reference{};  // A
+  float mean_reference = 0.0f;       // Mref
+  float spread = 1.0f;               // P − Mref
+};
+
+// Gathered from the 1:8 sample files of the camera scans, inside each
+// frame's box. Throws the sample reader's failure.
+CameraStatistics camera_statistics(const std::vector<Scan> &scans, const std::vector<RibbonFrame> &frames);
+
+// The median base of the linear raws (three samples per pixel), if any.
+std::optional<std::array<float, 3>> common_linear_base(const std::vector<Scan> &scans);
+
+// How the pixels of one frame become ribbon values.
+struct RibbonConversion {
+  std::array<float, 3> base{};  // the film base the densities are taken against
+  bool camera = false;          // a camera raw: gain 1.3 on the first channel and tone/colour shaping
+  CameraStatistics stats;
+};
+
+// The shaped densities of a camera pixel: the mean density through a curve
+// of slope 1.2 easing to 1 above the reference, the colour spread about it
+// raised by 1.56 easing to 1. Single precision throughout.
+std::array<float, 3> shape_camera_density(const std::array<float, 3> &d, const CameraStatistics &stats);
+
+// trunc(min(10^(−d) × film-base scale, 65535)); 0 for negative or NaN.
+std::uint16_t ribbon_value(float density, std::size_t channel);
+
+// The density of every 16-bit sample of one channel before the camera
+// shaping: A + gain × (log10(max(base, 1) ÷ max(v, 1)) − A).
+std::vector<float> channel_densities(const RibbonConversion &conversion, std::size_t channel);
+
+// One pixel's ribbon values (the same results as the frame renderer's tables).
+std::array<std::uint16_t, 3> ribbon_pixel(const std::array<std::uint16_t, 3> &v, const RibbonConversion &conversion);
+
+// The box's content turned upright by its angle, bilinear, as a new compact
+// image of (bottom − top) × (right − left); a plain copy when the angle is 0.
+Image16 straighten_frame(const Image16 &image, const SkewedBox &box);
+
+// A quarter turn clockwise: the left edge becomes the top.
+Image16 turn_quarter_clockwise(const Image16 &image);
+
+// Resized bilinearly to `width` columns and the rows that keep its shape.
+Image16 scale_to_width(const Image16 &image, std::uint64_t width);
+
+// A ribbon file that one cut wrote, open for reading. It keeps that cut's
+// content even after a later cut has put another file in its place.
+class RibbonFile {
+ public:
+  RibbonFile(int fd, std::filesystem::path path) : fd_(fd), path_(std::move(path)) {}
+  ~RibbonFile();
+  RibbonFile(const RibbonFile &) = delete;
+  RibbonFile &operator=(const RibbonFile &) = delete;
+
+  int fd() const { return fd_; }
+  const std::filesystem::path &path() const { return path_; }
+
+ private:
+  int fd_;
+  std::filesystem::path path_;
+};
+
+// A read-only mapping of a whole ribbon file, unmapped with the last
+// reference.
+class RibbonMapping {
+ public:
+  // Throws "<path>: <system text>" when the file cannot be mapped.
+  static std::shared_ptr<const RibbonMapping> map(const RibbonFile &file);
+  ~RibbonMapping();
+  RibbonMapping(const RibbonMapping &) = delete;
+  RibbonMapping &operator=(const RibbonMapping &) = delete;
+
+  std::span<const std::uint8_t> bytes() const { return {static_cast<const std::uint8_t *>(data_), size_}; }
+
+ private:
+  RibbonMapping() = default;
+  void *data_ = nullptr;
+  std::size_t size_ = 0;
+};
+
+// What making the ribbon gives back.
+struct RibbonCut {
+  std::vector<RibbonExtent> extents;  // per frame, in scan order
+  std::vector<std::int32_t> rotations;  // per frame: 270 when turned, else 0
+  std::uint64_t length = 0;  // T
+  std::uint64_t width = 0;   // Wr
+  std::shared_ptr<const RibbonFile> file;  // the file just written, open for reading
+};
+
+// The context in which frames are rendered into the ribbon.
+struct RibbonJob {
+  const std::vector<Scan> &scans;
+  RibbonLayout layout;
+  std::vector<RibbonConversion> conversions;  // per frame
+  // Where the per-row work of a frame (straightening, turning, scaling,
+  // converting) runs: the pool of the thread that asked for the ribbon, so
+  // that the two frames in hand are worked on by every core. None: the pool
+  // the frame is rendered in.
+  tbb::task_arena *row_pool = nullptr;
+};
+
+// Lays out the ribbon and works out how each frame's pixels convert. Reads
+// the camera scans' sample files.
+RibbonJob plan_ribbon(const std::vector<Scan> &scans, const std::vector<SkewedBox> &crops);
+
+// Decodes the frame's raw again at full size and renders its ribbon rows:
+// length × width × 3 samples. Throws the decoder's failure, or
+// "<path>: changed since the folder was opened".
+Image16 render_ribbon_frame(const RibbonJob &job, std::size_t i);
+
+// Writes the ribbon of the confirmed crops (one per scan) to `ribbon_path`.
+// The file is written under a fresh name beside it and renamed into place
+// when complete, so whoever still maps an earlier ribbon keeps reading that
+// one's unchanged content. Frames are decoded two at a time on a pool of two
+// workers of its own, their per-row work runs on the caller's pool, and
+// "Framing <n>/<N>" is reported before each pair.
+RibbonCut make_ribbon(const std::vector<Scan> &scans, const std::vector<SkewedBox> &crops,
+                      const std::filesystem::path &ribbon_path, const StepReport &progress);
+
+}  // namespace korvel

@@ -1,0 +1,345 @@
+// The ribbon's arithmetic on known values: layout, camera statistics, the
+// conversion into scanner-like counts and the image geometry.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "failure.h"
+#include "npy.h"
+#include "ribbon.h"
+#include "temp_dir.h"
+
+namespace korvel {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::TempDir;
+
+Scan scan_of(std::uint64_t h, std::uint64_t w, bool camera = false) {
+  Scan scan;
+  scan.h = h;
+  scan.w = w;
+  scan.camera = camera;
+  return scan;
+}
+
+SkewedBox box_of(std::uint64_t top, std::uint64_t bottom, std::uint64_t left, std::uint64_t right, float angle = 0) {
+  return {top, bottom, left, right, angle};
+}
+
+// ---- layout ----
+
+TEST(RibbonLayout, TurnedFramesAndCommonWidth) {
+  struct Case {
+    const char *what;
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> frames;  // width, height
+    std::vector<bool> turned;
+    std::uint64_t width;
+    std::vector<std::uint64_t> lengths;
+  } cases[] = {
+      {"portrait is turned", {{2000, 3000}}, {true}, 3000, {2000}},
+      {"a little taller is not", {{2000, 2150}}, {false}, 2000, {2150}},
+      {"exactly a tenth taller is not", {{2000, 2200}}, {false}, 2000, {2200}},
+      {"smaller frame scaled up", {{3000, 2000}, {2400, 1600}}, {false, false}, 3000, {2000, 2000}},
+      {"turned frame sets the width", {{3000, 2000}, {2000, 3600}}, {false, true}, 3600, {2400, 2000}},
+      {"length rounds half away from zero", {{3000, 1000}, {2000, 1001}}, {false, false}, 3000, {1000, 1502}},
+  };
+  for (const auto &c : cases) {
+    std::vector<Scan> scans;
+    std::vector<SkewedBox> crops;
+    for (auto [w, h] : c.frames) {
+      scans.push_back(scan_of(h + 100, w + 100));
+      crops.push_back(box_of(50, 50 + h, 50, 50 + w));
+    }
+    const RibbonLayout layout = ribbon_layout(scans, crops);
+    EXPECT_EQ(layout.width, c.width) << c.what;
+    std::uint64_t start = 0;
+    for (std::size_t i = 0; i < c.frames.size(); ++i) {
+      EXPECT_EQ(layout.frames[i].turned, c.turned[i]) << c.what;
+      EXPECT_EQ(layout.frames[i].length, c.lengths[i]) << c.what;
+      EXPECT_EQ(layout.extents[i], (RibbonExtent{start, start + c.lengths[i]})) << c.what;
+      start += c.lengths[i];
+    }
+    EXPECT_EQ(layout.length, start) << c.what;
+  }
+}
+
+TEST(RibbonLayout, CropsAreClampedToTheirScan) {
+  const std::vector<Scan> scans = {scan_of(100, 200), scan_of(100, 200)};
+  const std::vector<SkewedBox> crops = {box_of(0, 5, 0, 5, std::numeric_limits<float>::quiet_NaN()),
+                                        box_of(90, 500, 150, 900, 60.0f)};
+  const RibbonLayout layout = ribbon_layout(scans, crops);
+  EXPECT_EQ(layout.frames[0].box.bottom, 16u);
+  EXPECT_EQ(layout.frames[0].box.right, 16u);
+  EXPECT_EQ(layout.frames[0].box.angle, 0.0f);
+  EXPECT_EQ(layout.frames[1].box.top, 84u);
+  EXPECT_EQ(layout.frames[1].box.bottom, 100u);
+  EXPECT_EQ(layout.frames[1].box.right, 200u);
+  EXPECT_EQ(layout.frames[1].box.angle, 45.0f);
+}
+
+TEST(RibbonLayout, NoFrames) {
+  const RibbonLayout layout = ribbon_layout({}, {});
+  EXPECT_EQ(layout.width, 0u);
+  EXPECT_EQ(layout.length, 0u);
+}
+
+// ---- statistics ----
+
+TEST(RibbonStatistics, CommonBaseIsTheMedianOfTheLinearScans) {
+  std::vector<Scan> scans = {scan_of(10, 10), scan_of(10, 10, true), scan_of(10, 10), scan_of(10, 10)};
+  scans[0].base = {100, 10, 7};
+  scans[1].base = {1, 1, 1};  // a camera raw does not count
+  scans[2].base = {300, 30, 5};
+  scans[3].base = {200, 20, 9};
+  const auto base = common_linear_base(scans);
+  ASSERT_TRUE(base);
+  EXPECT_EQ(*base, (std::array<float, 3>{200, 20, 7}));
+  EXPECT_FALSE(common_linear_base({scan_of(10, 10, true)}));
+}
+
+TEST(RibbonStatistics, CameraSamplesInsideTheBox) {
+  TempDir dir;
+  // An 8 × 5 sample (an image of 64 × 40) against a base of 10000 in every
+  // channel: columns 0 and 1 at 1000 counts (density 1), columns 2 and 3 at
+  // 100 (density 2), the last column and the last row at 10 (density 3).
+  const std::size_t rows = 8, columns = 5;
+  std::vector<std::uint16_t> samples(rows * columns * 3);
+  for (std::size_t r = 0; r < rows; ++r)
+    for (std::size_t c = 0; c < columns; ++c)
+      for (std::size_t ch = 0; ch < 3; ++ch)
+        samples[(r * columns + c) * 3 + ch] = r == rows - 1 || c == columns - 1 ? 10 : (c < 2 ? 1000 : 100);
+  Scan scan = scan_of(64, 40, true);
+  scan.base = {10000, 10000, 10000};
+  scan.npy_path = dir / "scan_000.npy";
+  {
+    NpyWriter writer(scan.npy_path, {rows, columns, 3}, 8192);
+    writer.write(samples);
+    writer.close();
+  }
+  // The whole image: sample rows 0..7 and columns 0..4, each end limited to
+  // the last index, so the last row and column stay out.
+  RibbonFrame frame;
+  frame.box = box_of(0, 64, 0, 40);
+  CameraStatistics stats = camera_statistics({scan}, {frame});
+  // 14 densities of 1 and 14 of 2: the median at rank round(27 × 0.5) = 14
+  // is 2, and so is the 99.5 % point.
+  EXPECT_EQ(stats.reference, (std::array<float, 3>{2, 2, 2}));
+  EXPECT_EQ(stats.mean_reference, 2.0f);
+  EXPECT_EQ(stats.spread, 0.0f);
+
+  // A box on the left half only: every density is 1.
+  frame.box = box_of(0, 64, 0, 16);
+  stats = camera_statistics({scan}, {frame});
+  EXPECT_EQ(stats.reference, (std::array<float, 3>{1, 1, 1}));
+
+  // A box below the sample still reads its last row.
+  frame.box = box_of(100, 120, 0, 32);
+  stats = camera_statistics({scan}, {frame});
+  EXPECT_EQ(stats.reference, (std::array<float, 3>{3, 3, 3}));
+  EXPECT_EQ(stats.mean_reference, 3.0f);
+}
+
+TEST(RibbonStatistics, WithoutCameraScans) {
+  const CameraStatistics stats = camera_statistics({scan_of(10, 10)}, {RibbonFrame{}});
+  EXPECT_EQ(stats.reference, (std::array<float, 3>{0, 0, 0}));
+  EXPECT_EQ(stats.mean_reference, 0.0f);
+  EXPECT_EQ(stats.spread, 1.0f);
+}
+
+TEST(RibbonStatistics, MissingSampleFileFailsWithTheReadersText) {
+  TempDir dir;
+  Scan scan = scan_of(64, 32, true);
+  scan.npy_path = dir / "scan_000.npy";
+  try {
+    camera_statistics({scan}, {RibbonFrame{}});
+    FAIL() << "no failure";
+  } catch (const Failure &f) {
+    EXPECT_EQ(std::string(f.what()), scan.npy_path.string() + ": No such file or directory");
+  }
+}
+
+// ---- conversion ----
+
+TEST(RibbonConversion, FilmBaseBecomesTheScannerBase) {
+  RibbonConversion conversion;
+  conversion.base = {51234, 30000, 17000};
+  EXPECT_EQ(ribbon_pixel({51234, 30000, 17000}, conversion), (std::array<std::uint16_t, 3>{7200, 15000, 27000}));
+  // A tenth of the light: a density of 1.
+  conversion.base = {10000, 10000, 10000};
+  const auto tenth = ribbon_pixel({1000, 1000, 1000}, conversion);
+  for (std::size_t c = 0; c < 3; ++c) EXPECT_NEAR(tenth[c], kRibbonFilmBase[c] / 10, 1) << c;
+}
+
+TEST(RibbonConversion, RibbonValueLimits) {
+  EXPECT_EQ(ribbon_value(0.0f, 0), 7200);
+  EXPECT_EQ(ribbon_value(-1.0f, 2), 65535);  // 270000 is capped
+  EXPECT_EQ(ribbon_value(std::numeric_limits<float>::quiet_NaN(), 1), 0);
+  EXPECT_EQ(ribbon_value(-std::numeric_limits<float>::infinity(), 1), 65535);
+  EXPECT_EQ(ribbon_value(10.0f, 0), 0);
+  // trunc, not round: 10^-0.5 × 7200 = 2276.8
+  EXPECT_EQ(ribbon_value(0.5f, 0), 2276);
+}
+
+TEST(RibbonConversion, CameraShapingBelowTheReferenceKeepsNeutralsNeutral) {
+  CameraStatistics stats;
+  stats.mean_reference = 0.5f;
+  stats.spread = 0.3f;
+  const auto d = shape_camera_density({0.2f, 0.2f, 0.2f}, stats);
+  for (float v : d) EXPECT_EQ(v, 1.2f * 0.2f);
+}
+
+TEST(RibbonConversion, CameraShapingCurve) {
+  struct Case {
+    const char *what;
+    std::array<float, 3> d;
+    float mref, spread;
+    float mean;        // expected new mean
+    float colour_gain;  // expected factor on the spread about the mean
+  } cases[] = {
+      // L = 0.3 ≤ Mref: slope 1.2, colour gain 1.2 × 1.3.
+      {"below", {0.1f, 0.3f, 0.5f}, 0.5f, 0.4f, 0.36f, 1.56f},
+      // δ = 1 above K = 0.4: 0.6 + 0.48 − 0.2 × 0.16 ÷ 0.8 + 0.6, gain 1.
+      {"beyond the easing", {1.4f, 1.5f, 1.6f}, 0.5f, 0.4f, 1.64f, 1.0f},
+      // δ = 0.2, half of K: 0.6 + 0.24 − 0.2 × 0.04 ÷ 0.8, gain 1.1 × 1.15.
+      {"halfway", {0.6f, 0.7f, 0.8f}, 0.5f, 0.4f, 0.83f, 1.265f},
+      // A spread below 0.05 counts as 0.05: δ = 0.5 is far beyond it.
+      {"small spread", {0.9f, 1.0f, 1.1f}, 0.5f, 0.01f, 1.105f, 1.0f},
+      {"NaN spread", {0.9f, 1.0f, 1.1f}, 0.5f, std::numeric_limits<float>::quiet_NaN(), 1.105f, 1.0f},
+  };
+  for (const auto &c : cases) {
+    CameraStatistics stats;
+    stats.mean_reference = c.mref;
+    stats.spread = c.spread;
+    const auto out = shape_camera_density(c.d, stats);
+    const float l = (c.d[0] + c.d[1] + c.d[2]) / 3.0f;
+    for (std::size_t ch = 0; ch < 3; ++ch)
+      EXPECT_NEAR(out[ch], c.mean + c.colour_gain * (c.d[ch] - l), 2e-6f) << c.what << " channel " << ch;
+  }
+}
+
+TEST(RibbonConversion, CameraGainOnTheFirstChannel) {
+  RibbonConversion conversion;
+  conversion.camera = true;
+  conversion.base = {10000, 10000, 10000};
+  conversion.stats.reference = {0.5f, 0.5f, 0.5f};
+  // v = 1000 is a density of 1: 0.5 + 1.3 × 0.5 = 1.15 on the first channel.
+  const auto red = channel_densities(conversion, 0), green = channel_densities(conversion, 1);
+  EXPECT_NEAR(red[1000], 1.15f, 1e-6f);
+  EXPECT_NEAR(green[1000], 1.0f, 1e-6f);
+  conversion.camera = false;
+  EXPECT_NEAR(channel_densities(conversion, 0)[1000], 1.0f, 1e-6f);
+}
+
+TEST(RibbonConversion, TablesAgreeWithThePixelFormula) {
+  RibbonConversion conversion;
+  conversion.camera = true;
+  conversion.base = {42000, 25000, 13000};
+  conversion.stats.reference = {0.6f, 0.55f, 0.5f};
+  conversion.stats.mean_reference = 0.55f;
+  conversion.stats.spread = 0.45f;
+  const std::array<std::vector<float>, 3> tables = {channel_densities(conversion, 0), channel_densities(conversion, 1),
+                                                    channel_densities(conversion, 2)};
+  std::uint32_t seed = 12345;
+  for (int i = 0; i < 2000; ++i) {
+    std::array<std::uint16_t, 3> v{};
+    for (auto &s : v) seed = seed * 1664525u + 1013904223u, s = static_cast<std::uint16_t>(seed >> 16);
+    const auto d = shape_camera_density({tables[0][v[0]], tables[1][v[1]], tables[2][v[2]]}, conversion.stats);
+    const std::array<std::uint16_t, 3> from_tables = {ribbon_value(d[0], 0), ribbon_value(d[1], 1), ribbon_value(d[2], 2)};
+    ASSERT_EQ(ribbon_pixel(v, conversion), from_tables) << v[0] << " " << v[1] << " " << v[2];
+  }
+}
+
+// ---- geometry ----
+
+Image16 numbered_image(std::size_t rows, std::size_t columns) {
+  Image16 image = Image16::zeros(rows, columns, 3);
+  for (std::size_t y = 0; y < rows; ++y)
+    for (std::size_t x = 0; x < columns; ++x) {
+      image.at(y, x, 0) = static_cast<std::uint16_t>(y);
+      image.at(y, x, 1) = static_cast<std::uint16_t>(x);
+      image.at(y, x, 2) = static_cast<std::uint16_t>(y * 100 + x);
+    }
+  return image;
+}
+
+TEST(RibbonGeometry, StraightenWithoutAngleIsACrop) {
+  const Image16 image = numbered_image(40, 50);
+  const Image16 out = straighten_frame(image, box_of(5, 25, 10, 40));
+  ASSERT_EQ(out.rows, 20u);
+  ASSERT_EQ(out.columns, 30u);
+  EXPECT_EQ(out.at(0, 0, 2), 510);
+  EXPECT_EQ(out.at(19, 29, 2), 2439);
+}
+
+TEST(RibbonGeometry, StraightenTurnsAboutTheBoxCentre) {
+  // A bright horizontal line through the box centre, tilted in the image by
+  // the angle: straightening makes it horizontal again.
+  const std::size_t size = 201;
+  const double angle = 3.0, rad = angle * 3.14159265358979 / 180;
+  Image16 image = Image16::zeros(size, size, 3);
+  for (std::size_t x = 0; x < size; ++x) {
+    // The straight line at dy = 0 seen in the image: y = c + dx·sin, x = c + dx·cos.
+    const double dx = static_cast<double>(x) + 0.5 - 100.5;
+    const double y = 100.5 + dx * std::tan(rad);
+    const auto row = static_cast<std::size_t>(y);
+    for (std::size_t c = 0; c < 3; ++c) image.at(row, x, c) = 60000;
+  }
+  const Image16 out = straighten_frame(image, box_of(50, 151, 50, 151, static_cast<float>(angle)));
+  // In every column the line lies in the middle row.
+  for (std::size_t x = 5; x < out.columns - 5; ++x) {
+    std::size_t brightest = 0;
+    for (std::size_t y = 0; y < out.rows; ++y)
+      if (out.at(y, x, 0) > out.at(brightest, x, 0)) brightest = y;
+    EXPECT_NEAR(static_cast<double>(brightest), 50.0, 1.0) << "column " << x;
+  }
+}
+
+TEST(RibbonGeometry, StraightenInterpolatesAndRounds) {
+  // A ramp along the columns read half a pixel aside: the mean of two
+  // neighbours, rounded half away from zero.
+  Image16 image = Image16::zeros(64, 64, 3);
+  for (std::size_t y = 0; y < 64; ++y)
+    for (std::size_t x = 0; x < 64; ++x) image.at(y, x, 0) = static_cast<std::uint16_t>(x * 3);
+  const Image16 out = straighten_frame(image, box_of(0, 64, 0, 64, 0.001f));
+  // Nearly no turn: each sample is within a step of the original.
+  for (std::size_t x = 1; x < 63; ++x) EXPECT_NEAR(out.at(32, x, 0), image.at(32, x, 0), 1) << x;
+}
+
+TEST(RibbonGeometry, QuarterTurnClockwise) {
+  const Image16 image = numbered_image(3, 5);
+  const Image16 out = turn_quarter_clockwise(image);
+  ASSERT_EQ(out.rows, 5u);
+  ASSERT_EQ(out.columns, 3u);
+  // The bottom-left corner comes to the top-left.
+  EXPECT_EQ(out.at(0, 0, 2), 200);
+  EXPECT_EQ(out.at(0, 2, 2), 0);
+  EXPECT_EQ(out.at(4, 0, 2), 204);
+  for (std::size_t a = 0; a < 5; ++a)
+    for (std::size_t b = 0; b < 3; ++b) EXPECT_EQ(out.at(a, b, 2), image.at(2 - b, a, 2));
+}
+
+TEST(RibbonGeometry, ScaleToWidth) {
+  Image16 image = Image16::zeros(4, 6, 3);
+  for (std::size_t y = 0; y < 4; ++y)
+    for (std::size_t x = 0; x < 6; ++x) image.at(y, x, 1) = static_cast<std::uint16_t>(1000 * x);
+  const Image16 up = scale_to_width(image, 12);
+  ASSERT_EQ(up.rows, 8u);
+  ASSERT_EQ(up.columns, 12u);
+  // Output column x reads source column (x + 0.5) / 2 − 0.5.
+  EXPECT_EQ(up.at(0, 0, 1), 0);       // −0.25 clamps to 0
+  EXPECT_EQ(up.at(0, 1, 1), 250);     // 0.25
+  EXPECT_EQ(up.at(0, 2, 1), 750);     // 0.75
+  EXPECT_EQ(up.at(0, 11, 1), 5000);   // 5.25 clamps to 5
+  const Image16 down = scale_to_width(image, 3);
+  ASSERT_EQ(down.rows, 2u);
+  EXPECT_EQ(down.at(0, 0, 1), 500);   // source column 0.5
+  EXPECT_EQ(down.at(0, 2, 1), 4500);  // source column 4.5
+  // A sliver keeps at least one row.
+  EXPECT_EQ(scale_to_width(Image16::zeros(1, 100, 3), 10).rows, 1u);
+}
+
+}  // namespace
+}  // namespace korvel

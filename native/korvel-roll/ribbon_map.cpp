@@ -1,0 +1,91 @@
+#include "ribbon_map.h"
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "c_strings.h"
+#include "failure.h"
+#include "npy.h"
+
+namespace korvel {
+
+MappedFile::~MappedFile() {
+  if (size_ != 0) munmap(const_cast<void *>(data_), size_);
+}
+
+std::shared_ptr<const MappedFile> map_file(const std::filesystem::path &path) {
+  auto fail = [&](int error) -> void {
+    throw Failure(utf8_lossy(path.native()) + ": " + std::strerror(error));
+  };
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) fail(errno);
+  struct stat st {};
+  if (fstat(fd, &st) != 0) {
+    int error = errno;
+    ::close(fd);
+    fail(error);
+  }
+  if (S_ISDIR(st.st_mode)) {
+    ::close(fd);
+    fail(EISDIR);
+  }
+  const auto size = static_cast<std::size_t>(st.st_size);
+  void *data = nullptr;
+  if (size != 0) {
+    data = mmap(nullptr, size, PROT_READ, MAP_SHARED, fd, 0);
+    if (data == MAP_FAILED) {
+      int error = errno;
+      ::close(fd);
+      fail(error);
+    }
+  }
+  ::close(fd);  // the mapping stays valid without the descriptor
+  return std::make_shared<const MappedFile>(data, size);
+}
+
+namespace {
+
+// The header and the checks that the samples it announces are all there.
+NpyLayout checked_layout(std::span<const std::uint8_t> bytes, std::size_t axes) {
+  NpyLayout layout = parse_npy_header(bytes);
+  if (layout.shape.size() != axes)
+    throw Failure(".npy array has " + std::to_string(layout.shape.size()) + " axes, want " + std::to_string(axes));
+  if (layout.data_offset % alignof(std::uint16_t) != 0) throw Failure(".npy samples are not aligned");
+  const std::uint64_t count = layout.sample_count();
+  if ((bytes.size() - layout.data_offset) / 2 < count) throw Failure(".npy samples are cut short");
+  return layout;
+}
+
+}  // namespace
+
+RibbonView read_ribbon(std::span<const std::uint8_t> bytes) {
+  NpyLayout layout = checked_layout(bytes, 3);
+  if (layout.shape[2] < 3) throw Failure("the ribbon has " + std::to_string(layout.shape[2]) + " channels, want at least 3");
+  const auto *samples = reinterpret_cast<const std::uint16_t *>(bytes.data() + layout.data_offset);
+  return RibbonView::row_major(samples, layout.shape[0], layout.shape[1], layout.shape[2]);
+}
+
+ArrayView2<const std::uint16_t> read_ir_ribbon(std::span<const std::uint8_t> bytes) {
+  NpyLayout layout = checked_layout(bytes, 2);
+  const auto *samples = reinterpret_cast<const std::uint16_t *>(bytes.data() + layout.data_offset);
+  return ArrayView2<const std::uint16_t>::row_major(samples, layout.shape[0], layout.shape[1]);
+}
+
+MappedRibbon map_ribbon(const std::filesystem::path &path) {
+  MappedRibbon ribbon;
+  auto file = map_file(path);
+  ribbon.owner = file;
+  try {
+    ribbon.view = read_ribbon(file->bytes());
+  } catch (const Failure &failure) {
+    throw Failure(utf8_lossy(path.native()) + ": " + failure.what());
+  }
+  return ribbon;
+}
+
+}  // namespace korvel

@@ -1,0 +1,57 @@
+// The ribbon in the work folder, read through a read-only memory map.
+//
+// Each reader maps the file itself and keeps the mapping only as long as it
+// needs the samples; a new cut renames a fresh file into place, so a mapping
+// of the earlier ribbon stays valid until its reader lets it go.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <span>
+
+#include "pixel_maps.h"
+
+namespace korvel {
+
+// A whole file mapped read-only; unmapped when the last reference goes.
+class MappedFile {
+ public:
+  MappedFile(const void *data, std::size_t size) : data_(data), size_(size) {}
+  ~MappedFile();
+  MappedFile(const MappedFile &) = delete;
+  MappedFile &operator=(const MappedFile &) = delete;
+
+  std::span<const std::uint8_t> bytes() const { return {static_cast<const std::uint8_t *>(data_), size_}; }
+
+ private:
+  const void *data_;
+  std::size_t size_;
+};
+
+// Maps the whole file. Throws "<path>: <system error text>".
+std::shared_ptr<const MappedFile> map_file(const std::filesystem::path &path);
+
+// The ribbon's samples: along the strip × across × channels (at least 3).
+using RibbonView = ArrayView3<const std::uint16_t>;
+
+// The mapped bytes as a .npy array of unsigned 16-bit samples with three axes.
+// Throws the .npy reader's message for anything else. The view borrows the
+// bytes.
+RibbonView read_ribbon(std::span<const std::uint8_t> bytes);
+
+// The infrared ribbon: two axes, along × across.
+ArrayView2<const std::uint16_t> read_ir_ribbon(std::span<const std::uint8_t> bytes);
+
+// A mapped ribbon together with its view, which stays valid while `owner`
+// (the mapping, or whatever holds it) lives.
+struct MappedRibbon {
+  std::shared_ptr<const void> owner;
+  RibbonView view;
+};
+
+// `map_file` then `read_ribbon`; a malformed file fails with "<path>: <reader message>".
+MappedRibbon map_ribbon(const std::filesystem::path &path);
+
+}  // namespace korvel

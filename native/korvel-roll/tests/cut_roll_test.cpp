@@ -1,0 +1,468 @@
+// The cut roll: windows, assembly from a ribbon file, engines and renders.
+#include "cut_roll.h"
+
+#include <gtest/gtest.h>
+#include <tbb/global_control.h>
+
+#include <fstream>
+#include <thread>
+
+#include "builtin_cubes.h"
+#include "c_strings.h"
+#include "fallback.h"
+#include "frame_ops.h"
+#include "frame_shrink.h"
+#include "image_views.h"
+#include "looks.h"
+#include "npy.h"
+#include "work_folder.h"
+#include "temp_dir.h"
+
+namespace korvel {
+namespace {
+
+using testing::TempDir;
+
+const std::filesystem::path kAssets = KORVEL_ASSETS_DIR;
+
+// ---- windows, turns, tiers ----
+
+TEST(RollWindows, KeepFramesInsideTheStrip) {
+  struct Case {
+    std::int64_t centre, width, length;
+    FrameWindow expected;
+  } cases[] = {
+      {10, 400, 10000, {0, 400}},         // near the start: begins at 0
+      {9990, 400, 10000, {9600, 10000}},  // near the end: ends at L
+      {5000, 400, 10000, {4800, 5200}},
+      {5000, 401, 10000, {4800, 5201}},
+      {150, 400, 300, {0, 300}},  // a strip shorter than the window
+      {-50, 100, 1000, {0, 100}},
+  };
+  for (const Case &c : cases) {
+    std::vector<std::int64_t> centres{c.centre};
+    EXPECT_EQ(roll_windows(centres, std::nullopt, c.width, c.length)[0], c.expected) << c.centre << " " << c.width;
+  }
+  // A frame's own width wins over the common one; frames without one use it.
+  std::vector<std::int64_t> centres{1000, 3000};
+  auto windows = roll_windows(centres, std::vector<std::uint64_t>{200}, 600, 10000);
+  EXPECT_EQ(windows[0], (FrameWindow{900, 1100}));
+  EXPECT_EQ(windows[1], (FrameWindow{2700, 3300}));
+}
+
+TEST(CutRollNumbers, QuarterTurnsTiersAndPreviewFactors) {
+  const std::pair<std::int32_t, std::uint32_t> turns[] = {{0, 0}, {90, 1}, {180, 2}, {270, 3}, {360, 0},
+                                                          {-90, 3}, {-45, 3}, {89, 0}, {450, 1}};
+  for (auto [rotation, expected] : turns) EXPECT_EQ(quarter_turns_for(rotation), expected) << rotation;
+
+  constexpr std::uint64_t gib = 1ull << 30;
+  EXPECT_EQ(memory_tier_for(std::nullopt), 2u);
+  EXPECT_EQ(memory_tier_for(8 * gib), 2u);
+  EXPECT_EQ(memory_tier_for(8 * gib + 1), 3u);
+  EXPECT_EQ(memory_tier_for(15 * gib - 1), 3u);
+  EXPECT_EQ(memory_tier_for(15 * gib), 4u);
+
+  EXPECT_EQ(first_preview_factor(0, 0), 1u);
+  EXPECT_EQ(first_preview_factor(1000, 600), 1u);
+  EXPECT_EQ(first_preview_factor(600, 1001), 2u);
+  EXPECT_EQ(first_preview_factor(4000, 6000), 6u);
+}
+
+TEST(CutRollNumbers, AverageCastIsTheMeanDeviationFromEachFramesGrey) {
+  RollAnalysis analysis;
+  analysis.balance = {{10, 20, 30}, {0, 0, 30}};
+  auto cast = average_cast_of(analysis);
+  ASSERT_TRUE(cast.has_value());
+  EXPECT_FLOAT_EQ((*cast)[0], (-10.0f + -10.0f) / 2);
+  EXPECT_FLOAT_EQ((*cast)[1], (0.0f + -10.0f) / 2);
+  EXPECT_FLOAT_EQ((*cast)[2], (10.0f + 20.0f) / 2);
+  EXPECT_FALSE(average_cast_of(RollAnalysis{}).has_value());
+}
+
+TEST(MakeRollInput, TakesTheListedFramesAndTheRollWideFields) {
+  RollInput cut;
+  cut.ribbon_path = "/work/ribbon.npy";
+  cut.frame_centres = {100, 300, 500};
+  cut.window_width = 220;
+  cut.fixed_balance = GainOffset{{1.1f, 1.0f, 0.9f}, {3, 2, 1}};
+  cut.film_base = {7200, 15000, 27000};
+  cut.auto_levels = true;
+  cut.fixed_cast = std::array<float, 3>{1, 2, 3};
+  cut.rotation = 90;
+  cut.sba_map = "sba-CN-default.dpi";
+  std::vector<std::uint64_t> widths{200, 210, 220};
+  std::vector<std::size_t> frames{2, 0};
+  RollInput input = make_roll_input(cut, widths, frames, EngineKind::quorix24);
+  EXPECT_EQ(input.frame_centres, (std::vector<std::int64_t>{500, 100}));
+  EXPECT_EQ(input.frame_widths, (std::vector<std::uint64_t>{220, 200}));
+  EXPECT_EQ(input.prescan_centres, (std::vector<std::int64_t>{100, 300, 500}));
+  EXPECT_EQ(input.window_width, 220);
+  EXPECT_EQ(input.engine, EngineKind::quorix24);
+  EXPECT_FALSE(input.fixed_cast.has_value());
+  EXPECT_EQ(input.rotation, 0);
+  EXPECT_FALSE(input.has_infrared);
+  EXPECT_EQ(input.ribbon_path, cut.ribbon_path);
+  EXPECT_EQ(input.fixed_balance, cut.fixed_balance);
+  EXPECT_EQ(input.sba_map, cut.sba_map);
+  EXPECT_TRUE(input.auto_levels);
+}
+
+// ---- shrinking ----
+
+Image16 ramp(std::size_t rows, std::size_t columns, std::size_t channels) {
+  Image16 image = Image16::zeros(rows, columns, channels);
+  for (std::size_t y = 0; y < rows; ++y)
+    for (std::size_t x = 0; x < columns; ++x)
+      for (std::size_t c = 0; c < channels; ++c)
+        image.at(y, x, c) = static_cast<std::uint16_t>((y * 131 + x * 17 + c * 1000) % 65536);
+  return image;
+}
+
+TEST(ShrinkFrame, BlockMeansTruncated) {
+  Image16 image = ramp(5, 7, 3);
+  Image16 same = shrink_frame(const_view_of(image), 1);
+  ASSERT_EQ(same.rows, 5u);
+  EXPECT_EQ(same.at(4, 6, 2), image.at(4, 6, 2));
+
+  Image16 half = shrink_frame(const_view_of(image), 2);
+  ASSERT_EQ(half.rows, 2u);
+  ASSERT_EQ(half.columns, 3u);
+  ASSERT_EQ(half.channels, 3u);
+  const std::uint32_t sum = image.at(2, 4, 1) + image.at(2, 5, 1) + image.at(3, 4, 1) + image.at(3, 5, 1);
+  EXPECT_EQ(half.at(1, 2, 1), sum / 4);
+
+  // A frame smaller than the factor: 1 × 1, the mean of the whole frame.
+  Image16 tiny = shrink_frame(const_view_of(image), 10);
+  ASSERT_EQ(tiny.rows, 1u);
+  ASSERT_EQ(tiny.columns, 1u);
+  std::uint64_t total = 0;
+  for (std::size_t y = 0; y < 5; ++y)
+    for (std::size_t x = 0; x < 7; ++x) total += image.at(y, x, 0);
+  EXPECT_EQ(tiny.at(0, 0, 0), total / 35);
+}
+
+TEST(ShrinkFrame, LargeFactorsDoNotOverflow) {
+  Image16 white = Image16::zeros(300, 300, 3);
+  std::fill(white.data, white.data + 300 * 300 * 3, 65535);
+  Image16 shrunk = shrink_frame(const_view_of(white), 300);
+  EXPECT_EQ(shrunk.at(0, 0, 0), 65535);
+}
+
+TEST(ThreadCount, RowParallelWorkGivesTheSameBits) {
+  Image16 image = ramp(601, 433, 3);
+  auto run = [&](int threads) {
+    tbb::global_control limit(tbb::global_control::max_allowed_parallelism, threads);
+    Image16 shrunk = shrink_frame(const_view_of(image), 3);
+    AnalysisImage reduced = oem_sba_frame_image(const_view_of(image), quorix24_polynomial(), density_table(),
+                                                kSbaImageRows, kSbaImageColumns);
+    return std::make_pair(std::vector<std::uint16_t>(shrunk.data, shrunk.data + shrunk.rows * shrunk.columns * 3),
+                          std::vector<std::uint16_t>(reduced.samples.begin(), reduced.samples.end()));
+  };
+  EXPECT_EQ(run(1), run(8));
+}
+
+// ---- caches ----
+
+TEST(ClaimedCache, EvictsTheLeastRecentlyUsed) {
+  ClaimedCache<int, int> cache(2);
+  cache.insert(1, 10);
+  cache.insert(2, 20);
+  EXPECT_EQ(cache.find(1), 10);  // 1 is now the most recent
+  cache.insert(3, 30);
+  EXPECT_FALSE(cache.find(2).has_value());
+  EXPECT_EQ(cache.find(1), 10);
+  EXPECT_EQ(cache.find(3), 30);
+}
+
+TEST(ClaimedCache, BuildsAKeyOnceForManyThreads) {
+  ClaimedCache<int, int> cache(8);
+  std::atomic<int> builds{0};
+  std::vector<std::thread> threads;
+  std::vector<int> results(8);
+  for (int t = 0; t < 8; ++t)
+    threads.emplace_back([&, t] { results[t] = cache.get_or_build(5, [&] { return 100 + builds.fetch_add(1); }); });
+  for (auto &thread : threads) thread.join();
+  EXPECT_EQ(builds.load(), 1);
+  for (int r : results) EXPECT_EQ(r, 100);
+  // A failing build releases its claim.
+  EXPECT_THROW(cache.get_or_build(6, []() -> int { throw Failure("no"); }), Failure);
+  EXPECT_EQ(cache.get_or_build(6, [] { return 7; }), 7);
+}
+
+// ---- assembly ----
+
+// A roll of `frames` frames of 240 rows × 360 columns on a ribbon file.
+class AssemblyTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    settings_.resources_dir = resources_.path();
+    settings_.work_dir = work_.path();
+    settings_.raw_folder = true;
+    settings_.falloff = false;
+    settings_.nra = false;
+    std::filesystem::create_directories(resources_ / "profiles");
+    std::filesystem::copy_file(kAssets / "profiles/rpd.pf", resources_ / "profiles/rpd.pf");
+    std::filesystem::copy_file(kAssets / "profiles/rpd_24.pf", resources_ / "profiles/rpd_24.pf");
+  }
+
+  std::filesystem::path write_ribbon(std::size_t frames) {
+    const std::size_t rows = 240 * frames, columns = 360;
+    std::vector<std::uint16_t> samples(rows * columns * 3);
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+      const std::size_t y = i / (columns * 3), x = (i / 3) % columns, c = i % 3;
+      samples[i] = static_cast<std::uint16_t>(2000 + 40 * (y % 240) + 9 * x + 3000 * c + 1500 * (y / 240));
+    }
+    const auto path = work_ / "ribbon.npy";
+    NpyWriter writer(path, {rows, columns, 3}, 1 << 16);
+    writer.write(samples);
+    writer.close();
+    ribbon_samples_ = std::move(samples);
+    return path;
+  }
+
+  RollInput input_for(std::size_t frames) {
+    RollInput input;
+    input.ribbon_path = write_ribbon(frames);
+    for (std::size_t i = 0; i < frames; ++i) input.frame_centres.push_back(static_cast<std::int64_t>(240 * i + 120));
+    input.window_width = 240;
+    input.film_base = {7200, 15000, 27000};
+    input.fixed_balance = GainOffset{{1.05f, 1.0f, 0.95f}, {40.0f, -12.0f, 7.0f}};
+    input.auto_levels = true;
+    return input;
+  }
+
+  TempDir resources_;
+  TempDir work_;
+  RollSettings settings_;
+  std::vector<std::uint16_t> ribbon_samples_;
+};
+
+struct ProgressLog {
+  static std::vector<std::pair<std::string, double>> &steps() {
+    static std::vector<std::pair<std::string, double>> list;
+    return list;
+  }
+  static void record(const char *step, double fraction) {
+    steps().emplace_back(step, fraction);
+    free_result_string(const_cast<char *>(step));
+  }
+};
+
+TEST_F(AssemblyTest, MapsTheRibbonAndPreparesEveryFrame) {
+  RollInput input = input_for(3);
+  input.rotation = -90;
+  ProgressLog::steps().clear();
+  auto roll = assemble_cut_roll(settings_, input, Progress(ProgressLog::record));
+  ASSERT_NE(roll, nullptr);
+  EXPECT_EQ(roll->ribbon_width, 360u);
+  EXPECT_EQ(roll->ribbon_length, 720u);
+  EXPECT_EQ(roll->windows, (std::vector<FrameWindow>{{0, 240}, {240, 480}, {480, 720}}));
+  ASSERT_EQ(roll->previews.size(), 3u);
+  EXPECT_EQ(roll->previews[1].factor, 1u);
+  EXPECT_EQ(roll->previews[1].image.rows, 240u);
+  // The preview of frame 2 is its window of the ribbon.
+  EXPECT_EQ(roll->previews[1].image.at(7, 11, 2), ribbon_samples_[((240 + 7) * 360 + 11) * 3 + 2]);
+  EXPECT_EQ(roll->quarter_turns, 3u);
+  EXPECT_TRUE(roll->colour.has_value());
+  EXPECT_FALSE(roll->analysis.has_value());  // no emulated library in these resources
+  EXPECT_FALSE(roll->average_cast.has_value());
+  EXPECT_TRUE(roll->profile_cube.has_value());
+  EXPECT_FALSE(roll->slide.has_value());
+  EXPECT_FALSE(roll->mono);
+  EXPECT_EQ(roll->engine->kind(), EngineKind::quorix3);
+  EXPECT_EQ(roll->memory_tier, memory_tier_for(memory_size()));
+  EXPECT_FALSE(roll->colour_lock.load());
+  const std::vector<std::pair<std::string, double>> expected = {{"Preparing the previews", 0.5}, {"Done", 1.0}};
+  EXPECT_EQ(ProgressLog::steps(), expected);
+}
+
+TEST_F(AssemblyTest, WithoutTheProfileFileThereIsNoColourSetup) {
+  std::filesystem::remove(resources_ / "profiles/rpd.pf");
+  auto roll = assemble_cut_roll(settings_, input_for(1), Progress());
+  EXPECT_FALSE(roll->colour.has_value());
+  EXPECT_FALSE(roll->analysis.has_value());
+  EXPECT_FALSE(roll->profile_cube.has_value());
+  // Quorix 2.4 still has its own file.
+  RollInput input = input_for(1);
+  input.engine = EngineKind::quorix24;
+  EXPECT_TRUE(assemble_cut_roll(settings_, input, Progress())->colour.has_value());
+}
+
+TEST_F(AssemblyTest, BadRibbonsFailWithTheirText) {
+  RollInput input = input_for(1);
+  input.ribbon_path = work_ / "missing.npy";
+  try {
+    assemble_cut_roll(settings_, input, Progress());
+    FAIL() << "no failure";
+  } catch (const Failure &failure) {
+    EXPECT_EQ(std::string(failure.what()), (work_ / "missing.npy").string() + ": No such file or directory");
+  }
+  input.ribbon_path = work_.write("short.npy", "\x93NUMPY");
+  EXPECT_THROW(assemble_cut_roll(settings_, input, Progress()), Failure);
+  // A two-axis array is not a ribbon.
+  {
+    NpyWriter writer(work_ / "flat.npy", {4, 4}, 4096);
+    writer.write(std::vector<std::uint16_t>(16, 1));
+    writer.close();
+  }
+  input.ribbon_path = work_ / "flat.npy";
+  EXPECT_THROW(assemble_cut_roll(settings_, input, Progress()), Failure);
+}
+
+TEST_F(AssemblyTest, ReversalFilmHasSlideDataAndNoAnalysis) {
+  std::filesystem::copy_file(kAssets / "profiles/ColRevLut1.pf", resources_ / "profiles/ColRevLut1.pf");
+  resources_.write("oem/KorvelIMAu.dll", "MZ");
+  std::filesystem::create_directories(resources_ / "oem/orvane/sba");
+  RollInput input = input_for(1);
+  input.film_kind = kFilmReversal;
+  ProgressLog::steps().clear();
+  auto roll = assemble_cut_roll(settings_, input, Progress(ProgressLog::record));
+  EXPECT_TRUE(roll->slide.has_value());
+  EXPECT_FALSE(roll->colour.has_value());
+  EXPECT_FALSE(roll->analysis.has_value());
+  for (const auto &step : ProgressLog::steps()) EXPECT_NE(step.first, "OEM scene balance");
+  // Without the reversal link the assembly fails with the reader's text.
+  std::filesystem::remove(resources_ / "profiles/ColRevLut1.pf");
+  EXPECT_THROW(assemble_cut_roll(settings_, input, Progress()), Failure);
+}
+
+// With the emulated scene balance unable to run, the roll renders with the
+// fixed balance the framing step gave its input.
+TEST_F(AssemblyTest, FailedSceneBalanceRendersWithTheFixedBalance) {
+  resources_.write("oem/KorvelIMAu.dll", "MZ");
+  resources_.write("oem/orvane/sba/SbaDPI/sba.map", "mapping\n");
+  RollSettings settings = settings_;
+  settings.scp = false;
+  RollInput input = input_for(2);
+  ProgressLog::steps().clear();
+  ::testing::internal::CaptureStderr();
+  auto roll = assemble_cut_roll(settings, input, Progress(ProgressLog::record));
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "OEM SBA failed, using the roll balance: the emulated scene balance is not built into this library yet\n");
+  EXPECT_EQ(ProgressLog::steps().front(), (std::pair<std::string, double>{"OEM scene balance", 0.0}));
+  ASSERT_FALSE(roll->analysis.has_value());
+  ASSERT_TRUE(roll->colour.has_value());
+
+  auto frame = RibbonView::row_major(ribbon_samples_.data() + 240 * 360 * 3, 240, 360, 3);
+  RenderedFrame rendered = roll->engine->render_frame(*roll, 1, frame, std::nullopt, nullptr);
+  Image16 expected = develop_frame(frame, roll->colour->polynomial, roll->colour->density, roll->colour->cube,
+                                   nullptr, input.fixed_balance, std::nullopt, kStepNone, {}, nullptr, std::nullopt,
+                                   false);
+  ASSERT_EQ(rendered.image.rows, 240u);
+  ASSERT_EQ(rendered.image.channels, 3u);
+  EXPECT_TRUE(std::equal(expected.data, expected.data + 240 * 360 * 3, rendered.image.data));
+  EXPECT_EQ(rendered.image8.at(100, 100, 1), rendered.image.at(100, 100, 1) >> 8);
+  // Without a fixed balance there is no balance at all.
+  roll->input.fixed_balance.reset();
+  RenderedFrame plain = roll->engine->render_frame(*roll, 1, frame, std::nullopt, nullptr);
+  Image16 unbalanced = develop_frame(frame, roll->colour->polynomial, roll->colour->density, roll->colour->cube,
+                                     nullptr, std::nullopt, std::nullopt, kStepNone, {}, nullptr, std::nullopt, false);
+  EXPECT_TRUE(std::equal(unbalanced.data, unbalanced.data + 240 * 360 * 3, plain.image.data));
+}
+
+TEST_F(AssemblyTest, AnalysedFramesRenderWithTheirBalanceAndTheColourLock) {
+  auto roll = assemble_cut_roll(settings_, input_for(2), Progress());
+  roll->analysis = RollAnalysis{};
+  roll->analysis->balance = {{30, 10, -5}, {-40, 0, 25}};
+  roll->average_cast = average_cast_of(*roll->analysis);
+  auto frame = RibbonView::row_major(ribbon_samples_.data(), 240, 360, 3);
+  auto develop_with = [&](std::array<float, 3> offsets) {
+    GainOffset balance;
+    balance.offset = offsets;
+    return develop_frame(frame, roll->colour->polynomial, roll->colour->density, roll->colour->cube, nullptr, balance,
+                         std::nullopt, kStepNone, {}, nullptr, std::nullopt, false);
+  };
+  RenderedFrame own = roll->engine->render_frame(*roll, 0, frame, std::nullopt, nullptr);
+  Image16 expected = develop_with({30, 10, -5});
+  EXPECT_TRUE(std::equal(expected.data, expected.data + 240 * 360 * 3, own.image.data));
+
+  set_colour_lock(*roll, true);
+  RenderedFrame locked = roll->engine->render_frame(*roll, 0, frame, std::nullopt, nullptr);
+  const float m = (30.0f + 10.0f - 5.0f) / 3.0f;
+  const auto &cast = *roll->average_cast;
+  Image16 expected_locked = develop_with({m + cast[0], m + cast[1], m + cast[2]});
+  EXPECT_TRUE(std::equal(expected_locked.data, expected_locked.data + 240 * 360 * 3, locked.image.data));
+}
+
+TEST_F(AssemblyTest, MonoRollsRenderGrey) {
+  RollInput input = input_for(1);
+  input.film_kind = kFilmMono1;
+  for (EngineKind kind : {EngineKind::quorix3, EngineKind::quorix24}) {
+    input.engine = kind;
+    auto roll = assemble_cut_roll(settings_, input, Progress());
+    ASSERT_TRUE(roll->mono);
+    auto frame = RibbonView::row_major(ribbon_samples_.data(), 240, 360, 3);
+    RenderedFrame rendered = roll->engine->render_frame(*roll, 0, frame, std::nullopt, nullptr);
+    EXPECT_EQ(rendered.image.channels, 1u);
+    EXPECT_EQ(rendered.image8.channels, 1u);
+  }
+}
+
+TEST_F(AssemblyTest, Quorix24ColourRenderIsNotBuiltYet) {
+  RollInput input = input_for(1);
+  input.engine = EngineKind::quorix24;
+  auto roll = assemble_cut_roll(settings_, input, Progress());
+  auto frame = RibbonView::row_major(ribbon_samples_.data(), 240, 360, 3);
+  try {
+    roll->engine->render_frame(*roll, 0, frame, std::nullopt, nullptr);
+    FAIL() << "rendered";
+  } catch (const Failure &failure) {
+    EXPECT_EQ(std::string(failure.what()), "the Quorix 2.4 frame render is not built into this library yet");
+  }
+}
+
+TEST_F(AssemblyTest, EbpFinishesTheQuorix3RenderAndItsEightBitForm) {
+  RollSettings settings = settings_;
+  settings.quorix3_ebp = true;
+  auto roll = assemble_cut_roll(settings, input_for(1), Progress());
+  ASSERT_TRUE(roll->quorix3_ebp);
+  auto frame = RibbonView::row_major(ribbon_samples_.data(), 240, 360, 3);
+  RenderedFrame rendered = roll->engine->render_frame(*roll, 0, frame, std::nullopt, nullptr);
+  RenderedFrame developed = render_frame_develop(*roll, 0, frame, std::nullopt);
+  EXPECT_FALSE(std::equal(developed.image.data, developed.image.data + 240 * 360 * 3, rendered.image.data));
+  Image8 eight = to_8bit(rendered.image);
+  EXPECT_TRUE(std::equal(eight.data, eight.data + 240 * 360 * 3, rendered.image8.data));
+}
+
+TEST_F(AssemblyTest, ToningLooksAreBuiltOncePerRoll) {
+  std::filesystem::copy_file(kAssets / "profiles/sepia_ld0_9_22.pf", resources_ / "profiles/sepia_ld0_9_22.pf");
+  auto roll = assemble_cut_roll(settings_, input_for(1), Progress());
+  EditValues edit;
+  edit.tone = 3;
+  auto frame = RibbonView::row_major(ribbon_samples_.data(), 240, 360, 3);
+  RenderedFrame sepia = roll->engine->render_frame(*roll, 0, frame, edit, nullptr);
+  EXPECT_EQ(roll->look_cubes.size(), 1u);
+  RenderedFrame plain = roll->engine->render_frame(*roll, 0, frame, std::nullopt, nullptr);
+  EXPECT_FALSE(std::equal(plain.image.data, plain.image.data + 240 * 360 * 3, sepia.image.data));
+  roll->engine->render_frame(*roll, 0, frame, edit, nullptr);
+  EXPECT_EQ(roll->look_cubes.size(), 1u);
+  // A look whose profile is missing fails the render with the reader's text.
+  edit.tone = 1;
+  EXPECT_THROW(roll->engine->render_frame(*roll, 0, frame, edit, nullptr), Failure);
+}
+
+TEST_F(AssemblyTest, ColourLockClearsTheBalanceCachesOnlyWhenItChanges) {
+  auto roll = assemble_cut_roll(settings_, input_for(1), Progress());
+  auto fill = [&] {
+    roll->frame_rows.insert(0, std::make_shared<const FrameRows>());
+    roll->frame_analyses.insert({0, 0, 0, 0}, nullptr);
+    roll->shrunk_frames.insert({0, 4}, Image16::zeros(1, 1, 3));
+  };
+  fill();
+  set_colour_lock(*roll, false);  // unchanged
+  EXPECT_EQ(roll->frame_rows.size(), 1u);
+  EXPECT_EQ(roll->frame_analyses.size(), 1u);
+  set_colour_lock(*roll, true);
+  EXPECT_TRUE(roll->colour_lock.load());
+  EXPECT_EQ(roll->frame_rows.size(), 0u);
+  EXPECT_EQ(roll->frame_analyses.size(), 0u);
+  EXPECT_EQ(roll->shrunk_frames.size(), 1u);
+  fill();
+  clear_render_caches(*roll);
+  EXPECT_EQ(roll->frame_rows.size(), 0u);
+  EXPECT_EQ(roll->shrunk_frames.size(), 0u);
+  EXPECT_EQ(roll->frame_analyses.size(), 1u);
+}
+
+}  // namespace
+}  // namespace korvel

@@ -1,0 +1,553 @@
+// The colour-engine stage sequence over a roll, run against scripted stages
+// so that every switch, failure and report line can be checked.
+#include "roll_stages.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "builtin_cubes.h"
+#include "cut_roll.h"
+#include "engines.h"
+#include "failure.h"
+#include "looks.h"
+#include "temp_dir.h"
+
+namespace korvel {
+
+// The scripted stages keep their contexts as empty objects.
+struct FleshContext {};
+struct CnaContext {};
+struct DraContext {};
+struct ContrastContext {};
+
+namespace {
+
+using testing::TempDir;
+
+// What the scripted stages do and what they were asked.
+struct Script {
+  bool scp_fails = false;
+  bool map_fails = false;
+  bool sba_fails = false;
+  bool build_scp = false;
+  std::vector<std::array<std::int16_t, 3>> flesh_shifts;  // per frame; empty: none
+  bool flesh_load_fails = false;
+  int flesh_fail_frame = -1;
+  bool cna_load_fails = false;
+  int cna_fail_frame = -1;
+  std::vector<bool> low_flags;                        // per frame
+  std::vector<std::vector<std::uint32_t>> histograms;  // per frame; empty: two bins far apart
+  bool dra_load_fails = false;
+  int dra_fail_frame = -1;
+  bool contrast_load_fails = false;
+  int contrast_fail_frame = -1;
+  std::vector<bool> held;  // per frame
+
+  std::vector<std::string> calls;
+  std::vector<PackedBalance> flesh_balances;
+  std::vector<PackedBalance> cna_balances;
+  std::vector<std::int32_t> contrast_aggressiveness;
+  std::vector<std::uint16_t> first_samples;  // first sample of each image the flesh stage saw
+  std::optional<SbaOptions> scp_seen;
+  std::optional<SbaMap> map_seen;
+  std::size_t size_bound = 0;
+  int cna_frame = 0;
+  int flesh_frame = 0;
+};
+
+Script script;
+
+std::vector<std::uint16_t> scripted_tables() {
+  std::vector<std::uint16_t> tables(3 * kScpTableLength);
+  for (std::size_t i = 0; i < kScpTableLength; ++i) {
+    tables[i] = static_cast<std::uint16_t>(i);
+    tables[kScpTableLength + i] = static_cast<std::uint16_t>(i / 2);
+    tables[2 * kScpTableLength + i] = static_cast<std::uint16_t>(std::min<std::size_t>(i * 3 / 2, 4095));
+  }
+  return tables;
+}
+
+// The balance the scripted scene balance gives frame i.
+std::array<float, 3> scripted_balance(std::size_t i) {
+  return {10.0f * static_cast<float>(i) + 0.5f, -20.0f, 30.4f};
+}
+
+OemStageCalls scripted_calls() {
+  OemStageCalls calls{};
+  calls.sba_load = [](const std::filesystem::path &path) {
+    script.calls.push_back("sba_load");
+    if (script.scp_fails) throw Failure(path.string() + ": No such file or directory");
+    SbaOptions options;
+    options.use_scp_lut = true;
+    return options;
+  };
+  calls.sba_map_load = [](const std::filesystem::path &, std::optional<std::int32_t>, std::optional<std::int32_t>,
+                          std::int32_t) -> SbaMap {
+    script.calls.push_back("sba_map_load");
+    if (script.map_fails) throw Failure("sba.map: No such file or directory");
+    return "sba-CN-default.dpi";
+  };
+  calls.sba_analyze_roll = [](const std::filesystem::path &, const std::filesystem::path &,
+                              std::span<const AnalysisImage> frames, const SbaMap &map, std::span<const AnalysisImage>,
+                              const SbaRollOptions &, const std::optional<SbaOptions> &scp) {
+    script.calls.push_back("sba_analyze_roll");
+    script.map_seen = map;
+    script.scp_seen = scp;
+    if (script.sba_fails) throw Failure("Sba failed, return code 0x5");
+    SbaRollResult result;
+    for (std::size_t i = 0; i < frames.size(); ++i) result.balance.push_back(scripted_balance(i));
+    if (script.build_scp) result.scp_tables = scripted_tables();
+    return result;
+  };
+  calls.flesh_load = [](const std::filesystem::path &, const std::filesystem::path &, std::size_t bound) {
+    script.calls.push_back("flesh_load");
+    script.size_bound = bound;
+    if (script.flesh_load_fails) throw Failure("OEM flesh called an unhandled import: GetTickCount");
+    return FleshStage(new FleshContext);
+  };
+  calls.flesh_analyze = [](FleshContext &, const AnalysisImage &image, const PackedBalance &balance) {
+    script.calls.push_back("flesh_analyze");
+    script.flesh_balances.push_back(balance);
+    script.first_samples.push_back(image.samples[1]);
+    int frame = script.flesh_frame++;
+    if (frame == script.flesh_fail_frame) throw Failure("emulated heap exhausted");
+    if (static_cast<std::size_t>(frame) < script.flesh_shifts.size()) return script.flesh_shifts[frame];
+    return std::array<std::int16_t, 3>{};
+  };
+  calls.cna_load = [](const std::filesystem::path &, const std::filesystem::path &, std::size_t) {
+    script.calls.push_back("cna_load");
+    if (script.cna_load_fails) throw Failure("cna: 3 values, want 7");
+    return CnaStage(new CnaContext);
+  };
+  calls.cna_analyze = [](CnaContext &, const AnalysisImage &, const PackedBalance &balance) {
+    script.calls.push_back("cna_analyze");
+    script.cna_balances.push_back(balance);
+    if (script.cna_frame == script.cna_fail_frame) throw Failure("CNA analysis returned an error");
+  };
+  calls.cna_result = [](CnaContext &) {
+    script.calls.push_back("cna_result");
+    const int frame = script.cna_frame;
+    CnaRecord record;
+    record.curve.resize(kCurveLength);
+    for (std::size_t j = 0; j < kCurveLength; ++j) record.curve[j] = static_cast<std::uint16_t>(j);
+    record.curve[0] = static_cast<std::uint16_t>(frame);  // marks the frame for the later stages
+    if (static_cast<std::size_t>(frame) < script.histograms.size() && !script.histograms[frame].empty()) {
+      record.histogram = script.histograms[frame];
+    } else {
+      record.histogram.assign(kCurveLength, 0);
+      record.histogram[100] = 50;
+      record.histogram[3000] = 50;
+    }
+    record.analysis = {static_cast<std::uint8_t>(frame)};
+    return record;
+  };
+  calls.cna_read_flag = [](CnaContext &) {
+    script.calls.push_back("cna_read_flag");
+    const int frame = script.cna_frame++;
+    return static_cast<std::size_t>(frame) < script.low_flags.size() && script.low_flags[frame];
+  };
+  calls.dra_load = [](const std::filesystem::path &, const std::filesystem::path &) {
+    script.calls.push_back("dra_load");
+    if (script.dra_load_fails) throw Failure("DRA load failed");
+    return DraStage(new DraContext);
+  };
+  calls.dra_generate_lut = [](DraContext &, std::span<const std::uint8_t> analysis, std::span<const std::uint16_t> curve) {
+    script.calls.push_back("dra_generate_lut");
+    if (analysis[0] == script.dra_fail_frame) throw Failure("DRA generateLut returned an error");
+    std::vector<std::uint16_t> out(curve.begin(), curve.end());
+    for (std::size_t j = 1; j < out.size(); ++j) out[j] = static_cast<std::uint16_t>(std::min<std::size_t>(2 * j, 4095));
+    return out;
+  };
+  calls.dra_read_range = [](DraContext &) {
+    script.calls.push_back("dra_read_range");
+    return std::array<std::uint16_t, 2>{12, 3900};
+  };
+  calls.contrast_load = [](const std::filesystem::path &, const std::filesystem::path &) {
+    script.calls.push_back("contrast_load");
+    if (script.contrast_load_fails) throw Failure("ContrastAdjust settings out of range: 9");
+    return ContrastStage(new ContrastContext);
+  };
+  calls.contrast_constrain_slope = [](ContrastContext &, std::span<const std::uint16_t> curve, std::int32_t zero,
+                                      std::int32_t aggressiveness) {
+    script.calls.push_back("contrast_constrain_slope");
+    EXPECT_EQ(zero, 0);
+    script.contrast_aggressiveness.push_back(aggressiveness);
+    if (curve[0] == script.contrast_fail_frame) throw Failure("ContrastAdjust constrainSlope returned an error");
+    std::vector<std::uint16_t> out(curve.begin(), curve.end());
+    for (std::size_t j = 1; j < out.size(); ++j) out[j] = static_cast<std::uint16_t>(out[j] / 2 + 1);
+    return out;
+  };
+  calls.contrast_read_flags = [](ContrastContext &) {
+    script.calls.push_back("contrast_read_flags");
+    // The frame whose curve was constrained last.
+    std::size_t frame = script.contrast_aggressiveness.size() - 1;
+    bool held = frame < script.held.size() && script.held[frame];
+    return std::array<bool, 4>{false, false, held, false};
+  };
+  return calls;
+}
+
+// A roll of frames on a ribbon of known samples, with the files that make
+// the scene balance available.
+class StageSequenceTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    script = Script{};
+    resources_.write("oem/KorvelIMAu.dll", "MZ");
+    std::filesystem::create_directories(resources_ / "oem/orvane/sba");
+    settings_.resources_dir = resources_.path();
+    colour_.density = density_table();
+    colour_.polynomial = quorix24_polynomial();
+    colour_.cube = unpack_cube_bytes(kOutputCubePoints, quorix3_output_cube_bytes());
+  }
+
+  // `count` frames of 200 rows by 300 columns, each a flat grey of its own.
+  void make_frames(std::size_t count) {
+    const std::size_t rows = 200 * count, columns = 300;
+    ribbon_.assign(rows * columns * 3, 0);
+    for (std::size_t i = 0; i < ribbon_.size(); ++i)
+      ribbon_[i] = static_cast<std::uint16_t>(5000 + 3000 * ((i / (columns * 3)) / 200) + 700 * (i % 3));
+    view_ = RibbonView::row_major(ribbon_.data(), rows, columns, 3);
+    std::vector<std::int64_t> centres;
+    for (std::size_t i = 0; i < count; ++i) centres.push_back(static_cast<std::int64_t>(200 * i + 100));
+    frames_ = frame_boxes(view_, roll_windows(centres, std::nullopt, 200, static_cast<std::int64_t>(rows)));
+  }
+
+  std::optional<RollAnalysis> run(const RollSettings &settings, const std::optional<SbaMap> &map = std::nullopt) {
+    log_.str("");
+    return roll_run_oem_stages(settings, colour_, view_, frames_, {}, map, SbaRollOptions{}, scripted_calls(), log_);
+  }
+
+  std::string log() const { return log_.str(); }
+
+  TempDir resources_;
+  RollSettings settings_;
+  ColourSetup colour_;
+  std::vector<std::uint16_t> ribbon_;
+  RibbonView view_;
+  std::vector<FrameBox> frames_;
+  std::ostringstream log_;
+};
+
+bool called(const std::string &name) {
+  return std::find(script.calls.begin(), script.calls.end(), name) != script.calls.end();
+}
+
+TEST_F(StageSequenceTest, EverySwitchDecidesItsStageAlone) {
+  make_frames(2);
+  for (int mask = 0; mask < 32; ++mask) {
+    SCOPED_TRACE("switch mask " + std::to_string(mask));
+    script = Script{};
+    RollSettings settings = settings_;
+    settings.scp = mask & 1;
+    settings.flesh = mask & 2;
+    settings.cna = mask & 4;
+    settings.dra = mask & 8;
+    settings.contrast = mask & 16;
+    auto analysis = run(settings);
+    ASSERT_TRUE(analysis.has_value());
+    EXPECT_EQ(called("sba_load"), settings.scp);
+    EXPECT_EQ(script.scp_seen.has_value(), settings.scp);
+    EXPECT_TRUE(called("sba_analyze_roll"));
+    EXPECT_EQ(called("flesh_load"), settings.flesh);
+    EXPECT_EQ(called("cna_load"), settings.cna);
+    EXPECT_EQ(called("dra_load"), settings.cna && settings.dra);
+    EXPECT_EQ(called("contrast_load"), settings.cna && settings.contrast);
+    EXPECT_EQ(analysis->frame_curves.has_value(), settings.cna);
+    EXPECT_EQ(analysis->frame_tone.has_value(), settings.cna);
+    const std::string text = log();
+    EXPECT_EQ(text.find("OEM flesh:") != std::string::npos, settings.flesh);
+    EXPECT_EQ(text.find("OEM AutoTone:") != std::string::npos, settings.cna);
+    EXPECT_EQ(text.find("OEM CNA mean tone scale:") != std::string::npos, settings.cna);
+    EXPECT_EQ(text.find("OEM DRA ranges:") != std::string::npos, settings.cna && settings.dra);
+    // A stage that is off is skipped without a word: nothing warns here.
+    EXPECT_EQ(text.find("WARNING"), std::string::npos);
+    if (settings.cna) {
+      const float expected = settings.dra ? (settings.contrast ? 1001.0f : 2000.0f)
+                                          : (settings.contrast ? 501.0f : 1000.0f);
+      EXPECT_EQ((*analysis->frame_curves)[1][1000], expected);
+    }
+  }
+}
+
+TEST_F(StageSequenceTest, CallsTheStagesInOrder) {
+  make_frames(2);
+  RollSettings settings = settings_;
+  settings.cna = true;
+  ASSERT_TRUE(run(settings).has_value());
+  const std::vector<std::string> expected = {
+      "sba_load", "sba_map_load", "sba_analyze_roll", "flesh_load", "flesh_analyze", "flesh_analyze", "cna_load",
+      "cna_analyze", "cna_result", "cna_read_flag", "cna_analyze", "cna_result", "cna_read_flag", "dra_load",
+      "contrast_load", "dra_generate_lut", "dra_read_range", "contrast_constrain_slope", "contrast_read_flags",
+      "dra_generate_lut", "dra_read_range", "contrast_constrain_slope", "contrast_read_flags"};
+  EXPECT_EQ(script.calls, expected);
+  EXPECT_EQ(script.size_bound, kSbaImageRows * kSbaImageColumns);
+  EXPECT_EQ(log(),
+            "OEM flesh: 0 of 2 frames shifted ()\n"
+            "OEM DRA ranges: (12, 3900) (12, 3900)\n"
+            "OEM AutoTone: 0 of 2 frames low aggressiveness (); ContrastAdjust held 0\n"
+            "OEM CNA mean tone scale: 1000 -> 1001.0, 1550 -> 1551.0, 2200 -> 2048.0\n");
+}
+
+TEST_F(StageSequenceTest, FleshShiftsOnlyTheFramesItNames) {
+  make_frames(3);
+  script.flesh_shifts = {{0, 0, 0}, {3, -2, 1}, {0, 0, 0}};
+  auto analysis = run(settings_);
+  ASSERT_TRUE(analysis.has_value());
+  EXPECT_EQ(log(), "OEM flesh: 1 of 3 frames shifted (2)\n");
+  for (std::size_t i = 0; i < 3; ++i) {
+    std::array<float, 3> expected = scripted_balance(i);
+    if (i == 1) expected = {expected[0] + 3, expected[1] - 2, expected[2] + 1};
+    EXPECT_EQ(analysis->balance[i], expected) << "frame " << i;
+  }
+  // The balance is packed with halves away from zero: 0.5 -> 1, 30.4 -> 30.
+  EXPECT_EQ(script.flesh_balances[0], (PackedBalance{1, -20, 30}));
+  EXPECT_EQ(script.flesh_balances[2], (PackedBalance{21, -20, 30}));
+}
+
+TEST_F(StageSequenceTest, FailingStagesWarnAndTheRollGoesOn) {
+  struct Case {
+    const char *name;
+    void (*setup)(Script &);
+    const char *expected_log;
+    bool balance_shifted;
+    bool has_curves;
+  } cases[] = {
+      {"flesh load", [](Script &s) { s.flesh_load_fails = true; },
+       "WARNING: OEM flesh off (OEM flesh called an unhandled import: GetTickCount)\n"
+       "OEM DRA ranges: (12, 3900) (12, 3900)\n"
+       "OEM AutoTone: 0 of 2 frames low aggressiveness (); ContrastAdjust held 0\n"
+       "OEM CNA mean tone scale: 1000 -> 1001.0, 1550 -> 1551.0, 2200 -> 2048.0\n",
+       false, true},
+      {"flesh on the second frame", [](Script &s) { s.flesh_shifts = {{5, 5, 5}, {1, 1, 1}}; s.flesh_fail_frame = 1; },
+       "WARNING: OEM flesh off (emulated heap exhausted)\n"
+       "OEM DRA ranges: (12, 3900) (12, 3900)\n"
+       "OEM AutoTone: 0 of 2 frames low aggressiveness (); ContrastAdjust held 0\n"
+       "OEM CNA mean tone scale: 1000 -> 1001.0, 1550 -> 1551.0, 2200 -> 2048.0\n",
+       false, true},
+      {"cna load", [](Script &s) { s.cna_load_fails = true; },
+       "OEM flesh: 0 of 2 frames shifted ()\nWARNING: OEM CNA off (cna: 3 values, want 7)\n", false, false},
+      {"cna on a frame", [](Script &s) { s.cna_fail_frame = 1; },
+       "OEM flesh: 0 of 2 frames shifted ()\nWARNING: OEM CNA off (CNA analysis returned an error)\n", false, false},
+      {"dra load", [](Script &s) { s.dra_load_fails = true; },
+       "OEM flesh: 0 of 2 frames shifted ()\n"
+       "WARNING: OEM DRA off (DRA load failed)\n"
+       "OEM AutoTone: 0 of 2 frames low aggressiveness (); ContrastAdjust held 0\n"
+       "OEM CNA mean tone scale: 1000 -> 501.0, 1550 -> 776.0, 2200 -> 1101.0\n",
+       false, true},
+      {"contrast load", [](Script &s) { s.contrast_load_fails = true; },
+       "OEM flesh: 0 of 2 frames shifted ()\n"
+       "WARNING: OEM ContrastAdjust off (ContrastAdjust settings out of range: 9)\n"
+       "OEM DRA ranges: (12, 3900) (12, 3900)\n"
+       "OEM AutoTone: 0 of 2 frames low aggressiveness (); ContrastAdjust held 0\n"
+       "OEM CNA mean tone scale: 1000 -> 2000.0, 1550 -> 3100.0, 2200 -> 4095.0\n",
+       false, true},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    make_frames(2);
+    script = Script{};
+    c.setup(script);
+    RollSettings settings = settings_;
+    settings.cna = true;
+    auto analysis = run(settings);
+    ASSERT_TRUE(analysis.has_value());
+    EXPECT_EQ(log(), c.expected_log);
+    EXPECT_EQ(analysis->balance[0], scripted_balance(0));
+    EXPECT_EQ(analysis->frame_curves.has_value(), c.has_curves);
+    EXPECT_EQ(analysis->frame_tone.has_value(), c.has_curves);
+  }
+}
+
+TEST_F(StageSequenceTest, DraFailingOnTheLastFrameRunsThePassAgainWithoutIt) {
+  make_frames(3);
+  script.dra_fail_frame = 2;
+  script.held = {true, false, true, true, false, true};
+  RollSettings settings = settings_;
+  settings.cna = true;
+  auto analysis = run(settings);
+  ASSERT_TRUE(analysis.has_value());
+  EXPECT_EQ(log(),
+            "OEM flesh: 0 of 3 frames shifted ()\n"
+            "WARNING: OEM DRA off (DRA generateLut returned an error)\n"
+            "OEM AutoTone: 0 of 3 frames low aggressiveness (); ContrastAdjust held 2\n"
+            "OEM CNA mean tone scale: 1000 -> 501.0, 1550 -> 776.0, 2200 -> 1101.0\n");
+  // Every curve comes from CNA and ContrastAdjust alone: 1000 / 2 + 1.
+  for (const ToneCurve &curve : *analysis->frame_curves) EXPECT_EQ(curve[1000], 501.0f);
+  EXPECT_EQ(std::count(script.calls.begin(), script.calls.end(), "dra_generate_lut"), 3);
+}
+
+TEST_F(StageSequenceTest, ContrastFailingMidwayRunsThePassAgainWithoutIt) {
+  make_frames(3);
+  script.contrast_fail_frame = 1;
+  RollSettings settings = settings_;
+  settings.cna = true;
+  auto analysis = run(settings);
+  ASSERT_TRUE(analysis.has_value());
+  EXPECT_NE(log().find("WARNING: OEM ContrastAdjust off (ContrastAdjust constrainSlope returned an error)\n"
+                       "OEM DRA ranges: (12, 3900) (12, 3900) (12, 3900)\n"),
+            std::string::npos)
+      << log();
+  for (const ToneCurve &curve : *analysis->frame_curves) EXPECT_EQ(curve[1000], 2000.0f);
+}
+
+TEST_F(StageSequenceTest, LowAggressivenessFromTheFlagOrTheHistogram) {
+  make_frames(3);
+  std::vector<std::uint32_t> one_bin(kCurveLength, 0);
+  one_bin[2000] = 100000;
+  script.low_flags = {false, true, false};
+  script.histograms = {{}, {}, one_bin};
+  RollSettings settings = settings_;
+  settings.cna = true;
+  auto analysis = run(settings);
+  ASSERT_TRUE(analysis.has_value());
+  EXPECT_NE(log().find("OEM AutoTone: 2 of 3 frames low aggressiveness (2, 3); ContrastAdjust held 0\n"),
+            std::string::npos);
+  EXPECT_EQ((*analysis->frame_tone)[0].aggressiveness, 2);
+  EXPECT_EQ((*analysis->frame_tone)[1].aggressiveness, 1);
+  EXPECT_EQ((*analysis->frame_tone)[2].aggressiveness, 1);
+  EXPECT_EQ(script.contrast_aggressiveness, (std::vector<std::int32_t>{2, 1, 1}));
+}
+
+TEST(Aggressiveness, FromTheHistogramSpread) {
+  std::vector<std::uint32_t> h(kCurveLength, 0);
+  EXPECT_EQ(aggressiveness_from_histogram(h), 1);  // no counts
+  h[7] = 1;
+  EXPECT_EQ(aggressiveness_from_histogram(h), 1);  // one count
+  h[7] = 500;
+  EXPECT_EQ(aggressiveness_from_histogram(h), 1);  // all in one bin: no spread
+  h[8] = 500;
+  EXPECT_EQ(aggressiveness_from_histogram(h), 1);  // neighbours: deviation about 0.5
+  h[8] = 0;
+  h[10] = 500;
+  EXPECT_EQ(aggressiveness_from_histogram(h), 2);  // three bins apart: deviation 1.5
+}
+
+TEST_F(StageSequenceTest, SceneBalanceFailureGivesNoAnalysis) {
+  struct Case {
+    const char *name;
+    void (*setup)(Script &);
+    const char *expected_log;
+  } cases[] = {
+      {"key map", [](Script &s) { s.map_fails = true; },
+       "OEM SBA failed, using the roll balance: sba.map: No such file or directory\n"},
+      {"roll analysis", [](Script &s) { s.sba_fails = true; },
+       "OEM SBA failed, using the roll balance: Sba failed, return code 0x5\n"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    make_frames(2);
+    script = Script{};
+    c.setup(script);
+    RollSettings settings = settings_;
+    settings.cna = true;
+    EXPECT_FALSE(run(settings).has_value());
+    EXPECT_EQ(log(), c.expected_log);
+    EXPECT_FALSE(called("flesh_load"));
+    EXPECT_FALSE(called("cna_load"));
+  }
+}
+
+TEST_F(StageSequenceTest, WithoutItsFilesOrSwitchTheAnalysisIsSilent) {
+  make_frames(2);
+  {
+    RollSettings settings = settings_;
+    settings.sba = false;
+    EXPECT_FALSE(run(settings).has_value());
+  }
+  std::filesystem::remove_all(resources_ / "oem/orvane/sba");
+  EXPECT_FALSE(run(settings_).has_value());
+  resources_.write("oem/orvane/sba", "");  // a file, not a folder
+  EXPECT_FALSE(run(settings_).has_value());
+  EXPECT_EQ(log(), "");
+  EXPECT_TRUE(script.calls.empty());
+  // No frames: nothing either.
+  std::filesystem::remove(resources_ / "oem/orvane/sba");
+  std::filesystem::create_directories(resources_ / "oem/orvane/sba");
+  frames_.clear();
+  EXPECT_FALSE(run(settings_).has_value());
+  EXPECT_EQ(log(), "");
+}
+
+TEST_F(StageSequenceTest, ScpFailureGoesOnWithoutTables) {
+  make_frames(2);
+  script.scp_fails = true;
+  ASSERT_TRUE(run(settings_).has_value());
+  EXPECT_FALSE(script.scp_seen.has_value());
+  EXPECT_EQ(log().rfind("OEM SCP stage off: ", 0), 0u) << log();
+}
+
+TEST_F(StageSequenceTest, KeptKeyMapIsUsedWithoutLoading) {
+  make_frames(1);
+  ASSERT_TRUE(run(settings_, SbaMap("sba-kept.dpi")).has_value());
+  EXPECT_FALSE(called("sba_map_load"));
+  EXPECT_EQ(script.map_seen, SbaMap("sba-kept.dpi"));
+}
+
+TEST_F(StageSequenceTest, ScpTablesReachTheLaterStagesAndTheReport) {
+  make_frames(2);
+  script.build_scp = true;
+  auto analysis = run(settings_);
+  ASSERT_TRUE(analysis.has_value());
+  ASSERT_TRUE(analysis->scp_luts.has_value());
+  EXPECT_NE(log().find("OEM SCP gains at RPD 2048: [1.0, 0.5, 1.5]\n"), std::string::npos) << log();
+  // The flesh stage sees the analysis image through the tables: green halved.
+  AnalysisImage plain = oem_sba_frame_image(frames_[0].view, colour_.polynomial, colour_.density, kSbaImageRows,
+                                            kSbaImageColumns);
+  EXPECT_EQ(script.first_samples[0], plain.samples[1] / 2);
+}
+
+TEST_F(StageSequenceTest, RealStagesFailWithTheirOwnErrors) {
+  make_frames(2);
+  // Without the scene-balance parameter folder the key map cannot be read.
+  ::testing::internal::CaptureStderr();
+  EXPECT_FALSE(roll_run_oem_stages(settings_, colour_, view_, frames_, {}, std::nullopt, SbaRollOptions{}).has_value());
+  std::string text = ::testing::internal::GetCapturedStderr();
+  const std::string sba = (resources_ / "oem/orvane/sba").string();
+  EXPECT_EQ(text, "OEM SCP stage off: " + (resources_ / "oem/orvane/SCPLut").string() +
+                      "/SCPLut-scanner-prod-gen-default-default-default.dpi: No such file or directory\n"
+                      "OEM SBA failed, using the roll balance: " + sba + "/SbaDPI: No such file or directory\n");
+
+  // With the key map there, the emulated scene balance itself is what is missing.
+  resources_.write("oem/orvane/sba/SbaDPI/sba.map", "mapping\n");
+  RollSettings settings = settings_;
+  settings.scp = false;
+  ::testing::internal::CaptureStderr();
+  EXPECT_FALSE(roll_run_oem_stages(settings, colour_, view_, frames_, {}, std::nullopt, SbaRollOptions{}).has_value());
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "OEM SBA failed, using the roll balance: the emulated scene balance is not built into this library yet\n");
+}
+
+}  // namespace
+}  // namespace korvel
+
+namespace korvel {
+namespace {
+
+// The engines run the same sequence; the premium one always with CNA.
+TEST_F(StageSequenceTest, PremiumRunsCnaWhateverTheSwitch) {
+  make_frames(2);
+  const OemStageCalls calls = scripted_calls();
+  const OemStageCalls *previous = replace_oem_stage_calls(&calls);
+  RollInput input;
+  for (EngineKind kind : {EngineKind::quorix3, EngineKind::quorix3premium}) {
+    script = Script{};
+    RollSettings settings = settings_;
+    settings.cna = false;
+    ::testing::internal::CaptureStderr();
+    auto analysis = engine_for(kind)->analyse_roll(settings, colour_, view_, frames_, {}, input);
+    const std::string text = ::testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(analysis.has_value());
+    const bool premium = kind == EngineKind::quorix3premium;
+    EXPECT_EQ(called("cna_load"), premium);
+    EXPECT_EQ(called("dra_load"), premium);
+    EXPECT_EQ(called("contrast_load"), premium);
+    EXPECT_EQ(analysis->frame_curves.has_value(), premium);
+    EXPECT_EQ(text.find("OEM AutoTone") != std::string::npos, premium) << text;
+  }
+  replace_oem_stage_calls(previous);
+}
+
+}  // namespace
+}  // namespace korvel
