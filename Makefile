@@ -22,9 +22,13 @@ test: build
 test-quick: build
 	ctest --preset quick -j $(JOBS)
 
+# Builds everything and opens Korvel Invert's window. The program finds the
+# native library and the resource folder beside itself (links made by the
+# build); the two settings below say so explicitly.
 run: build
-	@echo "Korvel Invert's window is not part of this build yet: 'make run' builds the native library only."
-	@exit 1
+	KORVEL_NATIVE_LIBRARY=$(CURDIR)/build/release/runner/libkorvel_invert.so \
+	KORVEL_RESOURCES=$(CURDIR)/build/release/runner/assets/korvel \
+	build/release/runner/korvel-invert
 
 clean:
 	rm -rf build

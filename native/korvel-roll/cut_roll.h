@@ -142,6 +142,9 @@ struct CutRoll {
   mutable ClaimedCache<std::size_t, std::shared_ptr<const FrameRows>> frame_rows{2};
   mutable ClaimedCache<AnalysisKey, std::shared_ptr<const FrameAnalysis>> frame_analyses{kFrameAnalysesCapacity};
   mutable ClaimedCache<LookKey, std::shared_ptr<const ColourCube>> look_cubes{0};
+  // The Quorix 2.4 picture's toning cubes, made from other profiles than the
+  // develop render's, hence a cache of their own.
+  mutable ClaimedCache<LookKey, std::shared_ptr<const ColourCube>> quorix24_look_cubes{0};
 };
 
 // Maps the ribbon, makes the frame (and prescan) windows, runs the engine,

@@ -13,6 +13,7 @@
 #include "frame_ops.h"
 #include "image_views.h"
 #include "oem_stages.h"
+#include "quorix24_engine.h"
 #include "roll_stages.h"
 
 namespace korvel {
@@ -149,14 +150,25 @@ class Quorix24Engine final : public EngineBase {
   }
 
   RenderedFrame render_frame(const CutRoll &roll, std::size_t frame, ArrayView3<const std::uint16_t> image,
-                             const std::optional<EditValues> &edit, const FrameAnalysis *) const override {
-    // Black-and-white rolls share the develop render; the engine's own
-    // conversion path comes with the Quorix 2.4 renderer.
+                             const std::optional<EditValues> &edit, const FrameAnalysis *analysis) const override {
+    // Black-and-white rolls share the develop render.
     if (roll.mono) return render_frame_develop(roll, frame, image, edit);
-    fail_not_built("the Quorix 2.4 frame render");
+    return quorix24_render_frame(roll, frame, image, edit, analysis);
   }
 
   bool wants_frame_analysis(bool mono) const override { return !mono; }
+
+  // The rows do not depend on the edit (see quorix24_analysis_rows), so the
+  // roll caches them per frame and every edit's offsets enter exactly once.
+  std::optional<FrameRows> analyse_frame(const CutRoll &roll, std::size_t frame, ArrayView3<const std::uint16_t> image,
+                                         const std::optional<EditValues> &) const override {
+    return quorix24_analysis_rows(roll, frame, image);
+  }
+
+  std::shared_ptr<const FrameAnalysis> frame_offsets(const FrameRows &rows,
+                                                     const std::optional<EditValues> &edit) const override {
+    return quorix24_frame_analysis(rows, edit);
+  }
 };
 
 std::optional<float> parse_float32(std::string_view word) {

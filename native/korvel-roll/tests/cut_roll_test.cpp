@@ -1,5 +1,7 @@
 // The cut roll: windows, assembly from a ribbon file, engines and renders.
 #include "cut_roll.h"
+#include "quorix24.h"
+#include "quorix24_engine.h"
 
 #include <gtest/gtest.h>
 #include <tbb/global_control.h>
@@ -398,17 +400,19 @@ TEST_F(AssemblyTest, MonoRollsRenderGrey) {
   }
 }
 
-TEST_F(AssemblyTest, Quorix24ColourRenderIsNotBuiltYet) {
+TEST_F(AssemblyTest, Quorix24ColourRenderIsTheFixedConversionOfBalancedRows) {
   RollInput input = input_for(1);
   input.engine = EngineKind::quorix24;
   auto roll = assemble_cut_roll(settings_, input, Progress());
   auto frame = RibbonView::row_major(ribbon_samples_.data(), 240, 360, 3);
-  try {
-    roll->engine->render_frame(*roll, 0, frame, std::nullopt, nullptr);
-    FAIL() << "rendered";
-  } catch (const Failure &failure) {
-    EXPECT_EQ(std::string(failure.what()), "the Quorix 2.4 frame render is not built into this library yet");
-  }
+  const RenderedFrame rendered = roll->engine->render_frame(*roll, 0, frame, std::nullopt, nullptr);
+  // No analysis: the roll input's fixed balance goes into the rows.
+  const Image16 expected = quorix24_convert(
+      quorix24_rows(frame, *roll->colour, nullptr, input.fixed_balance, std::nullopt), roll->ebp_noise);
+  ASSERT_EQ(rendered.image.rows, 240u);
+  ASSERT_EQ(rendered.image.columns, 360u);
+  ASSERT_TRUE(rendered.image.is_compact() && expected.is_compact());
+  EXPECT_TRUE(std::equal(rendered.image.data, rendered.image.data + 240 * 360 * 3, expected.data));
 }
 
 TEST_F(AssemblyTest, EbpFinishesTheQuorix3RenderAndItsEightBitForm) {

@@ -13,7 +13,7 @@ using testing::TempDir;
 TEST(WorkFolder, CleansLeftoversOrEveryWorkFile) {
   const char *leftovers[] = {"frame_1.jpg", "thumb_", "contact_sheet.jpg", "export_a.zip"};
   const char *work_files[] = {"ribbon.npy", "preview.jpg", "ir_ribbon.npy", "ir_noise.npy",
-                              "scan_000.npy", "scan_042.jpg", "scan_1000.npy"};
+                              "scan_000.npy", "scan_042.jpg", "scan_1000.npy", "ribbon.npy.4242-1.part"};
   // Not ours: they stay even when everything is cleaned.
   const char *foreign[] = {"frame", "export_a.tif", "contact_sheet.jpeg", "IMG_0001.CR2", "notes.txt",
                            "scan_01.npy", "scan_abc.jpg", "scan_000.tif", "ribbon.npy.bak", "Preview.jpg"};

@@ -23,14 +23,14 @@ PanelGroup::PanelGroup(const QString &title, QWidget *parent)
   title_->setProperty("role", QStringLiteral("title"));
   subtitle_->setProperty("role", QStringLiteral("small"));
   subtitle_->setMinimumWidth(0);
-  subtitle_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  subtitle_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
   subtitle_->hide();
   header_->addWidget(title_);
   header_->addSpacing(8);
-  header_->addWidget(subtitle_, 1);
+  header_->addWidget(subtitle_);
   tools_ = new QHBoxLayout;
   tools_->setSpacing(2);
-  header_->addStretch(0);
+  header_->addStretch(1);
   header_->addLayout(tools_);
   outer->addWidget(headerRow);
   outer->addSpacing(8);
@@ -49,24 +49,26 @@ void PanelGroup::setSubtitle(const std::optional<QString> &subtitle) {
   QString text = subtitle.value_or(QString());
   subtitle_->setProperty("fullText", text);
   subtitle_->setToolTip(text);
-  subtitle_->setText(subtitle_->fontMetrics().elidedText(text, Qt::ElideRight, 170));
+  subtitle_->setText(subtitle_->fontMetrics().elidedText(text, Qt::ElideRight, 150));
 }
 
 QString PanelGroup::subtitle() const { return subtitle_->isVisibleTo(this) ? subtitle_->property("fullText").toString() : QString(); }
 
 void PanelGroup::setInfo(const std::optional<QString> &text, bool warning) {
   if (info_ && (!text || warning != infoWarning_)) {
-    delete info_;
+    delete info_->parentWidget();
     info_ = nullptr;
   }
   if (!text) return;
   if (info_ == nullptr) {
+    // 6 points after the subtitle (or the title), then the mark.
+    auto *holder = new QWidget;
+    auto *holderLayout = new QHBoxLayout(holder);
+    holderLayout->setContentsMargins(6, 0, 0, 0);
     info_ = new InfoTip(*text, warning);
     infoWarning_ = warning;
-    // After the subtitle (or the title): 6 points, then the mark.
-    int at = header_->indexOf(subtitle_) + 1;
-    header_->insertSpacing(at, 6);
-    header_->insertWidget(at + 1, info_);
+    holderLayout->addWidget(info_);
+    header_->insertWidget(header_->indexOf(subtitle_) + 1, holder);
   } else {
     info_->setText(*text);
   }

@@ -15,11 +15,20 @@ class StepScreen : public QWidget {
   Q_OBJECT
 
  public:
-  StepScreen(Roll &roll, QWidget *parent = nullptr) : QWidget(parent), roll_(roll) {}
+  // The screen takes the keyboard focus when it appears, so that its keys and
+  // the shell's window-wide shortcuts work at once.
+  StepScreen(Roll &roll, QWidget *parent = nullptr) : QWidget(parent), roll_(roll) {
+    setFocusPolicy(Qt::StrongFocus);
+  }
   virtual void refresh() = 0;
   Roll &roll() const { return roll_; }
 
  protected:
+  void showEvent(QShowEvent *event) override {
+    QWidget::showEvent(event);
+    setFocus(Qt::OtherFocusReason);
+  }
+
   Roll &roll_;
 };
 

@@ -1,0 +1,217 @@
+#include "ui/shell/shell.h"
+
+#include <QCoreApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QShortcut>
+#include <QVBoxLayout>
+
+#include "native/native.h"
+#include "roll/roll.h"
+#include "telemetry/telemetry.h"
+#include "ui/common/buttons.h"
+#include "ui/common/desktop.h"
+#include "ui/common/icons.h"
+#include "ui/common/key_hints.h"
+#include "ui/common/theme.h"
+#include "ui/common/toast.h"
+#include "ui/reports/consent_prompt.h"
+#include "ui/shell/busy_layer.h"
+#include "ui/shell/step_hints.h"
+#include "ui/shell/step_tabs.h"
+#include "ui/shell/top_bar.h"
+#include "ui/steps/adjust_step.h"
+#include "ui/steps/export_step.h"
+#include "ui/steps/frames_step.h"
+#include "ui/steps/open_step.h"
+
+namespace korvel::ui {
+namespace {
+
+bool readyToExport(const Roll &roll) { return !roll.checked().empty() && !roll.formats().isEmpty(); }
+
+}  // namespace
+
+Shell::Shell(QWidget *parent) : QWidget(parent), roll_(std::make_unique<Roll>()) {
+  setObjectName(QStringLiteral("Shell"));
+  setAttribute(Qt::WA_StyledBackground);
+  auto *column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+
+  topBar_ = new TopBar(*roll_, telemetry(), [this] { pickFolder(); });
+  column->addWidget(topBar_);
+  screenHolder_ = new QWidget;
+  auto *holderLayout = new QVBoxLayout(screenHolder_);
+  holderLayout->setContentsMargins(0, 0, 0, 0);
+  column->addWidget(screenHolder_, 1);
+
+  auto *stepBar = new QWidget;
+  stepBar->setObjectName(QStringLiteral("StepBar"));
+  stepBar->setAttribute(Qt::WA_StyledBackground);
+  stepBar->setFixedHeight(56);
+  auto *barRow = new QHBoxLayout(stepBar);
+  barRow->setContentsMargins(12, 1, 12, 0);
+  barRow->setSpacing(16);
+  tabs_ = new StepTabs;
+  hints_ = new KeyHints;
+  forward_ = makeButton(QString(), Look::Primary);
+  barRow->addWidget(tabs_);
+  barRow->addWidget(hints_, 1);
+  barRow->addWidget(forward_);
+  column->addWidget(stepBar);
+  connect(tabs_, &StepTabs::chosen, this, [this](Step step) { roll_->go(step); });
+  connect(forward_, &QPushButton::clicked, this, [this] { mainAction(); });
+
+  consent_ = new ConsentPrompt(telemetry(), this);
+  busy_ = new BusyLayer(this);
+  toast_ = new Toast(this);
+
+  // ⌘↩ reaches the shell as a key the step screens pass on (see
+  // keyPressEvent); ⌘O is a shortcut of the shell. Both act while the keyboard
+  // focus is inside the shell, and key repeat counts.
+  auto *openShortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_O), this, nullptr, nullptr,
+                                     Qt::WidgetWithChildrenShortcut);
+  connect(openShortcut, &QShortcut::activated, this, [this] {
+    if (!roll_->busy()) pickFolder();
+  });
+
+  connect(roll_.get(), &Roll::changed, this, &Shell::onRoll);
+  life_ = connect(qApp, &QCoreApplication::aboutToQuit, this, &Shell::exitRequested);
+  reported_ = Step::Open;
+  telemetry().pageview(QStringLiteral("open"));
+  rebuild();
+}
+
+Shell::~Shell() {
+  disconnect(life_);
+  disconnect(roll_.get(), nullptr, this, nullptr);
+  delete screen_;
+  roll_->dispose();
+}
+
+Step Shell::effectiveStep() const { return roll_->isOpen() ? roll_->step() : Step::Open; }
+
+void Shell::pickFolder() {
+  std::optional<QString> chosen = chooseFolder(window(), QStringLiteral("Open"), roll_->folder());
+  if (chosen) roll_->open(*chosen);
+}
+
+void Shell::mainAction() {
+  if (!roll_->isOpen()) return;
+  switch (effectiveStep()) {
+    case Step::Open: roll_->go(Step::Frames); break;
+    case Step::Frames: roll_->go(Step::Adjust); break;
+    case Step::Adjust: roll_->go(Step::Export); break;
+    case Step::Export:
+      if (readyToExport(*roll_)) roll_->exportFrames();
+      break;
+  }
+}
+
+std::optional<Shell::Forward> Shell::forward() const {
+  const QString hint = QStringLiteral("\u2318 \u21A9");
+  switch (effectiveStep()) {
+    case Step::Open:
+      if (!roll_->isOpen()) return std::nullopt;
+      return Forward{QStringLiteral("Frames"), QString(), true};
+    case Step::Frames:
+      return Forward{QStringLiteral("Adjust %1 frames").arg(roll_->scans().size()), hint, true};
+    case Step::Adjust:
+      return Forward{QStringLiteral("Export"), hint, true};
+    case Step::Export: {
+      qsizetype k = static_cast<qsizetype>(roll_->checked().size());
+      QString label = QStringLiteral("Export %1 frame%2").arg(k).arg(k == 1 ? "" : "s");
+      QString tooltip = k == 0 ? QStringLiteral("Click frames to include them")
+                        : roll_->formats().isEmpty() ? QStringLiteral("Pick a format")
+                                                     : hint;
+      return Forward{label, tooltip, readyToExport(*roll_)};
+    }
+  }
+  return std::nullopt;
+}
+
+void Shell::keyPressEvent(QKeyEvent *event) {
+  bool mod = event->modifiers().testFlag(Qt::ControlModifier) || event->modifiers().testFlag(Qt::MetaModifier);
+  if (mod && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+    if (!roll_->busy()) mainAction();
+    event->accept();
+    return;
+  }
+  QWidget::keyPressEvent(event);
+}
+
+void Shell::exitRequested() {
+  if (closed_) return;
+  closed_ = true;
+  roll_->saveSession();
+  native::close();
+}
+
+void Shell::onRoll() {
+  if (const auto &error = roll_->error(); error && error != lastError_) {
+    lastError_ = error;
+    toast_->showMessage(Toast::Kind::Destructive, QStringLiteral("Something went wrong"), *error, 8000);
+  }
+  Step step = effectiveStep();
+  if (step != reported_) {
+    reported_ = step;
+    telemetry().pageview(stepName(step));
+  }
+  if (const auto &notice = roll_->notice(); notice && notice != lastNotice_) {
+    lastNotice_ = notice;
+    toast_->showMessage(Toast::Kind::Plain, QString(), *notice, 5000);
+  }
+  rebuild();
+}
+
+void Shell::buildScreen() {
+  Step step = effectiveStep();
+  if (screen_ && screenStep_ == step) {
+    screen_->refresh();
+    return;
+  }
+  delete screen_;
+  switch (step) {
+    case Step::Open: screen_ = new OpenStep(*roll_, [this] { pickFolder(); }); break;
+    case Step::Frames: screen_ = new FramesStep(*roll_); break;
+    case Step::Adjust: screen_ = new AdjustStep(*roll_); break;
+    case Step::Export: screen_ = new ExportStep(*roll_); break;
+  }
+  screenStep_ = step;
+  screenHolder_->layout()->addWidget(screen_);
+  // Shown and focused at once, so the step's keys and ⌘O work right away.
+  if (isVisible()) {
+    screen_->show();
+    screen_->setFocus(Qt::OtherFocusReason);
+  }
+}
+
+void Shell::rebuild() {
+  Step step = effectiveStep();
+  buildScreen();
+  topBar_->refresh(step == Step::Open);
+  tabs_->set(step, roll_->isOpen());
+  hints_->setHints(stepHints(step));
+
+  std::optional<Forward> action = forward();
+  forward_->setVisible(action.has_value());
+  if (action) {
+    forward_->setText(action->label);
+    forward_->setToolTip(action->tooltip);
+    forward_->setEnabled(action->enabled);
+    bool exporting = step == Step::Export;
+    forward_->setIcon(icons::icon(exporting ? icons::kExport : icons::kForward, 16, theme::colour(theme::kPrimaryText)));
+    // The icon follows the label, except on the export button.
+    forward_->setLayoutDirection(exporting ? Qt::LeftToRight : Qt::RightToLeft);
+  }
+
+  if (roll_->busy()) busy_->show(*roll_->busy());
+  else busy_->hide();
+  consent_->raise();
+  if (roll_->busy()) busy_->raise();
+  toast_->raise();
+}
+
+}  // namespace korvel::ui

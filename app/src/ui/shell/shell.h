@@ -1,0 +1,96 @@
+// The application's one window content: the top bar, the current step's
+// screen and the step bar, with the consent prompt, the busy layer and the
+// toasts over them. The shell owns the one Roll; it turns the roll's error
+// and notice texts into toasts, reports each step reached as a page view,
+// binds ⌘↩ and ⌘O, and at quit saves the session and closes the native roll.
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+#include <memory>
+#include <optional>
+
+#include "roll/values.h"
+#include "ui/steps/step_screen.h"
+
+class QPushButton;
+
+namespace korvel {
+class Roll;
+}
+
+namespace korvel::ui {
+
+class BusyLayer;
+class ConsentPrompt;
+class KeyHints;
+class StepScreen;
+class StepTabs;
+class Toast;
+class TopBar;
+
+class Shell : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit Shell(QWidget *parent = nullptr);
+  ~Shell() override;
+
+  Roll &roll() const { return *roll_; }
+  // The roll's step when it has scans, otherwise Open.
+  Step effectiveStep() const;
+
+  // The folder chooser ("Open", starting in the roll's folder), then opening
+  // the chosen folder; nothing when the user cancels.
+  void pickFolder();
+  // The step's forward action, as ⌘↩ and the step bar's button run it.
+  void mainAction();
+  // Label, tooltip and whether the forward action can be used, or none when
+  // the step has no forward button.
+  struct Forward {
+    QString label;
+    QString tooltip;
+    bool enabled = true;
+  };
+  std::optional<Forward> forward() const;
+
+  // The application is asked to quit: save the session, then close the native
+  // roll on this thread.
+  void exitRequested();
+
+  TopBar *topBar() const { return topBar_; }
+  StepTabs *tabs() const { return tabs_; }
+  KeyHints *hints() const { return hints_; }
+  QPushButton *forwardButton() const { return forward_; }
+  BusyLayer *busyLayer() const { return busy_; }
+  Toast *toast() const { return toast_; }
+  ConsentPrompt *consent() const { return consent_; }
+  StepScreen *screen() const { return screen_; }
+
+ protected:
+  void keyPressEvent(QKeyEvent *event) override;
+
+ private:
+  void onRoll();
+  void rebuild();
+  void buildScreen();
+
+  std::unique_ptr<Roll> roll_;
+  TopBar *topBar_;
+  QWidget *screenHolder_;
+  QPointer<StepScreen> screen_;
+  std::optional<Step> screenStep_;
+  StepTabs *tabs_;
+  KeyHints *hints_;
+  QPushButton *forward_;
+  BusyLayer *busy_;
+  Toast *toast_;
+  ConsentPrompt *consent_;
+  Step reported_ = Step::Open;
+  std::optional<QString> lastError_;
+  std::optional<QString> lastNotice_;
+  QMetaObject::Connection life_;
+  bool closed_ = false;
+};
+
+}  // namespace korvel::ui

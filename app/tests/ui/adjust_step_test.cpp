@@ -1,0 +1,246 @@
+// The Adjust step and its panel: slider clicks and keys, the picked frames,
+// the views, the unedited view and the grey pick.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QPushButton>
+
+#include "ui/adjust_panel/adjust_panel.h"
+#include "ui/adjust_panel/slider_row.h"
+#include "ui/adjust_panel/white_balance_button.h"
+#include "ui/common/info_tip.h"
+#include "ui/common/panel_group.h"
+#include "ui/common/panel_row.h"
+#include "ui/common/tool_button.h"
+#include "ui/common/track_slider.h"
+#include "ui/common/value_label.h"
+#include "ui/filmstrip/filmstrip.h"
+#include "ui/preview/frame_preview.h"
+#include "ui/steps/adjust_step.h"
+#include "ui/steps/roll_grid.h"
+#include "ui/steps/stage_tools.h"
+#include "ui_fixture.h"
+
+using namespace korvel;
+using namespace korvel::testing;
+using namespace korvel::ui;
+
+namespace {
+
+class AdjustStepTest : public UiFixture {
+ protected:
+  void SetUp() override {
+    UiFixture::SetUp();
+    open({"r_001.dng", "r_002.dng", "r_003.dng"});
+    cut({0, 0, 0});
+    makeStep();
+  }
+  void makeStep() {
+    step = std::make_unique<AdjustStep>(roll);
+    QObject::connect(&roll, &Roll::changed, step.get(), [this] { step->refresh(); });
+    step->resize(1300, 800);
+    step->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(step.get()));
+  }
+  void TearDown() override {
+    step.reset();
+    UiFixture::TearDown();
+  }
+  SliderRow *row(const char *id) { return step->panel()->sliderRow(id); }
+  std::unique_ptr<AdjustStep> step;
+};
+
+TEST_F(AdjustStepTest, StepsKeepDifferencesAndADoubleClickMakesThemEqual) {
+  roll.editPicked([](const Edit &e) { return e.withClicks("cr", 3); });
+  roll.select(1);
+  roll.editPicked([](const Edit &e) { return e.withClicks("cr", 5); });
+  roll.pick(0, false, true);  // ⌘-click: frames 1 and 0 picked
+  SliderRow *cr = row("cr");
+  EXPECT_EQ(cr->value()->text(), "\u2014");
+  EXPECT_TRUE(cr->value()->muted());
+  EXPECT_TRUE(cr->minus()->isEnabled());
+  EXPECT_TRUE(cr->plus()->isEnabled());
+  QTest::mouseClick(cr->plus(), Qt::LeftButton);
+  EXPECT_EQ(roll.edits()[0]["cr"], 4);
+  EXPECT_EQ(roll.edits()[1]["cr"], 6);
+  QTest::mouseDClick(cr->value(), Qt::LeftButton);
+  EXPECT_EQ(roll.edits()[0]["cr"], 0);
+  EXPECT_EQ(roll.edits()[1]["cr"], 0);
+  EXPECT_EQ(cr->value()->text(), "0");
+  EXPECT_EQ(step->panel()->framesGroup()->title(), "2 frames");
+}
+
+TEST_F(AdjustStepTest, ASliderAtItsEndCannotStepFurther) {
+  roll.editPicked([](const Edit &e) { return e.withClicks("dn", 20); });
+  SliderRow *dn = row("dn");
+  EXPECT_EQ(dn->value()->text(), "+20");
+  EXPECT_FALSE(dn->plus()->isEnabled());
+  EXPECT_TRUE(dn->minus()->isEnabled());
+  EXPECT_EQ(row("sat")->track()->minimum(), -5);
+  EXPECT_EQ(row("sat")->track()->maximum(), 5);
+  EXPECT_EQ(row("cr")->minus()->toolTip(), "More cyan (\u21E7R)");
+  EXPECT_EQ(row("cr")->plus()->toolTip(), "More red (R)");
+}
+
+TEST_F(AdjustStepTest, ClickingTheSliderSetsEveryPickedFrame) {
+  roll.pickAll();
+  TrackSlider *track = row("ct")->track();
+  QTest::mouseClick(track, Qt::LeftButton, Qt::NoModifier, QPoint(qRound(track->positionOf(7)), track->height() / 2));
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(roll.edits()[static_cast<std::size_t>(i)]["ct"], 7);
+  EXPECT_EQ(row("ct")->value()->text(), "+7");
+}
+
+TEST_F(AdjustStepTest, LetterKeysStepTheSliders) {
+  key(step.get(), Qt::Key_R);
+  EXPECT_EQ(roll.edits()[0]["cr"], 1);
+  key(step.get(), Qt::Key_R, Qt::AltModifier);
+  EXPECT_EQ(roll.edits()[0]["cr"], 6);
+  key(step.get(), Qt::Key_R, Qt::ShiftModifier | Qt::AltModifier);
+  EXPECT_EQ(roll.edits()[0]["cr"], 1);
+  key(step.get(), Qt::Key_S, Qt::ShiftModifier);
+  EXPECT_EQ(roll.edits()[0]["sat"], -1);
+  // ⌘C copies instead of stepping the contrast.
+  key(step.get(), Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(roll.edits()[0]["ct"], 0);
+  EXPECT_EQ(roll.notice(), "Colour of frame 1 copied");
+  EXPECT_TRUE(step->panel()->pasteTool()->isEnabled());
+  key(step.get(), Qt::Key_0);
+  EXPECT_FALSE(roll.edits()[0].hasColour());
+}
+
+TEST_F(AdjustStepTest, TurningAndMirroringApplyToEveryPickedFrame) {
+  key(step.get(), Qt::Key_A, Qt::ControlModifier);
+  EXPECT_EQ(roll.picked().size(), 3u);
+  key(step.get(), Qt::Key_BracketRight);
+  for (const Edit &edit : roll.edits()) EXPECT_EQ(edit.rotate(), 90);
+  roll.select(1);
+  roll.pick(2, true);  // frames 1 and 2
+  key(step.get(), Qt::Key_H);
+  EXPECT_FALSE(roll.edits()[0].flipH());
+  EXPECT_TRUE(roll.edits()[1].flipH());
+  EXPECT_TRUE(step->tools()->mirrorH()->active());  // the current frame, 2, is mirrored
+  EXPECT_FALSE(step->tools()->mirrorV()->active());
+}
+
+TEST_F(AdjustStepTest, SpaceSwitchesTheViewAndTheGridOpensAFrame) {
+  EXPECT_TRUE(step->filmstrip()->isVisibleTo(step.get()));
+  EXPECT_TRUE(step->originalButton()->isVisibleTo(step.get()));
+  key(step.get(), Qt::Key_Space);
+  EXPECT_EQ(roll.view(), AdjustView::Grid);
+  EXPECT_FALSE(step->filmstrip()->isVisibleTo(step.get()));
+  EXPECT_FALSE(step->originalButton()->isVisibleTo(step.get()));
+  ASSERT_NE(step->grid(), nullptr);
+  ASSERT_EQ(step->grid()->count(), 3);
+  QTest::mouseDClick(step->grid()->tile(2), Qt::LeftButton);
+  EXPECT_EQ(roll.view(), AdjustView::One);
+  EXPECT_EQ(roll.current(), 2);
+  key(step.get(), Qt::Key_Space);
+  key(step.get(), Qt::Key_Space);
+  EXPECT_EQ(roll.view(), AdjustView::One);
+}
+
+TEST_F(AdjustStepTest, GridTilingTriesEveryColumnCount) {
+  RollGrid::Tiling t = RollGrid::tiling(36, 1200, 800);
+  EXPECT_EQ(t.columns, 6);
+  EXPECT_EQ(t.rows, 6);
+  EXPECT_EQ(t.tileWidth, 190);
+  EXPECT_EQ(t.tileHeight, 126);
+}
+
+TEST_F(AdjustStepTest, HoldingOriginalDropsOnlyTheColour) {
+  roll.editPicked([](const Edit &e) { return e.withClicks("cr", 4).turned(90); });
+  QTest::mousePress(step->originalButton(), Qt::LeftButton);
+  EXPECT_TRUE(roll.original());
+  EXPECT_FALSE(step->shownEdit().hasColour());
+  EXPECT_EQ(step->shownEdit().rotate(), 90);
+  EXPECT_FALSE(step->preview()->settings().edit.hasColour());
+  QTest::mouseRelease(step->originalButton(), Qt::LeftButton);
+  EXPECT_FALSE(roll.original());
+  EXPECT_EQ(step->shownEdit()["cr"], 4);
+  key(step.get(), Qt::Key_Backslash);
+  EXPECT_TRUE(roll.original());
+}
+
+TEST_F(AdjustStepTest, GreyPickTurnsAClickIntoANeutralPick) {
+  FramePreview *preview = step->preview();
+  ASSERT_TRUE(waitUntil([&] { return preview->hasPicture(); }));
+  key(step.get(), Qt::Key_W);
+  EXPECT_TRUE(roll.picking());
+  EXPECT_EQ(step->panel()->pickGrey()->text(), "Click something grey");
+  fake().script("pf_pick_neutral", replyOf(Json{{"ok", true}, {"red", 2}, {"green", -1}, {"blue", 0}, {"at_limit", false}}));
+  QRectF picture = preview->pictureRect();
+  QPoint at = (picture.topLeft() + QPointF(picture.width() / 4, picture.height() / 2)).toPoint();
+  QTest::mousePress(preview, Qt::LeftButton, Qt::NoModifier, at);
+  QTest::mouseRelease(preview, Qt::LeftButton, Qt::NoModifier, at + QPoint(3, 4));
+  EXPECT_FALSE(roll.picking());
+  ASSERT_TRUE(waitUntil([&] { return !roll.balancing(); }));
+  auto calls = fake().calls("pf_pick_neutral");
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_NEAR(std::stod(calls[0].args[2]), (at.x() + 3 - picture.left()) / picture.width(), 1e-9);
+  EXPECT_EQ(roll.edits()[0]["cr"], 2);
+  EXPECT_EQ(roll.edits()[0]["mg"], -1);
+
+  // 9 points apart is a drag, not a pick; Esc ends picking.
+  key(step.get(), Qt::Key_W);
+  QTest::mousePress(preview, Qt::LeftButton, Qt::NoModifier, at);
+  QTest::mouseRelease(preview, Qt::LeftButton, Qt::NoModifier, at + QPoint(9, 0));
+  EXPECT_TRUE(roll.picking());
+  key(step.get(), Qt::Key_Escape);
+  EXPECT_FALSE(roll.picking());
+  EXPECT_EQ(fake().count("pf_pick_neutral"), 1);
+}
+
+TEST_F(AdjustStepTest, AnEngineWithoutColourLeavesOnlyTurnsAndMirrors) {
+  step.reset();
+  fake().script("pf_frame", replyOf(frameReply({0, 0, 0}, "quorix24", false)));
+  roll.setBox(0, Box({0.1, 0.1, 0.9, 0.9}, 0));
+  await(roll.go(Step::Adjust));
+  ASSERT_FALSE(roll.adjustable());
+  makeStep();
+  AdjustPanel *panel = step->panel();
+  EXPECT_FALSE(row("cr")->rowEnabled());
+  EXPECT_DOUBLE_EQ(row("cr")->opacity(), 0.45);
+  EXPECT_FALSE(row("cr")->plus()->isEnabled());
+  EXPECT_FALSE(panel->sharpenSelect()->isEnabled());
+  EXPECT_FALSE(panel->pickGrey()->isEnabled());
+  ASSERT_NE(panel->framesGroup()->info(), nullptr);
+  EXPECT_TRUE(panel->framesGroup()->info()->warning());
+  EXPECT_EQ(panel->framesGroup()->info()->text(), AdjustPanel::kNotAdjustable);
+  EXPECT_TRUE(panel->engineSelect()->isEnabled());
+  EXPECT_EQ(panel->engineSelect()->currentText(), "Quorix 2.4");
+  EXPECT_EQ(panel->engineInfo(), "Quorix 3: Balanced\n\nQuorix 2.4: Older");
+  key(step.get(), Qt::Key_R);
+  key(step.get(), Qt::Key_W);
+  EXPECT_FALSE(roll.edits()[0].hasColour());
+  EXPECT_FALSE(roll.picking());
+  key(step.get(), Qt::Key_BracketLeft);
+  EXPECT_EQ(roll.edits()[0].rotate(), 270);
+}
+
+TEST_F(AdjustStepTest, ThreeQuickEditsRenderAtMostTwice) {
+  FramePreview *preview = step->preview();
+  ASSERT_TRUE(waitUntil([&] { return preview->hasPicture() && !preview->inFlight(); }));
+  QString size = QString::number(preview->settings().size);
+  auto mainRenders = [&] {
+    int n = 0;
+    for (const FakeCall &call : fake().calls("pf_preview"))
+      if (call.args[0] == "0" && call.args[2] == size.toStdString()) ++n;
+    return n;
+  };
+  int before = mainRenders();
+  // Three steps before any answer can arrive: one request in flight, then
+  // only the last state.
+  key(step.get(), Qt::Key_D);
+  key(step.get(), Qt::Key_D);
+  key(step.get(), Qt::Key_D);
+  EXPECT_TRUE(preview->hasPicture());  // the old picture stays meanwhile
+  ASSERT_TRUE(waitUntil([&] { return mainRenders() - before >= 2 && !preview->inFlight(); }));
+  drainEvents();
+  EXPECT_EQ(mainRenders() - before, 2);
+  std::string last;
+  for (const FakeCall &call : fake().calls("pf_preview"))
+    if (call.args[0] == "0" && call.args[2] == size.toStdString()) last = call.args[1];
+  EXPECT_NE(last.find("\"brightness\":-75"), std::string::npos) << last;
+}
+
+}  // namespace

@@ -1,0 +1,263 @@
+// The Export step, the consent prompt and reports menu, and the shared
+// pieces of the interface.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+
+#include "ui/common/desktop.h"
+#include "ui/common/info_tip.h"
+#include "ui/common/key_hints.h"
+#include "ui/common/panel_group.h"
+#include "ui/common/panel_row.h"
+#include "ui/common/hover_tip.h"
+#include "ui/reports/consent_prompt.h"
+#include "ui/reports/reports_menu.h"
+#include "ui/shell/step_hints.h"
+#include "ui/steps/export_step.h"
+#include "ui/steps/roll_grid.h"
+#include "ui_fixture.h"
+
+using namespace korvel;
+using namespace korvel::testing;
+using namespace korvel::ui;
+
+namespace {
+
+class ExportStepTest : public UiFixture {
+ protected:
+  void SetUp() override {
+    UiFixture::SetUp();
+    open({"r_001.dng", "r_002.dng", "r_003.dng"});
+    cut({0, 0, 0}, Step::Export);
+    step = std::make_unique<ExportStep>(roll);
+    QObject::connect(&roll, &Roll::changed, step.get(), [this] { step->refresh(); });
+    step->resize(1300, 800);
+    step->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(step.get()));
+  }
+  void TearDown() override {
+    step.reset();
+    setFolderChooser({});
+    setFolderOpener({});
+    UiFixture::TearDown();
+  }
+  std::unique_ptr<ExportStep> step;
+};
+
+TEST_F(ExportStepTest, ChoosingFramesWithClicksAndButtons) {
+  EXPECT_EQ(step->countLabel()->text(), "3 of 3");
+  EXPECT_EQ(step->allButton()->text(), "None");
+  key(step.get(), Qt::Key_A, Qt::ControlModifier);  // every frame is in already
+  EXPECT_EQ(roll.checked().size(), 3u);
+  QTest::mouseClick(step->allButton(), Qt::LeftButton);
+  EXPECT_TRUE(roll.checked().empty());
+  EXPECT_EQ(step->allButton()->text(), "All");
+  for (int i = 0; i < 3; ++i) EXPECT_TRUE(step->grid()->tile(i)->dimmed());
+  QTest::mouseClick(step->grid()->tile(1), Qt::LeftButton);
+  EXPECT_EQ(roll.checked(), (std::set<int>{1}));
+  EXPECT_FALSE(step->grid()->tile(1)->dimmed());
+  EXPECT_TRUE(step->grid()->tile(1)->corner()->isVisibleTo(step->grid()->tile(1)));
+  EXPECT_EQ(step->countLabel()->text(), "1 of 3");
+  key(step.get(), Qt::Key_A, Qt::ControlModifier);
+  EXPECT_EQ(roll.checked().size(), 3u);
+}
+
+TEST_F(ExportStepTest, FormatsAndTheWarning) {
+  EXPECT_TRUE(step->tiff()->isChecked());
+  EXPECT_FALSE(step->pickFormat()->isVisibleTo(step.get()));
+  QTest::mouseClick(step->tiff(), Qt::LeftButton);
+  EXPECT_TRUE(roll.formats().isEmpty());
+  EXPECT_TRUE(step->pickFormat()->isVisibleTo(step.get()));
+  QTest::mouseClick(step->jpeg(), Qt::LeftButton);
+  EXPECT_EQ(roll.formats(), QStringList{"jpeg"});
+  EXPECT_FALSE(step->pickFormat()->isVisibleTo(step.get()));
+}
+
+TEST_F(ExportStepTest, TheFolderIsShownShortAndChangedWithTheChooser) {
+  EXPECT_EQ(ExportStep::shortForm(testHome() + "/Film/r7/positives"), "~/Film/r7/positives");
+  EXPECT_EQ(ExportStep::shortForm("/Volumes/x"), "/Volumes/x");
+  EXPECT_EQ(step->folderLine()->toolTip(), folder + "/positives");
+  std::optional<QString> answer;
+  QString confirmText;
+  std::optional<QString> startedIn;
+  setFolderChooser([&](QWidget *, const QString &confirm, const std::optional<QString> &start) {
+    confirmText = confirm;
+    startedIn = start;
+    return answer;
+  });
+  QTest::mouseClick(step->changeButton(), Qt::LeftButton);  // cancelled
+  EXPECT_EQ(confirmText, "Choose");
+  EXPECT_EQ(startedIn, folder);
+  EXPECT_EQ(roll.exportTo(), folder + "/positives");
+  answer = dir.path() + "/elsewhere";
+  QTest::mouseClick(step->changeButton(), Qt::LeftButton);
+  EXPECT_EQ(roll.exportTo(), dir.path() + "/elsewhere");
+  EXPECT_EQ(step->folderLine()->toolTip(), dir.path() + "/elsewhere");
+}
+
+TEST_F(ExportStepTest, TheLastExportCanBeShown) {
+  EXPECT_FALSE(step->exportedRow()->isVisibleTo(step.get()));
+  fake().script("pf_export", replyOf(Json{{"ok", true}, {"folder", "/tmp/out"}, {"count", 12}}));
+  await(roll.exportFrames());
+  ASSERT_TRUE(step->exportedRow()->isVisibleTo(step.get()));
+  EXPECT_EQ(step->exportedLabel()->text(), "Exported 12");
+  QString opened;
+  setFolderOpener([&](const QString &f) { opened = f; });
+  QTest::mouseClick(step->showButton(), Qt::LeftButton);
+  EXPECT_EQ(opened, "/tmp/out");
+}
+
+TEST_F(ExportStepTest, TheInformationNamesSharpeningOnlyWhenItApplies) {
+  EXPECT_EQ(step->infoText(),
+            "Full resolution, with each frame's adjustments. Files are named after the raws; a file of the same "
+            "name is replaced.");
+  roll.setSharpen("medium");
+  EXPECT_EQ(step->infoText(),
+            "Full resolution, with each frame's adjustments, medium sharpening. Files are named after the raws; a "
+            "file of the same name is replaced.");
+  EXPECT_EQ(step->group()->info()->text(), step->infoText());
+}
+
+TEST_F(ExportStepTest, AFailedExportKeepsTheStepWorking) {
+  fake().script("pf_export", failure("export is not built into this library yet"));
+  await(roll.exportFrames());
+  EXPECT_EQ(roll.error(), "export is not built into this library yet");
+  EXPECT_FALSE(step->exportedRow()->isVisibleTo(step.get()));
+  QTest::mouseClick(step->grid()->tile(0), Qt::LeftButton);
+  EXPECT_EQ(roll.checked().size(), 2u);
+}
+
+// ---- consent and reports ----------------------------------------------------
+
+class ReportsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    QFile::remove(Telemetry::settingsFile());
+    // A fresh instance that reads the settings file anew.
+    telemetry = std::make_unique<Telemetry>();
+    window.resize(1000, 700);
+  }
+  std::unique_ptr<Telemetry> telemetry;
+  QWidget window;
+};
+
+TEST_F(ReportsTest, SaveStoresTheChoiceAndThePromptGoes) {
+  ConsentPrompt prompt(*telemetry, &window);
+  window.show();
+  ASSERT_TRUE(prompt.isVisibleTo(&window));
+  EXPECT_EQ(prompt.geometry().right() + 1, 1000 - 20);
+  EXPECT_EQ(prompt.geometry().bottom() + 1, 700 - 72);
+  QTest::mouseClick(prompt.detailsToggle(), Qt::LeftButton);
+  EXPECT_EQ(prompt.detailsToggle()->text(), "What's sent? \u25BE");
+  EXPECT_TRUE(prompt.details()->isVisibleTo(&prompt));
+  QTest::mouseClick(prompt.detailsToggle(), Qt::LeftButton);
+  EXPECT_EQ(prompt.detailsToggle()->text(), "What's sent? \u25B8");
+  prompt.usage()->click();
+  QTest::mouseClick(prompt.saveButton(), Qt::LeftButton);
+  EXPECT_TRUE(telemetry->asked());
+  EXPECT_TRUE(telemetry->crashes());
+  EXPECT_FALSE(telemetry->usage());
+  EXPECT_FALSE(telemetry->installId().isEmpty());
+  EXPECT_FALSE(prompt.isVisibleTo(&window));
+}
+
+TEST_F(ReportsTest, SavingWithBothOffIsNoThanks) {
+  ConsentPrompt prompt(*telemetry, &window);
+  window.show();
+  prompt.usage()->click();
+  prompt.crashes()->click();
+  QTest::mouseClick(prompt.saveButton(), Qt::LeftButton);
+  EXPECT_TRUE(telemetry->asked());
+  EXPECT_FALSE(telemetry->crashes());
+  EXPECT_FALSE(telemetry->usage());
+  EXPECT_TRUE(telemetry->installId().isEmpty());
+  EXPECT_FALSE(prompt.isVisibleTo(&window));
+}
+
+TEST_F(ReportsTest, TheMenuChangesTheChoiceAndFollowsIt) {
+  telemetry->setConsent(true, true);
+  ReportsMenu menu(*telemetry, &window);
+  window.show();
+  QTest::mouseClick(&menu, Qt::LeftButton);
+  ASSERT_TRUE(menu.popoverOpen());
+  EXPECT_TRUE(menu.crashes()->isChecked());
+  QString id = telemetry->installId();
+  menu.crashes()->click();
+  menu.usage()->click();
+  EXPECT_FALSE(telemetry->crashes());
+  EXPECT_TRUE(telemetry->installId().isEmpty());  // both off forgets the id
+  menu.usage()->click();
+  EXPECT_TRUE(telemetry->usage());
+  EXPECT_FALSE(telemetry->installId().isEmpty());
+  EXPECT_NE(telemetry->installId(), id);
+  telemetry->setConsent(true, false);  // changed elsewhere
+  EXPECT_TRUE(menu.crashes()->isChecked());
+  EXPECT_FALSE(menu.usage()->isChecked());
+  menu.closePopover();
+}
+
+TEST_F(ReportsTest, NothingShowsWhenReportsAreOff) {
+  qputenv("KORVEL_TELEMETRY", "0");
+  ConsentPrompt prompt(*telemetry, &window);
+  ReportsMenu menu(*telemetry, &window);
+  window.show();
+  EXPECT_FALSE(prompt.isVisibleTo(&window));
+  EXPECT_FALSE(menu.isVisibleTo(&window));
+  qunsetenv("KORVEL_TELEMETRY");
+}
+
+// ---- shared pieces ----------------------------------------------------------
+
+TEST(SharedPieces, KeyHintsShowWhatFitsAndTheTipListsAll) {
+  KeyHints hints;
+  hints.resize(260, 22);
+  Hints adjust = stepHints(Step::Adjust);
+  hints.setHints(adjust);
+  hints.show();
+  int shown = hints.line()->visibleCount();
+  EXPECT_GT(shown, 0);
+  EXPECT_LT(shown, static_cast<int>(adjust.size()));
+  QStringList lines = hints.tooltipText().split('\n');
+  EXPECT_EQ(lines.size(), static_cast<int>(adjust.size()) + 2);
+  EXPECT_EQ(lines.last(), "\u2318 O   open a folder");
+  EXPECT_EQ(lines[lines.size() - 2], "\u2318 \u21A9   the button at the bottom right");
+  hints.setHints(stepHints(Step::Frames));
+  EXPECT_EQ(hints.tooltipText().split('\n').first(), "\u2190 \u2192   frame");
+  hints.setHints({});
+  EXPECT_EQ(hints.line()->visibleCount(), 0);
+  EXPECT_EQ(hints.tooltipText().split('\n').size(), 2);
+  // The backslash hint's cap is one backslash.
+  bool found = false;
+  for (const Hint &hint : adjust) found = found || (hint.text == "original" && hint.keys == QStringList{"\\"});
+  EXPECT_TRUE(found);
+}
+
+TEST(SharedPieces, AClickOpensAndClosesAnInfoTip) {
+  InfoTip tip("Some help");
+  tip.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&tip));
+  EXPECT_FALSE(tip.controller().isOpen());
+  QTest::mouseClick(&tip, Qt::LeftButton, Qt::NoModifier, QPoint(8, 8));
+  EXPECT_TRUE(tip.controller().isOpen());
+  QTest::mouseClick(&tip, Qt::LeftButton, Qt::NoModifier, QPoint(8, 8));
+  EXPECT_FALSE(tip.controller().isOpen());
+  EXPECT_EQ(tip.cursor().shape(), Qt::WhatsThisCursor);
+}
+
+TEST(SharedPieces, ADisabledRowIsDrawnAt45PercentAndATipWithoutTextShowsNothing) {
+  PanelRow row("Sharpen", std::nullopt, new QLabel("x"));
+  EXPECT_DOUBLE_EQ(row.opacity(), 1.0);
+  row.setRowEnabled(false);
+  EXPECT_DOUBLE_EQ(row.opacity(), 0.45);
+  QLabel child("c");
+  child.setCursor(Qt::IBeamCursor);
+  tip(&child, std::nullopt);
+  EXPECT_TRUE(child.toolTip().isEmpty());
+  EXPECT_EQ(child.cursor().shape(), Qt::IBeamCursor);
+  tip(&child, QString("Copy colour (\u2318 C)"));
+  EXPECT_EQ(child.toolTip(), "Copy colour (\u2318 C)");
+}
+
+}  // namespace

@@ -1,0 +1,179 @@
+// The Frames step and its box editor, driven by keys and the mouse against
+// the roll model over the fake native library.
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QPushButton>
+
+#include "ui/box_editor/box_editor.h"
+#include "ui/common/panel_group.h"
+#include "ui/common/track_slider.h"
+#include "ui/common/value_label.h"
+#include "ui/filmstrip/changed_dot.h"
+#include "ui/filmstrip/filmstrip.h"
+#include "ui/preview/scan_image.h"
+#include "ui/steps/frames_step.h"
+#include "ui/steps/straighten_row.h"
+#include "ui_fixture.h"
+
+using namespace korvel;
+using namespace korvel::testing;
+using namespace korvel::ui;
+
+namespace {
+
+class FramesStepTest : public UiFixture {
+ protected:
+  void SetUp() override {
+    UiFixture::SetUp();
+    open({"r_001.dng", "r_002.dng", "r_003.dng"});
+    step = std::make_unique<FramesStep>(roll);
+    QObject::connect(&roll, &Roll::changed, step.get(), [this] { step->refresh(); });
+    step->resize(1200, 760);
+    step->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(step.get()));
+  }
+  void TearDown() override {
+    step.reset();
+    UiFixture::TearDown();
+  }
+  std::unique_ptr<FramesStep> step;
+};
+
+TEST_F(FramesStepTest, ANudgedBoxIsMovedAndCanBeReset) {
+  EXPECT_EQ(step->badge()->text(), "Auto");
+  EXPECT_FALSE(step->resetButton()->isEnabled());
+  EXPECT_FALSE(step->resetAllButton()->isEnabled());
+  EXPECT_FALSE(step->filmstrip()->item(0)->dot()->isVisibleTo(step.get()));
+  Box before = roll.boxes()[0];
+
+  key(step.get(), Qt::Key_Right, Qt::AltModifier);
+  double stepFraction = 0.002 * 6000 / 6000;
+  EXPECT_NEAR((roll.boxes()[0].rect().left + roll.boxes()[0].rect().right) / 2,
+              (before.rect().left + before.rect().right) / 2 + stepFraction, 1e-12);
+  EXPECT_EQ(step->badge()->text(), "Moved");
+  EXPECT_TRUE(step->resetButton()->isEnabled());
+  EXPECT_TRUE(step->resetAllButton()->isEnabled());
+  ChangedDot *dot = step->filmstrip()->item(0)->dot();
+  EXPECT_TRUE(dot->isVisibleTo(step.get()));
+  EXPECT_EQ(dot->text(), "Box moved by hand");
+
+  QTest::mouseClick(step->resetButton(), Qt::LeftButton);
+  EXPECT_EQ(roll.boxes()[0], before);
+  EXPECT_EQ(step->badge()->text(), "Auto");
+}
+
+TEST_F(FramesStepTest, KeysMoveSizeAndSelect) {
+  key(step.get(), Qt::Key_Left);  // nothing before the first frame
+  EXPECT_EQ(roll.current(), 0);
+  key(step.get(), Qt::Key_End);
+  EXPECT_EQ(roll.current(), 2);
+  key(step.get(), Qt::Key_Right);  // nothing after the last
+  EXPECT_EQ(roll.current(), 2);
+  key(step.get(), Qt::Key_Home);
+  EXPECT_EQ(roll.current(), 0);
+  EXPECT_EQ(step->editor()->frame(), 0);
+
+  Box before = roll.boxes()[0];
+  double h = before.rect().bottom - before.rect().top;
+  key(step.get(), Qt::Key_Up, Qt::ControlModifier | Qt::ShiftModifier);  // ⌘⇧↑: ten steps taller
+  EXPECT_NEAR(roll.boxes()[0].rect().bottom - roll.boxes()[0].rect().top, h + 10 * 0.002 * 6000 / 4000, 1e-12);
+  key(step.get(), Qt::Key_Down, Qt::AltModifier);  // ⌥↓: one step down
+  EXPECT_NEAR(roll.boxes()[0].rect().top, before.rect().top - 5 * 0.003 + 0.003, 1e-12);
+}
+
+TEST_F(FramesStepTest, TheAngleKeysStraightenWithinTheRollsLimits) {
+  key(step.get(), Qt::Key_BracketRight, Qt::NoModifier, 200);
+  EXPECT_DOUBLE_EQ(roll.boxes()[0].angle(), 20.0);
+  EXPECT_EQ(step->straighten()->value()->text(), "+20.0\u00B0");
+  EXPECT_EQ(step->straighten()->slider()->value(), 150);  // the right end
+
+  key(step.get(), Qt::Key_0);
+  EXPECT_EQ(roll.boxes()[0].angle(), 0);
+  EXPECT_EQ(step->straighten()->value()->text(), "0\u00B0");
+  EXPECT_TRUE(step->straighten()->value()->muted());
+
+  roll.setAngle(-44.5);
+  key(step.get(), Qt::Key_BraceLeft, Qt::ShiftModifier);
+  EXPECT_EQ(roll.boxes()[0].angle(), -45);
+  EXPECT_EQ(step->straighten()->value()->text(), "-45.0\u00B0");
+}
+
+TEST_F(FramesStepTest, PasteWaitsForACopy) {
+  EXPECT_FALSE(step->pasteButton()->isEnabled());
+  roll.setAngle(2);
+  Box copied = roll.boxes()[0];
+  key(step.get(), Qt::Key_V, Qt::ControlModifier);  // nothing to paste yet
+  roll.select(1);
+  EXPECT_NE(roll.boxes()[1], copied);
+  roll.select(0);
+  key(step.get(), Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(roll.notice(), "Box of frame 1 copied");
+  EXPECT_TRUE(step->pasteButton()->isEnabled());
+  key(step.get(), Qt::Key_Right);
+  key(step.get(), Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(roll.boxes()[1], copied);
+}
+
+TEST_F(FramesStepTest, TheBoxSizeIsShownInScanPixels) {
+  roll.setBox(0, Box({0.1, 0.2, 0.6, 0.7}, 0));
+  EXPECT_EQ(step->boxSize()->text(), "3000 \u00D7 2000");
+  EXPECT_EQ(step->frameGroup()->title(), "Frame 1");
+  EXPECT_EQ(step->frameGroup()->subtitle(), "r_001.dng");
+}
+
+TEST_F(FramesStepTest, DraggingTheRightEdgeSetsTheBoxOnceAtTheEnd) {
+  BoxEditor *editor = step->editor();
+  ASSERT_TRUE(waitUntil([&] { return editor->scanImage()->hasPicture(); }));
+  QRectF picture = editor->pictureRect();
+  Box before = roll.boxes()[0];
+  QPointF rightEdge = picture.topLeft() + QPointF(before.rect().right * picture.width(),
+                                                  (before.rect().top + before.rect().bottom) / 2 * picture.height());
+  int changes = 0;
+  QObject::connect(&roll, &Roll::changed, [&] { ++changes; });
+
+  QTest::mousePress(editor, Qt::LeftButton, Qt::NoModifier, rightEdge.toPoint());
+  QPoint p = rightEdge.toPoint();
+  for (int i = 1; i <= 50; ++i) QTest::mouseMove(editor, p - QPoint(i, 0));
+  EXPECT_EQ(changes, 0) << "the roll changed during the drag";
+  ASSERT_TRUE(editor->pendingBox().has_value());
+  QTest::mouseRelease(editor, Qt::LeftButton, Qt::NoModifier, p - QPoint(50, 0));
+  EXPECT_EQ(changes, 1);
+  // The press was at the edge; the drag began 2 points in and ran to 50 points.
+  double expectedRight = before.rect().right - (48.0 / picture.width());
+  EXPECT_NEAR(roll.boxes()[0].rect().right, expectedRight, 2.0 / picture.width());
+  EXPECT_NEAR(roll.boxes()[0].rect().left, before.rect().left, 1e-9);
+  EXPECT_FALSE(editor->pendingBox().has_value());
+
+  // A press without a drag changes nothing.
+  QTest::mouseClick(editor, Qt::LeftButton, Qt::NoModifier, picture.center().toPoint());
+  EXPECT_EQ(changes, 1);
+}
+
+TEST_F(FramesStepTest, HoveringShowsTheCursorOfTheGrip) {
+  BoxEditor *editor = step->editor();
+  QRectF picture = editor->pictureRect();
+  Box box = roll.boxes()[0];
+  QPointF centre = picture.topLeft() + QPointF((box.rect().left + box.rect().right) / 2 * picture.width(),
+                                               (box.rect().top + box.rect().bottom) / 2 * picture.height());
+  QTest::mouseMove(editor, centre.toPoint());
+  EXPECT_EQ(editor->hoverCursor(), Qt::SizeAllCursor);
+  QPointF left = picture.topLeft() + QPointF(box.rect().left * picture.width(), centre.y() - picture.top());
+  QTest::mouseMove(editor, left.toPoint());
+  EXPECT_EQ(editor->hoverCursor(), Qt::SizeHorCursor);
+}
+
+TEST_F(FramesStepTest, AFailingScanPreviewShowsTheNativeMessage) {
+  fake().reset();
+  FakeReply failing;
+  failing.nullBytes = true;
+  failing.lastError = "scan previews are not built into this library yet";
+  fake().setDefault("pf_scan_preview", failing);
+  fake().setDefault("pf_preview", failing);
+  roll.select(2);  // a new editor asks for the new frame's picture
+  ScanImage *image = step->editor()->scanImage();
+  ASSERT_TRUE(waitUntil([&] { return !image->pending(); }));
+  EXPECT_EQ(image->errorText(), "scan previews are not built into this library yet");
+}
+
+}  // namespace

@@ -1,0 +1,202 @@
+// The shell: step tabs and forward actions, the window-wide shortcuts, the
+// folder pick, toasts, the busy layer and the quit.
+#include <gtest/gtest.h>
+
+#include <QFileInfo>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+
+#include "ui/common/desktop.h"
+#include "ui/common/key_hints.h"
+#include "ui/common/toast.h"
+#include "ui/shell/busy_layer.h"
+#include "ui/shell/shell.h"
+#include "ui/shell/step_tabs.h"
+#include "ui/shell/top_bar.h"
+#include "ui/steps/frames_step.h"
+#include "ui/steps/open_step.h"
+#include "ui_fixture.h"
+
+using namespace korvel;
+using namespace korvel::testing;
+using namespace korvel::ui;
+
+namespace {
+
+class ShellTest : public UiFixture {
+ protected:
+  void SetUp() override {
+    UiFixture::SetUp();
+    setFolderChooser([this](QWidget *, const QString &confirm, const std::optional<QString> &start) {
+      chooserCalls.push_back({confirm, start});
+      return chosen;
+    });
+    shell = std::make_unique<Shell>();
+    shell->resize(1440, 900);
+    shell->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(shell.get()));
+    // Window-wide shortcuts act in the active window.
+    shell->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(shell.get()));
+  }
+  void TearDown() override {
+    shell.reset();
+    setFolderChooser({});
+    UiFixture::TearDown();
+  }
+  Roll &model() { return shell->roll(); }
+  void openWithShortcut(const std::vector<std::string> &names) {
+    fake().script("pf_open", replyOf(scansReply(names)));
+    chosen = folder;
+    key(shell->screen(), Qt::Key_O, Qt::ControlModifier);
+    ASSERT_TRUE(waitUntil([&] { return model().isOpen() && !model().busy(); }));
+  }
+
+  std::unique_ptr<Shell> shell;
+  std::optional<QString> chosen;
+  std::vector<std::pair<QString, std::optional<QString>>> chooserCalls;
+};
+
+TEST_F(ShellTest, WithoutARollOnlyTheOpenStepIsAvailable) {
+  EXPECT_TRUE(shell->tabs()->isEnabled(Step::Open));
+  for (Step step : {Step::Frames, Step::Adjust, Step::Export}) EXPECT_FALSE(shell->tabs()->isEnabled(step));
+  EXPECT_FALSE(shell->forwardButton()->isVisibleTo(shell.get()));
+  EXPECT_FALSE(shell->topBar()->rollLabel()->isVisibleTo(shell.get()));
+  EXPECT_FALSE(shell->topBar()->openButton()->isVisibleTo(shell.get()));
+  key(shell->screen(), Qt::Key_Return, Qt::ControlModifier);
+  EXPECT_EQ(model().step(), Step::Open);
+  // A click on a disabled tab does nothing.
+  QTest::mouseClick(shell->tabs(), Qt::LeftButton, Qt::NoModifier,
+                    shell->tabs()->tabRect(Step::Adjust).center().toPoint());
+  EXPECT_EQ(fake().count("pf_frame"), 0);
+  auto *open = qobject_cast<OpenStep *>(shell->screen());
+  ASSERT_NE(open, nullptr);
+  EXPECT_EQ(open->titleText(), "Open a roll");
+  EXPECT_EQ(open->lineText(), "A folder of camera raws or scanner DNGs");
+  EXPECT_EQ(open->button()->text(), "Open folder");
+  EXPECT_TRUE(shell->hints()->hints().empty());
+}
+
+TEST_F(ShellTest, CommandOOpensTheChosenFolderAndShowsTheFramesStep) {
+  chosen = std::nullopt;  // cancelling changes nothing
+  key(shell->screen(), Qt::Key_O, Qt::ControlModifier);
+  ASSERT_EQ(chooserCalls.size(), 1u);
+  EXPECT_EQ(chooserCalls[0].first, "Open");
+  EXPECT_FALSE(chooserCalls[0].second.has_value());
+  EXPECT_EQ(fake().count("pf_open"), 0);
+
+  openWithShortcut({"a.dng", "b.dng"});
+  EXPECT_EQ(shell->effectiveStep(), Step::Frames);
+  EXPECT_NE(qobject_cast<FramesStep *>(shell->screen()), nullptr);
+  EXPECT_EQ(shell->topBar()->rollText(), "roll7  \u00B7  2 frames");
+  EXPECT_TRUE(shell->topBar()->openButton()->isVisibleTo(shell.get()));
+  EXPECT_EQ(shell->forwardButton()->text(), "Adjust 2 frames");
+  EXPECT_EQ(shell->forwardButton()->toolTip(), "\u2318 \u21A9");
+  EXPECT_EQ(shell->hints()->hints().front().text, "frame");
+  EXPECT_TRUE(shell->tabs()->isEnabled(Step::Export));
+  // The next pick starts in the roll's folder.
+  chosen = std::nullopt;
+  key(shell->screen(), Qt::Key_O, Qt::ControlModifier);
+  EXPECT_EQ(chooserCalls.back().second, folder);
+}
+
+TEST_F(ShellTest, CommandReturnGoesForwardAndExportNeedsFramesAndAFormat) {
+  openWithShortcut({"a.dng", "b.dng"});
+  fake().script("pf_frame", replyOf(frameReply({0, 0})));
+  key(shell->screen(), Qt::Key_Return, Qt::ControlModifier);
+  ASSERT_TRUE(waitUntil([&] { return model().step() == Step::Adjust && !model().busy(); }))
+      << "focus " << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "none")
+      << " error " << model().error().value_or("").toStdString() << " frame calls " << fake().count("pf_frame");
+  EXPECT_EQ(shell->forwardButton()->text(), "Export");
+  key(shell->screen(), Qt::Key_Return, Qt::ControlModifier);
+  EXPECT_EQ(model().step(), Step::Export);
+
+  EXPECT_EQ(shell->forwardButton()->text(), "Export 2 frames");
+  model().toggleChecked(1);
+  EXPECT_EQ(shell->forwardButton()->text(), "Export 1 frame");
+  model().checkAll(false);
+  EXPECT_FALSE(shell->forwardButton()->isEnabled());
+  EXPECT_EQ(shell->forwardButton()->toolTip(), "Click frames to include them");
+  model().checkAll(true);
+  model().toggleFormat("tiff");
+  EXPECT_FALSE(shell->forwardButton()->isEnabled());
+  EXPECT_EQ(shell->forwardButton()->toolTip(), "Pick a format");
+  key(shell->screen(), Qt::Key_Return, Qt::ControlModifier);
+  EXPECT_EQ(fake().count("pf_export"), 0);
+}
+
+TEST_F(ShellTest, ErrorsBecomeOneToastPerNewText) {
+  fake().script("pf_open", failure("cutting is not built into this library yet"));
+  chosen = folder;
+  key(shell->screen(), Qt::Key_O, Qt::ControlModifier);
+  ASSERT_TRUE(waitUntil([&] { return !model().busy() && model().error(); }));
+  EXPECT_TRUE(shell->toast()->isVisible());
+  EXPECT_EQ(shell->toast()->kind(), Toast::Kind::Destructive);
+  EXPECT_EQ(shell->toast()->title(), "Something went wrong");
+  EXPECT_EQ(shell->toast()->description(), "cutting is not built into this library yet");
+  int shown = shell->toast()->shown();
+  // The same text again: no second toast; another text: a new one.
+  fake().script("pf_open", failure("cutting is not built into this library yet"));
+  await(model().open(folder));
+  EXPECT_EQ(shell->toast()->shown(), shown);
+  fake().script("pf_open", failure("no raw files (DNG, NEF, ARW, CR2, ...) in x"));
+  await(model().open(folder));
+  EXPECT_EQ(shell->toast()->shown(), shown + 1);
+  EXPECT_EQ(shell->effectiveStep(), Step::Open);
+}
+
+TEST_F(ShellTest, TheBusyLayerShowsProgressAndBlocksTheShortcuts) {
+  FakeReply held = replyOf(scansReply({"a.dng"}));
+  held.hold = true;
+  fake().script("pf_open", held);
+  chosen = folder;
+  key(shell->screen(), Qt::Key_O, Qt::ControlModifier);
+  ASSERT_TRUE(waitUntil([&] { return fake().held("pf_open") == 1; }));
+  drainEvents();
+  ASSERT_TRUE(shell->busyLayer()->isVisible());
+  EXPECT_EQ(shell->busyLayer()->title(), "Opening roll7");
+  EXPECT_EQ(shell->busyLayer()->step(), "Reading the raws");
+  EXPECT_TRUE(shell->busyLayer()->indeterminate());
+  int picks = static_cast<int>(chooserCalls.size());
+  key(shell->screen(), Qt::Key_O, Qt::ControlModifier);  // blocked while busy
+  EXPECT_EQ(static_cast<int>(chooserCalls.size()), picks);
+  fake().release("pf_open");
+  ASSERT_TRUE(waitUntil([&] { return !model().busy(); }));
+  EXPECT_FALSE(shell->busyLayer()->isVisible());
+
+  BusyLayer layer(shell.get());
+  layer.show(Busy{"Cutting 3 frames", "", 0});
+  EXPECT_EQ(layer.step(), "Working\u2026");
+  EXPECT_TRUE(layer.indeterminate());
+  layer.show(Busy{"Cutting 3 frames", "Framing", 0.25});
+  EXPECT_FALSE(layer.indeterminate());
+  EXPECT_EQ(layer.bar()->value(), 250);
+}
+
+TEST_F(ShellTest, QuittingSavesTheSessionBeforeClosingTheNativeRoll) {
+  openWithShortcut({"a.dng", "b.dng"});
+  model().setAngle(1.5);
+  ASSERT_TRUE(model().savePending());
+  QString session = model().sessionFile();
+  EXPECT_FALSE(QFileInfo::exists(session));
+  shell->exitRequested();
+  EXPECT_TRUE(QFileInfo::exists(session));
+  EXPECT_EQ(fake().count("pf_close"), 1);
+  EXPECT_TRUE(readFile(session).contains("1.5"));
+}
+
+TEST_F(ShellTest, StepsReachedAreReportedAsPageViews) {
+  auto pageviews = [&] {
+    std::vector<std::string> paths;
+    for (const Json &r : reports)
+      if (r.value("type", "") == "pageview") paths.push_back(r.value("pathname", ""));
+    return paths;
+  };
+  reports.clear();
+  openWithShortcut({"a.dng"});
+  ASSERT_FALSE(pageviews().empty());
+  EXPECT_EQ(pageviews().back(), "/frames");
+}
+
+}  // namespace

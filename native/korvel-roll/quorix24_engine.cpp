@@ -1,0 +1,130 @@
+#include "quorix24_engine.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "colour.h"
+#include "cut_roll.h"
+#include "failure.h"
+#include "frame_ops.h"
+#include "looks.h"
+#include "quorix24.h"
+
+namespace korvel {
+
+namespace {
+
+
+float clamp_working(float v) { return std::clamp(v, 0.0f, 4095.0f); }
+
+// Piecewise-linear reading of one 4096-entry curve at v.
+float through_curve(const float *curve, float v) {
+  const auto i = static_cast<std::size_t>(std::min(std::floor(v), 4094.0f));
+  return clamp_working(curve[i] + (v - static_cast<float>(i)) * (curve[i + 1] - curve[i]));
+}
+
+}  // namespace
+
+FrameRows quorix24_rows(ArrayView3<const std::uint16_t> image, const ColourSetup &colour,
+                        const std::vector<float> *smooth_curves, const std::optional<GainOffset> &gain_offset,
+                        const std::optional<EditValues> &edit) {
+  KORVEL_CHECK(image.channels >= 3);
+  KORVEL_CHECK(smooth_curves == nullptr || smooth_curves->size() >= 3 * kCurveLength);
+  // The picture's contrast is the conversion's last step; the rows keep the
+  // edit's offsets only.
+  std::optional<ChannelOffsets> offsets;
+  if (edit) offsets = edit_offsets(*edit);
+
+  FrameRows rows(image.rows);
+  parallel_rows(image.rows, [&](std::size_t y) {
+    WorkingRow &row = rows[y];
+    row.resize(image.columns * 3);
+    for (std::size_t x = 0; x < image.columns; ++x) {
+      const PixelRef<const std::uint16_t> pixel = image.pixel(y, x);
+      const std::array<std::uint16_t, 3> counts{pixel[0], pixel[1], pixel[2]};
+      std::array<float, 3> v = scan_to_working(counts, colour.polynomial, colour.density);
+      if (smooth_curves != nullptr) {
+        for (std::size_t c = 0; c < 3; ++c) v[c] = through_curve(smooth_curves->data() + c * kCurveLength, v[c]);
+      }
+      if (gain_offset) {
+        for (std::size_t c = 0; c < 3; ++c) {
+          const float scaled = v[c] * gain_offset->gain[c];
+          v[c] = clamp_working(scaled + gain_offset->offset[c]);
+        }
+      }
+      if (edit) v = apply_edit(v, offsets, 0.0f);
+      std::copy(v.begin(), v.end(), row.begin() + static_cast<std::ptrdiff_t>(x * 3));
+    }
+  });
+
+  if (edit && edit->sharpness != 0) {
+    const float s = static_cast<float>(edit->sharpness) * 0.01f;
+    FrameRows sharpened(rows.size());
+    parallel_rows(rows.size(), [&](std::size_t y) { sharpened[y] = sharpen_row(rows, y, s); });
+    rows = std::move(sharpened);
+  }
+  return rows;
+}
+
+std::optional<GainOffset> quorix24_gain_offset(const CutRoll &roll, std::size_t frame) {
+  if (roll.analysis) {
+    const RollAnalysis &analysis = *roll.analysis;
+    KORVEL_CHECK(frame < analysis.balance.size());
+    const auto &b = analysis.balance[frame];
+    GainOffset balance;
+    balance.offset = b;
+    if (roll.colour_lock.load() && roll.average_cast) {
+      const float m = (b[0] + b[1] + b[2]) / 3.0f;
+      for (std::size_t k = 0; k < 3; ++k) balance.offset[k] = m + (*roll.average_cast)[k];
+    }
+    return balance;
+  }
+  return roll.input.fixed_balance;
+}
+
+FrameRows quorix24_analysis_rows(const CutRoll &roll, std::size_t frame, ArrayView3<const std::uint16_t> image) {
+  KORVEL_CHECK(roll.colour.has_value());
+  return quorix24_rows(image, *roll.colour, roll.smooth_curves ? &*roll.smooth_curves : nullptr,
+                       quorix24_gain_offset(roll, frame), std::nullopt);
+}
+
+std::shared_ptr<const FrameAnalysis> quorix24_frame_analysis(const FrameRows &rows,
+                                                             const std::optional<EditValues> &edit) {
+  std::optional<Quorix24Offset> offset;
+  if (edit) offset = edit_offsets(*edit);
+  auto analysis = std::make_shared<FrameAnalysis>();
+  analysis->ebp = quorix24_analyse(rows, offset);
+  return analysis;
+}
+
+std::shared_ptr<const ColourCube> quorix24_look_cube(const CutRoll &roll, const EditValues &edit) {
+  return roll.quorix24_look_cubes.get_or_build({edit.saturation, edit.tone}, [&] {
+    return std::make_shared<const ColourCube>(
+        load_toning_look_table(roll.profiles_dir.string(), edit.saturation, edit.tone, kQuorix24LookPoints));
+  });
+}
+
+RenderedFrame quorix24_render_frame(const CutRoll &roll, std::size_t frame, ArrayView3<const std::uint16_t> image,
+                                    const std::optional<EditValues> &raw_edit, const FrameAnalysis *analysis) {
+  KORVEL_CHECK(roll.colour.has_value());
+  const std::optional<EditValues> edit = raw_edit ? normalise_edit(*raw_edit) : std::nullopt;
+
+  const FrameRows rows = quorix24_rows(image, *roll.colour, roll.smooth_curves ? &*roll.smooth_curves : nullptr,
+                                       quorix24_gain_offset(roll, frame), edit);
+  Image16 picture = analysis != nullptr ? quorix24_convert_with(rows, analysis->ebp, roll.ebp_noise)
+                                        : quorix24_convert(rows, roll.ebp_noise);
+  quorix24_contrast(picture, edit ? edit->contrast : 0);
+
+  if (edit && (edit->saturation != 0 || edit->tone != 0)) {
+    std::shared_ptr<const ColourCube> look = quorix24_look_cube(roll, *edit);
+    KORVEL_CHECK(picture.is_compact());
+    apply_cube_u16(picture.data, picture.rows, picture.columns, *look);
+  }
+
+  RenderedFrame rendered;
+  rendered.image8 = to_8bit(picture);
+  rendered.image = std::move(picture);
+  return rendered;
+}
+
+}  // namespace korvel

@@ -1,0 +1,66 @@
+// The Quorix 2.4 engine's frame work: balanced working rows of a frame, its
+// EBP analysis and the fixed scan-data conversion into a finished picture.
+// Black-and-white rolls do not come here; they share the develop render.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "adjust.h"
+#include "develop.h"
+#include "ebp_planes.h"
+#include "engines.h"
+#include "pixel_maps.h"
+
+namespace korvel {
+
+struct ColourSetup;
+struct CutRoll;
+
+// A frame's analysis for the Quorix 2.4 conversion: the EBP measurements of
+// its balanced rows, with the edit's channel offsets taken into account.
+struct FrameAnalysis {
+  EbpAnalysis ebp;
+};
+
+// Points per axis of the toning cube the Quorix 2.4 render applies to its
+// finished picture.
+inline constexpr std::uint32_t kQuorix24LookPoints = 33;
+
+// The frame's counts as balanced working rows: scan to working values, the
+// roll's smooth curves (three lists of 4096, one after the other) when given,
+// gain and offset when given, then the edit's channel offsets with the
+// contrast left out, and the edit's sharpening. Rows in parallel.
+FrameRows quorix24_rows(ArrayView3<const std::uint16_t> image, const ColourSetup &colour,
+                        const std::vector<float> *smooth_curves, const std::optional<GainOffset> &gain_offset,
+                        const std::optional<EditValues> &edit);
+
+// Gain and offset of frame `frame`: gains 1 and the frame's balance as
+// offsets (the roll's average cast around the balance's mean under the colour
+// lock); the roll input's fixed balance without an analysis; else none.
+std::optional<GainOffset> quorix24_gain_offset(const CutRoll &roll, std::size_t frame);
+
+// The frame's rows for its analysis. They are built without any edit, so
+// that one cached set serves every edit: the edit's offsets enter once, in
+// `quorix24_frame_analysis`, and its sharpening only in the render.
+FrameRows quorix24_analysis_rows(const CutRoll &roll, std::size_t frame, ArrayView3<const std::uint16_t> image);
+
+// The EBP analysis of the rows with the edit's channel offsets (none without
+// an edit).
+std::shared_ptr<const FrameAnalysis> quorix24_frame_analysis(const FrameRows &rows,
+                                                             const std::optional<EditValues> &edit);
+
+// Renders a colour frame: rows with the edit, the conversion (with the given
+// analysis, else one of its own), the edit's contrast, the toning cube of its
+// saturation step or look, and the 8-bit form. Throws the look reader's text.
+RenderedFrame quorix24_render_frame(const CutRoll &roll, std::size_t frame, ArrayView3<const std::uint16_t> image,
+                                    const std::optional<EditValues> &edit, const FrameAnalysis *analysis);
+
+// The toning cube of an edit for the Quorix 2.4 picture, built once per
+// (saturation, tone) in the roll's own cache for this engine.
+std::shared_ptr<const ColourCube> quorix24_look_cube(const CutRoll &roll, const EditValues &edit);
+
+}  // namespace korvel

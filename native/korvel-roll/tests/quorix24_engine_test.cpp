@@ -1,0 +1,219 @@
+// The Quorix 2.4 engine path on a small synthetic roll: the warning when its
+// scene balance cannot run, the balanced rows, the frame analysis that
+// applies an edit's offsets once, and the render.
+#include "quorix24_engine.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "cut_roll.h"
+#include "image_views.h"
+#include "npy.h"
+#include "quorix24.h"
+#include "temp_dir.h"
+
+namespace korvel {
+namespace {
+
+using testing::TempDir;
+
+const std::filesystem::path kAssets = KORVEL_ASSETS_DIR;
+
+class Quorix24EngineTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    settings_.resources_dir = resources_.path();
+    settings_.work_dir = work_.path();
+    settings_.raw_folder = true;
+    settings_.sba = false;  // no emulated scene balance in these tests
+    std::filesystem::create_directories(resources_ / "profiles");
+    for (const char *name : {"rpd_24.pf", "romm.pf"})
+      std::filesystem::copy_file(kAssets / "profiles" / name, resources_ / "profiles" / name);
+  }
+
+  RollInput input_for(std::size_t frames, bool with_balance) {
+    const std::size_t rows = 120 * frames, columns = 160;
+    std::vector<std::uint16_t> samples(rows * columns * 3);
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+      const std::size_t y = i / (columns * 3), x = (i / 3) % columns, c = i % 3;
+      samples[i] = static_cast<std::uint16_t>(6000 + 150 * (y % 120) + 80 * x + 4000 * c + 900 * (y / 120));
+    }
+    RollInput input;
+    input.ribbon_path = work_ / "ribbon.npy";
+    NpyWriter writer(input.ribbon_path, {rows, columns, 3}, 1 << 16);
+    writer.write(samples);
+    writer.close();
+    for (std::size_t i = 0; i < frames; ++i) input.frame_centres.push_back(static_cast<std::int64_t>(120 * i + 60));
+    input.window_width = 120;
+    input.film_base = {7200, 15000, 27000};
+    if (with_balance) input.fixed_balance = GainOffset{{1.0f, 1.0f, 1.0f}, {30.0f, -20.0f, 10.0f}};
+    input.engine = EngineKind::quorix24;
+    return input;
+  }
+
+  TempDir resources_;
+  TempDir work_;
+  RollSettings settings_;
+};
+
+Image16 copy_of(const Image16 &image) {
+  Image16 copy = Image16::zeros(image.rows, image.columns, image.channels);
+  for (std::size_t y = 0; y < image.rows; ++y)
+    for (std::size_t x = 0; x < image.columns; ++x)
+      for (std::size_t c = 0; c < image.channels; ++c) copy.at(y, x, c) = image.at(y, x, c);
+  return copy;
+}
+
+bool same_samples(const Image16 &a, const Image16 &b) {
+  if (a.rows != b.rows || a.columns != b.columns || a.channels != b.channels) return false;
+  for (std::size_t y = 0; y < a.rows; ++y)
+    for (std::size_t x = 0; x < a.columns; ++x)
+      for (std::size_t c = 0; c < a.channels; ++c)
+        if (a.at(y, x, c) != b.at(y, x, c)) return false;
+  return true;
+}
+
+// Runs first in this process: the warning is printed once, naming what the
+// roll falls back to, and not again for a second roll.
+TEST_F(Quorix24EngineTest, WarnsOnceWhenTheSceneBalanceCannotRun) {
+  ::testing::internal::CaptureStderr();
+  auto roll = assemble_cut_roll(settings_, input_for(2, false), Progress());
+  auto again = assemble_cut_roll(settings_, input_for(2, true), Progress());
+  const std::string printed = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(printed,
+            "WARNING: Quorix 2.4 TCDFS did not run (oem/quorix24/ missing, OEM SBA off, or it failed); using no "
+            "scene balance\n");
+  EXPECT_FALSE(roll->analysis.has_value());
+  EXPECT_TRUE(roll->colour.has_value());
+}
+
+TEST_F(Quorix24EngineTest, RowsLeaveTheContrastOutAndApplyOffsetsAndBalance) {
+  auto roll = assemble_cut_roll(settings_, input_for(1, true), Progress());
+  MappedRibbon ribbon = map_ribbon(roll->input.ribbon_path);
+  const RibbonView frame = frame_boxes(ribbon.view, roll->windows)[0].view;
+
+  const FrameRows plain = quorix24_rows(frame, *roll->colour, nullptr, std::nullopt, std::nullopt);
+  const FrameRows balanced = quorix24_rows(frame, *roll->colour, nullptr, roll->input.fixed_balance, std::nullopt);
+  EditValues edit;
+  edit.red = 100;
+  edit.brightness = -50;
+  const FrameRows offset = quorix24_rows(frame, *roll->colour, nullptr, std::nullopt, edit);
+  EditValues with_contrast = edit;
+  with_contrast.contrast = 300;
+  const FrameRows contrast = quorix24_rows(frame, *roll->colour, nullptr, std::nullopt, with_contrast);
+
+  ASSERT_EQ(plain.size(), frame.rows);
+  ASSERT_EQ(plain[0].size(), frame.columns * 3);
+  EXPECT_EQ(offset, contrast) << "the rows are built with contrast 0";
+  const std::array<float, 3> shift = edit_offsets(edit);
+  const std::array<float, 3> gain_offset = roll->input.fixed_balance->offset;
+  for (std::size_t y : {0u, 60u, 119u}) {
+    for (std::size_t i = 0; i < plain[y].size(); ++i) {
+      const float v = plain[y][i];
+      EXPECT_EQ(offset[y][i], std::clamp(v + shift[i % 3], 0.0f, 4095.0f));
+      EXPECT_EQ(balanced[y][i], std::clamp(v * 1.0f + gain_offset[i % 3], 0.0f, 4095.0f));
+    }
+  }
+
+  // Sharpening replaces each row by its unsharp mask of the unsharpened rows.
+  EditValues sharp;
+  sharp.sharpness = 50;
+  const FrameRows sharpened = quorix24_rows(frame, *roll->colour, nullptr, std::nullopt, sharp);
+  const FrameRows unsharpened = quorix24_rows(frame, *roll->colour, nullptr, std::nullopt, EditValues{});
+  EXPECT_EQ(sharpened[7], sharpen_row(unsharpened, 7, 0.5f));
+}
+
+TEST_F(Quorix24EngineTest, FrameAnalysisRowsDoNotDependOnTheEditAndOffsetsEnterOnce) {
+  auto roll = assemble_cut_roll(settings_, input_for(1, true), Progress());
+  MappedRibbon ribbon = map_ribbon(roll->input.ribbon_path);
+  const RibbonView frame = frame_boxes(ribbon.view, roll->windows)[0].view;
+  EditValues first;
+  first.red = 200;
+  first.sharpness = 80;
+  EditValues second;
+  second.blue = -300;
+  second.contrast = 500;
+
+  const Engine &engine = *roll->engine;
+  ASSERT_TRUE(engine.wants_frame_analysis(false));
+  ASSERT_FALSE(engine.wants_frame_analysis(true));
+  const auto rows_first = engine.analyse_frame(*roll, 0, frame, first);
+  const auto rows_second = engine.analyse_frame(*roll, 0, frame, second);
+  ASSERT_TRUE(rows_first && rows_second);
+  EXPECT_EQ(*rows_first, *rows_second);
+  EXPECT_EQ(*rows_first, quorix24_rows(frame, *roll->colour, nullptr, roll->input.fixed_balance, std::nullopt));
+
+  // The analysis of an edit is that of the edit-free rows shifted once by the
+  // edit's offsets.
+  const auto analysis = engine.frame_offsets(*rows_first, first);
+  const EbpAnalysis once = quorix24_analyse(*rows_first, edit_offsets(first));
+  EXPECT_EQ(analysis->ebp.gain_r, once.gain_r);
+  EXPECT_EQ(analysis->ebp.gain_b, once.gain_b);
+  EXPECT_EQ(analysis->ebp.dark16, once.dark16);
+  EXPECT_EQ(analysis->ebp.light16, once.light16);
+  const auto plain = engine.frame_offsets(*rows_first, std::nullopt);
+  const EbpAnalysis none = quorix24_analyse(*rows_first, std::nullopt);
+  EXPECT_EQ(plain->ebp.gain_r, none.gain_r);
+  EXPECT_NE(analysis->ebp.gain_r, plain->ebp.gain_r) << "a red offset must move the red gain";
+}
+
+TEST_F(Quorix24EngineTest, RendersThroughTheConversionWithContrastLast) {
+  auto roll = assemble_cut_roll(settings_, input_for(2, true), Progress());
+  MappedRibbon ribbon = map_ribbon(roll->input.ribbon_path);
+  const RibbonView frame = frame_boxes(ribbon.view, roll->windows)[1].view;
+  const Engine &engine = *roll->engine;
+
+  EditValues edit;
+  edit.green = 150;
+  const RenderedFrame flat = engine.render_frame(*roll, 1, frame, edit, nullptr);
+  ASSERT_EQ(flat.image.rows, frame.rows);
+  ASSERT_EQ(flat.image.columns, frame.columns);
+  ASSERT_EQ(flat.image.channels, 3u);
+  const FrameRows rows = quorix24_rows(frame, *roll->colour, nullptr, roll->input.fixed_balance, edit);
+  EXPECT_TRUE(same_samples(flat.image, quorix24_convert(rows, roll->ebp_noise)));
+  EXPECT_EQ(flat.image8.at(10, 20, 1), flat.image.at(10, 20, 1) >> 8);
+
+  // Contrast acts only through the final curve.
+  EditValues contrasty = edit;
+  contrasty.contrast = 300;
+  const RenderedFrame steep = engine.render_frame(*roll, 1, frame, contrasty, nullptr);
+  Image16 expected = copy_of(flat.image);
+  quorix24_contrast(expected, 300);
+  EXPECT_TRUE(same_samples(steep.image, expected));
+  EXPECT_FALSE(same_samples(steep.image, flat.image));
+
+  // With an analysis made earlier, the conversion uses it.
+  const auto analysis = engine.frame_offsets(*engine.analyse_frame(*roll, 1, frame, edit), edit);
+  const RenderedFrame analysed = engine.render_frame(*roll, 1, frame, edit, analysis.get());
+  EXPECT_TRUE(same_samples(analysed.image, quorix24_convert_with(rows, analysis->ebp, roll->ebp_noise)));
+}
+
+TEST_F(Quorix24EngineTest, AMissingLookProfileFailsTheRenderWithItsText) {
+  auto roll = assemble_cut_roll(settings_, input_for(1, true), Progress());
+  MappedRibbon ribbon = map_ribbon(roll->input.ribbon_path);
+  const RibbonView frame = frame_boxes(ribbon.view, roll->windows)[0].view;
+  EditValues edit;
+  edit.tone = 3;  // sepia: its profile is not in this resource folder
+  EXPECT_THROW(roll->engine->render_frame(*roll, 0, frame, edit, nullptr), Failure);
+  EXPECT_EQ(roll->quorix24_look_cubes.size(), 0u) << "a failed build leaves nothing cached";
+}
+
+TEST_F(Quorix24EngineTest, MonoRollsRenderLikeTheDevelopPath) {
+  RollInput input = input_for(1, true);
+  input.film_kind = kFilmMono1;
+  auto roll = assemble_cut_roll(settings_, input, Progress());
+  ASSERT_TRUE(roll->mono);
+  MappedRibbon ribbon = map_ribbon(roll->input.ribbon_path);
+  const RibbonView frame = frame_boxes(ribbon.view, roll->windows)[0].view;
+  EditValues edit;
+  edit.brightness = 120;
+  const RenderedFrame rendered = roll->engine->render_frame(*roll, 0, frame, edit, nullptr);
+  const RenderedFrame developed = render_frame_develop(*roll, 0, frame, edit);
+  EXPECT_TRUE(same_samples(rendered.image, developed.image));
+}
+
+}  // namespace
+}  // namespace korvel

@@ -1,0 +1,127 @@
+// `pf_export`: the chosen frames of the placed roll rendered at full size on
+// a pool of workers of the export's own and written as 16-bit TIFF and 8-bit
+// JPEG files into the sub-folders `TIFF` and `JPEG` of the export folder.
+//
+// Every file is written under a temporary ".part" name and renamed over its
+// final name, so a reader never sees half a picture and a failed write never
+// costs an existing file.
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "adjust.h"
+#include "cut_roll.h"
+#include "json_writer.h"
+#include "korvel_invert.h"
+#include "preview_renderer.h"
+#include "progress.h"
+#include "ribbon_map.h"
+#include "settings.h"
+
+namespace korvel {
+
+enum class ExportFormat { tiff, jpeg };
+
+// "tiff" or "jpeg", exactly; anything else fails with "unknown format: <text>".
+ExportFormat export_format_of(std::string_view text);
+std::string_view export_folder_name(ExportFormat format);  // "TIFF", "JPEG"
+std::string_view export_extension(ExportFormat format);    // "tif", "jpg"
+
+inline constexpr std::uint8_t kExportJpegQuality = 92;
+// Memory an export worker needs per pixel of the frame it renders.
+inline constexpr std::uint64_t kExportBytesPerPixel = 45;
+// Workers of an export without KORVEL_EXPORT_THREADS, at most.
+inline constexpr std::uint64_t kExportMaxWorkers = 3;
+
+// The name a frame's files take: the file stem of its scan (invalid bytes
+// replaced), or "frame_" and `position` + 1 in at least two digits when the
+// scan path has no file name.
+std::string export_stem(const std::filesystem::path &scan_path, std::size_t position);
+
+// The stems made distinct, in order: a stem met again gets "-2", "-3", ...
+// (the first suffix that no other frame's name uses), so that two scans
+// IMG_0001.CR2 and IMG_0001.DNG, or a frame listed twice, each keep a file.
+std::vector<std::string> distinct_export_stems(std::vector<std::string> stems);
+
+// How many frames an export renders at once. `threads` is KORVEL_EXPORT_THREADS
+// when it gives a number, `memory` the machine's memory in bytes,
+// `largest_frame` the pixels of the largest chosen frame and `processors` the
+// processor count (0 when unknown).
+std::uint64_t export_worker_limit(std::optional<std::uint64_t> threads, std::optional<std::uint64_t> memory,
+                                  std::uint64_t largest_frame, std::uint64_t processors);
+
+// The processors the system reports, 0 when it reports none.
+std::uint64_t processor_count();
+
+// `final` with the extension "part".
+std::filesystem::path part_path(const std::filesystem::path &final);
+
+// Writes through `write` into the ".part" file, then renames it over `final`.
+// A failed write removes the ".part" file and passes the writer's failure
+// on; a failed rename removes it and fails with "<final>: <system text>".
+void write_into_place(const std::filesystem::path &final,
+                      const std::function<void(const std::filesystem::path &)> &write);
+
+// The infrared ribbon and the scanner's noise per column across the film,
+// for dust removal.
+struct ExportInfrared {
+  std::shared_ptr<const void> owner;  // keeps `ribbon` readable
+  ArrayView2<const std::uint16_t> ribbon;
+  std::vector<float> column_noise;  // one per column across the ribbon
+};
+
+// The infrared files of a work folder, when "ir_ribbon.npy" is there: the
+// ribbon mapped and the noise of "ir_noise.npy" (a one-axis array of
+// little-endian 32-bit floats, one per column; all 1, which changes
+// nothing, when the file is missing). Throws "<path>: <system text>" or
+// "<path>: <reader message>".
+std::optional<ExportInfrared> map_export_infrared(const std::filesystem::path &work_dir, std::size_t rows,
+                                                  std::size_t columns);
+
+// The per-column noise of an "ir_noise.npy" file's bytes.
+std::vector<float> read_column_noise(std::span<const std::uint8_t> bytes);
+
+// The scan resolution dust removal assumes: the ribbon's width across the
+// film spans the 24 mm side of a frame. rint(width ÷ (24 ÷ 25.4)).
+std::int32_t export_dust_resolution(std::uint64_t ribbon_width);
+
+// What one export renders and writes.
+struct ExportPlan {
+  RollInput input;                 // the chosen frames, in order
+  std::vector<std::size_t> frames;  // their frame numbers
+  std::string out;                 // the export folder, as the request gave it
+  std::vector<ExportFormat> formats;
+  std::vector<std::string> stems;  // one distinct stem per chosen frame
+  // Per chosen frame; absent when no frame has an adjustment, respectively
+  // no rotation or flip.
+  std::optional<std::vector<std::optional<EditValues>>> frame_edits;
+  std::optional<std::vector<Orientation>> frame_orientations;
+  // The ribbon to read; when absent the input's `ribbon_path` is mapped.
+  std::optional<MappedRibbon> ribbon;
+  bool colour_lock = false;  // renders use the fixed cast of the input
+};
+
+// The written paths per chosen frame, in the frames' order and, for each
+// frame, in the order of the formats.
+using ExportedFiles = std::vector<std::vector<std::string>>;
+
+// Runs the roll analysis for the plan's frames and renders and writes every
+// frame on a pool of `export_workers(settings)` workers (fewer when there are
+// fewer frames or processors). The first failing frame fails the export with
+// its text; files already written stay.
+ExportedFiles export_frames(const RollSettings &settings, const ExportPlan &plan, const Progress &progress);
+
+// `pf_export`.
+Json export_roll(const char *request_json, const Progress &progress);
+
+}  // namespace korvel

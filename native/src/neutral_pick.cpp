@@ -1,0 +1,139 @@
+#include "neutral_pick.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "c_strings.h"
+#include "edit_request.h"
+#include "failure.h"
+#include "json_reader.h"
+#include "open_state.h"
+#include "preview_images.h"
+#include "preview_renderer.h"
+
+namespace korvel {
+
+namespace {
+
+constexpr const char *kClippedSpot = "That spot is clipped: pick a mid or light grey, not a highlight or a shadow.";
+constexpr const char *kNotAdjustable = "The colour sliders do not move this frame's colour with this engine.";
+
+// Rounded to the nearest integer, halves away from zero (std::round), as an
+// integer.
+std::int64_t round_away(double v) { return static_cast<std::int64_t>(std::round(v)); }
+
+double srgb_to_linear(std::uint8_t value) {
+  const double u = value / 255.0;
+  return u <= 0.04045 ? u / 12.92 : std::pow((u + 0.055) / 1.055, 2.4);
+}
+
+// 0…1; a position that is not a number counts as 0.
+double unit(double v) { return std::isnan(v) ? 0.0 : std::clamp(v, 0.0, 1.0); }
+
+double start_value(const Json &edit, const char *key) {
+  if (!edit.is_object()) return 0.0;
+  auto it = edit.find(key);
+  return it != edit.end() && it->is_number() ? it->get<double>() : 0.0;
+}
+
+// Towards zero by 100: v − 100 above zero, else v + 100.
+double probe_of(double v) { return v > 0.0 ? v - 100.0 : v + 100.0; }
+
+}  // namespace
+
+SpotMeasurement measure_window(const Image8 &picture, double x, double y) {
+  KORVEL_CHECK(!picture.empty() && picture.channels == 3);
+  const auto w = static_cast<std::int64_t>(picture.columns), h = static_cast<std::int64_t>(picture.rows);
+  const std::int64_t half = std::max<std::int64_t>(round_away(static_cast<double>(std::max(w, h)) * 0.012), 2);
+  const std::int64_t cx = round_away(x * static_cast<double>(w - 1));
+  const std::int64_t cy = round_away(y * static_cast<double>(h - 1));
+  const std::int64_t x0 = std::max<std::int64_t>(cx - half, 0), x1 = std::min(cx + half, w - 1);
+  const std::int64_t y0 = std::max<std::int64_t>(cy - half, 0), y1 = std::min(cy + half, h - 1);
+
+  std::array<double, 3> sums{};
+  std::uint8_t lowest = 255, highest = 0;
+  std::uint64_t count = 0;
+  for (std::int64_t row = y0; row <= y1; ++row)
+    for (std::int64_t column = x0; column <= x1; ++column) {
+      for (std::size_t c = 0; c < 3; ++c) {
+        const std::uint8_t v = picture.at(static_cast<std::size_t>(row), static_cast<std::size_t>(column), c);
+        lowest = std::min(lowest, v);
+        highest = std::max(highest, v);
+        sums[c] += srgb_to_linear(v);
+      }
+      ++count;
+    }
+  if (highest >= 252 || lowest < 4) throw Failure(kClippedSpot);
+  SpotMeasurement measurement{};
+  for (std::size_t c = 0; c < 3; ++c)
+    measurement[c] = std::log10(std::max(sums[c] / static_cast<double>(count), 0.00001));
+  return measurement;
+}
+
+Json pick_neutral_with(const std::array<double, 3> &start, double x, double y, const TrialRender &render) {
+  x = unit(x);
+  y = unit(y);
+  auto measure = [&](const std::array<double, 3> &values) { return measure_window(render(values), x, y); };
+
+  const auto [r0, g0, b0] = start;
+  SpotMeasurement m0 = measure(start);
+
+  // How strongly each slider moves its own channel.
+  const double rp = probe_of(r0), gp = probe_of(g0), bp = probe_of(b0);
+  const double sr = (measure({rp, g0, b0})[0] - m0[0]) / (rp - r0);
+  const double sg = (measure({r0, gp, b0})[1] - m0[1]) / (gp - g0);
+  const double sb = (measure({r0, g0, bp})[2] - m0[2]) / (bp - b0);
+  if (std::abs(sr) <= 0.000001 || std::abs(sg) <= 0.000001 || std::abs(sb) <= 0.000001)
+    throw Failure(kNotAdjustable);
+
+  // Corrective steps that keep the sum of the three sliders.
+  const double s0 = r0 + g0 + b0;
+  double r = r0, g = g0, b = b0;
+  SpotMeasurement m = m0;
+  for (int step = 0; step < 4; ++step) {
+    const double mean = (m[0] + m[1] + m[2]) / 3.0;
+    if (std::abs(m[0] - mean) < 0.004 && std::abs(m[1] - mean) < 0.004 && std::abs(m[2] - mean) < 0.004) break;
+    const double dr = -(m[0] - mean) / sr, dg = -(m[1] - mean) / sg, db = -(m[2] - mean) / sb;
+    const double k = ((r + g + b) + (dr + dg + db) - s0) / 3.0;
+    r = std::clamp(r + dr - k, -kPickSliderLimit, kPickSliderLimit);
+    g = std::clamp(g + dg - k, -kPickSliderLimit, kPickSliderLimit);
+    b = std::clamp(b + db - k, -kPickSliderLimit, kPickSliderLimit);
+    m = measure({r, g, b});
+  }
+
+  const double mean = (m[0] + m[1] + m[2]) / 3.0;
+  const double largest = std::max({std::abs(r), std::abs(g), std::abs(b)});
+  return Json{{"at_limit", largest >= kPickSliderLimit},
+              {"blue", round_away(b / kSliderClick)},
+              {"green", round_away(g / kSliderClick)},
+              {"red", round_away(r / kSliderClick)},
+              {"residual", Json::array({m[0] - mean, m[1] - mean, m[2] - mean})}};
+}
+
+Json pick_neutral(std::uint64_t frame, const char *edit_json, double x, double y) {
+  const Json edit = parse_json(c_string_arg(edit_json));
+  const RollSnapshot snapshot = snapshot_open_roll();
+  KORVEL_CHECK(snapshot.frames.cut_roll != nullptr);
+  const CutRoll &roll = *snapshot.frames.cut_roll;
+  const std::size_t index = frame > SIZE_MAX ? SIZE_MAX : static_cast<std::size_t>(frame);
+
+  auto render = [&](const std::array<double, 3> &values) {
+    // Null is an empty edit; anything else that is not an object cannot take
+    // the slider keys.
+    Json trial = edit.is_null() ? Json::object() : edit;
+    if (!trial.is_object()) throw InternalError("the edit is not an object");
+    trial["red"] = std::round(values[0]);
+    trial["green"] = std::round(values[1]);
+    trial["blue"] = std::round(values[2]);
+    const ParsedEdit parsed = parse_edit(trial, SharpenLevel::off);
+    const std::vector<std::uint8_t> jpeg =
+        roll_render_preview(roll, index, parsed.edit, kPickPreviewSize, parsed.orientation);
+    return decode_jpeg_rgb(jpeg);
+  };
+  Json reply = pick_neutral_with({start_value(edit, "red"), start_value(edit, "green"), start_value(edit, "blue")},
+                                 x, y, render);
+  reply["ok"] = true;
+  return reply;
+}
+
+}  // namespace korvel
