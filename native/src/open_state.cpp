@@ -21,6 +21,11 @@ std::optional<OpenRoll> &open_roll_record() {
   return record;
 }
 
+std::mutex &opening_lock() {
+  static std::mutex lock;
+  return lock;
+}
+
 std::uint64_t next_roll_generation() {
   static std::atomic<std::uint64_t> counter{0};
   return ++counter;
@@ -73,6 +78,10 @@ Json open_roll(const char *resources_arg, const char *work_arg, const char *fold
   fs::create_directories(settings.work_dir, ec);
   if (ec) throw Failure(work + ": " + ec.message());
 
+  // Opens run one at a time: they share the work folder and its cache names,
+  // so a roll must never be installed over cache files another open wrote.
+  // A later open waits here and then replaces the earlier one whole.
+  std::lock_guard opening(opening_lock());
   {
     std::optional<OpenRoll> previous;
     {

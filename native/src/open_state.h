@@ -60,6 +60,10 @@ struct RollSnapshot {
 std::mutex &roll_lock();
 std::optional<OpenRoll> &open_roll_record();  // guarded by roll_lock()
 
+// Held by `pf_open` from the moment it drops the open roll until it installs
+// the new one. Never taken while holding roll_lock().
+std::mutex &opening_lock();
+
 // A new identity for an open or a placement.
 std::uint64_t next_roll_generation();
 

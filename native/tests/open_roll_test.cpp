@@ -2,15 +2,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <fstream>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "dng.h"
 #include "json_writer.h"
 #include "korvel_invert.h"
 #include "last_error.h"
+#include "npy.h"
 #include "open_state.h"
 #include "temp_dir.h"
 
@@ -24,7 +27,10 @@ using testing::TempDir;
 std::mutex progress_lock;
 std::vector<std::pair<std::string, double>> progress_seen;
 
+std::atomic<int> files_read{0};
+
 void on_progress(const char *step, double fraction) {
+  ++files_read;
   std::lock_guard guard(progress_lock);
   progress_seen.emplace_back(step, fraction);
   pf_free_string(const_cast<char *>(step));
@@ -205,6 +211,41 @@ TEST_F(OpenRollTest, AWorkFolderHoldingTheRollIsNeverCleaned) {
     EXPECT_TRUE(fs::exists(roll / "a.dng"));
     EXPECT_TRUE(fs::exists(roll / "preview.jpg"));
     EXPECT_TRUE(fs::exists(root_ / "photos/ribbon.npy"));
+  }
+}
+
+TEST_F(OpenRollTest, ConcurrentOpensNeverInstallAnotherOpensCacheFiles) {
+  // Two rolls of different raw sizes opened at once into one work folder: the
+  // roll left open must describe exactly the cache files in the folder.
+  const fs::path work = root_ / "work";
+  const fs::path big = root_ / "big", small = root_ / "small";
+  fs::create_directories(big);
+  fs::create_directories(small);
+  for (int i = 0; i < 3; ++i) {
+    syn::write_file(big / ("b" + std::to_string(i) + ".dng"), syn::cfa_dng(syn::standard_strip(600, 400)));
+    syn::write_file(small / ("s" + std::to_string(i) + ".dng"), syn::cfa_dng(syn::standard_strip(240, 160)));
+  }
+  for (int round = 0; round < 3; ++round) {
+    // The second open starts once the first has written its first cache
+    // files, while it still reads its larger raws.
+    files_read = 0;
+    std::thread a([&] { EXPECT_EQ(open_json(work, big).value("ok", false), true); });
+    while (files_read == 0) std::this_thread::yield();
+    std::thread b([&] { EXPECT_EQ(open_json(work, small).value("ok", false), true); });
+    a.join();
+    b.join();
+    std::vector<Scan> scans;
+    {
+      std::lock_guard guard(roll_lock());
+      ASSERT_TRUE(open_roll_record().has_value());
+      scans = open_roll_record()->scans;
+    }
+    ASSERT_EQ(scans.size(), 3u);
+    for (const Scan &scan : scans) {
+      NpyArray sample = read_npy(scan.npy_path);
+      EXPECT_EQ(sample.shape, (std::vector<std::uint64_t>{(scan.h + 7) / 8, (scan.w + 7) / 8, 3}))
+          << scan.path << " in round " << round;
+    }
   }
 }
 
