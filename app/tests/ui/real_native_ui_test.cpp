@@ -1,14 +1,19 @@
 // The whole interface against the real native library and a small synthetic
-// roll: open a folder, move a box with the mouse and with keys, go on (the
-// cut may not be built into the library yet: then its message shows as a
-// toast and the application keeps working), and quit with the session saved.
-// Bad input through the interface: a folder without raws, a folder that
-// vanishes, a corrupt session file.
+// roll: open a folder, move a box with the mouse and with keys, cut, change a
+// slider, pick grey, export and quit with the session saved; the checks are
+// on the model and on the files written. Bad input through the interface: a
+// folder without raws, a folder that vanishes, an export folder that cannot
+// be written, a corrupt session file.
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <cstdlib>
+#include <limits>
+#include <QPushButton>
 #include <QTest>
 
 #include "dng.h"
@@ -19,6 +24,12 @@
 #include "ui/common/desktop.h"
 #include "ui/common/toast.h"
 #include "ui/shell/shell.h"
+#include "ui/adjust_panel/adjust_panel.h"
+#include "ui/adjust_panel/slider_row.h"
+#include "ui/common/track_slider.h"
+#include "ui/preview/frame_preview.h"
+#include "ui/steps/adjust_step.h"
+#include "ui/steps/export_step.h"
 #include "ui/steps/frames_step.h"
 
 using namespace korvel;
@@ -31,7 +42,13 @@ class RealShell : public ::testing::Test {
  protected:
   void SetUp() override {
     native::close();
+    // The application's colour profiles, so that the engines offer sliders.
+    QString profiles = resourcesFolder() + "/profiles";
+    if (!QFileInfo::exists(profiles)) ASSERT_TRUE(QFile::link(QString::fromUtf8(KORVEL_PROFILES_DIR), profiles));
     setFolderChooser([this](QWidget *, const QString &, const std::optional<QString> &) { return chosen; });
+    makeShell();
+  }
+  void makeShell() {
     shell = std::make_unique<Shell>();
     shell->resize(1440, 900);
     shell->show();
@@ -50,6 +67,49 @@ class RealShell : public ::testing::Test {
     QTest::keyClick(shell->screen(), Qt::Key_O, Qt::ControlModifier);
     ASSERT_TRUE(waitUntil([&] { return !roll().busy(); }));
     drainEvents();
+  }
+  // The forward action (⌘↩) and its work, to the end.
+  void goOnward() {
+    QTest::keyClick(shell->screen(), Qt::Key_Return, Qt::ControlModifier);
+    ASSERT_TRUE(waitUntil([&] { return !roll().busy(); }));
+    drainEvents();
+  }
+  // On the Frames step: the first box moves right with a key, then is
+  // dragged 20 points to the right and down with the mouse.
+  void moveTheFirstBox() {
+    auto *frames = qobject_cast<FramesStep *>(shell->screen());
+    ASSERT_NE(frames, nullptr);
+    Box found = roll().boxes()[0];
+    QTest::keyClick(frames, Qt::Key_Right, Qt::AltModifier);
+    EXPECT_NE(roll().boxes()[0], found);
+    BoxEditor *editor = frames->editor();
+    QRectF picture = editor->pictureRect();
+    Box box = roll().boxes()[0];
+    QPoint centre = (picture.topLeft() + QPointF((box.rect().left + box.rect().right) / 2 * picture.width(),
+                                                 (box.rect().top + box.rect().bottom) / 2 * picture.height()))
+                        .toPoint();
+    QTest::mousePress(editor, Qt::LeftButton, Qt::NoModifier, centre);
+    for (int i = 1; i <= 20; ++i) QTest::mouseMove(editor, centre + QPoint(i, i));
+    QTest::mouseRelease(editor, Qt::LeftButton, Qt::NoModifier, centre + QPoint(20, 20));
+    double movedBy = (roll().boxes()[0].rect().left - box.rect().left) * picture.width();
+    EXPECT_NEAR(movedBy, 18, 1.0);
+  }
+  // The point of the preview whose rendered colour is nearest a mid grey,
+  // away from the edges: a spot the grey pick can use.
+  static QPoint midGreySpot(const FramePreview &preview) {
+    const QImage &image = preview.picture();
+    QRectF shown = preview.pictureRect();
+    QPoint best;
+    int bestDistance = std::numeric_limits<int>::max();
+    for (int y = image.height() / 5; y < image.height() * 4 / 5; y += 2)
+      for (int x = image.width() / 5; x < image.width() * 4 / 5; x += 2) {
+        QColor c = image.pixelColor(x, y);
+        int distance = std::abs(c.red() - 128) + std::abs(c.green() - 128) + std::abs(c.blue() - 128);
+        if (distance < bestDistance) bestDistance = distance, best = QPoint(x, y);
+      }
+    return (shown.topLeft() + QPointF((best.x() + 0.5) * shown.width() / image.width(),
+                                      (best.y() + 0.5) * shown.height() / image.height()))
+        .toPoint();
   }
   QString writeRoll(int frames) {
     korvel::synthetic::write_roll(folder.path().toStdString(), frames, 900, 600, korvel::synthetic::RawKind::camera,
@@ -74,46 +134,178 @@ TEST_F(RealShell, AFolderWithoutRawsShowsTheLibrarysMessage) {
   EXPECT_TRUE(roll().error().has_value());
 }
 
-TEST_F(RealShell, ARollIsOpenedCorrectedAndSavedAtQuit) {
+TEST_F(RealShell, TheWholeRoadFromOpenToExportAndQuit) {
   openFolder(writeRoll(3));
   ASSERT_TRUE(roll().isOpen()) << roll().error().value_or("").toStdString();
-  auto *frames = qobject_cast<FramesStep *>(shell->screen());
-  ASSERT_NE(frames, nullptr);
+  moveTheFirstBox();
 
-  // A key moves the box; the mouse moves it again.
-  Box found = roll().boxes()[0];
-  QTest::keyClick(frames, Qt::Key_Right, Qt::AltModifier);
-  EXPECT_NE(roll().boxes()[0], found);
-  BoxEditor *editor = frames->editor();
-  QRectF picture = editor->pictureRect();
-  Box box = roll().boxes()[0];
-  QPoint centre = (picture.topLeft() + QPointF((box.rect().left + box.rect().right) / 2 * picture.width(),
-                                               (box.rect().top + box.rect().bottom) / 2 * picture.height()))
-                      .toPoint();
-  QTest::mousePress(editor, Qt::LeftButton, Qt::NoModifier, centre);
-  for (int i = 1; i <= 20; ++i) QTest::mouseMove(editor, centre + QPoint(i, i));
-  QTest::mouseRelease(editor, Qt::LeftButton, Qt::NoModifier, centre + QPoint(20, 20));
-  double movedBy = (roll().boxes()[0].rect().left - box.rect().left) * picture.width();
-  EXPECT_NEAR(movedBy, 18, 1.0);
+  // Onward: the cut runs in the library and the Adjust step shows.
+  goOnward();
+  ASSERT_EQ(shell->effectiveStep(), Step::Adjust) << roll().error().value_or("").toStdString();
+  EXPECT_FALSE(roll().error().has_value());
+  auto *adjust = qobject_cast<AdjustStep *>(shell->screen());
+  ASSERT_NE(adjust, nullptr);
 
-  // Onward: the cut either works or shows the library's message.
-  QTest::keyClick(shell->screen(), Qt::Key_Return, Qt::ControlModifier);
-  ASSERT_TRUE(waitUntil([&] { return !roll().busy(); }));
-  drainEvents();
-  if (shell->effectiveStep() != Step::Adjust) {
-    ASSERT_TRUE(roll().error().has_value());
-    EXPECT_TRUE(shell->toast()->isVisible());
-    EXPECT_EQ(shell->toast()->description(), *roll().error());
-    EXPECT_EQ(shell->effectiveStep(), Step::Frames);
+  ASSERT_TRUE(roll().adjustable()) << roll().engine().toStdString();
+  // A slider: a click on the contrast track, then a key for the red.
+  TrackSlider *contrast = adjust->panel()->sliderRow("ct")->track();
+  QTest::mouseClick(contrast, Qt::LeftButton, Qt::NoModifier,
+                    QPoint(qRound(contrast->positionOf(4)), contrast->height() / 2));
+  EXPECT_EQ(roll().edits()[0]["ct"], 4);
+  QTest::keyClick(adjust, Qt::Key_R);
+  EXPECT_EQ(roll().edits()[0]["cr"], 1);
+
+  // Grey pick: W, then a click on the rendered preview.
+  FramePreview *preview = adjust->preview();
+  ASSERT_NE(preview, nullptr);
+  ASSERT_TRUE(waitUntil([&] { return preview->hasPicture() || preview->errorText().has_value(); }));
+  ASSERT_TRUE(preview->hasPicture()) << preview->errorText().value_or("").toStdString();
+  QTest::keyClick(adjust, Qt::Key_W);
+  ASSERT_TRUE(roll().picking());
+  QPoint spot = midGreySpot(*preview);
+  QTest::mouseClick(preview, Qt::LeftButton, Qt::NoModifier, spot);
+  EXPECT_FALSE(roll().picking());
+  ASSERT_TRUE(waitUntil([&] { return !roll().balancing(); }));
+  EXPECT_FALSE(roll().error().has_value()) << roll().error().value_or("").toStdString();
+  // The pick sets all three colour sliders of the frame (0 included) and
+  // leaves the contrast alone.
+  QStringList set;
+  for (const auto &[id, clicks] : roll().edits()[0].clicks()) set << id;
+  for (const char *id : {"cr", "mg", "yb", "ct"}) EXPECT_TRUE(set.contains(id)) << id;
+  EXPECT_EQ(roll().edits()[0]["ct"], 4);
+  Edit adjusted = roll().edits()[0];
+
+  // Export: both formats, into a folder of our own, every frame.
+  goOnward();
+  ASSERT_EQ(shell->effectiveStep(), Step::Export);
+  auto *exporting = qobject_cast<ExportStep *>(shell->screen());
+  ASSERT_NE(exporting, nullptr);
+  if (!exporting->jpeg()->isChecked()) QTest::mouseClick(exporting->jpeg(), Qt::LeftButton);
+  if (!exporting->tiff()->isChecked()) QTest::mouseClick(exporting->tiff(), Qt::LeftButton);
+  EXPECT_TRUE(roll().formats().contains("jpeg"));
+  EXPECT_TRUE(roll().formats().contains("tiff"));
+  QTemporaryDir out;
+  chosen = out.path() + "/positives";
+  QTest::mouseClick(exporting->changeButton(), Qt::LeftButton);
+  ASSERT_EQ(roll().exportTo(), *chosen);
+  ASSERT_EQ(roll().checked().size(), 3u);
+  goOnward();
+  ASSERT_TRUE(roll().lastExport().has_value()) << roll().error().value_or("").toStdString();
+  EXPECT_EQ(roll().lastExport()->count, 3);
+  for (const Scan &scan : roll().scans()) {
+    QString stem = QFileInfo(scan.name).completeBaseName();
+    EXPECT_GT(QFileInfo(*chosen + "/TIFF/" + stem + ".tif").size(), 0) << stem.toStdString();
+    EXPECT_GT(QFileInfo(*chosen + "/JPEG/" + stem + ".jpg").size(), 0) << stem.toStdString();
   }
-  // Still working: the next frame can be chosen.
-  roll().select(1);
-  EXPECT_EQ(roll().current(), 1);
+  EXPECT_TRUE(exporting->exportedRow()->isVisibleTo(exporting));
 
+  // Quit: the session holds the corrections and the colour.
   QString session = roll().sessionFile();
+  Box moved = roll().boxes()[0];
+  EXPECT_EQ(QFileInfo(session).absoluteFilePath(), QFileInfo(folder.path() + "/inversion/roll.json").absoluteFilePath());
   shell->exitRequested();
   ASSERT_TRUE(QFileInfo::exists(session));
-  EXPECT_TRUE(readFile(session).contains("roll_01.dng"));
+  QByteArray saved = readFile(session);
+  EXPECT_TRUE(saved.contains(roll().scans()[0].name.toUtf8()));
+  EXPECT_TRUE(saved.contains("\"ct\""));
+
+  // Opened again, the roll comes back as it was left.
+  shell.reset();
+  native::close();
+  makeShell();
+  openFolder(folder.path());
+  ASSERT_TRUE(roll().isOpen()) << roll().error().value_or("").toStdString();
+  EXPECT_EQ(roll().edits()[0], adjusted);
+  EXPECT_NEAR(roll().boxes()[0].rect().left, moved.rect().left, 1e-6);
+}
+
+TEST_F(RealShell, AnExportFolderThatCannotBeWrittenShowsTheLibrarysMessage) {
+  openFolder(writeRoll(2));
+  ASSERT_TRUE(roll().isOpen()) << roll().error().value_or("").toStdString();
+  goOnward();
+  ASSERT_EQ(shell->effectiveStep(), Step::Adjust) << roll().error().value_or("").toStdString();
+  QTest::keyClick(shell->screen(), Qt::Key_S);
+  Edit adjusted = roll().edits()[0];
+  goOnward();
+  ASSERT_EQ(shell->effectiveStep(), Step::Export);
+
+  // A read-only folder; the format folder's place holds a file, so that the
+  // export fails even for a user the permission bits do not stop.
+  QTemporaryDir out;
+  QString locked = out.path() + "/locked";
+  ASSERT_TRUE(QDir().mkpath(locked));
+  writeFile(locked + "/TIFF", "not a folder");
+  ASSERT_TRUE(QFile::setPermissions(locked, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup |
+                                                QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther));
+  chosen = locked;
+  auto *exporting = qobject_cast<ExportStep *>(shell->screen());
+  ASSERT_NE(exporting, nullptr);
+  QTest::mouseClick(exporting->changeButton(), Qt::LeftButton);
+  ASSERT_EQ(roll().exportTo(), locked);
+  goOnward();
+  QFile::setPermissions(locked, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+  ASSERT_TRUE(roll().error().has_value());
+  EXPECT_TRUE(roll().error()->startsWith(locked + "/TIFF: ")) << roll().error()->toStdString();
+  ASSERT_TRUE(shell->toast()->isVisible());
+  EXPECT_EQ(shell->toast()->description(), *roll().error());
+  EXPECT_FALSE(roll().lastExport().has_value());
+
+  // Nothing is lost and the application keeps working: another folder takes
+  // the export.
+  EXPECT_EQ(shell->effectiveStep(), Step::Export);
+  EXPECT_EQ(roll().edits()[0], adjusted);
+  EXPECT_EQ(roll().checked().size(), 2u);
+  chosen = out.path() + "/open";
+  QTest::mouseClick(exporting->changeButton(), Qt::LeftButton);
+  goOnward();
+  ASSERT_TRUE(roll().lastExport().has_value()) << roll().error().value_or("").toStdString();
+  EXPECT_EQ(roll().lastExport()->count, 2);
+  EXPECT_EQ(QDir(out.path() + "/open/TIFF").entryList(QDir::Files).size(), 2);
+}
+
+// A picture of every step as the user sees it, for people to look at
+// (tools/screenshots.sh): into KORVEL_SCREENSHOT_DIR when set, of the roll in
+// KORVEL_SCREENSHOT_ROLL when set.
+TEST_F(RealShell, EveryStepCanBePictured) {
+  QTemporaryDir scratch;
+  QString out = qEnvironmentVariable("KORVEL_SCREENSHOT_DIR", scratch.path());
+  ASSERT_TRUE(QDir().mkpath(out));
+  auto shoot = [&](const QString &name) {
+    drainEvents();
+    EXPECT_TRUE(waitUntil([&] { return roll().picturesRunning() == 0 && roll().picturesWaiting() == 0; }));
+    drainEvents();
+    QImage shot = shell->grab().toImage();
+    EXPECT_EQ(shot.size(), QSize(1440, 900));
+    EXPECT_TRUE(shot.save(out + "/" + name + ".png"));
+    EXPECT_GT(QFileInfo(out + "/" + name + ".png").size(), 0);
+  };
+  shoot("1-open");
+
+  QString rollFolder = qEnvironmentVariable("KORVEL_SCREENSHOT_ROLL");
+  openFolder(rollFolder.isEmpty() ? writeRoll(3) : rollFolder);
+  ASSERT_TRUE(roll().isOpen()) << roll().error().value_or("").toStdString();
+  shoot("2-frames");
+
+  goOnward();
+  ASSERT_EQ(shell->effectiveStep(), Step::Adjust) << roll().error().value_or("").toStdString();
+  auto *adjust = qobject_cast<AdjustStep *>(shell->screen());
+  ASSERT_NE(adjust, nullptr);
+  ASSERT_TRUE(waitUntil([&] { return adjust->preview() && adjust->preview()->hasPicture(); }));
+  QTest::keyClick(adjust, Qt::Key_C);
+  shoot("3-adjust");
+  roll().setView(AdjustView::Grid);
+  shoot("3-adjust-grid");
+  roll().setView(AdjustView::One);
+
+  goOnward();
+  ASSERT_EQ(shell->effectiveStep(), Step::Export);
+  shoot("4-export");
+  QTemporaryDir exported;
+  roll().setExportDir(exported.path());
+  goOnward();
+  ASSERT_TRUE(roll().lastExport().has_value()) << roll().error().value_or("").toStdString();
+  shoot("4-export-done");
 }
 
 TEST_F(RealShell, ACorruptSessionFileIsKeptAsideAndTheRollOpens) {
