@@ -4,6 +4,7 @@
 
 #include <QComboBox>
 #include <QPushButton>
+#include <QVariantAnimation>
 
 #include "ui/adjust_panel/adjust_panel.h"
 #include "ui/adjust_panel/slider_row.h"
@@ -15,6 +16,7 @@
 #include "ui/common/track_slider.h"
 #include "ui/common/value_label.h"
 #include "ui/filmstrip/filmstrip.h"
+#include "ui/filmstrip/frame_badge.h"
 #include "ui/preview/frame_preview.h"
 #include "ui/steps/adjust_step.h"
 #include "ui/steps/roll_grid.h"
@@ -137,6 +139,75 @@ TEST_F(AdjustStepTest, SpaceSwitchesTheViewAndTheGridOpensAFrame) {
   key(step.get(), Qt::Key_Space);
   key(step.get(), Qt::Key_Space);
   EXPECT_EQ(roll.view(), AdjustView::One);
+}
+
+TEST_F(AdjustStepTest, GridBadgesDrawWhollyInsideTheirTiles) {
+  open({"r_001.dng", "r_002.dng", "r_003.dng", "r_004.dng", "r_005.dng", "r_006.dng"});
+  cut({0, 0, 0, 0, 0, 0});
+  key(step.get(), Qt::Key_Space);
+  ASSERT_NE(step->grid(), nullptr);
+  ASSERT_EQ(step->grid()->count(), 6);
+  for (int i = 0; i < step->grid()->count(); ++i) {
+    GridTile *tile = step->grid()->tile(i);
+    FrameBadge *badge = tile->badge();
+    SCOPED_TRACE(i);
+    EXPECT_EQ(badge->number(), i + 1);
+    EXPECT_TRUE(badge->isVisibleTo(tile));
+    // Large enough for its number in its own font, and inside the tile's
+    // rounded box.
+    EXPECT_GE(badge->width(), badge->sizeHint().width());
+    EXPECT_GE(badge->height(), badge->sizeHint().height());
+    EXPECT_EQ(badge->pos(), QPoint(6, 6));
+    EXPECT_TRUE(tile->rect().adjusted(6, 6, -6, -6).contains(badge->geometry()));
+  }
+}
+
+TEST_F(AdjustStepTest, FilmstripLooksChangeOverTheirOwnAnimation) {
+  using Look = FilmstripItem::Look;
+  FilmstripItem *was = step->filmstrip()->item(0);
+  FilmstripItem *next = step->filmstrip()->item(1);
+  // Let any animation from building the strip finish first.
+  for (int i = 0; i < step->filmstrip()->count(); ++i) step->filmstrip()->item(i)->lookAnimation()->setCurrentTime(120);
+  ASSERT_EQ(next->shownLook(), FilmstripItem::lookOf(FilmstripItem::State::Plain));
+  roll.select(1);
+  QVariantAnimation *animation = next->lookAnimation();
+  EXPECT_EQ(animation->duration(), 120);
+  ASSERT_EQ(animation->state(), QAbstractAnimation::Running);
+  EXPECT_EQ(next->state(), FilmstripItem::State::Current);
+  EXPECT_EQ(next->shownLook(), FilmstripItem::lookOf(FilmstripItem::State::Plain));  // starts where it was
+  animation->setCurrentTime(60);
+  Look half = next->shownLook();
+  EXPECT_NE(half, FilmstripItem::lookOf(FilmstripItem::State::Plain));
+  EXPECT_NE(half, FilmstripItem::lookOf(FilmstripItem::State::Current));
+  EXPECT_GT(half.line, 1.0);
+  EXPECT_LT(half.line, 1.5);
+  animation->setCurrentTime(120);
+  EXPECT_EQ(animation->state(), QAbstractAnimation::Stopped);
+  EXPECT_EQ(next->shownLook(), FilmstripItem::lookOf(FilmstripItem::State::Current));
+  was->lookAnimation()->setCurrentTime(120);
+  EXPECT_EQ(was->shownLook(), FilmstripItem::lookOf(was->state()));
+  EXPECT_NE(was->state(), FilmstripItem::State::Current);
+}
+
+TEST(RoundedClipTest, ThumbnailCornersAreCutAndTheMiddleKept) {
+  QWidget holder;
+  holder.setFixedSize(60, 40);
+  holder.setStyleSheet(QStringLiteral("background: rgb(0, 0, 255);"));
+  auto *thumb = new QWidget(&holder);
+  thumb->setGeometry(10, 10, 40, 20);
+  thumb->setStyleSheet(QStringLiteral("background: rgb(255, 0, 0);"));
+  thumb->setAttribute(Qt::WA_StyledBackground);
+  holder.setAttribute(Qt::WA_StyledBackground);
+  thumb->setGraphicsEffect(new RoundedClip(thumb));
+  QImage shot = holder.grab().toImage();
+  auto red = [&](int x, int y) { return QColor(shot.pixel(x, y)).red() > 200; };
+  EXPECT_TRUE(red(30, 20));  // middle
+  EXPECT_TRUE(red(15, 10));  // along the top edge, past the curve
+  for (QPoint corner : {QPoint(10, 10), QPoint(49, 10), QPoint(10, 29), QPoint(49, 29)}) {
+    SCOPED_TRACE(corner.x() * 100 + corner.y());
+    EXPECT_FALSE(red(corner.x(), corner.y()));
+  }
+  EXPECT_EQ(RoundedClip::kRadius, 5);
 }
 
 TEST_F(AdjustStepTest, GridTilingTriesEveryColumnCount) {

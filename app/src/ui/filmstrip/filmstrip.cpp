@@ -8,6 +8,7 @@
 #include <QPropertyAnimation>
 #include <QScrollBar>
 #include <QTimer>
+#include <QVariantAnimation>
 #include <QVBoxLayout>
 
 #include "roll/roll.h"
@@ -17,11 +18,61 @@
 
 namespace korvel::ui {
 
+// ---- rounded thumbnails -----------------------------------------------------
+
+QPainterPath RoundedClip::outline(const QRectF &area) {
+  QPainterPath path;
+  path.addRoundedRect(area, kRadius, kRadius);
+  return path;
+}
+
+void RoundedClip::draw(QPainter *painter) {
+  QPoint offset;
+  QPixmap picture = sourcePixmap(Qt::LogicalCoordinates, &offset, QGraphicsEffect::NoPad);
+  if (picture.isNull()) return;
+  QSizeF size = picture.deviceIndependentSize();
+  painter->save();
+  painter->setRenderHint(QPainter::Antialiasing);
+  painter->setClipPath(outline(QRectF(offset, size)), Qt::IntersectClip);
+  painter->drawPixmap(offset, picture);
+  painter->restore();
+}
+
 // ---- one item ---------------------------------------------------------------
 
+namespace {
+
+QColor blend(const QColor &a, const QColor &b, double t) {
+  auto mix = [t](double x, double y) { return x + (y - x) * t; };
+  return QColor::fromRgbF(static_cast<float>(mix(a.redF(), b.redF())), static_cast<float>(mix(a.greenF(), b.greenF())),
+                          static_cast<float>(mix(a.blueF(), b.blueF())),
+                          static_cast<float>(mix(a.alphaF(), b.alphaF())));
+}
+
+}  // namespace
+
+FilmstripItem::Look FilmstripItem::lookOf(State state) {
+  switch (state) {
+    case State::Current:
+      return {theme::colour(theme::kPrimary), theme::colour(theme::kSecondary), 1.5};
+    case State::Marked:
+      return {theme::colour(theme::kMutedText), theme::colour(theme::kSecondary), 1.5};
+    case State::Plain:
+      break;
+  }
+  return {theme::colour(theme::kBorder), theme::colour(theme::kBackground), 1.0};
+}
+
 FilmstripItem::FilmstripItem(int index, QWidget *thumbnail, QWidget *parent)
-    : QFrame(parent), index_(index), thumbWell_(new QWidget), thumbnail_(thumbnail), name_(new QLabel) {
+    : QFrame(parent), index_(index), lookAnimation_(new QVariantAnimation(this)), thumbWell_(new QWidget),
+      thumbnail_(thumbnail), name_(new QLabel) {
   setCursor(Qt::PointingHandCursor);
+  lookAnimation_->setDuration(kLookMs);
+  lookAnimation_->setStartValue(0.0);
+  lookAnimation_->setEndValue(1.0);
+  lookAnimation_->setEasingCurve(QEasingCurve::InOutQuad);
+  connect(lookAnimation_, &QVariantAnimation::valueChanged, this, [this] { update(); });
+  connect(lookAnimation_, &QVariantAnimation::finished, this, [this] { from_ = lookOf(state_); update(); });
   auto *layout = new QVBoxLayout(this);
   layout->setContentsMargins(4, 4, 4, 4);
   layout->setSpacing(4);
@@ -29,6 +80,7 @@ FilmstripItem::FilmstripItem(int index, QWidget *thumbnail, QWidget *parent)
   well->setContentsMargins(0, 0, 0, 0);
   thumbnail_->setParent(thumbWell_);
   thumbnail_->setAttribute(Qt::WA_TransparentForMouseEvents);
+  thumbnail_->setGraphicsEffect(new RoundedClip(thumbnail_));
   well->addWidget(thumbnail_);
   layout->addWidget(thumbWell_, 1);
   QFont small = name_->font();
@@ -44,10 +96,7 @@ FilmstripItem::FilmstripItem(int index, QWidget *thumbnail, QWidget *parent)
 }
 
 void FilmstripItem::set(State state, const QString &name, const std::optional<QString> &changed) {
-  if (state != state_) {
-    state_ = state;
-    update();
-  }
+  if (state != state_) animateTo(state);
   QString elided = name_->fontMetrics().elidedText(name, Qt::ElideRight, 130);
   name_->setText(elided);
   name_->setToolTip(name);
@@ -57,6 +106,21 @@ void FilmstripItem::set(State state, const QString &name, const std::optional<QS
   dot_->setVisible(changed.has_value());
   if (changed) dot_->setText(*changed);
   placeMarks();
+}
+
+void FilmstripItem::animateTo(State state) {
+  // A change while another runs starts from what is on screen now.
+  from_ = shownLook();
+  state_ = state;
+  lookAnimation_->stop();
+  lookAnimation_->start();
+}
+
+FilmstripItem::Look FilmstripItem::shownLook() const {
+  Look to = lookOf(state_);
+  if (lookAnimation_->state() != QAbstractAnimation::Running) return to;
+  double t = lookAnimation_->currentValue().toDouble();
+  return {blend(from_.border, to.border, t), blend(from_.fill, to.fill, t), from_.line + (to.line - from_.line) * t};
 }
 
 void FilmstripItem::placeMarks() {
@@ -71,12 +135,10 @@ void FilmstripItem::resizeEvent(QResizeEvent *) { placeMarks(); }
 void FilmstripItem::paintEvent(QPaintEvent *) {
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
-  double line = state_ == State::Plain ? 1.0 : 1.5;
-  QRgb border = state_ == State::Current ? theme::kPrimary : state_ == State::Marked ? theme::kMutedText : theme::kBorder;
-  QRgb fill = state_ == State::Plain ? theme::kBackground : theme::kSecondary;
-  painter.setPen(QPen(theme::colour(border), line));
-  painter.setBrush(theme::colour(fill));
-  double half = line / 2;
+  Look look = shownLook();
+  painter.setPen(QPen(look.border, look.line));
+  painter.setBrush(look.fill);
+  double half = look.line / 2;
   painter.drawRoundedRect(QRectF(rect()).adjusted(half, half, -half, -half), 8, 8);
 }
 

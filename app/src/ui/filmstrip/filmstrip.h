@@ -4,7 +4,10 @@
 // current frame into view.
 #pragma once
 
+#include <QColor>
 #include <QFrame>
+#include <QGraphicsEffect>
+#include <QPainterPath>
 #include <QPointer>
 #include <QScrollArea>
 #include <functional>
@@ -13,6 +16,7 @@
 
 class QLabel;
 class QPropertyAnimation;
+class QVariantAnimation;
 
 namespace korvel {
 class Roll;
@@ -23,11 +27,37 @@ namespace korvel::ui {
 class ChangedDot;
 class FrameBadge;
 
+// Draws the thumbnail inside a rounded outline so its corners follow the
+// item's rounded box instead of poking out square.
+class RoundedClip : public QGraphicsEffect {
+  Q_OBJECT
+
+ public:
+  static constexpr double kRadius = 5;
+
+  explicit RoundedClip(QObject *parent = nullptr) : QGraphicsEffect(parent) {}
+  static QPainterPath outline(const QRectF &area);
+
+ protected:
+  void draw(QPainter *painter) override;
+};
+
 class FilmstripItem : public QFrame {
   Q_OBJECT
 
  public:
   enum class State { Plain, Marked, Current };
+
+  // What the box looks like in one state; changes between states blend over
+  // kLookMs so a new current frame eases in rather than jumping.
+  struct Look {
+    QColor border;
+    QColor fill;
+    double line = 1;
+    bool operator==(const Look &) const = default;
+  };
+  static constexpr int kLookMs = 120;
+  static Look lookOf(State state);
 
   FilmstripItem(int index, QWidget *thumbnail, QWidget *parent = nullptr);
 
@@ -38,6 +68,9 @@ class FilmstripItem : public QFrame {
   FrameBadge *badge() const { return badge_; }
   ChangedDot *dot() const { return dot_; }
   QLabel *name() const { return name_; }
+  // The look painted right now (between two looks while the change runs).
+  Look shownLook() const;
+  QVariantAnimation *lookAnimation() const { return lookAnimation_; }
 
  signals:
   void clicked(int index);
@@ -49,9 +82,12 @@ class FilmstripItem : public QFrame {
 
  private:
   void placeMarks();
+  void animateTo(State state);
 
   int index_;
   State state_ = State::Plain;
+  Look from_ = lookOf(State::Plain);
+  QVariantAnimation *lookAnimation_;
   QWidget *thumbWell_;
   QWidget *thumbnail_;
   FrameBadge *badge_;
