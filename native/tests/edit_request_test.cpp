@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "failure.h"
+#include "failure_text.h"
 #include "json_reader.h"
 
 namespace korvel {
@@ -86,19 +87,12 @@ TEST(EditRequest, SharpenLevelTexts) {
   EXPECT_EQ(preview_sharpen_level(parse_json(R"(["high"])")), SharpenLevel::off);
 }
 
-std::string failure_of(const std::function<void()> &call) {
-  try {
-    call();
-  } catch (const Failure &failure) {
-    return failure.what();
-  }
-  return "";
-}
+using testing::failure_text;
 
 TEST(ExportRequest, TheFolderMustBeAText) {
   EXPECT_EQ(read_export_folder(parse_json(R"({"out":"/tmp/x"})")), "/tmp/x");
   for (const char *json : {"{}", R"({"out":3})", R"({"out":null})", "[]"})
-    EXPECT_EQ(failure_of([&] { read_export_folder(parse_json(json)); }), "no output folder") << json;
+    EXPECT_EQ(failure_text([&] { read_export_folder(parse_json(json)); }), "no output folder") << json;
 }
 
 TEST(ExportRequest, FramesKeepValidNumbersInOrder) {
@@ -112,8 +106,8 @@ TEST(ExportRequest, FramesKeepValidNumbersInOrder) {
   };
   for (const auto &[json, expected] : cases) EXPECT_EQ(read_export_frames(parse_json(json), 4), expected) << json;
   for (const char *json : {R"({"frames":[4,5,-1]})", R"({"frames":[1.5]})"})
-    EXPECT_EQ(failure_of([&] { read_export_frames(parse_json(json), 4); }), "no frames to export") << json;
-  EXPECT_EQ(failure_of([&] { read_export_frames(parse_json("{}"), 0); }), "no frames to export");
+    EXPECT_EQ(failure_text([&] { read_export_frames(parse_json(json), 4); }), "no frames to export") << json;
+  EXPECT_EQ(failure_text([&] { read_export_frames(parse_json("{}"), 0); }), "no frames to export");
 }
 
 TEST(ExportRequest, EditsAreIndexedByFrameNumber) {
@@ -138,7 +132,7 @@ TEST(ExportRequest, FormatsKeepTheirTexts) {
 }
 
 TEST(ExportRequest, TheWholeRequestChecksTheFolderFirst) {
-  EXPECT_EQ(failure_of([&] { read_export_request(parse_json(R"({"frames":[9]})"), 2); }), "no output folder");
+  EXPECT_EQ(failure_text([&] { read_export_request(parse_json(R"({"frames":[9]})"), 2); }), "no output folder");
   ExportRequest request =
       read_export_request(parse_json(R"({"out":"o","frames":[1],"sharpen":"high","edits":[{},{"tone":"cold"}]})"), 2);
   EXPECT_EQ(request.folder, "o");

@@ -56,6 +56,12 @@ native::Progress Roll::progress() {
 
 void Roll::passOn(std::exception_ptr failure) { telemetry().uncaught(failure); }
 
+void Roll::endBusyOnFailure() {
+  busy_.reset();
+  notify();
+  passOn(std::current_exception());
+}
+
 // ---- opening ---------------------------------------------------------------
 
 QFuture<void> Roll::open(const QString &path) {
@@ -85,9 +91,7 @@ QFuture<void> Roll::open(const QString &path) {
       promise->finish();
       return;
     } catch (...) {
-      busy_.reset();
-      notify();
-      passOn(std::current_exception());
+      endBusyOnFailure();
       detail::fail(*promise, std::current_exception());
       return;
     }
@@ -95,9 +99,7 @@ QFuture<void> Roll::open(const QString &path) {
       try {
         restored.waitForFinished();
       } catch (...) {
-        busy_.reset();
-        notify();
-        passOn(std::current_exception());
+        endBusyOnFailure();
         detail::fail(*promise, std::current_exception());
         return;
       }
@@ -269,9 +271,7 @@ QFuture<bool> Roll::cut() {
       promise->addResult(false);
       promise->finish();
     } catch (...) {
-      busy_.reset();
-      notify();
-      passOn(std::current_exception());
+      endBusyOnFailure();
       detail::fail(*promise, std::current_exception());
     }
   });

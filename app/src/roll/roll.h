@@ -172,6 +172,10 @@ class Roll : public QObject {
   void setBusy(const QString &title, const QString &step, double fraction);
   native::Progress progress();
   void passOn(std::exception_ptr failure);
+  // Inside a handler of a failure that is not the native library's: the busy
+  // layer goes, observers hear of it and telemetry reports the failure. The
+  // caller still hands the failure to its future.
+  void endBusyOnFailure();
 
   // Opening and framing.
   void takeOpenReply(const QString &path, const Json &reply);

@@ -219,9 +219,7 @@ QFuture<void> Roll::setEngine(const QString &id) {
       error_ = failure.message();
       telemetry().error(QStringLiteral("Error"), QStringLiteral("engine ") + id + QStringLiteral(": ") + failure.message());
     } catch (...) {
-      busy_.reset();
-      notify();
-      passOn(std::current_exception());
+      endBusyOnFailure();
       detail::fail(*promise, std::current_exception());
       return;
     }

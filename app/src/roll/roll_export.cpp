@@ -80,9 +80,7 @@ QFuture<void> Roll::exportFrames() {
       error_ = failure.message();
       telemetry().error(QStringLiteral("ExportFailed"), failure.message());
     } catch (...) {
-      busy_.reset();
-      notify();
-      passOn(std::current_exception());
+      endBusyOnFailure();
       detail::fail(*promise, std::current_exception());
       return;
     }

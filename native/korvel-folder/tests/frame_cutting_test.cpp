@@ -16,6 +16,7 @@
 #include "c_strings.h"
 #include "dng.h"
 #include "failure.h"
+#include "failure_text.h"
 #include "film_strip.h"
 #include "frame_cutting.h"
 #include "npy.h"
@@ -39,14 +40,7 @@ void on_progress(const char *step, double fraction) {
   free_result_string(const_cast<char *>(step));
 }
 
-std::string failure_text(const std::function<void()> &work) {
-  try {
-    work();
-  } catch (const Failure &f) {
-    return f.what();
-  }
-  return "(no failure)";
-}
+using testing::failure_text;
 
 struct Jpeg {
   int width = 0, height = 0;

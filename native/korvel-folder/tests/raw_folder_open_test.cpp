@@ -11,6 +11,7 @@
 #include "c_strings.h"
 #include "dng.h"
 #include "failure.h"
+#include "failure_text.h"
 #include "npy.h"
 #include "raw_decode.h"
 #include "raw_folder.h"
@@ -43,14 +44,7 @@ std::vector<std::pair<std::string, double>> take_reports() {
   return out;
 }
 
-std::string failure_text(const std::function<void()> &work) {
-  try {
-    work();
-  } catch (const Failure &f) {
-    return f.what();
-  }
-  return "(no failure)";
-}
+using testing::failure_text;
 
 struct Jpeg {
   int width = 0, height = 0;

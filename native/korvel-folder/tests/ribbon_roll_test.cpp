@@ -14,6 +14,7 @@
 
 #include "dng.h"
 #include "failure.h"
+#include "failure_text.h"
 #include "film_strip.h"
 #include "npy.h"
 #include "raw_folder.h"
@@ -32,14 +33,7 @@ std::vector<std::uint8_t> file_bytes(const fs::path &path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-std::string failure_text(const std::function<void()> &work) {
-  try {
-    work();
-  } catch (const Failure &f) {
-    return f.what();
-  }
-  return "(no failure)";
-}
+using testing::failure_text;
 
 // The frame of a synthetic strip as a crop: the strips centre their frame,
 // so the box in straightened coordinates is the frame itself.

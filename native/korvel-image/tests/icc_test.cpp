@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "failure.h"
+#include "failure_text.h"
 #include "icc_test_support.h"
 #include "temp_dir.h"
 
@@ -22,14 +23,7 @@ using testing::TempDir;
 
 const std::string kProfiles = std::string(KORVEL_ASSETS_DIR) + "/profiles";
 
-std::string failure_of(auto &&fn) {
-  try {
-    fn();
-  } catch (const Failure &f) {
-    return f.what();
-  }
-  return "(no failure)";
-}
+using testing::failure_text;
 
 TEST(IccRead, DeviceLinkFailures) {
   const std::string link = identity_mft2();
@@ -53,7 +47,7 @@ TEST(IccRead, DeviceLinkFailures) {
       {"cut inside the first eleven bytes", icc_profile({{"A2B0", link.substr(0, 9)}}), "truncated"},
   };
   for (const Case &c : cases)
-    EXPECT_EQ(failure_of([&] { read_device_link(c.bytes); }), c.error) << c.name;
+    EXPECT_EQ(failure_text([&] { read_device_link(c.bytes); }), c.error) << c.name;
 }
 
 TEST(IccRead, TagEntriesOutsideTheDataAreSkipped) {
@@ -130,15 +124,15 @@ TEST(IccRead, ProfileFilesAndTheirFailures) {
   };
   for (const Case &c : bad) {
     const auto path = dir.write("bad.pf", c.bytes).string();
-    EXPECT_EQ(failure_of([&] { read_icc_profile(path); }), path + ": neither a lut16 nor a matrix/TRC profile") << c.name;
+    EXPECT_EQ(failure_text([&] { read_icc_profile(path); }), path + ": neither a lut16 nor a matrix/TRC profile") << c.name;
   }
 
   const std::string missing = (dir / "none.pf").string();
-  EXPECT_EQ(failure_of([&] { read_icc_profile(missing); }), missing + ": No such file or directory");
-  EXPECT_EQ(failure_of([&] { read_device_link_file(missing); }), missing + ": No such file or directory");
-  EXPECT_EQ(failure_of([&] { read_device_link_file(matrix_file); }), matrix_file + ": no lut16 A2B0 tag");
+  EXPECT_EQ(failure_text([&] { read_icc_profile(missing); }), missing + ": No such file or directory");
+  EXPECT_EQ(failure_text([&] { read_device_link_file(missing); }), missing + ": No such file or directory");
+  EXPECT_EQ(failure_text([&] { read_device_link_file(matrix_file); }), matrix_file + ": no lut16 A2B0 tag");
   const auto cut = dir.write("cut.pf", icc_profile({{"A2B0", identity_mft2().substr(0, 60)}})).string();
-  EXPECT_EQ(failure_of([&] { read_device_link_file(cut); }), cut + ": truncated");
+  EXPECT_EQ(failure_text([&] { read_device_link_file(cut); }), cut + ": truncated");
 }
 
 TEST(IccEval, Curve) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "failure.h"
+#include "failure_text.h"
 #include "icc_test_support.h"
 #include "restore_test_support.h"
 #include "temp_dir.h"
@@ -18,14 +19,7 @@ using testing::TempDir;
 
 const std::string kProfiles = std::string(KORVEL_ASSETS_DIR) + "/profiles";
 
-std::string failure_of(auto &&fn) {
-  try {
-    fn();
-  } catch (const Failure &f) {
-    return f.what();
-  }
-  return "(no failure)";
-}
+using testing::failure_text;
 
 TEST(SlideDensity, Table) {
   struct Case {
@@ -53,13 +47,13 @@ TEST(SlideCube, BuiltInCube) {
 TEST(SlideLoad, Failures) {
   TempDir dir;
   const std::string folder = dir.path().string();
-  EXPECT_EQ(failure_of([&] { load_reversal_lut(default_colour_polynomial(), folder); }),
+  EXPECT_EQ(failure_text([&] { load_reversal_lut(default_colour_polynomial(), folder); }),
             folder + "/ColRevLut1.pf: No such file or directory");
   dir.write("ColRevLut1.pf", icc_profile({{"A2B0", identity_mft2().substr(0, 80)}}));
-  EXPECT_EQ(failure_of([&] { load_reversal_lut(default_colour_polynomial(), folder); }),
+  EXPECT_EQ(failure_text([&] { load_reversal_lut(default_colour_polynomial(), folder); }),
             folder + "/ColRevLut1.pf: truncated");
   dir.write("ColRevLut1.pf", "not a profile");
-  EXPECT_EQ(failure_of([&] { load_reversal_lut(default_colour_polynomial(), folder); }),
+  EXPECT_EQ(failure_text([&] { load_reversal_lut(default_colour_polynomial(), folder); }),
             folder + "/ColRevLut1.pf: no lut16 A2B0 tag");
   const ReversalData shipped = load_reversal_lut(default_colour_polynomial(), kProfiles);
   EXPECT_EQ(shipped.reversal_link.grid_points, 17);

@@ -8,6 +8,7 @@
 
 #include "emu_crt.h"
 #include "failure.h"
+#include "failure_text.h"
 #include "guest_session.h"
 #include "hex_text.h"
 #include "pe_builder.h"
@@ -19,14 +20,7 @@ namespace {
 using namespace emu_layout;
 using testing::GuestSession;
 
-std::string failure_text(const std::function<void()> &action) {
-  try {
-    action();
-  } catch (const Failure &failure) {
-    return failure.what();
-  }
-  return "(no failure)";
-}
+using testing::failure_text;
 
 // ---- calls ----
 

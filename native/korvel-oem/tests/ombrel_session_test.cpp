@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "failure.h"
+#include "failure_text.h"
 #include "oem_paths.h"
 #include "ombrel_test_dll.h"
 #include "temp_dir.h"
@@ -23,14 +24,7 @@ using testing::x86_call_import;
 using testing::x86_return;
 using ::testing::ElementsAre;
 
-std::string failure_text(const std::function<void()> &action) {
-  try {
-    action();
-  } catch (const Failure &failure) {
-    return failure.what();
-  }
-  return "(no failure)";
-}
+using testing::failure_text;
 
 std::vector<std::uint8_t> le32_bytes(std::uint32_t v) {
   return {static_cast<std::uint8_t>(v), static_cast<std::uint8_t>(v >> 8), static_cast<std::uint8_t>(v >> 16),

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "failure.h"
+#include "failure_text.h"
 #include "ombrel_api.h"
 #include "ombrel_frames.h"
 #include "temp_dir.h"
@@ -24,14 +25,7 @@ using ombrel::testing::FrameSpec;
 
 const std::filesystem::path kDll = KORVEL_OMBREL_TEST_DLL;
 
-std::string failure_text(const std::function<void()> &action) {
-  try {
-    action();
-  } catch (const Failure &failure) {
-    return failure.what();
-  }
-  return "(no failure)";
-}
+using testing::failure_text;
 
 // Runs `work` on a thread of its own, so it starts without a session.
 void on_fresh_thread(const std::function<void()> &work) {

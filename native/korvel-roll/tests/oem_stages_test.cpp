@@ -9,6 +9,7 @@
 #include "colour.h"
 #include "density.h"
 #include "failure.h"
+#include "failure_text.h"
 #include "temp_dir.h"
 
 namespace korvel {
@@ -16,14 +17,7 @@ namespace {
 
 using testing::TempDir;
 
-std::string failure_of(const std::function<void()> &call) {
-  try {
-    call();
-  } catch (const Failure &failure) {
-    return failure.what();
-  }
-  return "(no failure)";
-}
+using testing::failure_text;
 
 TEST(DpiRead, KeysWordsCommentsAndLatin1) {
   DpiValues values = oem_dpi_parse(
@@ -46,10 +40,10 @@ TEST(DpiRead, KeysWordsCommentsAndLatin1) {
   EXPECT_EQ(values.count("no equals sign"), 0u);
 
   const std::filesystem::path path = "/p.dpi";
-  EXPECT_EQ(failure_of([&] { oem_dpi_str(values, path, "blank"); }), "blank missing from /p.dpi");
-  EXPECT_EQ(failure_of([&] { oem_dpi_str(values, path, "absent"); }), "absent missing from /p.dpi");
+  EXPECT_EQ(failure_text([&] { oem_dpi_str(values, path, "blank"); }), "blank missing from /p.dpi");
+  EXPECT_EQ(failure_text([&] { oem_dpi_str(values, path, "absent"); }), "absent missing from /p.dpi");
   EXPECT_EQ(oem_dpi_float(values, path, "scale"), 1.5);
-  EXPECT_EQ(failure_of([&] { oem_dpi_float(values, path, "name"); }), "name: not a number");
+  EXPECT_EQ(failure_text([&] { oem_dpi_float(values, path, "name"); }), "name: not a number");
 }
 
 TEST(DpiRead, NumbersAndIntegers) {
@@ -57,17 +51,17 @@ TEST(DpiRead, NumbersAndIntegers) {
   EXPECT_EQ(oem_dpi_float(values, "/x", "a"), -25.0);
   EXPECT_TRUE(std::isinf(oem_dpi_float(values, "/x", "b")));
   EXPECT_TRUE(std::isnan(oem_dpi_float(values, "/x", "c")));
-  EXPECT_EQ(failure_of([&] { oem_dpi_float(values, "/x", "d"); }), "d: not a number");
+  EXPECT_EQ(failure_text([&] { oem_dpi_float(values, "/x", "d"); }), "d: not a number");
   EXPECT_EQ(oem_parse_int("+12"), 12);
   EXPECT_EQ(oem_parse_int("-7"), -7);
-  EXPECT_EQ(failure_of([] { oem_parse_int("1.5"); }), "not an integer: 1.5");
-  EXPECT_EQ(failure_of([] { oem_parse_int("-"); }), "not an integer: -");
-  EXPECT_EQ(failure_of([] { oem_parse_int("99999999999999999999"); }), "not an integer: 99999999999999999999");
+  EXPECT_EQ(failure_text([] { oem_parse_int("1.5"); }), "not an integer: 1.5");
+  EXPECT_EQ(failure_text([] { oem_parse_int("-"); }), "not an integer: -");
+  EXPECT_EQ(failure_text([] { oem_parse_int("99999999999999999999"); }), "not an integer: 99999999999999999999");
 }
 
 TEST(DpiRead, MissingFile) {
   TempDir dir;
-  EXPECT_EQ(failure_of([&] { oem_dpi_read(dir / "none.dpi"); }),
+  EXPECT_EQ(failure_text([&] { oem_dpi_read(dir / "none.dpi"); }),
             (dir / "none.dpi").string() + ": No such file or directory");
 }
 
@@ -85,9 +79,9 @@ TEST(SbaLoad, OptionsAndTheirErrors) {
   EXPECT_EQ(options.slope_delta_threshold, 0.01);
 
   dir.write("bad.dpi", "offsetOption = Sideways\n");
-  EXPECT_EQ(failure_of([&] { oem_sba_load(dir / "bad.dpi"); }), "offsetOption: unknown sideways");
+  EXPECT_EQ(failure_text([&] { oem_sba_load(dir / "bad.dpi"); }), "offsetOption: unknown sideways");
   dir.write("short.dpi", "offsetOption = orv_scplut_zero_pivot\nusescplut = true\n");
-  EXPECT_EQ(failure_of([&] { oem_sba_load(dir / "short.dpi"); }),
+  EXPECT_EQ(failure_text([&] { oem_sba_load(dir / "short.dpi"); }),
             "visualweighting missing from " + (dir / "short.dpi").string());
 }
 
@@ -118,10 +112,10 @@ TEST(SbaMapLoad, ChoosesTheParameterFileByKey) {
   EXPECT_EQ(oem_sba_map_load(sba.path(), -5), "sba-CN-default.dpi");
 
   std::filesystem::remove(sba / "SbaDPI/sba.map");
-  EXPECT_EQ(failure_of([&] { oem_sba_map_load(sba.path()); }),
+  EXPECT_EQ(failure_text([&] { oem_sba_map_load(sba.path()); }),
             (sba / "SbaDPI/sba.map").string() + ": No such file or directory");
   TempDir empty;
-  EXPECT_EQ(failure_of([&] { oem_sba_map_load(empty.path()); }),
+  EXPECT_EQ(failure_text([&] { oem_sba_map_load(empty.path()); }),
             (empty / "SbaDPI").string() + ": No such file or directory");
 }
 
@@ -198,17 +192,17 @@ TEST(ScpApply, EachChannelThroughItsTable) {
 }
 
 TEST(EmulatedStages, FailWithTheirOwnSentence) {
-  EXPECT_EQ(failure_of([] { oem_sba_analyze_roll("/dll", "/sba", {}, "x.dpi", {}, {}, std::nullopt); }),
+  EXPECT_EQ(failure_text([] { oem_sba_analyze_roll("/dll", "/sba", {}, "x.dpi", {}, {}, std::nullopt); }),
             "the emulated scene balance is not built into this library yet");
-  EXPECT_EQ(failure_of([] { oem_flesh_load("/dll", "/flesh", 1); }),
+  EXPECT_EQ(failure_text([] { oem_flesh_load("/dll", "/flesh", 1); }),
             "the emulated flesh analysis is not built into this library yet");
-  EXPECT_EQ(failure_of([] { oem_cna_load("/dll", "/cna.dpi", 1); }),
+  EXPECT_EQ(failure_text([] { oem_cna_load("/dll", "/cna.dpi", 1); }),
             "the emulated CNA stage is not built into this library yet");
-  EXPECT_EQ(failure_of([] { oem_dra_load("/dll", "/dra.dpi"); }),
+  EXPECT_EQ(failure_text([] { oem_dra_load("/dll", "/dra.dpi"); }),
             "the emulated DRA stage is not built into this library yet");
-  EXPECT_EQ(failure_of([] { oem_contrast_load("/dll", "/c.dpi"); }),
+  EXPECT_EQ(failure_text([] { oem_contrast_load("/dll", "/c.dpi"); }),
             "the emulated ContrastAdjust stage is not built into this library yet");
-  EXPECT_EQ(failure_of([] { oem_tcdfs_run("/dll", "/tcdfs", {}, {}, {}, 1); }),
+  EXPECT_EQ(failure_text([] { oem_tcdfs_run("/dll", "/tcdfs", {}, {}, {}, 1); }),
             "the emulated TCDFS scene balance is not built into this library yet");
 }
 
