@@ -16,6 +16,7 @@
 using namespace korvel;
 using korvel::testing::await;
 using korvel::testing::drainEvents;
+using korvel::testing::settleNativeCalls;
 
 namespace {
 
@@ -31,7 +32,7 @@ class NativeBridge : public ::testing::Test {
  protected:
   void SetUp() override { fake().reset(); }
   void TearDown() override {
-    drainEvents();
+    settleNativeCalls();
     // Every text and block the library handed out was given back, once.
     EXPECT_EQ(fake().outstanding(), 0);
     EXPECT_EQ(fake().badFrees(), 0);

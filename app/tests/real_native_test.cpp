@@ -27,7 +27,10 @@ QString failureOf(const std::function<void()> &call) {
 class RealNative : public ::testing::Test {
  protected:
   void SetUp() override { native::close(); }
-  void TearDown() override { native::close(); }
+  void TearDown() override {
+    settleNativeCalls();
+    native::close();
+  }
 };
 
 TEST_F(RealNative, CallsWithoutARollFailWithTheLibrarysMessage) {

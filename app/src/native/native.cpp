@@ -3,6 +3,7 @@
 #include <QPromise>
 #include <QThreadPool>
 #include <QTimer>
+#include <atomic>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -39,8 +40,11 @@ QThreadPool &workers() {
   return *pool;
 }
 
+std::atomic<int> inFlight{0};
+
 // Runs `work` on a worker and hands its outcome to `done` on the calling
-// thread, through a queued signal.
+// thread, through a queued signal. The call counts as in flight until `done`
+// has returned.
 template <class T>
 void runOff(std::function<T()> work, std::function<void(Outcome<T>)> done) {
   auto *courier = new Courier;
@@ -50,8 +54,10 @@ void runOff(std::function<T()> work, std::function<void(Outcome<T>)> done) {
       [courier, outcome, done = std::move(done)] {
         courier->deleteLater();
         done(std::move(*outcome));
+        inFlight.fetch_sub(1);
       },
       Qt::QueuedConnection);
+  inFlight.fetch_add(1);
   workers().start([courier, outcome, work = std::move(work)] {
     try {
       outcome->value = work();
@@ -232,6 +238,8 @@ QFuture<Json> pickNeutral(qint64 frame, const Json &edit, double x, double y) {
 QFuture<Json> setColourLock(bool on) {
   return replyCall([on](const Bindings &b, Arena &) { return need(b.setColourLock, "pf_set_colour_lock")(on); });
 }
+
+int callsInFlight() { return inFlight.load(); }
 
 void close() {
   const Bindings *b = loadedBindings();

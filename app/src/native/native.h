@@ -42,6 +42,11 @@ QFuture<Json> pickNeutral(qint64 frame, const Json &edit, double x, double y);
 
 QFuture<Json> setColourLock(bool on);
 
+// Calls started and not ended yet: a call ends once its outcome has been
+// handed over on the calling thread. Lets a caller (a test tearing down, a
+// window about to close) wait until no worker still holds the library.
+int callsInFlight();
+
 // Drops the native library's open roll, directly on the calling thread. Does
 // nothing when the library was never loaded; a second call does no harm.
 void close();

@@ -65,7 +65,7 @@ class RollFixture : public ::testing::Test {
     reports.clear();
   }
   void TearDown() override {
-    drainEvents();
+    settleNativeCalls();
     EXPECT_EQ(fake().outstanding(), 0);
     EXPECT_EQ(fake().badFrees(), 0);
   }

@@ -5,6 +5,9 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <gtest/gtest.h>
+
+#include "native/native.h"
 
 namespace korvel::testing {
 
@@ -24,6 +27,16 @@ void drainEvents() {
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
+}
+
+void settleNativeCalls() {
+  do {
+    if (!waitUntil([] { return native::callsInFlight() == 0; })) {
+      ADD_FAILURE() << native::callsInFlight() << " native calls never ended";
+      return;
+    }
+    drainEvents();
+  } while (native::callsInFlight() != 0);
 }
 
 void writeFile(const QString &path, const QByteArray &content) {

@@ -35,6 +35,11 @@ T await(QFuture<T> future) {
 // Handles the events queued so far, deferred deletions included.
 void drainEvents();
 
+// Waits until no native call is in flight and the events their endings
+// queued are handled; a handler that starts another call is waited for too.
+// Fails the test when a call never ends (a held reply nobody released).
+void settleNativeCalls();
+
 // Writes a file, creating its folders.
 void writeFile(const QString &path, const QByteArray &content);
 QByteArray readFile(const QString &path);

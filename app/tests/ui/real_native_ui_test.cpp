@@ -59,6 +59,7 @@ class RealShell : public ::testing::Test {
   void TearDown() override {
     shell.reset();
     setFolderChooser({});
+    settleNativeCalls();
     native::close();
   }
   Roll &roll() { return shell->roll(); }
