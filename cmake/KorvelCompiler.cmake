@@ -12,6 +12,13 @@ set(CMAKE_EXPORT_COMPILE_COMMANDS ON)
 
 include(KorvelCcache)
 
+# mold links the large test programs several times faster than the default
+# linker; the output is the same kind of ELF file.
+find_program(KORVEL_MOLD mold)
+if(KORVEL_MOLD)
+  add_link_options(-fuse-ld=mold)
+endif()
+
 # The pixel arithmetic is specified bit for bit: no fused multiply-adds and no
 # fast-math reassociation, so results match on every machine and thread count.
 add_compile_options(-Wall -Wextra -ffp-contract=off -fno-fast-math)

@@ -5,6 +5,16 @@
 #   sources) and registers it with CTest. SANITIZE adds the executable to the
 #   target `sanitized_tests` and the label `sanitize`, which the test command
 #   builds and runs again under the debug preset's sanitizers.
+#
+# What SANITIZE is for: the suites whose code can go wrong with memory in ways
+# a passing test does not show. Those are the C interface and its byte and
+# text hand-over, parsers of outside input (JSON requests, raws and .npy,
+# EEPROM sections, PE images, ICC profiles, parameter files), the emulation
+# layer, the allocator, and kernels that index planes, strides and tables by
+# computed positions. Suites that drive those same pieces end to end
+# (placement, previews, export, roll assembly) and the application's Qt code
+# run once, in the optimised build; their kernels and parsers are already
+# covered by the suites above.
 
 enable_testing()
 find_package(GTest REQUIRED)
@@ -18,6 +28,9 @@ function(korvel_add_test name)
   cmake_parse_arguments(T "SANITIZE;PLAIN" "" "SOURCES;LIBS;LABELS;ARGS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS})
+  # A suite compiles as one unit: its files share the heavy test and Qt
+  # headers, which dominate their compile time.
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 0)
   set(labels ${T_LABELS})
   if(T_SANITIZE)
     list(APPEND labels sanitize)

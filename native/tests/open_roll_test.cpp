@@ -15,6 +15,7 @@
 #include "last_error.h"
 #include "npy.h"
 #include "open_state.h"
+#include "roll_state_support.h"
 #include "temp_dir.h"
 
 namespace korvel {
@@ -22,6 +23,7 @@ namespace {
 
 namespace fs = std::filesystem;
 namespace syn = korvel::synthetic;
+using testing::roll_is_open;
 using testing::TempDir;
 
 std::mutex progress_lock;
@@ -41,11 +43,6 @@ Json open_json(const fs::path &work, const fs::path &folder) {
   Json json = Json::parse(reply);
   pf_free_string(reply);
   return json;
-}
-
-bool roll_is_open() {
-  std::lock_guard guard(roll_lock());
-  return open_roll_record().has_value();
 }
 
 std::string expect_error(const Json &reply) {

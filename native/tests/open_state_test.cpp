@@ -10,11 +10,13 @@
 #include "frame_placement.h"
 #include "korvel_invert.h"
 #include "last_error.h"
+#include "roll_state_support.h"
 #include "temp_dir.h"
 
 namespace korvel {
 namespace {
 
+using testing::roll_is_open;
 using testing::TempDir;
 
 std::string take(char *reply) {
@@ -46,11 +48,6 @@ void install_roll(const std::filesystem::path &work, std::vector<Scan> scans) {
   roll.generation = next_roll_generation();
   std::lock_guard guard(roll_lock());
   open_roll_record() = std::move(roll);
-}
-
-bool roll_is_open() {
-  std::lock_guard guard(roll_lock());
-  return open_roll_record().has_value();
 }
 
 class OpenStateTest : public ::testing::Test {

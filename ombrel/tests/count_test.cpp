@@ -15,10 +15,7 @@ namespace {
 using testing::Frame;
 using testing::FrameSpec;
 
-struct EngineDeleter {
-  void operator()(OmbrelEngine *engine) const { end(engine); }
-};
-using EnginePtr = std::unique_ptr<OmbrelEngine, EngineDeleter>;
+using testing::EnginePtr;
 
 FrameSpec dusty(int32_t width, int32_t height) {
   FrameSpec spec{width, height, 14, 0.1};

@@ -15,10 +15,7 @@ namespace {
 using testing::Frame;
 using testing::FrameSpec;
 
-struct EngineDeleter {
-  void operator()(OmbrelEngine *engine) const { end(engine); }
-};
-using EnginePtr = std::unique_ptr<OmbrelEngine, EngineDeleter>;
+using testing::EnginePtr;
 
 EnginePtr estimate(Frame &frame, const OmbrelInfoDynamicTag &info, int32_t bitDepth = 14) {
   EnginePtr engine(begin(101, testing::static_record(bitDepth)));

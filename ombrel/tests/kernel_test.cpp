@@ -19,14 +19,9 @@ using testing::DustMark;
 using testing::Frame;
 using testing::FrameSpec;
 
-struct EngineDeleter {
-  void operator()(OmbrelEngine *engine) const { end(engine); }
-};
-using EnginePtr = std::unique_ptr<OmbrelEngine, EngineDeleter>;
+using testing::EnginePtr;
 
-EnginePtr make_engine(int32_t bitDepth = 14) {
-  return EnginePtr(begin(101, testing::static_record(bitDepth)));
-}
+using testing::make_engine;
 
 // ---- a plain model of the correction, one sample at a time ----
 

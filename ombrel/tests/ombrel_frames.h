@@ -3,10 +3,13 @@
 // chosen crosstalk, with dust marks that darken all four planes alike.
 #pragma once
 
+#include <memory>
+
 #include <cstdint>
 #include <utility>
 #include <vector>
 
+#include "ombrel_api.h"
 #include "ombrel_records.h"
 
 namespace ombrel::testing {
@@ -75,6 +78,14 @@ double log_code(double sample, int32_t bitDepth);
 double sample_of_log_code(double code, int32_t bitDepth);
 
 OmbrelInfoStaticTag static_record(int32_t bitDepth = 14);
+
+// An engine that ends itself when the test lets go of it.
+struct EngineDeleter {
+  void operator()(OmbrelEngine *engine) const { end(engine); }
+};
+using EnginePtr = std::unique_ptr<OmbrelEngine, EngineDeleter>;
+
+inline EnginePtr make_engine(int32_t bitDepth = 14) { return EnginePtr(begin(101, static_record(bitDepth))); }
 
 // The record the native stage sends: the planes word is only checked for 0 in
 // the host build, so it carries a token.

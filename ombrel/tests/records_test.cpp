@@ -15,10 +15,7 @@ namespace {
 using testing::dynamic_record;
 using testing::static_record;
 
-struct EngineDeleter {
-  void operator()(OmbrelEngine *engine) const { end(engine); }
-};
-using EnginePtr = std::unique_ptr<OmbrelEngine, EngineDeleter>;
+using testing::EnginePtr;
 
 TEST(OmbrelRecords, VersionIs34) { EXPECT_EQ(version(), 34); }
 

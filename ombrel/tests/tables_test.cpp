@@ -12,14 +12,9 @@
 namespace ombrel {
 namespace {
 
-struct EngineDeleter {
-  void operator()(OmbrelEngine *engine) const { end(engine); }
-};
-using EnginePtr = std::unique_ptr<OmbrelEngine, EngineDeleter>;
+using testing::EnginePtr;
 
-EnginePtr make_engine(int32_t bitDepth) {
-  return EnginePtr(begin(101, testing::static_record(bitDepth)));
-}
+using testing::make_engine;
 
 TEST(OmbrelMath, DecimalLogAndPowerAgreeWithTheSystemLibrary) {
   for (double x : {1.0, 2.0, 3.0, 10.0, 1000.0, 4096.0, 16384.0, 12345.678, 1.1646, 1.02}) {

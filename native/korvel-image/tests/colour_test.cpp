@@ -7,9 +7,12 @@
 #include <numeric>
 #include <random>
 #include <vector>
+#include "cube_test_support.h"
 
 namespace korvel {
 namespace {
+
+using testing::identity_cube;
 
 // A table whose entry i holds i, so a result shows the index that was read.
 std::vector<float> index_table() {
@@ -106,14 +109,6 @@ TEST(FalloffTable, TinyFramesStillReachTheirCorner) {
   EXPECT_EQ(falloff_table(params, 3, 1).size(), 2u);  // cy = 1
 }
 
-ColourCube identity_cube(std::uint32_t n) {
-  ColourCube cube{n, {}};
-  for (std::uint32_t r = 0; r < n; ++r)
-    for (std::uint32_t g = 0; g < n; ++g)
-      for (std::uint32_t b = 0; b < n; ++b)
-        for (std::uint32_t v : {r, g, b}) cube.values.push_back(static_cast<float>(v) / static_cast<float>(n - 1));
-  return cube;
-}
 
 TEST(CubeLookup, CornersAndInterpolation) {
   ColourCube cube = identity_cube(3);

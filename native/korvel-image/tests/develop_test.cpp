@@ -10,9 +10,12 @@
 #include <vector>
 
 #include "image_views.h"
+#include "cube_test_support.h"
 
 namespace korvel {
 namespace {
+
+using testing::identity_cube;
 
 // Everything develop_frame takes besides the scan, with the "absent" defaults
 // of the raw-folder renderer.
@@ -35,14 +38,6 @@ struct Develop {
   }
 };
 
-ColourCube identity_cube(std::uint32_t n) {
-  ColourCube cube{n, {}};
-  for (std::uint32_t r = 0; r < n; ++r)
-    for (std::uint32_t g = 0; g < n; ++g)
-      for (std::uint32_t b = 0; b < n; ++b)
-        for (std::uint32_t v : {r, g, b}) cube.values.push_back(static_cast<float>(v) / static_cast<float>(n - 1));
-  return cube;
-}
 
 // A polynomial of constants only: every pixel gets these working values.
 ColourPolynomial constant_polynomial(float r, float g, float b) {

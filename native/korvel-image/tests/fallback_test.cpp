@@ -6,18 +6,13 @@
 #include <vector>
 
 #include "image_views.h"
+#include "cube_test_support.h"
 
 namespace korvel {
 namespace {
 
-ColourCube identity_cube(std::uint32_t n) {
-  ColourCube cube{n, {}};
-  for (std::uint32_t r = 0; r < n; ++r)
-    for (std::uint32_t g = 0; g < n; ++g)
-      for (std::uint32_t b = 0; b < n; ++b)
-        for (std::uint32_t v : {r, g, b}) cube.values.push_back(static_cast<float>(v) / static_cast<float>(n - 1));
-  return cube;
-}
+using testing::identity_cube;
+
 
 Array3<std::uint16_t> pixels(std::vector<std::array<std::uint16_t, 3>> list) {
   Array3<std::uint16_t> image(1, list.size(), 3);

@@ -21,7 +21,7 @@ using testing::matrix_trc_tags;
 using testing::mft2;
 using testing::TempDir;
 
-const std::string kProfiles = std::string(KORVEL_ASSETS_DIR) + "/profiles";
+using testing::kProfiles;
 
 using testing::failure_text;
 

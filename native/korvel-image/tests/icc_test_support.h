@@ -8,6 +8,11 @@
 
 namespace korvel::testing {
 
+#ifdef KORVEL_ASSETS_DIR
+// The shipped profiles folder of the source tree.
+inline const std::string kProfiles = std::string(KORVEL_ASSETS_DIR) + "/profiles";
+#endif
+
 inline void put_u16(std::string &out, std::uint32_t v) {
   out.push_back(static_cast<char>(v >> 8 & 0xff));
   out.push_back(static_cast<char>(v & 0xff));

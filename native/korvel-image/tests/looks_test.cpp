@@ -9,26 +9,20 @@
 #include "icc_test_support.h"
 #include "restore_test_support.h"
 #include "temp_dir.h"
+#include "cube_test_support.h"
 
 namespace korvel {
 namespace {
+
+using testing::identity_cube;
 
 using testing::icc_profile;
 using testing::identity_mft2;
 using testing::run_with_threads;
 using testing::TempDir;
 
-const std::string kProfiles = std::string(KORVEL_ASSETS_DIR) + "/profiles";
+using testing::kProfiles;
 
-ColourCube identity_cube(std::uint32_t n) {
-  ColourCube cube;
-  cube.points = n;
-  for (std::uint32_t r = 0; r < n; ++r)
-    for (std::uint32_t g = 0; g < n; ++g)
-      for (std::uint32_t b = 0; b < n; ++b)
-        for (std::uint32_t v : {r, g, b}) cube.values.push_back(static_cast<float>(v) / static_cast<float>(n - 1));
-  return cube;
-}
 
 ColourCube constant_cube(std::uint32_t n, float v) {
   ColourCube cube;

@@ -7,10 +7,12 @@
 #include <limits>
 #include <vector>
 
+#include "cube_test_support.h"
+
 namespace korvel {
 namespace {
 
-constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+using testing::kNaN;
 
 TEST(PixelMaps, EmptyImagesMapToEmptyOutputs) {
   for (auto [rows, columns] : {std::pair<std::size_t, std::size_t>{0, 5}, {5, 0}, {0, 0}}) {

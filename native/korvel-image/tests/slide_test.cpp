@@ -17,7 +17,7 @@ using testing::identity_mft2;
 using testing::run_with_threads;
 using testing::TempDir;
 
-const std::string kProfiles = std::string(KORVEL_ASSETS_DIR) + "/profiles";
+using testing::kProfiles;
 
 using testing::failure_text;
 

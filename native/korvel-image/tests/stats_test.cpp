@@ -6,10 +6,12 @@
 #include <limits>
 #include <vector>
 
+#include "cube_test_support.h"
+
 namespace korvel {
 namespace {
 
-constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+using testing::kNaN;
 
 TEST(Percentile, InterpolatesFromTheNearerEnd) {
   struct Case {
