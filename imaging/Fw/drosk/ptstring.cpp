@@ -283,12 +283,12 @@ ptstring<char> &ptstring<char>::append(const char *text, size_type n) {
 }
 
 void ptstring<char>::insert(const ptstring &inserted, ptstring &target, size_type position) {
-  const ptstring piece(inserted);  // shares: inserting a string into itself still works
-  const size_type n = piece.length(), old = target.length();
+  const ptstring copy(inserted);  // shares: inserting a string into itself still works
+  const size_type n = copy.length(), old = target.length();
   if (n == 0 || position >= old) return;
   target.resize(old + n);
   std::memmove(target.chars_ + position + n, target.chars_ + position, old - position);
-  std::memcpy(target.chars_ + position, piece.chars_, n);
+  std::memcpy(target.chars_ + position, copy.chars_, n);
 }
 
 void ptstring<char>::erase(size_type position, size_type count) {

@@ -38,7 +38,7 @@ class ptstring<char> {
   ptstring(const ptstring &other) noexcept;
   // The same as other.substr(position, count).
   ptstring(const ptstring &other, size_type position, size_type count);
-  // One representation holding both pieces.
+  // One representation holding both texts.
   ptstring(const char *first, size_type firstLength, const char *second, size_type secondLength);
   ~ptstring();
 
