@@ -228,6 +228,12 @@ ptstring<char>::size_type ptstring<char>::find_first_not_of(const char *set) con
   return length();
 }
 
+ptstring<char>::size_type ptstring<char>::find(char character, size_type start) const noexcept {
+  for (size_type i = start; i < length(); ++i)
+    if (chars_[i] == character) return i;
+  return npos;
+}
+
 ptstring<char>::size_type ptstring<char>::rfind(char character) const noexcept {
   for (size_type i = length(); i > 0; --i)
     if (chars_[i - 1] == character) return i - 1;

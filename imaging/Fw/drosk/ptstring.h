@@ -43,6 +43,8 @@ class ptstring<char> {
   ~ptstring();
 
   ptstring &operator=(const ptstring &other) noexcept;
+  // The metadata toolkit's name for sharing another string's characters.
+  ptstring &attach(const ptstring &other) noexcept { return *this = other; }
   ptstring &operator=(const char *text);
   ptstring &operator=(const std::string &text);
   ptstring &assign(const char *text, size_type n);
@@ -62,7 +64,11 @@ class ptstring<char> {
   size_type find(const ptstring &pattern, size_type start) const noexcept;
   size_type find_first_of(const char *set) const noexcept;
   size_type find_first_not_of(const char *set) const noexcept;
+  // The first occurrence of the character at or after `start`, or npos.
+  size_type find(char character, size_type start) const noexcept;
   size_type rfind(char character) const noexcept;
+  // The metadata toolkit's name for rfind.
+  size_type findLast(char character) const noexcept { return rfind(character); }
 
   ptstring substr(size_type position, size_type count) const;
   ptstring substr(size_type position) const { return substr(position, npos); }

@@ -83,6 +83,9 @@ TEST(ptstring, Search) {
   EXPECT_EQ(s.find(pts("b"), 5), 7u);
   EXPECT_EQ(s.find(pts(), 5), 5u);
   EXPECT_EQ(s.find(pts("b"), 99), npos);
+  EXPECT_EQ(s.find('b', 5), 7u);
+  EXPECT_EQ(s.find('b', 8), npos);
+  EXPECT_EQ(s.findLast('b'), s.rfind('b'));
 }
 
 TEST(ptstring, Comparison) {
@@ -116,6 +119,9 @@ TEST(ptstring, ConcatenationSharesAnEmptySidesPartner) {
   pts target;
   target += a;
   EXPECT_TRUE(target.sharesWith(a));
+  pts attached;
+  attached.attach(a);
+  EXPECT_TRUE(attached.sharesWith(a));
 }
 
 TEST(ptstring, InsertAndErase) {
