@@ -23,7 +23,7 @@
 #define KORVEL_IMAU_ENTRY_NAMES                                                                       \
   "DroskPtstringRepresent", "DroskPtstringAppend", "DroskPtstringInsert", "DroskPtstringErase",       \
       "DroskPtstringSubstr", "DroskPtstringFind", "DroskCountFamilyHold", "DroskCountFamilyRelease",  \
-      "DroskSimplifyTypeName", "DroskReadableTypeName", "KorvelIMAuLayout"
+      "DroskCountFamilyClassName", "DroskSimplifyTypeName", "DroskReadableTypeName", "KorvelIMAuLayout"
 
 extern "C" {
 
@@ -54,12 +54,15 @@ std::uint32_t IMA_CDECL DroskPtstringFind(const char *text, std::uint32_t length
 
 // Makes one object of a count family (0 count after the virtual table
 // pointer, 1 after a further word, 2 after an embedded error, 3 virtual base,
-// 4 polymorphic count) held by `holders` smart pointers; *object receives its
-// address. Returns a handle for DroskCountFamilyRelease, or null for an
-// unknown family.
+// 4 polymorphic count) held by `holders` (at least 1) smart pointers;
+// *object receives its address. Returns a handle for DroskCountFamilyRelease
+// and DroskCountFamilyClassName, or null for an unknown family or no holders.
 void *IMA_CDECL DroskCountFamilyHold(std::uint32_t family, std::uint32_t holders, void **object);
 // Releases the holders (the last release deletes the object).
 void IMA_CDECL DroskCountFamilyRelease(void *handle);
+// The readable class name of a probe object's dynamic type, from the
+// runtime's own type descriptor.
+const char *IMA_CDECL DroskCountFamilyClassName(void *handle);
 
 // ---- readable type names ----
 

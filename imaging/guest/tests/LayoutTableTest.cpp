@@ -128,6 +128,24 @@ TEST(LayoutTable, CountWordsMatchTheHostBuild) {
     }
   }
   EXPECT_EQ(guest.call("DroskCountFamilyHold", {9, 1, guest.reserve(4)}), 0u);
+  EXPECT_EQ(guest.call("DroskCountFamilyHold", {0, 0, guest.reserve(4)}), 0u);
+}
+
+// The runtime's own type descriptors of both builds give the bare class name.
+TEST(LayoutTable, ProbeObjectsNameTheirClassOnBothBuilds) {
+  ImaGuestSession guest;
+  const char *names[] = {"DroskCountAfterVtable", "DroskCountAfterWord", "DroskCountAfterError",
+                         "DroskCountVirtualBase", "DroskCountPolymorphic"};
+  for (std::uint32_t family = 0; family < 5; ++family) {
+    void *object = nullptr;
+    void *handle = DroskCountFamilyHold(family, 1, &object);
+    EXPECT_STREQ(DroskCountFamilyClassName(handle), names[family]);
+    DroskCountFamilyRelease(handle);
+
+    const std::uint32_t guestHandle = guest.call("DroskCountFamilyHold", {family, 1, guest.reserve(4)});
+    EXPECT_EQ(guest.text(guest.call("DroskCountFamilyClassName", {guestHandle})), names[family]);
+    guest.call("DroskCountFamilyRelease", {guestHandle});
+  }
 }
 
 }  // namespace layout_table_test

@@ -5,6 +5,7 @@
 
 #include "DroskCountFamilies.h"
 #include "DroskSmartPtr.h"
+#include "ImaCoreMisc.h"
 #include "KorvelIMAuEntries.h"
 #include "ptstring.h"
 
@@ -24,17 +25,20 @@ std::uint32_t writeRepresentation(const ptstring<char> &text, std::uint8_t *out)
 // The holders of one probe object; the handle that the entries hand out.
 struct Holders {
   virtual ~Holders() = default;
+  virtual const char *className() const = 0;
 };
 
 template <class T>
 struct HoldersOf : Holders {
+  const char *className() const override { return ImaCoreMisc::className(typeid(*pointers.front())); }
   std::vector<DroskSmartPtr<T>> pointers;
 };
 
-template <class T, class Counted = T>
+template <class T>
 void *hold(std::uint32_t holders, void **object) {
+  if (holders == 0) return nullptr;  // an object nobody holds would never be deleted
   auto *made = new T();
-  auto *handle = new HoldersOf<Counted>();
+  auto *handle = new HoldersOf<T>();
   for (std::uint32_t i = 0; i < holders; ++i) handle->pointers.emplace_back(made);
   *object = made;
   return handle;
@@ -95,5 +99,9 @@ void *IMA_CDECL DroskCountFamilyHold(std::uint32_t family, std::uint32_t holders
 }
 
 void IMA_CDECL DroskCountFamilyRelease(void *handle) { delete static_cast<drosk_guest_entries::Holders *>(handle); }
+
+const char *IMA_CDECL DroskCountFamilyClassName(void *handle) {
+  return static_cast<drosk_guest_entries::Holders *>(handle)->className();
+}
 
 }  // extern "C"
