@@ -128,10 +128,9 @@ StubTable emu_write_import_stubs(EmuSession &session, const std::vector<PeImport
   for (const PeImport &import : imports) {
     const auto address = le32(slot);
     write_or_fail(session, import.iat_address, address.data(), address.size());
-    const std::vector<std::uint8_t> stub =
-        form.kind == StubForm::Kind::cdecl_form
-            ? cdecl_stub(import.name)
-            : stdcall_stub(form.argument_words ? form.argument_words(import.name) : 0);
+    const std::uint32_t words = form.argument_words ? form.argument_words(import.name) : 0;
+    const bool cdecl = form.kind == StubForm::Kind::cdecl_form || (form.kind == StubForm::Kind::mixed_form && words == 0);
+    const std::vector<std::uint8_t> stub = cdecl ? cdecl_stub(import.name) : stdcall_stub(words);
     write_or_fail(session, slot, stub.data(), stub.size());
     table[slot] = import.name;
     slot += kStubSlot;
@@ -140,7 +139,8 @@ StubTable emu_write_import_stubs(EmuSession &session, const std::vector<PeImport
 }
 
 std::unique_ptr<EmuSession> emu_context_new(const std::filesystem::path &library,
-                                            std::unique_ptr<EmuSessionData> data, ImportHandler handler) {
+                                            std::unique_ptr<EmuSessionData> data, ImportHandler handler,
+                                            const StubForm &form) {
   auto image = std::make_shared<const PeImage>(pe_load_dll(library));
   std::unique_ptr<EmuSession> session = emu_open(std::move(data), std::move(handler));
   session->library_ = library;
@@ -150,7 +150,7 @@ std::unique_ptr<EmuSession> emu_context_new(const std::filesystem::path &library
   emu_map_region(*session, kStackBase, kStackSize);
   emu_map_region(*session, kHeapBase, kHeapSize);
   emu_map_region(*session, kStubBase, kStubAreaSize);
-  session->stubs = emu_write_import_stubs(*session, image->imports, kStubBase, StubForm::cdecl_stubs());
+  session->stubs = emu_write_import_stubs(*session, image->imports, kStubBase, form);
   session->heap_top = kHeapBase;
   const std::uint8_t hlt = 0xF4;
   write_or_fail(*session, kReturnTrap, &hlt, 1);
@@ -259,6 +259,25 @@ std::vector<std::uint16_t> emu_read_u16s(EmuSession &session, std::uint32_t addr
   for (std::size_t i = 0; i < n; ++i)
     values[i] = static_cast<std::uint16_t>(bytes[2 * i] | bytes[2 * i + 1] << 8);
   return values;
+}
+
+std::string emu_read_text(EmuSession &session, std::uint32_t address, std::size_t limit) {
+  std::string text;
+  std::uint8_t chunk[64];
+  for (std::uint64_t at = address; text.size() < limit; at += sizeof chunk) {
+    std::size_t n = sizeof chunk;
+    // Near the end of a mapped area read byte by byte.
+    if (uc_mem_read(session.engine(), at, chunk, n) != UC_ERR_OK) {
+      for (n = 0; n < sizeof chunk && uc_mem_read(session.engine(), at + n, chunk + n, 1) == UC_ERR_OK; ++n) {
+      }
+    }
+    for (std::size_t i = 0; i < n && text.size() < limit; ++i) {
+      if (chunk[i] == 0) return text;
+      text.push_back(static_cast<char>(chunk[i]));
+    }
+    if (n < sizeof chunk) break;
+  }
+  return text;
 }
 
 std::uint32_t emu_read_u32(EmuSession &session, std::uint32_t address) {

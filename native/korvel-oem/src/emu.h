@@ -65,14 +65,20 @@ using ImportHandler = std::function<void(EmuSession &session, std::uint32_t addr
 // the x87 forms for the answers that leave results on the register stack;
 // stdcall stubs end in `ret 4n`, n being the import's count of argument
 // words given by the session kind (0 for names it does not know).
+// The mixed form, for a library that imports both a C runtime and Windows
+// functions, writes the cdecl stub for every name that the session kind
+// gives no argument words and the stdcall stub for the others.
 struct StubForm {
-  enum class Kind { cdecl_form, stdcall_form };
+  enum class Kind { cdecl_form, stdcall_form, mixed_form };
   Kind kind = Kind::cdecl_form;
   std::function<std::uint32_t(const std::string &name)> argument_words;
 
   static StubForm cdecl_stubs() { return {}; }
   static StubForm stdcall_stubs(std::function<std::uint32_t(const std::string &)> words) {
     return {Kind::stdcall_form, std::move(words)};
+  }
+  static StubForm mixed_stubs(std::function<std::uint32_t(const std::string &)> words) {
+    return {Kind::mixed_form, std::move(words)};
   }
 };
 
@@ -110,7 +116,8 @@ class EmuSession {
 
   friend std::unique_ptr<EmuSession> emu_open(std::unique_ptr<EmuSessionData>, ImportHandler);
   friend std::unique_ptr<EmuSession> emu_context_new(const std::filesystem::path &,
-                                                     std::unique_ptr<EmuSessionData>, ImportHandler);
+                                                     std::unique_ptr<EmuSessionData>, ImportHandler,
+                                                     const StubForm &);
   friend void emu_add_import_hook(EmuSession &, std::uint32_t, std::uint32_t);
   friend std::uint32_t emu_call(EmuSession &, std::uint32_t, std::span<const std::uint32_t>,
                                 std::uint32_t, std::uint32_t);
@@ -156,10 +163,12 @@ void emu_map_image(EmuSession &session, const PeImage &image);
 void emu_add_import_hook(EmuSession &session, std::uint32_t begin, std::uint32_t end);
 
 // A general or extended session: loads the library, maps image, stack, heap
-// and stub area, writes the cdecl stubs from 0x7f000000, the return trap and
-// the hook over the stub area. Runs no code of the library.
+// and stub area, writes the stubs (cdecl unless told otherwise) from
+// 0x7f000000, the return trap and the hook over the stub area. Runs no code
+// of the library.
 std::unique_ptr<EmuSession> emu_context_new(const std::filesystem::path &library,
-                                            std::unique_ptr<EmuSessionData> data, ImportHandler handler);
+                                            std::unique_ptr<EmuSessionData> data, ImportHandler handler,
+                                            const StubForm &form = StubForm::cdecl_stubs());
 
 // Writes each import's stub address into its IAT slot and the stub bytes into
 // its 16-byte slot from `first_slot` on; returns the new stub table.
@@ -205,6 +214,9 @@ std::vector<std::uint8_t> emu_read_bytes(EmuSession &session, std::uint32_t addr
 void emu_write_bytes(EmuSession &session, std::uint32_t address, std::span<const std::uint8_t> bytes);
 std::vector<std::uint16_t> emu_read_u16s(EmuSession &session, std::uint32_t address, std::size_t n);
 std::uint32_t emu_read_u32(EmuSession &session, std::uint32_t address);
+// The zero-terminated text at `address`, at most `limit` bytes of it; the
+// text ends early where guest memory ends.
+std::string emu_read_text(EmuSession &session, std::uint32_t address, std::size_t limit = 1 << 20);
 double emu_read_f64(EmuSession &session, std::uint32_t address);
 // Whether every byte of [address, address + n) is mapped.
 bool emu_range_mapped(EmuSession &session, std::uint64_t address, std::uint64_t n);

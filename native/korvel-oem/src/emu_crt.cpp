@@ -110,6 +110,53 @@ ImportAnswer answer_unary(EmuSession &session, double (*f)(double)) {
   return ImportAnswer::done();
 }
 
+// realloc from the bump heap: a new block holding the old block's bytes.
+// The heap keeps no block sizes, so as many bytes are copied as the new block
+// holds or the heap has handed out past the old block's start.
+ImportAnswer answer_realloc(EmuSession &session) {
+  const std::uint32_t old = emu_read_arg(session, 0);
+  const std::uint32_t size = emu_read_arg(session, 1);
+  bool failed = false;
+  const std::uint32_t block = allocate_or_fail(session, size, failed);
+  if (failed) return ImportAnswer::done();
+  if (old >= emu_layout::kHeapBase && old < session.heap_top) {
+    const std::uint32_t n = std::min(size, block - old);
+    emu_write_bytes(session, block, emu_read_bytes(session, old, n));
+  }
+  return ImportAnswer::of(block);
+}
+
+// Texts are compared as unsigned bytes, as the C library does.
+ImportAnswer answer_text_compare(EmuSession &session, std::size_t limit) {
+  const std::string a = emu_read_text(session, emu_read_arg(session, 0), limit);
+  const std::string b = emu_read_text(session, emu_read_arg(session, 1), limit);
+  const int order = a.compare(b);
+  return ImportAnswer::of(static_cast<std::uint32_t>(order < 0 ? -1 : order > 0 ? 1 : 0));
+}
+
+ImportAnswer answer_memcmp(EmuSession &session) {
+  const std::uint32_t n = emu_read_arg(session, 2);
+  const auto a = emu_read_bytes(session, emu_read_arg(session, 0), n);
+  const auto b = emu_read_bytes(session, emu_read_arg(session, 1), n);
+  const auto diff = std::mismatch(a.begin(), a.end(), b.begin());
+  if (diff.first == a.end()) return ImportAnswer::of(0);
+  return ImportAnswer::of(static_cast<std::uint32_t>(*diff.first < *diff.second ? -1 : 1));
+}
+
+ImportAnswer answer_memchr(EmuSession &session) {
+  const std::uint32_t start = emu_read_arg(session, 0);
+  const auto wanted = static_cast<std::uint8_t>(emu_read_arg(session, 1));
+  const std::uint32_t n = emu_read_arg(session, 2);
+  for (std::uint64_t done = 0; done < n;) {
+    const auto piece = static_cast<std::size_t>(std::min<std::uint64_t>(kCopyChunk, n - done));
+    const auto bytes = emu_read_bytes(session, static_cast<std::uint32_t>(start + done), piece);
+    const auto found = std::find(bytes.begin(), bytes.end(), wanted);
+    if (found != bytes.end()) return ImportAnswer::of(static_cast<std::uint32_t>(start + done + (found - bytes.begin())));
+    done += piece;
+  }
+  return ImportAnswer::of(0);
+}
+
 double floor_of(double x) { return std::floor(x); }
 double ceil_of(double x) { return std::ceil(x); }
 double acos_of(double x) { return std::acos(x); }
@@ -125,6 +172,13 @@ ImportAnswer emu_crt_imports(EmuSession &session, const std::string &name, const
   if (name == "free" || name == "??3@YAXPAX@Z") return ImportAnswer::of(0);
   if (name == "memset") return answer_memset(session);
   if (name == "memcpy" || name == "memmove") return answer_memmove(session);
+  if (name == "realloc") return answer_realloc(session);
+  if (name == "memcmp") return answer_memcmp(session);
+  if (name == "memchr") return answer_memchr(session);
+  if (name == "strlen")
+    return ImportAnswer::of(static_cast<std::uint32_t>(emu_read_text(session, emu_read_arg(session, 0)).size()));
+  if (name == "strcmp") return answer_text_compare(session, std::size_t{1} << 20);
+  if (name == "strncmp") return answer_text_compare(session, emu_read_arg(session, 2));
   if (name == "floor") return answer_rounding(session, floor_of);
   if (name == "ceil") return answer_rounding(session, ceil_of);
   if (name == "_ftol") return answer_ftol(session);

@@ -1,7 +1,7 @@
 // Host answers to the runtime functions that every general and extended
-// session shares (heap, memory copies, x87 helpers, floor and ceil, setjmp
-// and longjmp), and the import handler that puts them before an adapter's
-// own answers.
+// session shares (heap, memory copies and comparisons, text lengths, x87
+// helpers, floor and ceil, setjmp and longjmp), and the import handler that
+// puts them before an adapter's own answers.
 #pragma once
 
 #include <cstdint>

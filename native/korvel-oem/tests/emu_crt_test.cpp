@@ -113,6 +113,55 @@ TEST_F(CrtMemory, OverlappingCopiesMoveAsMemmoveForBothNames) {
   }
 }
 
+// ---- texts and comparisons ----
+
+using CrtText = GuestSession;
+
+std::uint32_t put_text(EmuSession &session, const std::string &text) {
+  return emu_heap_alloc(session, std::vector<std::uint8_t>(text.c_str(), text.c_str() + text.size() + 1));
+}
+
+TEST_F(CrtText, ComparisonsAndLengths) {
+  struct Case {
+    const char *routine;
+    std::string a, b;
+    std::uint32_t n;
+    std::int32_t expected;
+  };
+  const Case cases[] = {
+      {"guest_strcmp", "abc", "abc", 0, 0},     {"guest_strcmp", "abc", "abd", 0, -1},
+      {"guest_strcmp", "b", "abc", 0, 1},       {"guest_strcmp", "ab", "abc", 0, -1},
+      {"guest_strcmp", "\xff", "a", 0, 1},      {"guest_strncmp", "abcX", "abcY", 3, 0},
+      {"guest_strncmp", "abcX", "abcY", 4, -1}, {"guest_strncmp", "a", "b", 0, 0},
+      {"guest_memcmp", std::string("ab\0x", 4), std::string("ab\0y", 4), 4, -1}, {"guest_memcmp", "same", "same", 4, 0},
+  };
+  for (const Case &c : cases) {
+    const std::uint32_t a = put_text(*session, c.a), b = put_text(*session, c.b);
+    // strcmp ignores the third word (the caller pops it).
+    const auto result = static_cast<std::int32_t>(call(c.routine, {a, b, c.n}));
+    EXPECT_EQ(result, c.expected) << c.routine << "(" << c.a << ", " << c.b << ", " << c.n << ")";
+  }
+  EXPECT_EQ(call("guest_strlen", {put_text(*session, "seven..")}), 7u);
+  EXPECT_EQ(call("guest_strlen", {put_text(*session, "")}), 0u);
+}
+
+TEST_F(CrtText, MemchrFindsTheFirstByteWithinTheCount) {
+  const std::uint32_t block = put_text(*session, "abcabc");
+  EXPECT_EQ(call("guest_memchr", {block, 'c', 6}), block + 2);
+  EXPECT_EQ(call("guest_memchr", {block, 0x100 + 'b', 6}), block + 1);  // the low byte counts
+  EXPECT_EQ(call("guest_memchr", {block, 'c', 2}), 0u);
+  EXPECT_EQ(call("guest_memchr", {block, 'z', 7}), 0u);
+}
+
+TEST_F(CrtText, ReallocKeepsTheBlocksBytes) {
+  const std::uint32_t block = emu_heap_alloc(*session, std::vector<std::uint8_t>{1, 2, 3, 4});
+  const std::uint32_t grown = call("guest_realloc", {block, 64});
+  EXPECT_NE(grown, block);
+  EXPECT_EQ(emu_read_bytes(*session, grown, 4), (std::vector<std::uint8_t>{1, 2, 3, 4}));
+  const std::uint32_t fresh = call("guest_realloc", {0, 8});
+  EXPECT_EQ(emu_read_bytes(*session, fresh, 8), std::vector<std::uint8_t>(8, 0));
+}
+
 TEST_F(CrtMemory, LargeOverlappingCopiesKeepEveryByte) {
   // Longer than the host's copy piece, in both directions.
   constexpr std::uint32_t n = 3 << 20;

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 #include <stdexcept>
 
@@ -119,6 +120,23 @@ TEST_F(EmuCall, AnAnswerMayEndTheGuestCallItself) {
   EXPECT_EQ(call("guest_unhandled"), 100u);
   EXPECT_EQ(call("guest_unhandled"), 100u);
   EXPECT_EQ(session->data<ReturningKind>().answered, 2);
+}
+
+// A library that imports runtime and Windows functions side by side: names
+// the session gives argument words get the stdcall stub, the rest the cdecl
+// one (floor keeps its x87 form).
+TEST_F(EmuCall, MixedStubsPopOnlyTheNamedFunctionsWords) {
+  const auto words = [](const std::string &name) -> std::uint32_t { return name == "rand" ? 2 : 0; };
+  session = emu_context_new(KORVEL_TEST_GUEST_DLL, nullptr, emu_import_handler("OEM code", [](EmuSession &, const std::string &name) {
+                              return name == "rand" ? ImportAnswer::of(1) : ImportAnswer::unknown();
+                            }),
+                            StubForm::mixed_stubs(words));
+  std::map<std::string, std::vector<std::uint8_t>> stubs;
+  for (const auto &[address, name] : emu_stub_table(*session)) stubs[name] = emu_read_bytes(*session, address, 3);
+  EXPECT_EQ(stubs["rand"], (std::vector<std::uint8_t>{0xC2, 0x08, 0x00}));
+  EXPECT_EQ(stubs["malloc"][0], 0xC3);
+  EXPECT_EQ(stubs["floor"][0], 0xDD);
+  EXPECT_EQ(call("guest_malloc", {8}) % 16, 0u);
 }
 
 TEST_F(EmuCall, HostErrorsInsideTheHandlerReachTheCaller) {

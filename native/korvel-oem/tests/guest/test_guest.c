@@ -16,6 +16,12 @@ void free(void *block);
 void *memset(void *dest, int fill, size_t n);
 void *memcpy(void *dest, const void *src, size_t n);
 void *memmove(void *dest, const void *src, size_t n);
+int memcmp(const void *a, const void *b, size_t n);
+void *memchr(const void *block, int value, size_t n);
+void *realloc(void *block, size_t size);
+size_t strlen(const char *text);
+int strcmp(const char *a, const char *b);
+int strncmp(const char *a, const char *b, size_t n);
 double floor(double x);
 double ceil(double x);
 double second_floor(double x);  // "floor" of MSVCRT.dll
@@ -54,6 +60,12 @@ GUEST_EXPORT int guest_free(void *block) {
 GUEST_EXPORT void *guest_memset(void *dest, int fill, unsigned n) { return memset(dest, fill, n); }
 GUEST_EXPORT void *guest_memcpy(void *dest, const void *src, unsigned n) { return memcpy(dest, src, n); }
 GUEST_EXPORT void *guest_memmove(void *dest, const void *src, unsigned n) { return memmove(dest, src, n); }
+GUEST_EXPORT int guest_memcmp(const void *a, const void *b, unsigned n) { return memcmp(a, b, n); }
+GUEST_EXPORT void *guest_memchr(const void *block, int value, unsigned n) { return memchr(block, value, n); }
+GUEST_EXPORT void *guest_realloc(void *block, unsigned size) { return realloc(block, size); }
+GUEST_EXPORT unsigned guest_strlen(const char *text) { return strlen(text); }
+GUEST_EXPORT int guest_strcmp(const char *a, const char *b) { return strcmp(a, b); }
+GUEST_EXPORT int guest_strncmp(const char *a, const char *b, unsigned n) { return strncmp(a, b, n); }
 
 // A block from malloc filled with memset, copied with memcpy into a second
 // one, rounded values written into it, released with free.

@@ -1,0 +1,28 @@
+// The intrusive reference count of the imaging library's shared objects: one
+// 32-bit word inside the object, changed only by atomic instructions.
+//
+// A new object has count 0, the first smart pointer makes it 1, and the
+// destructor leaves -1 behind. A copy of a counted object is a new object,
+// so copying never copies the count.
+#pragma once
+
+#include <cstdint>
+
+#include "DroskPlatform.h"
+
+template <class Mutex>
+class DroskRefCount {
+ public:
+  DroskRefCount() noexcept : count(0) {}
+  DroskRefCount(const DroskRefCount &) noexcept : count(0) {}
+  DroskRefCount &operator=(const DroskRefCount &) noexcept { return *this; }
+  ~DroskRefCount() { count.store(-1); }
+
+  void incRef() const noexcept { count.fetch_add(1); }
+  // True when this decrement brought the count to zero; the caller that gets
+  // true is the only one that may delete the object.
+  bool decRef() const noexcept { return count.fetch_sub(1) == 1; }
+  std::int32_t refCount() const noexcept { return count.load(); }
+
+  mutable drosk_platform::Atomic32 count;
+};

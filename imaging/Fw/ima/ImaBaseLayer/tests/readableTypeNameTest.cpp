@@ -1,0 +1,77 @@
+// Readable type names.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "ImaCoreMisc.h"
+#include "readableTypeName.h"
+#include "simplifyTypeName.h"
+#include "typeInfoName.h"
+
+// A plain class of the global namespace, as the graph's classes are.
+class ImaTransformGroup {
+ public:
+  virtual ~ImaTransformGroup() = default;
+};
+class ImaTransformGroupChild : public ImaTransformGroup {};
+
+namespace readable_type_name_test {
+
+
+TEST(simplifyTypeName, Rules) {
+  struct Case {
+    const char *raw, *readable;
+  };
+  const Case cases[] = {
+      {"class ImaTransformGroup", "ImaTransformGroup"},
+      {"struct ImaTileId", "ImaTileId"},
+      {"enum ImaLayout", "ImaLayout"},
+      {"class std::vector<int,class std::allocator<int> >", "vector<int,A >"},
+      {"class std::map<int,int,struct std::less<int>,class std::allocator<struct std::pair<int const ,int> > >",
+       "map<int,int,less<int>,A >"},
+      // every allocator list, however deeply nested, becomes A
+      {"std::vector<std::vector<int, std::allocator<int>>, std::allocator<std::vector<int, std::allocator<int>>>>",
+       "vector<vector<int, A>, A>"},
+      {"a<b<c>>>", "a<b<c> > >"},
+      {"void (__cdecl*)(int)", "void (*)(int)"},
+      {"ImaPadOpT<short>", "ImaPadOpT<short>"},
+      {"allocator", "A"},
+      {"", ""},
+  };
+  for (const Case &c : cases) EXPECT_EQ(simplifiedTypeName(c.raw), c.readable) << c.raw;
+}
+
+TEST(simplifyTypeName, BufferFormIsCutToFit) {
+  char buffer[8];
+  EXPECT_STREQ(simplifyTypeName("a<b<c>>>", buffer, sizeof buffer), "a<b<c> ");
+  EXPECT_STREQ(simplifyTypeName("class X", buffer, sizeof buffer), "X");
+  EXPECT_STREQ(simplifyTypeName("class X", buffer, 1), "");
+}
+
+TEST(readableTypeName, MangledNamesAreDemangledFirst) {
+  EXPECT_STREQ(readableTypeName("17ImaTransformGroup"), "ImaTransformGroup");
+  EXPECT_STREQ(readableTypeName(typeid(std::vector<int>).name()), "vector<int, A >");
+  EXPECT_STREQ(readableTypeName(typeid(std::vector<std::vector<int>>).name()), "vector<vector<int, A >, A >");
+  EXPECT_STREQ(readableTypeName(typeid(std::map<int, int>).name()), "map<int, int, less<int>, A >");
+  // Not a mangled name: simplified as it stands.
+  EXPECT_STREQ(readableTypeName("class ImaTransformGroup"), "ImaTransformGroup");
+}
+
+TEST(readableTypeName, TextIsCachedForTheProcess) {
+  const char *first = readableTypeName("12ImaTileCache");
+  EXPECT_EQ(readableTypeName("12ImaTileCache"), first);
+  EXPECT_STREQ(first, "ImaTileCache");
+}
+
+TEST(ImaCoreMisc, PlainClassComesOutAsItsBareName) {
+  const ImaTransformGroup group;
+  const ImaTransformGroupChild child;
+  const ImaTransformGroup &asBase = child;
+  EXPECT_STREQ(ImaCoreMisc::className(typeid(group)), "ImaTransformGroup");
+  EXPECT_STREQ(ImaCoreMisc::className(typeid(asBase)), "ImaTransformGroupChild");
+  EXPECT_STREQ(ImaCoreMisc::demangleTypeName(typeInfoName(typeid(group))), "ImaTransformGroup");
+}
+
+}  // namespace readable_type_name_test

@@ -1,0 +1,60 @@
+#include "KorvelIMAuLayout.h"
+
+#include <cstddef>
+
+#include "DroskCountFamilies.h"
+#include "DroskError.h"
+
+// The count families are not standard-layout classes; GCC lays their
+// non-virtual bases out at fixed offsets, which is what the table records.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
+
+#if defined(KORVEL_IMA_QUORIX24)
+#define KORVEL_IMA_BUILD_QUORIX24 1u
+#else
+#define KORVEL_IMA_BUILD_QUORIX24 0u
+#endif
+
+namespace korvel_imau_layout {
+
+// The offset of a virtual base is kept in the object's virtual table, this
+// many bytes before the address the virtual table pointer holds (the
+// Itanium C++ ABI's place of the first virtual-base offset).
+constexpr std::int32_t kVirtualBaseOffsetSlot = -3 * static_cast<std::int32_t>(sizeof(void *));
+
+}  // namespace korvel_imau_layout
+
+extern "C" const KorvelLayoutEntry KorvelIMAuLayout[] = {
+    {"build.quorix24", KORVEL_IMA_BUILD_QUORIX24},
+    // Where the count word of a shared object sits, by the way it carries it.
+    {"DroskRefCount.count", offsetof(DroskRefCount<DroskMutex>, count)},
+    {"VDroskRefCount.count", offsetof(DroskCountPolymorphic, count)},
+    {"count.afterVtable", offsetof(DroskCountAfterVtable, count)},
+    {"count.afterVtableAndWord", offsetof(DroskCountAfterWord, count)},
+    {"count.afterDroskError", offsetof(DroskCountAfterError, count)},
+    {"count.virtualBaseOffsetSlot", static_cast<std::uint32_t>(korvel_imau_layout::kVirtualBaseOffsetSlot)},
+    // The fields of the library's error.
+    {"DroskError.size", sizeof(DroskError)},
+    {"DroskError.component", offsetof(DroskError, component)},
+    {"DroskError.code", offsetof(DroskError, code)},
+    {"DroskError.line", offsetof(DroskError, line)},
+    {"DroskError.file", offsetof(DroskError, file)},
+    {"DroskError.time", offsetof(DroskError, time)},
+    {"DroskError.message", offsetof(DroskError, message)},
+    {"DroskError.valid", offsetof(DroskError, valid)},
+    {"DroskError.refCount", offsetof(DroskError, refCount)},
+    {nullptr, 0},
+};
+
+#if defined(__i386__)
+// The 32-bit build lays the counts out where the native library expects them.
+static_assert(offsetof(DroskRefCount<DroskMutex>, count) == 0, "the count is the whole DroskRefCount");
+static_assert(offsetof(DroskCountPolymorphic, count) == 4, "the polymorphic count follows the vtable pointer");
+static_assert(offsetof(DroskCountAfterVtable, count) == 4, "count directly after the vtable pointer");
+static_assert(offsetof(DroskCountAfterWord, count) == 8, "count after the vtable pointer and one word");
+static_assert(offsetof(DroskCountAfterError, count) == sizeof(DroskError), "count after a whole DroskError");
+static_assert(offsetof(DroskError, component) == 4, "the error's fields follow its vtable pointer");
+#endif
+
+#pragma GCC diagnostic pop

@@ -1,0 +1,159 @@
+// The system services of the imaging library: re-entrant locks, threads,
+// thread-local values, 32-bit atomics, the last system error and its text,
+// calendar-time text, the machine probe, text conversions and buffered files
+// with 64-bit positions.
+//
+// The library is built twice from the same sources: for the host on the C++
+// standard library (DroskPlatformHost.cpp) and as a 32-bit Windows DLL on the
+// Win32 API and the C runtime (DroskPlatformWin32.cpp), whose compiler has no
+// std::mutex or std::thread. No other code of the library calls the system.
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace drosk_platform {
+
+// Counts are changed by one atomic instruction on both targets.
+using Atomic32 = std::atomic<std::int32_t>;
+static_assert(Atomic32::is_always_lock_free, "32-bit atomics must be lock-free");
+static_assert(sizeof(Atomic32) == 4, "a count is one 32-bit word");
+
+// A lock that the thread holding it may enter again (a critical section).
+class RecursiveLock {
+ public:
+  RecursiveLock();
+  RecursiveLock(const RecursiveLock &) = delete;
+  RecursiveLock &operator=(const RecursiveLock &) = delete;
+  ~RecursiveLock();
+  void enter();
+  void leave();
+
+ private:
+  alignas(8) unsigned char storage_[64];
+};
+
+// A thread routine; its result is the thread's exit code.
+using ThreadRoutine = std::uint32_t (*)(void *argument);
+
+// One thread that its owner starts and waits for.
+class Thread {
+ public:
+  Thread() = default;
+  Thread(const Thread &) = delete;
+  Thread &operator=(const Thread &) = delete;
+  // Waits for a started thread that nobody has waited for.
+  ~Thread();
+
+  // False when no thread could be made.
+  bool start(ThreadRoutine routine, void *argument);
+  // -2 lowest .. 2 highest, 0 normal; false for other values, for a thread
+  // not running, or when the system refuses.
+  bool setPriority(int priority);
+  // Waits for the thread to end; returns its exit code (0 when none ran).
+  std::uint32_t join();
+  // The system's identifier of the started thread (0 before start).
+  std::uint32_t id() const { return id_; }
+
+  static std::uint32_t currentId();
+
+ private:
+  void *handle_ = nullptr;
+  std::uint32_t id_ = 0;
+};
+
+// One pointer-sized value per thread, null on every thread at first.
+class ThreadLocalSlot {
+ public:
+  ThreadLocalSlot();
+  ThreadLocalSlot(const ThreadLocalSlot &) = delete;
+  ThreadLocalSlot &operator=(const ThreadLocalSlot &) = delete;
+  ~ThreadLocalSlot();
+  void *get() const;
+  void set(void *value);
+
+ private:
+  std::uint32_t index_ = 0;
+};
+
+// ---- the last system error ----
+
+std::uint32_t lastErrorCode();
+void setLastErrorCode(std::uint32_t code);
+// The system's message for `code` in the user's language without its final
+// line break, as narrow text with "?" for characters that have no narrow
+// form; empty when the system has none.
+std::string errorMessageText(std::uint32_t code);
+
+// ---- time ----
+
+std::int64_t calendarTimeNow();
+// The classic 24-character local-time text ("Wed Dec 16 23:12:33 2026").
+std::string calendarTimeText(std::int64_t seconds);
+
+// ---- the machine probe ----
+
+struct MachineInfo {
+  bool ntFamily = false;       // the Windows NT platform family
+  bool windows9xFamily = false;
+  std::int32_t majorVersion = 0;
+  std::int32_t minorVersion = 0;
+  std::string servicePack;     // the system's service-pack text
+  bool intel32Architecture = false;
+  std::uint32_t processorType = 0;  // 386, 486, 586, ...
+  std::uint32_t processorLevel = 0;
+};
+
+MachineInfo probeMachine();
+// The signature and feature words of the processor identification
+// instruction, first leaf; false when the processor has none.
+bool processorIdentification(std::uint32_t &signature, std::uint32_t &features);
+
+// ---- text conversions (UTF-8 on the host, the C runtime's locale on Windows) ----
+
+std::u16string wideFromNarrow(std::string_view text);
+// The one byte that a wide character converts to; false when it converts to
+// none or to several.
+bool narrowCharFromWide(char16_t character, char &out);
+// The whole text; false when some character cannot be converted.
+bool narrowFromWide(std::u16string_view text, std::string &out);
+
+// ---- buffered files ----
+
+class File {
+ public:
+  File() = default;
+  File(const File &) = delete;
+  File &operator=(const File &) = delete;
+  ~File();
+
+  // Runtime open modes ("rb", "wb+", ...). False when the file did not open;
+  // the last system error then tells why.
+  bool open(const std::string &path, const char *mode);
+  bool openWide(const std::u16string &path, const std::u16string &mode);
+  bool isOpen() const { return file_ != nullptr; }
+  void close();
+
+  std::size_t read(void *destination, std::size_t count);
+  std::size_t write(const void *source, std::size_t count);
+  // The runtime's error indicator (non-zero after a failed read or write).
+  int errorIndicator() const;
+  void clearErrorIndicator();
+  // -1 on failure.
+  std::int64_t tell();
+  // origin 0 start, 1 current, 2 end; false on failure.
+  bool seek(std::int64_t offset, int origin);
+  bool flush();
+  // The size from the file's status information; -1 on failure.
+  std::int64_t size();
+  // The runtime's file, for a decoder that reads the same file directly.
+  void *handle() const { return file_; }
+
+ private:
+  void *file_ = nullptr;
+};
+
+}  // namespace drosk_platform

@@ -1,0 +1,36 @@
+// The parts of the buffered files that the C runtime gives alike on both
+// targets; opening by wide name, positions and sizes differ per target.
+#include <cstdio>
+
+#include "DroskPlatform.h"
+
+namespace drosk_platform {
+
+namespace drosk_platform_file {
+
+std::FILE *asFile(void *file) { return static_cast<std::FILE *>(file); }
+
+}  // namespace drosk_platform_file
+
+using drosk_platform_file::asFile;
+
+File::~File() { close(); }
+
+bool File::open(const std::string &path, const char *mode) {
+  close();
+  file_ = std::fopen(path.c_str(), mode);
+  return file_ != nullptr;
+}
+
+void File::close() {
+  if (file_ != nullptr) std::fclose(asFile(file_));
+  file_ = nullptr;
+}
+
+std::size_t File::read(void *destination, std::size_t count) { return std::fread(destination, 1, count, asFile(file_)); }
+std::size_t File::write(const void *source, std::size_t count) { return std::fwrite(source, 1, count, asFile(file_)); }
+int File::errorIndicator() const { return std::ferror(asFile(file_)); }
+void File::clearErrorIndicator() { std::clearerr(asFile(file_)); }
+bool File::flush() { return std::fflush(asFile(file_)) == 0; }
+
+}  // namespace drosk_platform

@@ -1,0 +1,210 @@
+// The system services on the Win32 API and the C runtime, for the 32-bit
+// Windows build of the imaging library.
+#ifdef _WIN32
+
+#include <windows.h>
+
+#include <cpuid.h>
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <new>
+
+#include "DroskPlatform.h"
+
+namespace drosk_platform {
+
+namespace drosk_platform_win32 {
+
+CRITICAL_SECTION *asSection(unsigned char *storage) { return reinterpret_cast<CRITICAL_SECTION *>(storage); }
+
+struct ThreadStart {
+  ThreadRoutine routine;
+  void *argument;
+};
+
+DWORD WINAPI threadTrampoline(LPVOID parameter) {
+  ThreadStart start = *static_cast<ThreadStart *>(parameter);
+  delete static_cast<ThreadStart *>(parameter);
+  return start.routine(start.argument);
+}
+
+const wchar_t *asWide(const std::u16string &text) { return reinterpret_cast<const wchar_t *>(text.c_str()); }
+
+}  // namespace drosk_platform_win32
+
+using namespace drosk_platform_win32;
+
+static_assert(sizeof(CRITICAL_SECTION) <= 64, "the lock storage is too small");
+static_assert(sizeof(wchar_t) == sizeof(char16_t), "Windows wide text is UTF-16");
+
+RecursiveLock::RecursiveLock() { InitializeCriticalSection(asSection(storage_)); }
+RecursiveLock::~RecursiveLock() { DeleteCriticalSection(asSection(storage_)); }
+void RecursiveLock::enter() { EnterCriticalSection(asSection(storage_)); }
+void RecursiveLock::leave() { LeaveCriticalSection(asSection(storage_)); }
+
+// ---- threads ----
+
+Thread::~Thread() { join(); }
+
+bool Thread::start(ThreadRoutine routine, void *argument) {
+  if (handle_ != nullptr) return false;
+  auto *start = new (std::nothrow) ThreadStart{routine, argument};
+  if (start == nullptr) return false;
+  DWORD id = 0;
+  handle_ = CreateThread(nullptr, 0, threadTrampoline, start, 0, &id);
+  if (handle_ == nullptr) {
+    delete start;
+    return false;
+  }
+  id_ = id;
+  return true;
+}
+
+bool Thread::setPriority(int priority) {
+  static const int kLevels[] = {THREAD_PRIORITY_LOWEST, THREAD_PRIORITY_BELOW_NORMAL, THREAD_PRIORITY_NORMAL,
+                                THREAD_PRIORITY_ABOVE_NORMAL, THREAD_PRIORITY_HIGHEST};
+  if (handle_ == nullptr || priority < -2 || priority > 2) return false;
+  return SetThreadPriority(handle_, kLevels[priority + 2]) != 0;
+}
+
+std::uint32_t Thread::join() {
+  if (handle_ == nullptr) return 0;
+  WaitForSingleObject(handle_, INFINITE);
+  DWORD code = 0;
+  GetExitCodeThread(handle_, &code);
+  CloseHandle(handle_);
+  handle_ = nullptr;
+  return code;
+}
+
+std::uint32_t Thread::currentId() { return GetCurrentThreadId(); }
+
+ThreadLocalSlot::ThreadLocalSlot() : index_(TlsAlloc()) {
+  if (index_ == TLS_OUT_OF_INDEXES) throw std::bad_alloc();
+}
+ThreadLocalSlot::~ThreadLocalSlot() { TlsFree(index_); }
+void *ThreadLocalSlot::get() const { return TlsGetValue(index_); }
+void ThreadLocalSlot::set(void *value) { TlsSetValue(index_, value); }
+
+// ---- the last system error ----
+
+std::uint32_t lastErrorCode() { return GetLastError(); }
+void setLastErrorCode(std::uint32_t code) { SetLastError(code); }
+
+std::string errorMessageText(std::uint32_t code) {
+  wchar_t *buffer = nullptr;
+  const DWORD length =
+      FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                     nullptr, code, MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT), reinterpret_cast<LPWSTR>(&buffer), 0,
+                     nullptr);
+  std::string text;
+  for (DWORD i = 0; i < length; ++i) {
+    char c = '?';
+    if (!narrowCharFromWide(static_cast<char16_t>(buffer[i]), c)) c = '?';
+    text.push_back(c);
+  }
+  if (buffer != nullptr) LocalFree(buffer);
+  while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+  return text;
+}
+
+// ---- time ----
+
+std::int64_t calendarTimeNow() { return static_cast<std::int64_t>(_time64(nullptr)); }
+
+std::string calendarTimeText(std::int64_t seconds) {
+  const __time64_t t = static_cast<__time64_t>(seconds);
+  const char *text = _ctime64(&t);
+  return text == nullptr ? std::string(24, '?') : std::string(text, 24);
+}
+
+// ---- the machine probe ----
+
+MachineInfo probeMachine() {
+  MachineInfo info;
+  OSVERSIONINFOA version{};
+  version.dwOSVersionInfoSize = sizeof version;
+  if (GetVersionExA(&version)) {
+    info.ntFamily = version.dwPlatformId == VER_PLATFORM_WIN32_NT;
+    info.windows9xFamily = version.dwPlatformId == VER_PLATFORM_WIN32_WINDOWS;
+    info.majorVersion = static_cast<std::int32_t>(version.dwMajorVersion);
+    info.minorVersion = static_cast<std::int32_t>(version.dwMinorVersion);
+    info.servicePack = version.szCSDVersion;
+  }
+  SYSTEM_INFO system{};
+  GetSystemInfo(&system);
+  info.intel32Architecture = system.wProcessorArchitecture == PROCESSOR_ARCHITECTURE_INTEL;
+  info.processorType = system.dwProcessorType;
+  info.processorLevel = system.wProcessorLevel;
+  return info;
+}
+
+bool processorIdentification(std::uint32_t &signature, std::uint32_t &features) {
+  unsigned a = 0, b = 0, c = 0, d = 0;
+  if (__get_cpuid(1, &a, &b, &c, &d) == 0) return false;
+  signature = a;
+  features = d;
+  return true;
+}
+
+// ---- text conversions ----
+
+std::u16string wideFromNarrow(std::string_view text) {
+  const std::string whole(text);
+  const std::size_t length = std::mbstowcs(nullptr, whole.c_str(), 0);
+  if (length == static_cast<std::size_t>(-1)) return std::u16string();
+  std::u16string out(length, u'\0');
+  std::mbstowcs(reinterpret_cast<wchar_t *>(&out[0]), whole.c_str(), length + 1);
+  return out;
+}
+
+bool narrowCharFromWide(char16_t character, char &out) {
+  char bytes[MB_LEN_MAX];
+  if (std::wctomb(bytes, static_cast<wchar_t>(character)) != 1) return false;
+  out = bytes[0];
+  return true;
+}
+
+bool narrowFromWide(std::u16string_view text, std::string &out) {
+  const std::u16string whole(text);
+  const std::size_t length = std::wcstombs(nullptr, asWide(whole), 0);
+  if (length == static_cast<std::size_t>(-1)) {
+    out.clear();
+    return false;
+  }
+  out.assign(length, '\0');
+  std::wcstombs(&out[0], asWide(whole), length + 1);
+  return true;
+}
+
+// ---- files ----
+
+bool File::openWide(const std::u16string &path, const std::u16string &mode) {
+  close();
+  file_ = _wfopen(asWide(path), asWide(mode));
+  return file_ != nullptr;
+}
+
+std::int64_t File::tell() { return static_cast<std::int64_t>(ftello64(static_cast<std::FILE *>(file_))); }
+
+bool File::seek(std::int64_t offset, int origin) {
+  const int whence = origin == 0 ? SEEK_SET : origin == 1 ? SEEK_CUR : origin == 2 ? SEEK_END : -1;
+  if (whence < 0) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return false;
+  }
+  return fseeko64(static_cast<std::FILE *>(file_), static_cast<_off64_t>(offset), whence) == 0;
+}
+
+std::int64_t File::size() {
+  struct _stati64 status {};
+  if (_fstati64(_fileno(static_cast<std::FILE *>(file_)), &status) != 0) return -1;
+  return static_cast<std::int64_t>(status.st_size);
+}
+
+}  // namespace drosk_platform
+
+#endif  // _WIN32

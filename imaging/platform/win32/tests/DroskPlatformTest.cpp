@@ -1,0 +1,134 @@
+// The host implementation of the system services.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <regex>
+
+#include "DroskPlatform.h"
+#include "temp_dir.h"
+
+namespace drosk_platform_test {
+
+using namespace drosk_platform;
+
+TEST(DroskPlatform, RecursiveLockIsReentrantForItsHolder) {
+  RecursiveLock lock;
+  lock.enter();
+  lock.enter();
+  lock.leave();
+  lock.leave();
+  // Another thread can take it once the holder has left it as often as it entered.
+  Thread other;
+  ASSERT_TRUE(other.start(
+      [](void *argument) -> std::uint32_t {
+        auto *l = static_cast<RecursiveLock *>(argument);
+        l->enter();
+        l->leave();
+        return 7;
+      },
+      &lock));
+  EXPECT_EQ(other.join(), 7u);
+}
+
+TEST(DroskPlatform, ThreadRunsItsRoutineAndGivesItsExitCode) {
+  int touched = 0;
+  Thread thread;
+  ASSERT_TRUE(thread.start(
+      [](void *argument) -> std::uint32_t {
+        *static_cast<int *>(argument) = 42;
+        return 3;
+      },
+      &touched));
+  EXPECT_NE(thread.id(), 0u);
+  EXPECT_TRUE(thread.setPriority(2));
+  EXPECT_FALSE(thread.setPriority(3));
+  EXPECT_EQ(thread.join(), 3u);
+  EXPECT_EQ(touched, 42);
+  EXPECT_EQ(thread.join(), 0u);  // nothing left to wait for
+}
+
+TEST(DroskPlatform, ThreadLocalSlotHoldsOneValuePerThread) {
+  ThreadLocalSlot slot;
+  int mine = 1;
+  slot.set(&mine);
+  struct Seen {
+    ThreadLocalSlot *slot;
+    void *before = nullptr;
+  } seen{&slot};
+  Thread thread;
+  ASSERT_TRUE(thread.start(
+      [](void *argument) -> std::uint32_t {
+        auto *s = static_cast<Seen *>(argument);
+        s->before = s->slot->get();
+        int theirs = 2;
+        s->slot->set(&theirs);
+        return 0;
+      },
+      &seen));
+  thread.join();
+  EXPECT_EQ(seen.before, nullptr);
+  EXPECT_EQ(slot.get(), &mine);
+}
+
+TEST(DroskPlatform, LastErrorAndItsText) {
+  setLastErrorCode(ENOENT);
+  EXPECT_EQ(lastErrorCode(), static_cast<std::uint32_t>(ENOENT));
+  EXPECT_EQ(errorMessageText(ENOENT), "No such file or directory");
+  EXPECT_EQ(errorMessageText(987654), "");
+  setLastErrorCode(0);
+}
+
+TEST(DroskPlatform, CalendarTimeTextIsTheClassic24Characters) {
+  const std::string text = calendarTimeText(calendarTimeNow());
+  EXPECT_TRUE(std::regex_match(text, std::regex(R"([A-Z][a-z]{2} [A-Z][a-z]{2} [ 0-9]\d \d\d:\d\d:\d\d \d{4})")))
+      << text;
+}
+
+TEST(DroskPlatform, HostReportsASystemOutsideTheNtFamily) {
+  const MachineInfo info = probeMachine();
+  EXPECT_FALSE(info.ntFamily);
+  EXPECT_TRUE(info.windows9xFamily);
+}
+
+TEST(DroskPlatform, TextConversionsAreUtf8OnTheHost) {
+  EXPECT_EQ(wideFromNarrow("a\xC3\xA9"), u"a\u00E9");
+  std::string narrow;
+  EXPECT_TRUE(narrowFromWide(u"a\u00E9", narrow));
+  EXPECT_EQ(narrow, "a\xC3\xA9");
+  char byte = 0;
+  EXPECT_TRUE(narrowCharFromWide(u'x', byte));
+  EXPECT_EQ(byte, 'x');
+  EXPECT_FALSE(narrowCharFromWide(u'\u00E9', byte));
+}
+
+TEST(DroskPlatform, FilePositionsAre64Bit) {
+  korvel::testing::TempDir dir;
+  const std::string path = (dir.path() / "sparse").string();
+  File file;
+  ASSERT_TRUE(file.open(path, "wb+"));
+  const std::int64_t far = (std::int64_t{1} << 32) + 5;  // past 4 GiB: a sparse file
+  ASSERT_TRUE(file.seek(far, 0));
+  ASSERT_EQ(file.write("xy", 2), 2u);
+  ASSERT_TRUE(file.flush());
+  EXPECT_EQ(file.size(), far + 2);
+  ASSERT_TRUE(file.seek(-2, 2));
+  EXPECT_EQ(file.tell(), far);
+  char back[2] = {};
+  ASSERT_EQ(file.read(back, 2), 2u);
+  EXPECT_EQ(std::string(back, 2), "xy");
+  EXPECT_FALSE(file.seek(0, 7));
+}
+
+TEST(DroskPlatform, MissingFileDoesNotOpenAndSetsTheLastError) {
+  korvel::testing::TempDir dir;
+  File file;
+  setLastErrorCode(0);
+  EXPECT_FALSE(file.open((dir.path() / "absent").string(), "rb"));
+  EXPECT_FALSE(file.isOpen());
+  EXPECT_EQ(lastErrorCode(), static_cast<std::uint32_t>(ENOENT));
+}
+
+}  // namespace drosk_platform_test
