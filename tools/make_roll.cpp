@@ -1,9 +1,10 @@
 // Writes a synthetic roll of film-strip raws into a folder.
 //
-//   korvel-make-roll FOLDER [--count N] [--size WxH] [--linear] [--angles A,B,...]
+//   korvel-make-roll FOLDER [--count N] [--size WxH] [--linear] [--angles A,B,...] [--scene]
 //
 // Camera raws (an RGGB mosaic) by default, linear DNGs with --linear. The
-// frames take their skew angles from --angles in turn (default 0).
+// frames take their skew angles from --angles in turn (default 0). --scene
+// writes negatives of the known scene (scene_roll.h) and its truth.json.
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -11,11 +12,12 @@
 #include <vector>
 
 #include "dng.h"
+#include "scene_roll.h"
 
 namespace {
 
 int usage() {
-  std::fprintf(stderr, "usage: korvel-make-roll FOLDER [--count N] [--size WxH] [--linear] [--angles A,B,...]\n");
+  std::fprintf(stderr, "usage: korvel-make-roll FOLDER [--count N] [--size WxH] [--linear] [--angles A,B,...] [--scene]\n");
   return 2;
 }
 
@@ -40,6 +42,7 @@ int main(int argc, char **argv) {
   unsigned width = 900, height = 600;
   auto kind = korvel::synthetic::RawKind::camera;
   std::vector<double> angles = {0.0};
+  bool scene = false;
   try {
     for (int i = 2; i < argc; ++i) {
       std::string arg = argv[i];
@@ -59,11 +62,14 @@ int main(int argc, char **argv) {
         kind = korvel::synthetic::RawKind::linear;
       } else if (arg == "--angles") {
         angles = parse_angles(next());
+      } else if (arg == "--scene") {
+        scene = true;
       } else {
         return usage();
       }
     }
-    auto paths = korvel::synthetic::write_roll(folder, count, width, height, kind, angles);
+    auto paths = scene ? korvel::synthetic::write_scene_roll(folder, count, width, height, kind, angles)
+                       : korvel::synthetic::write_roll(folder, count, width, height, kind, angles);
     for (const auto &p : paths) std::printf("%s\n", p.c_str());
   } catch (const std::exception &e) {
     std::fprintf(stderr, "korvel-make-roll: %s\n", e.what());

@@ -75,7 +75,8 @@ StripPreview develop_strip(const RollSettings &settings, const Image16 &small, s
     input.sba_options.has_dmin = true;
     input.sba_options.dmin = oem_sba_dmin(base, colour->polynomial, colour->density);
   }
-  const GainOffset balance = balance_frame(scan, colour->polynomial, colour->density, kRollBalanceStrength);
+  const GainOffset balance =
+      balance_frame_neutral_base(scan, colour->polynomial, colour->density, kRollBalanceStrength);
   Image16 positive = develop_frame(scan, colour->polynomial, colour->density, colour->cube, nullptr, balance,
                                    std::nullopt, kStepNone, {}, nullptr, std::nullopt, film_is_mono(film_kind));
   return {std::move(positive), balance};

@@ -20,6 +20,7 @@
 #include <string>
 
 #include "c_strings.h"
+#include "density.h"
 #include "failure.h"
 #include "npy.h"
 #include "raw_decode.h"
@@ -176,26 +177,33 @@ std::array<float, 3> shape_camera_density(const std::array<float, 3> &d, const C
 }
 
 std::uint16_t ribbon_value(float density, std::size_t channel) {
-  const float product = std::pow(10.0f, -density) * kRibbonFilmBase[channel];
-  if (!(product > 0.0f)) return 0;  // negative or NaN
-  return static_cast<std::uint16_t>(std::min(product, 65535.0f));
+  const float count = kScanBlackOffset + std::pow(10.0f, -density) * (kRibbonFilmBase[channel] - kScanBlackOffset);
+  if (std::isnan(count)) return 0;
+  return static_cast<std::uint16_t>(std::min(count, 65535.0f));
+}
+
+// A camera's broad red filter sees the cyan dye at about three quarters of
+// the density a scanner reads; the red density is raised by 1.3 about the
+// film base. Raised about the roll's median density instead, the red base
+// would move by 0.3 of that median, and the tone shaping's colour gain, which
+// grows towards the shadows, would turn that offset into a red cast in the
+// highlights and a cyan one in the shadows of every grey.
+float camera_channel_gain(const RibbonConversion &conversion, std::size_t channel) {
+  return conversion.camera && channel == 0 ? 1.3f : 1.0f;
 }
 
 std::vector<float> channel_densities(const RibbonConversion &conversion, std::size_t channel) {
-  const float a = conversion.stats.reference[channel];
-  const float gain = conversion.camera && channel == 0 ? 1.3f : 1.0f;
+  const float gain = camera_channel_gain(conversion, channel);
   std::vector<float> lut = density_lut(conversion.base[channel]);
-  for (float &d : lut) d = a + gain * (d - a);
+  for (float &d : lut) d *= gain;
   return lut;
 }
 
 std::array<std::uint16_t, 3> ribbon_pixel(const std::array<std::uint16_t, 3> &v, const RibbonConversion &conversion) {
-  const std::array<float, 3> &a = conversion.stats.reference;
   std::array<float, 3> d{};
   for (std::size_t c = 0; c < 3; ++c) {
-    const float gain = conversion.camera && c == 0 ? 1.3f : 1.0f;
     const float density = std::log10(std::max(conversion.base[c], 1.0f) / std::max(static_cast<float>(v[c]), 1.0f));
-    d[c] = a[c] + gain * (density - a[c]);
+    d[c] = camera_channel_gain(conversion, c) * density;
   }
   if (conversion.camera) d = shape_camera_density(d, conversion.stats);
   return {ribbon_value(d[0], 0), ribbon_value(d[1], 1), ribbon_value(d[2], 2)};

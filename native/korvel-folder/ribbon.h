@@ -60,7 +60,7 @@ RibbonLayout ribbon_layout(const std::vector<Scan> &scans, const std::vector<Ske
 // What the camera raws of the roll look like as densities: reference density
 // per channel, the median of the mean density and the spread above it.
 struct CameraStatistics {
-  std::array<float, 3> reference{};  // A
+  std::array<float, 3> reference{};  // A: the roll's median density per channel
   float mean_reference = 0.0f;       // Mref
   float spread = 1.0f;               // P − Mref
 };
@@ -84,11 +84,15 @@ struct RibbonConversion {
 // raised by 1.56 easing to 1. Single precision throughout.
 std::array<float, 3> shape_camera_density(const std::array<float, 3> &d, const CameraStatistics &stats);
 
-// trunc(min(10^(−d) × film-base scale, 65535)); 0 for negative or NaN.
+// trunc(min(300 + 10^(−d) × (film-base scale − 300), 65535)); 0 for NaN.
+// The light above the scanner's black offset falls with the density, so the
+// density table reads back d above the base at every density instead of
+// taking the densest tenth of a decade for opaque film.
 std::uint16_t ribbon_value(float density, std::size_t channel);
 
 // The density of every 16-bit sample of one channel before the camera
-// shaping: A + gain × (log10(max(base, 1) ÷ max(v, 1)) − A).
+// shaping: gain × log10(max(base, 1) ÷ max(v, 1)), the gain 1.3 on a camera's
+// red channel and 1 elsewhere.
 std::vector<float> channel_densities(const RibbonConversion &conversion, std::size_t channel);
 
 // One pixel's ribbon values (the same results as the frame renderer's tables).

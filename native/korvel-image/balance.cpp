@@ -80,8 +80,13 @@ std::array<float, 3> white_estimate(ArrayView3<const std::uint16_t> scan, std::s
   return {median(std::move(band_values[0])), median(std::move(band_values[1])), median(std::move(band_values[2]))};
 }
 
-GainOffset balance_frame(ArrayView3<const std::uint16_t> scan, const ColourPolynomial &polynomial,
-                         std::span<const float> density_table, float strength) {
+namespace {
+
+// With `neutral_base` the base point is moved onto the mean of its three
+// working values and the mid-tones are compared as heights above it;
+// without, each channel's base point stays where it is.
+GainOffset balance_about_base(ArrayView3<const std::uint16_t> scan, const ColourPolynomial &polynomial,
+                              std::span<const float> density_table, float strength, bool neutral_base) {
   const GainOffset neutral;
   const Array3<float> working = scan_to_working_image(scan, polynomial, density_table);
   const float p20 = low_mean(working);
@@ -106,16 +111,35 @@ GainOffset balance_frame(ArrayView3<const std::uint16_t> scan, const ColourPolyn
 
   const std::array<float, 3> base = white_estimate(scan, 12, 1500, 99.5, 63000.0f);
   const std::array<float, 3> W = base_working_values(base, polynomial, density_table);
-  const float grey = (med[0] + med[1] + med[2]) / 3.0f;
+  const float common_base = (W[0] + W[1] + W[2]) / 3.0f;
+  // Where each base point goes, and the mid-tones measured from there.
+  std::array<float, 3> anchor = W, mid{};
+  for (std::size_t c = 0; c < 3; ++c) {
+    if (neutral_base) anchor[c] = common_base;
+    mid[c] = anchor[c] + (med[c] - W[c]);
+  }
+  const float grey = (mid[0] + mid[1] + mid[2]) / 3.0f;
 
   GainOffset result;
   for (std::size_t c = 0; c < 3; ++c) {
-    const float target = med[c] + (grey - med[c]) * strength;
-    const float gain = (target - W[c]) / std::max(med[c] - W[c], kMinimumSpread);
+    const float target = mid[c] + (grey - mid[c]) * strength;
+    const float gain = (target - anchor[c]) / std::max(med[c] - W[c], kMinimumSpread);
     result.gain[c] = gain;
-    result.offset[c] = W[c] * (1.0f - gain);
+    result.offset[c] = anchor[c] - W[c] * gain;
   }
   return result;
+}
+
+}  // namespace
+
+GainOffset balance_frame(ArrayView3<const std::uint16_t> scan, const ColourPolynomial &polynomial,
+                         std::span<const float> density_table, float strength) {
+  return balance_about_base(scan, polynomial, density_table, strength, false);
+}
+
+GainOffset balance_frame_neutral_base(ArrayView3<const std::uint16_t> scan, const ColourPolynomial &polynomial,
+                                      std::span<const float> density_table, float strength) {
+  return balance_about_base(scan, polynomial, density_table, strength, true);
 }
 
 }  // namespace korvel

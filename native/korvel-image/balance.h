@@ -20,6 +20,17 @@ namespace korvel {
 GainOffset balance_frame(ArrayView3<const std::uint16_t> scan, const ColourPolynomial &polynomial,
                          std::span<const float> density_table, float strength);
 
+// The same, except that the film-base point does not stay where it is in
+// each channel but moves onto the mean of the three, and the mid-tones meet
+// as heights above it. The thinnest part of a negative is the scene's black,
+// which is neutral; a fixed polynomial need not make it equal in working
+// values (a raw folder's ribbon base reads about 1060, 928 and 942, and a
+// camera's red channel is stretched about its median), and held per channel
+// that difference would tint every tone, the shadows one way and the
+// highlights the other once the mid-tones meet on grey.
+GainOffset balance_frame_neutral_base(ArrayView3<const std::uint16_t> scan, const ColourPolynomial &polynomial,
+                                      std::span<const float> density_table, float strength);
+
 // The film-base count of each channel: the median over `bands` bands of
 // `band_height` rows (starting at the band centres) of each band's percentile
 // at `q` percent of the samples below `clip` (or of all its samples when none

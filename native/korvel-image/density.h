@@ -22,6 +22,8 @@ inline constexpr std::size_t kDensityTableLength = 16384;
 // pipeline reaches at least this far.
 inline constexpr std::size_t kLargestDensityIndex = 16308;
 inline constexpr float kWorkingMax = 4095.0f;
+// The count a scanner reads through an opaque film: the black offset.
+inline constexpr float kScanBlackOffset = 300.0f;
 
 // 16384 entries indexed by a 14-bit code. Readers take it as a span.
 using DensityTable = std::vector<float>;
@@ -42,7 +44,7 @@ ColourPolynomial default_colour_polynomial();
 // The standard index of a count: trunc((x − 300) × 0.25) limited to 1..16383
 // in single precision, so counts up to 307 read entry 1.
 inline std::size_t density_index(float count) {
-  float v = (count - 300.0f) * 0.25f;
+  float v = (count - kScanBlackOffset) * 0.25f;
   if (v < 1.0f) v = 1.0f;
   if (v > 16383.0f) v = 16383.0f;
   return static_cast<std::size_t>(v);

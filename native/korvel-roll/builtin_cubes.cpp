@@ -4,22 +4,51 @@
 #include <array>
 #include <cmath>
 
+#include "density.h"
+
 namespace korvel {
 
 namespace {
 
-// The rendering of one family: a tone curve from the working fraction (0..1)
-// to linear light, and a saturation about Rec. 709 luma.
+// Working values are printing densities of the negative, not light: a decade
+// of density above the film base is about 890 units, and the base itself (the
+// scanner's base counts through the roll's polynomial, about 930 to 1060)
+// sits near 980. A cube that read them as linear light from 0 would start its
+// blacks at a quarter of the scale and squeeze a whole scene into the top
+// fifth of the output. So the cube renders them the way a print does: the
+// film base is black, tones rise as a straight line in log light through
+// 18 % grey at an aim value, and a soft shoulder takes the highlights to white.
+constexpr double kFilmBaseWorking = 980.0;
+// Where a normally exposed negative (18 % grey about 0.9 above the base, fog
+// included) puts 18 % grey: scanned flat about 1730, through a camera and the
+// ribbon's tone shaping about 1890.
+constexpr double kGreyAimWorking = 1800.0;
+constexpr double kAimGrey = 0.18;
+// Linear light at the film base: the floor of a toe that keeps the grey axis
+// rising below the base, where a negative has no tones but noise does.
+constexpr double kBaseLight = 0.004;
+// Above this linear light the shoulder rolls off towards white.
+constexpr double kShoulder = 0.7;
+
+// The rendering of one family: working units per decade of output light (a
+// gamma 0.6 negative gives about 530 per decade of scene light) and a
+// saturation about Rec. 709 luma.
 struct CubeLook {
-  double (*tone)(double);
+  double per_decade;
   double saturation;
 };
 
-// Quorix 3: an exponential shoulder that keeps the mid-tones open.
-double quorix3_tone(double t) { return (1.0 - std::exp(-3.0 * t)) / (1.0 - std::exp(-3.0)); }
+double aim_light(const CubeLook &look, double w) {
+  return kAimGrey * std::pow(10.0, (w - kGreyAimWorking) / look.per_decade);
+}
 
-// Quorix 2.4: half linear, half smoothstep, a flatter and softer look.
-double quorix24_tone(double t) { return 0.5 * t + 0.5 * t * t * (3.0 - 2.0 * t); }
+// Linear output light of a working value.
+double print_light(const CubeLook &look, double w) {
+  if (w <= kFilmBaseWorking) return kBaseLight * w / kFilmBaseWorking;
+  const double light = kBaseLight + aim_light(look, w) - aim_light(look, kFilmBaseWorking);
+  if (light <= kShoulder) return light;
+  return kShoulder + (1.0 - kShoulder) * (1.0 - std::exp(-(light - kShoulder) / (1.0 - kShoulder)));
+}
 
 std::uint8_t srgb_byte(double linear) {
   double v = std::clamp(linear, 0.0, 1.0);
@@ -34,8 +63,9 @@ std::string build_cube(const CubeLook &look) {
   for (std::size_t r = 0; r < n; ++r)
     for (std::size_t g = 0; g < n; ++g)
       for (std::size_t b = 0; b < n; ++b) {
-        const std::array<double, 3> lin{look.tone(r / double(n - 1)), look.tone(g / double(n - 1)),
-                                        look.tone(b / double(n - 1))};
+        const std::array<double, 3> lin{print_light(look, r * kWorkingMax / double(n - 1)),
+                                        print_light(look, g * kWorkingMax / double(n - 1)),
+                                        print_light(look, b * kWorkingMax / double(n - 1))};
         const double luma = 0.2126 * lin[0] + 0.7152 * lin[1] + 0.0722 * lin[2];
         for (double c : lin) bytes[at++] = static_cast<char>(srgb_byte(luma + look.saturation * (c - luma)));
       }
@@ -45,12 +75,13 @@ std::string build_cube(const CubeLook &look) {
 }  // namespace
 
 const std::string &quorix3_output_cube_bytes() {
-  static const std::string bytes = build_cube({quorix3_tone, 1.08});
+  static const std::string bytes = build_cube({540.0, 1.08});
   return bytes;
 }
 
 const std::string &quorix24_output_cube_bytes() {
-  static const std::string bytes = build_cube({quorix24_tone, 1.0});
+  // Quorix 2.4: a flatter, softer print.
+  static const std::string bytes = build_cube({620.0, 1.0});
   return bytes;
 }
 

@@ -357,8 +357,9 @@ TEST_F(PlacedRollTest, PickNeutralThroughTheInterface) {
   for (const char *key : {"red", "green", "blue"}) corrected[key] = reply[key].get<int>() * 25;
   const double after = spread_of(measure_window(decode_jpeg_rgb(preview(0, corrected.dump().c_str(), 600)), 0.5, 0.5));
   EXPECT_LT(after, before / 2) << reply.dump();
-  // Where the picture is near white the red slider cannot move it.
-  EXPECT_EQ(pick(0, "{}", 0.5, 0.5)["error"], "The colour sliders do not move this frame's colour with this engine.");
+  // Brightened, the background is a highlight: no spot to take a neutral from.
+  EXPECT_EQ(pick(0, R"({"brightness":400})", 0.5, 0.5)["error"],
+            "That spot is clipped: pick a mid or light grey, not a highlight or a shadow.");
   EXPECT_EQ(pick(0, "[1]", 0.5, 0.5)["error"].get<std::string>().rfind("internal error: ", 0), 0u);
   EXPECT_EQ(pick(5, "{}", 0.5, 0.5).dump(), R"({"error":"no frame 6","ok":false})");
 }

@@ -147,22 +147,31 @@ void write_file(const fs::path &path, std::span<const std::uint8_t> bytes) {
   if (!out) throw std::runtime_error("cannot write " + path.string());
 }
 
+std::vector<fs::path> write_strips(const fs::path &folder, const std::vector<FilmStrip> &strips, RawKind kind,
+                                   const DngOptions &options) {
+  fs::create_directories(folder);
+  std::vector<fs::path> paths;
+  for (std::size_t i = 0; i < strips.size(); ++i) {
+    char name[32];
+    std::snprintf(name, sizeof name, "roll_%02zu.dng", i + 1);
+    fs::path path = folder / name;
+    write_file(path, kind == RawKind::camera ? cfa_dng(strips[i], options) : linear_dng(strips[i], options));
+    paths.push_back(path);
+  }
+  return paths;
+}
+
 std::vector<fs::path> write_roll(const fs::path &folder, std::size_t count, std::uint32_t width,
                                  std::uint32_t height, RawKind kind, const std::vector<double> &angles,
                                  const DngOptions &options) {
-  fs::create_directories(folder);
-  std::vector<fs::path> paths;
+  std::vector<FilmStrip> strips;
   for (std::size_t i = 0; i < count; ++i) {
     double angle = angles.empty() ? 0.0 : angles[i % angles.size()];
     FilmStrip strip = standard_strip(width, height, angle);
     strip.seed = static_cast<std::uint32_t>(i + 1);
-    char name[32];
-    std::snprintf(name, sizeof name, "roll_%02zu.dng", i + 1);
-    fs::path path = folder / name;
-    write_file(path, kind == RawKind::camera ? cfa_dng(strip, options) : linear_dng(strip, options));
-    paths.push_back(path);
+    strips.push_back(strip);
   }
-  return paths;
+  return write_strips(folder, strips, kind, options);
 }
 
 }  // namespace korvel::synthetic

@@ -39,6 +39,12 @@ void write_file(const std::filesystem::path &path, std::span<const std::uint8_t>
 
 enum class RawKind { camera, linear };
 
+// Writes one raw per strip, named roll_01.dng, roll_02.dng, ..., into
+// `folder` (created when missing). Returns the paths in name order.
+std::vector<std::filesystem::path> write_strips(const std::filesystem::path &folder,
+                                                const std::vector<FilmStrip> &strips, RawKind kind,
+                                                const DngOptions &options = {});
+
 // Writes `count` raws named roll_01.dng, roll_02.dng, ... into `folder`
 // (created when missing), each a strip of `width` × `height` with the skew
 // angles taken in turn from `angles`. Returns the paths in name order.

@@ -43,7 +43,11 @@ Rgb scene_at(const FilmStrip &strip, double e, double g) {
   for (const Patch &p : strip.patches) {
     if (fx >= p.left && fx < p.right && fy >= p.top && fy < p.bottom) return p.scene;
   }
-  return strip.background;
+  if (!strip.background_right) return strip.background;
+  Rgb scene{};
+  for (int c = 0; c < 3; ++c)
+    scene[c] = static_cast<float>(strip.background[c] * std::pow((*strip.background_right)[c] / strip.background[c], fx));
+  return scene;
 }
 
 }  // namespace
@@ -90,7 +94,7 @@ Rgb negative_light(const FilmStrip &strip, const Rgb &scene) {
   Rgb light{};
   for (int c = 0; c < 3; ++c) {
     double s = std::max(scene[c], strip.scene_black);
-    double density = strip.density_floor + strip.gamma * std::log10(s / strip.scene_black);
+    double density = strip.seen_density[c] * (strip.density_floor + strip.gamma[c] * std::log10(s / strip.scene_black));
     light[c] = static_cast<float>(strip.base[c] * std::pow(10.0, -density));
   }
   return light;
@@ -99,9 +103,9 @@ Rgb negative_light(const FilmStrip &strip, const Rgb &scene) {
 Rgb positive_from_light(const FilmStrip &strip, const Rgb &light) {
   Rgb scene{};
   for (int c = 0; c < 3; ++c) {
-    double density = std::log10(strip.base[c] / std::max(light[c], 1e-9f));
+    double density = std::log10(strip.base[c] / std::max(light[c], 1e-9f)) / strip.seen_density[c];
     scene[c] = static_cast<float>(strip.scene_black *
-                                  std::pow(10.0, (density - strip.density_floor) / strip.gamma));
+                                  std::pow(10.0, (density - strip.density_floor) / strip.gamma[c]));
   }
   return scene;
 }

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,12 +38,20 @@ struct FilmStrip {
   // the sensor's full scale, in the camera's raw colour.
   Rgb base = {0.80f, 0.50f, 0.28f};
   float holder = 0.004f;
-  // The negative: density above the base of a scene value s is
-  // density_floor + gamma × log10(max(s, scene_black) ÷ scene_black).
-  float gamma = 0.55f;
+  // The negative: density above the base of a scene value s in layer c is
+  // density_floor + gamma[c] × log10(max(s, scene_black) ÷ scene_black).
+  Rgb gamma = {0.55f, 0.55f, 0.55f};
+  // The share of each layer's density above the base that the sensor sees: 1
+  // for a scanner's narrow bands at the dyes' peaks, less for a camera's
+  // broad filters (its red peaks near 600 nm, well short of the cyan dye's
+  // peak near 690 nm).
+  Rgb seen_density = {1.0f, 1.0f, 1.0f};
   float density_floor = 0.2f;
   float scene_black = 0.005f;
   Rgb background = {0.18f, 0.18f, 0.18f};  // the scene behind the patches
+  // When set, the background runs from `background` at the frame's left edge
+  // to this colour at its right edge, evenly in log scene value.
+  std::optional<Rgb> background_right;
   std::vector<Patch> patches;
   // Deterministic noise, as a fraction of full scale (0: none).
   float noise = 0.0f;

@@ -17,6 +17,7 @@
 #include <QTest>
 
 #include "dng.h"
+#include "scene_roll.h"
 #include "native/native.h"
 #include "roll/roll.h"
 #include "test_env.h"
@@ -113,8 +114,11 @@ class RealShell : public ::testing::Test {
         .toPoint();
   }
   QString writeRoll(int frames) {
-    korvel::synthetic::write_roll(folder.path().toStdString(), frames, 900, 600, korvel::synthetic::RawKind::camera,
-                                  std::vector<double>(static_cast<std::size_t>(frames), 0.0));
+    // Negatives of a normally exposed scene, so that the pictures hold mid
+    // greys wide enough for the grey pick's window.
+    korvel::synthetic::write_scene_roll(folder.path().toStdString(), frames, 900, 600,
+                                        korvel::synthetic::RawKind::camera,
+                                        std::vector<double>(static_cast<std::size_t>(frames), 0.0));
     return folder.path();
   }
 
@@ -153,8 +157,8 @@ TEST_F(RealShell, TheWholeRoadFromOpenToExportAndQuit) {
   QTest::mouseClick(contrast, Qt::LeftButton, Qt::NoModifier,
                     QPoint(qRound(contrast->positionOf(4)), contrast->height() / 2));
   EXPECT_EQ(roll().edits()[0]["ct"], 4);
-  QTest::keyClick(adjust, Qt::Key_R);
-  EXPECT_EQ(roll().edits()[0]["cr"], 1);
+  for (int press = 0; press < 4; ++press) QTest::keyClick(adjust, Qt::Key_R);
+  EXPECT_EQ(roll().edits()[0]["cr"], 4);
 
   // Grey pick: W, then a click on the rendered preview.
   FramePreview *preview = adjust->preview();
@@ -168,11 +172,10 @@ TEST_F(RealShell, TheWholeRoadFromOpenToExportAndQuit) {
   EXPECT_FALSE(roll().picking());
   ASSERT_TRUE(waitUntil([&] { return !roll().balancing(); }));
   EXPECT_FALSE(roll().error().has_value()) << roll().error().value_or("").toStdString();
-  // The pick sets all three colour sliders of the frame (0 included) and
-  // leaves the contrast alone.
-  QStringList set;
-  for (const auto &[id, clicks] : roll().edits()[0].clicks()) set << id;
-  for (const char *id : {"cr", "mg", "yb", "ct"}) EXPECT_TRUE(set.contains(id)) << id;
+  // The pick sets the colour sliders of the frame anew (0 included): the
+  // spot is a grey of a balanced picture, so the red pushed by the keys goes
+  // back to about nothing; the contrast stays.
+  EXPECT_LT(std::abs(roll().edits()[0]["cr"]), 4);
   EXPECT_EQ(roll().edits()[0]["ct"], 4);
   Edit adjusted = roll().edits()[0];
 

@@ -18,6 +18,7 @@
 #include "film_strip.h"
 #include "npy.h"
 #include "raw_folder.h"
+#include "density.h"
 #include "ribbon.h"
 #include "temp_dir.h"
 
@@ -134,8 +135,10 @@ TEST(RibbonRoll, LinearFramesAreStraightenedTurnedAndScaled) {
         for (double fy : {patch.top + inset_y, patch.bottom - inset_y}) {
           const auto [row, column] = ribbon_point(cut, i, crops[i], fx, fy);
           for (std::size_t c = 0; c < 3; ++c) {
-            // Linear values against the common base: light ÷ base × scale.
-            const double expected = light[c] / strip.base[c] * kRibbonFilmBase[c];
+            // Linear values against the common base above the scanner's
+            // black offset: 300 + light ÷ base × (scale − 300).
+            const double expected =
+                kScanBlackOffset + light[c] / strip.base[c] * (kRibbonFilmBase[c] - kScanBlackOffset);
             const double got = ribbon.at(static_cast<std::uint64_t>(row), static_cast<std::uint64_t>(column), c);
             EXPECT_NEAR(got, expected, expected * 0.04 + 3)
                 << "frame " << i << " patch " << patch.name << " at " << fx << ", " << fy << " channel " << c;

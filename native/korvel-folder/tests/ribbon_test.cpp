@@ -6,6 +6,7 @@
 #include <limits>
 #include <vector>
 
+#include "density.h"
 #include "failure.h"
 #include "npy.h"
 #include "ribbon.h"
@@ -170,7 +171,7 @@ TEST(RibbonConversion, FilmBaseBecomesTheScannerBase) {
   // A tenth of the light: a density of 1.
   conversion.base = {10000, 10000, 10000};
   const auto tenth = ribbon_pixel({1000, 1000, 1000}, conversion);
-  for (std::size_t c = 0; c < 3; ++c) EXPECT_NEAR(tenth[c], kRibbonFilmBase[c] / 10, 1) << c;
+  for (std::size_t c = 0; c < 3; ++c) EXPECT_NEAR(tenth[c], 300 + (kRibbonFilmBase[c] - 300) / 10, 1) << c;
 }
 
 TEST(RibbonConversion, RibbonValueLimits) {
@@ -178,9 +179,26 @@ TEST(RibbonConversion, RibbonValueLimits) {
   EXPECT_EQ(ribbon_value(-1.0f, 2), 65535);  // 270000 is capped
   EXPECT_EQ(ribbon_value(std::numeric_limits<float>::quiet_NaN(), 1), 0);
   EXPECT_EQ(ribbon_value(-std::numeric_limits<float>::infinity(), 1), 65535);
-  EXPECT_EQ(ribbon_value(10.0f, 0), 0);
-  // trunc, not round: 10^-0.5 × 7200 = 2276.8
-  EXPECT_EQ(ribbon_value(0.5f, 0), 2276);
+  // Opaque film leaves the scanner's black offset.
+  EXPECT_EQ(ribbon_value(10.0f, 0), 300);
+  EXPECT_EQ(ribbon_value(std::numeric_limits<float>::infinity(), 0), 300);
+  // trunc, not round: 300 + 10^-0.5 × 6900 = 2481.97
+  EXPECT_EQ(ribbon_value(0.5f, 0), 2481);
+}
+
+// The scanner's density table, reading a ribbon count the standard way,
+// gives back the density above the base that the count was made from, in
+// every channel and up to opaque film: no channel runs into the black offset
+// and reads the densest value of the table for a bright highlight.
+TEST(RibbonConversion, DensityTableReadsBackTheRibbonDensity) {
+  const DensityTable table = density_table();
+  for (std::size_t c = 0; c < 3; ++c) {
+    const float base = table[density_index(kRibbonFilmBase[c])];
+    for (float d : {0.0f, 0.3f, 0.8f, 1.2f, 1.6f, 2.0f}) {
+      const float read = (table[density_index(ribbon_value(d, c))] - base) / 3500.0f;
+      EXPECT_NEAR(read, d, 0.02f) << "channel " << c << " density " << d;
+    }
+  }
 }
 
 TEST(RibbonConversion, CameraShapingBelowTheReferenceKeepsNeutralsNeutral) {
@@ -220,15 +238,21 @@ TEST(RibbonConversion, CameraShapingCurve) {
   }
 }
 
-TEST(RibbonConversion, CameraGainOnTheFirstChannel) {
+// The red gain works about the film base: the base stays the base whatever
+// the roll's median density, so that it does not become a colour that the
+// tone shaping then raises in the shadows.
+TEST(RibbonConversion, CameraGainOnTheFirstChannelAboutTheFilmBase) {
   RibbonConversion conversion;
   conversion.camera = true;
   conversion.base = {10000, 10000, 10000};
-  conversion.stats.reference = {0.5f, 0.5f, 0.5f};
-  // v = 1000 is a density of 1: 0.5 + 1.3 × 0.5 = 1.15 on the first channel.
-  const auto red = channel_densities(conversion, 0), green = channel_densities(conversion, 1);
-  EXPECT_NEAR(red[1000], 1.15f, 1e-6f);
-  EXPECT_NEAR(green[1000], 1.0f, 1e-6f);
+  for (float reference : {0.0f, 0.5f, 1.0f}) {
+    conversion.stats.reference = {reference, reference, reference};
+    // v = 1000 is a density of 1, v = 10000 the base.
+    const auto red = channel_densities(conversion, 0), green = channel_densities(conversion, 1);
+    EXPECT_NEAR(red[1000], 1.3f, 1e-6f) << reference;
+    EXPECT_EQ(red[10000], 0.0f) << reference;
+    EXPECT_NEAR(green[1000], 1.0f, 1e-6f) << reference;
+  }
   conversion.camera = false;
   EXPECT_NEAR(channel_densities(conversion, 0)[1000], 1.0f, 1e-6f);
 }

@@ -107,6 +107,63 @@ Array3<std::uint16_t> row_ramp(std::size_t rows) {
   return scan;
 }
 
+// A grey ramp of a negative whose red reads 0.15 denser everywhere: the
+// base colour of a film or of a polynomial, not a colour of the scene.
+Array3<std::uint16_t> ramp_with_red_offset() {
+  Array3<std::uint16_t> scan(20, 300, 3);
+  for (std::size_t y = 0; y < scan.rows; ++y)
+    for (std::size_t x = 0; x < scan.columns; ++x) {
+      const double d = 0.3 + 1.5 * static_cast<double>(x) / 299.0;
+      for (std::size_t k = 0; k < 3; ++k) {
+        const double density = d + (k == 0 ? 0.15 : 0.0);
+        scan.view().at(y, x, k) = static_cast<std::uint16_t>(300.0 + 4.0 * 16383.0 * std::pow(10.0, -density));
+      }
+    }
+  return scan;
+}
+
+// Holding each channel's base point where it is keeps half of such an offset
+// at half strength and turns it into a crossover; moving the base points onto
+// one level and comparing the mid-tones above it makes every grey neutral.
+TEST(BalanceFrameNeutralBase, MakesAGreyRampWithABaseColourNeutral) {
+  const auto scan = ramp_with_red_offset();
+  const DensityTable table = density_table();
+  const ColourPolynomial p = default_colour_polynomial();
+  const GainOffset held = balance_frame(scan.view(), p, table, 0.5f);
+  const GainOffset neutral = balance_frame_neutral_base(scan.view(), p, table, 0.5f);
+  float held_cast = 0.0f;
+  for (std::size_t x = 0; x < scan.columns; x += 13) {
+    const Counts c{scan.view().at(0, x, 0), scan.view().at(0, x, 1), scan.view().at(0, x, 2)};
+    const std::array<float, 3> v = working(c, p, table);
+    std::array<float, 3> balanced{}, kept{};
+    for (std::size_t k = 0; k < 3; ++k) {
+      balanced[k] = v[k] * neutral.gain[k] + neutral.offset[k];
+      kept[k] = v[k] * held.gain[k] + held.offset[k];
+    }
+    EXPECT_NEAR(balanced[0], balanced[1], 2.0f) << x;
+    EXPECT_NEAR(balanced[2], balanced[1], 2.0f) << x;
+    held_cast = std::max(held_cast, std::abs(kept[0] - kept[1]));
+  }
+  // The same ramp balanced with its base held keeps a visible cast.
+  EXPECT_GT(held_cast, 40.0f);
+}
+
+// Without a base colour the neutral-base balance changes nothing that the
+// held one would not: a neutral ramp stays where it is.
+TEST(BalanceFrameNeutralBase, LeavesANeutralRampAlone) {
+  Array3<std::uint16_t> scan(20, 300, 3);
+  for (std::size_t y = 0; y < scan.rows; ++y)
+    for (std::size_t x = 0; x < scan.columns; ++x)
+      for (std::size_t k = 0; k < 3; ++k)
+        scan.view().at(y, x, k) = static_cast<std::uint16_t>(2000 + 200 * x);
+  const DensityTable table = density_table();
+  const GainOffset result = balance_frame_neutral_base(scan.view(), default_colour_polynomial(), table, 0.5f);
+  for (std::size_t k = 0; k < 3; ++k) {
+    EXPECT_NEAR(result.gain[k], 1.0f, 1e-5f);
+    EXPECT_NEAR(result.offset[k], 0.0f, 1e-2f);
+  }
+}
+
 TEST(WhiteEstimate, BandsStartAtTheirCentresAndStopAtTheBottom) {
   struct Case {
     std::size_t band_height;

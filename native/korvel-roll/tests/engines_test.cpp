@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "builtin_cubes.h"
+#include "colour.h"
 #include "cut_roll.h"
 #include "failure.h"
 #include "looks.h"
@@ -49,12 +50,41 @@ TEST(Engines, BuiltInCubesAreFixedAndDiffer) {
   const std::string &q24 = quorix24_output_cube_bytes();
   EXPECT_EQ(q3.size(), kOutputCubeBytes);
   EXPECT_NE(q3, q24);
-  // Black stays black and white white; the grey axis rises.
-  EXPECT_EQ(q3.substr(0, 3), std::string(3, '\0'));
-  EXPECT_EQ(static_cast<unsigned char>(q3[kOutputCubeBytes - 1]), 255);
+  // Black stays black and white white; the grey axis rises until it is
+  // white (a print runs out of tones long before the top of the working
+  // scale) and never falls.
   const std::size_t grey_step = 3 * (52 * 52 + 52 + 1);
-  for (std::size_t i = 1; i < 52; ++i)
-    EXPECT_GT(static_cast<unsigned char>(q24[i * grey_step]), static_cast<unsigned char>(q24[(i - 1) * grey_step]));
+  for (const std::string *cube : {&q3, &q24}) {
+    EXPECT_EQ(cube->substr(0, 3), std::string(3, '\0'));
+    EXPECT_EQ(static_cast<unsigned char>((*cube)[kOutputCubeBytes - 1]), 255);
+    for (std::size_t i = 1; i < 52; ++i) {
+      const auto before = static_cast<unsigned char>((*cube)[(i - 1) * grey_step]);
+      const auto now = static_cast<unsigned char>((*cube)[i * grey_step]);
+      if (before < 255) EXPECT_GT(now, before) << i;
+      else EXPECT_EQ(now, 255) << i;
+    }
+  }
+}
+
+// Working values are printing densities: the film base (about 980) must come
+// out black and a normally exposed 18 % grey (about 1800) as 18 % grey, with
+// room for the scene's highlights above it; a cube that read working values
+// as light from 0 put the base at 77 % of white.
+TEST(Engines, BuiltInCubesRenderPrintingDensities) {
+  struct Case {
+    const char *name;
+    const std::string &bytes;
+  } cases[] = {{"quorix3", quorix3_output_cube_bytes()}, {"quorix24", quorix24_output_cube_bytes()}};
+  for (const Case &c : cases) {
+    const ColourCube cube = unpack_cube_bytes(kOutputCubePoints, c.bytes);
+    auto grey = [&](float working) { return cube_lookup(cube, working / 4095.0f, working / 4095.0f, working / 4095.0f); };
+    for (float v : grey(980.0f)) EXPECT_LT(v, 0.06f) << c.name;
+    // 18 % grey is 0.46 in sRGB.
+    for (float v : grey(1800.0f)) EXPECT_NEAR(v, 0.46f, 0.02f) << c.name;
+    // Three times as much light (0.26 decades above, about 140 units) is
+    // still short of white.
+    for (float v : grey(1950.0f)) EXPECT_LT(v, 0.9f) << c.name;
+  }
 }
 
 TEST(Engines, Quorix24Polynomial) {
