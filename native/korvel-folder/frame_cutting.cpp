@@ -13,7 +13,7 @@
 #include "fallback.h"
 #include "frame_ops.h"
 #include "oem_paths.h"
-#include "oem_stages.h"
+#include "sba_stage.h"
 #include "output.h"
 #include "ribbon_map.h"
 #include "work_folder.h"

@@ -7,14 +7,17 @@
 
 #include "builtin_cubes.h"
 #include "cut_roll.h"
+#include "dpi_file.h"
 #include "ebp.h"
 #include "failure.h"
 #include "fallback.h"
 #include "frame_ops.h"
 #include "image_views.h"
-#include "oem_stages.h"
+#include "oem_paths.h"
 #include "quorix24_engine.h"
 #include "roll_stages.h"
+#include "sba_stage.h"
+#include "tcdfs_stage.h"
 
 namespace korvel {
 namespace fs = std::filesystem;

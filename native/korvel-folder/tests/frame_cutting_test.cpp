@@ -20,8 +20,8 @@
 #include "film_strip.h"
 #include "frame_cutting.h"
 #include "npy.h"
-#include "oem_stages.h"
 #include "raw_folder.h"
+#include "sba_stage.h"
 #include "temp_dir.h"
 
 namespace korvel {

@@ -6,6 +6,7 @@
 
 #include "builtin_cubes.h"
 #include "cut_roll.h"
+#include "dpi_file.h"
 #include "failure.h"
 #include "looks.h"
 #include "temp_dir.h"

@@ -1,6 +1,6 @@
-// The host side of the colour-engine stages: parameter files, the choice of
-// the scene-balance parameter file, analysis images, film base and tables.
-#include "oem_stages.h"
+// The host side of the scene balance: the choice of its parameter file,
+// analysis images and the film base.
+#include "sba_stage.h"
 
 #include <gtest/gtest.h>
 
@@ -18,72 +18,6 @@ namespace {
 using testing::TempDir;
 
 using testing::failure_text;
-
-TEST(DpiRead, KeysWordsCommentsAndLatin1) {
-  DpiValues values = oem_dpi_parse(
-      "  Scale = 1.5  2  # a comment\r\n"
-      "= empty key\n"
-      "no equals sign\n"
-      "Twice = a\n"
-      "twice = b c\n"
-      "eq = x = y\n"
-      "blank =\n"
-      "Name = Caf\xE9\n"
-      "\xC9T\xC9 = 1\n");
-  EXPECT_EQ(values["scale"], (std::vector<std::string>{"1.5", "2"}));
-  EXPECT_EQ(values[""], (std::vector<std::string>{"empty", "key"}));
-  EXPECT_EQ(values["twice"], (std::vector<std::string>{"b", "c"}));
-  EXPECT_EQ(values["eq"], (std::vector<std::string>{"x", "=", "y"}));
-  EXPECT_TRUE(values["blank"].empty());
-  EXPECT_EQ(values["name"], (std::vector<std::string>{"Caf\xC3\xA9"}));
-  EXPECT_EQ(values.count("\xC3\xA9t\xC3\xA9"), 1u);
-  EXPECT_EQ(values.count("no equals sign"), 0u);
-
-  const std::filesystem::path path = "/p.dpi";
-  EXPECT_EQ(failure_text([&] { oem_dpi_str(values, path, "blank"); }), "blank missing from /p.dpi");
-  EXPECT_EQ(failure_text([&] { oem_dpi_str(values, path, "absent"); }), "absent missing from /p.dpi");
-  EXPECT_EQ(oem_dpi_float(values, path, "scale"), 1.5);
-  EXPECT_EQ(failure_text([&] { oem_dpi_float(values, path, "name"); }), "name: not a number");
-}
-
-TEST(DpiRead, NumbersAndIntegers) {
-  DpiValues values = oem_dpi_parse("a = -2.5e1\nb = +inf\nc = nan\nd = 0x10\n");
-  EXPECT_EQ(oem_dpi_float(values, "/x", "a"), -25.0);
-  EXPECT_TRUE(std::isinf(oem_dpi_float(values, "/x", "b")));
-  EXPECT_TRUE(std::isnan(oem_dpi_float(values, "/x", "c")));
-  EXPECT_EQ(failure_text([&] { oem_dpi_float(values, "/x", "d"); }), "d: not a number");
-  EXPECT_EQ(oem_parse_int("+12"), 12);
-  EXPECT_EQ(oem_parse_int("-7"), -7);
-  EXPECT_EQ(failure_text([] { oem_parse_int("1.5"); }), "not an integer: 1.5");
-  EXPECT_EQ(failure_text([] { oem_parse_int("-"); }), "not an integer: -");
-  EXPECT_EQ(failure_text([] { oem_parse_int("99999999999999999999"); }), "not an integer: 99999999999999999999");
-}
-
-TEST(DpiRead, MissingFile) {
-  TempDir dir;
-  EXPECT_EQ(failure_text([&] { oem_dpi_read(dir / "none.dpi"); }),
-            (dir / "none.dpi").string() + ": No such file or directory");
-}
-
-TEST(SbaLoad, OptionsAndTheirErrors) {
-  TempDir dir;
-  const auto path = dir.write("scp.dpi",
-                              "offsetOption = ORV_SCPLUT_DMIN_PIVOT\nuseScpLut = True\nvisualWeighting = yes\n"
-                              "modifyDmin = true\nproportionalCorrection = 0.75\nslopeDeltaThreshold = 0.01\n");
-  SbaOptions options = oem_sba_load(path);
-  EXPECT_EQ(options.offset_option, 1);
-  EXPECT_TRUE(options.use_scp_lut);
-  EXPECT_FALSE(options.visual_weighting);
-  EXPECT_TRUE(options.modify_dmin);
-  EXPECT_EQ(options.proportional_correction, 0.75);
-  EXPECT_EQ(options.slope_delta_threshold, 0.01);
-
-  dir.write("bad.dpi", "offsetOption = Sideways\n");
-  EXPECT_EQ(failure_text([&] { oem_sba_load(dir / "bad.dpi"); }), "offsetOption: unknown sideways");
-  dir.write("short.dpi", "offsetOption = orv_scplut_zero_pivot\nusescplut = true\n");
-  EXPECT_EQ(failure_text([&] { oem_sba_load(dir / "short.dpi"); }),
-            "visualweighting missing from " + (dir / "short.dpi").string());
-}
 
 TEST(SbaMapLoad, ChoosesTheParameterFileByKey) {
   TempDir sba;
@@ -175,35 +109,6 @@ TEST(SbaDmin, FilmBaseCountsAsWorkingValues) {
   // Counts round halves to even and are limited to 0..65535.
   EXPECT_EQ(oem_sba_dmin({7200.5, -10.0, 1e9}, polynomial, table),
             oem_sba_dmin({7200.0, 0.0, 65535.0}, polynomial, table));
-}
-
-TEST(ScpApply, EachChannelThroughItsTable) {
-  AnalysisImage image(1, 2, 3);
-  image.samples = {0, 10, 4095, 5000, 1, 2};
-  std::vector<std::uint16_t> tables(3 * kScpTableLength);
-  for (std::size_t i = 0; i < kScpTableLength; ++i) {
-    tables[i] = static_cast<std::uint16_t>(i + 1);
-    tables[kScpTableLength + i] = static_cast<std::uint16_t>(2 * i);
-    tables[2 * kScpTableLength + i] = 7;
-  }
-  AnalysisImage out = oem_scp_apply(image, tables);
-  EXPECT_EQ(std::vector<std::uint16_t>(out.samples.begin(), out.samples.end()),
-            (std::vector<std::uint16_t>{1, 20, 7, 4096, 2, 7}));
-}
-
-TEST(EmulatedStages, FailWithTheirOwnSentence) {
-  EXPECT_EQ(failure_text([] { oem_sba_analyze_roll("/dll", "/sba", {}, "x.dpi", {}, {}, std::nullopt); }),
-            "the emulated scene balance is not built into this library yet");
-  EXPECT_EQ(failure_text([] { oem_flesh_load("/dll", "/flesh", 1); }),
-            "the emulated flesh analysis is not built into this library yet");
-  EXPECT_EQ(failure_text([] { oem_cna_load("/dll", "/cna.dpi", 1); }),
-            "the emulated CNA stage is not built into this library yet");
-  EXPECT_EQ(failure_text([] { oem_dra_load("/dll", "/dra.dpi"); }),
-            "the emulated DRA stage is not built into this library yet");
-  EXPECT_EQ(failure_text([] { oem_contrast_load("/dll", "/c.dpi"); }),
-            "the emulated ContrastAdjust stage is not built into this library yet");
-  EXPECT_EQ(failure_text([] { oem_tcdfs_run("/dll", "/tcdfs", {}, {}, {}, 1); }),
-            "the emulated TCDFS scene balance is not built into this library yet");
 }
 
 }  // namespace
