@@ -10,7 +10,7 @@ namespace fs = std::filesystem;
 // sentence and the roll goes on without the stage.
 struct CnaContext {};
 
-void CnaContextDeleter::operator()(CnaContext *context) const { delete context; }
+void drop_stage_context(CnaContext *context) { delete context; }
 
 CnaStage oem_cna_load(const fs::path &, const fs::path &, std::size_t) { fail_not_built("the emulated CNA stage"); }
 void oem_cna_analyze(CnaContext &, const AnalysisImage &, const PackedBalance &) {

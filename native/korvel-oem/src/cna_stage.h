@@ -5,7 +5,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
-#include <memory>
 #include <vector>
 
 #include "oem_stages.h"
@@ -20,10 +19,8 @@ struct CnaRecord {
 };
 
 struct CnaContext;
-struct CnaContextDeleter {
-  void operator()(CnaContext *context) const;
-};
-using CnaStage = std::unique_ptr<CnaContext, CnaContextDeleter>;
+void drop_stage_context(CnaContext *context);
+using CnaStage = StageContext<CnaContext>;
 
 CnaStage oem_cna_load(const std::filesystem::path &dll, const std::filesystem::path &dpi, std::size_t largest_image);
 void oem_cna_analyze(CnaContext &context, const AnalysisImage &image, const PackedBalance &balance);

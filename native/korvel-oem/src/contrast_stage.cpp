@@ -10,7 +10,7 @@ namespace fs = std::filesystem;
 // sentence and the roll goes on without the stage.
 struct ContrastContext {};
 
-void ContrastContextDeleter::operator()(ContrastContext *context) const { delete context; }
+void drop_stage_context(ContrastContext *context) { delete context; }
 
 ContrastStage oem_contrast_load(const fs::path &, const fs::path &) {
   fail_not_built("the emulated ContrastAdjust stage");

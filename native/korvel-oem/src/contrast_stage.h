@@ -5,17 +5,16 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
-#include <memory>
 #include <span>
 #include <vector>
+
+#include "oem_stages.h"
 
 namespace korvel {
 
 struct ContrastContext;
-struct ContrastContextDeleter {
-  void operator()(ContrastContext *context) const;
-};
-using ContrastStage = std::unique_ptr<ContrastContext, ContrastContextDeleter>;
+void drop_stage_context(ContrastContext *context);
+using ContrastStage = StageContext<ContrastContext>;
 
 ContrastStage oem_contrast_load(const std::filesystem::path &dll, const std::filesystem::path &dpi);
 std::vector<std::uint16_t> oem_contrast_constrain_slope(ContrastContext &context, std::span<const std::uint16_t> curve,

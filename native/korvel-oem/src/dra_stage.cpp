@@ -10,7 +10,7 @@ namespace fs = std::filesystem;
 // sentence and the roll goes on without the stage.
 struct DraContext {};
 
-void DraContextDeleter::operator()(DraContext *context) const { delete context; }
+void drop_stage_context(DraContext *context) { delete context; }
 
 DraStage oem_dra_load(const fs::path &, const fs::path &) { fail_not_built("the emulated DRA stage"); }
 std::vector<std::uint16_t> oem_dra_generate_lut(DraContext &, std::span<const std::uint8_t>,

@@ -5,17 +5,16 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
-#include <memory>
 #include <span>
 #include <vector>
+
+#include "oem_stages.h"
 
 namespace korvel {
 
 struct DraContext;
-struct DraContextDeleter {
-  void operator()(DraContext *context) const;
-};
-using DraStage = std::unique_ptr<DraContext, DraContextDeleter>;
+void drop_stage_context(DraContext *context);
+using DraStage = StageContext<DraContext>;
 
 DraStage oem_dra_load(const std::filesystem::path &dll, const std::filesystem::path &dpi);
 std::vector<std::uint16_t> oem_dra_generate_lut(DraContext &context, std::span<const std::uint8_t> analysis,

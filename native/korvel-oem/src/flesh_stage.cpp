@@ -10,7 +10,7 @@ namespace fs = std::filesystem;
 // sentence and the roll goes on without the stage.
 struct FleshContext {};
 
-void FleshContextDeleter::operator()(FleshContext *context) const { delete context; }
+void drop_stage_context(FleshContext *context) { delete context; }
 
 FleshStage oem_flesh_load(const fs::path &, const fs::path &, std::size_t) {
   fail_not_built("the emulated flesh analysis");

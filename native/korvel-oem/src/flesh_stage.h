@@ -6,17 +6,14 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
-#include <memory>
 
 #include "oem_stages.h"
 
 namespace korvel {
 
 struct FleshContext;  // an emulated flesh session
-struct FleshContextDeleter {
-  void operator()(FleshContext *context) const;
-};
-using FleshStage = std::unique_ptr<FleshContext, FleshContextDeleter>;
+void drop_stage_context(FleshContext *context);
+using FleshStage = StageContext<FleshContext>;
 
 FleshStage oem_flesh_load(const std::filesystem::path &dll, const std::filesystem::path &flesh_dir,
                           std::size_t largest_image);

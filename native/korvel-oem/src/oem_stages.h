@@ -15,6 +15,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 
 #include "pixel_maps.h"
 
@@ -26,5 +27,14 @@ using AnalysisImage = Array3<std::uint16_t>;
 
 // A frame's balance packed for the flesh and CNA stages.
 using PackedBalance = std::array<std::int16_t, 3>;
+
+// An emulated stage's session, owned by the caller. Each stage declares its
+// context type and `drop_stage_context` for it, which ends the session.
+template <typename Context>
+struct StageContextDeleter {
+  void operator()(Context *context) const { drop_stage_context(context); }
+};
+template <typename Context>
+using StageContext = std::unique_ptr<Context, StageContextDeleter<Context>>;
 
 }  // namespace korvel
