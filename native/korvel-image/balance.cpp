@@ -50,7 +50,7 @@ std::array<float, 3> base_working_values(const std::array<float, 3> &counts, con
 
 }  // namespace
 
-std::array<float, 3> white_estimate(ArrayView3<const std::uint16_t> scan, std::size_t bands,
+std::array<float, 3> white_estimate(ImageOf<const std::uint16_t> scan, std::size_t bands,
                                     std::size_t band_height, double q, float clip) {
   KORVEL_CHECK(scan.rows == 0 || scan.columns == 0 || scan.channels >= 3);
   // band_values[channel][band]
@@ -80,7 +80,7 @@ std::array<float, 3> white_estimate(ArrayView3<const std::uint16_t> scan, std::s
   return {median(std::move(band_values[0])), median(std::move(band_values[1])), median(std::move(band_values[2]))};
 }
 
-GainOffset balance_frame(ArrayView3<const std::uint16_t> scan, const ColourPolynomial &polynomial,
+GainOffset balance_frame(ImageOf<const std::uint16_t> scan, const ColourPolynomial &polynomial,
                          std::span<const float> density_table, float strength) {
   const GainOffset neutral;
   const Array3<float> working = scan_to_working_image(scan, polynomial, density_table);

@@ -23,7 +23,7 @@
 #include "edit_request.h"
 #include "film_strip.h"
 #include "frame_placement.h"
-#include "image_views.h"
+#include "pixel_maps.h"
 #include "json_reader.h"
 #include "korvel_invert.h"
 #include "npy.h"

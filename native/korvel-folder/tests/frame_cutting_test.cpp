@@ -84,7 +84,7 @@ TEST(FrameCutting, PreviewStep) {
 TEST(FrameCutting, SmallRibbonTakesEveryStepthRowAndColumn) {
   std::vector<std::uint16_t> samples(7 * 5 * 3);
   for (std::size_t i = 0; i < samples.size(); ++i) samples[i] = static_cast<std::uint16_t>(i);
-  const auto view = ArrayView3<const std::uint16_t>::row_major(samples.data(), 7, 5, 3);
+  const auto view = ImageOf<const std::uint16_t>::row_major(samples.data(), 7, 5, 3);
   const Image16 small = small_ribbon(view, 3);
   ASSERT_EQ(small.rows, 3u);
   ASSERT_EQ(small.columns, 2u);

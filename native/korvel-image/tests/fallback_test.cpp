@@ -5,7 +5,7 @@
 #include <cmath>
 #include <vector>
 
-#include "image_views.h"
+#include "pixel_maps.h"
 
 namespace korvel {
 namespace {

@@ -78,14 +78,14 @@ std::array<std::int64_t, 3> oem_sba_dmin(const std::array<double, 3> &counts, co
   return out;
 }
 
-AnalysisImage oem_sba_frame_image(ArrayView3<const std::uint16_t> frame, const ColourPolynomial &polynomial,
+AnalysisImage oem_sba_frame_image(ImageOf<const std::uint16_t> frame, const ColourPolynomial &polynomial,
                                   std::span<const float> density_table, std::size_t grid_rows,
                                   std::size_t grid_columns) {
   if (frame.channels < 3) throw Failure("analysis image: the frame has fewer than three channels");
   // A frame longer than wide is turned a quarter turn: new (r, q) = old (q, W − 1 − r).
-  ArrayView3<const std::uint16_t> view = frame;
+  ImageOf<const std::uint16_t> view = frame;
   if (frame.columns < frame.rows) {
-    view = ArrayView3<const std::uint16_t>(frame.data + static_cast<std::ptrdiff_t>(frame.columns - 1) * frame.column_stride,
+    view = ImageOf<const std::uint16_t>(frame.data + static_cast<std::ptrdiff_t>(frame.columns - 1) * frame.column_stride,
                                            frame.columns, frame.rows, frame.channels, -frame.column_stride,
                                            frame.row_stride, frame.channel_stride);
   }

@@ -56,7 +56,7 @@ inline constexpr std::size_t kSbaImageColumns = 192;
 // then blocks of samples are averaged (32-bit float sums, halves to even) and
 // converted to working values with the density table and the polynomial.
 // Throws for a frame smaller than the grid or with fewer than three channels.
-AnalysisImage oem_sba_frame_image(ArrayView3<const std::uint16_t> frame, const ColourPolynomial &polynomial,
+AnalysisImage oem_sba_frame_image(ImageOf<const std::uint16_t> frame, const ColourPolynomial &polynomial,
                                   std::span<const float> density_table, std::size_t rows, std::size_t columns);
 
 // Per frame three balance values, and the SCP tables when options were given

@@ -61,7 +61,7 @@ TEST(SbaFrameImage, TurnsAveragesAndConverts) {
   for (std::size_t y = 0; y < rows; ++y)
     for (std::size_t x = 0; x < columns; ++x)
       for (std::size_t c = 0; c < 3; ++c) samples[(y * columns + x) * 3 + c] = static_cast<std::uint16_t>(1000 + 100 * (y / 50) + 10 * (x / 50) + c);
-  auto frame = ArrayView3<const std::uint16_t>::row_major(samples.data(), rows, columns, 3);
+  auto frame = ImageOf<const std::uint16_t>::row_major(samples.data(), rows, columns, 3);
   const DensityTable table = density_table();
   const ColourPolynomial polynomial = default_colour_polynomial();
   AnalysisImage image = oem_sba_frame_image(frame, polynomial, table, 4, 6);
@@ -85,13 +85,13 @@ TEST(SbaFrameImage, CellMeansRoundHalvesToEven) {
   // Two columns per cell: means 2.5 and 3.5 (as counts) round to 2 and 4; the
   // identity-like polynomial then shows them as their density values.
   std::vector<std::uint16_t> samples = {2, 2, 2, 3, 3, 3, 3, 3, 3, 4, 4, 4};
-  auto frame = ArrayView3<const std::uint16_t>::row_major(samples.data(), 1, 4, 3);
+  auto frame = ImageOf<const std::uint16_t>::row_major(samples.data(), 1, 4, 3);
   DensityTable table(kDensityTableLength, 0.0f);
   ColourPolynomial polynomial;  // constant term only: the count decides nothing...
   // ...so take the means through a table indexed by count: every count here
   // reads entry 1, so compare against a frame of the rounded means instead.
   std::vector<std::uint16_t> rounded = {2, 2, 2, 4, 4, 4};
-  auto expected_frame = ArrayView3<const std::uint16_t>::row_major(rounded.data(), 1, 2, 3);
+  auto expected_frame = ImageOf<const std::uint16_t>::row_major(rounded.data(), 1, 2, 3);
   polynomial = default_colour_polynomial();
   table = density_table();
   AnalysisImage image = oem_sba_frame_image(frame, polynomial, table, 1, 2);
