@@ -9,7 +9,6 @@
 // resident memory reported here is the open's alone.
 #include <dlfcn.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -19,8 +18,8 @@
 #include <filesystem>
 #include <string>
 
-#include "dng.h"
 #include "korvel_invert.h"
+#include "roll_fixtures.h"
 
 namespace fs = std::filesystem;
 
@@ -37,28 +36,6 @@ void on_progress(const char *step, double fraction) {
   int n = ++reports;
   if (n % 6 == 0) std::fprintf(stderr, "  %s (%.3f)\n", step, fraction);
   free_string(const_cast<char *>(step));
-}
-
-bool has_raws(const fs::path &folder) {
-  std::error_code ec;
-  for (const auto &entry : fs::directory_iterator(folder, ec))
-    if (entry.path().extension() == ".dng") return true;
-  return false;
-}
-
-void write_roll_in_child(const fs::path &folder, std::size_t count, unsigned w, unsigned h) {
-  std::fprintf(stderr, "writing %zu raws of %ux%u into %s\n", count, w, h, folder.c_str());
-  pid_t child = fork();
-  if (child == 0) {
-    korvel::synthetic::write_roll(folder, count, w, h, korvel::synthetic::RawKind::camera, {0.0, 1.5, -0.8});
-    _exit(0);
-  }
-  int status = 0;
-  waitpid(child, &status, 0);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-    std::fprintf(stderr, "writing the roll failed\n");
-    std::exit(1);
-  }
 }
 
 }  // namespace
@@ -85,7 +62,7 @@ int main(int argc, char **argv) {
     char pattern[] = "/tmp/korvel-bench-XXXXXX";
     folder = fs::path(mkdtemp(pattern)) / "roll";
   }
-  if (!has_raws(folder)) write_roll_in_child(folder, count, width, height);
+  if (!korvel::synthetic::has_raws(folder)) korvel::synthetic::write_roll_in_child(folder, count, width, height);
   const fs::path work = folder.parent_path() / "work";
 
   void *handle = dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL);

@@ -13,7 +13,7 @@
 #include "fallback.h"
 #include "frame_ops.h"
 #include "oem_paths.h"
-#include "oem_stages.h"
+#include "sba_stage.h"
 #include "output.h"
 #include "ribbon_map.h"
 #include "work_folder.h"
@@ -62,7 +62,7 @@ struct StripPreview {
 
 StripPreview develop_strip(const RollSettings &settings, const Image16 &small, std::uint8_t film_kind,
                            RollInput &input) {
-  const ArrayView3<const std::uint16_t> scan(small.data, small.rows, small.columns, small.channels, small.row_stride,
+  const ImageOf<const std::uint16_t> scan(small.data, small.rows, small.columns, small.channels, small.row_stride,
                                              small.column_stride, small.channel_stride);
   const std::optional<ColourSetup> colour = colour_setup(settings, *engine_for(kPreviewEngine));
   if (!colour) {
@@ -97,7 +97,7 @@ std::uint64_t ribbon_preview_step(std::uint64_t length, std::uint64_t width) {
   return static_cast<std::uint64_t>(std::max({along, across, 1.0}));
 }
 
-Image16 small_ribbon(ArrayView3<const std::uint16_t> ribbon, std::uint64_t step) {
+Image16 small_ribbon(ImageOf<const std::uint16_t> ribbon, std::uint64_t step) {
   KORVEL_CHECK(step >= 1 && ribbon.channels >= 3);
   const std::size_t rows = (ribbon.rows + step - 1) / step, columns = (ribbon.columns + step - 1) / step;
   Image16 small = Image16::zeros(rows, columns, 3);

@@ -44,7 +44,7 @@ struct CutResult {
 std::uint64_t ribbon_preview_step(std::uint64_t length, std::uint64_t width);
 
 // Every `step`-th row and column of the ribbon, as a new compact image.
-Image16 small_ribbon(ArrayView3<const std::uint16_t> ribbon, std::uint64_t step);
+Image16 small_ribbon(ImageOf<const std::uint16_t> ribbon, std::uint64_t step);
 
 // This cut's own ribbon, mapped and read as the roll reads a ribbon, even
 // when a later cut has put another file at its path. Throws "<path>:

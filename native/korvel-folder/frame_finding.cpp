@@ -75,7 +75,7 @@ Image16 straightened_small(const Image16 &image, float angle) {
       const float x = half_w + e * cs - g * sn;
       const float y = half_h + e * sn + g * cs;
       if (x < 0.0f || y < 0.0f || x >= fw || y >= fh) continue;
-      const std::uint16_t *src = image.pixel(static_cast<std::size_t>(y), static_cast<std::size_t>(x));
+      const std::uint16_t *src = image.pixel_ptr(static_cast<std::size_t>(y), static_cast<std::size_t>(x));
       for (std::size_t c = 0; c < 3; ++c) out.at(i, j, c) = src[static_cast<std::ptrdiff_t>(c) * image.channel_stride];
     }
   }
@@ -97,7 +97,7 @@ FloatPlane luminance(const Image16 &image) {
   FloatPlane plane{image.rows, image.columns, std::vector<float>(image.rows * image.columns)};
   for (std::size_t i = 0; i < image.rows; ++i)
     for (std::size_t j = 0; j < image.columns; ++j)
-      plane.values[i * image.columns + j] = pixel_luminance(image.pixel(i, j), image.channel_stride);
+      plane.values[i * image.columns + j] = pixel_luminance(image.pixel_ptr(i, j), image.channel_stride);
   return plane;
 }
 

@@ -135,7 +135,7 @@ class RawDecoder {
     tbb::this_task_arena::isolate([&] {
       tbb::parallel_for(tbb::blocked_range<std::size_t>(0, h), [&](const tbb::blocked_range<std::size_t> &rows) {
         for (std::size_t y = rows.begin(); y != rows.end(); ++y) {
-          std::uint16_t *out = image.pixel(y, 0);
+          std::uint16_t *out = image.pixel_ptr(y, 0);
           const auto *in = source + y * w;
           for (std::size_t x = 0; x < w; ++x)
             for (int c = 0; c < 3; ++c) out[3 * x + c] = table[in[x][c]];

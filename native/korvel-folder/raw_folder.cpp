@@ -117,7 +117,7 @@ std::vector<std::uint16_t> ascending_values() {
 // Writes the 1:8 sample of the scan.
 void write_sample(const fs::path &path, const Image16 &small) {
   NpyWriter writer(path, {small.rows, small.columns, 3}, kNpyBuffer);
-  for (std::size_t i = 0; i < small.rows; ++i) writer.write({small.pixel(i, 0), small.columns * 3});
+  for (std::size_t i = 0; i < small.rows; ++i) writer.write({small.pixel_ptr(i, 0), small.columns * 3});
   writer.close();
 }
 

@@ -331,7 +331,7 @@ Image16 convert_frame(const Image16 &image, const RibbonConversion &conversion, 
   if (conversion.camera) {
     parallel_rows(rows, [&](std::size_t y) {
       for (std::size_t x = 0; x < width; ++x) {
-        const std::uint16_t *v = image.pixel(y, x);
+        const std::uint16_t *v = image.pixel_ptr(y, x);
         const auto d = shape_camera_density({density[0][v[0]], density[1][v[1]], density[2][v[2]]}, conversion.stats);
         for (std::size_t c = 0; c < 3; ++c) block.at(y, x, c) = ribbon_value(d[c], c);
       }

@@ -47,7 +47,7 @@ float contrast_factor(const EditValues &edit) {
   return static_cast<float>(static_cast<double>(edit.contrast) * 0.5 + 1000.0);
 }
 
-void adjust_working_image(ArrayView3<float> image, const EditValues &edit) {
+void adjust_working_image(ImageOf<float> image, const EditValues &edit) {
   KORVEL_CHECK(image.empty() || image.channels >= 3);
   const float k = contrast_factor(edit);
   const std::array<float, 3> offsets = edit_offsets(edit);
@@ -61,7 +61,7 @@ void adjust_working_image(ArrayView3<float> image, const EditValues &edit) {
   if (edit.sharpness != 0) sharpen_image(image, static_cast<float>(edit.sharpness) * 0.01f);
 }
 
-void sharpen_image(ArrayView3<float> image, float amount) {
+void sharpen_image(ImageOf<float> image, float amount) {
   if (image.empty()) return;
   KORVEL_CHECK(image.channels >= 3);
   // Every blur reads this copy, so rows may be written in any order.

@@ -40,9 +40,9 @@ float contrast_factor(const EditValues &edit);
 
 // Contrast, then offsets (always: they also pull every sample into 0..4095),
 // then sharpening, in place on a three-channel working image.
-void adjust_working_image(ArrayView3<float> image, const EditValues &edit);
+void adjust_working_image(ImageOf<float> image, const EditValues &edit);
 
 // The 3 × 3 binomial unsharp mask alone, in place; a negative amount softens.
-void sharpen_image(ArrayView3<float> image, float amount);
+void sharpen_image(ImageOf<float> image, float amount);
 
 }  // namespace korvel

@@ -50,7 +50,7 @@ std::array<float, 3> base_working_values(const std::array<float, 3> &counts, con
 
 }  // namespace
 
-std::array<float, 3> white_estimate(ArrayView3<const std::uint16_t> scan, std::size_t bands,
+std::array<float, 3> white_estimate(ImageOf<const std::uint16_t> scan, std::size_t bands,
                                     std::size_t band_height, double q, float clip) {
   KORVEL_CHECK(scan.rows == 0 || scan.columns == 0 || scan.channels >= 3);
   // band_values[channel][band]
@@ -85,7 +85,7 @@ namespace {
 // With `neutral_base` the base point is moved onto the mean of its three
 // working values and the mid-tones are compared as heights above it;
 // without, each channel's base point stays where it is.
-GainOffset balance_about_base(ArrayView3<const std::uint16_t> scan, const ColourPolynomial &polynomial,
+GainOffset balance_about_base(ImageOf<const std::uint16_t> scan, const ColourPolynomial &polynomial,
                               std::span<const float> density_table, float strength, bool neutral_base) {
   const GainOffset neutral;
   const Array3<float> working = scan_to_working_image(scan, polynomial, density_table);
@@ -132,12 +132,12 @@ GainOffset balance_about_base(ArrayView3<const std::uint16_t> scan, const Colour
 
 }  // namespace
 
-GainOffset balance_frame(ArrayView3<const std::uint16_t> scan, const ColourPolynomial &polynomial,
+GainOffset balance_frame(ImageOf<const std::uint16_t> scan, const ColourPolynomial &polynomial,
                          std::span<const float> density_table, float strength) {
   return balance_about_base(scan, polynomial, density_table, strength, false);
 }
 
-GainOffset balance_frame_neutral_base(ArrayView3<const std::uint16_t> scan, const ColourPolynomial &polynomial,
+GainOffset balance_frame_neutral_base(ImageOf<const std::uint16_t> scan, const ColourPolynomial &polynomial,
                                       std::span<const float> density_table, float strength) {
   return balance_about_base(scan, polynomial, density_table, strength, true);
 }

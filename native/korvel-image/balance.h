@@ -17,7 +17,7 @@ namespace korvel {
 // Strength 0 keeps each channel's own mid-tone, 1 moves every mid-tone fully
 // onto the common grey. Frames with fewer than 100 usable pixels get the
 // neutral result (gains 1, offsets 0).
-GainOffset balance_frame(ArrayView3<const std::uint16_t> scan, const ColourPolynomial &polynomial,
+GainOffset balance_frame(ImageOf<const std::uint16_t> scan, const ColourPolynomial &polynomial,
                          std::span<const float> density_table, float strength);
 
 // The same, except that the film-base point does not stay where it is in
@@ -28,14 +28,14 @@ GainOffset balance_frame(ArrayView3<const std::uint16_t> scan, const ColourPolyn
 // camera's red channel is stretched about its median), and held per channel
 // that difference would tint every tone, the shadows one way and the
 // highlights the other once the mid-tones meet on grey.
-GainOffset balance_frame_neutral_base(ArrayView3<const std::uint16_t> scan, const ColourPolynomial &polynomial,
+GainOffset balance_frame_neutral_base(ImageOf<const std::uint16_t> scan, const ColourPolynomial &polynomial,
                                       std::span<const float> density_table, float strength);
 
 // The film-base count of each channel: the median over `bands` bands of
 // `band_height` rows (starting at the band centres) of each band's percentile
 // at `q` percent of the samples below `clip` (or of all its samples when none
 // is below).
-std::array<float, 3> white_estimate(ArrayView3<const std::uint16_t> scan, std::size_t bands,
+std::array<float, 3> white_estimate(ImageOf<const std::uint16_t> scan, std::size_t bands,
                                     std::size_t band_height, double q, float clip);
 
 }  // namespace korvel

@@ -40,7 +40,7 @@ std::array<float, 3> apply_colour_polynomial(const ColourPolynomial &polynomial,
 
 void check_density_table(std::span<const float> table) { KORVEL_CHECK(table.size() > kLargestDensityIndex); }
 
-Array3<float> scan_to_working_image(ArrayView3<const std::uint16_t> scan, const ColourPolynomial &polynomial,
+Array3<float> scan_to_working_image(ImageOf<const std::uint16_t> scan, const ColourPolynomial &polynomial,
                                     std::span<const float> table) {
   KORVEL_CHECK(scan.empty() || scan.channels >= 3);
   if (!scan.empty()) check_density_table(table);

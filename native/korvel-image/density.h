@@ -57,7 +57,7 @@ std::array<float, 3> apply_colour_polynomial(const ColourPolynomial &polynomial,
 // Every pixel's first three counts through the density table and the
 // polynomial, into a new compact rows × columns × 3 working image. The table
 // must reach index 16308.
-Array3<float> scan_to_working_image(ArrayView3<const std::uint16_t> scan, const ColourPolynomial &polynomial,
+Array3<float> scan_to_working_image(ImageOf<const std::uint16_t> scan, const ColourPolynomial &polynomial,
                                     std::span<const float> table);
 
 // Checks once that a table reaches every index a 16-bit count can read.

@@ -6,7 +6,7 @@
 #include "ast.h"
 #include "citras.h"
 #include "failure.h"
-#include "image_views.h"
+#include "pixel_maps.h"
 #include "pfd.h"
 
 namespace korvel {
@@ -61,7 +61,7 @@ std::array<std::uint16_t, 3> counts_of(PixelRef<const std::uint16_t> pixel) {
 
 // With a noise table the scan is first turned into rounded 16-bit working
 // values and filtered as integers.
-Buffer<std::uint16_t> noise_reduced(ArrayView3<const std::uint16_t> image, const ColourPolynomial &polynomial,
+Buffer<std::uint16_t> noise_reduced(ImageOf<const std::uint16_t> image, const ColourPolynomial &polynomial,
                                     std::span<const float> table, const NoiseTable &noise) {
   Buffer<std::uint16_t> buffer(image.rows * image.columns * 3);
   parallel_rows(image.rows, [&](std::size_t y) {
@@ -87,7 +87,7 @@ float read_curve(const Entry *curve, float v) {
 }
 
 struct RowPassInputs {
-  ArrayView3<const std::uint16_t> image;
+  ImageOf<const std::uint16_t> image;
   const ColourPolynomial &polynomial;
   std::span<const float> table;
   const std::uint16_t *nra;  // the filtered buffer, or null
@@ -216,7 +216,7 @@ std::uint16_t to_output_sample(float v) {
 
 // Sharpen, mono, cube and 16-bit samples of one output row.
 void write_output_row(const WorkingRows &rows, std::size_t y, const ColourCube &cube, float s, bool mono,
-                      ArrayView3<std::uint16_t> output) {
+                      ImageOf<std::uint16_t> output) {
   WorkingRow sharpened;
   const WorkingRow *row = &rows[y];
   if (s != 0.0f) {
@@ -233,7 +233,7 @@ void write_output_row(const WorkingRows &rows, std::size_t y, const ColourCube &
 
 }  // namespace
 
-Image16 develop_frame(ArrayView3<const std::uint16_t> image, const ColourPolynomial &polynomial,
+Image16 develop_frame(ImageOf<const std::uint16_t> image, const ColourPolynomial &polynomial,
                       std::span<const float> density_table, const ColourCube &cube,
                       const ChannelCurves *channel_curves, const std::optional<GainOffset> &gain_offset,
                       const std::optional<FalloffParams> &falloff, DevelopStep step,
@@ -270,7 +270,7 @@ Image16 develop_frame(ArrayView3<const std::uint16_t> image, const ColourPolynom
   if (step >= kStepCitras) run_restoration_step(step, working, columns, tone_curve, derived);
 
   parallel_rows(rows, [&](std::size_t y) {
-    write_output_row(working, y, cube, derived.sharpen, mono, view_of(output));
+    write_output_row(working, y, cube, derived.sharpen, mono, output);
   });
   return output;
 }

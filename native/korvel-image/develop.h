@@ -50,7 +50,7 @@ inline constexpr DevelopStep kStepPfd = 3;
 // 16308, the cube has at least 2 points per axis, `tone_curve` has 4096
 // entries when step is 0..3, and `edit` has been through `normalise_edit`.
 // Returns a new compact RGB image of rows × columns, samples 0..65535.
-Image16 develop_frame(ArrayView3<const std::uint16_t> image, const ColourPolynomial &polynomial,
+Image16 develop_frame(ImageOf<const std::uint16_t> image, const ColourPolynomial &polynomial,
                       std::span<const float> density_table, const ColourCube &cube,
                       const ChannelCurves *channel_curves, const std::optional<GainOffset> &gain_offset,
                       const std::optional<FalloffParams> &falloff, DevelopStep step,

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "failure.h"
-#include "image_views.h"
+#include "pixel_maps.h"
 #include "stats.h"
 
 namespace korvel {
@@ -35,7 +35,7 @@ std::uint16_t inverted_sample(std::uint16_t count, float base, std::span<const f
 
 // The preview's first pass: the high byte through the cube, quantised to
 // 8-bit steps.
-Array3<float> quantised_through_cube(ArrayView3<const std::uint16_t> positive, const ColourCube &cube) {
+Array3<float> quantised_through_cube(ImageOf<const std::uint16_t> positive, const ColourCube &cube) {
   return map_pixels_new<float>(positive, 3, [&](PixelRef<const std::uint16_t> in, PixelRef<float> out) {
     auto high_byte = [&](std::size_t c) { return static_cast<float>(in[c] / 256) / 255.0f; };
     const std::array<float, 3> looked = cube_lookup(cube, high_byte(0), high_byte(1), high_byte(2));
@@ -62,18 +62,18 @@ std::uint8_t stretched_byte(float v, const Stretch &s, float inverse_gamma, floa
 
 }  // namespace
 
-Image16 fallback_process(ArrayView3<const std::uint16_t> scan, const std::array<float, 3> &film_base,
+Image16 fallback_process(ImageOf<const std::uint16_t> scan, const std::array<float, 3> &film_base,
                          std::span<const float> density_table) {
   Image16 out = Image16::zeros(scan.rows, scan.columns, 3);
   if (scan.empty()) return out;
   KORVEL_CHECK(scan.channels >= 3 && density_table.size() >= kDensityTableLength);
-  map_pixels(scan, view_of(out), [&](PixelRef<const std::uint16_t> in, PixelRef<std::uint16_t> o) {
+  map_pixels(scan, out, [&](PixelRef<const std::uint16_t> in, PixelRef<std::uint16_t> o) {
     for (std::size_t c = 0; c < 3; ++c) o[c] = inverted_sample(in[c], film_base[c], density_table);
   });
   return out;
 }
 
-Image8 fallback_stretch(ArrayView3<const std::uint16_t> positive, const ColourCube &cube, float gamma,
+Image8 fallback_stretch(ImageOf<const std::uint16_t> positive, const ColourCube &cube, float gamma,
                         double low, double high, float knee) {
   Image8 out = Image8::zeros(positive.rows, positive.columns, 3);
   if (positive.empty()) return out;
@@ -91,21 +91,21 @@ Image8 fallback_stretch(ArrayView3<const std::uint16_t> positive, const ColourCu
   }
 
   const float inverse_gamma = 1.0f / gamma;
-  map_pixels(quantised.view(), view_of(out), [&](PixelRef<const float> in, PixelRef<std::uint8_t> o) {
+  map_pixels(quantised.view(), out, [&](PixelRef<const float> in, PixelRef<std::uint8_t> o) {
     for (std::size_t c = 0; c < 3; ++c) o[c] = stretched_byte(in[c], stretch[c], inverse_gamma, knee);
   });
   return out;
 }
 
-Image8 fallback_preview(ArrayView3<const std::uint16_t> positive, const ColourCube &cube) {
+Image8 fallback_preview(ImageOf<const std::uint16_t> positive, const ColourCube &cube) {
   return fallback_stretch(positive, cube, 1.5f, 0.5, 99.7, 0.85f);
 }
 
-Image16 to_grey_u16(ArrayView3<const std::uint16_t> rgb) {
+Image16 to_grey_u16(ImageOf<const std::uint16_t> rgb) {
   Image16 out = Image16::zeros(rgb.rows, rgb.columns, 1);
   if (rgb.empty()) return out;
   KORVEL_CHECK(rgb.channels >= 3);
-  map_pixels(rgb, view_of(out), [](PixelRef<const std::uint16_t> in, PixelRef<std::uint16_t> o) {
+  map_pixels(rgb, out, [](PixelRef<const std::uint16_t> in, PixelRef<std::uint16_t> o) {
     const float grey = 0.2126f * static_cast<float>(in[0]) + 0.7152f * static_cast<float>(in[1]) +
                        0.0722f * static_cast<float>(in[2]) + 0.5f;
     o[0] = static_cast<std::uint16_t>(std::min(grey, 65535.0f));

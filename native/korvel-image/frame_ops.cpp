@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "failure.h"
-#include "image_views.h"
+#include "pixel_maps.h"
 
 namespace korvel {
 namespace {
@@ -88,7 +88,7 @@ Image8 to_8bit(const Image16 &image) {
     return out;
   }
   Image8 out = Image8::zeros(image.rows, image.columns, image.channels);
-  map_pixels(const_view_of(image), view_of(out), [&](PixelRef<const std::uint16_t> in, PixelRef<std::uint8_t> o) {
+  map_pixels(const_view_of(image), out, [&](PixelRef<const std::uint16_t> in, PixelRef<std::uint8_t> o) {
     for (std::size_t c = 0; c < image.channels; ++c) o[c] = static_cast<std::uint8_t>(in[c] >> 8);
   });
   return out;

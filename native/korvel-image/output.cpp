@@ -91,7 +91,7 @@ void write_tiff(const std::filesystem::path &path, const Image16 &image) {
   for (std::size_t y = 0; y < image.rows; ++y) {
     std::size_t at = 0;
     for (std::size_t x = 0; x < image.columns; ++x) {
-      const std::uint16_t *pixel = image.pixel(y, x);
+      const std::uint16_t *pixel = image.pixel_ptr(y, x);
       for (std::size_t c = 0; c < image.channels; ++c) {
         std::uint16_t v = pixel[static_cast<std::ptrdiff_t>(c) * image.channel_stride];
         row[at++] = static_cast<std::uint8_t>(v);

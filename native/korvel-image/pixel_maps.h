@@ -1,8 +1,8 @@
 // Arrays of pixels and the parallel maps over them.
 //
 // Most per-pixel work of the pipeline reads one array and writes another of
-// the same rows × columns, or changes one array in place. Views carry element
-// strides, so a map works on any layout (a crop of a larger array, a flipped
+// the same rows × columns, or changes one array in place. Images (image.h) and
+// planes carry element strides, so a map works on any layout (a crop of a larger array, a flipped
 // view with negative strides, planar or interleaved channels). New arrays are
 // always compact and row-major, and their samples come from the process
 // allocator since they are the large buffers of the library.
@@ -23,72 +23,12 @@
 
 #include "allocator.h"
 #include "failure.h"
+#include "image.h"
 
 namespace korvel {
 
 template <typename T>
 using Buffer = std::vector<T, ProcessAllocator<T>>;
-
-// One pixel of a view: its first sample and the distance between its channels.
-template <typename T>
-struct PixelRef {
-  T *first;
-  std::ptrdiff_t channel_stride;
-
-  PixelRef(T *first, std::ptrdiff_t channel_stride) : first(first), channel_stride(channel_stride) {}
-  template <typename U>
-    requires(std::is_same_v<T, const U>)
-  PixelRef(const PixelRef<U> &other) : first(other.first), channel_stride(other.channel_stride) {}
-
-  T &operator[](std::size_t channel) const {
-    return first[static_cast<std::ptrdiff_t>(channel) * channel_stride];
-  }
-};
-
-// rows × columns × channels samples with strides counted in elements.
-template <typename T>
-struct ArrayView3 {
-  T *data = nullptr;
-  std::size_t rows = 0;
-  std::size_t columns = 0;
-  std::size_t channels = 0;
-  std::ptrdiff_t row_stride = 0;
-  std::ptrdiff_t column_stride = 0;
-  std::ptrdiff_t channel_stride = 1;
-
-  ArrayView3() = default;
-  ArrayView3(T *data, std::size_t rows, std::size_t columns, std::size_t channels,
-             std::ptrdiff_t row_stride, std::ptrdiff_t column_stride, std::ptrdiff_t channel_stride)
-      : data(data), rows(rows), columns(columns), channels(channels), row_stride(row_stride),
-        column_stride(column_stride), channel_stride(channel_stride) {}
-  // A mutable view reads as a read-only one.
-  template <typename U>
-    requires(std::is_same_v<T, const U>)
-  ArrayView3(const ArrayView3<U> &other)
-      : ArrayView3(other.data, other.rows, other.columns, other.channels, other.row_stride,
-                   other.column_stride, other.channel_stride) {}
-
-  // A compact row-major view over `data`.
-  static ArrayView3 row_major(T *data, std::size_t rows, std::size_t columns, std::size_t channels) {
-    auto c = static_cast<std::ptrdiff_t>(channels);
-    return ArrayView3(data, rows, columns, channels, c * static_cast<std::ptrdiff_t>(columns), c, 1);
-  }
-
-  bool empty() const { return rows == 0 || columns == 0; }
-  bool is_row_major() const {
-    auto c = static_cast<std::ptrdiff_t>(channels);
-    return channel_stride == 1 && column_stride == c &&
-           (rows <= 1 || row_stride == c * static_cast<std::ptrdiff_t>(columns));
-  }
-  T *pixel_ptr(std::size_t y, std::size_t x) const {
-    return data + static_cast<std::ptrdiff_t>(y) * row_stride +
-           static_cast<std::ptrdiff_t>(x) * column_stride;
-  }
-  PixelRef<T> pixel(std::size_t y, std::size_t x) const { return {pixel_ptr(y, x), channel_stride}; }
-  T &at(std::size_t y, std::size_t x, std::size_t c) const {
-    return pixel_ptr(y, x)[static_cast<std::ptrdiff_t>(c) * channel_stride];
-  }
-};
 
 // rows × columns samples with strides counted in elements.
 template <typename T>
@@ -111,8 +51,8 @@ struct ArrayView2 {
   static ArrayView2 row_major(T *data, std::size_t rows, std::size_t columns) {
     return ArrayView2(data, rows, columns, static_cast<std::ptrdiff_t>(columns), 1);
   }
-  // One channel of a three-dimensional view.
-  static ArrayView2 channel_of(const ArrayView3<T> &image, std::size_t channel) {
+  // One channel of an image.
+  static ArrayView2 channel_of(const ImageOf<T> &image, std::size_t channel) {
     return ArrayView2(image.data + static_cast<std::ptrdiff_t>(channel) * image.channel_stride,
                       image.rows, image.columns, image.row_stride, image.column_stride);
   }
@@ -136,9 +76,9 @@ struct Array3 {
   Array3(std::size_t rows, std::size_t columns, std::size_t channels)
       : rows(rows), columns(columns), channels(channels), samples(rows * columns * channels) {}
 
-  ArrayView3<T> view() { return ArrayView3<T>::row_major(samples.data(), rows, columns, channels); }
-  ArrayView3<const T> view() const {
-    return ArrayView3<const T>::row_major(samples.data(), rows, columns, channels);
+  ImageOf<T> view() { return ImageOf<T>::row_major(samples.data(), rows, columns, channels); }
+  ImageOf<const T> view() const {
+    return ImageOf<const T>::row_major(samples.data(), rows, columns, channels);
   }
 };
 
@@ -158,6 +98,12 @@ struct Array2 {
   }
 };
 
+// One channel of an image as a plane.
+template <typename T>
+ArrayView2<T> plane_of(const ImageOf<T> &image, std::size_t channel) {
+  return ArrayView2<T>::channel_of(image, channel);
+}
+
 // Runs `row_task(y)` for every row 0 .. rows-1 on the pool and returns when all
 // are done. Each task must write only what belongs to its own row.
 template <typename RowTask>
@@ -170,7 +116,7 @@ void parallel_rows(std::size_t rows, RowTask &&row_task) {
 
 // Applies `fn(PixelRef<T>)` to every pixel of `image`, in place.
 template <typename T, typename PixelFn>
-void map_pixels(ArrayView3<T> image, PixelFn &&fn) {
+void map_pixels(ImageOf<T> image, PixelFn &&fn) {
   if (image.empty()) return;
   parallel_rows(image.rows, [&](std::size_t y) {
     for (std::size_t x = 0; x < image.columns; ++x) fn(image.pixel(y, x));
@@ -180,7 +126,7 @@ void map_pixels(ArrayView3<T> image, PixelFn &&fn) {
 // Applies `fn(PixelRef<const In>, PixelRef<Out>)` at every position of two
 // views of equal rows × columns.
 template <typename In, typename Out, typename PixelFn>
-void map_pixels(ArrayView3<In> in, ArrayView3<Out> out, PixelFn &&fn) {
+void map_pixels(ImageOf<In> in, ImageOf<Out> out, PixelFn &&fn) {
   KORVEL_CHECK(in.rows == out.rows && in.columns == out.columns);
   if (in.empty()) return;
   parallel_rows(in.rows, [&](std::size_t y) {
@@ -190,7 +136,7 @@ void map_pixels(ArrayView3<In> in, ArrayView3<Out> out, PixelFn &&fn) {
 
 // Maps every pixel of `in` into a new compact array of `out_channels`.
 template <typename Out, typename In, typename PixelFn>
-Array3<Out> map_pixels_new(ArrayView3<In> in, std::size_t out_channels, PixelFn &&fn) {
+Array3<Out> map_pixels_new(ImageOf<In> in, std::size_t out_channels, PixelFn &&fn) {
   Array3<Out> out(in.rows, in.columns, out_channels);
   map_pixels(in, out.view(), fn);
   return out;

@@ -84,7 +84,7 @@ std::array<float, 3> slide_pixel(const ReversalData &data, PixelRef<const std::u
   return eval_device_link(data.reversal_link, w[0] / 4095.0f, w[1] / 4095.0f, w[2] / 4095.0f);
 }
 
-Array3<std::uint16_t> render_slide(ArrayView3<const std::uint16_t> scan, const ReversalData &data,
+Array3<std::uint16_t> render_slide(ImageOf<const std::uint16_t> scan, const ReversalData &data,
                                    const BlackOffsets &black) {
   KORVEL_CHECK(scan.empty() || scan.channels >= 3);
   return map_pixels_new<std::uint16_t>(scan, 3, [&](PixelRef<const std::uint16_t> in, PixelRef<std::uint16_t> out) {
@@ -94,7 +94,7 @@ Array3<std::uint16_t> render_slide(ArrayView3<const std::uint16_t> scan, const R
   });
 }
 
-Array3<std::uint16_t> render_slide_adjusted(ArrayView3<const std::uint16_t> scan, const ReversalData &data,
+Array3<std::uint16_t> render_slide_adjusted(ImageOf<const std::uint16_t> scan, const ReversalData &data,
                                             const BlackOffsets &black, const EditValues &edit,
                                             const ColourCube &cube) {
   KORVEL_CHECK(scan.empty() || scan.channels >= 3);
@@ -104,7 +104,7 @@ Array3<std::uint16_t> render_slide_adjusted(ArrayView3<const std::uint16_t> scan
         for (std::size_t c = 0; c < 3; ++c) out[c] = u[c] * 4095.0f;
       });
   adjust_working_image(working.view(), edit);
-  const ArrayView3<const float> adjusted = working.view();
+  const ImageOf<const float> adjusted = working.view();
   return map_pixels_new<std::uint16_t>(adjusted, 3, [&](PixelRef<const float> in, PixelRef<std::uint16_t> out) {
     const auto v = cube_lookup(cube, in[0] / 4095.0f, in[1] / 4095.0f, in[2] / 4095.0f);
     for (std::size_t c = 0; c < 3; ++c) out[c] = to_u16(v[c]);

@@ -46,13 +46,13 @@ float slide_density(float count);
 std::array<float, 3> slide_pixel(const ReversalData &data, PixelRef<const std::uint16_t> pixel,
                                  const BlackOffsets &black);
 
-Array3<std::uint16_t> render_slide(ArrayView3<const std::uint16_t> scan, const ReversalData &data,
+Array3<std::uint16_t> render_slide(ImageOf<const std::uint16_t> scan, const ReversalData &data,
                                    const BlackOffsets &black);
 
 // With the user's edit: contrast, offsets and sharpening on the working
 // values, then `cube` (the data's own output cube, or a toning cube made from
 // it).
-Array3<std::uint16_t> render_slide_adjusted(ArrayView3<const std::uint16_t> scan, const ReversalData &data,
+Array3<std::uint16_t> render_slide_adjusted(ImageOf<const std::uint16_t> scan, const ReversalData &data,
                                             const BlackOffsets &black, const EditValues &edit,
                                             const ColourCube &cube);
 

@@ -21,7 +21,7 @@
 #include "develop.h"
 #include "engines.h"
 #include "image.h"
-#include "oem_stages.h"
+#include "sba_stage.h"
 #include "progress.h"
 #include "render_caches.h"
 #include "ribbon_map.h"

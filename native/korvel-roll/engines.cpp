@@ -7,14 +7,17 @@
 
 #include "builtin_cubes.h"
 #include "cut_roll.h"
+#include "dpi_file.h"
 #include "ebp.h"
 #include "failure.h"
 #include "fallback.h"
 #include "frame_ops.h"
-#include "image_views.h"
-#include "oem_stages.h"
+#include "pixel_maps.h"
+#include "oem_paths.h"
 #include "quorix24_engine.h"
 #include "roll_stages.h"
+#include "sba_stage.h"
+#include "tcdfs_stage.h"
 
 namespace korvel {
 namespace fs = std::filesystem;
@@ -43,7 +46,7 @@ std::atomic<bool> tcdfs_warned{false};
 // The shared part of the engines of both families.
 class EngineBase : public Engine {
  public:
-  std::optional<FrameRows> analyse_frame(const CutRoll &, std::size_t, ArrayView3<const std::uint16_t>,
+  std::optional<FrameRows> analyse_frame(const CutRoll &, std::size_t, ImageOf<const std::uint16_t>,
                                          const std::optional<EditValues> &) const override {
     return std::nullopt;
   }
@@ -83,7 +86,7 @@ class Quorix3Engine final : public EngineBase {
     return roll_run_oem_stages(stage_settings, colour, ribbon, frames, prescans, input.sba_map, input.sba_options);
   }
 
-  RenderedFrame render_frame(const CutRoll &roll, std::size_t frame, ArrayView3<const std::uint16_t> image,
+  RenderedFrame render_frame(const CutRoll &roll, std::size_t frame, ImageOf<const std::uint16_t> image,
                              const std::optional<EditValues> &edit, const FrameAnalysis *) const override {
     RenderedFrame rendered = render_frame_develop(roll, frame, image, edit);
     if (roll.quorix3_ebp && rendered.image.channels == 3) {
@@ -149,7 +152,7 @@ class Quorix24Engine final : public EngineBase {
     return std::nullopt;
   }
 
-  RenderedFrame render_frame(const CutRoll &roll, std::size_t frame, ArrayView3<const std::uint16_t> image,
+  RenderedFrame render_frame(const CutRoll &roll, std::size_t frame, ImageOf<const std::uint16_t> image,
                              const std::optional<EditValues> &edit, const FrameAnalysis *analysis) const override {
     // Black-and-white rolls share the develop render.
     if (roll.mono) return render_frame_develop(roll, frame, image, edit);
@@ -160,7 +163,7 @@ class Quorix24Engine final : public EngineBase {
 
   // The rows do not depend on the edit (see quorix24_analysis_rows), so the
   // roll caches them per frame and every edit's offsets enter exactly once.
-  std::optional<FrameRows> analyse_frame(const CutRoll &roll, std::size_t frame, ArrayView3<const std::uint16_t> image,
+  std::optional<FrameRows> analyse_frame(const CutRoll &roll, std::size_t frame, ImageOf<const std::uint16_t> image,
                                          const std::optional<EditValues> &) const override {
     return quorix24_analysis_rows(roll, frame, image);
   }
@@ -285,7 +288,7 @@ DevelopStep develop_step_for(bool citras, bool pfd, std::optional<std::uint8_t> 
   return pfd ? kStepPfd : kStepCitras;
 }
 
-RenderedFrame render_frame_develop(const CutRoll &roll, std::size_t frame, ArrayView3<const std::uint16_t> image,
+RenderedFrame render_frame_develop(const CutRoll &roll, std::size_t frame, ImageOf<const std::uint16_t> image,
                                    const std::optional<EditValues> &raw_edit) {
   KORVEL_CHECK(roll.colour.has_value());
   const ColourSetup &colour = *roll.colour;

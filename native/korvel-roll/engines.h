@@ -66,12 +66,12 @@ class Engine {
                                                    const RollInput &input) const = 0;
   // Renders frame `frame` of the roll from `image` (its counts, any
   // orientation). Throws `Failure` with the render's error text.
-  virtual RenderedFrame render_frame(const CutRoll &roll, std::size_t frame, ArrayView3<const std::uint16_t> image,
+  virtual RenderedFrame render_frame(const CutRoll &roll, std::size_t frame, ImageOf<const std::uint16_t> image,
                                      const std::optional<EditValues> &edit,
                                      const FrameAnalysis *analysis) const = 0;
   virtual bool wants_frame_analysis(bool mono) const = 0;
   virtual std::optional<FrameRows> analyse_frame(const CutRoll &roll, std::size_t frame,
-                                                 ArrayView3<const std::uint16_t> image,
+                                                 ImageOf<const std::uint16_t> image,
                                                  const std::optional<EditValues> &edit) const = 0;
   virtual std::shared_ptr<const FrameAnalysis> frame_offsets(const FrameRows &rows,
                                                              const std::optional<EditValues> &edit) const = 0;
@@ -118,7 +118,7 @@ std::shared_ptr<const NoiseTable> noise_table_from_dpi(const RollSettings &setti
 ColourPolynomial quorix24_polynomial();
 
 // The shared develop render of a frame.
-RenderedFrame render_frame_develop(const CutRoll &roll, std::size_t frame, ArrayView3<const std::uint16_t> image,
+RenderedFrame render_frame_develop(const CutRoll &roll, std::size_t frame, ImageOf<const std::uint16_t> image,
                                    const std::optional<EditValues> &edit);
 
 // Which step the develop render runs for a frame with a tone curve.

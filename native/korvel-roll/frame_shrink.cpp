@@ -4,7 +4,7 @@
 
 namespace korvel {
 
-Image16 shrink_frame(ArrayView3<const std::uint16_t> image, std::uint64_t factor) {
+Image16 shrink_frame(ImageOf<const std::uint16_t> image, std::uint64_t factor) {
   const std::size_t h = image.rows, w = image.columns, k = image.channels;
   if (factor < 2) {
     Image16 copy = Image16::zeros(h, w, k);

@@ -13,6 +13,6 @@ namespace korvel {
 // channels; each sample is the mean (truncated) of its m × m block, fewer
 // samples where the image is smaller than a block; rows and columns left over
 // at the end are dropped. The block sums are 64-bit, so no factor overflows.
-Image16 shrink_frame(ArrayView3<const std::uint16_t> image, std::uint64_t factor);
+Image16 shrink_frame(ImageOf<const std::uint16_t> image, std::uint64_t factor);
 
 }  // namespace korvel

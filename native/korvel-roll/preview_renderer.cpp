@@ -8,7 +8,7 @@
 #include "fallback.h"
 #include "frame_ops.h"
 #include "frame_shrink.h"
-#include "image_views.h"
+#include "pixel_maps.h"
 #include "output.h"
 #include "ribbon_map.h"
 #include "slide.h"
@@ -19,21 +19,21 @@ namespace {
 
 // One quarter turn counter-clockwise as a view: output (i, j) is input
 // (j, columns - 1 - i).
-ArrayView3<const std::uint16_t> quarter_turn_ccw(ArrayView3<const std::uint16_t> v) {
+ImageOf<const std::uint16_t> quarter_turn_ccw(ImageOf<const std::uint16_t> v) {
   const std::uint16_t *origin = v.columns == 0 ? v.data : v.pixel_ptr(0, v.columns - 1);
-  return ArrayView3<const std::uint16_t>(origin, v.columns, v.rows, v.channels, -v.column_stride, v.row_stride,
+  return ImageOf<const std::uint16_t>(origin, v.columns, v.rows, v.channels, -v.column_stride, v.row_stride,
                                          v.channel_stride);
 }
 
-ArrayView3<const std::uint16_t> mirror_columns(ArrayView3<const std::uint16_t> v) {
+ImageOf<const std::uint16_t> mirror_columns(ImageOf<const std::uint16_t> v) {
   if (v.columns == 0) return v;
-  return ArrayView3<const std::uint16_t>(v.pixel_ptr(0, v.columns - 1), v.rows, v.columns, v.channels,
+  return ImageOf<const std::uint16_t>(v.pixel_ptr(0, v.columns - 1), v.rows, v.columns, v.channels,
                                          v.row_stride, -v.column_stride, v.channel_stride);
 }
 
-ArrayView3<const std::uint16_t> mirror_rows(ArrayView3<const std::uint16_t> v) {
+ImageOf<const std::uint16_t> mirror_rows(ImageOf<const std::uint16_t> v) {
   if (v.rows == 0) return v;
-  return ArrayView3<const std::uint16_t>(v.pixel_ptr(v.rows - 1, 0), v.rows, v.columns, v.channels, -v.row_stride,
+  return ImageOf<const std::uint16_t>(v.pixel_ptr(v.rows - 1, 0), v.rows, v.columns, v.channels, -v.row_stride,
                                          v.column_stride, v.channel_stride);
 }
 
@@ -114,7 +114,7 @@ RenderedFrame rendered_from(Image16 picture) {
   return rendered;
 }
 
-RenderedFrame render_fallback(const CutRoll &roll, ArrayView3<const std::uint16_t> image) {
+RenderedFrame render_fallback(const CutRoll &roll, ImageOf<const std::uint16_t> image) {
   Image16 positive = fallback_process(image, roll.input.film_base, roll.density);
   if (roll.mono) return rendered_from(to_grey_u16(const_view_of(positive)));
   RenderedFrame rendered;
@@ -124,7 +124,7 @@ RenderedFrame render_fallback(const CutRoll &roll, ArrayView3<const std::uint16_
   return rendered;
 }
 
-RenderedFrame render_reversal(const CutRoll &roll, ArrayView3<const std::uint16_t> image,
+RenderedFrame render_reversal(const CutRoll &roll, ImageOf<const std::uint16_t> image,
                               const std::optional<EditValues> &raw_edit) {
   const ReversalData &slide = *roll.slide;
   // The slide values of the roll input carry the optional black offsets: a
@@ -148,7 +148,7 @@ RenderedFrame render_reversal(const CutRoll &roll, ArrayView3<const std::uint16_
 
 }  // namespace
 
-ArrayView3<const std::uint16_t> turned_view(ArrayView3<const std::uint16_t> image, std::uint32_t ccw_turns,
+ImageOf<const std::uint16_t> turned_view(ImageOf<const std::uint16_t> image, std::uint32_t ccw_turns,
                                             bool flip_h, bool flip_v) {
   for (std::uint32_t t = 0; t < ccw_turns % 4; ++t) image = quarter_turn_ccw(image);
   if (flip_h) image = mirror_columns(image);
@@ -156,17 +156,17 @@ ArrayView3<const std::uint16_t> turned_view(ArrayView3<const std::uint16_t> imag
   return image;
 }
 
-ArrayView3<const std::uint16_t> oriented_view(ArrayView3<const std::uint16_t> image, const Orientation &orientation,
+ImageOf<const std::uint16_t> oriented_view(ImageOf<const std::uint16_t> image, const Orientation &orientation,
                                               std::uint32_t quarter_turns) {
   const std::uint32_t turns = (quarter_turns % 4 + 4 - quarter_turns_of(orientation.rotation)) % 4;
   return turned_view(image, turns, orientation.flip_h, orientation.flip_v);
 }
 
-Image16 contiguous_copy(ArrayView3<const std::uint16_t> image) {
+Image16 contiguous_copy(ImageOf<const std::uint16_t> image) {
   Image16 copy = Image16::zeros(image.rows, image.columns, image.channels);
   if (image.empty() || image.channels == 0) return copy;
   parallel_rows(image.rows, [&](std::size_t y) {
-    std::uint16_t *out = copy.pixel(y, 0);
+    std::uint16_t *out = copy.pixel_ptr(y, 0);
     for (std::size_t x = 0; x < image.columns; ++x)
       for (std::size_t c = 0; c < image.channels; ++c) *out++ = image.at(y, x, c);
   });
@@ -207,7 +207,7 @@ std::vector<std::uint8_t> roll_render_preview(const CutRoll &roll, std::size_t f
   return encode_jpeg(rendered.image8, kPreviewJpegQuality);
 }
 
-RenderedFrame render_roll_frame(const CutRoll &roll, std::size_t frame, ArrayView3<const std::uint16_t> image,
+RenderedFrame render_roll_frame(const CutRoll &roll, std::size_t frame, ImageOf<const std::uint16_t> image,
                                 const std::optional<EditValues> &edit, const FrameAnalysis *analysis) {
   if (roll.input.film_kind == kFilmReversal && roll.slide) return render_reversal(roll, image, edit);
   if (roll.colour && roll.engine) {

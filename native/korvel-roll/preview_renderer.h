@@ -38,17 +38,17 @@ inline constexpr std::uint8_t kPreviewJpegQuality = 88;
 // A view of `image` turned by `ccw_turns` quarter turns counter-clockwise
 // (one turn: output pixel (i, j) is input pixel (j, columns - 1 - i)), then
 // mirrored. No sample is copied; the view borrows the image's samples.
-ArrayView3<const std::uint16_t> turned_view(ArrayView3<const std::uint16_t> image, std::uint32_t ccw_turns,
+ImageOf<const std::uint16_t> turned_view(ImageOf<const std::uint16_t> image, std::uint32_t ccw_turns,
                                             bool flip_h, bool flip_v);
 
 // A view of `image` shown as `orientation` asks, after the roll's own
 // `quarter_turns` (counter-clockwise): (quarter_turns - rotation / 90) mod 4
 // counter-clockwise turns, then the flips.
-ArrayView3<const std::uint16_t> oriented_view(ArrayView3<const std::uint16_t> image, const Orientation &orientation,
+ImageOf<const std::uint16_t> oriented_view(ImageOf<const std::uint16_t> image, const Orientation &orientation,
                                               std::uint32_t quarter_turns = 0);
 
 // A compact row-major copy of any view.
-Image16 contiguous_copy(ArrayView3<const std::uint16_t> image);
+Image16 contiguous_copy(ImageOf<const std::uint16_t> image);
 
 // The shrink factor of a preview of `size` pixels on a frame whose longer
 // extent (its window length or the ribbon's width) is `extent`:
@@ -67,7 +67,7 @@ std::vector<std::uint8_t> roll_render_preview(const CutRoll &roll, std::size_t f
 // with `edit` and an optional frame analysis. The roll's engine renders
 // colour setups, the fallback path frames without one, the slide renderer
 // reversal film. Throws `Failure` with the render's error text.
-RenderedFrame render_roll_frame(const CutRoll &roll, std::size_t frame, ArrayView3<const std::uint16_t> image,
+RenderedFrame render_roll_frame(const CutRoll &roll, std::size_t frame, ImageOf<const std::uint16_t> image,
                                 const std::optional<EditValues> &edit, const FrameAnalysis *analysis);
 
 }  // namespace korvel

@@ -25,7 +25,7 @@ float through_curve(const float *curve, float v) {
 
 }  // namespace
 
-FrameRows quorix24_rows(ArrayView3<const std::uint16_t> image, const ColourSetup &colour,
+FrameRows quorix24_rows(ImageOf<const std::uint16_t> image, const ColourSetup &colour,
                         const std::vector<float> *smooth_curves, const std::optional<GainOffset> &gain_offset,
                         const std::optional<EditValues> &edit) {
   KORVEL_CHECK(image.channels >= 3);
@@ -82,7 +82,7 @@ std::optional<GainOffset> quorix24_gain_offset(const CutRoll &roll, std::size_t 
   return roll.input.fixed_balance;
 }
 
-FrameRows quorix24_analysis_rows(const CutRoll &roll, std::size_t frame, ArrayView3<const std::uint16_t> image) {
+FrameRows quorix24_analysis_rows(const CutRoll &roll, std::size_t frame, ImageOf<const std::uint16_t> image) {
   KORVEL_CHECK(roll.colour.has_value());
   return quorix24_rows(image, *roll.colour, roll.smooth_curves ? &*roll.smooth_curves : nullptr,
                        quorix24_gain_offset(roll, frame), std::nullopt);
@@ -104,7 +104,7 @@ std::shared_ptr<const ColourCube> quorix24_look_cube(const CutRoll &roll, const 
   });
 }
 
-RenderedFrame quorix24_render_frame(const CutRoll &roll, std::size_t frame, ArrayView3<const std::uint16_t> image,
+RenderedFrame quorix24_render_frame(const CutRoll &roll, std::size_t frame, ImageOf<const std::uint16_t> image,
                                     const std::optional<EditValues> &raw_edit, const FrameAnalysis *analysis) {
   KORVEL_CHECK(roll.colour.has_value());
   const std::optional<EditValues> edit = raw_edit ? normalise_edit(*raw_edit) : std::nullopt;

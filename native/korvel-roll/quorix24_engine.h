@@ -34,7 +34,7 @@ inline constexpr std::uint32_t kQuorix24LookPoints = 33;
 // roll's smooth curves (three lists of 4096, one after the other) when given,
 // gain and offset when given, then the edit's channel offsets with the
 // contrast left out, and the edit's sharpening. Rows in parallel.
-FrameRows quorix24_rows(ArrayView3<const std::uint16_t> image, const ColourSetup &colour,
+FrameRows quorix24_rows(ImageOf<const std::uint16_t> image, const ColourSetup &colour,
                         const std::vector<float> *smooth_curves, const std::optional<GainOffset> &gain_offset,
                         const std::optional<EditValues> &edit);
 
@@ -46,7 +46,7 @@ std::optional<GainOffset> quorix24_gain_offset(const CutRoll &roll, std::size_t 
 // The frame's rows for its analysis. They are built without any edit, so
 // that one cached set serves every edit: the edit's offsets enter once, in
 // `quorix24_frame_analysis`, and its sharpening only in the render.
-FrameRows quorix24_analysis_rows(const CutRoll &roll, std::size_t frame, ArrayView3<const std::uint16_t> image);
+FrameRows quorix24_analysis_rows(const CutRoll &roll, std::size_t frame, ImageOf<const std::uint16_t> image);
 
 // The EBP analysis of the rows with the edit's channel offsets (none without
 // an edit).
@@ -56,7 +56,7 @@ std::shared_ptr<const FrameAnalysis> quorix24_frame_analysis(const FrameRows &ro
 // Renders a colour frame: rows with the edit, the conversion (with the given
 // analysis, else one of its own), the edit's contrast, the toning cube of its
 // saturation step or look, and the 8-bit form. Throws the look reader's text.
-RenderedFrame quorix24_render_frame(const CutRoll &roll, std::size_t frame, ArrayView3<const std::uint16_t> image,
+RenderedFrame quorix24_render_frame(const CutRoll &roll, std::size_t frame, ImageOf<const std::uint16_t> image,
                                     const std::optional<EditValues> &edit, const FrameAnalysis *analysis);
 
 // The toning cube of an edit for the Quorix 2.4 picture, built once per

@@ -34,7 +34,7 @@ class MappedFile {
 std::shared_ptr<const MappedFile> map_file(const std::filesystem::path &path);
 
 // The ribbon's samples: along the strip × across × channels (at least 3).
-using RibbonView = ArrayView3<const std::uint16_t>;
+using RibbonView = ImageOf<const std::uint16_t>;
 
 // The mapped bytes as a .npy array of unsigned 16-bit samples with three axes.
 // Throws the .npy reader's message for anything else. The view borrows the

@@ -11,6 +11,7 @@
 #include "cut_roll.h"
 #include "engines.h"
 #include "failure.h"
+#include "oem_paths.h"
 
 namespace korvel {
 

@@ -12,9 +12,14 @@
 #include <span>
 #include <vector>
 
+#include "cna_stage.h"
+#include "contrast_stage.h"
 #include "develop.h"
-#include "oem_stages.h"
+#include "dra_stage.h"
+#include "flesh_stage.h"
 #include "ribbon_map.h"
+#include "sba_stage.h"
+#include "scp_tables.h"
 #include "settings.h"
 
 namespace korvel {

@@ -17,7 +17,7 @@
 #include "failure.h"
 #include "frame_cutting.h"
 #include "frame_placement.h"
-#include "image_views.h"
+#include "pixel_maps.h"
 #include "json_reader.h"
 #include "ombrel_stage.h"
 #include "open_state.h"
@@ -242,7 +242,7 @@ void log_dust_share(std::size_t frame_number, const char *who, std::size_t chang
 
 // The frame with its dust removed: by the emulated library when it is in
 // use, by our own removal when it is not or when it fails.
-Image16 remove_dust(const ExportContext &context, std::size_t position, ArrayView3<const std::uint16_t> frame) {
+Image16 remove_dust(const ExportContext &context, std::size_t position, ImageOf<const std::uint16_t> frame) {
   const FrameBox &box = context.boxes[position];
   const ExportInfrared &infrared = *context.infrared;
   ArrayView2<const std::uint16_t> ir = infrared.ribbon;
@@ -277,7 +277,7 @@ std::vector<std::string> export_one_frame(ExportContext &context, std::size_t po
       plan.frame_orientations ? (*plan.frame_orientations)[position] : Orientation{};
   const std::optional<EditValues> edit = plan.frame_edits ? (*plan.frame_edits)[position] : std::nullopt;
 
-  ArrayView3<const std::uint16_t> source = context.boxes[position].view;
+  ImageOf<const std::uint16_t> source = context.boxes[position].view;
   Image16 cleaned;
   if (context.infrared) {
     cleaned = remove_dust(context, position, source);

@@ -67,7 +67,7 @@ std::string decode_into(std::span<const std::uint8_t> jpeg, Image8 &out) {
   jpeg_start_decompress(&info);
   out = Image8::zeros(info.output_height, info.output_width, 3);
   while (info.output_scanline < info.output_height) {
-    JSAMPROW row = out.pixel(info.output_scanline, 0);
+    JSAMPROW row = out.pixel_ptr(info.output_scanline, 0);
     jpeg_read_scanlines(&info, &row, 1);
   }
   jpeg_finish_decompress(&info);

@@ -23,12 +23,13 @@
 #include "edit_request.h"
 #include "film_strip.h"
 #include "frame_placement.h"
-#include "image_views.h"
+#include "pixel_maps.h"
 #include "json_reader.h"
 #include "korvel_invert.h"
 #include "npy.h"
 #include "open_state.h"
 #include "ribbon_map.h"
+#include "scripted_roll.h"
 #include "temp_dir.h"
 
 namespace korvel {
@@ -74,27 +75,13 @@ constexpr std::size_t kFrameRows = 120, kColumns = 160;
 // different, so that renders of different frames differ.
 FrameCut scripted_cut(const RollSettings &settings, const std::vector<Scan> &scans, const std::vector<Crop> &,
                       const Progress &, const fs::path &) {
-  const std::size_t rows = kFrameRows * scans.size();
-  std::vector<std::uint16_t> samples(rows * kColumns * 3);
-  for (std::size_t i = 0; i < samples.size(); ++i) {
-    const std::size_t y = i / (kColumns * 3), x = (i / 3) % kColumns, c = i % 3;
-    samples[i] = static_cast<std::uint16_t>(6000 + 150 * (y % kFrameRows) + 80 * x + 4000 * c + 2500 * (y / kFrameRows));
-  }
-  FrameCut cut;
-  cut.input.ribbon_path = settings.work_dir / "ribbon.npy";
-  NpyWriter writer(cut.input.ribbon_path, {rows, kColumns, 3}, 1 << 16);
-  writer.write(samples);
-  writer.close();
-  for (std::size_t i = 0; i < scans.size(); ++i) {
-    cut.input.frame_centres.push_back(static_cast<std::int64_t>(kFrameRows * i + kFrameRows / 2));
-    cut.frame_widths.push_back(kFrameRows);
-    cut.rotations.push_back(0);
-  }
-  cut.input.window_width = kFrameRows;
-  cut.input.film_base = {7200, 15000, 27000};
-  cut.input.fixed_balance = GainOffset{};
-  cut.input.auto_levels = true;
-  return cut;
+  return testing::ribbon_cut(
+      settings.work_dir, scans.size(), kFrameRows, kColumns,
+      [](std::size_t i) {
+        const std::size_t y = i / (kColumns * 3), x = (i / 3) % kColumns, c = i % 3;
+        return static_cast<std::uint16_t>(6000 + 150 * (y % kFrameRows) + 80 * x + 4000 * c + 2500 * (y / kFrameRows));
+      },
+      [](std::size_t) { return 0; });
 }
 
 std::vector<std::uint8_t> read_bytes(const fs::path &path) {
@@ -206,19 +193,10 @@ class ExportTest : public ::testing::Test {
   void TearDown() override { pf_close(); }
 
   void open(const std::vector<std::string> &paths, const char *engine = "quorix3") {
-    OpenRoll roll;
-    roll.settings.resources_dir = resources_.path();
-    roll.settings.work_dir = work_.path();
-    roll.settings.raw_folder = true;
-    roll.settings.falloff = false;
-    roll.settings.nra = false;
+    OpenRoll roll = testing::scripted_open_roll(resources_.path(), work_.path());
     roll.settings.ombrel = false;
     for (const std::string &path : paths) roll.scans.push_back(make_scan(path));
-    roll.generation = next_roll_generation();
-    {
-      std::lock_guard guard(roll_lock());
-      open_roll_record() = std::move(roll);
-    }
+    testing::install_open_roll(std::move(roll));
     std::string boxes = "[";
     for (std::size_t i = 0; i < paths.size(); ++i) boxes += std::string(i ? "," : "") + "[0,0,1,1,0]";
     boxes += "]";

@@ -9,12 +9,11 @@
 #include <vector>
 
 #include "c_strings.h"
-#include "korvel_invert.h"
-#include "npy.h"
-#include "open_state.h"
-#include "dng.h"
-#include "film_strip.h"
 #include "json_reader.h"
+#include "korvel_invert.h"
+#include "open_state.h"
+#include "roll_fixtures.h"
+#include "scripted_roll.h"
 #include "temp_dir.h"
 
 namespace korvel {
@@ -65,24 +64,10 @@ FrameCut scripted_cut(const RollSettings &settings, const std::vector<Scan> &sca
   ++cut_log.calls;
   progress.report("Framing 2/2", 0.0);
   progress.report("Rendering preview", 0.5);
-  const std::size_t rows = 200 * scans.size(), columns = 300;
-  std::vector<std::uint16_t> samples(rows * columns * 3);
-  for (std::size_t i = 0; i < samples.size(); ++i)
-    samples[i] = static_cast<std::uint16_t>(4000 + (i / 3) % 5000 + 2000 * (i % 3));
-  FrameCut cut;
-  cut.input.ribbon_path = settings.work_dir / "ribbon.npy";
-  NpyWriter writer(cut.input.ribbon_path, {rows, columns, 3}, 1 << 16);
-  writer.write(samples);
-  writer.close();
-  for (std::size_t i = 0; i < scans.size(); ++i) {
-    cut.input.frame_centres.push_back(static_cast<std::int64_t>(200 * i + 100));
-    cut.frame_widths.push_back(200);
-    cut.rotations.push_back(i % 2 == 0 ? 0 : 270);
-  }
-  cut.input.window_width = 200;
-  cut.input.film_base = {7200, 15000, 27000};
-  cut.input.fixed_balance = GainOffset{};
-  cut.input.auto_levels = true;
+  FrameCut cut = testing::ribbon_cut(
+      settings.work_dir, scans.size(), 200, 300,
+      [](std::size_t i) { return static_cast<std::uint16_t>(4000 + (i / 3) % 5000 + 2000 * (i % 3)); },
+      [](std::size_t i) { return i % 2 == 0 ? 0 : 270; });
   progress.report("Done", 1.0);
   return cut;
 }
@@ -105,17 +90,10 @@ class FramePlacementTest : public ::testing::Test {
   void TearDown() override { pf_close(); }
 
   void install_roll(std::vector<Scan> scans, bool colour_lock = false) {
-    OpenRoll roll;
-    roll.settings.resources_dir = resources_.path();
-    roll.settings.work_dir = work_.path();
-    roll.settings.raw_folder = true;
-    roll.settings.falloff = false;
-    roll.settings.nra = false;
+    OpenRoll roll = testing::scripted_open_roll(resources_.path(), work_.path());
     roll.scans = std::move(scans);
     roll.colour_lock = colour_lock;
-    roll.generation = next_roll_generation();
-    std::lock_guard guard(roll_lock());
-    open_roll_record() = std::move(roll);
+    testing::install_open_roll(std::move(roll));
   }
 
   Json place(const char *boxes, const char *engine, const FrameCutter &cut = scripted_cut) {
@@ -257,9 +235,7 @@ TEST_F(FramePlacementTest, CutsAFolderOfRawsEndToEnd) {
   pf_close();
   TempDir folder;
   namespace syn = korvel::synthetic;
-  syn::write_file(folder / "a.dng", syn::cfa_dng(syn::standard_strip(600, 400)));
-  syn::write_file(folder / "b.dng", syn::cfa_dng(syn::standard_strip(400, 600, 1.0)));
-  syn::write_file(folder / "c.dng", syn::linear_dng(syn::standard_strip(480, 320)));
+  syn::write_mixed_roll(folder.path());
   const std::string work = (work_ / "cut").string();
   Json opened = parse_json(take(pf_open(resources_.path().c_str(), work.c_str(), folder.path().c_str(), nullptr)));
   ASSERT_EQ(opened["ok"], true) << opened.dump();

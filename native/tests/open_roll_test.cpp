@@ -15,7 +15,7 @@
 #include "last_error.h"
 #include "npy.h"
 #include "open_state.h"
-#include "roll_state_support.h"
+#include "scripted_roll.h"
 #include "temp_dir.h"
 
 namespace korvel {

@@ -10,7 +10,7 @@
 #include "frame_placement.h"
 #include "korvel_invert.h"
 #include "last_error.h"
-#include "roll_state_support.h"
+#include "scripted_roll.h"
 #include "temp_dir.h"
 
 namespace korvel {
@@ -45,9 +45,7 @@ void install_roll(const std::filesystem::path &work, std::vector<Scan> scans) {
   OpenRoll roll;
   roll.settings.work_dir = work;
   roll.scans = std::move(scans);
-  roll.generation = next_roll_generation();
-  std::lock_guard guard(roll_lock());
-  open_roll_record() = std::move(roll);
+  testing::install_open_roll(std::move(roll));
 }
 
 class OpenStateTest : public ::testing::Test {

@@ -20,6 +20,7 @@
 #include "output.h"
 #include "preview_images.h"
 #include "previews.h"
+#include "roll_fixtures.h"
 #include "temp_dir.h"
 
 namespace korvel {
@@ -75,9 +76,7 @@ class PlacedRollTest : public ::testing::Test {
     std::filesystem::create_directories(resources_ / "profiles");
     std::filesystem::copy_file(kAssets / "profiles/rpd.pf", resources_ / "profiles/rpd.pf");
     std::filesystem::copy_file(kAssets / "profiles/rpd_24.pf", resources_ / "profiles/rpd_24.pf");
-    syn::write_file(folder_ / "a.dng", syn::cfa_dng(syn::standard_strip(600, 400)));
-    syn::write_file(folder_ / "b.dng", syn::cfa_dng(syn::standard_strip(400, 600, 1.0)));
-    syn::write_file(folder_ / "c.dng", syn::linear_dng(syn::standard_strip(480, 320)));
+    syn::write_mixed_roll(folder_.path());
     const Json opened = parse_json(take(pf_open(resources_.path().c_str(), work_.path().c_str(),
                                                 folder_.path().c_str(), nullptr)));
     ASSERT_EQ(opened["ok"], true) << opened.dump();

@@ -15,7 +15,6 @@
 // JPEG. Set KORVEL_EXPORT_THREADS in the environment to fix the export's
 // worker count.
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -28,8 +27,8 @@
 #include <string>
 #include <vector>
 
-#include "dng.h"
 #include "korvel_invert.h"
+#include "roll_fixtures.h"
 
 namespace fs = std::filesystem;
 using Json = nlohmann::json;
@@ -55,25 +54,6 @@ double seconds_of(const std::function<void()> &work) {
   const auto start = std::chrono::steady_clock::now();
   work();
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-bool has_raws(const fs::path &folder) {
-  std::error_code ec;
-  for (const auto &entry : fs::directory_iterator(folder, ec))
-    if (entry.path().extension() == ".dng") return true;
-  return false;
-}
-
-void write_roll_in_child(const fs::path &folder, std::size_t count, unsigned w, unsigned h) {
-  std::fprintf(stderr, "writing %zu raws of %ux%u into %s\n", count, w, h, folder.c_str());
-  const pid_t child = fork();
-  if (child == 0) {
-    korvel::synthetic::write_roll(folder, count, w, h, korvel::synthetic::RawKind::camera, {0.0, 1.5, -0.8});
-    _exit(0);
-  }
-  int status = 0;
-  waitpid(child, &status, 0);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) fail("writing the roll failed");
 }
 
 // One timed preview; fails the run when the library fails.
@@ -172,7 +152,7 @@ int main(int argc, char **argv) {
     if (!mkdtemp(pattern)) fail("cannot make a temporary folder");
     folder = fs::path(pattern) / "roll";
   }
-  if (!has_raws(folder)) write_roll_in_child(folder, count, width, height);
+  if (!korvel::synthetic::has_raws(folder)) korvel::synthetic::write_roll_in_child(folder, count, width, height);
   const fs::path base = folder.parent_path();
   const fs::path work = base / "work";
 

@@ -9,7 +9,6 @@
 // resident memory is measured from the start of the cut (the open's peak is
 // reset first), and the mapped ribbon pages the preview reads count in it.
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -19,28 +18,13 @@
 #include <fstream>
 #include <string>
 
-#include "dng.h"
 #include "frame_cutting.h"
 #include "raw_folder.h"
+#include "roll_fixtures.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-void write_roll_in_child(const fs::path &folder, std::size_t count, unsigned w, unsigned h) {
-  std::fprintf(stderr, "writing %zu raws of %ux%u into %s\n", count, w, h, folder.c_str());
-  pid_t child = fork();
-  if (child == 0) {
-    korvel::synthetic::write_roll(folder, count, w, h, korvel::synthetic::RawKind::camera, {0.0, 1.5, -0.8});
-    _exit(0);
-  }
-  int status = 0;
-  waitpid(child, &status, 0);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-    std::fprintf(stderr, "writing the roll failed\n");
-    std::exit(1);
-  }
-}
 
 // The kernel's peak resident size of this process, in MiB (VmHWM).
 double peak_mib() {
@@ -78,10 +62,7 @@ int main(int argc, char **argv) {
     char pattern[] = "/tmp/korvel-cut-bench-XXXXXX";
     folder = fs::path(mkdtemp(pattern)) / "roll";
   }
-  bool has_raws = false;
-  std::error_code ec;
-  for (const auto &entry : fs::directory_iterator(folder, ec)) has_raws |= entry.path().extension() == ".dng";
-  if (!has_raws) write_roll_in_child(folder, count, width, height);
+  if (!korvel::synthetic::has_raws(folder)) korvel::synthetic::write_roll_in_child(folder, count, width, height);
 
   korvel::RollSettings settings;
   settings.resources_dir = folder.parent_path() / "resources";  // none: the preview takes the fallback path

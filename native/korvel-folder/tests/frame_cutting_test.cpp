@@ -20,8 +20,9 @@
 #include "film_strip.h"
 #include "frame_cutting.h"
 #include "npy.h"
-#include "oem_stages.h"
+#include "opened_roll.h"
 #include "raw_folder.h"
+#include "sba_stage.h"
 #include "temp_dir.h"
 
 namespace korvel {
@@ -42,47 +43,20 @@ void on_progress(const char *step, double fraction) {
 
 using testing::failure_text;
 
-struct Jpeg {
-  int width = 0, height = 0;
-  std::vector<std::uint8_t> rgb;
-  std::uint8_t at(int y, int x, int c) const { return rgb[(static_cast<std::size_t>(y) * width + x) * 3 + c]; }
-};
-
-Jpeg read_jpeg(const fs::path &path) {
-  std::ifstream in(path, std::ios::binary);
-  std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  Jpeg out;
-  tjhandle tj = tjInitDecompress();
-  int subsampling = 0, colourspace = 0;
-  if (tjDecompressHeader3(tj, bytes.data(), bytes.size(), &out.width, &out.height, &subsampling, &colourspace) == 0) {
-    out.rgb.resize(static_cast<std::size_t>(out.width) * out.height * 3);
-    tjDecompress2(tj, bytes.data(), bytes.size(), out.rgb.data(), out.width, 0, out.height, TJPF_RGB, 0);
-  }
-  tjDestroy(tj);
-  return out;
-}
+using testing::Jpeg;
+using testing::read_jpeg;
 
 // A folder of linear raws opened as `pf_open` would, with a resource folder
 // and roll settings for a folder of raws.
-struct Roll {
-  TempDir dir;
-  std::vector<syn::FilmStrip> strips;
-  std::vector<fs::path> files;
-  std::vector<Scan> scans;
+struct Roll : testing::OpenedRoll {
   RollSettings settings;
 
   explicit Roll(std::size_t count, std::uint32_t w = 200, std::uint32_t h = 140) {
-    fs::create_directories(dir / "raws");
-    for (std::size_t i = 0; i < count; ++i) {
-      strips.push_back(syn::standard_strip(w, h));
-      files.push_back(dir / "raws" / ("raw_" + std::to_string(i) + ".dng"));
-      syn::write_file(files.back(), syn::linear_dng(strips.back()));
-    }
+    for (std::size_t i = 0; i < count; ++i) add(syn::standard_strip(w, h), syn::RawKind::linear);
     settings.resources_dir = dir / "resources";
-    settings.work_dir = dir / "work";
+    settings.work_dir = work();
     settings.raw_folder = true;
-    fs::create_directories(settings.work_dir);
-    scans = raw_folder_open(files, settings.work_dir, Progress());
+    open();
   }
   std::vector<SkewedBox> crops() const {
     std::vector<SkewedBox> out;
@@ -110,7 +84,7 @@ TEST(FrameCutting, PreviewStep) {
 TEST(FrameCutting, SmallRibbonTakesEveryStepthRowAndColumn) {
   std::vector<std::uint16_t> samples(7 * 5 * 3);
   for (std::size_t i = 0; i < samples.size(); ++i) samples[i] = static_cast<std::uint16_t>(i);
-  const auto view = ArrayView3<const std::uint16_t>::row_major(samples.data(), 7, 5, 3);
+  const auto view = ImageOf<const std::uint16_t>::row_major(samples.data(), 7, 5, 3);
   const Image16 small = small_ribbon(view, 3);
   ASSERT_EQ(small.rows, 3u);
   ASSERT_EQ(small.columns, 2u);

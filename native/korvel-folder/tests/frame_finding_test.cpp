@@ -19,7 +19,7 @@ Image16 developed(const syn::FilmStrip &strip) {
   std::vector<float> row(strip.width * 3);
   for (std::uint32_t y = 0; y < strip.height; ++y) {
     syn::render_row(strip, y, row.data());
-    for (std::size_t i = 0; i < row.size(); ++i) image.pixel(y, 0)[i] = static_cast<std::uint16_t>(row[i] * 65535.0f);
+    for (std::size_t i = 0; i < row.size(); ++i) image.pixel_ptr(y, 0)[i] = static_cast<std::uint16_t>(row[i] * 65535.0f);
   }
   return image;
 }

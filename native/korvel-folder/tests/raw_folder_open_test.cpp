@@ -13,6 +13,7 @@
 #include "failure.h"
 #include "failure_text.h"
 #include "npy.h"
+#include "opened_roll.h"
 #include "raw_decode.h"
 #include "raw_folder.h"
 #include "temp_dir.h"
@@ -46,24 +47,8 @@ std::vector<std::pair<std::string, double>> take_reports() {
 
 using testing::failure_text;
 
-struct Jpeg {
-  int width = 0, height = 0;
-  std::vector<std::uint8_t> rgb;
-};
-
-Jpeg read_jpeg(const fs::path &path) {
-  std::ifstream in(path, std::ios::binary);
-  std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  Jpeg out;
-  tjhandle tj = tjInitDecompress();
-  int subsampling = 0, colourspace = 0;
-  if (tjDecompressHeader3(tj, bytes.data(), bytes.size(), &out.width, &out.height, &subsampling, &colourspace) == 0) {
-    out.rgb.resize(static_cast<std::size_t>(out.width) * out.height * 3);
-    tjDecompress2(tj, bytes.data(), bytes.size(), out.rgb.data(), out.width, 0, out.height, TJPF_RGB, 0);
-  }
-  tjDestroy(tj);
-  return out;
-}
+using testing::Jpeg;
+using testing::read_jpeg;
 
 TEST(RawFolderOpen, PreviewStep) {
   struct Case {

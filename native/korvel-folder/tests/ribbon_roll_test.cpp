@@ -17,6 +17,7 @@
 #include "failure_text.h"
 #include "film_strip.h"
 #include "npy.h"
+#include "opened_roll.h"
 #include "raw_folder.h"
 #include "density.h"
 #include "ribbon.h"
@@ -44,27 +45,9 @@ SkewedBox frame_crop(const syn::FilmStrip &strip) {
           static_cast<float>(strip.angle_degrees)};
 }
 
-// A roll of strips written as DNGs and opened as `pf_open` would.
-struct Roll {
-  TempDir dir;
-  std::vector<syn::FilmStrip> strips;
-  std::vector<fs::path> files;
-  std::vector<Scan> scans;
-  fs::path work() const { return dir / "work"; }
-  fs::path ribbon() const { return dir / "work" / "ribbon.npy"; }
-
-  void add(const syn::FilmStrip &strip, syn::RawKind kind) {
-    strips.push_back(strip);
-    char name[32];
-    std::snprintf(name, sizeof name, "raw_%02zu.dng", files.size());
-    fs::create_directories(dir / "raws");
-    files.push_back(dir / "raws" / name);
-    syn::write_file(files.back(), kind == syn::RawKind::camera ? syn::cfa_dng(strip) : syn::linear_dng(strip));
-  }
-  void open() {
-    fs::create_directories(work());
-    scans = raw_folder_open(files, work(), Progress());
-  }
+// A roll of strips written as DNGs and opened as `pf_open` would, with the
+// frames' own boxes as crops.
+struct Roll : testing::OpenedRoll {
   std::vector<SkewedBox> frame_crops() const {
     std::vector<SkewedBox> crops;
     for (const auto &strip : strips) crops.push_back(frame_crop(strip));

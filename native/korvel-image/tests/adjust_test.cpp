@@ -133,7 +133,7 @@ TEST(SharpenImage, MatchesTheDevelopRowMaskOnAnyLayout) {
 
   // Planar storage: one plane per channel.
   std::vector<float> planar(rows * columns * 3);
-  ArrayView3<float> planes(planar.data(), rows, columns, 3, columns, 1, rows * columns);
+  ImageOf<float> planes(planar.data(), rows, columns, 3, columns, 1, rows * columns);
   for (std::size_t y = 0; y < rows; ++y)
     for (std::size_t x = 0; x < columns; ++x)
       for (std::size_t c = 0; c < 3; ++c) planes.at(y, x, c) = compact.view().at(y, x, c);

@@ -72,7 +72,7 @@ TEST(ScanToWorkingImage, EmptyScansGiveEmptyImages) {
   const DensityTable table = density_table();
   std::vector<std::uint16_t> none;
   for (auto [rows, columns] : {std::pair<std::size_t, std::size_t>{0, 4}, {4, 0}}) {
-    Array3<float> out = scan_to_working_image(ArrayView3<const std::uint16_t>::row_major(none.data(), rows, columns, 3),
+    Array3<float> out = scan_to_working_image(ImageOf<const std::uint16_t>::row_major(none.data(), rows, columns, 3),
                                               default_colour_polynomial(), table);
     EXPECT_EQ(out.rows, rows);
     EXPECT_EQ(out.columns, columns);
@@ -84,7 +84,7 @@ TEST(ScanToWorkingImage, ReadsChannelsThroughTheirStrideAndIgnoresExtraOnes) {
   const DensityTable table = density_table();
   // Four samples per pixel stored blue, green, red, infrared.
   std::vector<std::uint16_t> bgri = {1000, 20000, 60000, 7, 400, 3000, 65535, 9};
-  ArrayView3<const std::uint16_t> view(bgri.data() + 2, 1, 2, 3, 8, 4, -1);
+  ImageOf<const std::uint16_t> view(bgri.data() + 2, 1, 2, 3, 8, 4, -1);
   Array3<float> out = scan_to_working_image(view, default_colour_polynomial(), table);
   Array3<std::uint16_t> rgb(1, 2, 3);
   rgb.samples = {60000, 20000, 1000, 65535, 3000, 400};

@@ -9,8 +9,8 @@
 #include <random>
 #include <vector>
 
-#include "image_views.h"
 #include "cube_test_support.h"
+#include "pixel_maps.h"
 
 namespace korvel {
 namespace {
@@ -32,7 +32,7 @@ struct Develop {
   std::optional<EditValues> edit;
   bool mono = false;
 
-  Image16 develop(ArrayView3<const std::uint16_t> scan) const {
+  Image16 develop(ImageOf<const std::uint16_t> scan) const {
     return develop_frame(scan, polynomial, table, cube, curves, gain_offset, falloff, step, tone_curve, noise, edit,
                          mono);
   }
@@ -79,7 +79,7 @@ TEST(DevelopFrame, EmptyFramesReturnTheirShapeWithoutRunningAStage) {
   s.step = kStepPfd;
   std::vector<std::uint16_t> none;
   for (auto [rows, columns] : {std::pair<std::size_t, std::size_t>{0, 6}, {6, 0}}) {
-    const Image16 out = s.develop(ArrayView3<const std::uint16_t>::row_major(none.data(), rows, columns, 3));
+    const Image16 out = s.develop(ImageOf<const std::uint16_t>::row_major(none.data(), rows, columns, 3));
     EXPECT_EQ(out.rows, rows);
     EXPECT_EQ(out.columns, columns);
     EXPECT_EQ(out.channels, 3u);
@@ -114,7 +114,7 @@ TEST(DevelopFrame, ReadsAnyLayoutAndIgnoresExtraChannels) {
   for (std::size_t i = 0; i < 20; ++i)
     for (std::size_t c = 0; c < 3; ++c) rgb.samples[i * 3 + c] = rgbi.samples[i * 4 + c];
   // The four-channel scan seen upside down.
-  ArrayView3<const std::uint16_t> flipped(rgbi.samples.data() + 4 * 16, 5, 4, 3, -16, 4, 1);
+  ImageOf<const std::uint16_t> flipped(rgbi.samples.data() + 4 * 16, 5, 4, 3, -16, 4, 1);
   Array3<std::uint16_t> rgb_flipped(5, 4, 3);
   for (std::size_t y = 0; y < 5; ++y)
     for (std::size_t x = 0; x < 4; ++x)

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <vector>
 
-#include "image_views.h"
 #include "cube_test_support.h"
+#include "pixel_maps.h"
 
 namespace korvel {
 namespace {

@@ -6,7 +6,7 @@
 #include <numeric>
 #include <vector>
 
-#include "image_views.h"
+#include "pixel_maps.h"
 
 namespace korvel {
 namespace {

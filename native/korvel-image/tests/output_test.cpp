@@ -104,7 +104,7 @@ TEST(Output, TiffOfAGreyStridedViewKeepsItsOrder) {
   TempDir dir;
   // Channel 1 of an RGB image, upside down: a grey view with negative row stride.
   Image16 rgb = ramp16(4, 6, 3);
-  Image16 view = Image16::borrow(rgb.pixel(3, 0) + 1, 4, 6, 1, -rgb.row_stride, 3);
+  Image16 view = Image16::borrow(rgb.pixel_ptr(3, 0) + 1, 4, 6, 1, -rgb.row_stride, 3);
   write_tiff(dir / "g.tif", view);
   auto bytes = read_bytes(dir / "g.tif");
   ASSERT_EQ(bytes.size(), 134u + 2 * 4 * 6);
@@ -224,7 +224,7 @@ TEST(Output, JpegOfAStridedAndAGreyImage) {
   for (std::size_t y = 0; y < 32; ++y)
     for (std::size_t x = 0; x < 40; ++x)
       for (int c = 0; c < 3; ++c) copy.at(y, 39 - x, c) = image.at(y, x, c);
-  Image8 back_view = Image8::borrow(copy.pixel(0, 39), 32, 40, 3, copy.row_stride, -3);
+  Image8 back_view = Image8::borrow(copy.pixel_ptr(0, 39), 32, 40, 3, copy.row_stride, -3);
   EXPECT_EQ(decode(encode_jpeg(back_view, 85), false).pixels, packed.pixels);
 
   Image8 grey = Image8::borrow(image.data + 1, 32, 40, 1, image.row_stride, 3);  // the green channel

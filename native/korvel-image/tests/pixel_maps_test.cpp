@@ -17,7 +17,7 @@ using testing::kNaN;
 TEST(PixelMaps, EmptyImagesMapToEmptyOutputs) {
   for (auto [rows, columns] : {std::pair<std::size_t, std::size_t>{0, 5}, {5, 0}, {0, 0}}) {
     std::vector<float> none;
-    auto view = ArrayView3<const float>::row_major(none.data(), rows, columns, 3);
+    auto view = ImageOf<const float>::row_major(none.data(), rows, columns, 3);
     int calls = 0;
     Array3<float> out = map_pixels_new<float>(view, 3, [&](auto, auto) { ++calls; });
     EXPECT_EQ(out.rows, rows);
@@ -37,7 +37,7 @@ TEST(PixelMaps, StridedViewsMapLikeCompactCopies) {
   // Stored with 2 spare samples per pixel and 3 per row, every axis reversed.
   const std::ptrdiff_t pixel_step = 5, row_step = 5 * columns + 3;
   std::vector<std::uint16_t> padded(row_step * rows, 0);
-  ArrayView3<std::uint16_t> reversed(padded.data() + (rows - 1) * row_step + (columns - 1) * pixel_step + 2, rows,
+  ImageOf<std::uint16_t> reversed(padded.data() + (rows - 1) * row_step + (columns - 1) * pixel_step + 2, rows,
                                      columns, 3, -row_step, -pixel_step, -1);
   for (std::size_t y = 0; y < rows; ++y)
     for (std::size_t x = 0; x < columns; ++x)
@@ -48,7 +48,7 @@ TEST(PixelMaps, StridedViewsMapLikeCompactCopies) {
     out[1] = in[1] + in[2] * 0.5f;
   };
   Array3<float> from_compact = map_pixels_new<float>(compact.view(), 2, weigh);
-  Array3<float> from_view = map_pixels_new<float>(ArrayView3<const std::uint16_t>(reversed), 2, weigh);
+  Array3<float> from_view = map_pixels_new<float>(ImageOf<const std::uint16_t>(reversed), 2, weigh);
   EXPECT_EQ(from_view.samples, from_compact.samples);
   EXPECT_EQ(from_compact.samples[2], compact.samples[3] * 2.0f);  // pixel (0, 1)
 }

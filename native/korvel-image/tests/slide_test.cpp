@@ -65,8 +65,8 @@ TEST(SlideLoad, Failures) {
 struct Scan {
   std::vector<std::uint16_t> samples;
   std::size_t rows, columns;
-  ArrayView3<const std::uint16_t> view() const {
-    return ArrayView3<const std::uint16_t>::row_major(samples.data(), rows, columns, 4);
+  ImageOf<const std::uint16_t> view() const {
+    return ImageOf<const std::uint16_t>::row_major(samples.data(), rows, columns, 4);
   }
 };
 

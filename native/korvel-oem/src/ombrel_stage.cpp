@@ -42,7 +42,7 @@ class BlockGuard {
 
 // Four planes of width × height little-endian samples, one after the other:
 // the three visible channels, then the infrared.
-Buffer<std::uint8_t> pack_planes(ArrayView3<const std::uint16_t> visible, ArrayView2<const std::uint16_t> infrared) {
+Buffer<std::uint8_t> pack_planes(ImageOf<const std::uint16_t> visible, ArrayView2<const std::uint16_t> infrared) {
   const std::size_t rows = infrared.rows, columns = infrared.columns, plane = rows * columns;
   Buffer<std::uint8_t> bytes(8 * plane);
   parallel_rows(rows, [&](std::size_t y) {
@@ -58,7 +58,7 @@ Buffer<std::uint8_t> pack_planes(ArrayView3<const std::uint16_t> visible, ArrayV
 Array3<std::uint16_t> unpack_visible(const Buffer<std::uint8_t> &bytes, std::size_t rows, std::size_t columns) {
   const std::size_t plane = rows * columns;
   Array3<std::uint16_t> planes(rows, columns, 3);
-  ArrayView3<std::uint16_t> out = planes.view();
+  ImageOf<std::uint16_t> out = planes.view();
   parallel_rows(rows, [&](std::size_t y) {
     for (std::size_t x = 0; x < columns; ++x)
       for (std::size_t c = 0; c < 3; ++c) out.at(y, x, c) = get_le16(bytes.data() + 2 * (c * plane + y * columns + x));
@@ -85,7 +85,7 @@ std::uint16_t ombrel_visible_out(std::uint16_t corrected) {
 // ---- the guest work ----
 
 OmbrelProcessed oem_ombrel_process(EmuSession &session, std::uint32_t engine,
-                                   ArrayView3<const std::uint16_t> visible, ArrayView2<const std::uint16_t> infrared,
+                                   ImageOf<const std::uint16_t> visible, ArrayView2<const std::uint16_t> infrared,
                                    std::int32_t mode) {
   KORVEL_CHECK(visible.channels == 3 && visible.rows == infrared.rows && visible.columns == infrared.columns);
   const std::size_t rows = infrared.rows, columns = infrared.columns;
@@ -125,7 +125,7 @@ OmbrelProcessed oem_ombrel_process(EmuSession &session, std::uint32_t engine,
   return result;
 }
 
-OmbrelFrame oem_ombrel_correct(EmuSession &session, std::uint32_t engine, ArrayView3<const std::uint16_t> visible,
+OmbrelFrame oem_ombrel_correct(EmuSession &session, std::uint32_t engine, ImageOf<const std::uint16_t> visible,
                                ArrayView2<const std::uint16_t> infrared, std::int32_t mode) {
   KORVEL_CHECK(visible.channels == 3 && visible.rows == infrared.rows && visible.columns == infrared.columns);
   const std::size_t rows = visible.rows, columns = visible.columns;
@@ -133,7 +133,7 @@ OmbrelFrame oem_ombrel_correct(EmuSession &session, std::uint32_t engine, ArrayV
   Array3<std::uint16_t> converted(rows, columns, 3);
   Array2<std::uint16_t> converted_infrared(rows, columns);
   {
-    const ArrayView3<std::uint16_t> out = converted.view();
+    const ImageOf<std::uint16_t> out = converted.view();
     const ArrayView2<std::uint16_t> out_infrared = converted_infrared.view();
     parallel_rows(rows, [&](std::size_t y) {
       for (std::size_t x = 0; x < columns; ++x) {
@@ -150,8 +150,8 @@ OmbrelFrame oem_ombrel_correct(EmuSession &session, std::uint32_t engine, ArrayV
   OmbrelFrame frame;
   frame.image = Array3<std::uint16_t>(rows, columns, 3);
   frame.changed = Array2<std::uint8_t>(rows, columns);
-  const ArrayView3<const std::uint16_t> before = converted.view(), after = processed.planes.view();
-  const ArrayView3<std::uint16_t> image = frame.image.view();
+  const ImageOf<const std::uint16_t> before = converted.view(), after = processed.planes.view();
+  const ImageOf<std::uint16_t> image = frame.image.view();
   const ArrayView2<std::uint8_t> changed = frame.changed.view();
   parallel_rows(rows, [&](std::size_t y) {
     for (std::size_t x = 0; x < columns; ++x) {
@@ -179,7 +179,7 @@ OmbrelSlot &oem_ombrel_session(const std::filesystem::path &library) {
   return slot;
 }
 
-OmbrelFrame oem_ombrel_frame(const std::filesystem::path &library, ArrayView3<const std::uint16_t> visible,
+OmbrelFrame oem_ombrel_frame(const std::filesystem::path &library, ImageOf<const std::uint16_t> visible,
                              ArrayView2<const std::uint16_t> infrared, std::int32_t mode) {
   OmbrelSlot &slot = oem_ombrel_session(library);
   return oem_ombrel_correct(*slot.session, slot.engine, visible, infrared, mode);

@@ -50,12 +50,12 @@ OmbrelSlot &oem_ombrel_session(const std::filesystem::path &library);
 // rows × columns × 3 (any strides), `infrared` the same rows × columns, and
 // `mode` (0 or 1) goes to the library as it is. Throws the session's or the
 // library's error text; the session stays for the thread's next frame.
-OmbrelFrame oem_ombrel_frame(const std::filesystem::path &library, ArrayView3<const std::uint16_t> visible,
+OmbrelFrame oem_ombrel_frame(const std::filesystem::path &library, ImageOf<const std::uint16_t> visible,
                              ArrayView2<const std::uint16_t> infrared, std::int32_t mode);
 
 // The same work in a given session: conversion, the library's correction,
 // the changed mask and the merge back.
-OmbrelFrame oem_ombrel_correct(EmuSession &session, std::uint32_t engine, ArrayView3<const std::uint16_t> visible,
+OmbrelFrame oem_ombrel_correct(EmuSession &session, std::uint32_t engine, ImageOf<const std::uint16_t> visible,
                                ArrayView2<const std::uint16_t> infrared, std::int32_t mode);
 
 // The guest work on samples already in the library's range: the planes go
@@ -63,7 +63,7 @@ OmbrelFrame oem_ombrel_correct(EmuSession &session, std::uint32_t engine, ArrayV
 // PelluxOmbrelDefectCount counts the result. "PelluxOmbrelProcess returned
 // <code>" when the library refuses the frame.
 OmbrelProcessed oem_ombrel_process(EmuSession &session, std::uint32_t engine,
-                                   ArrayView3<const std::uint16_t> visible, ArrayView2<const std::uint16_t> infrared,
+                                   ImageOf<const std::uint16_t> visible, ArrayView2<const std::uint16_t> infrared,
                                    std::int32_t mode);
 
 // ---- the sample conversions ----

@@ -24,7 +24,7 @@ const ombrel::testing::Frame &dusty_frame() {
   return frame;
 }
 
-korvel::ArrayView3<const std::uint16_t> colour_view(const ombrel::testing::Frame &frame) {
+korvel::ImageOf<const std::uint16_t> colour_view(const ombrel::testing::Frame &frame) {
   const std::ptrdiff_t plane = static_cast<std::ptrdiff_t>(kWidth) * kHeight;
   return {frame.samples().data(), kHeight, kWidth, 3, kWidth, 1, plane};
 }

@@ -68,7 +68,7 @@ std::vector<DustMark> dust(std::int32_t width, std::int32_t height, int count) {
 
 // The frame's three colour planes as a rows × columns × 3 view of its planar
 // samples, and its infrared plane.
-ArrayView3<const std::uint16_t> colour_view(const Frame &frame) {
+ImageOf<const std::uint16_t> colour_view(const Frame &frame) {
   const auto plane = static_cast<std::ptrdiff_t>(frame.width()) * frame.height();
   return {frame.samples().data(), static_cast<std::size_t>(frame.height()), static_cast<std::size_t>(frame.width()),
           3, frame.width(), 1, plane};
@@ -261,7 +261,7 @@ TEST(OmbrelStage, StridedInputGivesTheSameResult) {
   for (std::size_t y = 0; y < scan.rows; ++y)
     for (std::size_t x = 0; x < scan.columns; ++x)
       for (std::size_t c = 0; c < 3; ++c) planar[c * plane + y * scan.columns + x] = scan.visible.view().at(y, x, c);
-  const ArrayView3<const std::uint16_t> planar_view(planar.data(), scan.rows, scan.columns, 3,
+  const ImageOf<const std::uint16_t> planar_view(planar.data(), scan.rows, scan.columns, 3,
                                                     static_cast<std::ptrdiff_t>(scan.columns), 1,
                                                     static_cast<std::ptrdiff_t>(plane));
   on_fresh_thread([&] {

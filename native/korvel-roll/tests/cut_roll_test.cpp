@@ -14,7 +14,7 @@
 #include "fallback.h"
 #include "frame_ops.h"
 #include "frame_shrink.h"
-#include "image_views.h"
+#include "pixel_maps.h"
 #include "looks.h"
 #include "npy.h"
 #include "work_folder.h"

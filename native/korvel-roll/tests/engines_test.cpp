@@ -7,6 +7,7 @@
 #include "builtin_cubes.h"
 #include "colour.h"
 #include "cut_roll.h"
+#include "dpi_file.h"
 #include "failure.h"
 #include "looks.h"
 #include "temp_dir.h"

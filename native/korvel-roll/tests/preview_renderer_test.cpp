@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "frame_shrink.h"
-#include "image_views.h"
+#include "pixel_maps.h"
 #include "render_caches.h"
 
 namespace korvel {
@@ -69,7 +69,7 @@ Image16 small_image() {
   return image;
 }
 
-std::vector<std::vector<int>> samples_of(ArrayView3<const std::uint16_t> view) {
+std::vector<std::vector<int>> samples_of(ImageOf<const std::uint16_t> view) {
   std::vector<std::vector<int>> rows(view.rows);
   for (std::size_t y = 0; y < view.rows; ++y)
     for (std::size_t x = 0; x < view.columns; ++x) rows[y].push_back(view.at(y, x, 0));

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "cut_roll.h"
-#include "image_views.h"
+#include "pixel_maps.h"
 #include "npy.h"
 #include "quorix24.h"
 #include "temp_dir.h"

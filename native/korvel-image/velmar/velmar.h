@@ -27,14 +27,14 @@ struct VelmarResult {
 // its infrared plane (same rows and columns), one noise value per image
 // column (values of 1 or less change nothing) and the scan resolution in
 // pixels per inch.
-VelmarResult velmar_remove_defects(ArrayView3<const std::uint16_t> image,
+VelmarResult velmar_remove_defects(ImageOf<const std::uint16_t> image,
                                    ArrayView2<const std::uint16_t> infrared,
                                    std::span<const float> column_noise, std::int32_t resolution);
 
 // ---- the steps, for tests ----
 
 // Visible samples with the black offset of 300 removed, all channels.
-Array3<float> visible_floats(ArrayView3<const std::uint16_t> image);
+Array3<float> visible_floats(ImageOf<const std::uint16_t> image);
 
 struct RepairedPlanes {
   Array3<float> image;

@@ -78,7 +78,7 @@ Image16 to_counts(const Array3<float> &image) {
 
 }  // namespace
 
-Array3<float> visible_floats(ArrayView3<const std::uint16_t> image) {
+Array3<float> visible_floats(ImageOf<const std::uint16_t> image) {
   Array3<float> out(image.rows, image.columns, image.channels);
   map_pixels(image, out.view(), [&](PixelRef<const std::uint16_t> in, PixelRef<float> o) {
     for (std::size_t c = 0; c < image.channels; ++c)
@@ -190,7 +190,7 @@ RepairedPlanes velmar_repair_planes(const Array3<float> &image, ArrayView2<const
   return result;
 }
 
-VelmarResult velmar_remove_defects(ArrayView3<const std::uint16_t> image,
+VelmarResult velmar_remove_defects(ImageOf<const std::uint16_t> image,
                                    ArrayView2<const std::uint16_t> infrared,
                                    std::span<const float> column_noise, std::int32_t resolution) {
   KORVEL_CHECK(image.rows == infrared.rows && image.columns == infrared.columns);

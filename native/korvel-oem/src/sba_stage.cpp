@@ -1,0 +1,129 @@
+#include "sba_stage.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include "colour.h"
+#include "dpi_file.h"
+#include "failure.h"
+
+namespace korvel {
+namespace fs = std::filesystem;
+
+namespace {
+
+bool map_word_matches(std::string_view word, std::optional<std::int32_t> number) {
+  if (word == "any") return true;
+  if (!number || *number < 0) return false;
+  return word == std::to_string(*number);
+}
+
+}  // namespace
+
+SbaMap oem_sba_map_load(const fs::path &sba_dir, std::optional<std::int32_t> first,
+                        std::optional<std::int32_t> second, std::int32_t source) {
+  const fs::path dpi_dir = sba_dir / "SbaDPI";
+  std::vector<std::string> names;
+  {
+    std::error_code ec;
+    fs::directory_iterator it(dpi_dir, ec);
+    if (ec) throw Failure(oem_io_message(dpi_dir, ec));
+    for (; it != fs::directory_iterator(); it.increment(ec)) {
+      if (ec) break;
+      std::string name = it->path().filename().string();
+      if (name.size() >= 4 && name.compare(name.size() - 4, 4, ".dpi") == 0) names.push_back(name);
+    }
+    if (ec) throw Failure(oem_io_message(dpi_dir, ec));
+  }
+  std::sort(names.begin(), names.end());
+  std::map<std::string, std::string> file_of_key;
+  for (const std::string &name : names) {
+    DpiValues values = oem_dpi_read(dpi_dir / name);
+    if (const auto *key = oem_dpi_words_of(values, "key")) file_of_key[key->front()] = name;
+  }
+
+  std::string map_bytes = oem_read_bytes(dpi_dir / "sba.map");
+  bool in_mapping = false;
+  for (std::string_view line : oem_dpi_lines(map_bytes)) {
+    if (!in_mapping) {
+      in_mapping = line.substr(0, 7) == "mapping";
+      continue;
+    }
+    std::vector<std::string_view> words = oem_dpi_split_words(line);
+    if (words.size() != 7 || words[0].front() == '_') continue;
+    if (words[0] != "any" || words[1] != "any") continue;
+    if (!map_word_matches(words[2], source) || !map_word_matches(words[3], first) ||
+        !map_word_matches(words[4], second))
+      continue;
+    auto found = file_of_key.find(oem_latin1_to_utf8(words[6]));
+    return found != file_of_key.end() ? found->second : std::string(kSbaDefaultDpi);
+  }
+  return std::string(kSbaDefaultDpi);
+}
+
+std::array<std::int64_t, 3> oem_sba_dmin(const std::array<double, 3> &counts, const ColourPolynomial &polynomial,
+                                         std::span<const float> density_table) {
+  std::array<std::uint16_t, 3> pixel{};
+  for (std::size_t k = 0; k < 3; ++k) {
+    // nearbyint rounds halves to even in the default rounding mode.
+    double count = std::clamp(std::nearbyint(counts[k]), 0.0, 65535.0);
+    if (std::isnan(count)) count = 0.0;
+    pixel[k] = static_cast<std::uint16_t>(count);
+  }
+  std::array<float, 3> working = scan_to_working(pixel, polynomial, density_table);
+  std::array<std::int64_t, 3> out{};
+  for (std::size_t k = 0; k < 3; ++k)
+    out[k] = static_cast<std::int64_t>(std::clamp(std::nearbyint(working[k]), 0.0f, 4095.0f));
+  return out;
+}
+
+AnalysisImage oem_sba_frame_image(ImageOf<const std::uint16_t> frame, const ColourPolynomial &polynomial,
+                                  std::span<const float> density_table, std::size_t grid_rows,
+                                  std::size_t grid_columns) {
+  if (frame.channels < 3) throw Failure("analysis image: the frame has fewer than three channels");
+  // A frame longer than wide is turned a quarter turn: new (r, q) = old (q, W − 1 − r).
+  ImageOf<const std::uint16_t> view = frame;
+  if (frame.columns < frame.rows) {
+    view = ImageOf<const std::uint16_t>(frame.data + static_cast<std::ptrdiff_t>(frame.columns - 1) * frame.column_stride,
+                                           frame.columns, frame.rows, frame.channels, -frame.column_stride,
+                                           frame.row_stride, frame.channel_stride);
+  }
+  const std::size_t h = view.rows, w = view.columns;
+  if (grid_rows == 0 || grid_columns == 0 || h < grid_rows || w < grid_columns)
+    throw Failure("analysis image: a frame of " + std::to_string(h) + " x " + std::to_string(w) +
+                  " is smaller than the " + std::to_string(grid_rows) + " x " + std::to_string(grid_columns) +
+                  " grid");
+  const std::size_t cell_h = h / grid_rows, cell_w = w / grid_columns;
+  const std::size_t top = (h % grid_rows) / 2, left = (w % grid_columns) / 2;
+  const float area = static_cast<float>(cell_h * cell_w);
+
+  AnalysisImage image(grid_rows, grid_columns, 3);
+  auto out = image.view();
+  parallel_rows(grid_rows, [&](std::size_t i) {
+    for (std::size_t j = 0; j < grid_columns; ++j) {
+      std::array<std::uint16_t, 3> mean{};
+      for (std::size_t k = 0; k < 3; ++k) {
+        float sum = 0.0f;
+        for (std::size_t y = 0; y < cell_h; ++y)
+          for (std::size_t x = 0; x < cell_w; ++x) sum += static_cast<float>(view.at(top + i * cell_h + y, left + j * cell_w + x, k));
+        mean[k] = static_cast<std::uint16_t>(std::nearbyint(sum / area));
+      }
+      std::array<float, 3> working = scan_to_working(mean, polynomial, density_table);
+      for (std::size_t k = 0; k < 3; ++k)
+        out.at(i, j, k) = static_cast<std::uint16_t>(std::clamp(std::nearbyint(working[k]), 0.0f, 4095.0f));
+    }
+  });
+  return image;
+}
+
+// The scene balance runs routines of the maker's imaging library in the
+// emulated process; its adapter is not part of this build yet, so it fails
+// with that sentence and the roll goes on without the stage.
+SbaRollResult oem_sba_analyze_roll(const fs::path &, const fs::path &, std::span<const AnalysisImage>, const SbaMap &,
+                                   std::span<const AnalysisImage>, const SbaRollOptions &,
+                                   const std::optional<SbaOptions> &) {
+  fail_not_built("the emulated scene balance");
+}
+
+}  // namespace korvel

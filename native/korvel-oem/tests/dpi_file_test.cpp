@@ -1,0 +1,65 @@
+// The parameter-file reader and its value accessors.
+#include "dpi_file.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "failure_text.h"
+#include "temp_dir.h"
+
+namespace korvel {
+namespace {
+
+using testing::TempDir;
+
+using testing::failure_text;
+
+TEST(DpiRead, KeysWordsCommentsAndLatin1) {
+  DpiValues values = oem_dpi_parse(
+      "  Scale = 1.5  2  # a comment\r\n"
+      "= empty key\n"
+      "no equals sign\n"
+      "Twice = a\n"
+      "twice = b c\n"
+      "eq = x = y\n"
+      "blank =\n"
+      "Name = Caf\xE9\n"
+      "\xC9T\xC9 = 1\n");
+  EXPECT_EQ(values["scale"], (std::vector<std::string>{"1.5", "2"}));
+  EXPECT_EQ(values[""], (std::vector<std::string>{"empty", "key"}));
+  EXPECT_EQ(values["twice"], (std::vector<std::string>{"b", "c"}));
+  EXPECT_EQ(values["eq"], (std::vector<std::string>{"x", "=", "y"}));
+  EXPECT_TRUE(values["blank"].empty());
+  EXPECT_EQ(values["name"], (std::vector<std::string>{"Caf\xC3\xA9"}));
+  EXPECT_EQ(values.count("\xC3\xA9t\xC3\xA9"), 1u);
+  EXPECT_EQ(values.count("no equals sign"), 0u);
+
+  const std::filesystem::path path = "/p.dpi";
+  EXPECT_EQ(failure_text([&] { oem_dpi_str(values, path, "blank"); }), "blank missing from /p.dpi");
+  EXPECT_EQ(failure_text([&] { oem_dpi_str(values, path, "absent"); }), "absent missing from /p.dpi");
+  EXPECT_EQ(oem_dpi_float(values, path, "scale"), 1.5);
+  EXPECT_EQ(failure_text([&] { oem_dpi_float(values, path, "name"); }), "name: not a number");
+}
+
+TEST(DpiRead, NumbersAndIntegers) {
+  DpiValues values = oem_dpi_parse("a = -2.5e1\nb = +inf\nc = nan\nd = 0x10\n");
+  EXPECT_EQ(oem_dpi_float(values, "/x", "a"), -25.0);
+  EXPECT_TRUE(std::isinf(oem_dpi_float(values, "/x", "b")));
+  EXPECT_TRUE(std::isnan(oem_dpi_float(values, "/x", "c")));
+  EXPECT_EQ(failure_text([&] { oem_dpi_float(values, "/x", "d"); }), "d: not a number");
+  EXPECT_EQ(oem_parse_int("+12"), 12);
+  EXPECT_EQ(oem_parse_int("-7"), -7);
+  EXPECT_EQ(failure_text([] { oem_parse_int("1.5"); }), "not an integer: 1.5");
+  EXPECT_EQ(failure_text([] { oem_parse_int("-"); }), "not an integer: -");
+  EXPECT_EQ(failure_text([] { oem_parse_int("99999999999999999999"); }), "not an integer: 99999999999999999999");
+}
+
+TEST(DpiRead, MissingFile) {
+  TempDir dir;
+  EXPECT_EQ(failure_text([&] { oem_dpi_read(dir / "none.dpi"); }),
+            (dir / "none.dpi").string() + ": No such file or directory");
+}
+
+}  // namespace
+}  // namespace korvel

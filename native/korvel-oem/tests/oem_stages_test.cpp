@@ -1,0 +1,34 @@
+// The emulated colour-engine stages, each failing with its own sentence
+// while its adapter is not built.
+#include <gtest/gtest.h>
+
+#include "cna_stage.h"
+#include "contrast_stage.h"
+#include "dra_stage.h"
+#include "failure_text.h"
+#include "flesh_stage.h"
+#include "sba_stage.h"
+#include "tcdfs_stage.h"
+
+namespace korvel {
+namespace {
+
+using testing::failure_text;
+
+TEST(EmulatedStages, FailWithTheirOwnSentence) {
+  EXPECT_EQ(failure_text([] { oem_sba_analyze_roll("/dll", "/sba", {}, "x.dpi", {}, {}, std::nullopt); }),
+            "the emulated scene balance is not built into this library yet");
+  EXPECT_EQ(failure_text([] { oem_flesh_load("/dll", "/flesh", 1); }),
+            "the emulated flesh analysis is not built into this library yet");
+  EXPECT_EQ(failure_text([] { oem_cna_load("/dll", "/cna.dpi", 1); }),
+            "the emulated CNA stage is not built into this library yet");
+  EXPECT_EQ(failure_text([] { oem_dra_load("/dll", "/dra.dpi"); }),
+            "the emulated DRA stage is not built into this library yet");
+  EXPECT_EQ(failure_text([] { oem_contrast_load("/dll", "/c.dpi"); }),
+            "the emulated ContrastAdjust stage is not built into this library yet");
+  EXPECT_EQ(failure_text([] { oem_tcdfs_run("/dll", "/tcdfs", {}, {}, {}, 1); }),
+            "the emulated TCDFS scene balance is not built into this library yet");
+}
+
+}  // namespace
+}  // namespace korvel
