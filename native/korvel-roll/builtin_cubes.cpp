@@ -19,10 +19,6 @@ namespace {
 // film base is black, tones rise as a straight line in log light through
 // 18 % grey at an aim value, and a soft shoulder takes the highlights to white.
 constexpr double kFilmBaseWorking = 980.0;
-// Where a normally exposed negative (18 % grey about 0.9 above the base, fog
-// included) puts 18 % grey: scanned flat about 1730, through a camera and the
-// ribbon's tone shaping about 1890.
-constexpr double kGreyAimWorking = 1800.0;
 constexpr double kAimGrey = 0.18;
 // Linear light at the film base: the floor of a toe that keeps the grey axis
 // rising below the base, where a negative has no tones but noise does.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "builtin_cubes.h"
 #include "colour.h"
 #include "cut_roll.h"
 #include "failure.h"
@@ -66,6 +67,13 @@ FrameRows quorix24_rows(ImageOf<const std::uint16_t> image, const ColourSetup &c
   return rows;
 }
 
+GainOffset quorix24_placed_balance(const GainOffset &fixed_balance) {
+  constexpr float shift = kQuorix24GreyWorking - static_cast<float>(kGreyAimWorking);
+  GainOffset placed = fixed_balance;
+  for (float &offset : placed.offset) offset += shift;
+  return placed;
+}
+
 std::optional<GainOffset> quorix24_gain_offset(const CutRoll &roll, std::size_t frame) {
   if (roll.analysis) {
     const RollAnalysis &analysis = *roll.analysis;
@@ -79,7 +87,8 @@ std::optional<GainOffset> quorix24_gain_offset(const CutRoll &roll, std::size_t 
     }
     return balance;
   }
-  return roll.input.fixed_balance;
+  if (roll.input.fixed_balance) return quorix24_placed_balance(*roll.input.fixed_balance);
+  return std::nullopt;
 }
 
 FrameRows quorix24_analysis_rows(const CutRoll &roll, std::size_t frame, ImageOf<const std::uint16_t> image) {

@@ -38,9 +38,25 @@ FrameRows quorix24_rows(ImageOf<const std::uint16_t> image, const ColourSetup &c
                         const std::vector<float> *smooth_curves, const std::optional<GainOffset> &gain_offset,
                         const std::optional<EditValues> &edit);
 
+// The working value the engine's own colour table prints as 18 % grey: its
+// node 24 of 64, about 0.45 sRGB in all three channels.
+inline constexpr float kQuorix24GreyWorking = 24.0f * 4095.0f / 64.0f;
+
+// The roll input's fixed balance as this engine's rows need it. That balance
+// evens out the roll's colour for the develop render and leaves its level
+// where the negative put it, which the output cubes print with 18 % grey at
+// kGreyAimWorking. This engine's table prints 18 % grey about 260 lower, and
+// its scene balance, which would place each frame there, is what is missing
+// whenever the fixed balance is used: a raw folder's mid-tones would land on
+// the table's shoulder (18 % grey near 0.8, yellow barely redder than
+// green). So the same exposure moves down by the difference, equally in all
+// three channels; the gains stay.
+GainOffset quorix24_placed_balance(const GainOffset &fixed_balance);
+
 // Gain and offset of frame `frame`: gains 1 and the frame's balance as
 // offsets (the roll's average cast around the balance's mean under the colour
-// lock); the roll input's fixed balance without an analysis; else none.
+// lock); without an analysis the roll input's fixed balance, placed for the
+// table; else none.
 std::optional<GainOffset> quorix24_gain_offset(const CutRoll &roll, std::size_t frame);
 
 // The frame's rows for its analysis. They are built without any edit, so

@@ -12,7 +12,9 @@
 #include "cut_roll.h"
 #include "pixel_maps.h"
 #include "npy.h"
+#include "builtin_cubes.h"
 #include "quorix24.h"
+#include "quorix24_lut.h"
 #include "temp_dir.h"
 
 namespace korvel {
@@ -144,7 +146,8 @@ TEST_F(Quorix24EngineTest, FrameAnalysisRowsDoNotDependOnTheEditAndOffsetsEnterO
   const auto rows_second = engine.analyse_frame(*roll, 0, frame, second);
   ASSERT_TRUE(rows_first && rows_second);
   EXPECT_EQ(*rows_first, *rows_second);
-  EXPECT_EQ(*rows_first, quorix24_rows(frame, *roll->colour, nullptr, roll->input.fixed_balance, std::nullopt));
+  EXPECT_EQ(*rows_first, quorix24_rows(frame, *roll->colour, nullptr,
+                                       quorix24_placed_balance(*roll->input.fixed_balance), std::nullopt));
 
   // The analysis of an edit is that of the edit-free rows shifted once by the
   // edit's offsets.
@@ -160,6 +163,49 @@ TEST_F(Quorix24EngineTest, FrameAnalysisRowsDoNotDependOnTheEditAndOffsetsEnterO
   EXPECT_NE(analysis->ebp.gain_r, plain->ebp.gain_r) << "a red offset must move the red gain";
 }
 
+// Without its scene balance the engine takes the roll's fixed balance and
+// moves its exposure from where the develop render prints 18 % grey to where
+// this engine's table does; the gains stay. A frame balance, or no balance at
+// all, is used as it is.
+TEST_F(Quorix24EngineTest, TheFixedBalanceIsPlacedOnTheTablesGrey) {
+  auto roll = assemble_cut_roll(settings_, input_for(1, true), Progress());
+  ASSERT_FALSE(roll->analysis.has_value());
+  roll->input.fixed_balance = GainOffset{{0.98f, 1.0f, 1.03f}, {30.0f, -20.0f, 10.0f}};
+  const std::optional<GainOffset> placed = quorix24_gain_offset(*roll, 0);
+  ASSERT_TRUE(placed.has_value());
+  EXPECT_EQ(placed->gain, (std::array<float, 3>{0.98f, 1.0f, 1.03f}));
+  for (std::size_t c = 0; c < 3; ++c)
+    EXPECT_FLOAT_EQ(placed->offset[c], roll->input.fixed_balance->offset[c] - 264.375f) << c;
+
+  // A neutral tone at the develop render's 18 % grey, placed, is the table's
+  // own 18 % grey node (29552, 29130, 29001 of 65535); unplaced it is a light
+  // tone on the table's shoulder.
+  const float aim = static_cast<float>(kGreyAimWorking);
+  const GainOffset identity;
+  const GainOffset moved = quorix24_placed_balance(identity);
+  const FrameRows at_aim{{aim * moved.gain[0] + moved.offset[0], aim * moved.gain[1] + moved.offset[1],
+                          aim * moved.gain[2] + moved.offset[2]},
+                         {aim, aim, aim}};
+  const Quorix24Planes out = lut_rows_to_planes(at_aim, std::nullopt, false, true);
+  ASSERT_TRUE(out.floats.has_value());
+  const std::array<float, 3> node{29552.0f, 29130.0f, 29001.0f};
+  for (std::size_t c = 0; c < 3; ++c) {
+    EXPECT_NEAR(out.floats->planes[c][0], node[c] / 257.0f, 0.01f) << c;
+    EXPECT_GT(out.floats->planes[c][1], 0.7f * 255.0f) << c;
+  }
+
+  roll->analysis = RollAnalysis{};
+  roll->analysis->balance = {{12.0f, -4.0f, 7.0f}};
+  const std::optional<GainOffset> framed = quorix24_gain_offset(*roll, 0);
+  ASSERT_TRUE(framed.has_value());
+  EXPECT_EQ(framed->gain, (std::array<float, 3>{1.0f, 1.0f, 1.0f}));
+  EXPECT_EQ(framed->offset, (std::array<float, 3>{12.0f, -4.0f, 7.0f}));
+
+  roll->analysis.reset();
+  roll->input.fixed_balance.reset();
+  EXPECT_FALSE(quorix24_gain_offset(*roll, 0).has_value());
+}
+
 TEST_F(Quorix24EngineTest, RendersThroughTheConversionWithContrastLast) {
   auto roll = assemble_cut_roll(settings_, input_for(2, true), Progress());
   MappedRibbon ribbon = map_ribbon(roll->input.ribbon_path);
@@ -172,7 +218,8 @@ TEST_F(Quorix24EngineTest, RendersThroughTheConversionWithContrastLast) {
   ASSERT_EQ(flat.image.rows, frame.rows);
   ASSERT_EQ(flat.image.columns, frame.columns);
   ASSERT_EQ(flat.image.channels, 3u);
-  const FrameRows rows = quorix24_rows(frame, *roll->colour, nullptr, roll->input.fixed_balance, edit);
+  const FrameRows rows =
+      quorix24_rows(frame, *roll->colour, nullptr, quorix24_placed_balance(*roll->input.fixed_balance), edit);
   EXPECT_TRUE(same_samples(flat.image, quorix24_convert(rows, roll->ebp_noise)));
   EXPECT_EQ(flat.image8.at(10, 20, 1), flat.image.at(10, 20, 1) >> 8);
 
