@@ -17,12 +17,12 @@ ConstDroskSmartPtr<ImaColorSpace> prototypeOf(Space *space) {
   return ConstDroskSmartPtr<ImaColorSpace>(space);
 }
 
-const ImaColorSpaceRegistration genericRegistration(
-    prototypeOf(new ImaGenericColorSpace(3, 0, 255)), "Generic");
-
 #define IMA_COLOR_SPACE_REGISTRATION(Class, Base, shortName, bands, low, high, ...) \
   const ImaColorSpaceRegistration Class##Registration(prototypeOf(new Class(low, high)), shortName);
 
-IMA_COLOR_SPACE_FAMILY(IMA_COLOR_SPACE_REGISTRATION)
+// Static objects of one file are made in the order they are written.
+IMA_COLOR_SPACE_FAMILY_BEFORE_GENERIC(IMA_COLOR_SPACE_REGISTRATION)
+const ImaColorSpaceRegistration genericRegistration(prototypeOf(new ImaGenericColorSpace(3, 0, 255)), "Generic");
+IMA_COLOR_SPACE_FAMILY_AFTER_GENERIC(IMA_COLOR_SPACE_REGISTRATION)
 
 }  // namespace ima_color_space_family

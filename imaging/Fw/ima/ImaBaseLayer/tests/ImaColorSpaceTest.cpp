@@ -41,6 +41,10 @@ TEST(ImaColorSpaceRegistry, HoldsAllFortyNineClasses) {
     EXPECT_TRUE(readFrom(printed(made))->equals(*made)) << printed(made);
   }
   EXPECT_EQ(classNames.size(), 49u);
+  ASSERT_EQ(registrations.size(), 49u);
+  EXPECT_EQ(registrations.front()->prototype->getClassName(), "PelluxRgbSpace");
+  EXPECT_EQ(registrations[35]->prototype->getClassName(), "ImaGenericColorSpace");
+  EXPECT_EQ(registrations.back()->prototype->getClassName(), "ImaYCbCrAColorSpace");
 }
 
 TEST(ImaColorSpaceRegistry, ClassesFromTheTable) {
@@ -83,6 +87,7 @@ TEST(ImaColorSpaceRegistry, ClassesFromTheTable) {
     EXPECT_STREQ(space->getAlphaTwinName(), c.twin) << c.className;
     EXPECT_FALSE(space->getFlag());
   }
+  EXPECT_EQ(ImaCMYKColorSpace().getNumBands(), 4);
   const ImaLumColorSpace lum;
   EXPECT_EQ(lum.maxValue, 255);
   EXPECT_EQ(ImaYCbCrAColorSpace().getNumBands(), 4);
