@@ -25,7 +25,7 @@
       "DroskPtstringSubstr", "DroskPtstringFind", "DroskCountFamilyHold", "DroskCountFamilyRelease",  \
       "DroskCountFamilyClassName", "DroskSimplifyTypeName", "DroskReadableTypeName", "ImaValueConvertNumber",   \
       "ImaValueCompare", "ImaDataTypeMinMax", "ImaSimpleDataOrgLayout", "ImaQuantizeKernel",                  \
-      "ImaPrepareSeparableKernels", "KorvelIMAuLayout"
+      "ImaPrepareSeparableKernels", "ImaCopyConvert", "KorvelIMAuLayout"
 
 extern "C" {
 
@@ -98,6 +98,13 @@ std::uint32_t IMA_CDECL ImaDataTypeMinMax(std::int32_t code, double *out);
 // fit 32 bits is not to be asked for.
 std::uint32_t IMA_CDECL ImaSimpleDataOrgLayout(std::int32_t width, std::int32_t height, std::int32_t code,
                                                std::int32_t bands, std::int32_t layout, std::int32_t *out);
+
+// `count` samples of element type `from` at `source`, copied as one line
+// into `count` samples of type `to` at `destination` (the rect-buffer copy
+// with its conversions). Returns 1, or 0 (nothing written) for a type code
+// outside 0 to 7.
+std::uint32_t IMA_CDECL ImaCopyConvert(std::int32_t from, std::int32_t to, std::int32_t count, std::uint8_t *source,
+                                       std::uint8_t *destination);
 
 // ---- kernel quantisation ----
 

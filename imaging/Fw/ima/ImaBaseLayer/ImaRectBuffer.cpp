@@ -5,6 +5,7 @@
 
 #include "ImaCoreMisc.h"
 #include "ImaError.h"
+#include "ImaRectBufferCopier.h"
 
 namespace ima_rect_buffer {
 
@@ -161,3 +162,5 @@ void ImaRectBuffer::getGeometry(std::int32_t &width, std::int32_t &height, std::
   bands = dataOrg->numBands;
   if (const auto *simple = dynamic_cast<const ImaSimpleDataOrg *>(dataOrg.get())) type = simple->elementType();
 }
+
+void ImaRectBuffer::copyFrom(ImaRectBuffer &source, const ImaRect &area) { ImaRectBufferCopier::copy(*this, source, area); }

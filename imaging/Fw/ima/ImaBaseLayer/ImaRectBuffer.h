@@ -77,6 +77,9 @@ class ImaRectBuffer : public ImaRenderedItem {
   // Strides in elements, for a simple organisation; otherwise the outputs
   // stay as they are. The band step of a single band is 0.
   void getStrides(std::int32_t &pixel, std::int32_t &line, std::int32_t &band) const;
+  // Copies the samples of `source` inside `area` and both rectangles into
+  // this buffer, converting to this buffer's element type, band b to band b.
+  void copyFrom(ImaRectBuffer &source, const ImaRect &area);
   // The band-0 type only for a simple organisation.
   void getGeometry(std::int32_t &width, std::int32_t &height, std::int32_t &bands, ImaDataType &type) const;
 

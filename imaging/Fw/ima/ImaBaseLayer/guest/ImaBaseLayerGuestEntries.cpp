@@ -4,6 +4,7 @@
 // it cannot take by its result instead of letting the library throw.
 #include "ImaCoreMisc.h"
 #include "ImaKernelQuantization.h"
+#include "ImaRectBuffer.h"
 #include "ImaSimpleDataOrg.h"
 #include "ImaValue.h"
 #include "KorvelIMAuEntries.h"
@@ -58,6 +59,17 @@ std::uint32_t IMA_CDECL ImaSimpleDataOrgLayout(std::int32_t width, std::int32_t 
   out[words++] = org.byteSize();
   for (const std::int32_t offset : org.bandOffsets) out[words++] = offset;
   return words;
+}
+
+std::uint32_t IMA_CDECL ImaCopyConvert(std::int32_t from, std::int32_t to, std::int32_t count, std::uint8_t *source,
+                                       std::uint8_t *destination) {
+  if (static_cast<std::uint32_t>(from) > ImaDataType::UnsignedLong ||
+      static_cast<std::uint32_t>(to) > ImaDataType::UnsignedLong)
+    return 0;
+  ImaRectBuffer in(count, 1, 1, PixelInterleaved, ImaDataType(from), source, false);
+  ImaRectBuffer out(count, 1, 1, PixelInterleaved, ImaDataType(to), destination, false);
+  out.copyFrom(in, out.getRect());
+  return 1;
 }
 
 std::uint32_t IMA_CDECL ImaQuantizeKernel(const double *values, std::int32_t n, std::int32_t precision,

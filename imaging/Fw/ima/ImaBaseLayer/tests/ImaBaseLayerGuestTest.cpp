@@ -2,6 +2,7 @@
 // the same bytes in the host build and in the emulated DLL.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -161,6 +162,51 @@ TEST_F(BaseLayerGuest, SeparableKernelTables) {
               hostFailed)
         << "pair " << k;
     EXPECT_EQ(guest.bytes(block, host.size()), host) << "pair " << k;
+  }
+}
+
+// Bytes of samples of every element type, with the values the conversions
+// treat specially: signs, wrap-around, NaN, reals beyond every integer type.
+std::vector<std::uint8_t> samplesOf(std::int32_t code) {
+  const double values[] = {0, 1, -1, 127.5, 200, -56, 255.9, 256, 300, -0.5, 40000, 70000.7, 16777217,
+                           -16777219, 2147483647.0, 4294967295.0, 1e30, -1e30, std::nan(""), 0.1};
+  std::vector<std::uint8_t> bytes;
+  auto add = [&bytes](const auto value) {
+    const auto *p = reinterpret_cast<const std::uint8_t *>(&value);
+    bytes.insert(bytes.end(), p, p + sizeof value);
+  };
+  for (const double v : values) {
+    const double clean = std::isnan(v) ? 0 : v;
+    const auto whole = static_cast<std::int64_t>(std::fmax(-9e18, std::fmin(9e18, clean)));
+    switch (code) {
+      case 0: add(static_cast<std::uint8_t>(whole)); break;
+      case 1: add(static_cast<std::int16_t>(whole)); break;
+      case 2: add(static_cast<std::int32_t>(whole)); break;
+      case 3: add(static_cast<float>(v)); break;
+      case 4: add(v); break;
+      case 5: add(static_cast<std::uint16_t>(whole)); break;
+      case 6: add(static_cast<std::int8_t>(whole)); break;
+      default: add(static_cast<std::uint32_t>(whole)); break;
+    }
+  }
+  return bytes;
+}
+
+TEST_F(BaseLayerGuest, CopyConversions) {
+  const std::int32_t sizes[] = {1, 2, 4, 4, 8, 2, 1, 4};
+  for (std::int32_t from = 0; from < 8; ++from) {
+    std::vector<std::uint8_t> source = samplesOf(from);
+    const auto count = static_cast<std::int32_t>(source.size() / static_cast<std::size_t>(sizes[from]));
+    for (std::int32_t to = 0; to < 8; ++to) {
+      std::vector<std::uint8_t> host(static_cast<std::size_t>(count * sizes[to]), 0xA5);
+      ASSERT_EQ(ImaCopyConvert(from, to, count, source.data(), host.data()), 1u);
+      const std::uint32_t out = guest.put(std::vector<std::uint8_t>(host.size(), 0xA5).data(), host.size());
+      EXPECT_EQ(guest.call("ImaCopyConvert", {static_cast<std::uint32_t>(from), static_cast<std::uint32_t>(to),
+                                              static_cast<std::uint32_t>(count), guest.put(source.data(), source.size()),
+                                              out}),
+                1u);
+      EXPECT_EQ(guest.bytes(out, host.size()), host) << "type " << from << " -> " << to;
+    }
   }
 }
 
