@@ -31,5 +31,3 @@ BENCHMARK(bandInterleavedInMemoryOrder)->Unit(benchmark::kMillisecond);
 BENCHMARK(pixelInterleavedColumnFirst)->Unit(benchmark::kMillisecond);
 
 }  // namespace ima_rect_buffer_iter_benchmark
-
-BENCHMARK_MAIN();
