@@ -8,6 +8,7 @@
 #include "ImaColorSpaceFamily.h"
 #include "ImaColorSpaceRegistry.h"
 #include "ImaError.h"
+#include "ImaErrorText.h"
 
 namespace ima_color_space_test {
 
@@ -101,8 +102,7 @@ TEST(ImaColorSpaceRegistry, RefusesUnknownClasses) {
     } catch (const ImaError &error) {
       EXPECT_EQ(error.getCode(), 13u);
       EXPECT_STREQ(error.getFileName(), "ImaColorSpaceRegistry");
-      const std::string message = error.getMessage();
-      EXPECT_EQ(message.substr(message.find('\n') + 1),
+      EXPECT_EQ(imaErrorText(error),
                 std::string("Class ") + name + " is not registered as an ImaColorSpace.");
     }
   }

@@ -7,15 +7,11 @@
 #include "ImaColor.h"
 #include "ImaColorSpaceFamily.h"
 #include "ImaError.h"
+#include "ImaErrorText.h"
 
 namespace ima_color_test {
 
 using Space = ConstDroskSmartPtr<ImaColorSpace>;
-
-std::string textAfterHeader(const ImaError &error) {
-  const std::string message = error.getMessage();
-  return message.substr(message.find('\n') + 1);
-}
 
 std::string printed(const ImaColor &color) {
   std::ostringstream text;
@@ -47,14 +43,14 @@ TEST(ImaColor, IndexesItsChannels) {
       ADD_FAILURE() << c.index;
     } catch (const ImaError &error) {
       EXPECT_EQ(error.getCode(), 7u);
-      EXPECT_EQ(textAfterHeader(error), c.text);
+      EXPECT_EQ(imaErrorText(error), c.text);
     }
   }
   try {
     ImaColor(2)[2];
     ADD_FAILURE() << "index 2 of 2";
   } catch (const ImaError &error) {
-    EXPECT_EQ(textAfterHeader(error), "Illegal index 2 into ImaColor with 2 channels (color space = unknown)");
+    EXPECT_EQ(imaErrorText(error), "Illegal index 2 into ImaColor with 2 channels (color space = unknown)");
   }
 }
 
@@ -88,7 +84,7 @@ TEST(ImaColor, ColorSpaceChecks) {
       ADD_FAILURE() << c.text;
     } catch (const ImaError &error) {
       EXPECT_EQ(error.getCode(), c.code);
-      EXPECT_EQ(textAfterHeader(error), c.text);
+      EXPECT_EQ(imaErrorText(error), c.text);
     }
     EXPECT_EQ(target.getColorSpace().get(), before.get());
   }

@@ -7,6 +7,7 @@
 #include "DroskSmartPtr.h"
 #include "ImaDataBuffer.h"
 #include "ImaError.h"
+#include "ImaErrorText.h"
 
 namespace ima_data_buffer_test {
 
@@ -70,8 +71,7 @@ TEST(ImaDataBuffer, CopyFromAllocatesTheTargetFirst) {
     ADD_FAILURE() << "a smaller source was copied";
   } catch (const ImaError &error) {
     EXPECT_EQ(error.getCode(), 3u);
-    const std::string message = error.getMessage();
-    EXPECT_EQ(message.substr(message.find('\n') + 1), "Source buffer is too small");
+    EXPECT_EQ(imaErrorText(error), "Source buffer is too small");
   }
   EXPECT_EQ(larger.bytes, nullptr);
 }

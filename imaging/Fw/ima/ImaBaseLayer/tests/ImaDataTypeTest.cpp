@@ -7,6 +7,7 @@
 #include "ImaCoreMisc.h"
 #include "ImaDataType.h"
 #include "ImaError.h"
+#include "ImaErrorText.h"
 
 namespace ima_data_type_test {
 
@@ -109,8 +110,7 @@ TEST(ImaCoreMisc, TypeLimitsAndUnsupportedTypes) {
     } catch (const ImaError &error) {
       EXPECT_EQ(error.getCode(), 118u);
       EXPECT_STREQ(error.getFileName(), "ImaCoreMiscFunctions");
-      const std::string message = error.getMessage();
-      EXPECT_EQ(message.substr(message.find('\n') + 1),
+      EXPECT_EQ(imaErrorText(error),
                 "The data type " + ImaDataType(code).name() +
                     " is not a supported data type in ImaCoreMisc::getDataTypeMinMaxValues");
     }

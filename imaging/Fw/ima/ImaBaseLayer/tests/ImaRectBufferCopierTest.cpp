@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ImaError.h"
+#include "ImaErrorText.h"
 #include "ImaRectBuffer.h"
 
 namespace ima_rect_buffer_copier_test {
@@ -183,8 +184,7 @@ TEST(ImaRectBufferCopy, RefusesTypesAndOrganisationsItCannotCopy) {
       ADD_FAILURE() << c.text;
     } catch (const ImaError &error) {
       EXPECT_EQ(error.getCode(), 13u);
-      const std::string message = error.getMessage();
-      EXPECT_EQ(message.substr(message.find('\n') + 1), c.text);
+      EXPECT_EQ(imaErrorText(error), c.text);
     }
   }
   const Buffer plain(new ImaRectBuffer(2, 2, 1, PixelInterleaved, ImaDataType(0)));

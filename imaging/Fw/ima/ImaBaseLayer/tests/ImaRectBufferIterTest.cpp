@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ImaError.h"
+#include "ImaErrorText.h"
 #include "ImaRectBufferBandIter.h"
 #include "ImaSimpleRectBufferIter.h"
 
@@ -170,8 +171,7 @@ TEST(ImaSimpleRectBufferIter, RefusesWhatItCannotWalk) {
     } catch (const ImaError &error) {
       EXPECT_EQ(error.getCode(), c.code);
       EXPECT_STREQ(error.getFileName(), "ImaSimpleRectBufferIter");
-      const std::string message = error.getMessage();
-      EXPECT_EQ(message.substr(message.find('\n') + 1), c.text);
+      EXPECT_EQ(imaErrorText(error), c.text);
     }
   }
 }

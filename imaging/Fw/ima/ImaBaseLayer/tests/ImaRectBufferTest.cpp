@@ -4,6 +4,7 @@
 #include <string>
 
 #include "ImaError.h"
+#include "ImaErrorText.h"
 #include "ImaRectBuffer.h"
 
 namespace ima_rect_buffer_test {
@@ -12,11 +13,6 @@ const ImaDataType kByte(ImaDataType::UnsignedChar);
 const ImaDataType kShort(ImaDataType::Short);
 
 using Buffer = DroskSmartPtr<ImaRectBuffer>;
-
-std::string textAfterHeader(const ImaError &error) {
-  const std::string message = error.getMessage();
-  return message.substr(message.find('\n') + 1);
-}
 
 TEST(ImaRectBuffer, ConstructorsPlaceOrganisationAndBlock) {
   const Buffer plain(new ImaRectBuffer(10, 4, 3, PixelInterleaved, kByte));
@@ -109,7 +105,7 @@ TEST(ImaRectBuffer, HandsOverAndAdoptsBytes) {
     ADD_FAILURE() << "null memory adopted";
   } catch (const ImaError &error) {
     EXPECT_EQ(error.getCode(), 4u);
-    EXPECT_EQ(textAfterHeader(error), "Argument is a NULL pointer");
+    EXPECT_EQ(imaErrorText(error), "Argument is a NULL pointer");
   }
   EXPECT_EQ(d->data(), memory);
 }
@@ -148,7 +144,7 @@ TEST(ImaRectBuffer, RefusesWhatItCannotDo) {
     ADD_FAILURE() << "computed";
   } catch (const ImaError &error) {
     EXPECT_EQ(error.getCode(), 3u);
-    EXPECT_EQ(textAfterHeader(error), "May not call compute() on ImaRectBuffer");
+    EXPECT_EQ(imaErrorText(error), "May not call compute() on ImaRectBuffer");
   }
   // A data offset that pushes the block past 32-bit sizes.
   try {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ImaError.h"
+#include "ImaErrorText.h"
 #include "ImaRenderedItem.h"
 #include "ImaSmartRenderedItemVector.h"
 
@@ -125,8 +126,7 @@ TEST(ImaSmartRenderedItemVector, KeepsOrderAndRemovesFirstCopies) {
       ADD_FAILURE() << c.text;
     } catch (const ImaError &error) {
       EXPECT_EQ(error.getCode(), 3u);
-      const std::string message = error.getMessage();
-      EXPECT_EQ(message.substr(message.find('\n') + 1), c.text);
+      EXPECT_EQ(imaErrorText(error), c.text);
     }
   }
 }

@@ -9,6 +9,7 @@
 
 #include "ImaBaseLayerSettings.h"
 #include "ImaError.h"
+#include "ImaErrorText.h"
 #include "ImaSimpleDataOrg.h"
 
 namespace ima_simple_data_org_test {
@@ -82,8 +83,7 @@ TEST(ImaSimpleDataOrg, RefusesWhatItCannotDescribe) {
   } catch (const ImaError &error) {
     code = error.getCode();
     EXPECT_STREQ(error.getFileName(), "ImaSimpleDataOrg");
-    const std::string message = error.getMessage();
-    EXPECT_EQ(message.substr(message.find('\n') + 1),
+    EXPECT_EQ(imaErrorText(error),
               "This ImaSimpleDataOrg constructor is called with an unknown ImaLayout option");
   }
   EXPECT_EQ(code, 9u);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "ImaError.h"
+#include "ImaErrorText.h"
 #include "ImaValue.h"
 
 namespace ima_value_test {
@@ -20,8 +21,7 @@ Raised raisedBy(F &&f) {
   try {
     f();
   } catch (const ImaError &error) {
-    const std::string message = error.getMessage();
-    return {error.getCode(), message.substr(message.find('\n') + 1)};
+    return {error.getCode(), imaErrorText(error)};
   }
   return {};
 }
