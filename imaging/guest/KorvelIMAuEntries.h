@@ -23,7 +23,9 @@
 #define KORVEL_IMAU_ENTRY_NAMES                                                                       \
   "DroskPtstringRepresent", "DroskPtstringAppend", "DroskPtstringInsert", "DroskPtstringErase",       \
       "DroskPtstringSubstr", "DroskPtstringFind", "DroskCountFamilyHold", "DroskCountFamilyRelease",  \
-      "DroskCountFamilyClassName", "DroskSimplifyTypeName", "DroskReadableTypeName", "KorvelIMAuLayout"
+      "DroskCountFamilyClassName", "DroskSimplifyTypeName", "DroskReadableTypeName", "ImaValueConvertNumber",   \
+      "ImaValueCompare", "ImaDataTypeMinMax", "ImaSimpleDataOrgLayout", "ImaQuantizeKernel",                  \
+      "ImaPrepareSeparableKernels", "ImaCopyConvert", "KorvelIMAuLayout"
 
 extern "C" {
 
@@ -71,5 +73,50 @@ const char *IMA_CDECL DroskCountFamilyClassName(void *handle);
 char *IMA_CDECL DroskSimplifyTypeName(const char *raw, char *buffer, std::uint32_t size);
 // The cached readable class name of a raw (mangled or readable) type name.
 const char *IMA_CDECL DroskReadableTypeName(const char *raw);
+
+// ---- values and units ----
+//
+// Reals are passed by address (8-byte doubles in the caller's memory).
+
+// *number of unit `from` in unit `to` into *out; 1 when converted, 0 (and
+// *out untouched) when either unit is unregistered or they do not convert.
+std::uint32_t IMA_CDECL ImaValueConvertNumber(const double *number, std::int32_t from, std::int32_t to, double *out);
+// Value a against value b, within a's tolerance: bit 0 a == b, bit 1 a < b,
+// bit 2 a <= b; 0xFFFFFFFF when a unit is unregistered or they do not
+// convert.
+std::uint32_t IMA_CDECL ImaValueCompare(const double *a, std::int32_t unitA, const double *b, std::int32_t unitB);
+
+// ---- element types and data organisations ----
+
+// The least and greatest value of element type `code` into out[0] and
+// out[1]; 1 for the types 0 to 7, 0 (nothing written) for any other.
+std::uint32_t IMA_CDECL ImaDataTypeMinMax(std::int32_t code, double *out);
+// The organisation of width x height samples of `bands` bands of type
+// `code` in `layout`, as words: pixel stride, line stride, byte size, then
+// the band offsets. Returns the number of words written, 0 (nothing
+// written) for a layout outside 0 to 3 or no bands; a size that does not
+// fit 32 bits is not to be asked for.
+std::uint32_t IMA_CDECL ImaSimpleDataOrgLayout(std::int32_t width, std::int32_t height, std::int32_t code,
+                                               std::int32_t bands, std::int32_t layout, std::int32_t *out);
+
+// `count` samples of element type `from` at `source`, copied as one line
+// into `count` samples of type `to` at `destination` (the rect-buffer copy
+// with its conversions). Returns 1, or 0 (nothing written) for a type code
+// outside 0 to 7.
+std::uint32_t IMA_CDECL ImaCopyConvert(std::int32_t from, std::int32_t to, std::int32_t count, std::uint8_t *source,
+                                       std::uint8_t *destination);
+
+// ---- kernel quantisation ----
+
+// quantizeKernel; returns 1 on failure.
+std::uint32_t IMA_CDECL ImaQuantizeKernel(const double *values, std::int32_t n, std::int32_t precision,
+                                          std::int32_t *scale, std::int32_t *negativeSum, std::int32_t *coefficients);
+// prepareSeparableKernels; flags bit 0 reverse, bit 1 last coefficient
+// high. Returns 1 on failure.
+std::uint32_t IMA_CDECL ImaPrepareSeparableKernels(const double *first, std::int32_t m, std::int32_t allowance,
+                                                   const double *second, std::int32_t n, std::int32_t reserve,
+                                                   std::uint32_t flags, std::int32_t *firstTable,
+                                                   std::int32_t *secondTable, std::uint64_t *firstPacked,
+                                                   std::uint64_t *secondPacked);
 
 }  // extern "C"

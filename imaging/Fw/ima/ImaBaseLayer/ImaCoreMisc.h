@@ -1,7 +1,11 @@
 // Helpers of the image graph's core shared by its classes.
 #pragma once
 
+#include <cstdint>
+#include <string>
 #include <typeinfo>
+
+class ImaDataType;
 
 class ImaCoreMisc {
  public:
@@ -10,4 +14,14 @@ class ImaCoreMisc {
   static const char *demangleTypeName(const char *raw);
   // The readable class name of a dynamic type.
   static const char *className(const std::type_info &type);
+  // "System error code = <code>\nSystem error string = <text>" for the
+  // thread's last system error, appended to messages of unexpected failures.
+  static std::string systemErrorReport();
+  // ImaError 118: "The data type <name> is not a supported data type in
+  // <caller>".
+  [[noreturn]] static void throwUnsupportedDataType(const ImaDataType &type, const std::string &caller,
+                                                    const char *file, std::int32_t line);
+  // The least and greatest value of the element types 0 to 7; error 118 for
+  // the mixed and error types.
+  static void getDataTypeMinMaxValues(const ImaDataType &type, double &least, double &greatest);
 };

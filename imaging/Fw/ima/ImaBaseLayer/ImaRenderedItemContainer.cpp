@@ -1,0 +1,7 @@
+#include "ImaRenderedItemContainer.h"
+
+#include "ImaRenderedItem.h"
+
+void ImaRenderedItemContainer::addItem(const DroskSmartPtr<ImaRenderedItem> &) {}
+
+void ImaRenderedItemContainer::removeItem(const DroskSmartPtr<ImaRenderedItem> &) {}

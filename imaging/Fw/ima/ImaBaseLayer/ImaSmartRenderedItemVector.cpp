@@ -1,0 +1,30 @@
+#include "ImaSmartRenderedItemVector.h"
+
+#include <algorithm>
+
+#include "ImaError.h"
+
+ImaSmartRenderedItemVector::ImaSmartRenderedItemVector(const ImaSmartRenderedItemVector &other)
+    : ImaRenderedItemContainer(other.owner), items(other.items) {}
+
+ImaSmartRenderedItemVector::~ImaSmartRenderedItemVector() = default;
+
+void ImaSmartRenderedItemVector::discardReference(ImaRenderedItem *) {
+  throw ImaError(3, "You (or someone) should not be calling discardReference on a ImaSmartRenderedItemVector",
+                 "ImaSmartRenderedItemVector", 54);
+}
+
+void ImaSmartRenderedItemVector::addItem(const DroskSmartPtr<ImaRenderedItem> &item) { items.push_back(item); }
+
+void ImaSmartRenderedItemVector::removeItem(const DroskSmartPtr<ImaRenderedItem> &item) {
+  const auto found = std::find(items.begin(), items.end(), item);
+  if (found != items.end()) items.erase(found);
+}
+
+void ImaSmartRenderedItemVector::setCaching(bool) {
+  throw ImaError(3, "Illegal use of ImaSmartRenderedItemVector", "ImaSmartRenderedItemVector", 212);
+}
+
+void ImaSmartRenderedItemVector::invalidateAll() {
+  for (const DroskSmartPtr<ImaRenderedItem> &item : items) item->setComputed(false);
+}
