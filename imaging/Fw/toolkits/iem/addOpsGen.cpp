@@ -1,0 +1,48 @@
+#include "addOpsGen.h"
+
+#include "iemArithmeticRules.h"
+#include "iemFormat.h"
+#include "iemPlaneDispatch.h"
+
+namespace add_ops_gen {
+struct Sum {
+  template <class V>
+  V operator()(V a, V b) const {
+    return a + b;
+  }
+};
+}  // namespace add_ops_gen
+
+template <class A, class B, class Res>
+IemTPlane<Res> add(const IemTPlane<A> &a, const IemTPlane<B> &b, IemTPlane<Res> result) {
+  iem_arithmetic::combine(a, b, result, add_ops_gen::Sum{}, "add", "addOpsGen", __LINE__);
+  return result;
+}
+
+IemPlane operator+(const IemPlane &a, const IemPlane &b) {
+  a.checkValid();
+  b.checkValid();
+  IemPlane result;
+  const IemType *rejected = iemDispatchPair(a.dataType(), b.dataType(), [&](auto leftTag, auto rightTag) {
+    using A = IemTagElement<decltype(leftTag)>;
+    using B = IemTagElement<decltype(rightTag)>;
+    using Res = iem_arithmetic::Wider<A, B>;
+    result = add(IemTPlane<A>(a), IemTPlane<B>(b), IemTPlane<Res>(a.getRows(), a.getCols()));
+  });
+  if (rejected != nullptr)
+    throw IemError(IemErrUnsupportedPixelType, iemFormat("%s (in PLANE_DISPATCH)", rejected->getName()), "addOpsGen",
+                   __LINE__);
+  return result;
+}
+
+#define IEM_ADD(A, B, Res) \
+  template IemTPlane<Res> add<A, B, Res>(const IemTPlane<A> &, const IemTPlane<B> &, IemTPlane<Res>);
+IEM_ADD(unsigned char, unsigned char, unsigned char)
+IEM_ADD(unsigned char, short, short)
+IEM_ADD(short, unsigned char, short)
+IEM_ADD(unsigned char, float, float)
+IEM_ADD(float, unsigned char, float)
+IEM_ADD(short, short, short)
+IEM_ADD(short, float, float)
+IEM_ADD(float, short, float)
+IEM_ADD(float, float, float)
