@@ -23,8 +23,7 @@
 #define KORVEL_IMAU_ENTRY_NAMES                                                                       \
   "DroskPtstringRepresent", "DroskPtstringAppend", "DroskPtstringInsert", "DroskPtstringErase",       \
       "DroskPtstringSubstr", "DroskPtstringFind", "DroskCountFamilyHold", "DroskCountFamilyRelease",  \
-      "DroskCountFamilyClassName", "DroskSimplifyTypeName", "DroskReadableTypeName", "IemConvertPlane", "IemEquivListReplay",       \
-      "KorvelIMAuLayout"
+      "DroskCountFamilyClassName", "DroskSimplifyTypeName", "DroskReadableTypeName", "KorvelIMAuLayout"
 
 extern "C" {
 
@@ -72,23 +71,5 @@ const char *IMA_CDECL DroskCountFamilyClassName(void *handle);
 char *IMA_CDECL DroskSimplifyTypeName(const char *raw, char *buffer, std::uint32_t size);
 // The cached readable class name of a raw (mangled or readable) type name.
 const char *IMA_CDECL DroskReadableTypeName(const char *raw);
-
-// ---- analysis planes ----
-
-// Converts the rows x cols elements at `in` (element code `fromCode`: 2
-// byte, 3 short, 4 float) into element code `toCode` as the plane
-// conversion does (`sansClip` non-zero: the non-clipping rule throughout)
-// and writes the result elements to `out`. Returns 0, or 1 without writing
-// for an unknown code or an empty or oversized plane.
-std::uint32_t IMA_CDECL IemConvertPlane(std::uint32_t fromCode, std::uint32_t toCode, std::uint32_t sansClip,
-                                        const void *in, std::uint32_t rows, std::uint32_t cols, void *out);
-// Replays a labelling's use of a label equivalence list made with `initial`
-// labels: each pair (a, b) of `pairs` is newLabel() when a is -1, else
-// merge(a, b). `out` receives each call's result, then the class count,
-// then getClass of every label. Returns the label count, or 0xFFFFFFFF as
-// soon as a pair names a label outside the list (the words written so far
-// stay).
-std::uint32_t IMA_CDECL IemEquivListReplay(std::uint32_t initial, const std::int32_t *pairs, std::uint32_t pairCount,
-                                           std::int32_t *out);
 
 }  // extern "C"

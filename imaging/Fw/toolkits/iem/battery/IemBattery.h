@@ -1,0 +1,29 @@
+// A fixed battery of the analysis-plane operations on seeded random planes,
+// run alike by the host build and by a test-only PE32 DLL of the same
+// objects, whose results must agree byte for byte.
+//
+// The result is a run of sections, each a 32-bit section number, a 32-bit
+// payload length and the payload (the result elements as they lie in
+// memory), all little-endian.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+enum class IemBatterySection : std::uint32_t {
+  kInputs = 1,
+  kConversions,
+  kSums,
+  kDifferences,
+  kProducts,
+  kInPlaceProducts,
+  kScalarProducts,
+  kDivisions,
+  kMasks,
+  kIntegerTables,
+  kConvolutions,
+  kThreeDTables,
+  kLabels,
+};
+
+std::vector<std::uint8_t> iemRunBattery(std::uint32_t seed);
