@@ -19,7 +19,8 @@ class IemMemMgr {
   std::int32_t memoryPolicy;
 };
 
-// Constant-initialised, so they exist without the DLL's start-up.
-extern IemMemMgr iemCopyMemMgr;
-extern IemMemMgr iemBorrowMemMgr;
-extern IemMemMgr iemAdoptMemMgr;
+// The process-wide managers, made on first use (so also where no start-up
+// code ran) and never deleted.
+IemMemMgr &iemCopyMemMgr();
+IemMemMgr &iemBorrowMemMgr();
+IemMemMgr &iemAdoptMemMgr();

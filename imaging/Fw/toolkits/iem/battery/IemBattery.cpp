@@ -5,6 +5,8 @@
 
 #include "EquivList.h"
 #include "Iem3DLut.h"
+#include "IemError.h"
+#include "auLibError.h"
 #include "IemKernelPlane.h"
 #include "IemTImage.h"
 #include "addOpsGen.h"
@@ -52,6 +54,7 @@ class Writer {
     const auto *p = static_cast<const std::uint8_t *>(data);
     bytes_.insert(bytes_.end(), p, p + n);
   }
+  void text(const char *value) { raw(value, std::strlen(value) + 1); }
   void plane(const IemPlane &plane) {
     word(static_cast<std::uint32_t>(plane.dataType().getCode()));
     iemDispatchElements(plane, [&](const auto *data, std::size_t count) { raw(data, count * sizeof *data); });
@@ -226,7 +229,76 @@ void labels(Writer &out, Random &random) {
   out.raw(label.data(), label.size() * sizeof(std::int32_t));
 }
 
+// One failing call: the IemError's category and message, or the
+// algorithm-utilities error's code, texts and place (its DroskError
+// message would carry the time).
+template <class Action>
+void failure(Writer &out, Action action) {
+  try {
+    action();
+    out.text("no error");
+  } catch (const IemError &error) {
+    out.word(static_cast<std::uint32_t>(error.getErrorType().getId()));
+    out.text(error.getMessage());
+  } catch (const auLibError &error) {
+    out.word(error.getCode());
+    out.text(error.getErrorMessage().c_str());
+    out.text(error.getLibrary().c_str());
+    out.text(error.getFileName());
+    out.word(static_cast<std::uint32_t>(error.getLine()));
+  }
+}
+
 }  // namespace iem_battery
+
+std::vector<std::uint8_t> iemRunErrorBattery() {
+  using namespace iem_battery;
+  Writer out;
+  out.begin(IemBatterySection::kErrors);
+  const IemPlane wide(IemByte, 3, 4), tall(IemShort, 4, 3);
+  failure(out, [&] { (void)(wide * tall); });
+  failure(out, [&] { (void)(tall + wide); });
+  failure(out, [&] { (void)(wide - tall); });
+  failure(out, [&] {
+    IemPlane target = wide;
+    target *= tall;
+  });
+  failure(out, [&] { iemConvert(IemPlane(IemFloat, 0, 4), IemByte); });
+  failure(out, [&] {
+    IemTPlane<short> small(1, 1);
+    iemConvert(IemTPlane<float>(2, 2), small);
+  });
+  failure(out, [] { IemKernelPlane(2, 3); });
+  failure(out, [&] { convolve(wide, IemKernelPlane(5, 5)); });
+  failure(out, [] {
+    IemTPlane<float> small(2, 3);
+    convolve(IemTPlane<float>(3, 3), small, IemKernelPlane(1, 1));
+  });
+  failure(out, [&] { IemTPlane<float> typed(tall); });
+  failure(out, [&] {
+    IemTPlane<short> typed = tall;
+    typed = wide;
+  });
+  failure(out, [] { IemImage(IemByte, 3, 2, 2).getPlane(3); });
+  failure(out, [] { IemTImage<short> typed(IemImage(IemByte, 1, 1, 1)); });
+  failure(out, [] {
+    const std::int32_t table[] = {1};
+    IemTPlane<short> plane(1, 1);
+    applyLutInPlace(plane, table, 0);
+  });
+  failure(out, [] { IemPlane(IemType("oddity", 9), 1, 1); });
+  failure(out, [] { (void)(IemType("nothing", 0) > IemByte); });
+  failure(out, [] {
+    Iem3DLut(2, 2, 2, 1, new double[2]{0, 1}, new double[2]{0, 1}, new double[2]{0, 1}, new double[8]())
+        .apply(IemImage(IemFloat, 2, 1, 1));
+  });
+  failure(out, [] { Iem3DLut(1, 2, 2, 1, new double[1](), new double[2](), new double[2](), new double[4]()); });
+  failure(out, [] {
+    EquivList list(3);
+    list.getClass(-1);
+  });
+  return out.take();
+}
 
 std::vector<std::uint8_t> iemRunBattery(std::uint32_t seed) {
   using namespace iem_battery;

@@ -24,6 +24,13 @@ enum class IemBatterySection : std::uint32_t {
   kConvolutions,
   kThreeDTables,
   kLabels,
+  kErrors,
 };
 
 std::vector<std::uint8_t> iemRunBattery(std::uint32_t seed);
+
+// The failures of the toolkit's checks: one section of, per case, the
+// error's category id (or code) and its message texts, each closed by a
+// zero byte. Throws and catches, so in the DLL it needs the constructor
+// list run first (IemBatteryStart).
+std::vector<std::uint8_t> iemRunErrorBattery();

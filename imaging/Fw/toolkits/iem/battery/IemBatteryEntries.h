@@ -11,6 +11,15 @@ extern "C" {
 // in `capacity`; returns their count either way.
 std::uint32_t IMA_CDECL IemBatteryRun(std::uint32_t seed, std::uint8_t *out, std::uint32_t capacity);
 
+// Runs the DLL's constructor list (static initialisers and the
+// registration of its exception tables), as its start-up code would; does
+// nothing in the host build, which started normally.
+void IMA_CDECL IemBatteryStart();
+
+// Writes the error battery's bytes to `out` when they fit in `capacity`;
+// returns their count either way. Needs IemBatteryStart first.
+std::uint32_t IMA_CDECL IemBatteryErrors(std::uint8_t *out, std::uint32_t capacity);
+
 // Replays a labelling's use of a label equivalence list made with `initial`
 // labels: each pair (a, b) of `pairs` is newLabel() when a is -1, else
 // merge(a, b). `out` receives each call's result, then the class count,

@@ -7,6 +7,8 @@
 
 #include <cstdint>
 #include <cstring>
+#include <map>
+#include <memory>
 #include <random>
 #include <set>
 #include <string>
@@ -56,6 +58,97 @@ TEST(IemBattery, HostAndEmulatedDllGiveEqualBytes) {
   std::vector<std::uint8_t> small(16, 0xA5);
   EXPECT_EQ(IemBatteryRun(1, small.data(), 16), static_cast<std::uint32_t>(iemRunBattery(1).size()));
   EXPECT_EQ(small, std::vector<std::uint8_t>(16, 0xA5));
+}
+
+// A session of the battery DLL that answers, beyond the library's session,
+// what its start-up and its exceptions reach (module lookup for the
+// exception tables, thread-local slots for the exception globals), and
+// records every import that a call reaches.
+class StartedBattery {
+ public:
+  StartedBattery()
+      : session_(korvel::emu_context_new(
+            KORVEL_IEM_BATTERY_TEST_DLL, nullptr,
+            [this](korvel::EmuSession &s, std::uint32_t address) {
+              if (const auto stub = s.stubs.find(address); stub != s.stubs.end()) reached.insert(stub->second);
+              handler_(s, address);
+            },
+            korvel::StubForm::mixed_stubs(&StartedBattery::words))) {
+    reached.clear();
+    call("IemBatteryStart");
+  }
+
+  std::uint32_t call(const std::string &entry, std::initializer_list<std::uint32_t> args = {}) {
+    return korvel::emu_call(*session_, korvel::emu_export_address(*session_, entry), args);
+  }
+  korvel::EmuSession &session() { return *session_; }
+
+  std::set<std::string> reached;
+
+ private:
+  static std::uint32_t words(const std::string &name) {
+    if (name == "GetModuleHandleA" || name == "TlsGetValue" || name == "SetLastError") return 1;
+    if (name == "TlsSetValue") return 2;
+    if (name == "CreateSemaphoreW") return 4;
+    return korvel::ima_stdcall_words(name);
+  }
+
+  korvel::ImportAnswer answer(korvel::EmuSession &s, const std::string &name) {
+    if (const korvel::ImportAnswer known = korvel::ima_imports(s, name);
+        known.kind != korvel::ImportAnswer::Kind::not_handled)
+      return known;
+    // No separate runtime DLL holds the exception tables.
+    if (name == "GetModuleHandleA") return korvel::ImportAnswer::of(0);
+    if (name == "TlsAlloc") return korvel::ImportAnswer::of(static_cast<std::uint32_t>(slots_.size() + 1));
+    if (name == "TlsGetValue") return korvel::ImportAnswer::of(slots_[korvel::emu_read_arg(s, 0)]);
+    if (name == "TlsSetValue") {
+      slots_[korvel::emu_read_arg(s, 0)] = korvel::emu_read_arg(s, 1);
+      return korvel::ImportAnswer::of(1);
+    }
+    // The runtime's locks make a semaphore each; one thread never waits on
+    // them.
+    if (name == "CreateSemaphoreW") return korvel::ImportAnswer::of(0x5E000000u + ++semaphores_);
+    if (name == "GetLastError") return korvel::ImportAnswer::of(lastError_);
+    if (name == "SetLastError") {
+      lastError_ = korvel::emu_read_arg(s, 0);
+      return korvel::ImportAnswer::of(0);
+    }
+    if (name == "_errno") {
+      if (errnoCell_ == 0) errnoCell_ = korvel::emu_heap_alloc(s, 4);
+      return korvel::ImportAnswer::of(errnoCell_);
+    }
+    // The exit-time registration of the initialisers takes the runtime's
+    // lock; the registrations never run, as the session ends without the
+    // library's exit code.
+    if (name == "_lock" || name == "_unlock") return korvel::ImportAnswer::of(0);
+    return korvel::ImportAnswer::unknown();
+  }
+
+  std::map<std::uint32_t, std::uint32_t> slots_;
+  std::uint32_t semaphores_ = 0;
+  std::uint32_t lastError_ = 0;
+  std::uint32_t errnoCell_ = 0;
+  korvel::ImportHandler handler_ = korvel::emu_import_handler(
+      "battery", [this](korvel::EmuSession &s, const std::string &name) { return answer(s, name); });
+  std::unique_ptr<korvel::EmuSession> session_;
+};
+
+TEST(IemBattery, ErrorsGiveEqualTextsAfterTheConstructorList) {
+  const std::vector<std::uint8_t> host = iemRunErrorBattery();
+  EXPECT_NE(std::string(host.begin(), host.end()).find("  User text: Convolution kernel is too large (5x5) for plane (3x4)\n"),
+            std::string::npos);
+  EXPECT_EQ(std::string(host.begin(), host.end()).find("no error"), std::string::npos);
+  StartedBattery guest;
+  const auto capacity = static_cast<std::uint32_t>(host.size());
+  const std::uint32_t out = korvel::emu_heap_alloc(guest.session(), capacity);
+  ASSERT_EQ(guest.call("IemBatteryErrors", {out, capacity}), capacity);
+  EXPECT_EQ(firstDifference(host, korvel::emu_read_bytes(guest.session(), out, capacity)), "");
+  // Start-up and the errors reach these imports, what a session that runs
+  // the toolkit with its exceptions must answer.
+  EXPECT_EQ(guest.reached, (std::set<std::string>{"CreateSemaphoreW", "GetLastError", "GetModuleHandleA", "SetLastError",
+                                                  "TlsAlloc", "TlsGetValue", "TlsSetValue", "_errno", "_lock",
+                                                  "_time64", "_unlock", "calloc", "free", "malloc", "memcpy",
+                                                  "memmove", "memset", "strcmp", "strlen"}));
 }
 
 // The imports that the battery's paths reach: what a session that runs the

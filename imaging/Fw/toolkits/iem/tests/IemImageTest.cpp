@@ -178,3 +178,14 @@ TEST(IemTImage, PrintWritesTheHandleAndBodyDumps) {
 }
 
 }  // namespace iem_image_test
+
+namespace iem_image_test {
+
+TEST(IemMemMgr, ProcessWideManagersHoldTheThreePolicies) {
+  EXPECT_EQ(iemCopyMemMgr().memoryPolicy, IemMemMgr::kCopy);
+  EXPECT_EQ(iemBorrowMemMgr().memoryPolicy, 1);
+  EXPECT_EQ(iemAdoptMemMgr().memoryPolicy, 2);
+  EXPECT_EQ(&iemCopyMemMgr(), &iemCopyMemMgr());
+}
+
+}  // namespace iem_image_test
