@@ -135,15 +135,9 @@ IemTPlane<T> convolve(const IemTPlane<T> &in, IemTPlane<T> out, const IemKernelP
 }
 
 IemPlane convolve(const IemPlane &in, const IemKernelPlane &kernel) {
-  in.checkValid();
-  IemPlane result;
-  if (!iemDispatchType(in.dataType(), [&](auto tag) {
-        using T = IemTagElement<decltype(tag)>;
-        result = convolve(IemTPlane<T>(in), IemTPlane<T>(in.getRows(), in.getCols()), kernel);
-      }))
-    throw IemError(IemErrUnsupportedPixelType, iemFormat("%s (in PLANE_DISPATCH)", in.dataType().getName()),
-                   "IemKernelPlane", __LINE__);
-  return result;
+  return iem_arithmetic::newResult(
+      in, [&kernel](const auto &typed, auto out) { return convolve(typed, out, kernel); }, "IemKernelPlane",
+      __LINE__);
 }
 
 template IemTPlane<unsigned char> convolve(const IemTPlane<unsigned char> &, IemTPlane<unsigned char>,

@@ -1,8 +1,6 @@
 #include "divOpsGen.h"
 
 #include "iemArithmeticRules.h"
-#include "iemFormat.h"
-#include "iemPlaneDispatch.h"
 
 template <class T>
 IemTPlane<T> divide(const IemTPlane<T> &a, double x, IemTPlane<T> result) {
@@ -12,15 +10,8 @@ IemTPlane<T> divide(const IemTPlane<T> &a, double x, IemTPlane<T> result) {
 }
 
 IemPlane operator/(const IemPlane &a, double x) {
-  a.checkValid();
-  IemPlane result;
-  if (!iemDispatchType(a.dataType(), [&](auto tag) {
-        using T = IemTagElement<decltype(tag)>;
-        result = divide(IemTPlane<T>(a), x, IemTPlane<T>(a.getRows(), a.getCols()));
-      }))
-    throw IemError(IemErrUnsupportedPixelType, iemFormat("%s (in PLANE_DISPATCH)", a.dataType().getName()),
-                   "divOpsGen", __LINE__);
-  return result;
+  return iem_arithmetic::newResult(
+      a, [x](const auto &in, auto out) { return divide(in, x, out); }, "divOpsGen", __LINE__);
 }
 
 template IemTPlane<unsigned char> divide(const IemTPlane<unsigned char> &, double, IemTPlane<unsigned char>);

@@ -14,6 +14,8 @@
 #include "IemError.h"
 #include "IemTPlane.h"
 #include "iemElementConverters.h"
+#include "iemFormat.h"
+#include "iemPlaneDispatch.h"
 
 namespace iem_arithmetic {
 
@@ -97,6 +99,42 @@ void scale(const IemTPlane<T> &in, IemTPlane<T> &out, double factor) {
   T *target = out.getData();
   const std::size_t count = static_cast<std::size_t>(in.getRows()) * static_cast<std::size_t>(in.getCols());
   for (std::size_t i = 0; i < count; ++i) target[i] = stored<T>(static_cast<double>(source[i]) * factor);
+}
+
+[[noreturn]] inline void unsupported(const IemType &type, const char *file, std::int32_t line) {
+  throw IemError(IemErrUnsupportedPixelType, iemFormat("%s (in PLANE_DISPATCH)", type.getName()), file, line);
+}
+
+// The plane-level form of a two-plane worker: both operands checked (the
+// left first), then worker(typed a, typed b, new plane of the wider type
+// sized like a) for their element types. `file` and `line` name the
+// operator for an unsupported type.
+template <class Worker>
+IemPlane newResult(const IemPlane &a, const IemPlane &b, Worker worker, const char *file, std::int32_t line) {
+  a.checkValid();
+  b.checkValid();
+  IemPlane result;
+  const IemType *rejected = iemDispatchPair(a.dataType(), b.dataType(), [&](auto leftTag, auto rightTag) {
+    using A = IemTagElement<decltype(leftTag)>;
+    using B = IemTagElement<decltype(rightTag)>;
+    result = worker(IemTPlane<A>(a), IemTPlane<B>(b), IemTPlane<Wider<A, B>>(a.getRows(), a.getCols()));
+  });
+  if (rejected != nullptr) unsupported(*rejected, file, line);
+  return result;
+}
+
+// The same for a one-plane worker: worker(typed a, new plane of a's type
+// and size).
+template <class Worker>
+IemPlane newResult(const IemPlane &a, Worker worker, const char *file, std::int32_t line) {
+  a.checkValid();
+  IemPlane result;
+  if (!iemDispatchType(a.dataType(), [&](auto tag) {
+        using T = IemTagElement<decltype(tag)>;
+        result = worker(IemTPlane<T>(a), IemTPlane<T>(a.getRows(), a.getCols()));
+      }))
+    unsupported(a.dataType(), file, line);
+  return result;
 }
 
 }  // namespace iem_arithmetic

@@ -1,8 +1,6 @@
 #include "subOpsGen.h"
 
 #include "iemArithmeticRules.h"
-#include "iemFormat.h"
-#include "iemPlaneDispatch.h"
 
 namespace sub_ops_gen {
 struct Difference {
@@ -20,19 +18,9 @@ IemTPlane<Res> sub(const IemTPlane<A> &a, const IemTPlane<B> &b, IemTPlane<Res> 
 }
 
 IemPlane operator-(const IemPlane &a, const IemPlane &b) {
-  a.checkValid();
-  b.checkValid();
-  IemPlane result;
-  const IemType *rejected = iemDispatchPair(a.dataType(), b.dataType(), [&](auto leftTag, auto rightTag) {
-    using A = IemTagElement<decltype(leftTag)>;
-    using B = IemTagElement<decltype(rightTag)>;
-    using Res = iem_arithmetic::Wider<A, B>;
-    result = sub(IemTPlane<A>(a), IemTPlane<B>(b), IemTPlane<Res>(a.getRows(), a.getCols()));
-  });
-  if (rejected != nullptr)
-    throw IemError(IemErrUnsupportedPixelType, iemFormat("%s (in PLANE_DISPATCH)", rejected->getName()), "subOpsGen",
-                   __LINE__);
-  return result;
+  return iem_arithmetic::newResult(
+      a, b, [](const auto &left, const auto &right, auto out) { return sub(left, right, out); }, "subOpsGen",
+      __LINE__);
 }
 
 #define IEM_SUB(A, B, Res) \

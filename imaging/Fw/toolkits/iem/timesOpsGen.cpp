@@ -1,8 +1,6 @@
 #include "timesOpsGen.h"
 
 #include "iemArithmeticRules.h"
-#include "iemFormat.h"
-#include "iemPlaneDispatch.h"
 
 namespace times_ops_gen {
 
@@ -12,11 +10,6 @@ struct Product {
     return a * b;
   }
 };
-
-[[noreturn]] void unsupported(const IemType &type, std::int32_t line) {
-  throw IemError(IemErrUnsupportedPixelType, iemFormat("%s (in PLANE_DISPATCH)", type.getName()), "timesOpsGen",
-                 line);
-}
 
 }  // namespace times_ops_gen
 
@@ -47,17 +40,9 @@ IemTPlane<T> times(const IemTPlane<T> &a, double x, IemTPlane<T> result) {
 }
 
 IemPlane operator*(const IemPlane &a, const IemPlane &b) {
-  a.checkValid();
-  b.checkValid();
-  IemPlane result;
-  const IemType *rejected = iemDispatchPair(a.dataType(), b.dataType(), [&](auto leftTag, auto rightTag) {
-    using A = IemTagElement<decltype(leftTag)>;
-    using B = IemTagElement<decltype(rightTag)>;
-    using Res = iem_arithmetic::Wider<A, B>;
-    result = times(IemTPlane<A>(a), IemTPlane<B>(b), IemTPlane<Res>(a.getRows(), a.getCols()));
-  });
-  if (rejected != nullptr) times_ops_gen::unsupported(*rejected, __LINE__);
-  return result;
+  return iem_arithmetic::newResult(
+      a, b, [](const auto &left, const auto &right, auto out) { return times(left, right, out); }, "timesOpsGen",
+      __LINE__);
 }
 
 IemPlane &operator*=(IemPlane &a, const IemPlane &b) {
@@ -69,30 +54,18 @@ IemPlane &operator*=(IemPlane &a, const IemPlane &b) {
     const IemTPlane<A> target(a);
     times(target, IemTPlane<B>(b), target);
   });
-  if (rejected != nullptr) times_ops_gen::unsupported(*rejected, __LINE__);
+  if (rejected != nullptr) iem_arithmetic::unsupported(*rejected, "timesOpsGen", __LINE__);
   return a;
 }
 
 IemPlane operator*(const IemPlane &a, std::int32_t x) {
-  a.checkValid();
-  IemPlane result;
-  if (!iemDispatchType(a.dataType(), [&](auto tag) {
-        using T = IemTagElement<decltype(tag)>;
-        result = times(IemTPlane<T>(a), x, IemTPlane<T>(a.getRows(), a.getCols()));
-      }))
-    times_ops_gen::unsupported(a.dataType(), __LINE__);
-  return result;
+  return iem_arithmetic::newResult(
+      a, [x](const auto &in, auto out) { return times(in, x, out); }, "timesOpsGen", __LINE__);
 }
 
 IemPlane operator*(const IemPlane &a, double x) {
-  a.checkValid();
-  IemPlane result;
-  if (!iemDispatchType(a.dataType(), [&](auto tag) {
-        using T = IemTagElement<decltype(tag)>;
-        result = times(IemTPlane<T>(a), x, IemTPlane<T>(a.getRows(), a.getCols()));
-      }))
-    times_ops_gen::unsupported(a.dataType(), __LINE__);
-  return result;
+  return iem_arithmetic::newResult(
+      a, [x](const auto &in, auto out) { return times(in, x, out); }, "timesOpsGen", __LINE__);
 }
 
 IemPlane &operator*=(IemPlane &a, double x) {
@@ -102,7 +75,7 @@ IemPlane &operator*=(IemPlane &a, double x) {
         const IemTPlane<T> target(a);
         times(target, x, target);
       }))
-    times_ops_gen::unsupported(a.dataType(), __LINE__);
+    iem_arithmetic::unsupported(a.dataType(), "timesOpsGen", __LINE__);
   return a;
 }
 

@@ -5,29 +5,13 @@
 #include <string>
 
 #include "IemError.h"
+#include "IemErrorText.h"
 #include "IemImage.h"
 #include "IemTImage.h"
 
 namespace iem_image_test {
 
-std::string userText(const IemError &error) {
-  const std::string message = error.getMessage();
-  const std::string label = "  User text: ";
-  const std::size_t at = message.find(label) + label.size();
-  return message.substr(at, message.size() - at - 1);
-}
-
-template <class Action>
-std::string userTextOf(Action action, const IemErrorType &expected) {
-  try {
-    action();
-  } catch (const IemError &error) {
-    EXPECT_EQ(&error.getErrorType(), &expected) << error.getMessage();
-    return userText(error);
-  }
-  ADD_FAILURE() << "no error";
-  return "";
-}
+using iem_testing::userTextOf;
 
 // A manager that counts its deletions.
 struct CountedMemMgr : IemMemMgr {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "IemError.h"
+#include "IemErrorText.h"
 #include "IemKernelPlane.h"
 
 namespace iem_kernel_plane_test {
@@ -26,16 +27,7 @@ std::vector<double> valuesOf(const IemPlane &plane) {
 }
 
 std::string userTextOf(const std::function<void()> &action) {
-  try {
-    action();
-  } catch (const IemError &error) {
-    EXPECT_EQ(&error.getErrorType(), &IemErrDimensionMismatch);
-    const std::string message = error.getMessage();
-    const std::size_t at = message.find("  User text: ") + 13;
-    return message.substr(at, message.size() - at - 1);
-  }
-  ADD_FAILURE() << "no error";
-  return "";
+  return iem_testing::userTextOf(action, IemErrDimensionMismatch);
 }
 
 TEST(IemKernelPlane, BoxKernelSeesTheCentreThroughMirroredBorders) {

@@ -5,26 +5,13 @@
 #include <string>
 
 #include "IemError.h"
+#include "IemErrorText.h"
 #include "IemPlane.h"
 #include "IemTPlane.h"
 
 namespace iem_plane_test {
 
-// The user text of the error that `action` throws, with its category.
-template <class Action>
-std::string userTextOf(Action action, const IemErrorType &expected) {
-  try {
-    action();
-  } catch (const IemError &error) {
-    EXPECT_EQ(&error.getErrorType(), &expected) << error.getMessage();
-    const std::string message = error.getMessage();
-    const std::string label = "  User text: ";
-    const std::size_t at = message.find(label);
-    return message.substr(at + label.size(), message.size() - at - label.size() - 1);
-  }
-  ADD_FAILURE() << "no error";
-  return "";
-}
+using iem_testing::userTextOf;
 
 TEST(IemPlane, CopiesShareTheBodyAndCloneCopiesIt) {
   IemPlane plane(IemShort, 2, 3);
