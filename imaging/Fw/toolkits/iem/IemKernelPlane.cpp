@@ -108,18 +108,23 @@ IemTPlane<T> convolve(const IemTPlane<T> &in, IemTPlane<T> out, const IemKernelP
   const std::int32_t hr = kernelRows / 2, hc = kernelCols / 2;
 
   iem_kernel_plane::RowWindow<T> window(in, kernelRows, kernelCols);
+  // Row starts held locally, so the sums read no handle or table.
+  std::vector<const float *> weights(static_cast<std::size_t>(kernelRows));
+  for (std::int32_t l = 0; l < kernelRows; ++l) weights[static_cast<std::size_t>(l)] = kernel.getRow(l);
+  std::vector<const T *> sources(static_cast<std::size_t>(kernelRows));
   // Rows -hr .. hr - 1 (mirrored) before the first output row loads row hr.
   for (std::int32_t r = -hr; r < hr; ++r) window.push(iem_kernel_plane::mirrored(r, rows));
   for (std::int32_t j = 0; j < rows; ++j) {
     window.push(iem_kernel_plane::mirrored(j + hr, rows));
+    for (std::size_t l = 0; l < sources.size(); ++l) sources[l] = window.row(l) - hc;
     T *target = out.getRow(j);
     for (std::int32_t k = 0; k < cols; ++k) {
       double sum = 0.0;
-      for (std::int32_t l = 0; l < kernelRows; ++l) {
-        const T *source = window.row(static_cast<std::size_t>(l)) + (k - hc);
-        const float *weights = kernel.getRow(l);
+      for (std::size_t l = 0; l < sources.size(); ++l) {
+        const T *source = sources[l] + k;
+        const float *weight = weights[l];
         for (std::int32_t m = 0; m < kernelCols; ++m)
-          sum += static_cast<double>(source[m]) * static_cast<double>(weights[m]);
+          sum += static_cast<double>(source[m]) * static_cast<double>(weight[m]);
       }
       const double value = sum * factor;
       if constexpr (std::is_same_v<T, float>) {

@@ -205,27 +205,14 @@ void threeDTables(Writer &out, Random &random) {
   }
 }
 
-// Two-pass labelling of the set elements of a random binary plane by their
-// upper and left neighbours.
+// The labelling of a random binary plane.
 void labels(Writer &out, Random &random) {
   out.begin(IemBatterySection::kLabels);
   constexpr std::int32_t rows = 31, cols = 37;
-  std::vector<std::int32_t> label(static_cast<std::size_t>(rows) * cols, -1);
-  EquivList list(0);
-  for (std::int32_t r = 0; r < rows; ++r)
-    for (std::int32_t c = 0; c < cols; ++c) {
-      if (random.next() % 5 < 2) continue;
-      const std::int32_t up = r > 0 ? label[(r - 1) * cols + c] : -1;
-      const std::int32_t left = c > 0 ? label[r * cols + c - 1] : -1;
-      std::int32_t &here = label[r * cols + c];
-      if (up < 0 && left < 0) here = list.newLabel();
-      else if (up < 0) here = left;
-      else if (left < 0) here = up;
-      else here = list.merge(up, left);
-    }
-  out.word(static_cast<std::uint32_t>(list.classCount));
-  for (std::int32_t &l : label)
-    if (l >= 0) l = list.getClass(l);
+  std::vector<std::uint8_t> mask(static_cast<std::size_t>(rows) * cols);
+  for (std::uint8_t &m : mask) m = random.next() % 5 < 2 ? 0 : 1;
+  std::vector<std::int32_t> label(mask.size());
+  out.word(static_cast<std::uint32_t>(iemLabelRegions(mask.data(), rows, cols, label.data())));
   out.raw(label.data(), label.size() * sizeof(std::int32_t));
 }
 
@@ -250,6 +237,26 @@ void failure(Writer &out, Action action) {
 }
 
 }  // namespace iem_battery
+
+std::int32_t iemLabelRegions(const std::uint8_t *mask, std::int32_t rows, std::int32_t cols, std::int32_t *labels) {
+  EquivList list(0);
+  for (std::int32_t r = 0; r < rows; ++r)
+    for (std::int32_t c = 0; c < cols; ++c) {
+      std::int32_t &here = labels[r * cols + c];
+      here = -1;
+      if (mask[r * cols + c] == 0) continue;
+      const std::int32_t up = r > 0 ? labels[(r - 1) * cols + c] : -1;
+      const std::int32_t left = c > 0 ? labels[r * cols + c - 1] : -1;
+      if (up < 0 && left < 0) here = list.newLabel();
+      else if (up < 0) here = left;
+      else if (left < 0) here = up;
+      else here = list.merge(up, left);
+    }
+  const std::size_t count = static_cast<std::size_t>(rows) * static_cast<std::size_t>(cols);
+  for (std::size_t i = 0; i < count; ++i)
+    if (labels[i] >= 0) labels[i] = list.getClass(labels[i]);
+  return list.classCount;
+}
 
 std::vector<std::uint8_t> iemRunErrorBattery() {
   using namespace iem_battery;

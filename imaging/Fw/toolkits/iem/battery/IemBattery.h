@@ -29,6 +29,12 @@ enum class IemBatterySection : std::uint32_t {
 
 std::vector<std::uint8_t> iemRunBattery(std::uint32_t seed);
 
+// Two-pass labelling of the non-zero elements of a rows x cols mask by
+// their upper and left neighbours through a label equivalence list: region
+// numbers from 0 in `labels` (-1 for zero elements); returns the region
+// count.
+std::int32_t iemLabelRegions(const std::uint8_t *mask, std::int32_t rows, std::int32_t cols, std::int32_t *labels);
+
 // The failures of the toolkit's checks: one section of, per case, the
 // error's category id (or code) and its message texts, each closed by a
 // zero byte. Throws and catches, so in the DLL it needs the constructor
