@@ -1,6 +1,7 @@
 #include "IemBattery.h"
 
 #include <cstring>
+#include <type_traits>
 #include <limits>
 
 #include "EquivList.h"
@@ -57,7 +58,22 @@ class Writer {
   void text(const char *value) { raw(value, std::strlen(value) + 1); }
   void plane(const IemPlane &plane) {
     word(static_cast<std::uint32_t>(plane.dataType().getCode()));
-    iemDispatchElements(plane, [&](const auto *data, std::size_t count) { raw(data, count * sizeof *data); });
+    iemDispatchElements(plane, [&](const auto *data, std::size_t count) {
+      if constexpr (std::is_same_v<std::remove_const_t<std::remove_pointer_t<decltype(data)>>, float>) {
+        for (std::size_t i = 0; i < count; ++i) single(data[i]);
+      } else {
+        raw(data, count * sizeof *data);
+      }
+    });
+  }
+  // Every NaN as the one quiet NaN: the sign of a NaN made from NaNs or
+  // infinities follows the order in which the compiler takes the operands
+  // of a commutative operation, which differs between optimisation levels;
+  // only NaN-ness is a result of the toolkit.
+  void single(float value) {
+    std::uint32_t bits = 0x7FC00000u;
+    if (value == value) std::memcpy(&bits, &value, sizeof bits);
+    word(bits);
   }
   std::vector<std::uint8_t> take() {
     finish();
