@@ -1,0 +1,3 @@
+#include "IemMaskPlane.h"
+
+IemMaskPlane::~IemMaskPlane() = default;

@@ -1,0 +1,3 @@
+#include "LibraryInfo.h"
+
+LibraryInfo::~LibraryInfo() = default;

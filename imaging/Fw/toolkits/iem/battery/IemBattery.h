@@ -1,0 +1,42 @@
+// A fixed battery of the analysis-plane operations on seeded random planes,
+// run alike by the host build and by a test-only PE32 DLL of the same
+// objects, whose results must agree byte for byte.
+//
+// The result is a run of sections, each a 32-bit section number, a 32-bit
+// payload length and the payload (the result elements as they lie in
+// memory), all little-endian.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+enum class IemBatterySection : std::uint32_t {
+  kInputs = 1,
+  kConversions,
+  kSums,
+  kDifferences,
+  kProducts,
+  kInPlaceProducts,
+  kScalarProducts,
+  kDivisions,
+  kMasks,
+  kIntegerTables,
+  kConvolutions,
+  kThreeDTables,
+  kLabels,
+  kErrors,
+};
+
+std::vector<std::uint8_t> iemRunBattery(std::uint32_t seed);
+
+// Two-pass labelling of the non-zero elements of a rows x cols mask by
+// their upper and left neighbours through a label equivalence list: region
+// numbers from 0 in `labels` (-1 for zero elements); returns the region
+// count.
+std::int32_t iemLabelRegions(const std::uint8_t *mask, std::int32_t rows, std::int32_t cols, std::int32_t *labels);
+
+// The failures of the toolkit's checks: one section of, per case, the
+// error's category id (or code) and its message texts, each closed by a
+// zero byte. Throws and catches, so in the DLL it needs the constructor
+// list run first (IemBatteryStart).
+std::vector<std::uint8_t> iemRunErrorBattery();

@@ -1,0 +1,61 @@
+// The battery's exports. Nothing on their paths throws for the inputs they
+// accept, so they run without the DLL's start-up code.
+#include "IemBatteryEntries.h"
+
+#include <cstring>
+
+#include "EquivList.h"
+#include "IemBattery.h"
+
+#if defined(__MINGW32__)
+// The linker's constructor list: a count (or -1), the initialisers, a null.
+extern "C" void (*__CTOR_LIST__[])();
+#endif
+
+namespace iem_battery_entries {
+
+std::uint32_t handOver(const std::vector<std::uint8_t> &bytes, std::uint8_t *out, std::uint32_t capacity) {
+  if (bytes.size() <= capacity) std::memcpy(out, bytes.data(), bytes.size());
+  return static_cast<std::uint32_t>(bytes.size());
+}
+
+}  // namespace iem_battery_entries
+
+extern "C" {
+
+std::uint32_t IMA_CDECL IemBatteryRun(std::uint32_t seed, std::uint8_t *out, std::uint32_t capacity) {
+  return iem_battery_entries::handOver(iemRunBattery(seed), out, capacity);
+}
+
+// In the order the runtime's own start-up uses: from the last entry to the
+// first.
+void IMA_CDECL IemBatteryStart() {
+#if defined(__MINGW32__)
+  std::uint32_t count = 0;
+  while (__CTOR_LIST__[count + 1] != nullptr) ++count;
+  for (std::uint32_t i = count; i >= 1; --i) __CTOR_LIST__[i]();
+#endif
+}
+
+std::uint32_t IMA_CDECL IemBatteryErrors(std::uint8_t *out, std::uint32_t capacity) {
+  return iem_battery_entries::handOver(iemRunErrorBattery(), out, capacity);
+}
+
+std::uint32_t IMA_CDECL IemEquivListReplay(std::uint32_t initial, const std::int32_t *pairs, std::uint32_t pairCount,
+                                           std::int32_t *out) {
+  EquivList list(initial);
+  for (std::uint32_t i = 0; i < pairCount; ++i) {
+    const std::int32_t a = pairs[2 * i], b = pairs[2 * i + 1];
+    if (a == -1) {
+      *out++ = list.newLabel();
+      continue;
+    }
+    if (a < 0 || a >= list.getLabelCount() || b < 0 || b >= list.getLabelCount()) return 0xFFFFFFFFu;
+    *out++ = list.merge(a, b);
+  }
+  *out++ = list.classCount;
+  for (std::int32_t label = 0; label < list.getLabelCount(); ++label) *out++ = list.getClass(label);
+  return static_cast<std::uint32_t>(list.getLabelCount());
+}
+
+}  // extern "C"

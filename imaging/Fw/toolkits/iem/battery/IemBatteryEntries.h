@@ -1,0 +1,31 @@
+// The cdecl exports of the test-only battery DLL (and their host twins).
+#pragma once
+
+#include <cstdint>
+
+#include "KorvelIMAuEntries.h"
+
+extern "C" {
+
+// Runs the battery for `seed` and writes its bytes to `out` when they fit
+// in `capacity`; returns their count either way.
+std::uint32_t IMA_CDECL IemBatteryRun(std::uint32_t seed, std::uint8_t *out, std::uint32_t capacity);
+
+// Runs the DLL's constructor list (static initialisers and the
+// registration of its exception tables), as its start-up code would; does
+// nothing in the host build, which started normally.
+void IMA_CDECL IemBatteryStart();
+
+// Writes the error battery's bytes to `out` when they fit in `capacity`;
+// returns their count either way. Needs IemBatteryStart first.
+std::uint32_t IMA_CDECL IemBatteryErrors(std::uint8_t *out, std::uint32_t capacity);
+
+// Replays a labelling's use of a label equivalence list made with `initial`
+// labels: each pair (a, b) of `pairs` is newLabel() when a is -1, else
+// merge(a, b). `out` receives each call's result, then the class count,
+// then getClass of every label. Returns the label count, or 0xFFFFFFFF as
+// soon as a pair names a label outside the list (the words written so far
+// stay).
+std::uint32_t IMA_CDECL IemEquivListReplay(std::uint32_t initial, const std::int32_t *pairs, std::uint32_t pairCount,
+                                           std::int32_t *out);
+}

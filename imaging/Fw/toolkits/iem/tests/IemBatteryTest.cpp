@@ -1,0 +1,212 @@
+// The analysis planes' battery gives the same bytes in the host build and
+// in the emulated test-only DLL of the same objects: every conversion pair
+// under both rules, every operator, integer tables, convolutions, a 3-D
+// table and a labelling, on seeded planes with NaNs, infinities and
+// extremes; and label equivalence on random merge sequences.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "IemBattery.h"
+#include "IemBatteryEntries.h"
+#include "ImaGuestSession.h"
+#include "emu_crt.h"
+#include "ima_session.h"
+
+namespace iem_battery_test {
+
+using ima_guest_testing::ImaGuestSession;
+
+std::uint32_t wordAt(const std::vector<std::uint8_t> &bytes, std::size_t at) {
+  return static_cast<std::uint32_t>(bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 |
+                                    static_cast<std::uint32_t>(bytes[at + 3]) << 24);
+}
+
+// "section <n>, byte <k>" of the first difference, or empty.
+std::string firstDifference(const std::vector<std::uint8_t> &host, const std::vector<std::uint8_t> &guest) {
+  if (host == guest) return "";
+  for (std::size_t at = 0; at + 8 <= host.size();) {
+    const std::size_t length = wordAt(host, at + 4), end = at + 8 + length;
+    for (std::size_t i = at; i < end; ++i)
+      if (i >= guest.size() || guest[i] != host[i])
+        return "section " + std::to_string(wordAt(host, at)) + ", byte " + std::to_string(i - at - 8);
+    at = end;
+  }
+  return "sizes " + std::to_string(host.size()) + " and " + std::to_string(guest.size());
+}
+
+TEST(IemBattery, HostAndEmulatedDllGiveEqualBytes) {
+  ImaGuestSession guest(KORVEL_IEM_BATTERY_TEST_DLL);
+  for (const std::uint32_t seed : {1u, 20261217u}) {
+    const std::vector<std::uint8_t> host = iemRunBattery(seed);
+    ASSERT_GT(host.size(), 50000u);
+    EXPECT_EQ(wordAt(host, 0), static_cast<std::uint32_t>(IemBatterySection::kInputs));
+    const auto capacity = static_cast<std::uint32_t>(host.size());
+    const std::uint32_t out = guest.reserve(capacity);
+    ASSERT_EQ(guest.call("IemBatteryRun", {seed, out, capacity}), capacity);
+    EXPECT_EQ(firstDifference(host, guest.bytes(out, capacity)), "") << "seed " << seed;
+  }
+  // The exported entry and the driver agree, and a short buffer is left
+  // alone.
+  std::vector<std::uint8_t> small(16, 0xA5);
+  EXPECT_EQ(IemBatteryRun(1, small.data(), 16), static_cast<std::uint32_t>(iemRunBattery(1).size()));
+  EXPECT_EQ(small, std::vector<std::uint8_t>(16, 0xA5));
+}
+
+// A session of the battery DLL that answers, beyond the library's session,
+// what its start-up and its exceptions reach (module lookup for the
+// exception tables, thread-local slots for the exception globals), and
+// records every import that a call reaches.
+class StartedBattery {
+ public:
+  StartedBattery()
+      : session_(korvel::emu_context_new(
+            KORVEL_IEM_BATTERY_TEST_DLL, nullptr,
+            [this](korvel::EmuSession &s, std::uint32_t address) {
+              if (const auto stub = s.stubs.find(address); stub != s.stubs.end()) reached.insert(stub->second);
+              handler_(s, address);
+            },
+            korvel::StubForm::mixed_stubs(&StartedBattery::words))) {
+    reached.clear();
+    call("IemBatteryStart");
+  }
+
+  std::uint32_t call(const std::string &entry, std::initializer_list<std::uint32_t> args = {}) {
+    return korvel::emu_call(*session_, korvel::emu_export_address(*session_, entry), args);
+  }
+  korvel::EmuSession &session() { return *session_; }
+
+  std::set<std::string> reached;
+
+ private:
+  static std::uint32_t words(const std::string &name) {
+    if (name == "GetModuleHandleA" || name == "TlsGetValue" || name == "SetLastError") return 1;
+    if (name == "TlsSetValue") return 2;
+    if (name == "CreateSemaphoreW") return 4;
+    return korvel::ima_stdcall_words(name);
+  }
+
+  korvel::ImportAnswer answer(korvel::EmuSession &s, const std::string &name) {
+    if (const korvel::ImportAnswer known = korvel::ima_imports(s, name);
+        known.kind != korvel::ImportAnswer::Kind::not_handled)
+      return known;
+    // No separate runtime DLL holds the exception tables.
+    if (name == "GetModuleHandleA") return korvel::ImportAnswer::of(0);
+    if (name == "TlsAlloc") return korvel::ImportAnswer::of(static_cast<std::uint32_t>(slots_.size() + 1));
+    if (name == "TlsGetValue") return korvel::ImportAnswer::of(slots_[korvel::emu_read_arg(s, 0)]);
+    if (name == "TlsSetValue") {
+      slots_[korvel::emu_read_arg(s, 0)] = korvel::emu_read_arg(s, 1);
+      return korvel::ImportAnswer::of(1);
+    }
+    // The runtime's locks make a semaphore each; one thread never waits on
+    // them.
+    if (name == "CreateSemaphoreW") return korvel::ImportAnswer::of(0x5E000000u + ++semaphores_);
+    if (name == "GetLastError") return korvel::ImportAnswer::of(lastError_);
+    if (name == "SetLastError") {
+      lastError_ = korvel::emu_read_arg(s, 0);
+      return korvel::ImportAnswer::of(0);
+    }
+    if (name == "_errno") {
+      if (errnoCell_ == 0) errnoCell_ = korvel::emu_heap_alloc(s, 4);
+      return korvel::ImportAnswer::of(errnoCell_);
+    }
+    // The exit-time registration of the initialisers takes the runtime's
+    // lock; the registrations never run, as the session ends without the
+    // library's exit code.
+    if (name == "_lock" || name == "_unlock") return korvel::ImportAnswer::of(0);
+    return korvel::ImportAnswer::unknown();
+  }
+
+  std::map<std::uint32_t, std::uint32_t> slots_;
+  std::uint32_t semaphores_ = 0;
+  std::uint32_t lastError_ = 0;
+  std::uint32_t errnoCell_ = 0;
+  korvel::ImportHandler handler_ = korvel::emu_import_handler(
+      "battery", [this](korvel::EmuSession &s, const std::string &name) { return answer(s, name); });
+  std::unique_ptr<korvel::EmuSession> session_;
+};
+
+TEST(IemBattery, ErrorsGiveEqualTextsAfterTheConstructorList) {
+  const std::vector<std::uint8_t> host = iemRunErrorBattery();
+  EXPECT_NE(std::string(host.begin(), host.end()).find("  User text: Convolution kernel is too large (5x5) for plane (3x4)\n"),
+            std::string::npos);
+  EXPECT_EQ(std::string(host.begin(), host.end()).find("no error"), std::string::npos);
+  StartedBattery guest;
+  const auto capacity = static_cast<std::uint32_t>(host.size());
+  const std::uint32_t out = korvel::emu_heap_alloc(guest.session(), capacity);
+  ASSERT_EQ(guest.call("IemBatteryErrors", {out, capacity}), capacity);
+  EXPECT_EQ(firstDifference(host, korvel::emu_read_bytes(guest.session(), out, capacity)), "");
+  // Start-up and the errors reach these imports, what a session that runs
+  // the toolkit with its exceptions must answer.
+  EXPECT_EQ(guest.reached, (std::set<std::string>{"CreateSemaphoreW", "GetLastError", "GetModuleHandleA", "SetLastError",
+                                                  "TlsAlloc", "TlsGetValue", "TlsSetValue", "_errno", "_lock",
+                                                  "_time64", "_unlock", "calloc", "free", "malloc", "memcpy",
+                                                  "memmove", "memset", "strcmp", "strlen"}));
+}
+
+// The imports that the battery's paths reach: what a session that runs the
+// analysis planes must answer.
+TEST(IemBattery, ReachesOnlyTheseImports) {
+  std::set<std::string> reached;
+  const korvel::ImportHandler answer = korvel::emu_import_handler("battery", &korvel::ima_imports);
+  const auto session = korvel::emu_context_new(
+      KORVEL_IEM_BATTERY_TEST_DLL, nullptr,
+      [&](korvel::EmuSession &s, std::uint32_t address) {
+        if (const auto stub = s.stubs.find(address); stub != s.stubs.end()) reached.insert(stub->second);
+        answer(s, address);
+      },
+      korvel::StubForm::mixed_stubs(&korvel::ima_stdcall_words));
+  const std::uint32_t size = static_cast<std::uint32_t>(iemRunBattery(3).size());
+  const std::uint32_t out = korvel::emu_heap_alloc(*session, size);
+  ASSERT_EQ(korvel::emu_call(*session, korvel::emu_export_address(*session, "IemBatteryRun"), {3u, out, size}), size);
+  EXPECT_EQ(reached, (std::set<std::string>{"free", "malloc", "memcpy", "memmove", "memset"}));
+}
+
+TEST(IemBattery, SeedsChangeTheInputs) {
+  const std::vector<std::uint8_t> first = iemRunBattery(1), second = iemRunBattery(2);
+  EXPECT_EQ(first.size(), second.size());
+  EXPECT_NE(first, second);
+}
+
+TEST(IemBattery, LabelEquivalenceGivesEqualClasses) {
+  std::mt19937 random(77);
+  std::vector<std::int32_t> pairs;
+  std::int32_t labels = 5;
+  for (int i = 0; i < 400; ++i) {
+    if (random() % 4 == 0) {
+      pairs.insert(pairs.end(), {-1, 0});
+      ++labels;
+    } else {
+      pairs.push_back(static_cast<std::int32_t>(random() % labels));
+      pairs.push_back(static_cast<std::int32_t>(random() % labels));
+    }
+  }
+  const auto pairCount = static_cast<std::uint32_t>(pairs.size() / 2);
+  const std::size_t outWords = pairCount + 1 + static_cast<std::size_t>(labels);
+  std::vector<std::int32_t> host(outWords);
+  ASSERT_EQ(IemEquivListReplay(5, pairs.data(), pairCount, host.data()), static_cast<std::uint32_t>(labels));
+
+  ImaGuestSession guest(KORVEL_IEM_BATTERY_TEST_DLL);
+  const std::uint32_t guestPairs = guest.put(pairs.data(), pairs.size() * 4);
+  const std::uint32_t guestOut = guest.reserve(static_cast<std::uint32_t>(outWords * 4));
+  ASSERT_EQ(guest.call("IemEquivListReplay", {5, guestPairs, pairCount, guestOut}),
+            static_cast<std::uint32_t>(labels));
+  std::vector<std::int32_t> emulated(outWords);
+  const std::vector<std::uint8_t> bytes = guest.bytes(guestOut, outWords * 4);
+  std::memcpy(emulated.data(), bytes.data(), bytes.size());
+  EXPECT_EQ(emulated, host);
+  EXPECT_LT(host[pairCount], labels);  // some merges joined classes
+
+  const std::int32_t bad[] = {0, 9};
+  EXPECT_EQ(IemEquivListReplay(5, bad, 1, host.data()), 0xFFFFFFFFu);
+  EXPECT_EQ(guest.call("IemEquivListReplay", {5, guest.put(bad, sizeof bad), 1, guestOut}), 0xFFFFFFFFu);
+}
+
+}  // namespace iem_battery_test
