@@ -94,6 +94,12 @@ std::int64_t calendarTimeNow();
 // The classic 24-character local-time text ("Wed Dec 16 23:12:33 2026").
 std::string calendarTimeText(std::int64_t seconds);
 
+// ---- the console ----
+
+// Writes `text` and a line break to the process's standard output (the
+// library's last word on a failure it cannot raise, as in a destructor).
+void writeStandardOutputLine(const std::string &text);
+
 // ---- the machine probe ----
 
 struct MachineInfo {

@@ -33,4 +33,10 @@ int File::errorIndicator() const { return std::ferror(asFile(file_)); }
 void File::clearErrorIndicator() { std::clearerr(asFile(file_)); }
 bool File::flush() { return std::fflush(asFile(file_)) == 0; }
 
+void writeStandardOutputLine(const std::string &text) {
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  std::fputc('\n', stdout);
+  std::fflush(stdout);
+}
+
 }  // namespace drosk_platform

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <iomanip>
-#include <iostream>
 
+#include "DroskPlatform.h"
 #include "DroskProcessWide.h"
 #include "ImaEmbeddedRenderedItemContainer.h"
 #include "ImaError.h"
@@ -45,7 +45,7 @@ ImaTile::~ImaTile() {
   try {
     container->discardReference(this);
   } catch (const DroskError &error) {
-    std::cout << error.getMessage() << std::endl;
+    drosk_platform::writeStandardOutputLine(error.getMessage());
   }
   container = nullptr;
 }

@@ -148,7 +148,7 @@ TEST(IemBattery, ErrorsGiveEqualTextsAfterTheConstructorList) {
   EXPECT_EQ(guest.reached, (std::set<std::string>{"CreateSemaphoreW", "GetLastError", "GetModuleHandleA", "SetLastError",
                                                   "TlsAlloc", "TlsGetValue", "TlsSetValue", "_errno", "_lock",
                                                   "_time64", "_unlock", "calloc", "free", "malloc", "memcpy",
-                                                  "memmove", "memset", "strcmp", "strlen"}));
+                                                  "memmove", "memset", "realloc", "strcmp", "strlen"}));
 }
 
 // The imports that the battery's paths reach: what a session that runs the
