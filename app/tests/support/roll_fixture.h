@@ -70,13 +70,17 @@ class RollFixture : public ::testing::Test {
     EXPECT_EQ(fake().badFrees(), 0);
   }
 
+  // Both wait first for the calls already started (pictures of the roll on
+  // screen), so the order in which workers end cannot change what follows.
   void open(const std::vector<std::string> &names, int w = 6000, int h = 4000) {
+    settleNativeCalls();
     fake().script("pf_open", replyOf(scansReply(names, w, h)));
     await(roll.open(folder));
     ASSERT_TRUE(roll.isOpen()) << roll.error().value_or("").toStdString();
   }
 
   void cut(const std::vector<int> &angles, Step to = Step::Adjust) {
+    settleNativeCalls();
     fake().script("pf_frame", replyOf(frameReply(angles)));
     await(roll.go(to));
     ASSERT_EQ(roll.step(), to) << roll.error().value_or("").toStdString();
