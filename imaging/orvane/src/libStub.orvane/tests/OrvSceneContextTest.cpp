@@ -65,7 +65,9 @@ TEST(OrvSceneContext, FindChecksTheCallersBuffer) {
       EXPECT_TRUE(error == orvNoError) << c.name << " " << c.size;
       EXPECT_EQ(buffer, present ? static_cast<void *>(bytes) : nullptr);
       const std::int32_t stored = 0x01020304;
-      if (present) EXPECT_EQ(std::memcmp(bytes, &stored, 4), 0);
+      if (present) {
+        EXPECT_EQ(std::memcmp(bytes, &stored, 4), 0);
+      }
       for (std::size_t i = present ? 4 : 0; i < sizeof bytes; ++i) EXPECT_EQ(bytes[i], 0xEE) << i;
     } else {
       ASSERT_FALSE(error.isNull());

@@ -1,0 +1,45 @@
+// A matrix operand (a colour matrix, for example) of rows x columns
+// elements, row after row.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "OrvGridOperand.h"
+
+template <class T>
+class OrvMatrix : public OrvGridOperand<OrvMatrix<T>, T> {
+ public:
+  static constexpr OrvTableTexts texts{"OrvMatrix",
+                                       "ORV_UNKNOWN_MATRIX_OPERAND",
+                                       802,
+                                       803,
+                                       903,
+                                       "OrvMatrix::OrvMatrix",
+                                       "matrix data empty (NULL)",
+                                       "'OrvMatrix::OrvMatrix constructor'",
+                                       "'OrvMatrix::OrvMatrix copy constructor'",
+                                       "'OrvMatrix::dup'",
+                                       "Failed in 'new (*this)'",
+                                       "'OrvMatrix::resize'",
+                                       "OrvMatrix::<<",
+                                       "matrix memory error",
+                                       "src/h/OrvMatrix"};
+  static constexpr const char *knownTypeText = "ORV_MATRIX_OPERAND )";
+  static constexpr const char *unknownTypeText = "ORV_UNKNOWN_MATRIX_OPERAND )";
+  static constexpr const char *problemTypeText = "** PROBLEM WITH MATRIX ** )";
+
+  OrvMatrix() = default;
+  OrvMatrix(std::int32_t type_, std::string name_, std::int32_t rows_, std::int32_t columns_, const T *elements)
+      : OrvGridOperand<OrvMatrix<T>, T>(type_, std::move(name_), rows_, columns_, elements, texts.constructorFunction) {}
+  OrvMatrix(const OrvMatrix &other) = default;
+};
+
+extern template class OrvMatrix<std::uint8_t>;
+extern template class OrvMatrix<std::int8_t>;
+extern template class OrvMatrix<std::uint16_t>;
+extern template class OrvMatrix<std::int16_t>;
+extern template class OrvMatrix<std::uint32_t>;
+extern template class OrvMatrix<std::int32_t>;
+extern template class OrvMatrix<float>;
+extern template class OrvMatrix<double>;
