@@ -59,3 +59,23 @@ OrvErrorPtr orvGuardPlain(const OrvGuardSite &site, bool namesBadAlloc, Body &&b
     return OrvError::create(1, site.function, "Caught exception.", site.file, site.line);
   }
 }
+
+// The handlers of the engine's containers: every exception is code 7,
+// "Got '<text>' error in Standard Template Library." for a standard
+// exception and "Error in Standard Template Library." for any other.
+template <class Body>
+OrvErrorPtr orvGuardContainer(const OrvGuardSite &site, Body &&body) noexcept {
+  try {
+    return body();
+  } catch (const std::exception &caught) {
+    try {
+      return OrvError::createFromString(
+          7, site.function, std::string("Got '") + caught.what() + "' error in Standard Template Library.", site.file,
+          site.line);
+    } catch (...) {
+      return orvFallbackError();
+    }
+  } catch (...) {
+    return OrvError::create(7, site.function, "Error in Standard Template Library.", site.file, site.line);
+  }
+}
