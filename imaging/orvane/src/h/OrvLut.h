@@ -93,19 +93,19 @@ OrvErrorPtr OrvLut<T>::cascadeLut(const OrvLut &other) {
 
 template <class T>
 std::ostream &OrvLut<T>::print(std::ostream &stream) {
-  stream << "OrvLut Operand:" << std::endl << "  Name = " << this->getName() << std::endl << "  Type = ";
-  if (this->type == texts.knownType)
-    stream << "ORV_LUT_OPERAND";
-  else if (this->type == texts.unknownType)
-    stream << "ORV_UNKNOWN_LUT_OPERAND";
-  else
-    stream << "** PROBLEM WITH LUT ** )";
-  stream << std::endl << "  Dimensions ( " << this->rows << " : " << this->columns << " )" << std::endl << "Data = ";
-  if (!OrvDump::isDetailed()) {
-    stream << orvNotDumpedText() << std::endl;
-    return stream;
-  }
   return this->guardedPrint(stream, [&] {
+    stream << "OrvLut Operand:" << std::endl << "  Name = " << this->getName() << std::endl << "  Type = ";
+    if (this->type == texts.knownType)
+      stream << "ORV_LUT_OPERAND";
+    else if (this->type == texts.unknownType)
+      stream << "ORV_UNKNOWN_LUT_OPERAND";
+    else
+      stream << "** PROBLEM WITH LUT ** )";
+    stream << std::endl << "  Dimensions ( " << this->rows << " : " << this->columns << " )" << std::endl << "Data = ";
+    if (!OrvDump::isDetailed()) {
+      stream << orvNotDumpedText() << std::endl;
+      return;
+    }
     stream << std::endl;
     if (this->holdsWholeArray()) {
       const std::int32_t rows_ = this->rows;

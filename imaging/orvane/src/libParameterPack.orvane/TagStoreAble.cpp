@@ -40,24 +40,40 @@ std::int32_t getScalar(const TagEntry *entry, Value *value) {
 
 TagStoreAble::~TagStoreAble() = default;
 
+// Failures are results here: memory running out in a writer or a reader
+// (a name copied, an entry list grown) is -1 like any other failure.
 std::int32_t TagStoreAble::packToBytes(std::int32_t &size, unsigned char *&block) {
   size = 0;
   block = nullptr;
-  TagPacker packer;
-  if (writeTags(packer, 0) <= 0) return -1;
-  return packer.pack(size, block, *this);
+  try {
+    TagPacker packer;
+    if (writeTags(packer, 0) <= 0) return -1;
+    return packer.pack(size, block, *this);
+  } catch (...) {
+    size = 0;
+    block = nullptr;
+    return -1;
+  }
 }
 
 std::int32_t TagStoreAble::unpackFromBytes(const void *block) {
-  TagPacker packer;
-  if (packer.parse(block) != 0 || packer.rewind() != 0) return -1;
-  return extractTags(packer) == -1 ? -1 : 0;
+  try {
+    TagPacker packer;
+    if (packer.parse(block) != 0 || packer.rewind() != 0) return -1;
+    return extractTags(packer) == -1 ? -1 : 0;
+  } catch (...) {
+    return -1;
+  }
 }
 
 std::int32_t TagStoreAble::unpackFromBytes(const void *block, std::int32_t length) {
-  TagPacker packer;
-  if (packer.parse(block, length) != 0 || packer.rewind() != 0) return -1;
-  return extractTags(packer) == -1 ? -1 : 0;
+  try {
+    TagPacker packer;
+    if (packer.parse(block, length) != 0 || packer.rewind() != 0) return -1;
+    return extractTags(packer) == -1 ? -1 : 0;
+  } catch (...) {
+    return -1;
+  }
 }
 
 std::int32_t TagStoreAble::storeEmbeddedObject(TagPacker &packer, std::int32_t tag) {

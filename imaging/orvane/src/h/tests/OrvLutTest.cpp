@@ -243,3 +243,25 @@ TYPED_TEST(OrvLutElementTest, GroupCodeAndRoundTrip) {
 }
 
 }  // namespace orv_lut_test
+
+namespace orv_lut_print_failure_test {
+
+// A stream whose every write fails and throws.
+struct FailingBuffer : std::streambuf {
+  int overflow(int) override { return traits_type::eof(); }
+};
+
+TEST(OrvLut, AFailedDumpBecomesTheStatus) {
+  const std::int16_t values[] = {1, 2};
+  OrvLut<std::int16_t> lut(806, "t", 2, values, 0);
+  FailingBuffer buffer;
+  std::ostream stream(&buffer);
+  stream.exceptions(std::ios::badbit);
+  lut.print(stream);
+  ASSERT_FALSE(lut.getError().isNull());
+  EXPECT_EQ(lut.getError()->getCode(), 202u);
+  const std::string text = lut.getError()->what();
+  EXPECT_EQ(text.substr(text.find('\n') + 1), "Function: OrvLut::<<: lut memory error");
+}
+
+}  // namespace orv_lut_print_failure_test
