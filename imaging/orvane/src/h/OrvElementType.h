@@ -27,6 +27,12 @@ ORV_ELEMENT_TYPE(double, 9, 7);
 
 #undef ORV_ELEMENT_TYPE
 
+// Applies `macro` to each of the eight element types (the explicit
+// instantiations of the table templates).
+#define ORV_FOR_EACH_ELEMENT_TYPE(macro)                                                                 \
+  macro(std::uint8_t) macro(std::int8_t) macro(std::uint16_t) macro(std::int16_t) macro(std::uint32_t) \
+      macro(std::int32_t) macro(float) macro(double)
+
 // Tables whose values can index another table of the same type.
 template <class T>
 inline constexpr bool orvCascadable = std::is_same_v<T, std::uint8_t> || std::is_same_v<T, std::int8_t> ||

@@ -1,11 +1,6 @@
 #include "OrvKernel.h"
 
 // Every element type, compiled once for both builds.
-template class OrvKernel<std::uint8_t>;
-template class OrvKernel<std::int8_t>;
-template class OrvKernel<std::uint16_t>;
-template class OrvKernel<std::int16_t>;
-template class OrvKernel<std::uint32_t>;
-template class OrvKernel<std::int32_t>;
-template class OrvKernel<float>;
-template class OrvKernel<double>;
+#define ORV_KERNEL_INSTANCE(type) template class OrvKernel<type>;
+ORV_FOR_EACH_ELEMENT_TYPE(ORV_KERNEL_INSTANCE)
+#undef ORV_KERNEL_INSTANCE

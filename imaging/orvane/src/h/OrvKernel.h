@@ -32,11 +32,6 @@ class OrvKernel : public OrvGridOperand<OrvKernel<T>, T> {
   OrvKernel(const OrvKernel &other) = default;
 };
 
-extern template class OrvKernel<std::uint8_t>;
-extern template class OrvKernel<std::int8_t>;
-extern template class OrvKernel<std::uint16_t>;
-extern template class OrvKernel<std::int16_t>;
-extern template class OrvKernel<std::uint32_t>;
-extern template class OrvKernel<std::int32_t>;
-extern template class OrvKernel<float>;
-extern template class OrvKernel<double>;
+#define ORV_KERNEL_DECLARED(type) extern template class OrvKernel<type>;
+ORV_FOR_EACH_ELEMENT_TYPE(ORV_KERNEL_DECLARED)
+#undef ORV_KERNEL_DECLARED

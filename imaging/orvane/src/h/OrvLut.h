@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <type_traits>
 
 #include "OrvDump.h"
@@ -122,11 +123,6 @@ std::ostream &OrvLut<T>::print(std::ostream &stream) {
   });
 }
 
-extern template class OrvLut<std::uint8_t>;
-extern template class OrvLut<std::int8_t>;
-extern template class OrvLut<std::uint16_t>;
-extern template class OrvLut<std::int16_t>;
-extern template class OrvLut<std::uint32_t>;
-extern template class OrvLut<std::int32_t>;
-extern template class OrvLut<float>;
-extern template class OrvLut<double>;
+#define ORV_LUT_DECLARED(type) extern template class OrvLut<type>;
+ORV_FOR_EACH_ELEMENT_TYPE(ORV_LUT_DECLARED)
+#undef ORV_LUT_DECLARED

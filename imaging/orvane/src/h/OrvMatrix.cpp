@@ -1,11 +1,6 @@
 #include "OrvMatrix.h"
 
 // Every element type, compiled once for both builds.
-template class OrvMatrix<std::uint8_t>;
-template class OrvMatrix<std::int8_t>;
-template class OrvMatrix<std::uint16_t>;
-template class OrvMatrix<std::int16_t>;
-template class OrvMatrix<std::uint32_t>;
-template class OrvMatrix<std::int32_t>;
-template class OrvMatrix<float>;
-template class OrvMatrix<double>;
+#define ORV_MATRIX_INSTANCE(type) template class OrvMatrix<type>;
+ORV_FOR_EACH_ELEMENT_TYPE(ORV_MATRIX_INSTANCE)
+#undef ORV_MATRIX_INSTANCE

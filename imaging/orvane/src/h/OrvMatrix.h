@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "OrvGridOperand.h"
 
@@ -31,15 +32,11 @@ class OrvMatrix : public OrvGridOperand<OrvMatrix<T>, T> {
 
   OrvMatrix() = default;
   OrvMatrix(std::int32_t type_, std::string name_, std::int32_t rows_, std::int32_t columns_, const T *elements)
-      : OrvGridOperand<OrvMatrix<T>, T>(type_, std::move(name_), rows_, columns_, elements, texts.constructorFunction) {}
+      : OrvGridOperand<OrvMatrix<T>, T>(type_, std::move(name_), rows_, columns_, elements,
+                                        texts.constructorFunction) {}
   OrvMatrix(const OrvMatrix &other) = default;
 };
 
-extern template class OrvMatrix<std::uint8_t>;
-extern template class OrvMatrix<std::int8_t>;
-extern template class OrvMatrix<std::uint16_t>;
-extern template class OrvMatrix<std::int16_t>;
-extern template class OrvMatrix<std::uint32_t>;
-extern template class OrvMatrix<std::int32_t>;
-extern template class OrvMatrix<float>;
-extern template class OrvMatrix<double>;
+#define ORV_MATRIX_DECLARED(type) extern template class OrvMatrix<type>;
+ORV_FOR_EACH_ELEMENT_TYPE(ORV_MATRIX_DECLARED)
+#undef ORV_MATRIX_DECLARED

@@ -138,11 +138,21 @@ std::int32_t TagStoreAble::exchangeDouble(TagPacker &packer, std::int32_t tag, d
   return putDouble(packer, tag, &value);
 }
 
-std::int32_t TagStoreAble::getChar(const TagEntry *entry, unsigned char *value) { return tag_store_able::getScalar(entry, value); }
-std::int32_t TagStoreAble::getShort(const TagEntry *entry, std::int16_t *value) { return tag_store_able::getScalar(entry, value); }
-std::int32_t TagStoreAble::getLong(const TagEntry *entry, std::int32_t *value) { return tag_store_able::getScalar(entry, value); }
-std::int32_t TagStoreAble::getFloat(const TagEntry *entry, float *value) { return tag_store_able::getScalar(entry, value); }
-std::int32_t TagStoreAble::getDouble(const TagEntry *entry, double *value) { return tag_store_able::getScalar(entry, value); }
+std::int32_t TagStoreAble::getChar(const TagEntry *entry, unsigned char *value) {
+  return tag_store_able::getScalar(entry, value);
+}
+std::int32_t TagStoreAble::getShort(const TagEntry *entry, std::int16_t *value) {
+  return tag_store_able::getScalar(entry, value);
+}
+std::int32_t TagStoreAble::getLong(const TagEntry *entry, std::int32_t *value) {
+  return tag_store_able::getScalar(entry, value);
+}
+std::int32_t TagStoreAble::getFloat(const TagEntry *entry, float *value) {
+  return tag_store_able::getScalar(entry, value);
+}
+std::int32_t TagStoreAble::getDouble(const TagEntry *entry, double *value) {
+  return tag_store_able::getScalar(entry, value);
+}
 
 std::int32_t TagStoreAble::getArray(const TagEntry *entry, void *buffer) {
   if (entry == nullptr || entry->getData() == nullptr || entry->getDataCount() == 0) return 0;

@@ -7,7 +7,8 @@ OrvContextItem::OrvContextItem(const std::string &name_, std::uint32_t size_, co
   if (size_ > 0) std::memcpy(bytes.get(), data, size_);
 }
 
-OrvContextItem::OrvContextItem(const OrvContextItem &other) : OrvContextItem(other.name, other.size, other.bytes.get()) {}
+OrvContextItem::OrvContextItem(const OrvContextItem &other)
+    : OrvContextItem(other.name, other.size, other.bytes.get()) {}
 
 OrvContextItem &OrvContextItem::operator=(const OrvContextItem &other) {
   if (this == &other) return *this;

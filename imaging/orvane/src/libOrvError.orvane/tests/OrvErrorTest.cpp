@@ -60,9 +60,11 @@ TEST(OrvError, DescriptionOfANewError) {
   };
   const Case cases[] = {
       {5, "OrvCache::get", "key not found.",
-       "DroskError - OrvError:5, src/libCache.orvane/OrvCache line 41  <time>\nFunction: OrvCache::get: key not found."},
+       "DroskError - OrvError:5, src/libCache.orvane/OrvCache line 41  <time>\n"
+       "Function: OrvCache::get: key not found."},
       {3, nullptr, nullptr,
-       "DroskError - OrvError:3, src/libCache.orvane/OrvCache line 41  <time>\nFunction: <function unknown>: <no message>"},
+       "DroskError - OrvError:3, src/libCache.orvane/OrvCache line 41  <time>\n"
+       "Function: <function unknown>: <no message>"},
       {0xFFFFFFFFu, "f", "m", "DroskError - OrvError:-1, src/libCache.orvane/OrvCache line 41  <time>\nFunction: f: m"},
   };
   for (const Case &c : cases) {

@@ -154,7 +154,8 @@ TEST(OrvSceneContext, AContextWithAnErrorCannotBeCopied) {
   source->setStatus(OrvError::create(1, "x", "y", "src/x", 1));
   const OrvSceneContext copy(*source);
   ASSERT_FALSE(copy.getError().isNull());
-  EXPECT_EQ(functionLine(copy.getError()), "Function: OrvSceneContext::operator=: The input context contains an error.");
+  EXPECT_EQ(functionLine(copy.getError()),
+            "Function: OrvSceneContext::operator=: The input context contains an error.");
   std::uint32_t size = 0;
   EXPECT_FALSE(const_cast<OrvSceneContext &>(copy).getSize("metric", &size) == orvNoError);
 }
