@@ -1,7 +1,13 @@
 #include "OrvInitImpl.h"
 
 #include <cctype>
+#include <sstream>
 
+#include "DroskPlatform.h"
+#include "OrvCache.h"
+#include "OrvProcessingPathMgr.h"
+#include "OrvRegisterCapabilityName.h"
+#include "orvEngineState.h"
 #include "orvGuard.h"
 #include "orvNoError.h"
 
@@ -36,7 +42,120 @@ OrvErrorPtr syntaxError(const char *expected, std::int32_t line) {
                                     kFile, __LINE__);
 }
 
+// The whole file as the system's text mode reads it: a CR before an LF is
+// dropped. False when it cannot be opened.
+bool readTextFile(const std::string &path, std::string &text) {
+  drosk_platform::File file;
+  if (!file.open(path, "rb")) return false;
+  std::string raw;
+  char buffer[4096];
+  for (std::size_t count; (count = file.read(buffer, sizeof buffer)) > 0;) raw.append(buffer, count);
+  text.clear();
+  for (std::size_t i = 0; i < raw.size(); ++i)
+    if (raw[i] != '\r' || i + 1 == raw.size() || raw[i + 1] != '\n') text.push_back(raw[i]);
+  return true;
+}
+
 }  // namespace orv_init_impl
+
+// The path classes come with the processing paths; until then their slots
+// build nothing.
+const OrvInitImpl::PathFactoryTable OrvInitImpl::engineFactories = {{
+    {"OrvArchivePath", nullptr},
+    {"OrvDcBalancePath", nullptr},
+    {"OrvDcEnhancedPath", nullptr},
+    {"OrvDcFastrayPath", nullptr},
+    {"OrvDcPremiumPath", nullptr},
+    {"OrvCnEnhancedPath", nullptr},
+    {"OrvCnFastrayPath", nullptr},
+    {"OrvCnOpticalPath", nullptr},
+    {"OrvCnPremiumPath", nullptr},
+    {"OrvCpBalancePath", nullptr},
+    {"OrvCpFastrayPath", nullptr},
+    {"OrvCpRestorePath", nullptr},
+    {"OrvJpegDeblockPath", nullptr},
+}};
+
+const OrvInitImpl::PathFactoryTable *OrvInitImpl::pathFactories = &OrvInitImpl::engineFactories;
+
+OrvInitImpl::OrvInitImpl(const std::string &installFolder, const std::string &cacheFolder,
+                         std::uint32_t cacheBudget) {
+  if (!createServices(installFolder, cacheFolder, cacheBudget)) return;
+  // Exceptions from here on (running out of memory included) leave the
+  // constructor: the start-up object reports them.
+  std::list<OrvProcessingPathPtr> built;  // released at the end: the manager keeps the paths
+  for (const PathFactory &factory : *pathFactories) {
+    if (factory.make == nullptr) continue;
+    const OrvProcessingPathPtr path(factory.make());
+    if (path.isNull()) continue;
+    built.push_back(path);
+    orvPathMgr->registerPath(path->getName(), path);  // a refused path is simply absent
+  }
+  initializePaths(installFolder);
+}
+
+OrvInitImpl::~OrvInitImpl() {
+  delete orvEngineCache;
+  orvEngineCache = nullptr;
+  delete orvPathMgr;
+  orvPathMgr = nullptr;
+}
+
+bool OrvInitImpl::createServices(const std::string &installFolder, const std::string &cacheFolder,
+                                 std::uint32_t cacheBudget) {
+  const char *const function = "OrvInitImpl::OrvInitImpl";
+  const OrvErrorPtr caught = orvGuard({function, orv_init_impl::kFile, __LINE__}, [&] {
+    orvInstallFolder() = installFolder;
+    orvEngineCache = new OrvCache(cacheBudget, cacheFolder);
+    if (orvEngineCache->getError() != orvNoError) return orvNoError;
+    orvPathMgr = new OrvProcessingPathMgr();
+    return orvNoError;
+  });
+  if (caught != orvNoError) {
+    setStatus(orvPropagateError(caught, function, orv_init_impl::kFile, __LINE__));
+    return false;
+  }
+  for (const OrvObject *service : {static_cast<const OrvObject *>(orvEngineCache),
+                                   static_cast<const OrvObject *>(orvPathMgr)})
+    if (service != nullptr && service->getError() != orvNoError) {
+      setStatus(service->getError());
+      return false;
+    }
+  return true;
+}
+
+void OrvInitImpl::initializePaths(const std::string &installFolder) {
+  std::list<OrvPathConfigEntry> entries;
+  std::string text;
+  if (orv_init_impl::readTextFile(installFolder + "\\" + orvParameterRoot + "\\pathConfiguration.dpi", text)) {
+    std::istringstream stream(text);
+    const OrvErrorPtr error = parsePathConfigurationFile(stream, entries);
+    if (error != orvNoError) {
+      setStatus(error);
+      return;
+    }
+  }
+  if (entries.empty()) {
+    std::list<std::string> names;
+    const OrvErrorPtr error = orvPathMgr->getRegisteredPathNames(names);
+    if (error != orvNoError) {
+      setStatus(error);
+      return;
+    }
+    for (const std::string &name : names) entries.push_back(OrvPathConfigEntry{name, {}});
+  }
+  OrvRegisterCapabilityName registrar(this);
+  for (const OrvPathConfigEntry &entry : entries) {
+    OrvProcessingPathPtr path;
+    if (orvPathMgr->findPath(entry.pathName, path) != orvNoError || path.isNull()) continue;
+    const OrvErrorPtr error = path->initialize(installFolder, entry.excludedNames, registrar);
+    if (error != orvNoError) {
+      setStatus(error);
+      return;
+    }
+    pathNames.push_back(entry.pathName);
+  }
+}
 
 std::int32_t OrvInitImpl::nextPathConfigToken(std::istream &stream, std::string &token, std::int32_t &line) {
   if (stream.eof()) return kEndOfInput;

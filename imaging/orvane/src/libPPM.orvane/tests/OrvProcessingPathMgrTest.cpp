@@ -14,6 +14,10 @@ struct NamedPath : OrvProcessingPath {
   NamedPath(std::string name_, int *destroyed_) : name(std::move(name_)), destroyed(destroyed_) {}
   ~NamedPath() override { ++*destroyed; }
   std::string getName() override { return name; }
+  OrvErrorPtr initialize(const std::string &, const std::list<std::string> &, OrvRegisterName &) override {
+    return orvNoError;
+  }
+  OrvErrorPtr registerPathCapabilities(OrvRegisterName &) override { return orvNoError; }
   std::string name;
   int *destroyed;
 };
