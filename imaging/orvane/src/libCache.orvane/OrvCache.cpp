@@ -155,8 +155,10 @@ OrvErrorPtr OrvCache::insertToken(OrvCacheToken &token, const std::string &key) 
   if (item->getError() != orvNoError) return item->getError();
   error = insertItem(item);
   if (error != orvNoError && error->getCode() == 201) {
-    error = swapItemsToDisk(kItemCharge, nullptr);
-    if (error == orvNoError) error = insertItem(item);
+    // Room for the item's whole charge, its key included, and one byte more,
+    // since the check is strict: spilling only the fixed part would refuse
+    // a key while images that could be spilled are still in memory.
+    if (swapItemsToDisk(footprint(*item) + 1, nullptr) == orvNoError) error = insertItem(item);
   }
   if (error != orvNoError) return error;
   token = item.get();

@@ -34,7 +34,9 @@ bool OrvRegisterListedName::isRegistered(const std::string &name) {
 
 OrvErrorPtr OrvRegisterListedName::unregister(const std::string &name) {
   DroskMutexLock held(&lock);
-  const auto found = std::find(names.begin(), names.end(), name);
-  if (found != names.end()) names.erase(found);
-  return orvNoError;
+  return orvGuard({"OrvRegisterName::unregister", kFile, __LINE__}, [&] {
+    const auto found = std::find(names.begin(), names.end(), name);
+    if (found != names.end()) names.erase(found);
+    return orvNoError;
+  });
 }

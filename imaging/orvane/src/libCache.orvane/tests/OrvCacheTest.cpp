@@ -143,6 +143,19 @@ TEST(OrvCache, EveryItemIsChargedItsKeyAndFiftyTwoBytesWithinAStrictBudget) {
   EXPECT_EQ(token->bytes, nullptr);
 }
 
+TEST(OrvCache, ANewKeyMakesRoomForItsWholeCharge) {
+  korvel::testing::TempDir dir;
+  OrvCache cache(300, dir.path().string());
+  ASSERT_TRUE(store(cache, "a", std::string(50, 'a')) == orvNoError);
+  ASSERT_TRUE(store(cache, "b", std::string(140, 'b')) == orvNoError);
+  ASSERT_EQ(cache.usedSize, 296u);
+  // Spilling a (50) leaves 54 free, enough for the fixed 52 but not for the
+  // 62 that this key is charged: b goes too.
+  ASSERT_TRUE(store(cache, "longkey123", "") == orvNoError);
+  EXPECT_EQ(entries(dir.path()), (std::set<std::string>{"a-" + pid(), "b-" + pid()}));
+  EXPECT_EQ(cache.usedSize, 168u);
+}
+
 TEST(OrvCache, UnknownAndEmptyKeys) {
   korvel::testing::TempDir dir;
   OrvCache cache(1000, dir.path().string());

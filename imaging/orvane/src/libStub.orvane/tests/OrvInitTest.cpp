@@ -6,9 +6,11 @@
 #include <filesystem>
 #include <list>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
+#include "DroskPlatform.h"
 #include "OrvCache.h"
 #include "OrvInit.h"
 #include "OrvProcessingPathMgr.h"
@@ -194,6 +196,22 @@ TEST_F(OrvInitTest, AConfigurationSyntaxErrorIsTheStatus) {
   EXPECT_TRUE(initialised.empty());
 }
 
+TEST_F(OrvInitTest, AnExceptionWhileBuildingThePathsLeavesNothingInstalled) {
+  OrvInitImpl::PathFactoryTable throwing = kFakes;
+  throwing[5].make = []() -> OrvProcessingPath * { throw std::bad_alloc(); };
+  OrvInitImpl::pathFactories = &throwing;
+  {
+    const auto engine = start();
+    EXPECT_EQ(failure(engine->getError()), "Function: OrvInit::OrvInit: Caught exception.");
+    EXPECT_EQ(engine->impl, nullptr);
+    EXPECT_EQ(orvEngineCache, nullptr);
+    EXPECT_EQ(orvPathMgr, nullptr);
+  }
+  OrvInitImpl::pathFactories = &kFakes;
+  const auto engine = start();
+  EXPECT_EQ(failure(engine->getError()), "no error");
+}
+
 TEST_F(OrvInitTest, RegistrarsKeepOneCopyOfANameInTheirOwnList) {
   const auto engine = start();
   ASSERT_EQ(failure(engine->getError()), "no error");
@@ -212,6 +230,26 @@ TEST_F(OrvInitTest, RegistrarsKeepOneCopyOfANameInTheirOwnList) {
   EXPECT_TRUE(capabilities.unregister("OrvAreaCapability") == orvNoError);
   EXPECT_TRUE(capabilities.unregister("OrvAreaCapability") == orvNoError);
   EXPECT_TRUE(impl.capabilityNames.empty());
+}
+
+TEST_F(OrvInitTest, EightThreadsRegisteringOneNameLeaveOneCopy) {
+  const auto engine = start();
+  ASSERT_EQ(failure(engine->getError()), "no error");
+  engine->impl->capabilityNames.clear();
+  OrvRegisterCapabilityName registrar(engine->impl);
+  std::vector<std::unique_ptr<drosk_platform::Thread>> threads;
+  for (int i = 0; i < 8; ++i) {
+    threads.push_back(std::make_unique<drosk_platform::Thread>());
+    ASSERT_TRUE(threads.back()->start(
+        [](void *argument) -> std::uint32_t {
+          auto &r = *static_cast<OrvRegisterCapabilityName *>(argument);
+          for (int k = 0; k < 100; ++k) r.registerName("OrvSbaCapability");
+          return 0;
+        },
+        &registrar));
+  }
+  for (auto &thread : threads) thread->join();
+  EXPECT_EQ(listed(engine->impl->capabilityNames), std::vector<std::string>{"OrvSbaCapability"});
 }
 
 TEST(OrvInit, TheParameterFolderFollowsTheInstallFolder) {
