@@ -19,3 +19,5 @@ std::string &orvInstallFolder() { return orv_engine_state::installFolder.get(); 
 std::string orvParameterFolder(const std::string &name) {
   return orvInstallFolder() + "\\" + orvParameterRoot + "\\" + name + "\\";
 }
+
+std::string orvParameterFolder(const char *name) { return orvParameterFolder(std::string(name == nullptr ? "" : name)); }

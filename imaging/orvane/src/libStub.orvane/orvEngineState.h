@@ -21,3 +21,5 @@ std::string &orvInstallFolder();
 
 // "<install>\dataPathItems\<name>\".
 std::string orvParameterFolder(const std::string &name);
+// The same for a zero-terminated name; null counts as empty.
+std::string orvParameterFolder(const char *name);

@@ -11,7 +11,9 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
+#include "DroskPlatform.h"
 #include "OrvCache.h"
 #include "orvNoError.h"
 #include "temp_dir.h"
@@ -325,6 +327,51 @@ TEST(OrvCache, AZeroLengthImageIsSpilledAsAnEmptyFile) {
   ASSERT_TRUE(cache.lookup(token, "0") == orvNoError);
   EXPECT_EQ(token->state, InRam);
   EXPECT_EQ(token->bytes, nullptr);
+}
+
+// Each thread stores and reads back keys of its own; together they need
+// several times the budget, so their calls spill each other's images.
+TEST(OrvCache, ThreadsSharingTheCacheKeepEveryImageAndTheCharges) {
+  korvel::testing::TempDir dir;
+  OrvCache cache(8000, dir.path().string());  // 80 keys: 4480 fixed, 8360 of images
+  struct Work {
+    OrvCache *cache;
+    int thread;
+    int failures = 0;
+  };
+  std::vector<Work> work;
+  for (int t = 0; t < 8; ++t) work.push_back(Work{&cache, t});
+  std::vector<std::unique_ptr<drosk_platform::Thread>> threads;
+  for (Work &w : work) {
+    threads.push_back(std::make_unique<drosk_platform::Thread>());
+    ASSERT_TRUE(threads.back()->start(
+        [](void *argument) -> std::uint32_t {
+          Work &w = *static_cast<Work *>(argument);
+          for (int round = 0; round < 3; ++round)
+            for (int k = 0; k < 10; ++k) {
+              const std::string key = "t" + std::to_string(w.thread) + "-" + std::to_string(k);
+              const std::string image(100 + k, static_cast<char>('a' + w.thread));
+              if (store(*w.cache, key, image) != orvNoError || fetch(*w.cache, key, image.size()) != image)
+                ++w.failures;
+            }
+          return 0;
+        },
+        &w));
+  }
+  for (auto &thread : threads) thread->join();
+  std::uint32_t charges = 0;
+  for (const Work &w : work) {
+    EXPECT_EQ(w.failures, 0);
+    for (int k = 0; k < 10; ++k) {
+      OrvCacheToken token = OrvInvalidToken;
+      ASSERT_TRUE(cache.lookup(token, "t" + std::to_string(w.thread) + "-" + std::to_string(k)) == orvNoError);
+      ASSERT_NE(token, OrvInvalidToken);
+      charges += static_cast<std::uint32_t>(token->key.size()) + 52 + (token->state == InRam ? token->byteCount : 0);
+    }
+  }
+  EXPECT_EQ(cache.usedSize, charges);
+  EXPECT_LT(cache.usedSize, 8000u);
+  EXPECT_FALSE(entries(dir.path()).empty());  // the images did not all fit
 }
 
 TEST(OrvCache, KeysThatCouldLeaveTheFolderAreSpilledUnderHexNames) {

@@ -257,7 +257,8 @@ TEST(OrvInit, TheParameterFolderFollowsTheInstallFolder) {
   const OrvInit engine("D:\\engine");
   EXPECT_EQ(engine.getError()->getCode(), 301u);
   EXPECT_EQ(orvParameterFolder("ane"), "D:\\engine\\dataPathItems\\ane\\");
-  EXPECT_EQ(orvParameterFolder("pnr"), "D:\\engine\\dataPathItems\\pnr\\");
+  EXPECT_EQ(orvParameterFolder(std::string("pnr")), "D:\\engine\\dataPathItems\\pnr\\");
+  EXPECT_EQ(orvParameterFolder(nullptr), "D:\\engine\\dataPathItems\\\\");
 }
 
 TEST(OrvInit, TheEnginesPathsInTheirBuildingOrder) {
