@@ -148,7 +148,7 @@ OrvErrorPtr OrvCache::insertToken(OrvCacheToken &token, const std::string &key) 
   if (error != orvNoError || token != OrvInvalidToken) return error;
   OrvCacheItemPtr item;
   try {
-    item = new OrvCacheItem(key, nullptr, 0, Empty);
+    item = new OrvCacheItem(key, nullptr, 0, OrvCacheItemState::Empty);
   } catch (const std::bad_alloc &) {
     return fail(202, "OrvCache::insertToken", "Failed in 'new orvCacheItem'.", __LINE__);
   }
@@ -196,7 +196,7 @@ OrvErrorPtr OrvCache::put(OrvCacheToken token, OrvDPI &dpi) {
     const OrvErrorPtr error = dpi.copyToBytes(image.get());
     if (error != orvNoError) return error;
   }
-  const std::uint32_t charged = item.state == InRam ? item.byteCount : 0;
+  const std::uint32_t charged = item.state == OrvCacheItemState::InRam ? item.byteCount : 0;
   if (std::uint64_t{usedSize} - charged + size >= maxSize) {
     // The room that giving up the old image leaves counts towards the need.
     const OrvErrorPtr error = swapItemsToDisk(size - charged, &item);
@@ -207,14 +207,14 @@ OrvErrorPtr OrvCache::put(OrvCacheToken token, OrvDPI &dpi) {
   item.bytes = image.release();
   item.byteCount = size;
   usedSize += size;
-  item.state = InRam;
+  item.state = OrvCacheItemState::InRam;
   return orvNoError;
 }
 
 OrvErrorPtr OrvCache::get(OrvCacheToken token, OrvDPI &dpi) {
   if (token == OrvInvalidToken) return fail(105, "OrvCache::get", "Invalid token for get", __LINE__);
   OrvCacheItem &item = *token;
-  if (item.state != InRam) {
+  if (item.state != OrvCacheItemState::InRam) {
     OrvErrorPtr error = swapItemsToDisk(item.byteCount, &item);
     if (error != orvNoError) return error;
     error = readItemFromDisk(item);
@@ -223,7 +223,7 @@ OrvErrorPtr OrvCache::get(OrvCacheToken token, OrvDPI &dpi) {
     // object sees it, so an object that refuses it leaves a sound item that
     // the next get reads from memory.
     usedSize += item.byteCount;
-    item.state = InRam;
+    item.state = OrvCacheItemState::InRam;
   }
   return dpi.initializeFromBytes(item.bytes);
 }
@@ -232,11 +232,11 @@ OrvErrorPtr OrvCache::swapItemsToDisk(std::uint32_t needed, const OrvCacheItem *
   for (const auto &entry : *cacheItemStorage) {
     if (maxSize - usedSize > needed) break;
     OrvCacheItem &item = *entry.second;
-    if (item.state == OnDisk || &item == keep) continue;
+    if (item.state == OrvCacheItemState::OnDisk || &item == keep) continue;
     const OrvErrorPtr error = writeToDisk(item);
     if (error != orvNoError) return error;
-    usedSize -= item.byteCount;  // an Empty item has none
-    item.state = OnDisk;
+    usedSize -= item.byteCount;  // an empty item has none
+    item.state = OrvCacheItemState::OnDisk;
     delete[] item.bytes;
     item.bytes = nullptr;
   }
@@ -290,5 +290,6 @@ void OrvCache::removeItem(OrvCacheItem &item) {
 }
 
 std::uint32_t OrvCache::footprint(const OrvCacheItem &item) const {
-  return static_cast<std::uint32_t>(item.key.size()) + kItemCharge + (item.state == InRam ? item.byteCount : 0);
+  const std::uint32_t image = item.state == OrvCacheItemState::InRam ? item.byteCount : 0;
+  return static_cast<std::uint32_t>(item.key.size()) + kItemCharge + image;
 }

@@ -41,5 +41,5 @@ OrvCacheItem::~OrvCacheItem() {
   delete[] bytes;
   bytes = nullptr;
   byteCount = 0;
-  state = Empty;
+  state = OrvCacheItemState::Empty;
 }

@@ -8,7 +8,7 @@
 
 #include "OrvObject.h"
 
-enum OrvCacheItemState : std::int32_t {
+enum class OrvCacheItemState : std::int32_t {
   Empty = -1,  // never held an image
   InRam = 0,   // the image is in `bytes`
   OnDisk = 1,  // the image is in the spill file; `bytes` is null
@@ -26,7 +26,7 @@ class OrvCacheItem : public OrvObject {
   std::string key;
   unsigned char *bytes = nullptr;
   std::uint32_t byteCount = 0;
-  OrvCacheItemState state = Empty;
+  OrvCacheItemState state = OrvCacheItemState::Empty;
 };
 
 using OrvCacheItemPtr = DroskSmartPtr<OrvCacheItem>;

@@ -20,4 +20,6 @@ std::string orvParameterFolder(const std::string &name) {
   return orvInstallFolder() + "\\" + orvParameterRoot + "\\" + name + "\\";
 }
 
-std::string orvParameterFolder(const char *name) { return orvParameterFolder(std::string(name == nullptr ? "" : name)); }
+std::string orvParameterFolder(const char *name) {
+  return orvParameterFolder(std::string(name == nullptr ? "" : name));
+}

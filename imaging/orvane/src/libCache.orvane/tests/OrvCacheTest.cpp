@@ -96,7 +96,8 @@ TEST(OrvCache, ConstructionChecksBudgetAndFolder) {
       {0, folder, 105, "Function: OrvCache::OrvCache: maxSize must be > 0"},
       {53, folder, 0, "no error"},
       {1000, "", 105, "Function: OrvCache::OrvCache: Cache directory is not valid"},
-      {1000, folder + "/absent", 301, "Function: OrvCache:OrvCache: Can't write to cache directory '" + folder + "/absent'"},
+      {1000, folder + "/absent", 301,
+       "Function: OrvCache:OrvCache: Can't write to cache directory '" + folder + "/absent'"},
       {1000, folder + "/plainFile", 301,
        "Function: OrvCache:OrvCache: Can't write to cache directory '" + folder + "/plainFile'"},
   };
@@ -128,7 +129,8 @@ TEST(OrvCache, ProbeLeavesAnotherProcesssTestWriteAlone) {
 TEST(OrvCache, EveryItemIsChargedItsKeyAndFiftyTwoBytesWithinAStrictBudget) {
   korvel::testing::TempDir dir;
   OrvCache tight(53, dir.path().string());
-  EXPECT_EQ(failure(store(tight, "k", "")), "Function: OrvCache::insertItem: Inserted item will not fit into the cache");
+  EXPECT_EQ(failure(store(tight, "k", "")),
+            "Function: OrvCache::insertItem: Inserted item will not fit into the cache");
   OrvCacheToken token = OrvInvalidToken;
   EXPECT_TRUE(tight.lookup(token, "k") == orvNoError);
   EXPECT_EQ(token, OrvInvalidToken);
@@ -141,7 +143,7 @@ TEST(OrvCache, EveryItemIsChargedItsKeyAndFiftyTwoBytesWithinAStrictBudget) {
   EXPECT_EQ(roomy.usedSize, 53u);
   ASSERT_TRUE(roomy.lookup(token, "k") == orvNoError);
   EXPECT_EQ(token, stored);
-  EXPECT_EQ(token->state, InRam);
+  EXPECT_EQ(token->state, OrvCacheItemState::InRam);
   EXPECT_EQ(token->bytes, nullptr);
 }
 
@@ -231,10 +233,10 @@ TEST_F(OrvCacheSpill, SpillsInKeyOrderOnlyUntilTheRoomSuffices) {
   EXPECT_EQ(entries(dir.path()), (std::set<std::string>{"K1-" + pid(), "K2-" + pid()}));
   EXPECT_EQ(readFile(spillFile("K1")), std::string(100, '1'));
   EXPECT_EQ(readFile(spillFile("K2")), std::string(100, '2'));
-  EXPECT_EQ(token("K1")->state, OnDisk);
+  EXPECT_EQ(token("K1")->state, OrvCacheItemState::OnDisk);
   EXPECT_EQ(token("K1")->bytes, nullptr);
   EXPECT_EQ(token("K1")->byteCount, 100u);
-  EXPECT_EQ(token("K3")->state, InRam);
+  EXPECT_EQ(token("K3")->state, OrvCacheItemState::InRam);
   EXPECT_EQ(cache->usedSize, 516u);
 
   // Items already on disk are passed over, not written again.
@@ -243,14 +245,14 @@ TEST_F(OrvCacheSpill, SpillsInKeyOrderOnlyUntilTheRoomSuffices) {
   EXPECT_EQ(readFile(spillFile("K1")), std::string(100, 'x'));
   EXPECT_EQ(readFile(spillFile("K3")), std::string(100, '3'));
   EXPECT_EQ(readFile(spillFile("K4")), std::string(200, '4'));
-  EXPECT_EQ(token("K5")->state, InRam);
+  EXPECT_EQ(token("K5")->state, OrvCacheItemState::InRam);
   EXPECT_EQ(cache->usedSize, 420u);
 }
 
 TEST_F(OrvCacheSpill, ReadingBackDeletesTheSpillFileAndChargesTheImageAgain) {
   EXPECT_EQ(fetch(*cache, "K1", 100), std::string(100, '1'));
   EXPECT_FALSE(fs::exists(spillFile("K1")));
-  EXPECT_EQ(token("K1")->state, InRam);
+  EXPECT_EQ(token("K1")->state, OrvCacheItemState::InRam);
   // Making room for K1 spilled K3, the first key still in memory.
   EXPECT_EQ(readFile(spillFile("K3")), std::string(100, '3'));
   EXPECT_EQ(cache->usedSize, 516u);
@@ -264,7 +266,7 @@ TEST_F(OrvCacheSpill, ReplacingASpilledImageKeepsTheTokenAndChargesItOnce) {
   OrvCacheToken after = OrvInvalidToken;
   ASSERT_TRUE(cache->putByKey(after, "K1", dpi) == orvNoError);
   EXPECT_EQ(after, before);
-  EXPECT_EQ(after->state, InRam);
+  EXPECT_EQ(after->state, OrvCacheItemState::InRam);
   EXPECT_EQ(cache->usedSize, 566u);
   EXPECT_EQ(fetch(*cache, "K1", 50), std::string(50, 'n'));
   EXPECT_EQ(cache->usedSize, 566u);
@@ -287,7 +289,7 @@ TEST_F(OrvCacheSpill, ARefusedReadBackLeavesTheItemInMemoryAndCharged) {
   TextDPI refusing(std::string(100, '?'));
   refusing.refuseImage = true;
   EXPECT_EQ(failure(cache->getByKey("K1", refusing)), "Function: TextDPI::initializeFromBytes: refused");
-  EXPECT_EQ(token("K1")->state, InRam);
+  EXPECT_EQ(token("K1")->state, OrvCacheItemState::InRam);
   EXPECT_EQ(cache->usedSize, 516u);
   EXPECT_EQ(fetch(*cache, "K1", 100), std::string(100, '1'));
 }
@@ -325,7 +327,7 @@ TEST(OrvCache, AZeroLengthImageIsSpilledAsAnEmptyFile) {
   EXPECT_EQ(fetch(cache, "0", 0), "");
   OrvCacheToken token = OrvInvalidToken;
   ASSERT_TRUE(cache.lookup(token, "0") == orvNoError);
-  EXPECT_EQ(token->state, InRam);
+  EXPECT_EQ(token->state, OrvCacheItemState::InRam);
   EXPECT_EQ(token->bytes, nullptr);
 }
 
@@ -366,7 +368,8 @@ TEST(OrvCache, ThreadsSharingTheCacheKeepEveryImageAndTheCharges) {
       OrvCacheToken token = OrvInvalidToken;
       ASSERT_TRUE(cache.lookup(token, "t" + std::to_string(w.thread) + "-" + std::to_string(k)) == orvNoError);
       ASSERT_NE(token, OrvInvalidToken);
-      charges += static_cast<std::uint32_t>(token->key.size()) + 52 + (token->state == InRam ? token->byteCount : 0);
+      const bool inRam = token->state == OrvCacheItemState::InRam;
+      charges += static_cast<std::uint32_t>(token->key.size()) + 52 + (inRam ? token->byteCount : 0);
     }
   }
   EXPECT_EQ(cache.usedSize, charges);

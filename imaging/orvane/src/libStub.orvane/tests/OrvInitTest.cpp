@@ -150,7 +150,8 @@ TEST_F(OrvInitTest, OneEngineAtATime) {
   {
     const auto second = start();
     EXPECT_EQ(second->getError()->getCode(), 3u);
-    EXPECT_EQ(failure(second->getError()), "Function: OrvInit::OrvInit: Multiple attempts to construct an OrvInit object.");
+    EXPECT_EQ(failure(second->getError()),
+              "Function: OrvInit::OrvInit: Multiple attempts to construct an OrvInit object.");
     EXPECT_EQ(second->impl, nullptr);
   }
   EXPECT_EQ(orvEngineCache, cache);  // the first engine is untouched
