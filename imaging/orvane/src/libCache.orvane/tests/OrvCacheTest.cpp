@@ -95,6 +95,13 @@ OrvErrorPtr store(OrvCache &cache, const std::string &key, const std::string &im
   return cache.putByKey(token, key, dpi);
 }
 
+// The key's token, OrvInvalidToken for a key the cache does not hold.
+OrvCacheToken tokenOf(OrvCache &cache, const std::string &key) {
+  OrvCacheToken token = OrvInvalidToken;
+  EXPECT_TRUE(cache.lookup(token, key) == orvNoError);
+  return token;
+}
+
 // The key's image, rebuilt into an object expecting `length` bytes.
 std::string fetch(OrvCache &cache, const std::string &key, std::size_t length) {
   TextDPI dpi(std::string(length, '?'));
@@ -152,9 +159,7 @@ TEST(OrvCache, EveryItemIsChargedItsKeyAndFiftyTwoBytesWithinAStrictBudget) {
   OrvCache tight(53, dir.path().string());
   EXPECT_EQ(failure(store(tight, "k", "")),
             "Function: OrvCache::insertItem: Inserted item will not fit into the cache");
-  OrvCacheToken token = OrvInvalidToken;
-  EXPECT_TRUE(tight.lookup(token, "k") == orvNoError);
-  EXPECT_EQ(token, OrvInvalidToken);
+  EXPECT_EQ(tokenOf(tight, "k"), OrvInvalidToken);
   EXPECT_EQ(tight.usedSize, 0u);
 
   OrvCache roomy(54, dir.path().string());
@@ -162,7 +167,7 @@ TEST(OrvCache, EveryItemIsChargedItsKeyAndFiftyTwoBytesWithinAStrictBudget) {
   OrvCacheToken stored = OrvInvalidToken;
   ASSERT_TRUE(roomy.putByKey(stored, "k", dpi) == orvNoError);
   EXPECT_EQ(roomy.usedSize, 53u);
-  ASSERT_TRUE(roomy.lookup(token, "k") == orvNoError);
+  const OrvCacheToken token = tokenOf(roomy, "k");
   EXPECT_EQ(token, stored);
   EXPECT_EQ(token->state, OrvCacheItemState::InRam);
   EXPECT_EQ(token->bytes, nullptr);
@@ -192,8 +197,7 @@ TEST(OrvCache, UnknownAndEmptyKeys) {
   const OrvErrorPtr error = store(cache, "", "abc");
   EXPECT_EQ(failure(error), "Function: OrvCacheItem::OrvCacheItem: Key is not valid");
   EXPECT_EQ(std::string(error->getFileName()), "src/libCache.orvane/OrvCacheP");
-  EXPECT_TRUE(cache.lookup(token, "") == orvNoError);
-  EXPECT_EQ(token, OrvInvalidToken);
+  EXPECT_EQ(tokenOf(cache, ""), OrvInvalidToken);
   EXPECT_EQ(cache.usedSize, 0u);
 }
 
@@ -206,9 +210,7 @@ TEST(OrvCache, AnImageLargerThanTheBudgetChangesNothing) {
   EXPECT_EQ(failure(store(cache, "a", tooLarge)), "Function: OrvCache::put: DPI is too large for the cache.");
   EXPECT_EQ(failure(store(cache, "b", tooLarge)), "Function: OrvCache::put: DPI is too large for the cache.");
   EXPECT_EQ(fetch(cache, "a", 10), "0123456789");
-  OrvCacheToken token = OrvInvalidToken;
-  ASSERT_TRUE(cache.lookup(token, "b") == orvNoError);
-  EXPECT_EQ(token, OrvInvalidToken);
+  EXPECT_EQ(tokenOf(cache, "b"), OrvInvalidToken);
   EXPECT_EQ(cache.usedSize, 63u);
   EXPECT_TRUE(entries(dir.path()).empty());
 }
@@ -222,9 +224,7 @@ TEST(OrvCache, MakingNoRoomLeavesTheSpilledItemsOnDiskAndNoNewItem) {
   EXPECT_EQ(failure(store(cache, "c", std::string(90, 'c'))),
             "Function: OrvCache::swapItemsToDisk: Can't make enough room in cache RAM for the new item");
   EXPECT_EQ(cache.usedSize, 106u);
-  OrvCacheToken token = OrvInvalidToken;
-  ASSERT_TRUE(cache.lookup(token, "c") == orvNoError);
-  EXPECT_EQ(token, OrvInvalidToken);
+  EXPECT_EQ(tokenOf(cache, "c"), OrvInvalidToken);
   EXPECT_EQ(entries(dir.path()), (std::set<std::string>{"a-" + pid(), "b-" + pid()}));
   EXPECT_EQ(fs::file_size(dir / ("a-" + pid())), 0u);
 }
@@ -238,11 +238,7 @@ class OrvCacheSpill : public ::testing::Test {
     ASSERT_EQ(cache->usedSize, 462u);
     ASSERT_TRUE(store(*cache, "K4", std::string(200, '4')) == orvNoError);
   }
-  OrvCacheToken token(const std::string &key) {
-    OrvCacheToken found = OrvInvalidToken;
-    EXPECT_TRUE(cache->lookup(found, key) == orvNoError);
-    return found;
-  }
+  OrvCacheToken token(const std::string &key) { return tokenOf(*cache, key); }
   fs::path spillFile(const std::string &key) { return dir / (key + "-" + pid()); }
 
   korvel::testing::TempDir dir;
@@ -346,9 +342,7 @@ TEST(OrvCache, NoMemoryForAnImageChangesNothing) {
   EXPECT_EQ(failure(store(cache, "b", std::string(777, 'n'))), "Function: OrvCache::put: Failed in 'new bytes array'.");
   failingArraySize = 0;
   EXPECT_EQ(fetch(cache, "a", 10), "0123456789");
-  OrvCacheToken token = OrvInvalidToken;
-  ASSERT_TRUE(cache.lookup(token, "b") == orvNoError);
-  EXPECT_EQ(token, OrvInvalidToken);
+  EXPECT_EQ(tokenOf(cache, "b"), OrvInvalidToken);
   EXPECT_EQ(cache.usedSize, 63u);
 }
 
@@ -361,9 +355,7 @@ TEST(OrvCache, NoMemoryToReadBackLeavesTheImageOnDisk) {
   failingArraySize = 777;
   EXPECT_EQ(fetch(cache, "a", 777), "Function: OrvCache::readItemFromCache: Failed in 'new bytes array'.");
   failingArraySize = 0;
-  OrvCacheToken token = OrvInvalidToken;
-  ASSERT_TRUE(cache.lookup(token, "a") == orvNoError);
-  EXPECT_EQ(token->state, OrvCacheItemState::OnDisk);
+  EXPECT_EQ(tokenOf(cache, "a")->state, OrvCacheItemState::OnDisk);
   EXPECT_TRUE(fs::exists(dir / ("a-" + pid())));
   EXPECT_EQ(fetch(cache, "a", 777), std::string(777, 'a'));
 }
@@ -377,8 +369,7 @@ TEST(OrvCache, AZeroLengthImageIsSpilledAsAnEmptyFile) {
   EXPECT_EQ(entries(dir.path()), (std::set<std::string>{"0-" + pid(), "a-" + pid()}));
   EXPECT_EQ(fs::file_size(dir / ("0-" + pid())), 0u);
   EXPECT_EQ(fetch(cache, "0", 0), "");
-  OrvCacheToken token = OrvInvalidToken;
-  ASSERT_TRUE(cache.lookup(token, "0") == orvNoError);
+  const OrvCacheToken token = tokenOf(cache, "0");
   EXPECT_EQ(token->state, OrvCacheItemState::InRam);
   EXPECT_EQ(token->bytes, nullptr);
 }
@@ -417,8 +408,7 @@ TEST(OrvCache, ThreadsSharingTheCacheKeepEveryImageAndTheCharges) {
   for (const Work &w : work) {
     EXPECT_EQ(w.failures, 0);
     for (int k = 0; k < 10; ++k) {
-      OrvCacheToken token = OrvInvalidToken;
-      ASSERT_TRUE(cache.lookup(token, "t" + std::to_string(w.thread) + "-" + std::to_string(k)) == orvNoError);
+      const OrvCacheToken token = tokenOf(cache, "t" + std::to_string(w.thread) + "-" + std::to_string(k));
       ASSERT_NE(token, OrvInvalidToken);
       const bool inRam = token->state == OrvCacheItemState::InRam;
       charges += static_cast<std::uint32_t>(token->key.size()) + 52 + (inRam ? token->byteCount : 0);
