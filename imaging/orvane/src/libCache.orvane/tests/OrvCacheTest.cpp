@@ -17,29 +17,13 @@
 
 #include "DroskPlatform.h"
 #include "OrvCache.h"
+#include "failing_allocations.h"
 #include "orvNoError.h"
 #include "temp_dir.h"
 
-// Byte arrays of one chosen size fail to allocate on demand (the cache's
-// images are byte arrays; its other allocations are not). Every array form
-// is replaced, so that arrays are made and freed by one allocator.
 namespace orv_cache_test {
-thread_local std::size_t failingArraySize = 0;
-}
 
-void *operator new[](std::size_t size, const std::nothrow_t &) noexcept {
-  if (size == orv_cache_test::failingArraySize) return nullptr;
-  return std::malloc(size == 0 ? 1 : size);
-}
-void *operator new[](std::size_t size) {
-  if (void *memory = operator new[](size, std::nothrow)) return memory;
-  throw std::bad_alloc();
-}
-void operator delete[](void *memory) noexcept { std::free(memory); }
-void operator delete[](void *memory, std::size_t) noexcept { std::free(memory); }
-void operator delete[](void *memory, const std::nothrow_t &) noexcept { std::free(memory); }
-
-namespace orv_cache_test {
+using korvel::testing::failingAllocationSize;
 
 namespace fs = std::filesystem;
 
@@ -337,10 +321,11 @@ TEST(OrvCache, NoMemoryForAnImageChangesNothing) {
   korvel::testing::TempDir dir;
   OrvCache cache(2000, dir.path().string());
   ASSERT_TRUE(store(cache, "a", "0123456789") == orvNoError);
-  failingArraySize = 777;
-  EXPECT_EQ(failure(store(cache, "a", std::string(777, 'n'))), "Function: OrvCache::put: Failed in 'new bytes array'.");
-  EXPECT_EQ(failure(store(cache, "b", std::string(777, 'n'))), "Function: OrvCache::put: Failed in 'new bytes array'.");
-  failingArraySize = 0;
+  for (const char *key : {"a", "b"}) {
+    failingAllocationSize = 777;
+    EXPECT_EQ(failure(store(cache, key, std::string(777, 'n'))),
+              "Function: OrvCache::put: Failed in 'new bytes array'.");
+  }
   EXPECT_EQ(fetch(cache, "a", 10), "0123456789");
   EXPECT_EQ(tokenOf(cache, "b"), OrvInvalidToken);
   EXPECT_EQ(cache.usedSize, 63u);
@@ -352,9 +337,8 @@ TEST(OrvCache, NoMemoryToReadBackLeavesTheImageOnDisk) {
   ASSERT_TRUE(store(cache, "a", std::string(777, 'a')) == orvNoError);
   ASSERT_TRUE(store(cache, "b", std::string(1200, 'b')) == orvNoError);  // spills a
   ASSERT_TRUE(fs::exists(dir / ("a-" + pid())));
-  failingArraySize = 777;
+  failingAllocationSize = 777;
   EXPECT_EQ(fetch(cache, "a", 777), "Function: OrvCache::readItemFromCache: Failed in 'new bytes array'.");
-  failingArraySize = 0;
   EXPECT_EQ(tokenOf(cache, "a")->state, OrvCacheItemState::OnDisk);
   EXPECT_TRUE(fs::exists(dir / ("a-" + pid())));
   EXPECT_EQ(fetch(cache, "a", 777), std::string(777, 'a'));

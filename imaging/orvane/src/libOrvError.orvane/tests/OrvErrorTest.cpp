@@ -12,36 +12,15 @@
 #include "DroskError.h"
 #include "OrvDump.h"
 #include "OrvError.h"
+#include "failing_allocations.h"
 #include "orvFallbackError.h"
 #include "orvGuard.h"
 #include "orvNoError.h"
 #include "orvPropagateError.h"
 
-// The replacement pair below is malloc and free on both sides; GCC cannot
-// see that through its inlining and warns.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-// Allocation failure on demand: while `failingAllocations` is above zero on
-// this thread, every allocation fails (and counts down).
 namespace orv_error_test {
-thread_local int failingAllocations = 0;
-}
 
-void *operator new(std::size_t size) {
-  if (orv_error_test::failingAllocations > 0) {
-    --orv_error_test::failingAllocations;
-    throw std::bad_alloc();
-  }
-  if (void *memory = std::malloc(size == 0 ? 1 : size)) return memory;
-  throw std::bad_alloc();
-}
-void *operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void *memory) noexcept { std::free(memory); }
-void operator delete[](void *memory) noexcept { std::free(memory); }
-void operator delete(void *memory, std::size_t) noexcept { std::free(memory); }
-void operator delete[](void *memory, std::size_t) noexcept { std::free(memory); }
-
-namespace orv_error_test {
+using korvel::testing::failingAllocations;
 
 // The 24-character creation time of a description, masked.
 std::string masked(const std::string &text) {

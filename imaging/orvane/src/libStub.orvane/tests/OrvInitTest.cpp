@@ -7,6 +7,7 @@
 #include <list>
 #include <memory>
 #include <new>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "OrvProcessingPathMgr.h"
 #include "OrvRegisterCapabilityName.h"
 #include "OrvRegisterTerminatedCapabilityName.h"
+#include "failing_allocations.h"
 #include "orvEngineState.h"
 #include "orvNoError.h"
 #include "temp_dir.h"
@@ -211,6 +213,24 @@ TEST_F(OrvInitTest, AnExceptionWhileBuildingThePathsLeavesNothingInstalled) {
   OrvInitImpl::pathFactories = &kFakes;
   const auto engine = start();
   EXPECT_EQ(failure(engine->getError()), "no error");
+}
+
+TEST_F(OrvInitTest, NoMemoryForTheCacheIsTheStatusWithTheEnginesContext) {
+  korvel::testing::failingAllocationSize = sizeof(OrvCache);
+  auto failed = start();
+  ASSERT_FALSE(failed->getError() == orvNoError);
+  EXPECT_EQ(failed->getError()->getCode(), 202u);
+  const std::string text = failed->getError()->what();
+  EXPECT_TRUE(std::regex_match(text, std::regex(R"(src/libStub\.orvane/OrvInitImpl Line \d+\n)"
+                                                R"(Function: OrvInitImpl::OrvInitImpl: \{DroskError - OrvError:202, )"
+                                                R"(src/libStub\.orvane/OrvInitImpl line \d+  .{24}\n)"
+                                                R"(Function: OrvInitImpl::OrvInitImpl: Caught bad_alloc\.\})")))
+      << text;
+  EXPECT_EQ(orvEngineCache, nullptr);
+  EXPECT_EQ(failure(start()->getError()),
+            "Function: OrvInit::OrvInit: Multiple attempts to construct an OrvInit object.");
+  failed.reset();
+  EXPECT_EQ(failure(start()->getError()), "no error");
 }
 
 TEST_F(OrvInitTest, RegistrarsKeepOneCopyOfANameInTheirOwnList) {
