@@ -4,6 +4,8 @@
 
 #include "DroskCountFamilies.h"
 #include "DroskError.h"
+#include "OrvObject.h"
+#include "orvNoError.h"
 
 // The count families are not standard-layout classes; GCC lays their
 // non-virtual bases out at fixed offsets, which is what the table records.
@@ -44,6 +46,11 @@ extern "C" const KorvelLayoutEntry KorvelIMAuLayout[] = {
     {"DroskError.message", offsetof(DroskError, message)},
     {"DroskError.valid", offsetof(DroskError, valid)},
     {"DroskError.refCount", offsetof(DroskError, refCount)},
+    // The colour engine's objects: count and status, and the success cell
+    // (an empty handle from load on). An address of 32 bits in the DLL.
+    {"OrvObject.count", offsetof(OrvObject, count)},
+    {"OrvObject.status", offsetof(OrvObject, status)},
+    {"orvNoError.address", static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(&orvNoError))},
     {nullptr, 0},
 };
 
@@ -55,6 +62,8 @@ static_assert(offsetof(DroskCountAfterVtable, count) == 4, "count directly after
 static_assert(offsetof(DroskCountAfterWord, count) == 8, "count after the vtable pointer and one word");
 static_assert(offsetof(DroskCountAfterError, count) == sizeof(DroskError), "count after a whole DroskError");
 static_assert(offsetof(DroskError, component) == 4, "the error's fields follow its vtable pointer");
+static_assert(offsetof(OrvObject, count) == 4 && offsetof(OrvObject, status) == 8,
+              "an engine object is its vtable pointer, its count and its status");
 #endif
 
 #pragma GCC diagnostic pop

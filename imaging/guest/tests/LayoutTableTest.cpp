@@ -52,6 +52,18 @@ TEST(LayoutTable, ThirtyTwoBitOffsets) {
   EXPECT_LE(previous + 4, layout.at("DroskError.size"));
 }
 
+TEST(LayoutTable, EngineObjectsAndTheNoErrorCell) {
+  ImaGuestSession guest;
+  const korvel::ImaLayout layout = korvel::ImaLayout::read(guest.session());
+  EXPECT_EQ(layout.at("OrvObject.count"), 4u);
+  EXPECT_EQ(layout.at("OrvObject.status"), 8u);
+  // Constant data of the freshly mapped image: an empty handle, though no
+  // start-up code has run.
+  const std::uint32_t cell = layout.at("orvNoError.address");
+  EXPECT_NE(cell, 0u);
+  EXPECT_EQ(guest.word(cell), 0u);
+}
+
 TEST(LayoutTable, MissingEntryIsNamed) {
   ImaGuestSession guest;
   const korvel::ImaLayout layout = korvel::ImaLayout::read(guest.session());

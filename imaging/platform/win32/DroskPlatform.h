@@ -1,7 +1,8 @@
 // The system services of the imaging library: re-entrant locks, threads,
 // thread-local values, 32-bit atomics, the last system error and its text,
-// calendar-time text, the machine probe, text conversions and buffered files
-// with 64-bit positions.
+// calendar-time text, the machine probe, text conversions, buffered files
+// with 64-bit positions, and the process id, file deletion and exclusive
+// file creation.
 //
 // The library is built twice from the same sources: for the host on the C++
 // standard library (DroskPlatformHost.cpp) and as a 32-bit Windows DLL on the
@@ -161,5 +162,22 @@ class File {
  private:
   void *file_ = nullptr;
 };
+
+// ---- the process and the file system ----
+//
+// Paths may separate folders with "\" on both targets: the host takes it for
+// "/", so a path built the Windows way names the same file everywhere.
+
+// The path in the system's own separators.
+std::string systemPath(const std::string &path);
+// The system's identifier of this process.
+std::uint32_t currentProcessId();
+// False when the file could not be deleted (a missing file included); the
+// last system error then tells why.
+bool deleteFile(const std::string &path);
+// Creates an empty file only when nothing exists under the path yet, so that
+// a caller never takes over (or later deletes) a file it did not make. False
+// when something exists there or the file could not be made.
+bool createNewFile(const std::string &path);
 
 }  // namespace drosk_platform

@@ -18,7 +18,7 @@ File::~File() { close(); }
 
 bool File::open(const std::string &path, const char *mode) {
   close();
-  file_ = std::fopen(path.c_str(), mode);
+  file_ = std::fopen(systemPath(path).c_str(), mode);
   return file_ != nullptr;
 }
 

@@ -7,6 +7,9 @@
 #include <sys/utsname.h>
 #include <unistd.h>
 
+#include <fcntl.h>
+
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -249,6 +252,25 @@ std::int64_t File::size() {
   struct stat status {};
   if (fstat(fileno(static_cast<std::FILE *>(file_)), &status) != 0) return -1;
   return static_cast<std::int64_t>(status.st_size);
+}
+
+// ---- the process and the file system ----
+
+std::string systemPath(const std::string &path) {
+  std::string native(path);
+  std::replace(native.begin(), native.end(), '\\', '/');
+  return native;
+}
+
+std::uint32_t currentProcessId() { return static_cast<std::uint32_t>(getpid()); }
+
+bool deleteFile(const std::string &path) { return unlink(systemPath(path).c_str()) == 0; }
+
+bool createNewFile(const std::string &path) {
+  const int descriptor = ::open(systemPath(path).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (descriptor < 0) return false;
+  ::close(descriptor);
+  return true;
 }
 
 }  // namespace drosk_platform

@@ -205,6 +205,21 @@ std::int64_t File::size() {
   return static_cast<std::int64_t>(status.st_size);
 }
 
+// ---- the process and the file system ----
+
+std::string systemPath(const std::string &path) { return path; }
+
+std::uint32_t currentProcessId() { return GetCurrentProcessId(); }
+
+bool deleteFile(const std::string &path) { return DeleteFileA(path.c_str()) != 0; }
+
+bool createNewFile(const std::string &path) {
+  const HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  CloseHandle(file);
+  return true;
+}
+
 }  // namespace drosk_platform
 
 #endif  // _WIN32

@@ -1,7 +1,10 @@
 #include "ima_session.h"
 
 #include <chrono>
+#include <ctime>
 #include <map>
+#include <span>
+#include <vector>
 
 namespace korvel {
 namespace {
@@ -41,9 +44,32 @@ std::uint32_t ima_stdcall_words(const std::string &name) {
   return found == kernel32_words().end() ? 0 : found->second;
 }
 
+// _ctime64: the classic 26-byte local-time text ("Wed Dec 16 23:12:33
+// 2026\n" and its NUL) of the time the argument points at, or null for a
+// null pointer or a time before 1970, as the runtime answers. The runtime
+// keeps one buffer a thread; a fresh block each call serves its callers, who
+// copy the text at once, just as well.
+ImportAnswer answer_ctime64(EmuSession &session) {
+  const std::uint32_t cell = emu_read_arg(session, 0);
+  if (cell == 0) return ImportAnswer::of(0);
+  const std::vector<std::uint8_t> bytes = emu_read_bytes(session, cell, 8);
+  std::uint64_t value = 0;
+  for (int i = 0; i < 8; ++i) value |= static_cast<std::uint64_t>(bytes[i]) << (8 * i);
+  const auto seconds = static_cast<std::int64_t>(value);
+  std::tm local{};
+  const auto t = static_cast<std::time_t>(seconds);
+  char text[64] = {};
+  if (seconds < 0 || localtime_r(&t, &local) == nullptr ||
+      std::strftime(text, sizeof text, "%a %b %e %H:%M:%S %Y\n", &local) != 25)
+    return ImportAnswer::of(0);
+  const std::span<const std::uint8_t> answer(reinterpret_cast<const std::uint8_t *>(text), 26);
+  return ImportAnswer::of(emu_heap_alloc(session, answer));
+}
+
 ImportAnswer ima_imports(EmuSession &session, const std::string &name) {
   if (kernel32_words().count(name) != 0) return ImportAnswer::of(0);
   if (name == "_time64") return answer_time64(session);
+  if (name == "_ctime64") return answer_ctime64(session);
   return ImportAnswer::unknown();
 }
 

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <filesystem>
 #include <regex>
 
 #include "DroskPlatform.h"
@@ -129,6 +130,42 @@ TEST(DroskPlatform, MissingFileDoesNotOpenAndSetsTheLastError) {
   EXPECT_FALSE(file.open((dir.path() / "absent").string(), "rb"));
   EXPECT_FALSE(file.isOpen());
   EXPECT_EQ(lastErrorCode(), static_cast<std::uint32_t>(ENOENT));
+}
+
+TEST(DroskPlatform, ProcessIdIsTheSystems) { EXPECT_EQ(currentProcessId(), static_cast<std::uint32_t>(getpid())); }
+
+TEST(DroskPlatform, NewFileIsCreatedOnlyWhereNothingExists) {
+  korvel::testing::TempDir dir;
+  // A path built the Windows way names the same file on the host.
+  const std::string path = dir.path().string() + "\\probe";
+  ASSERT_TRUE(createNewFile(path));
+  EXPECT_EQ(std::filesystem::file_size(dir / "probe"), 0u);
+  // Someone else's file is neither truncated nor taken over.
+  dir.write("probe", "theirs");
+  setLastErrorCode(0);
+  EXPECT_FALSE(createNewFile(path));
+  EXPECT_EQ(lastErrorCode(), static_cast<std::uint32_t>(EEXIST));
+  EXPECT_EQ(std::filesystem::file_size(dir / "probe"), 6u);
+  EXPECT_FALSE(createNewFile((dir / "absent" / "probe").string()));
+}
+
+TEST(DroskPlatform, DeletingAFile) {
+  korvel::testing::TempDir dir;
+  dir.write("spill", "bytes");
+  EXPECT_TRUE(deleteFile(dir.path().string() + "\\spill"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "spill"));
+  setLastErrorCode(0);
+  EXPECT_FALSE(deleteFile((dir / "spill").string()));
+  EXPECT_EQ(lastErrorCode(), static_cast<std::uint32_t>(ENOENT));
+}
+
+TEST(DroskPlatform, FilesOpenUnderWindowsStylePaths) {
+  korvel::testing::TempDir dir;
+  File file;
+  ASSERT_TRUE(file.open(dir.path().string() + "\\written", "wb"));
+  ASSERT_EQ(file.write("ab", 2), 2u);
+  file.close();
+  EXPECT_EQ(std::filesystem::file_size(dir / "written"), 2u);
 }
 
 }  // namespace drosk_platform_test

@@ -144,11 +144,14 @@ TEST(IemBattery, ErrorsGiveEqualTextsAfterTheConstructorList) {
   ASSERT_EQ(guest.call("IemBatteryErrors", {out, capacity}), capacity);
   EXPECT_EQ(firstDifference(host, korvel::emu_read_bytes(guest.session(), out, capacity)), "");
   // Start-up and the errors reach these imports, what a session that runs
-  // the toolkit with its exceptions must answer.
-  EXPECT_EQ(guest.reached, (std::set<std::string>{"CreateSemaphoreW", "GetLastError", "GetModuleHandleA", "SetLastError",
-                                                  "TlsAlloc", "TlsGetValue", "TlsSetValue", "_errno", "_lock",
-                                                  "_time64", "_unlock", "calloc", "free", "malloc", "memcpy",
-                                                  "memmove", "memset", "realloc", "strcmp", "strlen"}));
+  // the toolkit with its exceptions must answer; the engine's fallback error
+  // is made at load, with its message's time and lock.
+  EXPECT_EQ(guest.reached,
+            (std::set<std::string>{"CreateSemaphoreW", "EnterCriticalSection", "GetLastError", "GetModuleHandleA",
+                                   "InitializeCriticalSection", "LeaveCriticalSection", "SetLastError", "TlsAlloc",
+                                   "TlsGetValue", "TlsSetValue", "_ctime64", "_errno", "_lock", "_time64", "_unlock",
+                                   "calloc", "free", "malloc", "memcpy", "memmove", "memset", "realloc", "strcmp",
+                                   "strlen"}));
 }
 
 // The imports that the battery's paths reach: what a session that runs the

@@ -1,0 +1,3 @@
+#include "orvNoError.h"
+
+__constinit const OrvErrorPtr orvNoError;

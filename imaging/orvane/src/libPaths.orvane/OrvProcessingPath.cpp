@@ -1,0 +1,3 @@
+#include "OrvProcessingPath.h"
+
+OrvProcessingPath::~OrvProcessingPath() = default;

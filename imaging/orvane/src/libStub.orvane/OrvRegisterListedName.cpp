@@ -1,0 +1,42 @@
+#include "OrvRegisterListedName.h"
+
+#include <algorithm>
+
+#include "DroskMutexLock.h"
+#include "orvGuard.h"
+#include "orvNoError.h"
+
+namespace orv_register_listed_name {
+
+const char *const kFile = "src/libStub.orvane/OrvInitImpl";
+
+}  // namespace orv_register_listed_name
+
+using orv_register_listed_name::kFile;
+
+OrvRegisterListedName::OrvRegisterListedName(OrvInitImpl *engine, std::list<std::string> &served)
+    : owner(engine), names(served) {}
+
+OrvRegisterListedName::~OrvRegisterListedName() = default;
+
+OrvErrorPtr OrvRegisterListedName::registerName(const std::string &name) {
+  DroskMutexLock held(&lock);
+  return orvGuard({"OrvRegisterName::register", kFile, __LINE__}, [&] {
+    if (!isRegistered(name)) names.push_back(name);
+    return orvNoError;
+  });
+}
+
+bool OrvRegisterListedName::isRegistered(const std::string &name) {
+  DroskMutexLock held(&lock);
+  return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+OrvErrorPtr OrvRegisterListedName::unregister(const std::string &name) {
+  DroskMutexLock held(&lock);
+  return orvGuard({"OrvRegisterName::unregister", kFile, __LINE__}, [&] {
+    const auto found = std::find(names.begin(), names.end(), name);
+    if (found != names.end()) names.erase(found);
+    return orvNoError;
+  });
+}

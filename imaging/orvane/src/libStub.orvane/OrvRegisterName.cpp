@@ -1,0 +1,3 @@
+#include "OrvRegisterName.h"
+
+OrvRegisterName::~OrvRegisterName() = default;

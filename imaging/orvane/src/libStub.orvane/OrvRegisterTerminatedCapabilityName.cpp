@@ -1,0 +1,6 @@
+#include "OrvRegisterTerminatedCapabilityName.h"
+
+#include "OrvInitImpl.h"
+
+OrvRegisterTerminatedCapabilityName::OrvRegisterTerminatedCapabilityName(OrvInitImpl *engine)
+    : OrvRegisterListedName(engine, engine->terminatedCapabilityNames) {}
