@@ -162,6 +162,34 @@ TEST_F(AdjustStepTest, GridBadgesDrawWhollyInsideTheirTiles) {
   }
 }
 
+TEST_F(AdjustStepTest, PicturesOfAnEarlierRollLandHarmlesslyAfterAReopen) {
+  // The first roll's pictures are still on their way when another roll is
+  // opened and cut; they arrive only then, on the new roll's step.
+  FakeReply held;
+  held.bytes = pngBytes(60, 40);
+  held.hold = true;
+  fake().setDefault("pf_preview", held);
+  roll.select(1);
+  roll.select(2);
+  ASSERT_TRUE(waitUntil([] { return fake().held("pf_preview") > 0; }));
+  FakeReply picture;
+  picture.bytes = pngBytes(60, 40);
+  fake().setDefault("pf_preview", picture);
+  fake().script("pf_open", replyOf(scansReply({"r_001.dng", "r_002.dng", "r_003.dng", "r_004.dng", "r_005.dng",
+                                               "r_006.dng"})));
+  await(roll.open(folder));
+  ASSERT_TRUE(roll.isOpen());
+  fake().release("pf_preview", fake().held("pf_preview"));
+  fake().script("pf_frame", replyOf(frameReply({0, 0, 0, 0, 0, 0})));
+  await(roll.go(Step::Adjust));
+  ASSERT_EQ(roll.step(), Step::Adjust);
+  key(step.get(), Qt::Key_Space);
+  settleNativeCalls();
+  ASSERT_NE(step->grid(), nullptr);
+  EXPECT_EQ(step->grid()->count(), 6);
+  EXPECT_EQ(roll.edits().size(), 6u);
+}
+
 TEST_F(AdjustStepTest, FilmstripLooksChangeOverTheirOwnAnimation) {
   using Look = FilmstripItem::Look;
   FilmstripItem *was = step->filmstrip()->item(0);
