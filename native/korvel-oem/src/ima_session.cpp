@@ -4,7 +4,6 @@
 #include <ctime>
 #include <map>
 #include <span>
-#include <vector>
 
 namespace korvel {
 namespace {
@@ -37,13 +36,6 @@ ImportAnswer answer_time64(EmuSession &session) {
   return ImportAnswer::of(static_cast<std::uint32_t>(value));
 }
 
-}  // namespace
-
-std::uint32_t ima_stdcall_words(const std::string &name) {
-  const auto found = kernel32_words().find(name);
-  return found == kernel32_words().end() ? 0 : found->second;
-}
-
 // _ctime64: the classic 26-byte local-time text ("Wed Dec 16 23:12:33
 // 2026\n" and its NUL) of the time the argument points at, or null for a
 // null pointer or a time before 1970, as the runtime answers. The runtime
@@ -52,10 +44,8 @@ std::uint32_t ima_stdcall_words(const std::string &name) {
 ImportAnswer answer_ctime64(EmuSession &session) {
   const std::uint32_t cell = emu_read_arg(session, 0);
   if (cell == 0) return ImportAnswer::of(0);
-  const std::vector<std::uint8_t> bytes = emu_read_bytes(session, cell, 8);
-  std::uint64_t value = 0;
-  for (int i = 0; i < 8; ++i) value |= static_cast<std::uint64_t>(bytes[i]) << (8 * i);
-  const auto seconds = static_cast<std::int64_t>(value);
+  const auto seconds = static_cast<std::int64_t>(std::uint64_t{emu_read_u32(session, cell + 4)} << 32 |
+                                                 emu_read_u32(session, cell));
   std::tm local{};
   const auto t = static_cast<std::time_t>(seconds);
   char text[64] = {};
@@ -64,6 +54,13 @@ ImportAnswer answer_ctime64(EmuSession &session) {
     return ImportAnswer::of(0);
   const std::span<const std::uint8_t> answer(reinterpret_cast<const std::uint8_t *>(text), 26);
   return ImportAnswer::of(emu_heap_alloc(session, answer));
+}
+
+}  // namespace
+
+std::uint32_t ima_stdcall_words(const std::string &name) {
+  const auto found = kernel32_words().find(name);
+  return found == kernel32_words().end() ? 0 : found->second;
 }
 
 ImportAnswer ima_imports(EmuSession &session, const std::string &name) {

@@ -2,7 +2,7 @@
 //
 // Some stages are plain host work (reading parameter files, reducing a frame
 // to an analysis image, mapping through tables); the others run routines of
-// the maker's imaging library in the emulated x86 process. Each stage has its
+// the imaging library (KorvelIMAu) in the emulated x86 process. Each stage has its
 // own adapter (`sba_stage.h`, `scp_tables.h`, `flesh_stage.h`, `cna_stage.h`,
 // `dra_stage.h`, `contrast_stage.h`, `tcdfs_stage.h`; parameter files in
 // `dpi_file.h`). Every operation reports a failure by throwing

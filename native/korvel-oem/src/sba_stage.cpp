@@ -117,9 +117,9 @@ AnalysisImage oem_sba_frame_image(ImageOf<const std::uint16_t> frame, const Colo
   return image;
 }
 
-// The scene balance runs routines of the maker's imaging library in the
-// emulated process; its adapter is not part of this build yet, so it fails
-// with that sentence and the roll goes on without the stage.
+// The scene balance runs routines of our imaging library in the emulated
+// process; those routines are not part of the library yet, so it fails with
+// that sentence and the roll goes on without the stage.
 SbaRollResult oem_sba_analyze_roll(const fs::path &, const fs::path &, std::span<const AnalysisImage>, const SbaMap &,
                                    std::span<const AnalysisImage>, const SbaRollOptions &,
                                    const std::optional<SbaOptions> &) {
