@@ -52,27 +52,30 @@ Rgb scene_at(const FilmStrip &strip, double e, double g) {
 
 }  // namespace
 
+void append_patch_row(std::vector<Patch> &patches, std::vector<Patch> row, double first, double step, double width,
+                      double top, double bottom) {
+  for (std::size_t i = 0; i < row.size(); ++i) {
+    Patch &p = row[i];
+    p.left = first + static_cast<double>(i) * step;
+    p.right = p.left + width;
+    p.top = top;
+    p.bottom = bottom;
+    patches.push_back(std::move(p));
+  }
+}
+
 std::vector<Patch> standard_patches() {
   std::vector<Patch> patches;
-  const float ramp[6] = {0.02f, 0.05f, 0.1f, 0.2f, 0.4f, 0.8f};
-  for (int i = 0; i < 6; ++i) {
-    double left = 0.06 + i * 0.15;
-    patches.push_back({"grey_" + std::to_string(i + 1), left, 0.12, left + 0.12, 0.38, {ramp[i], ramp[i], ramp[i]}});
-  }
-  const Patch colours[4] = {
-      {"red", 0, 0, 0, 0, {0.45f, 0.04f, 0.04f}},
-      {"green", 0, 0, 0, 0, {0.06f, 0.35f, 0.07f}},
-      {"blue", 0, 0, 0, 0, {0.05f, 0.07f, 0.40f}},
-      {"skin", 0, 0, 0, 0, {0.52f, 0.31f, 0.22f}},
-  };
-  for (int i = 0; i < 4; ++i) {
-    Patch p = colours[i];
-    p.left = 0.08 + i * 0.23;
-    p.right = p.left + 0.16;
-    p.top = 0.56;
-    p.bottom = 0.86;
-    patches.push_back(p);
-  }
+  std::vector<Patch> greys;
+  for (float level : {0.02f, 0.05f, 0.1f, 0.2f, 0.4f, 0.8f})
+    greys.push_back({"grey_" + std::to_string(greys.size() + 1), 0, 0, 0, 0, {level, level, level}});
+  append_patch_row(patches, std::move(greys), 0.06, 0.15, 0.12, 0.12, 0.38);
+  append_patch_row(patches,
+                   {{"red", 0, 0, 0, 0, {0.45f, 0.04f, 0.04f}},
+                    {"green", 0, 0, 0, 0, {0.06f, 0.35f, 0.07f}},
+                    {"blue", 0, 0, 0, 0, {0.05f, 0.07f, 0.40f}},
+                    {"skin", 0, 0, 0, 0, {0.52f, 0.31f, 0.22f}}},
+                   0.08, 0.23, 0.16, 0.56, 0.86);
   return patches;
 }
 

@@ -66,6 +66,11 @@ FilmStrip standard_strip(std::uint32_t width, std::uint32_t height, double angle
 // The standard patches, in fractions of the frame.
 std::vector<Patch> standard_patches();
 
+// Places `row` side by side in the frame: patch i spans [first + i × step,
+// first + i × step + width] across and [top, bottom] down.
+void append_patch_row(std::vector<Patch> &patches, std::vector<Patch> row, double first, double step, double width,
+                      double top, double bottom);
+
 // Light through the negative where the scene had colour `scene`.
 Rgb negative_light(const FilmStrip &strip, const Rgb &scene);
 

@@ -16,27 +16,18 @@ nlohmann::json rgb_json(const Rgb &v) { return nlohmann::json::array({v[0], v[1]
 
 std::vector<Patch> scene_patches() {
   std::vector<Patch> patches;
-  const struct {
-    const char *name;
-    float value;
-  } greys[3] = {{"grey_03", 0.03f}, {"grey_18", 0.18f}, {"grey_60", 0.60f}};
-  for (int i = 0; i < 3; ++i) {
-    const double left = 0.08 + i * 0.32;
-    patches.push_back({greys[i].name, left, 0.12, left + 0.20, 0.42, {greys[i].value, greys[i].value, greys[i].value}});
-  }
-  const Patch colours[5] = {
-      {"red", 0, 0, 0, 0, {0.45f, 0.05f, 0.05f}},    {"green", 0, 0, 0, 0, {0.07f, 0.35f, 0.08f}},
-      {"blue", 0, 0, 0, 0, {0.05f, 0.08f, 0.40f}},   {"skin", 0, 0, 0, 0, {0.50f, 0.32f, 0.24f}},
-      {"yellow", 0, 0, 0, 0, {0.60f, 0.50f, 0.06f}},
-  };
-  for (int i = 0; i < 5; ++i) {
-    Patch p = colours[i];
-    p.left = 0.05 + i * 0.19;
-    p.right = p.left + 0.14;
-    p.top = 0.56;
-    p.bottom = 0.86;
-    patches.push_back(p);
-  }
+  append_patch_row(patches,
+                   {{"grey_03", 0, 0, 0, 0, {0.03f, 0.03f, 0.03f}},
+                    {"grey_18", 0, 0, 0, 0, {0.18f, 0.18f, 0.18f}},
+                    {"grey_60", 0, 0, 0, 0, {0.60f, 0.60f, 0.60f}}},
+                   0.08, 0.32, 0.20, 0.12, 0.42);
+  append_patch_row(patches,
+                   {{"red", 0, 0, 0, 0, {0.45f, 0.05f, 0.05f}},
+                    {"green", 0, 0, 0, 0, {0.07f, 0.35f, 0.08f}},
+                    {"blue", 0, 0, 0, 0, {0.05f, 0.08f, 0.40f}},
+                    {"skin", 0, 0, 0, 0, {0.50f, 0.32f, 0.24f}},
+                    {"yellow", 0, 0, 0, 0, {0.60f, 0.50f, 0.06f}}},
+                   0.05, 0.19, 0.14, 0.56, 0.86);
   return patches;
 }
 
