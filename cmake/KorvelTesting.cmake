@@ -24,13 +24,42 @@ define_property(GLOBAL PROPERTY KORVEL_SANITIZED_TESTS
   BRIEF_DOCS "Test executables run under the sanitizers"
   FULL_DOCS "Test executables run under the sanitizers")
 
+# korvel_unity_sources(<out-var> <target> <sources...>)
+#   Sets <out-var> to the sources to build <target> from: one generated unit
+#   that includes its C++ sources by paths relative to the build folder, and
+#   the others as they are. CMake's own unity files name the sources by
+#   absolute paths, which differ between clones, so ccache could not serve
+#   another clone's unit; these are the same text in every clone.
+function(korvel_unity_sources out target)
+  set(text "// Generated: the sources of ${target} as one unit.\n")
+  set(kept)
+  foreach(source IN LISTS ARGN)
+    get_filename_component(path ${source} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+    if(path MATCHES "\\.(cpp|cc|cxx)$")
+      file(RELATIVE_PATH relative ${CMAKE_CURRENT_BINARY_DIR} ${path})
+      string(APPEND text "#include \"${relative}\"\n")
+    else()
+      list(APPEND kept ${source})
+    endif()
+  endforeach()
+  set(unity ${CMAKE_CURRENT_BINARY_DIR}/${target}_unity.cpp)
+  file(GENERATE OUTPUT ${unity} CONTENT "${text}")
+  set(${out} ${unity} ${kept} PARENT_SCOPE)
+endfunction()
+
 function(korvel_add_test name)
   cmake_parse_arguments(T "SANITIZE;PLAIN" "" "SOURCES;LIBS;LABELS;ARGS" ${ARGN})
-  add_executable(${name} ${T_SOURCES})
-  target_link_libraries(${name} PRIVATE ${T_LIBS})
   # A suite compiles as one unit: its files share the heavy test and Qt
   # headers, which dominate their compile time.
-  set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 0)
+  if(CMAKE_AUTOMOC)
+    # Qt's code generator must see each source as a source of its own.
+    add_executable(${name} ${T_SOURCES})
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 0)
+  else()
+    korvel_unity_sources(sources ${name} ${T_SOURCES})
+    add_executable(${name} ${sources})
+  endif()
+  target_link_libraries(${name} PRIVATE ${T_LIBS})
   set(labels ${T_LABELS})
   if(T_SANITIZE)
     list(APPEND labels sanitize)
