@@ -1,0 +1,52 @@
+// An input that consumes one value of type T, computed upstream on demand.
+// It asks for caching from the start.
+#pragma once
+
+#include <string>
+
+#include "DroskError.h"
+#include "ImaInputConnectionPoint.h"
+#include "ImaSimpleStreamData.h"
+
+template <class T>
+class ImaSimpleAliasCP;
+
+template <class T>
+class ImaSimpleInputCP : public ImaInputConnectionPoint {
+ public:
+  static constexpr bool cachingDefault = true;
+
+  explicit ImaSimpleInputCP(const std::string &name) : ImaConnectionPoint(name), ImaInputConnectionPoint(name) {
+    caching = cachingDefault;
+  }
+
+  ImaSimpleInputCP *clone() const override { return new ImaSimpleInputCP(this->name); }
+  ImaSimpleInputCP *clone(const std::string &newName) const override { return new ImaSimpleInputCP(newName); }
+  ImaInputConnectionPoint *createAlias(const std::string &newName) const override;
+  const std::type_info &valueType() const override { return typeid(T); }
+  void setStreamData(ImaStreamData *data) override {
+    ImaInputConnectionPoint::setStreamData(data);
+    typedStreamData = dynamic_cast<ImaSimpleStreamData<T> *>(data);
+  }
+
+  // The item with the value; ImaError 4 without a typed stream data.
+  DroskSmartPtr<ImaSimpleRenderedItem<T>> getData(ImaRenderedItem *requester) {
+    if (typedStreamData == nullptr) throwNoStreamData("getData");
+    return typedStreamData->getValueItem(requester);
+  }
+  // A copy of the value. With a bad status upstream there is none: the
+  // status error is thrown.
+  T getValue(ImaRenderedItem *requester) {
+    DroskSmartPtr<ImaSimpleRenderedItem<T>> item = getData(requester);
+    if (item.isNull()) {
+      DroskError status;
+      throw DroskError(getStatusError(status));
+    }
+    return item->value;
+  }
+
+  ImaSimpleStreamData<T> *typedStreamData = nullptr;
+};
+
+// The alias class completes the two faces' createAlias.
+#include "ImaSimpleAliasCP.h"

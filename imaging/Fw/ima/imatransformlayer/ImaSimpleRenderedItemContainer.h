@@ -1,0 +1,66 @@
+// The container of a typed value output: at most one item. While caching
+// it holds the item; otherwise the item lives while others hold it.
+#pragma once
+
+#include "DroskSmartPtr.h"
+#include "ImaRenderedItemContainer.h"
+#include "ImaSimpleRenderedItem.h"
+
+template <class T>
+class ImaSimpleRenderedItemContainer : public ImaRenderedItemContainer {
+ public:
+  // Walks the one item.
+  class Iterator {
+   public:
+    Iterator(ImaSimpleRenderedItemContainer *container, bool makeMissing)
+        : container(container), finished(!makeMissing && container->item == nullptr) {}
+    // Makes the item when missing.
+    DroskSmartPtr<ImaSimpleRenderedItem<T>> current() const { return container->makeItem(); }
+    void advance() { finished = true; }
+    bool atEnd() const { return finished; }
+
+   private:
+    ImaSimpleRenderedItemContainer *container;
+    bool finished;
+  };
+
+  ImaSimpleRenderedItemContainer(ImaOutputConnectionPoint *owner, bool caching)
+      : ImaRenderedItemContainer(owner), caching(caching) {}
+  ~ImaSimpleRenderedItemContainer() override {
+    if (item != nullptr) item->container = nullptr;
+    item = nullptr;
+    holder.release();
+  }
+
+  DroskSmartPtr<ImaSimpleRenderedItem<T>> makeItem() {
+    if (item == nullptr) {
+      item = new ImaSimpleRenderedItem<T>(this);
+      if (caching) holder = item;
+    }
+    return DroskSmartPtr<ImaSimpleRenderedItem<T>>(item);
+  }
+  void setCaching(bool on) override {
+    caching = on;
+    if (on)
+      holder = item;
+    else
+      holder.release();
+  }
+  void discardReference(ImaRenderedItem *gone) override {
+    if (gone != item) return;
+    item = nullptr;
+    // The holder never holds an item that is going away, unless it is the
+    // holder's own release.
+    holder = nullptr;
+  }
+  // The reset step: the item is no longer complete.
+  void invalidateAll() override {
+    if (item != nullptr) item->setValid(false);
+  }
+  Iterator createIterator(bool makeMissing) { return Iterator(this, makeMissing); }
+
+  bool caching;
+  // Not counted; the holder counts it while caching.
+  ImaSimpleRenderedItem<T> *item = nullptr;
+  DroskSmartPtr<ImaSimpleRenderedItem<T>> holder;
+};

@@ -1,0 +1,19 @@
+#include "ImaSinkMetadata.h"
+
+#include "declareAttribute.h"
+#include "getTypedAttribute.h"
+
+ImaSinkMetadata::ImaSinkMetadata(bool autoPersist_, const ptstring<char> &firstKey) {
+  autoPersist = declareAttribute<bool>("autoPersistMetadata", autoPersist_, this);
+  metadataKeys = declareAttribute<std::list<ptstring<char>>>("metadataKeys", {firstKey}, this);
+}
+
+ImaSinkMetadata::ImaSinkMetadata(const ImaSinkMetadata &other)
+    : DroskRefCount<DroskMutex>(), ImaTransform(other) {
+  getBoolAttribute(autoPersist, "autoPersistMetadata", this);
+  getStringListAttribute(metadataKeys, "metadataKeys", this);
+}
+
+ImaSinkMetadata::~ImaSinkMetadata() = default;
+
+void ImaSinkMetadata::addMetadataKey(const ptstring<char> &key) { metadataKeys->mutableValue().push_back(key); }

@@ -1,0 +1,136 @@
+#include "ImaStreamData.h"
+
+#include <iomanip>
+#include <ostream>
+
+#include "ImaCoreMisc.h"
+#include "ImaError.h"
+#include "ImaOutputConnectionPoint.h"
+#include "ImaRenderedItem.h"
+#include "ImaRenderedItemContainer.h"
+#include "ImaSmartRenderedItemVector.h"
+#include "ImaTransform.h"
+
+namespace ima_stream_data {
+
+const char *const kFile = "ImaStreamData";
+
+void printHexAddress(std::ostream &stream, const void *address) {
+  stream << "0x" << std::hex << std::setw(8) << std::setfill('0') << reinterpret_cast<std::uintptr_t>(address)
+         << std::dec << std::setfill(' ');
+}
+
+std::string ownerText(const ImaOutputConnectionPoint &owner) {
+  const ImaTransform *transform = owner.owner;
+  return owner.name + ":" + (transform == nullptr ? std::string("NULL") : transform->label) + "(" +
+         (transform == nullptr ? "NULL" : transform->className()) + ")";
+}
+
+}  // namespace ima_stream_data
+
+ImaStreamData::ImaStreamData(ImaOutputConnectionPoint *owner_) : owner(owner_) {
+  if (owner == nullptr) throw ImaError(4, "NULL ptr passed to ImaStreamData constructor", ima_stream_data::kFile, __LINE__);
+}
+
+ImaStreamData::~ImaStreamData() { delete statusError; }
+
+ImaTransform *ImaStreamData::ownerTransform() const { return owner->owner; }
+
+DroskError &ImaStreamData::getStatus(DroskError &out) {
+  if (outOfDate) update();
+  if (statusGood) {
+    out = ImaError(1, "Stream Data Status OK", ima_stream_data::kFile, __LINE__);
+  } else if (statusError != nullptr) {
+    out = *statusError;
+  } else if (ownerTransform() != nullptr) {
+    ownerTransform()->getStatusError(out);
+  } else {
+    owner->noStreamDataError(out);
+  }
+  return out;
+}
+
+void ImaStreamData::setStatusOK(bool good) {
+  statusGood = good;
+  outOfDate = false;
+  delete statusError;
+  statusError = nullptr;
+}
+
+void ImaStreamData::setStatusBad(const DroskError &error) {
+  statusGood = false;
+  DroskError *copy = new DroskError(error);
+  delete statusError;
+  statusError = copy;
+  outOfDate = false;
+}
+
+void ImaStreamData::invalidate(bool resetSetup) {
+  if (resetSetup) {
+    outOfDate = true;
+    statusGood = false;
+  }
+  resetContents();
+}
+
+bool ImaStreamData::update() {
+  ImaTransform *transform = ownerTransform();
+  return transform != nullptr && transform->isStatusGood();
+}
+
+void ImaStreamData::setCaching(bool on) {
+  if (on) {
+    if (!caching) {
+      caching = true;
+      if (ImaRenderedItemContainer *container = getRenderedItemContainer()) container->setCaching(true);
+    }
+    ++cachingRequests;
+    return;
+  }
+  if (cachingRequests > 0) --cachingRequests;
+  if (cachingRequests == 0 && caching) {
+    caching = false;
+    if (ImaRenderedItemContainer *container = getRenderedItemContainer()) container->setCaching(false);
+  }
+}
+
+bool ImaStreamData::mayPrepare(ImaRenderedItem &item, const char *file) {
+  using namespace ima_stream_data;
+  if (outOfDate) update();
+  if (!statusGood)
+    throw ImaError(3, "Internal Logic Error: Output Connection Point has bad status: " + ownerText(*owner), file,
+                   __LINE__);
+  if (item.testFlags(ImaRenderedItem::requested | ImaRenderedItem::computed)) return false;
+  if (item.container != nullptr) {
+    auto *container = dynamic_cast<ImaRenderedItemContainer *>(item.container);
+    ImaOutputConnectionPoint *itemOwner = container == nullptr ? nullptr : container->getOwner();
+    if (itemOwner == nullptr)
+      throw ImaError(3, "Internal Logic Error: Rendered item does not belong to any output connection point", file,
+                     __LINE__);
+    if (itemOwner != owner)
+      throw ImaError(3, "Internal Logic Error: Rendered item does not belong to Output Connection Point: " + ownerText(*owner),
+                     file, __LINE__);
+  }
+  return true;
+}
+
+void ImaStreamData::generateDependencies(const DroskSmartPtr<ImaRenderedItem> &item) {
+  if (item.isNull() || !mayPrepare(*item, ima_stream_data::kFile)) return;
+  announceWork();
+  ownerTransform()->prepareInputsForItem(item, item->getDependents());
+  item->setFlags(ImaRenderedItem::requested, true);
+}
+
+void ImaStreamData::print(std::ostream &stream, const char *prefix) const {
+  const char *p = prefix == nullptr ? "" : prefix;
+  stream << "\n" << p << "addr:        ";
+  ima_stream_data::printHexAddress(stream, this);
+  stream << "\n" << p << "type:        " << typeid(*this).name();
+  stream << "\n" << p << "owner:       ";
+  ima_stream_data::printHexAddress(stream, owner);
+  stream << "\n" << p << "status:      " << (statusGood ? 1 : 0);
+  stream << "\n" << p << "out-of-date: " << (outOfDate ? 1 : 0);
+  stream << "\n" << p << "caching:     " << (caching ? 1 : 0);
+}
+
+void ImaStreamData::announceWork() {}

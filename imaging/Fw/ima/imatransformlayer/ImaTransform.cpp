@@ -1,0 +1,414 @@
+#include "ImaTransform.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "DroskPlatform.h"
+#include "ImaCoreMisc.h"
+#include "ImaError.h"
+#include "ImaGraphIterator.h"
+#include "ImaInputConnectionPoint.h"
+#include "ImaOutputConnectionPoint.h"
+#include "ImaStreamData.h"
+
+namespace ima_transform {
+
+const char *const kFile = "ImaTransform";
+
+std::string hexLabel(const void *address) {
+  char text[2 * sizeof(void *) + 1];
+  std::snprintf(text, sizeof text, "%08llx",
+                static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(address)));
+  return text;
+}
+
+std::string named(const ImaTransform &transform) {
+  return transform.label + "(" + transform.className() + ")";
+}
+
+// Finds a point on a list by pointer.
+template <class Point, class List>
+std::int32_t indexOf(const List &list, const Point *cp) {
+  for (std::size_t i = 0; i < list.size(); ++i)
+    if (list[i].get() == cp) return static_cast<std::int32_t>(i);
+  return -1;
+}
+
+template <class List>
+std::int32_t indexOfName(const List &list, const std::string &name) {
+  for (std::size_t i = 0; i < list.size(); ++i)
+    if (list[i]->name == name) return static_cast<std::int32_t>(i);
+  return -1;
+}
+
+// "... of transform <label>(<class>)" or "... which does not belong to a
+// transform", as the not-on-the-list messages describe a foreign point.
+std::string foreignOwner(const ImaConnectionPoint &cp, const char *ownedForm, const char *orphanForm) {
+  return cp.owner == nullptr ? std::string(orphanForm) : ownedForm + named(*cp.owner);
+}
+
+}  // namespace ima_transform
+
+ImaTransform::ImaTransform() : label(ima_transform::hexLabel(this)) {}
+
+ImaTransform::ImaTransform(const ImaTransform &other)
+    : DroskRefCount<DroskMutex>(),
+      ImaAttributeBased(other),
+      metadataModeOverride(other.metadataModeOverride),
+      metadataModeOverrideSet(other.metadataModeOverrideSet),
+      label(other.label),
+      madeByCopy(true) {
+  for (const DroskSmartPtr<ImaInputConnectionPoint> &input : other.inputs)
+    addConnectionPoint(input->cloneWithName(input->name));
+  for (const DroskSmartPtr<ImaOutputConnectionPoint> &output : other.outputs) {
+    ImaOutputConnectionPoint *copy = addConnectionPoint(output->cloneWithName(output->name));
+    if (copy->caching != output->caching) {
+      copy->caching = output->caching;
+      if (copy->streamData != nullptr) copy->streamData->setCaching(output->caching);
+    }
+  }
+}
+
+ImaTransform::~ImaTransform() {
+  delete statusError;
+  statusError = nullptr;
+  // Points that somebody else still holds must not reach this transform.
+  for (const DroskSmartPtr<ImaOutputConnectionPoint> &output : outputs) output->owner = nullptr;
+  for (const DroskSmartPtr<ImaInputConnectionPoint> &input : inputs) input->owner = nullptr;
+  outputs.clear();
+  inputs.clear();
+  auxiliary.release();
+}
+
+std::int32_t ImaTransform::maxInputs() const { return static_cast<std::int32_t>(inputs.size()); }
+
+std::int32_t ImaTransform::maxOutputs() const { return static_cast<std::int32_t>(outputs.size()); }
+
+const char *ImaTransform::className() const { return ImaCoreMisc::className(typeid(*this)); }
+
+bool ImaTransform::dependsOnInput(std::int32_t, std::int32_t) const { return true; }
+
+void ImaTransform::prepareInputsForItem(const DroskSmartPtr<ImaRenderedItem> &, ImaSmartRenderedItemVector &) {}
+
+void ImaTransform::prepareInputsForItem(const DroskSmartPtr<ImaRenderedItem> &item,
+                                        ImaSmartRenderedItemVector &dependencies, ImaRenderedItem *) {
+  prepareInputsForItem(item, dependencies);
+}
+
+void ImaTransform::computeData(ImaRenderedItem *, ImaRenderedItem *) {
+  throw ImaError(3, "Should not be calling ImaTransform::computeData", ima_transform::kFile, __LINE__);
+}
+
+void ImaTransform::threadStarting(std::uint32_t, bool, ThreadList &) {}
+
+void ImaTransform::threadHook(std::uint32_t, bool) {}
+
+void ImaTransform::threadFinished(std::uint32_t, bool) {}
+
+void ImaTransform::setLabel(const std::string &newLabel) {
+  using namespace ima_transform;
+  const std::string start = std::string("An illegal label was provided to a ") + className() + " transform.  ";
+  if (newLabel.size() > 255)
+    throw ImaError(13, start + "A transform label cannot contain more than 255 characters.", kFile, __LINE__);
+  if (newLabel.find('"') != std::string::npos)
+    throw ImaError(13, start + "A transform label cannot contain double-quotes.", kFile, __LINE__);
+  label = newLabel;
+}
+
+void ImaTransform::requireCopyConstructed() const {
+  if (!madeByCopy)
+    throw ImaError(117,
+                   "The ImaTransform derivative's copy constructor did not initialize it's ImaTransform part via the "
+                   "ImaTransform copy constructor.",
+                   ima_transform::kFile, __LINE__);
+}
+
+ImaInputConnectionPoint *ImaTransform::getInputCP(std::int32_t index) const {
+  if (static_cast<std::uint32_t>(index) >= inputs.size())
+    throw ImaError(51,
+                   "Transform " + label + " does not have an input CP with index " + std::to_string(index) +
+                       "; there are only " + std::to_string(inputs.size()) + " connection points",
+                   ima_transform::kFile, __LINE__);
+  return inputs[index].get();
+}
+
+ImaOutputConnectionPoint *ImaTransform::getOutputCP(std::int32_t index) const {
+  if (static_cast<std::uint32_t>(index) >= outputs.size())
+    throw ImaError(51,
+                   "Transform " + label + " does not have an output CP with index " + std::to_string(index) +
+                       "; there are only " + std::to_string(outputs.size()) + " connection points",
+                   ima_transform::kFile, __LINE__);
+  return outputs[index].get();
+}
+
+bool ImaTransform::hasInputNamed(const std::string &name) const { return ima_transform::indexOfName(inputs, name) >= 0; }
+
+bool ImaTransform::hasOutputNamed(const std::string &name) const {
+  return ima_transform::indexOfName(outputs, name) >= 0;
+}
+
+std::int32_t ImaTransform::findInputIndex(const std::string &name) const {
+  using namespace ima_transform;
+  const std::int32_t index = indexOfName(inputs, name);
+  if (index < 0)
+    throw ImaError(52,
+                   "The argument (string value: " + name +
+                       ") of ImaTransform::findInputIndex is not an input connection point of transform " + named(*this),
+                   kFile, __LINE__);
+  return index;
+}
+
+std::int32_t ImaTransform::findInputIndex(const ImaInputConnectionPoint *cp) const {
+  using namespace ima_transform;
+  const std::int32_t index = cp == nullptr ? -1 : indexOf(inputs, cp);
+  if (index >= 0) return index;
+  const std::string start = "The argument of ImaTransform::findInputIndex (called on transform " + named(*this) + ") ";
+  if (cp == nullptr) throw ImaError(53, start + "is a NULL pointer", kFile, __LINE__);
+  throw ImaError(53,
+                 start + "does not belong to the transform; it is a pointer to input CP " + cp->name +
+                     foreignOwner(*cp, " of transform ", " which does not belong to a transform"),
+                 kFile, __LINE__);
+}
+
+std::int32_t ImaTransform::findOutputIndex(const std::string &name) const {
+  using namespace ima_transform;
+  const std::int32_t index = indexOfName(outputs, name);
+  if (index < 0)
+    throw ImaError(52,
+                   "String " + name +
+                       " (the argument of findOutputIndex) is not the name of an output connection point for "
+                       "transform " +
+                       named(*this),
+                   kFile, __LINE__);
+  return index;
+}
+
+std::int32_t ImaTransform::findOutputIndex(const ImaOutputConnectionPoint *cp) const {
+  using namespace ima_transform;
+  const std::int32_t index = cp == nullptr ? -1 : indexOf(outputs, cp);
+  if (index >= 0) return index;
+  const std::string start = "The argument of findOutputIndex, called against transform " + named(*this) + " ";
+  if (cp == nullptr) throw ImaError(108, start + "is a NULL pointer", kFile, __LINE__);
+  throw ImaError(108,
+                 start + "actually is connection point " + cp->name +
+                     foreignOwner(*cp, " of transform ", " which does not belong to a transform"),
+                 kFile, __LINE__);
+}
+
+ImaInputConnectionPoint *ImaTransform::addConnectionPoint(const DroskSmartPtr<ImaInputConnectionPoint> &cp) {
+  using namespace ima_transform;
+  if (cp.isNull()) throw ImaError(4, "NULL connection point pointer passed to transform " + label, kFile, __LINE__);
+  if (isRendering())
+    throw ImaError(110,
+                   "Cannot add an input connection point to transform " + named(*this) +
+                       " because it is rendering (call of addConnectionPoint with CP named " + cp->name + ")",
+                   kFile, __LINE__);
+  if (cp->owner != nullptr)
+    throw ImaError(111,
+                   "Cannot add an input connection point (via ImaTransform::addConnectionPoint) to transform " +
+                       named(*this) + " because the connection point (named " + cp->name +
+                       ") already belongs to transform " + named(*cp->owner),
+                   kFile, __LINE__);
+  if (hasInputNamed(cp->name))
+    throw ImaError(52,
+                   "Cannot add input connection point named " + cp->name + " to transform " + label +
+                       " -- connection point name is already in use by this transform",
+                   kFile, __LINE__);
+  inputs.push_back(cp);
+  cp->owner = this;
+  cp->isInput = true;
+  return cp.get();
+}
+
+ImaOutputConnectionPoint *ImaTransform::addConnectionPoint(const DroskSmartPtr<ImaOutputConnectionPoint> &cp) {
+  using namespace ima_transform;
+  if (cp.isNull()) throw ImaError(4, "NULL connection point pointer passed to transform " + label, kFile, __LINE__);
+  if (isRendering())
+    throw ImaError(109,
+                   "Cannot add an output connection point to transform " + named(*this) +
+                       " because it is rendering (call of addConnectionPoint with CP named " + cp->name + ")",
+                   kFile, __LINE__);
+  if (cp->owner != nullptr)
+    throw ImaError(112,
+                   "Cannot add an output connection point (via ImaTransform::addConnectionPoint) to transform " +
+                       named(*this) + " because the connection point (named " + cp->name +
+                       ") already belongs to transform " + named(*cp->owner),
+                   kFile, __LINE__);
+  if (hasOutputNamed(cp->name))
+    throw ImaError(52,
+                   "Cannot add output connection point named " + cp->name + " to transform " + label +
+                       " -- connection point name is already in use by this transform",
+                   kFile, __LINE__);
+  outputs.push_back(cp);
+  cp->owner = this;
+  cp->isInput = false;
+  return cp.get();
+}
+
+void ImaTransform::removeInputConnectionPoint(ImaInputConnectionPoint *cp) {
+  using namespace ima_transform;
+  const std::int32_t index = cp == nullptr ? -1 : indexOf(inputs, cp);
+  if (index >= 0) return removeInputConnectionPoint(index);
+  const std::string start = "In a call of ImaTransform::removeInputConnectionPoint for transform " + named(*this) +
+                            " the input connection point ";
+  if (cp == nullptr) throw ImaError(113, start + "is NULL", kFile, __LINE__);
+  throw ImaError(113,
+                 start + "(named " + cp->name + ") is not on the transforms input CP list; " +
+                     foreignOwner(*cp, "the input CP claims to belong to transform ",
+                                  "the input CP has no owning transform"),
+                 kFile, __LINE__);
+}
+
+void ImaTransform::removeInputConnectionPoint(std::int32_t index) {
+  DroskSmartPtr<ImaInputConnectionPoint> removed = inputs[index];
+  if (removed->refCount() > 2) drosk_platform::writeStandardOutputLine("Input connection point being removed will be dangling");
+  inputs.erase(inputs.begin() + index);
+  removed->owner = nullptr;
+}
+
+void ImaTransform::removeOutputConnectionPoint(ImaOutputConnectionPoint *cp) {
+  using namespace ima_transform;
+  const std::int32_t index = cp == nullptr ? -1 : indexOf(outputs, cp);
+  if (index < 0) {
+    const std::string start = "In a call of ImaTransform::removeOutputConnectionPoint for transform " +
+                              named(*this) + " the output connection point ";
+    if (cp == nullptr) throw ImaError(115, start + "is NULL", kFile, __LINE__);
+    throw ImaError(115,
+                   start + "(named " + cp->name + ") is not on the transforms output CP list; " +
+                       foreignOwner(*cp, "the output CP claims to belong to transform ",
+                                    "the output CP has no owning transform"),
+                   kFile, __LINE__);
+  }
+  DroskSmartPtr<ImaOutputConnectionPoint> removed = outputs[index];
+  if (removed->refCount() > 2) drosk_platform::writeStandardOutputLine("Output connection point being removed will be dangling");
+  outputs.erase(outputs.begin() + index);
+  removed->owner = nullptr;
+}
+
+ImaOutputConnectionPoint *ImaTransform::connect(std::int32_t inputIndex, const DroskSmartPtr<ImaTransform> &source,
+                                                std::int32_t outputIndex) {
+  ImaInputConnectionPoint *input = getInputCP(inputIndex);
+  if (source.isNull()) return input->connect(nullptr);
+  return input->connect(source->getOutputCP(outputIndex));
+}
+
+void ImaTransform::ensureSetUp() {
+  using namespace ima_transform;
+  if (setUp) return;
+  try {
+    setupTransform();
+  } catch (const DroskError &e) {
+    setStatus(ImaError(125,
+                       "SetupTransform in transform " + named(*this) + " failed with an exception and this message:\n" +
+                           e.getMessage(),
+                       kFile, __LINE__));
+  } catch (...) {
+    setStatus(ImaError(125, "SetupTransform failed with a non-Drosk exception", kFile, __LINE__));
+  }
+  setUp = true;
+}
+
+void ImaTransform::clearStatus() {
+  for (const DroskSmartPtr<ImaOutputConnectionPoint> &output : outputs) output->setStatusOK(true);
+  statusGood = true;
+  delete statusError;
+  statusError = nullptr;
+  setUp = true;
+}
+
+void ImaTransform::setStatus(const DroskError &error) {
+  for (const DroskSmartPtr<ImaOutputConnectionPoint> &output : outputs) output->setStatusOK(false);
+  statusGood = false;
+  DroskError *copy = new DroskError(error);
+  delete statusError;
+  statusError = copy;
+  setUp = true;
+}
+
+bool ImaTransform::isStatusGood() {
+  ensureSetUp();
+  return statusGood;
+}
+
+DroskError &ImaTransform::getStatusError(DroskError &out) {
+  ensureSetUp();
+  if (statusError != nullptr)
+    out = *statusError;
+  else
+    out = ImaError(100, "There is no status message in transform " + ima_transform::named(*this),
+                   ima_transform::kFile, __LINE__);
+  return out;
+}
+
+void ImaTransform::resetSetup() {
+  setUp = false;
+  statusGood = false;
+  delete statusError;
+  statusError = nullptr;
+}
+
+void ImaTransform::invalidate(bool reset) {
+  if (reset) resetSetup();
+  const std::vector<DroskSmartPtr<ImaOutputConnectionPoint>> current = outputs;
+  for (const DroskSmartPtr<ImaOutputConnectionPoint> &output : current) output->changed(reset);
+}
+
+void ImaTransform::notifyChanged(const DroskSmartPtr<ImaAttribute> &) {
+  if (!setUp) return;
+  invalidate(true);
+}
+
+void ImaTransform::inputChanged(ImaInputConnectionPoint *, bool) {
+  if (!setUp) return;
+  invalidate(true);
+}
+
+void ImaTransform::throwNoSuchAttribute(const std::string &name, const std::type_info &requested) const {
+  std::string text = std::string("Transform class ") + className() + " does not have an attribute named " + name;
+  DroskSmartPtr<ImaAttribute> held = findAttribute(name);
+  if (!held.isNull())
+    text += std::string(" of type ") + requested.name() + "\n     The attribute has type " + held->valueType().name();
+  throw ImaError(3, text, ima_transform::kFile, __LINE__);
+}
+
+void ImaTransform::cloneForRender(const std::string &outputName, ImaInputConnectionPoint *downstream,
+                                  ImaTransform *) {
+  if (renderClone == nullptr) {
+    DroskSmartPtr<ImaTransform> made = clone();
+    for (const DroskSmartPtr<ImaOutputConnectionPoint> &output : made->outputs) {
+      if (!output->caching) continue;
+      output->caching = false;
+      if (output->streamData != nullptr) output->streamData->setCaching(false);
+    }
+    // The downstream input's counted reference keeps the clone alive from
+    // here on.
+    downstream->connect(made, outputName);
+    // Only a clone that something holds is remembered.
+    renderClone = made.get();
+    for (std::size_t i = 0; i < inputs.size(); ++i) {
+      ImaOutputConnectionPoint *upstream = inputs[i]->getConnectedOutput(false);
+      if (upstream == nullptr || upstream->owner == nullptr) continue;
+      upstream->owner->cloneForRender(upstream->name, made->inputs[i].get(), this);
+    }
+    return;
+  }
+  downstream->connect(DroskSmartPtr<ImaTransform>(renderClone), outputName);
+}
+
+void ImaTransform::clearClonePtr(ImaTransform *) {
+  if (renderClone == nullptr) return;
+  renderClone = nullptr;
+  for (const DroskSmartPtr<ImaInputConnectionPoint> &input : inputs) {
+    ImaOutputConnectionPoint *upstream = input->getConnectedOutput(false);
+    if (upstream != nullptr && upstream->owner != nullptr) upstream->owner->clearClonePtr(this);
+  }
+}
+
+void ImaTransform::callThreadStarting(ImaTransform *start, std::uint32_t threadId, bool worker, ThreadList &list) {
+  for (ImaGraphIterator walk(start, true, true); walk.current() != nullptr; walk.next())
+    walk.current()->threadStarting(threadId, worker, list);
+}
+
+void ImaTransform::callThreadFinished(std::uint32_t threadId, bool worker, ThreadList &list) {
+  for (ImaTransform *transform : list) transform->threadFinished(threadId, worker);
+}

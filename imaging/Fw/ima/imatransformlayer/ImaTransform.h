@@ -1,0 +1,157 @@
+// The node of the demand-driven image-operation graph. A transform owns its
+// attributes, its input and output connection points and a label; it sets
+// itself up lazily (a failure becomes a status that travels downstream with
+// its outputs' stream data) and forgets the set-up when an attribute or an
+// upstream connection changes.
+#pragma once
+
+#include <cstdint>
+#include <list>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+#include "DroskError.h"
+#include "DroskMutex.h"
+#include "DroskRefCount.h"
+#include "DroskSmartPtr.h"
+#include "ImaAttributeBased.h"
+#include "VDroskRefCount.h"
+
+class ImaInputConnectionPoint;
+class ImaOutputConnectionPoint;
+class ImaRenderedItem;
+class ImaSmartRenderedItemVector;
+
+class ImaTransform : public ImaAttributeBased, public virtual DroskRefCount<DroskMutex> {
+ public:
+  using ThreadList = std::list<ImaTransform *>;
+
+  // The label is the object's address in hexadecimal digits.
+  ImaTransform();
+  // Attributes cloned with their callbacks rebound to the copy, label
+  // copied, connection points cloned unconnected.
+  ImaTransform(const ImaTransform &other);
+  ImaTransform &operator=(const ImaTransform &) = delete;
+  virtual ~ImaTransform();
+
+  virtual DroskSmartPtr<ImaTransform> clone() const = 0;
+  // The largest number of inputs (outputs); the current number by default.
+  virtual std::int32_t maxInputs() const;
+  virtual std::int32_t maxOutputs() const;
+  // An input's upstream changed: the change notification.
+  virtual void inputChanged(ImaInputConnectionPoint *input, bool resetSetup);
+  // The readable name of the most-derived class.
+  virtual const char *className() const;
+  virtual bool isRendering() const { return rendering; }
+  // Checks inputs and attributes, describes the outputs, and ends with
+  // clearStatus or setStatus (or raises).
+  virtual void setupTransform() = 0;
+  virtual bool dependsOnInput(std::int32_t outputIndex, std::int32_t inputIndex) const;
+  // Asks the inputs for what the item needs, filling its dependents.
+  virtual void prepareInputsForItem(const DroskSmartPtr<ImaRenderedItem> &item,
+                                    ImaSmartRenderedItemVector &dependencies);
+  virtual void prepareInputsForItem(const DroskSmartPtr<ImaRenderedItem> &item,
+                                    ImaSmartRenderedItemVector &dependencies, ImaRenderedItem *requester);
+  // Computes an item of a non-image output; ImaError 3 unless overridden.
+  virtual void computeData(ImaRenderedItem *item, ImaRenderedItem *requester);
+  // Copies the graph upstream of downstream for a render on another thread;
+  // a transform reached twice is cloned once.
+  virtual void cloneForRender(const std::string &outputName, ImaInputConnectionPoint *downstream,
+                              ImaTransform *requester);
+  virtual void clearClonePtr(ImaTransform *requester);
+  virtual void invalidate(bool resetSetup);
+  virtual void resetSetup();
+  virtual void threadStarting(std::uint32_t threadId, bool worker, ThreadList &list);
+  virtual void threadHook(std::uint32_t threadId, bool worker);
+  virtual void threadFinished(std::uint32_t threadId, bool worker);
+
+  const char *getClassName() const { return className(); }
+  std::int32_t getNumInputs() const { return maxInputs(); }
+  std::int32_t getNumOutputs() const { return maxOutputs(); }
+  void threadEnding(std::uint32_t threadId, bool worker) { threadFinished(threadId, worker); }
+
+  // ImaError 13 for more than 255 characters or a double quote.
+  void setLabel(const std::string &newLabel);
+  // ImaError 117 unless the ImaTransform copy constructor made this part.
+  void requireCopyConstructed() const;
+
+  std::size_t inputCount() const { return inputs.size(); }
+  std::size_t outputCount() const { return outputs.size(); }
+  // ImaError 51 out of range.
+  ImaInputConnectionPoint *getInputCP(std::int32_t index) const;
+  ImaOutputConnectionPoint *getOutputCP(std::int32_t index) const;
+  bool hasInputNamed(const std::string &name) const;
+  bool hasOutputNamed(const std::string &name) const;
+  // ImaError 52 (53, 108) when the point is not on the list.
+  std::int32_t findInputIndex(const std::string &name) const;
+  std::int32_t findInputIndex(const ImaInputConnectionPoint *cp) const;
+  std::int32_t findOutputIndex(const std::string &name) const;
+  std::int32_t findOutputIndex(const ImaOutputConnectionPoint *cp) const;
+  // Appends the point and becomes its owner; refused for null, while
+  // rendering, for a point owned elsewhere and for a name in use.
+  ImaInputConnectionPoint *addConnectionPoint(const DroskSmartPtr<ImaInputConnectionPoint> &cp);
+  ImaOutputConnectionPoint *addConnectionPoint(const DroskSmartPtr<ImaOutputConnectionPoint> &cp);
+  ImaInputConnectionPoint *addInputCP(const DroskSmartPtr<ImaInputConnectionPoint> &cp) {
+    return addConnectionPoint(cp);
+  }
+  ImaOutputConnectionPoint *addOutputCP(const DroskSmartPtr<ImaOutputConnectionPoint> &cp) {
+    return addConnectionPoint(cp);
+  }
+  // The removed point no longer names this transform as its owner.
+  void removeInputConnectionPoint(ImaInputConnectionPoint *cp);
+  void removeInputConnectionPoint(std::int32_t index);
+  void removeOutputConnectionPoint(ImaOutputConnectionPoint *cp);
+  void removeInputCP(ImaInputConnectionPoint *cp) { removeInputConnectionPoint(cp); }
+  void removeOutputCP(ImaOutputConnectionPoint *cp) { removeOutputConnectionPoint(cp); }
+  // Connects input inputIndex to output outputIndex of source.
+  ImaOutputConnectionPoint *connect(std::int32_t inputIndex, const DroskSmartPtr<ImaTransform> &source,
+                                    std::int32_t outputIndex);
+
+  // Runs the set-up once; a failure becomes the status (125).
+  void ensureSetUp();
+  void clearStatus();
+  void setStatus(const DroskError &error);
+  bool isStatusGood();
+  // The status error, or "There is no status message" (100).
+  DroskError &getStatusError(DroskError &out);
+  bool isSetUp() const { return setUp; }
+  // The handler every attribute registration of a transform calls.
+  void notifyChanged(const DroskSmartPtr<ImaAttribute> &attribute);
+
+  // ImaError 3 "Transform class ... does not have an attribute named ...".
+  [[noreturn]] void throwNoSuchAttribute(const std::string &name, const std::type_info &requested) const;
+
+  ImaTransform *getRenderClone() const { return renderClone; }
+
+  // Calls threadStarting on every transform of start's graph.
+  static void callThreadStarting(ImaTransform *start, std::uint32_t threadId, bool worker, ThreadList &list);
+  // Calls threadFinished on every transform of the list, in order.
+  static void callThreadFinished(std::uint32_t threadId, bool worker, ThreadList &list);
+  static void notifyThreadStart(ImaTransform *start, std::uint32_t threadId, bool worker, ThreadList &list) {
+    callThreadStarting(start, threadId, worker, list);
+  }
+  static void notifyThreadEnd(std::uint32_t threadId, bool worker, ThreadList &list) {
+    callThreadFinished(threadId, worker, list);
+  }
+
+  std::int32_t metadataModeOverride;
+  bool metadataModeOverrideSet = false;
+  DroskSmartPtr<VDroskRefCount<DroskMutex>> auxiliary;
+  // The aggregate this transform is a member of, or null; not counted.
+  ImaTransform *aggregate = nullptr;
+  std::string label;
+
+ protected:
+  bool rendering = false;
+
+ private:
+  std::vector<DroskSmartPtr<ImaInputConnectionPoint>> inputs;
+  std::vector<DroskSmartPtr<ImaOutputConnectionPoint>> outputs;
+  // Not counted: the clone lives through the connections made to it.
+  ImaTransform *renderClone = nullptr;
+  bool statusGood = false;
+  DroskError *statusError = nullptr;
+  bool madeByCopy = false;
+  bool setUp = false;
+};

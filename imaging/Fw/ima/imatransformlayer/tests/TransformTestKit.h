@@ -1,0 +1,88 @@
+// Small transforms and helpers shared by the transform layer's suites.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "DroskSmartPtr.h"
+#include "ImaError.h"
+#include "ImaSimpleInputCP.h"
+#include "ImaSimpleOutputCP.h"
+#include "ImaTransform.h"
+
+namespace transform_test_kit {
+
+// The text an error carries after its header line.
+inline std::string errorText(const DroskError &error) {
+  const std::string message = error.getMessage();
+  return message.substr(message.find('\n') + 1);
+}
+
+// A transform whose set-up does what the test asks, counting its calls, and
+// whose typed int outputs compute `produced`.
+class Probe : public ImaTransform {
+ public:
+  enum class Setup { Good, Bad, Throw, ThrowOther, Silent };
+
+  Probe() = default;
+  Probe(const Probe &other) : DroskRefCount<DroskMutex>(), ImaTransform(other), setup(other.setup), produced(other.produced) {
+    requireCopyConstructed();
+  }
+  DroskSmartPtr<ImaTransform> clone() const override { return DroskSmartPtr<ImaTransform>(new Probe(*this)); }
+
+  void setupTransform() override {
+    ++setups;
+    switch (setup) {
+      case Setup::Good:
+        clearStatus();
+        break;
+      case Setup::Bad:
+        setStatus(ImaError(7, "probe is bad", "Probe", 1));
+        break;
+      case Setup::Throw:
+        throw ImaError(9, "probe threw", "Probe", 2);
+      case Setup::ThrowOther:
+        throw 5;
+      case Setup::Silent:
+        break;
+    }
+  }
+  void inputChanged(ImaInputConnectionPoint *input, bool resetSetup) override {
+    if (log != nullptr) log->push_back(label);
+    ImaTransform::inputChanged(input, resetSetup);
+  }
+  void computeData(ImaRenderedItem *item, ImaRenderedItem *) override {
+    ++computes;
+    auto *typed = dynamic_cast<ImaSimpleRenderedItem<int> *>(item);
+    typed->value = produced;
+    typed->setValid(true);
+  }
+
+  ImaSimpleInputCP<int> *addIntInput(const std::string &name) {
+    return static_cast<ImaSimpleInputCP<int> *>(
+        addConnectionPoint(DroskSmartPtr<ImaInputConnectionPoint>(new ImaSimpleInputCP<int>(name))));
+  }
+  ImaSimpleOutputCP<int> *addIntOutput(const std::string &name) {
+    return static_cast<ImaSimpleOutputCP<int> *>(
+        addConnectionPoint(DroskSmartPtr<ImaOutputConnectionPoint>(new ImaSimpleOutputCP<int>(name))));
+  }
+  void setRendering(bool on) { rendering = on; }
+
+  Setup setup = Setup::Good;
+  int produced = 0;
+  int setups = 0;
+  int computes = 0;
+  // Where the labels of transforms told of an input change go, in order.
+  std::vector<std::string> *log = nullptr;
+};
+
+// A probe with one int input "in" and one int output "out", labelled.
+inline DroskSmartPtr<Probe> makeProbe(const std::string &label, int inputs = 1, int outputs = 1) {
+  DroskSmartPtr<Probe> probe(new Probe());
+  probe->setLabel(label);
+  for (int i = 0; i < inputs; ++i) probe->addIntInput(i == 0 ? "in" : "in" + std::to_string(i));
+  for (int i = 0; i < outputs; ++i) probe->addIntOutput(i == 0 ? "out" : "out" + std::to_string(i));
+  return probe;
+}
+
+}  // namespace transform_test_kit
