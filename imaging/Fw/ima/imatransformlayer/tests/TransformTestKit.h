@@ -1,6 +1,7 @@
 // Small transforms and helpers shared by the transform layer's suites.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -49,7 +50,13 @@ class Probe : public ImaTransform {
   }
   void inputChanged(ImaInputConnectionPoint *input, bool resetSetup) override {
     if (log != nullptr) log->push_back(label);
+    if (onInputChanged) onInputChanged();
     ImaTransform::inputChanged(input, resetSetup);
+  }
+  // Joins the list, so that the thread's end reaches it.
+  void threadStarting(std::uint32_t, bool, ThreadList &list) override { list.push_back(this); }
+  void threadFinished(std::uint32_t, bool) override {
+    if (log != nullptr) log->push_back("end " + label);
   }
   void computeData(ImaRenderedItem *item, ImaRenderedItem *) override {
     ++computes;
@@ -74,6 +81,7 @@ class Probe : public ImaTransform {
   int computes = 0;
   // Where the labels of transforms told of an input change go, in order.
   std::vector<std::string> *log = nullptr;
+  std::function<void()> onInputChanged;
 };
 
 // A probe with one int input "in" and one int output "out", labelled.
