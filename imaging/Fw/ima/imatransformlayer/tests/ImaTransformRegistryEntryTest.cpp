@@ -1,0 +1,68 @@
+// The transform registry.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+
+#include "ImaTransformRegistryEntry.h"
+#include "TransformTestKit.h"
+
+namespace ima_transform_registry_entry_test {
+
+class NamedEntry : public ImaTransformRegistryEntry {
+ public:
+  NamedEntry(const char *name, const char *shortName) : ImaTransformRegistryEntry(name, shortName), name(name) {}
+  DroskSmartPtr<ImaTransform> create() const override {
+    return DroskSmartPtr<ImaTransform>(new transform_test_kit::Probe());
+  }
+  const char *className() const override { return name; }
+  std::int32_t roleCode() const override { return 2; }
+  std::int32_t categoryCode() const override { return 13; }
+  const char *name;
+};
+
+std::vector<std::string> tableNames() {
+  std::vector<std::string> names;
+  if (const auto *table = ImaTransformRegistryEntry::table())
+    for (ImaTransformRegistryEntry *entry : *table) names.push_back(entry->className());
+  return names;
+}
+
+TEST(ImaTransformRegistryEntry, EntriesAreKeptInClassNameOrderAndFoundByClassName) {
+  const std::vector<std::string> before = tableNames();
+  {
+    NamedEntry pad("ImaPadOperation", "Pad");
+    NamedEntry crop("ImaCropOperation", "Crop");
+    NamedEntry nop("ImaNopOperation", "Nop");
+    NamedEntry secondNop("ImaNopOperation", "Nop2");
+    std::vector<std::string> ours;
+    for (const std::string &name : tableNames())
+      if (name.rfind("ImaPad", 0) == 0 || name.rfind("ImaCrop", 0) == 0 || name.rfind("ImaNop", 0) == 0)
+        ours.push_back(name);
+    EXPECT_EQ(ours, (std::vector<std::string>{"ImaCropOperation", "ImaNopOperation", "ImaNopOperation",
+                                              "ImaPadOperation"}));
+    EXPECT_EQ(findTransformRegistryEntry("ImaPadOperation"), &pad);
+    EXPECT_STREQ(findTransformRegistryEntry("ImaPadOperation")->getShortName(), "Pad");
+    EXPECT_EQ(findTransformRegistryEntry("ImaNopOperation"), &nop) << "the first of equal names";
+    EXPECT_EQ(findTransformRegistryEntry("Pad"), nullptr);
+    EXPECT_EQ(findTransformRegistryEntry(nullptr), nullptr);
+    DroskSmartPtr<ImaTransform> made = pad.create();
+    EXPECT_FALSE(made.isNull());
+  }
+  EXPECT_EQ(tableNames(), before);
+  EXPECT_EQ(findTransformRegistryEntry("ImaPadOperation"), nullptr);
+}
+
+TEST(ImaTransformRegistryEntry, TheLastEntryTakesTheTableWithIt) {
+  if (ImaTransformRegistryEntry::table() != nullptr) GTEST_SKIP() << "the library registers transforms of its own";
+  {
+    NamedEntry only("ImaOnlyOperation", "Only");
+    EXPECT_NE(ImaTransformRegistryEntry::table(), nullptr);
+  }
+  EXPECT_EQ(ImaTransformRegistryEntry::table(), nullptr);
+  NamedEntry again("ImaAgainOperation", "Again");
+  ASSERT_NE(ImaTransformRegistryEntry::table(), nullptr);
+  EXPECT_EQ(ImaTransformRegistryEntry::table()->size(), 1u);
+}
+
+}  // namespace ima_transform_registry_entry_test
