@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <type_traits>
 
 #include "DroskPlatform.h"
 #include "ImaCoreMisc.h"
@@ -43,8 +44,8 @@ std::int32_t indexOfName(const List &list, const std::string &name) {
 
 // "... of transform <label>(<class>)" or "... which does not belong to a
 // transform", as the not-on-the-list messages describe a foreign point.
-std::string foreignOwner(const ImaConnectionPoint &cp, const char *ownedForm, const char *orphanForm) {
-  return cp.owner == nullptr ? std::string(orphanForm) : ownedForm + named(*cp.owner);
+std::string foreignOwner(const ImaConnectionPoint &cp, const std::string &ownedForm, const std::string &orphanForm) {
+  return cp.owner == nullptr ? orphanForm : ownedForm + named(*cp.owner);
 }
 
 }  // namespace ima_transform
@@ -195,95 +196,74 @@ std::int32_t ImaTransform::findOutputIndex(const ImaOutputConnectionPoint *cp) c
                  kFile, __LINE__);
 }
 
-ImaInputConnectionPoint *ImaTransform::addConnectionPoint(const DroskSmartPtr<ImaInputConnectionPoint> &cp) {
+// The two lists take points by the same rules; they differ in the kind's
+// word, the codes of two refusals and the role the point gets.
+template <class Point>
+Point *ImaTransform::addPoint(std::vector<DroskSmartPtr<Point>> &list, const DroskSmartPtr<Point> &cp) {
   using namespace ima_transform;
+  constexpr bool input = std::is_same_v<Point, ImaInputConnectionPoint>;
+  const std::string kind = input ? "input" : "output";
   if (cp.isNull()) throw ImaError(4, "NULL connection point pointer passed to transform " + label, kFile, __LINE__);
   if (isRendering())
-    throw ImaError(110,
-                   "Cannot add an input connection point to transform " + named(*this) +
+    throw ImaError(input ? 110 : 109,
+                   "Cannot add an " + kind + " connection point to transform " + named(*this) +
                        " because it is rendering (call of addConnectionPoint with CP named " + cp->name + ")",
                    kFile, __LINE__);
   if (cp->owner != nullptr)
-    throw ImaError(111,
-                   "Cannot add an input connection point (via ImaTransform::addConnectionPoint) to transform " +
+    throw ImaError(input ? 111 : 112,
+                   "Cannot add an " + kind + " connection point (via ImaTransform::addConnectionPoint) to transform " +
                        named(*this) + " because the connection point (named " + cp->name +
                        ") already belongs to transform " + named(*cp->owner),
                    kFile, __LINE__);
-  if (hasInputNamed(cp->name))
+  if (indexOfName(list, cp->name) >= 0)
     throw ImaError(52,
-                   "Cannot add input connection point named " + cp->name + " to transform " + label +
+                   "Cannot add " + kind + " connection point named " + cp->name + " to transform " + label +
                        " -- connection point name is already in use by this transform",
                    kFile, __LINE__);
-  inputs.push_back(cp);
+  list.push_back(cp);
   cp->owner = this;
-  cp->isInput = true;
+  cp->isInput = input;
   return cp.get();
+}
+
+ImaInputConnectionPoint *ImaTransform::addConnectionPoint(const DroskSmartPtr<ImaInputConnectionPoint> &cp) {
+  return addPoint(inputs, cp);
 }
 
 ImaOutputConnectionPoint *ImaTransform::addConnectionPoint(const DroskSmartPtr<ImaOutputConnectionPoint> &cp) {
-  using namespace ima_transform;
-  if (cp.isNull()) throw ImaError(4, "NULL connection point pointer passed to transform " + label, kFile, __LINE__);
-  if (isRendering())
-    throw ImaError(109,
-                   "Cannot add an output connection point to transform " + named(*this) +
-                       " because it is rendering (call of addConnectionPoint with CP named " + cp->name + ")",
-                   kFile, __LINE__);
-  if (cp->owner != nullptr)
-    throw ImaError(112,
-                   "Cannot add an output connection point (via ImaTransform::addConnectionPoint) to transform " +
-                       named(*this) + " because the connection point (named " + cp->name +
-                       ") already belongs to transform " + named(*cp->owner),
-                   kFile, __LINE__);
-  if (hasOutputNamed(cp->name))
-    throw ImaError(52,
-                   "Cannot add output connection point named " + cp->name + " to transform " + label +
-                       " -- connection point name is already in use by this transform",
-                   kFile, __LINE__);
-  outputs.push_back(cp);
-  cp->owner = this;
-  cp->isInput = false;
-  return cp.get();
+  return addPoint(outputs, cp);
 }
 
-void ImaTransform::removeInputConnectionPoint(ImaInputConnectionPoint *cp) {
+template <class Point>
+void ImaTransform::removePoint(std::vector<DroskSmartPtr<Point>> &list, Point *cp) {
   using namespace ima_transform;
-  const std::int32_t index = cp == nullptr ? -1 : indexOf(inputs, cp);
-  if (index >= 0) return removeInputConnectionPoint(index);
-  const std::string start = "In a call of ImaTransform::removeInputConnectionPoint for transform " + named(*this) +
-                            " the input connection point ";
-  if (cp == nullptr) throw ImaError(113, start + "is NULL", kFile, __LINE__);
-  throw ImaError(113,
-                 start + "(named " + cp->name + ") is not on the transforms input CP list; " +
-                     foreignOwner(*cp, "the input CP claims to belong to transform ",
-                                  "the input CP has no owning transform"),
-                 kFile, __LINE__);
-}
-
-void ImaTransform::removeInputConnectionPoint(std::int32_t index) {
-  DroskSmartPtr<ImaInputConnectionPoint> removed = inputs[index];
-  if (removed->refCount() > 2) drosk_platform::writeStandardOutputLine("Input connection point being removed will be dangling");
-  inputs.erase(inputs.begin() + index);
-  removed->owner = nullptr;
-}
-
-void ImaTransform::removeOutputConnectionPoint(ImaOutputConnectionPoint *cp) {
-  using namespace ima_transform;
-  const std::int32_t index = cp == nullptr ? -1 : indexOf(outputs, cp);
+  constexpr bool input = std::is_same_v<Point, ImaInputConnectionPoint>;
+  const std::string kind = input ? "input" : "output";
+  const std::int32_t index = cp == nullptr ? -1 : indexOf(list, cp);
   if (index < 0) {
-    const std::string start = "In a call of ImaTransform::removeOutputConnectionPoint for transform " +
-                              named(*this) + " the output connection point ";
-    if (cp == nullptr) throw ImaError(115, start + "is NULL", kFile, __LINE__);
-    throw ImaError(115,
-                   start + "(named " + cp->name + ") is not on the transforms output CP list; " +
-                       foreignOwner(*cp, "the output CP claims to belong to transform ",
-                                    "the output CP has no owning transform"),
+    const std::string start = std::string("In a call of ImaTransform::remove") + (input ? "Input" : "Output") +
+                              "ConnectionPoint for transform " + named(*this) + " the " + kind + " connection point ";
+    if (cp == nullptr) throw ImaError(input ? 113 : 115, start + "is NULL", kFile, __LINE__);
+    throw ImaError(input ? 113 : 115,
+                   start + "(named " + cp->name + ") is not on the transforms " + kind + " CP list; " +
+                       foreignOwner(*cp, "the " + kind + " CP claims to belong to transform ",
+                                    "the " + kind + " CP has no owning transform"),
                    kFile, __LINE__);
   }
-  DroskSmartPtr<ImaOutputConnectionPoint> removed = outputs[index];
-  if (removed->refCount() > 2) drosk_platform::writeStandardOutputLine("Output connection point being removed will be dangling");
-  outputs.erase(outputs.begin() + index);
+  DroskSmartPtr<Point> removed = list[index];
+  // The list's reference and this one: anything more is somebody else's.
+  if (removed->refCount() > 2)
+    drosk_platform::writeStandardOutputLine((input ? "Input" : "Output") +
+                                            std::string(" connection point being removed will be dangling"));
+  list.erase(list.begin() + index);
   removed->owner = nullptr;
 }
+
+void ImaTransform::removeInputConnectionPoint(ImaInputConnectionPoint *cp) { removePoint(inputs, cp); }
+
+void ImaTransform::removeInputConnectionPoint(std::int32_t index) { removePoint(inputs, inputs[index].get()); }
+
+void ImaTransform::removeOutputConnectionPoint(ImaOutputConnectionPoint *cp) { removePoint(outputs, cp); }
 
 ImaOutputConnectionPoint *ImaTransform::connect(std::int32_t inputIndex, const DroskSmartPtr<ImaTransform> &source,
                                                 std::int32_t outputIndex) {

@@ -146,6 +146,11 @@ class ImaTransform : public ImaAttributeBased, public virtual DroskRefCount<Dros
   bool rendering = false;
 
  private:
+  template <class Point>
+  Point *addPoint(std::vector<DroskSmartPtr<Point>> &list, const DroskSmartPtr<Point> &cp);
+  template <class Point>
+  void removePoint(std::vector<DroskSmartPtr<Point>> &list, Point *cp);
+
   std::vector<DroskSmartPtr<ImaInputConnectionPoint>> inputs;
   std::vector<DroskSmartPtr<ImaOutputConnectionPoint>> outputs;
   // Not counted: the clone lives through the connections made to it.

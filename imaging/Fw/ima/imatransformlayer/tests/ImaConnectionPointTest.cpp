@@ -95,7 +95,7 @@ TEST(ImaInputConnectionPoint, EveryRefusalOfConnectLeavesTheGraphAndSendsNoNotic
        },
        4, [](Wiring &) { return std::string("Output connection point named \"lone\" has no owner transform"); }},
       {"same owner", nothing, [](Wiring &w) { w.bIn()->connect(w.b->getOutputCP(0)); }, 68,
-       [](Wiring &w) {
+       [](Wiring &) {
          return std::string(
                     "An attempt is being made to connect two connection points which are owned by the same transform.  "
                     "This is only legal when creating a \"NULL\" alias across the inside of an aggregate, in which "
