@@ -2,6 +2,9 @@
 // notices, status questions, caching requests and aliases.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <sstream>
+
 #include "ImaSimpleAliasCP.h"
 #include "ImaStreamData.h"
 #include "TransformTestKit.h"
@@ -513,3 +516,43 @@ TEST(ImaAliasCP, AnOutputAliasSetsItsAggregateUpFirst) {
 }
 
 }  // namespace ima_connection_point_test
+
+namespace ima_connection_point_print_test {
+
+using transform_test_kit::makeProbe;
+using transform_test_kit::Probe;
+
+std::string hex(const void *address) {
+  char text[32];
+  std::snprintf(text, sizeof text, "0x%08llx", static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(address)));
+  return text;
+}
+
+TEST(ImaConnectionPoint, PrintShowsRoleConnectionsAndStreamData) {
+  DroskSmartPtr<Probe> s = makeProbe("S", 0, 1);
+  DroskSmartPtr<Probe> p = makeProbe("p");
+  DroskSmartPtr<Probe> q = makeProbe("q");
+  ImaOutputConnectionPoint *out = s->getOutputCP(0);
+  p->getInputCP(0)->connect(out);
+  q->getInputCP(0)->connect(out);
+  ImaStreamData *data = out->streamData;
+  const std::string pad = ">    ";
+  const std::string dataPad = pad + "     ";
+  const std::string dataText = "\n" + dataPad + "addr:        " + hex(data) + "\n" + dataPad + "type:        " +
+                               typeid(*data).name() + "\n" + dataPad + "owner:       " + hex(out) + "\n" + dataPad +
+                               "status:      0\n" + dataPad + "out-of-date: 1\n" + dataPad + "caching:     1";
+  std::ostringstream text;
+  out->print(text, ">");
+  EXPECT_EQ(text.str(), "out [addr:" + hex(static_cast<ImaConnectionPoint *>(out)) + " type:" + out->className() +
+                            " owner:S role:output-cp]\n" + pad + "downstream connections: " +
+                            hex(static_cast<ImaConnectionPoint *>(p->getInputCP(0))) + "(in on p)\n" + pad +
+                            std::string(24, ' ') + hex(static_cast<ImaConnectionPoint *>(q->getInputCP(0))) +
+                            "(in on q)\n" + pad + "stream data: " + dataText);
+  DroskSmartPtr<ImaSimpleInputCP<int>> lone(new ImaSimpleInputCP<int>("x"));
+  std::ostringstream loneText;
+  lone->print(loneText, nullptr);
+  EXPECT_EQ(loneText.str(), "x [addr:" + hex(static_cast<ImaConnectionPoint *>(lone.get())) + " type:" +
+                                lone->className() + " owner:NULL role:unknown]\n  upstream connection: NULL\n  stream data: NULL");
+}
+
+}  // namespace ima_connection_point_print_test
