@@ -5,12 +5,13 @@
 #include <vector>
 
 #include "ImaRaised.h"
+#include "ImaSpaceEntries.h"
 #include "ImaXyCoordSpace.h"
 
 namespace ima_xy_coord_space_selection_test {
 
 using Space = DroskSmartPtr<ImaXyCoordSpace>;
-using Pairs = std::vector<std::pair<std::uint32_t, std::uint32_t>>;
+using Pairs = ImaPixelPairs;
 
 // A 4 x 2 inch space with the entries given by pixel counts (0: arbitrary).
 Space spaceWith(const Pairs &entries) {
@@ -131,19 +132,16 @@ TEST(ImaXyCoordSpaceSelection, Compatibility) {
 
 TEST(ImaXyCoordSpaceSelection, ScaleSelection) {
   Space space = spaceWith({{400, 200}});
-  const auto selectedPixels = [&] {
-    return std::make_pair(space->getSelectedResolution().x.samples, space->getSelectedResolution().y.samples);
-  };
   space->selectDefaultResolution();
   space->scaleResolutions(2, 0.5);
-  EXPECT_EQ(selectedPixels(), std::make_pair(800u, 100u));
+  EXPECT_EQ(imaSelectedOf(*space), std::make_pair(800u, 100u));
   EXPECT_DOUBLE_EQ(space->getSelectedResolution().x.dotsPerUnit, 200);
   space->scaleSelection(1, 1, false);
-  EXPECT_EQ(selectedPixels(), std::make_pair(800u, 100u));
+  EXPECT_EQ(imaSelectedOf(*space), std::make_pair(800u, 100u));
   const ImaRaised lost = imaRaisedBy([&] { space->scaleSelection(3, 3, true); });
   EXPECT_EQ(lost.code, 402u);
   EXPECT_EQ(lost.text, "Could not reselect resolution after scaling coordinate space resolution information");
-  EXPECT_EQ(selectedPixels(), std::make_pair(800u, 100u));
+  EXPECT_EQ(imaSelectedOf(*space), std::make_pair(800u, 100u));
   // An entry change that no longer serves the selection drops it.
   space->replaceResolution(0, 30, 30);
   EXPECT_FALSE(space->hasSelectedResolution());

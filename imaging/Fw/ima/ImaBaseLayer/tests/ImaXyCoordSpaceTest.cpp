@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ImaRaised.h"
+#include "ImaSpaceEntries.h"
 #include "ImaXyCoordSpace.h"
 
 namespace ima_xy_coord_space_test {
@@ -13,21 +14,7 @@ namespace ima_xy_coord_space_test {
 ImaValue px(double v) { return ImaValue(v, IMA_UNIT_PIXEL); }
 ImaValue in(double v) { return ImaValue(v, IMA_UNIT_INCH); }
 using Space = DroskSmartPtr<ImaXyCoordSpace>;
-using Pairs = std::vector<std::pair<std::uint32_t, std::uint32_t>>;
-
-Pairs entriesOf(const ImaXyCoordSpace &space) {
-  Pairs pairs;
-  for (std::uint32_t i = 0; i < space.numResolutions(); ++i) {
-    std::uint32_t w = 0, h = 0;
-    space.getResolutionPixels(i, w, h);
-    pairs.emplace_back(w, h);
-  }
-  return pairs;
-}
-
-std::pair<std::uint32_t, std::uint32_t> selectedOf(const ImaXyCoordSpace &space) {
-  return {space.getSelectedResolution().x.samples, space.getSelectedResolution().y.samples};
-}
+using Pairs = ImaPixelPairs;
 
 // A 2 x 1 inch space with the entries given by pixel counts.
 Space inchSpace(const Pairs &entries) {
@@ -39,26 +26,26 @@ Space inchSpace(const Pairs &entries) {
 
 TEST(ImaXyCoordSpace, PixelSpace) {
   Space space(new ImaXyCoordSpace(640u, 480u));
-  EXPECT_EQ(entriesOf(*space), (Pairs{{640, 480}}));
+  EXPECT_EQ(imaEntriesOf(*space), (Pairs{{640, 480}}));
   EXPECT_TRUE(space->hasSelectedResolution());
   EXPECT_EQ(space->getSelectedResolution().x.dotsPerUnit, 1.0);
-  EXPECT_EQ(selectedOf(*space), std::make_pair(640u, 480u));
+  EXPECT_EQ(imaSelectedOf(*space), std::make_pair(640u, 480u));
   space->removeResolution(0);
   space->clearResolutions();
   space->clearSelectedResolution();
-  EXPECT_EQ(entriesOf(*space), (Pairs{{640, 480}}));
+  EXPECT_EQ(imaEntriesOf(*space), (Pairs{{640, 480}}));
   EXPECT_TRUE(space->hasSelectedResolution());
   space->addResolution(320, 240);
-  EXPECT_EQ(entriesOf(*space), (Pairs{{320, 240}}));
-  EXPECT_EQ(selectedOf(*space), std::make_pair(320u, 240u));
+  EXPECT_EQ(imaEntriesOf(*space), (Pairs{{320, 240}}));
+  EXPECT_EQ(imaSelectedOf(*space), std::make_pair(320u, 240u));
   EXPECT_EQ(space->yDimension().getExtent().getMax().number, 239);
   space->scaleResolutions(2, -1);
-  EXPECT_EQ(entriesOf(*space), (Pairs{{640, 480}}));
+  EXPECT_EQ(imaEntriesOf(*space), (Pairs{{640, 480}}));
 }
 
 TEST(ImaXyCoordSpace, WorldSizeAndUnitConstructors) {
   const ImaXyCoordSpace rounded(px(639.5), px(479.4));
-  EXPECT_EQ(entriesOf(rounded), (Pairs{{640, 479}}));
+  EXPECT_EQ(imaEntriesOf(rounded), (Pairs{{640, 479}}));
   const ImaXyCoordSpace inches(in(2), ImaValue(25.4, IMA_UNIT_MILLIMETER));
   EXPECT_EQ(inches.getUnit(), IMA_UNIT_INCH);
   EXPECT_DOUBLE_EQ(inches.yDimension().getWidth().number, 1);
@@ -68,14 +55,14 @@ TEST(ImaXyCoordSpace, WorldSizeAndUnitConstructors) {
   EXPECT_EQ(normalized.xDimension().getWidth().number, 1);
   EXPECT_EQ(normalized.yDimension().getWidth().number, 0);
   const ImaXyCoordSpace onePixel(IMA_UNIT_PIXEL);
-  EXPECT_EQ(entriesOf(onePixel), (Pairs{{1, 1}}));
+  EXPECT_EQ(imaEntriesOf(onePixel), (Pairs{{1, 1}}));
 
   const ImaXyCoordSpace fromRates(ImaXyCoordSpace::Resolution{ImaResolution(300, IMA_UNIT_INCH, 600),
                                                                ImaResolution(300 / 2.54, IMA_UNIT_CENTIMETER, 300)});
   EXPECT_DOUBLE_EQ(fromRates.xDimension().getWidth().number, 2);
   EXPECT_NEAR(fromRates.yDimension().getWidth().number, 1, 1e-12);
-  EXPECT_EQ(entriesOf(fromRates), (Pairs{{600, 300}}));
-  EXPECT_EQ(selectedOf(fromRates), std::make_pair(600u, 300u));
+  EXPECT_EQ(imaEntriesOf(fromRates), (Pairs{{600, 300}}));
+  EXPECT_EQ(imaSelectedOf(fromRates), std::make_pair(600u, 300u));
 
   struct Case {
     std::function<void()> build;
@@ -118,9 +105,9 @@ TEST(ImaXyCoordSpace, EntriesOfAPhysicalSpace) {
   EXPECT_FALSE(space->hasSelectedResolution());
   space->selectResolutionByPixels(1200, 600);
   space->replaceResolution(0, 300, 150);
-  EXPECT_EQ(selectedOf(*space), std::make_pair(1200u, 600u));
+  EXPECT_EQ(imaSelectedOf(*space), std::make_pair(1200u, 600u));
   space->replaceResolution(1, 100, 0);
-  EXPECT_EQ(entriesOf(*space), (Pairs{{300, 150}, {100, 0}}));
+  EXPECT_EQ(imaEntriesOf(*space), (Pairs{{300, 150}, {100, 0}}));
   EXPECT_FALSE(space->hasSelectedResolution());  // nothing serves the old selection
   EXPECT_EQ(imaRaisedBy([&] { space->removeResolution(2); }).text,
             "resolution index value 2 passed to coord space which has 2 resolution values");
@@ -135,8 +122,8 @@ TEST(ImaXyCoordSpace, EntriesOfAPhysicalSpace) {
 
   space->selectResolutionByPixels(300, 150);
   space->scaleResolutions(2, -1);
-  EXPECT_EQ(entriesOf(*space), (Pairs{{600, 300}, {200, 0}}));
-  EXPECT_EQ(selectedOf(*space), std::make_pair(600u, 300u));
+  EXPECT_EQ(imaEntriesOf(*space), (Pairs{{600, 300}, {200, 0}}));
+  EXPECT_EQ(imaSelectedOf(*space), std::make_pair(600u, 300u));
   space->clearResolutions();
   EXPECT_EQ(space->numResolutions(), 0u);
   EXPECT_FALSE(space->hasSelectedResolution());
@@ -154,8 +141,8 @@ TEST(ImaXyCoordSpace, SetSizeAndOrigin) {
             "attempt to set width of pixel based coordinate space to 0.4(unit id = 1) resulted in an illegal dimension "
             "length of 0");
   pixels->setSize(0, px(0.5), false);
-  EXPECT_EQ(entriesOf(*pixels), (Pairs{{1, 480}}));
-  EXPECT_EQ(selectedOf(*pixels), std::make_pair(1u, 480u));
+  EXPECT_EQ(imaEntriesOf(*pixels), (Pairs{{1, 480}}));
+  EXPECT_EQ(imaSelectedOf(*pixels), std::make_pair(1u, 480u));
   pixels->setOrigin(0, px(7));
   EXPECT_EQ(pixels->xDimension().getOrigin().number, 0);
 
@@ -177,10 +164,10 @@ TEST(ImaXyCoordSpace, SetSizeAndOrigin) {
   keepCounts->selectDefaultResolution();
   keepRates->setSize(0, px(1200), true);  // 1200 pixels at 300 dpi
   EXPECT_DOUBLE_EQ(keepRates->xDimension().getWidth().number, 4);
-  EXPECT_EQ(selectedOf(*keepRates), std::make_pair(1200u, 300u));
+  EXPECT_EQ(imaSelectedOf(*keepRates), std::make_pair(1200u, 300u));
   keepCounts->setSize(1, ImaValue(1, IMA_UNIT_WIDTH_RELATIVE), false);
   EXPECT_DOUBLE_EQ(keepCounts->yDimension().getWidth().number, 2);
-  EXPECT_EQ(selectedOf(*keepCounts), std::make_pair(600u, 300u));
+  EXPECT_EQ(imaSelectedOf(*keepCounts), std::make_pair(600u, 300u));
   EXPECT_DOUBLE_EQ(keepCounts->getSelectedResolution().y.dotsPerUnit, 150);
   EXPECT_EQ(imaRaisedBy([] { ImaXyCoordSpace(IMA_UNIT_WIDTH_RELATIVE).setSize(0, in(1), true); }).text,
             "Cannot change width/height of coordinate space based on relative unit of measure");
@@ -195,10 +182,10 @@ TEST(ImaXyCoordSpace, Scaling) {
   EXPECT_DOUBLE_EQ(space->xDimension().getOrigin().number, -2);
   EXPECT_DOUBLE_EQ(space->xDimension().getWidth().number, 2);
   space->scaleHeight(2, true);
-  EXPECT_EQ(selectedOf(*space), std::make_pair(600u, 600u));
-  EXPECT_EQ(entriesOf(*space), (Pairs{{600, 600}}));
+  EXPECT_EQ(imaSelectedOf(*space), std::make_pair(600u, 600u));
+  EXPECT_EQ(imaEntriesOf(*space), (Pairs{{600, 600}}));
   space->scale(0.5);  // pixel counts kept, rates follow
-  EXPECT_EQ(entriesOf(*space), (Pairs{{600, 600}}));
+  EXPECT_EQ(imaEntriesOf(*space), (Pairs{{600, 600}}));
   EXPECT_DOUBLE_EQ(space->getSelectedResolution().x.dotsPerUnit, 600);
   struct Case {
     std::function<void()> change;
@@ -217,8 +204,8 @@ TEST(ImaXyCoordSpace, Scaling) {
   }
   Space pixels(new ImaXyCoordSpace(640u, 480u));
   pixels->scaleWidthHeight(0.5, false);
-  EXPECT_EQ(entriesOf(*pixels), (Pairs{{320, 240}}));
-  EXPECT_EQ(selectedOf(*pixels), std::make_pair(320u, 240u));
+  EXPECT_EQ(imaEntriesOf(*pixels), (Pairs{{320, 240}}));
+  EXPECT_EQ(imaSelectedOf(*pixels), std::make_pair(320u, 240u));
 }
 
 TEST(ImaXyCoordSpace, FurtherDimensionsAndSwap) {
@@ -242,8 +229,8 @@ TEST(ImaXyCoordSpace, FurtherDimensionsAndSwap) {
   space->swapXy();
   EXPECT_EQ(space->xDimension().getName(), "x");
   EXPECT_DOUBLE_EQ(space->xDimension().getWidth().number, 1);
-  EXPECT_EQ(entriesOf(*space), (Pairs{{300, 600}}));
-  EXPECT_EQ(selectedOf(*space), std::make_pair(300u, 600u));
+  EXPECT_EQ(imaEntriesOf(*space), (Pairs{{300, 600}}));
+  EXPECT_EQ(imaSelectedOf(*space), std::make_pair(300u, 600u));
 }
 
 TEST(ImaXyCoordSpace, ConvertingTheUnit) {
@@ -251,13 +238,13 @@ TEST(ImaXyCoordSpace, ConvertingTheUnit) {
   space->selectDefaultResolution();
   space->convertAll(IMA_UNIT_CENTIMETER);
   EXPECT_DOUBLE_EQ(space->xDimension().getWidth().number, 5.08);
-  EXPECT_EQ(entriesOf(*space), (Pairs{{600, 300}}));
+  EXPECT_EQ(imaEntriesOf(*space), (Pairs{{600, 300}}));
   EXPECT_NEAR(space->getSelectedResolution().x.dotsPerUnit, 300 / 2.54, 1e-9);
   EXPECT_EQ(space->getSelectedResolution().x.unit, IMA_UNIT_CENTIMETER);
   // Only an arbitrary space converts to pixels; a refusal leaves the space.
   EXPECT_EQ(imaRaisedBy([&] { space->convertXyUnit(IMA_UNIT_PIXEL); }).code, 306u);
   EXPECT_EQ(space->getUnit(), IMA_UNIT_CENTIMETER);
-  EXPECT_EQ(entriesOf(*space), (Pairs{{600, 300}}));
+  EXPECT_EQ(imaEntriesOf(*space), (Pairs{{600, 300}}));
 
   Space arbitrary(new ImaXyCoordSpace(ImaValue(4, IMA_UNIT_ARBITRARY), ImaValue(2, IMA_UNIT_ARBITRARY)));
   EXPECT_EQ(imaRaisedBy([&] { arbitrary->convertXyUnit(IMA_UNIT_PIXEL); }).text,
@@ -267,8 +254,8 @@ TEST(ImaXyCoordSpace, ConvertingTheUnit) {
   Space relative(arbitrary->cloneXy());
   arbitrary->convertXyUnit(IMA_UNIT_PIXEL);
   EXPECT_TRUE(arbitrary->isPixelSpace());
-  EXPECT_EQ(entriesOf(*arbitrary), (Pairs{{400, 200}}));
-  EXPECT_EQ(selectedOf(*arbitrary), std::make_pair(400u, 200u));
+  EXPECT_EQ(imaEntriesOf(*arbitrary), (Pairs{{400, 200}}));
+  EXPECT_EQ(imaSelectedOf(*arbitrary), std::make_pair(400u, 200u));
   relative->convertXyUnit(IMA_UNIT_HEIGHT_RELATIVE);
   EXPECT_EQ(relative->numResolutions(), 0u);
   EXPECT_FALSE(relative->hasSelectedResolution());
@@ -281,12 +268,12 @@ TEST(ImaXyCoordSpace, ClonesShareTheListUntilOneChanges) {
   first->selectDefaultResolution();
   ConstDroskSmartPtr<ImaXyCoordSpace> second(first->cloneXy());
   EXPECT_TRUE(second->sharesDimensionsWith(*first));
-  EXPECT_EQ(selectedOf(*second), std::make_pair(600u, 300u));
+  EXPECT_EQ(imaSelectedOf(*second), std::make_pair(600u, 300u));
   first->scaleWidth(2, false);
   first->addResolution(10, 10);
   EXPECT_FALSE(second->sharesDimensionsWith(*first));
   EXPECT_DOUBLE_EQ(second->xDimension().getWidth().number, 2);
-  EXPECT_EQ(entriesOf(*second), (Pairs{{600, 300}}));
+  EXPECT_EQ(imaEntriesOf(*second), (Pairs{{600, 300}}));
   EXPECT_DOUBLE_EQ(first->xDimension().getWidth().number, 4);
 }
 
@@ -314,7 +301,7 @@ TEST(ImaXyCoordSpace, IntersectResolutions) {
   for (const Case &c : cases) {
     Space own = inchSpace(c.own), other = inchSpace(c.other);
     own->intersectResolutions(other.get());
-    EXPECT_EQ(entriesOf(*own), c.result);
+    EXPECT_EQ(imaEntriesOf(*own), c.result);
   }
 }
 

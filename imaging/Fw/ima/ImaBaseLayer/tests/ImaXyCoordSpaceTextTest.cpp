@@ -7,13 +7,14 @@
 #include <vector>
 
 #include "ImaRaised.h"
+#include "ImaSpaceEntries.h"
 #include "ImaXyCoordSpace.h"
 
 namespace ima_xy_coord_space_text_test {
 
 using Space = DroskSmartPtr<ImaXyCoordSpace>;
 using ConstSpace = ConstDroskSmartPtr<ImaXyCoordSpace>;
-using Pairs = std::vector<std::pair<std::uint32_t, std::uint32_t>>;
+using Pairs = ImaPixelPairs;
 ImaValue in(double v) { return ImaValue(v, IMA_UNIT_INCH); }
 ImaValue px(double v) { return ImaValue(v, IMA_UNIT_PIXEL); }
 
@@ -21,20 +22,6 @@ std::string textOf(const ImaXyCoordSpace &space) {
   std::ostringstream text;
   space.print(text);
   return text.str();
-}
-
-Pairs entriesOf(const ImaXyCoordSpace &space) {
-  Pairs pairs;
-  for (std::uint32_t i = 0; i < space.numResolutions(); ++i) {
-    std::uint32_t w = 0, h = 0;
-    space.getResolutionPixels(i, w, h);
-    pairs.emplace_back(w, h);
-  }
-  return pairs;
-}
-
-std::pair<std::uint32_t, std::uint32_t> selectedOf(const ImaXyCoordSpace &space) {
-  return {space.getSelectedResolution().x.samples, space.getSelectedResolution().y.samples};
 }
 
 // 2 x 1 inches with entries (600, 300) and (1200, 600), the first selected.
@@ -101,8 +88,8 @@ TEST(ImaXyCoordSpaceText, RoundTrips) {
     ImaXyCoordSpace::readCoordSpace(text, *back);
     EXPECT_FALSE(text.fail()) << text.str();
     EXPECT_EQ(textOf(*back), text.str());
-    EXPECT_EQ(entriesOf(*back), entriesOf(*space)) << text.str();
-    EXPECT_EQ(selectedOf(*back), selectedOf(*space)) << text.str();
+    EXPECT_EQ(imaEntriesOf(*back), imaEntriesOf(*space)) << text.str();
+    EXPECT_EQ(imaSelectedOf(*back), imaSelectedOf(*space)) << text.str();
     EXPECT_EQ(back->getUnit(), space->getUnit());
     EXPECT_NEAR(back->yDimension().getWidth().number, space->yDimension().getWidth().number, 1e-5);
     EXPECT_EQ(back->xDimension().getOrigin().number, 0);
@@ -133,7 +120,7 @@ TEST(ImaXyCoordSpaceText, RefusedTextLeavesTheSpace) {
     EXPECT_EQ(raised.code, c.code) << c.text;
     if (c.message != nullptr) EXPECT_EQ(raised.text, c.message);
     EXPECT_EQ(text.bad(), c.bad) << c.text;
-    EXPECT_EQ(entriesOf(*space), (Pairs{{7, 5}})) << c.text;
+    EXPECT_EQ(imaEntriesOf(*space), (Pairs{{7, 5}})) << c.text;
   }
   // The height is absent in the width-relative unit.
   std::istringstream relative("ImaXyCoordSpace[w=1 width relative unit, h=0 width relative units, ]");
@@ -161,37 +148,37 @@ TEST(ImaXyCoordSpaceDerived, KeepingPixelsOrRates) {
   EXPECT_EQ(different.text,
             "It is illegal to create a new IMA_UNIT_PIXEL coordinate space from an old IMA_UNIT_PIXEL coord space that "
             "has a different number of pixels: (320,240) vs. (640,480)");
-  EXPECT_EQ(entriesOf(*pixels->newSpaceKeepingPixels(px(640), px(480))), (Pairs{{640, 480}}));
+  EXPECT_EQ(imaEntriesOf(*pixels->newSpaceKeepingPixels(px(640), px(480))), (Pairs{{640, 480}}));
   const ConstSpace plain = pixels->newSpaceKeepingDpu(px(320), px(240));
-  EXPECT_EQ(entriesOf(*plain), (Pairs{{320, 240}}));
-  EXPECT_EQ(selectedOf(*plain), std::make_pair(320u, 240u));
+  EXPECT_EQ(imaEntriesOf(*plain), (Pairs{{320, 240}}));
+  EXPECT_EQ(imaSelectedOf(*plain), std::make_pair(320u, 240u));
 
   const Space inches = twoEntries();
   const ConstSpace counts = inches->newSpaceWithSize(in(4), in(3), false);
-  EXPECT_EQ(entriesOf(*counts), (Pairs{{600, 300}, {1200, 600}}));
+  EXPECT_EQ(imaEntriesOf(*counts), (Pairs{{600, 300}, {1200, 600}}));
   EXPECT_DOUBLE_EQ(counts->getResolution(0).x.dotsPerUnit, 150);
   EXPECT_DOUBLE_EQ(counts->getResolution(0).y.dotsPerUnit, 100);
-  EXPECT_EQ(selectedOf(*counts), std::make_pair(600u, 300u));
+  EXPECT_EQ(imaSelectedOf(*counts), std::make_pair(600u, 300u));
   const ConstSpace rates = inches->newSpaceWithSize(in(4), in(3), true);
-  EXPECT_EQ(entriesOf(*rates), (Pairs{{1200, 900}, {2400, 1800}}));
+  EXPECT_EQ(imaEntriesOf(*rates), (Pairs{{1200, 900}, {2400, 1800}}));
   EXPECT_DOUBLE_EQ(rates->getResolution(0).y.dotsPerUnit, 300);
-  EXPECT_EQ(selectedOf(*rates), std::make_pair(1200u, 900u));
+  EXPECT_EQ(imaSelectedOf(*rates), std::make_pair(1200u, 900u));
   // 300 dots per inch gives no sample over a thousandth of an inch; 600 does.
   const ConstSpace tiny = inches->newSpaceWithSize(in(0.001), in(0.001), true);
-  EXPECT_EQ(entriesOf(*tiny), (Pairs{{1, 1}}));
+  EXPECT_EQ(imaEntriesOf(*tiny), (Pairs{{1, 1}}));
   EXPECT_FALSE(tiny->hasSelectedResolution());
   // The space called on never changes.
-  EXPECT_EQ(entriesOf(*inches), (Pairs{{600, 300}, {1200, 600}}));
+  EXPECT_EQ(imaEntriesOf(*inches), (Pairs{{600, 300}, {1200, 600}}));
   EXPECT_DOUBLE_EQ(inches->xDimension().getWidth().number, 2);
 
   const ConstSpace fromPixels = inches->newSpaceWithSize(px(640), in(1), false);
-  EXPECT_EQ(entriesOf(*fromPixels), (Pairs{{640, 300}}));
-  EXPECT_EQ(selectedOf(*fromPixels), std::make_pair(640u, 300u));
+  EXPECT_EQ(imaEntriesOf(*fromPixels), (Pairs{{640, 300}}));
+  EXPECT_EQ(imaSelectedOf(*fromPixels), std::make_pair(640u, 300u));
   const ConstSpace pixelsToInches = pixels->newSpaceWithSize(in(2), in(1), false);
-  EXPECT_EQ(entriesOf(*pixelsToInches), (Pairs{{640, 480}}));
+  EXPECT_EQ(imaEntriesOf(*pixelsToInches), (Pairs{{640, 480}}));
   EXPECT_DOUBLE_EQ(pixelsToInches->getSelectedResolution().y.dotsPerUnit, 480);
   const ConstSpace oneDotPerInch = pixels->newSpaceWithSize(in(2), in(3), true);
-  EXPECT_EQ(entriesOf(*oneDotPerInch), (Pairs{{2, 3}}));
+  EXPECT_EQ(imaEntriesOf(*oneDotPerInch), (Pairs{{2, 3}}));
   const ConstSpace relative = pixels->newSpaceWithSize(ImaValue(5, IMA_UNIT_NORMALIZED), px(1), false);
   EXPECT_EQ(relative->getUnit(), IMA_UNIT_NORMALIZED);
   EXPECT_EQ(relative->numResolutions(), 0u);
@@ -209,8 +196,8 @@ TEST(ImaXyCoordSpaceDerived, WithoutResolutions) {
   EXPECT_EQ(resized->numResolutions(), 0u);
   EXPECT_DOUBLE_EQ(resized->xDimension().getWidth().number, 3);
   const Space pixels(new ImaXyCoordSpace(640u, 480u));
-  EXPECT_EQ(entriesOf(*pixels->copyWithoutResolutions()), (Pairs{{640, 480}}));
-  EXPECT_EQ(entriesOf(*pixels->newSpaceWithoutResolutions(px(10), px(20))), (Pairs{{10, 20}}));
+  EXPECT_EQ(imaEntriesOf(*pixels->copyWithoutResolutions()), (Pairs{{640, 480}}));
+  EXPECT_EQ(imaEntriesOf(*pixels->newSpaceWithoutResolutions(px(10), px(20))), (Pairs{{10, 20}}));
 }
 
 }  // namespace ima_xy_coord_space_text_test
