@@ -22,6 +22,13 @@ bool ownRelative(std::uint32_t axis, std::int32_t unit) {
 
 std::int32_t otherRelative(std::uint32_t axis) { return axis == 0 ? IMA_UNIT_HEIGHT_RELATIVE : IMA_UNIT_WIDTH_RELATIVE; }
 
+// Whether a space in `spaceUnit` measures the axis's own length (`own`) or
+// the other axis's: a space in a relative unit of one axis does not measure
+// the other's.
+bool measures(std::uint32_t axis, bool own, std::int32_t spaceUnit) {
+  return own ? spaceUnit != otherRelative(axis) : !ownRelative(axis, spaceUnit);
+}
+
 [[noreturn]] void wrongRelative(const std::string &what, std::int32_t target, std::int32_t spaceUnit,
                                 std::int32_t line) {
   throw ImaError(306,
@@ -40,6 +47,7 @@ struct Axis {
 }  // namespace ima_xy_coord_space_conversion
 
 using ima_xy_coord_space_conversion::direction;
+using ima_xy_coord_space_conversion::measures;
 using ima_xy_coord_space_conversion::otherRelative;
 using ima_xy_coord_space_conversion::ownRelative;
 
@@ -102,19 +110,17 @@ ImaValue ImaXyCoordSpace::convertSpan(std::uint32_t axis, const ImaValue &span, 
     const double pixels = axisRate(axis, "span to pixels").rate * inSpaceUnit();
     return ImaValue(floorPixels ? std::floor(pixels) : pixels, target);
   }
-  if (ownRelative(axis, target)) {
-    if (spaceUnit == otherRelative(axis)) ima_xy_coord_space_conversion::wrongRelative(what, target, spaceUnit, __LINE__);
-    if (from == IMA_UNIT_PIXEL) return ImaValue(pixelsInSpaceUnit() / L, target);
-    if (ownRelative(axis, from)) return ImaValue(n, target);
-    return ImaValue(inSpaceUnit() / L, target);
-  }
-  if (target == otherRelative(axis)) {
-    // The horizontal message calls this span a position.
-    if (ownRelative(axis, spaceUnit))
-      ima_xy_coord_space_conversion::wrongRelative(axis == 0 ? "horizontal position" : what, target, spaceUnit,
+  if (isRelativeUnit(target)) {
+    // Measured against the axis's own length or the other axis's; the
+    // horizontal message calls a span into the other axis's unit a position.
+    const bool own = ownRelative(axis, target);
+    if (!measures(axis, own, spaceUnit))
+      ima_xy_coord_space_conversion::wrongRelative(own || axis != 0 ? what : "horizontal position", target, spaceUnit,
                                                    __LINE__);
-    if (from == IMA_UNIT_PIXEL) return ImaValue(pixelsInSpaceUnit() / M, target);
-    return ImaValue(inSpaceUnit() / M, target);
+    const double D = own ? L : M;
+    if (from == IMA_UNIT_PIXEL) return ImaValue(pixelsInSpaceUnit() / D, target);
+    if (isRelativeUnit(from) && ownRelative(axis, from) == own) return ImaValue(n, target);
+    return ImaValue(inSpaceUnit() / D, target);
   }
   if (from == IMA_UNIT_PIXEL || isRelativeUnit(from)) {
     const double length = from == IMA_UNIT_PIXEL ? pixelsInSpaceUnit() : inSpaceUnit();
@@ -159,28 +165,19 @@ ImaValueRange ImaXyCoordSpace::convertRange(std::uint32_t axis, const ImaValueRa
       min = (start - O) * rate;
       extent = width * rate;
     }
-  } else if (ownRelative(axis, target)) {
-    if (spaceUnit == otherRelative(axis)) ima_xy_coord_space_conversion::wrongRelative(what, target, spaceUnit, __LINE__);
-    if (ownRelative(axis, from)) {
-      min = a;
-      extent = b;
-    } else if (from == otherRelative(axis)) {
-      min = a * M / L;
-      extent = b * M / L;
+  } else if (isRelativeUnit(target)) {
+    const bool own = ownRelative(axis, target);
+    if (!measures(axis, own, spaceUnit)) ima_xy_coord_space_conversion::wrongRelative(what, target, spaceUnit, __LINE__);
+    const double D = own ? L : M;
+    if (isRelativeUnit(from)) {
+      // Another relative unit of the same axis measures the same length.
+      const double factor = ownRelative(axis, from) == own ? 1 : (own ? M / L : L / M);
+      min = a * factor;
+      extent = b * factor;
     } else {
       from == IMA_UNIT_PIXEL ? fromPixels() : inSpaceUnit();
-      min = (start - O) / L;
-      extent = width / L;
-    }
-  } else if (target == otherRelative(axis)) {
-    if (ownRelative(axis, spaceUnit)) ima_xy_coord_space_conversion::wrongRelative(what, target, spaceUnit, __LINE__);
-    if (ownRelative(axis, from)) {
-      min = a * L / M;
-      extent = b * L / M;
-    } else {
-      from == IMA_UNIT_PIXEL ? fromPixels() : inSpaceUnit();
-      min = (start - O) / M;
-      extent = width / M;
+      min = (start - O) / D;
+      extent = width / D;
     }
   } else if (from == IMA_UNIT_PIXEL || isRelativeUnit(from)) {
     from == IMA_UNIT_PIXEL ? fromPixels() : inSpaceUnit();
