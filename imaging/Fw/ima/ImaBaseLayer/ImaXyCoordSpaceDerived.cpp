@@ -94,7 +94,11 @@ ConstDroskSmartPtr<ImaXyCoordSpace> ImaXyCoordSpace::newSpaceKeepingDpu(const Im
 ConstDroskSmartPtr<ImaXyCoordSpace> ImaXyCoordSpace::newSpaceKeepingPixels(const ImaValue &width,
                                                                            const ImaValue &height) const {
   const ImaValue &oldWidth = xDimension().getWidth(), &oldHeight = yDimension().getWidth();
-  if (isPixelSpace() && width.unit == IMA_UNIT_PIXEL && (oldWidth != width || oldHeight != height)) {
+  // A height in another unit is compared by the pixels it spans here.
+  const auto inPixels = [this](const ImaValue &h) {
+    return h.unit == IMA_UNIT_PIXEL ? h : convertVerticalSpan(h, IMA_UNIT_PIXEL, true);
+  };
+  if (isPixelSpace() && width.unit == IMA_UNIT_PIXEL && (oldWidth != width || oldHeight != inPixels(height))) {
     char text[320];
     std::snprintf(text, sizeof text,
                   "It is illegal to create a new IMA_UNIT_PIXEL coordinate space from an old IMA_UNIT_PIXEL coord "

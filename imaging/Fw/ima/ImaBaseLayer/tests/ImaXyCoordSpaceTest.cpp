@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -220,6 +221,9 @@ TEST(ImaXyCoordSpace, FurtherDimensionsAndSwap) {
             "Cannot override x-dimension of ImaXyCoordSpace by calling setDimension( )");
   EXPECT_EQ(imaRaisedBy([&] { space->setDimension(ImaDimension("y", in(1))); }).text,
             "Cannot override y-dimension of ImaXyCoordSpace by calling setDimension( )");
+  const ImaRaised missing = imaRaisedBy([&] { space->setDimension(ImaDimension("z", in(1))); });
+  EXPECT_EQ(missing.code, 404u);
+  EXPECT_EQ(space->numDimensions(), 3u);
   space->setDimension(2, ImaDimension("t", ImaValue(1, IMA_UNIT_MINUTE)));
   EXPECT_EQ(space->dimension(2).getUnit(), IMA_UNIT_MINUTE);
   space->convertDimension(2, IMA_UNIT_SECOND);
@@ -275,6 +279,28 @@ TEST(ImaXyCoordSpace, ClonesShareTheListUntilOneChanges) {
   EXPECT_DOUBLE_EQ(second->xDimension().getWidth().number, 2);
   EXPECT_EQ(imaEntriesOf(*second), (Pairs{{600, 300}}));
   EXPECT_DOUBLE_EQ(first->xDimension().getWidth().number, 4);
+}
+
+// Render threads read a shared space and change only copies of their own.
+TEST(ImaXyCoordSpace, ThreadsChangeTheirOwnCopies) {
+  Space shared = inchSpace({{600, 300}});
+  shared->selectDefaultResolution();
+  const ConstDroskSmartPtr<ImaXyCoordSpace> published(shared);
+  std::vector<double> widths(4, 0);
+  std::vector<std::thread> threads;
+  for (std::size_t t = 0; t < widths.size(); ++t)
+    threads.emplace_back([&published, &widths, t] {
+      for (int round = 0; round < 200; ++round) {
+        Space own(published->cloneXy());
+        own->scaleWidth(static_cast<double>(t + 2), false);
+        own->addResolution(10, 10);
+        widths[t] = own->xDimension().getWidth().number;
+      }
+    });
+  for (std::thread &thread : threads) thread.join();
+  for (std::size_t t = 0; t < widths.size(); ++t) EXPECT_DOUBLE_EQ(widths[t], 2.0 * static_cast<double>(t + 2));
+  EXPECT_DOUBLE_EQ(published->xDimension().getWidth().number, 2);
+  EXPECT_EQ(imaEntriesOf(*published), (Pairs{{600, 300}}));
 }
 
 TEST(ImaXyCoordSpace, IntersectResolutions) {

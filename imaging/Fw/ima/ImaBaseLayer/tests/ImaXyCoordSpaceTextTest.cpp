@@ -149,6 +149,9 @@ TEST(ImaXyCoordSpaceDerived, KeepingPixelsOrRates) {
             "It is illegal to create a new IMA_UNIT_PIXEL coordinate space from an old IMA_UNIT_PIXEL coord space that "
             "has a different number of pixels: (320,240) vs. (640,480)");
   EXPECT_EQ(imaEntriesOf(*pixels->newSpaceKeepingPixels(px(640), px(480))), (Pairs{{640, 480}}));
+  // A height in another unit counts by the pixels it spans: the whole height.
+  EXPECT_EQ(imaEntriesOf(*pixels->newSpaceKeepingPixels(px(640), ImaValue(1, IMA_UNIT_HEIGHT_RELATIVE))),
+            (Pairs{{640, 480}}));
   const ConstSpace plain = pixels->newSpaceKeepingDpu(px(320), px(240));
   EXPECT_EQ(imaEntriesOf(*plain), (Pairs{{320, 240}}));
   EXPECT_EQ(imaSelectedOf(*plain), std::make_pair(320u, 240u));
