@@ -24,41 +24,82 @@ define_property(GLOBAL PROPERTY KORVEL_SANITIZED_TESTS
   BRIEF_DOCS "Test executables run under the sanitizers"
   FULL_DOCS "Test executables run under the sanitizers")
 
-# korvel_unity_sources(<out-var> <target> <sources...>)
-#   Sets <out-var> to the sources to build <target> from: one generated unit
-#   that includes its C++ sources by paths relative to the build folder, and
-#   the others as they are. CMake's own unity files name the sources by
-#   absolute paths, which differ between clones, so ccache could not serve
-#   another clone's unit; these are the same text in every clone.
-function(korvel_unity_sources out target)
-  set(text "// Generated: the sources of ${target} as one unit.\n")
+# korvel_unity_build(<target> [BATCH <n>])
+#   Compiles the C++ sources of <target> as generated units of <n> sources
+#   each (all of them when no batch is given), which include the sources by
+#   paths relative to the build folder. CMake's own unity files name the
+#   sources by absolute paths, which differ between clones, so the compiler
+#   cache could not serve another clone's units; these are the same text in
+#   every clone. Where Qt's code generator runs, the sources stay in the
+#   target marked as not compiled on their own, so the generator still reads
+#   them and their headers (such a source must then serve no other target of
+#   its folder); elsewhere they leave the target.
+function(korvel_unity_build target)
+  cmake_parse_arguments(U "" "BATCH" "" ${ARGN})
+  get_target_property(sources ${target} SOURCES)
+  get_target_property(automoc ${target} AUTOMOC)
   set(kept)
-  foreach(source IN LISTS ARGN)
+  set(units)
+  set(text)
+  set(count 0)
+  foreach(source IN LISTS sources)
     get_filename_component(path ${source} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
-    if(path MATCHES "\\.(cpp|cc|cxx)$")
-      file(RELATIVE_PATH relative ${CMAKE_CURRENT_BINARY_DIR} ${path})
-      string(APPEND text "#include \"${relative}\"\n")
-    else()
+    if(NOT path MATCHES "\\.(cpp|cc|cxx)$")
+      list(APPEND kept ${source})
+      continue()
+    endif()
+    if(automoc)
+      set_source_files_properties(${source} TARGET_DIRECTORY ${target} PROPERTIES HEADER_FILE_ONLY ON)
       list(APPEND kept ${source})
     endif()
+    file(RELATIVE_PATH relative ${CMAKE_CURRENT_BINARY_DIR} ${path})
+    string(APPEND text "#include \"${relative}\"\n")
+    math(EXPR count "${count} + 1")
+    if(U_BATCH AND count EQUAL U_BATCH)
+      list(APPEND units "${text}")
+      set(text)
+      set(count 0)
+    endif()
   endforeach()
-  set(unity ${CMAKE_CURRENT_BINARY_DIR}/${target}_unity.cpp)
-  file(GENERATE OUTPUT ${unity} CONTENT "${text}")
-  set(${out} ${unity} ${kept} PARENT_SCOPE)
+  if(count GREATER 0)
+    list(APPEND units "${text}")
+  endif()
+  set_property(TARGET ${target} PROPERTY SOURCES ${kept})
+  set(index 0)
+  foreach(unit IN LISTS units)
+    set(file ${CMAKE_CURRENT_BINARY_DIR}/${target}_unity_${index}.cpp)
+    file(GENERATE OUTPUT ${file} CONTENT "// Generated: sources of ${target} compiled as one unit.\n${unit}")
+    target_sources(${target} PRIVATE ${file})
+    math(EXPR index "${index} + 1")
+  endforeach()
+endfunction()
+
+# korvel_path_definitions(<target> <NAME> <path> [<NAME> <path>...])
+#   Defines each NAME for <target> as the C string of <path>, found at run
+#   time from the program's own folder (native/testing/build_path.h). The
+#   compiled text holds only the path relative to that folder, the same in
+#   every clone, so the compiler cache serves a fresh clone; an absolute path
+#   in a definition would make every clone compile the target anew. The
+#   target must build an executable in the current binary folder.
+function(korvel_path_definitions target)
+  set(definitions)
+  set(rest ${ARGN})
+  while(rest)
+    list(POP_FRONT rest name path)
+    file(RELATIVE_PATH relative ${CMAKE_CURRENT_BINARY_DIR} ${path})
+    list(APPEND definitions "${name}=::korvel::testing::pathBesideProgram(\"${relative}\")")
+  endwhile()
+  target_link_libraries(${target} PRIVATE korvel_testing)
+  target_compile_options(${target} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:-includebuild_path.h>)
+  target_compile_definitions(${target} PRIVATE ${definitions})
 endfunction()
 
 function(korvel_add_test name)
   cmake_parse_arguments(T "SANITIZE;PLAIN" "" "SOURCES;LIBS;LABELS;ARGS" ${ARGN})
   # A suite compiles as one unit: its files share the heavy test and Qt
   # headers, which dominate their compile time.
-  if(CMAKE_AUTOMOC)
-    # Qt's code generator must see each source as a source of its own.
-    add_executable(${name} ${T_SOURCES})
-    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 0)
-  else()
-    korvel_unity_sources(sources ${name} ${T_SOURCES})
-    add_executable(${name} ${sources})
-  endif()
+  add_executable(${name} ${T_SOURCES})
+  korvel_unity_build(${name})
   target_link_libraries(${name} PRIVATE ${T_LIBS})
   set(labels ${T_LABELS})
   if(T_SANITIZE)

@@ -25,7 +25,7 @@
       "DroskPtstringSubstr", "DroskPtstringFind", "DroskCountFamilyHold", "DroskCountFamilyRelease",  \
       "DroskCountFamilyClassName", "DroskSimplifyTypeName", "DroskReadableTypeName", "ImaValueConvertNumber",   \
       "ImaValueCompare", "ImaDataTypeMinMax", "ImaSimpleDataOrgLayout", "ImaQuantizeKernel",                  \
-      "ImaPrepareSeparableKernels", "ImaCopyConvert", "KorvelIMAuLayout"
+      "ImaPrepareSeparableKernels", "ImaCopyConvert", "ImaXyCoordSpaceConvertRange", "KorvelIMAuLayout"
 
 extern "C" {
 
@@ -118,5 +118,19 @@ std::uint32_t IMA_CDECL ImaPrepareSeparableKernels(const double *first, std::int
                                                    std::uint32_t flags, std::int32_t *firstTable,
                                                    std::int32_t *secondTable, std::uint64_t *firstPacked,
                                                    std::uint64_t *secondPacked);
+
+// ---- coordinate spaces ----
+
+// A space of in[0] x in[1] inches offering in[2] dots per inch (and half
+// that across x only) selects its largest fixed entry; the range from in[3]
+// inches of width in[4] inches along `axis` (0 x, 1 y) is converted to
+// pixels (the pixels whose centres it covers when `roundPixels` is 1) and,
+// when that gives at least one whole pixel, those pixels back to
+// millimetres. out: pixel minimum, pixel width, 1 when discrete, millimetre
+// minimum, millimetre width (0 and 0 when not converted back). Returns 1, or
+// 0 (nothing written) for an axis above 1, a negative width, or sizes and
+// rate that give no pixel.
+std::uint32_t IMA_CDECL ImaXyCoordSpaceConvertRange(const double *in, std::uint32_t axis, std::uint32_t roundPixels,
+                                                    double *out);
 
 }  // extern "C"

@@ -5,26 +5,10 @@
 #include <string>
 
 #include "ImaError.h"
-#include "ImaErrorText.h"
+#include "ImaRaised.h"
 #include "ImaValue.h"
 
 namespace ima_value_test {
-
-// The code and the message text after the error's header line.
-struct Raised {
-  std::uint32_t code = 0;
-  std::string text;
-};
-
-template <class F>
-Raised raisedBy(F &&f) {
-  try {
-    f();
-  } catch (const ImaError &error) {
-    return {error.getCode(), imaErrorText(error)};
-  }
-  return {};
-}
 
 TEST(ImaUnits, TableHoldsTheFactorsAndTolerances) {
   struct Case {
@@ -74,15 +58,15 @@ TEST(ImaUnits, LookupsRefuseUnknownUnits) {
       {8, 301, "Unit identifier 8 has not been registered"},
   };
   for (const Case &c : cases) {
-    const Raised raised = raisedBy([&] { unitInfo(c.id); });
+    const ImaRaised raised = imaRaisedBy([&] { unitInfo(c.id); });
     EXPECT_EQ(raised.code, c.code) << c.id;
     EXPECT_EQ(raised.text, c.text);
-    EXPECT_EQ(raisedBy([&] { ImaValue(1, c.id); }).code, c.code);
+    EXPECT_EQ(imaRaisedBy([&] { ImaValue(1, c.id); }).code, c.code);
   }
   EXPECT_EQ(unitFromName("Inch").id, 43);
   EXPECT_EQ(unitFromName("INCHES").id, 43);
   EXPECT_EQ(unitFromName("Arc Minutes").id, 12);
-  const Raised raised = raisedBy([] { unitFromName("furlong"); });
+  const ImaRaised raised = imaRaisedBy([] { unitFromName("furlong"); });
   EXPECT_EQ(raised.code, 300u);
   EXPECT_EQ(raised.text, "The name \"furlong\" is not associated with a registered unit of measure");
   for (std::int32_t id : {2, 3, 4}) EXPECT_TRUE(isRelativeUnit(id));
@@ -112,10 +96,10 @@ TEST(ImaValue, ConvertsBetweenUnitsOfOneBase) {
     EXPECT_EQ(moved.unit, c.to);
     EXPECT_DOUBLE_EQ(moved.number, c.expected);
   }
-  const Raised raised = raisedBy([] { ImaValue(ImaValue(2, IMA_UNIT_PIXEL), IMA_UNIT_METER); });
+  const ImaRaised raised = imaRaisedBy([] { ImaValue(ImaValue(2, IMA_UNIT_PIXEL), IMA_UNIT_METER); });
   EXPECT_EQ(raised.code, 306u);
   EXPECT_EQ(raised.text, "Cannot convert from unit pixels (id = 1) to unit meters (id = 5)");
-  EXPECT_EQ(raisedBy([] { ImaValue(1, IMA_UNIT_WIDTH_RELATIVE).convert(ImaValue(1, IMA_UNIT_HEIGHT_RELATIVE)); }).code,
+  EXPECT_EQ(imaRaisedBy([] { ImaValue(1, IMA_UNIT_WIDTH_RELATIVE).convert(ImaValue(1, IMA_UNIT_HEIGHT_RELATIVE)); }).code,
             306u);
 }
 
@@ -161,7 +145,7 @@ TEST(ImaValue, ArithmeticKeepsTheLeftUnit) {
   // A value whose unit field was set to an unregistered unit.
   ImaValue broken(1, IMA_UNIT_METER);
   broken.unit = 9;
-  const Raised raised = raisedBy([&] { broken.isCompatible(ImaValue(1, IMA_UNIT_INCH)); });
+  const ImaRaised raised = imaRaisedBy([&] { broken.isCompatible(ImaValue(1, IMA_UNIT_INCH)); });
   EXPECT_EQ(raised.code, 10u);
   EXPECT_EQ(raised.text.rfind("Unexpected exception in ImaValue::isCompatibleSystem error code = ", 0), 0u)
       << raised.text;
@@ -217,7 +201,7 @@ TEST(ImaValue, ReadsUnitNamesWordByWord) {
   for (const char *text : {"3 Inch", "2 m", "5 sec", "x inches", "4 furlongs", "1 arc", "1 arc degree", "9", "1 mil"}) {
     std::istringstream in(text);
     ImaValue value(8, IMA_UNIT_PIXEL);
-    const Raised raised = raisedBy([&] { in >> value; });
+    const ImaRaised raised = imaRaisedBy([&] { in >> value; });
     EXPECT_EQ(raised.code, 13u) << text;
     EXPECT_EQ(raised.text, "Bad unit for ImaValue") << text;
     EXPECT_TRUE(in.fail()) << text;
