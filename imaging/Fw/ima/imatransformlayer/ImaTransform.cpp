@@ -8,6 +8,8 @@
 #include "ImaCoreMisc.h"
 #include "ImaError.h"
 #include "ImaGraphIterator.h"
+#include "ImaImageOutputCP.h"
+#include "ImaXyCoordSpace.h"
 #include "ImaInputConnectionPoint.h"
 #include "ImaOutputConnectionPoint.h"
 #include "ImaStreamData.h"
@@ -331,6 +333,19 @@ void ImaTransform::invalidate(bool reset) {
   if (reset) resetSetup();
   const std::vector<DroskSmartPtr<ImaOutputConnectionPoint>> current = outputs;
   for (const DroskSmartPtr<ImaOutputConnectionPoint> &output : current) output->changed(reset);
+}
+
+ConstDroskSmartPtr<ImaCoordSpace> ImaTransform::getOutputCoordSpace(std::int32_t index) {
+  ensureSetUp();
+  ImaOutputConnectionPoint *output = getOutputCP(index);
+  auto *image = dynamic_cast<ImaImageOutputCP *>(output);
+  if (image == nullptr)
+    throw ImaError(105,
+                   "Requested the CoordSpace of output connection point with index " + std::to_string(index) +
+                       " of transform " + ima_transform::named(*this) +
+                       " which is not an image connection point; it has type " + output->valueType().name(),
+                   ima_transform::kFile, __LINE__);
+  return ConstDroskSmartPtr<ImaCoordSpace>(image->getCoordSpace());
 }
 
 void ImaTransform::notifyChanged(const DroskSmartPtr<ImaAttribute> &) {

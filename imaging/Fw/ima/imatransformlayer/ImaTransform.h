@@ -18,6 +18,7 @@
 #include "ImaAttributeBased.h"
 #include "VDroskRefCount.h"
 
+class ImaCoordSpace;
 class ImaInputConnectionPoint;
 class ImaOutputConnectionPoint;
 class ImaRenderedItem;
@@ -41,6 +42,8 @@ class ImaTransform : public ImaAttributeBased, public virtual DroskRefCount<Dros
   virtual std::int32_t maxOutputs() const;
   // An input's upstream changed: the change notification.
   virtual void inputChanged(ImaInputConnectionPoint *input, bool resetSetup);
+  // The coordinate space of image output index, after the set-up.
+  virtual ConstDroskSmartPtr<ImaCoordSpace> getOutputCoordSpace(std::int32_t index);
   // The readable name of the most-derived class.
   virtual const char *className() const;
   virtual bool isRendering() const { return rendering; }

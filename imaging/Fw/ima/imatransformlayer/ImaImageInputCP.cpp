@@ -1,0 +1,56 @@
+#include "ImaImageInputCP.h"
+
+#include "ImaAliasCP.h"
+#include "ImaColorSpace.h"
+#include "ImaDataOrg.h"
+#include "ImaImageOutputCP.h"
+#include "ImaImageStreamData.h"
+#include "ImaXyCoordSpace.h"
+
+ImaImageInputCP::ImaImageInputCP(const std::string &name_) : ImaConnectionPoint(name_), ImaInputConnectionPoint(name_) {
+  caching = imageCachingDefault;
+}
+
+ImaImageInputCP *ImaImageInputCP::clone() const { return new ImaImageInputCP(name); }
+
+ImaImageInputCP *ImaImageInputCP::clone(const std::string &newName) const { return new ImaImageInputCP(newName); }
+
+ImaInputConnectionPoint *ImaImageInputCP::createAlias(const std::string &newName) const {
+  return new ImaAliasCP<ImaImageInputCP, ImaImageOutputCP>(newName);
+}
+
+const std::type_info &ImaImageInputCP::valueType() const { return typeid(ImaImageStreamData); }
+
+void ImaImageInputCP::setStreamData(ImaStreamData *data) {
+  ImaInputConnectionPoint::setStreamData(data);
+  imageStreamData = dynamic_cast<ImaImageStreamData *>(data);
+}
+
+ImaImageStreamData *ImaImageInputCP::checkedStreamData(const char *operation) {
+  if (!isStatusGood()) {
+    DroskError status;
+    throw DroskError(getStatusError(status));
+  }
+  if (imageStreamData == nullptr) throwNoStreamData(operation);
+  return imageStreamData;
+}
+
+ConstDroskSmartPtr<ImaXyCoordSpace> ImaImageInputCP::getCoordSpace() {
+  return checkedStreamData("getCoordSpace")->getCoordSpace();
+}
+
+ConstDroskSmartPtr<ImaDataOrg> ImaImageInputCP::getDefaultDataOrg() {
+  return checkedStreamData("getDefaultDataOrg")->getDefaultDataOrg();
+}
+
+ConstDroskSmartPtr<ImaColorSpace> ImaImageInputCP::getColorSpace() {
+  return checkedStreamData("getColorSpace")->getColorSpace();
+}
+
+void ImaImageInputCP::getMaxAvailableResolution(std::int32_t &width, std::int32_t &height) {
+  checkedStreamData("getMaxAvailableResolution")->getMaxAvailableResolution(width, height);
+}
+
+std::int32_t ImaImageInputCP::numBands() { return checkedStreamData("numBands")->numBands(); }
+
+ImaDataType ImaImageInputCP::commonPrecision() { return checkedStreamData("commonPrecision")->commonPrecision(); }

@@ -1,0 +1,43 @@
+// An image input: it sees the image stream data of the output it is
+// connected to and answers questions about that image, or throws the error
+// that explains why it cannot.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "DroskSmartPtr.h"
+#include "ImaDataType.h"
+#include "ImaInputConnectionPoint.h"
+
+class ImaColorSpace;
+class ImaDataOrg;
+class ImaImageStreamData;
+class ImaXyCoordSpace;
+
+class ImaImageInputCP : public ImaInputConnectionPoint {
+ public:
+  static constexpr bool imageCachingDefault = false;
+
+  explicit ImaImageInputCP(const std::string &name);
+
+  ImaImageInputCP *clone() const override;
+  ImaImageInputCP *clone(const std::string &newName) const override;
+  ImaInputConnectionPoint *createAlias(const std::string &newName) const override;
+  const std::type_info &valueType() const override;
+  void setStreamData(ImaStreamData *data) override;
+
+  // Each throws the status error when the input's status is bad, and
+  // ImaError 4 without an image stream data.
+  ConstDroskSmartPtr<ImaXyCoordSpace> getCoordSpace();
+  ConstDroskSmartPtr<ImaDataOrg> getDefaultDataOrg();
+  ConstDroskSmartPtr<ImaColorSpace> getColorSpace();
+  void getMaxAvailableResolution(std::int32_t &width, std::int32_t &height);
+  std::int32_t numBands();
+  ImaDataType commonPrecision();
+
+  ImaImageStreamData *imageStreamData = nullptr;
+
+ private:
+  ImaImageStreamData *checkedStreamData(const char *operation);
+};

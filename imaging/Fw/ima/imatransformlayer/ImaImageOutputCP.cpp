@@ -1,0 +1,85 @@
+#include "ImaImageOutputCP.h"
+
+#include "ImaAliasCP.h"
+#include "ImaColorSpace.h"
+#include "ImaDataOrg.h"
+#include "ImaImageInputCP.h"
+#include "ImaImageStreamData.h"
+#include "ImaXyCoordSpace.h"
+
+ImaImageOutputCP::ImaImageOutputCP(const std::string &name_)
+    : ImaConnectionPoint(name_), ImaOutputConnectionPoint(name_) {
+  imageStreamData = new ImaImageStreamData(this);
+  streamData = imageStreamData;
+  caching = imageCachingDefault;
+  if (caching) imageStreamData->setCaching(true);
+}
+
+ImaImageOutputCP::ImaImageOutputCP(const std::string &name_, ImaAliasFace)
+    : ImaConnectionPoint(name_), ImaOutputConnectionPoint(name_) {
+  caching = imageCachingDefault;
+}
+
+ImaImageOutputCP *ImaImageOutputCP::clone(const std::string &newName) const { return new ImaImageOutputCP(newName); }
+
+ImaOutputConnectionPoint *ImaImageOutputCP::createAlias(const std::string &newName) const {
+  return new ImaAliasCP<ImaImageInputCP, ImaImageOutputCP>(newName);
+}
+
+const std::type_info &ImaImageOutputCP::valueType() const { return typeid(ImaImageStreamData); }
+
+void ImaImageOutputCP::adoptStreamData(ImaStreamData *data) {
+  imageStreamData = dynamic_cast<ImaImageStreamData *>(data);
+}
+
+ImaImageStreamData *ImaImageOutputCP::getImageStreamData(const char *operation) {
+  if (imageStreamData == nullptr) throwNoStreamData(operation);
+  return imageStreamData;
+}
+
+ConstDroskSmartPtr<ImaXyCoordSpace> ImaImageOutputCP::getCoordSpace() {
+  ensureStatusOK("getCoordSpace");
+  return getImageStreamData("getCoordSpace")->getCoordSpace();
+}
+
+ConstDroskSmartPtr<ImaDataOrg> ImaImageOutputCP::getDefaultDataOrg() {
+  ensureStatusOK("getDefaultDataOrg");
+  return getImageStreamData("getDefaultDataOrg")->getDefaultDataOrg();
+}
+
+ConstDroskSmartPtr<ImaColorSpace> ImaImageOutputCP::getColorSpace() {
+  ensureStatusOK("getColorSpace");
+  return getImageStreamData("getColorSpace")->getColorSpace();
+}
+
+std::int32_t ImaImageOutputCP::numBands() {
+  ensureStatusOK("numBands");
+  return getImageStreamData("numBands")->numBands();
+}
+
+ImaDataType ImaImageOutputCP::commonPrecision() {
+  ensureStatusOK("commonPrecision");
+  return getImageStreamData("commonPrecision")->commonPrecision();
+}
+
+void ImaImageOutputCP::getMaxAvailableResolution(std::int32_t &width, std::int32_t &height) {
+  getImageStreamData("getMaxAvailableResolution")->getMaxAvailableResolution(width, height);
+}
+
+void ImaImageOutputCP::setDataOrg(const ConstDroskSmartPtr<ImaDataOrg> &org) {
+  getImageStreamData("setDataOrg")->setDataOrg(org);
+}
+
+void ImaImageOutputCP::setCoordSpace(const ConstDroskSmartPtr<ImaXyCoordSpace> &space) {
+  getImageStreamData("setCoordSpace")->setCoordSpace(space);
+}
+
+void ImaImageOutputCP::setColorSpace(const ConstDroskSmartPtr<ImaColorSpace> &space) {
+  getImageStreamData("setColorSpace")->setColorSpace(space);
+}
+
+void ImaImageOutputCP::setAttributes(bool good, const ConstDroskSmartPtr<ImaXyCoordSpace> &space,
+                                     const ConstDroskSmartPtr<ImaColorSpace> &colors,
+                                     const ConstDroskSmartPtr<ImaDataOrg> &org) {
+  getImageStreamData("setAttributes")->setAttributes(good, space, colors, org);
+}

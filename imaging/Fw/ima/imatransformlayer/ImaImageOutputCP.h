@@ -1,0 +1,50 @@
+// An image output: it makes and owns its image stream data, and hands the
+// questions about its image to it once the producer's status is good.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "DroskSmartPtr.h"
+#include "ImaAliasConnectionPoint.h"
+#include "ImaDataType.h"
+#include "ImaOutputConnectionPoint.h"
+
+class ImaColorSpace;
+class ImaDataOrg;
+class ImaImageStreamData;
+class ImaXyCoordSpace;
+
+class ImaImageOutputCP : public ImaOutputConnectionPoint {
+ public:
+  static constexpr bool imageCachingDefault = false;
+
+  explicit ImaImageOutputCP(const std::string &name);
+
+  ImaImageOutputCP *clone(const std::string &newName) const override;
+  ImaOutputConnectionPoint *createAlias(const std::string &newName) const override;
+  const std::type_info &valueType() const override;
+
+  // The image, after the status check; ImaError 4 without stream data.
+  ConstDroskSmartPtr<ImaXyCoordSpace> getCoordSpace();
+  ConstDroskSmartPtr<ImaDataOrg> getDefaultDataOrg();
+  ConstDroskSmartPtr<ImaColorSpace> getColorSpace();
+  std::int32_t numBands();
+  ImaDataType commonPrecision();
+  void getMaxAvailableResolution(std::int32_t &width, std::int32_t &height);
+  // The description, without the status check.
+  void setDataOrg(const ConstDroskSmartPtr<ImaDataOrg> &org);
+  void setCoordSpace(const ConstDroskSmartPtr<ImaXyCoordSpace> &space);
+  void setColorSpace(const ConstDroskSmartPtr<ImaColorSpace> &space);
+  void setAttributes(bool good, const ConstDroskSmartPtr<ImaXyCoordSpace> &space,
+                     const ConstDroskSmartPtr<ImaColorSpace> &colors, const ConstDroskSmartPtr<ImaDataOrg> &org);
+  ImaImageStreamData *getImageStreamData(const char *operation);
+
+  void adoptStreamData(ImaStreamData *data);
+
+  ImaImageStreamData *imageStreamData = nullptr;
+
+ protected:
+  // The output face of an alias: no stream data of its own.
+  ImaImageOutputCP(const std::string &name, ImaAliasFace);
+};

@@ -1,0 +1,148 @@
+#include "ImaImageStreamData.h"
+
+#include <ostream>
+
+#include "ImaColorSpace.h"
+#include "ImaDataOrg.h"
+#include "ImaError.h"
+#include "ImaImageOutputCP.h"
+#include "ImaSimpleDataOrg.h"
+#include "ImaXyCoordSpace.h"
+
+namespace ima_image_stream_data {
+
+const char *const kFile = "ImaImageStreamData";
+
+// Stores value in field unless it is the very object held already.
+template <class T>
+void replaceWhenDifferent(ConstDroskSmartPtr<T> &field, const ConstDroskSmartPtr<T> &value) {
+  if (field.get() != value.get()) field = value;
+}
+
+}  // namespace ima_image_stream_data
+
+ImaImageStreamData::ImaImageStreamData(ImaImageOutputCP *owner_) : ImaStreamData(owner_) { resetContents(); }
+
+ImaImageStreamData::~ImaImageStreamData() {
+  colorSpace.release();
+  dataOrg.release();
+  coordSpace.release();
+  tileContainer.release();
+}
+
+void ImaImageStreamData::setDataOrg(const ConstDroskSmartPtr<ImaDataOrg> &org) {
+  ima_image_stream_data::replaceWhenDifferent(dataOrg, org);
+  resetContents();
+}
+
+void ImaImageStreamData::setDataType(const ImaDataType &type) {
+  if (dataOrg.isNull())
+    throw ImaError(4, "setDataType needs a data organisation to change", ima_image_stream_data::kFile, __LINE__);
+  setDataOrg(dataOrg->withDataType(type));
+}
+
+void ImaImageStreamData::setLayout(std::int32_t layout) {
+  const auto *simple = dynamic_cast<const ImaSimpleDataOrg *>(dataOrg.get());
+  if (simple == nullptr)
+    throw ImaError(4, "setLayout needs a simple data organisation to change", ima_image_stream_data::kFile, __LINE__);
+  setDataOrg(ConstDroskSmartPtr<ImaDataOrg>(new ImaSimpleDataOrg(simple->width, simple->height, simple->getDataType(),
+                                                                 simple->numBands, static_cast<ImaLayout>(layout))));
+}
+
+void ImaImageStreamData::setCoordSpace(const ConstDroskSmartPtr<ImaXyCoordSpace> &space) {
+  ima_image_stream_data::replaceWhenDifferent(coordSpace, space);
+  resetContents();
+}
+
+void ImaImageStreamData::setColorSpace(std::int32_t bands, const ConstDroskSmartPtr<ImaColorSpace> &space) {
+  ima_image_stream_data::replaceWhenDifferent(colorSpace, space);
+  if (!dataOrg.isNull()) dataOrg = dataOrg->withBands(bands);
+  resetContents();
+}
+
+void ImaImageStreamData::setColorSpace(const ConstDroskSmartPtr<ImaColorSpace> &space) {
+  setColorSpace(space.isNull() ? (dataOrg.isNull() ? 0 : dataOrg->numBands) : space->getNumBands(), space);
+}
+
+void ImaImageStreamData::setAttributes(bool good, const ConstDroskSmartPtr<ImaXyCoordSpace> &space,
+                                       const ConstDroskSmartPtr<ImaColorSpace> &colors,
+                                       const ConstDroskSmartPtr<ImaDataOrg> &org) {
+  using ima_image_stream_data::replaceWhenDifferent;
+  replaceWhenDifferent(coordSpace, space);
+  replaceWhenDifferent(colorSpace, colors);
+  replaceWhenDifferent(dataOrg, org);
+  resetContents();
+  setStatusOK(good);
+  outOfDate = false;
+}
+
+ConstDroskSmartPtr<ImaXyCoordSpace> ImaImageStreamData::getCoordSpace() {
+  bringUpToDate();
+  return coordSpace;
+}
+
+ConstDroskSmartPtr<ImaDataOrg> ImaImageStreamData::getDefaultDataOrg() {
+  bringUpToDate();
+  return dataOrg;
+}
+
+ConstDroskSmartPtr<ImaColorSpace> ImaImageStreamData::getColorSpace() {
+  bringUpToDate();
+  return colorSpace;
+}
+
+std::int32_t ImaImageStreamData::numBands() {
+  bringUpToDate();
+  if (!statusGood || dataOrg.isNull()) return -1;
+  return dataOrg->numBands;
+}
+
+ImaDataType ImaImageStreamData::commonPrecision() {
+  bringUpToDate();
+  if (!statusGood || dataOrg.isNull()) return ImaDataType(ImaDataType::Error);
+  return dataOrg->getDataType();
+}
+
+void ImaImageStreamData::resetContents() { tileContainer.release(); }
+
+void ImaImageStreamData::getMaxAvailableResolution(std::int32_t &width, std::int32_t &height) {
+  bringUpToDate();
+  std::uint32_t w = 0;
+  std::uint32_t h = 0;
+  if (!coordSpace.isNull()) coordSpace->getMaxResolution(w, h);
+  width = static_cast<std::int32_t>(w);
+  height = static_cast<std::int32_t>(h);
+}
+
+void ImaImageStreamData::print(std::ostream &stream, const char *prefix) const {
+  ImaStreamData::print(stream, prefix);
+  const std::string p = prefix == nullptr ? "" : prefix;
+  stream << "\n" << p;
+  if (statusGood && !outOfDate) {
+    const ImaXyCoordSpace::Resolution none;
+    const ImaXyCoordSpace::Resolution &selected = coordSpace.isNull() ? none : coordSpace->getSelectedResolution();
+    stream << "\n" << p << "selected-pixel-width:  " << selected.x.samples;
+    stream << "\n" << p << "selected-pixel-height: " << selected.y.samples;
+    stream << "\n" << p << "color space: ";
+    if (colorSpace.isNull())
+      stream << "NULL";
+    else
+      colorSpace->print(stream);
+    stream << "\n" << p << "num-bands:   " << (dataOrg.isNull() ? 0 : dataOrg->numBands);
+    stream << "\n" << p << "precision:   " << (dataOrg.isNull() ? std::string("NULL") : dataOrg->getDataType().name());
+    if (!coordSpace.isNull()) {
+      stream << "\n" << p << "coord-space: " << coordSpace->xDimension().getName() << " X "
+             << coordSpace->yDimension().getName();
+      stream << "\n" << p << std::string(13, ' ') << "resolutions: ";
+      for (std::uint32_t i = 0; i < coordSpace->numResolutions(); ++i) {
+        if (i != 0) stream << "\n" << p << std::string(26, ' ');
+        ImaXyCoordSpace::writeResolution(stream, coordSpace->getResolution(i));
+      }
+    }
+  }
+  stream << "\n" << p << "tile-maps:   " << std::endl;
+}
+
+DroskSmartPtr<ImaTile> ImaImageStreamData::findTile(const ImaTileId &id) {
+  return tileContainer.isNull() ? DroskSmartPtr<ImaTile>() : tileContainer->findTile(id);
+}

@@ -1,0 +1,62 @@
+// The stream data of an image output: the image's description (coordinate
+// space, default data organisation, colour space) and its tile container.
+// Every change of the description throws the container's tiles away.
+#pragma once
+
+#include <cstdint>
+
+#include "DroskSmartPtr.h"
+#include "ImaDataType.h"
+#include "ImaStreamData.h"
+#include "ImaTileContainer.h"
+#include "ImaTileId.h"
+
+class ImaColorSpace;
+class ImaDataOrg;
+class ImaImageOutputCP;
+class ImaXyCoordSpace;
+
+class ImaImageStreamData : public ImaStreamData {
+ public:
+  explicit ImaImageStreamData(ImaImageOutputCP *owner);
+  ~ImaImageStreamData() override;
+
+  ImaRenderedItemContainer *getRenderedItemContainer() override { return tileContainer.get(); }
+  void print(std::ostream &stream, const char *prefix) const override;
+  void resetContents() override;
+  // Each stores its part of the description (when it differs) and then
+  // always drops the tiles.
+  virtual void setDataOrg(const ConstDroskSmartPtr<ImaDataOrg> &org);
+  virtual void setDataType(const ImaDataType &type);
+  virtual void setLayout(std::int32_t layout);
+  virtual void setCoordSpace(const ConstDroskSmartPtr<ImaXyCoordSpace> &space);
+  virtual void setColorSpace(std::int32_t bands, const ConstDroskSmartPtr<ImaColorSpace> &space);
+
+  void setColorSpace(const ConstDroskSmartPtr<ImaColorSpace> &space);
+  // The whole description and the status at once; the data is then current.
+  void setAttributes(bool good, const ConstDroskSmartPtr<ImaXyCoordSpace> &space,
+                     const ConstDroskSmartPtr<ImaColorSpace> &colors, const ConstDroskSmartPtr<ImaDataOrg> &org);
+
+  // Readers bring the data up to date first.
+  ConstDroskSmartPtr<ImaXyCoordSpace> getCoordSpace();
+  ConstDroskSmartPtr<ImaDataOrg> getDefaultDataOrg();
+  ConstDroskSmartPtr<ImaColorSpace> getColorSpace();
+  // The pixel size of the largest resolution; (0, 0) when any is available.
+  void getMaxAvailableResolution(std::int32_t &width, std::int32_t &height);
+  // -1 while the status is bad.
+  std::int32_t numBands();
+  // The error type while the status is bad.
+  ImaDataType commonPrecision();
+  ImaTileContainer<ImaTileId> *getTileContainer() const { return tileContainer.get(); }
+  DroskSmartPtr<ImaTile> findTile(const ImaTileId &id);
+
+  DroskSmartPtr<ImaTileContainer<ImaTileId>> tileContainer;
+  ConstDroskSmartPtr<ImaXyCoordSpace> coordSpace;
+  ConstDroskSmartPtr<ImaDataOrg> dataOrg;
+  ConstDroskSmartPtr<ImaColorSpace> colorSpace;
+
+ private:
+  void bringUpToDate() {
+    if (outOfDate) update();
+  }
+};
