@@ -6,6 +6,7 @@
 #include "ImaImageOutputCP.h"
 #include "ImaImageStreamData.h"
 #include "ImaXyCoordSpace.h"
+#include "ImaXyRegion.h"
 
 ImaImageInputCP::ImaImageInputCP(const std::string &name_) : ImaConnectionPoint(name_), ImaInputConnectionPoint(name_) {
   caching = imageCachingDefault;
@@ -49,6 +50,10 @@ ConstDroskSmartPtr<ImaColorSpace> ImaImageInputCP::getColorSpace() {
 
 void ImaImageInputCP::getMaxAvailableResolution(std::int32_t &width, std::int32_t &height) {
   checkedStreamData("getMaxAvailableResolution")->getMaxAvailableResolution(width, height);
+}
+
+DroskSmartPtr<ImaXyRegion> ImaImageInputCP::getMaxResRegion() {
+  return checkedStreamData("getMaxResRegion")->getMaxResRegion();
 }
 
 std::int32_t ImaImageInputCP::numBands() { return checkedStreamData("numBands")->numBands(); }

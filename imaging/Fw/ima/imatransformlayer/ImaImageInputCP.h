@@ -14,6 +14,7 @@ class ImaColorSpace;
 class ImaDataOrg;
 class ImaImageStreamData;
 class ImaXyCoordSpace;
+class ImaXyRegion;
 
 class ImaImageInputCP : public ImaInputConnectionPoint {
  public:
@@ -33,6 +34,7 @@ class ImaImageInputCP : public ImaInputConnectionPoint {
   ConstDroskSmartPtr<ImaDataOrg> getDefaultDataOrg();
   ConstDroskSmartPtr<ImaColorSpace> getColorSpace();
   void getMaxAvailableResolution(std::int32_t &width, std::int32_t &height);
+  DroskSmartPtr<ImaXyRegion> getMaxResRegion();
   std::int32_t numBands();
   ImaDataType commonPrecision();
 

@@ -6,6 +6,7 @@
 #include "ImaImageInputCP.h"
 #include "ImaImageStreamData.h"
 #include "ImaXyCoordSpace.h"
+#include "ImaXyRegion.h"
 
 ImaImageOutputCP::ImaImageOutputCP(const std::string &name_)
     : ImaConnectionPoint(name_), ImaOutputConnectionPoint(name_) {
@@ -64,6 +65,10 @@ ImaDataType ImaImageOutputCP::commonPrecision() {
 
 void ImaImageOutputCP::getMaxAvailableResolution(std::int32_t &width, std::int32_t &height) {
   getImageStreamData("getMaxAvailableResolution")->getMaxAvailableResolution(width, height);
+}
+
+DroskSmartPtr<ImaXyRegion> ImaImageOutputCP::getMaxResRegion() {
+  return getImageStreamData("getMaxResRegion")->getMaxResRegion();
 }
 
 void ImaImageOutputCP::setDataOrg(const ConstDroskSmartPtr<ImaDataOrg> &org) {

@@ -14,6 +14,7 @@ class ImaColorSpace;
 class ImaDataOrg;
 class ImaImageStreamData;
 class ImaXyCoordSpace;
+class ImaXyRegion;
 
 class ImaImageOutputCP : public ImaOutputConnectionPoint {
  public:
@@ -32,6 +33,7 @@ class ImaImageOutputCP : public ImaOutputConnectionPoint {
   std::int32_t numBands();
   ImaDataType commonPrecision();
   void getMaxAvailableResolution(std::int32_t &width, std::int32_t &height);
+  DroskSmartPtr<ImaXyRegion> getMaxResRegion();
   // The description, without the status check.
   void setDataOrg(const ConstDroskSmartPtr<ImaDataOrg> &org);
   void setCoordSpace(const ConstDroskSmartPtr<ImaXyCoordSpace> &space);

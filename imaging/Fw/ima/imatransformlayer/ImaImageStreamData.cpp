@@ -8,6 +8,7 @@
 #include "ImaImageOutputCP.h"
 #include "ImaSimpleDataOrg.h"
 #include "ImaXyCoordSpace.h"
+#include "ImaXySimpleRegion.h"
 
 namespace ima_image_stream_data {
 
@@ -109,7 +110,8 @@ void ImaImageStreamData::getMaxAvailableResolution(std::int32_t &width, std::int
   bringUpToDate();
   std::uint32_t w = 0;
   std::uint32_t h = 0;
-  if (!coordSpace.isNull()) coordSpace->getMaxResolution(w, h);
+  // A space without entries can be delivered at any size.
+  if (!coordSpace.isNull() && coordSpace->numResolutions() != 0) coordSpace->getMaxResolution(w, h);
   width = static_cast<std::int32_t>(w);
   height = static_cast<std::int32_t>(h);
 }
@@ -141,6 +143,18 @@ void ImaImageStreamData::print(std::ostream &stream, const char *prefix) const {
     }
   }
   stream << "\n" << p << "tile-maps:   " << std::endl;
+}
+
+DroskSmartPtr<ImaXyRegion> ImaImageStreamData::getMaxResRegion() {
+  std::int32_t width = 0;
+  std::int32_t height = 0;
+  getMaxAvailableResolution(width, height);
+  if (width == 0 || height == 0)
+    throw ImaError(127, "There is no max resolution to get -- any resolution is available",
+                   ima_image_stream_data::kFile, __LINE__);
+  DroskSmartPtr<ImaXyRegion> region(new ImaXySimpleRegion(coordSpace));
+  region->toPixels(static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height));
+  return region;
 }
 
 DroskSmartPtr<ImaTile> ImaImageStreamData::findTile(const ImaTileId &id) {

@@ -15,6 +15,7 @@ class ImaColorSpace;
 class ImaDataOrg;
 class ImaImageOutputCP;
 class ImaXyCoordSpace;
+class ImaXyRegion;
 
 class ImaImageStreamData : public ImaStreamData {
  public:
@@ -49,6 +50,9 @@ class ImaImageStreamData : public ImaStreamData {
   ImaDataType commonPrecision();
   ImaTileContainer<ImaTileId> *getTileContainer() const { return tileContainer.get(); }
   DroskSmartPtr<ImaTile> findTile(const ImaTileId &id);
+  // The whole image at its largest resolution; ImaError 127 when any
+  // resolution is available.
+  DroskSmartPtr<ImaXyRegion> getMaxResRegion();
 
   DroskSmartPtr<ImaTileContainer<ImaTileId>> tileContainer;
   ConstDroskSmartPtr<ImaXyCoordSpace> coordSpace;

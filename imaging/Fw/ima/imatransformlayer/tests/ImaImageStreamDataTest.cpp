@@ -8,7 +8,9 @@
 #include "ImaImageOutputCP.h"
 #include "ImaImageStreamData.h"
 #include "ImaSimpleDataOrg.h"
+#include "ImaUnits.h"
 #include "ImaXyCoordSpace.h"
+#include "ImaXyRegion.h"
 #include "TransformTestKit.h"
 
 namespace ima_image_stream_data_test {
@@ -75,6 +77,22 @@ TEST(ImaTransform, OutputCoordinateSpaces) {
   producer->output()->getMaxAvailableResolution(width, height);
   EXPECT_EQ(width, 640);
   EXPECT_EQ(height, 480);
+  DroskSmartPtr<ImaXyRegion> whole = producer->output()->getMaxResRegion();
+  const ImaRect r = whole->getPixelRect();
+  EXPECT_EQ(r.width, 640);
+  EXPECT_EQ(r.height, 480);
+  // A world space without resolutions offers any size.
+  producer->space = new ImaXyCoordSpace(ImaValue(4, IMA_UNIT_INCH), ImaValue(3, IMA_UNIT_INCH));
+  producer->invalidate(true);
+  producer->isStatusGood();
+  try {
+    producer->output()->getMaxResRegion();
+    ADD_FAILURE();
+  } catch (const ImaError &error) {
+    EXPECT_EQ(error.getCode(), 127u);
+    EXPECT_EQ(errorText(error), "There is no max resolution to get -- any resolution is available");
+    EXPECT_STREQ(error.getFileName(), "ImaImageStreamData");
+  }
 }
 
 TEST(ImaImageStreamData, BadStatusReaders) {
