@@ -10,6 +10,8 @@
 #include "ImaAliasConnectionPoint.h"
 #include "ImaCoreMisc.h"
 #include "ImaError.h"
+#include "ImaInputConnectionPoint.h"
+#include "ImaOutputConnectionPoint.h"
 #include "ImaTransform.h"
 
 template <class In, class Out>
