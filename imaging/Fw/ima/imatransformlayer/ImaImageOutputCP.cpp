@@ -71,6 +71,22 @@ DroskSmartPtr<ImaXyRegion> ImaImageOutputCP::getMaxResRegion() {
   return getImageStreamData("getMaxResRegion")->getMaxResRegion();
 }
 
+ImaTileContainer<ImaTileId> *ImaImageOutputCP::getTileContainer() {
+  return getImageStreamData("getTileContainer")->getTileContainer();
+}
+
+DroskSmartPtr<ImaTile> ImaImageOutputCP::createTile(const ImaTileId &id) {
+  return getImageStreamData("createTile")->createTile(id);
+}
+
+DroskSmartPtr<ImaTile> ImaImageOutputCP::getTile(const ImaTileId &id) {
+  return getImageStreamData("getTile")->getTile(id);
+}
+
+DroskSmartPtr<ImaTile> ImaImageOutputCP::findTile(const ImaTileId &id) {
+  return getImageStreamData("findTile")->findTile(id);
+}
+
 void ImaImageOutputCP::setDataOrg(const ConstDroskSmartPtr<ImaDataOrg> &org) {
   getImageStreamData("setDataOrg")->setDataOrg(org);
 }

@@ -9,6 +9,8 @@
 #include "ImaAliasConnectionPoint.h"
 #include "ImaDataType.h"
 #include "ImaOutputConnectionPoint.h"
+#include "ImaTileContainer.h"
+#include "ImaTileId.h"
 
 class ImaColorSpace;
 class ImaDataOrg;
@@ -34,6 +36,10 @@ class ImaImageOutputCP : public ImaOutputConnectionPoint {
   ImaDataType commonPrecision();
   void getMaxAvailableResolution(std::int32_t &width, std::int32_t &height);
   DroskSmartPtr<ImaXyRegion> getMaxResRegion();
+  ImaTileContainer<ImaTileId> *getTileContainer();
+  DroskSmartPtr<ImaTile> createTile(const ImaTileId &id);
+  DroskSmartPtr<ImaTile> getTile(const ImaTileId &id);
+  DroskSmartPtr<ImaTile> findTile(const ImaTileId &id);
   // The description, without the status check.
   void setDataOrg(const ConstDroskSmartPtr<ImaDataOrg> &org);
   void setCoordSpace(const ConstDroskSmartPtr<ImaXyCoordSpace> &space);

@@ -2,11 +2,13 @@
 
 #include <ostream>
 
+#include "DroskPlatform.h"
 #include "ImaColorSpace.h"
 #include "ImaDataOrg.h"
 #include "ImaError.h"
 #include "ImaImageOutputCP.h"
 #include "ImaSimpleDataOrg.h"
+#include "ImaTransform.h"
 #include "ImaXyCoordSpace.h"
 #include "ImaXySimpleRegion.h"
 
@@ -159,4 +161,20 @@ DroskSmartPtr<ImaXyRegion> ImaImageStreamData::getMaxResRegion() {
 
 DroskSmartPtr<ImaTile> ImaImageStreamData::findTile(const ImaTileId &id) {
   return tileContainer.isNull() ? DroskSmartPtr<ImaTile>() : tileContainer->findTile(id);
+}
+
+DroskSmartPtr<ImaTile> ImaImageStreamData::createTile(const ImaTileId &id) {
+  return tileContainer.isNull() ? DroskSmartPtr<ImaTile>() : tileContainer->createTile(id);
+}
+
+DroskSmartPtr<ImaTile> ImaImageStreamData::getTile(const ImaTileId &id) {
+  bringUpToDate();
+  if (!statusGood) {
+    const ImaTransform *producer = ownerTransform();
+    drosk_platform::writeStandardOutputLine("Bad status (getTile) in " +
+                                            (producer == nullptr ? std::string("NULL") : producer->label) + ":" +
+                                            owner->name);
+    return DroskSmartPtr<ImaTile>();
+  }
+  return tileContainer.isNull() ? DroskSmartPtr<ImaTile>() : tileContainer->getComputedTile(id);
 }

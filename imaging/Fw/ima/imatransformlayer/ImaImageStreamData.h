@@ -49,7 +49,13 @@ class ImaImageStreamData : public ImaStreamData {
   // The error type while the status is bad.
   ImaDataType commonPrecision();
   ImaTileContainer<ImaTileId> *getTileContainer() const { return tileContainer.get(); }
+  // Nothing is made; null when the container holds no such tile.
   DroskSmartPtr<ImaTile> findTile(const ImaTileId &id);
+  // The tile, made when absent, not computed.
+  DroskSmartPtr<ImaTile> createTile(const ImaTileId &id);
+  // The tile with its data; null outside the grid, and null with a line on
+  // standard output while the status is bad.
+  DroskSmartPtr<ImaTile> getTile(const ImaTileId &id);
   // The whole image at its largest resolution; ImaError 127 when any
   // resolution is available.
   DroskSmartPtr<ImaXyRegion> getMaxResRegion();

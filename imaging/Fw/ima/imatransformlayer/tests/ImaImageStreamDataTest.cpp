@@ -97,10 +97,14 @@ TEST(ImaTransform, OutputCoordinateSpaces) {
 
 TEST(ImaImageStreamData, BadStatusReaders) {
   DroskSmartPtr<ImageProbe> producer(new ImageProbe());
+  producer->setLabel("P");
   producer->setup = Probe::Setup::Bad;
   ImaImageStreamData *data = producer->output()->imageStreamData;
   EXPECT_EQ(data->numBands(), -1);
   EXPECT_EQ(data->commonPrecision(), ImaDataType(ImaDataType::Error));
+  testing::internal::CaptureStdout();
+  EXPECT_TRUE(producer->output()->getTile(ImaTileId(0, 0, 640, 480)).isNull());
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "Bad status (getTile) in P:out\n");
   try {
     producer->output()->numBands();
     ADD_FAILURE();
@@ -133,6 +137,33 @@ TEST(ImaImageStreamData, DescriptionChanges) {
   data->setDataOrg(ConstDroskSmartPtr<ImaDataOrg>());
   EXPECT_THROW(data->setDataType(kByte), ImaError);
   EXPECT_THROW(data->setLayout(PixelInterleaved), ImaError);
+}
+
+TEST(ImaImageStreamData, DescriptionChangesDropTheTiles) {
+  DroskSmartPtr<ImageProbe> producer(new ImageProbe());
+  ImaImageOutputCP *out = producer->output();
+  ImaImageStreamData *data = out->imageStreamData;
+  const ImaTileId id(1, 2, 640, 480);
+  const std::function<void()> changes[] = {
+      [&] { out->setDataOrg(data->dataOrg); },
+      [&] { out->setCoordSpace(producer->space); },
+      [&] { out->setColorSpace(ConstDroskSmartPtr<ImaColorSpace>()); },
+      [&] { data->setLayout(PixelInterleaved); },
+      [&] { data->invalidate(false); },
+  };
+  for (const auto &change : changes) {
+    ASSERT_TRUE(out->isStatusGood());
+    DroskSmartPtr<transform_test_kit::MapTileContainer> tiles(new transform_test_kit::MapTileContainer());
+    data->tileContainer = tiles;
+    DroskSmartPtr<ImaTile> tile(new ImaTile());
+    tile->id = id;
+    tiles->addTile(tile);
+    EXPECT_EQ(out->findTile(id).get(), tile.get());
+    EXPECT_EQ(out->getTile(id).get(), tile.get());
+    EXPECT_EQ(out->getTileContainer(), tiles.get());
+    change();
+    EXPECT_TRUE(out->findTile(id).isNull()) << "the same description still drops the tiles";
+  }
 }
 
 TEST(ImaImageInputCP, QuestionsThroughAnInput) {

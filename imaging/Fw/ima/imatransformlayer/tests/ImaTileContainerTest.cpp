@@ -1,9 +1,6 @@
 // What every tile container does the same way: it takes only tiles.
 #include <gtest/gtest.h>
 
-#include <map>
-#include <tuple>
-
 #include "ImaSimpleRenderedItem.h"
 #include "ImaTileContainer.h"
 #include "TransformTestKit.h"
@@ -11,31 +8,7 @@
 namespace ima_tile_container_test {
 
 using transform_test_kit::errorText;
-
-// Tiles by column and row, enough to see the common operations at work.
-class MapTileContainer : public ImaTileContainer<ImaTileId> {
- public:
-  MapTileContainer() : ImaTileContainer<ImaTileId>(nullptr) {}
-  void addTile(const DroskSmartPtr<ImaTile> &tile) override { tiles[key(tile->id)] = tile; }
-  DroskSmartPtr<ImaTile> findTile(const ImaTileId &id) override {
-    auto found = tiles.find(key(id));
-    return found == tiles.end() ? DroskSmartPtr<ImaTile>() : found->second;
-  }
-  DroskSmartPtr<ImaTile> createTile(const ImaTileId &id) override { return findTile(id); }
-  DroskSmartPtr<ImaTile> getComputedTile(const ImaTileId &id) override { return findTile(id); }
-  void discardReference(ImaRenderedItem *item) override {
-    for (auto it = tiles.begin(); it != tiles.end(); ++it)
-      if (it->second.get() == item) {
-        tiles.erase(it);
-        return;
-      }
-  }
-  void setCaching(bool) override {}
-  void invalidateAll() override {}
-
-  static std::tuple<int, int> key(const ImaTileId &id) { return {id.column, id.row}; }
-  std::map<std::tuple<int, int>, DroskSmartPtr<ImaTile>> tiles;
-};
+using transform_test_kit::MapTileContainer;
 
 TEST(ImaTileContainer, OnlyTilesGoInAndOut) {
   DroskSmartPtr<MapTileContainer> container(new MapTileContainer());

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <functional>
+#include <map>
+#include <tuple>
 #include <string>
 #include <vector>
 
@@ -9,6 +11,7 @@
 #include "ImaError.h"
 #include "ImaSimpleInputCP.h"
 #include "ImaSimpleOutputCP.h"
+#include "ImaTileContainer.h"
 #include "ImaTransform.h"
 
 namespace transform_test_kit {
@@ -92,5 +95,30 @@ inline DroskSmartPtr<Probe> makeProbe(const std::string &label, int inputs = 1, 
   for (int i = 0; i < outputs; ++i) probe->addIntOutput(i == 0 ? "out" : "out" + std::to_string(i));
   return probe;
 }
+
+// Tiles by column and row, enough to see the common operations at work.
+class MapTileContainer : public ImaTileContainer<ImaTileId> {
+ public:
+  MapTileContainer() : ImaTileContainer<ImaTileId>(nullptr) {}
+  void addTile(const DroskSmartPtr<ImaTile> &tile) override { tiles[key(tile->id)] = tile; }
+  DroskSmartPtr<ImaTile> findTile(const ImaTileId &id) override {
+    auto found = tiles.find(key(id));
+    return found == tiles.end() ? DroskSmartPtr<ImaTile>() : found->second;
+  }
+  DroskSmartPtr<ImaTile> createTile(const ImaTileId &id) override { return findTile(id); }
+  DroskSmartPtr<ImaTile> getComputedTile(const ImaTileId &id) override { return findTile(id); }
+  void discardReference(ImaRenderedItem *item) override {
+    for (auto it = tiles.begin(); it != tiles.end(); ++it)
+      if (it->second.get() == item) {
+        tiles.erase(it);
+        return;
+      }
+  }
+  void setCaching(bool) override {}
+  void invalidateAll() override {}
+
+  static std::tuple<int, int> key(const ImaTileId &id) { return {id.column, id.row}; }
+  std::map<std::tuple<int, int>, DroskSmartPtr<ImaTile>> tiles;
+};
 
 }  // namespace transform_test_kit
