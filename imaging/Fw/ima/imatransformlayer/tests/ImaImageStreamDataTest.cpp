@@ -2,6 +2,8 @@
 // readers and the status they check.
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "ImaAliasCP.h"
 #include "ImaGenericColorSpace.h"
 #include "ImaImageInputCP.h"
@@ -164,6 +166,23 @@ TEST(ImaImageStreamData, DescriptionChangesDropTheTiles) {
     change();
     EXPECT_TRUE(out->findTile(id).isNull()) << "the same description still drops the tiles";
   }
+}
+
+TEST(ImaImageStreamData, PrintDescribesAGoodImage) {
+  DroskSmartPtr<ImageProbe> producer(new ImageProbe());
+  ImaImageStreamData *data = producer->output()->imageStreamData;
+  std::ostringstream before;
+  data->print(before, "#");
+  EXPECT_EQ(before.str().find("selected-pixel-width"), std::string::npos) << "nothing described while out of date";
+  EXPECT_NE(before.str().find("\n#tile-maps:   \n"), std::string::npos);
+  producer->isStatusGood();
+  std::ostringstream text;
+  data->print(text, "#");
+  const std::string dump = text.str();
+  for (const char *line : {"\n#selected-pixel-width:  640", "\n#selected-pixel-height: 480", "\n#color space: NULL",
+                           "\n#num-bands:   3", "\n#coord-space: x X y", "\n#status:      1"})
+    EXPECT_NE(dump.find(line), std::string::npos) << line;
+  EXPECT_NE(dump.find("\n#precision:   " + kByte.name()), std::string::npos);
 }
 
 TEST(ImaImageInputCP, QuestionsThroughAnInput) {
