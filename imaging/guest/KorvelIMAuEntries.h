@@ -136,10 +136,11 @@ std::uint32_t IMA_CDECL ImaBufferPairIterState(const std::int32_t *geometry, std
 // caller memory, mirrored or transposed: geometry words width, height, type
 // code, bands, source layout, output layout, flags (as above), tile width and
 // height of the output organisation (0 keeps the default), capacity of
-// `out` in bytes. Writes the output's data bytes to `out` and ten words to
-// `shape`: its rectangle, its organisation's width, height, pixel stride,
-// line stride and origin. Returns the byte count, or 0 for inputs refused as
-// above or an output larger than the capacity.
+// `out` in bytes. Writes the samples of the output's rectangle to `out`,
+// pixel by pixel, band by band, and ten words to `shape`: its rectangle, its
+// organisation's width, height, pixel stride, line stride and origin.
+// Returns the byte count, or 0 for inputs refused as above or an output
+// larger than the capacity.
 std::uint32_t IMA_CDECL ImaPairCopyComputeOutput(const std::int32_t *geometry, std::uint8_t *source,
                                                  std::uint8_t *out, std::int32_t *shape);
 

@@ -84,10 +84,19 @@ std::uint32_t IMA_CDECL ImaPairCopyComputeOutput(const std::int32_t *geometry, s
                                  org->width,      org->height,      org->pixelStride, org->lineStride,
                                  org->originX,    org->originY};
   std::memcpy(shape, values, sizeof values);
-  const std::int32_t size = output->getDataBuffer()->size;
-  if (size > capacity) return 0;
-  std::memcpy(out, output->data(), static_cast<std::size_t>(size));
-  return static_cast<std::uint32_t>(size);
+  // The rectangle's samples only: the block's other bytes were never
+  // written.
+  const auto size = static_cast<std::size_t>(org->getDataType().getSize());
+  const std::int64_t total = static_cast<std::int64_t>(rect.width) * rect.height * org->numBands * size;
+  if (total > capacity) return 0;
+  const std::uint8_t *data = output->data();
+  for (std::int32_t y = 0; y < rect.height; ++y)
+    for (std::int32_t x = 0; x < rect.width; ++x)
+      for (std::int32_t b = 0; b < org->numBands; ++b) {
+        std::memcpy(out, data + org->offsetOf(x, y, b), size);
+        out += size;
+      }
+  return static_cast<std::uint32_t>(total);
 }
 
 }  // extern "C"
