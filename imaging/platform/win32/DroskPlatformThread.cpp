@@ -1,0 +1,37 @@
+// The owned thread and the thread-local slot, the same on both targets over
+// the shared thread handle and the raw slots of each target.
+#include <new>
+
+#include "DroskPlatform.h"
+
+namespace drosk_platform {
+
+Thread::~Thread() { join(); }
+
+bool Thread::start(ThreadRoutine routine, void *argument) {
+  return handle_.isNull() && handle_.start(routine, argument);
+}
+
+bool Thread::setPriority(int priority) { return handle_.setPriority(priority); }
+
+std::uint32_t Thread::join() {
+  if (handle_.isNull() || !handle_.wait()) return 0;
+  const std::uint32_t code = handle_.exitCode();
+  handle_.reset();
+  return code;
+}
+
+ThreadLocalSlot::ThreadLocalSlot() : index_(allocateThreadLocalSlot()) {
+  if (index_ == kNoThreadLocalSlot) throw std::bad_alloc();
+}
+
+ThreadLocalSlot::~ThreadLocalSlot() { freeThreadLocalSlot(index_); }
+
+void *ThreadLocalSlot::get() const {
+  bool failed = false;
+  return threadLocalValue(index_, failed);
+}
+
+void ThreadLocalSlot::set(void *value) { setThreadLocalValue(index_, value); }
+
+}  // namespace drosk_platform
