@@ -6,7 +6,12 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <future>
+#include <string>
 #include <stdexcept>
 #include <vector>
 
@@ -127,6 +132,44 @@ TEST(DroskThread, EightThreadsWithoutHoldersAllRunAndGo) {
   }  // each holder goes at once; the threads free themselves
   for (const std::uint32_t id : ids) EXPECT_TRUE(waitForThread(id));
   EXPECT_EQ(count.load(), 8);
+}
+
+// The process's address space in bytes, from its status file.
+std::uint64_t addressSpaceInUse() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("VmSize:", 0) == 0) return std::stoull(line.substr(7)) * 1024;
+  return 0;
+}
+
+// Starts a thread with room for small allocations but not for a new
+// thread's stack, and tells what became of it on standard error.
+void startWithoutRoomForAStack() {
+  std::atomic<int> count{0};
+  auto *thread = new CountingThread(count);
+  const DroskSmartPtr<CountingThread> holder(thread);
+  rlimit old{};
+  getrlimit(RLIMIT_AS, &old);
+  rlimit capped = old;
+  capped.rlim_cur = addressSpaceInUse() + 2 * 1024 * 1024;
+  setrlimit(RLIMIT_AS, &capped);
+  thread->start();
+  setrlimit(RLIMIT_AS, &old);
+  const DroskError *error = thread->getError().get();
+  const bool refused = error != nullptr && thread->getState() == CountingThread::Ended &&
+                       thread->getThreadId() == 0 && error->getComponent() == "DROSK" &&
+                       (error->getCode() == EAGAIN || error->getCode() == ENOMEM) &&
+                       std::string(error->getFileName()) == "DroskThread" && thread->refCount() == 1;
+  thread->start();  // a thread object starts once
+  std::fprintf(stderr, "%s", refused && thread->getState() == CountingThread::Ended ? "refused as told" : "not refused");
+  std::exit(0);
+}
+
+// A process of its own: threads that ended before would leave their stacks
+// cached for a new one.
+TEST(DroskThread, AThreadTheSystemRefusesEndsWithItsError) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(startWithoutRoomForAStack(), ::testing::ExitedWithCode(0), "^refused as told$");
 }
 
 TEST(DroskThread, WaitingForAThreadNeverStartedAnswersAtOnce) {
