@@ -74,6 +74,10 @@ class SharedThreadHandle {
 
  private:
   struct Body;
+  // One more holder; the last release frees the body (and the system's
+  // handle).
+  static void hold(Body *body) noexcept;
+  static void release(Body *body) noexcept;
   Body *body_ = nullptr;
 };
 

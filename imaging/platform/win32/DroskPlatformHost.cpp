@@ -99,25 +99,12 @@ struct SharedThreadHandle::Body {
   ThreadRoutine routine = nullptr;
   void *argument = nullptr;
 
-  static void release(Body *body) noexcept {
-    if (body != nullptr && body->holders.fetch_sub(1) == 1) delete body;
-  }
 };
 
-SharedThreadHandle::SharedThreadHandle(const SharedThreadHandle &other) noexcept : body_(other.body_) {
-  if (body_ != nullptr) body_->holders.fetch_add(1);
-}
+void SharedThreadHandle::hold(Body *body) noexcept { body->holders.fetch_add(1); }
 
-SharedThreadHandle &SharedThreadHandle::operator=(const SharedThreadHandle &other) noexcept {
-  if (other.body_ != nullptr) other.body_->holders.fetch_add(1);
-  Body::release(body_);
-  body_ = other.body_;
-  return *this;
-}
-
-void SharedThreadHandle::reset() noexcept {
-  Body::release(body_);
-  body_ = nullptr;
+void SharedThreadHandle::release(Body *body) noexcept {
+  if (body->holders.fetch_sub(1) == 1) delete body;
 }
 
 bool SharedThreadHandle::start(ThreadRoutine routine, void *argument) {
@@ -136,19 +123,19 @@ bool SharedThreadHandle::start(ThreadRoutine routine, void *argument) {
   try {
     std::thread([body] {
       {
-        std::lock_guard<std::mutex> hold(body->lock);
+        std::lock_guard<std::mutex> guard(body->lock);
         body->tid = kernelThreadId();
         body->known = true;
       }
       body->changed.notify_all();
       const std::uint32_t result = body->routine(body->argument);
       {
-        std::lock_guard<std::mutex> hold(body->lock);
+        std::lock_guard<std::mutex> guard(body->lock);
         body->result = result;
         body->ended = true;
       }
       body->changed.notify_all();
-      Body::release(body);
+      release(body);
     }).detach();
   } catch (const std::system_error &refused) {
     errno = refused.code().value() != 0 ? refused.code().value() : EAGAIN;
@@ -156,8 +143,8 @@ bool SharedThreadHandle::start(ThreadRoutine routine, void *argument) {
     return false;
   }
   // The id is the thread's own, so it is known only once the thread runs.
-  std::unique_lock<std::mutex> hold(body->lock);
-  body->changed.wait(hold, [body] { return body->known; });
+  std::unique_lock<std::mutex> guard(body->lock);
+  body->changed.wait(guard, [body] { return body->known; });
   body_ = body;
   return true;
 }
@@ -166,14 +153,14 @@ std::uint32_t SharedThreadHandle::id() const { return body_ == nullptr ? 0 : bod
 
 bool SharedThreadHandle::wait() const {
   if (body_ == nullptr) return false;
-  std::unique_lock<std::mutex> hold(body_->lock);
-  body_->changed.wait(hold, [this] { return body_->ended; });
+  std::unique_lock<std::mutex> guard(body_->lock);
+  body_->changed.wait(guard, [this] { return body_->ended; });
   return true;
 }
 
 std::uint32_t SharedThreadHandle::exitCode() const {
   if (body_ == nullptr) return 0;
-  std::lock_guard<std::mutex> hold(body_->lock);
+  std::lock_guard<std::mutex> guard(body_->lock);
   return body_->result;
 }
 
@@ -186,7 +173,7 @@ bool SharedThreadHandle::setPriority(int priority) const {
   const int nice = std::clamp(base - kNicePerStep * priority, -20, 19);
   // Held, the lock keeps a running thread from ending, so its id names no
   // other thread meanwhile.
-  std::lock_guard<std::mutex> hold(body_->lock);
+  std::lock_guard<std::mutex> guard(body_->lock);
   if (body_->ended) return false;
   return setpriority(PRIO_PROCESS, static_cast<id_t>(body_->tid), nice) == 0;
 }

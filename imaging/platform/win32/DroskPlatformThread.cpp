@@ -1,10 +1,27 @@
-// The owned thread and the thread-local slot, the same on both targets over
-// the shared thread handle and the raw slots of each target.
+// What the thread handle's holders, the owned thread and the thread-local
+// slot do the same on both targets, over each target's thread body and raw
+// slots.
 #include <new>
 
 #include "DroskPlatform.h"
 
 namespace drosk_platform {
+
+SharedThreadHandle::SharedThreadHandle(const SharedThreadHandle &other) noexcept : body_(other.body_) {
+  if (body_ != nullptr) hold(body_);
+}
+
+SharedThreadHandle &SharedThreadHandle::operator=(const SharedThreadHandle &other) noexcept {
+  if (other.body_ != nullptr) hold(other.body_);
+  if (body_ != nullptr) release(body_);
+  body_ = other.body_;
+  return *this;
+}
+
+void SharedThreadHandle::reset() noexcept {
+  if (body_ != nullptr) release(body_);
+  body_ = nullptr;
+}
 
 Thread::~Thread() { join(); }
 

@@ -52,27 +52,14 @@ struct SharedThreadHandle::Body {
   HANDLE handle = nullptr;
   DWORD id = 0;
 
-  static void release(Body *body) noexcept {
-    if (body == nullptr || body->holders.fetch_sub(1) != 1) return;
-    CloseHandle(body->handle);
-    delete body;
-  }
 };
 
-SharedThreadHandle::SharedThreadHandle(const SharedThreadHandle &other) noexcept : body_(other.body_) {
-  if (body_ != nullptr) body_->holders.fetch_add(1);
-}
+void SharedThreadHandle::hold(Body *body) noexcept { body->holders.fetch_add(1); }
 
-SharedThreadHandle &SharedThreadHandle::operator=(const SharedThreadHandle &other) noexcept {
-  if (other.body_ != nullptr) other.body_->holders.fetch_add(1);
-  Body::release(body_);
-  body_ = other.body_;
-  return *this;
-}
-
-void SharedThreadHandle::reset() noexcept {
-  Body::release(body_);
-  body_ = nullptr;
+void SharedThreadHandle::release(Body *body) noexcept {
+  if (body->holders.fetch_sub(1) != 1) return;
+  CloseHandle(body->handle);
+  delete body;
 }
 
 bool SharedThreadHandle::start(ThreadRoutine routine, void *argument) {

@@ -19,10 +19,20 @@ void raise(const Refusal &refusal) {
   if (refusal.text != nullptr) throw ImaError(refusal.code, refusal.text, kFile, refusal.line);
 }
 
+// A work call may go on only in the state it belongs to; after a
+// cancellation request it raises the cancellation error instead.
+Refusal refusalFor(ImaRenderContext::State state, ImaRenderContext::State wanted, const char *cancelled,
+                   const char *invalid, std::int32_t line) {
+  if (state == ImaRenderContext::CancelRequested) return {204, cancelled, line};
+  if (state != wanted) return {3, invalid, line};
+  return {};
+}
+
 }  // namespace ima_render_context
 
 using ima_render_context::Refusal;
 using ima_render_context::raise;
+using ima_render_context::refusalFor;
 
 ImaRenderContext::ImaRenderContext() = default;
 
@@ -32,12 +42,9 @@ void ImaRenderContext::addWork(int amount) {
   Refusal refusal;
   {
     DroskMutexLock hold(&lock);
-    if (state == CancelRequested)
-      refusal = {204, "Render cancelled during init state", __LINE__};
-    else if (state != Init)
-      refusal = {3, "Invalid rendering state for addWork", __LINE__};
-    else
-      expectedWork += static_cast<std::uint32_t>(amount);
+    refusal = refusalFor(state, Init, "Render cancelled during init state", "Invalid rendering state for addWork",
+                         __LINE__);
+    if (refusal.text == nullptr) expectedWork += static_cast<std::uint32_t>(amount);
   }
   raise(refusal);
 }
@@ -46,12 +53,9 @@ void ImaRenderContext::allWorkAdded() {
   Refusal refusal;
   {
     DroskMutexLock hold(&lock);
-    if (state == CancelRequested)
-      refusal = {204, "Render cancelled at completion of init state", __LINE__};
-    else if (state != Init)
-      refusal = {3, "Invalid rendering state for allWorkAdded", __LINE__};
-    else
-      state = Running;
+    refusal = refusalFor(state, Init, "Render cancelled at completion of init state",
+                         "Invalid rendering state for allWorkAdded", __LINE__);
+    if (refusal.text == nullptr) state = Running;
   }
   raise(refusal);
   onAllWorkAdded();
@@ -63,11 +67,9 @@ void ImaRenderContext::workDone(int amount) {
   std::uint32_t percent = 0;
   {
     DroskMutexLock hold(&lock);
-    if (state == CancelRequested) {
-      refusal = {204, "Render cancelled in progress", __LINE__};
-    } else if (state != Running) {
-      refusal = {3, "Invalid rendering state for workDone", __LINE__};
-    } else {
+    refusal = refusalFor(state, Running, "Render cancelled in progress", "Invalid rendering state for workDone",
+                         __LINE__);
+    if (refusal.text == nullptr) {
       workCompleted += static_cast<std::uint32_t>(amount);
       percent = percentDone();
       if (percent > lastPercent) {

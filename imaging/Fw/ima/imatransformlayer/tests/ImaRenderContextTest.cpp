@@ -17,7 +17,7 @@ namespace ima_render_context_test {
 using State = ImaRenderContext::State;
 
 // Records every notification.
-class Recorder : public ImaRenderContext {
+class Recorder final : public ImaRenderContext {
  public:
   void onAllWorkAdded() override { events.push_back("added"); }
   void onProgress(unsigned percent) override { progress.push_back(percent); }
