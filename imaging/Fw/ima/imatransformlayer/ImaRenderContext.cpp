@@ -15,7 +15,7 @@ struct Refusal {
   std::int32_t line = 0;
 };
 
-void raise(const Refusal &refusal) {
+void raiseRefusal(const Refusal &refusal) {
   if (refusal.text != nullptr) throw ImaError(refusal.code, refusal.text, kFile, refusal.line);
 }
 
@@ -31,7 +31,7 @@ Refusal refusalFor(ImaRenderContext::State state, ImaRenderContext::State wanted
 }  // namespace ima_render_context
 
 using ima_render_context::Refusal;
-using ima_render_context::raise;
+using ima_render_context::raiseRefusal;
 using ima_render_context::refusalFor;
 
 ImaRenderContext::ImaRenderContext() = default;
@@ -46,7 +46,7 @@ void ImaRenderContext::addWork(int amount) {
                          __LINE__);
     if (refusal.text == nullptr) expectedWork += static_cast<std::uint32_t>(amount);
   }
-  raise(refusal);
+  raiseRefusal(refusal);
 }
 
 void ImaRenderContext::allWorkAdded() {
@@ -57,7 +57,7 @@ void ImaRenderContext::allWorkAdded() {
                          "Invalid rendering state for allWorkAdded", __LINE__);
     if (refusal.text == nullptr) state = Running;
   }
-  raise(refusal);
+  raiseRefusal(refusal);
   onAllWorkAdded();
 }
 
@@ -78,7 +78,7 @@ void ImaRenderContext::workDone(int amount) {
       }
     }
   }
-  raise(refusal);
+  raiseRefusal(refusal);
   if (!rose) return;
   // Two workers may leave the lock in either order; the later of two rises
   // must not be delivered before the earlier, so a value already passed by
