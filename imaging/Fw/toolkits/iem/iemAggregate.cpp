@@ -2,6 +2,7 @@
 
 #include <type_traits>
 
+#include "IemExtendedPrecision.h"
 #include "IemTPlane.h"
 #include "iemElementConverters.h"
 #include "iemFactorCheck.h"
@@ -30,6 +31,7 @@ template <class T>
 IemPlane aggregate(const IemTPlane<T> &in, std::int32_t rx, std::int32_t cx, bool normalize) {
   const std::int32_t rows = in.getRows() / rx, cols = in.getCols() / cx;
   IemTPlane<T> out(rows, cols);
+  const IemExtendedPrecision extended;
   const Sum<T> count = static_cast<Sum<T>>(static_cast<std::int64_t>(rx) * cx);
   for (std::int32_t i = 0; i < rows; ++i) {
     T *target = out.getRow(i);

@@ -25,6 +25,12 @@ enum class IemBatterySection : std::uint32_t {
   kThreeDTables,
   kLabels,
   kErrors,
+  kLookUpTables,
+  kReplications,
+  kInterpolations,
+  kAggregations,
+  kPads,
+  kReductions,
 };
 
 std::vector<std::uint8_t> iemRunBattery(std::uint32_t seed);

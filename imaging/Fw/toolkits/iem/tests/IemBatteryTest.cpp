@@ -1,8 +1,10 @@
 // The analysis planes' battery gives the same bytes in the host build and
 // in the emulated test-only DLL of the same objects: every conversion pair
 // under both rules, every operator, integer tables, convolutions, a 3-D
-// table and a labelling, on seeded planes with NaNs, infinities and
-// extremes; and label equivalence on random merge sequences.
+// table, a labelling, look-up tables, replication, interpolation (in the
+// round-down mode), block aggregation (in extended precision), padding and
+// image halving, on seeded planes with NaNs, infinities and extremes; and
+// label equivalence on random merge sequences.
 #include <gtest/gtest.h>
 
 #include <cstdint>

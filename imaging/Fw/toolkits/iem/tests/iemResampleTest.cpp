@@ -134,6 +134,23 @@ TEST(iemAggregate, BlockSumsAndMeansByType) {
   }
 }
 
+// A caller whose x87 control word asks for 24-bit precision (as an
+// emulated processor may start) still gets extended-precision sums, and
+// gets its control word back.
+TEST(iemAggregate, FloatSumsAreExtendedWhateverTheCallersPrecision) {
+  const double tiny = std::ldexp(1.0, -24);
+  const IemPlane in = planeOf<float>(2, 2, {1.0, tiny, tiny, 0.0});
+  std::uint16_t saved = 0, during = 0;
+  const std::uint16_t single = 0x007F;
+  __asm__ __volatile__("fnstcw %0" : "=m"(saved));
+  __asm__ __volatile__("fldcw %0" : : "m"(single));
+  const IemPlane out = iemAggregate(in, 2, 2, false);
+  __asm__ __volatile__("fnstcw %0" : "=m"(during));
+  __asm__ __volatile__("fldcw %0" : : "m"(saved));
+  EXPECT_EQ(during, single);
+  EXPECT_EQ(out.getValue(0, 0), 1.0 + 2 * tiny);
+}
+
 TEST(iemAggregate, ImagesKeepTypeAndDepth) {
   IemTImage<short> image(3, 101, 64);
   for (std::int32_t p = 0; p < 3; ++p) image.getPlane(p).getBody()->fill(p + 1.0);
