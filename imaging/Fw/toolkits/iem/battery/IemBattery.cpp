@@ -430,6 +430,29 @@ std::vector<std::uint8_t> iemRunErrorBattery() {
   return out.take();
 }
 
+std::uint32_t iemRunFleshStep(std::uint32_t step, std::int32_t rows, std::int32_t cols) {
+  using namespace iem_battery;
+  Random random(step + 1);
+  IemTImage<short> image(3, rows, cols);
+  for (std::int32_t p = 0; p < 3; ++p) {
+    short *data = image.getTPlane(p).getData();
+    for (std::int32_t i = 0; i < rows * cols; ++i) data[i] = static_cast<short>(random.next() % 4096);
+  }
+  std::uint32_t hash = 2166136261u;
+  const auto mix = [&hash](const IemPlane &plane) {
+    const auto *bytes = reinterpret_cast<const std::uint8_t *>(IemTPlane<short>(plane).getData());
+    const std::size_t n = static_cast<std::size_t>(plane.getNumPixels()) * sizeof(short);
+    for (std::size_t i = 0; i < n; ++i) hash = (hash ^ bytes[i]) * 16777619u;
+  };
+  if (step == 0) {
+    const IemImage halved = iemAggregate(image, 2, 2, true);
+    for (std::int32_t p = 0; p < 3; ++p) mix(halved.getPlane(p));
+  } else {
+    mix(iemPadToSize(image.getPlane(0), rows + 32, cols + 48, 1, 0.0));
+  }
+  return hash;
+}
+
 std::vector<std::uint8_t> iemRunBattery(std::uint32_t seed) {
   using namespace iem_battery;
   Random random(seed);

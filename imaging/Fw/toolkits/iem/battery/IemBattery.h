@@ -41,6 +41,12 @@ std::vector<std::uint8_t> iemRunBattery(std::uint32_t seed);
 // count.
 std::int32_t iemLabelRegions(const std::uint8_t *mask, std::int32_t rows, std::int32_t cols, std::int32_t *labels);
 
+// One step of the flesh analysis on a seeded rows x cols short colour
+// image: 0 the 2 x 2 block means of the image, 1 its first plane padded,
+// centred and with its edges replicated, by 16 rows and 24 columns on
+// every side. Returns a checksum (FNV-1a) of the result's elements.
+std::uint32_t iemRunFleshStep(std::uint32_t step, std::int32_t rows, std::int32_t cols);
+
 // The failures of the toolkit's checks: one section of, per case, the
 // error's category id (or code) and its message texts, each closed by a
 // zero byte. Throws and catches, so in the DLL it needs the constructor

@@ -41,6 +41,10 @@ std::uint32_t IMA_CDECL IemBatteryErrors(std::uint8_t *out, std::uint32_t capaci
   return iem_battery_entries::handOver(iemRunErrorBattery(), out, capacity);
 }
 
+std::uint32_t IMA_CDECL IemBatteryFleshStep(std::uint32_t step, std::int32_t rows, std::int32_t cols) {
+  return iemRunFleshStep(step, rows, cols);
+}
+
 std::uint32_t IMA_CDECL IemEquivListReplay(std::uint32_t initial, const std::int32_t *pairs, std::uint32_t pairCount,
                                            std::int32_t *out) {
   EquivList list(initial);

@@ -20,6 +20,9 @@ void IMA_CDECL IemBatteryStart();
 // returns their count either way. Needs IemBatteryStart first.
 std::uint32_t IMA_CDECL IemBatteryErrors(std::uint8_t *out, std::uint32_t capacity);
 
+// iemRunFleshStep: one step of the flesh analysis and its checksum.
+std::uint32_t IMA_CDECL IemBatteryFleshStep(std::uint32_t step, std::int32_t rows, std::int32_t cols);
+
 // Replays a labelling's use of a label equivalence list made with `initial`
 // labels: each pair (a, b) of `pairs` is newLabel() when a is -1, else
 // merge(a, b). `out` receives each call's result, then the class count,

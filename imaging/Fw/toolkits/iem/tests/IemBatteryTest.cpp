@@ -174,6 +174,17 @@ TEST(IemBattery, ReachesOnlyTheseImports) {
   EXPECT_EQ(reached, (std::set<std::string>{"free", "malloc", "memcpy", "memmove", "memset"}));
 }
 
+// The flesh analysis's image reduction and centred edge pad, at a size
+// whose halving drops a row and a column.
+TEST(IemBattery, FleshStepsGiveEqualChecksums) {
+  ImaGuestSession guest(KORVEL_IEM_BATTERY_TEST_DLL);
+  for (const std::uint32_t step : {0u, 1u}) {
+    const std::uint32_t host = iemRunFleshStep(step, 37, 53);
+    EXPECT_EQ(guest.call("IemBatteryFleshStep", {step, 37u, 53u}), host) << "step " << step;
+  }
+  EXPECT_NE(iemRunFleshStep(0, 37, 53), iemRunFleshStep(1, 37, 53));
+}
+
 TEST(IemBattery, SeedsChangeTheInputs) {
   const std::vector<std::uint8_t> first = iemRunBattery(1), second = iemRunBattery(2);
   EXPECT_EQ(first.size(), second.size());
