@@ -1,25 +1,33 @@
 #include "IemBattery.h"
 
 #include <cstring>
-#include <type_traits>
 #include <limits>
+#include <type_traits>
 
-#include "EquivList.h"
-#include "Iem3DLut.h"
-#include "IemError.h"
-#include "auLibError.h"
-#include "IemKernelPlane.h"
-#include "IemTImage.h"
+#include "accumulateFromPlane.h"
 #include "addOpsGen.h"
 #include "applyIntegerLut.h"
 #include "applyLutInPlace.h"
+#include "auLibError.h"
+#include "divOpsGen.h"
+#include "EquivList.h"
+#include "histogramPercentile.h"
+#include "Iem3DLut.h"
 #include "iemAggregate.h"
+#include "iemConvert.h"
+#include "IemError.h"
+#include "IemHistogram.h"
 #include "iemInterpolate.h"
+#include "IemKernelPlane.h"
+#include "IemMatrix.h"
+#include "iemMaximum.h"
 #include "iemPad.h"
 #include "iemReduceImage.h"
+#include "iemReorient.h"
 #include "iemReplicate.h"
-#include "divOpsGen.h"
-#include "iemConvert.h"
+#include "iemRopCopy.h"
+#include "iemRopCrop.h"
+#include "IemTImage.h"
 #include "neOpsGen.h"
 #include "subOpsGen.h"
 #include "timesOpsGen.h"
@@ -311,6 +319,83 @@ void reductions(Writer &out, const std::vector<IemPlane> &planes) {
   }
 }
 
+// Counts of every plane under both spacings, their percentiles (extended
+// precision thresholds) and bin values, and maxima.
+void histograms(Writer &out, const std::vector<IemPlane> &planes) {
+  out.begin(IemBatterySection::kHistograms);
+  for (const IemPlane &in : planes) {
+    IemHistogram whole(in, 256, -1000, 40000);
+    IemHistogram real(97, -70000.5, 70000.25);
+    accumulateFromPlane(real, in);
+    for (const IemHistogram *histogram : {&whole, &real}) {
+      const IemHistogramData &data = *histogram->getBody();
+      out.raw(data.counts, data.binCount * sizeof(std::int32_t));
+      out.word(static_cast<std::uint32_t>(histogramTotal(*histogram)));
+      for (const double percent : {0.0, 1.0, 29.0, 50.0, 99.5, 100.0, 250.0}) {
+        const double value = histogramPercentile(*histogram, percent);
+        out.raw(&value, sizeof value);
+      }
+    }
+  }
+  out.begin(IemBatterySection::kMaxima);
+  for (const IemPlane &in : planes) {
+    const double largest = iemMaximum(in);
+    out.raw(&largest, sizeof largest);
+  }
+}
+
+// Channel mixing of every type (in place too), and inverses.
+void matrices(Writer &out, const std::vector<IemPlane> &planes, Random &random) {
+  out.begin(IemBatterySection::kMatrices);
+  double weights[9];
+  for (double &w : weights) w = random.uniform(-2.0, 2.0);
+  const IemMatrix mix(3, 3, weights);
+  for (const IemType *type : kTypes) {
+    IemImage image(*type, 3, kRows, kCols);
+    for (std::int32_t p = 0; p < 3; ++p) image.getPlane(p) = iemConvert(planes[static_cast<std::size_t>(p)], *type);
+    IemImage mixed(*type, 3, kRows, kCols);
+    mix.apply(image, mixed);
+    mix.apply(image, image);
+    for (std::int32_t p = 0; p < 3; ++p) {
+      out.plane(mixed.getPlane(p));
+      out.plane(image.getPlane(p));
+    }
+  }
+  double values[16];
+  for (double &v : values) v = random.uniform(-10.0, 10.0);
+  const IemMatrix square(4, 4, values);
+  IemMatrix product(4, 4);
+  square.inverse().multiply(square, product);
+  for (const IemMatrix *m : {&square, static_cast<const IemMatrix *>(&product)}) {
+    const IemMatrix inverse = m->inverse();
+    for (std::int32_t r = 0; r < 4; ++r) out.raw(inverse.getRow(r), 4 * sizeof(double));
+  }
+}
+
+// The seven codes on every plane; raster copies between every pair of
+// types, overlapping, and a crop.
+void reorientations(Writer &out, const std::vector<IemPlane> &planes) {
+  out.begin(IemBatterySection::kReorientations);
+  for (const IemPlane &in : planes)
+    for (std::int32_t code = 1; code <= 7; ++code) out.plane(iemReorient(in, code));
+  out.begin(IemBatterySection::kRasterCopies);
+  for (const IemPlane &in : planes)
+    for (const IemType *type : kTypes) {
+      IemPlane target(*type, kRows + 2, kCols + 3);
+      target.getBody()->fill(7.0);
+      iemRopCopy(in, target, 1, 2, 3, 1, kRows - 2, kCols - 3);
+      out.plane(target);
+    }
+  IemPlane shifted = planes[2].clone();
+  iemRopCopy(shifted, shifted, 0, 0, 1, 1, kRows - 1, kCols - 1);
+  out.plane(shifted);
+  IemImage image(IemShort, 2, kRows, kCols);
+  image.getPlane(0) = planes[1].clone();
+  image.getPlane(1) = iemConvert(planes[0], IemShort);
+  const IemImage crop = iemRopCrop(image, 2, 3, 5, 7);
+  for (std::int32_t p = 0; p < 2; ++p) out.plane(crop.getPlane(p));
+}
+
 // The labelling of a random binary plane.
 void labels(Writer &out, Random &random) {
   out.begin(IemBatterySection::kLabels);
@@ -469,5 +554,8 @@ std::vector<std::uint8_t> iemRunBattery(std::uint32_t seed) {
   lookUpTables(out, planes, random);
   resampling(out, planes);
   reductions(out, planes);
+  histograms(out, planes);
+  matrices(out, planes, random);
+  reorientations(out, planes);
   return out.take();
 }

@@ -31,6 +31,11 @@ enum class IemBatterySection : std::uint32_t {
   kAggregations,
   kPads,
   kReductions,
+  kHistograms,
+  kMaxima,
+  kMatrices,
+  kReorientations,
+  kRasterCopies,
 };
 
 std::vector<std::uint8_t> iemRunBattery(std::uint32_t seed);

@@ -2,8 +2,10 @@
 // in the emulated test-only DLL of the same objects: every conversion pair
 // under both rules, every operator, integer tables, convolutions, a 3-D
 // table, a labelling, look-up tables, replication, interpolation (in the
-// round-down mode), block aggregation (in extended precision), padding and
-// image halving, on seeded planes with NaNs, infinities and extremes; and
+// round-down mode), block aggregation (in extended precision), padding,
+// image halving, histograms and percentiles, maxima, channel matrices and
+// inverses, reorientation and raster copies, on seeded planes with NaNs,
+// infinities and extremes; the flesh analysis's reduction and pad; and
 // label equivalence on random merge sequences.
 #include <gtest/gtest.h>
 
