@@ -25,6 +25,16 @@ std::string mismatch(const std::string &tag, const std::string &found) {
   return "IemXMLElement parse error. Tag mismatch. Expected tag: " + tag + ". Found: " + found;
 }
 
+// The text between the line's first '<' and the next '>', whose place
+// `close` receives; a missing delimiter throws.
+std::string firstTag(const std::string &line, const std::string &tag, std::size_t &close) {
+  const std::size_t open = line.find('<');
+  if (open == std::string::npos) fail(startDelimiter(tag), __LINE__);
+  close = line.find('>', open);
+  if (close == std::string::npos) fail(endDelimiter(tag), __LINE__);
+  return line.substr(open + 1, close - open - 1);
+}
+
 void restoreIf(std::istream &stream, bool restore, std::istream::pos_type at) {
   if (!restore) return;
   stream.clear();
@@ -58,23 +68,16 @@ std::string readXMLAttribute(std::istream &stream, const std::string &name, bool
 void readXMLTag(std::istream &stream, const std::string &tag, bool restore) {
   using namespace iem_xml_lines;
   const std::istream::pos_type at = stream.tellg();
-  const std::string line = readXMLLine(stream);
-  const std::size_t open = line.find('<');
-  if (open == std::string::npos) fail(startDelimiter(tag), __LINE__);
-  const std::size_t close = line.find('>', open);
-  if (close == std::string::npos) fail(endDelimiter(tag), __LINE__);
-  const std::string found = line.substr(open + 1, close - open - 1);
+  std::size_t close = 0;
+  const std::string found = firstTag(readXMLLine(stream), tag, close);
   if (found != tag) fail(mismatch(tag, found), __LINE__);
   restoreIf(stream, restore, at);
 }
 
 std::string parseXMLElementLine(const std::string &line, const std::string &tag) {
   using namespace iem_xml_lines;
-  const std::size_t open = line.find('<');
-  if (open == std::string::npos) fail(startDelimiter(tag), __LINE__);
-  const std::size_t close = line.find('>', open);
-  if (close == std::string::npos) fail(endDelimiter(tag), __LINE__);
-  const std::string start = line.substr(open + 1, close - open - 1);
+  std::size_t close = 0;
+  const std::string start = firstTag(line, tag, close);
   if (start != tag) fail(mismatch(tag, start), __LINE__);
   const std::size_t endOpen = line.find('<', close);
   if (endOpen == std::string::npos) fail(endDelimiter(tag), __LINE__);
@@ -97,10 +100,8 @@ void readXMLStartTag(std::istream &stream, const std::string &tag,
                      const std::vector<DroskSmartPtr<IemXMLBase>> &attributes, bool restore) {
   using namespace iem_xml_lines;
   const std::istream::pos_type at = stream.tellg();
-  const std::string line = readXMLLine(stream);
-  const std::size_t open = line.find('<');
-  if (open == std::string::npos) fail(startDelimiter(tag), __LINE__);
-  if (line.find('>', open) == std::string::npos) fail(endDelimiter(tag), __LINE__);
+  std::size_t close = 0;
+  firstTag(readXMLLine(stream), tag, close);
   if (!attributes.empty()) {
     restoreIf(stream, true, at);
     for (const DroskSmartPtr<IemXMLBase> &attribute : attributes) attribute->read(stream);

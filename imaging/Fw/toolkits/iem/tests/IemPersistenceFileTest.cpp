@@ -7,6 +7,7 @@
 #include <string>
 
 #include "IemErrorText.h"
+#include "IemFileText.h"
 #include "IemHistogram.h"
 #include "IemLUT.h"
 #include "persistHistogram.h"
@@ -15,14 +16,8 @@
 
 namespace iem_persistence_file_test {
 
+using iem_testing::contentsOf;
 using iem_testing::userTextOf;
-
-std::string contentsOf(const std::string &path) {
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
 
 std::string golden(const char *name) { return contentsOf(std::string(IEM_GOLDEN_DIR) + "/" + name); }
 

@@ -11,20 +11,15 @@
 #include <string>
 #include <vector>
 
+#include "IemFileText.h"
 #include "IemPlaneValues.h"
 #include "IemTImage.h"
 #include "TiffDebugHandler.h"
 
 namespace tiff_debug_handler_test {
 
+using iem_testing::contentsOf;
 using iem_testing::planeOf;
-
-std::string contentsOf(const std::string &path) {
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
 
 bool exists(const std::string &path) { return std::ifstream(path).good(); }
 
