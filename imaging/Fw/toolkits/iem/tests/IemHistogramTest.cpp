@@ -143,6 +143,13 @@ TEST(IemHistogramVector, HistogramsOfOneShape) {
             "Histogram max (5) must be greater than min (5).");
 }
 
+#ifndef NDEBUG
+TEST(IemHistogramVectorDeathTest, HistogramsOutsideTheVectorAssertInDebugBuilds) {
+  const IemHistogramVector vector(2, 4, 0, 3);
+  EXPECT_DEATH(vector.at(2), "i < body->histogramCount");
+}
+#endif
+
 TEST(iemMaximum, LargestElementPassingOverNaNs) {
   EXPECT_EQ(iemMaximum(planeOf<short>(1, 2, {-3, -7})), -3.0);
   EXPECT_EQ(iemMaximum(planeOf<unsigned char>(2, 2, {0, 0, 0, 0})), 0.0);

@@ -171,4 +171,12 @@ TEST(IemLUT, DecreasingTablesWriteTheirLineAndStayUnchanged) {
   EXPECT_EQ(entriesOf(table), (std::vector<double>{1, 7, 3, 9}));
 }
 
+#ifndef NDEBUG
+TEST(IemLUTDeathTest, EntriesOutsideTheRangeAssertInDebugBuilds) {
+  const IemLUT table(IemShort, 10, 100, 0.0, 1.0);
+  EXPECT_DEATH(table.getTable()->getValue(99), "x >= offset");
+  EXPECT_DEATH(table.getTable()->setValue(110, 1.0f), "x - offset < size");
+}
+#endif
+
 }  // namespace iem_lut_test

@@ -149,6 +149,14 @@ TEST(IemMatrix, ApplyChecksTypeDepthAndSize) {
   EXPECT_EQ(userTextOf([&] { row.apply(threePlanes(IemShort, 1, 2, 3), empty); }, IemErrInvalidObject), "");
 }
 
+#ifndef NDEBUG
+TEST(IemMatrixDeathTest, RowsOutsideTheMatrixAssertInDebugBuilds) {
+  const IemMatrix m(2, 3);
+  EXPECT_DEATH(m.getRow(2), "r < getRows");
+  EXPECT_DEATH(m.getRow(-1), "r >= 0");
+}
+#endif
+
 TEST(scaleLinearArray, ScalesEveryHandlesElements) {
   IemLinearArray array(3, 2.0);
   const IemLinearArray shared = array;
