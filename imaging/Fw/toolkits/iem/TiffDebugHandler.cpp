@@ -91,6 +91,8 @@ DroskErrorRef TiffDebugHandler::writeArray(std::int32_t count, const T *values, 
   using namespace tiff_debug_handler;
   if (level <= 0) return DroskErrorRef();
   return guarded("writeTArray", "Caught exception. ", __LINE__, __LINE__, [&] {
+    // Like the planar-buffer writer's check: nothing to read is no crash.
+    if (values == nullptr && count > 0) return status("writeTArray", __LINE__, "values == NULL.");
     const std::string fileName = makeFileName(name, nullptr);
     std::ofstream file(fileName);
     if (!file.is_open()) return status("writeTArray", __LINE__, "Can't open '" + fileName + "'.");

@@ -32,6 +32,7 @@ class TiffDebugHandler : public DebugHandler {
   std::int32_t getLevel() const override { return level; }
   void setLevel(std::int32_t level_) override { level = level_; }
 
+  // Without values (and a positive count) the status is "values == NULL.".
   DroskErrorRef writeTArray(std::int32_t count, const double *values, std::int32_t width, std::int32_t perLine,
                             const char *name) override;
   DroskErrorRef writeTArray(std::int32_t count, const float *values, std::int32_t width, std::int32_t perLine,

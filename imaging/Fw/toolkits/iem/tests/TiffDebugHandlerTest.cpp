@@ -114,6 +114,8 @@ TEST(TiffDebugHandler, ArraysLayOutValuesInFieldsAndLines) {
   ASSERT_TRUE(handler.writeTArray(1, floats, 0, 4, "floats").isNull());
   EXPECT_EQ(contentsOf(base + "-shorts"), "-7 \n");
   EXPECT_EQ(contentsOf(base + "-floats"), "2.5 \n");
+  EXPECT_EQ(describe(handler.writeTArray(3, static_cast<const double *>(nullptr), 0, 1, "none")),
+            "TiffDebugHandler::writeTArray ffffffff TiffDebugHandler: values == NULL.");
   handler.setDirectory("/nonexistent-dir");
   handler.setPrefix("");
   EXPECT_EQ(describe(handler.writeTArray(1, ints, 0, 1, "x")),
