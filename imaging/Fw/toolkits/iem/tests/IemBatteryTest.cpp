@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -185,6 +186,31 @@ TEST(IemBattery, FleshStepsGiveEqualChecksums) {
     EXPECT_EQ(guest.call("IemBatteryFleshStep", {step, 37u, 53u}), host) << "step " << step;
   }
   EXPECT_NE(iemRunFleshStep(0, 37, 53), iemRunFleshStep(1, 37, 53));
+}
+
+// The emulated processor honours the round-down mode: the ramp 0 .. 1
+// sampled at sevenths gives values between 0 and 1 none of which is a
+// single; each stored value lies at or below the nearest single of the
+// same sample, and strictly below where the nearest single lies above.
+TEST(IemBattery, EmulatedInterpolationNarrowsTowardMinusInfinity) {
+  ImaGuestSession guest(KORVEL_IEM_BATTERY_TEST_DLL);
+  constexpr std::uint32_t cols = 7;
+  const std::uint32_t out = guest.reserve(cols * 4);
+  ASSERT_EQ(guest.call("IemBatteryInterpolateRamp", {cols, out}), cols);
+  std::vector<float> emulated(cols), host(cols);
+  const std::vector<std::uint8_t> bytes = guest.bytes(out, cols * 4);
+  std::memcpy(emulated.data(), bytes.data(), bytes.size());
+  ASSERT_EQ(IemBatteryInterpolateRamp(cols, host.data()), cols);
+  EXPECT_EQ(emulated, host);
+  int below = 0;
+  for (std::uint32_t s = 0; s < cols; ++s) {
+    const double sample = std::min(std::max(s * (2.0 / cols) - 0.5, 0.0), 1.0);
+    const float nearest = static_cast<float>(sample);
+    EXPECT_LE(emulated[s], nearest) << s;
+    below += emulated[s] < nearest;
+  }
+  EXPECT_GE(below, 2);
+  EXPECT_EQ(guest.call("IemBatteryInterpolateRamp", {1u, out}), 0u);
 }
 
 TEST(IemBattery, SeedsChangeTheInputs) {
