@@ -24,6 +24,9 @@ struct SkewedBox {
 struct FoundFrame {
   SkewedBox box;
   std::optional<std::array<float, 3>> base;  // film base per channel, in 16-bit counts
+  // Bare film base on two opposite sides of the box: the raw shows the film
+  // around the frame, not only the frame.
+  bool surrounded = false;
 };
 
 // A box of the small image (end values exclusive) and the film base found
@@ -32,6 +35,7 @@ struct SmallBox {
   std::size_t r0 = 0, r1 = 0, c0 = 0, c1 = 0;
   bool found = false;
   std::array<float, 3> base{};
+  bool surrounded = false;  // bright lines before and after the box, across or down
 };
 
 // A plane of single-precision values, row-major.
