@@ -1,7 +1,8 @@
-// Proposes the frame on a camera raw of a negative: the box of rows and
-// columns between the bright film base and the dark holder around it, the
-// strip's skew angle, and the film base colour where the picture shows bare
-// base. Everything runs on a 1:8 sample of the image, in single precision.
+// Proposes the frame on a raw of a negative that shows the film around it:
+// the box of rows and columns between the bright film base and the dark
+// holder, the strip's skew angle, and the film base colour where the picture
+// shows bare base. Everything runs on a 1:8 sample of the image, in single
+// precision.
 #pragma once
 
 #include <array>
