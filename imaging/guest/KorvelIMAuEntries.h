@@ -25,7 +25,8 @@
       "DroskPtstringSubstr", "DroskPtstringFind", "DroskCountFamilyHold", "DroskCountFamilyRelease",  \
       "DroskCountFamilyClassName", "DroskSimplifyTypeName", "DroskReadableTypeName", "ImaValueConvertNumber",   \
       "ImaValueCompare", "ImaDataTypeMinMax", "ImaSimpleDataOrgLayout", "ImaQuantizeKernel",                  \
-      "ImaPrepareSeparableKernels", "ImaCopyConvert", "ImaXyCoordSpaceConvertRange", "KorvelIMAuLayout"
+      "ImaPrepareSeparableKernels", "ImaCopyConvert", "ImaXyCoordSpaceConvertRange", "KorvelIMAuLayout",                 \
+      "ImaBufferPairIterState", "ImaPairCopyComputeOutput"
 
 extern "C" {
 
@@ -132,5 +133,29 @@ std::uint32_t IMA_CDECL ImaPrepareSeparableKernels(const double *first, std::int
 // rate that give no pixel.
 std::uint32_t IMA_CDECL ImaXyCoordSpaceConvertRange(const double *in, std::uint32_t axis, std::uint32_t roundPixels,
                                                     double *out);
+
+// ---- kernels ----
+
+// The state of a buffer pair over caller memory: geometry words width,
+// height, element type code, source bands, source layout, destination bands,
+// destination layout, flags (bit 0 flip x, bit 1 flip y, bit 2 transpose).
+// Writes the interleaving flag, then for the source and the destination:
+// data address less the memory's, height, width, bands, pixel stride, line
+// stride, layout and six band offsets. Returns the words written (27), or 0
+// (nothing written) for sizes outside 1 to 4096, a type code outside 0 to 7,
+// bands outside 1 to 6 or a layout outside 0 to 3.
+std::uint32_t IMA_CDECL ImaBufferPairIterState(const std::int32_t *geometry, std::uint8_t *sourceMemory,
+                                               std::uint8_t *destinationMemory, std::int32_t *out);
+// The whole output of a kernel that copies a width x height source over
+// caller memory, mirrored or transposed: geometry words width, height, type
+// code, bands, source layout, output layout, flags (as above), tile width and
+// height of the output organisation (0 keeps the default), capacity of
+// `out` in bytes. Writes the samples of the output's rectangle to `out`,
+// pixel by pixel, band by band, and ten words to `shape`: its rectangle, its
+// organisation's width, height, pixel stride, line stride and origin.
+// Returns the byte count, or 0 for inputs refused as above or an output
+// larger than the capacity.
+std::uint32_t IMA_CDECL ImaPairCopyComputeOutput(const std::int32_t *geometry, std::uint8_t *source,
+                                                 std::uint8_t *out, std::int32_t *shape);
 
 }  // extern "C"

@@ -50,6 +50,13 @@ std::pair<std::size_t, std::size_t> longest_inner_run(const std::vector<bool> &e
   return {best_start, best_start + best_length};
 }
 
+// A bright line before `first` and another at or after `end`.
+bool bright_on_both_sides(const std::vector<bool> &bright, std::size_t first, std::size_t end) {
+  const auto before = bright.begin() + static_cast<std::ptrdiff_t>(first);
+  const auto after = bright.begin() + static_cast<std::ptrdiff_t>(end);
+  return std::find(bright.begin(), before, true) != before && std::find(after, bright.end(), true) != bright.end();
+}
+
 std::uint64_t rounded_edge(float v, std::uint64_t limit) {
   float r = std::round(v);  // halves away from zero
   if (!(r > 0.0f)) return 0;
@@ -208,6 +215,9 @@ SmallBox find_box(const Image16 &small) {
     for (std::size_t ch = 0; ch < 3; ++ch) box.base[ch] = rank_value(std::move(samples[ch]), 0.5);
   }
 
+  box.surrounded = bright_on_both_sides(column_bright, box.c0, box.c1) ||
+                   bright_on_both_sides(row_bright, box.r0, box.r1);
+
   const std::size_t dr = (box.r1 - box.r0) / 50, dc = (box.c1 - box.c0) / 50;
   box.r0 += dr;
   box.r1 -= dr;
@@ -278,6 +288,7 @@ FoundFrame find_frame(const Image16 &image, const Image16 &small) {
     found.box = clamp_frame_box(turned, h, w);
   }
   if (box.found) found.base = box.base;
+  found.surrounded = box.surrounded;
   return found;
 }
 

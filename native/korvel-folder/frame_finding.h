@@ -1,7 +1,8 @@
-// Proposes the frame on a camera raw of a negative: the box of rows and
-// columns between the bright film base and the dark holder around it, the
-// strip's skew angle, and the film base colour where the picture shows bare
-// base. Everything runs on a 1:8 sample of the image, in single precision.
+// Proposes the frame on a raw of a negative that shows the film around it:
+// the box of rows and columns between the bright film base and the dark
+// holder, the strip's skew angle, and the film base colour where the picture
+// shows bare base. Everything runs on a 1:8 sample of the image, in single
+// precision.
 #pragma once
 
 #include <array>
@@ -24,6 +25,9 @@ struct SkewedBox {
 struct FoundFrame {
   SkewedBox box;
   std::optional<std::array<float, 3>> base;  // film base per channel, in 16-bit counts
+  // Bare film base on two opposite sides of the box: the raw shows the film
+  // around the frame, not only the frame.
+  bool surrounded = false;
 };
 
 // A box of the small image (end values exclusive) and the film base found
@@ -32,6 +36,7 @@ struct SmallBox {
   std::size_t r0 = 0, r1 = 0, c0 = 0, c1 = 0;
   bool found = false;
   std::array<float, 3> base{};
+  bool surrounded = false;  // bright lines before and after the box, across or down
 };
 
 // A plane of single-precision values, row-major.

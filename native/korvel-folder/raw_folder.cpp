@@ -211,8 +211,14 @@ Scan raw_folder_scan_file(std::size_t index, const fs::path &path, const fs::pat
   const Image16 small = small_image(image);
   SkewedBox box{0, scan.h, 0, scan.w, 0.0f};
   std::optional<std::array<float, 3>> base;
-  if (raw.camera) {
-    FoundFrame found = find_frame(image, small);
+  // A linear DNG is searched too: one made from a photograph of the film
+  // shows film base and holder around the frame, and taking them for picture
+  // misleads the roll's balance and levels. Its box is taken only where the
+  // search saw bare film base on two opposite sides of the frame; a scanner's
+  // DNG, already cut to its frame, keeps the whole image even when a flat
+  // shadow along one side looks like base.
+  const FoundFrame found = find_frame(image, small);
+  if (raw.camera || found.surrounded) {
     box = found.box;
     base = found.base;
   }

@@ -102,15 +102,19 @@ TEST_F(OpenRollTest, OpensAFolderOfRaws) {
     EXPECT_TRUE(fs::is_regular_file(work / ("scan_00" + std::to_string(i) + ".npy")));
     EXPECT_TRUE(fs::is_regular_file(work / ("scan_00" + std::to_string(i) + ".jpg")));
   }
-  // A camera raw's box is the frame, in fractions; a linear DNG's the whole.
-  const Json &b = scans[1]["box"];
-  EXPECT_NEAR(b[0].get<double>(), 0.15, 0.03);
-  EXPECT_NEAR(b[1].get<double>(), 0.12, 0.03);
-  EXPECT_NEAR(b[2].get<double>(), 0.85, 0.03);
-  EXPECT_NEAR(b[3].get<double>(), 0.88, 0.03);
-  EXPECT_NEAR(b[4].get<double>(), 0.0, 0.5);  // the skew search is coarse on a raw this small
-  EXPECT_EQ(scans[2]["box"], Json::array({0.0, 0.0, 1.0, 1.0, 0.0}));
-  EXPECT_NEAR(scans[1]["base"][0].get<double>(), 0.80 * 65535, 40);
+  // The box is the frame, in fractions, on a camera raw and on a linear DNG
+  // that shows the film around it alike.
+  for (const std::size_t i : {1u, 2u}) {
+    SCOPED_TRACE(i);
+    const Json &b = scans[i]["box"];
+    EXPECT_NEAR(b[0].get<double>(), 0.15, 0.03);
+    EXPECT_NEAR(b[1].get<double>(), 0.12, 0.03);
+    EXPECT_NEAR(b[2].get<double>(), 0.85, 0.03);
+    EXPECT_NEAR(b[3].get<double>(), 0.88, 0.03);
+    EXPECT_NEAR(scans[i]["base"][0].get<double>(), 0.80 * 65535, 40);
+  }
+  // The skew search is coarse on raws this small, and more so on the smaller one.
+  EXPECT_NEAR(scans[1]["box"][4].get<double>(), 0.0, 0.5);
   // Nothing beyond the four raws: hidden files and sub-folders are skipped.
   EXPECT_FALSE(fs::exists(work / "scan_004.npy"));
 

@@ -261,17 +261,10 @@ INSTANTIATE_TEST_SUITE_P(Roads, PositivesTest,
 
 INSTANTIATE_TEST_SUITE_P(Quorix24Roads, PositivesTest,
                          ::testing::Values(Road{"quorix24", true, syn::RawKind::camera},
-                                           Road{"quorix24", false, syn::RawKind::camera}),
+                                           Road{"quorix24", false, syn::RawKind::camera},
+                                           Road{"quorix24", true, syn::RawKind::linear},
+                                           Road{"quorix24", false, syn::RawKind::linear}),
                          road_name);
-
-// Open: opening finds no frame on these linear DNGs (the box is the whole
-// raw), so the roll balance and the conversion's own levels measure film base
-// and holder as well as the scene. The red layer's steeper curve then leaves
-// the 60 % grey about 29 working units redder than green, which the Quorix
-// 2.4 table turns into a red cast of 0.08 of full scale. With the frame's own
-// box the road passes.
-INSTANTIATE_TEST_SUITE_P(DISABLED_Quorix24LinearRoads, PositivesTest,
-                         ::testing::Values(Road{"quorix24", false, syn::RawKind::linear}), road_name);
 
 }  // namespace
 }  // namespace korvel

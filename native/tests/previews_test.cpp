@@ -342,13 +342,15 @@ Json pick(std::uint64_t frame, const char *edit, double x, double y) {
 TEST_F(PlacedRollTest, PickNeutralThroughTheInterface) {
   EXPECT_EQ(pick(0, "{}", 0.5, 0.5).dump(), R"({"error":"the frames are not placed yet","ok":false})");
   place();
-  // Darkened so that the frame's grey background is a mid grey.
+  // Darkened so that the frame's grey background is a mid grey, and given a
+  // red cast of six clicks for the pick to take out.
+  constexpr const char *kCast = R"({"brightness":-500,"red":150})";
   auto spread_of = [](const SpotMeasurement &m) {
     const double mean = (m[0] + m[1] + m[2]) / 3.0;
     return std::max({std::abs(m[0] - mean), std::abs(m[1] - mean), std::abs(m[2] - mean)});
   };
-  const double before = spread_of(measure_window(decode_jpeg_rgb(preview(0, R"({"brightness":-500})", 600)), 0.5, 0.5));
-  const Json reply = pick(0, R"({"brightness":-500})", 0.5, 0.5);
+  const double before = spread_of(measure_window(decode_jpeg_rgb(preview(0, kCast, 600)), 0.5, 0.5));
+  const Json reply = pick(0, kCast, 0.5, 0.5);
   ASSERT_EQ(reply["ok"], true) << reply.dump();
   EXPECT_EQ(reply["residual"].size(), 3u);
   EXPECT_EQ(reply["at_limit"], false);

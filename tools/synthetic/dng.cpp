@@ -168,6 +168,7 @@ std::vector<fs::path> write_roll(const fs::path &folder, std::size_t count, std:
   for (std::size_t i = 0; i < count; ++i) {
     double angle = angles.empty() ? 0.0 : angles[i % angles.size()];
     FilmStrip strip = standard_strip(width, height, angle);
+    if (kind == RawKind::camera) strip = seen_by_camera(strip);
     strip.seed = static_cast<std::uint32_t>(i + 1);
     strips.push_back(strip);
   }

@@ -93,6 +93,11 @@ FilmStrip standard_strip(std::uint32_t width, std::uint32_t height, double angle
   return strip;
 }
 
+FilmStrip seen_by_camera(FilmStrip strip) {
+  strip.seen_density = kCameraSeenDensity;
+  return strip;
+}
+
 Rgb negative_light(const FilmStrip &strip, const Rgb &scene) {
   Rgb light{};
   for (int c = 0; c < 3; ++c) {

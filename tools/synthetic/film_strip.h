@@ -58,6 +58,14 @@ struct FilmStrip {
   std::uint32_t seed = 1;
 };
 
+// The share of each layer's density a camera's broad colour filters see: its
+// red peaks near 600 nm, well short of the cyan dye's peak near 690 nm, so it
+// sees about three quarters of the cyan density a scanner reads.
+inline constexpr Rgb kCameraSeenDensity = {0.75f, 1.0f, 1.0f};
+
+// The strip as a camera photographs it.
+FilmStrip seen_by_camera(FilmStrip strip);
+
 // A strip of the given size with the frame over the middle 70 % × 76 %, the
 // holder on the outer 4 % of each side, and the standard patches: a grey
 // ramp, the three primaries and a skin tone.

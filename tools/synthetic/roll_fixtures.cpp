@@ -14,8 +14,8 @@ namespace fs = std::filesystem;
 
 std::vector<fs::path> write_mixed_roll(const fs::path &folder) {
   const std::vector<fs::path> paths{folder / "a.dng", folder / "b.dng", folder / "c.dng"};
-  write_file(paths[0], cfa_dng(standard_strip(600, 400)));
-  write_file(paths[1], cfa_dng(standard_strip(400, 600, 1.0)));
+  write_file(paths[0], cfa_dng(seen_by_camera(standard_strip(600, 400))));
+  write_file(paths[1], cfa_dng(seen_by_camera(standard_strip(400, 600, 1.0))));
   write_file(paths[2], linear_dng(standard_strip(480, 320)));
   return paths;
 }

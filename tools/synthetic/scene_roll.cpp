@@ -37,7 +37,7 @@ FilmStrip scene_strip(std::uint32_t width, std::uint32_t height, RawKind kind, d
   // Each layer has its own contrast, as real stocks do; a balanced inversion
   // evens them out.
   strip.gamma = {0.62f, 0.60f, 0.58f};
-  if (kind == RawKind::camera) strip.seen_density = kCameraSeenDensity;
+  if (kind == RawKind::camera) strip = seen_by_camera(strip);
   strip.density_floor = 0.15f;
   strip.scene_black = 0.01f;
   strip.background = {0.04f, 0.04f, 0.04f};

@@ -24,8 +24,6 @@ namespace korvel::synthetic {
 inline constexpr Rgb kMaskDensity = {0.22f, 0.62f, 0.92f};
 // Light of the backlight through clear film, as a fraction of full scale.
 inline constexpr float kBacklight = 0.92f;
-// The share of each layer's density a camera's broad colour filters see.
-inline constexpr Rgb kCameraSeenDensity = {0.75f, 1.0f, 1.0f};
 
 // The scene's patches, in fractions of the frame: grey_03, grey_18, grey_60,
 // red, green, blue, skin and yellow.

@@ -40,6 +40,47 @@ class RecursiveLock {
 // A thread routine; its result is the thread's exit code.
 using ThreadRoutine = std::uint32_t (*)(void *argument);
 
+// A thread that runs on its own: nobody has to wait for it, and any number
+// of holders share a handle on it, through which they wait for its end or
+// change its priority. The routine runs on when every handle is gone.
+class SharedThreadHandle {
+ public:
+  SharedThreadHandle() noexcept = default;
+  SharedThreadHandle(const SharedThreadHandle &other) noexcept;
+  SharedThreadHandle &operator=(const SharedThreadHandle &other) noexcept;
+  ~SharedThreadHandle() { reset(); }
+
+  // Starts routine(argument) on a new thread and holds a handle on it (an
+  // empty handle only). False, with the last system error telling why, when
+  // the system refuses.
+  bool start(ThreadRoutine routine, void *argument);
+  // The thread's identifier, the one Thread::currentId gives on it; 0 when
+  // empty. Known when start returns.
+  std::uint32_t id() const;
+  bool isNull() const noexcept { return body_ == nullptr; }
+  // Waits until the routine has returned: true; false for an empty handle
+  // or a failed wait.
+  bool wait() const;
+  // The routine's result once it has returned.
+  std::uint32_t exitCode() const;
+  // -2 lowest, -1 below normal, 0 normal, 1 above normal, 2 highest, relative
+  // to the process's own priority. False for other values, for an empty
+  // handle, a thread whose routine has returned, or when the system refuses
+  // (Linux refuses an unprivileged process every raise of priority, also
+  // back to normal from a lowered one).
+  bool setPriority(int priority) const;
+  // Drops this holder's share; the thread runs on.
+  void reset() noexcept;
+
+ private:
+  struct Body;
+  // One more holder; the last release frees the body (and the system's
+  // handle).
+  static void hold(Body *body) noexcept;
+  static void release(Body *body) noexcept;
+  Body *body_ = nullptr;
+};
+
 // One thread that its owner starts and waits for.
 class Thread {
  public:
@@ -51,24 +92,24 @@ class Thread {
 
   // False when no thread could be made.
   bool start(ThreadRoutine routine, void *argument);
-  // -2 lowest .. 2 highest, 0 normal; false for other values, for a thread
-  // not running, or when the system refuses.
+  // As SharedThreadHandle::setPriority; false for a thread not running.
   bool setPriority(int priority);
   // Waits for the thread to end; returns its exit code (0 when none ran).
   std::uint32_t join();
   // The system's identifier of the started thread (0 before start).
-  std::uint32_t id() const { return id_; }
+  std::uint32_t id() const { return handle_.id(); }
 
+  // The calling thread's identifier; unique among the threads alive.
   static std::uint32_t currentId();
 
  private:
-  void *handle_ = nullptr;
-  std::uint32_t id_ = 0;
+  SharedThreadHandle handle_;
 };
 
 // One pointer-sized value per thread, null on every thread at first.
 class ThreadLocalSlot {
  public:
+  // std::bad_alloc when the system has no slot left.
   ThreadLocalSlot();
   ThreadLocalSlot(const ThreadLocalSlot &) = delete;
   ThreadLocalSlot &operator=(const ThreadLocalSlot &) = delete;
@@ -79,6 +120,18 @@ class ThreadLocalSlot {
  private:
   std::uint32_t index_ = 0;
 };
+
+// The raw slots under ThreadLocalSlot, for callers that report a missing
+// slot or a failed access themselves.
+constexpr std::uint32_t kNoThreadLocalSlot = 0xFFFFFFFFu;
+// kNoThreadLocalSlot when the system has none left.
+std::uint32_t allocateThreadLocalSlot();
+void freeThreadLocalSlot(std::uint32_t slot);
+// The calling thread's value, null when it never set one; `failed` tells
+// whether the system reported an error.
+void *threadLocalValue(std::uint32_t slot, bool &failed);
+// False when the system refuses.
+bool setThreadLocalValue(std::uint32_t slot, void *value);
 
 // ---- the last system error ----
 

@@ -3,7 +3,9 @@
 #ifndef _WIN32
 
 #include <pthread.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/utsname.h>
 #include <unistd.h>
 
@@ -11,10 +13,12 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <mutex>
+#include <system_error>
 #include <new>
 #include <thread>
 
@@ -63,11 +67,11 @@ std::string utf8FromUtf16(std::u16string_view text) {
   return out;
 }
 
-struct ThreadStart {
-  ThreadRoutine routine;
-  void *argument;
-  std::uint32_t result = 0;
-};
+std::uint32_t kernelThreadId() { return static_cast<std::uint32_t>(syscall(SYS_gettid)); }
+
+// Nice values per priority step: Windows' five levels around normal spread
+// over part of the nice range.
+constexpr int kNicePerStep = 5;
 
 }  // namespace drosk_platform_host
 
@@ -82,51 +86,119 @@ void RecursiveLock::leave() { asMutex(storage_).unlock(); }
 
 // ---- threads ----
 
-Thread::~Thread() { join(); }
+// A std::thread that is detached at once; its end and its kernel id are
+// published under the body's own lock.
+struct SharedThreadHandle::Body {
+  std::atomic<std::int32_t> holders{1};
+  std::mutex lock;
+  std::condition_variable changed;
+  bool known = false;
+  bool ended = false;
+  std::uint32_t tid = 0;
+  std::uint32_t result = 0;
+  ThreadRoutine routine = nullptr;
+  void *argument = nullptr;
 
-bool Thread::start(ThreadRoutine routine, void *argument) {
-  if (handle_ != nullptr) return false;
-  auto *start = new (std::nothrow) ThreadStart{routine, argument};
-  if (start == nullptr) return false;
-  try {
-    auto *thread = new std::thread([start] { start->result = start->routine(start->argument); });
-    handle_ = new std::pair<std::thread *, ThreadStart *>(thread, start);
-    id_ = static_cast<std::uint32_t>(std::hash<std::thread::id>{}(thread->get_id()));
-    return true;
-  } catch (...) {
-    delete start;
+};
+
+void SharedThreadHandle::hold(Body *body) noexcept { body->holders.fetch_add(1); }
+
+void SharedThreadHandle::release(Body *body) noexcept {
+  if (body->holders.fetch_sub(1) == 1) delete body;
+}
+
+bool SharedThreadHandle::start(ThreadRoutine routine, void *argument) {
+  if (body_ != nullptr) {
+    errno = EINVAL;
     return false;
   }
+  auto *body = new (std::nothrow) Body;
+  if (body == nullptr) {
+    errno = ENOMEM;
+    return false;
+  }
+  body->routine = routine;
+  body->argument = argument;
+  body->holders.store(2);  // this handle and the thread
+  try {
+    std::thread([body] {
+      {
+        std::lock_guard<std::mutex> guard(body->lock);
+        body->tid = kernelThreadId();
+        body->known = true;
+      }
+      body->changed.notify_all();
+      const std::uint32_t result = body->routine(body->argument);
+      {
+        std::lock_guard<std::mutex> guard(body->lock);
+        body->result = result;
+        body->ended = true;
+      }
+      body->changed.notify_all();
+      release(body);
+    }).detach();
+  } catch (const std::system_error &refused) {
+    errno = refused.code().value() != 0 ? refused.code().value() : EAGAIN;
+    delete body;
+    return false;
+  }
+  // The id is the thread's own, so it is known only once the thread runs.
+  std::unique_lock<std::mutex> guard(body->lock);
+  body->changed.wait(guard, [body] { return body->known; });
+  body_ = body;
+  return true;
 }
 
-// Scheduling priorities are not ours to change on a shared host: valid
-// requests succeed without effect.
-bool Thread::setPriority(int priority) { return handle_ != nullptr && priority >= -2 && priority <= 2; }
+std::uint32_t SharedThreadHandle::id() const { return body_ == nullptr ? 0 : body_->tid; }
 
-std::uint32_t Thread::join() {
-  if (handle_ == nullptr) return 0;
-  auto *pair = static_cast<std::pair<std::thread *, ThreadStart *> *>(handle_);
-  pair->first->join();
-  const std::uint32_t result = pair->second->result;
-  delete pair->first;
-  delete pair->second;
-  delete pair;
-  handle_ = nullptr;
-  return result;
+bool SharedThreadHandle::wait() const {
+  if (body_ == nullptr) return false;
+  std::unique_lock<std::mutex> guard(body_->lock);
+  body_->changed.wait(guard, [this] { return body_->ended; });
+  return true;
 }
 
-std::uint32_t Thread::currentId() {
-  return static_cast<std::uint32_t>(std::hash<std::thread::id>{}(std::this_thread::get_id()));
+std::uint32_t SharedThreadHandle::exitCode() const {
+  if (body_ == nullptr) return 0;
+  std::lock_guard<std::mutex> guard(body_->lock);
+  return body_->result;
 }
 
-ThreadLocalSlot::ThreadLocalSlot() {
+bool SharedThreadHandle::setPriority(int priority) const {
+  if (body_ == nullptr || priority < -2 || priority > 2) return false;
+  // Normal is the process's own nice value, which is its first thread's.
+  errno = 0;
+  const int base = getpriority(PRIO_PROCESS, static_cast<id_t>(getpid()));
+  if (base == -1 && errno != 0) return false;
+  const int nice = std::clamp(base - kNicePerStep * priority, -20, 19);
+  // Held, the lock keeps a running thread from ending, so its id names no
+  // other thread meanwhile.
+  std::lock_guard<std::mutex> guard(body_->lock);
+  if (body_->ended) return false;
+  return setpriority(PRIO_PROCESS, static_cast<id_t>(body_->tid), nice) == 0;
+}
+
+std::uint32_t Thread::currentId() { return kernelThreadId(); }
+
+std::uint32_t allocateThreadLocalSlot() {
   pthread_key_t key;
-  if (pthread_key_create(&key, nullptr) != 0) throw std::bad_alloc();
-  index_ = static_cast<std::uint32_t>(key);
+  if (pthread_key_create(&key, nullptr) != 0) return kNoThreadLocalSlot;
+  return static_cast<std::uint32_t>(key);
 }
-ThreadLocalSlot::~ThreadLocalSlot() { pthread_key_delete(static_cast<pthread_key_t>(index_)); }
-void *ThreadLocalSlot::get() const { return pthread_getspecific(static_cast<pthread_key_t>(index_)); }
-void ThreadLocalSlot::set(void *value) { pthread_setspecific(static_cast<pthread_key_t>(index_), value); }
+
+void freeThreadLocalSlot(std::uint32_t slot) { pthread_key_delete(static_cast<pthread_key_t>(slot)); }
+
+// POSIX reports no failure of a read.
+void *threadLocalValue(std::uint32_t slot, bool &failed) {
+  failed = false;
+  return pthread_getspecific(static_cast<pthread_key_t>(slot));
+}
+
+bool setThreadLocalValue(std::uint32_t slot, void *value) {
+  const int result = pthread_setspecific(static_cast<pthread_key_t>(slot), value);
+  if (result != 0) errno = result;
+  return result == 0;
+}
 
 // ---- the last system error ----
 

@@ -47,47 +47,82 @@ void RecursiveLock::leave() { LeaveCriticalSection(asSection(storage_)); }
 
 // ---- threads ----
 
-Thread::~Thread() { join(); }
-
-bool Thread::start(ThreadRoutine routine, void *argument) {
-  if (handle_ != nullptr) return false;
-  auto *start = new (std::nothrow) ThreadStart{routine, argument};
-  if (start == nullptr) return false;
+struct SharedThreadHandle::Body {
+  Atomic32 holders{1};
+  HANDLE handle = nullptr;
   DWORD id = 0;
-  handle_ = CreateThread(nullptr, 0, threadTrampoline, start, 0, &id);
-  if (handle_ == nullptr) {
-    delete start;
+
+};
+
+void SharedThreadHandle::hold(Body *body) noexcept { body->holders.fetch_add(1); }
+
+void SharedThreadHandle::release(Body *body) noexcept {
+  if (body->holders.fetch_sub(1) != 1) return;
+  CloseHandle(body->handle);
+  delete body;
+}
+
+bool SharedThreadHandle::start(ThreadRoutine routine, void *argument) {
+  if (body_ != nullptr) {
+    SetLastError(ERROR_INVALID_PARAMETER);
     return false;
   }
-  id_ = id;
+  auto *body = new (std::nothrow) Body;
+  auto *start = new (std::nothrow) ThreadStart{routine, argument};
+  if (body == nullptr || start == nullptr) {
+    delete body;
+    delete start;
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    return false;
+  }
+  body->handle = CreateThread(nullptr, 0, threadTrampoline, start, 0, &body->id);
+  if (body->handle == nullptr) {
+    const DWORD refused = GetLastError();
+    delete start;
+    delete body;
+    SetLastError(refused);
+    return false;
+  }
+  body_ = body;
   return true;
 }
 
-bool Thread::setPriority(int priority) {
-  static const int kLevels[] = {THREAD_PRIORITY_LOWEST, THREAD_PRIORITY_BELOW_NORMAL, THREAD_PRIORITY_NORMAL,
-                                THREAD_PRIORITY_ABOVE_NORMAL, THREAD_PRIORITY_HIGHEST};
-  if (handle_ == nullptr || priority < -2 || priority > 2) return false;
-  return SetThreadPriority(handle_, kLevels[priority + 2]) != 0;
+std::uint32_t SharedThreadHandle::id() const { return body_ == nullptr ? 0 : body_->id; }
+
+bool SharedThreadHandle::wait() const {
+  return body_ != nullptr && WaitForSingleObject(body_->handle, INFINITE) == WAIT_OBJECT_0;
 }
 
-std::uint32_t Thread::join() {
-  if (handle_ == nullptr) return 0;
-  WaitForSingleObject(handle_, INFINITE);
+std::uint32_t SharedThreadHandle::exitCode() const {
   DWORD code = 0;
-  GetExitCodeThread(handle_, &code);
-  CloseHandle(handle_);
-  handle_ = nullptr;
+  if (body_ != nullptr) GetExitCodeThread(body_->handle, &code);
   return code;
+}
+
+bool SharedThreadHandle::setPriority(int priority) const {
+  static const int kLevels[] = {THREAD_PRIORITY_LOWEST, THREAD_PRIORITY_BELOW_NORMAL, THREAD_PRIORITY_NORMAL,
+                                THREAD_PRIORITY_ABOVE_NORMAL, THREAD_PRIORITY_HIGHEST};
+  if (body_ == nullptr || priority < -2 || priority > 2) return false;
+  if (WaitForSingleObject(body_->handle, 0) == WAIT_OBJECT_0) return false;  // the routine has returned
+  return SetThreadPriority(body_->handle, kLevels[priority + 2]) != 0;
 }
 
 std::uint32_t Thread::currentId() { return GetCurrentThreadId(); }
 
-ThreadLocalSlot::ThreadLocalSlot() : index_(TlsAlloc()) {
-  if (index_ == TLS_OUT_OF_INDEXES) throw std::bad_alloc();
+std::uint32_t allocateThreadLocalSlot() {
+  const DWORD slot = TlsAlloc();
+  return slot == TLS_OUT_OF_INDEXES ? kNoThreadLocalSlot : slot;
 }
-ThreadLocalSlot::~ThreadLocalSlot() { TlsFree(index_); }
-void *ThreadLocalSlot::get() const { return TlsGetValue(index_); }
-void ThreadLocalSlot::set(void *value) { TlsSetValue(index_, value); }
+
+void freeThreadLocalSlot(std::uint32_t slot) { TlsFree(slot); }
+
+void *threadLocalValue(std::uint32_t slot, bool &failed) {
+  void *value = TlsGetValue(slot);
+  failed = value == nullptr && GetLastError() != ERROR_SUCCESS;
+  return value;
+}
+
+bool setThreadLocalValue(std::uint32_t slot, void *value) { return TlsSetValue(slot, value) != 0; }
 
 // ---- the last system error ----
 

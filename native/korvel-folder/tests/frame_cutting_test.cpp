@@ -58,9 +58,11 @@ struct Roll : testing::OpenedRoll {
     settings.raw_folder = true;
     open();
   }
+  // The whole raw as every frame's box, so that the geometry below is the
+  // strips' own rather than what frame finding proposed.
   std::vector<SkewedBox> crops() const {
     std::vector<SkewedBox> out;
-    for (const Scan &scan : scans) out.push_back({scan.top, scan.bottom, scan.left, scan.right, scan.angle});
+    for (const Scan &scan : scans) out.push_back({0, scan.h, 0, scan.w, 0.0f});
     return out;
   }
   CutResult cut(const Progress &progress = Progress()) {
@@ -123,7 +125,7 @@ TEST(FrameCutting, WithoutColourSetupTheFallbackPreviewIsWritten) {
   EXPECT_EQ(input.rotation, 0);
   EXPECT_FALSE(input.has_infrared);
 
-  // Linear raws keep their whole image as the box: frames of 200 × 140.
+  // Whole raws as the boxes: frames of 200 × 140.
   EXPECT_EQ(result.ribbon_width, 200u);
   EXPECT_EQ(result.ribbon_length, 420u);
   EXPECT_EQ(result.extents, (std::vector<RibbonExtent>{{0, 140}, {140, 280}, {280, 420}}));

@@ -96,6 +96,27 @@ TEST(FrameFinding, BoxBetweenEdgeLines) {
   EXPECT_EQ(box.r1, 30u);
   EXPECT_TRUE(box.found);
   EXPECT_EQ(box.base[0], 50000.0f);
+  EXPECT_TRUE(box.surrounded);
+}
+
+TEST(FrameFinding, SurroundedOnlyByBaseOnTwoOppositeSides) {
+  struct Case {
+    std::vector<std::pair<std::size_t, std::uint16_t>> bands;  // columns and level, left to right
+    bool surrounded;
+  } cases[] = {
+      {{{3, 100}, {4, 50000}, {30, 20000}, {4, 50000}, {3, 100}}, true},  // holder, base, picture, base, holder
+      {{{4, 50000}, {30, 20000}, {4, 50000}}, true},
+      {{{4, 50000}, {30, 20000}}, false},                                 // a flat light band along one side only
+      {{{3, 100}, {30, 20000}, {4, 50000}}, false},
+      {{{4, 50000}, {10, 20000}, {30, 15000}}, false},
+  };
+  for (const Case &c : cases) {
+    std::vector<std::uint16_t> levels;
+    for (const auto &[n, v] : c.bands) levels.insert(levels.end(), n, v);
+    SmallBox box = find_box(columns_image(30, levels));
+    EXPECT_TRUE(box.found);
+    EXPECT_EQ(box.surrounded, c.surrounded) << levels.size() << " columns, " << c.bands.size() << " bands";
+  }
 }
 
 TEST(FrameFinding, NoEdgeLinesGiveTheWholeImageShrunk) {
@@ -111,6 +132,7 @@ TEST(FrameFinding, NoEdgeLinesGiveTheWholeImageShrunk) {
   EXPECT_EQ(box.r0, 2u);
   EXPECT_EQ(box.r1, 98u);
   EXPECT_FALSE(box.found);  // no bright line anywhere: no base here
+  EXPECT_FALSE(box.surrounded);
 }
 
 TEST(FrameFinding, BaseFromBrightRowsWhenNoColumnIsBright) {
@@ -127,6 +149,7 @@ TEST(FrameFinding, BaseFromBrightRowsWhenNoColumnIsBright) {
   EXPECT_EQ(box.r1, 35u);
   ASSERT_TRUE(box.found);
   EXPECT_EQ(box.base, (std::array<float, 3>{52000, 33000, 18000}));
+  EXPECT_TRUE(box.surrounded);  // base above and below
 }
 
 TEST(FrameFinding, SkewSearchFindsTheAngleOfARotatedEdge) {
@@ -172,6 +195,7 @@ TEST(FrameFinding, FindsTheFrameOfASyntheticStrip) {
     EXPECT_NEAR(static_cast<double>(found.box.bottom), strip.frame_bottom, tolerance_y);
     ASSERT_TRUE(found.base);
     for (int ch = 0; ch < 3; ++ch) EXPECT_NEAR((*found.base)[ch], strip.base[ch] * 65535.0f, 2.0f);
+    EXPECT_TRUE(found.surrounded);
   }
 }
 

@@ -16,6 +16,7 @@
 #include "opened_roll.h"
 #include "raw_decode.h"
 #include "raw_folder.h"
+#include "scene_roll.h"
 #include "temp_dir.h"
 
 namespace korvel {
@@ -166,13 +167,15 @@ TEST_F(RawFolderOpenRoll, ReadsEveryRawAndWritesItsCacheFiles) {
   EXPECT_TRUE(scans[2].camera);
   EXPECT_NEAR(scans[2].angle, 2.0f, 0.4f);  // a coarse small image; the search is finer on real sizes
 
-  // The linear DNG: the whole image, no skew, the base by the percentile rule.
+  // The linear DNG shows film base and holder around its frame too: found the same way.
   const Scan &b = scans[1];
   EXPECT_FALSE(b.camera);
-  EXPECT_EQ(std::vector<std::uint64_t>({b.top, b.bottom, b.left, b.right}), (std::vector<std::uint64_t>{0, 240, 0, 360}));
-  EXPECT_EQ(b.angle, 0.0f);
-  DecodedRaw linear = raw_folder_decode_raw(files[1]);
-  EXPECT_EQ(b.base, box_base_level(linear.image, SkewedBox{0, 240, 0, 360, 0.0f}));
+  EXPECT_NEAR(b.angle, 0.0f, 0.8f);  // a coarse small image of 45 × 30
+  EXPECT_NEAR(static_cast<double>(b.left), 0.15 * 360, 20);
+  EXPECT_NEAR(static_cast<double>(b.right), 0.85 * 360, 20);
+  EXPECT_NEAR(static_cast<double>(b.top), 0.12 * 240, 20);
+  EXPECT_NEAR(static_cast<double>(b.bottom), 0.88 * 240, 20);
+  for (int c = 0; c < 3; ++c) EXPECT_NEAR(b.base[c], syn::standard_strip(1, 1).base[c] * 65535, 40);
 
   // The preview is a positive: the film base is dark, the dense grey patch light.
   Jpeg preview = read_jpeg(a.jpg_path);
@@ -185,6 +188,50 @@ TEST_F(RawFolderOpenRoll, ReadsEveryRawAndWritesItsCacheFiles) {
   const double dark_patch = 0.15 + 0.7 * (0.06 + 0.06);
   EXPECT_LT(grey(0.1, 0.5), 40);
   EXPECT_GT(grey(light_patch, patch_row), grey(dark_patch, patch_row) + 100);
+}
+
+// A photographed roll stored as linear DNGs shows film base and holder around
+// each frame, as its camera raws do: the frame is found the same way on both.
+// A linear DNG that a scanner has already cut to its frame shows no bare base
+// and keeps the whole image, its base by the percentile rule.
+TEST_F(RawFolderOpenRoll, LinearDngsGetTheFrameTheyShow) {
+  const std::vector<double> angles = {0.0, 1.5};
+  for (const syn::RawKind kind : {syn::RawKind::camera, syn::RawKind::linear}) {
+    SCOPED_TRACE(kind == syn::RawKind::camera ? "camera" : "linear");
+    TempDir roll, work;
+    syn::write_scene_roll(roll.path(), angles.size(), 600, 400, kind, angles);
+    const std::vector<Scan> scans = raw_folder_open(raw_folder_list(roll.path()), work.path(), Progress());
+    ASSERT_EQ(scans.size(), angles.size());
+    for (std::size_t i = 0; i < angles.size(); ++i) {
+      SCOPED_TRACE(angles[i]);
+      const syn::FilmStrip truth = syn::scene_strip(600, 400, kind, angles[i]);
+      const Scan &scan = scans[i];
+      EXPECT_EQ(scan.camera, kind == syn::RawKind::camera);
+      EXPECT_NEAR(scan.angle, angles[i], 0.4);  // a coarse small image of 75 × 50
+      // Inside the true frame, short of it by about a fiftieth a side plus
+      // the 8-pixel sampling.
+      const double tolerance_x = (truth.frame_right - truth.frame_left) / 50.0 + 12;
+      const double tolerance_y = (truth.frame_bottom - truth.frame_top) / 50.0 + 12;
+      EXPECT_NEAR(static_cast<double>(scan.left), truth.frame_left, tolerance_x);
+      EXPECT_NEAR(static_cast<double>(scan.right), truth.frame_right, tolerance_x);
+      EXPECT_NEAR(static_cast<double>(scan.top), truth.frame_top, tolerance_y);
+      EXPECT_NEAR(static_cast<double>(scan.bottom), truth.frame_bottom, tolerance_y);
+      // The median of the bare base beside the frame: the noise averages out.
+      for (int c = 0; c < 3; ++c) EXPECT_NEAR(scan.base[c], truth.base[c] * 65535.0f, 20.0f) << c;
+    }
+  }
+
+  syn::FilmStrip cut = syn::scene_strip(360, 240, syn::RawKind::linear);
+  cut.frame_left = cut.frame_top = cut.holder_width = 0;
+  cut.frame_right = cut.width;
+  cut.frame_bottom = cut.height;
+  syn::write_file(roll_ / "cut.dng", syn::linear_dng(cut));
+  const std::vector<fs::path> files = raw_folder_list(roll_.path());
+  const Scan whole = raw_folder_open(files, work_.path(), Progress()).at(0);
+  EXPECT_EQ(std::vector<std::uint64_t>({whole.top, whole.bottom, whole.left, whole.right}),
+            (std::vector<std::uint64_t>{0, 240, 0, 360}));
+  EXPECT_EQ(whole.angle, 0.0f);
+  EXPECT_EQ(whole.base, box_base_level(raw_folder_decode_raw(files[0]).image, SkewedBox{0, 240, 0, 360, 0.0f}));
 }
 
 TEST_F(RawFolderOpenRoll, TheFirstFailureInListOrderFailsTheOpen) {

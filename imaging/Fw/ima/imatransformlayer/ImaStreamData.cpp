@@ -6,6 +6,8 @@
 #include "ImaCoreMisc.h"
 #include "ImaError.h"
 #include "ImaOutputConnectionPoint.h"
+#include "ImaRenderContext.h"
+#include "ImaRenderLocalStorage.h"
 #include "ImaRenderedItem.h"
 #include "ImaRenderedItemContainer.h"
 #include "ImaSmartRenderedItemVector.h"
@@ -133,4 +135,7 @@ void ImaStreamData::print(std::ostream &stream, const char *prefix) const {
   stream << "\n" << p << "caching:     " << (caching ? 1 : 0);
 }
 
-void ImaStreamData::announceWork() {}
+void ImaStreamData::announceWork() {
+  DroskSmartPtr<ImaRenderLocalStorage> storage = ownerTransform()->getRenderLocalStorage();
+  if (!storage.isNull()) storage->getRenderContext()->addWork(1);
+}

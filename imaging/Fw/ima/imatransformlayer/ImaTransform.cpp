@@ -12,6 +12,8 @@
 #include "ImaXyCoordSpace.h"
 #include "ImaInputConnectionPoint.h"
 #include "ImaOutputConnectionPoint.h"
+#include "ImaRenderContext.h"
+#include "ImaRenderLocalStorage.h"
 #include "ImaStreamData.h"
 
 namespace ima_transform {
@@ -75,6 +77,7 @@ ImaTransform::ImaTransform(const ImaTransform &other)
 ImaTransform::~ImaTransform() {
   delete statusError;
   statusError = nullptr;
+  renderStorage.release();
   // Points that somebody else still holds must not reach this transform.
   for (const DroskSmartPtr<ImaOutputConnectionPoint> &output : outputs) output->owner = nullptr;
   for (const DroskSmartPtr<ImaInputConnectionPoint> &input : inputs) input->owner = nullptr;
@@ -346,6 +349,45 @@ ConstDroskSmartPtr<ImaCoordSpace> ImaTransform::getOutputCoordSpace(std::int32_t
                        " which is not an image connection point; it has type " + output->valueType().name(),
                    ima_transform::kFile, __LINE__);
   return ConstDroskSmartPtr<ImaCoordSpace>(image->getCoordSpace());
+}
+
+DroskSmartPtr<ImaRenderLocalStorage> ImaTransform::getRenderLocalStorage() const { return renderStorage; }
+
+void ImaTransform::preRender(const DroskSmartPtr<ImaRenderContext> &context) {
+  if (rendering) return;
+  rendering = true;
+  renderStorage = new ImaRenderLocalStorage(context);
+  for (const DroskSmartPtr<ImaInputConnectionPoint> &input : inputs) {
+    ImaOutputConnectionPoint *upstream = input->getConnectedOutput(false);
+    if (upstream != nullptr && upstream->owner != nullptr) upstream->owner->preRender(context);
+  }
+}
+
+void ImaTransform::postRender() {
+  using namespace ima_transform;
+  if (!rendering) return;
+  for (const DroskSmartPtr<ImaInputConnectionPoint> &input : inputs) {
+    ImaOutputConnectionPoint *upstream = input->getConnectedOutput(false);
+    if (upstream == nullptr || upstream->owner == nullptr) continue;
+    // The transform stays rendering, with its storage, after a failure.
+    const auto failed = [&] {
+      return ImaError(3, std::string("Post render error in transform ") + className() + " with label " + label,
+                      kFile, __LINE__);
+    };
+    try {
+      upstream->owner->postRender();
+    } catch (const DroskError &error) {
+      DroskSmartPtr<ImaRenderContext> context = renderStorage->getRenderContext();
+      context->addError(error);
+      context->addError(failed());
+      return;
+    } catch (...) {
+      renderStorage->getRenderContext()->addError(failed());
+      return;
+    }
+  }
+  renderStorage.release();
+  rendering = false;
 }
 
 void ImaTransform::notifyChanged(const DroskSmartPtr<ImaAttribute> &) {

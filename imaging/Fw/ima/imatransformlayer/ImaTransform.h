@@ -21,6 +21,8 @@
 class ImaCoordSpace;
 class ImaInputConnectionPoint;
 class ImaOutputConnectionPoint;
+class ImaRenderContext;
+class ImaRenderLocalStorage;
 class ImaRenderedItem;
 class ImaSmartRenderedItemVector;
 
@@ -64,6 +66,10 @@ class ImaTransform : public ImaAttributeBased, public virtual DroskRefCount<Dros
                               ImaTransform *requester);
   virtual void clearClonePtr(ImaTransform *requester);
   virtual void invalidate(bool resetSetup);
+  // Marks the graph upstream as rendering, all sharing one context.
+  virtual void preRender(const DroskSmartPtr<ImaRenderContext> &context);
+  // Ends the render upstream; an error there goes to the render context.
+  virtual void postRender();
   virtual void resetSetup();
   virtual void threadStarting(std::uint32_t threadId, bool worker, ThreadList &list);
   virtual void threadHook(std::uint32_t threadId, bool worker);
@@ -126,6 +132,8 @@ class ImaTransform : public ImaAttributeBased, public virtual DroskRefCount<Dros
   [[noreturn]] void throwNoSuchAttribute(const std::string &name, const std::type_info &requested) const;
 
   ImaTransform *getRenderClone() const { return renderClone; }
+  // Present only while the transform takes part in a render.
+  DroskSmartPtr<ImaRenderLocalStorage> getRenderLocalStorage() const;
 
   // Calls threadStarting on every transform of start's graph.
   static void callThreadStarting(ImaTransform *start, std::uint32_t threadId, bool worker, ThreadList &list);
@@ -141,6 +149,7 @@ class ImaTransform : public ImaAttributeBased, public virtual DroskRefCount<Dros
   std::int32_t metadataModeOverride;
   bool metadataModeOverrideSet = false;
   DroskSmartPtr<VDroskRefCount<DroskMutex>> auxiliary;
+  DroskSmartPtr<ImaRenderLocalStorage> renderStorage;
   // The aggregate this transform is a member of, or null; not counted.
   ImaTransform *aggregate = nullptr;
   std::string label;

@@ -24,6 +24,8 @@ IemHistogramData::~IemHistogramData() {
 }
 
 void IemHistogramData::setup(std::int32_t *given) {
+  // No bin could take a value: the mapping would index before the counts.
+  if (binCount == 0) throw IemError(IemErrBadArgument, "Histogram needs at least one bin.", "IemHistogramData", __LINE__);
   if (!(maxValue > minValue))
     throw IemError(IemErrUnspecified,
                    iemFormat("Histogram max (%d) must be greater than min (%d).", iemTruncateToInt32(maxValue),

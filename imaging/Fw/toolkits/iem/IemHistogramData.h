@@ -40,7 +40,8 @@ class IemHistogramData : public DroskRefCount<DroskMutex> {
   std::int32_t *counts = nullptr;
 
  private:
-  // "Unspecified error" when maxValue does not exceed minValue; nothing is
-  // taken or allocated then.
+  // "Unspecified error" when maxValue does not exceed minValue, "Bad
+  // argument passed to function" for 0 bins; nothing is taken or allocated
+  // then.
   void setup(std::int32_t *given);
 };

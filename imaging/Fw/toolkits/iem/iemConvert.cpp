@@ -10,23 +10,6 @@
 namespace iem_convert {
 
 template <class A, class B>
-inline B clipped(A value) {
-  if constexpr (std::is_same_v<A, B> && !std::is_same_v<A, float>) {
-    return value;
-  } else if constexpr (std::is_same_v<B, float>) {
-    if constexpr (std::is_same_v<A, float>) return iemClampToFloat(value);
-    else return static_cast<float>(value);
-  } else if constexpr (std::is_same_v<A, float>) {
-    if constexpr (std::is_same_v<B, unsigned char>) return iemClampToByte(value);
-    else return iemClampToShort(value);
-  } else if constexpr (std::is_same_v<A, short>) {  // short to byte
-    return static_cast<unsigned char>(value < 0 ? 0 : value > 255 ? 255 : value);
-  } else {  // byte to short
-    return iemByteToShort(value);
-  }
-}
-
-template <class A, class B>
 inline B lowBits(A value) {
   if constexpr (std::is_same_v<A, float> && !std::is_same_v<B, float>) {
     return static_cast<B>(iemTruncateToInt64Bits(value));
@@ -59,7 +42,7 @@ IemTPlane<B> &convertTyped(const IemTPlane<A> &in, IemTPlane<B> &out) {
     std::memcpy(target, source, count * sizeof(A));
   } else {
     for (std::size_t i = 0; i < count; ++i)
-      target[i] = rule == Rule::kClip ? clipped<A, B>(source[i]) : lowBits<A, B>(source[i]);
+      target[i] = rule == Rule::kClip ? iemClipElement<A, B>(source[i]) : lowBits<A, B>(source[i]);
   }
   return out;
 }

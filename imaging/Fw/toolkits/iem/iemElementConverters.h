@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <type_traits>
 
 inline constexpr double kIemFloatMax = 3.4028234663852886e38;  // the largest finite single
 
@@ -42,4 +43,24 @@ inline float iemShortToFloat(short value) { return static_cast<float>(value); }
 inline std::uint64_t iemTruncateToInt64Bits(double value) {
   if (!(value > -9223372036854775808.0 && value < 9223372036854775808.0)) return 0;
   return static_cast<std::uint64_t>(static_cast<std::int64_t>(value));
+}
+
+// One element of type A into type B by the clipping rule: the same type
+// copied (a float clamped to the finite range), widening exact, narrowing
+// clamped and truncated.
+template <class A, class B>
+inline B iemClipElement(A value) {
+  if constexpr (std::is_same_v<A, B> && !std::is_same_v<A, float>) {
+    return value;
+  } else if constexpr (std::is_same_v<B, float>) {
+    if constexpr (std::is_same_v<A, float>) return iemClampToFloat(value);
+    else return static_cast<float>(value);
+  } else if constexpr (std::is_same_v<A, float>) {
+    if constexpr (std::is_same_v<B, unsigned char>) return iemClampToByte(value);
+    else return iemClampToShort(value);
+  } else if constexpr (std::is_same_v<A, short>) {  // short to byte
+    return static_cast<unsigned char>(value < 0 ? 0 : value > 255 ? 255 : value);
+  } else {  // byte to short
+    return iemByteToShort(value);
+  }
 }

@@ -3,9 +3,12 @@
 // char, short or float) for each plane, so that it can name the type.
 #pragma once
 
+#include <cstdint>
 #include <type_traits>
 
+#include "IemError.h"
 #include "IemType.h"
+#include "iemFormat.h"
 
 // The type's element pointer tag; false for a type without planes.
 template <class F>
@@ -23,6 +26,16 @@ bool iemDispatchType(const IemType &type, F &&f) {
     default:
       return false;
   }
+}
+
+// The type's tag; a type without planes throws "Unsupported pixel type"
+// with "<name> (in PLANE_DISPATCH)" from `file`, `line` (or IMAGE_DISPATCH
+// with `what`).
+template <class F>
+void iemDispatchOrThrow(const IemType &type, const char *file, std::int32_t line, F &&f,
+                        const char *what = "PLANE_DISPATCH") {
+  if (!iemDispatchType(type, f))
+    throw IemError(IemErrUnsupportedPixelType, iemFormat("%s (in %s)", type.getName(), what), file, line);
 }
 
 // Both types' tags, the left one first; returns the type that has no

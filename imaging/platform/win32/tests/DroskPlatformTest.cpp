@@ -4,9 +4,13 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <sys/resource.h>
+
 #include <cerrno>
 #include <filesystem>
+#include <future>
 #include <regex>
+#include <vector>
 
 #include "DroskPlatform.h"
 #include "temp_dir.h"
@@ -44,9 +48,9 @@ TEST(DroskPlatform, ThreadRunsItsRoutineAndGivesItsExitCode) {
       },
       &touched));
   EXPECT_NE(thread.id(), 0u);
-  EXPECT_TRUE(thread.setPriority(2));
   EXPECT_FALSE(thread.setPriority(3));
   EXPECT_EQ(thread.join(), 3u);
+  EXPECT_FALSE(thread.setPriority(0));  // nothing runs any more
   EXPECT_EQ(touched, 42);
   EXPECT_EQ(thread.join(), 0u);  // nothing left to wait for
 }
@@ -72,6 +76,90 @@ TEST(DroskPlatform, ThreadLocalSlotHoldsOneValuePerThread) {
   thread.join();
   EXPECT_EQ(seen.before, nullptr);
   EXPECT_EQ(slot.get(), &mine);
+}
+
+// A routine that reports its thread's id and then waits until the test lets
+// it end.
+struct Gate {
+  std::uint32_t seenId = 0;
+  std::promise<void> idSeen;
+  std::promise<void> release;
+  std::shared_future<void> released = release.get_future().share();
+};
+
+std::uint32_t gatedRoutine(void *argument) {
+  auto *gate = static_cast<Gate *>(argument);
+  gate->seenId = Thread::currentId();
+  gate->idSeen.set_value();
+  gate->released.wait();
+  return 11;
+}
+
+TEST(DroskPlatform, SharedThreadHandleIsHeldByEveryCopy) {
+  Gate gate;
+  SharedThreadHandle handle;
+  EXPECT_FALSE(handle.wait());  // empty
+  EXPECT_EQ(handle.id(), 0u);
+  ASSERT_TRUE(handle.start(gatedRoutine, &gate));
+  EXPECT_FALSE(handle.start(gatedRoutine, &gate));  // one thread per handle
+  gate.idSeen.get_future().wait();
+  EXPECT_EQ(handle.id(), gate.seenId);
+  EXPECT_NE(handle.id(), Thread::currentId());
+
+  const SharedThreadHandle copy = handle;
+  handle.reset();  // the thread runs on; the copy still names it
+  EXPECT_TRUE(handle.isNull());
+  gate.release.set_value();
+  EXPECT_TRUE(copy.wait());
+  EXPECT_EQ(copy.exitCode(), 11u);
+  EXPECT_FALSE(copy.setPriority(0));  // ended
+}
+
+int niceOf(std::uint32_t tid) { return getpriority(PRIO_PROCESS, static_cast<id_t>(tid)); }
+
+// The five codes map to nice values around the process's own; Linux may
+// refuse a raise to an unprivileged process, and then nothing changes.
+TEST(DroskPlatform, ThreadPriorityIsAppliedOrRefusedAsTheSystemSays) {
+  Gate gate;
+  SharedThreadHandle handle;
+  ASSERT_TRUE(handle.start(gatedRoutine, &gate));
+  gate.idSeen.get_future().wait();
+  const int base = getpriority(PRIO_PROCESS, static_cast<id_t>(getpid()));
+  for (const int code : {3, -3, 100}) {
+    const int before = niceOf(handle.id());
+    EXPECT_FALSE(handle.setPriority(code)) << code;
+    EXPECT_EQ(niceOf(handle.id()), before) << code;
+  }
+  for (const int code : {-2, -1, 0, 1, 2}) {
+    const int before = niceOf(handle.id());
+    const int wanted = std::clamp(base - 5 * code, -20, 19);
+    const bool applied = handle.setPriority(code);
+    EXPECT_EQ(niceOf(handle.id()), applied ? wanted : before) << code;
+    if (code < 0) {
+      EXPECT_TRUE(applied) << "lowering is never refused";
+    }
+  }
+  gate.release.set_value();
+  EXPECT_TRUE(handle.wait());
+}
+
+TEST(DroskPlatform, RawThreadLocalSlotsRunOut) {
+  std::vector<std::uint32_t> slots;
+  for (std::uint32_t slot = allocateThreadLocalSlot(); slot != kNoThreadLocalSlot; slot = allocateThreadLocalSlot()) {
+    slots.push_back(slot);
+    ASSERT_LT(slots.size(), 100000u) << "slots never run out";
+  }
+  ASSERT_FALSE(slots.empty());
+  int value = 5;
+  EXPECT_TRUE(setThreadLocalValue(slots.front(), &value));
+  bool failed = true;
+  EXPECT_EQ(threadLocalValue(slots.front(), failed), &value);
+  EXPECT_FALSE(failed);
+  EXPECT_EQ(threadLocalValue(slots.back(), failed), nullptr);  // never set
+  for (const std::uint32_t slot : slots) freeThreadLocalSlot(slot);
+  const std::uint32_t again = allocateThreadLocalSlot();
+  EXPECT_NE(again, kNoThreadLocalSlot);
+  freeThreadLocalSlot(again);
 }
 
 TEST(DroskPlatform, LastErrorAndItsText) {

@@ -124,6 +124,7 @@ TEST(KernelQuantization, SmallHelpers) {
     EXPECT_EQ(floorLog2(c.a), c.log) << c.a;
   EXPECT_EQ(packFour16(1, 2, 3, 4), 0x0004000300020001u);
   EXPECT_EQ(packTwo16(0x12345, 7), 0x0007234500072345u);
+  EXPECT_EQ(packOne16(0x18001), 0x8001800180018001u);
   EXPECT_EQ(repeat16x4(-1), 0xffffffffffffffffu);
   std::uint64_t range[4];
   ImaFixedPointRange::compute(300, 5, range);

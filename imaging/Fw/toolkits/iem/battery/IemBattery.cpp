@@ -1,19 +1,33 @@
 #include "IemBattery.h"
 
 #include <cstring>
-#include <type_traits>
 #include <limits>
+#include <type_traits>
 
-#include "EquivList.h"
-#include "Iem3DLut.h"
-#include "IemError.h"
-#include "auLibError.h"
-#include "IemKernelPlane.h"
-#include "IemTImage.h"
+#include "accumulateFromPlane.h"
 #include "addOpsGen.h"
 #include "applyIntegerLut.h"
+#include "applyLutInPlace.h"
+#include "auLibError.h"
 #include "divOpsGen.h"
+#include "EquivList.h"
+#include "histogramPercentile.h"
+#include "Iem3DLut.h"
+#include "iemAggregate.h"
 #include "iemConvert.h"
+#include "IemError.h"
+#include "IemHistogram.h"
+#include "iemInterpolate.h"
+#include "IemKernelPlane.h"
+#include "IemMatrix.h"
+#include "iemMaximum.h"
+#include "iemPad.h"
+#include "iemReduceImage.h"
+#include "iemReorient.h"
+#include "iemReplicate.h"
+#include "iemRopCopy.h"
+#include "iemRopCrop.h"
+#include "IemTImage.h"
 #include "neOpsGen.h"
 #include "subOpsGen.h"
 #include "timesOpsGen.h"
@@ -221,6 +235,167 @@ void threeDTables(Writer &out, Random &random) {
   }
 }
 
+// Tables of every declared type applied to every plane type (converting
+// where they differ), image application, and inversions.
+void lookUpTables(Writer &out, const std::vector<IemPlane> &planes, Random &random) {
+  out.begin(IemBatterySection::kLookUpTables);
+  IemLUT tables[] = {IemLUT(IemByte, 256, 0, 255.0, -1.0), IemLUT(IemShort, 700, -100, 0.0, 0.0),
+                     IemLUT(IemFloat, 4096, -2048, 0.0, 0.0)};
+  for (std::int32_t x = -100; x < 600; ++x)
+    tables[1].getTable()->setValue(x, static_cast<float>(random.uniform(-40000.0, 40000.0)));
+  for (std::int32_t x = -2048; x < 2048; ++x)
+    tables[2].getTable()->setValue(x, static_cast<float>(random.uniform(-1000.0, 70000.0)));
+  for (const IemLUT &table : tables)
+    for (const IemPlane &in : planes) {
+      IemPlane plane = in.clone();
+      out.plane(applyLutInPlace(plane, table));
+    }
+  IemImage image(IemShort, 2, kRows, kCols);
+  image.getPlane(0) = planes[1].clone();
+  image.getPlane(1) = planes[1].clone();
+  applyLutInPlace(image, tables[2]);
+  out.plane(image.getPlane(1));
+  // Inversions of increasing tables with runs of equal entries.
+  IemLUT rising(IemFloat, 300, 7, 0.0, 0.0);
+  double at = -20.0;
+  for (std::int32_t x = 7; x < 307; ++x) rising.getTable()->setValue(x, static_cast<float>(at += random.next() % 3));
+  IemTLUTData<short> shorts(*rising.getTable());
+  rising.invert();
+  shorts.invert();
+  for (const IemTLUTDataBase *table : {static_cast<const IemTLUTDataBase *>(rising.getTable()),
+                                       static_cast<const IemTLUTDataBase *>(&shorts)})
+    for (std::int32_t x = 7; x < 307; ++x) out.single(static_cast<float>(table->getValue(x)));
+}
+
+void resampling(Writer &out, const std::vector<IemPlane> &planes) {
+  out.begin(IemBatterySection::kReplications);
+  for (const IemPlane &in : planes) {
+    out.plane(iemReplicate(in, 2, 3));
+    out.plane(iemReplicate(in, 1, 1));
+  }
+  // Enlarging by three (steps of a third), shrinking, the same size and
+  // odd ratios: the round-down mode decides samples and stores here.
+  out.begin(IemBatterySection::kInterpolations);
+  const std::int32_t sizes[][2] = {{39, 51}, {5, 7}, {kRows, kCols}, {1, 50}, {40, 3}, {29, 41}};
+  for (const IemPlane &in : planes)
+    for (const auto &size : sizes) out.plane(iemInterpolate(in, size[0], size[1]));
+  // Values between 0 and 1 at thirds and sevenths: none is a single, so
+  // each narrowing shows its rounding direction.
+  IemTPlane<float> ramp(1, 2);
+  ramp.getData()[0] = 0.0f, ramp.getData()[1] = 1.0f;
+  out.plane(iemInterpolate(ramp, 1, 6));
+  out.plane(iemInterpolate(ramp, 1, 7));
+  out.begin(IemBatterySection::kAggregations);
+  for (const IemPlane &in : planes)
+    for (const bool normalize : {true, false}) {
+      out.plane(iemAggregate(in, 2, 2, normalize));
+      out.plane(iemAggregate(in, 3, 4, normalize));
+    }
+  out.begin(IemBatterySection::kPads);
+  for (const IemPlane &in : planes) {
+    for (const std::int32_t rule : {0, 1, 2, 3}) {
+      out.plane(iemPadSides(in, 3, 2, 5, 1, rule, 300.7));
+      out.plane(iemPad(in, 20, 30, rule, -1.0));
+    }
+    out.plane(iemPadToSize(in, 24, 30, 1, 0.0));
+    out.plane(iemPadAt(in, 15, 19, 4, 3, 2, 0.0));
+  }
+}
+
+// The analysis's image steps: 2 x 2 block means of a colour image and
+// repeated halving.
+void reductions(Writer &out, const std::vector<IemPlane> &planes) {
+  out.begin(IemBatterySection::kReductions);
+  for (const IemType *type : kTypes) {
+    // The three planes converted to one type, as a colour image.
+    IemImage image(*type, 3, kRows, kCols);
+    for (std::int32_t p = 0; p < 3; ++p) image.getPlane(p) = iemConvert(planes[static_cast<std::size_t>(p)], *type);
+    const IemImage halved = iemAggregate(image, 2, 2, true);
+    const IemImage reduced = iemReduceImage(image, 3, 2);
+    for (std::int32_t p = 0; p < 3; ++p) {
+      out.plane(halved.getPlane(p));
+      out.plane(reduced.getPlane(p));
+    }
+  }
+}
+
+// Counts of every plane under both spacings, their percentiles (extended
+// precision thresholds) and bin values, and maxima.
+void histograms(Writer &out, const std::vector<IemPlane> &planes) {
+  out.begin(IemBatterySection::kHistograms);
+  for (const IemPlane &in : planes) {
+    IemHistogram whole(in, 256, -1000, 40000);
+    IemHistogram real(97, -70000.5, 70000.25);
+    accumulateFromPlane(real, in);
+    for (const IemHistogram *histogram : {&whole, &real}) {
+      const IemHistogramData &data = *histogram->getBody();
+      out.raw(data.counts, data.binCount * sizeof(std::int32_t));
+      out.word(static_cast<std::uint32_t>(histogramTotal(*histogram)));
+      for (const double percent : {0.0, 1.0, 29.0, 50.0, 99.5, 100.0, 250.0}) {
+        const double value = histogramPercentile(*histogram, percent);
+        out.raw(&value, sizeof value);
+      }
+    }
+  }
+  out.begin(IemBatterySection::kMaxima);
+  for (const IemPlane &in : planes) {
+    const double largest = iemMaximum(in);
+    out.raw(&largest, sizeof largest);
+  }
+}
+
+// Channel mixing of every type (in place too), and inverses.
+void matrices(Writer &out, const std::vector<IemPlane> &planes, Random &random) {
+  out.begin(IemBatterySection::kMatrices);
+  double weights[9];
+  for (double &w : weights) w = random.uniform(-2.0, 2.0);
+  const IemMatrix mix(3, 3, weights);
+  for (const IemType *type : kTypes) {
+    IemImage image(*type, 3, kRows, kCols);
+    for (std::int32_t p = 0; p < 3; ++p) image.getPlane(p) = iemConvert(planes[static_cast<std::size_t>(p)], *type);
+    IemImage mixed(*type, 3, kRows, kCols);
+    mix.apply(image, mixed);
+    mix.apply(image, image);
+    for (std::int32_t p = 0; p < 3; ++p) {
+      out.plane(mixed.getPlane(p));
+      out.plane(image.getPlane(p));
+    }
+  }
+  double values[16];
+  for (double &v : values) v = random.uniform(-10.0, 10.0);
+  const IemMatrix square(4, 4, values);
+  IemMatrix product(4, 4);
+  square.inverse().multiply(square, product);
+  for (const IemMatrix *m : {&square, static_cast<const IemMatrix *>(&product)}) {
+    const IemMatrix inverse = m->inverse();
+    for (std::int32_t r = 0; r < 4; ++r) out.raw(inverse.getRow(r), 4 * sizeof(double));
+  }
+}
+
+// The seven codes on every plane; raster copies between every pair of
+// types, overlapping, and a crop.
+void reorientations(Writer &out, const std::vector<IemPlane> &planes) {
+  out.begin(IemBatterySection::kReorientations);
+  for (const IemPlane &in : planes)
+    for (std::int32_t code = 1; code <= 7; ++code) out.plane(iemReorient(in, code));
+  out.begin(IemBatterySection::kRasterCopies);
+  for (const IemPlane &in : planes)
+    for (const IemType *type : kTypes) {
+      IemPlane target(*type, kRows + 2, kCols + 3);
+      target.getBody()->fill(7.0);
+      iemRopCopy(in, target, 1, 2, 3, 1, kRows - 2, kCols - 3);
+      out.plane(target);
+    }
+  IemPlane shifted = planes[2].clone();
+  iemRopCopy(shifted, shifted, 0, 0, 1, 1, kRows - 1, kCols - 1);
+  out.plane(shifted);
+  IemImage image(IemShort, 2, kRows, kCols);
+  image.getPlane(0) = planes[1].clone();
+  image.getPlane(1) = iemConvert(planes[0], IemShort);
+  const IemImage crop = iemRopCrop(image, 2, 3, 5, 7);
+  for (std::int32_t p = 0; p < 2; ++p) out.plane(crop.getPlane(p));
+}
+
 // The labelling of a random binary plane.
 void labels(Writer &out, Random &random) {
   out.begin(IemBatterySection::kLabels);
@@ -320,7 +495,47 @@ std::vector<std::uint8_t> iemRunErrorBattery() {
     EquivList list(3);
     list.getClass(-1);
   });
+  failure(out, [&] {
+    IemPlane plane = wide;
+    applyLutInPlace(plane, IemLUT());
+  });
+  failure(out, [&] {
+    IemPlane plane = wide;
+    applyLutInPlace(plane, IemLUT(IemShort, 0, 0, 0.0, 1.0));
+  });
+  failure(out, [&] { iemPadToSize(wide, 2, 9, 1, 0.0); });
+  failure(out, [&] { iemPadAt(wide, 4, 4, 0, 5, 1, 0.0); });
+  failure(out, [&] { iemPadAt(wide, 4, 4, 4, 0, 2, 0.0); });
+  failure(out, [&] { iemPad(wide, -1, 0, 0, 0.0); });
+  failure(out, [&] { iemPadSides(wide, 0, 0, 0, -1, 0, 0.0); });
+  failure(out, [&] { iemAggregate(wide, 0, 2, true); });
+  failure(out, [&] { iemAggregate(wide, 4, 1, true); });
+  failure(out, [&] { iemReplicate(IemPlane(IemType("oddity", 9), 0, 0), 1, 1); });
+  failure(out, [&] { iemInterpolate(tall, 0, 2); });
   return out.take();
+}
+
+std::uint32_t iemRunFleshStep(std::uint32_t step, std::int32_t rows, std::int32_t cols) {
+  using namespace iem_battery;
+  Random random(step + 1);
+  IemTImage<short> image(3, rows, cols);
+  for (std::int32_t p = 0; p < 3; ++p) {
+    short *data = image.getTPlane(p).getData();
+    for (std::int32_t i = 0; i < rows * cols; ++i) data[i] = static_cast<short>(random.next() % 4096);
+  }
+  std::uint32_t hash = 2166136261u;
+  const auto mix = [&hash](const IemPlane &plane) {
+    const auto *bytes = reinterpret_cast<const std::uint8_t *>(IemTPlane<short>(plane).getData());
+    const std::size_t n = static_cast<std::size_t>(plane.getNumPixels()) * sizeof(short);
+    for (std::size_t i = 0; i < n; ++i) hash = (hash ^ bytes[i]) * 16777619u;
+  };
+  if (step == 0) {
+    const IemImage halved = iemAggregate(image, 2, 2, true);
+    for (std::int32_t p = 0; p < 3; ++p) mix(halved.getPlane(p));
+  } else {
+    mix(iemPadToSize(image.getPlane(0), rows + 32, cols + 48, 1, 0.0));
+  }
+  return hash;
 }
 
 std::vector<std::uint8_t> iemRunBattery(std::uint32_t seed) {
@@ -336,5 +551,11 @@ std::vector<std::uint8_t> iemRunBattery(std::uint32_t seed) {
   convolutions(out, planes, random);
   threeDTables(out, random);
   labels(out, random);
+  lookUpTables(out, planes, random);
+  resampling(out, planes);
+  reductions(out, planes);
+  histograms(out, planes);
+  matrices(out, planes, random);
+  reorientations(out, planes);
   return out.take();
 }

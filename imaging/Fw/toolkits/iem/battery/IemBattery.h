@@ -25,6 +25,17 @@ enum class IemBatterySection : std::uint32_t {
   kThreeDTables,
   kLabels,
   kErrors,
+  kLookUpTables,
+  kReplications,
+  kInterpolations,
+  kAggregations,
+  kPads,
+  kReductions,
+  kHistograms,
+  kMaxima,
+  kMatrices,
+  kReorientations,
+  kRasterCopies,
 };
 
 std::vector<std::uint8_t> iemRunBattery(std::uint32_t seed);
@@ -34,6 +45,12 @@ std::vector<std::uint8_t> iemRunBattery(std::uint32_t seed);
 // numbers from 0 in `labels` (-1 for zero elements); returns the region
 // count.
 std::int32_t iemLabelRegions(const std::uint8_t *mask, std::int32_t rows, std::int32_t cols, std::int32_t *labels);
+
+// One step of the flesh analysis on a seeded rows x cols short colour
+// image: 0 the 2 x 2 block means of the image, 1 its first plane padded,
+// centred and with its edges replicated, by 16 rows and 24 columns on
+// every side. Returns a checksum (FNV-1a) of the result's elements.
+std::uint32_t iemRunFleshStep(std::uint32_t step, std::int32_t rows, std::int32_t cols);
 
 // The failures of the toolkit's checks: one section of, per case, the
 // error's category id (or code) and its message texts, each closed by a

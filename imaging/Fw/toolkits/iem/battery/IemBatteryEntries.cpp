@@ -6,6 +6,7 @@
 
 #include "EquivList.h"
 #include "IemBattery.h"
+#include "iemInterpolate.h"
 
 #if defined(__MINGW32__)
 // The linker's constructor list: a count (or -1), the initialisers, a null.
@@ -39,6 +40,19 @@ void IMA_CDECL IemBatteryStart() {
 
 std::uint32_t IMA_CDECL IemBatteryErrors(std::uint8_t *out, std::uint32_t capacity) {
   return iem_battery_entries::handOver(iemRunErrorBattery(), out, capacity);
+}
+
+std::uint32_t IMA_CDECL IemBatteryFleshStep(std::uint32_t step, std::int32_t rows, std::int32_t cols) {
+  return iemRunFleshStep(step, rows, cols);
+}
+
+std::uint32_t IMA_CDECL IemBatteryInterpolateRamp(std::uint32_t cols, float *out) {
+  if (cols < 2 || cols > 64) return 0;
+  IemTPlane<float> ramp(1, 2);
+  ramp.getData()[0] = 0.0f, ramp.getData()[1] = 1.0f;
+  const IemTPlane<float> result = iemInterpolate(ramp, 1, static_cast<std::int32_t>(cols));
+  std::memcpy(out, result.getData(), cols * sizeof(float));
+  return cols;
 }
 
 std::uint32_t IMA_CDECL IemEquivListReplay(std::uint32_t initial, const std::int32_t *pairs, std::uint32_t pairCount,

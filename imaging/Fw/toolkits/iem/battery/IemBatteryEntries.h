@@ -20,6 +20,13 @@ void IMA_CDECL IemBatteryStart();
 // returns their count either way. Needs IemBatteryStart first.
 std::uint32_t IMA_CDECL IemBatteryErrors(std::uint8_t *out, std::uint32_t capacity);
 
+// iemRunFleshStep: one step of the flesh analysis and its checksum.
+std::uint32_t IMA_CDECL IemBatteryFleshStep(std::uint32_t step, std::int32_t rows, std::int32_t cols);
+
+// The float row [0 1] interpolated to 1 x cols (cols from 2 to 64) into
+// `out`; returns cols, or 0 for a count outside that range.
+std::uint32_t IMA_CDECL IemBatteryInterpolateRamp(std::uint32_t cols, float *out);
+
 // Replays a labelling's use of a label equivalence list made with `initial`
 // labels: each pair (a, b) of `pairs` is newLabel() when a is -1, else
 // merge(a, b). `out` receives each call's result, then the class count,

@@ -1,11 +1,16 @@
 // The analysis planes' battery gives the same bytes in the host build and
 // in the emulated test-only DLL of the same objects: every conversion pair
 // under both rules, every operator, integer tables, convolutions, a 3-D
-// table and a labelling, on seeded planes with NaNs, infinities and
-// extremes; and label equivalence on random merge sequences.
+// table, a labelling, look-up tables, replication, interpolation (in the
+// round-down mode), block aggregation (in extended precision), padding,
+// image halving, histograms and percentiles, maxima, channel matrices and
+// inverses, reorientation and raster copies, on seeded planes with NaNs,
+// infinities and extremes; the flesh analysis's reduction and pad; and
+// label equivalence on random merge sequences.
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -170,6 +175,42 @@ TEST(IemBattery, ReachesOnlyTheseImports) {
   const std::uint32_t out = korvel::emu_heap_alloc(*session, size);
   ASSERT_EQ(korvel::emu_call(*session, korvel::emu_export_address(*session, "IemBatteryRun"), {3u, out, size}), size);
   EXPECT_EQ(reached, (std::set<std::string>{"free", "malloc", "memcpy", "memmove", "memset"}));
+}
+
+// The flesh analysis's image reduction and centred edge pad, at a size
+// whose halving drops a row and a column.
+TEST(IemBattery, FleshStepsGiveEqualChecksums) {
+  ImaGuestSession guest(KORVEL_IEM_BATTERY_TEST_DLL);
+  for (const std::uint32_t step : {0u, 1u}) {
+    const std::uint32_t host = iemRunFleshStep(step, 37, 53);
+    EXPECT_EQ(guest.call("IemBatteryFleshStep", {step, 37u, 53u}), host) << "step " << step;
+  }
+  EXPECT_NE(iemRunFleshStep(0, 37, 53), iemRunFleshStep(1, 37, 53));
+}
+
+// The emulated processor honours the round-down mode: the ramp 0 .. 1
+// sampled at sevenths gives values between 0 and 1 none of which is a
+// single; each stored value lies at or below the nearest single of the
+// same sample, and strictly below where the nearest single lies above.
+TEST(IemBattery, EmulatedInterpolationNarrowsTowardMinusInfinity) {
+  ImaGuestSession guest(KORVEL_IEM_BATTERY_TEST_DLL);
+  constexpr std::uint32_t cols = 7;
+  const std::uint32_t out = guest.reserve(cols * 4);
+  ASSERT_EQ(guest.call("IemBatteryInterpolateRamp", {cols, out}), cols);
+  std::vector<float> emulated(cols), host(cols);
+  const std::vector<std::uint8_t> bytes = guest.bytes(out, cols * 4);
+  std::memcpy(emulated.data(), bytes.data(), bytes.size());
+  ASSERT_EQ(IemBatteryInterpolateRamp(cols, host.data()), cols);
+  EXPECT_EQ(emulated, host);
+  int below = 0;
+  for (std::uint32_t s = 0; s < cols; ++s) {
+    const double sample = std::min(std::max(s * (2.0 / cols) - 0.5, 0.0), 1.0);
+    const float nearest = static_cast<float>(sample);
+    EXPECT_LE(emulated[s], nearest) << s;
+    below += emulated[s] < nearest;
+  }
+  EXPECT_GE(below, 2);
+  EXPECT_EQ(guest.call("IemBatteryInterpolateRamp", {1u, out}), 0u);
 }
 
 TEST(IemBattery, SeedsChangeTheInputs) {

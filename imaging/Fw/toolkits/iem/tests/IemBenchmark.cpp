@@ -1,5 +1,6 @@
 // Costs of the analysis planes at working sizes: convolutions, a 3-D table,
-// a labelling, and the battery emulated beside its host twin.
+// a labelling, interpolation and block aggregation, and the battery and the
+// flesh analysis's reduction and pad emulated beside their host twins.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -9,6 +10,8 @@
 #include "IemBattery.h"
 #include "IemKernelPlane.h"
 #include "IemTImage.h"
+#include "iemAggregate.h"
+#include "iemInterpolate.h"
 #include "ImaGuestSession.h"
 
 namespace iem_benchmark {
@@ -39,6 +42,28 @@ void Convolve(benchmark::State &state) {
 }
 BENCHMARK_TEMPLATE(Convolve, short)->Arg(3)->Arg(7)->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(Convolve, float)->Arg(3)->Arg(7)->Unit(benchmark::kMillisecond);
+
+// Back to 2000 x 3000 from a plane of half the size, as the texture filter
+// does after its reduction.
+template <class T>
+void Interpolate(benchmark::State &state) {
+  const IemTPlane<T> in = noise<T>(1000, 1500, 9, 4096);
+  for (auto _ : state) benchmark::DoNotOptimize(iemInterpolate(in, 2000, 3000).getBody());
+  state.SetItemsProcessed(state.iterations() * 2000 * 3000);
+}
+BENCHMARK_TEMPLATE(Interpolate, short)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(Interpolate, float)->Unit(benchmark::kMillisecond);
+
+// 2 x 2 block means of a 2000 x 3000 plane.
+template <class T>
+void Aggregate(benchmark::State &state) {
+  const IemTPlane<T> in = noise<T>(2000, 3000, 13, 4096);
+  for (auto _ : state) benchmark::DoNotOptimize(iemAggregate(in, 2, 2, true).getBody());
+  state.SetItemsProcessed(state.iterations() * 2000 * 3000);
+}
+BENCHMARK_TEMPLATE(Aggregate, unsigned char)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(Aggregate, short)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(Aggregate, float)->Unit(benchmark::kMillisecond);
 
 void ThreeDTable(benchmark::State &state) {
   constexpr std::int32_t n = 17, outputs = 3;
@@ -84,6 +109,25 @@ void BatteryEmulated(benchmark::State &state) {
   }
 }
 BENCHMARK(BatteryEmulated)->Unit(benchmark::kMillisecond);
+
+// The flesh analysis's 2 x 2 reduction of a 256 x 384 short colour image
+// (step 0) and centred edge pad of one plane (step 1), host and emulated.
+void FleshStepHost(benchmark::State &state) {
+  const auto step = static_cast<std::uint32_t>(state.range(0));
+  for (auto _ : state) benchmark::DoNotOptimize(iemRunFleshStep(step, 256, 384));
+}
+BENCHMARK(FleshStepHost)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void FleshStepEmulated(benchmark::State &state) {
+  ima_guest_testing::ImaGuestSession guest(KORVEL_IEM_BATTERY_TEST_DLL);
+  const auto step = static_cast<std::uint32_t>(state.range(0));
+  const std::uint32_t mark = guest.session().heap_top;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(guest.call("IemBatteryFleshStep", {step, 256u, 384u}));
+    guest.session().heap_top = mark;
+  }
+}
+BENCHMARK(FleshStepEmulated)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace iem_benchmark
 

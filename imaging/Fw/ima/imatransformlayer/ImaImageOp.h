@@ -1,0 +1,45 @@
+// The base of image kernels. A transform makes a kernel for a tile or
+// rectangle it must produce; the framework asks the kernel to describe its
+// output, then to compute rectangles of it. A kernel class overrides
+// outputInfo and genRect (and sometimes acceptsDataOrg); the rest is shared.
+//
+// The description is evaluated once, by whichever question comes first, and
+// without a lock: one kernel is not asked from two threads at once. The
+// integer argument is the caller's; the base only passes it on.
+#pragma once
+
+#include "DroskSmartPtr.h"
+#include "ImaDataOrg.h"
+#include "ImaOp.h"
+#include "ImaOutputInfo.h"
+#include "ImaRectBuffer.h"
+
+class ImaImageOp : public ImaOp {
+ public:
+  ImaImageOp();
+  ~ImaImageOp() override;
+
+  // Evaluates the description on first call; the description's result.
+  bool prepare(int n) override;
+  // Fills the description; false (with a status code above 0) when the
+  // kernel cannot produce output.
+  virtual bool outputInfo(ImaOutputInfo &info, int n) = 0;
+  // prepare(n), then a copy of the description; the description's result.
+  virtual bool getOutputInfo(ImaOutputInfo &info, int n);
+  // For a caller that supplies the output buffer: does it have the
+  // described element type and band count? A null buffer only asks whether
+  // the description is valid. A refusal is kept in the status, not raised.
+  virtual bool checkOutputBuffer(const ImaRectBuffer *buffer, int n);
+  // Computes the buffer's rectangle of the output; may raise.
+  virtual void genRect(ImaRectBuffer &buffer, int n) = 0;
+  virtual bool acceptsDataOrg(const ImaDataOrg &org, int n);
+  // acceptsDataOrg of the buffer's organisation; false without one.
+  virtual bool acceptsBuffer(const ImaRectBuffer &buffer, int n);
+  // The whole output in a new buffer at (0, 0); raises the status when the
+  // kernel cannot describe its output.
+  virtual DroskSmartPtr<ImaRectBuffer> computeOutput();
+
+ protected:
+  ImaOutputInfo description;
+  bool descriptionResult = false;
+};

@@ -1,0 +1,3 @@
+#include "DebugHandler.h"
+
+DebugHandler::~DebugHandler() = default;

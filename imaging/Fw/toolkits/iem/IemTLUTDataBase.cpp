@@ -1,0 +1,3 @@
+#include "IemTLUTDataBase.h"
+
+IemTLUTDataBase::~IemTLUTDataBase() = default;

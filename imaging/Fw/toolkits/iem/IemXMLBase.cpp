@@ -1,0 +1,3 @@
+#include "IemXMLBase.h"
+
+IemXMLBase::~IemXMLBase() = default;
