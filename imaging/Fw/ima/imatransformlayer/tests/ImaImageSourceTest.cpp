@@ -29,14 +29,9 @@ TEST(ImaImageSource, OneOutputNamedOutAndNoInputs) {
   EXPECT_EQ(source->getOutputCP(0)->name, "out");
   EXPECT_NE(source->primaryOutput(), nullptr);
   EXPECT_EQ(source->inputCount(), 0u);
-  try {
-    source->addInputPoint(DroskSmartPtr<ImaInputConnectionPoint>(new ImaSimpleInputCP<int>("in")));
-    ADD_FAILURE();
-  } catch (const ImaError &error) {
-    EXPECT_EQ(error.getCode(), 103u);
-    EXPECT_EQ(errorText(error), "Cannot add an Input Connection Point to an ImaImageSource.");
-    EXPECT_STREQ(error.getFileName(), "ImaImageSource");
-  }
+  transform_test_kit::expectImaError(
+      [&] { source->addInputPoint(DroskSmartPtr<ImaInputConnectionPoint>(new ImaSimpleInputCP<int>("in"))); }, 103,
+      "Cannot add an Input Connection Point to an ImaImageSource.", "ImaImageSource");
   EXPECT_EQ(source->inputCount(), 0u);
   source->sourceFlag = true;
   DroskSmartPtr<ImaTransform> copy = source->clone();
@@ -57,13 +52,8 @@ TEST(ImaImageSource, DataTypeForBitDepth) {
     EXPECT_EQ(ImaImageSource::dataTypeForBitDepth(bitsAndType.first), ImaDataType(bitsAndType.second))
         << bitsAndType.first;
   for (std::int32_t bits : {0, -8, 17, 20, 24, 33, 64}) {
-    try {
-      ImaImageSource::dataTypeForBitDepth(bits);
-      ADD_FAILURE() << bits;
-    } catch (const ImaError &error) {
-      EXPECT_EQ(error.getCode(), 9u);
-      EXPECT_EQ(errorText(error), "The files data precision is not yet supported.");
-    }
+    transform_test_kit::expectImaError([&] { ImaImageSource::dataTypeForBitDepth(bits); }, 9,
+                                       "The files data precision is not yet supported.", "ImaImageSource");
   }
 }
 

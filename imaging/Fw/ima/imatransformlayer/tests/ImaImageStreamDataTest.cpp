@@ -87,14 +87,9 @@ TEST(ImaTransform, OutputCoordinateSpaces) {
   producer->space = new ImaXyCoordSpace(ImaValue(4, IMA_UNIT_INCH), ImaValue(3, IMA_UNIT_INCH));
   producer->invalidate(true);
   producer->isStatusGood();
-  try {
-    producer->output()->getMaxResRegion();
-    ADD_FAILURE();
-  } catch (const ImaError &error) {
-    EXPECT_EQ(error.getCode(), 127u);
-    EXPECT_EQ(errorText(error), "There is no max resolution to get -- any resolution is available");
-    EXPECT_STREQ(error.getFileName(), "ImaImageStreamData");
-  }
+  transform_test_kit::expectImaError([&] { producer->output()->getMaxResRegion(); }, 127,
+                                     "There is no max resolution to get -- any resolution is available",
+                                     "ImaImageStreamData");
 }
 
 TEST(ImaImageStreamData, BadStatusReaders) {

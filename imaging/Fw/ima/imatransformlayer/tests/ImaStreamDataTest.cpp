@@ -37,14 +37,8 @@ ImaSimpleStreamData<int> *typedData(ImaTransform &t) {
 }
 
 TEST(ImaStreamData, ANullOwnerIsRefused) {
-  try {
-    ImaSimpleStreamData<int> data(nullptr);
-    ADD_FAILURE();
-  } catch (const ImaError &error) {
-    EXPECT_EQ(error.getCode(), 4u);
-    EXPECT_EQ(errorText(error), "NULL ptr passed to ImaStreamData constructor");
-    EXPECT_STREQ(error.getFileName(), "ImaStreamData");
-  }
+  transform_test_kit::expectImaError([] { ImaSimpleStreamData<int> data(nullptr); }, 4,
+                                     "NULL ptr passed to ImaStreamData constructor", "ImaStreamData");
 }
 
 TEST(ImaStreamData, CachingFollowsTheRequests) {

@@ -15,17 +15,9 @@ using transform_test_kit::errorText;
 using transform_test_kit::makeProbe;
 using transform_test_kit::Probe;
 
-// Runs call, which must raise an ImaError of that code and text.
 void expectImaError(const std::function<void()> &call, std::uint32_t code, const std::string &text,
                     const char *file = "ImaTransform") {
-  try {
-    call();
-    ADD_FAILURE() << "no error; expected " << text;
-  } catch (const ImaError &error) {
-    EXPECT_EQ(error.getCode(), code) << text;
-    EXPECT_EQ(errorText(error), text);
-    EXPECT_STREQ(error.getFileName(), file);
-  }
+  transform_test_kit::expectImaError(call, code, text, file);
 }
 
 std::string named(const ImaTransform &t) { return t.label + "(" + t.className() + ")"; }

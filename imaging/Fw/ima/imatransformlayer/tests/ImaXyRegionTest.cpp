@@ -44,15 +44,8 @@ std::vector<std::pair<int, int>> tiles(ImaXyRegion &region, const ImaDataOrg &gr
   return ids;
 }
 
-template <class Call>
-void expectError(Call call, std::uint32_t code, const std::string &text) {
-  try {
-    call();
-    ADD_FAILURE() << text;
-  } catch (const ImaError &error) {
-    EXPECT_EQ(error.getCode(), code);
-    EXPECT_EQ(errorText(error), text);
-  }
+void expectError(const std::function<void()> &call, std::uint32_t code, const std::string &text) {
+  transform_test_kit::expectImaError(call, code, text);
 }
 
 TEST(ImaXyRegion, PixelRectanglesAreClippedToTheSpace) {

@@ -1,6 +1,8 @@
 // Small transforms and helpers shared by the transform layer's suites.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <map>
 #include <tuple>
@@ -20,6 +22,22 @@ namespace transform_test_kit {
 inline std::string errorText(const DroskError &error) {
   const std::string message = error.getMessage();
   return message.substr(message.find('\n') + 1);
+}
+
+// Runs call, which must raise an ImaError of that code and text (and, when
+// given, source file).
+inline void expectImaError(const std::function<void()> &call, std::uint32_t code, const std::string &text,
+                           const char *file = nullptr) {
+  try {
+    call();
+    ADD_FAILURE() << "no error; expected " << text;
+  } catch (const ImaError &error) {
+    EXPECT_EQ(error.getCode(), code) << text;
+    EXPECT_EQ(errorText(error), text);
+    if (file != nullptr) {
+      EXPECT_STREQ(error.getFileName(), file);
+    }
+  }
 }
 
 // A transform whose set-up does what the test asks, counting its calls, and
