@@ -218,7 +218,16 @@ ImaOutputConnectionPoint *ImaInputConnectionPoint::connect(ImaOutputConnectionPo
     upstreamOwner.release();
   else
     upstreamOwner = outOwner;
-  output->connectInternal(this);
+  try {
+    output->connectInternal(this);
+  } catch (...) {
+    // The old connection is gone already: leave the input unconnected
+    // rather than pointing at an output that does not list it.
+    connectedOutput = nullptr;
+    upstreamOwner.release();
+    setStreamData(nullptr);
+    throw;
+  }
   setStreamData(output->streamData);
   return output;
 }

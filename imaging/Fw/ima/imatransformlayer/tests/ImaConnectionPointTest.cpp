@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "ImaSimpleAliasCP.h"
+#include "failing_allocations.h"
 #include "ImaStreamData.h"
 #include "TransformTestKit.h"
 
@@ -556,3 +557,40 @@ TEST(ImaConnectionPoint, PrintShowsRoleConnectionsAndStreamData) {
 }
 
 }  // namespace ima_connection_point_print_test
+
+namespace ima_connection_point_memory_test {
+
+using transform_test_kit::makeProbe;
+using transform_test_kit::Probe;
+
+TEST(ImaInputConnectionPoint, AFanOutThatCannotGrowLeavesTheInputUnconnected) {
+  DroskSmartPtr<Probe> a = makeProbe("A", 0, 1);
+  DroskSmartPtr<Probe> b = makeProbe("B", 0, 1);
+  DroskSmartPtr<Probe> c = makeProbe("C");
+  ImaInputConnectionPoint *in = c->getInputCP(0);
+  in->connect(a->getOutputCP(0));
+  // The first place in B's list of inputs is the allocation that fails.
+  korvel::testing::failingAllocationSize = sizeof(ImaInputConnectionPoint *);
+  try {
+    in->connect(b->getOutputCP(0));
+    ADD_FAILURE();
+  } catch (const ImaError &error) {
+    EXPECT_EQ(error.getCode(), 10u);
+    EXPECT_EQ(transform_test_kit::errorText(error).rfind("\nCould not add input connection point to collectionSystem "
+                                                         "error code = ",
+                                                         0),
+              0u);
+    EXPECT_NE(transform_test_kit::errorText(error).find("\nSystem error string = "), std::string::npos);
+  }
+  korvel::testing::failingAllocationSize = 0;
+  EXPECT_EQ(in->getConnectedOutput(false), nullptr);
+  EXPECT_EQ(in->streamData, nullptr);
+  EXPECT_TRUE(in->upstreamOwner.isNull());
+  EXPECT_TRUE(a->getOutputCP(0)->inputs.empty());
+  EXPECT_TRUE(b->getOutputCP(0)->inputs.empty());
+  EXPECT_EQ(a->getOutputCP(0)->streamData->cachingRequests, 1) << "the input's request went with it";
+  in->connect(b->getOutputCP(0));
+  EXPECT_EQ(b->getOutputCP(0)->inputs.size(), 1u);
+}
+
+}  // namespace ima_connection_point_memory_test
