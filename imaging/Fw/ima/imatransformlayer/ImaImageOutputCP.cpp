@@ -87,6 +87,10 @@ DroskSmartPtr<ImaTile> ImaImageOutputCP::findTile(const ImaTileId &id) {
   return getImageStreamData("findTile")->findTile(id);
 }
 
+void ImaImageOutputCP::generateDependencies(const DroskSmartPtr<ImaRenderedItem> &item) {
+  getImageStreamData("generateDependencies")->generateDependencies(item);
+}
+
 void ImaImageOutputCP::setDataOrg(const ConstDroskSmartPtr<ImaDataOrg> &org) {
   getImageStreamData("setDataOrg")->setDataOrg(org);
 }

@@ -40,6 +40,8 @@ class ImaImageOutputCP : public ImaOutputConnectionPoint {
   DroskSmartPtr<ImaTile> createTile(const ImaTileId &id);
   DroskSmartPtr<ImaTile> getTile(const ImaTileId &id);
   DroskSmartPtr<ImaTile> findTile(const ImaTileId &id);
+  // Prepares one item of this output for computing.
+  void generateDependencies(const DroskSmartPtr<ImaRenderedItem> &item);
   // The description, without the status check.
   void setDataOrg(const ConstDroskSmartPtr<ImaDataOrg> &org);
   void setCoordSpace(const ConstDroskSmartPtr<ImaXyCoordSpace> &space);

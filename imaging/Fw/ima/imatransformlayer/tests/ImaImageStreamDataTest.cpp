@@ -158,6 +158,11 @@ TEST(ImaImageStreamData, DescriptionChangesDropTheTiles) {
     EXPECT_EQ(out->findTile(id).get(), tile.get());
     EXPECT_EQ(out->getTile(id).get(), tile.get());
     EXPECT_EQ(out->getTileContainer(), tiles.get());
+    tiles->owner = out;
+    tile->container = tiles.get();
+    out->generateDependencies(DroskSmartPtr<ImaRenderedItem>(tile));
+    EXPECT_TRUE(tile->testFlags(ImaRenderedItem::requested));
+    tile->container = nullptr;
     change();
     EXPECT_TRUE(out->findTile(id).isNull()) << "the same description still drops the tiles";
   }
