@@ -27,12 +27,19 @@ ImaAttribute::~ImaAttribute() {
 
 void ImaAttribute::valueChanged() {
   time = takeTimeStamp();
-  // A callback may add callbacks; those added now wait for the next change.
-  const std::vector<ImaAttributeChangedCallback *> current(registrations.begin(), registrations.end());
-  for (ImaAttributeChangedCallback *callback : current) {
+  if (registrations.empty()) return;
+  // An attribute that nobody counts yet must not be released by its own
+  // notices: it gets a reference of its own meanwhile, which is not a
+  // holder's.
+  const bool counted = refCount() > 0;
+  if (!counted) incRef();
+  {
     DroskSmartPtr<ImaAttribute> held(this);
-    callback->attributeChanged(held);
+    // A callback may add callbacks; those added now wait for the next change.
+    const std::vector<ImaAttributeChangedCallback *> current(registrations.begin(), registrations.end());
+    for (ImaAttributeChangedCallback *callback : current) callback->attributeChanged(held);
   }
+  if (!counted) decRef();
 }
 
 void ImaAttribute::cloneRegistrations(ImaAttribute &copy, ImaAttributeBased *oldOwner,

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "ImaAttributeBased.h"
+#include "ImaAttributeChangedRegistration.h"
 #include "ImaFilenameAttribute.h"
 #include "ImaSimpleAttribute.h"
 #include "ImaSinkMetadata.h"
@@ -218,6 +219,17 @@ TEST(ImaAttributeBased, CopiesCloneAttributesWithTheirCallbacksRebound) {
   EXPECT_FALSE(copy->isSetUp()) << "the copy's callback reaches the copy";
   EXPECT_TRUE(source->isSetUp()) << "and not the source";
   EXPECT_EQ(n->getValue(), 5);
+}
+
+TEST(ImaSimpleAttribute, AnAttributeNobodyHoldsSurvivesItsNotices) {
+  DroskSmartPtr<Probe> owner(new Probe());
+  owner->isStatusGood();
+  ImaSimpleAttribute<int> loose("loose", 1);
+  loose.addRegistration(new ImaAttributeChangedRegistration<ImaTransform>(owner.get(), &ImaTransform::notifyChanged));
+  loose.setValue(2);
+  EXPECT_EQ(loose.getValue(), 2);
+  EXPECT_EQ(loose.refCount(), 0);
+  EXPECT_FALSE(owner->isSetUp()) << "the notice arrived";
 }
 
 TEST(ImaAttributeBased, AnAttributeOutlivingItsOwnerCallsNobody) {
