@@ -23,7 +23,9 @@ class ImaSimpleRenderedItem : public ImaRenderedItem {
   void compute() override {
     ImaTransform *producer = producerTransform();
     if (producer == nullptr) return;
-    DroskSmartPtr<ImaRenderedItem> held(this);
+    // Kept alive meanwhile, unless nobody counts it yet (then holding it
+    // here would be the release that deletes it).
+    DroskSmartPtr<ImaRenderedItem> held(refCount() > 0 ? this : nullptr);
     producer->computeData(this, nullptr);
   }
   // "{<label>:<point>::<queued>,<computed>,<requested>,<count>:<address>,<container>}"

@@ -2,6 +2,8 @@
 // their preparation.
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "ImaSimpleAliasCP.h"
 #include "ImaSimpleStreamData.h"
 #include "TransformTestKit.h"
@@ -178,6 +180,19 @@ TEST(ImaSimpleStreamData, ValuesFlowToConnectedInputs) {
   } catch (const DroskError &error) {
     EXPECT_EQ(error.getCode(), 7u);
   }
+}
+
+TEST(ImaSimpleRenderedItem, ComputingAsksTheProducer) {
+  DroskSmartPtr<Probe> source = makeProbe("S", 0, 1);
+  source->produced = 9;
+  DroskSmartPtr<ImaSimpleRenderedItem<int>> item = typedData(*source)->container->makeItem();
+  item->compute();
+  EXPECT_EQ(item->value, 9);
+  EXPECT_TRUE(item->testFlags(ImaRenderedItem::computed));
+  EXPECT_EQ(source->computes, 1);
+  std::ostringstream text;
+  item->printSelf(text);
+  EXPECT_EQ(text.str().rfind("{S:out::0,1,0,", 0), 0u) << text.str();
 }
 
 TEST(ImaSimpleRenderedItemContainer, OneItemIteratedAndHeldWhileCaching) {
