@@ -20,29 +20,18 @@ std::vector<std::string> walk(ImaTransform *start, bool downstream, bool *cyclic
 }
 
 TEST(ImaGraphIterator, AChainUpstreamAndDownstream) {
-  DroskSmartPtr<Probe> s = makeProbe("source", 0, 1);
-  DroskSmartPtr<Probe> a = makeProbe("A");
-  DroskSmartPtr<Probe> b = makeProbe("B");
-  a->connect(0, s, 0);
-  b->connect(0, a, 0);
+  transform_test_kit::Chain chain;
   bool cyclic = true;
-  EXPECT_EQ(walk(b.get(), false, &cyclic), (std::vector<std::string>{"source", "A", "B"}));
+  EXPECT_EQ(walk(chain.b.get(), false, &cyclic), (std::vector<std::string>{"S", "A", "B"}));
   EXPECT_FALSE(cyclic);
-  EXPECT_EQ(walk(a.get(), false), (std::vector<std::string>{"source", "A"}));
-  EXPECT_EQ(walk(a.get(), true), (std::vector<std::string>{"source", "A", "B"}));
+  EXPECT_EQ(walk(chain.a.get(), false), (std::vector<std::string>{"S", "A"}));
+  EXPECT_EQ(walk(chain.a.get(), true), (std::vector<std::string>{"S", "A", "B"}));
 }
 
 TEST(ImaGraphIterator, ADiamondVisitsEachTransformOnceAfterItsProducers) {
-  DroskSmartPtr<Probe> s = makeProbe("S", 0, 1);
-  DroskSmartPtr<Probe> a1 = makeProbe("A1");
-  DroskSmartPtr<Probe> a2 = makeProbe("A2");
-  DroskSmartPtr<Probe> b = makeProbe("B", 2, 1);
-  a1->connect(0, s, 0);
-  a2->connect(0, s, 0);
-  b->connect(0, a1, 0);
-  b->connect(1, a2, 0);
-  EXPECT_EQ(walk(b.get(), false), (std::vector<std::string>{"S", "A1", "A2", "B"}));
-  EXPECT_EQ(walk(s.get(), true), (std::vector<std::string>{"S", "A1", "A2", "B"}));
+  transform_test_kit::Diamond diamond;
+  EXPECT_EQ(walk(diamond.c.get(), false), (std::vector<std::string>{"S", "A", "B", "C"}));
+  EXPECT_EQ(walk(diamond.s.get(), true), (std::vector<std::string>{"S", "A", "B", "C"}));
 }
 
 TEST(ImaGraphIterator, ACycleIsVisitedWhereItClosesAndFlagged) {

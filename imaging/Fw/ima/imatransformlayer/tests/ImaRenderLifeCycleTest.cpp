@@ -25,11 +25,10 @@ class FailingEnd : public Probe {
 };
 
 TEST(ImaTransform, TheGraphUpstreamSharesOneRenderContext) {
-  DroskSmartPtr<Probe> s = makeProbe("S", 0, 1);
-  DroskSmartPtr<Probe> a = makeProbe("A");
-  DroskSmartPtr<Probe> b = makeProbe("B");
-  a->connect(0, s, 0);
-  b->connect(0, a, 0);
+  transform_test_kit::Chain chain;
+  DroskSmartPtr<Probe> &s = chain.s;
+  DroskSmartPtr<Probe> &a = chain.a;
+  DroskSmartPtr<Probe> &b = chain.b;
   DroskSmartPtr<ImaRenderContext> context(new ImaRenderContext());
   DroskSmartPtr<ImaRenderContext> other(new ImaRenderContext());
   EXPECT_TRUE(b->getRenderLocalStorage().isNull());

@@ -284,14 +284,11 @@ TEST(ImaTransform, CopiesCloneThePointsUnconnected) {
 }
 
 TEST(ImaTransform, ADiamondIsClonedOnceForARender) {
-  DroskSmartPtr<Probe> s = makeProbe("S", 0, 1);
-  DroskSmartPtr<Probe> a = makeProbe("A");
-  DroskSmartPtr<Probe> b = makeProbe("B");
-  DroskSmartPtr<Probe> c = makeProbe("C", 2, 1);
-  a->connect(0, s, 0);
-  b->connect(0, s, 0);
-  c->connect(0, a, 0);
-  c->connect(1, b, 0);
+  transform_test_kit::Diamond diamond;
+  DroskSmartPtr<Probe> &s = diamond.s;
+  DroskSmartPtr<Probe> &a = diamond.a;
+  DroskSmartPtr<Probe> &b = diamond.b;
+  DroskSmartPtr<Probe> &c = diamond.c;
   DroskSmartPtr<Probe> sinkClone = makeProbe("sink", 1, 0);
   c->cloneForRender("out", sinkClone->getInputCP(0), nullptr);
   ImaTransform *cc = sinkClone->getInputCP(0)->getConnectedOutput(false)->owner;
@@ -317,14 +314,10 @@ TEST(ImaTransform, ADiamondIsClonedOnceForARender) {
 
 TEST(ImaTransform, ThreadHooksReachTheWholeGraphAndTheListInOrder) {
   std::vector<std::string> log;
-  DroskSmartPtr<Probe> s = makeProbe("S", 0, 1);
-  DroskSmartPtr<Probe> a = makeProbe("A");
-  DroskSmartPtr<Probe> b = makeProbe("B");
-  a->connect(0, s, 0);
-  b->connect(0, a, 0);
-  for (Probe *p : {s.get(), a.get(), b.get()}) p->log = &log;
+  transform_test_kit::Chain chain;
+  for (Probe *p : {chain.s.get(), chain.a.get(), chain.b.get()}) p->log = &log;
   ImaTransform::ThreadList list;
-  ImaTransform::callThreadStarting(a.get(), 7, true, list);
+  ImaTransform::callThreadStarting(chain.a.get(), 7, true, list);
   std::vector<std::string> labels;
   for (ImaTransform *t : list) labels.push_back(t->label);
   EXPECT_EQ(labels, (std::vector<std::string>{"S", "A", "B"}));

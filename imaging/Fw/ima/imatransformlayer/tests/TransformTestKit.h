@@ -139,4 +139,29 @@ class MapTileContainer : public ImaTileContainer<ImaTileId> {
   std::map<std::tuple<int, int>, DroskSmartPtr<ImaTile>> tiles;
 };
 
+// S feeding A feeding B.
+struct Chain {
+  Chain() {
+    a->connect(0, s, 0);
+    b->connect(0, a, 0);
+  }
+  DroskSmartPtr<Probe> s = makeProbe("S", 0, 1);
+  DroskSmartPtr<Probe> a = makeProbe("A");
+  DroskSmartPtr<Probe> b = makeProbe("B");
+};
+
+// S feeding A and B, which feed inputs 0 and 1 of C.
+struct Diamond {
+  Diamond() {
+    a->connect(0, s, 0);
+    b->connect(0, s, 0);
+    c->connect(0, a, 0);
+    c->connect(1, b, 0);
+  }
+  DroskSmartPtr<Probe> s = makeProbe("S", 0, 1);
+  DroskSmartPtr<Probe> a = makeProbe("A");
+  DroskSmartPtr<Probe> b = makeProbe("B");
+  DroskSmartPtr<Probe> c = makeProbe("C", 2, 1);
+};
+
 }  // namespace transform_test_kit
