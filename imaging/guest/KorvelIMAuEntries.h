@@ -25,7 +25,7 @@
       "DroskPtstringSubstr", "DroskPtstringFind", "DroskCountFamilyHold", "DroskCountFamilyRelease",  \
       "DroskCountFamilyClassName", "DroskSimplifyTypeName", "DroskReadableTypeName", "ImaValueConvertNumber",   \
       "ImaValueCompare", "ImaDataTypeMinMax", "ImaSimpleDataOrgLayout", "ImaQuantizeKernel",                  \
-      "ImaPrepareSeparableKernels", "ImaCopyConvert", "KorvelIMAuLayout"
+      "ImaPrepareSeparableKernels", "ImaCopyConvert", "PmtCoreTreeText", "KorvelIMAuLayout"
 
 extern "C" {
 
@@ -118,5 +118,15 @@ std::uint32_t IMA_CDECL ImaPrepareSeparableKernels(const double *first, std::int
                                                    std::uint32_t flags, std::int32_t *firstTable,
                                                    std::int32_t *secondTable, std::uint64_t *firstPacked,
                                                    std::uint64_t *secondPacked);
+
+// ---- metadata trees ----
+
+// Makes a tree of a small built-in test definition, gets the node at `key`
+// (creating it) and sets its value from the UTF-8 `value`, then lists the
+// tree by `query` and writes each listed node's brief print with its path
+// and a line feed into `out` (`size` bytes, at least 1, cut to fit, NUL
+// ended). Returns the number of bytes written before the NUL.
+std::uint32_t IMA_CDECL PmtCoreTreeText(const char *key, const char *value, const char *query, char *out,
+                                        std::uint32_t size);
 
 }  // extern "C"
