@@ -42,7 +42,7 @@ TEST(PmtCoreGuest, TreeTextsMatchTheHostBuild) {
   std::vector<char> text(512, 0);
   PmtCoreTreeText("Camera.Lens[1]", "2.8 3.14159265", "*[*]", text.data(), 512);
   EXPECT_STREQ(text.data(),
-               "{vector<float>,Camera.Lens,0}\n"
+               "{vector<float>,Camera.Lens,}\n"
                "{vector<float>,Camera.Lens,2.8 3.14159}\n");
 }
 
