@@ -39,7 +39,9 @@ class PmtMetadataT : public PmtMetadata {
   }
   PmtMetadata *clone() const override { return new PmtMetadataT(*this, nullptr); }
 
-  void acceptImpl(PmtMdVisitorImpl *visitor) override { visitor->visit(this); }
+  void acceptImpl(PmtMdVisitorImpl *visitor) override {
+    if (visitor != nullptr) visitor->visit(this);
+  }
   void accept(PmtMetadataVisitor *visitor) override {
     if (auto *typed = dynamic_cast<PmtMdVisitorImpl *>(visitor)) typed->visit(this);
   }

@@ -17,6 +17,13 @@ bool PmtTextReader::fails() {
   return false;
 }
 
+bool PmtTextReader::takeSign() {
+  if (peek() != '+' && peek() != '-') return false;
+  const bool negative = peek() == '-';
+  take();
+  return negative;
+}
+
 void PmtTextReader::skipWhiteSpace() {
   while (!atEnd() && isWhiteSpace(peek())) take();
 }
@@ -24,11 +31,7 @@ void PmtTextReader::skipWhiteSpace() {
 bool PmtTextReader::readInteger(std::int64_t minimum, std::int64_t maximum, std::int64_t &target) {
   if (failed_) return false;
   skipWhiteSpace();
-  bool negative = false;
-  if (peek() == '+' || peek() == '-') {
-    negative = peek() == '-';
-    take();
-  }
+  const bool negative = takeSign();
   if (!isDigit(peek())) return fails();
   // Magnitudes beyond the widest target only need to be known as too large.
   std::uint64_t magnitude = 0;
@@ -54,11 +57,7 @@ bool PmtTextReader::readUnsignedInteger(std::uint64_t maximum, std::uint64_t &ta
 bool PmtTextReader::readReal(double maximum, double &target) {
   if (failed_) return false;
   skipWhiteSpace();
-  bool negative = false;
-  if (peek() == '+' || peek() == '-') {
-    negative = peek() == '-';
-    take();
-  }
+  const bool negative = takeSign();
   std::string digits;
   std::int64_t exponent = 0;
   bool anyDigit = false;
@@ -79,11 +78,7 @@ bool PmtTextReader::readReal(double maximum, double &target) {
     // The exponent mark belongs to the number only when digits follow it.
     const std::size_t mark = position_;
     take();
-    bool negativeExponent = false;
-    if (peek() == '+' || peek() == '-') {
-      negativeExponent = peek() == '-';
-      take();
-    }
+    const bool negativeExponent = takeSign();
     if (!isDigit(peek())) {
       position_ = mark;
     } else {

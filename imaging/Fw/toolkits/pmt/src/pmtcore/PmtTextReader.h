@@ -41,6 +41,8 @@ class PmtTextReader {
 
  private:
   bool fails();
+  // Takes a leading "+" or "-"; true for "-".
+  bool takeSign();
 
   std::string text_;
   std::size_t position_ = 0;

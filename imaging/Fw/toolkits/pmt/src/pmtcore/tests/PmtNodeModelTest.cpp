@@ -199,3 +199,54 @@ TEST(PmtNodeModel, DebugPrints) {
 }
 
 }  // namespace pmt_node_model_test
+
+namespace pmt_node_model_test {
+
+// Records the type names of the nodes it visits.
+class RecordingVisitor : public PmtMdVisitorImpl {
+ public:
+#define PMT_RECORD(T) \
+  void visit(PmtMetadataT<T> *node) override { seen += node->getTypeName().str() + ";"; }
+  PMT_RECORD(std::vector<std::string>)
+  PMT_RECORD(std::string)
+  PMT_RECORD(std::vector<double>)
+  PMT_RECORD(double)
+  PMT_RECORD(std::vector<float>)
+  PMT_RECORD(float)
+  PMT_RECORD(std::vector<std::uint32_t>)
+  PMT_RECORD(std::uint32_t)
+  PMT_RECORD(std::vector<std::int32_t>)
+  PMT_RECORD(std::int32_t)
+  PMT_RECORD(std::vector<std::uint16_t>)
+  PMT_RECORD(std::uint16_t)
+  PMT_RECORD(std::vector<std::int16_t>)
+  PMT_RECORD(std::int16_t)
+  PMT_RECORD(std::vector<unsigned char>)
+  PMT_RECORD(unsigned char)
+  PMT_RECORD(std::vector<char>)
+  PMT_RECORD(char)
+  PMT_RECORD(std::vector<bool>)
+  PMT_RECORD(bool)
+#undef PMT_RECORD
+  std::string seen;
+};
+
+TEST(PmtNodeModel, VisitorsReachEveryInstanceInEntryOrder) {
+  ZnSmartPtr<PmtMetadata> tree = newTree(kKey);
+  for (const char *key : {"CaptureConditions.Aperture", "CaptureConditions.Flash.Fired", "V[1]", "Make"})
+    tree->getMetadata(key, true);
+  RecordingVisitor visitor;
+  tree->acceptImpl(&visitor);
+  EXPECT_EQ(visitor.seen, "float;bool;long;long;string;");
+  RecordingVisitor again;
+  tree->accept(&again);
+  EXPECT_EQ(again.seen, visitor.seen);
+  // No visitor, or one without visit operations, is ignored.
+  PmtMetadataVisitor plain;
+  tree->accept(&plain);
+  tree->accept(nullptr);
+  tree->acceptImpl(nullptr);
+  EXPECT_EQ(again.seen, visitor.seen);
+}
+
+}  // namespace pmt_node_model_test

@@ -184,6 +184,11 @@ TEST(PmtTextForm, BadTextGivesEmptyOrFill) {
   PmtMetadataT<std::int32_t> number("N", "long", 12, 4, "false");
   number.setValueText(std::u16string(u"\0 7", 3));
   EXPECT_EQ(number.mValue, 4);
+  number.setValueText(u"\xDC00 5");
+  EXPECT_EQ(number.mValue, 4);
+  PmtMetadataT<std::string> text("N", "string", 20, "", "false");
+  text.setValueText(u"a\xDC00");
+  EXPECT_EQ(text.mValue, "a?");
 }
 
 }  // namespace pmt_text_form_test
