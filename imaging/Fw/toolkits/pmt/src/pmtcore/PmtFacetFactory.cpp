@@ -11,7 +11,11 @@
 namespace pmt_facet_factory {
 
 DroskProcessWide<PmtFacetFactory> factory;
-DroskProcessWide<ptstring<char>> xsdPrefix;
+struct XsdPrefix {
+  ptstring<char> text{"xsd:"};
+};
+
+DroskProcessWide<XsdPrefix> xsdPrefix;
 
 template <class F, class T>
 void add(PmtFacetFactory &into, const char *kind) {
@@ -76,8 +80,4 @@ ZnSmartPtr<PmtFacet> PmtFacetFactory::create(const ptstring<char> &key) {
 
 PmtFacetFactory &PmtFacetFactory::instance() { return pmt_facet_factory::factory.get(); }
 
-const ptstring<char> &pmtXsdPrefix() {
-  ptstring<char> &prefix = pmt_facet_factory::xsdPrefix.get();
-  if (prefix.empty()) prefix = "xsd:";
-  return prefix;
-}
+const ptstring<char> &pmtXsdPrefix() { return pmt_facet_factory::xsdPrefix.get().text; }

@@ -241,3 +241,36 @@ TEST(PmtQuery, ListCursor) {
 }
 
 }  // namespace pmt_query_test
+
+namespace pmt_query_test {
+
+// Keys made of the characters keys are built from, in every order: the
+// tree survives them and stays consistent, each listed leaf found again by
+// its own path.
+TEST(PmtQuery, ScrambledKeysKeepTheTreeConsistent) {
+  const std::string alphabet = "AB.[]*?-, 0123xVWDCE";
+  std::uint32_t state = 12345;
+  const auto nextRandom = [&state] {
+    state = state * 1103515245u + 12345u;
+    return (state >> 16) & 0x7FFF;
+  };
+  ZnSmartPtr<PmtMetadata> tree = filledTree();
+  for (int round = 0; round < 3000; ++round) {
+    std::string key;
+    const std::uint32_t length = nextRandom() % 12;
+    for (std::uint32_t i = 0; i < length; ++i) key += alphabet[nextRandom() % alphabet.size()];
+    switch (round % 3) {
+      case 0: tree->getMetadata(key.c_str(), true); break;
+      case 1: tree->getMetadataList(key.c_str(), true, 2); break;
+      default: tree->removeMetadata(key.c_str(), 0); break;
+    }
+  }
+  tree->getMetadataList("*[*]", true, 0);
+  tree->getMetadata("A.B[3].E", true);
+  PmtMetadataListIterator leaves = tree->getMetadataList("", false, 0);
+  EXPECT_GE(leaves.size(), 10u);
+  for (ZnSmartPtr<PmtMetadata> leaf = leaves.first(); !leaf.isNull(); leaf = leaves.next())
+    EXPECT_EQ(tree->getMetadata(leaf->getPath(true), false).get(), leaf.get()) << leaf->getPath(true).c_str();
+}
+
+}  // namespace pmt_query_test
