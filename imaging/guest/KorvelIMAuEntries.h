@@ -25,7 +25,7 @@
       "DroskPtstringSubstr", "DroskPtstringFind", "DroskCountFamilyHold", "DroskCountFamilyRelease",  \
       "DroskCountFamilyClassName", "DroskSimplifyTypeName", "DroskReadableTypeName", "ImaValueConvertNumber",   \
       "ImaValueCompare", "ImaDataTypeMinMax", "ImaSimpleDataOrgLayout", "ImaQuantizeKernel",                  \
-      "ImaPrepareSeparableKernels", "ImaCopyConvert", "ImaXyCoordSpaceConvertRange", "KorvelIMAuLayout",                 \
+      "ImaPrepareSeparableKernels", "ImaCopyConvert", "ImaXyCoordSpaceConvertRange", "PmtCoreTreeText", "KorvelIMAuLayout",                 \
       "ImaBufferPairIterState", "ImaPairCopyComputeOutput"
 
 extern "C" {
@@ -157,5 +157,15 @@ std::uint32_t IMA_CDECL ImaBufferPairIterState(const std::int32_t *geometry, std
 // larger than the capacity.
 std::uint32_t IMA_CDECL ImaPairCopyComputeOutput(const std::int32_t *geometry, std::uint8_t *source,
                                                  std::uint8_t *out, std::int32_t *shape);
+
+// ---- metadata trees ----
+
+// Makes a tree of a small built-in test definition, gets the node at `key`
+// (creating it) and sets its value from the UTF-8 `value`, then lists the
+// tree by `query` and writes each listed node's brief print with its path
+// and a line feed into `out` (`size` bytes, at least 1, cut to fit, NUL
+// ended). Returns the number of bytes written before the NUL.
+std::uint32_t IMA_CDECL PmtCoreTreeText(const char *key, const char *value, const char *query, char *out,
+                                        std::uint32_t size);
 
 }  // extern "C"

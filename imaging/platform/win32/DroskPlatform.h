@@ -153,6 +153,8 @@ std::string calendarTimeText(std::int64_t seconds);
 // Writes `text` and a line break to the process's standard output (the
 // library's last word on a failure it cannot raise, as in a destructor).
 void writeStandardOutputLine(const std::string &text);
+// Writes `text` as it stands (debug prints that build a line piece by piece).
+void writeStandardOutput(const std::string &text);
 
 // ---- the machine probe ----
 
@@ -232,5 +234,8 @@ bool deleteFile(const std::string &path);
 // a caller never takes over (or later deletes) a file it did not make. False
 // when something exists there or the file could not be made.
 bool createNewFile(const std::string &path);
+// The process's current folder as the system reports it (at most 512
+// characters); empty when it cannot be had.
+std::string currentDirectory();
 
 }  // namespace drosk_platform

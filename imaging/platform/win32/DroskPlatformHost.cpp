@@ -345,6 +345,11 @@ bool createNewFile(const std::string &path) {
   return true;
 }
 
+std::string currentDirectory() {
+  char buffer[513];
+  return ::getcwd(buffer, sizeof buffer) == nullptr ? std::string() : std::string(buffer);
+}
+
 }  // namespace drosk_platform
 
 #endif  // !_WIN32

@@ -255,6 +255,12 @@ bool createNewFile(const std::string &path) {
   return true;
 }
 
+std::string currentDirectory() {
+  char buffer[513];
+  const DWORD length = GetCurrentDirectoryA(sizeof buffer, buffer);
+  return length == 0 || length >= sizeof buffer ? std::string() : std::string(buffer, length);
+}
+
 }  // namespace drosk_platform
 
 #endif  // _WIN32
