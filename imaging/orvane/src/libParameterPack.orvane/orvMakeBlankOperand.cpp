@@ -1,0 +1,57 @@
+#include "orvMakeBlankOperand.h"
+
+#include <iterator>
+
+#include "OrvElementType.h"
+#include "OrvKernel.h"
+#include "OrvLut.h"
+#include "OrvMatrix.h"
+
+namespace orv_make_blank_operand {
+
+using Maker = OrvOperand *(*)();
+
+template <class Operand>
+OrvOperand *make() {
+  return new Operand();
+}
+
+struct Entry {
+  std::int32_t groupCode;
+  Maker maker;
+};
+
+// Matrices 903 to 910, kernels 911 to 918 and look-up tables 919 to 926, in
+// the element order of OrvElementType.
+template <template <class> class Table, std::int32_t base>
+constexpr Entry tableEntries[] = {
+    {base + OrvElementType<std::uint8_t>::groupIndex, make<Table<std::uint8_t>>},
+    {base + OrvElementType<std::int8_t>::groupIndex, make<Table<std::int8_t>>},
+    {base + OrvElementType<std::uint16_t>::groupIndex, make<Table<std::uint16_t>>},
+    {base + OrvElementType<std::int16_t>::groupIndex, make<Table<std::int16_t>>},
+    {base + OrvElementType<std::uint32_t>::groupIndex, make<Table<std::uint32_t>>},
+    {base + OrvElementType<std::int32_t>::groupIndex, make<Table<std::int32_t>>},
+    {base + OrvElementType<float>::groupIndex, make<Table<float>>},
+    {base + OrvElementType<double>::groupIndex, make<Table<double>>},
+};
+
+Maker findIn(const Entry *begin, const Entry *end, std::int32_t groupCode) {
+  for (const Entry *entry = begin; entry != end; ++entry)
+    if (entry->groupCode == groupCode) return entry->maker;
+  return nullptr;
+}
+
+template <template <class> class Table, std::int32_t base>
+Maker findTable(std::int32_t groupCode) {
+  return findIn(std::begin(tableEntries<Table, base>), std::end(tableEntries<Table, base>), groupCode);
+}
+
+}  // namespace orv_make_blank_operand
+
+OrvOperand *orvMakeBlankOperand(std::int32_t groupCode) {
+  using namespace orv_make_blank_operand;
+  for (const Maker maker : {findTable<OrvMatrix, 903>(groupCode), findTable<OrvKernel, 911>(groupCode),
+                            findTable<OrvLut, 919>(groupCode)})
+    if (maker != nullptr) return maker();
+  return nullptr;
+}
