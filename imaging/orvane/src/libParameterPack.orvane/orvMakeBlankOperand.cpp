@@ -2,10 +2,23 @@
 
 #include <iterator>
 
+#include "OrvAstOperand.h"
+#include "OrvBlackPrintingOperand.h"
+#include "OrvCitrasOperand.h"
+#include "OrvDeRenderOperand.h"
+#include "OrvDyefadeOperand.h"
 #include "OrvElementType.h"
+#include "OrvFalloffOperand.h"
+#include "OrvGainOffsetOperand.h"
+#include "OrvJpegDeblockOperand.h"
 #include "OrvKernel.h"
 #include "OrvLut.h"
 #include "OrvMatrix.h"
+#include "OrvNeutralGammaAdjustOperand.h"
+#include "OrvNoiseFilteringOperand.h"
+#include "OrvPfdOperand.h"
+#include "OrvProfileOperand.h"
+#include "OrvReRenderOperand.h"
 
 namespace orv_make_blank_operand {
 
@@ -35,6 +48,21 @@ constexpr Entry tableEntries[] = {
     {base + OrvElementType<double>::groupIndex, make<Table<double>>},
 };
 
+// The named operands, each made with its blank construction (the tables'
+// classes then carry 105 in their status until their tags fill them).
+template <class Operand>
+constexpr Entry namedEntry() {
+  return {Operand::kGroupCode, make<Operand>};
+}
+
+constexpr Entry namedEntries[] = {
+    namedEntry<OrvFalloffOperand>(),  namedEntry<OrvJpegDeblockOperand>(),        namedEntry<OrvAstOperand>(),
+    namedEntry<OrvCitrasOperand>(),   namedEntry<OrvProfileOperand>(),            namedEntry<OrvDyefadeOperand>(),
+    namedEntry<OrvGainOffsetOperand>(), namedEntry<OrvNoiseFilteringOperand>(),   namedEntry<OrvNeutralGammaAdjustOperand>(),
+    namedEntry<OrvBlackPrintingOperand>(), namedEntry<OrvDeRenderOperand>(),      namedEntry<OrvReRenderOperand>(),
+    namedEntry<OrvPfdOperand>(),
+};
+
 Maker findIn(const Entry *begin, const Entry *end, std::int32_t groupCode) {
   for (const Entry *entry = begin; entry != end; ++entry)
     if (entry->groupCode == groupCode) return entry->maker;
@@ -51,7 +79,8 @@ Maker findTable(std::int32_t groupCode) {
 OrvOperand *orvMakeBlankOperand(std::int32_t groupCode) {
   using namespace orv_make_blank_operand;
   for (const Maker maker : {findTable<OrvMatrix, 903>(groupCode), findTable<OrvKernel, 911>(groupCode),
-                            findTable<OrvLut, 919>(groupCode)})
+                            findTable<OrvLut, 919>(groupCode),
+                            findIn(std::begin(namedEntries), std::end(namedEntries), groupCode)})
     if (maker != nullptr) return maker();
   return nullptr;
 }

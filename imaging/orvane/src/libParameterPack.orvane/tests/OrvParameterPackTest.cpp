@@ -6,7 +6,20 @@
 #include <string>
 #include <vector>
 
+#include "OrvAstOperand.h"
+#include "OrvBlackPrintingOperand.h"
+#include "OrvCitrasOperand.h"
+#include "OrvDeRenderOperand.h"
+#include "OrvDyefadeOperand.h"
 #include "OrvElementType.h"
+#include "OrvFalloffOperand.h"
+#include "OrvGainOffsetOperand.h"
+#include "OrvJpegDeblockOperand.h"
+#include "OrvNeutralGammaAdjustOperand.h"
+#include "OrvNoiseFilteringOperand.h"
+#include "OrvPfdOperand.h"
+#include "OrvProfileOperand.h"
+#include "OrvReRenderOperand.h"
 #include "OrvKernel.h"
 #include "OrvLut.h"
 #include "OrvMatrix.h"
@@ -132,14 +145,23 @@ std::vector<std::int32_t> operandGroupCodes(OrvCapabilityParameterPack &pack) {
   return codes;
 }
 
-TEST(OrvParameterPack, EveryTableGroupCodeRebuildsItsClass) {
+TEST(OrvParameterPack, EveryGroupCodeRebuildsItsClass) {
   OrvParameterPackImpl body;
   body.name = "scene pack";
   OrvCapabilityParameterPackPtr tables(new OrvCapabilityParameterPack("tables"));
   addEachElementType<OrvMatrix>(*tables);
   addEachElementType<OrvKernel>(*tables);
   addEachElementType<OrvLut>(*tables);
-  OrvCapabilityParameterPackPtr named = capabilityPack("named", {"tone"});
+  const std::int16_t tone[] = {1, 2};
+  const float color[] = {0.5f, 0.25f};
+  OrvCapabilityParameterPackPtr named(new OrvCapabilityParameterPack("named"));
+  for (OrvOperand *operand : std::vector<OrvOperand *>{
+           new OrvFalloffOperand(1, 2, 3), new OrvJpegDeblockOperand(0, 0, 0, 1), new OrvAstOperand(2, tone, color),
+           new OrvCitrasOperand(2, tone), new OrvProfileOperand(), new OrvDyefadeOperand(),
+           new OrvGainOffsetOperand(), new OrvNoiseFilteringOperand(), new OrvNeutralGammaAdjustOperand(),
+           new OrvBlackPrintingOperand(), new OrvDeRenderOperand("in"), new OrvReRenderOperand("out"),
+           new OrvPfdOperand(2, tone)})
+    named->addOperand(OrvOperandPtr(operand));
   body.addCapParamPack(tables);
   body.addCapParamPack(named);
   const Bytes bytes = packed(body);
@@ -156,6 +178,9 @@ TEST(OrvParameterPack, EveryTableGroupCodeRebuildsItsClass) {
   std::vector<std::int32_t> expected;
   for (std::int32_t code = 903; code <= 926; ++code) expected.push_back(code);
   EXPECT_EQ(operandGroupCodes(*rebuilt), expected);
+  ASSERT_TRUE(back.getNthCapabilityParameterPack(1, rebuilt) == orvNoError);
+  EXPECT_EQ(operandGroupCodes(*rebuilt),
+            (std::vector<std::int32_t>{927, 928, 929, 930, 934, 938, 939, 940, 941, 942, 943, 944, 946}));
   EXPECT_EQ(packed(back), bytes);
 }
 
