@@ -6,9 +6,15 @@
 #include <string>
 #include <vector>
 
+class TagEntry;
+
 class OrvFieldVisitor {
  public:
   virtual ~OrvFieldVisitor() = default;
+
+  // While reading, the entry being read: lists of records that repeat a run
+  // of tags start a new record at the run's first tag.
+  virtual const TagEntry *entryBeingRead() const { return nullptr; }
 
   // One byte of element kind 7.
   virtual void byte(std::int32_t tag, std::uint8_t &value) = 0;

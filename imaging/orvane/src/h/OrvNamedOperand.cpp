@@ -117,9 +117,3 @@ void OrvFieldReader::i32Array(std::int32_t tag, std::vector<std::int32_t> &value
 void OrvFieldReader::f32Array(std::int32_t tag, std::vector<float> &values) { array(tag, values); }
 void OrvFieldReader::f64Array(std::int32_t tag, std::vector<double> &values) { array(tag, values); }
 
-std::int32_t orvReadOperandName(OrvOperand &operand, const TagEntry &entry, std::string &name) {
-  if (orvReadPackName(entry, name)) return 0;
-  operand.setStatus(OrvError::create(105, "OrvOperand::extractTags", "Operand name is longer than 1023 characters.",
-                                     "src/h/OrvNamedOperand", __LINE__));
-  return -1;
-}

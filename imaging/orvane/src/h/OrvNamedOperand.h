@@ -41,6 +41,7 @@ class OrvFieldWriter : public OrvFieldVisitor {
 class OrvFieldReader : public OrvFieldVisitor {
  public:
   explicit OrvFieldReader(const TagEntry &entry) : entry(entry) {}
+  const TagEntry *entryBeingRead() const override { return &entry; }
   void byte(std::int32_t tag, std::uint8_t &value) override;
   void character(std::int32_t tag, std::uint8_t &value) override;
   void lowByte(std::int32_t tag, std::int32_t &value) override;
@@ -98,7 +99,7 @@ class OrvNamedOperand : public OrvOperand {
   // field of the wrong size fails with 105 in the status.
   std::int32_t extractTags(TagPacker &packer) override {
     const std::int32_t result = readFields(packer, [&](const TagEntry &entry) -> std::int32_t {
-      if (entry.getTag() == 1) return readName(entry);
+      if (entry.getTag() == 1) return readOperandName(entry, name);
       if (entry.getTag() == 2) return getLong(&entry, &type) == 0 ? 0 : -1;
       OrvFieldReader reader(entry);
       static_cast<Derived *>(this)->fields(reader);
@@ -121,17 +122,9 @@ class OrvNamedOperand : public OrvOperand {
   std::int32_t type;
 
  private:
-  std::int32_t readName(const TagEntry &entry);
   std::int32_t refuse(const std::string &message) {
     setStatus(OrvError::createFromString(105, "OrvOperand::extractTags", message, "src/h/OrvNamedOperand", __LINE__));
     return -1;
   }
 };
 
-// Shared by every named operand: the name field under the 1024-byte limit.
-std::int32_t orvReadOperandName(OrvOperand &operand, const TagEntry &entry, std::string &name);
-
-template <class Derived>
-std::int32_t OrvNamedOperand<Derived>::readName(const TagEntry &entry) {
-  return orvReadOperandName(*this, entry, name);
-}

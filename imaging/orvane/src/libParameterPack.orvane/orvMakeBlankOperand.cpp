@@ -2,6 +2,9 @@
 
 #include <iterator>
 
+#include "OrvAdaptSharpOperand.h"
+#include "OrvArfOperand.h"
+#include "OrvAreaOperand.h"
 #include "OrvAstOperand.h"
 #include "OrvBlackPrintingOperand.h"
 #include "OrvCitrasOperand.h"
@@ -60,7 +63,8 @@ constexpr Entry namedEntries[] = {
     namedEntry<OrvCitrasOperand>(),   namedEntry<OrvProfileOperand>(),            namedEntry<OrvDyefadeOperand>(),
     namedEntry<OrvGainOffsetOperand>(), namedEntry<OrvNoiseFilteringOperand>(),   namedEntry<OrvNeutralGammaAdjustOperand>(),
     namedEntry<OrvBlackPrintingOperand>(), namedEntry<OrvDeRenderOperand>(),      namedEntry<OrvReRenderOperand>(),
-    namedEntry<OrvPfdOperand>(),
+    namedEntry<OrvPfdOperand>(),      namedEntry<OrvAdaptSharpOperand>(),         namedEntry<OrvAreaOperand>(),
+    namedEntry<OrvArfOperand>(),
 };
 
 Maker findIn(const Entry *begin, const Entry *end, std::int32_t groupCode) {

@@ -352,7 +352,7 @@ OrvErrorPtr OrvImageData::shareToIemImage(IemTImage<short> &destination) {
   });
 }
 
-std::ostream &print(std::ostream &stream, const OrvImageData &record) {
+std::ostream &OrvImageData::print(std::ostream &stream, const OrvImageData &record) {
   static const char *const kMetrics[] = {"ORV_METRIC_UNKNOWN", "ORV_PD12", "ORV_RIM12", "ORV_ROM12"};
   static const char *const kLayouts[] = {"ORV_PIXEL_INTERLEAVED", "ORV_LINE_INTERLEAVED", "ORV_BAND_INTERLEAVED"};
   static const char *const kPackings[] = {"ORV_SINGLE_8", "ORV_SINGLE_16", "ORV_SINGLE_32", "ORV_PACKED_32"};

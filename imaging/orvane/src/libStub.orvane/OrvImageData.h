@@ -62,6 +62,9 @@ struct OrvImageData {
   // A plane image over this record's own buffer, which must outlive it.
   OrvErrorPtr shareToIemImage(IemTImage<short> &destination);
 
+  // Ten lines: "    OrvImageData:" and one a field.
+  static std::ostream &print(std::ostream &stream, const OrvImageData &record);
+
   OrvImageMetric metric = ORV_METRIC_UNKNOWN;
   OrvImageLayout layout = ORV_PIXEL_INTERLEAVED;
   OrvImagePacking packing = ORV_SINGLE_8;
@@ -72,8 +75,6 @@ struct OrvImageData {
   std::int32_t lineStride = 0;
   orvPixel_t *image = nullptr;
 };
-
-std::ostream &print(std::ostream &stream, const OrvImageData &record);
 
 #if defined(__i386__)
 // The native library's word layout of the record.

@@ -4,6 +4,6 @@ OrvPortfolioImage::~OrvPortfolioImage() = default;
 
 std::ostream &OrvPortfolioImage::print(std::ostream &stream) {
   stream << "#  OrvPortfolioImage: " << getName() << "\n";
-  ::print(stream, image);
+  OrvImageData::print(stream, image);
   return stream << "\n";
 }

@@ -9,6 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "OrvAdaptSharpOperand.h"
+#include "OrvArfOperand.h"
+#include "OrvAreaOperand.h"
 #include "OrvAstOperand.h"
 #include "OrvBlackPrintingOperand.h"
 #include "OrvCitrasOperand.h"
@@ -17,25 +20,20 @@
 #include "OrvFalloffOperand.h"
 #include "OrvGainOffsetOperand.h"
 #include "OrvJpegDeblockOperand.h"
+#include "OrvLut.h"
 #include "OrvNeutralGammaAdjustOperand.h"
 #include "OrvNoiseFilteringOperand.h"
 #include "OrvPfdOperand.h"
 #include "OrvProfileOperand.h"
 #include "OrvReRenderOperand.h"
 #include "orvMakeBlankOperand.h"
+#include "orvPackedBytes.h"
 
 namespace orv_named_operand_test {
 
 using Bytes = std::vector<unsigned char>;
 
-Bytes packed(TagStoreAble &object) {
-  std::int32_t size = 0;
-  unsigned char *block = nullptr;
-  EXPECT_EQ(object.packToBytes(size, block), 0);
-  Bytes bytes(block, block + size);
-  delete[] block;
-  return bytes;
-}
+Bytes packed(TagStoreAble &object) { return orvPackedBytes(object); }
 
 std::int32_t wordAt(const Bytes &bytes, std::size_t offset) {
   std::int32_t word = 0;
@@ -118,6 +116,36 @@ std::vector<Sample> samples() {
          operand->params.m_citrasScalar = 1.125;
          return operand;
        }},
+      {"adaptSharp", 812, 931,
+       [] {
+         OrvAdaptSharpParams params;
+         params.key = "sharp";
+         params.maxSnr = 4.5;
+         params.toneDiffDelta = -9;
+         const double table[] = {1, 2, 3, 4, 5, 6};
+         const double vector[] = {7, 8};
+         const OrvNoiseTableView noise{2, 3, table, vector, "noise"};
+         return new OrvAdaptSharpOperand(&params, &noise);
+       }},
+      {"arf", 817, 937,
+       [] {
+         OrvArfFilter filter;
+         filter.value = 0.5;
+         filter.passes.resize(2);
+         filter.passes[0].direction = 1;
+         filter.passes[1].direction = 2;
+         filter.passes[1].doubleValues[2] = 8.5;
+         return new OrvArfOperand(3, kTone, &filter);
+       }},
+      {"area", 829, 935,
+       [] {
+         std::vector<OrvAreaDefect> corrections(2);
+         corrections[0].shortValues[3] = 4;
+         corrections[1].doubleValues[19] = 1.25;
+         corrections[1].value = 77;
+         return new OrvAreaOperand(OrvObjectPtr(), corrections, false, nullptr, 640, 480, "params.dpi", "dir",
+                                   "areaKey", "not carried");
+       }},
       {"noiseFiltering", 833, 940,
        [] {
          auto *operand = new OrvNoiseFilteringOperand();
@@ -162,6 +190,38 @@ TEST(OrvNamedOperand, JpegDeblockingKeepsOnlyTheFlagsLowByte) {
   EXPECT_EQ(back.flag, 0x34);
   EXPECT_EQ(back.values[0], 0);
   EXPECT_EQ(back.values[2], 0);
+}
+
+TEST(OrvNamedOperand, AreaPathsComeBackUnderTheirOwnTagsAndBlanksKeepTheirDefaults) {
+  OrvAreaOperand operand(OrvObjectPtr(), {}, true, nullptr, 10, 20, "params.dpi", "folder", "key", "extra");
+  const Bytes bytes = packed(operand);
+  OrvAreaOperand back;
+  ASSERT_EQ(back.unpackFromBytes(bytes.data(), static_cast<std::int32_t>(bytes.size())), 0);
+  EXPECT_EQ(back.parameterFilePath, "params.dpi");
+  EXPECT_EQ(back.key, "key");
+  EXPECT_EQ(back.dpiDirectoryPath, "folder");
+  EXPECT_EQ(back.extraText, "");
+
+  // The blank that the pack's reader makes.
+  OrvAreaOperand blank;
+  EXPECT_EQ(blank.detectWidth, -1);
+  EXPECT_EQ(blank.detectHeight, -1);
+  EXPECT_EQ(blank.exportDetection, 1);
+
+  // The adaptive-sharpening operand's noise table read back is its own.
+  const double table[] = {1, 2};
+  const double vector[] = {3};
+  const OrvNoiseTableView noise{1, 2, table, vector, "n"};
+  OrvAdaptSharpOperand sharp(nullptr, &noise);
+  const Bytes sharpBytes = packed(sharp);
+  OrvAdaptSharpOperand sharpBack;
+  ASSERT_EQ(sharpBack.unpackFromBytes(sharpBytes.data(), static_cast<std::int32_t>(sharpBytes.size())), 0);
+  const OrvNoiseTableView view = sharpBack.noiseView();
+  EXPECT_EQ(view.rows, 1);
+  EXPECT_EQ(view.columns, 2);
+  EXPECT_EQ(view.table[1], 2.0);
+  EXPECT_EQ(view.vector[0], 3.0);
+  EXPECT_EQ(view.name, "n");
 }
 
 TEST(OrvNamedOperand, DefaultsOfTheRecords) {
@@ -232,6 +292,15 @@ TEST(OrvNamedOperand, FieldsThatDoNotHoldTogetherAreRefused) {
   const Bytes longestName = packed(longNamed);
   EXPECT_EQ(named.unpackFromBytes(longestName.data(), static_cast<std::int32_t>(longestName.size())), 0);
   EXPECT_EQ(named.getName(), std::string(1023, 'n'));
+
+  // The tables' operands refuse them too.
+  const std::int16_t values[] = {1};
+  OrvLut<std::int16_t> lut(802, std::string(1024, 'l'), 1, values, 0);
+  const Bytes lutBytes = packed(lut);
+  OrvLut<std::int16_t> lutBack;
+  EXPECT_EQ(lutBack.unpackFromBytes(lutBytes.data(), static_cast<std::int32_t>(lutBytes.size())), -1);
+  EXPECT_EQ(messageOf(lutBack.getError()),
+            "Function: OrvOperand::extractTags: Operand name is longer than 1023 characters.");
 }
 
 // A falloff-coded group whose scale is a 2-byte field.

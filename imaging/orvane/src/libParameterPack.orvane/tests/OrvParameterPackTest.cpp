@@ -25,19 +25,13 @@
 #include "OrvMatrix.h"
 #include "OrvParameterPack.h"
 #include "orvNoError.h"
+#include "orvPackedBytes.h"
 
 namespace orv_parameter_pack_test {
 
 using Bytes = std::vector<unsigned char>;
 
-Bytes packed(TagStoreAble &object) {
-  std::int32_t size = 0;
-  unsigned char *block = nullptr;
-  EXPECT_EQ(object.packToBytes(size, block), 0);
-  Bytes bytes(block, block + size);
-  delete[] block;
-  return bytes;
-}
+Bytes packed(TagStoreAble &object) { return orvPackedBytes(object); }
 
 OrvOperandPtr lutNamed(const std::string &name) {
   const std::int16_t values[] = {1, 2, 3};

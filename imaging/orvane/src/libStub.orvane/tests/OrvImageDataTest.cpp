@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "OrvImageData.h"
+#include "OrvPortfolioImage.h"
 #include "orvNoError.h"
 
 namespace orv_image_data_test {
@@ -392,11 +393,16 @@ TEST(OrvImageData, PrintGolden) {
   record.bitsPerPixel = 12;
   record.lineStride = 1;
   std::ostringstream out;
-  print(out, record);
+  OrvImageData::print(out, record);
   EXPECT_EQ(out.str(),
             "    OrvImageData:\n     metric = ORV_PD12\n     layout = ORV_LINE_INTERLEAVED\n     packing = ???\n"
             "     width = 4\n     height = 2\n     nBands = 3\n     bitsPerPixel = 12\n     lineStride = 1\n"
             "     image = NULL\n");
+
+  OrvPortfolioImage item("StandardAnalysisImage", record);
+  std::ostringstream itemOut;
+  item.print(itemOut);
+  EXPECT_EQ(itemOut.str(), "#  OrvPortfolioImage: StandardAnalysisImage\n" + out.str() + "\n");
 }
 
 }  // namespace orv_image_data_test
