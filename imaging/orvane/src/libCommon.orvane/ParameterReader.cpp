@@ -63,8 +63,11 @@ DroskErrorRef ParameterReader::getLine(std::istream &stream, int bufferSize, cha
       if (!isSkippedLine(buffer)) return DroskErrorRef();
       continue;
     }
-    if (stream.bad()) return fail("ParameterReader::getLine", "Bad stream status.", __LINE__);
     if (stream.eof()) return DroskErrorRef();
+    // A failure that read nothing is a broken stream, not an overlong line
+    // (whose rest would be read next).
+    if (stream.bad() || stream.gcount() == 0)
+      return fail("ParameterReader::getLine", "Bad stream status.", __LINE__);
     // The line did not fit: its rest is read as the next line.
     stream.clear();
   }

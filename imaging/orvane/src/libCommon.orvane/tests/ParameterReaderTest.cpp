@@ -109,6 +109,18 @@ TEST(ParameterReader, AHandlersErrorStopsTheReadWithItsMessage) {
   EXPECT_EQ(appendedText(error), "Error on line 2. value refused");
 }
 
+TEST(ParameterReader, ABrokenStreamIsReportedNotReadForever) {
+  std::istringstream stream("a = 1\n");
+  stream.setstate(std::ios::failbit);
+  RecordingReader reader;
+  const DroskErrorRef error = reader.read(stream);
+  ASSERT_FALSE(error.isNull());
+  const std::string message = error->getMessage();
+  EXPECT_NE(message.find("Error on line 1. "), std::string::npos) << message;
+  EXPECT_NE(message.find("Bad stream status."), std::string::npos) << message;
+  EXPECT_TRUE(reader.calls.empty());
+}
+
 TEST(ParameterReader, TheBaseHandlersTakeNothing) {
   std::istringstream stream("a = 1\nb =\n");
   ParameterReader reader;
