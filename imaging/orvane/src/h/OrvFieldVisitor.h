@@ -20,6 +20,8 @@ class OrvFieldVisitor {
   virtual void byte(std::int32_t tag, std::uint8_t &value) = 0;
   // One byte of element kind 2.
   virtual void character(std::int32_t tag, std::uint8_t &value) = 0;
+  // A truth value as one byte of element kind 7 (read back: not zero).
+  virtual void boolean(std::int32_t tag, bool &value) = 0;
   // The low byte of a 32-bit value (read back as that byte alone).
   virtual void lowByte(std::int32_t tag, std::int32_t &value) = 0;
   virtual void i16(std::int32_t tag, std::int16_t &value) = 0;

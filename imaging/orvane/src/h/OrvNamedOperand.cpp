@@ -46,6 +46,10 @@ void OrvFieldWriter::add(std::int32_t written) { sum = (sum <= 0 || written <= 0
 
 void OrvFieldWriter::byte(std::int32_t tag, std::uint8_t &value) { add(Fields::putByte(packer, tag, &value)); }
 void OrvFieldWriter::character(std::int32_t tag, std::uint8_t &value) { add(Fields::putChar(packer, tag, &value)); }
+void OrvFieldWriter::boolean(std::int32_t tag, bool &value) {
+  std::uint8_t byteValue = value ? 1 : 0;
+  add(Fields::putByte(packer, tag, &byteValue));
+}
 void OrvFieldWriter::lowByte(std::int32_t tag, std::int32_t &value) {
   std::uint8_t low = static_cast<std::uint8_t>(value & 0xFF);
   add(Fields::putByte(packer, tag, &low));
@@ -99,6 +103,12 @@ void OrvFieldReader::array(std::int32_t tag, std::vector<T> &values) {
 
 void OrvFieldReader::byte(std::int32_t tag, std::uint8_t &value) { scalar(tag, value); }
 void OrvFieldReader::character(std::int32_t tag, std::uint8_t &value) { scalar(tag, value); }
+void OrvFieldReader::boolean(std::int32_t tag, bool &value) {
+  if (tag != entry.getTag()) return;
+  std::uint8_t byteValue = 0;
+  scalar(tag, byteValue);
+  if (!failed) value = byteValue != 0;
+}
 void OrvFieldReader::lowByte(std::int32_t tag, std::int32_t &value) {
   if (tag != entry.getTag()) return;
   std::uint8_t low = 0;

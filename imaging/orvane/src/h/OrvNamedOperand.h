@@ -18,6 +18,7 @@ class OrvFieldWriter : public OrvFieldVisitor {
   OrvFieldWriter(TagPacker &packer, std::int32_t sum) : packer(packer), sum(sum) {}
   void byte(std::int32_t tag, std::uint8_t &value) override;
   void character(std::int32_t tag, std::uint8_t &value) override;
+  void boolean(std::int32_t tag, bool &value) override;
   void lowByte(std::int32_t tag, std::int32_t &value) override;
   void i16(std::int32_t tag, std::int16_t &value) override;
   void i32(std::int32_t tag, std::int32_t &value) override;
@@ -44,6 +45,7 @@ class OrvFieldReader : public OrvFieldVisitor {
   const TagEntry *entryBeingRead() const override { return &entry; }
   void byte(std::int32_t tag, std::uint8_t &value) override;
   void character(std::int32_t tag, std::uint8_t &value) override;
+  void boolean(std::int32_t tag, bool &value) override;
   void lowByte(std::int32_t tag, std::int32_t &value) override;
   void i16(std::int32_t tag, std::int16_t &value) override;
   void i32(std::int32_t tag, std::int32_t &value) override;

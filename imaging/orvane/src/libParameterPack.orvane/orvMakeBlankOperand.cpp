@@ -22,6 +22,7 @@
 #include "OrvPfdOperand.h"
 #include "OrvProfileOperand.h"
 #include "OrvReRenderOperand.h"
+#include "OrvShastaOperand.h"
 
 namespace orv_make_blank_operand {
 
@@ -64,7 +65,7 @@ constexpr Entry namedEntries[] = {
     namedEntry<OrvGainOffsetOperand>(), namedEntry<OrvNoiseFilteringOperand>(),   namedEntry<OrvNeutralGammaAdjustOperand>(),
     namedEntry<OrvBlackPrintingOperand>(), namedEntry<OrvDeRenderOperand>(),      namedEntry<OrvReRenderOperand>(),
     namedEntry<OrvPfdOperand>(),      namedEntry<OrvAdaptSharpOperand>(),         namedEntry<OrvAreaOperand>(),
-    namedEntry<OrvArfOperand>(),
+    namedEntry<OrvArfOperand>(),      namedEntry<OrvShastaOperand>(),
 };
 
 Maker findIn(const Entry *begin, const Entry *end, std::int32_t groupCode) {

@@ -26,6 +26,7 @@
 #include "OrvPfdOperand.h"
 #include "OrvProfileOperand.h"
 #include "OrvReRenderOperand.h"
+#include "OrvShastaOperand.h"
 #include "orvMakeBlankOperand.h"
 #include "orvPackedBytes.h"
 
@@ -146,6 +147,20 @@ std::vector<Sample> samples() {
          return new OrvAreaOperand(OrvObjectPtr(), corrections, false, nullptr, 640, 480, "params.dpi", "dir",
                                    "areaKey", "not carried");
        }},
+      {"shasta", 3001, 945,
+       [] {
+         ShastaParams params;
+         params.key = "shastaKey";
+         params.txtAmpLimit = 3.5;
+         params.bUseWhitePtCompression = false;
+         params.pfd.nBaseFilterPasses = 3;
+         ShastaResults results;
+         results.extHighlightIn = 99;
+         results.bAtaOn = true;
+         results.ataLut = {0.5, 1.5};
+         results.toneLut = {1, 2, 3};
+         return new OrvShastaOperand(&params, &results, "first", "second", 42);
+       }},
       {"noiseFiltering", 833, 940,
        [] {
          auto *operand = new OrvNoiseFilteringOperand();
@@ -222,6 +237,23 @@ TEST(OrvNamedOperand, AreaPathsComeBackUnderTheirOwnTagsAndBlanksKeepTheirDefaul
   EXPECT_EQ(view.table[1], 2.0);
   EXPECT_EQ(view.vector[0], 3.0);
   EXPECT_EQ(view.name, "n");
+}
+
+TEST(OrvNamedOperand, ShastaSettingsComeOnlyWithTheSecondText) {
+  ShastaParams params;
+  params.metricGray = 1;
+  ShastaResults results;
+  results.black = 7;
+  const OrvShastaOperand withoutText(&params, &results, "first", nullptr, 1);
+  EXPECT_EQ(withoutText.params.metricGray, 1550);
+  EXPECT_EQ(withoutText.results.black, 7);
+  EXPECT_EQ(withoutText.infoText1, "first");
+  EXPECT_EQ(withoutText.infoText2, "");
+  const OrvShastaOperand withText(&params, nullptr, nullptr, "second", 1);
+  EXPECT_EQ(withText.params.metricGray, 1);
+  EXPECT_EQ(withText.results.black, 0);
+  EXPECT_TRUE(withText.params.bUseWhitePtCompression);
+  EXPECT_EQ(withText.params.highlightExpSatFactor, 0.65);
 }
 
 TEST(OrvNamedOperand, DefaultsOfTheRecords) {

@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "OrvAdaptSharpOperand.h"
+#include "OrvArfOperand.h"
+#include "OrvAreaOperand.h"
 #include "OrvAstOperand.h"
 #include "OrvBlackPrintingOperand.h"
 #include "OrvCitrasOperand.h"
@@ -20,6 +23,7 @@
 #include "OrvPfdOperand.h"
 #include "OrvProfileOperand.h"
 #include "OrvReRenderOperand.h"
+#include "OrvShastaOperand.h"
 #include "OrvKernel.h"
 #include "OrvLut.h"
 #include "OrvMatrix.h"
@@ -154,7 +158,8 @@ TEST(OrvParameterPack, EveryGroupCodeRebuildsItsClass) {
            new OrvCitrasOperand(2, tone), new OrvProfileOperand(), new OrvDyefadeOperand(),
            new OrvGainOffsetOperand(), new OrvNoiseFilteringOperand(), new OrvNeutralGammaAdjustOperand(),
            new OrvBlackPrintingOperand(), new OrvDeRenderOperand("in"), new OrvReRenderOperand("out"),
-           new OrvPfdOperand(2, tone)})
+           new OrvPfdOperand(2, tone), new OrvAdaptSharpOperand(), new OrvAreaOperand(), new OrvArfOperand(2, tone),
+           new OrvShastaOperand()})
     named->addOperand(OrvOperandPtr(operand));
   body.addCapParamPack(tables);
   body.addCapParamPack(named);
@@ -174,7 +179,8 @@ TEST(OrvParameterPack, EveryGroupCodeRebuildsItsClass) {
   EXPECT_EQ(operandGroupCodes(*rebuilt), expected);
   ASSERT_TRUE(back.getNthCapabilityParameterPack(1, rebuilt) == orvNoError);
   EXPECT_EQ(operandGroupCodes(*rebuilt),
-            (std::vector<std::int32_t>{927, 928, 929, 930, 934, 938, 939, 940, 941, 942, 943, 944, 946}));
+            (std::vector<std::int32_t>{927, 928, 929, 930, 934, 938, 939, 940, 941, 942, 943, 944, 946, 931, 935, 937,
+                                       945}));
   EXPECT_EQ(packed(back), bytes);
 }
 
