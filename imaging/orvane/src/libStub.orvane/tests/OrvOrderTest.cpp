@@ -194,6 +194,18 @@ TEST_F(OrvOrderTest, AnalysisStateTable) {
   EXPECT_TRUE(callbackCalls.empty());
 }
 
+TEST_F(OrvOrderTest, ASceneLeftWithoutAContextIsRefusedNotFollowed) {
+  OrvOrder order(1);
+  order.setProcessingPath("A");
+  OrvScenePtr scene = sceneWithImage(2);
+  ASSERT_TRUE(scene->setSceneContext(OrvSceneContextPtr()) == orvNoError);
+  const OrvErrorPtr error = order.addScene(scene);
+  ASSERT_FALSE(error == orvNoError);
+  EXPECT_NE(std::string(error->getMessage()).find("Function: OrvOrderImpl::putPathInSceneContext: Failed in {"),
+            std::string::npos);
+  EXPECT_NE(std::string(error->getMessage()).find("Scene has no context."), std::string::npos);
+}
+
 TEST_F(OrvOrderTest, FindSceneAndCapabilities) {
   OrvOrder order(1);
   order.setProcessingPath("A");

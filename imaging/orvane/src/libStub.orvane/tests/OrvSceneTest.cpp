@@ -197,7 +197,6 @@ TEST_F(OrvSceneTest, TransformFailures) {
   orvRenderBuilder = {nullptr, nullptr};
   EXPECT_EQ(scene->getTransform(group)->getCode(), 8u);
   path->failExport = true;
-  OrvProcessingPathPtr none;
   // A path export that fails reaches the caller as it came.
   EXPECT_EQ(scene->getTransform(group)->getCode(), 9u);
 }
