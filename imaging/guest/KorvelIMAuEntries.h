@@ -11,6 +11,8 @@
 
 #include <cstdint>
 
+struct OrvImageData;
+
 #if defined(__i386__)
 #define IMA_CDECL __attribute__((cdecl))
 #define IMA_THISCALL __attribute__((thiscall))
@@ -25,7 +27,8 @@
       "DroskPtstringSubstr", "DroskPtstringFind", "DroskCountFamilyHold", "DroskCountFamilyRelease",  \
       "DroskCountFamilyClassName", "DroskSimplifyTypeName", "DroskReadableTypeName", "ImaValueConvertNumber",   \
       "ImaValueCompare", "ImaDataTypeMinMax", "ImaSimpleDataOrgLayout", "ImaQuantizeKernel",                  \
-      "ImaPrepareSeparableKernels", "ImaCopyConvert", "ImaXyCoordSpaceConvertRange", "PmtCoreTreeText", "KorvelIMAuLayout",                 \
+      "ImaPrepareSeparableKernels", "ImaCopyConvert", "ImaXyCoordSpaceConvertRange", "PmtCoreTreeText",                    \
+      "OrvImageDataCopyToIemImage", "OrvImageDataApplyLut", "OrvImageDataBlockAverage", "KorvelIMAuLayout",                 \
       "ImaBufferPairIterState", "ImaPairCopyComputeOutput"
 
 extern "C" {
@@ -167,5 +170,24 @@ std::uint32_t IMA_CDECL ImaPairCopyComputeOutput(const std::int32_t *geometry, s
 // ended). Returns the number of bytes written before the NUL.
 std::uint32_t IMA_CDECL PmtCoreTreeText(const char *key, const char *value, const char *query, char *out,
                                         std::uint32_t size);
+// ---- the colour engine's analysis image ----
+//
+// Each runs the operation on records in the caller's memory (nine words;
+// a destination without a buffer gets one from the library's heap) and
+// returns the error's code, 0 for success; `text` (of `size` bytes)
+// receives the error's function and message, the lines after its
+// description line, or an empty text.
+
+// copyToIemImage; `samples` receives the plane image's samples, plane
+// after plane (nBands x height x width).
+std::uint32_t IMA_CDECL OrvImageDataCopyToIemImage(OrvImageData *record, std::int16_t *samples, char *text,
+                                                   std::uint32_t size);
+// applyLut with three 4096-entry tables one after the other.
+std::uint32_t IMA_CDECL OrvImageDataApplyLut(OrvImageData *source, const std::int16_t *tables,
+                                             OrvImageData *destination, char *text, std::uint32_t size);
+// blockAverage; null rectangles for the whole images.
+std::uint32_t IMA_CDECL OrvImageDataBlockAverage(OrvImageData *source, OrvImageData *destination,
+                                                 const std::int32_t *destinationRect, const std::int32_t *sourceRect,
+                                                 char *text, std::uint32_t size);
 
 }  // extern "C"
