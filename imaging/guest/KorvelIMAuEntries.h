@@ -11,6 +11,8 @@
 
 #include <cstdint>
 
+struct OrvImageData;
+
 #if defined(__i386__)
 #define IMA_CDECL __attribute__((cdecl))
 #define IMA_THISCALL __attribute__((thiscall))
@@ -25,7 +27,8 @@
       "DroskPtstringSubstr", "DroskPtstringFind", "DroskCountFamilyHold", "DroskCountFamilyRelease",  \
       "DroskCountFamilyClassName", "DroskSimplifyTypeName", "DroskReadableTypeName", "ImaValueConvertNumber",   \
       "ImaValueCompare", "ImaDataTypeMinMax", "ImaSimpleDataOrgLayout", "ImaQuantizeKernel",                  \
-      "ImaPrepareSeparableKernels", "ImaCopyConvert", "ImaXyCoordSpaceConvertRange", "KorvelIMAuLayout",                 \
+      "ImaPrepareSeparableKernels", "ImaCopyConvert", "ImaXyCoordSpaceConvertRange", "PmtCoreTreeText",                    \
+      "OrvImageDataCopyToIemImage", "OrvImageDataApplyLut", "OrvImageDataBlockAverage", "KorvelIMAuLayout",                 \
       "ImaBufferPairIterState", "ImaPairCopyComputeOutput"
 
 extern "C" {
@@ -157,5 +160,34 @@ std::uint32_t IMA_CDECL ImaBufferPairIterState(const std::int32_t *geometry, std
 // larger than the capacity.
 std::uint32_t IMA_CDECL ImaPairCopyComputeOutput(const std::int32_t *geometry, std::uint8_t *source,
                                                  std::uint8_t *out, std::int32_t *shape);
+
+// ---- metadata trees ----
+
+// Makes a tree of a small built-in test definition, gets the node at `key`
+// (creating it) and sets its value from the UTF-8 `value`, then lists the
+// tree by `query` and writes each listed node's brief print with its path
+// and a line feed into `out` (`size` bytes, at least 1, cut to fit, NUL
+// ended). Returns the number of bytes written before the NUL.
+std::uint32_t IMA_CDECL PmtCoreTreeText(const char *key, const char *value, const char *query, char *out,
+                                        std::uint32_t size);
+// ---- the colour engine's analysis image ----
+//
+// Each runs the operation on records in the caller's memory (nine words;
+// a destination without a buffer gets one from the library's heap) and
+// returns the error's code, 0 for success; `text` (of `size` bytes)
+// receives the error's function and message, the lines after its
+// description line, or an empty text.
+
+// copyToIemImage; `samples` receives the plane image's samples, plane
+// after plane (nBands x height x width).
+std::uint32_t IMA_CDECL OrvImageDataCopyToIemImage(OrvImageData *record, std::int16_t *samples, char *text,
+                                                   std::uint32_t size);
+// applyLut with three 4096-entry tables one after the other.
+std::uint32_t IMA_CDECL OrvImageDataApplyLut(OrvImageData *source, const std::int16_t *tables,
+                                             OrvImageData *destination, char *text, std::uint32_t size);
+// blockAverage; null rectangles for the whole images.
+std::uint32_t IMA_CDECL OrvImageDataBlockAverage(OrvImageData *source, OrvImageData *destination,
+                                                 const std::int32_t *destinationRect, const std::int32_t *sourceRect,
+                                                 char *text, std::uint32_t size);
 
 }  // extern "C"

@@ -4,7 +4,10 @@
 
 #include "DroskCountFamilies.h"
 #include "DroskError.h"
+#include "OrvImageData.h"
 #include "OrvObject.h"
+#include "OrvScene.h"
+#include "OrvSceneImpl.h"
 #include "orvNoError.h"
 
 // The count families are not standard-layout classes; GCC lays their
@@ -51,6 +54,14 @@ extern "C" const KorvelLayoutEntry KorvelIMAuLayout[] = {
     {"OrvObject.count", offsetof(OrvObject, count)},
     {"OrvObject.status", offsetof(OrvObject, status)},
     {"orvNoError.address", static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(&orvNoError))},
+    // A scene's body and the body's fields that the flesh stage reads (its
+    // number, its order and its name), and the analysis image record.
+    {"OrvScene.body", offsetof(OrvScene, body)},
+    {"OrvSceneImpl.identifier", offsetof(OrvSceneImpl, identifier)},
+    {"OrvSceneImpl.owner", offsetof(OrvSceneImpl, owner)},
+    {"OrvSceneImpl.name", offsetof(OrvSceneImpl, name)},
+    {"OrvSceneImpl.size", sizeof(OrvSceneImpl)},
+    {"OrvImageData.size", sizeof(OrvImageData)},
     {nullptr, 0},
 };
 
@@ -64,6 +75,9 @@ static_assert(offsetof(DroskCountAfterError, count) == sizeof(DroskError), "coun
 static_assert(offsetof(DroskError, component) == 4, "the error's fields follow its vtable pointer");
 static_assert(offsetof(OrvObject, count) == 4 && offsetof(OrvObject, status) == 8,
               "an engine object is its vtable pointer, its count and its status");
+static_assert(offsetof(OrvScene, body) == 12, "a scene's body follows the engine object");
+static_assert(offsetof(OrvSceneImpl, identifier) == 12, "the scene number follows the engine object");
+static_assert(offsetof(OrvSceneImpl, owner) == 32, "the owning order after the image list and the context");
 #endif
 
 #pragma GCC diagnostic pop

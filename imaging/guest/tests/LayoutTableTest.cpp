@@ -64,6 +64,18 @@ TEST(LayoutTable, EngineObjectsAndTheNoErrorCell) {
   EXPECT_EQ(guest.word(cell), 0u);
 }
 
+TEST(LayoutTable, SceneFieldsAndTheImageRecord) {
+  ImaGuestSession guest;
+  const korvel::ImaLayout layout = korvel::ImaLayout::read(guest.session());
+  EXPECT_EQ(layout.at("OrvScene.body"), 12u);
+  EXPECT_EQ(layout.at("OrvSceneImpl.identifier"), 12u);
+  EXPECT_EQ(layout.at("OrvSceneImpl.owner"), 32u);
+  // The name is a text object of the 32-bit runtime inside the body.
+  EXPECT_GT(layout.at("OrvSceneImpl.name"), layout.at("OrvSceneImpl.owner"));
+  EXPECT_LE(layout.at("OrvSceneImpl.name") + 24, layout.at("OrvSceneImpl.size"));
+  EXPECT_EQ(layout.at("OrvImageData.size"), 36u);
+}
+
 TEST(LayoutTable, MissingEntryIsNamed) {
   ImaGuestSession guest;
   const korvel::ImaLayout layout = korvel::ImaLayout::read(guest.session());

@@ -153,6 +153,8 @@ std::string calendarTimeText(std::int64_t seconds);
 // Writes `text` and a line break to the process's standard output (the
 // library's last word on a failure it cannot raise, as in a destructor).
 void writeStandardOutputLine(const std::string &text);
+// Writes `text` as it stands (debug prints that build a line piece by piece).
+void writeStandardOutput(const std::string &text);
 
 // ---- the machine probe ----
 
@@ -232,5 +234,42 @@ bool deleteFile(const std::string &path);
 // a caller never takes over (or later deletes) a file it did not make. False
 // when something exists there or the file could not be made.
 bool createNewFile(const std::string &path);
+// The process's current folder as the system reports it (at most 512
+// characters); empty when it cannot be had.
+std::string currentDirectory();
+// The size of the file under the path; false when it cannot be had.
+bool fileSize(const std::string &path, std::int64_t &size);
+
+// ---- directory listings ----
+//
+// One scan of a folder's entries, in the order the system lists them ("."
+// and ".." and sub-folders included). Each function answers 0 or the
+// system's error code; the end of a listing is kNoMoreFiles.
+
+constexpr int kDirScanPathSize = 260;
+// The system's codes for a finished listing and for a path that is too long
+// (the host answers the same numbers).
+constexpr int kNoMoreFiles = 18;
+constexpr int kFileNameTooLong = 206;
+
+struct DirScan {
+  // The folder with its trailing backslash, kept to reopen the listing.
+  char directory[kDirScanPathSize];
+  // 0 after opening or rewinding, 1 after a step.
+  int advanced;
+  void *handle;
+  // The system's record of the current entry.
+  alignas(8) unsigned char findData[336];
+};
+
+// Opens the listing of `folder` on its first entry. The folder, a backslash,
+// "*" and the terminating zero must fit in kDirScanPathSize characters.
+int findFirstFile(const char *folder, DirScan &scan);
+// Back to the first entry (reopening the listing after a step); `name` is
+// that entry's name, valid until the next call on the scan.
+int dirScanRewind(DirScan &scan, const char *&name);
+// The next entry's name.
+int dirScanNext(DirScan &scan, const char *&name);
+int dirScanClose(DirScan &scan);
 
 }  // namespace drosk_platform

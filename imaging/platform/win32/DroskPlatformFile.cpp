@@ -39,4 +39,9 @@ void writeStandardOutputLine(const std::string &text) {
   std::fflush(stdout);
 }
 
+void writeStandardOutput(const std::string &text) {
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  std::fflush(stdout);
+}
+
 }  // namespace drosk_platform

@@ -4,6 +4,7 @@
 
 #include <pthread.h>
 #include <sys/resource.h>
+#include <dirent.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/utsname.h>
@@ -343,6 +344,84 @@ bool createNewFile(const std::string &path) {
   if (descriptor < 0) return false;
   ::close(descriptor);
   return true;
+}
+
+std::string currentDirectory() {
+  char buffer[513];
+  return ::getcwd(buffer, sizeof buffer) == nullptr ? std::string() : std::string(buffer);
+}
+
+bool fileSize(const std::string &path, std::int64_t &size) {
+  struct stat status {};
+  if (stat(systemPath(path).c_str(), &status) != 0) return false;
+  size = static_cast<std::int64_t>(status.st_size);
+  return true;
+}
+
+// ---- directory listings ----
+
+namespace {
+
+char *currentEntryName(DirScan &scan) { return reinterpret_cast<char *>(scan.findData); }
+
+// Copies the next entry's name into the scan; false at the end.
+bool readEntry(DirScan &scan) {
+  errno = 0;
+  const dirent *entry = readdir(static_cast<DIR *>(scan.handle));
+  if (entry == nullptr) return false;
+  static_assert(sizeof(entry->d_name) <= sizeof(scan.findData), "an entry name fits the find record");
+  std::strcpy(currentEntryName(scan), entry->d_name);
+  return true;
+}
+
+}  // namespace
+
+int findFirstFile(const char *folder, DirScan &scan) {
+  const std::size_t length = std::strlen(folder);
+  const bool addSeparator = length == 0 || folder[length - 1] != '\\';
+  // The folder, its backslash, the "*" of the system's pattern and a zero.
+  if (length + (addSeparator ? 1 : 0) + 2 > static_cast<std::size_t>(kDirScanPathSize)) return kFileNameTooLong;
+  char directory[kDirScanPathSize];
+  std::memcpy(directory, folder, length);
+  if (addSeparator) directory[length] = '\\';
+  directory[length + (addSeparator ? 1 : 0)] = '\0';
+  DIR *listing = opendir(systemPath(directory).c_str());
+  if (listing == nullptr) return errno != 0 ? errno : kNoMoreFiles;
+  scan.handle = listing;
+  if (!readEntry(scan)) {
+    closedir(listing);
+    scan.handle = nullptr;
+    return kNoMoreFiles;
+  }
+  std::memcpy(scan.directory, directory, sizeof directory);
+  scan.advanced = 0;
+  return 0;
+}
+
+int dirScanRewind(DirScan &scan, const char *&name) {
+  if (scan.advanced == 1) {
+    if (const int closed = dirScanClose(scan); closed != 0) return closed;
+    char directory[kDirScanPathSize];
+    std::memcpy(directory, scan.directory, sizeof directory);
+    if (const int opened = findFirstFile(directory, scan); opened != 0) return opened;
+  }
+  name = currentEntryName(scan);
+  scan.advanced = 0;
+  return 0;
+}
+
+int dirScanNext(DirScan &scan, const char *&name) {
+  if (!readEntry(scan)) return errno != 0 ? errno : kNoMoreFiles;
+  name = currentEntryName(scan);
+  scan.advanced = 1;
+  return 0;
+}
+
+int dirScanClose(DirScan &scan) {
+  DIR *listing = static_cast<DIR *>(scan.handle);
+  scan.handle = nullptr;
+  if (listing == nullptr || closedir(listing) != 0) return errno != 0 ? errno : EBADF;
+  return 0;
 }
 
 }  // namespace drosk_platform

@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <new>
 
@@ -253,6 +254,72 @@ bool createNewFile(const std::string &path) {
   if (file == INVALID_HANDLE_VALUE) return false;
   CloseHandle(file);
   return true;
+}
+
+std::string currentDirectory() {
+  char buffer[513];
+  const DWORD length = GetCurrentDirectoryA(sizeof buffer, buffer);
+  return length == 0 || length >= sizeof buffer ? std::string() : std::string(buffer, length);
+}
+
+bool fileSize(const std::string &path, std::int64_t &size) {
+  WIN32_FILE_ATTRIBUTE_DATA data{};
+  if (GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data) == 0) return false;
+  size = static_cast<std::int64_t>((static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow);
+  return true;
+}
+
+// ---- directory listings ----
+
+namespace {
+
+WIN32_FIND_DATAA &findRecord(DirScan &scan) { return *reinterpret_cast<WIN32_FIND_DATAA *>(scan.findData); }
+static_assert(sizeof(WIN32_FIND_DATAA) <= sizeof(DirScan::findData), "the find record fits the scan");
+
+}  // namespace
+
+int findFirstFile(const char *folder, DirScan &scan) {
+  const std::size_t length = std::strlen(folder);
+  const bool addSeparator = length == 0 || folder[length - 1] != '\\';
+  if (length + (addSeparator ? 1 : 0) + 2 > static_cast<std::size_t>(kDirScanPathSize)) return kFileNameTooLong;
+  char pattern[kDirScanPathSize];
+  std::memcpy(pattern, folder, length);
+  std::size_t end = length;
+  if (addSeparator) pattern[end++] = '\\';
+  pattern[end] = '*';
+  pattern[end + 1] = '\0';
+  const HANDLE listing = FindFirstFileA(pattern, &findRecord(scan));
+  if (listing == INVALID_HANDLE_VALUE) return static_cast<int>(GetLastError());
+  pattern[end] = '\0';
+  std::memcpy(scan.directory, pattern, sizeof pattern);
+  scan.handle = listing;
+  scan.advanced = 0;
+  return 0;
+}
+
+int dirScanRewind(DirScan &scan, const char *&name) {
+  if (scan.advanced == 1) {
+    if (const int closed = dirScanClose(scan); closed != 0) return closed;
+    char directory[kDirScanPathSize];
+    std::memcpy(directory, scan.directory, sizeof directory);
+    if (const int opened = findFirstFile(directory, scan); opened != 0) return opened;
+  }
+  name = findRecord(scan).cFileName;
+  scan.advanced = 0;
+  return 0;
+}
+
+int dirScanNext(DirScan &scan, const char *&name) {
+  if (FindNextFileA(static_cast<HANDLE>(scan.handle), &findRecord(scan)) == 0) return static_cast<int>(GetLastError());
+  name = findRecord(scan).cFileName;
+  scan.advanced = 1;
+  return 0;
+}
+
+int dirScanClose(DirScan &scan) {
+  if (FindClose(static_cast<HANDLE>(scan.handle)) == 0) return static_cast<int>(GetLastError());
+  scan.handle = nullptr;
+  return 0;
 }
 
 }  // namespace drosk_platform

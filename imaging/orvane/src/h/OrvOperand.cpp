@@ -1,12 +1,6 @@
 #include "OrvOperand.h"
 
-#include <cstring>
-
-namespace orv_operand {
-
-constexpr std::size_t kNameLimit = 1023;
-
-}  // namespace orv_operand
+#include "orvReadPackName.h"
 
 OrvOperand::~OrvOperand() = default;
 
@@ -17,12 +11,9 @@ std::ostream &OrvOperand::print(std::ostream &stream) {
   return stream;
 }
 
-std::string OrvOperand::readNameField(const TagEntry &entry) {
-  const auto *text = static_cast<const char *>(entry.getData());
-  if (text == nullptr) return std::string();
-  std::size_t length = static_cast<std::size_t>(entry.getDataCount());
-  if (length > orv_operand::kNameLimit) length = orv_operand::kNameLimit;
-  const void *zero = std::memchr(text, 0, length);
-  if (zero != nullptr) length = static_cast<std::size_t>(static_cast<const char *>(zero) - text);
-  return std::string(text, length);
+std::int32_t OrvOperand::readOperandName(const TagEntry &entry, std::string &name) {
+  if (orvReadPackName(entry, name)) return 0;
+  setStatus(OrvError::create(105, "OrvOperand::extractTags", "Operand name is longer than 1023 characters.",
+                             "src/h/OrvOperand", __LINE__));
+  return -1;
 }

@@ -26,8 +26,10 @@ class OrvOperand : public OrvObject, public TagStoreAble {
   virtual std::ostream &print(std::ostream &stream);
 
  protected:
-  // A name field read back: at most 1023 characters, up to its first zero.
-  static std::string readNameField(const TagEntry &entry);
+  // A name field read back, up to its first zero: 0, or -1 with 105 in
+  // the status for a field of more than 1024 bytes (a longer name is
+  // refused rather than cut).
+  std::int32_t readOperandName(const TagEntry &entry, std::string &name);
 };
 
 using OrvOperandPtr = DroskSmartPtr<OrvOperand>;

@@ -125,7 +125,7 @@ class OrvTableOperand : public OrvOperand {
     const std::int32_t result = readFields(packer, [&](const TagEntry &entry) {
       const std::int32_t tag = entry.getTag();
       if (tag == 1) {
-        name = readNameField(entry);
+        if (readOperandName(entry, name) != 0) return -1;
       } else if (tag == 2) {
         std::int16_t shortType = 0;
         getShort(&entry, &shortType);

@@ -8,9 +8,21 @@
 #include "OrvObject.h"
 #include "OrvRegisterName.h"
 
+class OrvOrder;
+class OrvScene;
+
 class OrvProcessingPath : public OrvObject {
  public:
   ~OrvProcessingPath() override;
+
+  // Puts the scene's analysis image into its portfolio and prepares the
+  // capabilities it needs (once per scene added to an order).
+  virtual OrvErrorPtr declare(DroskSmartPtr<OrvScene> scene) = 0;
+  // Analyses every scene of an ended order, stopping at the first error.
+  virtual OrvErrorPtr analyzeOrder(DroskSmartPtr<OrvOrder> order) = 0;
+  virtual OrvErrorPtr analyzeScene(DroskSmartPtr<OrvScene> scene) = 0;
+  // Builds the scene's parameter pack and stores it in the scene.
+  virtual OrvErrorPtr exportParameterPack(DroskSmartPtr<OrvScene> scene) = 0;
 
   virtual std::string getName() = 0;
   // Initialises every capability of the path that is neither excluded nor

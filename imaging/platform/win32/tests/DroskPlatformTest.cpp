@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <future>
 #include <regex>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "DroskPlatform.h"
@@ -254,6 +256,57 @@ TEST(DroskPlatform, FilesOpenUnderWindowsStylePaths) {
   ASSERT_EQ(file.write("ab", 2), 2u);
   file.close();
   EXPECT_EQ(std::filesystem::file_size(dir / "written"), 2u);
+}
+
+TEST(DroskPlatform, FileSizeComesFromTheFileSystem) {
+  korvel::testing::TempDir dir;
+  dir.write("five", "12345");
+  std::int64_t size = -1;
+  ASSERT_TRUE(fileSize(dir.path().string() + "\\five", size));
+  EXPECT_EQ(size, 5);
+  EXPECT_FALSE(fileSize((dir / "absent").string(), size));
+}
+
+// Every name of a listing, from the rewound first entry on.
+std::set<std::string> scanAll(DirScan &scan) {
+  std::set<std::string> names;
+  const char *name = nullptr;
+  EXPECT_EQ(dirScanRewind(scan, name), 0);
+  names.insert(name);
+  while (dirScanNext(scan, name) == 0) names.insert(name);
+  return names;
+}
+
+TEST(DroskPlatform, DirectoryScanListsEveryEntryAndRewinds) {
+  korvel::testing::TempDir dir;
+  dir.write("a.dpi", "x");
+  dir.write("b.map", "y");
+  std::filesystem::create_directory(dir / "sub.dpi");
+  for (const std::string &folder : std::vector<std::string>{dir.path().string(), dir.path().string() + "\\"}) {
+    DirScan scan{};
+    ASSERT_EQ(findFirstFile(folder.c_str(), scan), 0) << folder;
+    EXPECT_EQ(std::string(scan.directory), dir.path().string() + "\\");
+    const std::set<std::string> expected = {".", "..", "a.dpi", "b.map", "sub.dpi"};
+    EXPECT_EQ(scanAll(scan), expected);
+    const char *name = nullptr;
+    EXPECT_EQ(dirScanNext(scan, name), kNoMoreFiles);
+    // After a step the listing is reopened and starts again.
+    EXPECT_EQ(scanAll(scan), expected);
+    EXPECT_EQ(dirScanClose(scan), 0);
+  }
+}
+
+TEST(DroskPlatform, DirectoryScanRefusesMissingAndOverlongFolders) {
+  korvel::testing::TempDir dir;
+  DirScan scan{};
+  EXPECT_EQ(findFirstFile((dir / "absent").string().c_str(), scan), ENOENT);
+  // The folder, its backslash, "*" and the zero fill the 260 characters
+  // exactly at 257; one more is refused before the system is asked.
+  const std::string fits = dir.path().string() + "/" + std::string(256 - dir.path().string().size(), 'f');
+  ASSERT_EQ(fits.size(), 257u);
+  EXPECT_EQ(findFirstFile(fits.c_str(), scan), ENOENT);
+  EXPECT_EQ(findFirstFile((fits + "g").c_str(), scan), kFileNameTooLong);
+  EXPECT_EQ(findFirstFile(std::string(400, 'x').c_str(), scan), kFileNameTooLong);
 }
 
 }  // namespace drosk_platform_test

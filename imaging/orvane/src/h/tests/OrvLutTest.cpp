@@ -11,6 +11,7 @@
 
 #include "OrvLut.h"
 #include "orvNoError.h"
+#include "orvPackedBytes.h"
 
 namespace orv_lut_test {
 
@@ -25,14 +26,7 @@ std::string printed(OrvOperand &operand) {
   return stream.str();
 }
 
-std::vector<unsigned char> packed(TagStoreAble &object) {
-  std::int32_t size = 0;
-  unsigned char *block = nullptr;
-  EXPECT_EQ(object.packToBytes(size, block), 0);
-  std::vector<unsigned char> bytes(block, block + size);
-  delete[] block;
-  return bytes;
-}
+std::vector<unsigned char> packed(TagStoreAble &object) { return orvPackedBytes(object); }
 
 std::int32_t wordAt(const std::vector<unsigned char> &bytes, std::size_t offset) {
   std::int32_t word = 0;

@@ -5,19 +5,16 @@
 #include <list>
 #include <string>
 
+#include "OrvPathDouble.h"
 #include "OrvProcessingPathMgr.h"
 #include "orvNoError.h"
 
 namespace orv_processing_path_mgr_test {
 
-struct NamedPath : OrvProcessingPath {
+struct NamedPath : OrvPathDouble {
   NamedPath(std::string name_, int *destroyed_) : name(std::move(name_)), destroyed(destroyed_) {}
   ~NamedPath() override { ++*destroyed; }
   std::string getName() override { return name; }
-  OrvErrorPtr initialize(const std::string &, const std::list<std::string> &, OrvRegisterName &) override {
-    return orvNoError;
-  }
-  OrvErrorPtr registerPathCapabilities(OrvRegisterName &) override { return orvNoError; }
   std::string name;
   int *destroyed;
 };

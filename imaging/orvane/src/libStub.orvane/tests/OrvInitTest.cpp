@@ -13,6 +13,7 @@
 
 #include "DroskPlatform.h"
 #include "OrvCache.h"
+#include "OrvPathDouble.h"
 #include "OrvInit.h"
 #include "OrvProcessingPathMgr.h"
 #include "OrvRegisterCapabilityName.h"
@@ -36,7 +37,7 @@ std::vector<std::string> initialised;
 std::string failingPath;
 
 // Each path uses one capability of its own and one that all share.
-struct FakePath : OrvProcessingPath {
+struct FakePath : OrvPathDouble {
   explicit FakePath(std::string pathName) : name(std::move(pathName)) {}
   std::string getName() override { return name; }
   OrvErrorPtr initialize(const std::string &, const std::list<std::string> &excludedNames,
@@ -49,7 +50,6 @@ struct FakePath : OrvProcessingPath {
       if (!registrar.isRegistered(capability)) registrar.registerName(capability);
     return orvNoError;
   }
-  OrvErrorPtr registerPathCapabilities(OrvRegisterName &) override { return orvNoError; }
   std::string name;
 };
 

@@ -1,0 +1,6 @@
+#include "PmtPrototypeDictionary.h"
+#include "pmtInitialize.h"
+
+bool pmtBuildBuiltInDefinition() {
+  return !pmtGetElementPrototypes(ptstring<char>())->find(ptstring<char>()).isNull();
+}

@@ -1,0 +1,7 @@
+#include "pmtReadText.h"
+
+PmtTextReader &pmtReadText(PmtTextReader &stream, std::string &target) {
+  target.clear();
+  stream.readRest(target);
+  return stream;
+}

@@ -1,0 +1,16 @@
+// The black printing settings a capability exports; the record starts with its
+// defaults and the capability fills it.
+#pragma once
+
+#include "OrvNamedOperand.h"
+#include "OrvBlackPrintingParams.h"
+
+class OrvBlackPrintingOperand : public OrvNamedOperand<OrvBlackPrintingOperand> {
+ public:
+  static constexpr std::int32_t kGroupCode = 942;
+
+  OrvBlackPrintingOperand() : OrvNamedOperand("blackPrinting", 830) {}
+  void fields(OrvFieldVisitor &visitor) { params.fields(visitor); }
+
+  OrvBlackPrintingParams params;
+};

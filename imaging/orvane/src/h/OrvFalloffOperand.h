@@ -1,0 +1,21 @@
+// The lens-falloff correction a capability exports.
+#pragma once
+
+#include "OrvNamedOperand.h"
+
+class OrvFalloffOperand : public OrvNamedOperand<OrvFalloffOperand> {
+ public:
+  static constexpr std::int32_t kGroupCode = 927;
+
+  OrvFalloffOperand(std::int32_t scaleValue = 0, std::int32_t maxValue = 0, float stopsValue = 0)
+      : OrvNamedOperand("falloff", 808), scale(scaleValue), max(maxValue), stops(stopsValue) {}
+  void fields(OrvFieldVisitor &visitor) {
+    visitor.i32(3, scale);
+    visitor.i32(4, max);
+    visitor.f32(5, stops);
+  }
+
+  std::int32_t scale;
+  std::int32_t max;
+  float stops;
+};

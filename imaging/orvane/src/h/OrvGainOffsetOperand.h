@@ -1,0 +1,16 @@
+// The gain and offset settings a capability exports; the record starts with its
+// defaults and the capability fills it.
+#pragma once
+
+#include "OrvNamedOperand.h"
+#include "OrvGainOffsetParams.h"
+
+class OrvGainOffsetOperand : public OrvNamedOperand<OrvGainOffsetOperand> {
+ public:
+  static constexpr std::int32_t kGroupCode = 939;
+
+  OrvGainOffsetOperand() : OrvNamedOperand("gainOffset", 831) {}
+  void fields(OrvFieldVisitor &visitor) { params.fields(visitor); }
+
+  OrvGainOffsetParams params;
+};

@@ -1,0 +1,27 @@
+#include "orvReadTextFile.h"
+
+#include <cstdint>
+#include <algorithm>
+#include <vector>
+
+#include "DroskPlatform.h"
+
+OrvTextFileStatus orvReadTextFile(const std::string &path, std::string &text) {
+  std::int64_t size = 0;
+  if (!drosk_platform::fileSize(path, size) || size < 0) return OrvTextFileStatus::noSize;
+  drosk_platform::File file;
+  if (!file.open(path, "rb")) return OrvTextFileStatus::cannotOpen;
+  // One character more than announced tells a file that grew meanwhile.
+  std::vector<char> raw(static_cast<std::size_t>(size) + 1);
+  const std::size_t count = file.read(raw.data(), raw.size());
+  const bool failed = file.errorIndicator() != 0;
+  file.close();
+  if (count > static_cast<std::size_t>(size)) return OrvTextFileStatus::tooLarge;
+  if (failed || count == 0) return OrvTextFileStatus::cannotRead;
+  const std::size_t end = static_cast<std::size_t>(std::find(raw.begin(), raw.begin() + count, '\0') - raw.begin());
+  text.clear();
+  text.reserve(end);
+  for (std::size_t i = 0; i < end; ++i)
+    if (raw[i] != '\r' || i + 1 == end || raw[i + 1] != '\n') text.push_back(raw[i]);
+  return OrvTextFileStatus::read;
+}

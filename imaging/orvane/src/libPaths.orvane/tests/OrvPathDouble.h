@@ -1,0 +1,20 @@
+// A processing path for the engine's own tests, never linked into the
+// library: the scene and order slots succeed without doing anything, so a
+// test's path overrides only what it looks at.
+#pragma once
+
+#include "OrvOrder.h"
+#include "OrvProcessingPath.h"
+#include "OrvScene.h"
+#include "orvNoError.h"
+
+struct OrvPathDouble : OrvProcessingPath {
+  OrvErrorPtr declare(DroskSmartPtr<OrvScene>) override { return orvNoError; }
+  OrvErrorPtr analyzeOrder(DroskSmartPtr<OrvOrder>) override { return orvNoError; }
+  OrvErrorPtr analyzeScene(DroskSmartPtr<OrvScene>) override { return orvNoError; }
+  OrvErrorPtr exportParameterPack(DroskSmartPtr<OrvScene>) override { return orvNoError; }
+  OrvErrorPtr initialize(const std::string &, const std::list<std::string> &, OrvRegisterName &) override {
+    return orvNoError;
+  }
+  OrvErrorPtr registerPathCapabilities(OrvRegisterName &) override { return orvNoError; }
+};

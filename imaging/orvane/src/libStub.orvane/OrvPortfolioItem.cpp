@@ -1,0 +1,3 @@
+#include "OrvPortfolioItem.h"
+
+OrvPortfolioItem::~OrvPortfolioItem() = default;

@@ -1,0 +1,3 @@
+#include "orvRenderBuilder.h"
+
+OrvRenderBuilder orvRenderBuilder = {nullptr, nullptr};
