@@ -19,13 +19,16 @@
 #define IMA_THISCALL
 #endif
 
+// The scene-balance routines, declared with their records in SbaEntries.h.
+#define KORVEL_IMAU_SBA_ENTRY_NAMES "createAlgData", "SbaBuildSCPLuts", "SbaDecodePcode", "Preference", "Makesfs"
+
 // Every entry name, in the order of the .def file.
 #define KORVEL_IMAU_ENTRY_NAMES                                                                       \
   "DroskPtstringRepresent", "DroskPtstringAppend", "DroskPtstringInsert", "DroskPtstringErase",       \
       "DroskPtstringSubstr", "DroskPtstringFind", "DroskCountFamilyHold", "DroskCountFamilyRelease",  \
       "DroskCountFamilyClassName", "DroskSimplifyTypeName", "DroskReadableTypeName", "ImaValueConvertNumber",   \
       "ImaValueCompare", "ImaDataTypeMinMax", "ImaSimpleDataOrgLayout", "ImaQuantizeKernel",                  \
-      "ImaPrepareSeparableKernels", "ImaCopyConvert", "KorvelIMAuLayout"
+      "ImaPrepareSeparableKernels", "ImaCopyConvert", KORVEL_IMAU_SBA_ENTRY_NAMES, "KorvelIMAuLayout"
 
 extern "C" {
 
