@@ -20,7 +20,8 @@
 #endif
 
 // The scene-balance routines, declared with their records in SbaEntries.h.
-#define KORVEL_IMAU_SBA_ENTRY_NAMES "createAlgData", "SbaBuildSCPLuts", "SbaDecodePcode", "Preference", "Makesfs"
+#define KORVEL_IMAU_SBA_ENTRY_NAMES "createAlgData", "SbaBuildSCPLuts", "SbaDecodePcode", "Sba", "Preference", \
+                                    "SbaCalcFosResults", "Makesfs"
 
 // Every entry name, in the order of the .def file.
 #define KORVEL_IMAU_ENTRY_NAMES                                                                       \

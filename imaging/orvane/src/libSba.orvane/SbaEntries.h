@@ -37,10 +37,30 @@ std::int32_t IMA_CDECL SbaBuildSCPLuts(std::int32_t count, std::int32_t gmSlope,
 // record, whose address *result receives on success only; 0 or 6312.
 std::int32_t IMA_CDECL SbaDecodePcode(const void *block, std::int32_t length, SbaPcode **result);
 
+// Balances one frame (mode 0 single, 1 first pass, 2 second pass, 3 with
+// the order's fpo as aim) into its work record and exposure record; 0, a
+// check's code (6300 … 6333), −1 when the saturation square overflows, or
+// the frame analysis's code. The sector table is 50 × 83 bytes; words 9 and
+// 10 are not read.
+std::int32_t IMA_CDECL Sba(const std::int16_t *planes, const std::int16_t *frameMinimum, const std::int8_t *switches,
+                           std::int32_t mode, std::int32_t flags, const SbaFOSParams *params, SbaPcode *pcode,
+                           const std::uint8_t *sectorTable, std::int32_t reserved1, std::int32_t reserved2,
+                           const SbaFOSResults *fosResults, SbaFrameStats *work, SbaExposureRecord *exposure);
+
 // The final shifts of a frame from its exposure record; 0 or 6308.
 std::int32_t IMA_CDECL Preference(const SbaExposureRecord *exposure, const SbaFOSResults *fosResults,
                                   SbaPreferenceRecord *record, const SbaPrefsRecord *parameters,
                                   std::int32_t sources);
+
+// The order statistics of a roll of `frameCount` frames from their first
+// balance pass: aimRecord is the 19-short aim and order parameters (its
+// shorts 14 … 18 the distance weighting), the lists hold one plane set,
+// switch record and work record per frame. 0, 6309, 6308, 6305, 6310,
+// 6311, 6300 (no aim record or pcode), 6301 (no grey line).
+std::int32_t IMA_CDECL SbaCalcFosResults(std::int32_t frameCount, std::int32_t unused1, const std::int16_t *aimRecord,
+                                         const SbaPcode *pcode, std::int32_t unused2, std::int32_t unused3,
+                                         const std::int16_t *const *absDens, const std::int8_t *const *ixData,
+                                         const SbaFrameStats *const *workspace, SbaFOSResults *out);
 
 // Builds the 50 × 83 sector table of a six-sector definition (24 shorts);
 // 0 or a validation code (1, 6 … 14), the table untouched then.
