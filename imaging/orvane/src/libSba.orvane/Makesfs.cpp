@@ -92,7 +92,9 @@ extern "C" std::int32_t IMA_CDECL Makesfs(const std::int16_t *definition, std::u
       const std::int32_t gm = -384 + 16 * row, ill = -656 + 16 * column;
       const std::int32_t h = SbaAxes::hueIndex(-4082 * gm - 7071 * ill, 8165 * gm, 7071 * ill - 4082 * gm);
       const std::int32_t e = SbaAxes::newtonRoot(100 * (gm * gm + ill * ill));
-      std::int32_t weight = 100 - SbaAxes::roundedDivide(e, radius[h]);
+      // A gap of half the circle has a chord through the neutral point: its
+      // radius is 0 and every distance away from neutral is the floor.
+      std::int32_t weight = radius[h] == 0 ? (e == 0 ? 100 : 0) : 100 - SbaAxes::roundedDivide(e, radius[h]);
       if (weight < floor[h]) weight = floor[h];
       table[row * 83 + column] = static_cast<std::uint8_t>(weight);
     }

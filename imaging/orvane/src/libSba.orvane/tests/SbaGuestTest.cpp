@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ImaGuestSession.h"
+#include "SbaFrameFixture.h"
 #include "SbaPcodeBuilder.h"
 #include "SbaSamplingFixture.h"
 
@@ -208,6 +209,130 @@ TEST_F(SbaGuest, SectorTablesMatchTheHostBuild) {
     const std::uint32_t table = put(std::vector<std::uint8_t>(4150, 0xAB));
     EXPECT_EQ(static_cast<std::int32_t>(call("Makesfs", {put(d), table})), hostCode);
     EXPECT_EQ(guest.bytes(table, 4150), host);
+  }
+}
+
+// A roll through every step of the balance, once in the host build and once
+// in the emulated DLL: sampling, first pass, order statistics, second pass
+// (and the order's aim), preference and SCP tables, compared step by step.
+class SbaRollGuest : public SbaGuest {
+ protected:
+  static constexpr int kFrames = 4;
+
+  struct HostFrame {
+    SamplingRun sampling = texturedFrame(108, 72);
+    std::vector<std::int8_t> switches = uprightSwitches();
+    SbaFrameStats work{};
+    SbaExposureRecord exposure{};
+  };
+  struct GuestFrame {
+    std::uint32_t planes, minimum, switches, work, exposure;
+  };
+
+  void SetUp() override {
+    const Words block = balancePcode(Words{20, 1, 4, 22, 1, 12, 38, 1, 900, 33, 1, 70});
+    ASSERT_EQ(SbaDecodePcode(block.data(), static_cast<std::int32_t>(2 * block.size()), &hostPcode), 0);
+    const std::uint32_t result = put(std::vector<std::uint32_t>{0});
+    ASSERT_EQ(call("SbaDecodePcode", {put(block), static_cast<std::uint32_t>(2 * block.size()), result}), 0u);
+    guestPcode = guest.word(result);
+    const std::int16_t definition[28] = {1, 60, 30, 20, 50, 120, 70, 0, 90, 30, 110, 40};
+    ASSERT_EQ(Makesfs(definition, hostSectors.data()), 0);
+    guestSectors = guest.reserve(4150);
+    ASSERT_EQ(call("Makesfs", {guest.put(definition, sizeof definition), guestSectors}), 0u);
+    guestParams = putRecord(prm);
+  }
+  void TearDown() override { SbaFreePcode(hostPcode); }
+
+  // Samples frame f on both sides; the guest's plane set is left in guest memory.
+  void sample(int f) {
+    HostFrame &h = host[f];
+    for (std::uint16_t &v : h.sampling.r) v = static_cast<std::uint16_t>((v + 300 * f) % 4096);
+    h.switches[4] = f == 3 ? 1 : 0;
+    h.switches[3] = static_cast<std::int8_t>(f % 3);
+    const std::uint32_t image = put(std::vector<std::uint32_t>{0, put(h.sampling.r), put(h.sampling.g), put(h.sampling.b)});
+    GuestFrame &g = guestFrames[f];
+    g.planes = put(h.sampling.planes);
+    const std::uint32_t stats = putRecord(h.sampling.stats), grid = putRecord(h.sampling.grid);
+    const std::uint32_t zeros = guest.put(h.sampling.target, 6);
+    const std::uint32_t adjust = put(std::vector<std::uint32_t>{0, zeros, 0, 0});
+    const std::uint32_t offsets = guest.put(h.sampling.offsets, 6), floor = guest.put(h.sampling.floor, 6);
+    ASSERT_EQ(call("createAlgData", {image, put(std::vector<std::uint32_t>{g.planes}), 0, 0, stats, grid, adjust, zeros,
+                                     offsets, 0, 0, floor}),
+              0u);
+    ASSERT_EQ(h.sampling.run(), 0);
+    ASSERT_EQ(guest.bytes(g.planes, 6 * 864 * 2), bytesOf(h.sampling.planes.data(), 6 * 864));
+    g.minimum = guest.put(h.sampling.stats.minimum, 6);
+    g.switches = put(h.switches);
+    g.work = putRecord(h.work);
+    g.exposure = putRecord(h.exposure);
+  }
+
+  void balance(int f, std::int32_t mode, bool withFos) {
+    HostFrame &h = host[f];
+    GuestFrame &g = guestFrames[f];
+    const std::int32_t hostCode =
+        Sba(h.sampling.planes.data(), h.sampling.stats.minimum, h.switches.data(), mode, 0, &prm, hostPcode,
+            hostSectors.data(), 0, 0, withFos ? &hostFos : nullptr, &h.work, &h.exposure);
+    const auto code = static_cast<std::int32_t>(
+        call("Sba", {g.planes, g.minimum, g.switches, static_cast<std::uint32_t>(mode), 0, guestParams, guestPcode,
+                     guestSectors, 0, 0, withFos ? guestFos : 0, g.work, g.exposure}));
+    EXPECT_EQ(hostCode, 0) << "frame " << f << " mode " << mode;
+    EXPECT_EQ(code, hostCode) << "frame " << f << " mode " << mode;
+    EXPECT_EQ(guest.bytes(g.work, sizeof h.work), bytesOf(&h.work, 1)) << "frame " << f << " mode " << mode;
+    EXPECT_EQ(guest.bytes(g.exposure, sizeof h.exposure), bytesOf(&h.exposure, 1)) << "frame " << f << " mode " << mode;
+  }
+
+  void orderStatistics() {
+    std::vector<const std::int16_t *> planes;
+    std::vector<const std::int8_t *> switches;
+    std::vector<const SbaFrameStats *> work;
+    std::vector<std::uint32_t> gp, gs, gw;
+    for (int f = 0; f < kFrames; ++f) {
+      planes.push_back(host[f].sampling.planes.data()), switches.push_back(host[f].switches.data());
+      work.push_back(&host[f].work);
+      gp.push_back(guestFrames[f].planes), gs.push_back(guestFrames[f].switches), gw.push_back(guestFrames[f].work);
+    }
+    std::int16_t aim[19] = {prm.fpo[0], prm.fpo[1], prm.fpo[2]};
+    const std::int32_t hostCode = SbaCalcFosResults(kFrames, 0, aim, hostPcode, 0, 0, planes.data(), switches.data(),
+                                                    work.data(), &hostFos);
+    guestFos = putRecord(SbaFOSResults{});
+    const auto code = static_cast<std::int32_t>(call(
+        "SbaCalcFosResults", {kFrames, 0, guest.put(aim, sizeof aim), guestPcode, 0, 0, put(gp), put(gs), put(gw), guestFos}));
+    EXPECT_EQ(hostCode, 0);
+    EXPECT_GT(hostFos.numPixels, 0) << "the roll has a grey line to fit";
+    EXPECT_EQ(code, hostCode);
+    EXPECT_EQ(guest.bytes(guestFos, sizeof hostFos), bytesOf(&hostFos, 1));
+  }
+
+  SbaFOSParams prm = aimParams(-60, -40, -80);
+  SbaPcode *hostPcode = nullptr;
+  std::uint32_t guestPcode = 0, guestSectors = 0, guestParams = 0, guestFos = 0;
+  std::vector<std::uint8_t> hostSectors = std::vector<std::uint8_t>(4150);
+  SbaFOSResults hostFos{};
+  HostFrame host[kFrames];
+  GuestFrame guestFrames[kFrames] = {};
+};
+
+TEST_F(SbaRollGuest, EveryStepMatchesTheHostBuild) {
+  for (int f = 0; f < kFrames; ++f) {
+    sample(f);
+    balance(f, 1, false);
+  }
+  orderStatistics();
+  for (int f = 0; f < kFrames; ++f) balance(f, f == 2 ? 3 : 2, true);
+  balance(0, 0, false);
+
+  SbaPrefsRecord prefs{};
+  for (int c = 0; c < 3; ++c) prefs.fpo[c] = prm.fpo[c], prefs.neu[c] = 950, prefs.neo[c] = 1050;
+  prefs.cmm = 1000, prefs.lowerLimit = -400, prefs.upperLimit = 400, prefs.balancePoint = -100;
+  for (int f = 0; f < kFrames; ++f) {
+    SbaPreferenceRecord record{};
+    const std::int32_t hostCode = Preference(&host[f].exposure, &hostFos, &record, &prefs, 0);
+    const std::uint32_t guestRecord = putRecord(SbaPreferenceRecord{});
+    EXPECT_EQ(static_cast<std::int32_t>(
+                  call("Preference", {guestFrames[f].exposure, guestFos, guestRecord, putRecord(prefs), 0})),
+              hostCode);
+    EXPECT_EQ(guest.bytes(guestRecord, sizeof record), bytesOf(&record, 1)) << "frame " << f;
   }
 }
 
