@@ -110,6 +110,7 @@ class FrameAnalysis {
   }
   bool textured(std::int32_t cell) const;
   void accumulate();
+  void bandPass(std::int32_t firstBit, std::int32_t firstSet, bool histograms);
   void bandPasses();
   std::int32_t percentile(std::int32_t h, std::int32_t percent) const;
   bool centre(std::int32_t h, std::int32_t &value) const;
@@ -224,32 +225,26 @@ void FrameAnalysis::accumulate() {
   }
 }
 
+// One pass over all cells that adds each cell to the set of the first of
+// four region bits it carries (and, for the horizontal bands, its N to their
+// histograms).
+void FrameAnalysis::bandPass(std::int32_t firstBit, std::int32_t firstSet, bool histograms) {
+  for (std::int32_t cell = 0; cell < kCells; ++cell) {
+    std::int32_t v[6];
+    relative(cell, v);
+    const std::int32_t mask = SbaGridMaps::regionMask(orientation_, cell);
+    for (std::int32_t b = 0; b < 4; ++b) {
+      if ((mask & (firstBit << b)) == 0) continue;
+      sets_[firstSet + b].add(v, byteOf(firstSet + b));
+      if (histograms) addToHistogram(22 + b, v);
+      break;
+    }
+  }
+}
+
 void FrameAnalysis::bandPasses() {
-  if (rq_.word[3] != 0 || rq_.word[4] != 0 || rq_.word[9] != 0) {
-    for (std::int32_t cell = 0; cell < kCells; ++cell) {
-      std::int32_t v[6];
-      relative(cell, v);
-      const std::int32_t mask = SbaGridMaps::regionMask(orientation_, cell);
-      for (std::int32_t b = 0; b < 4; ++b) {
-        if ((mask & (0x20 << b)) == 0) continue;
-        sets_[6 + b].add(v, byteOf(6 + b));
-        addToHistogram(22 + b, v);
-        break;
-      }
-    }
-  }
-  if (rq_.word[5] != 0 || rq_.word[6] != 0) {
-    for (std::int32_t cell = 0; cell < kCells; ++cell) {
-      std::int32_t v[6];
-      relative(cell, v);
-      const std::int32_t mask = SbaGridMaps::regionMask(orientation_, cell);
-      for (std::int32_t b = 0; b < 4; ++b) {
-        if ((mask & (0x200 << b)) == 0) continue;
-        sets_[10 + b].add(v, byteOf(10 + b));
-        break;
-      }
-    }
-  }
+  if (rq_.word[3] != 0 || rq_.word[4] != 0 || rq_.word[9] != 0) bandPass(0x20, 6, true);
+  if (rq_.word[5] != 0 || rq_.word[6] != 0) bandPass(0x200, 10, false);
 }
 
 std::int32_t FrameAnalysis::percentile(std::int32_t h, std::int32_t percent) const {

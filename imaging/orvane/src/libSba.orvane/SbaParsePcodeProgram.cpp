@@ -58,53 +58,52 @@ std::int32_t parseZones(SbaPcodeProgram &p, SbaPcodeWords &words, std::int32_t s
   return result;
 }
 
-std::int32_t parseHistograms(SbaPcodeProgram &p, SbaPcodeWords &words) {
+// A block of entries of `Words` words each, the first the entry's index
+// within the block's count: `take` checks an entry and fills its slot.
+template <std::int32_t Words, typename T, typename Take>
+std::int32_t parseEntries(SbaPcodeWords &words, T *&table, std::int32_t &count, std::int32_t noStorage, Take take) {
   std::int32_t n = 0;
-  if (countOf(words, p.histograms, n) != kSbaOk) return kPcodeBadDeclaration;
-  if ((p.histograms = zeroed<SbaHistogram>(n)) == nullptr) return kPcodeNoHistogramStorage;
-  p.histogramCount = n;
+  if (countOf(words, table, n) != kSbaOk) return kPcodeBadDeclaration;
+  if ((table = zeroed<T>(n)) == nullptr) return noStorage;
+  count = n;
   for (std::int32_t e = 0; e < n; ++e) {
-    std::int32_t index = 0, bins = 0, first = 0, width = 0;
-    if (!words.next(index) || !words.next(bins) || !words.next(first) || !words.next(width)) return kPcodeBadDeclaration;
-    if (index < 0 || index >= n || p.histograms[index].bins != nullptr || bins < 1 || width == 0)
-      return kPcodeBadDeclaration;
-    SbaHistogram &h = p.histograms[index];
-    if ((h.bins = zeroed<std::int16_t>(bins)) == nullptr) return kPcodeNoBinStorage;
-    h.count = bins, h.first = first, h.width = width;
+    std::int32_t v[Words];
+    for (std::int32_t &w : v)
+      if (!words.next(w)) return kPcodeBadDeclaration;
+    if (v[0] < 0 || v[0] >= n) return kPcodeBadDeclaration;
+    const std::int32_t result = take(table[v[0]], v);
+    if (result != kSbaOk) return result;
   }
   return kSbaOk;
+}
+
+std::int32_t parseHistograms(SbaPcodeProgram &p, SbaPcodeWords &words) {
+  return parseEntries<4>(words, p.histograms, p.histogramCount, kPcodeNoHistogramStorage,
+                         [](SbaHistogram &h, const std::int32_t *v) -> std::int32_t {
+                           if (h.bins != nullptr || v[1] < 1 || v[3] == 0) return kPcodeBadDeclaration;
+                           if ((h.bins = zeroed<std::int16_t>(v[1])) == nullptr) return kPcodeNoBinStorage;
+                           h.count = v[1], h.first = v[2], h.width = v[3];
+                           return kSbaOk;
+                         });
 }
 
 std::int32_t parseWeightTables(SbaPcodeProgram &p, SbaPcodeWords &words) {
-  std::int32_t n = 0;
-  if (countOf(words, p.weightTables, n) != kSbaOk) return kPcodeBadDeclaration;
-  if ((p.weightTables = zeroed<SbaWeightTable>(n)) == nullptr) return kPcodeNoTableStorage;
-  p.weightTableCount = n;
-  for (std::int32_t e = 0; e < n; ++e) {
-    std::int32_t v[8];
-    for (std::int32_t &w : v)
-      if (!words.next(w)) return kPcodeBadDeclaration;
-    if (v[0] < 0 || v[0] >= n || p.weightTables[v[0]].rows != 0 || v[1] < 1 || v[2] < 1 || v[3] == 0 || v[5] == 0)
-      return kPcodeBadDeclaration;
-    p.weightTables[v[0]] = {v[1], v[2], v[3], v[4], v[5], v[6], v[7], nullptr};
-  }
-  return kSbaOk;
+  return parseEntries<8>(words, p.weightTables, p.weightTableCount, kPcodeNoTableStorage,
+                         [](SbaWeightTable &t, const std::int32_t *v) -> std::int32_t {
+                           if (t.rows != 0 || v[1] < 1 || v[2] < 1 || v[3] == 0 || v[5] == 0)
+                             return kPcodeBadDeclaration;
+                           t = {v[1], v[2], v[3], v[4], v[5], v[6], v[7], nullptr};
+                           return kSbaOk;
+                         });
 }
 
 std::int32_t parseLookupTables(SbaPcodeProgram &p, SbaPcodeWords &words) {
-  std::int32_t n = 0;
-  if (countOf(words, p.lookupTables, n) != kSbaOk) return kPcodeBadDeclaration;
-  if ((p.lookupTables = zeroed<SbaLookupTable>(n)) == nullptr) return kPcodeNoLookupStorage;
-  p.lookupTableCount = n;
-  for (std::int32_t e = 0; e < n; ++e) {
-    std::int32_t v[5];
-    for (std::int32_t &w : v)
-      if (!words.next(w)) return kPcodeBadDeclaration;
-    if (v[0] < 0 || v[0] >= n || p.lookupTables[v[0]].length != 0 || v[1] < 1 || v[3] == 0)
-      return kPcodeBadDeclaration;
-    p.lookupTables[v[0]] = {v[1], v[2], v[3], v[4], nullptr};
-  }
-  return kSbaOk;
+  return parseEntries<5>(words, p.lookupTables, p.lookupTableCount, kPcodeNoLookupStorage,
+                         [](SbaLookupTable &t, const std::int32_t *v) -> std::int32_t {
+                           if (t.length != 0 || v[1] < 1 || v[3] == 0) return kPcodeBadDeclaration;
+                           t = {v[1], v[2], v[3], v[4], nullptr};
+                           return kSbaOk;
+                         });
 }
 
 // A count stored as a float and used truncated.
