@@ -306,4 +306,47 @@ TEST(SbaZoneStatistics, HistogramItemsFillTheirHistogram) {
   EXPECT_EQ(p.pcode()->program.histograms[0].total, 36);
 }
 
+struct ItemCase {
+  std::int16_t kind, channel;
+  std::int32_t accumulator[3];
+};
+
+class SbaZoneItemKinds : public ::testing::TestWithParam<ItemCase> {};
+
+// Over the rectangle of rows 2 … 3, columns 4 … 6, where N = 10 × row +
+// column and GM = −N, ILL = 2 × N.
+TEST_P(SbaZoneItemKinds, AccumulateOverTheirZone) {
+  const ItemCase &c = GetParam();
+  ZonePlanes planes;
+  for (int row = 0; row < 24; ++row)
+    for (int column = 0; column < 36; ++column) {
+      const auto n = static_cast<std::int16_t>(10 * row + column);
+      planes.at(3, row, column) = n, planes.at(4, row, column) = static_cast<std::int16_t>(-n);
+      planes.at(5, row, column) = static_cast<std::int16_t>(2 * n);
+    }
+  const Words declarations =
+      Words{0, 24, 36, 0, 0, 1, 1} + zone(0, 0, {2, 4, 3, 6, 0}) + Words{6, 1, 0, c.channel, c.kind};
+  ParsedProgram p(programSection({{true, Words{1, 0, 0, 2, 0}}}, declarations));
+  ASSERT_EQ(p.parseResult(), 0);
+  ASSERT_EQ(p.run({}, planes.values.data()), 0);
+  for (int a = 0; a < 3; ++a) EXPECT_EQ(p.pcode()->program.items[0].accumulator[a], c.accumulator[a]) << "kind " << c.kind;
+}
+
+// N over the zone: 24, 25, 26, 34, 35, 36 (sum 180).
+INSTANTIATE_TEST_SUITE_P(Kinds, SbaZoneItemKinds,
+                         ::testing::Values(ItemCase{0, 3, {24, 0, 0}}, ItemCase{1, 3, {36, 0, 0}},
+                                           ItemCase{2, 3, {180, 0, 0}},
+                                           ItemCase{3, 3, {(576 >> 5) + (625 >> 5) + (676 >> 5) + (1156 >> 5) +
+                                                               (1225 >> 5) + (1296 >> 5),
+                                                           0, 0}},
+                                           ItemCase{7, 0, {36, -36, 72}}, ItemCase{9, 0, {6, 0, 0}},
+                                           ItemCase{10, 0, {24, -24, 48}}));
+
+TEST(SbaZoneStatistics, ItemsReadingChannelsOutsideThePlanesFail) {
+  ZonePlanes planes;
+  const Words declarations = Words{0, 24, 36, 0, 0, 1, 1} + zone(0, 0, {0, 0, 1, 1, 0}) + Words{6, 1, 0, 8, 2};
+  ParsedProgram p(programSection({{true, Words{1, 0, 0, 2, 0}}}, declarations));
+  EXPECT_EQ(p.run({}, planes.values.data()), -21);
+}
+
 }  // namespace sba_pcode_program_test
