@@ -21,6 +21,10 @@ struct OrvImageData;
 #define IMA_THISCALL
 #endif
 
+// The scene-balance routines, declared with their records in SbaEntries.h.
+#define KORVEL_IMAU_SBA_ENTRY_NAMES "createAlgData", "SbaBuildSCPLuts", "SbaDecodePcode", "Sba", "Preference", \
+                                    "SbaCalcFosResults", "Makesfs"
+
 // Every entry name, in the order of the .def file.
 #define KORVEL_IMAU_ENTRY_NAMES                                                                       \
   "DroskPtstringRepresent", "DroskPtstringAppend", "DroskPtstringInsert", "DroskPtstringErase",       \
@@ -28,7 +32,8 @@ struct OrvImageData;
       "DroskCountFamilyClassName", "DroskSimplifyTypeName", "DroskReadableTypeName", "ImaValueConvertNumber",   \
       "ImaValueCompare", "ImaDataTypeMinMax", "ImaSimpleDataOrgLayout", "ImaQuantizeKernel",                  \
       "ImaPrepareSeparableKernels", "ImaCopyConvert", "ImaXyCoordSpaceConvertRange", "PmtCoreTreeText",                    \
-      "OrvImageDataCopyToIemImage", "OrvImageDataApplyLut", "OrvImageDataBlockAverage", "KorvelIMAuLayout",                 \
+      "OrvImageDataCopyToIemImage", "OrvImageDataApplyLut", "OrvImageDataBlockAverage",                                                         \
+      KORVEL_IMAU_SBA_ENTRY_NAMES, "KorvelIMAuLayout",                 \
       "ImaBufferPairIterState", "ImaPairCopyComputeOutput"
 
 extern "C" {

@@ -2,9 +2,16 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 #include <bit>
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <sstream>
 
 #include "failure.h"
 #include "hex_text.h"
@@ -71,10 +78,69 @@ void unicorn_check(uc_err code) {
 
 // ---- sessions ----
 
+// One thread per session that waits for the deadline of the call in
+// progress and stops the engine when it passes. Unicorn's own timeout starts
+// and joins a thread for every call, which costs more than a short call; this
+// one is started once and only woken.
+class EmuWatchdog {
+ public:
+  explicit EmuWatchdog(uc_engine *engine) : engine_(engine), thread_([this] { watch(); }) {}
+  ~EmuWatchdog() {
+    {
+      const std::lock_guard<std::mutex> lock(mutex_);
+      quit_ = true;
+    }
+    wake_.notify_all();
+    thread_.join();
+  }
+  EmuWatchdog(const EmuWatchdog &) = delete;
+  EmuWatchdog &operator=(const EmuWatchdog &) = delete;
+
+  void arm(std::chrono::steady_clock::time_point deadline) {
+    {
+      const std::lock_guard<std::mutex> lock(mutex_);
+      deadline_ = deadline;
+      armed_ = true;
+      fired_ = false;
+    }
+    wake_.notify_all();
+  }
+  // Whether the watchdog stopped the engine since it was armed.
+  bool disarm() {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    armed_ = false;
+    return fired_;
+  }
+
+ private:
+  void watch() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    while (!quit_) {
+      if (!armed_) {
+        wake_.wait(lock);
+      } else if (std::chrono::steady_clock::now() >= deadline_) {
+        fired_ = true;
+        armed_ = false;
+        uc_emu_stop(engine_);
+      } else {
+        wake_.wait_until(lock, deadline_);
+      }
+    }
+  }
+
+  uc_engine *engine_;
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::chrono::steady_clock::time_point deadline_;
+  bool armed_ = false, fired_ = false, quit_ = false;
+  std::thread thread_;  // last: it starts once the fields above exist
+};
+
 EmuSession::EmuSession(std::unique_ptr<EmuSessionData> data, ImportHandler handler)
     : data_(std::move(data)), handler_(std::move(handler)) {}
 
 EmuSession::~EmuSession() {
+  watchdog_.reset();
   if (engine_ != nullptr) uc_close(engine_);
 }
 
@@ -158,6 +224,34 @@ std::unique_ptr<EmuSession> emu_context_new(const std::filesystem::path &library
   return session;
 }
 
+double emu_call_limit_from_environment() {
+  const char *text = std::getenv("KORVEL_EMU_TIMEOUT");
+  if (text == nullptr || *text == '\0') return kEmuDefaultCallLimitSeconds;
+  char *end = nullptr;
+  const double seconds = std::strtod(text, &end);
+  // Beyond a year the microseconds would leave the engine's counter.
+  if (*end != '\0' || !std::isfinite(seconds) || seconds <= 0 || seconds > 3.0e7) return kEmuDefaultCallLimitSeconds;
+  return seconds;
+}
+
+namespace {
+
+// The export's name when the entry is one, else its address.
+std::string entry_name(const std::optional<std::map<std::string, std::uint32_t>> &exports, std::uint32_t entry) {
+  if (exports)
+    for (const auto &[name, address] : *exports)
+      if (address == entry) return name;
+  return "routine at " + hex_text(entry);
+}
+
+std::string seconds_text(double seconds) {
+  std::ostringstream text;
+  text << seconds;
+  return text.str();
+}
+
+}  // namespace
+
 std::uint32_t emu_call(EmuSession &session, std::uint32_t entry, std::span<const std::uint32_t> words,
                        std::uint32_t stack_top, std::uint32_t trap) {
   std::vector<std::uint8_t> frame;
@@ -172,7 +266,17 @@ std::uint32_t emu_call(EmuSession &session, std::uint32_t entry, std::span<const
   write_or_fail(session, esp, frame.data(), frame.size());
   emu_write_reg(session, UC_X86_REG_ESP, esp);
 
+  const double limit = session.call_limit_seconds;
+  const bool limited = limit > 0 && session.call_depth_ == 0;
+  if (limited) {
+    if (!session.watchdog_) session.watchdog_ = std::make_unique<EmuWatchdog>(session.engine_);
+    session.watchdog_->arm(std::chrono::steady_clock::now() +
+                           std::chrono::microseconds(static_cast<std::int64_t>(std::ceil(limit * 1e6))));
+  }
+  ++session.call_depth_;
   const uc_err status = uc_emu_start(session.engine_, entry, trap, 0, 0);
+  --session.call_depth_;
+  const bool stopped = limited && session.watchdog_->disarm();
 
   if (session.pending_exception_) std::rethrow_exception(std::exchange(session.pending_exception_, nullptr));
   if (session.pending_error) throw Failure(*std::exchange(session.pending_error, std::nullopt));
@@ -181,6 +285,10 @@ std::uint32_t emu_call(EmuSession &session, std::uint32_t entry, std::span<const
     if (uc_reg_read(session.engine_, UC_X86_REG_EIP, &eip) != UC_ERR_OK) eip = 0;
     throw Failure("emulation fault at " + hex_text(eip) + ": " + unicorn_code_name(status));
   }
+  // A stop that came as the routine returned is no timeout: the trap decides.
+  if (stopped && emu_read_reg(session, UC_X86_REG_EIP) != trap)
+    throw Failure("emulated " + entry_name(session.exports_, entry) + " ran past its limit of " +
+                  seconds_text(limit) + " s (KORVEL_EMU_TIMEOUT)");
   return emu_read_reg(session, UC_X86_REG_EAX);
 }
 

@@ -56,6 +56,7 @@ class EmuSessionData {
 };
 
 class EmuSession;
+class EmuWatchdog;
 
 // The adapter's import handler: called before every instruction that runs
 // in the hooked stub area, with that instruction's address.
@@ -84,6 +85,12 @@ struct StubForm {
 
 using StubTable = std::unordered_map<std::uint32_t, std::string>;
 
+// The limit of one guest call: KORVEL_EMU_TIMEOUT as a positive number of
+// seconds, else (unset, empty, not a number, 0 or negative) the generous
+// default of 300 seconds, far beyond any routine of a working library.
+inline constexpr double kEmuDefaultCallLimitSeconds = 300.0;
+double emu_call_limit_from_environment();
+
 class EmuSession {
  public:
   ~EmuSession();
@@ -107,6 +114,12 @@ class EmuSession {
   // Next free heap address. An adapter may read it (a heap mark) and later
   // set it back so that the space above the mark is handed out again.
   std::uint32_t heap_top = emu_layout::kHeapBase;
+
+  // Wall-clock seconds one `emu_call` may run before the engine stops it
+  // ("<entry> ran past its limit of <n> s"); from KORVEL_EMU_TIMEOUT when
+  // the session is made. 0 runs without a limit (for measuring the limit's
+  // own cost).
+  double call_limit_seconds = emu_call_limit_from_environment();
 
   // The library the session was created from (empty for a bare engine).
   const std::filesystem::path &library() const { return library_; }
@@ -134,6 +147,11 @@ class EmuSession {
   std::filesystem::path library_;
   std::shared_ptr<const PeImage> image_;
   std::optional<std::map<std::string, std::uint32_t>> exports_;
+  // Stops a call that runs past the limit; made by the first limited call.
+  std::unique_ptr<EmuWatchdog> watchdog_;
+  // Calls in progress (an import answer may call the guest again): the
+  // outermost one's limit covers the calls inside it.
+  int call_depth_ = 0;
 };
 
 // ---- unicorn error codes ----
@@ -177,6 +195,9 @@ StubTable emu_write_import_stubs(EmuSession &session, const std::vector<PeImport
 
 // Runs the routine at `entry` with the argument words on the guest stack
 // above the return trap address, until it returns to the trap; returns EAX.
+// A routine still running after the session's call limit is stopped and the
+// call fails with "emulated <export name or address> ran past its limit of
+// <n> s (KORVEL_EMU_TIMEOUT)".
 // ECX (the object of a method) is the caller's to set beforehand.
 std::uint32_t emu_call(EmuSession &session, std::uint32_t entry, std::span<const std::uint32_t> words,
                        std::uint32_t stack_top = emu_layout::kStackTop,

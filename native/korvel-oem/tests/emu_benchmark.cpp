@@ -66,6 +66,16 @@ void BM_SessionCreation(benchmark::State &state) {
 }
 BENCHMARK(BM_SessionCreation)->Unit(benchmark::kMillisecond);
 
+// The cost of the call limit: one short guest call with the limit's timer
+// (range 1) and without a limit (range 0).
+void BM_CallLimit(benchmark::State &state) {
+  auto session = open_guest();
+  session->call_limit_seconds = state.range(0) != 0 ? kEmuDefaultCallLimitSeconds : 0.0;
+  const std::uint32_t entry = emu_export_address(*session, "guest_add");
+  for (auto _ : state) benchmark::DoNotOptimize(emu_call(*session, entry, {2, 3}));
+}
+BENCHMARK(BM_CallLimit)->Arg(0)->Arg(1);
+
 }  // namespace
 
 BENCHMARK_MAIN();

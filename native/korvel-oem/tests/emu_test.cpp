@@ -70,6 +70,45 @@ TEST_F(EmuCall, RunsLongRoutinesWithoutAnInstructionLimit) {
   EXPECT_EQ(call("guest_loop", {0}), 0u);
 }
 
+TEST_F(EmuCall, ARoutinePastItsLimitIsStoppedAndTheSessionGoesOn) {
+  session->call_limit_seconds = 0.05;
+  // About twelve billion instructions: far beyond the limit.
+  EXPECT_EQ(call_error("guest_loop", {0xFFFFFFFFu}),
+            "emulated guest_loop ran past its limit of 0.05 s (KORVEL_EMU_TIMEOUT)");
+  EXPECT_EQ(call("guest_add", {2, 3}), 5u);
+  EXPECT_EQ(call("guest_loop", {1000}), 3000u);
+}
+
+struct LimitCase {
+  const char *text;  // null: unset
+  double seconds;
+};
+
+class EmuCallLimit : public ::testing::TestWithParam<LimitCase> {};
+
+TEST_P(EmuCallLimit, ComesFromTheEnvironment) {
+  const LimitCase &c = GetParam();
+  const char *old = std::getenv("KORVEL_EMU_TIMEOUT");
+  const std::string kept = old == nullptr ? "" : old;
+  if (c.text == nullptr) {
+    ::unsetenv("KORVEL_EMU_TIMEOUT");
+  } else {
+    ::setenv("KORVEL_EMU_TIMEOUT", c.text, 1);
+  }
+  EXPECT_EQ(emu_call_limit_from_environment(), c.seconds) << (c.text == nullptr ? "unset" : c.text);
+  if (old == nullptr) {
+    ::unsetenv("KORVEL_EMU_TIMEOUT");
+  } else {
+    ::setenv("KORVEL_EMU_TIMEOUT", kept.c_str(), 1);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, EmuCallLimit,
+                         ::testing::Values(LimitCase{nullptr, 300.0}, LimitCase{"", 300.0}, LimitCase{"12", 12.0},
+                                           LimitCase{"0.5", 0.5}, LimitCase{"0", 300.0}, LimitCase{"-3", 300.0},
+                                           LimitCase{"ten", 300.0}, LimitCase{"5s", 300.0},
+                                           LimitCase{"inf", 300.0}, LimitCase{"1e9", 300.0}));
+
 TEST_F(EmuCall, UnmappedReadIsAFaultAtTheFaultingInstruction) {
   EXPECT_EQ(call_error("guest_read_unmapped"),
             "emulation fault at " + hex_text(entry("guest_read_unmapped")) + ": READ_UNMAPPED");

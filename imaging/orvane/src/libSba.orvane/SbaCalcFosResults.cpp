@@ -1,0 +1,190 @@
+#include "SbaAxes.h"
+#include "SbaCodes.h"
+#include "SbaEntries.h"
+#include "SbaMath.h"
+
+namespace sba_calc_fos_results {
+
+// p / d rounded half away from zero, in 64 bits.
+std::int64_t rounded(std::int64_t p, std::int64_t d) {
+  const std::int64_t h = (d < 0 ? -d : d) / 2;
+  return p >= 0 ? (p + h) / d : (p - h) / d;
+}
+
+// The weight of a frame at rounded distance d from the film minimum.
+std::int64_t distanceWeight(std::int64_t d, const std::int16_t *aim) {
+  const std::int64_t x1 = aim[14], x2 = aim[15], w2 = aim[16], w1 = aim[17];
+  if (d <= x1) return w1;
+  if (d >= x2) return w2;
+  return rounded(1000 * (d * (w1 - w2) + 100 * (x1 * w2 - x2)), 1000 * (x1 - x2));
+}
+
+std::int32_t rootOf(std::int64_t v) {
+  return SbaAxes::newtonRoot(v > 2147483647 ? 2147483647 : static_cast<std::int32_t>(v));
+}
+
+// Sums of the near-neutral textured cells: count, then r, g, b, n, m, l,
+// then rr, gg, bb, rg, rb, gb, nn, nm, nl, mm, ll (each product / 32).
+struct FitSums {
+  std::int64_t count = 0, v[6] = {}, rr = 0, gg = 0, bb = 0, rg = 0, rb = 0, gb = 0, nn = 0, nm = 0, nl = 0, mm = 0,
+               ll = 0;
+  void add(const FitSums &o) {
+    count += o.count;
+    for (int i = 0; i < 6; ++i) v[i] += o.v[i];
+    rr += o.rr, gg += o.gg, bb += o.bb, rg += o.rg, rb += o.rb, gb += o.gb;
+    nn += o.nn, nm += o.nm, nl += o.nl, mm += o.mm, ll += o.ll;
+  }
+};
+
+std::int16_t cut(double value) { return SbaAxes::truncatedShort(value); }
+
+}  // namespace sba_calc_fos_results
+
+using namespace sba_calc_fos_results;
+
+extern "C" std::int32_t IMA_CDECL SbaCalcFosResults(std::int32_t frameCount, std::int32_t, const std::int16_t *aimRecord,
+                                                    const SbaPcode *pcode, std::int32_t, std::int32_t,
+                                                    const std::int16_t *const *absDens,
+                                                    const std::int8_t *const *ixData,
+                                                    const SbaFrameStats *const *workspace, SbaFOSResults *out) {
+  const std::int32_t k = static_cast<std::int16_t>(frameCount);
+  if (k < 1) return kSbaNoFrames;
+  if (out == nullptr) return kSbaNoOrderStatistics;
+  if (absDens == nullptr) return kSbaNoPlanes;
+  if (workspace == nullptr) return kSbaNoWorkRecord;
+  if (ixData == nullptr) return kSbaNoSwitches;
+  if (aimRecord == nullptr || pcode == nullptr) return kSbaBadArgument;
+  for (std::int32_t f = 0; f < k; ++f)
+    if (workspace[f] == nullptr) return kSbaNoWorkRecord;
+
+  for (int c = 0; c < 3; ++c) {
+    std::int16_t least = workspace[0]->shorts[c];
+    for (std::int32_t f = 1; f < k; ++f)
+      if (workspace[f]->shorts[c] < least) least = workspace[f]->shorts[c];
+    out->fosDmin[c] = least;
+  }
+  out->ofpoMethod = 0;
+  for (std::int32_t f = 0; f < k; ++f)
+    if (ixData[f] == nullptr) return kSbaNoSwitches;
+
+  const std::int16_t *p = pcode->params.value;
+  const std::int32_t aim[3] = {aimRecord[0], aimRecord[1], aimRecord[2]};
+  const std::int32_t aimN = SbaAxes::n(aim[0], aim[1], aim[2]), aimGM = SbaAxes::gm(aim[0], aim[1], aim[2]);
+  const std::int32_t aimILL = SbaAxes::ill(aim[0], aim[2]);
+  const std::int32_t dR = out->fosDmin[0] - aim[0], dG = out->fosDmin[1] - aim[1], dB = out->fosDmin[2] - aim[2];
+  const std::int32_t u = SbaAxes::gm(dR, dG, dB), v = SbaAxes::ill(dR, dB);
+
+  // The roll's neutral point.
+  const bool weighting = aimRecord[18] != 0;
+  const std::int64_t radius = p[kSbaFrameRadius];
+  std::int64_t sum[2] = {}, weighted[2] = {}, weights = 0;
+  std::int32_t near = 0;
+  for (std::int32_t f = 0; f < k; ++f) {
+    if (ixData[f][4] == 1) continue;
+    const std::int32_t *slots = workspace[f]->slots;
+    const bool textured = slots[627] > p[kSbaMinTextured];
+    const std::int64_t colour[2] = {textured ? slots[495] : slots[19], textured ? slots[496] : slots[20]};
+    const std::int64_t dx = slots[19] - u, dy = slots[20] - v, distance = dx * dx + dy * dy;
+    if (distance < radius * radius) sum[0] += colour[0], sum[1] += colour[1], ++near;
+    if (weighting) {
+      const std::int64_t w = distanceWeight(rootOf(distance), aimRecord);
+      weighted[0] += w * colour[0], weighted[1] += w * colour[1], weights += w;
+    }
+  }
+  std::int32_t gmOffset, illOffset, method;
+  const std::int32_t nOffset = dR + 1176;  // the R difference, as the order's N offset
+  if (near > p[kSbaMinNeutralFrames] || (weighting && weights > 100 * static_cast<std::int64_t>(p[kSbaMinNeutralFrames]))) {
+    std::int64_t colour[2];
+    if (near > p[kSbaMinNeutralFrames]) {
+      colour[0] = sum[0] / near, colour[1] = sum[1] / near, method = 0;
+    } else {
+      colour[0] = rounded(weighted[0], weights), colour[1] = rounded(weighted[1], weights), method = 1;
+    }
+    gmOffset = static_cast<std::int32_t>((p[kSbaMixGM] * colour[0] + (1000 - p[kSbaMixGM]) * static_cast<std::int64_t>(u)) / 1000);
+    illOffset =
+        static_cast<std::int32_t>((p[kSbaMixILL] * colour[1] + (1000 - p[kSbaMixILL]) * static_cast<std::int64_t>(v)) / 1000);
+  } else {
+    method = 2, gmOffset = u, illOffset = v;
+  }
+  out->ofpoMethod = static_cast<std::int16_t>(method);
+  out->orderFpo[0] = static_cast<std::int16_t>(aimN + nOffset);
+  out->orderFpo[1] = static_cast<std::int16_t>(aimGM + gmOffset);
+  out->orderFpo[2] = static_cast<std::int16_t>(aimILL + illOffset);
+
+  // The grey line through the roll's near-neutral textured cells.
+  const std::int64_t neutral = p[kSbaNeutralRadius];
+  FitSums roll;
+  for (std::int32_t f = 0; f < k; ++f) {
+    if (ixData[f][4] == 1 || absDens[f] == nullptr) continue;
+    const std::int16_t *planes = absDens[f];
+    const std::uint8_t *classes = workspace[f]->bytes + kSbaClassMapByte;
+    FitSums frame;
+    for (std::int32_t row = 1; row <= 22; ++row)
+      for (std::int32_t column = 1; column <= 34; ++column) {
+        const std::int32_t cell = row * 36 + column;
+        if (classes[cell] != 1) continue;
+        const std::int64_t r = planes[cell] - aim[0], g = planes[864 + cell] - aim[1], b = planes[1728 + cell] - aim[2];
+        const std::int64_t n = planes[2592 + cell] - aim[2];  // the aim's B, as the fit has always taken it
+        const std::int64_t m = planes[3456 + cell] - aimGM, l = planes[4320 + cell] - aimILL;
+        if ((m - gmOffset) * (m - gmOffset) + (l - illOffset) * (l - illOffset) >= neutral * neutral) continue;
+        ++frame.count;
+        const std::int64_t values[6] = {r, g, b, n, m, l};
+        for (int i = 0; i < 6; ++i) frame.v[i] += values[i];
+        frame.rr += (r * r) >> 5, frame.gg += (g * g) >> 5, frame.bb += (b * b) >> 5;
+        frame.rg += (r * g) >> 5, frame.rb += (r * b) >> 5, frame.gb += (g * b) >> 5;
+        frame.nn += (n * n) >> 5, frame.nm += (n * m) >> 5, frame.nl += (n * l) >> 5;
+        frame.mm += (m * m) >> 5, frame.ll += (l * l) >> 5;
+      }
+    if (frame.count >= p[kSbaMinNeutralPixels]) roll.add(frame);
+  }
+  out->numPixels = static_cast<std::int16_t>(roll.count);
+  if (roll.count == 0) {
+    out->gmSlope = out->illSlope = 0;
+    out->gmOffset = static_cast<std::int16_t>(gmOffset), out->illOffset = static_cast<std::int16_t>(illOffset);
+    out->gmRSquare = out->illRSquare = 0;
+    return kSbaOk;
+  }
+  const double n = static_cast<double>(roll.count);
+  const double sr = static_cast<double>(roll.v[0]), sg = static_cast<double>(roll.v[1]),
+               sb = static_cast<double>(roll.v[2]);
+  const double srr = 32.0 * roll.rr - sr * sr / n, sgg = 32.0 * roll.gg - sg * sg / n, sbb = 32.0 * roll.bb - sb * sb / n;
+  const double srg = 32.0 * roll.rg - sr * sg / n, srb = 32.0 * roll.rb - sr * sb / n, sgb = 32.0 * roll.gb - sg * sb / n;
+  const double mr = sgg + sbb, mg = srr + sbb, mb = srr + sgg, pp = -srg, q = -srb, s = -sgb;
+  const double z = -(mr + mg + mb);
+  const double t = mb * mg + mb * mr + mg * mr - pp * pp - q * q - s * s;
+  const double a = (z * z - 3 * t) / 9;
+  const double d = (27 * (s * s * mr + q * q * mg + pp * pp * mb - mr * mg * mb - 2 * pp * q * s) + 2 * z * z * z -
+                    9 * z * t) / 54;
+  if (a * a * a < d * d) return kSbaNoRealRoots;
+  const double phi = SbaMath::acos(d / SbaMath::sqrt(a * a * a)) / 3, kk = -2 * SbaMath::sqrt(a);
+  const double c = SbaMath::cos(phi), sn = SbaMath::sin(phi);
+  double lambda = kk * c - z / 3;
+  const double root2 = kk * (-c / 2 - sn * 0.8660254) - z / 3, root3 = kk * (-c / 2 + sn * 0.8660254) - z / 3;
+  if (root2 < lambda) lambda = root2;
+  if (root3 < lambda) lambda = root3;
+  const double det = (mr - lambda) * (mg - lambda) - pp * pp;
+  // A degenerate scatter (no direction, or a = 0) has no line to give.
+  if (det == 0.0 || !(lambda == lambda)) return kSbaNoRealRoots;
+  double dir[3] = {(s * pp - q * (mg - lambda)) / det, (q * pp - s * (mr - lambda)) / det, 1.0};
+  const double length = SbaMath::sqrt(dir[0] * dir[0] + dir[1] * dir[1] + dir[2] * dir[2]);
+  const double sign = dir[0] < 0 ? -1.0 : 1.0;
+  for (double &x : dir) x = x / length * sign;
+  const double uN = (dir[0] + dir[1] + dir[2]) * SbaAxes::kN, uGM = (2 * dir[1] - dir[0] - dir[2]) * SbaAxes::kGM;
+  const double uILL = (dir[2] - dir[0]) * SbaAxes::kILL;
+  const double meanR = sr / n, meanG = sg / n, meanB = sb / n, meanN = (meanR + meanG + meanB) * SbaAxes::kN;
+  out->fosOrderAvg[0] = cut(aim[0] + meanR);
+  out->fosOrderAvg[1] = cut(aim[1] + meanG);
+  out->fosOrderAvg[2] = cut(aim[2] + meanB);
+  out->gmSlope = cut(uGM * 10000);
+  out->gmOffset = cut((2 * meanG - meanR - meanB) * SbaAxes::kGM - meanN * uGM / uN);
+  out->illSlope = cut(uILL * 10000);
+  out->illOffset = cut((meanB - meanR) * SbaAxes::kILL - meanN * uILL / uN);
+  const double sn2 = static_cast<double>(roll.v[3]), sm = static_cast<double>(roll.v[4]),
+               sl = static_cast<double>(roll.v[5]);
+  const double varN = 32.0 * roll.nn - sn2 * sn2 / n, varM = 32.0 * roll.mm - sm * sm / n,
+               varL = 32.0 * roll.ll - sl * sl / n;
+  const double covM = 32.0 * roll.nm - sn2 * sm / n, covL = 32.0 * roll.nl - sn2 * sl / n;
+  out->gmRSquare = cut(1000 * covM * covM / (varN * varM));
+  out->illRSquare = cut(1000 * covL * covL / (varN * varL));
+  return kSbaOk;
+}

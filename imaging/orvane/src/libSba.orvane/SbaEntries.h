@@ -1,0 +1,69 @@
+// The scene-balance routines as the native library runs them in the
+// emulated DLL: plain cdecl routines of 32-bit argument words (addresses of
+// the caller's records) with a 32-bit result. The host build links the same
+// routines, so both builds answer the same inputs with the same bytes.
+#pragma once
+
+#include <cstdint>
+
+#include "KorvelIMAuEntries.h"
+#include "SbaPcode.h"
+#include "SbaRecords.h"
+#include "SbaSampling.h"
+
+extern "C" {
+
+// Samples a frame onto the 24 × 36 grid and moves it to the balance axes:
+// *planeBase receives R, G, B, N, GM, ILL (and hue, saturation when asked)
+// of 864 samples each; 0, −160 (no pixel per cell), −155 (a cell mean
+// above 32000).
+std::int32_t IMA_CDECL createAlgData(const SbaImage *image, std::int16_t *const *planeBase, std::int32_t wantHue,
+                                     std::int32_t wantSaturation, SbaChannelStats *stats, SbaSampleGrid *grid,
+                                     const SbaAdjust *adjust, const std::int16_t *adjustReference,
+                                     std::int16_t *offsets, std::int32_t flags, std::int32_t reserved,
+                                     const std::int16_t *floor);
+
+// The three scanner-correction tables of an order's neutral axis; result
+// receives the nine reals (gains, offsets, magnitude, limiter, brightness
+// factor). 0, or 6300 (tables untouched) when the correction is not a
+// number: a neutral axis with a limit of 0, or a gain without a finite value.
+std::int32_t IMA_CDECL SbaBuildSCPLuts(std::int32_t count, std::int32_t gmSlope, std::int32_t gmOffset,
+                                       std::int32_t illSlope, std::int32_t illOffset, std::int32_t dminR,
+                                       std::int32_t dminG, std::int32_t dminB, const SbaSCPSettings *settings,
+                                       double *result, std::int16_t *tableR, std::int16_t *tableG,
+                                       std::int16_t *tableB);
+
+// Decodes a pcode block of `length` bytes (an even count) into a new
+// record, whose address *result receives on success only; 0 or 6312.
+std::int32_t IMA_CDECL SbaDecodePcode(const void *block, std::int32_t length, SbaPcode **result);
+
+// Balances one frame (mode 0 single, 1 first pass, 2 second pass, 3 with
+// the order's fpo as aim) into its work record and exposure record; 0, a
+// check's code (6300 … 6333), −1 when the saturation square overflows, or
+// the frame analysis's code. The sector table is 50 × 83 bytes; words 9 and
+// 10 are not read.
+std::int32_t IMA_CDECL Sba(const std::int16_t *planes, const std::int16_t *frameMinimum, const std::int8_t *switches,
+                           std::int32_t mode, std::int32_t flags, const SbaFOSParams *params, SbaPcode *pcode,
+                           const std::uint8_t *sectorTable, std::int32_t reserved1, std::int32_t reserved2,
+                           const SbaFOSResults *fosResults, SbaFrameStats *work, SbaExposureRecord *exposure);
+
+// The final shifts of a frame from its exposure record; 0 or 6308.
+std::int32_t IMA_CDECL Preference(const SbaExposureRecord *exposure, const SbaFOSResults *fosResults,
+                                  SbaPreferenceRecord *record, const SbaPrefsRecord *parameters,
+                                  std::int32_t sources);
+
+// The order statistics of a roll of `frameCount` frames from their first
+// balance pass: aimRecord is the 19-short aim and order parameters (its
+// shorts 14 … 18 the distance weighting), the lists hold one plane set,
+// switch record and work record per frame. 0, 6309, 6308, 6305, 6310,
+// 6311, 6300 (no aim record or pcode), 6301 (no grey line).
+std::int32_t IMA_CDECL SbaCalcFosResults(std::int32_t frameCount, std::int32_t unused1, const std::int16_t *aimRecord,
+                                         const SbaPcode *pcode, std::int32_t unused2, std::int32_t unused3,
+                                         const std::int16_t *const *absDens, const std::int8_t *const *ixData,
+                                         const SbaFrameStats *const *workspace, SbaFOSResults *out);
+
+// Builds the 50 × 83 sector table of a six-sector definition (24 shorts);
+// 0 or a validation code (1, 6 … 14), the table untouched then.
+std::int32_t IMA_CDECL Makesfs(const std::int16_t *definition, std::uint8_t *table);
+
+}  // extern "C"

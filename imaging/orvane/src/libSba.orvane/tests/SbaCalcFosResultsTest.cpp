@@ -1,0 +1,137 @@
+// The order statistics of a roll: film minimum, the neutral point and its
+// method, and the grey line through the textured near-neutral cells.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "SbaFrameFixture.h"
+
+namespace sba_calc_fos_results_test {
+
+using namespace sba_testing;
+
+struct Frame {
+  std::vector<std::int16_t> planes;
+  std::vector<std::int8_t> switches = uprightSwitches();
+  SbaFrameStats work{};
+};
+
+struct Roll {
+  std::vector<Frame> frames;
+  std::int16_t aim[19] = {1000, 1000, 1000};
+  SbaPcode *pcode = nullptr;
+  SbaFOSResults out{};
+
+  Roll() {
+    const Words block = balancePcode();
+    SbaDecodePcode(block.data(), static_cast<std::int32_t>(2 * block.size()), &pcode);
+  }
+  ~Roll() { SbaFreePcode(pcode); }
+
+  // A frame whose interior cells lie on the line (t, t + tilt·t, t) from the
+  // aim, marked textured where `textured` says so.
+  Frame &add(std::int32_t tilt, std::int32_t texturedCells, std::int16_t minimum, std::int32_t meanGM = 0) {
+    Frame f;
+    f.planes = planesOf([&](std::int32_t i) {
+      const std::int32_t t = (i % 41) * 5 - 100;
+      return Rgb{1000 + t, 1000 + t + tilt * t / 10, 1000 + t};
+    });
+    for (int c = 0; c < 3; ++c) f.work.shorts[c] = minimum;
+    f.work.slots[19] = meanGM;
+    f.work.slots[627] = texturedCells;
+    std::int32_t marked = 0;
+    for (std::int32_t row = 1; row <= 22 && marked < texturedCells; ++row)
+      for (std::int32_t column = 1; column <= 34 && marked < texturedCells; ++column, ++marked)
+        f.work.bytes[kSbaClassMapByte + row * 36 + column] = 1;
+    frames.push_back(f);
+    return frames.back();
+  }
+
+  std::int32_t run(SbaFOSResults *result = nullptr) {
+    std::vector<const std::int16_t *> planes;
+    std::vector<const std::int8_t *> switches;
+    std::vector<const SbaFrameStats *> work;
+    for (const Frame &f : frames) planes.push_back(f.planes.data()), switches.push_back(f.switches.data()),
+                                  work.push_back(&f.work);
+    return SbaCalcFosResults(static_cast<std::int32_t>(frames.size()), 0, aim, pcode, 0, 0, planes.data(),
+                             switches.data(), work.data(), result == nullptr ? &out : result);
+  }
+};
+
+TEST(SbaCalcFosResults, ArgumentsAreCheckedInOrder) {
+  Roll roll;
+  roll.add(0, 100, 50);
+  const std::int16_t *planes[] = {roll.frames[0].planes.data()};
+  const std::int8_t *switches[] = {nullptr};
+  const SbaFrameStats *work[] = {&roll.frames[0].work};
+  SbaFOSResults out{};
+  out.ofpoMethod = 7;
+  EXPECT_EQ(SbaCalcFosResults(0, 0, roll.aim, roll.pcode, 0, 0, planes, switches, work, &out), 6309);
+  EXPECT_EQ(SbaCalcFosResults(0x10000, 0, roll.aim, roll.pcode, 0, 0, planes, switches, work, &out), 6309);
+  EXPECT_EQ(SbaCalcFosResults(1, 0, roll.aim, roll.pcode, 0, 0, planes, switches, work, nullptr), 6308);
+  EXPECT_EQ(SbaCalcFosResults(1, 0, roll.aim, roll.pcode, 0, 0, nullptr, switches, work, &out), 6305);
+  EXPECT_EQ(SbaCalcFosResults(1, 0, roll.aim, roll.pcode, 0, 0, planes, switches, nullptr, &out), 6310);
+  EXPECT_EQ(SbaCalcFosResults(1, 0, roll.aim, roll.pcode, 0, 0, planes, nullptr, work, &out), 6311);
+  EXPECT_EQ(out.ofpoMethod, 7) << "argument errors write nothing";
+  EXPECT_EQ(SbaCalcFosResults(1, 0, roll.aim, roll.pcode, 0, 0, planes, switches, work, &out), 6311);
+  EXPECT_EQ(out.fosDmin[0], 50);
+  EXPECT_EQ(out.ofpoMethod, 0);
+}
+
+TEST(SbaCalcFosResults, ARollOfExcludedFramesTakesTheFilmMinimum) {
+  Roll roll;
+  for (std::int16_t m : {120, 80, 95}) roll.add(2, 300, m).switches[4] = 1;
+  ASSERT_EQ(roll.run(), 0);
+  const std::int32_t dR = 80 - 1000;
+  const std::int32_t u = SbaAxes::gm(dR, dR, dR), v = SbaAxes::ill(dR, dR);
+  EXPECT_EQ(roll.out.ofpoMethod, 2);
+  EXPECT_EQ(roll.out.fosDmin[1], 80);
+  EXPECT_EQ(roll.out.orderFpo[0], SbaAxes::n(1000, 1000, 1000) + dR + 1176);
+  EXPECT_EQ(roll.out.orderFpo[1], u);
+  EXPECT_EQ(roll.out.orderFpo[2], v);
+  EXPECT_EQ(roll.out.numPixels, 0);
+  EXPECT_EQ(roll.out.gmSlope, 0);
+  EXPECT_EQ(roll.out.gmOffset, u);
+}
+
+TEST(SbaCalcFosResults, MoreNearNeutralFramesThanTheMinimumGiveMethodZero) {
+  // The minimum is 3 frames; each frame's set-0 colour is near the film
+  // minimum's (u, v) = (0, 0) for a grey film minimum.
+  for (const auto &[frames, method] : {std::pair<int, int>{3, 2}, {4, 0}}) {
+    Roll roll;
+    for (int f = 0; f < frames; ++f) roll.add(0, 5, 900, 10);
+    ASSERT_EQ(roll.run(), 0);
+    EXPECT_EQ(roll.out.ofpoMethod, method) << frames << " frames";
+  }
+}
+
+TEST(SbaCalcFosResults, OnlyTexturedCellsOfFullFramesEnterTheFit) {
+  Roll few;
+  few.add(2, 9, 900);  // fewer cells than the 10 a frame must give
+  ASSERT_EQ(few.run(), 0);
+  EXPECT_EQ(few.out.numPixels, 0);
+
+  Roll hueClass;
+  Frame &f = hueClass.add(2, 300, 900);
+  for (std::int32_t i = 0; i < 864; ++i)
+    if (f.work.bytes[kSbaClassMapByte + i] == 1) f.work.bytes[kSbaClassMapByte + i] = 3;
+  ASSERT_EQ(hueClass.run(), 0);
+  EXPECT_EQ(hueClass.out.numPixels, 0);
+}
+
+TEST(SbaCalcFosResults, TheGreyLineFollowsATiltedAxis) {
+  Roll flat, tilted;
+  for (int f = 0; f < 3; ++f) flat.add(0, 600, 900), tilted.add(2, 600, 900);
+  ASSERT_EQ(flat.run(), 0);
+  ASSERT_EQ(tilted.run(), 0);
+  EXPECT_GT(flat.out.numPixels, 0);
+  EXPECT_NEAR(flat.out.gmSlope, 0, 2);
+  EXPECT_NEAR(flat.out.illSlope, 0, 2);
+  // Direction (1, 1.2, 1) over its length 1.8547: GM 0.4 × 0.40825 / 1.8547.
+  EXPECT_NEAR(tilted.out.gmSlope, 880, 15);
+  EXPECT_NEAR(tilted.out.illSlope, 0, 2);
+  EXPECT_GT(tilted.out.gmRSquare, 900) << "GM follows N closely";
+  EXPECT_NE(tilted.out.fosOrderAvg[1], 0);
+}
+
+}  // namespace sba_calc_fos_results_test

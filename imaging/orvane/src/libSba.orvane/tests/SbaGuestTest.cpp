@@ -1,0 +1,339 @@
+// Every scene-balance routine gives the same bytes in the host build and in
+// the emulated DLL on the same input.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "ImaGuestSession.h"
+#include "SbaFrameFixture.h"
+#include "SbaPcodeBuilder.h"
+#include "SbaSamplingFixture.h"
+
+namespace sba_guest_test {
+
+using ima_guest_testing::ImaGuestSession;
+using Bytes = std::vector<std::uint8_t>;
+using namespace sba_testing;
+
+template <class T>
+Bytes bytesOf(const T *values, std::size_t n) {
+  Bytes bytes(n * sizeof(T));
+  if (n != 0) std::memcpy(bytes.data(), values, bytes.size());
+  return bytes;
+}
+
+template <class T>
+Bytes bytesOf(const std::vector<T> &values) {
+  return bytesOf(values.data(), values.size());
+}
+
+class SbaGuest : public ::testing::Test {
+ protected:
+  template <class T>
+  std::uint32_t put(const std::vector<T> &values) {
+    return guest.put(values.data(), values.size() * sizeof(T));
+  }
+  template <class T>
+  std::uint32_t putRecord(const T &record) {
+    return guest.put(&record, sizeof record);
+  }
+  std::uint32_t call(const char *entry, std::initializer_list<std::uint32_t> words) { return guest.call(entry, words); }
+
+  ImaGuestSession guest;
+};
+
+// A frame with texture in every channel; the guest gets the same pixels.
+SamplingRun texturedFrame(std::int32_t w, std::int32_t h) {
+  SamplingRun frame(w, h);
+  for (std::int32_t i = 0; i < w * h; ++i) {
+    frame.r[i] = static_cast<std::uint16_t>((i * 37) % 4000);
+    frame.g[i] = static_cast<std::uint16_t>((i * 53 + 900) % 3900);
+    frame.b[i] = static_cast<std::uint16_t>((i * 11 + (i / w) * 7) % 4090);
+  }
+  return frame;
+}
+
+struct SamplingCase {
+  std::int32_t w, h, wantHue, wantSaturation, flags, layout, cellMode;
+};
+
+class SbaSamplingGuest : public SbaGuest, public ::testing::WithParamInterface<SamplingCase> {};
+
+TEST_P(SbaSamplingGuest, MatchesTheHostBuild) {
+  const SamplingCase &c = GetParam();
+  SamplingRun host = texturedFrame(c.w, c.h);
+  host.wantHue = c.wantHue, host.wantSaturation = c.wantSaturation, host.flags = c.flags;
+  host.grid.cellMode = c.cellMode;
+  host.target[0] = 70, host.target[1] = -20, host.floor[0] = 200, host.floor[1] = 100, host.floor[2] = 50;
+  host.offsets[2] = 15;
+  std::vector<std::uint16_t> interleaved(3 * c.w * c.h);
+  for (std::int32_t i = 0; i < c.w * c.h; ++i)
+    interleaved[3 * i] = host.r[i], interleaved[3 * i + 1] = host.g[i], interleaved[3 * i + 2] = host.b[i];
+
+  std::uint32_t image;
+  if (c.layout == 1) {
+    image = put(std::vector<std::uint32_t>{1, put(interleaved), 0, 0});
+  } else {
+    image = put(std::vector<std::uint32_t>{0, put(host.r), put(host.g), put(host.b)});
+  }
+  const std::uint32_t planes = put(host.planes);
+  const std::uint32_t planeBase = put(std::vector<std::uint32_t>{planes});
+  const std::uint32_t stats = putRecord(host.stats), grid = putRecord(host.grid);
+  const std::uint32_t target = guest.put(host.target, 6), reference = guest.put(host.reference, 6);
+  const std::uint32_t adjust = put(std::vector<std::uint32_t>{0, target, 0, 0});
+  const std::uint32_t offsets = guest.put(host.offsets, 6), floor = guest.put(host.floor, 6);
+  const auto code = static_cast<std::int32_t>(
+      call("createAlgData", {image, planeBase, static_cast<std::uint32_t>(c.wantHue),
+                             static_cast<std::uint32_t>(c.wantSaturation), stats, grid, adjust, reference, offsets,
+                             static_cast<std::uint32_t>(c.flags), 0, floor}));
+
+  if (c.layout == 1) {
+    // The host reads the same interleaved pixels.
+    host.r.assign(1, 0);
+  }
+  const SbaImage hostImage{c.layout, c.layout == 1 ? interleaved.data() : host.r.data(), host.g.data(), host.b.data()};
+  const SbaAdjust hostAdjust{0, host.target, 0, nullptr};
+  std::int16_t *base = host.planes.data();
+  const std::int32_t hostCode = createAlgData(&hostImage, &base, c.wantHue, c.wantSaturation, &host.stats, &host.grid,
+                                              &hostAdjust, host.reference, host.offsets, c.flags, 0, host.floor);
+  EXPECT_EQ(code, hostCode);
+  EXPECT_EQ(guest.bytes(planes, host.planes.size() * 2), bytesOf(host.planes));
+  EXPECT_EQ(guest.bytes(stats, sizeof host.stats), bytesOf(&host.stats, 1));
+  EXPECT_EQ(guest.bytes(grid, sizeof host.grid), bytesOf(&host.grid, 1));
+  EXPECT_EQ(guest.bytes(offsets, 6), bytesOf(host.offsets, 3));
+}
+
+INSTANTIATE_TEST_SUITE_P(Frames, SbaSamplingGuest,
+                         ::testing::Values(SamplingCase{108, 72, 0, 0, 0, 0, 0}, SamplingCase{75, 50, 1, 1, 0x200, 1, 0},
+                                           SamplingCase{110, 49, 0, 1, 0x100, 0, 2},
+                                           SamplingCase{20, 10, 0, 0, 0, 0, 0}));
+
+struct ScpCase {
+  std::int16_t option, weighting;
+  double strength, limit;
+  std::int32_t gmSlope, gmOffset, illSlope, illOffset;
+};
+
+class SbaScpGuest : public SbaGuest, public ::testing::WithParamInterface<ScpCase> {};
+
+TEST_P(SbaScpGuest, MatchesTheHostBuild) {
+  const ScpCase &c = GetParam();
+  const SbaSCPSettings settings{c.option, c.weighting, 0, c.strength, c.limit};
+  std::vector<std::int16_t> tables(3 * 4096, -3);
+  double result[9] = {};
+  const std::uint32_t guestTables = put(tables), guestResult = guest.reserve(72), guestSettings = putRecord(settings);
+  const auto code = static_cast<std::int32_t>(call(
+      "SbaBuildSCPLuts", {4096, static_cast<std::uint32_t>(c.gmSlope), static_cast<std::uint32_t>(c.gmOffset),
+                          static_cast<std::uint32_t>(c.illSlope), static_cast<std::uint32_t>(c.illOffset), 310, 420,
+                          530, guestSettings, guestResult, guestTables, guestTables + 8192, guestTables + 16384}));
+  EXPECT_EQ(code, SbaBuildSCPLuts(4096, c.gmSlope, c.gmOffset, c.illSlope, c.illOffset, 310, 420, 530, &settings,
+                                  result, tables.data(), tables.data() + 4096, tables.data() + 8192));
+  EXPECT_EQ(guest.bytes(guestTables, tables.size() * 2), bytesOf(tables));
+  if (code == 0) {
+    EXPECT_EQ(guest.bytes(guestResult, 72), bytesOf(result, 9));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, SbaScpGuest,
+                         ::testing::Values(ScpCase{0, 1, 0.8, 0.2, 1234, -30, -876, 45},
+                                           ScpCase{1, 0, 1.0, 0.01, 3000, 0, 2500, 0},
+                                           ScpCase{2, 1, 0.5, 1000.0, -400, 10, 300, -10},
+                                           ScpCase{2, 0, 1.0, 0.0, 0, 0, 0, 0}));
+
+TEST_F(SbaGuest, PcodeDecodingMatchesTheHostBuild) {
+  const Words tags = Words{12, 22} + Words(22, 0x0F0F) + Words{16, 1, 63, 30, 1, -7, 58, 1, 4, 59, 1, 5};
+  for (const Words &block : {pcodeBlock(tags, programSection(constantPrograms(33))),
+                             swappedWords(pcodeBlock(tags, programSection(constantPrograms(31)))),
+                             pcodeBlock(tags, programSection(constantPrograms(20)))}) {
+    SbaPcode *host = nullptr;
+    const std::int32_t hostCode = SbaDecodePcode(block.data(), static_cast<std::int32_t>(2 * block.size()), &host);
+    const std::uint32_t result = put(std::vector<std::uint32_t>{0});
+    const auto code = static_cast<std::int32_t>(
+        call("SbaDecodePcode", {put(block), static_cast<std::uint32_t>(2 * block.size()), result}));
+    EXPECT_EQ(code, hostCode);
+    if (hostCode == 0) {
+      const std::uint32_t record = guest.word(result);
+      ASSERT_NE(record, 0u);
+      EXPECT_EQ(guest.bytes(record, offsetof(SbaPcode, program)), bytesOf(reinterpret_cast<std::uint8_t *>(host),
+                                                                           offsetof(SbaPcode, program)));
+      // Program state words that are not addresses: item count, program
+      // count, output count.
+      EXPECT_EQ(guest.word(record + 312 + 32), 0u);
+      EXPECT_EQ(guest.word(record + 312 + 40), static_cast<std::uint32_t>(host->program.programCount));
+      EXPECT_EQ(guest.word(record + 312 + 76), static_cast<std::uint32_t>(host->program.outputCount));
+    } else {
+      EXPECT_EQ(guest.word(result), 0u);
+    }
+    SbaFreePcode(host);
+  }
+}
+
+TEST_F(SbaGuest, PreferenceMatchesTheHostBuild) {
+  SbaExposureRecord exposure{};
+  exposure.tsxd[0] = 912, exposure.tsxd[1] = -31, exposure.tsxd[2] = 44;
+  for (int i = 0; i < 4; ++i) exposure.ave_den[i] = static_cast<std::int16_t>(400 + 13 * i);
+  exposure.framefpo[0] = 25, exposure.framefpo[1] = -8, exposure.framefpo[2] = 3;
+  exposure.numpred = 60;
+  for (int i = 0; i < 150; ++i) exposure.pred[i] = static_cast<std::int16_t>(3 * i - 100);
+  SbaFOSResults fos{};
+  fos.orderFpo[0] = 870, fos.orderFpo[1] = 12, fos.orderFpo[2] = -9;
+  SbaPrefsRecord prm{};
+  const std::int16_t fpo[3] = {510, 530, 470}, fpa[3] = {5, -3, 2}, neu[3] = {900, 1100, 950},
+                     neo[3] = {1200, 800, 1000};
+  for (int c = 0; c < 3; ++c) prm.fpo[c] = fpo[c], prm.fpa[c] = fpa[c], prm.neu[c] = neu[c], prm.neo[c] = neo[c];
+  prm.pcls = 12, prm.cmm = 950, prm.lowerLimit = -300, prm.upperLimit = 250, prm.balancePoint = 1010;
+  for (std::int32_t sources : {0x00, 0x11, 0x22, 0x33, 0x44, 0x03}) {
+    SbaPreferenceRecord host{};
+    const std::int32_t hostCode = Preference(&exposure, &fos, &host, &prm, sources);
+    const std::uint32_t record = putRecord(SbaPreferenceRecord{});
+    const auto code = static_cast<std::int32_t>(call(
+        "Preference", {putRecord(exposure), putRecord(fos), record, putRecord(prm), static_cast<std::uint32_t>(sources)}));
+    EXPECT_EQ(code, hostCode) << sources;
+    EXPECT_EQ(guest.bytes(record, sizeof host), bytesOf(&host, 1)) << sources;
+  }
+  const auto refused = static_cast<std::int32_t>(
+      call("Preference", {putRecord(exposure), 0, putRecord(SbaPreferenceRecord{}), putRecord(prm), 0x30}));
+  EXPECT_EQ(refused, 6308);
+}
+
+TEST_F(SbaGuest, SectorTablesMatchTheHostBuild) {
+  const std::vector<std::vector<std::int16_t>> definitions = {
+      {1, 60, 30, 20, 50, 120, 70, 0, 90, 30, 110, 40},
+      {5, 250, 80, 10},
+      {1, 100, 20, 0, 80, 100, 100, 0}};
+  for (std::vector<std::int16_t> d : definitions) {
+    d.resize(28, 0);  // six sectors and the eight zero bytes the native library adds
+    std::vector<std::uint8_t> host(4150, 0xAB);
+    const std::int32_t hostCode = Makesfs(d.data(), host.data());
+    const std::uint32_t table = put(std::vector<std::uint8_t>(4150, 0xAB));
+    EXPECT_EQ(static_cast<std::int32_t>(call("Makesfs", {put(d), table})), hostCode);
+    EXPECT_EQ(guest.bytes(table, 4150), host);
+  }
+}
+
+// A roll through every step of the balance, once in the host build and once
+// in the emulated DLL: sampling, first pass, order statistics, second pass
+// (and the order's aim), preference and SCP tables, compared step by step.
+class SbaRollGuest : public SbaGuest {
+ protected:
+  static constexpr int kFrames = 4;
+
+  struct HostFrame {
+    SamplingRun sampling = texturedFrame(108, 72);
+    std::vector<std::int8_t> switches = uprightSwitches();
+    SbaFrameStats work{};
+    SbaExposureRecord exposure{};
+  };
+  struct GuestFrame {
+    std::uint32_t planes, minimum, switches, work, exposure;
+  };
+
+  void SetUp() override {
+    const Words block = balancePcode(Words{20, 1, 4, 22, 1, 12, 38, 1, 900, 33, 1, 70});
+    ASSERT_EQ(SbaDecodePcode(block.data(), static_cast<std::int32_t>(2 * block.size()), &hostPcode), 0);
+    const std::uint32_t result = put(std::vector<std::uint32_t>{0});
+    ASSERT_EQ(call("SbaDecodePcode", {put(block), static_cast<std::uint32_t>(2 * block.size()), result}), 0u);
+    guestPcode = guest.word(result);
+    const std::int16_t definition[28] = {1, 60, 30, 20, 50, 120, 70, 0, 90, 30, 110, 40};
+    ASSERT_EQ(Makesfs(definition, hostSectors.data()), 0);
+    guestSectors = guest.reserve(4150);
+    ASSERT_EQ(call("Makesfs", {guest.put(definition, sizeof definition), guestSectors}), 0u);
+    guestParams = putRecord(prm);
+  }
+  void TearDown() override { SbaFreePcode(hostPcode); }
+
+  // Samples frame f on both sides; the guest's plane set is left in guest memory.
+  void sample(int f) {
+    HostFrame &h = host[f];
+    for (std::uint16_t &v : h.sampling.r) v = static_cast<std::uint16_t>((v + 300 * f) % 4096);
+    h.switches[4] = f == 3 ? 1 : 0;
+    h.switches[3] = static_cast<std::int8_t>(f % 3);
+    const std::uint32_t image = put(std::vector<std::uint32_t>{0, put(h.sampling.r), put(h.sampling.g), put(h.sampling.b)});
+    GuestFrame &g = guestFrames[f];
+    g.planes = put(h.sampling.planes);
+    const std::uint32_t stats = putRecord(h.sampling.stats), grid = putRecord(h.sampling.grid);
+    const std::uint32_t zeros = guest.put(h.sampling.target, 6);
+    const std::uint32_t adjust = put(std::vector<std::uint32_t>{0, zeros, 0, 0});
+    const std::uint32_t offsets = guest.put(h.sampling.offsets, 6), floor = guest.put(h.sampling.floor, 6);
+    ASSERT_EQ(call("createAlgData", {image, put(std::vector<std::uint32_t>{g.planes}), 0, 0, stats, grid, adjust, zeros,
+                                     offsets, 0, 0, floor}),
+              0u);
+    ASSERT_EQ(h.sampling.run(), 0);
+    ASSERT_EQ(guest.bytes(g.planes, 6 * 864 * 2), bytesOf(h.sampling.planes.data(), 6 * 864));
+    g.minimum = guest.put(h.sampling.stats.minimum, 6);
+    g.switches = put(h.switches);
+    g.work = putRecord(h.work);
+    g.exposure = putRecord(h.exposure);
+  }
+
+  void balance(int f, std::int32_t mode, bool withFos) {
+    HostFrame &h = host[f];
+    GuestFrame &g = guestFrames[f];
+    const std::int32_t hostCode =
+        Sba(h.sampling.planes.data(), h.sampling.stats.minimum, h.switches.data(), mode, 0, &prm, hostPcode,
+            hostSectors.data(), 0, 0, withFos ? &hostFos : nullptr, &h.work, &h.exposure);
+    const auto code = static_cast<std::int32_t>(
+        call("Sba", {g.planes, g.minimum, g.switches, static_cast<std::uint32_t>(mode), 0, guestParams, guestPcode,
+                     guestSectors, 0, 0, withFos ? guestFos : 0, g.work, g.exposure}));
+    EXPECT_EQ(hostCode, 0) << "frame " << f << " mode " << mode;
+    EXPECT_EQ(code, hostCode) << "frame " << f << " mode " << mode;
+    EXPECT_EQ(guest.bytes(g.work, sizeof h.work), bytesOf(&h.work, 1)) << "frame " << f << " mode " << mode;
+    EXPECT_EQ(guest.bytes(g.exposure, sizeof h.exposure), bytesOf(&h.exposure, 1)) << "frame " << f << " mode " << mode;
+  }
+
+  void orderStatistics() {
+    std::vector<const std::int16_t *> planes;
+    std::vector<const std::int8_t *> switches;
+    std::vector<const SbaFrameStats *> work;
+    std::vector<std::uint32_t> gp, gs, gw;
+    for (int f = 0; f < kFrames; ++f) {
+      planes.push_back(host[f].sampling.planes.data()), switches.push_back(host[f].switches.data());
+      work.push_back(&host[f].work);
+      gp.push_back(guestFrames[f].planes), gs.push_back(guestFrames[f].switches), gw.push_back(guestFrames[f].work);
+    }
+    std::int16_t aim[19] = {prm.fpo[0], prm.fpo[1], prm.fpo[2]};
+    const std::int32_t hostCode = SbaCalcFosResults(kFrames, 0, aim, hostPcode, 0, 0, planes.data(), switches.data(),
+                                                    work.data(), &hostFos);
+    guestFos = putRecord(SbaFOSResults{});
+    const auto code = static_cast<std::int32_t>(call(
+        "SbaCalcFosResults", {kFrames, 0, guest.put(aim, sizeof aim), guestPcode, 0, 0, put(gp), put(gs), put(gw), guestFos}));
+    EXPECT_EQ(hostCode, 0);
+    EXPECT_GT(hostFos.numPixels, 0) << "the roll has a grey line to fit";
+    EXPECT_EQ(code, hostCode);
+    EXPECT_EQ(guest.bytes(guestFos, sizeof hostFos), bytesOf(&hostFos, 1));
+  }
+
+  SbaFOSParams prm = aimParams(-60, -40, -80);
+  SbaPcode *hostPcode = nullptr;
+  std::uint32_t guestPcode = 0, guestSectors = 0, guestParams = 0, guestFos = 0;
+  std::vector<std::uint8_t> hostSectors = std::vector<std::uint8_t>(4150);
+  SbaFOSResults hostFos{};
+  HostFrame host[kFrames];
+  GuestFrame guestFrames[kFrames] = {};
+};
+
+TEST_F(SbaRollGuest, EveryStepMatchesTheHostBuild) {
+  for (int f = 0; f < kFrames; ++f) {
+    sample(f);
+    balance(f, 1, false);
+  }
+  orderStatistics();
+  for (int f = 0; f < kFrames; ++f) balance(f, f == 2 ? 3 : 2, true);
+  balance(0, 0, false);
+
+  SbaPrefsRecord prefs{};
+  for (int c = 0; c < 3; ++c) prefs.fpo[c] = prm.fpo[c], prefs.neu[c] = 950, prefs.neo[c] = 1050;
+  prefs.cmm = 1000, prefs.lowerLimit = -400, prefs.upperLimit = 400, prefs.balancePoint = -100;
+  for (int f = 0; f < kFrames; ++f) {
+    SbaPreferenceRecord record{};
+    const std::int32_t hostCode = Preference(&host[f].exposure, &hostFos, &record, &prefs, 0);
+    const std::uint32_t guestRecord = putRecord(SbaPreferenceRecord{});
+    EXPECT_EQ(static_cast<std::int32_t>(
+                  call("Preference", {guestFrames[f].exposure, guestFos, guestRecord, putRecord(prefs), 0})),
+              hostCode);
+    EXPECT_EQ(guest.bytes(guestRecord, sizeof record), bytesOf(&record, 1)) << "frame " << f;
+  }
+}
+
+}  // namespace sba_guest_test
