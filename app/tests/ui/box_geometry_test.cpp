@@ -54,7 +54,9 @@ TEST(BoxGeometry, HitTestFindsEdgesCornersMoveAndKnob) {
   for (const HitCase &c : cases) {
     std::optional<Grip> hit = hitTest(px, c.point);
     EXPECT_EQ(hit.has_value(), c.grip.has_value()) << c.point.x() << "," << c.point.y();
-    if (hit && c.grip) EXPECT_TRUE(*hit == *c.grip) << c.point.x() << "," << c.point.y();
+    if (hit && c.grip) {
+      EXPECT_TRUE(*hit == *c.grip) << c.point.x() << "," << c.point.y();
+    }
   }
 }
 

@@ -45,7 +45,9 @@ class RealShell : public ::testing::Test {
     native::close();
     // The application's colour profiles, so that the engines offer sliders.
     QString profiles = resourcesFolder() + "/profiles";
-    if (!QFileInfo::exists(profiles)) ASSERT_TRUE(QFile::link(QString::fromUtf8(KORVEL_PROFILES_DIR), profiles));
+    if (!QFileInfo::exists(profiles)) {
+      ASSERT_TRUE(QFile::link(QString::fromUtf8(KORVEL_PROFILES_DIR), profiles));
+    }
     setFolderChooser([this](QWidget *, const QString &, const std::optional<QString> &) { return chosen; });
     makeShell();
   }

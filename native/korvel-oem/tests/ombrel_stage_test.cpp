@@ -51,7 +51,9 @@ TEST(OmbrelConversions, EverySixteenBitSample) {
     ASSERT_EQ(ombrel_infrared_in(sample), x / 4) << x;
     ASSERT_EQ(ombrel_visible_in(sample), x <= 300 ? 0 : (x - 300) / 4) << x;
     // A sample that went in comes back within the 4-step of the way in.
-    if (x >= 300) ASSERT_EQ(ombrel_visible_out(ombrel_visible_in(sample)), 300 + (x - 300) / 4 * 4) << x;
+    if (x >= 300) {
+      ASSERT_EQ(ombrel_visible_out(ombrel_visible_in(sample)), 300 + (x - 300) / 4 * 4) << x;
+    }
   }
 }
 
