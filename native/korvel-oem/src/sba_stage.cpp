@@ -29,12 +29,13 @@ SbaMap oem_sba_map_load(const fs::path &sba_dir, std::optional<std::int32_t> fir
     std::error_code ec;
     fs::directory_iterator it(dpi_dir, ec);
     if (ec) throw Failure(oem_io_message(dpi_dir, ec));
-    for (; it != fs::directory_iterator(); it.increment(ec)) {
-      if (ec) break;
-      std::string name = it->path().filename().string();
+    // An entry that cannot be read is skipped; the standard iterator cannot
+    // step past it, so the listing ends there.
+    for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
+      std::string name = it->path().filename().native();
+      if (!oem_is_utf8(name)) continue;
       if (name.size() >= 4 && name.compare(name.size() - 4, 4, ".dpi") == 0) names.push_back(name);
     }
-    if (ec) throw Failure(oem_io_message(dpi_dir, ec));
   }
   std::sort(names.begin(), names.end());
   std::map<std::string, std::string> file_of_key;
