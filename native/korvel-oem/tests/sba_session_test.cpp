@@ -230,22 +230,70 @@ TEST(SbaStage, FailuresGiveTheRoutinesStatusText) {
   }
 }
 
-TEST(SbaStage, ScpTablesAreBuiltWhenAsked) {
-  SbaFolder folder(parameterFile(1, 2));
+TEST(SbaStage, ScpTablesMatchTheHostBuildAndMapTheDmin) {
+  const std::string dpi = parameterFile(1, 2);
+  SbaFolder folder(dpi);
   const std::vector<AnalysisImage> frames = {testFrame(6), testFrame(7)};
   SbaOptions scp;
   scp.use_scp_lut = true;
   scp.modify_dmin = true;
-  scp.proportional_correction = 1.0;
+  scp.offset_option = 1;
+  scp.proportional_correction = 0.8;
   scp.slope_delta_threshold = 0.5;
-  const SbaRollResult result = oem_sba_analyze_roll(KORVEL_IMAU_TEST_DLL, folder.dir.path(), frames, "test.dpi", {},
-                                                    {true, {5000, -3, 100}}, scp);
-  ASSERT_TRUE(result.scp_tables.has_value());
-  EXPECT_EQ(result.scp_tables->size(), 3 * kScpTableLength);
-  EXPECT_EQ(result.balance.size(), frames.size());
-  scp.use_scp_lut = false;
-  EXPECT_FALSE(oem_sba_analyze_roll(KORVEL_IMAU_TEST_DLL, folder.dir.path(), frames, "test.dpi", {}, {}, scp)
-                   .scp_tables.has_value());
+  const std::array<std::int64_t, 3> dmin = {5000, -3, 100};
+  SbaSession session = oem_sba_run(KORVEL_IMAU_TEST_DLL, folder.dir.path(), "test.dpi");
+  const SbaRollState state = oem_sba_roll_pass(session, frames, dmin, scp);
+  ASSERT_TRUE(state.scp_tables.has_value());
+  ASSERT_TRUE(state.fos_results.has_value());
+
+  HostStage host(dpi);
+  std::vector<std::unique_ptr<HostStage::Frame>> roll;
+  for (const AnalysisImage &frame : frames) roll.push_back(host.algData(frame, 1, dmin));
+  const SbaFOSResults fos = host.fosResults(roll);
+  std::int16_t f[18];
+  std::memcpy(f, &fos, sizeof fos);
+  const SbaSCPSettings settings{1, 0, 0, 0.8, 0.5};
+  double result[9];
+  std::vector<std::int16_t> tables(3 * kScpTableLength);
+  ASSERT_EQ(SbaBuildSCPLuts(4096, f[9], f[10], f[11], f[12], f[6], f[7], f[8], &settings, result, tables.data(),
+                            tables.data() + 4096, tables.data() + 8192),
+            0);
+  EXPECT_EQ(*state.scp_tables, ScpTables(tables.begin(), tables.end()));
+  const ScpTables &t = *state.scp_tables;
+  EXPECT_EQ(state.dmin, (std::array<std::int64_t, 3>{t[4095], t[4096], t[8192 + 100]}));
+
+  // The whole roll: the mapped frames and dmin give the second statistics
+  // and every frame's balance.
+  const SbaRollResult whole = oem_sba_analyze_roll(KORVEL_IMAU_TEST_DLL, folder.dir.path(), frames, "test.dpi", {},
+                                                   {true, dmin}, scp);
+  EXPECT_EQ(whole.scp_tables, state.scp_tables);
+  std::vector<std::unique_ptr<HostStage::Frame>> mappedRoll;
+  for (const AnalysisImage &frame : frames) mappedRoll.push_back(host.algData(oem_scp_apply(frame, t), 1, state.dmin));
+  const SbaFOSResults mappedFos = host.fosResults(mappedRoll);
+  std::vector<SbaBalance> expected;
+  for (const AnalysisImage &frame : frames) {
+    auto one = host.algData(oem_scp_apply(frame, t), 1, state.dmin);
+    expected.push_back(host.pass2(*one, mappedFos));
+  }
+  EXPECT_EQ(whole.balance, asFloats(expected));
+}
+
+TEST(SbaStage, TheRollPassNeedsMffFramesAndTablesNeedTheirSwitch) {
+  SbaFolder folder(parameterFile(3, 2));
+  const std::vector<AnalysisImage> frames = {testFrame(6), testFrame(7)};
+  SbaOptions scp;
+  scp.modify_dmin = true;  // without use_scp_lut: no tables, dmin unmapped
+  const std::array<std::int64_t, 3> dmin = {300, 200, 100};
+  SbaSession session = oem_sba_run(KORVEL_IMAU_TEST_DLL, folder.dir.path(), "test.dpi");
+  const SbaRollState few = oem_sba_roll_pass(session, frames, dmin, scp);
+  EXPECT_FALSE(few.fos_results.has_value());
+  EXPECT_FALSE(few.scp_tables.has_value());
+  EXPECT_EQ(few.dmin, dmin);
+  const std::vector<AnalysisImage> enough = {testFrame(6), testFrame(7), testFrame(8)};
+  const SbaRollState state = oem_sba_roll_pass(session, enough, dmin, scp);
+  EXPECT_TRUE(state.fos_results.has_value());
+  EXPECT_FALSE(state.scp_tables.has_value());
+  EXPECT_EQ(state.dmin, dmin);
 }
 
 }  // namespace
