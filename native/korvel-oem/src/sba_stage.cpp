@@ -130,7 +130,7 @@ SbaRollState oem_sba_roll_pass(SbaSession &session, std::span<const AnalysisImag
   const auto fos_over = [&](const std::optional<ScpTables> &tables) {
     std::vector<std::uint32_t> alg_data;
     for (std::size_t i = 0; i < count; ++i)
-      alg_data.push_back(oem_sba_alg_data(session, tables ? oem_scp_apply(frames[i], *tables) : frames[i], 1,
+      alg_data.push_back(oem_sba_alg_data(session, tables ? oem_sba_apply_luts(frames[i], *tables) : frames[i], 1,
                                           state.dmin));
     return oem_sba_fos_results(session, alg_data);
   };
@@ -149,7 +149,7 @@ SbaRollState oem_sba_roll_pass(SbaSession &session, std::span<const AnalysisImag
 }
 
 SbaBalance oem_sba_frame(SbaSession &session, const SbaRollState &state, const AnalysisImage &frame) {
-  const AnalysisImage image = state.scp_tables ? oem_scp_apply(frame, *state.scp_tables) : frame;
+  const AnalysisImage image = state.scp_tables ? oem_sba_apply_luts(frame, *state.scp_tables) : frame;
   if (state.fos_results) {
     const std::uint32_t alg_data = oem_sba_alg_data(session, image, 1, state.dmin);
     return oem_sba_pass2(session, alg_data, *state.fos_results);

@@ -83,6 +83,11 @@ struct SbaRollState {
 SbaRollState oem_sba_roll_pass(SbaSession &session, std::span<const AnalysisImage> frames,
                                const std::optional<std::array<std::int64_t, 3>> &dmin,
                                const std::optional<SbaOptions> &options);
+// A frame with channel k through SCP table k (`oem_scp_apply`).
+inline AnalysisImage oem_sba_apply_luts(const AnalysisImage &frame, std::span<const std::uint16_t> tables) {
+  return oem_scp_apply(frame, tables);
+}
+
 // One frame's balance: two calls with FOS results, else one and the
 // preference without them.
 SbaBalance oem_sba_frame(SbaSession &session, const SbaRollState &state, const AnalysisImage &frame);
