@@ -295,7 +295,7 @@ std::optional<RollAnalysis> roll_run_oem_stages(const RollSettings &settings, co
   std::optional<SbaOptions> scp;
   if (settings.scp) {
     try {
-      scp = calls.sba_load(oem_scp_dpi_path(oem_sba_dir(settings.resources_dir)));
+      scp = calls.sba_load(oem_scplut_dpi_path(oem_sba_dir(settings.resources_dir)));
     } catch (const Failure &failure) {
       print_line(log, std::string("OEM SCP stage off: ") + failure.what());
     }

@@ -56,9 +56,10 @@ std::string utf8_latin1_lower(std::string_view text) {
   return out;
 }
 
-// A 64-bit float in the usual decimal grammar, with "inf", "infinity" and
-// "nan"; no hexadecimal form.
-std::optional<double> parse_double(std::string_view word) {
+}  // namespace
+
+// No hexadecimal form.
+std::optional<double> oem_parse_float(std::string_view word) {
   std::string_view digits = word;
   if (!digits.empty() && digits.front() == '+') digits.remove_prefix(1);
   if (digits.empty() || digits.front() == '+') return std::nullopt;
@@ -77,7 +78,73 @@ std::optional<double> parse_double(std::string_view word) {
   return value;
 }
 
+namespace {
+
+bool is_unicode_space(char32_t c) {
+  return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
+         (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000;
+}
+
+// The length of the white-space character at `i`, or 0 when none starts
+// there (a byte of malformed text is never white space beyond ASCII).
+std::size_t space_length(std::string_view text, std::size_t i) {
+  const auto lead = static_cast<unsigned char>(text[i]);
+  if (lead < 0x80) return is_unicode_space(lead) ? 1 : 0;
+  const std::size_t length = (lead & 0xE0) == 0xC0 ? 2 : (lead & 0xF0) == 0xE0 ? 3 : 0;
+  if (length == 0 || text.size() - i < length || !oem_is_utf8(text.substr(i, length))) return 0;
+  char32_t code = length == 2 ? lead & 0x1F : lead & 0x0F;
+  for (std::size_t k = 1; k < length; ++k) code = (code << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+  return is_unicode_space(code) ? length : 0;
+}
+
 }  // namespace
+
+std::vector<std::string_view> oem_utf8_split_words(std::string_view text) {
+  std::vector<std::string_view> words;
+  std::size_t i = 0, start = 0;
+  while (i < text.size()) {
+    const std::size_t space = space_length(text, i);
+    if (space == 0) {
+      ++i;
+      continue;
+    }
+    if (i > start) words.push_back(text.substr(start, i - start));
+    i += space;
+    start = i;
+  }
+  if (i > start) words.push_back(text.substr(start, i - start));
+  return words;
+}
+
+bool oem_is_utf8(std::string_view bytes) {
+  std::size_t i = 0;
+  while (i < bytes.size()) {
+    const auto lead = static_cast<unsigned char>(bytes[i]);
+    std::size_t length = 0;
+    char32_t code = 0, least = 0;
+    if (lead < 0x80) {
+      ++i;
+      continue;
+    } else if ((lead & 0xE0) == 0xC0) {
+      length = 2, code = lead & 0x1F, least = 0x80;
+    } else if ((lead & 0xF0) == 0xE0) {
+      length = 3, code = lead & 0x0F, least = 0x800;
+    } else if ((lead & 0xF8) == 0xF0) {
+      length = 4, code = lead & 0x07, least = 0x10000;
+    } else {
+      return false;
+    }
+    if (bytes.size() - i < length) return false;
+    for (std::size_t k = 1; k < length; ++k) {
+      const auto next = static_cast<unsigned char>(bytes[i + k]);
+      if ((next & 0xC0) != 0x80) return false;
+      code = (code << 6) | (next & 0x3F);
+    }
+    if (code < least || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return false;
+    i += length;
+  }
+  return true;
+}
 
 std::string oem_latin1_to_utf8(std::string_view bytes) {
   std::string out;
@@ -165,9 +232,24 @@ std::string oem_dpi_str(const DpiValues &values, const fs::path &path, const std
 
 double oem_dpi_float(const DpiValues &values, const fs::path &path, const std::string &key) {
   std::string word = oem_dpi_str(values, path, key);
-  auto value = parse_double(word);
+  auto value = oem_parse_float(word);
   if (!value) throw Failure(key + ": not a number");
   return *value;
+}
+
+std::string oem_dpi_string(const DpiValues &values, const std::string &key) {
+  const auto *words = oem_dpi_words_of(values, key);
+  if (words == nullptr) throw Failure(key + " missing from the .dpi");
+  return words->front();
+}
+
+bool oem_dpi_is_true(std::string_view word) { return word == "true"; }
+
+std::vector<double> oem_dpi_float_list(std::string_view text) {
+  std::vector<double> numbers;
+  for (std::string_view word : oem_utf8_split_words(text))
+    if (auto value = oem_parse_float(word)) numbers.push_back(*value);
+  return numbers;
 }
 
 std::int64_t oem_parse_int(std::string_view word) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -29,6 +30,17 @@ DpiValues oem_dpi_parse(std::string_view bytes);
 std::string oem_dpi_str(const DpiValues &values, const std::filesystem::path &path, const std::string &key);
 // That word as a double; "<key>: not a number" when it does not read as one.
 double oem_dpi_float(const DpiValues &values, const std::filesystem::path &path, const std::string &key);
+// The first word of `key` as written; "<key> missing from the .dpi" when the
+// key is absent or has no words.
+std::string oem_dpi_string(const DpiValues &values, const std::string &key);
+// Whether a word (lower-cased by `oem_dpi_str`) is "true".
+bool oem_dpi_is_true(std::string_view word);
+// Every word of UTF-8 `text` that reads as a number, in order; the others are
+// skipped.
+std::vector<double> oem_dpi_float_list(std::string_view text);
+// A word in the decimal number grammar ("inf", "infinity" and "nan" too), or
+// nothing.
+std::optional<double> oem_parse_float(std::string_view word);
 // A signed 64-bit integer: an optional sign and at least one digit, nothing
 // else. Throws "not an integer: <word>".
 std::int64_t oem_parse_int(std::string_view word);
@@ -49,5 +61,10 @@ std::vector<std::string_view> oem_dpi_lines(std::string_view bytes);
 std::vector<std::string_view> oem_dpi_split_words(std::string_view text);
 // Latin-1 bytes as UTF-8 text: each byte is one character.
 std::string oem_latin1_to_utf8(std::string_view bytes);
+// The words of UTF-8 text split at runs of Unicode white space.
+std::vector<std::string_view> oem_utf8_split_words(std::string_view text);
+// Whether the bytes are well-formed UTF-8 (shortest forms, no surrogates,
+// nothing above U+10FFFF).
+bool oem_is_utf8(std::string_view bytes);
 
 }  // namespace korvel

@@ -8,7 +8,7 @@ namespace korvel {
 
 std::filesystem::path oem_dll_path(const std::filesystem::path &resources);
 std::filesystem::path oem_sba_dir(const std::filesystem::path &resources);
-std::filesystem::path oem_scp_dpi_path(const std::filesystem::path &sba_dir);
+std::filesystem::path oem_scplut_dpi_path(const std::filesystem::path &sba_dir);
 std::filesystem::path oem_flesh_dpi_path(const std::filesystem::path &resources);
 std::filesystem::path oem_cna_dpi_path(const std::filesystem::path &resources);
 std::filesystem::path oem_dra_dpi_path(const std::filesystem::path &resources);

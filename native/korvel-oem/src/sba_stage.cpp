@@ -29,12 +29,13 @@ SbaMap oem_sba_map_load(const fs::path &sba_dir, std::optional<std::int32_t> fir
     std::error_code ec;
     fs::directory_iterator it(dpi_dir, ec);
     if (ec) throw Failure(oem_io_message(dpi_dir, ec));
-    for (; it != fs::directory_iterator(); it.increment(ec)) {
-      if (ec) break;
-      std::string name = it->path().filename().string();
+    // An entry that cannot be read is skipped; the standard iterator cannot
+    // step past it, so the listing ends there.
+    for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
+      std::string name = it->path().filename().native();
+      if (!oem_is_utf8(name)) continue;
       if (name.size() >= 4 && name.compare(name.size() - 4, 4, ".dpi") == 0) names.push_back(name);
     }
-    if (ec) throw Failure(oem_io_message(dpi_dir, ec));
   }
   std::sort(names.begin(), names.end());
   std::map<std::string, std::string> file_of_key;
@@ -117,13 +118,61 @@ AnalysisImage oem_sba_frame_image(ImageOf<const std::uint16_t> frame, const Colo
   return image;
 }
 
-// The scene balance runs routines of our imaging library in the emulated
-// process; those routines are not part of the library yet, so it fails with
-// that sentence and the roll goes on without the stage.
-SbaRollResult oem_sba_analyze_roll(const fs::path &, const fs::path &, std::span<const AnalysisImage>, const SbaMap &,
-                                   std::span<const AnalysisImage>, const SbaRollOptions &,
-                                   const std::optional<SbaOptions> &) {
-  fail_not_built("the emulated scene balance");
+SbaRollState oem_sba_roll_pass(SbaSession &session, std::span<const AnalysisImage> frames,
+                               const std::optional<std::array<std::int64_t, 3>> &dmin,
+                               const std::optional<SbaOptions> &options) {
+  SbaRollState state;
+  state.dmin = dmin;
+  const std::int64_t mff = session.block.slot(60);
+  if (static_cast<std::int64_t>(frames.size()) < std::max<std::int64_t>(mff, 1)) return state;
+  const std::int64_t most = std::max<std::int64_t>(session.block.slot(62), 0);
+  const std::size_t count = std::min<std::size_t>(frames.size(), static_cast<std::size_t>(most));
+  const auto fos_over = [&](const std::optional<ScpTables> &tables) {
+    std::vector<std::uint32_t> alg_data;
+    for (std::size_t i = 0; i < count; ++i)
+      alg_data.push_back(oem_sba_alg_data(session, tables ? oem_sba_apply_luts(frames[i], *tables) : frames[i], 1,
+                                          state.dmin));
+    return oem_sba_fos_results(session, alg_data);
+  };
+  state.fos_results = fos_over(std::nullopt);
+  if (!options || !options->use_scp_lut) return state;
+
+  ScpTables tables = oem_sba_build_scp_luts(session, oem_sba_fos_words(session, *state.fos_results), *options);
+  if (options->modify_dmin && state.dmin) {
+    for (std::size_t k = 0; k < 3; ++k)
+      (*state.dmin)[k] = tables[k * kScpTableLength + static_cast<std::size_t>(std::clamp<std::int64_t>(
+                                                          (*state.dmin)[k], 0, kScpTableLength - 1))];
+  }
+  state.fos_results = fos_over(tables);
+  state.scp_tables = std::move(tables);
+  return state;
+}
+
+SbaBalance oem_sba_frame(SbaSession &session, const SbaRollState &state, const AnalysisImage &frame) {
+  const AnalysisImage image = state.scp_tables ? oem_sba_apply_luts(frame, *state.scp_tables) : frame;
+  if (state.fos_results) {
+    const std::uint32_t alg_data = oem_sba_alg_data(session, image, 1, state.dmin);
+    return oem_sba_pass2(session, alg_data, *state.fos_results);
+  }
+  const std::uint32_t alg_data = oem_sba_alg_data(session, image, 0, state.dmin);
+  return oem_sba_preference(session, alg_data, 0);
+}
+
+SbaRollResult oem_sba_analyze_roll(const fs::path &dll, const fs::path &sba_dir, std::span<const AnalysisImage> frames,
+                                   const SbaMap &map, std::span<const AnalysisImage> prescans,
+                                   const SbaRollOptions &options, const std::optional<SbaOptions> &scp) {
+  SbaSession session = oem_sba_run(dll, sba_dir, map);
+  std::optional<std::array<std::int64_t, 3>> dmin;
+  if (options.has_dmin) dmin = options.dmin;
+  SbaRollState state = oem_sba_roll_pass(session, prescans.empty() ? frames : prescans, dmin, scp);
+  SbaRollResult result;
+  for (const AnalysisImage &frame : frames) {
+    const SbaBalance balance = oem_sba_frame(session, state, frame);
+    result.balance.push_back({static_cast<float>(balance[0]), static_cast<float>(balance[1]),
+                              static_cast<float>(balance[2])});
+  }
+  result.scp_tables = std::move(state.scp_tables);
+  return result;
 }
 
 }  // namespace korvel

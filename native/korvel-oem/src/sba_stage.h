@@ -14,6 +14,7 @@
 #include "density.h"
 #include "oem_stages.h"
 #include "pixel_maps.h"
+#include "sba_session.h"
 #include "scp_tables.h"
 
 namespace korvel {
@@ -66,6 +67,34 @@ struct SbaRollResult {
   std::optional<ScpTables> scp_tables;
 };
 
+// What the roll-wide pass leaves for the frames: the supplied dmin (mapped
+// through the SCP tables when asked), the roll's FOS results in guest
+// memory, and the tables.
+struct SbaRollState {
+  std::optional<std::array<std::int64_t, 3>> dmin;
+  std::optional<std::uint32_t> fos_results;
+  std::optional<ScpTables> scp_tables;
+};
+
+// The roll-wide pass over `frames`: FOS results from the first frames (as
+// many as "maxframestofos" lets) once the roll has "mff" frames, and with
+// options that ask for them the SCP tables, after which the pass is run
+// again on the mapped frames.
+SbaRollState oem_sba_roll_pass(SbaSession &session, std::span<const AnalysisImage> frames,
+                               const std::optional<std::array<std::int64_t, 3>> &dmin,
+                               const std::optional<SbaOptions> &options);
+// A frame with channel k through SCP table k (`oem_scp_apply`).
+inline AnalysisImage oem_sba_apply_luts(const AnalysisImage &frame, std::span<const std::uint16_t> tables) {
+  return oem_scp_apply(frame, tables);
+}
+
+// One frame's balance: two calls with FOS results, else one and the
+// preference without them.
+SbaBalance oem_sba_frame(SbaSession &session, const SbaRollState &state, const AnalysisImage &frame);
+
+// Opens the session, runs the roll pass over `prescans` (over `frames` when
+// there are none) and balances every frame. Any failure ends the analysis
+// with its message; no partial result is given.
 SbaRollResult oem_sba_analyze_roll(const std::filesystem::path &dll, const std::filesystem::path &sba_dir,
                                    std::span<const AnalysisImage> frames, const SbaMap &map,
                                    std::span<const AnalysisImage> prescans, const SbaRollOptions &options,

@@ -21,9 +21,9 @@ SbaOptions oem_sba_load(const fs::path &path) {
   } else {
     throw Failure("offsetOption: unknown " + offset);
   }
-  options.use_scp_lut = oem_dpi_str(values, path, "usescplut") == "true";
-  options.visual_weighting = oem_dpi_str(values, path, "visualweighting") == "true";
-  options.modify_dmin = oem_dpi_str(values, path, "modifydmin") == "true";
+  options.use_scp_lut = oem_dpi_is_true(oem_dpi_str(values, path, "usescplut"));
+  options.visual_weighting = oem_dpi_is_true(oem_dpi_str(values, path, "visualweighting"));
+  options.modify_dmin = oem_dpi_is_true(oem_dpi_str(values, path, "modifydmin"));
   options.proportional_correction = oem_dpi_float(values, path, "proportionalcorrection");
   options.slope_delta_threshold = oem_dpi_float(values, path, "slopedeltathreshold");
   return options;

@@ -22,7 +22,7 @@ struct SbaOptions {
   bool operator==(const SbaOptions &) const = default;
 };
 
-// Reads the SCP parameter file (`oem_scp_dpi_path`).
+// Reads the SCP parameter file (`oem_scplut_dpi_path`).
 SbaOptions oem_sba_load(const std::filesystem::path &path);
 
 // Three SCP tables of 4096 entries, red, green and blue one after the other.

@@ -55,6 +55,37 @@ TEST(DpiRead, NumbersAndIntegers) {
   EXPECT_EQ(failure_text([] { oem_parse_int("99999999999999999999"); }), "not an integer: 99999999999999999999");
 }
 
+TEST(DpiRead, WordsAsWrittenTruthAndNumberLists) {
+  DpiValues values = oem_dpi_parse("Pcode = CN-Default.PCD more\nempty =\n");
+  EXPECT_EQ(oem_dpi_string(values, "pcode"), "CN-Default.PCD");
+  EXPECT_EQ(failure_text([&] { oem_dpi_string(values, "empty"); }), "empty missing from the .dpi");
+  EXPECT_EQ(failure_text([&] { oem_dpi_string(values, "absent"); }), "absent missing from the .dpi");
+  struct Truth {
+    const char *word;
+    bool value;
+  } truths[] = {{"true", true}, {"True", false}, {"yes", false}, {"1", false}, {"", false}};
+  for (const Truth &t : truths) EXPECT_EQ(oem_dpi_is_true(t.word), t.value) << t.word;
+  const std::vector<double> numbers = oem_dpi_float_list(" 1.5 x -2e1\t0x10 +3 \xc2\xa0" "4 nan");
+  ASSERT_EQ(numbers.size(), 5u);
+  EXPECT_EQ((std::vector<double>(numbers.begin(), numbers.end() - 1)), (std::vector<double>{1.5, -20.0, 3.0, 4.0}));
+  EXPECT_TRUE(std::isnan(numbers.back()));
+  EXPECT_TRUE(oem_dpi_float_list("").empty());
+}
+
+TEST(DpiRead, Utf8Forms) {
+  struct Case {
+    std::string bytes;
+    bool valid;
+  } cases[] = {
+      {"plain", true},         {"caf\xc3\xa9", true},     {"\xf0\x9f\x8e\x9e", true},
+      {"caf\xe9", false},      {"\xc0\xaf", false},       {"\xed\xa0\x80", false},
+      {"\xf4\x90\x80\x80", false}, {"\xe2\x82", false},  {"\x80", false},
+  };
+  for (const Case &c : cases) EXPECT_EQ(oem_is_utf8(c.bytes), c.valid) << c.bytes;
+  EXPECT_EQ(oem_utf8_split_words("a\xe3\x80\x80" "b  \xc3\x85" "c\n"),
+            (std::vector<std::string_view>{"a", "b", "\xc3\x85" "c"}));
+}
+
 TEST(DpiRead, MissingFile) {
   TempDir dir;
   EXPECT_EQ(failure_text([&] { oem_dpi_read(dir / "none.dpi"); }),

@@ -16,8 +16,9 @@ namespace {
 using testing::failure_text;
 
 TEST(EmulatedStages, FailWithTheirOwnSentence) {
+  // The scene balance is built: a missing library is its first failure.
   EXPECT_EQ(failure_text([] { oem_sba_analyze_roll("/dll", "/sba", {}, "x.dpi", {}, {}, std::nullopt); }),
-            "the emulated scene balance is not built into this library yet");
+            "/dll: No such file or directory");
   EXPECT_EQ(failure_text([] { oem_flesh_load("/dll", "/flesh", 1); }),
             "the emulated flesh analysis is not built into this library yet");
   EXPECT_EQ(failure_text([] { oem_cna_load("/dll", "/cna.dpi", 1); }),

@@ -45,6 +45,13 @@ TEST(SbaMapLoad, ChoosesTheParameterFileByKey) {
   EXPECT_EQ(oem_sba_map_load(sba.path(), 5), "sba-raw.dpi");
   EXPECT_EQ(oem_sba_map_load(sba.path(), -5), "sba-CN-default.dpi");
 
+  // A name that is not UTF-8 takes no part, even with a key.
+  sba.write("SbaDPI/sba.map", "mapping\nany any 1 any any x LATIN\n");
+  sba.write("SbaDPI/caf\xe9.dpi", "key = LATIN\n");
+  EXPECT_EQ(oem_sba_map_load(sba.path()), "sba-CN-default.dpi");
+  sba.write("SbaDPI/caf\xc3\xa9.dpi", "key = LATIN\n");
+  EXPECT_EQ(oem_sba_map_load(sba.path()), "caf\xc3\xa9.dpi");
+
   std::filesystem::remove(sba / "SbaDPI/sba.map");
   EXPECT_EQ(failure_text([&] { oem_sba_map_load(sba.path()); }),
             (sba / "SbaDPI/sba.map").string() + ": No such file or directory");
