@@ -339,8 +339,9 @@ TEST_F(AssemblyTest, FailedSceneBalanceRendersWithTheFixedBalance) {
   ProgressLog::steps().clear();
   ::testing::internal::CaptureStderr();
   auto roll = assemble_cut_roll(settings, input, Progress(ProgressLog::record));
-  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
-            "OEM SBA failed, using the roll balance: the emulated scene balance is not built into this library yet\n");
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "OEM SBA failed, using the roll balance: " +
+                                                          (resources_ / "oem/KorvelIMAu.dll").string() +
+                                                          ": PE truncated at 0x3c\n");
   EXPECT_EQ(ProgressLog::steps().front(), (std::pair<std::string, double>{"OEM scene balance", 0.0}));
   ASSERT_FALSE(roll->analysis.has_value());
   ASSERT_TRUE(roll->colour.has_value());

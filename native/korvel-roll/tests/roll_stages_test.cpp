@@ -509,14 +509,16 @@ TEST_F(StageSequenceTest, RealStagesFailWithTheirOwnErrors) {
                       "/SCPLut-scanner-prod-gen-default-default-default.dpi: No such file or directory\n"
                       "OEM SBA failed, using the roll balance: " + sba + "/SbaDPI: No such file or directory\n");
 
-  // With the key map there, the emulated scene balance itself is what is missing.
+  // With the key map there, the emulated scene balance fails on the library
+  // it must run, which this fixture's resource folder holds only as a stub.
   resources_.write("oem/orvane/sba/SbaDPI/sba.map", "mapping\n");
   RollSettings settings = settings_;
   settings.scp = false;
   ::testing::internal::CaptureStderr();
   EXPECT_FALSE(roll_run_oem_stages(settings, colour_, view_, frames_, {}, std::nullopt, SbaRollOptions{}).has_value());
-  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
-            "OEM SBA failed, using the roll balance: the emulated scene balance is not built into this library yet\n");
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "OEM SBA failed, using the roll balance: " +
+                                                          (resources_ / "oem/KorvelIMAu.dll").string() +
+                                                          ": PE truncated at 0x3c\n");
 }
 
 }  // namespace
