@@ -11,6 +11,7 @@
 #include "ImaTransform.h"
 #include "ImaXyCoordSpace.h"
 #include "ImaXySimpleRegion.h"
+#include "tileIdOfRegion.h"
 
 namespace ima_image_stream_data {
 
@@ -106,7 +107,23 @@ ImaDataType ImaImageStreamData::commonPrecision() {
   return dataOrg->getDataType();
 }
 
-void ImaImageStreamData::resetContents() { tileContainer.release(); }
+void ImaImageStreamData::resetContents() {
+  // The old container's tiles stay valid for whoever holds them.
+  tileContainer = DroskSmartPtr<ImaTileContainer<ImaTileId>>(
+      new ImaVectorTileContainer<ImaTileId>(dynamic_cast<ImaImageOutputCP *>(owner)));
+  tileContainer->setCaching(caching);
+}
+
+Ima2DImage *ImaImageStreamData::get2DImage(const DroskSmartPtr<ImaXyRegion> &region) {
+  ImaVectorTileContainer<ImaTileId> *images = getImageContainer();
+  return images == nullptr ? nullptr : images->get2DImage(tileIdOfRegion(0, 0, region.get()));
+}
+
+ConstDroskSmartPtr<ImaDataOrg> ImaImageStreamData::getDataOrg(const DroskSmartPtr<ImaXyRegion> &region) {
+  bringUpToDate();
+  Ima2DImage *image = get2DImage(region);
+  return image == nullptr ? ConstDroskSmartPtr<ImaDataOrg>() : image->dataOrg();
+}
 
 void ImaImageStreamData::getMaxAvailableResolution(std::int32_t &width, std::int32_t &height) {
   bringUpToDate();

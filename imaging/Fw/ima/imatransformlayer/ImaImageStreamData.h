@@ -10,6 +10,7 @@
 #include "ImaStreamData.h"
 #include "ImaTileContainer.h"
 #include "ImaTileId.h"
+#include "ImaVectorTileContainer.h"
 
 class ImaColorSpace;
 class ImaDataOrg;
@@ -49,6 +50,16 @@ class ImaImageStreamData : public ImaStreamData {
   // The error type while the status is bad.
   ImaDataType commonPrecision();
   ImaTileContainer<ImaTileId> *getTileContainer() const { return tileContainer.get(); }
+  // The container of one image per resolution; null while another kind of
+  // container serves.
+  ImaVectorTileContainer<ImaTileId> *getImageContainer() const {
+    return dynamic_cast<ImaVectorTileContainer<ImaTileId> *>(tileContainer.get());
+  }
+  // The image at the region's resolution, made when missing; null without
+  // an image container.
+  Ima2DImage *get2DImage(const DroskSmartPtr<ImaXyRegion> &region);
+  // The tile organisation of that image.
+  ConstDroskSmartPtr<ImaDataOrg> getDataOrg(const DroskSmartPtr<ImaXyRegion> &region);
   // Nothing is made; null when the container holds no such tile.
   DroskSmartPtr<ImaTile> findTile(const ImaTileId &id);
   // The tile, made when absent, not computed.
