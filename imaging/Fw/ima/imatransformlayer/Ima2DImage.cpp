@@ -4,6 +4,7 @@
 #include <ostream>
 #include <sstream>
 
+#include "DroskMutexLock.h"
 #include "DroskPlatform.h"
 #include "ImaContainerBase.h"
 #include "ImaError.h"
@@ -15,12 +16,6 @@
 namespace ima_2d_image {
 
 const char *const kFile = "Ima2DImage";
-
-struct Guard {
-  explicit Guard(DroskMutex &m) : mutex(m) { mutex.lock(); }
-  ~Guard() { mutex.unlock(); }
-  DroskMutex &mutex;
-};
 
 // Sets a flag for the length of a scope, errors included.
 struct Raised {
@@ -55,7 +50,6 @@ ConstDroskSmartPtr<ImaDataOrg> sizedToImage(const ImaDataOrg &org, std::int32_t 
 
 }  // namespace ima_2d_image
 
-using ima_2d_image::Guard;
 using ima_2d_image::kFile;
 
 // Runs the step; any failure other than a DroskError becomes ImaError 10
@@ -108,7 +102,7 @@ Ima2DImage::Ima2DImage(const DroskSmartPtr<ImaImageOp> &op, ImaContainerBase *co
 Ima2DImage::~Ima2DImage() {
   std::vector<ImaTile *> cached;
   {
-    Guard guard(tableLock);
+    DroskMutexLock guard(&tableLock);
     for (auto it = table.rbegin(); it != table.rend(); ++it) {
       if (*it == nullptr) continue;
       (*it)->container = nullptr;
@@ -133,15 +127,17 @@ void Ima2DImage::print(std::ostream &stream) const {
 
 ConstDroskSmartPtr<ImaDataOrg> Ima2DImage::dataOrg() const { return tileOrganisation; }
 
-void Ima2DImage::printOutOfRange(const char *what, std::int32_t column, std::int32_t row) const {
+bool Ima2DImage::inRangeOrSay(const char *what, std::int32_t column, std::int32_t row) const {
+  if (inRange(column, row)) return true;
   drosk_platform::writeStandardOutputLine(std::string("OUT OF RANGE -- ") + what + " " + std::to_string(column) +
                                           " " + std::to_string(row) + " " + std::to_string(tileColumns) + " " +
                                           std::to_string(tileRows) + " " +
                                           std::to_string(reinterpret_cast<std::uintptr_t>(this)));
+  return false;
 }
 
 DroskSmartPtr<ImaTile> Ima2DImage::entry(std::int32_t column, std::int32_t row) {
-  Guard guard(tableLock);
+  DroskMutexLock guard(&tableLock);
   ImaTile *tile = table[static_cast<std::size_t>(column + row * tileColumns)];
   // A tile whose count has reached zero is being destroyed: it is gone.
   if (tile == nullptr || !tile->incRefUnlessZero()) return DroskSmartPtr<ImaTile>();
@@ -151,10 +147,7 @@ DroskSmartPtr<ImaTile> Ima2DImage::entry(std::int32_t column, std::int32_t row) 
 }
 
 DroskSmartPtr<ImaTile> Ima2DImage::findTile(std::int32_t column, std::int32_t row) {
-  if (!inRange(column, row)) {
-    printOutOfRange("findTile", column, row);
-    return DroskSmartPtr<ImaTile>();
-  }
+  if (!inRangeOrSay("findTile", column, row)) return DroskSmartPtr<ImaTile>();
   return entry(column, row);
 }
 
@@ -168,7 +161,7 @@ void Ima2DImage::insertTile(const DroskSmartPtr<ImaTile> &tile) {
     return;
   }
   if (column == tileColumns - 1 || row == tileRows - 1) tile->setRect(tile->getRect().intersect(imageRectangle));
-  Guard guard(tableLock);
+  DroskMutexLock guard(&tableLock);
   ImaTile *&slot = table[static_cast<std::size_t>(column + row * tileColumns)];
   // A tile being destroyed on another thread still has to leave; it will
   // find its entry taken by this one.
@@ -179,17 +172,14 @@ void Ima2DImage::insertTile(const DroskSmartPtr<ImaTile> &tile) {
 }
 
 DroskSmartPtr<ImaTile> Ima2DImage::createTile(std::int32_t column, std::int32_t row) {
-  if (!inRange(column, row)) {
-    printOutOfRange("createTile", column, row);
-    return DroskSmartPtr<ImaTile>();
-  }
+  if (!inRangeOrSay("createTile", column, row)) return DroskSmartPtr<ImaTile>();
   return createTileChecked(column, row);
 }
 
 DroskSmartPtr<ImaTile> Ima2DImage::createTileChecked(std::int32_t column, std::int32_t row) {
   // Making a tile computes nothing, so the lock is held across it: two
   // threads asking for one missing tile get the same one.
-  Guard guard(tableLock);
+  DroskMutexLock guard(&tableLock);
   DroskSmartPtr<ImaTile> tile = entry(column, row);
   if (!tile.isNull()) return tile;
   const std::string where = "createTile(" + std::to_string(column) + "," + std::to_string(row) + ")";
@@ -202,10 +192,7 @@ DroskSmartPtr<ImaTile> Ima2DImage::createTileChecked(std::int32_t column, std::i
 }
 
 DroskSmartPtr<ImaTile> Ima2DImage::getTile(std::int32_t column, std::int32_t row) {
-  if (!inRange(column, row)) {
-    printOutOfRange("getTile", column, row);
-    return DroskSmartPtr<ImaTile>();
-  }
+  if (!inRangeOrSay("getTile", column, row)) return DroskSmartPtr<ImaTile>();
   return getTileChecked(column, row);
 }
 
@@ -243,7 +230,7 @@ void Ima2DImage::discardReference(ImaRenderedItem *item) {
         std::to_string(tileRows));
     return;
   }
-  Guard guard(tableLock);
+  DroskMutexLock guard(&tableLock);
   ImaTile *&slot = table[static_cast<std::size_t>(column + row * tileColumns)];
   if (slot != tile) {
     const auto replaced = std::find(replacedDying.begin(), replacedDying.end(), tile);
@@ -260,7 +247,7 @@ void Ima2DImage::discardReference(ImaRenderedItem *item) {
 void Ima2DImage::setCaching(bool on) {
   std::vector<ImaTile *> released;
   {
-    Guard guard(tableLock);
+    DroskMutexLock guard(&tableLock);
     if (on == caching) return;
     for (ImaTile *tile : table) {
       if (tile == nullptr) continue;
@@ -278,7 +265,7 @@ void Ima2DImage::setCaching(bool on) {
 }
 
 void Ima2DImage::sizeGrid() {
-  Guard guard(tableLock);
+  DroskMutexLock guard(&tableLock);
   tileColumns = tileOrganisation->columnOf(imageRectangle.width - 1) + 1;
   tileRows = tileOrganisation->rowOf(imageRectangle.height - 1) + 1;
   if (imageRectangle.width <= 0) tileColumns = 0;
@@ -304,7 +291,7 @@ void Ima2DImage::initFromOp() {
     // Tiles of the old grid keep living without this image.
     std::vector<ImaTile *> cached;
     {
-      Guard guard(tableLock);
+      DroskMutexLock guard(&tableLock);
       for (ImaTile *tile : table) {
         if (tile == nullptr) continue;
         tile->container = nullptr;

@@ -93,7 +93,8 @@ class Ima2DImage : public ImaEmbeddedRenderedItemContainer {
   bool inRange(std::int32_t column, std::int32_t row) const {
     return column >= 0 && row >= 0 && column < tileColumns && row < tileRows;
   }
-  void printOutOfRange(const char *what, std::int32_t column, std::int32_t row) const;
+  // Out of range prints the operation's line.
+  bool inRangeOrSay(const char *what, std::int32_t column, std::int32_t row) const;
   // The entry with a reference, or null when empty or dying; under the lock.
   DroskSmartPtr<ImaTile> entry(std::int32_t column, std::int32_t row);
   void sizeGrid();

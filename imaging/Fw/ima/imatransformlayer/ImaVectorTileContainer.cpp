@@ -3,6 +3,7 @@
 #include <ostream>
 #include <sstream>
 
+#include "DroskMutexLock.h"
 #include "DroskPlatform.h"
 #include "ImaError.h"
 #include "ImaImageOutputCP.h"
@@ -18,15 +19,8 @@ namespace ima_vector_tile_container {
 
 const char *const kFile = "ImaVectorTileContainer";
 
-struct Guard {
-  explicit Guard(DroskMutex &m) : mutex(m) { mutex.lock(); }
-  ~Guard() { mutex.unlock(); }
-  DroskMutex &mutex;
-};
-
 }  // namespace ima_vector_tile_container
 
-using ima_vector_tile_container::Guard;
 using ima_vector_tile_container::kFile;
 using Container = ImaVectorTileContainer<ImaTileId>;
 
@@ -44,13 +38,13 @@ std::int32_t Container::outputIndex() const {
 }
 
 DroskSmartPtr<Ima2DImage> Container::existingImage(const ImaTileId &id) const {
-  Guard guard(mapLock);
+  DroskMutexLock guard(&mapLock);
   const auto found = images.find(id);
   return found == images.end() ? DroskSmartPtr<Ima2DImage>() : found->second;
 }
 
 std::vector<DroskSmartPtr<Ima2DImage>> Container::imagesInOrder() const {
-  Guard guard(mapLock);
+  DroskMutexLock guard(&mapLock);
   std::vector<DroskSmartPtr<Ima2DImage>> all;
   for (const auto &entry : images) all.push_back(entry.second);
   return all;
@@ -72,7 +66,7 @@ Ima2DImage *Container::get2DImage(const ImaTileId &id) {
   }
   op.release();
   {
-    Guard guard(mapLock);
+    DroskMutexLock guard(&mapLock);
     const auto found = images.find(id);
     if (found != images.end()) {
       // Another thread made it first: that one serves.
@@ -151,7 +145,7 @@ void Container::discardReference(ImaRenderedItem *item) {
 void Container::setCaching(bool on) {
   std::vector<DroskSmartPtr<Ima2DImage>> all;
   {
-    Guard guard(mapLock);
+    DroskMutexLock guard(&mapLock);
     if (on == caching) return;
     caching = on;
     for (const auto &entry : images) all.push_back(entry.second);
@@ -173,7 +167,7 @@ void Container::reset() {
   if (wasCaching) setCaching(false);
   std::map<ImaTileId, DroskSmartPtr<Ima2DImage>> dropped;
   {
-    Guard guard(mapLock);
+    DroskMutexLock guard(&mapLock);
     dropped.swap(images);
   }
   // Images that nobody else holds die here, outside the lock.
@@ -183,7 +177,7 @@ void Container::reset() {
   }
   dropped.clear();
   {
-    Guard guard(mapLock);
+    DroskMutexLock guard(&mapLock);
     caching = wasCaching;
   }
 }
@@ -192,7 +186,7 @@ void Container::print(std::ostream &stream) const {
   stream << "TILE CONTAINER " << reinterpret_cast<std::uintptr_t>(this) << std::endl;
   std::vector<std::pair<ImaTileId, DroskSmartPtr<Ima2DImage>>> entries;
   {
-    Guard guard(mapLock);
+    DroskMutexLock guard(&mapLock);
     for (const auto &entry : images) entries.emplace_back(entry.first, entry.second);
   }
   for (const auto &entry : entries) {
