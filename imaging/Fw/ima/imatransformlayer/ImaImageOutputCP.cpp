@@ -105,6 +105,15 @@ ConstDroskSmartPtr<ImaDataOrg> ImaImageOutputCP::getDataOrg(const DroskSmartPtr<
   return getImageStreamData("getDataOrg")->getDataOrg(region);
 }
 
+bool ImaImageOutputCP::fillRWBuffer(const DroskSmartPtr<ImaRectBuffer> &buffer, std::int32_t option) {
+  return getImageStreamData("fillRWBuffer")->fillRWBuffer(buffer, option);
+}
+
+bool ImaImageOutputCP::fillRWBuffer(const DroskSmartPtr<ImaRectBuffer> &buffer,
+                                    const DroskSmartPtr<ImaXyRegion> &region, std::int32_t option) {
+  return getImageStreamData("fillRWBuffer")->fillRWBuffer(buffer, region, option);
+}
+
 DroskSmartPtr<ImaTile> ImaImageOutputCP::createTile(const ImaTileId &id) {
   return getImageStreamData("createTile")->createTile(id);
 }

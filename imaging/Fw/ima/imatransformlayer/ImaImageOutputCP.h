@@ -47,6 +47,9 @@ class ImaImageOutputCP : public ImaOutputConnectionPoint {
   // At the largest resolution; null when any size is available.
   Ima2DImage *get2DImage();
   ConstDroskSmartPtr<ImaDataOrg> getDataOrg(const DroskSmartPtr<ImaXyRegion> &region);
+  bool fillRWBuffer(const DroskSmartPtr<ImaRectBuffer> &buffer, std::int32_t option);
+  bool fillRWBuffer(const DroskSmartPtr<ImaRectBuffer> &buffer, const DroskSmartPtr<ImaXyRegion> &region,
+                    std::int32_t option);
   DroskSmartPtr<ImaTile> createTile(const ImaTileId &id);
   DroskSmartPtr<ImaTile> getTile(const ImaTileId &id);
   DroskSmartPtr<ImaTile> findTile(const ImaTileId &id);

@@ -44,10 +44,14 @@ DroskSmartPtr<Ima2DImage> Container::existingImage(const ImaTileId &id) const {
 }
 
 std::vector<DroskSmartPtr<Ima2DImage>> Container::imagesInOrder() const {
-  DroskMutexLock guard(&mapLock);
   std::vector<DroskSmartPtr<Ima2DImage>> all;
-  for (const auto &entry : images) all.push_back(entry.second);
+  for (const auto &entry : entries()) all.push_back(entry.second);
   return all;
+}
+
+std::vector<std::pair<ImaTileId, DroskSmartPtr<Ima2DImage>>> Container::entries() const {
+  DroskMutexLock guard(&mapLock);
+  return std::vector<std::pair<ImaTileId, DroskSmartPtr<Ima2DImage>>>(images.begin(), images.end());
 }
 
 Ima2DImage *Container::get2DImage(const ImaTileId &id) {
@@ -184,12 +188,7 @@ void Container::reset() {
 
 void Container::print(std::ostream &stream) const {
   stream << "TILE CONTAINER " << reinterpret_cast<std::uintptr_t>(this) << std::endl;
-  std::vector<std::pair<ImaTileId, DroskSmartPtr<Ima2DImage>>> entries;
-  {
-    DroskMutexLock guard(&mapLock);
-    for (const auto &entry : images) entries.emplace_back(entry.first, entry.second);
-  }
-  for (const auto &entry : entries) {
+  for (const auto &entry : entries()) {
     stream << (entry.second.isNull() ? "0" : "1") << ":";
     if (!entry.second.isNull()) entry.second->print(stream);
     stream << entry.first;

@@ -101,6 +101,8 @@ class ImaVectorTileContainer<ImaTileId> : public ImaTileContainer<ImaTileId>, pu
   std::string describe() const override;
 
   bool isCaching() const { return caching; }
+  // The images with the ids they were first asked for, in resolution order.
+  std::vector<std::pair<ImaTileId, DroskSmartPtr<Ima2DImage>>> entries() const;
 
  private:
   ImaImageOutputCP *output() const;

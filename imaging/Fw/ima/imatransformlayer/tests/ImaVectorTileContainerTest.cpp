@@ -3,6 +3,7 @@
 // and the way back to the producing transform.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <sstream>
 #include <thread>
@@ -14,6 +15,7 @@
 #include "ImaImageRequestDesc.h"
 #include "ImaImageStreamData.h"
 #include "ImaSimpleDataOrg.h"
+#include "ImaSmartRenderedItemVector.h"
 #include "ImaVectorTileContainer.h"
 #include "ImaXyCoordSpace.h"
 #include "ImaXySimpleRegion.h"
@@ -261,6 +263,53 @@ TEST(ImaVectorTileContainer, ThreadsShareImagesAndTiles) {
       EXPECT_EQ(patternMismatches(*held[t][i]), 0);
     }
   }
+}
+
+DroskSmartPtr<ImaXyRegion> regionOf(const TiledProbe &probe, const ImaRect &rect) {
+  DroskSmartPtr<ImaXyCoordSpace> space(probe.space->cloneXy());
+  return DroskSmartPtr<ImaXyRegion>(new ImaXySimpleRegion(ConstDroskSmartPtr<ImaXyCoordSpace>(space), rect));
+}
+
+TEST(ImaImageStreamData, ARegionBecomesItsTilesInRows) {
+  const DroskSmartPtr<TiledProbe> probe = makeTiledProbe(false);
+  ImaImageStreamData &data = *probe->output()->imageStreamData;
+  ImaSmartRenderedItemVector list;
+  const DroskSmartPtr<ImaTile> early = data.createTile(ImaTileId(1, 1, 640, 480));
+  early->setFlags(ImaRenderedItem::requested, true);
+  data.generateDependencies(regionOf(*probe, {100, 100, 400, 200}), list);
+  ASSERT_EQ(list.size(), 4u);
+  const std::pair<int, int> order[] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
+  for (std::size_t i = 0; i < 4; ++i) {
+    const auto *tile = dynamic_cast<const ImaTile *>(list.at(static_cast<std::int32_t>(i)).get());
+    ASSERT_NE(tile, nullptr);
+    EXPECT_EQ(tile->id.column, order[i].first);
+    EXPECT_EQ(tile->id.row, order[i].second);
+    EXPECT_TRUE(tile->testFlags(ImaRenderedItem::requested));
+  }
+  EXPECT_EQ(list.at(3).get(), early.get());
+  std::ostringstream text;
+  data.print(text, "> ");
+  EXPECT_NE(text.str().find(": image size 640 X 480\n> [id: <1,1,640,480>] \n>  -- no op -- \n"), std::string::npos)
+      << text.str();
+}
+
+TEST(ImaImageStreamData, FillRWBufferWritesOnlyInsideTheRegion) {
+  const DroskSmartPtr<TiledProbe> probe = makeTiledProbe(false);
+  ImaImageOutputCP &out = *probe->output();
+  const DroskSmartPtr<ImaRectBuffer> buffer(new ImaRectBuffer(*image_test_kit::twoBandOrg(40, 20), 300, 230, 40, 20));
+  buffer->allocate();
+  std::memset(buffer->data(), 0xEE, static_cast<std::size_t>(buffer->getDataOrg()->getByteSize()));
+  EXPECT_TRUE(out.fillRWBuffer(buffer, regionOf(*probe, {300, 230, 20, 20}), 1));
+  const DroskSmartPtr<ImaRectBuffer> left = buffer->subBuffer({300, 230, 20, 20});
+  const DroskSmartPtr<ImaRectBuffer> right = buffer->subBuffer({320, 230, 20, 20});
+  EXPECT_EQ(patternMismatches(*left), 0);
+  EXPECT_EQ(patternMismatches(*right), 20 * 20 * 2);  // untouched
+  EXPECT_TRUE(out.fillRWBuffer(buffer, regionOf(*probe, {300, 230, 40, 20}), 1));
+  EXPECT_EQ(patternMismatches(*buffer), 0);
+  probe->output()->imageStreamData->setStatusOK(false);
+  testing::internal::CaptureStdout();
+  EXPECT_FALSE(out.fillRWBuffer(buffer, 1));
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "Bad status (fillRWBuffer) in T:out\n");
 }
 
 }  // namespace ima_vector_tile_container_test
