@@ -104,6 +104,18 @@ TEST(Ima2DImage, GetTileComputesOnceAndReportsTheWork) {
   EXPECT_EQ(op->generated.size(), 1u);
 }
 
+TEST(Ima2DImage, ATileComputesThroughItsImage) {
+  RecordingContainer container;
+  const OpPtr op(new PatternOp(500, 300, {0, 0, 256, 256}));
+  const ImagePtr image = imageOf(op, &container);
+  const DroskSmartPtr<ImaTile> tile = image->createTile(1, 0);
+  EXPECT_FALSE(tile->testFlags(ImaRenderedItem::computed));
+  tile->compute();
+  EXPECT_TRUE(tile->testFlags(ImaRenderedItem::computed));
+  EXPECT_EQ(patternMismatches(*tile), 0);
+  EXPECT_EQ(container.work, 1);
+}
+
 TEST(Ima2DImage, WithoutKernelTheContainerComputes) {
   RecordingContainer container;
   const ImagePtr image(new Ima2DImage(nullptr, image_test_kit::twoBandOrg(0, 0), 90, 40, &container));
