@@ -114,6 +114,18 @@ Ima2DImage::~Ima2DImage() {
     if (tile->decRef()) delete tile;
 }
 
+DroskSmartPtr<ImaImageOp> Ima2DImage::kernel() const {
+  DroskMutexLock guard(&opLock);
+  return _op;
+}
+
+DroskSmartPtr<ImaImageOp> Ima2DImage::attachedKernel() {
+  // One thread asks the transform; the others wait for its answer.
+  DroskMutexLock guard(&opLock);
+  if (_op.isNull() && _container != nullptr) _container->attachOp(*this);
+  return _op;
+}
+
 ImaOutputConnectionPoint *Ima2DImage::getOwner() const {
   return _container == nullptr ? nullptr : _container->getOwner();
 }
@@ -199,9 +211,9 @@ DroskSmartPtr<ImaTile> Ima2DImage::getTile(std::int32_t column, std::int32_t row
 DroskSmartPtr<ImaTile> Ima2DImage::getTileChecked(std::int32_t column, std::int32_t row) {
   DroskSmartPtr<ImaTile> tile = createTileChecked(column, row);
   if (tile->testFlags(ImaRenderedItem::computed)) return tile;
-  if (_op.isNull() && _container != nullptr) _container->attachOp(*this);
+  const DroskSmartPtr<ImaImageOp> op = attachedKernel();
   const std::string at = "getTile(" + std::to_string(column) + "," + std::to_string(row) + ") calling ";
-  if (_op.isNull()) {
+  if (op.isNull()) {
     if (_container == nullptr)
       throw ImaError(602,
                      "An Ima2DImage has no tile or rectbuffer with allocated data, nor does it have an ImaImageOp or "
@@ -209,7 +221,7 @@ DroskSmartPtr<ImaTile> Ima2DImage::getTileChecked(std::int32_t column, std::int3
                      kFile, __LINE__);
     IMA_2D_IMAGE_GUARDED(at + "_container->computeTile(t)", _container->computeTile(*tile);)
   } else {
-    IMA_2D_IMAGE_GUARDED(at + "_op->getTile(t,0)", _op->getTile(*tile, 0);)
+    IMA_2D_IMAGE_GUARDED(at + "_op->getTile(t,0)", op->getTile(*tile, 0);)
   }
   if (_container != nullptr && !filling) _container->workDone(1);
   return tile;
@@ -343,15 +355,16 @@ std::string Ima2DImage::description() const {
 }
 
 bool Ima2DImage::canFillDirectly(const ImaRectBuffer &buffer) {
-  if (!_op.isNull()) return _op->acceptsBuffer(buffer, 0);
+  const DroskSmartPtr<ImaImageOp> op = kernel();
+  if (!op.isNull()) return op->acceptsBuffer(buffer, 0);
   return _container != nullptr && _container->canGenerateInto(buffer);
 }
 
 bool Ima2DImage::generateInto(ImaRectBuffer &buffer, const DroskSmartPtr<ImaTile> &tile) {
-  if (_op.isNull() && _container != nullptr) _container->attachOp(*this);
-  if (!_op.isNull()) {
+  const DroskSmartPtr<ImaImageOp> op = attachedKernel();
+  if (!op.isNull()) {
     ima_2d_image::Raised raised(filling);
-    _op->genRect(buffer, 0);
+    op->genRect(buffer, 0);
   } else if (_container != nullptr) {
     ima_2d_image::Raised raised(filling);
     _container->genRect(*this, buffer);

@@ -98,6 +98,9 @@ class Ima2DImage : public ImaEmbeddedRenderedItemContainer {
   // The entry with a reference, or null when empty or dying; under the lock.
   DroskSmartPtr<ImaTile> entry(std::int32_t column, std::int32_t row);
   void sizeGrid();
+  DroskSmartPtr<ImaImageOp> kernel() const;
+  // Without kernel, the container is asked for one first.
+  DroskSmartPtr<ImaImageOp> attachedKernel();
   DroskSmartPtr<ImaTile> createTileChecked(std::int32_t column, std::int32_t row);
   DroskSmartPtr<ImaTile> getTileChecked(std::int32_t column, std::int32_t row);
   bool canFillDirectly(const ImaRectBuffer &buffer);
@@ -118,4 +121,7 @@ class Ima2DImage : public ImaEmbeddedRenderedItemContainer {
   bool caching = false;
   bool filling = false;
   mutable DroskMutex tableLock;
+  // Guards _op while render threads ask the container for a kernel; taken
+  // before the table lock, never after it.
+  mutable DroskMutex opLock;
 };
