@@ -34,7 +34,7 @@ struct OrvImageData;
       "ImaPrepareSeparableKernels", "ImaCopyConvert", "ImaXyCoordSpaceConvertRange", "PmtCoreTreeText",                    \
       "OrvImageDataCopyToIemImage", "OrvImageDataApplyLut", "OrvImageDataBlockAverage",                                                         \
       KORVEL_IMAU_SBA_ENTRY_NAMES, "KorvelIMAuLayout",                 \
-      "ImaBufferPairIterState", "ImaPairCopyComputeOutput"
+      "ImaBufferPairIterState", "ImaPairCopyComputeOutput", "ImaTiledImageTiles"
 
 extern "C" {
 
@@ -165,6 +165,20 @@ std::uint32_t IMA_CDECL ImaBufferPairIterState(const std::int32_t *geometry, std
 // larger than the capacity.
 std::uint32_t IMA_CDECL ImaPairCopyComputeOutput(const std::int32_t *geometry, std::uint8_t *source,
                                                  std::uint8_t *out, std::int32_t *shape);
+
+// ---- tiled images ----
+
+// A width x height image (1 to 1024 each) of 1 to 4 unsigned 8-bit bands,
+// copied from pixel-interleaved `source` by a kernel that prefers tiles of
+// the given width and height (0 keeps the default): geometry words width,
+// height, bands, tile width, tile height, capacity of `out` in bytes.
+// Writes to `shape` the image's columns, rows, tile width, tile height and
+// grid origin, and to `out` the samples of every computed tile (row by row
+// of tiles, each pixel by pixel, band by band), then those of the whole
+// image gathered across tiles. Returns the byte count, or 0 for refused
+// inputs or output past the capacity.
+std::uint32_t IMA_CDECL ImaTiledImageTiles(const std::int32_t *geometry, std::uint8_t *source, std::uint8_t *out,
+                                           std::int32_t *shape);
 
 // ---- metadata trees ----
 

@@ -23,6 +23,15 @@ class DroskRefCount {
   // true is the only one that may delete the object.
   bool decRef() const noexcept { return count.fetch_sub(1) == 1; }
   std::int32_t refCount() const noexcept { return count.load(); }
+  // A reference for a holder that found the object through a plain pointer:
+  // false, and no reference, once the count has reached zero (the object is
+  // being destroyed and must not be handed out again).
+  bool incRefUnlessZero() const noexcept {
+    std::int32_t seen = count.load();
+    while (seen > 0)
+      if (count.compare_exchange_weak(seen, seen + 1)) return true;
+    return false;
+  }
 
   mutable drosk_platform::Atomic32 count;
 };

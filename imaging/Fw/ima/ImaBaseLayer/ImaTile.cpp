@@ -5,6 +5,7 @@
 
 #include "DroskPlatform.h"
 #include "DroskProcessWide.h"
+#include "Ima2DImage.h"
 #include "ImaEmbeddedRenderedItemContainer.h"
 #include "ImaError.h"
 
@@ -51,8 +52,12 @@ ImaTile::~ImaTile() {
 }
 
 void ImaTile::compute() {
-  // Only a tiled image computes tiles, and no tiled image holds this one.
-  throw ImaError(4, "An ImaTile is not owned by an Ima2DImage in ImaTile::computeTile", "ImaTile", 112);
+  // Only a tiled image computes tiles: it makes sure this one's data is
+  // generated.
+  auto *image = dynamic_cast<Ima2DImage *>(container);
+  if (image == nullptr)
+    throw ImaError(4, "An ImaTile is not owned by an Ima2DImage in ImaTile::computeTile", "ImaTile", 112);
+  image->getTile(id.column, id.row);
 }
 
 void ImaTile::setComputed(bool on) {

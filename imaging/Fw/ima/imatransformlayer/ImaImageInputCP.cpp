@@ -59,3 +59,21 @@ DroskSmartPtr<ImaXyRegion> ImaImageInputCP::getMaxResRegion() {
 std::int32_t ImaImageInputCP::numBands() { return checkedStreamData("numBands")->numBands(); }
 
 ImaDataType ImaImageInputCP::commonPrecision() { return checkedStreamData("commonPrecision")->commonPrecision(); }
+
+// The image forms need only stream data, whatever the input's status.
+#define IMA_IMAGE_INPUT_IMAGES(call)                                                       \
+  if (imageStreamData == nullptr) throwNoStreamData("get2DImage");                        \
+  ImaVectorTileContainer<ImaTileId> *images = imageStreamData->getImageContainer();       \
+  return images == nullptr ? nullptr : images->call;
+
+Ima2DImage *ImaImageInputCP::get2DImage(const ImaTileId &id) { IMA_IMAGE_INPUT_IMAGES(get2DImage(id)) }
+
+Ima2DImage *ImaImageInputCP::get2DImage(std::int32_t width, std::int32_t height) {
+  IMA_IMAGE_INPUT_IMAGES(get2DImage(width, height))
+}
+
+Ima2DImage *ImaImageInputCP::get2DImage() { IMA_IMAGE_INPUT_IMAGES(get2DImage()) }
+
+ConstDroskSmartPtr<ImaDataOrg> ImaImageInputCP::getDataOrg(const DroskSmartPtr<ImaXyRegion> &region) {
+  return checkedStreamData("getDataOrg")->getDataOrg(region);
+}

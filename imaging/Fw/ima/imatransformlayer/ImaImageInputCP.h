@@ -12,7 +12,9 @@
 
 class ImaColorSpace;
 class ImaDataOrg;
+class Ima2DImage;
 class ImaImageStreamData;
+class ImaTileId;
 class ImaXyCoordSpace;
 class ImaXyRegion;
 
@@ -37,6 +39,12 @@ class ImaImageInputCP : public ImaInputConnectionPoint {
   DroskSmartPtr<ImaXyRegion> getMaxResRegion();
   std::int32_t numBands();
   ImaDataType commonPrecision();
+  // The images of the output this input sees, made when missing; ImaError
+  // 4 naming "get2DImage" without its stream data.
+  Ima2DImage *get2DImage(const ImaTileId &id);
+  Ima2DImage *get2DImage(std::int32_t width, std::int32_t height);
+  Ima2DImage *get2DImage();
+  ConstDroskSmartPtr<ImaDataOrg> getDataOrg(const DroskSmartPtr<ImaXyRegion> &region);
 
   ImaImageStreamData *imageStreamData = nullptr;
 

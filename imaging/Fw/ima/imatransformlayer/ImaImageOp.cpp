@@ -27,6 +27,12 @@ bool ImaImageOp::prepare(int n) {
   return descriptionResult;
 }
 
+void ImaImageOp::getTile(ImaTile &tile, int n) {
+  if (tile.testFlags(ImaRenderedItem::computed)) return;
+  genRect(tile, n);
+  tile.setComputed(true);
+}
+
 bool ImaImageOp::getOutputInfo(ImaOutputInfo &info, int n) {
   prepare(n);
   info = description;

@@ -13,6 +13,7 @@
 #include "ImaOp.h"
 #include "ImaOutputInfo.h"
 #include "ImaRectBuffer.h"
+#include "ImaTile.h"
 
 class ImaImageOp : public ImaOp {
  public:
@@ -32,6 +33,8 @@ class ImaImageOp : public ImaOp {
   virtual bool checkOutputBuffer(const ImaRectBuffer *buffer, int n);
   // Computes the buffer's rectangle of the output; may raise.
   virtual void genRect(ImaRectBuffer &buffer, int n) = 0;
+  // Computes the tile unless it is computed already, then marks it so.
+  void getTile(ImaTile &tile, int n);
   virtual bool acceptsDataOrg(const ImaDataOrg &org, int n);
   // acceptsDataOrg of the buffer's organisation; false without one.
   virtual bool acceptsBuffer(const ImaRectBuffer &buffer, int n);

@@ -75,6 +75,45 @@ ImaTileContainer<ImaTileId> *ImaImageOutputCP::getTileContainer() {
   return getImageStreamData("getTileContainer")->getTileContainer();
 }
 
+Ima2DImage *ImaImageOutputCP::get2DImage(const DroskSmartPtr<ImaXyRegion> &region) {
+  checkStatus("get2DImage");
+  return getImageStreamData("get2DImage")->get2DImage(region);
+}
+
+// Each form below needs the container of one image per resolution; a
+// stream data that holds another kind of container has no images.
+#define IMA_IMAGE_OUTPUT_IMAGES(call)                                                           \
+  checkStatus("get2DImage");                                                                   \
+  ImaVectorTileContainer<ImaTileId> *images = getImageStreamData("get2DImage")->getImageContainer(); \
+  return images == nullptr ? nullptr : images->call;
+
+Ima2DImage *ImaImageOutputCP::get2DImage(const ImaXyCoordSpace::Resolution &resolution) {
+  IMA_IMAGE_OUTPUT_IMAGES(get2DImage(static_cast<std::int32_t>(resolution.x.samples),
+                                     static_cast<std::int32_t>(resolution.y.samples)))
+}
+
+Ima2DImage *ImaImageOutputCP::get2DImage(const ImaTileId &id) { IMA_IMAGE_OUTPUT_IMAGES(get2DImage(id)) }
+
+Ima2DImage *ImaImageOutputCP::get2DImage(std::int32_t width, std::int32_t height) {
+  IMA_IMAGE_OUTPUT_IMAGES(get2DImage(width, height))
+}
+
+Ima2DImage *ImaImageOutputCP::get2DImage() { IMA_IMAGE_OUTPUT_IMAGES(get2DImage()) }
+
+ConstDroskSmartPtr<ImaDataOrg> ImaImageOutputCP::getDataOrg(const DroskSmartPtr<ImaXyRegion> &region) {
+  checkStatus("getDataOrg");
+  return getImageStreamData("getDataOrg")->getDataOrg(region);
+}
+
+bool ImaImageOutputCP::fillRWBuffer(const DroskSmartPtr<ImaRectBuffer> &buffer, std::int32_t option) {
+  return getImageStreamData("fillRWBuffer")->fillRWBuffer(buffer, option);
+}
+
+bool ImaImageOutputCP::fillRWBuffer(const DroskSmartPtr<ImaRectBuffer> &buffer,
+                                    const DroskSmartPtr<ImaXyRegion> &region, std::int32_t option) {
+  return getImageStreamData("fillRWBuffer")->fillRWBuffer(buffer, region, option);
+}
+
 DroskSmartPtr<ImaTile> ImaImageOutputCP::createTile(const ImaTileId &id) {
   return getImageStreamData("createTile")->createTile(id);
 }

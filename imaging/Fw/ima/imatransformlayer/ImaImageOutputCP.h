@@ -10,12 +10,13 @@
 #include "ImaDataType.h"
 #include "ImaOutputConnectionPoint.h"
 #include "ImaTileContainer.h"
+#include "ImaXyCoordSpace.h"
 #include "ImaTileId.h"
 
 class ImaColorSpace;
 class ImaDataOrg;
 class ImaImageStreamData;
-class ImaXyCoordSpace;
+class Ima2DImage;
 class ImaXyRegion;
 
 class ImaImageOutputCP : public ImaOutputConnectionPoint {
@@ -37,6 +38,18 @@ class ImaImageOutputCP : public ImaOutputConnectionPoint {
   void getMaxAvailableResolution(std::int32_t &width, std::int32_t &height);
   DroskSmartPtr<ImaXyRegion> getMaxResRegion();
   ImaTileContainer<ImaTileId> *getTileContainer();
+  // The image of a resolution, made when missing, after the status check;
+  // the stream data keeps it alive.
+  Ima2DImage *get2DImage(const DroskSmartPtr<ImaXyRegion> &region);
+  Ima2DImage *get2DImage(const ImaXyCoordSpace::Resolution &resolution);
+  Ima2DImage *get2DImage(const ImaTileId &id);
+  Ima2DImage *get2DImage(std::int32_t width, std::int32_t height);
+  // At the largest resolution; null when any size is available.
+  Ima2DImage *get2DImage();
+  ConstDroskSmartPtr<ImaDataOrg> getDataOrg(const DroskSmartPtr<ImaXyRegion> &region);
+  bool fillRWBuffer(const DroskSmartPtr<ImaRectBuffer> &buffer, std::int32_t option);
+  bool fillRWBuffer(const DroskSmartPtr<ImaRectBuffer> &buffer, const DroskSmartPtr<ImaXyRegion> &region,
+                    std::int32_t option);
   DroskSmartPtr<ImaTile> createTile(const ImaTileId &id);
   DroskSmartPtr<ImaTile> getTile(const ImaTileId &id);
   DroskSmartPtr<ImaTile> findTile(const ImaTileId &id);

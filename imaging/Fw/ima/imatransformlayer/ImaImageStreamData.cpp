@@ -1,5 +1,7 @@
 #include "ImaImageStreamData.h"
 
+#include <cstdio>
+#include <memory>
 #include <ostream>
 
 #include "DroskPlatform.h"
@@ -11,6 +13,9 @@
 #include "ImaTransform.h"
 #include "ImaXyCoordSpace.h"
 #include "ImaXySimpleRegion.h"
+#include "readableTypeName.h"
+#include "tileIdOfRegion.h"
+#include "typeInfoName.h"
 
 namespace ima_image_stream_data {
 
@@ -106,7 +111,23 @@ ImaDataType ImaImageStreamData::commonPrecision() {
   return dataOrg->getDataType();
 }
 
-void ImaImageStreamData::resetContents() { tileContainer.release(); }
+void ImaImageStreamData::resetContents() {
+  // The old container's tiles stay valid for whoever holds them.
+  tileContainer = DroskSmartPtr<ImaTileContainer<ImaTileId>>(
+      new ImaVectorTileContainer<ImaTileId>(dynamic_cast<ImaImageOutputCP *>(owner)));
+  tileContainer->setCaching(caching);
+}
+
+Ima2DImage *ImaImageStreamData::get2DImage(const DroskSmartPtr<ImaXyRegion> &region) {
+  ImaVectorTileContainer<ImaTileId> *images = getImageContainer();
+  return images == nullptr ? nullptr : images->get2DImage(tileIdOfRegion(0, 0, region.get()));
+}
+
+ConstDroskSmartPtr<ImaDataOrg> ImaImageStreamData::getDataOrg(const DroskSmartPtr<ImaXyRegion> &region) {
+  bringUpToDate();
+  Ima2DImage *image = get2DImage(region);
+  return image == nullptr ? ConstDroskSmartPtr<ImaDataOrg>() : image->dataOrg();
+}
 
 void ImaImageStreamData::getMaxAvailableResolution(std::int32_t &width, std::int32_t &height) {
   bringUpToDate();
@@ -144,7 +165,67 @@ void ImaImageStreamData::print(std::ostream &stream, const char *prefix) const {
       }
     }
   }
-  stream << "\n" << p << "tile-maps:   " << std::endl;
+  stream << "\n" << p << "tile-maps:   ";
+  const ImaVectorTileContainer<ImaTileId> *images = getImageContainer();
+  if (images != nullptr)
+    for (const auto &entry : images->entries()) {
+      const Ima2DImage &image = *entry.second;
+      char address[16];
+      std::snprintf(address, sizeof address, "%08lx", static_cast<unsigned long>(reinterpret_cast<std::uintptr_t>(&image)));
+      stream << "\n" << p << "0x" << address << ": image size " << image.imageRect().width << " X "
+             << image.imageRect().height << "\n" << p << "[id: " << entry.first << "] \n" << p
+             << (image._op.isNull() ? std::string(" -- no op -- ")
+                                    : std::string(readableTypeName(typeInfoName(typeid(*image._op)))));
+    }
+  stream << std::endl;
+}
+
+bool ImaImageStreamData::goodFor(const char *operation) {
+  bringUpToDate();
+  if (statusGood) return true;
+  const ImaTransform *producer = ownerTransform();
+  drosk_platform::writeStandardOutputLine(std::string("Bad status (") + operation + ") in " +
+                                          (producer == nullptr ? std::string("NULL") : producer->label) + ":" +
+                                          owner->name);
+  return false;
+}
+
+void ImaImageStreamData::generateDependencies(const DroskSmartPtr<ImaXyRegion> &region,
+                                              ImaRenderedItemContainer &list) {
+  bringUpToDate();
+  if (!statusGood || region.isNull()) return;
+  Ima2DImage *image = get2DImage(region);
+  if (image == nullptr) return;
+  const std::unique_ptr<ImaXyRegion::Iterator> tiles(region->createTileIterator(*image->dataOrg()));
+  for (; !tiles->atEnd(); tiles->next()) {
+    const DroskSmartPtr<ImaTile> tile = createTile(tiles->getTileId());
+    if (tile.isNull()) continue;
+    list.addItem(DroskSmartPtr<ImaRenderedItem>(tile.get()));
+    ImaStreamData::generateDependencies(DroskSmartPtr<ImaRenderedItem>(tile.get()));
+  }
+}
+
+bool ImaImageStreamData::fillRWBuffer(const DroskSmartPtr<ImaRectBuffer> &buffer, std::int32_t option) {
+  if (!goodFor("fillRWBuffer")) return false;
+  std::int32_t width = 0;
+  std::int32_t height = 0;
+  getMaxAvailableResolution(width, height);
+  ImaVectorTileContainer<ImaTileId> *images = getImageContainer();
+  if (width == 0 || height == 0 || images == nullptr) return false;
+  return images->get2DImage(width, height)->getRect(buffer, option != 0);
+}
+
+bool ImaImageStreamData::fillRWBuffer(const DroskSmartPtr<ImaRectBuffer> &buffer,
+                                      const DroskSmartPtr<ImaXyRegion> &region, std::int32_t option) {
+  if (region.isNull()) return fillRWBuffer(buffer, option);
+  if (!goodFor("fillRWBuffer")) return false;
+  const ImaRect r = region->getPixelRect();
+  Ima2DImage *image = get2DImage(region);
+  if (image == nullptr) return false;
+  const ImaRect &own = buffer->getRect();
+  const bool same = (r.isEmpty() && own.isEmpty()) ||
+                    (r.x == own.x && r.y == own.y && r.width == own.width && r.height == own.height);
+  return image->getRect(same ? buffer : buffer->subBuffer(own.intersect(r)), option != 0);
 }
 
 DroskSmartPtr<ImaXyRegion> ImaImageStreamData::getMaxResRegion() {
@@ -168,13 +249,6 @@ DroskSmartPtr<ImaTile> ImaImageStreamData::createTile(const ImaTileId &id) {
 }
 
 DroskSmartPtr<ImaTile> ImaImageStreamData::getTile(const ImaTileId &id) {
-  bringUpToDate();
-  if (!statusGood) {
-    const ImaTransform *producer = ownerTransform();
-    drosk_platform::writeStandardOutputLine("Bad status (getTile) in " +
-                                            (producer == nullptr ? std::string("NULL") : producer->label) + ":" +
-                                            owner->name);
-    return DroskSmartPtr<ImaTile>();
-  }
+  if (!goodFor("getTile")) return DroskSmartPtr<ImaTile>();
   return tileContainer.isNull() ? DroskSmartPtr<ImaTile>() : tileContainer->getComputedTile(id);
 }

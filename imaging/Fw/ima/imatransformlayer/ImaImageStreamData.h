@@ -10,6 +10,7 @@
 #include "ImaStreamData.h"
 #include "ImaTileContainer.h"
 #include "ImaTileId.h"
+#include "ImaVectorTileContainer.h"
 
 class ImaColorSpace;
 class ImaDataOrg;
@@ -49,6 +50,27 @@ class ImaImageStreamData : public ImaStreamData {
   // The error type while the status is bad.
   ImaDataType commonPrecision();
   ImaTileContainer<ImaTileId> *getTileContainer() const { return tileContainer.get(); }
+  // The container of one image per resolution; null while another kind of
+  // container serves.
+  ImaVectorTileContainer<ImaTileId> *getImageContainer() const {
+    return dynamic_cast<ImaVectorTileContainer<ImaTileId> *>(tileContainer.get());
+  }
+  // The image at the region's resolution, made when missing; null without
+  // an image container.
+  Ima2DImage *get2DImage(const DroskSmartPtr<ImaXyRegion> &region);
+  // The tile organisation of that image.
+  ConstDroskSmartPtr<ImaDataOrg> getDataOrg(const DroskSmartPtr<ImaXyRegion> &region);
+  using ImaStreamData::generateDependencies;
+  // Every tile under the region goes into the list, in rows, and each
+  // one's inputs are prepared once. Nothing while the status is bad.
+  void generateDependencies(const DroskSmartPtr<ImaXyRegion> &region, ImaRenderedItemContainer &list);
+  // The buffer's rectangle of the image at the largest resolution (or at
+  // the region's, writing only the part inside the region); false, with a
+  // line on standard output, while the status is bad, and false without
+  // such an image.
+  bool fillRWBuffer(const DroskSmartPtr<ImaRectBuffer> &buffer, std::int32_t option);
+  bool fillRWBuffer(const DroskSmartPtr<ImaRectBuffer> &buffer, const DroskSmartPtr<ImaXyRegion> &region,
+                    std::int32_t option);
   // Nothing is made; null when the container holds no such tile.
   DroskSmartPtr<ImaTile> findTile(const ImaTileId &id);
   // The tile, made when absent, not computed.
@@ -69,4 +91,6 @@ class ImaImageStreamData : public ImaStreamData {
   void bringUpToDate() {
     if (outOfDate) update();
   }
+  // Says so on standard output while the status is bad.
+  bool goodFor(const char *operation);
 };

@@ -3,6 +3,7 @@
 #include <iomanip>
 #include <ostream>
 
+#include "Ima2DImage.h"
 #include "ImaCoreMisc.h"
 #include "ImaError.h"
 #include "ImaOutputConnectionPoint.h"
@@ -104,8 +105,12 @@ bool ImaStreamData::mayPrepare(ImaRenderedItem &item, const char *file) {
                    __LINE__);
   if (item.testFlags(ImaRenderedItem::requested | ImaRenderedItem::computed)) return false;
   if (item.container != nullptr) {
-    auto *container = dynamic_cast<ImaRenderedItemContainer *>(item.container);
-    ImaOutputConnectionPoint *itemOwner = container == nullptr ? nullptr : container->getOwner();
+    // A tile's container is the tiled image whose grid holds it.
+    ImaOutputConnectionPoint *itemOwner = nullptr;
+    if (auto *container = dynamic_cast<ImaRenderedItemContainer *>(item.container))
+      itemOwner = container->getOwner();
+    else if (auto *image = dynamic_cast<Ima2DImage *>(item.container))
+      itemOwner = image->getOwner();
     if (itemOwner == nullptr)
       throw ImaError(3, "Internal Logic Error: Rendered item does not belong to any output connection point", file,
                      __LINE__);

@@ -19,6 +19,13 @@
 #include "VDroskRefCount.h"
 
 class ImaCoordSpace;
+class ImaDataOrg;
+class ImaImageOp;
+class ImaImageOutputCP;
+class ImaImageRequestDesc;
+class ImaRectBuffer;
+class ImaTile;
+class ImaTileId;
 class ImaInputConnectionPoint;
 class ImaOutputConnectionPoint;
 class ImaRenderContext;
@@ -58,6 +65,21 @@ class ImaTransform : public ImaAttributeBased, public virtual DroskRefCount<Dros
                                     ImaSmartRenderedItemVector &dependencies);
   virtual void prepareInputsForItem(const DroskSmartPtr<ImaRenderedItem> &item,
                                     ImaSmartRenderedItemVector &dependencies, ImaRenderedItem *requester);
+  // The kernel that computes an output's pixels at the id's resolution;
+  // none by default.
+  virtual DroskSmartPtr<ImaImageOp> determineOp(const ImaTileId &id, std::int32_t n);
+  // The tile computed (genTile over the tile's rectangle) and marked so;
+  // null while the status is bad.
+  virtual DroskSmartPtr<ImaTile> getTile(const DroskSmartPtr<ImaTile> &tile,
+                                         const DroskSmartPtr<ImaImageRequestDesc> &request);
+  virtual void genTile(const DroskSmartPtr<ImaTile> &tile, const DroskSmartPtr<ImaImageRequestDesc> &request);
+  // The request's rectangle of the buffer, through the kernel or, without
+  // one, copied from the output's own tiles. ImaError 3 with a bad status.
+  virtual void genRect(const DroskSmartPtr<ImaRectBuffer> &buffer, const DroskSmartPtr<ImaImageRequestDesc> &request);
+  // Whether the transform can compute into buffers of that organisation:
+  // a simple one of the output's element type.
+  virtual bool isCompatibleTile(const ImaRectBuffer &buffer, ImaImageOutputCP &output);
+  virtual bool isCompatibleDataOrg(const ImaDataOrg &org, ImaImageOutputCP &output);
   // Computes an item of a non-image output; ImaError 3 unless overridden.
   virtual void computeData(ImaRenderedItem *item, ImaRenderedItem *requester);
   // Copies the graph upstream of downstream for a render on another thread;
