@@ -68,12 +68,12 @@ double number_of(const std::string &key, const std::string &word) {
   return *value;
 }
 
-std::int16_t to_slot(double value) {
+}  // namespace
+
+std::int16_t oem_sba_slot_value(double value) {
   if (std::isnan(value)) return 0;
   return static_cast<std::int16_t>(std::clamp(std::trunc(value), -32768.0, 32767.0));
 }
-
-}  // namespace
 
 std::int16_t SbaParamBlock::slot(std::size_t offset) const {
   return static_cast<std::int16_t>(bytes[offset] | (bytes[offset + 1] << 8));
@@ -95,7 +95,7 @@ SbaParamBlock oem_sba_param_block(const DpiValues &values) {
     if (words->size() < row.count)
       throw Failure(std::string(row.key) + " needs " + std::to_string(row.count) + " values");
     for (std::size_t i = 0; i < row.count; ++i) {
-      const auto value = static_cast<std::uint16_t>(to_slot(number_of(row.key, (*words)[i])));
+      const auto value = static_cast<std::uint16_t>(oem_sba_slot_value(number_of(row.key, (*words)[i])));
       block.bytes[row.offset + 2 * i] = static_cast<std::uint8_t>(value & 0xFF);
       block.bytes[row.offset + 2 * i + 1] = static_cast<std::uint8_t>(value >> 8);
     }

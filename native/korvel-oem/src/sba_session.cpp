@@ -38,12 +38,7 @@ constexpr std::uint32_t kFosAimSize = 38;
 constexpr std::array<std::uint8_t, 20> kCommandRecord = {0xFE, 0xFE, 0xFE, 0xFF, 0xFF, 0xFE, 0x00, 0xFE, 0xFE, 0xFE,
                                                          0xFE, 0xFE, 0xFE, 0xFE, 0xFE, 0x5F, 0x08, 0x1D, 0x0C, 0x1E};
 
-// Block offsets of the keys the packed records take.
-constexpr std::size_t kFpa = 0, kNeu = 6, kNeo = 12, kFmt = 22, kDmd = 24, kFpo = 30, kPcls = 36, kPcwf = 38,
-                      kIxPcwf = 40, kNonFlashAdj = 42, kCmm = 44, kFog = 46, kFxr = 48, kBlk = 50, kBxr = 52,
-                      kLl1 = 54, kLl2 = 56, kMff = 60, kMaxFramesToFos = 62, kLowSat = 66, kHighSat = 68,
-                      kMinWeight = 70, kMaxWeight = 72, kExpandedSat = 74, kUnder = 80, kOver = 88,
-                      kNeutralButton = 96, kBalancePoint = 98;
+using namespace sba_block;
 
 constexpr SbaPackRow kOrderRows[] = {
     {0, kFpo, 3},       {6, kDmd, 3},       {12, kPcwf, 1},      {14, kIxPcwf, 1},    {16, kNonFlashAdj, 1},
@@ -85,12 +80,6 @@ std::vector<std::uint8_t> words16(std::span<const std::int64_t> words) {
   return bytes;
 }
 
-// A real truncated toward zero into -32768..32767, NaN as 0.
-std::int64_t limited(double value) {
-  if (std::isnan(value)) return 0;
-  return static_cast<std::int64_t>(std::clamp(std::trunc(value), -32768.0, 32767.0));
-}
-
 std::array<std::int16_t, 3> read_triple(EmuSession &process, std::uint32_t address) {
   const std::vector<std::uint16_t> words = emu_read_u16s(process, address, 3);
   return {static_cast<std::int16_t>(words[0]), static_cast<std::int16_t>(words[1]),
@@ -98,8 +87,7 @@ std::array<std::int16_t, 3> read_triple(EmuSession &process, std::uint32_t addre
 }
 
 std::uint32_t call(SbaSession &session, const char *routine, std::initializer_list<std::uint32_t> words) {
-  const std::uint32_t entry = emu_export_address(*session.process, routine);
-  return emu_call(*session.process, entry, std::span<const std::uint32_t>(words.begin(), words.size()));
+  return emu_call(*session.process, emu_export_address(*session.process, routine), words);
 }
 
 std::uint32_t sfs_table(const SbaSession &session) { return session.sfs_area + kSfsTableOffset; }
@@ -136,10 +124,10 @@ std::vector<std::uint8_t> oem_sba_prefs_record(const SbaParamBlock &block, std::
   put32(record, 44, sfs_area + kSfsTableOffset);
   put16(record, 62, 140);
   const double button = block.slot(kNeutralButton);
-  put16(record, 66, limited(block.real(kUnder) * button));
-  put16(record, 68, limited(block.real(kOver) * button));
+  put16(record, 66, oem_sba_slot_value(block.real(kUnder) * button));
+  put16(record, 68, oem_sba_slot_value(block.real(kOver) * button));
   const double point = block.slot(kBalancePoint);
-  put16(record, 70, limited((point * 173205 + (point >= 0 ? 50000 : -50000)) / 100000));
+  put16(record, 70, oem_sba_slot_value((point * 173205 + (point >= 0 ? 50000 : -50000)) / 100000));
   return record;
 }
 
@@ -230,9 +218,12 @@ SbaBalance oem_sba_pass2(SbaSession &session, std::uint32_t alg_data, std::uint3
 
 SbaBalance oem_sba_preference(SbaSession &session, std::uint32_t alg_data, std::uint32_t fos_results) {
   EmuSession &process = *session.process;
-  const std::uint32_t r = emu_heap_alloc(process, oem_sba_prefs_record(session.block, session.sfs_area));
-  emu_check_status("Preference()",
-                   call(session, "Preference", {alg_data + kExposure, fos_results, alg_data + kPreference, r, 0}));
+  // The record depends on the session alone, and the guest heap never frees:
+  // one copy serves every frame.
+  if (session.prefs_record == 0)
+    session.prefs_record = emu_heap_alloc(process, oem_sba_prefs_record(session.block, session.sfs_area));
+  emu_check_status("Preference()", call(session, "Preference", {alg_data + kExposure, fos_results,
+                                                                 alg_data + kPreference, session.prefs_record, 0}));
   return read_triple(process, alg_data + kBalance);
 }
 

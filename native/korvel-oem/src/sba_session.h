@@ -32,6 +32,8 @@ struct SbaSession {
   std::uint32_t pcode = 0;
   std::uint32_t sfs_area = 0;
   std::uint32_t order_params = 0;
+  // The preference record, made at the first frame's preference.
+  std::uint32_t prefs_record = 0;
 };
 
 // A frame's balance: red, green, blue.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <optional>
 
 #include "colour.h"
 #include "dpi_file.h"
@@ -123,15 +124,19 @@ SbaRollState oem_sba_roll_pass(SbaSession &session, std::span<const AnalysisImag
                                const std::optional<SbaOptions> &options) {
   SbaRollState state;
   state.dmin = dmin;
-  const std::int64_t mff = session.block.slot(60);
+  const std::int64_t mff = session.block.slot(sba_block::kMff);
   if (static_cast<std::int64_t>(frames.size()) < std::max<std::int64_t>(mff, 1)) return state;
-  const std::int64_t most = std::max<std::int64_t>(session.block.slot(62), 0);
+  const std::int64_t most = std::max<std::int64_t>(session.block.slot(sba_block::kMaxFramesToFos), 0);
   const std::size_t count = std::min<std::size_t>(frames.size(), static_cast<std::size_t>(most));
   const auto fos_over = [&](const std::optional<ScpTables> &tables) {
     std::vector<std::uint32_t> alg_data;
-    for (std::size_t i = 0; i < count; ++i)
-      alg_data.push_back(oem_sba_alg_data(session, tables ? oem_sba_apply_luts(frames[i], *tables) : frames[i], 1,
-                                          state.dmin));
+    for (std::size_t i = 0; i < count; ++i) {
+      if (tables) {
+        alg_data.push_back(oem_sba_alg_data(session, oem_sba_apply_luts(frames[i], *tables), 1, state.dmin));
+      } else {
+        alg_data.push_back(oem_sba_alg_data(session, frames[i], 1, state.dmin));
+      }
+    }
     return oem_sba_fos_results(session, alg_data);
   };
   state.fos_results = fos_over(std::nullopt);
@@ -149,7 +154,10 @@ SbaRollState oem_sba_roll_pass(SbaSession &session, std::span<const AnalysisImag
 }
 
 SbaBalance oem_sba_frame(SbaSession &session, const SbaRollState &state, const AnalysisImage &frame) {
-  const AnalysisImage image = state.scp_tables ? oem_sba_apply_luts(frame, *state.scp_tables) : frame;
+  // Only a roll with SCP tables needs a mapped copy of the frame.
+  std::optional<AnalysisImage> mapped;
+  if (state.scp_tables) mapped = oem_sba_apply_luts(frame, *state.scp_tables);
+  const AnalysisImage &image = mapped ? *mapped : frame;
   if (state.fos_results) {
     const std::uint32_t alg_data = oem_sba_alg_data(session, image, 1, state.dmin);
     return oem_sba_pass2(session, alg_data, *state.fos_results);
