@@ -44,11 +44,10 @@ bool DroskThread<Mutex>::setPriority(int code) {
 
 template <class Mutex>
 std::uint32_t DroskThread<Mutex>::threadMain(void *argument) {
+  // The reference start took is the thread's: it keeps the object alive.
   auto *self = static_cast<DroskThread *>(argument);
-  self->incRef();
   std::uint32_t none = 0;
   self->threadId.compare_exchange_strong(none, drosk_platform::Thread::currentId());
-  self->decRef();  // the reference start took; ours keeps the object
   // An exception must not end the process from a thread's entry.
   try {
     self->run();

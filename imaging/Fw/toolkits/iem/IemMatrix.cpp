@@ -7,26 +7,12 @@
 #include "IemError.h"
 #include "IemTImage.h"
 #include "iemElementConverters.h"
+#include "iemArithmeticRules.h"
 #include "iemFormat.h"
 #include "iemPlaneDispatch.h"
 #include "luDecompose.h"
 
 namespace iem_matrix {
-
-template <class T>
-T stored(double sum) {
-  if constexpr (std::is_floating_point_v<T>) {
-    if (sum < -kIemFloatMax) return static_cast<float>(-kIemFloatMax);
-    if (sum > kIemFloatMax) return static_cast<float>(kIemFloatMax);
-    return static_cast<float>(sum);
-  } else {
-    constexpr double low = std::is_same_v<T, short> ? -32768.0 : 0.0, high = std::is_same_v<T, short> ? 32767.0 : 255.0;
-    if (sum < low) return static_cast<T>(low);
-    if (sum > high) return static_cast<T>(high);
-    if (!(sum == sum)) return 0;  // a NaN has no integer
-    return static_cast<T>(static_cast<std::int32_t>(sum));
-  }
-}
 
 template <class T>
 void mix(const IemMatrix &m, const IemImage &inImage, IemImage &outImage) {
@@ -61,7 +47,7 @@ void mix(const IemMatrix &m, const IemImage &inImage, IemImage &outImage) {
         for (std::int32_t i = 0; i < cols; ++i) acc = sources[static_cast<std::size_t>(i)][c] * weights[i] + acc;
         sums[static_cast<std::size_t>(j)] = acc;
       }
-      for (std::int32_t j = 0; j < rows; ++j) targets[static_cast<std::size_t>(j)][c] = stored<T>(sums[static_cast<std::size_t>(j)]);
+      for (std::int32_t j = 0; j < rows; ++j) targets[static_cast<std::size_t>(j)][c] = iem_arithmetic::stored<T>(sums[static_cast<std::size_t>(j)]);
     }
   }
 }
