@@ -1,6 +1,8 @@
 #include "ImaCoreMisc.h"
 
+#include <iomanip>
 #include <limits>
+#include <ostream>
 #include <string>
 
 #include "DroskPlatform.h"
@@ -50,4 +52,9 @@ void ImaCoreMisc::getDataTypeMinMaxValues(const ImaDataType &type, double &least
     default:
       throwUnsupportedDataType(type, "ImaCoreMisc::getDataTypeMinMaxValues", "ImaCoreMiscFunctions", __LINE__);
   }
+}
+
+void ImaCoreMisc::printAddress(std::ostream &stream, const void *address) {
+  stream << "0x" << std::hex << std::setw(8) << std::setfill('0') << reinterpret_cast<std::uintptr_t>(address)
+         << std::dec << std::setfill(' ');
 }

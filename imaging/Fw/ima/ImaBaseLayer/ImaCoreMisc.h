@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <iosfwd>
 #include <string>
 #include <typeinfo>
 
@@ -17,6 +18,9 @@ class ImaCoreMisc {
   // "System error code = <code>\nSystem error string = <text>" for the
   // thread's last system error, appended to messages of unexpected failures.
   static std::string systemErrorReport();
+  // "0x" and the address in at least eight hex digits, as the prints show
+  // objects; the stream's number format is left as it was.
+  static void printAddress(std::ostream &stream, const void *address);
   // ImaError 118: "The data type <name> is not a supported data type in
   // <caller>".
   [[noreturn]] static void throwUnsupportedDataType(const ImaDataType &type, const std::string &caller,

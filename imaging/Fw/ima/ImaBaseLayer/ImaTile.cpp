@@ -1,3 +1,4 @@
+#include "ImaCoreMisc.h"
 #include "ImaTile.h"
 
 #include <algorithm>
@@ -16,11 +17,6 @@ struct EmptyTile {
 };
 
 DroskProcessWide<EmptyTile> emptyTile;
-
-void printAddress(std::ostream &stream, const void *address) {
-  stream << "0x" << std::hex << std::setw(8) << std::setfill('0') << reinterpret_cast<std::uintptr_t>(address)
-         << std::dec << std::setfill(' ');
-}
 
 }  // namespace ima_tile
 
@@ -73,12 +69,12 @@ void ImaTile::printSelf(std::ostream &stream) const {
   const std::int32_t count = refCount();
   const std::int32_t sharers = dataBuffer.isNull() ? count : count + dataBuffer->refCount() - 1;
   stream << '{';
-  ima_tile::printAddress(stream, this);
+  ImaCoreMisc::printAddress(stream, this);
   stream << id << "::" << rect.width << ',' << rect.height << "::" << testFlags(queued) << ','
          << testFlags(computed) << ',' << testFlags(requested) << ',' << count << ',' << sharers;
   if (sharers != count) stream << 'S';
   stream << ':';
-  ima_tile::printAddress(stream, container);
+  ImaCoreMisc::printAddress(stream, container);
   stream << '}';
 }
 

@@ -14,13 +14,8 @@ namespace ima_connection_point {
 
 const char *const kFile = "ImaConnectionPoint";
 
-void printPointAddress(std::ostream &stream, const void *address) {
-  stream << "0x" << std::hex << std::setw(8) << std::setfill('0') << reinterpret_cast<std::uintptr_t>(address)
-         << std::dec << std::setfill(' ');
-}
-
 void printPeer(std::ostream &stream, const ImaConnectionPoint *peer) {
-  printPointAddress(stream, peer);
+  ImaCoreMisc::printAddress(stream, peer);
   stream << "(" << peer->name << " on " << peer->ownerLabel() << ")";
 }
 
@@ -79,7 +74,7 @@ void ImaConnectionPoint::print(std::ostream &stream, const char *prefix) const {
   using namespace ima_connection_point;
   const std::string pad = std::string(prefix == nullptr ? "" : prefix) + std::string(name.size() + 1, ' ');
   stream << name << " [addr:";
-  printPointAddress(stream, this);
+  ImaCoreMisc::printAddress(stream, this);
   stream << " type:" << className() << " owner:" << ownerLabel()
          << " role:" << (owner == nullptr ? "unknown" : (isInput ? "input-cp" : "output-cp")) << "]\n"
          << pad;

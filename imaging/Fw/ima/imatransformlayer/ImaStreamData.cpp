@@ -18,11 +18,6 @@ namespace ima_stream_data {
 
 const char *const kFile = "ImaStreamData";
 
-void printHexAddress(std::ostream &stream, const void *address) {
-  stream << "0x" << std::hex << std::setw(8) << std::setfill('0') << reinterpret_cast<std::uintptr_t>(address)
-         << std::dec << std::setfill(' ');
-}
-
 std::string ownerText(const ImaOutputConnectionPoint &owner) {
   const ImaTransform *transform = owner.owner;
   return owner.name + ":" + (transform == nullptr ? std::string("NULL") : transform->label) + "(" +
@@ -131,10 +126,10 @@ void ImaStreamData::generateDependencies(const DroskSmartPtr<ImaRenderedItem> &i
 void ImaStreamData::print(std::ostream &stream, const char *prefix) const {
   const char *p = prefix == nullptr ? "" : prefix;
   stream << "\n" << p << "addr:        ";
-  ima_stream_data::printHexAddress(stream, this);
+  ImaCoreMisc::printAddress(stream, this);
   stream << "\n" << p << "type:        " << typeid(*this).name();
   stream << "\n" << p << "owner:       ";
-  ima_stream_data::printHexAddress(stream, owner);
+  ImaCoreMisc::printAddress(stream, owner);
   stream << "\n" << p << "status:      " << (statusGood ? 1 : 0);
   stream << "\n" << p << "out-of-date: " << (outOfDate ? 1 : 0);
   stream << "\n" << p << "caching:     " << (caching ? 1 : 0);
