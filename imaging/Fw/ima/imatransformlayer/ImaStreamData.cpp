@@ -1,5 +1,6 @@
 #include "ImaStreamData.h"
 
+#include <memory>
 #include <iomanip>
 #include <ostream>
 
@@ -30,7 +31,7 @@ ImaStreamData::ImaStreamData(ImaOutputConnectionPoint *owner_) : owner(owner_) {
   if (owner == nullptr) throw ImaError(4, "NULL ptr passed to ImaStreamData constructor", ima_stream_data::kFile, __LINE__);
 }
 
-ImaStreamData::~ImaStreamData() { delete statusError; }
+ImaStreamData::~ImaStreamData() = default;
 
 ImaTransform *ImaStreamData::ownerTransform() const { return owner->owner; }
 
@@ -51,15 +52,12 @@ DroskError &ImaStreamData::getStatus(DroskError &out) {
 void ImaStreamData::setStatusOK(bool good) {
   statusGood = good;
   outOfDate = false;
-  delete statusError;
-  statusError = nullptr;
+  statusError.reset();
 }
 
 void ImaStreamData::setStatusBad(const DroskError &error) {
   statusGood = false;
-  DroskError *copy = new DroskError(error);
-  delete statusError;
-  statusError = copy;
+  statusError = std::make_unique<DroskError>(error);
   outOfDate = false;
 }
 

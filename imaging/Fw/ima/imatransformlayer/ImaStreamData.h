@@ -4,6 +4,7 @@
 // that made it owns it; every input it feeds only sees it.
 #pragma once
 
+#include <memory>
 #include <cstdint>
 #include <iosfwd>
 
@@ -53,7 +54,7 @@ class ImaStreamData {
   ImaOutputConnectionPoint *owner;
   bool statusGood = false;
   // Owned.
-  DroskError *statusError = nullptr;
+  std::unique_ptr<DroskError> statusError;
   bool outOfDate = true;
   bool caching = false;
   std::int32_t cachingRequests = 0;

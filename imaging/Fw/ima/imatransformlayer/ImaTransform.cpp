@@ -1,5 +1,6 @@
 #include "ImaTransform.h"
 
+#include <memory>
 #include <algorithm>
 #include <cstdio>
 #include <type_traits>
@@ -75,8 +76,6 @@ ImaTransform::ImaTransform(const ImaTransform &other)
 }
 
 ImaTransform::~ImaTransform() {
-  delete statusError;
-  statusError = nullptr;
   renderStorage.release();
   // Points that somebody else still holds must not reach this transform.
   for (const DroskSmartPtr<ImaOutputConnectionPoint> &output : outputs) output->owner = nullptr;
@@ -296,17 +295,14 @@ void ImaTransform::ensureSetUp() {
 void ImaTransform::clearStatus() {
   for (const DroskSmartPtr<ImaOutputConnectionPoint> &output : outputs) output->setStatusOK(true);
   statusGood = true;
-  delete statusError;
-  statusError = nullptr;
+  statusError.reset();
   setUp = true;
 }
 
 void ImaTransform::setStatus(const DroskError &error) {
   for (const DroskSmartPtr<ImaOutputConnectionPoint> &output : outputs) output->setStatusOK(false);
   statusGood = false;
-  DroskError *copy = new DroskError(error);
-  delete statusError;
-  statusError = copy;
+  statusError = std::make_unique<DroskError>(error);
   setUp = true;
 }
 
@@ -328,8 +324,7 @@ DroskError &ImaTransform::getStatusError(DroskError &out) {
 void ImaTransform::resetSetup() {
   setUp = false;
   statusGood = false;
-  delete statusError;
-  statusError = nullptr;
+  statusError.reset();
 }
 
 void ImaTransform::invalidate(bool reset) {

@@ -5,6 +5,7 @@
 // upstream connection changes.
 #pragma once
 
+#include <memory>
 #include <cstdint>
 #include <list>
 #include <string>
@@ -190,7 +191,7 @@ class ImaTransform : public ImaAttributeBased, public virtual DroskRefCount<Dros
   // Not counted: the clone lives through the connections made to it.
   ImaTransform *renderClone = nullptr;
   bool statusGood = false;
-  DroskError *statusError = nullptr;
+  std::unique_ptr<DroskError> statusError;
   bool madeByCopy = false;
   bool setUp = false;
 };
