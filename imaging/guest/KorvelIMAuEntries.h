@@ -25,6 +25,9 @@ struct OrvImageData;
 #define KORVEL_IMAU_SBA_ENTRY_NAMES "createAlgData", "SbaBuildSCPLuts", "SbaDecodePcode", "Sba", "Preference", \
                                     "SbaCalcFosResults", "Makesfs"
 
+// The random-access readers over a tiled image.
+#define KORVEL_IMAU_RANDOM_ITER_ENTRY_NAMES "ImaRandomIterReads"
+
 // Every entry name, in the order of the .def file.
 #define KORVEL_IMAU_ENTRY_NAMES                                                                       \
   "DroskPtstringRepresent", "DroskPtstringAppend", "DroskPtstringInsert", "DroskPtstringErase",       \
@@ -34,7 +37,8 @@ struct OrvImageData;
       "ImaPrepareSeparableKernels", "ImaCopyConvert", "ImaXyCoordSpaceConvertRange", "PmtCoreTreeText",                    \
       "OrvImageDataCopyToIemImage", "OrvImageDataApplyLut", "OrvImageDataBlockAverage",                                                         \
       KORVEL_IMAU_SBA_ENTRY_NAMES, "KorvelIMAuLayout",                 \
-      "ImaBufferPairIterState", "ImaPairCopyComputeOutput", "ImaTiledImageTiles"
+      "ImaBufferPairIterState", "ImaPairCopyComputeOutput", "ImaTiledImageTiles",                  \
+      KORVEL_IMAU_RANDOM_ITER_ENTRY_NAMES
 
 extern "C" {
 
@@ -179,6 +183,21 @@ std::uint32_t IMA_CDECL ImaPairCopyComputeOutput(const std::int32_t *geometry, s
 // inputs or output past the capacity.
 std::uint32_t IMA_CDECL ImaTiledImageTiles(const std::int32_t *geometry, std::uint8_t *source, std::uint8_t *out,
                                            std::int32_t *shape);
+
+// ---- random-access readers ----
+
+// A width x height image (1 to 1024 each) of 1 to 4 bands of element type
+// typeCode (unsigned 8-bit 0, signed 16-bit 1, float 3, unsigned 16-bit 5),
+// copied from pixel-interleaved `source` by a kernel whose tiles have the
+// given size (0 keeps the default) and grid origin: geometry words width,
+// height, bands, tile width, tile height, origin x, origin y, typeCode and
+// the number of points. Each point is three words x, y, band; its sample is
+// read through the typed random-access reader and its bytes appended to
+// `out`, and the tile column and row that held it are written to `tiles`
+// (two words per point). Returns the byte count, or 0 for refused inputs
+// (a point outside the image among them).
+std::uint32_t IMA_CDECL ImaRandomIterReads(const std::int32_t *geometry, std::uint8_t *source,
+                                           const std::int32_t *points, std::uint8_t *out, std::int32_t *tiles);
 
 // ---- metadata trees ----
 

@@ -29,6 +29,18 @@ ImaTile::ImaTile(const ImaDataOrg &org, const ImaTileId &id_) : ImaRectBuffer(or
   setRect(r);
 }
 
+namespace ima_tile {
+
+const ImaDataOrg &organisationOf(const ConstDroskSmartPtr<ImaDataOrg> &org) {
+  if (org.isNull()) throw ImaError(4, "A tile needs a data organization", "ImaTile", __LINE__);
+  return *org;
+}
+
+}  // namespace ima_tile
+
+ImaTile::ImaTile(const ConstDroskSmartPtr<ImaDataOrg> &org, const ImaTileId &id_, int)
+    : ImaTile(ima_tile::organisationOf(org), id_) {}
+
 ImaTile::ImaTile(const DroskSmartPtr<ImaRectBuffer> &source, const ImaTileId &id_)
     : DroskRefCount<DroskMutex>(), ImaRectBuffer(*source), id(id_) {
   const bool holdsData = !dataBuffer.isNull() && dataBuffer->bytes != nullptr;

@@ -11,6 +11,11 @@ class ImaTile : public ImaRectBuffer {
   // reaches left of or above pixel 0: it is clipped there, and its data
   // offset keeps the samples addressed as if the whole tile existed.
   ImaTile(const ImaDataOrg &org, const ImaTileId &id);
+  // The same from a counted organisation. The option word is the one the
+  // rect buffer's view constructor takes; our rect buffers have no option
+  // to select (the view owns its block and starts without memory), so it
+  // changes nothing.
+  ImaTile(const ConstDroskSmartPtr<ImaDataOrg> &org, const ImaTileId &id, int bufferOption);
   // Shares the source's data and rectangle; computed when the source holds
   // data.
   ImaTile(const DroskSmartPtr<ImaRectBuffer> &source, const ImaTileId &id);

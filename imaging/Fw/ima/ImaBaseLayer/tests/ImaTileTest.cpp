@@ -51,6 +51,26 @@ TEST(ImaTile, TilesAreClippedAtTheImageOrigin) {
   EXPECT_EQ(first->offsetOf(0, 0), grid.getByteOffset(10, 4));
 }
 
+TEST(ImaTile, ACountedOrganisationWithAnOptionWordGivesTheSameTile) {
+  ImaSimpleDataOrg grid(128, 128, kByte, 2, PixelInterleaved);
+  grid.originX = -5;
+  const ConstDroskSmartPtr<ImaDataOrg> counted(grid.clone());
+  for (int option : {0, 1, 7}) {
+    const DroskSmartPtr<ImaTile> tile(new ImaTile(counted, ImaTileId(0, 1), option));
+    EXPECT_EQ(tile->getRect(), ImaRect(0, 128, 123, 128));
+    EXPECT_EQ(tile->getDataOffset(), grid.getByteOffset(5, 0));
+    EXPECT_EQ(tile->getDataBuffer()->bytes, nullptr);
+    EXPECT_EQ(tile->id.row, 1);
+  }
+  try {
+    ImaTile tile(ConstDroskSmartPtr<ImaDataOrg>(), ImaTileId(0, 0), 0);
+    FAIL() << "a tile without organisation was made";
+  } catch (const ImaError &error) {
+    EXPECT_EQ(error.getCode(), 4u);
+    EXPECT_EQ(imaErrorText(error), "A tile needs a data organization");
+  }
+}
+
 TEST(ImaTile, ComputedStateFollowsTheData) {
   const DroskSmartPtr<ImaRectBuffer> filled(new ImaRectBuffer(4, 4, 1, PixelInterleaved, kByte));
   filled->data();

@@ -23,6 +23,9 @@ class ImaPairCopyOp : public ImaImageOp {
     // The organisation's (tile) size; 0 keeps the default.
     std::int32_t tileWidth = 0;
     std::int32_t tileHeight = 0;
+    // The tile grid's origin.
+    std::int32_t originX = 0;
+    std::int32_t originY = 0;
   };
 
   ImaPairCopyOp(const DroskSmartPtr<ImaRectBuffer> &source_, const Options &options_)
@@ -40,6 +43,7 @@ class ImaPairCopyOp : public ImaImageOp {
     info.setDataType(org.getDataType());
     info.setLayout(options.outputLayout);
     if (options.tileWidth > 0 && options.tileHeight > 0) info.setDataOrgSize(options.tileWidth, options.tileHeight);
+    if (options.originX != 0 || options.originY != 0) info.setOrigin(options.originX, options.originY);
     return true;
   }
 
