@@ -28,3 +28,11 @@ void ImaSmartRenderedItemVector::setCaching(bool) {
 void ImaSmartRenderedItemVector::invalidateAll() {
   for (const DroskSmartPtr<ImaRenderedItem> &item : items) item->setComputed(false);
 }
+
+ImaRenderedItemContainer::Iterator *ImaSmartRenderedItemVector::makeIterator(int, const DroskSmartPtr<ImaDataDesc> &) {
+  return new Iterator(*this);
+}
+
+DroskSmartPtr<ImaRenderedItem> ImaSmartRenderedItemVector::Iterator::current() {
+  return atEnd() ? DroskSmartPtr<ImaRenderedItem>() : vector->items[position];
+}

@@ -24,6 +24,18 @@ class ImaSimpleRenderedItemContainer : public ImaRenderedItemContainer {
     bool finished;
   };
 
+  // The same walk as a container iterator.
+  class Walk : public ImaRenderedItemContainer::Iterator {
+   public:
+    Walk(ImaSimpleRenderedItemContainer *container, bool makeMissing) : walk(container, makeMissing) {}
+    DroskSmartPtr<ImaRenderedItem> current() override { return DroskSmartPtr<ImaRenderedItem>(walk.current()); }
+    void advance() override { walk.advance(); }
+    bool atEnd() const override { return walk.atEnd(); }
+
+   private:
+    typename ImaSimpleRenderedItemContainer::Iterator walk;
+  };
+
   ImaSimpleRenderedItemContainer(ImaOutputConnectionPoint *owner, bool caching)
       : ImaRenderedItemContainer(owner), caching(caching) {}
   ~ImaSimpleRenderedItemContainer() override {
@@ -58,6 +70,11 @@ class ImaSimpleRenderedItemContainer : public ImaRenderedItemContainer {
     if (item != nullptr) item->setValid(false);
   }
   Iterator createIterator(bool makeMissing) { return Iterator(this, makeMissing); }
+  // A non-zero kind makes the item when missing; the request is not looked
+  // at.
+  ImaRenderedItemContainer::Iterator *makeIterator(int kind, const DroskSmartPtr<ImaDataDesc> &) override {
+    return new Walk(this, kind != 0);
+  }
 
   bool caching;
   // Not counted; the holder counts it while caching.

@@ -180,6 +180,34 @@ TEST(ImaVectorTileContainer, ThePlainWalkVisitsExistingTilesOnly) {
   EXPECT_EQ(walk(container.createIterator(false, DroskSmartPtr<ImaDataDesc>())), expected);
 }
 
+TEST(ImaVectorTileContainer, TheContainerIteratorWrapsTheContainersOwnWalks) {
+  const DroskSmartPtr<TiledProbe> probe = makeTiledProbe(false);
+  Container &container = *probe->container();
+  container.get2DImage(640, 480);
+  const DroskSmartPtr<ImaTile> kept = container.createTile(ImaTileId(1, 0, 640, 480));
+  const auto ids = [](ImaRenderedItemContainer::Iterator &it) {
+    std::vector<std::pair<int, int>> seen;
+    for (; !it.atEnd(); it.advance()) {
+      const auto *tile = dynamic_cast<const ImaTile *>(it.current().get());
+      if (tile == nullptr) return seen;
+      seen.emplace_back(tile->id.column, tile->id.row);
+    }
+    return seen;
+  };
+  ImaRenderedItemContainer::Iterator existing(container, 0, DroskSmartPtr<ImaDataDesc>());
+  EXPECT_EQ(ids(existing), (std::vector<std::pair<int, int>>{{1, 0}}));
+  const DroskSmartPtr<ImaXyRegion> whole(new ImaXySimpleRegion(
+      ConstDroskSmartPtr<ImaXyCoordSpace>(probe->space->cloneXy()), ImaRect(0, 0, 640, 480)));
+  ImaRenderedItemContainer::Iterator making(container, 1,
+                                            DroskSmartPtr<ImaDataDesc>(new ImaImageRequestDesc(whole, probe->output())));
+  EXPECT_EQ(ids(making), (std::vector<std::pair<int, int>>{{0, 0}, {1, 0}, {0, 1}, {1, 1}}));
+  expectImaError([&] { ImaRenderedItemContainer::Iterator refused(container, 1, DroskSmartPtr<ImaDataDesc>()); },
+                 124, "Null region provided to Iterator");
+  std::ostringstream named;
+  static_cast<const ImaRenderedItemContainer &>(container).ImaRenderedItemContainer::print(named);
+  EXPECT_EQ(named.str(), "T:out");
+}
+
 TEST(ImaVectorTileContainer, CachingSurvivesTheReset) {
   const DroskSmartPtr<TiledProbe> probe = makeTiledProbe(false);
   Container &container = *probe->container();

@@ -13,6 +13,7 @@
 #include "ImaError.h"
 #include "ImaSimpleInputCP.h"
 #include "ImaSimpleOutputCP.h"
+#include "ImaSmartRenderedItemVector.h"
 #include "ImaTileContainer.h"
 #include "ImaTransform.h"
 
@@ -134,6 +135,23 @@ class MapTileContainer : public ImaTileContainer<ImaTileId> {
   }
   void setCaching(bool) override {}
   void invalidateAll() override {}
+  // Walks a snapshot of the tiles in column and row order.
+  class Walk : public ImaRenderedItemContainer::Iterator {
+   public:
+    explicit Walk(const MapTileContainer &container) {
+      for (const auto &entry : container.tiles) items.addItem(entry.second);
+    }
+    DroskSmartPtr<ImaRenderedItem> current() override { return walk.current(); }
+    void advance() override { walk.advance(); }
+    bool atEnd() const override { return walk.atEnd(); }
+
+   private:
+    ImaSmartRenderedItemVector items;
+    ImaSmartRenderedItemVector::Iterator walk{items};
+  };
+  ImaRenderedItemContainer::Iterator *makeIterator(int, const DroskSmartPtr<ImaDataDesc> &) override {
+    return new Walk(*this);
+  }
 
   static std::tuple<int, int> key(const ImaTileId &id) { return {id.column, id.row}; }
   std::map<std::tuple<int, int>, DroskSmartPtr<ImaTile>> tiles;
