@@ -133,6 +133,11 @@ ImaXyRegion::ImaXyRegion(const ConstDroskSmartPtr<ImaXyCoordSpace> &space_, std:
 ImaXyRegion::ImaXyRegion(const ConstDroskSmartPtr<ImaXyCoordSpace> &space, const ImaRect &rect)
     : ImaXyRegion(space, rect.x, rect.y, rect.width, rect.height) {}
 
+ImaXyRegion::ImaXyRegion(const ConstDroskSmartPtr<ImaXyCoordSpace> &space_, const ImaXyBox &box) {
+  ConstDroskSmartPtr<ImaXyCoordSpace> space = cloneOf(space_);
+  body = new ImaXyRegionBody(space, clipped(box, *space));
+}
+
 ImaXyRegion::ImaXyRegion(const ImaXyRegion &other) : ImaRegion(other), body(other.body) {}
 
 ImaXyRegion::~ImaXyRegion() = default;

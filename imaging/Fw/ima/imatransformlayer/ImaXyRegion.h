@@ -38,6 +38,8 @@ class ImaXyRegion : public ImaRegion {
   ImaXyRegion(const ConstDroskSmartPtr<ImaXyCoordSpace> &space, std::int32_t x, std::int32_t y, std::int32_t w,
               std::int32_t h);
   ImaXyRegion(const ConstDroskSmartPtr<ImaXyCoordSpace> &space, const ImaRect &rect);
+  // The box in any unit the space converts, clipped to the space.
+  ImaXyRegion(const ConstDroskSmartPtr<ImaXyCoordSpace> &space, const ImaXyBox &box);
   // Shares the body; the caches start empty.
   ImaXyRegion(const ImaXyRegion &other);
   ~ImaXyRegion() override;

@@ -33,6 +33,9 @@ ImaXySimpleRegion::ImaXySimpleRegion(const ConstDroskSmartPtr<ImaXyCoordSpace> &
 ImaXySimpleRegion::ImaXySimpleRegion(const ConstDroskSmartPtr<ImaXyCoordSpace> &space, const ImaRect &rect)
     : ImaXyRegion(space, rect) {}
 
+ImaXySimpleRegion::ImaXySimpleRegion(const ImaXyBox &box, std::uint32_t width, std::uint32_t height)
+    : ImaXyRegion(ConstDroskSmartPtr<ImaXyCoordSpace>(new ImaXyCoordSpace(width, height)), box) {}
+
 ImaXySimpleRegion::~ImaXySimpleRegion() = default;
 
 DroskSmartPtr<ImaRegion> ImaXySimpleRegion::clone() const {

@@ -30,6 +30,8 @@ class ImaXySimpleRegion : public ImaXyRegion {
   ImaXySimpleRegion(const ConstDroskSmartPtr<ImaXyCoordSpace> &space, std::int32_t x, std::int32_t y, std::int32_t w,
                     std::int32_t h);
   ImaXySimpleRegion(const ConstDroskSmartPtr<ImaXyCoordSpace> &space, const ImaRect &rect);
+  // The box in a new space of width by height pixels.
+  ImaXySimpleRegion(const ImaXyBox &box, std::uint32_t width, std::uint32_t height);
   ImaXySimpleRegion(const ImaXySimpleRegion &other) = default;
   ~ImaXySimpleRegion() override;
 

@@ -9,6 +9,7 @@
 #include "ImaXyRegionRegistryEntry.h"
 #include "ImaXySimpleRegion.h"
 #include "TransformTestKit.h"
+#include "tileIdOfRegion.h"
 
 namespace ima_xy_region_test {
 
@@ -70,6 +71,33 @@ TEST(ImaXyRegion, PixelRectanglesAreClippedToTheSpace) {
   DroskSmartPtr<ImaXySimpleRegion> whole(new ImaXySimpleRegion(space));
   expectRect(whole->getPixelRect(), 0, 0, 100, 80);
   EXPECT_STREQ(whole->getClassName(), "ImaXySimpleRegion");
+}
+
+TEST(ImaXySimpleRegion, ABoxInANewPixelSpaceOfTheGivenSize) {
+  const auto normalized = [](double x, double y, double w, double h) {
+    return ImaXyBox(ImaValueRange(ImaValue(x, IMA_UNIT_NORMALIZED), ImaValue(w, IMA_UNIT_NORMALIZED)),
+                    ImaValueRange(ImaValue(y, IMA_UNIT_NORMALIZED), ImaValue(h, IMA_UNIT_NORMALIZED)));
+  };
+  struct Case {
+    const char *name;
+    ImaXyBox box;
+    std::uint32_t width, height;
+    ImaRect expected;
+  };
+  const Case cases[] = {
+      {"pixels, clipped", ImaXyBox(pixelSide(-10, 30), pixelSide(5, 100)), 100, 80, ImaRect(0, 5, 20, 75)},
+      {"pixels inside", ImaXyBox(pixelSide(10, 20), pixelSide(30, 40)), 100, 80, ImaRect(10, 30, 20, 40)},
+      {"normalized quarter", normalized(0.5, 0.5, 0.25, 0.25), 200, 100, ImaRect(100, 50, 50, 25)},
+      {"normalized, past the edge", normalized(0.75, 0.0, 0.5, 1.0), 200, 100, ImaRect(150, 0, 50, 100)},
+  };
+  for (const Case &c : cases) {
+    DroskSmartPtr<ImaXySimpleRegion> region(new ImaXySimpleRegion(c.box, c.width, c.height));
+    SCOPED_TRACE(c.name);
+    expectRect(region->getPixelRect(), c.expected.x, c.expected.y, c.expected.width, c.expected.height);
+    const ImaTileId id = tileIdOfRegion(0, 0, region.get());
+    EXPECT_EQ(id.width, static_cast<std::int32_t>(c.width));
+    EXPECT_EQ(id.height, static_cast<std::int32_t>(c.height));
+  }
 }
 
 TEST(ImaXyRegion, ErrorsOfConstructionAndSpaces) {
