@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <cstdint>
+#include <iosfwd>
 #include <list>
 #include <string>
 #include <typeinfo>
@@ -168,6 +169,16 @@ class ImaTransform : public ImaAttributeBased, public virtual DroskRefCount<Dros
   static void notifyThreadEnd(std::uint32_t threadId, bool worker, ThreadList &list) {
     callThreadFinished(threadId, worker, list);
   }
+
+  // ---- dumps ----
+  // The transform with its attributes and connection points; from level 2
+  // also the rendered items of every output.
+  void printTransform(std::ostream &stream, const std::string &indent, std::int32_t level, bool followAliases);
+  // One line per transform of the graph around this one, producers first;
+  // from level 1 also every transform's printTransform.
+  void printGraph(std::ostream &stream, std::int32_t level, bool followAliases);
+  // The same on standard output.
+  void printGraph(std::int32_t level, bool followAliases);
 
   std::int32_t metadataModeOverride;
   bool metadataModeOverrideSet = false;
