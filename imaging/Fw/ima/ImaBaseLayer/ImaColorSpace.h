@@ -27,6 +27,7 @@ class ImaColorSpace : public DroskRefCount<DroskMutex> {
   // Same class, range and band count; the flag is not compared.
   virtual bool equals(const ImaColorSpace &other) const;
   virtual bool isSameClass(const ImaColorSpace &other) const;
+  bool isSameType(const ImaColorSpace &other) const { return isSameClass(other); }
   virtual std::int32_t getNumBands() const { return numBands; }
   virtual std::string getChannelName(std::int32_t band) const = 0;
   // The short name ("RGB"), which several classes may share.

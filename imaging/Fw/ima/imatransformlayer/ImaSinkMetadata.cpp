@@ -17,3 +17,11 @@ ImaSinkMetadata::ImaSinkMetadata(const ImaSinkMetadata &other)
 ImaSinkMetadata::~ImaSinkMetadata() = default;
 
 void ImaSinkMetadata::addMetadataKey(const ptstring<char> &key) { metadataKeys->mutableValue().push_back(key); }
+
+ZnSmartPtr<PmtMetadata> ImaSinkMetadata::metadataToPersist(ImaTransform *source) {
+  ZnSmartPtr<PmtMetadata> metadata;
+  if (source == nullptr || !autoPersist->value()) return metadata;
+  const std::list<ptstring<char>> &keys = metadataKeys->value();
+  source->queryMetadata(MetadataKeys(keys.begin(), keys.end()), metadata);
+  return metadata;
+}

@@ -7,6 +7,7 @@
 
 #include "ImaSimpleAttribute.h"
 #include "ImaTransform.h"
+#include "PmtMetadata.h"
 #include "ptstring.h"
 
 class ImaSinkMetadata : public virtual ImaTransform {
@@ -17,6 +18,19 @@ class ImaSinkMetadata : public virtual ImaTransform {
 
   // Appended without a change notice.
   void addMetadataKey(const ptstring<char> &key);
+
+  // The metadata the source holds under "metadataKeys", when
+  // "autoPersistMetadata" is on; none without source.
+  ZnSmartPtr<PmtMetadata> metadataToPersist(ImaTransform *source);
+  // Hands that metadata to the accessor of the file being written
+  // (its writeMetadata with the node and false); nothing without source,
+  // target or metadata.
+  template <class Accessor>
+  void persistMetadata(ImaTransform *source, Accessor *target) {
+    if (target == nullptr) return;
+    ZnSmartPtr<PmtMetadata> metadata = metadataToPersist(source);
+    if (!metadata.isNull()) target->writeMetadata(metadata, false);
+  }
 
   // Not owned: the transform's attributes.
   ImaSimpleAttribute<bool> *autoPersist = nullptr;

@@ -18,6 +18,7 @@
 #include "DroskRefCount.h"
 #include "DroskSmartPtr.h"
 #include "ImaAttributeBased.h"
+#include "PmtTypes.h"
 #include "VDroskRefCount.h"
 
 class ImaCoordSpace;
@@ -179,6 +180,40 @@ class ImaTransform : public ImaAttributeBased, public virtual DroskRefCount<Dros
   void printGraph(std::ostream &stream, std::int32_t level, bool followAliases);
   // The same on standard output.
   void printGraph(std::int32_t level, bool followAliases);
+
+  // ---- metadata ----
+  // The keys still unanswered (changed in place) and the metadata
+  // instances collected.
+  using MetadataKeys = PmtKeyList;
+  using MetadataResults = std::vector<ZnSmartPtr<PmtMetadata>>;
+  // Answers what this transform holds and passes the rest upstream. Mode 0
+  // asks no input, 1 the first input that takes part, others every input
+  // while keys remain; merge puts every answer into results' first element.
+  virtual void getMetadata(MetadataKeys &keys, MetadataResults &results, std::int32_t mode, bool keepKeys,
+                           bool merge, ImaOutputConnectionPoint *via, std::int32_t option);
+  // What this transform itself holds for the key; none by default.
+  virtual ZnSmartPtr<PmtMetadata> getOwnMetadata(const ptstring<char> &key, std::int32_t option);
+  // Passes the query to the inputs that take part, with the transform's own
+  // mode when it fixes one. An aggregate asks its member behind the output
+  // instead.
+  virtual void forwardMetadataQuery(MetadataKeys &keys, MetadataResults &results, std::int32_t mode, bool keepKeys,
+                                    bool merge, ImaOutputConnectionPoint *via, std::int32_t option);
+  virtual void metadataForwarded(MetadataResults &results);
+  virtual void prepareMetadataKeys(MetadataKeys &keys);
+  // Copies the source's value into the destination when both are values of
+  // the source's type; anything else changes nothing.
+  virtual void copyMetadataValue(PmtMetadata *destination, PmtMetadata *source);
+  // The metadata of the names (keys or persistence groups) in one instance,
+  // or none. A connected input with a bad status raises its status error;
+  // more than one instance gives ImaError 3.
+  void queryMetadata(const MetadataKeys &names, ZnSmartPtr<PmtMetadata> &out, std::int32_t mode = 1,
+                     ImaOutputConnectionPoint *via = nullptr, std::int32_t option = 0);
+  void queryMetadataKey(const ptstring<char> &name, ZnSmartPtr<PmtMetadata> &out, std::int32_t mode = 1,
+                        ImaOutputConnectionPoint *via = nullptr, std::int32_t option = 0);
+  // Registers the persistence groups "exif_persist", "tiff_persist" and
+  // "delta_persist" with the metadata toolkit.
+  static void definePersistGroups(const std::string &definitionFile);
+  static bool persistGroupsDefined();
 
   std::int32_t metadataModeOverride;
   bool metadataModeOverrideSet = false;

@@ -114,6 +114,8 @@ TEST(ImaColorSpace, EqualityAndDerivations) {
   const Space rgb(new ImaRGBColorSpace(0, 255)), fpx(new ImaFpxRGBColorSpace(0, 255));
   EXPECT_FALSE(rgb->equals(*fpx));
   EXPECT_FALSE(rgb->isSameClass(*fpx));
+  EXPECT_FALSE(rgb->isSameType(*fpx));
+  EXPECT_TRUE(rgb->isSameType(*Space(new ImaRGBColorSpace(0, 1))));
   const Space cmyk(new ImaCMYKColorSpace(0, 255));
   const Space flagged(cmyk->clone());
   const_cast<ImaColorSpace &>(*flagged).setFlag(true);
