@@ -10,6 +10,7 @@
 #include "ImaBaseLayerSettings.h"
 #include "ImaError.h"
 #include "ImaErrorText.h"
+#include "ImaOtherDataOrg.h"
 #include "ImaSimpleDataOrg.h"
 
 namespace ima_simple_data_org_test {
@@ -190,21 +191,7 @@ TEST(ImaSimpleDataOrg, SelectedBandsKeepTheSourceBuffer) {
 
 // An organisation of bands of different types, for the base class's own
 // answers.
-class MixedOrg : public ImaDataOrg {
- public:
-  MixedOrg(const ImaDataOrg &source, std::int32_t count, const std::int32_t *bands) : ImaDataOrg(source, count, bands) {}
-  ImaDataOrg *clone() const override { return new MixedOrg(*this); }
-  std::int32_t getByteSize() const override { return 0; }
-  bool isSameLayout(const ImaDataOrg &, bool) const override { return false; }
-  bool matchesLayout(std::uint32_t) const override { return false; }
-  bool hasEvenBandSpacing() const override { return true; }
-  std::int32_t getByteOffset(std::int32_t, std::int32_t, std::int32_t) const override { return 0; }
-  std::int32_t getByteOffset(std::int32_t, std::int32_t) const override { return 0; }
-  void print(std::ostream &stream) const override { stream << "mixed"; }
-  ConstDroskSmartPtr<ImaDataOrg> withBands(std::int32_t) const override { return nullptr; }
-  ConstDroskSmartPtr<ImaDataOrg> withSize(std::int32_t, std::int32_t) const override { return nullptr; }
-  ConstDroskSmartPtr<ImaDataOrg> withDataType(const ImaDataType &) const override { return nullptr; }
-};
+using MixedOrg = ImaOtherDataOrg;
 
 TEST(ImaDataOrg, SelectionOfMixedBandsHasTheMixedType) {
   ImaSimpleDataOrg source(4, 4, kByte, 3, PixelInterleaved);

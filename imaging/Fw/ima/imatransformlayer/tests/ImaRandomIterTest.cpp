@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Ima2DImage.h"
+#include "ImaOtherDataOrg.h"
 #include "ImaRaised.h"
 #include "ImaRandomConstIter.h"
 #include "ImageTestKit.h"
@@ -132,25 +133,9 @@ TEST(ImaRandomConstIter, AnImageWhoseTilesDoNotCoverItIsReportedNotRead) {
   EXPECT_EQ(raised.text.rfind("ImaRandom(Const)Iter found no tile at column -1, row -1 of ", 0), 0u) << raised.text;
 }
 
-// An organisation that is not a simple one.
-class OtherOrg : public ImaDataOrg {
- public:
-  OtherOrg() : ImaDataOrg(16, 16, ImaDataType(ImaDataType::UnsignedChar), 1) {}
-  ImaDataOrg *clone() const override { return new OtherOrg(*this); }
-  std::int32_t getByteSize() const override { return 256; }
-  bool isSameLayout(const ImaDataOrg &, bool) const override { return false; }
-  bool matchesLayout(std::uint32_t) const override { return false; }
-  bool hasEvenBandSpacing() const override { return true; }
-  std::int32_t getByteOffset(std::int32_t, std::int32_t, std::int32_t) const override { return 0; }
-  std::int32_t getByteOffset(std::int32_t, std::int32_t) const override { return 0; }
-  void print(std::ostream &stream) const override { stream << "other"; }
-  ConstDroskSmartPtr<ImaDataOrg> withBands(std::int32_t) const override { return nullptr; }
-  ConstDroskSmartPtr<ImaDataOrg> withSize(std::int32_t, std::int32_t) const override { return nullptr; }
-  ConstDroskSmartPtr<ImaDataOrg> withDataType(const ImaDataType &) const override { return nullptr; }
-};
-
 TEST(ImaRandomConstIter, AnImageWithoutASimpleOrganisationIsRefused) {
-  const ImagePtr other(new Ima2DImage(nullptr, ConstDroskSmartPtr<ImaDataOrg>(new OtherOrg), 32, 32, nullptr));
+  const ConstDroskSmartPtr<ImaDataOrg> org(new ImaOtherDataOrg(16, 16, ImaDataType(ImaDataType::UnsignedChar), 1));
+  const ImagePtr other(new Ima2DImage(nullptr, org, 32, 32, nullptr));
   for (const ImagePtr &image : {other, ImagePtr()}) {
     const ImaRaised raised = imaRaisedBy([&] { ImaRandomConstIter<float> reader(image); });
     EXPECT_EQ(raised.code, 150u);
