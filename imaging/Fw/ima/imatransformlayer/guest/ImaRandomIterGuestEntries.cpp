@@ -55,6 +55,9 @@ std::uint32_t IMA_CDECL ImaRandomIterReads(const std::int32_t *geometry, std::ui
   const DroskSmartPtr<ImaRectBuffer> input(new ImaRectBuffer(width, height, bands, PixelInterleaved, type, source, false));
   const DroskSmartPtr<Ima2DImage> image(
       new Ima2DImage(DroskSmartPtr<ImaImageOp>(new ImaPairCopyOp(input, options)), nullptr));
+  // Kept, as the cached inputs of the operations that read this way are:
+  // each tile is computed once however often the reads come back to it.
+  image->setCaching(true);
   switch (typeCode) {
     case ImaDataType::UnsignedChar:
       return readPoints<std::uint8_t>(image, points, count, out, tiles);

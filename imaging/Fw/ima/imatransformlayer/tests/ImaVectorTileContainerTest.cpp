@@ -188,7 +188,9 @@ TEST(ImaVectorTileContainer, TheContainerIteratorWrapsTheContainersOwnWalks) {
   const auto ids = [](ImaRenderedItemContainer::Iterator &it) {
     std::vector<std::pair<int, int>> seen;
     for (; !it.atEnd(); it.advance()) {
-      const auto *tile = dynamic_cast<const ImaTile *>(it.current().get());
+      // Held: a tile the walk made lives only while somebody holds it.
+      const DroskSmartPtr<ImaRenderedItem> item = it.current();
+      const auto *tile = dynamic_cast<const ImaTile *>(item.get());
       if (tile == nullptr) return seen;
       seen.emplace_back(tile->id.column, tile->id.row);
     }
