@@ -16,6 +16,7 @@ class ImaRandomConstIter : public ImaRandomIterBase {
   const T *operator()(std::int32_t x, std::int32_t y, std::int32_t band) {
     return reinterpret_cast<const T *>(sampleAddress(x, y, band));
   }
+  const T *at(std::int32_t x, std::int32_t y, std::int32_t band) { return (*this)(x, y, band); }
   T value(std::int32_t x, std::int32_t y, std::int32_t band) {
     T sample;
     std::memcpy(&sample, sampleAddress(x, y, band), sizeof sample);

@@ -69,6 +69,7 @@ TEST(ImaRandomConstIter, ANegativeOriginPutsTheFirstColumnsIntoTheFirstTile) {
   EXPECT_EQ(reader.currentTile()->id.column, 1);
   EXPECT_EQ(next - reader.currentTile()->data(), 5 * org.lineStride + org.bandOffsets[1]);
   EXPECT_EQ(*next, pattern(118, 5, 1));
+  EXPECT_EQ(reader.at(118, 5, 1), next);
 }
 
 TEST(ImaRandomConstIter, ATileIsFetchedOnlyWhenAReadLeavesTheCurrentOne) {
