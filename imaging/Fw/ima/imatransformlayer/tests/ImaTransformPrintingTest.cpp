@@ -120,6 +120,14 @@ TEST(ImaTransformPrinting, TheGraphOneLinePerTransformProducersFirst) {
   EXPECT_EQ(graphText(*diamond.b, 1), lines + dumps);
 }
 
+TEST(ImaTransformPrinting, TheGraphGoesToStandardOutputWhenNoStreamIsGiven) {
+  transform_test_kit::Chain chain;
+  testing::internal::CaptureStdout();
+  chain.a->printGraph(1, true);
+  const std::string written = masked(testing::internal::GetCapturedStdout());
+  EXPECT_EQ(written, graphText(*chain.a, 1));
+}
+
 TEST(ImaTransformPrinting, ACyclicGraphIsNamedAfterTheLinesItCouldOrder) {
   const ProbePtr a = makeProbe("A"), b = makeProbe("B");
   b->connect(0, a, 0);
