@@ -12,8 +12,11 @@
 include(ExternalProject)
 
 set(KORVEL_RESOURCE_DIR ${CMAKE_BINARY_DIR}/assets/korvel/oem)
-set(KORVEL_PE32_BINARY_DIR ${CMAKE_BINARY_DIR}/pe32)
+get_filename_component(korvel_pe32_default_dir ${CMAKE_BINARY_DIR}/../pe32 ABSOLUTE)
+set(KORVEL_PE32_BINARY_DIR ${korvel_pe32_default_dir} CACHE PATH
+    "The cross build tree of the PE32 libraries, shared by the host trees beside it")
 set(KORVEL_PE32_BIN_DIR ${KORVEL_PE32_BINARY_DIR}/bin)
+set(KORVEL_PE32_RESOURCES ${KORVEL_PE32_BINARY_DIR}/resources)
 
 # Fail here, at configure time, rather than deep inside the build.
 find_program(KORVEL_MINGW_CXX_CHECK NAMES i686-w64-mingw32-g++-win32 i686-w64-mingw32-g++)
@@ -24,17 +27,31 @@ if(NOT KORVEL_MINGW_CXX_CHECK OR NOT KORVEL_MINGW_DLLTOOL_CHECK)
     "run scripts/setup (Debian package g++-mingw-w64-i686).")
 endif()
 
-# The libraries are built the same way in every host configuration (the
-# sanitizers are host-only), so the debug and release trees run the same
-# guest code.
+# Configure and build both run under the lock: a release and a debug build
+# started together would otherwise drive one Ninja tree twice.
+find_program(KORVEL_FLOCK flock)
+set(korvel_pe32_locked)
+if(KORVEL_FLOCK)
+  set(korvel_pe32_locked ${KORVEL_FLOCK} ${KORVEL_PE32_BINARY_DIR}.lock)
+endif()
+
 ExternalProject_Add(korvel_pe32
   SOURCE_DIR ${CMAKE_SOURCE_DIR}
   BINARY_DIR ${KORVEL_PE32_BINARY_DIR}
-  CMAKE_GENERATOR ${CMAKE_GENERATOR}
-  CMAKE_ARGS
+  CONFIGURE_COMMAND ${korvel_pe32_locked} ${CMAKE_COMMAND}
+    -G ${CMAKE_GENERATOR}
+    -S ${CMAKE_SOURCE_DIR}
+    -B ${KORVEL_PE32_BINARY_DIR}
     -DCMAKE_TOOLCHAIN_FILE=${CMAKE_SOURCE_DIR}/cmake/toolchain-i686-mingw.cmake
     -DCMAKE_BUILD_TYPE=RelWithDebInfo
     -DKORVEL_PE32_BUILD=ON
-    -DKORVEL_RESOURCE_DIR=${KORVEL_RESOURCE_DIR}
+  BUILD_COMMAND ${korvel_pe32_locked} ${CMAKE_COMMAND} --build ${KORVEL_PE32_BINARY_DIR}
   BUILD_ALWAYS ON
   INSTALL_COMMAND "")
+
+# Each host tree takes its own copy of the libraries built for the application.
+ExternalProject_Add_Step(korvel_pe32 resources
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${KORVEL_PE32_RESOURCES} ${KORVEL_RESOURCE_DIR}
+  COMMAND ${CMAKE_COMMAND} -E copy_directory ${KORVEL_PE32_RESOURCES} ${KORVEL_RESOURCE_DIR}
+  DEPENDEES build
+  ALWAYS ON)

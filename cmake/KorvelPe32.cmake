@@ -10,8 +10,9 @@
 # korvel_pe32_dll(<target> [RESOURCE <relative folder>])
 #   Sets up a PE32 DLL target: no "lib" prefix, undecorated export names
 #   (stdcall exports without "@n"), and a link map <name>.map beside the DLL.
-#   With RESOURCE, the DLL and its map are copied into the host build's
-#   resource folder (KORVEL_RESOURCE_DIR/<relative folder>) after each link.
+#   With RESOURCE, the DLL and its map are copied after each link into the
+#   staging folder <cross build>/resources/<relative folder>, which every host
+#   tree copies into its own resource folder (KorvelCrossBuild.cmake).
 
 set(CMAKE_C_STANDARD 11)
 set(CMAKE_CXX_STANDARD 17)
@@ -20,9 +21,6 @@ set(CMAKE_CXX_EXTENSIONS OFF)
 add_compile_options(-Wall -Wextra)
 
 include(KorvelCcache)
-
-set(KORVEL_RESOURCE_DIR "${KORVEL_RESOURCE_DIR}" CACHE PATH
-    "The host build's resource folder, where RESOURCE libraries are copied")
 
 set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
 set(CMAKE_ARCHIVE_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/lib)
@@ -54,10 +52,7 @@ function(korvel_pe32_dll target)
   set(map $<TARGET_FILE_DIR:${target}>/$<TARGET_FILE_BASE_NAME:${target}>.map)
   target_link_options(${target} PRIVATE -Wl,--kill-at "-Wl,-Map,${map}")
   if(DEFINED D_RESOURCE)
-    if(NOT KORVEL_RESOURCE_DIR)
-      message(FATAL_ERROR "korvel_pe32_dll(${target} RESOURCE ...) needs KORVEL_RESOURCE_DIR")
-    endif()
-    set(destination ${KORVEL_RESOURCE_DIR}/${D_RESOURCE})
+    set(destination ${CMAKE_BINARY_DIR}/resources/${D_RESOURCE})
     add_custom_command(TARGET ${target} POST_BUILD
       COMMAND ${CMAKE_COMMAND} -E make_directory ${destination}
       COMMAND ${CMAKE_COMMAND} -E copy_if_different $<TARGET_FILE:${target}> ${map} ${destination}
