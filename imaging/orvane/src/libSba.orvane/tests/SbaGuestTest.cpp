@@ -212,6 +212,38 @@ TEST_F(SbaGuest, SectorTablesMatchTheHostBuild) {
   }
 }
 
+// The density cells of a minimum triple, as the older caller lays them out:
+// the triple in one block, the cells in another, two matrices.
+TEST_F(SbaGuest, DensityCellsMatchTheHostBuild) {
+  struct Case {
+    std::vector<std::int16_t> triple, first, second;
+    std::int32_t offset;
+  } cases[] = {
+      {{300, 250, 200}, {1000, 0, 0, 0, 1000, 0, 0, 0, 1000}, {1000, 0, 0, 0, 1000, 0, 0, 0, 1000}, 0},
+      {{3, -3, 1}, {500, 0, 0, 0, 500, 0, 0, 0, 1500}, {333, 333, 334, -500, 0, 0, 2000, 2000, 0}, 7},
+      {{30000, -30000, 123}, {2000, 0, 0, 0, 2000, 0, 10, 20, 30}, {0, 0, -1000, 0, 1000, 0, 999, 1, 1}, -9},
+  };
+  for (const Case &c : cases) {
+    std::vector<std::int16_t> host(8, 0x5A5A);
+    const std::int16_t *t = c.triple.data();
+    const std::int32_t hostCode = SbaCalcDens(t, t + 1, t + 2, 1, nullptr, nullptr, 1, c.first.data(), c.second.data(),
+                                              c.offset, &host[0], &host[1], &host[2], &host[3], &host[4], &host[5]);
+    const std::uint32_t triple = put(c.triple), cells = put(std::vector<std::int16_t>(8, 0x5A5A));
+    const std::uint32_t code = call("_sbaCalcDens", {triple, triple + 2, triple + 4, 1, 0x102d2728, 0x102d273a, 1,
+                                                     put(c.first), put(c.second), static_cast<std::uint32_t>(c.offset),
+                                                     cells, cells + 2, cells + 4, cells + 6, cells + 8, cells + 10});
+    EXPECT_EQ(static_cast<std::int32_t>(code), hostCode);
+    EXPECT_EQ(guest.bytes(cells, 16), bytesOf(host));
+  }
+  // A null cell address: nothing written on either side.
+  const std::vector<std::int16_t> matrix = {1000, 0, 0, 0, 1000, 0, 0, 0, 1000};
+  const std::uint32_t triple = put(std::vector<std::int16_t>{1, 2, 3}), cells = put(std::vector<std::int16_t>(6, 9));
+  EXPECT_EQ(call("_sbaCalcDens", {triple, triple + 2, triple + 4, 1, 0, 0, 1, put(matrix), put(matrix), 0, cells,
+                                  cells + 2, cells + 4, cells + 6, cells + 8, 0}),
+            6300u);
+  EXPECT_EQ(guest.bytes(cells, 12), bytesOf(std::vector<std::int16_t>(6, 9)));
+}
+
 // A roll through every step of the balance, once in the host build and once
 // in the emulated DLL: sampling, first pass, order statistics, second pass
 // (and the order's aim), preference and SCP tables, compared step by step.
