@@ -23,7 +23,8 @@ struct OrvImageData;
 
 // The scene-balance routines, declared with their records in SbaEntries.h.
 #define KORVEL_IMAU_SBA_ENTRY_NAMES "createAlgData", "SbaBuildSCPLuts", "SbaDecodePcode", "Sba", "Preference", \
-                                    "SbaCalcFosResults", "Makesfs", "_sbaCalcDens"
+                                    "SbaCalcFosResults", "Makesfs", "_sbaCalcDens", \
+                                    "SbuReadSetupFile"
 
 // Every entry name, in the order of the .def file.
 #define KORVEL_IMAU_ENTRY_NAMES                                                                       \
