@@ -161,7 +161,8 @@ bool readLine(const char *begin, const char *end, Setup &setup) {
   const char *value = equals + 1;
   char *record = reinterpret_cast<char *>(&setup.params);
   for (const Key &key : kKeys)
-    if (nameIs(name, key.name)) return shortsOf(value, end, key.count, reinterpret_cast<std::int16_t *>(record + key.offset));
+    if (nameIs(name, key.name))
+      return shortsOf(value, end, key.count, reinterpret_cast<std::int16_t *>(record + key.offset));
   if (nameIs(name, "neutralunderconstraint") || nameIs(name, "neutraloverconstraint")) {
     Word word{};
     double *field = nameIs(name, "neutralunderconstraint") ? &setup.params.neutralUnderConstraint

@@ -413,7 +413,8 @@ class SetupFileSession {
       const auto file = open_.find(korvel::emu_read_arg(s, 3));
       if (file == open_.end() || size == 0) return korvel::ImportAnswer::of(0);
       Open &o = file->second;
-      const std::size_t n = std::min<std::size_t>(std::size_t{size} * korvel::emu_read_arg(s, 2), o.text.size() - o.position);
+      const std::size_t wanted = std::size_t{size} * korvel::emu_read_arg(s, 2);
+      const std::size_t n = std::min(wanted, o.text.size() - o.position);
       const auto *from = reinterpret_cast<const std::uint8_t *>(o.text.data() + o.position);
       korvel::emu_write_bytes(s, buffer, {from, n});
       o.position += n;
@@ -450,8 +451,9 @@ TEST(SbaSetupGuest, SetupFilesMatchTheHostBuild) {
       {"fpo = 1 2\n" + sectors, 6303},
       {"sfs = 1 60 30 20 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0\n", 8},
   };
-  const std::filesystem::path hostFile = std::filesystem::temp_directory_path() /
-                                         ("sba-setup-guest-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+  const std::filesystem::path hostFile =
+      std::filesystem::temp_directory_path() /
+      ("sba-setup-guest-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
   for (const auto &[text, code] : texts) {
     std::ofstream(hostFile, std::ios::binary) << text;
     SbaFOSParams order;
@@ -473,8 +475,8 @@ TEST(SbaSetupGuest, SetupFilesMatchTheHostBuild) {
     const std::vector<std::uint32_t> adjustWords = {7, 0x1030bf78, 8, 0x1234};
     const std::uint32_t guestAdjust = guest.put(adjustWords.data(), 16);
     const std::uint32_t cell = guest.put(filled.data(), 4);
-    EXPECT_EQ(static_cast<std::int32_t>(guest.call("SbuReadSetupFile", {path, guestOrder, guestPrefs, guestAdjust, cell})),
-              hostCode);
+    const std::uint32_t guestCode = guest.call("SbuReadSetupFile", {path, guestOrder, guestPrefs, guestAdjust, cell});
+    EXPECT_EQ(static_cast<std::int32_t>(guestCode), hostCode);
     EXPECT_EQ(guest.bytes(guestOrder, sizeof order), bytesOf(&order, 1));
     Bytes guestPrefsBytes = guest.bytes(guestPrefs, sizeof prefs);
     if (hostCode == 0) {

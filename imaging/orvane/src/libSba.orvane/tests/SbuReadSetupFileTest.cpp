@@ -48,8 +48,9 @@ class SetupFiles : public ::testing::Test {
 };
 
 TEST_F(SetupFiles, FillsTheRecordsAndMakesTheSectorTable) {
-  const std::string text = std::string("# a setup\nFPO = 1800 1790 1780   # the aim\r\nfpa = 5 -5 0\nneu = 900 1000 1100\n"
-                                       "neo = 800 800 800 99\ndmd = 1 2 3\npcls = -4\npcwf = 50\nix_pcwf = 60\n"
+  const std::string text = std::string("# a setup\nFPO = 1800 1790 1780   # the aim\r\nfpa = 5 -5 0\n"
+                                       "neu = 900 1000 1100\nneo = 800 800 800 99\ndmd = 1 2 3\npcls = -4\n"
+                                       "pcwf = 50\nix_pcwf = 60\n"
                                        "nonflashadj = 3\nfmt = 1\ncmm = 950\nfog = 900\nfxr = 50\nblk = -900\n"
                                        "bxr = 51\nll1 = 10\nll2 = 20\nmff = 3\norderfpolowsatlimit = 11\n"
                                        "orderfpohighsatlimit = 12\norderfpominweight = 13\norderfpomaxweight = 14\n"
