@@ -5,7 +5,8 @@
 // toward the aim.
 #include <gtest/gtest.h>
 
-#include <cmath>
+#include <array>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -199,6 +200,21 @@ TEST(SbaShippedAssets, TheBalanceBringsAFrameToTheAim) {
       EXPECT_NEAR(result.balance[0][k], 1800.0f - value[k], c.tolerance)
           << c.r << " " << c.g << " " << c.b << " channel " << k;
   }
+}
+
+// The same frames as one roll: the roll's statistics come first (three
+// frames or more), and each frame is still brought to the aim.
+TEST(SbaShippedAssets, ARollsFramesAreBroughtToTheAimToo) {
+  const std::array<std::uint16_t, 3> values[] = {
+      {1800, 1800, 1800}, {1650, 1650, 1650}, {1860, 1800, 1740}, {1700, 1600, 1550}};
+  std::vector<AnalysisImage> frames;
+  for (const auto &v : values) frames.push_back(uniformFrame(v[0], v[1], v[2]));
+  const SbaRollResult result =
+      oem_sba_analyze_roll(KORVEL_IMAU_TEST_DLL, kShippedSba, frames, kShippedDpi, {}, {}, std::nullopt);
+  ASSERT_EQ(result.balance.size(), 4u);
+  for (std::size_t f = 0; f < 4; ++f)
+    for (std::size_t k = 0; k < 3; ++k)
+      EXPECT_NEAR(result.balance[f][k], 1800.0f - values[f][k], 8.0f) << "frame " << f << " channel " << k;
 }
 
 }  // namespace
