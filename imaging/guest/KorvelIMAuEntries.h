@@ -23,7 +23,8 @@ struct OrvImageData;
 
 // The scene-balance routines, declared with their records in SbaEntries.h.
 #define KORVEL_IMAU_SBA_ENTRY_NAMES "createAlgData", "SbaBuildSCPLuts", "SbaDecodePcode", "Sba", "Preference", \
-                                    "SbaCalcFosResults", "Makesfs"
+                                    "SbaCalcFosResults", "Makesfs", "_sbaCalcDens", \
+                                    "SbuReadSetupFile"
 
 // The random-access readers over a tiled image.
 #define KORVEL_IMAU_RANDOM_ITER_ENTRY_NAMES "ImaRandomIterReads"

@@ -10,7 +10,7 @@ fs::path oem_dll_path(const fs::path &resources) { return resources / "oem" / "K
 fs::path oem_sba_dir(const fs::path &resources) { return resources / "oem" / "orvane" / "sba"; }
 
 fs::path oem_scplut_dpi_path(const fs::path &sba_dir) {
-  return sba_dir.parent_path() / "SCPLut" / "SCPLut-scanner-prod-gen-default-default-default.dpi";
+  return sba_dir / "SCPLut" / "SCPLut-scanner-prod-gen-default-default-default.dpi";
 }
 
 fs::path oem_flesh_dpi_path(const fs::path &resources) { return resources / "oem" / "orvane" / "flesh"; }

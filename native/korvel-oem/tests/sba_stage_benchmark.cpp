@@ -1,9 +1,12 @@
 // A 36-frame roll through the emulated scene-balance stage, with the roll's
-// order statistics, without and with SCP tables. Run by hand.
+// order statistics, without and with SCP tables, and on the shipped
+// resource folder. Run by hand.
 #include <benchmark/benchmark.h>
 
+#include "oem_paths.h"
 #include "sba_stage.h"
 #include "sba_stage_fixture.h"
+#include "scp_tables.h"
 
 namespace korvel {
 namespace {
@@ -27,6 +30,20 @@ void rollOf36(benchmark::State &state) {
   }
 }
 BENCHMARK(rollOf36)->Arg(0)->Arg(1)->ArgNames({"scp"})->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// The shipped parameter file, pcode, SFS definition and SCP options.
+void shippedRollOf36(benchmark::State &state) {
+  const std::filesystem::path sba = KORVEL_SHIPPED_SBA;
+  std::vector<AnalysisImage> frames;
+  for (int i = 0; i < 36; ++i) frames.push_back(testing::testFrame(i % 9));
+  const std::optional<SbaOptions> scp = oem_sba_load(oem_scplut_dpi_path(sba));
+  for (auto _ : state) {
+    SbaRollResult result =
+        oem_sba_analyze_roll(KORVEL_IMAU_TEST_DLL, sba, frames, oem_sba_map_load(sba), {}, {}, scp);
+    benchmark::DoNotOptimize(result.balance.data());
+  }
+}
+BENCHMARK(shippedRollOf36)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 }  // namespace
 }  // namespace korvel

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <sstream>
 
 #include "builtin_cubes.h"
@@ -505,7 +507,7 @@ TEST_F(StageSequenceTest, RealStagesFailWithTheirOwnErrors) {
   EXPECT_FALSE(roll_run_oem_stages(settings_, colour_, view_, frames_, {}, std::nullopt, SbaRollOptions{}).has_value());
   std::string text = ::testing::internal::GetCapturedStderr();
   const std::string sba = (resources_ / "oem/orvane/sba").string();
-  EXPECT_EQ(text, "OEM SCP stage off: " + (resources_ / "oem/orvane/SCPLut").string() +
+  EXPECT_EQ(text, "OEM SCP stage off: " + (resources_ / "oem/orvane/sba/SCPLut").string() +
                       "/SCPLut-scanner-prod-gen-default-default-default.dpi: No such file or directory\n"
                       "OEM SBA failed, using the roll balance: " + sba + "/SbaDPI: No such file or directory\n");
 
@@ -519,6 +521,45 @@ TEST_F(StageSequenceTest, RealStagesFailWithTheirOwnErrors) {
   EXPECT_EQ(::testing::internal::GetCapturedStderr(), "OEM SBA failed, using the roll balance: " +
                                                           (resources_ / "oem/KorvelIMAu.dll").string() +
                                                           ": PE truncated at 0x3c\n");
+}
+
+// The real stages on the shipped scene-balance folder: an imaging library
+// whose balance routine never returns is stopped at the call limit and the
+// roll goes on with its own balance and the stage's warning; the imaging
+// library of the build balances every frame without one.
+TEST_F(StageSequenceTest, TheShippedSceneBalanceRunsAndAHungRoutineIsStopped) {
+  make_frames(2);
+  namespace fs = std::filesystem;
+  fs::copy(KORVEL_SHIPPED_SBA, resources_ / "oem/orvane/sba",
+           fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+  RollSettings settings = settings_;
+  settings.flesh = false;
+  settings.cna = false;
+  const char *old = std::getenv("KORVEL_EMU_TIMEOUT");
+  const std::string kept = old == nullptr ? "" : old;
+  ::setenv("KORVEL_EMU_TIMEOUT", "0.05", 1);
+
+  fs::copy_file(KORVEL_SBA_LOOP_DLL, resources_ / "oem/KorvelIMAu.dll", fs::copy_options::overwrite_existing);
+  ::testing::internal::CaptureStderr();
+  EXPECT_FALSE(roll_run_oem_stages(settings, colour_, view_, frames_, {}, std::nullopt, SbaRollOptions{}).has_value());
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "OEM SBA failed, using the roll balance: emulated Sba ran past its limit of 0.05 s (KORVEL_EMU_TIMEOUT)\n");
+
+  if (old == nullptr) {
+    ::unsetenv("KORVEL_EMU_TIMEOUT");
+  } else {
+    ::setenv("KORVEL_EMU_TIMEOUT", kept.c_str(), 1);
+  }
+  fs::copy_file(KORVEL_IMAU_DLL, resources_ / "oem/KorvelIMAu.dll", fs::copy_options::overwrite_existing);
+  ::testing::internal::CaptureStderr();
+  const std::optional<RollAnalysis> analysis =
+      roll_run_oem_stages(settings, colour_, view_, frames_, {}, std::nullopt, SbaRollOptions{});
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+  ASSERT_TRUE(analysis.has_value());
+  ASSERT_EQ(analysis->balance.size(), 2u);
+  // The two frames are flat greys of different density: each gets its own.
+  EXPECT_NE(analysis->balance[0], analysis->balance[1]);
+  EXPECT_FALSE(analysis->scp_luts.has_value());
 }
 
 }  // namespace

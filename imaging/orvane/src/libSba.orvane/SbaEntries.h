@@ -66,4 +66,36 @@ std::int32_t IMA_CDECL SbaCalcFosResults(std::int32_t frameCount, std::int32_t u
 // 0 or a validation code (1, 6 … 14), the table untouched then.
 std::int32_t IMA_CDECL Makesfs(const std::int16_t *definition, std::uint8_t *table);
 
+// Reads a scene-balance setup file through the C runtime's files: lines of
+// "name = value" ("#" starts a comment, names in any case) with the
+// parameter file's keys fpo, fpa, neu, neo, dmd (three values each), pcls,
+// pcwf, ix_pcwf, nonflashadj, fmt, cmm, fog, fxr, blk, bxr, ll1, ll2, mff,
+// the five orderfpo… limits, neutralbutton, neutralbalancepoint (one 16-bit
+// value each), neutralunderconstraint and neutraloverconstraint (reals),
+// and "sfs" with the 24 numbers of the six SFS sectors; other names are
+// passed over, absent keys count as 0. On success fills the order
+// parameters and the preference record (as the scene-balance stage packs
+// them, the record holding the table's address), clears the adjust
+// record's words but its target, and stores in *sfsTable a new 50 × 83
+// sector table (released with free). Nothing is written on failure: 6300 a
+// null address, 6302 the file does not open, 6303 a value that is not a
+// whole 16-bit number or a real, too few values, no "sfs" line or a file
+// over 64 KiB, 6306 no storage, or Makesfs's code for the sectors.
+std::int32_t IMA_CDECL SbuReadSetupFile(const char *path, SbaFOSParams *order, SbaPrefsRecord *prefs,
+                                        SbaAdjust *adjust, std::uint8_t **sfsTable);
+
+// A frame's minimum densities (red, green, blue, one address each) through
+// two 3 × 3 matrices in thousandths (row by row): cells 0 … 2 receive the
+// first matrix times the triple, cells 3 … 5 the second, each rounded half
+// away from zero, plus `offset`, held to 16 bits. The identity (1000 on the
+// diagonal) copies the triple. Words 3 … 6 are not read (the older caller
+// passes flags and addresses of its own data there). 0, or 6300 with
+// nothing written when an address is null. Exported as "_sbaCalcDens".
+std::int32_t IMA_CDECL SbaCalcDens(const std::int16_t *red, const std::int16_t *green, const std::int16_t *blue,
+                                   std::int32_t unused3, const void *unused4, const void *unused5,
+                                   std::int32_t unused6, const std::int16_t *firstMatrix,
+                                   const std::int16_t *secondMatrix, std::int32_t offset, std::int16_t *cell0,
+                                   std::int16_t *cell1, std::int16_t *cell2, std::int16_t *cell3,
+                                   std::int16_t *cell4, std::int16_t *cell5);
+
 }  // extern "C"

@@ -2,10 +2,16 @@
 // the emulated DLL on the same input.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
 #include <vector>
 
 #include "ImaGuestSession.h"
+#include "emu_crt.h"
 #include "SbaFrameFixture.h"
 #include "SbaPcodeBuilder.h"
 #include "SbaSamplingFixture.h"
@@ -212,6 +218,38 @@ TEST_F(SbaGuest, SectorTablesMatchTheHostBuild) {
   }
 }
 
+// The density cells of a minimum triple, as the older caller lays them out:
+// the triple in one block, the cells in another, two matrices.
+TEST_F(SbaGuest, DensityCellsMatchTheHostBuild) {
+  struct Case {
+    std::vector<std::int16_t> triple, first, second;
+    std::int32_t offset;
+  } cases[] = {
+      {{300, 250, 200}, {1000, 0, 0, 0, 1000, 0, 0, 0, 1000}, {1000, 0, 0, 0, 1000, 0, 0, 0, 1000}, 0},
+      {{3, -3, 1}, {500, 0, 0, 0, 500, 0, 0, 0, 1500}, {333, 333, 334, -500, 0, 0, 2000, 2000, 0}, 7},
+      {{30000, -30000, 123}, {2000, 0, 0, 0, 2000, 0, 10, 20, 30}, {0, 0, -1000, 0, 1000, 0, 999, 1, 1}, -9},
+  };
+  for (const Case &c : cases) {
+    std::vector<std::int16_t> host(8, 0x5A5A);
+    const std::int16_t *t = c.triple.data();
+    const std::int32_t hostCode = SbaCalcDens(t, t + 1, t + 2, 1, nullptr, nullptr, 1, c.first.data(), c.second.data(),
+                                              c.offset, &host[0], &host[1], &host[2], &host[3], &host[4], &host[5]);
+    const std::uint32_t triple = put(c.triple), cells = put(std::vector<std::int16_t>(8, 0x5A5A));
+    const std::uint32_t code = call("_sbaCalcDens", {triple, triple + 2, triple + 4, 1, 0x102d2728, 0x102d273a, 1,
+                                                     put(c.first), put(c.second), static_cast<std::uint32_t>(c.offset),
+                                                     cells, cells + 2, cells + 4, cells + 6, cells + 8, cells + 10});
+    EXPECT_EQ(static_cast<std::int32_t>(code), hostCode);
+    EXPECT_EQ(guest.bytes(cells, 16), bytesOf(host));
+  }
+  // A null cell address: nothing written on either side.
+  const std::vector<std::int16_t> matrix = {1000, 0, 0, 0, 1000, 0, 0, 0, 1000};
+  const std::uint32_t triple = put(std::vector<std::int16_t>{1, 2, 3}), cells = put(std::vector<std::int16_t>(6, 9));
+  EXPECT_EQ(call("_sbaCalcDens", {triple, triple + 2, triple + 4, 1, 0, 0, 1, put(matrix), put(matrix), 0, cells,
+                                  cells + 2, cells + 4, cells + 6, cells + 8, 0}),
+            6300u);
+  EXPECT_EQ(guest.bytes(cells, 12), bytesOf(std::vector<std::int16_t>(6, 9)));
+}
+
 // A roll through every step of the balance, once in the host build and once
 // in the emulated DLL: sampling, first pass, order statistics, second pass
 // (and the order's aim), preference and SCP tables, compared step by step.
@@ -334,6 +372,137 @@ TEST_F(SbaRollGuest, EveryStepMatchesTheHostBuild) {
               hostCode);
     EXPECT_EQ(guest.bytes(guestRecord, sizeof record), bytesOf(&record, 1)) << "frame " << f;
   }
+}
+
+// The setup reader opens its file through the C runtime: this session
+// answers "fopen", "fread" and "fclose" from texts held by name, as the
+// stage that runs the reader serves its data folder.
+class SetupFileSession {
+ public:
+  explicit SetupFileSession(std::map<std::string, std::string> files) : files_(std::move(files)) {}
+
+  korvel::EmuSession &session() { return *session_; }
+  std::uint32_t call(const char *entry, std::initializer_list<std::uint32_t> words) {
+    return korvel::emu_call(*session_, korvel::emu_export_address(*session_, entry), words);
+  }
+  std::uint32_t put(const void *bytes, std::size_t n) {
+    const auto *b = static_cast<const std::uint8_t *>(bytes);
+    return korvel::emu_heap_alloc(*session_, static_cast<std::uint32_t>(n), std::vector<std::uint8_t>(b, b + n));
+  }
+  Bytes bytes(std::uint32_t address, std::size_t n) { return korvel::emu_read_bytes(*session_, address, n); }
+
+ private:
+  struct Open {
+    std::string text;
+    std::size_t position;
+  };
+
+  korvel::ImportAnswer answer(korvel::EmuSession &s, const std::string &name) {
+    if (const korvel::ImportAnswer known = korvel::ima_imports(s, name);
+        known.kind != korvel::ImportAnswer::Kind::not_handled)
+      return known;
+    if (name == "fopen") {
+      const auto file = files_.find(korvel::emu_read_text(s, korvel::emu_read_arg(s, 0)));
+      if (file == files_.end()) return korvel::ImportAnswer::of(0);
+      const std::uint32_t record = korvel::emu_heap_alloc(s, 32);
+      open_[record] = {file->second, 0};
+      return korvel::ImportAnswer::of(record);
+    }
+    if (name == "fread") {
+      const std::uint32_t buffer = korvel::emu_read_arg(s, 0), size = korvel::emu_read_arg(s, 1);
+      const auto file = open_.find(korvel::emu_read_arg(s, 3));
+      if (file == open_.end() || size == 0) return korvel::ImportAnswer::of(0);
+      Open &o = file->second;
+      const std::size_t wanted = std::size_t{size} * korvel::emu_read_arg(s, 2);
+      const std::size_t n = std::min(wanted, o.text.size() - o.position);
+      const auto *from = reinterpret_cast<const std::uint8_t *>(o.text.data() + o.position);
+      korvel::emu_write_bytes(s, buffer, {from, n});
+      o.position += n;
+      return korvel::ImportAnswer::of(static_cast<std::uint32_t>(n / size));
+    }
+    if (name == "fclose") {
+      open_.erase(korvel::emu_read_arg(s, 0));
+      return korvel::ImportAnswer::of(0);
+    }
+    return korvel::ImportAnswer::unknown();
+  }
+
+  std::map<std::string, std::string> files_;
+  std::map<std::uint32_t, Open> open_;
+  korvel::ImportHandler handler_ = korvel::emu_import_handler(
+      "setup", [this](korvel::EmuSession &s, const std::string &name) { return answer(s, name); });
+  std::unique_ptr<korvel::EmuSession> session_ = korvel::emu_context_new(
+      KORVEL_IMAU_TEST_DLL, nullptr, handler_, korvel::StubForm::mixed_stubs(&korvel::ima_stdcall_words));
+};
+
+// The same setup texts read by the host build from a file and by the DLL
+// through the runtime's files: the same codes, the same records and tables.
+TEST(SbaSetupGuest, SetupFilesMatchTheHostBuild) {
+  const std::string sectors = "sfs = 1 60 30 20 50 120 70 0 90 30 110 40 0 0 0 0 0 0 0 0 0 0 0 0\n";
+  struct Text {
+    std::string text;
+    std::int32_t code;
+  } texts[] = {
+      {"fpo = 1800 1790 1780\nfpa = 5 -5 0\nneu = 900 1000 1100\nneo = 800 800 800\ndmd = 1 2 3\npcls = -4\n"
+      "pcwf = 50\nix_pcwf = 60\nnonflashadj = 3\nfmt = 1\nCMM = 950 # colour\nfog = 900\nfxr = 50\n"
+      "blk = -900\nbxr = 51\nll1 = 10\nll2 = 20\nmff = 3\norderfpohighsatlimit = 12\nneutralbutton = 2\n"
+      "neutralbalancepoint = -7\nneutralunderconstraint = -1500.25\nneutraloverconstraint = 1.5e3\r\n" + sectors,
+       0},
+      {"fpo = 1 2\n" + sectors, 6303},
+      {"sfs = 1 60 30 20 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0\n", 8},
+  };
+  const std::filesystem::path hostFile =
+      std::filesystem::temp_directory_path() /
+      ("sba-setup-guest-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+  for (const auto &[text, code] : texts) {
+    std::ofstream(hostFile, std::ios::binary) << text;
+    SbaFOSParams order;
+    SbaPrefsRecord prefs;
+    std::memset(&order, 0x5A, sizeof order);
+    std::memset(&prefs, 0x5A, sizeof prefs);
+    std::int16_t target[3] = {};
+    SbaAdjust adjust{7, target, 8, nullptr};
+    std::uint8_t *table = nullptr;
+    const std::int32_t hostCode = SbuReadSetupFile(hostFile.c_str(), &order, &prefs, &adjust, &table);
+    EXPECT_EQ(hostCode, code);
+
+    SetupFileSession guest({{"C:/TCDFS/tcdfs.su", text}});
+    const std::string name = "C:/TCDFS/tcdfs.su";
+    const std::uint32_t path = guest.put(name.c_str(), name.size() + 1);
+    const Bytes filled(72, 0x5A);
+    const std::uint32_t guestOrder = guest.put(filled.data(), sizeof order);
+    const std::uint32_t guestPrefs = guest.put(filled.data(), sizeof prefs);
+    const std::vector<std::uint32_t> adjustWords = {7, 0x1030bf78, 8, 0x1234};
+    const std::uint32_t guestAdjust = guest.put(adjustWords.data(), 16);
+    const std::uint32_t cell = guest.put(filled.data(), 4);
+    const std::uint32_t guestCode = guest.call("SbuReadSetupFile", {path, guestOrder, guestPrefs, guestAdjust, cell});
+    EXPECT_EQ(static_cast<std::int32_t>(guestCode), hostCode);
+    EXPECT_EQ(guest.bytes(guestOrder, sizeof order), bytesOf(&order, 1));
+    Bytes guestPrefsBytes = guest.bytes(guestPrefs, sizeof prefs);
+    if (hostCode == 0) {
+      ASSERT_NE(table, nullptr);
+      const std::uint32_t guestTable = korvel::emu_read_u32(guest.session(), cell);
+      // The record holds each build's own table address.
+      EXPECT_EQ(bytesOf(&guestTable, 1), Bytes(guestPrefsBytes.begin() + 44, guestPrefsBytes.begin() + 48));
+      std::memcpy(guestPrefsBytes.data() + 44, &prefs.sectorTable, 4);
+      EXPECT_EQ(guest.bytes(guestTable, 4150), Bytes(table, table + 4150));
+      EXPECT_EQ(guest.bytes(guestAdjust, 16), bytesOf(std::vector<std::uint32_t>{0, 0x1030bf78, 0, 0}));
+      std::free(table);
+    } else {
+      EXPECT_EQ(guest.bytes(cell, 4), Bytes(4, 0x5A));
+      EXPECT_EQ(guest.bytes(guestAdjust, 16), bytesOf(adjustWords));
+    }
+    EXPECT_EQ(guestPrefsBytes, bytesOf(&prefs, 1));
+  }
+  std::filesystem::remove(hostFile);
+
+  // A file that does not open.
+  SetupFileSession guest({});
+  const std::uint32_t path = guest.put("C:/none.su", 11);
+  const Bytes blank(72, 0);
+  const std::uint32_t order = guest.put(blank.data(), 38), prefs = guest.put(blank.data(), 72);
+  const std::uint32_t adjust = guest.put(blank.data(), 16), cell = guest.put(blank.data(), 4);
+  EXPECT_EQ(guest.call("SbuReadSetupFile", {path, order, prefs, adjust, cell}), 6302u);
 }
 
 }  // namespace sba_guest_test

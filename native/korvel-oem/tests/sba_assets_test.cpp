@@ -1,0 +1,221 @@
+// The scene-balance resources the application ships (assets/korvel/oem/
+// orvane/sba): they load and name each other, their pcode computes what its
+// source says, the stage runs on them in the emulated imaging library
+// exactly as the host build does, and the balance it gives moves a frame
+// toward the aim.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "SbaEntries.h"
+#include "SbaPcodeProgram.h"
+#include "dpi_file.h"
+#include "oem_paths.h"
+#include "sba_files.h"
+#include "sba_host_stage.h"
+#include "sba_param_block.h"
+#include "sba_stage.h"
+#include "sba_stage_fixture.h"
+#include "scp_tables.h"
+
+namespace korvel {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::asFloats;
+using testing::HostStage;
+using testing::testFrame;
+
+const fs::path kShippedSba = KORVEL_SHIPPED_SBA;
+const char *const kShippedDpi = "sba-CN-default.dpi";
+
+std::string shippedFileText(const fs::path &path) {
+  std::ifstream in(path, std::ios::binary);
+  EXPECT_TRUE(in.good()) << path;
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The host build set up from the shipped files, as the stage reads them.
+HostStage shippedHostStage() {
+  const DpiValues values = oem_dpi_read(kShippedSba / "SbaDPI" / kShippedDpi);
+  return HostStage(shippedFileText(kShippedSba / "SbaDPI" / kShippedDpi), oem_sba_pcode_read(kShippedSba, values),
+                   oem_sba_sfs_read(kShippedSba, values));
+}
+
+AnalysisImage uniformFrame(std::uint16_t r, std::uint16_t g, std::uint16_t b) {
+  AnalysisImage image(128, 192, 3);
+  for (std::size_t i = 0; i < 128 * 192; ++i) {
+    image.samples[3 * i] = r;
+    image.samples[3 * i + 1] = g;
+    image.samples[3 * i + 2] = b;
+  }
+  return image;
+}
+
+TEST(SbaShippedAssets, LoadAndNameEachOther) {
+  EXPECT_EQ(oem_sba_map_load(kShippedSba), kShippedDpi);
+  const DpiValues values = oem_dpi_read(kShippedSba / "SbaDPI" / kShippedDpi);
+  const SbaParamBlock block = oem_sba_param_block(values);
+  // The aim, the balance point's N (1800 × 1.73205) and the correction's limits.
+  EXPECT_EQ(block.slot(30), 1800);
+  EXPECT_EQ(block.slot(32), 1800);
+  EXPECT_EQ(block.slot(34), 1800);
+  const std::vector<std::uint8_t> prefs = oem_sba_prefs_record(block, 0);
+  auto prefsWord = [&](std::size_t at) { return static_cast<std::int16_t>(prefs[at] | prefs[at + 1] << 8); };
+  EXPECT_EQ(prefsWord(66), -1500);
+  EXPECT_EQ(prefsWord(68), 1500);
+  EXPECT_EQ(prefsWord(70), 3118);
+  EXPECT_EQ(oem_sba_mindmin(values), (std::array<std::int64_t, 3>{100, 100, 100}));
+  EXPECT_EQ(oem_sba_sfs_read(kShippedSba, values).size(), 24u);
+  EXPECT_FALSE(oem_sba_pcode_read(kShippedSba, values).empty());
+
+  SbaOptions scp;
+  scp.offset_option = 1;
+  scp.use_scp_lut = false;
+  scp.visual_weighting = true;
+  scp.modify_dmin = false;
+  scp.proportional_correction = 0.5;
+  scp.slope_delta_threshold = 0.1;
+  EXPECT_EQ(oem_sba_load(oem_scplut_dpi_path(kShippedSba)), scp);
+
+  // The pcode decodes and the SFS definition builds its table in the host
+  // build (the constructor checks both), and the session opens on them in
+  // the emulated library.
+  const HostStage host = shippedHostStage();
+  EXPECT_NE(host.pcode, nullptr);
+  SbaSession session = oem_sba_run(KORVEL_IMAU_TEST_DLL, kShippedSba, kShippedDpi);
+  EXPECT_NE(session.pcode, 0u);
+}
+
+// The shipped programs on chosen frame statistics (features relative to
+// the aim): the outputs their source describes.
+TEST(SbaShippedAssets, PcodeComputesItsDocumentedOutputs) {
+  const DpiValues values = oem_dpi_read(kShippedSba / "SbaDPI" / kShippedDpi);
+  const std::string file = oem_sba_pcode_read(kShippedSba, values);
+  std::vector<std::int16_t> words(file.size() / 2);
+  std::memcpy(words.data(), file.data(), 2 * words.size());
+  SbaPcode *pcode = nullptr;
+  ASSERT_EQ(SbaDecodePcode(words.data(), static_cast<std::int32_t>(2 * words.size()), &pcode), 0);
+
+  // Features: 3 mean N, 4 and 5 mean GM and ILL, 0 to 2 mean R, G, B,
+  // 173 the centre's mean N, 612 textured cells, 625, 626, 635 the 5, 50
+  // and 95 % points of N.
+  struct Case {
+    const char *what;
+    std::int32_t meanN, centreN, p50, gm, ill, r, g, b, textured, p5, p95;
+    std::int32_t dN, exposure, castHue, contrast, textureModel;
+  } cases[] = {
+      // level (300 + 100 + 2 × (188 + 12)) / 4 = 200: 2000 tanh(0.1) = 198.
+      {"a bright neutral frame", 300, 100, 188, 3, 4, 2, 2, 2, 50, 200, 2000, 198, 0, 0, 1, 1},
+      // level 600, over a stop: 2000 tanh(0.3) = 582; a red-yellow cast.
+      {"an overexposed warm frame", 600, 600, 588, 0, -85, 60, 0, -60, 5, 0, 300, 582, 1, 1, -1, 0},
+      {"an underexposed frame", -600, -600, -612, 0, 0, 0, 0, 0, 0, -200, 600, -582, -1, 0, 0, 0},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::int32_t> features(720, 0);
+    features[0] = c.r, features[1] = c.g, features[2] = c.b, features[3] = c.meanN;
+    features[4] = c.gm, features[5] = c.ill, features[173] = c.centreN, features[612] = c.textured;
+    features[625] = c.p5, features[626] = c.p50, features[635] = c.p95;
+    std::vector<std::int32_t> outputs(200, -999999);
+    std::int32_t count = 0;
+    ASSERT_EQ(SbaRunPcodeProgram(nullptr, pcode, 720, features.data(), 0, nullptr, outputs.data(), 0, &count), 0);
+    EXPECT_EQ(count, 37);
+    EXPECT_EQ(outputs[22], c.dN);
+    EXPECT_EQ(outputs[17], c.exposure);
+    EXPECT_EQ(outputs[18], c.castHue);
+    EXPECT_EQ(outputs[19], c.contrast);
+    EXPECT_EQ(outputs[13], c.textureModel);
+    EXPECT_EQ(outputs[12], 1);
+    EXPECT_EQ(outputs[3], c.meanN);
+    EXPECT_EQ(outputs[29], c.p50 + 12);
+    EXPECT_EQ(outputs[23], c.p95 - c.p5);
+    EXPECT_EQ(outputs[24], c.textured);
+  }
+  SbaFreePcode(pcode);
+}
+
+TEST(SbaShippedAssets, TheStageMatchesTheHostBuild) {
+  HostStage host = shippedHostStage();
+
+  // Two frames: fewer than the roll statistics need, so each frame is
+  // balanced on its own.
+  const std::vector<AnalysisImage> pair = {testFrame(0), testFrame(2)};
+  const SbaRollResult alone =
+      oem_sba_analyze_roll(KORVEL_IMAU_TEST_DLL, kShippedSba, pair, kShippedDpi, {}, {}, std::nullopt);
+  std::vector<SbaBalance> expected;
+  for (const AnalysisImage &frame : pair) {
+    auto f = host.algData(frame, 0, std::nullopt);
+    expected.push_back(host.preference(*f, nullptr));
+  }
+  EXPECT_EQ(alone.balance, asFloats(expected));
+  EXPECT_NE(alone.balance[0], alone.balance[1]);
+
+  // Four frames: the roll's statistics first, then every frame's second
+  // pass against them.
+  const std::vector<AnalysisImage> roll = {testFrame(0), testFrame(1), testFrame(2), testFrame(3)};
+  const SbaRollOptions dmin{true, {700, 750, 800}};
+  const SbaRollResult together =
+      oem_sba_analyze_roll(KORVEL_IMAU_TEST_DLL, kShippedSba, roll, kShippedDpi, {}, dmin, std::nullopt);
+  std::vector<std::unique_ptr<HostStage::Frame>> first;
+  for (const AnalysisImage &frame : roll) first.push_back(host.algData(frame, 1, dmin.dmin));
+  const SbaFOSResults fos = host.fosResults(first);
+  expected.clear();
+  for (const AnalysisImage &frame : roll) {
+    auto f = host.algData(frame, 1, dmin.dmin);
+    expected.push_back(host.pass2(*f, fos));
+  }
+  EXPECT_EQ(together.balance, asFloats(expected));
+  EXPECT_FALSE(together.scp_tables.has_value());
+}
+
+// A frame of one colour, balanced alone: the balance is what it takes to
+// bring the frame to the aim (1800 on every channel). The density is met
+// within a few units; the colour cast is taken off all but the share that
+// the SFS weights keep (some 7 % at this distance from neutral).
+TEST(SbaShippedAssets, TheBalanceBringsAFrameToTheAim) {
+  struct Case {
+    std::uint16_t r, g, b;
+    float tolerance;
+  } cases[] = {
+      {1800, 1800, 1800, 2},  // at the aim: nothing to do
+      {1650, 1650, 1650, 6},  // a stop under
+      {2000, 2000, 2000, 8},  // more than a stop over
+      {1860, 1800, 1740, 8},  // warm
+      {1760, 1820, 1790, 6},  // green
+      {1700, 1600, 1550, 12}, // under and warm
+  };
+  for (const Case &c : cases) {
+    const std::vector<AnalysisImage> frames = {uniformFrame(c.r, c.g, c.b)};
+    const SbaRollResult result =
+        oem_sba_analyze_roll(KORVEL_IMAU_TEST_DLL, kShippedSba, frames, kShippedDpi, {}, {}, std::nullopt);
+    ASSERT_EQ(result.balance.size(), 1u);
+    const std::uint16_t value[3] = {c.r, c.g, c.b};
+    for (std::size_t k = 0; k < 3; ++k)
+      EXPECT_NEAR(result.balance[0][k], 1800.0f - value[k], c.tolerance)
+          << c.r << " " << c.g << " " << c.b << " channel " << k;
+  }
+}
+
+// The same frames as one roll: the roll's statistics come first (three
+// frames or more), and each frame is still brought to the aim.
+TEST(SbaShippedAssets, ARollsFramesAreBroughtToTheAimToo) {
+  const std::array<std::uint16_t, 3> values[] = {
+      {1800, 1800, 1800}, {1650, 1650, 1650}, {1860, 1800, 1740}, {1700, 1600, 1550}};
+  std::vector<AnalysisImage> frames;
+  for (const auto &v : values) frames.push_back(uniformFrame(v[0], v[1], v[2]));
+  const SbaRollResult result =
+      oem_sba_analyze_roll(KORVEL_IMAU_TEST_DLL, kShippedSba, frames, kShippedDpi, {}, {}, std::nullopt);
+  ASSERT_EQ(result.balance.size(), 4u);
+  for (std::size_t f = 0; f < 4; ++f)
+    for (std::size_t k = 0; k < 3; ++k)
+      EXPECT_NEAR(result.balance[f][k], 1800.0f - values[f][k], 8.0f) << "frame " << f << " channel " << k;
+}
+
+}  // namespace
+}  // namespace korvel
