@@ -31,16 +31,16 @@ DroskProcessWide<State> state;
 
 bool isSeparator(char c) { return c == ',' || c == ' ' || c == '\t' || c == '\r'; }
 
-// A piece as a decimal integer the way atoi reads it (a sign, then digits;
+// A field as a decimal integer the way atoi reads it (a sign, then digits;
 // no number reads as 0, a number past 32 bits stops growing), kept to 16
 // bits as a signed 16-bit store keeps it. Written out so that the emulated
 // build needs no number parsing of the runtime.
-std::int16_t pieceValue(const char *piece, const char *end) {
+std::int16_t fieldValue(const char *field, const char *end) {
   bool negative = false;
-  if (piece < end && (*piece == '+' || *piece == '-')) negative = *piece++ == '-';
+  if (field < end && (*field == '+' || *field == '-')) negative = *field++ == '-';
   std::int64_t value = 0;
-  for (; piece < end && *piece >= '0' && *piece <= '9'; ++piece)
-    if (value <= INT_MAX) value = value * 10 + (*piece - '0');
+  for (; field < end && *field >= '0' && *field <= '9'; ++field)
+    if (value <= INT_MAX) value = value * 10 + (*field - '0');
   if (negative) value = -value;
   if (value > INT_MAX) value = INT_MAX;
   if (value < INT_MIN) value = INT_MIN;
@@ -61,7 +61,7 @@ void OrvCommonProdCodeTable::readRow(const char *line, std::int16_t *row) {
     }
     const char *end = c;
     while (*end != '\0' && !orv_common_prod_code_table::isSeparator(*end)) ++end;
-    row[column++] = orv_common_prod_code_table::pieceValue(c, end);
+    row[column++] = orv_common_prod_code_table::fieldValue(c, end);
     c = end;
   }
 }

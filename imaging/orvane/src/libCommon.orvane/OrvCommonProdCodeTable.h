@@ -27,7 +27,7 @@ class OrvCommonProdCodeTable {
     return getValue(productCode, genCode);
   }
 
-  // One data line into a row of kGenCodes values: its first sixteen pieces
+  // One data line into a row of kGenCodes values: its first sixteen fields
   // between commas and blanks, each read as a decimal integer.
   static void readRow(const char *line, std::int16_t *row);
   // The rows of a table text into `table` (kEntries values, which the

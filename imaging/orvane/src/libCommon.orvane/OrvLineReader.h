@@ -1,6 +1,6 @@
 // The one line reader of the parameter-file texts: lines of at most 255
 // characters, comments skipped, every physical line counted (comments and
-// the pieces of overlong lines too, so error messages name the line a user
+// the remainders of overlong lines too, so error messages name the line a user
 // sees), an overlong line treated as the class's policy says.
 #pragma once
 
