@@ -29,7 +29,7 @@ OrvErrorPtr OrvCommonSraDataDPI::readAscii(const std::string &path) {
   const OrvLinePolicy &policy = orvCommonSraDataLines;
   return orvGuard({"OrvCommonSraDataDPI::readAscii", kFile, __LINE__}, [&]() -> OrvErrorPtr {
     return OrvLineReader::readNameValues(
-        path, policy, kFile, [&](OrvLineReader &lines, const char *name, const char *value) -> OrvErrorPtr {
+        path, policy, kFile, [&](OrvLineReader &lines, const char *, const char *name, const char *value) -> OrvErrorPtr {
           if (std::strcmp(name, "SRA_GRAY_POINT") == 0 && std::sscanf(value, "%lf", &grayPoint) != 1)
             return OrvLineReader::lineError(lines.lines(), path, policy, kFile, __LINE__);
           return orvNoError;

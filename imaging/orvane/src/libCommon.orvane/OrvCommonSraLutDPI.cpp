@@ -74,7 +74,7 @@ OrvErrorPtr OrvCommonSraLutDPI::readAscii(const std::string &path) {
   };
   return orvGuard({function.c_str(), file, __LINE__}, [&]() -> OrvErrorPtr {
     return OrvLineReader::readNameValues(
-        path, policy, file, [&](OrvLineReader &lines, const char *name, const char *value) -> OrvErrorPtr {
+        path, policy, file, [&](OrvLineReader &lines, const char *, const char *name, const char *value) -> OrvErrorPtr {
           if (std::strcmp(name, names.countKey) == 0) {
             // A count after the table would leave the table another size
             // than the count says.

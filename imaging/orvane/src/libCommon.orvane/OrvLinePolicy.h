@@ -22,8 +22,9 @@ enum class OrvBadLine {
 };
 
 struct OrvLinePolicy {
-  // The class whose readAscii names the error.
+  // The class and the operation that name the reader in its errors.
   const char *className;
+  const char *operation;
   OrvLongLine longLine;
   // Whether a last line that no line feed ends is read.
   bool takesUnterminatedLastLine;
@@ -37,19 +38,25 @@ struct OrvLinePolicy {
 
 // ParameterReader and the classes built on it (scene balance, mapping
 // headers): lower-cased names, split at "=", a last unterminated line lost.
-inline constexpr OrvLinePolicy orvParameterReaderLines{"ParameterReader", OrvLongLine::restIsNextLine, false, true,
+inline constexpr OrvLinePolicy orvParameterReaderLines{"ParameterReader", "read", OrvLongLine::restIsNextLine, false, true,
                                                        false, OrvBadLine::refused};
 // The rendering tuning file (its reader reports in the record's name):
 // exact names, malformed lines passed over.
-inline constexpr OrvLinePolicy orvSraDpiLines{"OrvSraParams", OrvLongLine::restIsNextLine, true, false, true,
+inline constexpr OrvLinePolicy orvSraDpiLines{"OrvSraParams", "readAscii", OrvLongLine::restIsNextLine, true, false, true,
                                               OrvBadLine::skipped};
 // The common rendering files: exact names, a line that does not scan stops.
-inline constexpr OrvLinePolicy orvCommonSraDataLines{"OrvCommonSraDataDPI", OrvLongLine::restIsNextLine, true, false,
+inline constexpr OrvLinePolicy orvCommonSraDataLines{"OrvCommonSraDataDPI", "readAscii", OrvLongLine::restIsNextLine, true, false,
                                                      true, OrvBadLine::refused};
-inline constexpr OrvLinePolicy orvCommonSraFwdLutLines{"OrvCommonSraFwdLutDPI", OrvLongLine::restIsNextLine, true,
+inline constexpr OrvLinePolicy orvCommonSraFwdLutLines{"OrvCommonSraFwdLutDPI", "readAscii", OrvLongLine::restIsNextLine, true,
                                                        false, true, OrvBadLine::refused};
-inline constexpr OrvLinePolicy orvCommonSraBkLutLines{"OrvCommonSraBkLutDPI", OrvLongLine::restIsNextLine, true,
+inline constexpr OrvLinePolicy orvCommonSraBkLutLines{"OrvCommonSraBkLutDPI", "readAscii", OrvLongLine::restIsNextLine, true,
                                                       false, true, OrvBadLine::refused};
 // The product-code table: rows of numbers; an overlong line ends the table.
-inline constexpr OrvLinePolicy orvProdCodeTableLines{"OrvCommonProdCodeTable", OrvLongLine::endsReading, true, false,
+inline constexpr OrvLinePolicy orvProdCodeTableLines{"OrvCommonProdCodeTable", "initialize", OrvLongLine::endsReading, true, false,
                                                      false, OrvBadLine::skipped};
+// The three-band table files and the list file that names them: exact
+// names, a line that does not scan stops.
+inline constexpr OrvLinePolicy orvCommon3BandLutLines{"OrvCommon3BandLutDPI", "readAscii", OrvLongLine::restIsNextLine,
+                                                      true, false, true, OrvBadLine::refused};
+inline constexpr OrvLinePolicy orv3BandLutListLines{"Orv3BandLutCapability", "initialize", OrvLongLine::restIsNextLine,
+                                                    true, false, true, OrvBadLine::refused};

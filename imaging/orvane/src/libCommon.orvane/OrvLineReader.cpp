@@ -69,7 +69,7 @@ OrvErrorPtr OrvLineReader::readParameterFile(const std::string &path, const OrvL
       return OrvErrorPtr();
     case OrvTextFileStatus::noSize:
     case OrvTextFileStatus::cannotOpen:
-      return OrvError::createFromString(301, (std::string(policy.className) + "::readAscii").c_str(),
+      return OrvError::createFromString(301, (std::string(policy.className) + "::" + policy.operation).c_str(),
                                         "Can't open '" + path + "'.", file, __LINE__);
     case OrvTextFileStatus::tooLarge:
     case OrvTextFileStatus::cannotRead:
@@ -80,13 +80,13 @@ OrvErrorPtr OrvLineReader::readParameterFile(const std::string &path, const OrvL
 
 OrvErrorPtr OrvLineReader::readError(const std::string &path, const OrvLinePolicy &policy, const char *file,
                                      std::int32_t sourceLine) {
-  return OrvError::createFromString(301, (std::string(policy.className) + "::readAscii").c_str(),
+  return OrvError::createFromString(301, (std::string(policy.className) + "::" + policy.operation).c_str(),
                                     "Can't read parameters from '" + path + "'.", file, sourceLine);
 }
 
 OrvErrorPtr OrvLineReader::lineError(int lineNumber, const std::string &path, const OrvLinePolicy &policy,
                                      const char *file, std::int32_t sourceLine) {
-  const std::string function = std::string(policy.className) + "::readAscii";
+  const std::string function = std::string(policy.className) + "::" + policy.operation;
   return OrvError::createFromString(
       301, function.c_str(),
       "Error in line " + std::to_string(lineNumber) + " of '" + path + "' during " + function + "().", file,
@@ -110,6 +110,6 @@ OrvErrorPtr OrvLineReader::readNameValues(const std::string &path, const OrvLine
       if (policy.badLine == OrvBadLine::refused) return lineError(lines.lines(), path, policy, file, __LINE__);
       continue;
     }
-    if (OrvErrorPtr error = handler(lines, name, value); error) return error;
+    if (OrvErrorPtr error = handler(lines, line, name, value); error) return error;
   }
 }

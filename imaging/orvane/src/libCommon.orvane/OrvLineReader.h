@@ -38,20 +38,21 @@ class OrvLineReader {
   // The whole file as orvReadTextFile gives it, except that an empty file
   // is an empty text rather than a failed read.
   static OrvTextFileStatus readFile(const std::string &path, std::string &text);
-  // readFile for a parameter file's readAscii: code 301 with "Can't open
+  // readFile for a parameter file's reader: code 301 with "Can't open
   // '<path>'." or "Can't read parameters from '<path>'.", in the name of
-  // "<class>::readAscii" of the policy.
+  // "<class>::<operation>" of the policy.
   static OrvErrorPtr readParameterFile(const std::string &path, const OrvLinePolicy &policy, const char *file,
                                        std::string &text);
-  // Code 301 "Error in line <n> of '<path>' during <class>::readAscii()."
+  // Code 301 "Error in line <n> of '<path>' during <class>::<operation>()."
   static OrvErrorPtr lineError(int lineNumber, const std::string &path, const OrvLinePolicy &policy,
                                const char *file, std::int32_t sourceLine);
   // A broken stream while reading: "Can't read parameters from '<path>'.".
   static OrvErrorPtr readError(const std::string &path, const OrvLinePolicy &policy, const char *file,
                                std::int32_t sourceLine);
   // One "name = value" line of a file: the reader (for a handler that reads
-  // the lines of a table itself), the name and the value.
-  using NameValueHandler = std::function<OrvErrorPtr(OrvLineReader &lines, const char *name, const char *value)>;
+  // the lines of a table itself), the whole line, the name and the value.
+  using NameValueHandler =
+      std::function<OrvErrorPtr(OrvLineReader &lines, const char *line, const char *name, const char *value)>;
   // Reads the file and hands each line that scans to `handler`, stopping at
   // its first error; a line that does not scan is passed over or refused
   // as the policy says.

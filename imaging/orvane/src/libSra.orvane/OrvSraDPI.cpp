@@ -55,7 +55,7 @@ OrvSraDPI::~OrvSraDPI() = default;
 OrvErrorPtr OrvSraDPI::readAscii(const std::string &path) {
   return orvGuard({"OrvSraParams::readAscii", kFile, __LINE__}, [&]() -> OrvErrorPtr {
     return OrvLineReader::readNameValues(path, orvSraDpiLines, kFile,
-                                         [&](OrvLineReader &, const char *name, const char *value) -> OrvErrorPtr {
+                                         [&](OrvLineReader &, const char *, const char *name, const char *value) -> OrvErrorPtr {
                                            for (const auto &field : kFields)
                                              if (std::strcmp(name, field.key) == 0) {
                                                std::sscanf(value, "%lf", &(this->*field.dpi));
