@@ -9,6 +9,8 @@ dataPathItems), which assets/korvel/oem/orvane holds:
   common/common-sraFwdLut-metric-<m>.lut the forward table (4096 entries)
   common/common-sraBkLut-metric-<m>.lut  the backward table (3904 entries)
   common/common-ProdCodeTable.dpi        film speeds by product and generation code
+  common/common-3BandLuts.dpi            the list of three-band tables to install
+  common/identity-3BandLut.lut           a three-band identity table of 4096 rows
 
 for <m> in default, rim12 and rom12. The tables are the default curves of the
 rendering tuning: a video transfer curve of BT.709 form (linear toe 4.5 E up to
@@ -106,6 +108,13 @@ def product_codes():
     return "\n".join(rows) + "\n"
 
 
+def identity_three_band():
+    rows = ["# Three bands of 4096 entries, each entry its own code.", "LUT_NAME = identity",
+            "NUM_LUT = 4096", "NUM_BANDS = 3", "LUT_DATA = 0 0 0 0"]
+    rows += ["%d %d %d %d" % (i, i, i, i) for i in range(1, 4096)]
+    return "\n".join(rows) + "\n"
+
+
 def write(path, text):
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "w", newline="\n") as out:
@@ -126,6 +135,9 @@ def main(root):
         write(os.path.join(root, "common", "common-sraBkLut-metric-%s.lut" % metric),
               table_text("SRA_NUM_BACKWARDLUT", "SRA_BACKLUT", backward, "exposure to 12-bit code"))
     write(os.path.join(root, "common", "common-ProdCodeTable.dpi"), product_codes())
+    write(os.path.join(root, "common", "common-3BandLuts.dpi"),
+          "# Three-band tables installed in the cache under their file names.\nLUT_DPI = identity-3BandLut.lut\n")
+    write(os.path.join(root, "common", "identity-3BandLut.lut"), identity_three_band())
 
 
 if __name__ == "__main__":

@@ -212,4 +212,18 @@ TEST_F(Orv3BandLutCapabilityTest, AnotherClassUnderTheNameIsRefused) {
             "Orv3BandLutCapability\n");
 }
 
+TEST_F(Orv3BandLutCapabilityTest, TheAuthoredListInstallsTheIdentity) {
+  const fs::path common = dir / "install" / "dataPathItems" / "common";
+  fs::remove_all(common);
+  fs::copy(fs::path(KORVEL_ORVANE_PARAMETERS) / "common", common, fs::copy_options::recursive);
+  ASSERT_TRUE(Orv3BandLutCapability::initialize() == orvNoError);
+  const auto capability = acquired("identity-3BandLut.lut");
+  ASSERT_TRUE(capability);
+  const Orv3BandLutParams &params = *capability->getImpl()->m_pLutParams;
+  EXPECT_STREQ(params.lutName.get(), "identity");
+  ASSERT_EQ(params.numLut, 4096);
+  ASSERT_EQ(params.numBands, 3);
+  for (int i = 0; i < 3 * 4096; ++i) ASSERT_EQ(params.pLut[i], i % 4096) << i;
+}
+
 }  // namespace orv_3band_lut_capability_test
