@@ -4,8 +4,8 @@
 #include <new>
 
 #include "OrvCache.h"
-#include "OrvLut.h"
 #include "orvEngineState.h"
+#include "orvExportLut.h"
 #include "orvNoError.h"
 
 namespace orv_3band_lut_capability_impl {
@@ -93,22 +93,10 @@ OrvErrorPtr Orv3BandLutCapabilityImpl::apply(OrvImageData &image) {
 
 OrvErrorPtr Orv3BandLutCapabilityImpl::exportPack(OrvCapabilityParameterPackPtr &pack) {
   const char *const function = "Orv3BandLutCapabilityImpl::export";
-  try {
-    if (!m_pLutParams || !m_pLutParams->pLut)
-      return fail(105, function, "The table is NULL.", __LINE__);
-    const std::string name = m_pLutParams->lutName ? m_pLutParams->lutName.get() : "";
-    pack = OrvCapabilityParameterPackPtr(new (std::nothrow) OrvCapabilityParameterPack(name));
-    if (!pack) return fail(202, function, "Failed in 'new OrvCapabilityParameterPack'.", __LINE__);
-    if (OrvErrorPtr status = pack->getError(); status != orvNoError) return status;
-    const OrvOperandPtr operand(new (std::nothrow) OrvLut<std::int16_t>(
-        806, name, m_pLutParams->numLut, m_pLutParams->numBands, m_pLutParams->pLut.get()));
-    if (!operand) return fail(202, function, "Failed in 'new OrvLut<orvPixel_t>'.", __LINE__);
-    if (OrvErrorPtr status = operand->getError(); status != orvNoError) return status;
-    return pack->addOperand(operand);
-  } catch (...) {
-    pack = OrvCapabilityParameterPackPtr();
-    return fail(1, function, "Exception occurred!", __LINE__);
-  }
+  if (!m_pLutParams || !m_pLutParams->pLut) return fail(105, function, "The table is NULL.", __LINE__);
+  const char *const name = m_pLutParams->lutName ? m_pLutParams->lutName.get() : "";
+  return orvExportLut(name, name, m_pLutParams->numLut, m_pLutParams->numBands, m_pLutParams->pLut.get(), function,
+                      orv_3band_lut_capability_impl::kFile, pack);
 }
 
 std::ostream &Orv3BandLutCapabilityImpl::print(std::ostream &stream) const {

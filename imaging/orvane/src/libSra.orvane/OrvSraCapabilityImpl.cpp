@@ -7,11 +7,11 @@
 #include "OrvCommonSraDataDPI.h"
 #include "OrvCommonSraLutDPI.h"
 #include "OrvDump.h"
-#include "OrvLut.h"
 #include "OrvOrder.h"
 #include "OrvSraCurves.h"
 #include "OrvSraDPI.h"
 #include "orvEngineState.h"
+#include "orvExportLut.h"
 #include "orvGuard.h"
 #include "orvNoError.h"
 
@@ -309,20 +309,9 @@ void OrvSraCapabilityImpl::buildDp2Lut(std::int16_t red, std::int16_t green, std
 
 OrvErrorPtr OrvSraCapabilityImpl::exportPack(OrvCapabilityParameterPackPtr &pack) {
   const char *const function = "OrvSraCapabilityImpl::export";
-  try {
-    if (getError() != orvNoError) return getError();
-    if (!lut) return fail(202, function, "Lut array has not been allocated.", __LINE__);
-    pack = OrvCapabilityParameterPackPtr(new (std::nothrow) OrvCapabilityParameterPack("sra"));
-    if (!pack) return fail(202, function, "Failed in 'new OrvCapabilityParameterPack'.", __LINE__);
-    if (OrvErrorPtr status = pack->getError(); status != orvNoError) return status;
-    const OrvOperandPtr operand(new (std::nothrow) OrvLut<std::int16_t>(806, "sra", lutRows, lutCols, lut.get()));
-    if (!operand) return fail(202, function, "Failed in 'new OrvLut<orvPixel_t>'.", __LINE__);
-    if (OrvErrorPtr status = operand->getError(); status != orvNoError) return status;
-    return pack->addOperand(operand);
-  } catch (...) {
-    pack = OrvCapabilityParameterPackPtr();
-    return fail(1, function, "Exception occurred!", __LINE__);
-  }
+  if (getError() != orvNoError) return getError();
+  if (!lut) return fail(202, function, "Lut array has not been allocated.", __LINE__);
+  return orvExportLut("sra", "sra", lutRows, lutCols, lut.get(), function, kFile, pack);
 }
 
 void OrvSraCapabilityImpl::convertRgbToNeuGmIll(double &neuValue, double &gmValue, double &illValue,

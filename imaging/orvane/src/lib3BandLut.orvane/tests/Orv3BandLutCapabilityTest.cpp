@@ -39,6 +39,17 @@ std::string tableText(const char *name) {
   return text;
 }
 
+// One line of pixel-interleaved 16-bit samples, three bands.
+OrvImageData imageOf(std::vector<orvPixel_t> &samples) {
+  OrvImageData image;
+  image.width = static_cast<std::int32_t>(samples.size() / 3);
+  image.height = 1;
+  image.nBands = 3;
+  image.packing = ORV_SINGLE_16;
+  image.image = samples.data();
+  return image;
+}
+
 class Orv3BandLutCapabilityTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -88,12 +99,7 @@ TEST_F(Orv3BandLutCapabilityTest, AppliesTheNamedTableToAnAnalysisImage) {
   ASSERT_TRUE(capability);
   EXPECT_EQ(acquired("mixed.lut").get(), capability.get());
   std::vector<orvPixel_t> samples = {0, 10, 100, 4095, 2000, 3000};
-  OrvImageData image;
-  image.width = 2;
-  image.height = 1;
-  image.nBands = 3;
-  image.packing = ORV_SINGLE_16;
-  image.image = samples.data();
+  OrvImageData image = imageOf(samples);
   ASSERT_TRUE(capability->apply(image) == orvNoError);
   EXPECT_FALSE(capability->isAnalysisComplete);
   EXPECT_EQ(samples, (std::vector<orvPixel_t>{4095, 20, 100, 0, 4000, 3000}));
@@ -124,12 +130,7 @@ TEST_F(Orv3BandLutCapabilityTest, ATableTooShortForTheSamplesIsNotApplied) {
   const auto capability = acquired("small.lut");
   ASSERT_TRUE(capability);
   std::vector<orvPixel_t> samples = {0, 1, 1};
-  OrvImageData image;
-  image.width = 1;
-  image.height = 1;
-  image.nBands = 3;
-  image.packing = ORV_SINGLE_16;
-  image.image = samples.data();
+  OrvImageData image = imageOf(samples);
   const OrvErrorPtr error = capability->analyze(image);
   ASSERT_FALSE(error == orvNoError);
   EXPECT_EQ(error->getCode(), 105u);
@@ -196,12 +197,7 @@ TEST_F(Orv3BandLutCapabilityTest, AnotherClassUnderTheNameIsRefused) {
   // silent success.
   Orv3BandLutCapability bare;
   std::vector<orvPixel_t> samples(3);
-  OrvImageData image;
-  image.width = 1;
-  image.height = 1;
-  image.nBands = 3;
-  image.packing = ORV_SINGLE_16;
-  image.image = samples.data();
+  OrvImageData image = imageOf(samples);
   EXPECT_FALSE(bare.apply(image) == orvNoError);
   OrvCapabilityParameterPackPtr pack;
   EXPECT_FALSE(bare.exportPack(pack) == orvNoError);
