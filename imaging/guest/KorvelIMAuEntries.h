@@ -29,6 +29,9 @@ struct OrvImageData;
 // The random-access readers over a tiled image.
 #define KORVEL_IMAU_RANDOM_ITER_ENTRY_NAMES "ImaRandomIterReads"
 
+// The rendering tables and the product-code table.
+#define KORVEL_IMAU_SRA_ENTRY_NAMES "OrvSraBuildTables", "OrvProdCodeTableAnswers"
+
 // Every entry name, in the order of the .def file.
 #define KORVEL_IMAU_ENTRY_NAMES                                                                       \
   "DroskPtstringRepresent", "DroskPtstringAppend", "DroskPtstringInsert", "DroskPtstringErase",       \
@@ -39,7 +42,7 @@ struct OrvImageData;
       "OrvImageDataCopyToIemImage", "OrvImageDataApplyLut", "OrvImageDataBlockAverage",                                                         \
       KORVEL_IMAU_SBA_ENTRY_NAMES, "KorvelIMAuLayout",                 \
       "ImaBufferPairIterState", "ImaPairCopyComputeOutput", "ImaTiledImageTiles",                  \
-      KORVEL_IMAU_RANDOM_ITER_ENTRY_NAMES
+      KORVEL_IMAU_RANDOM_ITER_ENTRY_NAMES, KORVEL_IMAU_SRA_ENTRY_NAMES
 
 extern "C" {
 
@@ -228,5 +231,26 @@ std::uint32_t IMA_CDECL OrvImageDataApplyLut(OrvImageData *source, const std::in
 std::uint32_t IMA_CDECL OrvImageDataBlockAverage(OrvImageData *source, OrvImageData *destination,
                                                  const std::int32_t *destinationRect, const std::int32_t *sourceRect,
                                                  char *text, std::uint32_t size);
+
+// ---- the rendering tables and the product-code table ----
+
+// One scene's three rendering tables (3 x 4096 values, red, green, blue)
+// from a tuning given whole: `tuning` holds twelve reals (alpha, beta,
+// exposure gray, midtone range, highlight slope, black point, gray point,
+// white point, darken and lighten contrast, contrast step, maximum
+// exposure), then the forward and backward tables, the three shifts, the
+// axes (neutral, green-magenta, illuminant), the neutral step and the DP2
+// switch. `gamma` holds the gamma before and receives the gamma after.
+// Returns the error's code (0 for success) with its text in `text`.
+std::uint32_t IMA_CDECL OrvSraBuildTables(const double *tuning, const std::int16_t *forward,
+                                          std::int32_t forwardCount, const std::int16_t *backward,
+                                          std::int32_t backwardCount, const std::int16_t *shifts, const double *axes,
+                                          const float *neutralStep, std::int32_t useDp2, double *gamma,
+                                          std::int16_t *tables, char *text, std::uint32_t size);
+// Reads a product-code table text (LF-ended lines) and answers `count`
+// look-ups of (product code, generation code) pairs into `answers`.
+// Returns the number of rows read.
+std::uint32_t IMA_CDECL OrvProdCodeTableAnswers(const char *text, const std::int32_t *codes, std::uint32_t count,
+                                                std::int16_t *answers);
 
 }  // extern "C"

@@ -12,19 +12,18 @@
 // default constructor and `declaredKey()` (empty without a key line).
 #pragma once
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "DroskMutex.h"
 #include "DroskMutexLock.h"
-#include "DroskPlatform.h"
 #include "OrvCache.h"
 #include "OrvKeySelector.h"
 #include "OrvMappingDpi.h"
 #include "OrvSceneContext.h"
 #include "orvEngineState.h"
 #include "orvGuard.h"
+#include "orvListFolder.h"
 #include "orvNoError.h"
 #include "orvPropagateError.h"
 
@@ -46,20 +45,17 @@ inline std::string pathIn(const std::string &folder, const std::string &name) {
 }
 
 // The folder's ".dpi" and ".map" names (the text after the last dot,
-// exactly), each list in byte order so that which of two files with one key
-// wins, and which of several mapping files is taken, does not depend on the
-// order in which the system lists them.
+// exactly), each list in byte order (orvListFolder) so that which of two
+// files with one key wins, and which of several mapping files is taken, does
+// not depend on the order in which the system lists them.
 inline OrvErrorPtr listFolder(const std::string &folder, std::vector<std::string> &parameterFiles,
                               std::vector<std::string> &mappingFiles) {
   const char *const function = "OrvInitializeMapping::initialize";
-  drosk_platform::DirScan scan{};
-  if (drosk_platform::findFirstFile(folder.c_str(), scan) != 0)
-    return fail(8, function, "Can't open install directory '" + folder + "'", 188);
-  const OrvErrorPtr listed = orvGuard({function, kFile, 250}, [&]() -> OrvErrorPtr {
-    const char *name = nullptr;
-    for (int result = drosk_platform::dirScanRewind(scan, name); result == 0;
-         result = drosk_platform::dirScanNext(scan, name)) {
-      const std::string entry(name);
+  std::vector<std::string> names;
+  int listed = 0;
+  const OrvErrorPtr error = orvGuard({function, kFile, 250}, [&]() -> OrvErrorPtr {
+    listed = orvListFolder(folder, names);
+    for (const std::string &entry : names) {
       const auto dot = entry.rfind('.');
       if (dot == std::string::npos) continue;
       const std::string extension = entry.substr(dot + 1);
@@ -68,12 +64,11 @@ inline OrvErrorPtr listFolder(const std::string &folder, std::vector<std::string
       else if (extension == "map")
         mappingFiles.push_back(entry);
     }
-    std::sort(parameterFiles.begin(), parameterFiles.end());
-    std::sort(mappingFiles.begin(), mappingFiles.end());
     return orvNoError;
   });
-  drosk_platform::dirScanClose(scan);
-  return listed;
+  if (error == orvNoError && listed != 0)
+    return fail(8, function, "Can't open install directory '" + folder + "'", 188);
+  return error;
 }
 
 }  // namespace orv_initialize_mapping

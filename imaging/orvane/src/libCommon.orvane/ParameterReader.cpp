@@ -4,6 +4,7 @@
 #include <cstring>
 #include <sstream>
 
+#include "OrvLineReader.h"
 #include "orvReadTextFile.h"
 
 namespace orv_parameter_reader {
@@ -41,9 +42,7 @@ void ParameterReader::toLower(char *text) {
     if (*text >= 'A' && *text <= 'Z') *text = static_cast<char>(*text - 'A' + 'a');
 }
 
-bool ParameterReader::isSkippedLine(const char *line) {
-  return line[0] == '\0' || line[0] == '#' || line[0] == '*' || line[0] == '\r' || line[0] == '\n';
-}
+bool ParameterReader::isSkippedLine(const char *line) { return OrvLineReader::isComment(line); }
 
 DroskErrorRef ParameterReader::scanScalarParameter(const char *, int, const char *, const char *, int &taken) {
   taken = 0;
@@ -56,21 +55,11 @@ DroskErrorRef ParameterReader::scanVectorParameter(std::istream &, int, const ch
 }
 
 DroskErrorRef ParameterReader::getLine(std::istream &stream, int bufferSize, char *buffer, int &lineCount) {
-  while (!stream.eof()) {
-    stream.getline(buffer, bufferSize);
-    ++lineCount;
-    if (!stream.fail()) {
-      if (!isSkippedLine(buffer)) return DroskErrorRef();
-      continue;
-    }
-    if (stream.eof()) return DroskErrorRef();
-    // A failure that read nothing is a broken stream, not an overlong line
-    // (whose rest would be read next).
-    if (stream.bad() || stream.gcount() == 0)
-      return fail("ParameterReader::getLine", "Bad stream status.", __LINE__);
-    // The line did not fit: its rest is read as the next line.
-    stream.clear();
-  }
+  // A failure that read nothing is a broken stream, not an overlong line
+  // (whose rest is read next).
+  if (OrvLineReader::next(stream, buffer, bufferSize, lineCount, orvParameterReaderLines) ==
+      OrvLineReader::Result::broken)
+    return fail("ParameterReader::getLine", "Bad stream status.", __LINE__);
   return DroskErrorRef();
 }
 

@@ -3,32 +3,8 @@
 // input they cannot take with an error, so no entry throws.
 #include "KorvelIMAuEntries.h"
 #include "OrvImageData.h"
+#include "orvGuestReport.h"
 #include "orvNoError.h"
-
-namespace orv_stub_guest_entries {
-
-// The error's code, with its function and message (the lines after its
-// description line, which holds the time) in `text`.
-std::uint32_t report(const OrvErrorPtr &error, char *text, std::uint32_t size) {
-  if (size == 0) return error ? error->getCode() : 0;
-  text[0] = '\0';
-  if (!error) return 0;
-  // Copied by hand: the emulated process answers no string routines.
-  const char *shown = error->getMessage();
-  for (const char *c = shown; *c != '\0'; ++c)
-    if (*c == '\n') {
-      shown = c + 1;
-      break;
-    }
-  std::uint32_t n = 0;
-  for (; n + 1 < size && shown[n] != '\0'; ++n) text[n] = shown[n];
-  text[n] = '\0';
-  return error->getCode();
-}
-
-}  // namespace orv_stub_guest_entries
-
-using orv_stub_guest_entries::report;
 
 extern "C" {
 
@@ -42,12 +18,12 @@ std::uint32_t IMA_CDECL OrvImageDataCopyToIemImage(OrvImageData *record, std::in
       for (std::size_t i = 0; i < planeSize; ++i)
         samples[static_cast<std::size_t>(b) * planeSize + i] = planes.getTPlane(b).getData()[i];
   }
-  return report(error, text, size);
+  return orvGuestReport(error, text, size);
 }
 
 std::uint32_t IMA_CDECL OrvImageDataApplyLut(OrvImageData *source, const std::int16_t *tables,
                                              OrvImageData *destination, char *text, std::uint32_t size) {
-  return report(source->applyLut(tables, tables + OrvImageData::kLutSize, tables + 2 * OrvImageData::kLutSize,
+  return orvGuestReport(source->applyLut(tables, tables + OrvImageData::kLutSize, tables + 2 * OrvImageData::kLutSize,
                                  *destination),
                 text, size);
 }
@@ -55,7 +31,7 @@ std::uint32_t IMA_CDECL OrvImageDataApplyLut(OrvImageData *source, const std::in
 std::uint32_t IMA_CDECL OrvImageDataBlockAverage(OrvImageData *source, OrvImageData *destination,
                                                  const std::int32_t *destinationRect, const std::int32_t *sourceRect,
                                                  char *text, std::uint32_t size) {
-  return report(source->blockAverage(*destination, destinationRect, sourceRect), text, size);
+  return orvGuestReport(source->blockAverage(*destination, destinationRect, sourceRect), text, size);
 }
 
 }  // extern "C"

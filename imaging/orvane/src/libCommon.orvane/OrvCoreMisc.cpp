@@ -1,0 +1,108 @@
+#include "OrvCoreMisc.h"
+
+#include "OrvCommonProdCodeTable.h"
+#include "orvNoError.h"
+#include "orvPropagateError.h"
+
+namespace orv_core_misc {
+
+const char *const kFile = "src/libCommon.orvane/OrvCoreMiscFunctions";
+
+enum class Found { absent, found, failed };
+
+// One exact-size look-up into the caller's value. A null context reads as
+// a failed look-up.
+Found lookUp(const OrvSceneContextPtr &context, const char *key, void *value, std::uint32_t size) {
+  if (!context) return Found::failed;
+  void *buffer = value;
+  if (context->find(key, &buffer, size, true) != orvNoError) return Found::failed;
+  return buffer == nullptr ? Found::absent : Found::found;
+}
+
+OrvErrorPtr findFailed(const char *function, std::int32_t line) {
+  return OrvError::create(1, function, "Failed in OrvSceneContext::find().", kFile, line);
+}
+
+}  // namespace orv_core_misc
+
+using orv_core_misc::Found;
+using orv_core_misc::findFailed;
+using orv_core_misc::lookUp;
+
+OrvErrorPtr OrvCoreMisc::getFilmIsoString(OrvSceneContextPtr context, std::int32_t &iso) {
+  const char *const function = "OrvCoreMisc::getFilmIsoString";
+  iso = 0;
+  std::int32_t candidate = 0;
+  const Found film = lookUp(context, "filmIso", &candidate, sizeof candidate);
+  if (film == Found::failed) return findFailed(function, __LINE__);
+  if (film == Found::absent) {
+    candidate = 0;
+    std::int16_t productCode = 0;
+    const Found product = lookUp(context, "productCode", &productCode, sizeof productCode);
+    if (product == Found::failed) return findFailed(function, __LINE__);
+    if (product == Found::found) {
+      std::int16_t genCode = 0;
+      const Found generation = lookUp(context, "genCode", &genCode, sizeof genCode);
+      if (generation == Found::failed) return findFailed(function, __LINE__);
+      if (generation == Found::found) candidate = OrvCommonProdCodeTable::getFilmIso(productCode, genCode);
+    }
+  }
+  iso = candidate > 0 ? candidate : 0;
+  return orvNoError;
+}
+
+OrvErrorPtr OrvCoreMisc::getImageResolutionPixPerLine(OrvSceneContextPtr context, std::int32_t &pixelsPerLine) {
+  pixelsPerLine = -1;
+  std::int32_t value = 0;
+  const Found found = lookUp(context, "nraResolutionPixPerLine", &value, sizeof value);
+  if (found == Found::failed) return findFailed("OrvCoreMisc::getImageResolutionPixPerLine", __LINE__);
+  if (found == Found::found && value > 0) pixelsPerLine = value;
+  return orvNoError;
+}
+
+OrvErrorPtr OrvCoreMisc::getCompressionRatio(OrvSceneContextPtr context, float &ratio) {
+  ratio = -1.0f;
+  float value = 0.0f;
+  const Found found = lookUp(context, "nraCompressionRatio", &value, sizeof value);
+  if (found == Found::failed) return findFailed("OrvCoreMisc::getCompressionRatio", __LINE__);
+  if (found == Found::found && value > 0.0f) ratio = value;
+  return orvNoError;
+}
+
+OrvErrorPtr OrvCoreMisc::getDoraIso(OrvSceneContextPtr context, float &iso) {
+  const char *const function = "OrvCoreMisc::getDoraIso";
+  float exposureIndex = 0.0f;
+  const Found index = lookUp(context, "CaptureConditions.ExposureIndex", &exposureIndex, sizeof exposureIndex);
+  if (index == Found::failed) return findFailed(function, __LINE__);
+  if (index == Found::found) {
+    iso = exposureIndex;
+    return orvNoError;
+  }
+  std::uint16_t rating = 0;
+  const Found device = lookUp(context, "CaptureDevice.ISOSpeedRating", &rating, sizeof rating);
+  if (device == Found::failed) return findFailed(function, __LINE__);
+  if (device == Found::found) {
+    iso = static_cast<float>(rating);
+    return orvNoError;
+  }
+  std::int32_t filmSpeed = 0;
+  if (OrvErrorPtr error = getFilmIsoString(context, filmSpeed); error != orvNoError) {
+    iso = 100.0f;
+    return orvPropagateError(error, function, orv_core_misc::kFile, __LINE__);
+  }
+  iso = filmSpeed == 0 ? 100.0f : static_cast<float>(filmSpeed);
+  return orvNoError;
+}
+
+int OrvCoreMisc::getIxInformation(OrvSceneContextPtr context, void *buffer) {
+  if (buffer == nullptr) return -1;
+  switch (lookUp(context, "aid", buffer, kIxInformationSize)) {
+    case Found::found:
+      return 1;
+    case Found::absent:
+      return 0;
+    case Found::failed:
+      break;
+  }
+  return -1;
+}

@@ -1,0 +1,29 @@
+// The few facts about a frame that several capabilities and paths read from
+// its scene context, with one set of keys, sizes, fallbacks and defaults so
+// that every caller gets the same answer. A stored value of another size
+// than its key's is a failed look-up; an absent key is not.
+#pragma once
+
+#include <cstdint>
+
+#include "OrvSceneContext.h"
+
+namespace OrvCoreMisc {
+
+// "filmIso", or the product-code table's speed of "productCode" and
+// "genCode"; 0 for no known speed. Despite the name, a number.
+OrvErrorPtr getFilmIsoString(OrvSceneContextPtr context, std::int32_t &iso);
+// "nraResolutionPixPerLine" when above 0, else -1.
+OrvErrorPtr getImageResolutionPixPerLine(OrvSceneContextPtr context, std::int32_t &pixelsPerLine);
+// "nraCompressionRatio" when above 0, else -1.
+OrvErrorPtr getCompressionRatio(OrvSceneContextPtr context, float &ratio);
+// The capture's exposure index, the camera's ISO rating, or the film speed
+// (100 when none is known).
+OrvErrorPtr getDoraIso(OrvSceneContextPtr context, float &iso);
+// The 1100-byte "aid" record into the caller's buffer: 1 copied, 0 absent,
+// -1 failed.
+int getIxInformation(OrvSceneContextPtr context, void *buffer);
+
+inline constexpr std::uint32_t kIxInformationSize = 1100;
+
+}  // namespace OrvCoreMisc

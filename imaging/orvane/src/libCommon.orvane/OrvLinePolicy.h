@@ -1,0 +1,62 @@
+// How each family of parameter-file text treats its lines. The engine's
+// readers grew apart: they agree on 255-character lines and on what a
+// comment is ("#", "*", CR, LF or nothing first), and differ in what an
+// overlong line, a last line without a line feed, the case of a name and a
+// line that does not scan mean. Every reader takes its row from here and
+// reads through OrvLineReader, so the differences are written down once.
+#pragma once
+
+enum class OrvLongLine {
+  // Its first 255 characters are dropped and the rest is the next line.
+  restIsNextLine,
+  // It ends the reading, without an error.
+  endsReading,
+};
+
+enum class OrvBadLine {
+  // A line that gives no "name = value" is passed over.
+  skipped,
+  // It stops the reading with "Error in line <n> of '<path>' during
+  // <class>::readAscii()." (code 301).
+  refused,
+};
+
+struct OrvLinePolicy {
+  // The class and the operation that name the reader in its errors.
+  const char *className;
+  const char *operation;
+  OrvLongLine longLine;
+  // Whether a last line that no line feed ends is read.
+  bool takesUnterminatedLastLine;
+  // Names are compared after lower-casing them; else exactly.
+  bool lowerCasesNames;
+  // "name = value" needs blanks around "=" ("%s = %s": a name glued to
+  // its "=" is one word); else the line splits at its first "=".
+  bool needsBlanksAroundEquals;
+  OrvBadLine badLine;
+};
+
+// ParameterReader and the classes built on it (scene balance, mapping
+// headers): lower-cased names, split at "=", a last unterminated line lost.
+inline constexpr OrvLinePolicy orvParameterReaderLines{"ParameterReader", "read", OrvLongLine::restIsNextLine, false, true,
+                                                       false, OrvBadLine::refused};
+// The rendering tuning file (its reader reports in the record's name):
+// exact names, malformed lines passed over.
+inline constexpr OrvLinePolicy orvSraDpiLines{"OrvSraParams", "readAscii", OrvLongLine::restIsNextLine, true, false, true,
+                                              OrvBadLine::skipped};
+// The common rendering files: exact names, a line that does not scan stops.
+inline constexpr OrvLinePolicy orvCommonSraDataLines{"OrvCommonSraDataDPI", "readAscii", OrvLongLine::restIsNextLine, true, false,
+                                                     true, OrvBadLine::refused};
+inline constexpr OrvLinePolicy orvCommonSraFwdLutLines{"OrvCommonSraFwdLutDPI", "readAscii", OrvLongLine::restIsNextLine, true,
+                                                       false, true, OrvBadLine::refused};
+inline constexpr OrvLinePolicy orvCommonSraBkLutLines{"OrvCommonSraBkLutDPI", "readAscii", OrvLongLine::restIsNextLine, true,
+                                                      false, true, OrvBadLine::refused};
+// The product-code table: rows of numbers; an overlong line ends the table.
+inline constexpr OrvLinePolicy orvProdCodeTableLines{"OrvCommonProdCodeTable", "initialize", OrvLongLine::endsReading, true, false,
+                                                     false, OrvBadLine::skipped};
+// The three-band table files and the list file that names them: exact
+// names, a line that does not scan stops.
+inline constexpr OrvLinePolicy orvCommon3BandLutLines{"OrvCommon3BandLutDPI", "readAscii", OrvLongLine::restIsNextLine,
+                                                      true, false, true, OrvBadLine::refused};
+inline constexpr OrvLinePolicy orv3BandLutListLines{"Orv3BandLutCapability", "initialize", OrvLongLine::restIsNextLine,
+                                                    true, false, true, OrvBadLine::refused};

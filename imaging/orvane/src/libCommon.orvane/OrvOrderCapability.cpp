@@ -1,0 +1,12 @@
+#include "OrvOrderCapability.h"
+
+#include "orvNoError.h"
+
+OrvOrderCapability::OrvOrderCapability() = default;
+
+OrvOrderCapability::~OrvOrderCapability() = default;
+
+OrvErrorPtr OrvOrderCapability::collectOrderData() {
+  isOrderDataCollected = true;
+  return orvNoError;
+}

@@ -1,0 +1,55 @@
+// How a facade's `acquire` finds its capability in a scene (or order) by
+// name, or makes it and registers it there. A name may already hold a
+// capability of another class (two paths that give one name to different
+// capabilities): it is refused with code 102 instead of being handed out
+// as the facade's class.
+#pragma once
+
+#include <new>
+#include <string>
+
+#include "OrvCapability.h"
+#include "orvGuard.h"
+#include "orvNoError.h"
+
+struct OrvAcquireSite {
+  // "<Class>::acquire", the source path, and the facade's class name.
+  const char *function;
+  const char *file;
+  const char *className;
+};
+
+// `owner` has findCapability and registerCapability (a scene or an order);
+// `make` answers a new facade (null when it cannot be allocated), which
+// holds its construction failure in its status.
+template <class Facade, class Owner, class Make>
+OrvErrorPtr orvAcquireCapability(Owner *owner, const std::string &name, DroskSmartPtr<Facade> &capability,
+                                 const OrvAcquireSite &site, Make &&make) noexcept {
+  capability = DroskSmartPtr<Facade>();
+  return orvGuardPlain({site.function, site.file, __LINE__}, false, [&]() -> OrvErrorPtr {
+    if (owner == nullptr)
+      return OrvError::create(105, site.function, "The scene or order is NULL.", site.file, __LINE__);
+    OrvCapabilityPtr found;
+    if (OrvErrorPtr error = owner->findCapability(name, found); error != orvNoError) return error;
+    if (found) {
+      Facade *typed = dynamic_cast<Facade *>(found.get());
+      if (typed == nullptr)
+        return OrvError::createFromString(102, site.function,
+                                          "Key '" + name +
+                                              "' is already registered for capability that is not of type " +
+                                              site.className,
+                                          site.file, __LINE__);
+      capability = DroskSmartPtr<Facade>(typed);
+      return orvNoError;
+    }
+    const DroskSmartPtr<Facade> made(make());
+    if (!made)
+      return OrvError::createFromString(202, site.function, std::string("Failed in 'new ") + site.className + "'.",
+                                        site.file, __LINE__);
+    if (OrvErrorPtr status = made->getError(); status != orvNoError) return status;
+    if (OrvErrorPtr error = owner->registerCapability(name, OrvCapabilityPtr(made.get())); error != orvNoError)
+      return error;
+    capability = made;
+    return orvNoError;
+  });
+}
