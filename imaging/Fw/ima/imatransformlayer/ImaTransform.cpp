@@ -93,8 +93,6 @@ const char *ImaTransform::className() const { return ImaCoreMisc::className(type
 
 bool ImaTransform::dependsOnInput(std::int32_t, std::int32_t) const { return true; }
 
-void ImaTransform::prepareInputsForItem(const DroskSmartPtr<ImaRenderedItem> &, ImaSmartRenderedItemVector &) {}
-
 void ImaTransform::prepareInputsForItem(const DroskSmartPtr<ImaRenderedItem> &item,
                                         ImaSmartRenderedItemVector &dependencies, ImaRenderedItem *) {
   prepareInputsForItem(item, dependencies);
@@ -265,7 +263,7 @@ void ImaTransform::removePoint(std::vector<DroskSmartPtr<Point>> &list, Point *c
 
 void ImaTransform::removeInputConnectionPoint(ImaInputConnectionPoint *cp) { removePoint(inputs, cp); }
 
-void ImaTransform::removeInputConnectionPoint(std::int32_t index) { removePoint(inputs, inputs[index].get()); }
+void ImaTransform::removeInputConnectionPoint(std::int32_t index) { removeInputConnectionPoint(getInputCP(index)); }
 
 void ImaTransform::removeOutputConnectionPoint(ImaOutputConnectionPoint *cp) { removePoint(outputs, cp); }
 
