@@ -2,7 +2,6 @@
 
 #include <memory>
 #include <algorithm>
-#include <cstdio>
 #include <type_traits>
 
 #include "DroskPlatform.h"
@@ -21,11 +20,17 @@ namespace ima_transform {
 
 const char *const kFile = "ImaTransform";
 
+// At least eight lowercase digits. Written by hand: the DLL's formatted
+// printing asks the runtime for errno, which emulated routines do without.
 std::string hexLabel(const void *address) {
-  char text[2 * sizeof(void *) + 1];
-  std::snprintf(text, sizeof text, "%08llx",
-                static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(address)));
-  return text;
+  std::uintptr_t value = reinterpret_cast<std::uintptr_t>(address);
+  std::string digits;
+  do {
+    digits.insert(digits.begin(), "0123456789abcdef"[value & 0xF]);
+    value >>= 4;
+  } while (value != 0);
+  if (digits.size() < 8) digits.insert(0, 8 - digits.size(), '0');
+  return digits;
 }
 
 std::string named(const ImaTransform &transform) {
