@@ -15,6 +15,7 @@
 #include "ImaRenderContext.h"
 #include "ImaRenderLocalStorage.h"
 #include "ImaStreamData.h"
+#include "ImaTransformAggregate.h"
 
 namespace ima_transform {
 
@@ -56,6 +57,13 @@ std::int32_t indexOfName(const List &list, const std::string &name) {
 // transform", as the not-on-the-list messages describe a foreign point.
 std::string foreignOwner(const ImaConnectionPoint &cp, const std::string &ownedForm, const std::string &orphanForm) {
   return cp.owner == nullptr ? orphanForm : ownedForm + named(*cp.owner);
+}
+
+// A member's change reaches the aggregate around it, unless that one is
+// going away.
+void tellAggregate(ImaTransform &member) {
+  auto *aggregate = dynamic_cast<ImaTransformAggregate *>(member.aggregate);
+  if (aggregate != nullptr && !aggregate->isBeingDestroyed()) aggregate->memberChanged(&member);
 }
 
 }  // namespace ima_transform
@@ -391,11 +399,13 @@ void ImaTransform::postRender() {
 void ImaTransform::notifyChanged(const DroskSmartPtr<ImaAttribute> &) {
   if (!setUp) return;
   invalidate(true);
+  ima_transform::tellAggregate(*this);
 }
 
 void ImaTransform::inputChanged(ImaInputConnectionPoint *, bool) {
   if (!setUp) return;
   invalidate(true);
+  ima_transform::tellAggregate(*this);
 }
 
 void ImaTransform::throwNoSuchAttribute(const std::string &name, const std::type_info &requested) const {
