@@ -6,6 +6,7 @@
 #include "ImaImageOutputCP.h"
 #include "ImaOperation.h"
 #include "ImaPointOperation.h"
+#include "ImaTransformGroup.h"
 #include "ImaXySimpleRegion.h"
 #include "OperationTestKit.h"
 #include "TransformTestKit.h"
@@ -128,6 +129,17 @@ TEST(ImaOperation, DefaultSetUpDescribesEveryImageOutputLikeThePrimaryInput) {
     EXPECT_NE(space.get(), source->primaryOutput()->getCoordSpace().get()) << "a copy";
     EXPECT_EQ(space->numResolutions(), 1u);
   }
+}
+
+TEST(ImaOperation, APrimaryInputBehindAliasesFindsTheRealImage) {
+  const auto source = describedSource(inchSpace({{400, 300}}));
+  const DroskSmartPtr<PlainOperation> op = plain();
+  const DroskSmartPtr<ImaTransformGroup> group(new ImaTransformGroup());
+  group->add(DroskSmartPtr<ImaTransform>(op.get()), true);
+  group->aliasInput(op->getPrimaryInput(), "in");
+  group->connect(0, DroskSmartPtr<ImaTransform>(source.get()), 0);
+  ASSERT_TRUE(op->isStatusGood());
+  EXPECT_EQ(op->getPrimaryImageOutput()->getDefaultDataOrg(), source->primaryOutput()->getDefaultDataOrg());
 }
 
 TEST(ImaOperation, DefaultSetUpFailuresBecomeTheStatus) {

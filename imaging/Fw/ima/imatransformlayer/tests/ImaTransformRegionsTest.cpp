@@ -9,6 +9,7 @@
 #include "ImaSmartRenderedItemVector.h"
 #include "ImaTile.h"
 #include "ImaTileIter.h"
+#include "ImaTransformGroup.h"
 #include "ImaXySimpleRegion.h"
 #include "OperationTestKit.h"
 #include "TransformTestKit.h"
@@ -90,6 +91,32 @@ TEST(ImaPointOperation, AChainComputesEveryTileThroughItsKernels) {
   const DroskSmartPtr<ImaTile> again = chain.out()->getTile(ImaTileId(0, 0, 300, 200));
   EXPECT_EQ(chain.second->rects, rects);
   EXPECT_EQ(rampMismatches(*again, 7), 0);
+}
+
+TEST(ImaPointOperation, AGroupOfPointOperationsComputesLikeTheChain) {
+  const DroskSmartPtr<ImaBufferSource> source(new ImaBufferSource(rampImage(200, 120, 2), 0, 0));
+  const DroskSmartPtr<ImaOffsetOperation> inner(new ImaOffsetOperation(4));
+  const DroskSmartPtr<ImaOffsetOperation> last(new ImaOffsetOperation(-1));
+  const DroskSmartPtr<ImaTransformGroup> group(new ImaTransformGroup());
+  group->add(DroskSmartPtr<ImaTransform>(inner.get()), true);
+  group->aliasInput(inner->getPrimaryInput(), "in");
+  group->aliasOutput(inner->getPrimaryOutput(), "out");
+  group->connect(0, DroskSmartPtr<ImaTransform>(source.get()), 0);
+  last->connect(0, DroskSmartPtr<ImaTransform>(group.get()), 0);
+  ASSERT_TRUE(last->isStatusGood());
+  ImaImageOutputCP *out = last->getPrimaryImageOutput();
+  const DroskSmartPtr<Ima2DImage> image(out->get2DImage());
+  for (ImaTileIter it(image); !it.done(); it.advance()) EXPECT_EQ(rampMismatches(*it.computedTile(), 3), 0);
+  // A rectangle asked of the group's output is filled by the member.
+  auto *alias = dynamic_cast<ImaImageOutputCP *>(group->getOutputCP(0));
+  ASSERT_NE(alias, nullptr);
+  const ImaRect rect(10, 10, 50, 30);
+  const DroskSmartPtr<ImaRectBuffer> buffer(
+      new ImaRectBuffer(rect, 2, PixelInterleaved, ImaDataType(ImaDataType::UnsignedChar)));
+  const DroskSmartPtr<ImaXyRegion> region(new ImaXySimpleRegion(alias->getCoordSpace(), rect));
+  EXPECT_TRUE(group->fillRect(buffer, alias, DroskSmartPtr<ImaImageRequestDesc>(new ImaImageRequestDesc(region, alias)),
+                              false));
+  EXPECT_EQ(rampMismatches(*buffer, 4), 0);
 }
 
 TEST(ImaTransform, FillRectCopiesCachedTilesOnlyWhenAllowed) {
