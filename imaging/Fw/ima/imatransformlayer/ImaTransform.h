@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <cstdint>
+#include <iosfwd>
 #include <list>
 #include <string>
 #include <typeinfo>
@@ -17,6 +18,7 @@
 #include "DroskRefCount.h"
 #include "DroskSmartPtr.h"
 #include "ImaAttributeBased.h"
+#include "ImaSaveTransformVector.h"
 #include "VDroskRefCount.h"
 
 class Ima2DImage;
@@ -101,6 +103,13 @@ class ImaTransform : public ImaAttributeBased, public virtual DroskRefCount<Dros
   virtual Ima2DImage *getMatchingPixelInput(const ImaTileId &id, std::int32_t outputIndex, std::int32_t inputIndex);
   virtual Ima2DImage *getMatchingResolutionInput(const ImaTileId &id, std::int32_t outputIndex,
                                                  std::int32_t inputIndex);
+  // The graph's text form: the block of this transform (a header line with
+  // the id and class name, the label and one line per attribute; a group's
+  // members, aliases and connections too), written and read back.
+  virtual bool writeHeader(ImaSaveTransformVector &list, std::ostream &stream, const std::string &id,
+                           std::int32_t option);
+  virtual bool saveAttributes(ImaSaveTransformVector &list, std::ostream &stream, std::int32_t option);
+  virtual void restoreAttributes(ImaSaveTransformVector &list, std::istream &stream);
   // Computes an item of a non-image output; ImaError 3 unless overridden.
   virtual void computeData(ImaRenderedItem *item, ImaRenderedItem *requester);
   // Copies the graph upstream of downstream for a render on another thread;
@@ -177,6 +186,11 @@ class ImaTransform : public ImaAttributeBased, public virtual DroskRefCount<Dros
   ImaTransform *getRenderClone() const { return renderClone; }
   // Present only while the transform takes part in a render.
   DroskSmartPtr<ImaRenderLocalStorage> getRenderLocalStorage() const;
+
+  // A transform of the class named on the rest of the line (a group, or a
+  // registered class), which then reads its block; ImaError 13 for a class
+  // that is not registered.
+  static DroskSmartPtr<ImaTransform> readTransform(ImaSaveTransformVector &list, std::istream &stream);
 
   // Calls threadStarting on every transform of start's graph.
   static void callThreadStarting(ImaTransform *start, std::uint32_t threadId, bool worker, ThreadList &list);

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <iosfwd>
 #include <string>
 #include <vector>
 
@@ -88,6 +89,14 @@ class ImaTransformAggregate : public virtual ImaTransform {
   void invalidate(bool resetSetup) override;
   void preRender(const DroskSmartPtr<ImaRenderContext> &context) override;
   void postRender() override;
+  // The label and attributes; a class that saves its members also writes
+  // its aliases, a block per member and its connections. ImaError 13 for
+  // names the text cannot hold, 3, 9 and 10 for a graph it cannot write.
+  bool saveAttributes(ImaSaveTransformVector &list, std::ostream &stream, std::int32_t option) override;
+  // Reads such a block: members, then aliases and connections once the
+  // whole block is read. ImaError 13, 10 and 7 for text that does not
+  // describe a graph.
+  void restoreAttributes(ImaSaveTransformVector &list, std::istream &stream) override;
 
  protected:
   // Appends a member to another aggregate's list, as dissolving a group
@@ -106,6 +115,8 @@ class ImaTransformAggregate : public virtual ImaTransform {
   // 121, 108, 68.
   ImaTransform *ownerOfItem(const ImaRenderedItem *item);
   void dropMember(ImaTransform *transform);
+  // An attribute line of the block after its first word; ImaError 13.
+  void readAttributeLine(const std::string &first, std::istream &stream);
 
   bool settingUp = false;
   bool beingDestroyed = false;
