@@ -114,30 +114,36 @@ void ImaOperation::removeOutputConnectionPoint(ImaOutputConnectionPoint *cp) {
   ImaTransform::removeOutputConnectionPoint(cp);
 }
 
-ImaImageInputCP &ImaOperation::imageInput(std::int32_t index) {
-  ImaImageInputCP *input = nullptr;
+namespace ima_operation {
+
+// Image point index of the transform, or the primary one for -1; ImaError
+// 3 naming the kind ("Input", "Output") for any other point.
+template <class Image, class Points>
+Image &imagePoint(const ImaTransform &transform, std::int32_t index, Image *primary, std::size_t count,
+                  Points points, const char *kind, const char *what) {
+  Image *found = nullptr;
   if (index == -1)
-    input = primaryImageInput;
-  else if (index >= 0 && static_cast<std::size_t>(index) < inputCount())
-    input = dynamic_cast<ImaImageInputCP *>(getInputCP(index));
-  if (input == nullptr)
+    found = primary;
+  else if (index >= 0 && static_cast<std::size_t>(index) < count)
+    found = dynamic_cast<Image *>(points(index));
+  if (found == nullptr)
     throw ImaError(3,
-                   "Input " + std::to_string(index) + " of transform " + className() + " is not an image input",
-                   ima_operation::kFile, __LINE__);
-  return *input;
+                   std::string(kind) + " " + std::to_string(index) + " of transform " + transform.className() +
+                       " is not an image " + what,
+                   kFile, __LINE__);
+  return *found;
+}
+
+}  // namespace ima_operation
+
+ImaImageInputCP &ImaOperation::imageInput(std::int32_t index) {
+  return ima_operation::imagePoint(*this, index, primaryImageInput, inputCount(),
+                                   [this](std::int32_t i) { return getInputCP(i); }, "Input", "input");
 }
 
 ImaImageOutputCP &ImaOperation::imageOutput(std::int32_t index) {
-  ImaImageOutputCP *output = nullptr;
-  if (index == -1)
-    output = primaryImageOutput;
-  else if (index >= 0 && static_cast<std::size_t>(index) < outputCount())
-    output = dynamic_cast<ImaImageOutputCP *>(getOutputCP(index));
-  if (output == nullptr)
-    throw ImaError(3,
-                   "Output " + std::to_string(index) + " of transform " + className() + " is not an image output",
-                   ima_operation::kFile, __LINE__);
-  return *output;
+  return ima_operation::imagePoint(*this, index, primaryImageOutput, outputCount(),
+                                   [this](std::int32_t o) { return getOutputCP(o); }, "Output", "output");
 }
 
 namespace ima_operation {

@@ -43,6 +43,21 @@ class Raised {
   bool &flag;
 };
 
+// Calls on the transform behind each output alias, passing over the
+// aliases that lead nowhere.
+template <class Call>
+void forEachProducer(ImaTransformAggregate &aggregate, Call call) {
+  for (std::size_t o = 0; o < aggregate.outputCount(); ++o) {
+    ImaTransform *owner = nullptr;
+    try {
+      aggregate.resolveOutputAlias(aggregate.getOutputCP(static_cast<std::int32_t>(o)), false, owner);
+    } catch (const DroskError &) {
+      continue;
+    }
+    call(*owner);
+  }
+}
+
 }  // namespace ima_transform_aggregate_render
 
 ImaTransformAggregate::ImaTransformAggregate(const ImaTransformAggregate &other)
@@ -277,15 +292,7 @@ void ImaTransformAggregate::clearClonePtr(ImaTransform *requester) {
     }
     return;
   }
-  for (std::size_t o = 0; o < outputCount(); ++o) {
-    ImaTransform *owner = nullptr;
-    try {
-      resolveOutputAlias(getOutputCP(static_cast<std::int32_t>(o)), false, owner);
-    } catch (const DroskError &) {
-      continue;
-    }
-    owner->clearClonePtr(this);
-  }
+  ima_transform_aggregate_render::forEachProducer(*this, [&](ImaTransform &owner) { owner.clearClonePtr(this); });
 }
 
 void ImaTransformAggregate::preRender(const DroskSmartPtr<ImaRenderContext> &context) {
@@ -297,27 +304,11 @@ void ImaTransformAggregate::preRender(const DroskSmartPtr<ImaRenderContext> &con
     return;
   }
   ImaTransform::preRender(context);
-  for (std::size_t o = 0; o < outputCount(); ++o) {
-    ImaTransform *owner = nullptr;
-    try {
-      resolveOutputAlias(getOutputCP(static_cast<std::int32_t>(o)), false, owner);
-    } catch (const DroskError &) {
-      continue;
-    }
-    owner->preRender(context);
-  }
+  ima_transform_aggregate_render::forEachProducer(*this, [&](ImaTransform &owner) { owner.preRender(context); });
 }
 
 void ImaTransformAggregate::postRender() {
   if (!isRendering()) return;
   ImaTransform::postRender();
-  for (std::size_t o = 0; o < outputCount(); ++o) {
-    ImaTransform *owner = nullptr;
-    try {
-      resolveOutputAlias(getOutputCP(static_cast<std::int32_t>(o)), false, owner);
-    } catch (const DroskError &) {
-      continue;
-    }
-    owner->postRender();
-  }
+  ima_transform_aggregate_render::forEachProducer(*this, [](ImaTransform &owner) { owner.postRender(); });
 }

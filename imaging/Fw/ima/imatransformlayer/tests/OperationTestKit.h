@@ -14,6 +14,7 @@
 #include "ImaSimpleDataOrg.h"
 #include "ImaUnits.h"
 #include "ImaXyCoordSpace.h"
+#include "ImageTestKit.h"
 
 namespace operation_test_kit {
 
@@ -76,15 +77,8 @@ inline std::uint8_t rampAt(std::int32_t x, std::int32_t y, std::int32_t b, std::
 
 // How many samples of the buffer differ from the ramp plus offset.
 inline int rampMismatches(ImaRectBuffer &buffer, std::int32_t offset) {
-  const ImaRect &r = buffer.getRect();
-  const auto &org = dynamic_cast<const ImaSimpleDataOrg &>(*buffer.getDataOrg());
-  const std::uint8_t *data = buffer.data();
-  int wrong = 0;
-  for (std::int32_t y = 0; y < r.height; ++y)
-    for (std::int32_t x = 0; x < r.width; ++x)
-      for (std::int32_t b = 0; b < org.numBands; ++b)
-        if (data[org.offsetOf(x, y, b)] != rampAt(r.x + x, r.y + y, b, offset)) ++wrong;
-  return wrong;
+  return image_test_kit::mismatches(
+      buffer, [offset](std::int32_t x, std::int32_t y, std::int32_t b) { return rampAt(x, y, b, offset); });
 }
 
 // An offset operation that counts the rectangles it computes.
