@@ -185,8 +185,9 @@ std::uint32_t IMA_CDECL ImaTiledImageTiles(const std::int32_t *geometry, std::ui
 // of 1 to 4 unsigned 8-bit bands read from pixel-interleaved `source` in
 // tiles of the given size (0 keeps the image's size): geometry words
 // width, height, bands, tile width, tile height, operation count (1 to 8),
-// capacity of `out` in bytes, then one offset per operation; each
-// operation adds its offset to every sample. Writes to `out` the samples of
+// capacity of `out` in bytes, grouped (1: every operation but the last sits
+// in a group, reached through its aliases), then one offset per operation;
+// each operation adds its offset to every sample. Writes to `out` the samples of
 // every tile of the last operation's image (row by row of tiles, each pixel
 // by pixel, band by band), then those of the middle quarter rectangle
 // filled without tile copies. Returns the byte count, or 0 for refused

@@ -17,13 +17,16 @@ using Words = std::vector<std::int32_t>;
 struct Case {
   Words geometry;  // width, height, bands, tile width, tile height
   Words offsets;
+  bool grouped;
 };
 
 const Case kCases[] = {
-    {{300, 200, 3, 64, 48}, {10, -3, 200}},  // tiles grow to 128 x 96: a 3 x 3 grid with clipped edges
-    {{257, 130, 1, 0, 0}, {1}},              // one tile of the whole image
-    {{40, 30, 4, 16, 16}, {5, 5, 5, 5, 5}},
-    {{0, 10, 1, 0, 0}, {1}},  // refused
+    {{300, 200, 3, 64, 48}, {10, -3, 200}, false},  // tiles grow to 128 x 96: a 3 x 3 grid with clipped edges
+    {{257, 130, 1, 0, 0}, {1}, false},              // one tile of the whole image
+    {{40, 30, 4, 16, 16}, {5, 5, 5, 5, 5}, false},
+    {{150, 90, 2, 0, 0}, {7, 9, -1}, true},  // two operations in a group, one after it
+    {{0, 10, 1, 0, 0}, {1}, false},          // refused
+    {{10, 10, 1, 0, 0}, {1}, true},          // refused: a group needs an operation after it
 };
 
 TEST(ImaPointOperationGuest, AChainOfOffsetsMatchesTheHostBuild) {
@@ -41,6 +44,7 @@ TEST(ImaPointOperationGuest, AChainOfOffsetsMatchesTheHostBuild) {
     Words words = g;
     words.push_back(static_cast<std::int32_t>(c.offsets.size()));
     words.push_back(capacity);
+    words.push_back(c.grouped ? 1 : 0);
     words.insert(words.end(), c.offsets.begin(), c.offsets.end());
     Bytes host(static_cast<std::size_t>(capacity));
     const std::uint32_t bytes = ImaPointChainRender(words.data(), source.data(), host.data());
@@ -68,7 +72,7 @@ TEST(ImaPointOperationGuest, AChainOfOffsetsMatchesTheHostBuild) {
         << g[0] << "x" << g[1];
     EXPECT_EQ(guest.bytes(out, bytes), Bytes(host.begin(), host.begin() + bytes)) << g[0] << "x" << g[1];
   }
-  EXPECT_EQ(computed, 3);
+  EXPECT_EQ(computed, 4);
 }
 
 }  // namespace ima_point_operation_guest_test
