@@ -21,8 +21,9 @@ namespace ima_transform {
 
 const char *const kFile = "ImaTransform";
 
-// At least eight lowercase digits. Written by hand: the DLL's formatted
-// printing asks the runtime for errno, which emulated routines do without.
+// At least 8 lower-case digits. Written by hand: the DLL's runtime formatter
+// asks the C runtime for its error cell, which an emulated session lacks,
+// and transforms are made in emulated renders.
 std::string hexLabel(const void *address) {
   std::uintptr_t value = reinterpret_cast<std::uintptr_t>(address);
   std::string digits;
