@@ -89,6 +89,31 @@ TEST(ImaTransformAggregate, MembershipRefusals) {
                  "failed.");
 }
 
+TEST(ImaTransformAggregate, RemovingAllKeepsOnlyTheAliasesUsedOutside) {
+  for (const bool prune : {false, true}) {
+    Wrapped w;
+    w.group->aliasOutput(w.m->getOutputCP(0), "spare");
+    const DroskSmartPtr<Probe> other = makeProbe("N", 1, 0);
+    w.group->add(held(other), true);
+    w.group->aliasInput(other->getInputCP(0), "unused");
+    w.group->removeAll(prune);
+    EXPECT_EQ(w.group->memberCount(), 0u);
+    EXPECT_EQ(w.m->aggregate, nullptr);
+    EXPECT_EQ(w.m->getInputCP(0)->connectedOutput, nullptr);
+    EXPECT_FALSE(w.m->getInputCP(0)->aliasLocked);
+    EXPECT_TRUE(w.m->getOutputCP(0)->inputs.empty());
+    if (!prune) {
+      EXPECT_EQ(w.group->inputCount(), 2u);
+      EXPECT_EQ(w.group->outputCount(), 2u);
+      continue;
+    }
+    ASSERT_EQ(w.group->inputCount(), 1u) << "fed from outside";
+    EXPECT_EQ(w.group->getInputCP(0)->name, "in");
+    ASSERT_EQ(w.group->outputCount(), 1u) << "read from outside";
+    EXPECT_EQ(w.group->getOutputCP(0)->name, "out");
+  }
+}
+
 TEST(ImaTransformAggregate, MovingAMemberUnaliasesItInTheOldAggregate) {
   Wrapped w;
   const Aggregate other = makeAggregate("H");
