@@ -59,6 +59,8 @@ DroskSmartPtr<ImaXyRegion> ImaPointOperation::backwardTransformRegion(const Dros
   auto *input = dynamic_cast<ImaImageInputCP *>(getInputCP(inputIndex));
   if (input == nullptr)
     throw ImaError(54, "Cannot backward transform region for non-image cp", ima_point_operation::kFile, __LINE__);
+  if (region.isNull())
+    throw ImaError(4, "NULL region passed to a region mapping", ima_point_operation::kFile, __LINE__);
   const ImaXyCoordSpace::Resolution &selected = region->getXyCoordSpace()->getSelectedResolution();
   return mapRegionToInput(region, input, static_cast<std::int32_t>(selected.x.samples),
                           static_cast<std::int32_t>(selected.y.samples), region->getPixelRect());

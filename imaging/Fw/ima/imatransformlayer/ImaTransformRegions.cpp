@@ -23,7 +23,10 @@ const char *const kFile = "ImaTransform";
 
 // A copy of the region in the space, selecting the pixel size the region
 // selects, covering all of the space at that size.
-DroskSmartPtr<ImaXyRegion> wholeAtSameSize(const ImaXyRegion &region, const ConstDroskSmartPtr<ImaXyCoordSpace> &space) {
+DroskSmartPtr<ImaXyRegion> wholeAtSameSize(const DroskSmartPtr<ImaXyRegion> &requested,
+                                           const ConstDroskSmartPtr<ImaXyCoordSpace> &space) {
+  if (requested.isNull()) throw ImaError(4, "NULL region passed to a region mapping", kFile, __LINE__);
+  const ImaXyRegion &region = *requested;
   const ImaXyCoordSpace::Resolution &selected = region.getXyCoordSpace()->getSelectedResolution();
   const DroskSmartPtr<ImaXyRegion> copy = region.cloneXy();
   copy->setCoordSpace(space);
@@ -118,7 +121,7 @@ DroskSmartPtr<ImaXyRegion> ImaTransform::backwardTransformRegion(const DroskSmar
   auto *input = dynamic_cast<ImaImageInputCP *>(getInputCP(inputIndex));
   if (input == nullptr)
     throw ImaError(54, "Cannot backward transform region for non-image cp", ima_transform_regions::kFile, __LINE__);
-  return ima_transform_regions::wholeAtSameSize(*region, input->getCoordSpace());
+  return ima_transform_regions::wholeAtSameSize(region, input->getCoordSpace());
 }
 
 DroskSmartPtr<ImaXyRegion> ImaTransform::forwardTransformRegion(const DroskSmartPtr<ImaXyRegion> &region,
@@ -126,7 +129,7 @@ DroskSmartPtr<ImaXyRegion> ImaTransform::forwardTransformRegion(const DroskSmart
   auto *output = dynamic_cast<ImaImageOutputCP *>(getOutputCP(outputIndex));
   if (output == nullptr)
     throw ImaError(54, "Cannot backward transform region for non-image cp", ima_transform_regions::kFile, __LINE__);
-  return ima_transform_regions::wholeAtSameSize(*region, output->getCoordSpace());
+  return ima_transform_regions::wholeAtSameSize(region, output->getCoordSpace());
 }
 
 Ima2DImage *ImaTransform::getMatchingPixelInput(const ImaTileId &id, std::int32_t outputIndex,

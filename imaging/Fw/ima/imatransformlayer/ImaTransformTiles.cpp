@@ -72,7 +72,9 @@ bool ImaTransform::fillRect(const DroskSmartPtr<ImaRectBuffer> &buffer, ImaImage
     drosk_platform::writeStandardOutputLine("Bad status found when calling fillRect in " + label + ":" + className());
     return false;
   }
-  if (output == nullptr) throw ImaError(4, "fillRect needs the output it fills from", "ImaTransform", __LINE__);
+  if (output == nullptr || buffer.isNull() || request.isNull() || request->region.isNull())
+    throw ImaError(4, "fillRect needs a buffer, the output it fills from and a request with a region", "ImaTransform",
+                   __LINE__);
   const ImaRect clip = request->region->getPixelRect().intersect(buffer->getRect());
   if (clip.isEmpty()) return true;
   const ConstDroskSmartPtr<ImaDataOrg> org = output->getDataOrg(request->region);

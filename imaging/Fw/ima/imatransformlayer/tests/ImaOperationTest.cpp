@@ -281,6 +281,9 @@ TEST(ImaPointOperation, ARequestMapsToTheSamePixelsOfEachInput) {
   EXPECT_EQ(all->getPixelRect(), ImaRect(0, 0, 200, 150));
   const DroskSmartPtr<ImaXyRegion> affected = whole->forwardTransformRegion(wanted, 0, 0);
   EXPECT_EQ(affected->getPixelRect(), ImaRect(0, 0, 200, 150));
+  for (ImaOperation *mapping : {static_cast<ImaOperation *>(op.get()), static_cast<ImaOperation *>(whole.get())})
+    expectImaError([&] { mapping->backwardTransformRegion(DroskSmartPtr<ImaXyRegion>(), 0, 0); }, 4,
+                   "NULL region passed to a region mapping");
 }
 
 }  // namespace ima_operation_test

@@ -148,6 +148,9 @@ TEST(ImaTransform, FillRectCopiesCachedTilesOnlyWhenAllowed) {
   EXPECT_EQ(chain.second->rects, computed);
   fill(false);
   EXPECT_EQ(chain.second->rects, computed + piecewise);
+  const DroskSmartPtr<ImaRectBuffer> buffer(new ImaRectBuffer(rect, 3, PixelInterleaved, ImaDataType(0)));
+  expectImaError([&] { chain.second->fillRect(buffer, chain.out(), DroskSmartPtr<ImaImageRequestDesc>(), true); }, 4,
+                 "fillRect needs a buffer, the output it fills from and a request with a region");
 }
 
 TEST(ImaTransform, ABadStatusComputesNothing) {
