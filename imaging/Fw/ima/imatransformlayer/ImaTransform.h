@@ -93,7 +93,7 @@ class ImaTransform : public ImaAttributeBased, public virtual DroskRefCount<Dros
   virtual DroskSmartPtr<ImaXyRegion> forwardTransformRegion(const DroskSmartPtr<ImaXyRegion> &region,
                                                             std::int32_t inputIndex, std::int32_t outputIndex);
   // The request's rectangle of the buffer from the output's cached (or
-  // shared) tiles when allowTileCopy, otherwise computed piece by piece
+  // shared) tiles when allowTileCopy, otherwise computed part by part
   // straight into the buffer; false (and a line on standard output) while
   // the status is bad.
   virtual bool fillRect(const DroskSmartPtr<ImaRectBuffer> &buffer, ImaImageOutputCP *output,

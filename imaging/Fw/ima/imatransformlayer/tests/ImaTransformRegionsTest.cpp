@@ -134,12 +134,12 @@ TEST(ImaTransform, FillRectCopiesCachedTilesOnlyWhenAllowed) {
   // Nothing computed: each tile's part is computed into the buffer, and the
   // tiles made on the way stay empty.
   fill(true);
-  const int piecewise = chain.second->rects;
-  EXPECT_GT(piecewise, 0);
+  const int partwise = chain.second->rects;
+  EXPECT_GT(partwise, 0);
   const DroskSmartPtr<ImaTile> made = chain.out()->findTile(ImaTileId(0, 0, 300, 200));
   ASSERT_FALSE(made.isNull());
   EXPECT_FALSE(made->testFlags(ImaRenderedItem::computed));
-  // Every tile computed: copies without kernels, or pieces again when
+  // Every tile computed: copies without kernels, or parts again when
   // copying is not allowed.
   const DroskSmartPtr<Ima2DImage> image(chain.out()->get2DImage());
   for (ImaTileIter it(image); !it.done(); it.advance()) it.computedTile();
@@ -147,7 +147,7 @@ TEST(ImaTransform, FillRectCopiesCachedTilesOnlyWhenAllowed) {
   fill(true);
   EXPECT_EQ(chain.second->rects, computed);
   fill(false);
-  EXPECT_EQ(chain.second->rects, computed + piecewise);
+  EXPECT_EQ(chain.second->rects, computed + partwise);
   const DroskSmartPtr<ImaRectBuffer> buffer(new ImaRectBuffer(rect, 3, PixelInterleaved, ImaDataType(0)));
   expectImaError([&] { chain.second->fillRect(buffer, chain.out(), DroskSmartPtr<ImaImageRequestDesc>(), true); }, 4,
                  "fillRect needs a buffer, the output it fills from and a request with a region");
