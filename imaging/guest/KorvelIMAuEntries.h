@@ -42,7 +42,7 @@ struct OrvImageData;
       "OrvImageDataCopyToIemImage", "OrvImageDataApplyLut", "OrvImageDataBlockAverage",                                                         \
       KORVEL_IMAU_SBA_ENTRY_NAMES, "KorvelIMAuLayout",                 \
       "ImaBufferPairIterState", "ImaPairCopyComputeOutput", "ImaTiledImageTiles",                  \
-      KORVEL_IMAU_RANDOM_ITER_ENTRY_NAMES, KORVEL_IMAU_SRA_ENTRY_NAMES
+      KORVEL_IMAU_RANDOM_ITER_ENTRY_NAMES, KORVEL_IMAU_SRA_ENTRY_NAMES, "ImaPointChainRender"
 
 extern "C" {
 
@@ -202,6 +202,19 @@ std::uint32_t IMA_CDECL ImaTiledImageTiles(const std::int32_t *geometry, std::ui
 // (a point outside the image among them).
 std::uint32_t IMA_CDECL ImaRandomIterReads(const std::int32_t *geometry, std::uint8_t *source,
                                            const std::int32_t *points, std::uint8_t *out, std::int32_t *tiles);
+
+// A graph of point operations over a width x height image (1 to 512 each)
+// of 1 to 4 unsigned 8-bit bands read from pixel-interleaved `source` in
+// tiles of the given size (0 keeps the image's size): geometry words
+// width, height, bands, tile width, tile height, operation count (1 to 8),
+// capacity of `out` in bytes, grouped (1: every operation but the last sits
+// in a group, reached through its aliases), then one offset per operation;
+// each operation adds its offset to every sample. Writes to `out` the samples of
+// every tile of the last operation's image (row by row of tiles, each pixel
+// by pixel, band by band), then those of the middle quarter rectangle
+// filled without tile copies. Returns the byte count, or 0 for refused
+// inputs, a bad graph status or output past the capacity.
+std::uint32_t IMA_CDECL ImaPointChainRender(const std::int32_t *geometry, std::uint8_t *source, std::uint8_t *out);
 
 // ---- metadata trees ----
 

@@ -9,12 +9,12 @@ const char *const kFile = "ImaImageSource";
 
 }  // namespace ima_image_source
 
-ImaImageSource::ImaImageSource() {
-  addConnectionPoint(DroskSmartPtr<ImaOutputConnectionPoint>(new ImaImageOutputCP("out")));
+ImaImageSource::ImaImageSource() : ImaOperation(nullptr, nullptr) {
+  setPrimaryIO(nullptr, addOutputCP(DroskSmartPtr<ImaOutputConnectionPoint>(new ImaImageOutputCP("out"))));
 }
 
 ImaImageSource::ImaImageSource(const ImaImageSource &other)
-    : DroskRefCount<DroskMutex>(), ImaTransform(other), sourceFlag(other.sourceFlag) {}
+    : DroskRefCount<DroskMutex>(), ImaTransform(other), ImaOperation(other), sourceFlag(other.sourceFlag) {}
 
 ImaImageSource::~ImaImageSource() = default;
 
@@ -23,10 +23,6 @@ ImaInputConnectionPoint *ImaImageSource::addInputPoint(const DroskSmartPtr<ImaIn
 }
 
 void ImaImageSource::prepareInputsForItem(const DroskSmartPtr<ImaRenderedItem> &, ImaSmartRenderedItemVector &) {}
-
-ImaImageOutputCP *ImaImageSource::primaryOutput() const {
-  return dynamic_cast<ImaImageOutputCP *>(getOutputCP(findOutputIndex("out")));
-}
 
 ImaDataType ImaImageSource::dataTypeForBitDepth(std::int32_t bits) {
   // Whole bytes; anything at or below zero rounds to no bytes at all.

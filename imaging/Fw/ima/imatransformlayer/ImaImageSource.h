@@ -6,12 +6,13 @@
 
 #include "DroskMutex.h"
 #include "ImaDataType.h"
-#include "ImaTransform.h"
+#include "ImaOperation.h"
 
 class ImaImageOutputCP;
 
-class ImaImageSource : public virtual ImaTransform {
+class ImaImageSource : public ImaOperation {
  public:
+  // The output "out", primary, and no primary input.
   ImaImageSource();
   // The points are cloned by the transform part; the lock is new.
   ImaImageSource(const ImaImageSource &other);
@@ -23,7 +24,7 @@ class ImaImageSource : public virtual ImaTransform {
   void prepareInputsForItem(const DroskSmartPtr<ImaRenderedItem> &item,
                             ImaSmartRenderedItemVector &dependencies) override;
 
-  ImaImageOutputCP *primaryOutput() const;
+  ImaImageOutputCP *primaryOutput() const { return getPrimaryImageOutput(); }
 
   // The element type of a file's samples: the bit depth rounded up to whole
   // bytes, 8 unsigned 8-bit, 16 signed 16-bit, 32 signed 32-bit; ImaError 9

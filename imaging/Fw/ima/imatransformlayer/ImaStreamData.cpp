@@ -4,7 +4,6 @@
 #include <iomanip>
 #include <ostream>
 
-#include "Ima2DImage.h"
 #include "ImaCoreMisc.h"
 #include "ImaError.h"
 #include "ImaOutputConnectionPoint.h"
@@ -14,6 +13,7 @@
 #include "ImaRenderedItemContainer.h"
 #include "ImaSmartRenderedItemVector.h"
 #include "ImaTransform.h"
+#include "outputOfRenderedItem.h"
 
 namespace ima_stream_data {
 
@@ -99,11 +99,7 @@ bool ImaStreamData::mayPrepare(ImaRenderedItem &item, const char *file) {
   if (item.testFlags(ImaRenderedItem::requested | ImaRenderedItem::computed)) return false;
   if (item.container != nullptr) {
     // A tile's container is the tiled image whose grid holds it.
-    ImaOutputConnectionPoint *itemOwner = nullptr;
-    if (auto *container = dynamic_cast<ImaRenderedItemContainer *>(item.container))
-      itemOwner = container->getOwner();
-    else if (auto *image = dynamic_cast<Ima2DImage *>(item.container))
-      itemOwner = image->getOwner();
+    ImaOutputConnectionPoint *itemOwner = outputOfContainer(*item.container);
     if (itemOwner == nullptr)
       throw ImaError(3, "Internal Logic Error: Rendered item does not belong to any output connection point", file,
                      __LINE__);

@@ -2,7 +2,6 @@
 
 #include <memory>
 #include <algorithm>
-#include <cstdio>
 #include <type_traits>
 
 #include "DroskPlatform.h"
@@ -16,16 +15,24 @@
 #include "ImaRenderContext.h"
 #include "ImaRenderLocalStorage.h"
 #include "ImaStreamData.h"
+#include "ImaTransformAggregate.h"
 
 namespace ima_transform {
 
 const char *const kFile = "ImaTransform";
 
+// At least 8 lower-case digits. Written by hand: the DLL's runtime formatter
+// asks the C runtime for its error cell, which an emulated session lacks,
+// and transforms are made in emulated renders.
 std::string hexLabel(const void *address) {
-  char text[2 * sizeof(void *) + 1];
-  std::snprintf(text, sizeof text, "%08llx",
-                static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(address)));
-  return text;
+  std::uintptr_t value = reinterpret_cast<std::uintptr_t>(address);
+  std::string digits;
+  do {
+    digits.insert(digits.begin(), "0123456789abcdef"[value & 0xF]);
+    value >>= 4;
+  } while (value != 0);
+  if (digits.size() < 8) digits.insert(0, 8 - digits.size(), '0');
+  return digits;
 }
 
 std::string named(const ImaTransform &transform) {
@@ -51,6 +58,13 @@ std::int32_t indexOfName(const List &list, const std::string &name) {
 // transform", as the not-on-the-list messages describe a foreign point.
 std::string foreignOwner(const ImaConnectionPoint &cp, const std::string &ownedForm, const std::string &orphanForm) {
   return cp.owner == nullptr ? orphanForm : ownedForm + named(*cp.owner);
+}
+
+// A member's change reaches the aggregate around it, unless that one is
+// going away.
+void tellAggregate(ImaTransform &member) {
+  auto *aggregate = dynamic_cast<ImaTransformAggregate *>(member.aggregate);
+  if (aggregate != nullptr && !aggregate->isBeingDestroyed()) aggregate->memberChanged(&member);
 }
 
 }  // namespace ima_transform
@@ -92,8 +106,6 @@ std::int32_t ImaTransform::maxOutputs() const { return static_cast<std::int32_t>
 const char *ImaTransform::className() const { return ImaCoreMisc::className(typeid(*this)); }
 
 bool ImaTransform::dependsOnInput(std::int32_t, std::int32_t) const { return true; }
-
-void ImaTransform::prepareInputsForItem(const DroskSmartPtr<ImaRenderedItem> &, ImaSmartRenderedItemVector &) {}
 
 void ImaTransform::prepareInputsForItem(const DroskSmartPtr<ImaRenderedItem> &item,
                                         ImaSmartRenderedItemVector &dependencies, ImaRenderedItem *) {
@@ -265,7 +277,7 @@ void ImaTransform::removePoint(std::vector<DroskSmartPtr<Point>> &list, Point *c
 
 void ImaTransform::removeInputConnectionPoint(ImaInputConnectionPoint *cp) { removePoint(inputs, cp); }
 
-void ImaTransform::removeInputConnectionPoint(std::int32_t index) { removePoint(inputs, inputs[index].get()); }
+void ImaTransform::removeInputConnectionPoint(std::int32_t index) { removeInputConnectionPoint(getInputCP(index)); }
 
 void ImaTransform::removeOutputConnectionPoint(ImaOutputConnectionPoint *cp) { removePoint(outputs, cp); }
 
@@ -388,11 +400,13 @@ void ImaTransform::postRender() {
 void ImaTransform::notifyChanged(const DroskSmartPtr<ImaAttribute> &) {
   if (!setUp) return;
   invalidate(true);
+  ima_transform::tellAggregate(*this);
 }
 
 void ImaTransform::inputChanged(ImaInputConnectionPoint *, bool) {
   if (!setUp) return;
   invalidate(true);
+  ima_transform::tellAggregate(*this);
 }
 
 void ImaTransform::throwNoSuchAttribute(const std::string &name, const std::type_info &requested) const {

@@ -18,9 +18,11 @@
 #include "DroskRefCount.h"
 #include "DroskSmartPtr.h"
 #include "ImaAttributeBased.h"
+#include "ImaSaveTransformVector.h"
 #include "PmtTypes.h"
 #include "VDroskRefCount.h"
 
+class Ima2DImage;
 class ImaCoordSpace;
 class ImaDataOrg;
 class ImaImageOp;
@@ -29,6 +31,7 @@ class ImaImageRequestDesc;
 class ImaRectBuffer;
 class ImaTile;
 class ImaTileId;
+class ImaXyRegion;
 class ImaInputConnectionPoint;
 class ImaOutputConnectionPoint;
 class ImaRenderContext;
@@ -83,6 +86,31 @@ class ImaTransform : public ImaAttributeBased, public virtual DroskRefCount<Dros
   // a simple one of the output's element type.
   virtual bool isCompatibleTile(const ImaRectBuffer &buffer, ImaImageOutputCP &output);
   virtual bool isCompatibleDataOrg(const ImaDataOrg &org, ImaImageOutputCP &output);
+  // The region of input inputIndex needed for the region of output
+  // outputIndex, and the region of the output an input region affects; by
+  // default the whole other side at the request's pixel size.
+  virtual DroskSmartPtr<ImaXyRegion> backwardTransformRegion(const DroskSmartPtr<ImaXyRegion> &region,
+                                                             std::int32_t outputIndex, std::int32_t inputIndex);
+  virtual DroskSmartPtr<ImaXyRegion> forwardTransformRegion(const DroskSmartPtr<ImaXyRegion> &region,
+                                                            std::int32_t inputIndex, std::int32_t outputIndex);
+  // The request's rectangle of the buffer from the output's cached (or
+  // shared) tiles when allowTileCopy, otherwise computed part by part
+  // straight into the buffer; false (and a line on standard output) while
+  // the status is bad.
+  virtual bool fillRect(const DroskSmartPtr<ImaRectBuffer> &buffer, ImaImageOutputCP *output,
+                        const DroskSmartPtr<ImaImageRequestDesc> &request, bool allowTileCopy);
+  // The image of input inputIndex (-1: input 0) at the pixel size of the
+  // id, or at the resolution that matches the output's.
+  virtual Ima2DImage *getMatchingPixelInput(const ImaTileId &id, std::int32_t outputIndex, std::int32_t inputIndex);
+  virtual Ima2DImage *getMatchingResolutionInput(const ImaTileId &id, std::int32_t outputIndex,
+                                                 std::int32_t inputIndex);
+  // The graph's text form: the block of this transform (a header line with
+  // the id and class name, the label and one line per attribute; a group's
+  // members, aliases and connections too), written and read back.
+  virtual bool writeHeader(ImaSaveTransformVector &list, std::ostream &stream, const std::string &id,
+                           std::int32_t option);
+  virtual bool saveAttributes(ImaSaveTransformVector &list, std::ostream &stream, std::int32_t option);
+  virtual void restoreAttributes(ImaSaveTransformVector &list, std::istream &stream);
   // Computes an item of a non-image output; ImaError 3 unless overridden.
   virtual void computeData(ImaRenderedItem *item, ImaRenderedItem *requester);
   // Copies the graph upstream of downstream for a render on another thread;
@@ -133,9 +161,9 @@ class ImaTransform : public ImaAttributeBased, public virtual DroskRefCount<Dros
     return addConnectionPoint(cp);
   }
   // The removed point no longer names this transform as its owner.
-  void removeInputConnectionPoint(ImaInputConnectionPoint *cp);
+  virtual void removeInputConnectionPoint(ImaInputConnectionPoint *cp);
   void removeInputConnectionPoint(std::int32_t index);
-  void removeOutputConnectionPoint(ImaOutputConnectionPoint *cp);
+  virtual void removeOutputConnectionPoint(ImaOutputConnectionPoint *cp);
   void removeInputCP(ImaInputConnectionPoint *cp) { removeInputConnectionPoint(cp); }
   void removeOutputCP(ImaOutputConnectionPoint *cp) { removeOutputConnectionPoint(cp); }
   // Connects input inputIndex to output outputIndex of source.
@@ -159,6 +187,11 @@ class ImaTransform : public ImaAttributeBased, public virtual DroskRefCount<Dros
   ImaTransform *getRenderClone() const { return renderClone; }
   // Present only while the transform takes part in a render.
   DroskSmartPtr<ImaRenderLocalStorage> getRenderLocalStorage() const;
+
+  // A transform of the class named on the rest of the line (a group, or a
+  // registered class), which then reads its block; ImaError 13 for a class
+  // that is not registered.
+  static DroskSmartPtr<ImaTransform> readTransform(ImaSaveTransformVector &list, std::istream &stream);
 
   // Calls threadStarting on every transform of start's graph.
   static void callThreadStarting(ImaTransform *start, std::uint32_t threadId, bool worker, ThreadList &list);

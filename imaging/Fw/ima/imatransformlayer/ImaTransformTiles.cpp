@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "Ima2DImage.h"
+#include "DroskPlatform.h"
 #include "ImaError.h"
 #include "ImaImageOp.h"
 #include "ImaImageOutputCP.h"
@@ -12,15 +13,6 @@
 #include "ImaTransform.h"
 #include "ImaXyRegion.h"
 #include "tileIdOfRegion.h"
-
-namespace ima_transform_tiles {
-
-DroskSmartPtr<ImaXyRegion> copyOf(const ImaXyRegion &region) {
-  const DroskSmartPtr<ImaRegion> copy = region.clone();
-  return DroskSmartPtr<ImaXyRegion>(static_cast<ImaXyRegion *>(copy.get()));
-}
-
-}  // namespace ima_transform_tiles
 
 DroskSmartPtr<ImaImageOp> ImaTransform::determineOp(const ImaTileId &, std::int32_t) {
   return DroskSmartPtr<ImaImageOp>();
@@ -31,7 +23,7 @@ DroskSmartPtr<ImaTile> ImaTransform::getTile(const DroskSmartPtr<ImaTile> &tile,
   ensureSetUp();
   if (!isStatusGood()) return DroskSmartPtr<ImaTile>();
   if (tile->testFlags(ImaRenderedItem::computed)) return tile;
-  const DroskSmartPtr<ImaXyRegion> region = ima_transform_tiles::copyOf(*request->region);
+  const DroskSmartPtr<ImaXyRegion> region = request->region->cloneXy();
   region->setPixelRect(tile->getRect());
   genTile(tile, DroskSmartPtr<ImaImageRequestDesc>(new ImaImageRequestDesc(region, request->output)));
   tile->setValid(true);
@@ -64,13 +56,49 @@ void ImaTransform::genRect(const DroskSmartPtr<ImaRectBuffer> &buffer,
   const ImaRect clip = rect.intersect(buffer->getRect());
   if (clip.isEmpty()) return;
   const ConstDroskSmartPtr<ImaDataOrg> org = output->getDataOrg(request->region);
-  const DroskSmartPtr<ImaXyRegion> part = ima_transform_tiles::copyOf(region);
+  const DroskSmartPtr<ImaXyRegion> part = region.cloneXy();
   part->setPixelRect(clip);
   const std::unique_ptr<ImaXyRegion::Iterator> tiles(part->createTileIterator(*org));
   for (; !tiles->atEnd(); tiles->next()) {
     const DroskSmartPtr<ImaTile> tile = output->getTile(tiles->getTileId());
     if (!tile.isNull()) buffer->copyFrom(*tile, tile->getRect().intersect(clip));
   }
+}
+
+bool ImaTransform::fillRect(const DroskSmartPtr<ImaRectBuffer> &buffer, ImaImageOutputCP *output,
+                            const DroskSmartPtr<ImaImageRequestDesc> &request, bool allowTileCopy) {
+  ensureSetUp();
+  if (!isStatusGood()) {
+    drosk_platform::writeStandardOutputLine("Bad status found when calling fillRect in " + label + ":" + className());
+    return false;
+  }
+  if (output == nullptr || buffer.isNull() || request.isNull() || request->region.isNull())
+    throw ImaError(4, "fillRect needs a buffer, the output it fills from and a request with a region", "ImaTransform",
+                   __LINE__);
+  const ImaRect clip = request->region->getPixelRect().intersect(buffer->getRect());
+  if (clip.isEmpty()) return true;
+  const ConstDroskSmartPtr<ImaDataOrg> org = output->getDataOrg(request->region);
+  const DroskSmartPtr<ImaXyRegion> part = request->region->cloneXy();
+  part->setPixelRect(clip);
+  const std::unique_ptr<ImaXyRegion::Iterator> tiles(part->createTileIterator(*org));
+  for (; !tiles->atEnd(); tiles->next()) {
+    const ImaTileId id = tiles->getTileId();
+    DroskSmartPtr<ImaTile> tile = output->findTile(id);
+    if (tile.isNull()) tile = output->createTile(id);
+    const ImaRect area = (tile.isNull() ? org->tileRect(id.column, id.row) : tile->getRect()).intersect(clip);
+    // A cached tile, or one somebody else holds too, is worth computing
+    // whole; otherwise only the part wanted is computed, into the buffer.
+    const bool copy = allowTileCopy && !tile.isNull() &&
+                      (tile->testFlags(ImaRenderedItem::computed) || tile->useCount() > 2);
+    if (copy) {
+      const DroskSmartPtr<ImaTile> computed = output->getTile(id);
+      if (computed.isNull()) return false;
+      buffer->copyFrom(*computed, area);
+    } else {
+      genRect(buffer->subBuffer(area), request);
+    }
+  }
+  return true;
 }
 
 bool ImaTransform::isCompatibleTile(const ImaRectBuffer &buffer, ImaImageOutputCP &output) {

@@ -56,6 +56,11 @@ class ImaXyRegion : public ImaRegion {
   virtual void print(std::ostream &stream) const = 0;
   virtual Iterator *createTileIterator(const ImaDataOrg &org) = 0;
 
+  // A copy that changes on its own.
+  DroskSmartPtr<ImaXyRegion> cloneXy() const {
+    const DroskSmartPtr<ImaRegion> copy = clone();
+    return DroskSmartPtr<ImaXyRegion>(static_cast<ImaXyRegion *>(copy.get()));
+  }
   ConstDroskSmartPtr<ImaXyCoordSpace> getXyCoordSpace() const { return body->space; }
   ConstDroskSmartPtr<ImaXyBox> getBox() const { return body->box; }
   // Re-expresses the region in the new space.

@@ -6,25 +6,7 @@
 #include "ImaPairCopyOp.h"
 #include "ImaTileIter.h"
 #include "KorvelIMAuEntries.h"
-
-namespace ima_tiled_image_guest_entries {
-
-// The rectangle's samples, pixel by pixel and band by band; false when they
-// do not fit.
-bool putSamples(ImaRectBuffer &buffer, std::uint8_t *&out, std::int64_t &left) {
-  const ImaRect &rect = buffer.getRect();
-  const auto *org = static_cast<const ImaSimpleDataOrg *>(buffer.getDataOrg().get());
-  const std::int64_t total = static_cast<std::int64_t>(rect.width) * rect.height * org->numBands;
-  if (total > left) return false;
-  const std::uint8_t *data = buffer.data();
-  for (std::int32_t y = 0; y < rect.height; ++y)
-    for (std::int32_t x = 0; x < rect.width; ++x)
-      for (std::int32_t b = 0; b < org->numBands; ++b) *out++ = data[org->offsetOf(x, y, b)];
-  left -= total;
-  return true;
-}
-
-}  // namespace ima_tiled_image_guest_entries
+#include "putSamples.h"
 
 extern "C" {
 
@@ -50,10 +32,10 @@ std::uint32_t IMA_CDECL ImaTiledImageTiles(const std::int32_t *geometry, std::ui
   std::int64_t left = capacity;
   for (ImaTileIter it(image); !it.done(); it.advance()) {
     const DroskSmartPtr<ImaTile> tile = it.computedTile();
-    if (!ima_tiled_image_guest_entries::putSamples(*tile, at, left)) return 0;
+    if (!putSamples(*tile, at, left)) return 0;
   }
   const DroskSmartPtr<ImaRectBuffer> whole = image->getData(image->imageRect(), true);
-  if (whole.isNull() || !ima_tiled_image_guest_entries::putSamples(*whole, at, left)) return 0;
+  if (whole.isNull() || !putSamples(*whole, at, left)) return 0;
   return static_cast<std::uint32_t>(at - out);
 }
 

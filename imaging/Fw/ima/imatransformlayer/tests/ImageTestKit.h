@@ -31,8 +31,10 @@ inline void paint(ImaRectBuffer &buffer) {
       for (std::int32_t b = 0; b < org.numBands; ++b) data[org.offsetOf(x, y, b)] = pattern(r.x + x, r.y + y, b);
 }
 
-// How many samples of the buffer differ from the pattern.
-inline int patternMismatches(ImaRectBuffer &buffer) {
+// How many samples of the buffer differ from expected(x, y, band), at
+// image positions.
+template <class Expected>
+int mismatches(ImaRectBuffer &buffer, Expected expected) {
   const ImaRect &r = buffer.getRect();
   const auto &org = dynamic_cast<const ImaSimpleDataOrg &>(*buffer.getDataOrg());
   const std::uint8_t *data = buffer.data();
@@ -40,9 +42,12 @@ inline int patternMismatches(ImaRectBuffer &buffer) {
   for (std::int32_t y = 0; y < r.height; ++y)
     for (std::int32_t x = 0; x < r.width; ++x)
       for (std::int32_t b = 0; b < org.numBands; ++b)
-        if (data[org.offsetOf(x, y, b)] != pattern(r.x + x, r.y + y, b)) ++wrong;
+        if (data[org.offsetOf(x, y, b)] != expected(r.x + x, r.y + y, b)) ++wrong;
   return wrong;
 }
+
+// How many samples of the buffer differ from the pattern.
+inline int patternMismatches(ImaRectBuffer &buffer) { return mismatches(buffer, pattern); }
 
 // Describes a width x height output with the preferred tile and origin it
 // is given, accepts other tile sizes unless told not to, and paints.

@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "ImaImageInputCP.h"
+#include "ImaImageOutputCP.h"
+#include "ImaTransformGroup.h"
 #include "OrvLut.h"
 #include "OrvOrder.h"
 #include "OrvPathDouble.h"
@@ -17,17 +20,28 @@
 #include "orvEngineState.h"
 #include "orvNoError.h"
 
-// The render builder's group as these tests see it: the library only
-// passes it through, and the render builder's module brings the real one.
-class ImaTransformGroup : public DroskRefCount<DroskMutex> {
- public:
-  virtual ~ImaTransformGroup() = default;
-  std::vector<std::string> members;
-  std::string input, output;
-  std::int32_t operands = 0;
-};
-
 namespace orv_scene_test {
+
+// The render builder's pass-through group: its input alias "input" feeds
+// its output alias "output" directly.
+ImaTransformGroupPtr passThroughGroup() {
+  ImaTransformGroupPtr made(new ImaTransformGroup());
+  made->setLabel("OrvImaNopAggregate");
+  const DroskSmartPtr<ImaInputConnectionPoint> input(ImaImageInputCP("in").createAlias("input"));
+  const DroskSmartPtr<ImaOutputConnectionPoint> output(ImaImageOutputCP("out").createAlias("output"));
+  made->addInputCP(input);
+  made->addOutputCP(output);
+  dynamic_cast<ImaInputConnectionPoint &>(*output).connect(dynamic_cast<ImaOutputConnectionPoint *>(input.get()));
+  return made;
+}
+
+// Whether the group's output alias "output" is fed by its input alias
+// "input".
+bool passesThrough(ImaTransformGroup &group) {
+  const auto *output = dynamic_cast<ImaInputConnectionPoint *>(group.getOutputCP(group.findOutputIndex("output")));
+  return output != nullptr && output->connectedOutput != nullptr &&
+         output->connectedOutput->name == "input" && output->connectedOutput->owner == &group;
+}
 
 // A path whose export stores a pack of `operandCount` operands.
 struct ExportingPath : OrvPathDouble {
@@ -54,16 +68,12 @@ BuilderMode builderMode = BuilderMode::works;
 void passThroughDouble(ImaTransformGroupPtr &group) {
   if (builderMode == BuilderMode::throwsDroskError) throw DroskError("ImaTransformAggregate::add", 17, "graphFile", 42);
   if (builderMode == BuilderMode::throwsOther) throw std::bad_alloc();
-  ImaTransformGroupPtr made(new ImaTransformGroup());
-  made->members = {"OrvImaNopAggregate"};
-  made->input = "input";
-  made->output = "output";
-  group = made;
+  group = passThroughGroup();
 }
 
 OrvErrorPtr builderDouble(OrvParameterPackPtr pack, ImaTransformGroupPtr &group) {
   ImaTransformGroupPtr made(new ImaTransformGroup());
-  made->operands = pack->getNumberOfOperands();
+  made->setLabel("operands " + std::to_string(pack->getNumberOfOperands()));
   group = made;
   return orvNoError;
 }
@@ -158,14 +168,13 @@ TEST_F(OrvSceneTest, TransformFromTheExportedPack) {
   ImaTransformGroupPtr group;
   ASSERT_TRUE(scene->getTransform(group) == orvNoError);
   ASSERT_TRUE(group);
-  EXPECT_EQ(group->members, std::vector<std::string>{"OrvImaNopAggregate"});
-  EXPECT_EQ(group->input, "input");
-  EXPECT_EQ(group->output, "output");
+  EXPECT_EQ(group->label, "OrvImaNopAggregate");
+  EXPECT_TRUE(passesThrough(*group));
 
   path->operandCount = 2;
   ASSERT_TRUE(scene->getTransform(group) == orvNoError);
-  EXPECT_TRUE(group->members.empty());
-  EXPECT_EQ(group->operands, 2);
+  EXPECT_EQ(group->label, "operands 2");
+  EXPECT_EQ(group->outputCount(), 0u);
   EXPECT_EQ(path->exports, 2);
 
   OrvParameterPackPtr pack;
