@@ -4,6 +4,26 @@
 
 #include "ImaError.h"
 
+namespace ima_smart_rendered_item_vector {
+
+class VectorWalk : public ImaRenderedItemContainer::Iterator {
+ public:
+  explicit VectorWalk(const ImaSmartRenderedItemVector &vector) : vector(vector) {}
+  DroskSmartPtr<ImaRenderedItem> current() override {
+    return atEnd() ? DroskSmartPtr<ImaRenderedItem>() : vector.items[position];
+  }
+  void advance() override {
+    if (!atEnd()) ++position;
+  }
+  bool atEnd() const override { return position >= vector.items.size(); }
+
+ private:
+  const ImaSmartRenderedItemVector &vector;
+  std::size_t position = 0;
+};
+
+}  // namespace ima_smart_rendered_item_vector
+
 ImaSmartRenderedItemVector::ImaSmartRenderedItemVector(const ImaSmartRenderedItemVector &other)
     : ImaRenderedItemContainer(other.owner), items(other.items) {}
 
@@ -27,4 +47,8 @@ void ImaSmartRenderedItemVector::setCaching(bool) {
 
 void ImaSmartRenderedItemVector::invalidateAll() {
   for (const DroskSmartPtr<ImaRenderedItem> &item : items) item->setComputed(false);
+}
+
+ImaRenderedItemContainer::Iterator *ImaSmartRenderedItemVector::makeIterator(int, const DroskSmartPtr<ImaDataDesc> &) {
+  return new ima_smart_rendered_item_vector::VectorWalk(*this);
 }

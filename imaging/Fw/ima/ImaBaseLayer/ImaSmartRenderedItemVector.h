@@ -26,6 +26,8 @@ class ImaSmartRenderedItemVector : public ImaRenderedItemContainer {
   // Always ImaError 3.
   void setCaching(bool on) override;
   void invalidateAll() override;
+  // The items in order; both arguments are ignored.
+  Iterator *makeIterator(int makeMissing, const DroskSmartPtr<ImaDataDesc> &request) override;
 
   std::size_t size() const { return items.size(); }
   DroskSmartPtr<ImaRenderedItem> at(std::size_t i) const { return items.at(i); }

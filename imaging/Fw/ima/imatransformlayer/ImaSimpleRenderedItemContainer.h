@@ -24,6 +24,21 @@ class ImaSimpleRenderedItemContainer : public ImaRenderedItemContainer {
     bool finished;
   };
 
+  // The same walk for callers that see only the base container.
+  class Walk : public ImaRenderedItemContainer::Iterator {
+   public:
+    Walk(ImaSimpleRenderedItemContainer *container, bool makeMissing) : walk(container, makeMissing) {}
+    DroskSmartPtr<ImaRenderedItem> current() override {
+      if (walk.atEnd()) return DroskSmartPtr<ImaRenderedItem>();
+      return DroskSmartPtr<ImaRenderedItem>(walk.current().get());
+    }
+    void advance() override { walk.advance(); }
+    bool atEnd() const override { return walk.atEnd(); }
+
+   private:
+    typename ImaSimpleRenderedItemContainer::Iterator walk;
+  };
+
   ImaSimpleRenderedItemContainer(ImaOutputConnectionPoint *owner, bool caching)
       : ImaRenderedItemContainer(owner), caching(caching) {}
   ~ImaSimpleRenderedItemContainer() override {
@@ -58,6 +73,10 @@ class ImaSimpleRenderedItemContainer : public ImaRenderedItemContainer {
     if (item != nullptr) item->setValid(false);
   }
   Iterator createIterator(bool makeMissing) { return Iterator(this, makeMissing); }
+  // The one item, made when missing and asked to; the request is ignored.
+  ImaRenderedItemContainer::Iterator *makeIterator(int makeMissing, const DroskSmartPtr<ImaDataDesc> &) override {
+    return new Walk(this, makeMissing != 0);
+  }
 
   bool caching;
   // Not counted; the holder counts it while caching.

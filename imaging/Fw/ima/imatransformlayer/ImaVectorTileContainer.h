@@ -35,17 +35,17 @@ class ImaVectorTileContainer<ImaTileId> : public ImaTileContainer<ImaTileId>, pu
   // Walks tiles. Made missing: every tile of the region's resolution, made
   // where missing. Otherwise: every existing tile of every image, images
   // in resolution order, each row by row.
-  class Iterator {
+  class Iterator : public ImaRenderedItemContainer::Iterator {
    public:
     Iterator(ImaVectorTileContainer &container, bool makeMissing, const DroskSmartPtr<ImaXyRegion> &region);
     Iterator(const Iterator &) = delete;
     Iterator &operator=(const Iterator &) = delete;
-    virtual ~Iterator();
+    ~Iterator() override;
     // Counted: a tile made here lives while the caller holds it.
-    virtual DroskSmartPtr<ImaRenderedItem> current();
-    virtual void advance();
+    DroskSmartPtr<ImaRenderedItem> current() override;
+    void advance() override;
     virtual bool done() const;
-    bool atEnd() const { return done(); }
+    bool atEnd() const override { return done(); }
 
    private:
     void step();
@@ -88,6 +88,9 @@ class ImaVectorTileContainer<ImaTileId> : public ImaTileContainer<ImaTileId>, pu
   // Owned by the caller. ImaError 122 for a request that is not an image
   // request, 124 for the made-missing walk without region.
   Iterator *createIterator(bool makeMissing, const DroskSmartPtr<ImaDataDesc> &request);
+  ImaRenderedItemContainer::Iterator *makeIterator(int makeMissing, const DroskSmartPtr<ImaDataDesc> &request) override {
+    return createIterator(makeMissing != 0, request);
+  }
 
   DroskSmartPtr<ImaTile> createTile(Ima2DImage &image, std::int32_t column, std::int32_t row) override;
   void attachOp(Ima2DImage &image) override;

@@ -134,6 +134,7 @@ class MapTileContainer : public ImaTileContainer<ImaTileId> {
   }
   void setCaching(bool) override {}
   void invalidateAll() override {}
+  Iterator *makeIterator(int, const DroskSmartPtr<ImaDataDesc> &) override { return nullptr; }
 
   static std::tuple<int, int> key(const ImaTileId &id) { return {id.column, id.row}; }
   std::map<std::tuple<int, int>, DroskSmartPtr<ImaTile>> tiles;
