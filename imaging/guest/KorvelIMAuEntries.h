@@ -34,7 +34,8 @@ struct OrvImageData;
       "ImaPrepareSeparableKernels", "ImaCopyConvert", "ImaXyCoordSpaceConvertRange", "PmtCoreTreeText",                    \
       "OrvImageDataCopyToIemImage", "OrvImageDataApplyLut", "OrvImageDataBlockAverage",                                                         \
       KORVEL_IMAU_SBA_ENTRY_NAMES, "KorvelIMAuLayout",                 \
-      "ImaBufferPairIterState", "ImaPairCopyComputeOutput", "ImaTiledImageTiles"
+      "ImaBufferPairIterState", "ImaPairCopyComputeOutput", "ImaTiledImageTiles", \
+      "ImaRenderProbeGraph"
 
 extern "C" {
 
@@ -179,6 +180,17 @@ std::uint32_t IMA_CDECL ImaPairCopyComputeOutput(const std::int32_t *geometry, s
 // inputs or output past the capacity.
 std::uint32_t IMA_CDECL ImaTiledImageTiles(const std::int32_t *geometry, std::uint8_t *source, std::uint8_t *out,
                                            std::int32_t *shape);
+
+// A graph of a width x height three-band pattern source (1 to 1024 each),
+// `steps` per-pixel transforms (0 to 8; the i-th adds i + 1) and a sink
+// gathering the result in memory, all in square tiles of `tile` pixels
+// (1 to 1024), rendered on the calling thread: geometry words width,
+// height, tile, steps, capacity of `out` in bytes. Writes to `work` the
+// render's expected work, work done and final state, and to `out` the
+// sink's samples (row by row, pixel by pixel, band by band), then those of
+// the source's kernel computed alone. Returns the byte count, or 0 for
+// refused inputs, a failed render or output past the capacity.
+std::uint32_t IMA_CDECL ImaRenderProbeGraph(const std::int32_t *geometry, std::uint8_t *out, std::int32_t *work);
 
 // ---- metadata trees ----
 

@@ -48,7 +48,9 @@ void RecursiveLock::leave() { LeaveCriticalSection(asSection(storage_)); }
 
 static_assert(sizeof(CONDITION_VARIABLE) <= 64, "the condition storage is too small");
 
-Condition::Condition() { InitializeConditionVariable(reinterpret_cast<CONDITION_VARIABLE *>(storage_)); }
+// The system's static initial value, which is what InitializeConditionVariable
+// stores; no call, so emulated code may make one without a thread service.
+Condition::Condition() { *reinterpret_cast<CONDITION_VARIABLE *>(storage_) = CONDITION_VARIABLE_INIT; }
 Condition::~Condition() = default;
 void Condition::wait(RecursiveLock &lock) {
   SleepConditionVariableCS(reinterpret_cast<CONDITION_VARIABLE *>(storage_), asSection(lock.storage_), INFINITE);

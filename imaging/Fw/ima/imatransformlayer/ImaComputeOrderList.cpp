@@ -70,7 +70,7 @@ bool ImaComputeOrderList::getNext(DroskSmartPtr<ImaRenderedItem> &out) {
     if (found != items.end()) {
       out = *found;
       remove(found, removed);
-      ++outstanding;
+      if (dependencyMode != 0) ++outstanding;
       if (items.empty()) expanded = false;
       return true;
     }

@@ -43,8 +43,8 @@ class ImaComputeOrderList : public DroskRefCount<DroskMutex> {
   // being computed; it gets false once nothing handed out is outstanding
   // and nothing is ready (the rest waits for items that failed).
   virtual bool getNext(DroskSmartPtr<ImaRenderedItem> &out);
-  // The caller is done with an item getNext gave it, computed or not;
-  // wakes the callers waiting for it.
+  // A render thread is done with an item getNext gave it in dependency
+  // mode, computed or not; wakes the threads waiting for it.
   void itemDone();
   // Inserts every dependency, depth first, before the first item that
   // needs it.
@@ -69,7 +69,7 @@ class ImaComputeOrderList : public DroskRefCount<DroskMutex> {
   void remove(Items::iterator element, Items &removed);
 
   Items items;
-  // Handed out by getNext and not yet reported done.
+  // Handed out in dependency mode and not yet reported done.
   std::int32_t outstanding = 0;
   drosk_platform::Condition changed;
 };

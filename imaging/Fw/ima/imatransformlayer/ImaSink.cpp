@@ -167,10 +167,7 @@ void ImaSink::runComputeOrder(const DroskSmartPtr<ImaDataDesc> &) {
   }
   computeOrderList->dependencyMode = 0;
   DroskSmartPtr<ImaRenderedItem> item;
-  while (computeOrderList->getNext(item)) {
-    item->compute();
-    computeOrderList->itemDone();
-  }
+  while (computeOrderList->getNext(item)) item->compute();
 }
 
 void ImaSink::setComputeOrderList(const DroskSmartPtr<ImaComputeOrderList> &list) { computeOrderList = list; }

@@ -21,11 +21,18 @@ namespace ima_transform {
 
 const char *const kFile = "ImaTransform";
 
+// At least 8 lower-case digits. Written by hand: the DLL's runtime formatter
+// asks the C runtime for its error cell, which an emulated session lacks,
+// and transforms are made in emulated renders.
 std::string hexLabel(const void *address) {
-  char text[2 * sizeof(void *) + 1];
-  std::snprintf(text, sizeof text, "%08llx",
-                static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(address)));
-  return text;
+  std::uintptr_t value = reinterpret_cast<std::uintptr_t>(address);
+  std::string digits;
+  do {
+    digits.insert(digits.begin(), "0123456789abcdef"[value & 0xF]);
+    value >>= 4;
+  } while (value != 0);
+  if (digits.size() < 8) digits.insert(0, 8 - digits.size(), '0');
+  return digits;
 }
 
 std::string named(const ImaTransform &transform) {

@@ -12,15 +12,15 @@
 #include "ImaFilenameAttribute.h"
 #include "ImaImageFileSource.h"
 #include "ImaRenderContext.h"
-#include "RenderTestKit.h"
+#include "ImaProbeGraph.h"
 #include "TransformTestKit.h"
 
 namespace ima_sink_output_file_test {
 
 namespace fs = std::filesystem;
-using render_test_kit::AddTransform;
-using render_test_kit::MemorySink;
-using render_test_kit::ThreeBandOp;
+using ima_probe_graph::AddTransform;
+using ima_probe_graph::MemorySink;
+using ima_probe_graph::ThreeBandOp;
 using ContextPtr = DroskSmartPtr<ImaRenderContext>;
 
 constexpr std::int32_t kWidth = 300;
@@ -43,8 +43,8 @@ class BytesOp : public ThreeBandOp {
       : ThreeBandOp(w, h, 128), bytes(bytes) {}
   void genRect(ImaRectBuffer &buffer, int) override {
     std::uint8_t *data = buffer.data();
-    render_test_kit::eachSample(buffer, [&](std::int32_t at, std::int32_t x, std::int32_t y, std::int32_t b) {
-      data[at] = bytes[static_cast<std::size_t>((y * kWidth + x) * render_test_kit::kBands + b)];
+    ima_probe_graph::eachSample(buffer, [&](std::int32_t at, std::int32_t x, std::int32_t y, std::int32_t b) {
+      data[at] = bytes[static_cast<std::size_t>((y * kWidth + x) * ima_probe_graph::kBands + b)];
     });
   }
   const std::vector<std::uint8_t> &bytes;
@@ -60,7 +60,7 @@ class RawFileSource : public ImaImageFileSource {
   void setupTransform() override {
     bytes = readAll(getName());
     primaryOutput()->setAttributes(true, ConstDroskSmartPtr<ImaXyCoordSpace>(new ImaXyCoordSpace(kWidth, kHeight)),
-                                   ConstDroskSmartPtr<ImaColorSpace>(), render_test_kit::threeBandOrg(128, 128));
+                                   ConstDroskSmartPtr<ImaColorSpace>(), ima_probe_graph::threeBandOrg(128, 128));
     clearStatus();
   }
   DroskSmartPtr<ImaImageOp> determineOp(const ImaTileId &id, std::int32_t) override {
@@ -102,7 +102,7 @@ class ImaSinkOutputFile : public ::testing::Test {
     fs::remove_all(folder);
     fs::create_directories(folder);
     target = (folder / "image.raw").string();
-    original.resize(static_cast<std::size_t>(kWidth * kHeight * render_test_kit::kBands));
+    original.resize(static_cast<std::size_t>(kWidth * kHeight * ima_probe_graph::kBands));
     for (std::size_t i = 0; i < original.size(); ++i) original[i] = static_cast<std::uint8_t>(i * 13);
     writeAll(target, original);
     source = DroskSmartPtr<RawFileSource>(new RawFileSource(target));

@@ -9,15 +9,15 @@
 #include "ImaAsyncRenderThread.h"
 #include "ImaRenderContext.h"
 #include "ImaSink.h"
-#include "RenderTestKit.h"
+#include "ImaProbeGraph.h"
 #include "TransformTestKit.h"
 #include "renderMultiple.h"
 #include "waitForThread.h"
 
 namespace ima_sink_test {
 
-using render_test_kit::Graph;
-using render_test_kit::MemorySink;
+using ima_probe_graph::Graph;
+using ima_probe_graph::MemorySink;
 using transform_test_kit::errorText;
 using transform_test_kit::expectImaError;
 using ContextPtr = DroskSmartPtr<ImaRenderContext>;

@@ -9,12 +9,12 @@
 #include "ImaComputeOrderList.h"
 #include "ImaRenderContext.h"
 #include "ImaThreadCoordinator.h"
-#include "RenderTestKit.h"
+#include "ImaProbeGraph.h"
 #include "TransformTestKit.h"
 
 namespace ima_thread_coordinator_test {
 
-using render_test_kit::MemorySink;
+using ima_probe_graph::MemorySink;
 
 class CountedItem : public ImaRenderedItem {
  public:
@@ -75,7 +75,7 @@ TEST(ImaThreadCoordinator, NoThreadsComputeNothing) {
 }
 
 TEST(ImaAsyncRenderThread, AnUnknownRenderTypeIsReported) {
-  render_test_kit::Graph graph(100, 100, 128, 1);
+  ima_probe_graph::Graph graph(100, 100, 128, 1);
   const DroskSmartPtr<ImaRenderContext> context(new ImaRenderContext());
   DroskSmartPtr<ImaAsyncRenderThread> thread(
       new ImaAsyncRenderThread(DroskSmartPtr<ImaSink>(graph.sink.get()), DroskSmartPtr<ImaDataDesc>(), context));
@@ -91,8 +91,8 @@ TEST(ImaAsyncRenderThread, AnUnknownRenderTypeIsReported) {
 }
 
 TEST(ImaAsyncRenderThread, RendersAllSinksOfTheSecondType) {
-  render_test_kit::Graph first(100, 100, 128, 1);
-  render_test_kit::Graph second(100, 100, 128, 2);
+  ima_probe_graph::Graph first(100, 100, 128, 1);
+  ima_probe_graph::Graph second(100, 100, 128, 2);
   const DroskSmartPtr<ImaRenderContext> context(new ImaRenderContext());
   DroskSmartPtr<ImaAsyncRenderThread> thread(
       new ImaAsyncRenderThread(DroskSmartPtr<ImaSink>(), DroskSmartPtr<ImaDataDesc>(), context));

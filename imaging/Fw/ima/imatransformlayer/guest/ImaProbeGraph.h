@@ -1,4 +1,5 @@
-// A small image graph to render: a source painting a known pattern, a
+// A small image graph to render, in the host build's tests and benchmark
+// and in the DLL's render entry: a source painting a known pattern, a
 // per-pixel transform adding a constant to every sample (its tiles depend
 // on the input's tiles under them), and a sink gathering its input into
 // one buffer in memory. Three 8-bit bands, square tiles of a chosen size.
@@ -26,7 +27,7 @@
 #include "ImaXyRegion.h"
 #include "tileIdOfRegion.h"
 
-namespace render_test_kit {
+namespace ima_probe_graph {
 
 constexpr std::int32_t kBands = 3;
 
@@ -239,4 +240,4 @@ struct Graph {
   DroskSmartPtr<MemorySink> sink{new MemorySink()};
 };
 
-}  // namespace render_test_kit
+}  // namespace ima_probe_graph
