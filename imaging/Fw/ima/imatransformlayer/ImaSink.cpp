@@ -187,6 +187,14 @@ void ImaSink::setMultiThreaded(bool on, std::int32_t threadCount, std::int32_t p
 
 bool ImaSink::isMultiThreaded() const { return multiThreaded; }
 
+void ImaSink::refuseBadStatus(ImaRenderContext &context) {
+  DroskError status;
+  getStatusError(status);
+  context.addError(status);
+  context.allWorkDone();
+  throw status;
+}
+
 void ImaSink::failRender(const DroskSmartPtr<ImaRenderContext> &context, const DroskError &error) {
   context->addError(error);
   postRender();
@@ -199,13 +207,7 @@ void ImaSink::render(const DroskSmartPtr<ImaDataDesc> &desc, const DroskSmartPtr
   const DroskSmartPtr<ImaDataDesc> own = desc.isNull() ? DroskSmartPtr<ImaDataDesc>() : desc->clone();
   const DroskSmartPtr<ImaRenderContext> context =
       givenContext.isNull() ? DroskSmartPtr<ImaRenderContext>(new ImaRenderContext()) : givenContext;
-  if (!isStatusGood()) {
-    DroskError status;
-    getStatusError(status);
-    context->addError(status);
-    context->allWorkDone();
-    throw status;
-  }
+  if (!isStatusGood()) refuseBadStatus(*context);
   const std::string where = inSink(*this);
   try {
     preRender(context);
@@ -274,13 +276,7 @@ std::uint32_t ImaSink::renderAsync(const DroskSmartPtr<ImaDataDesc> &desc,
   if (context.isNull())
     throw ImaError(200, std::string("Null render context for async render in ") + className() + " with label " + label,
                    kFile, __LINE__);
-  if (!isStatusGood()) {
-    DroskError status;
-    getStatusError(status);
-    context->addError(status);
-    context->allWorkDone();
-    throw status;
-  }
+  if (!isStatusGood()) refuseBadStatus(*context);
   DroskSmartPtr<ImaSink> copy;
   try {
     copy = cloneForAsyncRender();

@@ -88,7 +88,9 @@ class ImaSink : public virtual ImaTransform {
   ImaImageFileSource *fileSource = nullptr;
 
  private:
-  // What the render's handlers share: report, end the render, and say
-  // whether to raise.
+  // What the render's handlers share: report the error and end the render.
   void failRender(const DroskSmartPtr<ImaRenderContext> &context, const DroskError &error);
+  // A render of a sink whose status is bad: the status error is reported,
+  // the render ended and the error raised.
+  [[noreturn]] void refuseBadStatus(ImaRenderContext &context);
 };

@@ -92,12 +92,12 @@ class AddOp : public ThreeBandOp {
       throw ImaError(5, "the input gave no pixels", "AddOp", __LINE__);
     const std::uint8_t *from = in->data();
     std::uint8_t *to = buffer.data();
-    std::vector<std::uint8_t> samples;
-    eachSample(*in, [&](std::int32_t at, std::int32_t, std::int32_t, std::int32_t) { samples.push_back(from[at]); });
-    std::size_t i = 0;
-    eachSample(buffer, [&](std::int32_t at, std::int32_t, std::int32_t, std::int32_t) {
-      to[at] = static_cast<std::uint8_t>(samples[i++] + amount);
-    });
+    const auto &fromOrg = dynamic_cast<const ImaSimpleDataOrg &>(*in->getDataOrg());
+    const auto &toOrg = dynamic_cast<const ImaSimpleDataOrg &>(*buffer.getDataOrg());
+    for (std::int32_t y = 0; y < r.height; ++y)
+      for (std::int32_t x = 0; x < r.width; ++x)
+        for (std::int32_t b = 0; b < kBands; ++b)
+          to[toOrg.offsetOf(x, y, b)] = static_cast<std::uint8_t>(from[fromOrg.offsetOf(x, y, b)] + amount);
   }
   ImaImageInputCP *input;
   std::int32_t amount;

@@ -118,6 +118,17 @@ class ImaSinkOutputFile : public ::testing::Test {
     for (const auto &entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
     return names;
   }
+  // The text of the move error (130) a render raises; the render must fail.
+  std::string moveFailure(const ContextPtr &context) {
+    try {
+      sink->render(DroskSmartPtr<ImaDataDesc>(), context);
+      ADD_FAILURE() << "nothing raised";
+    } catch (const ImaError &error) {
+      EXPECT_EQ(error.getCode(), 130u);
+      return transform_test_kit::errorText(error);
+    }
+    return std::string();
+  }
   std::vector<std::uint8_t> plusOne() const {
     std::vector<std::uint8_t> out(original);
     for (std::uint8_t &b : out) b = static_cast<std::uint8_t>(b + 1);
@@ -173,15 +184,11 @@ TEST_F(ImaSinkOutputFile, NamesAreComparedExactly) {
 TEST_F(ImaSinkOutputFile, AMissingNewFileIsReportedAndKeepsTheTarget) {
   sink->write = false;
   const ContextPtr context(new ImaRenderContext());
-  try {
-    sink->render(DroskSmartPtr<ImaDataDesc>(), context);
-    ADD_FAILURE() << "nothing raised";
-  } catch (const ImaError &error) {
-    EXPECT_EQ(error.getCode(), 130u);
-    const std::string expected = "Error moving temporary output file from '" + sink->namesSeen.at(0) + "' to '" + target +
-                                 "'. stat failed (on temp file) with errno ";
-    EXPECT_EQ(transform_test_kit::errorText(error).substr(0, expected.size()), expected);
-  }
+  const std::string text = moveFailure(context);
+  ASSERT_EQ(sink->namesSeen.size(), 1u);
+  const std::string expected = "Error moving temporary output file from '" + sink->namesSeen[0] + "' to '" + target +
+                               "'. stat failed (on temp file) with errno ";
+  EXPECT_EQ(text.substr(0, expected.size()), expected);
   EXPECT_EQ(context->getState(), ImaRenderContext::Failed);
   EXPECT_EQ(context->errorCount(), 1u);
   EXPECT_EQ(readAll(target), original);
@@ -196,13 +203,7 @@ TEST_F(ImaSinkOutputFile, AFailedMoveKeepsBothFiles) {
     writeAll((fs::path(target) / "inside").string(), {1});
   };
   const ContextPtr context(new ImaRenderContext());
-  try {
-    sink->render(DroskSmartPtr<ImaDataDesc>(), context);
-    ADD_FAILURE() << "nothing raised";
-  } catch (const ImaError &error) {
-    EXPECT_EQ(error.getCode(), 130u);
-    EXPECT_NE(transform_test_kit::errorText(error).find("'. rename failed with errno "), std::string::npos);
-  }
+  EXPECT_NE(moveFailure(context).find("'. rename failed with errno "), std::string::npos);
   EXPECT_EQ(context->getState(), ImaRenderContext::Failed);
   // The new output is not lost: it stays under the name the error gives.
   EXPECT_EQ(readAll(sink->namesSeen.at(0)), plusOne());
