@@ -178,7 +178,8 @@ class AddTransform : public ImaTransform {
 class MemorySink : public ImaSink {
  public:
   MemorySink() { addConnectionPoint(DroskSmartPtr<ImaInputConnectionPoint>(new ImaImageInputCP("in"))); }
-  MemorySink(const MemorySink &other) : DroskRefCount<DroskMutex>(), ImaTransform(other), ImaSink(other) {}
+  MemorySink(const MemorySink &other)
+      : DroskRefCount<DroskMutex>(), ImaTransform(other), ImaSink(other), onConsume(other.onConsume) {}
   DroskSmartPtr<ImaTransform> clone() const override { return DroskSmartPtr<ImaTransform>(new MemorySink(*this)); }
   void consumeItem(ImaSinkRenderedItem &) override {
     DroskMutexLock hold(&sinkLock);

@@ -3,6 +3,8 @@
 // thread of its own, and every failure reported to the render context.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <string>
 #include <vector>
 
@@ -237,6 +239,30 @@ TEST(ImaSink, AsyncRenderWorksOnAClone) {
   EXPECT_EQ(graph.sink->consumed, 0);
   EXPECT_EQ(graph.adders[0]->getRenderClone(), nullptr);
   EXPECT_FALSE(graph.sink->isRendering());
+}
+
+TEST(ImaSink, AsyncRenderTakesTheContextsPriorityWithinRange) {
+  const int own = getpriority(PRIO_PROCESS, 0);
+  struct Case {
+    bool given;
+    std::int32_t priority;
+    bool lowered;
+  };
+  // A raise is refused to an unprivileged process: only lowering shows.
+  for (const Case c : {Case{true, -5, true}, Case{true, -2, true}, Case{false, 0, false}}) {
+    Graph graph(100, 100, 128, 1);
+    int seen = own;
+    graph.sink->onConsume = [&] { seen = getpriority(PRIO_PROCESS, 0); };
+    const ContextPtr context = newContext();
+    if (c.given) context->setThreadPriority(c.priority);
+    EXPECT_TRUE(waitForThread(graph.sink->renderAsync(DroskSmartPtr<ImaDataDesc>(), context)));
+    EXPECT_EQ(context->getState(), ImaRenderContext::Done) << c.priority;
+    if (c.lowered)
+      EXPECT_GT(seen, own) << c.priority;
+    else
+      EXPECT_EQ(seen, own);
+  }
+  EXPECT_EQ(getpriority(PRIO_PROCESS, 0), own);
 }
 
 TEST(ImaSink, AsyncRenderOfAnUnconnectedSinkReports) {
