@@ -64,3 +64,8 @@ bool ImaRenderedItem::dependentsComputed() const {
     if (!dependent->testFlags(computed)) return false;
   return true;
 }
+
+ImaSmartRenderedItemVector ImaRenderedItem::dependentsCopy() const {
+  DroskMutexLock hold(&lock);
+  return ImaSmartRenderedItemVector(*dependents);
+}

@@ -52,6 +52,8 @@ class ImaRenderedItem : public virtual DroskRefCount<DroskMutex> {
   // Whether every dependent is computed (true without dependents). Takes
   // this item's lock, then each dependent's in turn.
   bool dependentsComputed() const;
+  // A counted copy of the dependents, taken under this item's lock.
+  ImaSmartRenderedItemVector dependentsCopy() const;
   ImaSmartRenderedItemVector &getDependents() const { return *dependents; }
 
   ImaEmbeddedRenderedItemContainer *container;

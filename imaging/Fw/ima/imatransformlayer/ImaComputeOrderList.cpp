@@ -30,8 +30,9 @@ void ImaComputeOrderList::expandAll() {
 }
 
 void ImaComputeOrderList::expandNode(Items::iterator element) {
-  // A copy: the walk must not depend on the item's own list.
-  const ImaSmartRenderedItemVector dependents((*element)->getDependents());
+  // A copy: the walk must not depend on the item's own list, which the
+  // thread computing the item clears.
+  const ImaSmartRenderedItemVector dependents = (*element)->dependentsCopy();
   for (const DroskSmartPtr<ImaRenderedItem> &dependent : dependents.items) {
     if (dependent.isNull() || dependent->testFlags(ImaRenderedItem::queued)) continue;
     dependent->setFlags(ImaRenderedItem::queued, true);
