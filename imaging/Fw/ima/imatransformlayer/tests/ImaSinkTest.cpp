@@ -159,6 +159,33 @@ TEST(ImaSink, FailuresAreReportedByKind) {
   }
 }
 
+TEST(ImaSink, AFailureMakingTheItemsIsReportedTwice) {
+  class NoItems : public MemorySink {
+   public:
+    void createRenderedItems(const DroskSmartPtr<ImaDataDesc> &, ImaSmartRenderedItemVector &) override {
+      throw ImaError(12, "no items", "NoItems", 1);
+    }
+  };
+  Graph graph(100, 100, 128, 1);
+  DroskSmartPtr<NoItems> sink(new NoItems());
+  sink->connect(0, DroskSmartPtr<ImaTransform>(graph.adders[0].get()), 0);
+  const ContextPtr context = newContext();
+  EXPECT_THROW(sink->render(DroskSmartPtr<ImaDataDesc>(), context), DroskError);
+  ASSERT_EQ(context->errorCount(), 2u);
+  const auto notes = [](const DroskError &error) {
+    const std::string text = error.getMessage();
+    std::size_t count = 0;
+    for (std::size_t at = text.find("[exception caught and rethrown"); at != std::string::npos;
+         at = text.find("[exception caught and rethrown", at + 1))
+      ++count;
+    return count;
+  };
+  EXPECT_EQ(notes(context->getError(0)), 1u);
+  EXPECT_EQ(notes(context->getError(1)), 2u);
+  EXPECT_EQ(context->getState(), ImaRenderContext::Failed);
+  EXPECT_FALSE(sink->isRendering());
+}
+
 TEST(ImaSink, AWorkerErrorEndsTheRenderWith203) {
   Graph graph(600, 200, 128, 2);
   graph.adders[1]->failFromX = 256;
