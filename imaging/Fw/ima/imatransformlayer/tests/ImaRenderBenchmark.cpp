@@ -9,6 +9,7 @@
 #include "ImaComputeOrderList.h"
 #include "ImaProbeGraph.h"
 #include "ImaRenderContext.h"
+#include "imaCompute.h"
 
 namespace ima_render_benchmark {
 
@@ -49,6 +50,20 @@ BENCHMARK(RenderGraph)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->MinTime(1.0);
+
+// The pixel work of one tile without the graph: the source's kernel run
+// alone into a buffer of the tile's size. A rendered tile's time less this
+// is what the framework costs per tile.
+void KernelAlonePerTile(benchmark::State &state) {
+  const auto tile = static_cast<std::int32_t>(state.range(0));
+  const DroskSmartPtr<ImaImageOp> op(new ima_probe_graph::PatternSourceOp(tile, tile, tile));
+  const DroskSmartPtr<ImaRectBuffer> buffer(new ImaRectBuffer(*ima_probe_graph::threeBandOrg(tile, tile), 0, 0, tile, tile));
+  DroskError error;
+  for (auto _ : state)
+    if (imaCompute(error, op, buffer, 0).isNull()) state.SkipWithError("the kernel failed");
+  state.SetItemsProcessed(state.iterations() * tile * tile);
+}
+BENCHMARK(KernelAlonePerTile)->ArgName("tile")->Arg(128)->Arg(256)->Unit(benchmark::kMicrosecond);
 
 class Item : public ImaRenderedItem {
  public:
