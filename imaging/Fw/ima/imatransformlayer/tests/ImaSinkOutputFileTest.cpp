@@ -210,17 +210,20 @@ TEST_F(ImaSinkOutputFile, AFailedMoveKeepsBothFiles) {
   EXPECT_EQ(sink->getName(), target);
 }
 
-TEST_F(ImaSinkOutputFile, ACancelledThreadedRenderKeepsTheTarget) {
+TEST_F(ImaSinkOutputFile, ACancelledRenderKeepsTheTargetOnAnyNumberOfThreads) {
   struct Cancelling : public ImaRenderContext {
     void onProgress(unsigned) override { requestCancel(); }
   };
-  sink->setMultiThreaded(true, 4, 0);
-  const ContextPtr context(new Cancelling());
-  sink->render(DroskSmartPtr<ImaDataDesc>(), context);
-  EXPECT_EQ(context->getState(), ImaRenderContext::Cancelled);
-  EXPECT_EQ(readAll(target), original);
-  EXPECT_EQ(filesInFolder(), std::vector<std::string>{"image.raw"});
-  EXPECT_EQ(sink->getName(), target);
+  for (const std::int32_t threads : {0, 4}) {
+    sink->setMultiThreaded(threads != 0, threads, 0);
+    const ContextPtr context(new Cancelling());
+    sink->render(DroskSmartPtr<ImaDataDesc>(), context);
+    EXPECT_EQ(context->getState(), ImaRenderContext::Cancelled) << threads;
+    EXPECT_EQ(readAll(target), original) << threads;
+    EXPECT_EQ(filesInFolder(), std::vector<std::string>{"image.raw"}) << threads;
+    EXPECT_EQ(sink->getName(), target) << threads;
+  }
+  EXPECT_TRUE(sink->namesSeen.empty());
 }
 
 }  // namespace ima_sink_output_file_test
