@@ -42,7 +42,8 @@ struct OrvImageData;
       "OrvImageDataCopyToIemImage", "OrvImageDataApplyLut", "OrvImageDataBlockAverage",                                                         \
       KORVEL_IMAU_SBA_ENTRY_NAMES, "KorvelIMAuLayout",                 \
       "ImaBufferPairIterState", "ImaPairCopyComputeOutput", "ImaTiledImageTiles",                  \
-      KORVEL_IMAU_RANDOM_ITER_ENTRY_NAMES, KORVEL_IMAU_SRA_ENTRY_NAMES, "ImaPointChainRender"
+      KORVEL_IMAU_RANDOM_ITER_ENTRY_NAMES, KORVEL_IMAU_SRA_ENTRY_NAMES, "ImaPointChainRender",  \
+      "ImaRenderProbeGraph"
 
 extern "C" {
 
@@ -215,6 +216,17 @@ std::uint32_t IMA_CDECL ImaRandomIterReads(const std::int32_t *geometry, std::ui
 // filled without tile copies. Returns the byte count, or 0 for refused
 // inputs, a bad graph status or output past the capacity.
 std::uint32_t IMA_CDECL ImaPointChainRender(const std::int32_t *geometry, std::uint8_t *source, std::uint8_t *out);
+
+// A graph of a width x height three-band pattern source (1 to 1024 each),
+// `steps` per-pixel transforms (0 to 8; the i-th adds i + 1) and a sink
+// gathering the result in memory, all in square tiles of `tile` pixels
+// (1 to 1024), rendered on the calling thread: geometry words width,
+// height, tile, steps, capacity of `out` in bytes. Writes to `work` the
+// render's expected work, work done and final state, and to `out` the
+// sink's samples (row by row, pixel by pixel, band by band), then those of
+// the source's kernel computed alone. Returns the byte count, or 0 for
+// refused inputs, a failed render or output past the capacity.
+std::uint32_t IMA_CDECL ImaRenderProbeGraph(const std::int32_t *geometry, std::uint8_t *out, std::int32_t *work);
 
 // ---- metadata trees ----
 

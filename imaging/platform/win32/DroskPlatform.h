@@ -34,6 +34,26 @@ class RecursiveLock {
   void leave();
 
  private:
+  friend class Condition;
+  alignas(8) unsigned char storage_[64];
+};
+
+// Threads that wait under a RecursiveLock until another thread announces a
+// change of what the lock guards.
+class Condition {
+ public:
+  Condition();
+  Condition(const Condition &) = delete;
+  Condition &operator=(const Condition &) = delete;
+  ~Condition();
+  // The caller holds `lock` exactly once; it is left while waiting and held
+  // again on return. A return may be spurious: callers test their state
+  // again.
+  void wait(RecursiveLock &lock);
+  // Wakes every waiter.
+  void notifyAll();
+
+ private:
   alignas(8) unsigned char storage_[64];
 };
 
@@ -230,6 +250,10 @@ std::uint32_t currentProcessId();
 // False when the file could not be deleted (a missing file included); the
 // last system error then tells why.
 bool deleteFile(const std::string &path);
+// Moves the file `from` to the name `to` in one step, replacing a file
+// already there, so that `to` always names either the old or the new file.
+// False, with the last system error telling why, when the move fails.
+bool replaceFile(const std::string &from, const std::string &to);
 // Creates an empty file only when nothing exists under the path yet, so that
 // a caller never takes over (or later deletes) a file it did not make. False
 // when something exists there or the file could not be made.

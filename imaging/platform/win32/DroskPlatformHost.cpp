@@ -85,6 +85,19 @@ RecursiveLock::~RecursiveLock() { asMutex(storage_).~recursive_mutex(); }
 void RecursiveLock::enter() { asMutex(storage_).lock(); }
 void RecursiveLock::leave() { asMutex(storage_).unlock(); }
 
+static_assert(sizeof(std::condition_variable_any) <= 64, "the condition storage is too small");
+
+Condition::Condition() { new (storage_) std::condition_variable_any(); }
+Condition::~Condition() {
+  std::launder(reinterpret_cast<std::condition_variable_any *>(storage_))->~condition_variable_any();
+}
+void Condition::wait(RecursiveLock &lock) {
+  std::unique_lock<std::recursive_mutex> held(asMutex(lock.storage_), std::adopt_lock);
+  std::launder(reinterpret_cast<std::condition_variable_any *>(storage_))->wait(held);
+  held.release();
+}
+void Condition::notifyAll() { std::launder(reinterpret_cast<std::condition_variable_any *>(storage_))->notify_all(); }
+
 // ---- threads ----
 
 // A std::thread that is detached at once; its end and its kernel id are
@@ -338,6 +351,10 @@ std::string systemPath(const std::string &path) {
 std::uint32_t currentProcessId() { return static_cast<std::uint32_t>(getpid()); }
 
 bool deleteFile(const std::string &path) { return unlink(systemPath(path).c_str()) == 0; }
+
+bool replaceFile(const std::string &from, const std::string &to) {
+  return ::rename(systemPath(from).c_str(), systemPath(to).c_str()) == 0;
+}
 
 bool createNewFile(const std::string &path) {
   const int descriptor = ::open(systemPath(path).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);

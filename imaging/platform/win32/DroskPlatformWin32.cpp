@@ -46,6 +46,17 @@ RecursiveLock::~RecursiveLock() { DeleteCriticalSection(asSection(storage_)); }
 void RecursiveLock::enter() { EnterCriticalSection(asSection(storage_)); }
 void RecursiveLock::leave() { LeaveCriticalSection(asSection(storage_)); }
 
+static_assert(sizeof(CONDITION_VARIABLE) <= 64, "the condition storage is too small");
+
+// The system's static initial value, which is what InitializeConditionVariable
+// stores; no call, so emulated code may make one without a thread service.
+Condition::Condition() { *reinterpret_cast<CONDITION_VARIABLE *>(storage_) = CONDITION_VARIABLE_INIT; }
+Condition::~Condition() = default;
+void Condition::wait(RecursiveLock &lock) {
+  SleepConditionVariableCS(reinterpret_cast<CONDITION_VARIABLE *>(storage_), asSection(lock.storage_), INFINITE);
+}
+void Condition::notifyAll() { WakeAllConditionVariable(reinterpret_cast<CONDITION_VARIABLE *>(storage_)); }
+
 // ---- threads ----
 
 struct SharedThreadHandle::Body {
@@ -248,6 +259,10 @@ std::string systemPath(const std::string &path) { return path; }
 std::uint32_t currentProcessId() { return GetCurrentProcessId(); }
 
 bool deleteFile(const std::string &path) { return DeleteFileA(path.c_str()) != 0; }
+
+bool replaceFile(const std::string &from, const std::string &to) {
+  return MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
+}
 
 bool createNewFile(const std::string &path) {
   const HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);

@@ -1,6 +1,7 @@
 #include "ImaRenderedItem.h"
 
 #include <ostream>
+#include <vector>
 
 #include "DroskError.h"
 #include "DroskMutexLock.h"
@@ -49,6 +50,22 @@ bool ImaRenderedItem::testFlags(std::uint8_t mask) const {
 }
 
 void ImaRenderedItem::releaseDependents() {
-  dependents->clear();
+  std::vector<DroskSmartPtr<ImaRenderedItem>> released;
+  {
+    DroskMutexLock hold(&lock);
+    released.swap(dependents->items);
+  }
   setFlags(requested, false);
+}
+
+bool ImaRenderedItem::dependentsComputed() const {
+  DroskMutexLock hold(&lock);
+  for (const DroskSmartPtr<ImaRenderedItem> &dependent : dependents->items)
+    if (!dependent->testFlags(computed)) return false;
+  return true;
+}
+
+ImaSmartRenderedItemVector ImaRenderedItem::dependentsCopy() const {
+  DroskMutexLock hold(&lock);
+  return ImaSmartRenderedItemVector(*dependents);
 }

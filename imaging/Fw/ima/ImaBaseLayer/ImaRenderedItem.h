@@ -45,7 +45,15 @@ class ImaRenderedItem : public virtual DroskRefCount<DroskMutex> {
 
   void setFlags(std::uint8_t mask, bool on);
   bool testFlags(std::uint8_t mask) const;
+  // Render threads test an item's dependents while another thread may
+  // compute it; the list is swapped out under the item's lock, and the
+  // items it held go after the lock is left.
   void releaseDependents();
+  // Whether every dependent is computed (true without dependents). Takes
+  // this item's lock, then each dependent's in turn.
+  bool dependentsComputed() const;
+  // A counted copy of the dependents, taken under this item's lock.
+  ImaSmartRenderedItemVector dependentsCopy() const;
   ImaSmartRenderedItemVector &getDependents() const { return *dependents; }
 
   ImaEmbeddedRenderedItemContainer *container;

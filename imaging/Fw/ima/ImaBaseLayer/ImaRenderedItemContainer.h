@@ -11,6 +11,7 @@
 
 class ImaDataDesc;
 class ImaOutputConnectionPoint;
+class ImaRenderedItem;
 
 class ImaRenderedItemContainer : public ImaEmbeddedRenderedItemContainer {
  public:

@@ -9,6 +9,7 @@
 #include "ImaDataOrg.h"
 #include "ImaError.h"
 #include "ImaImageOutputCP.h"
+#include "ImaImageRequestDesc.h"
 #include "ImaSimpleDataOrg.h"
 #include "ImaTransform.h"
 #include "ImaXyCoordSpace.h"
@@ -203,6 +204,17 @@ void ImaImageStreamData::generateDependencies(const DroskSmartPtr<ImaXyRegion> &
     list.addItem(DroskSmartPtr<ImaRenderedItem>(tile.get()));
     ImaStreamData::generateDependencies(DroskSmartPtr<ImaRenderedItem>(tile.get()));
   }
+}
+
+void ImaImageStreamData::generateDependencies(ImaRenderedItemContainer &list) {
+  bringUpToDate();
+  if (!statusGood) return;
+  if (coordSpace.isNull() || coordSpace->xDimension().numResolutions() == 0) {
+    drosk_platform::writeStandardOutputLine("No available resolutions");
+    return;
+  }
+  ImaStreamData::generateDependencies(
+      list, DroskSmartPtr<ImaDataDesc>(new ImaImageRequestDesc(getMaxResRegion(), dynamic_cast<ImaImageOutputCP *>(owner))));
 }
 
 bool ImaImageStreamData::fillRWBuffer(const DroskSmartPtr<ImaRectBuffer> &buffer, std::int32_t option) {

@@ -64,6 +64,10 @@ class ImaImageStreamData : public ImaStreamData {
   // Every tile under the region goes into the list, in rows, and each
   // one's inputs are prepared once. Nothing while the status is bad.
   void generateDependencies(const DroskSmartPtr<ImaXyRegion> &region, ImaRenderedItemContainer &list);
+  // Every tile of the largest resolution; "No available resolutions" on
+  // standard output when the space lists none. Nothing while the status is
+  // bad.
+  void generateDependencies(ImaRenderedItemContainer &list) override;
   // The buffer's rectangle of the image at the largest resolution (or at
   // the region's, writing only the part inside the region); false, with a
   // line on standard output, while the status is bad, and false without

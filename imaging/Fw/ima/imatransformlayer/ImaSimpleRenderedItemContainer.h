@@ -24,11 +24,14 @@ class ImaSimpleRenderedItemContainer : public ImaRenderedItemContainer {
     bool finished;
   };
 
-  // The same walk as a container iterator.
+  // The same walk for callers that see only the base container.
   class Walk : public ImaRenderedItemContainer::Iterator {
    public:
     Walk(ImaSimpleRenderedItemContainer *container, bool makeMissing) : walk(container, makeMissing) {}
-    DroskSmartPtr<ImaRenderedItem> current() override { return DroskSmartPtr<ImaRenderedItem>(walk.current()); }
+    DroskSmartPtr<ImaRenderedItem> current() override {
+      if (walk.atEnd()) return DroskSmartPtr<ImaRenderedItem>();
+      return DroskSmartPtr<ImaRenderedItem>(walk.current().get());
+    }
     void advance() override { walk.advance(); }
     bool atEnd() const override { return walk.atEnd(); }
 
@@ -70,10 +73,9 @@ class ImaSimpleRenderedItemContainer : public ImaRenderedItemContainer {
     if (item != nullptr) item->setValid(false);
   }
   Iterator createIterator(bool makeMissing) { return Iterator(this, makeMissing); }
-  // A non-zero kind makes the item when missing; the request is not looked
-  // at.
-  ImaRenderedItemContainer::Iterator *makeIterator(int kind, const DroskSmartPtr<ImaDataDesc> &) override {
-    return new Walk(this, kind != 0);
+  // The one item, made when missing and asked to; the request is ignored.
+  ImaRenderedItemContainer::Iterator *makeIterator(int makeMissing, const DroskSmartPtr<ImaDataDesc> &) override {
+    return new Walk(this, makeMissing != 0);
   }
 
   bool caching;

@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include "ImaCoreMisc.h"
+#include "ImaDataDesc.h"
 #include "ImaError.h"
 #include "ImaOutputConnectionPoint.h"
 #include "ImaRenderContext.h"
@@ -115,6 +116,24 @@ void ImaStreamData::generateDependencies(const DroskSmartPtr<ImaRenderedItem> &i
   announceWork();
   ownerTransform()->prepareInputsForItem(item, item->getDependents());
   item->setFlags(ImaRenderedItem::requested, true);
+}
+
+void ImaStreamData::generateDependencies(ImaRenderedItemContainer &list, const DroskSmartPtr<ImaDataDesc> &request) {
+  if (outOfDate) update();
+  if (!statusGood) return;
+  ImaRenderedItemContainer *container = getRenderedItemContainer();
+  if (container == nullptr) return;
+  const std::unique_ptr<ImaRenderedItemContainer::Iterator> items(container->makeIterator(1, request));
+  for (; !items->atEnd(); items->advance()) {
+    const DroskSmartPtr<ImaRenderedItem> item = items->current();
+    if (item.isNull()) continue;
+    list.addItem(item);
+    generateDependencies(item);
+  }
+}
+
+void ImaStreamData::generateDependencies(ImaRenderedItemContainer &list) {
+  generateDependencies(list, DroskSmartPtr<ImaDataDesc>());
 }
 
 void ImaStreamData::print(std::ostream &stream, const char *prefix) const {

@@ -11,6 +11,7 @@
 #include "DroskError.h"
 #include "DroskSmartPtr.h"
 
+class ImaDataDesc;
 class ImaOutputConnectionPoint;
 class ImaRenderedItem;
 class ImaRenderedItemContainer;
@@ -31,6 +32,12 @@ class ImaStreamData {
   virtual void print(std::ostream &stream, const char *prefix) const;
   // Asks the producer to prepare the inputs of one item, once.
   virtual void generateDependencies(const DroskSmartPtr<ImaRenderedItem> &item);
+  // Every item the request covers (made where missing) goes into the list,
+  // in the container's order, and each is prepared once. Nothing while the
+  // status is bad.
+  virtual void generateDependencies(ImaRenderedItemContainer &list, const DroskSmartPtr<ImaDataDesc> &request);
+  // Every item of the whole output.
+  virtual void generateDependencies(ImaRenderedItemContainer &list);
   virtual void setStatusOK(bool good);
   virtual void setStatusBad(const DroskError &error);
   // With the reset: out of date and bad. Always drops the items.

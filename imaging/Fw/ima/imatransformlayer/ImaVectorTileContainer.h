@@ -38,6 +38,8 @@ class ImaVectorTileContainer<ImaTileId> : public ImaTileContainer<ImaTileId>, pu
   class Iterator : public ImaRenderedItemContainer::Iterator {
    public:
     Iterator(ImaVectorTileContainer &container, bool makeMissing, const DroskSmartPtr<ImaXyRegion> &region);
+    Iterator(const Iterator &) = delete;
+    Iterator &operator=(const Iterator &) = delete;
     ~Iterator() override;
     // Counted: a tile made here lives while the caller holds it.
     DroskSmartPtr<ImaRenderedItem> current() override;
@@ -86,9 +88,8 @@ class ImaVectorTileContainer<ImaTileId> : public ImaTileContainer<ImaTileId>, pu
   // Owned by the caller. ImaError 122 for a request that is not an image
   // request, 124 for the made-missing walk without region.
   Iterator *createIterator(bool makeMissing, const DroskSmartPtr<ImaDataDesc> &request);
-  // A non-zero kind makes missing tiles.
-  ImaRenderedItemContainer::Iterator *makeIterator(int kind, const DroskSmartPtr<ImaDataDesc> &request) override {
-    return createIterator(kind != 0, request);
+  ImaRenderedItemContainer::Iterator *makeIterator(int makeMissing, const DroskSmartPtr<ImaDataDesc> &request) override {
+    return createIterator(makeMissing != 0, request);
   }
 
   DroskSmartPtr<ImaTile> createTile(Ima2DImage &image, std::int32_t column, std::int32_t row) override;

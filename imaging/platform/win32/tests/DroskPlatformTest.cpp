@@ -12,6 +12,7 @@
 #include <regex>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "DroskPlatform.h"
@@ -237,6 +238,42 @@ TEST(DroskPlatform, NewFileIsCreatedOnlyWhereNothingExists) {
   EXPECT_EQ(lastErrorCode(), static_cast<std::uint32_t>(EEXIST));
   EXPECT_EQ(std::filesystem::file_size(dir / "probe"), 6u);
   EXPECT_FALSE(createNewFile((dir / "absent" / "probe").string()));
+}
+
+TEST(DroskPlatform, ReplacingAFileInOneStep) {
+  korvel::testing::TempDir dir;
+  dir.write("new", "fresh");
+  dir.write("old", "stale bytes");
+  EXPECT_TRUE(replaceFile((dir / "new").string(), dir.path().string() + "\\old"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "new"));
+  EXPECT_EQ(std::filesystem::file_size(dir / "old"), 5u);
+  // Moved to a name nothing stands under yet.
+  EXPECT_TRUE(replaceFile((dir / "old").string(), (dir / "other").string()));
+  EXPECT_TRUE(std::filesystem::exists(dir / "other"));
+  setLastErrorCode(0);
+  EXPECT_FALSE(replaceFile((dir / "absent").string(), (dir / "other").string()));
+  EXPECT_EQ(lastErrorCode(), static_cast<std::uint32_t>(ENOENT));
+  EXPECT_EQ(std::filesystem::file_size(dir / "other"), 5u);
+}
+
+TEST(DroskPlatform, AConditionWakesItsWaiters) {
+  RecursiveLock lock;
+  Condition changed;
+  int stage = 0;
+  std::vector<std::thread> waiters;
+  for (int i = 0; i < 3; ++i)
+    waiters.emplace_back([&] {
+      lock.enter();
+      while (stage == 0) changed.wait(lock);
+      ++stage;
+      lock.leave();
+    });
+  lock.enter();
+  stage = 1;
+  changed.notifyAll();
+  lock.leave();
+  for (std::thread &waiter : waiters) waiter.join();
+  EXPECT_EQ(stage, 4);
 }
 
 TEST(DroskPlatform, DeletingAFile) {

@@ -11,6 +11,8 @@
 #include "ImaImageStreamData.h"
 #include "ImaSimpleDataOrg.h"
 #include "ImaUnits.h"
+#include "ImaTile.h"
+#include "ImaSmartRenderedItemVector.h"
 #include "ImaXyCoordSpace.h"
 #include "ImaXyRegion.h"
 #include "TransformTestKit.h"
@@ -224,6 +226,39 @@ TEST(ImaAliasCP, ImageAliases) {
   alias->connect(producer->output());
   EXPECT_EQ(image->ImaImageOutputCP::imageStreamData, producer->output()->imageStreamData);
   EXPECT_EQ(image->ImaImageInputCP::imageStreamData, producer->output()->imageStreamData);
+}
+
+TEST(ImaImageStreamData, TheWholeImageGoesIntoAListTileByTile) {
+  DroskSmartPtr<ImageProbe> probe(new ImageProbe());
+  probe->space = ConstDroskSmartPtr<ImaXyCoordSpace>(new ImaXyCoordSpace(300u, 200u));
+  ImaImageStreamData *data = probe->output()->imageStreamData;
+  ImaSmartRenderedItemVector list;
+  data->generateDependencies(list);
+  std::vector<std::pair<int, int>> order;
+  for (const DroskSmartPtr<ImaRenderedItem> &item : list.items) {
+    const auto *tile = dynamic_cast<const ImaTile *>(item.get());
+    ASSERT_NE(tile, nullptr);
+    order.emplace_back(tile->id.column, tile->id.row);
+    EXPECT_TRUE(tile->testFlags(ImaRenderedItem::requested));
+    EXPECT_EQ(tile->id.width, 300);
+  }
+  EXPECT_EQ(order, (std::vector<std::pair<int, int>>{{0, 0}, {1, 0}, {2, 0}, {0, 1}, {1, 1}, {2, 1}}));
+}
+
+TEST(ImaImageStreamData, NoTilesWithoutResolutionsOrWithABadStatus) {
+  DroskSmartPtr<ImageProbe> probe(new ImageProbe());
+  probe->space = ConstDroskSmartPtr<ImaXyCoordSpace>(new ImaXyCoordSpace(ImaValue(4, IMA_UNIT_INCH), ImaValue(3, IMA_UNIT_INCH)));
+  ImaSmartRenderedItemVector list;
+  testing::internal::CaptureStdout();
+  probe->output()->imageStreamData->generateDependencies(list);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "No available resolutions\n");
+  EXPECT_EQ(list.size(), 0u);
+  DroskSmartPtr<ImageProbe> bad(new ImageProbe());
+  bad->setup = Probe::Setup::Bad;
+  testing::internal::CaptureStdout();
+  bad->output()->imageStreamData->generateDependencies(list);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  EXPECT_EQ(list.size(), 0u);
 }
 
 }  // namespace ima_image_stream_data_test

@@ -2,6 +2,8 @@
 // their preparation.
 #include <gtest/gtest.h>
 
+#include "ImaSmartRenderedItemVector.h"
+
 #include <sstream>
 
 #include "ImaSimpleAliasCP.h"
@@ -135,6 +137,24 @@ TEST(ImaStreamData, PreparingAnItem) {
     EXPECT_EQ(error.getCode(), 3u);
     EXPECT_EQ(errorText(error), "Internal Logic Error: Output Connection Point has bad status: out:" + named(*producer));
   }
+}
+
+TEST(ImaStreamData, AListGetsEveryItemOfTheOutputPreparedOnce) {
+  DroskSmartPtr<Preparer> producer(new Preparer());
+  producer->addIntOutput("out");
+  ImaSimpleStreamData<int> *data = typedData(*producer);
+  ImaSmartRenderedItemVector list;
+  data->generateDependencies(list);
+  ASSERT_EQ(list.size(), 1u);
+  EXPECT_EQ(list.at(0).get(), data->container->item);
+  EXPECT_EQ(producer->prepared, std::vector<ImaRenderedItem *>{list.at(0).get()});
+  data->generateDependencies(list, DroskSmartPtr<ImaDataDesc>());
+  EXPECT_EQ(list.size(), 2u);
+  EXPECT_EQ(producer->prepared.size(), 1u);
+  ImaSmartRenderedItemVector none;
+  data->setStatusBad(ImaError(5, "bad", "here", 1));
+  data->generateDependencies(none);
+  EXPECT_EQ(none.size(), 0u);
 }
 
 TEST(ImaSimpleStreamData, ComputeAllPreparesTheOneItemWithTheRequester) {
