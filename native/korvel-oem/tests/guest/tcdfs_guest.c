@@ -9,7 +9,6 @@
 
 typedef struct GuestFile GuestFile;  // the runtime's FILE, opaque here
 
-void *malloc(size_t size);
 GuestFile *fopen(const char *name, const char *mode);
 char *fgets(char *buffer, int n, GuestFile *stream);
 size_t fread(void *buffer, size_t size, size_t count, GuestFile *stream);
