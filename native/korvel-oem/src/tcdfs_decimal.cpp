@@ -24,16 +24,15 @@ constexpr std::int64_t kExponentCap = 100000;
 
 }  // namespace tcdfs_decimal
 
-using namespace tcdfs_decimal;
-
 std::size_t tcdfs_decimal_prefix(std::string_view text) {
   std::size_t i = 0;
   if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
-  const std::size_t int_end = digits_from(text, i);
+  const std::size_t int_end = tcdfs_decimal::digits_from(text, i);
   std::size_t digits = int_end - i;
   i = int_end;
-  if (i < text.size() && text[i] == '.' && (digits > 0 || (i + 1 < text.size() && is_digit(text[i + 1])))) {
-    const std::size_t frac_end = digits_from(text, i + 1);
+  const bool digit_follows = i + 1 < text.size() && tcdfs_decimal::is_digit(text[i + 1]);
+  if (i < text.size() && text[i] == '.' && (digits > 0 || digit_follows)) {
+    const std::size_t frac_end = tcdfs_decimal::digits_from(text, i + 1);
     digits += frac_end - (i + 1);
     i = frac_end;
   }
@@ -41,7 +40,7 @@ std::size_t tcdfs_decimal_prefix(std::string_view text) {
   if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
     std::size_t j = i + 1;
     if (j < text.size() && (text[j] == '+' || text[j] == '-')) ++j;
-    const std::size_t exp_end = digits_from(text, j);
+    const std::size_t exp_end = tcdfs_decimal::digits_from(text, j);
     if (exp_end > j) i = exp_end;
   }
   return i;
@@ -53,12 +52,12 @@ T tcdfs_decimal_value(std::string_view number) {
   std::size_t i = 0;
   const bool negative = number[0] == '-';
   if (number[0] == '+' || number[0] == '-') ++i;
-  const std::size_t int_end = digits_from(number, i);
+  const std::size_t int_end = tcdfs_decimal::digits_from(number, i);
   const std::string_view whole = number.substr(i, int_end - i);
   std::string_view fraction;
   i = int_end;
   if (i < number.size() && number[i] == '.') {
-    const std::size_t frac_end = digits_from(number, i + 1);
+    const std::size_t frac_end = tcdfs_decimal::digits_from(number, i + 1);
     fraction = number.substr(i + 1, frac_end - i - 1);
     i = frac_end;
   }
@@ -67,7 +66,8 @@ T tcdfs_decimal_value(std::string_view number) {
     ++i;
     const bool exp_negative = number[i] == '-';
     if (number[i] == '+' || number[i] == '-') ++i;
-    for (; i < number.size(); ++i) exponent = std::min(kExponentCap, exponent * 10 + (number[i] - '0'));
+    for (; i < number.size(); ++i)
+      exponent = std::min(tcdfs_decimal::kExponentCap, exponent * 10 + (number[i] - '0'));
     if (exp_negative) exponent = -exponent;
   }
 
@@ -90,7 +90,8 @@ T tcdfs_decimal_value(std::string_view number) {
     const std::string digits = std::string(whole) + std::string(fraction);
     const std::size_t first = digits.find_first_not_of('0');
     KORVEL_CHECK(first != std::string::npos);
-    const std::int64_t scale = static_cast<std::int64_t>(whole.size()) - 1 - static_cast<std::int64_t>(first) + exponent;
+    const std::int64_t scale =
+        static_cast<std::int64_t>(whole.size()) - 1 - static_cast<std::int64_t>(first) + exponent;
     value = scale >= 0 ? std::numeric_limits<T>::infinity() : T(0);
     if (negative) value = -value;
   }

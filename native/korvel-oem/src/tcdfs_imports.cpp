@@ -23,7 +23,9 @@ std::string text_arg(EmuSession &session, std::uint32_t k) {
   return oem_tcdfs_read_cstr(session, emu_read_arg(session, k));
 }
 
-std::uint8_t byte_arg(EmuSession &session, std::uint32_t k) { return static_cast<std::uint8_t>(emu_read_arg(session, k)); }
+std::uint8_t byte_arg(EmuSession &session, std::uint32_t k) {
+  return static_cast<std::uint8_t>(emu_read_arg(session, k));
+}
 
 ImportAnswer truth(bool value) { return ImportAnswer::of(value ? 1 : 0); }
 
