@@ -15,8 +15,8 @@
 namespace korvel {
 namespace tcdfs_imports {
 
-// Padding of "strncpy" goes out in pieces of this size: the guest chooses
-// the count, and the host never holds more than one piece for it.
+// Padding of "strncpy" goes out in chunks of this size: the guest chooses
+// the count, and the host never holds more than one chunk for it.
 constexpr std::size_t kPadChunk = 4096;
 
 std::string text_arg(EmuSession &session, std::uint32_t k) {
@@ -118,7 +118,7 @@ ImportAnswer answer_strstr(EmuSession &session) {
 }
 
 // Exactly n bytes: the source's first bytes, then zeros. The count is the
-// guest's, so the zeros go out a piece at a time and stop where guest memory
+// guest's, so the zeros go out a chunk at a time and stop where guest memory
 // ends, as the runtime's own copy would.
 ImportAnswer answer_strncpy(EmuSession &session) {
   const std::uint32_t destination = emu_read_arg(session, 0);
@@ -132,15 +132,15 @@ ImportAnswer answer_strncpy(EmuSession &session) {
   at += source.size();
   static const std::vector<std::uint8_t> zeros(kPadChunk, 0);
   for (std::uint64_t left = n - source.size(); left > 0;) {
-    const std::size_t piece = static_cast<std::size_t>(std::min<std::uint64_t>(left, kPadChunk));
-    if (uc_mem_write(session.engine(), at, zeros.data(), piece) != UC_ERR_OK) {
-      // The last piece meets the end of guest memory: pad up to it.
-      for (std::size_t i = 0; i < piece && uc_mem_write(session.engine(), at + i, zeros.data(), 1) == UC_ERR_OK; ++i) {
+    const std::size_t chunk = static_cast<std::size_t>(std::min<std::uint64_t>(left, kPadChunk));
+    if (uc_mem_write(session.engine(), at, zeros.data(), chunk) != UC_ERR_OK) {
+      // The last chunk meets the end of guest memory: pad up to it.
+      for (std::size_t i = 0; i < chunk && uc_mem_write(session.engine(), at + i, zeros.data(), 1) == UC_ERR_OK; ++i) {
       }
       break;
     }
-    at += piece;
-    left -= piece;
+    at += chunk;
+    left -= chunk;
   }
   return ImportAnswer::of(destination);
 }

@@ -362,7 +362,7 @@ TEST_F(TcdfsSession, StrncpyPadsToExactlyN) {
 }
 
 TEST_F(TcdfsSession, StrncpyOfAHugeCountPadsUpToTheEndOfGuestMemory) {
-  // The guest asks for 4 GiB of padding: it goes out in pieces and stops
+  // The guest asks for 4 GiB of padding: it goes out in chunks and stops
   // where the heap area ends, without holding the count on the host.
   const std::uint32_t d = kHeapBase + kHeapSize - 10000;
   emu_write_bytes(*session, d, Bytes(10000, 0xEE));
