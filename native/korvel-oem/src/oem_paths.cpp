@@ -1,6 +1,8 @@
 #include "oem_paths.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <string_view>
 
 namespace korvel {
 namespace fs = std::filesystem;
@@ -32,6 +34,16 @@ fs::path oem_tcdfs_dll_path(const fs::path &resources) {
 }
 
 fs::path oem_tcdfs_data_dir(const fs::path &resources) { return resources / "oem" / "quorix24" / "TCDFS"; }
+
+fs::path oem_tcdfs_data_path(const fs::path &data_dir, const std::string &name) {
+  static constexpr std::string_view kPcodeName = "dls_1.7.pcode";
+  const bool pcode = std::equal(name.begin(), name.end(), kPcodeName.begin(), kPcodeName.end(), [](char a, char b) {
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c; };
+    return lower(a) == b;
+  });
+  if (pcode) return data_dir / ".." / ".." / "orvane" / "sba" / "Pcode" / "pcode-dls_1.7";
+  return data_dir / name;
+}
 
 fs::path oem_ombrel_open(const fs::path &resources) {
   if (const char *dll = std::getenv("KORVEL_OMBREL_DLL"); dll != nullptr) return dll;

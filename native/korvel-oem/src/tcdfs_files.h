@@ -1,0 +1,16 @@
+// The older runtime's file functions in the TCDFS session: "fopen", "fgets",
+// "fread", "fseek", "ftell", "fclose", "rewind" and "fscanf" over the
+// session's open files, with the runtime's failure values (0, -1) and its
+// end-of-file bit.
+#pragma once
+
+#include <string>
+
+#include "emu_crt.h"
+
+namespace korvel {
+
+// Answers `name` if it is one of the file functions, else "not handled".
+ImportAnswer tcdfs_file_imports(EmuSession &session, const std::string &name);
+
+}  // namespace korvel
