@@ -227,7 +227,7 @@ class FileView {
   FileView &operator=(const FileView &) = delete;
   ~FileView() { unmap(); }
 
-  // Maps `size` bytes of the file (flushed first), for reading and writing
+  // Maps `size` bytes of the file (flushed first when writable), for reading and writing
   // when `writable`. False when the system refuses; the view is then empty.
   bool map(File &file, std::uint32_t size, bool writable);
   void unmap();

@@ -330,7 +330,7 @@ std::int64_t File::size() {
 
 bool FileView::map(File &file, std::uint32_t size, bool writable) {
   unmap();
-  if (size == 0 || !file.isOpen() || !file.flush()) return false;
+  if (size == 0 || !file.isOpen() || (writable && !file.flush())) return false;
   void *view = ::mmap(nullptr, size, PROT_READ | (writable ? PROT_WRITE : 0), MAP_SHARED,
                       fileno(static_cast<std::FILE *>(file.handle())), 0);
   if (view == MAP_FAILED) return false;

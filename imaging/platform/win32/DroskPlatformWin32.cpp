@@ -244,7 +244,7 @@ std::int64_t File::size() {
 
 bool FileView::map(File &file, std::uint32_t size, bool writable) {
   unmap();
-  if (size == 0 || !file.isOpen() || !file.flush()) return false;
+  if (size == 0 || !file.isOpen() || (writable && !file.flush())) return false;
   const HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(static_cast<std::FILE *>(file.handle()))));
   if (handle == INVALID_HANDLE_VALUE) return false;
   const HANDLE mapping =

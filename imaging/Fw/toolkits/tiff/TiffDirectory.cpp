@@ -141,7 +141,8 @@ std::vector<std::uint32_t> &TiffDirectory::tileByteCounts() const {
 
 std::vector<std::uint16_t> TiffDirectory::bitsPerSample() const {
   const TiffTagEntry *entry = getTag(kBitsPerSample);
-  if (const auto *many = dynamic_cast<const TiffTagEntryT<std::vector<unsigned short>> *>(entry)) return many->value();
+  const auto *many = dynamic_cast<const TiffTagEntryT<std::vector<unsigned short>> *>(entry);
+  if (many != nullptr && !many->value().empty()) return many->value();
   if (const auto *single = dynamic_cast<const TiffTagEntryT<unsigned short> *>(entry))
     return std::vector<std::uint16_t>(1, single->value());
   TIFF_THROW(3003, "Tag %d not found.", static_cast<int>(kBitsPerSample));

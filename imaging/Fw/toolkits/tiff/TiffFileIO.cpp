@@ -34,7 +34,8 @@ std::int64_t TiffFileIO::seek(std::int64_t offset, int whence) {
 std::uint64_t TiffFileIO::size() {
   drosk_platform::File *file = io_.file();
   if (file == nullptr) return 0;
-  file->flush();
+  // Written bytes count once the runtime's buffer is out.
+  if (io_.writable()) file->flush();
   const std::int64_t size = file->size();
   return size < 0 ? 0 : static_cast<std::uint64_t>(size);
 }
@@ -42,7 +43,7 @@ std::uint64_t TiffFileIO::size() {
 void TiffFileIO::close() {
   drosk_platform::File *file = io_.file();
   if (file == nullptr) return;
-  const bool flushed = file->flush();
+  const bool flushed = !io_.writable() || file->flush();
   io_.releaseFile();
   if (!flushed) TIFF_THROW(4001, "Could not close file: %s", io_.name().c_str());
 }

@@ -240,7 +240,7 @@ std::uint32_t TiffImage::readEncodedStrip(std::uint32_t strip, void *buffer, std
   fillUnit(strip);
   if (current_ < 0) return 0;
   auto *out = static_cast<unsigned char *>(buffer);
-  if (!codec_->decodeStrip(out, count, strip / unitsPerPlane_)) return 0;
+  if (!codec_->decodeStrip(out, count, unitsPerPlane_ == 0 ? 0 : strip / unitsPerPlane_)) return 0;
   codec_->postDecode(out, count);
   return count;
 }

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "DroskPlatform.h"
+#include "TiffMemoryIO.h"
 
 TiffMemMapIO::TiffMemMapIO(TiffIO &io, std::unique_ptr<drosk_platform::FileView> view)
     : TiffFileIO(io), view_(std::move(view)), mappedSize_(view_->size()), highWater_(view_->size()) {}
@@ -37,16 +38,7 @@ std::uint32_t TiffMemMapIO::write(const void *buffer, std::uint32_t count) {
 }
 
 std::int64_t TiffMemMapIO::seek(std::int64_t offset, int whence) {
-  std::int64_t target;
-  switch (whence) {
-    case 0: target = offset; break;
-    case 1: target = static_cast<std::int64_t>(position_) + offset; break;
-    case 2: target = static_cast<std::int64_t>(highWater_); break;
-    default: return -1;
-  }
-  if (target < 0) return -1;
-  position_ = static_cast<std::uint64_t>(target);
-  return target;
+  return TiffMemoryIO::seekWithin(position_, highWater_, offset, whence);
 }
 
 void TiffMemMapIO::close() {

@@ -24,15 +24,20 @@ std::uint32_t TiffMemoryIO::write(const void *buffer, std::uint32_t count) {
   return count;
 }
 
-std::int64_t TiffMemoryIO::seek(std::int64_t offset, int whence) {
+std::int64_t TiffMemoryIO::seekWithin(std::uint64_t &position, std::uint64_t highWater, std::int64_t offset,
+                                      int whence) {
   std::int64_t target;
   switch (whence) {
     case 0: target = offset; break;
-    case 1: target = static_cast<std::int64_t>(position_) + offset; break;
-    case 2: target = static_cast<std::int64_t>(highWater_); break;
+    case 1: target = static_cast<std::int64_t>(position) + offset; break;
+    case 2: target = static_cast<std::int64_t>(highWater); break;
     default: return -1;
   }
   if (target < 0) return -1;
-  position_ = static_cast<std::uint64_t>(target);
+  position = static_cast<std::uint64_t>(target);
   return target;
+}
+
+std::int64_t TiffMemoryIO::seek(std::int64_t offset, int whence) {
+  return seekWithin(position_, highWater_, offset, whence);
 }

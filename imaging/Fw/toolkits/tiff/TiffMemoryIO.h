@@ -14,6 +14,10 @@ class TiffMemoryIO : public TiffHandleIO {
   void close() override {}
   std::uint64_t readLimit() override { return size_; }
 
+  // A seek in memory: the end is the high-water mark (the offset is not
+  // added to it); the new position, or -1 before the start.
+  static std::int64_t seekWithin(std::uint64_t &position, std::uint64_t highWater, std::int64_t offset, int whence);
+
  private:
   unsigned char *buffer_;
   std::uint32_t size_;

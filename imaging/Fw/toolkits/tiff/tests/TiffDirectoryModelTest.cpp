@@ -2,11 +2,14 @@
 // typed getters and sound directories.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <sstream>
+#include <thread>
 #include <vector>
 
 #include "TiffIO.h"
 #include "TiffImageFile.h"
+#include "TiffTagTables.h"
 #include "TiffTestSupport.h"
 
 namespace tiff_directory_model_test {
@@ -229,4 +232,24 @@ TEST(TiffDirectoryModel, SoundDataSurvivesAWriteAndARead) {
   unsigned char out[7] = {};
   EXPECT_EQ(sound->readAudio(out, 7), 7u);
   EXPECT_EQ(std::vector<unsigned char>(out, out + 7), audio);
+}
+
+TEST(TiffDirectoryModel, ErrorsCarryCodeSourceAndMessage) {
+  const TiffError error = tiff_test_support::raisedBy([] { TiffIO::parseMode("z"); });
+  EXPECT_EQ(error.getCode(), 4001);
+  EXPECT_STREQ(error.what(), error.getMessage());
+  EXPECT_NE(error.getFile().find("TiffIO.cpp"), std::string::npos);
+  EXPECT_GT(error.getLine(), 0);
+  const std::exception &base = error;
+  EXPECT_STREQ(base.what(), "Invalide file mode specification: z");
+}
+
+TEST(TiffDirectoryModel, TheTagTablesAreMadeOnceForTheProcess) {
+  const TiffTagTables *seen[4] = {};
+  std::vector<std::thread> threads;
+  for (int i = 0; i < 4; ++i) threads.emplace_back([&seen, i] { seen[i] = &tiffTagTables(); });
+  for (std::thread &thread : threads) thread.join();
+  for (const TiffTagTables *tables : seen) EXPECT_EQ(tables, &tiffTagTables());
+  EXPECT_EQ(tiffTagTables().subDirectoryTags, (std::set<std::uint32_t>{330, 33424, 33426, 34665, 34853, 40965}));
+  EXPECT_EQ(tiffTagTables().defaults.size(), 13u);
 }

@@ -300,20 +300,23 @@ TEST(TiffFileLayout, RationalsAreWrittenAsFractions) {
 }
 
 TEST(TiffFileLayout, SignedRationalsNegateTheNumerator) {
-  TiffTagEntryT<float> *stored = nullptr;
-  const Bytes bytes = writeToMemory("w", [&](TiffImageFile &file) {
-    TiffDirectory *d = file.createMainDirectory();
-    d->setTag(TiffTagEntryT<float>(37377, 10, 1, -0.5f));
-    stored = dynamic_cast<TiffTagEntryT<float> *>(d->getTag(37377));
-    ASSERT_NE(stored, nullptr);
-  });
+  Bytes bytes(256);
+  TiffImageFile file;
+  file.openMemory(bytes.data(), 256, "w");
+  TiffDirectory *d = file.createMainDirectory();
+  d->setTag(TiffTagEntryT<float>(37377, 10, 1, -0.5f));
+  std::uint32_t used = 0;
+  file.close(&used);
+  EXPECT_EQ(used, 8u + 2 + 12 + 4 + 8);
   EXPECT_EQ(le32(bytes, 8 + 2 + 8), 26u);
   EXPECT_EQ(le32(bytes, 26), 0xFFFFFFFFu);
   EXPECT_EQ(le32(bytes, 30), 2u);
+  // The entry keeps its float.
+  const auto *stored = dynamic_cast<const TiffTagEntryT<float> *>(d->getTag(37377));
   ASSERT_NE(stored, nullptr);
   EXPECT_EQ(stored->value(), -0.5f);
-  EXPECT_TIFF_ERROR(writeToMemory("w", [](TiffImageFile &file) {
-                      file.createMainDirectory()->setTag(TiffTagEntryT<float>(282, 5, 1, 1e-12f));
+  EXPECT_TIFF_ERROR(writeToMemory("w", [](TiffImageFile &f) {
+                      f.createMainDirectory()->setTag(TiffTagEntryT<float>(282, 5, 1, 1e-12f));
                     }),
                     3002, "Cannot convert floating point number to rational: 1.000000e-12");
 }

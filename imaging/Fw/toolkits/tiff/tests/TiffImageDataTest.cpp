@@ -408,3 +408,32 @@ TEST(TiffImageData, MappedReadsDecodeFromTheView) {
   EXPECT_TRUE(std::equal(part.begin(), part.begin() + 5, expected.begin() + 42));
   EXPECT_EQ(part[5], 0xEE);
 }
+
+TEST(TiffImageData, ShortStripFieldsAreReadAsLongVectors) {
+  Bytes buffer(1024);
+  std::uint32_t used = 0;
+  {
+    TiffImageFile file;
+    file.openMemory(buffer.data(), 1024, "wb");
+    const unsigned char pixels[4] = {10, 20, 30, 40};
+    file.io()->seek(8, 0);
+    ASSERT_EQ(file.io()->write(pixels, 4), 4u);
+    TiffDirectory *d = file.createMainDirectory();
+    d->setTag(TiffTagEntryT<unsigned short>(256, 3, 1, 2));
+    d->setTag(TiffTagEntryT<unsigned short>(257, 3, 1, 2));
+    d->setTag(TiffTagEntryT<unsigned short>(258, 3, 1, 8));
+    d->setTag(TiffTagEntryT<unsigned short>(273, 3, 1, 8));
+    d->setTag(TiffTagEntryT<unsigned short>(279, 3, 1, 4));
+    file.close(&used);
+  }
+  TiffImageFile file;
+  file.openMemory(buffer.data(), used, "r");
+  TiffDirectory *d = file.getDirectory(0);
+  EXPECT_EQ(d->imageWidth(), 2u);
+  EXPECT_EQ(d->getTag(273)->type(), 4);
+  EXPECT_EQ(d->stripOffsets(), (std::vector<std::uint32_t>{8}));
+  EXPECT_EQ(d->stripByteCounts(), (std::vector<std::uint32_t>{4}));
+  Bytes out(4);
+  EXPECT_EQ(d->getImage()->readEncodedStrip(0, out.data(), 0), 4u);
+  EXPECT_EQ(out, (Bytes{10, 20, 30, 40}));
+}
