@@ -162,8 +162,8 @@ std::uint32_t TiffDirectory::rowsPerStrip() {
 
 namespace tiff_directory {
 
-// The sound directory's pieces: counts and offsets; false when missing.
-bool audioPieces(const TiffDirectory &directory, std::uint32_t tag, std::vector<std::uint32_t> &out) {
+// The sound directory's chunks: counts and offsets; false when missing.
+bool audioChunks(const TiffDirectory &directory, std::uint32_t tag, std::vector<std::uint32_t> &out) {
   const TiffTagEntry *entry = directory.getTag(tag);
   if (const auto *single = dynamic_cast<const TiffTagEntryT<unsigned int> *>(entry)) {
     out.assign(1, single->value());
@@ -189,7 +189,7 @@ std::uint64_t total(const std::vector<std::uint32_t> &counts) {
 std::uint32_t TiffDirectory::getAudioSize() const {
   tiff_directory::requireSound(*this);
   std::vector<std::uint32_t> counts;
-  if (!tiff_directory::audioPieces(*this, kAudioByteCounts, counts)) return 0;
+  if (!tiff_directory::audioChunks(*this, kAudioByteCounts, counts)) return 0;
   const std::uint64_t sum = tiff_directory::total(counts);
   if (sum > 0xFFFFFFFFu) TIFF_THROW(1, "Audio size does not fit 32 bits");
   return static_cast<std::uint32_t>(sum);
@@ -199,9 +199,9 @@ std::uint32_t TiffDirectory::readAudio(void *buffer, std::uint32_t size) {
   tiff_directory::requireSound(*this);
   std::vector<std::uint32_t> counts;
   std::vector<std::uint32_t> offsets;
-  if (!tiff_directory::audioPieces(*this, kAudioByteCounts, counts)) return 0;
+  if (!tiff_directory::audioChunks(*this, kAudioByteCounts, counts)) return 0;
   const std::uint64_t sum = tiff_directory::total(counts);
-  if (sum == 0 || !tiff_directory::audioPieces(*this, kAudioOffsets, offsets)) return 0;
+  if (sum == 0 || !tiff_directory::audioChunks(*this, kAudioOffsets, offsets)) return 0;
   if (size < sum)
     TIFF_THROW(1, "Buffer size %d is not enough for audio size %d", static_cast<int>(size), static_cast<int>(sum));
   if (offsets.size() < counts.size()) TIFF_THROW(1, "Sound directory has fewer audio offsets than byte counts");
@@ -210,7 +210,7 @@ std::uint32_t TiffDirectory::readAudio(void *buffer, std::uint32_t size) {
   std::uint32_t done = 0;
   for (std::size_t i = 0; i < counts.size(); ++i) {
     if (std::uint64_t{offsets[i]} + counts[i] > io_->readLimit() || !io_->seekTo(offsets[i]))
-      TIFF_THROW(4002, "Audio piece %d lies beyond the end of the file", static_cast<int>(i));
+      TIFF_THROW(4002, "Audio chunk %d lies beyond the end of the file", static_cast<int>(i));
     const std::uint32_t got = io_->read(out + done, counts[i]);
     done += got;
     if (got < counts[i]) break;

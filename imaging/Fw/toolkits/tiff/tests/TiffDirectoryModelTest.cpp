@@ -202,7 +202,7 @@ TEST(TiffDirectoryModel, SoundDirectoriesHoldAudioData) {
   EXPECT_EQ(std::vector<unsigned char>(buffer, buffer + 1000), audio);
   EXPECT_EQ(m.file.io()->seek(0, 1), position);
 
-  // Pieces are summed and read one after the other.
+  // Chunks are summed and read one after the other.
   sound->setTag(TiffTagEntryT<std::vector<unsigned int>>(259, 4, 2, {600, 400}));
   sound->setTag(TiffTagEntryT<std::vector<unsigned int>>(260, 4, 2, {8 + 400, 8}));
   EXPECT_EQ(sound->getAudioSize(), 1000u);
