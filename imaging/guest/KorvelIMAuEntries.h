@@ -32,6 +32,9 @@ struct OrvImageData;
 // The rendering tables and the product-code table.
 #define KORVEL_IMAU_SRA_ENTRY_NAMES "OrvSraBuildTables", "OrvProdCodeTableAnswers"
 
+// The TIFF toolkit: a small file written into memory, the PackBits codec.
+#define KORVEL_IMAU_TIFF_ENTRY_NAMES "TiffWriteMemoryFile", "TiffPackBitsEncode", "TiffPackBitsDecode"
+
 // Every entry name, in the order of the .def file.
 #define KORVEL_IMAU_ENTRY_NAMES                                                                       \
   "DroskPtstringRepresent", "DroskPtstringAppend", "DroskPtstringInsert", "DroskPtstringErase",       \
@@ -43,7 +46,7 @@ struct OrvImageData;
       KORVEL_IMAU_SBA_ENTRY_NAMES, "KorvelIMAuLayout",                 \
       "ImaBufferPairIterState", "ImaPairCopyComputeOutput", "ImaTiledImageTiles",                  \
       KORVEL_IMAU_RANDOM_ITER_ENTRY_NAMES, KORVEL_IMAU_SRA_ENTRY_NAMES, "ImaPointChainRender",  \
-      "ImaRenderProbeGraph"
+      "ImaRenderProbeGraph", KORVEL_IMAU_TIFF_ENTRY_NAMES
 
 extern "C" {
 
@@ -277,5 +280,27 @@ std::uint32_t IMA_CDECL OrvSraBuildTables(const double *tuning, const std::int16
 // Returns the number of rows read.
 std::uint32_t IMA_CDECL OrvProdCodeTableAnswers(const char *text, const std::int32_t *codes, std::uint32_t count,
                                                 std::int16_t *answers);
+
+// ---- the TIFF toolkit ----
+//
+// These take only paths that raise nothing: the buffers given must be large
+// enough and the data sound.
+
+// Writes a TIFF of `width` x `height` RGB 8-bit pixels (interleaved) into
+// `out` (`size` bytes): strips of 16 rows in the compression given (1 or
+// 32773), in big-endian order when `bigEndian` is not 0, with a text, a
+// resolution and a signed rational in an Exif directory. Returns the number
+// of bytes used.
+std::uint32_t IMA_CDECL TiffWriteMemoryFile(const std::uint8_t *pixels, std::uint32_t width, std::uint32_t height,
+                                            std::uint32_t compression, std::uint32_t bigEndian, std::uint8_t *out,
+                                            std::uint32_t size);
+// PackBits of `count` bytes in rows of `rowSize` bytes into `out` (at least
+// 2 x count + 16 bytes); returns the encoded length.
+std::uint32_t IMA_CDECL TiffPackBitsEncode(const std::uint8_t *data, std::uint32_t count, std::uint32_t rowSize,
+                                           std::uint8_t *out);
+// Decodes `wanted` bytes from `rawCount` PackBits bytes into `out`; returns
+// the raw bytes left over.
+std::uint32_t IMA_CDECL TiffPackBitsDecode(const std::uint8_t *raw, std::uint32_t rawCount, std::uint8_t *out,
+                                           std::uint32_t wanted);
 
 }  // extern "C"

@@ -238,6 +238,28 @@ class File {
   void *file_ = nullptr;
 };
 
+// A view of the first bytes of an open file, mapped into memory. The view
+// never grows with the file; an empty file cannot be mapped.
+class FileView {
+ public:
+  FileView() = default;
+  FileView(const FileView &) = delete;
+  FileView &operator=(const FileView &) = delete;
+  ~FileView() { unmap(); }
+
+  // Maps `size` bytes of the file (flushed first when writable), for reading and writing
+  // when `writable`. False when the system refuses; the view is then empty.
+  bool map(File &file, std::uint32_t size, bool writable);
+  void unmap();
+  unsigned char *data() const { return static_cast<unsigned char *>(view_); }
+  std::uint32_t size() const { return size_; }
+
+ private:
+  void *view_ = nullptr;
+  void *mapping_ = nullptr;
+  std::uint32_t size_ = 0;
+};
+
 // ---- the process and the file system ----
 //
 // Paths may separate folders with "\" on both targets: the host takes it for

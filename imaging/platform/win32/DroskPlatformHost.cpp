@@ -9,6 +9,7 @@
 #include <sys/syscall.h>
 #include <sys/utsname.h>
 #include <unistd.h>
+#include <sys/mman.h>
 
 #include <fcntl.h>
 
@@ -338,6 +339,23 @@ std::int64_t File::size() {
   struct stat status {};
   if (fstat(fileno(static_cast<std::FILE *>(file_)), &status) != 0) return -1;
   return static_cast<std::int64_t>(status.st_size);
+}
+
+bool FileView::map(File &file, std::uint32_t size, bool writable) {
+  unmap();
+  if (size == 0 || !file.isOpen() || (writable && !file.flush())) return false;
+  void *view = ::mmap(nullptr, size, PROT_READ | (writable ? PROT_WRITE : 0), MAP_SHARED,
+                      fileno(static_cast<std::FILE *>(file.handle())), 0);
+  if (view == MAP_FAILED) return false;
+  view_ = view;
+  size_ = size;
+  return true;
+}
+
+void FileView::unmap() {
+  if (view_ != nullptr) ::munmap(view_, size_);
+  view_ = nullptr;
+  size_ = 0;
 }
 
 // ---- the process and the file system ----

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <cpuid.h>
+#include <io.h>
 #include <sys/stat.h>
 
 #include <cstdio>
@@ -250,6 +251,33 @@ std::int64_t File::size() {
   struct _stati64 status {};
   if (_fstati64(_fileno(static_cast<std::FILE *>(file_)), &status) != 0) return -1;
   return static_cast<std::int64_t>(status.st_size);
+}
+
+bool FileView::map(File &file, std::uint32_t size, bool writable) {
+  unmap();
+  if (size == 0 || !file.isOpen() || (writable && !file.flush())) return false;
+  const HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(static_cast<std::FILE *>(file.handle()))));
+  if (handle == INVALID_HANDLE_VALUE) return false;
+  const HANDLE mapping =
+      CreateFileMappingA(handle, nullptr, writable ? PAGE_READWRITE : PAGE_READONLY, 0, size, nullptr);
+  if (mapping == nullptr) return false;
+  void *view = MapViewOfFile(mapping, writable ? FILE_MAP_WRITE : FILE_MAP_READ, 0, 0, size);
+  if (view == nullptr) {
+    CloseHandle(mapping);
+    return false;
+  }
+  view_ = view;
+  mapping_ = mapping;
+  size_ = size;
+  return true;
+}
+
+void FileView::unmap() {
+  if (view_ != nullptr) UnmapViewOfFile(view_);
+  if (mapping_ != nullptr) CloseHandle(static_cast<HANDLE>(mapping_));
+  view_ = nullptr;
+  mapping_ = nullptr;
+  size_ = 0;
 }
 
 // ---- the process and the file system ----

@@ -346,4 +346,31 @@ TEST(DroskPlatform, DirectoryScanRefusesMissingAndOverlongFolders) {
   EXPECT_EQ(findFirstFile(std::string(400, 'x').c_str(), scan), kFileNameTooLong);
 }
 
+TEST(DroskPlatform, FileViewsMapTheFilesBytes) {
+  korvel::testing::TempDir dir;
+  const std::string path = dir.write("view.bin", "abcdef").string();
+  {
+    File file;
+    ASSERT_TRUE(file.open(path, "rb+"));
+    FileView view;
+    ASSERT_TRUE(view.map(file, 6, true));
+    EXPECT_EQ(view.size(), 6u);
+    EXPECT_EQ(std::string(reinterpret_cast<const char *>(view.data()), 6), "abcdef");
+    view.data()[0] = 'X';
+    view.unmap();
+    EXPECT_EQ(view.data(), nullptr);
+  }
+  File file;
+  ASSERT_TRUE(file.open(path, "rb"));
+  FileView readOnly;
+  ASSERT_TRUE(readOnly.map(file, 3, false));
+  EXPECT_EQ(std::string(reinterpret_cast<const char *>(readOnly.data()), 3), "Xbc");
+  // An empty file, or no size, cannot be mapped.
+  File empty;
+  ASSERT_TRUE(empty.open(dir.write("empty.bin").string(), "rb"));
+  FileView none;
+  EXPECT_FALSE(none.map(empty, 0, false));
+  EXPECT_EQ(none.data(), nullptr);
+}
+
 }  // namespace drosk_platform_test
