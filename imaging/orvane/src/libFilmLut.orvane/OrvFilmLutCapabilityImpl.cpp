@@ -1,6 +1,5 @@
 #include "OrvFilmLutCapabilityImpl.h"
 
-#include <new>
 #include <string>
 
 #include "OrvCommon3BandLutDPI.h"
@@ -25,13 +24,8 @@ OrvErrorPtr OrvFilmLutCapabilityImpl::initialize() {
 OrvFilmLutCapabilityImpl::OrvFilmLutCapabilityImpl(OrvScenePtr scene) {
   const char *const function = "OrvFilmLutCapabilityImpl::OrvFilmLutCapabilityImpl";
   setStatus(orvGuard({function, kFile, __LINE__}, [&]() -> OrvErrorPtr {
-    m_pLutParams.reset(new (std::nothrow) Orv3BandLutParams());
-    if (!m_pLutParams || !m_pLutParams->pLut)
-      return OrvError::create(202, function, "Failed when allocating member Orv3BandLutParams object.", kFile,
-                              __LINE__);
     OrvSceneContextPtr context;
-    if (!scene || scene->getSceneContext(context) != orvNoError || !context)
-      return OrvError::create(1, function, "Can't get scene context.", kFile, __LINE__);
+    if (OrvErrorPtr error = startFrameTable(scene, function, kFile, context); error != orvNoError) return error;
     OrvCommon3BandLutDPI file;
     std::string key;
     if (OrvErrorPtr error = orvFetchFrameTable(context, "filmLut-scanner-prod-gen-", ".lut", file, key);

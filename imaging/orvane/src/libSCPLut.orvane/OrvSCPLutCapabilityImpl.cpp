@@ -1,6 +1,5 @@
 #include "OrvSCPLutCapabilityImpl.h"
 
-#include <new>
 #include <string>
 
 #include "OrvImageData.h"
@@ -20,13 +19,8 @@ using orv_scp_lut_capability_impl::kFile;
 OrvSCPLutCapabilityImpl::OrvSCPLutCapabilityImpl(OrvScenePtr scene) {
   const char *const function = "OrvSCPLutCapabilityImpl::OrvSCPLutCapabilityImpl";
   setStatus(orvGuard({function, kFile, __LINE__}, [&]() -> OrvErrorPtr {
-    m_pLutParams.reset(new (std::nothrow) Orv3BandLutParams());
-    if (!m_pLutParams || !m_pLutParams->pLut)
-      return OrvError::create(202, function, "Failed when allocating member Orv3BandLutParams object.", kFile,
-                              __LINE__);
     OrvSceneContextPtr context;
-    if (!scene || scene->getSceneContext(context) != orvNoError || !context)
-      return OrvError::create(1, function, "Can't get scene context.", kFile, __LINE__);
+    if (OrvErrorPtr error = startFrameTable(scene, function, kFile, context); error != orvNoError) return error;
     std::string key;
     return orvFetchFrameTable(context, "SCPLut-scanner-prod-gen-", ".dpi", m_dpi, key);
   }));
