@@ -35,6 +35,9 @@ struct OrvImageData;
 // The TIFF toolkit: a small file written into memory, the PackBits codec.
 #define KORVEL_IMAU_TIFF_ENTRY_NAMES "TiffWriteMemoryFile", "TiffPackBitsEncode", "TiffPackBitsDecode"
 
+// The scanner tables of a frame.
+#define KORVEL_IMAU_SCP_LUT_ENTRY_NAMES "OrvSCPLutBuildTables"
+
 // Every entry name, in the order of the .def file.
 #define KORVEL_IMAU_ENTRY_NAMES                                                                       \
   "DroskPtstringRepresent", "DroskPtstringAppend", "DroskPtstringInsert", "DroskPtstringErase",       \
@@ -46,7 +49,8 @@ struct OrvImageData;
       KORVEL_IMAU_SBA_ENTRY_NAMES, "KorvelIMAuLayout",                 \
       "ImaBufferPairIterState", "ImaPairCopyComputeOutput", "ImaTiledImageTiles",                  \
       KORVEL_IMAU_RANDOM_ITER_ENTRY_NAMES, KORVEL_IMAU_SRA_ENTRY_NAMES, "ImaPointChainRender",  \
-      "ImaRenderProbeGraph", KORVEL_IMAU_TIFF_ENTRY_NAMES
+      "ImaRenderProbeGraph", KORVEL_IMAU_TIFF_ENTRY_NAMES,   \
+      KORVEL_IMAU_SCP_LUT_ENTRY_NAMES
 
 extern "C" {
 
@@ -302,5 +306,18 @@ std::uint32_t IMA_CDECL TiffPackBitsEncode(const std::uint8_t *data, std::uint32
 // the raw bytes left over.
 std::uint32_t IMA_CDECL TiffPackBitsDecode(const std::uint8_t *raw, std::uint32_t rawCount, std::uint8_t *out,
                                            std::uint32_t wanted);
+
+// ---- scanner tables ----
+
+// One frame's scanner tables (3 x 4096 values, red, green, blue) from the
+// 32-byte options record and the seven order values (GM slope and offset,
+// ILL slope and offset, minimum densities red, green, blue), used when
+// `valid` is non-zero and the options switch the build on. `results`
+// receives the ten results (three slopes, three offsets, slope distance,
+// limiter, visual gamma, spread). Returns the error's code (0 for
+// success) with its text in `text`.
+std::uint32_t IMA_CDECL OrvSCPLutBuildTables(const std::uint8_t *options, const std::int16_t *values,
+                                             std::int32_t valid, std::int16_t *tables, double *results, char *text,
+                                             std::uint32_t size);
 
 }  // extern "C"

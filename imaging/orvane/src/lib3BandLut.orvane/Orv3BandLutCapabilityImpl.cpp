@@ -82,6 +82,16 @@ OrvErrorPtr Orv3BandLutCapabilityImpl::initLutParams(OrvCommon3BandLutDPI &dpi) 
   return result;
 }
 
+OrvErrorPtr Orv3BandLutCapabilityImpl::startFrameTable(const OrvScenePtr &scene, const char *function,
+                                                       const char *file, OrvSceneContextPtr &context) {
+  m_pLutParams.reset(new (std::nothrow) Orv3BandLutParams());
+  if (!m_pLutParams || !m_pLutParams->pLut)
+    return OrvError::create(202, function, "Failed when allocating member Orv3BandLutParams object.", file, __LINE__);
+  if (!scene || scene->getSceneContext(context) != orvNoError || !context)
+    return OrvError::create(1, function, "Can't get scene context.", file, __LINE__);
+  return orvNoError;
+}
+
 OrvErrorPtr Orv3BandLutCapabilityImpl::apply(OrvImageData &image) {
   const Orv3BandLutParams *params = m_pLutParams.get();
   if (params == nullptr || !params->pLut || params->numBands != 3 || params->numLut < OrvImageData::kLutSize)

@@ -35,4 +35,12 @@ class Orv3BandLutCapabilityImpl : public OrvObject {
   std::ostream &print(std::ostream &stream) const;
 
   std::unique_ptr<Orv3BandLutParams> m_pLutParams;
+
+ protected:
+  // For the implementations that pick a frame's table by its scene context:
+  // the identity record (code 202 when it cannot be made) and the context
+  // (code 1 "Can't get scene context."), in the name of `function` of
+  // `file`.
+  OrvErrorPtr startFrameTable(const OrvScenePtr &scene, const char *function, const char *file,
+                              OrvSceneContextPtr &context);
 };

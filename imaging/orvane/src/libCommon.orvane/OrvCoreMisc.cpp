@@ -106,3 +106,16 @@ int OrvCoreMisc::getIxInformation(OrvSceneContextPtr context, void *buffer) {
   }
   return -1;
 }
+
+std::string OrvCoreMisc::getScannerName(OrvSceneContextPtr context) {
+  static const char *const kModels[] = {"PXV4021", "QM310", "QM710", "QM9300", "BEMOT", "UNNAMED1", "UNNAMED2"};
+  std::int32_t code = 0;
+  if (lookUp(context, "scannerCode", &code, sizeof code) == Found::found && code != 0)
+    return code >= 1 && code <= 7 ? kModels[code - 1] : "default";
+  constexpr std::uint32_t kNameSize = 64;
+  char name[kNameSize + 1] = {};
+  void *buffer = name;
+  if (!context || context->find("scannerName", &buffer, kNameSize, false) != orvNoError || buffer == nullptr)
+    return "default";
+  return name;
+}

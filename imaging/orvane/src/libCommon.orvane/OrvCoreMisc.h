@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "OrvSceneContext.h"
 
@@ -23,6 +24,11 @@ OrvErrorPtr getDoraIso(OrvSceneContextPtr context, float &iso);
 // The 1100-byte "aid" record into the caller's buffer: 1 copied, 0 absent,
 // -1 failed.
 int getIxInformation(OrvSceneContextPtr context, void *buffer);
+
+// The scanner's model name: the word of a non-zero "scannerCode" (codes 1
+// to 7; any other code "default"), else the "scannerName" text (at most 64
+// bytes), else "default". Table files of a frame are keyed by it.
+std::string getScannerName(OrvSceneContextPtr context);
 
 inline constexpr std::uint32_t kIxInformationSize = 1100;
 

@@ -18,3 +18,12 @@ OrvErrorPtr OrvInitializedFlag::run(OrvErrorPtr (*initialize)()) {
   if (error == orvNoError) set_.store(true, std::memory_order_release);
   return error;
 }
+
+OrvErrorPtr OrvInitializedFlag::once(OrvErrorPtr (*initialize)()) {
+  if (isSet()) return orvNoError;
+  DroskMutexLock held(&lock_.get());
+  if (isSet()) return orvNoError;
+  const OrvErrorPtr error = initialize();
+  set_.store(true, std::memory_order_release);
+  return error;
+}

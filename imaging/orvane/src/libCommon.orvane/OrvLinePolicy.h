@@ -60,3 +60,7 @@ inline constexpr OrvLinePolicy orvCommon3BandLutLines{"OrvCommon3BandLutDPI", "r
                                                       true, false, true, OrvBadLine::refused};
 inline constexpr OrvLinePolicy orv3BandLutListLines{"Orv3BandLutCapability", "initialize", OrvLongLine::restIsNextLine,
                                                     true, false, true, OrvBadLine::refused};
+// The scanner table options: names in any case, "name = value" with its
+// blanks, other lines passed over; an overlong line ends the file.
+inline constexpr OrvLinePolicy orvSCPLutDpiLines{"OrvSCPLutDPI", "readAscii", OrvLongLine::endsReading, true, true, true,
+                                                 OrvBadLine::skipped};

@@ -224,4 +224,27 @@ TEST(OrvCoreMisc, ResolutionCompressionAndIxInformation) {
   EXPECT_EQ(OrvCoreMisc::getIxInformation(OrvSceneContextPtr(), buffer.data()), -1);
 }
 
+TEST(OrvCoreMisc, ScannerNames) {
+  const auto text = [](const char *key, const std::string &name) {
+    return Value{key, std::vector<std::uint8_t>(name.begin(), name.end())};
+  };
+  struct Case {
+    std::vector<Value> values;
+    const char *name;
+  };
+  const Case cases[] = {
+      {{}, "default"},
+      {{valueOf("scannerCode", std::int32_t{1})}, "PXV4021"},
+      {{valueOf("scannerCode", std::int32_t{7}), text("scannerName", "ABC")}, "UNNAMED2"},
+      {{valueOf("scannerCode", std::int32_t{9}), text("scannerName", "ABC")}, "default"},
+      {{valueOf("scannerCode", std::int32_t{0}), text("scannerName", "ABC")}, "ABC"},
+      {{text("scannerName", "ABC")}, "ABC"},
+      {{text("scannerName", std::string("AB\0CD", 5))}, "AB"},
+      {{text("scannerName", std::string(64, 'x'))}, "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx"},
+      {{text("scannerName", std::string(65, 'x'))}, "default"},
+  };
+  for (const Case &c : cases) EXPECT_EQ(OrvCoreMisc::getScannerName(contextOf(c.values)), c.name);
+  EXPECT_EQ(OrvCoreMisc::getScannerName(OrvSceneContextPtr()), "default");
+}
+
 }  // namespace orv_common_prod_code_table_test
