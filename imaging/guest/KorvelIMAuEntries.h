@@ -38,6 +38,9 @@ struct OrvImageData;
 // The scanner tables of a frame.
 #define KORVEL_IMAU_SCP_LUT_ENTRY_NAMES "OrvSCPLutBuildTables"
 
+// Hexadecimal digits as the dumps and labels write them.
+#define KORVEL_IMAU_HEX_TEXT_ENTRY_NAMES "ImaHexDigitsText"
+
 // Every entry name, in the order of the .def file.
 #define KORVEL_IMAU_ENTRY_NAMES                                                                       \
   "DroskPtstringRepresent", "DroskPtstringAppend", "DroskPtstringInsert", "DroskPtstringErase",       \
@@ -50,7 +53,7 @@ struct OrvImageData;
       "ImaBufferPairIterState", "ImaPairCopyComputeOutput", "ImaTiledImageTiles",                  \
       KORVEL_IMAU_RANDOM_ITER_ENTRY_NAMES, KORVEL_IMAU_SRA_ENTRY_NAMES, "ImaPointChainRender",  \
       "ImaRenderProbeGraph", KORVEL_IMAU_TIFF_ENTRY_NAMES,   \
-      KORVEL_IMAU_SCP_LUT_ENTRY_NAMES
+      KORVEL_IMAU_SCP_LUT_ENTRY_NAMES, KORVEL_IMAU_HEX_TEXT_ENTRY_NAMES
 
 extern "C" {
 
@@ -98,6 +101,11 @@ const char *IMA_CDECL DroskCountFamilyClassName(void *handle);
 char *IMA_CDECL DroskSimplifyTypeName(const char *raw, char *buffer, std::uint32_t size);
 // The cached readable class name of a raw (mangled or readable) type name.
 const char *IMA_CDECL DroskReadableTypeName(const char *raw);
+// The digits of `value` in lower-case hexadecimal, at least `minDigits` of
+// them, zero-terminated into `buffer`; the number of digits, or 0 (nothing
+// written) when they and the zero byte do not fit in `size` bytes.
+std::uint32_t IMA_CDECL ImaHexDigitsText(std::uint32_t value, std::uint32_t minDigits, char *buffer,
+                                         std::uint32_t size);
 
 // ---- values and units ----
 //

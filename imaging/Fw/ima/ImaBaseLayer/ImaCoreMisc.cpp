@@ -1,6 +1,5 @@
 #include "ImaCoreMisc.h"
 
-#include <iomanip>
 #include <limits>
 #include <ostream>
 #include <string>
@@ -9,6 +8,7 @@
 #include "ImaDataType.h"
 
 #include "ImaError.h"
+#include "imaHexDigits.h"
 #include "readableTypeName.h"
 #include "systemErrorText.h"
 #include "typeInfoName.h"
@@ -55,6 +55,5 @@ void ImaCoreMisc::getDataTypeMinMaxValues(const ImaDataType &type, double &least
 }
 
 void ImaCoreMisc::printAddress(std::ostream &stream, const void *address) {
-  stream << "0x" << std::hex << std::setw(8) << std::setfill('0') << reinterpret_cast<std::uintptr_t>(address)
-         << std::dec << std::setfill(' ');
+  stream << "0x" << imaHexDigits(reinterpret_cast<std::uintptr_t>(address), 8);
 }

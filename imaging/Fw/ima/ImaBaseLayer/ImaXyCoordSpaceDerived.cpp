@@ -1,7 +1,7 @@
 // Spaces derived from a space with a new size, perhaps in another unit,
 // whose entries follow this space's by their pixel counts or by their
 // rates. This space never changes.
-#include <cstdio>
+#include <string>
 
 #include "ImaError.h"
 #include "ImaXyCoordSpace.h"
@@ -99,13 +99,13 @@ ConstDroskSmartPtr<ImaXyCoordSpace> ImaXyCoordSpace::newSpaceKeepingPixels(const
     return h.unit == IMA_UNIT_PIXEL ? h : convertVerticalSpan(h, IMA_UNIT_PIXEL, true);
   };
   if (isPixelSpace() && width.unit == IMA_UNIT_PIXEL && (oldWidth != width || oldHeight != inPixels(height))) {
-    char text[320];
-    std::snprintf(text, sizeof text,
-                  "It is illegal to create a new IMA_UNIT_PIXEL coordinate space from an old IMA_UNIT_PIXEL coord "
-                  "space that has a different number of pixels: (%d,%d) vs. (%d,%d)",
-                  static_cast<int>(width.number), static_cast<int>(height.number), static_cast<int>(oldWidth.number),
-                  static_cast<int>(oldHeight.number));
-    throw ImaError(128, text, "ImaXyCoordSpace", __LINE__);
+    const auto whole = [](double number) { return std::to_string(static_cast<int>(number)); };
+    throw ImaError(128,
+                   "It is illegal to create a new IMA_UNIT_PIXEL coordinate space from an old IMA_UNIT_PIXEL coord "
+                   "space that has a different number of pixels: (" +
+                       whole(width.number) + "," + whole(height.number) + ") vs. (" + whole(oldWidth.number) + "," +
+                       whole(oldHeight.number) + ")",
+                   "ImaXyCoordSpace", __LINE__);
   }
   return newSpaceWithSize(width, height, false);
 }

@@ -1,6 +1,5 @@
 #include "ImaImageStreamData.h"
 
-#include <cstdio>
 #include <memory>
 #include <ostream>
 
@@ -15,6 +14,7 @@
 #include "ImaXyCoordSpace.h"
 #include "ImaXySimpleRegion.h"
 #include "readableTypeName.h"
+#include "imaHexDigits.h"
 #include "tileIdOfRegion.h"
 #include "typeInfoName.h"
 
@@ -171,9 +171,7 @@ void ImaImageStreamData::print(std::ostream &stream, const char *prefix) const {
   if (images != nullptr)
     for (const auto &entry : images->entries()) {
       const Ima2DImage &image = *entry.second;
-      char address[16];
-      std::snprintf(address, sizeof address, "%08lx", static_cast<unsigned long>(reinterpret_cast<std::uintptr_t>(&image)));
-      stream << "\n" << p << "0x" << address << ": image size " << image.imageRect().width << " X "
+      stream << "\n" << p << "0x" << imaHexDigits(reinterpret_cast<std::uintptr_t>(&image), 8) << ": image size " << image.imageRect().width << " X "
              << image.imageRect().height << "\n" << p << "[id: " << entry.first << "] \n" << p
              << (image._op.isNull() ? std::string(" -- no op -- ")
                                     : std::string(readableTypeName(typeInfoName(typeid(*image._op)))));

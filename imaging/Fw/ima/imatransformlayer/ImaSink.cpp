@@ -1,6 +1,7 @@
 #include "ImaSink.h"
 
 #include <exception>
+#include <ostream>
 #include <string>
 
 #include "DroskPlatform.h"
@@ -88,6 +89,26 @@ void ImaSink::postRender() {
   computeOrderList->clear();
   ImaTransform::postRender();
   commitOutputFile();
+}
+
+void ImaSink::printTransform(std::ostream &stream, const std::string &indent, std::int32_t level,
+                             bool followAliases) {
+  ImaTransform::printTransform(stream, indent, level, followAliases);
+  if (level < 2) return;
+  stream << "    sink rendered items:  ";
+  if (renderedItems.size() == 0) {
+    stream << "<none>\n";
+    return;
+  }
+  stream << '\n';
+  for (const DroskSmartPtr<ImaRenderedItem> &item : renderedItems.items) {
+    stream << std::string(17, ' ');
+    if (item.isNull())
+      stream << "NULL";
+    else
+      item->print(stream);
+    stream << '\n';
+  }
 }
 
 void ImaSink::prepareRender(const DroskSmartPtr<ImaDataDesc> &desc) { generateRenderedItems(desc, renderedItems); }

@@ -69,6 +69,9 @@ class ImaSink : public virtual ImaTransform {
   virtual void restoreOutputFile();
 
   void setupTransform() override;
+  // From level 2 also the sink's own rendered items.
+  void printTransform(std::ostream &stream, const std::string &indent, std::int32_t level,
+                      bool followAliases) override;
   void preRender(const DroskSmartPtr<ImaRenderContext> &context) override;
   void postRender() override;
 

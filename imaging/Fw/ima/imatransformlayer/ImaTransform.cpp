@@ -16,24 +16,11 @@
 #include "ImaRenderLocalStorage.h"
 #include "ImaStreamData.h"
 #include "ImaTransformAggregate.h"
+#include "imaHexDigits.h"
 
 namespace ima_transform {
 
 const char *const kFile = "ImaTransform";
-
-// At least 8 lower-case digits. Written by hand: the DLL's runtime formatter
-// asks the C runtime for its error cell, which an emulated session lacks,
-// and transforms are made in emulated renders.
-std::string hexLabel(const void *address) {
-  std::uintptr_t value = reinterpret_cast<std::uintptr_t>(address);
-  std::string digits;
-  do {
-    digits.insert(digits.begin(), "0123456789abcdef"[value & 0xF]);
-    value >>= 4;
-  } while (value != 0);
-  if (digits.size() < 8) digits.insert(0, 8 - digits.size(), '0');
-  return digits;
-}
 
 std::string named(const ImaTransform &transform) {
   return transform.label + "(" + transform.className() + ")";
@@ -69,7 +56,7 @@ void tellAggregate(ImaTransform &member) {
 
 }  // namespace ima_transform
 
-ImaTransform::ImaTransform() : label(ima_transform::hexLabel(this)) {}
+ImaTransform::ImaTransform() : label(imaHexDigits(reinterpret_cast<std::uintptr_t>(this), 8)) {}
 
 ImaTransform::ImaTransform(const ImaTransform &other)
     : DroskRefCount<DroskMutex>(),

@@ -178,6 +178,9 @@ class ImaTransform : public ImaAttributeBased, public virtual DroskRefCount<Dros
   // The status error, or "There is no status message" (100).
   DroskError &getStatusError(DroskError &out);
   bool isSetUp() const { return setUp; }
+  // The status as it stands, without setting anything up.
+  bool hasGoodStatus() const { return statusGood; }
+  const DroskError *heldStatusError() const { return statusError.get(); }
   // The handler every attribute registration of a transform calls.
   void notifyChanged(const DroskSmartPtr<ImaAttribute> &attribute);
 
@@ -207,7 +210,8 @@ class ImaTransform : public ImaAttributeBased, public virtual DroskRefCount<Dros
   // ---- dumps ----
   // The transform with its attributes and connection points; from level 2
   // also the rendered items of every output.
-  void printTransform(std::ostream &stream, const std::string &indent, std::int32_t level, bool followAliases);
+  virtual void printTransform(std::ostream &stream, const std::string &indent, std::int32_t level,
+                              bool followAliases);
   // One line per transform of the graph around this one, producers first;
   // from level 1 also every transform's printTransform.
   void printGraph(std::ostream &stream, std::int32_t level, bool followAliases);

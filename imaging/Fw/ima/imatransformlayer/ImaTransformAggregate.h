@@ -97,6 +97,16 @@ class ImaTransformAggregate : public virtual ImaTransform {
   // whole block is read. ImaError 13, 10 and 7 for text that does not
   // describe a graph.
   void restoreAttributes(ImaSaveTransformVector &list, std::istream &stream) override;
+  // The query goes to the member output behind the output it arrived
+  // through (output 0 when none is named); with mode 0 it cannot leave
+  // through the aggregate's inputs.
+  void forwardMetadataQuery(MetadataKeys &keys, MetadataResults &results, std::int32_t mode, bool keepKeys,
+                            bool merge, ImaOutputConnectionPoint *via, std::int32_t option) override;
+  // The aggregate's own points, its member list, then every member's dump.
+  // A library error is reported on the stream and raised again; anything
+  // else is reported and ends the dump.
+  void printTransform(std::ostream &stream, const std::string &indent, std::int32_t level,
+                      bool followAliases) override;
 
  protected:
   // Appends a member to another aggregate's list, as dissolving a group

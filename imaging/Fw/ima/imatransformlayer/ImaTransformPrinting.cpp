@@ -9,15 +9,12 @@
 #include "ImaAttribute.h"
 #include "ImaConsumerIterator.h"
 #include "ImaCoreMisc.h"
-#include "ImaDataDesc.h"
 #include "ImaError.h"
 #include "ImaGraphIterator.h"
 #include "ImaInputConnectionPoint.h"
 #include "ImaOutputConnectionPoint.h"
-#include "ImaRenderedItem.h"
-#include "ImaRenderedItemContainer.h"
-#include "ImaStreamData.h"
 #include "ImaTransform.h"
+#include "printRenderedItems.h"
 
 namespace ima_transform_printing {
 
@@ -44,23 +41,6 @@ std::string labelOf(const ImaTransform *transform) { return transform == nullptr
 std::string upstreamOf(ImaInputConnectionPoint &input, bool followAliases) {
   ImaOutputConnectionPoint *output = input.getConnectedOutput(followAliases);
   return output == nullptr ? "*" : labelOf(output->owner) + ":" + output->name;
-}
-
-void printItems(std::ostream &stream, ImaOutputConnectionPoint &output) {
-  if (output.streamData == nullptr) output.throwNoStreamData("getRenderedItemContainer");
-  ImaRenderedItemContainer *container = output.streamData->getRenderedItemContainer();
-  if (container == nullptr) return;
-  const std::string margin(17, ' ');
-  for (ImaRenderedItemContainer::Iterator items(*container, 0, DroskSmartPtr<ImaDataDesc>()); !items.atEnd();
-       items.advance()) {
-    const DroskSmartPtr<ImaRenderedItem> item = items.current();
-    stream << margin;
-    if (item.isNull())
-      stream << "NULL";
-    else
-      item->print(stream);
-    stream << '\n';
-  }
 }
 
 // The graph line's inputs: "<name>=<output name>:<owner label>" or
@@ -130,7 +110,7 @@ void ImaTransform::printTransform(std::ostream &stream, const std::string &inden
       stream << margin;
       output->print(stream, margin.c_str());
       stream << '\n';
-      if (level >= 2) printItems(stream, *output);
+      if (level >= 2) printRenderedItems(stream, *output, "NULL");
     }
   });
 }

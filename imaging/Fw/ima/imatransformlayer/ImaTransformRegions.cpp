@@ -111,8 +111,9 @@ void ImaTransform::prepareInputsForItem(const DroskSmartPtr<ImaRenderedItem> &it
     // A non-image connection: the stream data generates its own items.
     if (upstream->streamData == nullptr) {
       upstream->isStatusGood();
-      upstream->throwNoStreamData("generateDependencies");
+      if (upstream->streamData == nullptr) upstream->throwNoStreamData("generateDependencies");
     }
+    upstream->streamData->generateDependencies(dependencies);
   }
 }
 

@@ -2,12 +2,15 @@
 // element types, data organisations and kernel quantisation. Emulated calls
 // run without the DLL's exception tables, so each entry answers the inputs
 // it cannot take by its result instead of letting the library throw.
+#include <string>
+
 #include "ImaCoreMisc.h"
 #include "ImaKernelQuantization.h"
 #include "ImaRectBuffer.h"
 #include "ImaSimpleDataOrg.h"
 #include "ImaValue.h"
 #include "KorvelIMAuEntries.h"
+#include "imaHexDigits.h"
 #include "readableTypeName.h"
 #include "simplifyTypeName.h"
 
@@ -30,6 +33,15 @@ char *IMA_CDECL DroskSimplifyTypeName(const char *raw, char *buffer, std::uint32
 }
 
 const char *IMA_CDECL DroskReadableTypeName(const char *raw) { return readableTypeName(raw); }
+
+std::uint32_t IMA_CDECL ImaHexDigitsText(std::uint32_t value, std::uint32_t minDigits, char *buffer,
+                                         std::uint32_t size) {
+  const std::string digits = imaHexDigits(value, minDigits);
+  if (buffer == nullptr || digits.size() >= size) return 0;
+  digits.copy(buffer, digits.size());
+  buffer[digits.size()] = '\0';
+  return static_cast<std::uint32_t>(digits.size());
+}
 
 std::uint32_t IMA_CDECL ImaValueConvertNumber(const double *number, std::int32_t from, std::int32_t to, double *out) {
   if (!convertible(from, to)) return 0;

@@ -74,6 +74,24 @@ TEST_F(BaseLayerGuest, TypeLimits) {
   }
 }
 
+TEST_F(BaseLayerGuest, HexDigitsAsTheDumpsWriteThem) {
+  const struct {
+    std::uint32_t value, minDigits, size;
+  } cases[] = {
+      {0, 8, 16},          {0xabc, 8, 16}, {0xdeadbeef, 8, 16}, {0x12345678, 0, 16},
+      {0xff, 2, 3},        {0x100, 2, 3},  {0, 0, 2},           {0x7f, 20, 32},
+  };
+  for (const auto &c : cases) {
+    std::vector<char> host(c.size, '#');
+    const std::uint32_t written = ImaHexDigitsText(c.value, c.minDigits, host.data(), c.size);
+    const std::uint32_t out = guest.put(std::vector<char>(c.size, '#').data(), c.size);
+    EXPECT_EQ(guest.call("ImaHexDigitsText", {c.value, c.minDigits, out, c.size}), written)
+        << c.value << " in " << c.minDigits;
+    EXPECT_EQ(guest.bytes(out, c.size), std::vector<std::uint8_t>(host.begin(), host.end()))
+        << c.value << " in " << c.minDigits;
+  }
+}
+
 TEST_F(BaseLayerGuest, DataOrganisationLayouts) {
   struct Case {
     std::int32_t width, height, code, bands, layout;

@@ -10,12 +10,14 @@
 #include "simplifyTypeName.h"
 #include "typeInfoName.h"
 
-// A plain class of the global namespace, as the graph's classes are.
-class ImaTransformGroup {
+// A plain class of the global namespace, as the graph's classes are. Its
+// name is its own: a test class named like a library class would clash
+// with it in the linked library.
+class ImaTypeNameProbe {
  public:
-  virtual ~ImaTransformGroup() = default;
+  virtual ~ImaTypeNameProbe() = default;
 };
-class ImaTransformGroupChild : public ImaTransformGroup {};
+class ImaTypeNameProbeChild : public ImaTypeNameProbe {};
 
 namespace readable_type_name_test {
 
@@ -66,12 +68,12 @@ TEST(readableTypeName, TextIsCachedForTheProcess) {
 }
 
 TEST(ImaCoreMisc, PlainClassComesOutAsItsBareName) {
-  const ImaTransformGroup group;
-  const ImaTransformGroupChild child;
-  const ImaTransformGroup &asBase = child;
-  EXPECT_STREQ(ImaCoreMisc::className(typeid(group)), "ImaTransformGroup");
-  EXPECT_STREQ(ImaCoreMisc::className(typeid(asBase)), "ImaTransformGroupChild");
-  EXPECT_STREQ(ImaCoreMisc::demangleTypeName(typeInfoName(typeid(group))), "ImaTransformGroup");
+  const ImaTypeNameProbe probe;
+  const ImaTypeNameProbeChild child;
+  const ImaTypeNameProbe &asBase = child;
+  EXPECT_STREQ(ImaCoreMisc::className(typeid(probe)), "ImaTypeNameProbe");
+  EXPECT_STREQ(ImaCoreMisc::className(typeid(asBase)), "ImaTypeNameProbeChild");
+  EXPECT_STREQ(ImaCoreMisc::demangleTypeName(typeInfoName(typeid(probe))), "ImaTypeNameProbe");
 }
 
 }  // namespace readable_type_name_test

@@ -5,13 +5,17 @@
 
 #include <sys/resource.h>
 
+#include <map>
+#include <mutex>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "ImaAsyncRenderThread.h"
 #include "ImaRenderContext.h"
 #include "ImaSink.h"
 #include "ImaProbeGraph.h"
+#include "OperationTestKit.h"
 #include "TransformTestKit.h"
 #include "renderMultiple.h"
 #include "waitForThread.h"
@@ -50,6 +54,99 @@ TEST(ImaSink, FourThreadsGiveTheBytesOfOne) {
   EXPECT_EQ(context->getState(), ImaRenderContext::Done);
   EXPECT_EQ(threaded.sink->bytes(), single.sink->bytes());
   EXPECT_EQ(threaded.sink->consumed, 1);
+}
+
+// Counts, per rectangle, how often an offset kernel computed it; render
+// threads may compute two tiles at once.
+class RectTally {
+ public:
+  void add(const ImaRect &r) {
+    const std::lock_guard<std::mutex> hold(lock);
+    ++counts[std::make_tuple(r.x, r.y, r.width, r.height)];
+  }
+  // Rectangles computed more than once.
+  int repeated() {
+    const std::lock_guard<std::mutex> hold(lock);
+    int more = 0;
+    for (const auto &entry : counts) more += entry.second > 1 ? 1 : 0;
+    return more;
+  }
+  std::size_t distinct() {
+    const std::lock_guard<std::mutex> hold(lock);
+    return counts.size();
+  }
+
+ private:
+  std::mutex lock;
+  std::map<std::tuple<std::int32_t, std::int32_t, std::int32_t, std::int32_t>, int> counts;
+};
+
+class TalliedOffsetOp : public ImaOffsetOp {
+ public:
+  TalliedOffsetOp(Ima2DImage *input, std::int32_t offset, RectTally &tally) : ImaOffsetOp(input, offset), tally(tally) {}
+  void genRect(ImaRectBuffer &buffer, int option) override {
+    tally.add(buffer.getRect());
+    ImaOffsetOp::genRect(buffer, option);
+  }
+  RectTally &tally;
+};
+
+// An offset operation whose kernels count what they compute.
+class TileTally : public ImaOffsetOperation {
+ public:
+  explicit TileTally(std::int32_t offset) : ImaOffsetOperation(offset), offset(offset) {}
+  DroskSmartPtr<ImaImageOp> determineOp(const ImaTileId &id, std::int32_t) override {
+    return DroskSmartPtr<ImaImageOp>(new TalliedOffsetOp(getMatchingPixelInput(id, 0, 0), offset, tally));
+  }
+  std::int32_t offset;
+  RectTally tally;
+};
+
+// A ramp source, three point operations (+5, +7, -2) that list their
+// input tiles themselves, and a memory sink.
+struct PointChain {
+  PointChain() {
+    DroskSmartPtr<ImaOperation> previous(source.get());
+    for (std::int32_t offset : {5, 7, -2}) {
+      DroskSmartPtr<TileTally> step(new TileTally(offset));
+      step->setPrimaryInput(previous);
+      steps.push_back(step);
+      previous = DroskSmartPtr<ImaOperation>(step.get());
+    }
+    sink->connect(0, DroskSmartPtr<ImaTransform>(previous.get()), 0);
+  }
+  ContextPtr render(std::int32_t threads) {
+    if (threads > 1) sink->setMultiThreaded(true, threads, 0);
+    const ContextPtr context = newContext();
+    sink->render(DroskSmartPtr<ImaDataDesc>(), context);
+    return context;
+  }
+  // Tiles of the operations' common output grid.
+  std::size_t tiles() {
+    const DroskSmartPtr<Ima2DImage> image(steps.back()->getPrimaryImageOutput()->get2DImage());
+    return static_cast<std::size_t>(image->columns() * image->rows());
+  }
+
+  DroskSmartPtr<ImaBufferSource> source{new ImaBufferSource(operation_test_kit::rampImage(700, 500, 3), 128, 128)};
+  std::vector<DroskSmartPtr<TileTally>> steps;
+  DroskSmartPtr<MemorySink> sink{new MemorySink()};
+};
+
+TEST(ImaSink, ThreadedPointChainComputesEachUpstreamTileOnce) {
+  PointChain single;
+  ASSERT_EQ(single.render(1)->getState(), ImaRenderContext::Done);
+  ASSERT_FALSE(single.sink->result.isNull());
+  EXPECT_EQ(operation_test_kit::rampMismatches(*single.sink->result, 10), 0);
+  PointChain threaded;
+  const ContextPtr context = threaded.render(4);
+  EXPECT_EQ(context->getState(), ImaRenderContext::Done);
+  EXPECT_EQ(threaded.sink->bytes(), single.sink->bytes());
+  const std::size_t tiles = threaded.tiles();
+  EXPECT_EQ(tiles, 24u) << "700 x 500 in tiles of 128";
+  for (std::size_t k = 0; k < threaded.steps.size(); ++k) {
+    EXPECT_EQ(threaded.steps[k]->tally.distinct(), tiles) << "operation " << k << " computes whole tiles only";
+    EXPECT_EQ(threaded.steps[k]->tally.repeated(), 0) << "operation " << k;
+  }
 }
 
 TEST(ImaSink, EightThreadsOnSmallTiles) {

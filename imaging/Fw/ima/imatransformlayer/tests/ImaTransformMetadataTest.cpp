@@ -9,6 +9,7 @@
 
 #include "ImaError.h"
 #include "ImaSinkMetadata.h"
+#include "ImaTransformGroup.h"
 #include "PmtKeyListRegistry.h"
 #include "PmtMetadataT.h"
 #include "PmtTestDefinition.h"
@@ -279,6 +280,78 @@ TEST(ImaSinkMetadata, PersistsWhatTheSourceHoldsUnderItsKeys) {
   ASSERT_FALSE(persisted.isNull());
   EXPECT_EQ(valueOf(*persisted, "Make"), "Kodak");
   EXPECT_EQ(valueOf(*persisted, "CaptureConditions.Aperture"), "8");
+}
+
+// Source A outside feeding group G's input aliases "in" and "in2"; members
+// M1 and M2 (unconnected to each other) behind them, each feeding one
+// output alias, "out" and "out2".
+struct Grouped {
+  Grouped() {
+    group->setLabel("G");
+    group->add(DroskSmartPtr<ImaTransform>(m1.get()), true);
+    group->add(DroskSmartPtr<ImaTransform>(m2.get()), true);
+    group->aliasInput(m1->getInputCP(0), "in");
+    group->aliasInput(m2->getInputCP(0), "in2");
+    group->aliasOutput(m1->getOutputCP(0), "out");
+    group->aliasOutput(m2->getOutputCP(0), "out2");
+    group->connect(0, DroskSmartPtr<ImaTransform>(a.get()), 0);
+    group->connect(1, DroskSmartPtr<ImaTransform>(a.get()), 0);
+  }
+  HolderPtr a = makeHolder("A", 0), m1 = makeHolder("M1"), m2 = makeHolder("M2");
+  DroskSmartPtr<ImaTransformGroup> group{new ImaTransformGroup()};
+};
+
+TEST(ImaTransformAggregateMetadata, TheMemberBehindTheArrivalOutputIsAsked) {
+  Grouped g;
+  // No output named: the member behind output 0 answers, the other is not
+  // asked.
+  PmtMetadata *make = g.m1->hold("Make", u"Kodak");
+  Node out;
+  g.group->queryMetadataKey("Make", out);
+  EXPECT_EQ(out.get(), make);
+  EXPECT_EQ(g.m1->asked, std::vector<std::string>{"Make"});
+  EXPECT_TRUE(g.m2->asked.empty());
+  // Through the second output the second member is asked, and it passes
+  // the question on through its input alias.
+  Keys keys{"Make"};
+  ImaTransform::MetadataResults results;
+  g.group->getMetadata(keys, results, 1, false, false, g.group->getOutputCP(1), 0);
+  EXPECT_EQ(g.m2->asked, std::vector<std::string>{"Make"});
+  EXPECT_EQ(g.a->asked, std::vector<std::string>{"Make"});
+  EXPECT_EQ(g.m1->asked.size(), 1u);
+  EXPECT_TRUE(results.empty());
+}
+
+TEST(ImaTransformAggregateMetadata, ModeZeroKeepsTheQueryInsideAndRestoresTheWalkFlags) {
+  Grouped g;
+  // The member would pass the question on whatever mode reaches it.
+  g.m1->metadataModeOverride = 2;
+  g.m1->metadataModeOverrideSet = true;
+  g.group->getInputCP(1)->upstreamEnabled = false;
+  Keys keys{"Make"};
+  ImaTransform::MetadataResults results;
+  g.group->getMetadata(keys, results, 0, false, false, nullptr, 0);
+  EXPECT_EQ(g.m1->asked, std::vector<std::string>{"Make"});
+  EXPECT_TRUE(g.a->asked.empty()) << "the aggregate's inputs were closed while the member was asked";
+  EXPECT_TRUE(g.group->getInputCP(0)->upstreamEnabled);
+  EXPECT_FALSE(g.group->getInputCP(1)->upstreamEnabled);
+  // With another mode the inputs stay open.
+  g.group->getMetadata(keys, results, 1, false, false, nullptr, 0);
+  EXPECT_EQ(g.a->asked, std::vector<std::string>{"Make"});
+}
+
+TEST(ImaTransformAggregateMetadata, AnAggregateWithoutOutputsAsksItsInputs) {
+  const HolderPtr a = makeHolder("A", 0);
+  const HolderPtr m = makeHolder("M", 1, 0);
+  const DroskSmartPtr<ImaTransformGroup> group(new ImaTransformGroup());
+  group->add(DroskSmartPtr<ImaTransform>(m.get()), true);
+  group->aliasInput(m->getInputCP(0), "in");
+  group->connect(0, DroskSmartPtr<ImaTransform>(a.get()), 0);
+  Keys keys{"Make"};
+  ImaTransform::MetadataResults results;
+  group->getMetadata(keys, results, 1, false, false, nullptr, 0);
+  EXPECT_EQ(a->asked, std::vector<std::string>{"Make"});
+  EXPECT_TRUE(m->asked.empty());
 }
 
 }  // namespace ima_transform_metadata_test

@@ -7,6 +7,9 @@
 
 #include "ImaError.h"
 #include "ImaSimpleRenderedItemContainer.h"
+#include "ImaSinkRenderedItem.h"
+#include "ImaTransformGroup.h"
+#include "ImaProbeGraph.h"
 #include "TransformTestKit.h"
 #include "declareAttribute.h"
 
@@ -216,6 +219,132 @@ TEST(ImaTransformPrinting, AnOutputWithoutStreamDataCannotListItsItems) {
         << error.getMessage();
   }
   output->streamData = kept;
+}
+
+// The aggregate's input lines carry each point's identity in decimal.
+std::string identitiesMasked(const std::string &text) {
+  return std::regex_replace(masked(text), std::regex("(\n         [a-z0-9]+ )-?[0-9]+ "), "$1ID ");
+}
+
+std::string dumpOf(ImaTransform &transform, const std::string &indent, std::int32_t level) {
+  std::ostringstream text;
+  transform.printTransform(text, indent, level, true);
+  return text.str();
+}
+
+// S outside feeding input alias "in" of group G, whose member M feeds
+// output alias "out".
+struct PrintedGroup {
+  PrintedGroup() {
+    group->setLabel("G");
+    group->add(DroskSmartPtr<ImaTransform>(m.get()), true);
+    group->aliasInput(m->getInputCP(0), "in");
+    group->aliasOutput(m->getOutputCP(0), "out");
+    group->connect(0, DroskSmartPtr<ImaTransform>(s.get()), 0);
+  }
+  ProbePtr s = makeProbe("S", 0, 1);
+  ProbePtr m = makeProbe("M");
+  DroskSmartPtr<ImaTransformGroup> group{new ImaTransformGroup()};
+};
+
+TEST(ImaTransformAggregatePrinting, ItsPointsAndMembersThenEachMembersDump) {
+  PrintedGroup g;
+  g.group->ensureSetUp();
+  std::ostringstream alias;
+  g.group->getOutputCP(0)->print(alias, "         ");
+  const std::string head =
+      "  TransformAggregate G(ImaTransformGroup): 0xADDR [status=1,upToDate=1]\n"
+      "    attributes 0\n"
+      "    input  CPs: 1(-1):\n"
+      "         in ID G  --> S:out\n"
+      "    output CPs: 1(-1):\n"
+      "         " + masked(alias.str()) + "\n"
+      "    transforms: \n"
+      "        Transform: M(transform_test_kit::Probe)\n";
+  for (std::int32_t level : {0, 2}) {
+    EXPECT_EQ(identitiesMasked(dumpOf(*g.group, "  ", level)), head + identitiesMasked(dumpOf(*g.m, "", level)))
+        << "level " << level;
+  }
+  // The identity is the input point's address.
+  const std::string text = dumpOf(*g.group, "", 0);
+  const std::string identity =
+      std::to_string(static_cast<std::intptr_t>(reinterpret_cast<std::uintptr_t>(g.group->getInputCP(0))));
+  EXPECT_NE(text.find("\n         in " + identity + " G  --> S:out\n"), std::string::npos) << text;
+}
+
+TEST(ImaTransformAggregatePrinting, ABadStatusAndAnUnconnectedAliasAndAttributeLines) {
+  PrintedGroup g;
+  g.group->getInputCP(0)->disconnect();
+  const ImaAttribute *gain = declareAttribute<int>("gain", 3, g.group.get());
+  g.group->setStatus(ImaError(42, "group is broken", "Test", 1));
+  DroskError status;
+  g.group->getStatusError(status);
+  std::ostringstream printed;
+  status.print(printed);
+  const std::string text = identitiesMasked(dumpOf(*g.group, "", 0));
+  const std::string expected = ">>>" + printed.str() + "<<<\n"
+                               "    attributes 1\n"
+                               "            gain 3 (0," + std::to_string(gain->getTime()) + ")\n"
+                               "    input  CPs: 1(-1):\n"
+                               "         in ID G  --> *\n";
+  EXPECT_NE(text.find(" [status=0,upToDate=1]\n" + expected), std::string::npos) << text;
+}
+
+TEST(ImaTransformAggregatePrinting, FailuresAreReportedAndOnlyLibraryErrorsRaised) {
+  for (bool drosk : {true, false}) {
+    PrintedGroup g;
+    g.group->addAttribute(DroskSmartPtr<ImaAttribute>(new FailingAttribute("broken", drosk)));
+    std::ostringstream text;
+    if (drosk) {
+      try {
+        g.group->printTransform(text, "", 0, true);
+        ADD_FAILURE() << "no error";
+      } catch (const ImaError &error) {
+        EXPECT_EQ(error.getCode(), 7u);
+        std::ostringstream printed;
+        error.print(printed);
+        const std::string line = "Error caught in ImaTransformAggregate::printTransform: " + printed.str() + "\n";
+        const std::string written = text.str();
+        ASSERT_GE(written.size(), line.size());
+        EXPECT_EQ(written.substr(written.size() - line.size()), line);
+      }
+    } else {
+      EXPECT_NO_THROW(g.group->printTransform(text, "", 0, true));
+      const std::string line = "Error caught in ImaTransformAggregate::printTransform: NOT-DROSK\n";
+      const std::string written = text.str();
+      ASSERT_GE(written.size(), line.size());
+      EXPECT_EQ(written.substr(written.size() - line.size()), line);
+      EXPECT_EQ(written.find("    transforms:"), std::string::npos) << "the dump ends there";
+    }
+  }
+}
+
+TEST(ImaTransformAggregatePrinting, TheGraphDumpReachesTheAggregatesOwnForm) {
+  PrintedGroup g;
+  std::ostringstream text;
+  // Walked without following aliases, the graph holds the aggregate.
+  g.s->printGraph(text, 1, false);
+  EXPECT_NE(text.str().find("TransformAggregate G(ImaTransformGroup): "), std::string::npos) << text.str();
+}
+
+TEST(ImaSinkPrinting, FromLevelTwoTheSinksOwnItemsFollow) {
+  ima_probe_graph::Graph graph(40, 30, 128, 1);
+  ImaSink &sink = *graph.sink;
+  const std::string plain = masked(dumpOf(sink, "", 1));
+  EXPECT_EQ(plain.find("sink rendered items"), std::string::npos);
+  const std::string withItems = masked(dumpOf(sink, "", 2));
+  EXPECT_EQ(withItems, masked(dumpOf(static_cast<ImaTransform &>(sink), "", 2)));
+  std::ostringstream base;
+  sink.ImaTransform::printTransform(base, "", 2, true);
+  EXPECT_EQ(withItems, masked(base.str()) + "    sink rendered items:  <none>\n");
+  sink.renderedItems.addItem(DroskSmartPtr<ImaRenderedItem>(new ImaSinkRenderedItem(DroskSmartPtr<ImaSink>(&sink))));
+  sink.renderedItems.addItem(DroskSmartPtr<ImaRenderedItem>());
+  std::ostringstream item;
+  sink.renderedItems.at(0)->print(item);
+  EXPECT_EQ(masked(dumpOf(sink, "", 2)), masked(base.str()) + "    sink rendered items:  \n" +
+                                             std::string(17, ' ') + masked(item.str()) + "\n" +
+                                             std::string(17, ' ') + "NULL\n");
+  sink.renderedItems.clear();
 }
 
 }  // namespace ima_transform_printing_test

@@ -194,6 +194,26 @@ TEST(ImaTransform, DependenciesOfATileAreTheInputTilesUnderIt) {
   plain->container = nullptr;
 }
 
+TEST(ImaTransform, AValueInputListsTheUpstreamItemAsADependency) {
+  const DroskSmartPtr<transform_test_kit::Probe> source = transform_test_kit::makeProbe("S", 0, 1);
+  const DroskSmartPtr<transform_test_kit::Probe> user = transform_test_kit::makeProbe("U");
+  user->connect(0, DroskSmartPtr<ImaTransform>(source.get()), 0);
+  auto *upstream = static_cast<ImaSimpleOutputCP<int> *>(source->getOutputCP(0))->typedStreamData;
+  auto *own = static_cast<ImaSimpleOutputCP<int> *>(user->getOutputCP(0))->typedStreamData;
+  const DroskSmartPtr<ImaRenderedItem> item(own->container->makeItem());
+  ImaSmartRenderedItemVector list;
+  user->prepareInputsForItem(item, list);
+  ASSERT_EQ(list.size(), 1u);
+  EXPECT_EQ(list.at(0).get(), upstream->container->item);
+  EXPECT_TRUE(list.at(0)->testFlags(ImaRenderedItem::requested)) << "its own inputs prepared in turn";
+  // An unconnected value input asks for nothing.
+  const DroskSmartPtr<transform_test_kit::Probe> alone = transform_test_kit::makeProbe("L");
+  auto *aloneData = static_cast<ImaSimpleOutputCP<int> *>(alone->getOutputCP(0))->typedStreamData;
+  ImaSmartRenderedItemVector nothing;
+  alone->prepareInputsForItem(DroskSmartPtr<ImaRenderedItem>(aloneData->container->makeItem()), nothing);
+  EXPECT_EQ(nothing.size(), 0u);
+}
+
 TEST(ImaTransform, MatchingInputsAreCheckedAndFound) {
   RampChain chain;
   ASSERT_TRUE(chain.second->isStatusGood());
