@@ -19,7 +19,7 @@
 #include "orvInstallPlainFolder.h"
 #include "orvNoError.h"
 #include "orvParameterFileName.h"
-#include "orvReadTextFile.h"
+#include "OrvTextDpi.h"
 #include "temp_dir.h"
 
 namespace orv_facade_pattern_test {
@@ -70,25 +70,6 @@ TEST(OrvParameterFileName, ThePrefixRule) {
   };
   for (const Case &c : cases) EXPECT_EQ(orvHasPrefixAndExtension(c.name, "sra-params", "dpi"), c.taken) << c.name;
 }
-
-// A parameter file of one text; a file holding "bad" cannot be read.
-class TextDpi : public OrvDPI {
- public:
-  TextDpi() = default;
-  explicit TextDpi(const std::string &path) {
-    if (orvReadTextFile(path, text) != OrvTextFileStatus::read || text == "bad")
-      setStatus(OrvError::createFromString(301, "TextDpi::readAscii", "Can't open '" + path + "'.", "test", 1));
-  }
-  std::ostream &print(std::ostream &stream) override { return stream << text; }
-  OrvDPI *clone() override { return new TextDpi(*this); }
-  OrvErrorPtr copyToBytes(void *bytes) override {
-    std::memcpy(bytes, text.data(), text.size());
-    return orvNoError;
-  }
-  OrvErrorPtr initializeFromBytes(const void *) override { return orvNoError; }
-  std::uint32_t byteSize() override { return static_cast<std::uint32_t>(text.size()); }
-  std::string text;
-};
 
 const OrvPlainFolderSite kSite{"OrvTestCapabilty::initialize", "src\\libTest.orvane\\OrvTestCapability",
                                "Can't find install directory."};

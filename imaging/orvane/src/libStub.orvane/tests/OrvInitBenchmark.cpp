@@ -4,7 +4,6 @@
 // by hand.
 #include <benchmark/benchmark.h>
 
-#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -14,7 +13,7 @@
 #include "OrvPathDouble.h"
 #include "orvInstallPlainFolder.h"
 #include "orvNoError.h"
-#include "orvReadTextFile.h"
+#include "OrvTextDpi.h"
 #include "temp_dir.h"
 
 namespace orv_init_benchmark {
@@ -22,25 +21,6 @@ namespace orv_init_benchmark {
 namespace fs = std::filesystem;
 
 constexpr int kFolders = 12;
-
-// A parameter file kept as its text.
-class TextDpi : public OrvDPI {
- public:
-  TextDpi() = default;
-  explicit TextDpi(const std::string &path) {
-    if (orvReadTextFile(path, text) != OrvTextFileStatus::read)
-      setStatus(OrvError::createFromString(301, "TextDpi::readAscii", "Can't open '" + path + "'.", "bench", 1));
-  }
-  std::ostream &print(std::ostream &stream) override { return stream << text; }
-  OrvDPI *clone() override { return new TextDpi(*this); }
-  OrvErrorPtr copyToBytes(void *bytes) override {
-    std::memcpy(bytes, text.data(), text.size());
-    return orvNoError;
-  }
-  OrvErrorPtr initializeFromBytes(const void *) override { return orvNoError; }
-  std::uint32_t byteSize() override { return static_cast<std::uint32_t>(text.size()); }
-  std::string text;
-};
 
 std::string folderOf(int index) { return "capability" + std::to_string(index); }
 
