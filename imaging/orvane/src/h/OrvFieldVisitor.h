@@ -34,4 +34,7 @@ class OrvFieldVisitor {
   virtual void i32Array(std::int32_t tag, std::vector<std::int32_t> &values) = 0;
   virtual void f32Array(std::int32_t tag, std::vector<float> &values) = 0;
   virtual void f64Array(std::int32_t tag, std::vector<double> &values) = 0;
+  // Arrays of element kind 11, the values' bytes as they lie in memory.
+  virtual void i16Bytes(std::int32_t tag, std::vector<std::int16_t> &values) = 0;
+  virtual void f32Bytes(std::int32_t tag, std::vector<float> &values) = 0;
 };

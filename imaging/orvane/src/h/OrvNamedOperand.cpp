@@ -29,6 +29,7 @@ constexpr std::int32_t kI16Kind = 3;
 constexpr std::int32_t kI32Kind = 5;
 constexpr std::int32_t kF32Kind = 8;
 constexpr std::int32_t kF64Kind = 9;
+constexpr std::int32_t kBytesKind = 11;
 
 template <class T>
 std::int32_t putVector(TagPacker &packer, std::int32_t tag, std::vector<T> &values, std::int32_t kind) {
@@ -70,6 +71,12 @@ void OrvFieldWriter::f32Array(std::int32_t tag, std::vector<float> &values) {
 }
 void OrvFieldWriter::f64Array(std::int32_t tag, std::vector<double> &values) {
   add(orv_named_operand::putVector(packer, tag, values, orv_named_operand::kF64Kind));
+}
+void OrvFieldWriter::i16Bytes(std::int32_t tag, std::vector<std::int16_t> &values) {
+  add(orv_named_operand::putVector(packer, tag, values, orv_named_operand::kBytesKind));
+}
+void OrvFieldWriter::f32Bytes(std::int32_t tag, std::vector<float> &values) {
+  add(orv_named_operand::putVector(packer, tag, values, orv_named_operand::kBytesKind));
 }
 
 bool OrvFieldReader::mine(std::int32_t tag) {
@@ -126,4 +133,6 @@ void OrvFieldReader::i16Array(std::int32_t tag, std::vector<std::int16_t> &value
 void OrvFieldReader::i32Array(std::int32_t tag, std::vector<std::int32_t> &values) { array(tag, values); }
 void OrvFieldReader::f32Array(std::int32_t tag, std::vector<float> &values) { array(tag, values); }
 void OrvFieldReader::f64Array(std::int32_t tag, std::vector<double> &values) { array(tag, values); }
+void OrvFieldReader::i16Bytes(std::int32_t tag, std::vector<std::int16_t> &values) { array(tag, values); }
+void OrvFieldReader::f32Bytes(std::int32_t tag, std::vector<float> &values) { array(tag, values); }
 

@@ -29,6 +29,8 @@ class OrvFieldWriter : public OrvFieldVisitor {
   void i32Array(std::int32_t tag, std::vector<std::int32_t> &values) override;
   void f32Array(std::int32_t tag, std::vector<float> &values) override;
   void f64Array(std::int32_t tag, std::vector<double> &values) override;
+  void i16Bytes(std::int32_t tag, std::vector<std::int16_t> &values) override;
+  void f32Bytes(std::int32_t tag, std::vector<float> &values) override;
 
   TagPacker &packer;
   std::int32_t sum;
@@ -56,6 +58,8 @@ class OrvFieldReader : public OrvFieldVisitor {
   void i32Array(std::int32_t tag, std::vector<std::int32_t> &values) override;
   void f32Array(std::int32_t tag, std::vector<float> &values) override;
   void f64Array(std::int32_t tag, std::vector<double> &values) override;
+  void i16Bytes(std::int32_t tag, std::vector<std::int16_t> &values) override;
+  void f32Bytes(std::int32_t tag, std::vector<float> &values) override;
 
   const TagEntry &entry;
   bool read = false;
@@ -73,11 +77,7 @@ template <class Derived>
 class OrvNamedOperand : public OrvOperand {
  public:
   OrvErrorPtr dup(OrvOperand *&copy) override {
-    Derived *made = new (std::nothrow) Derived(static_cast<const Derived &>(*this));
-    if (made == nullptr)
-      return OrvError::create(202, "OrvOperand::dup", "Failed in 'new (*this)'", "src/h/OrvNamedOperand", __LINE__);
-    copy = made;
-    return orvNoError;
+    return dupReporting(copy, "OrvOperand::dup", "Failed in 'new (*this)'", "src/h/OrvNamedOperand");
   }
   std::int32_t getType() const override { return type; }
   void setType(std::int32_t value) override { type = value; }
@@ -119,6 +119,21 @@ class OrvNamedOperand : public OrvOperand {
  protected:
   OrvNamedOperand(const char *fixedName, std::int32_t typeCode) : name(fixedName), type(typeCode) {}
   OrvNamedOperand(const OrvNamedOperand &other) : OrvOperand(other), name(other.name), type(other.type) {}
+
+  // A copy made by the copy constructor; a failed allocation of the object
+  // is 202 with `failure`, of its tables 1 with the same text.
+  OrvErrorPtr dupReporting(OrvOperand *&copy, const char *function, const char *failure, const char *file) {
+    try {
+      Derived *made = new (std::nothrow) Derived(static_cast<const Derived &>(*this));
+      if (made == nullptr) return OrvError::create(202, function, failure, file, __LINE__);
+      copy = made;
+      return orvNoError;
+    } catch (const std::bad_alloc &) {
+      return OrvError::create(1, function, failure, file, __LINE__);
+    } catch (...) {
+      return OrvError::create(1, function, "Caught exception.", file, __LINE__);
+    }
+  }
 
   std::string name;
   std::int32_t type;

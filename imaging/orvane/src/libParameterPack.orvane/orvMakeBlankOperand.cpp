@@ -19,7 +19,9 @@
 #include "OrvMatrix.h"
 #include "OrvNeutralGammaAdjustOperand.h"
 #include "OrvNoiseFilteringOperand.h"
+#include "OrvNraOperand.h"
 #include "OrvPfdOperand.h"
+#include "OrvPnrOperand.h"
 #include "OrvProfileOperand.h"
 #include "OrvReRenderOperand.h"
 #include "OrvShastaOperand.h"
@@ -65,7 +67,8 @@ constexpr Entry namedEntries[] = {
     namedEntry<OrvGainOffsetOperand>(), namedEntry<OrvNoiseFilteringOperand>(),   namedEntry<OrvNeutralGammaAdjustOperand>(),
     namedEntry<OrvBlackPrintingOperand>(), namedEntry<OrvDeRenderOperand>(),      namedEntry<OrvReRenderOperand>(),
     namedEntry<OrvPfdOperand>(),      namedEntry<OrvAdaptSharpOperand>(),         namedEntry<OrvAreaOperand>(),
-    namedEntry<OrvArfOperand>(),      namedEntry<OrvShastaOperand>(),
+    namedEntry<OrvArfOperand>(),      namedEntry<OrvShastaOperand>(),             namedEntry<OrvNraOperand>(),
+    namedEntry<OrvPnrOperand>(),
 };
 
 Maker findIn(const Entry *begin, const Entry *end, std::int32_t groupCode) {

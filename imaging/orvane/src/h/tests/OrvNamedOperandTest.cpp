@@ -5,7 +5,9 @@
 
 #include <cstring>
 #include <functional>
+#include <iterator>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -23,7 +25,9 @@
 #include "OrvLut.h"
 #include "OrvNeutralGammaAdjustOperand.h"
 #include "OrvNoiseFilteringOperand.h"
+#include "OrvNraOperand.h"
 #include "OrvPfdOperand.h"
+#include "OrvPnrOperand.h"
 #include "OrvProfileOperand.h"
 #include "OrvReRenderOperand.h"
 #include "OrvShastaOperand.h"
@@ -49,6 +53,13 @@ std::string messageOf(const OrvErrorPtr &error) {
 
 const std::int16_t kTone[] = {5, 6, 7};
 const float kColor[] = {0.5f, 1.5f, 2.5f};
+// Two code values of three bands, band after band.
+const float kSigmas[] = {1.5f, 2.5f, 3.5f, 4.5f, 5.5f, 6.5f};
+const std::int16_t kFugc[] = {10, 20, 30, 40};
+
+OrvPnrOperand *makePnr() {
+  return new OrvPnrOperand(2, 3, kSigmas, 4, 1, 0.5f, 1.25f, 7, false, 2, 17, 0.75f, 1.5f, 2.25f, "p.icc", 2, 2, kFugc);
+}
 
 // Each class with fields away from its defaults.
 struct Sample {
@@ -161,6 +172,8 @@ std::vector<Sample> samples() {
          results.toneLut = {1, 2, 3};
          return new OrvShastaOperand(&params, &results, "first", "second", 42);
        }},
+      {"nra", 813, 932, [] { return new OrvNraOperand(2, 3, kSigmas, 0.75f, 5, true); }},
+      {"pnr", 814, 933, [] { return makePnr(); }},
       {"noiseFiltering", 833, 940,
        [] {
          auto *operand = new OrvNoiseFilteringOperand();
@@ -358,6 +371,93 @@ TEST(OrvNamedOperand, AFieldOfTheWrongSizeIsRefused) {
   EXPECT_EQ(back.unpackFromBytes(bytes.data(), static_cast<std::int32_t>(bytes.size())), -1);
   EXPECT_EQ(messageOf(back.getError()), "Function: OrvOperand::extractTags: Field 3 has the wrong size.");
   EXPECT_EQ(back.scale, 0);
+}
+
+TEST(OrvNamedOperand, NoiseOperandsKeepTheirOwnTablesAndWriteThemAsBytes) {
+  std::vector<float> sigmas(std::begin(kSigmas), std::end(kSigmas));
+  OrvNraOperand nra(2, 3, sigmas.data(), 0.75f, 5, false);
+  sigmas[0] = 99.0f;
+  EXPECT_EQ(nra.noiseData[0], 1.5f);
+
+  OrvOperand *copy = nullptr;
+  ASSERT_TRUE(nra.dup(copy) == orvNoError);
+  OrvOperandPtr held(copy);
+  nra.noiseData[1] = 42.0f;
+  EXPECT_EQ(static_cast<OrvNraOperand &>(*held).noiseData[1], 2.5f);
+
+  // The sigmas travel as an array of element kind 11 of 6 x 4 bytes, after
+  // the name, the type and the two counts.
+  const Bytes bytes = packed(nra);
+  const std::size_t noiseField = 32 + 4 + 20 + 2 * 18;
+  EXPECT_EQ(wordAt(bytes, noiseField + 4), 5);
+  EXPECT_EQ(wordAt(bytes, noiseField + 8), 11);
+  EXPECT_EQ(wordAt(bytes, noiseField + 12), 24);
+
+  // No data: nothing is copied and the table reads back empty.
+  OrvPnrOperand empty(2, 3, nullptr, 1, 0, 1, 1, 3, true, 0, 0, 1, 1, 1, "", 0, 0, nullptr);
+  EXPECT_TRUE(empty.getError() == orvNoError);
+  const Bytes emptyBytes = packed(empty);
+  OrvPnrOperand back;
+  ASSERT_EQ(back.unpackFromBytes(emptyBytes.data(), static_cast<std::int32_t>(emptyBytes.size())), 0);
+  EXPECT_TRUE(back.noiseData.empty());
+  EXPECT_EQ(back.noiseRows, 2);
+}
+
+TEST(OrvNamedOperand, NoiseCountsThatDisagreeWithTheDataAreRefused) {
+  OrvNraOperand nra(2, 3, kSigmas, 1, 3, true);
+  nra.noiseRows = 3;
+  const Bytes bytes = packed(nra);
+  OrvNraOperand back;
+  EXPECT_EQ(back.unpackFromBytes(bytes.data(), static_cast<std::int32_t>(bytes.size())), -1);
+  EXPECT_EQ(messageOf(back.getError()), "Function: OrvOperand::extractTags: Lut size does not match the table.");
+
+  std::unique_ptr<OrvPnrOperand> pnr(makePnr());
+  pnr->fugcCols = 3;
+  const Bytes pnrBytes = packed(*pnr);
+  OrvPnrOperand pnrBack;
+  EXPECT_EQ(pnrBack.unpackFromBytes(pnrBytes.data(), static_cast<std::int32_t>(pnrBytes.size())), -1);
+}
+
+TEST(OrvNamedOperand, NoiseOperandsPrintTheirTablesEntryByEntry) {
+  std::ostringstream nraText;
+  OrvNraOperand(2, 3, kSigmas, 0.75f, 5, true).print(nraText);
+  EXPECT_EQ(nraText.str(),
+            "OrvNraOperand\n"
+            "  name        = nra\n"
+            "  type        = ORV_NRA_OPERAND\n"
+            "  WindowSize  = 5\n"
+            "  ScaleFactor = 0.75\n"
+            "  NoiseData = \n"
+            "    0:  1.5  3.5  5.5 \n"
+            "    1:  2.5  4.5  6.5 \n");
+
+  std::unique_ptr<OrvPnrOperand> pnr(makePnr());
+  std::ostringstream pnrText;
+  pnr->print(pnrText);
+  EXPECT_EQ(pnrText.str(),
+            "OrvPnrOperand\n"
+            "  name            = pnr\n"
+            "  type            = ORV_PNR_OPERAND\n"
+            "  WindowSize      = 7\n"
+            "  Num Pyr Levels  = 4\n"
+            "  Num Skip Levels = 1\n"
+            "  ScaleFactor     = 0.5\n"
+            "  Pyramid Noise Factor = 1.25\n"
+            "  Mode = 2\n"
+            "  Nodes3DLut = 17\n"
+            "  LumFactor = 0.75\n"
+            "  ChrFactor = 1.5\n"
+            "  ScrubScaleFactor = 2.25\n"
+            "  ProfilePath = p.icc\n"
+            "  NoiseData = \n"
+            "    0:  1.5  3.5  5.5 \n"
+            "    1:  2.5  4.5  6.5 \n"
+            "  FUGCData = \n"
+            "    0:   10   30 \n"
+            "    1:   20   40 \n");
+  std::ostringstream blankText;
+  OrvPnrOperand().print(blankText);
+  EXPECT_NE(blankText.str().find("  NoiseData = NULL\n  FUGCData = NULL\n"), std::string::npos);
 }
 
 }  // namespace orv_named_operand_test
