@@ -64,3 +64,7 @@ inline constexpr OrvLinePolicy orv3BandLutListLines{"Orv3BandLutCapability", "in
 // blanks, other lines passed over; an overlong line ends the file.
 inline constexpr OrvLinePolicy orvSCPLutDpiLines{"OrvSCPLutDPI", "readAscii", OrvLongLine::endsReading, true, true, true,
                                                  OrvBadLine::skipped};
+// Noise tables: names in any case with their blanks around "=", other lines
+// passed over (one word ends the header only when it is "noiseTable").
+inline constexpr OrvLinePolicy orvNoiseTableLines{"OrvNoiseTable", "init", OrvLongLine::restIsNextLine, true, true, true,
+                                                  OrvBadLine::skipped};

@@ -31,6 +31,8 @@ OrvLineReader::Result OrvLineReader::next(std::istream &stream, char *buffer, in
   while (!stream.eof()) {
     buffer[0] = '\0';
     stream.getline(buffer, bufferSize);
+    // The end of a text whose last line has its line feed is no line.
+    if (stream.eof() && stream.gcount() == 0) return Result::end;
     ++lineCount;
     if (!stream.fail()) {
       if (!policy.takesUnterminatedLastLine && stream.eof()) return Result::end;
