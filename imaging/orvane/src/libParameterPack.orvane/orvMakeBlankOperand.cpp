@@ -6,6 +6,7 @@
 #include "OrvArfOperand.h"
 #include "OrvAreaOperand.h"
 #include "OrvAstOperand.h"
+#include "OrvBBASOperand.h"
 #include "OrvBlackPrintingOperand.h"
 #include "OrvCitrasOperand.h"
 #include "OrvDeRenderOperand.h"
@@ -68,7 +69,7 @@ constexpr Entry namedEntries[] = {
     namedEntry<OrvBlackPrintingOperand>(), namedEntry<OrvDeRenderOperand>(),      namedEntry<OrvReRenderOperand>(),
     namedEntry<OrvPfdOperand>(),      namedEntry<OrvAdaptSharpOperand>(),         namedEntry<OrvAreaOperand>(),
     namedEntry<OrvArfOperand>(),      namedEntry<OrvShastaOperand>(),             namedEntry<OrvNraOperand>(),
-    namedEntry<OrvPnrOperand>(),
+    namedEntry<OrvPnrOperand>(),      namedEntry<OrvBBASOperand>(),
 };
 
 Maker findIn(const Entry *begin, const Entry *end, std::int32_t groupCode) {
