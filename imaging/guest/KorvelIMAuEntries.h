@@ -38,8 +38,8 @@ struct OrvImageData;
 // The scanner tables of a frame.
 #define KORVEL_IMAU_SCP_LUT_ENTRY_NAMES "OrvSCPLutBuildTables"
 
-// Hexadecimal digits as the dumps and labels write them.
-#define KORVEL_IMAU_HEX_TEXT_ENTRY_NAMES "ImaHexDigitsText"
+// Hexadecimal digits and doubles as the dumps, labels and messages write them.
+#define KORVEL_IMAU_HEX_TEXT_ENTRY_NAMES "ImaHexDigitsText", "ImaNumberTextOf"
 
 // Every entry name, in the order of the .def file.
 #define KORVEL_IMAU_ENTRY_NAMES                                                                       \
@@ -104,6 +104,9 @@ const char *IMA_CDECL DroskReadableTypeName(const char *raw);
 // The digits of `value` in lower-case hexadecimal, at least `minDigits` of
 // them, zero-terminated into `buffer`; the number of digits, or 0 (nothing
 // written) when they and the zero byte do not fit in `size` bytes.
+// A double as "%g" (decimals 0) or "%f" (decimals not 0) writes it.
+std::uint32_t IMA_CDECL ImaNumberTextOf(const double *value, std::uint32_t decimals, char *buffer,
+                                        std::uint32_t size);
 std::uint32_t IMA_CDECL ImaHexDigitsText(std::uint32_t value, std::uint32_t minDigits, char *buffer,
                                          std::uint32_t size);
 

@@ -1,19 +1,13 @@
 #include "ImaColor.h"
 
-#include <cstdio>
 #include <istream>
 #include <ostream>
 #include <string>
 
 #include "ImaError.h"
+#include "imaDecimalText.h"
 
 namespace ima_color {
-
-std::string sixDecimals(double value) {
-  char text[400];
-  std::snprintf(text, sizeof text, "%.6f", value);
-  return text;
-}
 
 char nextCharacter(std::istream &stream) {
   char c = 0;
@@ -59,8 +53,8 @@ void ImaColor::setColorSpace(const ConstDroskSmartPtr<ImaColorSpace> &space) {
     if (value < space->minValue || value > space->maxValue)
       throw ImaError(13,
                      "Cannot set color space " + space->getName() + "(value range = " +
-                         ima_color::sixDecimals(space->minValue) + " to " + ima_color::sixDecimals(space->maxValue) +
-                         ") into ImaColor which contains " + ima_color::sixDecimals(value) + " as a code value",
+                         imaDecimalText(space->minValue) + " to " + imaDecimalText(space->maxValue) +
+                         ") into ImaColor which contains " + imaDecimalText(value) + " as a code value",
                      "ImaColor", __LINE__);
   }
   colorSpace = space;

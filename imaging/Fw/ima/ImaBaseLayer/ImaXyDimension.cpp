@@ -1,9 +1,9 @@
 #include "ImaXyDimension.h"
 
 #include <cmath>
-#include <cstdio>
 
 #include "ImaError.h"
+#include "imaDecimalText.h"
 #include "imaNumberText.h"
 
 namespace ima_xy_dimension {
@@ -12,12 +12,6 @@ constexpr const char *kSource = "ImaXyDimension";
 
 [[noreturn]] void raise(std::uint32_t code, const std::string &text, std::int32_t line) {
   throw ImaError(code, text, kSource, line);
-}
-
-std::string sixDecimals(double value) {
-  char text[400];
-  std::snprintf(text, sizeof text, "%f", value);
-  return text;
 }
 
 // The width of a relative axis: 1.0 along the axes the unit measures.
@@ -103,12 +97,11 @@ ImaResolution ImaXyDimension::specify(const ImaResolution &r) const {
   const double d = r.convert(u);
   const double n = std::floor(w * d - 0.5) + 1;
   if (n > 0) return ImaResolution(d, u, static_cast<std::uint32_t>(n));
-  using ima_xy_dimension::sixDecimals;
   ima_xy_dimension::raise(405,
                           "Specified sampling rate is too low given image extent information -- no samples"
-                          "\nDimension width =" + sixDecimals(w) + unitName(u) + "\nInput res=" +
-                              sixDecimals(r.dotsPerUnit) + "Dots Per " + unitName(r.unit) + "\nConverted Res=" +
-                              sixDecimals(d) + "Dots Per " + unitName(u) + "\nComputed Samples=" +
+                          "\nDimension width =" + imaDecimalText(w) + unitName(u) + "\nInput res=" +
+                              imaDecimalText(r.dotsPerUnit) + "Dots Per " + unitName(r.unit) + "\nConverted Res=" +
+                              imaDecimalText(d) + "Dots Per " + unitName(u) + "\nComputed Samples=" +
                               std::to_string(static_cast<long long>(n)),
                           __LINE__);
 }

@@ -3,13 +3,14 @@
 // machine's byte order, and the printing of the selector's dump.
 #pragma once
 
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <iomanip>
+#include <string>
 #include <type_traits>
 
 #include "OrvKSValue.h"
+#include "imaDecimalText.h"
 #include "orvKSNumber.h"
 
 template <class T>
@@ -60,11 +61,11 @@ class OrvKSRangeValue : public OrvKSValue {
         stream << std::setw(field - 1) << low << " ";
       return;
     }
-    char text[160];
+    std::string text;
     if constexpr (std::is_integral_v<T>)
-      std::snprintf(text, sizeof text, "(%d,%d) ", static_cast<int>(low), static_cast<int>(high));
+      text = "(" + std::to_string(static_cast<int>(low)) + "," + std::to_string(static_cast<int>(high)) + ") ";
     else
-      std::snprintf(text, sizeof text, "(%f,%f) ", static_cast<double>(low), static_cast<double>(high));
+      text = "(" + imaDecimalText(static_cast<double>(low)) + "," + imaDecimalText(static_cast<double>(high)) + ") ";
     stream << std::setw(field - 1) << text;
   }
 

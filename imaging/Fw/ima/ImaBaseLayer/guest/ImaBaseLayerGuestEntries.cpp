@@ -10,7 +10,9 @@
 #include "ImaSimpleDataOrg.h"
 #include "ImaValue.h"
 #include "KorvelIMAuEntries.h"
+#include "imaDecimalText.h"
 #include "imaHexDigits.h"
+#include "imaNumberText.h"
 #include "readableTypeName.h"
 #include "simplifyTypeName.h"
 
@@ -41,6 +43,15 @@ std::uint32_t IMA_CDECL ImaHexDigitsText(std::uint32_t value, std::uint32_t minD
   digits.copy(buffer, digits.size());
   buffer[digits.size()] = '\0';
   return static_cast<std::uint32_t>(digits.size());
+}
+
+std::uint32_t IMA_CDECL ImaNumberTextOf(const double *value, std::uint32_t decimals, char *buffer,
+                                        std::uint32_t size) {
+  const std::string text = decimals != 0 ? imaDecimalText(*value) : imaNumberText(*value);
+  if (buffer == nullptr || text.size() >= size) return 0;
+  text.copy(buffer, text.size());
+  buffer[text.size()] = '\0';
+  return static_cast<std::uint32_t>(text.size());
 }
 
 std::uint32_t IMA_CDECL ImaValueConvertNumber(const double *number, std::int32_t from, std::int32_t to, double *out) {

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "ImaGuestSession.h"
@@ -89,6 +91,21 @@ TEST_F(BaseLayerGuest, HexDigitsAsTheDumpsWriteThem) {
         << c.value << " in " << c.minDigits;
     EXPECT_EQ(guest.bytes(out, c.size), std::vector<std::uint8_t>(host.begin(), host.end()))
         << c.value << " in " << c.minDigits;
+  }
+}
+
+TEST_F(BaseLayerGuest, NumbersAsPrintfWritesThem) {
+  for (const double value : {0.0, -0.0, 1.0, 0.1, 123456.0, 1234567.0, 1e-5, -2.5e-300, 3.0e300, 1.0 / 3, 2.5e-7}) {
+    for (const std::uint32_t decimals : {0u, 1u}) {
+      char expected[400];
+      std::snprintf(expected, sizeof expected, decimals != 0 ? "%f" : "%g", value);
+      std::vector<char> host(400, '#');
+      const std::uint32_t written = ImaNumberTextOf(&value, decimals, host.data(), 400);
+      EXPECT_EQ(std::string(host.data()), expected) << value;
+      const std::uint32_t out = guest.put(std::vector<char>(400, '#').data(), 400);
+      EXPECT_EQ(guest.call("ImaNumberTextOf", {putDouble(value), decimals, out, 400}), written) << value;
+      EXPECT_EQ(guest.text(out), std::string(expected)) << value;
+    }
   }
 }
 
