@@ -17,7 +17,6 @@
 namespace orv_sba_capability {
 
 const char *const kFile = "src\\libSba.orvane\\OrvSbaCapability";
-constexpr std::int32_t kLutSize = 4096;
 
 OrvErrorPtr installFolder() { return OrvSbaCapabilityImpl::initialize(orvParameterFolder("sba")); }
 
@@ -53,6 +52,12 @@ bool OrvSbaCapability::frameRecordsOf(OrvCapability *capability, OrvFosFrameReco
   return true;
 }
 
+void OrvSbaCapability::offsetTables(const std::int16_t *shifts, std::int16_t *tables) {
+  for (std::int32_t c = 0; c < 3; ++c)
+    for (std::int32_t i = 0; i < kLutSize; ++i)
+      tables[c * kLutSize + i] = static_cast<std::int16_t>(std::clamp<std::int32_t>(i + shifts[c], 0, kLutSize - 1));
+}
+
 OrvSbaCapability::OrvSbaCapability(OrvScenePtr scene, const std::string &sbaName, const std::string &fosName) {
   const char *const function = "OrvSbaCapability::OrvSbaCapability";
   setStatus(orvGuard({function, kFile, __LINE__}, [&]() -> OrvErrorPtr {
@@ -62,7 +67,6 @@ OrvSbaCapability::OrvSbaCapability(OrvScenePtr scene, const std::string &sbaName
     impl = made;
     if (OrvErrorPtr status = made->getError(); status != orvNoError) return status;
     OrvOrder *order = scene ? scene->getOwningOrder() : nullptr;
-    if (order == nullptr) return OrvError::create(1, function, "Scene does not belong to an order.", kFile, __LINE__);
     const SbaParams &p = made->params();
     // The statistics keep no pointer to this frame's parameter set, which
     // the order outlives.
@@ -137,13 +141,9 @@ OrvErrorPtr OrvSbaCapability::exportPack(OrvCapabilityParameterPackPtr &pack) {
   return orvGuard({function, kFile, __LINE__}, [&]() -> OrvErrorPtr {
     std::int16_t shifts[3] = {};
     if (OrvErrorPtr error = getShifts(shifts); error != orvNoError) return error;
-    std::vector<std::int16_t> tables(3 * orv_sba_capability::kLutSize);
-    for (std::int32_t c = 0; c < 3; ++c)
-      for (std::int32_t i = 0; i < orv_sba_capability::kLutSize; ++i)
-        tables[c * orv_sba_capability::kLutSize + i] =
-            static_cast<std::int16_t>(std::clamp<std::int32_t>(i + shifts[c], 0, orv_sba_capability::kLutSize - 1));
-    return orvExportLut("sba", "sba", orv_sba_capability::kLutSize, 3, tables.data(), function, kFile, pack,
-                        "Failed in 'new OrvLut'.");
+    std::vector<std::int16_t> tables(3 * kLutSize);
+    offsetTables(shifts, tables.data());
+    return orvExportLut("sba", "sba", kLutSize, 3, tables.data(), function, kFile, pack, "Failed in 'new OrvLut'.");
   });
 }
 

@@ -35,6 +35,10 @@ class OrvSbaCapability : public OrvSceneCapability {
   // The records the order statistics read of a frame's capability; false
   // for a capability of another class.
   static bool frameRecordsOf(OrvCapability *capability, OrvFosFrameRecords &records);
+  // The exported tables: red, green, blue, 4096 entries each,
+  // table[i] = i + shift held to 0 … 4095.
+  static constexpr std::int32_t kLutSize = 4096;
+  static void offsetTables(const std::int16_t *shifts, std::int16_t *tables);
 
   OrvSbaCapability(OrvScenePtr scene, const std::string &sbaName, const std::string &fosName);
   ~OrvSbaCapability() override;

@@ -103,19 +103,38 @@ OrvSbaCapabilityImpl::OrvSbaCapabilityImpl(OrvScenePtr owner, const std::string 
   }));
 }
 
+OrvSbaCapabilityImpl::OrvSbaCapabilityImpl(const OrvSbaDPI &dpi, const void *pcodeBlock, std::int32_t pcodeLength,
+                                           const std::int8_t *sectorTable, const std::uint8_t *ixRecord)
+    : sbaDpi(dpi) {
+  switches = sbaSwitchesOf(ixRecord);
+  if (sectorTable == nullptr) {
+    setStatus(fail(1, orv_sba_capability_impl::kConstructor, "Can't get SFS table", __LINE__));
+    return;
+  }
+  SbaPcode *decoded = nullptr;
+  if (pcodeBlock == nullptr || SbaDecodePcode(pcodeBlock, pcodeLength, &decoded) != 0 || decoded == nullptr) {
+    setStatus(fail(1, orv_sba_capability_impl::kSetDpi, "SbaDecodePcode failed.", __LINE__));
+    return;
+  }
+  pcode = decoded;
+  std::copy_n(sectorTable, OrvSfsTableDPI::kTableSize, sfsTableDpi.table);
+  hasSfsTable = true;
+}
+
 OrvSbaCapabilityImpl::~OrvSbaCapabilityImpl() { SbaFreePcode(pcode); }
 
 OrvErrorPtr OrvSbaCapabilityImpl::setCmdSwitchFromContext(const OrvSceneContextPtr &context) {
   const char *const function = "OrvSbaCapabilityImpl::setCmdSwitchFromContext";
   flags = 0;
   std::int16_t strangeLight = 0, lighting = 0;
-  const Found strange = readValue(context, "strangeLight", &strangeLight, 2);
-  const Found light = strange == Found::failed ? Found::failed : readValue(context, "lighting", &lighting, 2);
-  if (strange == Found::failed || light == Found::failed)
-    return fail(1, function, "Error in find(OrvContextStrangeLight or OrvContextLighting, ...).", __LINE__);
-  if (strange == Found::found && strangeLight != 0) flags |= kStrangeLight;
-  if (light == Found::found && lighting == 2) flags |= kLighting2;
-  if (light == Found::found && lighting == 1) flags |= kLighting1;
+  void *strange = &strangeLight, *light = &lighting;
+  if (OrvErrorPtr error = context->find("strangeLight", &strange, 2, true); error != orvNoError)
+    return orvPropagateError(error, function, kFile, __LINE__);
+  if (OrvErrorPtr error = context->find("lighting", &light, 2, true); error != orvNoError)
+    return orvPropagateError(error, function, kFile, __LINE__);
+  if (strange != nullptr && strangeLight != 0) flags |= kStrangeLight;
+  if (light != nullptr && lighting == 2) flags |= kLighting2;
+  if (light != nullptr && lighting == 1) flags |= kLighting1;
   return orvNoError;
 }
 
@@ -252,14 +271,11 @@ OrvErrorPtr OrvSbaCapabilityImpl::updateFrameMinimum(const OrvSceneContextPtr &c
   return changed ? context->insert("dmin", sizeof frameMinimum, frameMinimum, true) : orvNoError;
 }
 
-OrvErrorPtr OrvSbaCapabilityImpl::findFos(OrvFosCapability *&fos) {
-  fos = nullptr;
+OrvFosCapability *OrvSbaCapabilityImpl::findFos() {
   OrvOrder *order = scene != nullptr ? scene->getOwningOrder() : nullptr;
   OrvCapabilityPtr found;
-  if (order == nullptr || order->findCapability(fosName, found) != orvNoError ||
-      (fos = dynamic_cast<OrvFosCapability *>(found.get())) == nullptr)
-    return fail(1, orv_sba_capability_impl::kPass1, "Can't find fos capability", __LINE__);
-  return orvNoError;
+  if (order == nullptr || order->findCapability(fosName, found) != orvNoError) return nullptr;
+  return dynamic_cast<OrvFosCapability *>(found.get());
 }
 
 OrvErrorPtr OrvSbaCapabilityImpl::analyzePass1(OrvScenePtr, const OrvImageData &image) {
@@ -267,6 +283,14 @@ OrvErrorPtr OrvSbaCapabilityImpl::analyzePass1(OrvScenePtr, const OrvImageData &
   return orvGuard({kPass1, kFile, __LINE__}, [&]() -> OrvErrorPtr {
     OrvSceneContextPtr context;
     if (OrvErrorPtr error = contextOf(scene, context, kPass1, __LINE__); error != orvNoError) return error;
+    return runPass1(context, image, findFos(), true);
+  });
+}
+
+OrvErrorPtr OrvSbaCapabilityImpl::runPass1(const OrvSceneContextPtr &context, const OrvImageData &image,
+                                           OrvFosCapability *fos, bool inOrder) {
+  using orv_sba_capability_impl::kPass1;
+  return orvGuard({kPass1, kFile, __LINE__}, [&]() -> OrvErrorPtr {
     if (OrvErrorPtr error = setCmdSwitchFromContext(context); error != orvNoError) return error;
     if (image.image == nullptr || image.width <= 0 || image.height <= 0 || image.nBands < 3)
       return fail(105, kPass1, "The analysis image needs three bands of samples.", __LINE__);
@@ -304,25 +328,32 @@ OrvErrorPtr OrvSbaCapabilityImpl::analyzePass1(OrvScenePtr, const OrvImageData &
     // Debug images stay off: the engine offers no debug handler or debug
     // folder, and a parameter file must not choose where files are written.
     if (!hasSfsTable) return fail(1, kPass1, "Can't get SFS table", __LINE__);
-    const auto *sectors = reinterpret_cast<const std::uint8_t *>(sfsTableDpi.table);
-    OrvFosCapability *fos = nullptr;
-    if (OrvErrorPtr error = findFos(fos); error != orvNoError) return error;
-    const SbaFOSParams fosParams = sbaFosParamsOf(params());
-    if (params().fosOn != 0 || params().useHistory != 0) {
-      const std::int32_t code = Sba(planes, frameMinimum, switches.bytes, 1, flags, &fosParams, pcode, sectors, 0, 0,
-                                    nullptr, &work, &exposure);
-      if (code != 0)
-        return fail(1, kPass1, "Sba() first call failed, return code " + std::to_string(code) + "\n", __LINE__);
-      return orvNoError;
-    }
-    const SbaFOSResults none{};
-    const std::int32_t code = Sba(planes, frameMinimum, switches.bytes, 0, flags, &fosParams, pcode, sectors, 0, 0,
-                                  &none, &work, &exposure);
-    if (code != 0) return fail(1, kPass1, "Sba() failed, return code " + std::to_string(code) + "\n", __LINE__);
+    if (inOrder && fos == nullptr) return fail(1, kPass1, "Can't find fos capability", __LINE__);
+    if (params().fosOn != 0 || params().useHistory != 0)
+      return callSba(1, nullptr, kPass1, "Sba() first call failed,");
+    return singlePass(fos, kPass1);
+  });
+}
+
+OrvErrorPtr OrvSbaCapabilityImpl::callSba(std::int32_t mode, const SbaFOSResults *results, const char *function,
+                                          const char *failure) {
+  const SbaFOSParams fosParams = sbaFosParamsOf(params());
+  const auto *sectors = reinterpret_cast<const std::uint8_t *>(sfsTableDpi.table);
+  const std::int32_t code = Sba(planes, frameMinimum, switches.bytes, mode, flags, &fosParams, pcode, sectors, 0, 0,
+                                results, &work, &exposure);
+  if (code != 0)
+    return fail(1, function, std::string(failure) + " return code " + std::to_string(code) + "\n", __LINE__);
+  return orvNoError;
+}
+
+OrvErrorPtr OrvSbaCapabilityImpl::singlePass(OrvFosCapability *fos, const char *function) {
+  const SbaFOSResults none{};
+  if (OrvErrorPtr error = callSba(0, &none, function, "Sba() failed,"); error != orvNoError) return error;
+  if (fos != nullptr) {
     fos->setFpoDerivation(OrvFosCapabilityImpl::fromDpi);
     fos->isAnalysisComplete = true;
-    return orvNoError;
-  });
+  }
+  return orvNoError;
 }
 
 OrvErrorPtr OrvSbaCapabilityImpl::balanceModesFromContext(const OrvSceneContextPtr &context, bool fosValid,
@@ -395,12 +426,18 @@ void OrvSbaCapabilityImpl::classify(const SbaFOSResults *fosResults) {
 OrvErrorPtr OrvSbaCapabilityImpl::analyzePass2(OrvScenePtr, OrvFosCapability *fos, bool isFastrayPath) {
   using orv_sba_capability_impl::kPass2;
   return orvGuard({kPass2, kFile, __LINE__}, [&]() -> OrvErrorPtr {
-    const SbaFOSParams fosParams = sbaFosParamsOf(params());
     OrvSceneContextPtr context;
     if (OrvErrorPtr error = contextOf(scene, context, kPass2, __LINE__); error != orvNoError) return error;
+    return runPass2(context, fos, isFastrayPath);
+  });
+}
+
+OrvErrorPtr OrvSbaCapabilityImpl::runPass2(const OrvSceneContextPtr &context, OrvFosCapability *fos,
+                                           bool isFastrayPath) {
+  using orv_sba_capability_impl::kPass2;
+  return orvGuard({kPass2, kFile, __LINE__}, [&]() -> OrvErrorPtr {
     if (OrvErrorPtr error = setCmdSwitchFromContext(context); error != orvNoError) return error;
     if (!hasSfsTable) return fail(1, kPass2, "Can't get SFS table", __LINE__);
-    const auto *sectors = reinterpret_cast<const std::uint8_t *>(sfsTableDpi.table);
     const bool statisticsOn = params().fosOn != 0 || params().useHistory != 0;
     const SbaFOSResults *results = statisticsOn && fos != nullptr ? fos->getFosResults() : nullptr;
     if (results != nullptr) {
@@ -412,19 +449,10 @@ OrvErrorPtr OrvSbaCapabilityImpl::analyzePass2(OrvScenePtr, OrvFosCapability *fo
       if (reachesOrder)
         if (OrvErrorPtr error = context->insert("dmin", sizeof frameMinimum, frameMinimum, true); error != orvNoError)
           return error;
-      const std::int32_t code = Sba(planes, frameMinimum, switches.bytes, 2, flags, &fosParams, pcode, sectors, 0, 0,
-                                    results, &work, &exposure);
-      if (code != 0)
-        return fail(1, kPass2, "Sba() second call failed, return code " + std::to_string(code) + "\n", __LINE__);
-    } else {
-      const SbaFOSResults none{};
-      const std::int32_t code = Sba(planes, frameMinimum, switches.bytes, 0, flags, &fosParams, pcode, sectors, 0, 0,
-                                    &none, &work, &exposure);
-      if (code != 0) return fail(1, kPass2, "Sba() failed, return code " + std::to_string(code) + "\n", __LINE__);
-      if (fos != nullptr) {
-        fos->setFpoDerivation(OrvFosCapabilityImpl::fromDpi);
-        fos->isAnalysisComplete = true;
-      }
+      if (OrvErrorPtr error = callSba(2, results, kPass2, "Sba() second call failed,"); error != orvNoError)
+        return error;
+    } else if (OrvErrorPtr error = singlePass(fos, kPass2); error != orvNoError) {
+      return error;
     }
     const SbaPrefsRecord prefs = sbaPrefsRecordOf(params(), sfsTableDpi.table);
     if (OrvErrorPtr error = balanceModesFromContext(context, results != nullptr, isFastrayPath); error != orvNoError)

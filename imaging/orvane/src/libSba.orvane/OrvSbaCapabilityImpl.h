@@ -39,6 +39,11 @@ class OrvSbaCapabilityImpl : public OrvObject {
   // Reads the scene's switches and selects its parameter files; a failure
   // is the status.
   OrvSbaCapabilityImpl(OrvScenePtr scene, const std::string &fosName);
+  // Without a scene, as the emulated checks and the benchmark balance a
+  // frame: the parameter set, the pcode block and the 50 × 83 sector table
+  // given, the switches from `ixRecord` (1100 bytes; null for none).
+  OrvSbaCapabilityImpl(const OrvSbaDPI &dpi, const void *pcodeBlock, std::int32_t pcodeLength,
+                       const std::int8_t *sectorTable, const std::uint8_t *ixRecord);
   OrvSbaCapabilityImpl(const OrvSbaCapabilityImpl &) = delete;
   OrvSbaCapabilityImpl &operator=(const OrvSbaCapabilityImpl &) = delete;
   ~OrvSbaCapabilityImpl() override;
@@ -51,6 +56,12 @@ class OrvSbaCapabilityImpl : public OrvObject {
   // The second pass with the order statistics when they are valid, the
   // preference and the classification.
   OrvErrorPtr analyzePass2(OrvScenePtr scene, OrvFosCapability *fosCapability, bool isFastrayPath);
+  // The passes on a scene context. The first needs the order's statistics
+  // when `inOrder` (a scene's capability always is in one); `fos` may be
+  // null otherwise.
+  OrvErrorPtr runPass1(const OrvSceneContextPtr &context, const OrvImageData &analysisImage, OrvFosCapability *fos,
+                       bool inOrder);
+  OrvErrorPtr runPass2(const OrvSceneContextPtr &context, OrvFosCapability *fos, bool isFastrayPath);
   std::ostream &print(std::ostream &stream);
 
   const SbaParams &params() const { return sbaDpi.params; }
@@ -93,7 +104,13 @@ class OrvSbaCapabilityImpl : public OrvObject {
   static std::vector<std::int16_t> compacted(const OrvImageData &image, std::int32_t firstColumn,
                                              std::int32_t columns);
   OrvErrorPtr updateFrameMinimum(const OrvSceneContextPtr &context);
-  OrvErrorPtr findFos(OrvFosCapability *&fos);
+  // The order's statistics under fosName, or null.
+  OrvFosCapability *findFos();
+  // Sba in `mode`; a non-zero code fails with `failure` and the code.
+  OrvErrorPtr callSba(std::int32_t mode, const SbaFOSResults *results, const char *function, const char *failure);
+  // Sba's single pass without statistics; the order's statistics (when
+  // given) then count as derived from the parameter file, and analysed.
+  OrvErrorPtr singlePass(OrvFosCapability *fos, const char *function);
   OrvErrorPtr balanceModesFromContext(const OrvSceneContextPtr &context, bool fosValid, bool isFastrayPath);
   void classify(const SbaFOSResults *fosResults);
 

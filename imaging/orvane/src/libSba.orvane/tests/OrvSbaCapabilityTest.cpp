@@ -21,6 +21,25 @@ using namespace orv_sba_order_fixture;
 
 const fs::path kShippedSba = fs::path(KORVEL_ORVANE_PARAMETERS) / "sba";
 
+// The three tables of the pack a capability exports, after checking the
+// pack's shape: "sba" with one table operand "sba" of type 806, 3 × 4096;
+// empty when the shape is not so.
+std::vector<std::int16_t> exportedTables(const OrvSbaCapabilityPtr &sba) {
+  OrvCapabilityParameterPackPtr pack;
+  const OrvErrorPtr error = sba->exportPack(pack);
+  EXPECT_TRUE(error == orvNoError) << messageOf(error);
+  if (!pack || pack->getName() != "sba" || pack->getNumberOfOperands() != 1) return {};
+  OrvOperandPtr operand;
+  if (pack->getNthOperand(0, operand) != orvNoError) return {};
+  auto *table = dynamic_cast<OrvLut<std::int16_t> *>(operand.get());
+  if (table == nullptr || table->getType() != 806 || table->getName() != "sba" || table->rows != 4096 ||
+      table->columns != 3)
+    return {};
+  std::vector<std::int16_t> values(3 * 4096);
+  table->copyData(values.data());
+  return values;
+}
+
 class OrvSbaCapabilityTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -146,14 +165,8 @@ TEST_F(OrvSbaCapabilityTest, BalancesAnOrderWithItsStatistics) {
   ASSERT_TRUE(balances[0]->isNormalExposure(normal) == orvNoError);
   EXPECT_EQ(normal, record.fb_prnt == 0);
 
-  OrvCapabilityParameterPackPtr pack;
-  ASSERT_TRUE(balances[2]->exportPack(pack) == orvNoError);
-  OrvOperandPtr operand;
-  ASSERT_TRUE(pack->getNthOperand(0, operand) == orvNoError);
-  auto *table = dynamic_cast<OrvLut<std::int16_t> *>(operand.get());
-  ASSERT_NE(table, nullptr);
-  std::vector<std::int16_t> values(3 * 4096);
-  table->copyData(values.data());
+  const std::vector<std::int16_t> values = exportedTables(balances[2]);
+  ASSERT_EQ(values.size(), 3u * 4096);
   for (int c = 0; c < 3; ++c)
     for (int i = 0; i < 4096; i += 97)
       ASSERT_EQ(values[c * 4096 + i], std::clamp(i + shifts[2][c], 0, 4095)) << c << " " << i;
@@ -192,21 +205,8 @@ TEST_F(OrvSbaCapabilityTest, ExportsTheShiftsAsOffsetTables) {
   const OrvSbaCapabilityPtr sba = acquired(order.addScene());
   const std::int16_t shifts[3] = {-5, 0, 10};
   std::copy_n(shifts, 3, body(sba).preference.shifts);
-  OrvCapabilityParameterPackPtr pack;
-  ASSERT_TRUE(sba->exportPack(pack) == orvNoError);
-  ASSERT_TRUE(pack);
-  EXPECT_EQ(pack->getName(), "sba");
-  ASSERT_EQ(pack->getNumberOfOperands(), 1);
-  OrvOperandPtr operand;
-  ASSERT_TRUE(pack->getNthOperand(0, operand) == orvNoError);
-  auto *table = dynamic_cast<OrvLut<std::int16_t> *>(operand.get());
-  ASSERT_NE(table, nullptr);
-  EXPECT_EQ(table->getType(), 806);
-  EXPECT_EQ(table->getName(), "sba");
-  EXPECT_EQ(table->rows, 4096);
-  EXPECT_EQ(table->columns, 3);
-  std::vector<std::int16_t> values(3 * 4096);
-  table->copyData(values.data());
+  const std::vector<std::int16_t> values = exportedTables(sba);
+  ASSERT_EQ(values.size(), 3u * 4096);
   EXPECT_EQ(values[0], 0);
   EXPECT_EQ(values[4096], 0);
   EXPECT_EQ(values[8192], 10);
@@ -377,6 +377,34 @@ TEST_F(OrvSbaCapabilityTest, TheFrameMinimumInTheContext) {
   }
 }
 
+// The balance flags from the scene's light; a value of the wrong size is
+// the context's error.
+TEST_F(OrvSbaCapabilityTest, TheLightingFlags) {
+  struct Case {
+    std::int16_t strange, lighting;  // −1: not in the context
+    std::int16_t flags;
+  };
+  const Case cases[] = {{-1, -1, 0}, {1, 2, 0x28}, {0, 1, 0x10}, {3, 5, 0x20}};
+  const Frame frame(1800, 0);
+  for (const Case &c : cases) {
+    const OrvScenePtr scene = order.addScene([&](OrvSceneContext &context) {
+      if (c.strange >= 0) context.insert("strangeLight", 2, &c.strange, true);
+      if (c.lighting >= 0) context.insert("lighting", 2, &c.lighting, true);
+    });
+    const OrvSbaCapabilityPtr sba = acquired(scene);
+    ASSERT_TRUE(sba->analyzePass1(scene, frame.image) == orvNoError);
+    EXPECT_EQ(body(sba).flags, c.flags) << c.strange << " " << c.lighting;
+  }
+  const std::int32_t wide = 1;
+  const OrvScenePtr scene =
+      order.addScene([&](OrvSceneContext &context) { context.insert("strangeLight", 4, &wide, true); });
+  const OrvErrorPtr error = acquired(scene)->analyzePass1(scene, frame.image);
+  ASSERT_FALSE(error == orvNoError);
+  EXPECT_EQ(error->getCode(), 105u);
+  EXPECT_NE(messageOf(error).find("OrvSbaCapabilityImpl::setCmdSwitchFromContext"), std::string::npos)
+      << messageOf(error);
+}
+
 TEST_F(OrvSbaCapabilityTest, FailuresAreErrors) {
   const Frame frame(1800, 0);
   const OrvScenePtr scene = order.addScene();
@@ -398,7 +426,8 @@ TEST_F(OrvSbaCapabilityTest, FailuresAreErrors) {
   OrvSbaCapabilityPtr orphan;
   const OrvErrorPtr outside = OrvSbaCapability::acquire(alone, "sba", orphan);
   ASSERT_FALSE(outside == orvNoError);
-  EXPECT_EQ(messageOf(outside), "Function: OrvSbaCapability::OrvSbaCapability: Scene does not belong to an order.");
+  EXPECT_EQ(outside->getCode(), 105u);
+  EXPECT_EQ(messageOf(outside), "Function: OrvFosCapability::acquire: The scene or order is NULL.");
 
   // A parameter file whose pcode the cache does not hold.
   OrvSbaCapabilityImpl &balance = body(sba);
