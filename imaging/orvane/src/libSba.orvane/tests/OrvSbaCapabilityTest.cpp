@@ -177,6 +177,11 @@ TEST_F(OrvSbaCapabilityTest, BalancesAnOrderWithItsStatistics) {
   EXPECT_EQ(text.rfind("#Begin OrvSbaCapability Version = 01.09\n  fosName = fos\n", 0), 0u) << text;
   EXPECT_NE(text.find("#Begin OrvFosCapability"), std::string::npos);
   EXPECT_NE(text.find("SbaExposureRecord:\n  tsxd = "), std::string::npos);
+  // At the engine's dump level every histogram bin has its line.
+  EXPECT_NE(text.find("\nfos.colMeanHist\t0\t"), std::string::npos);
+  EXPECT_NE(text.find("\nfos.colMeanHist\t499\t0\n"), std::string::npos);
+  EXPECT_NE(text.find("\nfos.peaks = "), std::string::npos);
+  EXPECT_NE(text.find("#OrvSbaDPI:\n   key = CN-DEFAULT\n"), std::string::npos);
   EXPECT_EQ(text.substr(text.size() - 22), "#End OrvSbaCapability\n");
 }
 
