@@ -12,6 +12,10 @@
 #include <cstdint>
 
 struct OrvImageData;
+struct SbaParams;
+struct SbaFOSResults;
+struct SbaExposureRecord;
+struct SbaPreferenceRecord;
 
 #if defined(__i386__)
 #define IMA_CDECL __attribute__((cdecl))
@@ -38,6 +42,9 @@ struct OrvImageData;
 // The scanner tables of a frame.
 #define KORVEL_IMAU_SCP_LUT_ENTRY_NAMES "OrvSCPLutBuildTables"
 
+// The scene balance of one frame through the capability's passes.
+#define KORVEL_IMAU_SBA_CAPABILITY_ENTRY_NAMES "OrvSbaBalanceScene"
+
 // Hexadecimal digits and doubles as the dumps, labels and messages write them.
 #define KORVEL_IMAU_HEX_TEXT_ENTRY_NAMES "ImaHexDigitsText", "ImaNumberTextOf"
 
@@ -53,7 +60,8 @@ struct OrvImageData;
       "ImaBufferPairIterState", "ImaPairCopyComputeOutput", "ImaTiledImageTiles",                  \
       KORVEL_IMAU_RANDOM_ITER_ENTRY_NAMES, KORVEL_IMAU_SRA_ENTRY_NAMES, "ImaPointChainRender",  \
       "ImaRenderProbeGraph", KORVEL_IMAU_TIFF_ENTRY_NAMES,   \
-      KORVEL_IMAU_SCP_LUT_ENTRY_NAMES, KORVEL_IMAU_HEX_TEXT_ENTRY_NAMES
+      KORVEL_IMAU_SCP_LUT_ENTRY_NAMES, KORVEL_IMAU_HEX_TEXT_ENTRY_NAMES,  \
+      KORVEL_IMAU_SBA_CAPABILITY_ENTRY_NAMES
 
 extern "C" {
 
@@ -330,5 +338,25 @@ std::uint32_t IMA_CDECL TiffPackBitsDecode(const std::uint8_t *raw, std::uint32_
 std::uint32_t IMA_CDECL OrvSCPLutBuildTables(const std::uint8_t *options, const std::int16_t *values,
                                              std::int32_t valid, std::int16_t *tables, double *results, char *text,
                                              std::uint32_t size);
+
+// ---- the scene-balance capability ----
+
+// One frame balanced as the scene-balance capability balances a scene:
+// the parameter set, the pcode block (`pcodeLength` bytes), the 50 x 83
+// sector table and the information record (1100 bytes; null for none);
+// the analysis image; the scene's stored "dmin" (null for none); the
+// order's statistics (null for none). Runs the first pass, then the second
+// (Fastray path when `fastray` is not 0), and fills `facts` (splice class,
+// splice columns, first splice column, cropped, balance modes, peak count,
+// frame minimum red, green, blue), the exposure and preference records and
+// the three exported tables (3 x 4096 values). Returns the error's code (0
+// for success) with its text in `text`.
+std::uint32_t IMA_CDECL OrvSbaBalanceScene(const SbaParams *params, const void *pcodeBlock, std::int32_t pcodeLength,
+                                           const std::int8_t *sectorTable, const std::uint8_t *ixRecord,
+                                           const OrvImageData *image, const std::int16_t *dmin,
+                                           const SbaFOSResults *fosResults, std::int32_t fastray,
+                                           std::int32_t *facts, SbaExposureRecord *exposure,
+                                           SbaPreferenceRecord *preference, std::int16_t *tables, char *text,
+                                           std::uint32_t size);
 
 }  // extern "C"

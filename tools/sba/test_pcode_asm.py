@@ -137,8 +137,8 @@ class Files(unittest.TestCase):
                               capture_output=True, text=True)
 
     def test_the_shipped_pcode_is_its_source_assembled(self):
-        source = os.path.join(SHIPPED, "sba-CN-default.pcs")
-        block = os.path.join(SHIPPED, "sba-CN-default.pcd")
+        source = os.path.join(SHIPPED, "CN-default.pcs")
+        block = os.path.join(SHIPPED, "pcode-CN-default.pcd")
         result = self.run_tool("--check", source, block)
         self.assertEqual(result.returncode, 0, result.stderr)
 

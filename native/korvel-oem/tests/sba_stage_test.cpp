@@ -35,6 +35,10 @@ TEST(SbaMapLoad, ChoosesTheParameterFileByKey) {
       {"mapping\nany any 1 5 any x RAW\n", "sba-CN-default.dpi"},
       {"mapping\nany any 1 any any x NOKEY\n", "sba-CN-default.dpi"},
       {"mapping # the table\r\nany any 1 any any x RAW # raw folders\r\n", "sba-raw.dpi"},
+      // The imaging library's header and twelve-word parameter line are not entries.
+      {"key = sba.map\nversion = 01.00\nmapping\nmetric i32 scannerCode i32 sourceType i32 productCode i16 "
+       "genCode i16 filmIso i32\nany any 1 any any any RAW\n",
+       "sba-raw.dpi"},
   };
   for (const Case &c : cases) {
     sba.write("SbaDPI/sba.map", c.map);

@@ -4,11 +4,13 @@
 
 #include "OrvFosFrameRecords.h"
 #include "OrvFosHistory.h"
+#include "OrvSbaCapability.h"
 #include "SbaEntries.h"
 #include "orvGuard.h"
 #include "orvNoError.h"
 
-OrvFosRecordsOf orvFosFrameRecordsOf = nullptr;
+// A constant: valid without start-up code.
+OrvFosRecordsOf orvFosFrameRecordsOf = &OrvSbaCapability::frameRecordsOf;
 
 namespace orv_fos_capability_impl {
 

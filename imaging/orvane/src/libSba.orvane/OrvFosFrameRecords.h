@@ -16,8 +16,9 @@ struct OrvFosFrameRecords {
   const SbaPcode *pcode = nullptr;
 };
 
-// Installed by the scene-balance facade's module: fills `records` from a
-// frame's capability and answers true, or false when the capability is not
-// a scene-balance one. Until it is installed (null) no frame has records.
+// Fills `records` from a frame's capability and answers true, or false when
+// the capability is not a scene-balance one: the scene-balance facade's
+// reader (OrvSbaCapability::frameRecordsOf); null reads every frame as
+// having none.
 using OrvFosRecordsOf = bool (*)(OrvCapability *capability, OrvFosFrameRecords &records);
 extern OrvFosRecordsOf orvFosFrameRecordsOf;

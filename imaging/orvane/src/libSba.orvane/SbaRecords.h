@@ -121,6 +121,14 @@ static_assert(sizeof(SbaPreferenceRecord) == 398, "SbaPreferenceRecord layout");
 static_assert(offsetof(SbaPreferenceRecord, exposureLevel) == 82 && offsetof(SbaPreferenceRecord, lrc) == 390,
               "SbaPreferenceRecord offsets");
 
+// The frame's switches (the balance routine's command record): camera and
+// scene facts of the frame's information record, −2 "not given", −1
+// "unknown"; bytes 15 … 19 the capture's year, month, day, hour, minute.
+struct SbaSwitches {
+  std::int8_t bytes[20];
+};
+static_assert(sizeof(SbaSwitches) == 20, "SbaSwitches layout");
+
 struct SbaSCPSettings {
   std::int16_t offsetOption;
   std::int16_t visualWeighting;

@@ -6,6 +6,8 @@
 #include "SbaCodes.h"
 #include "SbaEntries.h"
 #include "SbaParams.h"
+#include "sbaFosParamsOf.h"
+#include "sbaPrefsRecordOf.h"
 
 namespace sbu_read_setup_file {
 
@@ -191,48 +193,6 @@ std::int32_t readFile(const char *path, char *&text, std::size_t &size) {
   return size > kMostBytes ? kSbaBadSetupFile : kSbaOk;
 }
 
-// Truncated toward zero into the 16-bit range; not-a-number gives 0.
-std::int16_t limited(double value) {
-  if (!(value == value)) return 0;
-  if (value >= 32767.0) return 32767;
-  if (value <= -32768.0) return -32768;
-  return static_cast<std::int16_t>(value);
-}
-
-void fillOrder(const SbaParams &p, SbaFOSParams &order) {
-  std::memset(&order, 0, sizeof order);
-  std::memcpy(order.fpo, p.fpo, sizeof order.fpo);
-  std::memcpy(order.dmd, p.dmd, sizeof order.dmd);
-  order.pcwf = p.pcwf, order.ix_pcwf = p.ix_pcwf, order.nonFlashAdj = p.nonFlashAdj;
-  order.fog = p.fog, order.fxr = p.fxr, order.blk = p.blk, order.bxr = p.bxr, order.mff = p.mff;
-  order.orderFpoLowSatLimit = p.orderFpoLowSatLimit, order.orderFpoHighSatLimit = p.orderFpoHighSatLimit;
-  order.orderFpoMinWeight = p.orderFpoMinWeight, order.orderFpoMaxWeight = p.orderFpoMaxWeight;
-  order.orderFpoUseExpandedSatLimit = p.orderFpoUseExpandedSatLimit;
-}
-
-void fillPreference(const SbaParams &p, const std::uint8_t *table, SbaPrefsRecord &prefs) {
-  std::memset(&prefs, 0, sizeof prefs);
-  std::memcpy(prefs.fpo, p.fpo, sizeof prefs.fpo);
-  std::memcpy(prefs.fpa, p.fpa, sizeof prefs.fpa);
-  std::memcpy(prefs.neu, p.neu, sizeof prefs.neu);
-  std::memcpy(prefs.neo, p.neo, sizeof prefs.neo);
-  std::memcpy(prefs.dmd, p.dmd, sizeof prefs.dmd);
-  prefs.pcls = p.pcls, prefs.pcwf = p.pcwf, prefs.ix_pcwf = p.ix_pcwf, prefs.nonFlashAdj = p.nonFlashAdj;
-  prefs.fmt = p.fmt;
-  prefs.sectorRows = 50, prefs.sectorColumns = 83;
-  // The table's address as the 32-bit word the record holds (the guest's
-  // own address; the host keeps its low half).
-  prefs.sectorTable = static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(table));
-  prefs.cmm = p.cmm, prefs.fog = p.fog, prefs.fxr = p.fxr, prefs.blk = p.blk, prefs.bxr = p.bxr;
-  prefs.ll1 = p.ll1, prefs.ll2 = p.ll2;
-  prefs.fixed140 = 140;
-  prefs.mff = p.mff;
-  prefs.lowerLimit = limited(p.neutralUnderConstraint * p.neutralButton);
-  prefs.upperLimit = limited(p.neutralOverConstraint * p.neutralButton);
-  const double bp = p.neutralBalancePoint;
-  prefs.balancePoint = limited((bp * 173205.0 + (bp < 0 ? -50000.0 : 50000.0)) / 100000.0);
-}
-
 }  // namespace sbu_read_setup_file
 
 using namespace sbu_read_setup_file;
@@ -263,8 +223,8 @@ extern "C" std::int32_t IMA_CDECL SbuReadSetupFile(const char *path, SbaFOSParam
     std::free(table);
     return code;
   }
-  fillOrder(setup.params, *order);
-  fillPreference(setup.params, table, *prefs);
+  *order = sbaFosParamsOf(setup.params);
+  *prefs = sbaPrefsRecordOf(setup.params, table);
   // The correction target stays the caller's; no correction tables.
   adjust->unused0 = 0;
   adjust->unused2 = 0;

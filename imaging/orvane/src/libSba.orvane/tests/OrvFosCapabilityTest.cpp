@@ -64,10 +64,11 @@ class OrvFosCapabilityTest : public ::testing::Test {
     order->setProcessingPath("P");
     const Words block = balancePcode();
     ASSERT_EQ(SbaDecodePcode(block.data(), static_cast<std::int32_t>(2 * block.size()), &pcode), 0);
+    shippedRecordsOf = orvFosFrameRecordsOf;
     orvFosFrameRecordsOf = recordsOfDouble;
   }
   void TearDown() override {
-    orvFosFrameRecordsOf = nullptr;
+    orvFosFrameRecordsOf = shippedRecordsOf;
     order = OrvOrderPtr();
     orvPathMgr = nullptr;
     orvEngineCache = nullptr;
@@ -142,6 +143,7 @@ class OrvFosCapabilityTest : public ::testing::Test {
   std::int32_t frames = 0;
   std::vector<SbaDouble *> doubles;
   SbaPcode *pcode = nullptr;
+  OrvFosRecordsOf shippedRecordsOf = nullptr;
 };
 
 TEST_F(OrvFosCapabilityTest, ARollShorterThanTheMinimumLeavesTheResultsInvalid) {

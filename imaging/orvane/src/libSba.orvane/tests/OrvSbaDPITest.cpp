@@ -148,11 +148,12 @@ TEST(OrvSbaDPI, TheShippedParameterFileReadsAndPassesItsChecks) {
   ASSERT_TRUE(dpi.getError() == orvNoError) << messageOf(dpi.getError());
   EXPECT_EQ(dpi.declaredKey(), "CN-DEFAULT");
   EXPECT_EQ(dpi.params.fpo[1], 1800);
-  EXPECT_STREQ(dpi.params.pcode, "sba-CN-default.pcd");
+  EXPECT_STREQ(dpi.params.pcode, "pcode-CN-default.pcd");
+  EXPECT_STREQ(dpi.params.sfsTable, "sfsTable-CN-default.sfs");
 }
 
 TEST(OrvSfsTableDPI, BuildsTheShippedDefinition) {
-  OrvSfsTableDPI table((kShipped / "Sfs" / "sba-CN-default.sfs").string());
+  OrvSfsTableDPI table((kShipped / "Sfs" / "sfsTable-CN-default.sfs").string());
   ASSERT_TRUE(table.getError() == orvNoError) << messageOf(table.getError());
   const std::int16_t definition[24] = {1, 120, 20, 25, 21, 160, 40, 25, 41, 160, 60, 25,
                                        61, 120, 80, 25, 81, 160, 100, 25, 101, 160, 120, 25};
@@ -182,7 +183,7 @@ TEST(OrvSfsTableDPI, Failures) {
 }
 
 TEST(OrvPcodeSrcTypeDPI, KeepsTheFilesBytes) {
-  const fs::path path = kShipped / "Pcode" / "sba-CN-default.pcd";
+  const fs::path path = kShipped / "Pcode" / "pcode-CN-default.pcd";
   OrvPcodeSrcTypeDPI pcode(path.string());
   ASSERT_TRUE(pcode.getError() == orvNoError) << messageOf(pcode.getError());
   ASSERT_EQ(pcode.size, static_cast<std::int32_t>(fs::file_size(path)));

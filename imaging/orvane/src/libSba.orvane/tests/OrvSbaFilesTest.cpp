@@ -33,15 +33,27 @@ std::string textOf(const fs::path &path) {
 }
 
 const fs::path kShipped = fs::path(KORVEL_ORVANE_PARAMETERS) / "sba";
-const char kMap[] = "key = sba.map\nmapping\nsourceType i32\n1 CN-NEG\nany CN-DEFAULT\n";
+const char kShippedPcode[] = "pcode-CN-default.pcd";
+const char kShippedSfs[] = "sfsTable-CN-default.sfs";
 
-// A parameter file of the shipped values under another key and file names.
+// The shipped parameter file under another key and file names.
 std::string parameterFile(const std::string &key, const std::string &pcode, const std::string &sfsTable) {
   return textOf(kShipped / "SbaDPI" / "sba-CN-default.dpi") + "key = " + key + "\npcode = " + pcode +
          "\nsfstable = " + sfsTable + "\n";
 }
 
-// One engine per case: an install folder, a cache, a scene-balance folder.
+// The shipped mapping file with one rule put before its own: scenes of
+// source type 1 get the key CN-NEG.
+std::string mappingWithNegativeRule() {
+  std::string text = textOf(kShipped / "SbaDPI" / "sba.map");
+  const std::string shippedRule = "any any any any any any CN-DEFAULT";
+  const auto at = text.find(shippedRule);
+  EXPECT_NE(at, std::string::npos);
+  return text.insert(at, "any any 1 any any any CN-NEG\n");
+}
+
+// One engine per case: an install folder, a cache, and the shipped
+// scene-balance folder copied as it is into the install folder.
 class OrvSbaFilesTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -49,11 +61,9 @@ class OrvSbaFilesTest : public ::testing::Test {
     orvInstallFolder() = (dir / "install").string();
     cache = new OrvCache(1 << 22, (dir / "cache").string());
     orvEngineCache = cache;
-    write("Sfs/sfsTable-cn", textOf(kShipped / "Sfs" / "sba-CN-default.sfs"));
-    write("Pcode/pcode-cn", textOf(kShipped / "Pcode" / "sba-CN-default.pcd"));
-    write("SbaDPI/sba-default.dpi", parameterFile("CN-DEFAULT", "pcode-cn", "sfsTable-cn"));
-    write("SbaDPI/sba-negative.dpi", parameterFile("CN-NEG", "pcode-cn", "sfsTable-cn") + "cmm = 500\n");
-    write("SbaDPI/sba.map", kMap);
+    const fs::path sba = dir / "install" / "dataPathItems" / "sba";
+    fs::create_directories(sba);
+    fs::copy(kShipped, sba, fs::copy_options::recursive);
   }
   void TearDown() override {
     orvEngineCache = nullptr;
@@ -69,14 +79,40 @@ class OrvSbaFilesTest : public ::testing::Test {
   OrvCache *cache = nullptr;
 };
 
-TEST_F(OrvSbaFilesTest, InstallsTheFolderAndSelectsPerScene) {
+TEST_F(OrvSbaFilesTest, InstallsTheShippedFolder) {
   const OrvErrorPtr error = install();
   ASSERT_TRUE(error == orvNoError) << messageOf(error);
-  for (const char *key : {"sfsTable-cn", "pcode-cn", "CN-DEFAULT", "CN-NEG", "sba.map"}) {
+  for (const char *key : {kShippedSfs, kShippedPcode, "CN-DEFAULT", "sba.map"}) {
     OrvCacheToken token = OrvInvalidToken;
     ASSERT_TRUE(cache->lookup(token, key) == orvNoError);
     EXPECT_NE(token, OrvInvalidToken) << key;
   }
+  // The pcode's source sits beside the block but is not installed.
+  OrvCacheToken source = OrvInvalidToken;
+  ASSERT_TRUE(cache->lookup(source, "CN-default.pcs") == orvNoError);
+  EXPECT_EQ(source, OrvInvalidToken);
+  OrvSbaDPI chosen;
+  OrvSceneContextPtr scene(new OrvSceneContext());
+  for (const char *name : {"sourceType", "metric", "scannerCode", "filmIso"}) {
+    const std::int32_t value = 3;
+    scene->insert(name, 4, &value, true);
+  }
+  const std::int16_t code = 12;
+  scene->insert("productCode", 2, &code, true);
+  scene->insert("genCode", 2, &code, true);
+  for (const OrvSceneContextPtr &context : {OrvSceneContextPtr(new OrvSceneContext()), scene}) {
+    ASSERT_TRUE(selectSbaDpi(context, chosen) == orvNoError);
+    EXPECT_EQ(chosen.declaredKey(), "CN-DEFAULT");
+    EXPECT_STREQ(chosen.params.pcode, kShippedPcode);
+    EXPECT_EQ(chosen.dpiFileName, "sba-CN-default.dpi");
+  }
+}
+
+TEST_F(OrvSbaFilesTest, SelectsPerScene) {
+  write("SbaDPI/sba-negative.dpi", parameterFile("CN-NEG", kShippedPcode, kShippedSfs) + "cmm = 500\n");
+  write("SbaDPI/sba.map", mappingWithNegativeRule());
+  const OrvErrorPtr error = install();
+  ASSERT_TRUE(error == orvNoError) << messageOf(error);
   OrvSbaDPI chosen;
   ASSERT_TRUE(selectSbaDpi(OrvSceneContextPtr(new OrvSceneContext()), chosen) == orvNoError);
   EXPECT_EQ(chosen.declaredKey(), "CN-DEFAULT");
@@ -97,7 +133,7 @@ TEST_F(OrvSbaFilesTest, APcodeThatDoesNotDecodeStopsTheInstallation) {
   EXPECT_EQ(error->getCode(), 1u);
   EXPECT_EQ(messageOf(error), "Function: putPcodeDPI: SbaDecodePcode failed, return code 6312");
   OrvCacheToken token = OrvInvalidToken;
-  ASSERT_TRUE(cache->lookup(token, "pcode-cn") == orvNoError);
+  ASSERT_TRUE(cache->lookup(token, kShippedPcode) == orvNoError);
   EXPECT_NE(token, OrvInvalidToken);
   ASSERT_TRUE(cache->lookup(token, "pcode-odd") == orvNoError);
   EXPECT_EQ(token, OrvInvalidToken);
@@ -110,10 +146,10 @@ TEST_F(OrvSbaFilesTest, AParameterFileMustFindItsPcodeAndSectorTable) {
     std::string message;
   };
   const Case cases[] = {
-      {"pcode-zz", "sfsTable-cn", "Can't find pcode key pcode-zz in cache."},
-      {"pcode-cn", "sfsTable-zz", "Can't find sfstable key sfsTable-zz in cache."},
+      {"pcode-zz", kShippedSfs, "Can't find pcode key pcode-zz in cache."},
+      {kShippedPcode, "sfsTable-zz", "Can't find sfstable key sfsTable-zz in cache."},
       // Files in Sfs and Pcode count by their prefixes only.
-      {"sba-CN-default.pcd", "sfsTable-cn", "Can't find pcode key sba-CN-default.pcd in cache."},
+      {"sba-CN-default.pcd", kShippedSfs, "Can't find pcode key sba-CN-default.pcd in cache."},
   };
   int round = 0;
   for (const Case &c : cases) {
@@ -121,8 +157,9 @@ TEST_F(OrvSbaFilesTest, AParameterFileMustFindItsPcodeAndSectorTable) {
     fs::create_directory(folder);
     OrvCache fresh(1 << 22, folder.string());
     orvEngineCache = &fresh;
-    write("Pcode/sba-CN-default.pcd", textOf(kShipped / "Pcode" / "sba-CN-default.pcd"));
+    write("Pcode/sba-CN-default.pcd", textOf(kShipped / "Pcode" / kShippedPcode));
     write("SbaDPI/sba-negative.dpi", parameterFile("CN-NEG", c.pcode, c.sfsTable));
+    write("SbaDPI/sba.map", mappingWithNegativeRule());
     const OrvErrorPtr error = install();
     orvEngineCache = cache;
     ASSERT_FALSE(error == orvNoError) << c.message;
