@@ -126,6 +126,7 @@ OemStageCalls scripted_calls() {
     script.calls.push_back("cna_analyze");
     script.cna_balances.push_back(balance);
     if (script.cna_frame == script.cna_fail_frame) throw Failure("CNA analysis returned an error");
+    return std::vector<std::uint16_t>(kCurveLength);
   };
   calls.cna_result = [](CnaContext &) {
     script.calls.push_back("cna_result");
@@ -141,7 +142,8 @@ OemStageCalls scripted_calls() {
       record.histogram[100] = 50;
       record.histogram[3000] = 50;
     }
-    record.analysis = {static_cast<std::uint8_t>(frame)};
+    record.analysis.luminance = {static_cast<std::uint32_t>(frame)};
+    record.analysis.edges = {static_cast<std::uint32_t>(frame) + 100};
     return record;
   };
   calls.cna_read_flag = [](CnaContext &) {
@@ -154,9 +156,12 @@ OemStageCalls scripted_calls() {
     if (script.dra_load_fails) throw Failure("DRA load failed");
     return DraStage(new DraContext);
   };
-  calls.dra_generate_lut = [](DraContext &, std::span<const std::uint8_t> analysis, std::span<const std::uint16_t> curve) {
+  calls.dra_generate_lut = [](DraContext &, std::span<const std::uint32_t> luminance,
+                              std::span<const std::uint32_t> edges, std::span<const std::uint16_t> curve) {
     script.calls.push_back("dra_generate_lut");
-    if (analysis[0] == script.dra_fail_frame) throw Failure("DRA generateLut returned an error");
+    // Both histograms of the frame's CNA record arrive.
+    EXPECT_EQ(edges[0], luminance[0] + 100);
+    if (static_cast<int>(luminance[0]) == script.dra_fail_frame) throw Failure("DRA generateLut returned an error");
     std::vector<std::uint16_t> out(curve.begin(), curve.end());
     for (std::size_t j = 1; j < out.size(); ++j) out[j] = static_cast<std::uint16_t>(std::min<std::size_t>(2 * j, 4095));
     return out;
