@@ -92,16 +92,6 @@ std::uint32_t read_u32(const std::vector<std::uint8_t> &bytes, std::size_t offse
 
 }  // namespace
 
-struct CnaContext {
-  std::unique_ptr<EmuSession> session;
-  std::uint64_t capacity = 0;
-  std::uint32_t object = 0, image_record = 0, pixels = 0, error_slot = 0, heap_mark = 0;
-  // Places in the object, from the library's layout table.
-  std::uint32_t params = 0, threshold = 0, edge_count = 0, luminance = 0, edges = 0, table = 0, flag = 0;
-  std::uint32_t sigmas[5] = {};
-  std::uint32_t entry = 0;
-};
-
 void drop_stage_context(CnaContext *context) { delete context; }
 
 std::int32_t oem_to_int32(double value) {

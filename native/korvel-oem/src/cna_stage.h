@@ -10,9 +10,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <vector>
 
 #include "dpi_file.h"
+#include "emu.h"
 #include "oem_stages.h"
 
 namespace korvel {
@@ -31,7 +33,18 @@ struct CnaRecord {
   CnaHistograms analysis;                // both histograms whole, for the DRA stage
 };
 
-struct CnaContext;
+// A stage's session and where it laid out the analysis object. A context
+// made without `oem_cna_load` holds no session (the roll engine's checks
+// script the stage with such stand-ins).
+struct CnaContext {
+  std::unique_ptr<EmuSession> session;
+  std::uint64_t capacity = 0;
+  std::uint32_t object = 0, image_record = 0, pixels = 0, error_slot = 0, heap_mark = 0;
+  // Places in the object, from the library's layout table.
+  std::uint32_t params = 0, threshold = 0, edge_count = 0, luminance = 0, edges = 0, table = 0, flag = 0;
+  std::uint32_t sigmas[5] = {};
+  std::uint32_t entry = 0;
+};
 void drop_stage_context(CnaContext *context);
 using CnaStage = StageContext<CnaContext>;
 

@@ -72,13 +72,6 @@ std::vector<std::uint8_t> words_of(std::span<const T> values) {
 
 }  // namespace
 
-struct DraContext {
-  std::unique_ptr<EmuSession> session;
-  std::uint32_t object = 0, curve_buffer = 0, error_slot = 0, heap_mark = 0;
-  // Places in the object and the success cell, from the layout table.
-  std::uint32_t lum_hist = 0, edge_hist = 0, table = 0, range = 0, no_error = 0;
-  std::uint32_t entry = 0;
-};
 
 void drop_stage_context(DraContext *context) { delete context; }
 

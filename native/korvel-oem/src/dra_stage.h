@@ -9,15 +9,26 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <span>
 #include <vector>
 
 #include "dpi_file.h"
+#include "emu.h"
 #include "oem_stages.h"
 
 namespace korvel {
 
-struct DraContext;
+// A stage's session and where it laid out the DRA object. A context made
+// without `oem_dra_load` holds no session (the roll engine's checks script
+// the stage with such stand-ins).
+struct DraContext {
+  std::unique_ptr<EmuSession> session;
+  std::uint32_t object = 0, curve_buffer = 0, error_slot = 0, heap_mark = 0;
+  // Places in the object and the success cell, from the layout table.
+  std::uint32_t lum_hist = 0, edge_hist = 0, table = 0, range = 0, no_error = 0;
+  std::uint32_t entry = 0;
+};
 void drop_stage_context(DraContext *context);
 using DraStage = StageContext<DraContext>;
 

@@ -19,8 +19,6 @@ namespace korvel {
 
 // The scripted stages keep their contexts as empty objects.
 struct FleshContext {};
-struct CnaContext {};
-struct DraContext {};
 struct ContrastContext {};
 
 namespace {
@@ -565,6 +563,36 @@ TEST_F(StageSequenceTest, TheShippedSceneBalanceRunsAndAHungRoutineIsStopped) {
   // The two frames are flat greys of different density: each gets its own.
   EXPECT_NE(analysis->balance[0], analysis->balance[1]);
   EXPECT_FALSE(analysis->scp_luts.has_value());
+}
+
+// The real CNA and DRA stages on the shipped folders and the imaging
+// library of the build: every frame gets its table and its range, and
+// neither stage is switched off.
+TEST_F(StageSequenceTest, TheShippedCnaAndDraRunOnEveryFrame) {
+  make_frames(3);
+  namespace fs = std::filesystem;
+  for (const char *folder : {"sba", "cna", "dra"})
+    fs::copy(fs::path(KORVEL_SHIPPED_ORVANE) / folder, resources_ / "oem/orvane" / folder,
+             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+  fs::copy_file(KORVEL_IMAU_DLL, resources_ / "oem/KorvelIMAu.dll", fs::copy_options::overwrite_existing);
+  RollSettings settings = settings_;
+  settings.flesh = false;
+  settings.contrast = false;
+  settings.cna = true;
+  settings.dra = true;
+  ::testing::internal::CaptureStderr();
+  const std::optional<RollAnalysis> analysis =
+      roll_run_oem_stages(settings, colour_, view_, frames_, {}, std::nullopt, SbaRollOptions{});
+  const std::string text = ::testing::internal::GetCapturedStderr();
+  ASSERT_TRUE(analysis.has_value());
+  EXPECT_EQ(text.find("WARNING: OEM CNA"), std::string::npos) << text;
+  EXPECT_EQ(text.find("WARNING: OEM DRA"), std::string::npos) << text;
+  const std::size_t ranges = text.find("OEM DRA ranges: ");
+  ASSERT_NE(ranges, std::string::npos) << text;
+  const std::string line = text.substr(ranges, text.find('\n', ranges) - ranges);
+  EXPECT_EQ(std::count(line.begin(), line.end(), '('), 3) << line;
+  ASSERT_TRUE(analysis->frame_curves.has_value());
+  EXPECT_EQ(analysis->frame_curves->size(), 3u);
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 #include "OrvCnaParams.h"
 
 #include <cstring>
-#include <new>
 
 namespace orv_cna_params {
 
@@ -54,10 +53,15 @@ OrvCnaParams::OrvCnaParams() {
   elmoAggressiveness = 1;
 }
 
+// The unused bytes are cleared after construction: bytes written before a
+// constructor runs are not the object's, and the compiler may drop them.
 OrvCnaParams OrvCnaParams::cleared() {
-  alignas(OrvCnaParams) unsigned char storage[sizeof(OrvCnaParams)];
-  std::memset(storage, 0, sizeof storage);
-  return *new (storage) OrvCnaParams();
+  OrvCnaParams record;
+  std::memset(record.unused6, 0, sizeof record.unused6);
+  std::memset(record.unused30, 0, sizeof record.unused30);
+  std::memset(record.unused50, 0, sizeof record.unused50);
+  std::memset(record.unused114, 0, sizeof record.unused114);
+  return record;
 }
 
 std::int32_t OrvCnaParams::validate(const OrvCnaParams &r, std::int32_t &field) {

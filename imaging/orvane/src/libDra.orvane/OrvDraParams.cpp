@@ -1,7 +1,6 @@
 #include "OrvDraParams.h"
 
 #include <cstring>
-#include <new>
 
 namespace orv_dra_params {
 
@@ -55,10 +54,19 @@ OrvDraParams::OrvDraParams() {
   identity(highFrontlitTTC);
 }
 
+// The unused bytes and curve entries are cleared after construction: bytes
+// written before a constructor runs are not the object's, and the compiler
+// may drop them.
 OrvDraParams OrvDraParams::cleared() {
-  alignas(OrvDraParams) unsigned char storage[sizeof(OrvDraParams)];
-  std::memset(storage, 0, sizeof storage);
-  return *new (storage) OrvDraParams();
+  OrvDraParams record;
+  std::memset(record.unused10, 0, sizeof record.unused10);
+  std::memset(record.unused25, 0, sizeof record.unused25);
+  std::memset(record.unused38, 0, sizeof record.unused38);
+  for (OrvDraTtcCurve *curve : {&record.lowNormalTTC, &record.highNormalTTC, &record.lowBacklitTTC,
+                                &record.highBacklitTTC, &record.lowFrontlitTTC, &record.highFrontlitTTC}) {
+    for (std::int32_t i = 3; i < OrvDraTtcCurve::kMaxPoints; ++i) curve->x[i] = curve->y[i] = curve->slope[i] = 0.0f;
+  }
+  return record;
 }
 
 std::int32_t OrvDraParams::validate(const OrvDraParams &r, std::int32_t &parameter) {

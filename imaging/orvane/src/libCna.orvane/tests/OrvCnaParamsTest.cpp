@@ -51,7 +51,9 @@ TEST(OrvCnaParams, DefaultBytesAreTheNativeLibrarysRecord) {
 
 TEST(OrvCnaParams, ConstructorLeavesUnusedBytesAsFound) {
   alignas(OrvCnaParams) unsigned char storage[sizeof(OrvCnaParams)];
-  std::memset(storage, 0xCD, sizeof storage);
+  // Volatile stores: the compiler may not drop them before the constructor.
+  volatile unsigned char *fill = storage;
+  for (std::size_t i = 0; i < sizeof storage; ++i) fill[i] = 0xCD;
   new (storage) OrvCnaParams();
   for (std::size_t offset : {6u, 7u, 30u, 31u, 50u, 51u, 114u, 115u}) EXPECT_EQ(storage[offset], 0xCD) << offset;
 }

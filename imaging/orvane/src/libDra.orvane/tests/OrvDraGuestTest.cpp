@@ -32,7 +32,9 @@ Bytes bytesOf(const T *values, std::size_t n) {
 TEST(OrvDraGuest, ConstructorWritesTheSameBytesAndReturnsTheRecord) {
   ImaGuestSession guest;
   alignas(OrvDraParams) unsigned char host[sizeof(OrvDraParams)];
-  for (std::size_t i = 0; i < sizeof host; ++i) host[i] = static_cast<unsigned char>(i * 7 + 3);
+  // Volatile stores: the compiler may not drop them before the constructor.
+  volatile unsigned char *fill = host;
+  for (std::size_t i = 0; i < sizeof host; ++i) fill[i] = static_cast<unsigned char>(i * 7 + 3);
   const std::uint32_t record = guest.put(host, sizeof host);
   new (host) OrvDraParams();
   korvel::emu_write_reg(guest.session(), UC_X86_REG_ECX, record);

@@ -58,7 +58,9 @@ TEST(OrvDraParams, DefaultBytesLieWhereTheNativeLibraryReadsThem) {
 
 TEST(OrvDraParams, ConstructorLeavesUnusedBytesAndLaterCurveEntriesAsFound) {
   alignas(OrvDraParams) unsigned char storage[sizeof(OrvDraParams)];
-  std::memset(storage, 0xAB, sizeof storage);
+  // Volatile stores: the compiler may not drop them before the constructor.
+  volatile unsigned char *fill = storage;
+  for (std::size_t i = 0; i < sizeof storage; ++i) fill[i] = 0xAB;
   new (storage) OrvDraParams();
   for (std::size_t offset : {10u, 11u, 25u, 26u, 27u, 38u, 39u}) EXPECT_EQ(storage[offset], 0xAB) << offset;
   // x[3] of the first curve and slope[99] of the last.
