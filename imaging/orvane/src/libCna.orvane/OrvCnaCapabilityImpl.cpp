@@ -4,13 +4,20 @@
 #include <string>
 #include <type_traits>
 
+#include "OrvCache.h"
+#include "OrvCnaDPI.h"
+#include "OrvDump.h"
+#include "OrvOrder.h"
 #include "cnaExpandLut.h"
 #include "cnaFindKnee.h"
 #include "cnaFitSigmas.h"
 #include "cnaSmoothHistogram.h"
 #include "cnaToneScale.h"
+#include "orvEngineState.h"
+#include "orvExportToneTable.h"
 #include "orvGuard.h"
 #include "orvNoError.h"
+#include "orvPrintTable.h"
 #include "orvRoundHalfUp.h"
 
 namespace orv_cna_capability_impl {
@@ -56,7 +63,94 @@ OrvCnaCapabilityImpl::OrvCnaCapabilityImpl(const OrvCnaParams &record)
                    "Bad field(#" + std::to_string(field) + ") in OrvCnaParams structure!", __LINE__));
 }
 
+OrvCnaCapabilityImpl::OrvCnaCapabilityImpl(const OrvScenePtr &scene, const std::string &, const OrvCnaParams *record)
+    : params(record != nullptr ? *record : OrvCnaParams::cleared()), results(OrvCnaResults::fresh()) {
+  const char *const function = "OrvCnaCapabilityImpl::OrvCnaCapabilityImpl";
+  setStatus(orvGuard({function, kFile, __LINE__}, [&]() -> OrvErrorPtr {
+    if (record == nullptr) {
+      if (!scene || scene->getOwningOrder() == nullptr)
+        return fail(1, function, "Scene does not belong to an order.", __LINE__);
+      if (orvEngineCache == nullptr) return fail(8, function, "Orvane cache does not exist.", __LINE__);
+      const std::string cached = "cna-default-default";
+      OrvCacheToken token = OrvInvalidToken;
+      if (OrvErrorPtr error = orvEngineCache->lookup(token, cached); error != orvNoError) return error;
+      if (token != OrvInvalidToken) {
+        OrvCnaDPI dpi;
+        if (OrvErrorPtr error = orvEngineCache->getByKey(cached, dpi); error != orvNoError) return error;
+        params = dpi.params;
+      }
+    }
+    std::int32_t field = 0;
+    if (OrvCnaParams::validate(params, field) != 0)
+      return fail(105, function, "Bad field(#" + std::to_string(field) + ") in OrvCnaParams structure!", __LINE__);
+    return orvNoError;
+  }));
+}
+
 OrvCnaCapabilityImpl::~OrvCnaCapabilityImpl() { freeAll(); }
+
+OrvErrorPtr OrvCnaCapabilityImpl::analyze(const OrvScenePtr &, OrvCapability *facade, const OrvImageData &image) {
+  const char *const function = "OrvCnaCapabilityImpl::analyze";
+  return orvGuard({function, kFile, __LINE__}, [&]() -> OrvErrorPtr {
+    std::int32_t field = 0;
+    if (OrvCnaParams::validate(params, field) != 0)
+      return fail(105, function, "Bad field(#" + std::to_string(field) + ") in OrvCnaParams structure!", __LINE__);
+    freeAll();
+    OrvErrorPtr error;
+    if (allocateMemory(error, image.width, image.height) != orvNoError) return error;
+    const bool samples = image.image != nullptr || image.width < 1 || image.height < 1;
+    if (!samples) {
+      freeAll();
+      return fail(105, function, "The analysis image has no samples.", __LINE__);
+    }
+    runAnalysis(error, image);
+    if (error != orvNoError) {
+      freeAll();
+      return error;
+    }
+    if (facade != nullptr && !facade->isDiagnosticsEnabled) freeWork();
+    return orvNoError;
+  });
+}
+
+OrvErrorPtr OrvCnaCapabilityImpl::exportPack(OrvCapabilityParameterPackPtr &pack) {
+  const char *const function = "OrvCnaCapabilityImpl::export";
+  pack = OrvCapabilityParameterPackPtr();
+  if (results.ToneScaleLut == nullptr) return fail(1, function, "CNA analysis has not been performed.", __LINE__);
+  std::int16_t table[4096];
+  for (std::int32_t i = 0; i < 4096; ++i) table[i] = results.ToneScaleLut[i < params.histSize ? i : params.histSize - 1];
+  return orvExportToneTable("cna", "cnaFwdMat", "cnaLut", "cnaInvMat", table, function, kFile, pack);
+}
+
+OrvErrorPtr OrvCnaCapabilityImpl::getParams(OrvCnaParams &record) const {
+  record = params;
+  return orvNoError;
+}
+
+OrvErrorPtr OrvCnaCapabilityImpl::getResults(OrvCnaResults &record) const {
+  record = results;
+  return orvNoError;
+}
+
+std::ostream &OrvCnaCapabilityImpl::printResults(std::ostream &stream, const OrvCnaResults &r, std::int32_t histSize) {
+  stream << "OrvCnaResults:\n  nPixels = " << r.nPixels << "\n  threshold = " << r.threshold
+         << "\n  nEdgePixels = " << r.nEdgePixels << "\n  darkInSigma = " << r.darkInSigma
+         << "\n  lightInSigma = " << r.lightInSigma << "\n  darkOutSigma = " << r.darkOutSigma
+         << "\n  lightOutSigma = " << r.lightOutSigma << "\n  elmoPercent = " << r.elmoPercent
+         << "\n  bElmoOccured = " << (r.bElmoOccured ? 1 : 0) << "\n";
+  const std::int32_t shown = histSize < 4096 ? histSize : 4096;
+  const auto table = [&](const char *name, const auto *values, bool detailed) {
+    stream << "  " << name << " = ";
+    if (values == nullptr) stream << "NULL";
+    else if (!detailed) stream << orvNotDumpedText();
+    else orvPrintTable(stream, values, shown);
+    stream << "\n";
+  };
+  table("LuminanceHist", r.LuminanceHist, orvIsDumpLevel(4));
+  table("EdgeHist", r.EdgeHist, orvIsDumpLevel(4));
+  table("ToneScaleLut", r.ToneScaleLut, OrvDump::isDetailed());
+  return stream;
+}
 
 OrvErrorPtr &OrvCnaCapabilityImpl::allocateMemory(OrvErrorPtr &error, std::int32_t width, std::int32_t height) {
   const char *const function = "OrvCnaCapabilityImpl::allocateMemory";

@@ -4,12 +4,20 @@
 #include <new>
 #include <string>
 
+#include "OrvCache.h"
+#include "OrvDraDPI.h"
+#include "OrvDump.h"
+#include "OrvOrder.h"
 #include "draCombineRanges.h"
 #include "draFindRange.h"
 #include "draRebin.h"
 #include "keepMidPtLut.h"
 #include "orvGuard.h"
+#include "orvEngineState.h"
+#include "orvExportToneTable.h"
 #include "orvNoError.h"
+#include "orvPrintTable.h"
+#include "orvRoundHalfUp.h"
 
 namespace orv_dra_capability_impl {
 
@@ -41,7 +49,139 @@ OrvDraCapabilityImpl::OrvDraCapabilityImpl(const OrvDraParams &record) : params(
                    "Parameter #" + std::to_string(parameter) + " is invalid.", __LINE__));
 }
 
+OrvDraCapabilityImpl::OrvDraCapabilityImpl(const OrvScenePtr &scene, const std::string &, const OrvDraParams *record)
+    : params(record != nullptr ? *record : OrvDraParams::cleared()), results() {
+  const char *const function = "OrvDraCapabilityImpl::OrvDraCapabilityImpl";
+  setStatus(orvGuard({function, kFile, __LINE__}, [&]() -> OrvErrorPtr {
+    if (record == nullptr) {
+      if (!scene || scene->getOwningOrder() == nullptr)
+        return fail(1, function, "Scene does not belong to an order.", __LINE__);
+      if (orvEngineCache == nullptr) return fail(8, function, "Orvane cache does not exist.", __LINE__);
+      const std::string cached = "dra-default-default";
+      OrvCacheToken token = OrvInvalidToken;
+      if (OrvErrorPtr error = orvEngineCache->lookup(token, cached); error != orvNoError) return error;
+      if (token != OrvInvalidToken) {
+        OrvDraDPI dpi;
+        if (OrvErrorPtr error = orvEngineCache->getByKey(cached, dpi); error != orvNoError) return error;
+        params = dpi.params;
+      }
+    }
+    std::int32_t parameter = 0;
+    if (OrvDraParams::validate(params, parameter) != 0)
+      return fail(105, function, "Parameter #" + std::to_string(parameter) + " is invalid.", __LINE__);
+    return orvNoError;
+  }));
+}
+
 OrvDraCapabilityImpl::~OrvDraCapabilityImpl() { freeMemory(); }
+
+OrvErrorPtr OrvDraCapabilityImpl::prepare(bool withLuminance, bool withEdges) {
+  std::int32_t parameter = 0;
+  if (OrvDraParams::validate(params, parameter) != 0)
+    return fail(105, "OrvDraCapabilityImpl::analyze", "Parameter #" + std::to_string(parameter) + " is invalid.",
+                __LINE__);
+  freeMemory();
+  OrvErrorPtr error;
+  allocateMemory(error, params.maxValue + 1, withLuminance, withEdges);
+  return error;
+}
+
+OrvErrorPtr OrvDraCapabilityImpl::finish(const OrvScenePtr &scene, OrvCapability *facade, const std::int16_t *remap) {
+  const char *const function = "OrvDraCapabilityImpl::analyze";
+  OrvSceneContextPtr context;
+  if (!scene || scene->getSceneContext(context) != orvNoError || !context) {
+    freeMemory();
+    return fail(1, function, "Can't get scene context.", __LINE__);
+  }
+  std::int16_t lighting = 0;
+  void *buffer = &lighting;
+  if (context->find("lighting", &buffer, sizeof lighting, true) != orvNoError) {
+    freeMemory();
+    return fail(1, function, "Failed in OrvSceneContext::find(...).", __LINE__);
+  }
+  if (buffer == nullptr) lighting = 0;
+  OrvErrorPtr error;
+  generateLut(error, lighting, remap);
+  if (error != orvNoError) {
+    freeMemory();
+    return error;
+  }
+  if (remap != nullptr) {
+    for (std::int32_t i = 0; i < results.nSmallBins; ++i) results.workHist[i] = results.DraLut[i];
+    for (std::int32_t i = 0; i < results.nSmallBins; ++i)
+      results.DraLut[i] = static_cast<std::int16_t>(results.workHist[orvClamp(remap[i], 0, results.nSmallBins - 1)]);
+  }
+  if (facade == nullptr || !facade->isDiagnosticsEnabled) freeHistograms();
+  return orvNoError;
+}
+
+OrvErrorPtr OrvDraCapabilityImpl::analyze(const OrvScenePtr &scene, OrvCapability *facade, const OrvImageData &image) {
+  return orvGuard({"OrvDraCapabilityImpl::analyze", kFile, __LINE__}, [&]() -> OrvErrorPtr {
+    if (OrvErrorPtr error = prepare(true, false); error != orvNoError) return error;
+    const std::int32_t last = results.nSmallBins - 1;
+    const std::int64_t pixels = image.image != nullptr && image.width > 0 && image.height > 0
+                                    ? static_cast<std::int64_t>(image.width) * image.height
+                                    : 0;
+    // Sums outside the table are counted at its nearest end.
+    for (std::int64_t i = 0; i < pixels; ++i) {
+      const orvPixel_t *s = image.image + 3 * i;
+      ++results.lumHist[orvClamp((s[0] + s[1] + s[2] + 1) / 3, 0, last)];
+    }
+    return finish(scene, facade, nullptr);
+  });
+}
+
+OrvErrorPtr OrvDraCapabilityImpl::analyzeData(const OrvScenePtr &scene, OrvCapability *facade,
+                                              const std::int32_t *luminance, const std::int32_t *edges,
+                                              const std::int16_t *remap) {
+  return orvGuard({"OrvDraCapabilityImpl::analyze", kFile, __LINE__}, [&]() -> OrvErrorPtr {
+    if (OrvErrorPtr error = prepare(true, false); error != orvNoError) return error;
+    if (luminance == nullptr && edges == nullptr) {
+      freeMemory();
+      return fail(105, "OrvDraCapabilityImpl::analyze", "No analysis data was provided!.", __LINE__);
+    }
+    if (OrvErrorPtr error = prepare(luminance != nullptr, edges != nullptr); error != orvNoError) return error;
+    for (std::int32_t i = 0; i < results.nSmallBins; ++i) {
+      if (luminance != nullptr) results.lumHist[i] = luminance[i];
+      if (edges != nullptr) results.edgeHist[i] = edges[i];
+    }
+    return finish(scene, facade, remap);
+  });
+}
+
+OrvErrorPtr OrvDraCapabilityImpl::exportPack(OrvCapabilityParameterPackPtr &pack) {
+  const char *const function = "OrvDraCapabilityImpl::export";
+  pack = OrvCapabilityParameterPackPtr();
+  if (results.DraLut == nullptr) return fail(1, function, "DRA analysis has not been performed.", __LINE__);
+  // The exported table always has 4096 entries; a shorter one is continued
+  // with its last entry rather than read past.
+  std::int16_t table[4096];
+  for (std::int32_t i = 0; i < 4096; ++i)
+    table[i] = results.DraLut[i < results.nSmallBins ? i : results.nSmallBins - 1];
+  return orvExportToneTable("dra", "draFwdMat", "draLut", "draInvMat", table, function, kFile, pack);
+}
+
+OrvErrorPtr OrvDraCapabilityImpl::getParams(OrvDraParams &record) const {
+  record = params;
+  return orvNoError;
+}
+
+OrvErrorPtr OrvDraCapabilityImpl::getResults(OrvDraResults &record) const {
+  record = results;
+  return orvNoError;
+}
+
+std::ostream &OrvDraCapabilityImpl::printResults(std::ostream &stream, const OrvDraResults &r) {
+  stream << "OrvDraResults:\n  nSmallBins  = " << r.nSmallBins << "\n  nLargeBins  = " << r.nLargeBins
+         << "\n  nLumPixels  = " << r.nLumPixels << "\n  nEdgePixels = " << r.nEdgePixels
+         << "\n  lumMin      = " << r.lumMin << "\n  lumMax      = " << r.lumMax << "\n  edgeMin     = " << r.edgeMin
+         << "\n  edgeMax     = " << r.edgeMax << "\n  effMin      = " << r.effMin << "\n  effMax      = " << r.effMax
+         << "\n  DraLut      = ";
+  if (r.DraLut == nullptr) return stream << "NULL";
+  if (!OrvDump::isDetailed()) return stream << orvNotDumpedText();
+  orvPrintTable(stream, r.DraLut, r.nSmallBins);
+  return stream;
+}
 
 OrvErrorPtr &OrvDraCapabilityImpl::allocateMemory(OrvErrorPtr &error, std::int32_t count, bool withLuminance,
                                                   bool withEdges) {
