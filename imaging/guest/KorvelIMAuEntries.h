@@ -16,6 +16,12 @@ struct SbaParams;
 struct SbaFOSResults;
 struct SbaExposureRecord;
 struct SbaPreferenceRecord;
+class OrvDraParams;
+class OrvDraCapabilityImpl;
+class OrvCnaCapabilityImpl;
+class OrvError;
+template <class T>
+class DroskSmartPtr;
 
 #if defined(__i386__)
 #define IMA_CDECL __attribute__((cdecl))
@@ -48,6 +54,11 @@ struct SbaPreferenceRecord;
 // Hexadecimal digits and doubles as the dumps, labels and messages write them.
 #define KORVEL_IMAU_HEX_TEXT_ENTRY_NAMES "ImaHexDigitsText", "ImaNumberTextOf"
 
+// The tone tables' routines that the native library runs on objects it lays
+// out itself (methods: the object in ECX).
+#define KORVEL_IMAU_CNA_DRA_ENTRY_NAMES "OrvDraParamsConstruct", "OrvDraCapabilityImplGenerateLut", \
+                                        "OrvCnaCapabilityImplRunAnalysis"
+
 // Every entry name, in the order of the .def file.
 #define KORVEL_IMAU_ENTRY_NAMES                                                                       \
   "DroskPtstringRepresent", "DroskPtstringAppend", "DroskPtstringInsert", "DroskPtstringErase",       \
@@ -61,7 +72,8 @@ struct SbaPreferenceRecord;
       KORVEL_IMAU_RANDOM_ITER_ENTRY_NAMES, KORVEL_IMAU_SRA_ENTRY_NAMES, "ImaPointChainRender",  \
       "ImaRenderProbeGraph", KORVEL_IMAU_TIFF_ENTRY_NAMES,   \
       KORVEL_IMAU_SCP_LUT_ENTRY_NAMES, KORVEL_IMAU_HEX_TEXT_ENTRY_NAMES,  \
-      KORVEL_IMAU_SBA_CAPABILITY_ENTRY_NAMES
+      KORVEL_IMAU_SBA_CAPABILITY_ENTRY_NAMES,  \
+      KORVEL_IMAU_CNA_DRA_ENTRY_NAMES
 
 extern "C" {
 
@@ -358,5 +370,24 @@ std::uint32_t IMA_CDECL OrvSbaBalanceScene(const SbaParams *params, const void *
                                            std::int32_t *facts, SbaExposureRecord *exposure,
                                            SbaPreferenceRecord *preference, std::int16_t *tables, char *text,
                                            std::uint32_t size);
+// ---- the tone tables ----
+//
+// Each writes a fresh empty error handle (the shared no-error value) into
+// the 4-byte slot and returns the slot; the slot's old bytes are not read.
+
+// The DRA record's constructor on the caller's 7288 bytes; returns them.
+OrvDraParams *IMA_THISCALL OrvDraParamsConstruct(OrvDraParams *record);
+// The DRA table from the histograms the object's results point at, the
+// lighting type (its low 16 bits) choosing the curves, moved through the
+// 4096-entry remap table first (null: not moved).
+DroskSmartPtr<OrvError> *IMA_THISCALL OrvDraCapabilityImplGenerateLut(OrvDraCapabilityImpl *object,
+                                                                      DroskSmartPtr<OrvError> *slot,
+                                                                      std::int32_t lightingType,
+                                                                      const std::int16_t *remap);
+// The CNA analysis core over the image record (pixel-interleaved samples
+// at the record's image address), into the arrays the object points at.
+DroskSmartPtr<OrvError> *IMA_THISCALL OrvCnaCapabilityImplRunAnalysis(OrvCnaCapabilityImpl *object,
+                                                                      DroskSmartPtr<OrvError> *slot,
+                                                                      const OrvImageData *image);
 
 }  // extern "C"

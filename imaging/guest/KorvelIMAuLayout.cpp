@@ -4,6 +4,8 @@
 
 #include "DroskCountFamilies.h"
 #include "DroskError.h"
+#include "OrvCnaCapabilityImpl.h"
+#include "OrvDraCapabilityImpl.h"
 #include "OrvImageData.h"
 #include "OrvObject.h"
 #include "OrvScene.h"
@@ -27,6 +29,12 @@ namespace korvel_imau_layout {
 // many bytes before the address the virtual table pointer holds (the
 // Itanium C++ ABI's place of the first virtual-base offset).
 constexpr std::int32_t kVirtualBaseOffsetSlot = -3 * static_cast<std::int32_t>(sizeof(void *));
+
+// A field of the results inside the object that holds them.
+#define KORVEL_DRA_RESULT(field) \
+  {"OrvDraCapabilityImpl." #field, offsetof(OrvDraCapabilityImpl, results) + offsetof(OrvDraResults, field)}
+#define KORVEL_CNA_RESULT(field) \
+  {"OrvCnaCapabilityImpl." #field, offsetof(OrvCnaCapabilityImpl, results) + offsetof(OrvCnaResults, field)}
 
 }  // namespace korvel_imau_layout
 
@@ -62,6 +70,28 @@ extern "C" const KorvelLayoutEntry KorvelIMAuLayout[] = {
     {"OrvSceneImpl.name", offsetof(OrvSceneImpl, name)},
     {"OrvSceneImpl.size", sizeof(OrvSceneImpl)},
     {"OrvImageData.size", sizeof(OrvImageData)},
+    // The tone tables' objects, which the CNA and DRA stages lay out in
+    // guest memory themselves: sizes, the records and every result field
+    // and array they write or read.
+    {"OrvDraParams.size", sizeof(OrvDraParams)},
+    {"OrvDraCapabilityImpl.size", sizeof(OrvDraCapabilityImpl)},
+    {"OrvDraCapabilityImpl.params", offsetof(OrvDraCapabilityImpl, params)},
+    KORVEL_DRA_RESULT(nSmallBins), KORVEL_DRA_RESULT(lumHist), KORVEL_DRA_RESULT(edgeHist),
+    KORVEL_DRA_RESULT(nLargeBins), KORVEL_DRA_RESULT(nLumPixels), KORVEL_DRA_RESULT(lumLargeHist),
+    KORVEL_DRA_RESULT(lumCumHist), KORVEL_DRA_RESULT(nEdgePixels), KORVEL_DRA_RESULT(edgeLargeHist),
+    KORVEL_DRA_RESULT(edgeCumHist), KORVEL_DRA_RESULT(workHist), KORVEL_DRA_RESULT(lumMin),
+    KORVEL_DRA_RESULT(edgeMin), KORVEL_DRA_RESULT(effMin), KORVEL_DRA_RESULT(effMax), KORVEL_DRA_RESULT(DraLut),
+    {"OrvCnaParams.size", sizeof(OrvCnaParams)},
+    {"OrvCnaCapabilityImpl.size", sizeof(OrvCnaCapabilityImpl)},
+    {"OrvCnaCapabilityImpl.params", offsetof(OrvCnaCapabilityImpl, params)},
+    KORVEL_CNA_RESULT(nPixels), KORVEL_CNA_RESULT(lumImage), KORVEL_CNA_RESULT(LuminanceHist),
+    KORVEL_CNA_RESULT(lapImage), KORVEL_CNA_RESULT(threshold), KORVEL_CNA_RESULT(nEdgePixels),
+    KORVEL_CNA_RESULT(EdgeHist), KORVEL_CNA_RESULT(darkInSigma), KORVEL_CNA_RESULT(lightInSigma),
+    KORVEL_CNA_RESULT(darkOutSigma), KORVEL_CNA_RESULT(lightOutSigma), KORVEL_CNA_RESULT(smoothBuffer),
+    KORVEL_CNA_RESULT(kernel), KORVEL_CNA_RESULT(fitBuffer), KORVEL_CNA_RESULT(intWork),
+    KORVEL_CNA_RESULT(coarseHist), KORVEL_CNA_RESULT(toneWork), KORVEL_CNA_RESULT(inputDensity),
+    KORVEL_CNA_RESULT(darkTarget), KORVEL_CNA_RESULT(lightTarget), KORVEL_CNA_RESULT(ToneScaleLut),
+    KORVEL_CNA_RESULT(elmoPercent), KORVEL_CNA_RESULT(bElmoOccured),
     {nullptr, 0},
 };
 
@@ -78,6 +108,12 @@ static_assert(offsetof(OrvObject, count) == 4 && offsetof(OrvObject, status) == 
 static_assert(offsetof(OrvScene, body) == 12, "a scene's body follows the engine object");
 static_assert(offsetof(OrvSceneImpl, identifier) == 12, "the scene number follows the engine object");
 static_assert(offsetof(OrvSceneImpl, owner) == 32, "the owning order after the image list and the context");
+// The engine objects' bases come first, so the records lie where the
+// native library's own layout has them.
+static_assert(offsetof(OrvDraCapabilityImpl, params) == 16 && offsetof(OrvDraCapabilityImpl, results) == 7304,
+              "the DRA record and results follow the two bases");
+static_assert(offsetof(OrvCnaCapabilityImpl, params) == 12 && offsetof(OrvCnaCapabilityImpl, results) == 136,
+              "the CNA record and results follow the engine object");
 #endif
 
 #pragma GCC diagnostic pop

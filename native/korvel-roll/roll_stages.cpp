@@ -60,7 +60,7 @@ CurvePass run_curve_pass(const std::vector<FrameTone> &tones, DraContext *dra, C
     std::vector<std::uint16_t> curve = tone.record.curve;
     if (dra != nullptr) {
       try {
-        curve = calls.dra_generate_lut(*dra, tone.record.analysis, curve);
+        curve = calls.dra_generate_lut(*dra, tone.record.analysis.luminance, tone.record.analysis.edges, curve);
         std::array<std::uint16_t, 2> range = calls.dra_read_range(*dra);
         pass.ranges.push_back("(" + std::to_string(range[0]) + ", " + std::to_string(range[1]) + ")");
       } catch (const Failure &failure) {
@@ -153,6 +153,7 @@ std::optional<std::vector<FrameTone>> run_cna(const RollSettings &settings, cons
     KORVEL_CHECK(cna != nullptr);
     std::vector<FrameTone> tones;
     for (std::size_t i = 0; i < images.size(); ++i) {
+      // The record reads the table back with the histograms.
       calls.cna_analyze(*cna, images[i], pack_balance(balance[i]));
       FrameTone tone;
       tone.record = calls.cna_result(*cna);

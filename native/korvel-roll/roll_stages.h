@@ -54,12 +54,12 @@ struct OemStageCalls {
   FleshStage (*flesh_load)(const std::filesystem::path &, const std::filesystem::path &, std::size_t);
   std::array<std::int16_t, 3> (*flesh_analyze)(FleshContext &, const AnalysisImage &, const PackedBalance &);
   CnaStage (*cna_load)(const std::filesystem::path &, const std::filesystem::path &, std::size_t);
-  void (*cna_analyze)(CnaContext &, const AnalysisImage &, const PackedBalance &);
+  std::vector<std::uint16_t> (*cna_analyze)(CnaContext &, const AnalysisImage &, const PackedBalance &);
   CnaRecord (*cna_result)(CnaContext &);
   bool (*cna_read_flag)(CnaContext &);
   DraStage (*dra_load)(const std::filesystem::path &, const std::filesystem::path &);
-  std::vector<std::uint16_t> (*dra_generate_lut)(DraContext &, std::span<const std::uint8_t>,
-                                                 std::span<const std::uint16_t>);
+  std::vector<std::uint16_t> (*dra_generate_lut)(DraContext &, std::span<const std::uint32_t>,
+                                                 std::span<const std::uint32_t>, std::span<const std::uint16_t>);
   std::array<std::uint16_t, 2> (*dra_read_range)(DraContext &);
   ContrastStage (*contrast_load)(const std::filesystem::path &, const std::filesystem::path &);
   std::vector<std::uint16_t> (*contrast_constrain_slope)(ContrastContext &, std::span<const std::uint16_t>,

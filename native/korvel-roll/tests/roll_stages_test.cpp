@@ -19,8 +19,6 @@ namespace korvel {
 
 // The scripted stages keep their contexts as empty objects.
 struct FleshContext {};
-struct CnaContext {};
-struct DraContext {};
 struct ContrastContext {};
 
 namespace {
@@ -126,6 +124,7 @@ OemStageCalls scripted_calls() {
     script.calls.push_back("cna_analyze");
     script.cna_balances.push_back(balance);
     if (script.cna_frame == script.cna_fail_frame) throw Failure("CNA analysis returned an error");
+    return std::vector<std::uint16_t>(kCurveLength);
   };
   calls.cna_result = [](CnaContext &) {
     script.calls.push_back("cna_result");
@@ -141,7 +140,8 @@ OemStageCalls scripted_calls() {
       record.histogram[100] = 50;
       record.histogram[3000] = 50;
     }
-    record.analysis = {static_cast<std::uint8_t>(frame)};
+    record.analysis.luminance = {static_cast<std::uint32_t>(frame)};
+    record.analysis.edges = {static_cast<std::uint32_t>(frame) + 100};
     return record;
   };
   calls.cna_read_flag = [](CnaContext &) {
@@ -154,9 +154,12 @@ OemStageCalls scripted_calls() {
     if (script.dra_load_fails) throw Failure("DRA load failed");
     return DraStage(new DraContext);
   };
-  calls.dra_generate_lut = [](DraContext &, std::span<const std::uint8_t> analysis, std::span<const std::uint16_t> curve) {
+  calls.dra_generate_lut = [](DraContext &, std::span<const std::uint32_t> luminance,
+                              std::span<const std::uint32_t> edges, std::span<const std::uint16_t> curve) {
     script.calls.push_back("dra_generate_lut");
-    if (analysis[0] == script.dra_fail_frame) throw Failure("DRA generateLut returned an error");
+    // Both histograms of the frame's CNA record arrive.
+    EXPECT_EQ(edges[0], luminance[0] + 100);
+    if (static_cast<int>(luminance[0]) == script.dra_fail_frame) throw Failure("DRA generateLut returned an error");
     std::vector<std::uint16_t> out(curve.begin(), curve.end());
     for (std::size_t j = 1; j < out.size(); ++j) out[j] = static_cast<std::uint16_t>(std::min<std::size_t>(2 * j, 4095));
     return out;
@@ -560,6 +563,36 @@ TEST_F(StageSequenceTest, TheShippedSceneBalanceRunsAndAHungRoutineIsStopped) {
   // The two frames are flat greys of different density: each gets its own.
   EXPECT_NE(analysis->balance[0], analysis->balance[1]);
   EXPECT_FALSE(analysis->scp_luts.has_value());
+}
+
+// The real CNA and DRA stages on the shipped folders and the imaging
+// library of the build: every frame gets its table and its range, and
+// neither stage is switched off.
+TEST_F(StageSequenceTest, TheShippedCnaAndDraRunOnEveryFrame) {
+  make_frames(3);
+  namespace fs = std::filesystem;
+  for (const char *folder : {"sba", "cna", "dra"})
+    fs::copy(fs::path(KORVEL_SHIPPED_ORVANE) / folder, resources_ / "oem/orvane" / folder,
+             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+  fs::copy_file(KORVEL_IMAU_DLL, resources_ / "oem/KorvelIMAu.dll", fs::copy_options::overwrite_existing);
+  RollSettings settings = settings_;
+  settings.flesh = false;
+  settings.contrast = false;
+  settings.cna = true;
+  settings.dra = true;
+  ::testing::internal::CaptureStderr();
+  const std::optional<RollAnalysis> analysis =
+      roll_run_oem_stages(settings, colour_, view_, frames_, {}, std::nullopt, SbaRollOptions{});
+  const std::string text = ::testing::internal::GetCapturedStderr();
+  ASSERT_TRUE(analysis.has_value());
+  EXPECT_EQ(text.find("WARNING: OEM CNA"), std::string::npos) << text;
+  EXPECT_EQ(text.find("WARNING: OEM DRA"), std::string::npos) << text;
+  const std::size_t ranges = text.find("OEM DRA ranges: ");
+  ASSERT_NE(ranges, std::string::npos) << text;
+  const std::string line = text.substr(ranges, text.find('\n', ranges) - ranges);
+  EXPECT_EQ(std::count(line.begin(), line.end(), '('), 3) << line;
+  ASSERT_TRUE(analysis->frame_curves.has_value());
+  EXPECT_EQ(analysis->frame_curves->size(), 3u);
 }
 
 }  // namespace

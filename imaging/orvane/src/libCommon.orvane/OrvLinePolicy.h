@@ -68,3 +68,11 @@ inline constexpr OrvLinePolicy orvSCPLutDpiLines{"OrvSCPLutDPI", "readAscii", Or
 // passed over (one word ends the header only when it is "noiseTable").
 inline constexpr OrvLinePolicy orvNoiseTableLines{"OrvNoiseTable", "init", OrvLongLine::restIsNextLine, true, true, true,
                                                   OrvBadLine::skipped};
+// The DRA parameter file and its curve files: exact names, "name = value"
+// with its blanks, other lines passed over.
+inline constexpr OrvLinePolicy orvDraDpiLines{"OrvDraDPI", "readAscii", OrvLongLine::restIsNextLine, true, false, true,
+                                              OrvBadLine::skipped};
+// The CNA parameter file: exact names, "name = value" with its blanks; a
+// line that does not scan stops with the reader's own "Error on line".
+inline constexpr OrvLinePolicy orvCnaDpiLines{"OrvCnaDPI", "readAscii", OrvLongLine::restIsNextLine, true, false, true,
+                                              OrvBadLine::refused};

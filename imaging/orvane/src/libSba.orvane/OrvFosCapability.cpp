@@ -91,9 +91,8 @@ bool OrvFosCapability::isFosResultsValid() { return body() != nullptr && body()-
 
 const SbaFOSResults *OrvFosCapability::getFosResults() {
   OrvFosCapabilityImpl *const found = body();
-  if (getError() != orvNoError || found == nullptr || found->getError() != orvNoError || !found->resultsValid)
-    return nullptr;
-  return &found->results;
+  if (getError() != orvNoError || found == nullptr) return nullptr;
+  return found->getResults();
 }
 
 void OrvFosCapability::setFpoDerivation(std::int32_t derivation) {

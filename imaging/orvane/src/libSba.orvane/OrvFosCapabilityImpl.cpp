@@ -46,6 +46,16 @@ OrvErrorPtr OrvFosCapabilityImpl::invalidate() {
   return orvNoError;
 }
 
+void OrvFosCapabilityImpl::freeArrays() {
+  std::vector<const std::int16_t *>().swap(absDens);
+  std::vector<const std::int8_t *>().swap(ixData);
+  std::vector<const SbaFrameStats *>().swap(workspace);
+}
+
+const SbaFOSResults *OrvFosCapabilityImpl::getResults() const {
+  return getError() == orvNoError && resultsValid ? &results : nullptr;
+}
+
 OrvErrorPtr OrvFosCapabilityImpl::gather(OrvOrder &order, const SbaPcode *&pcode) {
   absDens.clear();
   ixData.clear();
@@ -121,9 +131,7 @@ OrvErrorPtr OrvFosCapabilityImpl::analyze(OrvOrder &order) {
   const OrvErrorPtr result = orvGuard({kAnalyze, kFile, __LINE__}, [&]() -> OrvErrorPtr {
     const SbaPcode *pcode = nullptr;
     if (OrvErrorPtr error = gather(order, pcode); error != orvNoError) {
-      absDens.clear();
-      ixData.clear();
-      workspace.clear();
+      freeArrays();
       return error;
     }
     if (OrvErrorPtr error = readFirstFrame(order); error != orvNoError) return error;

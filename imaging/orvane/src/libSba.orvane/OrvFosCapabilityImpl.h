@@ -25,6 +25,13 @@ class OrvFosCapabilityImpl : public OrvObject {
   // Also the status.
   OrvErrorPtr analyze(OrvOrder &order);
   OrvErrorPtr invalidate();
+  // Releases the three per-scene arrays (only the arrays: their entries
+  // stay the scenes'); a second call finds nothing to release.
+  void freeArrays();
+  // The results while the status is good and an analysis produced them;
+  // else null. They stay the implementation's, rewritten by a later
+  // analysis.
+  const SbaFOSResults *getResults() const;
 
   std::vector<const std::int16_t *> absDens;
   std::vector<const std::int8_t *> ixData;

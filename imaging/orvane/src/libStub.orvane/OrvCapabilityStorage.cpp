@@ -33,6 +33,14 @@ OrvErrorPtr OrvCapabilityStorage::registerCapability(const std::string &name, Or
   });
 }
 
+OrvErrorPtr OrvCapabilityStorage::registerOrFind(const std::string &name, OrvCapabilityPtr &capability) {
+  DroskMutexLock held(&lock);
+  return orvGuardContainer({"OrvCapabilityStorage::registerCapability", kFile, __LINE__}, [&] {
+    capability = entries.emplace(name, capability).first->second;
+    return orvNoError;
+  });
+}
+
 OrvErrorPtr OrvCapabilityStorage::begin(Position &position) const {
   position = entries.begin();
   return orvNoError;

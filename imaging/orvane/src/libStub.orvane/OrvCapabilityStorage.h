@@ -22,6 +22,10 @@ class OrvCapabilityStorage : public OrvObject {
   OrvErrorPtr findCapability(const std::string &name, OrvCapabilityPtr &capability);
   // Stores the capability unless the name is taken (a null one occupies it).
   OrvErrorPtr registerCapability(const std::string &name, OrvCapabilityPtr capability);
+  // Under one hold of the lock: stores `capability` when the name is free,
+  // else hands back in `capability` the one stored first, so that callers
+  // racing to make one capability all end up with the same object.
+  OrvErrorPtr registerOrFind(const std::string &name, OrvCapabilityPtr &capability);
   // Walks take no lock and must not overlap a registration.
   OrvErrorPtr begin(Position &position) const;
   OrvErrorPtr end(Position &position) const;

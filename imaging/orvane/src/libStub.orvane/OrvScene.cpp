@@ -137,6 +137,10 @@ OrvErrorPtr OrvScene::registerCapability(const std::string &name, OrvCapabilityP
   return body != nullptr ? body->capabilities.registerCapability(name, capability) : getError();
 }
 
+OrvErrorPtr OrvScene::registerOrFind(const std::string &name, OrvCapabilityPtr &capability) {
+  return body != nullptr ? body->capabilities.registerOrFind(name, capability) : getError();
+}
+
 OrvErrorPtr OrvScene::beginCapabilities(CapabilityPosition &position) {
   return body != nullptr ? body->capabilities.begin(position) : getError();
 }

@@ -48,6 +48,8 @@ class OrvScene : public OrvObject {
   OrvErrorPtr setSceneContext(const OrvSceneContextPtr &context);
   OrvErrorPtr findCapability(const std::string &name, OrvCapabilityPtr &capability);
   OrvErrorPtr registerCapability(const std::string &name, OrvCapabilityPtr capability);
+  // The storage's registerOrFind.
+  OrvErrorPtr registerOrFind(const std::string &name, OrvCapabilityPtr &capability);
   OrvErrorPtr beginCapabilities(CapabilityPosition &position);
   OrvErrorPtr endCapabilities(CapabilityPosition &position);
   OrvSceneImpl::ImageList &getImageList();

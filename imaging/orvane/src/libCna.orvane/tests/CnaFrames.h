@@ -1,0 +1,54 @@
+// Small analysis images for the CNA checks: pixel-interleaved red, green,
+// blue samples with a record that points at them.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "OrvImageData.h"
+
+namespace cna_testing {
+
+struct CnaFrame {
+  std::int32_t width = 0, height = 0;
+  std::vector<std::int16_t> samples;
+
+  OrvImageData record() {
+    OrvImageData image;
+    image.width = width;
+    image.height = height;
+    image.nBands = 3;
+    image.image = samples.data();
+    return image;
+  }
+};
+
+// Every pixel the same.
+inline CnaFrame flatFrame(std::int32_t width, std::int32_t height, std::int16_t value = 1500) {
+  return {width, height, std::vector<std::int16_t>(static_cast<std::size_t>(3 * width * height), value)};
+}
+
+// Blocks of different levels with a fine texture: edges of many strengths
+// around a mid grey. `colour` adds a strong, dark, red-blue tint to the
+// lower half.
+inline CnaFrame texturedFrame(std::int32_t width, std::int32_t height, bool colour = false) {
+  CnaFrame frame{width, height, std::vector<std::int16_t>(static_cast<std::size_t>(3 * width * height))};
+  for (std::int32_t y = 0; y < height; ++y) {
+    for (std::int32_t x = 0; x < width; ++x) {
+      const std::int32_t block = ((x / 9) * 7 + (y / 7) * 3) % 11;
+      const std::int32_t base = 700 + block * 160 + ((x * 37 + y * 53) % 41) + ((x * y) % 13) * 3;
+      std::int16_t *pixel = &frame.samples[static_cast<std::size_t>(3 * (y * width + x))];
+      pixel[0] = static_cast<std::int16_t>(base + (x % 5) * 4);
+      pixel[1] = static_cast<std::int16_t>(base - 20 + (y % 3) * 6);
+      pixel[2] = static_cast<std::int16_t>(base + 15);
+      if (colour && y >= height / 2) {
+        pixel[0] = static_cast<std::int16_t>(1700 + (x % 7) * 10);
+        pixel[1] = static_cast<std::int16_t>(200 + (y % 5) * 10);
+        pixel[2] = static_cast<std::int16_t>(300 + block * 20);
+      }
+    }
+  }
+  return frame;
+}
+
+}  // namespace cna_testing

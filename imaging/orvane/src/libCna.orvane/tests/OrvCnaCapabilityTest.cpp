@@ -1,0 +1,126 @@
+// The CNA facade: installing its parameter files, acquiring it per scene,
+// analysing the scene's image, exporting and printing.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <sstream>
+
+#include "CnaFrames.h"
+#include "OrvCache.h"
+#include "OrvCnaCapability.h"
+#include "OrvOrder.h"
+#include "OrvPathDouble.h"
+#include "OrvProcessingPathMgr.h"
+#include "orvEngineState.h"
+#include "orvNoError.h"
+#include "temp_dir.h"
+
+namespace orv_cna_capability_test {
+
+namespace fs = std::filesystem;
+
+std::string messageOf(const OrvErrorPtr &error) {
+  const std::string description = error ? error->getMessage() : "no error";
+  return description.substr(description.find('\n') + 1);
+}
+
+struct Path : OrvPathDouble {
+  std::string getName() override { return "P"; }
+};
+
+class OrvCnaCapabilityTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fs::create_directories(dir / "install" / "dataPathItems" / "cna");
+    fs::create_directory(dir / "cache");
+    orvInstallFolder() = (dir / "install").string();
+    cache = new OrvCache(1 << 22, (dir / "cache").string());
+    orvEngineCache = cache;
+    manager.registerPath("P", new Path());
+    orvPathMgr = &manager;
+    order = OrvOrderPtr(new OrvOrder(1));
+    order->setProcessingPath("P");
+    frame = OrvScenePtr(new OrvScene(1, OrvImageData(), OrvSceneContextPtr()));
+    order->addScene(frame);
+  }
+  void TearDown() override {
+    frame = OrvScenePtr();
+    order = OrvOrderPtr();
+    orvPathMgr = nullptr;
+    orvEngineCache = nullptr;
+    delete cache;
+    orvInstallFolder().clear();
+  }
+  OrvCnaCapabilityPtr acquired() {
+    OrvCnaCapabilityPtr capability;
+    const OrvErrorPtr error = OrvCnaCapability::acquire(frame, "cna", capability);
+    EXPECT_TRUE(error == orvNoError) << messageOf(error);
+    return capability;
+  }
+
+  korvel::testing::TempDir dir;
+  OrvCache *cache = nullptr;
+  OrvProcessingPathMgr manager;
+  OrvOrderPtr order;
+  OrvScenePtr frame;
+};
+
+TEST_F(OrvCnaCapabilityTest, TheShippedFileIsInstalledAndAnalysesAFrame) {
+  fs::copy_file(fs::path(KORVEL_ORVANE_PARAMETERS) / "cna" / "orvane-cna-default-default.dpi",
+                dir / "install" / "dataPathItems" / "cna" / "orvane-cna-default-default.dpi");
+  testing::internal::CaptureStdout();
+  ASSERT_EQ(OrvCnaCapability::initialize(), orvNoError);
+  const std::string warnings = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(warnings, "") << "the shipped file sets every key";
+  const OrvCnaCapabilityPtr capability = acquired();
+  ASSERT_TRUE(capability);
+  EXPECT_EQ(acquired().get(), capability.get());
+  OrvCnaParams record = OrvCnaParams::cleared();
+  ASSERT_EQ(capability->getParams(record), orvNoError);
+  const OrvCnaParams defaults = OrvCnaParams::cleared();
+  EXPECT_EQ(std::memcmp(&record, &defaults, sizeof record), 0);
+
+  OrvCapabilityParameterPackPtr pack;
+  EXPECT_NE(messageOf(capability->exportPack(pack)).find("CNA analysis has not been performed."), std::string::npos);
+  cna_testing::CnaFrame frameData = cna_testing::texturedFrame(96, 64);
+  ASSERT_EQ(capability->analyze(frame, frameData.record()), orvNoError);
+  EXPECT_TRUE(capability->isAnalysisComplete);
+  OrvCnaResults results = OrvCnaResults::fresh();
+  ASSERT_EQ(capability->getResults(results), orvNoError);
+  ASSERT_NE(results.ToneScaleLut, nullptr);
+  EXPECT_NE(results.EdgeHist, nullptr);
+  EXPECT_EQ(results.lumImage, nullptr) << "the work arrays go unless the facade keeps data";
+  OrvCnaCapabilityImpl check(record);
+  OrvErrorPtr error;
+  check.allocateMemory(error, 96, 64);
+  check.runAnalysis(error, frameData.record());
+  for (int i = 0; i < 5000; ++i) ASSERT_EQ(results.ToneScaleLut[i], check.results.ToneScaleLut[i]) << i;
+
+  ASSERT_EQ(capability->exportPack(pack), orvNoError);
+  EXPECT_EQ(pack->getName(), "cna");
+  ASSERT_EQ(pack->getNumberOfOperands(), 3);
+  OrvOperandPtr table;
+  ASSERT_EQ(pack->getNthOperand(1, table), orvNoError);
+  EXPECT_EQ(table->getName(), "cnaLut");
+  std::ostringstream out;
+  capability->print(out);
+  EXPECT_EQ(out.str().rfind("#Begin OrvCnaCapability Version = 01.06\nOrvCnaDPI:\nOrvCnaParams:\n", 0), 0u);
+  EXPECT_NE(out.str().find("OrvCnaResults:\n  nPixels = 6144\n"), std::string::npos) << out.str();
+  EXPECT_NE(out.str().find("#End OrvCnaCapability\n"), std::string::npos);
+}
+
+TEST_F(OrvCnaCapabilityTest, AFailedAnalysisLeavesNothingAndTheFlagClear) {
+  ASSERT_EQ(OrvCnaCapability::initialize(), orvNoError);
+  const OrvCnaCapabilityPtr capability = acquired();
+  OrvImageData noSamples;
+  noSamples.width = 10, noSamples.height = 10;
+  const OrvErrorPtr error = capability->analyze(frame, noSamples);
+  ASSERT_NE(error, orvNoError);
+  EXPECT_FALSE(capability->isAnalysisComplete);
+  OrvCnaResults results = OrvCnaResults::fresh();
+  capability->getResults(results);
+  EXPECT_EQ(results.ToneScaleLut, nullptr);
+}
+
+}  // namespace orv_cna_capability_test

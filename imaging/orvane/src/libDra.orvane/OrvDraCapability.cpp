@@ -1,0 +1,94 @@
+#include "OrvDraCapability.h"
+
+#include <new>
+
+#include "OrvDraDPI.h"
+#include "orvAcquireSceneCapability.h"
+#include "orvInstallPlainFolder.h"
+#include "orvNoError.h"
+
+namespace orv_dra_capability {
+
+const char *const kFile = "src\\libDra.orvane\\OrvDraCapability";
+
+}  // namespace orv_dra_capability
+
+using orv_dra_capability::kFile;
+
+OrvErrorPtr OrvDraCapability::initialize() {
+  return orvInstallPlainFolder<OrvDraDPI>("dra", "dra",
+                                          {"OrvDraCapabilty::initialize", kFile, "Can't find install directory!"});
+}
+
+OrvErrorPtr OrvDraCapability::acquire(const OrvScenePtr &scene, const std::string &name,
+                                      DroskSmartPtr<OrvDraCapability> &capability) {
+  return orvAcquireSceneCapability(scene, name, capability, {"OrvDraCapability::acquire", kFile, "OrvDraCapability"},
+                                   [&] { return new (std::nothrow) OrvDraCapability(scene, name); });
+}
+
+OrvDraCapability::OrvDraCapability(const OrvScenePtr &scene, const std::string &name) {
+  const char *const function = "OrvDraCapability::OrvDraCapability";
+  try {
+    impl = new (std::nothrow) OrvDraCapabilityImpl(scene, name, nullptr);
+    if (impl == nullptr) {
+      setStatus(OrvError::create(202, function, "Failed in 'new OrvDraCapabilityImpl'.", kFile, __LINE__));
+      return;
+    }
+    if (OrvErrorPtr status = impl->getError(); status != orvNoError) setStatus(status);
+  } catch (const std::bad_alloc &) {
+    setStatus(OrvError::create(202, function, "Failed in 'new OrvDraCapabilityImpl'. Caught bad_alloc.", kFile,
+                               __LINE__));
+  } catch (...) {
+    setStatus(OrvError::create(1, function, "Caught exception.", kFile, __LINE__));
+  }
+}
+
+OrvDraCapability::~OrvDraCapability() = default;
+
+OrvErrorPtr OrvDraCapability::usable() const {
+  if (getError() != orvNoError) return getError();
+  if (body() == nullptr)
+    return OrvError::create(1, "OrvDraCapability::analyze", "DRA Capability implementation is NULL", kFile, __LINE__);
+  return orvNoError;
+}
+
+OrvErrorPtr OrvDraCapability::analyze(const OrvScenePtr &scene, const OrvImageData &image) {
+  OrvErrorPtr result = usable();
+  if (result == orvNoError) result = body()->analyze(scene, this, image);
+  isAnalysisComplete = result == orvNoError;
+  return result;
+}
+
+OrvErrorPtr OrvDraCapability::analyzeData(const OrvScenePtr &scene, const std::int32_t *luminance,
+                                          const std::int32_t *edges, const std::int16_t *remap) {
+  OrvErrorPtr result = usable();
+  if (result == orvNoError) result = body()->analyzeData(scene, this, luminance, edges, remap);
+  isAnalysisComplete = result == orvNoError;
+  return result;
+}
+
+OrvErrorPtr OrvDraCapability::exportPack(OrvCapabilityParameterPackPtr &pack) {
+  if (OrvErrorPtr error = usable(); error != orvNoError) return error;
+  return body()->exportPack(pack);
+}
+
+OrvErrorPtr OrvDraCapability::getParams(OrvDraParams &record) {
+  if (OrvErrorPtr error = usable(); error != orvNoError) return error;
+  return body()->getParams(record);
+}
+
+OrvErrorPtr OrvDraCapability::getResults(OrvDraResults &record) {
+  if (OrvErrorPtr error = usable(); error != orvNoError) return error;
+  return body()->getResults(record);
+}
+
+std::ostream &OrvDraCapability::print(std::ostream &stream) {
+  stream << "#Begin OrvDraCapability Version = 01.04\n";
+  OrvDraParams record = OrvDraParams::cleared();
+  if (getParams(record) != orvNoError) return stream << "Error!\n";
+  OrvDraParams::print(stream, record) << "\n";
+  OrvDraResults results{};
+  if (getResults(results) != orvNoError) return stream << "Error!\n";
+  OrvDraCapabilityImpl::printResults(stream, results) << "\n";
+  return stream << "#End OrvDraCapability\n";
+}
