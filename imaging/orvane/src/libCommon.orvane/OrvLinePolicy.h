@@ -64,3 +64,7 @@ inline constexpr OrvLinePolicy orv3BandLutListLines{"Orv3BandLutCapability", "in
 // blanks, other lines passed over; an overlong line ends the file.
 inline constexpr OrvLinePolicy orvSCPLutDpiLines{"OrvSCPLutDPI", "readAscii", OrvLongLine::endsReading, true, true, true,
                                                  OrvBadLine::skipped};
+// The flesh detection's probability tables: keywords in any case, split at
+// blanks, tabs, "=" and ","; the last line is read without its line feed.
+inline constexpr OrvLinePolicy orvCondProbTableLines{"OrvCondProbTableDPI", "operator>>", OrvLongLine::restIsNextLine,
+                                                     true, true, false, OrvBadLine::refused};
