@@ -12,6 +12,8 @@
 #include <cstdint>
 
 struct OrvImageData;
+class OrvFleshCapabilityImpl;
+class OrvScene;
 
 #if defined(__i386__)
 #define IMA_CDECL __attribute__((cdecl))
@@ -41,6 +43,9 @@ struct OrvImageData;
 // Hexadecimal digits as the dumps and labels write them.
 #define KORVEL_IMAU_HEX_TEXT_ENTRY_NAMES "ImaHexDigitsText"
 
+// The flesh analysis of one frame on an object that the caller laid out.
+#define KORVEL_IMAU_FLESH_ENTRY_NAMES "OrvFleshCapabilityImplAnalyze"
+
 // Every entry name, in the order of the .def file.
 #define KORVEL_IMAU_ENTRY_NAMES                                                                       \
   "DroskPtstringRepresent", "DroskPtstringAppend", "DroskPtstringInsert", "DroskPtstringErase",       \
@@ -53,7 +58,7 @@ struct OrvImageData;
       "ImaBufferPairIterState", "ImaPairCopyComputeOutput", "ImaTiledImageTiles",                  \
       KORVEL_IMAU_RANDOM_ITER_ENTRY_NAMES, KORVEL_IMAU_SRA_ENTRY_NAMES, "ImaPointChainRender",  \
       "ImaRenderProbeGraph", KORVEL_IMAU_TIFF_ENTRY_NAMES,   \
-      KORVEL_IMAU_SCP_LUT_ENTRY_NAMES, KORVEL_IMAU_HEX_TEXT_ENTRY_NAMES
+      KORVEL_IMAU_SCP_LUT_ENTRY_NAMES, KORVEL_IMAU_HEX_TEXT_ENTRY_NAMES, KORVEL_IMAU_FLESH_ENTRY_NAMES
 
 extern "C" {
 
@@ -327,5 +332,20 @@ std::uint32_t IMA_CDECL TiffPackBitsDecode(const std::uint8_t *raw, std::uint32_
 std::uint32_t IMA_CDECL OrvSCPLutBuildTables(const std::uint8_t *options, const std::int16_t *values,
                                              std::int32_t valid, std::int16_t *tables, double *results, char *text,
                                              std::uint32_t size);
+
+// ---- flesh analysis ----
+
+// OrvFleshCapabilityImpl::analyze with the object in ECX and eight words
+// on the stack, which the entry pops: the address of a 4-byte cell that
+// receives the status (null for success, else an error holding one
+// reference), the scene (a reference is held for the call; only its names
+// are read), the detection and measurement image records, the red, green,
+// blue balance shifts, the exposure, and two switches read by their low
+// byte: the balance applied to the detection image too, and the flesh map
+// kept in the results. Returns the cell's address.
+void *IMA_THISCALL OrvFleshCapabilityImplAnalyze(OrvFleshCapabilityImpl *object, void *result, OrvScene *scene,
+                                                 OrvImageData *detection, OrvImageData *measurement,
+                                                 const std::int16_t *shifts, float exposure,
+                                                 std::uint32_t clipDetectionImage, std::uint32_t wantBeliefMap);
 
 }  // extern "C"

@@ -4,6 +4,7 @@
 
 #include "DroskCountFamilies.h"
 #include "DroskError.h"
+#include "OrvFleshCapabilityImpl.h"
 #include "OrvImageData.h"
 #include "OrvObject.h"
 #include "OrvScene.h"
@@ -62,6 +63,16 @@ extern "C" const KorvelLayoutEntry KorvelIMAuLayout[] = {
     {"OrvSceneImpl.name", offsetof(OrvSceneImpl, name)},
     {"OrvSceneImpl.size", sizeof(OrvSceneImpl)},
     {"OrvImageData.size", sizeof(OrvImageData)},
+    // The flesh object that the flesh stage lays out: its size, the shift
+    // copy, the model with its settings, results and total shifts.
+    {"OrvFleshCapabilityImpl.size", sizeof(OrvFleshCapabilityImpl)},
+    {"OrvFleshCapabilityImpl.fleshShift", offsetof(OrvFleshCapabilityImpl, fleshShift)},
+    {"OrvFleshCapabilityImpl.model", offsetof(OrvFleshCapabilityImpl, model)},
+    {"FleshModel.params", offsetof(FleshModel, params)},
+    {"FleshModel.results", offsetof(FleshModel, results)},
+    {"FleshModel.totalShifts", offsetof(FleshModel, totalShifts)},
+    {"FleshParams.size", sizeof(FleshParams)},
+    {"FleshResults.fleshShift", offsetof(FleshResults, fleshShift)},
     {nullptr, 0},
 };
 

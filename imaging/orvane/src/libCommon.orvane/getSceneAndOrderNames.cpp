@@ -1,15 +1,23 @@
 #include "getSceneAndOrderNames.h"
 
-#include <cstdio>
-
 #include "OrvOrder.h"
 
 namespace get_scene_and_order_names {
 
-std::string numbered(const char *format, std::int32_t identifier) {
-  char text[32];
-  std::snprintf(text, sizeof text, format, static_cast<int>(identifier));
-  return text;
+// The word and the number as "%03d" writes it, formatted by hand: the
+// flesh analysis names its scene in the emulated DLL, whose runtime
+// formatters are not answered.
+std::string numbered(const char *word, std::int32_t identifier) {
+  const bool negative = identifier < 0;
+  std::uint32_t magnitude = negative ? 0u - static_cast<std::uint32_t>(identifier) : static_cast<std::uint32_t>(identifier);
+  std::string digits;
+  do {
+    digits.insert(digits.begin(), static_cast<char>('0' + magnitude % 10));
+    magnitude /= 10;
+  } while (magnitude != 0);
+  // The width of 3 counts the sign.
+  while (digits.size() + (negative ? 1 : 0) < 3) digits.insert(digits.begin(), '0');
+  return word + (negative ? "-" + digits : digits);
 }
 
 }  // namespace get_scene_and_order_names
@@ -19,10 +27,10 @@ int getSceneAndOrderNames(OrvScenePtr scene, std::string &sceneName, std::string
   std::string sceneText, orderText;
   if (scene) {
     sceneText = scene->getName();
-    if (sceneText.empty()) sceneText = numbered("scene%03d", scene->getId());
+    if (sceneText.empty()) sceneText = numbered("scene", scene->getId());
     if (const OrvOrder *order = scene->getOwningOrder()) {
       orderText = order->getName();
-      if (orderText.empty()) orderText = numbered("order%03d", order->getId());
+      if (orderText.empty()) orderText = numbered("order", order->getId());
     }
   }
   sceneName = sceneText;

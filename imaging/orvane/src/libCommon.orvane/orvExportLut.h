@@ -8,10 +8,12 @@
 
 #include "OrvCapabilityParameterPack.h"
 
-// Code 202 "Failed in 'new OrvCapabilityParameterPack'." or "Failed in
-// 'new OrvLut<orvPixel_t>'." when memory runs out, the pack's or the
+// Code 202 "Failed in 'new OrvCapabilityParameterPack'." or the
+// capability's own text for the table ("Failed in 'new
+// OrvLut<orvPixel_t>'." unless it names another) when memory runs out, the pack's or the
 // operand's status error, and for any exception code 1 "Exception
 // occurred!" with no pack handed out.
 OrvErrorPtr orvExportLut(const std::string &packName, const std::string &operandName, std::int32_t rows,
                          std::int32_t columns, const std::int16_t *table, const char *function, const char *file,
-                         OrvCapabilityParameterPackPtr &pack) noexcept;
+                         OrvCapabilityParameterPackPtr &pack,
+                         const char *noLutMessage = "Failed in 'new OrvLut<orvPixel_t>'.") noexcept;
