@@ -22,6 +22,8 @@ class OrvCnaCapabilityImpl;
 class OrvError;
 template <class T>
 class DroskSmartPtr;
+class OrvFleshCapabilityImpl;
+class OrvScene;
 
 #if defined(__i386__)
 #define IMA_CDECL __attribute__((cdecl))
@@ -59,6 +61,9 @@ class DroskSmartPtr;
 #define KORVEL_IMAU_CNA_DRA_ENTRY_NAMES "OrvDraParamsConstruct", "OrvDraCapabilityImplGenerateLut", \
                                         "OrvCnaCapabilityImplRunAnalysis"
 
+// The flesh analysis of one frame on an object that the caller laid out.
+#define KORVEL_IMAU_FLESH_ENTRY_NAMES "OrvFleshCapabilityImplAnalyze"
+
 // Every entry name, in the order of the .def file.
 #define KORVEL_IMAU_ENTRY_NAMES                                                                       \
   "DroskPtstringRepresent", "DroskPtstringAppend", "DroskPtstringInsert", "DroskPtstringErase",       \
@@ -73,7 +78,7 @@ class DroskSmartPtr;
       "ImaRenderProbeGraph", KORVEL_IMAU_TIFF_ENTRY_NAMES,   \
       KORVEL_IMAU_SCP_LUT_ENTRY_NAMES, KORVEL_IMAU_HEX_TEXT_ENTRY_NAMES,  \
       KORVEL_IMAU_SBA_CAPABILITY_ENTRY_NAMES,  \
-      KORVEL_IMAU_CNA_DRA_ENTRY_NAMES
+      KORVEL_IMAU_CNA_DRA_ENTRY_NAMES, KORVEL_IMAU_FLESH_ENTRY_NAMES
 
 extern "C" {
 
@@ -389,5 +394,19 @@ DroskSmartPtr<OrvError> *IMA_THISCALL OrvDraCapabilityImplGenerateLut(OrvDraCapa
 DroskSmartPtr<OrvError> *IMA_THISCALL OrvCnaCapabilityImplRunAnalysis(OrvCnaCapabilityImpl *object,
                                                                       DroskSmartPtr<OrvError> *slot,
                                                                       const OrvImageData *image);
+// ---- flesh analysis ----
+
+// OrvFleshCapabilityImpl::analyze with the object in ECX and eight words
+// on the stack, which the entry pops: the address of a 4-byte cell that
+// receives the status (null for success, else an error holding one
+// reference), the scene (a reference is held for the call; only its names
+// are read), the detection and measurement image records, the red, green,
+// blue balance shifts, the exposure, and two switches read by their low
+// byte: the balance applied to the detection image too, and the flesh map
+// kept in the results. Returns the cell's address.
+void *IMA_THISCALL OrvFleshCapabilityImplAnalyze(OrvFleshCapabilityImpl *object, void *result, OrvScene *scene,
+                                                 OrvImageData *detection, OrvImageData *measurement,
+                                                 const std::int16_t *shifts, float exposure,
+                                                 std::uint32_t clipDetectionImage, std::uint32_t wantBeliefMap);
 
 }  // extern "C"

@@ -6,6 +6,7 @@
 #include "DroskError.h"
 #include "OrvCnaCapabilityImpl.h"
 #include "OrvDraCapabilityImpl.h"
+#include "OrvFleshCapabilityImpl.h"
 #include "OrvImageData.h"
 #include "OrvObject.h"
 #include "OrvScene.h"
@@ -92,6 +93,16 @@ extern "C" const KorvelLayoutEntry KorvelIMAuLayout[] = {
     KORVEL_CNA_RESULT(coarseHist), KORVEL_CNA_RESULT(toneWork), KORVEL_CNA_RESULT(inputDensity),
     KORVEL_CNA_RESULT(darkTarget), KORVEL_CNA_RESULT(lightTarget), KORVEL_CNA_RESULT(ToneScaleLut),
     KORVEL_CNA_RESULT(elmoPercent), KORVEL_CNA_RESULT(bElmoOccured),
+    // The flesh object that the flesh stage lays out: its size, the shift
+    // copy, the model with its settings, results and total shifts.
+    {"OrvFleshCapabilityImpl.size", sizeof(OrvFleshCapabilityImpl)},
+    {"OrvFleshCapabilityImpl.fleshShift", offsetof(OrvFleshCapabilityImpl, fleshShift)},
+    {"OrvFleshCapabilityImpl.model", offsetof(OrvFleshCapabilityImpl, model)},
+    {"FleshModel.params", offsetof(FleshModel, params)},
+    {"FleshModel.results", offsetof(FleshModel, results)},
+    {"FleshModel.totalShifts", offsetof(FleshModel, totalShifts)},
+    {"FleshParams.size", sizeof(FleshParams)},
+    {"FleshResults.fleshShift", offsetof(FleshResults, fleshShift)},
     {nullptr, 0},
 };
 

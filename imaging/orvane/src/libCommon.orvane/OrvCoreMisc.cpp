@@ -119,3 +119,25 @@ std::string OrvCoreMisc::getScannerName(OrvSceneContextPtr context) {
     return "default";
   return name;
 }
+
+std::string OrvCoreMisc::sourceTypeWord(std::int32_t code) {
+  static const char *const kWords[] = {"NEGATIVE_35",  "NEGATIVE_APS", "CHROME_35",  "CHROME_APS",
+                                       "DIGITAL_CAMERA", "SCANNED_PRINT", "ARCHIVE",   "JPEG",
+                                       "NEGATIVE_120", "CHROME_120",   "NEGATIVE_110", "CHROME_110"};
+  return code >= 1 && code <= 12 ? kWords[code - 1] : "default";
+}
+
+std::string OrvCoreMisc::metricWord(std::int32_t code) {
+  static const char *const kWords[] = {"PDEN12", "ORV_RIM12", "ORV_ROM12"};
+  return code >= 1 && code <= 3 ? kWords[code - 1] : "default";
+}
+
+std::string OrvCoreMisc::getSourceTypeString(OrvSceneContextPtr context) {
+  std::int32_t code = 0;
+  return lookUp(context, "sourceType", &code, 4) == Found::found ? sourceTypeWord(code) : "default";
+}
+
+std::string OrvCoreMisc::getMetricString(OrvSceneContextPtr context) {
+  std::int32_t code = 0;
+  return lookUp(context, "metric", &code, 4) == Found::found ? metricWord(code) : "default";
+}

@@ -32,4 +32,15 @@ std::string getScannerName(OrvSceneContextPtr context);
 
 inline constexpr std::uint32_t kIxInformationSize = 1100;
 
+// The words of the source types (1 "NEGATIVE_35" to 12 "CHROME_110") and
+// of the metrics (1 "PDEN12", 2 "ORV_RIM12", 3 "ORV_ROM12"); "default" for
+// any other value.
+std::string sourceTypeWord(std::int32_t code);
+std::string metricWord(std::int32_t code);
+// The word of the context's "sourceType" or "metric" (4 bytes, exact);
+// "default" when absent or not readable. Parameter files of a frame are
+// keyed by them.
+std::string getSourceTypeString(OrvSceneContextPtr context);
+std::string getMetricString(OrvSceneContextPtr context);
+
 }  // namespace OrvCoreMisc

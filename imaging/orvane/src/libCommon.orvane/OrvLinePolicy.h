@@ -76,3 +76,7 @@ inline constexpr OrvLinePolicy orvDraDpiLines{"OrvDraDPI", "readAscii", OrvLongL
 // line that does not scan stops with the reader's own "Error on line".
 inline constexpr OrvLinePolicy orvCnaDpiLines{"OrvCnaDPI", "readAscii", OrvLongLine::restIsNextLine, true, false, true,
                                               OrvBadLine::refused};
+// The flesh detection's probability tables: keywords in any case, split at
+// blanks, tabs, "=" and ","; the last line is read without its line feed.
+inline constexpr OrvLinePolicy orvCondProbTableLines{"OrvCondProbTableDPI", "operator>>", OrvLongLine::restIsNextLine,
+                                                     true, true, false, OrvBadLine::refused};

@@ -111,6 +111,37 @@ double SbaMath::exp(double x) {
   return value * powerOfTwo(half) * powerOfTwo(n - half);
 }
 
+double SbaMath::log(double x) {
+  if (isNaN(x) || x < 0.0) return __builtin_nan("");
+  if (x == 0.0) return -__builtin_inf();
+  if (x == __builtin_inf()) return x;
+  int e = 0;
+  // Subnormals are scaled into the normal range first.
+  if (x < 2.2250738585072014e-308) {
+    x = x * powerOfTwo(54);
+    e = -54;
+  }
+  std::uint64_t bits;
+  std::memcpy(&bits, &x, sizeof bits);
+  e += static_cast<int>((bits >> 52) & 0x7ff) - 1023;
+  bits = (bits & 0x000fffffffffffffULL) | (static_cast<std::uint64_t>(1023) << 52);
+  double m;
+  std::memcpy(&m, &bits, sizeof m);
+  // m in [√½, √2), where ln m = 2 atanh((m − 1) / (m + 1)) converges fast.
+  if (m > 1.4142135623730951) {
+    m = m * 0.5;
+    ++e;
+  }
+  const double s = (m - 1.0) / (m + 1.0);
+  const double s2 = s * s;
+  double power = s, sum = s;
+  for (int n = 1; n <= 14; ++n) {
+    power = power * s2;
+    sum = sum + power / (2 * n + 1);
+  }
+  return e * kLn2Hi + (e * kLn2Lo + 2.0 * sum);
+}
+
 double SbaMath::tanh(double x) {
   if (isNaN(x)) return x;
   if (x > 22.0) return 1.0;

@@ -10,6 +10,8 @@ class SbaMath {
   // The correctly rounded square root (the processor's own instruction).
   static double sqrt(double x);
   static double exp(double x);
+  // The natural logarithm; NaN below 0, −∞ at 0.
+  static double log(double x);
   // exp(x) − 1 without the loss of the leading 1 near zero.
   static double expm1(double x);
   static double tanh(double x);

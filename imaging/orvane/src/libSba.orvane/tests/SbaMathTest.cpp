@@ -36,6 +36,8 @@ INSTANTIATE_TEST_SUITE_P(
                       MathCase{"sin", SbaMath::sin, static_cast<double (*)(double)>(std::sin), -20.0, 20.0},
                       MathCase{"cos", SbaMath::cos, static_cast<double (*)(double)>(std::cos), -20.0, 20.0},
                       MathCase{"acos", SbaMath::acos, static_cast<double (*)(double)>(std::acos), -1.0, 1.0},
+                      MathCase{"log", SbaMath::log, static_cast<double (*)(double)>(std::log), 1e-6, 1e6},
+                      MathCase{"log near one", SbaMath::log, static_cast<double (*)(double)>(std::log), 0.5, 2.0},
                       MathCase{"sqrt", SbaMath::sqrt, static_cast<double (*)(double)>(std::sqrt), 0.0, 1e6}));
 
 TEST(SbaMath, EdgesOfTheDomains) {
@@ -48,6 +50,10 @@ TEST(SbaMath, EdgesOfTheDomains) {
   EXPECT_TRUE(std::isnan(SbaMath::acos(1.5)));
   EXPECT_EQ(SbaMath::acos(1.0), 0.0);
   EXPECT_EQ(SbaMath::sqrt(144.0), 12.0);
+  EXPECT_EQ(SbaMath::log(1.0), 0.0);
+  EXPECT_TRUE(std::isinf(SbaMath::log(0.0)));
+  EXPECT_TRUE(std::isnan(SbaMath::log(-1.0)));
+  EXPECT_NEAR(SbaMath::log(5e-320), std::log(5e-320), 1e-12);
 }
 
 }  // namespace sba_math_test
