@@ -13,6 +13,7 @@
 
 #include "failure_text.h"
 #include "flesh_session.h"
+#include "flesh_test_files.h"
 #include "temp_dir.h"
 
 namespace korvel {
@@ -20,29 +21,13 @@ namespace flesh_params_test {
 
 using testing::failure_text;
 
-// Every key with a value of its own, in the file's own spelling.
-std::map<std::string, std::string> goodKeys() {
-  return {{"axialProb", "0.25"},       {"clipAmount", "0.5"},        {"loff", "100"},
-          {"soff", "-200"},            {"toff", "-300"},             {"lscale", "250"},
-          {"sscale", "100.5"},         {"tscale", "99"},             {"useAdvanced", "0"},
-          {"growThreshold", "0.3"},    {"regionThreshold", "1.5"},   {"stOnly", "1"},
-          {"tSpace", "0"},             {"oneDTable", "1"},           {"beta", "0.7"},
-          {"frontLitBeta", "0.8"},     {"backLitBeta", "0.9"},       {"fleshPrefAdj", "1.1"},
-          {"fleshNeutralAim", "-12"},  {"fleshCountThresh", "0.02"}, {"percentFleshAdj", "0.6"},
-          {"exposureLimit", "-0.5"},   {"useSmallAnalysisImage", "1"}, {"darkenOnly", "0"},
-          {"lcondprobkey", "l.tab"},   {"scondprobkey", "S.tab"},    {"tcondprobkey", "t.tab"}};
-}
-
-std::string fileOf(const std::map<std::string, std::string> &keys) {
-  std::string text = "# flesh parameters\n";
-  for (const auto &[key, value] : keys) text += key + " = " + value + "\n";
-  return text;
-}
+using testing::flesh_file_of;
+using testing::flesh_good_keys;
 
 class FleshParams : public ::testing::Test {
  protected:
   std::filesystem::path write(const std::map<std::string, std::string> &keys) {
-    folder.write("FleshDPI/flesh-srcType-metric-default-default.dpi", fileOf(keys));
+    folder.write("FleshDPI/flesh-srcType-metric-default-default.dpi", flesh_file_of(keys));
     return folder.path();
   }
   std::string error(const std::map<std::string, std::string> &keys) {
@@ -60,7 +45,7 @@ T at(const std::vector<std::uint8_t> &block, std::size_t offset) {
 }
 
 TEST_F(FleshParams, EveryKeyLandsAtItsOffsetAndTheRestStaysZero) {
-  const FleshParamsFile file = oem_flesh_params(write(goodKeys()));
+  const FleshParamsFile file = oem_flesh_params(write(flesh_good_keys()));
   const std::vector<std::uint8_t> &b = file.block;
   ASSERT_EQ(b.size(), 24752u);
   EXPECT_EQ(at<double>(b, 8), 0.25);
@@ -126,7 +111,7 @@ TEST_F(FleshParams, ConversionsOfTheNumbersRead) {
       {"axialProb", "0.25 0.75", 8, {0, 0, 0, 0, 0, 0, 0xD0, 0x3F}},
   };
   for (const Case &c : cases) {
-    std::map<std::string, std::string> keys = goodKeys();
+    std::map<std::string, std::string> keys = flesh_good_keys();
     keys[c.key] = c.value;
     const FleshParamsFile file = oem_flesh_params(write(keys));
     EXPECT_EQ(std::vector<std::uint8_t>(file.block.begin() + c.offset, file.block.begin() + c.offset + c.bytes.size()),
@@ -137,12 +122,12 @@ TEST_F(FleshParams, ConversionsOfTheNumbersRead) {
 
 TEST_F(FleshParams, KeysAreFoundInAnyLetterCase) {
   std::map<std::string, std::string> keys;
-  for (const auto &[key, value] : goodKeys()) {
+  for (const auto &[key, value] : flesh_good_keys()) {
     std::string upper = key;
     for (char &ch : upper) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
     keys[upper] = value;
   }
-  EXPECT_EQ(oem_flesh_params(write(keys)).block, oem_flesh_params(write(goodKeys())).block);
+  EXPECT_EQ(oem_flesh_params(write(keys)).block, oem_flesh_params(write(flesh_good_keys())).block);
 }
 
 TEST_F(FleshParams, FailuresNameTheKeyAndTheWord) {
@@ -164,7 +149,7 @@ TEST_F(FleshParams, FailuresNameTheKeyAndTheWord) {
       {"oneDTable", "0", "only V1 flesh detection (oneDTable = 1, useAdvanced = 0) is supported"},
   };
   for (const Case &c : cases) {
-    std::map<std::string, std::string> keys = goodKeys();
+    std::map<std::string, std::string> keys = flesh_good_keys();
     if (c.value == nullptr)
       keys.erase(c.key);
     else
@@ -172,7 +157,7 @@ TEST_F(FleshParams, FailuresNameTheKeyAndTheWord) {
     EXPECT_EQ(error(keys), c.message) << c.key;
   }
   // A missing key is reported only once every key before it read well.
-  std::map<std::string, std::string> keys = goodKeys();
+  std::map<std::string, std::string> keys = flesh_good_keys();
   keys.erase("darkenOnly");
   keys["loff"] = "x";
   EXPECT_EQ(error(keys), "loff = x: invalid float literal");
@@ -214,9 +199,7 @@ TEST(FleshTableFile, ValuesAfterValsUntilTheEnd) {
 
 TEST(FleshTables, ThreeTablesInTheGuestHeapAndTheirAddressesInTheRecord) {
   testing::TempDir folder;
-  folder.write("CondProbTables/l.tab", "size = 2\nvals = 0.5 0.25\n");
-  folder.write("CondProbTables/S.tab", "size = 1\nvals = 3\n");
-  folder.write("CondProbTables/t.tab", "size = 3\nvals = 1\n2 -4\n");
+  testing::write_flesh_folder(folder, flesh_good_keys());
   DpiValues values = {{"lcondprobkey", {"l.tab"}}, {"scondprobkey", {"S.tab", "ignored"}}, {"tcondprobkey", {"t.tab"}}};
   const auto session = emu_context_new(KORVEL_TEST_GUEST_DLL, std::make_unique<FleshSessionData>(), {});
   const std::uint32_t record = emu_heap_alloc(*session, static_cast<std::uint32_t>(kFleshParamsSize));

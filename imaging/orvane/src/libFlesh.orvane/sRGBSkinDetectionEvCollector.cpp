@@ -9,20 +9,14 @@ sRGBSkinDetectionEvCollector::sRGBSkinDetectionEvCollector(const IemTPlane<short
                                                            const IemPlane &likelihood, std::int32_t mode_)
     : sdEvCollector(regions), mode(mode_) {
   likelihood.checkValid("sRGBSkinDetectionEvCollector");
-  const std::int32_t rows = regions.getRows(), cols = regions.getCols();
-  if (likelihood.getRows() != rows || likelihood.getCols() != cols)
+  if (likelihood.getRows() != regions.getRows() || likelihood.getCols() != regions.getCols())
     throw IemError(IemErrDimensionMismatch, "sRGBSkinDetectionEvCollector", "sRGBSkinDetectionEvCollector", __LINE__);
   std::vector<double> sum(static_cast<std::size_t>(numRegions) + 1, 0.0);
   std::vector<std::int32_t> count(sum.size(), 0);
-  for (std::int32_t i = 0; i < rows; ++i) {
-    const short *row = regions.getRow(i);
-    for (std::int32_t j = 0; j < cols; ++j) {
-      const std::int32_t r = row[j];
-      if (r < 1) continue;
-      sum[static_cast<std::size_t>(r)] += static_cast<float>(likelihood.getValue(i, j)) / 255.0f;
-      ++count[static_cast<std::size_t>(r)];
-    }
-  }
+  forEachRegionPixel(regions, numRegions, [&](std::int32_t r, std::int32_t i, std::int32_t j) {
+    sum[static_cast<std::size_t>(r)] += static_cast<float>(likelihood.getValue(i, j)) / 255.0f;
+    ++count[static_cast<std::size_t>(r)];
+  });
   std::vector<double> mean(sum.size(), 0.0);
   double largest = 0.0;
   for (std::int32_t r = 1; r <= numRegions; ++r) {

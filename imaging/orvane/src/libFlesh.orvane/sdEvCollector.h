@@ -22,6 +22,16 @@ class sdEvCollector {
 
   // The largest region number of a plane, 0 for none above 0.
   static std::int32_t maxLabel(const IemTPlane<short> &regions);
+  // Calls f(r, row, column) for every pixel of a region 1 .. n, in raster
+  // order.
+  template <class F>
+  static void forEachRegionPixel(const IemTPlane<short> &regions, std::int32_t n, F f) {
+    for (std::int32_t i = 0; i < regions.getRows(); ++i) {
+      const short *row = regions.getRow(i);
+      for (std::int32_t j = 0; j < regions.getCols(); ++j)
+        if (row[j] >= 1 && row[j] <= n) f(static_cast<std::int32_t>(row[j]), i, j);
+    }
+  }
 
  protected:
   // Region r's evidence named `name` (type 0) with the two values.

@@ -35,16 +35,11 @@ sdMeanCentrEvCollector::sdMeanCentrEvCollector(const IemTPlane<short> &regions) 
   const std::vector<float> colWeights = rowsLonger ? sd_mean_centr::quartic(cols) : sd_mean_centr::tent(cols);
   std::vector<double> sum(static_cast<std::size_t>(numRegions) + 1, 0.0);
   std::vector<std::int32_t> count(sum.size(), 0);
-  for (std::int32_t i = 0; i < rows; ++i) {
-    const short *row = regions.getRow(i);
-    for (std::int32_t j = 0; j < cols; ++j) {
-      const std::int32_t r = row[j];
-      if (r < 1) continue;
-      sum[static_cast<std::size_t>(r)] += static_cast<double>(rowWeights[static_cast<std::size_t>(i)]) *
-                                          colWeights[static_cast<std::size_t>(j)];
-      ++count[static_cast<std::size_t>(r)];
-    }
-  }
+  forEachRegionPixel(regions, numRegions, [&](std::int32_t r, std::int32_t i, std::int32_t j) {
+    sum[static_cast<std::size_t>(r)] +=
+        static_cast<double>(rowWeights[static_cast<std::size_t>(i)]) * colWeights[static_cast<std::size_t>(j)];
+    ++count[static_cast<std::size_t>(r)];
+  });
   for (std::int32_t r = 1; r <= numRegions; ++r) {
     const double z = count[static_cast<std::size_t>(r)] == 0 ? 0.0 : sum[static_cast<std::size_t>(r)] / count[static_cast<std::size_t>(r)];
     setPair(r, "Centrality", z, 1.0 - z);

@@ -1,38 +1,29 @@
 #include "sdRegionMoments.h"
 
+#include "sdEvCollector.h"
+
 sdRegionMoments::sdRegionMoments(const IemTPlane<short> &regions, std::int32_t n)
     : moments(static_cast<std::size_t>(n) + 1) {
   std::vector<double> rowSum(moments.size(), 0.0), colSum(moments.size(), 0.0);
-  const std::int32_t rows = regions.getRows(), cols = regions.getCols();
-  for (std::int32_t i = 0; i < rows; ++i) {
-    const short *row = regions.getRow(i);
-    for (std::int32_t j = 0; j < cols; ++j) {
-      const std::int32_t r = row[j];
-      if (r < 1 || r > n) continue;
-      ++moments[static_cast<std::size_t>(r)].count;
-      rowSum[static_cast<std::size_t>(r)] += i;
-      colSum[static_cast<std::size_t>(r)] += j;
-    }
-  }
+  sdEvCollector::forEachRegionPixel(regions, n, [&](std::int32_t r, std::int32_t i, std::int32_t j) {
+    ++moments[static_cast<std::size_t>(r)].count;
+    rowSum[static_cast<std::size_t>(r)] += i;
+    colSum[static_cast<std::size_t>(r)] += j;
+  });
   for (std::size_t r = 1; r < moments.size(); ++r) {
     Moments &m = moments[r];
     if (m.count == 0) continue;
     m.meanRow = static_cast<float>(rowSum[r] / m.count);
     m.meanCol = static_cast<float>(colSum[r] / m.count);
   }
-  for (std::int32_t i = 0; i < rows; ++i) {
-    const short *row = regions.getRow(i);
-    for (std::int32_t j = 0; j < cols; ++j) {
-      const std::int32_t r = row[j];
-      if (r < 1 || r > n) continue;
-      Moments &m = moments[static_cast<std::size_t>(r)];
-      const double di = i - static_cast<double>(m.meanRow);
-      const double dj = j - static_cast<double>(m.meanCol);
-      m.srr += di * di;
-      m.scc += dj * dj;
-      m.src += di * dj;
-    }
-  }
+  sdEvCollector::forEachRegionPixel(regions, n, [&](std::int32_t r, std::int32_t i, std::int32_t j) {
+    Moments &m = moments[static_cast<std::size_t>(r)];
+    const double di = i - static_cast<double>(m.meanRow);
+    const double dj = j - static_cast<double>(m.meanCol);
+    m.srr += di * di;
+    m.scc += dj * dj;
+    m.src += di * dj;
+  });
   for (std::size_t r = 1; r < moments.size(); ++r) {
     Moments &m = moments[r];
     if (m.count == 0) continue;
