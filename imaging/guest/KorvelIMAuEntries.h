@@ -64,6 +64,9 @@ class OrvScene;
 // The flesh analysis of one frame on an object that the caller laid out.
 #define KORVEL_IMAU_FLESH_ENTRY_NAMES "OrvFleshCapabilityImplAnalyze"
 
+// The skin regions of a frame: labelling, detection and region evidence.
+#define KORVEL_IMAU_SKIN_REGION_ENTRY_NAMES "OrvSkinLabelPlane", "OrvSkinRegionDetect", "OrvSkinRegionEvidence"
+
 // Every entry name, in the order of the .def file.
 #define KORVEL_IMAU_ENTRY_NAMES                                                                       \
   "DroskPtstringRepresent", "DroskPtstringAppend", "DroskPtstringInsert", "DroskPtstringErase",       \
@@ -76,9 +79,8 @@ class OrvScene;
       "ImaBufferPairIterState", "ImaPairCopyComputeOutput", "ImaTiledImageTiles",                  \
       KORVEL_IMAU_RANDOM_ITER_ENTRY_NAMES, KORVEL_IMAU_SRA_ENTRY_NAMES, "ImaPointChainRender",  \
       "ImaRenderProbeGraph", KORVEL_IMAU_TIFF_ENTRY_NAMES,   \
-      KORVEL_IMAU_SCP_LUT_ENTRY_NAMES, KORVEL_IMAU_HEX_TEXT_ENTRY_NAMES,  \
-      KORVEL_IMAU_SBA_CAPABILITY_ENTRY_NAMES,  \
-      KORVEL_IMAU_CNA_DRA_ENTRY_NAMES, KORVEL_IMAU_FLESH_ENTRY_NAMES
+      KORVEL_IMAU_SCP_LUT_ENTRY_NAMES, KORVEL_IMAU_HEX_TEXT_ENTRY_NAMES, KORVEL_IMAU_SBA_CAPABILITY_ENTRY_NAMES, \
+      KORVEL_IMAU_CNA_DRA_ENTRY_NAMES, KORVEL_IMAU_FLESH_ENTRY_NAMES, KORVEL_IMAU_SKIN_REGION_ENTRY_NAMES
 
 extern "C" {
 
@@ -408,5 +410,37 @@ void *IMA_THISCALL OrvFleshCapabilityImplAnalyze(OrvFleshCapabilityImpl *object,
                                                  OrvImageData *detection, OrvImageData *measurement,
                                                  const std::int16_t *shifts, float exposure,
                                                  std::uint32_t clipDetectionImage, std::uint32_t wantBeliefMap);
+// ---- skin regions ----
+//
+// Each returns 0xFFFFFFFF when the library raises an error.
+
+// Labels the `rows` x `cols` floats of `values` (connectivity 8 or 4; `area`
+// null or four words first column, first row, last column, last row;
+// `flags` bit 0 depth, bit 1 adjacency). `labels` receives the region
+// numbers of the area (at most rows x cols words); `records` receives nine
+// words per region 0 .. count - 1, for at most `capacity` regions: depth,
+// pixel count, first value's bits, first column, first row, last column,
+// last row, number of contact entries and their sum. Returns the number of
+// regions, record 0 included.
+std::uint32_t IMA_CDECL OrvSkinLabelPlane(const float *values, std::int32_t rows, std::int32_t cols,
+                                          std::int32_t connectivity, const std::int32_t *area, std::uint32_t flags,
+                                          std::uint32_t *labels, std::int32_t *records, std::uint32_t capacity);
+// The skin region detection of a frame whose three planes (red, green,
+// blue; rows x cols 16-bit samples each) lie one after another in `rgb`.
+// `settings` holds eleven reals: loff, soff, toff, lscale, sscale, tscale,
+// useAdvanced, growThreshold, regionThreshold, stOnly, oneDTable; `tables`
+// the l, s and t tables (32 reals each); `cube` the eight corner values of
+// a 3-D table over bins 0 .. 31 (axis l fastest), used when oneDTable is 0.
+// Writes the region and likelihood planes and returns the threshold.
+std::uint32_t IMA_CDECL OrvSkinRegionDetect(const std::int16_t *rgb, std::int32_t rows, std::int32_t cols,
+                                            const double *settings, const double *tables, const double *cube,
+                                            std::int16_t *regions, std::int16_t *likelihood);
+// The eight evidences of every region of a region plane (rows x cols) with
+// its likelihood plane, in the flesh analysis's order (border strips of 5):
+// 20 reals per region 1 .. n into `values` (six BorderA values, then two
+// each of BorderC, skin, Centrality, Ellipticity, Aspect, ExtremeAspect,
+// ComplexShape), for n at most 255. Returns n.
+std::uint32_t IMA_CDECL OrvSkinRegionEvidence(const std::int16_t *regions, const std::int16_t *likelihood,
+                                              std::int32_t rows, std::int32_t cols, double *values);
 
 }  // extern "C"

@@ -15,7 +15,8 @@ fs::path oem_scplut_dpi_path(const fs::path &sba_dir) {
   return sba_dir / "SCPLut" / "SCPLut-scanner-prod-gen-default-default-default.dpi";
 }
 
-fs::path oem_flesh_dpi_path(const fs::path &resources) { return resources / "oem" / "orvane" / "flesh"; }
+fs::path oem_flesh_dir(const fs::path &resources) { return resources / "oem" / "orvane" / "flesh"; }
+fs::path oem_flesh_dpi_path(const fs::path &resources) { return oem_flesh_dir(resources); }
 
 fs::path oem_cna_dpi_path(const fs::path &resources) {
   return resources / "oem" / "orvane" / "cna" / "orvane-cna-default-default.dpi";

@@ -10,6 +10,9 @@ namespace korvel {
 std::filesystem::path oem_dll_path(const std::filesystem::path &resources);
 std::filesystem::path oem_sba_dir(const std::filesystem::path &resources);
 std::filesystem::path oem_scplut_dpi_path(const std::filesystem::path &sba_dir);
+// The flesh folder: its parameter file under FleshDPI, its tables under
+// CondProbTables.
+std::filesystem::path oem_flesh_dir(const std::filesystem::path &resources);
 std::filesystem::path oem_flesh_dpi_path(const std::filesystem::path &resources);
 std::filesystem::path oem_cna_dpi_path(const std::filesystem::path &resources);
 std::filesystem::path oem_dra_dpi_path(const std::filesystem::path &resources);

@@ -1,0 +1,70 @@
+// The import slots of the flesh session's test library, in the order of
+// its slot table (flesh_guest.c): the host test names a slot by its entry.
+#pragma once
+
+enum FleshGuestSlot {
+  kSlot_string_default,  // ??0?$basic_string@DU?$char_traits@D@std@@V?$allocator@D@2@@std@@QAE@XZ
+  kSlot_string_from_text,  // ??0?$basic_string@DU?$char_traits@D@std@@V?$allocator@D@2@@std@@QAE@PBD@Z
+  kSlot_string_from_bytes,  // ??0?$basic_string@DU?$char_traits@D@std@@V?$allocator@D@2@@std@@QAE@PBDI@Z
+  kSlot_string_repeated,  // ??0?$basic_string@DU?$char_traits@D@std@@V?$allocator@D@2@@std@@QAE@ID@Z
+  kSlot_string_copy,  // ??0?$basic_string@DU?$char_traits@D@std@@V?$allocator@D@2@@std@@QAE@ABV01@@Z
+  kSlot_string_destroy,  // ??1?$basic_string@DU?$char_traits@D@std@@V?$allocator@D@2@@std@@QAE@XZ
+  kSlot_assign_text_operator,  // ??4?$basic_string@DU?$char_traits@D@std@@V?$allocator@D@2@@std@@QAEAAV01@PBD@Z
+  kSlot_assign_string_operator,  // ??4?$basic_string@DU?$char_traits@D@std@@V?$allocator@D@2@@std@@QAEAAV01@ABV01@@Z
+  kSlot_assign_text,  // ?assign@?$basic_string@DU?$char_traits@D@std@@V?$allocator@D@2@@std@@QAEAAV12@PBD@Z
+  kSlot_assign_part,  // ?assign@?$basic_string@DU?$char_traits@D@std@@V?$allocator@D@2@@std@@QAEAAV12@ABV12@II@Z
+  kSlot_append_text_operator,  // ??Y?$basic_string@DU?$char_traits@D@std@@V?$allocator@D@2@@std@@QAEAAV01@PBD@Z
+  kSlot_append_string_operator,  // ??Y?$basic_string@DU?$char_traits@D@std@@V?$allocator@D@2@@std@@QAEAAV01@ABV01@@Z
+  kSlot_append_char_operator,  // ??Y?$basic_string@DU?$char_traits@D@std@@V?$allocator@D@2@@std@@QAEAAV01@D@Z
+  kSlot_append_repeated,  // ?append@?$basic_string@DU?$char_traits@D@std@@V?$allocator@D@2@@std@@QAEAAV12@ID@Z
+  kSlot_erase,  // ?erase@?$basic_string@DU?$char_traits@D@std@@V?$allocator@D@2@@std@@QAEAAV12@II@Z
+  kSlot_resize,  // ?resize@?$basic_string@DU?$char_traits@D@std@@V?$allocator@D@2@@std@@QAEXI@Z
+  kSlot_substr,  // ?substr@?$basic_string@DU?$char_traits@D@std@@V?$allocator@D@2@@std@@QBE?AV12@II@Z
+  kSlot_find_first_of_bytes,  // ?find_first_of@?$basic_string@DU?$char_traits@D@std@@V?$allocator@D@2@@std@@QBEIPBDII@Z
+  kSlot_find_first_of_char,  // ?find_first_of@?$basic_string@DU?$char_traits@D@std@@V?$allocator@D@2@@std@@QBEIDI@Z
+  kSlot_find_first_not_of_bytes,  // ?find_first_not_of@?$basic_string@DU?$char_traits@D@std@@V?$allocator@D@2@@std@@QBEIPBDII@Z
+  kSlot_find_last_of_bytes,  // ?find_last_of@?$basic_string@DU?$char_traits@D@std@@V?$allocator@D@2@@std@@QBEIPBDII@Z
+  kSlot_rfind_bytes,  // ?rfind@?$basic_string@DU?$char_traits@D@std@@V?$allocator@D@2@@std@@QBEIPBDII@Z
+  kSlot_rfind_char,  // ?rfind@?$basic_string@DU?$char_traits@D@std@@V?$allocator@D@2@@std@@QBEIDI@Z
+  kSlot_find_bytes,  // ?find@?$basic_string@DU?$char_traits@D@std@@V?$allocator@D@2@@std@@QBEIPBDII@Z
+  kSlot_find_text,  // ?find@?$basic_string@DU?$char_traits@D@std@@V?$allocator@D@2@@std@@QBEIPBDI@Z
+  kSlot_max_size,  // ?max_size@?$basic_string@DU?$char_traits@D@std@@V?$allocator@D@2@@std@@QBEIXZ
+  kSlot_c_str,  // ?c_str@?$basic_string@DU?$char_traits@D@std@@V?$allocator@D@2@@std@@QBEPBDXZ
+  kSlot_size,  // ?size@?$basic_string@DU?$char_traits@D@std@@V?$allocator@D@2@@std@@QBEIXZ
+  kSlot_compare,  // ?compare@?$basic_string@DU?$char_traits@D@std@@V?$allocator@D@2@@std@@QBEHABV12@@Z
+  kSlot_index,  // ??A?$basic_string@DU?$char_traits@D@std@@V?$allocator@D@2@@std@@QAEAADI@Z
+  kSlot_index_const,  // ??A?$basic_string@DU?$char_traits@D@std@@V?$allocator@D@2@@std@@QBEABDI@Z
+  kSlot_equal,  // ??$?8DU?$char_traits@D@std@@V?$allocator@D@1@@std@@YA_NABV?$basic_string@DU?$char_traits@D@std@@V?$allocator@D@2@@0@0@Z
+  kSlot_equal_text_right,  // ??$?8DU?$char_traits@D@std@@V?$allocator@D@1@@std@@YA_NABV?$basic_string@DU?$char_traits@D@std@@V?$allocator@D@2@@0@PBD@Z
+  kSlot_equal_text_left,  // ??$?8DU?$char_traits@D@std@@V?$allocator@D@1@@std@@YA_NPBDABV?$basic_string@DU?$char_traits@D@std@@V?$allocator@D@2@@0@@Z
+  kSlot_unequal,  // ??$?9DU?$char_traits@D@std@@V?$allocator@D@1@@std@@YA_NABV?$basic_string@DU?$char_traits@D@std@@V?$allocator@D@2@@0@0@Z
+  kSlot_less,  // ??$?MDU?$char_traits@D@std@@V?$allocator@D@1@@std@@YA_NABV?$basic_string@DU?$char_traits@D@std@@V?$allocator@D@2@@0@0@Z
+  kSlot_insert,  // ?insert@?$basic_string@DU?$char_traits@D@std@@V?$allocator@D@2@@std@@QAEAAV12@IPBD@Z
+  kSlot_compare_text_at,  // ?compare@?$basic_string@DU?$char_traits@D@std@@V?$allocator@D@2@@std@@QBEHIIPBD@Z
+  kSlot_time,  // time
+  kSlot_ctime,  // ctime
+  kSlot_itoa,  // _itoa
+  kSlot_strncpy,  // strncpy
+  kSlot_stricmp,  // _stricmp
+  kSlot_sprintf,  // sprintf
+  kSlot_vsprintf,  // vsprintf
+  kSlot_onexit,  // _onexit
+  kSlot_dllonexit,  // __dllonexit
+  kSlot_getpid,  // _getpid
+  kSlot_delete_array,  // ??_V@YAXPAX@Z
+  kSlot_dynamic_cast,  // __RTDynamicCast
+  kSlot_exception_default,  // ??0exception@@QAE@XZ
+  kSlot_exception_from_text,  // ??0exception@@QAE@ABQBD@Z
+  kSlot_exception_copy,  // ??0exception@@QAE@ABV0@@Z
+  kSlot_exception_destroy,  // ??1exception@@UAE@XZ
+  kSlot_exception_what,  // ?what@exception@@UBEPBDXZ
+  kSlot_type_info_name,  // ?name@type_info@@QBEPBDXZ
+  kSlot_strncmp,  // strncmp
+  kSlot_exit,  // exit
+  kSlot_strchr,  // strchr
+  kSlot_initialize_critical_section,  // InitializeCriticalSection
+  kSlot_enter_critical_section,  // EnterCriticalSection
+  kSlot_leave_critical_section,  // LeaveCriticalSection
+  kSlot_delete_critical_section,  // DeleteCriticalSection
+  FLESH_GUEST_SLOT_COUNT
+};
