@@ -279,17 +279,19 @@ bool PmtSchemaSAX2Handler::handleAttribute(const PmtSAX2Attributes &attributes) 
 }
 
 bool PmtSchemaSAX2Handler::handleRestriction(const PmtSAX2Attributes &attributes) {
-  if (currentSimpleType == nullptr) return false;
-  currentSimpleType->baseTypeName = getAttributeValue(attributes, "base");
-  currentSimpleType->isList = false;
+  if (!setSimpleBase(attributes, "base", false)) return false;
   inRestriction = true;
   return true;
 }
 
 bool PmtSchemaSAX2Handler::handleList(const PmtSAX2Attributes &attributes) {
+  return setSimpleBase(attributes, "itemType", true);
+}
+
+bool PmtSchemaSAX2Handler::setSimpleBase(const PmtSAX2Attributes &attributes, const char *from, bool isList) {
   if (currentSimpleType == nullptr) return false;
-  currentSimpleType->baseTypeName = getAttributeValue(attributes, "itemType");
-  currentSimpleType->isList = true;
+  currentSimpleType->baseTypeName = getAttributeValue(attributes, from);
+  currentSimpleType->isList = isList;
   return true;
 }
 

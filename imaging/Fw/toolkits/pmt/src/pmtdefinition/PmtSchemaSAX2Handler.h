@@ -82,6 +82,8 @@ class PmtSchemaSAX2Handler : public PmtSAX2DefaultHandler {
     return record;
   }
   bool startGroup(PmtOrderGroup *group);
+  // The simple type being declared restricts or lists the named type.
+  bool setSimpleBase(const PmtSAX2Attributes &attributes, const char *from, bool isList);
   bool attachFacet(PmtOrderFacet *facet);
   PmtOrderFacet *newFacet(const ptstring<char> &localName, const PmtSAX2Attributes &attributes);
 };

@@ -6,29 +6,12 @@
 #include "PmtCompositeMetadata.h"
 #include "PmtXMLInstanceReader.h"
 #include "pmtCreateMetadataTree.h"
+#include "pmtNarrow.h"
 
 namespace pmt_logical_instance_interpreter {
 
 const char kUnit = '\t';
 const char kRootName[] = "PmtRootElement";
-
-void appendUtf8(std::string &out, char32_t code) {
-  if (code < 0x80) {
-    out += static_cast<char>(code);
-  } else if (code < 0x800) {
-    out += static_cast<char>(0xC0 | (code >> 6));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else if (code < 0x10000) {
-    out += static_cast<char>(0xE0 | (code >> 12));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (code >> 18));
-    out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  }
-}
 
 // The characters XML 1.0 can carry.
 bool allowed(char32_t code) {
@@ -37,29 +20,33 @@ bool allowed(char32_t code) {
   return code != 0xFFFE && code != 0xFFFF;
 }
 
+// Escaped wide text (the escapes are plain ASCII), then UTF-8.
 std::string escaped(const std::u16string &text, bool attribute) {
-  std::string out;
+  std::u16string out;
   for (std::size_t i = 0; i < text.size(); ++i) {
     char32_t code = text[i];
-    if (code >= 0xD800 && code <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
-      code = 0x10000 + ((code - 0xD800) << 10) + (text[i + 1] - 0xDC00);
-      ++i;
+    const bool pair =
+        code >= 0xD800 && code <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF;
+    if (pair) {
+      out += text[i];
+      out += text[++i];
+      continue;
     }
     if (!allowed(code)) continue;
     switch (code) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
+      case '&': out += u"&amp;"; break;
+      case '<': out += u"&lt;"; break;
       // Line ends would come back as line feeds.
-      case '\r': out += "&#13;"; break;
-      case '>': out += out.size() >= 2 && out.compare(out.size() - 2, 2, "]]") == 0 ? "&gt;" : ">"; break;
-      case '"': out += attribute ? "&quot;" : "\""; break;
+      case '\r': out += u"&#13;"; break;
+      case '>': out += out.size() >= 2 && out.compare(out.size() - 2, 2, u"]]") == 0 ? u"&gt;" : u">"; break;
+      case '"': out += attribute ? u"&quot;" : u"\""; break;
       // Attribute values would come back with blanks for these.
-      case '\t': out += attribute ? "&#9;" : "\t"; break;
-      case '\n': out += attribute ? "&#10;" : "\n"; break;
-      default: appendUtf8(out, code);
+      case '\t': out += attribute ? u"&#9;" : u"\t"; break;
+      case '\n': out += attribute ? u"&#10;" : u"\n"; break;
+      default: out += static_cast<char16_t>(code);
     }
   }
-  return out;
+  return pmtNarrow(out).str();
 }
 
 bool written(PmtCompositeMetadata &node, const PmtAttributeMap &attributes) {

@@ -150,7 +150,13 @@ TEST(PmtDefinitionFile, ComplexTypesAttributesAndFacets) {
         "<xsd:attribute name=\"ok\" type=\"xsd:boolean\" fixed=\"TRUE\"/>"
         "<xsd:attribute name=\"self\" type=\"Person\"/>"  // a complex attribute type
         "</xsd:complexType>"
+        // Extension bases that lead back to each other.
+        "<xsd:complexType name=\"CycA\"><xsd:complexContent><xsd:extension base=\"CycB\"/></xsd:complexContent>"
+        "<xsd:sequence><xsd:element name=\"InA\" type=\"xsd:int\"/></xsd:sequence></xsd:complexType>"
+        "<xsd:complexType name=\"CycB\"><xsd:complexContent><xsd:extension base=\"CycA\"/></xsd:complexContent>"
+        "<xsd:sequence><xsd:element name=\"InB\" type=\"xsd:int\"/></xsd:sequence></xsd:complexType>"
         "<xsd:complexType name=\"Root\"><xsd:sequence>"
+        "<xsd:element name=\"Cyc\" type=\"CycA\"/>"
         "<xsd:element name=\"Who\" type=\"Person\" minOccurs=\"0\" maxOccurs=\"3\"/>"
         "<xsd:element name=\"Level\" type=\"Small\"/>"
         "</xsd:sequence></xsd:complexType>");
@@ -161,6 +167,9 @@ TEST(PmtDefinitionFile, ComplexTypesAttributesAndFacets) {
     EXPECT_STREQ(who->mTypeName.c_str(), "Person");
     EXPECT_FALSE(prototype("Who.Name").isNull());
     EXPECT_TRUE(prototype("Who.Friend.Friend").isNull());
+    // Bases that lead back to each other are merged once each.
+    EXPECT_FALSE(prototype("Cyc.InB").isNull());
+    EXPECT_FALSE(prototype("Cyc.InA").isNull());
     PmtAttributePrototypes *attributes = pmtGetAttributePrototypes("");
     ZnSmartPtr<PmtAttribute> id = attributes->find("Who:id");
     ASSERT_FALSE(id.isNull());

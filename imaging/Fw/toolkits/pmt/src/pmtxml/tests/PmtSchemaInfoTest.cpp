@@ -9,6 +9,7 @@
 #include "PmtFreshProcess.h"
 #include "PmtPrototypeDictionary.h"
 #include "PmtSchemaInfo.h"
+#include "PmtXmlTestSupport.h"
 #include "pmtLoadSchemaInfo.h"
 #include "pmtLoadedDefinitionFiles.h"
 #include "pmtQueueTranslationTable.h"
@@ -89,6 +90,26 @@ TEST(PmtSchemaInfo, UnreadableFilesRaise) {
   for (const std::string &text : cases) EXPECT_THROW(PmtSchemaInfo(dir.write("bad.xml", text).c_str()), PmtError) << text;
   EXPECT_THROW(PmtSchemaInfo((dir / "missing.xml").c_str()), PmtError);
   EXPECT_THROW(PmtSchemaInfo(nullptr), PmtError);
+}
+
+TEST(PmtSchemaInfo, SeededMutationsNeverCrash) {
+  korvel::testing::TempDir dir;
+  const std::string document =
+      "<Info><MetadataDefinitionBinding><MetadataDefnFileURI>a.xsd</MetadataDefnFileURI><RootElementName>R"
+      "</RootElementName><AssociatedTranslationTableURI>t.xml</AssociatedTranslationTableURI>"
+      "</MetadataDefinitionBinding></Info>";
+  int refused = 0;
+  for (const std::string &variant : pmt_xml_test_support::mutations(document, 5u, 150)) {
+    try {
+      PmtSchemaInfo info(dir.write("m.xml", variant).c_str());
+      ptstring<char> file, root, table;
+      while (info.nextBinding(file, root, table)) {
+      }
+    } catch (const PmtError &) {
+      ++refused;
+    }
+  }
+  EXPECT_GT(refused, 50);
 }
 
 TEST(PmtSchemaInfo, LoadSchemaInfo) {
