@@ -7,6 +7,7 @@
 #include "PmtXMLInstanceReader.h"
 #include "pmtCreateMetadataTree.h"
 #include "pmtNarrow.h"
+#include "pmtStartsWith.h"
 
 namespace pmt_logical_instance_interpreter {
 
@@ -117,10 +118,14 @@ void PmtLogicalInstanceInterpreter::writeElement(std::ostream &output, PmtMetada
   const PmtAttributeMap attributes = composite.getAttributes(false);
   if (!written(composite, attributes)) return;
   output << prefix << '<' << name;
+  bool instanceNames = false;
   for (const auto &attribute : attributes) {
     output << ' ' << attribute.first.str() << "=\"" << escaped(attribute.second->getValueText(), true) << '"';
-    if (attribute.first.equals("xsi:nil")) output << " xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"";
+    instanceNames = instanceNames || pmtStartsWith(attribute.first, "xsi:");
   }
+  // The names read from the schema instance namespace ("xsi:nil" and the
+  // like) go back with it, so the document reads again.
+  if (instanceNames) output << " xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"";
   output << '>';
   const std::string inner = prefix + kUnit;
   for (const PmtElementEntry *entry : composite.mEntries) {

@@ -10,8 +10,9 @@
 // name, in index order up to the first missing one. Text is UTF-8 with
 // "&", "<" (and a ">" closing "]]") escaped, and in attribute values the
 // quote and the white space that the reader would otherwise normalise;
-// characters XML cannot carry are left out. A nil marker is written as
-// "xsi:nil" with its namespace declaration.
+// characters XML cannot carry are left out. Attributes are written under
+// the names the node holds them by; a nil marker is "xsi:nil", and an
+// element with such a name declares the schema instance namespace.
 #pragma once
 
 #include <istream>

@@ -308,7 +308,7 @@ TEST(PmtInstanceXml, OccurrencesAttributesAndNil) {
     const std::size_t known = prototypes->size();
     const std::string withAttributes =
         "<PmtRootElement xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"><List unit=\"u\" extra=\"e1\">"
-        "<B>1</B></List><Maybe xsi:nil=\"true\" other=\"o\"><X>2</X></Maybe><N xsi:nil=\"true\"/>"
+        "<B>1</B></List><Maybe xsi:nil=\"true\" xsi:type=\"t\" other=\"o\"><X>2</X></Maybe><N xsi:nil=\"true\"/>"
         "<M xsi:nil=\"true\"/></PmtRootElement>";
     ZnSmartPtr<PmtMetadata> first = read(withAttributes);
     ASSERT_FALSE(first.isNull());
@@ -323,7 +323,8 @@ TEST(PmtInstanceXml, OccurrencesAttributesAndNil) {
     EXPECT_TRUE(pmtCreateMetadataTree("")->getMetadata("List", true)->getAttribute("extra", true).isNull());
     const std::string rewritten = written(first);
     EXPECT_NE(rewritten.find("<List extra=\"e1\" unit=\"u\">"), std::string::npos) << rewritten;
-    EXPECT_NE(rewritten.find("<Maybe other=\"o\" xsi:nil=\"true\" xmlns:xsi="), std::string::npos) << rewritten;
+    EXPECT_NE(rewritten.find("<Maybe other=\"o\" xsi:nil=\"true\" xsi:type=\"t\" xmlns:xsi="), std::string::npos)
+        << rewritten;
     ZnSmartPtr<PmtMetadata> third = read(rewritten);
     ASSERT_FALSE(third.isNull());
     EXPECT_EQ(written(third), rewritten);
