@@ -184,7 +184,7 @@ TEST(PmtInstanceXml, Reading) {
     ZnSmartPtr<PmtMetadata> height = tree->getMetadata("ImageContainer.Height", false);
     ASSERT_FALSE(height.isNull());
     EXPECT_FALSE(height->isValueSet());
-    // Text in pieces (character references) is one value.
+    // Text split by character references is one value.
     EXPECT_EQ(value(read("<PmtRootElement><CaptureDevice><Make>A&#66;C&amp;D</Make></CaptureDevice>"
                          "</PmtRootElement>"),
                     "CaptureDevice.Make"),

@@ -57,7 +57,7 @@ TEST(PmtSchemaInfo, Bindings) {
        "<RootElementName>RootB</RootElementName><MetadataDefnFileURI>b.xsd</MetadataDefnFileURI>"
        "</MetadataDefinitionBinding></Info>",
        {{"a.xsd", "RootA", "a.xml"}, {"b.xsd", "RootB", ""}}},
-      {"text in pieces", "<I><MetadataDefinitionBinding><RootElementName>R&#111;ot&amp;1</RootElementName>"
+      {"text split by references", "<I><MetadataDefinitionBinding><RootElementName>R&#111;ot&amp;1</RootElementName>"
                          "</MetadataDefinitionBinding></I>",
        {{"", "Root&1", ""}}},
       {"a repeated child replaces the earlier text",
