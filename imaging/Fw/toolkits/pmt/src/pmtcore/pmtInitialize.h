@@ -7,7 +7,6 @@
 
 std::int32_t pmtInitialize();
 
-// Builds the built-in definition into the empty key's dictionaries. Until
-// the definition loader exists this only answers whether a root prototype
-// is registered there.
+// Builds the built-in definition into the empty key's dictionaries (the
+// definition loader's built-in table).
 bool pmtBuildBuiltInDefinition();

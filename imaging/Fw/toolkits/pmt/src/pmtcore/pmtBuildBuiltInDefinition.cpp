@@ -1,6 +1,0 @@
-#include "PmtPrototypeDictionary.h"
-#include "pmtInitialize.h"
-
-bool pmtBuildBuiltInDefinition() {
-  return !pmtGetElementPrototypes(ptstring<char>())->find(ptstring<char>()).isNull();
-}

@@ -1,0 +1,4 @@
+#include "PmtDefinitionLoader.h"
+#include "pmtInitialize.h"
+
+bool pmtBuildBuiltInDefinition() { return PmtDefinitionLoader().load("PmtRootElement"); }
