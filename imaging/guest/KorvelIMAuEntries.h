@@ -12,6 +12,10 @@
 #include <cstdint>
 
 struct OrvImageData;
+class OrvContrastAdjustCapabilityImpl;
+class OrvError;
+template <class T>
+class DroskSmartPtr;
 
 #if defined(__i386__)
 #define IMA_CDECL __attribute__((cdecl))
@@ -41,6 +45,9 @@ struct OrvImageData;
 // Hexadecimal digits as the dumps and labels write them.
 #define KORVEL_IMAU_HEX_TEXT_ENTRY_NAMES "ImaHexDigitsText"
 
+// The contrast adjustment's slope constraint (a method: the object in ECX).
+#define KORVEL_IMAU_CONTRAST_ENTRY_NAMES "OrvContrastAdjustConstrainSlope"
+
 // Every entry name, in the order of the .def file.
 #define KORVEL_IMAU_ENTRY_NAMES                                                                       \
   "DroskPtstringRepresent", "DroskPtstringAppend", "DroskPtstringInsert", "DroskPtstringErase",       \
@@ -53,7 +60,8 @@ struct OrvImageData;
       "ImaBufferPairIterState", "ImaPairCopyComputeOutput", "ImaTiledImageTiles",                  \
       KORVEL_IMAU_RANDOM_ITER_ENTRY_NAMES, KORVEL_IMAU_SRA_ENTRY_NAMES, "ImaPointChainRender",  \
       "ImaRenderProbeGraph", KORVEL_IMAU_TIFF_ENTRY_NAMES,   \
-      KORVEL_IMAU_SCP_LUT_ENTRY_NAMES, KORVEL_IMAU_HEX_TEXT_ENTRY_NAMES
+      KORVEL_IMAU_SCP_LUT_ENTRY_NAMES, KORVEL_IMAU_HEX_TEXT_ENTRY_NAMES, \
+      KORVEL_IMAU_CONTRAST_ENTRY_NAMES
 
 extern "C" {
 
@@ -327,5 +335,18 @@ std::uint32_t IMA_CDECL TiffPackBitsDecode(const std::uint8_t *raw, std::uint32_
 std::uint32_t IMA_CDECL OrvSCPLutBuildTables(const std::uint8_t *options, const std::int16_t *values,
                                              std::int32_t valid, std::int16_t *tables, double *results, char *text,
                                              std::uint32_t size);
+
+// ---- the contrast adjustment ----
+
+// The slope constraint on `self`'s table fields (see
+// OrvContrastAdjustCapabilityImpl::constrainSlope): `outLut` receives the
+// constrained `inLut`, the object its limits and flags, the raw cell
+// *errorOut the no-error value (what it held is not released); answers
+// errorOut.
+DroskSmartPtr<OrvError> *IMA_THISCALL OrvContrastAdjustConstrainSlope(OrvContrastAdjustCapabilityImpl *self,
+                                                                      DroskSmartPtr<OrvError> *errorOut,
+                                                                      std::int32_t userContrast,
+                                                                      std::int32_t aggressiveness,
+                                                                      const std::int16_t *inLut, std::int16_t *outLut);
 
 }  // extern "C"

@@ -25,8 +25,8 @@ TEST(EmulatedStages, FailWithTheirOwnSentence) {
             "the emulated CNA stage is not built into this library yet");
   EXPECT_EQ(failure_text([] { oem_dra_load("/dll", "/dra.dpi"); }),
             "the emulated DRA stage is not built into this library yet");
-  EXPECT_EQ(failure_text([] { oem_contrast_load("/dll", "/c.dpi"); }),
-            "the emulated ContrastAdjust stage is not built into this library yet");
+  // The contrast stage is built: its parameter file is read first.
+  EXPECT_EQ(failure_text([] { oem_contrast_load("/dll", "/c.dpi"); }), "/c.dpi: No such file or directory");
   EXPECT_EQ(failure_text([] { oem_tcdfs_run("/dll", "/tcdfs", {}, {}, {}, 1); }),
             "the emulated TCDFS scene balance is not built into this library yet");
 }

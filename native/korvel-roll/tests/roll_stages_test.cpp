@@ -17,11 +17,11 @@
 
 namespace korvel {
 
-// The scripted stages keep their contexts as empty objects.
+// The scripted stages keep their contexts as empty objects; the contrast
+// stage's is its own default context, which holds no session.
 struct FleshContext {};
 struct CnaContext {};
 struct DraContext {};
-struct ContrastContext {};
 
 namespace {
 
