@@ -24,6 +24,10 @@ template <class T>
 class DroskSmartPtr;
 class OrvFleshCapabilityImpl;
 class OrvScene;
+class OrvContrastAdjustCapabilityImpl;
+class OrvError;
+template <class T>
+class DroskSmartPtr;
 
 #if defined(__i386__)
 #define IMA_CDECL __attribute__((cdecl))
@@ -67,6 +71,9 @@ class OrvScene;
 // The skin regions of a frame: labelling, detection and region evidence.
 #define KORVEL_IMAU_SKIN_REGION_ENTRY_NAMES "OrvSkinLabelPlane", "OrvSkinRegionDetect", "OrvSkinRegionEvidence"
 
+// The contrast adjustment's slope constraint (a method: the object in ECX).
+#define KORVEL_IMAU_CONTRAST_ENTRY_NAMES "OrvContrastAdjustConstrainSlope"
+
 // Every entry name, in the order of the .def file.
 #define KORVEL_IMAU_ENTRY_NAMES                                                                       \
   "DroskPtstringRepresent", "DroskPtstringAppend", "DroskPtstringInsert", "DroskPtstringErase",       \
@@ -80,7 +87,8 @@ class OrvScene;
       KORVEL_IMAU_RANDOM_ITER_ENTRY_NAMES, KORVEL_IMAU_SRA_ENTRY_NAMES, "ImaPointChainRender",  \
       "ImaRenderProbeGraph", KORVEL_IMAU_TIFF_ENTRY_NAMES,   \
       KORVEL_IMAU_SCP_LUT_ENTRY_NAMES, KORVEL_IMAU_HEX_TEXT_ENTRY_NAMES, KORVEL_IMAU_SBA_CAPABILITY_ENTRY_NAMES, \
-      KORVEL_IMAU_CNA_DRA_ENTRY_NAMES, KORVEL_IMAU_FLESH_ENTRY_NAMES, KORVEL_IMAU_SKIN_REGION_ENTRY_NAMES
+      KORVEL_IMAU_CNA_DRA_ENTRY_NAMES, KORVEL_IMAU_FLESH_ENTRY_NAMES, KORVEL_IMAU_SKIN_REGION_ENTRY_NAMES, \
+      KORVEL_IMAU_CONTRAST_ENTRY_NAMES
 
 extern "C" {
 
@@ -442,5 +450,17 @@ std::uint32_t IMA_CDECL OrvSkinRegionDetect(const std::int16_t *rgb, std::int32_
 // ComplexShape), for n at most 255. Returns n.
 std::uint32_t IMA_CDECL OrvSkinRegionEvidence(const std::int16_t *regions, const std::int16_t *likelihood,
                                               std::int32_t rows, std::int32_t cols, double *values);
+// ---- the contrast adjustment ----
+
+// The slope constraint on `self`'s table fields (see
+// OrvContrastAdjustCapabilityImpl::constrainSlope): `outLut` receives the
+// constrained `inLut`, the object its limits and flags, the raw cell
+// *errorOut the no-error value (what it held is not released); answers
+// errorOut.
+DroskSmartPtr<OrvError> *IMA_THISCALL OrvContrastAdjustConstrainSlope(OrvContrastAdjustCapabilityImpl *self,
+                                                                      DroskSmartPtr<OrvError> *errorOut,
+                                                                      std::int32_t userContrast,
+                                                                      std::int32_t aggressiveness,
+                                                                      const std::int16_t *inLut, std::int16_t *outLut);
 
 }  // extern "C"

@@ -7,6 +7,8 @@
 #include "OrvCnaCapabilityImpl.h"
 #include "OrvDraCapabilityImpl.h"
 #include "OrvFleshCapabilityImpl.h"
+
+#include "OrvContrastAdjustCapabilityImpl.h"
 #include "OrvImageData.h"
 #include "OrvObject.h"
 #include "OrvScene.h"
@@ -103,6 +105,34 @@ extern "C" const KorvelLayoutEntry KorvelIMAuLayout[] = {
     {"FleshModel.totalShifts", offsetof(FleshModel, totalShifts)},
     {"FleshParams.size", sizeof(FleshParams)},
     {"FleshResults.fleshShift", offsetof(FleshResults, fleshShift)},
+    // The contrast adjustment as the slope constraint sees it: the object's
+    // size, the record's fields it reads and the results it writes.
+    {"OrvContrastAdjustCapabilityImpl.size", sizeof(OrvContrastAdjustCapabilityImpl)},
+#define KORVEL_CONTRAST_PARAM(field) \
+  {"OrvContrastAdjustCapabilityImpl." #field, offsetof(OrvContrastAdjustCapabilityImpl, m_params.field)}
+#define KORVEL_CONTRAST_RESULT(field) \
+  {"OrvContrastAdjustCapabilityImpl." #field, offsetof(OrvContrastAdjustCapabilityImpl, m_results.field)}
+    KORVEL_CONTRAST_PARAM(maxValue),
+    KORVEL_CONTRAST_PARAM(lutSize),
+    KORVEL_CONTRAST_PARAM(aLowerMinSlope),
+    KORVEL_CONTRAST_PARAM(aLowerMaxSlope),
+    KORVEL_CONTRAST_PARAM(aUpperMinSlope),
+    KORVEL_CONTRAST_PARAM(aUpperMaxSlope),
+    KORVEL_CONTRAST_PARAM(csGranularity),
+    KORVEL_CONTRAST_PARAM(csNSamples),
+    KORVEL_CONTRAST_PARAM(csLowerIndex),
+    KORVEL_CONTRAST_PARAM(csFixedIndex),
+    KORVEL_CONTRAST_PARAM(csUpperIndex),
+    KORVEL_CONTRAST_RESULT(lowerMinSlopeLimit),
+    KORVEL_CONTRAST_RESULT(lowerMaxSlopeLimit),
+    KORVEL_CONTRAST_RESULT(upperMinSlopeLimit),
+    KORVEL_CONTRAST_RESULT(upperMaxSlopeLimit),
+    KORVEL_CONTRAST_RESULT(bWasLowerLimitMinReached),
+    KORVEL_CONTRAST_RESULT(bWasLowerLimitMaxReached),
+    KORVEL_CONTRAST_RESULT(bWasUpperMinLimitReached),
+    KORVEL_CONTRAST_RESULT(bWasUpperMaxLimitReached),
+#undef KORVEL_CONTRAST_PARAM
+#undef KORVEL_CONTRAST_RESULT
     {nullptr, 0},
 };
 

@@ -21,12 +21,11 @@ TEST(EmulatedStages, FailWithTheirOwnSentence) {
             "/dll: No such file or directory");
   EXPECT_EQ(failure_text([] { oem_flesh_load("/dll", "/flesh", 1); }),
             "the emulated flesh analysis is not built into this library yet");
-  // The CNA stage reads its parameter file before it opens the library;
-  // the DRA stage opens the library first.
+  // The CNA and contrast stages read their parameter files before they open
+  // the library; the DRA stage opens the library first.
   EXPECT_EQ(failure_text([] { oem_cna_load("/dll", "/cna.dpi", 1); }), "/cna.dpi: No such file or directory");
   EXPECT_EQ(failure_text([] { oem_dra_load("/dll", "/dra.dpi"); }), "/dll: No such file or directory");
-  EXPECT_EQ(failure_text([] { oem_contrast_load("/dll", "/c.dpi"); }),
-            "the emulated ContrastAdjust stage is not built into this library yet");
+  EXPECT_EQ(failure_text([] { oem_contrast_load("/dll", "/c.dpi"); }), "/c.dpi: No such file or directory");
   EXPECT_EQ(failure_text([] { oem_tcdfs_run("/dll", "/tcdfs", {}, {}, {}, 1); }),
             "the emulated TCDFS scene balance is not built into this library yet");
 }

@@ -17,9 +17,9 @@
 
 namespace korvel {
 
-// The scripted stages keep their contexts as empty objects.
+// The scripted stages keep their contexts as empty objects; the CNA, DRA and
+// contrast stages' are their own default contexts, which hold no session.
 struct FleshContext {};
-struct ContrastContext {};
 
 namespace {
 
