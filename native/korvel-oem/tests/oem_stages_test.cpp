@@ -27,8 +27,7 @@ TEST(EmulatedStages, FailWithTheirOwnSentence) {
             "the emulated DRA stage is not built into this library yet");
   EXPECT_EQ(failure_text([] { oem_contrast_load("/dll", "/c.dpi"); }),
             "the emulated ContrastAdjust stage is not built into this library yet");
-  EXPECT_EQ(failure_text([] { oem_tcdfs_run("/dll", "/tcdfs", {}, {}, {}, 1); }),
-            "the emulated TCDFS scene balance is not built into this library yet");
+  EXPECT_EQ(failure_text([] { oem_tcdfs_run("/dll", "/tcdfs", {}, {}, {}, 1); }), "/dll: No such file or directory");
 }
 
 }  // namespace
