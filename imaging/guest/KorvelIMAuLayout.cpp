@@ -20,12 +20,6 @@
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Winvalid-offsetof"
 
-#if defined(KORVEL_IMA_QUORIX24)
-#define KORVEL_IMA_BUILD_QUORIX24 1u
-#else
-#define KORVEL_IMA_BUILD_QUORIX24 0u
-#endif
-
 namespace korvel_imau_layout {
 
 // The offset of a virtual base is kept in the object's virtual table, this
@@ -42,7 +36,8 @@ constexpr std::int32_t kVirtualBaseOffsetSlot = -3 * static_cast<std::int32_t>(s
 }  // namespace korvel_imau_layout
 
 extern "C" const KorvelLayoutEntry KorvelIMAuLayout[] = {
-    {"build.quorix24", KORVEL_IMA_BUILD_QUORIX24},
+    // The older build has a table of its own (KorvelIMAuQuorix24Layout.cpp).
+    {"build.quorix24", 0},
     // Where the count word of a shared object sits, by the way it carries it.
     {"DroskRefCount.count", offsetof(DroskRefCount<DroskMutex>, count)},
     {"VDroskRefCount.count", offsetof(DroskCountPolymorphic, count)},

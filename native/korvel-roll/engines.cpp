@@ -126,20 +126,21 @@ class Quorix24Engine final : public EngineBase {
     if (quorix24_available(settings)) {
       try {
         auto reduce = [&](std::span<const FrameBox> boxes) {
-          std::vector<AnalysisImage> images;
+          std::vector<TcdfsFrame> images;
           for (const FrameBox &box : boxes)
-            images.push_back(oem_sba_frame_image(box.view, colour.polynomial, colour.density, kTcdfsImageRows,
-                                                 kTcdfsImageColumns));
+            images.push_back(oem_tcdfs_frame(oem_sba_frame_image(box.view, colour.polynomial, colour.density,
+                                                                 kTcdfsImageRows, kTcdfsImageColumns)));
           return images;
         };
-        std::vector<AnalysisImage> frame_images = reduce(frames);
-        std::vector<AnalysisImage> prescan_images = reduce(prescans);
-        TcdfsResult result = oem_tcdfs_run(oem_tcdfs_dll_path(settings.resources_dir),
-                                           oem_tcdfs_data_dir(settings.resources_dir), frame_images, prescan_images,
-                                           input.sba_options, 1);
+        const std::vector<TcdfsFrame> frame_images = reduce(frames);
+        const std::vector<TcdfsFrame> prescan_images = reduce(prescans);
+        // The roll's film base (when it has one) and the LUT switch on.
+        TcdfsBalance result = oem_tcdfs_run(oem_tcdfs_dll_path(settings.resources_dir),
+                                            oem_tcdfs_data_dir(settings.resources_dir), frame_images, prescan_images,
+                                            input.sba_options, 1);
         RollAnalysis analysis;
         analysis.balance = std::move(result.balance);
-        analysis.scp_luts = std::move(result.channel_tables);
+        analysis.scp_luts = std::move(result.luts);
         return analysis;
       } catch (const Failure &failure) {
         std::cerr << "OEM TCDFS failed: " << failure.what() << "\n" << std::flush;

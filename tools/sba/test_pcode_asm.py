@@ -142,6 +142,12 @@ class Files(unittest.TestCase):
         result = self.run_tool("--check", source, block)
         self.assertEqual(result.returncode, 0, result.stderr)
 
+    def test_the_older_builds_pcode_is_its_source_assembled(self):
+        older = os.path.join(HERE, "..", "..", "assets", "korvel", "oem", "quorix24")
+        result = self.run_tool("--check", os.path.join(older, "pcode-dls_1.7.pcs"),
+                               os.path.join(SHIPPED, "pcode-dls_1.7"))
+        self.assertEqual(result.returncode, 0, result.stderr)
+
     def test_writes_checks_and_reports(self):
         with tempfile.TemporaryDirectory() as folder:
             source = os.path.join(folder, "p.pcs")

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "KorvelIMAuEntries.h"
+#include "KorvelIMAuQuorix24Entries.h"
 #include "pe.h"
 
 namespace entry_table_test {
@@ -13,6 +14,7 @@ namespace entry_table_test {
 using Names = std::set<std::string>;
 
 const Names kEntries = {KORVEL_IMAU_ENTRY_NAMES};
+const Names kOlderEntries = {KORVEL_IMAU_QUORIX24_ENTRY_NAMES};
 
 Names exportsOf(const std::filesystem::path &dll) {
   Names names;
@@ -46,16 +48,20 @@ std::string missingFrom(const Names &have, const Names &want) {
 }
 
 TEST(EntryTable, DllExportsExactlyTheEntries) {
-  for (const char *dll : {KORVEL_IMAU_TEST_DLL, KORVEL_IMAU_QUORIX24_TEST_DLL}) {
+  const struct {
+    const char *dll;
+    const Names &entries;
+  } builds[] = {{KORVEL_IMAU_TEST_DLL, kEntries}, {KORVEL_IMAU_QUORIX24_TEST_DLL, kOlderEntries}};
+  for (const auto &[dll, entries] : builds) {
     const Names exported = exportsOf(dll);
-    EXPECT_EQ(missingFrom(exported, kEntries), "") << dll << " lacks these entries";
-    EXPECT_EQ(missingFrom(kEntries, exported), "") << dll << " exports these names outside the entry table";
+    EXPECT_EQ(missingFrom(exported, entries), "") << dll << " lacks these entries";
+    EXPECT_EQ(missingFrom(entries, exported), "") << dll << " exports these names outside the entry table";
   }
 }
 
 TEST(EntryTable, DefinitionFileListsTheEntries) {
-  const Names listed = defExports(KORVEL_IMAU_DEF);
-  EXPECT_EQ(listed, kEntries);
+  EXPECT_EQ(defExports(KORVEL_IMAU_DEF), kEntries);
+  EXPECT_EQ(defExports(KORVEL_IMAU_QUORIX24_DEF), kOlderEntries);
 }
 
 }  // namespace entry_table_test

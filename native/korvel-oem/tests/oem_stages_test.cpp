@@ -26,8 +26,7 @@ TEST(EmulatedStages, FailWithTheirOwnSentence) {
   EXPECT_EQ(failure_text([] { oem_cna_load("/dll", "/cna.dpi", 1); }), "/cna.dpi: No such file or directory");
   EXPECT_EQ(failure_text([] { oem_dra_load("/dll", "/dra.dpi"); }), "/dll: No such file or directory");
   EXPECT_EQ(failure_text([] { oem_contrast_load("/dll", "/c.dpi"); }), "/c.dpi: No such file or directory");
-  EXPECT_EQ(failure_text([] { oem_tcdfs_run("/dll", "/tcdfs", {}, {}, {}, 1); }),
-            "the emulated TCDFS scene balance is not built into this library yet");
+  EXPECT_EQ(failure_text([] { oem_tcdfs_run("/dll", "/tcdfs", {}, {}, {}, 1); }), "/dll: No such file or directory");
 }
 
 }  // namespace

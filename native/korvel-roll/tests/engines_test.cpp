@@ -246,13 +246,14 @@ TEST_F(EngineOfferTest, Quorix24AnalysisWarnsOnceWhenItCannotRun) {
   EXPECT_EQ(::testing::internal::GetCapturedStderr(),
             "WARNING: Quorix 2.4 TCDFS did not run (oem/quorix24/ missing, OEM SBA off, or it failed); using the "
             "prescan roll balance only\n");
-  // With the older library in place the emulated run itself is what fails.
-  resources_.write("oem/quorix24/KorvelIMAu.dll", "MZ");
+  // With the older library in place the emulated run itself is what fails:
+  // here the library file is no library.
+  const std::filesystem::path dll = resources_.write("oem/quorix24/KorvelIMAu.dll", "MZ");
   std::filesystem::create_directories(resources_ / "oem/quorix24/TCDFS");
   ::testing::internal::CaptureStderr();
   EXPECT_FALSE(engine->analyse_roll(settings_, colour, ribbon, frames, {}, input).has_value());
   EXPECT_EQ(::testing::internal::GetCapturedStderr(),
-            "OEM TCDFS failed: the emulated TCDFS scene balance is not built into this library yet\n");
+            "OEM TCDFS failed: " + dll.string() + ": PE truncated at 0x3c\n");
 }
 
 }  // namespace

@@ -15,6 +15,9 @@
 #include "builtin_cubes.h"
 #include "quorix24.h"
 #include "quorix24_lut.h"
+#include "oem_paths.h"
+#include "sba_stage.h"
+#include "tcdfs_stage.h"
 #include "temp_dir.h"
 
 namespace korvel {
@@ -36,24 +39,39 @@ class Quorix24EngineTest : public ::testing::Test {
       std::filesystem::copy_file(kAssets / "profiles" / name, resources_ / "profiles" / name);
   }
 
-  RollInput input_for(std::size_t frames, bool with_balance) {
-    const std::size_t rows = 120 * frames, columns = 160;
+  RollInput input_for(std::size_t frames, bool with_balance, std::size_t along = 120, std::size_t across = 160) {
+    const std::size_t rows = along * frames, columns = across;
     std::vector<std::uint16_t> samples(rows * columns * 3);
     for (std::size_t i = 0; i < samples.size(); ++i) {
       const std::size_t y = i / (columns * 3), x = (i / 3) % columns, c = i % 3;
-      samples[i] = static_cast<std::uint16_t>(6000 + 150 * (y % 120) + 80 * x + 4000 * c + 900 * (y / 120));
+      samples[i] = static_cast<std::uint16_t>(6000 + 150 * (y % along) * 120 / along + 80 * x * 160 / across +
+                                              4000 * c + 900 * (y / along));
     }
     RollInput input;
     input.ribbon_path = work_ / "ribbon.npy";
     NpyWriter writer(input.ribbon_path, {rows, columns, 3}, 1 << 16);
     writer.write(samples);
     writer.close();
-    for (std::size_t i = 0; i < frames; ++i) input.frame_centres.push_back(static_cast<std::int64_t>(120 * i + 60));
-    input.window_width = 120;
+    for (std::size_t i = 0; i < frames; ++i)
+      input.frame_centres.push_back(static_cast<std::int64_t>(along * i + along / 2));
+    input.window_width = static_cast<std::int64_t>(along);
     input.film_base = {7200, 15000, 27000};
     if (with_balance) input.fixed_balance = GainOffset{{1.0f, 1.0f, 1.0f}, {30.0f, -20.0f, 10.0f}};
     input.engine = EngineKind::quorix24;
     return input;
+  }
+
+  // The older library build, its data folder and its pcode where the
+  // engine looks for them; `with_setup` false leaves the setup file out.
+  void install_tcdfs(bool with_setup) {
+    settings_.sba = true;
+    const std::filesystem::path data = oem_tcdfs_data_dir(resources_.path());
+    std::filesystem::create_directories(data);
+    std::filesystem::copy_file(KORVEL_IMAU_QUORIX24_DLL, oem_tcdfs_dll_path(resources_.path()));
+    if (with_setup) std::filesystem::copy_file(kAssets / "oem" / "quorix24" / "tcdfs.su", data / "tcdfs.su");
+    const std::filesystem::path pcode = oem_tcdfs_data_path(data, "dls_1.7.pcode");
+    std::filesystem::create_directories(pcode.parent_path());
+    std::filesystem::copy_file(kAssets / "oem" / "orvane" / "sba" / "Pcode" / "pcode-dls_1.7", pcode);
   }
 
   TempDir resources_;
@@ -90,6 +108,39 @@ TEST_F(Quorix24EngineTest, WarnsOnceWhenTheSceneBalanceCannotRun) {
             "scene balance\n");
   EXPECT_FALSE(roll->analysis.has_value());
   EXPECT_TRUE(roll->colour.has_value());
+}
+
+// With its resources in place the roll is balanced by TCDFS in the older
+// library build: three values per frame and the scanner tables, as the stage
+// gives them for the roll's analysis images.
+TEST_F(Quorix24EngineTest, TheRollIsBalancedByTheOlderLibrary) {
+  install_tcdfs(true);
+  auto roll = assemble_cut_roll(settings_, input_for(3, false, 400, 300), Progress());
+  ASSERT_TRUE(roll->analysis.has_value());
+  ASSERT_EQ(roll->analysis->balance.size(), 3u);
+  ASSERT_TRUE(roll->analysis->scp_luts.has_value());
+
+  MappedRibbon ribbon = map_ribbon(roll->input.ribbon_path);
+  std::vector<TcdfsFrame> frames;
+  for (const FrameBox &box : frame_boxes(ribbon.view, roll->windows))
+    frames.push_back(oem_tcdfs_frame(oem_sba_frame_image(box.view, roll->colour->polynomial, roll->colour->density,
+                                                         kTcdfsImageRows, kTcdfsImageColumns)));
+  const TcdfsBalance direct = oem_tcdfs_run(oem_tcdfs_dll_path(resources_.path()),
+                                            oem_tcdfs_data_dir(resources_.path()), frames, {},
+                                            roll->input.sba_options, 1);
+  EXPECT_EQ(roll->analysis->balance, direct.balance);
+  EXPECT_EQ(roll->analysis->scp_luts, direct.luts);
+}
+
+// A stage failure is logged with its text and the roll goes on without it.
+TEST_F(Quorix24EngineTest, AFailedSceneBalanceIsLoggedAndTheRollGoesOn) {
+  install_tcdfs(false);
+  ::testing::internal::CaptureStderr();
+  auto roll = assemble_cut_roll(settings_, input_for(2, false, 400, 300), Progress());
+  const std::string printed = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(printed.find("OEM TCDFS failed: SbuReadSetupFile failed, return code 0x189e\n"), std::string::npos)
+      << printed;
+  EXPECT_FALSE(roll->analysis.has_value());
 }
 
 TEST_F(Quorix24EngineTest, RowsLeaveTheContrastOutAndApplyOffsetsAndBalance) {

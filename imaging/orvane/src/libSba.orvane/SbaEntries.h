@@ -98,4 +98,15 @@ std::int32_t IMA_CDECL SbaCalcDens(const std::int16_t *red, const std::int16_t *
                                    std::int16_t *cell1, std::int16_t *cell2, std::int16_t *cell3,
                                    std::int16_t *cell4, std::int16_t *cell5);
 
+// createAlgData as the older build exports it: `stats` is a 16-byte block
+// (the first bytes of the channel statistics, the rest kept inside) and the
+// grid's first two words are the samples per line and the lines of the
+// planes. 6300 with nothing written when `stats` or `grid` is null;
+// otherwise createAlgData's result.
+std::int32_t IMA_CDECL createAlgDataOlder(const SbaImage *image, std::int16_t *const *planeBase,
+                                          std::int32_t wantHue, std::int32_t wantSaturation, std::int16_t *stats,
+                                          SbaSampleGrid *grid, const SbaAdjust *adjust,
+                                          const std::int16_t *adjustReference, std::int16_t *offsets,
+                                          std::int32_t flags, std::int32_t reserved, const std::int16_t *floor);
+
 }  // extern "C"

@@ -2,7 +2,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "DroskPlatform.h"
+#include "DroskPlatformFileStart.h"
 #include "SbaCodes.h"
 #include "SbaEntries.h"
 #include "SbaParams.h"
@@ -180,16 +180,9 @@ bool readLine(const char *begin, const char *end, Setup &setup) {
 
 // The file's bytes into `text` (a new block the caller frees).
 std::int32_t readFile(const char *path, char *&text, std::size_t &size) {
-  drosk_platform::File file;
-  if (!file.open(path, "rb")) return kSbaNoSetupFile;
   text = static_cast<char *>(std::malloc(kMostBytes + 1));
   if (text == nullptr) return kSbaNoSetupStorage;
-  size = 0;
-  for (;;) {
-    const std::size_t got = file.read(text + size, kMostBytes + 1 - size);
-    size += got;
-    if (got == 0 || size > kMostBytes) break;
-  }
+  if (!drosk_platform::readFileStart(path, text, kMostBytes + 1, size)) return kSbaNoSetupFile;
   return size > kMostBytes ? kSbaBadSetupFile : kSbaOk;
 }
 
