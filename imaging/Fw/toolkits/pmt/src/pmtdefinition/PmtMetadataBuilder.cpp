@@ -215,8 +215,8 @@ bool PmtMetadataBuilder::addAttributes(PmtMetadata &node, const ptstring<char> &
 bool PmtMetadataBuilder::buildGroups(PmtMetadata &node, PmtComplexTypeDefinition &record, const ptstring<char> &path) {
   auto &composite = static_cast<PmtCompositeMetadata &>(node);
   bool answer = true;
-  // Copied: building a child may merge bases into other records, never
-  // into this one's list, but the copy keeps the walk safe either way.
+  // A copy: building the children merges bases into their records, so no
+  // list being walked may grow under the walk.
   const std::vector<PmtOrderGroup *> groups = record.groups;
   for (PmtOrderGroup *declared : groups) {
     ZnSmartPtr<PmtModelGroup> group;
