@@ -27,7 +27,7 @@ const ptstring<char> &xsd() {
 // `emptyWithout` is set.
 ptstring<char> afterColon(const ptstring<char> &name, bool emptyWithout) {
   const auto colon = name.find(':', 0);
-  if (colon == static_cast<decltype(colon)>(-1)) return emptyWithout ? ptstring<char>() : name;
+  if (colon == static_cast<ptstring<char>::size_type>(-1)) return emptyWithout ? ptstring<char>() : name;
   return name.substr(static_cast<std::size_t>(colon) + 1);
 }
 
