@@ -74,7 +74,7 @@ bool PmtDefinitionLoader::loadBuiltin() {
       }
       composites.pop_back();
       const auto dot = currentPath.rfind('.');
-      currentPath = dot == static_cast<decltype(dot)>(-1) ? ptstring<char>() : currentPath.substr(0, dot);
+      currentPath = dot == static_cast<ptstring<char>::size_type>(-1) ? ptstring<char>() : currentPath.substr(0, dot);
     } else if (record.code == 1 && isGroup(record.name)) {
       ZnSmartPtr<PmtModelGroup> made;
       if (ptstring<char>(record.name).equals("xsd:choice")) made = ZnSmartPtr<PmtModelGroup>(new PmtChoiceModelGroup(current));

@@ -27,7 +27,7 @@ const ptstring<char> &xsd() {
 // `emptyWithout` is set.
 ptstring<char> afterColon(const ptstring<char> &name, bool emptyWithout) {
   const auto colon = name.find(':', 0);
-  if (colon == static_cast<decltype(colon)>(-1)) return emptyWithout ? ptstring<char>() : name;
+  if (colon == static_cast<ptstring<char>::size_type>(-1)) return emptyWithout ? ptstring<char>() : name;
   return name.substr(static_cast<std::size_t>(colon) + 1);
 }
 
@@ -215,8 +215,8 @@ bool PmtMetadataBuilder::addAttributes(PmtMetadata &node, const ptstring<char> &
 bool PmtMetadataBuilder::buildGroups(PmtMetadata &node, PmtComplexTypeDefinition &record, const ptstring<char> &path) {
   auto &composite = static_cast<PmtCompositeMetadata &>(node);
   bool answer = true;
-  // Copied: building a child may merge bases into other records, never
-  // into this one's list, but the copy keeps the walk safe either way.
+  // A copy: building the children merges bases into their records, so no
+  // list being walked may grow under the walk.
   const std::vector<PmtOrderGroup *> groups = record.groups;
   for (PmtOrderGroup *declared : groups) {
     ZnSmartPtr<PmtModelGroup> group;
