@@ -43,9 +43,12 @@ TEST(DraStageFile, EveryKeyIsNeededAndNumbersReadWhole) {
             "minSlope = 1.5..: invalid float literal");
   const std::vector<DraParamPatch> patches = oem_dra_param_patches(oem_dpi_parse(shippedText()));
   ASSERT_EQ(patches.size(), 19u);
-  // Patched over the library's defaults, the shipped file changes nothing.
+  // Patched over the library's defaults, the shipped file changes only the
+  // paper range, set for the roll's working scale.
   OrvDraParams record = OrvDraParams::cleared();
-  const OrvDraParams defaults = record;
+  OrvDraParams defaults = record;
+  defaults.paperMin = 1400;
+  defaults.paperMax = 2300;
   for (const DraParamPatch &patch : patches)
     std::memcpy(reinterpret_cast<std::uint8_t *>(&record) + patch.offset, patch.bytes.data(), patch.bytes.size());
   EXPECT_EQ(std::memcmp(&record, &defaults, sizeof record), 0);
