@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "emu.h"
+#include "guest_bytes.h"
 #include "failure.h"
 #include "ima_layout.h"
 #include "ima_session.h"
@@ -66,22 +67,9 @@ constexpr std::uint32_t kAggressivenessOffset = 120;
 // The image record's words that the routine reads.
 constexpr std::uint32_t kRecordWidth = 12, kRecordHeight = 16, kRecordImage = 32, kImageRecordSize = 64;
 
-std::string lower(std::string text) {
-  for (char &c : text)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return text;
-}
-
 template <class T>
 void put(std::vector<std::uint8_t> &bytes, std::size_t offset, T value) {
   std::memcpy(bytes.data() + offset, &value, sizeof value);
-}
-
-template <class T>
-std::vector<std::uint8_t> bytes_of(T value) {
-  std::vector<std::uint8_t> bytes(sizeof value);
-  std::memcpy(bytes.data(), &value, sizeof value);
-  return bytes;
 }
 
 std::uint32_t read_u32(const std::vector<std::uint8_t> &bytes, std::size_t offset) {
@@ -109,7 +97,7 @@ std::int16_t oem_to_int16(double value) {
 float oem_to_float(double value) { return static_cast<float>(value); }
 
 double oem_cna_dpi_number(const DpiValues &values, const std::string &key) {
-  const std::vector<std::string> *words = oem_dpi_words_of(values, lower(key));
+  const std::vector<std::string> *words = oem_dpi_words_of(values, oem_ascii_lower(key));
   if (words == nullptr) words = oem_dpi_words_of(values, key);
   if (words == nullptr) throw Failure(key + " missing from the CNA .dpi");
   const std::string &word = words->front();
@@ -179,7 +167,7 @@ CnaStage oem_cna_load(const fs::path &dll, const fs::path &dpi, std::size_t capa
                  {"coarseHist", buckets}, {"toneWork", 20000},      {"inputDensity", 20000}, {"darkTarget", 20000},
                  {"lightTarget", 20000},  {"ToneScaleLut", 10000}};
   for (const auto &b : buffers)
-    emu_write_bytes(session, c.object + at(b.field), bytes_of(emu_heap_alloc(session, b.size)));
+    emu_write_bytes(session, c.object + at(b.field), guest_bytes_of(emu_heap_alloc(session, b.size)));
   c.pixels = emu_heap_alloc(session, static_cast<std::uint32_t>(capacity * 6));
   c.image_record = emu_heap_alloc(session, kImageRecordSize);
   c.error_slot = emu_heap_alloc(session, 4);
@@ -208,10 +196,10 @@ std::vector<std::uint16_t> oem_cna_analyze(CnaContext &c, const AnalysisImage &f
   std::vector<std::uint8_t> shift_bytes(6);
   for (std::size_t k = 0; k < 3; ++k) put(shift_bytes, 2 * k, shifts[k]);
   emu_write_bytes(session, c.object + c.params, shift_bytes);
-  emu_write_bytes(session, c.object + c.threshold, bytes_of(std::int32_t{-1}));
-  emu_write_bytes(session, c.object + c.edge_count, bytes_of(std::int32_t{-1}));
-  for (const std::uint32_t sigma : c.sigmas) emu_write_bytes(session, c.object + sigma, bytes_of(-1.0f));
-  emu_write_bytes(session, c.error_slot, bytes_of(std::uint32_t{0}));
+  emu_write_bytes(session, c.object + c.threshold, guest_bytes_of(std::int32_t{-1}));
+  emu_write_bytes(session, c.object + c.edge_count, guest_bytes_of(std::int32_t{-1}));
+  for (const std::uint32_t sigma : c.sigmas) emu_write_bytes(session, c.object + sigma, guest_bytes_of(-1.0f));
+  emu_write_bytes(session, c.error_slot, guest_bytes_of(std::uint32_t{0}));
   emu_write_reg(session, UC_X86_REG_ECX, c.object);
 
   emu_call(session, c.entry, {c.error_slot, c.image_record});

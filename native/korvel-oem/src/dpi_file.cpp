@@ -269,4 +269,10 @@ std::int64_t oem_parse_int(std::string_view word) {
   throw Failure("not an integer: " + std::string(word));
 }
 
+std::string oem_ascii_lower(std::string text) {
+  for (char &c : text)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return text;
+}
+
 }  // namespace korvel

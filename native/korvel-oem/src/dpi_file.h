@@ -45,6 +45,10 @@ std::optional<double> oem_parse_float(std::string_view word);
 // else. Throws "not an integer: <word>".
 std::int64_t oem_parse_int(std::string_view word);
 
+// The text with its ASCII capitals A to Z in lower case (the stages' key
+// look-ups), every other byte as it is.
+std::string oem_ascii_lower(std::string text);
+
 // The words of `key`, or none when it is absent or has no words.
 const std::vector<std::string> *oem_dpi_words_of(const DpiValues &values, const std::string &key);
 

@@ -5,6 +5,7 @@
 
 #include "cna_stage.h"
 #include "emu.h"
+#include "guest_bytes.h"
 #include "failure.h"
 #include "ima_layout.h"
 #include "ima_session.h"
@@ -50,19 +51,6 @@ constexpr PatchKey kPatchKeys[] = {
 };
 constexpr std::uint32_t kMaxValueOffset = 0, kBinFactorOffset = 20;
 
-std::string lower(std::string text) {
-  for (char &c : text)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return text;
-}
-
-template <class T>
-std::vector<std::uint8_t> bytes_of(T value) {
-  std::vector<std::uint8_t> bytes(sizeof value);
-  std::memcpy(bytes.data(), &value, sizeof value);
-  return bytes;
-}
-
 template <class T>
 std::vector<std::uint8_t> words_of(std::span<const T> values) {
   std::vector<std::uint8_t> bytes(values.size() * sizeof(T));
@@ -72,11 +60,10 @@ std::vector<std::uint8_t> words_of(std::span<const T> values) {
 
 }  // namespace
 
-
 void drop_stage_context(DraContext *context) { delete context; }
 
 std::string oem_dra_dpi_value(const DpiValues &values, const std::string &key) {
-  const std::vector<std::string> *words = oem_dpi_words_of(values, lower(key));
+  const std::vector<std::string> *words = oem_dpi_words_of(values, oem_ascii_lower(key));
   if (words == nullptr) throw Failure(key + " missing from the DRA .dpi");
   return words->front();
 }
@@ -88,7 +75,7 @@ double oem_dra_dpi_number(const DpiValues &values, const std::string &key) {
 }
 
 bool oem_dra_dpi_flag(const DpiValues &values, const std::string &key) {
-  const std::string word = lower(oem_dra_dpi_value(values, key));
+  const std::string word = oem_ascii_lower(oem_dra_dpi_value(values, key));
   return word == "1" || word == "yes" || word == "true";
 }
 
@@ -99,9 +86,9 @@ std::vector<DraParamPatch> oem_dra_param_patches(const DpiValues &values) {
       case Kind::flag:
         patches.push_back({k.offset, {static_cast<std::uint8_t>(oem_dra_dpi_flag(values, k.key) ? 1 : 0)}});
         break;
-      case Kind::int16: patches.push_back({k.offset, bytes_of(oem_to_int16(oem_dra_dpi_number(values, k.key)))}); break;
-      case Kind::int32: patches.push_back({k.offset, bytes_of(oem_to_int32(oem_dra_dpi_number(values, k.key)))}); break;
-      case Kind::real: patches.push_back({k.offset, bytes_of(oem_to_float(oem_dra_dpi_number(values, k.key)))}); break;
+      case Kind::int16: patches.push_back({k.offset, guest_bytes_of(oem_to_int16(oem_dra_dpi_number(values, k.key)))}); break;
+      case Kind::int32: patches.push_back({k.offset, guest_bytes_of(oem_to_int32(oem_dra_dpi_number(values, k.key)))}); break;
+      case Kind::real: patches.push_back({k.offset, guest_bytes_of(oem_to_float(oem_dra_dpi_number(values, k.key)))}); break;
     }
   }
   return patches;
@@ -130,15 +117,15 @@ DraStage oem_dra_load(const fs::path &dll, const fs::path &dpi) {
                   " not supported");
 
   const std::uint32_t large = kBins / bin_factor;
-  emu_write_bytes(session, c.object + at("nSmallBins"), bytes_of(kBins));
-  emu_write_bytes(session, c.object + at("nLargeBins"), bytes_of(large));
+  emu_write_bytes(session, c.object + at("nSmallBins"), guest_bytes_of(kBins));
+  emu_write_bytes(session, c.object + at("nLargeBins"), guest_bytes_of(large));
   const struct {
     const char *field;
     std::uint32_t size;
   } arrays[] = {{"lumHist", 4 * kBins},       {"lumLargeHist", 4 * large}, {"lumCumHist", 4 * large},
                 {"edgeHist", 4 * kBins},      {"edgeLargeHist", 4 * large}, {"edgeCumHist", 4 * large},
                 {"workHist", 4 * kBins},      {"DraLut", 2 * kBins}};
-  for (const auto &a : arrays) emu_write_bytes(session, c.object + at(a.field), bytes_of(emu_heap_alloc(session, a.size)));
+  for (const auto &a : arrays) emu_write_bytes(session, c.object + at(a.field), guest_bytes_of(emu_heap_alloc(session, a.size)));
   c.curve_buffer = emu_heap_alloc(session, 2 * kBins);
   c.error_slot = emu_heap_alloc(session, 4);
   c.lum_hist = at("lumHist");

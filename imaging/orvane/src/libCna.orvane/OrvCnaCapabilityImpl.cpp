@@ -17,6 +17,7 @@
 #include "orvExportToneTable.h"
 #include "orvGuard.h"
 #include "orvNoError.h"
+#include "orvReadCachedRecord.h"
 #include "orvPrintTable.h"
 #include "orvRoundHalfUp.h"
 
@@ -71,14 +72,7 @@ OrvCnaCapabilityImpl::OrvCnaCapabilityImpl(const OrvScenePtr &scene, const std::
       if (!scene || scene->getOwningOrder() == nullptr)
         return fail(1, function, "Scene does not belong to an order.", __LINE__);
       if (orvEngineCache == nullptr) return fail(8, function, "Orvane cache does not exist.", __LINE__);
-      const std::string cached = "cna-default-default";
-      OrvCacheToken token = OrvInvalidToken;
-      if (OrvErrorPtr error = orvEngineCache->lookup(token, cached); error != orvNoError) return error;
-      if (token != OrvInvalidToken) {
-        OrvCnaDPI dpi;
-        if (OrvErrorPtr error = orvEngineCache->getByKey(cached, dpi); error != orvNoError) return error;
-        params = dpi.params;
-      }
+      if (OrvErrorPtr error = orvReadCachedRecord<OrvCnaDPI>("cna-default-default", params); error != orvNoError) return error;
     }
     std::int32_t field = 0;
     if (OrvCnaParams::validate(params, field) != 0)

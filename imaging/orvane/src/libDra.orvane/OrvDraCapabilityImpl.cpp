@@ -16,6 +16,7 @@
 #include "orvEngineState.h"
 #include "orvExportToneTable.h"
 #include "orvNoError.h"
+#include "orvReadCachedRecord.h"
 #include "orvPrintTable.h"
 #include "orvRoundHalfUp.h"
 
@@ -57,14 +58,7 @@ OrvDraCapabilityImpl::OrvDraCapabilityImpl(const OrvScenePtr &scene, const std::
       if (!scene || scene->getOwningOrder() == nullptr)
         return fail(1, function, "Scene does not belong to an order.", __LINE__);
       if (orvEngineCache == nullptr) return fail(8, function, "Orvane cache does not exist.", __LINE__);
-      const std::string cached = "dra-default-default";
-      OrvCacheToken token = OrvInvalidToken;
-      if (OrvErrorPtr error = orvEngineCache->lookup(token, cached); error != orvNoError) return error;
-      if (token != OrvInvalidToken) {
-        OrvDraDPI dpi;
-        if (OrvErrorPtr error = orvEngineCache->getByKey(cached, dpi); error != orvNoError) return error;
-        params = dpi.params;
-      }
+      if (OrvErrorPtr error = orvReadCachedRecord<OrvDraDPI>("dra-default-default", params); error != orvNoError) return error;
     }
     std::int32_t parameter = 0;
     if (OrvDraParams::validate(params, parameter) != 0)

@@ -7,68 +7,26 @@
 #include <sstream>
 
 #include "CnaFrames.h"
-#include "OrvCache.h"
 #include "OrvCnaCapability.h"
-#include "OrvOrder.h"
-#include "OrvPathDouble.h"
-#include "OrvProcessingPathMgr.h"
-#include "orvEngineState.h"
+#include "OrvSceneOfOrderFixture.h"
 #include "orvNoError.h"
-#include "temp_dir.h"
 
 namespace orv_cna_capability_test {
 
-namespace fs = std::filesystem;
-
-std::string messageOf(const OrvErrorPtr &error) {
-  const std::string description = error ? error->getMessage() : "no error";
-  return description.substr(description.find('\n') + 1);
-}
-
-struct Path : OrvPathDouble {
-  std::string getName() override { return "P"; }
-};
-
-class OrvCnaCapabilityTest : public ::testing::Test {
+class OrvCnaCapabilityTest : public orv_testing::OrvSceneOfOrderFixture {
  protected:
-  void SetUp() override {
-    fs::create_directories(dir / "install" / "dataPathItems" / "cna");
-    fs::create_directory(dir / "cache");
-    orvInstallFolder() = (dir / "install").string();
-    cache = new OrvCache(1 << 22, (dir / "cache").string());
-    orvEngineCache = cache;
-    manager.registerPath("P", new Path());
-    orvPathMgr = &manager;
-    order = OrvOrderPtr(new OrvOrder(1));
-    order->setProcessingPath("P");
-    frame = OrvScenePtr(new OrvScene(1, OrvImageData(), OrvSceneContextPtr()));
-    order->addScene(frame);
-  }
-  void TearDown() override {
-    frame = OrvScenePtr();
-    order = OrvOrderPtr();
-    orvPathMgr = nullptr;
-    orvEngineCache = nullptr;
-    delete cache;
-    orvInstallFolder().clear();
-  }
+  OrvCnaCapabilityTest() : OrvSceneOfOrderFixture("cna") {}
   OrvCnaCapabilityPtr acquired() {
     OrvCnaCapabilityPtr capability;
     const OrvErrorPtr error = OrvCnaCapability::acquire(frame, "cna", capability);
     EXPECT_TRUE(error == orvNoError) << messageOf(error);
     return capability;
   }
-
-  korvel::testing::TempDir dir;
-  OrvCache *cache = nullptr;
-  OrvProcessingPathMgr manager;
-  OrvOrderPtr order;
-  OrvScenePtr frame;
 };
 
 TEST_F(OrvCnaCapabilityTest, TheShippedFileIsInstalledAndAnalysesAFrame) {
-  fs::copy_file(fs::path(KORVEL_ORVANE_PARAMETERS) / "cna" / "orvane-cna-default-default.dpi",
-                dir / "install" / "dataPathItems" / "cna" / "orvane-cna-default-default.dpi");
+  std::filesystem::copy_file(std::filesystem::path(KORVEL_ORVANE_PARAMETERS) / "cna" / "orvane-cna-default-default.dpi",
+                             dir / "install" / "dataPathItems" / "cna" / "orvane-cna-default-default.dpi");
   testing::internal::CaptureStdout();
   ASSERT_EQ(OrvCnaCapability::initialize(), orvNoError);
   const std::string warnings = testing::internal::GetCapturedStdout();

@@ -8,71 +8,22 @@
 #include <thread>
 #include <vector>
 
-#include "OrvCache.h"
 #include "OrvDraCapability.h"
-#include "OrvLut.h"
-#include "OrvOrder.h"
-#include "OrvPathDouble.h"
-#include "OrvProcessingPathMgr.h"
 #include "OrvSceneContext.h"
-#include "orvEngineState.h"
+#include "OrvSceneOfOrderFixture.h"
 #include "orvNoError.h"
-#include "temp_dir.h"
 
 namespace orv_dra_capability_test {
 
-namespace fs = std::filesystem;
-
-std::string messageOf(const OrvErrorPtr &error) {
-  const std::string description = error ? error->getMessage() : "no error";
-  return description.substr(description.find('\n') + 1);
-}
-
-struct Path : OrvPathDouble {
-  std::string getName() override { return "P"; }
-};
-
-class OrvDraCapabilityTest : public ::testing::Test {
+class OrvDraCapabilityTest : public orv_testing::OrvSceneOfOrderFixture {
  protected:
-  void SetUp() override {
-    fs::create_directories(dir / "install" / "dataPathItems" / "dra");
-    fs::create_directory(dir / "cache");
-    orvInstallFolder() = (dir / "install").string();
-    cache = new OrvCache(1 << 22, (dir / "cache").string());
-    orvEngineCache = cache;
-    manager.registerPath("P", new Path());
-    orvPathMgr = &manager;
-    order = OrvOrderPtr(new OrvOrder(1));
-    order->setProcessingPath("P");
-    context = OrvSceneContextPtr(new OrvSceneContext());
-    frame = OrvScenePtr(new OrvScene(1, OrvImageData(), context));
-    order->addScene(frame);
-  }
-  void TearDown() override {
-    frame = OrvScenePtr();
-    context = OrvSceneContextPtr();
-    order = OrvOrderPtr();
-    orvPathMgr = nullptr;
-    orvEngineCache = nullptr;
-    delete cache;
-    orvInstallFolder().clear();
-  }
-  void install(const std::string &name, const std::string &text) {
-    dir.write("install/dataPathItems/dra/" + name, text);
-  }
+  OrvDraCapabilityTest() : OrvSceneOfOrderFixture("dra") {}
   OrvDraCapabilityPtr acquired() {
     OrvDraCapabilityPtr capability;
     const OrvErrorPtr error = OrvDraCapability::acquire(frame, "dra", capability);
     EXPECT_TRUE(error == orvNoError) << messageOf(error);
     return capability;
   }
-
-  korvel::testing::TempDir dir;
-  OrvCache *cache = nullptr;
-  OrvProcessingPathMgr manager;
-  OrvOrderPtr order;
-  OrvSceneContextPtr context;
-  OrvScenePtr frame;
 };
 
 TEST_F(OrvDraCapabilityTest, InitializeInstallsOnlyTheNamedDpiFiles) {
