@@ -1,7 +1,8 @@
 // Synthetic analysis frames for the TCDFS stage's tests and benchmark: each
 // frame a smooth scene around the working aim with its own exposure and
-// colour cast. The film's cast grows with exposure (red up, blue down), so
-// the roll statistics find a tilted grey line and the scanner tables bend.
+// colour cast, textured at the scale of the balance grid. The film's cast
+// grows with exposure (red up, blue down), so the roll statistics find a
+// tilted grey line and the scanner tables bend.
 #pragma once
 
 #include <cstdint>
@@ -21,7 +22,10 @@ inline TcdfsFrame tcdfs_test_frame(std::size_t rows, std::size_t columns, std::u
   for (std::size_t y = 0; y < rows; ++y)
     for (std::size_t x = 0; x < columns; ++x) {
       noise = noise * 1664525u + 1013904223u;
-      const int scene = static_cast<int>((y * 600) / rows) - 300 + static_cast<int>((x * 400) / columns) +
+      // A gradient, a checker of the balance grid's cell size (so cells are
+      // textured) and some noise.
+      const int checker = ((y * 36 / rows + x * 36 / columns) % 2 == 0) ? 200 : -200;
+      const int scene = static_cast<int>((y * 600) / rows) - 300 + static_cast<int>((x * 400) / columns) + checker +
                         static_cast<int>(noise >> 25) - 64;
       for (std::size_t k = 0; k < 3; ++k)
         frame.samples[(y * columns + x) * 3 + k] = static_cast<std::int16_t>(1600 + exposure + cast[k] + scene);

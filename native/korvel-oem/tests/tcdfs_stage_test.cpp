@@ -230,6 +230,10 @@ TEST_F(TcdfsFlow, AHundredFramesTakeTheirTablesFromFortyAndBalanceInChunksOfFort
     expected.insert(expected.end(), part.begin(), part.end());
   }
   ASSERT_TRUE(result.luts.has_value());
+  // The roll's frames bend the tables, so mapping them is part of the check.
+  TcdfsLuts identity(3 * kScpTableLength);
+  for (std::size_t i = 0; i < identity.size(); ++i) identity[i] = static_cast<std::uint16_t>(i % kScpTableLength);
+  EXPECT_NE(luts, identity);
   EXPECT_EQ(*result.luts, luts);
   EXPECT_EQ(result.balance, expected);
   EXPECT_EQ(result.balance.size(), 100u);
