@@ -3,76 +3,39 @@
 // analysed flag, the print block and the table the tone facades share.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "ContrastSlopeCases.h"
-#include "OrvCache.h"
 #include "OrvContrastAdjustCapability.h"
-#include "OrvOrder.h"
-#include "OrvPathDouble.h"
-#include "OrvProcessingPathMgr.h"
-#include "orvEngineState.h"
+#include "OrvFrameTableFixture.h"
 #include "orvNoError.h"
-#include "temp_dir.h"
 
 namespace orv_contrast_adjust_capability_test {
 
-namespace fs = std::filesystem;
 using namespace contrast_slope_cases;
 
+using orv_frame_table_fixture::Frame;
+
+// The last line of an error's description.
 std::string messageOf(const OrvErrorPtr &error) {
   const std::string description = error ? error->getMessage() : "no error";
   return description.substr(description.rfind('\n') + 1);
 }
 
-struct Path : OrvPathDouble {
-  std::string getName() override { return "P"; }
-};
-
-// An engine with one order over a path, a cache and an install folder whose
-// contrast files map source type 1 to one file and any other to another.
-class OrvContrastAdjustCapabilityTest : public ::testing::Test {
+// The engine of the frame-table capabilities with a contrast folder whose
+// mapping gives product code 1 one file and any other frame another.
+class OrvContrastAdjustCapabilityTest : public orv_frame_table_fixture::OrvFrameTableFixture {
  protected:
   void SetUp() override {
-    const fs::path folder = dir / "install" / "dataPathItems" / "contrast";
-    fs::create_directories(folder);
-    fs::create_directory(dir / "cache");
-    std::ofstream(folder / "contrast-default.dpi") << "bConstrainSlope = true\n";
-    std::ofstream(folder / "contrast-negative.dpi") << "key = contrast-neg\ncsUpperIndex = 3500\n";
-    std::ofstream(folder / "contrast.map")
-        << "key = contrast.map\nmapping\nsourceType i32\n1 contrast-neg\nany contrast-default.dpi\n";
-    orvInstallFolder() = (dir / "install").string();
-    cache = new OrvCache(1 << 22, (dir / "cache").string());
-    orvEngineCache = cache;
-    manager.registerPath("P", new Path());
-    orvPathMgr = &manager;
-    order = OrvOrderPtr(new OrvOrder(1));
-    order->setProcessingPath("P");
+    OrvFrameTableFixture::SetUp();
+    write("contrast", "contrast-default.dpi", "bConstrainSlope = true\n");
+    write("contrast", "contrast-negative.dpi", "key = contrast-neg\ncsUpperIndex = 3500\n");
+    write("contrast", "contrast.map",
+          "key = contrast.map\nmapping\nproductCode i16\n1 contrast-neg\nany contrast-default.dpi\n");
   }
-  void TearDown() override {
-    order = OrvOrderPtr();
-    orvPathMgr = nullptr;
-    orvEngineCache = nullptr;
-    delete cache;
-    orvInstallFolder().clear();
-  }
-  OrvScenePtr scene(std::int32_t sourceType) {
-    OrvSceneContextPtr context(new OrvSceneContext());
-    context->insert("sourceType", sizeof sourceType, &sourceType, true);
-    OrvScenePtr made(new OrvScene(++sceneId, OrvImageData(), context));
-    EXPECT_TRUE(order->addScene(made) == orvNoError);
-    return made;
-  }
-
-  korvel::testing::TempDir dir;
-  OrvCache *cache = nullptr;
-  OrvProcessingPathMgr manager;
-  OrvOrderPtr order;
-  std::int32_t sceneId = 0;
+  OrvScenePtr scene(std::int16_t productCode) { return frameOf(Frame{std::nullopt, productCode, std::nullopt}); }
 };
 
 TEST_F(OrvContrastAdjustCapabilityTest, AcquireOncePerSceneWithTheSelectedFile) {
