@@ -8,22 +8,59 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <string>
 
+#include "OrvCapabilityParameterPack.h"
 #include "OrvContrastAdjustParams.h"
 #include "OrvContrastAdjustResults.h"
 #include "OrvObject.h"
+#include "OrvScene.h"
+#include "OrvSceneContext.h"
 
 class OrvContrastAdjustCapabilityImpl : public OrvObject {
  public:
-  // Takes a copy of `params`, with the user slopes at its initial slopes;
-  // a record that fails the check is the status.
+  using Params = OrvContrastAdjustParams;
+  using Results = OrvContrastAdjustResults;
+
+  // With `params`: a copy of it. Without: the parameter file the mapping
+  // selects for the scene's context. The user slopes start at the record's
+  // initial slopes; a failed selection or check is the status. `name` is
+  // not used.
+  OrvContrastAdjustCapabilityImpl(OrvScenePtr scene, const std::string &name, const OrvContrastAdjustParams *params);
   explicit OrvContrastAdjustCapabilityImpl(const OrvContrastAdjustParams &params);
   ~OrvContrastAdjustCapabilityImpl() override;
 
+  // Fills `params` with the parameter file the contrast mapping selects for
+  // the context (from the engine's cache).
+  static OrvErrorPtr selectParams(const OrvSceneContextPtr &context, OrvContrastAdjustParams &params);
+  // A new record; an invalid one is refused and the old one kept. User
+  // slopes that were stepped survive it, others follow its initial slopes.
+  OrvErrorPtr setParams(const OrvContrastAdjustParams &params);
   OrvErrorPtr getParams(OrvContrastAdjustParams &params) const;
   OrvErrorPtr getResults(OrvContrastAdjustResults &results) const;
   // The first rule the record breaks (code 105), named after the caller.
   OrvErrorPtr checkParams(const char *function, const char *file, std::int32_t line) const;
+
+  // Steps the user slopes in the slope modes: `what` 0 raises, 1 lowers,
+  // 2 resets; `range` 0 both, 1 the low slope, 2 the high slope. The
+  // slopes stay within 0.1 … 10.
+  OrvErrorPtr changeContrast(std::int32_t what, std::int32_t range);
+  OrvErrorPtr resetContrast();
+
+  // The result table from `inLut` (lutSize entries, or none in the override
+  // modes): slope-constrained when the record asks, then combined with or
+  // replaced by the user's adjustment table. `params` other than the
+  // object's own record is taken first (refused ones leave the old one).
+  // The intermediate tables stay when `keepIntermediate` is set.
+  OrvErrorPtr analyze(OrvScenePtr scene, bool keepIntermediate, const OrvContrastAdjustParams &params,
+                      std::int32_t userContrast, std::int32_t aggressiveness, const std::int16_t *inLut);
+  // The same with the parameter file selected for the scene.
+  OrvErrorPtr analyze(OrvScenePtr scene, bool keepIntermediate, std::int32_t userContrast,
+                      std::int32_t aggressiveness, const std::int16_t *inLut);
+  // A new pack "contrast": the forward matrix, the result table, the
+  // inverse matrix. Needs an analysis.
+  OrvErrorPtr exportPack(OrvCapabilityParameterPackPtr &pack) const;
 
   // Rebuilds `outLut` from `inLut` (lutSize entries each) so that every
   // window whose least-squares slope leaves the limits of the chosen column
@@ -37,4 +74,19 @@ class OrvContrastAdjustCapabilityImpl : public OrvObject {
 
   OrvContrastAdjustParams m_params;
   OrvContrastAdjustResults m_results;
+
+ private:
+  OrvErrorPtr analyzeWith(bool keepIntermediate, std::int32_t userContrast, std::int32_t aggressiveness,
+                          const std::int16_t *inLut);
+  void releaseTables();
+  // Straight line through (x0, y0) with `slope` over x0 … end of the
+  // adjustment table, held to 0 … maxValue.
+  void drawSlopeLine(std::int32_t x0, std::int32_t y0, std::int32_t end, double slope);
+  // The straight segment between two points of the adjustment table.
+  void drawSegment(const OrvContrastPoint &p, const OrvContrastPoint &q);
+
+  // The tables whose addresses the result record carries.
+  std::unique_ptr<std::int16_t[]> m_cAdjLut;
+  std::unique_ptr<std::int16_t[]> m_inToneLut;
+  std::unique_ptr<std::int16_t[]> m_outToneLut;
 };

@@ -64,6 +64,7 @@ std::string takeText(const unsigned char *&at) {
 using namespace orv_contrast_adjust_dpi;
 
 OrvContrastAdjustDPI::OrvContrastAdjustDPI() = default;
+OrvContrastAdjustDPI::OrvContrastAdjustDPI(const std::string &path) { setStatus(readAscii(path)); }
 OrvContrastAdjustDPI::OrvContrastAdjustDPI(const OrvContrastAdjustDPI &other) = default;
 OrvContrastAdjustDPI::~OrvContrastAdjustDPI() = default;
 

@@ -13,12 +13,16 @@
 class OrvContrastAdjustDPI : public OrvDPI {
  public:
   OrvContrastAdjustDPI();
+  // The file over the defaults; a reading error becomes the status.
+  explicit OrvContrastAdjustDPI(const std::string &path);
   OrvContrastAdjustDPI(const OrvContrastAdjustDPI &other);
   ~OrvContrastAdjustDPI() override;
 
   // Reads the file into a default record and takes it when the whole file
   // read; 301 with the reader's message otherwise (the DPI unchanged).
   OrvErrorPtr readAscii(const std::string &path);
+  // The key the file gives itself (empty without a key line).
+  const std::string &declaredKey() const { return params.key; }
 
   // "# OrvContrastAdjustDPI:" and the record's dump.
   std::ostream &print(std::ostream &stream) override;
