@@ -280,6 +280,9 @@ bool replaceFile(const std::string &from, const std::string &to);
 // a caller never takes over (or later deletes) a file it did not make. False
 // when something exists there or the file could not be made.
 bool createNewFile(const std::string &path);
+// Creates one folder with the system's folder-creation call: 0 on success,
+// -1 on failure (a folder or file already there included).
+int makeDirectory(const std::string &path);
 // The process's current folder as the system reports it (at most 512
 // characters); empty when it cannot be had.
 std::string currentDirectory();

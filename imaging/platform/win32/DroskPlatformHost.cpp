@@ -381,6 +381,8 @@ bool createNewFile(const std::string &path) {
   return true;
 }
 
+int makeDirectory(const std::string &path) { return ::mkdir(systemPath(path).c_str(), 0777) == 0 ? 0 : -1; }
+
 std::string currentDirectory() {
   char buffer[513];
   return ::getcwd(buffer, sizeof buffer) == nullptr ? std::string() : std::string(buffer);

@@ -299,6 +299,8 @@ bool createNewFile(const std::string &path) {
   return true;
 }
 
+int makeDirectory(const std::string &path) { return CreateDirectoryA(path.c_str(), nullptr) != 0 ? 0 : -1; }
+
 std::string currentDirectory() {
   char buffer[513];
   const DWORD length = GetCurrentDirectoryA(sizeof buffer, buffer);

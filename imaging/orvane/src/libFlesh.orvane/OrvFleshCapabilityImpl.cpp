@@ -1,11 +1,14 @@
 #include "OrvFleshCapabilityImpl.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "OrvCache.h"
 #include "OrvCoreMisc.h"
+#include "DroskPlatform.h"
 #include "OrvFleshDPI.h"
+#include "OrvInitImpl.h"
 #include "OrvOrder.h"
 #include "calcFleshAdjust.h"
 #include "generateWeightMap.h"
@@ -13,6 +16,7 @@
 #include "orvEngineState.h"
 #include "orvExportLut.h"
 #include "orvGuard.h"
+#include "orvListFolder.h"
 #include "orvNoError.h"
 #include "orvPropagateError.h"
 
@@ -36,6 +40,52 @@ OrvErrorPtr fetchParameters(const std::string &source, const std::string &metric
     return orvEngineCache->getByKey(key, dpi);
   }
   return OrvError::create(8, function, "Flesh dpi not found.", kFile, __LINE__);
+}
+
+OrvErrorPtr cannotCreate(const std::string &path, std::int32_t line) {
+  return OrvError::createFromString(301, "OrvFleshCapabilityImpl::analyze", "Can not create " + path + "'.", kFile,
+                                    line);
+}
+
+// The folder, made when it cannot be listed.
+OrvErrorPtr ensureFolder(const std::string &folder) {
+  std::vector<std::string> names;
+  if (orvListFolder(folder, names) == 0) return orvNoError;
+  if (drosk_platform::makeDirectory(folder) != 0) return cannotCreate(folder, __LINE__);
+  return orvNoError;
+}
+
+// The debug output of an analysis that asks for it: the image folder
+// <intermediateImageDir>/<order>, and a clone of the engine's debug handler
+// pointed at it; without a handler a note in the folder says how to get one.
+OrvErrorPtr prepareDebugOutput(const FleshParams &params, const std::string &sceneName, const std::string &orderName,
+                               std::unique_ptr<DebugHandler> &writer) {
+  if (params.writeIntermediateImages != 1) return orvNoError;
+  const std::string root = params.intermediateImageDir;
+  if (OrvErrorPtr error = ensureFolder(root); error != orvNoError) return error;
+  const std::string folder = root + "/" + orderName;
+  if (OrvErrorPtr error = ensureFolder(folder); error != orvNoError) return error;
+  writer.reset(OrvInitImpl::cloneDebugHandler());
+  if (!writer) {
+    drosk_platform::File note;
+    if (note.open(folder + "/" + sceneName + "-WarningMessage.txt", "w")) {
+      const std::string text = "Application must OrvInitImpl::setDebugHandler() to get debug image output\n";
+      note.write(text.data(), text.size());
+    }
+    return orvNoError;
+  }
+  writer->setDirectory(folder);
+  writer->setLevel(1);
+  // Proves the folder writable; a file of that name that was there before
+  // is someone else's and stays.
+  const std::string probe = folder + "/" + sceneName + "-tossMe";
+  if (drosk_platform::createNewFile(probe)) {
+    drosk_platform::deleteFile(probe);
+    return orvNoError;
+  }
+  drosk_platform::File existing;
+  if (!existing.open(probe, "ab")) return cannotCreate(probe, __LINE__);
+  return orvNoError;
 }
 
 }  // namespace orv_flesh_capability_impl
@@ -87,6 +137,10 @@ OrvErrorPtr OrvFleshCapabilityImpl::analyze(OrvScenePtr scene, OrvImageData *det
     std::string sceneName, orderName;
     getSceneAndOrderNames(scene, sceneName, orderName);
     const FleshParams &params = model.params;
+    std::unique_ptr<DebugHandler> writer;
+    if (OrvErrorPtr error = orv_flesh_capability_impl::prepareDebugOutput(params, sceneName, orderName, writer);
+        error != orvNoError)
+      return error;
 
     IemTPlane<short> weights;
     const std::int16_t mapStatus = generateWeightMap(static_cast<std::int16_t>(detection->height),
@@ -111,7 +165,7 @@ OrvErrorPtr OrvFleshCapabilityImpl::analyze(OrvScenePtr scene, OrvImageData *det
     OrvErrorPtr failure;
     const std::int16_t calcStatus =
         calcFleshAdjust(params, haveTable ? &table : nullptr, detect, measure, weights, shifts, exposure,
-                        clipDetectionImage, nullptr, sceneName, model.results, wantBeliefMap, failure);
+                        clipDetectionImage, writer.get(), sceneName, model.results, wantBeliefMap, failure);
     if (failure != orvNoError) {
       orvAddContext(failure, function, "Flesh adjust calculation failed.", kFile, __LINE__);
       return failure;

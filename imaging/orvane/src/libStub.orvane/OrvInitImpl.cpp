@@ -1,9 +1,12 @@
 #include "OrvInitImpl.h"
 
 #include <cctype>
+#include <memory>
 #include <sstream>
 
+#include "DroskMutexLock.h"
 #include "DroskPlatform.h"
+#include "DroskProcessWide.h"
 #include "OrvCache.h"
 #include "OrvProcessingPathMgr.h"
 #include "OrvRegisterCapabilityName.h"
@@ -55,6 +58,13 @@ bool readTextFile(const std::string &path, std::string &text) {
     if (raw[i] != '\r' || i + 1 == raw.size() || raw[i + 1] != '\n') text.push_back(raw[i]);
   return true;
 }
+
+struct DebugHandlerSlot {
+  DroskMutex lock;
+  std::unique_ptr<DebugHandler> handler;
+};
+
+DroskProcessWide<DebugHandlerSlot> debugHandlerSlot;
 
 }  // namespace orv_init_impl
 
@@ -267,4 +277,17 @@ OrvErrorPtr OrvInitImpl::parsePathConfigurationFile(std::istream &stream, std::l
       }
     }
   });
+}
+
+void OrvInitImpl::setDebugHandler(const DebugHandler *handler) {
+  orv_init_impl::DebugHandlerSlot &slot = orv_init_impl::debugHandlerSlot.get();
+  std::unique_ptr<DebugHandler> copy(handler != nullptr ? handler->clone() : nullptr);
+  DroskMutexLock held(&slot.lock);
+  slot.handler.swap(copy);
+}
+
+DebugHandler *OrvInitImpl::cloneDebugHandler() {
+  orv_init_impl::DebugHandlerSlot &slot = orv_init_impl::debugHandlerSlot.get();
+  DroskMutexLock held(&slot.lock);
+  return slot.handler ? slot.handler->clone() : nullptr;
 }

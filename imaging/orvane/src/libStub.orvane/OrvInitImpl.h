@@ -11,6 +11,7 @@
 #include <list>
 #include <string>
 
+#include "DebugHandler.h"
 #include "OrvError.h"
 #include "OrvObject.h"
 #include "OrvPathConfigEntry.h"
@@ -31,6 +32,12 @@ class OrvInitImpl : public OrvObject {
   // What start-up builds from: the engine's own table unless a test has put
   // one of fake paths in its place.
   static const PathFactoryTable *pathFactories;
+
+  // The handler through which analyses write their debug images, kept as
+  // a clone of the caller's (null: none). One for the process.
+  static void setDebugHandler(const DebugHandler *handler);
+  // A new clone of the registered handler for the caller to own, or null.
+  static DebugHandler *cloneDebugHandler();
 
   // The outcome is the status; what was created stays installed until the
   // engine is deleted, also when it failed.

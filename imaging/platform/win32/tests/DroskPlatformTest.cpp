@@ -240,6 +240,15 @@ TEST(DroskPlatform, NewFileIsCreatedOnlyWhereNothingExists) {
   EXPECT_FALSE(createNewFile((dir / "absent" / "probe").string()));
 }
 
+TEST(DroskPlatform, MakingAFolder) {
+  korvel::testing::TempDir dir;
+  EXPECT_EQ(makeDirectory(dir.path().string() + "\\made"), 0);
+  EXPECT_TRUE(std::filesystem::is_directory(dir / "made"));
+  // Already there, or under a folder that is not.
+  EXPECT_EQ(makeDirectory((dir / "made").string()), -1);
+  EXPECT_EQ(makeDirectory((dir / "absent" / "made").string()), -1);
+}
+
 TEST(DroskPlatform, ReplacingAFileInOneStep) {
   korvel::testing::TempDir dir;
   dir.write("new", "fresh");

@@ -6,7 +6,15 @@
 #include <string>
 #include <vector>
 
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
 #include "BnTree.h"
+#include "OrvInitImpl.h"
+#include "TiffDebugHandler.h"
+#include "temp_dir.h"
 #include "ClipLut.h"
 #include "FleshFrame.h"
 #include "FleshTestSkinSeam.h"
@@ -336,6 +344,68 @@ TEST_F(FleshAnalysisTest, TheAdvancedModeJudgesEachRegion) {
   const OrvErrorPtr error = flesh.analyze(OrvScenePtr(), &record, &record, shifts, 0.0f, true, false);
   ASSERT_TRUE(error != orvNoError);
   EXPECT_NE(messageOf(error).find("Can't find BnTree with key 'skin.bn'"), std::string::npos);
+}
+
+// A debug handler that notes the names of the images and planes it is
+// given (its clones note into the same list) and where it was pointed.
+class RecordingHandler : public TiffDebugHandler {
+ public:
+  DebugHandler *clone() const override { return new RecordingHandler(*this); }
+  void setDirectory(const std::string &directory) override { log->push_back("folder " + directory); }
+  DroskErrorRef writeImage(const IemImage &, const char *name) override {
+    log->push_back(name);
+    return DroskErrorRef();
+  }
+  DroskErrorRef writePlane(const IemPlane &, const char *name) override {
+    log->push_back(name);
+    return DroskErrorRef();
+  }
+  std::shared_ptr<std::vector<std::string>> log = std::make_shared<std::vector<std::string>>();
+};
+
+TEST_F(FleshAnalysisTest, DebugOutput) {
+  korvel::testing::TempDir dir;
+  const std::string root = (dir / "debug").string();
+  std::snprintf(flesh.model.params.intermediateImageDir, FleshParams::kTextSize, "%s", root.c_str());
+  flesh.model.params.writeIntermediateImages = 1;
+  Frame frame(10, 10, 1840, 1640, 1440);
+
+  // Without a handler: the folders and a note, and the analysis goes on.
+  ASSERT_TRUE(analyze(frame) == orvNoError);
+  std::ifstream note(root + "//-WarningMessage.txt");
+  std::stringstream text;
+  text << note.rdbuf();
+  EXPECT_EQ(text.str(), "Application must OrvInitImpl::setDebugHandler() to get debug image output\n");
+  EXPECT_EQ(results().percentFlesh, 1.0);
+
+  // With one: it writes the three images into the image folder; a probe
+  // file that was there already stays.
+  RecordingHandler handler;
+  OrvInitImpl::setDebugHandler(&handler);
+  dir.write("debug/-tossMe", "someone's");
+  ASSERT_TRUE(analyze(frame) == orvNoError);
+  EXPECT_EQ(*handler.log, (std::vector<std::string>{"folder " + root + "/", ".original", ".beliefMap", ".regMap"}));
+  EXPECT_EQ(std::filesystem::file_size(dir / "debug" / "-tossMe"), 9u);
+  std::filesystem::remove(dir / "debug" / "-tossMe");
+  ASSERT_TRUE(analyze(frame) == orvNoError);
+  EXPECT_FALSE(std::filesystem::exists(dir / "debug" / "-tossMe"));
+  OrvInitImpl::setDebugHandler(nullptr);
+
+  // Only the value 1 asks for debug output.
+  flesh.model.params.writeIntermediateImages = 2;
+  const std::string other = (dir / "other").string();
+  std::snprintf(flesh.model.params.intermediateImageDir, FleshParams::kTextSize, "%s", other.c_str());
+  ASSERT_TRUE(analyze(frame) == orvNoError);
+  EXPECT_FALSE(std::filesystem::exists(other));
+
+  // A folder that cannot be made.
+  flesh.model.params.writeIntermediateImages = 1;
+  const std::string deep = (dir / "absent" / "deeper").string();
+  std::snprintf(flesh.model.params.intermediateImageDir, FleshParams::kTextSize, "%s", deep.c_str());
+  const OrvErrorPtr error = analyze(frame);
+  ASSERT_TRUE(error != orvNoError);
+  EXPECT_EQ(error->getCode(), 301u);
+  EXPECT_EQ(messageOf(error), "Function: OrvFleshCapabilityImpl::analyze: Can not create " + deep + "'.");
 }
 
 }  // namespace flesh_analysis_test
