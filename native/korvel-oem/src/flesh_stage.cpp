@@ -20,15 +20,6 @@ constexpr std::uint32_t kApplyOffsets = 1;
 constexpr std::uint32_t kNoBeliefMap = 0;
 constexpr std::uint32_t kEndOfExceptionChain = 0xFFFFFFFFu;
 
-std::vector<std::uint8_t> le32(std::uint32_t value) {
-  return {static_cast<std::uint8_t>(value), static_cast<std::uint8_t>(value >> 8),
-          static_cast<std::uint8_t>(value >> 16), static_cast<std::uint8_t>(value >> 24)};
-}
-
-void write_u32(EmuSession &session, std::uint32_t address, std::uint32_t value) {
-  emu_write_bytes(session, address, le32(value));
-}
-
 // Makes the engine error's message method return at once with an empty
 // text: the method would build its text with a string stream, which the
 // session does not answer. The hook belongs to the engine, which the
@@ -65,7 +56,7 @@ void add_message_hook(EmuSession &session, std::uint32_t method) {
 // hold the stubs' addresses: the stubs' first words become -1.
 void write_npos(EmuSession &session) {
   for (const auto &[address, name] : emu_stub_table(session))
-    if (name.rfind("?npos@", 0) == 0) write_u32(session, address, 0xFFFFFFFFu);
+    if (name.rfind("?npos@", 0) == 0) emu_write_u32(session, address, 0xFFFFFFFFu);
 }
 
 // A constructor that fails is recorded and the exception chain reset; the
@@ -78,7 +69,7 @@ void run_constructors(EmuSession &session, const FleshLibraryPoints &points, std
       emu_call(session, constructor, {});
     } catch (const Failure &failure) {
       session.data<FleshStageData>().failed_initialisers.emplace_back(constructor, failure.what());
-      write_u32(session, teb, kEndOfExceptionChain);
+      emu_write_u32(session, teb, kEndOfExceptionChain);
     }
   }
 }
@@ -118,8 +109,8 @@ FleshStage flesh_stage_load(const fs::path &dll, const fs::path &flesh_dir, std:
   stage->offsets = emu_heap_alloc(session, 8);
   const std::uint32_t body = emu_heap_alloc(session, kFleshSceneBodySize);
   stage->scene = emu_heap_alloc(session, kFleshSceneSize);
-  write_u32(session, stage->scene + 4, kFleshSceneReferences);
-  write_u32(session, stage->scene + 12, body);
+  emu_write_u32(session, stage->scene + 4, kFleshSceneReferences);
+  emu_write_u32(session, stage->scene + 12, body);
   stage->heap_mark = session.heap_top;
   return stage;
 }
@@ -163,7 +154,7 @@ FleshResult flesh_stage_analyze(FleshContext &context, const ImageOf<const std::
   emu_write_bytes(session, context.pixels, flesh_stage_pixel_bytes(picture));
   std::vector<std::uint8_t> record(kFleshPictureSize, 0);
   const auto put = [&record](std::size_t offset, std::uint32_t value) {
-    std::memcpy(record.data() + offset, le32(value).data(), 4);
+    std::memcpy(record.data() + offset, &value, 4);  // the host is little-endian, as the guest
   };
   put(12, static_cast<std::uint32_t>(picture.columns));
   put(16, static_cast<std::uint32_t>(picture.rows));
