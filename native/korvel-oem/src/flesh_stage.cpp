@@ -76,6 +76,11 @@ void run_constructors(EmuSession &session, const FleshLibraryPoints &points, std
 
 }  // namespace flesh_stage
 
+// This stage runs routines of our imaging library in the emulated process;
+// the flesh analysis is not part of the library yet, so every call fails
+// with that sentence and the roll goes on without the stage.
+struct FleshContext {};
+
 void drop_stage_context(FleshContext *context) { delete context; }
 
 FleshStage oem_flesh_load(const fs::path &, const fs::path &, std::size_t) { fail_not_built(flesh_stage::kStage); }
@@ -83,11 +88,11 @@ std::array<std::int16_t, 3> oem_flesh_analyze(FleshContext &, const AnalysisImag
   fail_not_built(flesh_stage::kStage);
 }
 
-FleshStage flesh_stage_load(const fs::path &dll, const fs::path &flesh_dir, std::uint64_t capacity,
-                            const FleshPointsOf &points_of) {
+std::unique_ptr<FleshStageState> flesh_stage_load(const fs::path &dll, const fs::path &flesh_dir,
+                                                  std::uint64_t capacity, const FleshPointsOf &points_of) {
   using namespace flesh_stage;
   const FleshParamsFile params = oem_flesh_params(flesh_dir);
-  FleshStage stage(new FleshContext);
+  auto stage = std::make_unique<FleshStageState>();
   stage->capacity = capacity;
   stage->session = emu_context_new(dll, std::make_unique<FleshStageData>(), &oem_flesh_imports);
   EmuSession &session = *stage->session;
@@ -145,7 +150,7 @@ std::vector<std::uint8_t> flesh_stage_pixel_bytes(const ImageOf<const std::uint1
   return bytes;
 }
 
-FleshResult flesh_stage_analyze(FleshContext &context, const ImageOf<const std::uint16_t> &picture,
+FleshResult flesh_stage_analyze(FleshStageState &context, const ImageOf<const std::uint16_t> &picture,
                                 const std::array<std::int16_t, 3> &offsets) {
   using namespace flesh_stage;
   flesh_stage_check_picture(picture, context.capacity);

@@ -55,7 +55,9 @@ inline constexpr std::uint32_t kFleshSceneBodySize = 24832;
 inline constexpr std::uint32_t kFleshSceneSize = 16;
 inline constexpr std::uint32_t kFleshSceneReferences = 1000000;
 
-struct FleshContext {
+// The loaded stage: its session and the guest objects' addresses. (The
+// roll engine's `FleshContext` will hold one once the stage is switched on.)
+struct FleshStageState {
   std::unique_ptr<EmuSession> session;
   std::uint64_t capacity = 0;  // largest rows x columns
   std::uint32_t object = 0;
@@ -78,8 +80,9 @@ struct FleshResult {
 // installs the thread block, the message hook and the "npos" constants,
 // runs the start-up constructors (recording failures), and lays out the
 // guest objects sized for `capacity` pixels.
-FleshStage flesh_stage_load(const std::filesystem::path &dll, const std::filesystem::path &flesh_dir,
-                            std::uint64_t capacity, const FleshPointsOf &points_of);
+std::unique_ptr<FleshStageState> flesh_stage_load(const std::filesystem::path &dll,
+                                                  const std::filesystem::path &flesh_dir, std::uint64_t capacity,
+                                                  const FleshPointsOf &points_of);
 
 // Throws "flesh picture <columns>x<rows>x<channels> out of range" unless the
 // picture has 3 channels, at least 8 rows and columns and at most
@@ -92,7 +95,7 @@ std::vector<std::uint8_t> flesh_stage_pixel_bytes(const ImageOf<const std::uint1
 
 // One frame through the guest analysis with the three offsets (channel 0,
 // 1, 2); the heap above the load's mark is reused.
-FleshResult flesh_stage_analyze(FleshContext &context, const ImageOf<const std::uint16_t> &picture,
+FleshResult flesh_stage_analyze(FleshStageState &stage, const ImageOf<const std::uint16_t> &picture,
                                 const std::array<std::int16_t, 3> &offsets);
 
 }  // namespace korvel
