@@ -361,6 +361,11 @@ void emu_write_bytes(EmuSession &session, std::uint32_t address, std::span<const
   if (!bytes.empty()) write_or_fail(session, address, bytes.data(), bytes.size());
 }
 
+void emu_write_u32(EmuSession &session, std::uint32_t address, std::uint32_t value) {
+  const auto bytes = le32(value);
+  write_or_fail(session, address, bytes.data(), bytes.size());
+}
+
 std::vector<std::uint16_t> emu_read_u16s(EmuSession &session, std::uint32_t address, std::size_t n) {
   const std::vector<std::uint8_t> bytes = emu_read_bytes(session, address, 2 * n);
   std::vector<std::uint16_t> values(n);

@@ -233,6 +233,8 @@ std::uint32_t emu_read_arg(EmuSession &session, std::uint32_t k);
 // n bytes, or n zero bytes when the range cannot be read.
 std::vector<std::uint8_t> emu_read_bytes(EmuSession &session, std::uint32_t address, std::size_t n);
 void emu_write_bytes(EmuSession &session, std::uint32_t address, std::span<const std::uint8_t> bytes);
+// A 32-bit little-endian word.
+void emu_write_u32(EmuSession &session, std::uint32_t address, std::uint32_t value);
 std::vector<std::uint16_t> emu_read_u16s(EmuSession &session, std::uint32_t address, std::size_t n);
 std::uint32_t emu_read_u32(EmuSession &session, std::uint32_t address);
 // The zero-terminated text at `address`, at most `limit` bytes of it; the

@@ -19,12 +19,6 @@ constexpr std::uint32_t kFixedTime = 1100000000;
 constexpr char kFixedTimeText[] = "Thu Nov 09 11:06:40 2004\n";
 constexpr std::uint32_t kFixedProcessId = 4242;
 
-void write_u32(EmuSession &session, std::uint32_t address, std::uint32_t value) {
-  const std::uint8_t bytes[4] = {static_cast<std::uint8_t>(value), static_cast<std::uint8_t>(value >> 8),
-                                 static_cast<std::uint8_t>(value >> 16), static_cast<std::uint8_t>(value >> 24)};
-  emu_write_bytes(session, address, bytes);
-}
-
 void write_text(EmuSession &session, std::uint32_t address, const std::string &text) {
   std::vector<std::uint8_t> bytes(text.begin(), text.end());
   bytes.push_back(0);
@@ -81,7 +75,7 @@ std::uint32_t type_info_name(EmuSession &session, std::uint32_t self) {
   const std::uint32_t made = emu_read_u32(session, self + 4);
   if (made != 0) return made;
   const std::uint32_t text = heap_text(session, type_name_undecorate(emu_read_cstr(session, self + 8)), 0);
-  write_u32(session, self + 4, text);
+  emu_write_u32(session, self + 4, text);
   return text;
 }
 
@@ -95,7 +89,7 @@ bool other_answer(EmuSession &session, const std::string &name) {
   };
   const std::uint32_t self = self_of(session);
   if (name == "time") {
-    if (arg(0) != 0) write_u32(session, arg(0), kFixedTime);
+    if (arg(0) != 0) emu_write_u32(session, arg(0), kFixedTime);
     return done(kFixedTime, 0);
   }
   if (name == "ctime") return done(heap_text(session, kFixedTimeText, 32), 0);
@@ -119,8 +113,8 @@ bool other_answer(EmuSession &session, const std::string &name) {
     std::uint32_t message = 0, bytes = 0;
     if (name == "??0exception@@QAE@ABQBD@Z") message = emu_read_u32(session, arg(0)), bytes = 4;
     if (name == "??0exception@@QAE@ABV0@@Z") message = emu_read_u32(session, arg(0) + 4), bytes = 4;
-    write_u32(session, self + 4, message);
-    write_u32(session, self + 8, 0);
+    emu_write_u32(session, self + 4, message);
+    emu_write_u32(session, self + 8, 0);
     return done(self, bytes);
   }
   if (name == "?what@exception@@UBEPBDXZ") return done(emu_read_u32(session, self + 4), 0);

@@ -167,9 +167,7 @@ void oem_flesh_tables(EmuSession &session, const DpiValues &values, const fs::pa
     std::vector<std::uint8_t> bytes(table.size() * 8);
     if (!bytes.empty()) std::memcpy(bytes.data(), table.data(), bytes.size());
     const std::uint32_t address = emu_heap_alloc(session, static_cast<std::uint32_t>(bytes.size()), bytes);
-    const std::uint8_t word[4] = {static_cast<std::uint8_t>(address), static_cast<std::uint8_t>(address >> 8),
-                                  static_cast<std::uint8_t>(address >> 16), static_cast<std::uint8_t>(address >> 24)};
-    emu_write_bytes(session, record + kFleshTableSlots[k], word);
+    emu_write_u32(session, record + kFleshTableSlots[k], address);
   }
 }
 

@@ -1,24 +1,193 @@
 #include "flesh_stage.h"
 
+#include <cstring>
+#include <string>
+
 #include "failure.h"
+#include "flesh_imports.h"
+#include "flesh_params.h"
+#include "flesh_session.h"
+#include "hex_text.h"
 
 namespace korvel {
 namespace fs = std::filesystem;
 
+namespace flesh_stage {
+
 constexpr const char *kStage = "the emulated flesh analysis";
+constexpr std::uint32_t kExposureZero = 0;  // the 32-bit float 0.0
+constexpr std::uint32_t kApplyOffsets = 1;
+constexpr std::uint32_t kNoBeliefMap = 0;
+constexpr std::uint32_t kEndOfExceptionChain = 0xFFFFFFFFu;
+
+// Makes the engine error's message method return at once with an empty
+// text: the method would build its text with a string stream, which the
+// session does not answer. The hook belongs to the engine, which the
+// session owns, so it never outlives the session.
+struct MessageHook {
+  std::uint32_t empty_text;
+};
+
+void on_message_method(uc_engine *engine, std::uint64_t, std::uint32_t, void *user) {
+  const auto *hook = static_cast<const MessageHook *>(user);
+  std::uint32_t esp = 0, back = 0;
+  (void)uc_reg_read(engine, UC_X86_REG_ESP, &esp);
+  if (uc_mem_read(engine, esp, &back, 4) != UC_ERR_OK) back = 0;
+  std::uint32_t eax = hook->empty_text, next_esp = esp + 4;
+  (void)uc_reg_write(engine, UC_X86_REG_EAX, &eax);
+  (void)uc_reg_write(engine, UC_X86_REG_ESP, &next_esp);
+  (void)uc_reg_write(engine, UC_X86_REG_EIP, &back);
+}
+
+class FleshStageData : public FleshSessionData {
+ public:
+  MessageHook message_hook{};
+};
+
+void add_message_hook(EmuSession &session, std::uint32_t method) {
+  auto &data = session.data<FleshStageData>();
+  data.message_hook.empty_text = emu_heap_alloc(session, 4);
+  uc_hook hook = 0;
+  unicorn_check(uc_hook_add(session.engine(), &hook, UC_HOOK_CODE, reinterpret_cast<void *>(&on_message_method),
+                            &data.message_hook, std::uint64_t{method}, std::uint64_t{method}));
+}
+
+// The library reads its "npos" constants through their import slots, which
+// hold the stubs' addresses: the stubs' first words become -1.
+void write_npos(EmuSession &session) {
+  for (const auto &[address, name] : emu_stub_table(session))
+    if (name.rfind("?npos@", 0) == 0) emu_write_u32(session, address, 0xFFFFFFFFu);
+}
+
+// A constructor that fails is recorded and the exception chain reset; the
+// load goes on.
+void run_constructors(EmuSession &session, const FleshLibraryPoints &points, std::uint32_t teb) {
+  for (std::uint32_t i = 0; i < points.constructor_count; ++i) {
+    const std::uint32_t constructor = emu_read_u32(session, points.constructors + 4 * i);
+    if (constructor == 0) continue;
+    try {
+      emu_call(session, constructor, {});
+    } catch (const Failure &failure) {
+      session.data<FleshStageData>().failed_initialisers.emplace_back(constructor, failure.what());
+      emu_write_u32(session, teb, kEndOfExceptionChain);
+    }
+  }
+}
+
+}  // namespace flesh_stage
 
 // This stage runs routines of our imaging library in the emulated process;
-// those routines are not part of the library yet, so every call fails with that
-// sentence and the roll goes on without the stage.
+// the flesh analysis is not part of the library yet, so every call fails
+// with that sentence and the roll goes on without the stage.
 struct FleshContext {};
 
 void drop_stage_context(FleshContext *context) { delete context; }
 
-FleshStage oem_flesh_load(const fs::path &, const fs::path &, std::size_t) {
-  fail_not_built(kStage);
-}
+FleshStage oem_flesh_load(const fs::path &, const fs::path &, std::size_t) { fail_not_built(flesh_stage::kStage); }
 std::array<std::int16_t, 3> oem_flesh_analyze(FleshContext &, const AnalysisImage &, const PackedBalance &) {
-  fail_not_built(kStage);
+  fail_not_built(flesh_stage::kStage);
+}
+
+std::unique_ptr<FleshStageState> flesh_stage_load(const fs::path &dll, const fs::path &flesh_dir,
+                                                  std::uint64_t capacity, const FleshPointsOf &points_of) {
+  using namespace flesh_stage;
+  const FleshParamsFile params = oem_flesh_params(flesh_dir);
+  auto stage = std::make_unique<FleshStageState>();
+  stage->capacity = capacity;
+  stage->session = emu_context_new(dll, std::make_unique<FleshStageData>(), &oem_flesh_imports);
+  EmuSession &session = *stage->session;
+  const std::uint32_t teb = emu_install_teb(session);
+  const FleshLibraryPoints points = points_of(session);
+  stage->analyze = points.analyze;
+  add_message_hook(session, points.message_method);
+  write_npos(session);
+  run_constructors(session, points, teb);
+
+  stage->object = emu_heap_alloc(session, kFleshObjectSize);
+  emu_write_bytes(session, stage->object + kFleshParamsOffset, params.block);
+  oem_flesh_tables(session, params.values, flesh_dir, stage->object + kFleshParamsOffset);
+  // The pixel buffer's size in full: a capacity beyond the heap fails here.
+  const std::uint64_t pixel_bytes = capacity * 6;
+  if (pixel_bytes > emu_layout::kHeapSize) throw Failure("emulated heap exhausted");
+  stage->pixels = emu_heap_alloc(session, static_cast<std::uint32_t>(pixel_bytes));
+  stage->picture = emu_heap_alloc(session, kFleshPictureSize);
+  stage->offsets = emu_heap_alloc(session, 8);
+  const std::uint32_t body = emu_heap_alloc(session, kFleshSceneBodySize);
+  stage->scene = emu_heap_alloc(session, kFleshSceneSize);
+  emu_write_u32(session, stage->scene + 4, kFleshSceneReferences);
+  emu_write_u32(session, stage->scene + 12, body);
+  stage->heap_mark = session.heap_top;
+  return stage;
+}
+
+void flesh_stage_check_picture(const ImageOf<const std::uint16_t> &picture, std::uint64_t capacity) {
+  const bool fits = picture.channels == 3 && picture.rows >= 8 && picture.columns >= 8 &&
+                    picture.rows <= capacity && picture.columns <= capacity / picture.rows;
+  if (!fits)
+    throw Failure("flesh picture " + std::to_string(picture.columns) + "x" + std::to_string(picture.rows) + "x" +
+                  std::to_string(picture.channels) + " out of range");
+}
+
+std::vector<std::uint8_t> flesh_stage_pixel_bytes(const ImageOf<const std::uint16_t> &picture) {
+  std::vector<std::uint8_t> bytes(picture.rows * picture.columns * picture.channels * 2);
+  const bool compact = picture.channel_stride == 1 &&
+                       picture.column_stride == static_cast<std::ptrdiff_t>(picture.channels) &&
+                       picture.row_stride == static_cast<std::ptrdiff_t>(picture.columns * picture.channels);
+  if (compact) {
+    if (!bytes.empty()) std::memcpy(bytes.data(), picture.data, bytes.size());  // the host is little-endian
+    return bytes;
+  }
+  std::size_t k = 0;
+  for (std::size_t y = 0; y < picture.rows; ++y)
+    for (std::size_t x = 0; x < picture.columns; ++x)
+      for (std::size_t c = 0; c < picture.channels; ++c) {
+        const std::uint16_t v = picture.data[static_cast<std::ptrdiff_t>(y) * picture.row_stride +
+                                             static_cast<std::ptrdiff_t>(x) * picture.column_stride +
+                                             static_cast<std::ptrdiff_t>(c) * picture.channel_stride];
+        bytes[k++] = static_cast<std::uint8_t>(v);
+        bytes[k++] = static_cast<std::uint8_t>(v >> 8);
+      }
+  return bytes;
+}
+
+FleshResult flesh_stage_analyze(FleshStageState &context, const ImageOf<const std::uint16_t> &picture,
+                                const std::array<std::int16_t, 3> &offsets) {
+  using namespace flesh_stage;
+  flesh_stage_check_picture(picture, context.capacity);
+  EmuSession &session = *context.session;
+  session.heap_top = context.heap_mark;
+  emu_write_bytes(session, context.pixels, flesh_stage_pixel_bytes(picture));
+  std::vector<std::uint8_t> record(kFleshPictureSize, 0);
+  const auto put = [&record](std::size_t offset, std::uint32_t value) {
+    std::memcpy(record.data() + offset, &value, 4);  // the host is little-endian, as the guest
+  };
+  put(12, static_cast<std::uint32_t>(picture.columns));
+  put(16, static_cast<std::uint32_t>(picture.rows));
+  put(20, 3);
+  put(32, context.pixels);
+  emu_write_bytes(session, context.picture, record);
+  std::vector<std::uint8_t> shifts(8, 0);
+  for (std::size_t c = 0; c < 3; ++c) {
+    shifts[2 * c] = static_cast<std::uint8_t>(offsets[c]);
+    shifts[2 * c + 1] = static_cast<std::uint8_t>(static_cast<std::uint16_t>(offsets[c]) >> 8);
+  }
+  emu_write_bytes(session, context.offsets, std::span<const std::uint8_t>(shifts.data(), 6));
+  emu_write_bytes(session, context.object + kFleshResultOffset, std::vector<std::uint8_t>(kFleshResultSize, 0));
+  const std::uint32_t error_cell = emu_heap_alloc(session, 4);
+  emu_write_reg(session, UC_X86_REG_ECX, context.object);
+  emu_call(session, context.analyze,
+           {error_cell, context.scene, context.picture, context.picture, context.offsets, kExposureZero, kApplyOffsets,
+            kNoBeliefMap});
+  if (const std::uint32_t error = emu_read_u32(session, error_cell); error != 0)
+    throw Failure("flesh analysis returned error object " + hex_text(error));
+  const std::vector<std::uint8_t> bytes = emu_read_bytes(session, context.object + kFleshResultOffset, 54);
+  FleshResult result;
+  std::memcpy(&result.mean, bytes.data(), 8);
+  std::memcpy(&result.weight, bytes.data() + 8, 8);
+  std::memcpy(&result.fraction, bytes.data() + 16, 8);
+  for (std::size_t c = 0; c < 3; ++c)
+    result.shift[c] = static_cast<std::int16_t>(bytes[48 + 2 * c] | bytes[49 + 2 * c] << 8);
+  return result;
 }
 
 }  // namespace korvel

@@ -1,12 +1,22 @@
 // The flesh-detection stage: per frame a shift of the balance towards skin
 // tones found in its analysis image, computed by the emulated imaging library.
+//
+// The stage body (`flesh_stage_load`, `flesh_stage_analyze`) needs the
+// library's flesh analysis and the addresses where the library publishes
+// it; until the library exports them, `oem_flesh_load` and
+// `oem_flesh_analyze` answer that the stage is not built.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <memory>
+#include <vector>
 
+#include "emu.h"
+#include "image.h"
 #include "oem_stages.h"
 
 namespace korvel {
@@ -19,5 +29,73 @@ FleshStage oem_flesh_load(const std::filesystem::path &dll, const std::filesyste
                           std::size_t largest_image);
 std::array<std::int16_t, 3> oem_flesh_analyze(FleshContext &context, const AnalysisImage &image,
                                               const PackedBalance &balance);
+
+// ---- the stage body ----
+
+// Where the library's code is: the analysis method (object in ECX, eight
+// argument words that it removes), the engine error's message method (made
+// to return an empty text at once), and the list of start-up constructors
+// (`constructor_count` words from `constructors`, 0 for an empty slot).
+struct FleshLibraryPoints {
+  std::uint32_t analyze = 0;
+  std::uint32_t message_method = 0;
+  std::uint32_t constructors = 0;
+  std::uint32_t constructor_count = 0;
+};
+// Finds the points in a freshly opened session of the library.
+using FleshPointsOf = std::function<FleshLibraryPoints(EmuSession &session)>;
+
+// Guest layout of the stage's objects.
+inline constexpr std::uint32_t kFleshObjectSize = 25088;
+inline constexpr std::uint32_t kFleshParamsOffset = 24;
+inline constexpr std::uint32_t kFleshResultOffset = 24776;
+inline constexpr std::uint32_t kFleshResultSize = 56;
+inline constexpr std::uint32_t kFleshPictureSize = 64;
+inline constexpr std::uint32_t kFleshSceneBodySize = 24832;
+inline constexpr std::uint32_t kFleshSceneSize = 16;
+inline constexpr std::uint32_t kFleshSceneReferences = 1000000;
+
+// The loaded stage: its session and the guest objects' addresses. (The
+// roll engine's `FleshContext` will hold one once the stage is switched on.)
+struct FleshStageState {
+  std::unique_ptr<EmuSession> session;
+  std::uint64_t capacity = 0;  // largest rows x columns
+  std::uint32_t object = 0;
+  std::uint32_t picture = 0;
+  std::uint32_t pixels = 0;
+  std::uint32_t offsets = 0;
+  std::uint32_t scene = 0;
+  std::uint32_t heap_mark = 0;
+  std::uint32_t analyze = 0;
+};
+
+struct FleshResult {
+  double mean = 0;
+  double weight = 0;
+  double fraction = 0;
+  std::array<std::int16_t, 3> shift{};
+};
+
+// Reads the parameters (before any session exists), opens the library,
+// installs the thread block, the message hook and the "npos" constants,
+// runs the start-up constructors (recording failures), and lays out the
+// guest objects sized for `capacity` pixels.
+std::unique_ptr<FleshStageState> flesh_stage_load(const std::filesystem::path &dll,
+                                                  const std::filesystem::path &flesh_dir, std::uint64_t capacity,
+                                                  const FleshPointsOf &points_of);
+
+// Throws "flesh picture <columns>x<rows>x<channels> out of range" unless the
+// picture has 3 channels, at least 8 rows and columns and at most
+// `capacity` pixels.
+void flesh_stage_check_picture(const ImageOf<const std::uint16_t> &picture, std::uint64_t capacity);
+
+// The picture's samples rows top to bottom, each row left to right, each
+// pixel's channels in order, as little-endian 16-bit words.
+std::vector<std::uint8_t> flesh_stage_pixel_bytes(const ImageOf<const std::uint16_t> &picture);
+
+// One frame through the guest analysis with the three offsets (channel 0,
+// 1, 2); the heap above the load's mark is reused.
+FleshResult flesh_stage_analyze(FleshStageState &stage, const ImageOf<const std::uint16_t> &picture,
+                                const std::array<std::int16_t, 3> &offsets);
 
 }  // namespace korvel

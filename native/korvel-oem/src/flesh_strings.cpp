@@ -24,12 +24,6 @@ void write_reg_unchecked(EmuSession &session, int r, std::uint32_t value) {
   (void)uc_reg_write(session.engine(), r, &value);
 }
 
-void write_u32(EmuSession &session, std::uint32_t address, std::uint32_t value) {
-  const std::uint8_t bytes[4] = {static_cast<std::uint8_t>(value), static_cast<std::uint8_t>(value >> 8),
-                                 static_cast<std::uint8_t>(value >> 16), static_cast<std::uint8_t>(value >> 24)};
-  emu_write_bytes(session, address, bytes);
-}
-
 std::uint32_t order(int comparison) { return static_cast<std::uint32_t>(comparison < 0 ? -1 : comparison > 0 ? 1 : 0); }
 
 // Byte-wise over the shorter length, then the shorter is less.
@@ -197,9 +191,9 @@ void gstr_write(EmuSession &session, std::uint32_t object, const std::string &by
   std::vector<std::uint8_t> block(bytes.begin(), bytes.end());
   block.push_back(0);
   const std::uint32_t address = emu_heap_alloc(session, capacity + 1, block);
-  write_u32(session, object + 4, address);
-  write_u32(session, object + 20, n);
-  write_u32(session, object + 24, capacity);
+  emu_write_u32(session, object + 4, address);
+  emu_write_u32(session, object + 20, n);
+  emu_write_u32(session, object + 24, capacity);
 }
 
 std::uint32_t gstr_data(EmuSession &session, std::uint32_t object) {

@@ -75,8 +75,11 @@ TEST_F(FleshParams, EveryKeyLandsAtItsOffsetAndTheRestStaysZero) {
       {68, 4}, {72, 8}, {80, 8}, {88, 4}, {92, 1}, {96, 4}, {20584, 64}, {24744, 3}};
   for (const auto &[offset, size] : fields)
     for (std::size_t i = offset; i < offset + size; ++i) written[i] = true;
-  for (std::size_t i = 0; i < b.size(); ++i)
-    if (!written[i]) ASSERT_EQ(b[i], 0) << "byte " << i;
+  for (std::size_t i = 0; i < b.size(); ++i) {
+    if (!written[i]) {
+      ASSERT_EQ(b[i], 0) << "byte " << i;
+    }
+  }
   EXPECT_EQ(file.values.at("lcondprobkey"), std::vector<std::string>{"l.tab"});
 }
 

@@ -9,10 +9,12 @@
 
 #include "ImaGuestSession.h"
 #include "KorvelIMAuEntries.h"
+#include "SkinFrame.h"
 
 namespace orv_skin_region_guest_test {
 
 using ima_guest_testing::ImaGuestSession;
+using skin_frame::Sequence;
 
 template <class T>
 std::vector<std::uint8_t> bytesOf(const std::vector<T> &values) {
@@ -20,15 +22,6 @@ std::vector<std::uint8_t> bytesOf(const std::vector<T> &values) {
   if (!bytes.empty()) std::memcpy(bytes.data(), values.data(), bytes.size());
   return bytes;
 }
-
-// A small linear congruential sequence, the same on every run.
-struct Sequence {
-  std::uint32_t state;
-  std::uint32_t next() {
-    state = state * 1664525u + 1013904223u;
-    return state >> 8;
-  }
-};
 
 // Blobs of a few values with speckle, a NaN and an infinity.
 std::vector<float> blobs(std::int32_t rows, std::int32_t cols, std::uint32_t seed) {
@@ -86,40 +79,6 @@ TEST(OrvSkinRegionGuest, Labelling) {
   }
 }
 
-// A frame of 36 x 44: a dark gradient background, a skin-coloured ellipse,
-// a reddish square and a bright bar, with a little noise.
-std::vector<std::int16_t> frame(std::uint32_t seed) {
-  constexpr std::int32_t rows = 36, cols = 44;
-  Sequence s{seed};
-  std::vector<std::int16_t> rgb(3 * rows * cols);
-  for (std::int32_t i = 0; i < rows; ++i)
-    for (std::int32_t j = 0; j < cols; ++j) {
-      std::int32_t r = 300 + 10 * j, g = 280 + 8 * i, b = 260 + 5 * (i + j);
-      const double di = (i - 15) / 9.0, dj = (j - 14) / 7.0;
-      if (di * di + dj * dj < 1) r = 2400, g = 1800, b = 1500;
-      if (i >= 24 && i < 32 && j >= 28 && j < 38) r = 2200, g = 1500, b = 1300;
-      if (j >= 40) r = g = b = 3500;
-      const std::int32_t noise = static_cast<std::int32_t>(s.next() % 41) - 20;
-      const std::size_t p = static_cast<std::size_t>(i) * cols + j;
-      rgb[p] = static_cast<std::int16_t>(r + noise);
-      rgb[rows * cols + p] = static_cast<std::int16_t>(g + noise);
-      rgb[2 * rows * cols + p] = static_cast<std::int16_t>(b - noise);
-    }
-  return rgb;
-}
-
-// Tables peaked over the skin colours: l from 5000, s around 900, t
-// around -400.
-std::vector<double> peakedTables() {
-  std::vector<double> tables(96);
-  for (int k = 0; k < 32; ++k) {
-    tables[k] = k < 8 ? 0.1 : 0.9;
-    tables[32 + k] = std::exp(-(k - 9) * (k - 9) / 8.0);
-    tables[64 + k] = std::exp(-(k - 12) * (k - 12) / 10.0);
-  }
-  return tables;
-}
-
 TEST(OrvSkinRegionGuest, DetectionAndEvidence) {
   constexpr std::int32_t rows = 36, cols = 44;
   constexpr std::size_t pixels = rows * cols;
@@ -137,13 +96,13 @@ TEST(OrvSkinRegionGuest, DetectionAndEvidence) {
       {"3-D table, grown", {0, 0, -1200, 250, 100, 100, 1, 0.4, 2, 0, 0}, 14},
       {"3-D table, simple", {100, -50, -1200, 250.3, 99.7, 100, 0, 0.6, 1, 0, 0}, 15},
   };
-  const std::vector<double> tables = peakedTables();
+  const std::vector<double> tables = skin_frame::peakedTables();
   const std::vector<double> cube = {0, 30, 250, 255, 10, 40, 200, 240};
   ImaGuestSession guest;
   const std::uint32_t guestTables = guest.put(tables.data(), tables.size() * 8);
   const std::uint32_t guestCube = guest.put(cube.data(), cube.size() * 8);
   for (const Case &c : cases) {
-    const std::vector<std::int16_t> rgb = frame(c.seed);
+    const std::vector<std::int16_t> rgb = skin_frame::frame(rows, cols, c.seed);
     std::vector<std::int16_t> hostRegions(pixels, -1), hostLikelihood(pixels, -1);
     const std::uint32_t hostThreshold = OrvSkinRegionDetect(rgb.data(), rows, cols, c.settings.data(), tables.data(),
                                                             cube.data(), hostRegions.data(), hostLikelihood.data());

@@ -10,6 +10,7 @@
 #include "IemErrorText.h"
 #include "MajorityFilter.h"
 #include "SkinPlanes.h"
+#include "TiffDebugHandler.h"
 #include "applyPixelFunctor1.h"
 #include "sRGBSkinRegionDetection.h"
 
@@ -278,6 +279,49 @@ TEST(sRGBSkinRegionDetection, AdvancedModeNumbersTheRegionsThatAreLargeEnough) {
     EXPECT_EQ(t, 92) << c.regionThreshold;
     EXPECT_EQ(valuesOf(regions), c.regions) << c.regionThreshold;
   }
+}
+
+// Records the planes handed to it and fails every write.
+class RecordingHandler : public TiffDebugHandler {
+ public:
+  DroskErrorRef writePlane(const IemPlane &plane, const char *name) override {
+    names.push_back(name);
+    values.push_back(valuesOf(IemTPlane<short>(plane)));
+    return TiffDebugHandler::writePlane(plane, "");
+  }
+  std::vector<std::string> names;
+  std::vector<Rows> values;
+};
+
+TEST(sRGBSkinRegionDetection, TheLikelihoodIsWrittenOnlyWhenAskedAndItsErrorIsDropped) {
+  const Tables tables;
+  for (const bool write : {false, true}) {
+    sRGBSkinRegionDetection::Settings s = twoColourSettings(tables, 0);
+    s.writeIntermediateImages = write;
+    RecordingHandler handler;
+    IemTPlane<short> regions(12, 12);
+    IemPlane likelihood;
+    std::int32_t t = 0;
+    const sRGBSkinRegionDetection detection(twoColourFrame(), regions, likelihood, &t, Iem3DLut(), s, &handler,
+                                            "frame7");
+    (void)detection;
+    EXPECT_EQ(t, 92);
+    if (!write) {
+      EXPECT_TRUE(handler.names.empty());
+      continue;
+    }
+    EXPECT_EQ(handler.names, std::vector<std::string>{"frame7.skinprob"});
+    EXPECT_EQ(handler.values.at(0), valuesOf(stepPlane(12, 12, 6, 63, 191)));
+  }
+  // Without a handler nothing is written, and nothing fails.
+  sRGBSkinRegionDetection::Settings s = twoColourSettings(tables, 0);
+  s.writeIntermediateImages = true;
+  IemTPlane<short> regions(12, 12);
+  IemPlane likelihood;
+  std::int32_t t = 0;
+  const sRGBSkinRegionDetection detection(twoColourFrame(), regions, likelihood, &t, Iem3DLut(), s, nullptr, "frame7");
+  (void)detection;
+  EXPECT_EQ(t, 92);
 }
 
 TEST(sRGBSkinRegionDetection, TheThreeDimensionalTableGivesTheLikelihood) {
