@@ -8,6 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <vector>
+
+#include "DroskPlatform.h"
 #include "DroskSmartPtr.h"
 #include "ImaBufferSource.h"
 #include "ImaImageRenderParmsDesc.h"
@@ -29,8 +33,9 @@ inline DroskSmartPtr<ImaDataDesc> rectDesc(ImaBufferSource &source, const ImaRec
   return DroskSmartPtr<ImaDataDesc>(new ImaImageRenderParmsDesc(region));
 }
 
-// Runs call, which must raise an error of that code whose message ends in
-// text (a render passes status errors on as DroskError copies).
+// Runs call, which must raise an error of that code whose message holds
+// text as a line of its own (a render passes errors on as DroskError copies
+// with notes of where they passed).
 inline void expectFailure(const std::function<void()> &call, std::uint32_t code, const std::string &text) {
   try {
     call();
@@ -38,10 +43,39 @@ inline void expectFailure(const std::function<void()> &call, std::uint32_t code,
   } catch (const DroskError &error) {
     EXPECT_EQ(error.getCode(), code) << text;
     const std::string message = error.getMessage();
-    EXPECT_EQ(message.substr(message.size() < text.size() ? 0 : message.size() - text.size()), text) << message;
+    EXPECT_NE(("\n" + message + "\n").find("\n" + text + "\n"), std::string::npos) << message;
   }
 }
 
 inline DroskSmartPtr<ImaRenderContext> newContext() { return DroskSmartPtr<ImaRenderContext>(new ImaRenderContext()); }
+
+}  // namespace sink_test_kit
+
+namespace sink_test_kit {
+
+// The bytes of a file; empty when it cannot be read.
+inline std::vector<std::uint8_t> fileBytes(const std::string &path) {
+  std::vector<std::uint8_t> bytes;
+  drosk_platform::File file;
+  if (!file.open(path, "rb")) return bytes;
+  std::uint8_t chunk[4096];
+  for (std::size_t n; (n = file.read(chunk, sizeof chunk)) > 0;) bytes.insert(bytes.end(), chunk, chunk + n);
+  return bytes;
+}
+
+inline void writeFile(const std::string &path, const std::vector<std::uint8_t> &bytes) {
+  drosk_platform::File file;
+  ASSERT_TRUE(file.open(path, "wb")) << path;
+  ASSERT_EQ(file.write(bytes.data(), bytes.size()), bytes.size());
+}
+
+// A file name in the test folder, removed when the test ends.
+class TempFile {
+ public:
+  explicit TempFile(const std::string &name) : path(testing::TempDir() + name) { std::remove(path.c_str()); }
+  ~TempFile() { std::remove(path.c_str()); }
+  std::u16string wide() const { return drosk_platform::wideFromNarrow(path); }
+  const std::string path;
+};
 
 }  // namespace sink_test_kit
