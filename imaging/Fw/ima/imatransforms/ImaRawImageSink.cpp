@@ -201,6 +201,13 @@ void ImaRawImageSink::writeItem(ImaRenderedItem &item) {
     writeStrip(*buffer, *stream);
 }
 
+std::int64_t ImaRawImageSink::lastSample(const ImaRect &r) const {
+  const std::size_t last = static_cast<std::size_t>(fileOrg->numBands - 1);
+  return static_cast<std::int64_t>(r.height - 1) * fileOrg->lineStride +
+         static_cast<std::int64_t>(r.width - 1) * fileOrg->pixelStride + fileOrg->bandOffsets[last] +
+         fileOrg->bandTypes[last].getSize() - 1;
+}
+
 void ImaRawImageSink::writeStrip(ImaRectBuffer &buffer, drosk_platform::File &out) {
   const std::uint8_t *bytes = stripBytes(buffer);
   const ImaRect r = buffer.getRect();
@@ -225,7 +232,7 @@ void ImaRawImageSink::writeStrip(ImaRectBuffer &buffer, drosk_platform::File &ou
           span + fileOrg->bandTypes[band].getSize(), true);
     }
   } else {
-    put(at, bytes, r.height * ls, false);
+    put(at, bytes, lastSample(r) + 1, false);
   }
 }
 
@@ -264,6 +271,6 @@ void ImaRawImageSink::writeUnbuffered(ImaRectBuffer &buffer) {
           span + fileOrg->bandTypes[band].getSize());
     }
   } else {
-    put(at, bytes, r.height * ls);
+    put(at, bytes, lastSample(r) + 1);
   }
 }

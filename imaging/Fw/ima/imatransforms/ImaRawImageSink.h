@@ -50,7 +50,8 @@ class ImaRawImageSink : public ImaRawImage, public ImaInputRgnSink, public ImaFi
   virtual DroskSmartPtr<ImaRectBuffer> makeStripBuffer(const ImaRect &rect);
 
   void setInfo(const DroskSmartPtr<ImaBufferInfo> &info, std::int32_t offset, const ImaHardwareDesc &desc);
-  bool useUnbufferedIO() const { return unbuffered->getValue(); }
+  // Whether strips go through the unbuffered file ("useUnbufferedIO").
+  bool useUnbufferedIO() const { return writesUnbuffered(); }
 
   ImaHardwareDesc fileDesc = ImaHardwareDesc::native();
   ImaCopyConverter converter = noCopyConversion();
@@ -59,9 +60,13 @@ class ImaRawImageSink : public ImaRawImage, public ImaInputRgnSink, public ImaFi
   std::unique_ptr<drosk_platform::UnbufferedFile> handle;
 
  protected:
+  virtual bool writesUnbuffered() const { return unbuffered->getValue(); }
   // The bytes of the strip to write: the buffer's own, or their conversion.
   const std::uint8_t *stripBytes(ImaRectBuffer &buffer);
   void closeOutput();
+  // The offset of a strip's last sample byte from its first: a strip spans
+  // whole lines but the last line's padding.
+  std::int64_t lastSample(const ImaRect &rect) const;
 
   // Owned by the attribute map.
   ImaSimpleAttribute<bool> *unbuffered = nullptr;
