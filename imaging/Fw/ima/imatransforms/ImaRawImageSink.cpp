@@ -208,49 +208,49 @@ std::int64_t ImaRawImageSink::lastSample(const ImaRect &r) const {
          fileOrg->bandTypes[last].getSize() - 1;
 }
 
-void ImaRawImageSink::writeStrip(ImaRectBuffer &buffer, drosk_platform::File &out) {
-  const std::uint8_t *bytes = stripBytes(buffer);
-  const ImaRect r = buffer.getRect();
+void ImaRawImageSink::eachSpan(const ImaRect &r, const std::uint8_t *bytes, const SpanWriter &put) const {
   const std::int64_t ls = fileOrg->lineStride;
   const std::int64_t ps = fileOrg->pixelStride;
   const std::int64_t at = static_cast<std::int64_t>(dataOffset) + r.y * ls + r.x * ps;
-  const std::string lines = std::to_string(r.y) + " -> " + std::to_string(r.y + r.height - 1);
-  const auto put = [&](std::int64_t position, const std::uint8_t *from, std::int64_t count, bool banded) {
+  if (layout != BandInterleaved) {
+    put(at, bytes, lastSample(r) + 1, false);
+    return;
+  }
+  const std::int64_t span = (r.height - 1) * ls + (r.width - 1) * ps;
+  for (std::int32_t b = 0; b < fileOrg->numBands; ++b) {
+    const std::size_t band = static_cast<std::size_t>(b);
+    put(at + fileOrg->bandOffsets[band], bytes + tileOrg->bandOffsets[band], span + fileOrg->bandTypes[band].getSize(),
+        true);
+  }
+}
+
+std::string ImaRawImageSink::linesOf(const ImaRect &r) {
+  return std::to_string(r.y) + " -> " + std::to_string(r.y + r.height - 1);
+}
+
+void ImaRawImageSink::writeStrip(ImaRectBuffer &buffer, drosk_platform::File &out) {
+  const ImaRect r = buffer.getRect();
+  eachSpan(r, stripBytes(buffer), [&](std::int64_t position, const std::uint8_t *from, std::int64_t count, bool banded) {
     if (!out.seek(position, 0))
       throw ImaError(130, "Raw Sink: Unable to seek to line: " + std::to_string(r.y), kFile, __LINE__);
     if (out.write(from, static_cast<std::size_t>(count)) != static_cast<std::size_t>(count))
       throw ImaError(130,
-                     "Raw Sink: Unable to write image, lines: " + lines +
+                     "Raw Sink: Unable to write image, lines: " + linesOf(r) +
                          (banded ? "; error code: " + std::to_string(out.errorIndicator()) : std::string()),
                      kFile, __LINE__);
-  };
-  if (layout == BandInterleaved) {
-    const std::int64_t span = (r.height - 1) * ls + (r.width - 1) * ps;
-    for (std::int32_t b = 0; b < fileOrg->numBands; ++b) {
-      const std::size_t band = static_cast<std::size_t>(b);
-      put(at + fileOrg->bandOffsets[band], bytes + tileOrg->bandOffsets[band],
-          span + fileOrg->bandTypes[band].getSize(), true);
-    }
-  } else {
-    put(at, bytes, lastSample(r) + 1, false);
-  }
+  });
 }
 
 void ImaRawImageSink::writeUnbuffered(ImaRectBuffer &buffer) {
-  const std::uint8_t *bytes = stripBytes(buffer);
   const ImaRect r = buffer.getRect();
-  const std::int64_t ls = fileOrg->lineStride;
-  const std::int64_t ps = fileOrg->pixelStride;
-  const std::int64_t at = static_cast<std::int64_t>(dataOffset) + r.y * ls + r.x * ps;
-  const std::string lines = std::to_string(r.y) + " -> " + std::to_string(r.y + r.height - 1);
   std::uint32_t chunk = ima_raw_image_sink::kChunk;
   const auto fail = [&]() {
     const std::uint32_t code = drosk_platform::lastErrorCode();
     closeOutput();
-    throw ImaError(130, "Raw Sink: Unable to write image, lines: " + lines + "; error code: " + std::to_string(code),
+    throw ImaError(130, "Raw Sink: Unable to write image, lines: " + linesOf(r) + "; error code: " + std::to_string(code),
                    kFile, __LINE__);
   };
-  const auto put = [&](std::int64_t position, const std::uint8_t *from, std::int64_t count) {
+  eachSpan(r, stripBytes(buffer), [&](std::int64_t position, const std::uint8_t *from, std::int64_t count, bool) {
     if (!handle->seek(position)) fail();
     while (count > 0) {
       const std::uint32_t piece = static_cast<std::uint32_t>(std::min<std::int64_t>(count, chunk));
@@ -262,15 +262,5 @@ void ImaRawImageSink::writeUnbuffered(ImaRectBuffer &buffer) {
       // Short of system resources: the same piece again, smaller.
       if (drosk_platform::lastErrorCode() != ima_raw_image_sink::kNoSystemResources || (chunk /= 2) == 0) fail();
     }
-  };
-  if (layout == BandInterleaved) {
-    const std::int64_t span = (r.height - 1) * ls + (r.width - 1) * ps;
-    for (std::int32_t b = 0; b < fileOrg->numBands; ++b) {
-      const std::size_t band = static_cast<std::size_t>(b);
-      put(at + fileOrg->bandOffsets[band], bytes + tileOrg->bandOffsets[band],
-          span + fileOrg->bandTypes[band].getSize());
-    }
-  } else {
-    put(at, bytes, lastSample(r) + 1);
-  }
+  });
 }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -67,6 +68,12 @@ class ImaRawImageSink : public ImaRawImage, public ImaInputRgnSink, public ImaFi
   // The offset of a strip's last sample byte from its first: a strip spans
   // whole lines but the last line's padding.
   std::int64_t lastSample(const ImaRect &rect) const;
+  // The file spans of a strip in file coordinates: one for interleaved
+  // layouts, one per band for planes.
+  using SpanWriter =
+      std::function<void(std::int64_t position, const std::uint8_t *from, std::int64_t count, bool banded)>;
+  void eachSpan(const ImaRect &rect, const std::uint8_t *bytes, const SpanWriter &put) const;
+  static std::string linesOf(const ImaRect &rect);
 
   // Owned by the attribute map.
   ImaSimpleAttribute<bool> *unbuffered = nullptr;

@@ -12,6 +12,7 @@
 #include "ImaTransformFactoryEntry.h"
 #include "SinkTestKit.h"
 #include "getAttributeValue.h"
+#include "imaRecognizeImageFile.h"
 #include "imaRenderToBuffer.h"
 
 namespace ima_bmp_test {
@@ -228,6 +229,7 @@ TEST(ImaBMPImageSource, PalettesComeFromBiClrUsedAndPixelsFromBfOffBits) {
 
 TEST(ImaBMPImageSource, BrokenFilesGiveClearErrors) {
   const Bytes valid = bmpFile(4, 3, 24, {}, 0, {});
+  const Bytes paletted = bmpFile(4, 3, 8, Bytes(1024, 0), 0, {});
   const auto with = [&](std::size_t at, std::uint32_t value, int width) {
     Bytes b = valid;
     if (width == 4)
@@ -252,8 +254,7 @@ TEST(ImaBMPImageSource, BrokenFilesGiveClearErrors) {
       {with(18, 100000, 4), "Bmp image is too large"},
       {Bytes(valid.begin(), valid.begin() + 30), "File is not a valid bmp image"},
       {bmpFile(4, 3, 8, Bytes(8, 0), 300, {}), "Bmp palette has more than 256 colors"},
-      {Bytes(bmpFile(4, 3, 8, Bytes(1024, 0), 0, {}).begin(), bmpFile(4, 3, 8, Bytes(1024, 0), 0, {}).begin() + 300),
-       "unable to read pallete from header"},
+      {Bytes(paletted.begin(), paletted.begin() + 300), "unable to read pallete from header"},
   };
   TempFile file("bmp_broken.bmp");
   for (const Case &c : cases) {
