@@ -230,6 +230,9 @@ TEST(ImaBMPImageSource, PalettesComeFromBiClrUsedAndPixelsFromBfOffBits) {
 TEST(ImaBMPImageSource, BrokenFilesGiveClearErrors) {
   const Bytes valid = bmpFile(4, 3, 24, {}, 0, {});
   const Bytes paletted = bmpFile(4, 3, 8, Bytes(1024, 0), 0, {});
+  Bytes absurd = valid;
+  put32(absurd, 18, 65536);
+  put32(absurd, 22, 65536);
   const auto with = [&](std::size_t at, std::uint32_t value, int width) {
     Bytes b = valid;
     if (width == 4)
@@ -251,7 +254,7 @@ TEST(ImaBMPImageSource, BrokenFilesGiveClearErrors) {
       {with(26, 2, 1), "Image file has more than one color plane"},
       {with(18, 0, 4), "Bmp image has no pixels"},
       {with(22, 0xFFFFFFFDu, 4), "Top-down or oversized bmp images are not supported"},
-      {with(18, 100000, 4), "Bmp image is too large"},
+      {absurd, "Bmp image is too large"},
       {Bytes(valid.begin(), valid.begin() + 30), "File is not a valid bmp image"},
       {bmpFile(4, 3, 8, Bytes(8, 0), 300, {}), "Bmp palette has more than 256 colors"},
       {Bytes(paletted.begin(), paletted.begin() + 300), "unable to read pallete from header"},
