@@ -260,6 +260,50 @@ class FileView {
   std::uint32_t size_ = 0;
 };
 
+// ---- unbuffered writing ----
+
+// A file written around the system's file cache (FILE_FLAG_NO_BUFFERING on
+// Windows, O_DIRECT on the host). Such writes need positions and sizes in
+// whole sectors and sector-aligned memory; where the system refuses one (a
+// partial last sector, a file system without direct writing), the file is
+// reopened for ordinary writing and the write done that way, so the file is
+// always complete.
+class UnbufferedFile {
+ public:
+  UnbufferedFile() = default;
+  UnbufferedFile(const UnbufferedFile &) = delete;
+  UnbufferedFile &operator=(const UnbufferedFile &) = delete;
+  ~UnbufferedFile();
+
+  // Creates (or empties) the file for writing only, unshared; false with
+  // the last system error telling why.
+  bool create(const std::u16string &path);
+  bool isOpen() const;
+  // From the file's start; false on failure.
+  bool seek(std::int64_t position);
+  // False on failure, the last system error telling why.
+  bool write(const void *data, std::uint32_t count);
+  void close();
+  // Whether writes still bypass the cache.
+  bool isDirect() const { return direct_; }
+
+ private:
+  bool reopenBuffered();
+
+  std::u16string path_;
+  std::int64_t position_ = 0;
+  std::intptr_t handle_ = -1;
+  bool direct_ = false;
+};
+
+// The sector size of the volume a path lies on (its root up to and
+// including the first backslash); 512 when the system cannot tell.
+std::uint32_t volumeSectorSize(const std::u16string &path);
+// Page-aligned memory of at least `size` bytes, or null; released with
+// freePages.
+void *allocatePages(std::size_t size);
+void freePages(void *memory, std::size_t size);
+
 // ---- the process and the file system ----
 //
 // Paths may separate folders with "\" on both targets: the host takes it for

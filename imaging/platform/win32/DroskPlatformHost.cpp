@@ -461,6 +461,81 @@ int dirScanClose(DirScan &scan) {
   return 0;
 }
 
+// ---- unbuffered writing ----
+
+UnbufferedFile::~UnbufferedFile() { close(); }
+
+bool UnbufferedFile::create(const std::u16string &path) {
+  close();
+  const std::string name = systemPath(utf8FromUtf16(path));
+  int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_DIRECT, 0644);
+  direct_ = fd >= 0;
+  // File systems without direct writing (tmpfs) refuse the flag.
+  if (fd < 0 && errno == EINVAL) fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (fd < 0) return false;
+  path_ = path;
+  handle_ = fd;
+  position_ = 0;
+  return true;
+}
+
+bool UnbufferedFile::isOpen() const { return handle_ >= 0; }
+
+bool UnbufferedFile::seek(std::int64_t position) {
+  if (handle_ < 0 || position < 0) {
+    errno = handle_ < 0 ? EBADF : EINVAL;
+    return false;
+  }
+  position_ = position;
+  return true;
+}
+
+bool UnbufferedFile::reopenBuffered() {
+  const int flags = fcntl(static_cast<int>(handle_), F_GETFL);
+  if (flags < 0 || fcntl(static_cast<int>(handle_), F_SETFL, flags & ~O_DIRECT) != 0) return false;
+  direct_ = false;
+  return true;
+}
+
+bool UnbufferedFile::write(const void *data, std::uint32_t count) {
+  if (handle_ < 0) {
+    errno = EBADF;
+    return false;
+  }
+  const char *from = static_cast<const char *>(data);
+  std::uint32_t left = count;
+  while (left > 0) {
+    const ssize_t done = ::pwrite(static_cast<int>(handle_), from, left, static_cast<off_t>(position_));
+    if (done < 0) {
+      if (errno == EINTR) continue;
+      // A transfer that is not whole sectors: finish without the bypass.
+      if (errno == EINVAL && direct_ && reopenBuffered()) continue;
+      return false;
+    }
+    from += done;
+    left -= static_cast<std::uint32_t>(done);
+    position_ += done;
+  }
+  return true;
+}
+
+void UnbufferedFile::close() {
+  if (handle_ >= 0) ::close(static_cast<int>(handle_));
+  handle_ = -1;
+  direct_ = false;
+}
+
+std::uint32_t volumeSectorSize(const std::u16string &) { return 512; }
+
+void *allocatePages(std::size_t size) {
+  void *memory = mmap(nullptr, size == 0 ? 1 : size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  return memory == MAP_FAILED ? nullptr : memory;
+}
+
+void freePages(void *memory, std::size_t size) {
+  if (memory != nullptr) munmap(memory, size == 0 ? 1 : size);
+}
+
 }  // namespace drosk_platform
 
 #endif  // !_WIN32

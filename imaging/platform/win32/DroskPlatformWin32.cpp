@@ -367,6 +367,90 @@ int dirScanClose(DirScan &scan) {
   return 0;
 }
 
+// ---- unbuffered writing ----
+
+UnbufferedFile::~UnbufferedFile() { close(); }
+
+bool UnbufferedFile::create(const std::u16string &path) {
+  close();
+  HANDLE h = CreateFileW(asWide(path), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                         FILE_FLAG_NO_BUFFERING | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return false;
+  path_ = path;
+  handle_ = reinterpret_cast<std::intptr_t>(h);
+  direct_ = true;
+  position_ = 0;
+  return true;
+}
+
+bool UnbufferedFile::isOpen() const { return handle_ != -1; }
+
+bool UnbufferedFile::seek(std::int64_t position) {
+  if (handle_ == -1 || position < 0) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return false;
+  }
+  LARGE_INTEGER at;
+  at.QuadPart = position;
+  if (!SetFilePointerEx(reinterpret_cast<HANDLE>(handle_), at, nullptr, FILE_BEGIN)) return false;
+  position_ = position;
+  return true;
+}
+
+bool UnbufferedFile::reopenBuffered() {
+  CloseHandle(reinterpret_cast<HANDLE>(handle_));
+  handle_ = -1;
+  HANDLE h = CreateFileW(asWide(path_), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return false;
+  handle_ = reinterpret_cast<std::intptr_t>(h);
+  direct_ = false;
+  return seek(position_);
+}
+
+bool UnbufferedFile::write(const void *data, std::uint32_t count) {
+  if (handle_ == -1) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return false;
+  }
+  DWORD done = 0;
+  if (WriteFile(reinterpret_cast<HANDLE>(handle_), data, count, &done, nullptr) && done == count) {
+    position_ += count;
+    return true;
+  }
+  // A transfer that is not whole sectors: finish without the bypass.
+  if (GetLastError() == ERROR_INVALID_PARAMETER && direct_ && reopenBuffered() &&
+      WriteFile(reinterpret_cast<HANDLE>(handle_), data, count, &done, nullptr) && done == count) {
+    position_ += count;
+    return true;
+  }
+  return false;
+}
+
+void UnbufferedFile::close() {
+  if (handle_ != -1) CloseHandle(reinterpret_cast<HANDLE>(handle_));
+  handle_ = -1;
+  direct_ = false;
+}
+
+std::uint32_t volumeSectorSize(const std::u16string &path) {
+  const std::size_t slash = path.find(u'\\');
+  const std::u16string root = slash == std::u16string::npos ? std::u16string() : path.substr(0, slash + 1);
+  DWORD sectorsPerCluster = 0, bytesPerSector = 0, freeClusters = 0, clusters = 0;
+  if (!GetDiskFreeSpaceW(root.empty() ? nullptr : asWide(root), &sectorsPerCluster, &bytesPerSector, &freeClusters,
+                         &clusters) ||
+      bytesPerSector == 0)
+    return 512;
+  return bytesPerSector;
+}
+
+void *allocatePages(std::size_t size) {
+  return VirtualAlloc(nullptr, size == 0 ? 1 : size, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+}
+
+void freePages(void *memory, std::size_t) {
+  if (memory != nullptr) VirtualFree(memory, 0, MEM_RELEASE);
+}
+
 }  // namespace drosk_platform
 
 #endif  // _WIN32

@@ -1,16 +1,37 @@
 #include "ImaImageFileSource.h"
 
+#include "ImaAttributeChangedRegistration.h"
 #include "ImaDataOrg.h"
+#include "getAttributeValue.h"
 #include "ImaImageOutputCP.h"
 #include "ImaSimpleDataOrg.h"
 #include "ImaXyCoordSpace.h"
 
-ImaImageFileSource::ImaImageFileSource(const std::string &fileName) : ImaFilenameAttribute(fileName) {}
+ImaImageFileSource::ImaImageFileSource(const std::string &fileName, bool keepOpen) : ImaFilenameAttribute(fileName) {
+  declareKeepOpen(keepOpen);
+}
 
-ImaImageFileSource::ImaImageFileSource(const std::u16string &fileName) : ImaFilenameAttribute(fileName) {}
+ImaImageFileSource::ImaImageFileSource(const std::u16string &fileName, bool keepOpen)
+    : ImaFilenameAttribute(fileName) {
+  declareKeepOpen(keepOpen);
+}
 
 ImaImageFileSource::ImaImageFileSource(const ImaImageFileSource &other)
-    : DroskRefCount<DroskMutex>(), ImaTransform(other), ImaImageSource(other), ImaFilenameAttribute(other) {}
+    : DroskRefCount<DroskMutex>(), ImaTransform(other), ImaImageSource(other), ImaFilenameAttribute(other),
+      keepOpenAttribute(findSimpleAttribute<bool>(this, "keep_open")) {}
+
+void ImaImageFileSource::declareKeepOpen(bool keepOpen) {
+  keepOpenAttribute = new ImaSimpleAttribute<bool>("keep_open", keepOpen);
+  const DroskSmartPtr<ImaAttribute> held(keepOpenAttribute);
+  addAttribute(held);
+  keepOpenAttribute->addRegistration(
+      new ImaAttributeChangedRegistration<ImaImageFileSource>(this, &ImaImageFileSource::keepOpenChanged));
+}
+
+void ImaImageFileSource::keepOpenChanged(const DroskSmartPtr<ImaAttribute> &attribute) {
+  if (!keepOpenAttribute->getValue()) closeFile();
+  notifyChanged(attribute);
+}
 
 ImaImageFileSource::~ImaImageFileSource() = default;
 

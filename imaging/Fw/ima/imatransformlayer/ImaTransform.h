@@ -111,6 +111,10 @@ class ImaTransform : public ImaAttributeBased, public virtual DroskRefCount<Dros
                            std::int32_t option);
   virtual bool saveAttributes(ImaSaveTransformVector &list, std::ostream &stream, std::int32_t option);
   virtual void restoreAttributes(ImaSaveTransformVector &list, std::istream &stream);
+  // A key of the block that is no attribute but the transform's own: read
+  // its value (after the "=") and answer true; false leaves the key to the
+  // attributes.
+  virtual bool restoreKey(const std::string &key, std::istream &stream);
   // Computes an item of a non-image output; ImaError 3 unless overridden.
   virtual void computeData(ImaRenderedItem *item, ImaRenderedItem *requester);
   // Copies the graph upstream of downstream for a render on another thread;

@@ -62,6 +62,12 @@ void ImaTransform::restoreAttributes(ImaSaveTransformVector &, std::istream &str
       stream.get();
       continue;
     }
+    if (restoreKey(name, stream)) {
+      while (stream >> c && c != ';') {
+      }
+      stream.clear(stream.rdstate() & ~std::ios::failbit);
+      continue;
+    }
     const DroskSmartPtr<ImaAttribute> attribute = findAttribute(name);
     if (attribute.isNull()) {
       // A name this transform lacks: the rest of its block is ignored.
@@ -83,6 +89,8 @@ void ImaTransform::restoreAttributes(ImaSaveTransformVector &, std::istream &str
     stream.clear(stream.rdstate() & ~std::ios::failbit);
   }
 }
+
+bool ImaTransform::restoreKey(const std::string &, std::istream &) { return false; }
 
 DroskSmartPtr<ImaTransform> ImaTransform::readTransform(ImaSaveTransformVector &list, std::istream &stream) {
   stream >> std::ws;

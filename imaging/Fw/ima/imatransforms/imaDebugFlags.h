@@ -1,0 +1,8 @@
+// The library's debug switches, 0 at load: with bit 0 set, file
+// recognition prints the failures it skips to standard output.
+#pragma once
+
+#include <cstdint>
+
+std::uint32_t imaDebugFlags();
+void setImaDebugFlags(std::uint32_t flags);

@@ -1,0 +1,16 @@
+// Opens an image file by name with a runtime open mode ("rb", "wb"): the
+// wide name through the wide-character open when the platform setting "OS"
+// says Windows NT, else the narrow name (or, when that is empty, the narrow
+// form of the wide name). Null when the file does not open. Names that
+// begin "http:" are refused: image files are never read from the network.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "DroskPlatform.h"
+
+std::unique_ptr<drosk_platform::File> imaFileOpen(const std::u16string &wideName, const std::string &narrowName,
+                                                  const char *mode);
+// Whether a wide name begins "http:".
+bool isNetworkName(const std::u16string &wideName);
