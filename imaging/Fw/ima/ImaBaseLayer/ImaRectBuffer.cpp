@@ -62,7 +62,8 @@ ImaRectBuffer::ImaRectBuffer(const ImaDataOrg *org, const ImaRect &rect_, std::u
 
 ImaRectBuffer::ImaRectBuffer(const ImaRectBuffer &other)
     : DroskRefCount<DroskMutex>(), ImaRenderedItem(other), dataBuffer(other.dataBuffer), rect(other.rect),
-      dataOrg(other.dataOrg), dataOffset(other.dataOffset) {}
+      dataOrg(other.dataOrg), dataOffset(other.dataOffset),
+      fullImageWidth(other.fullImageWidth), fullImageHeight(other.fullImageHeight) {}
 
 ImaRectBuffer::~ImaRectBuffer() = default;
 

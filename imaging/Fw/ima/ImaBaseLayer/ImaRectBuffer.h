@@ -48,6 +48,14 @@ class ImaRectBuffer : public ImaRenderedItem {
 
   const ImaRect &getRect() const { return rect; }
   void setRect(const ImaRect &r) { rect = r; }
+  // The size of the whole image a buffer was made to hold (0 × 0 unless
+  // its maker says).
+  std::int32_t getFullImageWidth() const { return fullImageWidth; }
+  std::int32_t getFullImageHeight() const { return fullImageHeight; }
+  void setFullImageSize(std::int32_t width, std::int32_t height) {
+    fullImageWidth = width;
+    fullImageHeight = height;
+  }
   const ConstDroskSmartPtr<ImaDataOrg> &getDataOrg() const { return dataOrg; }
   void setDataOrg(const ConstDroskSmartPtr<ImaDataOrg> &org) { dataOrg = org; }
   const DroskSmartPtr<ImaDataBuffer> &getDataBuffer() const { return dataBuffer; }
@@ -88,6 +96,8 @@ class ImaRectBuffer : public ImaRenderedItem {
   ImaRect rect;
   ConstDroskSmartPtr<ImaDataOrg> dataOrg;
   std::int32_t dataOffset = 0;
+  std::int32_t fullImageWidth = 0;
+  std::int32_t fullImageHeight = 0;
 
  private:
   void makeDataBuffer(std::int64_t size, std::uint8_t *memory, bool ownsMemory);

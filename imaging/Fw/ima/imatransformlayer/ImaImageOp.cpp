@@ -86,6 +86,7 @@ DroskSmartPtr<ImaRectBuffer> ImaImageOp::computeOutput() {
     org = org->withSize(std::max(org->width, info.width), std::max(org->height, info.height));
   org = org->withOrigin(0, 0);
   const DroskSmartPtr<ImaRectBuffer> buffer(new ImaRectBuffer(org.get(), ImaRect(0, 0, info.width, info.height)));
+  buffer->setFullImageSize(info.width, info.height);
   genRect(*buffer, 0);
   return buffer;
 }

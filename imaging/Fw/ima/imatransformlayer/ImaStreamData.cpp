@@ -132,6 +132,10 @@ void ImaStreamData::generateDependencies(ImaRenderedItemContainer &list, const D
   }
 }
 
+void ImaStreamData::generateDependencies(const ListAndRequest &arguments) {
+  generateDependencies(arguments.first, arguments.second);
+}
+
 void ImaStreamData::generateDependencies(ImaRenderedItemContainer &list) {
   generateDependencies(list, DroskSmartPtr<ImaDataDesc>());
 }

@@ -7,6 +7,7 @@
 #include <memory>
 #include <cstdint>
 #include <iosfwd>
+#include <utility>
 
 #include "DroskError.h"
 #include "DroskSmartPtr.h"
@@ -36,6 +37,9 @@ class ImaStreamData {
   // in the container's order, and each is prepared once. Nothing while the
   // status is bad.
   virtual void generateDependencies(ImaRenderedItemContainer &list, const DroskSmartPtr<ImaDataDesc> &request);
+  // The same with the list and the request handed over as one pair.
+  using ListAndRequest = std::pair<ImaRenderedItemContainer &, DroskSmartPtr<ImaDataDesc>>;
+  virtual void generateDependencies(const ListAndRequest &arguments);
   // Every item of the whole output.
   virtual void generateDependencies(ImaRenderedItemContainer &list);
   virtual void setStatusOK(bool good);

@@ -15,6 +15,9 @@
 #include "imaPersistKeyLists.h"
 #include "pmtCreateMetadataTree.h"
 #include "pmtInitialize.h"
+#ifndef KORVEL_PMT_WITHOUT_XML
+#include "pmtLoadSchemaInfo.h"
+#endif
 
 namespace ima_transform_metadata {
 
@@ -75,6 +78,8 @@ void ImaTransform::prepareMetadataKeys(MetadataKeys &) {}
 
 void ImaTransform::copyMetadataValue(PmtMetadata *destination, PmtMetadata *source) {
   if (destination == nullptr || source == nullptr) return;
+  // "wstring" and "vector<wstring>" belong at the end of this list; the
+  // toolkit has no wide-string value nodes yet, so no node carries them.
   ima_transform_metadata::copyByTypeName<bool, std::vector<bool>, char, std::vector<char>, unsigned char,
                                          std::vector<unsigned char>, std::int16_t, std::vector<std::int16_t>,
                                          std::uint16_t, std::vector<std::uint16_t>, std::int32_t,
@@ -173,11 +178,17 @@ void ImaTransform::queryMetadataKey(const ptstring<char> &name, ZnSmartPtr<PmtMe
 void ImaTransform::definePersistGroups(const std::string &definitionFile) {
   using namespace ima_transform_metadata;
   if (!groupsRegistered || definitionFile.empty()) pmtInitialize();
-  // Definition files are read by the toolkit's definition loader, which
-  // this library does not have yet: refuse rather than register groups
-  // over definitions that were never loaded.
-  if (!definitionFile.empty())
+  if (!definitionFile.empty()) {
+#ifndef KORVEL_PMT_WITHOUT_XML
+    // The count of definitions built is not needed here; a file that
+    // cannot be read raises the toolkit's own error, which passes through.
+    (void)pmtLoadSchemaInfo(definitionFile.c_str());
+#else
+    // The DLL has no XML parser, so its definition loader reads no files:
+    // refuse rather than register groups over definitions never loaded.
     throw ImaError(3, "Cannot load the metadata definitions listed in " + definitionFile, kFile, __LINE__);
+#endif
+  }
   const ImaPersistKeyLists &lists = imaPersistKeyLists();
   PmtKeyListRegistry &registry = pmtMetadataRegistry();
   registry.setKeyList("exif_persist", lists.exif);

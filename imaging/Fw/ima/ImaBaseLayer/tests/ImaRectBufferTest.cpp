@@ -72,6 +72,16 @@ TEST(ImaRectBuffer, CopyTakesOnlyTheValidBit) {
   EXPECT_EQ(copy.getDataBuffer().get(), source.getDataBuffer().get());
 }
 
+TEST(ImaRectBuffer, TheFullImageSizeIsUnsaidUntilSetAndCopied) {
+  ImaRectBuffer source(4, 4, 1, PixelInterleaved, kByte);
+  EXPECT_EQ(source.getFullImageWidth(), 0);
+  EXPECT_EQ(source.getFullImageHeight(), 0);
+  source.setFullImageSize(640, 480);
+  const ImaRectBuffer copy(source);
+  EXPECT_EQ(copy.getFullImageWidth(), 640);
+  EXPECT_EQ(copy.getFullImageHeight(), 480);
+}
+
 TEST(ImaRectBuffer, HandsOverAndAdoptsBytes) {
   const Buffer a(new ImaRectBuffer(10, 4, 3, PixelInterleaved, kByte));
   const Buffer b(new ImaRectBuffer(10, 4, 3, PixelInterleaved, kByte));

@@ -151,9 +151,15 @@ TEST(ImaStreamData, AListGetsEveryItemOfTheOutputPreparedOnce) {
   data->generateDependencies(list, DroskSmartPtr<ImaDataDesc>());
   EXPECT_EQ(list.size(), 2u);
   EXPECT_EQ(producer->prepared.size(), 1u);
+  data->generateDependencies(ImaStreamData::ListAndRequest(list, DroskSmartPtr<ImaDataDesc>()));
+  ASSERT_EQ(list.size(), 3u);
+  EXPECT_EQ(list.at(2).get(), data->container->item);
+  EXPECT_EQ(producer->prepared.size(), 1u);
   ImaSmartRenderedItemVector none;
   data->setStatusBad(ImaError(5, "bad", "here", 1));
   data->generateDependencies(none);
+  EXPECT_EQ(none.size(), 0u);
+  data->generateDependencies(ImaStreamData::ListAndRequest(none, DroskSmartPtr<ImaDataDesc>()));
   EXPECT_EQ(none.size(), 0u);
 }
 

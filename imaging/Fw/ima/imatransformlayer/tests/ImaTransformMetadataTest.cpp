@@ -3,6 +3,8 @@
 // with a small definition registered as the default one.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -10,12 +12,17 @@
 #include "ImaError.h"
 #include "ImaSinkMetadata.h"
 #include "ImaTransformGroup.h"
+#include "PmtError.h"
+#include "PmtFreshProcess.h"
 #include "PmtKeyListRegistry.h"
+#include "PmtPrototypeDictionary.h"
 #include "PmtMetadataT.h"
 #include "PmtTestDefinition.h"
 #include "TransformTestKit.h"
 #include "imaPersistKeyLists.h"
 #include "pmtCreateMetadataTree.h"
+#include "pmtLoadedDefinitionFiles.h"
+#include "temp_dir.h"
 
 namespace ima_transform_metadata_test {
 
@@ -198,9 +205,81 @@ TEST(ImaTransformMetadata, MoreThanOneInstanceIsAnError) {
       3, "Unexpectedly got multiple metadata instances.");
 }
 
-TEST(ImaTransformMetadata, DefinitionFilesCannotBeLoadedYet) {
-  transform_test_kit::expectImaError([] { ImaTransform::definePersistGroups("defs.xml"); }, 3,
-                                     "Cannot load the metadata definitions listed in defs.xml");
+// Loading definitions changes the process-wide dictionaries that the other
+// tests here share: these run in a process of their own, started afresh.
+void inOwnProcess(const std::function<void()> &body) {
+  const std::string style = GTEST_FLAG_GET(death_test_style);
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  pmtInFreshProcess(body);
+  GTEST_FLAG_SET(death_test_style, style);
+}
+
+std::string definitionFile(korvel::testing::TempDir &dir) {
+  return dir
+      .write("extra.xsd", "<xsd:schema xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\">"
+                          "<xsd:complexType name=\"PmtRootElement\"><xsd:sequence>"
+                          "<xsd:element name=\"ScannerGain\" type=\"xsd:int\"/></xsd:sequence>"
+                          "</xsd:complexType></xsd:schema>")
+      .string();
+}
+
+std::string schemaInformation(korvel::testing::TempDir &dir, const std::string &definition) {
+  return dir
+      .write("info.xml", "<Info><MetadataDefinitionBinding><MetadataDefnFileURI>" + definition +
+                             "</MetadataDefnFileURI><RootElementName>PmtRootElement</RootElementName>"
+                             "</MetadataDefinitionBinding></Info>")
+      .string();
+}
+
+// The registry hands a list back sorted and without repeats.
+bool registered(const char *name, PmtKeyList expected) {
+  std::sort(expected.begin(), expected.end());
+  expected.erase(std::unique(expected.begin(), expected.end()), expected.end());
+  PmtKeyList keys;
+  pmtMetadataRegistry().getKeys(name, keys);
+  return !keys.empty() && keys == expected;
+}
+
+TEST(ImaTransformMetadata, DefinitionFilesAreLoadedBeforeTheGroups) {
+  inOwnProcess([] {
+    korvel::testing::TempDir dir;
+    const std::string definition = definitionFile(dir);
+    ImaTransform::definePersistGroups(schemaInformation(dir, definition));
+    EXPECT_EQ(pmtLoadedDefinitionFiles().count(ptstring<char>(definition)), 1u);
+    EXPECT_FALSE(pmtGetElementPrototypes("")->find("ScannerGain").isNull());
+    const ImaPersistKeyLists &lists = imaPersistKeyLists();
+    EXPECT_TRUE(registered("exif_persist", lists.exif));
+    EXPECT_TRUE(registered("tiff_persist", lists.tiff));
+    EXPECT_TRUE(registered("delta_persist", lists.delta));
+    EXPECT_TRUE(ImaTransform::persistGroupsDefined());
+    // The built-in definition is there too: the toolkit was initialised.
+    EXPECT_FALSE(pmtGetElementPrototypes("")->find("CaptureConditions").isNull());
+  });
+}
+
+TEST(ImaTransformMetadata, UnreadableDefinitionListsRaiseTheToolkitsError) {
+  inOwnProcess([] {
+    korvel::testing::TempDir dir;
+    const std::string cases[] = {
+        (dir / "missing.xml").string(),
+        dir.write("broken.xml", "<Info><MetadataDefinitionBinding>").string(),
+        schemaInformation(dir, (dir / "missing.xsd").string()),
+    };
+    for (const std::string &file : cases) {
+      try {
+        ImaTransform::definePersistGroups(file);
+        ADD_FAILURE() << "no error for " << file;
+      } catch (const PmtError &) {
+      } catch (...) {
+        ADD_FAILURE() << "another error for " << file;
+      }
+    }
+    // Nothing was registered over definitions that were never loaded.
+    EXPECT_FALSE(ImaTransform::persistGroupsDefined());
+    PmtKeyList keys;
+    pmtMetadataRegistry().getKeys("exif_persist", keys);
+    EXPECT_TRUE(keys.empty());
+  });
 }
 
 TEST(ImaTransformMetadata, ValuesAreCopiedByTheSourcesTypeName) {

@@ -24,6 +24,8 @@ TEST(imaCompute, ANewBufferHoldsTheWholeOutputAtTheOrigin) {
   EXPECT_EQ(out->getRect().height, 200);
   EXPECT_GE(out->getDataOrg()->width, 300);
   EXPECT_EQ(out->getDataOrg()->originX, 0);
+  EXPECT_EQ(out->getFullImageWidth(), 300);
+  EXPECT_EQ(out->getFullImageHeight(), 200);
   EXPECT_EQ(image_test_kit::patternMismatches(*out), 0);
 }
 
@@ -33,6 +35,8 @@ TEST(imaCompute, TheCallersBufferIsFilledWhenTheKernelTakesIt) {
   DroskError error;
   EXPECT_EQ(imaCompute(error, DroskSmartPtr<ImaImageOp>(op.get()), given, 0).get(), given.get());
   EXPECT_EQ(image_test_kit::patternMismatches(*given), 0);
+  // The caller's buffer keeps what its maker said of the image.
+  EXPECT_EQ(given->getFullImageWidth(), 0);
 }
 
 TEST(imaCompute, FailuresComeBackAsErrors) {
