@@ -35,6 +35,10 @@ if(KORVEL_FLOCK)
   set(korvel_pe32_locked ${KORVEL_FLOCK} ${KORVEL_PE32_BINARY_DIR}.lock)
 endif()
 
+# The libraries carry no debug information: an emulated session copies the
+# whole image into guest memory, and the DWARF sections made it ninety
+# megabytes, most of every session's start. The link map beside each DLL
+# names the routine at any address.
 ExternalProject_Add(korvel_pe32
   SOURCE_DIR ${CMAKE_SOURCE_DIR}
   BINARY_DIR ${KORVEL_PE32_BINARY_DIR}
@@ -43,7 +47,9 @@ ExternalProject_Add(korvel_pe32
     -S ${CMAKE_SOURCE_DIR}
     -B ${KORVEL_PE32_BINARY_DIR}
     -DCMAKE_TOOLCHAIN_FILE=${CMAKE_SOURCE_DIR}/cmake/toolchain-i686-mingw.cmake
-    -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    -DCMAKE_BUILD_TYPE=Release
+    "-DCMAKE_C_FLAGS_RELEASE=-O2 -DNDEBUG"
+    "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG"
     -DKORVEL_PE32_BUILD=ON
   BUILD_COMMAND ${korvel_pe32_locked} ${CMAKE_COMMAND} --build ${KORVEL_PE32_BINARY_DIR}
   BUILD_ALWAYS ON
