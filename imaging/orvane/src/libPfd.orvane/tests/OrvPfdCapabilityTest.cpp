@@ -2,6 +2,7 @@
 // choosing its record, keeping the tone table, exporting and printing.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -42,6 +43,20 @@ TEST_F(OrvPfdCapabilityTest, FilesAreInstalledUnderTheirKeys) {
   EXPECT_EQ(levelsUnder("pfd-default.dpi"), 3);
   EXPECT_EQ(levelsUnder("pfd-strong.dpi"), 4);
   EXPECT_EQ(levelsUnder("my-pfd-soft.dpi"), 5);
+}
+
+TEST_F(OrvPfdCapabilityTest, TheShippedFileHoldsTheDefaults) {
+  std::filesystem::copy_file(std::filesystem::path(KORVEL_ORVANE_PARAMETERS) / "pfd" / "pfd-default.dpi",
+                             dir / "install" / "dataPathItems" / "pfd" / "pfd-default.dpi");
+  ASSERT_EQ(OrvPfdCapability::initialize(), orvNoError);
+  OrvPfdDpi installed;
+  ASSERT_EQ(cache->getByKey("pfd-default.dpi", installed), orvNoError);
+  EXPECT_EQ(installed.pfdKey, "pfd-default.dpi");
+  std::ostringstream shipped;
+  std::ostringstream defaults;
+  printPfdParams(shipped, installed.params);
+  printPfdParams(defaults, PfdParams());
+  EXPECT_EQ(shipped.str(), defaults.str());
 }
 
 TEST_F(OrvPfdCapabilityTest, AFileWithoutThePrefixStopsTheScan) {
