@@ -1,0 +1,18 @@
+// The Gaussian taps and blur that the belief-map sharpening filter shares
+// with the pedestal filter.
+#pragma once
+
+#include <vector>
+
+#include "IemTPlane.h"
+
+class GaussianKernel {
+ public:
+  // 2 x trunc(3 sigma + 1) - 1 normalised taps; the sum is formed in
+  // extended precision. A sigma of 0 gives the one tap 1; a negative sigma
+  // is "Bad argument".
+  static void build(std::vector<double> &taps, double sigma);
+  // The input padded by mirroring and convolved with the taps in both
+  // directions, limited to 0 ... 4095, into an output of the input's size.
+  static void apply(IemTPlane<short> &output, const std::vector<double> &taps, const IemTPlane<short> &input);
+};

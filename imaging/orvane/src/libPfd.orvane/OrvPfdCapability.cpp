@@ -1,0 +1,165 @@
+#include "OrvPfdCapability.h"
+
+#include <new>
+#include <vector>
+
+#include "OrvCache.h"
+#include "orvAcquireSceneCapability.h"
+#include "orvEngineState.h"
+#include "orvGuard.h"
+#include "orvListFolder.h"
+#include "orvNoError.h"
+#include "orvPropagateError.h"
+
+namespace orv_pfd_capability {
+
+const char *const kFile = "src\\libPfd.orvane\\OrvPfdCapability";
+const char *const kInitialize = "OrvPfdCapabilty::initialize";
+const char *const kPrefix = "pfd-";
+
+// A parameter file's name: its extension, after the last ".", is "dpi".
+bool isParameterFile(const std::string &name) {
+  const std::size_t dot = name.rfind('.');
+  return dot != std::string::npos && name.compare(dot + 1, std::string::npos, "dpi") == 0;
+}
+
+}  // namespace orv_pfd_capability
+
+using namespace orv_pfd_capability;
+
+OrvErrorPtr OrvPfdCapability::verifyKey(const std::string &key, std::size_t &position) {
+  const char *const function = "OrvPfdCapability::verifyKey";
+  try {
+    position = key.find(kPrefix);
+    if (position != std::string::npos) return orvNoError;
+    return OrvError::createFromString(1, function, "Couldn't find 'pfd-' prefix in DPI key '" + key + "'.", kFile,
+                                      __LINE__);
+  } catch (...) {
+    return OrvError::create(1, function, "Caught exception.", kFile, __LINE__);
+  }
+}
+
+OrvErrorPtr OrvPfdCapability::generateKey(const std::string &fileName, std::string &key) {
+  const char *const function = "OrvPfdCapability::generateKey";
+  try {
+    std::size_t position = 0;
+    if (OrvErrorPtr error = verifyKey(fileName, position); error != orvNoError)
+      return orvPropagateError(error, function, kFile, __LINE__);
+    key = fileName.substr(position);
+    return orvNoError;
+  } catch (...) {
+    return OrvError::create(1, function, "Caught exception.", kFile, __LINE__);
+  }
+}
+
+OrvErrorPtr OrvPfdCapability::installDpi(OrvPfdDpi &dpi, const std::string &key, const std::string &fileName) {
+  const char *const function = "OrvPfdCapability::installDpi";
+  return orvGuard({function, kFile, __LINE__}, [&]() -> OrvErrorPtr {
+    if (OrvErrorPtr status = dpi.getError(); status != orvNoError)
+      return orvPropagateError(status, function, kFile, __LINE__);
+    std::string cacheKey = key;
+    std::size_t position = 0;
+    OrvErrorPtr keyError = key.empty() ? generateKey(fileName, cacheKey) : verifyKey(key, position);
+    if (keyError != orvNoError) return orvPropagateError(keyError, function, kFile, __LINE__);
+    if (orvEngineCache == nullptr)
+      return OrvError::create(8, "OrvPfdCapabilityImpl::installDpi", "Orvane cache does not exist.", kFile, __LINE__);
+    OrvCacheToken token = OrvInvalidToken;
+    if (OrvErrorPtr error = orvEngineCache->putByKey(token, cacheKey, dpi); error != orvNoError)
+      return orvPropagateError(error, function, kFile, __LINE__);
+    return orvNoError;
+  });
+}
+
+OrvErrorPtr OrvPfdCapability::scanParameterFolder(const std::string &folder) {
+  return orvGuard({kInitialize, kFile, __LINE__}, [&]() -> OrvErrorPtr {
+    std::vector<std::string> names;
+    if (orvListFolder(folder, names) != 0)
+      return OrvError::create(8, kInitialize, "Can't open install directory!", kFile, __LINE__);
+    for (const std::string &name : names) {
+      bool taken = false;
+      try {
+        taken = isParameterFile(name);
+      } catch (...) {
+        return OrvError::create(7, kInitialize, "Error in Standard Template Library.", kFile, __LINE__);
+      }
+      if (!taken) continue;
+      OrvPfdDpi dpi(folder + name);
+      if (OrvErrorPtr error = installDpi(dpi, dpi.pfdKey, name); error != orvNoError)
+        return orvPropagateError(error, "OrvPfdCapability::initialize", kFile, __LINE__);
+    }
+    return orvNoError;
+  });
+}
+
+OrvErrorPtr OrvPfdCapability::initialize() {
+  return orvGuard({kInitialize, kFile, __LINE__}, [&]() -> OrvErrorPtr {
+    if (orvInstallFolder().empty())
+      return OrvError::create(8, kInitialize, "Can't find install directory!", kFile, __LINE__);
+    return scanParameterFolder(orvParameterFolder("pfd"));
+  });
+}
+
+OrvErrorPtr OrvPfdCapability::acquire(const OrvScenePtr &scene, const std::string &name,
+                                      DroskSmartPtr<OrvPfdCapability> &capability) {
+  return orvAcquireSceneCapability(scene, name, capability, {"OrvPfdCapability::acquire", kFile, "OrvPfdCapability"},
+                                   [&] { return new (std::nothrow) OrvPfdCapability(scene, name); });
+}
+
+OrvPfdCapability::OrvPfdCapability(const OrvScenePtr &scene, const std::string &name, const PfdParams *record) {
+  const char *const function = "OrvPfdCapability::OrvPfdCapability";
+  try {
+    impl = new (std::nothrow) OrvPfdCapabilityImpl(scene, name, record);
+    if (impl == nullptr) {
+      setStatus(OrvError::create(202, function, "Failed in 'new OrvPfdCapabilityImpl'.", kFile, __LINE__));
+      return;
+    }
+    if (OrvErrorPtr status = impl->getError(); status != orvNoError) setStatus(status);
+  } catch (const std::bad_alloc &) {
+    setStatus(OrvError::create(202, function, "Failed in 'new OrvPfdCapabilityImpl'. Caught bad_alloc.", kFile,
+                               __LINE__));
+  } catch (...) {
+    setStatus(OrvError::create(1, function, "Caught exception.", kFile, __LINE__));
+  }
+}
+
+OrvPfdCapability::~OrvPfdCapability() = default;
+
+OrvErrorPtr OrvPfdCapability::usable(const char *function) const {
+  if (getError() != orvNoError) return getError();
+  if (body() == nullptr)
+    return OrvError::create(1, function, "Pfd Capability implementation is NULL", kFile, __LINE__);
+  return orvNoError;
+}
+
+OrvErrorPtr OrvPfdCapability::analyze(const OrvScenePtr &scene, std::int32_t lutSize, const std::int16_t *toneLut) {
+  OrvErrorPtr result = usable("OrvPfdCapability::analyze");
+  if (result == orvNoError) result = body()->analyze(scene, lutSize, toneLut);
+  isAnalysisComplete = result == orvNoError;
+  return result;
+}
+
+OrvErrorPtr OrvPfdCapability::exportPack(OrvCapabilityParameterPackPtr &pack) {
+  if (OrvErrorPtr error = usable("OrvPfdCapability::export"); error != orvNoError) return error;
+  return body()->exportPack(pack);
+}
+
+OrvErrorPtr OrvPfdCapability::getParams(PfdParams &record) {
+  if (OrvErrorPtr error = usable("OrvPfdCapability::getParams"); error != orvNoError) return error;
+  return body()->getParams(record);
+}
+
+OrvErrorPtr OrvPfdCapability::getResults(OrvPfdResults &results) {
+  if (OrvErrorPtr error = usable("OrvPfdCapability::getResults"); error != orvNoError) return error;
+  return body()->getResults(results);
+}
+
+std::ostream &OrvPfdCapability::print(std::ostream &stream) {
+  stream << "#Begin " << "OrvPfdCapability" << "Version = " << "03.01" << "\n";
+  PfdParams record;
+  if (getParams(record) != orvNoError) return stream << "Error!\n";
+  printPfdParams(stream, record);
+  OrvPfdResults results;
+  if (getResults(results) != orvNoError) return stream << "Error!\n";
+  stream << results;
+  return stream << "#End OrvPfdCapability\n";
+}
