@@ -18,6 +18,11 @@ class OrvBytesIn {
     at += sizeof value;
     return *this;
   }
+  // The name a field list calls for either direction (OrvBytesOut::field).
+  template <class T>
+  void field(T &value) {
+    take(value);
+  }
   template <class T>
   T next() {
     T value{};

@@ -19,6 +19,11 @@ class OrvBytesOut {
     at += sizeof value;
     return *this;
   }
+  // The name a field list calls for either direction (OrvBytesIn::field).
+  template <class T>
+  void field(const T &value) {
+    put(value);
+  }
   OrvBytesOut &text(const std::string &value) {
     std::memcpy(at, value.c_str(), value.size() + 1);
     at += value.size() + 1;

@@ -21,44 +21,30 @@ static_assert(kFixedSize == 167, "the fixed part of the byte image");
 
 // Writes or reads the fields in the image's order, so the two never
 // disagree. `errorCode` and the unused slots are not part of the image.
-template <class Bytes, class Params, class Move>
-void eachNumberBeforePoints(Bytes &bytes, Params &p, Move move) {
-  move(bytes, p.maxValue);
-  move(bytes, p.lutSize);
-  move(bytes, p.userInputMode);
-  move(bytes, p.lowInitialSlope);
-  move(bytes, p.highInitialSlope);
-  move(bytes, p.midpoint.index);
-  move(bytes, p.midpoint.value);
-  move(bytes, p.lowIncr);
-  move(bytes, p.highIncr);
-  move(bytes, p.allIncr);
+template <class Bytes, class Params>
+void eachNumberBeforePoints(Bytes &bytes, Params &p) {
+  bytes.field(p.maxValue);
+  bytes.field(p.lutSize);
+  bytes.field(p.userInputMode);
+  bytes.field(p.lowInitialSlope);
+  bytes.field(p.highInitialSlope);
+  bytes.field(p.midpoint.index);
+  bytes.field(p.midpoint.value);
+  bytes.field(p.lowIncr);
+  bytes.field(p.highIncr);
+  bytes.field(p.allIncr);
 }
 
-template <class Bytes, class Params, class Move>
-void eachNumberAfterPoints(Bytes &bytes, Params &p, Move move) {
+template <class Bytes, class Params>
+void eachNumberAfterPoints(Bytes &bytes, Params &p) {
   for (auto *table : {&p.aLowerMinSlope, &p.aLowerMaxSlope, &p.aUpperMinSlope, &p.aUpperMaxSlope})
-    for (int slot = 0; slot < OrvContrastAdjustParams::kSlopeColumns; ++slot) move(bytes, (*table)[slot]);
-  move(bytes, p.csGranularity);
-  move(bytes, p.csNSamples);
-  move(bytes, p.csLowerIndex);
-  move(bytes, p.csFixedIndex);
-  move(bytes, p.csUpperIndex);
+    for (int slot = 0; slot < OrvContrastAdjustParams::kSlopeColumns; ++slot) bytes.field((*table)[slot]);
+  bytes.field(p.csGranularity);
+  bytes.field(p.csNSamples);
+  bytes.field(p.csLowerIndex);
+  bytes.field(p.csFixedIndex);
+  bytes.field(p.csUpperIndex);
 }
-
-struct Put {
-  template <class T>
-  void operator()(OrvBytesOut &bytes, const T &value) const {
-    bytes.put(value);
-  }
-};
-
-struct Take {
-  template <class T>
-  void operator()(OrvBytesIn &bytes, T &value) const {
-    bytes.take(value);
-  }
-};
 
 }  // namespace orv_contrast_adjust_dpi
 
@@ -94,11 +80,11 @@ OrvErrorPtr OrvContrastAdjustDPI::copyToBytes(void *bytes) {
     return OrvError::create(105, "OrvContrastAdjustDPI::copyToBytes", "pBytes parameter is NULL", kFile, __LINE__);
   OrvBytesOut out(bytes);
   out.text(params.key).text(params.version);
-  eachNumberBeforePoints(out, params, Put());
+  eachNumberBeforePoints(out, params);
   out.put(static_cast<std::int32_t>(params.points.size()));
   for (const OrvContrastPoint &point : params.points) out.put(point.index).put(point.value);
   out.put(static_cast<std::uint8_t>(params.bConstrainSlope ? 1 : 0));
-  eachNumberAfterPoints(out, params, Put());
+  eachNumberAfterPoints(out, params);
   return orvNoError;
 }
 
@@ -109,7 +95,7 @@ OrvErrorPtr OrvContrastAdjustDPI::initializeFromBytes(const void *bytes) {
   return orvGuard({"OrvContrastAdjustDPI::initializeFromBytes", kFile, __LINE__}, [&]() -> OrvErrorPtr {
     OrvBytesIn in(bytes);
     in.text(params.key).text(params.version);
-    eachNumberBeforePoints(in, params, Take());
+    eachNumberBeforePoints(in, params);
     const auto count = in.next<std::int32_t>();
     if (count < 0)
       return OrvError::create(102, "OrvContrastAdjustDPI::initializeFromBytes", "Negative count of points.", kFile,
@@ -117,7 +103,7 @@ OrvErrorPtr OrvContrastAdjustDPI::initializeFromBytes(const void *bytes) {
     params.points.assign(static_cast<std::size_t>(count), OrvContrastPoint());
     for (OrvContrastPoint &point : params.points) in.take(point.index).take(point.value);
     params.bConstrainSlope = in.next<std::uint8_t>() != 0;
-    eachNumberAfterPoints(in, params, Take());
+    eachNumberAfterPoints(in, params);
     return orvNoError;
   });
 }

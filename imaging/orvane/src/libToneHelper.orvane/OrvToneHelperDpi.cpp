@@ -22,34 +22,20 @@ constexpr std::uint32_t kNodeSize = 20;
 
 // Writes or reads the numbers in the image's order, so the two never
 // disagree.
-template <class Bytes, class Params, class Move>
-void eachNumber(Bytes &bytes, Params &p, Move move) {
-  move(bytes, p.maxValue);
-  move(bytes, p.thresholdMultiplier);
-  move(bytes, p.thresholdReductionFactor);
-  move(bytes, p.minEdgeThreshold);
-  move(bytes, p.minEdgeRatio);
-  move(bytes, p.smoothingSizeFactor);
-  move(bytes, p.smoothingSigma);
+template <class Bytes, class Params>
+void eachNumber(Bytes &bytes, Params &p) {
+  bytes.field(p.maxValue);
+  bytes.field(p.thresholdMultiplier);
+  bytes.field(p.thresholdReductionFactor);
+  bytes.field(p.minEdgeThreshold);
+  bytes.field(p.minEdgeRatio);
+  bytes.field(p.smoothingSizeFactor);
+  bytes.field(p.smoothingSigma);
   for (auto *range : {&p.lowToneRange, &p.midLowToneRange, &p.midHighToneRange, &p.highToneRange}) {
-    move(bytes, range->from);
-    move(bytes, range->to);
+    bytes.field(range->from);
+    bytes.field(range->to);
   }
 }
-
-struct Put {
-  template <class T>
-  void operator()(OrvBytesOut &bytes, const T &value) const {
-    bytes.put(value);
-  }
-};
-
-struct Take {
-  template <class T>
-  void operator()(OrvBytesIn &bytes, T &value) const {
-    bytes.take(value);
-  }
-};
 
 void putTree(OrvBytesOut &out, const OrvDecisionTree &tree) {
   out.put(static_cast<std::int32_t>(tree.nodes.size()));
@@ -114,7 +100,7 @@ OrvErrorPtr OrvToneHelperDpi::copyToBytes(void *bytes) {
     return OrvError::create(105, "OrvToneHelperDpi::copyToBytes", "pBytes parameter is NULL", kFile, __LINE__);
   OrvBytesOut out(bytes);
   out.text(params.key).text(params.version);
-  eachNumber(out, params, Put());
+  eachNumber(out, params);
   putTree(out, params.DecisionTree);
   putTree(out, params.DeiDecisionTree);
   return orvNoError;
@@ -129,7 +115,7 @@ OrvErrorPtr OrvToneHelperDpi::initializeFromBytes(const void *bytes) {
     params.DeiDecisionTree.nodes.clear();
     OrvBytesIn in(bytes);
     in.text(params.key).text(params.version);
-    eachNumber(in, params, Take());
+    eachNumber(in, params);
     if (!takeTree(in, params.DecisionTree) || !takeTree(in, params.DeiDecisionTree))
       return OrvError::create(202, "OrvToneHelperDpi::initializeFromBytes", "Couldn't allocate decision tree.", kFile,
                               __LINE__);
