@@ -2,11 +2,14 @@
 // out by hand, its table, and the inputs it refuses.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <vector>
 
 #include "Flare.h"
 #include "makeColorMetric.h"
+#include "temp_dir.h"
 
 namespace flare_test {
 
@@ -115,6 +118,31 @@ TEST(Flare, RefusedInputs) {
   IemTPlane<short> invalid;
   Flare rpd = flareWith("RPD12", 0.5, 0.0, 1.0);
   EXPECT_EQ(rpd.calculateFlareLevel(invalid, plane, 0, nullptr), "Flare::calculateFlareLevel -- Caught an IEM error");
+}
+
+TEST(Flare, DebugPrefixWritesTheHistograms) {
+  korvel::testing::TempDir dir;
+  Flare flare = flareWith("SRGB", 0.5, 0.0, 1.0);
+  std::string prefix = (dir / "scene001-flare").string();
+  std::replace(prefix.begin(), prefix.end(), '/', '\\');  // the engine's form
+  ASSERT_EQ(flare.calculateFlareLevel(planeOf(4, 4, 128, 128), planeOf(4, 4, 128, 20), 0, prefix.c_str()), "");
+  const auto linesOf = [&](const char *name) {
+    std::ifstream file(dir / (std::string("scene001-flare") + name));
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(file, line);) lines.push_back(line);
+    return lines;
+  };
+  const auto exposures = linesOf("-ExposureValues.txt");
+  ASSERT_EQ(exposures.size(), 256u);
+  EXPECT_EQ(exposures[128].substr(0, 18), "cv=128 ==> ev=0.21");
+  EXPECT_EQ(exposures[128].substr(exposures[128].size() - 9), "\th[cv]=16");
+  const auto average = linesOf("-averageHistogram.txt");
+  ASSERT_EQ(average.size(), 256u);
+  EXPECT_EQ(average[128], "128\t16");
+  const auto sampled = linesOf("-subsampledHistogram.txt");
+  ASSERT_EQ(sampled.size(), 256u);
+  EXPECT_EQ(sampled[20], "20\t1");
+  EXPECT_EQ(sampled[128], "128\t15");
 }
 
 TEST(Flare, SetParametersSharesTheMetric) {
