@@ -2,11 +2,12 @@
 
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <iomanip>
 #include <new>
 #include <set>
+#include <sstream>
 
+#include "OrvLineReader.h"
 #include "orvNoError.h"
 
 namespace orv_decision_tree {
@@ -88,8 +89,20 @@ std::int32_t OrvDecisionTree::metricCode(const OrvDecisionTreeOwner &owner, cons
 
 OrvErrorPtr OrvDecisionTree::read(const std::string &path, const OrvDecisionTreeOwner &owner, OrvDecisionTree &tree) {
   const char *const function = owner.readFunction;
-  std::ifstream stream(path, std::ios::binary);
-  if (!stream.is_open()) return fail(301, function, "Can't open '" + path + "'.", __LINE__);
+  // Read whole through the platform, so that the engine's paths (with
+  // backslashes) name the file on every system.
+  std::string text;
+  switch (OrvLineReader::readFile(path, text)) {
+    case OrvTextFileStatus::read:
+      break;
+    case OrvTextFileStatus::noSize:
+    case OrvTextFileStatus::cannotOpen:
+      return fail(301, function, "Can't open '" + path + "'.", __LINE__);
+    case OrvTextFileStatus::tooLarge:
+    case OrvTextFileStatus::cannotRead:
+      return fail(301, function, "Can't read decision tree from '" + path + "'.", __LINE__);
+  }
+  std::istringstream stream(text);
   std::vector<OrvDecisionNode> nodes;
   bool counted = false;
   std::int32_t accepted = 0;
@@ -123,7 +136,6 @@ OrvErrorPtr OrvDecisionTree::read(const std::string &path, const OrvDecisionTree
       return fail(301, function, "Found malformed node on line " + std::to_string(lineNumber) + ".", __LINE__);
     nodes[static_cast<std::size_t>(accepted++)] = node;
   }
-  if (stream.bad()) return fail(301, function, "Can't read decision tree from '" + path + "'.", __LINE__);
   tree.nodes = std::move(nodes);
   return orvNoError;
 }

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "OrvBytesIn.h"
+#include "OrvBytesOut.h"
 #include "OrvContrastAdjustParameterReader.h"
 #include "orvGuard.h"
 #include "orvNoError.h"
@@ -10,53 +12,38 @@ namespace orv_contrast_adjust_dpi {
 
 const char *const kFile = "src\\libContrastAdjust.orvane\\OrvContrastAdjustDPI";
 
-// Bytes of the numbers between the texts and the points.
-constexpr std::uint32_t kNumbersSize = 2 + 2 + 4 + 4 + 4 + 4 + 4 + 4 + 4 + 4 + 1 + 4 * 64 + 4 + 4 + 2 + 2 + 2;
+// The numbers between the texts and the points, then the flag, the seven
+// used slots of the four slope tables and the constraint's windows: with
+// the two NULs and the count of points, 167 bytes besides the texts and
+// the points.
+constexpr std::uint32_t kFixedSize = 2 + 4 + 4 + 4 + 4 + 2 + 2 + 4 + 4 + 4 + 4 + 1 + 4 * 4 * 7 + 4 + 4 + 2 + 2 + 2 + 2;
+static_assert(kFixedSize == 167, "the fixed part of the byte image");
 
-// Writes or reads the numbers in one order, so the two never disagree.
-template <class Bytes, class Params, class Move>
-void eachNumber(Bytes *&at, Params &p, Move move) {
-  move(at, p.errorCode);
-  move(at, p.maxValue);
-  move(at, p.lutSize);
-  move(at, p.userInputMode);
-  move(at, p.lowInitialSlope);
-  move(at, p.highInitialSlope);
-  move(at, p.midpoint.index);
-  move(at, p.midpoint.value);
-  move(at, p.lowIncr);
-  move(at, p.highIncr);
-  move(at, p.allIncr);
-  move(at, p.bConstrainSlope);
-  for (auto *table : {&p.aLowerMinSlope, &p.aLowerMaxSlope, &p.aUpperMinSlope, &p.aUpperMaxSlope})
-    for (auto &slot : *table) move(at, slot);
-  move(at, p.csGranularity);
-  move(at, p.csNSamples);
-  move(at, p.csLowerIndex);
-  move(at, p.csFixedIndex);
-  move(at, p.csUpperIndex);
+// Writes or reads the fields in the image's order, so the two never
+// disagree. `errorCode` and the unused slots are not part of the image.
+template <class Bytes, class Params>
+void eachNumberBeforePoints(Bytes &bytes, Params &p) {
+  bytes.field(p.maxValue);
+  bytes.field(p.lutSize);
+  bytes.field(p.userInputMode);
+  bytes.field(p.lowInitialSlope);
+  bytes.field(p.highInitialSlope);
+  bytes.field(p.midpoint.index);
+  bytes.field(p.midpoint.value);
+  bytes.field(p.lowIncr);
+  bytes.field(p.highIncr);
+  bytes.field(p.allIncr);
 }
 
-struct Put {
-  template <class T>
-  void operator()(unsigned char *&at, const T &value) const {
-    std::memcpy(at, &value, sizeof value);
-    at += sizeof value;
-  }
-};
-
-struct Take {
-  template <class T>
-  void operator()(const unsigned char *&at, T &value) const {
-    std::memcpy(&value, at, sizeof value);
-    at += sizeof value;
-  }
-};
-
-std::string takeText(const unsigned char *&at) {
-  std::string text(reinterpret_cast<const char *>(at));
-  at += text.size() + 1;
-  return text;
+template <class Bytes, class Params>
+void eachNumberAfterPoints(Bytes &bytes, Params &p) {
+  for (auto *table : {&p.aLowerMinSlope, &p.aLowerMaxSlope, &p.aUpperMinSlope, &p.aUpperMaxSlope})
+    for (int slot = 0; slot < OrvContrastAdjustParams::kSlopeColumns; ++slot) bytes.field((*table)[slot]);
+  bytes.field(p.csGranularity);
+  bytes.field(p.csNSamples);
+  bytes.field(p.csLowerIndex);
+  bytes.field(p.csFixedIndex);
+  bytes.field(p.csUpperIndex);
 }
 
 }  // namespace orv_contrast_adjust_dpi
@@ -65,7 +52,9 @@ using namespace orv_contrast_adjust_dpi;
 
 OrvContrastAdjustDPI::OrvContrastAdjustDPI() = default;
 OrvContrastAdjustDPI::OrvContrastAdjustDPI(const std::string &path) { setStatus(readAscii(path)); }
-OrvContrastAdjustDPI::OrvContrastAdjustDPI(const OrvContrastAdjustDPI &other) = default;
+OrvContrastAdjustDPI::OrvContrastAdjustDPI(const OrvContrastAdjustDPI &other) : OrvDPI(other), params(other.params) {
+  setStatus(other.getError());
+}
 OrvContrastAdjustDPI::~OrvContrastAdjustDPI() = default;
 
 OrvErrorPtr OrvContrastAdjustDPI::readAscii(const std::string &path) {
@@ -81,7 +70,7 @@ OrvErrorPtr OrvContrastAdjustDPI::readAscii(const std::string &path) {
 }
 
 std::ostream &OrvContrastAdjustDPI::print(std::ostream &stream) {
-  return stream << "# OrvContrastAdjustDPI:\n" << params;
+  return stream << "# OrvContrastAdjustDPI " << static_cast<const void *>(this) << " :\n" << params << "\n";
 }
 
 OrvDPI *OrvContrastAdjustDPI::clone() { return new OrvContrastAdjustDPI(*this); }
@@ -89,17 +78,13 @@ OrvDPI *OrvContrastAdjustDPI::clone() { return new OrvContrastAdjustDPI(*this); 
 OrvErrorPtr OrvContrastAdjustDPI::copyToBytes(void *bytes) {
   if (bytes == nullptr)
     return OrvError::create(105, "OrvContrastAdjustDPI::copyToBytes", "pBytes parameter is NULL", kFile, __LINE__);
-  auto *at = static_cast<unsigned char *>(bytes);
-  for (const std::string *text : {&params.key, &params.version}) {
-    std::memcpy(at, text->c_str(), text->size() + 1);
-    at += text->size() + 1;
-  }
-  eachNumber(at, params, Put());
-  Put()(at, static_cast<std::uint32_t>(params.points.size()));
-  for (const OrvContrastPoint &point : params.points) {
-    Put()(at, point.index);
-    Put()(at, point.value);
-  }
+  OrvBytesOut out(bytes);
+  out.text(params.key).text(params.version);
+  eachNumberBeforePoints(out, params);
+  out.put(static_cast<std::int32_t>(params.points.size()));
+  for (const OrvContrastPoint &point : params.points) out.put(point.index).put(point.value);
+  out.put(static_cast<std::uint8_t>(params.bConstrainSlope ? 1 : 0));
+  eachNumberAfterPoints(out, params);
   return orvNoError;
 }
 
@@ -108,22 +93,22 @@ OrvErrorPtr OrvContrastAdjustDPI::initializeFromBytes(const void *bytes) {
     return OrvError::create(105, "OrvContrastAdjustDPI::initializeFromBytes", "pBytes parameter is NULL", kFile,
                             __LINE__);
   return orvGuard({"OrvContrastAdjustDPI::initializeFromBytes", kFile, __LINE__}, [&]() -> OrvErrorPtr {
-    const auto *at = static_cast<const unsigned char *>(bytes);
-    params.key = takeText(at);
-    params.version = takeText(at);
-    eachNumber(at, params, Take());
-    std::uint32_t count = 0;
-    Take()(at, count);
-    params.points.assign(count, OrvContrastPoint());
-    for (OrvContrastPoint &point : params.points) {
-      Take()(at, point.index);
-      Take()(at, point.value);
-    }
+    OrvBytesIn in(bytes);
+    in.text(params.key).text(params.version);
+    eachNumberBeforePoints(in, params);
+    const auto count = in.next<std::int32_t>();
+    if (count < 0)
+      return OrvError::create(102, "OrvContrastAdjustDPI::initializeFromBytes", "Negative count of points.", kFile,
+                              __LINE__);
+    params.points.assign(static_cast<std::size_t>(count), OrvContrastPoint());
+    for (OrvContrastPoint &point : params.points) in.take(point.index).take(point.value);
+    params.bConstrainSlope = in.next<std::uint8_t>() != 0;
+    eachNumberAfterPoints(in, params);
     return orvNoError;
   });
 }
 
 std::uint32_t OrvContrastAdjustDPI::byteSize() {
-  return static_cast<std::uint32_t>(params.key.size() + params.version.size() + 2 + kNumbersSize + 4 +
+  return static_cast<std::uint32_t>(params.key.size() + params.version.size() + kFixedSize +
                                     4 * params.points.size());
 }

@@ -15,6 +15,7 @@ class OrvContrastAdjustDPI : public OrvDPI {
   OrvContrastAdjustDPI();
   // The file over the defaults; a reading error becomes the status.
   explicit OrvContrastAdjustDPI(const std::string &path);
+  // The record and the other's status.
   OrvContrastAdjustDPI(const OrvContrastAdjustDPI &other);
   ~OrvContrastAdjustDPI() override;
 
@@ -24,11 +25,14 @@ class OrvContrastAdjustDPI : public OrvDPI {
   // The key the file gives itself (empty without a key line).
   const std::string &declaredKey() const { return params.key; }
 
-  // "# OrvContrastAdjustDPI:" and the record's dump.
+  // "# OrvContrastAdjustDPI <address> :" and the record's dump.
   std::ostream &print(std::ostream &stream) override;
   OrvDPI *clone() override;
   // The key and version texts with their NULs, the numbers little-endian
-  // in the record's order, then the count of points and the points.
+  // in the record's order, the count of points and the points, the flag,
+  // the seven used slots of each slope table and the constraint's windows:
+  // the texts, 167 bytes and 4 per point. `errorCode` and the unused slots
+  // are not stored, so a rebuilt record keeps its own.
   OrvErrorPtr copyToBytes(void *bytes) override;
   OrvErrorPtr initializeFromBytes(const void *bytes) override;
   std::uint32_t byteSize() override;

@@ -4,6 +4,7 @@
 
 #include "OrvAdaptSharpOperand.h"
 #include "OrvArfOperand.h"
+#include "OrvAseaOperand.h"
 #include "OrvAreaOperand.h"
 #include "OrvAstOperand.h"
 #include "OrvBBASOperand.h"
@@ -70,6 +71,7 @@ constexpr Entry namedEntries[] = {
     namedEntry<OrvPfdOperand>(),      namedEntry<OrvAdaptSharpOperand>(),         namedEntry<OrvAreaOperand>(),
     namedEntry<OrvArfOperand>(),      namedEntry<OrvShastaOperand>(),             namedEntry<OrvNraOperand>(),
     namedEntry<OrvPnrOperand>(),      namedEntry<OrvBBASOperand>(),
+    namedEntry<OrvAseaOperand>(),
 };
 
 Maker findIn(const Entry *begin, const Entry *end, std::int32_t groupCode) {

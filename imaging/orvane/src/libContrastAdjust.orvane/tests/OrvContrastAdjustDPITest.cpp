@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -158,12 +159,19 @@ TEST(OrvContrastAdjustDPI, ReadsAFileOrKeepsItsRecord) {
   std::remove(bad.c_str());
 }
 
+// The record's printout without the DPI's own line (which holds its
+// address).
+std::string recordText(OrvContrastAdjustDPI &dpi) {
+  std::ostringstream text;
+  dpi.print(text);
+  return text.str().substr(text.str().find('\n') + 1);
+}
+
 TEST(OrvContrastAdjustDPI, ByteImageRoundTrip) {
   OrvContrastAdjustDPI dpi;
   OrvContrastAdjustParams &p = dpi.params;
   p.key = "CNEnhanced";
   p.version = "3";
-  p.errorCode = 7;
   p.maxValue = 1234;
   p.lutSize = 2048;
   p.userInputMode = COMBINE_WITH_POINT;
@@ -171,21 +179,93 @@ TEST(OrvContrastAdjustDPI, ByteImageRoundTrip) {
   p.midpoint = {11, 22};
   p.points = {{1, 2}, {3, 4}, {-5, 6}};
   p.bConstrainSlope = true;
-  p.aLowerMaxSlope[15] = 42.0f;
+  p.aLowerMinSlope[0] = 0.125f;
+  p.aUpperMaxSlope[6] = 12.5f;
   p.csUpperIndex = 4000;
+  EXPECT_EQ(dpi.byteSize(), 10u + 1u + 167u + 3u * 4u);
   std::vector<unsigned char> bytes(dpi.byteSize() + 8, 0xAB);
   EXPECT_TRUE(dpi.copyToBytes(bytes.data()).isNull());
   EXPECT_EQ(bytes[dpi.byteSize()], 0xAB);  // nothing past its size
+
+  // Changes that the image must undo, and those it must leave alone.
   OrvContrastAdjustDPI back;
+  back.params.points = {{9, 9}};
+  back.params.errorCode = 7;
+  back.params.aLowerMaxSlope[15] = 42.0f;
   EXPECT_TRUE(back.initializeFromBytes(bytes.data()).isNull());
-  std::ostringstream a, b;
-  dpi.print(a);
-  back.print(b);
-  EXPECT_EQ(b.str(), a.str());
+  back.params.errorCode = 0;
+  EXPECT_EQ(recordText(back), recordText(dpi));
   EXPECT_EQ(back.params.aLowerMaxSlope[15], 42.0f);
   EXPECT_EQ(back.byteSize(), dpi.byteSize());
   EXPECT_EQ(dpi.copyToBytes(nullptr)->getCode(), 105u);
   EXPECT_EQ(back.initializeFromBytes(nullptr)->getCode(), 105u);
+}
+
+TEST(OrvContrastAdjustDPI, ByteImageLayout) {
+  OrvContrastAdjustDPI dpi;
+  dpi.params.key = "k";
+  dpi.params.points = {{-2, 300}};
+  dpi.params.bConstrainSlope = true;
+  std::vector<unsigned char> bytes(dpi.byteSize());
+  ASSERT_EQ(bytes.size(), 1u + 0u + 167u + 4u);
+  ASSERT_TRUE(dpi.copyToBytes(bytes.data()).isNull());
+  const auto at = [&](std::size_t offset, auto value) {
+    std::memcpy(&value, bytes.data() + offset, sizeof value);
+    return value;
+  };
+  EXPECT_EQ(bytes[0], 'k');
+  EXPECT_EQ(bytes[1], 0);
+  EXPECT_EQ(bytes[2], 0);  // the empty version
+  EXPECT_EQ(at(3, std::int16_t()), 4095);
+  EXPECT_EQ(at(5, std::int32_t()), 4096);
+  EXPECT_EQ(at(9, std::int32_t()), COMBINE_WITH_SLOPE);
+  EXPECT_EQ(at(13, float()), 1.0f);
+  EXPECT_EQ(at(21, std::int16_t()), 1550);
+  EXPECT_EQ(at(25, float()), 0.1f);
+  EXPECT_EQ(at(37, std::int32_t()), 1);  // one point
+  EXPECT_EQ(at(41, std::int16_t()), -2);
+  EXPECT_EQ(at(43, std::int16_t()), 300);
+  EXPECT_EQ(bytes[45], 1);
+  EXPECT_EQ(at(46, float()), 0.8f);                 // aLowerMinSlope[0]
+  EXPECT_EQ(at(46 + 6 * 4, float()), 0.0f);         // aLowerMinSlope[6]
+  EXPECT_EQ(at(46 + 7 * 4, float()), 1.5f);         // aLowerMaxSlope[0]
+  EXPECT_EQ(at(46 + 27 * 4, float()), 10.0f);       // aUpperMaxSlope[6]
+  EXPECT_EQ(at(158, std::int32_t()), 20);
+  EXPECT_EQ(at(162, std::int32_t()), 5);
+  EXPECT_EQ(at(166, std::int16_t()), 51);
+  EXPECT_EQ(at(168, std::int16_t()), 1550);
+  EXPECT_EQ(at(170, std::int16_t()), 3999);
+}
+
+TEST(OrvContrastAdjustDPI, OnlyTheKeyGivesTheDefaultsAndTheirSize) {
+  const std::string path = ::testing::TempDir() + "contrast_key_only.dpi";
+  std::ofstream(path) << "key = CN\ncsupperindex = 3500\ncsumpperixedindex = 17\n";
+  OrvContrastAdjustDPI dpi(path);
+  EXPECT_TRUE(dpi.getError().isNull());
+  EXPECT_EQ(dpi.byteSize(), 167u + 2u);
+  OrvContrastAdjustDPI defaults;
+  defaults.params.key = "CN";
+  defaults.params.csUpperIndex = 3500;
+  EXPECT_EQ(recordText(dpi), recordText(defaults));
+  std::remove(path.c_str());
+}
+
+TEST(OrvContrastAdjustDPI, CopiesTakeTheStatus) {
+  OrvContrastAdjustDPI missing(::testing::TempDir() + "no_such_contrast_file.dpi");
+  ASSERT_FALSE(missing.getError().isNull());
+  OrvContrastAdjustDPI copy(missing);
+  EXPECT_EQ(copy.getError().get(), missing.getError().get());
+  DroskSmartPtr<OrvDPI> cloned(missing.clone());
+  EXPECT_EQ(cloned->getError().get(), missing.getError().get());
+}
+
+TEST(OrvContrastAdjustDPI, PrintNamesTheObject) {
+  OrvContrastAdjustDPI dpi;
+  std::ostringstream expected;
+  expected << "# OrvContrastAdjustDPI " << static_cast<const void *>(&dpi) << " :\n" << dpi.params << "\n";
+  std::ostringstream text;
+  dpi.print(text);
+  EXPECT_EQ(text.str(), expected.str());
 }
 
 }  // namespace orv_contrast_adjust_dpi_test

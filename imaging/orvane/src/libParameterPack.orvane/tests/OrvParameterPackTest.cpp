@@ -203,7 +203,7 @@ struct StrangeOperand : OrvOperand {
 };
 
 TEST(OrvParameterPack, AnUnknownOperandCodeStopsTheReadKeepingEarlierOperands) {
-  for (const std::int32_t code : {999, 936}) {
+  for (const std::int32_t code : {999, 990}) {
     OrvCapabilityParameterPack pack("mixed");
     pack.addOperand(lutNamed("kept"));
     auto *strange = new StrangeOperand();

@@ -1,0 +1,28 @@
+#include "OrvAseaParams.h"
+
+std::ostream &operator<<(std::ostream &stream, const OrvAseaParams &p) {
+  return stream << "# OrvAseaParams:\n"
+                << "  sigma = " << p.sigma << "\n"
+                << "  blockSize = " << p.blockSize << "\n"
+                << "  minAvoidance = " << static_cast<int>(p.minAvoidance) << "\n"
+                << "  maxGradient = " << p.maxGradient << "\n"
+                << "  lowGradientThreshold = " << p.lowGradientThreshold << "\n"
+                << "  highGradientThreshold = " << p.highGradientThreshold << "\n"
+                << "  minValue = " << p.minValue << "\n"
+                << "  maxValue = " << p.maxValue << "\n"
+                << "  gray = " << p.gray << "\n"
+                << "  neutralButton = " << p.neutralButton << "\n"
+                << "  range = " << p.range << "\n"
+                << "  zeta = " << p.zeta << "\n"
+                << "  delta = " << p.delta << "\n"
+                << "  minDelta = " << p.minDelta << "\n"
+                << "  deltaFactor = " << p.deltaFactor << "\n"
+                << "  contrastAdjustValue = " << p.contrastAdjustValue << "\n"
+                << "  contrastAdjustment = " << p.contrastAdjustment << "\n"
+                << "  flareAdjustValue = " << p.flareAdjustValue << "\n"
+                << "  flareAdjustment = " << p.flareAdjustment << "\n"
+                << "  cornerAdjustValue = " << p.cornerAdjustValue << "\n"
+                << "  cornerAdjustment = " << p.cornerAdjustment << "\n"
+                << "  frontSelection = " << p.frontSelection << "\n"
+                << "  backSelection = " << p.backSelection << "\n";
+}

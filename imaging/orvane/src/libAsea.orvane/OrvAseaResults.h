@@ -1,0 +1,15 @@
+// What Asea's analysis hands out: the shared table length and the five
+// tables (red, green, blue, flare, contrast), which stay the analysis's
+// own; an absent table is null.
+#pragma once
+
+#include <cstdint>
+
+struct OrvAseaResults {
+  std::int32_t lutSize = 0;
+  const std::int16_t *RedAseaLut = nullptr;
+  const std::int16_t *GreenAseaLut = nullptr;
+  const std::int16_t *BlueAseaLut = nullptr;
+  const std::int16_t *FlareAseaLut = nullptr;
+  const std::int16_t *ContrastAseaLut = nullptr;
+};
