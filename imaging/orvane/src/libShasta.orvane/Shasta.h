@@ -27,6 +27,18 @@ class Shasta {
   void generateToneLut();
   // shadowDesatLut, slopeLut, astLut and ataLut from toneLut.
   void generateOtherLuts();
+  // The results applied to a whole image of three 16-bit planes, L, C1 and
+  // C2, in place: the tone table on the luminance (on its pedestal, the
+  // texture added back, with bFilterOn), the chroma scaled and the shadows
+  // lifted with bAstOn, the texture rescaled with bAtaOn. Samples index the
+  // tables clamped to them.
+  void apply(IemImage &image);
+  // The chroma scaled by the shadow-desaturation and saturation tables at
+  // the index plane's samples; the index plane lifted by the lift table
+  // when shadowDesatLumAdj is above 0.
+  void applyShadowDesat(IemTPlane<short> &index, IemTPlane<short> &c1, IemTPlane<short> &c2);
+  // The texture scaled by the texture table at the index plane's samples.
+  void applyAta(const IemTPlane<short> &index, IemTPlane<short> &texture);
 
   // Borrowed; none writes no intermediate results.
   DebugHandler *debugHandler = nullptr;

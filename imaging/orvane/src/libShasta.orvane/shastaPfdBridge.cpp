@@ -6,6 +6,7 @@
 #include <string>
 
 #include "DroskError.h"
+#include "IemError.h"
 
 namespace shasta_pfd_bridge {
 
@@ -101,4 +102,10 @@ std::ostream &shastaPrintPfd(std::ostream &stream, const PfdParams &params) {
   stream << "  controlSignalGain = " << params.controlSignalGain << "\n";
   stream << "  nBaseFilterPasses = " << params.nBaseFilterPasses << "\n";
   return stream;
+}
+
+void shastaSplitPedestal(const PfdParams &, DebugHandler *, const IemTPlane<short> &, IemTPlane<short> &,
+                         IemTPlane<short> &) {
+  throw IemError(IemErrUnspecified, "The pedestal filter is not part of this build.", kFile, __LINE__,
+                 "shastaSplitPedestal");
 }

@@ -18,3 +18,14 @@ DroskErrorRef shastaScanPfdLine(PfdParams &params, const char *name, const char 
 // "PfdParams:" and one indented line per carried field; the threshold list
 // as its count and then its entries.
 std::ostream &shastaPrintPfd(std::ostream &stream, const PfdParams &params);
+
+#include "DebugHandler.h"
+#include "IemTImage.h"
+
+// Splits the luminance into the pedestal and the texture (luminance minus
+// pedestal) with a copy of the settings validated for the image's smaller
+// side. The pedestal filter's engine does the work once it is part of the
+// library; until then this throws IemError "Unspecified error" with "The
+// pedestal filter is not part of this build.".
+void shastaSplitPedestal(const PfdParams &params, DebugHandler *debugHandler, const IemTPlane<short> &luminance,
+                         IemTPlane<short> &pedestal, IemTPlane<short> &texture);
