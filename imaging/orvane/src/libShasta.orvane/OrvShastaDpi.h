@@ -23,6 +23,8 @@ class OrvShastaDpi : public OrvDPI {
   // Reads the file over the current record; lines before a failing line
   // keep their effect. 301 with the reader's text on failure.
   OrvErrorPtr readAscii(const std::string &path);
+  // The key the file gives itself (empty without a key line).
+  const std::string &declaredKey() const { return params.key; }
 
   // "# OrvShastaDpi:" and the record's printout.
   std::ostream &print(std::ostream &stream) override;
