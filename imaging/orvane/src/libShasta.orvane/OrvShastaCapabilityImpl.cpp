@@ -210,7 +210,8 @@ OrvErrorPtr OrvShastaCapabilityImpl::enableDebugHandler(OrvShastaDpi &dpi, OrvSc
   makeFolders(built, orderName);
   makeFolders(built, sceneName);
   handler->setLevel(1);
-  handler->setDirectory(built);
+  // The handler opens its files itself: it gets the path in the system's form.
+  handler->setDirectory(drosk_platform::systemPath(built));
   handler->setPrefix(name);
   debugHandler = std::move(handler);
   return orvNoError;

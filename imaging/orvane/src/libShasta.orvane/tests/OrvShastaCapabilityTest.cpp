@@ -3,13 +3,17 @@
 // the tone-table access, the switches, the export and the print block.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "OrvFrameTableFixture.h"
+#include "OrvInitImpl.h"
 #include "OrvShastaCapability.h"
+#include "TiffDebugHandler.h"
 #include "OrvShastaOperand.h"
+#include "getSceneAndOrderNames.h"
 #include "orvNoError.h"
 
 namespace orv_shasta_capability_test {
@@ -204,6 +208,66 @@ TEST_F(OrvShastaCapabilityTest, AOneBandImageLeavesTheResults) {
   EXPECT_TRUE(results.toneLut.empty());
   // Without a scene there is no context to select a file with.
   EXPECT_FALSE(shasta->analyze(OrvScenePtr(), &good.record, &good.record, 1550, 600, 600, 2358, 0) == orvNoError);
+}
+
+TEST_F(OrvShastaCapabilityTest, TheShippedFolderInstallsAndAnalyses) {
+  const OrvErrorPtr installed = OrvShastaCapabilityImpl::initialize(std::string(KORVEL_SHIPPED_SHASTA_FOLDER));
+  ASSERT_TRUE(installed == orvNoError) << installed->getMessage();
+  const OrvScenePtr frame = scene(3);
+  DroskSmartPtr<OrvShastaCapability> shasta = acquired(frame);
+  const Picture picture(36, 24, 200, 3500);
+  ASSERT_TRUE(shasta->analyze(frame, &picture.record, &picture.record, 1550, 600, 650, 2358, 0) == orvNoError);
+  OrvShastaParams params;
+  shasta->getParams(params);
+  EXPECT_EQ(params.key, "shasta-default");
+  EXPECT_EQ(params.version, "1.0");
+  OrvShastaResults results;
+  shasta->getResults(results);
+  EXPECT_EQ(results.blackAim, 271);
+  ASSERT_EQ(results.toneLut.size(), 4096u);
+  for (std::size_t i = 1; i < results.toneLut.size(); ++i) ASSERT_LE(results.toneLut[i - 1], results.toneLut[i]);
+}
+
+// With the file's debug switch on and a handler prototype, the analysis
+// writes under "<folder>/<order>/<scene>" of the current folder and the
+// export names that folder; without the switch nothing is made.
+TEST_F(OrvShastaCapabilityTest, DebugOutputGoesUnderTheFilesFolder) {
+  write("shasta", "shasta-debug.dpi", "key = shasta-debug\ndebug = ON dumps/shasta\n");
+  write("shasta", "shasta.map",
+        "key = shasta.map\nmapping\nproductCode i16\n1 shasta-debug\nany shasta-default.dpi\n");
+  ASSERT_TRUE(OrvShastaCapability::initialize() == orvNoError);
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::create_directories(dir / "work");
+  std::filesystem::current_path(dir / "work");
+  const TiffDebugHandler prototype;
+  OrvInitImpl::setDebugHandler(&prototype);
+  const Picture picture(36, 24, 0, 4095);
+  const OrvScenePtr quiet = scene(7);
+  DroskSmartPtr<OrvShastaCapability> plain = acquired(quiet);
+  const OrvErrorPtr plainError = plain->analyze(quiet, &picture.record, &picture.record, 1550, 600, 650, 2358, 0);
+  const bool madeNothing = !std::filesystem::exists(dir / "work" / "dumps");
+  const OrvScenePtr frame = scene(1);
+  DroskSmartPtr<OrvShastaCapability> shasta = acquired(frame);
+  const OrvErrorPtr error = shasta->analyze(frame, &picture.record, &picture.record, 1550, 600, 650, 2358, 0);
+  OrvCapabilityParameterPackPtr pack;
+  const OrvErrorPtr exported = shasta->exportPack(pack);
+  OrvInitImpl::setDebugHandler(nullptr);
+  std::filesystem::current_path(before);
+  ASSERT_TRUE(plainError == orvNoError) << lastLine(plainError);
+  EXPECT_TRUE(madeNothing);
+  ASSERT_TRUE(error == orvNoError) << lastLine(error);
+  ASSERT_TRUE(exported == orvNoError);
+  std::string sceneName, orderName;
+  getSceneAndOrderNames(frame, sceneName, orderName);
+  const std::filesystem::path folder = dir / "work" / "dumps" / "shasta" / orderName / sceneName;
+  EXPECT_TRUE(std::filesystem::is_directory(folder)) << folder;
+  EXPECT_FALSE(std::filesystem::is_empty(folder));
+  OrvOperandPtr operand;
+  ASSERT_TRUE(pack->getNthOperand(0, operand) == orvNoError);
+  auto &shastaOperand = static_cast<OrvShastaOperand &>(*operand);
+  EXPECT_EQ(shastaOperand.getDebugDir().rfind("dumps", 0), 0u) << shastaOperand.getDebugDir();
+  EXPECT_EQ(shastaOperand.getDebugName(), "shasta");
+  EXPECT_EQ(shastaOperand.getDebugLevel(), 1);
 }
 
 TEST_F(OrvShastaCapabilityTest, InitializeNeedsAnInstallFolder) {
