@@ -1,37 +1,54 @@
 // The Shasta tone scale a capability exports: its settings, its results
-// and tables, and two texts and a value of the capability's.
+// with every table, and the debug settings of the handler that made them.
+// The tag form carries the generator's records (the capability's added
+// fields stay as constructed) and the three debug values.
 #pragma once
 
+#include <cstdint>
+#include <ostream>
 #include <string>
 
 #include "OrvNamedOperand.h"
-#include "ShastaParams.h"
-#include "ShastaResults.h"
+#include "OrvShastaParams.h"
+#include "OrvShastaResults.h"
 
 class OrvShastaOperand : public OrvNamedOperand<OrvShastaOperand> {
  public:
   static constexpr std::int32_t kGroupCode = 945;
 
-  // The texts are taken when given; the settings are copied only together
-  // with the second text (else they keep their defaults); the results are
-  // copied when given.
-  OrvShastaOperand(const ShastaParams *settings = nullptr, const ShastaResults *found = nullptr,
-                   const char *firstText = nullptr, const char *secondText = nullptr, std::int32_t value = 0)
-      : OrvNamedOperand("shasta", 3001), params(secondText != nullptr && settings != nullptr ? *settings : ShastaParams()),
-        results(found != nullptr ? *found : ShastaResults()), infoText1(firstText != nullptr ? firstText : ""),
-        infoText2(secondText != nullptr ? secondText : ""), infoValue(value) {}
+  // Copies of the records (their defaults for none) and of the texts (empty
+  // for none).
+  OrvShastaOperand(const OrvShastaParams *settings = nullptr, const OrvShastaResults *found = nullptr,
+                   const char *directory = nullptr, const char *handlerName = nullptr, std::int32_t level = 0)
+      : OrvNamedOperand("shasta", 3001), params(settings != nullptr ? *settings : OrvShastaParams()),
+        results(found != nullptr ? *found : OrvShastaResults()), debugDir(directory != nullptr ? directory : ""),
+        debugName(handlerName != nullptr ? handlerName : ""), debugLevel(level) {}
+
+  // 202 "Failed in 'new OrvShastaOperand'." when there is no memory for it.
+  OrvErrorPtr dup(OrvOperand *&copy) override;
+  // "OrvShastaOperand:", its name and type, then both records (the tables
+  // in full when the dump level is detailed); the debug values are not
+  // printed.
+  std::ostream &print(std::ostream &stream) override;
+
+  virtual std::string getDebugDir() const { return debugDir; }
+  virtual void setDebugDir(const std::string &value) { debugDir = value; }
+  virtual std::string getDebugName() const { return debugName; }
+  virtual void setDebugName(const std::string &value) { debugName = value; }
+  virtual std::int32_t getDebugLevel() const { return debugLevel; }
+  virtual void setDebugLevel(std::int32_t value) { debugLevel = value; }
 
   void fields(OrvFieldVisitor &visitor) {
     params.fields(visitor);
     results.fields(visitor);
-    visitor.text(301, infoText1);
-    visitor.text(302, infoText2);
-    visitor.i32(303, infoValue);
+    visitor.text(301, debugDir);
+    visitor.text(302, debugName);
+    visitor.i32(303, debugLevel);
   }
 
-  ShastaParams params;
-  ShastaResults results;
-  std::string infoText1;
-  std::string infoText2;
-  std::int32_t infoValue;
+  OrvShastaParams params;
+  OrvShastaResults results;
+  std::string debugDir;
+  std::string debugName;
+  std::int32_t debugLevel;
 };

@@ -1,147 +1,101 @@
-// The settings of the Shasta tone-scale generator, with their defaults, as
-// its operand carries them (tags 98 to 164, the pedestal filter's at 170
-// to 177).
+// The settings of the Shasta tone-scale generator with their defaults. One
+// table lists every field once (kind, type, name, operand tag, default);
+// the record, its tag form, its printout, the parameter-file keys (the
+// names lower-cased), the cache's byte image and the pixel operation's
+// attribute names all come from it, so the five can never disagree. The
+// pedestal filter's settings follow at tags 170 to 177.
 #pragma once
 
 #include <cstdint>
+#include <ostream>
 #include <string>
 
 #include "OrvFieldVisitor.h"
 #include "PfdParams.h"
 
+// X(kind, type, name, tag, default); kind names the visitor's operation.
+#define SHASTA_PARAMS_FIELDS(X)                                \
+  X(text, std::string, key, 98, "")                            \
+  X(text, std::string, version, 99, "")                        \
+  X(i32, std::int32_t, metricGray, 101, 1550)                  \
+  X(i32, std::int32_t, black, 102, 600)                        \
+  X(i32, std::int32_t, white, 103, 2358)                       \
+  X(f64, double, codeValuesPerButton, 104, 82.0)               \
+  X(i32, std::int32_t, minValue, 105, 0)                       \
+  X(i32, std::int32_t, maxValue, 106, 4095)                    \
+  X(i32, std::int32_t, analysisImageDim, 107, 24)              \
+  X(f64, double, rowPortion, 108, 0.75)                        \
+  X(f64, double, colPortion, 109, 0.75)                        \
+  X(f64, double, extShadowPercent, 110, 0.1)                   \
+  X(f64, double, shadowPercent, 111, 1.0)                      \
+  X(f64, double, highlightPercent, 112, 99.0)                  \
+  X(f64, double, extHighlightPercent, 113, 99.9)               \
+  X(f64, double, highlightDiffMult, 114, 3.0)                  \
+  X(f64, double, highlightDiffLimit, 115, 4.0)                 \
+  X(f64, double, blackButtons, 116, 15.598)                    \
+  X(f64, double, extShadowButtons, 117, 15.6)                  \
+  X(f64, double, shadowButtons, 118, 8.0)                      \
+  X(f64, double, highlightButtons, 119, 3.47)                  \
+  X(f64, double, extHighlightButtons, 120, 8.15)               \
+  X(f64, double, blackAggr, 121, 1.0)                          \
+  X(f64, double, extShadowAggr, 122, 1.0)                      \
+  X(f64, double, shadowAggr, 123, 1.0)                         \
+  X(f64, double, highlightAggr, 124, 1.0)                      \
+  X(f64, double, extHighlightAggr, 125, 1.0)                   \
+  X(f64, double, shadowExpScale, 126, 0.5)                     \
+  X(f64, double, highlightExpScale, 127, 0.5)                  \
+  X(f64, double, shadowMaxExpSlope, 128, 0)                    \
+  X(f64, double, highlightMaxExpSlope, 129, 0)                 \
+  X(f64, double, shadowCompBlend, 130, 0.5)                    \
+  X(f64, double, highlightCompBlend, 131, 0.5)                 \
+  X(f64, double, shadowExpBlend, 132, 0.5)                     \
+  X(f64, double, highlightExpBlend, 133, 0.5)                  \
+  X(f64, double, shadowTransitionRatio, 134, 0.5)              \
+  X(f64, double, highlightTransitionRatio, 135, 0.5)           \
+  X(f64, double, shadowExpSatFactor, 136, 0.5)                 \
+  X(f64, double, shadowCompSatFactor, 137, 0.5)                \
+  X(f64, double, highlightExpSatFactor, 138, 0.65)             \
+  X(f64, double, highlightCompSatFactor, 139, 0)               \
+  X(f64, double, satSmoothingWidth, 140, 1.3)                  \
+  X(f64, double, shadowDesatDim, 141, 0)                       \
+  X(f64, double, shadowMinDesat, 142, 1.0)                     \
+  X(f64, double, shadowDesatLumAdj, 143, 1.0)                  \
+  X(f64, double, shadowDesatBlend, 144, 0.5)                   \
+  X(f64, double, shadowExpTxtFactor, 145, 1.0)                 \
+  X(f64, double, shadowCompTxtFactor, 146, 0)                  \
+  X(f64, double, highlightExpTxtFactor, 147, 0.25)             \
+  X(f64, double, highlightCompTxtFactor, 148, 0)               \
+  X(f64, double, txtSmoothingWidth, 149, 1.0)                  \
+  X(f64, double, txtAmpLimit, 150, 2.0)                        \
+  X(i32, std::int32_t, filterPolicy, 151, 1)                   \
+  X(f64, double, blackNoiseSigmaMult, 152, 2.0)                \
+  X(f64, double, blackNoiseSuppStops, 153, 2.0)                \
+  X(f64, double, blackNoiseStdDev, 154, 1.0)                   \
+  X(f64, double, minBlackOffset, 155, 1.0)                     \
+  X(f64, double, maxWhiteOffset, 156, 5.0)                     \
+  X(f64, double, maxExpDelta, 157, 4.0)                        \
+  X(f64, double, maxCompDelta, 158, 4.0)                       \
+  X(boolean, bool, bUseWhitePtCompression, 159, true)          \
+  X(f64, double, whiteSatLowerLimit, 160, 1.0)                 \
+  X(f64, double, whiteSatUpperLimit, 161, 2.0)                 \
+  X(f64, double, blackPointRatio, 162, 1.0)                    \
+  X(f64, double, shadowDeltaGain, 163, 1.0)                    \
+  X(f64, double, highlightDeltaGain, 164, 1.0)
+
 struct ShastaParams {
   void fields(OrvFieldVisitor &visitor) {
-    visitor.text(98, key);
-    visitor.text(99, version);
-    visitor.i32(101, metricGray);
-    visitor.i32(102, black);
-    visitor.i32(103, white);
-    visitor.f64(104, codeValuesPerButton);
-    visitor.i32(105, minValue);
-    visitor.i32(106, maxValue);
-    visitor.i32(107, analysisImageDim);
-    double *const curve[] = {&rowPortion,
-                             &colPortion,
-                             &extShadowPercent,
-                             &shadowPercent,
-                             &highlightPercent,
-                             &extHighlightPercent,
-                             &highlightDiffMult,
-                             &highlightDiffLimit,
-                             &blackButtons,
-                             &extShadowButtons,
-                             &shadowButtons,
-                             &highlightButtons,
-                             &extHighlightButtons,
-                             &blackAggr,
-                             &extShadowAggr,
-                             &shadowAggr,
-                             &highlightAggr,
-                             &extHighlightAggr,
-                             &shadowExpScale,
-                             &highlightExpScale,
-                             &shadowMaxExpSlope,
-                             &highlightMaxExpSlope,
-                             &shadowCompBlend,
-                             &highlightCompBlend,
-                             &shadowExpBlend,
-                             &highlightExpBlend,
-                             &shadowTransitionRatio,
-                             &highlightTransitionRatio,
-                             &shadowExpSatFactor,
-                             &shadowCompSatFactor,
-                             &highlightExpSatFactor,
-                             &highlightCompSatFactor,
-                             &satSmoothingWidth,
-                             &shadowDesatDim,
-                             &shadowMinDesat,
-                             &shadowDesatLumAdj,
-                             &shadowDesatBlend,
-                             &shadowExpTxtFactor,
-                             &shadowCompTxtFactor,
-                             &highlightExpTxtFactor,
-                             &highlightCompTxtFactor,
-                             &txtSmoothingWidth,
-                             &txtAmpLimit};
-    for (std::int32_t i = 0; i < 43; ++i) visitor.f64(108 + i, *curve[i]);
-    visitor.i32(151, filterPolicy);
-    double *const noise[] = {&blackNoiseSigmaMult, &blackNoiseSuppStops, &blackNoiseStdDev, &minBlackOffset,
-                             &maxWhiteOffset,      &maxExpDelta,         &maxCompDelta};
-    for (std::int32_t i = 0; i < 7; ++i) visitor.f64(152 + i, *noise[i]);
-    visitor.boolean(159, bUseWhitePtCompression);
-    visitor.f64(160, whiteSatLowerLimit);
-    visitor.f64(161, whiteSatUpperLimit);
-    visitor.f64(162, blackPointRatio);
-    visitor.f64(163, shadowDeltaGain);
-    visitor.f64(164, highlightDeltaGain);
+#define SHASTA_VISIT(kind, type, name, tag, value) visitor.kind(tag, name);
+    SHASTA_PARAMS_FIELDS(SHASTA_VISIT)
+#undef SHASTA_VISIT
     pfd.fields(visitor, 170);
   }
 
-  std::string key;
-  std::string version;
-  std::int32_t metricGray = 1550;
-  std::int32_t black = 600;
-  std::int32_t white = 2358;
-  double codeValuesPerButton = 82.0;
-  std::int32_t minValue = 0;
-  std::int32_t maxValue = 4095;
-  std::int32_t analysisImageDim = 24;
-  double rowPortion = 0.75;
-  double colPortion = 0.75;
-  double extShadowPercent = 0.1;
-  double shadowPercent = 1.0;
-  double highlightPercent = 99.0;
-  double extHighlightPercent = 99.9;
-  double highlightDiffMult = 3.0;
-  double highlightDiffLimit = 4.0;
-  double blackButtons = 15.598;
-  double extShadowButtons = 15.6;
-  double shadowButtons = 8.0;
-  double highlightButtons = 3.47;
-  double extHighlightButtons = 8.15;
-  double blackAggr = 1.0;
-  double extShadowAggr = 1.0;
-  double shadowAggr = 1.0;
-  double highlightAggr = 1.0;
-  double extHighlightAggr = 1.0;
-  double shadowExpScale = 0.5;
-  double highlightExpScale = 0.5;
-  double shadowMaxExpSlope = 0;
-  double highlightMaxExpSlope = 0;
-  double shadowCompBlend = 0.5;
-  double highlightCompBlend = 0.5;
-  double shadowExpBlend = 0.5;
-  double highlightExpBlend = 0.5;
-  double shadowTransitionRatio = 0.5;
-  double highlightTransitionRatio = 0.5;
-  double shadowExpSatFactor = 0.5;
-  double shadowCompSatFactor = 0.5;
-  double highlightExpSatFactor = 0.65;
-  double highlightCompSatFactor = 0;
-  double satSmoothingWidth = 1.3;
-  double shadowDesatDim = 0;
-  double shadowMinDesat = 1.0;
-  double shadowDesatLumAdj = 1.0;
-  double shadowDesatBlend = 0.5;
-  double shadowExpTxtFactor = 1.0;
-  double shadowCompTxtFactor = 0;
-  double highlightExpTxtFactor = 0.25;
-  double highlightCompTxtFactor = 0;
-  double txtSmoothingWidth = 1.0;
-  double txtAmpLimit = 2.0;
-  std::int32_t filterPolicy = 1;
-  double blackNoiseSigmaMult = 2.0;
-  double blackNoiseSuppStops = 2.0;
-  double blackNoiseStdDev = 1.0;
-  double minBlackOffset = 1.0;
-  double maxWhiteOffset = 5.0;
-  double maxExpDelta = 4.0;
-  double maxCompDelta = 4.0;
-  bool bUseWhitePtCompression = true;
-  double whiteSatLowerLimit = 1.0;
-  double whiteSatUpperLimit = 2.0;
-  double blackPointRatio = 1.0;
-  double shadowDeltaGain = 1.0;
-  double highlightDeltaGain = 1.0;
+#define SHASTA_MEMBER(kind, type, name, tag, value) type name = value;
+  SHASTA_PARAMS_FIELDS(SHASTA_MEMBER)
+#undef SHASTA_MEMBER
   PfdParams pfd;
 };
+
+// "ShastaParams:", one line "  <field> = <value>" per field (switches as 1
+// or 0), then the pedestal filter's printout.
+std::ostream &operator<<(std::ostream &stream, const ShastaParams &params);

@@ -160,12 +160,12 @@ std::vector<Sample> samples() {
        }},
       {"shasta", 3001, 945,
        [] {
-         ShastaParams params;
+         OrvShastaParams params;
          params.key = "shastaKey";
          params.txtAmpLimit = 3.5;
          params.bUseWhitePtCompression = false;
          params.pfd.nBaseFilterPasses = 3;
-         ShastaResults results;
+         OrvShastaResults results;
          results.extHighlightIn = 99;
          results.bAtaOn = true;
          results.ataLut = {0.5, 1.5};
@@ -252,21 +252,29 @@ TEST(OrvNamedOperand, AreaPathsComeBackUnderTheirOwnTagsAndBlanksKeepTheirDefaul
   EXPECT_EQ(view.name, "n");
 }
 
-TEST(OrvNamedOperand, ShastaSettingsComeOnlyWithTheSecondText) {
-  ShastaParams params;
+// Both records are copied whenever they are given, with or without debug
+// texts (a record dropped for want of a text would lose the tone scale).
+TEST(OrvNamedOperand, ShastaRecordsAreCopiedWhenGiven) {
+  OrvShastaParams params;
   params.metricGray = 1;
-  ShastaResults results;
+  params.maxShift = 5;
+  OrvShastaResults results;
   results.black = 7;
-  const OrvShastaOperand withoutText(&params, &results, "first", nullptr, 1);
-  EXPECT_EQ(withoutText.params.metricGray, 1550);
-  EXPECT_EQ(withoutText.results.black, 7);
-  EXPECT_EQ(withoutText.infoText1, "first");
-  EXPECT_EQ(withoutText.infoText2, "");
-  const OrvShastaOperand withText(&params, nullptr, nullptr, "second", 1);
-  EXPECT_EQ(withText.params.metricGray, 1);
-  EXPECT_EQ(withText.results.black, 0);
-  EXPECT_TRUE(withText.params.bUseWhitePtCompression);
-  EXPECT_EQ(withText.params.highlightExpSatFactor, 0.65);
+  const OrvShastaOperand withoutName(&params, &results, "first", nullptr, 1);
+  EXPECT_EQ(withoutName.params.metricGray, 1);
+  EXPECT_EQ(withoutName.params.maxShift, 5);
+  EXPECT_EQ(withoutName.results.black, 7);
+  EXPECT_EQ(withoutName.debugDir, "first");
+  EXPECT_EQ(withoutName.debugName, "");
+  const OrvShastaOperand withName(&params, nullptr, nullptr, "second", 1);
+  EXPECT_EQ(withName.params.metricGray, 1);
+  EXPECT_EQ(withName.results.black, -1);
+  EXPECT_EQ(withName.debugDir, "");
+  EXPECT_EQ(withName.debugName, "second");
+  const OrvShastaOperand neither;
+  EXPECT_TRUE(neither.params.bUseWhitePtCompression);
+  EXPECT_EQ(neither.params.highlightExpSatFactor, 0.65);
+  EXPECT_EQ(neither.results.neutralBalance, -1);
 }
 
 TEST(OrvNamedOperand, DefaultsOfTheRecords) {

@@ -1,0 +1,3 @@
+#include "Shasta.h"
+
+Shasta::~Shasta() = default;
