@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "engines.h"
 #include "json_reader.h"
 #include "korvel_invert.h"
 #include "preview_images.h"
@@ -258,6 +259,18 @@ INSTANTIATE_TEST_SUITE_P(Roads, PositivesTest,
                                            Road{"quorix3", true, syn::RawKind::linear},
                                            Road{"quorix3", false, syn::RawKind::linear}),
                          road_name);
+
+// The Quorix 2.4 roads above balance with TCDFS only when the resources
+// hold its library and data folder: they must, or the stages road would
+// test the fallback twice.
+TEST(ShippedResources, Quorix24RollsAreBalancedByTcdfs) {
+  RollSettings settings;
+  settings.resources_dir = kResources;
+  settings.sba = true;
+  EXPECT_TRUE(quorix24_available(settings));
+  settings.sba = false;
+  EXPECT_FALSE(quorix24_available(settings));
+}
 
 INSTANTIATE_TEST_SUITE_P(Quorix24Roads, PositivesTest,
                          ::testing::Values(Road{"quorix24", true, syn::RawKind::camera},

@@ -22,7 +22,7 @@ const std::filesystem::path kData = [] {
   const fs::path data = oem_tcdfs_data_dir(resources), pcode = oem_tcdfs_data_path(data, "dls_1.7.pcode");
   fs::create_directories(data);
   fs::create_directories(pcode.parent_path());
-  fs::copy_file(kAuthored / "quorix24" / "tcdfs.su", data / "tcdfs.su", fs::copy_options::overwrite_existing);
+  fs::copy_file(kAuthored / "quorix24" / "TCDFS" / "tcdfs.su", data / "tcdfs.su", fs::copy_options::overwrite_existing);
   fs::copy_file(kAuthored / "orvane" / "sba" / "Pcode" / "pcode-dls_1.7", pcode, fs::copy_options::overwrite_existing);
   return data;
 }();

@@ -39,7 +39,7 @@ const fs::path &data_dir() {
   static const testing::TempDir resources;
   static const fs::path data = [] {
     const fs::path authored = fs::path(KORVEL_SHIPPED_RESOURCES) / "oem";
-    resources.write("oem/quorix24/TCDFS/tcdfs.su", file_text(authored / "quorix24" / "tcdfs.su"));
+    resources.write("oem/quorix24/TCDFS/tcdfs.su", file_text(authored / "quorix24" / "TCDFS" / "tcdfs.su"));
     resources.write("oem/orvane/sba/Pcode/pcode-dls_1.7", file_text(authored / "orvane/sba/Pcode/pcode-dls_1.7"));
     return oem_tcdfs_data_dir(resources.path());
   }();

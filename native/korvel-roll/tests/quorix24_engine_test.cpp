@@ -68,7 +68,7 @@ class Quorix24EngineTest : public ::testing::Test {
     const std::filesystem::path data = oem_tcdfs_data_dir(resources_.path());
     std::filesystem::create_directories(data);
     std::filesystem::copy_file(KORVEL_IMAU_QUORIX24_DLL, oem_tcdfs_dll_path(resources_.path()));
-    if (with_setup) std::filesystem::copy_file(kAssets / "oem" / "quorix24" / "tcdfs.su", data / "tcdfs.su");
+    if (with_setup) std::filesystem::copy_file(kAssets / "oem" / "quorix24" / "TCDFS" / "tcdfs.su", data / "tcdfs.su");
     const std::filesystem::path pcode = oem_tcdfs_data_path(data, "dls_1.7.pcode");
     std::filesystem::create_directories(pcode.parent_path());
     std::filesystem::copy_file(kAssets / "oem" / "orvane" / "sba" / "Pcode" / "pcode-dls_1.7", pcode);

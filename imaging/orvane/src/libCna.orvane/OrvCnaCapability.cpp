@@ -4,6 +4,7 @@
 
 #include "OrvCnaDPI.h"
 #include "orvAcquireSceneCapability.h"
+#include "orvConstructFacade.h"
 #include "orvInstallPlainFolder.h"
 #include "orvNoError.h"
 
@@ -27,20 +28,11 @@ OrvErrorPtr OrvCnaCapability::acquire(const OrvScenePtr &scene, const std::strin
 }
 
 OrvCnaCapability::OrvCnaCapability(const OrvScenePtr &scene, const std::string &name) {
-  const char *const function = "OrvCnaCapability::OrvCnaCapability";
-  try {
-    impl = new (std::nothrow) OrvCnaCapabilityImpl(scene, name, nullptr);
-    if (impl == nullptr) {
-      setStatus(OrvError::create(202, function, "Failed in 'new OrvCnaCapabilityImpl'.", kFile, __LINE__));
-      return;
-    }
-    if (OrvErrorPtr status = impl->getError(); status != orvNoError) setStatus(status);
-  } catch (const std::bad_alloc &) {
-    setStatus(OrvError::create(202, function, "Failed in 'new OrvCnaCapabilityImpl'. Caught bad_alloc.", kFile,
-                               __LINE__));
-  } catch (...) {
-    setStatus(OrvError::create(1, function, "Caught exception.", kFile, __LINE__));
-  }
+  orvConstructFacade(*this, {"OrvCnaCapability::OrvCnaCapability", kFile, "OrvCnaCapabilityImpl"},
+                     OrvFacadeCatch::badAllocThenCatchAll, [&] {
+                       auto *made = new (std::nothrow) OrvCnaCapabilityImpl(scene, name, nullptr);
+                       return made;
+                     });
 }
 
 OrvCnaCapability::~OrvCnaCapability() = default;

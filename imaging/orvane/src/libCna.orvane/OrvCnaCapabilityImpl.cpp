@@ -17,7 +17,7 @@
 #include "orvExportToneTable.h"
 #include "orvGuard.h"
 #include "orvNoError.h"
-#include "orvReadCachedRecord.h"
+#include "orvRecordOfScene.h"
 #include "orvPrintTable.h"
 #include "orvRoundHalfUp.h"
 
@@ -69,10 +69,8 @@ OrvCnaCapabilityImpl::OrvCnaCapabilityImpl(const OrvScenePtr &scene, const std::
   const char *const function = "OrvCnaCapabilityImpl::OrvCnaCapabilityImpl";
   setStatus(orvGuard({function, kFile, __LINE__}, [&]() -> OrvErrorPtr {
     if (record == nullptr) {
-      if (!scene || scene->getOwningOrder() == nullptr)
-        return fail(1, function, "Scene does not belong to an order.", __LINE__);
-      if (orvEngineCache == nullptr) return fail(8, function, "Orvane cache does not exist.", __LINE__);
-      if (OrvErrorPtr error = orvReadCachedRecord<OrvCnaDPI>("cna-default-default", params); error != orvNoError) return error;
+      const OrvErrorPtr error = orvRecordOfScene<OrvCnaDPI>(scene, "cna-default-default", params, function, kFile);
+      if (error != orvNoError) return error;
     }
     std::int32_t field = 0;
     if (OrvCnaParams::validate(params, field) != 0)

@@ -18,6 +18,7 @@
 #include "OrvInit.h"
 #include "OrvScene.h"
 #include "OrvSceneCapability.h"
+#include "orvConstructFacade.h"
 #include "orvGuard.h"
 #include "orvNoError.h"
 #include "orvToneCapabilities.h"
@@ -37,21 +38,9 @@ class OrvToneCapability : public OrvSceneCapability {
   OrvToneCapability(const OrvToneCapabilityRow &row, OrvScenePtr scene, const std::string &name, const Params *params)
       : row_(row) {
     const std::string function = std::string(row.facade) + "::" + row.facade;
-    const std::string failed = std::string("Failed in 'new ") + row.implementation + "'.";
-    using orv_tone_capability::kFile;
-    try {
-      Impl *made = new (std::nothrow) Impl(scene, name, params);
-      if (made == nullptr) {
-        setStatus(OrvError::createFromString(202, function.c_str(), failed, kFile, __LINE__));
-        return;
-      }
-      impl = made;
-      setStatus(made->getError());
-    } catch (const std::bad_alloc &) {
-      setStatus(OrvError::createFromString(202, function.c_str(), failed + " Caught bad_alloc.", kFile, __LINE__));
-    } catch (...) {
-      setStatus(OrvError::create(1, function.c_str(), "Caught exception.", kFile, __LINE__));
-    }
+    orvConstructFacade(*this, {function.c_str(), orv_tone_capability::kFile, row.implementation},
+                       OrvFacadeCatch::badAllocThenCatchAll,
+                       [&] { return new (std::nothrow) Impl(scene, name, params); });
   }
 
   // The row's first line, the record dump and an empty line, the result

@@ -4,6 +4,7 @@
 
 #include "OrvDraDPI.h"
 #include "orvAcquireSceneCapability.h"
+#include "orvConstructFacade.h"
 #include "orvInstallPlainFolder.h"
 #include "orvNoError.h"
 
@@ -27,20 +28,12 @@ OrvErrorPtr OrvDraCapability::acquire(const OrvScenePtr &scene, const std::strin
 }
 
 OrvDraCapability::OrvDraCapability(const OrvScenePtr &scene, const std::string &name) {
-  const char *const function = "OrvDraCapability::OrvDraCapability";
-  try {
-    impl = new (std::nothrow) OrvDraCapabilityImpl(scene, name, nullptr);
-    if (impl == nullptr) {
-      setStatus(OrvError::create(202, function, "Failed in 'new OrvDraCapabilityImpl'.", kFile, __LINE__));
-      return;
-    }
-    if (OrvErrorPtr status = impl->getError(); status != orvNoError) setStatus(status);
-  } catch (const std::bad_alloc &) {
-    setStatus(OrvError::create(202, function, "Failed in 'new OrvDraCapabilityImpl'. Caught bad_alloc.", kFile,
-                               __LINE__));
-  } catch (...) {
-    setStatus(OrvError::create(1, function, "Caught exception.", kFile, __LINE__));
-  }
+  orvConstructFacade(*this, {"OrvDraCapability::OrvDraCapability", kFile, "OrvDraCapabilityImpl"},
+                     OrvFacadeCatch::badAllocThenCatchAll, [&] {
+                       auto *made = new (std::nothrow) OrvDraCapabilityImpl(scene, name, nullptr);
+                       if (made != nullptr) made->tagHeader = this;
+                       return made;
+                     });
 }
 
 OrvDraCapability::~OrvDraCapability() = default;

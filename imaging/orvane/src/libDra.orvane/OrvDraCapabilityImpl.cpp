@@ -16,7 +16,7 @@
 #include "orvEngineState.h"
 #include "orvExportToneTable.h"
 #include "orvNoError.h"
-#include "orvReadCachedRecord.h"
+#include "orvRecordOfScene.h"
 #include "orvPrintTable.h"
 #include "orvRoundHalfUp.h"
 
@@ -55,10 +55,8 @@ OrvDraCapabilityImpl::OrvDraCapabilityImpl(const OrvScenePtr &scene, const std::
   const char *const function = "OrvDraCapabilityImpl::OrvDraCapabilityImpl";
   setStatus(orvGuard({function, kFile, __LINE__}, [&]() -> OrvErrorPtr {
     if (record == nullptr) {
-      if (!scene || scene->getOwningOrder() == nullptr)
-        return fail(1, function, "Scene does not belong to an order.", __LINE__);
-      if (orvEngineCache == nullptr) return fail(8, function, "Orvane cache does not exist.", __LINE__);
-      if (OrvErrorPtr error = orvReadCachedRecord<OrvDraDPI>("dra-default-default", params); error != orvNoError) return error;
+      const OrvErrorPtr error = orvRecordOfScene<OrvDraDPI>(scene, "dra-default-default", params, function, kFile);
+      if (error != orvNoError) return error;
     }
     std::int32_t parameter = 0;
     if (OrvDraParams::validate(params, parameter) != 0)
@@ -265,8 +263,12 @@ OrvErrorPtr &OrvDraCapabilityImpl::generateLut(OrvErrorPtr &error, std::int32_t 
 std::int32_t OrvDraCapabilityImpl::writeTags(TagPacker &packer, std::int32_t tag) {
   TagEntry *group = beginGroup(packer, tag, kGroupCode);
   if (group == nullptr) return 0;
-  const std::uint8_t noHeader[3] = {0, 0, 0};
-  const std::uint8_t *header = tagHeader != nullptr ? tagHeader : noHeader;
+  std::uint8_t header[3] = {1, 1, 0};
+  if (tagHeader != nullptr) {
+    header[0] = tagHeader->isAnalysisEnabled ? 1 : 0;
+    header[1] = tagHeader->isExportEnabled ? 1 : 0;
+    header[2] = tagHeader->isAnalysisComplete ? 1 : 0;
+  }
   OrvDraParams &p = params;
   const std::uint8_t doAverage = p.bDoAverage ? 1 : 0, backlit = p.bIsBacklit ? 1 : 0, flash = p.bIsFlash ? 1 : 0;
   const std::int32_t puts[] = {
@@ -348,9 +350,15 @@ std::int32_t OrvDraCapabilityImpl::extractTags(TagPacker &packer) {
       const std::int32_t tag = entry.getTag();
       switch (tag) {
         case 1: return 0;
-        case 2: case 3: case 4:
-          if (tagHeader != nullptr) return getChar(&entry, &tagHeader[tag - 2]);
-          return 0;
+        case 2: case 3: case 4: {
+          const std::int32_t got = getChar(&entry, &flag);
+          if (tagHeader != nullptr) {
+            bool *const flags[] = {&tagHeader->isAnalysisEnabled, &tagHeader->isExportEnabled,
+                                   &tagHeader->isAnalysisComplete};
+            *flags[tag - 2] = flag != 0;
+          }
+          return got;
+        }
         case 101: return getShort(&entry, &p.maxValue);
         case 102: return getShort(&entry, &p.lowFixedPoint);
         case 103: return getShort(&entry, &p.highFixedPoint);

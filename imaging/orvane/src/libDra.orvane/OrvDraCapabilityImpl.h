@@ -67,9 +67,12 @@ class OrvDraCapabilityImpl : public OrvObject, public TagStoreAble {
 
   OrvDraParams params;
   OrvDraResults results;
-  // Three header bytes of the tagged form; the implementation never has
-  // one of its own.
-  std::uint8_t *tagHeader = nullptr;
+  // The tag header: the facade whose isAnalysisEnabled, isExportEnabled
+  // and isAnalysisComplete the tagged form carries as tags 2 to 4 (and
+  // stores back when read). Null after construction; the facade sets it.
+  // Without one, a fresh facade's flags (1, 1, 0) are written and the read
+  // ones dropped.
+  OrvCapability *tagHeader = nullptr;
 
  private:
   // One histogram through the remap table, coarse bins and range.

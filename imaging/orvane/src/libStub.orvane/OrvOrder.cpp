@@ -106,3 +106,7 @@ OrvErrorPtr OrvOrder::findCapability(const std::string &name, OrvCapabilityPtr &
 OrvErrorPtr OrvOrder::registerCapability(const std::string &name, OrvCapabilityPtr capability) {
   return impl ? impl->capabilities.registerCapability(name, capability) : failed();
 }
+
+OrvErrorPtr OrvOrder::registerOrFind(const std::string &name, OrvCapabilityPtr &capability) {
+  return impl ? impl->capabilities.registerOrFind(name, capability) : failed();
+}

@@ -42,6 +42,8 @@ class OrvOrder : public OrvObject {
   OrvErrorPtr findScene(std::int32_t sceneId, OrvScenePtr &scene);
   OrvErrorPtr findCapability(const std::string &name, OrvCapabilityPtr &capability);
   OrvErrorPtr registerCapability(const std::string &name, OrvCapabilityPtr capability);
+  // The storage's registerOrFind.
+  OrvErrorPtr registerOrFind(const std::string &name, OrvCapabilityPtr &capability);
 
   // Null when construction failed (the status says why).
   OrvOrderImpl *body() const { return impl.get(); }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "OrvDraCapability.h"
+#include "OrvLut.h"
 #include "OrvSceneContext.h"
 #include "OrvSceneOfOrderFixture.h"
 #include "orvNoError.h"
@@ -154,6 +155,29 @@ TEST_F(OrvDraCapabilityTest, AnalyzeDataComposesWithTheRemapTable) {
   std::copy(edge.begin(), edge.end(), check.results.edgeHist);
   check.generateLut(error, 0, remap.data());
   for (int i = 0; i < 4096; ++i) ASSERT_EQ(results.DraLut[i], check.results.DraLut[remap[i]]) << i;
+}
+
+// A table shorter than the exported 4096 entries is continued with its
+// last entry (codes above maxValue do not occur; nothing is read past it).
+TEST(OrvDraExport, AShortTableIsContinuedWithItsLastEntry) {
+  OrvDraParams params = OrvDraParams::cleared();
+  params.maxValue = 1023, params.lowFixedPoint = 300, params.highFixedPoint = 400;
+  params.paperMin = 200, params.paperMax = 900;
+  OrvDraCapabilityImpl impl(params);
+  ASSERT_EQ(impl.getError(), orvNoError);
+  OrvErrorPtr error;
+  ASSERT_EQ(impl.allocateMemory(error, 1024, true, false), orvNoError);
+  for (int i = 100; i < 1000; ++i) impl.results.lumHist[i] = 3;
+  impl.generateLut(error, 0, nullptr);
+  OrvCapabilityParameterPackPtr pack;
+  ASSERT_EQ(impl.exportPack(pack), orvNoError);
+  OrvOperandPtr operand;
+  ASSERT_EQ(pack->getNthOperand(1, operand), orvNoError);
+  const auto *lut = dynamic_cast<OrvLut<short> *>(operand.get());
+  ASSERT_NE(lut, nullptr);
+  ASSERT_EQ(lut->count, 4096);
+  for (int i = 0; i < 1024; ++i) ASSERT_EQ(lut->data[i], impl.results.DraLut[i]) << i;
+  for (int i = 1024; i < 4096; ++i) ASSERT_EQ(lut->data[i], impl.results.DraLut[1023]) << i;
 }
 
 }  // namespace orv_dra_capability_test
