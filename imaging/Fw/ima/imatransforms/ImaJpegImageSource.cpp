@@ -63,9 +63,7 @@ DroskSmartPtr<ImaJpegImageSourceOp> ImaJpegImageSource::cloneKernel() {
   return DroskSmartPtr<ImaJpegImageSourceOp>(new ImaJpegImageSourceOp(*kernel));
 }
 
-void ImaJpegImageSource::closeFile() {
-  if (!kernel.isNull()) kernel->close();
-}
+void ImaJpegImageSource::closeFile() { closeKernels(); }
 
 void ImaJpegImageSource::fileNameChanged() {
   closeFile();

@@ -63,6 +63,12 @@ void ImaJpegSourceCommon::forgetFile() {
   levelKernels.clear();
 }
 
+void ImaJpegSourceCommon::closeKernels() {
+  if (!kernel.isNull()) kernel->close();
+  DroskMutexLock hold(&levelLock);
+  for (auto &level : levelKernels) level.second->close();
+}
+
 void ImaJpegSourceCommon::setupJpeg() {
   if (kernel.isNull()) createKernel();
   if (!colorSpaceName->getValue().empty()) kernel->setOutputColorSpaceName(colorSpaceName->getValue());
@@ -114,6 +120,9 @@ DroskSmartPtr<ImaImageOp> ImaJpegSourceCommon::determineOp(const ImaTileId &id, 
     own = cloneKernel();
     own->selectResolution(id.width, id.height);
     own->setImageGetter(this);
+    // Described here, once: render threads then only read the description.
+    ImaOutputInfo info;
+    own->getOutputInfo(info, 0);
   }
   return DroskSmartPtr<ImaImageOp>(own.get());
 }

@@ -41,6 +41,8 @@ class ImaJpegSourceCommon : public virtual ImaTransform, public ImaJpeg2DImageGe
 
   // Drops the kernels and what was read of the file.
   void forgetFile();
+  // Closes the file of every kernel.
+  void closeKernels();
 
   std::uint8_t densityUnit = 0;
   float xDensity = 0;

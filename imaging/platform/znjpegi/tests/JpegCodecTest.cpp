@@ -232,6 +232,25 @@ TEST(JpegCodecTest, NoProfileGivesNothingToFree) {
   EXPECT_EQ(length, 0u);
 }
 
+TEST(JpegCodecTest, AProfileIsReadBackWhole) {
+  Bytes stream = encode(smoothImage(8, 8, 3), 8, 8, 3);
+  const Bytes profile{'p', 'r', 'o', 'f', 'i', 'l', 'e', 0, 1, 2, 255};
+  // One APP2 chunk right after SOI: "ICC_PROFILE", chunk 1 of 1, the bytes.
+  Bytes segment{0xFF, 0xE2, 0, 0, 'I', 'C', 'C', '_', 'P', 'R', 'O', 'F', 'I', 'L', 'E', 0, 1, 1};
+  segment.insert(segment.end(), profile.begin(), profile.end());
+  segment[3] = static_cast<unsigned char>(segment.size() - 2);
+  stream.insert(stream.begin() + 2, segment.begin(), segment.end());
+  JpegDecompress codec(JpegImplStandard);
+  ASSERT_EQ(codec.setBufferInput(stream.data(), stream.size()), JpegOk);
+  ASSERT_EQ(codec.getImageInfo(nullptr, nullptr, nullptr, false), JpegOk);
+  unsigned char *bytes = nullptr;
+  std::uint32_t length = 0;
+  ASSERT_EQ(codec.getICCProfile(&bytes, &length), JpegOk);
+  const std::unique_ptr<unsigned char, decltype(&std::free)> held(bytes, &std::free);
+  ASSERT_EQ(length, profile.size());
+  EXPECT_EQ(Bytes(bytes, bytes + length), profile);
+}
+
 // A frame header of 12-bit precision after SOI: the coder of this build
 // decodes 8 bits only, but the size and precision are still reported.
 Bytes twelveBitHeader() {

@@ -35,6 +35,15 @@ DroskSmartPtr<ImaJpegImageSource> jpegSource(const TempFile &file) {
   return DroskSmartPtr<ImaJpegImageSource>(new ImaJpegImageSource(file.wide(), true));
 }
 
+// A source over the image written as a file, set up.
+DroskSmartPtr<ImaJpegImageSource> setUpSource(const TempFile &file, const SmoothImage &image,
+                                              std::uint16_t quality = 90) {
+  writeJpeg(file.path, image, quality);
+  const DroskSmartPtr<ImaJpegImageSource> source = jpegSource(file);
+  source->ensureSetUp();
+  return source;
+}
+
 DroskSmartPtr<ImaRectBuffer> renderAll(const DroskSmartPtr<ImaTransform> &source) {
   DroskSmartPtr<ImaRectBuffer> result;
   imaRenderToBuffer(result, source, DroskSmartPtr<ImaRectBuffer>(), 0, 0, 0, newContext());
@@ -154,9 +163,7 @@ TEST(ImaJpegImageSource, FullSizeDecodesAsTheCodecDoes) {
 TEST(ImaJpegImageSource, OffersFourLevelsFullSizeFirst) {
   SmoothImage image(1000, 800, 3, rgb());
   TempFile file("jpeg_levels.jpg");
-  writeJpeg(file.path, image, 75);
-  const DroskSmartPtr<ImaJpegImageSource> source = jpegSource(file);
-  source->ensureSetUp();
+  const DroskSmartPtr<ImaJpegImageSource> source = setUpSource(file, image, 75);
   ASSERT_TRUE(source->isStatusGood());
   const std::int32_t expected[4][2] = {{1000, 800}, {500, 400}, {250, 200}, {125, 100}};
   ASSERT_EQ(source->kernel->numResolutions(), 4);
@@ -175,9 +182,7 @@ TEST(ImaJpegImageSource, OffersFourLevelsFullSizeFirst) {
 TEST(ImaJpegImageSource, ReducedLevelsDecodeThroughTheCodecsScaling) {
   SmoothImage image(200, 300, 3, rgb());
   TempFile file("jpeg_reduced.jpg");
-  writeJpeg(file.path, image);
-  const DroskSmartPtr<ImaJpegImageSource> source = jpegSource(file);
-  source->ensureSetUp();
+  const DroskSmartPtr<ImaJpegImageSource> source = setUpSource(file, image);
   const std::uint32_t sizes[4][2] = {{200, 300}, {100, 150}, {50, 75}, {25, 38}};
   for (std::int32_t factor = 1; factor < 4; ++factor) {
     DroskSmartPtr<ImaRectBuffer> result;
@@ -191,9 +196,7 @@ TEST(ImaJpegImageSource, ReducedLevelsDecodeThroughTheCodecsScaling) {
 TEST(ImaJpegImageSource, LevelsHaveKernelsOfTheirOwnAndOtherSizesAreRefused) {
   SmoothImage image(64, 64, 1, lum());
   TempFile file("jpeg_kernels.jpg");
-  writeJpeg(file.path, image);
-  const DroskSmartPtr<ImaJpegImageSource> source = jpegSource(file);
-  source->ensureSetUp();
+  const DroskSmartPtr<ImaJpegImageSource> source = setUpSource(file, image);
   const DroskSmartPtr<ImaImageOp> full = source->determineOp(ImaTileId(0, 0, 64, 64), 0);
   const DroskSmartPtr<ImaImageOp> quarter = source->determineOp(ImaTileId(0, 0, 16, 16), 0);
   EXPECT_EQ(full.get(), source->kernel.get());
