@@ -8,6 +8,7 @@
 #include "ImaInputRgnSinkRenderedItem.h"
 #include "ImaTransformFactoryEntry.h"
 #include "ImaXySimpleRegion.h"
+#include "checkMemoryImageSize.h"
 #include "spaceAtPixels.h"
 
 namespace ima_memory_sink_operation {
@@ -34,7 +35,8 @@ ImaMemorySinkOperation::ImaMemorySinkOperation(const DroskSmartPtr<ImaTransform>
 ImaMemorySinkOperation::ImaMemorySinkOperation(const DroskSmartPtr<ImaTransform> &source, std::uint8_t *memory,
                                                const ImaDataType &type, std::int32_t width, std::int32_t height,
                                                std::int32_t bands, ImaLayout layout, bool ownsMemory)
-    : buffer(new ImaRectBuffer(width, height, bands, layout, type, memory, ownsMemory)) {
+    : buffer((checkMemoryImageSize(width, height, bands, type),
+              new ImaRectBuffer(width, height, bands, layout, type, memory, ownsMemory))) {
   if (!source.isNull()) setPrimaryInput(source, 0);
 }
 

@@ -6,6 +6,7 @@
 #include "ImaImageOutputCP.h"
 #include "ImaTransformFactoryEntry.h"
 #include "ImaXyCoordSpace.h"
+#include "checkMemoryImageSize.h"
 
 namespace ima_memory_source_operation {
 
@@ -35,6 +36,12 @@ void rangeOf(const ImaDataType &type, double &minimum, double &maximum) {
   }
 }
 
+DroskSmartPtr<ImaRectBuffer> wrap(std::uint8_t *memory, const ImaDataType &type, std::int32_t width,
+                                   std::int32_t height, std::int32_t bands, ImaLayout layout, bool ownsMemory) {
+  checkMemoryImageSize(width, height, bands, type);
+  return DroskSmartPtr<ImaRectBuffer>(new ImaRectBuffer(width, height, bands, layout, type, memory, ownsMemory));
+}
+
 DroskSmartPtr<ImaTransform> makeSource() {
   return DroskSmartPtr<ImaTransform>(new ImaMemorySourceOperation(DroskSmartPtr<ImaRectBuffer>()));
 }
@@ -55,7 +62,7 @@ ImaMemorySourceOperation::ImaMemorySourceOperation(std::uint8_t *memory, const I
                                                    std::int32_t height, std::int32_t bands, ImaLayout layout,
                                                    const ConstDroskSmartPtr<ImaColorSpace> &colorSpace,
                                                    bool ownsMemory)
-    : ImaOperation(nullptr, "out"), buffer(new ImaRectBuffer(width, height, bands, layout, type, memory, ownsMemory)) {
+    : ImaOperation(nullptr, "out"), buffer(ima_memory_source_operation::wrap(memory, type, width, height, bands, layout, ownsMemory)) {
   dataOrg = ima_memory_source_operation::simpleOrgOf(buffer);
   colorSpaceAttribute = declareColorSpaceAttribute("colorSpace", colorSpace, this);
 }

@@ -66,7 +66,9 @@ inline std::vector<std::uint8_t> fileBytes(const std::string &path) {
 inline void writeFile(const std::string &path, const std::vector<std::uint8_t> &bytes) {
   drosk_platform::File file;
   ASSERT_TRUE(file.open(path, "wb")) << path;
-  if (!bytes.empty()) ASSERT_EQ(file.write(bytes.data(), bytes.size()), bytes.size());
+  if (!bytes.empty()) {
+    ASSERT_EQ(file.write(bytes.data(), bytes.size()), bytes.size());
+  }
 }
 
 // A file name in the test folder, removed when the test ends.

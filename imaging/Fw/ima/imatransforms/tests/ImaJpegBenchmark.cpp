@@ -1,0 +1,97 @@
+// 24-megapixel JPEG files: writing at qualities 75 and 90, reading at
+// each level, and a strip that lies above the rows already decoded.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "ImaJpegImageSink.h"
+#include "ImaJpegImageSource.h"
+#include "ImaJpegStreamImageSourceOp.h"
+#include "ImaMemorySourceOperation.h"
+#include "DroskPlatform.h"
+#include "imaRenderToBuffer.h"
+
+namespace ima_jpeg_benchmark {
+
+constexpr std::int32_t kWidth = 6000;
+constexpr std::int32_t kHeight = 4000;
+const char *const kPath = "ima_jpeg_benchmark.jpg";
+
+// A photograph-like image: smooth gradients with some texture.
+struct Image {
+  Image() : samples(static_cast<std::size_t>(kWidth) * kHeight * 3) {
+    for (std::int32_t y = 0; y < kHeight; ++y)
+      for (std::int32_t x = 0; x < kWidth; ++x)
+        for (std::int32_t b = 0; b < 3; ++b)
+          samples[(static_cast<std::size_t>(y) * kWidth + x) * 3 + b] =
+              static_cast<std::uint8_t>(x / 40 + y / 30 + b * 40 + ((x * 7 + y * 3) & 15));
+    source = DroskSmartPtr<ImaMemorySourceOperation>(
+        new ImaMemorySourceOperation(samples.data(), ImaDataType(ImaDataType::UnsignedChar), kWidth, kHeight, 3,
+                                     PixelInterleaved, ConstDroskSmartPtr<ImaColorSpace>(), false));
+  }
+  std::vector<std::uint8_t> samples;
+  DroskSmartPtr<ImaMemorySourceOperation> source;
+};
+
+void writeFile(std::int32_t quality) {
+  Image image;
+  const DroskSmartPtr<ImaJpegImageSink> sink(
+      new ImaJpegImageSink(DroskSmartPtr<ImaTransform>(image.source.get()), 0, kPath));
+  sink->setQuality(quality);
+  sink->render(DroskSmartPtr<ImaDataDesc>(), DroskSmartPtr<ImaRenderContext>());
+}
+
+void JpegSink(benchmark::State &state) {
+  Image image;
+  const DroskSmartPtr<ImaJpegImageSink> sink(
+      new ImaJpegImageSink(DroskSmartPtr<ImaTransform>(image.source.get()), 0, kPath));
+  sink->setQuality(static_cast<std::int32_t>(state.range(0)));
+  for (auto _ : state) sink->render(DroskSmartPtr<ImaDataDesc>(), DroskSmartPtr<ImaRenderContext>());
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * kWidth * kHeight * 3);
+  std::remove(kPath);
+}
+BENCHMARK(JpegSink)->Arg(75)->Arg(90)->ArgName("quality")->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void JpegSource(benchmark::State &state) {
+  writeFile(90);
+  const std::int32_t level = static_cast<std::int32_t>(state.range(0));
+  const std::uint32_t width = (kWidth + (1u << level) - 1) >> level;
+  const std::uint32_t height = (kHeight + (1u << level) - 1) >> level;
+  for (auto _ : state) {
+    // A fresh source each time: nothing cached from the last round.
+    const DroskSmartPtr<ImaJpegImageSource> source(new ImaJpegImageSource(std::string(kPath), true));
+    source->ensureSetUp();
+    DroskSmartPtr<ImaRectBuffer> result;
+    imaRenderToBuffer(result, source->primaryOutput(), DroskSmartPtr<ImaRectBuffer>(), width, height, 0, 0, 0,
+                      DroskSmartPtr<ImaRenderContext>());
+    benchmark::DoNotOptimize(result->data());
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * width * height * 3);
+  std::remove(kPath);
+}
+BENCHMARK(JpegSource)->DenseRange(0, 3)->ArgName("level")->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The last strip, then the first: the second request restarts the decoder.
+void JpegStripAboveTheRowsRead(benchmark::State &state) {
+  writeFile(90);
+  const ImaSimpleDataOrg org(kWidth, 128, ImaDataType(ImaDataType::UnsignedChar), 3, PixelInterleaved);
+  const DroskSmartPtr<ImaRectBuffer> last(new ImaRectBuffer(org, 0, kHeight - 128, kWidth, 128));
+  const DroskSmartPtr<ImaRectBuffer> first(new ImaRectBuffer(org, 0, 0, kWidth, 128));
+  last->allocate();
+  first->allocate();
+  ImaJpegStreamImageSourceOp kernel(drosk_platform::wideFromNarrow(kPath), true);
+  for (auto _ : state) {
+    state.PauseTiming();
+    kernel.genRect(*last, 0);
+    state.ResumeTiming();
+    kernel.genRect(*first, 0);
+  }
+  std::remove(kPath);
+}
+BENCHMARK(JpegStripAboveTheRowsRead)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace ima_jpeg_benchmark
+
+BENCHMARK_MAIN();

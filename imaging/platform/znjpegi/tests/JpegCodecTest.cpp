@@ -1,0 +1,355 @@
+// The codec layer over memory: what goes in comes back within the loss the
+// quality allows, reduced sizes are the coder's, and damaged or foreign
+// streams give a failing status, never a crash.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <random>
+#include <vector>
+
+#include "JpegCompress.h"
+#include "JpegDecompress.h"
+
+namespace jpeg_codec_test {
+
+using Bytes = std::vector<unsigned char>;
+
+// A smooth image: every band a different slow ramp, so that the loss of a
+// good quality stays within a few codes.
+Bytes smoothImage(std::uint32_t width, std::uint32_t height, std::uint16_t bands) {
+  Bytes pixels(static_cast<std::size_t>(width) * height * bands);
+  for (std::uint32_t y = 0; y < height; ++y)
+    for (std::uint32_t x = 0; x < width; ++x)
+      for (std::uint16_t b = 0; b < bands; ++b)
+        pixels[(static_cast<std::size_t>(y) * width + x) * bands + b] =
+            static_cast<unsigned char>(64 + x * 60 / width + y * 40 / height + 20 * b);
+  return pixels;
+}
+
+struct Encoding {
+  JpegColorSpace space = JpegRGB;
+  std::uint16_t quality = 90;
+  JpegSubSampling subSampling = JpegSubSampling444;
+  bool app0 = true;
+  bool density = false;
+  std::uint16_t x = 0, y = 0, unit = 0;
+  const std::uint16_t *table0 = nullptr;
+  std::int32_t tableQuality = 50;
+};
+
+Bytes encode(const Bytes &pixels, std::uint32_t width, std::uint32_t height, std::uint16_t bands,
+             const Encoding &how = Encoding()) {
+  Bytes out(static_cast<std::size_t>(width) * height * bands * 2 + 4096);
+  JpegCompress codec(JpegImplStandard);
+  EXPECT_EQ(codec.setBufferOutput(out.data(), out.size()), JpegOk);
+  EXPECT_EQ(codec.setImageInfo(width, height, bands, how.space), JpegOk);
+  codec.setJpegQuality(how.quality);
+  codec.setJpegSubSampling(how.subSampling);
+  if (how.app0) codec.writeApp0();
+  if (how.density) codec.setDPI(how.x, how.y, how.unit);
+  if (how.table0 != nullptr) {
+    EXPECT_EQ(codec.setJpegQuantTable(0, how.table0, how.tableQuality), JpegOk);
+  }
+  EXPECT_EQ(codec.startCompress(), JpegOk);
+  std::uint32_t written = 0, next = 0;
+  EXPECT_EQ(codec.writeScanLines(pixels.data(), static_cast<std::int32_t>(width * bands), height, &written, &next),
+            JpegOk);
+  EXPECT_EQ(written, height);
+  EXPECT_EQ(next, height);
+  EXPECT_EQ(codec.stopCompress(), JpegOk);
+  out.resize(codec.getCompSize());
+  return out;
+}
+
+struct Decoded {
+  JpegStatus status = JpegOk;
+  std::uint32_t width = 0, height = 0;
+  std::uint16_t components = 0;
+  Bytes pixels;
+};
+
+Decoded decode(Bytes &stream, JpegScaleFactor factor = JpegScaleFull) {
+  Decoded result;
+  JpegDecompress codec(JpegImplStandard);
+  if ((result.status = codec.setBufferInput(stream.data(), stream.size())) != JpegOk) return result;
+  if ((result.status = codec.getImageInfo(&result.width, &result.height, &result.components, false)) != JpegOk)
+    return result;
+  if ((result.status = codec.setScaling(factor)) != JpegOk) return result;
+  if ((result.status = codec.startDecompress()) != JpegOk) return result;
+  result.width = codec.outputWidth();
+  result.height = codec.outputHeight();
+  const std::int32_t stride = static_cast<std::int32_t>(result.width * codec.outputComps());
+  result.pixels.assign(static_cast<std::size_t>(stride) * result.height, 0);
+  std::uint32_t read = 0, next = 0;
+  // Two calls: lines come on from where the first stopped.
+  const std::uint32_t first = result.height / 2;
+  result.status = codec.readScanLines(result.pixels.data(), first, stride, &read, &next);
+  if (result.status != JpegOk) return result;
+  EXPECT_EQ(next, first);
+  result.status = codec.readScanLines(result.pixels.data() + static_cast<std::size_t>(stride) * first,
+                                      result.height - first, stride, &read, &next);
+  if (result.status != JpegOk) return result;
+  EXPECT_EQ(next, result.height);
+  result.status = codec.stopDecompress();
+  return result;
+}
+
+struct RoundTrip {
+  std::uint32_t width, height;
+  std::uint16_t bands;
+  JpegColorSpace space;
+};
+
+class JpegRoundTripTest : public ::testing::TestWithParam<RoundTrip> {};
+
+// Quality 90 without chroma sub-sampling on a smooth image: the quantiser
+// steps are 2 to 10 codes at that quality, and a ramp puts little energy in
+// the coarse high frequencies, so no sample moves by more than 6 codes and
+// the mean by less than 1.5 (with headroom over what the coder gives).
+TEST_P(JpegRoundTripTest, ComesBackWithinTheLossOfItsQuality) {
+  const RoundTrip c = GetParam();
+  const Bytes pixels = smoothImage(c.width, c.height, c.bands);
+  Encoding how;
+  how.space = c.space;
+  Bytes stream = encode(pixels, c.width, c.height, c.bands, how);
+  const Decoded back = decode(stream);
+  ASSERT_EQ(back.status, JpegOk);
+  EXPECT_EQ(back.width, c.width);
+  EXPECT_EQ(back.height, c.height);
+  EXPECT_EQ(back.components, c.bands);
+  ASSERT_EQ(back.pixels.size(), pixels.size());
+  int worst = 0;
+  double total = 0;
+  for (std::size_t i = 0; i < pixels.size(); ++i) {
+    const int d = std::abs(int(back.pixels[i]) - int(pixels[i]));
+    worst = std::max(worst, d);
+    total += d;
+  }
+  EXPECT_LE(worst, 6);
+  EXPECT_LT(total / static_cast<double>(pixels.size()), 1.5);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, JpegRoundTripTest,
+                         ::testing::Values(RoundTrip{1, 1, 1, JpegGrayscale}, RoundTrip{17, 9, 1, JpegGrayscale},
+                                           RoundTrip{64, 48, 1, JpegGrayscale}, RoundTrip{1, 1, 3, JpegRGB},
+                                           RoundTrip{33, 17, 3, JpegRGB}, RoundTrip{200, 120, 3, JpegRGB}));
+
+TEST(JpegCodecTest, ReducedSizesAreTheCodersRoundedUp) {
+  const Bytes pixels = smoothImage(1000, 800, 3);
+  Bytes stream = encode(pixels, 1000, 800, 3);
+  JpegDecompress codec(JpegImplStandard);
+  ASSERT_EQ(codec.setBufferInput(stream.data(), stream.size()), JpegOk);
+  std::uint32_t w = 0, h = 0;
+  std::uint16_t n = 0;
+  ASSERT_EQ(codec.getImageInfo(&w, &h, &n, false), JpegOk);
+  const std::uint32_t expected[4][2] = {{1000, 800}, {500, 400}, {250, 200}, {125, 100}};
+  for (int f = 0; f < 4; ++f) {
+    ASSERT_EQ(codec.getJpegScaleSize(static_cast<JpegScaleFactor>(f), &w, &h), JpegOk);
+    EXPECT_EQ(w, expected[f][0]);
+    EXPECT_EQ(h, expected[f][1]);
+  }
+  EXPECT_EQ(codec.getJpegScaleSize(static_cast<JpegScaleFactor>(4), &w, &h), JpegBadCall);
+  // A width that does not halve evenly rounds up, at every level.
+  Bytes odd = encode(smoothImage(13, 7, 1), 13, 7, 1, Encoding{JpegGrayscale});
+  const Decoded eighth = decode(odd, JpegScaleEighth);
+  ASSERT_EQ(eighth.status, JpegOk);
+  EXPECT_EQ(eighth.width, 2u);
+  EXPECT_EQ(eighth.height, 1u);
+}
+
+TEST(JpegCodecTest, ScaledDecodingAveragesTheFullImage) {
+  // A flat image stays flat at every level.
+  const Bytes flat(64 * 32 * 3, 100);
+  Bytes stream = encode(flat, 64, 32, 3);
+  const Decoded quarter = decode(stream, JpegScaleQuarter);
+  ASSERT_EQ(quarter.status, JpegOk);
+  ASSERT_EQ(quarter.pixels.size(), 16u * 8u * 3u);
+  for (unsigned char v : quarter.pixels) EXPECT_NEAR(v, 100, 1);
+}
+
+TEST(JpegCodecTest, DensityIsReadBackAsWritten) {
+  Encoding how;
+  how.density = true;
+  how.x = 300;
+  how.y = 150;
+  how.unit = 2;
+  Bytes stream = encode(smoothImage(8, 8, 3), 8, 8, 3, how);
+  JpegDecompress codec(JpegImplStandard);
+  ASSERT_EQ(codec.setBufferInput(stream.data(), stream.size()), JpegOk);
+  ASSERT_EQ(codec.getImageInfo(nullptr, nullptr, nullptr, false), JpegOk);
+  std::uint16_t x = 0, y = 0, unit = 0;
+  ASSERT_EQ(codec.getDPI(&x, &y, &unit), JpegOk);
+  EXPECT_EQ(x, 300);
+  EXPECT_EQ(y, 150);
+  EXPECT_EQ(unit, 2);
+  // Without the JFIF header there is no density to tell.
+  how.app0 = false;
+  Bytes bare = encode(smoothImage(8, 8, 3), 8, 8, 3, how);
+  JpegDecompress other(JpegImplStandard);
+  ASSERT_EQ(other.setBufferInput(bare.data(), bare.size()), JpegOk);
+  ASSERT_EQ(other.getImageInfo(nullptr, nullptr, nullptr, false), JpegOk);
+  EXPECT_EQ(other.getDPI(&x, &y, &unit), JpegNotPresent);
+}
+
+TEST(JpegCodecTest, QuantisationTablesAreScaledByTheirQuality) {
+  std::uint16_t table[64];
+  for (int i = 0; i < 64; ++i) table[i] = static_cast<std::uint16_t>(10 + i);
+  Encoding how;
+  how.space = JpegGrayscale;
+  how.table0 = table;
+  how.tableQuality = 50;  // 50 keeps the table as given
+  Bytes stream = encode(smoothImage(16, 16, 1), 16, 16, 1, how);
+  JpegDecompress codec(JpegImplStandard);
+  ASSERT_EQ(codec.setBufferInput(stream.data(), stream.size()), JpegOk);
+  ASSERT_EQ(codec.getImageInfo(nullptr, nullptr, nullptr, false), JpegOk);
+  std::uint16_t back[64] = {};
+  ASSERT_EQ(codec.getJpegQuantTable(0, back), JpegOk);
+  for (int i = 0; i < 64; ++i) EXPECT_EQ(back[i], table[i]) << i;
+  EXPECT_EQ(codec.getJpegQuantTable(3, back), JpegNotPresent);
+  EXPECT_EQ(codec.getJpegQuantTable(4, back), JpegBadCall);
+
+  how.tableQuality = 100;  // 100 scales every step down to 1
+  Bytes fine = encode(smoothImage(16, 16, 1), 16, 16, 1, how);
+  JpegDecompress second(JpegImplStandard);
+  ASSERT_EQ(second.setBufferInput(fine.data(), fine.size()), JpegOk);
+  ASSERT_EQ(second.getImageInfo(nullptr, nullptr, nullptr, false), JpegOk);
+  ASSERT_EQ(second.getJpegQuantTable(0, back), JpegOk);
+  for (int i = 0; i < 64; ++i) EXPECT_EQ(back[i], 1) << i;
+}
+
+TEST(JpegCodecTest, NoProfileGivesNothingToFree) {
+  Bytes stream = encode(smoothImage(8, 8, 3), 8, 8, 3);
+  JpegDecompress codec(JpegImplStandard);
+  ASSERT_EQ(codec.setBufferInput(stream.data(), stream.size()), JpegOk);
+  ASSERT_EQ(codec.getImageInfo(nullptr, nullptr, nullptr, false), JpegOk);
+  unsigned char *bytes = reinterpret_cast<unsigned char *>(&stream);
+  std::uint32_t length = 7;
+  EXPECT_EQ(codec.getICCProfile(&bytes, &length), JpegNotPresent);
+  EXPECT_EQ(bytes, nullptr);
+  EXPECT_EQ(length, 0u);
+}
+
+TEST(JpegCodecTest, AProfileIsReadBackWhole) {
+  Bytes stream = encode(smoothImage(8, 8, 3), 8, 8, 3);
+  const Bytes profile{'p', 'r', 'o', 'f', 'i', 'l', 'e', 0, 1, 2, 255};
+  // One APP2 chunk right after SOI: "ICC_PROFILE", chunk 1 of 1, the bytes.
+  Bytes segment{0xFF, 0xE2, 0, 0, 'I', 'C', 'C', '_', 'P', 'R', 'O', 'F', 'I', 'L', 'E', 0, 1, 1};
+  segment.insert(segment.end(), profile.begin(), profile.end());
+  segment[3] = static_cast<unsigned char>(segment.size() - 2);
+  stream.insert(stream.begin() + 2, segment.begin(), segment.end());
+  JpegDecompress codec(JpegImplStandard);
+  ASSERT_EQ(codec.setBufferInput(stream.data(), stream.size()), JpegOk);
+  ASSERT_EQ(codec.getImageInfo(nullptr, nullptr, nullptr, false), JpegOk);
+  unsigned char *bytes = nullptr;
+  std::uint32_t length = 0;
+  ASSERT_EQ(codec.getICCProfile(&bytes, &length), JpegOk);
+  const std::unique_ptr<unsigned char, decltype(&std::free)> held(bytes, &std::free);
+  ASSERT_EQ(length, profile.size());
+  EXPECT_EQ(Bytes(bytes, bytes + length), profile);
+}
+
+// A frame header of 12-bit precision after SOI: the coder of this build
+// decodes 8 bits only, but the size and precision are still reported.
+Bytes twelveBitHeader() {
+  return Bytes{0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x04, 0x00, 0x00,  // an APP0 of two bytes
+               0xFF, 0xC1, 0x00, 0x0B, 12,   0x00, 0x20, 0x00, 0x30, 1, 1, 0x11, 0,
+               0xFF, 0xD9};
+}
+
+TEST(JpegCodecTest, TwelveBitFramesReportTheirPrecisionAndDoNotDecode) {
+  Bytes stream = twelveBitHeader();
+  JpegDecompress codec(JpegImplStandard);
+  ASSERT_EQ(codec.setBufferInput(stream.data(), stream.size()), JpegOk);
+  std::uint32_t w = 0, h = 0;
+  std::uint16_t n = 0;
+  ASSERT_EQ(codec.getImageInfo(&w, &h, &n, false), JpegOk);
+  EXPECT_EQ(w, 48u);
+  EXPECT_EQ(h, 32u);
+  EXPECT_EQ(n, 1);
+  EXPECT_EQ(codec.outputPrecision(), 12);
+  EXPECT_EQ(codec.startDecompress(), JpegUnsupportedPrecision);
+}
+
+TEST(JpegCodecTest, ColourSpacesTheCoderLacksAreRefusedForOutput) {
+  Bytes stream = encode(smoothImage(8, 8, 3), 8, 8, 3);
+  JpegDecompress codec(JpegImplStandard);
+  ASSERT_EQ(codec.setBufferInput(stream.data(), stream.size()), JpegOk);
+  ASSERT_EQ(codec.getImageInfo(nullptr, nullptr, nullptr, false), JpegOk);
+  EXPECT_EQ(codec.getOutputColorSpace(), JpegRGB);
+  for (JpegColorSpace refused : {JpegYCC, JpegYCbCrA, JpegYCbCrALegacy, JpegYCCA, JpegColorSpace1})
+    EXPECT_EQ(codec.setOutputColorSpace(refused), JpegBadCall) << refused;
+  EXPECT_EQ(codec.setOutputColorSpace(JpegYCbCr), JpegOk);
+}
+
+TEST(JpegCodecTest, BadCallsAreRefused) {
+  JpegCompress encoder(JpegImplStandard);
+  unsigned char row[12] = {};
+  EXPECT_EQ(encoder.startCompress(), JpegBadCall);
+  EXPECT_EQ(encoder.setImageInfo(0, 4, 3, JpegRGB), JpegBadCall);
+  EXPECT_EQ(encoder.setImageInfo(4, 4, 1, JpegRGB), JpegBadCall);
+  EXPECT_EQ(encoder.writeScanLines(row, 12, 1, nullptr, nullptr), JpegBadCall);
+  unsigned char small[64];
+  ASSERT_EQ(encoder.setBufferOutput(small, sizeof small), JpegOk);
+  ASSERT_EQ(encoder.setImageInfo(4, 1, 3, JpegRGB), JpegOk);
+  // The stream does not fit 64 bytes: the buffer is never overrun.
+  ASSERT_EQ(encoder.startCompress(), JpegOk);
+  EXPECT_EQ(encoder.writeScanLines(row, 12, 1, nullptr, nullptr), JpegBufferFull);
+  EXPECT_EQ(encoder.getState(), JpegStateFailed);
+  EXPECT_EQ(encoder.setFileOutput(static_cast<char *>(nullptr)), JpegBadCall);
+  char missing[] = "/nonexistent-folder/x.jpg";
+  EXPECT_EQ(encoder.setFileOutput(missing), JpegCannotOpen);
+
+  JpegDecompress decoder(JpegImplStandard);
+  EXPECT_EQ(decoder.getImageInfo(nullptr, nullptr, nullptr, false), JpegBadCall);
+  EXPECT_EQ(decoder.startDecompress(), JpegBadCall);
+  EXPECT_EQ(decoder.setFileInput(static_cast<void *>(row)), JpegBadCall);
+  EXPECT_EQ(decoder.setFileInput(missing), JpegCannotOpen);
+}
+
+TEST(JpegCodecTest, LinesMissingAtTheEndAbandonTheStream) {
+  Bytes out(8192);
+  JpegCompress encoder(JpegImplStandard);
+  ASSERT_EQ(encoder.setBufferOutput(out.data(), out.size()), JpegOk);
+  ASSERT_EQ(encoder.setImageInfo(8, 8, 1, JpegGrayscale), JpegOk);
+  ASSERT_EQ(encoder.startCompress(), JpegOk);
+  const Bytes line(8, 7);
+  ASSERT_EQ(encoder.writeScanLines(line.data(), 8, 1, nullptr, nullptr), JpegOk);
+  EXPECT_EQ(encoder.stopCompress(), JpegBadCall);
+  EXPECT_EQ(encoder.getState(), JpegStateFailed);
+}
+
+// Damaged streams: cut short, header bytes changed, and seeded random
+// changes. Each either decodes or gives a failing status.
+TEST(JpegCodecTest, TruncatedStreamsFail) {
+  const Bytes whole = encode(smoothImage(64, 64, 3), 64, 64, 3);
+  for (std::size_t keep : {std::size_t{0}, std::size_t{1}, std::size_t{2}, std::size_t{20}, whole.size() / 3,
+                           whole.size() / 2, whole.size() - 10}) {
+    Bytes cut(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(keep));
+    cut.push_back(0);  // never an empty buffer
+    cut.resize(keep == 0 ? 1 : keep);
+    EXPECT_NE(decode(cut).status, JpegOk) << keep;
+  }
+}
+
+TEST(JpegCodecTest, SeededMutationsNeverCrash) {
+  const Bytes whole = encode(smoothImage(48, 40, 3), 48, 40, 3);
+  std::mt19937 random(20261217);
+  int failed = 0;
+  for (int round = 0; round < 300; ++round) {
+    Bytes mutated = whole;
+    const int changes = 1 + static_cast<int>(random() % 8);
+    for (int c = 0; c < changes; ++c)
+      mutated[random() % std::min<std::size_t>(mutated.size(), round % 2 == 0 ? 700 : mutated.size())] =
+          static_cast<unsigned char>(random());
+    const Decoded result = decode(mutated);
+    if (result.status != JpegOk) ++failed;
+    else EXPECT_LE(result.pixels.size(), 4u * 65535u * 65535u);
+  }
+  // Changes in the header and entropy data are mostly noticed.
+  EXPECT_GT(failed, 0);
+}
+
+}  // namespace jpeg_codec_test
