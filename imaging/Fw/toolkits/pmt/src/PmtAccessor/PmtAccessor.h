@@ -37,6 +37,8 @@ class PmtAccessor : public ZnRefCount<ZnMutex> {
   // Writes the leaf, or every leaf below a composite (of the whole tree
   // when fromRoot is set), into the file.
   virtual void setMdValue(const ZnSmartPtr<PmtMetadata> &node, bool fromRoot);
+  // The name the graph's file sinks use.
+  void writeMetadata(const ZnSmartPtr<PmtMetadata> &node, bool fromRoot) { setMdValue(node, fromRoot); }
   virtual void removeMdValue(const ZnSmartPtr<PmtMetadata> &node);
   virtual bool open(const char *path, std::int32_t mode) = 0;
   virtual void close();

@@ -108,7 +108,13 @@ bool PmtTiffAccessor::readAudio(const ptstring<char> &location, PmtMetadata *nod
   if (mTiffFile == nullptr) return false;
   TiffDirectory *directory = mTiffFile->findDirectory(path);
   if (directory == nullptr) return false;
-  const std::uint32_t size = directory->getAudioSize();
+  // A sound directory whose byte counts overflow is unreadable, not fatal.
+  std::uint32_t size = 0;
+  try {
+    size = directory->getAudioSize();
+  } catch (const TiffError &) {
+    return false;
+  }
   // Byte counts that add up to more than the file holds are not believed.
   if (size == 0 || directory->io() == nullptr || size > directory->io()->readLimit()) return false;
   std::vector<unsigned char> bytes(size);

@@ -5,12 +5,14 @@
 #include "DroskMutex.h"
 #include "DroskMutexLock.h"
 #include "DroskProcessWide.h"
+#include "PmtExifAccessor.h"
 #include "PmtTiffAccessor.h"
 
 namespace pmt_open_accessor {
 
 struct Registry {
   Registry() {
+    prototypes[1] = ZnSmartPtr<PmtAccessor>(new PmtExifAccessor());
     prototypes[3] = ZnSmartPtr<PmtAccessor>(new PmtTiffAccessor());
   }
   DroskMutex lock;

@@ -224,7 +224,7 @@ TEST(PmtTranslatorRoundTrip, EveryServedPair) {
   expectRoundTrip<std::uint32_t, double>("builtin2double", {4294967295u});
   expectRoundTrip<float, double>("builtin2double", {0.1f, -3.40282347e+38f});
   expectRoundTrip<double, double>("builtin2double", {0.1, -1e300});
-  expectRoundTrip<unsigned char, void *>("builtin2undefined", {0, 1, 255});
+  expectRoundTrip<unsigned char, unsigned char>("builtin2undefined", {0, 1, 255});
 }
 
 TEST(PmtTranslatorBool, OneBytePerTruthValue) {
