@@ -92,6 +92,8 @@ class PmtExifAccessorTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_EQ(pmtInitialize(), 0);
     pmtLoadTranslationTables();
+    tree = pmtCreateMetadataTree("");
+    ASSERT_FALSE(tree.isNull());
     accessor.mFrameWidth = 1024;
     accessor.mFrameHeight = 768;
   }
@@ -100,7 +102,7 @@ class PmtExifAccessorTest : public ::testing::Test {
 
   MemoryExifFile file;
   PmtExifAccessor accessor{&file};
-  ZnSmartPtr<PmtMetadata> tree = pmtCreateMetadataTree("");
+  ZnSmartPtr<PmtMetadata> tree;
 };
 
 TEST_F(PmtExifAccessorTest, TypeAndLocationTables) {
