@@ -25,3 +25,9 @@ ZnSmartPtr<PmtMetadata> ImaSinkMetadata::metadataToPersist(ImaTransform *source)
   source->queryMetadata(MetadataKeys(keys.begin(), keys.end()), metadata);
   return metadata;
 }
+
+void ImaSinkMetadata::persistMetadata(ImaTransform *source, PmtAccessor *target) {
+  if (target == nullptr) return;
+  const ZnSmartPtr<PmtMetadata> metadata = metadataToPersist(source);
+  if (!metadata.isNull()) target->writeMetadata(metadata, false);
+}

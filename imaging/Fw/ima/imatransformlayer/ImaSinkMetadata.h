@@ -7,6 +7,7 @@
 
 #include "ImaSimpleAttribute.h"
 #include "ImaTransform.h"
+#include "PmtAccessor.h"
 #include "PmtMetadata.h"
 #include "ptstring.h"
 
@@ -25,12 +26,7 @@ class ImaSinkMetadata : public virtual ImaTransform {
   // Hands that metadata to the accessor of the file being written
   // (its writeMetadata with the node and false); nothing without source,
   // target or metadata.
-  template <class Accessor>
-  void persistMetadata(ImaTransform *source, Accessor *target) {
-    if (target == nullptr) return;
-    ZnSmartPtr<PmtMetadata> metadata = metadataToPersist(source);
-    if (!metadata.isNull()) target->writeMetadata(metadata, false);
-  }
+  void persistMetadata(ImaTransform *source, PmtAccessor *target);
 
   // Not owned: the transform's attributes.
   ImaSimpleAttribute<bool> *autoPersist = nullptr;

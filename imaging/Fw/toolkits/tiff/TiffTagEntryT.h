@@ -15,12 +15,17 @@ void printValue(std::ostream &out, const T &value) {
   out << value;
 }
 
+// 8-bit values print as numbers, never as characters.
+inline void printValue(std::ostream &out, char value) { out << static_cast<int>(value); }
+inline void printValue(std::ostream &out, signed char value) { out << static_cast<int>(value); }
+inline void printValue(std::ostream &out, unsigned char value) { out << static_cast<int>(value); }
+
 template <class T>
 void printValue(std::ostream &out, const std::vector<T> &values) {
   out << "[";
   for (std::size_t i = 0; i < values.size(); ++i) {
     if (i != 0) out << ",";
-    out << values[i];
+    printValue(out, values[i]);
   }
   out << "]";
 }

@@ -315,11 +315,19 @@ TEST(ImaTransformMetadata, ValuesAreCopiedByTheSourcesTypeName) {
 }
 
 // An accessor of the file being written, as the sinks hand metadata to it.
-struct RecordingAccessor {
-  void writeMetadata(const Node &node, bool flag) {
+class RecordingAccessor : public PmtAccessor {
+ public:
+  RecordingAccessor() : PmtAccessor(50) {}
+  void setMdValue(const Node &node, bool flag) override {
     written.push_back(node);
     flags.push_back(flag);
   }
+  bool open(const char *, std::int32_t) override { return false; }
+  ZnSmartPtr<PmtAccessor> create() override { return ZnSmartPtr<PmtAccessor>(new RecordingAccessor()); }
+  bool readLeaf(PmtMetadata *) override { return false; }
+  bool writeLeaf(PmtMetadata *) override { return false; }
+  bool canOpen(const ptstring<char> &) override { return false; }
+
   std::vector<Node> written;
   std::vector<bool> flags;
 };
@@ -340,7 +348,7 @@ TEST(ImaSinkMetadata, PersistsWhatTheSourceHoldsUnderItsKeys) {
     source->asked.clear();
     sink->persistMetadata(source.get(), &accessor);
     sink->persistMetadata(nullptr, &accessor);
-    sink->persistMetadata<RecordingAccessor>(source.get(), nullptr);
+    sink->persistMetadata(source.get(), nullptr);
     if (autoPersist) {
       ASSERT_EQ(accessor.written.size(), 1u);
       EXPECT_EQ(accessor.written[0].get(), make);

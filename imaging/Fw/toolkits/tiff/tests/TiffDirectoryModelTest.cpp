@@ -170,6 +170,10 @@ TEST(TiffDirectoryModel, EntriesPrintTheirValues) {
        "{258,3,3,([8,8,16])}"},
       {std::unique_ptr<TiffTagEntry>(new TiffTagEntryT<std::string>(270, 2, 3, "ab")), "{270,2,3,(ab)}"},
       {std::unique_ptr<TiffTagEntry>(new TiffTagEntryT<float>(282, 5, 1, 72.5f)), "{282,5,1,(72.5)}"},
+      // 8-bit values print as numbers.
+      {std::unique_ptr<TiffTagEntry>(new TiffTagEntryT<std::vector<unsigned char>>(700, 1, 2, {1, 2})),
+       "{700,1,2,([1,2])}"},
+      {std::unique_ptr<TiffTagEntry>(new TiffTagEntryT<char>(37500, 7, 1, -1)), "{37500,7,1,(-1)}"},
   };
   for (const Case &c : cases) {
     std::ostringstream out;
