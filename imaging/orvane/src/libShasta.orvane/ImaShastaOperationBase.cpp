@@ -7,6 +7,7 @@
 #include "ImaImageOutputCP.h"
 #include "declareAttribute.h"
 #include "getAttributeValue.h"
+#include "shastaDebugFolder.h"
 
 namespace ima_shasta_operation_base {
 
@@ -103,6 +104,13 @@ void ImaShastaOperationBase::setupTransform() {
   const ImaDataType output = getPrimaryImageOutput()->commonPrecision();
   if (output != expected) {
     setStatus(ImaError(600, "Output data type (" + output.name() + supported, kFile, __LINE__));
+    return;
+  }
+  // The kernel writes its debug images under this folder.
+  const std::string folder = getDebugDir();
+  if (!shastaDebugFolderIsSafe(folder)) {
+    setStatus(ImaError(600, "Debug folder '" + folder + "' must stay under the debug root" + where(*this), kFile,
+                       __LINE__));
     return;
   }
   getPrimaryImageOutput()->setDataOrg(getPrimaryImageOutput()->getDefaultDataOrg()->withSize(0, 0));

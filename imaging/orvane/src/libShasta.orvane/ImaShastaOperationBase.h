@@ -27,8 +27,9 @@ class ImaShastaOperationBase : public ImaOperation {
 
   const char *className() const override { return "ImaShastaOperationBase"; }
   // The default set-up, then both primary points must carry signed 16-bit
-  // data (53 for a missing point, 600 for another type, as the status);
-  // the output's organisation is left to the requests (0 by 0).
+  // data (53 for a missing point, 600 for another type, as the status),
+  // and the debug folder must stay under the debug root (600); the
+  // output's organisation is left to the requests (0 by 0).
   void setupTransform() override;
 
   // The records from the attributes; key and version stay empty, the two

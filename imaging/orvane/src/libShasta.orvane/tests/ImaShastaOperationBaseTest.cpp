@@ -128,6 +128,42 @@ TEST(ImaShastaOperationBase, TextFormsOfTablesAndTexts) {
   EXPECT_EQ(node.getDebugName(), "two words");
 }
 
+// The graph's text form carries the whole tone scale: every attribute
+// written by one node reads back into another.
+TEST(ImaShastaOperationBase, GraphTextRoundTrip) {
+  ShastaParams params;
+  params.metricGray = 1500;
+  params.shadowExpScale = 0.25;
+  params.bUseWhitePtCompression = false;
+  params.pfd.gradientThresholdVec = {80, 70, 60};
+  params.pfd.pedestalSigma = 1.5;
+  ShastaResults results;
+  results.neutralBalance = 1400;
+  results.highlightDelta = -12.5;
+  results.bAstOn = true;
+  results.toneLut = {0, 10, 4095};
+  results.slopeLut = {0.5, 1.25};
+  const Node source(DroskSmartPtr<ImaTransform>(), &params, &results, "dumps", "shasta name", 3);
+  Node target(DroskSmartPtr<ImaTransform>(), nullptr, nullptr, nullptr, nullptr, 0);
+  ImaSaveTransformVector list;
+  std::stringstream text;
+  text << "{\n";
+  ASSERT_TRUE(const_cast<Node &>(source).saveAttributes(list, text, 0));
+  target.restoreAttributes(list, text);
+  std::ostringstream sourceRecords;
+  std::ostringstream targetRecords;
+  const bool detailed = ShastaResults::detailedDump.load();
+  ShastaResults::detailedDump = true;
+  sourceRecords << source.getParams() << source.getResults();
+  targetRecords << target.getParams() << target.getResults();
+  ShastaResults::detailedDump = detailed;
+  EXPECT_EQ(targetRecords.str(), sourceRecords.str());
+  EXPECT_EQ(target.getResults().toneLut, (std::vector<std::int32_t>{0, 10, 4095}));
+  EXPECT_EQ(target.getDebugDir(), "dumps");
+  EXPECT_EQ(target.getDebugName(), "shasta name");
+  EXPECT_EQ(target.getDebugLevel(), 3);
+}
+
 TEST(ImaShastaOperationBase, SetUpWantsSigned16BitData) {
   std::vector<std::uint8_t> memory(2 * 2 * 3 * 2);
   const DroskSmartPtr<ImaTransform> bytes = sourceOf(memory, ImaDataType::UnsignedChar);
@@ -143,6 +179,13 @@ TEST(ImaShastaOperationBase, SetUpWantsSigned16BitData) {
   EXPECT_NE(message.find("(ImaShastaOperationBase)."), std::string::npos) << message;
 
   const DroskSmartPtr<ImaTransform> shorts = sourceOf(memory, ImaDataType::Short);
-  DroskSmartPtr<Node> right(new Node(shorts, nullptr, nullptr, nullptr, nullptr, 0));
+  DroskSmartPtr<Node> right(new Node(shorts, nullptr, nullptr, "dumps/order001", nullptr, 0));
   EXPECT_TRUE(right->isStatusGood());
+  for (const char *outside : {"../elsewhere", "/tmp", "C:\\dumps", "a\\..\\..\\b"}) {
+    DroskSmartPtr<Node> climbing(new Node(shorts, nullptr, nullptr, outside, nullptr, 0));
+    EXPECT_FALSE(climbing->isStatusGood()) << outside;
+    climbing->getStatusError(error);
+    EXPECT_EQ(error.getCode(), 600u);
+    EXPECT_NE(std::string(error.getMessage()).find("must stay under the debug root"), std::string::npos);
+  }
 }

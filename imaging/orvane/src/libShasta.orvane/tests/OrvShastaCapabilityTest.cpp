@@ -11,6 +11,7 @@
 #include "OrvFrameTableFixture.h"
 #include "OrvInitImpl.h"
 #include "OrvShastaCapability.h"
+#include "ShastaTestImages.h"
 #include "TiffDebugHandler.h"
 #include "OrvShastaOperand.h"
 #include "getSceneAndOrderNames.h"
@@ -33,12 +34,7 @@ struct Picture {
     for (std::int32_t i = 0; i < width * height; ++i)
       for (std::int32_t b = 0; b < bands; ++b)
         samples.push_back(static_cast<orvPixel_t>(low + (high - low) * i / (width * height - 1)));
-    record.layout = ORV_PIXEL_INTERLEAVED;
-    record.packing = ORV_SINGLE_16;
-    record.width = width;
-    record.height = height;
-    record.nBands = bands;
-    record.image = samples.data();
+    record = shastaRgbRecord(samples, width, height, bands);
   }
 };
 

@@ -7,23 +7,15 @@
 #include <cstdint>
 
 #include "Shasta.h"
+#include "ShastaTestImages.h"
 
 namespace shasta_benchmark {
 
 // A three-plane image with a luminance ramp and mild chroma.
 IemTImage<short> imageOf(std::int32_t rows, std::int32_t cols) {
-  IemTImage<short> image(3, rows, cols);
-  for (std::int32_t r = 0; r < rows; ++r) {
-    short *l = image.getTPlane(0).getRow(r);
-    short *c1 = image.getTPlane(1).getRow(r);
-    short *c2 = image.getTPlane(2).getRow(r);
-    for (std::int32_t c = 0; c < cols; ++c) {
-      l[c] = static_cast<short>((r * 7 + c * 13) % 4096);
-      c1[c] = static_cast<short>((c % 200) - 100);
-      c2[c] = static_cast<short>((r % 160) - 80);
-    }
-  }
-  return image;
+  return shastaLccImage(rows, cols, [](int p, int r, int c) {
+    return p == 0 ? (r * 7 + c * 13) % 4096 : p == 1 ? (c % 200) - 100 : (r % 160) - 80;
+  });
 }
 
 void analysisAndTables(benchmark::State &state) {

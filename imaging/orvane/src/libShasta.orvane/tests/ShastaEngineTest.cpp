@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "IemError.h"
+#include "ShastaTestImages.h"
 #include "Shasta.h"
 #include "ShastaCurve.h"
 #include "shastaSmooth.h"
@@ -20,18 +21,7 @@ namespace shasta_engine_test {
 // whose chroma planes are constant.
 IemTImage<short> frame(std::int32_t rows, std::int32_t cols, const std::function<int(int, int)> &luminance,
                        short gm = 0, short ill = 0) {
-  IemTImage<short> image(3, rows, cols);
-  for (std::int32_t r = 0; r < rows; ++r) {
-    short *l = image.getTPlane(0).getRow(r);
-    short *c1 = image.getTPlane(1).getRow(r);
-    short *c2 = image.getTPlane(2).getRow(r);
-    for (std::int32_t c = 0; c < cols; ++c) {
-      l[c] = static_cast<short>(luminance(r, c));
-      c1[c] = gm;
-      c2[c] = ill;
-    }
-  }
-  return image;
+  return shastaLccImage(rows, cols, [&](int p, int r, int c) { return p == 0 ? luminance(r, c) : p == 1 ? gm : ill; });
 }
 
 // A ramp over [low, high] across 24 x 36 samples.

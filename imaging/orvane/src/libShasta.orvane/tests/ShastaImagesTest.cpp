@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "IemError.h"
+#include "ShastaTestImages.h"
 #include "convertOrvaneRgbToIemLcc.h"
 #include "makeShastaAnalysisImages.h"
 #include "orvNoError.h"
@@ -25,18 +26,6 @@ short at(const IemImage &image, int plane, int row, int col) {
   return IemTImage<short>(image).getTPlane(plane).getRow(row)[col];
 }
 
-// A pixel-interleaved record over `samples` (R, G, B per pixel).
-OrvImageData rgbRecord(std::vector<orvPixel_t> &samples, std::int32_t width, std::int32_t height,
-                       std::int32_t bands = 3) {
-  OrvImageData record;
-  record.layout = ORV_PIXEL_INTERLEAVED;
-  record.packing = ORV_SINGLE_16;
-  record.width = width;
-  record.height = height;
-  record.nBands = bands;
-  record.image = samples.data();
-  return record;
-}
 
 }  // namespace shasta_images_test
 
@@ -133,7 +122,7 @@ TEST(ShastaImages, RgbToLuminanceAndChromaRoundHalvesAwayFromZero) {
   };
   std::vector<orvPixel_t> samples;
   for (const Case &c : cases) samples.insert(samples.end(), {c.r, c.g, c.b});
-  const OrvImageData record = rgbRecord(samples, static_cast<std::int32_t>(std::size(cases)), 1);
+  const OrvImageData record = shastaRgbRecord(samples, static_cast<std::int32_t>(std::size(cases)), 1);
   IemImage lcc;
   ASSERT_TRUE(convertOrvaneRgbToIemLcc(record, lcc) == orvNoError);
   ASSERT_EQ(lcc.getNumPlanes(), 3);
@@ -153,12 +142,12 @@ TEST(ShastaImages, ConversionRefusesWhatItCannotRead) {
     std::uint32_t code;
     const char *message;
   };
-  OrvImageData empty = rgbRecord(samples, 2, 2);
+  OrvImageData empty = shastaRgbRecord(samples, 2, 2);
   empty.image = nullptr;
   const Case cases[] = {
       {empty, 1, "Image buffer is empty."},
-      {rgbRecord(samples, 2, 2, 4), 1, "Source image must have 3 bands."},
-      {rgbRecord(samples, 2, 2, 1), 1, "Source image must have 3 bands."},
+      {shastaRgbRecord(samples, 2, 2, 4), 1, "Source image must have 3 bands."},
+      {shastaRgbRecord(samples, 2, 2, 1), 1, "Source image must have 3 bands."},
   };
   for (const Case &c : cases) {
     IemImage destination = before;
