@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "emu.h"
+#include "guest_buffers.h"
 #include "guest_bytes.h"
 #include "failure.h"
 #include "ima_layout.h"
@@ -20,16 +21,10 @@ constexpr std::uint32_t kRecordSize = 124;
 constexpr std::int32_t kHistSize = 5000;
 constexpr std::size_t kTableLength = 4096;
 
-enum class Kind { int16, int32, real };
-
-struct RecordKey {
-  const char *key;
-  std::uint32_t offset;
-  Kind kind;
-};
+using Kind = StageFieldKind;
 
 // The keys in the order they are read, with their places in the record.
-constexpr RecordKey kRecordKeys[] = {
+constexpr StageRecordField kRecordKeys[] = {
     {"redShift", 0, Kind::int16},
     {"greenShift", 2, Kind::int16},
     {"blueShift", 4, Kind::int16},
@@ -72,6 +67,10 @@ void put(std::vector<std::uint8_t> &bytes, std::size_t offset, T value) {
   std::memcpy(bytes.data() + offset, &value, sizeof value);
 }
 
+void put_bytes(std::vector<std::uint8_t> &bytes, std::size_t offset, const std::vector<std::uint8_t> &field) {
+  std::memcpy(bytes.data() + offset, field.data(), field.size());
+}
+
 std::uint32_t read_u32(const std::vector<std::uint8_t> &bytes, std::size_t offset) {
   std::uint32_t value;
   std::memcpy(&value, bytes.data() + offset, sizeof value);
@@ -81,20 +80,6 @@ std::uint32_t read_u32(const std::vector<std::uint8_t> &bytes, std::size_t offse
 }  // namespace
 
 void drop_stage_context(CnaContext *context) { delete context; }
-
-std::int32_t oem_to_int32(double value) {
-  if (std::isnan(value)) return 0;
-  if (value >= 2147483647.0) return std::numeric_limits<std::int32_t>::max();
-  if (value <= -2147483648.0) return std::numeric_limits<std::int32_t>::min();
-  return static_cast<std::int32_t>(value);
-}
-
-std::int16_t oem_to_int16(double value) {
-  const std::int32_t whole = oem_to_int32(value);
-  return static_cast<std::int16_t>(whole < -32768 ? -32768 : (whole > 32767 ? 32767 : whole));
-}
-
-float oem_to_float(double value) { return static_cast<float>(value); }
 
 double oem_cna_dpi_number(const DpiValues &values, const std::string &key) {
   const std::vector<std::string> *words = oem_dpi_words_of(values, oem_ascii_lower(key));
@@ -110,14 +95,8 @@ double oem_cna_dpi_number(const DpiValues &values, const std::string &key) {
 
 std::vector<std::uint8_t> oem_cna_params(const DpiValues &values) {
   std::vector<std::uint8_t> record(kRecordSize, 0);
-  for (const RecordKey &k : kRecordKeys) {
-    const double number = oem_cna_dpi_number(values, k.key);
-    switch (k.kind) {
-      case Kind::int16: put(record, k.offset, oem_to_int16(number)); break;
-      case Kind::int32: put(record, k.offset, oem_to_int32(number)); break;
-      case Kind::real: put(record, k.offset, oem_to_float(number)); break;
-    }
-  }
+  for (const StageRecordField &k : kRecordKeys)
+    put_bytes(record, k.offset, oem_field_bytes(k.kind, oem_cna_dpi_number(values, k.key)));
   put(record, kAggressivenessOffset, std::int32_t{1});
   return record;
 }
@@ -159,15 +138,12 @@ CnaStage oem_cna_load(const fs::path &dll, const fs::path &dpi, std::size_t capa
   c.object = emu_heap_alloc(session, layout.at("OrvCnaCapabilityImpl.size"));
   emu_write_bytes(session, c.object + c.params, record);
   const std::uint32_t buckets = (std::uint32_t{kHistSize} / bucket) * 4;
-  const struct {
-    const char *field;
-    std::uint32_t size;
-  } buffers[] = {{"lumImage", plane},     {"LuminanceHist", 20000}, {"lapImage", plane},   {"EdgeHist", 20000},
-                 {"smoothBuffer", 65536}, {"kernel", 65536},        {"fitBuffer", 65536},  {"intWork", 20000},
-                 {"coarseHist", buckets}, {"toneWork", 20000},      {"inputDensity", 20000}, {"darkTarget", 20000},
-                 {"lightTarget", 20000},  {"ToneScaleLut", 10000}};
-  for (const auto &b : buffers)
-    emu_write_bytes(session, c.object + at(b.field), guest_bytes_of(emu_heap_alloc(session, b.size)));
+  oem_lay_out_buffers(session, layout, "OrvCnaCapabilityImpl", c.object,
+                      {{"lumImage", plane},     {"LuminanceHist", 20000}, {"lapImage", plane},
+                       {"EdgeHist", 20000},     {"smoothBuffer", 65536},  {"kernel", 65536},
+                       {"fitBuffer", 65536},    {"intWork", 20000},       {"coarseHist", buckets},
+                       {"toneWork", 20000},     {"inputDensity", 20000},  {"darkTarget", 20000},
+                       {"lightTarget", 20000},  {"ToneScaleLut", 10000}});
   c.pixels = emu_heap_alloc(session, static_cast<std::uint32_t>(capacity * 6));
   c.image_record = emu_heap_alloc(session, kImageRecordSize);
   c.error_slot = emu_heap_alloc(session, 4);

@@ -16,6 +16,7 @@
 #include "dpi_file.h"
 #include "emu.h"
 #include "oem_stages.h"
+#include "stage_record_field.h"
 
 namespace korvel {
 
@@ -54,12 +55,6 @@ using CnaStage = StageContext<CnaContext>;
 // word with trailing dots removed, else the whole word. Throws "<key>
 // missing from the CNA .dpi" or "<key> = <word>: invalid float literal".
 double oem_cna_dpi_number(const DpiValues &values, const std::string &key);
-// The record's conversions: truncation toward zero saturating at the 32-bit
-// range (not a number gives 0), then clamped to 16 bits; rounding to the
-// nearest float.
-std::int16_t oem_to_int16(double value);
-std::int32_t oem_to_int32(double value);
-float oem_to_float(double value);
 // The 124-byte parameter record from the file's 31 keys, with the two
 // carried spreads 0 and the aggressiveness 1. Throws the first key's error.
 std::vector<std::uint8_t> oem_cna_params(const DpiValues &values);

@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "cna_stage.h"
+#include "stage_record_field.h"
 #include "emu.h"
+#include "guest_buffers.h"
 #include "guest_bytes.h"
 #include "failure.h"
 #include "ima_layout.h"
@@ -18,17 +19,11 @@ namespace {
 constexpr const char *kWho = "OEM DRA";
 constexpr std::uint32_t kBins = 4096;
 
-enum class Kind { int16, int32, real, flag };
-
-struct PatchKey {
-  const char *key;
-  std::uint32_t offset;
-  Kind kind;
-};
+using Kind = StageFieldKind;
 
 // The fields the parameter file sets, in record order; everything else
 // keeps what the library's constructor wrote.
-constexpr PatchKey kPatchKeys[] = {
+constexpr StageRecordField kPatchKeys[] = {
     {"maxValue", 0, Kind::int16},
     {"lowFixedPoint", 2, Kind::int16},
     {"highFixedPoint", 4, Kind::int16},
@@ -81,15 +76,10 @@ bool oem_dra_dpi_flag(const DpiValues &values, const std::string &key) {
 
 std::vector<DraParamPatch> oem_dra_param_patches(const DpiValues &values) {
   std::vector<DraParamPatch> patches;
-  for (const PatchKey &k : kPatchKeys) {
-    switch (k.kind) {
-      case Kind::flag:
-        patches.push_back({k.offset, {static_cast<std::uint8_t>(oem_dra_dpi_flag(values, k.key) ? 1 : 0)}});
-        break;
-      case Kind::int16: patches.push_back({k.offset, guest_bytes_of(oem_to_int16(oem_dra_dpi_number(values, k.key)))}); break;
-      case Kind::int32: patches.push_back({k.offset, guest_bytes_of(oem_to_int32(oem_dra_dpi_number(values, k.key)))}); break;
-      case Kind::real: patches.push_back({k.offset, guest_bytes_of(oem_to_float(oem_dra_dpi_number(values, k.key)))}); break;
-    }
+  for (const StageRecordField &k : kPatchKeys) {
+    const double number =
+        k.kind == Kind::flag ? (oem_dra_dpi_flag(values, k.key) ? 1.0 : 0.0) : oem_dra_dpi_number(values, k.key);
+    patches.push_back({k.offset, oem_field_bytes(k.kind, number)});
   }
   return patches;
 }
@@ -119,13 +109,10 @@ DraStage oem_dra_load(const fs::path &dll, const fs::path &dpi) {
   const std::uint32_t large = kBins / bin_factor;
   emu_write_bytes(session, c.object + at("nSmallBins"), guest_bytes_of(kBins));
   emu_write_bytes(session, c.object + at("nLargeBins"), guest_bytes_of(large));
-  const struct {
-    const char *field;
-    std::uint32_t size;
-  } arrays[] = {{"lumHist", 4 * kBins},       {"lumLargeHist", 4 * large}, {"lumCumHist", 4 * large},
-                {"edgeHist", 4 * kBins},      {"edgeLargeHist", 4 * large}, {"edgeCumHist", 4 * large},
-                {"workHist", 4 * kBins},      {"DraLut", 2 * kBins}};
-  for (const auto &a : arrays) emu_write_bytes(session, c.object + at(a.field), guest_bytes_of(emu_heap_alloc(session, a.size)));
+  oem_lay_out_buffers(session, layout, "OrvDraCapabilityImpl", c.object,
+                      {{"lumHist", 4 * kBins}, {"lumLargeHist", 4 * large}, {"lumCumHist", 4 * large},
+                       {"edgeHist", 4 * kBins}, {"edgeLargeHist", 4 * large}, {"edgeCumHist", 4 * large},
+                       {"workHist", 4 * kBins}, {"DraLut", 2 * kBins}});
   c.curve_buffer = emu_heap_alloc(session, 2 * kBins);
   c.error_slot = emu_heap_alloc(session, 4);
   c.lum_hist = at("lumHist");

@@ -19,6 +19,21 @@ struct OrvAcquireSite {
   const char *className;
 };
 
+// `found` handed out as the facade's class; a capability of another class
+// under the name is refused (102) and nothing handed out.
+template <class Facade>
+OrvErrorPtr orvHandOutCapability(const OrvCapabilityPtr &found, const std::string &name, const OrvAcquireSite &site,
+                                 DroskSmartPtr<Facade> &capability) {
+  Facade *typed = dynamic_cast<Facade *>(found.get());
+  if (typed == nullptr)
+    return OrvError::createFromString(
+        102, site.function,
+        "Key '" + name + "' is already registered for capability that is not of type " + site.className, site.file,
+        __LINE__);
+  capability = DroskSmartPtr<Facade>(typed);
+  return orvNoError;
+}
+
 // `owner` has findCapability and registerCapability (a scene or an order);
 // `make` answers a new facade (null when it cannot be allocated), which
 // holds its construction failure in its status.
@@ -31,17 +46,7 @@ OrvErrorPtr orvAcquireCapability(Owner *owner, const std::string &name, DroskSma
       return OrvError::create(105, site.function, "The scene or order is NULL.", site.file, __LINE__);
     OrvCapabilityPtr found;
     if (OrvErrorPtr error = owner->findCapability(name, found); error != orvNoError) return error;
-    if (found) {
-      Facade *typed = dynamic_cast<Facade *>(found.get());
-      if (typed == nullptr)
-        return OrvError::createFromString(102, site.function,
-                                          "Key '" + name +
-                                              "' is already registered for capability that is not of type " +
-                                              site.className,
-                                          site.file, __LINE__);
-      capability = DroskSmartPtr<Facade>(typed);
-      return orvNoError;
-    }
+    if (found) return orvHandOutCapability(found, name, site, capability);
     const DroskSmartPtr<Facade> made(make());
     if (!made)
       return OrvError::createFromString(202, site.function, std::string("Failed in 'new ") + site.className + "'.",

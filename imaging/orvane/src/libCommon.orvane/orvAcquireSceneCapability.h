@@ -9,20 +9,14 @@
 #include <string>
 
 #include "OrvScene.h"
+#include "orvAcquireCapability.h"
 #include "orvNoError.h"
-
-struct OrvSceneAcquireSite {
-  // "<Class>::acquire", the source path, and the facade's class name.
-  const char *function;
-  const char *file;
-  const char *className;
-};
 
 // `make` answers a new facade (null when it cannot be allocated; a thrown
 // allocation failure is caught here).
 template <class Facade, class Make>
 OrvErrorPtr orvAcquireSceneCapability(const OrvScenePtr &scene, const std::string &name,
-                                      DroskSmartPtr<Facade> &capability, const OrvSceneAcquireSite &site,
+                                      DroskSmartPtr<Facade> &capability, const OrvAcquireSite &site,
                                       Make &&make) noexcept {
   capability = DroskSmartPtr<Facade>();
   const std::string failed = std::string("Failed in 'new ") + site.className + "'.";
@@ -37,14 +31,7 @@ OrvErrorPtr orvAcquireSceneCapability(const OrvScenePtr &scene, const std::strin
       found = OrvCapabilityPtr(made.get());
       if (OrvErrorPtr error = scene->registerOrFind(name, found); error != orvNoError) return error;
     }
-    Facade *typed = dynamic_cast<Facade *>(found.get());
-    if (typed == nullptr)
-      return OrvError::createFromString(102, site.function,
-                                        "Key '" + name + "' is already registered for capability that is not of type " +
-                                            site.className,
-                                        site.file, __LINE__);
-    capability = DroskSmartPtr<Facade>(typed);
-    return orvNoError;
+    return orvHandOutCapability(found, name, site, capability);
   } catch (const std::bad_alloc &) {
     return OrvError::createFromString(202, site.function, failed + " Caught bad_alloc.", site.file, __LINE__);
   } catch (...) {

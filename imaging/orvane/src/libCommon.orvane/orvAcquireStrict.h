@@ -42,13 +42,8 @@ OrvErrorPtr orvAcquireStrict(Owner *owner, const std::string &name, DroskSmartPt
     if (!found)
       return OrvError::createFromString(202, site.function, std::string("Failed in 'new ") + site.className + "'.",
                                         site.file, __LINE__);
-    Facade *typed = dynamic_cast<Facade *>(found.get());
-    if (typed == nullptr)
-      return OrvError::createFromString(102, site.function,
-                                        "Key '" + name + "' is already registered for capability that is not of type " +
-                                            site.className,
-                                        site.file, __LINE__);
-    capability = DroskSmartPtr<Facade>(typed);
+    if (OrvErrorPtr refused = orvHandOutCapability(found, name, site, capability); refused != orvNoError)
+      return refused;
     return orvPropagateError(result, site.function, site.file, __LINE__);
   };
   if (guarded) return orvGuard({site.function, site.file, __LINE__}, body);

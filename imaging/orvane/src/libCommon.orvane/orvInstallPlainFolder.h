@@ -33,10 +33,10 @@ OrvErrorPtr orvInstallPlainFolder(const std::string &folderName, const std::stri
     if (install.empty()) return OrvError::create(8, site.function, site.noInstallDirectory, site.file, __LINE__);
     if (orvEngineCache == nullptr)
       return OrvError::create(8, site.function, "Orvane cache does not exist.", site.file, __LINE__);
-    const char *const cannotList = "Can't open install directory!";
     std::vector<std::string> names;
     const std::string folder = orvParameterFolder(folderName);
-    if (orvListFolder(folder, names) != 0) return OrvError::create(8, site.function, cannotList, site.file, __LINE__);
+    if (orvListFolder(folder, names) != 0)
+      return OrvError::create(8, site.function, "Can't open install directory!", site.file, __LINE__);
     for (const std::string &name : names) {
       std::string key;
       std::string path;
@@ -44,7 +44,7 @@ OrvErrorPtr orvInstallPlainFolder(const std::string &folderName, const std::stri
         if (!orvPlainScanKey(name, word, key)) continue;
         path = folder + name;
       } catch (...) {
-        return OrvError::create(8, site.function, cannotList, site.file, __LINE__);
+        return OrvError::create(7, site.function, "Error in Standard Template Library.", site.file, __LINE__);
       }
       D dpi(path);
       if (OrvErrorPtr status = dpi.getError(); status != orvNoError) return status;

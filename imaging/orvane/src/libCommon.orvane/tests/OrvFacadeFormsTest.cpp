@@ -14,6 +14,7 @@
 
 #include "OrvCache.h"
 #include "OrvCapabilityStorage.h"
+#include "OrvInstallFolderFixture.h"
 #include "OrvSceneCapability.h"
 #include "OrvTextDpi.h"
 #include "orvAcquireStrict.h"
@@ -27,7 +28,6 @@
 
 namespace orv_facade_forms_test {
 
-namespace fs = std::filesystem;
 
 std::string messageLine(const OrvErrorPtr &error) {
   const std::string description = error ? error->getMessage() : "no error";
@@ -184,30 +184,10 @@ TEST(OrvAcquireStrict, EightThreadsGetOneObject) {
   for (const DroskSmartPtr<Facade> &capability : got) EXPECT_EQ(capability.get(), registered.get());
 }
 
-class OrvFacadeFolderTest : public ::testing::Test {
+class OrvFacadeFolderTest : public orv_testing::OrvInstallFolderFixture {
  protected:
-  void SetUp() override {
-    fs::create_directories(dir / "install" / "dataPathItems" / "nra");
-    fs::create_directory(dir / "cache");
-    cache = new OrvCache(1 << 20, (dir / "cache").string());
-    orvEngineCache = cache;
-    orvInstallFolder() = (dir / "install").string();
-  }
-  void TearDown() override {
-    orvEngineCache = nullptr;
-    delete cache;
-    orvInstallFolder().clear();
-  }
-  void write(const std::string &name, const std::string &text) { dir.write("install/dataPathItems/nra/" + name, text); }
-  bool cached(const std::string &key) {
-    OrvCacheToken token = OrvInvalidToken;
-    EXPECT_TRUE(cache->lookup(token, key) == orvNoError);
-    return token != OrvInvalidToken;
-  }
+  OrvFacadeFolderTest() : OrvInstallFolderFixture("nra") {}
   static OrvErrorPtr scan() { return orvInstallPrefixScan<TextDpi>("nra", {"OrvNraCapability::initialize", "test"}); }
-
-  korvel::testing::TempDir dir;
-  OrvCache *cache = nullptr;
 };
 
 TEST_F(OrvFacadeFolderTest, ThePrefixScanKeysByTheWholeNameAndPassesOverBadFiles) {

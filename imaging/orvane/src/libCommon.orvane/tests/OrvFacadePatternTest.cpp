@@ -13,6 +13,7 @@
 #include "OrvCache.h"
 #include "OrvCapabilityStorage.h"
 #include "OrvInitializedFlag.h"
+#include "OrvInstallFolderFixture.h"
 #include "OrvSceneCapability.h"
 #include "orvAcquireCapability.h"
 #include "orvEngineState.h"
@@ -74,32 +75,10 @@ TEST(OrvParameterFileName, ThePrefixRule) {
 const OrvPlainFolderSite kSite{"OrvTestCapabilty::initialize", "src\\libTest.orvane\\OrvTestCapability",
                                "Can't find install directory."};
 
-class OrvFacadePatternTest : public ::testing::Test {
+class OrvFacadePatternTest : public orv_testing::OrvInstallFolderFixture {
  protected:
-  void SetUp() override {
-    fs::create_directories(dir / "install" / "dataPathItems" / "deblock");
-    fs::create_directory(dir / "cache");
-    cache = new OrvCache(1 << 20, (dir / "cache").string());
-    orvEngineCache = cache;
-    orvInstallFolder() = (dir / "install").string();
-  }
-  void TearDown() override {
-    orvEngineCache = nullptr;
-    delete cache;
-    orvInstallFolder().clear();
-  }
-  void write(const std::string &name, const std::string &text) {
-    dir.write("install/dataPathItems/deblock/" + name, text);
-  }
-  bool cached(const std::string &key) {
-    OrvCacheToken token = OrvInvalidToken;
-    EXPECT_TRUE(cache->lookup(token, key) == orvNoError);
-    return token != OrvInvalidToken;
-  }
+  OrvFacadePatternTest() : OrvInstallFolderFixture("deblock") {}
   OrvErrorPtr install() { return orvInstallPlainFolder<TextDpi>("deblock", "jpegDeblock", kSite); }
-
-  korvel::testing::TempDir dir;
-  OrvCache *cache = nullptr;
 };
 
 TEST_F(OrvFacadePatternTest, TheScanInstallsWhatTheRuleTakes) {
