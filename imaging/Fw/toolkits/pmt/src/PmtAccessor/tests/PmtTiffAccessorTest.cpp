@@ -235,7 +235,8 @@ TEST_F(PmtTiffAccessorTest, CraftedTagTypesAreReadByWhatTheFileHolds) {
             (std::vector<std::uint16_t>{65535, 0}));
   EXPECT_EQ(valueOr<Bytes>(tree, "ImageContainer.IPTC_NAA", {}), (Bytes{255, 0, 5}));
 
-  const ZnSmartPtr<PmtMetadata> model = pmtCreateMetadataTree("")->getMetadata("CaptureDevice.Model", true);
+  const ZnSmartPtr<PmtMetadata> other = pmtCreateMetadataTree("");
+  const ZnSmartPtr<PmtMetadata> model = other->getMetadata("CaptureDevice.Model", true);
   EXPECT_FALSE(reader.readLeaf(model.get()));
 }
 
