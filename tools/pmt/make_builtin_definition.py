@@ -16,6 +16,8 @@ import csv
 import os
 import sys
 
+from generated_file import write_or_check
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 CSV = os.path.join(HERE, "builtin_definition.csv")
 OUT = os.path.join(HERE, "..", "..", "imaging", "Fw", "toolkits", "pmt", "src", "pmtdefinition",
@@ -93,13 +95,8 @@ def main():
     with open(CSV, newline="", encoding="utf-8") as f:
         table = records(list(csv.DictReader(f)))
     text = render(table)
-    if "--check" in sys.argv[1:]:
-        with open(OUT, encoding="utf-8") as f:
-            if f.read() != text:
-                sys.exit("make_builtin_definition: %s is not the CSV's table" % OUT)
+    if not write_or_check("make_builtin_definition", OUT, text):
         return
-    with open(OUT, "w", encoding="utf-8") as f:
-        f.write(text)
     print("%d records written to %s" % (len(table), os.path.relpath(OUT)))
 
 

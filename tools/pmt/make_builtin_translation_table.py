@@ -16,6 +16,8 @@ import csv
 import os
 import sys
 
+from generated_file import write_or_check
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 CSV = os.path.join(HERE, "builtin_translation_table.csv")
 OUT = os.path.join(HERE, "..", "..", "imaging", "Fw", "toolkits", "pmt", "src", "PmtAccessor",
@@ -89,13 +91,8 @@ def main():
     with open(CSV, newline="", encoding="utf-8") as f:
         table = pairs(list(csv.DictReader(f)))
     text = render(table)
-    if "--check" in sys.argv[1:]:
-        with open(OUT, encoding="utf-8") as f:
-            if f.read() != text:
-                sys.exit("make_builtin_translation_table: %s is not the CSV's table" % OUT)
+    if not write_or_check("make_builtin_translation_table", OUT, text):
         return
-    with open(OUT, "w", encoding="utf-8") as f:
-        f.write(text)
     records = sum(len(locations) for _, locations in table)
     print("%d pairs, %d records written to %s" % (len(table), records, os.path.relpath(OUT)))
 

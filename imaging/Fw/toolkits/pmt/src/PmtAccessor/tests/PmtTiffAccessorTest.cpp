@@ -13,6 +13,7 @@
 #include "PmtTiffAccessor.h"
 #include "PmtTreeValues.h"
 #include "TiffDirectory.h"
+#include "TiffError.h"
 #include "TiffImageFile.h"
 #include "pmtCreateMetadataTree.h"
 #include "pmtInitialize.h"
@@ -235,7 +236,8 @@ TEST_F(PmtTiffAccessorTest, CraftedTagTypesAreReadByWhatTheFileHolds) {
             (std::vector<std::uint16_t>{65535, 0}));
   EXPECT_EQ(valueOr<Bytes>(tree, "ImageContainer.IPTC_NAA", {}), (Bytes{255, 0, 5}));
 
-  const ZnSmartPtr<PmtMetadata> model = pmtCreateMetadataTree("")->getMetadata("CaptureDevice.Model", true);
+  const ZnSmartPtr<PmtMetadata> other = pmtCreateMetadataTree("");
+  const ZnSmartPtr<PmtMetadata> model = other->getMetadata("CaptureDevice.Model", true);
   EXPECT_FALSE(reader.readLeaf(model.get()));
 }
 
@@ -292,6 +294,66 @@ TEST_F(PmtTiffAccessorTest, LeavesWithoutAnEntryFailByThePolicy) {
   EXPECT_TRUE(accessor.getMdValue(ZnSmartPtr<PmtMetadata>()).isNull());
   // A node without entry has no location to resolve.
   EXPECT_EQ(pmtErrorOf([&] { accessor.removeLeaf(title.get()); }).code, 3202);
+}
+
+}  // namespace pmt_tiff_accessor_test
+
+namespace pmt_tiff_accessor_test {
+
+// Seeded byte changes of a file the accessor wrote: each variant either
+// does not open or reads into a tree (a toolkit error at most), and
+// nothing is read outside the file's values.
+TEST_F(PmtTiffAccessorTest, MutatedFilesFailCleanly) {
+  const std::string path = temporaryPath("mutation-source.tif").string();
+  {
+    const ZnSmartPtr<PmtMetadata> tree = pmtCreateMetadataTree("");
+    setValue<std::uint32_t>(tree, "ImageContainer.Width", 640);
+    setValue<std::vector<std::uint16_t>>(tree, "ImageContainer.BitsPerSample", {8, 8, 8});
+    setValue<std::string>(tree, "CaptureDevice.Make", "Kodak");
+    setValue<float>(tree, "ImageContainer.DisplayXResolution", 300.0f);
+    setValue<std::uint16_t>(tree, "ImageContainer.ColorSpaceInformation", 1);
+    setValue<std::vector<unsigned char>>(tree, "SceneContent.Audio", {1, 2, 3, 4});
+    PmtTiffAccessor writer;
+    ASSERT_TRUE(writer.open(path.c_str(), PMT_WRITE));
+    writer.setMdValue(tree, false);
+    writer.close();
+  }
+  std::string bytes;
+  {
+    std::ifstream in(path, std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  std::uint32_t state = 20261217u;
+  auto next = [&state] {
+    state = state * 1664525u + 1013904223u;
+    return state >> 8;
+  };
+  int opened = 0;
+  for (int variant = 0; variant < 64; ++variant) {
+    std::string mutated = bytes;
+    const int edits = 1 + static_cast<int>(next() % 4);
+    for (int e = 0; e < edits; ++e) {
+      // Past the header, so that most variants still open.
+      const std::size_t at = 8 + next() % (mutated.size() - 8);
+      mutated[at] = static_cast<char>(next() & 0xFF);
+    }
+    if (variant % 8 == 7) mutated.resize(8 + next() % (mutated.size() - 8));
+    const std::string file = writeText("mutated.tif", mutated).string();
+    const ZnSmartPtr<PmtAccessor> reader = pmtOpenAccessor(file.c_str(), PMT_READ);
+    if (reader.isNull()) continue;
+    ++opened;
+    bool clean = true;
+    try {
+      const ZnSmartPtr<PmtMetadata> tree = reader->readMetadata("");
+      clean = !tree.isNull();
+    } catch (const PmtError &) {
+    } catch (const TiffError &) {
+    } catch (...) {
+      clean = false;
+    }
+    EXPECT_TRUE(clean) << "variant " << variant;
+  }
+  EXPECT_GT(opened, 0);
 }
 
 }  // namespace pmt_tiff_accessor_test

@@ -139,6 +139,40 @@ TEST(PmtTranslationTable, EntitiesAndDocumentTypesAreNeverFollowed) {
   EXPECT_EQ(table.getEntries("EXIF"), nullptr);
 }
 
+// Seeded damage to a table document: each variant loads or fails with the
+// toolkit's error, and what it added names only the kinds of the document.
+TEST(PmtTranslationTable, DamagedDocumentsLoadOrFailCleanly) {
+  const std::string document =
+      "<?xml version=\"1.0\"?><TRANSLATION><ENTRY Key=\"A.B\"><EXIF Tag=\"1\" Type=\"ushort\" "
+      "Location=\"APP1_IFD0\" Translator=\"builtin2ushort\"/><TIFF Tag=\"2\" Type=\"ascii\" Location=\"IFD_MAIN\" "
+      "Translator=\"builtin2string\"/></ENTRY><ENTRY Key=\"C\"><DIG35 Tag=\"X.Y\"/></ENTRY></TRANSLATION>";
+  std::uint32_t state = 424242u;
+  auto next = [&state] {
+    state = state * 1664525u + 1013904223u;
+    return state >> 8;
+  };
+  const char markup[] = "<>&;\"'/=![]?\x01\xff";
+  for (int variant = 0; variant < 64; ++variant) {
+    std::string text = document;
+    for (int e = 0; e < 1 + static_cast<int>(next() % 4); ++e) {
+      const std::size_t at = next() % text.size();
+      if (next() % 2 == 0) text[at] = markup[next() % (sizeof(markup) - 1)];
+      else text.erase(at, 1 + next() % 8);
+    }
+    PmtTranslationTable table;
+    bool clean = true;
+    try {
+      table.loadFromString(text.c_str());
+    } catch (const PmtError &) {
+    } catch (...) {
+      clean = false;
+    }
+    EXPECT_TRUE(clean) << text;
+    EXPECT_LE(entriesOf(table, "EXIF").size() + entriesOf(table, "TIFF").size() + entriesOf(table, "DIG35").size(),
+              3u);
+  }
+}
+
 TEST(PmtTranslationTable, PendingSourcesLoadInQueueOrder) {
   inOwnProcess([] {
     const auto path = writeText("queued.xml", "<TRANSLATION><ENTRY Key=\"Queued.Key\"><EXIF Tag=\"99\"/></ENTRY></TRANSLATION>");
