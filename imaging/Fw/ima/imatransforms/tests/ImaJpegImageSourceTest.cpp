@@ -160,6 +160,20 @@ TEST(ImaJpegImageSource, FullSizeDecodesAsTheCodecDoes) {
   }
 }
 
+TEST(ImaJpegImageSource, RenderThreadsShareTheDecoder) {
+  SmoothImage image(130, 900, 3, rgb());
+  TempFile file("jpeg_threads.jpg");
+  const DroskSmartPtr<ImaJpegImageSource> source = setUpSource(file, image);
+  const Bytes expected = decodedAt(file.path, JpegScaleFull);
+  for (int round = 0; round < 3; ++round) {
+    DroskSmartPtr<ImaRectBuffer> result;
+    imaRenderToBuffer(result, DroskSmartPtr<ImaTransform>(source.get()), DroskSmartPtr<ImaRectBuffer>(), 1, 4, 0,
+                      newContext());
+    ASSERT_FALSE(result.isNull());
+    EXPECT_EQ(packed(*result), expected) << round;
+  }
+}
+
 TEST(ImaJpegImageSource, OffersFourLevelsFullSizeFirst) {
   SmoothImage image(1000, 800, 3, rgb());
   TempFile file("jpeg_levels.jpg");
