@@ -3,6 +3,7 @@
 #include <jerror.h>
 
 #include "JpegErrorManager.h"
+#include "JpegFile.h"
 
 namespace jpeg_compress {
 
@@ -22,8 +23,7 @@ struct JpegCompress::Codec {
   jpeg_compress_struct info{};
   JpegErrorManager errors;
   bool created = false;
-  std::FILE *file = nullptr;
-  bool ownsFile = false;
+  JpegFile output;
   jpeg_compress::BufferDestination destination{};
   bool toBuffer = false;
   std::uint32_t width = 0;
@@ -33,12 +33,6 @@ struct JpegCompress::Codec {
   std::uint16_t tables[4][64] = {};
   std::int32_t tableQuality[4] = {};
   bool tableSet[4] = {};
-
-  void closeFile() {
-    if (ownsFile && file != nullptr) std::fclose(file);
-    file = nullptr;
-    ownsFile = false;
-  }
 };
 
 namespace jpeg_compress {
@@ -127,7 +121,7 @@ void start(void *argument) {
   if (codec->toBuffer) {
     info->dest = &codec->destination.pub;
   } else {
-    jpeg_stdio_dest(info, codec->file);
+    jpeg_stdio_dest(info, codec->output.file);
   }
   bool asIs = false;
   info->image_width = codec->width;
@@ -190,37 +184,34 @@ JpegCompress::JpegCompress(JpegImpl) : codec_(new Codec()) {
 
 JpegCompress::~JpegCompress() {
   if (codec_->created) jpeg_destroy_compress(&codec_->info);
-  codec_->closeFile();
+  codec_->output.close();
   delete codec_;
 }
 
 JpegStatus JpegCompress::fail(JpegStatus status) {
   state_ = JpegStateFailed;
   if (codec_->created) jpegGuarded(codec_->errors, jpeg_compress::abortCoding, codec_);
-  codec_->closeFile();
+  codec_->output.close();
   return status;
 }
 
 JpegStatus JpegCompress::setFileOutput(std::FILE *file) {
   if (file == nullptr || state_ == JpegStateStarted) return JpegBadCall;
-  codec_->closeFile();
-  codec_->file = file;
+  codec_->output.use(file);
   codec_->toBuffer = false;
   return JpegOk;
 }
 
 JpegStatus JpegCompress::setFileOutput(char *path) {
   if (path == nullptr || state_ == JpegStateStarted) return JpegBadCall;
-  std::FILE *file = std::fopen(path, "wb");
-  if (file == nullptr) return JpegCannotOpen;
-  setFileOutput(file);
-  codec_->ownsFile = true;
+  if (!codec_->output.open(path, "wb")) return JpegCannotOpen;
+  codec_->toBuffer = false;
   return JpegOk;
 }
 
 JpegStatus JpegCompress::setBufferOutput(unsigned char *buffer, std::size_t size) {
   if (buffer == nullptr || state_ == JpegStateStarted) return JpegBadCall;
-  codec_->closeFile();
+  codec_->output.close();
   codec_->destination.buffer = buffer;
   codec_->destination.size = size;
   codec_->destination.written = 0;
@@ -250,7 +241,7 @@ JpegStatus JpegCompress::setJpegQuantTable(std::int32_t index, const std::uint16
 
 JpegStatus JpegCompress::startCompress() {
   if (!codec_->created || state_ == JpegStateStarted || !codec_->imageSet ||
-      (!codec_->toBuffer && codec_->file == nullptr) || !jpeg_compress::fits(inputColorSpace_, codec_->components))
+      (!codec_->toBuffer && codec_->output.file == nullptr) || !jpeg_compress::fits(inputColorSpace_, codec_->components))
     return JpegBadCall;
   jpeg_compress::Settings settings{codec_,     inputColorSpace_, quality_,    dctMethod_,  writeApp0_,
                                    densitySet_, xDensity_,        yDensity_,   densityUnit_, subSampling_};
@@ -274,18 +265,13 @@ JpegStatus JpegCompress::writeScanLines(const unsigned char *rows, std::int32_t 
 
 JpegStatus JpegCompress::stopCompress() {
   if (state_ != JpegStateStarted) {
-    codec_->closeFile();
+    codec_->output.close();
     return state_ == JpegStateFailed ? JpegCodecError : JpegOk;
   }
   if (codec_->info.next_scanline < codec_->info.image_height) return fail(JpegBadCall);
   if (!jpegGuarded(codec_->errors, jpeg_compress::finish, codec_))
     return fail(codec_->destination.full ? JpegBufferFull : JpegCodecError);
-  bool closed = true;
-  if (codec_->ownsFile) {
-    closed = std::fclose(codec_->file) == 0;
-    codec_->file = nullptr;
-    codec_->ownsFile = false;
-  }
+  const bool closed = codec_->output.close();
   state_ = closed ? JpegStateIdle : JpegStateFailed;
   return closed ? JpegOk : JpegCodecError;
 }

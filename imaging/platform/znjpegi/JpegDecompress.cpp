@@ -3,14 +3,14 @@
 #include <cstdlib>
 
 #include "JpegErrorManager.h"
+#include "JpegFile.h"
 #include "JpegFrameHeader.h"
 
 struct JpegDecompress::Codec {
   jpeg_decompress_struct info{};
   JpegErrorManager errors;
   bool created = false;
-  std::FILE *file = nullptr;
-  bool ownsFile = false;
+  JpegFile input;
   const unsigned char *data = nullptr;
   std::size_t size = 0;
   bool headerRead = false;
@@ -23,12 +23,7 @@ struct JpegDecompress::Codec {
   J_COLOR_SPACE outColor = JCS_UNKNOWN;
   bool outColorSet = false;
 
-  bool hasInput() const { return file != nullptr || data != nullptr; }
-  void closeFile() {
-    if (ownsFile && file != nullptr) std::fclose(file);
-    file = nullptr;
-    ownsFile = false;
-  }
+  bool hasInput() const { return input.file != nullptr || data != nullptr; }
 };
 
 namespace jpeg_decompress {
@@ -40,8 +35,8 @@ void create(void *codec) { jpeg_create_decompress(&static_cast<JpegDecompress::C
 void readHeader(void *argument) {
   auto *codec = static_cast<JpegDecompress::Codec *>(argument);
   jpeg_decompress_struct *info = &codec->info;
-  if (codec->file != nullptr)
-    jpeg_stdio_src(info, codec->file);
+  if (codec->input.file != nullptr)
+    jpeg_stdio_src(info, codec->input.file);
   else
     jpeg_mem_src(info, codec->data, static_cast<unsigned long>(codec->size));
   jpeg_save_markers(info, JPEG_APP0 + 2, 0xFFFF);
@@ -146,7 +141,7 @@ JpegDecompress::JpegDecompress(JpegImpl) : codec_(new Codec()) {
 
 JpegDecompress::~JpegDecompress() {
   if (codec_->created) jpeg_destroy_decompress(&codec_->info);
-  codec_->closeFile();
+  codec_->input.close();
   delete codec_;
 }
 
@@ -157,19 +152,17 @@ JpegStatus JpegDecompress::fail(JpegStatus status) {
 
 JpegStatus JpegDecompress::setFileInput(std::FILE *file) {
   if (file == nullptr || state_ == JpegStateStarted) return JpegBadCall;
-  codec_->closeFile();
+  codec_->input.use(file);
   codec_->data = nullptr;
-  codec_->file = file;
   codec_->headerRead = false;
   return JpegOk;
 }
 
 JpegStatus JpegDecompress::setFileInput(char *path) {
   if (path == nullptr || state_ == JpegStateStarted) return JpegBadCall;
-  std::FILE *file = std::fopen(path, "rb");
-  if (file == nullptr) return JpegCannotOpen;
-  setFileInput(file);
-  codec_->ownsFile = true;
+  if (!codec_->input.open(path, "rb")) return JpegCannotOpen;
+  codec_->data = nullptr;
+  codec_->headerRead = false;
   return JpegOk;
 }
 
@@ -177,7 +170,7 @@ JpegStatus JpegDecompress::setFileInput(void *) { return JpegBadCall; }
 
 JpegStatus JpegDecompress::setBufferInput(unsigned char *data, std::size_t size) {
   if (data == nullptr || state_ == JpegStateStarted) return JpegBadCall;
-  codec_->closeFile();
+  codec_->input.close();
   codec_->data = data;
   codec_->size = size;
   codec_->headerRead = false;
@@ -205,7 +198,7 @@ JpegStatus JpegDecompress::readHeader() {
   codec_->outColorSet = false;
   codec_->scale = JpegScaleFull;
   JpegFrameHeader frame;
-  const bool framed = codec_->file != nullptr ? frame.read(codec_->file) : frame.read(codec_->data, codec_->size);
+  const bool framed = codec_->input.file != nullptr ? frame.read(codec_->input.file) : frame.read(codec_->data, codec_->size);
   if (framed && frame.precision != 8) {
     // The coder would refuse the whole stream; the size and precision are
     // still the caller's to know.

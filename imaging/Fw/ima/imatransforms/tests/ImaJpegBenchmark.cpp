@@ -77,7 +77,8 @@ BENCHMARK(JpegSource)->DenseRange(0, 3)->ArgName("level")->Unit(benchmark::kMill
 void JpegStripAboveTheRowsRead(benchmark::State &state) {
   writeFile(90);
   const ImaSimpleDataOrg org(kWidth, 128, ImaDataType(ImaDataType::UnsignedChar), 3, PixelInterleaved);
-  const DroskSmartPtr<ImaRectBuffer> last(new ImaRectBuffer(org, 0, kHeight - 128, kWidth, 128));
+  const std::int32_t lastTop = (kHeight - 1) / 128 * 128;
+  const DroskSmartPtr<ImaRectBuffer> last(new ImaRectBuffer(org, 0, lastTop, kWidth, kHeight - lastTop));
   const DroskSmartPtr<ImaRectBuffer> first(new ImaRectBuffer(org, 0, 0, kWidth, 128));
   last->allocate();
   first->allocate();

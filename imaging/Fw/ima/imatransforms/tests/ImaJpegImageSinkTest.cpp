@@ -129,6 +129,25 @@ TEST(ImaJpegImageSink, GreyImagesRoundTrip) {
   EXPECT_LE(jpeg_test_kit::worstDifference(image, back.pixels()), 3);
 }
 
+TEST(ImaJpegImageSink, BandsOfManyUpstreamTilesGiveTheSameFileOnRenderThreads) {
+  // A source of 32 x 16 tiles: every band waits for a row of tiles.
+  const DroskSmartPtr<ImaBufferSource> source = sink_test_kit::rampSource(200, 90, 3, 32, 16);
+  std::vector<jpeg_test_kit::Bytes> files;
+  for (bool threads : {false, true}) {
+    TempFile file(threads ? "jpeg_threads.jpg" : "jpeg_one_thread.jpg");
+    const DroskSmartPtr<ImaJpegImageSink> sink = jpegSink(DroskSmartPtr<ImaTransform>(source.get()), file);
+    sink->setMultiThreaded(threads, 4, 0);
+    render(*sink);
+    files.push_back(sink_test_kit::fileBytes(file.path));
+    ReadBack back(file.path);
+    ASSERT_TRUE(back.valid);
+    EXPECT_EQ(back.width, 200u);
+    EXPECT_EQ(back.height, 90u);
+  }
+  ASSERT_FALSE(files[0].empty());
+  EXPECT_EQ(files[0], files[1]);
+}
+
 struct ResolutionCase {
   float x, y;
   std::uint32_t unit;

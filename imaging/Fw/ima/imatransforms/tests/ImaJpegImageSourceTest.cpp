@@ -160,6 +160,20 @@ TEST(ImaJpegImageSource, FullSizeDecodesAsTheCodecDoes) {
   }
 }
 
+TEST(ImaJpegImageSource, RenderThreadsShareTheDecoder) {
+  SmoothImage image(130, 900, 3, rgb());
+  TempFile file("jpeg_threads.jpg");
+  const DroskSmartPtr<ImaJpegImageSource> source = setUpSource(file, image);
+  const Bytes expected = decodedAt(file.path, JpegScaleFull);
+  for (int round = 0; round < 3; ++round) {
+    DroskSmartPtr<ImaRectBuffer> result;
+    imaRenderToBuffer(result, DroskSmartPtr<ImaTransform>(source.get()), DroskSmartPtr<ImaRectBuffer>(), 1, 4, 0,
+                      newContext());
+    ASSERT_FALSE(result.isNull());
+    EXPECT_EQ(packed(*result), expected) << round;
+  }
+}
+
 TEST(ImaJpegImageSource, OffersFourLevelsFullSizeFirst) {
   SmoothImage image(1000, 800, 3, rgb());
   TempFile file("jpeg_levels.jpg");
@@ -262,6 +276,28 @@ TEST(ImaJpegDecodingKernel, StripsFromTheTopDecodeOnceAndARequestAboveRestarts) 
   kernel.genRect(*fifth, 0);
   check(*fifth);
   EXPECT_EQ(kernel.rewinds, 1);
+}
+
+TEST(ImaJpegDecodingKernel, RowsPassedOverFillTheTilesWaitingForThem) {
+  SmoothImage image(40, 600, 3, rgb());
+  TempFile file("jpeg_pass_over.jpg");
+  const DroskSmartPtr<ImaJpegImageSource> source = setUpSource(file, image);
+  ASSERT_TRUE(source->isStatusGood());
+  const Bytes expected = decodedAt(file.path, JpegScaleFull);
+  Ima2DImage *cached = source->get2DImage(40, 600);
+  ASSERT_NE(cached, nullptr);
+  // Strip 1 waits in the cache; strips 0 and 2 have no tiles.
+  const DroskSmartPtr<ImaTile> waiting = cached->createTile(0, 1);
+  ASSERT_FALSE(waiting.isNull());
+  ASSERT_FALSE(waiting->testFlags(ImaRenderedItem::computed));
+  const DroskSmartPtr<ImaImageOp> kernel = source->determineOp(ImaTileId(0, 3, 40, 600), 0);
+  const DroskSmartPtr<ImaRectBuffer> fourth = strip(40, 3, 384, 128);
+  kernel->genRect(*fourth, 0);
+  EXPECT_TRUE(waiting->testFlags(ImaRenderedItem::computed));
+  const Bytes got = packed(*waiting);
+  EXPECT_EQ(got, Bytes(expected.begin() + 128 * 40 * 3, expected.begin() + 256 * 40 * 3));
+  EXPECT_EQ(packed(*fourth), Bytes(expected.begin() + 384 * 40 * 3, expected.begin() + 512 * 40 * 3));
+  EXPECT_TRUE(cached->findTile(0, 2).isNull()) << "no tile is made for rows passed over";
 }
 
 TEST(ImaJpegDecodingKernel, RefusesRequestsItCannotFill) {
