@@ -28,8 +28,7 @@ constexpr const char *kDeiNames[] = {"NONE",         "TERMINAL",       "ABS_FLES
                                      "FUGC_WORK_TOTAL", "FUGC_WORK_LOW", "FUGC_WORK_MID", "FUGC_WORK_HIGH",
                                      "EXP_CORR_LOW", "EXP_CORR_MID",   "EXP_CORR_HIGH", "SCPLUT_WORK"};
 
-// Longest line of a tree file, and longest metric word read (no name in
-// either table is longer; a longer word reads as malformed).
+// Longest line of a tree file.
 constexpr std::size_t kLineLength = 255;
 
 OrvErrorPtr fail(std::uint32_t code, const char *function, const std::string &message, std::int32_t line) {
@@ -44,12 +43,13 @@ bool isComment(const std::string &line) {
 bool readNode(const std::string &line, const OrvDecisionTreeOwner &owner, std::int32_t expected, std::int32_t count,
               OrvDecisionNode &node) {
   if (line.size() > kLineLength) return false;
+  // Read as words of any length: a word longer than every name is simply
+  // not a name.
+  std::istringstream fields(line);
   long index = 0, lessEqual = 0, greater = 0, value = 0;
-  char name[100] = {};
+  std::string name;
   float threshold = 0.0f;
-  if (std::sscanf(line.c_str(), "%ld %99s %f %ld %ld %ld", &index, name, &threshold, &lessEqual, &greater, &value) !=
-      6)
-    return false;
+  if (!(fields >> index >> name >> threshold >> lessEqual >> greater >> value)) return false;
   const std::int32_t metric = OrvDecisionTree::metricCode(owner, name);
   const auto inTree = [count](long g) { return g >= -1 && g <= count - 1; };
   if (index != expected || metric == 0 || !inTree(lessEqual) || !inTree(greater)) return false;
