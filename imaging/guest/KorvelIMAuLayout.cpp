@@ -35,9 +35,28 @@ constexpr std::int32_t kVirtualBaseOffsetSlot = -3 * static_cast<std::int32_t>(s
 
 }  // namespace korvel_imau_layout
 
+#if defined(_WIN32) && defined(__i386__)
+// The linker's list of this build's start-up constructors: a -1 word, the
+// constructors, a 0 word, and right behind it the destructor list.
+extern "C" void (*__CTOR_LIST__[])();
+extern "C" void (*__DTOR_LIST__[])();
+// The engine error's message method (no stack words, the text in EAX),
+// by its symbol: a virtual method has no address of its own in C++.
+extern "C" const char DroskErrorGetMessageMethod[] __asm__("__ZNK10DroskError10getMessageEv");
+#endif
+
 extern "C" const KorvelLayoutEntry KorvelIMAuLayout[] = {
     // The older build has a table of its own (KorvelIMAuQuorix24Layout.cpp).
     {"build.quorix24", 0},
+#if defined(_WIN32) && defined(__i386__)
+    // The native library's flesh stage runs the start-up constructors
+    // itself, never the DLL's entry: the first of them and the end of the
+    // list (its closing 0 word), so the marker words are never called; and
+    // it answers the message method itself.
+    {"startup.constructors", static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(&__CTOR_LIST__[1]))},
+    {"startup.constructorsEnd", static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(&__DTOR_LIST__[-1]))},
+    {"DroskError.getMessage", static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(DroskErrorGetMessageMethod))},
+#endif
     // Where the count word of a shared object sits, by the way it carries it.
     {"DroskRefCount.count", offsetof(DroskRefCount<DroskMutex>, count)},
     {"VDroskRefCount.count", offsetof(DroskCountPolymorphic, count)},

@@ -17,10 +17,8 @@
 
 namespace korvel {
 
-// The scripted stages keep their contexts as empty objects; the CNA, DRA and
-// contrast stages' are their own default contexts, which hold no session.
-struct FleshContext {};
-
+// The scripted stages keep their own default contexts, which hold no
+// session.
 namespace {
 
 using testing::TempDir;

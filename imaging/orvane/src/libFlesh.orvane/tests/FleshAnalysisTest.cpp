@@ -298,12 +298,13 @@ TEST_F(FleshAnalysisTest, Failures) {
   // 40 below the aim: trunc(40 × 0.361 × 0.5 / 1.732) = 4.
   EXPECT_EQ(flesh.fleshShift[0], 4);
 
-  // A failed analysis leaves the shifts of the last successful one.
+  // A failed analysis leaves the shifts of the last successful one: the
+  // library's own detection refuses to work without probability tables.
   plainSettings(flesh.model.params);
   OrvFleshSkinSeam::install(nullptr);
   error = analyze(frame, {7, 7, 7});
   ASSERT_TRUE(error != orvNoError);
-  EXPECT_NE(messageOf(error).find("Skin-region detection is not available in this build."), std::string::npos);
+  EXPECT_NE(messageOf(error).find("no probability tables"), std::string::npos) << messageOf(error);
   EXPECT_EQ(flesh.fleshShift[0], 4);
   EXPECT_EQ(flesh.model.totalShifts[0], 4);
 

@@ -39,6 +39,19 @@ struct Frame {
   std::vector<std::int16_t> samples;
 };
 
+// A frame of three planes (red, green, blue of rows x cols, one after
+// another), pixel after pixel.
+inline Frame interleaved(std::int32_t rows, std::int32_t cols, const std::vector<std::int16_t> &planes) {
+  const std::size_t plane = static_cast<std::size_t>(rows) * cols;
+  Frame frame(rows, cols, 0, 0, 0);
+  for (std::int32_t r = 0; r < rows; ++r)
+    for (std::int32_t c = 0; c < cols; ++c) {
+      const std::size_t p = static_cast<std::size_t>(r) * cols + c;
+      frame.set(r, c, planes[p], planes[plane + p], planes[2 * plane + p]);
+    }
+  return frame;
+}
+
 // The parameter file's settings in the plain mode, without the small image
 // or a clipped window, so that every pixel counts with its weight.
 inline void plainSettings(FleshParams &p) {
@@ -48,6 +61,18 @@ inline void plainSettings(FleshParams &p) {
   p.useSmallAnalysisImage = false;
   p.clipAmount = 0.0;
   p.axialProb = 0.25;
+}
+
+// The axes that the skin frame's tables (SkinFrame.h) are peaked over, and
+// regions of 1 % of the frame or more.
+inline void skinAxes(FleshParams &p) {
+  p.loff = 0;
+  p.soff = 0;
+  p.toff = -1200;
+  p.lscale = 250;
+  p.sscale = 100;
+  p.tscale = 100;
+  p.regionThreshold = 1.0;
 }
 
 }  // namespace flesh_frame
