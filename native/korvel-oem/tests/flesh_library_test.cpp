@@ -55,7 +55,8 @@ TEST_F(FleshOnTheLibrary, TheLibraryPublishesWhereItsCodeIs) {
 }
 
 TEST_F(FleshOnTheLibrary, EveryStartUpConstructorRuns) {
-  for (const auto &[address, failure] : data().failed_initialisers) ADD_FAILURE() << hex_text(address) << ": " << failure;
+  for (const auto &[address, failure] : data().failed_initialisers)
+    ADD_FAILURE() << hex_text(address) << ": " << failure;
 }
 
 TEST_F(FleshOnTheLibrary, FramesAreShiftedAsTheHostBuildShiftsThem) {

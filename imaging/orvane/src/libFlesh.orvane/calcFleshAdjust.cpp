@@ -123,7 +123,8 @@ std::int16_t calcFleshAdjust(const FleshParams &params, const Iem3DLut *table, c
 
   IemTPlane<short> regionMap, probability;
   std::int32_t threshold = 0;
-  failure = OrvFleshSkinSeam::installed()->detect(detect, params, table, writer, prefix, regionMap, probability, threshold);
+  failure =
+      OrvFleshSkinSeam::installed()->detect(detect, params, table, writer, prefix, regionMap, probability, threshold);
   if (failure != orvNoError) return -8;
   if (!regionMap.isValid() || regionMap.getRows() != rows || regionMap.getCols() != cols) {
     failure = OrvError::create(1, "calcFleshAdjust", "The skin-region map does not have the image's size.", kFile,

@@ -4,9 +4,14 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
 #include <vector>
 
+#include "BnTree.h"
 #include "OrvFleshCapabilityImpl.h"
+#include "OrvFleshRegistry.h"
 #include "OrvImageData.h"
 
 namespace flesh_frame {
@@ -73,6 +78,21 @@ inline void skinAxes(FleshParams &p) {
   p.sscale = 100;
   p.tscale = 100;
   p.regionThreshold = 1.0;
+}
+
+// A network of a root "flesh" (prior 0.5, 0.5) with one child "skin" (rows
+// 0.8, 0.2 and 0.3, 0.7), registered as "skin.bn" and named by the settings,
+// which it puts in the advanced mode; false when it does not read.
+inline bool useSkinNetwork(FleshParams &p) {
+  const std::string text =
+      "type general nodes 2\n0 name flesh type free parent -1 children 1 list 1 states 2 names yes no cpt 0.5 0.5 "
+      "end\n1 name skin type free parent 0 children 0 s 2 r 2 names a b cpt 0.8 0.2 end 0.3 0.7 end\n";
+  auto network = std::make_shared<BnTree>();
+  if (network->readText(text) != 0) return false;
+  OrvFleshRegistry::instance().saveBnTree("skin.bn", network);
+  p.useAdvanced = 1;
+  std::snprintf(p.bayesianNetKey, FleshParams::kTextSize, "%s", "skin.bn");
+  return true;
 }
 
 }  // namespace flesh_frame

@@ -3,12 +3,9 @@
 // whole analyses that find skin with it.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "BnTree.h"
 #include "FleshFrame.h"
 #include "FleshTestSkinSeam.h"
 #include "OrvFleshCapabilityImpl.h"
@@ -163,6 +160,17 @@ class OrvFleshLibraryAnalysisTest : public OrvFleshSkinDetectorTest {
     const std::int16_t shifts[3] = {0, 0, 0};
     return flesh.analyze(OrvScenePtr(), &record, &record, shifts, 0.0f, true, true);
   }
+  // The skin-region detection of the frame with the settings, run
+  // directly: the region map and the threshold.
+  std::int32_t detectDirectly(Frame &frame, IemTPlane<short> &regions) {
+    regions = IemTPlane<short>(frame.rows, frame.cols);
+    IemPlane likelihood;
+    std::int32_t threshold = 0;
+    const sRGBSkinRegionDetection direct(imageOf(frame), regions, likelihood, &threshold, Iem3DLut(), params, nullptr,
+                                         "");
+    (void)direct;
+    return threshold;
+  }
   OrvFleshCapabilityImpl flesh{OrvScenePtr()};
 };
 
@@ -172,12 +180,8 @@ TEST_F(OrvFleshLibraryAnalysisTest, ThePlainModeWeighsThePixelsTheDetectionFound
   const FleshResults &results = flesh.model.results;
   // The same detection run directly: the flesh pixels are its mask's above
   // its threshold, every one of them with the whole frame as the window.
-  IemTPlane<short> regions(kRows, kCols);
-  IemPlane likelihood;
-  std::int32_t threshold = 0;
-  const sRGBSkinRegionDetection direct(imageOf(frame), regions, likelihood, &threshold, Iem3DLut(), params, nullptr,
-                                       "");
-  (void)direct;
+  IemTPlane<short> regions;
+  const std::int32_t threshold = detectDirectly(frame, regions);
   IemTPlane<short> weights;
   ASSERT_EQ(generateWeightMap(kRows, kCols, params, weights), 0);
   std::int32_t skin = 0;
@@ -202,25 +206,14 @@ TEST_F(OrvFleshLibraryAnalysisTest, ThePlainModeWeighsThePixelsTheDetectionFound
 
 TEST_F(OrvFleshLibraryAnalysisTest, TheAdvancedModeJudgesTheDetectedRegionsWithTheNetwork) {
   // A root "flesh" whose one child "skin" takes the skin likelihood.
-  const std::string text =
-      "type general nodes 2\n0 name flesh type free parent -1 children 1 list 1 states 2 names yes no cpt 0.5 0.5 "
-      "end\n1 name skin type free parent 0 children 0 s 2 r 2 names a b cpt 0.8 0.2 end 0.3 0.7 end\n";
-  auto network = std::make_shared<BnTree>();
-  ASSERT_EQ(network->readText(text), 0);
-  OrvFleshRegistry::instance().saveBnTree("skin.bn", network);
-  params.useAdvanced = 1;
-  std::snprintf(params.bayesianNetKey, FleshParams::kTextSize, "%s", "skin.bn");
+  ASSERT_TRUE(flesh_frame::useSkinNetwork(params));
   Frame frame = skinFrame();
   ASSERT_TRUE(analyze(frame) == orvNoError);
   const FleshResults &results = flesh.model.results;
   ASSERT_NE(results.beliefMap, nullptr);
   // Each detected region carries one belief; pixels outside regions none.
-  IemTPlane<short> regions(kRows, kCols);
-  IemPlane likelihood;
-  std::int32_t threshold = 0;
-  const sRGBSkinRegionDetection direct(imageOf(frame), regions, likelihood, &threshold, Iem3DLut(), params, nullptr,
-                                       "");
-  (void)direct;
+  IemTPlane<short> regions;
+  detectDirectly(frame, regions);
   std::vector<int> beliefOf(256, -1);
   for (std::int32_t r = 0; r < kRows; ++r)
     for (std::int32_t c = 0; c < kCols; ++c) {
