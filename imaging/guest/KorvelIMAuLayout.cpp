@@ -35,9 +35,31 @@ constexpr std::int32_t kVirtualBaseOffsetSlot = -3 * static_cast<std::int32_t>(s
 
 }  // namespace korvel_imau_layout
 
+#if defined(_WIN32) && defined(__i386__)
+// The linker's list of this build's start-up constructors: a -1 word, the
+// constructors, a 0 word, and right behind it the destructor list.
+extern "C" void (*__CTOR_LIST__[])();
+extern "C" void (*__DTOR_LIST__[])();
+// The engine error's message method (no stack words, the text in EAX),
+// by its symbol: a virtual method has no address of its own in C++.
+extern "C" const char DroskErrorGetMessageMethod[] __asm__("__ZNK10DroskError10getMessageEv");
+// An address of 32 bits in the DLL, a relocated constant.
+#define KORVEL_DLL_ADDRESS(place) static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(place))
+#else
+// The host build runs its own start-up: the entries are there, as 0.
+#define KORVEL_DLL_ADDRESS(place) 0u
+#endif
+
 extern "C" const KorvelLayoutEntry KorvelIMAuLayout[] = {
     // The older build has a table of its own (KorvelIMAuQuorix24Layout.cpp).
     {"build.quorix24", 0},
+    // The native library's flesh stage runs the start-up constructors
+    // itself, never the DLL's entry: the first of them and the end of the
+    // list (its closing 0 word), so the marker words are never called; and
+    // it answers the message method itself.
+    {"startup.constructors", KORVEL_DLL_ADDRESS(&__CTOR_LIST__[1])},
+    {"startup.constructorsEnd", KORVEL_DLL_ADDRESS(&__DTOR_LIST__[-1])},
+    {"DroskError.getMessage", KORVEL_DLL_ADDRESS(DroskErrorGetMessageMethod)},
     // Where the count word of a shared object sits, by the way it carries it.
     {"DroskRefCount.count", offsetof(DroskRefCount<DroskMutex>, count)},
     {"VDroskRefCount.count", offsetof(DroskCountPolymorphic, count)},

@@ -21,12 +21,6 @@ class InternalError : public std::logic_error {
   explicit InternalError(const std::string &message) : std::logic_error(message) {}
 };
 
-// A step whose work is not part of this build yet: a plain failure with a
-// sentence that says so, never a made-up result.
-[[noreturn]] inline void fail_not_built(const std::string &what) {
-  throw Failure(what + " is not built into this library yet");
-}
-
 }  // namespace korvel
 
 // Internal consistency check: a violation is an internal failure, never a crash.

@@ -12,11 +12,20 @@ dataPathItems), which assets/korvel/oem/orvane holds:
                                                 advanced mode
 
 The tables are invented, not trained: smooth bumps over the bins that skin
-falls in with the default axis offsets and bin widths (L = R + G + B less
-198 in bins of 384, S = R - B plus 280 in bins of 70, T = 2G - R - B plus
-1000 in bins of 50, 12-bit code values). Skin is lighter in red than in
-blue and a little darker in green than their mean, so S peaks above the
-neutral bin 4 and T below the neutral bin 20.
+falls in on the roll's 12-bit working scale, where a balanced frame's 18 %
+grey lies at 1800 in every channel and a stop is 150 code values. Skin is
+lighter in red than in blue and a little darker in green than their mean:
+the light and dark skin of a colour chart (linear red, green, blue 0.54,
+0.31, 0.22 and 0.17, 0.08, 0.06) come to about (2037, 1914, 1846) and
+(1789, 1635, 1555), so S = R - B lies near 190 to 235 and T = 2G - R - B
+near -55 to -75, where a grey has 0 on both. The S and T bins are made
+narrow enough to part skin from grey (S + 140 in bins of 35: grey in bin 4,
+skin in bins 9 to 10; T + 500 in bins of 25: grey in bin 20, skin in bin
+17). L (R + G + B less 198 in bins of 384) is not used (stOnly).
+
+The aim is the mean level of skin on that scale that needs no shift: 1900,
+between light skin (about 1930) and a medium skin (about 1850), some two
+thirds of a stop above the grey.
 
 Usage: make_flesh_files.py <parameter root>
 """
@@ -30,8 +39,8 @@ BINS = 32
 # (file, centre bin, width in bins, peak, floor)
 TABLES = (
     ("condProbTblL.txt", 16.0, 6.0, 0.9, 0.05),
-    ("condProbTblS.txt", 11.0, 2.5, 0.95, 0.0),
-    ("condProbTblT.txt", 17.0, 1.5, 0.95, 0.0),
+    ("condProbTblS.txt", 10.0, 2.0, 0.95, 0.0),
+    ("condProbTblT.txt", 17.5, 1.2, 0.95, 0.0),
 )
 
 SETTINGS = (
@@ -41,17 +50,21 @@ SETTINGS = (
     ("axialProb", "0.25"),
     ("clipAmount", "0.3"),
     ("loff", "198"),
-    ("soff", "-280"),
-    ("toff", "-1000"),
+    ("soff", "-140"),
+    ("toff", "-500"),
     ("lscale", "384"),
-    ("sscale", "70"),
-    ("tscale", "50"),
+    ("sscale", "35"),
+    ("tscale", "25"),
     ("growThreshold", "0"),
     ("regionThreshold", "0.05"),
     ("tSpace", "0"),
     ("beta", "0.361"),
+    # The library's reader sets both gains to beta; the flesh stage reads
+    # them as written, so they are written as beta.
+    ("frontLitBeta", "0.361"),
+    ("backLitBeta", "0.361"),
     ("fleshPrefAdj", "0"),
-    ("fleshNeutralAim", "1640"),
+    ("fleshNeutralAim", "1900"),
     ("fleshCountThresh", "0.0125"),
     ("percentFleshAdj", "0.5"),
     # The flesh stage passes an exposure of 0.0 and a shift needs the

@@ -18,6 +18,11 @@ namespace flesh_imports {
 constexpr std::uint32_t kFixedTime = 1100000000;
 constexpr char kFixedTimeText[] = "Thu Nov 09 11:06:40 2004\n";
 constexpr std::uint32_t kFixedProcessId = 4242;
+// The handle every semaphore of the guest gets.
+constexpr std::uint32_t kSemaphoreHandle = 0x5E3A0001;
+// Windows' 64 thread-local slots of a process, and its answer when none is left.
+constexpr std::size_t kMostThreadSlots = 64;
+constexpr std::uint32_t kNoThreadSlot = 0xFFFFFFFFu;
 
 void write_text(EmuSession &session, std::uint32_t address, const std::string &text) {
   std::vector<std::uint8_t> bytes(text.begin(), text.end());
@@ -125,6 +130,63 @@ bool other_answer(EmuSession &session, const std::string &name) {
   return false;
 }
 
+// What our own build's runtime reaches on the stage's path besides the
+// original runtime's names, answered with the same contracts: its time
+// functions (the fixed time and text of "time" and "ctime"), the locks
+// around its exit-function list, and the module and semaphore calls of the
+// start-up constructors and of the exception unwinder (no module of that
+// name is loaded; a semaphore is never waited for, as the guest runs on one
+// thread), and the thread-local slots and last error of the exception
+// runtime. The
+// Windows functions remove their arguments.
+bool own_runtime_answer(EmuSession &session, const std::string &name) {
+  const auto done = [&](std::uint32_t value, std::uint32_t bytes) {
+    emu_return(session, value, bytes);
+    return true;
+  };
+  if (name == "_time64") {
+    if (const std::uint32_t cell = emu_read_arg(session, 0); cell != 0) {
+      emu_write_u32(session, cell, kFixedTime);
+      emu_write_u32(session, cell + 4, 0);
+    }
+    emu_write_reg(session, UC_X86_REG_EDX, 0);
+    return done(kFixedTime, 0);
+  }
+  if (name == "_ctime64") return done(heap_text(session, kFixedTimeText, 32), 0);
+  if (name == "_lock" || name == "_unlock") return done(0, 0);
+  if (name == "GetModuleHandleA" || name == "GetModuleHandleW") return done(0, 4);
+  if (name == "GetProcAddress") return done(0, 8);
+  if (name == "CreateSemaphoreW") return done(kSemaphoreHandle, 16);
+  if (name == "WaitForSingleObject") return done(0, 8);
+  if (name == "ReleaseSemaphore") return done(1, 12);
+  if (name == "CloseHandle") return done(1, 4);
+  // The exception runtime's thread-local slots: a slot number, its value
+  // (0 until set), and setting it; and the last error it keeps around them.
+  FleshSessionData &data = session.data<FleshSessionData>();
+  if (name == "GetLastError") return done(data.last_error, 0);
+  if (name == "SetLastError") {
+    data.last_error = emu_read_arg(session, 0);
+    return done(0, 4);
+  }
+  std::vector<std::uint32_t> &slots = data.thread_slots;
+  if (name == "TlsAlloc") {
+    if (slots.size() >= kMostThreadSlots) return done(kNoThreadSlot, 0);
+    slots.push_back(0);
+    return done(static_cast<std::uint32_t>(slots.size() - 1), 0);
+  }
+  if (name == "TlsGetValue") {
+    const std::uint32_t slot = emu_read_arg(session, 0);
+    return done(slot < slots.size() ? slots[slot] : 0, 4);
+  }
+  if (name == "TlsSetValue") {
+    const std::uint32_t slot = emu_read_arg(session, 0);
+    if (slot >= slots.size()) return done(0, 8);
+    slots[slot] = emu_read_arg(session, 1);
+    return done(1, 8);
+  }
+  return false;
+}
+
 }  // namespace flesh_imports
 
 std::string type_name_undecorate(const std::string &d) {
@@ -157,7 +219,9 @@ void oem_flesh_imports(EmuSession &session, std::uint32_t address) {
     return;
   }
   if (shared.kind == ImportAnswer::Kind::answered) return;
-  if (flesh_string_answer(session, name) || flesh_imports::other_answer(session, name)) return;
+  if (flesh_string_answer(session, name) || flesh_imports::other_answer(session, name) ||
+      flesh_imports::own_runtime_answer(session, name))
+    return;
   emu_fail(session, std::string(kFleshWho) + " called an unhandled import: " + name);
 }
 

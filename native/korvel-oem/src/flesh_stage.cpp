@@ -8,13 +8,17 @@
 #include "flesh_params.h"
 #include "flesh_session.h"
 #include "hex_text.h"
+#include "ima_layout.h"
 
 namespace korvel {
 namespace fs = std::filesystem;
 
 namespace flesh_stage {
 
-constexpr const char *kStage = "the emulated flesh analysis";
+constexpr const char *kAnalyzeExport = "OrvFleshCapabilityImplAnalyze";
+constexpr std::uint32_t kListStart = 0xFFFFFFFFu;
+// Far more constructors than any build of the library has.
+constexpr std::uint32_t kMostConstructors = 65536;
 constexpr std::uint32_t kExposureZero = 0;  // the 32-bit float 0.0
 constexpr std::uint32_t kApplyOffsets = 1;
 constexpr std::uint32_t kNoBeliefMap = 0;
@@ -76,23 +80,50 @@ void run_constructors(EmuSession &session, const FleshLibraryPoints &points, std
 
 }  // namespace flesh_stage
 
-// This stage runs routines of our imaging library in the emulated process;
-// the flesh analysis is not part of the library yet, so every call fails
-// with that sentence and the roll goes on without the stage.
-struct FleshContext {};
-
 void drop_stage_context(FleshContext *context) { delete context; }
 
-FleshStage oem_flesh_load(const fs::path &, const fs::path &, std::size_t) { fail_not_built(flesh_stage::kStage); }
-std::array<std::int16_t, 3> oem_flesh_analyze(FleshContext &, const AnalysisImage &, const PackedBalance &) {
-  fail_not_built(flesh_stage::kStage);
+FleshLibraryPoints flesh_library_points(EmuSession &session) {
+  using namespace flesh_stage;
+  const std::string library = session.library().string();
+  FleshLibraryPoints points;
+  points.analyze = emu_export_address(session, kAnalyzeExport);
+  const ImaLayout layout = ImaLayout::read(session);
+  points.message_method = layout.at("DroskError.getMessage");
+  // The list's own words around it: -1 before the first constructor, 0 at
+  // its end.
+  const std::uint32_t first = layout.at("startup.constructors"), end = layout.at("startup.constructorsEnd");
+  if (end < first || (end - first) % 4 != 0 || (end - first) / 4 > kMostConstructors ||
+      !emu_range_mapped(session, first - 4, end - first + 8) || emu_read_u32(session, first - 4) != kListStart ||
+      emu_read_u32(session, end) != 0)
+    throw Failure(library + ": the start-up constructor list is malformed");
+  points.constructors = first;
+  points.constructor_count = (end - first) / 4;
+  // The stage lays the object and the scene out by its own numbers.
+  const std::uint32_t model = layout.at("OrvFleshCapabilityImpl.model");
+  const bool fits = model + layout.at("FleshModel.params") == kFleshParamsOffset &&
+                    model + layout.at("FleshModel.results") == kFleshResultOffset &&
+                    layout.at("FleshParams.size") == kFleshResultOffset - kFleshParamsOffset &&
+                    layout.at("OrvFleshCapabilityImpl.size") <= kFleshObjectSize &&
+                    layout.at("OrvSceneImpl.size") <= kFleshSceneBodySize && layout.at("OrvScene.body") == 12 &&
+                    layout.at("OrvObject.count") == 4;
+  if (!fits) throw Failure(library + ": its flesh objects do not fit the flesh stage's layout");
+  return points;
 }
 
-std::unique_ptr<FleshStageState> flesh_stage_load(const fs::path &dll, const fs::path &flesh_dir,
-                                                  std::uint64_t capacity, const FleshPointsOf &points_of) {
+FleshStage oem_flesh_load(const fs::path &dll, const fs::path &flesh_dir, std::size_t largest_image) {
+  return flesh_stage_load(dll, flesh_dir, largest_image, &flesh_library_points);
+}
+
+std::array<std::int16_t, 3> oem_flesh_analyze(FleshContext &context, const AnalysisImage &image,
+                                              const PackedBalance &balance) {
+  return flesh_stage_analyze(context, image.view(), balance).shift;
+}
+
+FleshStage flesh_stage_load(const fs::path &dll, const fs::path &flesh_dir, std::uint64_t capacity,
+                            const FleshPointsOf &points_of) {
   using namespace flesh_stage;
   const FleshParamsFile params = oem_flesh_params(flesh_dir);
-  auto stage = std::make_unique<FleshStageState>();
+  FleshStage stage(new FleshContext);
   stage->capacity = capacity;
   stage->session = emu_context_new(dll, std::make_unique<FleshStageData>(), &oem_flesh_imports);
   EmuSession &session = *stage->session;
@@ -150,7 +181,7 @@ std::vector<std::uint8_t> flesh_stage_pixel_bytes(const ImageOf<const std::uint1
   return bytes;
 }
 
-FleshResult flesh_stage_analyze(FleshStageState &context, const ImageOf<const std::uint16_t> &picture,
+FleshResult flesh_stage_analyze(FleshContext &context, const ImageOf<const std::uint16_t> &picture,
                                 const std::array<std::int16_t, 3> &offsets) {
   using namespace flesh_stage;
   flesh_stage_check_picture(picture, context.capacity);

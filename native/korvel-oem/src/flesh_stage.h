@@ -1,10 +1,9 @@
 // The flesh-detection stage: per frame a shift of the balance towards skin
 // tones found in its analysis image, computed by the emulated imaging library.
 //
-// The stage body (`flesh_stage_load`, `flesh_stage_analyze`) needs the
-// library's flesh analysis and the addresses where the library publishes
-// it; until the library exports them, `oem_flesh_load` and
-// `oem_flesh_analyze` answer that the stage is not built.
+// `oem_flesh_load` and `oem_flesh_analyze` run the stage body
+// (`flesh_stage_load`, `flesh_stage_analyze`) on our imaging library, whose
+// exported analysis entry and layout table say where its code is.
 #pragma once
 
 #include <array>
@@ -21,17 +20,6 @@
 
 namespace korvel {
 
-struct FleshContext;  // an emulated flesh session
-void drop_stage_context(FleshContext *context);
-using FleshStage = StageContext<FleshContext>;
-
-FleshStage oem_flesh_load(const std::filesystem::path &dll, const std::filesystem::path &flesh_dir,
-                          std::size_t largest_image);
-std::array<std::int16_t, 3> oem_flesh_analyze(FleshContext &context, const AnalysisImage &image,
-                                              const PackedBalance &balance);
-
-// ---- the stage body ----
-
 // Where the library's code is: the analysis method (object in ECX, eight
 // argument words that it removes), the engine error's message method (made
 // to return an empty text at once), and the list of start-up constructors
@@ -45,6 +33,13 @@ struct FleshLibraryPoints {
 // Finds the points in a freshly opened session of the library.
 using FleshPointsOf = std::function<FleshLibraryPoints(EmuSession &session)>;
 
+// The points of our imaging library: the export "OrvFleshCapabilityImplAnalyze"
+// and, from its layout table, the message method and the constructor list
+// (its first word and its closing 0 word). Throws "<library>: ..." when an
+// entry is missing, the list is malformed or the library's flesh object
+// does not fit the stage's layout.
+FleshLibraryPoints flesh_library_points(EmuSession &session);
+
 // Guest layout of the stage's objects.
 inline constexpr std::uint32_t kFleshObjectSize = 25088;
 inline constexpr std::uint32_t kFleshParamsOffset = 24;
@@ -55,9 +50,10 @@ inline constexpr std::uint32_t kFleshSceneBodySize = 24832;
 inline constexpr std::uint32_t kFleshSceneSize = 16;
 inline constexpr std::uint32_t kFleshSceneReferences = 1000000;
 
-// The loaded stage: its session and the guest objects' addresses. (The
-// roll engine's `FleshContext` will hold one once the stage is switched on.)
-struct FleshStageState {
+// The loaded stage: its session and the guest objects' addresses. A
+// context made without a load holds no session (the roll engine's checks
+// script the stage with such stand-ins).
+struct FleshContext {
   std::unique_ptr<EmuSession> session;
   std::uint64_t capacity = 0;  // largest rows x columns
   std::uint32_t object = 0;
@@ -68,6 +64,9 @@ struct FleshStageState {
   std::uint32_t heap_mark = 0;
   std::uint32_t analyze = 0;
 };
+
+void drop_stage_context(FleshContext *context);
+using FleshStage = StageContext<FleshContext>;
 
 struct FleshResult {
   double mean = 0;
@@ -80,9 +79,9 @@ struct FleshResult {
 // installs the thread block, the message hook and the "npos" constants,
 // runs the start-up constructors (recording failures), and lays out the
 // guest objects sized for `capacity` pixels.
-std::unique_ptr<FleshStageState> flesh_stage_load(const std::filesystem::path &dll,
-                                                  const std::filesystem::path &flesh_dir, std::uint64_t capacity,
-                                                  const FleshPointsOf &points_of);
+FleshStage flesh_stage_load(const std::filesystem::path &dll,
+                            const std::filesystem::path &flesh_dir, std::uint64_t capacity,
+                            const FleshPointsOf &points_of);
 
 // Throws "flesh picture <columns>x<rows>x<channels> out of range" unless the
 // picture has 3 channels, at least 8 rows and columns and at most
@@ -95,7 +94,18 @@ std::vector<std::uint8_t> flesh_stage_pixel_bytes(const ImageOf<const std::uint1
 
 // One frame through the guest analysis with the three offsets (channel 0,
 // 1, 2); the heap above the load's mark is reused.
-FleshResult flesh_stage_analyze(FleshStageState &stage, const ImageOf<const std::uint16_t> &picture,
+FleshResult flesh_stage_analyze(FleshContext &stage, const ImageOf<const std::uint16_t> &picture,
                                 const std::array<std::int16_t, 3> &offsets);
+
+// ---- the roll engine's stage ----
+
+// The stage body on our library at `dll`, with the flesh folder's
+// parameters, for pictures of at most `largest_image` pixels.
+FleshStage oem_flesh_load(const std::filesystem::path &dll, const std::filesystem::path &flesh_dir,
+                          std::size_t largest_image);
+// The frame's shift (channel 0, 1, 2) with the frame's balance as its
+// offsets.
+std::array<std::int16_t, 3> oem_flesh_analyze(FleshContext &context, const AnalysisImage &image,
+                                              const PackedBalance &balance);
 
 }  // namespace korvel

@@ -50,7 +50,7 @@ class FleshStageBody : public ::testing::Test {
   double resultDouble(std::uint32_t k) { return emu_read_f64(session(), stage->object + kFleshResultOffset + 8 * k); }
 
   testing::TempDir folder;
-  std::unique_ptr<FleshStageState> stage;
+  FleshStage stage;
 };
 
 TEST_F(FleshStageBody, LoadRunsTheConstructorsAndRecordsTheOneThatFails) {

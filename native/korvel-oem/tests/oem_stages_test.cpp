@@ -1,5 +1,5 @@
 // The emulated colour-engine stages, each failing with its own sentence
-// while its adapter is not built.
+// at its first step.
 #include <gtest/gtest.h>
 
 #include "cna_stage.h"
@@ -19,10 +19,10 @@ TEST(EmulatedStages, FailWithTheirOwnSentence) {
   // The scene balance is built: a missing library is its first failure.
   EXPECT_EQ(failure_text([] { oem_sba_analyze_roll("/dll", "/sba", {}, "x.dpi", {}, {}, std::nullopt); }),
             "/dll: No such file or directory");
+  // The flesh, CNA and contrast stages read their parameter files before
+  // they open the library; the DRA stage opens the library first.
   EXPECT_EQ(failure_text([] { oem_flesh_load("/dll", "/flesh", 1); }),
-            "the emulated flesh analysis is not built into this library yet");
-  // The CNA and contrast stages read their parameter files before they open
-  // the library; the DRA stage opens the library first.
+            "/flesh/FleshDPI/flesh-srcType-metric-default-default.dpi: No such file or directory");
   EXPECT_EQ(failure_text([] { oem_cna_load("/dll", "/cna.dpi", 1); }), "/cna.dpi: No such file or directory");
   EXPECT_EQ(failure_text([] { oem_dra_load("/dll", "/dra.dpi"); }), "/dll: No such file or directory");
   EXPECT_EQ(failure_text([] { oem_contrast_load("/dll", "/c.dpi"); }), "/c.dpi: No such file or directory");

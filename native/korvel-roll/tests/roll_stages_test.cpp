@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
@@ -17,10 +18,8 @@
 
 namespace korvel {
 
-// The scripted stages keep their contexts as empty objects; the CNA, DRA and
-// contrast stages' are their own default contexts, which hold no session.
-struct FleshContext {};
-
+// The scripted stages keep their own default contexts, which hold no
+// session.
 namespace {
 
 using testing::TempDir;
@@ -593,6 +592,54 @@ TEST_F(StageSequenceTest, TheShippedCnaAndDraRunOnEveryFrame) {
   EXPECT_EQ(std::count(line.begin(), line.end(), '('), 3) << line;
   ASSERT_TRUE(analysis->frame_curves.has_value());
   EXPECT_EQ(analysis->frame_curves->size(), 3u);
+}
+
+// The real flesh stage on the shipped folders and the imaging library of
+// the build: of three frames the one with a patch of other colour, whose
+// balanced surround reads as skin, is shifted, the same in every channel,
+// and the flat ones keep the scene balance; a flesh folder the stage cannot
+// run gives its warning and the scene balance alone.
+TEST_F(StageSequenceTest, TheShippedFleshStageShiftsTheFrameWithSkin) {
+  make_frames(3);
+  for (std::size_t y = 260; y < 340; ++y)
+    for (std::size_t x = 100; x < 200; ++x)
+      for (std::size_t c = 0; c < 3; ++c) ribbon_[(y * 300 + x) * 3 + c] = static_cast<std::uint16_t>(9000 - 1000 * c);
+  namespace fs = std::filesystem;
+  for (const char *folder : {"sba", "flesh"})
+    fs::copy(fs::path(KORVEL_SHIPPED_ORVANE) / folder, resources_ / "oem/orvane" / folder,
+             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+  fs::copy_file(KORVEL_IMAU_DLL, resources_ / "oem/KorvelIMAu.dll", fs::copy_options::overwrite_existing);
+  RollSettings settings = settings_;
+  settings.cna = false;
+  settings.dra = false;
+  settings.contrast = false;
+  const auto run_real = [&](bool flesh, std::string &text) {
+    settings.flesh = flesh;
+    std::ostringstream log;
+    const std::optional<RollAnalysis> analysis = roll_run_oem_stages(
+        settings, colour_, view_, frames_, {}, std::nullopt, SbaRollOptions{}, oem_stage_calls(), log);
+    text = log.str();
+    return analysis;
+  };
+  std::string text;
+  const std::optional<RollAnalysis> plain = run_real(false, text);
+  ASSERT_TRUE(plain.has_value());
+  const std::optional<RollAnalysis> shifted = run_real(true, text);
+  ASSERT_TRUE(shifted.has_value());
+  EXPECT_EQ(text, "OEM flesh: 1 of 3 frames shifted (2)\n");
+  EXPECT_EQ(shifted->balance[0], plain->balance[0]);
+  EXPECT_EQ(shifted->balance[2], plain->balance[2]);
+  const float shift = shifted->balance[1][0] - plain->balance[1][0];
+  EXPECT_NE(shift, 0.0f);
+  EXPECT_EQ(shift, std::trunc(shift));
+  for (std::size_t k = 1; k < 3; ++k) EXPECT_EQ(shifted->balance[1][k] - plain->balance[1][k], shift) << k;
+
+  resources_.write("oem/orvane/flesh/FleshDPI/flesh-srcType-metric-default-default.dpi",
+                   "useAdvanced = 1\noneDTable = 1\n");
+  const std::optional<RollAnalysis> refused = run_real(true, text);
+  ASSERT_TRUE(refused.has_value());
+  EXPECT_EQ(text.rfind("WARNING: OEM flesh off (", 0), 0u) << text;
+  EXPECT_EQ(refused->balance, plain->balance);
 }
 
 }  // namespace

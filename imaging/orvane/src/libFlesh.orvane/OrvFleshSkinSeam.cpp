@@ -3,6 +3,7 @@
 #include <atomic>
 
 #include "DroskProcessWide.h"
+#include "OrvFleshSkinDetector.h"
 
 namespace orv_flesh_skin_seam {
 
@@ -18,4 +19,7 @@ OrvFleshSkinSeam::~OrvFleshSkinSeam() = default;
 
 void OrvFleshSkinSeam::install(OrvFleshSkinSeam *seam) { orv_flesh_skin_seam::slot.get().seam.store(seam); }
 
-OrvFleshSkinSeam *OrvFleshSkinSeam::installed() { return orv_flesh_skin_seam::slot.get().seam.load(); }
+OrvFleshSkinSeam *OrvFleshSkinSeam::installed() {
+  OrvFleshSkinSeam *const seam = orv_flesh_skin_seam::slot.get().seam.load();
+  return seam != nullptr ? seam : &OrvFleshSkinDetector::instance();
+}

@@ -1,8 +1,7 @@
 // Where the flesh analysis meets the skin-region detection: the detection
 // of skin in an image and the evidence that the collectors give for each
-// region found. The detection library installs its implementation here;
-// until one is installed the analysis answers that skin detection is not
-// available, rather than guessing.
+// region found. The library's own detection (OrvFleshSkinDetector) answers
+// unless another one is installed in its place.
 #pragma once
 
 #include <cstdint>
@@ -39,7 +38,9 @@ class OrvFleshSkinSeam {
   virtual OrvErrorPtr regionEvidence(const IemTPlane<short> &regionMap, const IemTPlane<short> &probability,
                                      std::int32_t regions, std::vector<std::vector<OrvFleshEvidence>> &evidence) = 0;
 
-  // The installed implementation (not owned), or null.
+  // Puts `seam` (not owned) in the library detection's place; null puts
+  // the library's own detection back.
   static void install(OrvFleshSkinSeam *seam);
+  // The installed detection, else the library's own; never null.
   static OrvFleshSkinSeam *installed();
 };

@@ -67,13 +67,10 @@ OrvErrorPtr regionBeliefs(const FleshParams &params, const IemTPlane<short> &reg
     for (std::int32_t c = 0; c < regionMap.getCols(); ++c)
       if (regionMap.getRow(r)[c] > regions) regions = regionMap.getRow(r)[c];
   std::vector<std::vector<OrvFleshEvidence>> evidence;
-  if (regions > 0) {
-    OrvFleshSkinSeam *const seam = OrvFleshSkinSeam::installed();
-    if (seam == nullptr)
-      return OrvError::create(1, function, "Skin-region evidence is not available in this build.", kFile, __LINE__);
-    if (OrvErrorPtr error = seam->regionEvidence(regionMap, probability, regions, evidence); error != orvNoError)
+  if (regions > 0)
+    if (OrvErrorPtr error = OrvFleshSkinSeam::installed()->regionEvidence(regionMap, probability, regions, evidence);
+        error != orvNoError)
       return error;
-  }
   std::vector<short> level(static_cast<std::size_t>(regions) + 1, 0);
   for (std::int32_t region = 1; region <= regions; ++region) {
     BnTree copy(*network);
@@ -124,15 +121,10 @@ std::int16_t calcFleshAdjust(const FleshParams &params, const Iem3DLut *table, c
     if (clipDetectionImage) applyTables(detect, tables);
   }
 
-  OrvFleshSkinSeam *const seam = OrvFleshSkinSeam::installed();
-  if (seam == nullptr) {
-    failure = OrvError::create(1, "calcFleshAdjust", "Skin-region detection is not available in this build.", kFile,
-                               __LINE__);
-    return -8;
-  }
   IemTPlane<short> regionMap, probability;
   std::int32_t threshold = 0;
-  failure = seam->detect(detect, params, table, writer, prefix, regionMap, probability, threshold);
+  failure =
+      OrvFleshSkinSeam::installed()->detect(detect, params, table, writer, prefix, regionMap, probability, threshold);
   if (failure != orvNoError) return -8;
   if (!regionMap.isValid() || regionMap.getRows() != rows || regionMap.getCols() != cols) {
     failure = OrvError::create(1, "calcFleshAdjust", "The skin-region map does not have the image's size.", kFile,

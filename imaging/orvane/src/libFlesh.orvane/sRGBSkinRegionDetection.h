@@ -44,9 +44,9 @@ class sRGBSkinRegionDetection {
     s.lscale = p.lscale;
     s.sscale = p.sscale;
     s.tscale = p.tscale;
-    s.lCondProb = &p.lCondProb[0];
-    s.sCondProb = &p.sCondProb[0];
-    s.tCondProb = &p.tCondProb[0];
+    s.lCondProb = static_cast<const double *>(p.lCondProb);
+    s.sCondProb = static_cast<const double *>(p.sCondProb);
+    s.tCondProb = static_cast<const double *>(p.tCondProb);
     s.useAdvanced = p.useAdvanced;
     s.growThreshold = p.growThreshold;
     s.regionThreshold = p.regionThreshold;

@@ -2,20 +2,15 @@
 // checks that hold the emulated DLL against the host build on the same
 // planes.
 #include <cstring>
+#include <vector>
 
 #include "Iem3DLut.h"
 #include "IemImage.h"
 #include "KorvelIMAuEntries.h"
 #include "LabelPlane.h"
-#include "sRGBSkinDetectionEvCollector.h"
+#include "OrvFleshSkinDetector.h"
 #include "sRGBSkinRegionDetection.h"
-#include "sdAspectEvCollector.h"
-#include "sdBorderEvCollectorA.h"
-#include "sdBorderEvCollectorC.h"
-#include "sdComplexShapeEvCollector.h"
-#include "sdEllipticityEvCollector.h"
-#include "sdExtremeAspectEvCollector.h"
-#include "sdMeanCentrEvCollector.h"
+#include "sdEvCollector.h"
 
 namespace orv_skin_region_guest_entries {
 
@@ -45,12 +40,6 @@ Iem3DLut cubeOf(const double *corners) {
   double *table = new double[8];
   for (int k = 0; k < 8; ++k) table[k] = corners[k];
   return Iem3DLut(2, 2, 2, 1, axes[0], axes[1], axes[2], table);
-}
-
-void putPair(sdEvCollector &collector, std::int32_t r, double *out) {
-  sdEvidence &e = collector.getEvidence(r);
-  out[0] = e.getValue(0);
-  out[1] = e.getValue(1);
 }
 
 }  // namespace orv_skin_region_guest_entries
@@ -129,22 +118,14 @@ std::uint32_t IMA_CDECL OrvSkinRegionEvidence(const std::int16_t *regions, const
   try {
     const IemTPlane<short> regionPlane = planeOf(regions, rows, cols);
     const IemTPlane<short> likelihoodPlane = planeOf(likelihood, rows, cols);
-    if (sdEvCollector::maxLabel(regionPlane) > kMostRegions) return kRaised;
-    float ellipticity[kMostRegions + 1] = {}, aspect[kMostRegions + 1] = {};
-    sdBorderEvCollectorA borderA(regionPlane, 5);
-    sdBorderEvCollectorC borderC(regionPlane, 5);
-    sRGBSkinDetectionEvCollector skin(regionPlane, likelihoodPlane, 0);
-    sdMeanCentrEvCollector centrality(regionPlane);
-    sdEllipticityEvCollector ellipse(regionPlane, ellipticity);
-    sdAspectEvCollector axes(regionPlane, aspect);
-    sdExtremeAspectEvCollector extreme(regionPlane, aspect);
-    sdComplexShapeEvCollector complex(regionPlane, ellipticity);
-    sdEvCollector *const pairs[] = {&borderC, &skin, &centrality, &ellipse, &axes, &extreme, &complex};
-    const std::int32_t n = borderA.getNumRegions();
+    const std::int32_t n = sdEvCollector::maxLabel(regionPlane);
+    if (n > kMostRegions) return kRaised;
+    std::vector<std::vector<OrvFleshEvidence>> evidence;
+    OrvFleshSkinDetector::instance().regionEvidence(regionPlane, likelihoodPlane, n, evidence);
     for (std::int32_t r = 1; r <= n; ++r) {
       double *out = values + 20 * static_cast<std::size_t>(r - 1);
-      for (std::int32_t k = 0; k < 6; ++k) out[k] = borderA.getEvidence(r).getValue(k);
-      for (std::size_t c = 0; c < 7; ++c) putPair(*pairs[c], r, out + 6 + 2 * c);
+      for (const OrvFleshEvidence &one : evidence[r])
+        for (double value : one.values) *out++ = value;
     }
     return static_cast<std::uint32_t>(n);
   } catch (...) {

@@ -298,12 +298,13 @@ TEST_F(FleshAnalysisTest, Failures) {
   // 40 below the aim: trunc(40 × 0.361 × 0.5 / 1.732) = 4.
   EXPECT_EQ(flesh.fleshShift[0], 4);
 
-  // A failed analysis leaves the shifts of the last successful one.
+  // A failed analysis leaves the shifts of the last successful one: the
+  // library's own detection refuses to work without probability tables.
   plainSettings(flesh.model.params);
   OrvFleshSkinSeam::install(nullptr);
   error = analyze(frame, {7, 7, 7});
   ASSERT_TRUE(error != orvNoError);
-  EXPECT_NE(messageOf(error).find("Skin-region detection is not available in this build."), std::string::npos);
+  EXPECT_NE(messageOf(error).find("no probability tables"), std::string::npos) << messageOf(error);
   EXPECT_EQ(flesh.fleshShift[0], 4);
   EXPECT_EQ(flesh.model.totalShifts[0], 4);
 
@@ -318,14 +319,7 @@ TEST_F(FleshAnalysisTest, Failures) {
 }
 
 TEST_F(FleshAnalysisTest, TheAdvancedModeJudgesEachRegion) {
-  const std::string text =
-      "type general nodes 2\n0 name flesh type free parent -1 children 1 list 1 states 2 names yes no cpt 0.5 0.5 "
-      "end\n1 name skin type free parent 0 children 0 s 2 r 2 names a b cpt 0.8 0.2 end 0.3 0.7 end\n";
-  auto network = std::make_shared<BnTree>();
-  ASSERT_EQ(network->readText(text), 0);
-  OrvFleshRegistry::instance().saveBnTree("skin.bn", network);
-  flesh.model.params.useAdvanced = 1;
-  std::snprintf(flesh.model.params.bayesianNetKey, FleshParams::kTextSize, "%s", "skin.bn");
+  ASSERT_TRUE(flesh_frame::useSkinNetwork(flesh.model.params));
   // Left half region 1 (belief 0.74 / 1.08), right half region 2 (evidence
   // 0.1, 0.9: lambda (0.8 × 0.1 + 0.2 × 0.9, 0.3 × 0.1 + 0.7 × 0.9) =
   // (0.26, 0.66), belief 0.26 / 0.92).

@@ -29,6 +29,8 @@ using ima_guest_testing::ImaGuestSession;
 // own with a count that never runs out, and the image record of 64 bytes.
 constexpr std::uint32_t kStageBlock = 25088;
 constexpr std::uint32_t kImageRecord = 64;
+// Where the settings hold their three table pointers in the 32-bit layout.
+constexpr std::uint32_t kTablePointers = 56;
 
 struct Outcome {
   // What the entry returned, and the scene's count after the call.
@@ -50,7 +52,16 @@ struct Case {
   bool clipDetection;
   bool detector;
   std::int32_t margin, threshold;
+  // The l, s and t probability tables (32 each), none when empty.
+  std::vector<double> condProb = {};
 };
+
+// The case's tables, in whichever memory they live, in the settings.
+inline void pointAtTables(FleshParams &p, const double *tables) {
+  p.lCondProb = const_cast<double *>(tables);
+  p.sCondProb = const_cast<double *>(tables + 32);
+  p.tCondProb = const_cast<double *>(tables + 64);
+}
 
 // A frame with skin and other pixels mixed by a fixed sequence, some
 // samples near the ends of the 12-bit range.
@@ -86,6 +97,7 @@ inline Outcome onHost(const Case &c, Frame &frame) {
   flesh.model = FleshModel();
   flesh_frame::plainSettings(flesh.model.params);
   c.settings(flesh.model.params);
+  if (!c.condProb.empty()) pointAtTables(flesh.model.params, c.condProb.data());
   OrvImageData record = frame.record();
   // The cell is raw memory, as the stage's is.
   alignas(OrvErrorPtr) unsigned char cell[sizeof(OrvErrorPtr)];
@@ -124,6 +136,14 @@ class GuestFlesh {
     std::vector<std::uint8_t> block(kStageBlock, 0);
     const std::vector<std::uint8_t> image = modelImage(model);
     std::memcpy(block.data() + modelOffset, image.data(), image.size());
+    if (!c.condProb.empty()) {
+      // The settings' three table pointers, one after the other.
+      const std::uint32_t tables = guest.put(c.condProb.data(), c.condProb.size() * sizeof(double));
+      for (std::uint32_t k = 0; k < 3; ++k) {
+        const std::uint32_t address = tables + 32 * sizeof(double) * k;
+        std::memcpy(block.data() + modelOffset + kTablePointers + 4 * k, &address, 4);
+      }
+    }
     object = guest.put(block.data(), block.size());
 
     // A scene of the stage's own: count 1,000,000, a zeroed body.
@@ -159,7 +179,8 @@ class GuestFlesh {
     outcome.sceneCount = guest.word(scene + layout.at("OrvObject.count"));
     outcome.model = guest.bytes(object + modelOffset, OrvFleshDPI::kByteSize);
     // Pointers are no part of the comparison, as the host image has none.
-    for (std::uint32_t offset : {56u, 60u, 64u, 100u, 24752u + 56u}) std::memset(outcome.model.data() + offset, 0, 4);
+    for (std::uint32_t offset : {kTablePointers, kTablePointers + 4, kTablePointers + 8, 100u, 24752u + 56u})
+      std::memset(outcome.model.data() + offset, 0, 4);
     outcome.shiftCopy = guest.bytes(object + layout.at("OrvFleshCapabilityImpl.fleshShift"), 6);
     const std::uint32_t error = guest.word(cell);
     if (error != 0) {

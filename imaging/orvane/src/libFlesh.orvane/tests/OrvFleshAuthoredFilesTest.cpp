@@ -50,9 +50,18 @@ TEST_F(OrvFleshAuthoredFilesTest, ThePlainModeForEveryFrame) {
   EXPECT_LE(p.exposureLimit, 0.0);
   EXPECT_EQ(impl.model.tables[0].table.getNumEntries(), 32);
   EXPECT_EQ(impl.model.tables[2].table.getNumEntries(), 32);
-  EXPECT_GT(skinScore(p, 2600, 2250, 2050), 0.5);
+  // On the roll's working scale (18 % grey at 1800, 150 a stop): a colour
+  // chart's light and dark skin score high; greys, a green and a far more
+  // saturated orange low.
+  EXPECT_GT(skinScore(p, 2037, 1914, 1846), 0.5);
+  EXPECT_GT(skinScore(p, 1789, 1635, 1555), 0.5);
   EXPECT_LT(skinScore(p, 2300, 2300, 2300), 0.01);
+  EXPECT_LT(skinScore(p, 1800, 1800, 1800), 0.01);
   EXPECT_LT(skinScore(p, 2000, 2400, 2000), 0.01);
+  EXPECT_LT(skinScore(p, 2600, 2250, 2050), 0.01);
+  // The aim lies between the dark and the light skin's mean levels.
+  EXPECT_GT(p.fleshNeutralAim, (1789 + 1635 + 1555) / 3.0);
+  EXPECT_LT(p.fleshNeutralAim, (2037 + 1914 + 1846) / 3.0);
 }
 
 TEST_F(OrvFleshAuthoredFilesTest, TheNetworkOfTheAdvancedMode) {

@@ -1,7 +1,8 @@
 // The flesh analysis comes out the same, bit for bit, in the emulated DLL
 // as in the host build: run through the DLL's entry on an object laid out
 // the way the flesh stage lays it out, with the test DLL's plain skin
-// detector, and through the DLL itself, which has no detector built in.
+// detector or the library's own detection, and through the library DLL
+// itself.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "FleshGuestRun.h"
+#include "SkinFrame.h"
 
 namespace orv_flesh_guest_test {
 
@@ -61,7 +63,8 @@ TEST(OrvFleshGuest, AnalysesOfOneFrame) {
        0.0f, true, true, 150, 128},
       {"no weight map at axialProb 1", 40, 40, [](FleshParams &p) { p.axialProb = 1.0; }, {0, 0, 0}, 0.0f, true,
        true, 150, 128},
-      {"no detector installed", 40, 40, plain, {0, 0, 0}, 0.0f, true, false, 150, 128},
+      {"the library's detection", 40, 40, flesh_frame::skinAxes, {0, 0, 0}, 0.0f, true, false, 150, 128,
+       skin_frame::peakedTables()},
   };
   GuestFlesh guest(KORVEL_FLESH_BATTERY_TEST_DLL);
   for (const Case &c : cases) {
@@ -78,15 +81,19 @@ TEST(OrvFleshGuest, AnalysesOfOneFrame) {
   EXPECT_GT(percentFlesh, 0.3);
 }
 
-TEST(OrvFleshGuest, TheLibraryDllHasNoDetectorYet) {
-  const Case c{"the library's own DLL", 40, 40, [](FleshParams &) {}, {0, 0, 0}, 0.0f, true, false, 150, 128};
-  Frame frame = mixedFrame(c.rows, c.cols);
-  const Outcome host = onHost(c, frame);
-  ASSERT_NE(host.code, 0u);
-  EXPECT_NE(host.message.find("Skin-region detection is not available in this build."), std::string::npos);
-  EXPECT_NE(untimed(host.message).find("<time>"), std::string::npos);
-  GuestFlesh guest(KORVEL_IMAU_TEST_DLL);
-  expectSame(host, guest.run(c, frame, false), c.what);
+// The library's own detection on one small skin frame in the plain mode
+// the flesh stage runs, through the library DLL and the test DLL.
+TEST(OrvFleshGuest, TheLibrarysDetection) {
+  const Case plainMode{"the plain mode", 48, 64, flesh_frame::skinAxes, {4, -2, 6}, 0.0f, true, false, 0, 0,
+                       skin_frame::peakedTables()};
+  Frame frame = flesh_frame::interleaved(48, 64, skin_frame::frame(48, 64, 7));
+  const Outcome host = onHost(plainMode, frame);
+  ASSERT_EQ(host.code, 0u) << host.message;
+  double percentFlesh = 0;
+  std::memcpy(&percentFlesh, host.model.data() + 24752 + 16, 8);
+  EXPECT_GT(percentFlesh, 0.05) << "the detection finds the skin";
+  expectSame(host, GuestFlesh(KORVEL_IMAU_TEST_DLL).run(plainMode, frame, false), "library DLL");
+  expectSame(host, GuestFlesh(KORVEL_FLESH_BATTERY_TEST_DLL).run(plainMode, frame, true), "test DLL");
 }
 
 }  // namespace orv_flesh_guest_test
