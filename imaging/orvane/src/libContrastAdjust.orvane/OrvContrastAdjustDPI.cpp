@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "OrvContrastAdjustParameterReader.h"
+#include "orvByteImage.h"
 #include "orvGuard.h"
 #include "orvNoError.h"
 
@@ -37,27 +38,8 @@ void eachNumber(Bytes *&at, Params &p, Move move) {
   move(at, p.csUpperIndex);
 }
 
-struct Put {
-  template <class T>
-  void operator()(unsigned char *&at, const T &value) const {
-    std::memcpy(at, &value, sizeof value);
-    at += sizeof value;
-  }
-};
-
-struct Take {
-  template <class T>
-  void operator()(const unsigned char *&at, T &value) const {
-    std::memcpy(&value, at, sizeof value);
-    at += sizeof value;
-  }
-};
-
-std::string takeText(const unsigned char *&at) {
-  std::string text(reinterpret_cast<const char *>(at));
-  at += text.size() + 1;
-  return text;
-}
+using Put = OrvPutBytes;
+using Take = OrvTakeBytes;
 
 }  // namespace orv_contrast_adjust_dpi
 
@@ -109,8 +91,8 @@ OrvErrorPtr OrvContrastAdjustDPI::initializeFromBytes(const void *bytes) {
                             __LINE__);
   return orvGuard({"OrvContrastAdjustDPI::initializeFromBytes", kFile, __LINE__}, [&]() -> OrvErrorPtr {
     const auto *at = static_cast<const unsigned char *>(bytes);
-    params.key = takeText(at);
-    params.version = takeText(at);
+    params.key = orvTakeText(at);
+    params.version = orvTakeText(at);
     eachNumber(at, params, Take());
     std::uint32_t count = 0;
     Take()(at, count);
