@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "DroskSmartPtr.h"
 #include "ImaDataType.h"
@@ -53,6 +54,12 @@ class ImaOperation : public virtual ImaTransform {
   // covering the box.
   DroskSmartPtr<ImaXyRegion> mapRegionToInput(const DroskSmartPtr<ImaXyRegion> &region, ImaImageInputCP *input,
                                               std::int32_t width, std::int32_t height, const ImaRect &box);
+
+  // After a good set-up, the value present at the value input of the
+  // name replaces the attribute of that name; nothing happens without a
+  // value. Defined in refreshInputValue.h.
+  template <class T>
+  void refreshInputValue(const std::string &name);
 
   ImaInputConnectionPoint *getPrimaryInput() const { return primaryInput; }
   ImaOutputConnectionPoint *getPrimaryOutput() const { return primaryOutput; }

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "PfdParameterReader.h"
+#include "orvByteImage.h"
 #include "orvGuard.h"
 #include "orvNoError.h"
 #include "orvReadTextFile.h"
@@ -15,27 +16,8 @@ const char *const kFile = "src\\libPfd.orvane\\OrvPfdDpi";
 // Bytes of the two NULs and the numbers besides the list's entries.
 constexpr std::uint32_t kFixedSize = 2 + 4 + 4 + 8 + 4 + 8 + 4 + 8 + 4;
 
-struct Put {
-  template <class T>
-  void operator()(unsigned char *&at, const T &value) const {
-    std::memcpy(at, &value, sizeof value);
-    at += sizeof value;
-  }
-};
-
-struct Take {
-  template <class T>
-  void operator()(const unsigned char *&at, T &value) const {
-    std::memcpy(&value, at, sizeof value);
-    at += sizeof value;
-  }
-};
-
-std::string takeText(const unsigned char *&at) {
-  std::string text(reinterpret_cast<const char *>(at));
-  at += text.size() + 1;
-  return text;
-}
+using Put = OrvPutBytes;
+using Take = OrvTakeBytes;
 
 }  // namespace orv_pfd_dpi
 
@@ -120,8 +102,8 @@ OrvErrorPtr OrvPfdDpi::initializeFromBytes(const void *bytes) {
   try {
     const auto *at = static_cast<const unsigned char *>(bytes);
     const Take take;
-    std::string readKey = takeText(at);
-    std::string readVersion = takeText(at);
+    std::string readKey = orvTakeText(at);
+    std::string readVersion = orvTakeText(at);
     PfdParams read = params;
     take(at, read.nLevels);
     take(at, read.minPyramidDimension);

@@ -20,6 +20,7 @@ std::int32_t mirror(std::int32_t x, std::int32_t n) {
 }
 
 void requireSize(const Pfd::Plane &plane, const Pfd::Plane &other, const char *name) {
+  if (!plane.isValid() || !other.isValid()) throw IemError(IemErrEmptyObject, "A plane has no samples.", kFile, __LINE__);
   if (plane.getRows() != other.getRows() || plane.getCols() != other.getCols())
     throw IemError(IemErrDimensionMismatch,
                    iemFormat("%s: (%d x %d) vs. plane: (%d x %d)", name, other.getRows(), other.getCols(),

@@ -9,6 +9,10 @@ const char *const kFile = "PfdSampling";
 // The source pair of output k along an axis of n samples with m outputs:
 // (0, 1) first, (2k - 1, 2k) in the middle and the last two pairs ending at
 // the last sample, for odd and even n alike.
+void requireSamples(const Pfd::Plane &a, const Pfd::Plane &b) {
+  if (!a.isValid() || !b.isValid()) throw IemError(IemErrEmptyObject, "A plane has no samples.", kFile, __LINE__);
+}
+
 void pairOf(std::int32_t k, std::int32_t n, std::int32_t m, std::int32_t &first, std::int32_t &second) {
   if (k == 0) {
     first = 0;
@@ -29,6 +33,7 @@ Pfd::~Pfd() = default;
 
 void Pfd::downSample(const Plane &source, Plane &destination) {
   pfdGuard(kFile, [&] {
+    pfd_sampling::requireSamples(source, destination);
     const std::int32_t rows = source.getRows();
     const std::int32_t cols = source.getCols();
     if (rows < 3 || cols < 3)
@@ -66,6 +71,7 @@ void Pfd::downSample(const Plane &source, Plane &destination) {
 
 void Pfd::upSample(const Plane &source, Plane &destination) {
   pfdGuard(kFile, [&] {
+    pfd_sampling::requireSamples(source, destination);
     const std::int32_t rows = destination.getRows();
     const std::int32_t cols = destination.getCols();
     const std::int32_t needRows = (rows - 1) / 2 + 2;

@@ -96,6 +96,13 @@ TEST(PfdSampling, RefusedSizes) {
   Plane big(5, 5);
   const Plane two(2, 2);
   EXPECT_EQ(raised([&] { pfd.upSample(two, big); }), "Dimension mismatch: A plane of 2 x 2 can't be up-sampled to 5 x 5.");
+  // Handles without samples are refused rather than read through.
+  Plane none;
+  const std::string empty = "Empty object: A plane has no samples.";
+  EXPECT_EQ(raised([&] { pfd.upSample(none, big); }), empty);
+  EXPECT_EQ(raised([&] { pfd.downSample(three, none); }), empty);
+  EXPECT_EQ(raised([&] { pfd.computeControlSignal(three, none, 0.9, 10, false, 60, 1.4, none); }), empty);
+  EXPECT_EQ(raised([&] { pfd.filterResidual(none, three, big); }), empty);
 }
 
 TEST(PfdFastArithmetic, WrapsAndRefusesOtherSizes) {
