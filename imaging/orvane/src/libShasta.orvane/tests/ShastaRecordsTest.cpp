@@ -74,8 +74,11 @@ TEST(ShastaRecords, ParamsPrintOneLabelledLinePerFieldThenTheFilter) {
 }
 
 TEST(ShastaRecords, OrvParamsAddTheThresholdsUnindented) {
-  const std::string text = printed(OrvShastaParams());
-  EXPECT_NE(text.find("  nBaseFilterPasses = 0\nOrvShastaParams:\nmaxShift = 0\ncumDen99_75Thresh1 = 89\n"),
+  const OrvShastaParams params;
+  const std::string text = printed(params);
+  // The filter's block ends with its pass count, whatever its default.
+  EXPECT_NE(text.find("  nBaseFilterPasses = " + std::to_string(params.pfd.nBaseFilterPasses) +
+                      "\nOrvShastaParams:\nmaxShift = 0\ncumDen99_75Thresh1 = 89\n"),
             std::string::npos);
   const std::string tail = "fleshThresh2 = 0\nsatThresh1 = 50\nsatThresh2 = 70\n\n";
   EXPECT_EQ(text.compare(text.size() - tail.size(), tail.size(), tail), 0);
