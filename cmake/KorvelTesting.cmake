@@ -106,11 +106,16 @@ function(korvel_add_test name)
     list(APPEND labels sanitize)
     set_property(GLOBAL APPEND PROPERTY KORVEL_SANITIZED_TESTS ${name})
   endif()
-  if(T_PLAIN)
+  if(NOT T_PLAIN)
+    target_link_libraries(${name} PRIVATE GTest::gtest GTest::gtest_main GTest::gmock)
+  endif()
+  # Under the sanitizers a suite runs as one process: starting an
+  # instrumented program costs more than most of its tests, and the pass
+  # wants the whole suite's verdict, not each test's.
+  if(T_PLAIN OR (KORVEL_SANITIZE AND T_SANITIZE))
     add_test(NAME ${name} COMMAND ${name} ${T_ARGS})
     set_tests_properties(${name} PROPERTIES LABELS "${labels}")
   else()
-    target_link_libraries(${name} PRIVATE GTest::gtest GTest::gtest_main GTest::gmock)
     gtest_discover_tests(${name} EXTRA_ARGS ${T_ARGS} PROPERTIES LABELS "${labels}"
                          DISCOVERY_TIMEOUT 60)
   endif()
