@@ -6,7 +6,7 @@
 
 #include "DroskError.h"
 #include "shastaIsKey.h"
-#include "shastaPfdBridge.h"
+#include "PfdParameterReader.h"
 
 namespace shasta_parameter_reader {
 
@@ -81,9 +81,11 @@ using namespace shasta_parameter_reader;
 
 ShastaParameterReader::~ShastaParameterReader() = default;
 
-DroskErrorRef ShastaParameterReader::scanOneLine(const char *, int, const char *name, const char *value, int &found) {
+DroskErrorRef ShastaParameterReader::scanOneLine(const char *line, int lineNumber, const char *name, const char *value,
+                                                  int &found) {
   found = 0;
-  if (std::strncmp(name, "pfd.", 4) == 0) return shastaScanPfdLine(params->pfd, name + 4, value, found);
+  if (std::strncmp(name, "pfd.", 4) == 0)
+    return PfdParameterReader(&params->pfd).scanOneLine(line, lineNumber, name + 4, value, found);
   for (const Key &key : kKeys) {
     if (!shastaIsKey(name, key.name)) continue;
     if (store(key, value, *params)) {
