@@ -1,10 +1,10 @@
 #include "OrvPfdDpi.h"
 
-#include <cstring>
 #include <sstream>
 
+#include "OrvBytesIn.h"
+#include "OrvBytesOut.h"
 #include "PfdParameterReader.h"
-#include "orvByteImage.h"
 #include "orvGuard.h"
 #include "orvNoError.h"
 #include "orvReadTextFile.h"
@@ -15,9 +15,6 @@ const char *const kFile = "src\\libPfd.orvane\\OrvPfdDpi";
 
 // Bytes of the two NULs and the numbers besides the list's entries.
 constexpr std::uint32_t kFixedSize = 2 + 4 + 4 + 8 + 4 + 8 + 4 + 8 + 4;
-
-using Put = OrvPutBytes;
-using Take = OrvTakeBytes;
 
 }  // namespace orv_pfd_dpi
 
@@ -78,21 +75,13 @@ OrvDPI *OrvPfdDpi::clone() { return new OrvPfdDpi(*this); }
 OrvErrorPtr OrvPfdDpi::copyToBytes(void *bytes) {
   if (bytes == nullptr)
     return OrvError::create(105, "OrvPfdDpi::copyToBytes", "pBytes parameter is NULL", kFile, __LINE__);
-  auto *at = static_cast<unsigned char *>(bytes);
-  for (const std::string *text : {&pfdKey, &version}) {
-    std::memcpy(at, text->c_str(), text->size() + 1);
-    at += text->size() + 1;
-  }
-  const Put put;
-  put(at, params.nLevels);
-  put(at, params.minPyramidDimension);
-  put(at, params.pedestalSigma);
-  put(at, static_cast<std::int32_t>(params.gradientThresholdVec.size()));
-  for (std::int32_t threshold : params.gradientThresholdVec) put(at, threshold);
-  put(at, params.residualThresholdFactor);
-  put(at, params.controlSignalThreshold);
-  put(at, params.controlSignalGain);
-  put(at, params.nBaseFilterPasses);
+  OrvBytesOut out(bytes);
+  out.text(pfdKey).text(version);
+  out.put(params.nLevels).put(params.minPyramidDimension).put(params.pedestalSigma);
+  out.put(static_cast<std::int32_t>(params.gradientThresholdVec.size()));
+  for (std::int32_t threshold : params.gradientThresholdVec) out.put(threshold);
+  out.put(params.residualThresholdFactor).put(params.controlSignalThreshold).put(params.controlSignalGain);
+  out.put(params.nBaseFilterPasses);
   return orvNoError;
 }
 
@@ -100,24 +89,19 @@ OrvErrorPtr OrvPfdDpi::initializeFromBytes(const void *bytes) {
   const char *const function = "OrvPfdDpi::initializeFromBytes";
   if (bytes == nullptr) return OrvError::create(105, function, "pBytes parameter is NULL", kFile, __LINE__);
   try {
-    const auto *at = static_cast<const unsigned char *>(bytes);
-    const Take take;
-    std::string readKey = orvTakeText(at);
-    std::string readVersion = orvTakeText(at);
+    OrvBytesIn in(bytes);
+    std::string readKey;
+    std::string readVersion;
+    in.text(readKey).text(readVersion);
     PfdParams read = params;
-    take(at, read.nLevels);
-    take(at, read.minPyramidDimension);
-    take(at, read.pedestalSigma);
-    std::int32_t count = 0;
-    take(at, count);
+    in.take(read.nLevels).take(read.minPyramidDimension).take(read.pedestalSigma);
+    const auto count = in.next<std::int32_t>();
     if (count < 0)
       return OrvError::create(102, function, "The threshold count of the byte image is negative.", kFile, __LINE__);
     read.gradientThresholdVec.assign(static_cast<std::size_t>(count), 0);
-    for (std::int32_t &threshold : read.gradientThresholdVec) take(at, threshold);
-    take(at, read.residualThresholdFactor);
-    take(at, read.controlSignalThreshold);
-    take(at, read.controlSignalGain);
-    take(at, read.nBaseFilterPasses);
+    for (std::int32_t &threshold : read.gradientThresholdVec) in.take(threshold);
+    in.take(read.residualThresholdFactor).take(read.controlSignalThreshold).take(read.controlSignalGain);
+    in.take(read.nBaseFilterPasses);
     pfdKey = std::move(readKey);
     version = std::move(readVersion);
     params = std::move(read);
