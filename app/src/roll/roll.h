@@ -56,6 +56,10 @@ class Roll : public QObject {
   const std::vector<Box> &boxes() const { return boxes_; }
   const std::vector<int> &upright() const { return upright_; }
   const std::vector<Edit> &edits() const { return edits_; }
+  // The frame's edit; a fresh one for a frame the roll does not have.
+  Edit editOf(int frame) const {
+    return frame >= 0 && frame < static_cast<int>(edits_.size()) ? edits_[static_cast<std::size_t>(frame)] : Edit();
+  }
   const std::set<int> &checked() const { return checked_; }
   int current() const { return current_; }
   // Frames that slider and colour changes apply to, in the order picked.

@@ -23,11 +23,6 @@
 namespace korvel::ui {
 namespace {
 
-Edit editOf(const Roll &roll, int frame) {
-  const auto &edits = roll.edits();
-  return frame >= 0 && frame < static_cast<int>(edits.size()) ? edits[static_cast<std::size_t>(frame)] : Edit();
-}
-
 bool colourAdjusted(const Edit &edit) {
   for (const auto &[id, clicks] : edit.clicks())
     if (clicks != 0) return true;
@@ -35,7 +30,9 @@ bool colourAdjusted(const Edit &edit) {
 }
 
 // The thumbnail of a frame in the Adjust step's filmstrip.
-FramePreview::Settings thumbnailSettings(const Roll &roll, int frame) { return {frame, 360, editOf(roll, frame), false, false}; }
+FramePreview::Settings thumbnailSettings(const Roll &roll, int frame) {
+  return {frame, 360, roll.editOf(frame), false, false};
+}
 
 }  // namespace
 
@@ -84,14 +81,14 @@ AdjustStep::AdjustStep(Roll &roll, QWidget *parent) : StepScreen(roll, parent) {
 }
 
 std::optional<QString> AdjustStep::changedText(int frame) const {
-  if (colourAdjusted(editOf(roll_, frame))) return QStringLiteral("Colour adjusted");
+  if (colourAdjusted(roll_.editOf(frame))) return QStringLiteral("Colour adjusted");
   return std::nullopt;
 }
 
 void AdjustStep::tap(int index) { roll_.pick(index, shiftHeld(), modHeld()); }
 
 Edit AdjustStep::shownEdit() const {
-  Edit edit = editOf(roll_, roll_.current());
+  Edit edit = roll_.editOf(roll_.current());
   if (roll_.original()) return Edit({}, edit.rotate(), edit.flipH(), edit.flipV());
   return edit;
 }

@@ -12,20 +12,12 @@
 #include "ui/preview/frame_preview.h"
 
 namespace korvel::ui {
-namespace {
-
-Edit editOf(const Roll &roll, int frame) {
-  const auto &edits = roll.edits();
-  return frame >= 0 && frame < static_cast<int>(edits.size()) ? edits[static_cast<std::size_t>(frame)] : Edit();
-}
-
-}  // namespace
 
 // ---- one tile ---------------------------------------------------------------
 
 GridTile::GridTile(Roll &roll, int index, int previewSize, QWidget *corner, QWidget *parent)
     : QWidget(parent), roll_(roll), index_(index),
-      preview_(new FramePreview(roll, {index, previewSize, editOf(roll, index), false, false}, Fit::Contain, this)),
+      preview_(new FramePreview(roll, {index, previewSize, roll.editOf(index), false, false}, Fit::Contain, this)),
       badge_(new FrameBadge(index + 1, false, this)), corner_(corner), dot_(new ChangedDot(QString(), this)) {
   setCursor(Qt::PointingHandCursor);
   preview_->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -47,7 +39,7 @@ void GridTile::set(Border border, bool dimmed, bool picked, const std::optional<
   badge_->set(index_ + 1, picked);
   dot_->setVisible(changed.has_value());
   if (changed) dot_->setText(*changed);
-  preview_->setSettings({index_, previewSize, editOf(roll_, index_), false, false});
+  preview_->setSettings({index_, previewSize, roll_.editOf(index_), false, false});
   placeMarks();
   update();
 }

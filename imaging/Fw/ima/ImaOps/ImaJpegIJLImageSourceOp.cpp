@@ -8,11 +8,11 @@
 
 namespace ima_jpeg_ijl_image_source_op {
 
-const char *const kFile = "ImaJpegIJLImageSourceOp";
+const char *const kImaJpegIJLImageSourceOpFile = "ImaJpegIJLImageSourceOp";
 
 }  // namespace ima_jpeg_ijl_image_source_op
 
-using ima_jpeg_ijl_image_source_op::kFile;
+using ima_jpeg_ijl_image_source_op::kImaJpegIJLImageSourceOpFile;
 
 ImaJpegIJLImageSourceOp::ImaJpegIJLImageSourceOp(const std::u16string &name_, bool) : ImaJpegFileSourceOp(name_) {
   if (!name_.empty()) openDecoder();
@@ -46,7 +46,8 @@ bool ImaJpegIJLImageSourceOp::openDecoder() {
   nextRow = 0;
   const JpegStatus input = setInput();
   if (input != JpegOk) {
-    setStatus(ImaError(130, "Error Reading Jpeg Header, Jpeg Status = " + std::to_string(input), kFile, __LINE__));
+    setStatus(ImaError(130, "Error Reading Jpeg Header, Jpeg Status = " + std::to_string(input),
+                       kImaJpegIJLImageSourceOpFile, __LINE__));
     return false;
   }
   return readHeader();
@@ -54,7 +55,7 @@ bool ImaJpegIJLImageSourceOp::openDecoder() {
 
 bool ImaJpegIJLImageSourceOp::rewindInput() {
   if (setInput() != JpegOk)
-    throw ImaError(130, "Could not open the Jpeg file again" + quotedName(), kFile, __LINE__);
+    throw ImaError(130, "Could not open the Jpeg file again" + quotedName(), kImaJpegIJLImageSourceOpFile, __LINE__);
   return true;
 }
 

@@ -14,7 +14,7 @@
 
 namespace ima_jpeg_image_source_op_impl {
 
-const char *const kFile = "ImaJpegImageSourceOp";
+const char *const kImaJpegImageSourceOpImplFile = "ImaJpegImageSourceOp";
 
 const ImaSimpleDataOrg *simpleOf(const ImaDataOrg *org) { return dynamic_cast<const ImaSimpleDataOrg *>(org); }
 
@@ -48,7 +48,7 @@ ImaColorSpace *colorSpaceOf(JpegColorSpace code, std::int32_t bands) {
 
 }  // namespace ima_jpeg_image_source_op_impl
 
-using ima_jpeg_image_source_op_impl::kFile;
+using ima_jpeg_image_source_op_impl::kImaJpegImageSourceOpImplFile;
 
 ImaJpegImageSourceOpImpl::ImaJpegImageSourceOpImpl(const ImaJpegImageSourceOpImpl &other)
     : ImaJpegImageSourceOpBase(other), outputColorSpace(other.outputColorSpace), width(other.width),
@@ -67,7 +67,8 @@ bool ImaJpegImageSourceOpImpl::readHeader() {
   if (!DroskEnv::optimization()) decoder->disableMMX();
   const JpegStatus read = decoder->getImageInfo(&width, &height, &components, false);
   if (read != JpegOk) {
-    setStatus(ImaError(130, "Error Reading Jpeg Header, Jpeg Status = " + std::to_string(read), kFile, __LINE__));
+    setStatus(ImaError(130, "Error Reading Jpeg Header, Jpeg Status = " + std::to_string(read),
+                       kImaJpegImageSourceOpImplFile, __LINE__));
     return false;
   }
   collectResolutions();
@@ -89,17 +90,18 @@ void ImaJpegImageSourceOpImpl::collectResolutions() {
 bool ImaJpegImageSourceOpImpl::makeColorSpace() {
   const std::uint16_t precision = decoder->outputPrecision();
   if (precision > 8) {
-    setStatus(ImaError(135, "Can only support 8 bit data", kFile, __LINE__));
+    setStatus(ImaError(135, "Can only support 8 bit data", kImaJpegImageSourceOpImplFile, __LINE__));
     return false;
   }
   outputColorSpace = decoder->getOutputColorSpace();
   if (precision != 8) {
-    setStatus(ImaError(135, "Invalid Precision -> " + std::to_string(precision), kFile, __LINE__));
+    setStatus(
+        ImaError(135, "Invalid Precision -> " + std::to_string(precision), kImaJpegImageSourceOpImplFile, __LINE__));
     return false;
   }
   ImaColorSpace *space = ima_jpeg_image_source_op_impl::colorSpaceOf(outputColorSpace, components);
   if (space == nullptr) {
-    setStatus(ImaError(133, "Invalid ColorSpace detected in Jpeg file", kFile, __LINE__));
+    setStatus(ImaError(133, "Invalid ColorSpace detected in Jpeg file", kImaJpegImageSourceOpImplFile, __LINE__));
     return false;
   }
   colorSpace = ConstDroskSmartPtr<ImaColorSpace>(space);
@@ -162,7 +164,7 @@ void ImaJpegImageSourceOpImpl::restart() {
     started = false;
   }
   nextRow = 0;
-  if (!rewindInput()) throw ImaError(130, "Could not rewind the Jpeg input", kFile, __LINE__);
+  if (!rewindInput()) throw ImaError(130, "Could not rewind the Jpeg input", kImaJpegImageSourceOpImplFile, __LINE__);
 }
 
 void ImaJpegImageSourceOpImpl::startDecoding() {
@@ -170,12 +172,14 @@ void ImaJpegImageSourceOpImpl::startDecoding() {
   const auto factor = static_cast<JpegScaleFactor>(level >= 1 && level <= 3 ? level : 0);
   const JpegStatus read = decoder->getImageInfo(&width, &height, &components, false);
   if (read != JpegOk)
-    throw ImaError(130, "Error Reading Jpeg Header, Jpeg Status = " + std::to_string(read), kFile, __LINE__);
+    throw ImaError(130, "Error Reading Jpeg Header, Jpeg Status = " + std::to_string(read),
+                   kImaJpegImageSourceOpImplFile, __LINE__);
   decoder->setScaling(factor);
   decoder->setOutputColorSpace(outputColorSpace);
   const JpegStatus start = decoder->startDecompress();
   if (start != JpegOk)
-    throw ImaError(130, "Error starting Jpeg decoding, Jpeg Status = " + std::to_string(start), kFile, __LINE__);
+    throw ImaError(130, "Error starting Jpeg decoding, Jpeg Status = " + std::to_string(start),
+                   kImaJpegImageSourceOpImplFile, __LINE__);
   started = true;
 }
 
@@ -183,7 +187,8 @@ void ImaJpegImageSourceOpImpl::decodeRows(std::uint8_t *rows, std::int32_t count
   std::uint32_t read = 0;
   std::uint32_t next = 0;
   if (decoder->readScanLines(rows, static_cast<std::uint32_t>(count), stride, &read, &next) != JpegOk)
-    throw ImaError(130, "\nError reading Jpeg scanlines in ImaJpegImageSourceOp::genRect().", kFile, __LINE__);
+    throw ImaError(130, "\nError reading Jpeg scanlines in ImaJpegImageSourceOp::genRect().",
+                   kImaJpegImageSourceOpImplFile, __LINE__);
   nextRow = static_cast<std::int32_t>(next);
 }
 
@@ -217,7 +222,8 @@ void ImaJpegImageSourceOpImpl::passOver(std::int32_t end, std::int32_t stride) {
 void ImaJpegImageSourceOpImpl::genRect(ImaRectBuffer &buffer, int n) {
   ImaOutputInfo info;
   if (!getOutputInfo(info, 0))
-    throw ImaError(123, "outputInfoBase() returned false from ImaJpegImageSourceOp::genRect() ", kFile, __LINE__);
+    throw ImaError(123, "outputInfoBase() returned false from ImaJpegImageSourceOp::genRect() ",
+                   kImaJpegImageSourceOpImplFile, __LINE__);
   const ImaRect r = buffer.getRect();
   if (!acceptsBuffer(buffer, n))
     throw ImaError(3,
@@ -225,7 +231,7 @@ void ImaJpegImageSourceOpImpl::genRect(ImaRectBuffer &buffer, int n) {
                    "fill requested rect =" +
                        std::to_string(r.x) + ", " + std::to_string(r.y) + ", " + std::to_string(r.width) + ", " +
                        std::to_string(r.height),
-                   kFile, __LINE__);
+                   kImaJpegImageSourceOpImplFile, __LINE__);
   std::int32_t w = 0;
   std::int32_t h = 0;
   getCurrentResolution(w, h);
@@ -233,9 +239,9 @@ void ImaJpegImageSourceOpImpl::genRect(ImaRectBuffer &buffer, int n) {
       static_cast<std::int64_t>(r.y) + r.height > h)
     throw ImaError(411,
                    "requested (" + std::to_string(r.x) + "," + std::to_string(r.y) + ") w=" + std::to_string(r.width) +
-                       ", h=" + std::to_string(r.height) + " pixels from Jpeg resolution which is " + std::to_string(w) +
-                       "x" + std::to_string(h) + " pixels",
-                   kFile, __LINE__);
+                       ", h=" + std::to_string(r.height) + " pixels from Jpeg resolution which is " +
+                       std::to_string(w) + "x" + std::to_string(h) + " pixels",
+                   kImaJpegImageSourceOpImplFile, __LINE__);
   if (r.y < nextRow) restart();
   if (!started) startDecoding();
   const auto *org = ima_jpeg_image_source_op_impl::simpleOf(buffer.getDataOrg().get());

@@ -7,11 +7,11 @@
 
 namespace ima_jpeg_stream_image_source_op {
 
-const char *const kFile = "ImaJpegStreamImageSourceOp";
+const char *const kImaJpegStreamImageSourceOpFile = "ImaJpegStreamImageSourceOp";
 
 }  // namespace ima_jpeg_stream_image_source_op
 
-using ima_jpeg_stream_image_source_op::kFile;
+using ima_jpeg_stream_image_source_op::kImaJpegStreamImageSourceOpFile;
 
 ImaJpegStreamImageSourceOp::ImaJpegStreamImageSourceOp(const std::u16string &name_, bool)
     : ImaJpegFileSourceOp(name_) {
@@ -28,14 +28,16 @@ ImaJpegStreamImageSourceOp::ImaJpegStreamImageSourceOp(const ImaJpegStreamImageS
   if (shared->file == nullptr) {
     shared->file = imaFileOpen(name, std::string(), "rb");
     if (shared->file == nullptr) {
-      setStatus(ImaError(130, "Could not open the Jpeg file" + quotedName(), kFile, __LINE__));
+      setStatus(
+          ImaError(130, "Could not open the Jpeg file" + quotedName(), kImaJpegStreamImageSourceOpFile, __LINE__));
       return;
     }
   }
   isOpen = true;
   ok = true;
   if (!shared->file->seek(0, 0)) {
-    setStatus(ImaError(130, "Could not seek in the Jpeg file" + quotedName(), kFile, __LINE__));
+    setStatus(
+        ImaError(130, "Could not seek in the Jpeg file" + quotedName(), kImaJpegStreamImageSourceOpFile, __LINE__));
     return;
   }
   startDecoder();
@@ -51,16 +53,17 @@ bool ImaJpegStreamImageSourceOp::open() {
     return ok;
   }
   if (isNetworkName(name)) {
-    setStatus(ImaError(130, "Jpeg files are not read from the network" + quotedName(), kFile, __LINE__));
+    setStatus(ImaError(130, "Jpeg files are not read from the network" + quotedName(), kImaJpegStreamImageSourceOpFile,
+                       __LINE__));
     return false;
   }
   std::unique_ptr<drosk_platform::File> file = imaFileOpen(name, std::string(), "rb");
   if (file == nullptr) {
     setStatus(ImaError(130,
-                       "Could not open the Jpeg file" + quotedName() + "\nSystem error code = " +
-                           std::to_string(drosk_platform::lastErrorCode()) +
+                       "Could not open the Jpeg file" + quotedName() +
+                           "\nSystem error code = " + std::to_string(drosk_platform::lastErrorCode()) +
                            "\nSystem error string = " + systemErrorText(),
-                       kFile, __LINE__));
+                       kImaJpegStreamImageSourceOpFile, __LINE__));
     return false;
   }
   shared = std::make_shared<SharedStream>();
@@ -88,7 +91,7 @@ void ImaJpegStreamImageSourceOp::startDecoder() {
   started = false;
   nextRow = 0;
   if (decoder->setFileInput(static_cast<std::FILE *>(shared->file->handle())) != JpegOk) {
-    setStatus(ImaError(130, "Error Reading Jpeg Header, Jpeg Status = 1", kFile, __LINE__));
+    setStatus(ImaError(130, "Error Reading Jpeg Header, Jpeg Status = 1", kImaJpegStreamImageSourceOpFile, __LINE__));
     return;
   }
   if (!readHeader()) return;
@@ -105,7 +108,8 @@ bool ImaJpegStreamImageSourceOp::openDecoder() {
 
 bool ImaJpegStreamImageSourceOp::rewindInput() {
   if (shared == nullptr || shared->file == nullptr || !shared->file->seek(0, 0))
-    throw ImaError(130, "Could not seek to the start of the Jpeg file" + quotedName(), kFile, __LINE__);
+    throw ImaError(130, "Could not seek to the start of the Jpeg file" + quotedName(), kImaJpegStreamImageSourceOpFile,
+                   __LINE__);
   return true;
 }
 
@@ -118,7 +122,7 @@ void ImaJpegStreamImageSourceOp::genRect(ImaRectBuffer &buffer, int n) {
   const std::shared_ptr<SharedStream> stream = shared;
   DroskMutexLock hold(&stream->lock);
   if (!stream->file->seek(savedPosition, 0))
-    throw ImaError(130, "Could not seek in the Jpeg file" + quotedName(), kFile, __LINE__);
+    throw ImaError(130, "Could not seek in the Jpeg file" + quotedName(), kImaJpegStreamImageSourceOpFile, __LINE__);
   try {
     ImaJpegImageSourceOpImpl::genRect(buffer, n);
   } catch (...) {

@@ -15,7 +15,7 @@
 
 namespace ima_2d_image {
 
-const char *const kFile = "Ima2DImage";
+const char *const kIma2DImageFile = "Ima2DImage";
 
 // Sets a flag for the length of a scope, errors included.
 struct Raised {
@@ -50,21 +50,21 @@ ConstDroskSmartPtr<ImaDataOrg> sizedToImage(const ImaDataOrg &org, std::int32_t 
 
 }  // namespace ima_2d_image
 
-using ima_2d_image::kFile;
+using ima_2d_image::kIma2DImageFile;
 
 // Runs the step; any failure other than a DroskError becomes ImaError 10
 // naming the step and the image.
-#define IMA_2D_IMAGE_GUARDED(operationText, ...)                                                            \
-  try {                                                                                                      \
-    __VA_ARGS__                                                                                              \
-  } catch (const DroskError &) {                                                                             \
-    throw;                                                                                                   \
-  } catch (...) {                                                                                            \
-    throw ImaError(10,                                                                                       \
+#define IMA_2D_IMAGE_GUARDED(operationText, ...)                                                               \
+  try {                                                                                                        \
+    __VA_ARGS__                                                                                                \
+  } catch (const DroskError &) {                                                                               \
+    throw;                                                                                                     \
+  } catch (...) {                                                                                              \
+    throw ImaError(10,                                                                                         \
                    "\nUnknown exception during " + std::string(operationText) + "\nagainst " + description() + \
-                       "\nWindows function GetLastError() returned error code value " +                      \
-                       std::to_string(drosk_platform::lastErrorCode()),                                      \
-                   kFile, __LINE__);                                                                         \
+                       "\nWindows function GetLastError() returned error code value " +                        \
+                       std::to_string(drosk_platform::lastErrorCode()),                                        \
+                   kIma2DImageFile, __LINE__);                                                                 \
   }
 
 Ima2DImage::Ima2DImage(const ImaTileId *resolution, const ConstDroskSmartPtr<ImaDataOrg> &tileOrg,
@@ -218,7 +218,7 @@ DroskSmartPtr<ImaTile> Ima2DImage::getTileChecked(std::int32_t column, std::int3
       throw ImaError(602,
                      "An Ima2DImage has no tile or rectbuffer with allocated data, nor does it have an ImaImageOp or "
                      "containing connection point with which to generate a tile (getTile)",
-                     kFile, __LINE__);
+                     kIma2DImageFile, __LINE__);
     IMA_2D_IMAGE_GUARDED(at + "_container->computeTile(t)", _container->computeTile(*tile);)
   } else {
     IMA_2D_IMAGE_GUARDED(at + "_op->getTile(t,0)", op->getTile(*tile, 0);)
@@ -292,13 +292,13 @@ void Ima2DImage::initFromOp() {
     throw ImaError(3,
                    std::string("The Op (") + readableTypeName(typeInfoName(typeid(*_op))) +
                        ") for this operation returns a bad status from outputInfo(): " + info.status.getMessage(),
-                   kFile, __LINE__);
+                   kIma2DImageFile, __LINE__);
   if (resolutionId != nullptr && (info.width != resolutionId->width || info.height != resolutionId->height))
     throw ImaError(3,
                    "Ima2DImage error: its size (" + std::to_string(info.width) + "," + std::to_string(info.height) +
                        ") does not match its resolution (" + std::to_string(resolutionId->width) + "," +
                        std::to_string(resolutionId->height) + ")",
-                   kFile, __LINE__);
+                   kIma2DImageFile, __LINE__);
   {
     // Tiles of the old grid keep living without this image.
     std::vector<ImaTile *> cached;

@@ -14,7 +14,7 @@
 
 namespace ima_async_render_thread {
 
-const char *const kFile = "ImaAsyncRenderThread";
+const char *const kImaAsyncRenderThreadFile = "ImaAsyncRenderThread";
 
 }  // namespace ima_async_render_thread
 
@@ -51,7 +51,8 @@ void ImaAsyncRenderThread::renderAll() {
   } else if (renderType == AllSinks) {
     renderMultiple(sinks, requests, renderContext);
   } else {
-    const ImaError invalid(203, "Invalid render type for async render thread", ima_async_render_thread::kFile, __LINE__);
+    const ImaError invalid(203, "Invalid render type for async render thread",
+                           ima_async_render_thread::kImaAsyncRenderThreadFile, __LINE__);
     renderContext->addError(invalid);
     renderContext->allWorkDone();
     throw invalid;
@@ -63,7 +64,7 @@ void ImaAsyncRenderThread::recordUnrecognised(std::int32_t line) {
   const std::string text = "\nUnrecognized exception caught in ImaAsyncRenderThread::run"
                            "System error code = " +
                            std::to_string(code) + "\nSystem error string = " + systemErrorText();
-  if (recordRenderError(renderContext, ImaError(10, text, ima_async_render_thread::kFile, line)))
+  if (recordRenderError(renderContext, ImaError(10, text, ima_async_render_thread::kImaAsyncRenderThreadFile, line)))
     renderContext->allWorkDone();
 }
 

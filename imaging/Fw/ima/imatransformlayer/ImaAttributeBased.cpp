@@ -6,7 +6,7 @@
 
 namespace ima_attribute_based {
 
-const char *const kFile = "ImaAttributeBased";
+const char *const kImaAttributeBasedFile = "ImaAttributeBased";
 const char *const kIllegalName = "Illegal attribute name ";
 const char *const kNotHeld = "Could not find attribute";
 const char *const kInconsistent = "Attribute collections are inconsistent";
@@ -39,7 +39,7 @@ bool ImaAttributeBased::addAttribute(const DroskSmartPtr<ImaAttribute> &attribut
   using namespace ima_attribute_based;
   if (attribute.isNull()) return false;
   const std::string &name = attribute->getName();
-  if (!isLegalAttributeName(name)) throw ImaError(24, kIllegalName + name, kFile, __LINE__);
+  if (!isLegalAttributeName(name)) throw ImaError(24, kIllegalName + name, kImaAttributeBasedFile, __LINE__);
   if (byName.count(name) != 0) return false;
   ordered.push_back(attribute);
   byName[name] = attribute;
@@ -59,7 +59,7 @@ const std::string &ImaAttributeBased::getAttributeName(const DroskSmartPtr<ImaAt
   using namespace ima_attribute_based;
   for (const auto &entry : byName)
     if (entry.second == attribute) return entry.first;
-  throw ImaError(3, kNotHeld, kFile, __LINE__);
+  throw ImaError(3, kNotHeld, kImaAttributeBasedFile, __LINE__);
 }
 
 bool ImaAttributeBased::removeAttribute(const std::string &name) {
@@ -71,6 +71,6 @@ bool ImaAttributeBased::removeAttribute(const std::string &name) {
   auto listed = std::find(ordered.begin(), ordered.end(), attribute);
   if (listed != ordered.end()) ordered.erase(listed);
   byName.erase(found);
-  if (ordered.size() != byName.size()) throw ImaError(22, kInconsistent, kFile, __LINE__);
+  if (ordered.size() != byName.size()) throw ImaError(22, kInconsistent, kImaAttributeBasedFile, __LINE__);
   return true;
 }

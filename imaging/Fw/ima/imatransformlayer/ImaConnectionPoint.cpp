@@ -12,7 +12,7 @@
 
 namespace ima_connection_point {
 
-const char *const kFile = "ImaConnectionPoint";
+const char *const kImaConnectionPointFile = "ImaConnectionPoint";
 
 void printPeer(std::ostream &stream, const ImaConnectionPoint *peer) {
   ImaCoreMisc::printAddress(stream, peer);
@@ -35,7 +35,7 @@ DroskError &ImaConnectionPoint::getStatusError(DroskError &out) {
 
 DroskError &ImaConnectionPoint::noStreamDataError(DroskError &out) const {
   out = ImaError(4, "Connection point " + name + " does not currently point to an ImaStreamData object",
-                 ima_connection_point::kFile, __LINE__);
+                 ima_connection_point::kImaConnectionPointFile, __LINE__);
   return out;
 }
 
@@ -51,7 +51,7 @@ void ImaConnectionPoint::throwNoStreamData(const char *operation) {
     }
   } catch (const DroskError &) {
   }
-  throw ImaError(4, text, ima_connection_point::kFile, __LINE__);
+  throw ImaError(4, text, ima_connection_point::kImaConnectionPointFile, __LINE__);
 }
 
 void ImaConnectionPoint::setCaching(bool on) {

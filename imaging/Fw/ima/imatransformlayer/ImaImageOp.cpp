@@ -8,11 +8,11 @@
 
 namespace ima_image_op {
 
-const char *const kFile = "ImaImageOp";
+const char *const kImaImageOpFile = "ImaImageOp";
 
 }  // namespace ima_image_op
 
-using ima_image_op::kFile;
+using ima_image_op::kImaImageOpFile;
 
 ImaImageOp::ImaImageOp() = default;
 
@@ -45,17 +45,17 @@ bool ImaImageOp::checkOutputBuffer(const ImaRectBuffer *buffer, int n) {
     if (info.status.getCode() != 0)
       status = info.status;
     else
-      status = ImaError(123, "Input is invalid for an unknown reason", kFile, __LINE__);
+      status = ImaError(123, "Input is invalid for an unknown reason", kImaImageOpFile, __LINE__);
     return false;
   }
   if (buffer == nullptr) return true;
   const ConstDroskSmartPtr<ImaDataOrg> &org = buffer->getDataOrg();
   if (org.isNull() || org->getDataType() != info.getDataType()) {
-    status = ImaError(119, "Output buffer has invalid precision for Op", kFile, __LINE__);
+    status = ImaError(119, "Output buffer has invalid precision for Op", kImaImageOpFile, __LINE__);
     return false;
   }
   if (org->numBands != info.numBands()) {
-    status = ImaError(119, "Output buffer has wrong number of bands for Op", kFile, __LINE__);
+    status = ImaError(119, "Output buffer has wrong number of bands for Op", kImaImageOpFile, __LINE__);
     return false;
   }
   return true;
@@ -75,10 +75,9 @@ DroskSmartPtr<ImaRectBuffer> ImaImageOp::computeOutput() {
   if (!getOutputInfo(info, 0)) {
     status = info.status;
     if (status.getCode() == 0)
-      status = ImaError(203,
-                        std::string("Bad status reported by ") + ImaCoreMisc::className(typeid(*this)) +
-                            " with no reason given",
-                        kFile, __LINE__);
+      status = ImaError(
+          203, std::string("Bad status reported by ") + ImaCoreMisc::className(typeid(*this)) + " with no reason given",
+          kImaImageOpFile, __LINE__);
     throw DroskError(*getStatus(0));
   }
   ConstDroskSmartPtr<ImaDataOrg> org = info.getDataOrg();

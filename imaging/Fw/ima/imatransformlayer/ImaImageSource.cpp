@@ -5,7 +5,7 @@
 
 namespace ima_image_source {
 
-const char *const kFile = "ImaImageSource";
+const char *const kImaImageSourceFile = "ImaImageSource";
 
 }  // namespace ima_image_source
 
@@ -19,7 +19,8 @@ ImaImageSource::ImaImageSource(const ImaImageSource &other)
 ImaImageSource::~ImaImageSource() = default;
 
 ImaInputConnectionPoint *ImaImageSource::addInputPoint(const DroskSmartPtr<ImaInputConnectionPoint> &) {
-  throw ImaError(103, "Cannot add an Input Connection Point to an ImaImageSource.", ima_image_source::kFile, __LINE__);
+  throw ImaError(103, "Cannot add an Input Connection Point to an ImaImageSource.",
+                 ima_image_source::kImaImageSourceFile, __LINE__);
 }
 
 void ImaImageSource::prepareInputsForItem(const DroskSmartPtr<ImaRenderedItem> &, ImaSmartRenderedItemVector &) {}
@@ -38,6 +39,7 @@ ImaDataType ImaImageSource::dataTypeForBitDepth(std::int32_t bits) {
     case 32:
       return ImaDataType(ImaDataType::Long);
     default:
-      throw ImaError(9, "The files data precision is not yet supported.", ima_image_source::kFile, __LINE__);
+      throw ImaError(9, "The files data precision is not yet supported.", ima_image_source::kImaImageSourceFile,
+                     __LINE__);
   }
 }

@@ -20,7 +20,7 @@
 
 namespace ima_image_stream_data {
 
-const char *const kFile = "ImaImageStreamData";
+const char *const kImaImageStreamDataFile = "ImaImageStreamData";
 
 // Stores value in field unless it is the very object held already.
 template <class T>
@@ -46,14 +46,16 @@ void ImaImageStreamData::setDataOrg(const ConstDroskSmartPtr<ImaDataOrg> &org) {
 
 void ImaImageStreamData::setDataType(const ImaDataType &type) {
   if (dataOrg.isNull())
-    throw ImaError(4, "setDataType needs a data organisation to change", ima_image_stream_data::kFile, __LINE__);
+    throw ImaError(4, "setDataType needs a data organisation to change", ima_image_stream_data::kImaImageStreamDataFile,
+                   __LINE__);
   setDataOrg(dataOrg->withDataType(type));
 }
 
 void ImaImageStreamData::setLayout(std::int32_t layout) {
   const auto *simple = dynamic_cast<const ImaSimpleDataOrg *>(dataOrg.get());
   if (simple == nullptr)
-    throw ImaError(4, "setLayout needs a simple data organisation to change", ima_image_stream_data::kFile, __LINE__);
+    throw ImaError(4, "setLayout needs a simple data organisation to change",
+                   ima_image_stream_data::kImaImageStreamDataFile, __LINE__);
   setDataOrg(ConstDroskSmartPtr<ImaDataOrg>(new ImaSimpleDataOrg(simple->width, simple->height, simple->getDataType(),
                                                                  simple->numBands, static_cast<ImaLayout>(layout))));
 }
@@ -244,7 +246,7 @@ DroskSmartPtr<ImaXyRegion> ImaImageStreamData::getMaxResRegion() {
   getMaxAvailableResolution(width, height);
   if (width == 0 || height == 0)
     throw ImaError(127, "There is no max resolution to get -- any resolution is available",
-                   ima_image_stream_data::kFile, __LINE__);
+                   ima_image_stream_data::kImaImageStreamDataFile, __LINE__);
   DroskSmartPtr<ImaXyRegion> region(new ImaXySimpleRegion(coordSpace));
   region->toPixels(static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height));
   return region;

@@ -11,7 +11,7 @@
 
 namespace ima_input_connection_point {
 
-const char *const kFile = "ImaInputConnectionPoint";
+const char *const kImaInputConnectionPointFile = "ImaInputConnectionPoint";
 
 // Constant-initialised: off at start, without start-up code.
 std::atomic<bool> crossAggregateAllowed{false};
@@ -63,7 +63,7 @@ const char *const kAggregateOutputToMemberInput =
     "output \"";
 const char *const kRejected = "\" has been rejected.";
 
-std::string quoted(const std::string &text) { return "\"" + text + "\""; }
+std::string inQuotes(const std::string &text) { return "\"" + text + "\""; }
 
 // The tail of the member/aggregate rejections: both names and labels, then
 // the aggregate's label once more.
@@ -93,7 +93,8 @@ bool ImaInputConnectionPoint::crossAggregateConnectionsAllowed() {
 }
 
 bool ImaInputConnectionPoint::isCompatible(const ImaOutputConnectionPoint *output) const {
-  if (output == nullptr) throw ImaError(4, "Null input argument", ima_input_connection_point::kFile, __LINE__);
+  if (output == nullptr)
+    throw ImaError(4, "Null input argument", ima_input_connection_point::kImaInputConnectionPointFile, __LINE__);
   return valueType() == output->valueType();
 }
 
@@ -103,7 +104,7 @@ void ImaInputConnectionPoint::checkCompatible(const ImaOutputConnectionPoint *ou
                  "Input connection point named \"" + name + "\" whose data type is \"" + valueType().name() +
                      "\" is not compatible with output connection point \"" + output->name +
                      "\" whose data type is \"" + output->valueType().name() + "\"",
-                 ima_input_connection_point::kFile, __LINE__);
+                 ima_input_connection_point::kImaInputConnectionPointFile, __LINE__);
 }
 
 void ImaInputConnectionPoint::setStreamData(ImaStreamData *data) {
@@ -128,7 +129,7 @@ DroskError &ImaInputConnectionPoint::getStatusError(DroskError &out) {
   out = ImaError(67,
                  "Input " + name + " of transform " + ownerLabel() + "(" +
                      (owner == nullptr ? "NULL" : owner->className()) + ") is not connected",
-                 ima_input_connection_point::kFile, __LINE__);
+                 ima_input_connection_point::kImaInputConnectionPointFile, __LINE__);
   return out;
 }
 
@@ -140,19 +141,19 @@ ImaOutputConnectionPoint *ImaInputConnectionPoint::connect(ImaOutputConnectionPo
   using namespace ima_input_connection_point;
   if (output == nullptr)
     throw ImaError(4,
-                   "NULL connection point passed to connect() against " + quoted(name) + " of transform " +
-                       quoted(ownerLabel()),
-                   kFile, __LINE__);
+                   "NULL connection point passed to connect() against " + inQuotes(name) + " of transform " +
+                       inQuotes(ownerLabel()),
+                   kImaInputConnectionPointFile, __LINE__);
   if (aliasLocked || owner == nullptr || owner->isRendering())
     throw ImaError(59,
-                   "Cannot change connection information for cp named " + quoted(name) + " of transform " +
-                       quoted(ownerLabel()),
-                   kFile, __LINE__);
+                   "Cannot change connection information for cp named " + inQuotes(name) + " of transform " +
+                       inQuotes(ownerLabel()),
+                   kImaInputConnectionPointFile, __LINE__);
   checkCompatible(output);
   ImaTransform *outOwner = output->owner;
   if (outOwner == nullptr)
-    throw ImaError(4, "Output connection point named " + quoted(output->name) + " has no owner transform", kFile,
-                   __LINE__);
+    throw ImaError(4, "Output connection point named " + inQuotes(output->name) + " has no owner transform",
+                   kImaInputConnectionPointFile, __LINE__);
   ImaTransform *inOwner = owner;
   if (inOwner == outOwner) {
     // Only the pass-through across the inside of an aggregate.
@@ -160,7 +161,7 @@ ImaOutputConnectionPoint *ImaInputConnectionPoint::connect(ImaOutputConnectionPo
       throw ImaError(68,
                      kSameOwner + name + "\" and \"" + output->name + "\" of the transform labeled \"" +
                          inOwner->label + kRejected,
-                     kFile, __LINE__);
+                     kImaInputConnectionPointFile, __LINE__);
   } else if (!crossAggregateConnectionsAllowed()) {
     if (inOwner->aggregate == outOwner->aggregate) {
       if (!isInput)
@@ -168,45 +169,44 @@ ImaOutputConnectionPoint *ImaInputConnectionPoint::connect(ImaOutputConnectionPo
                        kNormalNotInput + name + "\" of the transform labeled \"" + inOwner->label +
                            "\" and the connection point \"" + output->name + "\" of the transform labeled \"" +
                            outOwner->label + kRejected,
-                       kFile, __LINE__);
+                       kImaInputConnectionPointFile, __LINE__);
       if (output->isInput)
         throw ImaError(62,
                        kNormalNotOutput + name + "\" of the transform labeled \"" + inOwner->label +
-                           "\" and the input connection point \"" + output->name +
-                           "\" of the transform labeled \"" + outOwner->label + kRejected,
-                       kFile, __LINE__);
+                           "\" and the input connection point \"" + output->name + "\" of the transform labeled \"" +
+                           outOwner->label + kRejected,
+                       kImaInputConnectionPointFile, __LINE__);
     } else if (outOwner == inOwner->aggregate) {
       if (!output->isInput)
         throw ImaError(62,
                        kAggregateOutputToMember + aggregateTail(*this, *output, "transform", "output connection point",
                                                                 "who happens to contain the transform"),
-                       kFile, __LINE__);
+                       kImaInputConnectionPointFile, __LINE__);
       if (!isInput)
-        throw ImaError(62,
-                       kAggregateInputToMemberOutput + aggregateTail(*this, *output, "transform",
-                                                                     "input connection point",
-                                                                     "who happens to contain the transform"),
-                       kFile, __LINE__);
+        throw ImaError(
+            62,
+            kAggregateInputToMemberOutput + aggregateTail(*this, *output, "transform", "input connection point",
+                                                          "who happens to contain the transform"),
+            kImaInputConnectionPointFile, __LINE__);
     } else if (inOwner == outOwner->aggregate) {
       if (isInput)
         throw ImaError(62,
                        kAggregateInputToMember + aggregateTail(*this, *output, "aggregate", "connection point",
                                                                "who happens to reside in the aggregate"),
-                       kFile, __LINE__);
+                       kImaInputConnectionPointFile, __LINE__);
       if (output->isInput)
-        throw ImaError(62,
-                       kAggregateOutputToMemberInput + aggregateTail(*this, *output, "aggregate",
-                                                                     "input connection point",
-                                                                     "who happens to reside in the aggregate"),
-                       kFile, __LINE__);
+        throw ImaError(
+            62,
+            kAggregateOutputToMemberInput + aggregateTail(*this, *output, "aggregate", "input connection point",
+                                                          "who happens to reside in the aggregate"),
+            kImaInputConnectionPointFile, __LINE__);
     } else {
       throw ImaError(61,
-                     "The connection between the connection point named " + quoted(name) +
-                         " of the transform labeled " + quoted(inOwner->label) +
-                         " and the connection point named " + quoted(output->name) + " of the transform labeled " +
-                         quoted(outOwner->label) +
+                     "The connection between the connection point named " + inQuotes(name) +
+                         " of the transform labeled " + inQuotes(inOwner->label) + " and the connection point named " +
+                         inQuotes(output->name) + " of the transform labeled " + inQuotes(outOwner->label) +
                          " is illegal, because the transforms do not belong to the same transform aggregate",
-                     kFile, __LINE__);
+                     kImaInputConnectionPointFile, __LINE__);
     }
   }
   const bool upstreamIsOwnAggregate = outOwner == inOwner->aggregate;
@@ -238,7 +238,7 @@ ImaOutputConnectionPoint *ImaInputConnectionPoint::connect(const DroskSmartPtr<I
     throw ImaError(4,
                    "NULL transform pointer passed to connect() call along with output connection point name \"" +
                        outputName + "\"",
-                   ima_input_connection_point::kFile, __LINE__);
+                   ima_input_connection_point::kImaInputConnectionPointFile, __LINE__);
   return connect(source->getOutputCP(source->findOutputIndex(outputName)));
 }
 
@@ -260,7 +260,7 @@ void ImaInputConnectionPoint::disconnect() {
     throw ImaError(60,
                    "Input connection point named \"" + name +
                        "\" or its owner transform was not in a state where disconnect() is allowed",
-                   ima_input_connection_point::kFile, __LINE__);
+                   ima_input_connection_point::kImaInputConnectionPointFile, __LINE__);
   breakLink();
   changed(true);
 }
@@ -274,7 +274,7 @@ ImaOutputConnectionPoint *ImaInputConnectionPoint::getConnectedOutput(bool resol
       throw ImaError(3,
                      std::string("Alias connection point class \"") + current->className() +
                          "\" is not valid, because it is not derived from an input cp class",
-                     ima_input_connection_point::kFile, __LINE__);
+                     ima_input_connection_point::kImaInputConnectionPointFile, __LINE__);
     if (alias->owner != nullptr && !alias->isInput) alias->owner->isStatusGood();
     current = alias->connectedOutput;
   }

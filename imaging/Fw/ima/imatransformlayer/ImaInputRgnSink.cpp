@@ -10,7 +10,7 @@
 
 namespace ima_input_rgn_sink {
 
-const char *const kFile = "ImaImageSink";
+const char *const kImaInputRgnSinkFile = "ImaImageSink";
 
 std::string named(const ImaTransform &t) { return std::string(t.className()) + " with label " + t.label; }
 
@@ -23,7 +23,7 @@ bool compatible(const ImaXyCoordSpace &output, const ImaXyCoordSpace &region) {
 }  // namespace ima_input_rgn_sink
 
 using ima_input_rgn_sink::compatible;
-using ima_input_rgn_sink::kFile;
+using ima_input_rgn_sink::kImaInputRgnSinkFile;
 using ima_input_rgn_sink::named;
 
 ImaInputRgnSink::ImaInputRgnSink() = default;
@@ -48,7 +48,7 @@ void ImaInputRgnSink::render(const DroskSmartPtr<ImaDataDesc> &desc, const Drosk
     ImaImageOutputCP *output = connectedImageOutput();
     if (output == nullptr) {
       const ImaError error(58, "Input does not appear to be directly or indirectly connected to an ImaImageOutputCP",
-                           kFile, __LINE__);
+                           kImaInputRgnSinkFile, __LINE__);
       context->addError(error);
       context->allWorkDone();
       throw error;
@@ -61,9 +61,10 @@ void ImaInputRgnSink::render(const DroskSmartPtr<ImaDataDesc> &desc, const Drosk
 }
 
 void ImaInputRgnSink::prepareRender(const DroskSmartPtr<ImaDataDesc> &desc) {
-  if (desc.isNull()) throw ImaError(201, "Null data descriptor in " + named(*this), kFile, __LINE__);
+  if (desc.isNull()) throw ImaError(201, "Null data descriptor in " + named(*this), kImaInputRgnSinkFile, __LINE__);
   auto *parms = dynamic_cast<ImaImageRenderParmsDesc *>(desc.get());
-  if (parms == nullptr) throw ImaError(2, "Wrong data descriptor type in " + named(*this), kFile, __LINE__);
+  if (parms == nullptr)
+    throw ImaError(2, "Wrong data descriptor type in " + named(*this), kImaInputRgnSinkFile, __LINE__);
   DroskSmartPtr<ImaDataDesc> own = desc;
   if (parms->getRegion().isNull()) {
     const ConstDroskSmartPtr<ImaXyCoordSpace> space = spaceAtLargestResolution(*getInputCoordSpace());
@@ -82,16 +83,16 @@ void ImaInputRgnSink::setRegionFromDescriptor(const DroskSmartPtr<ImaDataDesc> &
   auto *parms = dynamic_cast<ImaImageRenderParmsDesc *>(desc.get());
   if (parms == nullptr)
     failSetting(ImaError(2, std::string("Bad ImaImageRenderParmsDesc in ") + className() + "with label " + label,
-                         kFile, __LINE__));
+                         kImaInputRgnSinkFile, __LINE__));
   renderRegion = parms->getRegion();
   ImaImageOutputCP *output = connectedImageOutput();
   if (output == nullptr)
-    throw ImaError(67, "Image sink has no input in " + named(*this), kFile, __LINE__);
+    throw ImaError(67, "Image sink has no input in " + named(*this), kImaInputRgnSinkFile, __LINE__);
   const ConstDroskSmartPtr<ImaXyCoordSpace> outputSpace = output->getCoordSpace();
   if (renderRegion.isNull()) {
     renderRegion = DroskSmartPtr<ImaXyRegion>(new ImaXySimpleRegion(outputSpace));
   } else if (!compatible(*outputSpace, *renderRegion->getXyCoordSpace())) {
-    failSetting(ImaError(13, "Incompatible Coordinate spaces.", kFile, __LINE__));
+    failSetting(ImaError(13, "Incompatible Coordinate spaces.", kImaInputRgnSinkFile, __LINE__));
   }
   const ImaXyCoordSpace::Resolution &selected = renderRegion->getXyCoordSpace()->getSelectedResolution();
   if (selected.x.isArbitrary() || selected.y.isArbitrary()) {
@@ -119,6 +120,7 @@ void ImaInputRgnSink::createRenderedItems(const DroskSmartPtr<ImaDataDesc> &desc
 ConstDroskSmartPtr<ImaXyCoordSpace> ImaInputRgnSink::getInputCoordSpace() {
   requireGoodStatus();
   ImaImageOutputCP *output = connectedImageOutput();
-  if (output == nullptr) throw ImaError(67, "Image sink has no input in " + named(*this), kFile, __LINE__);
+  if (output == nullptr)
+    throw ImaError(67, "Image sink has no input in " + named(*this), kImaInputRgnSinkFile, __LINE__);
   return output->getCoordSpace();
 }

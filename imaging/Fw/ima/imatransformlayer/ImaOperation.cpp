@@ -10,7 +10,7 @@
 
 namespace ima_operation {
 
-const char *const kFile = "ImaOperation";
+const char *const kImaOperationFile = "ImaOperation";
 
 std::string named(const ImaTransform &transform) { return transform.label + "(" + transform.className() + ")"; }
 
@@ -51,27 +51,29 @@ ImaOperation::ImaOperation(const ImaOperation &other) : DroskRefCount<DroskMutex
 ImaOperation::~ImaOperation() = default;
 
 void ImaOperation::setPrimaryIO(ImaInputConnectionPoint *in, ImaOutputConnectionPoint *out) {
-  using ima_operation::kFile;
+  using ima_operation::kImaOperationFile;
   const std::string start = "ImaOperation::setPrimaryIO( ) was passed an ";
   if (in != nullptr) {
     if (dynamic_cast<ImaImageInputCP *>(in) == nullptr) {
       const DroskSmartPtr<ImaImageOutputCP> probe(new ImaImageOutputCP("probe"));
       if (!in->isCompatible(probe.get()))
         throw ImaError(50, start + "input connection point which is not compatible with image connection points",
-                       kFile, __LINE__);
+                       kImaOperationFile, __LINE__);
     }
     if (in->owner != this)
-      throw ImaError(68, start + "input connection point which is not owned by the operation", kFile, __LINE__);
+      throw ImaError(68, start + "input connection point which is not owned by the operation", kImaOperationFile,
+                     __LINE__);
   }
   if (out != nullptr) {
     if (dynamic_cast<ImaImageOutputCP *>(out) == nullptr) {
       const DroskSmartPtr<ImaImageInputCP> probe(new ImaImageInputCP("probe"));
       if (!probe->isCompatible(out))
         throw ImaError(50, start + "output connection point which is not compatible with image connection points",
-                       kFile, __LINE__);
+                       kImaOperationFile, __LINE__);
     }
     if (out->owner != this)
-      throw ImaError(68, start + "output connection point which is not owned by the operation", kFile, __LINE__);
+      throw ImaError(68, start + "output connection point which is not owned by the operation", kImaOperationFile,
+                     __LINE__);
   }
   primaryInput = in;
   primaryOutput = out;
@@ -81,8 +83,8 @@ void ImaOperation::setPrimaryIO(ImaInputConnectionPoint *in, ImaOutputConnection
 
 ImaOutputConnectionPoint *ImaOperation::connectPrimaryInput(ImaOutputConnectionPoint *source) {
   if (primaryInput == nullptr)
-    throw ImaError(70, "There is no primary input on operation " + ima_operation::named(*this), ima_operation::kFile,
-                   __LINE__);
+    throw ImaError(70, "There is no primary input on operation " + ima_operation::named(*this),
+                   ima_operation::kImaOperationFile, __LINE__);
   return primaryInput->connect(source);
 }
 
@@ -101,7 +103,7 @@ void ImaOperation::removeInputConnectionPoint(ImaInputConnectionPoint *cp) {
     throw ImaError(69,
                    "It is illegal to remove the primary input connection point:  input CP " + cp->name +
                        " of operation " + label + " (" + className() + ")",
-                   ima_operation::kFile, __LINE__);
+                   ima_operation::kImaOperationFile, __LINE__);
   ImaTransform::removeInputConnectionPoint(cp);
 }
 
@@ -110,7 +112,7 @@ void ImaOperation::removeOutputConnectionPoint(ImaOutputConnectionPoint *cp) {
     throw ImaError(69,
                    "It is illegal to remove the primary output connection point:  output CP " + cp->name +
                        " of operation " + label + " (" + className() + ")",
-                   ima_operation::kFile, __LINE__);
+                   ima_operation::kImaOperationFile, __LINE__);
   ImaTransform::removeOutputConnectionPoint(cp);
 }
 
@@ -130,7 +132,7 @@ Image &imagePoint(const ImaTransform &transform, std::int32_t index, Image *prim
     throw ImaError(3,
                    std::string(kind) + " " + std::to_string(index) + " of transform " + transform.className() +
                        " is not an image " + what,
-                   kFile, __LINE__);
+                   kImaOperationFile, __LINE__);
   return *found;
 }
 
@@ -154,16 +156,15 @@ bool sameType(ImaOperation &operation, const char *kind, const ImaDataType &foun
   operation.setStatus(ImaError(603,
                                typeText(kind, found) + " does not match the template data type (" + expected.name() +
                                    ") in " + operation.label + "(" + operation.className() + ")",
-                               kFile, __LINE__));
+                               kImaOperationFile, __LINE__));
   return false;
 }
 
 bool switchable(ImaOperation &operation, const char *kind, const ImaDataType &found) {
   if (found.isTypeSwitchSupported()) return true;
-  operation.setStatus(ImaError(603,
-                               typeText(kind, found) + " is not a run-time supported (typeswitch) type: transform " +
-                                   named(operation),
-                               kFile, __LINE__));
+  operation.setStatus(ImaError(
+      603, typeText(kind, found) + " is not a run-time supported (typeswitch) type: transform " + named(operation),
+      kImaOperationFile, __LINE__));
   return false;
 }
 
@@ -191,7 +192,7 @@ void ImaOperation::setupTransform() {
   for (std::size_t i = inputCount(); i-- > 0;) getInputCP(static_cast<std::int32_t>(i))->isStatusGood();
   if (primaryInput == nullptr) {
     setStatus(ImaError(70, "There is no primary input on which to base output attributes for operation " + named(*this),
-                       kFile, __LINE__));
+                       kImaOperationFile, __LINE__));
     return;
   }
   if (!primaryInput->isStatusGood()) {
@@ -212,7 +213,7 @@ void ImaOperation::setupTransform() {
       throw ImaError(3,
                      "default implementation of ImaOperation::setupTransform requires that primary input be directly "
                      "or indirectly connected to an ImaImageOutputCP",
-                     kFile, __LINE__);
+                     kImaOperationFile, __LINE__);
     const ConstDroskSmartPtr<ImaXyCoordSpace> space = source->getCoordSpace();
     image->setAttributes(true, space.isNull() ? space : ConstDroskSmartPtr<ImaXyCoordSpace>(space->cloneXy()),
                          source->getColorSpace(), source->getDefaultDataOrg());
@@ -224,7 +225,8 @@ DroskSmartPtr<ImaXyRegion> ImaOperation::mapRegionToInput(const DroskSmartPtr<Im
                                                           ImaImageInputCP *input, std::int32_t width,
                                                           std::int32_t height, const ImaRect &box) {
   if (region.isNull() || input == nullptr)
-    throw ImaError(4, "NULL argument passed to ImaOperation::mapRegionToInput", ima_operation::kFile, __LINE__);
+    throw ImaError(4, "NULL argument passed to ImaOperation::mapRegionToInput", ima_operation::kImaOperationFile,
+                   __LINE__);
   const DroskSmartPtr<ImaXyRegion> copy = region->cloneXy();
   copy->setCoordSpace(input->getCoordSpace());
   copy->toPixels(static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height));

@@ -11,7 +11,7 @@
 
 namespace ima_output_connection_point {
 
-const char *const kFile = "ImaOutputConnectionPoint";
+const char *const kImaOutputConnectionPointFile = "ImaOutputConnectionPoint";
 
 std::string ofTransform(const ImaConnectionPoint &point) {
   if (point.owner == nullptr) return "";
@@ -74,7 +74,7 @@ void ImaOutputConnectionPoint::ensureStatusOK(const char *operation) {
 bool ImaOutputConnectionPoint::isStatusGood() {
   if (streamData == nullptr)
     throw ImaError(3, "ImaOutputConnectionPoint status cannot be deterimed when streamData is NULL",
-                   ima_output_connection_point::kFile, __LINE__);
+                   ima_output_connection_point::kImaOutputConnectionPointFile, __LINE__);
   if (streamData->outOfDate) streamData->update();
   return streamData->statusGood;
 }
@@ -85,36 +85,39 @@ void ImaOutputConnectionPoint::removeConnection(ImaInputConnectionPoint *input) 
   using namespace ima_output_connection_point;
   if (input == nullptr)
     throw ImaError(4, "NULL pointer passed to removeConnection( ), called for output CP " + name + ofTransform(*this),
-                   kFile, __LINE__);
+                   kImaOutputConnectionPointFile, __LINE__);
   if (input->getConnectedOutput(false) != this)
     throw ImaError(63,
-                   "input CP " + input->name + ofTransform(*input) + " was passed to removeConnection( ) against output CP " +
-                       name + ofTransform(*this) + ", but it is not directly connected to this output CP",
-                   kFile, __LINE__);
+                   "input CP " + input->name + ofTransform(*input) +
+                       " was passed to removeConnection( ) against output CP " + name + ofTransform(*this) +
+                       ", but it is not directly connected to this output CP",
+                   kImaOutputConnectionPointFile, __LINE__);
   input->disconnect();
 }
 
 void ImaOutputConnectionPoint::connectInternal(ImaInputConnectionPoint *input) {
   using namespace ima_output_connection_point;
   if (input == nullptr)
-    throw ImaError(4, "NULL pointer passed to ImaOutputConnectionPoint::connectInternal", kFile, __LINE__);
+    throw ImaError(4, "NULL pointer passed to ImaOutputConnectionPoint::connectInternal", kImaOutputConnectionPointFile,
+                   __LINE__);
   try {
     inputs.push_back(input);
   } catch (const std::bad_alloc &) {
     throw ImaError(10, "\nCould not add input connection point to collection" + ImaCoreMisc::systemErrorReport(),
-                   kFile, __LINE__);
+                   kImaOutputConnectionPointFile, __LINE__);
   }
 }
 
 void ImaOutputConnectionPoint::disconnectInternal(ImaInputConnectionPoint *input) {
   using namespace ima_output_connection_point;
   if (input == nullptr)
-    throw ImaError(4, "NULL pointer passed to ImaOutputConnectionPoint::disconnectInternal", kFile, __LINE__);
+    throw ImaError(4, "NULL pointer passed to ImaOutputConnectionPoint::disconnectInternal",
+                   kImaOutputConnectionPointFile, __LINE__);
   auto found = std::find(inputs.begin(), inputs.end(), input);
   if (found == inputs.end())
     throw ImaError(63,
                    "Output connection point named \"" + name + "\" was disconnected from input point named \"" +
                        input->name + "\" to which it did not appear to have been connected",
-                   kFile, __LINE__);
+                   kImaOutputConnectionPointFile, __LINE__);
   inputs.erase(found);
 }

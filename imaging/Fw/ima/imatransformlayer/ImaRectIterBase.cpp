@@ -7,7 +7,7 @@
 
 namespace ima_rect_iter_base {
 
-const char *const kFile = "ImaRectIter";
+const char *const kImaRectIterBaseFile = "ImaRectIter";
 
 // Rounds towards minus infinity.
 std::int32_t floorDiv(std::int32_t a, std::int32_t b) {
@@ -17,7 +17,7 @@ std::int32_t floorDiv(std::int32_t a, std::int32_t b) {
 
 }  // namespace ima_rect_iter_base
 
-using ima_rect_iter_base::kFile;
+using ima_rect_iter_base::kImaRectIterBaseFile;
 
 ImaRectIterBase::ImaRectIterBase(Ima2DImage *image_, std::int32_t x0_, std::int32_t y0_, std::int32_t x1_,
                                  std::int32_t y1_)
@@ -26,7 +26,7 @@ ImaRectIterBase::ImaRectIterBase(Ima2DImage *image_, std::int32_t x0_, std::int3
   dataOrg = ConstDroskSmartPtr<ImaSimpleDataOrg>(dynamic_cast<const ImaSimpleDataOrg *>(org.get()));
   if (dataOrg.isNull())
     throw ImaError(150, "The data organization of an image used in a ImaRectConstIter is not a ImaSimpleDataOrg",
-                   kFile, __LINE__);
+                   kImaRectIterBaseFile, __LINE__);
   lineStridePositive = dataOrg->lineStride > 0;
   pixelStridePositive = dataOrg->pixelStride > 0;
   lastBand = dataOrg->numBands - 1;
@@ -73,7 +73,7 @@ void ImaRectIterBase::fetchTile(std::int32_t row) {
         text << "Failed to generate tile (" << firstTileColumn + i << "," << row << ") for an Ima2DImage of size "
              << image->columns() << " x " << image->rows() << " tiles -- image rect " << image->imageRect()
              << " iteration rect " << ImaRect(x0, y0, x1 - x0 + 1, y1 - y0 + 1);
-        throw ImaError(3, text.str(), kFile, __LINE__);
+        throw ImaError(3, text.str(), kImaRectIterBaseFile, __LINE__);
       }
     }
     tileRow = row;

@@ -5,7 +5,7 @@
 
 namespace ima_render_context {
 
-const char *const kFile = "ImaRenderContext";
+const char *const kImaRenderContextFile = "ImaRenderContext";
 
 // Which error a work call raises, decided under the lock and thrown after it
 // is left.
@@ -16,7 +16,7 @@ struct Refusal {
 };
 
 void raiseRefusal(const Refusal &refusal) {
-  if (refusal.text != nullptr) throw ImaError(refusal.code, refusal.text, kFile, refusal.line);
+  if (refusal.text != nullptr) throw ImaError(refusal.code, refusal.text, kImaRenderContextFile, refusal.line);
 }
 
 // A work call may go on only in the state it belongs to; after a
@@ -176,7 +176,7 @@ DroskError ImaRenderContext::getError(std::size_t index) const {
     DroskMutexLock hold(&lock);
     if (index < errors.size()) return errors[index];
   }
-  throw ImaError(7, "Bad error index to render context", ima_render_context::kFile, __LINE__);
+  throw ImaError(7, "Bad error index to render context", ima_render_context::kImaRenderContextFile, __LINE__);
 }
 
 std::string ImaRenderContext::allErrorMessages() const {

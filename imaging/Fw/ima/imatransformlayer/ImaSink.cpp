@@ -17,11 +17,11 @@
 
 namespace ima_sink {
 
-const char *const kFile = "ImaSink";
+const char *const kImaSinkFile = "ImaSink";
 
 void addRethrowNote(DroskError &error, std::int32_t line) {
   error.setMessage(std::string(error.getMessage()) + "\n[exception caught and rethrown near line " +
-                   std::to_string(line) + " in file " + kFile + "]");
+                   std::to_string(line) + " in file " + kImaSinkFile + "]");
 }
 
 std::string inSink(const ImaSink &sink) {
@@ -42,7 +42,7 @@ bool cancelling(const ImaRenderContext &context) {
 
 }  // namespace ima_sink
 
-using ima_sink::kFile;
+using ima_sink::kImaSinkFile;
 
 ImaSink::ImaSink() : computeOrderList(new ImaComputeOrderList()) {}
 
@@ -122,7 +122,7 @@ DroskSmartPtr<ImaSink> ImaSink::cloneForAsyncRender() {
   ImaInputConnectionPoint *input = getInputCP(0);
   ImaOutputConnectionPoint *upstream = input->getConnectedOutput(false);
   if (upstream == nullptr || upstream->owner == nullptr)
-    throw ImaError(67, std::string("No input provider on sink ") + className() + " with label " + label, kFile,
+    throw ImaError(67, std::string("No input provider on sink ") + className() + " with label " + label, kImaSinkFile,
                    __LINE__);
   const DroskSmartPtr<ImaSink> copy = cloneSink();
   ImaTransform *producer = upstream->owner;
@@ -149,10 +149,11 @@ void ImaSink::generateRenderedItems(const DroskSmartPtr<ImaDataDesc> &desc, ImaS
     throw noted;
   } catch (...) {
     const std::uint32_t code = drosk_platform::lastErrorCode();
-    const ImaError failed(3,
-                          std::string("Non_DROSK exception generating sink rendered items OR dependencies (sink name =") +
-                              className() + ", label = " + label + ")." + lastErrorNote(code),
-                          kFile, __LINE__);
+    const ImaError failed(
+        3,
+        std::string("Non_DROSK exception generating sink rendered items OR dependencies (sink name =") + className() +
+            ", label = " + label + ")." + lastErrorNote(code),
+        kImaSinkFile, __LINE__);
     if (const DroskSmartPtr<ImaRenderContext> context = renderContext(); !context.isNull()) context->addError(failed);
     throw failed;
   }
@@ -202,7 +203,7 @@ void ImaSink::setMultiThreaded(bool on, std::int32_t threadCount, std::int32_t p
   try {
     coordinator = DroskSmartPtr<ImaThreadCoordinator>(new ImaThreadCoordinator(threadCount, priority));
   } catch (const std::bad_alloc &) {
-    throw ImaError(11, "Error allocating thread coordinator", kFile, __LINE__);
+    throw ImaError(11, "Error allocating thread coordinator", kImaSinkFile, __LINE__);
   }
 }
 
@@ -224,7 +225,7 @@ void ImaSink::failRender(const DroskSmartPtr<ImaRenderContext> &context, const D
 
 void ImaSink::render(const DroskSmartPtr<ImaDataDesc> &desc, const DroskSmartPtr<ImaRenderContext> &givenContext) {
   using namespace ima_sink;
-  if (isRendering()) throw ImaError(1, "Can't render to the same sink concurrently", kFile, __LINE__);
+  if (isRendering()) throw ImaError(1, "Can't render to the same sink concurrently", kImaSinkFile, __LINE__);
   const DroskSmartPtr<ImaDataDesc> own = desc.isNull() ? DroskSmartPtr<ImaDataDesc>() : desc->clone();
   const DroskSmartPtr<ImaRenderContext> context =
       givenContext.isNull() ? DroskSmartPtr<ImaRenderContext>(new ImaRenderContext()) : givenContext;
@@ -253,29 +254,29 @@ void ImaSink::render(const DroskSmartPtr<ImaDataDesc> &desc, const DroskSmartPtr
     const ImaError failed(203,
                           "C++ Exception during preRender/doRender" + where + "\nException Class = " +
                               readableTypeName(typeInfoName(typeid(error))) + "\nMessage String = " + error.what(),
-                          kFile, __LINE__);
+                          kImaSinkFile, __LINE__);
     failRender(context, failed);
     throw failed;
   } catch (const char *text) {
     restoreOutputFile();
-    const ImaError failed(203,
-                          "(char *) Exception during preRender/doRender" + where + "\nMessage String = " +
-                              (text == nullptr ? "" : text),
-                          kFile, __LINE__);
+    const ImaError failed(
+        203,
+        "(char *) Exception during preRender/doRender" + where + "\nMessage String = " + (text == nullptr ? "" : text),
+        kImaSinkFile, __LINE__);
     failRender(context, failed);
     throw failed;
   } catch (long value) {
     restoreOutputFile();
     const ImaError failed(
         203, "(long) Exception during preRender/doRender" + where + "\nInteger Value = " + std::to_string(value),
-        kFile, __LINE__);
+        kImaSinkFile, __LINE__);
     failRender(context, failed);
     throw failed;
   } catch (...) {
     const std::uint32_t code = drosk_platform::lastErrorCode();
     restoreOutputFile();
-    const ImaError failed(203, "Unknown exception during preRender/doRender" + where + lastErrorNote(code), kFile,
-                          __LINE__);
+    const ImaError failed(203, "Unknown exception during preRender/doRender" + where + lastErrorNote(code),
+                          kImaSinkFile, __LINE__);
     failRender(context, failed);
     throw failed;
   }
@@ -296,7 +297,7 @@ std::uint32_t ImaSink::renderAsync(const DroskSmartPtr<ImaDataDesc> &desc,
   const DroskSmartPtr<ImaDataDesc> own = desc.isNull() ? DroskSmartPtr<ImaDataDesc>() : desc->clone();
   if (context.isNull())
     throw ImaError(200, std::string("Null render context for async render in ") + className() + " with label " + label,
-                   kFile, __LINE__);
+                   kImaSinkFile, __LINE__);
   if (!isStatusGood()) refuseBadStatus(*context);
   DroskSmartPtr<ImaSink> copy;
   try {
@@ -309,8 +310,8 @@ std::uint32_t ImaSink::renderAsync(const DroskSmartPtr<ImaDataDesc> &desc,
     throw noted;
   } catch (...) {
     const ImaError failed(
-        202, std::string("Non-DROSK exception during cloning of sink ") + className() + " with label " + label, kFile,
-        __LINE__);
+        202, std::string("Non-DROSK exception during cloning of sink ") + className() + " with label " + label,
+        kImaSinkFile, __LINE__);
     context->addError(failed);
     context->allWorkDone();
     throw failed;

@@ -12,7 +12,7 @@
 
 namespace ima_sink_output_file {
 
-const char *const kFile = "ImaSink";
+const char *const kImaSinkOutputFileFile = "ImaSink";
 
 // The folder part of a path, with its separator; empty for a bare name.
 std::string folderOf(const std::string &path) {
@@ -80,7 +80,7 @@ void ImaSink::commitOutputFile() {
     restoreOutputFile();
     throw ImaError(130,
                    moveError(temporary, target) + "'. stat failed (on temp file) with errno " + std::to_string(number),
-                   kFile, __LINE__);
+                   kImaSinkOutputFileFile, __LINE__);
   }
   if (fileSource != nullptr) fileSource->closeFile();
   if (!drosk_platform::replaceFile(temporary, target)) {
@@ -91,8 +91,8 @@ void ImaSink::commitOutputFile() {
     const std::u16string wideTarget = targetName;
     targetName.clear();
     named->setWideName(wideTarget);
-    throw ImaError(130, moveError(temporary, target) + "'. rename failed with errno " + std::to_string(number), kFile,
-                   __LINE__);
+    throw ImaError(130, moveError(temporary, target) + "'. rename failed with errno " + std::to_string(number),
+                   kImaSinkOutputFileFile, __LINE__);
   }
   // The temporary name no longer exists: restoring removes nothing.
   restoreOutputFile();

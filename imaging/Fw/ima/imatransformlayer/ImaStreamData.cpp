@@ -18,7 +18,7 @@
 
 namespace ima_stream_data {
 
-const char *const kFile = "ImaStreamData";
+const char *const kImaStreamDataFile = "ImaStreamData";
 
 std::string ownerText(const ImaOutputConnectionPoint &owner) {
   const ImaTransform *transform = owner.owner;
@@ -29,7 +29,8 @@ std::string ownerText(const ImaOutputConnectionPoint &owner) {
 }  // namespace ima_stream_data
 
 ImaStreamData::ImaStreamData(ImaOutputConnectionPoint *owner_) : owner(owner_) {
-  if (owner == nullptr) throw ImaError(4, "NULL ptr passed to ImaStreamData constructor", ima_stream_data::kFile, __LINE__);
+  if (owner == nullptr)
+    throw ImaError(4, "NULL ptr passed to ImaStreamData constructor", ima_stream_data::kImaStreamDataFile, __LINE__);
 }
 
 ImaStreamData::~ImaStreamData() = default;
@@ -39,7 +40,7 @@ ImaTransform *ImaStreamData::ownerTransform() const { return owner->owner; }
 DroskError &ImaStreamData::getStatus(DroskError &out) {
   if (outOfDate) update();
   if (statusGood) {
-    out = ImaError(1, "Stream Data Status OK", ima_stream_data::kFile, __LINE__);
+    out = ImaError(1, "Stream Data Status OK", ima_stream_data::kImaStreamDataFile, __LINE__);
   } else if (statusError != nullptr) {
     out = *statusError;
   } else if (ownerTransform() != nullptr) {
@@ -112,7 +113,7 @@ bool ImaStreamData::mayPrepare(ImaRenderedItem &item, const char *file) {
 }
 
 void ImaStreamData::generateDependencies(const DroskSmartPtr<ImaRenderedItem> &item) {
-  if (item.isNull() || !mayPrepare(*item, ima_stream_data::kFile)) return;
+  if (item.isNull() || !mayPrepare(*item, ima_stream_data::kImaStreamDataFile)) return;
   announceWork();
   ownerTransform()->prepareInputsForItem(item, item->getDependents());
   item->setFlags(ImaRenderedItem::requested, true);

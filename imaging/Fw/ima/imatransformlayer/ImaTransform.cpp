@@ -20,7 +20,7 @@
 
 namespace ima_transform {
 
-const char *const kFile = "ImaTransform";
+const char *const kImaTransformFile = "ImaTransform";
 
 std::string named(const ImaTransform &transform) {
   return transform.label + "(" + transform.className() + ")";
@@ -100,7 +100,7 @@ void ImaTransform::prepareInputsForItem(const DroskSmartPtr<ImaRenderedItem> &it
 }
 
 void ImaTransform::computeData(ImaRenderedItem *, ImaRenderedItem *) {
-  throw ImaError(3, "Should not be calling ImaTransform::computeData", ima_transform::kFile, __LINE__);
+  throw ImaError(3, "Should not be calling ImaTransform::computeData", ima_transform::kImaTransformFile, __LINE__);
 }
 
 void ImaTransform::threadStarting(std::uint32_t, bool, ThreadList &) {}
@@ -113,9 +113,10 @@ void ImaTransform::setLabel(const std::string &newLabel) {
   using namespace ima_transform;
   const std::string start = std::string("An illegal label was provided to a ") + className() + " transform.  ";
   if (newLabel.size() > 255)
-    throw ImaError(13, start + "A transform label cannot contain more than 255 characters.", kFile, __LINE__);
+    throw ImaError(13, start + "A transform label cannot contain more than 255 characters.", kImaTransformFile,
+                   __LINE__);
   if (newLabel.find('"') != std::string::npos)
-    throw ImaError(13, start + "A transform label cannot contain double-quotes.", kFile, __LINE__);
+    throw ImaError(13, start + "A transform label cannot contain double-quotes.", kImaTransformFile, __LINE__);
   label = newLabel;
 }
 
@@ -124,7 +125,7 @@ void ImaTransform::requireCopyConstructed() const {
     throw ImaError(117,
                    "The ImaTransform derivative's copy constructor did not initialize it's ImaTransform part via the "
                    "ImaTransform copy constructor.",
-                   ima_transform::kFile, __LINE__);
+                   ima_transform::kImaTransformFile, __LINE__);
 }
 
 ImaInputConnectionPoint *ImaTransform::getInputCP(std::int32_t index) const {
@@ -132,7 +133,7 @@ ImaInputConnectionPoint *ImaTransform::getInputCP(std::int32_t index) const {
     throw ImaError(51,
                    "Transform " + label + " does not have an input CP with index " + std::to_string(index) +
                        "; there are only " + std::to_string(inputs.size()) + " connection points",
-                   ima_transform::kFile, __LINE__);
+                   ima_transform::kImaTransformFile, __LINE__);
   return inputs[index].get();
 }
 
@@ -141,7 +142,7 @@ ImaOutputConnectionPoint *ImaTransform::getOutputCP(std::int32_t index) const {
     throw ImaError(51,
                    "Transform " + label + " does not have an output CP with index " + std::to_string(index) +
                        "; there are only " + std::to_string(outputs.size()) + " connection points",
-                   ima_transform::kFile, __LINE__);
+                   ima_transform::kImaTransformFile, __LINE__);
   return outputs[index].get();
 }
 
@@ -157,8 +158,9 @@ std::int32_t ImaTransform::findInputIndex(const std::string &name) const {
   if (index < 0)
     throw ImaError(52,
                    "The argument (string value: " + name +
-                       ") of ImaTransform::findInputIndex is not an input connection point of transform " + named(*this),
-                   kFile, __LINE__);
+                       ") of ImaTransform::findInputIndex is not an input connection point of transform " +
+                       named(*this),
+                   kImaTransformFile, __LINE__);
   return index;
 }
 
@@ -167,11 +169,11 @@ std::int32_t ImaTransform::findInputIndex(const ImaInputConnectionPoint *cp) con
   const std::int32_t index = cp == nullptr ? -1 : indexOf(inputs, cp);
   if (index >= 0) return index;
   const std::string start = "The argument of ImaTransform::findInputIndex (called on transform " + named(*this) + ") ";
-  if (cp == nullptr) throw ImaError(53, start + "is a NULL pointer", kFile, __LINE__);
+  if (cp == nullptr) throw ImaError(53, start + "is a NULL pointer", kImaTransformFile, __LINE__);
   throw ImaError(53,
                  start + "does not belong to the transform; it is a pointer to input CP " + cp->name +
                      foreignOwner(*cp, " of transform ", " which does not belong to a transform"),
-                 kFile, __LINE__);
+                 kImaTransformFile, __LINE__);
 }
 
 std::int32_t ImaTransform::findOutputIndex(const std::string &name) const {
@@ -183,7 +185,7 @@ std::int32_t ImaTransform::findOutputIndex(const std::string &name) const {
                        " (the argument of findOutputIndex) is not the name of an output connection point for "
                        "transform " +
                        named(*this),
-                   kFile, __LINE__);
+                   kImaTransformFile, __LINE__);
   return index;
 }
 
@@ -192,11 +194,11 @@ std::int32_t ImaTransform::findOutputIndex(const ImaOutputConnectionPoint *cp) c
   const std::int32_t index = cp == nullptr ? -1 : indexOf(outputs, cp);
   if (index >= 0) return index;
   const std::string start = "The argument of findOutputIndex, called against transform " + named(*this) + " ";
-  if (cp == nullptr) throw ImaError(108, start + "is a NULL pointer", kFile, __LINE__);
+  if (cp == nullptr) throw ImaError(108, start + "is a NULL pointer", kImaTransformFile, __LINE__);
   throw ImaError(108,
                  start + "actually is connection point " + cp->name +
                      foreignOwner(*cp, " of transform ", " which does not belong to a transform"),
-                 kFile, __LINE__);
+                 kImaTransformFile, __LINE__);
 }
 
 // The two lists take points by the same rules; they differ in the kind's
@@ -206,23 +208,24 @@ Point *ImaTransform::addPoint(std::vector<DroskSmartPtr<Point>> &list, const Dro
   using namespace ima_transform;
   constexpr bool input = std::is_same_v<Point, ImaInputConnectionPoint>;
   const std::string kind = input ? "input" : "output";
-  if (cp.isNull()) throw ImaError(4, "NULL connection point pointer passed to transform " + label, kFile, __LINE__);
+  if (cp.isNull())
+    throw ImaError(4, "NULL connection point pointer passed to transform " + label, kImaTransformFile, __LINE__);
   if (isRendering())
     throw ImaError(input ? 110 : 109,
                    "Cannot add an " + kind + " connection point to transform " + named(*this) +
                        " because it is rendering (call of addConnectionPoint with CP named " + cp->name + ")",
-                   kFile, __LINE__);
+                   kImaTransformFile, __LINE__);
   if (cp->owner != nullptr)
     throw ImaError(input ? 111 : 112,
                    "Cannot add an " + kind + " connection point (via ImaTransform::addConnectionPoint) to transform " +
                        named(*this) + " because the connection point (named " + cp->name +
                        ") already belongs to transform " + named(*cp->owner),
-                   kFile, __LINE__);
+                   kImaTransformFile, __LINE__);
   if (indexOfName(list, cp->name) >= 0)
     throw ImaError(52,
                    "Cannot add " + kind + " connection point named " + cp->name + " to transform " + label +
                        " -- connection point name is already in use by this transform",
-                   kFile, __LINE__);
+                   kImaTransformFile, __LINE__);
   list.push_back(cp);
   cp->owner = this;
   cp->isInput = input;
@@ -246,12 +249,12 @@ void ImaTransform::removePoint(std::vector<DroskSmartPtr<Point>> &list, Point *c
   if (index < 0) {
     const std::string start = std::string("In a call of ImaTransform::remove") + (input ? "Input" : "Output") +
                               "ConnectionPoint for transform " + named(*this) + " the " + kind + " connection point ";
-    if (cp == nullptr) throw ImaError(input ? 113 : 115, start + "is NULL", kFile, __LINE__);
+    if (cp == nullptr) throw ImaError(input ? 113 : 115, start + "is NULL", kImaTransformFile, __LINE__);
     throw ImaError(input ? 113 : 115,
                    start + "(named " + cp->name + ") is not on the transforms " + kind + " CP list; " +
                        foreignOwner(*cp, "the " + kind + " CP claims to belong to transform ",
                                     "the " + kind + " CP has no owning transform"),
-                   kFile, __LINE__);
+                   kImaTransformFile, __LINE__);
   }
   DroskSmartPtr<Point> removed = list[index];
   // The list's reference and this one: anything more is somebody else's.
@@ -284,9 +287,9 @@ void ImaTransform::ensureSetUp() {
     setStatus(ImaError(125,
                        "SetupTransform in transform " + named(*this) + " failed with an exception and this message:\n" +
                            e.getMessage(),
-                       kFile, __LINE__));
+                       kImaTransformFile, __LINE__));
   } catch (...) {
-    setStatus(ImaError(125, "SetupTransform failed with a non-Drosk exception", kFile, __LINE__));
+    setStatus(ImaError(125, "SetupTransform failed with a non-Drosk exception", kImaTransformFile, __LINE__));
   }
   setUp = true;
 }
@@ -316,7 +319,7 @@ DroskError &ImaTransform::getStatusError(DroskError &out) {
     out = *statusError;
   else
     out = ImaError(100, "There is no status message in transform " + ima_transform::named(*this),
-                   ima_transform::kFile, __LINE__);
+                   ima_transform::kImaTransformFile, __LINE__);
   return out;
 }
 
@@ -341,7 +344,7 @@ ConstDroskSmartPtr<ImaCoordSpace> ImaTransform::getOutputCoordSpace(std::int32_t
                    "Requested the CoordSpace of output connection point with index " + std::to_string(index) +
                        " of transform " + ima_transform::named(*this) +
                        " which is not an image connection point; it has type " + output->valueType().name(),
-                   ima_transform::kFile, __LINE__);
+                   ima_transform::kImaTransformFile, __LINE__);
   return ConstDroskSmartPtr<ImaCoordSpace>(image->getCoordSpace());
 }
 
@@ -366,7 +369,7 @@ void ImaTransform::postRender() {
     // The transform stays rendering, with its storage, after a failure.
     const auto failed = [&] {
       return ImaError(3, std::string("Post render error in transform ") + className() + " with label " + label,
-                      kFile, __LINE__);
+                      kImaTransformFile, __LINE__);
     };
     try {
       upstream->owner->postRender();
@@ -401,7 +404,7 @@ void ImaTransform::throwNoSuchAttribute(const std::string &name, const std::type
   DroskSmartPtr<ImaAttribute> held = findAttribute(name);
   if (!held.isNull())
     text += std::string(" of type ") + requested.name() + "\n     The attribute has type " + held->valueType().name();
-  throw ImaError(3, text, ima_transform::kFile, __LINE__);
+  throw ImaError(3, text, ima_transform::kImaTransformFile, __LINE__);
 }
 
 void ImaTransform::cloneForRender(const std::string &outputName, ImaInputConnectionPoint *downstream,

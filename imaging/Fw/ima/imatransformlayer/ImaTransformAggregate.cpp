@@ -15,7 +15,7 @@ using namespace ima_transform_aggregate_parts;
 
 namespace ima_transform_aggregate {
 
-const char *const kFile = "ImaTransformAggregate";
+const char *const kImaTransformAggregateFile = "ImaTransformAggregate";
 
 const char *const kMemberRendering = "Attempt to\tchange aggregation for a transform while it is actively rendering";
 
@@ -44,7 +44,7 @@ std::vector<ImaTransform *> componentOf(ImaTransform *start) {
 
 void refuseRendering(const std::vector<ImaTransform *> &component) {
   for (ImaTransform *transform : component)
-    if (transform->isRendering()) throw ImaError(8, kMemberRendering, kFile, __LINE__);
+    if (transform->isRendering()) throw ImaError(8, kMemberRendering, kImaTransformAggregateFile, __LINE__);
 }
 
 // Whether the point is on the transform's list of inputs (outputs).
@@ -96,7 +96,7 @@ void ImaTransformAggregate::memberChanged(ImaTransform *) {}
 
 DroskSmartPtr<ImaTransform> ImaTransformAggregate::getMember(std::int32_t index) const {
   if (static_cast<std::uint32_t>(index) >= members.size())
-    throw ImaError(7, "Bad index into aggregate", ima_transform_aggregate::kFile, __LINE__);
+    throw ImaError(7, "Bad index into aggregate", ima_transform_aggregate::kImaTransformAggregateFile, __LINE__);
   return members[static_cast<std::size_t>(index)];
 }
 
@@ -106,7 +106,7 @@ DroskSmartPtr<ImaTransform> ImaTransformAggregate::getTransform(const std::strin
   throw ImaError(605,
                  "The transform aggregate labeled \"" + label + "\" does not contain a transform labeled \"" + wanted +
                      "\" -- getTransform( ) failed.",
-                 ima_transform_aggregate::kFile, __LINE__);
+                 ima_transform_aggregate::kImaTransformAggregateFile, __LINE__);
 }
 
 void ImaTransformAggregate::dropMember(ImaTransform *transform) {
@@ -117,19 +117,20 @@ void ImaTransformAggregate::dropMember(ImaTransform *transform) {
 
 void ImaTransformAggregate::add(const DroskSmartPtr<ImaTransform> &transform, bool prune) {
   using namespace ima_transform_aggregate;
-  if (transform.isNull()) throw ImaError(4, "null pointer passed to ImaTransformAggregate::add", kFile, __LINE__);
+  if (transform.isNull())
+    throw ImaError(4, "null pointer passed to ImaTransformAggregate::add", kImaTransformAggregateFile, __LINE__);
   if (transform->aggregate == this) return;
   const std::vector<ImaTransform *> component = componentOf(transform.get());
   if (std::find(component.begin(), component.end(), this) != component.end())
     throw ImaError(64, "An aggregate was directly or indirectly connected to a transform which was to be added to it",
-                   kFile, __LINE__);
+                   kImaTransformAggregateFile, __LINE__);
   // Held while they change hands.
   std::vector<DroskSmartPtr<ImaTransform>> held(component.begin(), component.end());
   auto *old = dynamic_cast<ImaTransformAggregate *>(component.front()->aggregate);
   if (old != nullptr && old != this) {
     if (old->isRendering())
-      throw ImaError(8, "Attempted to remove transforms from an aggregate which is actively rendering", kFile,
-                     __LINE__);
+      throw ImaError(8, "Attempted to remove transforms from an aggregate which is actively rendering",
+                     kImaTransformAggregateFile, __LINE__);
     refuseRendering(component);
     for (ImaTransform *moving : component) {
       for (std::size_t i = 0; i < moving->inputCount(); ++i) {
@@ -156,7 +157,7 @@ void ImaTransformAggregate::remove(const DroskSmartPtr<ImaTransform> &transform,
   using namespace ima_transform_aggregate;
   if (transform.isNull()) return;
   if (transform->aggregate != this)
-    throw ImaError(66, "Transform to be removed not a member of receiver", kFile, __LINE__);
+    throw ImaError(66, "Transform to be removed not a member of receiver", kImaTransformAggregateFile, __LINE__);
   const std::vector<ImaTransform *> component = componentOf(transform.get());
   refuseRendering(component);
   std::vector<DroskSmartPtr<ImaTransform>> held(component.begin(), component.end());
@@ -196,103 +197,123 @@ void ImaTransformAggregate::removeAll(bool prune) {
 }
 
 void ImaTransformAggregate::aliasInput(ImaInputConnectionPoint *memberInput, std::int32_t index) {
-  using ima_transform_aggregate::kFile;
-  if (memberInput == nullptr) throw ImaError(53, "Null pointer passed to ImaTransformAggregate::aliasInput", kFile, __LINE__);
+  using ima_transform_aggregate::kImaTransformAggregateFile;
+  if (memberInput == nullptr)
+    throw ImaError(53, "Null pointer passed to ImaTransformAggregate::aliasInput", kImaTransformAggregateFile,
+                   __LINE__);
   ImaOutputConnectionPoint *alias = outputFace(getInputCP(index));
   if (alias == nullptr)
-    throw ImaError(3, "The second argument of aliasInput does not correspond to an alias", kFile, __LINE__);
+    throw ImaError(3, "The second argument of aliasInput does not correspond to an alias", kImaTransformAggregateFile,
+                   __LINE__);
   memberInput->connect(alias);
   memberInput->aliasLocked = true;
 }
 
 void ImaTransformAggregate::aliasInput(ImaInputConnectionPoint *memberInput, const std::string &name) {
-  using ima_transform_aggregate::kFile;
-  if (memberInput == nullptr) throw ImaError(53, "Null pointer passed to ImaTransformAggregate::aliasInput", kFile, __LINE__);
+  using ima_transform_aggregate::kImaTransformAggregateFile;
+  if (memberInput == nullptr)
+    throw ImaError(53, "Null pointer passed to ImaTransformAggregate::aliasInput", kImaTransformAggregateFile,
+                   __LINE__);
   if (!hasInputNamed(name)) {
     DroskSmartPtr<ImaInputConnectionPoint> made(memberInput->createAlias(name));
     if (made.isNull() || outputFace(made.get()) == nullptr)
-      throw ImaError(56, "New alias connection point was invalid", kFile, __LINE__);
+      throw ImaError(56, "New alias connection point was invalid", kImaTransformAggregateFile, __LINE__);
     addInputCP(made);
   }
   aliasInput(memberInput, findInputIndex(name));
 }
 
 void ImaTransformAggregate::aliasOutput(ImaOutputConnectionPoint *memberOutput, std::int32_t index) {
-  using ima_transform_aggregate::kFile;
+  using ima_transform_aggregate::kImaTransformAggregateFile;
   if (memberOutput == nullptr)
-    throw ImaError(53, "Null pointer passed to ImaTransformAggregate::aliasOutput", kFile, __LINE__);
+    throw ImaError(53, "Null pointer passed to ImaTransformAggregate::aliasOutput", kImaTransformAggregateFile,
+                   __LINE__);
   ImaOutputConnectionPoint *alias = getOutputCP(index);
   ImaInputConnectionPoint *side = inputFace(alias);
   if (side == nullptr)
-    throw ImaError(3, "The second argument of aliasOutput does not correspond to an alias", kFile, __LINE__);
+    throw ImaError(3, "The second argument of aliasOutput does not correspond to an alias", kImaTransformAggregateFile,
+                   __LINE__);
   if (side->connectedOutput != nullptr) unaliasOutput(alias, false);
   side->connect(memberOutput);
 }
 
 void ImaTransformAggregate::aliasOutput(ImaOutputConnectionPoint *memberOutput, const std::string &name) {
-  using ima_transform_aggregate::kFile;
+  using ima_transform_aggregate::kImaTransformAggregateFile;
   if (memberOutput == nullptr)
-    throw ImaError(53, "Null pointer passed to ImaTransformAggregate::aliasOutput", kFile, __LINE__);
+    throw ImaError(53, "Null pointer passed to ImaTransformAggregate::aliasOutput", kImaTransformAggregateFile,
+                   __LINE__);
   if (!hasOutputNamed(name)) {
     DroskSmartPtr<ImaOutputConnectionPoint> made(memberOutput->createAlias(name));
     if (made.isNull() || inputFace(made.get()) == nullptr)
-      throw ImaError(56, "New alias connection point was invalid", kFile, __LINE__);
+      throw ImaError(56, "New alias connection point was invalid", kImaTransformAggregateFile, __LINE__);
     addOutputCP(made);
   }
   aliasOutput(memberOutput, findOutputIndex(name));
 }
 
 const std::vector<ImaInputConnectionPoint *> &ImaTransformAggregate::getInputAlias(ImaInputConnectionPoint *alias) {
-  using ima_transform_aggregate::kFile;
-  if (alias == nullptr) throw ImaError(53, "Null pointer passed to ImaTransformAggregate::getInputAlias", kFile, __LINE__);
-  if (alias->owner != this) throw ImaError(55, "Specified connection point is owned by someone else", kFile, __LINE__);
+  using ima_transform_aggregate::kImaTransformAggregateFile;
+  if (alias == nullptr)
+    throw ImaError(53, "Null pointer passed to ImaTransformAggregate::getInputAlias", kImaTransformAggregateFile,
+                   __LINE__);
+  if (alias->owner != this)
+    throw ImaError(55, "Specified connection point is owned by someone else", kImaTransformAggregateFile, __LINE__);
   if (!ima_transform_aggregate::isInputOf(*this, alias))
     throw ImaError(62, "Specified connection point is not really an input connection point of its owner transform",
-                   kFile, __LINE__);
+                   kImaTransformAggregateFile, __LINE__);
   ImaOutputConnectionPoint *face = outputFace(alias);
-  if (face == nullptr) throw ImaError(56, "Specified connection point is not a valid alias cp", kFile, __LINE__);
+  if (face == nullptr)
+    throw ImaError(56, "Specified connection point is not a valid alias cp", kImaTransformAggregateFile, __LINE__);
   return face->inputs;
 }
 
 ImaOutputConnectionPoint *ImaTransformAggregate::getOutputAlias(ImaOutputConnectionPoint *alias) {
-  using ima_transform_aggregate::kFile;
+  using ima_transform_aggregate::kImaTransformAggregateFile;
   if (alias == nullptr)
-    throw ImaError(53, "Null pointer passed to ImaTransformAggregate::getOutputAlias", kFile, __LINE__);
-  if (alias->owner != this) throw ImaError(55, "Specified connection point is owned by someone else", kFile, __LINE__);
+    throw ImaError(53, "Null pointer passed to ImaTransformAggregate::getOutputAlias", kImaTransformAggregateFile,
+                   __LINE__);
+  if (alias->owner != this)
+    throw ImaError(55, "Specified connection point is owned by someone else", kImaTransformAggregateFile, __LINE__);
   if (!ima_transform_aggregate::isOutputOf(*this, alias))
     throw ImaError(62, "Specified connection point is not really an output connection point of its owner transform",
-                   kFile, __LINE__);
+                   kImaTransformAggregateFile, __LINE__);
   ImaInputConnectionPoint *side = inputFace(alias);
-  if (side == nullptr) throw ImaError(56, "Specified connection point is not a valid alias cp", kFile, __LINE__);
+  if (side == nullptr)
+    throw ImaError(56, "Specified connection point is not a valid alias cp", kImaTransformAggregateFile, __LINE__);
   return side->getConnectedOutput(true);
 }
 
 void ImaTransformAggregate::unaliasInput(ImaInputConnectionPoint *memberInput, bool prune) {
   using namespace ima_transform_aggregate;
   if (memberInput == nullptr)
-    throw ImaError(53, "Null pointer passed to ImaTransformAggregate::unaliasInput", kFile, __LINE__);
+    throw ImaError(53, "Null pointer passed to ImaTransformAggregate::unaliasInput", kImaTransformAggregateFile,
+                   __LINE__);
   ImaTransform *owner = memberInput->owner;
-  if (owner == nullptr) throw ImaError(4, "Connection point has no owner transform", kFile, __LINE__);
+  if (owner == nullptr)
+    throw ImaError(4, "Connection point has no owner transform", kImaTransformAggregateFile, __LINE__);
   if (owner != this && owner->aggregate != this)
-    throw ImaError(65, "Connection point owner is not a member of this aggregate", kFile, __LINE__);
+    throw ImaError(65, "Connection point owner is not a member of this aggregate", kImaTransformAggregateFile,
+                   __LINE__);
   // A pass-through is undone through the input side of its output alias.
   const bool onList = owner == this ? isOutputOf(*this, memberInput) : isInputOf(*owner, memberInput);
   if (!onList)
     throw ImaError(62, "Input connection point passed to unaliasInput is not really an input on its owner transform",
-                   kFile, __LINE__);
+                   kImaTransformAggregateFile, __LINE__);
   ImaOutputConnectionPoint *fed = memberInput->connectedOutput;
-  if (fed == nullptr) throw ImaError(58, "Specified input connection point is not connected", kFile, __LINE__);
+  if (fed == nullptr)
+    throw ImaError(58, "Specified input connection point is not connected", kImaTransformAggregateFile, __LINE__);
   if (fed->owner != this)
-    throw ImaError(56, "Input connection point is not aliased to a connection point on its owner's aggregate", kFile,
-                   __LINE__);
+    throw ImaError(56, "Input connection point is not aliased to a connection point on its owner's aggregate",
+                   kImaTransformAggregateFile, __LINE__);
   if (isOutputOf(*this, fed))
     throw ImaError(62,
                    "Input connection point appears to be connected to output connection point of owner's aggregate "
                    "(this shouldn't be possible)",
-                   kFile, __LINE__);
+                   kImaTransformAggregateFile, __LINE__);
   ImaInputConnectionPoint *alias = inputFace(fed);
   if (alias == nullptr)
-    throw ImaError(56, "connection point does not appear to be a valid alias connection point", kFile, __LINE__);
+    throw ImaError(56, "connection point does not appear to be a valid alias connection point",
+                   kImaTransformAggregateFile, __LINE__);
   memberInput->aliasLocked = false;
   memberInput->disconnect();
   if (!prune || !fed->inputs.empty() || alias->connectedOutput != nullptr) return;
@@ -304,17 +325,20 @@ void ImaTransformAggregate::unaliasInput(ImaInputConnectionPoint *memberInput, b
 
 void ImaTransformAggregate::unaliasOutput(ImaOutputConnectionPoint *alias, bool prune) {
   using namespace ima_transform_aggregate;
-  if (alias == nullptr) throw ImaError(53, "Null pointer passed to ImaTransformAggregate::unaliasOutput", kFile, __LINE__);
-  if (alias->owner != this) throw ImaError(65, "This aggregate does not own the specified output cp", kFile, __LINE__);
-  if (isInputOf(*this, alias))
-    throw ImaError(62, "Connection point is not really an output connection point of this aggregate", kFile,
+  if (alias == nullptr)
+    throw ImaError(53, "Null pointer passed to ImaTransformAggregate::unaliasOutput", kImaTransformAggregateFile,
                    __LINE__);
+  if (alias->owner != this)
+    throw ImaError(65, "This aggregate does not own the specified output cp", kImaTransformAggregateFile, __LINE__);
+  if (isInputOf(*this, alias))
+    throw ImaError(62, "Connection point is not really an output connection point of this aggregate",
+                   kImaTransformAggregateFile, __LINE__);
   ImaInputConnectionPoint *side = inputFace(alias);
   if (side == nullptr)
     throw ImaError(56,
                    "The connection point passed to ImaTransformAggregate::unaliasOuptut is not a valid alias "
                    "connection point",
-                   kFile, __LINE__);
+                   kImaTransformAggregateFile, __LINE__);
   side->aliasLocked = false;
   if (side->connectedOutput != nullptr) side->disconnect();
   if (!prune || !alias->inputs.empty()) return;
@@ -325,17 +349,20 @@ void ImaTransformAggregate::unaliasOutput(ImaOutputConnectionPoint *alias, bool 
 
 ImaOutputConnectionPoint *ImaTransformAggregate::resolveOutputAlias(ImaOutputConnectionPoint *alias, bool nested,
                                                                     ImaTransform *&owner) {
-  using ima_transform_aggregate::kFile;
-  if (alias == nullptr) throw ImaError(4, "NULL output cp", kFile, __LINE__);
-  if (alias->owner == nullptr) throw ImaError(108, "connection point has null owner", kFile, __LINE__);
-  if (alias->owner != this) throw ImaError(65, "aggregate does not own the specified cp", kFile, __LINE__);
+  using ima_transform_aggregate::kImaTransformAggregateFile;
+  if (alias == nullptr) throw ImaError(4, "NULL output cp", kImaTransformAggregateFile, __LINE__);
+  if (alias->owner == nullptr)
+    throw ImaError(108, "connection point has null owner", kImaTransformAggregateFile, __LINE__);
+  if (alias->owner != this)
+    throw ImaError(65, "aggregate does not own the specified cp", kImaTransformAggregateFile, __LINE__);
   ImaInputConnectionPoint *side = inputFace(alias);
-  if (side == nullptr) throw ImaError(56, "Attempt to traverse alias which isn't an alias", kFile, __LINE__);
+  if (side == nullptr)
+    throw ImaError(56, "Attempt to traverse alias which isn't an alias", kImaTransformAggregateFile, __LINE__);
   if (side->connectedOutput == nullptr)
-    throw ImaError(57, "Alias connection point is not connected on left", kFile, __LINE__);
+    throw ImaError(57, "Alias connection point is not connected on left", kImaTransformAggregateFile, __LINE__);
   ImaOutputConnectionPoint *feeding = side->getConnectedOutput(nested);
   if (feeding == nullptr || feeding->owner == nullptr)
-    throw ImaError(108, "output connection point with no owner", kFile, __LINE__);
+    throw ImaError(108, "output connection point with no owner", kImaTransformAggregateFile, __LINE__);
   owner = feeding->owner;
   return feeding;
 }

@@ -16,16 +16,18 @@ using namespace ima_transform_aggregate_parts;
 
 namespace ima_transform_aggregate_render {
 
-const char *const kFile = "ImaTransformAggregate";
+const char *const kImaTransformAggregateRenderFile = "ImaTransformAggregate";
 
 [[noreturn]] void neverCalled(const char *entry) {
-  throw ImaError(3, std::string("ImaTransformAggregate::") + entry + "( ) should never be called", kFile, __LINE__);
+  throw ImaError(3, std::string("ImaTransformAggregate::") + entry + "( ) should never be called",
+                 kImaTransformAggregateRenderFile, __LINE__);
 }
 
 // The whole space of an image output as a region; null without a space.
 DroskSmartPtr<ImaXyRegion> wholeOf(ImaOutputConnectionPoint *output) {
   auto *image = dynamic_cast<ImaImageOutputCP *>(output);
-  if (image == nullptr) throw ImaError(54, "Cannot backward transform region for non-image cp", kFile, __LINE__);
+  if (image == nullptr)
+    throw ImaError(54, "Cannot backward transform region for non-image cp", kImaTransformAggregateRenderFile, __LINE__);
   const ConstDroskSmartPtr<ImaXyCoordSpace> space = image->getCoordSpace();
   if (space.isNull()) return DroskSmartPtr<ImaXyRegion>();
   return DroskSmartPtr<ImaXyRegion>(new ImaXySimpleRegion(space));
@@ -120,7 +122,7 @@ void ImaTransformAggregate::invalidate(bool resetSetup) {
 }
 
 void ImaTransformAggregate::setupTransform() {
-  using ima_transform_aggregate_render::kFile;
+  using ima_transform_aggregate_render::kImaTransformAggregateRenderFile;
   if (settingUp) return;
   const ima_transform_aggregate_render::Raised guard(settingUp);
   const std::string self = label + "(" + className() + ")";
@@ -182,7 +184,7 @@ void ImaTransformAggregate::setupTransform() {
   if (good)
     clearStatus();
   else
-    setStatus(ImaError(code, message, kFile, __LINE__));
+    setStatus(ImaError(code, message, kImaTransformAggregateRenderFile, __LINE__));
 }
 
 DroskSmartPtr<ImaImageOp> ImaTransformAggregate::determineOp(const ImaTileId &, std::int32_t) {
@@ -219,11 +221,13 @@ DroskSmartPtr<ImaXyRegion> ImaTransformAggregate::forwardTransformRegion(const D
 }
 
 ImaTransform *ImaTransformAggregate::ownerOfItem(const ImaRenderedItem *item) {
-  using ima_transform_aggregate_render::kFile;
+  using ima_transform_aggregate_render::kImaTransformAggregateRenderFile;
   ImaTransform *owner = outputOfRenderedItem(item)->owner;
-  if (owner == nullptr) throw ImaError(108, "output connection point's owner ptr is NULL", kFile, __LINE__);
+  if (owner == nullptr)
+    throw ImaError(108, "output connection point's owner ptr is NULL", kImaTransformAggregateRenderFile, __LINE__);
   if (owner == this)
-    throw ImaError(68, "Aggregate did not expect to be owner of rendered item's connection point", kFile, __LINE__);
+    throw ImaError(68, "Aggregate did not expect to be owner of rendered item's connection point",
+                   kImaTransformAggregateRenderFile, __LINE__);
   return owner;
 }
 
@@ -242,24 +246,27 @@ bool ImaTransformAggregate::fillRect(const DroskSmartPtr<ImaRectBuffer> &buffer,
   ImaTransform *owner = nullptr;
   auto *found = dynamic_cast<ImaImageOutputCP *>(resolveOutputAlias(output, true, owner));
   if (found == nullptr)
-    throw ImaError(54, "fillRect called for non-image data connection?", ima_transform_aggregate_render::kFile,
-                   __LINE__);
+    throw ImaError(54, "fillRect called for non-image data connection?",
+                   ima_transform_aggregate_render::kImaTransformAggregateRenderFile, __LINE__);
   return owner->fillRect(buffer, found, request, allowTileCopy);
 }
 
 ImaOutputConnectionPoint *ImaTransformAggregate::outsideProducer(ImaInputConnectionPoint &alias) {
-  using ima_transform_aggregate_render::kFile;
+  using ima_transform_aggregate_render::kImaTransformAggregateRenderFile;
   ImaOutputConnectionPoint *producer = alias.connectedOutput;
-  if (producer == nullptr) throw ImaError(58, "input not connected during clone for render", kFile, __LINE__);
-  if (producer->owner == nullptr) throw ImaError(68, "output cp has no owner transform pointer", kFile, __LINE__);
+  if (producer == nullptr)
+    throw ImaError(58, "input not connected during clone for render", kImaTransformAggregateRenderFile, __LINE__);
+  if (producer->owner == nullptr)
+    throw ImaError(68, "output cp has no owner transform pointer", kImaTransformAggregateRenderFile, __LINE__);
   return producer;
 }
 
 void ImaTransformAggregate::cloneForRender(const std::string &outputName, ImaInputConnectionPoint *downstream,
                                            ImaTransform *requester) {
-  using ima_transform_aggregate_render::kFile;
+  using ima_transform_aggregate_render::kImaTransformAggregateRenderFile;
   if (requester == nullptr)
-    throw ImaError(4, "Transform which called cloneForRender( ) did not supply a pointer to itself", kFile, __LINE__);
+    throw ImaError(4, "Transform which called cloneForRender( ) did not supply a pointer to itself",
+                   kImaTransformAggregateRenderFile, __LINE__);
   if (requester->aggregate == this) {
     // From inside, through an input alias.
     ImaOutputConnectionPoint *producer = outsideProducer(*getInputCP(findInputIndex(outputName)));
@@ -275,7 +282,8 @@ void ImaTransformAggregate::cloneForRender(const std::string &outputName, ImaInp
   // A pass-through: the producer outside its input alias.
   ImaInputConnectionPoint *alias = inputFace(feeding);
   if (alias == nullptr)
-    throw ImaError(10, "Connection point should have been an alias connection point, but it wasn't", kFile, __LINE__);
+    throw ImaError(10, "Connection point should have been an alias connection point, but it wasn't",
+                   kImaTransformAggregateRenderFile, __LINE__);
   ImaOutputConnectionPoint *producer = outsideProducer(*alias);
   producer->owner->cloneForRender(producer->name, downstream, this);
 }
@@ -283,7 +291,7 @@ void ImaTransformAggregate::cloneForRender(const std::string &outputName, ImaInp
 void ImaTransformAggregate::clearClonePtr(ImaTransform *requester) {
   if (requester == nullptr)
     throw ImaError(4, "Transform which called clearClonePtr( ) did not supply a pointer to itself",
-                   ima_transform_aggregate_render::kFile, __LINE__);
+                   ima_transform_aggregate_render::kImaTransformAggregateRenderFile, __LINE__);
   // The aggregate itself is never cloned, so it holds no clone to forget.
   if (requester->aggregate == this || requester == this) {
     for (std::size_t i = 0; i < inputCount(); ++i) {
@@ -299,8 +307,9 @@ void ImaTransformAggregate::preRender(const DroskSmartPtr<ImaRenderContext> &con
   if (isRendering()) {
     const DroskSmartPtr<ImaRenderLocalStorage> storage = getRenderLocalStorage();
     if (storage.isNull() || storage->getRenderContext().get() != context.get())
-      throw ImaError(8, "preRender() called with different render context when transform thinks it is already rendering",
-                     ima_transform_aggregate_render::kFile, __LINE__);
+      throw ImaError(8,
+                     "preRender() called with different render context when transform thinks it is already rendering",
+                     ima_transform_aggregate_render::kImaTransformAggregateRenderFile, __LINE__);
     return;
   }
   ImaTransform::preRender(context);

@@ -16,9 +16,11 @@ using namespace ima_transform_aggregate_parts;
 
 namespace ima_transform_aggregate_text {
 
-const char *const kFile = "ImaTransformAggregate";
+const char *const kImaTransformAggregateTextFile = "ImaTransformAggregate";
 
-[[noreturn]] void fail(std::uint32_t code, const std::string &text) { throw ImaError(code, text, kFile, __LINE__); }
+[[noreturn]] void fail(std::uint32_t code, const std::string &text) {
+  throw ImaError(code, text, kImaTransformAggregateTextFile, __LINE__);
+}
 
 std::string quoted(const std::string &text) { return "\"" + text + "\""; }
 
@@ -391,7 +393,7 @@ void ImaTransformAggregate::readAttributeLine(const std::string &first, std::ist
     throw ImaError(error.getCode(),
                    "Error during restore: DroskError during readValue() for attribute " + quoted(name) +
                        ".  The following error was caught: " + error.getMessage(),
-                   kFile, __LINE__);
+                   kImaTransformAggregateTextFile, __LINE__);
   } catch (...) {
     fail(13, "Error during restore: unrecognized exception during readValue() for attribute " + quoted(name));
   }

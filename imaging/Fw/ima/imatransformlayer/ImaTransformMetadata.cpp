@@ -21,7 +21,7 @@
 
 namespace ima_transform_metadata {
 
-constexpr const char *kFile = "ImaTransform";
+constexpr const char *kImaTransformMetadataFile = "ImaTransform";
 
 // Constant-initialised: the groups are registered by the first query.
 bool groupsRegistered = false;
@@ -166,7 +166,8 @@ void ImaTransform::queryMetadata(const MetadataKeys &names, ZnSmartPtr<PmtMetada
     merge = true;
   }
   getMetadata(keys, results, mode, false, merge, via, option);
-  if (results.size() > 1) throw ImaError(3, "Unexpectedly got multiple metadata instances.", kFile, __LINE__);
+  if (results.size() > 1)
+    throw ImaError(3, "Unexpectedly got multiple metadata instances.", kImaTransformMetadataFile, __LINE__);
   out = results.empty() ? ZnSmartPtr<PmtMetadata>() : results.front();
 }
 
@@ -186,7 +187,8 @@ void ImaTransform::definePersistGroups(const std::string &definitionFile) {
 #else
     // The DLL has no XML parser, so its definition loader reads no files:
     // refuse rather than register groups over definitions never loaded.
-    throw ImaError(3, "Cannot load the metadata definitions listed in " + definitionFile, kFile, __LINE__);
+    throw ImaError(3, "Cannot load the metadata definitions listed in " + definitionFile, kImaTransformMetadataFile,
+                   __LINE__);
 #endif
   }
   const ImaPersistKeyLists &lists = imaPersistKeyLists();

@@ -18,7 +18,7 @@
 
 namespace ima_transform_printing {
 
-constexpr const char *kFile = "ImaTransform";
+constexpr const char *kImaTransformPrintingFile = "ImaTransform";
 
 // Runs the dump; a library error is reported on the stream and raised
 // again, anything else is reported and raised as error 14.
@@ -31,7 +31,7 @@ void guarded(std::ostream &stream, const char *operation, F &&dump) {
     throw;
   } catch (...) {
     stream << "Error caught in ImaTransform::" << operation << ": NOT-DROSK\n";
-    throw ImaError(14, std::string("Non-Drosk error encountered in ") + operation, kFile, __LINE__);
+    throw ImaError(14, std::string("Non-Drosk error encountered in ") + operation, kImaTransformPrintingFile, __LINE__);
   }
 }
 

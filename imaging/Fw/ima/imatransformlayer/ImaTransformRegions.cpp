@@ -19,13 +19,14 @@
 
 namespace ima_transform_regions {
 
-const char *const kFile = "ImaTransform";
+const char *const kImaTransformRegionsFile = "ImaTransform";
 
 // A copy of the region in the space, selecting the pixel size the region
 // selects, covering all of the space at that size.
 DroskSmartPtr<ImaXyRegion> wholeAtSameSize(const DroskSmartPtr<ImaXyRegion> &requested,
                                            const ConstDroskSmartPtr<ImaXyCoordSpace> &space) {
-  if (requested.isNull()) throw ImaError(4, "NULL region passed to a region mapping", kFile, __LINE__);
+  if (requested.isNull())
+    throw ImaError(4, "NULL region passed to a region mapping", kImaTransformRegionsFile, __LINE__);
   const ImaXyRegion &region = *requested;
   const ImaXyCoordSpace::Resolution &selected = region.getXyCoordSpace()->getSelectedResolution();
   const DroskSmartPtr<ImaXyRegion> copy = region.cloneXy();
@@ -49,12 +50,12 @@ ImaImageOutputCP *feedingImageOutput(ImaInputConnectionPoint &input) {
 // input, with the entry's texts.
 ImaImageInputCP &matchingInput(const ImaTransform &transform, std::int32_t o, std::int32_t i, const char *entry) {
   if (dynamic_cast<ImaImageOutputCP *>(transform.getOutputCP(o)) == nullptr)
-    throw ImaError(122, std::string("Bad outputCP in ") + entry, kFile, __LINE__);
+    throw ImaError(122, std::string("Bad outputCP in ") + entry, kImaTransformRegionsFile, __LINE__);
   const std::int32_t index = i == -1 ? 0 : i;
   ImaImageInputCP *input = nullptr;
   if (index >= 0 && static_cast<std::size_t>(index) < transform.inputCount())
     input = dynamic_cast<ImaImageInputCP *>(transform.getInputCP(index));
-  if (input == nullptr) throw ImaError(7, std::string("Bad index in ") + entry, kFile, __LINE__);
+  if (input == nullptr) throw ImaError(7, std::string("Bad index in ") + entry, kImaTransformRegionsFile, __LINE__);
   return *input;
 }
 
@@ -79,7 +80,8 @@ void ImaTransform::prepareInputsForItem(const DroskSmartPtr<ImaRenderedItem> &it
   if (inputCount() == 0) return;
   ImaOutputConnectionPoint *itemOutput = outputOfRenderedItem(item.get());
   ImaTransform *producer = itemOutput->owner;
-  if (producer == nullptr) throw ImaError(108, "output connection point's owner ptr is NULL", kFile, __LINE__);
+  if (producer == nullptr)
+    throw ImaError(108, "output connection point's owner ptr is NULL", kImaTransformRegionsFile, __LINE__);
   const std::int32_t o = producer->findOutputIndex(itemOutput);
   auto *imageOutput = dynamic_cast<ImaImageOutputCP *>(itemOutput);
   for (std::size_t index = 0; index < producer->inputCount(); ++index) {
@@ -99,7 +101,7 @@ void ImaTransform::prepareInputsForItem(const DroskSmartPtr<ImaRenderedItem> &it
       }
       auto *tile = dynamic_cast<ImaTile *>(item.get());
       if (tile == nullptr)
-        throw ImaError(122, "The rendered item for an output image was not a tile", kFile, __LINE__);
+        throw ImaError(122, "The rendered item for an output image was not a tile", kImaTransformRegionsFile, __LINE__);
       const ConstDroskSmartPtr<ImaXyCoordSpace> space = imageOutput->getCoordSpace();
       const DroskSmartPtr<ImaXyRegion> wanted(new ImaXySimpleRegion(space));
       wanted->toPixels(static_cast<std::uint32_t>(tile->id.width), static_cast<std::uint32_t>(tile->id.height));
@@ -121,7 +123,8 @@ DroskSmartPtr<ImaXyRegion> ImaTransform::backwardTransformRegion(const DroskSmar
                                                                  std::int32_t, std::int32_t inputIndex) {
   auto *input = dynamic_cast<ImaImageInputCP *>(getInputCP(inputIndex));
   if (input == nullptr)
-    throw ImaError(54, "Cannot backward transform region for non-image cp", ima_transform_regions::kFile, __LINE__);
+    throw ImaError(54, "Cannot backward transform region for non-image cp",
+                   ima_transform_regions::kImaTransformRegionsFile, __LINE__);
   return ima_transform_regions::wholeAtSameSize(region, input->getCoordSpace());
 }
 
@@ -129,7 +132,8 @@ DroskSmartPtr<ImaXyRegion> ImaTransform::forwardTransformRegion(const DroskSmart
                                                                 std::int32_t, std::int32_t outputIndex) {
   auto *output = dynamic_cast<ImaImageOutputCP *>(getOutputCP(outputIndex));
   if (output == nullptr)
-    throw ImaError(54, "Cannot backward transform region for non-image cp", ima_transform_regions::kFile, __LINE__);
+    throw ImaError(54, "Cannot backward transform region for non-image cp",
+                   ima_transform_regions::kImaTransformRegionsFile, __LINE__);
   return ima_transform_regions::wholeAtSameSize(region, output->getCoordSpace());
 }
 
@@ -156,7 +160,7 @@ Ima2DImage *ImaTransform::getMatchingResolutionInput(const ImaTileId &id, std::i
       throw ImaError(127,
                      "Cannot select an input resolution for an output specified in pixels, because the input "
                      "suppports arbitrary resolution",
-                     kFile, __LINE__);
+                     kImaTransformRegionsFile, __LINE__);
     resolution = pixelResolutionOf(*inputSpace, static_cast<std::int32_t>(width), static_cast<std::int32_t>(height));
   } else {
     const ImaXyCoordSpace::Resolution own = pixelResolutionOf(*outputSpace, id.width, id.height);
@@ -168,7 +172,7 @@ Ima2DImage *ImaTransform::getMatchingResolutionInput(const ImaTileId &id, std::i
       text << "Could not find dpu resolution " << static_cast<std::uint32_t>(id.width) << ","
            << static_cast<std::uint32_t>(id.height) << "[" << own.x.dotsPerUnit << "," << own.y.dotsPerUnit
            << "] in input:" << resolutionList(*inputSpace);
-      throw ImaError(127, text.str(), kFile, __LINE__);
+      throw ImaError(127, text.str(), kImaTransformRegionsFile, __LINE__);
     }
   }
   return feedingImageOutput(input)->get2DImage(resolution);

@@ -17,11 +17,11 @@
 
 namespace ima_vector_tile_container {
 
-const char *const kFile = "ImaVectorTileContainer";
+const char *const kImaVectorTileContainerFile = "ImaVectorTileContainer";
 
 }  // namespace ima_vector_tile_container
 
-using ima_vector_tile_container::kFile;
+using ima_vector_tile_container::kImaVectorTileContainerFile;
 using Container = ImaVectorTileContainer<ImaTileId>;
 
 Container::ImaVectorTileContainer(ImaImageOutputCP *owner_) : ImaTileContainer<ImaTileId>(owner_) {}
@@ -65,7 +65,9 @@ Ima2DImage *Container::get2DImage(const ImaTileId &id) {
     made = new Ima2DImage(&id, op, this);
   } else {
     ImaImageOutputCP *out = output();
-    if (out == nullptr) throw ImaError(4, "A tile container without image output cannot make an image", kFile, __LINE__);
+    if (out == nullptr)
+      throw ImaError(4, "A tile container without image output cannot make an image", kImaVectorTileContainerFile,
+                     __LINE__);
     made = new Ima2DImage(&id, out->getDefaultDataOrg(), id.width, id.height, this);
   }
   op.release();
@@ -99,7 +101,8 @@ Ima2DImage *Container::get2DImage() {
 }
 
 void Container::addTile(const DroskSmartPtr<ImaTile> &tile) {
-  if (tile.isNull()) throw ImaError(4, "ImaVectorTileContainer::add called with a null pointer", kFile, __LINE__);
+  if (tile.isNull())
+    throw ImaError(4, "ImaVectorTileContainer::add called with a null pointer", kImaVectorTileContainerFile, __LINE__);
   Ima2DImage *image = get2DImage(tile->id);
   if (!image->findTile(tile->id.column, tile->id.row).isNull()) {
     std::ostringstream text;
@@ -107,7 +110,7 @@ void Container::addTile(const DroskSmartPtr<ImaTile> &tile) {
          << (owner == nullptr ? std::string("NULL") : owner->name) << " of "
          << (transform() == nullptr ? "NULL" : transform()->className()) << " labelled "
          << (transform() == nullptr ? std::string("NULL") : transform()->label);
-    throw ImaError(180, text.str(), kFile, __LINE__);
+    throw ImaError(180, text.str(), kImaVectorTileContainerFile, __LINE__);
   }
   image->insertTile(tile);
 }
@@ -133,7 +136,7 @@ void Container::discardReference(ImaRenderedItem *item) {
   auto *tile = dynamic_cast<ImaTile *>(item);
   if (tile == nullptr)
     throw ImaError(181, "ImaVectorTileContainer::discardReference was called by a rendered item that is not a tile",
-                   kFile, __LINE__);
+                   kImaVectorTileContainerFile, __LINE__);
   const DroskSmartPtr<Ima2DImage> image = existingImage(tile->id);
   if (image.isNull()) {
     std::ostringstream text;
@@ -206,7 +209,7 @@ Container::Iterator *Container::createIterator(bool makeMissing, const DroskSmar
       throw ImaError(122,
                      "The DataDesc for iterating over an output connection point that is an image output connection "
                      "point was not an ImaImageRequestDesc",
-                     kFile, __LINE__);
+                     kImaVectorTileContainerFile, __LINE__);
     region = image->getRegion();
   }
   return new Iterator(*this, makeMissing, region);
@@ -231,7 +234,8 @@ void Container::attachOp(Ima2DImage &image) {
 DroskSmartPtr<ImaImageRequestDesc> Container::request(const ImaTileId *resolution, const ImaRect &rect) const {
   ImaImageOutputCP *out = output();
   if (out == nullptr)
-    throw ImaError(4, "A tile container without image output cannot ask its transform", kFile, __LINE__);
+    throw ImaError(4, "A tile container without image output cannot ask its transform", kImaVectorTileContainerFile,
+                   __LINE__);
   const ConstDroskSmartPtr<ImaXyCoordSpace> space = out->getCoordSpace();
   DroskSmartPtr<ImaXyCoordSpace> copy(space->cloneXy());
   if (resolution != nullptr)
@@ -290,7 +294,7 @@ Container::Iterator::Iterator(ImaVectorTileContainer &container_, bool makeMissi
                               const DroskSmartPtr<ImaXyRegion> &region_)
     : container(&container_), region(region_), makeMissing(makeMissing_) {
   if (makeMissing) {
-    if (region.isNull()) throw ImaError(124, "Null region provided to Iterator", kFile, __LINE__);
+    if (region.isNull()) throw ImaError(124, "Null region provided to Iterator", kImaVectorTileContainerFile, __LINE__);
     image = container->get2DImage(tileIdOfRegion(0, 0, region.get()));
     finished = image->columns() <= 0 || image->rows() <= 0;
   } else {

@@ -10,7 +10,7 @@
 
 namespace ima_xy_region {
 
-const char *const kFile = "ImaXyRegion";
+const char *const kImaXyRegionFile = "ImaXyRegion";
 
 // The interval a side may occupy, or why there is none.
 struct Bounds {
@@ -103,7 +103,9 @@ ImaValueRange pixelSide(std::int32_t start, std::int32_t count) {
 }  // namespace ima_xy_region
 
 ConstDroskSmartPtr<ImaXyCoordSpace> ImaXyRegion::cloneOf(const ConstDroskSmartPtr<ImaXyCoordSpace> &space) {
-  if (space.isNull()) throw ImaError(4, "Cannot construct ImaXyRegion with NULL coord space pointer", ima_xy_region::kFile, __LINE__);
+  if (space.isNull())
+    throw ImaError(4, "Cannot construct ImaXyRegion with NULL coord space pointer", ima_xy_region::kImaXyRegionFile,
+                   __LINE__);
   return ConstDroskSmartPtr<ImaXyCoordSpace>(space->cloneXy());
 }
 
@@ -150,12 +152,12 @@ ConstDroskSmartPtr<ImaXyBox> ImaXyRegion::clipped(const ImaXyBox &box, const Ima
     throw ImaError(306,
                    "Cannot specify region's bounding box in a relative unit of measure, if the coordinate space is "
                    "defined using a different relative unit",
-                   kFile, __LINE__);
+                   kImaXyRegionFile, __LINE__);
   if (xb.noSelection || yb.noSelection)
     throw ImaError(410,
                    "Cannot specify region's bounding box in units of pixels, because there's no selected resolution "
                    "in the underlying coordinate space object",
-                   kFile, __LINE__);
+                   kImaXyRegionFile, __LINE__);
   return ConstDroskSmartPtr<ImaXyBox>(new ImaXyBox(clipSide(box.getRange(0), xb), clipSide(box.getRange(1), yb)));
 }
 
@@ -232,16 +234,17 @@ void ImaXyRegion::setPixelRect(const ImaRect &rect) {
 
 void ImaXyRegion::setCoordSpace(const ConstDroskSmartPtr<ImaCoordSpace> &space) {
   using namespace ima_xy_region;
-  if (space.isNull()) throw ImaError(4, "null coordinate space pointer passed to function", kFile, __LINE__);
+  if (space.isNull()) throw ImaError(4, "null coordinate space pointer passed to function", kImaXyRegionFile, __LINE__);
   const auto *xy = dynamic_cast<const ImaXyCoordSpace *>(space.get());
   if (xy == nullptr)
-    throw ImaError(2, "coord space passed to ImaXyRegion::setCoordSpace must be an ImaXyCoordSpace", kFile, __LINE__);
+    throw ImaError(2, "coord space passed to ImaXyRegion::setCoordSpace must be an ImaXyCoordSpace", kImaXyRegionFile,
+                   __LINE__);
   setCoordSpace(ConstDroskSmartPtr<ImaXyCoordSpace>(xy));
 }
 
 void ImaXyRegion::setCoordSpace(const ConstDroskSmartPtr<ImaXyCoordSpace> &space) {
   using namespace ima_xy_region;
-  if (space.isNull()) throw ImaError(4, "null coordinate space pointer passed to function", kFile, __LINE__);
+  if (space.isNull()) throw ImaError(4, "null coordinate space pointer passed to function", kImaXyRegionFile, __LINE__);
   const ImaXyCoordSpace &current = *body->space;
   const std::int32_t a = current.getUnit();
   const std::int32_t b = space->getUnit();
@@ -252,7 +255,7 @@ void ImaXyRegion::setCoordSpace(const ConstDroskSmartPtr<ImaXyCoordSpace> &space
     throw ImaError(306,
                    "Region cannot setCoordSpace a new coord space based on unit \"" + unitName(b) +
                        "\" when current coord space is based on unit \"" + unitName(a) + "\"",
-                   kFile, __LINE__);
+                   kImaXyRegionFile, __LINE__);
   if (a == b && isRelativeUnit(a)) return;
   const double newWidth = space->xDimension().getWidth().number;
   const double newHeight = space->yDimension().getWidth().number;

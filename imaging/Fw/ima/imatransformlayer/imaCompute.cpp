@@ -6,19 +6,19 @@
 
 namespace ima_compute {
 
-const char *const kFile = "ImaCompute";
+const char *const kImaComputeFile = "ImaCompute";
 
 }  // namespace ima_compute
 
 DroskSmartPtr<ImaRectBuffer> imaCompute(DroskError &error, DroskSmartPtr<ImaImageOp> op,
                                         DroskSmartPtr<ImaRectBuffer> output, int option) {
-  using ima_compute::kFile;
-  error = ImaError(1, std::string(), kFile, __LINE__);
+  using ima_compute::kImaComputeFile;
+  error = ImaError(1, std::string(), kImaComputeFile, __LINE__);
   try {
-    if (op.isNull()) throw ImaError(4, "imaCompute needs an op", kFile, __LINE__);
+    if (op.isNull()) throw ImaError(4, "imaCompute needs an op", kImaComputeFile, __LINE__);
     if (!output.isNull()) {
       if (!op->acceptsBuffer(*output, option)) {
-        error = ImaError(3, "imaCompute: provided output rect buffer is not acceptable", kFile, __LINE__);
+        error = ImaError(3, "imaCompute: provided output rect buffer is not acceptable", kImaComputeFile, __LINE__);
         return DroskSmartPtr<ImaRectBuffer>();
       }
       op->genRect(*output, 0);
@@ -30,7 +30,7 @@ DroskSmartPtr<ImaRectBuffer> imaCompute(DroskError &error, DroskSmartPtr<ImaImag
   } catch (const DroskError &failed) {
     error = failed;
   } catch (...) {
-    error = ImaError(drosk_platform::lastErrorCode(), systemErrorText(), kFile, __LINE__);
+    error = ImaError(drosk_platform::lastErrorCode(), systemErrorText(), kImaComputeFile, __LINE__);
   }
   return DroskSmartPtr<ImaRectBuffer>();
 }

@@ -8,7 +8,7 @@
 
 namespace render_multiple {
 
-const char *const kFile = "ImaSink";
+const char *const kRenderMultipleFile = "ImaSink";
 
 void renderAll(const std::vector<DroskSmartPtr<ImaSink>> &sinks, const std::vector<DroskSmartPtr<ImaDataDesc>> &descs,
                const DroskSmartPtr<ImaRenderContext> &context) {
@@ -46,7 +46,7 @@ void renderMultiple(const std::vector<DroskSmartPtr<ImaSink>> &sinks,
   else if (sinks.size() != descs.size())
     refusal = "Number of sinks and descriptors do not match for multi-sink render";
   if (refusal != nullptr) {
-    const ImaError refused(203, refusal, kFile, __LINE__);
+    const ImaError refused(203, refusal, kRenderMultipleFile, __LINE__);
     context->addError(refused);
     context->allWorkDone();
     throw refused;
@@ -57,7 +57,7 @@ void renderMultiple(const std::vector<DroskSmartPtr<ImaSink>> &sinks,
     failAll(sinks, context, error);
     throw DroskError(error);
   } catch (...) {
-    const ImaError failed(203, "Non-DROSK exception during multi-sink render", kFile, __LINE__);
+    const ImaError failed(203, "Non-DROSK exception during multi-sink render", kRenderMultipleFile, __LINE__);
     failAll(sinks, context, failed);
     throw failed;
   }

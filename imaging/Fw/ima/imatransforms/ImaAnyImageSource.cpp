@@ -13,7 +13,7 @@
 
 namespace ima_any_image_source {
 
-const char *const kFile = "ImaAnyImageSource";
+const char *const kImaAnyImageSourceFile = "ImaAnyImageSource";
 
 DroskSmartPtr<ImaTransform> makeSource() { return DroskSmartPtr<ImaTransform>(new ImaAnyImageSource()); }
 
@@ -22,7 +22,7 @@ const ImaTransformFactoryEntry ImaAnyImageSourceRegistryEntry("ImaAnyImageSource
 
 }  // namespace ima_any_image_source
 
-using ima_any_image_source::kFile;
+using ima_any_image_source::kImaAnyImageSourceFile;
 
 ImaAnyImageSource::ImaAnyImageSource() : ImaOperation(nullptr, nullptr), ImaFilenameAttribute(std::u16string()) {
   makeOutput(true);
@@ -59,12 +59,12 @@ DroskSmartPtr<ImaTransform> ImaAnyImageSource::clone() const {
 void ImaAnyImageSource::setupTransform() {
   removeAll(false);
   if (getWideName().empty()) {
-    setStatus(ImaError(153, "No file name given", kFile, __LINE__));
+    setStatus(ImaError(153, "No file name given", kImaAnyImageSourceFile, __LINE__));
     return;
   }
   const DroskSmartPtr<ImaImageFileSource> source = imaRecognizeImageFile(getWideName(), keepOpenAttribute->getValue());
   if (source.isNull()) {
-    setStatus(ImaError(153, "Failed to open the given file: " + getName(), kFile, __LINE__));
+    setStatus(ImaError(153, "Failed to open the given file: " + getName(), kImaAnyImageSourceFile, __LINE__));
     return;
   }
   const DroskSmartPtr<ImaTransform> member(static_cast<ImaTransform *>(source.get()));

@@ -14,11 +14,13 @@
 
 namespace ima_bmp_header {
 
-const char *const kFile = "ImaBMPHeader";
+const char *const kImaBMPHeaderFile = "ImaBMPHeader";
 constexpr std::uint16_t kSignature = 19778;
 constexpr std::int64_t kInfoStart = 14;
 
-[[noreturn]] void refuse(const std::string &text, std::int32_t line) { throw ImaError(130, text, kFile, line); }
+[[noreturn]] void refuse(const std::string &text, std::int32_t line) {
+  throw ImaError(130, text, kImaBMPHeaderFile, line);
+}
 
 bool isGreySpace(const ImaColorSpace &space) {
   return space.getName() == "Lum" ||
@@ -32,7 +34,7 @@ bool isColourSpace(const ImaColorSpace &space) {
 
 }  // namespace ima_bmp_header
 
-using ima_bmp_header::kFile;
+using ima_bmp_header::kImaBMPHeaderFile;
 using ima_bmp_header::refuse;
 
 bool isBMPStream(drosk_platform::File &stream) {

@@ -13,7 +13,7 @@
 
 namespace ima_bmp_image_sink {
 
-const char *const kFile = "ImaBMPImageSink";
+const char *const kImaBMPImageSinkFile = "ImaBMPImageSink";
 
 DroskSmartPtr<ImaTransform> makeSink() {
   return DroskSmartPtr<ImaTransform>(new ImaBMPImageSink(DroskSmartPtr<ImaTransform>(), std::string()));
@@ -37,7 +37,7 @@ bool greyOrColour(const ImaColorSpace &space) {
 
 }  // namespace ima_bmp_image_sink
 
-using ima_bmp_image_sink::kFile;
+using ima_bmp_image_sink::kImaBMPImageSinkFile;
 
 ImaBMPImageSink::ImaBMPImageSink(const DroskSmartPtr<ImaTransform> &input, const std::string &fileName)
     : ImaRawImageSink(input, fileName) {
@@ -68,17 +68,18 @@ void ImaBMPImageSink::setupTransform() {
   ImaRawImageSink::setupTransform();
   if (!hasGoodStatus() || connectedImageOutput() == nullptr) return;
   if (input()->commonPrecision() != ImaDataType(ImaDataType::UnsignedChar)) {
-    setStatus(ImaError(600, "Only 8 bit data in one band or three bands is supported", kFile, __LINE__));
+    setStatus(ImaError(600, "Only 8 bit data in one band or three bands is supported", kImaBMPImageSinkFile, __LINE__));
     return;
   }
   const ConstDroskSmartPtr<ImaColorSpace> colors = input()->getColorSpace();
   if (colors.isNull() || !ima_bmp_image_sink::greyOrColour(*colors)) {
-    setStatus(ImaError(600, "Only Lum and RGB bmp images (and 1 or 3 band Generic images) are supported", kFile,
-                       __LINE__));
+    setStatus(ImaError(600, "Only Lum and RGB bmp images (and 1 or 3 band Generic images) are supported",
+                       kImaBMPImageSinkFile, __LINE__));
     return;
   }
   if (!ima_bmp_image_sink::isLength(getAttributeValue<std::uint32_t>(this, "resolutionUnit")))
-    setStatus(ImaError(600, "The resolutionUnit must be compatible with IMA_UNIT_METER", kFile, __LINE__));
+    setStatus(
+        ImaError(600, "The resolutionUnit must be compatible with IMA_UNIT_METER", kImaBMPImageSinkFile, __LINE__));
 }
 
 void ImaBMPImageSink::prepareFileInfo(const DroskSmartPtr<ImaXyRegion> &region, ImaImageOutputCP *input) {
@@ -92,7 +93,7 @@ void ImaBMPImageSink::prepareFileInfo(const DroskSmartPtr<ImaXyRegion> &region, 
 }
 
 void ImaBMPImageSink::writeHeader(drosk_platform::File *stream) {
-  if (stream == nullptr) throw ImaError(130, "ImaBMPImageSink has no output stream", kFile, __LINE__);
+  if (stream == nullptr) throw ImaError(130, "ImaBMPImageSink has no output stream", kImaBMPImageSinkFile, __LINE__);
   header.write(*stream);
 }
 
@@ -110,9 +111,9 @@ void ImaBMPImageSink::writeStrip(ImaRectBuffer &buffer, drosk_platform::File &st
   const auto *org = dynamic_cast<const ImaSimpleDataOrg *>(buffer.getDataOrg().get());
   for (std::int32_t i = r.y; i < r.y + r.height; ++i) {
     if (!stream.seek(header.bfOffBits + (static_cast<std::int64_t>(header.biHeight) - i - 1) * rowSize, 0))
-      throw ImaError(130, "Unable to seek to line, " + std::to_string(i), kFile, __LINE__);
+      throw ImaError(130, "Unable to seek to line, " + std::to_string(i), kImaBMPImageSinkFile, __LINE__);
     const std::uint8_t *row = data + static_cast<std::int64_t>(i - r.y) * org->lineStride;
     if (stream.write(row, static_cast<std::size_t>(rowSize)) != static_cast<std::size_t>(rowSize))
-      throw ImaError(130, "Unable to write scan line, " + std::to_string(i), kFile, __LINE__);
+      throw ImaError(130, "Unable to write scan line, " + std::to_string(i), kImaBMPImageSinkFile, __LINE__);
   }
 }

@@ -13,7 +13,7 @@
 
 namespace ima_bmp_image_source {
 
-const char *const kFile = "ImaBMPImageSource";
+const char *const kImaBMPImageSourceFile = "ImaBMPImageSource";
 
 DroskSmartPtr<ImaTransform> makeSource() { return DroskSmartPtr<ImaTransform>(new ImaBMPImageSource()); }
 
@@ -33,7 +33,7 @@ std::string systemErrorBlock() {
 
 }  // namespace ima_bmp_image_source
 
-using ima_bmp_image_source::kFile;
+using ima_bmp_image_source::kImaBMPImageSourceFile;
 
 ImaBMPImageSource::ImaBMPImageSource() = default;
 
@@ -92,13 +92,13 @@ void ImaBMPImageSource::setupTransform() {
 }
 
 void ImaBMPImageSource::genTile(const DroskSmartPtr<ImaTile> &tile, const DroskSmartPtr<ImaImageRequestDesc> &) {
-  if (stream == nullptr) throw ImaError(130, "could not open file", kFile, __LINE__);
+  if (stream == nullptr) throw ImaError(130, "could not open file", kImaBMPImageSourceFile, __LINE__);
   const ImaRect r = tile->getRect();
   const auto *org = dynamic_cast<const ImaSimpleDataOrg *>(tile->getDataOrg().get());
   if (org == nullptr || org->numBands != tileOrg->numBands || org->pixelStride != tileOrg->pixelStride ||
       r.x < 0 || r.y < 0 || static_cast<std::int64_t>(r.x) + r.width > header.biWidth ||
       static_cast<std::int64_t>(r.y) + r.height > header.biHeight)
-    throw ImaError(130, "Bmp Source doesn't support alternate Data Organisations", kFile, __LINE__);
+    throw ImaError(130, "Bmp Source doesn't support alternate Data Organisations", kImaBMPImageSourceFile, __LINE__);
   const std::int64_t rowSize = header.rowSize();
   const std::size_t rowBytes = static_cast<std::size_t>(header.rowBytes());
   const std::int64_t pixelBytes = header.biBitCount == 24 ? 3 : 1;
@@ -108,9 +108,9 @@ void ImaBMPImageSource::genTile(const DroskSmartPtr<ImaTile> &tile, const DroskS
     {
       DroskMutexLock hold(&lock);
       if (!stream->seek(header.bfOffBits + (static_cast<std::int64_t>(header.biHeight) - i - 1) * rowSize, 0))
-        throw ImaError(130, "Unable to seek to line", kFile, __LINE__);
+        throw ImaError(130, "Unable to seek to line", kImaBMPImageSourceFile, __LINE__);
       if (stream->read(row.data(), rowBytes) != rowBytes)
-        throw ImaError(130, "Unable to read line from file", kFile, __LINE__);
+        throw ImaError(130, "Unable to read line from file", kImaBMPImageSourceFile, __LINE__);
     }
     std::uint8_t *line = data + static_cast<std::int64_t>(i - r.y) * org->lineStride;
     const std::uint8_t *from = row.data() + r.x * pixelBytes;

@@ -12,7 +12,7 @@
 
 namespace ima_jpeg_image_sink {
 
-const char *const kFile = "ImaJpegImageSink";
+const char *const kImaJpegImageSinkFile = "ImaJpegImageSink";
 
 DroskSmartPtr<ImaTransform> makeSink() {
   return DroskSmartPtr<ImaTransform>(new ImaJpegImageSink(DroskSmartPtr<ImaTransform>(), 0, std::string()));
@@ -22,7 +22,7 @@ const ImaTransformFactoryEntry ImaJpegImageSinkRegistryEntry("ImaJpegImageSink",
 
 }  // namespace ima_jpeg_image_sink
 
-using ima_jpeg_image_sink::kFile;
+using ima_jpeg_image_sink::kImaJpegImageSinkFile;
 
 ImaJpegImageSink::ImaJpegImageSink(const DroskSmartPtr<ImaTransform> &input, std::int32_t outputIndex,
                                    const std::string &fileName)
@@ -51,7 +51,8 @@ DroskSmartPtr<ImaTransform> ImaJpegImageSink::clone() const {
 void ImaJpegImageSink::setupTransform() {
   ImaJpegSinkCommon::setupTransform();
   if (!hasGoodStatus()) return;
-  if (getWideName().empty()) setStatus(ImaError(600, std::string("No filename given in ") + className(), kFile, __LINE__));
+  if (getWideName().empty())
+    setStatus(ImaError(600, std::string("No filename given in ") + className(), kImaJpegImageSinkFile, __LINE__));
 }
 
 void ImaJpegImageSink::setQuality(std::int32_t q) {
@@ -72,10 +73,10 @@ void ImaJpegImageSink::openOutput(JpegImpl impl) {
   }
   if (opened) return;
   const ImaError error(130,
-                       "ImaJpegImageSink could not open output file " + getName() + "System error code = " +
-                           std::to_string(drosk_platform::lastErrorCode()) +
+                       "ImaJpegImageSink could not open output file " + getName() +
+                           "System error code = " + std::to_string(drosk_platform::lastErrorCode()) +
                            "\nSystem error string = " + systemErrorText(),
-                       kFile, __LINE__);
+                       kImaJpegImageSinkFile, __LINE__);
   setStatus(error);
   throw error;
 }
@@ -95,7 +96,7 @@ void ImaJpegImageSink::runComputeOrder(const DroskSmartPtr<ImaDataDesc> &desc) {
     openOutput(impl);
     ImaJpegSinkCommon::runComputeOrder(desc);
     if (codec->stopCompress() != JpegOk)
-      throw ImaError(130, "ImaJpegImageSink -- error writing Jpeg data", kFile, __LINE__);
+      throw ImaError(130, "ImaJpegImageSink -- error writing Jpeg data", kImaJpegImageSinkFile, __LINE__);
   } catch (...) {
     // A failed render leaves neither a codec nor an open file behind.
     codec.reset();

@@ -10,7 +10,7 @@
 
 namespace ima_jpeg_image_source {
 
-const char *const kFile = "ImaJpegImageSource";
+const char *const kImaJpegImageSourceFile = "ImaJpegImageSource";
 
 DroskSmartPtr<ImaTransform> makeSource() {
   return DroskSmartPtr<ImaTransform>(new ImaJpegImageSource(std::string(), true));
@@ -38,7 +38,7 @@ const ImaFileSourceRegistration registration(recognizeJpeg, 0);
 
 }  // namespace ima_jpeg_image_source
 
-using ima_jpeg_image_source::kFile;
+using ima_jpeg_image_source::kImaJpegImageSourceFile;
 
 ImaJpegImageSource::ImaJpegImageSource(const std::string &fileName, bool keepOpen)
     : ImaImageFileSource(fileName, keepOpen) {}
@@ -73,7 +73,7 @@ void ImaJpegImageSource::fileNameChanged() {
 
 void ImaJpegImageSource::setupTransform() {
   if (getWideName().empty()) {
-    setStatus(ImaError(130, "No filename specified in ImaJpegImagesource", kFile, __LINE__));
+    setStatus(ImaError(130, "No filename specified in ImaJpegImagesource", kImaJpegImageSourceFile, __LINE__));
     return;
   }
   const bool keep = keepOpen();

@@ -25,7 +25,7 @@
 
 namespace ima_jpeg_sink_common {
 
-const char *const kFile = "ImaJpegSinkCommon";
+const char *const kImaJpegSinkCommonFile = "ImaJpegSinkCommon";
 
 const char *const kTableKeys[] = {"DigitalProcess.Jpeg.LuminQTable", "DigitalProcess.Jpeg.Chroma1QTable",
                                   "DigitalProcess.Jpeg.Chroma2QTable", "DigitalProcess.Jpeg.AlphaQTable"};
@@ -43,7 +43,7 @@ PmtMetadataT<T> *valueOf(const ZnSmartPtr<PmtMetadata> &item) {
 
 }  // namespace ima_jpeg_sink_common
 
-using ima_jpeg_sink_common::kFile;
+using ima_jpeg_sink_common::kImaJpegSinkCommonFile;
 
 ImaJpegSinkCommon::ImaJpegSinkCommon() { declareSettings(); }
 
@@ -92,7 +92,7 @@ void ImaJpegSinkCommon::prepareItems(const DroskSmartPtr<ImaDataDesc> &desc, Ima
 
 void ImaJpegSinkCommon::requireEightBitInput() {
   if (input()->commonPrecision() == ImaDataType(ImaDataType::UnsignedChar)) return;
-  const ImaError error(130, "ImaJpegImageSink, incorrect data type, expecting U8", kFile, __LINE__);
+  const ImaError error(130, "ImaJpegImageSink, incorrect data type, expecting U8", kImaJpegSinkCommonFile, __LINE__);
   setStatus(error);
   throw error;
 }
@@ -170,7 +170,8 @@ void ImaJpegSinkCommon::setResolution() {
 
 void ImaJpegSinkCommon::runComputeOrder(const DroskSmartPtr<ImaDataDesc> &desc) {
   requireEightBitInput();
-  if (codec == nullptr) throw ImaError(10, "ImaJpegSinkCommon has no codec to write with", kFile, __LINE__);
+  if (codec == nullptr)
+    throw ImaError(10, "ImaJpegSinkCommon has no codec to write with", kImaJpegSinkCommonFile, __LINE__);
   if (!DroskEnv::optimization()) codec->disableMMX();
   const ImaRect r = renderRegion->getPixelRect();
   const std::int32_t bands = input()->numBands();
@@ -181,7 +182,7 @@ void ImaJpegSinkCommon::runComputeOrder(const DroskSmartPtr<ImaDataDesc> &desc) 
   // A negative quality would wrap in the codec's unsigned field.
   codec->setJpegQuality(static_cast<std::uint16_t>(std::clamp(codecQuality(), 0, 65535)));
   if (dct < DCT_ISLOW || dct > DCT_FLOAT)
-    throw ImaError(13, "Unhandled ImaJpegSinkCommon::dctMethod value", kFile, __LINE__);
+    throw ImaError(13, "Unhandled ImaJpegSinkCommon::dctMethod value", kImaJpegSinkCommonFile, __LINE__);
   codec->setJpegDCTMethod(static_cast<JpegDCTMethod>(dct));
   setQuantTables();
   setResolution();
@@ -208,10 +209,11 @@ void ImaJpegSinkCommon::writeItem(ImaRenderedItem &item) {
   const DroskSmartPtr<ImaRectBuffer> buffer(new ImaRectBuffer(org, r.x, r.y, r.width, r.height));
   buffer->allocate();
   if (!connectedImageOutput()->fillRWBuffer(buffer, region, 1))
-    throw ImaError(130, "ImaJpegImageSink -- unable to get pixel data from connection point", kFile, __LINE__);
+    throw ImaError(130, "ImaJpegImageSink -- unable to get pixel data from connection point", kImaJpegSinkCommonFile,
+                   __LINE__);
   std::uint32_t written = 0;
   std::uint32_t next = 0;
   if (codec == nullptr ||
       codec->writeScanLines(buffer->data(), rowStride, static_cast<std::uint32_t>(r.height), &written, &next) != JpegOk)
-    throw ImaError(130, "ImaJpegImageSink -- error writing Jpeg data", kFile, __LINE__);
+    throw ImaError(130, "ImaJpegImageSink -- error writing Jpeg data", kImaJpegSinkCommonFile, __LINE__);
 }

@@ -16,7 +16,7 @@
 
 namespace ima_jpeg_source_common {
 
-const char *const kFile = "ImaJpegSourceCommon";
+const char *const kImaJpegSourceCommonFile = "ImaJpegSourceCommon";
 
 const char *const kTableKeys[] = {"DigitalProcess.Jpeg.LuminQTable", "DigitalProcess.Jpeg.Chroma1QTable",
                                   "DigitalProcess.Jpeg.Chroma2QTable", "DigitalProcess.Jpeg.AlphaQTable"};
@@ -37,7 +37,7 @@ ZnSmartPtr<PmtMetadata> newItem(ZnSmartPtr<PmtMetadata> &tree, const ptstring<ch
 
 }  // namespace ima_jpeg_source_common
 
-using ima_jpeg_source_common::kFile;
+using ima_jpeg_source_common::kImaJpegSourceCommonFile;
 
 ImaJpegSourceCommon::ImaJpegSourceCommon() {
   colorSpaceName = declareAttribute<std::string>("color_space", std::string(), this);
@@ -79,11 +79,11 @@ void ImaJpegSourceCommon::setupJpeg() {
   }
   const ConstDroskSmartPtr<ImaColorSpace> colors = kernel->getColorSpace();
   if (colors.isNull()) {
-    setStatus(ImaError(125, "The color space is NULL", kFile, __LINE__));
+    setStatus(ImaError(125, "The color space is NULL", kImaJpegSourceCommonFile, __LINE__));
     return;
   }
   if (info.dataOrg.isNull()) {
-    setStatus(ImaError(125, "The data org is NULL", kFile, __LINE__));
+    setStatus(ImaError(125, "The data org is NULL", kImaJpegSourceCommonFile, __LINE__));
     return;
   }
   std::int32_t w = 0;
@@ -107,9 +107,9 @@ DroskSmartPtr<ImaImageOp> ImaJpegSourceCommon::determineOp(const ImaTileId &id, 
       sourceOutput == nullptr ? ConstDroskSmartPtr<ImaXyCoordSpace>() : sourceOutput->getCoordSpace();
   if (space.isNull() || kernel.isNull() ||
       !space->isResolutionSupported(static_cast<std::uint32_t>(id.width), static_cast<std::uint32_t>(id.height)))
-    throw ImaError(3, "Unsupported resolution", kFile, __LINE__);
+    throw ImaError(3, "Unsupported resolution", kImaJpegSourceCommonFile, __LINE__);
   const std::int32_t level = kernel->findResolution(id.width, id.height);
-  if (level < 0) throw ImaError(3, "Unsupported resolution", kFile, __LINE__);
+  if (level < 0) throw ImaError(3, "Unsupported resolution", kImaJpegSourceCommonFile, __LINE__);
   if (level == 0) {
     kernel->setImageGetter(this);
     return DroskSmartPtr<ImaImageOp>(kernel.get());

@@ -13,7 +13,7 @@
 
 namespace ima_memory_sink_operation {
 
-const char *const kFile = "ImaMemorySinkOperation";
+const char *const kImaMemorySinkOperationFile = "ImaMemorySinkOperation";
 
 // The whole input at its largest resolution.
 DroskSmartPtr<ImaXyRegion> wholeInput(ImaImageInputCP &input) {
@@ -22,7 +22,7 @@ DroskSmartPtr<ImaXyRegion> wholeInput(ImaImageInputCP &input) {
 
 }  // namespace ima_memory_sink_operation
 
-using ima_memory_sink_operation::kFile;
+using ima_memory_sink_operation::kImaMemorySinkOperationFile;
 
 ImaMemorySinkOperation::ImaMemorySinkOperation(const DroskSmartPtr<ImaRectBuffer> &buffer) : buffer(buffer) {}
 
@@ -62,13 +62,13 @@ void ImaMemorySinkOperation::setupTransform() {
     setStatus(ImaError(600,
                        "The data types do not match in ImaMemorySinkOperation " + label + ": input is " +
                            inputType.name() + " vs. buffer is " + type.name(),
-                       kFile, __LINE__));
+                       kImaMemorySinkOperationFile, __LINE__));
   const std::int32_t inputBands = input()->numBands();
   if (inputBands != bands)
     setStatus(ImaError(600,
                        "The numbers of bands do not match in ImaMemorySinkOperation " + label + ": input is " +
                            std::to_string(inputBands) + " vs. buffer is " + std::to_string(bands),
-                       kFile, __LINE__));
+                       kImaMemorySinkOperationFile, __LINE__));
 }
 
 void ImaMemorySinkOperation::ensureBuffer(const DroskSmartPtr<ImaDataDesc> &desc) {
@@ -84,8 +84,8 @@ void ImaMemorySinkOperation::ensureBuffer(const DroskSmartPtr<ImaDataDesc> &desc
   const ConstDroskSmartPtr<ImaDataOrg> atOrigin = upstream->withOrigin(0, 0);
   const auto *simple = dynamic_cast<const ImaSimpleDataOrg *>(atOrigin.get());
   if (simple == nullptr)
-    throw ImaError(150, "The input of ImaMemorySinkOperation " + label + " has no simple data organization", kFile,
-                   __LINE__);
+    throw ImaError(150, "The input of ImaMemorySinkOperation " + label + " has no simple data organization",
+                   kImaMemorySinkOperationFile, __LINE__);
   const ConstDroskSmartPtr<ImaSimpleDataOrg> org = simple->simpleWithSize(rect.width, rect.height);
   buffer = DroskSmartPtr<ImaRectBuffer>(new ImaRectBuffer(*org, rect.x, rect.y, rect.width, rect.height));
 }
@@ -130,8 +130,8 @@ void ImaMemorySinkOperation::writeItem(ImaRenderedItem &item) {
   // A fill that gives nothing would leave stale pixels behind a render
   // reported as done.
   if (!connectedImageOutput()->fillRWBuffer(buffer, piece.getRegion(), 1))
-    throw ImaError(10, "ImaMemorySinkOperation " + label + " -- unable to get pixel data from connection point", kFile,
-                   __LINE__);
+    throw ImaError(10, "ImaMemorySinkOperation " + label + " -- unable to get pixel data from connection point",
+                   kImaMemorySinkOperationFile, __LINE__);
 }
 
 namespace ima_memory_sink_operation {

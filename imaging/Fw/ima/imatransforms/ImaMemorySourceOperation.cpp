@@ -10,7 +10,7 @@
 
 namespace ima_memory_source_operation {
 
-const char *const kFile = "ImaMemorySourceOperation";
+const char *const kImaMemorySourceOperationFile = "ImaMemorySourceOperation";
 
 ConstDroskSmartPtr<ImaSimpleDataOrg> simpleOrgOf(const DroskSmartPtr<ImaRectBuffer> &buffer) {
   if (buffer.isNull()) return ConstDroskSmartPtr<ImaSimpleDataOrg>();
@@ -51,7 +51,7 @@ const ImaTransformFactoryEntry ImaMemorySourceOperationRegistryEntry("ImaMemoryS
 
 }  // namespace ima_memory_source_operation
 
-using ima_memory_source_operation::kFile;
+using ima_memory_source_operation::kImaMemorySourceOperationFile;
 
 ImaMemorySourceOperation::ImaMemorySourceOperation(const DroskSmartPtr<ImaRectBuffer> &buffer)
     : ImaOperation(nullptr, "out"), buffer(buffer), dataOrg(ima_memory_source_operation::simpleOrgOf(buffer)) {
@@ -79,15 +79,15 @@ DroskSmartPtr<ImaTransform> ImaMemorySourceOperation::clone() const {
 
 void ImaMemorySourceOperation::setupTransform() {
   if (buffer.isNull()) {
-    setStatus(ImaError(600, "The external buffer of transform " + label + "(" + className() + ") is null", kFile,
-                       __LINE__));
+    setStatus(ImaError(600, "The external buffer of transform " + label + "(" + className() + ") is null",
+                       kImaMemorySourceOperationFile, __LINE__));
     return;
   }
   if (dataOrg.isNull()) dataOrg = ima_memory_source_operation::simpleOrgOf(buffer);
   if (dataOrg.isNull()) {
-    setStatus(ImaError(150, "The external buffer of transform " + label + "(" + className() +
-                                ") has no simple data organization",
-                       kFile, __LINE__));
+    setStatus(ImaError(
+        150, "The external buffer of transform " + label + "(" + className() + ") has no simple data organization",
+        kImaMemorySourceOperationFile, __LINE__));
     return;
   }
   ConstDroskSmartPtr<ImaColorSpace> colors = colorSpaceAttribute->getValue();

@@ -15,7 +15,7 @@
 
 namespace ima_raw_image_sink {
 
-const char *const kFile = "ImaRawImageSink";
+const char *const kImaRawImageSinkFile = "ImaRawImageSink";
 // Largest piece of one unbuffered write.
 constexpr std::uint32_t kChunk = 0x2400000;
 constexpr std::uint32_t kNoSystemResources = 1450;
@@ -32,7 +32,9 @@ class PageBuffer : public ImaRectBuffer {
  public:
   PageBuffer(const ImaDataOrg &org, std::size_t size)
       : ImaRectBuffer(org, 0, 0, -1, -1), size(size), pages(static_cast<std::uint8_t *>(drosk_platform::allocatePages(size))) {
-    if (pages == nullptr) throw ImaError(10, "Failed to allocate a memory buffer of size " + std::to_string(size), kFile, __LINE__);
+    if (pages == nullptr)
+      throw ImaError(10, "Failed to allocate a memory buffer of size " + std::to_string(size), kImaRawImageSinkFile,
+                     __LINE__);
     adopt(pages, false);
   }
   ~PageBuffer() override {
@@ -47,7 +49,7 @@ class PageBuffer : public ImaRectBuffer {
 
 }  // namespace ima_raw_image_sink
 
-using ima_raw_image_sink::kFile;
+using ima_raw_image_sink::kImaRawImageSinkFile;
 
 ImaRawImageSink::ImaRawImageSink(const DroskSmartPtr<ImaTransform> &input, const std::string &fileName)
     : ImaFilenameAttribute(fileName) {
@@ -88,7 +90,7 @@ void ImaRawImageSink::setupTransform() {
   ImaInputRgnSink::setupTransform();
   if (!hasGoodStatus()) return;
   std::string message;
-  if (!checkFileName(true, message)) setStatus(ImaError(600, message, kFile, __LINE__));
+  if (!checkFileName(true, message)) setStatus(ImaError(600, message, kImaRawImageSinkFile, __LINE__));
 }
 
 void ImaRawImageSink::setInfo(const DroskSmartPtr<ImaBufferInfo> &info, std::int32_t offset,
@@ -106,7 +108,8 @@ void ImaRawImageSink::prepareFileInfo(const DroskSmartPtr<ImaXyRegion> &region, 
   const ConstDroskSmartPtr<ImaDataOrg> upstream = input->getDataOrg(region);
   const auto *simple = dynamic_cast<const ImaSimpleDataOrg *>(upstream.get());
   if (simple == nullptr)
-    throw ImaError(123, "ImaRawImageSink needs a simple data organization from its input", kFile, __LINE__);
+    throw ImaError(123, "ImaRawImageSink needs a simple data organization from its input", kImaRawImageSinkFile,
+                   __LINE__);
   ConstDroskSmartPtr<ImaSimpleDataOrg> org = simple->simpleWithSize(r.width, r.height);
   if (overrideInterleaving->getValue()) org = org->simpleWithLayout(interleaving->getValue());
   setInfo(DroskSmartPtr<ImaBufferInfo>(new ImaBufferInfo(input->getColorSpace(), org)), dataOffset, fileDesc);
@@ -150,7 +153,8 @@ void ImaRawImageSink::runComputeOrder(const DroskSmartPtr<ImaDataDesc> &desc) {
     closeOutput();
   }
   if (useUnbufferedIO() ? handle == nullptr : stream == nullptr) {
-    const ImaError error(130, "ImaRawImageSink could not open output file: " + getName(), kFile, __LINE__);
+    const ImaError error(130, "ImaRawImageSink could not open output file: " + getName(), kImaRawImageSinkFile,
+                         __LINE__);
     setStatus(error);
     throw error;
   }
@@ -179,7 +183,7 @@ DroskSmartPtr<ImaRectBuffer> ImaRawImageSink::makeStripBuffer(const ImaRect &) {
 const std::uint8_t *ImaRawImageSink::stripBytes(ImaRectBuffer &buffer) {
   const auto *org = dynamic_cast<const ImaSimpleDataOrg *>(buffer.getDataOrg().get());
   if (org == nullptr || !org->equals(*tileOrg, false))
-    throw ImaError(130, "Raw Sink: Improper data organization given.", kFile, __LINE__);
+    throw ImaError(130, "Raw Sink: Improper data organization given.", kImaRawImageSinkFile, __LINE__);
   if (converter == noCopyConversion()) return buffer.data();
   converter(buffer.data(), *tileOrg, conversionBuffer.data(), *tileOrg);
   return conversionBuffer.data();
@@ -192,7 +196,8 @@ void ImaRawImageSink::writeItem(ImaRenderedItem &item) {
   const DroskSmartPtr<ImaRectBuffer> buffer = makeStripBuffer(r);
   buffer->setRect(r);
   if (!connectedImageOutput()->fillRWBuffer(buffer, region, 1))
-    throw ImaError(130, "ImaRawImageSink -- unable to get pixel data from connection point", kFile, __LINE__);
+    throw ImaError(130, "ImaRawImageSink -- unable to get pixel data from connection point", kImaRawImageSinkFile,
+                   __LINE__);
   const ImaRect origin = renderRegion->getPixelRect();
   buffer->setRect(ImaRect(r.x - origin.x, r.y - origin.y, r.width, r.height));
   if (useUnbufferedIO())
@@ -232,12 +237,12 @@ void ImaRawImageSink::writeStrip(ImaRectBuffer &buffer, drosk_platform::File &ou
   const ImaRect r = buffer.getRect();
   eachSpan(r, stripBytes(buffer), [&](std::int64_t position, const std::uint8_t *from, std::int64_t count, bool banded) {
     if (!out.seek(position, 0))
-      throw ImaError(130, "Raw Sink: Unable to seek to line: " + std::to_string(r.y), kFile, __LINE__);
+      throw ImaError(130, "Raw Sink: Unable to seek to line: " + std::to_string(r.y), kImaRawImageSinkFile, __LINE__);
     if (out.write(from, static_cast<std::size_t>(count)) != static_cast<std::size_t>(count))
       throw ImaError(130,
                      "Raw Sink: Unable to write image, lines: " + linesOf(r) +
                          (banded ? "; error code: " + std::to_string(out.errorIndicator()) : std::string()),
-                     kFile, __LINE__);
+                     kImaRawImageSinkFile, __LINE__);
   });
 }
 
@@ -247,8 +252,9 @@ void ImaRawImageSink::writeUnbuffered(ImaRectBuffer &buffer) {
   const auto fail = [&]() {
     const std::uint32_t code = drosk_platform::lastErrorCode();
     closeOutput();
-    throw ImaError(130, "Raw Sink: Unable to write image, lines: " + linesOf(r) + "; error code: " + std::to_string(code),
-                   kFile, __LINE__);
+    throw ImaError(130,
+                   "Raw Sink: Unable to write image, lines: " + linesOf(r) + "; error code: " + std::to_string(code),
+                   kImaRawImageSinkFile, __LINE__);
   };
   eachSpan(r, stripBytes(buffer), [&](std::int64_t position, const std::uint8_t *from, std::int64_t count, bool) {
     if (!handle->seek(position)) fail();

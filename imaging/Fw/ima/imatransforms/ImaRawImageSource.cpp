@@ -20,7 +20,7 @@
 
 namespace ima_raw_image_source {
 
-const char *const kFile = "ImaRawImageSource";
+const char *const kImaRawImageSourceFile = "ImaRawImageSource";
 
 DroskSmartPtr<ImaTransform> makeSource() { return DroskSmartPtr<ImaTransform>(new ImaRawImageSource()); }
 
@@ -34,7 +34,7 @@ std::string systemErrorBlock() {
 
 }  // namespace ima_raw_image_source
 
-using ima_raw_image_source::kFile;
+using ima_raw_image_source::kImaRawImageSourceFile;
 
 ImaRawImageSource::ImaRawImageSource()
     : ImaImageFileSource(std::u16string(), true),
@@ -118,16 +118,16 @@ void ImaRawImageSource::setFile(std::uint32_t organization, std::uint32_t width,
   static const ImaLayout layouts[] = {PixelInterleaved, BandInterleaved, LineInterleaved};
   if (organization > 2) {
     setInfoStatus(414, "unrecognized data org in ImaRawImageSource::setFile");
-    throw ImaError(414, infoStatusMessage, kFile, __LINE__);
+    throw ImaError(414, infoStatusMessage, kImaRawImageSourceFile, __LINE__);
   }
   if (width == 0 || height == 0 || channels == 0) {
     setInfoStatus(13, "Illegal width, height, or num_channels value");
-    throw ImaError(13, infoStatusMessage, kFile, __LINE__);
+    throw ImaError(13, infoStatusMessage, kImaRawImageSourceFile, __LINE__);
   }
   // Sizes beyond 32-bit byte arithmetic are refused by the organisation.
   if (width > 0x7FFFFFFFu || height > 0x7FFFFFFFu || channels > 0x7FFFFFFFu) {
     setInfoStatus(13, "Illegal width, height, or num_channels value");
-    throw ImaError(13, infoStatusMessage, kFile, __LINE__);
+    throw ImaError(13, infoStatusMessage, kImaRawImageSourceFile, __LINE__);
   }
   try {
     const ConstDroskSmartPtr<ImaSimpleDataOrg> org(
@@ -155,7 +155,7 @@ void ImaRawImageSource::setFile(const DroskSmartPtr<ImaBufferInfo> &info, std::u
     throw DroskError(error);
   } catch (...) {
     setInfoStatus(10, "unexpected exception during setFile on ImaRawImageSource on " + quotedName());
-    throw ImaError(10, infoStatusMessage, kFile, __LINE__);
+    throw ImaError(10, infoStatusMessage, kImaRawImageSourceFile, __LINE__);
   }
 }
 
@@ -163,15 +163,15 @@ bool ImaRawImageSource::ensureOpened() {
   if (opened) return true;
   if (getWideName().empty()) {
     if (fileStatusCode != 0)
-      setStatus(ImaError(fileStatusCode, fileStatusMessage, kFile, __LINE__));
+      setStatus(ImaError(fileStatusCode, fileStatusMessage, kImaRawImageSourceFile, __LINE__));
     else
-      setStatus(ImaError(130, "No file name specified for ImaRawImageSource", kFile, __LINE__));
+      setStatus(ImaError(130, "No file name specified for ImaRawImageSource", kImaRawImageSourceFile, __LINE__));
     return false;
   }
   if (!openStream()) {
     fileStatusCode = 130;
     fileStatusMessage = "Could not open file: " + quotedName() + ima_raw_image_source::systemErrorBlock();
-    setStatus(ImaError(130, fileStatusMessage, kFile, __LINE__));
+    setStatus(ImaError(130, fileStatusMessage, kImaRawImageSourceFile, __LINE__));
     return false;
   }
   opened = true;
@@ -180,15 +180,16 @@ bool ImaRawImageSource::ensureOpened() {
 
 bool ImaRawImageSource::reportStoredStatus() {
   if (fileStatusCode != 0) {
-    setStatus(ImaError(fileStatusCode, fileStatusMessage, kFile, __LINE__));
+    setStatus(ImaError(fileStatusCode, fileStatusMessage, kImaRawImageSourceFile, __LINE__));
     return false;
   }
   if (infoStatusCode != 0) {
-    setStatus(ImaError(infoStatusCode, infoStatusMessage, kFile, __LINE__));
+    setStatus(ImaError(infoStatusCode, infoStatusMessage, kImaRawImageSourceFile, __LINE__));
     return false;
   }
   if (fileInfo.isNull()) {
-    setStatus(ImaError(130, "No raw image file information set for file: " + getName(), kFile, __LINE__));
+    setStatus(
+        ImaError(130, "No raw image file information set for file: " + getName(), kImaRawImageSourceFile, __LINE__));
     return false;
   }
   return true;
@@ -206,11 +207,11 @@ void ImaRawImageSource::setupTransform() {
 
 void ImaRawImageSource::genTile(const DroskSmartPtr<ImaTile> &tile, const DroskSmartPtr<ImaImageRequestDesc> &) {
   DroskMutexLock hold(&lock);
-  if (stream == nullptr) throw ImaError(130, "could not open file", kFile, __LINE__);
+  if (stream == nullptr) throw ImaError(130, "could not open file", kImaRawImageSourceFile, __LINE__);
   const ConstDroskSmartPtr<ImaDataOrg> expected = getPrimaryImageOutput()->getDefaultDataOrg();
   const auto *org = dynamic_cast<const ImaSimpleDataOrg *>(tile->getDataOrg().get());
   if (org == nullptr || !org->equals(*expected, false))
-    throw ImaError(130, "Raw Source doesn't support alternate Data Organisations", kFile, __LINE__);
+    throw ImaError(130, "Raw Source doesn't support alternate Data Organisations", kImaRawImageSourceFile, __LINE__);
   const ImaRect r = tile->getRect();
   const std::int64_t ps = fileOrg->pixelStride;
   const std::int64_t ls = fileOrg->lineStride;
@@ -219,9 +220,10 @@ void ImaRawImageSource::genTile(const DroskSmartPtr<ImaTile> &tile, const DroskS
   const std::string lines = std::to_string(r.y) + " -> " + std::to_string(r.y + r.height - 1);
   const auto transfer = [&](std::int64_t position, std::uint8_t *into, std::int64_t count) {
     if (!stream->seek(position, 0))
-      throw ImaError(130, "Raw Source: Unable to seek to line: " + std::to_string(r.y), kFile, __LINE__);
+      throw ImaError(130, "Raw Source: Unable to seek to line: " + std::to_string(r.y), kImaRawImageSourceFile,
+                     __LINE__);
     if (count > 0 && stream->read(into, static_cast<std::size_t>(count)) != static_cast<std::size_t>(count))
-      throw ImaError(130, "Raw Source: Unable to read image, lines: " + lines, kFile, __LINE__);
+      throw ImaError(130, "Raw Source: Unable to read image, lines: " + lines, kImaRawImageSourceFile, __LINE__);
   };
   const std::int64_t span = (r.height - 1) * ls + (r.width - 1) * ps;
   if (ImaRawImage::layout == BandInterleaved) {

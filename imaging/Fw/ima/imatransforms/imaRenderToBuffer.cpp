@@ -10,7 +10,7 @@
 
 namespace ima_render_to_buffer {
 
-const char *const kFile = "ImaMemorySinkOperation";
+const char *const kImaRenderToBufferFile = "ImaMemorySinkOperation";
 
 void requireGoodStatus(ImaImageOutputCP &output) {
   if (output.isStatusGood()) return;
@@ -20,7 +20,7 @@ void requireGoodStatus(ImaImageOutputCP &output) {
 
 }  // namespace ima_render_to_buffer
 
-using ima_render_to_buffer::kFile;
+using ima_render_to_buffer::kImaRenderToBufferFile;
 using ima_render_to_buffer::requireGoodStatus;
 
 void imaRenderToBuffer(DroskSmartPtr<ImaRectBuffer> &result, const DroskSmartPtr<ImaTransform> &transform,
@@ -29,8 +29,8 @@ void imaRenderToBuffer(DroskSmartPtr<ImaRectBuffer> &result, const DroskSmartPtr
   auto *operation = dynamic_cast<ImaOperation *>(transform.get());
   ImaImageOutputCP *output = operation == nullptr ? nullptr : operation->getPrimaryImageOutput();
   if (output == nullptr)
-    throw ImaError(153, "Transform argument to imaRenderToBuffer does not have a primary image output", kFile,
-                   __LINE__);
+    throw ImaError(153, "Transform argument to imaRenderToBuffer does not have a primary image output",
+                   kImaRenderToBufferFile, __LINE__);
   imaRenderToBuffer(result, output, buffer, multiThreaded, threads, priority, context);
 }
 
@@ -42,8 +42,8 @@ void imaRenderToBuffer(DroskSmartPtr<ImaRectBuffer> &result, ImaImageOutputCP *o
   std::uint32_t height = 0;
   output->getCoordSpace()->getMaxResolution(width, height);
   if (width == 0 || height == 0)
-    throw ImaError(153, "You must select a resolution im imaRenderToBuffer since any resolution is available", kFile,
-                   __LINE__);
+    throw ImaError(153, "You must select a resolution im imaRenderToBuffer since any resolution is available",
+                   kImaRenderToBufferFile, __LINE__);
   imaRenderToBuffer(result, output, buffer, width, height, multiThreaded, threads, priority, context);
 }
 

@@ -29,10 +29,10 @@
 
 namespace orv_initialize_mapping {
 
-inline const char *const kFile = "src/h/OrvInitializeMapping";
+inline const char *const kOrvInitializeMappingFile = "src/h/OrvInitializeMapping";
 
 inline OrvErrorPtr fail(std::uint32_t code, const char *function, const std::string &message, std::int32_t line) {
-  return OrvError::createFromString(code, function, message, kFile, line);
+  return OrvError::createFromString(code, function, message, kOrvInitializeMappingFile, line);
 }
 
 inline OrvErrorPtr noCache(const char *function, std::int32_t line) {
@@ -53,7 +53,7 @@ inline OrvErrorPtr listFolder(const std::string &folder, std::vector<std::string
   const char *const function = "OrvInitializeMapping::initialize";
   std::vector<std::string> names;
   int listed = 0;
-  const OrvErrorPtr error = orvGuard({function, kFile, 250}, [&]() -> OrvErrorPtr {
+  const OrvErrorPtr error = orvGuard({function, kOrvInitializeMappingFile, 250}, [&]() -> OrvErrorPtr {
     listed = orvListFolder(folder, names);
     for (const std::string &entry : names) {
       const auto dot = entry.rfind('.');
@@ -84,7 +84,7 @@ class OrvInitializeMapping {
     std::vector<std::string> parameterFiles;
     std::vector<std::string> mappingFiles;
     if (OrvErrorPtr listed = listFolder(folder, parameterFiles, mappingFiles); listed != orvNoError) return listed;
-    return orvGuard({function, kFile, 436}, [&]() -> OrvErrorPtr {
+    return orvGuard({function, kOrvInitializeMappingFile, 436}, [&]() -> OrvErrorPtr {
       D scratch;
       for (const std::string &name : parameterFiles) {
         const std::string path = pathIn(folder, name);
@@ -92,7 +92,8 @@ class OrvInitializeMapping {
         std::string key = dpi.declaredKey();
         const OrvErrorPtr installed = installDpi(&dpi, name, prefix, key);
         if (installed != orvNoError) {
-          orvAddContext(installed, function, ("Error installing DPI file '" + path + "'").c_str(), kFile, 308);
+          orvAddContext(installed, function, ("Error installing DPI file '" + path + "'").c_str(),
+                        kOrvInitializeMappingFile, 308);
           return installed;
         }
       }
@@ -101,18 +102,18 @@ class OrvInitializeMapping {
         if (mapping.declaredKey() != mappingName) continue;
         std::string key = mapping.declaredKey();
         if (OrvErrorPtr error = installDpi(&mapping, name, prefix, key); error != orvNoError)
-          return orvPropagateError(error, function, kFile, 357);
+          return orvPropagateError(error, function, kOrvInitializeMappingFile, 357);
         OrvKeySelector rules(mapping.selector);
         std::vector<std::string> keys;
         if (OrvErrorPtr error = rules.getKeys(keys); error != orvNoError)
-          return orvPropagateError(error, function, kFile, 371);
+          return orvPropagateError(error, function, kOrvInitializeMappingFile, 371);
         for (const std::string &ruleKey : keys)
           if (orvEngineCache->getByKey(ruleKey, scratch) != orvNoError)
             return fail(8, function, "Mapping key '" + ruleKey + "' not found in cache.", 385);
         const OrvSceneContextPtr empty(new OrvSceneContext());
         std::string defaultKey;
         if (OrvErrorPtr error = rules.selectKey(empty, defaultKey); error != orvNoError)
-          return orvPropagateError(error, function, kFile, 404);
+          return orvPropagateError(error, function, kOrvInitializeMappingFile, 404);
         if (defaultKey.empty()) return fail(8, function, "The mapping table has no default key.", 413);
         keySelector = rules;
         return orvNoError;
@@ -127,21 +128,21 @@ class OrvInitializeMapping {
                                 std::string &key) {
     using namespace orv_initialize_mapping;
     const char *const function = "OrvInitializeMapping::installDpi";
-    return orvGuard({function, kFile, 145}, [&]() -> OrvErrorPtr {
+    return orvGuard({function, kOrvInitializeMappingFile, 145}, [&]() -> OrvErrorPtr {
       if (dpi == nullptr) return fail(105, function, "pDpi parameter is NULL", 96);
       if (const OrvErrorPtr status = dpi->getError(); status != orvNoError)
-        return orvPropagateError(status, function, kFile, 96);
+        return orvPropagateError(status, function, kOrvInitializeMappingFile, 96);
       if (orvEngineCache == nullptr) return noCache(function, 103);
       if (key.empty())
         if (OrvErrorPtr error = generateKey(fileName, prefix, key); error != orvNoError)
-          return orvPropagateError(error, function, kFile, 113);
+          return orvPropagateError(error, function, kOrvInitializeMappingFile, 113);
       OrvCacheToken token = OrvInvalidToken;
       if (OrvErrorPtr error = orvEngineCache->lookup(token, key); error != orvNoError)
-        return orvPropagateError(error, function, kFile, 126);
+        return orvPropagateError(error, function, kOrvInitializeMappingFile, 126);
       if (token != OrvInvalidToken)
         return fail(8, function, "DPI key '" + key + "' has already been read and installed.", 137);
       if (OrvErrorPtr error = orvEngineCache->putByKey(token, key, *dpi); error != orvNoError)
-        return orvPropagateError(error, function, kFile, 142);
+        return orvPropagateError(error, function, kOrvInitializeMappingFile, 142);
       return orvNoError;
     });
   }
@@ -150,7 +151,7 @@ class OrvInitializeMapping {
   static OrvErrorPtr generateKey(const std::string &fileName, const std::string &prefix, std::string &key) {
     using namespace orv_initialize_mapping;
     const char *const function = "OrvInitializeMapping::generateKey";
-    return orvGuard({function, kFile, 68}, [&]() -> OrvErrorPtr {
+    return orvGuard({function, kOrvInitializeMappingFile, 68}, [&]() -> OrvErrorPtr {
       const auto at = fileName.find(prefix);
       if (at == std::string::npos)
         return fail(1, function, "Couldn't find '" + prefix + "' prefix in DPI filename '" + fileName + "'.", 63);
@@ -165,10 +166,10 @@ class OrvInitializeMapping {
                                   std::string &key) {
     using namespace orv_initialize_mapping;
     const char *const function = "OrvInitializeMapping::selectDpiKey";
-    return orvGuard({function, kFile, 517}, [&]() -> OrvErrorPtr {
+    return orvGuard({function, kOrvInitializeMappingFile, 517}, [&]() -> OrvErrorPtr {
       DroskMutexLock held(&lock);
       if (OrvErrorPtr error = keySelector.selectKey(context, key); error != orvNoError)
-        return orvPropagateError(error, function, kFile, 515);
+        return orvPropagateError(error, function, kOrvInitializeMappingFile, 515);
       return orvNoError;
     });
   }
@@ -178,13 +179,13 @@ class OrvInitializeMapping {
                                D &dpi) {
     using namespace orv_initialize_mapping;
     const char *const function = "OrvInitializeMapping::selectDpi";
-    return orvGuard({function, kFile, 493}, [&]() -> OrvErrorPtr {
+    return orvGuard({function, kOrvInitializeMappingFile, 493}, [&]() -> OrvErrorPtr {
       std::string key;
       if (OrvErrorPtr error = selectDpiKey(context, keySelector, lock, key); error != orvNoError) return error;
       if (key.empty()) return fail(8, function, "Couldn't find key '" + key + "' in mapping table.", 477);
       if (orvEngineCache == nullptr) return noCache(function, 485);
       if (OrvErrorPtr error = orvEngineCache->getByKey(key, dpi); error != orvNoError)
-        return orvPropagateError(error, function, kFile, 490);
+        return orvPropagateError(error, function, kOrvInitializeMappingFile, 490);
       return orvNoError;
     });
   }

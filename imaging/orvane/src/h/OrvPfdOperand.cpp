@@ -7,16 +7,16 @@
 
 namespace orv_pfd_operand {
 
-const char *const kFile = "src\\h\\OrvPfdOperand";
+const char *const kOrvPfdOperandFile = "src\\h\\OrvPfdOperand";
 
 OrvErrorPtr noTable() {
-  return OrvError::create(105, "OrvPfdOperand::setToneLut", "Lut size is less than 1 or LUT is NULL.", kFile,
-                          __LINE__);
+  return OrvError::create(105, "OrvPfdOperand::setToneLut", "Lut size is less than 1 or LUT is NULL.",
+                          kOrvPfdOperandFile, __LINE__);
 }
 
 }  // namespace orv_pfd_operand
 
-using orv_pfd_operand::kFile;
+using orv_pfd_operand::kOrvPfdOperandFile;
 
 OrvPfdOperand::OrvPfdOperand(std::int32_t size, const std::int16_t *tone, const PfdParams *record)
     : OrvNamedOperand("Pfd", 821), params(record != nullptr ? *record : PfdParams()) {
@@ -36,7 +36,8 @@ OrvErrorPtr OrvPfdOperand::setToneLut(std::int32_t size, const std::int16_t *ton
   } catch (...) {
     table.lutSize = 0;
     std::vector<std::int16_t>().swap(table.toneLut);
-    return OrvError::create(202, "OrvPfdOperand::seToneLut", "Failed in 'new'. Caught exception.", kFile, __LINE__);
+    return OrvError::create(202, "OrvPfdOperand::seToneLut", "Failed in 'new'. Caught exception.", kOrvPfdOperandFile,
+                            __LINE__);
   }
 }
 
@@ -44,14 +45,15 @@ OrvErrorPtr OrvPfdOperand::dup(OrvOperand *&copy) {
   try {
     auto *made = new (std::nothrow) OrvPfdOperand(table.lutSize, table.toneLut.data(), &params);
     if (made == nullptr)
-      return OrvError::create(202, "OrvPfdOperand::dup", "Failed in 'new OrvPfdOperand'.", kFile, __LINE__);
+      return OrvError::create(202, "OrvPfdOperand::dup", "Failed in 'new OrvPfdOperand'.", kOrvPfdOperandFile,
+                              __LINE__);
     made->name = name;
     copy = made;
     return orvNoError;
   } catch (const std::bad_alloc &) {
-    return OrvError::create(1, "OrvPfdOperand::dup", "Failed in 'new OrvPfdOperand'.", kFile, __LINE__);
+    return OrvError::create(1, "OrvPfdOperand::dup", "Failed in 'new OrvPfdOperand'.", kOrvPfdOperandFile, __LINE__);
   } catch (...) {
-    return OrvError::create(1, "OrvPfdOperand::dup", "Caught exception.", kFile, __LINE__);
+    return OrvError::create(1, "OrvPfdOperand::dup", "Caught exception.", kOrvPfdOperandFile, __LINE__);
   }
 }
 

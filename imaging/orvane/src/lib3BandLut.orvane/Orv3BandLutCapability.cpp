@@ -12,18 +12,19 @@
 
 namespace orv_3band_lut_capability {
 
-const char *const kFile = "src\\lib3BandLut.orvane\\Orv3BandLutCapability";
+const char *const kOrv3BandLutCapabilityFile = "src\\lib3BandLut.orvane\\Orv3BandLutCapability";
 const char *const kInitialize = "Orv3BandLutCapability::initialize";
 
 // Reads the list file and installs each table file it names.
 OrvErrorPtr installFiles() {
-  if (orvEngineCache == nullptr) return OrvError::create(8, kInitialize, "Orvane cache does not exist.", kFile, __LINE__);
+  if (orvEngineCache == nullptr)
+    return OrvError::create(8, kInitialize, "Orvane cache does not exist.", kOrv3BandLutCapabilityFile, __LINE__);
   if (orvInstallFolder().empty())
-    return OrvError::create(8, kInitialize, "Can't find install directory!", kFile, __LINE__);
+    return OrvError::create(8, kInitialize, "Can't find install directory!", kOrv3BandLutCapabilityFile, __LINE__);
   const std::string folder = orvParameterFolder("common");
-  return orvGuard({kInitialize, kFile, __LINE__}, [&]() -> OrvErrorPtr {
+  return orvGuard({kInitialize, kOrv3BandLutCapabilityFile, __LINE__}, [&]() -> OrvErrorPtr {
     return OrvLineReader::readNameValues(
-        folder + "common-3BandLuts.dpi", orv3BandLutListLines, kFile,
+        folder + "common-3BandLuts.dpi", orv3BandLutListLines, kOrv3BandLutCapabilityFile,
         [&](OrvLineReader &, const char *, const char *name, const char *value) -> OrvErrorPtr {
           if (std::strcmp(name, "LUT_DPI") != 0) return orvNoError;
           OrvCommon3BandLutDPI table(folder + value);
@@ -36,7 +37,7 @@ OrvErrorPtr installFiles() {
 
 }  // namespace orv_3band_lut_capability
 
-using orv_3band_lut_capability::kFile;
+using orv_3band_lut_capability::kOrv3BandLutCapabilityFile;
 
 OrvInitializedFlag Orv3BandLutCapability::initialized;
 
@@ -46,12 +47,13 @@ Orv3BandLutCapability::Orv3BandLutCapability() = default;
 
 Orv3BandLutCapability::Orv3BandLutCapability(OrvScenePtr scene, const std::string &name) {
   const char *const function = "Orv3BandLutCapability::Orv3BandLutCapability";
-  setStatus(orvGuardPlain({function, kFile, __LINE__}, false, [&]() -> OrvErrorPtr {
+  setStatus(orvGuardPlain({function, kOrv3BandLutCapabilityFile, __LINE__}, false, [&]() -> OrvErrorPtr {
     if (OrvErrorPtr error = initialized.ensure(orv_3band_lut_capability::installFiles); error != orvNoError)
       return error;
     auto *made = new (std::nothrow) Orv3BandLutCapabilityImpl(scene, name);
     if (made == nullptr)
-      return OrvError::create(202, function, "Failed in 'new Orv3BandLutCapabilityImpl'.", kFile, __LINE__);
+      return OrvError::create(202, function, "Failed in 'new Orv3BandLutCapabilityImpl'.", kOrv3BandLutCapabilityFile,
+                              __LINE__);
     impl = made;
     return made->getError();
   }));
@@ -62,7 +64,7 @@ Orv3BandLutCapability::~Orv3BandLutCapability() = default;
 OrvErrorPtr Orv3BandLutCapability::acquire(OrvScenePtr scene, const std::string &name,
                                            DroskSmartPtr<Orv3BandLutCapability> &capability) {
   return orvAcquireCapability(scene.get(), name, capability,
-                              {"Orv3BandLutCapability::acquire", kFile, "Orv3BandLutCapability"},
+                              {"Orv3BandLutCapability::acquire", kOrv3BandLutCapabilityFile, "Orv3BandLutCapability"},
                               [&] { return new (std::nothrow) Orv3BandLutCapability(scene, name); });
 }
 
@@ -81,7 +83,8 @@ bool Orv3BandLutCapability::getCapabilityFlag() { return false; }
 
 OrvErrorPtr Orv3BandLutCapability::withoutTable() const {
   if (getError() != orvNoError) return getError();
-  return OrvError::create(1, "Orv3BandLutCapability", "Orv3BandLutCapability is not set", kFile, __LINE__);
+  return OrvError::create(1, "Orv3BandLutCapability", "Orv3BandLutCapability is not set", kOrv3BandLutCapabilityFile,
+                          __LINE__);
 }
 
 OrvErrorPtr Orv3BandLutCapability::exportPack(OrvCapabilityParameterPackPtr &pack) {

@@ -10,10 +10,10 @@
 
 namespace orv_3band_lut_capability_impl {
 
-const char *const kFile = "src\\lib3BandLut.orvane\\Orv3BandLutCapabilityImpl";
+const char *const kOrv3BandLutCapabilityImplFile = "src\\lib3BandLut.orvane\\Orv3BandLutCapabilityImpl";
 
 OrvErrorPtr fail(std::uint32_t code, const char *function, const char *message, std::int32_t line) {
-  return OrvError::create(code, function, message, kFile, line);
+  return OrvError::create(code, function, message, kOrv3BandLutCapabilityImplFile, line);
 }
 
 }  // namespace orv_3band_lut_capability_impl
@@ -106,7 +106,7 @@ OrvErrorPtr Orv3BandLutCapabilityImpl::exportPack(OrvCapabilityParameterPackPtr 
   if (!m_pLutParams || !m_pLutParams->pLut) return fail(105, function, "The table is NULL.", __LINE__);
   const char *const name = m_pLutParams->lutName ? m_pLutParams->lutName.get() : "";
   return orvExportLut(name, name, m_pLutParams->numLut, m_pLutParams->numBands, m_pLutParams->pLut.get(), function,
-                      orv_3band_lut_capability_impl::kFile, pack);
+                      orv_3band_lut_capability_impl::kOrv3BandLutCapabilityImplFile, pack);
 }
 
 std::ostream &Orv3BandLutCapabilityImpl::print(std::ostream &stream) const {

@@ -14,10 +14,10 @@
 
 namespace orv_asea_capability_impl {
 
-const char *const kFile = "src\\libAsea.orvane\\OrvAseaCapabilityImpl";
+const char *const kOrvAseaCapabilityImplFile = "src\\libAsea.orvane\\OrvAseaCapabilityImpl";
 
 OrvErrorPtr fail(std::uint32_t code, const char *function, const std::string &message, std::int32_t line) {
-  return OrvError::createFromString(code, function, message, kFile, line);
+  return OrvError::createFromString(code, function, message, kOrvAseaCapabilityImplFile, line);
 }
 
 // Truncates toward zero into a signed 16-bit value the way a 32-bit integer
@@ -42,7 +42,7 @@ using namespace orv_asea_capability_impl;
 
 OrvAseaCapabilityImpl::OrvAseaCapabilityImpl(const OrvScenePtr &scene, const OrvAseaParams *params) {
   const char *const function = "OrvAseaCapabilityImpl::OrvAseaCapabilityImpl";
-  setStatus(orvGuard({function, kFile, __LINE__}, [&]() -> OrvErrorPtr {
+  setStatus(orvGuard({function, kOrvAseaCapabilityImplFile, __LINE__}, [&]() -> OrvErrorPtr {
     if (params != nullptr) {
       m_params = *params;
     } else {
@@ -60,7 +60,7 @@ OrvAseaCapabilityImpl::OrvAseaCapabilityImpl(const OrvScenePtr &scene, const Orv
       if (OrvErrorPtr error = orvReadCachedRecord<OrvAseaDPI>("Asea-default-default", m_params); error != orvNoError)
         return error;
     }
-    return checkParams(m_params, function, kFile, __LINE__);
+    return checkParams(m_params, function, kOrvAseaCapabilityImplFile, __LINE__);
   }));
 }
 
@@ -124,8 +124,9 @@ OrvErrorPtr OrvAseaCapabilityImpl::allocateMemory(std::int32_t lutSize) {
 
 OrvErrorPtr OrvAseaCapabilityImpl::analyze(const OrvScenePtr &, std::int32_t lutSize) {
   const char *const function = "OrvAseaCapabilityImpl::analyze";
-  return orvGuard({function, kFile, __LINE__}, [&]() -> OrvErrorPtr {
-    if (OrvErrorPtr error = checkParams(m_params, function, kFile, __LINE__); error != orvNoError) return error;
+  return orvGuard({function, kOrvAseaCapabilityImplFile, __LINE__}, [&]() -> OrvErrorPtr {
+    if (OrvErrorPtr error = checkParams(m_params, function, kOrvAseaCapabilityImplFile, __LINE__); error != orvNoError)
+      return error;
     if (lutSize < 1) return fail(105, function, "Lut size is less than 1.", __LINE__);
     freeMemory();
     m_lutSize = 0;

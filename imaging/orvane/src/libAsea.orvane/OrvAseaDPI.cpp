@@ -7,7 +7,7 @@
 
 namespace orv_asea_dpi {
 
-const char *const kFile = "src\\libAsea.orvane\\OrvAseaDPI";
+const char *const kOrvAseaDPIFile = "src\\libAsea.orvane\\OrvAseaDPI";
 
 // Copies each field between the record and the image at its own offset, so
 // that the image's gaps hold zeros rather than whatever the record's
@@ -49,7 +49,7 @@ OrvDPI *OrvAseaDPI::clone() { return new (std::nothrow) OrvAseaDPI(*this); }
 
 OrvErrorPtr OrvAseaDPI::copyToBytes(void *bytes) {
   if (bytes == nullptr)
-    return OrvError::create(105, "OrvAseaDPI::copyToBytes", "pBytes parameter is NULL", kFile, __LINE__);
+    return OrvError::create(105, "OrvAseaDPI::copyToBytes", "pBytes parameter is NULL", kOrvAseaDPIFile, __LINE__);
   auto *image = static_cast<unsigned char *>(bytes);
   std::memset(image, 0, OrvAseaParams::kByteSize);
   eachField(params, [&](const void *field, std::size_t size) {
@@ -60,7 +60,8 @@ OrvErrorPtr OrvAseaDPI::copyToBytes(void *bytes) {
 
 OrvErrorPtr OrvAseaDPI::initializeFromBytes(const void *bytes) {
   if (bytes == nullptr)
-    return OrvError::create(105, "OrvAseaDPI::initializeFromBytes", "pBytes parameter is NULL", kFile, __LINE__);
+    return OrvError::create(105, "OrvAseaDPI::initializeFromBytes", "pBytes parameter is NULL", kOrvAseaDPIFile,
+                            __LINE__);
   const auto *image = static_cast<const unsigned char *>(bytes);
   eachField(params, [&](void *field, std::size_t size) { std::memcpy(field, image + offsetIn(params, field), size); });
   return orvNoError;

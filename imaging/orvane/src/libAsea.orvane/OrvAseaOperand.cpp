@@ -6,7 +6,7 @@
 
 namespace orv_asea_operand {
 
-const char *const kFile = "src\\libAsea.orvane\\OrvAseaOperand";
+const char *const kOrvAseaOperandFile = "src\\libAsea.orvane\\OrvAseaOperand";
 
 // Copies a table of `size` entries, the shared size following it; 202 and
 // a size of 0 when the entries cannot be had.
@@ -17,7 +17,7 @@ OrvErrorPtr copyTable(std::vector<std::int16_t> &into, std::int32_t &lutSize, st
   } catch (const std::bad_alloc &) {
     into.clear();
     lutSize = 0;
-    return OrvError::create(202, function, "Failed in 'new orvPixel_t[lutSize]'", kFile, __LINE__);
+    return OrvError::create(202, function, "Failed in 'new orvPixel_t[lutSize]'", kOrvAseaOperandFile, __LINE__);
   }
   lutSize = size;
   return orvNoError;
@@ -40,7 +40,7 @@ OrvAseaOperand::OrvAseaOperand(std::int32_t size, const std::int16_t *redTable, 
 }
 
 OrvErrorPtr OrvAseaOperand::dup(OrvOperand *&copy) {
-  return dupReporting(copy, "OrvAseaOperand::dup", "Failed in 'new OrvAseaOperand'.", kFile);
+  return dupReporting(copy, "OrvAseaOperand::dup", "Failed in 'new OrvAseaOperand'.", kOrvAseaOperandFile);
 }
 
 std::int32_t OrvAseaOperand::extractTags(TagPacker &packer) {
@@ -52,7 +52,7 @@ std::int32_t OrvAseaOperand::extractTags(TagPacker &packer) {
 OrvErrorPtr OrvAseaOperand::setChannel(std::vector<std::int16_t> &channel, std::int32_t size,
                                        const std::int16_t *table, const char *function) {
   if (size < 1 || table == nullptr)
-    return OrvError::create(105, function, "Lut size is less than 1 or LUT is NULL.", kFile, __LINE__);
+    return OrvError::create(105, function, "Lut size is less than 1 or LUT is NULL.", kOrvAseaOperandFile, __LINE__);
   return copyTable(channel, lutSize, size, table, function);
 }
 
@@ -64,7 +64,8 @@ OrvErrorPtr OrvAseaOperand::setOptional(std::vector<std::int16_t> &optional, std
     optional.clear();
     return orvNoError;
   }
-  if (size < 1) return OrvError::create(105, function, "Lut size is less than 1 or LUT is NULL.", kFile, __LINE__);
+  if (size < 1)
+    return OrvError::create(105, function, "Lut size is less than 1 or LUT is NULL.", kOrvAseaOperandFile, __LINE__);
   return copyTable(optional, lutSize, size, table, function);
 }
 

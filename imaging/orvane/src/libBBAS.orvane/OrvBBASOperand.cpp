@@ -9,7 +9,7 @@
 
 namespace orv_bbas_operand {
 
-const char *const kFile = "src/libBBAS.orvane/OrvBBASOperand";
+const char *const kOrvBBASOperandFile = "src/libBBAS.orvane/OrvBBASOperand";
 constexpr std::int32_t kBytesKind = 11;
 
 // The tuning's tags, in the order the group carries them.
@@ -51,7 +51,7 @@ struct Reading {
 
 }  // namespace orv_bbas_operand
 
-using orv_bbas_operand::kFile;
+using orv_bbas_operand::kOrvBBASOperandFile;
 
 OrvBBASOperand::OrvBBASOperand(const BBASParameters *given, const OrvNoiseTablePtr &table,
                                const std::vector<BBASSharpenBelief> &beliefList, const char *dir, const char *prefix,
@@ -93,10 +93,11 @@ OrvBBASOperand &OrvBBASOperand::operator=(const OrvBBASOperand &other) {
 OrvBBASOperand::~OrvBBASOperand() = default;
 
 OrvErrorPtr OrvBBASOperand::dup(OrvOperand *&copy) {
-  return orvGuard({"OrvBBASOperand::dup", kFile, __LINE__}, [&]() -> OrvErrorPtr {
+  return orvGuard({"OrvBBASOperand::dup", kOrvBBASOperandFile, __LINE__}, [&]() -> OrvErrorPtr {
     OrvBBASOperand *made = new (std::nothrow) OrvBBASOperand(*this);
     if (made == nullptr)
-      return OrvError::create(202, "OrvBBASOperand::dup", "Failed in 'new OrvBBASOperand'.", kFile, __LINE__);
+      return OrvError::create(202, "OrvBBASOperand::dup", "Failed in 'new OrvBBASOperand'.", kOrvBBASOperandFile,
+                              __LINE__);
     copy = made;
     return orvNoError;
   });
@@ -160,7 +161,7 @@ std::int32_t OrvBBASOperand::extractTags(TagPacker &packer) {
   beliefs.clear();
   orv_bbas_operand::Reading reading;
   const auto refuse = [this](std::uint32_t code, const char *message, std::int32_t line) {
-    setStatus(OrvError::create(code, "OrvBBASOperand::extractTags", message, kFile, line));
+    setStatus(OrvError::create(code, "OrvBBASOperand::extractTags", message, kOrvBBASOperandFile, line));
     return -1;
   };
   const std::int32_t result = readFields(packer, [&](const TagEntry &entry) -> std::int32_t {

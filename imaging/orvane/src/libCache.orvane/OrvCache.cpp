@@ -9,12 +9,12 @@
 
 namespace orv_cache {
 
-const char *const kFile = "src/libCache.orvane/OrvCache";
+const char *const kOrvCacheFile = "src/libCache.orvane/OrvCache";
 // Marks a spill-file name made of a key's bytes in hexadecimal.
 const char kEncodedMark = '%';
 
 OrvErrorPtr fail(std::uint32_t code, const char *function, const std::string &message, std::int32_t line) {
-  return OrvError::createFromString(code, function, message, kFile, line);
+  return OrvError::createFromString(code, function, message, kOrvCacheFile, line);
 }
 
 // A key that could name a place outside the cache folder (separators, "..",
@@ -45,10 +45,10 @@ std::string spillName(const std::string &key) {
 }  // namespace orv_cache
 
 using orv_cache::fail;
-using orv_cache::kFile;
+using orv_cache::kOrvCacheFile;
 
 OrvCache::OrvCache(std::uint32_t budget, const std::string &folder) : maxSize(budget) {
-  setStatus(orvGuard({"OrvCache::OrvCache", kFile, __LINE__}, [&]() -> OrvErrorPtr {
+  setStatus(orvGuard({"OrvCache::OrvCache", kOrvCacheFile, __LINE__}, [&]() -> OrvErrorPtr {
     if (budget <= kItemCharge) return fail(105, "OrvCache::OrvCache", "maxSize must be > 0", __LINE__);
     if (folder.empty()) return fail(105, "OrvCache::OrvCache", "Cache directory is not valid", __LINE__);
     // The probe is made only where no file of that name exists (another
@@ -94,12 +94,12 @@ OrvCache::~OrvCache() {
 
 OrvErrorPtr OrvCache::lookup(OrvCacheToken &token, const std::string &key) {
   DroskMutexLock held(&lock);
-  return orvGuard({"OrvCache::lookup", kFile, __LINE__}, [&] { return findToken(key, token); });
+  return orvGuard({"OrvCache::lookup", kOrvCacheFile, __LINE__}, [&] { return findToken(key, token); });
 }
 
 OrvErrorPtr OrvCache::getByKey(const std::string &key, OrvDPI &dpi) {
   DroskMutexLock held(&lock);
-  return orvGuard({"OrvCache::getByKey", kFile, __LINE__}, [&] {
+  return orvGuard({"OrvCache::getByKey", kOrvCacheFile, __LINE__}, [&] {
     OrvCacheToken token = OrvInvalidToken;
     const OrvErrorPtr error = findToken(key, token);
     if (error != orvNoError) return error;
@@ -109,7 +109,7 @@ OrvErrorPtr OrvCache::getByKey(const std::string &key, OrvDPI &dpi) {
 
 OrvErrorPtr OrvCache::putByKey(OrvCacheToken &token, const std::string &key, OrvDPI &dpi) {
   DroskMutexLock held(&lock);
-  return orvGuard({"OrvCache::putByKey", kFile, __LINE__}, [&] {
+  return orvGuard({"OrvCache::putByKey", kOrvCacheFile, __LINE__}, [&] {
     OrvCacheToken found = OrvInvalidToken;
     OrvErrorPtr error = findToken(key, found);
     if (error != orvNoError) return error;
@@ -121,7 +121,7 @@ OrvErrorPtr OrvCache::putByKey(OrvCacheToken &token, const std::string &key, Orv
     error = insertToken(created, key);
     if (error != orvNoError) return error;
     // Whatever the object throws, a failed first store leaves nothing behind.
-    error = orvGuard({"OrvCache::putByKey", kFile, __LINE__}, [&] { return put(created, dpi); });
+    error = orvGuard({"OrvCache::putByKey", kOrvCacheFile, __LINE__}, [&] { return put(created, dpi); });
     if (error != orvNoError) {
       removeItem(*created);
       return error;

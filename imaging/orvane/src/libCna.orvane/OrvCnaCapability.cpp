@@ -10,25 +10,26 @@
 
 namespace orv_cna_capability {
 
-const char *const kFile = "src\\libCna.orvane\\OrvCnaCapability";
+const char *const kOrvCnaCapabilityFile = "src\\libCna.orvane\\OrvCnaCapability";
 
 }  // namespace orv_cna_capability
 
-using orv_cna_capability::kFile;
+using orv_cna_capability::kOrvCnaCapabilityFile;
 
 OrvErrorPtr OrvCnaCapability::initialize() {
-  return orvInstallPlainFolder<OrvCnaDPI>("cna", "cna",
-                                          {"OrvCnaCapabilty::initialize", kFile, "Can't find install directory!"});
+  return orvInstallPlainFolder<OrvCnaDPI>(
+      "cna", "cna", {"OrvCnaCapabilty::initialize", kOrvCnaCapabilityFile, "Can't find install directory!"});
 }
 
 OrvErrorPtr OrvCnaCapability::acquire(const OrvScenePtr &scene, const std::string &name,
                                       DroskSmartPtr<OrvCnaCapability> &capability) {
-  return orvAcquireSceneCapability(scene, name, capability, {"OrvCnaCapability::acquire", kFile, "OrvCnaCapability"},
+  return orvAcquireSceneCapability(scene, name, capability,
+                                   {"OrvCnaCapability::acquire", kOrvCnaCapabilityFile, "OrvCnaCapability"},
                                    [&] { return new (std::nothrow) OrvCnaCapability(scene, name); });
 }
 
 OrvCnaCapability::OrvCnaCapability(const OrvScenePtr &scene, const std::string &name) {
-  orvConstructFacade(*this, {"OrvCnaCapability::OrvCnaCapability", kFile, "OrvCnaCapabilityImpl"},
+  orvConstructFacade(*this, {"OrvCnaCapability::OrvCnaCapability", kOrvCnaCapabilityFile, "OrvCnaCapabilityImpl"},
                      OrvFacadeCatch::badAllocThenCatchAll, [&] {
                        auto *made = new (std::nothrow) OrvCnaCapabilityImpl(scene, name, nullptr);
                        return made;
@@ -40,7 +41,8 @@ OrvCnaCapability::~OrvCnaCapability() = default;
 OrvErrorPtr OrvCnaCapability::usable() const {
   if (getError() != orvNoError) return getError();
   if (body() == nullptr)
-    return OrvError::create(1, "OrvCnaCapability::analyze", "CNA Capability implementation is NULL", kFile, __LINE__);
+    return OrvError::create(1, "OrvCnaCapability::analyze", "CNA Capability implementation is NULL",
+                            kOrvCnaCapabilityFile, __LINE__);
   return orvNoError;
 }
 

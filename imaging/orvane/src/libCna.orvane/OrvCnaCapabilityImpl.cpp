@@ -23,10 +23,10 @@
 
 namespace orv_cna_capability_impl {
 
-const char *const kFile = "src\\libCna.orvane\\OrvCnaCapabilityImpl";
+const char *const kOrvCnaCapabilityImplFile = "src\\libCna.orvane\\OrvCnaCapabilityImpl";
 
 OrvErrorPtr fail(std::uint32_t code, const char *function, const std::string &message, std::int32_t line) {
-  return OrvError::createFromString(code, function, message, kFile, line);
+  return OrvError::createFromString(code, function, message, kOrvCnaCapabilityImplFile, line);
 }
 
 template <class T>
@@ -67,9 +67,10 @@ OrvCnaCapabilityImpl::OrvCnaCapabilityImpl(const OrvCnaParams &record)
 OrvCnaCapabilityImpl::OrvCnaCapabilityImpl(const OrvScenePtr &scene, const std::string &, const OrvCnaParams *record)
     : params(record != nullptr ? *record : OrvCnaParams::cleared()), results(OrvCnaResults::fresh()) {
   const char *const function = "OrvCnaCapabilityImpl::OrvCnaCapabilityImpl";
-  setStatus(orvGuard({function, kFile, __LINE__}, [&]() -> OrvErrorPtr {
+  setStatus(orvGuard({function, kOrvCnaCapabilityImplFile, __LINE__}, [&]() -> OrvErrorPtr {
     if (record == nullptr) {
-      const OrvErrorPtr error = orvRecordOfScene<OrvCnaDPI>(scene, "cna-default-default", params, function, kFile);
+      const OrvErrorPtr error =
+          orvRecordOfScene<OrvCnaDPI>(scene, "cna-default-default", params, function, kOrvCnaCapabilityImplFile);
       if (error != orvNoError) return error;
     }
     std::int32_t field = 0;
@@ -83,7 +84,7 @@ OrvCnaCapabilityImpl::~OrvCnaCapabilityImpl() { freeAll(); }
 
 OrvErrorPtr OrvCnaCapabilityImpl::analyze(const OrvScenePtr &, OrvCapability *facade, const OrvImageData &image) {
   const char *const function = "OrvCnaCapabilityImpl::analyze";
-  return orvGuard({function, kFile, __LINE__}, [&]() -> OrvErrorPtr {
+  return orvGuard({function, kOrvCnaCapabilityImplFile, __LINE__}, [&]() -> OrvErrorPtr {
     std::int32_t field = 0;
     if (OrvCnaParams::validate(params, field) != 0)
       return fail(105, function, "Bad field(#" + std::to_string(field) + ") in OrvCnaParams structure!", __LINE__);
@@ -111,7 +112,8 @@ OrvErrorPtr OrvCnaCapabilityImpl::exportPack(OrvCapabilityParameterPackPtr &pack
   if (results.ToneScaleLut == nullptr) return fail(1, function, "CNA analysis has not been performed.", __LINE__);
   std::int16_t table[4096];
   for (std::int32_t i = 0; i < 4096; ++i) table[i] = results.ToneScaleLut[i < params.histSize ? i : params.histSize - 1];
-  return orvExportToneTable("cna", "cnaFwdMat", "cnaLut", "cnaInvMat", table, function, kFile, pack);
+  return orvExportToneTable("cna", "cnaFwdMat", "cnaLut", "cnaInvMat", table, function, kOrvCnaCapabilityImplFile,
+                            pack);
 }
 
 OrvErrorPtr OrvCnaCapabilityImpl::getParams(OrvCnaParams &record) const {
@@ -156,7 +158,7 @@ OrvErrorPtr &OrvCnaCapabilityImpl::allocateMemory(OrvErrorPtr &error, std::int32
   const std::int64_t X = static_cast<std::int64_t>(p.histSize) + 2 * cnaHalfWidth(p, p.maxGaussSigma);
   const std::int64_t V = 2 * static_cast<std::int64_t>(cnaHalfWidth(p, widest));
   const std::int32_t nB = p.bucketSize >= 1 ? p.histSize / p.bucketSize : 0;
-  error = orvGuardPlain({function, kFile, __LINE__}, true, [&]() -> OrvErrorPtr {
+  error = orvGuardPlain({function, kOrvCnaCapabilityImplFile, __LINE__}, true, [&]() -> OrvErrorPtr {
     bool made = true;
     const auto make = [&](auto *&array, std::int64_t n) {
       using T = std::remove_reference_t<decltype(*array)>;

@@ -11,7 +11,7 @@
 
 namespace orv_cna_dpi {
 
-const char *const kFile = "src\\libCna.orvane\\OrvCnaDPI";
+const char *const kOrvCnaDPIFile = "src\\libCna.orvane\\OrvCnaDPI";
 
 enum class Kind { int16, int32, real };
 
@@ -115,7 +115,7 @@ bool scanAggressiveness(const char *value, std::int32_t &level) {
 }
 
 OrvErrorPtr nullBuffer(const char *function) {
-  return OrvError::create(105, function, "pBytes parameter is NULL", kFile, __LINE__);
+  return OrvError::create(105, function, "pBytes parameter is NULL", kOrvCnaDPIFile, __LINE__);
 }
 
 }  // namespace orv_cna_dpi
@@ -133,9 +133,10 @@ OrvCnaDPI::OrvCnaDPI(const OrvCnaDPI &other) : OrvDPI(other), params(other.param
 OrvCnaDPI::~OrvCnaDPI() = default;
 
 OrvErrorPtr OrvCnaDPI::readAscii(const std::string &path) {
-  return orvGuard({"OrvCnaDPI::readAscii", kFile, __LINE__}, [&]() -> OrvErrorPtr {
+  return orvGuard({"OrvCnaDPI::readAscii", kOrvCnaDPIFile, __LINE__}, [&]() -> OrvErrorPtr {
     std::string text;
-    if (OrvErrorPtr error = OrvLineReader::readParameterFile(path, orvCnaDpiLines, kFile, text); error) return error;
+    if (OrvErrorPtr error = OrvLineReader::readParameterFile(path, orvCnaDpiLines, kOrvCnaDPIFile, text); error)
+      return error;
     std::istringstream stream(text);
     OrvLineReader lines(stream, orvCnaDpiLines);
     char line[OrvLineReader::kLineBufferSize], name[OrvLineReader::kLineBufferSize],
@@ -144,12 +145,13 @@ OrvErrorPtr OrvCnaDPI::readAscii(const std::string &path) {
     const auto lineError = [&](std::int32_t sourceLine) {
       return OrvError::createFromString(301, "OrvCnaDpi::readAscii",
                                         "Error on line " + std::to_string(lines.lines()) + " in '" + path + "'.",
-                                        kFile, sourceLine);
+                                        kOrvCnaDPIFile, sourceLine);
     };
     for (;;) {
       const OrvLineReader::Result result = lines.next(line);
       if (result == OrvLineReader::Result::end) break;
-      if (result == OrvLineReader::Result::broken) return OrvLineReader::readError(path, orvCnaDpiLines, kFile, __LINE__);
+      if (result == OrvLineReader::Result::broken)
+        return OrvLineReader::readError(path, orvCnaDpiLines, kOrvCnaDPIFile, __LINE__);
       if (!OrvLineReader::scanNameValue(line, orvCnaDpiLines, name, value)) return lineError(__LINE__);
       if (std::strcmp(name, "elmoAggressiveness") == 0) {
         if (!scanAggressiveness(value, params.elmoAggressiveness)) return lineError(__LINE__);

@@ -11,14 +11,14 @@
 
 namespace orv_common_3band_lut_dpi {
 
-const char *const kFile = "src\\libCommon.orvane\\OrvCommon3BandLutDPI";
+const char *const kOrvCommon3BandLutDPIFile = "src\\libCommon.orvane\\OrvCommon3BandLutDPI";
 const char *const kReadAscii = "OrvCommon3BandLutDPI::readAscii";
 const char *const kNoMemory = "Failure allocating memory for m_pLut";
 
 }  // namespace orv_common_3band_lut_dpi
 
-using orv_common_3band_lut_dpi::kFile;
 using orv_common_3band_lut_dpi::kNoMemory;
+using orv_common_3band_lut_dpi::kOrvCommon3BandLutDPIFile;
 using orv_common_3band_lut_dpi::kReadAscii;
 
 OrvCommon3BandLutDPI::OrvCommon3BandLutDPI() = default;
@@ -48,7 +48,8 @@ OrvCommon3BandLutDPI &OrvCommon3BandLutDPI::operator=(const OrvCommon3BandLutDPI
   m_pLut.reset();
   if (other.m_pLut) {
     if (!allocate()) {
-      setStatus(OrvError::create(202, "OrvCommon3BandLutDPI::operator=", kNoMemory, kFile, __LINE__));
+      setStatus(
+          OrvError::create(202, "OrvCommon3BandLutDPI::operator=", kNoMemory, kOrvCommon3BandLutDPIFile, __LINE__));
       return *this;
     }
     std::memcpy(m_pLut.get(), other.m_pLut.get(), sizeof(std::int16_t) * entries());
@@ -59,11 +60,11 @@ OrvCommon3BandLutDPI &OrvCommon3BandLutDPI::operator=(const OrvCommon3BandLutDPI
 OrvErrorPtr OrvCommon3BandLutDPI::readAscii(const std::string &path) {
   const OrvLinePolicy &policy = orvCommon3BandLutLines;
   const auto lineError = [&](const OrvLineReader &lines, std::int32_t sourceLine) {
-    return OrvLineReader::lineError(lines.lines(), path, policy, kFile, sourceLine);
+    return OrvLineReader::lineError(lines.lines(), path, policy, kOrvCommon3BandLutDPIFile, sourceLine);
   };
-  return orvGuard({kReadAscii, kFile, __LINE__}, [&]() -> OrvErrorPtr {
+  return orvGuard({kReadAscii, kOrvCommon3BandLutDPIFile, __LINE__}, [&]() -> OrvErrorPtr {
     return OrvLineReader::readNameValues(
-        path, policy, kFile,
+        path, policy, kOrvCommon3BandLutDPIFile,
         [&](OrvLineReader &lines, const char *line, const char *name, const char *value) -> OrvErrorPtr {
           if (std::strcmp(name, "LUT_NAME") == 0) {
             std::strncpy(lutName, value, kNameSize - 1);
@@ -78,7 +79,7 @@ OrvErrorPtr OrvCommon3BandLutDPI::readAscii(const std::string &path) {
           // Every data row carries three bands: other counts, or data
           // before the counts, have no room for what the rows hold.
           if (numBands != 3 || numLut < 1) return lineError(lines, __LINE__);
-          if (!allocate()) return OrvError::create(202, kReadAscii, kNoMemory, kFile, __LINE__);
+          if (!allocate()) return OrvError::create(202, kReadAscii, kNoMemory, kOrvCommon3BandLutDPIFile, __LINE__);
           std::int16_t row = 0;
           std::int16_t entry[3];
           if (std::sscanf(line, "%*s = %hd %hd %hd %hd", &row, &entry[0], &entry[1], &entry[2]) != 4)
@@ -88,13 +89,14 @@ OrvErrorPtr OrvCommon3BandLutDPI::readAscii(const std::string &path) {
             if (++i == numLut) return orvNoError;
             char data[OrvLineReader::kLineBufferSize];
             const OrvLineReader::Result result = lines.next(data);
-            if (result == OrvLineReader::Result::broken) return OrvLineReader::readError(path, policy, kFile, __LINE__);
+            if (result == OrvLineReader::Result::broken)
+              return OrvLineReader::readError(path, policy, kOrvCommon3BandLutDPIFile, __LINE__);
             if (result == OrvLineReader::Result::end) {
               m_pLut.reset();
               return OrvError::createFromString(301, kReadAscii,
                                                 "The table of '" + path + "' ends after " + std::to_string(i) +
                                                     " of its " + std::to_string(numLut) + " rows.",
-                                                kFile, __LINE__);
+                                                kOrvCommon3BandLutDPIFile, __LINE__);
             }
             if (std::sscanf(data, "%hd %hd %hd %hd", &row, &entry[0], &entry[1], &entry[2]) != 4)
               return lineError(lines, __LINE__);
@@ -105,13 +107,17 @@ OrvErrorPtr OrvCommon3BandLutDPI::readAscii(const std::string &path) {
 
 OrvErrorPtr OrvCommon3BandLutDPI::getLut(std::int32_t &count, std::unique_ptr<std::int16_t[]> &buffer) {
   const char *const function = "OrvCommon3BandLutDPI::getLut";
-  if (!m_pLut) return OrvError::create(101, function, "Warning: There is no lut to be returned.", kFile, __LINE__);
+  if (!m_pLut)
+    return OrvError::create(101, function, "Warning: There is no lut to be returned.", kOrvCommon3BandLutDPIFile,
+                            __LINE__);
   const std::int32_t wanted = static_cast<std::int32_t>(entries());
   if (count != wanted || !buffer) {
     buffer.reset();
     count = 0;
     buffer.reset(new (std::nothrow) std::int16_t[static_cast<std::size_t>(wanted)]);
-    if (!buffer) return OrvError::create(202, function, "Failure allocating memory for return rpLut", kFile, __LINE__);
+    if (!buffer)
+      return OrvError::create(202, function, "Failure allocating memory for return rpLut", kOrvCommon3BandLutDPIFile,
+                              __LINE__);
     count = wanted;
   }
   std::memcpy(buffer.get(), m_pLut.get(), sizeof(std::int16_t) * entries());
@@ -145,7 +151,8 @@ OrvDPI *OrvCommon3BandLutDPI::clone() { return new (std::nothrow) OrvCommon3Band
 
 OrvErrorPtr OrvCommon3BandLutDPI::copyToBytes(void *bytes) {
   if (bytes == nullptr)
-    return OrvError::create(105, "OrvCommon3BandLutDPI::copyToBytes", "pBytes parameter is NULL", kFile, __LINE__);
+    return OrvError::create(105, "OrvCommon3BandLutDPI::copyToBytes", "pBytes parameter is NULL",
+                            kOrvCommon3BandLutDPIFile, __LINE__);
   auto *out = static_cast<unsigned char *>(bytes);
   std::memcpy(out, lutName, kNameSize);
   std::memcpy(out + kNameSize, &numLut, 2);
@@ -160,14 +167,15 @@ OrvErrorPtr OrvCommon3BandLutDPI::copyToBytes(void *bytes) {
 
 OrvErrorPtr OrvCommon3BandLutDPI::initializeFromBytes(const void *bytes) {
   const char *const function = "OrvCommon3BandLutDPI::initializeFromBytes";
-  if (bytes == nullptr) return OrvError::create(105, function, "pBytes parameter is NULL", kFile, __LINE__);
+  if (bytes == nullptr)
+    return OrvError::create(105, function, "pBytes parameter is NULL", kOrvCommon3BandLutDPIFile, __LINE__);
   const auto *in = static_cast<const unsigned char *>(bytes);
   std::memcpy(lutName, in, kNameSize);
   lutName[kNameSize - 1] = '\0';
   std::memcpy(&numLut, in + kNameSize, 2);
   std::memcpy(&numBands, in + kNameSize + 2, 2);
   if (!allocate()) {
-    const OrvErrorPtr error = OrvError::create(202, function, kNoMemory, kFile, __LINE__);
+    const OrvErrorPtr error = OrvError::create(202, function, kNoMemory, kOrvCommon3BandLutDPIFile, __LINE__);
     setStatus(error);
     return error;
   }

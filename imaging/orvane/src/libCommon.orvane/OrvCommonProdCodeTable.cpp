@@ -17,7 +17,7 @@
 
 namespace orv_common_prod_code_table {
 
-const char *const kFile = "src\\libCommon.orvane\\OrvCommonProdCodeTable";
+const char *const kOrvCommonProdCodeTableFile = "src\\libCommon.orvane\\OrvCommonProdCodeTable";
 const char *const kInitialize = "OrvCommonProdCodeTable::initialize";
 const char *const kFileName = "common-ProdCodeTable.dpi";
 
@@ -49,8 +49,8 @@ std::int16_t fieldValue(const char *field, const char *end) {
 
 }  // namespace orv_common_prod_code_table
 
-using orv_common_prod_code_table::kFile;
 using orv_common_prod_code_table::kInitialize;
+using orv_common_prod_code_table::kOrvCommonProdCodeTableFile;
 
 void OrvCommonProdCodeTable::readRow(const char *line, std::int16_t *row) {
   std::int32_t column = 0;
@@ -84,16 +84,18 @@ OrvErrorPtr OrvCommonProdCodeTable::initialize() {
   auto &shared = orv_common_prod_code_table::state.get();
   DroskMutexLock held(&shared.lock);
   if (shared.loaded.load(std::memory_order_acquire)) return orvNoError;
-  return orvGuard({kInitialize, kFile, __LINE__}, [&]() -> OrvErrorPtr {
+  return orvGuard({kInitialize, kOrvCommonProdCodeTableFile, __LINE__}, [&]() -> OrvErrorPtr {
     if (orvInstallFolder().empty())
-      return OrvError::create(8, kInitialize, "Can't find install directory!", kFile, __LINE__);
+      return OrvError::create(8, kInitialize, "Can't find install directory!", kOrvCommonProdCodeTableFile, __LINE__);
     const std::string path = orvParameterFolder("common") + orv_common_prod_code_table::kFileName;
     std::string text;
     if (OrvLineReader::readFile(path, text) != OrvTextFileStatus::read)
-      return OrvError::createFromString(301, kInitialize, "Can't open '" + path + "'.", kFile, __LINE__);
+      return OrvError::createFromString(301, kInitialize, "Can't open '" + path + "'.", kOrvCommonProdCodeTableFile,
+                                        __LINE__);
     std::unique_ptr<std::int16_t[]> table(new (std::nothrow) std::int16_t[kEntries]());
     if (!table)
-      return OrvError::create(202, kInitialize, "Failure allocating memory for ProdCodeTable", kFile, __LINE__);
+      return OrvError::create(202, kInitialize, "Failure allocating memory for ProdCodeTable",
+                              kOrvCommonProdCodeTableFile, __LINE__);
     std::istringstream stream(text);
     readRows(stream, table.get());
     shared.table = std::move(table);

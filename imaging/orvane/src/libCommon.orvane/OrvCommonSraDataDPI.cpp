@@ -11,11 +11,11 @@
 
 namespace orv_common_sra_data_dpi {
 
-const char *const kFile = "src\\libCommon.orvane\\OrvCommonSraDataDPI";
+const char *const kOrvCommonSraDataDPIFile = "src\\libCommon.orvane\\OrvCommonSraDataDPI";
 
 }  // namespace orv_common_sra_data_dpi
 
-using orv_common_sra_data_dpi::kFile;
+using orv_common_sra_data_dpi::kOrvCommonSraDataDPIFile;
 
 OrvCommonSraDataDPI::OrvCommonSraDataDPI() = default;
 
@@ -27,11 +27,12 @@ OrvCommonSraDataDPI::~OrvCommonSraDataDPI() = default;
 
 OrvErrorPtr OrvCommonSraDataDPI::readAscii(const std::string &path) {
   const OrvLinePolicy &policy = orvCommonSraDataLines;
-  return orvGuard({"OrvCommonSraDataDPI::readAscii", kFile, __LINE__}, [&]() -> OrvErrorPtr {
+  return orvGuard({"OrvCommonSraDataDPI::readAscii", kOrvCommonSraDataDPIFile, __LINE__}, [&]() -> OrvErrorPtr {
     return OrvLineReader::readNameValues(
-        path, policy, kFile, [&](OrvLineReader &lines, const char *, const char *name, const char *value) -> OrvErrorPtr {
+        path, policy, kOrvCommonSraDataDPIFile,
+        [&](OrvLineReader &lines, const char *, const char *name, const char *value) -> OrvErrorPtr {
           if (std::strcmp(name, "SRA_GRAY_POINT") == 0 && std::sscanf(value, "%lf", &grayPoint) != 1)
-            return OrvLineReader::lineError(lines.lines(), path, policy, kFile, __LINE__);
+            return OrvLineReader::lineError(lines.lines(), path, policy, kOrvCommonSraDataDPIFile, __LINE__);
           return orvNoError;
         });
   });
@@ -52,15 +53,16 @@ OrvDPI *OrvCommonSraDataDPI::clone() { return new OrvCommonSraDataDPI(*this); }
 
 OrvErrorPtr OrvCommonSraDataDPI::copyToBytes(void *bytes) {
   if (bytes == nullptr)
-    return OrvError::create(105, "OrvCommonSraDataDPI::copyToBytes", "pBytes parameter is NULL", kFile, __LINE__);
+    return OrvError::create(105, "OrvCommonSraDataDPI::copyToBytes", "pBytes parameter is NULL",
+                            kOrvCommonSraDataDPIFile, __LINE__);
   std::memcpy(bytes, &grayPoint, sizeof grayPoint);
   return orvNoError;
 }
 
 OrvErrorPtr OrvCommonSraDataDPI::initializeFromBytes(const void *bytes) {
   if (bytes == nullptr)
-    return OrvError::create(105, "OrvCommonSraDataDPI::initializeFromBytes", "pBytes parameter is NULL", kFile,
-                            __LINE__);
+    return OrvError::create(105, "OrvCommonSraDataDPI::initializeFromBytes", "pBytes parameter is NULL",
+                            kOrvCommonSraDataDPIFile, __LINE__);
   std::memcpy(&grayPoint, bytes, sizeof grayPoint);
   return orvNoError;
 }
@@ -68,7 +70,7 @@ OrvErrorPtr OrvCommonSraDataDPI::initializeFromBytes(const void *bytes) {
 std::uint32_t OrvCommonSraDataDPI::byteSize() { return sizeof grayPoint; }
 
 OrvErrorPtr initializeOrvCommonSraDataDPI() {
-  return orvInstallPrefixedFiles<OrvCommonSraDataDPI>(
-      {"initializeOrvCommonSraDataDPI", kFile, "common", "common-sraData", "dpi", true,
-       "Can't open common install dpi directory!"});
+  return orvInstallPrefixedFiles<OrvCommonSraDataDPI>({"initializeOrvCommonSraDataDPI", kOrvCommonSraDataDPIFile,
+                                                       "common", "common-sraData", "dpi", true,
+                                                       "Can't open common install dpi directory!"});
 }

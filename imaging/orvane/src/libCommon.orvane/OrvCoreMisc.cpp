@@ -6,7 +6,7 @@
 
 namespace orv_core_misc {
 
-const char *const kFile = "src/libCommon.orvane/OrvCoreMiscFunctions";
+const char *const kOrvCoreMiscFile = "src/libCommon.orvane/OrvCoreMiscFunctions";
 
 enum class Found { absent, found, failed };
 
@@ -20,7 +20,7 @@ Found lookUp(const OrvSceneContextPtr &context, const char *key, void *value, st
 }
 
 OrvErrorPtr findFailed(const char *function, std::int32_t line) {
-  return OrvError::create(1, function, "Failed in OrvSceneContext::find().", kFile, line);
+  return OrvError::create(1, function, "Failed in OrvSceneContext::find().", kOrvCoreMiscFile, line);
 }
 
 }  // namespace orv_core_misc
@@ -88,7 +88,7 @@ OrvErrorPtr OrvCoreMisc::getDoraIso(OrvSceneContextPtr context, float &iso) {
   std::int32_t filmSpeed = 0;
   if (OrvErrorPtr error = getFilmIsoString(context, filmSpeed); error != orvNoError) {
     iso = 100.0f;
-    return orvPropagateError(error, function, orv_core_misc::kFile, __LINE__);
+    return orvPropagateError(error, function, orv_core_misc::kOrvCoreMiscFile, __LINE__);
   }
   iso = filmSpeed == 0 ? 100.0f : static_cast<float>(filmSpeed);
   return orvNoError;

@@ -12,7 +12,7 @@
 
 namespace orv_decision_tree {
 
-const char *const kFile = "src\\libCommon.orvane\\OrvDecisionTree";
+const char *const kOrvDecisionTreeFile = "src\\libCommon.orvane\\OrvDecisionTree";
 
 constexpr const char *kToneHelperNames[] = {
     "NONE",           "TERMINAL",          "LUM_WORK_LOW",    "LUM_WORK_MIDLOW",  "LUM_WORK_SUMLOW",
@@ -32,7 +32,7 @@ constexpr const char *kDeiNames[] = {"NONE",         "TERMINAL",       "ABS_FLES
 constexpr std::size_t kLineLength = 255;
 
 OrvErrorPtr fail(std::uint32_t code, const char *function, const std::string &message, std::int32_t line) {
-  return OrvError::createFromString(code, function, message, kFile, line);
+  return OrvError::createFromString(code, function, message, kOrvDecisionTreeFile, line);
 }
 
 bool isComment(const std::string &line) {

@@ -11,12 +11,12 @@
 
 namespace orv_mapping_dpi {
 
-const char *const kFile = "src/libCommon.orvane/OrvMappingDpi";
+const char *const kOrvMappingDpiFile = "src/libCommon.orvane/OrvMappingDpi";
 const char *const kReadAscii = "OrvMappingDpi::readAscii";
 const char *const kInitializeFromBytes = "OrvMappingDpi::initializeFromBytes";
 
 OrvErrorPtr fail(std::uint32_t code, const char *function, const std::string &message, std::int32_t line) {
-  return OrvError::createFromString(code, function, message, kFile, line);
+  return OrvError::createFromString(code, function, message, kOrvMappingDpiFile, line);
 }
 
 // A callee's failure in this object's words: its code, "Failed in {...}".
@@ -44,7 +44,7 @@ OrvMappingDpi::OrvMappingDpi(const OrvMappingDpi &other)
 OrvMappingDpi::~OrvMappingDpi() = default;
 
 OrvErrorPtr OrvMappingDpi::readAscii(const std::string &filePath) {
-  return orvGuard({orv_mapping_dpi::kReadAscii, orv_mapping_dpi::kFile, __LINE__}, [&]() -> OrvErrorPtr {
+  return orvGuard({orv_mapping_dpi::kReadAscii, orv_mapping_dpi::kOrvMappingDpiFile, __LINE__}, [&]() -> OrvErrorPtr {
     const char *const function = orv_mapping_dpi::kReadAscii;
     std::string text;
     switch (orvReadTextFile(filePath, text)) {

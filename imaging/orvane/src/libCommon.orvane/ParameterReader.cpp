@@ -9,12 +9,12 @@
 
 namespace orv_parameter_reader {
 
-const char *const kFile = "src/libCommon.orvane/ParameterReader";
+const char *const kParameterReaderFile = "src/libCommon.orvane/ParameterReader";
 const char *const kRead = "ParameterReader::read";
 const char *const kFormatComplaint = " Format is not 'paramName = paramValue'";
 
 DroskErrorRef fail(const char *component, const std::string &text, std::int32_t line) {
-  DroskErrorRef error(new DroskError(component, static_cast<std::uint32_t>(-1), kFile, line));
+  DroskErrorRef error(new DroskError(component, static_cast<std::uint32_t>(-1), kParameterReaderFile, line));
   error->appendMessage(text);
   return error;
 }

@@ -6,14 +6,14 @@
 
 namespace orv_contrast_adjust_capability {
 
-const char *const kFile = "src\\libContrastAdjust.orvane\\OrvContrastAdjustCapability";
+const char *const kOrvContrastAdjustCapabilityFile = "src\\libContrastAdjust.orvane\\OrvContrastAdjustCapability";
 
 const OrvToneCapabilityRow &contrastRow() { return *orvToneCapability("OrvContrastAdjustCapability"); }
 
 }  // namespace orv_contrast_adjust_capability
 
-using orv_contrast_adjust_capability::kFile;
 using orv_contrast_adjust_capability::contrastRow;
+using orv_contrast_adjust_capability::kOrvContrastAdjustCapabilityFile;
 
 OrvErrorPtr OrvContrastAdjustCapability::initialize() {
   return installFiles<OrvContrastAdjustDPI>(contrastRow(), orvContrastAdjustMapping().mappingKeySelector);
@@ -21,9 +21,10 @@ OrvErrorPtr OrvContrastAdjustCapability::initialize() {
 
 OrvErrorPtr OrvContrastAdjustCapability::acquire(OrvScenePtr scene, const std::string &name,
                                                  DroskSmartPtr<OrvContrastAdjustCapability> &capability) {
-  return orvAcquireCapability(scene.get(), name, capability,
-                              {"OrvContrastAdjustCapability::acquire", kFile, "OrvContrastAdjustCapability"},
-                              [&] { return new (std::nothrow) OrvContrastAdjustCapability(scene, name, nullptr); });
+  return orvAcquireCapability(
+      scene.get(), name, capability,
+      {"OrvContrastAdjustCapability::acquire", kOrvContrastAdjustCapabilityFile, "OrvContrastAdjustCapability"},
+      [&] { return new (std::nothrow) OrvContrastAdjustCapability(scene, name, nullptr); });
 }
 
 OrvErrorPtr OrvContrastAdjustCapability::selectParams(const OrvSceneContextPtr &context,

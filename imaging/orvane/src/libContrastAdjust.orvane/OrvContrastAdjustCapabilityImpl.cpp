@@ -16,7 +16,8 @@
 
 namespace orv_contrast_adjust_impl {
 
-const char *const kFile = "src\\libContrastAdjust.orvane\\OrvContrastAdjustCapabilityImpl";
+const char *const kOrvContrastAdjustCapabilityImplFile =
+    "src\\libContrastAdjust.orvane\\OrvContrastAdjustCapabilityImpl";
 
 constexpr float kMinSlope = 0.1f;
 constexpr float kMaxSlope = 10.0f;
@@ -35,7 +36,7 @@ std::int32_t rounded(double v) {
 }
 
 OrvErrorPtr fail(std::uint32_t code, const char *function, const char *message, std::int32_t line) {
-  return OrvError::create(code, function, message, kFile, line);
+  return OrvError::create(code, function, message, kOrvContrastAdjustCapabilityImplFile, line);
 }
 
 // The slope after one step, held to 0.1 … 10.
@@ -92,7 +93,7 @@ using namespace orv_contrast_adjust_impl;
 OrvContrastAdjustCapabilityImpl::OrvContrastAdjustCapabilityImpl(OrvScenePtr scene, const std::string &,
                                                                  const OrvContrastAdjustParams *params) {
   const char *const function = "OrvContrastAdjustCapabilityImpl::OrvContrastAdjustCapabilityImpl";
-  setStatus(orvGuard({function, kFile, __LINE__}, [&]() -> OrvErrorPtr {
+  setStatus(orvGuard({function, kOrvContrastAdjustCapabilityImplFile, __LINE__}, [&]() -> OrvErrorPtr {
     if (params != nullptr) {
       m_params = *params;
     } else {
@@ -103,7 +104,7 @@ OrvContrastAdjustCapabilityImpl::OrvContrastAdjustCapabilityImpl(OrvScenePtr sce
     }
     m_results.lowSlope = m_params.lowInitialSlope;
     m_results.highSlope = m_params.highInitialSlope;
-    return checkParams(function, kFile, __LINE__);
+    return checkParams(function, kOrvContrastAdjustCapabilityImplFile, __LINE__);
   }));
 }
 
@@ -115,13 +116,13 @@ OrvContrastAdjustCapabilityImpl::~OrvContrastAdjustCapabilityImpl() = default;
 OrvErrorPtr OrvContrastAdjustCapabilityImpl::selectParams(const OrvSceneContextPtr &context,
                                                           OrvContrastAdjustParams &params) {
   const char *const function = "OrvContrastAdjustCapabilityImpl::selectParams";
-  return orvGuard({function, kFile, __LINE__}, [&]() -> OrvErrorPtr {
+  return orvGuard({function, kOrvContrastAdjustCapabilityImplFile, __LINE__}, [&]() -> OrvErrorPtr {
     OrvContrastAdjustDPI dpi;
     OrvContrastAdjustMapping &mapping = orvContrastAdjustMapping();
     const OrvErrorPtr error = OrvInitializeMapping<OrvContrastAdjustDPI>::selectDpi(
         context, mapping.mappingKeySelector, mapping.mappingLock, dpi);
     if (error != orvNoError) {
-      orvAddContext(error, function, nullptr, kFile, __LINE__);
+      orvAddContext(error, function, nullptr, kOrvContrastAdjustCapabilityImplFile, __LINE__);
       return error;
     }
     params = dpi.params;
@@ -131,11 +132,12 @@ OrvErrorPtr OrvContrastAdjustCapabilityImpl::selectParams(const OrvSceneContextP
 
 OrvErrorPtr OrvContrastAdjustCapabilityImpl::setParams(const OrvContrastAdjustParams &params) {
   const char *const function = "OrvContrastAdjustCapabilityImpl::setParams";
-  return orvGuard({function, kFile, __LINE__}, [&]() -> OrvErrorPtr {
+  return orvGuard({function, kOrvContrastAdjustCapabilityImplFile, __LINE__}, [&]() -> OrvErrorPtr {
     if (&params == &m_params) return orvNoError;
     const OrvContrastAdjustParams saved = m_params;
     m_params = params;
-    if (OrvErrorPtr error = checkParams(function, kFile, __LINE__); error != orvNoError) {
+    if (OrvErrorPtr error = checkParams(function, kOrvContrastAdjustCapabilityImplFile, __LINE__);
+        error != orvNoError) {
       m_params = saved;
       return error;
     }
@@ -195,7 +197,7 @@ OrvErrorPtr OrvContrastAdjustCapabilityImpl::analyze(OrvScenePtr, bool keepInter
   const char *const function = "OrvContrastAdjustCapabilityImpl::analyze";
   // A refused record leaves the previous one in force; the analysis goes on.
   if (&params != &m_params) setParams(params);
-  const OrvErrorPtr error = orvGuard({function, kFile, __LINE__}, [&]() -> OrvErrorPtr {
+  const OrvErrorPtr error = orvGuard({function, kOrvContrastAdjustCapabilityImplFile, __LINE__}, [&]() -> OrvErrorPtr {
     return analyzeWith(keepIntermediate, userContrast, aggressiveness, inLut);
   });
   if (error != orvNoError) releaseTables();
@@ -206,14 +208,14 @@ OrvErrorPtr OrvContrastAdjustCapabilityImpl::analyze(OrvScenePtr scene, bool kee
                                                      std::int32_t userContrast, std::int32_t aggressiveness,
                                                      const std::int16_t *inLut) {
   const char *const function = "OrvContrastAdjustCapabilityImpl::analyze";
-  return orvGuard({function, kFile, __LINE__}, [&]() -> OrvErrorPtr {
+  return orvGuard({function, kOrvContrastAdjustCapabilityImplFile, __LINE__}, [&]() -> OrvErrorPtr {
     OrvSceneContextPtr context;
     if (!scene) return fail(1, function, "Can't get scene context.", __LINE__);
     if (OrvErrorPtr error = scene->getSceneContext(context); error != orvNoError)
-      return orvPropagateError(error, function, kFile, __LINE__);
+      return orvPropagateError(error, function, kOrvContrastAdjustCapabilityImplFile, __LINE__);
     OrvContrastAdjustParams selected;
     if (OrvErrorPtr error = selectParams(context, selected); error != orvNoError)
-      return orvPropagateError(error, function, kFile, __LINE__);
+      return orvPropagateError(error, function, kOrvContrastAdjustCapabilityImplFile, __LINE__);
     return analyze(scene, keepIntermediate, selected, userContrast, aggressiveness, inLut);
   });
 }
@@ -230,7 +232,8 @@ OrvErrorPtr OrvContrastAdjustCapabilityImpl::analyzeWith(bool keepIntermediate, 
   }
   // A record the check refuses (the status of a failed construction) would
   // draw outside the tables, and a mode outside 0 … 4 builds no table.
-  if (OrvErrorPtr error = checkParams(function, kFile, __LINE__); error != orvNoError) return error;
+  if (OrvErrorPtr error = checkParams(function, kOrvContrastAdjustCapabilityImplFile, __LINE__); error != orvNoError)
+    return error;
   if (mode < NO_USER_INPUT || mode > OVERRIDE_WITH_POINT)
     return fail(105, function, "User input mode must be 0 to 4.", __LINE__);
   releaseTables();
@@ -250,7 +253,7 @@ OrvErrorPtr OrvContrastAdjustCapabilityImpl::analyzeWith(bool keepIntermediate, 
   if (constrained) {
     OrvErrorPtr error;
     if (constrainSlope(error, userContrast, aggressiveness, m_inToneLut.get(), out) != orvNoError)
-      return orvPropagateError(error, function, kFile, __LINE__);
+      return orvPropagateError(error, function, kOrvContrastAdjustCapabilityImplFile, __LINE__);
   }
   m_results.lutSize = n;
 
@@ -350,7 +353,7 @@ void OrvContrastAdjustCapabilityImpl::drawSegment(const OrvContrastPoint &p, con
 
 OrvErrorPtr OrvContrastAdjustCapabilityImpl::exportPack(OrvCapabilityParameterPackPtr &pack) const {
   const char *const function = "OrvContrastAdjustCapabilityImpl::export";
-  return orvGuard({function, kFile, __LINE__}, [&]() -> OrvErrorPtr {
+  return orvGuard({function, kOrvContrastAdjustCapabilityImplFile, __LINE__}, [&]() -> OrvErrorPtr {
     if (!m_outToneLut) return fail(1, function, "ContrastAdjust analysis has not been performed.", __LINE__);
     OrvCapabilityParameterPackPtr made(new (std::nothrow) OrvCapabilityParameterPack("contrast"));
     if (!made) return fail(202, function, "Failed in 'new OrvCapabilityParameterPack'.", __LINE__);

@@ -10,7 +10,7 @@
 
 namespace orv_contrast_adjust_dpi {
 
-const char *const kFile = "src\\libContrastAdjust.orvane\\OrvContrastAdjustDPI";
+const char *const kOrvContrastAdjustDPIFile = "src\\libContrastAdjust.orvane\\OrvContrastAdjustDPI";
 
 // The numbers between the texts and the points, then the flag, the seven
 // used slots of the four slope tables and the constraint's windows: with
@@ -58,12 +58,13 @@ OrvContrastAdjustDPI::OrvContrastAdjustDPI(const OrvContrastAdjustDPI &other) : 
 OrvContrastAdjustDPI::~OrvContrastAdjustDPI() = default;
 
 OrvErrorPtr OrvContrastAdjustDPI::readAscii(const std::string &path) {
-  return orvGuard({"OrvContrastAdjustDPI::readAscii", kFile, __LINE__}, [&]() -> OrvErrorPtr {
+  return orvGuard({"OrvContrastAdjustDPI::readAscii", kOrvContrastAdjustDPIFile, __LINE__}, [&]() -> OrvErrorPtr {
     OrvContrastAdjustParams read;
     OrvContrastAdjustParameterReader reader(&read);
     const DroskErrorRef error = reader.read(path);
     if (!error.isNull())
-      return OrvError::createFromString(301, "OrvContrastAdjustDPI::readAscii", error->getMessage(), kFile, __LINE__);
+      return OrvError::createFromString(301, "OrvContrastAdjustDPI::readAscii", error->getMessage(),
+                                        kOrvContrastAdjustDPIFile, __LINE__);
     params = read;
     return orvNoError;
   });
@@ -77,7 +78,8 @@ OrvDPI *OrvContrastAdjustDPI::clone() { return new OrvContrastAdjustDPI(*this); 
 
 OrvErrorPtr OrvContrastAdjustDPI::copyToBytes(void *bytes) {
   if (bytes == nullptr)
-    return OrvError::create(105, "OrvContrastAdjustDPI::copyToBytes", "pBytes parameter is NULL", kFile, __LINE__);
+    return OrvError::create(105, "OrvContrastAdjustDPI::copyToBytes", "pBytes parameter is NULL",
+                            kOrvContrastAdjustDPIFile, __LINE__);
   OrvBytesOut out(bytes);
   out.text(params.key).text(params.version);
   eachNumberBeforePoints(out, params);
@@ -90,22 +92,23 @@ OrvErrorPtr OrvContrastAdjustDPI::copyToBytes(void *bytes) {
 
 OrvErrorPtr OrvContrastAdjustDPI::initializeFromBytes(const void *bytes) {
   if (bytes == nullptr)
-    return OrvError::create(105, "OrvContrastAdjustDPI::initializeFromBytes", "pBytes parameter is NULL", kFile,
-                            __LINE__);
-  return orvGuard({"OrvContrastAdjustDPI::initializeFromBytes", kFile, __LINE__}, [&]() -> OrvErrorPtr {
-    OrvBytesIn in(bytes);
-    in.text(params.key).text(params.version);
-    eachNumberBeforePoints(in, params);
-    const auto count = in.next<std::int32_t>();
-    if (count < 0)
-      return OrvError::create(102, "OrvContrastAdjustDPI::initializeFromBytes", "Negative count of points.", kFile,
-                              __LINE__);
-    params.points.assign(static_cast<std::size_t>(count), OrvContrastPoint());
-    for (OrvContrastPoint &point : params.points) in.take(point.index).take(point.value);
-    params.bConstrainSlope = in.next<std::uint8_t>() != 0;
-    eachNumberAfterPoints(in, params);
-    return orvNoError;
-  });
+    return OrvError::create(105, "OrvContrastAdjustDPI::initializeFromBytes", "pBytes parameter is NULL",
+                            kOrvContrastAdjustDPIFile, __LINE__);
+  return orvGuard({"OrvContrastAdjustDPI::initializeFromBytes", kOrvContrastAdjustDPIFile, __LINE__},
+                  [&]() -> OrvErrorPtr {
+                    OrvBytesIn in(bytes);
+                    in.text(params.key).text(params.version);
+                    eachNumberBeforePoints(in, params);
+                    const auto count = in.next<std::int32_t>();
+                    if (count < 0)
+                      return OrvError::create(102, "OrvContrastAdjustDPI::initializeFromBytes",
+                                              "Negative count of points.", kOrvContrastAdjustDPIFile, __LINE__);
+                    params.points.assign(static_cast<std::size_t>(count), OrvContrastPoint());
+                    for (OrvContrastPoint &point : params.points) in.take(point.index).take(point.value);
+                    params.bConstrainSlope = in.next<std::uint8_t>() != 0;
+                    eachNumberAfterPoints(in, params);
+                    return orvNoError;
+                  });
 }
 
 std::uint32_t OrvContrastAdjustDPI::byteSize() {

@@ -6,10 +6,12 @@
 
 namespace orv_contrast_adjust_parameter_reader {
 
-const char *const kFile = "src/libContrastAdjust.orvane/OrvContrastAdjustParameterReader";
+const char *const kOrvContrastAdjustParameterReaderFile =
+    "src/libContrastAdjust.orvane/OrvContrastAdjustParameterReader";
 
 DroskErrorRef lineError(const char *function, int lineNumber, const char *more, std::int32_t sourceLine) {
-  DroskErrorRef error(new DroskError(function, static_cast<std::uint32_t>(-1), kFile, sourceLine));
+  DroskErrorRef error(
+      new DroskError(function, static_cast<std::uint32_t>(-1), kOrvContrastAdjustParameterReaderFile, sourceLine));
   error->appendMessage("Error on line " + std::to_string(lineNumber) + "." + more);
   return error;
 }
@@ -149,8 +151,8 @@ DroskErrorRef OrvContrastAdjustParameterReader::scanOneLine(const char *line, in
   } catch (const std::exception &) {
     // Only a list that cannot grow throws.
     found = -1;
-    DroskErrorRef error(
-        new DroskError("OrvContrastAdjustParameterReader::scanOneLine", static_cast<std::uint32_t>(-1), kFile, __LINE__));
+    DroskErrorRef error(new DroskError("OrvContrastAdjustParameterReader::scanOneLine", static_cast<std::uint32_t>(-1),
+                                       kOrvContrastAdjustParameterReaderFile, __LINE__));
     error->appendMessage("Caught Exception");
     return error;
   }

@@ -25,7 +25,7 @@
 
 namespace orv_tone_capability {
 
-inline const char *const kFile = "src\\libContrastAdjust.orvane\\OrvToneCapability";
+inline const char *const kOrvToneCapabilityFile = "src\\libContrastAdjust.orvane\\OrvToneCapability";
 
 }  // namespace orv_tone_capability
 
@@ -38,7 +38,7 @@ class OrvToneCapability : public OrvSceneCapability {
   OrvToneCapability(const OrvToneCapabilityRow &row, OrvScenePtr scene, const std::string &name, const Params *params)
       : row_(row) {
     const std::string function = std::string(row.facade) + "::" + row.facade;
-    orvConstructFacade(*this, {function.c_str(), orv_tone_capability::kFile, row.implementation},
+    orvConstructFacade(*this, {function.c_str(), orv_tone_capability::kOrvToneCapabilityFile, row.implementation},
                        OrvFacadeCatch::badAllocThenCatchAll,
                        [&] { return new (std::nothrow) Impl(scene, name, params); });
   }
@@ -76,8 +76,8 @@ class OrvToneCapability : public OrvSceneCapability {
   OrvErrorPtr unusable() const {
     const OrvErrorPtr status = getError();
     return status != orvNoError ? status
-                                : OrvError::create(1, row_.facade, "Caught exception.", orv_tone_capability::kFile,
-                                                   __LINE__);
+                                : OrvError::create(1, row_.facade, "Caught exception.",
+                                                   orv_tone_capability::kOrvToneCapabilityFile, __LINE__);
   }
 
   // Runs a forwarded operation inside the engine's four handlers, under
@@ -86,7 +86,7 @@ class OrvToneCapability : public OrvSceneCapability {
   OrvErrorPtr guarded(const char *operation, Body &&body) const {
     if (implementation() == nullptr) return unusable();
     const std::string function = std::string(row_.facade) + "::" + operation;
-    return orvGuard({function.c_str(), orv_tone_capability::kFile, __LINE__}, body);
+    return orvGuard({function.c_str(), orv_tone_capability::kOrvToneCapabilityFile, __LINE__}, body);
   }
 
   // Installs "<install>\dataPathItems\<folder>" with the row's mapping file
@@ -96,8 +96,8 @@ class OrvToneCapability : public OrvSceneCapability {
     const std::string function = std::string(row.facade) + "::initialize";
     const std::string install = OrvInit::installPath();
     if (install.empty())
-      return OrvError::create(8, function.c_str(), "Can't find install directory!", orv_tone_capability::kFile,
-                              __LINE__);
+      return OrvError::create(8, function.c_str(), "Can't find install directory!",
+                              orv_tone_capability::kOrvToneCapabilityFile, __LINE__);
     return OrvInitializeMapping<Dpi>::initialize(install + "\\dataPathItems\\" + row.folder, row.mapping,
                                                  row.folder, keySelector);
   }

@@ -10,25 +10,26 @@
 
 namespace orv_dra_capability {
 
-const char *const kFile = "src\\libDra.orvane\\OrvDraCapability";
+const char *const kOrvDraCapabilityFile = "src\\libDra.orvane\\OrvDraCapability";
 
 }  // namespace orv_dra_capability
 
-using orv_dra_capability::kFile;
+using orv_dra_capability::kOrvDraCapabilityFile;
 
 OrvErrorPtr OrvDraCapability::initialize() {
-  return orvInstallPlainFolder<OrvDraDPI>("dra", "dra",
-                                          {"OrvDraCapabilty::initialize", kFile, "Can't find install directory!"});
+  return orvInstallPlainFolder<OrvDraDPI>(
+      "dra", "dra", {"OrvDraCapabilty::initialize", kOrvDraCapabilityFile, "Can't find install directory!"});
 }
 
 OrvErrorPtr OrvDraCapability::acquire(const OrvScenePtr &scene, const std::string &name,
                                       DroskSmartPtr<OrvDraCapability> &capability) {
-  return orvAcquireSceneCapability(scene, name, capability, {"OrvDraCapability::acquire", kFile, "OrvDraCapability"},
+  return orvAcquireSceneCapability(scene, name, capability,
+                                   {"OrvDraCapability::acquire", kOrvDraCapabilityFile, "OrvDraCapability"},
                                    [&] { return new (std::nothrow) OrvDraCapability(scene, name); });
 }
 
 OrvDraCapability::OrvDraCapability(const OrvScenePtr &scene, const std::string &name) {
-  orvConstructFacade(*this, {"OrvDraCapability::OrvDraCapability", kFile, "OrvDraCapabilityImpl"},
+  orvConstructFacade(*this, {"OrvDraCapability::OrvDraCapability", kOrvDraCapabilityFile, "OrvDraCapabilityImpl"},
                      OrvFacadeCatch::badAllocThenCatchAll, [&] {
                        auto *made = new (std::nothrow) OrvDraCapabilityImpl(scene, name, nullptr);
                        if (made != nullptr) made->tagHeader = this;
@@ -41,7 +42,8 @@ OrvDraCapability::~OrvDraCapability() = default;
 OrvErrorPtr OrvDraCapability::usable() const {
   if (getError() != orvNoError) return getError();
   if (body() == nullptr)
-    return OrvError::create(1, "OrvDraCapability::analyze", "DRA Capability implementation is NULL", kFile, __LINE__);
+    return OrvError::create(1, "OrvDraCapability::analyze", "DRA Capability implementation is NULL",
+                            kOrvDraCapabilityFile, __LINE__);
   return orvNoError;
 }
 

@@ -22,10 +22,10 @@
 
 namespace orv_dra_capability_impl {
 
-const char *const kFile = "src\\libDra.orvane\\OrvDraCapabilityImpl";
+const char *const kOrvDraCapabilityImplFile = "src\\libDra.orvane\\OrvDraCapabilityImpl";
 
 OrvErrorPtr fail(std::uint32_t code, const char *function, const std::string &message, std::int32_t line) {
-  return OrvError::createFromString(code, function, message, kFile, line);
+  return OrvError::createFromString(code, function, message, kOrvDraCapabilityImplFile, line);
 }
 
 template <class T>
@@ -53,9 +53,10 @@ OrvDraCapabilityImpl::OrvDraCapabilityImpl(const OrvDraParams &record) : params(
 OrvDraCapabilityImpl::OrvDraCapabilityImpl(const OrvScenePtr &scene, const std::string &, const OrvDraParams *record)
     : params(record != nullptr ? *record : OrvDraParams::cleared()), results() {
   const char *const function = "OrvDraCapabilityImpl::OrvDraCapabilityImpl";
-  setStatus(orvGuard({function, kFile, __LINE__}, [&]() -> OrvErrorPtr {
+  setStatus(orvGuard({function, kOrvDraCapabilityImplFile, __LINE__}, [&]() -> OrvErrorPtr {
     if (record == nullptr) {
-      const OrvErrorPtr error = orvRecordOfScene<OrvDraDPI>(scene, "dra-default-default", params, function, kFile);
+      const OrvErrorPtr error =
+          orvRecordOfScene<OrvDraDPI>(scene, "dra-default-default", params, function, kOrvDraCapabilityImplFile);
       if (error != orvNoError) return error;
     }
     std::int32_t parameter = 0;
@@ -108,7 +109,7 @@ OrvErrorPtr OrvDraCapabilityImpl::finish(const OrvScenePtr &scene, OrvCapability
 }
 
 OrvErrorPtr OrvDraCapabilityImpl::analyze(const OrvScenePtr &scene, OrvCapability *facade, const OrvImageData &image) {
-  return orvGuard({"OrvDraCapabilityImpl::analyze", kFile, __LINE__}, [&]() -> OrvErrorPtr {
+  return orvGuard({"OrvDraCapabilityImpl::analyze", kOrvDraCapabilityImplFile, __LINE__}, [&]() -> OrvErrorPtr {
     if (OrvErrorPtr error = prepare(true, false); error != orvNoError) return error;
     const std::int32_t last = results.nSmallBins - 1;
     const std::int64_t pixels = image.image != nullptr && image.width > 0 && image.height > 0
@@ -126,7 +127,7 @@ OrvErrorPtr OrvDraCapabilityImpl::analyze(const OrvScenePtr &scene, OrvCapabilit
 OrvErrorPtr OrvDraCapabilityImpl::analyzeData(const OrvScenePtr &scene, OrvCapability *facade,
                                               const std::int32_t *luminance, const std::int32_t *edges,
                                               const std::int16_t *remap) {
-  return orvGuard({"OrvDraCapabilityImpl::analyze", kFile, __LINE__}, [&]() -> OrvErrorPtr {
+  return orvGuard({"OrvDraCapabilityImpl::analyze", kOrvDraCapabilityImplFile, __LINE__}, [&]() -> OrvErrorPtr {
     if (OrvErrorPtr error = prepare(true, false); error != orvNoError) return error;
     if (luminance == nullptr && edges == nullptr) {
       freeMemory();
@@ -150,7 +151,8 @@ OrvErrorPtr OrvDraCapabilityImpl::exportPack(OrvCapabilityParameterPackPtr &pack
   std::int16_t table[4096];
   for (std::int32_t i = 0; i < 4096; ++i)
     table[i] = results.DraLut[i < results.nSmallBins ? i : results.nSmallBins - 1];
-  return orvExportToneTable("dra", "draFwdMat", "draLut", "draInvMat", table, function, kFile, pack);
+  return orvExportToneTable("dra", "draFwdMat", "draLut", "draInvMat", table, function, kOrvDraCapabilityImplFile,
+                            pack);
 }
 
 OrvErrorPtr OrvDraCapabilityImpl::getParams(OrvDraParams &record) const {
@@ -183,7 +185,7 @@ OrvErrorPtr &OrvDraCapabilityImpl::allocateMemory(OrvErrorPtr &error, std::int32
   results.nSmallBins = count;
   results.nLargeBins = params.binFactor >= 1 ? count / params.binFactor : 0;
   const auto size = [](std::int32_t n) { return static_cast<std::size_t>(n > 0 ? n : 1); };
-  error = orvGuardPlain({function, kFile, __LINE__}, true, [&]() -> OrvErrorPtr {
+  error = orvGuardPlain({function, kOrvDraCapabilityImplFile, __LINE__}, true, [&]() -> OrvErrorPtr {
     bool made = true;
     const auto make = [&](std::int32_t *&array, std::int32_t n) {
       if (made) made = (array = new (std::nothrow) std::int32_t[size(n)]()) != nullptr;
@@ -329,68 +331,101 @@ std::int32_t OrvDraCapabilityImpl::extractTags(TagPacker &packer) {
   std::memset(static_cast<void *>(&params), 0, sizeof params);
   results = OrvDraResults();
   std::int32_t result = -1;
-  const OrvErrorPtr caught = orvGuard({"OrvDraCapabilityImpl::readTags", kFile, __LINE__}, [&]() -> OrvErrorPtr {
-    OrvDraParams &p = params;
-    std::uint8_t flag = 0;
-    const auto curveField = [&](std::int32_t tag, const TagEntry &entry) -> std::int32_t {
-      static const std::int32_t firsts[] = {120, 124, 130, 134, 140, 144};
-      OrvDraTtcCurve *const curves[] = {&p.lowNormalTTC,   &p.highNormalTTC,  &p.lowBacklitTTC,
-                                        &p.highBacklitTTC, &p.lowFrontlitTTC, &p.highFrontlitTTC};
-      for (std::int32_t c = 0; c < 6; ++c) {
-        const std::int32_t k = tag - firsts[c];
-        if (k < 0 || k > 3) continue;
-        if (k == 0) return getLong(&entry, &curves[c]->nPoints);
-        if (entry.getDataCount() > kCurveBytes) return -1;
-        float *const arrays[] = {curves[c]->x, curves[c]->y, curves[c]->slope};
-        return getArray(&entry, arrays[k - 1]);
-      }
-      return -1;
-    };
-    result = readFields(packer, [&](const TagEntry &entry) -> std::int32_t {
-      const std::int32_t tag = entry.getTag();
-      switch (tag) {
-        case 1: return 0;
-        case 2: case 3: case 4: {
-          const std::int32_t got = getChar(&entry, &flag);
-          if (tagHeader != nullptr) {
-            bool *const flags[] = {&tagHeader->isAnalysisEnabled, &tagHeader->isExportEnabled,
-                                   &tagHeader->isAnalysisComplete};
-            *flags[tag - 2] = flag != 0;
+  const OrvErrorPtr caught =
+      orvGuard({"OrvDraCapabilityImpl::readTags", kOrvDraCapabilityImplFile, __LINE__}, [&]() -> OrvErrorPtr {
+        OrvDraParams &p = params;
+        std::uint8_t flag = 0;
+        const auto curveField = [&](std::int32_t tag, const TagEntry &entry) -> std::int32_t {
+          static const std::int32_t firsts[] = {120, 124, 130, 134, 140, 144};
+          OrvDraTtcCurve *const curves[] = {&p.lowNormalTTC,   &p.highNormalTTC,  &p.lowBacklitTTC,
+                                            &p.highBacklitTTC, &p.lowFrontlitTTC, &p.highFrontlitTTC};
+          for (std::int32_t c = 0; c < 6; ++c) {
+            const std::int32_t k = tag - firsts[c];
+            if (k < 0 || k > 3) continue;
+            if (k == 0) return getLong(&entry, &curves[c]->nPoints);
+            if (entry.getDataCount() > kCurveBytes) return -1;
+            float *const arrays[] = {curves[c]->x, curves[c]->y, curves[c]->slope};
+            return getArray(&entry, arrays[k - 1]);
           }
-          return got;
-        }
-        case 101: return getShort(&entry, &p.maxValue);
-        case 102: return getShort(&entry, &p.lowFixedPoint);
-        case 103: return getShort(&entry, &p.highFixedPoint);
-        case 104: return getShort(&entry, &p.paperMin);
-        case 105: return getShort(&entry, &p.paperMax);
-        case 106: return getFloat(&entry, &p.minSlope);
-        case 107: return getFloat(&entry, &p.maxSlope);
-        case 108: return getLong(&entry, &p.binFactor);
-        case 109: { const std::int32_t got = getChar(&entry, &flag); p.bDoAverage = flag != 0; return got; }
-        case 110: return getFloat(&entry, &p.lumWeighting);
-        case 111: return getFloat(&entry, &p.edgeWeighting);
-        case 112: { const std::int32_t got = getChar(&entry, &flag); p.bIsBacklit = flag != 0; return got; }
-        case 113: { const std::int32_t got = getChar(&entry, &flag); p.bIsFlash = flag != 0; return got; }
-        case 114: return getFloat(&entry, &p.flashFraction);
-        case 115: return getFloat(&entry, &p.backlitFraction);
-        case 116: return getFloat(&entry, &p.startingMinCumPoint);
-        case 117: return getFloat(&entry, &p.cumPctBelowMin);
-        case 118: return getFloat(&entry, &p.startingMaxCumPoint);
-        case 119: return getFloat(&entry, &p.cumPctAboveMax);
-        case 201: {
-          const std::int32_t n = entry.getDataCount() / 2;
-          release(results.DraLut);
-          results.nSmallBins = n;
-          if (n <= 0) return 0;
-          results.DraLut = new std::int16_t[static_cast<std::size_t>(n)];
-          return getArray(&entry, results.DraLut);
-        }
-        default: return curveField(tag, entry);
-      }
-    });
-    return orvNoError;
-  });
+          return -1;
+        };
+        result = readFields(packer, [&](const TagEntry &entry) -> std::int32_t {
+          const std::int32_t tag = entry.getTag();
+          switch (tag) {
+            case 1:
+              return 0;
+            case 2:
+            case 3:
+            case 4: {
+              const std::int32_t got = getChar(&entry, &flag);
+              if (tagHeader != nullptr) {
+                bool *const flags[] = {&tagHeader->isAnalysisEnabled, &tagHeader->isExportEnabled,
+                                       &tagHeader->isAnalysisComplete};
+                *flags[tag - 2] = flag != 0;
+              }
+              return got;
+            }
+            case 101:
+              return getShort(&entry, &p.maxValue);
+            case 102:
+              return getShort(&entry, &p.lowFixedPoint);
+            case 103:
+              return getShort(&entry, &p.highFixedPoint);
+            case 104:
+              return getShort(&entry, &p.paperMin);
+            case 105:
+              return getShort(&entry, &p.paperMax);
+            case 106:
+              return getFloat(&entry, &p.minSlope);
+            case 107:
+              return getFloat(&entry, &p.maxSlope);
+            case 108:
+              return getLong(&entry, &p.binFactor);
+            case 109: {
+              const std::int32_t got = getChar(&entry, &flag);
+              p.bDoAverage = flag != 0;
+              return got;
+            }
+            case 110:
+              return getFloat(&entry, &p.lumWeighting);
+            case 111:
+              return getFloat(&entry, &p.edgeWeighting);
+            case 112: {
+              const std::int32_t got = getChar(&entry, &flag);
+              p.bIsBacklit = flag != 0;
+              return got;
+            }
+            case 113: {
+              const std::int32_t got = getChar(&entry, &flag);
+              p.bIsFlash = flag != 0;
+              return got;
+            }
+            case 114:
+              return getFloat(&entry, &p.flashFraction);
+            case 115:
+              return getFloat(&entry, &p.backlitFraction);
+            case 116:
+              return getFloat(&entry, &p.startingMinCumPoint);
+            case 117:
+              return getFloat(&entry, &p.cumPctBelowMin);
+            case 118:
+              return getFloat(&entry, &p.startingMaxCumPoint);
+            case 119:
+              return getFloat(&entry, &p.cumPctAboveMax);
+            case 201: {
+              const std::int32_t n = entry.getDataCount() / 2;
+              release(results.DraLut);
+              results.nSmallBins = n;
+              if (n <= 0) return 0;
+              results.DraLut = new std::int16_t[static_cast<std::size_t>(n)];
+              return getArray(&entry, results.DraLut);
+            }
+            default:
+              return curveField(tag, entry);
+          }
+        });
+        return orvNoError;
+      });
   if (caught != orvNoError) {
     setStatus(caught);
     return -1;

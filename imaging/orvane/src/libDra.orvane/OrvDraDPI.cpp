@@ -11,7 +11,7 @@
 
 namespace orv_dra_dpi {
 
-const char *const kFile = "src\\libDra.orvane\\OrvDraDPI";
+const char *const kOrvDraDPIFile = "src\\libDra.orvane\\OrvDraDPI";
 
 enum class Kind { int16, int32, real, flag };
 
@@ -84,7 +84,7 @@ bool scan(OrvDraParams &params, const Field &field, const char *value) {
 }
 
 OrvErrorPtr nullBuffer(const char *function) {
-  return OrvError::create(105, function, "pBytes parameter is NULL", kFile, __LINE__);
+  return OrvError::create(105, function, "pBytes parameter is NULL", kOrvDraDPIFile, __LINE__);
 }
 
 }  // namespace orv_dra_dpi
@@ -100,11 +100,11 @@ OrvDraDPI::OrvDraDPI(const OrvDraDPI &other) : OrvDPI(other), params(other.param
 OrvDraDPI::~OrvDraDPI() = default;
 
 OrvErrorPtr OrvDraDPI::readAscii(const std::string &path) {
-  return orvGuard({"OrvDraDPI::readAscii", kFile, __LINE__}, [&]() -> OrvErrorPtr {
+  return orvGuard({"OrvDraDPI::readAscii", kOrvDraDPIFile, __LINE__}, [&]() -> OrvErrorPtr {
     bool seen[sizeof kFields / sizeof kFields[0]] = {};
     const std::size_t slash = path.rfind('\\');
     const OrvErrorPtr error = OrvLineReader::readNameValues(
-        path, orvDraDpiLines, kFile, [&](OrvLineReader &, const char *, const char *name, const char *value) {
+        path, orvDraDpiLines, kOrvDraDPIFile, [&](OrvLineReader &, const char *, const char *name, const char *value) {
           for (std::size_t i = 0; i < sizeof kFields / sizeof kFields[0]; ++i) {
             if (std::strcmp(name, kFields[i].key) != 0) continue;
             seen[i] = true;

@@ -8,11 +8,11 @@
 
 namespace orv_film_lut_capability {
 
-const char *const kFile = "src\\libFilmLut.orvane\\OrvFilmLutCapability";
+const char *const kOrvFilmLutCapabilityFile = "src\\libFilmLut.orvane\\OrvFilmLutCapability";
 
 }  // namespace orv_film_lut_capability
 
-using orv_film_lut_capability::kFile;
+using orv_film_lut_capability::kOrvFilmLutCapabilityFile;
 
 OrvInitializedFlag OrvFilmLutCapability::initialized;
 
@@ -20,11 +20,12 @@ OrvErrorPtr OrvFilmLutCapability::initialize() { return OrvFilmLutCapabilityImpl
 
 OrvFilmLutCapability::OrvFilmLutCapability(OrvScenePtr scene) {
   const char *const function = "OrvFilmLutCapability::OrvFilmLutCapability";
-  setStatus(orvGuardPlain({function, kFile, __LINE__}, false, [&]() -> OrvErrorPtr {
+  setStatus(orvGuardPlain({function, kOrvFilmLutCapabilityFile, __LINE__}, false, [&]() -> OrvErrorPtr {
     if (OrvErrorPtr error = initialized.once(OrvFilmLutCapabilityImpl::initialize); error != orvNoError) return error;
     auto *made = new (std::nothrow) OrvFilmLutCapabilityImpl(scene);
     if (made == nullptr)
-      return OrvError::create(202, function, "Failed in 'new OrvFilmLutCapabilityImpl'.", kFile, __LINE__);
+      return OrvError::create(202, function, "Failed in 'new OrvFilmLutCapabilityImpl'.", kOrvFilmLutCapabilityFile,
+                              __LINE__);
     impl = made;
     return made->getError();
   }));
@@ -35,6 +36,6 @@ OrvFilmLutCapability::~OrvFilmLutCapability() = default;
 OrvErrorPtr OrvFilmLutCapability::acquire(OrvScenePtr scene, const std::string &name,
                                           DroskSmartPtr<OrvFilmLutCapability> &capability) {
   return orvAcquireCapability(scene.get(), name, capability,
-                              {"OrvFilmLutCapability::acquire", kFile, "OrvFilmLutCapability"},
+                              {"OrvFilmLutCapability::acquire", kOrvFilmLutCapabilityFile, "OrvFilmLutCapability"},
                               [&] { return new (std::nothrow) OrvFilmLutCapability(scene); });
 }

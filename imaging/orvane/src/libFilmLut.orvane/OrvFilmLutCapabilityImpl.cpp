@@ -10,22 +10,25 @@
 
 namespace orv_film_lut_capability_impl {
 
-const char *const kFile = "src\\libFilmLut.orvane\\OrvFilmLutCapabilityImpl";
+const char *const kOrvFilmLutCapabilityImplFile = "src\\libFilmLut.orvane\\OrvFilmLutCapabilityImpl";
 
 }  // namespace orv_film_lut_capability_impl
 
-using orv_film_lut_capability_impl::kFile;
+using orv_film_lut_capability_impl::kOrvFilmLutCapabilityImplFile;
 
 OrvErrorPtr OrvFilmLutCapabilityImpl::initialize() {
-  return orvInstallStartingWith<OrvCommon3BandLutDPI>({"OrvFilmLutCapabilityImpl::initialize()", kFile, "filmLut",
+  return orvInstallStartingWith<OrvCommon3BandLutDPI>({"OrvFilmLutCapabilityImpl::initialize()",
+                                                       kOrvFilmLutCapabilityImplFile, "filmLut",
                                                        "filmLut-scanner-prod-gen-", "Unable to open dir ", true});
 }
 
 OrvFilmLutCapabilityImpl::OrvFilmLutCapabilityImpl(OrvScenePtr scene) {
   const char *const function = "OrvFilmLutCapabilityImpl::OrvFilmLutCapabilityImpl";
-  setStatus(orvGuard({function, kFile, __LINE__}, [&]() -> OrvErrorPtr {
+  setStatus(orvGuard({function, kOrvFilmLutCapabilityImplFile, __LINE__}, [&]() -> OrvErrorPtr {
     OrvSceneContextPtr context;
-    if (OrvErrorPtr error = startFrameTable(scene, function, kFile, context); error != orvNoError) return error;
+    if (OrvErrorPtr error = startFrameTable(scene, function, kOrvFilmLutCapabilityImplFile, context);
+        error != orvNoError)
+      return error;
     OrvCommon3BandLutDPI file;
     std::string key;
     if (OrvErrorPtr error = orvFetchFrameTable(context, "filmLut-scanner-prod-gen-", ".lut", file, key);
@@ -33,7 +36,7 @@ OrvFilmLutCapabilityImpl::OrvFilmLutCapabilityImpl(OrvScenePtr scene) {
       return error;
     if (initLutParams(file) != orvNoError)
       return OrvError::create(1, function, "Unable to initialize OrvFilmLutParams object from OrvCommon3BandLutDPI.",
-                              kFile, __LINE__);
+                              kOrvFilmLutCapabilityImplFile, __LINE__);
     return orvNoError;
   }));
 }

@@ -5,7 +5,7 @@
 namespace color_metric_romm12 {
 
 // Exposures up to 2^-9 are encoded linearly, 16 times steeper.
-const double kLinearTop = std::pow(2.0, -9.0);
+const double kRommLinearTop = std::pow(2.0, -9.0);
 
 }  // namespace color_metric_romm12
 
@@ -18,7 +18,7 @@ double ColorMetricROMM12::toExposure(std::int32_t codeValue) const {
   const double b = std::pow(maxExposure(), 1.0 / gamma());
   const double u = codeValue * b / maxCodeValue();
   if (u < 0.0) return 0.0;
-  if (u <= std::pow(kLinearTop, 1.0 / gamma())) return u / 16.0;
+  if (u <= std::pow(kRommLinearTop, 1.0 / gamma())) return u / 16.0;
   if (u > b) return maxExposure();
   return std::pow(u, gamma());
 }
@@ -26,7 +26,7 @@ double ColorMetricROMM12::toExposure(std::int32_t codeValue) const {
 std::int32_t ColorMetricROMM12::toCodeValue(double exposure) const {
   const double b = std::pow(maxExposure(), 1.0 / gamma());
   if (exposure < 0.0) return 0;
-  if (exposure <= kLinearTop) return truncated(maxCodeValue() / b * exposure * 16.0 + 0.499);
+  if (exposure <= kRommLinearTop) return truncated(maxCodeValue() / b * exposure * 16.0 + 0.499);
   if (exposure > maxExposure()) return maxCodeValue();
   return truncated(maxCodeValue() / b * std::pow(exposure, 1.0 / gamma()) + 0.499);
 }

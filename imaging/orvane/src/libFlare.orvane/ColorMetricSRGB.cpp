@@ -7,7 +7,7 @@ namespace color_metric_srgb {
 constexpr double kCap = 0.9975;
 constexpr double kLinearSlope = 13.59;
 constexpr double kLinearOffset = 0.00015;
-constexpr double kLinearTop = 0.00304;
+constexpr double kSrgbLinearTop = 0.00304;
 
 }  // namespace color_metric_srgb
 
@@ -25,7 +25,7 @@ double ColorMetricSRGB::toExposure(std::int32_t codeValue) const {
 
 std::int32_t ColorMetricSRGB::toCodeValue(double exposure) const {
   const double top = maxCodeValue();
-  if (exposure < kLinearTop) return truncated(top * (exposure - kLinearOffset) * kLinearSlope + 0.499);
+  if (exposure < kSrgbLinearTop) return truncated(top * (exposure - kLinearOffset) * kLinearSlope + 0.499);
   if (exposure >= kCap) return maxCodeValue();
   return truncated(top * (std::pow(exposure, 1.0 / gamma()) * 1.055 - 0.055) + 0.499);
 }

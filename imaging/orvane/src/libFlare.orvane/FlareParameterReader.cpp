@@ -8,10 +8,10 @@
 
 namespace flare_parameter_reader {
 
-const char *const kFile = "src\\libFlare.orvane\\FlareParameterReader";
+const char *const kFlareParameterReaderFile = "src\\libFlare.orvane\\FlareParameterReader";
 
 DroskErrorRef lineError(const char *function, int lineNumber, std::int32_t sourceLine) {
-  DroskErrorRef error(new DroskError(function, static_cast<std::uint32_t>(-1), kFile, sourceLine));
+  DroskErrorRef error(new DroskError(function, static_cast<std::uint32_t>(-1), kFlareParameterReaderFile, sourceLine));
   error->appendMessage("Error on line " + std::to_string(lineNumber) + ".");
   return error;
 }

@@ -13,7 +13,7 @@
 
 namespace orv_flare_dpi {
 
-const char *const kFile = "src\\libFlare.orvane\\OrvFlareDpi";
+const char *const kOrvFlareDpiFile = "src\\libFlare.orvane\\OrvFlareDpi";
 
 // Four NULs, the flag and four 64-bit numbers.
 constexpr std::uint32_t kFixedSize = 4 + 1 + 4 * 8;
@@ -36,10 +36,10 @@ OrvFlareDpi::~OrvFlareDpi() = default;
 
 OrvErrorPtr OrvFlareDpi::readAscii(const std::string &path) {
   const char *const function = "OrvFlareDpi::readAscii";
-  return orvGuardPlain({function, kFile, __LINE__}, false, [&]() -> OrvErrorPtr {
+  return orvGuardPlain({function, kOrvFlareDpiFile, __LINE__}, false, [&]() -> OrvErrorPtr {
     std::string text;
     if (OrvLineReader::readFile(path, text) != OrvTextFileStatus::read)
-      return OrvError::createFromString(301, function, "Can't open '" + path + "'.", kFile, __LINE__);
+      return OrvError::createFromString(301, function, "Can't open '" + path + "'.", kOrvFlareDpiFile, __LINE__);
     std::istringstream stream(text);
     FlareParameters read;
     FlareParameterReader reader(&read);
@@ -48,9 +48,8 @@ OrvErrorPtr OrvFlareDpi::readAscii(const std::string &path) {
     // reported at its own line rather than taken as the end of the file.
     if (read.m_errorLine != 0 || !error.isNull()) {
       const int line = read.m_errorLine != 0 ? read.m_errorLine : reader.lastLine;
-      return OrvError::createFromString(301, function,
-                                        "Error reading '" + path + "' at line " + std::to_string(line), kFile,
-                                        __LINE__);
+      return OrvError::createFromString(301, function, "Error reading '" + path + "' at line " + std::to_string(line),
+                                        kOrvFlareDpiFile, __LINE__);
     }
     params = read;
     return orvNoError;
@@ -69,8 +68,8 @@ OrvDPI *OrvFlareDpi::clone() {
 
 OrvErrorPtr OrvFlareDpi::copyToBytes(void *bytes) {
   if (bytes == nullptr)
-    return OrvError::create(105, "OrvFlareDpi::copyToBytes", "pBytes parameter is NULL", kFile, __LINE__);
-  return orvGuardPlain({"OrvFlareDpi::copyToBytes", kFile, __LINE__}, false, [&]() -> OrvErrorPtr {
+    return OrvError::create(105, "OrvFlareDpi::copyToBytes", "pBytes parameter is NULL", kOrvFlareDpiFile, __LINE__);
+  return orvGuardPlain({"OrvFlareDpi::copyToBytes", kOrvFlareDpiFile, __LINE__}, false, [&]() -> OrvErrorPtr {
     OrvBytesOut out(bytes);
     out.text(getKey()).put(static_cast<std::uint8_t>(getFlag() ? 1 : 0));
     out.text(params.m_key).text(params.m_version).text(metricName(params));
@@ -82,8 +81,8 @@ OrvErrorPtr OrvFlareDpi::copyToBytes(void *bytes) {
 
 OrvErrorPtr OrvFlareDpi::initializeFromBytes(const void *bytes) {
   const char *const function = "OrvFlareDpi::initializeFromBytes";
-  if (bytes == nullptr) return OrvError::create(105, function, "pBytes parameter is NULL", kFile, __LINE__);
-  return orvGuardPlain({function, kFile, __LINE__}, false, [&]() -> OrvErrorPtr {
+  if (bytes == nullptr) return OrvError::create(105, function, "pBytes parameter is NULL", kOrvFlareDpiFile, __LINE__);
+  return orvGuardPlain({function, kOrvFlareDpiFile, __LINE__}, false, [&]() -> OrvErrorPtr {
     OrvBytesIn in(bytes);
     std::string text;
     in.text(text);
@@ -94,7 +93,7 @@ OrvErrorPtr OrvFlareDpi::initializeFromBytes(const void *bytes) {
       params.m_colorMetric = ColorMetricPtr();
     } else {
       const std::string refused = params.setMetric(makeColorMetric(text));
-      if (!refused.empty()) return OrvError::createFromString(102, function, refused, kFile, __LINE__);
+      if (!refused.empty()) return OrvError::createFromString(102, function, refused, kOrvFlareDpiFile, __LINE__);
     }
     in.take(params.m_flareFactor).take(params.m_flareLimit).take(params.m_flareBalanceCorrection);
     in.take(params.m_blackPreservation);

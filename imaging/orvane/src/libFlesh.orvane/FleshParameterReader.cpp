@@ -7,7 +7,7 @@
 
 namespace flesh_parameter_reader {
 
-const char *const kFile = "fleshParameterReader";
+const char *const kFleshParameterReaderFile = "fleshParameterReader";
 
 enum class Form { real, integer, shortInteger, flag };
 
@@ -111,8 +111,8 @@ DroskErrorRef FleshParameterReader::scanScalarParameter(const char *, int, const
     if (std::strcmp(name, key.name) != 0) continue;
     if (!scan(key, value, *params)) {
       taken = -1;
-      DroskErrorRef error(
-          new DroskError("fleshParameterReader::scanParameterT", static_cast<std::uint32_t>(-1), kFile, __LINE__));
+      DroskErrorRef error(new DroskError("fleshParameterReader::scanParameterT", static_cast<std::uint32_t>(-1),
+                                         kFleshParameterReaderFile, __LINE__));
       error->appendMessage(std::string("Can't scan value for '") + key.name + "'.");
       return error;
     }

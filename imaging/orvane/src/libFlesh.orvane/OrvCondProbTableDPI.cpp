@@ -14,7 +14,7 @@
 
 namespace orv_cond_prob_table_dpi {
 
-const char *const kFile = "src\\libFlesh.orvane\\OrvCondProbTableDPI";
+const char *const kOrvCondProbTableDPIFile = "src\\libFlesh.orvane\\OrvCondProbTableDPI";
 const char *const kReader = "operator>>(istream &is, OrvCondProbTableDPI &dpi)";
 const char *const kNoMemory = "Failed when allocating probability table";
 
@@ -50,22 +50,24 @@ void put(unsigned char *bytes, std::size_t offset, T value) {
 
 }  // namespace orv_cond_prob_table_dpi
 
-using orv_cond_prob_table_dpi::kFile;
 using orv_cond_prob_table_dpi::kNoMemory;
+using orv_cond_prob_table_dpi::kOrvCondProbTableDPIFile;
 using orv_cond_prob_table_dpi::kReader;
 
 OrvCondProbTableDPI::OrvCondProbTableDPI() = default;
 
 OrvCondProbTableDPI::OrvCondProbTableDPI(const std::string &path) {
-  setStatus(orvGuard({"OrvCondProbTableDPI::OrvCondProbTableDPI", kFile, __LINE__}, [&]() -> OrvErrorPtr {
-    std::string text;
-    if (OrvLineReader::readFile(path, text) != OrvTextFileStatus::read)
-      return OrvError::createFromString(301, "OrvCondProbTableDPI::OrvCondProbTableDPI",
-                                        "Can't open '" + path + "' for reading.", kFile, __LINE__);
-    std::istringstream stream(text);
-    stream >> *this;
-    return getError();
-  }));
+  setStatus(
+      orvGuard({"OrvCondProbTableDPI::OrvCondProbTableDPI", kOrvCondProbTableDPIFile, __LINE__}, [&]() -> OrvErrorPtr {
+        std::string text;
+        if (OrvLineReader::readFile(path, text) != OrvTextFileStatus::read)
+          return OrvError::createFromString(301, "OrvCondProbTableDPI::OrvCondProbTableDPI",
+                                            "Can't open '" + path + "' for reading.", kOrvCondProbTableDPIFile,
+                                            __LINE__);
+        std::istringstream stream(text);
+        stream >> *this;
+        return getError();
+      }));
 }
 
 OrvCondProbTableDPI::OrvCondProbTableDPI(const OrvCondProbTableDPI &other) : OrvDPI(other) { *this = other; }
@@ -77,7 +79,7 @@ OrvCondProbTableDPI &OrvCondProbTableDPI::operator=(const OrvCondProbTableDPI &o
   if (other.numEntries <= 0 || !other.values) return *this;
   values.reset(new (std::nothrow) double[static_cast<std::size_t>(other.numEntries)]);
   if (!values) {
-    setStatus(OrvError::create(202, "OrvCondProbTableDPI::operator=", kNoMemory, kFile, __LINE__));
+    setStatus(OrvError::create(202, "OrvCondProbTableDPI::operator=", kNoMemory, kOrvCondProbTableDPIFile, __LINE__));
     return *this;
   }
   numEntries = other.numEntries;
@@ -95,7 +97,7 @@ void OrvCondProbTableDPI::clear() {
 std::istream &operator>>(std::istream &stream, OrvCondProbTableDPI &table) {
   using orv_cond_prob_table_dpi::tokensOf;
   const auto fail = [&](std::uint32_t code, const char *function, const std::string &message, std::int32_t line) {
-    table.setStatus(OrvError::createFromString(code, function, message, kFile, line));
+    table.setStatus(OrvError::createFromString(code, function, message, kOrvCondProbTableDPIFile, line));
   };
   char line[OrvLineReader::kLineBufferSize];
   OrvLineReader lines(stream, orvCondProbTableLines);
@@ -162,7 +164,8 @@ OrvDPI *OrvCondProbTableDPI::clone() { return new OrvCondProbTableDPI(*this); }
 
 OrvErrorPtr OrvCondProbTableDPI::copyToBytes(void *bytes) {
   if (bytes == nullptr)
-    return OrvError::create(105, "OrvCondProbTableDPI::copyToBytes", "pBytes parameter is NULL", kFile, __LINE__);
+    return OrvError::create(105, "OrvCondProbTableDPI::copyToBytes", "pBytes parameter is NULL",
+                            kOrvCondProbTableDPIFile, __LINE__);
   auto *out = static_cast<unsigned char *>(bytes);
   orv_cond_prob_table_dpi::put(out, 0, numEntries);
   for (std::int32_t i = 0; i < numEntries && values; ++i) orv_cond_prob_table_dpi::put(out, 4 + 8 * i, values[i]);
@@ -171,16 +174,18 @@ OrvErrorPtr OrvCondProbTableDPI::copyToBytes(void *bytes) {
 
 OrvErrorPtr OrvCondProbTableDPI::initializeFromBytes(const void *bytes) {
   const char *const function = "OrvCondProbTableDPI::initializeFromBytes";
-  if (bytes == nullptr) return OrvError::create(105, function, "pBytes parameter is NULL", kFile, __LINE__);
+  if (bytes == nullptr)
+    return OrvError::create(105, function, "pBytes parameter is NULL", kOrvCondProbTableDPIFile, __LINE__);
   const auto *in = static_cast<const unsigned char *>(bytes);
   std::int32_t count = 0;
   std::memcpy(&count, in, 4);
   clear();
   if (count <= 0)
-    return OrvError::create(202, function, "CondProbTable does not have a positive number of entries.", kFile,
-                            __LINE__);
+    return OrvError::create(202, function, "CondProbTable does not have a positive number of entries.",
+                            kOrvCondProbTableDPIFile, __LINE__);
   values.reset(new (std::nothrow) double[static_cast<std::size_t>(count)]);
-  if (!values) return OrvError::create(202, function, "Failed when allocating table.", kFile, __LINE__);
+  if (!values)
+    return OrvError::create(202, function, "Failed when allocating table.", kOrvCondProbTableDPIFile, __LINE__);
   numEntries = count;
   std::memcpy(values.get(), in + 4, sizeof(double) * static_cast<std::size_t>(count));
   return orvNoError;

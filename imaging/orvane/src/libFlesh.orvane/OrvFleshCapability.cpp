@@ -16,7 +16,7 @@
 
 namespace orv_flesh_capability {
 
-const char *const kFile = "src\\libFlesh.orvane\\OrvFleshCapability";
+const char *const kOrvFleshCapabilityFile = "src\\libFlesh.orvane\\OrvFleshCapability";
 const char *const kInitialize = "OrvFleshCapability::initialize";
 
 // Reads every file of the folder whose name begins with the prefix into a
@@ -25,30 +25,32 @@ template <class D, class Check>
 OrvErrorPtr installFolder(const char *folderName, const char *prefix, const char *cannotList, Check &&check) {
   std::vector<std::string> names;
   const std::string folder = orvParameterFolder(folderName);
-  if (orvListFolder(folder, names) != 0) return OrvError::create(301, kInitialize, cannotList, kFile, __LINE__);
+  if (orvListFolder(folder, names) != 0)
+    return OrvError::create(301, kInitialize, cannotList, kOrvFleshCapabilityFile, __LINE__);
   for (const std::string &name : names) {
     if (name.rfind(prefix, 0) != 0) continue;
     D dpi(folder + name);
     if (OrvErrorPtr status = dpi.getError(); status != orvNoError)
-      return orvPropagateError(status, kInitialize, kFile, __LINE__);
+      return orvPropagateError(status, kInitialize, kOrvFleshCapabilityFile, __LINE__);
     if (OrvErrorPtr error = check(dpi); error != orvNoError) return error;
     OrvCacheToken token = OrvInvalidToken;
     if (OrvErrorPtr error = orvEngineCache->putByKey(token, name, dpi); error != orvNoError)
-      return orvPropagateError(error, kInitialize, kFile, __LINE__);
+      return orvPropagateError(error, kInitialize, kOrvFleshCapabilityFile, __LINE__);
   }
   return orvNoError;
 }
 
 }  // namespace orv_flesh_capability
 
-using orv_flesh_capability::kFile;
 using orv_flesh_capability::kInitialize;
+using orv_flesh_capability::kOrvFleshCapabilityFile;
 
 OrvErrorPtr OrvFleshCapability::initialize() {
-  return orvGuard({kInitialize, kFile, __LINE__}, [&]() -> OrvErrorPtr {
+  return orvGuard({kInitialize, kOrvFleshCapabilityFile, __LINE__}, [&]() -> OrvErrorPtr {
     if (orvInstallFolder().empty())
-      return OrvError::create(8, kInitialize, "Can't find install directory.", kFile, __LINE__);
-    if (orvEngineCache == nullptr) return OrvError::create(8, kInitialize, "Orvane cache does not exist.", kFile, __LINE__);
+      return OrvError::create(8, kInitialize, "Can't find install directory.", kOrvFleshCapabilityFile, __LINE__);
+    if (orvEngineCache == nullptr)
+      return OrvError::create(8, kInitialize, "Orvane cache does not exist.", kOrvFleshCapabilityFile, __LINE__);
     using orv_flesh_capability::installFolder;
     if (OrvErrorPtr error = installFolder<OrvCondProbTableDPI>(
             "flesh\\CondProbTables", "condProbTbl", "Error opening the flesh CondProbTables directory ",
@@ -63,8 +65,8 @@ OrvErrorPtr OrvFleshCapability::initialize() {
             OrvCacheToken token = OrvInvalidToken;
             if (orvEngineCache->lookup(token, key) != orvNoError || token == OrvInvalidToken)
               return OrvError::createFromString(1, kInitialize,
-                                                std::string("Can't find condProbTbl key ") + key + " in cache.", kFile,
-                                                __LINE__);
+                                                std::string("Can't find condProbTbl key ") + key + " in cache.",
+                                                kOrvFleshCapabilityFile, __LINE__);
           }
           return orvNoError;
         });
@@ -74,7 +76,7 @@ OrvErrorPtr OrvFleshCapability::initialize() {
 OrvErrorPtr OrvFleshCapability::acquire(OrvScenePtr scene, const std::string &name,
                                         DroskSmartPtr<OrvFleshCapability> &capability) {
   return orvAcquireCapability(scene.get(), name, capability,
-                              {"OrvFleshCapability::acquire", kFile, "OrvFleshCapability"},
+                              {"OrvFleshCapability::acquire", kOrvFleshCapabilityFile, "OrvFleshCapability"},
                               [&] { return new (std::nothrow) OrvFleshCapability(scene); });
 }
 
@@ -82,10 +84,11 @@ void OrvFleshCapability::releaseFleshRegistries() { OrvFleshRegistry::instance()
 
 OrvFleshCapability::OrvFleshCapability(OrvScenePtr scene) {
   const char *const function = "OrvFleshCapability::OrvFleshCapability";
-  setStatus(orvGuardPlain({function, kFile, __LINE__}, false, [&]() -> OrvErrorPtr {
+  setStatus(orvGuardPlain({function, kOrvFleshCapabilityFile, __LINE__}, false, [&]() -> OrvErrorPtr {
     auto *made = new (std::nothrow) OrvFleshCapabilityImpl(scene);
     if (made == nullptr)
-      return OrvError::create(202, function, "Failed in 'new OrvFleshCapabilityImpl'.", kFile, __LINE__);
+      return OrvError::create(202, function, "Failed in 'new OrvFleshCapabilityImpl'.", kOrvFleshCapabilityFile,
+                              __LINE__);
     impl = made;
     return made->getError();
   }));
@@ -102,7 +105,7 @@ std::ostream &OrvFleshCapability::print(std::ostream &stream) {
 }
 
 OrvErrorPtr OrvFleshCapability::exportPack(OrvCapabilityParameterPackPtr &pack) {
-  return orvGuard({"OrvFleshCapability::export", kFile, __LINE__}, [&]() -> OrvErrorPtr {
+  return orvGuard({"OrvFleshCapability::export", kOrvFleshCapabilityFile, __LINE__}, [&]() -> OrvErrorPtr {
     if (body() == nullptr) return getError();
     return body()->exportPack(pack);
   });
@@ -120,7 +123,8 @@ OrvErrorPtr OrvFleshCapability::analyze(OrvScenePtr scene, OrvImageData *detecti
 
 OrvErrorPtr OrvFleshCapability::getShifts(std::int16_t *shifts) {
   if (shifts == nullptr)
-    return OrvError::create(105, "OrvFleshCapability::getShifts", "paShifts parameter is NULL", kFile, __LINE__);
+    return OrvError::create(105, "OrvFleshCapability::getShifts", "paShifts parameter is NULL", kOrvFleshCapabilityFile,
+                            __LINE__);
   if (getError() != orvNoError || body() == nullptr) return getError();
   for (int i = 0; i < 3; ++i) shifts[i] = body()->fleshShift[i];
   return orvNoError;

@@ -22,7 +22,7 @@
 
 namespace orv_flesh_capability_impl {
 
-const char *const kFile = "src\\libFlesh.orvane\\OrvFleshCapabilityImpl";
+const char *const kOrvFleshCapabilityImplFile = "src\\libFlesh.orvane\\OrvFleshCapabilityImpl";
 
 // The first of the four keys of the source type and metric that the cache
 // holds, read into `dpi`.
@@ -39,12 +39,12 @@ OrvErrorPtr fetchParameters(const std::string &source, const std::string &metric
     if (orvEngineCache->lookup(token, key) != orvNoError || token == OrvInvalidToken) continue;
     return orvEngineCache->getByKey(key, dpi);
   }
-  return OrvError::create(8, function, "Flesh dpi not found.", kFile, __LINE__);
+  return OrvError::create(8, function, "Flesh dpi not found.", kOrvFleshCapabilityImplFile, __LINE__);
 }
 
 OrvErrorPtr cannotCreate(const std::string &path, std::int32_t line) {
-  return OrvError::createFromString(301, "OrvFleshCapabilityImpl::analyze", "Can not create " + path + "'.", kFile,
-                                    line);
+  return OrvError::createFromString(301, "OrvFleshCapabilityImpl::analyze", "Can not create " + path + "'.",
+                                    kOrvFleshCapabilityImplFile, line);
 }
 
 // The folder, made when it cannot be listed.
@@ -90,19 +90,20 @@ OrvErrorPtr prepareDebugOutput(const FleshParams &params, const std::string &sce
 
 }  // namespace orv_flesh_capability_impl
 
-using orv_flesh_capability_impl::kFile;
+using orv_flesh_capability_impl::kOrvFleshCapabilityImplFile;
 
 OrvFleshCapabilityImpl::OrvFleshCapabilityImpl(OrvScenePtr scene) {
   const char *const function = "OrvFleshCapabilityImpl::OrvFleshCapabilityImpl";
-  setStatus(orvGuard({function, kFile, __LINE__}, [&]() -> OrvErrorPtr {
+  setStatus(orvGuard({function, kOrvFleshCapabilityImplFile, __LINE__}, [&]() -> OrvErrorPtr {
     if (!scene || scene->getOwningOrder() == nullptr)
-      return OrvError::create(1, function, "Scene does not belong to an order.", kFile, __LINE__);
+      return OrvError::create(1, function, "Scene does not belong to an order.", kOrvFleshCapabilityImplFile, __LINE__);
     OrvSceneContextPtr context;
     if (scene->getSceneContext(context) != orvNoError || !context)
-      return OrvError::create(1, function, "Can't get scene context.", kFile, __LINE__);
+      return OrvError::create(1, function, "Can't get scene context.", kOrvFleshCapabilityImplFile, __LINE__);
     const std::string source = OrvCoreMisc::getSourceTypeString(context);
     const std::string metric = OrvCoreMisc::getMetricString(context);
-    if (orvEngineCache == nullptr) return OrvError::create(8, function, "Orvane cache does not exist.", kFile, __LINE__);
+    if (orvEngineCache == nullptr)
+      return OrvError::create(8, function, "Orvane cache does not exist.", kOrvFleshCapabilityImplFile, __LINE__);
     OrvFleshDPI dpi;
     if (OrvErrorPtr error = orv_flesh_capability_impl::fetchParameters(source, metric, dpi); error != orvNoError)
       return error;
@@ -112,8 +113,8 @@ OrvFleshCapabilityImpl::OrvFleshCapabilityImpl(OrvScenePtr scene) {
     for (int i = 0; i < 3; ++i) {
       OrvCacheToken token = OrvInvalidToken;
       if (orvEngineCache->lookup(token, keys[i]) != orvNoError || token == OrvInvalidToken)
-        return OrvError::createFromString(5, function, std::string(names[i]) + keys[i] + " not found.", kFile,
-                                          __LINE__);
+        return OrvError::createFromString(5, function, std::string(names[i]) + keys[i] + " not found.",
+                                          kOrvFleshCapabilityImplFile, __LINE__);
       if (OrvErrorPtr error = orvEngineCache->getByKey(keys[i], model.tables[i].table); error != orvNoError)
         return error;
       model.pointAtTables();
@@ -130,10 +131,11 @@ OrvErrorPtr OrvFleshCapabilityImpl::analyze(OrvScenePtr scene, OrvImageData *det
                                             const std::int16_t *shifts, float exposure, bool clipDetectionImage,
                                             bool wantBeliefMap) {
   const char *const function = "OrvFleshCapabilityImpl::analyze";
-  return orvGuard({function, kFile, __LINE__}, [&]() -> OrvErrorPtr {
+  return orvGuard({function, kOrvFleshCapabilityImplFile, __LINE__}, [&]() -> OrvErrorPtr {
     OrvErrorPtr status = orvNoError;
     if (detection == nullptr || measurement == nullptr || shifts == nullptr)
-      return OrvError::create(105, function, "An image or the shifts parameter is NULL.", kFile, __LINE__);
+      return OrvError::create(105, function, "An image or the shifts parameter is NULL.", kOrvFleshCapabilityImplFile,
+                              __LINE__);
     std::string sceneName, orderName;
     getSceneAndOrderNames(scene, sceneName, orderName);
     const FleshParams &params = model.params;
@@ -146,8 +148,9 @@ OrvErrorPtr OrvFleshCapabilityImpl::analyze(OrvScenePtr scene, OrvImageData *det
     const std::int16_t mapStatus = generateWeightMap(static_cast<std::int16_t>(detection->height),
                                                      static_cast<std::int16_t>(detection->width), params, weights);
     if (mapStatus != 0)
-      return OrvError::createFromString(1, function, "Could not generate weight map; status = " + std::to_string(mapStatus),
-                                        kFile, __LINE__);
+      return OrvError::createFromString(1, function,
+                                        "Could not generate weight map; status = " + std::to_string(mapStatus),
+                                        kOrvFleshCapabilityImplFile, __LINE__);
     IemTImage<short> detect, measure;
     if (OrvErrorPtr error = detection->copyToIemImage(detect); error != orvNoError) return error;
     if (OrvErrorPtr error = measurement->copyToIemImage(measure); error != orvNoError) return error;
@@ -158,22 +161,22 @@ OrvErrorPtr OrvFleshCapabilityImpl::analyze(OrvScenePtr scene, OrvImageData *det
       if (OrvErrorPtr error = OrvFleshDPI::find3DLut(table, params.threeDLutKey, haveTable); error != orvNoError)
         return error;
       if (!haveTable)
-        status = OrvError::createFromString(8, function, std::string("Can't find 3DLut with key '") +
-                                                             params.threeDLutKey + "'",
-                                            kFile, __LINE__);
+        status = OrvError::createFromString(8, function,
+                                            std::string("Can't find 3DLut with key '") + params.threeDLutKey + "'",
+                                            kOrvFleshCapabilityImplFile, __LINE__);
     }
     OrvErrorPtr failure;
     const std::int16_t calcStatus =
         calcFleshAdjust(params, haveTable ? &table : nullptr, detect, measure, weights, shifts, exposure,
                         clipDetectionImage, writer.get(), sceneName, model.results, wantBeliefMap, failure);
     if (failure != orvNoError) {
-      orvAddContext(failure, function, "Flesh adjust calculation failed.", kFile, __LINE__);
+      orvAddContext(failure, function, "Flesh adjust calculation failed.", kOrvFleshCapabilityImplFile, __LINE__);
       return failure;
     }
     if (calcStatus != 0)
       return OrvError::createFromString(1, function,
-                                        "Flesh adjust calculation failed; status = " + std::to_string(calcStatus), kFile,
-                                        __LINE__);
+                                        "Flesh adjust calculation failed; status = " + std::to_string(calcStatus),
+                                        kOrvFleshCapabilityImplFile, __LINE__);
     for (int i = 0; i < 3; ++i) {
       fleshShift[i] = model.results.fleshShift[i];
       model.totalShifts[i] = static_cast<std::int16_t>(shifts[i] + model.results.fleshShift[i]);
@@ -184,15 +187,15 @@ OrvErrorPtr OrvFleshCapabilityImpl::analyze(OrvScenePtr scene, OrvImageData *det
 
 OrvErrorPtr OrvFleshCapabilityImpl::exportPack(OrvCapabilityParameterPackPtr &pack) {
   const char *const function = "OrvFleshCapabilityImpl::export";
-  return orvGuard({function, kFile, __LINE__}, [&]() -> OrvErrorPtr {
+  return orvGuard({function, kOrvFleshCapabilityImplFile, __LINE__}, [&]() -> OrvErrorPtr {
     std::vector<std::int16_t> table(3 * kFleshCodeValues);
     for (int b = 0; b < 3; ++b)
       for (std::int32_t i = 0; i < kFleshCodeValues; ++i) {
         const std::int32_t v = i + model.totalShifts[b];
         table[b * kFleshCodeValues + i] = static_cast<std::int16_t>(v < 0 ? 0 : (v > 4095 ? 4095 : v));
       }
-    return orvExportLut("flesh", "flesh", kFleshCodeValues, 3, table.data(), function, kFile, pack,
-                        "Failed in 'new OrvLut'.");
+    return orvExportLut("flesh", "flesh", kFleshCodeValues, 3, table.data(), function, kOrvFleshCapabilityImplFile,
+                        pack, "Failed in 'new OrvLut'.");
   });
 }
 

@@ -14,7 +14,7 @@
 
 namespace orv_flesh_dpi {
 
-const char *const kFile = "src\\libFlesh.orvane\\OrvFleshDPI";
+const char *const kOrvFleshDPIFile = "src\\libFlesh.orvane\\OrvFleshDPI";
 
 // The model's fields at their offsets in the native library's layout, for
 // both directions of the byte image; pointers are not among them.
@@ -74,7 +74,7 @@ void markNetwork(FleshParams &params) {
 
 }  // namespace orv_flesh_dpi
 
-using orv_flesh_dpi::kFile;
+using orv_flesh_dpi::kOrvFleshDPIFile;
 
 OrvFleshDPI::OrvFleshDPI() = default;
 
@@ -91,16 +91,17 @@ OrvFleshDPI &OrvFleshDPI::operator=(const OrvFleshDPI &other) {
 OrvFleshDPI::~OrvFleshDPI() = default;
 
 OrvErrorPtr OrvFleshDPI::readAscii(const std::string &path) {
-  return orvGuard({"OrvFleshDPI::readAscii", kFile, __LINE__}, [&]() -> OrvErrorPtr {
+  return orvGuard({"OrvFleshDPI::readAscii", kOrvFleshDPIFile, __LINE__}, [&]() -> OrvErrorPtr {
     std::string text;
     if (OrvLineReader::readFile(path, text) != OrvTextFileStatus::read)
-      return OrvError::createFromString(301, "OrvFleshDPI::readAscii", "Can't open '" + path + "'.", kFile, __LINE__);
+      return OrvError::createFromString(301, "OrvFleshDPI::readAscii", "Can't open '" + path + "'.", kOrvFleshDPIFile,
+                                        __LINE__);
     std::istringstream stream(text);
     FleshParams &params = model.params;
     FleshParameterReader reader(&params);
     if (!reader.read(stream).isNull())
       return OrvError::createFromString(302, "OrvFlesh::readAscii", "Error reading Flesh DPI file '" + path + "'",
-                                        kFile, __LINE__);
+                                        kOrvFleshDPIFile, __LINE__);
     // Both gains are the one beta, whatever the file says of them.
     params.frontLitBeta = params.backLitBeta = params.beta;
     const std::string folder = orvParameterFolder("flesh\\FleshDPI");
@@ -138,7 +139,7 @@ OrvDPI *OrvFleshDPI::clone() { return new OrvFleshDPI(*this); }
 
 OrvErrorPtr OrvFleshDPI::copyToBytes(void *bytes) {
   if (bytes == nullptr)
-    return OrvError::create(105, "OrvFleshDPI::copyToBytes", "pBytes parameter is NULL", kFile, __LINE__);
+    return OrvError::create(105, "OrvFleshDPI::copyToBytes", "pBytes parameter is NULL", kOrvFleshDPIFile, __LINE__);
   auto *out = static_cast<unsigned char *>(bytes);
   std::memset(out, 0, kByteSize);
   orv_flesh_dpi::visitFields(model, [&](std::size_t offset, const auto &field) {
@@ -149,7 +150,8 @@ OrvErrorPtr OrvFleshDPI::copyToBytes(void *bytes) {
 
 OrvErrorPtr OrvFleshDPI::initializeFromBytes(const void *bytes) {
   if (bytes == nullptr)
-    return OrvError::create(105, "OrvFleshDPI::initializeFromBytes", "pBytes parameter is NULL", kFile, __LINE__);
+    return OrvError::create(105, "OrvFleshDPI::initializeFromBytes", "pBytes parameter is NULL", kOrvFleshDPIFile,
+                            __LINE__);
   const auto *in = static_cast<const unsigned char *>(bytes);
   model = FleshModel();
   orv_flesh_dpi::visitFields(model, [&](std::size_t offset, auto &field) { std::memcpy(&field, in + offset, sizeof field); });
@@ -167,7 +169,7 @@ std::uint32_t OrvFleshDPI::byteSize() { return kByteSize; }
 
 OrvErrorPtr OrvFleshDPI::find3DLut(Iem3DLut &table, const std::string &key, bool &found) {
   found = false;
-  return orvGuard({"OrvFleshDPI::find3DLut", kFile, __LINE__}, [&]() -> OrvErrorPtr {
+  return orvGuard({"OrvFleshDPI::find3DLut", kOrvFleshDPIFile, __LINE__}, [&]() -> OrvErrorPtr {
     found = OrvFleshRegistry::instance().find3DLut(key, table);
     return orvNoError;
   });
@@ -175,48 +177,50 @@ OrvErrorPtr OrvFleshDPI::find3DLut(Iem3DLut &table, const std::string &key, bool
 
 OrvErrorPtr OrvFleshDPI::findBnTree(std::shared_ptr<const BnTree> &network, const std::string &key, bool &found) {
   found = false;
-  return orvGuard({"OrvFleshDPI::findBnTree", kFile, __LINE__}, [&]() -> OrvErrorPtr {
+  return orvGuard({"OrvFleshDPI::findBnTree", kOrvFleshDPIFile, __LINE__}, [&]() -> OrvErrorPtr {
     found = OrvFleshRegistry::instance().findBnTree(key, network);
     return orvNoError;
   });
 }
 
 OrvErrorPtr OrvFleshDPI::save3DLut(const std::string &key, const Iem3DLut &table) {
-  return orvGuard({"OrvFleshDPI::save3DLut", kFile, __LINE__}, [&]() -> OrvErrorPtr {
+  return orvGuard({"OrvFleshDPI::save3DLut", kOrvFleshDPIFile, __LINE__}, [&]() -> OrvErrorPtr {
     OrvFleshRegistry::instance().save3DLut(key, table);
     return orvNoError;
   });
 }
 
 OrvErrorPtr OrvFleshDPI::saveBnTree(const std::string &key, std::shared_ptr<const BnTree> network) {
-  return orvGuard({"OrvFleshDPI::saveBnTree", kFile, __LINE__}, [&]() -> OrvErrorPtr {
+  return orvGuard({"OrvFleshDPI::saveBnTree", kOrvFleshDPIFile, __LINE__}, [&]() -> OrvErrorPtr {
     OrvFleshRegistry::instance().saveBnTree(key, std::move(network));
     return orvNoError;
   });
 }
 
 OrvErrorPtr OrvFleshDPI::read3DLut(const std::string &path, Iem3DLut &table) {
-  OrvErrorPtr error = orvGuard({"OrvFleshDPI::read3DLut", kFile, __LINE__}, [&]() -> OrvErrorPtr {
+  OrvErrorPtr error = orvGuard({"OrvFleshDPI::read3DLut", kOrvFleshDPIFile, __LINE__}, [&]() -> OrvErrorPtr {
     table = iemRead3DLut(path);
     return orvNoError;
   });
-  if (error != orvNoError) orvAddContext(error, "OrvFleshDPI::read3DLut", ("Error reading 3DLut '" + path + "'").c_str(), kFile, __LINE__);
+  if (error != orvNoError)
+    orvAddContext(error, "OrvFleshDPI::read3DLut", ("Error reading 3DLut '" + path + "'").c_str(), kOrvFleshDPIFile,
+                  __LINE__);
   return error;
 }
 
 OrvErrorPtr OrvFleshDPI::readBnTree(const std::string &path, std::shared_ptr<const BnTree> &network) {
-  OrvErrorPtr error = orvGuard({"OrvFleshDPI::readBnTree", kFile, __LINE__}, [&]() -> OrvErrorPtr {
+  OrvErrorPtr error = orvGuard({"OrvFleshDPI::readBnTree", kOrvFleshDPIFile, __LINE__}, [&]() -> OrvErrorPtr {
     BnTree read;
     const std::int32_t result = read.read(path);
     if (result != 0)
       return OrvError::createFromString(1, "OrvFleshDPI::readBnTree",
-                                        "Error (" + std::to_string(result) + ") reading BnTree '" + path + "'", kFile,
-                                        __LINE__);
+                                        "Error (" + std::to_string(result) + ") reading BnTree '" + path + "'",
+                                        kOrvFleshDPIFile, __LINE__);
     network = std::make_shared<const BnTree>(read);
     return orvNoError;
   });
   if (error != orvNoError && error->getCode() != 1)
-    orvAddContext(error, "OrvFleshDPI::readBnTree", ("Caught exception reading bnTree '" + path + "'").c_str(), kFile,
-                  __LINE__);
+    orvAddContext(error, "OrvFleshDPI::readBnTree", ("Caught exception reading bnTree '" + path + "'").c_str(),
+                  kOrvFleshDPIFile, __LINE__);
   return error;
 }

@@ -19,7 +19,7 @@ namespace calc_flesh_adjust {
 constexpr double kOneOverRoot3 = 0.5773672055427251;
 constexpr double kOneThird = 1.0 / 3.0;
 
-const char *const kFile = "src\\libFlesh.orvane\\calcFleshAdjust";
+const char *const kCalcFleshAdjustFile = "src\\libFlesh.orvane\\calcFleshAdjust";
 
 // A 16-bit copy of the image (8-bit samples converted), or false for any
 // other sample type.
@@ -61,7 +61,7 @@ OrvErrorPtr regionBeliefs(const FleshParams &params, const IemTPlane<short> &reg
       !OrvFleshRegistry::instance().findBnTree(params.bayesianNetKey, network))
     return OrvError::createFromString(8, function,
                                       std::string("Can't find BnTree with key '") + params.bayesianNetKey + "'",
-                                      kFile, __LINE__);
+                                      kCalcFleshAdjustFile, __LINE__);
   std::int32_t regions = 0;
   for (std::int32_t r = 0; r < regionMap.getRows(); ++r)
     for (std::int32_t c = 0; c < regionMap.getCols(); ++c)
@@ -127,8 +127,8 @@ std::int16_t calcFleshAdjust(const FleshParams &params, const Iem3DLut *table, c
       OrvFleshSkinSeam::installed()->detect(detect, params, table, writer, prefix, regionMap, probability, threshold);
   if (failure != orvNoError) return -8;
   if (!regionMap.isValid() || regionMap.getRows() != rows || regionMap.getCols() != cols) {
-    failure = OrvError::create(1, "calcFleshAdjust", "The skin-region map does not have the image's size.", kFile,
-                               __LINE__);
+    failure = OrvError::create(1, "calcFleshAdjust", "The skin-region map does not have the image's size.",
+                               kCalcFleshAdjustFile, __LINE__);
     return -8;
   }
   results.threshold = threshold;

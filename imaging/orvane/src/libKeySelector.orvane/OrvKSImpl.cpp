@@ -12,12 +12,12 @@
 
 namespace orv_ks_impl {
 
-const char *const kFile = "src/libKeySelector.orvane/OrvKSImpl";
+const char *const kOrvKSImplFile = "src/libKeySelector.orvane/OrvKSImpl";
 const char *const kReadParameters = "OrvKSImpl::readParameters";
 const char *const kReadRule = "OrvKSImpl::readRule";
 
 OrvErrorPtr fail(const char *function, const std::string &message, std::int32_t line) {
-  return OrvError::createFromString(301, function, message, kFile, line);
+  return OrvError::createFromString(301, function, message, kOrvKSImplFile, line);
 }
 
 bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }

@@ -6,10 +6,10 @@
 
 namespace orv_key_selector {
 
-const char *const kFile = "src/libKeySelector.orvane/OrvKeySelector";
+const char *const kOrvKeySelectorFile = "src/libKeySelector.orvane/OrvKeySelector";
 
 OrvErrorPtr fail(std::uint32_t code, const char *function, const char *message, std::int32_t line) {
-  return OrvError::create(code, function, message, kFile, line);
+  return OrvError::create(code, function, message, kOrvKeySelectorFile, line);
 }
 
 // A copy of `source`'s body, or null when none can be made.

@@ -16,13 +16,13 @@
 
 namespace orv_noise_table {
 
-const char *const kFile = "src/libNoiseTable.orvane/OrvNoiseTable";
+const char *const kOrvNoiseTableFile = "src/libNoiseTable.orvane/OrvNoiseTable";
 const char *const kInit = "OrvNoiseTable::init(const string&)";
 const char *const kTransform = "OrvNoiseTable::transformNoiseTable";
 const char *const kNeutral = "OrvNoiseTable::updateNeutralTable";
 
 OrvErrorPtr fail(std::uint32_t code, const char *function, const std::string &message, std::int32_t line) {
-  return OrvError::createFromString(code, function, message, kFile, line);
+  return OrvError::createFromString(code, function, message, kOrvNoiseTableFile, line);
 }
 
 std::string lowerCased(const char *word) {

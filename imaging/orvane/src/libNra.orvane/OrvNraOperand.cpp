@@ -3,7 +3,7 @@
 #include "orvBandTable.h"
 
 namespace orv_nra_operand {
-constexpr const char *kFile = "src/libNra.orvane/OrvNraOperand";
+constexpr const char *kOrvNraOperandFile = "src/libNra.orvane/OrvNraOperand";
 }  // namespace orv_nra_operand
 
 OrvNraOperand::OrvNraOperand(std::int16_t noiseRows, std::int16_t noiseCols, const float *noiseData,
@@ -15,11 +15,12 @@ OrvNraOperand::OrvNraOperand(std::int16_t noiseRows, std::int16_t noiseCols, con
       windowSize(windowSize) {
   if (!orvCopyBandTable(noiseRows, noiseCols, noiseData, this->noiseData))
     setStatus(OrvError::create(202, "OrvNraOperand::OrvNraOperand", "Failed during memory allocation of NoiseData lut.",
-                               orv_nra_operand::kFile, __LINE__));
+                               orv_nra_operand::kOrvNraOperandFile, __LINE__));
 }
 
 OrvErrorPtr OrvNraOperand::dup(OrvOperand *&copy) {
-  return dupReporting(copy, "OrvNraOperand::dup", "Failed in 'new OrvNraOperand'.", orv_nra_operand::kFile);
+  return dupReporting(copy, "OrvNraOperand::dup", "Failed in 'new OrvNraOperand'.",
+                      orv_nra_operand::kOrvNraOperandFile);
 }
 
 bool OrvNraOperand::fieldsAgree() const { return orvBandTableFits(noiseRows, noiseCols, noiseData); }

@@ -6,11 +6,11 @@
 
 namespace orv_processing_path_mgr {
 
-const char *const kFile = "src/libPPM.orvane/OrvProcessingPathMgr";
+const char *const kOrvProcessingPathMgrFile = "src/libPPM.orvane/OrvProcessingPathMgr";
 
 }  // namespace orv_processing_path_mgr
 
-using orv_processing_path_mgr::kFile;
+using orv_processing_path_mgr::kOrvProcessingPathMgrFile;
 
 OrvProcessingPathMgr::OrvProcessingPathMgr() = default;
 
@@ -18,7 +18,7 @@ OrvProcessingPathMgr::~OrvProcessingPathMgr() { paths.clear(); }
 
 OrvErrorPtr OrvProcessingPathMgr::registerPath(const std::string &name, OrvProcessingPathPtr path) {
   DroskMutexLock held(&lock);
-  return orvGuard({"OrvProcessingPathMgr::registerPath", kFile, __LINE__}, [&] {
+  return orvGuard({"OrvProcessingPathMgr::registerPath", kOrvProcessingPathMgrFile, __LINE__}, [&] {
     paths.emplace(name, path);
     return orvNoError;
   });
@@ -26,7 +26,7 @@ OrvErrorPtr OrvProcessingPathMgr::registerPath(const std::string &name, OrvProce
 
 OrvErrorPtr OrvProcessingPathMgr::findPath(const std::string &name, OrvProcessingPathPtr &path) {
   DroskMutexLock held(&lock);
-  return orvGuard({"OrvProcessingPathMgr::findPath", kFile, __LINE__}, [&] {
+  return orvGuard({"OrvProcessingPathMgr::findPath", kOrvProcessingPathMgrFile, __LINE__}, [&] {
     const auto found = paths.find(name);
     path = found == paths.end() ? OrvProcessingPathPtr() : found->second;
     return orvNoError;
@@ -35,7 +35,7 @@ OrvErrorPtr OrvProcessingPathMgr::findPath(const std::string &name, OrvProcessin
 
 OrvErrorPtr OrvProcessingPathMgr::getRegisteredPathNames(std::list<std::string> &names) {
   DroskMutexLock held(&lock);
-  return orvGuard({"OrvProcessingPathMgr::getRegisteredPathNames", kFile, __LINE__}, [&] {
+  return orvGuard({"OrvProcessingPathMgr::getRegisteredPathNames", kOrvProcessingPathMgrFile, __LINE__}, [&] {
     names.clear();
     for (const auto &entry : paths) names.push_back(entry.first);
     return orvNoError;

@@ -9,25 +9,26 @@
 
 namespace orv_capability_parameter_pack {
 
-const char *const kFile = "src/libParameterPack.orvane/OrvCapabilityParameterPack";
+const char *const kOrvCapabilityParameterPackFile = "src/libParameterPack.orvane/OrvCapabilityParameterPack";
 
 OrvErrorPtr fail(std::uint32_t code, const char *function, const std::string &message, std::int32_t line) {
-  return OrvError::createFromString(code, function, message, kFile, line);
+  return OrvError::createFromString(code, function, message, kOrvCapabilityParameterPackFile, line);
 }
 
 }  // namespace orv_capability_parameter_pack
 
 using orv_capability_parameter_pack::fail;
-using orv_capability_parameter_pack::kFile;
+using orv_capability_parameter_pack::kOrvCapabilityParameterPackFile;
 
 OrvCapabilityParameterPack::~OrvCapabilityParameterPack() = default;
 
 OrvErrorPtr OrvCapabilityParameterPack::addOperand(OrvOperandPtr operand) {
   if (!operand) return fail(105, "OrvCapabilityParameterPack::addOperand", "Invalid operand reference.", __LINE__);
-  return orvGuardContainer({"OrvCapabilityParameterPack::addOperand", kFile, __LINE__}, [&]() -> OrvErrorPtr {
-    operands.push_back(operand);
-    return orvNoError;
-  });
+  return orvGuardContainer({"OrvCapabilityParameterPack::addOperand", kOrvCapabilityParameterPackFile, __LINE__},
+                           [&]() -> OrvErrorPtr {
+                             operands.push_back(operand);
+                             return orvNoError;
+                           });
 }
 
 OrvErrorPtr OrvCapabilityParameterPack::getNthOperand(std::int32_t position, OrvOperandPtr &operand) const {
@@ -56,7 +57,7 @@ std::int32_t OrvCapabilityParameterPack::writeTags(TagPacker &packer, std::int32
 std::int32_t OrvCapabilityParameterPack::extractTags(TagPacker &packer) {
   const char *const function = "OrvCapabilityParameterPack::extractTags";
   std::int32_t result = 0;
-  const OrvErrorPtr caught = orvGuard({function, kFile, __LINE__}, [&]() -> OrvErrorPtr {
+  const OrvErrorPtr caught = orvGuard({function, kOrvCapabilityParameterPackFile, __LINE__}, [&]() -> OrvErrorPtr {
     result = readFields(packer, [&](const TagEntry &entry) -> std::int32_t {
       if (entry.getTag() == 1) {
         if (!orvReadPackName(entry, capabilityName)) {

@@ -4,7 +4,7 @@
 
 namespace orv_parameter_pack {
 
-const char *const kFile = "src/libParameterPack.orvane/OrvParameterPack";
+const char *const kOrvParameterPackFile = "src/libParameterPack.orvane/OrvParameterPack";
 
 }  // namespace orv_parameter_pack
 
@@ -14,8 +14,8 @@ OrvParameterPack::OrvParameterPack() {
     if (impl->getError() != orvNoError) setStatus(impl->getError());
   } catch (...) {
     impl.reset();
-    setStatus(OrvError::create(1, "OrvParameterPack::OrvParameterPack", "Caught exception.", orv_parameter_pack::kFile,
-                               __LINE__));
+    setStatus(OrvError::create(1, "OrvParameterPack::OrvParameterPack", "Caught exception.",
+                               orv_parameter_pack::kOrvParameterPackFile, __LINE__));
   }
 }
 

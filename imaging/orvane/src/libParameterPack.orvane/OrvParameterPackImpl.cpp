@@ -6,16 +6,16 @@
 
 namespace orv_parameter_pack_impl {
 
-const char *const kFile = "src/libParameterPack.orvane/OrvParameterPackImpl";
+const char *const kOrvParameterPackImplFile = "src/libParameterPack.orvane/OrvParameterPackImpl";
 
-OrvErrorPtr fail(std::uint32_t code, const char *function, const std::string &message, std::int32_t line) {
-  return OrvError::createFromString(code, function, message, kFile, line);
+OrvErrorPtr packError(std::uint32_t code, const char *function, const std::string &message, std::int32_t line) {
+  return OrvError::createFromString(code, function, message, kOrvParameterPackImplFile, line);
 }
 
 }  // namespace orv_parameter_pack_impl
 
-using orv_parameter_pack_impl::fail;
-using orv_parameter_pack_impl::kFile;
+using orv_parameter_pack_impl::kOrvParameterPackImplFile;
+using orv_parameter_pack_impl::packError;
 
 OrvParameterPackImpl::~OrvParameterPackImpl() = default;
 
@@ -29,7 +29,8 @@ OrvErrorPtr OrvParameterPackImpl::getNthOperand(std::int32_t position, OrvOperan
   const char *const function = "OrvParameterPackImpl::getNthOperand";
   operand = OrvOperandPtr();
   const std::int32_t total = getNumberOfOperands();
-  if (total <= 0 || position < 0 || position >= total) return fail(105, function, "Invalid pos parameter.", __LINE__);
+  if (total <= 0 || position < 0 || position >= total)
+    return packError(105, function, "Invalid pos parameter.", __LINE__);
   std::int32_t before = 0;
   for (const OrvCapabilityParameterPackPtr &pack : capabilityPacks) {
     const std::int32_t count = pack->getNumberOfOperands();
@@ -46,19 +47,20 @@ OrvErrorPtr OrvParameterPackImpl::getNthCapabilityParameterPack(std::int32_t pos
                                                                 OrvCapabilityParameterPackPtr &pack) const {
   const char *const function = "OrvParameterPackImpl::getNthCapabilityParameterPack";
   pack = OrvCapabilityParameterPackPtr();
-  if (capabilityPacks.empty()) return fail(105, function, "The parameter pack is empty.", __LINE__);
+  if (capabilityPacks.empty()) return packError(105, function, "The parameter pack is empty.", __LINE__);
   if (position < 0 || position >= getNumberOfCapabilityParameterPacks())
-    return fail(105, function, "Value of pos parameter was invalid.", __LINE__);
+    return packError(105, function, "Value of pos parameter was invalid.", __LINE__);
   pack = capabilityPacks[static_cast<std::size_t>(position)];
   return orvNoError;
 }
 
 OrvErrorPtr OrvParameterPackImpl::addCapParamPack(OrvCapabilityParameterPackPtr pack) {
-  if (!pack) return fail(105, "OrvParameterPackImpl::addCapParamPack", "Parameter cppPtr is null.", __LINE__);
-  return orvGuardContainer({"OrvParameterPackImpl::addCapParamPack", kFile, __LINE__}, [&]() -> OrvErrorPtr {
-    capabilityPacks.push_back(pack);
-    return orvNoError;
-  });
+  if (!pack) return packError(105, "OrvParameterPackImpl::addCapParamPack", "Parameter cppPtr is null.", __LINE__);
+  return orvGuardContainer({"OrvParameterPackImpl::addCapParamPack", kOrvParameterPackImplFile, __LINE__},
+                           [&]() -> OrvErrorPtr {
+                             capabilityPacks.push_back(pack);
+                             return orvNoError;
+                           });
 }
 
 std::int32_t OrvParameterPackImpl::writeTags(TagPacker &packer, std::int32_t tag) {
@@ -84,13 +86,14 @@ std::int32_t OrvParameterPackImpl::extractTags(TagPacker &packer) {
     switch (entry.getTag()) {
       case 1:
         if (orvReadPackName(entry, name)) return 0;
-        setStatus(fail(105, function, "Pack name is longer than 1023 characters.", __LINE__));
+        setStatus(packError(105, function, "Pack name is longer than 1023 characters.", __LINE__));
         return -1;
       case 2:
         return getLong(&entry, &numberOfBands);
       case 3: {
         if (entry.getKind() != OrvCapabilityParameterPack::kGroupCode) {
-          setStatus(fail(1, function, "Unrecognized tag data type(" + std::to_string(entry.getKind()) + ").", __LINE__));
+          setStatus(
+              packError(1, function, "Unrecognized tag data type(" + std::to_string(entry.getKind()) + ").", __LINE__));
           return -1;
         }
         OrvCapabilityParameterPackPtr pack(new OrvCapabilityParameterPack());
@@ -98,9 +101,10 @@ std::int32_t OrvParameterPackImpl::extractTags(TagPacker &packer) {
         if (read != 0) {
           OrvErrorPtr error = pack->getError();
           if (error == orvNoError)
-            error = OrvError::create(1, function, "Error in retrieveEmbeddedObject", kFile, __LINE__);
+            error =
+                OrvError::create(1, function, "Error in retrieveEmbeddedObject", kOrvParameterPackImplFile, __LINE__);
           else
-            orvAddContext(error, function, "Error in retrieveEmbeddedObject", kFile, __LINE__);
+            orvAddContext(error, function, "Error in retrieveEmbeddedObject", kOrvParameterPackImplFile, __LINE__);
           setStatus(error);
           return read;
         }
@@ -108,7 +112,7 @@ std::int32_t OrvParameterPackImpl::extractTags(TagPacker &packer) {
         return 0;
       }
       default:
-        setStatus(fail(1, function, "Unrecognized field ID(" + std::to_string(entry.getTag()) + ").", __LINE__));
+        setStatus(packError(1, function, "Unrecognized field ID(" + std::to_string(entry.getTag()) + ").", __LINE__));
         return -1;
     }
   });

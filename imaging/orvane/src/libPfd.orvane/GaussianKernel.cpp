@@ -8,16 +8,17 @@
 
 namespace gaussian_kernel {
 
-const char *const kFile = "GaussianKernel";
+const char *const kGaussianKernelFile = "GaussianKernel";
 
 }  // namespace gaussian_kernel
 
-using gaussian_kernel::kFile;
+using gaussian_kernel::kGaussianKernelFile;
 
 void GaussianKernel::build(std::vector<double> &taps, double sigma) {
-  pfdGuard(kFile, [&] {
+  pfdGuard(kGaussianKernelFile, [&] {
     if (!(sigma >= 0.0) || sigma > 1e6)
-      throw IemError(IemErrBadArgument, iemFormat("No Gaussian has the sigma %g.", sigma), kFile, __LINE__);
+      throw IemError(IemErrBadArgument, iemFormat("No Gaussian has the sigma %g.", sigma), kGaussianKernelFile,
+                     __LINE__);
     const auto width = static_cast<std::int32_t>(2 * std::trunc(3.0 * sigma + 1.0) - 1);
     const std::int32_t centre = width / 2;
     taps.assign(static_cast<std::size_t>(width), 0.0);
@@ -38,10 +39,11 @@ void GaussianKernel::build(std::vector<double> &taps, double sigma) {
 }
 
 void GaussianKernel::apply(IemTPlane<short> &output, const std::vector<double> &taps, const IemTPlane<short> &input) {
-  pfdGuard(kFile, [&] {
+  pfdGuard(kGaussianKernelFile, [&] {
     if (!input.isValid() || !output.isValid() || input.getRows() != output.getRows() ||
         input.getCols() != output.getCols())
-      throw IemError(IemErrDimensionMismatch, "The blurred plane must have the input's size.", kFile, __LINE__);
+      throw IemError(IemErrDimensionMismatch, "The blurred plane must have the input's size.", kGaussianKernelFile,
+                     __LINE__);
     if (taps.size() == 1 && taps[0] == 1.0) {
       // One tap of 1: the convolution's output limited to 0 ... 4095.
       for (std::int32_t i = 0; i < input.getRows(); ++i) {
@@ -54,6 +56,6 @@ void GaussianKernel::apply(IemTPlane<short> &output, const std::vector<double> &
     throw IemError(IemErrUnspecified,
                    "The Gaussian blur needs the mirror pad kernel ImaPadOpT<short> and the integer separable "
                    "convolution ImaConvolutionSeparableOpT_int<short>, which this library does not have yet.",
-                   kFile, __LINE__);
+                   kGaussianKernelFile, __LINE__);
   });
 }

@@ -13,7 +13,7 @@
 
 namespace orv_pfd_capability {
 
-const char *const kFile = "src\\libPfd.orvane\\OrvPfdCapability";
+const char *const kOrvPfdCapabilityFile = "src\\libPfd.orvane\\OrvPfdCapability";
 const char *const kInitialize = "OrvPfdCapabilty::initialize";
 const char *const kPrefix = "pfd-";
 
@@ -32,10 +32,10 @@ OrvErrorPtr OrvPfdCapability::verifyKey(const std::string &key, std::size_t &pos
   try {
     position = key.find(kPrefix);
     if (position != std::string::npos) return orvNoError;
-    return OrvError::createFromString(1, function, "Couldn't find 'pfd-' prefix in DPI key '" + key + "'.", kFile,
-                                      __LINE__);
+    return OrvError::createFromString(1, function, "Couldn't find 'pfd-' prefix in DPI key '" + key + "'.",
+                                      kOrvPfdCapabilityFile, __LINE__);
   } catch (...) {
-    return OrvError::create(1, function, "Caught exception.", kFile, __LINE__);
+    return OrvError::create(1, function, "Caught exception.", kOrvPfdCapabilityFile, __LINE__);
   }
 }
 
@@ -44,64 +44,66 @@ OrvErrorPtr OrvPfdCapability::generateKey(const std::string &fileName, std::stri
   try {
     std::size_t position = 0;
     if (OrvErrorPtr error = verifyKey(fileName, position); error != orvNoError)
-      return orvPropagateError(error, function, kFile, __LINE__);
+      return orvPropagateError(error, function, kOrvPfdCapabilityFile, __LINE__);
     key = fileName.substr(position);
     return orvNoError;
   } catch (...) {
-    return OrvError::create(1, function, "Caught exception.", kFile, __LINE__);
+    return OrvError::create(1, function, "Caught exception.", kOrvPfdCapabilityFile, __LINE__);
   }
 }
 
 OrvErrorPtr OrvPfdCapability::installDpi(OrvPfdDpi &dpi, const std::string &key, const std::string &fileName) {
   const char *const function = "OrvPfdCapability::installDpi";
-  return orvGuard({function, kFile, __LINE__}, [&]() -> OrvErrorPtr {
+  return orvGuard({function, kOrvPfdCapabilityFile, __LINE__}, [&]() -> OrvErrorPtr {
     if (OrvErrorPtr status = dpi.getError(); status != orvNoError)
-      return orvPropagateError(status, function, kFile, __LINE__);
+      return orvPropagateError(status, function, kOrvPfdCapabilityFile, __LINE__);
     std::string cacheKey = key;
     std::size_t position = 0;
     OrvErrorPtr keyError = key.empty() ? generateKey(fileName, cacheKey) : verifyKey(key, position);
-    if (keyError != orvNoError) return orvPropagateError(keyError, function, kFile, __LINE__);
+    if (keyError != orvNoError) return orvPropagateError(keyError, function, kOrvPfdCapabilityFile, __LINE__);
     if (orvEngineCache == nullptr)
-      return OrvError::create(8, "OrvPfdCapabilityImpl::installDpi", "Orvane cache does not exist.", kFile, __LINE__);
+      return OrvError::create(8, "OrvPfdCapabilityImpl::installDpi", "Orvane cache does not exist.",
+                              kOrvPfdCapabilityFile, __LINE__);
     OrvCacheToken token = OrvInvalidToken;
     if (OrvErrorPtr error = orvEngineCache->putByKey(token, cacheKey, dpi); error != orvNoError)
-      return orvPropagateError(error, function, kFile, __LINE__);
+      return orvPropagateError(error, function, kOrvPfdCapabilityFile, __LINE__);
     return orvNoError;
   });
 }
 
 OrvErrorPtr OrvPfdCapability::scanParameterFolder(const std::string &folder) {
-  return orvGuard({kInitialize, kFile, __LINE__}, [&]() -> OrvErrorPtr {
+  return orvGuard({kInitialize, kOrvPfdCapabilityFile, __LINE__}, [&]() -> OrvErrorPtr {
     std::vector<std::string> names;
     if (orvListFolder(folder, names) != 0)
-      return OrvError::create(8, kInitialize, "Can't open install directory!", kFile, __LINE__);
+      return OrvError::create(8, kInitialize, "Can't open install directory!", kOrvPfdCapabilityFile, __LINE__);
     for (const std::string &name : names) {
       bool taken = false;
       try {
         taken = isParameterFile(name);
       } catch (...) {
-        return OrvError::create(7, kInitialize, "Error in Standard Template Library.", kFile, __LINE__);
+        return OrvError::create(7, kInitialize, "Error in Standard Template Library.", kOrvPfdCapabilityFile, __LINE__);
       }
       if (!taken) continue;
       OrvPfdDpi dpi(folder + name);
       if (OrvErrorPtr error = installDpi(dpi, dpi.pfdKey, name); error != orvNoError)
-        return orvPropagateError(error, "OrvPfdCapability::initialize", kFile, __LINE__);
+        return orvPropagateError(error, "OrvPfdCapability::initialize", kOrvPfdCapabilityFile, __LINE__);
     }
     return orvNoError;
   });
 }
 
 OrvErrorPtr OrvPfdCapability::initialize() {
-  return orvGuard({kInitialize, kFile, __LINE__}, [&]() -> OrvErrorPtr {
+  return orvGuard({kInitialize, kOrvPfdCapabilityFile, __LINE__}, [&]() -> OrvErrorPtr {
     if (orvInstallFolder().empty())
-      return OrvError::create(8, kInitialize, "Can't find install directory!", kFile, __LINE__);
+      return OrvError::create(8, kInitialize, "Can't find install directory!", kOrvPfdCapabilityFile, __LINE__);
     return scanParameterFolder(orvParameterFolder("pfd"));
   });
 }
 
 OrvErrorPtr OrvPfdCapability::acquire(const OrvScenePtr &scene, const std::string &name,
                                       DroskSmartPtr<OrvPfdCapability> &capability) {
-  return orvAcquireSceneCapability(scene, name, capability, {"OrvPfdCapability::acquire", kFile, "OrvPfdCapability"},
+  return orvAcquireSceneCapability(scene, name, capability,
+                                   {"OrvPfdCapability::acquire", kOrvPfdCapabilityFile, "OrvPfdCapability"},
                                    [&] { return new (std::nothrow) OrvPfdCapability(scene, name); });
 }
 
@@ -110,15 +112,16 @@ OrvPfdCapability::OrvPfdCapability(const OrvScenePtr &scene, const std::string &
   try {
     impl = new (std::nothrow) OrvPfdCapabilityImpl(scene, name, record);
     if (impl == nullptr) {
-      setStatus(OrvError::create(202, function, "Failed in 'new OrvPfdCapabilityImpl'.", kFile, __LINE__));
+      setStatus(
+          OrvError::create(202, function, "Failed in 'new OrvPfdCapabilityImpl'.", kOrvPfdCapabilityFile, __LINE__));
       return;
     }
     if (OrvErrorPtr status = impl->getError(); status != orvNoError) setStatus(status);
   } catch (const std::bad_alloc &) {
-    setStatus(OrvError::create(202, function, "Failed in 'new OrvPfdCapabilityImpl'. Caught bad_alloc.", kFile,
-                               __LINE__));
+    setStatus(OrvError::create(202, function, "Failed in 'new OrvPfdCapabilityImpl'. Caught bad_alloc.",
+                               kOrvPfdCapabilityFile, __LINE__));
   } catch (...) {
-    setStatus(OrvError::create(1, function, "Caught exception.", kFile, __LINE__));
+    setStatus(OrvError::create(1, function, "Caught exception.", kOrvPfdCapabilityFile, __LINE__));
   }
 }
 
@@ -127,7 +130,7 @@ OrvPfdCapability::~OrvPfdCapability() = default;
 OrvErrorPtr OrvPfdCapability::usable(const char *function) const {
   if (getError() != orvNoError) return getError();
   if (body() == nullptr)
-    return OrvError::create(1, function, "Pfd Capability implementation is NULL", kFile, __LINE__);
+    return OrvError::create(1, function, "Pfd Capability implementation is NULL", kOrvPfdCapabilityFile, __LINE__);
   return orvNoError;
 }
 

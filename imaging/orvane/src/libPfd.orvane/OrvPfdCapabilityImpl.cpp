@@ -13,25 +13,25 @@
 
 namespace orv_pfd_capability_impl {
 
-const char *const kFile = "src\\libPfd.orvane\\OrvPfdCapabilityImpl";
+const char *const kOrvPfdCapabilityImplFile = "src\\libPfd.orvane\\OrvPfdCapabilityImpl";
 
 }  // namespace orv_pfd_capability_impl
 
-using orv_pfd_capability_impl::kFile;
+using orv_pfd_capability_impl::kOrvPfdCapabilityImplFile;
 
 OrvPfdCapabilityImpl::OrvPfdCapabilityImpl(const OrvScenePtr &, const std::string &, const PfdParams *record) {
   const char *const function = "OrvPfdCapabilityImpl::OrvPfdCapabilityImpl";
   if (record != nullptr) {
     params = *record;
   } else if (orvEngineCache == nullptr) {
-    setStatus(OrvError::create(8, function, "Orvane cache does not exist.", kFile, __LINE__));
+    setStatus(OrvError::create(8, function, "Orvane cache does not exist.", kOrvPfdCapabilityImplFile, __LINE__));
     return;
   } else {
     OrvPfdDpi dpi;
     // A cache without the default file leaves the defaults.
     if (orvEngineCache->getByKey("pfd-default.dpi", dpi) == orvNoError) params = dpi.params;
   }
-  setStatus(orvPropagateError(checkParameters(), function, kFile, __LINE__));
+  setStatus(orvPropagateError(checkParameters(), function, kOrvPfdCapabilityImplFile, __LINE__));
 }
 
 OrvPfdCapabilityImpl::~OrvPfdCapabilityImpl() = default;
@@ -46,21 +46,21 @@ OrvErrorPtr OrvPfdCapabilityImpl::allocateMemory(std::int32_t count) {
     return orvNoError;
   } catch (const std::bad_alloc &) {
     std::vector<std::int16_t>().swap(paToneLut);
-    return OrvError::create(202, function, "Failed in 'new'. Caught bad_alloc.", kFile, __LINE__);
+    return OrvError::create(202, function, "Failed in 'new'. Caught bad_alloc.", kOrvPfdCapabilityImplFile, __LINE__);
   } catch (...) {
     std::vector<std::int16_t>().swap(paToneLut);
-    return OrvError::create(1, function, "Caught exception.", kFile, __LINE__);
+    return OrvError::create(1, function, "Caught exception.", kOrvPfdCapabilityImplFile, __LINE__);
   }
 }
 
 OrvErrorPtr OrvPfdCapabilityImpl::analyze(const OrvScenePtr &, std::int32_t count, const std::int16_t *table) {
   const char *const function = "OrvPfdCapabilityImpl::analyze";
-  return orvGuard({function, kFile, __LINE__}, [&]() -> OrvErrorPtr {
+  return orvGuard({function, kOrvPfdCapabilityImplFile, __LINE__}, [&]() -> OrvErrorPtr {
     std::vector<std::int16_t>().swap(paToneLut);
     lutSize = 0;
     if (table == nullptr) return orvNoError;
     if (OrvErrorPtr error = checkParameters(); error != orvNoError)
-      return orvPropagateError(error, function, kFile, __LINE__);
+      return orvPropagateError(error, function, kOrvPfdCapabilityImplFile, __LINE__);
     if (OrvErrorPtr error = allocateMemory(count); error != orvNoError) return error;
     lutSize = count;
     std::copy(table, table + count, paToneLut.begin());
@@ -73,19 +73,22 @@ OrvErrorPtr OrvPfdCapabilityImpl::exportPack(OrvCapabilityParameterPackPtr &pack
   pack = OrvCapabilityParameterPackPtr();
   try {
     if (lutSize == 0 || paToneLut.empty())
-      return OrvError::create(1, function, "Pfd analysis has not been performed.", kFile, __LINE__);
+      return OrvError::create(1, function, "Pfd analysis has not been performed.", kOrvPfdCapabilityImplFile, __LINE__);
     OrvCapabilityParameterPackPtr made(new (std::nothrow) OrvCapabilityParameterPack("Pfd"));
-    if (!made) return OrvError::create(202, function, "Failed in 'new OrvCapabilityParameterPack'.", kFile, __LINE__);
+    if (!made)
+      return OrvError::create(202, function, "Failed in 'new OrvCapabilityParameterPack'.", kOrvPfdCapabilityImplFile,
+                              __LINE__);
     if (OrvErrorPtr status = made->getError(); status != orvNoError) return status;
     const OrvOperandPtr operand(new (std::nothrow) OrvPfdOperand(lutSize, paToneLut.data(), &params));
-    if (!operand) return OrvError::create(202, function, "Failed in 'new OrvPfdOperand'.", kFile, __LINE__);
+    if (!operand)
+      return OrvError::create(202, function, "Failed in 'new OrvPfdOperand'.", kOrvPfdCapabilityImplFile, __LINE__);
     if (OrvErrorPtr status = operand->getError(); status != orvNoError) return status;
     if (OrvErrorPtr error = made->addOperand(operand); error != orvNoError) return error;
     pack = made;
     return orvNoError;
   } catch (...) {
     pack = OrvCapabilityParameterPackPtr();
-    return OrvError::create(1, function, "Exception occurred!", kFile, __LINE__);
+    return OrvError::create(1, function, "Exception occurred!", kOrvPfdCapabilityImplFile, __LINE__);
   }
 }
 

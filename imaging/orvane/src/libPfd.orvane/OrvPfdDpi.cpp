@@ -11,7 +11,7 @@
 
 namespace orv_pfd_dpi {
 
-const char *const kFile = "src\\libPfd.orvane\\OrvPfdDpi";
+const char *const kOrvPfdDpiFile = "src\\libPfd.orvane\\OrvPfdDpi";
 
 // Bytes of the two NULs and the numbers besides the list's entries.
 constexpr std::uint32_t kFixedSize = 2 + 4 + 4 + 8 + 4 + 8 + 4 + 8 + 4;
@@ -40,25 +40,26 @@ OrvPfdDpi::~OrvPfdDpi() = default;
 
 OrvErrorPtr OrvPfdDpi::readAscii(const std::string &path) {
   const char *const function = "OrvPfdDpi::readAscii";
-  return orvGuard({function, kFile, __LINE__}, [&]() -> OrvErrorPtr {
+  return orvGuard({function, kOrvPfdDpiFile, __LINE__}, [&]() -> OrvErrorPtr {
     std::string text;
     switch (orvReadTextFile(path, text)) {
       case OrvTextFileStatus::read:
         break;
       case OrvTextFileStatus::noSize:
       case OrvTextFileStatus::cannotOpen:
-        return OrvError::createFromString(301, function, "Can't open '" + path + "'.", kFile, __LINE__);
+        return OrvError::createFromString(301, function, "Can't open '" + path + "'.", kOrvPfdDpiFile, __LINE__);
       case OrvTextFileStatus::tooLarge:
       case OrvTextFileStatus::cannotRead:
-        return OrvError::createFromString(301, function, "Can't read parameters from '" + path + "'.", kFile,
+        return OrvError::createFromString(301, function, "Can't read parameters from '" + path + "'.", kOrvPfdDpiFile,
                                           __LINE__);
     }
     std::istringstream stream(text);
     PfdParameterReader reader(&params);
     const DroskErrorRef error = reader.read(stream);
     if (!error.isNull())
-      return OrvError::createFromString(
-          301, function, "Error reading Pfd DPI '" + path + "'. Error is:" + error->getMessage(), kFile, __LINE__);
+      return OrvError::createFromString(301, function,
+                                        "Error reading Pfd DPI '" + path + "'. Error is:" + error->getMessage(),
+                                        kOrvPfdDpiFile, __LINE__);
     return orvNoError;
   });
 }
@@ -74,7 +75,7 @@ OrvDPI *OrvPfdDpi::clone() { return new OrvPfdDpi(*this); }
 
 OrvErrorPtr OrvPfdDpi::copyToBytes(void *bytes) {
   if (bytes == nullptr)
-    return OrvError::create(105, "OrvPfdDpi::copyToBytes", "pBytes parameter is NULL", kFile, __LINE__);
+    return OrvError::create(105, "OrvPfdDpi::copyToBytes", "pBytes parameter is NULL", kOrvPfdDpiFile, __LINE__);
   OrvBytesOut out(bytes);
   out.text(pfdKey).text(version);
   out.put(params.nLevels).put(params.minPyramidDimension).put(params.pedestalSigma);
@@ -87,7 +88,7 @@ OrvErrorPtr OrvPfdDpi::copyToBytes(void *bytes) {
 
 OrvErrorPtr OrvPfdDpi::initializeFromBytes(const void *bytes) {
   const char *const function = "OrvPfdDpi::initializeFromBytes";
-  if (bytes == nullptr) return OrvError::create(105, function, "pBytes parameter is NULL", kFile, __LINE__);
+  if (bytes == nullptr) return OrvError::create(105, function, "pBytes parameter is NULL", kOrvPfdDpiFile, __LINE__);
   try {
     OrvBytesIn in(bytes);
     std::string readKey;
@@ -97,7 +98,8 @@ OrvErrorPtr OrvPfdDpi::initializeFromBytes(const void *bytes) {
     in.take(read.nLevels).take(read.minPyramidDimension).take(read.pedestalSigma);
     const auto count = in.next<std::int32_t>();
     if (count < 0)
-      return OrvError::create(102, function, "The threshold count of the byte image is negative.", kFile, __LINE__);
+      return OrvError::create(102, function, "The threshold count of the byte image is negative.", kOrvPfdDpiFile,
+                              __LINE__);
     read.gradientThresholdVec.assign(static_cast<std::size_t>(count), 0);
     for (std::int32_t &threshold : read.gradientThresholdVec) in.take(threshold);
     in.take(read.residualThresholdFactor).take(read.controlSignalThreshold).take(read.controlSignalGain);
@@ -107,7 +109,7 @@ OrvErrorPtr OrvPfdDpi::initializeFromBytes(const void *bytes) {
     params = std::move(read);
     return orvNoError;
   } catch (...) {
-    return OrvError::create(1, function, "Caught exception.", kFile, __LINE__);
+    return OrvError::create(1, function, "Caught exception.", kOrvPfdDpiFile, __LINE__);
   }
 }
 

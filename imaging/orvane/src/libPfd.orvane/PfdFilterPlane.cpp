@@ -7,7 +7,7 @@
 
 namespace pfd_filter_plane {
 
-const char *const kFile = "PfdFilterPlane";
+const char *const kPfdFilterPlaneFile = "PfdFilterPlane";
 constexpr std::int32_t kFullWeight = 128;
 
 // Reflection about the edges, repeated for windows wider than the plane:
@@ -20,12 +20,13 @@ std::int32_t mirror(std::int32_t x, std::int32_t n) {
 }
 
 void requireSize(const Pfd::Plane &plane, const Pfd::Plane &other, const char *name) {
-  if (!plane.isValid() || !other.isValid()) throw IemError(IemErrEmptyObject, "A plane has no samples.", kFile, __LINE__);
+  if (!plane.isValid() || !other.isValid())
+    throw IemError(IemErrEmptyObject, "A plane has no samples.", kPfdFilterPlaneFile, __LINE__);
   if (plane.getRows() != other.getRows() || plane.getCols() != other.getCols())
     throw IemError(IemErrDimensionMismatch,
                    iemFormat("%s: (%d x %d) vs. plane: (%d x %d)", name, other.getRows(), other.getCols(),
                              plane.getRows(), plane.getCols()),
-                   kFile, __LINE__);
+                   kPfdFilterPlaneFile, __LINE__);
 }
 
 // Weights read from a control plane are kept to 0 ... 128.
@@ -54,7 +55,7 @@ using namespace pfd_filter_plane;
 void Pfd::computeControlSignal(const Plane &plane, const Plane &previousControl, double sigma, std::int32_t threshold,
                                bool havePrevious, std::int32_t controlSignalThreshold, double controlSignalGain,
                                Plane &control) {
-  pfdGuard(kFile, [&] {
+  pfdGuard(kPfdFilterPlaneFile, [&] {
     requireSize(plane, control, "control");
     const std::int32_t rows = plane.getRows();
     const std::int32_t cols = plane.getCols();
@@ -120,7 +121,7 @@ void Pfd::computeControlSignal(const Plane &plane, const Plane &previousControl,
 }
 
 void Pfd::filterBase(const Plane &plane, const Plane &control, double sigma, Plane &blurScratch, Plane &output) {
-  pfdGuard(kFile, [&] {
+  pfdGuard(kPfdFilterPlaneFile, [&] {
     requireSize(plane, control, "control");
     requireSize(plane, output, "output");
     writeDebug(debug, plane, "filterBaseIn");
@@ -144,7 +145,7 @@ void Pfd::filterBase(const Plane &plane, const Plane &control, double sigma, Pla
 }
 
 void Pfd::filterResidual(const Plane &plane, const Plane &control, Plane &output) {
-  pfdGuard(kFile, [&] {
+  pfdGuard(kPfdFilterPlaneFile, [&] {
     requireSize(plane, control, "control");
     requireSize(plane, output, "output");
     writeDebug(debug, plane, "filterResidIn");

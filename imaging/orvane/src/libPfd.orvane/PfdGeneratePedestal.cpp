@@ -4,7 +4,7 @@
 
 namespace pfd_generate_pedestal {
 
-const char *const kFile = "PfdGeneratePedestal";
+const char *const kPfdGeneratePedestalFile = "PfdGeneratePedestal";
 
 void writeLevels(DebugHandler *debug, const std::vector<Pfd::Plane> &pyramid, const char *stem) {
   if (debug == nullptr) return;
@@ -17,8 +17,9 @@ void writeLevels(DebugHandler *debug, const std::vector<Pfd::Plane> &pyramid, co
 using namespace pfd_generate_pedestal;
 
 void Pfd::generatePedestal(const Plane &input, Plane &pedestal, Plane &texture) {
-  pfdGuard(kFile, [&] {
-    if (!input.isValid()) throw IemError(IemErrEmptyObject, "The input plane is empty.", kFile, __LINE__);
+  pfdGuard(kPfdGeneratePedestalFile, [&] {
+    if (!input.isValid())
+      throw IemError(IemErrEmptyObject, "The input plane is empty.", kPfdGeneratePedestalFile, __LINE__);
     if (debug != nullptr) debug->writePlane(input, "neutral");
     std::vector<Plane> pyramid;
     makePyramid(input, pyramid);

@@ -4,18 +4,18 @@
 
 namespace pfd_make_pyramid {
 
-const char *const kFile = "PfdMakePyramid";
+const char *const kPfdMakePyramidFile = "PfdMakePyramid";
 
 }  // namespace pfd_make_pyramid
 
-using pfd_make_pyramid::kFile;
+using pfd_make_pyramid::kPfdMakePyramidFile;
 
 void Pfd::makePyramid(const Plane &input, std::vector<Plane> &pyramid) {
-  pfdGuard(kFile, [&] {
-    if (!input.isValid()) throw IemError(IemErrEmptyObject, "The input plane is empty.", kFile, __LINE__);
+  pfdGuard(kPfdMakePyramidFile, [&] {
+    if (!input.isValid()) throw IemError(IemErrEmptyObject, "The input plane is empty.", kPfdMakePyramidFile, __LINE__);
     if (params.nLevels < 1)
-      throw IemError(IemErrBadArgument, iemFormat("A pyramid of %d levels can't be made.", params.nLevels), kFile,
-                     __LINE__);
+      throw IemError(IemErrBadArgument, iemFormat("A pyramid of %d levels can't be made.", params.nLevels),
+                     kPfdMakePyramidFile, __LINE__);
     pyramid.clear();
     Plane current = input.clone();
     // Every up-sampled plane lies in this one buffer, at the level's size.

@@ -8,10 +8,10 @@
 
 namespace pfd_parameter_reader {
 
-const char *const kFile = "src\\libPfd.orvane\\PfdParameterReader";
+const char *const kPfdParameterReaderFile = "src\\libPfd.orvane\\PfdParameterReader";
 
 DroskErrorRef lineError(const char *function, const std::string &text, std::int32_t sourceLine) {
-  DroskErrorRef error(new DroskError(function, static_cast<std::uint32_t>(-1), kFile, sourceLine));
+  DroskErrorRef error(new DroskError(function, static_cast<std::uint32_t>(-1), kPfdParameterReaderFile, sourceLine));
   error->appendMessage(text);
   return error;
 }

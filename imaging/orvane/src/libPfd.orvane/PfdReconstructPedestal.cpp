@@ -6,7 +6,7 @@
 
 namespace pfd_reconstruct_pedestal {
 
-const char *const kFile = "PfdReconstructPedestal";
+const char *const kPfdReconstructPedestalFile = "PfdReconstructPedestal";
 
 // The control planes of the reconstruction live in two buffers, one of
 // level 0's size and one of level 1's: each new control is written into
@@ -48,18 +48,21 @@ class ControlBuffers {
 using namespace pfd_reconstruct_pedestal;
 
 void Pfd::reconstructPedestal(std::vector<Plane> &pyramid, Plane &pedestal) {
-  pfdGuard(kFile, [&] {
+  pfdGuard(kPfdReconstructPedestalFile, [&] {
     const std::int32_t levels = params.nLevels;
     if (static_cast<std::int64_t>(pyramid.size()) != levels)
       throw IemError(IemErrMismatchedPlaneCount,
                      iemFormat("The pyramid has %d levels instead of %d.", static_cast<int>(pyramid.size()), levels),
-                     kFile, __LINE__);
+                     kPfdReconstructPedestalFile, __LINE__);
     const std::vector<std::int32_t> &given = params.gradientThresholdVec;
     if (given.empty())
-      throw IemError(IemErrEmptyObject, "The gradient threshold vector is empty.", kFile, __LINE__);
-    if (levels < 1) throw IemError(IemErrBadArgument, "The pyramid has no level.", kFile, __LINE__);
+      throw IemError(IemErrEmptyObject, "The gradient threshold vector is empty.", kPfdReconstructPedestalFile,
+                     __LINE__);
+    if (levels < 1)
+      throw IemError(IemErrBadArgument, "The pyramid has no level.", kPfdReconstructPedestalFile, __LINE__);
     for (const Plane &level : pyramid)
-      if (!level.isValid()) throw IemError(IemErrEmptyObject, "A pyramid level is empty.", kFile, __LINE__);
+      if (!level.isValid())
+        throw IemError(IemErrEmptyObject, "A pyramid level is empty.", kPfdReconstructPedestalFile, __LINE__);
 
     std::int32_t base = 0;
     if (params.nBaseFilterPasses != -1) base = std::max(levels - params.nBaseFilterPasses - 1, 0);

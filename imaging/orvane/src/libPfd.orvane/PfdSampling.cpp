@@ -4,13 +4,14 @@
 
 namespace pfd_sampling {
 
-const char *const kFile = "PfdSampling";
+const char *const kPfdSamplingFile = "PfdSampling";
 
 // The source pair of output k along an axis of n samples with m outputs:
 // (0, 1) first, (2k - 1, 2k) in the middle and the last two pairs ending at
 // the last sample, for odd and even n alike.
 void requireSamples(const Pfd::Plane &a, const Pfd::Plane &b) {
-  if (!a.isValid() || !b.isValid()) throw IemError(IemErrEmptyObject, "A plane has no samples.", kFile, __LINE__);
+  if (!a.isValid() || !b.isValid())
+    throw IemError(IemErrEmptyObject, "A plane has no samples.", kPfdSamplingFile, __LINE__);
 }
 
 void pairOf(std::int32_t k, std::int32_t n, std::int32_t m, std::int32_t &first, std::int32_t &second) {
@@ -26,27 +27,27 @@ void pairOf(std::int32_t k, std::int32_t n, std::int32_t m, std::int32_t &first,
 
 }  // namespace pfd_sampling
 
-using pfd_sampling::kFile;
+using pfd_sampling::kPfdSamplingFile;
 
 Pfd::Pfd(const PfdParams &params_, DebugHandler *debug_) : params(params_), debug(debug_) {}
 Pfd::~Pfd() = default;
 
 void Pfd::downSample(const Plane &source, Plane &destination) {
-  pfdGuard(kFile, [&] {
+  pfdGuard(kPfdSamplingFile, [&] {
     pfd_sampling::requireSamples(source, destination);
     const std::int32_t rows = source.getRows();
     const std::int32_t cols = source.getCols();
     if (rows < 3 || cols < 3)
       throw IemError(IemErrDimensionMismatch,
                      iemFormat("Can't down-sample a plane of %d x %d: 3 rows and 3 columns are needed.", rows, cols),
-                     kFile, __LINE__);
+                     kPfdSamplingFile, __LINE__);
     const std::int32_t outRows = (rows + 1) / 2 + 1;
     const std::int32_t outCols = (cols + 1) / 2 + 1;
     if (destination.getRows() != outRows || destination.getCols() != outCols)
       throw IemError(IemErrDimensionMismatch,
                      iemFormat("The down-sampled plane is %d x %d instead of %d x %d.", destination.getRows(),
                                destination.getCols(), outRows, outCols),
-                     kFile, __LINE__);
+                     kPfdSamplingFile, __LINE__);
     std::vector<std::int32_t> firstColumn(static_cast<std::size_t>(outCols));
     std::vector<std::int32_t> secondColumn(static_cast<std::size_t>(outCols));
     for (std::int32_t x = 0; x < outCols; ++x)
@@ -70,7 +71,7 @@ void Pfd::downSample(const Plane &source, Plane &destination) {
 }
 
 void Pfd::upSample(const Plane &source, Plane &destination) {
-  pfdGuard(kFile, [&] {
+  pfdGuard(kPfdSamplingFile, [&] {
     pfd_sampling::requireSamples(source, destination);
     const std::int32_t rows = destination.getRows();
     const std::int32_t cols = destination.getCols();
@@ -78,9 +79,9 @@ void Pfd::upSample(const Plane &source, Plane &destination) {
     const std::int32_t needCols = (cols - 1) / 2 + 2;
     if (rows < 1 || cols < 1 || source.getRows() < needRows || source.getCols() < needCols)
       throw IemError(IemErrDimensionMismatch,
-                     iemFormat("A plane of %d x %d can't be up-sampled to %d x %d.", source.getRows(),
-                               source.getCols(), rows, cols),
-                     kFile, __LINE__);
+                     iemFormat("A plane of %d x %d can't be up-sampled to %d x %d.", source.getRows(), source.getCols(),
+                               rows, cols),
+                     kPfdSamplingFile, __LINE__);
     for (std::int32_t u = 0; u < rows; ++u) {
       const std::int32_t a = u % 2;
       const short *near = source.getRow(u / 2 + a);

@@ -3,7 +3,7 @@
 #include "orvBandTable.h"
 
 namespace orv_pnr_operand {
-constexpr const char *kFile = "src/libPnr.orvane/OrvPnrOperand";
+constexpr const char *kOrvPnrOperandFile = "src/libPnr.orvane/OrvPnrOperand";
 }  // namespace orv_pnr_operand
 
 OrvPnrOperand::OrvPnrOperand(std::int16_t noiseRows, std::int16_t noiseCols, const float *noiseData,
@@ -31,11 +31,12 @@ OrvPnrOperand::OrvPnrOperand(std::int16_t noiseRows, std::int16_t noiseCols, con
   if (!orvCopyBandTable(noiseRows, noiseCols, noiseData, this->noiseData) ||
       !orvCopyBandTable(fugcRows, fugcCols, fugcData, this->fugcData))
     setStatus(OrvError::create(202, "OrvPnrOperand::OrvPnrOperand", "Failed during memory allocation of NoiseData lut.",
-                               orv_pnr_operand::kFile, __LINE__));
+                               orv_pnr_operand::kOrvPnrOperandFile, __LINE__));
 }
 
 OrvErrorPtr OrvPnrOperand::dup(OrvOperand *&copy) {
-  return dupReporting(copy, "OrvPnrOperand::dup", "Failed in 'new OrvPnrOperand'.", orv_pnr_operand::kFile);
+  return dupReporting(copy, "OrvPnrOperand::dup", "Failed in 'new OrvPnrOperand'.",
+                      orv_pnr_operand::kOrvPnrOperandFile);
 }
 
 bool OrvPnrOperand::fieldsAgree() const {

@@ -10,7 +10,7 @@
 
 namespace orv_scp_lut_capability {
 
-const char *const kFile = "src\\libSCPLut.orvane\\OrvSCPLutCapability";
+const char *const kOrvSCPLutCapabilityFile = "src\\libSCPLut.orvane\\OrvSCPLutCapability";
 
 OrvErrorPtr installFiles() {
   return orvInstallStartingWith<OrvSCPLutDPI>({"OrvSCPLutCapabilityImpl::initialize()",
@@ -21,7 +21,7 @@ OrvErrorPtr installFiles() {
 
 }  // namespace orv_scp_lut_capability
 
-using orv_scp_lut_capability::kFile;
+using orv_scp_lut_capability::kOrvSCPLutCapabilityFile;
 
 OrvInitializedFlag OrvSCPLutCapability::initialized;
 
@@ -29,11 +29,12 @@ OrvErrorPtr OrvSCPLutCapability::initialize() { return orv_scp_lut_capability::i
 
 OrvSCPLutCapability::OrvSCPLutCapability(OrvScenePtr scene) {
   const char *const function = "OrvSCPLutCapability::OrvSCPLutCapability";
-  setStatus(orvGuardPlain({function, kFile, __LINE__}, false, [&]() -> OrvErrorPtr {
+  setStatus(orvGuardPlain({function, kOrvSCPLutCapabilityFile, __LINE__}, false, [&]() -> OrvErrorPtr {
     if (OrvErrorPtr error = initialized.once(orv_scp_lut_capability::installFiles); error != orvNoError) return error;
     auto *made = new (std::nothrow) OrvSCPLutCapabilityImpl(scene);
     if (made == nullptr)
-      return OrvError::create(202, function, "Failed in 'new OrvSCPLutCapabilityImpl'.", kFile, __LINE__);
+      return OrvError::create(202, function, "Failed in 'new OrvSCPLutCapabilityImpl'.", kOrvSCPLutCapabilityFile,
+                              __LINE__);
     impl = made;
     return made->getError();
   }));
@@ -44,7 +45,7 @@ OrvSCPLutCapability::~OrvSCPLutCapability() = default;
 OrvErrorPtr OrvSCPLutCapability::acquire(OrvScenePtr scene, const std::string &name,
                                          DroskSmartPtr<OrvSCPLutCapability> &capability) {
   return orvAcquireCapability(scene.get(), name, capability,
-                              {"OrvSCPLutCapability::acquire", kFile, "OrvSCPLutCapability"},
+                              {"OrvSCPLutCapability::acquire", kOrvSCPLutCapabilityFile, "OrvSCPLutCapability"},
                               [&] { return new (std::nothrow) OrvSCPLutCapability(scene); });
 }
 
@@ -53,7 +54,7 @@ OrvSCPLutCapabilityImpl *OrvSCPLutCapability::implOrError(OrvErrorPtr &error, co
   if (found != nullptr) return found;
   error = getError() != orvNoError
               ? getError()
-              : OrvError::create(1, function, "OrvSCPLutCapability is not set", kFile, __LINE__);
+              : OrvError::create(1, function, "OrvSCPLutCapability is not set", kOrvSCPLutCapabilityFile, __LINE__);
   return nullptr;
 }
 
@@ -61,7 +62,7 @@ OrvErrorPtr OrvSCPLutCapability::analyze(OrvScenePtr, std::int16_t gmSlope, std:
                                          std::int16_t illSlope, std::int16_t illOffset, std::int16_t dminRed,
                                          std::int16_t dminGreen, std::int16_t dminBlue, bool valid) {
   const char *const function = "OrvSCPLutCapability::analyze";
-  return orvGuard({function, kFile, __LINE__}, [&]() -> OrvErrorPtr {
+  return orvGuard({function, kOrvSCPLutCapabilityFile, __LINE__}, [&]() -> OrvErrorPtr {
     OrvErrorPtr error;
     OrvSCPLutCapabilityImpl *const body = implOrError(error, function);
     if (body == nullptr) return error;
@@ -84,7 +85,7 @@ OrvErrorPtr OrvSCPLutCapability::getLuts(std::int32_t &count, std::int32_t &band
   if (body == nullptr) return error;
   const Orv3BandLutParams *const record = body->m_pLutParams.get();
   if (record == nullptr || !record->pLut)
-    return OrvError::create(105, function, "The table is NULL.", kFile, __LINE__);
+    return OrvError::create(105, function, "The table is NULL.", kOrvSCPLutCapabilityFile, __LINE__);
   count = record->numLut;
   bands = record->numBands;
   table = record->pLut.get();

@@ -10,17 +10,19 @@
 
 namespace orv_scp_lut_capability_impl {
 
-const char *const kFile = "src\\libSCPLut.orvane\\OrvSCPLutCapabilityImpl";
+const char *const kOrvSCPLutCapabilityImplFile = "src\\libSCPLut.orvane\\OrvSCPLutCapabilityImpl";
 
 }  // namespace orv_scp_lut_capability_impl
 
-using orv_scp_lut_capability_impl::kFile;
+using orv_scp_lut_capability_impl::kOrvSCPLutCapabilityImplFile;
 
 OrvSCPLutCapabilityImpl::OrvSCPLutCapabilityImpl(OrvScenePtr scene) {
   const char *const function = "OrvSCPLutCapabilityImpl::OrvSCPLutCapabilityImpl";
-  setStatus(orvGuard({function, kFile, __LINE__}, [&]() -> OrvErrorPtr {
+  setStatus(orvGuard({function, kOrvSCPLutCapabilityImplFile, __LINE__}, [&]() -> OrvErrorPtr {
     OrvSceneContextPtr context;
-    if (OrvErrorPtr error = startFrameTable(scene, function, kFile, context); error != orvNoError) return error;
+    if (OrvErrorPtr error = startFrameTable(scene, function, kOrvSCPLutCapabilityImplFile, context);
+        error != orvNoError)
+      return error;
     std::string key;
     return orvFetchFrameTable(context, "SCPLut-scanner-prod-gen-", ".dpi", m_dpi, key);
   }));
@@ -32,10 +34,11 @@ OrvErrorPtr OrvSCPLutCapabilityImpl::analyze(std::int16_t gmSlope, std::int16_t 
                                              std::int16_t illSlope, std::int16_t illOffset, std::int16_t dminRed,
                                              std::int16_t dminGreen, std::int16_t dminBlue, bool valid) {
   const char *const function = "OrvSCPLutCapabilityImpl::analyze";
-  return orvGuard({function, kFile, __LINE__}, [&]() -> OrvErrorPtr {
+  return orvGuard({function, kOrvSCPLutCapabilityImplFile, __LINE__}, [&]() -> OrvErrorPtr {
     Orv3BandLutParams *const table = m_pLutParams.get();
     if (table == nullptr || !table->pLut || table->numBands != 3 || table->numLut != OrvImageData::kLutSize)
-      return OrvError::create(105, function, "The table must have 3 bands of 4096 entries.", kFile, __LINE__);
+      return OrvError::create(105, function, "The table must have 3 bands of 4096 entries.",
+                              kOrvSCPLutCapabilityImplFile, __LINE__);
     const bool take = m_dpi.m_useSCPLut && valid;
     const std::int32_t in[7] = {gmSlope, gmOffset, illSlope, illOffset, dminRed, dminGreen, dminBlue};
     std::int32_t words[7] = {};
@@ -49,7 +52,7 @@ OrvErrorPtr OrvSCPLutCapabilityImpl::analyze(std::int16_t gmSlope, std::int16_t 
                         values, red, red + table->numLut, red + 2 * table->numLut);
     if (code != 0)
       return OrvError::createFromString(1, function, "SbaBuildSCPLuts failed, return code " + std::to_string(code),
-                                        kFile, __LINE__);
+                                        kOrvSCPLutCapabilityImplFile, __LINE__);
     m_results.setFromBuild(values);
     return orvNoError;
   });

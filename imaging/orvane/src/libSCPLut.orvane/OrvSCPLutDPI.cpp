@@ -10,7 +10,7 @@
 
 namespace orv_scp_lut_dpi {
 
-const char *const kFile = "src\\libSCPLut.orvane\\OrvSCPLutDPI";
+const char *const kOrvSCPLutDPIFile = "src\\libSCPLut.orvane\\OrvSCPLutDPI";
 
 // The words of a choice, by their value.
 const char *const kOffsetWords[] = {"orv_scplut_scp_offset", "orv_scplut_dmin_pivot", "orv_scplut_zero_pivot"};
@@ -44,7 +44,7 @@ T take(const unsigned char *bytes, std::uint32_t offset) {
 }  // namespace orv_scp_lut_dpi
 
 using orv_scp_lut_dpi::choiceOf;
-using orv_scp_lut_dpi::kFile;
+using orv_scp_lut_dpi::kOrvSCPLutDPIFile;
 using orv_scp_lut_dpi::sameWord;
 
 OrvSCPLutDPI::OrvSCPLutDPI() = default;
@@ -70,9 +70,10 @@ OrvSCPLutDPI &OrvSCPLutDPI::operator=(const OrvSCPLutDPI &other) {
 OrvSCPLutDPI::~OrvSCPLutDPI() = default;
 
 OrvErrorPtr OrvSCPLutDPI::readAscii(const std::string &path) {
-  return orvGuard({"OrvSCPLutDPI::readAscii", kFile, __LINE__}, [&]() -> OrvErrorPtr {
+  return orvGuard({"OrvSCPLutDPI::readAscii", kOrvSCPLutDPIFile, __LINE__}, [&]() -> OrvErrorPtr {
     return OrvLineReader::readNameValues(
-        path, orvSCPLutDpiLines, kFile, [&](OrvLineReader &, const char *, const char *name, const char *value) -> OrvErrorPtr {
+        path, orvSCPLutDpiLines, kOrvSCPLutDPIFile,
+        [&](OrvLineReader &, const char *, const char *name, const char *value) -> OrvErrorPtr {
           const auto is = [&](const char *key) { return sameWord(name, key); };
           const auto yes = [&] { return sameWord(value, "true"); };
           if (is("modifydmin")) {
@@ -98,12 +99,12 @@ OrvErrorPtr OrvSCPLutDPI::readAscii(const std::string &path) {
               return OrvError::create(104, "OrvSCPLutDPI::readAscii",
                                       proportional ? "proportionalCorrection not in range [0,2]."
                                                    : "slopeDeltaThreshold not in range [0,2].",
-                                      kFile, __LINE__);
+                                      kOrvSCPLutDPIFile, __LINE__);
             (proportional ? m_proportionalCorrection : m_slopeDeltaThreshold) = number;
           } else {
             return OrvError::createFromString(301, "OrvSCPLutDPI::readAscii",
-                                              "Error during OrvSCPLutDPI::readAscii() for DPI " + path, kFile,
-                                              __LINE__);
+                                              "Error during OrvSCPLutDPI::readAscii() for DPI " + path,
+                                              kOrvSCPLutDPIFile, __LINE__);
           }
           return orvNoError;
         });
@@ -127,7 +128,7 @@ OrvDPI *OrvSCPLutDPI::clone() { return new OrvSCPLutDPI(*this); }
 
 OrvErrorPtr OrvSCPLutDPI::copyToBytes(void *bytes) {
   if (bytes == nullptr)
-    return OrvError::create(105, "OrvSCPLutDPI::copyToBytes", "pBytes parameter is NULL", kFile, __LINE__);
+    return OrvError::create(105, "OrvSCPLutDPI::copyToBytes", "pBytes parameter is NULL", kOrvSCPLutDPIFile, __LINE__);
   auto *out = static_cast<unsigned char *>(bytes);
   std::memset(out, 0, kByteSize);
   using orv_scp_lut_dpi::put;
@@ -145,7 +146,8 @@ OrvErrorPtr OrvSCPLutDPI::copyToBytes(void *bytes) {
 
 OrvErrorPtr OrvSCPLutDPI::initializeFromBytes(const void *bytes) {
   if (bytes == nullptr)
-    return OrvError::create(105, "OrvSCPLutDPI::initializeFromBytes", "pBytes parameter is NULL", kFile, __LINE__);
+    return OrvError::create(105, "OrvSCPLutDPI::initializeFromBytes", "pBytes parameter is NULL", kOrvSCPLutDPIFile,
+                            __LINE__);
   const auto *in = static_cast<const unsigned char *>(bytes);
   using orv_scp_lut_dpi::take;
   m_modifyDmin = take<std::uint8_t>(in, 0) != 0;

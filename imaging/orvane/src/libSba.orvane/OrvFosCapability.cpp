@@ -12,7 +12,7 @@
 
 namespace orv_fos_capability {
 
-const char *const kFile = "src\\libSba.orvane\\OrvFosCapability";
+const char *const kOrvFosCapabilityFile = "src\\libSba.orvane\\OrvFosCapability";
 
 DroskProcessWide<DroskMutex> acquireLock;
 
@@ -31,15 +31,15 @@ void printDerivation(std::ostream &stream, const char *indent, std::int32_t deri
 
 }  // namespace orv_fos_capability
 
-using orv_fos_capability::kFile;
+using orv_fos_capability::kOrvFosCapabilityFile;
 
 OrvErrorPtr OrvFosCapability::acquire(OrvOrderPtr order, const std::string &sbaName, const std::string &key,
                                       std::int32_t mff, std::int32_t maxFramesToFos, bool fosOn, bool useHistory,
                                       const SbaFOSParams &fosParams, const SbaParams *sbaParams,
                                       DroskSmartPtr<OrvFosCapability> &capability) {
   DroskMutexLock held(&orv_fos_capability::acquireLock.get());
-  return orvAcquireCapability(order.get(), key, capability, {"OrvFosCapability::acquire", kFile, "OrvFosCapability"},
-                              [&] {
+  return orvAcquireCapability(order.get(), key, capability,
+                              {"OrvFosCapability::acquire", kOrvFosCapabilityFile, "OrvFosCapability"}, [&] {
                                 return new (std::nothrow) OrvFosCapability(sbaName, key, mff, maxFramesToFos, fosOn,
                                                                            useHistory, fosParams, sbaParams);
                               });
@@ -57,7 +57,8 @@ OrvFosCapability::OrvFosCapability(const std::string &sbaName, const std::string
     made = nullptr;
   }
   if (made == nullptr) {
-    setStatus(OrvError::create(202, function, "Failed in 'new OrvFosCapabilityImpl'.", kFile, __LINE__));
+    setStatus(
+        OrvError::create(202, function, "Failed in 'new OrvFosCapabilityImpl'.", kOrvFosCapabilityFile, __LINE__));
     return;
   }
   impl = made;
@@ -76,11 +77,14 @@ OrvErrorPtr OrvFosCapability::invalidateAnalysis() {
 
 OrvErrorPtr OrvFosCapability::analyze(OrvOrderPtr order) {
   isAnalysisComplete = true;
-  const OrvErrorPtr result = orvGuard({"OrvFosCapability::analyze", kFile, __LINE__}, [&]() -> OrvErrorPtr {
-    if (body() == nullptr) return getError();
-    if (!order) return OrvError::create(105, "OrvFosCapability::analyze", "The order is NULL.", kFile, __LINE__);
-    return body()->analyze(*order);
-  });
+  const OrvErrorPtr result =
+      orvGuard({"OrvFosCapability::analyze", kOrvFosCapabilityFile, __LINE__}, [&]() -> OrvErrorPtr {
+        if (body() == nullptr) return getError();
+        if (!order)
+          return OrvError::create(105, "OrvFosCapability::analyze", "The order is NULL.", kOrvFosCapabilityFile,
+                                  __LINE__);
+        return body()->analyze(*order);
+      });
   setStatus(result);
   return result;
 }

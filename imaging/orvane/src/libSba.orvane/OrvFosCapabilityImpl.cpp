@@ -14,11 +14,11 @@ OrvFosRecordsOf orvFosFrameRecordsOf = &OrvSbaCapability::frameRecordsOf;
 
 namespace orv_fos_capability_impl {
 
-const char *const kFile = "src\\libSba.orvane\\OrvFosCapabilityImpl";
+const char *const kOrvFosCapabilityImplFile = "src\\libSba.orvane\\OrvFosCapabilityImpl";
 const char *const kAnalyze = "OrvFosCapabilityImpl::analyze()";
 
 OrvErrorPtr fail(const std::string &message, std::int32_t line, const char *function = kAnalyze) {
-  return OrvError::createFromString(1, function, message, kFile, line);
+  return OrvError::createFromString(1, function, message, kOrvFosCapabilityImplFile, line);
 }
 
 // An exact-size value of the context; false when absent or unreadable.
@@ -31,7 +31,7 @@ bool readValue(const OrvSceneContextPtr &context, const char *name, void *value,
 
 using orv_fos_capability_impl::fail;
 using orv_fos_capability_impl::kAnalyze;
-using orv_fos_capability_impl::kFile;
+using orv_fos_capability_impl::kOrvFosCapabilityImplFile;
 
 OrvFosCapabilityImpl::OrvFosCapabilityImpl(const std::string &sbaName, std::int32_t mff, std::int32_t maxFramesToFos,
                                            bool fosOn, bool useHistory, const SbaFOSParams &fosParams,
@@ -128,7 +128,7 @@ OrvErrorPtr OrvFosCapabilityImpl::compute(const SbaPcode *pcode) {
 }
 
 OrvErrorPtr OrvFosCapabilityImpl::analyze(OrvOrder &order) {
-  const OrvErrorPtr result = orvGuard({kAnalyze, kFile, __LINE__}, [&]() -> OrvErrorPtr {
+  const OrvErrorPtr result = orvGuard({kAnalyze, kOrvFosCapabilityImplFile, __LINE__}, [&]() -> OrvErrorPtr {
     const SbaPcode *pcode = nullptr;
     if (OrvErrorPtr error = gather(order, pcode); error != orvNoError) {
       freeArrays();

@@ -11,7 +11,7 @@
 
 namespace orv_fos_history {
 
-const char *const kFile = "src\\libSba.orvane\\OrvFosHistory";
+const char *const kOrvFosHistoryFile = "src\\libSba.orvane\\OrvFosHistory";
 
 // Serialises the read, merge and store of every history.
 DroskProcessWide<DroskMutex> updateLock;
@@ -62,7 +62,7 @@ void OrvFosHistory::blend(OrvFosHistory &stored, const SbaFOSResults &fresh) {
 }
 
 OrvErrorPtr OrvFosHistory::update(std::int32_t sourceType) const {
-  return orvGuard({"OrvFosHistory::update", orv_fos_history::kFile, __LINE__}, [&]() -> OrvErrorPtr {
+  return orvGuard({"OrvFosHistory::update", orv_fos_history::kOrvFosHistoryFile, __LINE__}, [&]() -> OrvErrorPtr {
     DroskMutexLock held(&orv_fos_history::updateLock.get());
     OrvFosHistoryDPI history(sourceType);
     if (history.getError() != orvNoError) return history.getError();

@@ -9,11 +9,11 @@
 
 namespace orv_fos_history_dpi {
 
-const char *const kFile = "src\\libSba.orvane\\OrvFosHistoryDPI";
+const char *const kOrvFosHistoryDPIFile = "src\\libSba.orvane\\OrvFosHistoryDPI";
 
 }  // namespace orv_fos_history_dpi
 
-using orv_fos_history_dpi::kFile;
+using orv_fos_history_dpi::kOrvFosHistoryDPIFile;
 
 std::string OrvFosHistoryDPI::keyOf(std::int32_t sourceType) {
   return "fos-history-srcType-" + std::to_string(sourceType) + ".dpi";
@@ -22,7 +22,7 @@ std::string OrvFosHistoryDPI::keyOf(std::int32_t sourceType) {
 OrvFosHistoryDPI::OrvFosHistoryDPI(std::int32_t sourceType) : sourceType(sourceType) {
   const char *const function = "OrvFosHistoryDPI::OrvFosHistoryDPI";
   if (orvEngineCache == nullptr) {
-    setStatus(OrvError::create(8, function, "Orvane cache does not exist.", kFile, __LINE__));
+    setStatus(OrvError::create(8, function, "Orvane cache does not exist.", kOrvFosHistoryDPIFile, __LINE__));
     return;
   }
   const std::string key = keyOf(sourceType);
@@ -49,7 +49,8 @@ OrvFosHistory *OrvFosHistoryDPI::find(std::int16_t srcInfo1, std::int16_t srcInf
 
 OrvErrorPtr OrvFosHistoryDPI::store() {
   if (orvEngineCache == nullptr)
-    return OrvError::create(8, "OrvFosHistoryDPI::store", "Orvane cache does not exist.", kFile, __LINE__);
+    return OrvError::create(8, "OrvFosHistoryDPI::store", "Orvane cache does not exist.", kOrvFosHistoryDPIFile,
+                            __LINE__);
   OrvCacheToken token = OrvInvalidToken;
   return orvEngineCache->putByKey(token, keyOf(sourceType), *this);
 }
@@ -66,7 +67,8 @@ OrvDPI *OrvFosHistoryDPI::clone() { return new OrvFosHistoryDPI(*this); }
 
 OrvErrorPtr OrvFosHistoryDPI::copyToBytes(void *bytes) {
   if (bytes == nullptr)
-    return OrvError::create(105, "OrvFosHistoryDPI::copyToBytes", "pBytes parameter is NULL", kFile, __LINE__);
+    return OrvError::create(105, "OrvFosHistoryDPI::copyToBytes", "pBytes parameter is NULL", kOrvFosHistoryDPIFile,
+                            __LINE__);
   auto *out = static_cast<std::uint8_t *>(bytes);
   const auto count = static_cast<std::int32_t>(entries.size());
   std::memcpy(out, &sourceType, 4);
@@ -86,12 +88,14 @@ OrvErrorPtr OrvFosHistoryDPI::copyToBytes(void *bytes) {
 
 OrvErrorPtr OrvFosHistoryDPI::initializeFromBytes(const void *bytes) {
   const char *const function = "OrvFosHistoryDPI::initializeFromBytes";
-  if (bytes == nullptr) return OrvError::create(105, function, "pBytes parameter is NULL", kFile, __LINE__);
+  if (bytes == nullptr)
+    return OrvError::create(105, function, "pBytes parameter is NULL", kOrvFosHistoryDPIFile, __LINE__);
   const auto *in = static_cast<const std::uint8_t *>(bytes);
   std::int32_t count = 0;
   std::memcpy(&sourceType, in, 4);
   std::memcpy(&count, in + 4, 4);
-  if (count < 0) return OrvError::create(105, function, "The entry count is negative.", kFile, __LINE__);
+  if (count < 0)
+    return OrvError::create(105, function, "The entry count is negative.", kOrvFosHistoryDPIFile, __LINE__);
   in += 8;
   for (std::int32_t k = 0; k < count; ++k, in += kEntrySize) {
     OrvFosHistory entry;

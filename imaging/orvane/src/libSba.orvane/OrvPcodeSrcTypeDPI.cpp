@@ -9,11 +9,11 @@
 
 namespace orv_pcode_src_type_dpi {
 
-const char *const kFile = "src\\libSba.orvane\\OrvPcodeSrcTypeDPI";
+const char *const kOrvPcodeSrcTypeDPIFile = "src\\libSba.orvane\\OrvPcodeSrcTypeDPI";
 
 }  // namespace orv_pcode_src_type_dpi
 
-using orv_pcode_src_type_dpi::kFile;
+using orv_pcode_src_type_dpi::kOrvPcodeSrcTypeDPIFile;
 
 OrvPcodeSrcTypeDPI::OrvPcodeSrcTypeDPI() = default;
 
@@ -21,13 +21,13 @@ OrvPcodeSrcTypeDPI::OrvPcodeSrcTypeDPI(const std::string &path) {
   drosk_platform::File file;
   if (!file.open(path, "rb")) {
     setStatus(OrvError::createFromString(301, "OrvPcodeSrcTypeDPI::OrvPcodeSrcTypeDPI:",
-                                         "Can't open '" + path + "' for reading", kFile, __LINE__));
+                                         "Can't open '" + path + "' for reading", kOrvPcodeSrcTypeDPIFile, __LINE__));
     return;
   }
   const std::int64_t length = file.size();
   const auto cannotRead = [&] {
     return OrvError::createFromString(301, "OrvPcodeSrcTypeDPI::OrvPcodeSrcType:", "Can't read  '" + path + "'",
-                                      kFile, __LINE__);
+                                      kOrvPcodeSrcTypeDPIFile, __LINE__);
   };
   if (length < 0 || length > std::numeric_limits<std::int32_t>::max() - 4) {
     setStatus(cannotRead());
@@ -59,7 +59,7 @@ OrvErrorPtr OrvPcodeSrcTypeDPI::replaceBlock(const void *bytes, std::int32_t cou
   size = 0;
   // One byte more, so an empty file still has a block.
   pcode.reset(new (std::nothrow) std::uint8_t[static_cast<std::size_t>(count) + 1]());
-  if (!pcode) return OrvError::create(202, function, "Failed when allocating Pcode", kFile, __LINE__);
+  if (!pcode) return OrvError::create(202, function, "Failed when allocating Pcode", kOrvPcodeSrcTypeDPIFile, __LINE__);
   if (bytes != nullptr) std::memcpy(pcode.get(), bytes, static_cast<std::size_t>(count));
   size = count;
   return orvNoError;
@@ -79,7 +79,8 @@ OrvDPI *OrvPcodeSrcTypeDPI::clone() { return new OrvPcodeSrcTypeDPI(*this); }
 
 OrvErrorPtr OrvPcodeSrcTypeDPI::copyToBytes(void *bytes) {
   if (bytes == nullptr)
-    return OrvError::create(105, "OrvPcodeSrcTypeDPI::copyToBytes", "pBytes parameter is NULL", kFile, __LINE__);
+    return OrvError::create(105, "OrvPcodeSrcTypeDPI::copyToBytes", "pBytes parameter is NULL", kOrvPcodeSrcTypeDPIFile,
+                            __LINE__);
   auto *out = static_cast<std::uint8_t *>(bytes);
   std::memcpy(out, &size, 4);
   if (size > 0) std::memcpy(out + 4, pcode.get(), static_cast<std::size_t>(size));
@@ -88,11 +89,13 @@ OrvErrorPtr OrvPcodeSrcTypeDPI::copyToBytes(void *bytes) {
 
 OrvErrorPtr OrvPcodeSrcTypeDPI::initializeFromBytes(const void *bytes) {
   const char *const function = "OrvPcodeSrcTypeDPI::initializeFromBytes";
-  if (bytes == nullptr) return OrvError::create(105, function, "pBytes parameter is NULL", kFile, __LINE__);
+  if (bytes == nullptr)
+    return OrvError::create(105, function, "pBytes parameter is NULL", kOrvPcodeSrcTypeDPIFile, __LINE__);
   const auto *in = static_cast<const std::uint8_t *>(bytes);
   std::int32_t count = 0;
   std::memcpy(&count, in, 4);
-  if (count < 0) return OrvError::create(105, function, "The pcode size is negative.", kFile, __LINE__);
+  if (count < 0)
+    return OrvError::create(105, function, "The pcode size is negative.", kOrvPcodeSrcTypeDPIFile, __LINE__);
   return replaceBlock(in + 4, count, function);
 }
 

@@ -16,13 +16,13 @@
 
 namespace orv_sba_capability {
 
-const char *const kFile = "src\\libSba.orvane\\OrvSbaCapability";
+const char *const kOrvSbaCapabilityFile = "src\\libSba.orvane\\OrvSbaCapability";
 
 OrvErrorPtr installFolder() { return OrvSbaCapabilityImpl::initialize(orvParameterFolder("sba")); }
 
 }  // namespace orv_sba_capability
 
-using orv_sba_capability::kFile;
+using orv_sba_capability::kOrvSbaCapabilityFile;
 
 OrvInitializedFlag OrvSbaCapability::initialized;
 
@@ -40,7 +40,8 @@ std::string OrvSbaCapability::fosNameFor(const std::string &sbaName) {
 
 OrvErrorPtr OrvSbaCapability::acquire(OrvScenePtr scene, const std::string &name,
                                       DroskSmartPtr<OrvSbaCapability> &capability) {
-  return orvAcquireCapability(scene.get(), name, capability, {"OrvSbaCapability::acquire", kFile, "OrvSbaCapability"},
+  return orvAcquireCapability(scene.get(), name, capability,
+                              {"OrvSbaCapability::acquire", kOrvSbaCapabilityFile, "OrvSbaCapability"},
                               [&] { return new (std::nothrow) OrvSbaCapability(scene, name, fosNameFor(name)); });
 }
 
@@ -60,10 +61,10 @@ void OrvSbaCapability::offsetTables(const std::int16_t *shifts, std::int16_t *ta
 
 OrvSbaCapability::OrvSbaCapability(OrvScenePtr scene, const std::string &sbaName, const std::string &fosName) {
   const char *const function = "OrvSbaCapability::OrvSbaCapability";
-  setStatus(orvGuard({function, kFile, __LINE__}, [&]() -> OrvErrorPtr {
+  setStatus(orvGuard({function, kOrvSbaCapabilityFile, __LINE__}, [&]() -> OrvErrorPtr {
     auto *made = new (std::nothrow) OrvSbaCapabilityImpl(scene, fosName);
     if (made == nullptr)
-      return OrvError::create(202, function, "Failed in 'new OrvSbaCapabilityImpl'.", kFile, __LINE__);
+      return OrvError::create(202, function, "Failed in 'new OrvSbaCapabilityImpl'.", kOrvSbaCapabilityFile, __LINE__);
     impl = made;
     if (OrvErrorPtr status = made->getError(); status != orvNoError) return status;
     OrvOrder *order = scene ? scene->getOwningOrder() : nullptr;
@@ -75,7 +76,8 @@ OrvSbaCapability::OrvSbaCapability(OrvScenePtr scene, const std::string &sbaName
                                                            p.maxFramesToFos, p.fosOn != 0, p.useHistory != 0,
                                                            sbaFosParamsOf(p), nullptr, fos);
     if (!fos && acquired == orvNoError)
-      return OrvError::create(202, function, "Failed in 'OrvFosCapability::acquire '.", kFile, __LINE__);
+      return OrvError::create(202, function, "Failed in 'OrvFosCapability::acquire '.", kOrvSbaCapabilityFile,
+                              __LINE__);
     return acquired;
   }));
 }
@@ -85,7 +87,8 @@ OrvSbaCapability::~OrvSbaCapability() = default;
 OrvErrorPtr OrvSbaCapability::unusable() const {
   if (getError() != orvNoError) return getError();
   if (balance() == nullptr)
-    return OrvError::create(1, "OrvSbaCapability", "The scene balance has no implementation.", kFile, __LINE__);
+    return OrvError::create(1, "OrvSbaCapability", "The scene balance has no implementation.", kOrvSbaCapabilityFile,
+                            __LINE__);
   return orvNoError;
 }
 
@@ -93,15 +96,14 @@ bool OrvSbaCapability::getCapabilityFlag() { return false; }
 
 OrvErrorPtr OrvSbaCapability::analyzePass1(OrvScenePtr scene, const OrvImageData &analysisImage) {
   if (OrvErrorPtr status = unusable(); status != orvNoError) return status;
-  return orvGuard({"OrvSbaCapability::analyzePass1", kFile, __LINE__},
+  return orvGuard({"OrvSbaCapability::analyzePass1", kOrvSbaCapabilityFile, __LINE__},
                   [&] { return balance()->analyzePass1(scene, analysisImage); });
 }
 
 OrvErrorPtr OrvSbaCapability::analyzePass2(OrvScenePtr scene, OrvFosCapability *fosCapability, bool isFastrayPath) {
   if (OrvErrorPtr status = unusable(); status != orvNoError) return status;
-  const OrvErrorPtr result = orvGuard({"OrvSbaCapability::analyzePass2", kFile, __LINE__}, [&] {
-    return balance()->analyzePass2(scene, fosCapability, isFastrayPath);
-  });
+  const OrvErrorPtr result = orvGuard({"OrvSbaCapability::analyzePass2", kOrvSbaCapabilityFile, __LINE__},
+                                      [&] { return balance()->analyzePass2(scene, fosCapability, isFastrayPath); });
   isAnalysisComplete = result == orvNoError;
   return result;
 }
@@ -109,7 +111,8 @@ OrvErrorPtr OrvSbaCapability::analyzePass2(OrvScenePtr scene, OrvFosCapability *
 OrvErrorPtr OrvSbaCapability::getShifts(std::int16_t *shifts) {
   if (OrvErrorPtr status = unusable(); status != orvNoError) return status;
   if (shifts == nullptr)
-    return OrvError::create(105, "OrvSbaCapability::getShifts", "paShifts parameter is NULL", kFile, __LINE__);
+    return OrvError::create(105, "OrvSbaCapability::getShifts", "paShifts parameter is NULL", kOrvSbaCapabilityFile,
+                            __LINE__);
   std::copy_n(balance()->preference.shifts, 3, shifts);
   return orvNoError;
 }
@@ -118,7 +121,8 @@ OrvErrorPtr OrvSbaCapability::getSbaExposureRecord(SbaExposureRecord *record) {
   if (OrvErrorPtr status = unusable(); status != orvNoError) return status;
   if (record == nullptr)
     return OrvError::create(105, "OrvSbaCapability::getSbaExposureRecord",
-                            "Application provided a NULL pointer for the sbaExposureRecord.", kFile, __LINE__);
+                            "Application provided a NULL pointer for the sbaExposureRecord.", kOrvSbaCapabilityFile,
+                            __LINE__);
   std::memcpy(record, &balance()->exposure, sizeof *record);
   return orvNoError;
 }
@@ -138,12 +142,13 @@ OrvErrorPtr OrvSbaCapability::isNormalExposure(bool &normal) {
 OrvErrorPtr OrvSbaCapability::exportPack(OrvCapabilityParameterPackPtr &pack) {
   const char *const function = "OrvSbaCapability::export";
   if (OrvErrorPtr status = unusable(); status != orvNoError) return status;
-  return orvGuard({function, kFile, __LINE__}, [&]() -> OrvErrorPtr {
+  return orvGuard({function, kOrvSbaCapabilityFile, __LINE__}, [&]() -> OrvErrorPtr {
     std::int16_t shifts[3] = {};
     if (OrvErrorPtr error = getShifts(shifts); error != orvNoError) return error;
     std::vector<std::int16_t> tables(3 * kLutSize);
     offsetTables(shifts, tables.data());
-    return orvExportLut("sba", "sba", kLutSize, 3, tables.data(), function, kFile, pack, "Failed in 'new OrvLut'.");
+    return orvExportLut("sba", "sba", kLutSize, 3, tables.data(), function, kOrvSbaCapabilityFile, pack,
+                        "Failed in 'new OrvLut'.");
   });
 }
 

@@ -20,14 +20,14 @@
 
 namespace orv_sba_capability_impl {
 
-const char *const kFile = "src\\libSba.orvane\\OrvSbaCapabilityImpl";
+const char *const kOrvSbaCapabilityImplFile = "src\\libSba.orvane\\OrvSbaCapabilityImpl";
 const char *const kConstructor = "OrvSbaCapabilityImpl::OrvSbaCapabilityImpl()";
 const char *const kPass1 = "OrvSbaCapabilityImpl::analyzePass1()";
 const char *const kPass2 = "OrvSbaCapabilityImpl::analyzePass2()";
 const char *const kSetDpi = "OrvSbaCapabilityImpl::setDpiFromContext";
 
-OrvErrorPtr fail(std::uint32_t code, const char *function, const std::string &message, std::int32_t line) {
-  return OrvError::createFromString(code, function, message, kFile, line);
+OrvErrorPtr sbaError(std::uint32_t code, const char *function, const std::string &message, std::int32_t line) {
+  return OrvError::createFromString(code, function, message, kOrvSbaCapabilityImplFile, line);
 }
 
 enum class Found { found, absent, failed };
@@ -42,7 +42,7 @@ Found readValue(const OrvSceneContextPtr &context, const char *name, void *value
 OrvErrorPtr contextOf(OrvScene *scene, OrvSceneContextPtr &context, const char *function,
                       std::int32_t line) {
   if (!scene || scene->getSceneContext(context) != orvNoError || !context)
-    return fail(1, function, "Can't get scene context.", line);
+    return sbaError(1, function, "Can't get scene context.", line);
   return orvNoError;
 }
 
@@ -74,10 +74,10 @@ void printTriple(std::ostream &stream, const char *label, const std::int16_t *va
 }  // namespace orv_sba_capability_impl
 
 using orv_sba_capability_impl::contextOf;
-using orv_sba_capability_impl::fail;
 using orv_sba_capability_impl::Found;
-using orv_sba_capability_impl::kFile;
+using orv_sba_capability_impl::kOrvSbaCapabilityImplFile;
 using orv_sba_capability_impl::readValue;
+using orv_sba_capability_impl::sbaError;
 
 OrvErrorPtr OrvSbaCapabilityImpl::initialize(const std::string &folder) { return orvInstallSbaFiles(folder); }
 
@@ -85,7 +85,7 @@ OrvSbaCapabilityImpl::OrvSbaCapabilityImpl(OrvScenePtr owner, const std::string 
     : scene(owner.get()), fosName(fos) {
   using orv_sba_capability_impl::kConstructor;
   switches = sbaSwitchesOf(nullptr);
-  setStatus(orvGuard({kConstructor, kFile, __LINE__}, [&]() -> OrvErrorPtr {
+  setStatus(orvGuard({kConstructor, kOrvSbaCapabilityImplFile, __LINE__}, [&]() -> OrvErrorPtr {
     OrvSceneContextPtr context;
     if (OrvErrorPtr error = contextOf(scene, context, kConstructor, __LINE__); error != orvNoError) return error;
     std::vector<std::uint8_t> record(kSbaIxRecordSize);
@@ -96,7 +96,7 @@ OrvSbaCapabilityImpl::OrvSbaCapabilityImpl(OrvScenePtr owner, const std::string 
       case 0:
         break;
       default:
-        return fail(1, kConstructor, "Can't get IX information from scene context", __LINE__);
+        return sbaError(1, kConstructor, "Can't get IX information from scene context", __LINE__);
     }
     flags = 0;
     return setDpiFromContext(context);
@@ -108,12 +108,12 @@ OrvSbaCapabilityImpl::OrvSbaCapabilityImpl(const OrvSbaDPI &dpi, const void *pco
     : sbaDpi(dpi) {
   switches = sbaSwitchesOf(ixRecord);
   if (sectorTable == nullptr) {
-    setStatus(fail(1, orv_sba_capability_impl::kConstructor, "Can't get SFS table", __LINE__));
+    setStatus(sbaError(1, orv_sba_capability_impl::kConstructor, "Can't get SFS table", __LINE__));
     return;
   }
   SbaPcode *decoded = nullptr;
   if (pcodeBlock == nullptr || SbaDecodePcode(pcodeBlock, pcodeLength, &decoded) != 0 || decoded == nullptr) {
-    setStatus(fail(1, orv_sba_capability_impl::kSetDpi, "SbaDecodePcode failed.", __LINE__));
+    setStatus(sbaError(1, orv_sba_capability_impl::kSetDpi, "SbaDecodePcode failed.", __LINE__));
     return;
   }
   pcode = decoded;
@@ -129,9 +129,9 @@ OrvErrorPtr OrvSbaCapabilityImpl::setCmdSwitchFromContext(const OrvSceneContextP
   std::int16_t strangeLight = 0, lighting = 0;
   void *strange = &strangeLight, *light = &lighting;
   if (OrvErrorPtr error = context->find("strangeLight", &strange, 2, true); error != orvNoError)
-    return orvPropagateError(error, function, kFile, __LINE__);
+    return orvPropagateError(error, function, kOrvSbaCapabilityImplFile, __LINE__);
   if (OrvErrorPtr error = context->find("lighting", &light, 2, true); error != orvNoError)
-    return orvPropagateError(error, function, kFile, __LINE__);
+    return orvPropagateError(error, function, kOrvSbaCapabilityImplFile, __LINE__);
   if (strange != nullptr && strangeLight != 0) flags |= kStrangeLight;
   if (light != nullptr && lighting == 2) flags |= kLighting2;
   if (light != nullptr && lighting == 1) flags |= kLighting1;
@@ -140,28 +140,28 @@ OrvErrorPtr OrvSbaCapabilityImpl::setCmdSwitchFromContext(const OrvSceneContextP
 
 OrvErrorPtr OrvSbaCapabilityImpl::setDpiFromContext(const OrvSceneContextPtr &context) {
   using orv_sba_capability_impl::kSetDpi;
-  return orvGuard({kSetDpi, kFile, __LINE__}, [&]() -> OrvErrorPtr {
+  return orvGuard({kSetDpi, kOrvSbaCapabilityImplFile, __LINE__}, [&]() -> OrvErrorPtr {
     if (OrvErrorPtr error = selectSbaDpi(context, sbaDpi); error != orvNoError) {
-      orvAddContext(error, kSetDpi, "Can't select SBA DPI", kFile, __LINE__);
+      orvAddContext(error, kSetDpi, "Can't select SBA DPI", kOrvSbaCapabilityImplFile, __LINE__);
       return error;
     }
     SbaFreePcode(pcode);
     pcode = nullptr;
     hasSfsTable = false;
-    if (orvEngineCache == nullptr) return fail(8, kSetDpi, "Orvane cache does not exist.", __LINE__);
+    if (orvEngineCache == nullptr) return sbaError(8, kSetDpi, "Orvane cache does not exist.", __LINE__);
     const std::string pcodeKey = sbaDpi.params.pcode;
     OrvCacheToken token = OrvInvalidToken;
     if (orvEngineCache->lookup(token, pcodeKey) != orvNoError || token == OrvInvalidToken ||
         orvEngineCache->getByKey(pcodeKey, pcodeDpi) != orvNoError)
-      return fail(5, kSetDpi, "pcode " + pcodeKey + " not found.", __LINE__);
+      return sbaError(5, kSetDpi, "pcode " + pcodeKey + " not found.", __LINE__);
     SbaPcode *decoded = nullptr;
     if (SbaDecodePcode(pcodeDpi.block(), pcodeDpi.size, &decoded) != 0 || decoded == nullptr)
-      return fail(1, kSetDpi, "SbaDecodePcode failed.", __LINE__);
+      return sbaError(1, kSetDpi, "SbaDecodePcode failed.", __LINE__);
     pcode = decoded;
     const std::string sfsKey = sbaDpi.params.sfsTable;
     if (OrvErrorPtr error = orvEngineCache->getByKey(sfsKey, sfsTableDpi); error != orvNoError) {
-      orvAddContext(error, kSetDpi, ("Can' find get SFS table with key '" + sfsKey + "'").c_str(), kFile,
-                    __LINE__);
+      orvAddContext(error, kSetDpi, ("Can' find get SFS table with key '" + sfsKey + "'").c_str(),
+                    kOrvSbaCapabilityImplFile, __LINE__);
       return error;
     }
     hasSfsTable = true;
@@ -257,7 +257,7 @@ OrvErrorPtr OrvSbaCapabilityImpl::updateFrameMinimum(const OrvSceneContextPtr &c
   const SbaParams &p = params();
   std::int16_t stored[3] = {};
   const Found dmin = readValue(context, "dmin", stored, sizeof stored);
-  if (dmin == Found::failed) return fail(1, kPass1, "Error in find(OrvContextDmin, ...).", __LINE__);
+  if (dmin == Found::failed) return sbaError(1, kPass1, "Error in find(OrvContextDmin, ...).", __LINE__);
   if (dmin == Found::absent) {
     std::copy_n(channelStats.minimum, 3, frameMinimum);
     return context->insert("dmin", sizeof frameMinimum, frameMinimum, true);
@@ -280,7 +280,7 @@ OrvFosCapability *OrvSbaCapabilityImpl::findFos() {
 
 OrvErrorPtr OrvSbaCapabilityImpl::analyzePass1(OrvScenePtr, const OrvImageData &image) {
   using orv_sba_capability_impl::kPass1;
-  return orvGuard({kPass1, kFile, __LINE__}, [&]() -> OrvErrorPtr {
+  return orvGuard({kPass1, kOrvSbaCapabilityImplFile, __LINE__}, [&]() -> OrvErrorPtr {
     OrvSceneContextPtr context;
     if (OrvErrorPtr error = contextOf(scene, context, kPass1, __LINE__); error != orvNoError) return error;
     return runPass1(context, image, findFos(), true);
@@ -290,17 +290,17 @@ OrvErrorPtr OrvSbaCapabilityImpl::analyzePass1(OrvScenePtr, const OrvImageData &
 OrvErrorPtr OrvSbaCapabilityImpl::runPass1(const OrvSceneContextPtr &context, const OrvImageData &image,
                                            OrvFosCapability *fos, bool inOrder) {
   using orv_sba_capability_impl::kPass1;
-  return orvGuard({kPass1, kFile, __LINE__}, [&]() -> OrvErrorPtr {
+  return orvGuard({kPass1, kOrvSbaCapabilityImplFile, __LINE__}, [&]() -> OrvErrorPtr {
     if (OrvErrorPtr error = setCmdSwitchFromContext(context); error != orvNoError) return error;
     if (image.image == nullptr || image.width <= 0 || image.height <= 0 || image.nBands < 3)
-      return fail(105, kPass1, "The analysis image needs three bands of samples.", __LINE__);
+      return sbaError(105, kPass1, "The analysis image needs three bands of samples.", __LINE__);
     std::int32_t firstColumn = 0, columns = 0;
     detectSplice(image, firstColumn, columns);
     if (image.layout != ORV_PIXEL_INTERLEAVED && image.layout != ORV_BAND_INTERLEAVED)
-      return fail(102, kPass1,
-                  "Illegal image layout " + std::to_string(image.layout) +
-                      ", must be either ORV_PIXEL_INTERLEAVED (0) or ORV_BAND_INTERLEAVED (2)",
-                  __LINE__);
+      return sbaError(102, kPass1,
+                      "Illegal image layout " + std::to_string(image.layout) +
+                          ", must be either ORV_PIXEL_INTERLEAVED (0) or ORV_BAND_INTERLEAVED (2)",
+                      __LINE__);
     const std::vector<std::int16_t> samples = compacted(image, firstColumn, columns);
     const auto *base = reinterpret_cast<const std::uint16_t *>(samples.data());
     const std::size_t count = static_cast<std::size_t>(columns) * static_cast<std::size_t>(image.height);
@@ -310,7 +310,7 @@ OrvErrorPtr OrvSbaCapabilityImpl::runPass1(const OrvSceneContextPtr &context, co
 
     std::int32_t orientation = 0;
     const Found turned = readValue(context, "orientation", &orientation, 4);
-    if (turned == Found::failed) return fail(1, kPass1, "Error in find(OrvContextOrientation,...)", __LINE__);
+    if (turned == Found::failed) return sbaError(1, kPass1, "Error in find(OrvContextOrientation,...)", __LINE__);
     if (turned == Found::found)
       switches.bytes[1] = orientation >= 1 && orientation <= 3 ? static_cast<std::int8_t>(orientation) : 0;
 
@@ -323,12 +323,12 @@ OrvErrorPtr OrvSbaCapabilityImpl::runPass1(const OrvSceneContextPtr &context, co
     const std::int32_t sampled = createAlgData(&sbaImage, &planeBase, 0, 0, &channelStats, &grid, &adjust, reference,
                                                offsets, 0, 0, params().minDmin);
     if (sampled != 0)
-      return fail(1, kPass1, "createAlgData failed, return code " + std::to_string(sampled) + "\n", __LINE__);
+      return sbaError(1, kPass1, "createAlgData failed, return code " + std::to_string(sampled) + "\n", __LINE__);
     if (OrvErrorPtr error = updateFrameMinimum(context); error != orvNoError) return error;
     // Debug images stay off: the engine offers no debug handler or debug
     // folder, and a parameter file must not choose where files are written.
-    if (!hasSfsTable) return fail(1, kPass1, "Can't get SFS table", __LINE__);
-    if (inOrder && fos == nullptr) return fail(1, kPass1, "Can't find fos capability", __LINE__);
+    if (!hasSfsTable) return sbaError(1, kPass1, "Can't get SFS table", __LINE__);
+    if (inOrder && fos == nullptr) return sbaError(1, kPass1, "Can't find fos capability", __LINE__);
     if (params().fosOn != 0 || params().useHistory != 0)
       return callSba(1, nullptr, kPass1, "Sba() first call failed,");
     return singlePass(fos, kPass1);
@@ -342,7 +342,7 @@ OrvErrorPtr OrvSbaCapabilityImpl::callSba(std::int32_t mode, const SbaFOSResults
   const std::int32_t code = Sba(planes, frameMinimum, switches.bytes, mode, flags, &fosParams, pcode, sectors, 0, 0,
                                 results, &work, &exposure);
   if (code != 0)
-    return fail(1, function, std::string(failure) + " return code " + std::to_string(code) + "\n", __LINE__);
+    return sbaError(1, function, std::string(failure) + " return code " + std::to_string(code) + "\n", __LINE__);
   return orvNoError;
 }
 
@@ -363,20 +363,20 @@ OrvErrorPtr OrvSbaCapabilityImpl::balanceModesFromContext(const OrvSceneContextP
   const Found hasNeutral = readValue(context, "userNeutralBalance", &neutral, 4);
   const Found hasColour = readValue(context, "userColorBalance", &colour, 4);
   if (hasNeutral == Found::failed || hasColour == Found::failed)
-    return fail(1, kPass2, "Error in find(OrvContextUserNeutralBalance or OrvContextUserColorBalance, ...).",
-                __LINE__);
+    return sbaError(1, kPass2, "Error in find(OrvContextUserNeutralBalance or OrvContextUserColorBalance, ...).",
+                    __LINE__);
   if (hasNeutral == Found::absent) neutral = isFastrayPath ? 1 : 0;
   if (hasColour == Found::absent) colour = isFastrayPath ? 1 : 0;
   if (neutral < 0 || neutral > 4)
-    return fail(1, kPass2, "Invalid USER_NEUTRAL_BALANCE_POSITION: " + std::to_string(neutral), __LINE__);
+    return sbaError(1, kPass2, "Invalid USER_NEUTRAL_BALANCE_POSITION: " + std::to_string(neutral), __LINE__);
   if (colour < 0 || colour > 4)
-    return fail(1, kPass2, "Invalid USER_COLOR_BALANCE_POSITION: " + std::to_string(colour), __LINE__);
+    return sbaError(1, kPass2, "Invalid USER_COLOR_BALANCE_POSITION: " + std::to_string(colour), __LINE__);
   if (isFastrayPath && neutral != 1 && neutral != 3)
-    return fail(1, kPass2, "Invalid USER_NEUTRAL_BALANCE_POSITION for FASTRAY path: " + std::to_string(neutral),
-                __LINE__);
+    return sbaError(1, kPass2, "Invalid USER_NEUTRAL_BALANCE_POSITION for FASTRAY path: " + std::to_string(neutral),
+                    __LINE__);
   if (isFastrayPath && colour != 1 && colour != 3)
-    return fail(1, kPass2, "Invalid USER_COLOR_BALANCE_POSITION for FASTRAY path: " + std::to_string(colour),
-                __LINE__);
+    return sbaError(1, kPass2, "Invalid USER_COLOR_BALANCE_POSITION for FASTRAY path: " + std::to_string(colour),
+                    __LINE__);
   // The third positions balance to the order's statistics: without them,
   // the first position instead, and the scene records the change.
   const std::int32_t first = 1;
@@ -425,7 +425,7 @@ void OrvSbaCapabilityImpl::classify(const SbaFOSResults *fosResults) {
 
 OrvErrorPtr OrvSbaCapabilityImpl::analyzePass2(OrvScenePtr, OrvFosCapability *fos, bool isFastrayPath) {
   using orv_sba_capability_impl::kPass2;
-  return orvGuard({kPass2, kFile, __LINE__}, [&]() -> OrvErrorPtr {
+  return orvGuard({kPass2, kOrvSbaCapabilityImplFile, __LINE__}, [&]() -> OrvErrorPtr {
     OrvSceneContextPtr context;
     if (OrvErrorPtr error = contextOf(scene, context, kPass2, __LINE__); error != orvNoError) return error;
     return runPass2(context, fos, isFastrayPath);
@@ -435,9 +435,9 @@ OrvErrorPtr OrvSbaCapabilityImpl::analyzePass2(OrvScenePtr, OrvFosCapability *fo
 OrvErrorPtr OrvSbaCapabilityImpl::runPass2(const OrvSceneContextPtr &context, OrvFosCapability *fos,
                                            bool isFastrayPath) {
   using orv_sba_capability_impl::kPass2;
-  return orvGuard({kPass2, kFile, __LINE__}, [&]() -> OrvErrorPtr {
+  return orvGuard({kPass2, kOrvSbaCapabilityImplFile, __LINE__}, [&]() -> OrvErrorPtr {
     if (OrvErrorPtr error = setCmdSwitchFromContext(context); error != orvNoError) return error;
-    if (!hasSfsTable) return fail(1, kPass2, "Can't get SFS table", __LINE__);
+    if (!hasSfsTable) return sbaError(1, kPass2, "Can't get SFS table", __LINE__);
     const bool statisticsOn = params().fosOn != 0 || params().useHistory != 0;
     const SbaFOSResults *results = statisticsOn && fos != nullptr ? fos->getFosResults() : nullptr;
     if (results != nullptr) {
@@ -459,7 +459,7 @@ OrvErrorPtr OrvSbaCapabilityImpl::runPass2(const OrvSceneContextPtr &context, Or
       return error;
     const std::int32_t code = Preference(&exposure, results, &preference, &prefs, balanceModes);
     if (code != 0)
-      return fail(1, kPass2, "Preference() failed, return code " + std::to_string(code) + "\n", __LINE__);
+      return sbaError(1, kPass2, "Preference() failed, return code " + std::to_string(code) + "\n", __LINE__);
     classify(results);
     return orvNoError;
   });

@@ -16,7 +16,7 @@ static_assert(offsetof(SbaParams, version) == 750, "SbaParams layout");
 
 namespace orv_sba_dpi {
 
-const char *const kFile = "src\\libSba.orvane\\OrvSbaDPI";
+const char *const kOrvSbaDPIFile = "src\\libSba.orvane\\OrvSbaDPI";
 
 void setText(char (&field)[SbaParams::kTextSize], const char *text) {
   std::memset(field, 0, sizeof field);
@@ -32,7 +32,7 @@ std::string takeText(const unsigned char *&bytes) {
 
 }  // namespace orv_sba_dpi
 
-using orv_sba_dpi::kFile;
+using orv_sba_dpi::kOrvSbaDPIFile;
 
 SbaParams OrvSbaDPI::defaults() {
   SbaParams p;
@@ -104,14 +104,15 @@ OrvSbaDPI::~OrvSbaDPI() = default;
 
 OrvErrorPtr OrvSbaDPI::readAscii(const std::string &path) {
   const char *const function = "OrvSbaDPI::readAscii";
-  return orvGuard({function, kFile, __LINE__}, [&]() -> OrvErrorPtr {
+  return orvGuard({function, kOrvSbaDPIFile, __LINE__}, [&]() -> OrvErrorPtr {
     std::string text;
     if (OrvLineReader::readFile(path, text) != OrvTextFileStatus::read)
-      return OrvError::createFromString(301, function, "Can't open '" + path + "'.", kFile, __LINE__);
+      return OrvError::createFromString(301, function, "Can't open '" + path + "'.", kOrvSbaDPIFile, __LINE__);
     std::istringstream stream(text);
     SbaParameterReader reader(&params);
     if (!reader.read(stream).isNull())
-      return OrvError::createFromString(302, function, "Error reading SBA DPI file '" + path + "'", kFile, __LINE__);
+      return OrvError::createFromString(302, function, "Error reading SBA DPI file '" + path + "'", kOrvSbaDPIFile,
+                                        __LINE__);
     sbaKey = params.key;
     version = params.version;
     const auto slash = path.find_last_of('\\');
@@ -123,7 +124,7 @@ OrvErrorPtr OrvSbaDPI::readAscii(const std::string &path) {
 
 OrvErrorPtr OrvSbaDPI::checkDPI() const {
   const auto refuse = [](const std::string &message) {
-    return OrvError::createFromString(105, "OrvSbaDPI::checkDPI", message, kFile, __LINE__);
+    return OrvError::createFromString(105, "OrvSbaDPI::checkDPI", message, kOrvSbaDPIFile, __LINE__);
   };
   const SbaParams &p = params;
   if (p.neutralUnderConstraint > 0.0) return refuse("neutralUnderConstraint must be <= 0.0.\n");
@@ -155,7 +156,7 @@ OrvDPI *OrvSbaDPI::clone() { return new OrvSbaDPI(*this); }
 
 OrvErrorPtr OrvSbaDPI::copyToBytes(void *bytes) {
   if (bytes == nullptr)
-    return OrvError::create(105, "OrvSbaDPI::copyToBytes", "pBytes parameter is NULL", kFile, __LINE__);
+    return OrvError::create(105, "OrvSbaDPI::copyToBytes", "pBytes parameter is NULL", kOrvSbaDPIFile, __LINE__);
   auto *out = static_cast<unsigned char *>(bytes);
   for (const std::string *text : {&sbaKey, &version, &dpiFileName}) {
     std::memcpy(out, text->c_str(), text->size() + 1);
@@ -167,7 +168,8 @@ OrvErrorPtr OrvSbaDPI::copyToBytes(void *bytes) {
 
 OrvErrorPtr OrvSbaDPI::initializeFromBytes(const void *bytes) {
   if (bytes == nullptr)
-    return OrvError::create(105, "OrvSbaDPI::initializeFromBytes", "pBytes parameter is NULL", kFile, __LINE__);
+    return OrvError::create(105, "OrvSbaDPI::initializeFromBytes", "pBytes parameter is NULL", kOrvSbaDPIFile,
+                            __LINE__);
   const auto *in = static_cast<const unsigned char *>(bytes);
   sbaKey = orv_sba_dpi::takeText(in);
   version = orv_sba_dpi::takeText(in);

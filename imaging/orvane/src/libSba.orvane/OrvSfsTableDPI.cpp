@@ -9,11 +9,11 @@
 
 namespace orv_sfs_table_dpi {
 
-const char *const kFile = "src\\libSba.orvane\\OrvSfsTableDPI";
+const char *const kOrvSfsTableDPIFile = "src\\libSba.orvane\\OrvSfsTableDPI";
 
 }  // namespace orv_sfs_table_dpi
 
-using orv_sfs_table_dpi::kFile;
+using orv_sfs_table_dpi::kOrvSfsTableDPIFile;
 
 OrvSfsTableDPI::OrvSfsTableDPI() = default;
 
@@ -26,7 +26,8 @@ OrvSfsTableDPI::OrvSfsTableDPI(const std::string &path) {
   const std::int32_t result = Makesfs(definition.records(), reinterpret_cast<std::uint8_t *>(table));
   if (result != 0)
     setStatus(OrvError::createFromString(1, "OrvSfsTableDPI::OrvSfsTableDPI()",
-                                         "Makesfs failed, error was " + std::to_string(result), kFile, __LINE__));
+                                         "Makesfs failed, error was " + std::to_string(result), kOrvSfsTableDPIFile,
+                                         __LINE__));
 }
 
 OrvSfsTableDPI::OrvSfsTableDPI(const OrvSfsTableDPI &other) : OrvDPI(other) {
@@ -45,14 +46,16 @@ OrvDPI *OrvSfsTableDPI::clone() { return new OrvSfsTableDPI(*this); }
 
 OrvErrorPtr OrvSfsTableDPI::copyToBytes(void *bytes) {
   if (bytes == nullptr)
-    return OrvError::create(105, "OrvSfsTableDPI::copyToBytes", "pBytes parameter is NULL", kFile, __LINE__);
+    return OrvError::create(105, "OrvSfsTableDPI::copyToBytes", "pBytes parameter is NULL", kOrvSfsTableDPIFile,
+                            __LINE__);
   std::memcpy(bytes, table, kTableSize);
   return orvNoError;
 }
 
 OrvErrorPtr OrvSfsTableDPI::initializeFromBytes(const void *bytes) {
   if (bytes == nullptr)
-    return OrvError::create(105, "OrvSfsTableDPI::initializeFromBytes", "pBytes parameter is NULL", kFile, __LINE__);
+    return OrvError::create(105, "OrvSfsTableDPI::initializeFromBytes", "pBytes parameter is NULL", kOrvSfsTableDPIFile,
+                            __LINE__);
   std::memcpy(table, bytes, kTableSize);
   return orvNoError;
 }

@@ -6,17 +6,17 @@
 
 namespace orv_sfs_table_def {
 
-const char *const kFile = "src/libSba.orvane/OrvSfsTableDef";
+const char *const kOrvSfsTableDefFile = "src/libSba.orvane/OrvSfsTableDef";
 
 }  // namespace orv_sfs_table_def
 
-using orv_sfs_table_def::kFile;
+using orv_sfs_table_def::kOrvSfsTableDefFile;
 
 OrvSfsTableDef::OrvSfsTableDef(const std::string &path) {
   drosk_platform::File file;
   if (!file.open(path, "rb")) {
     setStatus(OrvError::createFromString(301, "OrvSfsTableDef::OrvSfsTableDef",
-                                         "Can't open '" + path + "' for reading.", kFile, __LINE__));
+                                         "Can't open '" + path + "' for reading.", kOrvSfsTableDefFile, __LINE__));
     return;
   }
   std::string text;
@@ -34,7 +34,7 @@ std::istream &operator>>(std::istream &is, OrvSfsTableDef &st) {
     if (!(is >> value)) break;
   }
   if (is.fail())
-    st.setStatus(OrvError::create(301, "operator>>(istream &is, OrvSfsTableDef &st)", "Error reading file", kFile,
-                                  __LINE__));
+    st.setStatus(OrvError::create(301, "operator>>(istream &is, OrvSfsTableDef &st)", "Error reading file",
+                                  kOrvSfsTableDefFile, __LINE__));
   return is;
 }

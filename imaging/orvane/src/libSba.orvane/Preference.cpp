@@ -4,8 +4,6 @@
 
 namespace sba_preference {
 
-constexpr double kRoot3 = 1.7320508;
-
 void floatingAxes(double r, double g, double b, double &n, double &gm, double &ill) {
   n = (r + g + b) * SbaAxes::kN;
   gm = (2 * g - r - b) * SbaAxes::kGM;
@@ -15,7 +13,6 @@ void floatingAxes(double r, double g, double b, double &n, double &gm, double &i
 }  // namespace sba_preference
 
 using sba_preference::floatingAxes;
-using sba_preference::kRoot3;
 
 extern "C" std::int32_t IMA_CDECL Preference(const SbaExposureRecord *exposure, const SbaFOSResults *fosResults,
                                              SbaPreferenceRecord *record, const SbaPrefsRecord *parameters,
@@ -46,7 +43,9 @@ extern "C" std::int32_t IMA_CDECL Preference(const SbaExposureRecord *exposure, 
   double f;
   switch (s) {
     case 1: f = na; break;
-    case 2: f = x.ave_den[3] * kRoot3; break;
+    case 2:
+      f = x.ave_den[3] * SbaAxes::kRoot3;
+      break;
     case 3: f = fosResults->orderFpo[0]; break;
     case 4: f = x.framefpo[0] + na; break;
     default: f = x.tsxd[0]; break;

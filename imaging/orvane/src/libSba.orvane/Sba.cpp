@@ -11,7 +11,6 @@
 
 namespace sba_routine {
 
-constexpr std::int32_t kMostOutputs = 135;
 // Work record slots the routine writes itself.
 enum WorkSlot : std::int32_t {
   kPcwf = 735, kSwitch1 = 736, kSwitch2, kSwitch3, kSwitch4, kSwitch6, kIxPcwf, kNonFlash, kRecorded1, kRecorded2,
@@ -233,10 +232,10 @@ extern "C" std::int32_t IMA_CDECL Sba(const std::int16_t *planes, const std::int
 
   // A pcode whose programs need zone statistics gives no outputs here.
   if (pcode->program.itemCount != 0) return kSbaProgramFailed;
-  std::int32_t outputs[kMostOutputs] = {}, outputCount = 0;
+  std::int32_t outputs[kSbaMostPcodeOutputs] = {}, outputCount = 0;
   if (SbaRunPcodeProgram(nullptr, pcode, kSbaFeatureCount, work->slots + kSbaFirstFeatureSlot, 0, nullptr, outputs, 0,
                          &outputCount) != kSbaOk ||
-      outputCount < 31 || outputCount > kMostOutputs)
+      outputCount < kSbaFewestPcodeOutputs || outputCount > kSbaMostPcodeOutputs)
     return kSbaProgramFailed;
   const std::int32_t dN = outputs[22];
 

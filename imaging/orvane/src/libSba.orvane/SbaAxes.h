@@ -14,6 +14,8 @@ class SbaAxes {
   static constexpr double kILL = 0.7071067623730956;
   // The single-precision thousandth the preference and the programs use.
   static constexpr double kThousandth = static_cast<double>(0.001f);
+  // The single-precision square root of 3 of the preference and the tables.
+  static constexpr double kRoot3 = 1.7320508;
 
   // p / d rounded half away from zero with truncating division.
   static std::int32_t roundedDivide(std::int32_t p, std::int32_t d);

@@ -5,14 +5,11 @@
 
 namespace sba_build_scp_luts {
 
-constexpr double kRoot3 = 1.7320508;
-
 bool finite(double x) { return x == x && x - x == 0.0; }
 
 }  // namespace sba_build_scp_luts
 
 using sba_build_scp_luts::finite;
-using sba_build_scp_luts::kRoot3;
 
 extern "C" std::int32_t IMA_CDECL SbaBuildSCPLuts(std::int32_t count, std::int32_t gmSlope, std::int32_t gmOffset,
                                                   std::int32_t illSlope, std::int32_t illOffset, std::int32_t dminR,
@@ -22,7 +19,7 @@ extern "C" std::int32_t IMA_CDECL SbaBuildSCPLuts(std::int32_t count, std::int32
   const double gs = static_cast<std::int16_t>(gmSlope), is = static_cast<std::int16_t>(illSlope);
   double axis[3];
   SbaAxes::channelsOf(1.0, gs * 0.0001, is * 0.0001, axis);
-  const double r = kRoot3 * axis[0], g = kRoot3 * axis[1], b = kRoot3 * axis[2];
+  const double r = SbaAxes::kRoot3 * axis[0], g = SbaAxes::kRoot3 * axis[1], b = SbaAxes::kRoot3 * axis[2];
   const double u = SbaMath::sqrt(r * r + g * g + b * b - r * g - r * b - g * b);
   const double m = settings->limit, l = settings->strength;
   const double v = u >= m ? m / u : 1.0;
@@ -38,7 +35,7 @@ extern "C" std::int32_t IMA_CDECL SbaBuildSCPLuts(std::int32_t count, std::int32
   if (settings->offsetOption == 0) {
     double o[3];
     SbaAxes::channelsOf(0.0, static_cast<std::int16_t>(gmOffset), static_cast<std::int16_t>(illOffset), o);
-    for (int k = 0; k < 3; ++k) offset[k] = gain[k] * (kRoot3 * o[k]);
+    for (int k = 0; k < 3; ++k) offset[k] = gain[k] * (SbaAxes::kRoot3 * o[k]);
   } else if (settings->offsetOption == 1) {
     const std::int32_t dmin[3] = {static_cast<std::int16_t>(dminR), static_cast<std::int16_t>(dminG),
                                   static_cast<std::int16_t>(dminB)};

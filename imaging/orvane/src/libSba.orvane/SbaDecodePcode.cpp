@@ -9,13 +9,9 @@
 
 namespace sba_decode_pcode {
 
-constexpr std::int32_t kParamDefaults[45] = {518, 345, 518, 345, 105, 58, 330, 10, 330, 30,  150, 150, 150, 0, 605,
-                                             258, 250, 50,  0,   0,   0,  100, 3,  10,  1500, 0,  0,   0,   0, 0,
-                                             0,   0,   0,   0,   0,   0,  0,   0,  0,   0,    0,  0,   0,   0, 0};
-// Output programs the exposure record can hold: it reads outputs 0 to 28
-// and keeps at most 104 predictors beyond output 30.
-constexpr std::int32_t kFewestOutputs = 31;
-constexpr std::int32_t kMostOutputs = 135;
+constexpr std::int32_t kParamDefaults[45] = {518, 345, 518, 345, 105, 58, 330, 10, 330, 30,   150, 150, 150, 0, 605,
+                                             258, 250, 50,  0,   0,   0,  100, 3,  10,  1500, 0,   0,   0,   0, 0,
+                                             0,   0,   0,   0,   0,   0,  0,   0,  0,   0,    0,   0,   0,   0, 0};
 
 std::int16_t swapped(std::int16_t word) {
   const auto u = static_cast<std::uint16_t>(word);
@@ -111,8 +107,8 @@ extern "C" std::int32_t IMA_CDECL SbaDecodePcode(const void *block, std::int32_t
   if (good) {
     pcode->program.position = reader.at();
     pcode->program.end = reader.end();
-    good = SbaParsePcodeProgram(&pcode->program, 0) == kSbaOk && pcode->program.outputCount >= kFewestOutputs &&
-           pcode->program.outputCount <= kMostOutputs;
+    good = SbaParsePcodeProgram(&pcode->program, 0) == kSbaOk && pcode->program.outputCount >= kSbaFewestPcodeOutputs &&
+           pcode->program.outputCount <= kSbaMostPcodeOutputs;
     // The program keeps no pointer into the block.
     pcode->program.position = pcode->program.end = nullptr;
   }

@@ -7,7 +7,7 @@
 
 namespace sba_parameter_reader {
 
-const char *const kFile = "src/libSba.orvane/SbaParameterReader";
+const char *const kSbaParameterReaderFile = "src/libSba.orvane/SbaParameterReader";
 
 enum class Form { one, three, real };
 
@@ -69,7 +69,7 @@ const TextKey kTextKeys[] = {
 };
 
 DroskErrorRef cannotScan(const char *function, const char *name, std::int32_t line) {
-  DroskErrorRef error(new DroskError(function, static_cast<std::uint32_t>(-1), kFile, line));
+  DroskErrorRef error(new DroskError(function, static_cast<std::uint32_t>(-1), kSbaParameterReaderFile, line));
   error->appendMessage(std::string("Can't scan value for '") + name + "'.");
   return error;
 }

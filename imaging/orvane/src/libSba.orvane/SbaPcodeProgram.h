@@ -6,6 +6,11 @@
 
 #include "SbaPcode.h"
 
+// Output programs a pcode may hold: the exposure record reads outputs 0 to
+// 28 and keeps at most 104 predictors beyond output 30.
+constexpr std::int32_t kSbaFewestPcodeOutputs = 31;
+constexpr std::int32_t kSbaMostPcodeOutputs = 135;
+
 // Reads the section from program->position up to program->end; 0 or a
 // negative code (the program may then hold partial tables: free it).
 std::int32_t SbaParsePcodeProgram(SbaPcodeProgram *program, std::int32_t selector);

@@ -17,11 +17,11 @@
 
 namespace orv_install_sba_files {
 
-const char *const kFile = "src\\libSba.orvane\\OrvSbaCapabilityImpl";
+const char *const kOrvInstallSbaFilesFile = "src\\libSba.orvane\\OrvSbaCapabilityImpl";
 const char *const kFunction = "OrvSbaCapabilityImpl::initialize";
 
 OrvErrorPtr fail(std::uint32_t code, const char *function, const std::string &message, std::int32_t line) {
-  return OrvError::createFromString(code, function, message, kFile, line);
+  return OrvError::createFromString(code, function, message, kOrvInstallSbaFilesFile, line);
 }
 
 // The names of `subfolder` that begin with `prefix`, in byte order.
@@ -55,7 +55,7 @@ OrvErrorPtr putPcodeDPI(const std::string &name, OrvPcodeSrcTypeDPI &pcode) {
 OrvErrorPtr requireKey(const std::string &key, const char *context, const char *what) {
   OrvCacheToken token = OrvInvalidToken;
   if (OrvErrorPtr error = orvEngineCache->lookup(token, key); error != orvNoError) {
-    orvAddContext(error, kFunction, context, kFile, __LINE__);
+    orvAddContext(error, kFunction, context, kOrvInstallSbaFilesFile, __LINE__);
     return error;
   }
   if (token == OrvInvalidToken)
@@ -70,7 +70,7 @@ using orv_install_sba_files::kFunction;
 
 OrvErrorPtr orvInstallSbaFiles(const std::string &folder) {
   using namespace orv_install_sba_files;
-  return orvGuard({kFunction, kFile, __LINE__}, [&]() -> OrvErrorPtr {
+  return orvGuard({kFunction, kOrvInstallSbaFilesFile, __LINE__}, [&]() -> OrvErrorPtr {
     if (orvEngineCache == nullptr) return fail(8, kFunction, "Orvane cache does not exist.", __LINE__);
     std::vector<std::string> tables;
     const std::string sfs = folder + "Sfs";
@@ -95,7 +95,7 @@ OrvErrorPtr orvInstallSbaFiles(const std::string &folder) {
       return error;
     std::vector<std::string> keys;
     if (OrvErrorPtr error = mapping.mappingKeySelector.getKeys(keys); error != orvNoError)
-      return orvPropagateError(error, kFunction, kFile, __LINE__);
+      return orvPropagateError(error, kFunction, kOrvInstallSbaFilesFile, __LINE__);
     for (const std::string &key : keys) {
       OrvSbaDPI dpi;
       if (OrvErrorPtr error = orvEngineCache->getByKey(key, dpi); error != orvNoError) return error;

@@ -11,7 +11,7 @@
 
 namespace ima_shasta_operation_base {
 
-const char *const kFile = "ImaShastaOperationBase";
+const char *const kImaShastaOperationBaseFile = "ImaShastaOperationBase";
 
 // The texts of the settings (key, version) have no attribute.
 template <class T>
@@ -89,28 +89,30 @@ void ImaShastaOperationBase::setupTransform() {
   const ImaDataType expected(ImaDataType::Short);
   const std::string supported = ") does not match the supported data types {" + expected.name() + "}" + where(*this);
   if (getPrimaryImageInput() == nullptr) {
-    setStatus(ImaError(53, "Primary input connection point was NULL" + where(*this), kFile, __LINE__));
+    setStatus(
+        ImaError(53, "Primary input connection point was NULL" + where(*this), kImaShastaOperationBaseFile, __LINE__));
     return;
   }
   const ImaDataType input = getPrimaryImageInput()->commonPrecision();
   if (input != expected) {
-    setStatus(ImaError(600, "Input data type (" + input.name() + supported, kFile, __LINE__));
+    setStatus(ImaError(600, "Input data type (" + input.name() + supported, kImaShastaOperationBaseFile, __LINE__));
     return;
   }
   if (getPrimaryImageOutput() == nullptr) {
-    setStatus(ImaError(53, "Primary output connection point was NULL" + where(*this), kFile, __LINE__));
+    setStatus(
+        ImaError(53, "Primary output connection point was NULL" + where(*this), kImaShastaOperationBaseFile, __LINE__));
     return;
   }
   const ImaDataType output = getPrimaryImageOutput()->commonPrecision();
   if (output != expected) {
-    setStatus(ImaError(600, "Output data type (" + output.name() + supported, kFile, __LINE__));
+    setStatus(ImaError(600, "Output data type (" + output.name() + supported, kImaShastaOperationBaseFile, __LINE__));
     return;
   }
   // The kernel writes its debug images under this folder.
   const std::string folder = getDebugDir();
   if (!shastaDebugFolderIsSafe(folder)) {
-    setStatus(ImaError(600, "Debug folder '" + folder + "' must stay under the debug root" + where(*this), kFile,
-                       __LINE__));
+    setStatus(ImaError(600, "Debug folder '" + folder + "' must stay under the debug root" + where(*this),
+                       kImaShastaOperationBaseFile, __LINE__));
     return;
   }
   getPrimaryImageOutput()->setDataOrg(getPrimaryImageOutput()->getDefaultDataOrg()->withSize(0, 0));

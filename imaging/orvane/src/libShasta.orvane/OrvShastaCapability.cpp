@@ -4,13 +4,13 @@
 
 namespace orv_shasta_capability {
 
-const char *const kFile = "src\\libShasta.orvane\\OrvShastaCapability";
+const char *const kOrvShastaCapabilityFile = "src\\libShasta.orvane\\OrvShastaCapability";
 
 const OrvToneCapabilityRow &shastaRow() { return *orvToneCapability("OrvShastaCapability"); }
 
 }  // namespace orv_shasta_capability
 
-using orv_shasta_capability::kFile;
+using orv_shasta_capability::kOrvShastaCapabilityFile;
 using orv_shasta_capability::shastaRow;
 
 OrvErrorPtr OrvShastaCapability::initialize() { return OrvShastaCapabilityImpl::initialize(); }
@@ -18,7 +18,7 @@ OrvErrorPtr OrvShastaCapability::initialize() { return OrvShastaCapabilityImpl::
 OrvErrorPtr OrvShastaCapability::acquire(OrvScenePtr scene, const std::string &name,
                                          DroskSmartPtr<OrvShastaCapability> &capability) {
   return orvAcquireCapability(scene.get(), name, capability,
-                              {"OrvShastaCapability::acquire", kFile, "OrvShastaCapability"},
+                              {"OrvShastaCapability::acquire", kOrvShastaCapabilityFile, "OrvShastaCapability"},
                               [&] { return new (std::nothrow) OrvShastaCapability(scene, name, nullptr); });
 }
 

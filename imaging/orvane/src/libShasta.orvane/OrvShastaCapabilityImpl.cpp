@@ -23,10 +23,10 @@
 
 namespace orv_shasta_capability_impl {
 
-const char *const kFile = "src\\libShasta.orvane\\OrvShastaCapabilityImpl";
+const char *const kOrvShastaCapabilityImplFile = "src\\libShasta.orvane\\OrvShastaCapabilityImpl";
 
 OrvErrorPtr fail(std::uint32_t code, const char *function, const char *message, std::int32_t line) {
-  return OrvError::create(code, function, message, kFile, line);
+  return OrvError::create(code, function, message, kOrvShastaCapabilityImplFile, line);
 }
 
 // a below t1, b from t2 on, the straight line between.
@@ -77,17 +77,18 @@ void makeFolders(std::string &built, const std::string &path) {
 using namespace orv_shasta_capability_impl;
 
 OrvShastaCapabilityImpl::OrvShastaCapabilityImpl(OrvScenePtr, const std::string &, const OrvShastaParams *given) {
-  setStatus(orvGuard({"OrvShastaCapabilityImpl::OrvShastaCapabilityImpl", kFile, __LINE__}, [&]() -> OrvErrorPtr {
-    if (given != nullptr) params = *given;
-    return orvNoError;
-  }));
+  setStatus(orvGuard({"OrvShastaCapabilityImpl::OrvShastaCapabilityImpl", kOrvShastaCapabilityImplFile, __LINE__},
+                     [&]() -> OrvErrorPtr {
+                       if (given != nullptr) params = *given;
+                       return orvNoError;
+                     }));
 }
 
 OrvShastaCapabilityImpl::~OrvShastaCapabilityImpl() = default;
 
 OrvErrorPtr OrvShastaCapabilityImpl::initialize() {
   const char *const function = "OrvShastaCapabilityImpl::initialize(void)";
-  return orvGuard({function, kFile, __LINE__}, [&]() -> OrvErrorPtr {
+  return orvGuard({function, kOrvShastaCapabilityImplFile, __LINE__}, [&]() -> OrvErrorPtr {
     const std::string install = OrvInit::installPath();
     if (install.empty()) return fail(8, function, "Can't find install directory!", __LINE__);
     return initialize(install + "\\dataPathItems\\shasta");
@@ -95,21 +96,22 @@ OrvErrorPtr OrvShastaCapabilityImpl::initialize() {
 }
 
 OrvErrorPtr OrvShastaCapabilityImpl::initialize(const std::string &folder) {
-  return orvGuard({"OrvShastaCapabilityImpl::initialize(const string&)", kFile, __LINE__}, [&]() -> OrvErrorPtr {
-    return OrvInitializeMapping<OrvShastaDpi>::initialize(folder, "shasta.map", "shasta",
-                                                          orvShastaMapping().mappingKeySelector);
-  });
+  return orvGuard({"OrvShastaCapabilityImpl::initialize(const string&)", kOrvShastaCapabilityImplFile, __LINE__},
+                  [&]() -> OrvErrorPtr {
+                    return OrvInitializeMapping<OrvShastaDpi>::initialize(folder, "shasta.map", "shasta",
+                                                                          orvShastaMapping().mappingKeySelector);
+                  });
 }
 
 OrvErrorPtr OrvShastaCapabilityImpl::selectParams(const OrvSceneContextPtr &context, OrvShastaParams &out) {
   const char *const function = "OrvShastaCapabilityImpl::selectParams";
-  return orvGuard({function, kFile, __LINE__}, [&]() -> OrvErrorPtr {
+  return orvGuard({function, kOrvShastaCapabilityImplFile, __LINE__}, [&]() -> OrvErrorPtr {
     OrvShastaDpi dpi;
     OrvShastaMapping &mapping = orvShastaMapping();
     const OrvErrorPtr error = OrvInitializeMapping<OrvShastaDpi>::selectDpi(context, mapping.mappingKeySelector,
                                                                             mapping.mappingLock, dpi);
     if (error != orvNoError) {
-      orvAddContext(error, function, nullptr, kFile, __LINE__);
+      orvAddContext(error, function, nullptr, kOrvShastaCapabilityImplFile, __LINE__);
       return error;
     }
     out = dpi.params;
@@ -122,9 +124,9 @@ OrvErrorPtr OrvShastaCapabilityImpl::analyze(OrvScenePtr scene, bool keepInterme
                                              std::int32_t neutralBalance, std::int32_t black,
                                              std::int32_t noisyBlack, std::int32_t white, std::int32_t fleshValue) {
   const char *const function = "OrvShastaCapabilityImpl::analyze";
-  return orvGuard({function, kFile, __LINE__}, [&]() -> OrvErrorPtr {
+  return orvGuard({function, kOrvShastaCapabilityImplFile, __LINE__}, [&]() -> OrvErrorPtr {
     auto withContext = [&](const OrvErrorPtr &error) {
-      orvAddContext(error, function, nullptr, kFile, __LINE__);
+      orvAddContext(error, function, nullptr, kOrvShastaCapabilityImplFile, __LINE__);
       return error;
     };
     OrvSceneContextPtr context;
@@ -218,31 +220,34 @@ OrvErrorPtr OrvShastaCapabilityImpl::enableDebugHandler(OrvShastaDpi &dpi, OrvSc
 }
 
 OrvErrorPtr OrvShastaCapabilityImpl::generateOtherLuts(OrvScenePtr) {
-  return orvGuard({"OrvShastaCapabilityImpl::generateOtherLuts", kFile, __LINE__}, [&]() -> OrvErrorPtr {
-    Shasta engine;
-    engine.debugHandler = debugHandler.get();
-    engine.params = params;
-    engine.results = results;
-    engine.generateOtherLuts();
-    static_cast<ShastaResults &>(results) = engine.results;
-    return orvNoError;
-  });
+  return orvGuard({"OrvShastaCapabilityImpl::generateOtherLuts", kOrvShastaCapabilityImplFile, __LINE__},
+                  [&]() -> OrvErrorPtr {
+                    Shasta engine;
+                    engine.debugHandler = debugHandler.get();
+                    engine.params = params;
+                    engine.results = results;
+                    engine.generateOtherLuts();
+                    static_cast<ShastaResults &>(results) = engine.results;
+                    return orvNoError;
+                  });
 }
 
 OrvErrorPtr OrvShastaCapabilityImpl::getToneLut(std::vector<std::int16_t> &lut) const {
-  return orvGuard({"OrvShastaCapabilityImpl::getToneLut", kFile, __LINE__}, [&]() -> OrvErrorPtr {
-    lut.resize(results.toneLut.size());
-    for (std::size_t i = 0; i < lut.size(); ++i)
-      lut[i] = static_cast<std::int16_t>(static_cast<std::uint16_t>(results.toneLut[i] & 0xFFFF));
-    return orvNoError;
-  });
+  return orvGuard({"OrvShastaCapabilityImpl::getToneLut", kOrvShastaCapabilityImplFile, __LINE__},
+                  [&]() -> OrvErrorPtr {
+                    lut.resize(results.toneLut.size());
+                    for (std::size_t i = 0; i < lut.size(); ++i)
+                      lut[i] = static_cast<std::int16_t>(static_cast<std::uint16_t>(results.toneLut[i] & 0xFFFF));
+                    return orvNoError;
+                  });
 }
 
 OrvErrorPtr OrvShastaCapabilityImpl::setToneLut(const std::vector<std::int16_t> &lut) {
-  return orvGuard({"OrvShastaCapabilityImpl::setToneLut", kFile, __LINE__}, [&]() -> OrvErrorPtr {
-    results.toneLut.assign(lut.begin(), lut.end());
-    return orvNoError;
-  });
+  return orvGuard({"OrvShastaCapabilityImpl::setToneLut", kOrvShastaCapabilityImplFile, __LINE__},
+                  [&]() -> OrvErrorPtr {
+                    results.toneLut.assign(lut.begin(), lut.end());
+                    return orvNoError;
+                  });
 }
 
 OrvErrorPtr OrvShastaCapabilityImpl::getApplyFlags(bool &filterOn, bool &astOn, bool &ataOn) const {
@@ -260,22 +265,23 @@ OrvErrorPtr OrvShastaCapabilityImpl::setApplyFlags(bool filterOn, bool astOn, bo
 }
 
 OrvErrorPtr OrvShastaCapabilityImpl::getParams(OrvShastaParams &out) const {
-  return orvGuard({"OrvShastaCapabilityImpl::getParams", kFile, __LINE__}, [&]() -> OrvErrorPtr {
+  return orvGuard({"OrvShastaCapabilityImpl::getParams", kOrvShastaCapabilityImplFile, __LINE__}, [&]() -> OrvErrorPtr {
     out = params;
     return orvNoError;
   });
 }
 
 OrvErrorPtr OrvShastaCapabilityImpl::getResults(OrvShastaResults &out) const {
-  return orvGuard({"OrvShastaCapabilityImpl::getResults", kFile, __LINE__}, [&]() -> OrvErrorPtr {
-    out = results;
-    return orvNoError;
-  });
+  return orvGuard({"OrvShastaCapabilityImpl::getResults", kOrvShastaCapabilityImplFile, __LINE__},
+                  [&]() -> OrvErrorPtr {
+                    out = results;
+                    return orvNoError;
+                  });
 }
 
 OrvErrorPtr OrvShastaCapabilityImpl::exportPack(OrvCapabilityParameterPackPtr &pack) const {
   const char *const function = "OrvShastaCapabilityImpl::export";
-  return orvGuard({function, kFile, __LINE__}, [&]() -> OrvErrorPtr {
+  return orvGuard({function, kOrvShastaCapabilityImplFile, __LINE__}, [&]() -> OrvErrorPtr {
     pack = OrvCapabilityParameterPackPtr();
     OrvCapabilityParameterPackPtr made(new (std::nothrow) OrvCapabilityParameterPack("shasta"));
     if (!made) return fail(202, function, "Failed in 'new OrvCapabilityParameterPack'.", __LINE__);
@@ -288,7 +294,7 @@ OrvErrorPtr OrvShastaCapabilityImpl::exportPack(OrvCapabilityParameterPackPtr &p
     if (!operand) return fail(202, function, "Failed in 'new OrvShastaOperand'.", __LINE__);
     if (OrvErrorPtr status = operand->getError(); status != orvNoError) return status;
     if (OrvErrorPtr error = made->addOperand(operand); error != orvNoError) {
-      orvAddContext(error, function, nullptr, kFile, __LINE__);
+      orvAddContext(error, function, nullptr, kOrvShastaCapabilityImplFile, __LINE__);
       return error;
     }
     pack = made;

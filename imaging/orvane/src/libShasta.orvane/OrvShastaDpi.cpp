@@ -8,7 +8,7 @@
 
 namespace orv_shasta_dpi {
 
-const char *const kFile = "src\\libShasta.orvane\\OrvShastaDpi";
+const char *const kOrvShastaDpiFile = "src\\libShasta.orvane\\OrvShastaDpi";
 
 // The image's fixed bytes: four NULs or switch bytes around the texts and
 // the numbers of the record (the pedestal filter's list counted apart).
@@ -82,11 +82,12 @@ OrvShastaDpi::OrvShastaDpi(const OrvShastaDpi &other) : OrvDPI() {
 OrvShastaDpi::~OrvShastaDpi() = default;
 
 OrvErrorPtr OrvShastaDpi::readAscii(const std::string &path) {
-  return orvGuard({"OrvShastaDpi::readAscii", kFile, __LINE__}, [&]() -> OrvErrorPtr {
+  return orvGuard({"OrvShastaDpi::readAscii", kOrvShastaDpiFile, __LINE__}, [&]() -> OrvErrorPtr {
     ShastaDpiReader reader(this);
     const DroskErrorRef error = reader.read(path);
     if (!error.isNull())
-      return OrvError::createFromString(301, "OrvShastaDpi::readAscii", error->getMessage(), kFile, __LINE__);
+      return OrvError::createFromString(301, "OrvShastaDpi::readAscii", error->getMessage(), kOrvShastaDpiFile,
+                                        __LINE__);
     return orvNoError;
   });
 }
@@ -97,8 +98,8 @@ OrvDPI *OrvShastaDpi::clone() { return new OrvShastaDpi(*this); }
 
 OrvErrorPtr OrvShastaDpi::copyToBytes(void *bytes) {
   if (bytes == nullptr)
-    return OrvError::create(105, "OrvShastaDpi::copyToBytes", "pBytes parameter is NULL", kFile, __LINE__);
-  return orvGuard({"OrvShastaDpi::copyToBytes", kFile, __LINE__}, [&]() -> OrvErrorPtr {
+    return OrvError::create(105, "OrvShastaDpi::copyToBytes", "pBytes parameter is NULL", kOrvShastaDpiFile, __LINE__);
+  return orvGuard({"OrvShastaDpi::copyToBytes", kOrvShastaDpiFile, __LINE__}, [&]() -> OrvErrorPtr {
     Put put{static_cast<unsigned char *>(bytes)};
     put.text(getKey());
     put(static_cast<unsigned char>(getFlag() ? 1 : 0));
@@ -114,8 +115,9 @@ OrvErrorPtr OrvShastaDpi::copyToBytes(void *bytes) {
 
 OrvErrorPtr OrvShastaDpi::initializeFromBytes(const void *bytes) {
   if (bytes == nullptr)
-    return OrvError::create(105, "OrvShastaDpi::initializeFromBytes", "pBytes parameter is NULL", kFile, __LINE__);
-  return orvGuard({"OrvShastaDpi::initializeFromBytes", kFile, __LINE__}, [&]() -> OrvErrorPtr {
+    return OrvError::create(105, "OrvShastaDpi::initializeFromBytes", "pBytes parameter is NULL", kOrvShastaDpiFile,
+                            __LINE__);
+  return orvGuard({"OrvShastaDpi::initializeFromBytes", kOrvShastaDpiFile, __LINE__}, [&]() -> OrvErrorPtr {
     Take take{static_cast<const unsigned char *>(bytes)};
     setKey(take.text());
     bool flag = false;

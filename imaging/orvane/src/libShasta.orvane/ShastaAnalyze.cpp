@@ -11,12 +11,12 @@
 
 namespace shasta_analyze {
 
-const char *const kFile = ".\\ShastaAnalyze";
+const char *const kShastaAnalyzeFile = ".\\ShastaAnalyze";
 
 void requireThreePlanes(const IemTImage<short> &image, const char *which) {
   if (image.getBody() == nullptr || image.getNumPlanes() < 3)
-    throw IemError(IemErrDepthMismatch, std::string("The ") + which + " image must have three planes.", kFile,
-                   __LINE__, "Shasta::analyze");
+    throw IemError(IemErrDepthMismatch, std::string("The ") + which + " image must have three planes.",
+                   kShastaAnalyzeFile, __LINE__, "Shasta::analyze");
 }
 
 std::vector<std::int32_t> countsOf(const IemHistogram &histogram) {
@@ -33,7 +33,7 @@ double slopeOf(std::int32_t aim, std::int32_t input, std::int32_t n) {
   return input == n ? 0.0 : static_cast<double>(aim - n) / static_cast<double>(input - n);
 }
 
-double clamp01(double value) { return std::min(1.0, std::max(0.0, value)); }
+double analysisClamp01(double value) { return std::min(1.0, std::max(0.0, value)); }
 
 }  // namespace shasta_analyze
 
@@ -41,9 +41,10 @@ using namespace shasta_analyze;
 
 void Shasta::analyze(const IemTImage<short> &blockAverage, const IemTImage<short> &sampled,
                      std::int32_t neutralBalance, std::int32_t black, std::int32_t noisyBlack, std::int32_t white) {
-  shastaGuard(kFile, "Shasta::analyze", [&] {
+  shastaGuard(kShastaAnalyzeFile, "Shasta::analyze", [&] {
     if (params.maxValue < 1 || params.maxValue > 65535)
-      throw IemError(IemErrBadArgument, "maxValue must be from 1 to 65535.", kFile, __LINE__, "Shasta::analyze");
+      throw IemError(IemErrBadArgument, "maxValue must be from 1 to 65535.", kShastaAnalyzeFile, __LINE__,
+                     "Shasta::analyze");
     requireThreePlanes(blockAverage, "block-average");
     requireThreePlanes(sampled, "sampled");
     if (debugHandler != nullptr) {
@@ -190,8 +191,8 @@ void Shasta::computeSlopesAndDeltas() {
   // further than the largest slope allows.
   params.highlightMaxExpSlope = std::max(params.highlightMaxExpSlope, 1.0);
   params.shadowMaxExpSlope = std::max(params.shadowMaxExpSlope, 1.0);
-  params.shadowExpScale = clamp01(params.shadowExpScale);
-  params.highlightExpScale = clamp01(params.highlightExpScale);
+  params.shadowExpScale = analysisClamp01(params.shadowExpScale);
+  params.highlightExpScale = analysisClamp01(params.highlightExpScale);
   auto cap = [n](std::int32_t aim, std::int32_t &input, double maxSlope) {
     if (slopeOf(aim, input, n) > maxSlope) input = n + shastaRound((aim - n) / maxSlope);
   };

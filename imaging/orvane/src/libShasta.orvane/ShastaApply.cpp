@@ -8,7 +8,7 @@
 
 namespace shasta_apply {
 
-const char *const kFile = ".\\ShastaApply";
+const char *const kShastaApplyFile = ".\\ShastaApply";
 
 short low16(std::int64_t value) { return static_cast<short>(static_cast<std::uint16_t>(value & 0xFFFF)); }
 
@@ -17,8 +17,8 @@ short rounded16(double x) { return low16(shastaRound(x)); }
 
 void requireTable(const std::vector<double> &table, const char *name) {
   if (table.empty())
-    throw IemError(IemErrEmptyObject, std::string("The Shasta table ") + name + " is empty.", kFile, __LINE__,
-                   "Shasta::apply");
+    throw IemError(IemErrEmptyObject, std::string("The Shasta table ") + name + " is empty.", kShastaApplyFile,
+                   __LINE__, "Shasta::apply");
 }
 
 }  // namespace shasta_apply
@@ -26,11 +26,11 @@ void requireTable(const std::vector<double> &table, const char *name) {
 using namespace shasta_apply;
 
 void Shasta::apply(IemImage &image) {
-  shastaGuard(kFile, "Shasta::apply", [&] {
+  shastaGuard(kShastaApplyFile, "Shasta::apply", [&] {
     if (debugHandler != nullptr) debugHandler->writeImage(image, "ngiBeforeApply");
     IemTImage<short> planes(image);
     if (planes.getBody() == nullptr)
-      throw IemError(IemErrEmptyObject, "The image is empty.", kFile, __LINE__, "Shasta::apply");
+      throw IemError(IemErrEmptyObject, "The image is empty.", kShastaApplyFile, __LINE__, "Shasta::apply");
     IemTPlane<short> luminance = planes.getTPlane(0);
     if (results.bFilterOn) {
       IemTPlane<short> pedestal(luminance.getRows(), luminance.getCols());

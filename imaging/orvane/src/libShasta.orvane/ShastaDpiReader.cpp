@@ -15,11 +15,11 @@
 
 namespace shasta_dpi_reader {
 
-const char *const kFile = "src\\libShasta.orvane\\ShastaDpiReader";
+const char *const kShastaDpiReaderFile = "src\\libShasta.orvane\\ShastaDpiReader";
 const char *const kFunction = "ShastaDpiReader::scanOneLine";
 
 DroskErrorRef failure(const std::string &text, std::int32_t line) {
-  DroskErrorRef error(new DroskError(kFunction, static_cast<std::uint32_t>(-1), kFile, line));
+  DroskErrorRef error(new DroskError(kFunction, static_cast<std::uint32_t>(-1), kShastaDpiReaderFile, line));
   error->appendMessage(text);
   return error;
 }

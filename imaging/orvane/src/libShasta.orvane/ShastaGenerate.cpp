@@ -10,16 +10,17 @@
 
 namespace shasta_generate {
 
-const char *const kFile = ".\\ShastaGenerate";
+const char *const kShastaGenerateFile = ".\\ShastaGenerate";
 
-double clamp01(double value) { return std::min(1.0, std::max(0.0, value)); }
+double generateClamp01(double value) { return std::min(1.0, std::max(0.0, value)); }
 
 // The tables index by code value: the grey must be one of them.
 void requireGreyInTable(const ShastaParams &params, const ShastaResults &results, const char *function) {
   if (params.maxValue < 1 || params.maxValue > 65535)
-    throw IemError(IemErrBadArgument, "maxValue must be from 1 to 65535.", kFile, __LINE__, function);
+    throw IemError(IemErrBadArgument, "maxValue must be from 1 to 65535.", kShastaGenerateFile, __LINE__, function);
   if (results.neutralBalance < 0 || results.neutralBalance > params.maxValue)
-    throw IemError(IemErrBadArgument, "neutralBalance must lie from 0 to maxValue.", kFile, __LINE__, function);
+    throw IemError(IemErrBadArgument, "neutralBalance must lie from 0 to maxValue.", kShastaGenerateFile, __LINE__,
+                   function);
 }
 
 // Near the end points the blend towards the end curve can fall back by a
@@ -45,7 +46,7 @@ void writeTable(DebugHandler *handler, const std::vector<double> &table, const c
 using namespace shasta_generate;
 
 void Shasta::generateToneLut() {
-  shastaGuard(kFile, "Shasta::generateToneLut", [&] {
+  shastaGuard(kShastaGenerateFile, "Shasta::generateToneLut", [&] {
     requireGreyInTable(params, results, "Shasta::generateToneLut");
     const std::size_t size = static_cast<std::size_t>(params.maxValue) + 1;
     results.toneLut.assign(size, 0);
@@ -55,7 +56,7 @@ void Shasta::generateToneLut() {
     for (double *ratio : {&params.highlightCompBlend, &params.highlightExpBlend, &params.shadowCompBlend,
                           &params.shadowExpBlend, &results.whitePointRatio, &params.blackPointRatio,
                           &params.highlightTransitionRatio, &params.shadowTransitionRatio})
-      *ratio = clamp01(*ratio);
+      *ratio = generateClamp01(*ratio);
     results.toneLut[static_cast<std::size_t>(results.neutralBalance)] = results.neutralBalance;
     generateSide(true);
     generateSide(false);
@@ -145,7 +146,7 @@ void Shasta::generateBlackNoise(std::int32_t shift) {
 }
 
 void Shasta::generateOtherLuts() {
-  shastaGuard(kFile, "Shasta::generateOtherLuts", [&] {
+  shastaGuard(kShastaGenerateFile, "Shasta::generateOtherLuts", [&] {
     requireGreyInTable(params, results, "Shasta::generateOtherLuts");
     const std::size_t size = static_cast<std::size_t>(params.maxValue) + 1;
     if (results.toneLut.size() < size) {

@@ -10,7 +10,7 @@
 
 namespace shasta_parameter_reader {
 
-const char *const kFile = "src\\libShasta.orvane\\ShastaParameterReader";
+const char *const kShastaParameterReaderFile = "src\\libShasta.orvane\\ShastaParameterReader";
 
 enum class Form { text, i32, f64, boolean };
 
@@ -93,8 +93,8 @@ DroskErrorRef ShastaParameterReader::scanOneLine(const char *line, int lineNumbe
       return DroskErrorRef();
     }
     found = -1;
-    DroskErrorRef error(
-        new DroskError("fleshParameterReader::scanParameterT", static_cast<std::uint32_t>(-1), kFile, __LINE__));
+    DroskErrorRef error(new DroskError("fleshParameterReader::scanParameterT", static_cast<std::uint32_t>(-1),
+                                       kShastaParameterReaderFile, __LINE__));
     error->appendMessage("Can't scan value for '" + shortName(name) + "'.");
     return error;
   }

@@ -7,7 +7,7 @@
 namespace convert_orvane_rgb_to_iem_lcc {
 
 const char *const kFunction = "OrvShastaCapabilityImpl::convertOrvaneRgbToIemLcc";
-const char *const kFile = "src\\libShasta.orvane\\OrvShastaCapabilityImpl";
+const char *const kConvertOrvaneRgbToIemLccFile = "src\\libShasta.orvane\\OrvShastaCapabilityImpl";
 
 // q / d rounded to the nearest integer, halves away from zero.
 short roundedQuotient(std::int32_t q, std::int32_t d) {
@@ -20,17 +20,19 @@ short roundedQuotient(std::int32_t q, std::int32_t d) {
 using namespace convert_orvane_rgb_to_iem_lcc;
 
 OrvErrorPtr convertOrvaneRgbToIemLcc(const OrvImageData &source, IemImage &destination) {
-  return orvGuard({kFunction, kFile, __LINE__}, [&]() -> OrvErrorPtr {
-    if (source.image == nullptr) return OrvError::create(1, kFunction, "Image buffer is empty.", kFile, __LINE__);
+  return orvGuard({kFunction, kConvertOrvaneRgbToIemLccFile, __LINE__}, [&]() -> OrvErrorPtr {
+    if (source.image == nullptr)
+      return OrvError::create(1, kFunction, "Image buffer is empty.", kConvertOrvaneRgbToIemLccFile, __LINE__);
     if (source.nBands != 3)
-      return OrvError::create(1, kFunction, "Source image must have 3 bands.", kFile, __LINE__);
+      return OrvError::create(1, kFunction, "Source image must have 3 bands.", kConvertOrvaneRgbToIemLccFile, __LINE__);
     if (source.width < 0 || source.height < 0)
-      return OrvError::create(1, kFunction, "Image size is negative.", kFile, __LINE__);
+      return OrvError::create(1, kFunction, "Image size is negative.", kConvertOrvaneRgbToIemLccFile, __LINE__);
     IemTImage<short> made;
     try {
       made = allocateShortImage(source.height, 3, source.width);
     } catch (const IemError &) {
-      return OrvError::create(202, kFunction, "Couldn't allocate destination buffer.", kFile, __LINE__);
+      return OrvError::create(202, kFunction, "Couldn't allocate destination buffer.", kConvertOrvaneRgbToIemLccFile,
+                              __LINE__);
     }
     std::ptrdiff_t line = 0;
     std::ptrdiff_t pixel = 0;

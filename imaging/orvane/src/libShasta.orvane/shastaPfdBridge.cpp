@@ -4,7 +4,7 @@
 
 namespace shasta_pfd_bridge {
 
-const char *const kFile = "src\\libShasta.orvane\\shastaPfdBridge";
+const char *const kShastaPfdBridgeFile = "src\\libShasta.orvane\\shastaPfdBridge";
 
 }  // namespace shasta_pfd_bridge
 
@@ -12,6 +12,6 @@ using namespace shasta_pfd_bridge;
 
 void shastaSplitPedestal(const PfdParams &, DebugHandler *, const IemTPlane<short> &, IemTPlane<short> &,
                          IemTPlane<short> &) {
-  throw IemError(IemErrUnspecified, "The pedestal filter is not part of this build.", kFile, __LINE__,
+  throw IemError(IemErrUnspecified, "The pedestal filter is not part of this build.", kShastaPfdBridgeFile, __LINE__,
                  "shastaSplitPedestal");
 }

@@ -12,11 +12,11 @@
 
 namespace orv_sra_capability {
 
-const char *const kFile = "src\\libSra.orvane\\OrvSraCapability";
+const char *const kOrvSraCapabilityFile = "src\\libSra.orvane\\OrvSraCapability";
 
 OrvErrorPtr initializeSraDPI() {
-  return orvInstallPrefixedFiles<OrvSraDPI>({"OrvSraCapability::initializeSraDPI", kFile, "sra", "sra-params", "dpi",
-                                             false, "Can't open sra install dpi directory!"});
+  return orvInstallPrefixedFiles<OrvSraDPI>({"OrvSraCapability::initializeSraDPI", kOrvSraCapabilityFile, "sra",
+                                             "sra-params", "dpi", false, "Can't open sra install dpi directory!"});
 }
 
 // The four installers in order; the first failure is reported as the
@@ -33,7 +33,7 @@ OrvErrorPtr installFiles() {
   };
   for (const auto &step : steps)
     if (step.install() != orvNoError)
-      return OrvError::create(8, "OrvSraCapability::initialize", step.failure, kFile, __LINE__);
+      return OrvError::create(8, "OrvSraCapability::initialize", step.failure, kOrvSraCapabilityFile, __LINE__);
   return orvNoError;
 }
 
@@ -43,7 +43,7 @@ const char *nameOf(std::int32_t value, const char *const *names, std::int32_t co
 
 }  // namespace orv_sra_capability
 
-using orv_sra_capability::kFile;
+using orv_sra_capability::kOrvSraCapabilityFile;
 
 OrvInitializedFlag OrvSraCapability::initialized;
 
@@ -51,10 +51,11 @@ OrvErrorPtr OrvSraCapability::initialize() { return initialized.run(orv_sra_capa
 
 OrvSraCapability::OrvSraCapability(OrvScenePtr scene) {
   const char *const function = "OrvSraCapability::OrvSraCapability";
-  setStatus(orvGuardPlain({function, kFile, __LINE__}, false, [&]() -> OrvErrorPtr {
+  setStatus(orvGuardPlain({function, kOrvSraCapabilityFile, __LINE__}, false, [&]() -> OrvErrorPtr {
     if (OrvErrorPtr error = initialized.ensure(orv_sra_capability::installFiles); error != orvNoError) return error;
     auto *made = new (std::nothrow) OrvSraCapabilityImpl(scene);
-    if (made == nullptr) return OrvError::create(202, function, "Failed in 'new OrvSraCapabilityImpl'.", kFile, __LINE__);
+    if (made == nullptr)
+      return OrvError::create(202, function, "Failed in 'new OrvSraCapabilityImpl'.", kOrvSraCapabilityFile, __LINE__);
     impl = made;
     return made->getError();
   }));
@@ -65,7 +66,7 @@ OrvSraCapability::~OrvSraCapability() = default;
 OrvErrorPtr OrvSraCapability::acquire(OrvScenePtr scene, const std::string &key,
                                       DroskSmartPtr<OrvSraCapability> &capability) {
   return orvAcquireCapability(scene.get(), key, capability,
-                              {"OrvSraCapability::acquire", kFile, "OrvSraCapability"},
+                              {"OrvSraCapability::acquire", kOrvSraCapabilityFile, "OrvSraCapability"},
                               [&] { return new (std::nothrow) OrvSraCapability(scene); });
 }
 

@@ -17,10 +17,10 @@
 
 namespace orv_sra_capability_impl {
 
-const char *const kFile = "src\\libSra.orvane\\OrvSraCapabilityImpl";
+const char *const kOrvSraCapabilityImplFile = "src\\libSra.orvane\\OrvSraCapabilityImpl";
 
 OrvErrorPtr fail(std::uint32_t code, const char *function, const std::string &message, std::int32_t line) {
-  return OrvError::createFromString(code, function, message, kFile, line);
+  return OrvError::createFromString(code, function, message, kOrvSraCapabilityImplFile, line);
 }
 
 // The four cache keys of a scene metric: rim12 (2), rom12 (3), default.
@@ -36,11 +36,11 @@ std::unique_ptr<T[]> allocate(std::int32_t count) {
 }  // namespace orv_sra_capability_impl
 
 using orv_sra_capability_impl::fail;
-using orv_sra_capability_impl::kFile;
+using orv_sra_capability_impl::kOrvSraCapabilityImplFile;
 
 OrvSraCapabilityImpl::OrvSraCapabilityImpl(OrvScenePtr scene) {
   const char *const function = "OrvSraCapabilityImpl::OrvSraCapabilityImpl";
-  setStatus(orvGuard({function, kFile, __LINE__}, [&]() -> OrvErrorPtr {
+  setStatus(orvGuard({function, kOrvSraCapabilityImplFile, __LINE__}, [&]() -> OrvErrorPtr {
     if (!scene || scene->getOwningOrder() == nullptr)
       return fail(1, function, "Scene does not belong to an order.", __LINE__);
     OrvSceneContextPtr context;
@@ -143,7 +143,7 @@ OrvErrorPtr OrvSraCapabilityImpl::initToIdentityLut() {
 OrvErrorPtr OrvSraCapabilityImpl::analyze(OrvScenePtr scene, const std::int16_t *shifts, double neuValue,
                                           double gmValue, double illValue, float neutralStep) {
   const char *const function = "OrvSraCapabilityImpl::analyze";
-  return orvGuard({function, kFile, __LINE__}, [&]() -> OrvErrorPtr {
+  return orvGuard({function, kOrvSraCapabilityImplFile, __LINE__}, [&]() -> OrvErrorPtr {
     OrvSceneContextPtr context;
     if (!scene || scene->getSceneContext(context) != orvNoError || !context)
       return fail(1, function, "Can't get scene context.", __LINE__);
@@ -158,7 +158,7 @@ OrvErrorPtr OrvSraCapabilityImpl::analyze(OrvScenePtr scene, const std::int16_t 
 OrvErrorPtr OrvSraCapabilityImpl::buildTables(const std::int16_t *shifts, double neuValue, double gmValue,
                                               double illValue, float neutralStep, bool useDp2) {
   const char *const function = "OrvSraCapabilityImpl::analyze";
-  return orvGuard({function, kFile, __LINE__}, [&]() -> OrvErrorPtr {
+  return orvGuard({function, kOrvSraCapabilityImplFile, __LINE__}, [&]() -> OrvErrorPtr {
     if (getError() != orvNoError) return getError();
     if (shifts == nullptr) return fail(105, function, "The shifts are NULL.", __LINE__);
     if (!params) return fail(1, function, "The tuning is NULL.", __LINE__);
@@ -311,7 +311,7 @@ OrvErrorPtr OrvSraCapabilityImpl::exportPack(OrvCapabilityParameterPackPtr &pack
   const char *const function = "OrvSraCapabilityImpl::export";
   if (getError() != orvNoError) return getError();
   if (!lut) return fail(202, function, "Lut array has not been allocated.", __LINE__);
-  return orvExportLut("sra", "sra", lutRows, lutCols, lut.get(), function, kFile, pack);
+  return orvExportLut("sra", "sra", lutRows, lutCols, lut.get(), function, kOrvSraCapabilityImplFile, pack);
 }
 
 void OrvSraCapabilityImpl::convertRgbToNeuGmIll(double &neuValue, double &gmValue, double &illValue,

@@ -10,7 +10,7 @@
 
 namespace orv_sra_dpi {
 
-const char *const kFile = "src\\libSra.orvane\\OrvSraDPI";
+const char *const kOrvSraDPIFile = "src\\libSra.orvane\\OrvSraDPI";
 
 // Each value's key and its field in the file class and in the tuning, in
 // field (and byte-image) order.
@@ -40,7 +40,7 @@ const int kPrintOrder[OrvSraDPI::kValueCount] = {0, 1, 2, 3, 4, 7, 5, 6, 8, 9, 1
 }  // namespace orv_sra_dpi
 
 using orv_sra_dpi::kFields;
-using orv_sra_dpi::kFile;
+using orv_sra_dpi::kOrvSraDPIFile;
 
 OrvSraDPI::OrvSraDPI() = default;
 
@@ -53,16 +53,17 @@ OrvSraDPI::OrvSraDPI(const OrvSraDPI &other) : OrvDPI(other) {
 OrvSraDPI::~OrvSraDPI() = default;
 
 OrvErrorPtr OrvSraDPI::readAscii(const std::string &path) {
-  return orvGuard({"OrvSraParams::readAscii", kFile, __LINE__}, [&]() -> OrvErrorPtr {
-    return OrvLineReader::readNameValues(path, orvSraDpiLines, kFile,
-                                         [&](OrvLineReader &, const char *, const char *name, const char *value) -> OrvErrorPtr {
-                                           for (const auto &field : kFields)
-                                             if (std::strcmp(name, field.key) == 0) {
-                                               std::sscanf(value, "%lf", &(this->*field.dpi));
-                                               break;
-                                             }
-                                           return orvNoError;
-                                         });
+  return orvGuard({"OrvSraParams::readAscii", kOrvSraDPIFile, __LINE__}, [&]() -> OrvErrorPtr {
+    return OrvLineReader::readNameValues(
+        path, orvSraDpiLines, kOrvSraDPIFile,
+        [&](OrvLineReader &, const char *, const char *name, const char *value) -> OrvErrorPtr {
+          for (const auto &field : kFields)
+            if (std::strcmp(name, field.key) == 0) {
+              std::sscanf(value, "%lf", &(this->*field.dpi));
+              break;
+            }
+          return orvNoError;
+        });
   });
 }
 
@@ -85,7 +86,7 @@ OrvDPI *OrvSraDPI::clone() { return new OrvSraDPI(*this); }
 
 OrvErrorPtr OrvSraDPI::copyToBytes(void *bytes) {
   if (bytes == nullptr)
-    return OrvError::create(105, "OrvSraDPI::copyToBytes", "pBytes parameter is NULL", kFile, __LINE__);
+    return OrvError::create(105, "OrvSraDPI::copyToBytes", "pBytes parameter is NULL", kOrvSraDPIFile, __LINE__);
   auto *out = static_cast<unsigned char *>(bytes);
   for (const auto &field : kFields) {
     std::memcpy(out, &(this->*field.dpi), sizeof(double));
@@ -96,7 +97,8 @@ OrvErrorPtr OrvSraDPI::copyToBytes(void *bytes) {
 
 OrvErrorPtr OrvSraDPI::initializeFromBytes(const void *bytes) {
   if (bytes == nullptr)
-    return OrvError::create(105, "OrvSraDPI::initializeFromBytes", "pBytes parameter is NULL", kFile, __LINE__);
+    return OrvError::create(105, "OrvSraDPI::initializeFromBytes", "pBytes parameter is NULL", kOrvSraDPIFile,
+                            __LINE__);
   const auto *in = static_cast<const unsigned char *>(bytes);
   for (const auto &field : kFields) {
     std::memcpy(&(this->*field.dpi), in, sizeof(double));

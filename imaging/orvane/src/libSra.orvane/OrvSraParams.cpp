@@ -8,7 +8,7 @@
 
 namespace orv_sra_params {
 
-const char *const kFile = "src\\libSra.orvane\\OrvSraParams";
+const char *const kOrvSraParamsFile = "src\\libSra.orvane\\OrvSraParams";
 
 // The curve's offsets: V = 1.0992966 E^0.45 - 0.0992966 above the linear
 // toe V = 4.5 E, which ends at E = 0.018.
@@ -55,11 +55,13 @@ OrvErrorPtr OrvSraParams::defaultInitLuts(float maxExposure) {
   if (numForwardLut > 0) {
     m_pForwardLut.reset(new (std::nothrow) std::int16_t[static_cast<std::size_t>(numForwardLut)]);
     if (!m_pForwardLut)
-      return OrvError::create(202, function, "Failure allocating memory for m_pForwardLut", kFile, __LINE__);
+      return OrvError::create(202, function, "Failure allocating memory for m_pForwardLut", kOrvSraParamsFile,
+                              __LINE__);
   }
   if (numBackwardLut > 0) {
     m_pBackLut.reset(new (std::nothrow) std::int16_t[static_cast<std::size_t>(numBackwardLut)]);
-    if (!m_pBackLut) return OrvError::create(202, function, "Failure allocating memory for m_pBackLut", kFile, __LINE__);
+    if (!m_pBackLut)
+      return OrvError::create(202, function, "Failure allocating memory for m_pBackLut", kOrvSraParamsFile, __LINE__);
   }
   for (std::int32_t i = 0; i < numForwardLut; ++i) {
     const double v = i * vMax / codeMax;

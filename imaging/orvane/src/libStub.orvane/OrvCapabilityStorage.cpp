@@ -6,11 +6,11 @@
 
 namespace orv_capability_storage {
 
-const char *const kFile = "src/libStub.orvane/OrvCapabilityStorage";
+const char *const kOrvCapabilityStorageFile = "src/libStub.orvane/OrvCapabilityStorage";
 
 }  // namespace orv_capability_storage
 
-using orv_capability_storage::kFile;
+using orv_capability_storage::kOrvCapabilityStorageFile;
 
 OrvCapabilityStorage::OrvCapabilityStorage() = default;
 
@@ -18,7 +18,7 @@ OrvCapabilityStorage::~OrvCapabilityStorage() { entries.clear(); }
 
 OrvErrorPtr OrvCapabilityStorage::findCapability(const std::string &name, OrvCapabilityPtr &capability) {
   DroskMutexLock held(&lock);
-  return orvGuardContainer({"OrvCapabilityStorage::findCapability", kFile, __LINE__}, [&] {
+  return orvGuardContainer({"OrvCapabilityStorage::findCapability", kOrvCapabilityStorageFile, __LINE__}, [&] {
     const auto found = entries.find(name);
     capability = found == entries.end() ? OrvCapabilityPtr() : found->second;
     return orvNoError;
@@ -27,7 +27,7 @@ OrvErrorPtr OrvCapabilityStorage::findCapability(const std::string &name, OrvCap
 
 OrvErrorPtr OrvCapabilityStorage::registerCapability(const std::string &name, OrvCapabilityPtr capability) {
   DroskMutexLock held(&lock);
-  return orvGuardContainer({"OrvCapabilityStorage::registerCapability", kFile, __LINE__}, [&] {
+  return orvGuardContainer({"OrvCapabilityStorage::registerCapability", kOrvCapabilityStorageFile, __LINE__}, [&] {
     entries.emplace(name, capability);
     return orvNoError;
   });
@@ -35,7 +35,7 @@ OrvErrorPtr OrvCapabilityStorage::registerCapability(const std::string &name, Or
 
 OrvErrorPtr OrvCapabilityStorage::registerOrFind(const std::string &name, OrvCapabilityPtr &capability) {
   DroskMutexLock held(&lock);
-  return orvGuardContainer({"OrvCapabilityStorage::registerCapability", kFile, __LINE__}, [&] {
+  return orvGuardContainer({"OrvCapabilityStorage::registerCapability", kOrvCapabilityStorageFile, __LINE__}, [&] {
     capability = entries.emplace(name, capability).first->second;
     return orvNoError;
   });

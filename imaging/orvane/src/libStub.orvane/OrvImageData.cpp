@@ -10,10 +10,10 @@
 
 namespace orv_image_data {
 
-const char *const kFile = "src/libStub.orvane/OrvImageData";
+const char *const kOrvImageDataFile = "src/libStub.orvane/OrvImageData";
 
 OrvErrorPtr fail(std::uint32_t code, const char *function, const std::string &message, std::int32_t line) {
-  return OrvError::createFromString(code, function, message, kFile, line);
+  return OrvError::createFromString(code, function, message, kOrvImageDataFile, line);
 }
 
 std::string bandsText(std::int32_t nBands) {
@@ -76,7 +76,7 @@ IemTImage<short> planesOver(orvPixel_t *block, const OrvImageData &record, bool 
 }  // namespace orv_image_data
 
 using orv_image_data::fail;
-using orv_image_data::kFile;
+using orv_image_data::kOrvImageDataFile;
 using orv_image_data::Walker;
 
 void OrvImageData::getIncrements(std::ptrdiff_t &line, std::ptrdiff_t &pixel) const {
@@ -294,7 +294,7 @@ OrvErrorPtr OrvImageData::copyRowPI(std::int32_t n, OrvImageData &destination) {
 
 OrvErrorPtr OrvImageData::shareFromIemImage(const IemTImage<short> &source) {
   const char *const function = "OrvImageData::shareFromIemImage";
-  return orvGuard({function, kFile, __LINE__}, [&]() -> OrvErrorPtr {
+  return orvGuard({function, kOrvImageDataFile, __LINE__}, [&]() -> OrvErrorPtr {
     if (!source.isValid()) return fail(1, function, "rSrcImage is not valid.", __LINE__);
     const std::int32_t rows = source.getRows(), columns = source.getCols(), planes = source.getNumPlanes();
     // One buffer: plane after plane, row after row, whatever the flag says.
@@ -319,7 +319,7 @@ OrvErrorPtr OrvImageData::shareFromIemImage(const IemTImage<short> &source) {
 
 OrvErrorPtr OrvImageData::copyToIemImage(IemTImage<short> &destination) {
   const char *const function = "OrvImageData::copyToIemImage";
-  return orvGuard({function, kFile, __LINE__}, [&]() -> OrvErrorPtr {
+  return orvGuard({function, kOrvImageDataFile, __LINE__}, [&]() -> OrvErrorPtr {
     if (image == nullptr || width <= 0 || height <= 0) return fail(1, function, "OrvImageData is empty.", __LINE__);
     if (nBands < 1 || nBands > 3) return fail(1, function, orv_image_data::bandsText(nBands), __LINE__);
     const std::size_t planeSize = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
@@ -338,9 +338,10 @@ OrvErrorPtr OrvImageData::copyToIemImage(IemTImage<short> &destination) {
 
 OrvErrorPtr OrvImageData::shareToIemImage(IemTImage<short> &destination) {
   const char *const function = "OrvImageData::shareToIemImage";
-  return orvGuard({function, kFile, __LINE__}, [&]() -> OrvErrorPtr {
+  return orvGuard({function, kOrvImageDataFile, __LINE__}, [&]() -> OrvErrorPtr {
     if (image == nullptr) return fail(1, function, "Source OrvImageData is empty.", __LINE__);
-    if (layout != ORV_BAND_INTERLEAVED) return fail(1, function, "Source OrvImageData is not band interleaved.", __LINE__);
+    if (layout != ORV_BAND_INTERLEAVED)
+      return fail(1, function, "Source OrvImageData is not band interleaved.", __LINE__);
     if (nBands < 1 || nBands > 3) return fail(1, function, orv_image_data::bandsText(nBands), __LINE__);
     // The planes are placed one after the other without a stride.
     if (lineStride != 0) return fail(1, function, "Source OrvImageData has a line stride.", __LINE__);

@@ -9,7 +9,7 @@
 
 namespace orv_init {
 
-const char *const kFile = "src/libStub.orvane/OrvInit";
+const char *const kOrvInitFile = "src/libStub.orvane/OrvInit";
 const char *const kFunction = "OrvInit::OrvInit";
 constexpr std::uint32_t kCacheBudget = 20971520;
 
@@ -22,20 +22,21 @@ bool failedAlive = false;
 
 }  // namespace orv_init
 
-using orv_init::kFile;
 using orv_init::kFunction;
+using orv_init::kOrvInitFile;
 
 OrvInit::OrvInit(const char *installFolder) {
   DroskMutex *lock = nullptr;
   try {
     lock = &orv_init::engineLock.get();
   } catch (...) {
-    setStatus(OrvError::create(1, kFunction, "Caught exception.", kFile, __LINE__));
+    setStatus(OrvError::create(1, kFunction, "Caught exception.", kOrvInitFile, __LINE__));
     return;
   }
   DroskMutexLock held(lock);
   if (orv_init::started || orv_init::failedAlive) {
-    setStatus(OrvError::create(3, kFunction, "Multiple attempts to construct an OrvInit object.", kFile, __LINE__));
+    setStatus(
+        OrvError::create(3, kFunction, "Multiple attempts to construct an OrvInit object.", kOrvInitFile, __LINE__));
     return;
   }
   try {
@@ -54,7 +55,7 @@ OrvInit::OrvInit(const char *installFolder) {
     orvEngineCache = nullptr;
     delete orvPathMgr;
     orvPathMgr = nullptr;
-    setStatus(OrvError::create(1, kFunction, "Caught exception.", kFile, __LINE__));
+    setStatus(OrvError::create(1, kFunction, "Caught exception.", kOrvInitFile, __LINE__));
   }
 }
 

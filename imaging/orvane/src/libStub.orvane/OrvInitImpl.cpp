@@ -16,7 +16,7 @@
 
 namespace orv_init_impl {
 
-const char *const kFile = "src/libStub.orvane/OrvInitImpl";
+const char *const kOrvInitImplFile = "src/libStub.orvane/OrvInitImpl";
 const char *const kParse = "OrvInitImpl::parsePathConfigurationFile";
 
 bool isSeparator(int character) { return character == '=' || character == ',' || character == '[' || character == ']'; }
@@ -39,10 +39,9 @@ std::int32_t classify(const std::string &word) {
 }
 
 OrvErrorPtr syntaxError(const char *expected, std::int32_t line) {
-  return OrvError::createFromString(3, kParse,
-                                    std::string("Error parsing pathConfig: ") + expected + " at line " +
-                                        std::to_string(line),
-                                    kFile, __LINE__);
+  return OrvError::createFromString(
+      3, kParse, std::string("Error parsing pathConfig: ") + expected + " at line " + std::to_string(line),
+      kOrvInitImplFile, __LINE__);
 }
 
 // The whole file as the system's text mode reads it: a CR before an LF is
@@ -114,7 +113,7 @@ OrvInitImpl::~OrvInitImpl() {
 bool OrvInitImpl::createServices(const std::string &installFolder, const std::string &cacheFolder,
                                  std::uint32_t cacheBudget) {
   const char *const function = "OrvInitImpl::OrvInitImpl";
-  const OrvErrorPtr caught = orvGuard({function, orv_init_impl::kFile, __LINE__}, [&] {
+  const OrvErrorPtr caught = orvGuard({function, orv_init_impl::kOrvInitImplFile, __LINE__}, [&] {
     orvInstallFolder() = installFolder;
     orvEngineCache = new OrvCache(cacheBudget, cacheFolder);
     if (orvEngineCache->getError() != orvNoError) return orvNoError;
@@ -122,7 +121,7 @@ bool OrvInitImpl::createServices(const std::string &installFolder, const std::st
     return orvNoError;
   });
   if (caught != orvNoError) {
-    setStatus(orvPropagateError(caught, function, orv_init_impl::kFile, __LINE__));
+    setStatus(orvPropagateError(caught, function, orv_init_impl::kOrvInitImplFile, __LINE__));
     return false;
   }
   for (const OrvObject *service : {static_cast<const OrvObject *>(orvEngineCache),
@@ -210,7 +209,7 @@ std::int32_t OrvInitImpl::nextPathConfigToken(std::istream &stream, std::string 
 
 OrvErrorPtr OrvInitImpl::parsePathConfigurationFile(std::istream &stream, std::list<OrvPathConfigEntry> &entries) {
   using orv_init_impl::syntaxError;
-  return orvGuard({orv_init_impl::kParse, orv_init_impl::kFile, __LINE__}, [&]() -> OrvErrorPtr {
+  return orvGuard({orv_init_impl::kParse, orv_init_impl::kOrvInitImplFile, __LINE__}, [&]() -> OrvErrorPtr {
     entries.clear();
     std::int32_t line = 1;
     std::int32_t state = 0;
@@ -219,10 +218,10 @@ OrvErrorPtr OrvInitImpl::parsePathConfigurationFile(std::istream &stream, std::l
     for (;;) {
       const std::int32_t kind = nextPathConfigToken(stream, token, line);
       if (kind == kWordTooLong)
-        return OrvError::createFromString(3, orv_init_impl::kParse,
-                                          "Error parsing pathConfig: Word of more than 1023 characters at line " +
-                                              std::to_string(line),
-                                          orv_init_impl::kFile, __LINE__);
+        return OrvError::createFromString(
+            3, orv_init_impl::kParse,
+            "Error parsing pathConfig: Word of more than 1023 characters at line " + std::to_string(line),
+            orv_init_impl::kOrvInitImplFile, __LINE__);
       switch (state) {
         case 0:
         case 1:
@@ -254,8 +253,8 @@ OrvErrorPtr OrvInitImpl::parsePathConfigurationFile(std::istream &stream, std::l
           break;
         case 5:
           if (kind != kOpenBracket)
-            return OrvError::create(3, orv_init_impl::kParse, "Expected a [ following EXCLUDE", orv_init_impl::kFile,
-                                    __LINE__);
+            return OrvError::create(3, orv_init_impl::kParse, "Expected a [ following EXCLUDE",
+                                    orv_init_impl::kOrvInitImplFile, __LINE__);
           state = 6;
           break;
         case 6:

@@ -8,20 +8,20 @@
 
 namespace orv_order {
 
-const char *const kFile = "src/libStub.orvane/OrvOrder";
+const char *const kOrvOrderFile = "src/libStub.orvane/OrvOrder";
 
 }  // namespace orv_order
 
-using orv_order::kFile;
+using orv_order::kOrvOrderFile;
 
 OrvOrder::OrvOrder(std::int32_t identifier) {
   if (orvPathMgr == nullptr) {
     setStatus(OrvError::create(3, "OrvOrder::OrvOrder", "Orvane framework is not initialized. (No OrvInit object)",
-                               kFile, __LINE__));
+                               kOrvOrderFile, __LINE__));
     return;
   }
   impl.reset(new (std::nothrow) OrvOrderImpl(identifier));
-  if (!impl) setStatus(OrvError::create(202, "OrvOrder::OrvOrder", "Caught bad_alloc.", kFile, __LINE__));
+  if (!impl) setStatus(OrvError::create(202, "OrvOrder::OrvOrder", "Caught bad_alloc.", kOrvOrderFile, __LINE__));
 }
 
 OrvOrder::~OrvOrder() {
@@ -38,7 +38,7 @@ OrvProcessingPathPtr OrvOrder::getProcessingPath() const { return impl ? impl->p
 
 OrvErrorPtr OrvOrder::setProcessingPath(const std::string &pathName) {
   if (!impl && orvPathMgr == nullptr)
-    return OrvError::create(8, "OrvOrderImpl::setProcessingPath", "Processing path manager not found.", kFile,
+    return OrvError::create(8, "OrvOrderImpl::setProcessingPath", "Processing path manager not found.", kOrvOrderFile,
                             __LINE__);
   return impl ? impl->setProcessingPath(pathName) : failed();
 }
@@ -57,20 +57,21 @@ OrvErrorPtr OrvOrder::analyzeOrder(AnalysisCallback callback, void *userValue) {
   const char *const function = "OrvOrder::analyzeOrder";
   if (!impl) return failed();
   if (!impl->ended)
-    return OrvError::create(1, function, "Can't call OrvOrder::analyzeOrder before endOfOrder.", kFile, __LINE__);
+    return OrvError::create(1, function, "Can't call OrvOrder::analyzeOrder before endOfOrder.", kOrvOrderFile,
+                            __LINE__);
   // Keeps the order alive while the path works and the callbacks run, even
   // when every other holder lets it go meanwhile.
   const OrvOrderPtr self(this);
   OrvErrorPtr result;
   try {
     if (!impl->path) {
-      result = OrvError::create(1, function, "This order does not have a processing path!", kFile, __LINE__);
+      result = OrvError::create(1, function, "This order does not have a processing path!", kOrvOrderFile, __LINE__);
     } else {
       result = impl->path->analyzeOrder(self);
-      if (result != orvNoError) result = orvPropagateError(result, function, kFile, __LINE__);
+      if (result != orvNoError) result = orvPropagateError(result, function, kOrvOrderFile, __LINE__);
     }
   } catch (...) {
-    result = OrvError::create(1, function, "Error caught during analysis.", kFile, __LINE__);
+    result = OrvError::create(1, function, "Error caught during analysis.", kOrvOrderFile, __LINE__);
   }
   if (callback != nullptr)
     for (const OrvScenePtr &scene : impl->scenes) {
@@ -95,7 +96,7 @@ OrvErrorPtr OrvOrder::findScene(std::int32_t sceneId, OrvScenePtr &scene) {
     scene = found;
     return orvNoError;
   } catch (...) {
-    return OrvError::create(7, "OrvOrder::findScene", "Error in Standard Template Library.", kFile, __LINE__);
+    return OrvError::create(7, "OrvOrder::findScene", "Error in Standard Template Library.", kOrvOrderFile, __LINE__);
   }
 }
 

@@ -8,11 +8,11 @@
 
 namespace orv_register_listed_name {
 
-const char *const kFile = "src/libStub.orvane/OrvInitImpl";
+const char *const kOrvRegisterListedNameFile = "src/libStub.orvane/OrvInitImpl";
 
 }  // namespace orv_register_listed_name
 
-using orv_register_listed_name::kFile;
+using orv_register_listed_name::kOrvRegisterListedNameFile;
 
 OrvRegisterListedName::OrvRegisterListedName(OrvInitImpl *engine, std::list<std::string> &served)
     : owner(engine), names(served) {}
@@ -21,7 +21,7 @@ OrvRegisterListedName::~OrvRegisterListedName() = default;
 
 OrvErrorPtr OrvRegisterListedName::registerName(const std::string &name) {
   DroskMutexLock held(&lock);
-  return orvGuard({"OrvRegisterName::register", kFile, __LINE__}, [&] {
+  return orvGuard({"OrvRegisterName::register", kOrvRegisterListedNameFile, __LINE__}, [&] {
     if (!isRegistered(name)) names.push_back(name);
     return orvNoError;
   });
@@ -34,7 +34,7 @@ bool OrvRegisterListedName::isRegistered(const std::string &name) {
 
 OrvErrorPtr OrvRegisterListedName::unregister(const std::string &name) {
   DroskMutexLock held(&lock);
-  return orvGuard({"OrvRegisterName::unregister", kFile, __LINE__}, [&] {
+  return orvGuard({"OrvRegisterName::unregister", kOrvRegisterListedNameFile, __LINE__}, [&] {
     const auto found = std::find(names.begin(), names.end(), name);
     if (found != names.end()) names.erase(found);
     return orvNoError;

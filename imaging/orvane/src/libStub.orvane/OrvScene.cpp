@@ -11,11 +11,11 @@
 
 namespace orv_scene {
 
-const char *const kFile = "src/libStub.orvane/OrvScene";
+const char *const kOrvSceneFile = "src/libStub.orvane/OrvScene";
 const char kAnalysisImage[] = "StandardAnalysisImage";
 
 OrvErrorPtr notInAnOrder(const char *function, std::int32_t line) {
-  return OrvError::create(1, function, "Scene does not belong to an order.", kFile, line);
+  return OrvError::create(1, function, "Scene does not belong to an order.", kOrvSceneFile, line);
 }
 
 // What the list and map accessors of a scene without a body hand out; such
@@ -31,12 +31,12 @@ OrvSceneImpl::Portfolio &noPortfolio() {
 
 }  // namespace orv_scene
 
-using orv_scene::kFile;
+using orv_scene::kOrvSceneFile;
 
 OrvScene::OrvScene(std::int32_t identifier, const OrvImageData &image, const OrvSceneContextPtr &context) {
   const char *const function = "OrvScene::OrvScene";
   if (orvPathMgr == nullptr) {
-    setStatus(OrvError::create(3, function, "Orvane framework is not initialized. (No OrvInit object)", kFile,
+    setStatus(OrvError::create(3, function, "Orvane framework is not initialized. (No OrvInit object)", kOrvSceneFile,
                                __LINE__));
     return;
   }
@@ -44,9 +44,9 @@ OrvScene::OrvScene(std::int32_t identifier, const OrvImageData &image, const Orv
     body = new OrvSceneImpl(identifier, image, context);
     if (body->getError() != orvNoError) setStatus(body->getError());
   } catch (const std::bad_alloc &) {
-    setStatus(OrvError::create(202, function, "Caught bad_alloc.", kFile, __LINE__));
+    setStatus(OrvError::create(202, function, "Caught bad_alloc.", kOrvSceneFile, __LINE__));
   } catch (...) {
-    setStatus(OrvError::create(1, function, "Caught exception.", kFile, __LINE__));
+    setStatus(OrvError::create(1, function, "Caught exception.", kOrvSceneFile, __LINE__));
   }
 }
 
@@ -64,17 +64,17 @@ OrvErrorPtr OrvScene::getProcessingPath(OrvProcessingPathPtr &path) {
   const char *const function = "OrvScene::getProcessingPath";
   if (getOwningOrder() == nullptr) return orv_scene::notInAnOrder(function, __LINE__);
   path = body->owner->getProcessingPath();
-  if (!path) return OrvError::create(1, function, "Owning order has no path.", kFile, __LINE__);
+  if (!path) return OrvError::create(1, function, "Owning order has no path.", kOrvSceneFile, __LINE__);
   return orvNoError;
 }
 
 OrvErrorPtr OrvScene::getParameterPack(OrvParameterPackPtr &pack) {
   const char *const function = "OrvScene::getParameterPack";
-  return orvGuard({function, kFile, __LINE__}, [&]() -> OrvErrorPtr {
+  return orvGuard({function, kOrvSceneFile, __LINE__}, [&]() -> OrvErrorPtr {
     if (getOwningOrder() == nullptr) return orv_scene::notInAnOrder(function, __LINE__);
     OrvProcessingPathPtr path;
     if (getProcessingPath(path) != orvNoError || !path)
-      return OrvError::create(8, function, "Can't get processing path.", kFile, __LINE__);
+      return OrvError::create(8, function, "Can't get processing path.", kOrvSceneFile, __LINE__);
     // Held until the export is over, whoever else lets the scene go.
     const OrvScenePtr self(this);
     if (OrvErrorPtr error = path->exportParameterPack(self); error != orvNoError) return error;
@@ -97,19 +97,19 @@ OrvErrorPtr OrvScene::getTransform(ImaTransformGroupPtr &group) {
     const OrvParameterPackPtr &held = body->parameterPack;
     if (!held || held->getNumberOfOperands() == 0) {
       if (orvRenderBuilder.makePassThroughGroup == nullptr)
-        return OrvError::create(8, function, "Render builder is not available.", kFile, __LINE__);
+        return OrvError::create(8, function, "Render builder is not available.", kOrvSceneFile, __LINE__);
       orvRenderBuilder.makePassThroughGroup(group);
       return orvNoError;
     }
     if (orvRenderBuilder.getImaTransformGroup == nullptr)
-      return OrvError::create(8, function, "Render builder is not available.", kFile, __LINE__);
+      return OrvError::create(8, function, "Render builder is not available.", kOrvSceneFile, __LINE__);
     return orvRenderBuilder.getImaTransformGroup(held, group);
   } catch (const DroskError &caught) {
     return OrvError::create(caught.getCode(), caught.getComponent().c_str(),
                             "Caught DroskError exception in getImaTransformGroup()!", caught.getFileName(),
                             caught.getLine());
   } catch (...) {
-    return OrvError::create(1, function, "Unknown exception in getImaTransformGroup()!", kFile, __LINE__);
+    return OrvError::create(1, function, "Unknown exception in getImaTransformGroup()!", kOrvSceneFile, __LINE__);
   }
 }
 

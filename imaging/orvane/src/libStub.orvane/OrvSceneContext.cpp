@@ -12,7 +12,7 @@
 
 namespace orv_scene_context {
 
-const char *const kFile = "src/libStub.orvane/OrvSceneContext";
+const char *const kOrvSceneContextFile = "src/libStub.orvane/OrvSceneContext";
 
 // One lock for every context: a reader may hold it while it reaches into
 // another context of the same scene.
@@ -53,7 +53,7 @@ void dumpValue(std::ostream &stream, const OrvContextItem &item) {
 }  // namespace orv_scene_context
 
 using orv_scene_context::contextLock;
-using orv_scene_context::kFile;
+using orv_scene_context::kOrvSceneContextFile;
 
 OrvSceneContext::OrvSceneContext() = default;
 
@@ -64,10 +64,10 @@ OrvSceneContext::~OrvSceneContext() = default;
 OrvSceneContext &OrvSceneContext::operator=(const OrvSceneContext &source) {
   if (this == &source) return *this;
   DroskMutexLock lock(&contextLock.get());
-  const OrvGuardSite site{"OrvSceneContext::operator=", kFile, __LINE__};
+  const OrvGuardSite site{"OrvSceneContext::operator=", kOrvSceneContextFile, __LINE__};
   OrvErrorPtr result = orvGuardPlain(site, false, [&]() -> OrvErrorPtr {
     if (source.status != orvNoError)
-      return OrvError::create(1, site.function, "The input context contains an error.", kFile, __LINE__);
+      return OrvError::create(1, site.function, "The input context contains an error.", kOrvSceneContextFile, __LINE__);
     std::map<std::string, OrvContextItem> copied(source.values);
     values.swap(copied);
     return orvNoError;
@@ -78,13 +78,12 @@ OrvSceneContext &OrvSceneContext::operator=(const OrvSceneContext &source) {
 
 OrvErrorPtr OrvSceneContext::insert(const std::string &name, std::uint32_t size, const void *data, bool replace) {
   DroskMutexLock lock(&contextLock.get());
-  const OrvGuardSite site{"OrvSceneContext::insert", kFile, __LINE__};
+  const OrvGuardSite site{"OrvSceneContext::insert", kOrvSceneContextFile, __LINE__};
   return orvGuardPlain(site, true, [&]() -> OrvErrorPtr {
     const auto found = values.find(name);
     if (found != values.end() && !replace)
-      return OrvError::createFromString(1, site.function,
-                                        "Context already contains an attribute named '" + name + "'.", kFile,
-                                        __LINE__);
+      return OrvError::createFromString(1, site.function, "Context already contains an attribute named '" + name + "'.",
+                                        kOrvSceneContextFile, __LINE__);
     // The new value is made before the old one goes, so running out of
     // memory leaves the stored value as it was.
     OrvContextItem item(name, size, data);
@@ -98,7 +97,7 @@ OrvErrorPtr OrvSceneContext::insert(const std::string &name, std::uint32_t size,
 
 OrvErrorPtr OrvSceneContext::find(const std::string &name, void **buffer, std::uint32_t size, bool exactSize) {
   DroskMutexLock lock(&contextLock.get());
-  const OrvGuardSite site{"OrvSceneContext::find", kFile, __LINE__};
+  const OrvGuardSite site{"OrvSceneContext::find", kOrvSceneContextFile, __LINE__};
   void *const given = *buffer;
   OrvErrorPtr result = orvGuardPlain(site, true, [&]() -> OrvErrorPtr {
     const auto found = values.find(name);
@@ -115,7 +114,7 @@ OrvErrorPtr OrvSceneContext::find(const std::string &name, void **buffer, std::u
                                  std::to_string(size) + ") ";
         const std::string tail = exactSize ? "does not match size of stored value (" + std::to_string(stored) + ")"
                                            : "not large enough for stored value (" + std::to_string(stored) + ")";
-        return OrvError::createFromString(105, site.function, head + tail, kFile, __LINE__);
+        return OrvError::createFromString(105, site.function, head + tail, kOrvSceneContextFile, __LINE__);
       }
     } else {
       target = new unsigned char[stored == 0 ? 1 : stored];
@@ -129,11 +128,12 @@ OrvErrorPtr OrvSceneContext::find(const std::string &name, void **buffer, std::u
 
 OrvErrorPtr OrvSceneContext::getSize(const std::string &name, std::uint32_t *size) {
   DroskMutexLock lock(&contextLock.get());
-  const OrvGuardSite site{"OrvSceneContext::getSize", kFile, __LINE__};
+  const OrvGuardSite site{"OrvSceneContext::getSize", kOrvSceneContextFile, __LINE__};
   return orvGuardPlain(site, false, [&]() -> OrvErrorPtr {
     const auto found = values.find(name);
     if (found == values.end())
-      return OrvError::createFromString(1, site.function, "'" + name + "' was not found.", kFile, __LINE__);
+      return OrvError::createFromString(1, site.function, "'" + name + "' was not found.", kOrvSceneContextFile,
+                                        __LINE__);
     *size = found->second.getSize();
     return orvNoError;
   });
@@ -141,10 +141,11 @@ OrvErrorPtr OrvSceneContext::getSize(const std::string &name, std::uint32_t *siz
 
 OrvErrorPtr OrvSceneContext::remove(const std::string &name) {
   DroskMutexLock lock(&contextLock.get());
-  const OrvGuardSite site{"OrvSceneContext::remove", kFile, __LINE__};
+  const OrvGuardSite site{"OrvSceneContext::remove", kOrvSceneContextFile, __LINE__};
   return orvGuardPlain(site, false, [&]() -> OrvErrorPtr {
     if (values.erase(name) == 0)
-      return OrvError::createFromString(1, site.function, "'" + name + "' was not found.", kFile, __LINE__);
+      return OrvError::createFromString(1, site.function, "'" + name + "' was not found.", kOrvSceneContextFile,
+                                        __LINE__);
     return orvNoError;
   });
 }

@@ -6,11 +6,11 @@
 
 namespace orv_scene_impl {
 
-const char *const kFile = "src/libStub.orvane/OrvSceneImpl";
+const char *const kOrvSceneImplFile = "src/libStub.orvane/OrvSceneImpl";
 
 }  // namespace orv_scene_impl
 
-using orv_scene_impl::kFile;
+using orv_scene_impl::kOrvSceneImplFile;
 
 OrvSceneImpl::OrvSceneImpl(std::int32_t sceneId, const OrvImageData &image, const OrvSceneContextPtr &callerContext)
     : identifier(sceneId) {
@@ -24,9 +24,9 @@ OrvSceneImpl::OrvSceneImpl(std::int32_t sceneId, const OrvImageData &image, cons
     }
     if (image.image != nullptr) setStatus(addImage(image));
   } catch (const std::bad_alloc &) {
-    setStatus(OrvError::create(202, function, "Caught bad_alloc.", kFile, __LINE__));
+    setStatus(OrvError::create(202, function, "Caught bad_alloc.", kOrvSceneImplFile, __LINE__));
   } catch (...) {
-    setStatus(OrvError::create(1, function, "Caught exception.", kFile, __LINE__));
+    setStatus(OrvError::create(1, function, "Caught exception.", kOrvSceneImplFile, __LINE__));
   }
 }
 
@@ -38,7 +38,7 @@ OrvErrorPtr OrvSceneImpl::addImage(const OrvImageData &image) {
     m_imageList.push_back(image);
     return orvNoError;
   } catch (...) {
-    return OrvError::create(1, "OrvScene::addImage", "Error thrown while adding image to m_imageList", kFile,
-                            __LINE__);
+    return OrvError::create(1, "OrvScene::addImage", "Error thrown while adding image to m_imageList",
+                            kOrvSceneImplFile, __LINE__);
   }
 }

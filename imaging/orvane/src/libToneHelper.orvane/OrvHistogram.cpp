@@ -10,10 +10,10 @@
 
 namespace orv_histogram {
 
-const char *const kFile = "src\\libToneHelper.orvane\\OrvHistogram";
+const char *const kOrvHistogramFile = "src\\libToneHelper.orvane\\OrvHistogram";
 
 OrvErrorPtr fail(std::uint32_t code, const char *function, const char *message, std::int32_t line) {
-  return OrvError::create(code, function, message, kFile, line);
+  return OrvError::create(code, function, message, kOrvHistogramFile, line);
 }
 
 // Bins of lowest … highest, in 64 bits so that no range overflows.
@@ -96,7 +96,7 @@ OrvErrorPtr OrvHistogram::calcHistogram(std::int32_t lowest, std::int32_t highes
   const char *const function = "OrvHistogram::calcHistogram";
   if (band < 0 || band >= image.nBands) {
     const std::string message = "rImage does not have a band " + std::to_string(band) + ".";
-    return OrvError::createFromString(105, function, message, kFile, __LINE__);
+    return OrvError::createFromString(105, function, message, kOrvHistogramFile, __LINE__);
   }
   std::int32_t firstColumn = 0, lastRow = image.height - 1, lastColumn = image.width - 1, firstRow = 0;
   if (rect != nullptr) {

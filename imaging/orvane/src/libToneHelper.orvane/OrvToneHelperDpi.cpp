@@ -12,7 +12,7 @@
 
 namespace orv_tone_helper_dpi {
 
-const char *const kFile = "src\\libToneHelper.orvane\\OrvToneHelperDpi";
+const char *const kOrvToneHelperDpiFile = "src\\libToneHelper.orvane\\OrvToneHelperDpi";
 
 // Bytes of the image besides the texts and the nodes: the two NULs, the
 // numbers, the eight range ends and the two counts.
@@ -70,16 +70,16 @@ OrvToneHelperDpi::~OrvToneHelperDpi() = default;
 
 OrvErrorPtr OrvToneHelperDpi::readAscii(const std::string &path) {
   const char *const function = "OrvToneHelperDPI::readAscii";
-  return orvGuardPlain({function, kFile, __LINE__}, false, [&]() -> OrvErrorPtr {
+  return orvGuardPlain({function, kOrvToneHelperDpiFile, __LINE__}, false, [&]() -> OrvErrorPtr {
     std::string text;
     if (OrvLineReader::readFile(path, text) != OrvTextFileStatus::read)
-      return OrvError::createFromString(301, function, "Can't open '" + path + "'.", kFile, __LINE__);
+      return OrvError::createFromString(301, function, "Can't open '" + path + "'.", kOrvToneHelperDpiFile, __LINE__);
     std::istringstream stream(text);
     OrvToneHelperParameterReader reader(this, path);
     const DroskErrorRef error = reader.read(stream);
     if (error.isNull()) return orvNoError;
-    return OrvError::createFromString(301, function, "Error reading '" + path + "', " + error->getMessage(), kFile,
-                                      __LINE__);
+    return OrvError::createFromString(301, function, "Error reading '" + path + "', " + error->getMessage(),
+                                      kOrvToneHelperDpiFile, __LINE__);
   });
 }
 
@@ -97,7 +97,8 @@ OrvDPI *OrvToneHelperDpi::clone() {
 
 OrvErrorPtr OrvToneHelperDpi::copyToBytes(void *bytes) {
   if (bytes == nullptr)
-    return OrvError::create(105, "OrvToneHelperDpi::copyToBytes", "pBytes parameter is NULL", kFile, __LINE__);
+    return OrvError::create(105, "OrvToneHelperDpi::copyToBytes", "pBytes parameter is NULL", kOrvToneHelperDpiFile,
+                            __LINE__);
   OrvBytesOut out(bytes);
   out.text(params.key).text(params.version);
   eachNumber(out, params);
@@ -108,19 +109,20 @@ OrvErrorPtr OrvToneHelperDpi::copyToBytes(void *bytes) {
 
 OrvErrorPtr OrvToneHelperDpi::initializeFromBytes(const void *bytes) {
   if (bytes == nullptr)
-    return OrvError::create(105, "OrvToneHelperDpi::initializeFromBytes", "pBytes parameter is NULL", kFile,
-                            __LINE__);
-  return orvGuardPlain({"OrvTonehelperDpi::initializeFromBytes", kFile, __LINE__}, false, [&]() -> OrvErrorPtr {
-    params.DecisionTree.nodes.clear();
-    params.DeiDecisionTree.nodes.clear();
-    OrvBytesIn in(bytes);
-    in.text(params.key).text(params.version);
-    eachNumber(in, params);
-    if (!takeTree(in, params.DecisionTree) || !takeTree(in, params.DeiDecisionTree))
-      return OrvError::create(202, "OrvToneHelperDpi::initializeFromBytes", "Couldn't allocate decision tree.", kFile,
-                              __LINE__);
-    return orvNoError;
-  });
+    return OrvError::create(105, "OrvToneHelperDpi::initializeFromBytes", "pBytes parameter is NULL",
+                            kOrvToneHelperDpiFile, __LINE__);
+  return orvGuardPlain({"OrvTonehelperDpi::initializeFromBytes", kOrvToneHelperDpiFile, __LINE__}, false,
+                       [&]() -> OrvErrorPtr {
+                         params.DecisionTree.nodes.clear();
+                         params.DeiDecisionTree.nodes.clear();
+                         OrvBytesIn in(bytes);
+                         in.text(params.key).text(params.version);
+                         eachNumber(in, params);
+                         if (!takeTree(in, params.DecisionTree) || !takeTree(in, params.DeiDecisionTree))
+                           return OrvError::create(202, "OrvToneHelperDpi::initializeFromBytes",
+                                                   "Couldn't allocate decision tree.", kOrvToneHelperDpiFile, __LINE__);
+                         return orvNoError;
+                       });
 }
 
 std::uint32_t OrvToneHelperDpi::byteSize() {

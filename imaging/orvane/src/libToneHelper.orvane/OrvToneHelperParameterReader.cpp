@@ -8,11 +8,12 @@
 
 namespace orv_tone_helper_parameter_reader {
 
-const char *const kFile = "src\\libToneHelper.orvane\\OrvToneHelperParameterReader";
+const char *const kOrvToneHelperParameterReaderFile = "src\\libToneHelper.orvane\\OrvToneHelperParameterReader";
 const char *const kScan = "OrvToneHelperParameterReader::scanScalarParameter";
 
 DroskErrorRef lineError(const char *function, const std::string &text, std::int32_t sourceLine) {
-  DroskErrorRef error(new DroskError(function, static_cast<std::uint32_t>(-1), kFile, sourceLine));
+  DroskErrorRef error(
+      new DroskError(function, static_cast<std::uint32_t>(-1), kOrvToneHelperParameterReaderFile, sourceLine));
   error->appendMessage(text);
   return error;
 }

@@ -10,7 +10,7 @@
 namespace ima_render_guest_entries {
 
 // Appends the samples in row order; false when they do not fit.
-bool putSamples(ImaRectBuffer &buffer, std::uint8_t *&out, std::int64_t &left) {
+bool putProbeSamples(ImaRectBuffer &buffer, std::uint8_t *&out, std::int64_t &left) {
   const ImaRect &r = buffer.getRect();
   if (static_cast<std::int64_t>(r.width) * r.height * ima_probe_graph::kBands > left) return false;
   const std::uint8_t *data = buffer.data();
@@ -41,13 +41,13 @@ std::uint32_t IMA_CDECL ImaRenderProbeGraph(const std::int32_t *geometry, std::u
   std::memcpy(work, values, sizeof values);
   std::uint8_t *at = out;
   std::int64_t left = capacity;
-  if (graph.sink->result.isNull() || !putSamples(*graph.sink->result, at, left)) return 0;
+  if (graph.sink->result.isNull() || !putProbeSamples(*graph.sink->result, at, left)) return 0;
   // The source's kernel alone, into a buffer of its own.
   DroskError error;
   const DroskSmartPtr<ImaRectBuffer> alone = imaCompute(
       error, DroskSmartPtr<ImaImageOp>(new ima_probe_graph::PatternSourceOp(width, height, tile)),
       DroskSmartPtr<ImaRectBuffer>(), 0);
-  if (alone.isNull() || !putSamples(*alone, at, left)) return 0;
+  if (alone.isNull() || !putProbeSamples(*alone, at, left)) return 0;
   return static_cast<std::uint32_t>(at - out);
 }
 
