@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -285,4 +286,19 @@ TEST_F(OrvFalloffCapabilityTest, InstallationFailures) {
   EXPECT_NE(message.find("Error during OrvFalloffDPI::readAscii() for DPI"), std::string::npos) << message;
   orvInstallFolder().clear();
   EXPECT_EQ(falloffMessage(OrvFalloffCapability::initialize()), "Can't find install directory.");
+}
+
+TEST_F(OrvFalloffCapabilityTest, TheShippedFolder) {
+  const std::filesystem::path folder = dir / "install" / "dataPathItems" / "falloff";
+  std::filesystem::remove_all(folder);
+  std::filesystem::copy(KORVEL_SHIPPED_FALLOFF_FOLDER, folder);
+  ASSERT_TRUE(OrvFalloffCapability::initialize() == orvNoError);
+  for (bool singleUse : {false, true}) {
+    DroskSmartPtr<OrvFalloffCapability> falloff;
+    ASSERT_TRUE(OrvFalloffCapability::acquire(scene(1, singleUse), "falloff", falloff) == orvNoError);
+    EXPECT_TRUE(falloff->runFalloff());
+    Image image(600, 400, 3, 1000);
+    ASSERT_TRUE(falloff->applyFalloff(image.record) == orvNoError);
+    EXPECT_NEAR(image.at(599, 399, 1) - 1000, 308, 10);
+  }
 }

@@ -215,3 +215,19 @@ TEST(OrvFlareCapabilityPrint, BlockWithItsGluedFirstLine) {
             "\tMEAN_EXPOSURE_VALUE = 0\n\tMEAN_CODE_VALUE = 0\n\tFLARE_LUT is not set.\n"
             "#End OrvFlareCapability\n");
 }
+
+TEST_F(OrvFlareCapabilityTest, TheShippedFolder) {
+  const std::filesystem::path folder = dir / "install" / "dataPathItems" / "flare";
+  std::filesystem::remove_all(folder);
+  std::filesystem::copy(KORVEL_SHIPPED_FLARE_FOLDER, folder);
+  const OrvErrorPtr installed = OrvFlareCapability::initialize();
+  ASSERT_TRUE(installed == orvNoError) << flareMessage(installed);
+  const OrvScenePtr scene = frameOf(Frame{std::nullopt, 9, std::nullopt});
+  DroskSmartPtr<OrvFlareCapability> flare = acquired(scene);
+  Plane average(16, 16, 800, 2600);
+  ASSERT_TRUE(flare->analyze(scene, &average.record, &average.record, 0, 0) == orvNoError);
+  FlareParameters params;
+  flare->getParams(params);
+  EXPECT_EQ(params.m_key, "flare-default");
+  EXPECT_EQ(params.m_colorMetric->name(), "RPD12");
+}

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -460,4 +461,39 @@ TEST_F(OrvFugcCapabilityTest, PrintBlock) {
   EXPECT_NE(text.find("OrvFugcResults:\n  mode = RGB\n  aFrameDmin = 0 0 0\n"), std::string::npos);
   EXPECT_NE(text.find("  HighWorkRangeAdj= 0 0\n"), std::string::npos);
   EXPECT_EQ(text.substr(text.size() - 23), "#End OrvFugcCapability\n");
+}
+
+TEST_F(OrvFugcCapabilityTest, TheShippedFolder) {
+  const std::filesystem::path folder = dir / "install" / "dataPathItems" / "fugc";
+  std::filesystem::remove_all(folder);
+  std::filesystem::copy(KORVEL_SHIPPED_FUGC_FOLDER, folder);
+  const OrvErrorPtr installed = OrvFugcCapability::initialize();
+  ASSERT_TRUE(installed == orvNoError) << fugcTestMessage(installed);
+  struct Case {
+    OrvScenePtr scene;
+    float contrast;
+    std::int16_t aim;
+  };
+  const Case cases[] = {{film(52, std::nullopt), 1.5f, 520},
+                        {film(52, 3), 2.0f, 0},
+                        {film(std::nullopt, std::nullopt, 1600), 2.0f, 0},
+                        {film(99, std::nullopt), 1.0f, 0}};
+  const std::int16_t shift[3] = {0, 0, 0}, frame[3] = {520, 510, 500};
+  Picture picture(8, 6, 1200);
+  for (const Case &c : cases) {
+    DroskSmartPtr<OrvFugcCapability> fugc;
+    ASSERT_TRUE(OrvFugcCapability::acquire(c.scene, "fugc", fugc) == orvNoError);
+    OrvFugcResults results;
+    fugc->getResults(results);
+    EXPECT_EQ(results.contrast, c.contrast);
+    OrvFugcParams params;
+    fugc->getParams(params);
+    EXPECT_EQ(params.aFilmAimDmin[0], c.aim);
+    for (std::int32_t mode : {1, 2}) {
+      ASSERT_TRUE(fugc->analyze(c.scene, &picture.record, shift, frame, mode) == orvNoError) << c.contrast;
+      fugc->getResults(results);
+      EXPECT_EQ(results.mappingTableKey, "fugc-lutMap.map");
+      for (int i = 1; i < 4096; ++i) ASSERT_GE(results.aOutputLut[i], results.aOutputLut[i - 1]) << i;
+    }
+  }
 }
