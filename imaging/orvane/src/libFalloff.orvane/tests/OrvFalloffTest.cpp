@@ -13,22 +13,13 @@
 #include "OrvFalloffDPI.h"
 #include "OrvFalloffOperand.h"
 #include "OrvFrameTableFixture.h"
+#include "orvInnermostMessage.h"
 #include "orvNoError.h"
 #include "temp_dir.h"
 
 namespace orv_falloff_test {
 
 using orv_frame_table_fixture::Frame;
-
-std::string falloffMessage(const OrvErrorPtr &error) {
-  if (error.isNull()) return "no error";
-  const std::string text = error->getMessage();
-  const std::size_t function = text.rfind("Function: ");
-  std::string message = text.substr(text.find(": ", function + 10) + 2);
-  std::size_t levels = 0;
-  for (std::size_t at = text.find("Function: "); at < function; at = text.find("Function: ", at + 1)) ++levels;
-  return message.substr(0, message.size() - levels);
-}
 
 // An image of one level in all bands, in the given layout.
 struct Image {
@@ -101,7 +92,7 @@ TEST(OrvFalloffDPI, ReadsItsNamesInAnyCase) {
   OrvFalloffDPI dpi(dir.write("f.dpi", "# c\nSCALE = 2000\nMax = 3000\nstops = 0.25\nstops = 0.75\n"
                                        "exposure_min = -1.5\nexposure_max = 2.5\nnot a line\n")
                         .string());
-  ASSERT_TRUE(dpi.getError() == orvNoError) << falloffMessage(dpi.getError());
+  ASSERT_TRUE(dpi.getError() == orvNoError) << orvInnermostMessage(dpi.getError());
   EXPECT_EQ(dpi.params.scale, 2000);
   EXPECT_EQ(dpi.params.max, 3000);
   EXPECT_EQ(dpi.params.stops, 0.75f);  // the last one wins
@@ -109,12 +100,12 @@ TEST(OrvFalloffDPI, ReadsItsNamesInAnyCase) {
   EXPECT_EQ(dpi.params.exposure_max, 2.5f);
 
   const std::string unknown = dir.write("u.dpi", "scale = 1\nexposure_level = 3\n").string();
-  EXPECT_EQ(falloffMessage(OrvFalloffDPI(unknown).getError()),
+  EXPECT_EQ(orvInnermostMessage(OrvFalloffDPI(unknown).getError()),
             "Error during OrvFalloffDPI::readAscii() for DPI " + unknown);
   const std::string bad = dir.write("b.dpi", "stops = many\n").string();
-  EXPECT_EQ(falloffMessage(OrvFalloffDPI(bad).getError()), "Error during OrvFalloffDPI::readAscii() for DPI " + bad);
+  EXPECT_EQ(orvInnermostMessage(OrvFalloffDPI(bad).getError()), "Error during OrvFalloffDPI::readAscii() for DPI " + bad);
   const std::string missing = (dir / "none.dpi").string();
-  EXPECT_EQ(falloffMessage(OrvFalloffDPI(missing).getError()), "Can't open '" + missing + "'.");
+  EXPECT_EQ(orvInnermostMessage(OrvFalloffDPI(missing).getError()), "Can't open '" + missing + "'.");
   OrvFalloffDPI cut(dir.write("l.dpi", "scale = 7\n" + std::string(300, 'x') + "\nmax = 9\n").string());
   ASSERT_TRUE(cut.getError() == orvNoError);
   EXPECT_EQ(cut.params.scale, 7);
@@ -137,8 +128,8 @@ TEST(OrvFalloffDPI, ByteImageIsTheSixWords) {
   EXPECT_EQ(back.params.stops, 0.25f);
   EXPECT_EQ(back.params.exposure_level, 1.5f);
   EXPECT_EQ(back.params.exposure_max, dpi.params.exposure_max);
-  EXPECT_EQ(falloffMessage(dpi.copyToBytes(nullptr)), "pBytes parameter is NULL");
-  EXPECT_EQ(falloffMessage(back.initializeFromBytes(nullptr)), "pBytes parameter is NULL");
+  EXPECT_EQ(orvInnermostMessage(dpi.copyToBytes(nullptr)), "pBytes parameter is NULL");
+  EXPECT_EQ(orvInnermostMessage(back.initializeFromBytes(nullptr)), "pBytes parameter is NULL");
 }
 
 TEST(OrvFalloffCorrection, GrowsFromTheCentreToAboutA308AtTheCorners) {
@@ -197,7 +188,7 @@ TEST(OrvFalloffCorrection, RefusedSettingsLeaveTheImageAndExportNothing) {
   steep.stops = 10.0f;
   OrvFalloffCapabilityImpl impl(OrvScenePtr(), "", &steep);
   Image tiny(1, 1, 3, 500);
-  EXPECT_EQ(falloffMessage(impl.applyFalloff(tiny.record)), "The focal length of the correction is 0.");
+  EXPECT_EQ(orvInnermostMessage(impl.applyFalloff(tiny.record)), "The focal length of the correction is 0.");
   EXPECT_EQ(tiny.at(0, 0, 0), 500);
 }
 
@@ -257,7 +248,7 @@ TEST_F(OrvFalloffCapabilityTest, EachSceneGetsItsFile) {
   EXPECT_TRUE(falloff->getCapabilityFlag());
 
   const OrvErrorPtr missing = OrvFalloffCapability::acquire(scene(2, true), "falloff", falloff);
-  EXPECT_EQ(falloffMessage(missing), "FALLOFF dpi not found.");
+  EXPECT_EQ(orvInnermostMessage(missing), "FALLOFF dpi not found.");
   EXPECT_EQ(missing->getCode(), 8u);
 }
 
@@ -282,10 +273,10 @@ TEST_F(OrvFalloffCapabilityTest, AnalysisAndPrintBlock) {
 
 TEST_F(OrvFalloffCapabilityTest, InstallationFailures) {
   write("falloff", "falloff-srcType-SUC-bad-NO.dpi", "stops = none\n");
-  const std::string message = falloffMessage(OrvFalloffCapability::initialize());
+  const std::string message = orvInnermostMessage(OrvFalloffCapability::initialize());
   EXPECT_NE(message.find("Error during OrvFalloffDPI::readAscii() for DPI"), std::string::npos) << message;
   orvInstallFolder().clear();
-  EXPECT_EQ(falloffMessage(OrvFalloffCapability::initialize()), "Can't find install directory.");
+  EXPECT_EQ(orvInnermostMessage(OrvFalloffCapability::initialize()), "Can't find install directory.");
 }
 
 TEST_F(OrvFalloffCapabilityTest, TheShippedFolder) {
@@ -301,4 +292,20 @@ TEST_F(OrvFalloffCapabilityTest, TheShippedFolder) {
     ASSERT_TRUE(falloff->applyFalloff(image.record) == orvNoError);
     EXPECT_NEAR(image.at(599, 399, 1) - 1000, 308, 10);
   }
+}
+
+TEST(OrvFalloffOperand, PrintAndCopy) {
+  OrvFalloffOperand operand(2000, 3000, 0.25f);
+  std::ostringstream out;
+  operand.print(out);
+  EXPECT_EQ(out.str(), "OrvFalloffOperand\n  name  = falloff\n  type  = ORV_FALLOFF_OPERAND\n  scale = 2000\n"
+                       "  max   = 3000\n  stops = 0.25\n");
+  OrvOperand *copy = nullptr;
+  ASSERT_TRUE(operand.dup(copy) == orvNoError);
+  OrvOperandPtr held(copy);
+  auto &twin = static_cast<OrvFalloffOperand &>(*copy);
+  EXPECT_EQ(twin.scale, 2000);
+  EXPECT_EQ(twin.max, 3000);
+  EXPECT_EQ(twin.stops, 0.25f);
+  EXPECT_EQ(twin.getType(), 808);
 }

@@ -14,21 +14,12 @@
 #include "OrvLut.h"
 #include "makeColorMetric.h"
 #include "orvFlareMapping.h"
+#include "orvInnermostMessage.h"
 #include "orvNoError.h"
 
 namespace orv_flare_capability_test {
 
 using orv_frame_table_fixture::Frame;
-
-std::string flareMessage(const OrvErrorPtr &error) {
-  if (error.isNull()) return "no error";
-  const std::string text = error->getMessage();
-  const std::size_t function = text.rfind("Function: ");
-  std::string message = text.substr(text.find(": ", function + 10) + 2);
-  std::size_t levels = 0;
-  for (std::size_t at = text.find("Function: "); at < function; at = text.find("Function: ", at + 1)) ++levels;
-  return message.substr(0, message.size() - levels);
-}
 
 // A one-band plane of a ramp of code values.
 struct Plane {
@@ -60,7 +51,7 @@ class OrvFlareCapabilityTest : public orv_frame_table_fixture::OrvFrameTableFixt
   DroskSmartPtr<OrvFlareCapability> acquired(const OrvScenePtr &scene) {
     DroskSmartPtr<OrvFlareCapability> flare;
     const OrvErrorPtr error = OrvFlareCapability::acquire(scene, "flare", flare);
-    EXPECT_TRUE(error == orvNoError) << flareMessage(error);
+    EXPECT_TRUE(error == orvNoError) << orvInnermostMessage(error);
     return flare;
   }
 };
@@ -93,14 +84,14 @@ TEST(OrvFlareCapabilityChecks, BoundsAndOrder) {
     if (c.message == nullptr) {
       EXPECT_TRUE(error == orvNoError) << c.factor << " " << c.correction << " " << c.limit;
     } else {
-      EXPECT_EQ(flareMessage(error), c.message);
+      EXPECT_EQ(orvInnermostMessage(error), c.message);
       EXPECT_EQ(error->getCode(), 105u);
     }
   }
   FlareParameters bad;
   bad.m_flareLimit = 101.0;
   OrvFlareCapability refused(OrvScenePtr(), "flare", &bad);
-  EXPECT_EQ(flareMessage(refused.getError()), "0.0 <= m_flareLimit <= 100.0");
+  EXPECT_EQ(orvInnermostMessage(refused.getError()), "0.0 <= m_flareLimit <= 100.0");
 }
 
 TEST_F(OrvFlareCapabilityTest, NothingToApplyOrExportBeforeAnAnalysis) {
@@ -108,13 +99,13 @@ TEST_F(OrvFlareCapabilityTest, NothingToApplyOrExportBeforeAnAnalysis) {
   DroskSmartPtr<OrvFlareCapability> flare = acquired(frameOf(Frame{}));
   OrvCapabilityParameterPackPtr pack(new OrvCapabilityParameterPack("old"));
   const OrvErrorPtr error = flare->exportPack(pack);
-  EXPECT_EQ(flareMessage(error), "Flare LUT is empty; analysis either did not run or it failed.");
+  EXPECT_EQ(orvInnermostMessage(error), "Flare LUT is empty; analysis either did not run or it failed.");
   EXPECT_EQ(error->getCode(), 1u);
   EXPECT_TRUE(pack.isNull());
   Plane image(4, 4, 100, 200, 3);
-  EXPECT_EQ(flareMessage(flare->apply(image.record)), "Flare LUT is empty; analysis either did not run or it failed.");
+  EXPECT_EQ(orvInnermostMessage(flare->apply(image.record)), "Flare LUT is empty; analysis either did not run or it failed.");
   Plane one(4, 4, 100, 200);
-  EXPECT_EQ(flareMessage(flare->apply(one.record)), "Image must have 3 bands.");
+  EXPECT_EQ(orvInnermostMessage(flare->apply(one.record)), "Image must have 3 bands.");
 }
 
 TEST_F(OrvFlareCapabilityTest, PlanesMustBeSingleBandPlanes) {
@@ -124,9 +115,9 @@ TEST_F(OrvFlareCapabilityTest, PlanesMustBeSingleBandPlanes) {
   Plane good(8, 8, 1000, 2000);
   Plane pixel(8, 8, 1000, 2000, 1, ORV_PIXEL_INTERLEAVED);
   Plane three(8, 8, 1000, 2000, 3);
-  EXPECT_EQ(flareMessage(flare->analyze(scene, &pixel.record, &good.record, 0, 0)),
+  EXPECT_EQ(orvInnermostMessage(flare->analyze(scene, &pixel.record, &good.record, 0, 0)),
             "Neutral block averaged plane is not valid");
-  EXPECT_EQ(flareMessage(flare->analyze(scene, &good.record, &three.record, 0, 0)),
+  EXPECT_EQ(orvInnermostMessage(flare->analyze(scene, &good.record, &three.record, 0, 0)),
             "Neutral subsampled plane is not valid");
   EXPECT_FALSE(flare->isAnalysisComplete);
 }
@@ -137,7 +128,7 @@ TEST_F(OrvFlareCapabilityTest, AFileWithoutMetricFailsTheAnalysis) {
   DroskSmartPtr<OrvFlareCapability> flare = acquired(scene);
   Plane plane(8, 8, 1000, 2000);
   const OrvErrorPtr error = flare->analyze(scene, &plane.record, &plane.record, 0, 0);
-  EXPECT_EQ(flareMessage(error),
+  EXPECT_EQ(orvInnermostMessage(error),
             "Flare::calculateFlareLevel() error 'Flare::calculateFlareLevel -- Color metric object is NULL'");
   EXPECT_EQ(error->getCode(), 1u);
   FlareParameters params;
@@ -221,7 +212,7 @@ TEST_F(OrvFlareCapabilityTest, TheShippedFolder) {
   std::filesystem::remove_all(folder);
   std::filesystem::copy(KORVEL_SHIPPED_FLARE_FOLDER, folder);
   const OrvErrorPtr installed = OrvFlareCapability::initialize();
-  ASSERT_TRUE(installed == orvNoError) << flareMessage(installed);
+  ASSERT_TRUE(installed == orvNoError) << orvInnermostMessage(installed);
   const OrvScenePtr scene = frameOf(Frame{std::nullopt, 9, std::nullopt});
   DroskSmartPtr<OrvFlareCapability> flare = acquired(scene);
   Plane average(16, 16, 800, 2600);

@@ -10,7 +10,7 @@
 #include "OrvFugcLutDpi.h"
 #include "OrvFugcMappingDpi.h"
 #include "OrvFugcParamsDpi.h"
-#include "fugcTestMessage.h"
+#include "orvInnermostMessage.h"
 #include "orvNoError.h"
 #include "temp_dir.h"
 
@@ -35,7 +35,7 @@ using namespace fugc_files_test;
 TEST(FugcLutFile, OneRowContinuesByOneAnEntryUpTo4095) {
   TempDir dir;
   OrvFugcLutDpi lut(dir.write("one.lut", "key = fugc-one.lut\nversion = 1\naTableDmin = 400 410 420\n0 100\n").string());
-  ASSERT_TRUE(lut.getError() == orvNoError) << fugcTestMessage(lut.getError());
+  ASSERT_TRUE(lut.getError() == orvNoError) << orvInnermostMessage(lut.getError());
   EXPECT_EQ(lut.getKey(), "fugc-one.lut");
   EXPECT_EQ(lut.version, "1");
   EXPECT_EQ(lut.aTableDmin[0], 400);
@@ -55,7 +55,7 @@ TEST(FugcLutFile, ChannelsContinueFromTheirOwnLastRow) {
   for (int i = 0; i < 10; ++i)
     text += std::to_string(i) + " " + std::to_string(i == 9 ? 4000 : 10 * i) + " " + std::to_string(i) + " 7\n";
   OrvFugcLutDpi lut(dir.write("ten.lut", text).string());
-  ASSERT_TRUE(lut.getError() == orvNoError) << fugcTestMessage(lut.getError());
+  ASSERT_TRUE(lut.getError() == orvNoError) << orvInnermostMessage(lut.getError());
   EXPECT_EQ(lut.channel(0)[9], 4000);
   EXPECT_EQ(lut.channel(0)[10], 4001);
   EXPECT_EQ(lut.channel(0)[104], 4095);
@@ -68,7 +68,7 @@ TEST(FugcLutFile, ChannelsContinueFromTheirOwnLastRow) {
 TEST(FugcLutFile, RowsAreRoundedAndLimited) {
   TempDir dir;
   OrvFugcLutDpi lut(dir.write("r.lut", "-0.4 -20\n1.2 2.5\n").string());
-  ASSERT_TRUE(lut.getError() == orvNoError) << fugcTestMessage(lut.getError());
+  ASSERT_TRUE(lut.getError() == orvNoError) << orvInnermostMessage(lut.getError());
   EXPECT_EQ(lut.channel(0)[0], 0);  // -20 held at 0
   EXPECT_EQ(lut.channel(0)[1], 3);  // 2.5 + 0.5 truncated
   EXPECT_EQ(lut.channel(0)[2], 4);
@@ -93,7 +93,7 @@ TEST(FugcLutFile, BadFilesNameTheirLine) {
     TempDir dir;
     const std::string path = dir.write("bad.lut", c.text).string();
     OrvFugcLutDpi lut(path);
-    EXPECT_EQ(fugcTestMessage(lut.getError()),
+    EXPECT_EQ(orvInnermostMessage(lut.getError()),
               "Error on line " + std::to_string(c.line) + " in '" + path + "'." + c.detail)
         << c.name;
     EXPECT_EQ(lut.getError()->getCode(), 301u) << c.name;
@@ -103,13 +103,13 @@ TEST(FugcLutFile, BadFilesNameTheirLine) {
 TEST(FugcLutFile, OpeningAndSizeErrors) {
   TempDir dir;
   const std::string missing = (dir / "none.lut").string();
-  EXPECT_EQ(fugcTestMessage(OrvFugcLutDpi(missing).getError()), "Can't open '" + missing + "'.");
+  EXPECT_EQ(orvInnermostMessage(OrvFugcLutDpi(missing).getError()), "Can't open '" + missing + "'.");
   const std::string empty = dir.write("empty.lut", "").string();
-  EXPECT_EQ(fugcTestMessage(OrvFugcLutDpi(empty).getError()), "Can't read '" + empty + "'.");
+  EXPECT_EQ(orvInnermostMessage(OrvFugcLutDpi(empty).getError()), "Can't read '" + empty + "'.");
   const std::string large = dir.write("large.dpi", std::string(2049, '#')).string();
-  EXPECT_EQ(fugcTestMessage(OrvFugcParamsDpi(large).getError()), "The params DPI file, '" + large + "', is too large.");
+  EXPECT_EQ(orvInnermostMessage(OrvFugcParamsDpi(large).getError()), "The params DPI file, '" + large + "', is too large.");
   const std::string map = dir.write("large.map", std::string(8193, '#')).string();
-  EXPECT_EQ(fugcTestMessage(OrvFugcMappingDpi(map).getError()), "The mapping DPI file, '" + map + "', is too large.");
+  EXPECT_EQ(orvInnermostMessage(OrvFugcMappingDpi(map).getError()), "The mapping DPI file, '" + map + "', is too large.");
 }
 
 TEST(FugcParamsFile, ReadsEveryName) {
@@ -121,7 +121,7 @@ TEST(FugcParamsFile, ReadsEveryName) {
                                  "highWorkRange = 5 9\nlowRangeMultiplier = 0.5\nmidRangeMultiplier = 1.5\n"
                                  "highRangeMultiplier = 2\nunknown = 7\n")
                            .string());
-  ASSERT_TRUE(dpi.getError() == orvNoError) << fugcTestMessage(dpi.getError());
+  ASSERT_TRUE(dpi.getError() == orvNoError) << orvInnermostMessage(dpi.getError());
   const OrvFugcParams &p = dpi.params;
   EXPECT_EQ(dpi.getKey(), "fugc-52-1");
   EXPECT_EQ(dpi.version, "v2");
@@ -156,7 +156,7 @@ TEST(FugcParamsFile, FailedChecksAreBadLines) {
   for (const char *line : lines) {
     TempDir dir;
     const std::string path = dir.write("b.dpi", std::string("# c\n") + line + "\n").string();
-    EXPECT_EQ(fugcTestMessage(OrvFugcParamsDpi(path).getError()), "Error on line 2 in '" + path + "'.") << line;
+    EXPECT_EQ(orvInnermostMessage(OrvFugcParamsDpi(path).getError()), "Error on line 2 in '" + path + "'.") << line;
   }
 }
 
@@ -174,7 +174,7 @@ TEST(FugcMappingFile, FilmAndContrastLines) {
                                   "contrast = 1.5 fugc-other.lut\n"
                                   "other = 1 2\n")
                             .string());
-  ASSERT_TRUE(dpi.getError() == orvNoError) << fugcTestMessage(dpi.getError());
+  ASSERT_TRUE(dpi.getError() == orvNoError) << orvInnermostMessage(dpi.getError());
   const OrvFugcMapping &m = dpi.mapping;
   EXPECT_EQ(m.films.size(), 4u);
   EXPECT_EQ(m.films.at(52 * 32), 1.5f);
@@ -210,7 +210,7 @@ TEST(FugcMappingFile, BadLinesAndTheirDetails) {
   for (const auto &c : cases) {
     TempDir dir;
     const std::string path = dir.write("m.map", std::string("key = m\n") + c.first + "\n").string();
-    EXPECT_EQ(fugcTestMessage(OrvFugcMappingDpi(path).getError()), "Error on line 2 in '" + path + "'." + c.second)
+    EXPECT_EQ(orvInnermostMessage(OrvFugcMappingDpi(path).getError()), "Error on line 2 in '" + path + "'." + c.second)
         << c.first;
   }
 }
@@ -227,8 +227,8 @@ TEST(FugcMapping, KeysOfFilms) {
   EXPECT_EQ(key, 0);
   ASSERT_TRUE(OrvFugcMapping::constructKey(-1, key) == orvNoError);
   EXPECT_EQ(key, 8192);
-  EXPECT_EQ(fugcTestMessage(OrvFugcMapping::constructKey(-1, 3, key)), "DX code '(-1, 3)' is illegal.");
-  EXPECT_EQ(fugcTestMessage(OrvFugcMapping::constructKey(-2, key)), "ISO '-2' is illegal.");
+  EXPECT_EQ(orvInnermostMessage(OrvFugcMapping::constructKey(-1, 3, key)), "DX code '(-1, 3)' is illegal.");
+  EXPECT_EQ(orvInnermostMessage(OrvFugcMapping::constructKey(-2, key)), "ISO '-2' is illegal.");
 }
 
 TEST(FugcMapping, NeighbouringContrasts) {
@@ -260,13 +260,13 @@ TEST(FugcMapping, VerifyListsKeysAndMissingContrasts) {
   m.insertContrastMapping(1, -1, 1.0f);
   m.insertContrastMapping(2, -1, 1.0f);
   std::vector<std::string> keys;
-  EXPECT_EQ(fugcTestMessage(m.verify(keys)), "Default Film to Contrast entry is missing.");
+  EXPECT_EQ(orvInnermostMessage(m.verify(keys)), "Default Film to Contrast entry is missing.");
   m.insertContrastMapping(-1, -1, 1.0f);
   ASSERT_TRUE(m.verify(keys) == orvNoError);
   EXPECT_EQ(keys, std::vector<std::string>{"a"});
   m.insertContrastMapping(3, -1, 1.1f);
   m.insertContrastMapping(4, -1, 1.25f);
-  EXPECT_EQ(fugcTestMessage(m.verify(keys)), "Contrast values { 1.10,  1.25 } not found in Contrast to LUT.");
+  EXPECT_EQ(orvInnermostMessage(m.verify(keys)), "Contrast values { 1.10,  1.25 } not found in Contrast to LUT.");
 }
 
 TEST(FugcByteImages, RoundTripsAndSizes) {
@@ -308,9 +308,9 @@ TEST(FugcByteImages, RoundTripsAndSizes) {
   EXPECT_EQ(mapBack.mapping.films, map.mapping.films);
   EXPECT_EQ(mapBack.mapping.contrasts, map.mapping.contrasts);
 
-  EXPECT_EQ(fugcTestMessage(lut.copyToBytes(nullptr)), "pBytes parameter is NULL");
-  EXPECT_EQ(fugcTestMessage(params.initializeFromBytes(nullptr)), "pBytes parameter is NULL");
-  EXPECT_EQ(fugcTestMessage(map.copyToBytes(nullptr)), "pBytes parameter is NULL");
+  EXPECT_EQ(orvInnermostMessage(lut.copyToBytes(nullptr)), "pBytes parameter is NULL");
+  EXPECT_EQ(orvInnermostMessage(params.initializeFromBytes(nullptr)), "pBytes parameter is NULL");
+  EXPECT_EQ(orvInnermostMessage(map.copyToBytes(nullptr)), "pBytes parameter is NULL");
 }
 
 TEST(FugcMapping, PrintsBothTables) {

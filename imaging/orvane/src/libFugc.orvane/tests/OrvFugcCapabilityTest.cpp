@@ -14,7 +14,7 @@
 #include "OrvFrameTableFixture.h"
 #include "OrvFugcCapability.h"
 #include "OrvLut.h"
-#include "fugcTestMessage.h"
+#include "orvInnermostMessage.h"
 #include "orvNoError.h"
 
 namespace orv_fugc_capability_test {
@@ -75,7 +75,7 @@ using namespace orv_fugc_capability_test;
 TEST_F(OrvFugcCapabilityTest, InstallsEveryFileUnderItsName) {
   write("fugc", "old-fugc-extra.lut", "0 7\n");
   write("fugc", "notes.txt", "not a parameter file\n");
-  ASSERT_TRUE(OrvFugcCapability::initialize() == orvNoError) << fugcTestMessage(OrvFugcCapability::initialize());
+  ASSERT_TRUE(OrvFugcCapability::initialize() == orvNoError) << orvInnermostMessage(OrvFugcCapability::initialize());
   for (const char *key : {"fugc-c10.lut", "fugc-c15.lut", "fugc-c20.lut", "fugc-extra.lut", "fugc-lutMap.map",
                           "fugc-neutral-lutMap.map", "fugc-default-default.dpi", "fugc-52-1.dpi"}) {
     OrvCacheToken token = OrvInvalidToken;
@@ -83,7 +83,7 @@ TEST_F(OrvFugcCapabilityTest, InstallsEveryFileUnderItsName) {
     EXPECT_NE(token, OrvInvalidToken) << key;
   }
   std::string key;
-  EXPECT_EQ(fugcTestMessage(OrvFugcCapabilityImpl::generateKey("notes.lut", key)),
+  EXPECT_EQ(orvInnermostMessage(OrvFugcCapabilityImpl::generateKey("notes.lut", key)),
             "Couldn't find 'fugc' prefix in DPI filename 'notes.lut'.");
 }
 
@@ -105,17 +105,17 @@ TEST_F(OrvFugcCapabilityTest, InstallationChecks) {
   };
   for (const Case &c : cases) {
     write("fugc", c.file, c.text);
-    const std::string message = fugcTestMessage(OrvFugcCapability::initialize());
+    const std::string message = orvInnermostMessage(OrvFugcCapability::initialize());
     EXPECT_NE(message.find(c.message), std::string::npos) << c.name << ": " << message;
     std::filesystem::remove(dir / "install" / "dataPathItems" / "fugc" / c.file);
   }
   std::filesystem::remove(dir / "install" / "dataPathItems" / "fugc" / "fugc-lutMap.map");
-  EXPECT_EQ(fugcTestMessage(OrvFugcCapability::initialize()), "Could not find the default mapping DPI ('fugc-lutMap.map').");
+  EXPECT_EQ(orvInnermostMessage(OrvFugcCapability::initialize()), "Could not find the default mapping DPI ('fugc-lutMap.map').");
   OrvCacheToken token = OrvInvalidToken;
   cache->lookup(token, "fugc-neutral-lutMap.map");
   EXPECT_NE(token, OrvInvalidToken);  // installed before the check failed
   orvInstallFolder().clear();
-  EXPECT_EQ(fugcTestMessage(OrvFugcCapability::initialize()), "Can't find install directory!");
+  EXPECT_EQ(orvInnermostMessage(OrvFugcCapability::initialize()), "Can't find install directory!");
 }
 
 TEST_F(OrvFugcCapabilityTest, EachFilmGetsItsTable) {
@@ -153,7 +153,7 @@ TEST_F(OrvFugcCapabilityTest, ConstructionFailures) {
   write("fugc", "fugc-7-default.dpi", "correctionLutKey = fugc-c15.lut\n");
   ASSERT_TRUE(OrvFugcCapability::initialize() == orvNoError);
   DroskSmartPtr<OrvFugcCapability> fugc;
-  EXPECT_EQ(fugcTestMessage(OrvFugcCapability::acquire(film(300, 1), "fugc", fugc)),
+  EXPECT_EQ(orvInnermostMessage(OrvFugcCapability::acquire(film(300, 1), "fugc", fugc)),
             "DX code '(300, 1)' is illegal.");
   EXPECT_TRUE(fugc.isNull());
   // A correction table in the parameters overrides the film.
@@ -167,7 +167,7 @@ TEST_F(OrvFugcCapabilityTest, ConstructionFailures) {
   cache = nullptr;
   orvEngineCache = nullptr;
   OrvFugcCapabilityImpl none(film(7, std::nullopt), "fugc", nullptr);
-  EXPECT_EQ(fugcTestMessage(none.getError()), "Orvane cache does not exist.");
+  EXPECT_EQ(orvInnermostMessage(none.getError()), "Orvane cache does not exist.");
 }
 
 TEST_F(OrvFugcCapabilityTest, ContrastSnapsToTheTable) {
@@ -196,9 +196,9 @@ TEST_F(OrvFugcCapabilityTest, ContrastSnapsToTheTable) {
     EXPECT_EQ(c.impl->results.correctionLutKey, c.lut) << c.wanted;
   }
   float negative = -0.5f;
-  EXPECT_EQ(fugcTestMessage(fromLow.setContrast(negative)), "Can't set contrast (= '-0.500000') to a negative number.");
+  EXPECT_EQ(orvInnermostMessage(fromLow.setContrast(negative)), "Can't set contrast (= '-0.500000') to a negative number.");
   EXPECT_EQ(negative, -1.0f);
-  EXPECT_EQ(fugcTestMessage(fromLow.setLutInfo(1.0f, "fugc-none.lut")),
+  EXPECT_EQ(orvInnermostMessage(fromLow.setLutInfo(1.0f, "fugc-none.lut")),
             "Couldn't find an entry for lutKey = 'fugc-none.lut' in the cache.");
 }
 
@@ -334,9 +334,9 @@ TEST_F(OrvFugcCapabilityTest, AnalysisMeasuresTheWorkOfTheTable) {
   float total = -1.0f;
   ASSERT_TRUE(fugc->getWorkTotal(&picture.record, shift, total) == orvNoError);
   EXPECT_EQ(total, 0.0f);  // before an analysis
-  EXPECT_EQ(fugcTestMessage(fugc->calcFugcMetrics(&picture.record, shift)), "Called function before analysis completed.");
+  EXPECT_EQ(orvInnermostMessage(fugc->calcFugcMetrics(&picture.record, shift)), "Called function before analysis completed.");
   OrvCapabilityParameterPackPtr pack;
-  EXPECT_EQ(fugcTestMessage(fugc->exportPack(pack)), "Called function before analysis completed.");
+  EXPECT_EQ(orvInnermostMessage(fugc->exportPack(pack)), "Called function before analysis completed.");
 
   // The default film's table is the identity: no work anywhere.
   ASSERT_TRUE(fugc->analyze(film(7, std::nullopt), &picture.record, shift, frame, 0) == orvNoError);
@@ -370,7 +370,7 @@ TEST_F(OrvFugcCapabilityTest, AnalysisMeasuresTheWorkOfTheTable) {
 
   // Too small for the inner rectangle: the histogram's error, no buffers.
   Picture thin(2, 5, 450);
-  const std::string message = fugcTestMessage(fugc->calcFugcMetrics(&thin.record, shift));
+  const std::string message = orvInnermostMessage(fugc->calcFugcMetrics(&thin.record, shift));
   EXPECT_NE(message.find("Rectangle is invalid."), std::string::npos) << message;
   EXPECT_FALSE(work.results.workHistogram);
   std::ostringstream out;
@@ -405,7 +405,7 @@ TEST_F(OrvFugcCapabilityTest, ExportAndApplyByMode) {
   EXPECT_EQ(picture.samples[0], results.aOutputLut[1000]);
   EXPECT_EQ(picture.samples[2], results.aOutputLut[1000]);  // the red table in every band
   Picture lines(4, 4, 1000, ORV_LINE_INTERLEAVED);
-  EXPECT_EQ(fugcTestMessage(fugc->applyLut(lines.record)), "Image layout is not PIXEL or BAND.");
+  EXPECT_EQ(orvInnermostMessage(fugc->applyLut(lines.record)), "Image layout is not PIXEL or BAND.");
 
   // NEUTRAL: a mapping of its own, the tone and colour tables as "fugc-ast".
   ASSERT_TRUE(fugc->analyze(film(52, std::nullopt), &picture.record, shift, frame, 2) == orvNoError);
@@ -430,7 +430,7 @@ TEST_F(OrvFugcCapabilityTest, NeutralMappingWithoutTheFilmsContrastFails) {
   const std::int16_t shift[3] = {0, 0, 0}, frame[3] = {0, 0, 0};
   Picture picture(4, 4, 1000);
   const OrvErrorPtr error = fugc->analyze(film(52, 1), &picture.record, shift, frame, 2);
-  EXPECT_EQ(fugcTestMessage(error), "There is no LUT key in the mapping table for contrast = '2.000000'.");
+  EXPECT_EQ(orvInnermostMessage(error), "There is no LUT key in the mapping table for contrast = '2.000000'.");
   EXPECT_EQ(error->getCode(), 8u);
   EXPECT_FALSE(fugc->isAnalysisComplete);
 }
@@ -468,7 +468,7 @@ TEST_F(OrvFugcCapabilityTest, TheShippedFolder) {
   std::filesystem::remove_all(folder);
   std::filesystem::copy(KORVEL_SHIPPED_FUGC_FOLDER, folder);
   const OrvErrorPtr installed = OrvFugcCapability::initialize();
-  ASSERT_TRUE(installed == orvNoError) << fugcTestMessage(installed);
+  ASSERT_TRUE(installed == orvNoError) << orvInnermostMessage(installed);
   struct Case {
     OrvScenePtr scene;
     float contrast;

@@ -6,7 +6,7 @@
 
 #include "OrvError.h"
 
-inline std::string fugcTestMessage(const OrvErrorPtr &error) {
+inline std::string orvInnermostMessage(const OrvErrorPtr &error) {
   if (error.isNull()) return "no error";
   const std::string text = error->getMessage();
   const std::size_t function = text.rfind("Function: ");
