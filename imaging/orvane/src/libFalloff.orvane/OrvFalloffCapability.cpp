@@ -54,7 +54,9 @@ OrvErrorPtr OrvFalloffCapability::acquire(OrvScenePtr scene, const std::string &
 }
 
 OrvFalloffCapability::OrvFalloffCapability(OrvScenePtr scene, const std::string &name, const OrvFalloffParams *params)
-    : OrvToneCapability(orv_falloff_capability::falloffRow(), scene, name, params) {}
+    : OrvToneCapability(orv_falloff_capability::falloffRow(), scene, name, params) {
+  if (implementation() != nullptr) implementation()->tagHeader = this;
+}
 
 OrvFalloffCapability::~OrvFalloffCapability() = default;
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "OrvCache.h"
+#include "OrvCapability.h"
 #include "OrvFalloffDPI.h"
 #include "OrvFalloffOperand.h"
 #include "orvEngineState.h"
@@ -24,6 +25,7 @@ constexpr std::uint32_t kSingleUseFirst = 800000000u;
 constexpr std::uint32_t kSingleUseLast = 998999999u;
 constexpr std::uint32_t kAidSize = 1100;
 constexpr std::uint32_t kAidWord = 668;
+constexpr std::int32_t kGroupCode = 1204;
 
 // Whether the context holds `name` with exactly `size` bytes.
 bool found(const OrvSceneContextPtr &context, const char *name, void *value, std::uint32_t size) {
@@ -178,4 +180,57 @@ OrvErrorPtr OrvFalloffCapabilityImpl::exportPack(OrvCapabilityParameterPackPtr &
 OrvErrorPtr OrvFalloffCapabilityImpl::getParams(OrvFalloffParams &out) const {
   out = params;
   return orvNoError;
+}
+
+std::int32_t OrvFalloffCapabilityImpl::writeTags(TagPacker &packer, std::int32_t tag) {
+  TagEntry *group = beginGroup(packer, tag, orv_falloff_capability_impl::kGroupCode);
+  if (group == nullptr) return 0;
+  std::uint8_t header[3] = {1, 1, 0};
+  if (tagHeader != nullptr) {
+    header[0] = tagHeader->isAnalysisEnabled ? 1 : 0;
+    header[1] = tagHeader->isExportEnabled ? 1 : 0;
+    header[2] = tagHeader->isAnalysisComplete ? 1 : 0;
+  }
+  const std::int32_t puts[] = {
+      putString(packer, 1, "01.03"),          putByte(packer, 2, &header[0]),
+      putByte(packer, 3, &header[1]),         putByte(packer, 4, &header[2]),
+      putLong(packer, 101, &params.scale),    putLong(packer, 102, &params.max),
+      putFloat(packer, 103, &params.stops),   putFloat(packer, 104, &params.exposure_min),
+      putFloat(packer, 105, &params.exposure_max), putFloat(packer, 106, &params.exposure_level),
+  };
+  std::int32_t sum = 0;
+  for (const std::int32_t written : puts) {
+    if (written <= 0) return 0;
+    sum += written;
+  }
+  group->setByteCount(sum);
+  return sum;
+}
+
+std::int32_t OrvFalloffCapabilityImpl::extractTags(TagPacker &packer) {
+  return readFields(packer, [&](const TagEntry &entry) -> std::int32_t {
+    const std::int32_t tag = entry.getTag();
+    switch (tag) {
+      case 1: return 0;
+      case 2:
+      case 3:
+      case 4: {
+        unsigned char flag = 0;
+        const std::int32_t got = getChar(&entry, &flag);
+        if (tagHeader != nullptr) {
+          bool *const flags[] = {&tagHeader->isAnalysisEnabled, &tagHeader->isExportEnabled,
+                                 &tagHeader->isAnalysisComplete};
+          *flags[tag - 2] = flag != 0;
+        }
+        return got;
+      }
+      case 101: return getLong(&entry, &params.scale);
+      case 102: return getLong(&entry, &params.max);
+      case 103: return getFloat(&entry, &params.stops);
+      case 104: return getFloat(&entry, &params.exposure_min);
+      case 105: return getFloat(&entry, &params.exposure_max);
+      case 106: return getFloat(&entry, &params.exposure_level);
+      default: return -1;
+    }
+  });
 }

@@ -12,8 +12,11 @@
 #include "OrvObject.h"
 #include "OrvScene.h"
 #include "OrvSceneContext.h"
+#include "TagStoreAble.h"
 
-class OrvFalloffCapabilityImpl : public OrvObject {
+class OrvCapability;
+
+class OrvFalloffCapabilityImpl : public OrvObject, public TagStoreAble {
  public:
   using Params = OrvFalloffParams;
   // The print block shows the settings with the analysed level.
@@ -40,7 +43,17 @@ class OrvFalloffCapabilityImpl : public OrvObject {
   OrvErrorPtr getResults(OrvFalloffParams &out) const { return getParams(out); }
   bool runFalloff() const { return orvRunFalloff(params); }
 
+  // The tagged form (group 1204): the version, the facade's three flags
+  // and the six settings; reading takes the tags in any order and stops
+  // with -1 at any other tag.
+  std::int32_t writeTags(TagPacker &packer, std::int32_t tag) override;
+  std::int32_t extractTags(TagPacker &packer) override;
+
   OrvFalloffParams params;
+  // The facade whose isAnalysisEnabled, isExportEnabled and
+  // isAnalysisComplete travel as tags 2 to 4; the facade sets it. Without
+  // one a fresh facade's flags (1, 1, 0) are written and read ones dropped.
+  OrvCapability *tagHeader = nullptr;
 
  private:
   OrvErrorPtr construct(const OrvScenePtr &scene);

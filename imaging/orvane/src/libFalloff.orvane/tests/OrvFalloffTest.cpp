@@ -309,3 +309,35 @@ TEST(OrvFalloffOperand, PrintAndCopy) {
   EXPECT_EQ(twin.stops, 0.25f);
   EXPECT_EQ(twin.getType(), 808);
 }
+
+TEST(OrvFalloffTags, CarryTheSettingsAndTheFacadesFlags) {
+  OrvFalloffParams params;
+  params.scale = 1234;
+  params.stops = 0.75f;
+  params.exposure_level = -0.5f;
+  OrvFalloffCapability facade(OrvScenePtr(), "falloff", &params);
+  facade.isExportEnabled = false;
+  facade.isAnalysisComplete = true;
+  auto &impl = *static_cast<OrvFalloffCapabilityImpl *>(facade.impl);
+  std::int32_t size = 0;
+  unsigned char *block = nullptr;
+  ASSERT_EQ(impl.packToBytes(size, block), 0);
+  OrvFalloffCapability other(OrvScenePtr(), "falloff", nullptr);
+  auto &back = *static_cast<OrvFalloffCapabilityImpl *>(other.impl);
+  ASSERT_EQ(back.unpackFromBytes(block, size), 0);
+  delete[] block;
+  EXPECT_EQ(back.params.scale, 1234);
+  EXPECT_EQ(back.params.stops, 0.75f);
+  EXPECT_EQ(back.params.exposure_level, -0.5f);
+  EXPECT_EQ(back.params.exposure_max, params.exposure_max);
+  EXPECT_TRUE(other.isAnalysisEnabled);
+  EXPECT_FALSE(other.isExportEnabled);
+  EXPECT_TRUE(other.isAnalysisComplete);
+
+  // Without a facade the flags of a fresh one are written.
+  OrvFalloffCapabilityImpl alone(OrvScenePtr(), "", &params);
+  ASSERT_EQ(alone.packToBytes(size, block), 0);
+  OrvFalloffCapabilityImpl copy(OrvScenePtr(), "", &params);
+  EXPECT_EQ(copy.unpackFromBytes(block, size), 0);
+  delete[] block;
+}
