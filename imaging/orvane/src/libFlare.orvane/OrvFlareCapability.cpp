@@ -42,6 +42,16 @@ OrvErrorPtr OrvFlareCapability::exportPack(OrvCapabilityParameterPackPtr &pack) 
   return guarded("export", [&] { return implementation()->exportPack(pack); });
 }
 
+OrvErrorPtr OrvFlareCapability::getParams(FlareParameters &params) const {
+  return orvGuardPlain({"OrvFlareCapability::getParams", orv_flare_capability::kFile, __LINE__}, false,
+                       [&] { return OrvToneCapability::getParams(params); });
+}
+
+OrvErrorPtr OrvFlareCapability::getResults(FlareResults &results) const {
+  return orvGuardPlain({"OrvFlareCapability::getResults", orv_flare_capability::kFile, __LINE__}, false,
+                       [&] { return OrvToneCapability::getResults(results); });
+}
+
 std::ostream &OrvFlareCapability::print(std::ostream &stream) {
   stream << orvToneBeginLine(row()) << "\n";
   FlareParameters params;

@@ -24,6 +24,10 @@ class OrvFlareCapability : public OrvToneCapability<OrvFlareCapabilityImpl> {
                       std::int32_t blackCodeValue, std::int32_t balanceCodeValue);
   OrvErrorPtr apply(OrvImageData &image);
   OrvErrorPtr exportPack(OrvCapabilityParameterPackPtr &pack) override;
+  // Copies of the records; anything thrown while copying is 1 "Caught
+  // exception.".
+  OrvErrorPtr getParams(FlareParameters &params) const;
+  OrvErrorPtr getResults(FlareResults &results) const;
   // "#Begin OrvFlareCapabilityVersion = 04.01", the parameter and result
   // blocks, "#End OrvFlareCapability".
   std::ostream &print(std::ostream &stream) override;

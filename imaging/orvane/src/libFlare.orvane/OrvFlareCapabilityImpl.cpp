@@ -50,15 +50,11 @@ OrvErrorPtr estimatorError(const char *function, const char *step, const std::st
 
 }  // namespace orv_flare_capability_impl
 
-using orv_flare_capability_impl::fail;
-using orv_flare_capability_impl::kFile;
-using orv_flare_capability_impl::passOn;
-
 OrvFlareCapabilityImpl::OrvFlareCapabilityImpl(OrvScenePtr, const std::string &, const FlareParameters *given) {
   if (given == nullptr) return;
   params = *given;
   if (OrvErrorPtr error = checkParameters(params); error != orvNoError)
-    setStatus(passOn(error, "OrvFlareCapabilityImpl::OrvFlareCapabilityImpl", __LINE__));
+    setStatus(orv_flare_capability_impl::passOn(error, "OrvFlareCapabilityImpl::OrvFlareCapabilityImpl", __LINE__));
 }
 
 OrvFlareCapabilityImpl::~OrvFlareCapabilityImpl() = default;
@@ -66,7 +62,7 @@ OrvFlareCapabilityImpl::~OrvFlareCapabilityImpl() = default;
 OrvErrorPtr OrvFlareCapabilityImpl::initialize() {
   const OrvToneCapabilityRow &row = *orvToneCapability("OrvFlareCapability");
   const std::string install = OrvInit::installPath();
-  if (install.empty()) return fail(8, "OrvFlareCapability::initialize", "Can't find install directory!", __LINE__);
+  if (install.empty()) return orv_flare_capability_impl::fail(8, "OrvFlareCapability::initialize", "Can't find install directory!", __LINE__);
   return OrvInitializeMapping<OrvFlareDpi>::initialize(install + "\\" + orvParameterRoot + "\\" + row.folder,
                                                        row.mapping, row.folder, orvFlareMapping().mappingKeySelector);
 }
@@ -74,11 +70,11 @@ OrvErrorPtr OrvFlareCapabilityImpl::initialize() {
 OrvErrorPtr OrvFlareCapabilityImpl::checkParameters(const FlareParameters &p) {
   const char *const function = "OrvFlareCapabilityImpl::checkParameters";
   if (!(p.m_flareFactor >= 0.0 && p.m_flareFactor <= 1.0))
-    return fail(105, function, "0.0 <= m_flareFactor <= 1.0", __LINE__);
+    return orv_flare_capability_impl::fail(105, function, "0.0 <= m_flareFactor <= 1.0", __LINE__);
   if (!(p.m_flareBalanceCorrection >= 0.0 && p.m_flareBalanceCorrection <= 1.0))
-    return fail(105, function, "0.0 <= m_flareBalanceCorrection <= 1.0", __LINE__);
+    return orv_flare_capability_impl::fail(105, function, "0.0 <= m_flareBalanceCorrection <= 1.0", __LINE__);
   if (!(p.m_flareLimit >= 0.0 && p.m_flareLimit <= 100.0))
-    return fail(105, function, "0.0 <= m_flareLimit <= 100.0", __LINE__);
+    return orv_flare_capability_impl::fail(105, function, "0.0 <= m_flareLimit <= 100.0", __LINE__);
   return orvNoError;
 }
 
@@ -86,23 +82,23 @@ OrvErrorPtr OrvFlareCapabilityImpl::analyze(OrvScenePtr scene, const OrvImageDat
                                             const OrvImageData *sampledPlane, std::int32_t blackCodeValue,
                                             std::int32_t balanceCodeValue) {
   const char *const function = "OrvFlareCapabilityImpl::analyze";
-  return orvGuard({function, kFile, __LINE__}, [&]() -> OrvErrorPtr {
+  return orvGuard({function, orv_flare_capability_impl::kFile, __LINE__}, [&]() -> OrvErrorPtr {
     if (!orv_flare_capability_impl::isPlane(averagePlane))
-      return fail(105, function, "Neutral block averaged plane is not valid", __LINE__);
+      return orv_flare_capability_impl::fail(105, function, "Neutral block averaged plane is not valid", __LINE__);
     if (!orv_flare_capability_impl::isPlane(sampledPlane))
-      return fail(105, function, "Neutral subsampled plane is not valid", __LINE__);
-    if (!scene) return fail(1, function, "Can't get scene context.", __LINE__);
+      return orv_flare_capability_impl::fail(105, function, "Neutral subsampled plane is not valid", __LINE__);
+    if (!scene) return orv_flare_capability_impl::fail(1, function, "Can't get scene context.", __LINE__);
     OrvSceneContextPtr context;
     if (OrvErrorPtr error = scene->getSceneContext(context); error != orvNoError)
-      return passOn(error, function, __LINE__);
+      return orv_flare_capability_impl::passOn(error, function, __LINE__);
     OrvFlareDpi file;
     OrvFlareMapping &mapping = orvFlareMapping();
     if (OrvErrorPtr error = OrvInitializeMapping<OrvFlareDpi>::selectDpi(context, mapping.mappingKeySelector,
                                                                          mapping.mappingLock, file);
         error != orvNoError)
-      return passOn(error, function, __LINE__);
+      return orv_flare_capability_impl::passOn(error, function, __LINE__);
     params = file.params;
-    if (OrvErrorPtr error = checkParameters(params); error != orvNoError) return passOn(error, function, __LINE__);
+    if (OrvErrorPtr error = checkParameters(params); error != orvNoError) return orv_flare_capability_impl::passOn(error, function, __LINE__);
     const IemTPlane<short> average(averagePlane->height, averagePlane->width, averagePlane->image);
     const IemTPlane<short> sampled(sampledPlane->height, sampledPlane->width, sampledPlane->image);
     const std::string prefix =
@@ -151,22 +147,22 @@ std::string OrvFlareCapabilityImpl::prepareDebugOutput(const OrvScenePtr &scene,
 
 OrvErrorPtr OrvFlareCapabilityImpl::apply(OrvImageData &image) {
   const char *const function = "OrvFlareCapabilityImpl::apply(OrvImageData&)";
-  return orvGuard({function, kFile, __LINE__}, [&]() -> OrvErrorPtr {
-    if (image.nBands != 3) return fail(105, function, "Image must have 3 bands.", __LINE__);
+  return orvGuard({function, orv_flare_capability_impl::kFile, __LINE__}, [&]() -> OrvErrorPtr {
+    if (image.nBands != 3) return orv_flare_capability_impl::fail(105, function, "Image must have 3 bands.", __LINE__);
     IemTImage<short> shared;
     if (OrvErrorPtr error = image.shareToIemImage(shared); error != orvNoError)
-      return passOn(error, function, __LINE__);
-    if (OrvErrorPtr error = apply(shared); error != orvNoError) return passOn(error, function, __LINE__);
+      return orv_flare_capability_impl::passOn(error, function, __LINE__);
+    if (OrvErrorPtr error = apply(shared); error != orvNoError) return orv_flare_capability_impl::passOn(error, function, __LINE__);
     return orvNoError;
   });
 }
 
 OrvErrorPtr OrvFlareCapabilityImpl::apply(IemTImage<short> &image) {
   const char *const function = "OrvFlareCapabilityImpl::apply(IemImage&)";
-  return orvGuard({function, kFile, __LINE__}, [&]() -> OrvErrorPtr {
+  return orvGuard({function, orv_flare_capability_impl::kFile, __LINE__}, [&]() -> OrvErrorPtr {
     // Without a successful analysis there is no table to apply.
     if (!results.m_flareLut.isValid() || results.m_flareLut.getSize() < 1)
-      return fail(1, function, "Flare LUT is empty; analysis either did not run or it failed.", __LINE__);
+      return orv_flare_capability_impl::fail(1, function, "Flare LUT is empty; analysis either did not run or it failed.", __LINE__);
     const IemTLUTData<float> &entries = *results.m_flareLut.getTable();
     std::vector<std::int32_t> table(static_cast<std::size_t>(results.m_flareLut.getSize()));
     for (std::size_t i = 0; i < table.size(); ++i) table[i] = static_cast<std::int32_t>(entries.at(static_cast<std::int32_t>(i)));
@@ -180,25 +176,25 @@ OrvErrorPtr OrvFlareCapabilityImpl::apply(IemTImage<short> &image) {
 
 OrvErrorPtr OrvFlareCapabilityImpl::exportPack(OrvCapabilityParameterPackPtr &pack) {
   const char *const function = "OrvFlareCapabilityImpl::export";
-  return orvGuard({function, kFile, __LINE__}, [&]() -> OrvErrorPtr {
+  return orvGuard({function, orv_flare_capability_impl::kFile, __LINE__}, [&]() -> OrvErrorPtr {
     pack = OrvCapabilityParameterPackPtr();
     const std::int32_t n = results.m_flareLut.isValid() ? results.m_flareLut.getSize() : 0;
-    if (n < 1) return fail(1, function, "Flare LUT is empty; analysis either did not run or it failed.", __LINE__);
+    if (n < 1) return orv_flare_capability_impl::fail(1, function, "Flare LUT is empty; analysis either did not run or it failed.", __LINE__);
     OrvCapabilityParameterPackPtr made(new (std::nothrow) OrvCapabilityParameterPack("flare"));
-    if (!made) return fail(202, function, "Failed in 'new OrvCapabilityParameterPack'.", __LINE__);
+    if (!made) return orv_flare_capability_impl::fail(202, function, "Failed in 'new OrvCapabilityParameterPack'.", __LINE__);
     if (OrvErrorPtr status = made->getError(); status != orvNoError) return status;
     std::vector<std::int16_t> values;
     try {
       values.resize(static_cast<std::size_t>(n));
     } catch (const std::bad_alloc &) {
-      return fail(202, function, "Failed in 'new pLut'.", __LINE__);
+      return orv_flare_capability_impl::fail(202, function, "Failed in 'new pLut'.", __LINE__);
     }
     const IemTLUTData<float> &entries = *results.m_flareLut.getTable();
     for (std::int32_t i = 0; i < n; ++i) values[i] = static_cast<std::int16_t>(entries.at(i));
     OrvOperandPtr operand(new (std::nothrow) OrvLut<std::int16_t>(806, "flare", n, values.data(), 0));
-    if (!operand) return fail(202, function, "Failed in 'new OrvLut'.", __LINE__);
+    if (!operand) return orv_flare_capability_impl::fail(202, function, "Failed in 'new OrvLut'.", __LINE__);
     if (OrvErrorPtr status = operand->getError(); status != orvNoError) return status;
-    if (OrvErrorPtr error = made->addOperand(operand); error != orvNoError) return passOn(error, function, __LINE__);
+    if (OrvErrorPtr error = made->addOperand(operand); error != orvNoError) return orv_flare_capability_impl::passOn(error, function, __LINE__);
     pack = made;
     return orvNoError;
   });

@@ -57,17 +57,12 @@ std::string wordOf(std::int32_t code) { return code >= 0 ? std::to_string(code) 
 
 }  // namespace orv_fugc_capability_impl
 
-using orv_fugc_capability_impl::fail;
-using orv_fugc_capability_impl::fetch;
-using orv_fugc_capability_impl::kFile;
-using orv_fugc_capability_impl::passOn;
-
 OrvFugcCapabilityImpl::OrvFugcCapabilityImpl(OrvScenePtr scene, const std::string &, const OrvFugcParams *given) {
   if (given != nullptr) {
     params = *given;
     return;
   }
-  setStatus(orvGuard({orv_fugc_capability_impl::kConstructor, kFile, __LINE__}, [&] { return construct(scene); }));
+  setStatus(orvGuard({orv_fugc_capability_impl::kConstructor, orv_fugc_capability_impl::kFile, __LINE__}, [&] { return construct(scene); }));
 }
 
 OrvFugcCapabilityImpl::~OrvFugcCapabilityImpl() = default;
@@ -75,13 +70,13 @@ OrvFugcCapabilityImpl::~OrvFugcCapabilityImpl() = default;
 OrvErrorPtr OrvFugcCapabilityImpl::construct(const OrvScenePtr &scene) {
   const char *const function = orv_fugc_capability_impl::kConstructor;
   OrvSceneContextPtr context;
-  if (!scene) return fail(1, function, "Can't get scene context.", __LINE__);
-  if (OrvErrorPtr error = scene->getSceneContext(context); error != orvNoError) return passOn(error, function, __LINE__);
-  if (!context) return fail(1, function, "Can't get scene context.", __LINE__);
+  if (!scene) return orv_fugc_capability_impl::fail(1, function, "Can't get scene context.", __LINE__);
+  if (OrvErrorPtr error = scene->getSceneContext(context); error != orvNoError) return orv_fugc_capability_impl::passOn(error, function, __LINE__);
+  if (!context) return orv_fugc_capability_impl::fail(1, function, "Can't get scene context.", __LINE__);
   const std::int32_t product = orv_fugc_capability_impl::filmValue<std::int16_t>(context, "productCode");
   const std::int32_t generation = orv_fugc_capability_impl::filmValue<std::int16_t>(context, "genCode");
   const std::int32_t speed = orv_fugc_capability_impl::filmValue<std::int32_t>(context, "filmIso");
-  if (orvEngineCache == nullptr) return fail(8, function, "Orvane cache does not exist.", __LINE__);
+  if (orvEngineCache == nullptr) return orv_fugc_capability_impl::fail(8, function, "Orvane cache does not exist.", __LINE__);
 
   // The film's parameter file, else the default one, else the defaults.
   OrvFugcParamsDpi parameterFile;
@@ -89,18 +84,18 @@ OrvErrorPtr OrvFugcCapabilityImpl::construct(const OrvScenePtr &scene) {
   const std::string filmFile = "fugc-" + orv_fugc_capability_impl::wordOf(product) + "-" +
                                orv_fugc_capability_impl::wordOf(generation) + ".dpi";
   for (const std::string &name : {filmFile, std::string("fugc-default-default.dpi")}) {
-    if (OrvErrorPtr error = fetch(name, parameterFile, found); error != orvNoError)
-      return passOn(error, function, __LINE__);
+    if (OrvErrorPtr error = orv_fugc_capability_impl::fetch(name, parameterFile, found); error != orvNoError)
+      return orv_fugc_capability_impl::passOn(error, function, __LINE__);
     if (found) break;
   }
   if (found) params = parameterFile.params;
-  if (OrvErrorPtr error = loadMapping(params.mode); error != orvNoError) return passOn(error, function, __LINE__);
+  if (OrvErrorPtr error = loadMapping(params.mode); error != orvNoError) return orv_fugc_capability_impl::passOn(error, function, __LINE__);
 
   if (!params.correctionLutKey.empty()) {
     OrvFugcLutDpi table;
-    if (OrvErrorPtr error = fetch(params.correctionLutKey, table, found); error != orvNoError)
-      return passOn(error, function, __LINE__);
-    if (!found) return fail(8, function, "Can't find '" + params.correctionLutKey + "' in cache.", __LINE__);
+    if (OrvErrorPtr error = orv_fugc_capability_impl::fetch(params.correctionLutKey, table, found); error != orvNoError)
+      return orv_fugc_capability_impl::passOn(error, function, __LINE__);
+    if (!found) return orv_fugc_capability_impl::fail(8, function, "Can't find '" + params.correctionLutKey + "' in cache.", __LINE__);
     lut = table;
     results.correctionLutKey = params.correctionLutKey;
     return orvNoError;
@@ -112,11 +107,11 @@ OrvErrorPtr OrvFugcCapabilityImpl::construct(const OrvScenePtr &scene) {
   float contrast = -1.0f;
   std::string key;
   const auto attempt = [&](const OrvErrorPtr &lookup) -> OrvErrorPtr {
-    if (lookup != orvNoError) return passOn(lookup, function, __LINE__);
+    if (lookup != orvNoError) return orv_fugc_capability_impl::passOn(lookup, function, __LINE__);
     if (key.empty()) return orvNoError;
     OrvFugcLutDpi table;
     bool installed = false;
-    if (OrvErrorPtr error = fetch(key, table, installed); error != orvNoError) return passOn(error, function, __LINE__);
+    if (OrvErrorPtr error = orv_fugc_capability_impl::fetch(key, table, installed); error != orvNoError) return orv_fugc_capability_impl::passOn(error, function, __LINE__);
     if (!installed) return orvNoError;
     lut = table;
     results.correctionLutKey = key;
@@ -134,19 +129,19 @@ OrvErrorPtr OrvFugcCapabilityImpl::construct(const OrvScenePtr &scene) {
       return error;
   if (!done)
     if (OrvErrorPtr error = attempt(mapping.findMapping(-1, -1, contrast, key)); error != orvNoError) return error;
-  if (!done) return fail(1, function, "Couldn't find a LUT!", __LINE__);
+  if (!done) return orv_fugc_capability_impl::fail(1, function, "Couldn't find a LUT!", __LINE__);
   return orvNoError;
 }
 
 OrvErrorPtr OrvFugcCapabilityImpl::loadMapping(std::int32_t mode) {
   const char *const function = "OrvFugcCapabilityImpl::loadMapping";
-  if (orvEngineCache == nullptr) return fail(8, function, "Orvane cache does not exist.", __LINE__);
+  if (orvEngineCache == nullptr) return orv_fugc_capability_impl::fail(8, function, "Orvane cache does not exist.", __LINE__);
   const std::string modeFile =
       mode == OrvFugcParams::kNeutral ? "fugc-neutral-lutMap.map" : "fugc-rgb-lutMap.map";
   for (const std::string &name : {modeFile, std::string("fugc-lutMap.map")}) {
     OrvFugcMappingDpi file;
     bool found = false;
-    if (OrvErrorPtr error = fetch(name, file, found); error != orvNoError) return passOn(error, function, __LINE__);
+    if (OrvErrorPtr error = orv_fugc_capability_impl::fetch(name, file, found); error != orvNoError) return orv_fugc_capability_impl::passOn(error, function, __LINE__);
     if (found) {
       mapping = file.mapping;
       results.mappingTableKey = name;
@@ -162,11 +157,11 @@ OrvErrorPtr OrvFugcCapabilityImpl::setContrast(float &contrast) {
   const float wanted = contrast;
   contrast = -1.0f;
   if (wanted < 0.0f)
-    return fail(8, function,
+    return orv_fugc_capability_impl::fail(8, function,
                 "Can't set contrast (= '" + orv_fugc_capability_impl::decimal(wanted) + "') to a negative number.",
                 __LINE__);
   std::string key;
-  if (OrvErrorPtr error = mapping.find(wanted, key); error != orvNoError) return passOn(error, function, __LINE__);
+  if (OrvErrorPtr error = mapping.find(wanted, key); error != orvNoError) return orv_fugc_capability_impl::passOn(error, function, __LINE__);
   float choice = wanted;
   if (key.empty()) {
     // Walk from the film's contrast towards the wanted one; of the two
@@ -182,7 +177,7 @@ OrvErrorPtr OrvFugcCapabilityImpl::setContrast(float &contrast) {
       for (;;) {
         const OrvErrorPtr error = down ? mapping.getLowerContrast(passed, next, nextKey)
                                        : mapping.getHigherContrast(passed, next, nextKey);
-        if (error != orvNoError) return passOn(error, function, __LINE__);
+        if (error != orvNoError) return orv_fugc_capability_impl::passOn(error, function, __LINE__);
         if (next < 0.0f) {
           choice = passed;
           break;
@@ -195,14 +190,14 @@ OrvErrorPtr OrvFugcCapabilityImpl::setContrast(float &contrast) {
         passed = next;
       }
     }
-    if (OrvErrorPtr error = mapping.find(choice, key); error != orvNoError) return passOn(error, function, __LINE__);
+    if (OrvErrorPtr error = mapping.find(choice, key); error != orvNoError) return orv_fugc_capability_impl::passOn(error, function, __LINE__);
     if (key.empty())
-      return fail(8, function,
+      return orv_fugc_capability_impl::fail(8, function,
                   "There is no LUT key in the mapping table for contrast = '" +
                       orv_fugc_capability_impl::decimal(choice) + "'.",
                   __LINE__);
   }
-  if (OrvErrorPtr error = setLutInfo(choice, key); error != orvNoError) return passOn(error, function, __LINE__);
+  if (OrvErrorPtr error = setLutInfo(choice, key); error != orvNoError) return orv_fugc_capability_impl::passOn(error, function, __LINE__);
   contrast = choice;
   return orvNoError;
 }
@@ -210,12 +205,12 @@ OrvErrorPtr OrvFugcCapabilityImpl::setContrast(float &contrast) {
 OrvErrorPtr OrvFugcCapabilityImpl::setLutInfo(float contrast, const std::string &lutKey) {
   const char *const function = "OrvFugcCapabilityImpl::setLutInfo";
   if (contrast < 0.0f) return orvNoError;
-  if (orvEngineCache == nullptr) return fail(8, function, "Orvane cache does not exist.", __LINE__);
+  if (orvEngineCache == nullptr) return orv_fugc_capability_impl::fail(8, function, "Orvane cache does not exist.", __LINE__);
   OrvFugcLutDpi table;
   bool found = false;
   if (!lutKey.empty())
-    if (OrvErrorPtr error = fetch(lutKey, table, found); error != orvNoError) return passOn(error, function, __LINE__);
-  if (!found) return fail(1, function, "Couldn't find an entry for lutKey = '" + lutKey + "' in the cache.", __LINE__);
+    if (OrvErrorPtr error = orv_fugc_capability_impl::fetch(lutKey, table, found); error != orvNoError) return orv_fugc_capability_impl::passOn(error, function, __LINE__);
+  if (!found) return orv_fugc_capability_impl::fail(1, function, "Couldn't find an entry for lutKey = '" + lutKey + "' in the cache.", __LINE__);
   lut = table;
   results.correctionLutKey = lutKey;
   results.contrast = contrast;
@@ -228,7 +223,7 @@ OrvErrorPtr OrvFugcCapabilityImpl::analyze(OrvScenePtr, const OrvImageData *imag
   const char *const function = "OrvFugcCapabilityImpl::analyze";
   analysed = false;
   if (imageData == nullptr || aShiftValue == nullptr || frameDmin == nullptr)
-    return fail(105, function, "imageData, aShiftValue or frameDmin is NULL.", __LINE__);
+    return orv_fugc_capability_impl::fail(105, function, "imageData, aShiftValue or frameDmin is NULL.", __LINE__);
   bool plausible = true;
   for (int k = 0; k < 3; ++k) {
     const double aim = params.aFilmAimDmin[k];
@@ -243,10 +238,10 @@ OrvErrorPtr OrvFugcCapabilityImpl::analyze(OrvScenePtr, const OrvImageData *imag
   results.mode = mode == OrvFugcParams::kNeutral ? OrvFugcParams::kNeutral : OrvFugcParams::kRgb;
 
   if (results.contrast >= 0.0f) {
-    if (orvEngineCache == nullptr) return fail(8, function, "Orvane cache does not exist.", __LINE__);
-    if (OrvErrorPtr error = loadMapping(results.mode); error != orvNoError) return passOn(error, function, __LINE__);
+    if (orvEngineCache == nullptr) return orv_fugc_capability_impl::fail(8, function, "Orvane cache does not exist.", __LINE__);
+    if (OrvErrorPtr error = loadMapping(results.mode); error != orvNoError) return orv_fugc_capability_impl::passOn(error, function, __LINE__);
     float contrast = results.contrast;
-    if (OrvErrorPtr error = setContrast(contrast); error != orvNoError) return passOn(error, function, __LINE__);
+    if (OrvErrorPtr error = setContrast(contrast); error != orvNoError) return orv_fugc_capability_impl::passOn(error, function, __LINE__);
     for (int k = 0; k < 3; ++k) results.aTableDmin[k] = lut.aTableDmin[k];
   }
   if (results.mode == OrvFugcParams::kNeutral) {
@@ -259,7 +254,7 @@ OrvErrorPtr OrvFugcCapabilityImpl::analyze(OrvScenePtr, const OrvImageData *imag
     buildChannelLuts();
   }
   if (OrvErrorPtr error = calcFugcMetrics(imageData, aShiftValue); error != orvNoError)
-    return passOn(error, function, __LINE__);
+    return orv_fugc_capability_impl::passOn(error, function, __LINE__);
   analysed = true;
   return orvNoError;
 }
@@ -268,38 +263,38 @@ OrvErrorPtr OrvFugcCapabilityImpl::exportPack(OrvCapabilityParameterPackPtr &pac
   const char *const function = "OrvFugcCapabilityImpl::export";
   if (OrvErrorPtr status = getError(); status != orvNoError) return status;
   // Before an analysis the tables hold nothing to hand on.
-  if (!analysed) return fail(1, function, "Called function before analysis completed.", __LINE__);
+  if (!analysed) return orv_fugc_capability_impl::fail(1, function, "Called function before analysis completed.", __LINE__);
   OrvCapabilityParameterPackPtr made(new (std::nothrow) OrvCapabilityParameterPack("fugc"));
-  if (!made) return fail(202, function, "Failed in 'new OrvCapabilityParameterPack'.", __LINE__);
+  if (!made) return orv_fugc_capability_impl::fail(202, function, "Failed in 'new OrvCapabilityParameterPack'.", __LINE__);
   pack = made;
   OrvOperandPtr operand;
   if (results.mode == OrvFugcParams::kNeutral) {
     operand = OrvOperandPtr(new (std::nothrow) OrvAstOperand(OrvFugcResults::kLutSize, results.aOutputLut.data(),
                                                              results.aColorLut.data(), 0, 0, 4095));
-    if (!operand) return fail(202, function, "Failed in 'new OrvAstOperand'.", __LINE__);
+    if (!operand) return orv_fugc_capability_impl::fail(202, function, "Failed in 'new OrvAstOperand'.", __LINE__);
     operand->setName("fugc-ast");
   } else {
     operand = OrvOperandPtr(new (std::nothrow) OrvLut<std::int16_t>(806, "fugc", OrvFugcResults::kLutSize, 3,
                                                                     results.aOutputLut.data()));
-    if (!operand) return fail(202, function, "Failed in 'new OrvLut<orvPixel_t>'.", __LINE__);
+    if (!operand) return orv_fugc_capability_impl::fail(202, function, "Failed in 'new OrvLut<orvPixel_t>'.", __LINE__);
     operand->setName("fugc-lut");
   }
   if (OrvErrorPtr status = operand->getError(); status != orvNoError) return status;
-  if (OrvErrorPtr error = made->addOperand(operand); error != orvNoError) return passOn(error, function, __LINE__);
+  if (OrvErrorPtr error = made->addOperand(operand); error != orvNoError) return orv_fugc_capability_impl::passOn(error, function, __LINE__);
   return orvNoError;
 }
 
 OrvErrorPtr OrvFugcCapabilityImpl::applyLut(OrvImageData &imageData) {
   const char *const function = "OrvFugcCapabilityImpl::applyLut";
   if (imageData.layout != ORV_PIXEL_INTERLEAVED && imageData.layout != ORV_BAND_INTERLEAVED)
-    return fail(1, function, "Image layout is not PIXEL or BAND.", __LINE__);
-  if (!analysed) return fail(1, function, "Called function before analysis completed.", __LINE__);
+    return orv_fugc_capability_impl::fail(1, function, "Image layout is not PIXEL or BAND.", __LINE__);
+  if (!analysed) return orv_fugc_capability_impl::fail(1, function, "Called function before analysis completed.", __LINE__);
   if (results.mode == OrvFugcParams::kNeutral)
-    return fail(1, function, "The Ast pixel kernel is not built into this library yet.", __LINE__);
+    return orv_fugc_capability_impl::fail(1, function, "The Ast pixel kernel is not built into this library yet.", __LINE__);
   // The red channel's table applies alike to every band.
   const std::int16_t *red = results.aOutputLut.data();
   if (OrvErrorPtr error = imageData.applyLut(red, red, red, imageData); error != orvNoError)
-    return passOn(error, function, __LINE__);
+    return orv_fugc_capability_impl::passOn(error, function, __LINE__);
   return orvNoError;
 }
 

@@ -164,10 +164,10 @@ TEST_F(OrvFugcCapabilityTest, ConstructionFailures) {
   EXPECT_EQ(results.contrast, -1.0f);
   EXPECT_EQ(impl(*fugc).lut.aTableDmin[0], 400);
   std::filesystem::remove(dir / "install" / "dataPathItems" / "fugc" / "fugc-7-default.dpi");
-  cache = nullptr;
   orvEngineCache = nullptr;
   OrvFugcCapabilityImpl none(film(7, std::nullopt), "fugc", nullptr);
   EXPECT_EQ(orvInnermostMessage(none.getError()), "Orvane cache does not exist.");
+  orvEngineCache = cache;
 }
 
 TEST_F(OrvFugcCapabilityTest, ContrastSnapsToTheTable) {
