@@ -341,3 +341,34 @@ TEST(OrvFalloffTags, CarryTheSettingsAndTheFacadesFlags) {
   EXPECT_EQ(copy.unpackFromBytes(block, size), 0);
   delete[] block;
 }
+
+namespace orv_falloff_test {
+
+// A tagged form with a tag the implementation does not know.
+class StrangeTags : public OrvFalloffCapabilityImpl {
+ public:
+  StrangeTags() : OrvFalloffCapabilityImpl(OrvScenePtr(), "", &kDefaults) {}
+  std::int32_t writeTags(TagPacker &packer, std::int32_t tag) override {
+    TagEntry *group = beginGroup(packer, tag, 1204);
+    if (group == nullptr) return 0;
+    const std::int32_t value = 5;
+    const std::int32_t sum = putLong(packer, 101, &value) + putLong(packer, 999, &value);
+    group->setByteCount(sum);
+    return sum;
+  }
+  static const OrvFalloffParams kDefaults;
+};
+const OrvFalloffParams StrangeTags::kDefaults{};
+
+}  // namespace orv_falloff_test
+
+TEST(OrvFalloffTags, AnUnknownTagEndsTheReading) {
+  StrangeTags strange;
+  std::int32_t size = 0;
+  unsigned char *block = nullptr;
+  ASSERT_EQ(strange.packToBytes(size, block), 0);
+  OrvFalloffParams params;
+  OrvFalloffCapabilityImpl reader(OrvScenePtr(), "", &params);
+  EXPECT_EQ(reader.unpackFromBytes(block, size), -1);
+  delete[] block;
+}

@@ -13,6 +13,7 @@
 #include "OrvAstOperand.h"
 #include "OrvFrameTableFixture.h"
 #include "OrvFugcCapability.h"
+#include "OrvFugcParamsDpi.h"
 #include "OrvLut.h"
 #include "orvInnermostMessage.h"
 #include "orvNoError.h"
@@ -496,4 +497,46 @@ TEST_F(OrvFugcCapabilityTest, TheShippedFolder) {
       for (int i = 1; i < 4096; ++i) ASSERT_GE(results.aOutputLut[i], results.aOutputLut[i - 1]) << i;
     }
   }
+}
+
+TEST_F(OrvFugcCapabilityTest, ResultTablesAsDumped) {
+  OrvFugcResults results;
+  for (int i = 0; i < 3 * 4096; ++i) results.aOutputLut[i] = static_cast<std::int16_t>(i % 4096);
+  results.mode = 1;
+  std::ostringstream rgb;
+  rgb << results;
+  EXPECT_NE(rgb.str().find("  aOutputLut = \n  Red = \n   0    1    2    3    4    5    6    7 \n"), std::string::npos);
+  EXPECT_NE(rgb.str().find("\n  Blue = \n   0    1 "), std::string::npos);
+  EXPECT_EQ(rgb.str().find("aSlopeLut"), std::string::npos);
+  results.mode = 2;
+  results.bAdjustSaturation = true;
+  results.aColorLut.fill(0.5f);
+  std::ostringstream neutral;
+  neutral << results;
+  EXPECT_NE(neutral.str().find("  aOutputLut = \n   0    1 "), std::string::npos);
+  EXPECT_EQ(neutral.str().find("Red"), std::string::npos);
+  EXPECT_NE(neutral.str().find("  aColorLut = \n 0.5000  0.5000 "), std::string::npos);
+  results.mode = 3;
+  results.workHistogram = std::make_shared<std::vector<std::int32_t>>(16, 2);
+  std::ostringstream other;
+  other << results;
+  EXPECT_EQ(other.str().find("aOutputLut"), std::string::npos);
+  EXPECT_NE(other.str().find("  WorkHistogram = \n      2       2 "), std::string::npos);
+}
+
+TEST_F(OrvFugcCapabilityTest, ParameterFileDump) {
+  OrvFugcParamsDpi dpi;
+  dpi.setKey("fugc-52-1");
+  dpi.version = "3";
+  dpi.params.mode = 2;
+  dpi.params.bAdjustSaturation = true;
+  dpi.params.correctionLutKey = "fugc-c.lut";
+  std::ostringstream out;
+  dpi.print(out);
+  EXPECT_EQ(out.str(),
+            "# OrvFugcParamsDpi:\nkey = fugc-52-1\nversion = 3\nOrvFugcParams:\n  mode = NEUTRAL\n"
+            "  bAdjustSaturation = true\n  aFilmAimDmin = 0 0 0\n  RGB_LutUsedForWork = 1\n  HistogramMinValue = 0\n"
+            "  HistogramMaxValue = 4095\n  LowWorkRange = 400 599\n  MidWorkRange = 600 799\n  HighWorkRange= 800 999\n"
+            "  LowRangeMultiplierNeu = 0\n  MidRangeMultiplierNeu = 0\n  HighRangeMultiplierNeu = 0\n"
+            "  correctionLutKey = fugc-c.lut\n");
 }
