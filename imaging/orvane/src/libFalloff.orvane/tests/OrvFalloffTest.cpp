@@ -13,6 +13,7 @@
 #include "OrvFalloffDPI.h"
 #include "OrvFalloffOperand.h"
 #include "OrvFrameTableFixture.h"
+#include "OrvTestImage.h"
 #include "orvInnermostMessage.h"
 #include "orvNoError.h"
 #include "temp_dir.h"
@@ -20,28 +21,6 @@
 namespace orv_falloff_test {
 
 using orv_frame_table_fixture::Frame;
-
-// An image of one level in all bands, in the given layout.
-struct Image {
-  std::vector<orvPixel_t> samples;
-  OrvImageData record;
-  Image(std::int32_t width, std::int32_t height, std::int32_t bands, orvPixel_t level,
-        OrvImageLayout layout = ORV_PIXEL_INTERLEAVED)
-      : samples(static_cast<std::size_t>(width * height * bands), level) {
-    record.layout = layout;
-    record.packing = ORV_SINGLE_16;
-    record.width = width;
-    record.height = height;
-    record.nBands = bands;
-    record.bitsPerPixel = 12;
-    record.image = samples.data();
-  }
-  orvPixel_t at(std::int32_t x, std::int32_t y, std::int32_t band) const {
-    orvPixel_t *address = nullptr;
-    record.getPixelAddress(x, y, band, address);
-    return *address;
-  }
-};
 
 class OrvFalloffCapabilityTest : public orv_frame_table_fixture::OrvFrameTableFixture {
  protected:
@@ -135,7 +114,7 @@ TEST(OrvFalloffDPI, ByteImageIsTheSixWords) {
 TEST(OrvFalloffCorrection, GrowsFromTheCentreToAboutA308AtTheCorners) {
   OrvFalloffParams params;
   OrvFalloffCapabilityImpl impl(OrvScenePtr(), "", &params);
-  Image image(600, 400, 3, 1000);
+  OrvTestImage image(600, 400, 3, 1000);
   ASSERT_TRUE(impl.applyFalloff(image.record) == orvNoError);
   EXPECT_EQ(image.at(300, 200, 0), 1000);
   const int corner = image.at(0, 0, 0) - 1000;
@@ -150,7 +129,7 @@ TEST(OrvFalloffCorrection, SamplesNearTheTopBecomeMax) {
   OrvFalloffParams params;
   params.max = 1100;
   OrvFalloffCapabilityImpl impl(OrvScenePtr(), "", &params);
-  Image image(600, 400, 1, 1000);
+  OrvTestImage image(600, 400, 1, 1000);
   ASSERT_TRUE(impl.applyFalloff(image.record) == orvNoError);
   EXPECT_EQ(image.at(0, 0, 0), 1100);      // 1000 + ~310 passes the top
   EXPECT_EQ(image.at(300, 200, 0), 1000);  // no lift at the centre
@@ -159,8 +138,8 @@ TEST(OrvFalloffCorrection, SamplesNearTheTopBecomeMax) {
 TEST(OrvFalloffCorrection, EveryLayoutGivesTheSameImage) {
   OrvFalloffParams params;
   OrvFalloffCapabilityImpl impl(OrvScenePtr(), "", &params);
-  Image pixel(60, 40, 3, 500), line(60, 40, 3, 500, ORV_LINE_INTERLEAVED), band(60, 40, 3, 500, ORV_BAND_INTERLEAVED);
-  for (Image *image : {&pixel, &line, &band}) ASSERT_TRUE(impl.applyFalloff(image->record) == orvNoError);
+  OrvTestImage pixel(60, 40, 3, 500), line(60, 40, 3, 500, ORV_LINE_INTERLEAVED), band(60, 40, 3, 500, ORV_BAND_INTERLEAVED);
+  for (OrvTestImage *image : {&pixel, &line, &band}) ASSERT_TRUE(impl.applyFalloff(image->record) == orvNoError);
   for (std::int32_t y = 0; y < 40; y += 7)
     for (std::int32_t x = 0; x < 60; x += 11)
       for (std::int32_t b = 0; b < 3; ++b) {
@@ -176,7 +155,7 @@ TEST(OrvFalloffCorrection, RefusedSettingsLeaveTheImageAndExportNothing) {
   outside.exposure_max = -1.0f;
   for (const OrvFalloffParams &params : {stopsZero, scaleZero, outside}) {
     OrvFalloffCapabilityImpl impl(OrvScenePtr(), "", &params);
-    Image image(60, 40, 3, 500);
+    OrvTestImage image(60, 40, 3, 500);
     ASSERT_TRUE(impl.applyFalloff(image.record) == orvNoError);
     EXPECT_EQ(image.at(0, 0, 0), 500);
     OrvCapabilityParameterPackPtr pack(new OrvCapabilityParameterPack("old"));
@@ -187,7 +166,7 @@ TEST(OrvFalloffCorrection, RefusedSettingsLeaveTheImageAndExportNothing) {
   OrvFalloffParams steep;
   steep.stops = 10.0f;
   OrvFalloffCapabilityImpl impl(OrvScenePtr(), "", &steep);
-  Image tiny(1, 1, 3, 500);
+  OrvTestImage tiny(1, 1, 3, 500);
   EXPECT_EQ(orvInnermostMessage(impl.applyFalloff(tiny.record)), "The focal length of the correction is 0.");
   EXPECT_EQ(tiny.at(0, 0, 0), 500);
 }
@@ -288,7 +267,7 @@ TEST_F(OrvFalloffCapabilityTest, TheShippedFolder) {
     DroskSmartPtr<OrvFalloffCapability> falloff;
     ASSERT_TRUE(OrvFalloffCapability::acquire(scene(1, singleUse), "falloff", falloff) == orvNoError);
     EXPECT_TRUE(falloff->runFalloff());
-    Image image(600, 400, 3, 1000);
+    OrvTestImage image(600, 400, 3, 1000);
     ASSERT_TRUE(falloff->applyFalloff(image.record) == orvNoError);
     EXPECT_NEAR(image.at(599, 399, 1) - 1000, 308, 10);
   }

@@ -12,6 +12,7 @@
 #include "OrvFlareCapability.h"
 #include "OrvFrameTableFixture.h"
 #include "OrvLut.h"
+#include "OrvTestImage.h"
 #include "makeColorMetric.h"
 #include "orvFlareMapping.h"
 #include "orvInnermostMessage.h"
@@ -21,22 +22,13 @@ namespace orv_flare_capability_test {
 
 using orv_frame_table_fixture::Frame;
 
-// A one-band plane of a ramp of code values.
-struct Plane {
-  std::vector<orvPixel_t> samples;
-  OrvImageData record;
+// A plane (one band, band-interleaved, by default) of a ramp of code values.
+struct Plane : OrvTestImage {
   Plane(std::int32_t width, std::int32_t height, int low, int high, std::int32_t bands = 1,
         OrvImageLayout layout = ORV_BAND_INTERLEAVED)
-      : samples(static_cast<std::size_t>(width * height * bands)) {
+      : OrvTestImage(width, height, bands, 0, layout) {
     for (std::size_t i = 0; i < samples.size(); ++i)
       samples[i] = static_cast<orvPixel_t>(low + (high - low) * static_cast<int>(i) / static_cast<int>(samples.size()));
-    record.layout = layout;
-    record.packing = ORV_SINGLE_16;
-    record.width = width;
-    record.height = height;
-    record.nBands = bands;
-    record.bitsPerPixel = 12;
-    record.image = samples.data();
   }
 };
 

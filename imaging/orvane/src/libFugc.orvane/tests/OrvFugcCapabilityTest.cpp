@@ -15,6 +15,7 @@
 #include "OrvFugcCapability.h"
 #include "OrvFugcParamsDpi.h"
 #include "OrvLut.h"
+#include "OrvTestImage.h"
 #include "orvInnermostMessage.h"
 #include "orvNoError.h"
 
@@ -23,20 +24,10 @@ namespace orv_fugc_capability_test {
 using orv_frame_table_fixture::Frame;
 
 
-// A 3-band pixel-interleaved picture of one grey level.
-struct Picture {
-  std::vector<orvPixel_t> samples;
-  OrvImageData record;
+// A 3-band picture of one grey level.
+struct Picture : OrvTestImage {
   Picture(std::int32_t width, std::int32_t height, orvPixel_t level, OrvImageLayout layout = ORV_PIXEL_INTERLEAVED)
-      : samples(static_cast<std::size_t>(width * height * 3), level) {
-    record.layout = layout;
-    record.packing = ORV_SINGLE_16;
-    record.width = width;
-    record.height = height;
-    record.nBands = 3;
-    record.bitsPerPixel = 12;
-    record.image = samples.data();
-  }
+      : OrvTestImage(width, height, 3, level, layout) {}
 };
 
 class OrvFugcCapabilityTest : public orv_frame_table_fixture::OrvFrameTableFixture {
