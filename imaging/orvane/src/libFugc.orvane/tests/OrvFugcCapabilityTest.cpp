@@ -329,6 +329,8 @@ TEST_F(OrvFugcCapabilityTest, AnalysisMeasuresTheWorkOfTheTable) {
   EXPECT_EQ(orvInnermostMessage(fugc->calcFugcMetrics(&picture.record, shift)), "Called function before analysis completed.");
   OrvCapabilityParameterPackPtr pack;
   EXPECT_EQ(orvInnermostMessage(fugc->exportPack(pack)), "Called function before analysis completed.");
+  EXPECT_EQ(orvInnermostMessage(fugc->applyLut(picture.record)), "Called function before analysis completed.");
+  EXPECT_EQ(picture.samples[0], 450);
 
   // The default film's table is the identity: no work anywhere.
   ASSERT_TRUE(fugc->analyze(film(7, std::nullopt), &picture.record, shift, frame, 0) == orvNoError);
