@@ -1,6 +1,8 @@
 // The lens-falloff correction a capability exports.
 #pragma once
 
+#include <ostream>
+
 #include "OrvNamedOperand.h"
 
 class OrvFalloffOperand : public OrvNamedOperand<OrvFalloffOperand> {
@@ -9,6 +11,14 @@ class OrvFalloffOperand : public OrvNamedOperand<OrvFalloffOperand> {
 
   OrvFalloffOperand(std::int32_t scaleValue = 0, std::int32_t maxValue = 0, float stopsValue = 0)
       : OrvNamedOperand("falloff", 808), scale(scaleValue), max(maxValue), stops(stopsValue) {}
+  // A copy; "Failed in 'new OrvFalloffOperand'." when it cannot be made.
+  OrvErrorPtr dup(OrvOperand *&copy) override {
+    return dupReporting(copy, "OrvFalloffOperand::dup", "Failed in 'new OrvFalloffOperand'.", "src/h/OrvFalloffOperand");
+  }
+  std::ostream &print(std::ostream &stream) override {
+    return stream << "OrvFalloffOperand\n  name  = " << name << "\n  type  = ORV_FALLOFF_OPERAND\n  scale = " << scale
+                  << "\n  max   = " << max << "\n  stops = " << stops << "\n";
+  }
   void fields(OrvFieldVisitor &visitor) {
     visitor.i32(3, scale);
     visitor.i32(4, max);

@@ -80,3 +80,16 @@ inline constexpr OrvLinePolicy orvCnaDpiLines{"OrvCnaDPI", "readAscii", OrvLongL
 // blanks, tabs, "=" and ","; the last line is read without its line feed.
 inline constexpr OrvLinePolicy orvCondProbTableLines{"OrvCondProbTableDPI", "operator>>", OrvLongLine::restIsNextLine,
                                                      true, true, false, OrvBadLine::refused};
+// The film-contrast table, parameter and mapping files: exact names,
+// "name = value" with its blanks; a line that does not scan stops with the
+// reader's "Error on line <n> in '<path>'.".
+inline constexpr OrvLinePolicy orvFugcLutLines{"OrvFugcLutDpi", "readAscii", OrvLongLine::restIsNextLine, true, false,
+                                               true, OrvBadLine::refused};
+inline constexpr OrvLinePolicy orvFugcParamsLines{"OrvFugcParamsDpi", "readAscii", OrvLongLine::restIsNextLine, true,
+                                                  false, true, OrvBadLine::refused};
+inline constexpr OrvLinePolicy orvFugcMappingLines{"OrvFugcMappingDpi", "readAscii", OrvLongLine::restIsNextLine, true,
+                                                   false, true, OrvBadLine::refused};
+// The lens-falloff file: names in any case, "name = value" with its
+// blanks, other lines passed over; an overlong line ends the file.
+inline constexpr OrvLinePolicy orvFalloffDpiLines{"OrvFalloffDPI", "readAscii", OrvLongLine::endsReading, true, true,
+                                                  true, OrvBadLine::skipped};

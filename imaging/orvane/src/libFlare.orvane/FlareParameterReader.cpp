@@ -5,6 +5,7 @@
 #include <string>
 
 #include "makeColorMetric.h"
+#include "orvWarning.h"
 
 namespace flare_parameter_reader {
 
@@ -71,6 +72,9 @@ DroskErrorRef FlareParameterReader::scanScalarParameter(const char *, int lineNu
   if (read) return DroskErrorRef();
   taken = -1;
   params->m_errorLine = static_cast<std::int16_t>(lineNumber);
+  // The record keeps only the line's number: say what the line held.
+  orvWarning("Flare parameter line " + std::to_string(lineNumber) + " could not be read: '" + name + " = " + text +
+             "'; the rest of the file is not read.");
   return lineError("FlareParameterReader::scanScalarParameter", lineNumber, __LINE__);
 }
 

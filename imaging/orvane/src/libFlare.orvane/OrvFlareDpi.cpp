@@ -28,7 +28,10 @@ std::string metricName(const FlareParameters &params) {
 using namespace orv_flare_dpi;
 
 OrvFlareDpi::OrvFlareDpi() = default;
-OrvFlareDpi::OrvFlareDpi(const std::string &path) { setStatus(readAscii(path)); }
+OrvFlareDpi::OrvFlareDpi(const std::string &path) {
+  setStatus(readAscii(path));
+  setKey(params.m_key);
+}
 OrvFlareDpi::OrvFlareDpi(const OrvFlareDpi &other) : OrvDPI(other), params(other.params) {
   setStatus(other.getError());
 }

@@ -13,7 +13,8 @@
 class OrvFlareDpi : public OrvDPI {
  public:
   OrvFlareDpi();
-  // The file over the defaults; a reading error becomes the status.
+  // The file over the defaults; a reading error becomes the status. The
+  // DPI's key is the record's key.
   explicit OrvFlareDpi(const std::string &path);
   // Key, flag, record (the metric shared) and the other's status.
   OrvFlareDpi(const OrvFlareDpi &other);
@@ -22,6 +23,8 @@ class OrvFlareDpi : public OrvDPI {
   // Reads the file into a default record and takes it when the whole file
   // read; 301 "Error reading '<path>' at line <n>" otherwise.
   OrvErrorPtr readAscii(const std::string &path);
+  // The key the file gives its record, under which it is installed.
+  const std::string &declaredKey() const { return params.m_key; }
 
   // "# OrvFlareDpi:" and the record's block.
   std::ostream &print(std::ostream &stream) override;
