@@ -115,8 +115,8 @@ class OrvPointAdjustDPI : public OrvDPI {
   OrvErrorPtr initializeFromBytes(const void *bytes) override {
     if (bytes == nullptr) return nullBuffer("DPI::initializeFromBytes");
     const char *in = static_cast<const char *>(bytes);
-    dpiKey.assign(in, strnlen(in, kTextField - 1));
-    version.assign(in + kTextField, strnlen(in + kTextField, kTextField - 1));
+    dpiKey.assign(in, boundedLength(in, kTextField - 1));
+    version.assign(in + kTextField, boundedLength(in + kTextField, kTextField - 1));
     params.keyed([&](const char *, const char *, std::uint32_t offset, auto &field) {
       std::memcpy(&field, in + 2 * kTextField + offset, sizeof field);
       if constexpr (sizeof(field) == 1) field = field != 0 ? 1 : 0;
@@ -131,6 +131,12 @@ class OrvPointAdjustDPI : public OrvDPI {
   Params params;
 
  private:
+  // The text's length up to its NUL, at most `most`.
+  static std::size_t boundedLength(const char *text, std::size_t most) {
+    const void *end = std::memchr(text, '\0', most);
+    return end == nullptr ? most : static_cast<std::size_t>(static_cast<const char *>(end) - text);
+  }
+
   static const char *source() {
     static const std::string text = orvPointAdjustSource<Member>("DPI");
     return text.c_str();
@@ -143,8 +149,8 @@ class OrvPointAdjustDPI : public OrvDPI {
 
   // False when the name is a key whose value does not read.
   bool take(const char *name, const char *value) {
-    if (std::strcmp(name, "KEY") == 0) dpiKey.assign(value, strnlen(value, kTextField - 1));
-    if (std::strcmp(name, "VERSION") == 0) version.assign(value, strnlen(value, kTextField - 1));
+    if (std::strcmp(name, "KEY") == 0) dpiKey.assign(value, boundedLength(value, kTextField - 1));
+    if (std::strcmp(name, "VERSION") == 0) version.assign(value, boundedLength(value, kTextField - 1));
     bool read = true;
     params.keyed([&](const char *key, const char *, std::uint32_t, auto &field) {
       if (std::strcmp(name, key) != 0) return;

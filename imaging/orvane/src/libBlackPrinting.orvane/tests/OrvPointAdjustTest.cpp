@@ -221,3 +221,29 @@ TEST_F(OrvPointAdjustTest, OperandsRoundTripAndCopy) {
 }
 
 }  // namespace orv_point_adjust_test
+
+namespace orv_point_adjust_test {
+
+// The authored files hold the library's defaults.
+TEST_F(OrvPointAdjustTest, TheShippedFilesHoldTheDefaults) {
+  const std::filesystem::path shipped(KORVEL_ORVANE_PARAMETERS);
+  const auto shippedPath = [&](const char *word) {
+    return (shipped / word / (std::string(word) + ".dpi")).string();
+  };
+  const auto bytesOf = [](OrvDPI &dpi) {
+    std::vector<unsigned char> bytes(dpi.byteSize());
+    EXPECT_EQ(dpi.copyToBytes(bytes.data()), orvNoError);
+    return std::vector<unsigned char>(bytes.begin() + 64, bytes.end());
+  };
+  OrvBlackPrintingDPI black(shippedPath("blackPrinting")), blackDefaults;
+  ASSERT_EQ(black.getError(), orvNoError) << messageOf(black.getError());
+  EXPECT_EQ(bytesOf(black), bytesOf(blackDefaults));
+  OrvNeutralGammaAdjustDPI gamma(shippedPath("neutralGammaAdjust")), gammaDefaults;
+  ASSERT_EQ(gamma.getError(), orvNoError) << messageOf(gamma.getError());
+  EXPECT_EQ(bytesOf(gamma), bytesOf(gammaDefaults));
+  OrvGainOffsetDPI gain(shippedPath("gainOffset")), gainDefaults;
+  ASSERT_EQ(gain.getError(), orvNoError) << messageOf(gain.getError());
+  EXPECT_EQ(bytesOf(gain), bytesOf(gainDefaults));
+}
+
+}  // namespace orv_point_adjust_test

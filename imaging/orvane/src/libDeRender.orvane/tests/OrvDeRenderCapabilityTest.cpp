@@ -273,3 +273,44 @@ TEST_F(OrvDeRenderCapabilityTest, AnalyzeChecksAndApplyConverts) {
 }
 
 }  // namespace orv_de_render_capability_test
+
+namespace orv_de_render_capability_test {
+
+// The authored folders: the default files install, and their profiles
+// undo and redo the sRGB encoding.
+TEST_F(OrvDeRenderCapabilityTest, TheShippedFilesInstall) {
+  const std::filesystem::path shipped(KORVEL_ORVANE_PARAMETERS);
+  for (const char *name : {"deRender-default.dpi", "sRGB-to-linear.icc"})
+    std::filesystem::copy_file(shipped / "deRender" / name, folder() / name,
+                               std::filesystem::copy_options::overwrite_existing);
+  ASSERT_EQ(OrvDeRenderCapability::initialize(), orvNoError);
+  DroskSmartPtr<OrvDeRenderCapability> capability;
+  ASSERT_EQ(OrvDeRenderCapability::acquire(frame, "derender", capability), orvNoError);
+  std::vector<orvPixel_t> samples = {0, 2048, 4095, 0, 2048, 4095, 0, 2048, 4095};
+  OrvImageData image;
+  image.layout = ORV_BAND_INTERLEAVED;
+  image.packing = ORV_SINGLE_16;
+  image.width = 3;
+  image.height = 1;
+  image.nBands = 3;
+  image.bitsPerPixel = 12;
+  image.image = samples.data();
+  ASSERT_EQ(capability->apply(image, image), orvNoError);
+  // sRGB 0.5 is linear 0.214.
+  for (int band = 0; band < 3; ++band) {
+    EXPECT_EQ(samples[band * 3], 0);
+    EXPECT_NEAR(samples[band * 3 + 1], 0.21404 * 4095, 3);
+    EXPECT_EQ(samples[band * 3 + 2], 4095);
+  }
+
+  const std::filesystem::path reFolder = dir.path() / "install" / "dataPathItems" / "reRender";
+  std::filesystem::create_directories(reFolder);
+  for (const char *name : {"reRender-default.dpi", "linear-to-sRGB.icc"})
+    std::filesystem::copy_file(shipped / "reRender" / name, reFolder / name);
+  ASSERT_EQ(OrvReRenderCapability::initialize(), orvNoError);
+  DroskSmartPtr<OrvReRender> reRender;
+  ASSERT_EQ(OrvReRender::instance(reRender, ""), orvNoError);
+  EXPECT_TRUE(reRender->getXform()->isValid());
+}
+
+}  // namespace orv_de_render_capability_test
