@@ -46,14 +46,7 @@ OrvErrorPtr OrvLightingAdjustDPI::readAscii(const std::string &path) {
 
 std::ostream &OrvLightingAdjustDPI::print(std::ostream &stream) {
   stream << "# OrvLightingAdjustDPI " << static_cast<const void *>(this) << " :\n";
-  stream << "  backlit offset = " << params.backlitOffset << "\n";
-  stream << "  backlit coeff = " << params.backlitCoeff << "\n";
-  stream << "  frontlit offset = " << params.frontlitOffset << "\n";
-  stream << "  frontlit coeff = " << params.frontlitCoeff << "\n";
-  stream << "  backlitScalar = " << params.backlitScalar << "\n";
-  stream << "  cumDenFrameMax = " << params.cumDenFrameMax << "\n";
-  stream << "  histogram size = " << params.histSize << "\n";
-  return stream << "  histogram scale = " << params.histScale << "\n";
+  return printLightingAdjustNumbers(stream, params);
 }
 
 OrvDPI *OrvLightingAdjustDPI::clone() {

@@ -5,6 +5,10 @@ std::ostream &operator<<(std::ostream &stream, const OrvLightingAdjustParams &pa
   stream << "  key = " << params.key << "\n";
   stream << "  version = " << params.version << "\n";
   stream << "  error code = " << params.errorLine << "\n";
+  return printLightingAdjustNumbers(stream, params);
+}
+
+std::ostream &printLightingAdjustNumbers(std::ostream &stream, const OrvLightingAdjustParams &params) {
   stream << "  backlit offset = " << params.backlitOffset << "\n";
   stream << "  backlit coeff = " << params.backlitCoeff << "\n";
   stream << "  frontlit offset = " << params.frontlitOffset << "\n";

@@ -27,3 +27,6 @@ struct OrvLightingAdjustParams {
 
 // "OrvLightingAdjustParams:" and one line a field.
 std::ostream &operator<<(std::ostream &stream, const OrvLightingAdjustParams &params);
+// The eight numbers alone, one line each, as the parameter file's dump
+// shows them.
+std::ostream &printLightingAdjustNumbers(std::ostream &stream, const OrvLightingAdjustParams &params);
