@@ -24,23 +24,40 @@ unsigned char *sampleAt(const JxImageLayout &layout, std::int32_t channel, std::
 
 // Samples travel through lcms2 as 16-bit values over the full range: 8-bit
 // and 12-bit samples are scaled up on the way in and rounded back on the
-// way out; 12-bit samples above 4095 count as 4095.
-cmsUInt16Number readSample(const unsigned char *at, std::int32_t code) {
+// way out; 12-bit samples above 4095 count as 4095. The scalings are
+// tables, made once.
+struct Scalings {
+  Scalings() : up12(4096), down12(65536), down8(65536) {
+    for (std::uint32_t v = 0; v < 4096; ++v) up12[v] = static_cast<cmsUInt16Number>((v * 65535u + 2047u) / 4095u);
+    for (std::uint32_t v = 0; v < 65536; ++v) {
+      down12[v] = static_cast<std::uint16_t>((v * 4095u + 32767u) / 65535u);
+      down8[v] = static_cast<unsigned char>((v * 255u + 32767u) / 65535u);
+    }
+  }
+  std::vector<cmsUInt16Number> up12;
+  std::vector<std::uint16_t> down12;
+  std::vector<unsigned char> down8;
+};
+
+const Scalings &scalings() {
+  static const Scalings tables;
+  return tables;
+}
+
+cmsUInt16Number readSample(const unsigned char *at, std::int32_t code, const Scalings &tables) {
   if (code == JxSample8) return static_cast<cmsUInt16Number>(*at * 257u);
   std::uint16_t value;
   std::memcpy(&value, at, sizeof value);
   if (code == JxSample16) return value;
-  const std::uint32_t twelve = value > 4095 ? 4095u : value;
-  return static_cast<cmsUInt16Number>((twelve * 65535u + 2047u) / 4095u);
+  return tables.up12[value > 4095 ? 4095u : value];
 }
 
-void writeSample(unsigned char *at, std::int32_t code, cmsUInt16Number value) {
+void writeSample(unsigned char *at, std::int32_t code, cmsUInt16Number value, const Scalings &tables) {
   if (code == JxSample8) {
-    *at = static_cast<unsigned char>((value * 255u + 32767u) / 65535u);
+    *at = tables.down8[value];
     return;
   }
-  const std::uint16_t stored =
-      code == JxSample16 ? value : static_cast<std::uint16_t>((value * 4095u + 32767u) / 65535u);
+  const std::uint16_t stored = code == JxSample16 ? value : tables.down12[value];
   std::memcpy(at, &stored, sizeof stored);
 }
 
@@ -61,6 +78,7 @@ JxStatus JxEvaluate(JxHandle xform, const JxImageLayout *input, const JxImageLay
   const std::int32_t columns = input->columns;
   if (columns == 0 || input->rows == 0) return kJxOk;
   try {
+    const Scalings &tables = scalings();
     const std::int32_t inChannels = input->channels;
     const std::int32_t outChannels = output->channels;
     std::vector<cmsUInt16Number> in(static_cast<std::size_t>(columns) * inChannels);
@@ -68,11 +86,12 @@ JxStatus JxEvaluate(JxHandle xform, const JxImageLayout *input, const JxImageLay
     for (std::int32_t y = 0; y < input->rows; ++y) {
       for (std::int32_t c = 0; c < inChannels; ++c)
         for (std::int32_t x = 0; x < columns; ++x)
-          in[static_cast<std::size_t>(x) * inChannels + c] = readSample(sampleAt(*input, c, x, y), input->sampleCode);
+          in[static_cast<std::size_t>(x) * inChannels + c] = readSample(sampleAt(*input, c, x, y), input->sampleCode, tables);
       cmsDoTransform(item->transform, in.data(), out.data(), static_cast<cmsUInt32Number>(columns));
       for (std::int32_t c = 0; c < outChannels; ++c)
         for (std::int32_t x = 0; x < columns; ++x)
-          writeSample(sampleAt(*output, c, x, y), output->sampleCode, out[static_cast<std::size_t>(x) * outChannels + c]);
+          writeSample(sampleAt(*output, c, x, y), output->sampleCode, out[static_cast<std::size_t>(x) * outChannels + c],
+                      tables);
     }
     return kJxOk;
   } catch (const std::bad_alloc &) {
