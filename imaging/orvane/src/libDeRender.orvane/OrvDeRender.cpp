@@ -32,11 +32,12 @@ OrvErrorPtr OrvDeRender::deRender(const OrvImageData &source, OrvImageData &dest
   if (source.width != destination.width || source.height != destination.height)
     return OrvError::create(105, kFunction, "Source and destination images differ in size.", kOrvColorSpaceFile,
                             __LINE__);
-  if (!xform || !xform->isValid())
+  const DroskSmartPtr<ImaICCXForm> held = getXform();
+  if (!held || !held->isValid())
     return OrvError::create(401, kFunction, "There is no valid de-render transform.", kOrvColorSpaceFile, __LINE__);
   const JxImageLayout input = layoutOf(source);
   const JxImageLayout output = layoutOf(destination);
-  if (const JxStatus status = JxEvaluate(xform->xformHandle, &input, &output, nullptr, nullptr); status != 0)
+  if (const JxStatus status = JxEvaluate(held->xformHandle, &input, &output, nullptr, nullptr); status != 0)
     return OrvError::createFromString(401, kFunction, orvTamsorText(status), kOrvColorSpaceFile, __LINE__);
   return orvNoError;
 }

@@ -54,12 +54,19 @@ class OrvRenderTransform : public OrvTCMS {
     Shared &shared = state.get();
     DroskMutexLock hold(&shared.lock);
     if (!shared.singleton) return;
-    shared.singleton->xform = DroskSmartPtr<ImaICCXForm>();
+    {
+      DroskMutexLock held(&shared.singleton->xformLock);
+      shared.singleton->xform = DroskSmartPtr<ImaICCXForm>();
+    }
     shared.singleton = DroskSmartPtr<Derived>();
   }
 
-  // The held transform wrapper; empty when there is none.
-  DroskSmartPtr<ImaICCXForm> getXform() const { return xform; }
+  // The held transform wrapper; empty when there is none. Holders of the
+  // object may ask while another thread releases the instance.
+  DroskSmartPtr<ImaICCXForm> getXform() const {
+    DroskMutexLock held(&xformLock);
+    return xform;
+  }
 
   ~OrvRenderTransform() override {
     if (profileHandle != 0) JxProfileFree(&profileHandle);
@@ -68,6 +75,7 @@ class OrvRenderTransform : public OrvTCMS {
 
   JxHandle profileHandle = 0;
   DroskSmartPtr<ImaICCXForm> xform;
+  mutable DroskMutex xformLock;
 
  protected:
   OrvRenderTransform() = default;

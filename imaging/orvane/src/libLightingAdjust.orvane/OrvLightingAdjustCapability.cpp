@@ -11,12 +11,11 @@
 #include "orvNoError.h"
 
 namespace orv_lighting_adjust_capability {
+
 const char *const kFile = "src\\libLightingAdjust.orvane\\OrvLightingAdjustCapability";
-}
 
-using orv_lighting_adjust_capability::kFile;
-
-OrvErrorPtr OrvLightingAdjustCapability::initialize() {
+// Installs the folder and hands the mapping's rules to the key selector.
+OrvErrorPtr installFolder() {
   const char *const function = "OrvLightingAdjustCapabilty::initialize";
   return orvGuard({function, kFile, __LINE__}, [&]() -> OrvErrorPtr {
     if (orvInstallFolder().empty()) return OrvError::create(8, function, "Can't find install directory!", kFile, __LINE__);
@@ -32,6 +31,16 @@ OrvErrorPtr OrvLightingAdjustCapability::initialize() {
   });
 }
 
+}  // namespace orv_lighting_adjust_capability
+
+using orv_lighting_adjust_capability::kFile;
+
+// Sets the process's installed flag on success, so that the facades that
+// follow do not install again.
+OrvErrorPtr OrvLightingAdjustCapability::initialize() {
+  return orvLightingAdjustMapping().installed.run(orv_lighting_adjust_capability::installFolder);
+}
+
 OrvErrorPtr OrvLightingAdjustCapability::acquire(const OrvScenePtr &scene, const std::string &name,
                                                  DroskSmartPtr<OrvLightingAdjustCapability> &capability) {
   return orvAcquireSceneCapability(
@@ -42,7 +51,7 @@ OrvErrorPtr OrvLightingAdjustCapability::acquire(const OrvScenePtr &scene, const
 OrvLightingAdjustCapability::OrvLightingAdjustCapability(const OrvScenePtr &scene) {
   const char *const function = "OrvLightingAdjustCapability::OrvLightingAdjustCapability";
   try {
-    if (OrvErrorPtr error = orvLightingAdjustMapping().installed.ensure(&OrvLightingAdjustCapability::initialize);
+    if (OrvErrorPtr error = orvLightingAdjustMapping().installed.ensure(orv_lighting_adjust_capability::installFolder);
         error != orvNoError) {
       setStatus(error);
       return;

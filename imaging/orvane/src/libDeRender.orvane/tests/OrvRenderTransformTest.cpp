@@ -122,6 +122,29 @@ TEST(OrvRenderTransform, ConcurrentFirstCallsShareOneObject) {
   EXPECT_TRUE(got[0]->getXform()->isValid());
 }
 
+// Releases racing the first calls: whatever a call hands out is complete.
+TEST(OrvRenderTransform, ReleaseNeverMeetsAHalfBuiltObject) {
+  Released clean;
+  const std::string path = linkProfile();
+  std::vector<int> complete(4, 0);
+  std::vector<std::thread> threads;
+  for (std::size_t t = 0; t < complete.size(); ++t)
+    threads.emplace_back([&complete, t, &path] {
+      for (int round = 0; round < 20; ++round) {
+        DroskSmartPtr<OrvReRender> got;
+        if (OrvReRender::instance(got, path) == orvNoError && got && got->libraryHandle != 0 &&
+            got->profileHandle != 0)
+          ++complete[t];
+        // Emptied by a release on another thread at any moment.
+        const DroskSmartPtr<ImaICCXForm> xform = got ? got->getXform() : DroskSmartPtr<ImaICCXForm>();
+        if (xform) EXPECT_EQ(xform->numInputChannels(), 3);
+        OrvReRender::releaseInstance();
+      }
+    });
+  for (std::thread &thread : threads) thread.join();
+  for (std::size_t t = 0; t < complete.size(); ++t) EXPECT_EQ(complete[t], 20) << t;
+}
+
 TEST(OrvRenderTransform, DeRenderMatchesLcmsWithinOneCode) {
   Released clean;
   const std::string path = linkProfile();

@@ -7,7 +7,6 @@
 #include "OrvLightingAdjustCapability.h"
 #include "OrvLut.h"
 #include "OrvSceneOfOrderFixture.h"
-#include "orvLightingAdjustMapping.h"
 #include "orvNoError.h"
 
 namespace orv_lighting_adjust_capability_test {
@@ -111,11 +110,8 @@ class OrvLightingAdjustCapabilityTest : public orv_testing::OrvSceneOfOrderFixtu
  protected:
   OrvLightingAdjustCapabilityTest() : OrvSceneOfOrderFixture("lighting") {}
   // Installs the folder into this test's cache; the facades then find it
-  // installed.
-  void installFolder() {
-    ASSERT_EQ(OrvLightingAdjustCapability::initialize(), orvNoError);
-    orvLightingAdjustMapping().installed.ensure([]() -> OrvErrorPtr { return orvNoError; });
-  }
+  // installed and do not install it again.
+  void installFolder() { ASSERT_EQ(OrvLightingAdjustCapability::initialize(), orvNoError); }
   void installTestFiles() {
     install("lighting-default.dpi", "version = test\n");
     install("lighting.map", "key = lighting.map\nmapping\nproductCode i16\nany lightingAdjust-default\n");
