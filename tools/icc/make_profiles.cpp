@@ -13,6 +13,13 @@
 //
 // Usage: make_profiles <output folder>
 //
+// With --render, the profiles of the colour engine's de-render and re-render
+// parameter folders instead (device links, 12-bit working values):
+//
+//   make_profiles --render <parameter folder>
+//     deRender/sRGB-to-linear.icc  sRGB-encoded camera values to linear light
+//     reRender/linear-to-sRGB.icc  linear light back to the sRGB encoding
+//
 // All profiles are ICC version 2 so that lcms2 writes the device links as
 // "mft2" and the tone curves as "curv"; the creation date is fixed so that the
 // files are the same on every run.
@@ -161,11 +168,29 @@ bool write_look(const std::string &path, double tint_a, double tint_b, const cha
                     {kIdentity, kIdentity, kIdentity});
 }
 
+// The sRGB transfer curve and its inverse, over 0 to 1.
+double srgb_decode(double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); }
+double srgb_encode(double v) { return v <= 0.0031308 ? v * 12.92 : 1.055 * std::pow(v, 1.0 / 2.4) - 0.055; }
+
+const NodeFn kSame = [](const Triple &x) { return x; };
+
+bool write_render_links(const std::string &folder) {
+  return write_link(folder + "/deRender/sRGB-to-linear.icc", "Korvel de-render: sRGB to linear light",
+                    cmsSigRgbData, 2, 256, kIdentity, kSame, 4096, {srgb_decode, srgb_decode, srgb_decode}) &&
+         write_link(folder + "/reRender/linear-to-sRGB.icc", "Korvel re-render: linear light to sRGB",
+                    cmsSigRgbData, 2, 256, kIdentity, kSame, 4096, {srgb_encode, srgb_encode, srgb_encode});
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
+  if (argc == 3 && std::string(argv[1]) == "--render") {
+    if (write_render_links(argv[2])) return 0;
+    std::fprintf(stderr, "make_profiles: could not write the render profiles into %s\n", argv[2]);
+    return 1;
+  }
   if (argc != 2) {
-    std::fprintf(stderr, "usage: %s <output folder>\n", argv[0]);
+    std::fprintf(stderr, "usage: %s <output folder> | --render <parameter folder>\n", argv[0]);
     return 2;
   }
   const std::string folder = argv[1];

@@ -10,6 +10,10 @@ class OrvBlackPrintingOperand : public OrvNamedOperand<OrvBlackPrintingOperand> 
   static constexpr std::int32_t kGroupCode = 942;
 
   OrvBlackPrintingOperand() : OrvNamedOperand("blackPrinting", 830) {}
+  explicit OrvBlackPrintingOperand(const OrvBlackPrintingParams &record) : OrvNamedOperand("blackPrinting", 830), params(record) {}
+  // 202 "Failed in 'new OrvBlackPrintingOperand'." when no copy can be made.
+  OrvErrorPtr dup(OrvOperand *&copy) override;
+  std::ostream &print(std::ostream &stream) override;
   void fields(OrvFieldVisitor &visitor) { params.fields(visitor); }
 
   OrvBlackPrintingParams params;

@@ -10,6 +10,10 @@ class OrvGainOffsetOperand : public OrvNamedOperand<OrvGainOffsetOperand> {
   static constexpr std::int32_t kGroupCode = 939;
 
   OrvGainOffsetOperand() : OrvNamedOperand("gainOffset", 831) {}
+  explicit OrvGainOffsetOperand(const OrvGainOffsetParams &record) : OrvNamedOperand("gainOffset", 831), params(record) {}
+  // 202 "Failed in 'new OrvGainOffsetOperand'." when no copy can be made.
+  OrvErrorPtr dup(OrvOperand *&copy) override;
+  std::ostream &print(std::ostream &stream) override;
   void fields(OrvFieldVisitor &visitor) { params.fields(visitor); }
 
   OrvGainOffsetParams params;

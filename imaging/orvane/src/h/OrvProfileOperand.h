@@ -10,6 +10,10 @@ class OrvProfileOperand : public OrvNamedOperand<OrvProfileOperand> {
 
   explicit OrvProfileOperand(const OrvProfileSettings *record = nullptr)
       : OrvNamedOperand("profile", 815), settings(record != nullptr ? *record : OrvProfileSettings()) {}
+  // A copy of the whole record; 202 "Failed in 'new OrvProfileOperand'."
+  // when it cannot be made.
+  OrvErrorPtr dup(OrvOperand *&copy) override;
+  std::ostream &print(std::ostream &stream) override;
   void fields(OrvFieldVisitor &visitor) { settings.fields(visitor); }
 
   OrvProfileSettings settings;

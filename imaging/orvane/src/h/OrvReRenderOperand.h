@@ -11,6 +11,10 @@ class OrvReRenderOperand : public OrvNamedOperand<OrvReRenderOperand> {
 
   explicit OrvReRenderOperand(const char *profileText = nullptr)
       : OrvNamedOperand("reRender", 820), profile(profileText != nullptr ? profileText : "") {}
+  // A copy with the same profile file name; 202 "Failed in 'new OrvReRenderOperand'."
+  // when it cannot be made.
+  OrvErrorPtr dup(OrvOperand *&copy) override;
+  std::ostream &print(std::ostream &stream) override;
   void fields(OrvFieldVisitor &visitor) { visitor.text(101, profile); }
 
   std::string profile;

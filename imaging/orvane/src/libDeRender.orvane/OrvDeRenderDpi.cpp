@@ -1,0 +1,5 @@
+#include "OrvDeRenderDpi.h"
+
+#include <new>
+
+OrvDPI *OrvDeRenderDpi::clone() { return new (std::nothrow) OrvDeRenderDpi(*this); }

@@ -1,0 +1,109 @@
+// The library's objects behind their 32-bit handles: contexts, loaded
+// profiles and transforms, in one process-wide registry. Handles count up
+// from 1 across all three kinds and are never 0, so a handle of one kind
+// is never taken for another. Objects are shared: a transform freed while
+// another thread evaluates it lives until that evaluation ends.
+#pragma once
+
+#include <lcms2.h>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+
+#include "TamsorCms.h"
+
+// A library context: what JxInitialize hands out. All lcms2 work runs in
+// lcms2's own global context, so ending a context never invalidates
+// profiles or transforms that outlive it.
+struct JxContext {
+  std::int32_t threads = 0;
+};
+
+struct JxProfile {
+  explicit JxProfile(cmsHPROFILE profile) : profile(profile) {}
+  JxProfile(const JxProfile &) = delete;
+  JxProfile &operator=(const JxProfile &) = delete;
+  ~JxProfile() { cmsCloseProfile(profile); }
+
+  cmsHPROFILE profile;
+  // lcms2 profiles are not safe for concurrent reads while tags load.
+  std::mutex lock;
+};
+
+struct JxXform {
+  JxXform(cmsHTRANSFORM transform, const JxXformDesc &desc) : transform(transform), desc(desc) {}
+  JxXform(const JxXform &) = delete;
+  JxXform &operator=(const JxXform &) = delete;
+  ~JxXform() { cmsDeleteTransform(transform); }
+
+  cmsHTRANSFORM transform;
+  JxXformDesc desc;
+};
+
+class JxRegistry {
+ public:
+  static JxRegistry &instance();
+
+  // 0 when the handles ran out.
+  template <class T>
+  JxHandle add(std::shared_ptr<T> item) {
+    std::lock_guard<std::mutex> guard(lock);
+    for (std::uint32_t tries = 0; tries < 0xFFFFFFFFu; ++tries) {
+      const JxHandle handle = ++next == 0 ? ++next : next;
+      if (taken(handle)) continue;
+      table<T>()[handle] = std::move(item);
+      return handle;
+    }
+    return 0;
+  }
+
+  // Null for an unknown handle.
+  template <class T>
+  std::shared_ptr<T> find(JxHandle handle) {
+    std::lock_guard<std::mutex> guard(lock);
+    auto &items = table<T>();
+    const auto found = items.find(handle);
+    return found == items.end() ? nullptr : found->second;
+  }
+
+  // Takes the object out; null for an unknown handle.
+  template <class T>
+  std::shared_ptr<T> take(JxHandle handle) {
+    std::lock_guard<std::mutex> guard(lock);
+    auto &items = table<T>();
+    const auto found = items.find(handle);
+    if (found == items.end()) return nullptr;
+    std::shared_ptr<T> item = std::move(found->second);
+    items.erase(found);
+    return item;
+  }
+
+ private:
+  JxRegistry() = default;
+  bool taken(JxHandle handle) const {
+    return contexts.count(handle) != 0 || profiles.count(handle) != 0 || xforms.count(handle) != 0;
+  }
+  template <class T>
+  std::map<JxHandle, std::shared_ptr<T>> &table();
+
+  std::mutex lock;
+  JxHandle next = 0;
+  std::map<JxHandle, std::shared_ptr<JxContext>> contexts;
+  std::map<JxHandle, std::shared_ptr<JxProfile>> profiles;
+  std::map<JxHandle, std::shared_ptr<JxXform>> xforms;
+};
+
+template <>
+inline std::map<JxHandle, std::shared_ptr<JxContext>> &JxRegistry::table<JxContext>() {
+  return contexts;
+}
+template <>
+inline std::map<JxHandle, std::shared_ptr<JxProfile>> &JxRegistry::table<JxProfile>() {
+  return profiles;
+}
+template <>
+inline std::map<JxHandle, std::shared_ptr<JxXform>> &JxRegistry::table<JxXform>() {
+  return xforms;
+}
