@@ -69,14 +69,47 @@ void ImaConvolutionSeparableOp::requireUsableTables() const {
 }
 
 ImaConvolutionSeparableOp::Prepared ImaConvolutionSeparableOp::genRect(ImaRectBuffer &buffer) {
+  return prepareRect(buffer, 397, [this](const ImaRect &s) {
+    Prepared prepared;
+    prepared.source = image->getData(s, true);
+    if (prepared.source.isNull()) throw ImaError(3, "Error in copying buffer", kFile, __LINE__);
+    return prepared;
+  });
+}
+
+ImaConvolutionSeparableOp::Prepared ImaConvolutionSeparableOp::genRectPadded(ImaRectBuffer &buffer,
+                                                                             const ImaDataType &type,
+                                                                             std::int32_t elementSize,
+                                                                             std::int32_t intermediateSize) {
+  return prepareRect(buffer, 309, [&](const ImaRect &s) {
+    Prepared prepared;
+    // One block: an intermediate line (8-byte aligned, 16 bytes to spare),
+    // the pixels with their bands side by side, 16 spare bytes so that a
+    // loop may read a whole 4-sample pixel at the last 3-band pixel.
+    const std::size_t line = static_cast<std::size_t>(s.width) * intermediateSize + 16;
+    const std::size_t pixels = static_cast<std::size_t>(elementSize) * s.width * s.height * bandCount;
+    prepared.block.reset(new std::int64_t[(line + pixels + 16 + 8 * 3) / 8]());
+    auto *start = reinterpret_cast<std::uint8_t *>(prepared.block.get());
+    prepared.intermediate = start;
+    std::uint8_t *samples = start + (line + 7) / 8 * 8;
+    prepared.source = DroskSmartPtr<ImaRectBuffer>(new ImaRectBuffer(s, bandCount, PixelInterleaved, type, samples, false));
+    const DroskSmartPtr<ImaRectBuffer> inside = prepared.source->subBuffer(image->imageRect());
+    if (inside->getRect() != s || !image->getRect(inside, true))
+      throw ImaError(3, "Error in copying buffer", kFile, __LINE__);
+    return prepared;
+  });
+}
+
+template <class Fetch>
+ImaConvolutionSeparableOp::Prepared ImaConvolutionSeparableOp::prepareRect(ImaRectBuffer &buffer,
+                                                                           std::int32_t errorLine, Fetch &&fetch) {
   requireUsableTables();
   const ImaRect &whole = image->imageRect();
   const ImaRect valid(enlarge ? 0 : anchorX, enlarge ? 0 : anchorY, whole.width - kernelWidth + 1,
                       whole.height - kernelHeight + 1);
-  if (valid.isEmpty()) throw ImaError(602, "the image size is less than the kernel size", kFile, 397);
+  if (valid.isEmpty()) throw ImaError(602, "the image size is less than the kernel size", kFile, errorLine);
   const ImaRect r0 = buffer.getRect();
-  Prepared prepared;
-  if (r0.isEmpty()) return prepared;
+  if (r0.isEmpty()) return Prepared();
   const bool inside = valid.contains(r0);
   const ImaRect r = inside ? r0 : r0.intersect(valid);
   if (r.isEmpty()) {
@@ -85,12 +118,11 @@ ImaConvolutionSeparableOp::Prepared ImaConvolutionSeparableOp::genRect(ImaRectBu
       if (!edges->getRect().isEmpty() && !image->getRect(edges, true))
         throw ImaError(3, "Error in copying the edges", kFile, __LINE__);
     }
-    return prepared;
+    return Prepared();
   }
   const ImaRect s(enlarge ? r.x : r.x - anchorX, enlarge ? r.y : r.y - anchorY, r.width + kernelWidth - 1,
                   r.height + kernelHeight - 1);
-  prepared.source = image->getData(s, true);
-  if (prepared.source.isNull()) throw ImaError(3, "Error in copying buffer", kFile, __LINE__);
+  Prepared prepared = fetch(s);
   buffer.allocate();
   if (!inside && copyEdges) {
     ImaRect rest = r0, part, next;
@@ -105,11 +137,12 @@ ImaConvolutionSeparableOp::Prepared ImaConvolutionSeparableOp::genRect(ImaRectBu
   return prepared;
 }
 
-void ImaConvolutionSeparableOp::buildFloatTables() {
+template <class A>
+void ImaConvolutionSeparableOp::buildRealTables() {
   if (separableKernel == nullptr) return;
   tableBlock.reset(new std::int64_t[ima_convolution_separable_op::wordsFor(
-      sizeof(float) * static_cast<std::size_t>(kernelWidth + kernelHeight))]);
-  auto *h = reinterpret_cast<float *>(tableBlock.get());
+      sizeof(A) * static_cast<std::size_t>(kernelWidth + kernelHeight))]);
+  auto *h = reinterpret_cast<A *>(tableBlock.get());
   ima_convolution_separable_op::copyTable(separableKernel->getHorizontalKernel(), kernelWidth, convolve, h);
   ima_convolution_separable_op::copyTable(separableKernel->getVerticalKernel(), kernelHeight, convolve,
                                           h + kernelWidth);
@@ -117,16 +150,12 @@ void ImaConvolutionSeparableOp::buildFloatTables() {
   verticalTable = h + kernelWidth;
 }
 
-void ImaConvolutionSeparableOp::buildDoubleTables() {
-  if (separableKernel == nullptr) return;
-  tableBlock.reset(new std::int64_t[static_cast<std::size_t>(kernelWidth + kernelHeight)]);
-  auto *h = reinterpret_cast<double *>(tableBlock.get());
-  ima_convolution_separable_op::copyTable(separableKernel->getHorizontalKernel(), kernelWidth, convolve, h);
-  ima_convolution_separable_op::copyTable(separableKernel->getVerticalKernel(), kernelHeight, convolve,
-                                          h + kernelWidth);
-  horizontalTable = h;
-  verticalTable = h + kernelWidth;
-}
+template void ImaConvolutionSeparableOp::buildRealTables<float>();
+template void ImaConvolutionSeparableOp::buildRealTables<double>();
+
+void ImaConvolutionSeparableOp::buildFloatTables() { buildRealTables<float>(); }
+
+void ImaConvolutionSeparableOp::buildDoubleTables() { buildRealTables<double>(); }
 
 void ImaConvolutionSeparableOp::buildIntegerTables() {
   if (separableKernel == nullptr) return;

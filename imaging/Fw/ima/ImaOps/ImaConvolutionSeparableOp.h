@@ -15,6 +15,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "ImaDataType.h"
+
 #include "DroskSmartPtr.h"
 #include "Ima2DImage.h"
 #include "ImaImageOp.h"
@@ -45,16 +47,32 @@ class ImaConvolutionSeparableOp : public virtual ImaImageOp {
   struct Prepared {
     DroskSmartPtr<ImaRectBuffer> output;
     DroskSmartPtr<ImaRectBuffer> source;
+    // genRectPadded: the block holding the intermediate line and the
+    // source samples.
+    std::unique_ptr<std::int64_t[]> block;
+    std::uint8_t *intermediate = nullptr;
   };
   Prepared genRect(ImaRectBuffer &buffer);
+  // As genRect, with the source copied into one new block of `type`
+  // samples, bands side by side, after room for an intermediate line of
+  // intermediateSize bytes per source column.
+  Prepared genRectPadded(ImaRectBuffer &buffer, const ImaDataType &type, std::int32_t elementSize,
+                         std::int32_t intermediateSize);
 
   // The coefficient tables, in pass order (reversed when convolving).
   void buildFloatTables();
   void buildDoubleTables();
+  template <class A>
+  void buildRealTables();
   // Fixed-point tables: a header (rounding addend scale / 2, 0, shift
   // log2 of the scale, two free words) then the integer coefficients; sets
   // tablesUnusable when the kernel has no fixed-point form.
   void buildIntegerTables();
+
+  // The steps both forms of genRect share; `fetch` gets the source
+  // rectangle and returns the prepared source.
+  template <class Fetch>
+  Prepared prepareRect(ImaRectBuffer &buffer, std::int32_t errorLine, Fetch &&fetch);
 
   // Throws when genRect cannot run: no separable kernel, or unusable tables.
   void requireUsableTables() const;

@@ -124,4 +124,65 @@ void realPasses(ImaRectBuffer &source, ImaRectBuffer &output, std::int32_t bands
   }
 }
 
+// The three-band forms: the source holds three samples side by side per
+// pixel (a block made by genRectPadded), and the intermediate line holds
+// three accumulators per column, in the block's room before the samples.
+// The arithmetic per band is that of the forms above.
+template <class T, class Acc, class Vertical, class Horizontal>
+void interleavedPasses(ImaRectBuffer &source, ImaRectBuffer &output, Acc *line, std::int32_t kw, Vertical vertical,
+                       Horizontal horizontal) {
+  const ImaRect r = output.getRect();
+  const std::int32_t columns = r.width + kw - 1;
+  const Samples<T> in(source), out(output);
+  T *outBands[3] = {out.bandStart(output, 0), out.bandStart(output, 1), out.bandStart(output, 2)};
+  for (std::int32_t y = 0; y < r.height; ++y) {
+    const T *rows = in.base + static_cast<std::ptrdiff_t>(y) * in.line;
+    for (std::int32_t x = 0; x < columns; ++x) vertical(rows + x * 3, in.line, line + 3 * x);
+    for (std::int32_t x = 0; x < r.width; ++x)
+      for (std::int32_t b = 0; b < 3; ++b)
+        outBands[b][static_cast<std::ptrdiff_t>(y) * out.line + x * out.pixel] = horizontal(line + 3 * x + b);
+  }
+}
+
+template <class T>
+void fixedPointPasses3(ImaRectBuffer &source, ImaRectBuffer &output, std::uint8_t *intermediate, std::int32_t kw,
+                       std::int32_t kh, const std::int32_t *hTable, const std::int32_t *vTable, bool clip, T low,
+                       T high) {
+  const std::int32_t *hc = hTable + kKernelTableHeaderWords, *vc = vTable + kKernelTableHeaderWords;
+  const std::int32_t hRound = hTable[0], hShift = hTable[2], vRound = vTable[0], vShift = vTable[2];
+  interleavedPasses<T>(
+      source, output, reinterpret_cast<std::int32_t *>(intermediate), kw,
+      [&](const T *column, std::int32_t lineStep, std::int32_t *acc) {
+        std::int32_t a[3] = {vRound, vRound, vRound};
+        for (std::int32_t j = 0; j < kh; ++j)
+          for (std::int32_t b = 0; b < 3; ++b) a[b] += static_cast<std::int32_t>(column[j * lineStep + b]) * vc[j];
+        for (std::int32_t b = 0; b < 3; ++b) acc[b] = a[b] >> vShift;
+      },
+      [&](const std::int32_t *first) {
+        std::int32_t acc = hRound;
+        for (std::int32_t i = 0; i < kw; ++i) acc += first[3 * i] * hc[i];
+        acc >>= hShift;
+        if (clip) return acc < low ? low : (acc > high ? high : static_cast<T>(acc));
+        return wrapped<T>(acc);
+      });
+}
+
+template <class T, class A>
+void realPasses3(ImaRectBuffer &source, ImaRectBuffer &output, std::uint8_t *intermediate, std::int32_t kw,
+                 std::int32_t kh, const A *hTable, const A *vTable, bool clip, T low, T high) {
+  interleavedPasses<T>(
+      source, output, reinterpret_cast<A *>(intermediate), kw,
+      [&](const T *column, std::int32_t lineStep, A *acc) {
+        A a[3] = {0, 0, 0};
+        for (std::int32_t j = 0; j < kh; ++j)
+          for (std::int32_t b = 0; b < 3; ++b) a[b] += static_cast<A>(column[j * lineStep + b]) * vTable[j];
+        for (std::int32_t b = 0; b < 3; ++b) acc[b] = a[b];
+      },
+      [&](const A *first) {
+        A acc = 0;
+        for (std::int32_t i = 0; i < kw; ++i) acc += first[3 * i] * hTable[i];
+        return storedReal<T, A>(acc, clip, low, high);
+      });
+}
+
 }  // namespace ima_separable_passes

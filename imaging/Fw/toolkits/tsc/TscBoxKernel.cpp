@@ -24,14 +24,9 @@ std::ostream &TscBoxKernel::print(std::ostream &stream) const {
 
 std::istream &TscBoxKernel::read(std::istream &stream) {
   std::int32_t w = -1, h = -1;
-  if (!readSizes(stream, w, h)) return stream;
-  skipCharacters(stream, 3);
+  if (!readStart(stream, 3, false, w, h)) return stream;
   double value = 0.0;
-  stream >> value;
-  if (!stream || !textSizesAllowed(w, h, false)) {
-    failStream(stream);
-    return stream;
-  }
+  if (!(stream >> value)) return stream;
   setSize(w, h, nullptr);
   resizeVectors();
   setValue(w, h, value);

@@ -50,12 +50,7 @@ std::ostream &TscGeneralKernel::print(std::ostream &stream) const {
 
 std::istream &TscGeneralKernel::read(std::istream &stream) {
   std::int32_t w = -1, h = -1;
-  if (!readSizes(stream, w, h)) return stream;
-  skipCharacters(stream, 4);
-  if (!stream || !textSizesAllowed(w, h, true)) {
-    failStream(stream);
-    return stream;
-  }
+  if (!readStart(stream, 4, true, w, h)) return stream;
   const std::size_t n = tsc_general_kernel::countOf(w, h);
   setSize(w, h, new double[n]());
   double *k = storedKernel();

@@ -126,7 +126,8 @@ TscKernel *TscKernel::getObject(const std::string &className) {
   throw tscBadValue("Class " + className + " is not implemented in TscKernel::getObject", "TscKernel", 205);
 }
 
-bool TscKernel::readSizes(std::istream &stream, std::int32_t &w, std::int32_t &h) {
+bool TscKernel::readStart(std::istream &stream, std::int32_t skip, bool fullArray, std::int32_t &w,
+                          std::int32_t &h) {
   w = h = -1;
   char c = 0;
   while (stream.get(c) && c != '=') {
@@ -135,7 +136,10 @@ bool TscKernel::readSizes(std::istream &stream, std::int32_t &w, std::int32_t &h
   stream >> w;
   skipCharacters(stream, 3);
   stream >> h;
-  return static_cast<bool>(stream);
+  skipCharacters(stream, skip);
+  if (stream && textSizesAllowed(w, h, fullArray)) return true;
+  failStream(stream);
+  return false;
 }
 
 void TscKernel::skipCharacters(std::istream &stream, std::int32_t n) {

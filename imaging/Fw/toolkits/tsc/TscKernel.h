@@ -72,10 +72,11 @@ class TscKernel : public DroskRefCount<DroskMutex> {
   // The array when one exists, without building it.
   double *storedKernel() const { return kernelArray.load(std::memory_order_acquire); }
 
-  // Text helpers of the readers. The common start: characters up to '=',
-  // the width, three characters (", h="), the height; false once the
-  // stream has failed.
-  static bool readSizes(std::istream &stream, std::int32_t &w, std::int32_t &h);
+  // The readers' common start: characters up to '=', the width, three
+  // characters (", h="), the height, then `skip` characters (the rest of
+  // the kind's own heading). False, with the stream failed when it was not
+  // already, unless the sizes are ones a text may give (textSizesAllowed).
+  static bool readStart(std::istream &stream, std::int32_t skip, bool fullArray, std::int32_t &w, std::int32_t &h);
   // Reads and drops n characters (white space skipped before each).
   static void skipCharacters(std::istream &stream, std::int32_t n);
   // Reads the character after a number; false when none could be read.

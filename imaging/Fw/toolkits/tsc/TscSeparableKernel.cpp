@@ -82,12 +82,7 @@ std::ostream &TscSeparableKernel::print(std::ostream &stream) const {
 
 std::istream &TscSeparableKernel::read(std::istream &stream) {
   std::int32_t w = -1, h = -1;
-  if (!readSizes(stream, w, h)) return stream;
-  skipCharacters(stream, 5);
-  if (!stream || !textSizesAllowed(w, h, false)) {
-    failStream(stream);
-    return stream;
-  }
+  if (!readStart(stream, 5, false, w, h)) return stream;
   setSize(w, h, nullptr);
   resizeVectors();
   char close = 0;

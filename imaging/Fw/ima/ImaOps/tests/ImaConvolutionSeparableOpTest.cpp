@@ -12,8 +12,12 @@
 #include <vector>
 
 #include "ImaConvolutionSeparableOpT.h"
+#include "ImaConvolutionSeparableOpTT_fp.h"
+#include "ImaConvolutionSeparableOpTT_fp3.h"
 #include "ImaConvolutionSeparableOpT_int.h"
+#include "ImaConvolutionSeparableOpT_int3.h"
 #include "ImaError.h"
+#include "ImaPadOpT.h"
 #include "ImaKernelTestKit.h"
 #include "TscGeneralKernel.h"
 #include "TscSeparableKernel.h"
@@ -59,18 +63,13 @@ struct Form {
   std::function<double(double)> kept;
 };
 
-template <class T>
-Form formOf(const char *name, double tolerance, bool fixedPoint) {
+template <class T, class Op>
+Form formOf(const char *name, double tolerance) {
   Form f;
   f.name = name;
   f.tolerance = tolerance;
-  f.make = [fixedPoint](const DroskSmartPtr<Ima2DImage> &image, const Kernel &k, bool enlarge, bool convolve) {
-    if constexpr (std::numeric_limits<T>::is_integer)
-      if (fixedPoint)
-        return DroskSmartPtr<ImaImageOp>(
-            new ImaConvolutionSeparableOpT_int<T>(image, k, enlarge, false, convolve, false, T(0), T(0)));
-    return DroskSmartPtr<ImaImageOp>(
-        new ImaConvolutionSeparableOpT<T>(image, k, enlarge, false, convolve, false, T(0), T(0)));
+  f.make = [](const DroskSmartPtr<Ima2DImage> &image, const Kernel &k, bool enlarge, bool convolve) {
+    return DroskSmartPtr<ImaImageOp>(new Op(image, k, enlarge, false, convolve, false, T(0), T(0)));
   };
   f.image = [](std::int32_t w, std::int32_t h, std::int32_t bands, const Values &v) {
     return makeImage<T>(w, h, bands, v);
@@ -99,16 +98,28 @@ TEST(ImaConvolutionSeparableOp, KernelTableOverEveryFormAgainstTheReference) {
       {"even 4x4 box", separable({0.25, 0.25, 0.25, 0.25}, {0.25, 0.25, 0.25, 0.25})},
       {"gaussian 5x5", separable({0.0625, 0.25, 0.375, 0.25, 0.0625}, {0.1, 0.2, 0.4, 0.2, 0.1})},
   };
+  // Fixed point and float accumulators may miss the rounded reference by
+  // one where a sum lies near a half.
   const std::vector<Form> forms = {
-      formOf<short>("T_int<short>", 1, true), formOf<unsigned char>("T_int<unsigned char>", 1, true),
-      formOf<short>("T<short>", 0, false),    formOf<unsigned char>("T<unsigned char>", 0, false),
-      formOf<float>("T<float>", 1e-3, false),
+      formOf<short, ImaConvolutionSeparableOpT_int<short>>("T_int<short>", 1),
+      formOf<unsigned char, ImaConvolutionSeparableOpT_int<unsigned char>>("T_int<unsigned char>", 1),
+      formOf<short, ImaConvolutionSeparableOpT_int3<short>>("T_int3<short>", 1),
+      formOf<unsigned char, ImaConvolutionSeparableOpT_int3<unsigned char>>("T_int3<unsigned char>", 1),
+      formOf<short, ImaConvolutionSeparableOpT<short>>("T<short>", 0),
+      formOf<unsigned char, ImaConvolutionSeparableOpT<unsigned char>>("T<unsigned char>", 0),
+      formOf<float, ImaConvolutionSeparableOpT<float>>("T<float>", 1e-3),
+      formOf<short, ImaConvolutionSeparableOpTT_fp<short, float>>("TT_fp<short,float>", 1),
+      formOf<unsigned char, ImaConvolutionSeparableOpTT_fp<unsigned char, double>>("TT_fp<unsigned char,double>", 0),
+      formOf<float, ImaConvolutionSeparableOpTT_fp<float, float>>("TT_fp<float,float>", 1e-3),
+      formOf<short, ImaConvolutionSeparableOpTT_fp3<short, double>>("TT_fp3<short,double>", 0),
+      formOf<unsigned char, ImaConvolutionSeparableOpTT_fp3<unsigned char, float>>("TT_fp3<unsigned char,float>", 1),
+      formOf<float, ImaConvolutionSeparableOpTT_fp3<float, double>>("TT_fp3<float,double>", 1e-3),
   };
   // Values within 0 ... 255 for every sample type.
   const Values in = [](std::int32_t x, std::int32_t y, std::int32_t b) {
     return 40 + ((x * 37 + y * 91 + b * 53) % 101);
   };
-  const std::int32_t w = 13, h = 9, bands = 2;
+  const std::int32_t w = 13, h = 9, bands = 3;
   for (const KernelCase &k : kernels)
     for (const Form &form : forms)
       for (bool enlarge : {false, true})
@@ -278,6 +289,79 @@ TEST(ImaConvolutionSeparableOp, BadKernelsAndSizesGiveTheirErrors) {
   }
   ImaConvolutionSeparableOpT<short> notSeparable(image, general, false, false, false, false, 0, 0);
   EXPECT_THROW(notSeparable.genRect(*out, 0), ImaError);
+}
+
+TEST(ImaConvolutionSeparableOp, ThreeBandFormsMatchTheirPerBandFormsBitForBit) {
+  const Values in = [](std::int32_t x, std::int32_t y, std::int32_t b) {
+    return ((x * 7919 + y * 104729 + b * 1299709) % 4001) - 900;
+  };
+  const Kernel k = separable({0.05, 0.2, 0.5, 0.2, 0.05, 0.1}, {-0.1, 0.6, 0.45, 0.05});
+  const auto image = makeImage<short>(17, 11, 3, in);
+  const auto compare = [&](ImaImageOp &one, ImaImageOp &three, const ImaRect &rect) {
+    DroskSmartPtr<ImaRectBuffer> a(new ImaRectBuffer(rect, 3, PixelInterleaved, typeOf<short>()));
+    DroskSmartPtr<ImaRectBuffer> b(new ImaRectBuffer(rect, 3, BandInterleaved, typeOf<short>()));
+    one.genRect(*a, 0);
+    three.genRect(*b, 0);
+    int different = 0;
+    for (std::int32_t y = rect.y; y < rect.y + rect.height; ++y)
+      for (std::int32_t x = rect.x; x < rect.x + rect.width; ++x)
+        for (std::int32_t band = 0; band < 3; ++band)
+          if (sample<short>(*a, x, y, band) != sample<short>(*b, x, y, band)) ++different;
+    return different;
+  };
+  for (bool clip : {false, true})
+    for (bool convolve : {false, true}) {
+      ImaConvolutionSeparableOpT_int<short> fixed(image, k, false, true, convolve, clip, -200, 2000);
+      ImaConvolutionSeparableOpT_int3<short> fixed3(image, k, false, true, convolve, clip, -200, 2000);
+      EXPECT_EQ(compare(fixed, fixed3, ImaRect(0, 0, 17, 11)), 0);
+      EXPECT_EQ(compare(fixed, fixed3, ImaRect(3, 2, 6, 5)), 0);
+      ImaConvolutionSeparableOpTT_fp<short, float> real(image, k, false, true, convolve, clip, -200, 2000);
+      ImaConvolutionSeparableOpTT_fp3<short, float> real3(image, k, false, true, convolve, clip, -200, 2000);
+      EXPECT_EQ(compare(real, real3, ImaRect(0, 0, 17, 11)), 0);
+      EXPECT_EQ(compare(real, real3, ImaRect(10, 1, 7, 9)), 0);
+    }
+}
+
+TEST(ImaConvolutionSeparableOp, KernelsServeATiledImageOfTheirOutput) {
+  // A pad kernel in front of a convolution kernel, each the kernel of a
+  // tiled image, as an operation's render would chain them.
+  const Values in = [](std::int32_t x, std::int32_t y, std::int32_t) { return (x * 37 + y * 11) % 300; };
+  const auto image = makeImage<short>(300, 270, 1, in);
+  const Kernel k = separable({0.25, 0.5, 0.25}, {0.25, 0.5, 0.25});
+  const DroskSmartPtr<Ima2DImage> padded(
+      new Ima2DImage(DroskSmartPtr<ImaImageOp>(new ImaPadOpT<short>(image, 1, ImaPadOp::MIRROR, short(0))), nullptr));
+  const DroskSmartPtr<Ima2DImage> blurred(new Ima2DImage(
+      DroskSmartPtr<ImaImageOp>(new ImaConvolutionSeparableOpT_int<short>(padded, k, true, false, false, false, 0, 0)),
+      nullptr));
+  ASSERT_EQ(blurred->imageRect(), ImaRect(0, 0, 300, 270));
+  DroskSmartPtr<ImaRectBuffer> out(new ImaRectBuffer(ImaRect(0, 0, 300, 270), 1, PixelInterleaved, typeOf<short>()));
+  ASSERT_TRUE(blurred->getRect(out, true));
+  int wrong = 0;
+  for (std::int32_t y = 1; y < 269; ++y)
+    for (std::int32_t x = 1; x < 299; ++x) {
+      double expected = 0;
+      for (std::int32_t j = -1; j <= 1; ++j)
+        for (std::int32_t i = -1; i <= 1; ++i) expected += (i == 0 ? 0.5 : 0.25) * (j == 0 ? 0.5 : 0.25) * in(x + i, y + j, 0);
+      if (std::fabs(sample<short>(*out, x, y, 0) - expected) > 1) ++wrong;
+    }
+  EXPECT_EQ(wrong, 0);
+}
+
+TEST(ImaConvolutionSeparableOp, ThreeBandFormsRefuseOtherBandCounts) {
+  const auto image = makeImage<short>(5, 5, 2, [](std::int32_t, std::int32_t, std::int32_t) { return 1; });
+  const Kernel k = separable({0.5, 0.5}, {1});
+  ImaConvolutionSeparableOpT_int3<short> fixed(image, k, false, false, false, false, 0, 0);
+  ImaConvolutionSeparableOpTT_fp3<short, double> real(image, k, false, false, false, false, 0, 0);
+  for (ImaImageOp *op : {static_cast<ImaImageOp *>(&fixed), static_cast<ImaImageOp *>(&real)}) {
+    ImaOutputInfo info;
+    std::uint32_t code = 0;
+    std::string message;
+    EXPECT_FALSE(describe(*op, code, message, info));
+    EXPECT_EQ(code, 129u);
+    EXPECT_NE(message.find("op requires 3 bands input and 3 bands output"), std::string::npos) << message;
+    DroskSmartPtr<ImaRectBuffer> out(new ImaRectBuffer(ImaRect(0, 0, 5, 5), 2, PixelInterleaved, typeOf<short>()));
+    EXPECT_THROW(op->genRect(*out, 0), ImaError);
+  }
 }
 
 }  // namespace ima_convolution_separable_op_test
