@@ -153,10 +153,6 @@ void ImaConvolutionSeparableOp::buildRealTables() {
 template void ImaConvolutionSeparableOp::buildRealTables<float>();
 template void ImaConvolutionSeparableOp::buildRealTables<double>();
 
-void ImaConvolutionSeparableOp::buildFloatTables() { buildRealTables<float>(); }
-
-void ImaConvolutionSeparableOp::buildDoubleTables() { buildRealTables<double>(); }
-
 void ImaConvolutionSeparableOp::buildIntegerTables() {
   if (separableKernel == nullptr) return;
   const std::size_t ints = 2 * kKernelTableHeaderWords + static_cast<std::size_t>(kernelWidth + kernelHeight);

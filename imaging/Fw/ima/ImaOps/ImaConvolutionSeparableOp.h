@@ -59,9 +59,8 @@ class ImaConvolutionSeparableOp : public virtual ImaImageOp {
   Prepared genRectPadded(ImaRectBuffer &buffer, const ImaDataType &type, std::int32_t elementSize,
                          std::int32_t intermediateSize);
 
-  // The coefficient tables, in pass order (reversed when convolving).
-  void buildFloatTables();
-  void buildDoubleTables();
+  // The coefficient tables, in pass order (reversed when convolving):
+  // kw then kh values of A (float or double).
   template <class A>
   void buildRealTables();
   // Fixed-point tables: a header (rounding addend scale / 2, 0, shift

@@ -1,23 +1,19 @@
 // The floating-point separable convolution with double coefficients and
 // accumulators, for unsigned char, short and float samples, any band
 // count. Integer results are rounded half away from zero; with `clip` they
-// are clamped to [low, high] (compared before rounding).
+// are clamped to [low, high] (compared before rounding). It computes as
+// ImaConvolutionSeparableOpTT_fp<T, double> and checks the clamp range
+// instead of the accumulator.
 #pragma once
 
-#include "ImaConvolutionSeparableOp.h"
+#include "ImaConvolutionSeparableOpTT_fp.h"
 
 template <class T>
-class ImaConvolutionSeparableOpT : public ImaConvolutionSeparableOp {
+class ImaConvolutionSeparableOpT : public ImaConvolutionSeparableOpTT_fp<T, double> {
  public:
-  ImaConvolutionSeparableOpT(const DroskSmartPtr<Ima2DImage> &image, const ConstDroskSmartPtr<TscKernel> &kernel,
-                             bool enlarge, bool copyEdges, bool convolve, bool clip, T low, T high);
+  using ImaConvolutionSeparableOpTT_fp<T, double>::ImaConvolutionSeparableOpTT_fp;
   ~ImaConvolutionSeparableOpT() override;
 
   // The base's checks, then low <= high when clipping (13).
   bool outputInfo(ImaOutputInfo &info, int n) override;
-  void genRect(ImaRectBuffer &buffer, int n) override;
-
- protected:
-  T low;
-  T high;
 };

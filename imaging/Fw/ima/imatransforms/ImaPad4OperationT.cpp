@@ -1,6 +1,5 @@
 #include "ImaPad4OperationT.h"
 
-#include "ImaCoreMisc.h"
 #include "ImaTransformFactoryEntry.h"
 #include "ImaUnits.h"
 
@@ -12,7 +11,7 @@ DroskSmartPtr<ImaTransform> makePad4Byte() {
                                                                           zero, zero, ImaPadOp::EXTEND, 0));
 }
 
-const ImaTransformFactoryEntry ImaPad4OperationByteRegistryEntry(ImaCoreMisc::className(typeid(ImaPad4OperationT<unsigned char>)), "Pad4Byte", 3,
+const ImaTransformFactoryEntry ImaPad4OperationByteRegistryEntry("ImaPad4OperationT<unsigned char>", "Pad4Byte", 3,
                                                                  6, makePad4Byte);
 
 }  // namespace ima_pad4_operation_t

@@ -1,6 +1,5 @@
 #include "ImaPadOperationT.h"
 
-#include "ImaCoreMisc.h"
 #include "ImaTransformFactoryEntry.h"
 #include "ImaUnits.h"
 
@@ -11,7 +10,7 @@ DroskSmartPtr<ImaTransform> makePadByte() {
       DroskSmartPtr<ImaTransform>(), ImaValue(0, IMA_UNIT_ARBITRARY), ImaPadOp::EXTEND, 0));
 }
 
-const ImaTransformFactoryEntry ImaPadOperationByteRegistryEntry(ImaCoreMisc::className(typeid(ImaPadOperationT<unsigned char>)), "PadByte", 3, 6,
+const ImaTransformFactoryEntry ImaPadOperationByteRegistryEntry("ImaPadOperationT<unsigned char>", "PadByte", 3, 6,
                                                                 makePadByte);
 
 }  // namespace ima_pad_operation_t
