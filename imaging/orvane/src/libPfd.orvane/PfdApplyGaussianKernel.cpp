@@ -17,8 +17,7 @@ using pfd_apply_gaussian_kernel::kPfdApplyGaussianKernelFile;
 void Pfd::makeKernel(double sigma, std::int32_t width, std::vector<double> &taps) {
   pfdGuard(kPfdApplyGaussianKernelFile, [&] {
     if (width < 1)
-      throw IemError(IemErrBadArgument, iemFormat("A kernel of %d taps has no centre.", width),
-                     kPfdApplyGaussianKernelFile, __LINE__);
+      throw IemError(IemErrBadArgument, iemFormat("A kernel of %d taps has no centre.", width), kPfdApplyGaussianKernelFile, __LINE__);
     taps.assign(static_cast<std::size_t>(width), 0.0);
     const std::int32_t centre = width / 2;
     // A sigma of 0 would divide by 2 sigma^2 = 0: its one tap is 1, so the
@@ -38,10 +37,10 @@ void Pfd::makeKernel(double sigma, std::int32_t width, std::vector<double> &taps
   });
 }
 
-void Pfd::applyGaussianKernel(const Plane &plane, double sigma, Plane &, Plane &output) {
+void Pfd::applyGaussianKernel(const Plane &plane, double sigma, Plane &scratch, Plane &output) {
   pfdGuard(kPfdApplyGaussianKernelFile, [&] {
     std::vector<double> taps;
     makeKernel(sigma, pfdKernelWidth(sigma), taps);
-    GaussianKernel::apply(output, taps, plane);
+    GaussianKernel::apply(output, taps, plane, &scratch);
   });
 }

@@ -31,26 +31,26 @@ std::vector<std::string> tableNames() {
 TEST(ImaTransformRegistryEntry, EntriesAreKeptInClassNameOrderAndFoundByClassName) {
   const std::vector<std::string> before = tableNames();
   {
-    NamedEntry pad("ImaPadOperation", "Pad");
-    NamedEntry crop("ImaCropOperation", "Crop");
-    NamedEntry nop("ImaNopOperation", "Nop");
-    NamedEntry secondNop("ImaNopOperation", "Nop2");
+    NamedEntry pad("ImaTestPadOperation", "TestPad");
+    NamedEntry crop("ImaTestCropOperation", "TestCrop");
+    NamedEntry nop("ImaTestNopOperation", "TestNop");
+    NamedEntry secondNop("ImaTestNopOperation", "TestNop2");
     std::vector<std::string> ours;
     for (const std::string &name : tableNames())
-      if (name.rfind("ImaPad", 0) == 0 || name.rfind("ImaCrop", 0) == 0 || name.rfind("ImaNop", 0) == 0)
+      if (name.rfind("ImaTest", 0) == 0)
         ours.push_back(name);
-    EXPECT_EQ(ours, (std::vector<std::string>{"ImaCropOperation", "ImaNopOperation", "ImaNopOperation",
-                                              "ImaPadOperation"}));
-    EXPECT_EQ(findTransformRegistryEntry("ImaPadOperation"), &pad);
-    EXPECT_STREQ(findTransformRegistryEntry("ImaPadOperation")->getShortName(), "Pad");
-    EXPECT_EQ(findTransformRegistryEntry("ImaNopOperation"), &nop) << "the first of equal names";
-    EXPECT_EQ(findTransformRegistryEntry("Pad"), nullptr);
+    EXPECT_EQ(ours, (std::vector<std::string>{"ImaTestCropOperation", "ImaTestNopOperation", "ImaTestNopOperation",
+                                              "ImaTestPadOperation"}));
+    EXPECT_EQ(findTransformRegistryEntry("ImaTestPadOperation"), &pad);
+    EXPECT_STREQ(findTransformRegistryEntry("ImaTestPadOperation")->getShortName(), "TestPad");
+    EXPECT_EQ(findTransformRegistryEntry("ImaTestNopOperation"), &nop) << "the first of equal names";
+    EXPECT_EQ(findTransformRegistryEntry("TestPad"), nullptr);
     EXPECT_EQ(findTransformRegistryEntry(nullptr), nullptr);
     DroskSmartPtr<ImaTransform> made = pad.create();
     EXPECT_FALSE(made.isNull());
   }
   EXPECT_EQ(tableNames(), before);
-  EXPECT_EQ(findTransformRegistryEntry("ImaPadOperation"), nullptr);
+  EXPECT_EQ(findTransformRegistryEntry("ImaTestPadOperation"), nullptr);
 }
 
 TEST(ImaTransformRegistryEntry, TheLastEntryTakesTheTableWithIt) {
