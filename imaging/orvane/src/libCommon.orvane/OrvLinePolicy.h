@@ -34,6 +34,9 @@ struct OrvLinePolicy {
   // its "=" is one word); else the line splits at its first "=".
   bool needsBlanksAroundEquals;
   OrvBadLine badLine;
+  // A line that is blank up to a comment character, or blank throughout,
+  // is a comment too; else only the first character counts.
+  bool skipsLeadingBlanks = false;
 };
 
 // ParameterReader and the classes built on it (scene balance, mapping
@@ -80,3 +83,7 @@ inline constexpr OrvLinePolicy orvCnaDpiLines{"OrvCnaDPI", "readAscii", OrvLongL
 // blanks, tabs, "=" and ","; the last line is read without its line feed.
 inline constexpr OrvLinePolicy orvCondProbTableLines{"OrvCondProbTableDPI", "operator>>", OrvLongLine::restIsNextLine,
                                                      true, true, false, OrvBadLine::refused};
+// Dei's parameter file: exact names, "name = value" with its blanks, a
+// comment may be indented, a line that does not scan stops.
+inline constexpr OrvLinePolicy orvDeiDpiLines{"OrvDeiDPI", "readAscii", OrvLongLine::restIsNextLine, true, false, true,
+                                              OrvBadLine::refused, true};

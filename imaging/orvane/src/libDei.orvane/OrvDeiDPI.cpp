@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <new>
-#include <sstream>
 
 #include "OrvBytesIn.h"
 #include "OrvBytesOut.h"
@@ -22,22 +21,8 @@ constexpr std::size_t kTextField = 32;
 constexpr std::uint32_t kHeadSize = 2 * kTextField + 4 + 2;
 constexpr std::uint32_t kTreeCountSize = 4;
 constexpr std::uint32_t kNodeSize = 20;
-// Longest line of a parameter file.
-constexpr std::size_t kLineLength = 255;
-
 OrvErrorPtr fail(std::uint32_t code, const char *function, const std::string &message, std::int32_t line) {
   return OrvError::createFromString(code, function, message, kFile, line);
-}
-
-// "<name> = <value>": one word, white space, "=", then (after optional
-// white space) one word; false for any other shape.
-bool splitLine(const std::string &line, std::string &name, std::string &value) {
-  std::istringstream fields(line);
-  if (!(fields >> name)) return false;
-  fields >> std::ws;
-  if (fields.peek() != '=') return false;
-  fields.get();
-  return static_cast<bool>(fields >> value);
 }
 
 std::string kept(const std::string &text) { return text.substr(0, OrvDeiDPI::kTextLength); }
@@ -56,56 +41,37 @@ OrvErrorPtr OrvDeiDPI::readAscii(const std::string &path) {
   namespace here = orv_dei_dpi;
   const char *const function = "OrvDeiDPI::readAscii";
   return orvGuardPlain({function, here::kFile, __LINE__}, false, [&]() -> OrvErrorPtr {
-    std::string text;
-    switch (OrvLineReader::readFile(path, text)) {
-      case OrvTextFileStatus::read:
-        break;
-      case OrvTextFileStatus::noSize:
-      case OrvTextFileStatus::cannotOpen:
-        return here::fail(301, function, "Can't open '" + path + "'.", __LINE__);
-      case OrvTextFileStatus::tooLarge:
-      case OrvTextFileStatus::cannotRead:
-        return here::fail(301, function, "Can't read parameters from '" + path + "'.", __LINE__);
-    }
-    std::istringstream lines(text);
-    std::int32_t lineNumber = 0;
-    const auto lineError = [&](std::int32_t sourceLine) {
-      return here::fail(301, function,
-                        "Error in line " + std::to_string(lineNumber) + " of '" + path +
-                            "' during OrvDeiDPI::readAscii().",
-                        sourceLine);
-    };
-    for (std::string line; std::getline(lines, line);) {
-      ++lineNumber;
-      if (line.size() > here::kLineLength) return lineError(__LINE__);
-      const std::size_t start = line.find_first_not_of(" \t\r\n\f\v");
-      if (start == std::string::npos || line[start] == '#' || line[start] == '*') continue;
-      std::string name, value;
-      if (!here::splitLine(line.substr(start), name, value)) return lineError(__LINE__);
-      if (name == "key") {
-        deiKey = here::kept(value);
-      } else if (name == "version") {
-        version = here::kept(value);
-      } else if (name == "adjToneHelperDeiValue") {
-        if (std::sscanf(value.c_str(), "%f", &params.adjToneHelperDeiValue) != 1) return lineError(__LINE__);
-      } else if (name == "decisionTree") {
-        const std::size_t slash = path.rfind('\\');
-        if (slash == std::string::npos) return lineError(__LINE__);
-        const std::string treePath = path.substr(0, slash + 1) + value;
-        if (const OrvErrorPtr error = readDecisionTree(treePath, params.DecisionTree); error != orvNoError) {
-          // The line's error says only where; the tree's own error says why.
-          orvWarning(std::string(error->getMessage()));
-          return lineError(__LINE__);
-        }
-        if (OrvErrorPtr error = OrvDeiParams::verifyDecisionTreee(params.DecisionTree); error != orvNoError)
-          return error;
-      } else {
-        // The byte image counts the weights in 16 bits.
-        if (params.weights.size() >= 0x7fff) return lineError(__LINE__);
-        params.weights.push_back({name, static_cast<float>(std::strtod(value.c_str(), nullptr))});
-      }
-    }
-    return orvNoError;
+    return OrvLineReader::readNameValues(
+        path, orvDeiDpiLines, here::kFile,
+        [&](OrvLineReader &lines, const char *, const char *name, const char *value) -> OrvErrorPtr {
+          const auto lineError = [&](std::int32_t sourceLine) {
+            return OrvLineReader::lineError(lines.lines(), path, orvDeiDpiLines, here::kFile, sourceLine);
+          };
+          const std::string key = name;
+          if (key == "key") {
+            deiKey = here::kept(value);
+          } else if (key == "version") {
+            version = here::kept(value);
+          } else if (key == "adjToneHelperDeiValue") {
+            if (std::sscanf(value, "%f", &params.adjToneHelperDeiValue) != 1) return lineError(__LINE__);
+          } else if (key == "decisionTree") {
+            const std::size_t slash = path.rfind('\\');
+            if (slash == std::string::npos) return lineError(__LINE__);
+            const std::string treePath = path.substr(0, slash + 1) + value;
+            if (const OrvErrorPtr error = readDecisionTree(treePath, params.DecisionTree); error != orvNoError) {
+              // The line's error says only where; the tree's own error says why.
+              orvWarning(std::string(error->getMessage()));
+              return lineError(__LINE__);
+            }
+            if (OrvErrorPtr error = OrvDeiParams::verifyDecisionTreee(params.DecisionTree); error != orvNoError)
+              return error;
+          } else {
+            // The byte image counts the weights in 16 bits.
+            if (params.weights.size() >= 0x7fff) return lineError(__LINE__);
+            params.weights.push_back({key, static_cast<float>(std::strtod(value, nullptr))});
+          }
+          return orvNoError;
+        });
   });
 }
 

@@ -140,6 +140,7 @@ OrvErrorPtr OrvToneHelperCapabilityImpl::allocateMemory(std::int32_t width, std:
       paddedHistogram.assign(n + 2 * h, 0.0f);
       gaussianKernel.assign(2 * h + 1, 0.0f);
       smoothedHistogram.assign(n, 0.0f);
+      magnitudeCounts.assign(kMagnitudes, 0);
     }
     luminanceHist.assign(n, 0);
     edgeHist.assign(n, 0);
@@ -169,6 +170,7 @@ void OrvToneHelperCapabilityImpl::freeWorkMemory() {
   impl_here::release(gaussianKernel);
   impl_here::release(edgeMagnitudeHist);
   impl_here::release(smoothedHistogram);
+  impl_here::release(magnitudeCounts);
   m_results.neutralPlane = nullptr;
   m_results.laplacianPlane = nullptr;
   m_results.paddedHistogram = nullptr;
@@ -278,36 +280,57 @@ void OrvToneHelperCapabilityImpl::calcLaplacian(std::int32_t width, std::int32_t
 void OrvToneHelperCapabilityImpl::searchThreshold(std::int32_t width, std::int32_t height, std::int32_t kneeValue) {
   const OrvToneHelperParams &p = m_params;
   const std::int32_t innerWidth = width - 2, innerHeight = height - 2;
-  std::int32_t t = impl_here::roundHalfUp(static_cast<double>(kneeValue) * p.thresholdMultiplier);
-  const std::int32_t minEdges =
-      impl_here::roundHalfUp(static_cast<double>(innerWidth) * innerHeight * p.minEdgeRatio);
-  for (;;) {
-    std::fill(edgeHist.begin(), edgeHist.end(), 0);
-    std::int64_t total = 0;
+  // Each pass counts the pixels whose Laplacian lies beyond ±t and whose
+  // grey has a bin. Those counts for every t come from one count of the
+  // Laplacians' magnitudes, so the passes cost nothing per pixel; the
+  // edge histogram is filled once, for the last pass's threshold.
+  std::fill(magnitudeCounts.begin(), magnitudeCounts.end(), 0);
+  const auto eachEdgeCandidate = [&](auto &&visit) {
     const std::int16_t *laplacian = laplacianPlane.data();
     for (std::int32_t y = 1; y <= innerHeight; ++y) {
       const std::int16_t *const row = neutralPlane.data() + static_cast<std::ptrdiff_t>(y) * width;
       for (std::int32_t x = 1; x <= innerWidth; ++x) {
         const std::int32_t value = *laplacian++;
-        if (value <= t && value >= -t) continue;
         // An edge pixel whose grey lies outside the histogram has no bin.
         const std::int32_t grey = row[x];
-        if (grey < 0 || grey > p.maxValue) continue;
-        ++edgeHist[static_cast<std::size_t>(grey)];
-        ++total;
+        if (grey >= 0 && grey <= p.maxValue) visit(value < 0 ? -value : value, grey);
       }
     }
+  };
+  eachEdgeCandidate([&](std::int32_t magnitude, std::int32_t) { ++magnitudeCounts[static_cast<std::size_t>(magnitude)]; });
+  // beyond[m]: the candidates whose magnitude is above m.
+  std::int64_t above = 0;
+  for (std::size_t m = magnitudeCounts.size(); m-- > 0;) {
+    const std::int64_t here = magnitudeCounts[m];
+    magnitudeCounts[m] = above;
+    above += here;
+  }
+  const auto edgesBeyond = [&](std::int32_t t) -> std::int64_t {
+    if (t < 0) return above;
+    return t < static_cast<std::int32_t>(magnitudeCounts.size()) ? magnitudeCounts[static_cast<std::size_t>(t)] : 0;
+  };
+
+  std::int32_t t = impl_here::roundHalfUp(static_cast<double>(kneeValue) * p.thresholdMultiplier);
+  const std::int32_t minEdges =
+      impl_here::roundHalfUp(static_cast<double>(innerWidth) * innerHeight * p.minEdgeRatio);
+  std::int32_t passThreshold = t;
+  for (;;) {
+    passThreshold = t;
     m_results.threshold = t;
-    if (total >= minEdges) return;
+    if (edgesBeyond(t) >= minEdges) break;
     std::int32_t k = impl_here::roundHalfUp(static_cast<double>(t) * p.thresholdReductionFactor);
     if (k >= t) k = t - 1;
     if (k < p.minEdgeThreshold) {
       m_results.threshold = k;
       m_results.terminalNode = -1;
-      return;
+      break;
     }
     t = k;
   }
+  std::fill(edgeHist.begin(), edgeHist.end(), 0);
+  eachEdgeCandidate([&](std::int32_t magnitude, std::int32_t grey) {
+    if (magnitude > passThreshold) ++edgeHist[static_cast<std::size_t>(grey)];
+  });
 }
 
 OrvErrorPtr OrvToneHelperCapabilityImpl::calcMetrics() {

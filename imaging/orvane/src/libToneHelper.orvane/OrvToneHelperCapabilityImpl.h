@@ -78,4 +78,7 @@ class OrvToneHelperCapabilityImpl : public OrvObject {
   std::vector<float> gaussianKernel;
   std::vector<float> smoothedHistogram;
   std::vector<std::int16_t> toneLut;
+  // Laplacian magnitudes 0 … 32768 (counts, then the counts above each).
+  static constexpr std::size_t kMagnitudes = 32769;
+  std::vector<std::int64_t> magnitudeCounts;
 };

@@ -544,3 +544,36 @@ TEST_F(OrvToneHelperCapabilityTest, AnalysedResultsPrintTheirTables) {
   EXPECT_NE(text.find("  ToneLut = \n   0    1    2    3    4    5    6    7 \n   8 "), std::string::npos);
   EXPECT_NE(text.find("4095 \n  lumData:\n"), std::string::npos);
 }
+
+TEST_F(OrvToneHelperCapabilityTest, FewerThanFiveInnerPixelsStopAtTheKneeThreshold) {
+  // One inner pixel: minEdges rounds to 0, so the first pass stops with the
+  // threshold drawn from the knee, and the tree is walked.
+  const OrvToneHelperParams params = paramsWithTrees();
+  OrvToneHelperCapability helper(OrvScenePtr(), "toneHelper", &params);
+  const Frame3 tiny(3, 3, [](std::int32_t, std::int32_t) { return 1000; });
+  const std::vector<std::int16_t> lut = shiftedLut(0);
+  ASSERT_TRUE(helper.analyze(OrvScenePtr(), tiny.record, nullptr, lut.data()) == orvNoError);
+  const OrvToneHelperResults r = resultsOf(helper);
+  EXPECT_GE(r.threshold, params.minEdgeThreshold);
+  EXPECT_EQ(r.lumData.pixelCnt, 1);
+  EXPECT_EQ(r.edgeData.pixelCnt, 0);
+  EXPECT_EQ(r.terminalNode, 1);  // no work: below 50
+}
+
+TEST_F(OrvToneHelperCapabilityTest, ARangeThatDoesNotRiseCoversTheWholeHistogram) {
+  OrvToneHelperParams params = paramsWithTrees();
+  params.lowToneRange = {1000, 1000};
+  params.midLowToneRange = {1, 0};
+  OrvToneHelperCapability helper(OrvScenePtr(), "toneHelper", &params);
+  std::vector<std::int32_t> histogram(kEntries, 0);
+  histogram[100] = 1;
+  histogram[3000] = 1;
+  const std::vector<std::int16_t> lut = shiftedLut(10);
+  ASSERT_TRUE(helper.analyze(OrvScenePtr(), histogram.data(), histogram.data(), nullptr, lut.data()) == orvNoError);
+  const OrvToneHelperResults r = resultsOf(helper);
+  // Both whole-histogram ranges count both samples: 4 range pixels.
+  EXPECT_FLOAT_EQ(r.lumData.workLow, 5.0f);
+  EXPECT_FLOAT_EQ(r.lumData.workMidLow, 5.0f);
+  EXPECT_EQ(r.lumData.workMidHigh, 0.0f);
+  EXPECT_FLOAT_EQ(r.lumData.workTotal, 10.0f);
+}
