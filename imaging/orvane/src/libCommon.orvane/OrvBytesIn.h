@@ -37,6 +37,22 @@ class OrvBytesIn {
     at += length + 1;
     return *this;
   }
+  // `length` characters with no NUL after them.
+  OrvBytesIn &chars(std::string &value, std::size_t length) {
+    value.assign(reinterpret_cast<const char *>(at), length);
+    at += length;
+    return *this;
+  }
+  // A field of `width` bytes: the characters before its first NUL, at most
+  // `kept` of them.
+  OrvBytesIn &fixedText(std::string &value, std::size_t width, std::size_t kept) {
+    const char *begin = reinterpret_cast<const char *>(at);
+    std::size_t length = 0;
+    while (length < width && length < kept && begin[length] != '\0') ++length;
+    value.assign(begin, length);
+    at += width;
+    return *this;
+  }
 
  private:
   const unsigned char *at;

@@ -29,6 +29,20 @@ class OrvBytesOut {
     at += value.size() + 1;
     return *this;
   }
+  // The characters alone, no NUL.
+  OrvBytesOut &chars(const std::string &value) {
+    std::memcpy(at, value.data(), value.size());
+    at += value.size();
+    return *this;
+  }
+  // A field of `width` bytes: the text (cut to width) and NULs after it.
+  OrvBytesOut &fixedText(const std::string &value, std::size_t width) {
+    const std::size_t length = value.size() < width ? value.size() : width;
+    std::memcpy(at, value.data(), length);
+    std::memset(at + length, 0, width - length);
+    at += width;
+    return *this;
+  }
 
  private:
   unsigned char *at;

@@ -34,6 +34,9 @@ struct OrvLinePolicy {
   // its "=" is one word); else the line splits at its first "=".
   bool needsBlanksAroundEquals;
   OrvBadLine badLine;
+  // A line that is blank up to a comment character, or blank throughout,
+  // is a comment too; else only the first character counts.
+  bool skipsLeadingBlanks = false;
 };
 
 // ParameterReader and the classes built on it (scene balance, mapping
@@ -93,3 +96,7 @@ inline constexpr OrvLinePolicy orvFugcMappingLines{"OrvFugcMappingDpi", "readAsc
 // blanks, other lines passed over; an overlong line ends the file.
 inline constexpr OrvLinePolicy orvFalloffDpiLines{"OrvFalloffDPI", "readAscii", OrvLongLine::endsReading, true, true,
                                                   true, OrvBadLine::skipped};
+// Dei's parameter file: exact names, "name = value" with its blanks, a
+// comment may be indented, a line that does not scan stops.
+inline constexpr OrvLinePolicy orvDeiDpiLines{"OrvDeiDPI", "readAscii", OrvLongLine::restIsNextLine, true, false, true,
+                                              OrvBadLine::refused, true};

@@ -36,7 +36,10 @@ OrvLineReader::Result OrvLineReader::next(std::istream &stream, char *buffer, in
     ++lineCount;
     if (!stream.fail()) {
       if (!policy.takesUnterminatedLastLine && stream.eof()) return Result::end;
-      if (!isComment(buffer)) return Result::line;
+      const char *start = buffer;
+      if (policy.skipsLeadingBlanks)
+        while (orv_line_reader::isBlank(*start)) ++start;
+      if (!isComment(start)) return Result::line;
       continue;
     }
     if (stream.eof()) return Result::end;

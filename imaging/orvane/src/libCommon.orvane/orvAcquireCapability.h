@@ -34,14 +34,23 @@ OrvErrorPtr orvHandOutCapability(const OrvCapabilityPtr &found, const std::strin
   return orvNoError;
 }
 
+// How a facade's acquire differs from the common one: whether a thrown
+// allocation failure is named (202 "Caught bad_alloc.") instead of being
+// one more "Caught exception.", and what becomes of an error of the
+// registration (passed on unchanged without a wrapper).
+struct OrvAcquireForm {
+  bool namesBadAlloc = false;
+  OrvErrorPtr (*wrapRegistration)(OrvErrorPtr error, const char *function) = nullptr;
+};
+
 // `owner` has findCapability and registerCapability (a scene or an order);
 // `make` answers a new facade (null when it cannot be allocated), which
 // holds its construction failure in its status.
 template <class Facade, class Owner, class Make>
 OrvErrorPtr orvAcquireCapability(Owner *owner, const std::string &name, DroskSmartPtr<Facade> &capability,
-                                 const OrvAcquireSite &site, Make &&make) noexcept {
+                                 const OrvAcquireSite &site, Make &&make, OrvAcquireForm form = {}) noexcept {
   capability = DroskSmartPtr<Facade>();
-  return orvGuardPlain({site.function, site.file, __LINE__}, false, [&]() -> OrvErrorPtr {
+  return orvGuardPlain({site.function, site.file, __LINE__}, form.namesBadAlloc, [&]() -> OrvErrorPtr {
     if (owner == nullptr)
       return OrvError::create(105, site.function, "The scene or order is NULL.", site.file, __LINE__);
     OrvCapabilityPtr found;
@@ -53,7 +62,7 @@ OrvErrorPtr orvAcquireCapability(Owner *owner, const std::string &name, DroskSma
                                         site.file, __LINE__);
     if (OrvErrorPtr status = made->getError(); status != orvNoError) return status;
     if (OrvErrorPtr error = owner->registerCapability(name, OrvCapabilityPtr(made.get())); error != orvNoError)
-      return error;
+      return form.wrapRegistration != nullptr ? form.wrapRegistration(error, site.function) : error;
     capability = made;
     return orvNoError;
   });

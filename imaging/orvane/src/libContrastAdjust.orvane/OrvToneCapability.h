@@ -39,7 +39,7 @@ class OrvToneCapability : public OrvSceneCapability {
       : row_(row) {
     const std::string function = std::string(row.facade) + "::" + row.facade;
     orvConstructFacade(*this, {function.c_str(), orv_tone_capability::kOrvToneCapabilityFile, row.implementation},
-                       OrvFacadeCatch::badAllocThenCatchAll,
+                       row.construction,
                        [&] { return new (std::nothrow) Impl(scene, name, params); });
   }
 

@@ -3,26 +3,29 @@
 namespace orv_tone_capabilities {
 
 constexpr const char *kBegin = "#Begin <facade> Version = <version>";
+constexpr OrvFacadeCatch kBadAlloc = OrvFacadeCatch::badAllocThenCatchAll;
 
 const OrvToneCapabilityRow kRows[] = {
     {"OrvContrastAdjustCapability", "OrvContrastAdjustCapabilityImpl", "OrvContrastAdjustDPI", "contrast",
-     "contrast.map", "04.00", kBegin, "Error!", "Error!", false},
+     "contrast.map", "04.00", kBegin, "Error!", "Error!", false, kBadAlloc},
     {"OrvToneHelperCapability", "OrvToneHelperCapabilityImpl", "OrvToneHelperDpi", "tonehelper", "tonehelper.map",
-     "04.00", kBegin, "Error!", "Error!", false},
+     "04.00", kBegin, "Error!", "Error!", false, kBadAlloc},
     {"OrvShastaCapability", "OrvShastaCapabilityImpl", "OrvShastaDpi", "shasta", "shasta.map", "04.00", kBegin,
-     "Error!", "Error!", false},
+     "Error!", "Error!", false, kBadAlloc},
     {"OrvFlareCapability", "OrvFlareCapabilityImpl", "OrvFlareDpi", "flare", "flare.map", "04.01",
-     "#Begin <facade>Version = <version>", "Error!", "Error!", false},
+     "#Begin <facade>Version = <version>", "Error!", "Error!", false, kBadAlloc},
     {"OrvFugcCapability", "OrvFugcCapabilityImpl", "OrvFugcLutDpi", "fugc", nullptr, "04.02", kBegin, "Error!",
-     "Error!", false},
+     "Error!", false, kBadAlloc},
     {"OrvFalloffCapability", "OrvFalloffCapabilityImpl", "OrvFalloffDPI", "falloff", nullptr, "01.03", kBegin,
-     "Error!", "Error!", true},
+     "Error!", "Error!", true, kBadAlloc},
     {"OrvCitrasCapability", "OrvCitrasCapabilityImpl", "OrvCitrasDPI", "citras", nullptr, "01.03", kBegin, "Error!",
-     "Error!", false},
-    {"OrvAstCapability", "OrvAstCapabilityImpl", "OrvAstDPI", "ast", nullptr, "01.06", kBegin, "Error!", "Error!", false},
-    {"OrvDeiCapability", "OrvDeiCapabilityImpl", "OrvDeiDPI", "dei", nullptr, "01.02", kBegin, "Error!", "Error!", false},
+     "Error!", false, kBadAlloc},
+    {"OrvAstCapability", "OrvAstCapabilityImpl", "OrvAstDPI", "ast", nullptr, "01.06", kBegin, "Error!", "Error!", false,
+     kBadAlloc},
+    {"OrvDeiCapability", "OrvDeiCapabilityImpl", "OrvDeiDPI", "dei", nullptr, "01.02", kBegin, "Error!", "Error!", false,
+     OrvFacadeCatch::catchAll},
     {"OrvAseaCapability", "OrvAseaCapabilityImpl", "OrvAseaDPI", "", nullptr, "01.01", kBegin,
-     "Error: Unable to getParams.", "Error: Unable to getResults.", false},
+     "Error: Unable to getParams.", "Error: Unable to getResults.", false, kBadAlloc},
 };
 
 void replace(std::string &text, const std::string &from, const std::string &to) {

@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "orvConstructFacade.h"
+
 struct OrvToneCapabilityRow {
   const char *facade;
   const char *implementation;
@@ -23,6 +25,9 @@ struct OrvToneCapabilityRow {
   const char *resultsErrorLine;
   // The class's constant flag (true for lens falloff alone).
   bool classFlag;
+  // How the constructor catches exceptions while it makes the
+  // implementation (Dei knows only a catch-all).
+  OrvFacadeCatch construction;
 };
 
 // The row of a facade class, by name; null when there is none.

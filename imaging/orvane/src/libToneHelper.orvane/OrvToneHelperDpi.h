@@ -22,6 +22,9 @@ class OrvToneHelperDpi : public OrvDPI {
   // and the trees it names; 301 "Error reading '<path>', " and the reader's
   // error otherwise.
   OrvErrorPtr readAscii(const std::string &path);
+  // The key line's value, under which the file is installed (empty without
+  // one: the file name then gives the key).
+  const std::string &declaredKey() const { return params.key; }
 
   // "OrvToneHelperDpi <address> :" and the record's dump.
   std::ostream &print(std::ostream &stream) override;

@@ -32,6 +32,10 @@ OrvErrorPtr OrvToneHelperParams::verifyDecisionTree(const OrvDecisionTree &tree)
   return tree.verify(orvToneHelperTreeOwner);
 }
 
+OrvErrorPtr OrvToneHelperParams::checkDecisionNode(std::int32_t index, const OrvDecisionTree &tree) {
+  return tree.checkNode(index, orvToneHelperTreeOwner);
+}
+
 std::ostream &operator<<(std::ostream &stream, const OrvToneHelperParams &p) {
   stream << "OrvToneHelperParams\n"
          << "  key = " << p.key << "\n"

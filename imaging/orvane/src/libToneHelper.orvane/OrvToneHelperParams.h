@@ -30,6 +30,8 @@ class OrvToneHelperParams {
   // A tree over the tone helper's metric names: present, and every node
   // reachable from node 0 sound (code 1 with the node's fault otherwise).
   static OrvErrorPtr verifyDecisionTree(const OrvDecisionTree &tree);
+  // The subtree at node `index` alone.
+  static OrvErrorPtr checkDecisionNode(std::int32_t index, const OrvDecisionTree &tree);
 
   std::string key;
   std::string version;
