@@ -1,7 +1,9 @@
 #include "OrvAseaCapabilityImpl.h"
 
 #include <cmath>
+#include <iterator>
 #include <new>
+#include <vector>
 
 #include "OrvAseaDPI.h"
 #include "OrvAseaOperand.h"
@@ -11,6 +13,7 @@
 #include "orvNoError.h"
 #include "orvReadCachedRecord.h"
 #include "orvWarning.h"
+#include "blockToneRules.h"
 
 namespace orv_asea_capability_impl {
 
@@ -69,19 +72,7 @@ OrvAseaCapabilityImpl::~OrvAseaCapabilityImpl() = default;
 OrvErrorPtr OrvAseaCapabilityImpl::checkParams(const OrvAseaParams &p, const char *function, const char *file,
                                                std::int32_t line) {
   const double top = p.maxValue;
-  const struct {
-    bool broken;
-    const char *message;
-  } rules[] = {
-      {p.sigma <= 0, "sigma must be greater than 0."},
-      {p.blockSize <= 0, "blockSize must be greater than 0."},
-      {p.minAvoidance > 100, "minAvoidance must be less than or equal to 100."},
-      {p.maxGradient < 0, "maxGradient must be greater than or equal to 0."},
-      {p.lowGradientThreshold < -1, "lowGradientThreshold must be -1 or non-negative."},
-      {p.highGradientThreshold < -1, "highGradientThreshold must be -1 or non-negative."},
-      {p.lowGradientThreshold >= 0 && p.lowGradientThreshold >= p.highGradientThreshold,
-       "lowGradientThreshold must be -1 or less than highGradientThreshold."},
-      {p.minValue >= p.maxValue, "minValue must be less than maxValue."},
+  const BlockToneRule own[] = {
       {p.gray < 0 || p.gray > top, "gray must be greater than or equal to 0 and less than maxValue."},
       {p.neutralButton <= 0 || p.neutralButton > top, "neutralButton must be greater than 0 and less than maxValue."},
       {p.range <= 0, "range must be greater than 0."},
@@ -89,6 +80,12 @@ OrvErrorPtr OrvAseaCapabilityImpl::checkParams(const OrvAseaParams &p, const cha
       {p.delta <= 0, "delta must be greater than 0."},
       {p.minDelta <= 0, "minDelta must be greater than 0."},
   };
+  std::vector<BlockToneRule> rules;
+  for (const BlockToneRule &rule : blockToneRules(p.sigma, p.blockSize, p.minAvoidance, p.maxGradient,
+                                                  p.lowGradientThreshold, p.highGradientThreshold, p.minValue,
+                                                  p.maxValue))
+    rules.push_back(rule);
+  rules.insert(rules.end(), std::begin(own), std::end(own));
   const char *last = nullptr;
   for (const auto &rule : rules) {
     if (!rule.broken) continue;

@@ -99,6 +99,11 @@ TEST(OrvAseaCapabilityImpl, CheckReportsTheLastRuleBroken) {
       {[](OrvAseaParams &p) { p.lowGradientThreshold = 5, p.highGradientThreshold = 5; },
        "lowGradientThreshold must be -1 or less than highGradientThreshold."},
       {[](OrvAseaParams &p) { p.minValue = 4095; }, "minValue must be less than maxValue."},
+      // Thresholds beyond the weight table of maxGradient + 1 entries.
+      {[](OrvAseaParams &p) { p.maxGradient = 50, p.lowGradientThreshold = 60, p.highGradientThreshold = 70; },
+       "highGradientThreshold must be -1 or not greater than maxGradient."},
+      {[](OrvAseaParams &p) { p.maxGradient = 50, p.highGradientThreshold = 51; },
+       "highGradientThreshold must be -1 or not greater than maxGradient."},
       {[](OrvAseaParams &p) { p.gray = 4096; }, "gray must be greater than or equal to 0 and less than maxValue."},
       {[](OrvAseaParams &p) { p.neutralButton = 0; }, "neutralButton must be greater than 0 and less than maxValue."},
       {[](OrvAseaParams &p) { p.range = 0; }, "range must be greater than 0."},
