@@ -21,18 +21,7 @@ OrvCitrasOperand::OrvCitrasOperand(std::int32_t size, const std::int16_t *tone, 
 OrvCitrasOperand::~OrvCitrasOperand() = default;
 
 OrvErrorPtr OrvCitrasOperand::setToneLut(std::int32_t size, const std::int16_t *tone) {
-  if (size < 1 || tone == nullptr)
-    return OrvError::create(105, "OrvCitrasOperand::setToneLut", "Lut size is less than 1 or LUT is NULL.", kFile,
-                            __LINE__);
-  try {
-    table.toneLut.assign(tone, tone + size);
-    table.lutSize = size;
-    return orvNoError;
-  } catch (...) {
-    table.lutSize = 0;
-    std::vector<std::int16_t>().swap(table.toneLut);
-    return OrvError::create(202, "OrvCitrasOperand::seToneLut", "Failed in 'new'. Caught exception.", kFile, __LINE__);
-  }
+  return table.setOwned(size, tone, "OrvCitrasOperand::setToneLut", "OrvCitrasOperand::seToneLut");
 }
 
 OrvErrorPtr OrvCitrasOperand::dup(OrvOperand *&copy) {

@@ -9,6 +9,7 @@
 #include "OrvAseaOperand.h"
 #include "OrvSceneContext.h"
 #include "orvEngineState.h"
+#include "orvExportOperand.h"
 #include "orvGuard.h"
 #include "orvNoError.h"
 #include "orvReadCachedRecord.h"
@@ -187,22 +188,15 @@ void OrvAseaCapabilityImpl::fillTables() {
 
 OrvErrorPtr OrvAseaCapabilityImpl::exportPack(OrvCapabilityParameterPackPtr &pack) const {
   const char *const function = "OrvAseaCapabilityImpl::export";
-  try {
-    if (m_lutSize == 0 || m_red.empty() || m_green.empty() || m_blue.empty())
-      return fail(1, function, "Asea analysis has not been performed.", __LINE__);
-    OrvCapabilityParameterPackPtr made(new (std::nothrow) OrvCapabilityParameterPack("asea"));
-    if (!made) return fail(202, function, "Failed in 'new OrvCapabilityParameterPack'.", __LINE__);
-    const auto orNull = [](const std::vector<std::int16_t> &table) { return table.empty() ? nullptr : table.data(); };
-    OrvOperandPtr operand(new (std::nothrow) OrvAseaOperand(m_lutSize, m_red.data(), m_green.data(), m_blue.data(),
-                                                            orNull(m_flare), orNull(m_contrast), &m_params));
-    if (!operand) return fail(202, function, "Failed in 'new OrvAseaOperand'.", __LINE__);
-    if (OrvErrorPtr error = operand->getError(); error != orvNoError) return error;
-    if (OrvErrorPtr error = made->addOperand(operand); error != orvNoError) return error;
-    pack = made;
-    return orvNoError;
-  } catch (...) {
-    return fail(1, function, "Exception occurred!", __LINE__);
+  if (m_lutSize == 0 || m_red.empty() || m_green.empty() || m_blue.empty()) {
+    pack = OrvCapabilityParameterPackPtr();
+    return fail(1, function, "Asea analysis has not been performed.", __LINE__);
   }
+  const auto orNull = [](const std::vector<std::int16_t> &table) { return table.empty() ? nullptr : table.data(); };
+  return orvExportOperand("asea", "Failed in 'new OrvAseaOperand'.", function, kFile, pack, [&] {
+    return new (std::nothrow) OrvAseaOperand(m_lutSize, m_red.data(), m_green.data(), m_blue.data(), orNull(m_flare),
+                                             orNull(m_contrast), &m_params);
+  });
 }
 
 OrvErrorPtr OrvAseaCapabilityImpl::getParams(OrvAseaParams &out) const {

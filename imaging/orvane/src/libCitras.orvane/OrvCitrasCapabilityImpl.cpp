@@ -10,9 +10,9 @@
 #include "OrvNamedOperand.h"
 #include "blockToneRules.h"
 #include "orvEngineState.h"
+#include "orvExportOperand.h"
 #include "orvGuard.h"
 #include "orvNoError.h"
-#include "orvOwnerFlags.h"
 #include "orvReadCachedRecord.h"
 
 namespace orv_citras_capability_impl {
@@ -91,21 +91,13 @@ OrvErrorPtr OrvCitrasCapabilityImpl::analyze(const OrvScenePtr &, std::int32_t c
 
 OrvErrorPtr OrvCitrasCapabilityImpl::exportPack(OrvCapabilityParameterPackPtr &pack) const {
   const char *const function = "OrvCitrasCapabilityImpl::export";
-  pack = OrvCapabilityParameterPackPtr();
-  try {
-    if (lutSize == 0 || toneLut.empty()) return fail(1, function, "CITRAS analysis has not been performed.", __LINE__);
-    OrvCapabilityParameterPackPtr made(new (std::nothrow) OrvCapabilityParameterPack("citras"));
-    if (!made) return fail(202, function, "Failed in 'new OrvCapabilityParameterPack'.", __LINE__);
-    if (OrvErrorPtr status = made->getError(); status != orvNoError) return status;
-    OrvOperandPtr operand(new (std::nothrow) OrvCitrasOperand(lutSize, toneLut.data(), &params));
-    if (!operand) return fail(202, function, "Failed in 'new OrvCitrasOperand'.", __LINE__);
-    if (OrvErrorPtr status = operand->getError(); status != orvNoError) return status;
-    if (OrvErrorPtr error = made->addOperand(operand); error != orvNoError) return error;
-    pack = made;
-    return orvNoError;
-  } catch (...) {
-    return fail(1, function, "Exception occurred!", __LINE__);
+  if (lutSize == 0 || toneLut.empty()) {
+    pack = OrvCapabilityParameterPackPtr();
+    return fail(1, function, "CITRAS analysis has not been performed.", __LINE__);
   }
+  return orvExportOperand("citras", "Failed in 'new OrvCitrasOperand'.", function, kFile, pack, [&] {
+    return new (std::nothrow) OrvCitrasOperand(lutSize, toneLut.data(), &params);
+  });
 }
 
 OrvErrorPtr OrvCitrasCapabilityImpl::getParams(OrvCitrasParams &out) const {
@@ -120,16 +112,9 @@ OrvErrorPtr OrvCitrasCapabilityImpl::getResults(OrvCitrasResults &out) const {
 }
 
 std::int32_t OrvCitrasCapabilityImpl::writeTags(TagPacker &packer, std::int32_t tag) {
-  TagEntry *group = beginGroup(packer, tag, orv_citras_capability_impl::kGroupCode);
-  if (group == nullptr) return 0;
-  const std::array<std::uint8_t, 3> flags = orvOwnerFlags(tagHeader);
-  const std::int32_t head[] = {putString(packer, 1, "01.03"), putByte(packer, 2, &flags[0]),
-                               putByte(packer, 3, &flags[1]), putByte(packer, 4, &flags[2])};
-  std::int32_t sum = 0;
-  for (const std::int32_t written : head) {
-    if (written <= 0) return 0;
-    sum += written;
-  }
+  TagEntry *group = nullptr;
+  const std::int32_t sum = writeTagHead(packer, tag, orv_citras_capability_impl::kGroupCode, "01.03", group);
+  if (sum <= 0) return 0;
   OrvFieldWriter writer(packer, sum);
   params.fields(writer);
   writer.i32(201, lutSize);
@@ -146,14 +131,8 @@ std::int32_t OrvCitrasCapabilityImpl::extractTags(TagPacker &packer) {
   std::int32_t result = -1;
   const OrvErrorPtr caught = orvGuard({"OrvCitrasCapabilityImpl::readTags", kFile, __LINE__}, [&]() -> OrvErrorPtr {
     result = readFields(packer, [&](const TagEntry &entry) -> std::int32_t {
-      const std::int32_t tag = entry.getTag();
-      if (tag == 1) return 0;
-      if (tag >= 2 && tag <= 4) {
-        std::uint8_t flag = 0;
-        const std::int32_t got = getChar(&entry, &flag);
-        orvStoreOwnerFlag(tagHeader, tag, flag);
-        return got;
-      }
+      std::int32_t head = 0;
+      if (readTagHead(entry, head)) return head;
       OrvFieldReader reader(entry);
       params.fields(reader);
       reader.i32(201, lutSize);

@@ -13,9 +13,9 @@
 #include "OrvCitrasResults.h"
 #include "OrvObject.h"
 #include "OrvScene.h"
-#include "TagStoreAble.h"
+#include "OrvTaggedImplementation.h"
 
-class OrvCitrasCapabilityImpl : public OrvObject, public TagStoreAble {
+class OrvCitrasCapabilityImpl : public OrvObject, public OrvTaggedImplementation {
  public:
   using Params = OrvCitrasParams;
   using Results = OrvCitrasResults;
@@ -47,6 +47,4 @@ class OrvCitrasCapabilityImpl : public OrvObject, public TagStoreAble {
   OrvCitrasParams params;
   std::int32_t lutSize = 0;
   std::vector<std::int16_t> toneLut;
-  // The facade whose state bytes the tagged form carries; set by it.
-  OrvCapability *tagHeader = nullptr;
 };

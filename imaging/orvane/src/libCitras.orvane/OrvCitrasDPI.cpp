@@ -4,6 +4,8 @@
 #include <cstring>
 #include <new>
 
+#include "OrvBytesIn.h"
+#include "OrvBytesOut.h"
 #include "OrvLineReader.h"
 #include "orvGuard.h"
 #include "orvNoError.h"
@@ -45,8 +47,23 @@ OrvErrorPtr nullBuffer(const char *function) {
   return OrvError::create(105, function, "pBytes parameter is NULL", kFile, __LINE__);
 }
 
-// The reserved bytes of the image: after minAvoidance and after maxValue.
-constexpr std::size_t kReserved[] = {11, 22, 23};
+// The image's fields in order, either direction; the reserved bytes (after
+// minAvoidance and after maxValue) are written as zeros and not read.
+template <class Bytes, class Params>
+void eachField(Bytes &bytes, Params &p) {
+  std::uint8_t reservedByte = 0;
+  std::uint16_t reservedPair = 0;
+  bytes.field(p.sigma);
+  bytes.field(p.blockSize);
+  bytes.field(p.minAvoidance);
+  bytes.field(reservedByte);
+  bytes.field(p.maxGradient);
+  bytes.field(p.lowGradientThreshold);
+  bytes.field(p.highGradientThreshold);
+  bytes.field(p.minValue);
+  bytes.field(p.maxValue);
+  bytes.field(reservedPair);
+}
 
 }  // namespace orv_citras_dpi
 
@@ -80,14 +97,14 @@ OrvDPI *OrvCitrasDPI::clone() { return new (std::nothrow) OrvCitrasDPI(*this); }
 
 OrvErrorPtr OrvCitrasDPI::copyToBytes(void *bytes) {
   if (bytes == nullptr) return orv_citras_dpi::nullBuffer("OrvCitrasDPI::copyToBytes");
-  auto *image = static_cast<unsigned char *>(bytes);
-  std::memcpy(image, &params, OrvCitrasParams::kByteSize);
-  for (std::size_t at : orv_citras_dpi::kReserved) image[at] = 0;
+  OrvBytesOut out(bytes);
+  orv_citras_dpi::eachField(out, params);
   return orvNoError;
 }
 
 OrvErrorPtr OrvCitrasDPI::initializeFromBytes(const void *bytes) {
   if (bytes == nullptr) return orv_citras_dpi::nullBuffer("OrvCitrasDPI::initializeFromBytes");
-  std::memcpy(static_cast<void *>(&params), bytes, OrvCitrasParams::kByteSize);
+  OrvBytesIn in(bytes);
+  orv_citras_dpi::eachField(in, params);
   return orvNoError;
 }

@@ -38,7 +38,7 @@ class OrvToneCapability : public OrvSceneCapability {
   OrvToneCapability(const OrvToneCapabilityRow &row, OrvScenePtr scene, const std::string &name, const Params *params)
       : row_(row) {
     const std::string function = std::string(row.facade) + "::" + row.facade;
-    orvConstructFacade(*this, {function.c_str(), orv_tone_capability::kFile, row.implementation},
+    orvConstructFacade(*this, {function.c_str(), orv_tone_capability::kFile, row.implementation, row.badAllocCode},
                        OrvFacadeCatch::badAllocThenCatchAll,
                        [&] { return new (std::nothrow) Impl(scene, name, params); });
   }

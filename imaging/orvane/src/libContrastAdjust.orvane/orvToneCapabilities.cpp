@@ -22,7 +22,7 @@ const OrvToneCapabilityRow kRows[] = {
     {"OrvAstCapability", "OrvAstCapabilityImpl", "OrvAstDPI", "ast", nullptr, "01.06", kBegin, "Error!", "Error!", false},
     {"OrvDeiCapability", "OrvDeiCapabilityImpl", "OrvDeiDPI", "dei", nullptr, "01.02", kBegin, "Error!", "Error!", false},
     {"OrvAseaCapability", "OrvAseaCapabilityImpl", "OrvAseaDPI", "", nullptr, "01.01", kBegin,
-     "Error: Unable to getParams.", "Error: Unable to getResults.", false},
+     "Error: Unable to getParams.", "Error: Unable to getResults.", false, 1},
 };
 
 void replace(std::string &text, const std::string &from, const std::string &to) {

@@ -4,6 +4,7 @@
 // installers for the data folder and the mapping file.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 struct OrvToneCapabilityRow {
@@ -23,6 +24,9 @@ struct OrvToneCapabilityRow {
   const char *resultsErrorLine;
   // The class's constant flag (true for lens falloff alone).
   bool classFlag;
+  // The code of an allocation failure thrown while the facade makes its
+  // implementation.
+  std::uint32_t badAllocCode = 202;
 };
 
 // The row of a facade class, by name; null when there is none.

@@ -307,4 +307,17 @@ TEST_F(OrvCitrasCapabilityTest, ImplementationTaggedForm) {
   EXPECT_TRUE(other.isAnalysisComplete);
 }
 
+TEST_F(OrvCitrasCapabilityTest, TheShippedFolderHoldsTheDefaults) {
+  std::filesystem::copy(KORVEL_SHIPPED_CITRAS_FOLDER, dir / "install" / "dataPathItems" / "citras");
+  ASSERT_TRUE(OrvCitrasCapability::initialize() == orvNoError);
+  OrvCitrasDPI installed;
+  installed.params.sigma = 0;
+  installed.params.maxValue = 0;
+  ASSERT_TRUE(orvEngineCache->getByKey("citras-default-default", installed) == orvNoError);
+  std::ostringstream shipped, defaults;
+  shipped << installed.params;
+  defaults << OrvCitrasParams();
+  EXPECT_EQ(shipped.str(), defaults.str());
+}
+
 }  // namespace orv_citras_capability_test
