@@ -12,7 +12,7 @@
 #include "orvExportOperand.h"
 #include "orvGuard.h"
 #include "orvNoError.h"
-#include "orvReadCachedRecord.h"
+#include "orvRecordOfScene.h"
 
 namespace orv_ast_capability_impl {
 
@@ -47,15 +47,11 @@ using orv_ast_capability_impl::kFile;
 OrvAstCapabilityImpl::OrvAstCapabilityImpl(const OrvScenePtr &scene, const std::string &, const OrvAstParams *record) {
   const char *const function = "OrvAstCapabilityImpl::OrvAstCapabilityImpl";
   setStatus(orvGuard({function, kFile, __LINE__}, [&]() -> OrvErrorPtr {
-    if (record != nullptr) {
+    if (record != nullptr)
       params = *record;
-    } else {
-      if (!scene || scene->getOwningOrder() == nullptr)
-        return fail(1, function, "Scene does not belong to an order.", __LINE__);
-      if (orvEngineCache == nullptr) return fail(8, function, "Orvane cache does not exist.", __LINE__);
-      OrvAstParams cached;
-      if (orvReadCachedRecord<OrvAstDPI>("ast-default-default", cached) == orvNoError) params = cached;
-    }
+    else if (OrvErrorPtr error = orvRecordOfScene<OrvAstDPI>(scene, "ast-default-default", params, function, kFile);
+             error != orvNoError)
+      return error;
     return orv_ast_capability_impl::checked(params, function, "OrvAstParams", __LINE__);
   }));
 }
@@ -154,19 +150,14 @@ OrvErrorPtr OrvAstCapabilityImpl::getResults(OrvAstResults &out) const {
 }
 
 std::int32_t OrvAstCapabilityImpl::writeTags(TagPacker &packer, std::int32_t tag) {
-  TagEntry *group = nullptr;
-  const std::int32_t sum = writeTagHead(packer, tag, orv_ast_capability_impl::kGroupCode, "01.06", group);
-  if (sum <= 0) return 0;
-  OrvFieldWriter writer(packer, sum);
-  params.fields(writer);
-  writer.i32(201, nBins);
-  writer.i16Array(202, toneLut);
-  // Written empty when the slope table is not kept.
-  writer.i32Array(203, slopeLut);
-  writer.f32Array(204, colorLut);
-  if (writer.sum <= 0) return 0;
-  group->setByteCount(writer.sum);
-  return writer.sum;
+  return writeTagGroup(packer, tag, orv_ast_capability_impl::kGroupCode, "01.06", [&](OrvFieldVisitor &writer) {
+    params.fields(writer);
+    writer.i32(201, nBins);
+    writer.i16Array(202, toneLut);
+    // Written empty when the slope table is not kept.
+    writer.i32Array(203, slopeLut);
+    writer.f32Array(204, colorLut);
+  });
 }
 
 std::int32_t OrvAstCapabilityImpl::extractTags(TagPacker &packer) {

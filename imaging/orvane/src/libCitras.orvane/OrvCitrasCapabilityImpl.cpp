@@ -13,7 +13,7 @@
 #include "orvExportOperand.h"
 #include "orvGuard.h"
 #include "orvNoError.h"
-#include "orvReadCachedRecord.h"
+#include "orvRecordOfScene.h"
 
 namespace orv_citras_capability_impl {
 
@@ -33,16 +33,12 @@ OrvCitrasCapabilityImpl::OrvCitrasCapabilityImpl(const OrvScenePtr &scene, const
                                                  const OrvCitrasParams *record) {
   const char *const function = "OrvCitrasCapabilityImpl::OrvCitrasCapabilityImpl";
   setStatus(orvGuard({function, kFile, __LINE__}, [&]() -> OrvErrorPtr {
-    if (record != nullptr) {
+    if (record != nullptr)
       params = *record;
-    } else {
-      if (!scene || scene->getOwningOrder() == nullptr)
-        return fail(1, function, "Scene does not belong to an order.", __LINE__);
-      if (orvEngineCache == nullptr) return fail(8, function, "Orvane cache does not exist.", __LINE__);
-      if (OrvErrorPtr error = orvReadCachedRecord<OrvCitrasDPI>("citras-default-default", params);
-          error != orvNoError)
-        return error;
-    }
+    else if (OrvErrorPtr error =
+                 orvRecordOfScene<OrvCitrasDPI>(scene, "citras-default-default", params, function, kFile);
+             error != orvNoError)
+      return error;
     return checkParameters(function, __LINE__);
   }));
 }
@@ -112,16 +108,11 @@ OrvErrorPtr OrvCitrasCapabilityImpl::getResults(OrvCitrasResults &out) const {
 }
 
 std::int32_t OrvCitrasCapabilityImpl::writeTags(TagPacker &packer, std::int32_t tag) {
-  TagEntry *group = nullptr;
-  const std::int32_t sum = writeTagHead(packer, tag, orv_citras_capability_impl::kGroupCode, "01.03", group);
-  if (sum <= 0) return 0;
-  OrvFieldWriter writer(packer, sum);
-  params.fields(writer);
-  writer.i32(201, lutSize);
-  writer.i16Array(202, toneLut);
-  if (writer.sum <= 0) return 0;
-  group->setByteCount(writer.sum);
-  return writer.sum;
+  return writeTagGroup(packer, tag, orv_citras_capability_impl::kGroupCode, "01.03", [&](OrvFieldVisitor &writer) {
+    params.fields(writer);
+    writer.i32(201, lutSize);
+    writer.i16Array(202, toneLut);
+  });
 }
 
 std::int32_t OrvCitrasCapabilityImpl::extractTags(TagPacker &packer) {

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "OrvCapability.h"
+#include "OrvNamedOperand.h"
 #include "TagStoreAble.h"
 
 class OrvTaggedImplementation : public TagStoreAble {
@@ -15,6 +16,20 @@ class OrvTaggedImplementation : public TagStoreAble {
   OrvCapability *tagHeader = nullptr;
 
  protected:
+  // The whole group: the head, then the fields `body` hands the writer.
+  // Its bytes, or 0 when any field cannot be written.
+  template <class Body>
+  std::int32_t writeTagGroup(TagPacker &packer, std::int32_t tag, std::int32_t groupCode, const char *version,
+                             Body &&body) {
+    TagEntry *group = nullptr;
+    const std::int32_t head = writeTagHead(packer, tag, groupCode, version, group);
+    if (head <= 0) return 0;
+    OrvFieldWriter writer(packer, head);
+    body(writer);
+    if (writer.sum <= 0) return 0;
+    group->setByteCount(writer.sum);
+    return writer.sum;
+  }
   // Opens the group and writes tags 1 to 4: their bytes, or 0 (and no
   // group) when any cannot be written.
   std::int32_t writeTagHead(TagPacker &packer, std::int32_t tag, std::int32_t groupCode, const char *version,
