@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "Ima2DImage.h"
 #include "ImaCoreMisc.h"
 #include "ImaError.h"
 
@@ -89,4 +90,14 @@ DroskSmartPtr<ImaRectBuffer> ImaImageOp::computeOutput() {
   buffer->setFullImageSize(info.width, info.height);
   genRect(*buffer, 0);
   return buffer;
+}
+
+bool ImaImageOp::fillOutputInfoFromImage(ImaOutputInfo &info, const Ima2DImage *image) {
+  if (image == nullptr || image->dataOrg().isNull()) {
+    info.setError(ImaError(3, "The op does not refer to any Ima2DImage", kFile, __LINE__));
+    return false;
+  }
+  info.dataOrg = image->dataOrg();
+  info.setSize(image->imageRect().width, image->imageRect().height);
+  return true;
 }

@@ -15,6 +15,8 @@
 #include "ImaRectBuffer.h"
 #include "ImaTile.h"
 
+class Ima2DImage;
+
 class ImaImageOp : public ImaOp {
  public:
   ImaImageOp();
@@ -43,6 +45,11 @@ class ImaImageOp : public ImaOp {
   virtual DroskSmartPtr<ImaRectBuffer> computeOutput();
 
  protected:
+  // The description of a kernel whose output has its input image's size,
+  // element type, bands and tile organisation; false with the status "The
+  // op does not refer to any Ima2DImage" without an image.
+  static bool fillOutputInfoFromImage(ImaOutputInfo &info, const Ima2DImage *image);
+
   ImaOutputInfo description;
   bool descriptionResult = false;
 };

@@ -2,6 +2,7 @@
 // with the pedestal filter.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "IemTPlane.h"
@@ -12,7 +13,11 @@ class GaussianKernel {
   // extended precision. A sigma of 0 gives the one tap 1; a negative sigma
   // is "Bad argument".
   static void build(std::vector<double> &taps, double sigma);
-  // The input padded by mirroring and convolved with the taps in both
-  // directions, limited to 0 ... 4095, into an output of the input's size.
-  static void apply(IemTPlane<short> &output, const std::vector<double> &taps, const IemTPlane<short> &input);
+  // The input padded by mirroring (the image graph's pad kernel) and
+  // convolved with the taps in both directions (its fixed-point separable
+  // kernel), limited to 0 ... 4095, into an output of the input's size. The
+  // padded plane lives in the scratch plane when one with room for it is
+  // given, else in storage of its own.
+  static void apply(IemTPlane<short> &output, const std::vector<double> &taps, const IemTPlane<short> &input,
+                    const IemTPlane<short> *scratch = nullptr);
 };

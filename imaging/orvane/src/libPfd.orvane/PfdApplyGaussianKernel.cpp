@@ -37,10 +37,10 @@ void Pfd::makeKernel(double sigma, std::int32_t width, std::vector<double> &taps
   });
 }
 
-void Pfd::applyGaussianKernel(const Plane &plane, double sigma, Plane &, Plane &output) {
+void Pfd::applyGaussianKernel(const Plane &plane, double sigma, Plane &scratch, Plane &output) {
   pfdGuard(kFile, [&] {
     std::vector<double> taps;
     makeKernel(sigma, pfdKernelWidth(sigma), taps);
-    GaussianKernel::apply(output, taps, plane);
+    GaussianKernel::apply(output, taps, plane, &scratch);
   });
 }

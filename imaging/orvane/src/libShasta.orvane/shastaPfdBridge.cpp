@@ -1,17 +1,13 @@
 #include "shastaPfdBridge.h"
 
-#include "IemError.h"
+#include <algorithm>
 
-namespace shasta_pfd_bridge {
+#include "Pfd.h"
 
-const char *const kFile = "src\\libShasta.orvane\\shastaPfdBridge";
-
-}  // namespace shasta_pfd_bridge
-
-using namespace shasta_pfd_bridge;
-
-void shastaSplitPedestal(const PfdParams &, DebugHandler *, const IemTPlane<short> &, IemTPlane<short> &,
-                         IemTPlane<short> &) {
-  throw IemError(IemErrUnspecified, "The pedestal filter is not part of this build.", kFile, __LINE__,
-                 "shastaSplitPedestal");
+void shastaSplitPedestal(const PfdParams &params, DebugHandler *debugHandler, const IemTPlane<short> &luminance,
+                         IemTPlane<short> &pedestal, IemTPlane<short> &texture) {
+  PfdParams fitted = params;
+  fitted.validate(std::min(luminance.getCols(), luminance.getRows()));
+  Pfd filter(fitted, debugHandler);
+  filter.generatePedestal(luminance, pedestal, texture);
 }

@@ -8,8 +8,6 @@
 
 // Splits the luminance into the pedestal and the texture (luminance minus
 // pedestal) with a copy of the settings validated for the image's smaller
-// side. Until the pedestal filter's blur is part of the library this throws
-// IemError "Unspecified error" with "The pedestal filter is not part of this
-// build.".
+// side; the filter's IemError passes on.
 void shastaSplitPedestal(const PfdParams &params, DebugHandler *debugHandler, const IemTPlane<short> &luminance,
                          IemTPlane<short> &pedestal, IemTPlane<short> &texture);

@@ -48,10 +48,8 @@ Pfd::Plane texturedPlane(std::int32_t rows, std::int32_t cols) {
   return plane;
 }
 
-void generatePedestal(benchmark::State &state) {
+void runPedestal(benchmark::State &state, PfdParams params) {
   const Pfd::Plane input = texturedPlane(4000, 6000);
-  PfdParams params;
-  params.nBaseFilterPasses = 0;
   params.validate(4000);
   std::size_t mostHeld = 0;
   for (auto _ : state) {
@@ -67,7 +65,16 @@ void generatePedestal(benchmark::State &state) {
   state.counters["peak_MiB"] = static_cast<double>(mostHeld) / (1024.0 * 1024.0);
   state.counters["input_MiB"] = 4000.0 * 6000.0 * 2.0 / (1024.0 * 1024.0);
 }
+
+void generatePedestal(benchmark::State &state) { runPedestal(state, PfdParams()); }
 BENCHMARK(generatePedestal)->Unit(benchmark::kMillisecond);
+
+void generatePedestalResidualOnly(benchmark::State &state) {
+  PfdParams params;
+  params.nBaseFilterPasses = 0;
+  runPedestal(state, params);
+}
+BENCHMARK(generatePedestalResidualOnly)->Unit(benchmark::kMillisecond);
 
 }  // namespace pfd_benchmark
 

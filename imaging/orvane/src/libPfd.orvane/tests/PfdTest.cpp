@@ -6,6 +6,7 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "GaussianKernel.h"
@@ -197,12 +198,48 @@ TEST(PfdFilter, GaussianTaps) {
   EXPECT_EQ(raised([&] { GaussianKernel::build(built, -1.0); }).rfind("Bad argument passed to function", 0), 0u);
 }
 
-TEST(PfdFilter, AWiderBlurSaysWhatIsMissing) {
+TEST(PfdFilter, GaussianBlurMatchesTheMirroredConvolution) {
   Pfd pfd{PfdParams()};
-  const Plane plane(5, 5);
-  Plane out(5, 5);
-  const std::string text = raised([&] { pfd.applyGaussianKernel(plane, 0.9, out, out); });
-  EXPECT_NE(text.find("ImaConvolutionSeparableOpT_int<short>"), std::string::npos) << text;
+  std::vector<double> taps;
+  pfd.makeKernel(0.9, 5, taps);
+  const Plane plane = planeOf(9, 11, [](std::int32_t i, std::int32_t j) {
+    return static_cast<short>((i * 397 + j * 1013 + i * j * 31) % 4096);
+  });
+  Plane blur(9, 11);
+  Plane none;
+  pfd.applyGaussianKernel(plane, 0.9, none, blur);
+  // The mirror of the pad kernel: without repeating the edge sample.
+  const auto mirrored = [](std::int32_t k, std::int32_t n) { return k < 0 ? -k : (k >= n ? 2 * n - 2 - k : k); };
+  for (std::int32_t i = 0; i < 9; ++i)
+    for (std::int32_t j = 0; j < 11; ++j) {
+      double expected = 0;
+      for (std::int32_t a = 0; a < 5; ++a)
+        for (std::int32_t b = 0; b < 5; ++b)
+          expected += taps[a] * taps[b] * plane.getRow(mirrored(i + a - 2, 9))[mirrored(j + b - 2, 11)];
+      EXPECT_NEAR(blur.getRow(i)[j], expected, 1.0) << i << "," << j;
+    }
+
+  // A constant stays constant; samples outside 0 ... 4095 are limited.
+  const Plane high = planeOf(6, 7, [](std::int32_t, std::int32_t) { return static_cast<short>(5000); });
+  const Plane low = planeOf(6, 7, [](std::int32_t, std::int32_t) { return static_cast<short>(-20); });
+  const Plane level = planeOf(6, 7, [](std::int32_t, std::int32_t) { return static_cast<short>(1234); });
+  for (const auto &[input, result] : {std::pair<Plane, short>{high, 4095}, {low, 0}, {level, 1234}}) {
+    Plane out(6, 7);
+    pfd.applyGaussianKernel(input, 0.9, none, out);
+    for (std::int32_t i = 0; i < 6; ++i) EXPECT_EQ(rowOf(out, i), std::vector<short>(7, result));
+  }
+  // A scratch plane with room holds the padded plane; the result is the same.
+  Plane scratch(13, 15);
+  Plane again(9, 11);
+  pfd.applyGaussianKernel(plane, 0.9, scratch, again);
+  for (std::int32_t i = 0; i < 9; ++i) EXPECT_EQ(rowOf(again, i), rowOf(blur, i));
+  // A one-sample side is extended, not mirrored.
+  const Plane column = planeOf(5, 1, [](std::int32_t i, std::int32_t) { return static_cast<short>(100 * i); });
+  Plane columnBlur(5, 1);
+  pfd.applyGaussianKernel(column, 0.9, none, columnBlur);
+  EXPECT_NEAR(columnBlur.getRow(2)[0], 200, 1);
+  EXPECT_EQ(raised([&] { pfd.applyGaussianKernel(plane, 0.9, none, columnBlur); }).rfind("Dimension mismatch", 0),
+            0u);
 }
 
 TEST(PfdPyramid, LevelSizesAndAConstantPlane) {
@@ -292,14 +329,39 @@ TEST(PfdPyramid, RefusedPyramidsAndRecords) {
   EXPECT_EQ(raised([&] { deep.generatePedestal(Plane(), pedestal, texture); }), "Empty object: The input plane is empty.");
 }
 
-TEST(PfdPyramid, ThePedestalOfTheDefaultRecordNeedsTheBlur) {
-  Pfd pfd{PfdParams()};
-  const Plane input = planeOf(64, 64, [](std::int32_t i, std::int32_t j) { return static_cast<short>(16 * (i + j)); });
+TEST(PfdPyramid, TheDefaultRecordSmoothsFlatAreasAndKeepsTheStep) {
+  // Large enough for the default depth of 8 levels with one base pass.
+  const std::int32_t rows = 640, cols = 720, step = 360;
+  // A step of 2000 under a small deterministic texture.
+  const Plane input = planeOf(rows, cols, [](std::int32_t i, std::int32_t j) {
+    return static_cast<short>((j < step ? 1000 : 3000) + ((i * 7 + j * 13) % 17) - 8);
+  });
+  PfdParams params;
+  params.validate(rows);
+  ASSERT_EQ(params.nLevels, 8);
+  ASSERT_EQ(params.nBaseFilterPasses, 1);
+  Pfd pfd{params};
   Plane pedestal;
   Plane texture;
-  const std::string text = raised([&] { pfd.generatePedestal(input, pedestal, texture); });
-  EXPECT_NE(text.find("ImaPadOpT<short>"), std::string::npos) << text;
-  EXPECT_FALSE(pedestal.isValid());
+  pfd.generatePedestal(input, pedestal, texture);
+  ASSERT_TRUE(pedestal.isValid());
+  // Sample-to-sample changes along the rows of the flat side.
+  double inputVariation = 0, pedestalVariation = 0;
+  std::int32_t wrongSums = 0, outOfRange = 0;
+  for (std::int32_t i = 0; i < rows; ++i) {
+    EXPECT_GE(pedestal.getRow(i)[step] - pedestal.getRow(i)[step - 1], 1900) << i;
+    for (std::int32_t j = 0; j < cols; ++j) {
+      if (pedestal.getRow(i)[j] + texture.getRow(i)[j] != input.getRow(i)[j]) ++wrongSums;
+      if (pedestal.getRow(i)[j] < 0 || pedestal.getRow(i)[j] > 4095) ++outOfRange;
+    }
+    for (std::int32_t j = 1; j < step - 32; ++j) {
+      inputVariation += std::abs(input.getRow(i)[j] - input.getRow(i)[j - 1]);
+      pedestalVariation += std::abs(pedestal.getRow(i)[j] - pedestal.getRow(i)[j - 1]);
+    }
+  }
+  EXPECT_EQ(wrongSums, 0);
+  EXPECT_EQ(outOfRange, 0);
+  EXPECT_LT(pedestalVariation, inputVariation / 20) << "the texture of the flat side leaves the pedestal";
 }
 
 }  // namespace pfd_test

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "IemError.h"
+#include "Pfd.h"
 #include "Shasta.h"
 #include "shastaApplyLutInPlace.h"
 
@@ -125,10 +126,11 @@ TEST(ShastaApply, RefusalsAreIemErrors) {
       {[] {
          Shasta engine = engineWith(false);
          engine.results.bFilterOn = true;
+         engine.params.pfd.gradientThresholdVec.clear();
          IemTImage<short> image = imageOf({1}, {1}, {1});
          engine.apply(image);
        },
-       "Unspecified error", "The pedestal filter is not part of this build."},
+       "Empty object", "The gradient threshold vector is empty."},
   };
   for (const Case &c : cases) {
     try {
@@ -139,6 +141,37 @@ TEST(ShastaApply, RefusalsAreIemErrors) {
       EXPECT_NE(error.message.find(c.text), std::string::npos) << error.message;
     }
   }
+}
+
+TEST(ShastaApply, FilterOnTonesThePedestalAndAddsTheTexture) {
+  const std::int32_t rows = 32, cols = 48;
+  IemTImage<short> image(3, rows, cols);
+  for (std::int32_t r = 0; r < rows; ++r)
+    for (std::int32_t c = 0; c < cols; ++c) {
+      image.getTPlane(0).getRow(r)[c] = static_cast<short>((c < 24 ? 900 : 2900) + (r * 5 + c * 11) % 23);
+      image.getTPlane(1).getRow(r)[c] = static_cast<short>(c - r);
+      image.getTPlane(2).getRow(r)[c] = static_cast<short>(r);
+    }
+  // The split the engine must use: the settings fitted to the smaller side.
+  const IemTPlane<short> luminance = image.getTPlane(0).clone();
+  PfdParams fitted;
+  fitted.validate(rows);
+  Pfd filter(fitted);
+  IemTPlane<short> pedestal, texture;
+  filter.generatePedestal(luminance, pedestal, texture);
+
+  Shasta engine = engineWith(false);
+  engine.results.bFilterOn = true;
+  engine.apply(image);
+  std::int32_t smoothed = 0;
+  for (std::int32_t r = 0; r < rows; ++r)
+    for (std::int32_t c = 0; c < cols; ++c) {
+      const short p = pedestal.getRow(r)[c];
+      EXPECT_EQ(image.getTPlane(0).getRow(r)[c], static_cast<short>(4095 - p + texture.getRow(r)[c])) << r << "," << c;
+      EXPECT_EQ(image.getTPlane(1).getRow(r)[c], c - r) << "chroma stays without its switch";
+      if (p != luminance.getRow(r)[c]) ++smoothed;
+    }
+  EXPECT_GT(smoothed, rows * cols / 2) << "the pedestal is not the luminance itself";
 }
 
 TEST(ShastaApply, LutOnBytesAndFloats) {

@@ -1,7 +1,7 @@
 // The Shasta engine's work per scene on a pair of analysis images (the
 // analysis, the tone table, the secondary tables), and its pixel work on a
-// 24-megapixel image with the chroma scaling on (the pedestal split waits
-// for the pedestal filter).
+// 24-megapixel image with the chroma scaling on, without and with the
+// pedestal split (filter and texture scaling on).
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -31,13 +31,14 @@ void analysisAndTables(benchmark::State &state) {
 }
 BENCHMARK(analysisAndTables)->Unit(benchmark::kMillisecond);
 
-void applyWithChromaScaling(benchmark::State &state) {
+void runApply(benchmark::State &state, bool filterOn) {
   const IemTImage<short> average = imageOf(24, 36);
   Shasta engine;
   engine.analyze(average, average, 1550, 600, 650, 2358);
   engine.generateToneLut();
   engine.generateOtherLuts();
-  engine.results.bFilterOn = false;
+  engine.results.bFilterOn = filterOn;
+  engine.results.bAtaOn = filterOn;
   engine.results.bAstOn = true;
   const IemTImage<short> source = imageOf(4000, 6000);
   for (auto _ : state) {
@@ -51,7 +52,12 @@ void applyWithChromaScaling(benchmark::State &state) {
     benchmark::DoNotOptimize(image.getTPlane(0).getRow(0));
   }
 }
+
+void applyWithChromaScaling(benchmark::State &state) { runApply(state, false); }
 BENCHMARK(applyWithChromaScaling)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void applyWithTheFilterOn(benchmark::State &state) { runApply(state, true); }
+BENCHMARK(applyWithTheFilterOn)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace shasta_benchmark
 

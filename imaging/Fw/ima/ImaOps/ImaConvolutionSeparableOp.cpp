@@ -1,0 +1,142 @@
+#include "ImaConvolutionSeparableOp.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "ImaError.h"
+#include "ImaKernelQuantization.h"
+
+namespace ima_convolution_separable_op {
+
+const char *const kFile = "ImaConvolutionSeparableOp";
+
+template <class A>
+void copyTable(const double *values, std::int32_t n, bool reverse, A *table) {
+  for (std::int32_t i = 0; i < n; ++i) table[i] = static_cast<A>(values[reverse ? n - 1 - i : i]);
+}
+
+// int64 words that hold `bytes`.
+std::size_t wordsFor(std::size_t bytes) { return (bytes + sizeof(std::int64_t) - 1) / sizeof(std::int64_t); }
+
+}  // namespace ima_convolution_separable_op
+
+using ima_convolution_separable_op::kFile;
+
+ImaConvolutionSeparableOp::ImaConvolutionSeparableOp(const DroskSmartPtr<Ima2DImage> &image_,
+                                                     const ConstDroskSmartPtr<TscKernel> &kernel_, bool enlarge_,
+                                                     bool copyEdges_, bool convolve_)
+    : separableKernel(dynamic_cast<const TscSeparableKernel *>(kernel_.get())),
+      kernel(kernel_),
+      image(image_),
+      enlarge(enlarge_),
+      copyEdges(copyEdges_),
+      convolve(convolve_),
+      kernelWidth(kernel_.isNull() ? 0 : kernel_->getWidth()),
+      kernelHeight(kernel_.isNull() ? 0 : kernel_->getHeight()),
+      anchorX(convolve_ ? kernelWidth - kernelWidth / 2 - 1 : kernelWidth / 2),
+      anchorY(convolve_ ? kernelHeight - kernelHeight / 2 - 1 : kernelHeight / 2),
+      bandCount(image_.isNull() || image_->dataOrg().isNull() ? 0 : image_->dataOrg()->numBands) {}
+
+ImaConvolutionSeparableOp::~ImaConvolutionSeparableOp() = default;
+
+bool ImaConvolutionSeparableOp::outputInfo(ImaOutputInfo &info, const ImaDataType &expected) {
+  if (!fillOutputInfoFromImage(info, image.get())) return false;
+  if (separableKernel == nullptr) {
+    info.setError(ImaError(13, "Kernel must be a Separable Kernel", kFile, 208));
+    return false;
+  }
+  if (info.getDataType() != expected) {
+    info.setError(ImaError(603, "Input data type does not match expected type", kFile, 215));
+    return false;
+  }
+  if (enlarge) {
+    const std::int32_t w = info.width - kernelWidth + 1, h = info.height - kernelHeight + 1;
+    info.setSize(w, h);
+    if (w <= 0 || h <= 0) {
+      info.setError(ImaError(602, "the kernel size is greater than the image size", kFile, 229));
+      return false;
+    }
+  }
+  const ImaRect org = info.getDataOrgRect();
+  info.setRect(ImaRect(org.x + org.width / 2, org.y + org.height / 2, org.width, org.height));
+  return true;
+}
+
+void ImaConvolutionSeparableOp::requireUsableTables() const {
+  if (separableKernel == nullptr) throw ImaError(13, "Kernel must be a Separable Kernel", kFile, __LINE__);
+  if (tablesUnusable || horizontalTable == nullptr)
+    throw ImaError(3, "The kernel has no usable coefficient tables", kFile, __LINE__);
+}
+
+ImaConvolutionSeparableOp::Prepared ImaConvolutionSeparableOp::genRect(ImaRectBuffer &buffer) {
+  requireUsableTables();
+  const ImaRect &whole = image->imageRect();
+  const ImaRect valid(enlarge ? 0 : anchorX, enlarge ? 0 : anchorY, whole.width - kernelWidth + 1,
+                      whole.height - kernelHeight + 1);
+  if (valid.isEmpty()) throw ImaError(602, "the image size is less than the kernel size", kFile, 397);
+  const ImaRect r0 = buffer.getRect();
+  Prepared prepared;
+  if (r0.isEmpty()) return prepared;
+  const bool inside = valid.contains(r0);
+  const ImaRect r = inside ? r0 : r0.intersect(valid);
+  if (r.isEmpty()) {
+    if (copyEdges) {
+      const DroskSmartPtr<ImaRectBuffer> edges = buffer.subBuffer(whole);
+      if (!edges->getRect().isEmpty() && !image->getRect(edges, true))
+        throw ImaError(3, "Error in copying the edges", kFile, __LINE__);
+    }
+    return prepared;
+  }
+  const ImaRect s(enlarge ? r.x : r.x - anchorX, enlarge ? r.y : r.y - anchorY, r.width + kernelWidth - 1,
+                  r.height + kernelHeight - 1);
+  prepared.source = image->getData(s, true);
+  if (prepared.source.isNull()) throw ImaError(3, "Error in copying buffer", kFile, __LINE__);
+  buffer.allocate();
+  if (!inside && copyEdges) {
+    ImaRect rest = r0, part, next;
+    while (!rest.isEmpty() && rest.difference(valid, part, next)) {
+      const DroskSmartPtr<ImaRectBuffer> edge = buffer.subBuffer(part.intersect(whole));
+      if (!edge->getRect().isEmpty() && !image->getRect(edge, true))
+        throw ImaError(3, "Error in copying the edges", kFile, __LINE__);
+      rest = next;
+    }
+  }
+  prepared.output = buffer.subBuffer(r);
+  return prepared;
+}
+
+void ImaConvolutionSeparableOp::buildFloatTables() {
+  if (separableKernel == nullptr) return;
+  tableBlock.reset(new std::int64_t[ima_convolution_separable_op::wordsFor(
+      sizeof(float) * static_cast<std::size_t>(kernelWidth + kernelHeight))]);
+  auto *h = reinterpret_cast<float *>(tableBlock.get());
+  ima_convolution_separable_op::copyTable(separableKernel->getHorizontalKernel(), kernelWidth, convolve, h);
+  ima_convolution_separable_op::copyTable(separableKernel->getVerticalKernel(), kernelHeight, convolve,
+                                          h + kernelWidth);
+  horizontalTable = h;
+  verticalTable = h + kernelWidth;
+}
+
+void ImaConvolutionSeparableOp::buildDoubleTables() {
+  if (separableKernel == nullptr) return;
+  tableBlock.reset(new std::int64_t[static_cast<std::size_t>(kernelWidth + kernelHeight)]);
+  auto *h = reinterpret_cast<double *>(tableBlock.get());
+  ima_convolution_separable_op::copyTable(separableKernel->getHorizontalKernel(), kernelWidth, convolve, h);
+  ima_convolution_separable_op::copyTable(separableKernel->getVerticalKernel(), kernelHeight, convolve,
+                                          h + kernelWidth);
+  horizontalTable = h;
+  verticalTable = h + kernelWidth;
+}
+
+void ImaConvolutionSeparableOp::buildIntegerTables() {
+  if (separableKernel == nullptr) return;
+  const std::size_t ints = 2 * kKernelTableHeaderWords + static_cast<std::size_t>(kernelWidth + kernelHeight);
+  tableBlock.reset(new std::int64_t[ima_convolution_separable_op::wordsFor(sizeof(std::int32_t) * ints)]());
+  auto *h = reinterpret_cast<std::int32_t *>(tableBlock.get());
+  std::int32_t *v = h + kKernelTableHeaderWords + kernelWidth;
+  tablesUnusable = prepareSeparableKernels(separableKernel->getHorizontalKernel(), kernelWidth, 0,
+                                           separableKernel->getVerticalKernel(), kernelHeight, 0, convolve, false, h,
+                                           v, nullptr, nullptr);
+  horizontalTable = h;
+  verticalTable = v;
+}

@@ -1,0 +1,78 @@
+// The base of the kernels that apply a separable kernel (horizontal
+// coefficients hk, vertical vk) as two one-dimensional passes: the vertical
+// pass over the kernel's rows into an intermediate line, then the
+// horizontal pass along it. It holds what all forms share: the kernel and
+// the input, the edge flags, the anchors, the coefficient tables of one
+// allocation, and the preparation of each output rectangle.
+//
+// Without `enlarge` the output has the input's size and only pixels whose
+// whole window lies in the input are computed (the others are copied from
+// the input with `copyEdges`, else left alone); with it the input is larger
+// than the output by the kernel size less one. `convolve` mirrors the
+// kernel (else it correlates); `clip` clamps results to [low, high].
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "DroskSmartPtr.h"
+#include "Ima2DImage.h"
+#include "ImaImageOp.h"
+#include "TscKernel.h"
+#include "TscSeparableKernel.h"
+
+class ImaConvolutionSeparableOp : public virtual ImaImageOp {
+ public:
+  ImaConvolutionSeparableOp(const DroskSmartPtr<Ima2DImage> &image, const ConstDroskSmartPtr<TscKernel> &kernel,
+                            bool enlarge, bool copyEdges, bool convolve);
+  ~ImaConvolutionSeparableOp() override;
+
+  // Set when the fixed-point tables could not be made: the kernel must not
+  // be used (a floating-point form serves instead).
+  bool hasUnusableTables() const { return tablesUnusable; }
+  std::int32_t getAnchorX() const { return anchorX; }
+  std::int32_t getAnchorY() const { return anchorY; }
+
+ protected:
+  // The input's description, checked: a separable kernel (13), samples of
+  // the expected type (603), with `enlarge` an output of positive size
+  // (602).
+  bool outputInfo(ImaOutputInfo &info, const ImaDataType &expected);
+
+  // One output rectangle made ready: `output` a view of exactly the part
+  // to compute (null when nothing is), `source` the input samples it needs
+  // (the window's top-left sample first).
+  struct Prepared {
+    DroskSmartPtr<ImaRectBuffer> output;
+    DroskSmartPtr<ImaRectBuffer> source;
+  };
+  Prepared genRect(ImaRectBuffer &buffer);
+
+  // The coefficient tables, in pass order (reversed when convolving).
+  void buildFloatTables();
+  void buildDoubleTables();
+  // Fixed-point tables: a header (rounding addend scale / 2, 0, shift
+  // log2 of the scale, two free words) then the integer coefficients; sets
+  // tablesUnusable when the kernel has no fixed-point form.
+  void buildIntegerTables();
+
+  // Throws when genRect cannot run: no separable kernel, or unusable tables.
+  void requireUsableTables() const;
+
+  const TscSeparableKernel *separableKernel;
+  ConstDroskSmartPtr<TscKernel> kernel;
+  DroskSmartPtr<Ima2DImage> image;
+  bool enlarge;
+  bool copyEdges;
+  bool convolve;
+  bool clip = false;
+  std::int32_t kernelWidth;
+  std::int32_t kernelHeight;
+  std::int32_t anchorX;
+  std::int32_t anchorY;
+  std::int32_t bandCount;
+  bool tablesUnusable = false;
+  std::unique_ptr<std::int64_t[]> tableBlock;
+  void *horizontalTable = nullptr;
+  void *verticalTable = nullptr;
+};

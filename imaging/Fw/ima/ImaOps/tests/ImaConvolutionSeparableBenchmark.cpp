@@ -1,0 +1,76 @@
+// The separable convolution kernels on a 6000 x 4000 signed 16-bit image:
+// 5 x 5 and 9 x 9 Gaussian-like kernels, fixed point and double, one and
+// three bands, computed as one rectangle on one thread, or as six strips
+// on six threads. Reported in megapixels per second.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdint>
+#include <thread>
+#include <typeinfo>
+#include <vector>
+
+#include "ImaConvolutionSeparableOpT.h"
+#include "ImaConvolutionSeparableOpT_int.h"
+#include "TscSeparableKernel.h"
+
+namespace ima_convolution_separable_benchmark {
+
+constexpr std::int32_t kWidth = 6000, kHeight = 4000;
+
+ConstDroskSmartPtr<TscKernel> gaussian(std::int32_t n) {
+  std::vector<double> taps(static_cast<std::size_t>(n));
+  double sum = 0;
+  for (std::int32_t i = 0; i < n; ++i) sum += taps[i] = std::exp(-(i - n / 2) * (i - n / 2) / (n * 0.5));
+  for (double &t : taps) t /= sum;
+  return ConstDroskSmartPtr<TscKernel>(new TscSeparableKernel(n, n, taps.data(), taps.data()));
+}
+
+DroskSmartPtr<Ima2DImage> image(std::int32_t bands) {
+  DroskSmartPtr<ImaRectBuffer> buffer(
+      new ImaRectBuffer(kWidth, kHeight, bands, PixelInterleaved, ImaDataType(typeid(short), sizeof(short))));
+  auto *samples = reinterpret_cast<short *>(buffer->data());
+  std::uint32_t state = 7;
+  for (std::int64_t i = 0; i < static_cast<std::int64_t>(kWidth) * kHeight * bands; ++i) {
+    state = state * 1664525u + 1013904223u;
+    samples[i] = static_cast<short>(state >> 20);
+  }
+  return DroskSmartPtr<Ima2DImage>(new Ima2DImage(buffer));
+}
+
+template <class Op>
+void run(benchmark::State &state, std::int32_t threads) {
+  const std::int32_t n = static_cast<std::int32_t>(state.range(0)), bands = static_cast<std::int32_t>(state.range(1));
+  const DroskSmartPtr<Ima2DImage> input = image(bands);
+  Op op(input, gaussian(n), false, true, true, true, short(0), short(4095));
+  ImaOutputInfo info;
+  if (!op.getOutputInfo(info, 0)) state.SkipWithError("the kernel cannot describe its output");
+  DroskSmartPtr<ImaRectBuffer> out(
+      new ImaRectBuffer(kWidth, kHeight, bands, PixelInterleaved, ImaDataType(typeid(short), sizeof(short))));
+  out->allocate();
+  for (auto _ : state) {
+    std::vector<std::thread> workers;
+    const std::int32_t strip = (kHeight + threads - 1) / threads;
+    for (std::int32_t t = 0; t < threads; ++t)
+      workers.emplace_back([&, t] {
+        const DroskSmartPtr<ImaRectBuffer> part = out->subBuffer(ImaRect(0, t * strip, kWidth, strip));
+        op.genRect(*part, 0);
+      });
+    for (std::thread &w : workers) w.join();
+    benchmark::DoNotOptimize(out->data());
+  }
+  state.counters["MP/s"] = benchmark::Counter(static_cast<double>(kWidth) * kHeight / 1e6,
+                                              benchmark::Counter::kIsIterationInvariantRate);
+}
+
+void fixedPoint(benchmark::State &state) { run<ImaConvolutionSeparableOpT_int<short>>(state, 1); }
+void fixedPointSixThreads(benchmark::State &state) { run<ImaConvolutionSeparableOpT_int<short>>(state, 6); }
+void doubleTables(benchmark::State &state) { run<ImaConvolutionSeparableOpT<short>>(state, 1); }
+
+BENCHMARK(fixedPoint)->ArgsProduct({{5, 9}, {1, 3}})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(fixedPointSixThreads)->ArgsProduct({{5, 9}, {1, 3}})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(doubleTables)->ArgsProduct({{5, 9}, {1}})->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace ima_convolution_separable_benchmark
+
+BENCHMARK_MAIN();

@@ -1,0 +1,67 @@
+// Small typed images for the pad and convolution kernel suites: a buffer of
+// T samples filled from a function, a tiled image over it, and reading a
+// buffer back by image position.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <typeinfo>
+#include <vector>
+
+#include "DroskSmartPtr.h"
+#include "Ima2DImage.h"
+#include "ImaDataType.h"
+#include "ImaImageOp.h"
+#include "ImaRectBuffer.h"
+#include "ImaSimpleDataOrg.h"
+
+namespace ima_kernel_test_kit {
+
+template <class T>
+ImaDataType typeOf() {
+  return ImaDataType(typeid(T), sizeof(T));
+}
+
+template <class T>
+T &sample(ImaRectBuffer &buffer, std::int32_t x, std::int32_t y, std::int32_t b) {
+  const ImaRect &r = buffer.getRect();
+  return *reinterpret_cast<T *>(buffer.data() + buffer.getDataOrg()->getByteOffset(x - r.x, y - r.y, b));
+}
+
+// A buffer over the rectangle whose sample (x, y, b) is value(x, y, b).
+template <class T>
+DroskSmartPtr<ImaRectBuffer> makeBuffer(const ImaRect &rect, std::int32_t bands,
+                                        const std::function<double(std::int32_t, std::int32_t, std::int32_t)> &value,
+                                        ImaLayout layout = PixelInterleaved) {
+  DroskSmartPtr<ImaRectBuffer> buffer(new ImaRectBuffer(rect, bands, layout, typeOf<T>()));
+  buffer->allocate();
+  for (std::int32_t y = rect.y; y < rect.y + rect.height; ++y)
+    for (std::int32_t x = rect.x; x < rect.x + rect.width; ++x)
+      for (std::int32_t b = 0; b < bands; ++b) sample<T>(*buffer, x, y, b) = static_cast<T>(value(x, y, b));
+  return buffer;
+}
+
+template <class T>
+DroskSmartPtr<Ima2DImage> makeImage(std::int32_t w, std::int32_t h, std::int32_t bands,
+                                    const std::function<double(std::int32_t, std::int32_t, std::int32_t)> &value) {
+  return DroskSmartPtr<Ima2DImage>(new Ima2DImage(makeBuffer<T>(ImaRect(0, 0, w, h), bands, value)));
+}
+
+// One band, one row of the buffer as doubles.
+template <class T>
+std::vector<double> rowOf(ImaRectBuffer &buffer, std::int32_t y, std::int32_t b = 0) {
+  std::vector<double> row;
+  const ImaRect &r = buffer.getRect();
+  for (std::int32_t x = r.x; x < r.x + r.width; ++x) row.push_back(sample<T>(buffer, x, y, b));
+  return row;
+}
+
+// The kernel's description, with the code of its status when it fails.
+inline bool describe(ImaImageOp &op, std::uint32_t &code, std::string &message, ImaOutputInfo &info) {
+  const bool ok = op.getOutputInfo(info, 0);
+  code = info.status.getCode();
+  message = info.status.getMessage();
+  return ok;
+}
+
+}  // namespace ima_kernel_test_kit
