@@ -4,6 +4,7 @@
 #include "Tsc1DLutT.h"
 #include "blockTonePipeline.h"
 #include "blockToneSteps.h"
+#include "imaCountedView.h"
 
 namespace ima_asea_op_base {
 
@@ -45,5 +46,5 @@ void ImaAseaOpBase::compute(ImaRectBuffer &output) {
       [this](DroskSmartPtr<ImaRectBuffer> means, DroskSmartPtr<ImaRectBuffer> weights) {
         computeGradientWeights(means, weights);
       });
-  applyAseaLuts(planes.mean, planes.weights, planes.neutral, DroskSmartPtr<ImaRectBuffer>(&output));
+  applyAseaLuts(planes.mean, planes.weights, planes.neutral, imaCountedView(output));
 }

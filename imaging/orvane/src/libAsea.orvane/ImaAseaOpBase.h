@@ -13,6 +13,8 @@
 #include "ImaImageOp.h"
 #include "ImaRectBuffer.h"
 #include "Tsc1DLut.h"
+#include "TscKernel.h"
+#include "blockToneSteps.h"
 
 class ImaAseaOpBase : public ImaImageOp {
  public:
@@ -29,6 +31,8 @@ class ImaAseaOpBase : public ImaImageOp {
   bool acceptsBuffer(const ImaRectBuffer &buffer, int n) override;
 
   ImaError checkParameters(const ImaAseaParams &params) const { return params.check(); }
+  // The separable Gaussian of sigma, in blocks.
+  static ConstDroskSmartPtr<TscKernel> makeGaussianKernel(double sigma) { return blockToneGaussian(sigma); }
   void computeGradientWeights(DroskSmartPtr<ImaRectBuffer> means, DroskSmartPtr<ImaRectBuffer> weights) const;
 
   virtual std::int32_t applyAseaLuts(DroskSmartPtr<ImaRectBuffer> mean, DroskSmartPtr<ImaRectBuffer> weights,

@@ -4,6 +4,7 @@
 #include "Tsc1DLutT.h"
 #include "blockTonePipeline.h"
 #include "blockToneSteps.h"
+#include "imaCountedView.h"
 
 namespace ima_citras_op_base {
 
@@ -43,5 +44,5 @@ void ImaCitrasOpBase::compute(ImaRectBuffer &output) {
       });
   // The delta overwrites the mean it is made from, pixel by pixel.
   computeToneDelta(planes.mean, planes.weights, planes.neutral, planes.mean);
-  addToneDelta(planes.mean, planes.neutral, DroskSmartPtr<ImaRectBuffer>(&output));
+  addToneDelta(planes.mean, planes.neutral, imaCountedView(output));
 }

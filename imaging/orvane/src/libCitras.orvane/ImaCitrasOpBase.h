@@ -15,6 +15,8 @@
 #include "ImaImageOp.h"
 #include "ImaRectBuffer.h"
 #include "Tsc1DLut.h"
+#include "TscKernel.h"
+#include "blockToneSteps.h"
 
 class ImaCitrasOpBase : public ImaImageOp {
  public:
@@ -32,6 +34,8 @@ class ImaCitrasOpBase : public ImaImageOp {
 
   // Code 1 "no error." or 719 with the first rule broken.
   ImaError checkParameters(const ImaCitrasParams &params) const { return params.check(); }
+  // The separable Gaussian of sigma, in blocks.
+  static ConstDroskSmartPtr<TscKernel> makeGaussianKernel(double sigma) { return blockToneGaussian(sigma); }
   // The block weights from the smoothed block means (Wb from B).
   void computeGradientWeights(DroskSmartPtr<ImaRectBuffer> means, DroskSmartPtr<ImaRectBuffer> weights) const;
 

@@ -5,8 +5,12 @@
 #include <vector>
 
 #include "ImaBlockAverageOpTT.h"
+#include "ImaConvolutionSeparableOpT.h"
 #include "ImaError.h"
+#include "ImaPadOpT.h"
 #include "ImaSimpleDataOrg.h"
+#include "blockToneSteps.h"
+#include "imaCountedView.h"
 #include "upsampleBlocks.h"
 
 namespace block_tone_pipeline {
@@ -15,24 +19,22 @@ const char *const kFile = "blockTonePipeline";
 
 std::int32_t bandsOf(const ImaDataOrg &org) { return org.numBands; }
 
-// Until the pad and separable convolution kernels are part of the library
-// the smoothing cannot run; it says so rather than producing anything.
-[[noreturn]] void smoothingUnavailable() {
-  throw ImaError(3, "The block-average smoothing needs ImaPadOpT<short>, ImaConvolutionSeparableOpT_int<short> and "
-                    "TscSeparableKernel.",
-                 kFile, __LINE__);
-}
-
 // `source` enlarged by mirrored pads into `destination`.
-void padMirror(const DroskSmartPtr<ImaRectBuffer> &, const DroskSmartPtr<ImaRectBuffer> &, std::int32_t,
-               std::int32_t, std::int32_t, std::int32_t) {
-  smoothingUnavailable();
+void padMirror(const DroskSmartPtr<ImaRectBuffer> &source, const DroskSmartPtr<ImaRectBuffer> &destination,
+               std::int32_t left, std::int32_t right, std::int32_t top, std::int32_t bottom) {
+  ImaPadOpT<short> pad(DroskSmartPtr<Ima2DImage>(new Ima2DImage(source)), left, right, top, bottom, ImaPadOp::MIRROR,
+                        static_cast<short>(0));
+  pad.genRect(*destination, 0);
 }
 
 // The Gaussian of sigma over both directions of `source`, where the kernel
-// fits, into `destination`.
-void blurShrinking(const DroskSmartPtr<ImaRectBuffer> &, double, const DroskSmartPtr<ImaRectBuffer> &) {
-  smoothingUnavailable();
+// fits, into `destination`: double precision, rounded half away from zero,
+// not clamped.
+void blurShrinking(const DroskSmartPtr<ImaRectBuffer> &source, const ImaCitrasParams &p,
+                   const DroskSmartPtr<ImaRectBuffer> &destination) {
+  ImaConvolutionSeparableOpT<short> blur(DroskSmartPtr<Ima2DImage>(new Ima2DImage(source)),
+                                         blockToneGaussian(p.sigma), true, true, true, false, p.minValue, p.maxValue);
+  blur.genRect(*destination, 0);
 }
 
 }  // namespace block_tone_pipeline
@@ -85,7 +87,7 @@ void blockToneCheckShapes(const Ima2DImage &image, const ImaRectBuffer &output, 
 BlockTonePlanes blockToneSmoothMean(Ima2DImage &image, ImaRectBuffer &output, const ImaCitrasParams &p,
                                     const BlockToneStep &neutral, const BlockToneStep &gradientWeights) {
   using namespace block_tone_pipeline;
-  const DroskSmartPtr<ImaRectBuffer> rgb(&output);
+  const DroskSmartPtr<ImaRectBuffer> rgb = imaCountedView(output);
   if (!image.getRect(rgb, true)) throw ImaError(3, "The input image could not be read.", kFile, __LINE__);
   const std::int32_t w = output.getRect().width, h = output.getRect().height, t = p.blockSize;
   const std::int32_t bw = (w + t - 1) / t, bh = (h + t - 1) / t;
@@ -114,7 +116,7 @@ BlockTonePlanes blockToneSmoothMean(Ima2DImage &image, ImaRectBuffer &output, co
   }
   const DroskSmartPtr<ImaRectBuffer> smoothed = blockTonePlane(bw, bh, ImaDataType::Short);
   if (r > 0)
-    blurShrinking(framed, p.sigma, smoothed);
+    blurShrinking(framed, p, smoothed);
   else
     smoothed->copyFrom(*blocks, blocks->getRect());
 

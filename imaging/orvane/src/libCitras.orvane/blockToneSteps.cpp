@@ -2,6 +2,22 @@
 
 #include <cmath>
 
+#include "TscSeparableKernel.h"
+
+ConstDroskSmartPtr<TscKernel> blockToneGaussian(double sigma) {
+  const auto taps = static_cast<std::int32_t>(1 - 2 * std::trunc(-3.0 * sigma));
+  const std::int32_t centre = taps / 2;
+  std::vector<double> k(static_cast<std::size_t>(taps));
+  double sum = 0;
+  for (std::int32_t i = 0; i < taps; ++i) {
+    k[i] = std::exp(-static_cast<double>((centre - i) * (centre - i)) / (2.0 * sigma * sigma));
+    sum += k[i];
+  }
+  const double scale = 1.0 / sum;
+  for (double &value : k) value *= scale;
+  return ConstDroskSmartPtr<TscKernel>(new TscSeparableKernel(taps, taps, k.data(), k.data()));
+}
+
 void blockToneNeutral(const ImaPlaneView<std::int16_t> (&rgb)[3], const ImaPlaneView<std::int16_t> &neutral) {
   for (std::int32_t y = 0; y < neutral.height; ++y) {
     const std::int16_t *r = rgb[0].row(y), *g = rgb[1].row(y), *b = rgb[2].row(y);

@@ -7,7 +7,14 @@
 #include <vector>
 
 #include "ImaCitrasParams.h"
+#include "DroskSmartPtr.h"
 #include "ImaPlaneView.h"
+#include "TscKernel.h"
+
+// The separable Gaussian of sigma (in blocks): n = 2 trunc(3 sigma) + 1
+// taps (one for sigma below 1/3), k_i = exp(-(n/2 - i)^2 / (2 sigma^2)),
+// each divided by their sum; the same vector across and down.
+ConstDroskSmartPtr<TscKernel> blockToneGaussian(double sigma);
 
 // N = (R + G + B + 1) / 3 over the three bands of `rgb`, truncated toward
 // zero, into the one-band `neutral` of the same size.

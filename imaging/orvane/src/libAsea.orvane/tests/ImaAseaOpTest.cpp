@@ -63,6 +63,19 @@ TEST(ImaAseaOp, ZeroTablesClampTheInput) {
         << clipping;
 }
 
+TEST(ImaAseaOp, ZeroTablesOverBlurredPaddedBlocks) {
+  // The default settings on 11 x 5 pixels: padding and the blur run.
+  std::vector<std::int32_t> pixels;
+  for (int i = 0; i < 11 * 5 * 3; ++i) pixels.push_back(i * 37 % 5000 - 200);
+  std::vector<std::int32_t> expected = pixels;
+  for (std::int32_t &v : expected) v = v < 0 ? 0 : v > 4095 ? 4095 : v;
+  const Buffer output = rgbBuffer(11, 5, {});
+  ImaI16AseaOp op(DroskSmartPtr<Ima2DImage>(new Ima2DImage(rgbBuffer(11, 5, pixels))), constant(0), constant(0),
+                  constant(0), ImaAseaParams());
+  op.compute(*output);
+  EXPECT_EQ(samplesOf(output), expected);
+}
+
 TEST(ImaAseaOp, EachTableCorrectsItsChannel) {
   std::vector<std::int32_t> pixels;
   for (int i = 0; i < 8; ++i) pixels.insert(pixels.end(), {1000, 1000, 4090});

@@ -3,6 +3,7 @@
 // whole pipeline where it needs no padding or blur, and the refusals.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "ImaMemorySourceOperation.h"
 #include "ImaPlaneView.h"
 #include "Tsc1DLutT.h"
+#include "TscSeparableKernel.h"
 #include "blockToneSteps.h"
 
 namespace ima_citras_op_test {
@@ -227,6 +229,42 @@ TEST(ImaCitrasOp, AnIdentityTableGivesTheInput) {
   EXPECT_TRUE(op->acceptsBuffer(*output, 0));
   op->compute(*output);
   EXPECT_EQ(shortsOf(output), pixels);
+}
+
+TEST(ImaCitrasOp, BlurredOverPaddedBlocksAnIdentityStaysTheInput) {
+  // The default settings (sigma 8.25, 8-pixel blocks) on 21 x 13 pixels:
+  // the neutral plane is mirrored out to 24 x 16, the 3 x 2 block means
+  // by 24 blocks each side, blurred back to 3 x 2 and enlarged.
+  const std::vector<std::int32_t> pixels = ramp(21 * 13 * 3, 0, 5);
+  const Buffer output = shortBuffer(21, 13, 3, {});
+  kernelOver(shortBuffer(21, 13, 3, pixels), identity(), ImaCitrasParams())->compute(*output);
+  EXPECT_EQ(shortsOf(output), pixels);
+  // A flat image through a shifting table moves by the shift everywhere.
+  std::vector<std::int32_t> flat;
+  for (int i = 0; i < 21 * 13; ++i) flat.insert(flat.end(), {1990, 2000, 2010});
+  const Buffer shifted = shortBuffer(21, 13, 3, {});
+  kernelOver(shortBuffer(21, 13, 3, flat), tableOf(0, 4096, [](std::int32_t z) { return z - 300; }), ImaCitrasParams())
+      ->compute(*shifted);
+  for (std::size_t i = 0; i < flat.size(); ++i) ASSERT_EQ(shortsOf(shifted)[i], flat[i] - 300) << i;
+}
+
+TEST(ImaCitrasOp, GaussianKernel) {
+  const ConstDroskSmartPtr<TscKernel> oneTap = ImaCitrasOpBase::makeGaussianKernel(0.25);
+  const ConstDroskSmartPtr<TscKernel> sevenTaps = ImaCitrasOpBase::makeGaussianKernel(1.0);
+  const auto *one = dynamic_cast<const TscSeparableKernel *>(oneTap.get());
+  ASSERT_NE(one, nullptr);
+  EXPECT_EQ(one->getWidth(), 1);
+  EXPECT_EQ(one->getHorizontalKernel()[0], 1.0);
+  const auto *seven = dynamic_cast<const TscSeparableKernel *>(sevenTaps.get());
+  ASSERT_NE(seven, nullptr);
+  ASSERT_EQ(seven->getWidth(), 7);
+  ASSERT_EQ(seven->getHeight(), 7);
+  double sum = 0;
+  for (int i = 0; i < 7; ++i) sum += seven->getHorizontalKernel()[i];
+  EXPECT_NEAR(sum, 1.0, 1e-15);
+  EXPECT_DOUBLE_EQ(seven->getHorizontalKernel()[2] / seven->getHorizontalKernel()[3], std::exp(-0.5));
+  EXPECT_DOUBLE_EQ(seven->getHorizontalKernel()[0], seven->getHorizontalKernel()[6]);
+  EXPECT_EQ(seven->getVerticalKernel()[1], seven->getHorizontalKernel()[1]);
 }
 
 TEST(ImaCitrasOp, AFlatImageFollowsTheTable) {
