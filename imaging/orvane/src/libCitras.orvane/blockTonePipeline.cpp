@@ -87,6 +87,12 @@ void blockToneCheckShapes(const Ima2DImage &image, const ImaRectBuffer &output, 
 BlockTonePlanes blockToneSmoothMean(Ima2DImage &image, ImaRectBuffer &output, const ImaCitrasParams &p,
                                     const BlockToneStep &neutral, const BlockToneStep &gradientWeights) {
   using namespace block_tone_pipeline;
+  // A radius beyond a million blocks would only exhaust memory (and beyond
+  // 32 bits not be a number of blocks at all).
+  if (!(3.0 * p.sigma < 1048576.0)) throw ImaError(719, "sigma is too large.", kFile, __LINE__);
+  // The records carry the block side in 16 bits; a wider one would only
+  // overflow the rounded-up image size.
+  if (p.blockSize > 32767) throw ImaError(719, "blockSize is too large.", kFile, __LINE__);
   const DroskSmartPtr<ImaRectBuffer> rgb = imaCountedView(output);
   if (!image.getRect(rgb, true)) throw ImaError(3, "The input image could not be read.", kFile, __LINE__);
   const std::int32_t w = output.getRect().width, h = output.getRect().height, t = p.blockSize;

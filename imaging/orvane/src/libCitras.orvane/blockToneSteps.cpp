@@ -32,9 +32,11 @@ void blockToneNeutral(const ImaPlaneView<std::int16_t> (&rgb)[3], const ImaPlane
 std::vector<std::uint8_t> blockToneWeightTable(const ImaCitrasParams &p) {
   const std::int32_t top = p.maxGradient < 0 ? 0 : p.maxGradient;
   std::vector<std::uint8_t> table(static_cast<std::size_t>(top) + 1, p.minAvoidance);
-  std::int32_t hi = p.highGradientThreshold;
-  if (hi < 0) hi = static_cast<std::int32_t>(std::trunc(8057.2168125 / (p.sigma * p.sigma)));
-  hi = hi < 1 ? 1 : hi > top ? top : hi;
+  // Derived from sigma the threshold is limited before it is made an
+  // integer (a tiny sigma gives more than 32 bits hold).
+  double derived = p.highGradientThreshold;
+  if (derived < 0) derived = std::trunc(8057.2168125 / (p.sigma * p.sigma));
+  const std::int32_t hi = derived < 1 ? 1 : derived > top ? top : static_cast<std::int32_t>(derived);
   std::int32_t lo = p.lowGradientThreshold;
   if (lo < 0) {
     lo = static_cast<std::int32_t>(std::trunc(hi * 0.1273 - 18.0));

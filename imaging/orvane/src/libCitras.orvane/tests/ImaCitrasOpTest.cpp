@@ -289,6 +289,10 @@ TEST(ImaCitrasOp, RefusalsBeforeAnythingIsWritten) {
   };
   ImaCitrasParams refused = unblurred();
   refused.lowGradientThreshold = 10;
+  ImaCitrasParams wideBlur = unblurred();
+  wideBlur.sigma = 1e7;
+  ImaCitrasParams wideBlocks = unblurred();
+  wideBlocks.blockSize = 40000;
   const Buffer partial = shortBuffer(3, 4, 3, {});
   Buffer moved = shortBuffer(4, 4, 3, {});
   moved->setRect(ImaRect(1, 0, 4, 4));
@@ -299,6 +303,9 @@ TEST(ImaCitrasOp, RefusalsBeforeAnythingIsWritten) {
       {shortBuffer(4, 4, 3, {}), refused, identity(), 719,
        "lowGradientThreshold must be -1 or less than highGradientThreshold."},
       {shortBuffer(4, 4, 3, {}), unblurred(), Table(), 719, "toneLutPtr is NULL or empty."},
+      // Settings that would only exhaust memory or overflow the sizes.
+      {shortBuffer(4, 4, 3, {}), wideBlur, identity(), 719, "sigma is too large."},
+      {shortBuffer(4, 4, 3, {}), wideBlocks, identity(), 719, "blockSize is too large."},
   };
   for (const Case &c : cases) {
     const std::vector<std::int32_t> before = shortsOf(c.output);
