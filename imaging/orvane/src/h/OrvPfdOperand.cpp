@@ -27,18 +27,7 @@ OrvPfdOperand::OrvPfdOperand(const OrvPfdOperand &other) = default;
 OrvPfdOperand::~OrvPfdOperand() = default;
 
 OrvErrorPtr OrvPfdOperand::setToneLut(std::int32_t size, const std::int16_t *tone) {
-  if (size < 1 || tone == nullptr) return orv_pfd_operand::noTable();
-  try {
-    // The same size reuses the table's storage.
-    table.toneLut.assign(tone, tone + size);
-    table.lutSize = size;
-    return orvNoError;
-  } catch (...) {
-    table.lutSize = 0;
-    std::vector<std::int16_t>().swap(table.toneLut);
-    return OrvError::create(202, "OrvPfdOperand::seToneLut", "Failed in 'new'. Caught exception.", kOrvPfdOperandFile,
-                            __LINE__);
-  }
+  return table.setOwned(size, tone, "OrvPfdOperand::setToneLut", "OrvPfdOperand::seToneLut");
 }
 
 OrvErrorPtr OrvPfdOperand::dup(OrvOperand *&copy) {

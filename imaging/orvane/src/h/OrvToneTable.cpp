@@ -9,3 +9,14 @@ OrvErrorPtr OrvToneTable::set(std::int32_t size, const std::int16_t *table, cons
   lutSize = size;
   return orvNoError;
 }
+
+OrvErrorPtr OrvToneTable::setOwned(std::int32_t size, const std::int16_t *table, const char *function,
+                                   const char *allocating) {
+  try {
+    return set(size, table, function);
+  } catch (...) {
+    lutSize = 0;
+    std::vector<std::int16_t>().swap(toneLut);
+    return OrvError::create(202, allocating, "Failed in 'new'. Caught exception.", "src/h/OrvToneTable", __LINE__);
+  }
+}

@@ -12,6 +12,9 @@ struct OrvToneTable {
   // 105 "Lut size is less than 1 or LUT is NULL." for no table or a size
   // below 1 (the table is left as it was).
   OrvErrorPtr set(std::int32_t size, const std::int16_t *table, const char *function);
+  // As set, and a failed allocation leaves no table: 202 "Failed in 'new'.
+  // Caught exception." in the name of `allocating`.
+  OrvErrorPtr setOwned(std::int32_t size, const std::int16_t *table, const char *function, const char *allocating);
   void fields(OrvFieldVisitor &visitor) {
     visitor.i32(3, lutSize);
     visitor.i16Array(4, toneLut);

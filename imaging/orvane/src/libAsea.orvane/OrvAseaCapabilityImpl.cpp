@@ -1,16 +1,20 @@
 #include "OrvAseaCapabilityImpl.h"
 
 #include <cmath>
+#include <iterator>
 #include <new>
+#include <vector>
 
 #include "OrvAseaDPI.h"
 #include "OrvAseaOperand.h"
 #include "OrvSceneContext.h"
 #include "orvEngineState.h"
+#include "orvExportOperand.h"
 #include "orvGuard.h"
 #include "orvNoError.h"
 #include "orvReadCachedRecord.h"
 #include "orvWarning.h"
+#include "blockToneRules.h"
 
 namespace orv_asea_capability_impl {
 
@@ -69,19 +73,7 @@ OrvAseaCapabilityImpl::~OrvAseaCapabilityImpl() = default;
 OrvErrorPtr OrvAseaCapabilityImpl::checkParams(const OrvAseaParams &p, const char *function, const char *file,
                                                std::int32_t line) {
   const double top = p.maxValue;
-  const struct {
-    bool broken;
-    const char *message;
-  } rules[] = {
-      {p.sigma <= 0, "sigma must be greater than 0."},
-      {p.blockSize <= 0, "blockSize must be greater than 0."},
-      {p.minAvoidance > 100, "minAvoidance must be less than or equal to 100."},
-      {p.maxGradient < 0, "maxGradient must be greater than or equal to 0."},
-      {p.lowGradientThreshold < -1, "lowGradientThreshold must be -1 or non-negative."},
-      {p.highGradientThreshold < -1, "highGradientThreshold must be -1 or non-negative."},
-      {p.lowGradientThreshold >= 0 && p.lowGradientThreshold >= p.highGradientThreshold,
-       "lowGradientThreshold must be -1 or less than highGradientThreshold."},
-      {p.minValue >= p.maxValue, "minValue must be less than maxValue."},
+  const BlockToneRule own[] = {
       {p.gray < 0 || p.gray > top, "gray must be greater than or equal to 0 and less than maxValue."},
       {p.neutralButton <= 0 || p.neutralButton > top, "neutralButton must be greater than 0 and less than maxValue."},
       {p.range <= 0, "range must be greater than 0."},
@@ -89,6 +81,12 @@ OrvErrorPtr OrvAseaCapabilityImpl::checkParams(const OrvAseaParams &p, const cha
       {p.delta <= 0, "delta must be greater than 0."},
       {p.minDelta <= 0, "minDelta must be greater than 0."},
   };
+  std::vector<BlockToneRule> rules;
+  for (const BlockToneRule &rule : blockToneRules(p.sigma, p.blockSize, p.minAvoidance, p.maxGradient,
+                                                  p.lowGradientThreshold, p.highGradientThreshold, p.minValue,
+                                                  p.maxValue))
+    rules.push_back(rule);
+  rules.insert(rules.end(), std::begin(own), std::end(own));
   const char *last = nullptr;
   for (const auto &rule : rules) {
     if (!rule.broken) continue;
@@ -191,22 +189,15 @@ void OrvAseaCapabilityImpl::fillTables() {
 
 OrvErrorPtr OrvAseaCapabilityImpl::exportPack(OrvCapabilityParameterPackPtr &pack) const {
   const char *const function = "OrvAseaCapabilityImpl::export";
-  try {
-    if (m_lutSize == 0 || m_red.empty() || m_green.empty() || m_blue.empty())
-      return fail(1, function, "Asea analysis has not been performed.", __LINE__);
-    OrvCapabilityParameterPackPtr made(new (std::nothrow) OrvCapabilityParameterPack("asea"));
-    if (!made) return fail(202, function, "Failed in 'new OrvCapabilityParameterPack'.", __LINE__);
-    const auto orNull = [](const std::vector<std::int16_t> &table) { return table.empty() ? nullptr : table.data(); };
-    OrvOperandPtr operand(new (std::nothrow) OrvAseaOperand(m_lutSize, m_red.data(), m_green.data(), m_blue.data(),
-                                                            orNull(m_flare), orNull(m_contrast), &m_params));
-    if (!operand) return fail(202, function, "Failed in 'new OrvAseaOperand'.", __LINE__);
-    if (OrvErrorPtr error = operand->getError(); error != orvNoError) return error;
-    if (OrvErrorPtr error = made->addOperand(operand); error != orvNoError) return error;
-    pack = made;
-    return orvNoError;
-  } catch (...) {
-    return fail(1, function, "Exception occurred!", __LINE__);
+  if (m_lutSize == 0 || m_red.empty() || m_green.empty() || m_blue.empty()) {
+    pack = OrvCapabilityParameterPackPtr();
+    return fail(1, function, "Asea analysis has not been performed.", __LINE__);
   }
+  const auto orNull = [](const std::vector<std::int16_t> &table) { return table.empty() ? nullptr : table.data(); };
+  return orvExportOperand("asea", "Failed in 'new OrvAseaOperand'.", function, kFile, pack, [&] {
+    return new (std::nothrow) OrvAseaOperand(m_lutSize, m_red.data(), m_green.data(), m_blue.data(), orNull(m_flare),
+                                             orNull(m_contrast), &m_params);
+  });
 }
 
 OrvErrorPtr OrvAseaCapabilityImpl::getParams(OrvAseaParams &out) const {

@@ -16,10 +16,16 @@
 
 class OrvAseaCapabilityImpl : public OrvObject {
  public:
+  using Params = OrvAseaParams;
+  using Results = OrvAseaResults;
+
   // With `params`: a copy of it. Without: the scene must belong to an order
   // and its context name a source type; the cache's "Asea-default-default"
   // file, or the defaults without one. A failed step or check is the status.
   OrvAseaCapabilityImpl(const OrvScenePtr &scene, const OrvAseaParams *params);
+  // The facade's form; the name is not used.
+  OrvAseaCapabilityImpl(const OrvScenePtr &scene, const std::string &, const OrvAseaParams *params)
+      : OrvAseaCapabilityImpl(scene, params) {}
   ~OrvAseaCapabilityImpl() override;
 
   // Every rule is tested and each one broken is logged; the error (code

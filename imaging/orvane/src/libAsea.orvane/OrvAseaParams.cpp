@@ -1,16 +1,10 @@
 #include "OrvAseaParams.h"
 
+#include "orvPrintBlockToneSettings.h"
+
 std::ostream &operator<<(std::ostream &stream, const OrvAseaParams &p) {
-  return stream << "# OrvAseaParams:\n"
-                << "  sigma = " << p.sigma << "\n"
-                << "  blockSize = " << p.blockSize << "\n"
-                << "  minAvoidance = " << static_cast<int>(p.minAvoidance) << "\n"
-                << "  maxGradient = " << p.maxGradient << "\n"
-                << "  lowGradientThreshold = " << p.lowGradientThreshold << "\n"
-                << "  highGradientThreshold = " << p.highGradientThreshold << "\n"
-                << "  minValue = " << p.minValue << "\n"
-                << "  maxValue = " << p.maxValue << "\n"
-                << "  gray = " << p.gray << "\n"
+  orvPrintBlockToneSettings(stream << "# OrvAseaParams:\n", p);
+  return stream << "  gray = " << p.gray << "\n"
                 << "  neutralButton = " << p.neutralButton << "\n"
                 << "  range = " << p.range << "\n"
                 << "  zeta = " << p.zeta << "\n"

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <ostream>
 
 struct OrvAseaResults {
   std::int32_t lutSize = 0;
@@ -13,3 +14,7 @@ struct OrvAseaResults {
   const std::int16_t *FlareAseaLut = nullptr;
   const std::int16_t *ContrastAseaLut = nullptr;
 };
+
+// "# OrvAseaResults:", the length and the five tables in the order red,
+// green, blue, flare, contrast.
+std::ostream &operator<<(std::ostream &stream, const OrvAseaResults &results);

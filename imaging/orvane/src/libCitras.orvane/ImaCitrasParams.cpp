@@ -1,5 +1,6 @@
 #include "ImaCitrasParams.h"
 
+#include "blockToneRules.h"
 #include "getAttributeValue.h"
 
 ImaCitrasParams ImaCitrasParams::fromAttributes(const ImaTransform *operation) {
@@ -17,21 +18,9 @@ ImaCitrasParams ImaCitrasParams::fromAttributes(const ImaTransform *operation) {
 }
 
 ImaError ImaCitrasParams::check() const {
-  const struct {
-    bool broken;
-    const char *message;
-  } rules[] = {
-      {!(sigma > 0), "sigma must be greater than 0."},
-      {blockSize <= 0, "blockSize must be greater than 0."},
-      {minAvoidance > 100, "minAvoidance must be less than or equal to 100."},
-      {maxGradient < 0, "maxGradient must be greater than or equal to 0."},
-      {lowGradientThreshold < -1, "lowGradientThreshold must be -1 or non-negative."},
-      {highGradientThreshold < -1, "highGradientThreshold must be -1 or non-negative."},
-      {lowGradientThreshold != -1 && lowGradientThreshold >= highGradientThreshold,
-       "lowGradientThreshold must be -1 or less than highGradientThreshold."},
-      {minValue >= maxValue, "minValue must be less than maxValue."},
-  };
-  for (const auto &rule : rules)
-    if (rule.broken) return ImaError(719, rule.message, "ImaCitrasOpBase", __LINE__);
+  const char *broken = firstBrokenBlockToneRule(blockToneRules(sigma, blockSize, minAvoidance, maxGradient,
+                                                               lowGradientThreshold, highGradientThreshold, minValue,
+                                                               maxValue));
+  if (broken != nullptr) return ImaError(719, broken, "ImaCitrasOpBase", __LINE__);
   return ImaError(1, "no error.", "ImaCitrasOpBase", __LINE__);
 }

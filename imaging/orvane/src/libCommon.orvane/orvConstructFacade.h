@@ -4,6 +4,7 @@
 // completes; what went wrong stands in the facade's status.
 #pragma once
 
+#include <cstdint>
 #include <new>
 #include <string>
 
@@ -21,6 +22,8 @@ struct OrvFacadeConstructSite {
   const char *function;
   const char *file;
   const char *implementation;
+  // The code of a thrown allocation failure (one facade reports it as 1).
+  std::uint32_t badAllocCode = 202;
 };
 
 template <class Make>
@@ -48,7 +51,7 @@ void orvConstructFacade(OrvCapability &facade, const OrvFacadeConstructSite &sit
       } catch (const std::bad_alloc &) {
         try {
           status = OrvError::createFromString(
-              202, site.function, std::string("Failed in 'new ") + site.implementation + "'. Caught bad_alloc.",
+              site.badAllocCode, site.function, std::string("Failed in 'new ") + site.implementation + "'. Caught bad_alloc.",
               site.file, __LINE__);
         } catch (...) {
           status = OrvError::create(1, site.function, "Caught exception.", site.file, __LINE__);

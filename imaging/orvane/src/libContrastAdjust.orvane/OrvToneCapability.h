@@ -38,7 +38,8 @@ class OrvToneCapability : public OrvSceneCapability {
   OrvToneCapability(const OrvToneCapabilityRow &row, OrvScenePtr scene, const std::string &name, const Params *params)
       : row_(row) {
     const std::string function = std::string(row.facade) + "::" + row.facade;
-    orvConstructFacade(*this, {function.c_str(), orv_tone_capability::kOrvToneCapabilityFile, row.implementation},
+    orvConstructFacade(*this, {function.c_str(), orv_tone_capability::kOrvToneCapabilityFile, row.implementation,
+                               row.badAllocCode},
                        row.construction,
                        [&] { return new (std::nothrow) Impl(scene, name, params); });
   }

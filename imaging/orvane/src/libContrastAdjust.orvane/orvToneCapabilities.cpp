@@ -25,7 +25,7 @@ const OrvToneCapabilityRow kRows[] = {
     {"OrvDeiCapability", "OrvDeiCapabilityImpl", "OrvDeiDPI", "dei", nullptr, "01.02", kBegin, "Error!", "Error!", false,
      OrvFacadeCatch::catchAll},
     {"OrvAseaCapability", "OrvAseaCapabilityImpl", "OrvAseaDPI", "", nullptr, "01.01", kBegin,
-     "Error: Unable to getParams.", "Error: Unable to getResults.", false, kBadAlloc},
+     "Error: Unable to getParams.", "Error: Unable to getResults.", false, kBadAlloc, 1},
 };
 
 void replace(std::string &text, const std::string &from, const std::string &to) {

@@ -4,6 +4,7 @@
 // installers for the data folder and the mapping file.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "orvConstructFacade.h"
@@ -28,6 +29,9 @@ struct OrvToneCapabilityRow {
   // How the constructor catches exceptions while it makes the
   // implementation (Dei knows only a catch-all).
   OrvFacadeCatch construction;
+  // The code of an allocation failure thrown while the facade makes its
+  // implementation.
+  std::uint32_t badAllocCode = 202;
 };
 
 // The row of a facade class, by name; null when there is none.

@@ -5,6 +5,7 @@
 #include "ImaError.h"
 #include "ImaImageInputCP.h"
 #include "ImaImageOutputCP.h"
+#include "checkPrimaryDataTypes.h"
 #include "declareAttribute.h"
 #include "getAttributeValue.h"
 #include "shastaDebugFolder.h"
@@ -86,28 +87,7 @@ ImaShastaOperationBase::~ImaShastaOperationBase() = default;
 void ImaShastaOperationBase::setupTransform() {
   ImaOperation::setupTransform();
   if (!hasGoodStatus()) return;
-  const ImaDataType expected(ImaDataType::Short);
-  const std::string supported = ") does not match the supported data types {" + expected.name() + "}" + where(*this);
-  if (getPrimaryImageInput() == nullptr) {
-    setStatus(
-        ImaError(53, "Primary input connection point was NULL" + where(*this), kImaShastaOperationBaseFile, __LINE__));
-    return;
-  }
-  const ImaDataType input = getPrimaryImageInput()->commonPrecision();
-  if (input != expected) {
-    setStatus(ImaError(600, "Input data type (" + input.name() + supported, kImaShastaOperationBaseFile, __LINE__));
-    return;
-  }
-  if (getPrimaryImageOutput() == nullptr) {
-    setStatus(
-        ImaError(53, "Primary output connection point was NULL" + where(*this), kImaShastaOperationBaseFile, __LINE__));
-    return;
-  }
-  const ImaDataType output = getPrimaryImageOutput()->commonPrecision();
-  if (output != expected) {
-    setStatus(ImaError(600, "Output data type (" + output.name() + supported, kImaShastaOperationBaseFile, __LINE__));
-    return;
-  }
+  if (!checkPrimaryDataTypes(*this, {ImaDataType::Short}, 600, kImaShastaOperationBaseFile)) return;
   // The kernel writes its debug images under this folder.
   const std::string folder = getDebugDir();
   if (!shastaDebugFolderIsSafe(folder)) {

@@ -316,13 +316,13 @@ TEST(OrvNamedOperand, TablesGoThroughTheirSetters) {
   EXPECT_EQ(blank.getError()->getCode(), 105u);
   EXPECT_EQ(blank.table.toneLut, (std::vector<std::int16_t>{5, 6, 7}));
 
-  // A new size drops the Ast operand's third table.
+  // A new size drops the Ast operand's fixed-point gains.
   OrvAstOperand ast(3, kTone, kColor);
-  ast.thirdLut = {1.0f};
+  ast.fixedPointGains = {1};
   ASSERT_TRUE(ast.setLuts(3, kTone, kColor) == orvNoError);
-  EXPECT_EQ(ast.thirdLut.size(), 1u);
+  EXPECT_EQ(ast.fixedPointGains.size(), 1u);
   ASSERT_TRUE(ast.setLuts(2, kTone, kColor) == orvNoError);
-  EXPECT_TRUE(ast.thirdLut.empty());
+  EXPECT_TRUE(ast.fixedPointGains.empty());
 }
 
 TEST(OrvNamedOperand, FieldsThatDoNotHoldTogetherAreRefused) {

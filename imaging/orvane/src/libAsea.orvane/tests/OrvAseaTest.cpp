@@ -5,9 +5,11 @@
 
 #include <cmath>
 #include <cstring>
+#include <iomanip>
 #include <sstream>
 #include <vector>
 
+#include "OrvAseaCapability.h"
 #include "OrvAseaCapabilityImpl.h"
 #include "OrvAseaDPI.h"
 #include "OrvAseaOperand.h"
@@ -99,6 +101,11 @@ TEST(OrvAseaCapabilityImpl, CheckReportsTheLastRuleBroken) {
       {[](OrvAseaParams &p) { p.lowGradientThreshold = 5, p.highGradientThreshold = 5; },
        "lowGradientThreshold must be -1 or less than highGradientThreshold."},
       {[](OrvAseaParams &p) { p.minValue = 4095; }, "minValue must be less than maxValue."},
+      // Thresholds beyond the weight table of maxGradient + 1 entries.
+      {[](OrvAseaParams &p) { p.maxGradient = 50, p.lowGradientThreshold = 60, p.highGradientThreshold = 70; },
+       "highGradientThreshold must be -1 or not greater than maxGradient."},
+      {[](OrvAseaParams &p) { p.maxGradient = 50, p.highGradientThreshold = 51; },
+       "highGradientThreshold must be -1 or not greater than maxGradient."},
       {[](OrvAseaParams &p) { p.gray = 4096; }, "gray must be greater than or equal to 0 and less than maxValue."},
       {[](OrvAseaParams &p) { p.neutralButton = 0; }, "neutralButton must be greater than 0 and less than maxValue."},
       {[](OrvAseaParams &p) { p.range = 0; }, "range must be greater than 0."},
@@ -328,6 +335,55 @@ TEST_F(OrvAseaSceneTest, SettingsForAScene) {
   orvEngineCache = nullptr;
   EXPECT_EQ(messageOf(OrvAseaCapabilityImpl(scene, nullptr).getError()), function + "Orvane cache does not exist.");
   orvEngineCache = cache;
+}
+
+TEST_F(OrvAseaSceneTest, FacadeAcquireAnalyseExport) {
+  DroskSmartPtr<OrvAseaCapability> capability, again;
+  const OrvScenePtr scene = sceneWithSource(3);
+  ASSERT_TRUE(OrvAseaCapability::acquire(scene, "asea", capability).isNull());
+  ASSERT_TRUE(OrvAseaCapability::acquire(scene, "asea", again).isNull());
+  EXPECT_EQ(capability.get(), again.get());
+  EXPECT_FALSE(capability->getCapabilityFlag());
+  OrvCapabilityParameterPackPtr pack;
+  EXPECT_EQ(messageOf(capability->exportPack(pack)),
+            "Function: OrvAseaCapabilityImpl::export: Asea analysis has not been performed.");
+  ASSERT_TRUE(capability->analyze(scene, 4096).isNull());
+  EXPECT_TRUE(capability->isAnalysisComplete);
+  ASSERT_TRUE(capability->exportPack(pack).isNull());
+  EXPECT_EQ(pack->getName(), "asea");
+  EXPECT_FALSE(capability->analyze(scene, 0).isNull());
+  EXPECT_FALSE(capability->isAnalysisComplete);
+
+  DroskSmartPtr<OrvAseaCapability> orphan;
+  EXPECT_EQ(messageOf(OrvAseaCapability::acquire(sceneWithSource(0), "asea", orphan)),
+            "Function: OrvAseaCapabilityImpl::OrvAseaCapabilityImpl: Can't find 'sourceType' in scene context.");
+  EXPECT_TRUE(orphan.isNull());
+}
+
+TEST_F(OrvAseaSceneTest, FacadePrintBlock) {
+  OrvAseaParams record;
+  record.frontSelection = 1;
+  OrvAseaCapability capability(sceneWithSource(3), "asea", &record);
+  std::ostringstream empty;
+  capability.print(empty);
+  std::ostringstream expectedParams;
+  expectedParams << record;
+  EXPECT_EQ(empty.str(), "#Begin OrvAseaCapability Version = 01.01\n" + expectedParams.str() +
+                             "# OrvAseaResults:\n  lutSize = 0\n  RedAseaLut = NULL\n  GreenAseaLut = NULL\n"
+                             "  BlueAseaLut = NULL\n  FlareAseaLut = NULL\n  ContrastAseaLut = NULL\n"
+                             "#End OrvAseaCapability\n");
+  ASSERT_TRUE(capability.analyze(sceneWithSource(3), 9).isNull());
+  OrvAseaResults results;
+  capability.getResults(results);
+  std::ostringstream analysed;
+  capability.print(analysed);
+  std::ostringstream red;
+  for (int i = 0; i < 9; ++i) red << (i % 8 == 0 ? "\n" : "") << std::setw(4) << results.RedAseaLut[i] << " ";
+  EXPECT_NE(analysed.str().find("  lutSize = 9\n  RedAseaLut = " + red.str() + "\n  GreenAseaLut = "),
+            std::string::npos)
+      << analysed.str();
+  EXPECT_NE(analysed.str().find("  FlareAseaLut = NULL\n  ContrastAseaLut = NULL\n#End OrvAseaCapability\n"),
+            std::string::npos);
 }
 
 }  // namespace orv_asea_test

@@ -55,6 +55,17 @@ TEST(ImaCitrasParams, EachRule) {
       {[](ImaCitrasParams &p) { p.blockSize = 0; }, "blockSize must be greater than 0."},
       {[](ImaCitrasParams &p) { p.minValue = 4095; }, "minValue must be less than maxValue."},
       {[](ImaCitrasParams &p) { p.bDoClipping = false, p.minValue = 4095; }, "minValue must be less than maxValue."},
+      // The weight table has maxGradient + 1 entries: thresholds beyond it
+      // are refused, after the other rules.
+      {[](ImaCitrasParams &p) { p.maxGradient = 100, p.lowGradientThreshold = 101, p.highGradientThreshold = 200; },
+       "lowGradientThreshold must be -1 or not greater than maxGradient."},
+      {[](ImaCitrasParams &p) { p.maxGradient = 100, p.highGradientThreshold = 101; },
+       "highGradientThreshold must be -1 or not greater than maxGradient."},
+      {[](ImaCitrasParams &p) { p.maxGradient = 100, p.lowGradientThreshold = 99, p.highGradientThreshold = 100; },
+       nullptr},
+      {[](ImaCitrasParams &p) { p.maxGradient = 0, p.highGradientThreshold = 0; }, nullptr},
+      {[](ImaCitrasParams &p) { p.maxGradient = 100, p.highGradientThreshold = 101, p.minValue = 4095; },
+       "minValue must be less than maxValue."},
       // The first rule broken is the one reported.
       {[](ImaCitrasParams &p) { p.sigma = 0, p.blockSize = 0; }, "sigma must be greater than 0."},
   };

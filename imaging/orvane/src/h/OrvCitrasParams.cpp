@@ -1,0 +1,7 @@
+#include "OrvCitrasParams.h"
+
+#include "orvPrintBlockToneSettings.h"
+
+std::ostream &operator<<(std::ostream &stream, const OrvCitrasParams &params) {
+  return orvPrintBlockToneSettings(stream << "OrvCitrasParams:\n", params);
+}

@@ -1,0 +1,14 @@
+#include "ImaAstOp.h"
+
+const char *ImaAstOp::lutProblem(const ConstDroskSmartPtr<Tsc1DLut> &toneLut,
+                                 const ConstDroskSmartPtr<Tsc1DLut> &colorLut) {
+  if (toneLut.isNull()) return "toneLutPtr is NULL.";
+  if (colorLut.isNull()) return "colorLutPtr is NULL.";
+  return nullptr;
+}
+
+ImaError ImaAstOp::checkLuts(const ConstDroskSmartPtr<Tsc1DLut> &toneLut, const ConstDroskSmartPtr<Tsc1DLut> &colorLut) {
+  const char *problem = lutProblem(toneLut, colorLut);
+  if (problem != nullptr) return ImaError(13, problem, "ImaAstOp", __LINE__);
+  return ImaError(1, "no error.", "ImaAstOp", __LINE__);
+}

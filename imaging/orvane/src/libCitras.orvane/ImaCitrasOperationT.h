@@ -1,0 +1,23 @@
+// The Citras operation over samples of type T (signed 16-bit: short), the
+// one the render builder makes from the "citras" operand.
+#pragma once
+
+#include "ImaCitrasOperationBase.h"
+
+template <class T>
+class ImaCitrasOperationT : public ImaCitrasOperationBase {
+ public:
+  using ImaCitrasOperationBase::ImaCitrasOperationBase;
+  ImaCitrasOperationT(const ImaCitrasOperationT &other)
+      : DroskRefCount<DroskMutex>(), ImaTransform(other), ImaCitrasOperationBase(other) {}
+  ~ImaCitrasOperationT() override;
+
+  DroskSmartPtr<ImaTransform> clone() const override;
+  const char *className() const override { return "ImaCitrasOperationT"; }
+  // The base's set-up, then both primary points must carry T (603).
+  void setupTransform() override;
+  // A kernel made from the current attributes over the matching input.
+  DroskSmartPtr<ImaImageOp> determineOp(const ImaTileId &id, std::int32_t n) override;
+};
+
+extern template class ImaCitrasOperationT<short>;
