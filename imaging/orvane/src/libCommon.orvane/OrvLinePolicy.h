@@ -100,3 +100,24 @@ inline constexpr OrvLinePolicy orvFalloffDpiLines{"OrvFalloffDPI", "readAscii", 
 // comment may be indented, a line that does not scan stops.
 inline constexpr OrvLinePolicy orvDeiDpiLines{"OrvDeiDPI", "readAscii", OrvLongLine::restIsNextLine, true, false, true,
                                               OrvBadLine::refused, true};
+// The exposure table: rows of numbers up to the first word that is not one.
+inline constexpr OrvLinePolicy orvCalcExposureLines{"OrvCalcExposureDPI", "readAscii", OrvLongLine::restIsNextLine,
+                                                    true, false, false, OrvBadLine::skipped};
+// The order-orientation file: names in any case, "%s = %s"; lines that do
+// not scan are passed over, an unknown name is refused by the class, and an
+// overlong line ends the file.
+inline constexpr OrvLinePolicy orvOrderOrientationLines{"OrvOrderOrientationDPI", "readAscii",
+                                                        OrvLongLine::endsReading, true, true, true,
+                                                        OrvBadLine::skipped};
+// The pan-detection file: exact names, "%s = %s", a line that does not scan
+// stops.
+inline constexpr OrvLinePolicy orvPanDetectLines{"OrvPanDetectDPI", "readAscii", OrvLongLine::restIsNextLine, true,
+                                                 false, true, OrvBadLine::refused};
+// The colour-button file: names in any case, "%s = %s", a line that does
+// not scan stops.
+inline constexpr OrvLinePolicy orvColorAdjustLines{"OrvColorAdjustDPI", "readAscii", OrvLongLine::restIsNextLine,
+                                                   true, true, true, OrvBadLine::refused};
+// The debug-text file: exact names; markers and lines that give no
+// "name = value" are passed over (the class refuses unknown names).
+inline constexpr OrvLinePolicy orvDttLines{"OrvDttDPI", "readAscii", OrvLongLine::restIsNextLine, true, false, false,
+                                           OrvBadLine::skipped};

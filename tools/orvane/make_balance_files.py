@@ -1,0 +1,214 @@
+#!/usr/bin/env python3
+"""Writes the balance, exposure and judgement parameter files of the colour engine.
+
+The folders are those of the engine's parameter root (the install folder's
+dataPathItems), which assets/korvel/oem/orvane holds:
+
+  dsba/dsba-default.dpi, dsba/dsba.map     digital scene balance: two parameter
+                                           sets (normal and strange light) and
+                                           the mapping that gives every scene
+                                           the one file
+  exposure/orvane-exposure-<s>.dpi         exposure levels by neutral bin and
+                                           metric row, for the six source kinds
+  orderOrientation/orderOrientation-srcType-<W>.dpi
+                                           order orientation, one per source word
+  pan/orvane-pan-<m>.dpi                   pan detection, per metric
+  color/color-default.dpi, color/color.map colour-button steps and the mapping
+                                           whose one rule matches any context
+  dtt/dtt-srcType-<k>.dpi                  debug-text bits per processing path
+
+The values are ours: they follow the ranges the analyses are built for (the
+rendering's exposure scale of 1000 units a decade with its gray point at 2257)
+and are meant as sound starting points, not as tuned data.
+
+Usage: make_balance_files.py <parameter root>
+"""
+
+import os
+import sys
+
+# ---- digital scene balance ----
+
+DSBA_SETS = (
+    # name, normal set, strange-light set
+    ("dsba_neu_over_constraint", 6, 4),
+    ("dsba_neu_under_constraint", -6, -4),
+    ("dsba_gm_over_constraint", 4, 3),
+    ("dsba_gm_under_constraint", -4, -3),
+    ("dsba_ill_over_constraint", 4, 3),
+    ("dsba_ill_under_constraint", -4, -3),
+    ("dsba_edge_thresh", 1, 1),
+    ("dsba_edge_coef", 0.5, 0.6),
+    ("dsba_edge_const", 0, 0),
+    ("dsba_wsrx_const", 4, 4),
+    ("dsba_sfs_factor", 0.8, 0.5),
+    ("dsba_sfs_beak_angle", 30, 30),
+    ("dsba_sfs_beak_width", 15, 15),
+    ("dsba_sfs_beak_mult", 1.5, 1.5),
+    ("dsba_sfs_sigma", 2, 1.5),
+    ("dsba_sfs_min_corr", 0.1, 0.1),
+    ("dsba_sfs_aspect_ratio", 1.5, 1.5),
+    ("dsba_red_fpa", 0, 0),
+    ("dsba_green_fpa", 0, 0),
+    ("dsba_blue_fpa", 0, 0),
+    ("dsba_red_neu", 0.9, 0.8),
+    ("dsba_green_neu", 0.9, 0.8),
+    ("dsba_blue_neu", 0.9, 0.8),
+    ("dsba_red_neo", 0.8, 0.7),
+    ("dsba_green_neo", 0.8, 0.7),
+    ("dsba_blue_neo", 0.8, 0.7),
+    ("dsba_cmm", 0.8, 0.5),
+)
+
+
+def dsba_file():
+    lines = [
+        "# Digital scene balance: set 0 for every scene, set 1 for scenes whose",
+        "# \"strangeLight\" is true. Neutral values are in neutral buttons of the",
+        "# rendering's exposure scale (1000 a decade).",
+        "key = dsba-default.dpi",
+        "version = 1.0",
+        "dsba_sra_fwd_lut_key = common-sraFwdLut-metric-default.lut",
+        "dsba_sra_data_key = common-sraData-metric-default.dpi",
+        "dsba_num_sets = 2",
+        "dsba_pax_size = 24",
+        "dsba_pax_ratio = 0.9",
+        "dsba_neu_button = 50",
+        "dsba_gm_button = 50",
+        "dsba_ill_button = 50",
+    ]
+    lines += ["%s = %s %s" % (name, normal, strange) for name, normal, strange in DSBA_SETS]
+    return "\n".join(lines) + "\n"
+
+
+DSBA_MAP = "key = dsba.map\nversion = 1.0\nmapping\nsourceType i32\nany dsba-default.dpi\n"
+
+# ---- exposure ----
+
+EXPOSURE_KINDS = ("colorNegative", "colorPositive", "digitalCamera", "scannedPrint", "archive", "default")
+# One level a neutral bin (400 and below, then steps of 250, above 3150).
+EXPOSURE_ROWS = (
+    (-2.0, -1.6, -1.2, -0.8, -0.5, -0.2, 0.0, 0.2, 0.5, 0.8, 1.2, 1.6, 2.0),
+    (-1.8, -1.4, -1.0, -0.7, -0.4, -0.1, 0.0, 0.3, 0.6, 0.9, 1.3, 1.7, 2.0),
+)
+
+
+def exposure_file(kind):
+    text = "# Exposure levels of %s scenes, by neutral bin.\n" % kind
+    text += "# Row 0: scenes whose metric is not ROM12.\n"
+    text += " ".join("%g" % v for v in EXPOSURE_ROWS[0]) + "\n"
+    text += "# Row 1: ROM12 scenes.\n"
+    text += " ".join("%g" % v for v in EXPOSURE_ROWS[1]) + "\n"
+    return text
+
+
+# ---- order orientation ----
+
+ORIENTATION_WORDS = ("NEGATIVE_35", "NEGATIVE_APS", "CHROME_35", "DIGITAL_CAMERA", "SCANNED_PRINT", "ARCHIVE",
+                     "default")
+ORIENTATION_VALUES = [
+    ("prior", 0.5), ("upperProbLimit", 0.9), ("lowerProbLimit", 0.1),
+    ("rmwxt_thresh_0", 40), ("rmwxt_thresh_1", 80), ("rmwxt_thresh_2", 120),
+    ("gywxt_thresh_0", 30), ("gywxt_thresh_1", 60),
+    ("bwxt_thresh", 50), ("biat_thresh", 20), ("gllim_thresh", 1800),
+    ("smlt_thresh_0", 8), ("smlt_thresh_1", 12),
+    ("smtd_thresh_0", 10), ("smtd_thresh_1", 20),
+    ("uglt_thresh", 30), ("ugtd_thresh", 40),
+    ("lndscp", 0.8),
+]
+ORIENTATION_TABLES = (("rmprb", "rprbpl", 7), ("gmprb", "gprbpl", 3), ("bmprb", "bprbpl", 1),
+                      ("smmprb", "smprbpl", 10), ("ugmprb", "ugprbpl", 8))
+ORIENTATION_UNUSED = ("t_rdmgw_x", "t_grylw_x", "t_bw_x", "t_blui_a", "t_xgp", "t_act_a", "t_gdelsl_a", "t_ax",
+                      "t_an", "b_rdmgw_x", "b_grylw_x", "b_bw_x", "b_blui_a", "b_xgp", "b_act_a", "b_gdelsl_a",
+                      "b_ax", "b_an")
+
+
+def orientation_file(word):
+    lines = ["# Order orientation of %s frames." % word]
+    lines += ["%s = %g" % (name, value) for name, value in ORIENTATION_VALUES]
+    for first, second, count in ORIENTATION_TABLES:
+        for i in range(1, count + 1):
+            # Stronger evidence for the later, deeper counters.
+            lines.append("%s%d = %g" % (first, i, min(0.95, 0.6 + 0.03 * i)))
+            lines.append("%s%d = %g" % (second, i, 0.3))
+    lines += ["%s = 0" % name for name in ORIENTATION_UNUSED]
+    return "\n".join(lines) + "\n"
+
+
+# ---- pan detection ----
+
+PAN_METRICS = ("default", "pden12", "rim12", "rom12")
+PAN_FILE = """# Pan detection: film-base and modulation thresholds in neutral units.
+fpoThreshold = -550
+dminThreshold = 100
+densityPercentile = 98.0
+topRowPercent = 0.45
+bottomRowPercent = 0.55
+modThreshold = 150
+modPercentile = 42.0
+minModPercentile = 0.0
+densToModSlope = -1.15
+"""
+
+# ---- colour buttons ----
+
+COLOR_FILE = """# Colour-button steps in 12-bit code values.
+key = color-default.dpi
+version = 1.0
+redButtonValue = 25.0
+greenButtonValue = 25.0
+blueButtonValue = 25.0
+neutralButtonValue = 75.0
+"""
+COLOR_MAP = "key = color.map\nversion = 1.0\nmapping\nsourceType i32\nany color-default.dpi\n"
+
+# ---- debug text ----
+
+DTT_KINDS = {
+    "colorNegative": ("ColorNegStandard", (("SRA_ON", 0, "rendering tables on"), ("CNA_ON", 1, "contrast normalised"),
+                                           ("DRA_ON", 2, "range adjusted"), ("FLESH_SIG", 4, "flesh found"),
+                                           ("DYEFADE_ON", 5, "dye fade restored"), ("PNR_USED", 6, "noise reduced"))),
+    "colorPositive": ("ColorPos", (("SRA_ON", 0, "rendering tables on"), ("DSBA_ON", 1, "digital balance on"),
+                                   ("DYEFADE_ON", 2, "dye fade restored"), ("CA_USED", 4, "colour adjusted"))),
+    "digital": ("Digital", (("DSBA_ON", 0, "digital balance on"), ("SRA_ON", 1, "rendering tables on"),
+                            ("ARF_USED", 2, "artifact filter used"))),
+    "archive": ("Archive", (("SRA_ON", 0, "rendering tables on"), ("DYEFADE_ON", 1, "dye fade restored"))),
+}
+
+
+def dtt_file(kind):
+    path, entries = DTT_KINDS[kind]
+    lines = ["# Debug-text bits of the %s path." % path, "key = dtt-srcType-%s" % kind, "version = 1.0"]
+    for calculation, bit, words in entries:
+        lines += ["BEGIN", "path = %s" % path, "calculation = %s" % calculation, "bit = %d" % bit,
+                  "descriptionOn = %s" % words, "descriptionOff = not %s" % words, "END"]
+    return "\n".join(lines) + "\n"
+
+
+def write(root, relative, text):
+    path = os.path.join(root, relative)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w", newline="\n") as out:
+        out.write(text)
+
+
+def main():
+    if len(sys.argv) != 2:
+        sys.exit(__doc__)
+    root = sys.argv[1]
+    write(root, "dsba/dsba-default.dpi", dsba_file())
+    write(root, "dsba/dsba.map", DSBA_MAP)
+    for kind in EXPOSURE_KINDS:
+        write(root, "exposure/orvane-exposure-%s.dpi" % kind, exposure_file(kind))
+    for word in ORIENTATION_WORDS:
+        write(root, "orderOrientation/orderOrientation-srcType-%s.dpi" % word, orientation_file(word))
+    for metric in PAN_METRICS:
+        write(root, "pan/orvane-pan-%s.dpi" % metric, PAN_FILE)
+    write(root, "color/color-default.dpi", COLOR_FILE)
+    write(root, "color/color.map", COLOR_MAP)
+    for kind in DTT_KINDS:
+        write(root, "dtt/dtt-srcType-%s.dpi" % kind, dtt_file(kind))
+
+
+if __name__ == "__main__":
+    main()
