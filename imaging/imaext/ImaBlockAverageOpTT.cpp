@@ -6,7 +6,7 @@
 
 namespace ima_block_average_op_tt {
 
-const char *const kFile = "ImaBlockAverageOp";
+const char *const kImaBlockAverageOpTTFile = "ImaBlockAverageOp";
 
 // The sample at (x, y) of a band, by byte offsets.
 template <class T>
@@ -45,15 +45,15 @@ ImaBlockAverageOpTT<T, S>::~ImaBlockAverageOpTT() = default;
 
 template <class T, class S>
 bool ImaBlockAverageOpTT<T, S>::outputInfo(ImaOutputInfo &info, int) {
-  using ima_block_average_op_tt::kFile;
+  using ima_block_average_op_tt::kImaBlockAverageOpTTFile;
   const ConstDroskSmartPtr<ImaDataOrg> org = source->dataOrg();
   if (org.isNull() || org->getDataType() != ImaDataType::Short) {
-    status = ImaError(603, "Input data type does not match expected type", kFile, __LINE__);
+    status = ImaError(603, "Input data type does not match expected type", kImaBlockAverageOpTTFile, __LINE__);
     info.setError(status);
     return false;
   }
   if (factor < 1) {
-    status = ImaError(13, "factor must be positive", kFile, __LINE__);
+    status = ImaError(13, "factor must be positive", kImaBlockAverageOpTTFile, __LINE__);
     info.setError(status);
     return false;
   }
@@ -66,14 +66,15 @@ bool ImaBlockAverageOpTT<T, S>::outputInfo(ImaOutputInfo &info, int) {
 template <class T, class S>
 void ImaBlockAverageOpTT<T, S>::compute(ImaRectBuffer &output) {
   using namespace ima_block_average_op_tt;
-  if (factor < 1) throw ImaError(153, "BlockAverage factor must be positive", kFile, __LINE__);
+  if (factor < 1) throw ImaError(153, "BlockAverage factor must be positive", kImaBlockAverageOpTTFile, __LINE__);
   const ImaRect &rect = output.getRect();
   if (rect.width <= 0 || rect.height <= 0) return;
   const std::int32_t bands = output.getDataOrg()->numBands;
   const DroskSmartPtr<ImaRectBuffer> from(
       new ImaRectBuffer(ImaRect(rect.x * factor, rect.y * factor, rect.width * factor, rect.height * factor), bands,
                         PixelInterleaved, ImaDataType(ImaDataType::Short)));
-  if (!source->getRect(from, true)) throw ImaError(3, "BlockAverage could not read its source", kFile, __LINE__);
+  if (!source->getRect(from, true))
+    throw ImaError(3, "BlockAverage could not read its source", kImaBlockAverageOpTTFile, __LINE__);
   // Sums of four 16-bit samples fit 32 bits; larger blocks add in S.
   if (factor == 2)
     averageBlocks<T, std::int32_t>(*from, output, factor);

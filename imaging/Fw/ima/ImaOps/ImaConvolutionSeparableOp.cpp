@@ -8,7 +8,7 @@
 
 namespace ima_convolution_separable_op {
 
-const char *const kFile = "ImaConvolutionSeparableOp";
+const char *const kImaConvolutionSeparableOpFile = "ImaConvolutionSeparableOp";
 
 template <class A>
 void copyTable(const double *values, std::int32_t n, bool reverse, A *table) {
@@ -20,7 +20,7 @@ std::size_t wordsFor(std::size_t bytes) { return (bytes + sizeof(std::int64_t) -
 
 }  // namespace ima_convolution_separable_op
 
-using ima_convolution_separable_op::kFile;
+using ima_convolution_separable_op::kImaConvolutionSeparableOpFile;
 
 ImaConvolutionSeparableOp::ImaConvolutionSeparableOp(const DroskSmartPtr<Ima2DImage> &image_,
                                                      const ConstDroskSmartPtr<TscKernel> &kernel_, bool enlarge_,
@@ -42,18 +42,19 @@ ImaConvolutionSeparableOp::~ImaConvolutionSeparableOp() = default;
 bool ImaConvolutionSeparableOp::outputInfo(ImaOutputInfo &info, const ImaDataType &expected) {
   if (!fillOutputInfoFromImage(info, image.get())) return false;
   if (separableKernel == nullptr) {
-    info.setError(ImaError(13, "Kernel must be a Separable Kernel", kFile, 208));
+    info.setError(ImaError(13, "Kernel must be a Separable Kernel", kImaConvolutionSeparableOpFile, 208));
     return false;
   }
   if (info.getDataType() != expected) {
-    info.setError(ImaError(603, "Input data type does not match expected type", kFile, 215));
+    info.setError(ImaError(603, "Input data type does not match expected type", kImaConvolutionSeparableOpFile, 215));
     return false;
   }
   if (enlarge) {
     const std::int32_t w = info.width - kernelWidth + 1, h = info.height - kernelHeight + 1;
     info.setSize(w, h);
     if (w <= 0 || h <= 0) {
-      info.setError(ImaError(602, "the kernel size is greater than the image size", kFile, 229));
+      info.setError(
+          ImaError(602, "the kernel size is greater than the image size", kImaConvolutionSeparableOpFile, 229));
       return false;
     }
   }
@@ -63,16 +64,18 @@ bool ImaConvolutionSeparableOp::outputInfo(ImaOutputInfo &info, const ImaDataTyp
 }
 
 void ImaConvolutionSeparableOp::requireUsableTables() const {
-  if (separableKernel == nullptr) throw ImaError(13, "Kernel must be a Separable Kernel", kFile, __LINE__);
+  if (separableKernel == nullptr)
+    throw ImaError(13, "Kernel must be a Separable Kernel", kImaConvolutionSeparableOpFile, __LINE__);
   if (tablesUnusable || horizontalTable == nullptr)
-    throw ImaError(3, "The kernel has no usable coefficient tables", kFile, __LINE__);
+    throw ImaError(3, "The kernel has no usable coefficient tables", kImaConvolutionSeparableOpFile, __LINE__);
 }
 
 ImaConvolutionSeparableOp::Prepared ImaConvolutionSeparableOp::genRect(ImaRectBuffer &buffer) {
   return prepareRect(buffer, 397, [this](const ImaRect &s) {
     Prepared prepared;
     prepared.source = image->getData(s, true);
-    if (prepared.source.isNull()) throw ImaError(3, "Error in copying buffer", kFile, __LINE__);
+    if (prepared.source.isNull())
+      throw ImaError(3, "Error in copying buffer", kImaConvolutionSeparableOpFile, __LINE__);
     return prepared;
   });
 }
@@ -95,7 +98,7 @@ ImaConvolutionSeparableOp::Prepared ImaConvolutionSeparableOp::genRectPadded(Ima
     prepared.source = DroskSmartPtr<ImaRectBuffer>(new ImaRectBuffer(s, bandCount, PixelInterleaved, type, samples, false));
     const DroskSmartPtr<ImaRectBuffer> inside = prepared.source->subBuffer(image->imageRect());
     if (inside->getRect() != s || !image->getRect(inside, true))
-      throw ImaError(3, "Error in copying buffer", kFile, __LINE__);
+      throw ImaError(3, "Error in copying buffer", kImaConvolutionSeparableOpFile, __LINE__);
     return prepared;
   });
 }
@@ -107,7 +110,8 @@ ImaConvolutionSeparableOp::Prepared ImaConvolutionSeparableOp::prepareRect(ImaRe
   const ImaRect &whole = image->imageRect();
   const ImaRect valid(enlarge ? 0 : anchorX, enlarge ? 0 : anchorY, whole.width - kernelWidth + 1,
                       whole.height - kernelHeight + 1);
-  if (valid.isEmpty()) throw ImaError(602, "the image size is less than the kernel size", kFile, errorLine);
+  if (valid.isEmpty())
+    throw ImaError(602, "the image size is less than the kernel size", kImaConvolutionSeparableOpFile, errorLine);
   const ImaRect r0 = buffer.getRect();
   if (r0.isEmpty()) return Prepared();
   const bool inside = valid.contains(r0);
@@ -116,7 +120,7 @@ ImaConvolutionSeparableOp::Prepared ImaConvolutionSeparableOp::prepareRect(ImaRe
     if (copyEdges) {
       const DroskSmartPtr<ImaRectBuffer> edges = buffer.subBuffer(whole);
       if (!edges->getRect().isEmpty() && !image->getRect(edges, true))
-        throw ImaError(3, "Error in copying the edges", kFile, __LINE__);
+        throw ImaError(3, "Error in copying the edges", kImaConvolutionSeparableOpFile, __LINE__);
     }
     return Prepared();
   }
@@ -129,7 +133,7 @@ ImaConvolutionSeparableOp::Prepared ImaConvolutionSeparableOp::prepareRect(ImaRe
     while (!rest.isEmpty() && rest.difference(valid, part, next)) {
       const DroskSmartPtr<ImaRectBuffer> edge = buffer.subBuffer(part.intersect(whole));
       if (!edge->getRect().isEmpty() && !image->getRect(edge, true))
-        throw ImaError(3, "Error in copying the edges", kFile, __LINE__);
+        throw ImaError(3, "Error in copying the edges", kImaConvolutionSeparableOpFile, __LINE__);
       rest = next;
     }
   }

@@ -12,7 +12,7 @@
 
 namespace ima_pad_op_t {
 
-const char *const kFile = "ImaPadOp";
+const char *const kImaPadOpTFile = "ImaPadOp";
 
 template <class T>
 T *sampleAt(ImaRectBuffer &buffer, const ImaDataOrg &org, std::int32_t x, std::int32_t y, std::int32_t band) {
@@ -43,12 +43,12 @@ template <class T>
 bool ImaPadOpT<T>::outputInfo(ImaOutputInfo &info, int n) {
   if (!ImaPadOp::outputInfo(info, n)) return false;
   if (info.getDataType() != ImaDataType(typeid(T), sizeof(T))) {
-    info.setError(ImaError(603, "Input data type does not match expected type", ima_pad_op_t::kFile, 139));
+    info.setError(ImaError(603, "Input data type does not match expected type", ima_pad_op_t::kImaPadOpTFile, 139));
     return false;
   }
   if (!isPaddingStyle(style)) {
     info.setError(ImaError(13, "Unknown or unsupported padding style option (" + styleWord(style) + ")",
-                           ima_pad_op_t::kFile, 151));
+                           ima_pad_op_t::kImaPadOpTFile, 151));
     return false;
   }
   return true;
@@ -83,12 +83,12 @@ void ImaPadOpT<T>::fillPart(ImaRectBuffer &buffer, const ImaRect &part) {
     throw ImaError(153,
                    "Unknown or unimplemented padding style option (" + std::to_string(style) + ") in " +
                        typeInfoName(typeid(*this)),
-                   ima_pad_op_t::kFile, 282);
+                   ima_pad_op_t::kImaPadOpTFile, 282);
   const std::int32_t w = input->imageRect().width, h = input->imageRect().height;
   // An empty input has no sample to repeat (and WRAP would divide by 0).
   if (w <= 0 || h <= 0)
     throw ImaError(3, "An empty input has no samples to fill a " + styleWord(style) + " border from",
-                   ima_pad_op_t::kFile, __LINE__);
+                   ima_pad_op_t::kImaPadOpTFile, __LINE__);
   std::vector<std::int32_t> columns(static_cast<std::size_t>(part.width));
   for (std::int32_t x = 0; x < part.width; ++x) columns[x] = mapCoordinate(style, part.x + x - left, w);
   ImaRandomConstIter<T> source(input);
@@ -108,7 +108,7 @@ void ImaPadOpT<T>::genRect(ImaRectBuffer &buffer, int) {
   const ImaRect &whole = input->imageRect();
   if (whole.contains(inInput)) {
     if (!input->shareBuffer(imaCountedView(buffer), inInput, true))
-      throw ImaError(3, "Error in copying buffer", ima_pad_op_t::kFile, 187);
+      throw ImaError(3, "Error in copying buffer", ima_pad_op_t::kImaPadOpTFile, 187);
     if ((imaDebugFlags() & 1) != 0) drosk_platform::writeStandardOutputLine("Pad shared");
     return;
   }
@@ -121,7 +121,7 @@ void ImaPadOpT<T>::genRect(ImaRectBuffer &buffer, int) {
   }
   if (!inner.isEmpty()) {
     const DroskSmartPtr<ImaRectBuffer> view = buffer.translated(-left, -top)->subBuffer(inner);
-    if (!input->getRect(view, true)) throw ImaError(3, "Error in copying buffer", ima_pad_op_t::kFile, 293);
+    if (!input->getRect(view, true)) throw ImaError(3, "Error in copying buffer", ima_pad_op_t::kImaPadOpTFile, 293);
   }
 }
 

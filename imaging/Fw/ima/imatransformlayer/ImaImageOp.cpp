@@ -93,7 +93,7 @@ DroskSmartPtr<ImaRectBuffer> ImaImageOp::computeOutput() {
 
 bool ImaImageOp::fillOutputInfoFromImage(ImaOutputInfo &info, const Ima2DImage *image) {
   if (image == nullptr || image->dataOrg().isNull()) {
-    info.setError(ImaError(3, "The op does not refer to any Ima2DImage", kFile, __LINE__));
+    info.setError(ImaError(3, "The op does not refer to any Ima2DImage", kImaImageOpFile, __LINE__));
     return false;
   }
   info.dataOrg = image->dataOrg();

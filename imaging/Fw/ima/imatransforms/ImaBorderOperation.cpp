@@ -13,7 +13,7 @@
 
 namespace ima_border_operation {
 
-const char *const kFile = "ImaPadOperation";
+const char *const kImaBorderOperationFile = "ImaPadOperation";
 
 // One axis of the region mapping: the output range [first, last] moved by
 // the border, widened to what the style reads, and clipped to the input's
@@ -43,7 +43,7 @@ void mapAxis(ImaPadOp::Pad style, std::int32_t border, std::int32_t n, std::int3
 
 }  // namespace ima_border_operation
 
-using ima_border_operation::kFile;
+using ima_border_operation::kImaBorderOperationFile;
 
 ImaBorderOperation::ImaBorderOperation(const DroskSmartPtr<ImaTransform> &input) : ImaOperation("in", "out") {
   if (!input.isNull()) connect(0, input, 0);
@@ -107,15 +107,15 @@ void ImaBorderOperation::setupTransform() {
   if (!hasGoodStatus()) return;
   const ImaPadOp::Pad s = getStyle();
   if (!ImaPadOp::isPaddingStyle(s)) {
-    setStatus(ImaError(13, "Unknown or unsupported padding style option (" + ImaPadOp::styleWord(s) + ")", kFile,
-                       __LINE__));
+    setStatus(ImaError(13, "Unknown or unsupported padding style option (" + ImaPadOp::styleWord(s) + ")",
+                       kImaBorderOperationFile, __LINE__));
     return;
   }
   const ConstDroskSmartPtr<ImaXyCoordSpace> space = getPrimaryImageInput()->getCoordSpace();
   if (const ImaValue *negative = firstNegativeAmount()) {
     std::ostringstream text;
     text << *negative;
-    setStatus(ImaError(129, "Negative pad amounts are not allowed: " + text.str(), kFile, __LINE__));
+    setStatus(ImaError(129, "Negative pad amounts are not allowed: " + text.str(), kImaBorderOperationFile, __LINE__));
     return;
   }
   getPrimaryImageOutput()->setCoordSpace(grownSpace(*space));
@@ -133,7 +133,7 @@ ImaBorderOperation::Borders ImaBorderOperation::bordersFor(const ImaTileId &id) 
   } else {
     borders.input = getMatchingResolutionInput(id, 0, 0);
   }
-  if (borders.input == nullptr) throw ImaError(600, "Mismatched resolutions", kFile, __LINE__);
+  if (borders.input == nullptr) throw ImaError(600, "Mismatched resolutions", kImaBorderOperationFile, __LINE__);
   const std::int32_t w = borders.input->imageRect().width, h = borders.input->imageRect().height;
   leftAndTop(id.width, id.height, w, h, borders.left, borders.top);
   borders.right = id.width - w - borders.left;
@@ -143,10 +143,10 @@ ImaBorderOperation::Borders ImaBorderOperation::bordersFor(const ImaTileId &id) 
 
 DroskSmartPtr<ImaXyRegion> ImaBorderOperation::backwardTransformRegion(const DroskSmartPtr<ImaXyRegion> &region,
                                                                        std::int32_t, std::int32_t inputIndex) {
-  if (region.isNull()) throw ImaError(4, "NULL region passed to a region mapping", kFile, __LINE__);
+  if (region.isNull()) throw ImaError(4, "NULL region passed to a region mapping", kImaBorderOperationFile, __LINE__);
   ImaImageInputCP *input = getPrimaryImageInput();
   if (inputIndex > 0 || input == nullptr)
-    throw ImaError(54, "Cannot backward transform region for non-image cp", kFile, __LINE__);
+    throw ImaError(54, "Cannot backward transform region for non-image cp", kImaBorderOperationFile, __LINE__);
   const ImaXyCoordSpace::Resolution &selected = region->getXyCoordSpace()->getSelectedResolution();
   const auto tw = static_cast<std::int32_t>(selected.x.samples), th = static_cast<std::int32_t>(selected.y.samples);
   std::int32_t pixelsX = 0, pixelsY = 0;
@@ -162,7 +162,7 @@ DroskSmartPtr<ImaXyRegion> ImaBorderOperation::backwardTransformRegion(const Dro
   const std::int32_t w = tw - pixelsX, h = th - pixelsY;
   if (w <= 0 || h <= 0 ||
       !input->getCoordSpace()->isResolutionSupported(static_cast<std::uint32_t>(w), static_cast<std::uint32_t>(h)))
-    throw ImaError(600, "Mismatched resolutions", kFile, __LINE__);
+    throw ImaError(600, "Mismatched resolutions", kImaBorderOperationFile, __LINE__);
   std::int32_t left = 0, top = 0;
   leftAndTop(tw, th, w, h, left, top);
   const ImaRect out = region->getPixelRect();

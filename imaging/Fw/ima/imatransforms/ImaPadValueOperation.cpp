@@ -18,7 +18,7 @@
 
 namespace ima_pad_value_operation {
 
-const char *const kFile = "ImaPadOperation";
+const char *const kImaPadValueOperationFile = "ImaPadOperation";
 
 // A constant as a sample: integers truncated toward zero and kept to the
 // type's width (300 -> 44, -1 -> 255 in 8 bits), floats to the nearest.
@@ -85,7 +85,7 @@ void ImaPadValueOperation<Base, V>::setupTransform() {
     this->setStatus(ImaError(129,
                              "input number of bands (" + std::to_string(bands) +
                                  ") does not match number of bands in ImaColor (" + std::to_string(channels) + ")",
-                             ima_pad_value_operation::kFile, __LINE__));
+                             ima_pad_value_operation::kImaPadValueOperationFile, __LINE__));
 }
 
 template <class Base, class V>
@@ -115,7 +115,8 @@ DroskSmartPtr<ImaImageOp> ImaPadValueOperation<Base, V>::determineOp(const ImaTi
     if (type == ImaDataType::UnsignedChar) return makeKernel<unsigned char>(borders);
     if (type == ImaDataType::Short) return makeKernel<short>(borders);
     if (type == ImaDataType::Float) return makeKernel<float>(borders);
-    ImaCoreMisc::throwUnsupportedDataType(type, this->className(), ima_pad_value_operation::kFile, __LINE__);
+    ImaCoreMisc::throwUnsupportedDataType(type, this->className(), ima_pad_value_operation::kImaPadValueOperationFile,
+                                          __LINE__);
   } else {
     return makeKernel<V>(borders);
   }

@@ -8,7 +8,7 @@
 
 namespace orv_ast_operand {
 
-const char *const kFile = "src/h/OrvAstOperand";
+const char *const kOrvAstOperandFile = "src/h/OrvAstOperand";
 
 // trunc(gain x 16384 + 0.5), held inside 32 bits.
 std::int32_t fixedPoint(float gain) {
@@ -21,7 +21,7 @@ std::int32_t fixedPoint(float gain) {
 
 }  // namespace orv_ast_operand
 
-using orv_ast_operand::kFile;
+using orv_ast_operand::kOrvAstOperandFile;
 
 OrvAstOperand::OrvAstOperand(std::int32_t size, const std::int16_t *tone, const float *color, std::uint8_t clipping,
                              std::int16_t minimum, std::int16_t maximum)
@@ -34,7 +34,7 @@ OrvAstOperand::~OrvAstOperand() = default;
 OrvErrorPtr OrvAstOperand::setLuts(std::int32_t size, const std::int16_t *tone, const float *color) {
   const char *const function = "OrvAstOperand::setLuts";
   if (size < 1 || tone == nullptr || color == nullptr)
-    return OrvError::create(105, function, "Lut size is less than 1 or LUT is NULL.", kFile, __LINE__);
+    return OrvError::create(105, function, "Lut size is less than 1 or LUT is NULL.", kOrvAstOperandFile, __LINE__);
   try {
     if (size != lutSize) std::vector<std::int32_t>().swap(fixedPointGains);
     toneLut.assign(tone, tone + size);
@@ -46,7 +46,7 @@ OrvErrorPtr OrvAstOperand::setLuts(std::int32_t size, const std::int16_t *tone, 
     std::vector<float>().swap(colorLut);
     std::vector<std::int32_t>().swap(fixedPointGains);
     lutSize = 0;
-    return OrvError::create(202, function, "Failed in 'new'. Caught exception.", kFile, __LINE__);
+    return OrvError::create(202, function, "Failed in 'new'. Caught exception.", kOrvAstOperandFile, __LINE__);
   }
 }
 
@@ -58,7 +58,8 @@ OrvErrorPtr OrvAstOperand::getLuts(std::int32_t &size, const std::int16_t *&tone
   try {
     fixedPointGains.resize(colorLut.size());
   } catch (...) {
-    return OrvError::create(202, "OrvAstOperand::getLuts", "Failed in 'new'. Caught exception.", kFile, __LINE__);
+    return OrvError::create(202, "OrvAstOperand::getLuts", "Failed in 'new'. Caught exception.", kOrvAstOperandFile,
+                            __LINE__);
   }
   for (std::size_t i = 0; i < colorLut.size(); ++i) fixedPointGains[i] = orv_ast_operand::fixedPoint(colorLut[i]);
   size = lutSize;
@@ -72,14 +73,15 @@ OrvErrorPtr OrvAstOperand::dup(OrvOperand *&copy) {
   try {
     auto *made = new (std::nothrow)
         OrvAstOperand(lutSize, toneLut.data(), colorLut.data(), bDoClipping, minValue, maxValue);
-    if (made == nullptr) return OrvError::create(202, function, "Failed in 'new OrvAstOperand'.", kFile, __LINE__);
+    if (made == nullptr)
+      return OrvError::create(202, function, "Failed in 'new OrvAstOperand'.", kOrvAstOperandFile, __LINE__);
     made->fixedPointGains = fixedPointGains;
     copy = made;
     return orvNoError;
   } catch (const std::bad_alloc &) {
-    return OrvError::create(1, function, "Failed in 'new OrvAstOperand'.", kFile, __LINE__);
+    return OrvError::create(1, function, "Failed in 'new OrvAstOperand'.", kOrvAstOperandFile, __LINE__);
   } catch (...) {
-    return OrvError::create(1, function, "Caught exception.", kFile, __LINE__);
+    return OrvError::create(1, function, "Caught exception.", kOrvAstOperandFile, __LINE__);
   }
 }
 

@@ -7,11 +7,11 @@
 
 namespace orv_citras_operand {
 
-const char *const kFile = "src\\h\\OrvCitrasOperand";
+const char *const kOrvCitrasOperandFile = "src\\h\\OrvCitrasOperand";
 
 }  // namespace orv_citras_operand
 
-using orv_citras_operand::kFile;
+using orv_citras_operand::kOrvCitrasOperandFile;
 
 OrvCitrasOperand::OrvCitrasOperand(std::int32_t size, const std::int16_t *tone, const OrvCitrasParams *record)
     : OrvNamedOperand("citras", 811), params(record != nullptr ? *record : OrvCitrasParams()) {
@@ -28,13 +28,14 @@ OrvErrorPtr OrvCitrasOperand::dup(OrvOperand *&copy) {
   const char *const function = "OrvCitrasOperand::dup";
   try {
     auto *made = new (std::nothrow) OrvCitrasOperand(table.lutSize, table.toneLut.data(), &params);
-    if (made == nullptr) return OrvError::create(202, function, "Failed in 'new OrvCitrasOperand'.", kFile, __LINE__);
+    if (made == nullptr)
+      return OrvError::create(202, function, "Failed in 'new OrvCitrasOperand'.", kOrvCitrasOperandFile, __LINE__);
     copy = made;
     return orvNoError;
   } catch (const std::bad_alloc &) {
-    return OrvError::create(1, function, "Failed in 'new OrvCitrasOperand'.", kFile, __LINE__);
+    return OrvError::create(1, function, "Failed in 'new OrvCitrasOperand'.", kOrvCitrasOperandFile, __LINE__);
   } catch (...) {
-    return OrvError::create(1, function, "Caught exception.", kFile, __LINE__);
+    return OrvError::create(1, function, "Caught exception.", kOrvCitrasOperandFile, __LINE__);
   }
 }
 

@@ -31,12 +31,13 @@ namespace orv_initialize_mapping {
 
 inline const char *const kOrvInitializeMappingFile = "src/h/OrvInitializeMapping";
 
-inline OrvErrorPtr fail(std::uint32_t code, const char *function, const std::string &message, std::int32_t line) {
+inline OrvErrorPtr mappingFailure(std::uint32_t code, const char *function, const std::string &message,
+                                  std::int32_t line) {
   return OrvError::createFromString(code, function, message, kOrvInitializeMappingFile, line);
 }
 
 inline OrvErrorPtr noCache(const char *function, std::int32_t line) {
-  return fail(8, function, "Orvane cache does not exist.", line);
+  return mappingFailure(8, function, "Orvane cache does not exist.", line);
 }
 
 // The folder, a backslash unless it ends with one, and the name.
@@ -67,7 +68,7 @@ inline OrvErrorPtr listFolder(const std::string &folder, std::vector<std::string
     return orvNoError;
   });
   if (error == orvNoError && listed != 0)
-    return fail(8, function, "Can't open install directory '" + folder + "'", 188);
+    return mappingFailure(8, function, "Can't open install directory '" + folder + "'", 188);
   return error;
 }
 
@@ -109,16 +110,16 @@ class OrvInitializeMapping {
           return orvPropagateError(error, function, kOrvInitializeMappingFile, 371);
         for (const std::string &ruleKey : keys)
           if (orvEngineCache->getByKey(ruleKey, scratch) != orvNoError)
-            return fail(8, function, "Mapping key '" + ruleKey + "' not found in cache.", 385);
+            return mappingFailure(8, function, "Mapping key '" + ruleKey + "' not found in cache.", 385);
         const OrvSceneContextPtr empty(new OrvSceneContext());
         std::string defaultKey;
         if (OrvErrorPtr error = rules.selectKey(empty, defaultKey); error != orvNoError)
           return orvPropagateError(error, function, kOrvInitializeMappingFile, 404);
-        if (defaultKey.empty()) return fail(8, function, "The mapping table has no default key.", 413);
+        if (defaultKey.empty()) return mappingFailure(8, function, "The mapping table has no default key.", 413);
         keySelector = rules;
         return orvNoError;
       }
-      return fail(8, function, "Could not find the default mapping DPI ('" + mappingName + "').", 433);
+      return mappingFailure(8, function, "Could not find the default mapping DPI ('" + mappingName + "').", 433);
     });
   }
 
@@ -129,7 +130,7 @@ class OrvInitializeMapping {
     using namespace orv_initialize_mapping;
     const char *const function = "OrvInitializeMapping::installDpi";
     return orvGuard({function, kOrvInitializeMappingFile, 145}, [&]() -> OrvErrorPtr {
-      if (dpi == nullptr) return fail(105, function, "pDpi parameter is NULL", 96);
+      if (dpi == nullptr) return mappingFailure(105, function, "pDpi parameter is NULL", 96);
       if (const OrvErrorPtr status = dpi->getError(); status != orvNoError)
         return orvPropagateError(status, function, kOrvInitializeMappingFile, 96);
       if (orvEngineCache == nullptr) return noCache(function, 103);
@@ -140,7 +141,7 @@ class OrvInitializeMapping {
       if (OrvErrorPtr error = orvEngineCache->lookup(token, key); error != orvNoError)
         return orvPropagateError(error, function, kOrvInitializeMappingFile, 126);
       if (token != OrvInvalidToken)
-        return fail(8, function, "DPI key '" + key + "' has already been read and installed.", 137);
+        return mappingFailure(8, function, "DPI key '" + key + "' has already been read and installed.", 137);
       if (OrvErrorPtr error = orvEngineCache->putByKey(token, key, *dpi); error != orvNoError)
         return orvPropagateError(error, function, kOrvInitializeMappingFile, 142);
       return orvNoError;
@@ -154,7 +155,8 @@ class OrvInitializeMapping {
     return orvGuard({function, kOrvInitializeMappingFile, 68}, [&]() -> OrvErrorPtr {
       const auto at = fileName.find(prefix);
       if (at == std::string::npos)
-        return fail(1, function, "Couldn't find '" + prefix + "' prefix in DPI filename '" + fileName + "'.", 63);
+        return mappingFailure(1, function, "Couldn't find '" + prefix + "' prefix in DPI filename '" + fileName + "'.",
+                              63);
       key = fileName.substr(at);
       return orvNoError;
     });
@@ -182,7 +184,7 @@ class OrvInitializeMapping {
     return orvGuard({function, kOrvInitializeMappingFile, 493}, [&]() -> OrvErrorPtr {
       std::string key;
       if (OrvErrorPtr error = selectDpiKey(context, keySelector, lock, key); error != orvNoError) return error;
-      if (key.empty()) return fail(8, function, "Couldn't find key '" + key + "' in mapping table.", 477);
+      if (key.empty()) return mappingFailure(8, function, "Couldn't find key '" + key + "' in mapping table.", 477);
       if (orvEngineCache == nullptr) return noCache(function, 485);
       if (OrvErrorPtr error = orvEngineCache->getByKey(key, dpi); error != orvNoError)
         return orvPropagateError(error, function, kOrvInitializeMappingFile, 490);

@@ -8,7 +8,7 @@
 
 namespace ima_asea_op_base {
 
-const char *const kFile = "ImaAseaOpBase";
+const char *const kImaAseaOpBaseFile = "ImaAseaOpBase";
 
 }  // namespace ima_asea_op_base
 
@@ -30,14 +30,14 @@ void ImaAseaOpBase::computeGradientWeights(DroskSmartPtr<ImaRectBuffer> means,
 }
 
 void ImaAseaOpBase::compute(ImaRectBuffer &output) {
-  using ima_asea_op_base::kFile;
+  using ima_asea_op_base::kImaAseaOpBaseFile;
   const ImaError checked = checkParameters(params);
   if (checked.getCode() != 1) throw checked;
   const char *const names[] = {"redAseaLutPtr", "greenAseaLutPtr", "blueAseaLutPtr"};
   for (int band = 0; band < 3; ++band) {
     const auto *table = dynamic_cast<const Tsc1DLutT<short> *>(tables[band].get());
     if (table == nullptr || table->numEntries < 1)
-      throw ImaError(719, std::string(names[band]) + " is NULL or empty.", kFile, __LINE__);
+      throw ImaError(719, std::string(names[band]) + " is NULL or empty.", kImaAseaOpBaseFile, __LINE__);
   }
   blockToneCheckShapes(*image, output, "The Asea op can only produce entire images.");
   BlockTonePlanes planes = blockToneSmoothMean(

@@ -5,7 +5,7 @@
 
 namespace ima_asea_operation_base {
 
-const char *const kFile = "ImaAseaOperationBase";
+const char *const kImaAseaOperationBaseFile = "ImaAseaOperationBase";
 
 }  // namespace ima_asea_operation_base
 
@@ -37,5 +37,5 @@ ImaAseaOperationBase::~ImaAseaOperationBase() = default;
 void ImaAseaOperationBase::setupTransform() {
   ImaOperation::setupTransform();
   if (!hasGoodStatus()) return;
-  checkBlockToneSetUp(*this, ima_asea_operation_base::kFile);
+  checkBlockToneSetUp(*this, ima_asea_operation_base::kImaAseaOperationBaseFile);
 }

@@ -4,18 +4,19 @@
 
 namespace orv_asea_capability {
 
-const char *const kFile = "src\\libAsea.orvane\\OrvAseaCapability";
+const char *const kOrvAseaCapabilityFile = "src\\libAsea.orvane\\OrvAseaCapability";
 
 const OrvToneCapabilityRow &aseaRow() { return *orvToneCapability("OrvAseaCapability"); }
 
 }  // namespace orv_asea_capability
 
 using orv_asea_capability::aseaRow;
-using orv_asea_capability::kFile;
+using orv_asea_capability::kOrvAseaCapabilityFile;
 
 OrvErrorPtr OrvAseaCapability::acquire(OrvScenePtr scene, const std::string &name,
                                        DroskSmartPtr<OrvAseaCapability> &capability) {
-  return orvAcquireCapability(scene.get(), name, capability, {"OrvAseaCapability::acquire", kFile, "OrvAseaCapability"},
+  return orvAcquireCapability(scene.get(), name, capability,
+                              {"OrvAseaCapability::acquire", kOrvAseaCapabilityFile, "OrvAseaCapability"},
                               [&] { return new (std::nothrow) OrvAseaCapability(scene, name, nullptr); });
 }
 

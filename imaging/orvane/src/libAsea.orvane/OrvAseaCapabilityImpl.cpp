@@ -194,7 +194,7 @@ OrvErrorPtr OrvAseaCapabilityImpl::exportPack(OrvCapabilityParameterPackPtr &pac
     return fail(1, function, "Asea analysis has not been performed.", __LINE__);
   }
   const auto orNull = [](const std::vector<std::int16_t> &table) { return table.empty() ? nullptr : table.data(); };
-  return orvExportOperand("asea", "Failed in 'new OrvAseaOperand'.", function, kFile, pack, [&] {
+  return orvExportOperand("asea", "Failed in 'new OrvAseaOperand'.", function, kOrvAseaCapabilityImplFile, pack, [&] {
     return new (std::nothrow) OrvAseaOperand(m_lutSize, m_red.data(), m_green.data(), m_blue.data(), orNull(m_flare),
                                              orNull(m_contrast), &m_params);
   });

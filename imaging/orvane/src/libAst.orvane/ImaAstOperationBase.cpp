@@ -10,12 +10,12 @@
 
 namespace ima_ast_operation_base {
 
-const char *const kFile = "ImaAstOperationBase";
+const char *const kImaAstOperationBaseFile = "ImaAstOperationBase";
 using Table = ConstDroskSmartPtr<Tsc1DLut>;
 
 }  // namespace ima_ast_operation_base
 
-using ima_ast_operation_base::kFile;
+using ima_ast_operation_base::kImaAstOperationBaseFile;
 using ima_ast_operation_base::Table;
 
 ImaAstOperationBase::ImaAstOperationBase(const DroskSmartPtr<ImaTransform> &source, const Table &toneLut,
@@ -34,19 +34,19 @@ ImaAstOperationBase::~ImaAstOperationBase() = default;
 void ImaAstOperationBase::setupTransform() {
   ImaPointOperation::setupTransform();
   if (!hasGoodStatus()) return;
-  if (!checkPrimaryDataTypes(*this, {ImaDataType::Short}, 600, kFile)) return;
+  if (!checkPrimaryDataTypes(*this, {ImaDataType::Short}, 600, kImaAstOperationBaseFile)) return;
   if (getPrimaryImageInput()->numBands() != 3) {
-    setStatus(ImaError(600, "The input is not a 3 band image.", kFile, __LINE__));
+    setStatus(ImaError(600, "The input is not a 3 band image.", kImaAstOperationBaseFile, __LINE__));
     return;
   }
   if (getPrimaryImageOutput()->numBands() != 3) {
-    setStatus(ImaError(600, "The output is not a 3 band image.", kFile, __LINE__));
+    setStatus(ImaError(600, "The output is not a 3 band image.", kImaAstOperationBaseFile, __LINE__));
     return;
   }
   const char *problem =
       ImaAstOp::lutProblem(getAttributeValue<Table>(this, "toneLutPtr"), getAttributeValue<Table>(this, "colorLutPtr"));
   if (problem != nullptr) {
-    setStatus(ImaError(600, problem, kFile, __LINE__));
+    setStatus(ImaError(600, problem, kImaAstOperationBaseFile, __LINE__));
     return;
   }
   clearStatus();

@@ -6,23 +6,24 @@
 
 namespace orv_ast_capability {
 
-const char *const kFile = "src\\libAst.orvane\\OrvAstCapability";
+const char *const kOrvAstCapabilityFile = "src\\libAst.orvane\\OrvAstCapability";
 
 const OrvToneCapabilityRow &astRow() { return *orvToneCapability("OrvAstCapability"); }
 
 }  // namespace orv_ast_capability
 
 using orv_ast_capability::astRow;
-using orv_ast_capability::kFile;
+using orv_ast_capability::kOrvAstCapabilityFile;
 
 OrvErrorPtr OrvAstCapability::initialize() {
-  return orvInstallPlainFolder<OrvAstDPI>("ast", "ast",
-                                          {"OrvAstCapabilty::initialize", kFile, "Can't find install directory!"});
+  return orvInstallPlainFolder<OrvAstDPI>(
+      "ast", "ast", {"OrvAstCapabilty::initialize", kOrvAstCapabilityFile, "Can't find install directory!"});
 }
 
 OrvErrorPtr OrvAstCapability::acquire(OrvScenePtr scene, const std::string &name,
                                       DroskSmartPtr<OrvAstCapability> &capability) {
-  return orvAcquireCapability(scene.get(), name, capability, {"OrvAstCapability::acquire", kFile, "OrvAstCapability"},
+  return orvAcquireCapability(scene.get(), name, capability,
+                              {"OrvAstCapability::acquire", kOrvAstCapabilityFile, "OrvAstCapability"},
                               [&] { return new (std::nothrow) OrvAstCapability(scene, name, nullptr); });
 }
 

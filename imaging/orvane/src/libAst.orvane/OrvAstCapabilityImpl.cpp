@@ -16,11 +16,11 @@
 
 namespace orv_ast_capability_impl {
 
-const char *const kFile = "src\\libAst.orvane\\OrvAstCapabilityImpl";
+const char *const kOrvAstCapabilityImplFile = "src\\libAst.orvane\\OrvAstCapabilityImpl";
 constexpr std::int32_t kGroupCode = 1207;
 
 OrvErrorPtr fail(std::uint32_t code, const char *function, const std::string &message, std::int32_t line) {
-  return OrvError::createFromString(code, function, message, kFile, line);
+  return OrvError::createFromString(code, function, message, kOrvAstCapabilityImplFile, line);
 }
 
 // "Bad field(#<n>) in <record> structure!" for the first rule broken.
@@ -42,14 +42,15 @@ float response(double o, double t, double low, double high) {
 }  // namespace orv_ast_capability_impl
 
 using orv_ast_capability_impl::fail;
-using orv_ast_capability_impl::kFile;
+using orv_ast_capability_impl::kOrvAstCapabilityImplFile;
 
 OrvAstCapabilityImpl::OrvAstCapabilityImpl(const OrvScenePtr &scene, const std::string &, const OrvAstParams *record) {
   const char *const function = "OrvAstCapabilityImpl::OrvAstCapabilityImpl";
-  setStatus(orvGuard({function, kFile, __LINE__}, [&]() -> OrvErrorPtr {
+  setStatus(orvGuard({function, kOrvAstCapabilityImplFile, __LINE__}, [&]() -> OrvErrorPtr {
     if (record != nullptr)
       params = *record;
-    else if (OrvErrorPtr error = orvRecordOfScene<OrvAstDPI>(scene, "ast-default-default", params, function, kFile);
+    else if (OrvErrorPtr error =
+                 orvRecordOfScene<OrvAstDPI>(scene, "ast-default-default", params, function, kOrvAstCapabilityImplFile);
              error != orvNoError)
       return error;
     return orv_ast_capability_impl::checked(params, function, "OrvAstParams", __LINE__);
@@ -85,7 +86,7 @@ OrvErrorPtr OrvAstCapabilityImpl::allocateMemory(std::int32_t count) {
 OrvErrorPtr OrvAstCapabilityImpl::analyze(const OrvScenePtr &, const OrvCapability *facade,
                                           const std::int16_t *tone) {
   const char *const function = "OrvAstCapabilityImpl::analyze";
-  return orvGuard({function, kFile, __LINE__}, [&]() -> OrvErrorPtr {
+  return orvGuard({function, kOrvAstCapabilityImplFile, __LINE__}, [&]() -> OrvErrorPtr {
     freeMemory();
     if (tone == nullptr) return orvNoError;
     if (OrvErrorPtr error = orv_ast_capability_impl::checked(params, function, "OrvAstParameter", __LINE__);
@@ -131,7 +132,7 @@ OrvErrorPtr OrvAstCapabilityImpl::exportPack(OrvCapabilityParameterPackPtr &pack
     pack = OrvCapabilityParameterPackPtr();
     return fail(1, function, "AST analysis has not been performed.", __LINE__);
   }
-  return orvExportOperand("ast", "Failed in 'new OrvAstOperand'.", function, kFile, pack, [&] {
+  return orvExportOperand("ast", "Failed in 'new OrvAstOperand'.", function, kOrvAstCapabilityImplFile, pack, [&] {
     return new (std::nothrow) OrvAstOperand(nBins, toneLut.data(), colorLut.data(), 0, 0, params.maxValue);
   });
 }
@@ -167,20 +168,21 @@ std::int32_t OrvAstCapabilityImpl::extractTags(TagPacker &packer) {
   std::memset(static_cast<void *>(&params), 0, sizeof params);
   freeMemory();
   std::int32_t result = -1;
-  const OrvErrorPtr caught = orvGuard({"OrvAstCapabilityImpl::readTags", kFile, __LINE__}, [&]() -> OrvErrorPtr {
-    result = readFields(packer, [&](const TagEntry &entry) -> std::int32_t {
-      std::int32_t head = 0;
-      if (readTagHead(entry, head)) return head;
-      OrvFieldReader reader(entry);
-      params.fields(reader);
-      reader.i32(201, nBins);
-      reader.i16Array(202, toneLut);
-      reader.i32Array(203, slopeLut);
-      reader.f32Array(204, colorLut);
-      return reader.read && !reader.failed ? 0 : -1;
-    });
-    return orvNoError;
-  });
+  const OrvErrorPtr caught =
+      orvGuard({"OrvAstCapabilityImpl::readTags", kOrvAstCapabilityImplFile, __LINE__}, [&]() -> OrvErrorPtr {
+        result = readFields(packer, [&](const TagEntry &entry) -> std::int32_t {
+          std::int32_t head = 0;
+          if (readTagHead(entry, head)) return head;
+          OrvFieldReader reader(entry);
+          params.fields(reader);
+          reader.i32(201, nBins);
+          reader.i16Array(202, toneLut);
+          reader.i32Array(203, slopeLut);
+          reader.f32Array(204, colorLut);
+          return reader.read && !reader.failed ? 0 : -1;
+        });
+        return orvNoError;
+      });
   // Tables that disagree with the count would be read past.
   const auto size = static_cast<std::size_t>(nBins < 0 ? 0 : nBins);
   const bool agrees = toneLut.size() == size && colorLut.size() == size && (slopeLut.empty() || slopeLut.size() == size);

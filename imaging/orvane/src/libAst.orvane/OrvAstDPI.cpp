@@ -12,7 +12,7 @@
 
 namespace orv_ast_dpi {
 
-const char *const kFile = "src\\libAst.orvane\\OrvAstDPI";
+const char *const kOrvAstDPIFile = "src\\libAst.orvane\\OrvAstDPI";
 
 // Exact names, "name = value" with its blanks, other lines passed over, an
 // overlong line's rest read as the next line.
@@ -56,7 +56,7 @@ void eachField(Bytes &bytes, Params &p) {
 }
 
 OrvErrorPtr nullBuffer(const char *function) {
-  return OrvError::create(105, function, "pBytes parameter is NULL", kFile, __LINE__);
+  return OrvError::create(105, function, "pBytes parameter is NULL", kOrvAstDPIFile, __LINE__);
 }
 
 }  // namespace orv_ast_dpi
@@ -68,8 +68,8 @@ OrvAstDPI::~OrvAstDPI() = default;
 
 OrvErrorPtr OrvAstDPI::readAscii(const std::string &path) {
   using namespace orv_ast_dpi;
-  return orvGuard({"OrvAstDPI::readAscii", kFile, __LINE__}, [&]() -> OrvErrorPtr {
-    return OrvLineReader::readNameValues(path, kLines, kFile,
+  return orvGuard({"OrvAstDPI::readAscii", kOrvAstDPIFile, __LINE__}, [&]() -> OrvErrorPtr {
+    return OrvLineReader::readNameValues(path, kLines, kOrvAstDPIFile,
                                          [&](OrvLineReader &, const char *, const char *name, const char *value) {
                                            scanField(params, name, value);
                                            return OrvErrorPtr();

@@ -11,16 +11,17 @@
 
 namespace orv_calc_exposure_capability {
 
-const char *const kFile = "src\\libCalcExposure.orvane\\OrvCalcExposureCapability";
+const char *const kOrvCalcExposureCapabilityFile = "src\\libCalcExposure.orvane\\OrvCalcExposureCapability";
 
 OrvErrorPtr installFolder() {
   return orvInstallPlainFolder<OrvCalcExposureDPI>(
-      "exposure", "exposure", {"OrvCalcExposureCapabilty::initialize", kFile, "Can't find install directory!"});
+      "exposure", "exposure",
+      {"OrvCalcExposureCapabilty::initialize", kOrvCalcExposureCapabilityFile, "Can't find install directory!"});
 }
 
 }  // namespace orv_calc_exposure_capability
 
-using orv_calc_exposure_capability::kFile;
+using orv_calc_exposure_capability::kOrvCalcExposureCapabilityFile;
 
 OrvInitializedFlag OrvCalcExposureCapability::initialized;
 
@@ -30,9 +31,10 @@ OrvErrorPtr OrvCalcExposureCapability::initialize() {
 
 OrvErrorPtr OrvCalcExposureCapability::acquire(const OrvScenePtr &scene, const std::string &name,
                                                DroskSmartPtr<OrvCalcExposureCapability> &capability) {
-  return orvAcquireSceneCapability(scene, name, capability,
-                                   {"OrvCalcExposureCapability::acquire", kFile, "OrvCalcExposureCapability"},
-                                   [&] { return new (std::nothrow) OrvCalcExposureCapability(scene, name); });
+  return orvAcquireSceneCapability(
+      scene, name, capability,
+      {"OrvCalcExposureCapability::acquire", kOrvCalcExposureCapabilityFile, "OrvCalcExposureCapability"},
+      [&] { return new (std::nothrow) OrvCalcExposureCapability(scene, name); });
 }
 
 OrvCalcExposureCapability::OrvCalcExposureCapability(const OrvScenePtr &scene, const std::string &) {
@@ -40,8 +42,9 @@ OrvCalcExposureCapability::OrvCalcExposureCapability(const OrvScenePtr &scene, c
     setStatus(error);
     return;
   }
-  orvConstructFacade(*this, {"OrvCalcExposureCapability::OrvCalcExposureCapability", kFile,
-                             "OrvCalcExposureCapabilityImpl"},
+  orvConstructFacade(*this,
+                     {"OrvCalcExposureCapability::OrvCalcExposureCapability", kOrvCalcExposureCapabilityFile,
+                      "OrvCalcExposureCapabilityImpl"},
                      OrvFacadeCatch::catchAll, [&] { return new (std::nothrow) OrvCalcExposureCapabilityImpl(scene); });
 }
 
@@ -50,13 +53,14 @@ OrvCalcExposureCapability::~OrvCalcExposureCapability() = default;
 OrvErrorPtr OrvCalcExposureCapability::usable(const char *function) const {
   if (getError() != orvNoError) return getError();
   if (body() == nullptr)
-    return OrvError::create(1, function, "CalcExposure Capability implementation is NULL", kFile, __LINE__);
+    return OrvError::create(1, function, "CalcExposure Capability implementation is NULL",
+                            kOrvCalcExposureCapabilityFile, __LINE__);
   return orvNoError;
 }
 
 OrvErrorPtr OrvCalcExposureCapability::analyze(const OrvScenePtr &scene, const OrvImageData &image) {
   const char *const function = "OrvCalcExposureCapability::analyze";
-  const OrvErrorPtr result = orvGuard({function, kFile, __LINE__}, [&]() -> OrvErrorPtr {
+  const OrvErrorPtr result = orvGuard({function, kOrvCalcExposureCapabilityFile, __LINE__}, [&]() -> OrvErrorPtr {
     if (OrvErrorPtr error = usable(function); error != orvNoError) return error;
     return body()->Analyze(scene, image);
   });
@@ -74,8 +78,8 @@ OrvErrorPtr OrvCalcExposureCapability::getExposureLevel(float &level) {
 OrvErrorPtr OrvCalcExposureCapability::getExposureRecord(void *record) {
   if (OrvErrorPtr error = usable("OrvCalcExposureCapability::getExposureRecord"); error != orvNoError) return error;
   if (record == nullptr)
-    return OrvError::create(105, "OrvCalcExposureCapability::getExposureRecord", "The record buffer is NULL.", kFile,
-                            __LINE__);
+    return OrvError::create(105, "OrvCalcExposureCapability::getExposureRecord", "The record buffer is NULL.",
+                            kOrvCalcExposureCapabilityFile, __LINE__);
   return body()->getExposureRecord(record);
 }
 

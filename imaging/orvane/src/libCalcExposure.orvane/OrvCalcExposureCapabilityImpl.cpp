@@ -10,10 +10,10 @@
 
 namespace orv_calc_exposure_capability_impl {
 
-const char *const kFile = "src\\libCalcExposure.orvane\\OrvCalcExposureCapabilityImpl";
+const char *const kOrvCalcExposureCapabilityImplFile = "src\\libCalcExposure.orvane\\OrvCalcExposureCapabilityImpl";
 
 OrvErrorPtr fail(std::uint32_t code, const char *function, const char *message, std::int32_t line) {
-  return OrvError::create(code, function, message, kFile, line);
+  return OrvError::create(code, function, message, kOrvCalcExposureCapabilityImplFile, line);
 }
 
 // The context's 4-byte value; false when absent or of another size.
@@ -36,7 +36,7 @@ using orv_calc_exposure_capability_impl::fail;
 OrvCalcExposureCapabilityImpl::OrvCalcExposureCapabilityImpl(const OrvScenePtr &scene) {
   using namespace orv_calc_exposure_capability_impl;
   const char *const function = "OrvCalcexposureCapabilityImpl::OrvCalcExposureCapabilityImpl";
-  setStatus(orvGuard({function, kFile, __LINE__}, [&]() -> OrvErrorPtr {
+  setStatus(orvGuard({function, kOrvCalcExposureCapabilityImplFile, __LINE__}, [&]() -> OrvErrorPtr {
     if (!scene || scene->getOwningOrder() == nullptr)
       return fail(1, function, "Scene does not belong to an order.", __LINE__);
     OrvSceneContextPtr context;
@@ -83,7 +83,7 @@ int OrvCalcExposureCapabilityImpl::binOf(std::int32_t neutral) {
 OrvErrorPtr OrvCalcExposureCapabilityImpl::Analyze(const OrvScenePtr &scene, const OrvImageData &image) {
   using namespace orv_calc_exposure_capability_impl;
   const char *const function = "OrvCalcExposureCapabilityImpl::Analyze";
-  return orvGuard({function, kFile, __LINE__}, [&]() -> OrvErrorPtr {
+  return orvGuard({function, kOrvCalcExposureCapabilityImplFile, __LINE__}, [&]() -> OrvErrorPtr {
     OrvImageData source = image;
     std::int16_t means[3] = {};
     if (OrvErrorPtr error = source.calcBandMeans(means[0], means[1], means[2]); error != orvNoError) return error;

@@ -14,11 +14,11 @@
 
 namespace orv_calc_exposure_dpi {
 
-const char *const kFile = "src\\libCalcExposure.orvane\\OrvCalcExposureDPI";
+const char *const kOrvCalcExposureDPIFile = "src\\libCalcExposure.orvane\\OrvCalcExposureDPI";
 const char *const kReadAscii = "OrvCalcExposureDPI::readAscii";
 
 OrvErrorPtr nullTable(const char *function, std::int32_t line) {
-  return OrvError::create(105, function, "paCalcExposureTbl parameter is NULL", kFile, line);
+  return OrvError::create(105, function, "paCalcExposureTbl parameter is NULL", kOrvCalcExposureDPIFile, line);
 }
 
 // The numbers of a line from its start until the first word that is not
@@ -38,7 +38,7 @@ bool takeNumbers(const char *line, std::vector<float> &values) {
 
 }  // namespace orv_calc_exposure_dpi
 
-using orv_calc_exposure_dpi::kFile;
+using orv_calc_exposure_dpi::kOrvCalcExposureDPIFile;
 
 OrvCalcExposureDPI::OrvCalcExposureDPI() = default;
 OrvCalcExposureDPI::OrvCalcExposureDPI(const std::string &path) { setStatus(readAscii(path)); }
@@ -49,9 +49,10 @@ OrvCalcExposureDPI::~OrvCalcExposureDPI() = default;
 
 OrvErrorPtr OrvCalcExposureDPI::readAscii(const std::string &path) {
   using orv_calc_exposure_dpi::kReadAscii;
-  return orvGuard({kReadAscii, kFile, __LINE__}, [&]() -> OrvErrorPtr {
+  return orvGuard({kReadAscii, kOrvCalcExposureDPIFile, __LINE__}, [&]() -> OrvErrorPtr {
     std::string text;
-    if (OrvErrorPtr error = OrvLineReader::readParameterFile(path, orvCalcExposureLines, kFile, text); error)
+    if (OrvErrorPtr error = OrvLineReader::readParameterFile(path, orvCalcExposureLines, kOrvCalcExposureDPIFile, text);
+        error)
       return error;
     std::istringstream stream(text);
     OrvLineReader lines(stream, orvCalcExposureLines);
@@ -61,15 +62,15 @@ OrvErrorPtr OrvCalcExposureDPI::readAscii(const std::string &path) {
       const OrvLineReader::Result result = lines.next(line);
       if (result == OrvLineReader::Result::end) break;
       if (result == OrvLineReader::Result::broken)
-        return OrvError::createFromString(301, kReadAscii, "Can't read next line from '" + path + "'.", kFile,
-                                          __LINE__);
+        return OrvError::createFromString(301, kReadAscii, "Can't read next line from '" + path + "'.",
+                                          kOrvCalcExposureDPIFile, __LINE__);
       if (!orv_calc_exposure_dpi::takeNumbers(line, values))
         return OrvError::createFromString(301, kReadAscii, "File '" + path + "' contains too many table values.",
-                                          kFile, __LINE__);
+                                          kOrvCalcExposureDPIFile, __LINE__);
     }
     if (values.size() < kValues)
-      return OrvError::createFromString(301, kReadAscii, "File '" + path + "' contains too few table values.", kFile,
-                                        __LINE__);
+      return OrvError::createFromString(301, kReadAscii, "File '" + path + "' contains too few table values.",
+                                        kOrvCalcExposureDPIFile, __LINE__);
     std::copy(values.begin(), values.end(), table);
     return orvNoError;
   });
@@ -102,7 +103,8 @@ OrvDPI *OrvCalcExposureDPI::clone() { return new OrvCalcExposureDPI(*this); }
 
 OrvErrorPtr OrvCalcExposureDPI::copyToBytes(void *bytes) {
   if (bytes == nullptr)
-    return OrvError::create(105, "OrvCalcExposureDPI::copyToBytes", "pBytes parameter is NULL", kFile, __LINE__);
+    return OrvError::create(105, "OrvCalcExposureDPI::copyToBytes", "pBytes parameter is NULL", kOrvCalcExposureDPIFile,
+                            __LINE__);
   OrvBytesOut out(bytes);
   for (float value : table) out.put(value);
   return orvNoError;
@@ -110,8 +112,8 @@ OrvErrorPtr OrvCalcExposureDPI::copyToBytes(void *bytes) {
 
 OrvErrorPtr OrvCalcExposureDPI::initializeFromBytes(const void *bytes) {
   if (bytes == nullptr)
-    return OrvError::create(105, "OrvCalcExposureDPI::initializeFromBytes", "pBytes parameter is NULL", kFile,
-                            __LINE__);
+    return OrvError::create(105, "OrvCalcExposureDPI::initializeFromBytes", "pBytes parameter is NULL",
+                            kOrvCalcExposureDPIFile, __LINE__);
   OrvBytesIn in(bytes);
   for (float &value : table) in.take(value);
   return orvNoError;

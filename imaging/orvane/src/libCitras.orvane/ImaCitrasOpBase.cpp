@@ -8,7 +8,7 @@
 
 namespace ima_citras_op_base {
 
-const char *const kFile = "ImaCitrasOpBase";
+const char *const kImaCitrasOpBaseFile = "ImaCitrasOpBase";
 
 }  // namespace ima_citras_op_base
 
@@ -29,12 +29,13 @@ void ImaCitrasOpBase::computeGradientWeights(DroskSmartPtr<ImaRectBuffer> means,
 }
 
 void ImaCitrasOpBase::compute(ImaRectBuffer &output) {
-  using ima_citras_op_base::kFile;
+  using ima_citras_op_base::kImaCitrasOpBaseFile;
   const ImaError checked = checkParameters(params);
   if (checked.getCode() != 1) throw checked;
   // A table of signed 16-bit entries is what the delta is looked up in.
   const auto *table = dynamic_cast<const Tsc1DLutT<short> *>(toneLut.get());
-  if (table == nullptr || table->numEntries < 1) throw ImaError(719, "toneLutPtr is NULL or empty.", kFile, __LINE__);
+  if (table == nullptr || table->numEntries < 1)
+    throw ImaError(719, "toneLutPtr is NULL or empty.", kImaCitrasOpBaseFile, __LINE__);
   blockToneCheckShapes(*image, output, "The CITRAS op can only produce entire images.");
   BlockTonePlanes planes = blockToneSmoothMean(
       *image, output, params,

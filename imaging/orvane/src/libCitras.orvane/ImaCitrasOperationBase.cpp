@@ -5,7 +5,7 @@
 
 namespace ima_citras_operation_base {
 
-const char *const kFile = "ImaCitrasOperationBase";
+const char *const kImaCitrasOperationBaseFile = "ImaCitrasOperationBase";
 
 }  // namespace ima_citras_operation_base
 
@@ -39,5 +39,5 @@ ImaCitrasOperationBase::~ImaCitrasOperationBase() = default;
 void ImaCitrasOperationBase::setupTransform() {
   ImaOperation::setupTransform();
   if (!hasGoodStatus()) return;
-  checkBlockToneSetUp(*this, ima_citras_operation_base::kFile);
+  checkBlockToneSetUp(*this, ima_citras_operation_base::kImaCitrasOperationBaseFile);
 }

@@ -6,24 +6,25 @@
 
 namespace orv_citras_capability {
 
-const char *const kFile = "src\\libCitras.orvane\\OrvCitrasCapability";
+const char *const kOrvCitrasCapabilityFile = "src\\libCitras.orvane\\OrvCitrasCapability";
 
 const OrvToneCapabilityRow &citrasRow() { return *orvToneCapability("OrvCitrasCapability"); }
 
 }  // namespace orv_citras_capability
 
 using orv_citras_capability::citrasRow;
-using orv_citras_capability::kFile;
+using orv_citras_capability::kOrvCitrasCapabilityFile;
 
 OrvErrorPtr OrvCitrasCapability::initialize() {
-  return orvInstallPlainFolder<OrvCitrasDPI>("citras", "citras",
-                                             {"OrvCitrasCapabilty::initialize", kFile, "Can't find install directory!"});
+  return orvInstallPlainFolder<OrvCitrasDPI>(
+      "citras", "citras",
+      {"OrvCitrasCapabilty::initialize", kOrvCitrasCapabilityFile, "Can't find install directory!"});
 }
 
 OrvErrorPtr OrvCitrasCapability::acquire(OrvScenePtr scene, const std::string &name,
                                          DroskSmartPtr<OrvCitrasCapability> &capability) {
   return orvAcquireCapability(scene.get(), name, capability,
-                              {"OrvCitrasCapability::acquire", kFile, "OrvCitrasCapability"},
+                              {"OrvCitrasCapability::acquire", kOrvCitrasCapabilityFile, "OrvCitrasCapability"},
                               [&] { return new (std::nothrow) OrvCitrasCapability(scene, name, nullptr); });
 }
 

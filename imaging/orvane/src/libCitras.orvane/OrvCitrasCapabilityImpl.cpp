@@ -17,26 +17,26 @@
 
 namespace orv_citras_capability_impl {
 
-const char *const kFile = "src\\libCitras.orvane\\OrvCitrasCapabilityImpl";
+const char *const kOrvCitrasCapabilityImplFile = "src\\libCitras.orvane\\OrvCitrasCapabilityImpl";
 constexpr std::int32_t kGroupCode = 1209;
 
 OrvErrorPtr fail(std::uint32_t code, const char *function, const char *message, std::int32_t line) {
-  return OrvError::create(code, function, message, kFile, line);
+  return OrvError::create(code, function, message, kOrvCitrasCapabilityImplFile, line);
 }
 
 }  // namespace orv_citras_capability_impl
 
 using orv_citras_capability_impl::fail;
-using orv_citras_capability_impl::kFile;
+using orv_citras_capability_impl::kOrvCitrasCapabilityImplFile;
 
 OrvCitrasCapabilityImpl::OrvCitrasCapabilityImpl(const OrvScenePtr &scene, const std::string &,
                                                  const OrvCitrasParams *record) {
   const char *const function = "OrvCitrasCapabilityImpl::OrvCitrasCapabilityImpl";
-  setStatus(orvGuard({function, kFile, __LINE__}, [&]() -> OrvErrorPtr {
+  setStatus(orvGuard({function, kOrvCitrasCapabilityImplFile, __LINE__}, [&]() -> OrvErrorPtr {
     if (record != nullptr)
       params = *record;
-    else if (OrvErrorPtr error =
-                 orvRecordOfScene<OrvCitrasDPI>(scene, "citras-default-default", params, function, kFile);
+    else if (OrvErrorPtr error = orvRecordOfScene<OrvCitrasDPI>(scene, "citras-default-default", params, function,
+                                                                kOrvCitrasCapabilityImplFile);
              error != orvNoError)
       return error;
     return checkParameters(function, __LINE__);
@@ -50,7 +50,7 @@ OrvErrorPtr OrvCitrasCapabilityImpl::checkParameters(const char *function, std::
   const char *broken = firstBrokenBlockToneRule(blockToneRules(p.sigma, p.blockSize, p.minAvoidance, p.maxGradient,
                                                                p.lowGradientThreshold, p.highGradientThreshold,
                                                                p.minValue, p.maxValue));
-  return broken == nullptr ? orvNoError : OrvError::create(105, function, broken, kFile, line);
+  return broken == nullptr ? orvNoError : OrvError::create(105, function, broken, kOrvCitrasCapabilityImplFile, line);
 }
 
 OrvErrorPtr OrvCitrasCapabilityImpl::allocateMemory(std::int32_t count) {
@@ -71,7 +71,7 @@ OrvErrorPtr OrvCitrasCapabilityImpl::allocateMemory(std::int32_t count) {
 
 OrvErrorPtr OrvCitrasCapabilityImpl::analyze(const OrvScenePtr &, std::int32_t count, const std::int16_t *table) {
   const char *const function = "OrvCitrasCapabilityImpl::analyze";
-  return orvGuard({function, kFile, __LINE__}, [&]() -> OrvErrorPtr {
+  return orvGuard({function, kOrvCitrasCapabilityImplFile, __LINE__}, [&]() -> OrvErrorPtr {
     std::vector<std::int16_t>().swap(toneLut);
     lutSize = 0;
     if (table == nullptr) return orvNoError;
@@ -91,9 +91,8 @@ OrvErrorPtr OrvCitrasCapabilityImpl::exportPack(OrvCapabilityParameterPackPtr &p
     pack = OrvCapabilityParameterPackPtr();
     return fail(1, function, "CITRAS analysis has not been performed.", __LINE__);
   }
-  return orvExportOperand("citras", "Failed in 'new OrvCitrasOperand'.", function, kFile, pack, [&] {
-    return new (std::nothrow) OrvCitrasOperand(lutSize, toneLut.data(), &params);
-  });
+  return orvExportOperand("citras", "Failed in 'new OrvCitrasOperand'.", function, kOrvCitrasCapabilityImplFile, pack,
+                          [&] { return new (std::nothrow) OrvCitrasOperand(lutSize, toneLut.data(), &params); });
 }
 
 OrvErrorPtr OrvCitrasCapabilityImpl::getParams(OrvCitrasParams &out) const {
@@ -120,18 +119,19 @@ std::int32_t OrvCitrasCapabilityImpl::extractTags(TagPacker &packer) {
   lutSize = 0;
   std::vector<std::int16_t>().swap(toneLut);
   std::int32_t result = -1;
-  const OrvErrorPtr caught = orvGuard({"OrvCitrasCapabilityImpl::readTags", kFile, __LINE__}, [&]() -> OrvErrorPtr {
-    result = readFields(packer, [&](const TagEntry &entry) -> std::int32_t {
-      std::int32_t head = 0;
-      if (readTagHead(entry, head)) return head;
-      OrvFieldReader reader(entry);
-      params.fields(reader);
-      reader.i32(201, lutSize);
-      reader.i16Array(202, toneLut);
-      return reader.read && !reader.failed ? 0 : -1;
-    });
-    return orvNoError;
-  });
+  const OrvErrorPtr caught =
+      orvGuard({"OrvCitrasCapabilityImpl::readTags", kOrvCitrasCapabilityImplFile, __LINE__}, [&]() -> OrvErrorPtr {
+        result = readFields(packer, [&](const TagEntry &entry) -> std::int32_t {
+          std::int32_t head = 0;
+          if (readTagHead(entry, head)) return head;
+          OrvFieldReader reader(entry);
+          params.fields(reader);
+          reader.i32(201, lutSize);
+          reader.i16Array(202, toneLut);
+          return reader.read && !reader.failed ? 0 : -1;
+        });
+        return orvNoError;
+      });
   // A count that disagrees with the table would be read past.
   if (caught != orvNoError || static_cast<std::size_t>(lutSize < 0 ? 0 : lutSize) != toneLut.size()) return -1;
   return result;

@@ -12,7 +12,7 @@
 
 namespace orv_citras_dpi {
 
-const char *const kFile = "src\\libCitras.orvane\\OrvCitrasDPI";
+const char *const kOrvCitrasDPIFile = "src\\libCitras.orvane\\OrvCitrasDPI";
 
 // Exact names, "name = value" with its blanks, an overlong line's rest read
 // as the next line, and a line that does not scan stops the reading.
@@ -44,7 +44,7 @@ bool scanField(OrvCitrasParams &p, const char *name, const char *value) {
 }
 
 OrvErrorPtr nullBuffer(const char *function) {
-  return OrvError::create(105, function, "pBytes parameter is NULL", kFile, __LINE__);
+  return OrvError::create(105, function, "pBytes parameter is NULL", kOrvCitrasDPIFile, __LINE__);
 }
 
 // The image's fields in order, either direction; the reserved bytes (after
@@ -76,12 +76,12 @@ OrvCitrasDPI::~OrvCitrasDPI() = default;
 
 OrvErrorPtr OrvCitrasDPI::readAscii(const std::string &path) {
   using namespace orv_citras_dpi;
-  return orvGuard({"OrvCitrasDPI::readAscii", kFile, __LINE__}, [&]() -> OrvErrorPtr {
+  return orvGuard({"OrvCitrasDPI::readAscii", kOrvCitrasDPIFile, __LINE__}, [&]() -> OrvErrorPtr {
     OrvCitrasParams read;
     const OrvErrorPtr error = OrvLineReader::readNameValues(
-        path, kLines, kFile, [&](OrvLineReader &lines, const char *, const char *name, const char *value) {
+        path, kLines, kOrvCitrasDPIFile, [&](OrvLineReader &lines, const char *, const char *name, const char *value) {
           if (scanField(read, name, value)) return OrvErrorPtr();
-          return OrvLineReader::lineError(lines.lines(), path, kLines, kFile, __LINE__);
+          return OrvLineReader::lineError(lines.lines(), path, kLines, kOrvCitrasDPIFile, __LINE__);
         });
     if (error != orvNoError) return error;
     params = read;

@@ -15,7 +15,7 @@
 
 namespace block_tone_pipeline {
 
-const char *const kFile = "blockTonePipeline";
+const char *const kBlockTonePipelineFile = "blockTonePipeline";
 
 std::int32_t bandsOf(const ImaDataOrg &org) { return org.numBands; }
 
@@ -50,12 +50,12 @@ DroskSmartPtr<ImaRectBuffer> blockTonePlane(std::int32_t width, std::int32_t hei
 }
 
 bool blockToneDescribe(const Ima2DImage &image, ImaOutputInfo &info, DroskError &status) {
-  using block_tone_pipeline::kFile;
+  using block_tone_pipeline::kBlockTonePipelineFile;
   const ConstDroskSmartPtr<ImaDataOrg> org = image.dataOrg();
   if (org->getDataType() != ImaDataType::Short) {
-    status = ImaError(603, "This op only works with I16 data.", kFile, __LINE__);
+    status = ImaError(603, "This op only works with I16 data.", kBlockTonePipelineFile, __LINE__);
   } else if (org->numBands != 3) {
-    status = ImaError(414, "This op only works with 3 band data.", kFile, __LINE__);
+    status = ImaError(414, "This op only works with 3 band data.", kBlockTonePipelineFile, __LINE__);
   } else {
     info.dataOrg = org;
     info.setSize(image.imageRect().width, image.imageRect().height);
@@ -71,17 +71,18 @@ bool blockToneFitsImage(const Ima2DImage &image, const ImaRectBuffer &buffer) {
 
 void blockToneCheckShapes(const Ima2DImage &image, const ImaRectBuffer &output, const char *wholeImageText) {
   using block_tone_pipeline::bandsOf;
-  using block_tone_pipeline::kFile;
+  using block_tone_pipeline::kBlockTonePipelineFile;
   const std::string should = " bands. It should have 3 bands.";
   if (bandsOf(*output.getDataOrg()) != 3)
-    throw ImaError(203, "The output image has " + std::to_string(bandsOf(*output.getDataOrg())) + should, kFile,
-                   __LINE__);
+    throw ImaError(203, "The output image has " + std::to_string(bandsOf(*output.getDataOrg())) + should,
+                   kBlockTonePipelineFile, __LINE__);
   if (bandsOf(*image.dataOrg()) != 3)
-    throw ImaError(203, "The input image has " + std::to_string(bandsOf(*image.dataOrg())) + should, kFile, __LINE__);
+    throw ImaError(203, "The input image has " + std::to_string(bandsOf(*image.dataOrg())) + should,
+                   kBlockTonePipelineFile, __LINE__);
   const ImaRect &whole = image.imageRect();
   const ImaRect &rect = output.getRect();
   if (rect.x != 0 || rect.y != 0 || rect.width != whole.width || rect.height != whole.height)
-    throw ImaError(203, wholeImageText, kFile, __LINE__);
+    throw ImaError(203, wholeImageText, kBlockTonePipelineFile, __LINE__);
 }
 
 BlockTonePlanes blockToneSmoothMean(Ima2DImage &image, ImaRectBuffer &output, const ImaCitrasParams &p,
@@ -89,12 +90,13 @@ BlockTonePlanes blockToneSmoothMean(Ima2DImage &image, ImaRectBuffer &output, co
   using namespace block_tone_pipeline;
   // A radius beyond a million blocks would only exhaust memory (and beyond
   // 32 bits not be a number of blocks at all).
-  if (!(3.0 * p.sigma < 1048576.0)) throw ImaError(719, "sigma is too large.", kFile, __LINE__);
+  if (!(3.0 * p.sigma < 1048576.0)) throw ImaError(719, "sigma is too large.", kBlockTonePipelineFile, __LINE__);
   // The records carry the block side in 16 bits; a wider one would only
   // overflow the rounded-up image size.
-  if (p.blockSize > 32767) throw ImaError(719, "blockSize is too large.", kFile, __LINE__);
+  if (p.blockSize > 32767) throw ImaError(719, "blockSize is too large.", kBlockTonePipelineFile, __LINE__);
   const DroskSmartPtr<ImaRectBuffer> rgb = imaCountedView(output);
-  if (!image.getRect(rgb, true)) throw ImaError(3, "The input image could not be read.", kFile, __LINE__);
+  if (!image.getRect(rgb, true))
+    throw ImaError(3, "The input image could not be read.", kBlockTonePipelineFile, __LINE__);
   const std::int32_t w = output.getRect().width, h = output.getRect().height, t = p.blockSize;
   const std::int32_t bw = (w + t - 1) / t, bh = (h + t - 1) / t;
   const std::int32_t paddedWidth = bw * t, paddedHeight = bh * t;

@@ -10,16 +10,16 @@
 
 namespace orv_color_adjust_capability {
 
-const char *const kFile = "src\\libColorAdjust.orvane\\OrvColorAdjustCapability";
+const char *const kOrvColorAdjustCapabilityFile = "src\\libColorAdjust.orvane\\OrvColorAdjustCapability";
 
 OrvErrorPtr installFolder() {
-  return orvInstallMappedFolder<OrvColorAdjustCapabilityImpl>("color",
-                                                              {"OrvColorAdjustCapabilty::initialize", kFile});
+  return orvInstallMappedFolder<OrvColorAdjustCapabilityImpl>(
+      "color", {"OrvColorAdjustCapabilty::initialize", kOrvColorAdjustCapabilityFile});
 }
 
 }  // namespace orv_color_adjust_capability
 
-using orv_color_adjust_capability::kFile;
+using orv_color_adjust_capability::kOrvColorAdjustCapabilityFile;
 
 OrvInitializedFlag OrvColorAdjustCapability::initialized;
 
@@ -27,11 +27,12 @@ OrvErrorPtr OrvColorAdjustCapability::initialize() { return initialized.run(orv_
 
 OrvErrorPtr OrvColorAdjustCapability::acquire(const OrvScenePtr &scene, const std::string &name,
                                               DroskSmartPtr<OrvColorAdjustCapability> &capability) {
-  return orvAcquireSceneCapability(scene, name, capability,
-                                   {"OrvColorAdjustCapability::acquire", kFile, "OrvColorAdjustCapability"}, [&] {
-                                     return new (std::nothrow) OrvColorAdjustCapability(
-                                         scene, name, kUseDefault, kUseDefault, kUseDefault, kUseDefault);
-                                   });
+  return orvAcquireSceneCapability(
+      scene, name, capability,
+      {"OrvColorAdjustCapability::acquire", kOrvColorAdjustCapabilityFile, "OrvColorAdjustCapability"}, [&] {
+        return new (std::nothrow)
+            OrvColorAdjustCapability(scene, name, kUseDefault, kUseDefault, kUseDefault, kUseDefault);
+      });
 }
 
 OrvColorAdjustCapability::OrvColorAdjustCapability(const OrvScenePtr &scene, const std::string &name, float red,
@@ -47,7 +48,9 @@ OrvColorAdjustCapability::OrvColorAdjustCapability(const OrvScenePtr &scene, con
   green = orDefault(green, 25.0f);
   blue = orDefault(blue, 25.0f);
   neutral = orDefault(neutral, 75.0f);
-  orvConstructFacade(*this, {"OrvColorAdjustCapability::OrvColorAdjustCapability", kFile, "OrvColorAdjustCapabilityImpl"},
+  orvConstructFacade(*this,
+                     {"OrvColorAdjustCapability::OrvColorAdjustCapability", kOrvColorAdjustCapabilityFile,
+                      "OrvColorAdjustCapabilityImpl"},
                      OrvFacadeCatch::catchAll, [&] {
                        return new (std::nothrow) OrvColorAdjustCapabilityImpl(scene, name, red, green, blue, neutral);
                      });
@@ -57,15 +60,15 @@ OrvColorAdjustCapability::~OrvColorAdjustCapability() = default;
 
 OrvErrorPtr OrvColorAdjustCapability::usable(const char *function) const {
   if (body() == nullptr)
-    return getError() != orvNoError
-               ? getError()
-               : OrvError::create(1, function, "ColorAdjust Capability implementation is NULL", kFile, __LINE__);
+    return getError() != orvNoError ? getError()
+                                    : OrvError::create(1, function, "ColorAdjust Capability implementation is NULL",
+                                                       kOrvColorAdjustCapabilityFile, __LINE__);
   return orvNoError;
 }
 
 OrvErrorPtr OrvColorAdjustCapability::analyze(const OrvScenePtr &scene) {
   const char *const function = "OrvColorAdjustCapability::analyze";
-  const OrvErrorPtr result = orvGuard({function, kFile, __LINE__}, [&]() -> OrvErrorPtr {
+  const OrvErrorPtr result = orvGuard({function, kOrvColorAdjustCapabilityFile, __LINE__}, [&]() -> OrvErrorPtr {
     if (OrvErrorPtr refused = usable(function); refused != orvNoError) return refused;
     return body()->analyze(scene);
   });
@@ -75,7 +78,7 @@ OrvErrorPtr OrvColorAdjustCapability::analyze(const OrvScenePtr &scene) {
 
 OrvErrorPtr OrvColorAdjustCapability::exportPack(OrvCapabilityParameterPackPtr &pack) {
   const char *const function = "OrvColorAdjustCapability::export";
-  return orvGuard({function, kFile, __LINE__}, [&]() -> OrvErrorPtr {
+  return orvGuard({function, kOrvColorAdjustCapabilityFile, __LINE__}, [&]() -> OrvErrorPtr {
     if (OrvErrorPtr refused = usable(function); refused != orvNoError) return refused;
     return body()->exportPack(pack);
   });
@@ -97,7 +100,8 @@ OrvErrorPtr OrvColorAdjustCapability::getButtonValues(float &colour, float &neut
   float red = 0, green = 0, blue = 0;
   body()->getButtonValues(red, green, blue, neutral);
   if (red != green || red != blue)
-    return OrvError::create(105, function, "Red, green, and blue button values are not equal.", kFile, __LINE__);
+    return OrvError::create(105, function, "Red, green, and blue button values are not equal.",
+                            kOrvColorAdjustCapabilityFile, __LINE__);
   colour = red;
   return orvNoError;
 }

@@ -12,19 +12,20 @@
 
 namespace orv_color_adjust_capability_impl {
 
-const char *const kFile = "src\\libColorAdjust.orvane\\OrvColorAdjustCapabilityImpl";
+const char *const kOrvColorAdjustCapabilityImplFile = "src\\libColorAdjust.orvane\\OrvColorAdjustCapabilityImpl";
 
 }  // namespace orv_color_adjust_capability_impl
 
-using orv_color_adjust_capability_impl::kFile;
+using orv_color_adjust_capability_impl::kOrvColorAdjustCapabilityImplFile;
 
 OrvColorAdjustCapabilityImpl::OrvColorAdjustCapabilityImpl(const OrvScenePtr &scene, const std::string &, float red,
                                                            float green, float blue, float neutral)
     : redButtonValue(red), greenButtonValue(green), blueButtonValue(blue), neutralButtonValue(neutral) {
   const char *const function = "OrvColorAdjustCapabilityImpl::OrvColorAdjustCapabilityImpl";
-  setStatus(orvGuard({function, kFile, __LINE__}, [&]() -> OrvErrorPtr {
+  setStatus(orvGuard({function, kOrvColorAdjustCapabilityImplFile, __LINE__}, [&]() -> OrvErrorPtr {
     if (!scene || scene->getOwningOrder() == nullptr)
-      return OrvError::create(1, function, "Scene does not belong to an order.", kFile, __LINE__);
+      return OrvError::create(1, function, "Scene does not belong to an order.", kOrvColorAdjustCapabilityImplFile,
+                              __LINE__);
     return selectFile(scene, function);
   }));
 }
@@ -43,14 +44,15 @@ OrvErrorPtr OrvColorAdjustCapabilityImpl::selectFile(const OrvScenePtr &scene, c
   OrvColorAdjustMapping &mapping = orvColorAdjustMapping();
   const OrvErrorPtr error =
       OrvInitializeMapping<OrvColorAdjustDPI>::selectDpi(context, mapping.keySelector, mapping.lock, selected);
-  if (error != orvNoError) return orvPropagateError(error, function, kFile, __LINE__);
+  if (error != orvNoError) return orvPropagateError(error, function, kOrvColorAdjustCapabilityImplFile, __LINE__);
   selected.getButtonValues(redButtonValue, greenButtonValue, blueButtonValue, neutralButtonValue);
   return orvNoError;
 }
 
 OrvErrorPtr OrvColorAdjustCapabilityImpl::analyze(const OrvScenePtr &scene) {
   const char *const function = "OrvColorAdjustCapabilityImpl::analyze";
-  return orvGuard({function, kFile, __LINE__}, [&]() { return selectFile(scene, function); });
+  return orvGuard({function, kOrvColorAdjustCapabilityImplFile, __LINE__},
+                  [&]() { return selectFile(scene, function); });
 }
 
 OrvErrorPtr OrvColorAdjustCapabilityImpl::getColorShifts(std::int16_t &red, std::int16_t &green,
@@ -70,7 +72,7 @@ OrvErrorPtr OrvColorAdjustCapabilityImpl::getColorShifts(std::int16_t &red, std:
 
 OrvErrorPtr OrvColorAdjustCapabilityImpl::exportPack(OrvCapabilityParameterPackPtr &pack) {
   const char *const function = "OrvColorAdjustCapabilityImpl::export";
-  return orvGuard({function, kFile, __LINE__}, [&]() -> OrvErrorPtr {
+  return orvGuard({function, kOrvColorAdjustCapabilityImplFile, __LINE__}, [&]() -> OrvErrorPtr {
     std::int16_t shifts[3];
     getColorShifts(shifts[0], shifts[1], shifts[2]);
     std::vector<std::int16_t> table(3 * 4096);
@@ -80,7 +82,7 @@ OrvErrorPtr OrvColorAdjustCapabilityImpl::exportPack(OrvCapabilityParameterPackP
         table[static_cast<std::size_t>(band * 4096 + i)] =
             static_cast<std::int16_t>(entry < 0 ? 0 : entry > 4095 ? 4095 : entry);
       }
-    return orvExportLut("color", "color", 4096, 3, table.data(), function, kFile, pack);
+    return orvExportLut("color", "color", 4096, 3, table.data(), function, kOrvColorAdjustCapabilityImplFile, pack);
   });
 }
 

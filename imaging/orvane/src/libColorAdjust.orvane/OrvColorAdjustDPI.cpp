@@ -11,7 +11,7 @@
 
 namespace orv_color_adjust_dpi {
 
-const char *const kFile = "src\\libColorAdjust.orvane\\OrvColorAdjustDPI";
+const char *const kOrvColorAdjustDPIFile = "src\\libColorAdjust.orvane\\OrvColorAdjustDPI";
 
 bool sameName(const char *a, const char *b) {
   for (; *a != '\0' && *b != '\0'; ++a, ++b) {
@@ -24,7 +24,7 @@ bool sameName(const char *a, const char *b) {
 
 }  // namespace orv_color_adjust_dpi
 
-using orv_color_adjust_dpi::kFile;
+using orv_color_adjust_dpi::kOrvColorAdjustDPIFile;
 
 OrvColorAdjustDPI::OrvColorAdjustDPI() = default;
 OrvColorAdjustDPI::OrvColorAdjustDPI(float red, float green, float blue, float neutral)
@@ -47,12 +47,13 @@ OrvColorAdjustDPI &OrvColorAdjustDPI::operator=(const OrvColorAdjustDPI &other) 
 
 OrvErrorPtr OrvColorAdjustDPI::readAscii(const std::string &path) {
   using orv_color_adjust_dpi::sameName;
-  return orvGuard({"OrvColorAdjustDPI::readAscii", kFile, __LINE__}, [&]() -> OrvErrorPtr {
+  return orvGuard({"OrvColorAdjustDPI::readAscii", kOrvColorAdjustDPIFile, __LINE__}, [&]() -> OrvErrorPtr {
     bool own[3] = {false, false, false};
     bool shared = false;
     float colour = 0.0f;
     const OrvErrorPtr error = OrvLineReader::readNameValues(
-        path, orvColorAdjustLines, kFile, [&](OrvLineReader &lines, const char *, const char *name, const char *value) {
+        path, orvColorAdjustLines, kOrvColorAdjustDPIFile,
+        [&](OrvLineReader &lines, const char *, const char *name, const char *value) {
           float *const colours[] = {&redButtonValue, &greenButtonValue, &blueButtonValue};
           const char *const colourNames[] = {"redButtonValue", "greenButtonValue", "blueButtonValue"};
           float *target = nullptr;
@@ -72,7 +73,7 @@ OrvErrorPtr OrvColorAdjustDPI::readAscii(const std::string &path) {
             return OrvErrorPtr();
           }
           if (std::sscanf(value, "%f", target) != 1)
-            return OrvLineReader::lineError(lines.lines(), path, orvColorAdjustLines, kFile, __LINE__);
+            return OrvLineReader::lineError(lines.lines(), path, orvColorAdjustLines, kOrvColorAdjustDPIFile, __LINE__);
           return OrvErrorPtr();
         });
     if (error != orvNoError) return error;
@@ -104,7 +105,8 @@ OrvDPI *OrvColorAdjustDPI::clone() { return new OrvColorAdjustDPI(*this); }
 
 OrvErrorPtr OrvColorAdjustDPI::copyToBytes(void *bytes) {
   if (bytes == nullptr)
-    return OrvError::create(105, "OrvColorAdjustDPI::copyToBytes", "pBytes parameter is NULL", kFile, __LINE__);
+    return OrvError::create(105, "OrvColorAdjustDPI::copyToBytes", "pBytes parameter is NULL", kOrvColorAdjustDPIFile,
+                            __LINE__);
   OrvBytesOut(bytes).text(fileKey).text(version).put(redButtonValue).put(greenButtonValue).put(blueButtonValue).put(
       neutralButtonValue);
   return orvNoError;
@@ -112,9 +114,9 @@ OrvErrorPtr OrvColorAdjustDPI::copyToBytes(void *bytes) {
 
 OrvErrorPtr OrvColorAdjustDPI::initializeFromBytes(const void *bytes) {
   if (bytes == nullptr)
-    return OrvError::create(105, "OrvColorAdjustDPI::initializeFromBytes", "pBytes parameter is NULL", kFile,
-                            __LINE__);
-  return orvGuard({"OrvColorAdjustDPI::initializeFromBytes", kFile, __LINE__}, [&]() -> OrvErrorPtr {
+    return OrvError::create(105, "OrvColorAdjustDPI::initializeFromBytes", "pBytes parameter is NULL",
+                            kOrvColorAdjustDPIFile, __LINE__);
+  return orvGuard({"OrvColorAdjustDPI::initializeFromBytes", kOrvColorAdjustDPIFile, __LINE__}, [&]() -> OrvErrorPtr {
     OrvBytesIn(bytes).text(fileKey).text(version).take(redButtonValue).take(greenButtonValue).take(blueButtonValue).take(
         neutralButtonValue);
     return orvNoError;

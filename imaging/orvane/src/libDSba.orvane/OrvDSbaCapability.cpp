@@ -15,22 +15,25 @@
 
 namespace orv_dsba_capability {
 
-const char *const kFile = "src\\libDSba.orvane\\OrvDSbaCapability";
+const char *const kOrvDSbaCapabilityFile = "src\\libDSba.orvane\\OrvDSbaCapability";
 
 OrvErrorPtr installAll() {
   const char *const function = "OrvDSbaCapability::initialize";
   if (OrvDSbaCapability::initializeDSbaDPI() != orvNoError)
-    return OrvError::create(8, function, "Error during OrvDSbaDPI cache initialization!", kFile, __LINE__);
+    return OrvError::create(8, function, "Error during OrvDSbaDPI cache initialization!", kOrvDSbaCapabilityFile,
+                            __LINE__);
   if (initializeOrvCommonSraFwdLutDPI() != orvNoError)
-    return OrvError::create(8, function, "Error during OrvCommonSraFwdLutDPI cache initialization!", kFile, __LINE__);
+    return OrvError::create(8, function, "Error during OrvCommonSraFwdLutDPI cache initialization!",
+                            kOrvDSbaCapabilityFile, __LINE__);
   if (initializeOrvCommonSraDataDPI() != orvNoError)
-    return OrvError::create(8, function, "Error during OrvCommonSraDataDPI cache initialization!", kFile, __LINE__);
+    return OrvError::create(8, function, "Error during OrvCommonSraDataDPI cache initialization!",
+                            kOrvDSbaCapabilityFile, __LINE__);
   return orvNoError;
 }
 
 }  // namespace orv_dsba_capability
 
-using orv_dsba_capability::kFile;
+using orv_dsba_capability::kOrvDSbaCapabilityFile;
 
 OrvInitializedFlag OrvDSbaCapability::initialized;
 
@@ -38,20 +41,23 @@ OrvErrorPtr OrvDSbaCapability::initialize() { return initialized.run(orv_dsba_ca
 
 OrvErrorPtr OrvDSbaCapability::initializeDSbaDPI() {
   const char *const function = "OrvDSbaCapability::initializeDSbaDPI";
-  return orvGuard({function, kFile, __LINE__}, [&]() -> OrvErrorPtr {
+  return orvGuard({function, kOrvDSbaCapabilityFile, __LINE__}, [&]() -> OrvErrorPtr {
     const std::string install = orvInstallFolder();
-    if (install.empty()) return OrvError::create(8, function, "Can't find install directory!", kFile, __LINE__);
+    if (install.empty())
+      return OrvError::create(8, function, "Can't find install directory!", kOrvDSbaCapabilityFile, __LINE__);
     OrvDSbaMapping &mapping = orvDSbaMapping();
     const OrvErrorPtr error = OrvInitializeMapping<OrvDSbaDPI>::initialize(install + "\\dataPathItems\\dsba",
                                                                             "dsba.map", "dsba", mapping.keySelector);
-    if (error != orvNoError) return OrvError::createFromString(8, function, error->getMessage(), kFile, __LINE__);
+    if (error != orvNoError)
+      return OrvError::createFromString(8, function, error->getMessage(), kOrvDSbaCapabilityFile, __LINE__);
     return orvNoError;
   });
 }
 
 OrvErrorPtr OrvDSbaCapability::acquire(const OrvScenePtr &scene, const std::string &name,
                                        DroskSmartPtr<OrvDSbaCapability> &capability) {
-  return orvAcquireSceneCapability(scene, name, capability, {"OrvDSbaCapability::acquire", kFile, "OrvDSbaCapability"},
+  return orvAcquireSceneCapability(scene, name, capability,
+                                   {"OrvDSbaCapability::acquire", kOrvDSbaCapabilityFile, "OrvDSbaCapability"},
                                    [&] { return new (std::nothrow) OrvDSbaCapability(scene, name); });
 }
 
@@ -60,7 +66,7 @@ OrvDSbaCapability::OrvDSbaCapability(const OrvScenePtr &scene, const std::string
     setStatus(error);
     return;
   }
-  orvConstructFacade(*this, {"OrvDSbaCapability::OrvDSbaCapability", kFile, "OrvDSbaCapabilityImpl"},
+  orvConstructFacade(*this, {"OrvDSbaCapability::OrvDSbaCapability", kOrvDSbaCapabilityFile, "OrvDSbaCapabilityImpl"},
                      OrvFacadeCatch::catchAll, [&] { return new (std::nothrow) OrvDSbaCapabilityImpl(scene); });
 }
 
@@ -69,13 +75,13 @@ OrvDSbaCapability::~OrvDSbaCapability() = default;
 OrvErrorPtr OrvDSbaCapability::usable(const char *function) const {
   if (getError() != orvNoError) return getError();
   if (body() == nullptr)
-    return OrvError::create(1, function, "DSBA Capability implementation is NULL", kFile, __LINE__);
+    return OrvError::create(1, function, "DSBA Capability implementation is NULL", kOrvDSbaCapabilityFile, __LINE__);
   return orvNoError;
 }
 
 OrvErrorPtr OrvDSbaCapability::analyze(const OrvScenePtr &scene, const OrvImageData &image) {
   const char *const function = "OrvDSbaCapability::analyze";
-  const OrvErrorPtr result = orvGuard({function, kFile, __LINE__}, [&]() -> OrvErrorPtr {
+  const OrvErrorPtr result = orvGuard({function, kOrvDSbaCapabilityFile, __LINE__}, [&]() -> OrvErrorPtr {
     if (OrvErrorPtr error = usable(function); error != orvNoError) return error;
     return body()->analyze(scene, image);
   });
@@ -85,7 +91,7 @@ OrvErrorPtr OrvDSbaCapability::analyze(const OrvScenePtr &scene, const OrvImageD
 
 OrvErrorPtr OrvDSbaCapability::exportPack(OrvCapabilityParameterPackPtr &pack) {
   const char *const function = "OrvDSbaCapability::export";
-  return orvGuard({function, kFile, __LINE__}, [&]() -> OrvErrorPtr {
+  return orvGuard({function, kOrvDSbaCapabilityFile, __LINE__}, [&]() -> OrvErrorPtr {
     if (OrvErrorPtr error = usable(function); error != orvNoError) return error;
     return body()->exportPack(pack);
   });

@@ -18,14 +18,14 @@
 
 namespace orv_dsba_capability_impl {
 
-const char *const kFile = "src\\libDSba.orvane\\OrvDSbaCapabilityImpl";
+const char *const kOrvDSbaCapabilityImplFile = "src\\libDSba.orvane\\OrvDSbaCapabilityImpl";
 const char *const kAnalyze = "OrvDSbaCapabilityImpl::analyze";
 const char *const kTempArray = "Failed when 'allocating memory for temp array'.";
 constexpr std::int32_t kCodes = 4096;
 constexpr double kPi = 3.14159265358979323846;
 
 OrvErrorPtr fail(std::uint32_t code, const char *function, const std::string &message, std::int32_t line) {
-  return OrvError::createFromString(code, function, message, kFile, line);
+  return OrvError::createFromString(code, function, message, kOrvDSbaCapabilityImplFile, line);
 }
 
 // Truncation toward zero to an integer.
@@ -45,13 +45,13 @@ void printRow(std::ostream &stream, const T *values, int count) {
 }  // namespace orv_dsba_capability_impl
 
 using orv_dsba_capability_impl::fail;
-using orv_dsba_capability_impl::kFile;
+using orv_dsba_capability_impl::kOrvDSbaCapabilityImplFile;
 using orv_dsba_capability_impl::t;
 
 OrvDSbaCapabilityImpl::OrvDSbaCapabilityImpl(const OrvScenePtr &scene) {
   const char *const function = "OrvDSbaCapabilityImpl::OrvDSbaCapabilityImpl";
   resetStatistics();
-  setStatus(orvGuard({function, kFile, __LINE__}, [&]() -> OrvErrorPtr {
+  setStatus(orvGuard({function, kOrvDSbaCapabilityImplFile, __LINE__}, [&]() -> OrvErrorPtr {
     if (!scene || scene->getOwningOrder() == nullptr)
       return fail(1, function, "Scene does not belong to an order.", __LINE__);
     OrvSceneContextPtr context;
@@ -75,7 +75,7 @@ void OrvDSbaCapabilityImpl::resetStatistics() {
 
 OrvErrorPtr OrvDSbaCapabilityImpl::analyze(const OrvScenePtr &scene, const OrvImageData &image) {
   using orv_dsba_capability_impl::kAnalyze;
-  const OrvErrorPtr result = orvGuard({kAnalyze, kFile, __LINE__}, [&]() -> OrvErrorPtr {
+  const OrvErrorPtr result = orvGuard({kAnalyze, kOrvDSbaCapabilityImplFile, __LINE__}, [&]() -> OrvErrorPtr {
     paxImage.clear();
     if (!m_pDSbaParams) return fail(1, kAnalyze, "m_pDSbaParams is NULL", __LINE__);
     OrvSceneContextPtr context;
@@ -423,7 +423,7 @@ OrvErrorPtr OrvDSbaCapabilityImpl::getShifts(std::int16_t shifts[3]) {
 OrvErrorPtr OrvDSbaCapabilityImpl::exportPack(OrvCapabilityParameterPackPtr &pack) {
   const char *const function = "OrvDSbaCapabilityImpl::export";
   pack = OrvCapabilityParameterPackPtr();
-  return orvGuard({function, kFile, __LINE__}, [&]() -> OrvErrorPtr {
+  return orvGuard({function, kOrvDSbaCapabilityImplFile, __LINE__}, [&]() -> OrvErrorPtr {
     using orv_dsba_capability_impl::kCodes;
     std::int16_t shifts[3];
     getShifts(shifts);
@@ -438,7 +438,8 @@ OrvErrorPtr OrvDSbaCapabilityImpl::exportPack(OrvCapabilityParameterPackPtr &pac
       }
     }
     OrvCapabilityParameterPackPtr made;
-    const OrvErrorPtr error = orvExportLut("dsba", "dsba", kCodes, 3, table.data(), function, kFile, made);
+    const OrvErrorPtr error =
+        orvExportLut("dsba", "dsba", kCodes, 3, table.data(), function, kOrvDSbaCapabilityImplFile, made);
     if (error == orvNoError) pack = made;
     return error;
   });

@@ -11,7 +11,7 @@
 
 namespace orv_dsba_dpi {
 
-const char *const kFile = "src\\libDSba.orvane\\OrvDSbaDPI";
+const char *const kOrvDSbaDPIFile = "src\\libDSba.orvane\\OrvDSbaDPI";
 
 // The four NULs, the two 16-bit numbers and the four doubles.
 constexpr std::uint32_t kFixedSize = 4 + 2 + 2 + 4 * 8;
@@ -21,7 +21,7 @@ const char *const kScalarLabels[] = {"  DSBA_PAX_RATIO = ", "  DSBA_PAX_SIZE  = 
 
 }  // namespace orv_dsba_dpi
 
-using orv_dsba_dpi::kFile;
+using orv_dsba_dpi::kOrvDSbaDPIFile;
 
 OrvDSbaDPI::OrvDSbaDPI() = default;
 
@@ -45,16 +45,16 @@ OrvDSbaDPI::~OrvDSbaDPI() = default;
 
 OrvErrorPtr OrvDSbaDPI::readAscii(const std::string &path) {
   const char *const function = "OrvDSbaDPI::readAscii";
-  return orvGuard({function, kFile, __LINE__}, [&]() -> OrvErrorPtr {
+  return orvGuard({function, kOrvDSbaDPIFile, __LINE__}, [&]() -> OrvErrorPtr {
     std::string text;
     if (OrvLineReader::readFile(path, text) != OrvTextFileStatus::read)
-      return OrvError::createFromString(301, function, "Can't open '" + path + "'.", kFile, __LINE__);
+      return OrvError::createFromString(301, function, "Can't open '" + path + "'.", kOrvDSbaDPIFile, __LINE__);
     const std::string refused = "Error reading DSBA DPI '" + path + "'. Error is:";
     OrvDSbaParameterReader reader(this);
     std::istringstream stream(text);
     const DroskErrorRef error = reader.read(stream);
     if (!error.isNull())
-      return OrvError::createFromString(301, function, refused + error->getMessage(), kFile, __LINE__);
+      return OrvError::createFromString(301, function, refused + error->getMessage(), kOrvDSbaDPIFile, __LINE__);
     // Set selection reads element s of every vector, and the byte image
     // is read back with the set count per vector: both need exact counts.
     for (int vector = 0; vector < OrvDSbaParams::kVectors; ++vector) {
@@ -64,7 +64,7 @@ OrvErrorPtr OrvDSbaDPI::readAscii(const std::string &path) {
                                           refused + " '" + OrvDSbaParams::kVectorKeys[vector] + "' holds " +
                                               std::to_string(count) + " values for " + std::to_string(numSets) +
                                               " sets.",
-                                          kFile, __LINE__);
+                                          kOrvDSbaDPIFile, __LINE__);
     }
     return orvNoError;
   });
@@ -112,7 +112,7 @@ OrvDPI *OrvDSbaDPI::clone() { return new OrvDSbaDPI(*this); }
 
 OrvErrorPtr OrvDSbaDPI::copyToBytes(void *bytes) {
   if (bytes == nullptr)
-    return OrvError::create(105, "OrvDSbaDPI::copyToBytes", "pBytes parameter is NULL", kFile, __LINE__);
+    return OrvError::create(105, "OrvDSbaDPI::copyToBytes", "pBytes parameter is NULL", kOrvDSbaDPIFile, __LINE__);
   OrvBytesOut out(bytes);
   out.text(dsbaKey).text(version).text(fwdLutKey).text(dataKey);
   out.put(numSets).put(paxSize).put(paxRatio).put(neuButton).put(gmButton).put(illButton);
@@ -123,8 +123,8 @@ OrvErrorPtr OrvDSbaDPI::copyToBytes(void *bytes) {
 
 OrvErrorPtr OrvDSbaDPI::initializeFromBytes(const void *bytes) {
   const char *const function = "OrvDSbaDPI::initializeFromBytes";
-  if (bytes == nullptr) return OrvError::create(105, function, "pBytes parameter is NULL", kFile, __LINE__);
-  return orvGuard({function, kFile, __LINE__}, [&]() -> OrvErrorPtr {
+  if (bytes == nullptr) return OrvError::create(105, function, "pBytes parameter is NULL", kOrvDSbaDPIFile, __LINE__);
+  return orvGuard({function, kOrvDSbaDPIFile, __LINE__}, [&]() -> OrvErrorPtr {
     OrvBytesIn in(bytes);
     in.text(dsbaKey).text(version).text(fwdLutKey).text(dataKey);
     in.take(numSets).take(paxSize).take(paxRatio).take(neuButton).take(gmButton).take(illButton);

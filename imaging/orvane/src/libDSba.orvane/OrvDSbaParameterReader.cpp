@@ -9,10 +9,10 @@
 
 namespace orv_dsba_parameter_reader {
 
-const char *const kFile = "src\\libDSba.orvane\\OrvDSbaDPI";
+const char *const kOrvDSbaParameterReaderFile = "src\\libDSba.orvane\\OrvDSbaDPI";
 
 DroskErrorRef lineError(const char *context, int lineNumber, std::int32_t sourceLine) {
-  DroskErrorRef error(new DroskError(context, static_cast<std::uint32_t>(-1), kFile, sourceLine));
+  DroskErrorRef error(new DroskError(context, static_cast<std::uint32_t>(-1), kOrvDSbaParameterReaderFile, sourceLine));
   error->appendMessage("Error on line " + std::to_string(lineNumber) + ".");
   return error;
 }

@@ -5,7 +5,7 @@
 
 namespace orv_dsba_params {
 
-const char *const kFile = "src\\libDSba.orvane\\OrvDSbaParams";
+const char *const kOrvDSbaParamsFile = "src\\libDSba.orvane\\OrvDSbaParams";
 
 // The labels of the selected values in the dump, in field order after the
 // buttons: "  DSBA_EDGE_THRESH" to "  DSBA_SRS_ASPECT_RATIO".
@@ -54,7 +54,7 @@ OrvErrorPtr OrvDSbaParams::setSetIndex(std::int32_t index) {
   if (DSBA_NUM_SETS <= 0)
     return OrvError::create(1, "OrvDSbaParams::setSetIndex",
                             "The index can not be set, there are no sets loaded to choose from.",
-                            orv_dsba_params::kFile, __LINE__);
+                            orv_dsba_params::kOrvDSbaParamsFile, __LINE__);
   const std::int32_t set = index < 0 ? 0 : (index > DSBA_NUM_SETS - 1 ? DSBA_NUM_SETS - 1 : index);
   // A vector shorter than the set count never reaches here (the file is
   // refused when read); a value it lacks is taken as 0 all the same.

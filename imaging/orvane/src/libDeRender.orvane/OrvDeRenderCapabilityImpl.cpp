@@ -4,7 +4,7 @@
 
 namespace orv_de_render_capability_impl {
 
-const char *const kFile = "src\\libDeRender.orvane\\OrvDeRenderCapabilityImpl";
+const char *const kOrvDeRenderCapabilityImplFile = "src\\libDeRender.orvane\\OrvDeRenderCapabilityImpl";
 
 bool planar(const OrvImageData &image) {
   return image.layout == ORV_BAND_INTERLEAVED && image.lineStride == 0 && image.packing == ORV_SINGLE_16;
@@ -39,22 +39,24 @@ void copyBack(const OrvImageData &result, OrvImageData &destination) {
 
 OrvErrorPtr OrvDeRenderCapabilityImpl::analyze(const OrvScenePtr &) {
   const char *const function = "OrvDeRenderCapabilityImpl::analyze";
-  return orvGuard({function, orv_de_render_capability_impl::kFile, __LINE__}, [&]() -> OrvErrorPtr {
-    if (OrvErrorPtr error = checkParameters(profileFileName); error != orvNoError)
-      return orvPropagateError(error, function, orv_de_render_capability_impl::kFile, __LINE__);
-    return orvNoError;
-  });
+  return orvGuard({function, orv_de_render_capability_impl::kOrvDeRenderCapabilityImplFile, __LINE__},
+                  [&]() -> OrvErrorPtr {
+                    if (OrvErrorPtr error = checkParameters(profileFileName); error != orvNoError)
+                      return orvPropagateError(error, function,
+                                               orv_de_render_capability_impl::kOrvDeRenderCapabilityImplFile, __LINE__);
+                    return orvNoError;
+                  });
 }
 
 OrvErrorPtr OrvDeRenderCapabilityImpl::apply(const OrvImageData &source, OrvImageData &destination) {
   using namespace orv_de_render_capability_impl;
   const char *const function = "OrvDeRenderCapabilityImpl::apply";
-  return orvGuard({function, kFile, __LINE__}, [&]() -> OrvErrorPtr {
+  return orvGuard({function, kOrvDeRenderCapabilityImplFile, __LINE__}, [&]() -> OrvErrorPtr {
     WorkingImage sourceCopy, destinationCopy;
     OrvImageData input = source;
     if (!planar(source)) {
       if (OrvErrorPtr error = OrvImageData(source).copyToBandInterleaved(sourceCopy.record); error != orvNoError)
-        return orvPropagateError(error, function, kFile, __LINE__);
+        return orvPropagateError(error, function, kOrvDeRenderCapabilityImplFile, __LINE__);
       input = sourceCopy.record;
     }
     OrvImageData output = destination;
@@ -69,15 +71,15 @@ OrvErrorPtr OrvDeRenderCapabilityImpl::apply(const OrvImageData &source, OrvImag
         destinationCopy.record.height = destination.height;
         destinationCopy.record.nBands = destination.nBands;
         if (OrvErrorPtr error = destinationCopy.record.allocateMemory(); error != orvNoError)
-          return orvPropagateError(error, function, kFile, __LINE__);
+          return orvPropagateError(error, function, kOrvDeRenderCapabilityImplFile, __LINE__);
         output = destinationCopy.record;
       }
     }
     DroskSmartPtr<OrvDeRender> transform;
     if (OrvErrorPtr error = OrvDeRender::instance(transform, profileFileName); error != orvNoError)
-      return orvPropagateError(error, function, kFile, __LINE__);
+      return orvPropagateError(error, function, kOrvDeRenderCapabilityImplFile, __LINE__);
     if (OrvErrorPtr error = transform->deRender(input, output); error != orvNoError)
-      return orvPropagateError(error, function, kFile, __LINE__);
+      return orvPropagateError(error, function, kOrvDeRenderCapabilityImplFile, __LINE__);
     if (copyBackNeeded) copyBack(output, destination);
     return orvNoError;
   });

@@ -8,7 +8,7 @@
 
 namespace orv_dei_capability {
 
-const char *const kFile = "src\\libDei.orvane\\OrvDeiCapability";
+const char *const kOrvDeiCapabilityFile = "src\\libDei.orvane\\OrvDeiCapability";
 
 const OrvToneCapabilityRow &deiRow() { return *orvToneCapability("OrvDeiCapability"); }
 
@@ -28,7 +28,8 @@ OrvErrorPtr OrvDeiCapability::initialize() {
   namespace here = orv_dei_capability;
   const std::string installPath = OrvInit::installPath();
   if (installPath.empty())
-    return OrvError::create(8, "OrvDeiCapabilty::initialize", "Can't find install directory!", here::kFile, __LINE__);
+    return OrvError::create(8, "OrvDeiCapabilty::initialize", "Can't find install directory!",
+                            here::kOrvDeiCapabilityFile, __LINE__);
   const std::string folder = installPath + "\\dataPathItems\\" + here::deiRow().folder;
   const std::string customPath = folder + "\\dei-custom.dpi";
   OrvDeiDPI custom(customPath);
@@ -47,7 +48,8 @@ OrvErrorPtr OrvDeiCapability::initialize() {
 OrvErrorPtr OrvDeiCapability::acquire(OrvScenePtr scene, const std::string &name,
                                       DroskSmartPtr<OrvDeiCapability> &capability) {
   return orvAcquireCapability(
-      scene.get(), name, capability, {"OrvDeiCapability::acquire", orv_dei_capability::kFile, "OrvDeiCapability"},
+      scene.get(), name, capability,
+      {"OrvDeiCapability::acquire", orv_dei_capability::kOrvDeiCapabilityFile, "OrvDeiCapability"},
       [&] { return new (std::nothrow) OrvDeiCapability(scene, name, nullptr); }, OrvAcquireForm{true, orvWrapError});
 }
 

@@ -13,7 +13,7 @@
 
 namespace orv_dei_dpi {
 
-const char *const kFile = "src\\libDei.orvane\\OrvDeiDPI";
+const char *const kOrvDeiDPIFile = "src\\libDei.orvane\\OrvDeiDPI";
 
 // Width of the version and key fields of the byte image.
 constexpr std::size_t kTextField = 32;
@@ -22,7 +22,7 @@ constexpr std::uint32_t kHeadSize = 2 * kTextField + 4 + 2;
 constexpr std::uint32_t kTreeCountSize = 4;
 constexpr std::uint32_t kNodeSize = 20;
 OrvErrorPtr fail(std::uint32_t code, const char *function, const std::string &message, std::int32_t line) {
-  return OrvError::createFromString(code, function, message, kFile, line);
+  return OrvError::createFromString(code, function, message, kOrvDeiDPIFile, line);
 }
 
 std::string kept(const std::string &text) { return text.substr(0, OrvDeiDPI::kTextLength); }
@@ -40,12 +40,12 @@ OrvErrorPtr OrvDeiDPI::readDecisionTree(const std::string &path, OrvDecisionTree
 OrvErrorPtr OrvDeiDPI::readAscii(const std::string &path) {
   namespace here = orv_dei_dpi;
   const char *const function = "OrvDeiDPI::readAscii";
-  return orvGuardPlain({function, here::kFile, __LINE__}, false, [&]() -> OrvErrorPtr {
+  return orvGuardPlain({function, here::kOrvDeiDPIFile, __LINE__}, false, [&]() -> OrvErrorPtr {
     return OrvLineReader::readNameValues(
-        path, orvDeiDpiLines, here::kFile,
+        path, orvDeiDpiLines, here::kOrvDeiDPIFile,
         [&](OrvLineReader &lines, const char *, const char *name, const char *value) -> OrvErrorPtr {
           const auto lineError = [&](std::int32_t sourceLine) {
-            return OrvLineReader::lineError(lines.lines(), path, orvDeiDpiLines, here::kFile, sourceLine);
+            return OrvLineReader::lineError(lines.lines(), path, orvDeiDpiLines, here::kOrvDeiDPIFile, sourceLine);
           };
           const std::string key = name;
           if (key == "key") {
@@ -110,7 +110,7 @@ OrvErrorPtr OrvDeiDPI::initializeFromBytes(const void *bytes) {
   if (bytes == nullptr)
     return here::fail(105, "OrvDeiDPI::initializeFromBytes", "pBytes parameter is NULL", __LINE__);
   const char *const function = "OrvDeiDpi::initializeFromBytes";
-  return orvGuardPlain({function, here::kFile, __LINE__}, false, [&]() -> OrvErrorPtr {
+  return orvGuardPlain({function, here::kOrvDeiDPIFile, __LINE__}, false, [&]() -> OrvErrorPtr {
     params.DecisionTree.nodes.clear();
     // The image holds the whole list: a list already held is replaced, not
     // added to.

@@ -4,7 +4,7 @@
 
 namespace orv_wrap_error {
 
-const char *const kFile = "src\\libDei.orvane\\orvWrapError";
+const char *const kOrvWrapErrorFile = "src\\libDei.orvane\\orvWrapError";
 
 }  // namespace orv_wrap_error
 
@@ -13,5 +13,5 @@ OrvErrorPtr orvWrapError(OrvErrorPtr error, const char *function) {
   const std::uint32_t code = error->getCode();
   const std::string message = std::string("{ ") + error->getMessage() + " }";
   error = OrvErrorPtr();
-  return OrvError::createFromString(code, function, message, orv_wrap_error::kFile, __LINE__);
+  return OrvError::createFromString(code, function, message, orv_wrap_error::kOrvWrapErrorFile, __LINE__);
 }

@@ -11,7 +11,7 @@
 
 namespace orv_falloff_capability {
 
-const char *const kFile = "src\\libFalloff.orvane\\OrvFalloffCapability";
+const char *const kOrvFalloffCapabilityFile = "src\\libFalloff.orvane\\OrvFalloffCapability";
 
 const OrvToneCapabilityRow &falloffRow() { return *orvToneCapability("OrvFalloffCapability"); }
 
@@ -20,21 +20,24 @@ OrvErrorPtr installFolder() {
   const char *const misspelt = "OrvFalloffCapabilty::initialize";
   const char *const function = "OrvFalloffCapability::initialize";
   if (orvInstallFolder().empty())
-    return OrvError::create(8, misspelt, "Can't find install directory.", kFile, __LINE__);
-  if (orvEngineCache == nullptr) return OrvError::create(8, misspelt, "Orvane cache does not exist.", kFile, __LINE__);
+    return OrvError::create(8, misspelt, "Can't find install directory.", kOrvFalloffCapabilityFile, __LINE__);
+  if (orvEngineCache == nullptr)
+    return OrvError::create(8, misspelt, "Orvane cache does not exist.", kOrvFalloffCapabilityFile, __LINE__);
   const std::string folder = orvInstallFolder() + "\\" + orvParameterRoot + "\\falloff";
   std::vector<std::string> names;
   if (orvListFolder(folder, names) != 0)
-    return OrvError::create(301, function, "Error opening directory", kFile, __LINE__);
-  if (names.empty()) return OrvError::create(301, function, "Error reading first file from directory", kFile, __LINE__);
+    return OrvError::create(301, function, "Error opening directory", kOrvFalloffCapabilityFile, __LINE__);
+  if (names.empty())
+    return OrvError::create(301, function, "Error reading first file from directory", kOrvFalloffCapabilityFile,
+                            __LINE__);
   for (const std::string &name : names) {
     if (name.rfind("falloff", 0) != 0) continue;
     OrvFalloffDPI dpi(folder + "\\" + name);
     if (OrvErrorPtr status = dpi.getError(); status != orvNoError)
-      return orvPropagateError(status, function, kFile, __LINE__);
+      return orvPropagateError(status, function, kOrvFalloffCapabilityFile, __LINE__);
     OrvCacheToken token = OrvInvalidToken;
     if (OrvErrorPtr error = orvEngineCache->putByKey(token, name, dpi); error != orvNoError)
-      return orvPropagateError(error, function, kFile, __LINE__);
+      return orvPropagateError(error, function, kOrvFalloffCapabilityFile, __LINE__);
   }
   return orvNoError;
 }
@@ -42,15 +45,16 @@ OrvErrorPtr installFolder() {
 }  // namespace orv_falloff_capability
 
 OrvErrorPtr OrvFalloffCapability::initialize() {
-  return orvGuard({"OrvFalloffCapability::initialize", orv_falloff_capability::kFile, __LINE__},
+  return orvGuard({"OrvFalloffCapability::initialize", orv_falloff_capability::kOrvFalloffCapabilityFile, __LINE__},
                   [] { return orv_falloff_capability::installFolder(); });
 }
 
 OrvErrorPtr OrvFalloffCapability::acquire(OrvScenePtr scene, const std::string &name,
                                           DroskSmartPtr<OrvFalloffCapability> &capability) {
-  return orvAcquireCapability(scene.get(), name, capability,
-                              {"OrvFalloffCapability::acquire", orv_falloff_capability::kFile, "OrvFalloffCapability"},
-                              [&] { return new (std::nothrow) OrvFalloffCapability(scene, name, nullptr); });
+  return orvAcquireCapability(
+      scene.get(), name, capability,
+      {"OrvFalloffCapability::acquire", orv_falloff_capability::kOrvFalloffCapabilityFile, "OrvFalloffCapability"},
+      [&] { return new (std::nothrow) OrvFalloffCapability(scene, name, nullptr); });
 }
 
 OrvFalloffCapability::OrvFalloffCapability(OrvScenePtr scene, const std::string &name, const OrvFalloffParams *params)

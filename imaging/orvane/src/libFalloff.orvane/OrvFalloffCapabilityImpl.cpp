@@ -17,7 +17,7 @@
 
 namespace orv_falloff_capability_impl {
 
-const char *const kFile = "src\\libFalloff.orvane\\OrvFalloffCapabilityImpl";
+const char *const kOrvFalloffCapabilityImplFile = "src\\libFalloff.orvane\\OrvFalloffCapabilityImpl";
 const char *const kConstructor = "OrvFalloffCapabilityImpl::OrvFalloffCapabilityImpl";
 
 // The single-use cameras' range of the film identification word.
@@ -51,7 +51,9 @@ OrvFalloffCapabilityImpl::OrvFalloffCapabilityImpl(OrvScenePtr scene, const std:
     params = *given;
     return;
   }
-  setStatus(orvGuard({orv_falloff_capability_impl::kConstructor, orv_falloff_capability_impl::kFile, __LINE__}, [&] { return construct(scene); }));
+  setStatus(orvGuard(
+      {orv_falloff_capability_impl::kConstructor, orv_falloff_capability_impl::kOrvFalloffCapabilityImplFile, __LINE__},
+      [&] { return construct(scene); }));
 }
 
 OrvFalloffCapabilityImpl::~OrvFalloffCapabilityImpl() = default;
@@ -87,24 +89,29 @@ std::string OrvFalloffCapabilityImpl::singleUseWord(const OrvSceneContextPtr &co
 OrvErrorPtr OrvFalloffCapabilityImpl::construct(const OrvScenePtr &scene) {
   const char *const function = orv_falloff_capability_impl::kConstructor;
   if (!scene || scene->getOwningOrder() == nullptr)
-    return OrvError::create(1, function, "Scene does not belong to an order.", orv_falloff_capability_impl::kFile, __LINE__);
+    return OrvError::create(1, function, "Scene does not belong to an order.",
+                            orv_falloff_capability_impl::kOrvFalloffCapabilityImplFile, __LINE__);
   OrvSceneContextPtr context;
   if (scene->getSceneContext(context) != orvNoError || !context)
-    return OrvError::create(1, function, "Can't get scene context.", orv_falloff_capability_impl::kFile, __LINE__);
-  if (orvEngineCache == nullptr) return OrvError::create(8, function, "Orvane cache does not exist.", orv_falloff_capability_impl::kFile, __LINE__);
+    return OrvError::create(1, function, "Can't get scene context.",
+                            orv_falloff_capability_impl::kOrvFalloffCapabilityImplFile, __LINE__);
+  if (orvEngineCache == nullptr)
+    return OrvError::create(8, function, "Orvane cache does not exist.",
+                            orv_falloff_capability_impl::kOrvFalloffCapabilityImplFile, __LINE__);
   const std::string singleUse = singleUseWord(context);
   for (const std::string &type : {sourceTypeWord(context), std::string("default")}) {
     OrvFalloffDPI file;
     bool got = false;
     const std::string key = "falloff-srcType-SUC-" + type + "-" + singleUse + ".dpi";
     if (OrvErrorPtr error = orv_falloff_capability_impl::fetch(key, file, got); error != orvNoError)
-      return orvPropagateError(error, function, orv_falloff_capability_impl::kFile, __LINE__);
+      return orvPropagateError(error, function, orv_falloff_capability_impl::kOrvFalloffCapabilityImplFile, __LINE__);
     if (got) {
       params = file.params;
       return orvNoError;
     }
   }
-  return OrvError::create(8, function, "FALLOFF dpi not found.", orv_falloff_capability_impl::kFile, __LINE__);
+  return OrvError::create(8, function, "FALLOFF dpi not found.",
+                          orv_falloff_capability_impl::kOrvFalloffCapabilityImplFile, __LINE__);
 }
 
 OrvErrorPtr OrvFalloffCapabilityImpl::analyze(const OrvSceneContextPtr &, float exposureLevel) {
@@ -116,7 +123,8 @@ OrvErrorPtr OrvFalloffCapabilityImpl::applyFalloff(OrvImageData &image) const {
   const char *const function = "OrvFalloffCapabilityImpl::applyFalloff";
   if (!runFalloff()) return orvNoError;
   if (image.image == nullptr || image.width <= 0 || image.height <= 0 || image.nBands <= 0)
-    return OrvError::create(105, function, "Image buffer is empty.", orv_falloff_capability_impl::kFile, __LINE__);
+    return OrvError::create(105, function, "Image buffer is empty.",
+                            orv_falloff_capability_impl::kOrvFalloffCapabilityImplFile, __LINE__);
   const std::int32_t width = image.width, height = image.height;
   const std::int32_t d = width * width + height * height;
   const double diagonal = std::sqrt(static_cast<double>(d));
@@ -127,13 +135,16 @@ OrvErrorPtr OrvFalloffCapabilityImpl::applyFalloff(OrvImageData &image) const {
   const double theta = std::acos(q);
   const auto f = static_cast<std::int32_t>(diagonal / (2.0 * std::tan(theta)));
   // A frame too small for the angle has no focal length to divide by.
-  if (f <= 0) return OrvError::create(105, function, "The focal length of the correction is 0.", orv_falloff_capability_impl::kFile, __LINE__);
+  if (f <= 0)
+    return OrvError::create(105, function, "The focal length of the correction is 0.",
+                            orv_falloff_capability_impl::kOrvFalloffCapabilityImplFile, __LINE__);
   const std::int64_t focal = static_cast<std::int64_t>(f) * f;
   std::vector<std::int16_t> correction;
   try {
     correction.resize(static_cast<std::size_t>(count));
   } catch (const std::bad_alloc &) {
-    return OrvError::create(202, function, "Failed creating correction vector.", orv_falloff_capability_impl::kFile, __LINE__);
+    return OrvError::create(202, function, "Failed creating correction vector.",
+                            orv_falloff_capability_impl::kOrvFalloffCapabilityImplFile, __LINE__);
   }
   for (std::int32_t i = 0; i < count; ++i) {
     const double r2 = static_cast<double>(i + 1) * (i + 1);
@@ -161,18 +172,24 @@ OrvErrorPtr OrvFalloffCapabilityImpl::applyFalloff(OrvImageData &image) const {
 
 OrvErrorPtr OrvFalloffCapabilityImpl::exportPack(OrvCapabilityParameterPackPtr &pack) const {
   const char *const function = "OrvFalloffCapabilityImpl::export";
-  return orvGuard({function, orv_falloff_capability_impl::kFile, __LINE__}, [&]() -> OrvErrorPtr {
-    pack = OrvCapabilityParameterPackPtr();
-    if (!runFalloff()) return orvNoError;
-    OrvCapabilityParameterPackPtr made(new (std::nothrow) OrvCapabilityParameterPack("falloff"));
-    if (!made) return OrvError::create(202, function, "Failed in 'new OrvCapabilityParameterPack'.", orv_falloff_capability_impl::kFile, __LINE__);
-    OrvOperandPtr operand(new (std::nothrow) OrvFalloffOperand(params.scale, params.max, params.stops));
-    if (!operand) return OrvError::create(202, function, "Failed in 'new OrvFalloffOperand'.", orv_falloff_capability_impl::kFile, __LINE__);
-    if (OrvErrorPtr error = made->addOperand(operand); error != orvNoError)
-      return orvPropagateError(error, function, orv_falloff_capability_impl::kFile, __LINE__);
-    pack = made;
-    return orvNoError;
-  });
+  return orvGuard({function, orv_falloff_capability_impl::kOrvFalloffCapabilityImplFile, __LINE__},
+                  [&]() -> OrvErrorPtr {
+                    pack = OrvCapabilityParameterPackPtr();
+                    if (!runFalloff()) return orvNoError;
+                    OrvCapabilityParameterPackPtr made(new (std::nothrow) OrvCapabilityParameterPack("falloff"));
+                    if (!made)
+                      return OrvError::create(202, function, "Failed in 'new OrvCapabilityParameterPack'.",
+                                              orv_falloff_capability_impl::kOrvFalloffCapabilityImplFile, __LINE__);
+                    OrvOperandPtr operand(new (std::nothrow) OrvFalloffOperand(params.scale, params.max, params.stops));
+                    if (!operand)
+                      return OrvError::create(202, function, "Failed in 'new OrvFalloffOperand'.",
+                                              orv_falloff_capability_impl::kOrvFalloffCapabilityImplFile, __LINE__);
+                    if (OrvErrorPtr error = made->addOperand(operand); error != orvNoError)
+                      return orvPropagateError(error, function,
+                                               orv_falloff_capability_impl::kOrvFalloffCapabilityImplFile, __LINE__);
+                    pack = made;
+                    return orvNoError;
+                  });
 }
 
 OrvErrorPtr OrvFalloffCapabilityImpl::getParams(OrvFalloffParams &out) const {

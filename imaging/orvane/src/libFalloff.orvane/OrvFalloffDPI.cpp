@@ -14,7 +14,7 @@
 
 namespace orv_falloff_dpi {
 
-const char *const kFile = "src\\libFalloff.orvane\\OrvFalloffDPI";
+const char *const kOrvFalloffDPIFile = "src\\libFalloff.orvane\\OrvFalloffDPI";
 
 // Both directions of the byte image, in the record's order.
 template <class Bytes, class Params>
@@ -51,7 +51,8 @@ OrvErrorPtr OrvFalloffDPI::readAscii(const std::string &path) {
   const char *const function = "OrvFalloffDPI::readAscii";
   std::string text;
   if (OrvLineReader::readFile(path, text) != OrvTextFileStatus::read)
-    return OrvError::createFromString(301, function, "Can't open '" + path + "'.", orv_falloff_dpi::kFile, __LINE__);
+    return OrvError::createFromString(301, function, "Can't open '" + path + "'.", orv_falloff_dpi::kOrvFalloffDPIFile,
+                                      __LINE__);
   std::istringstream stream(text);
   OrvLineReader lines(stream, orvFalloffDpiLines);
   char line[OrvLineReader::kLineBufferSize];
@@ -64,7 +65,7 @@ OrvErrorPtr OrvFalloffDPI::readAscii(const std::string &path) {
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     if (!orv_falloff_dpi::take(params, lower, value))
       return OrvError::createFromString(301, function, "Error during OrvFalloffDPI::readAscii() for DPI " + path,
-                                        orv_falloff_dpi::kFile, __LINE__);
+                                        orv_falloff_dpi::kOrvFalloffDPIFile, __LINE__);
   }
   return orvNoError;
 }
@@ -83,7 +84,8 @@ OrvDPI *OrvFalloffDPI::clone() {
 
 OrvErrorPtr OrvFalloffDPI::copyToBytes(void *bytes) {
   if (bytes == nullptr)
-    return OrvError::create(105, "OrvFalloffDPI::copyToBytes", "pBytes parameter is NULL", orv_falloff_dpi::kFile, 51);
+    return OrvError::create(105, "OrvFalloffDPI::copyToBytes", "pBytes parameter is NULL",
+                            orv_falloff_dpi::kOrvFalloffDPIFile, 51);
   OrvBytesOut out(bytes);
   orv_falloff_dpi::words(out, params);
   return orvNoError;
@@ -92,7 +94,7 @@ OrvErrorPtr OrvFalloffDPI::copyToBytes(void *bytes) {
 OrvErrorPtr OrvFalloffDPI::initializeFromBytes(const void *bytes) {
   if (bytes == nullptr)
     return OrvError::create(105, "OrvFalloffDPI::initializeFromBytes", "pBytes parameter is NULL",
-                            orv_falloff_dpi::kFile, 85);
+                            orv_falloff_dpi::kOrvFalloffDPIFile, 85);
   OrvBytesIn in(bytes);
   orv_falloff_dpi::words(in, params);
   return orvNoError;

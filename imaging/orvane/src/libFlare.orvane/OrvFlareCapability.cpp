@@ -4,7 +4,7 @@
 
 namespace orv_flare_capability {
 
-const char *const kFile = "src\\libFlare.orvane\\OrvFlareCapability";
+const char *const kOrvFlareCapabilityFile = "src\\libFlare.orvane\\OrvFlareCapability";
 
 const OrvToneCapabilityRow &flareRow() { return *orvToneCapability("OrvFlareCapability"); }
 
@@ -14,9 +14,10 @@ OrvErrorPtr OrvFlareCapability::initialize() { return OrvFlareCapabilityImpl::in
 
 OrvErrorPtr OrvFlareCapability::acquire(OrvScenePtr scene, const std::string &name,
                                         DroskSmartPtr<OrvFlareCapability> &capability) {
-  return orvAcquireCapability(scene.get(), name, capability,
-                              {"OrvFlareCapability::acquire", orv_flare_capability::kFile, "OrvFlareCapability"},
-                              [&] { return new (std::nothrow) OrvFlareCapability(scene, name, nullptr); });
+  return orvAcquireCapability(
+      scene.get(), name, capability,
+      {"OrvFlareCapability::acquire", orv_flare_capability::kOrvFlareCapabilityFile, "OrvFlareCapability"},
+      [&] { return new (std::nothrow) OrvFlareCapability(scene, name, nullptr); });
 }
 
 OrvFlareCapability::OrvFlareCapability(OrvScenePtr scene, const std::string &name, const FlareParameters *params)
@@ -43,13 +44,13 @@ OrvErrorPtr OrvFlareCapability::exportPack(OrvCapabilityParameterPackPtr &pack) 
 }
 
 OrvErrorPtr OrvFlareCapability::getParams(FlareParameters &params) const {
-  return orvGuardPlain({"OrvFlareCapability::getParams", orv_flare_capability::kFile, __LINE__}, false,
-                       [&] { return OrvToneCapability::getParams(params); });
+  return orvGuardPlain({"OrvFlareCapability::getParams", orv_flare_capability::kOrvFlareCapabilityFile, __LINE__},
+                       false, [&] { return OrvToneCapability::getParams(params); });
 }
 
 OrvErrorPtr OrvFlareCapability::getResults(FlareResults &results) const {
-  return orvGuardPlain({"OrvFlareCapability::getResults", orv_flare_capability::kFile, __LINE__}, false,
-                       [&] { return OrvToneCapability::getResults(results); });
+  return orvGuardPlain({"OrvFlareCapability::getResults", orv_flare_capability::kOrvFlareCapabilityFile, __LINE__},
+                       false, [&] { return OrvToneCapability::getResults(results); });
 }
 
 std::ostream &OrvFlareCapability::print(std::ostream &stream) {

@@ -26,14 +26,14 @@
 
 namespace orv_flare_capability_impl {
 
-const char *const kFile = "src\\libFlare.orvane\\OrvFlareCapabilityImpl";
+const char *const kOrvFlareCapabilityImplFile = "src\\libFlare.orvane\\OrvFlareCapabilityImpl";
 
 OrvErrorPtr fail(std::uint32_t code, const char *function, const std::string &message, std::int32_t line) {
-  return OrvError::createFromString(code, function, message, kFile, line);
+  return OrvError::createFromString(code, function, message, kOrvFlareCapabilityImplFile, line);
 }
 
 OrvErrorPtr passOn(const OrvErrorPtr &error, const char *function, std::int32_t line) {
-  return orvPropagateError(error, function, kFile, line);
+  return orvPropagateError(error, function, kOrvFlareCapabilityImplFile, line);
 }
 
 // One band, band-interleaved, no stride and samples: what the estimator
@@ -82,7 +82,7 @@ OrvErrorPtr OrvFlareCapabilityImpl::analyze(OrvScenePtr scene, const OrvImageDat
                                             const OrvImageData *sampledPlane, std::int32_t blackCodeValue,
                                             std::int32_t balanceCodeValue) {
   const char *const function = "OrvFlareCapabilityImpl::analyze";
-  return orvGuard({function, orv_flare_capability_impl::kFile, __LINE__}, [&]() -> OrvErrorPtr {
+  return orvGuard({function, orv_flare_capability_impl::kOrvFlareCapabilityImplFile, __LINE__}, [&]() -> OrvErrorPtr {
     if (!orv_flare_capability_impl::isPlane(averagePlane))
       return orv_flare_capability_impl::fail(105, function, "Neutral block averaged plane is not valid", __LINE__);
     if (!orv_flare_capability_impl::isPlane(sampledPlane))
@@ -98,7 +98,8 @@ OrvErrorPtr OrvFlareCapabilityImpl::analyze(OrvScenePtr scene, const OrvImageDat
         error != orvNoError)
       return orv_flare_capability_impl::passOn(error, function, __LINE__);
     params = file.params;
-    if (OrvErrorPtr error = checkParameters(params); error != orvNoError) return orv_flare_capability_impl::passOn(error, function, __LINE__);
+    if (OrvErrorPtr error = checkParameters(params); error != orvNoError)
+      return orv_flare_capability_impl::passOn(error, function, __LINE__);
     const IemTPlane<short> average(averagePlane->height, averagePlane->width, averagePlane->image);
     const IemTPlane<short> sampled(sampledPlane->height, sampledPlane->width, sampledPlane->image);
     const std::string prefix =
@@ -147,25 +148,27 @@ std::string OrvFlareCapabilityImpl::prepareDebugOutput(const OrvScenePtr &scene,
 
 OrvErrorPtr OrvFlareCapabilityImpl::apply(OrvImageData &image) {
   const char *const function = "OrvFlareCapabilityImpl::apply(OrvImageData&)";
-  return orvGuard({function, orv_flare_capability_impl::kFile, __LINE__}, [&]() -> OrvErrorPtr {
+  return orvGuard({function, orv_flare_capability_impl::kOrvFlareCapabilityImplFile, __LINE__}, [&]() -> OrvErrorPtr {
     if (image.nBands != 3) return orv_flare_capability_impl::fail(105, function, "Image must have 3 bands.", __LINE__);
     IemTImage<short> shared;
     if (OrvErrorPtr error = image.shareToIemImage(shared); error != orvNoError)
       return orv_flare_capability_impl::passOn(error, function, __LINE__);
-    if (OrvErrorPtr error = apply(shared); error != orvNoError) return orv_flare_capability_impl::passOn(error, function, __LINE__);
+    if (OrvErrorPtr error = apply(shared); error != orvNoError)
+      return orv_flare_capability_impl::passOn(error, function, __LINE__);
     return orvNoError;
   });
 }
 
 OrvErrorPtr OrvFlareCapabilityImpl::apply(IemTImage<short> &image) {
   const char *const function = "OrvFlareCapabilityImpl::apply(IemImage&)";
-  return orvGuard({function, orv_flare_capability_impl::kFile, __LINE__}, [&]() -> OrvErrorPtr {
+  return orvGuard({function, orv_flare_capability_impl::kOrvFlareCapabilityImplFile, __LINE__}, [&]() -> OrvErrorPtr {
     // Without a successful analysis there is no table to apply.
     if (!results.m_flareLut.isValid() || results.m_flareLut.getSize() < 1)
       return orv_flare_capability_impl::fail(1, function, "Flare LUT is empty; analysis either did not run or it failed.", __LINE__);
     const IemTLUTData<float> &entries = *results.m_flareLut.getTable();
     std::vector<std::int32_t> table(static_cast<std::size_t>(results.m_flareLut.getSize()));
-    for (std::size_t i = 0; i < table.size(); ++i) table[i] = static_cast<std::int32_t>(entries.at(static_cast<std::int32_t>(i)));
+    for (std::size_t i = 0; i < table.size(); ++i)
+      table[i] = static_cast<std::int32_t>(entries.at(static_cast<std::int32_t>(i)));
     for (std::int32_t plane = 0; plane < image.getNumPlanes(); ++plane) {
       IemTPlane<short> samples(image.getPlane(plane));
       applyLutInPlace(samples, table.data(), static_cast<std::int32_t>(table.size()));
@@ -176,12 +179,15 @@ OrvErrorPtr OrvFlareCapabilityImpl::apply(IemTImage<short> &image) {
 
 OrvErrorPtr OrvFlareCapabilityImpl::exportPack(OrvCapabilityParameterPackPtr &pack) {
   const char *const function = "OrvFlareCapabilityImpl::export";
-  return orvGuard({function, orv_flare_capability_impl::kFile, __LINE__}, [&]() -> OrvErrorPtr {
+  return orvGuard({function, orv_flare_capability_impl::kOrvFlareCapabilityImplFile, __LINE__}, [&]() -> OrvErrorPtr {
     pack = OrvCapabilityParameterPackPtr();
     const std::int32_t n = results.m_flareLut.isValid() ? results.m_flareLut.getSize() : 0;
-    if (n < 1) return orv_flare_capability_impl::fail(1, function, "Flare LUT is empty; analysis either did not run or it failed.", __LINE__);
+    if (n < 1)
+      return orv_flare_capability_impl::fail(1, function,
+                                             "Flare LUT is empty; analysis either did not run or it failed.", __LINE__);
     OrvCapabilityParameterPackPtr made(new (std::nothrow) OrvCapabilityParameterPack("flare"));
-    if (!made) return orv_flare_capability_impl::fail(202, function, "Failed in 'new OrvCapabilityParameterPack'.", __LINE__);
+    if (!made)
+      return orv_flare_capability_impl::fail(202, function, "Failed in 'new OrvCapabilityParameterPack'.", __LINE__);
     if (OrvErrorPtr status = made->getError(); status != orvNoError) return status;
     std::vector<std::int16_t> values;
     try {
@@ -194,7 +200,8 @@ OrvErrorPtr OrvFlareCapabilityImpl::exportPack(OrvCapabilityParameterPackPtr &pa
     OrvOperandPtr operand(new (std::nothrow) OrvLut<std::int16_t>(806, "flare", n, values.data(), 0));
     if (!operand) return orv_flare_capability_impl::fail(202, function, "Failed in 'new OrvLut'.", __LINE__);
     if (OrvErrorPtr status = operand->getError(); status != orvNoError) return status;
-    if (OrvErrorPtr error = made->addOperand(operand); error != orvNoError) return orv_flare_capability_impl::passOn(error, function, __LINE__);
+    if (OrvErrorPtr error = made->addOperand(operand); error != orvNoError)
+      return orv_flare_capability_impl::passOn(error, function, __LINE__);
     pack = made;
     return orvNoError;
   });

@@ -10,7 +10,7 @@
 
 namespace fugc_file_reader {
 
-const char *const kFile = "src\\libFugc.orvane\\FugcFileReader";
+const char *const kFugcFileReaderFile = "src\\libFugc.orvane\\FugcFileReader";
 
 }  // namespace fugc_file_reader
 
@@ -20,28 +20,29 @@ OrvErrorPtr FugcFileReader::open(std::uint32_t limit, const char *kind) {
   if (drosk_platform::fileSize(path, size) && size > static_cast<std::int64_t>(limit))
     return OrvError::createFromString(301, name.c_str(),
                                       std::string("The ") + kind + " DPI file, '" + path + "', is too large.",
-                                      fugc_file_reader::kFile, __LINE__);
+                                      fugc_file_reader::kFugcFileReaderFile, __LINE__);
   std::string text;
   switch (orvReadTextFile(path, text)) {
     case OrvTextFileStatus::read:
       break;
     case OrvTextFileStatus::noSize:
     case OrvTextFileStatus::cannotOpen:
-      return OrvError::createFromString(301, name.c_str(), "Can't open '" + path + "'.", fugc_file_reader::kFile,
-                                        __LINE__);
+      return OrvError::createFromString(301, name.c_str(), "Can't open '" + path + "'.",
+                                        fugc_file_reader::kFugcFileReaderFile, __LINE__);
     case OrvTextFileStatus::tooLarge:
       return OrvError::createFromString(301, name.c_str(),
                                         std::string("The ") + kind + " DPI file, '" + path + "', is too large.",
-                                        fugc_file_reader::kFile, __LINE__);
+                                        fugc_file_reader::kFugcFileReaderFile, __LINE__);
     case OrvTextFileStatus::cannotRead:
-      return OrvError::createFromString(301, name.c_str(), "Can't read '" + path + "'.", fugc_file_reader::kFile,
-                                        __LINE__);
+      return OrvError::createFromString(301, name.c_str(), "Can't read '" + path + "'.",
+                                        fugc_file_reader::kFugcFileReaderFile, __LINE__);
   }
   if (text.empty() || text.size() > limit)
-    return OrvError::createFromString(
-        301, name.c_str(),
-        text.empty() ? "Can't read '" + path + "'." : std::string("The ") + kind + " DPI file, '" + path + "', is too large.",
-        fugc_file_reader::kFile, __LINE__);
+    return OrvError::createFromString(301, name.c_str(),
+                                      text.empty()
+                                          ? "Can't read '" + path + "'."
+                                          : std::string("The ") + kind + " DPI file, '" + path + "', is too large.",
+                                      fugc_file_reader::kFugcFileReaderFile, __LINE__);
   stream.str(text);
   lines = std::make_unique<OrvLineReader>(stream, policy);
   return orvNoError;
@@ -70,7 +71,7 @@ OrvErrorPtr FugcFileReader::badLine(const std::string &detail, std::int32_t sour
 OrvErrorPtr FugcFileReader::badLineAt(int number, const std::string &detail, std::int32_t sourceLine) const {
   return OrvError::createFromString(301, function().c_str(),
                                     "Error on line " + std::to_string(number) + " in '" + path + "'." + detail,
-                                    fugc_file_reader::kFile, sourceLine);
+                                    fugc_file_reader::kFugcFileReaderFile, sourceLine);
 }
 
 bool FugcFileReader::toInteger(const std::string &word, std::int32_t min, std::int32_t max, std::int32_t &value) {

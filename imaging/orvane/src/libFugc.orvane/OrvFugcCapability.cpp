@@ -4,7 +4,7 @@
 
 namespace orv_fugc_capability {
 
-const char *const kFile = "src\\libFugc.orvane\\OrvFugcCapability";
+const char *const kOrvFugcCapabilityFile = "src\\libFugc.orvane\\OrvFugcCapability";
 
 const OrvToneCapabilityRow &fugcRow() { return *orvToneCapability("OrvFugcCapability"); }
 
@@ -14,9 +14,10 @@ OrvErrorPtr OrvFugcCapability::initialize() { return OrvFugcCapabilityImpl::init
 
 OrvErrorPtr OrvFugcCapability::acquire(OrvScenePtr scene, const std::string &name,
                                        DroskSmartPtr<OrvFugcCapability> &capability) {
-  return orvAcquireCapability(scene.get(), name, capability,
-                              {"OrvFugcCapability::acquire", orv_fugc_capability::kFile, "OrvFugcCapability"},
-                              [&] { return new (std::nothrow) OrvFugcCapability(scene, name, nullptr); });
+  return orvAcquireCapability(
+      scene.get(), name, capability,
+      {"OrvFugcCapability::acquire", orv_fugc_capability::kOrvFugcCapabilityFile, "OrvFugcCapability"},
+      [&] { return new (std::nothrow) OrvFugcCapability(scene, name, nullptr); });
 }
 
 OrvFugcCapability::OrvFugcCapability(OrvScenePtr scene, const std::string &name, const OrvFugcParams *params)
@@ -36,7 +37,7 @@ OrvErrorPtr OrvFugcCapability::analyze(OrvScenePtr scene, const OrvImageData *im
 OrvErrorPtr OrvFugcCapability::calcFugcMetrics(const OrvImageData *imageData, const std::int16_t *aShiftValue) {
   if (!isAnalysisComplete)
     return OrvError::create(1, "OrvFugcCapability::calcFugcMetrics", "Called function before analysis completed.",
-                            orv_fugc_capability::kFile, __LINE__);
+                            orv_fugc_capability::kOrvFugcCapabilityFile, __LINE__);
   return guarded("calcFugcMetrics", [&] { return implementation()->calcFugcMetrics(imageData, aShiftValue); });
 }
 

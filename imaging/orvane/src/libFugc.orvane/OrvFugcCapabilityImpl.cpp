@@ -16,15 +16,15 @@
 
 namespace orv_fugc_capability_impl {
 
-const char *const kFile = "src\\libFugc.orvane\\OrvFugcCapabilityImpl";
+const char *const kOrvFugcCapabilityImplFile = "src\\libFugc.orvane\\OrvFugcCapabilityImpl";
 const char *const kConstructor = "OrvFugcCapabilityImpl::OrvFugcCapabilityImpl";
 
 OrvErrorPtr fail(std::uint32_t code, const char *function, const std::string &message, std::int32_t line) {
-  return OrvError::createFromString(code, function, message, kFile, line);
+  return OrvError::createFromString(code, function, message, kOrvFugcCapabilityImplFile, line);
 }
 
 OrvErrorPtr passOn(const OrvErrorPtr &error, const char *function, std::int32_t line) {
-  return orvPropagateError(error, function, kFile, line);
+  return orvPropagateError(error, function, kOrvFugcCapabilityImplFile, line);
 }
 
 // Whether the cache holds `key`; if so, `dpi` rebuilt from it.
@@ -62,7 +62,9 @@ OrvFugcCapabilityImpl::OrvFugcCapabilityImpl(OrvScenePtr scene, const std::strin
     params = *given;
     return;
   }
-  setStatus(orvGuard({orv_fugc_capability_impl::kConstructor, orv_fugc_capability_impl::kFile, __LINE__}, [&] { return construct(scene); }));
+  setStatus(
+      orvGuard({orv_fugc_capability_impl::kConstructor, orv_fugc_capability_impl::kOrvFugcCapabilityImplFile, __LINE__},
+               [&] { return construct(scene); }));
 }
 
 OrvFugcCapabilityImpl::~OrvFugcCapabilityImpl() = default;

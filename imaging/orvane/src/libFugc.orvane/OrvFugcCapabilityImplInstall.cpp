@@ -17,12 +17,12 @@
 
 namespace orv_fugc_install {
 
-const char *const kFile = "src\\libFugc.orvane\\OrvFugcCapabilityImplInstall";
+const char *const kOrvFugcCapabilityImplInstallFile = "src\\libFugc.orvane\\OrvFugcCapabilityImplInstall";
 const char *const kInitialize = "OrvFugcCapability::initialize";
 const char *const kDefaultMapping = "fugc-lutMap.map";
 
 OrvErrorPtr fail(std::uint32_t code, const std::string &message, std::int32_t line) {
-  return OrvError::createFromString(code, kInitialize, message, kFile, line);
+  return OrvError::createFromString(code, kInitialize, message, kOrvFugcCapabilityImplInstallFile, line);
 }
 
 bool cached(const std::string &key) {
@@ -43,7 +43,7 @@ OrvErrorPtr installAll(const std::string &folder, const std::vector<std::string>
     D dpi(folder + "\\" + name);
     std::string key;
     if (OrvErrorPtr error = OrvFugcCapabilityImpl::installDpi(dpi, key, name); error != orvNoError)
-      return orvPropagateError(error, kInitialize, kFile, __LINE__);
+      return orvPropagateError(error, kInitialize, kOrvFugcCapabilityImplInstallFile, __LINE__);
     if (OrvErrorPtr error = check(dpi, name); error != orvNoError) return error;
   }
   return orvNoError;
@@ -72,7 +72,7 @@ OrvErrorPtr installFolder() {
     defaultMapping = defaultMapping || key == kDefaultMapping;
     std::vector<std::string> keys;
     if (OrvErrorPtr error = dpi.mapping.verify(keys); error != orvNoError)
-      return orvPropagateError(error, kInitialize, kFile, __LINE__);
+      return orvPropagateError(error, kInitialize, kOrvFugcCapabilityImplInstallFile, __LINE__);
     for (const std::string &lutKey : keys)
       if (!cached(lutKey)) return fail(8, "Map LUT key '" + lutKey + "' not found in cache.", __LINE__);
     return orvNoError;
@@ -105,23 +105,23 @@ OrvErrorPtr OrvFugcCapabilityImpl::installDpi(OrvDPI &dpi, std::string key, cons
   if (OrvErrorPtr status = dpi.getError(); status != orvNoError) return status;
   if (key.empty())
     if (OrvErrorPtr error = generateKey(fileName, key); error != orvNoError)
-      return orvPropagateError(error, function, orv_fugc_install::kFile, __LINE__);
+      return orvPropagateError(error, function, orv_fugc_install::kOrvFugcCapabilityImplInstallFile, __LINE__);
   if (orvEngineCache == nullptr)
-    return OrvError::create(8, function, "Orvane cache does not exist.", orv_fugc_install::kFile, __LINE__);
+    return OrvError::create(8, function, "Orvane cache does not exist.",
+                            orv_fugc_install::kOrvFugcCapabilityImplInstallFile, __LINE__);
   OrvCacheToken token = OrvInvalidToken;
   if (OrvErrorPtr error = orvEngineCache->putByKey(token, key, dpi); error != orvNoError)
-    return orvPropagateError(error, function, orv_fugc_install::kFile, __LINE__);
+    return orvPropagateError(error, function, orv_fugc_install::kOrvFugcCapabilityImplInstallFile, __LINE__);
   return orvNoError;
 }
 
 OrvErrorPtr OrvFugcCapabilityImpl::generateKey(const std::string &fileName, std::string &key) {
   const char *const function = "OrvFugcCapabilityImpl::generateKey";
-  return orvGuard({function, orv_fugc_install::kFile, __LINE__}, [&]() -> OrvErrorPtr {
+  return orvGuard({function, orv_fugc_install::kOrvFugcCapabilityImplInstallFile, __LINE__}, [&]() -> OrvErrorPtr {
     const std::size_t at = fileName.find("fugc");
     if (at == std::string::npos)
-      return OrvError::createFromString(1, function,
-                                        "Couldn't find 'fugc' prefix in DPI filename '" + fileName + "'.",
-                                        orv_fugc_install::kFile, __LINE__);
+      return OrvError::createFromString(1, function, "Couldn't find 'fugc' prefix in DPI filename '" + fileName + "'.",
+                                        orv_fugc_install::kOrvFugcCapabilityImplInstallFile, __LINE__);
     key = fileName.substr(at);
     return orvNoError;
   });

@@ -11,10 +11,10 @@
 
 namespace orv_fugc_metrics {
 
-const char *const kFile = "src\\libFugc.orvane\\OrvFugcCapabilityImplMetrics";
+const char *const kOrvFugcCapabilityImplMetricsFile = "src\\libFugc.orvane\\OrvFugcCapabilityImplMetrics";
 
 OrvErrorPtr passOn(const OrvErrorPtr &error, const char *function, std::int32_t line) {
-  return orvPropagateError(error, function, kFile, line);
+  return orvPropagateError(error, function, kOrvFugcCapabilityImplMetricsFile, line);
 }
 
 void shifted(const std::int32_t (&range)[2], std::int32_t offset, std::int32_t (&adjusted)[2]) {
@@ -49,12 +49,13 @@ void OrvFugcCapabilityImpl::fitWorkRanges() {
 OrvErrorPtr OrvFugcCapabilityImpl::calcFugcMetrics(const OrvImageData *imageData, const std::int16_t *aShiftValue) {
   const char *const function = "OrvFugcCapabilityImpl::calcFugcMetrics";
   if (imageData == nullptr || aShiftValue == nullptr)
-    return OrvError::create(105, function, "imageData or aShiftValue is NULL.", orv_fugc_metrics::kFile, __LINE__);
+    return OrvError::create(105, function, "imageData or aShiftValue is NULL.",
+                            orv_fugc_metrics::kOrvFugcCapabilityImplMetricsFile, __LINE__);
   // The work table has 4096 entries and the histogram needs a rising
   // range: values outside it would be read past the table.
   if (params.minValue < 0 || params.maxValue > OrvFugcResults::kLutSize - 1 || params.minValue > params.maxValue)
     return OrvError::create(105, function, "minValue and maxValue must lie within 0 .. 4095, in rising order.",
-                            orv_fugc_metrics::kFile, __LINE__);
+                            orv_fugc_metrics::kOrvFugcCapabilityImplMetricsFile, __LINE__);
   if (results.workRangeOffset == 0) {
     for (int k = 0; k < 3; ++k) results.aShiftValue[k] = aShiftValue[k];
     computeBalancedDmin();
@@ -82,7 +83,7 @@ void OrvFugcCapabilityImpl::freeMetricBuffers() {
 OrvErrorPtr OrvFugcCapabilityImpl::allocateMemory(std::int32_t width, std::int32_t height) {
   const char *const function = "OrvFugcCapabilityImpl::allocateMemory()";
   freeMetricBuffers();
-  const OrvErrorPtr error = orvGuard({function, orv_fugc_metrics::kFile, __LINE__}, [&] {
+  const OrvErrorPtr error = orvGuard({function, orv_fugc_metrics::kOrvFugcCapabilityImplMetricsFile, __LINE__}, [&] {
     const std::size_t samples =
         width > 0 && height > 0 ? static_cast<std::size_t>(width) * static_cast<std::size_t>(height) : 0;
     results.workHistogram =

@@ -12,7 +12,7 @@
 
 namespace orv_fugc_lut_dpi {
 
-const char *const kFile = "src\\libFugc.orvane\\OrvFugcLutDpi";
+const char *const kOrvFugcLutDpiFile = "src\\libFugc.orvane\\OrvFugcLutDpi";
 
 // trunc(x + 0.5), held to the 16-bit range (NaN gives 0).
 std::int32_t rounded(double value) {
@@ -113,8 +113,8 @@ OrvDPI *OrvFugcLutDpi::clone() {
 
 OrvErrorPtr OrvFugcLutDpi::copyToBytes(void *bytes) {
   if (bytes == nullptr)
-    return OrvError::create(105, "OrvFugcLutDpi::copyToBytes", "pBytes parameter is NULL", orv_fugc_lut_dpi::kFile,
-                            __LINE__);
+    return OrvError::create(105, "OrvFugcLutDpi::copyToBytes", "pBytes parameter is NULL",
+                            orv_fugc_lut_dpi::kOrvFugcLutDpiFile, __LINE__);
   OrvBytesOut out(bytes);
   out.text(key).text(version);
   for (int c = 0; c < 3; ++c) out.put(aTableDmin[c]);
@@ -125,8 +125,8 @@ OrvErrorPtr OrvFugcLutDpi::copyToBytes(void *bytes) {
 OrvErrorPtr OrvFugcLutDpi::initializeFromBytes(const void *bytes) {
   const char *const function = "OrvFugcLutDpi::initializeFromBytes";
   if (bytes == nullptr)
-    return OrvError::create(105, function, "pBytes parameter is NULL", orv_fugc_lut_dpi::kFile, __LINE__);
-  return orvGuardPlain({function, orv_fugc_lut_dpi::kFile, __LINE__}, false, [&] {
+    return OrvError::create(105, function, "pBytes parameter is NULL", orv_fugc_lut_dpi::kOrvFugcLutDpiFile, __LINE__);
+  return orvGuardPlain({function, orv_fugc_lut_dpi::kOrvFugcLutDpiFile, __LINE__}, false, [&] {
     OrvBytesIn in(bytes);
     in.text(key).text(version);
     for (int c = 0; c < 3; ++c) in.take(aTableDmin[c]);

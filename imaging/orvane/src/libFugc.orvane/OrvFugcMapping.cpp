@@ -11,7 +11,7 @@
 
 namespace orv_fugc_mapping {
 
-const char *const kFile = "src\\libFugc.orvane\\OrvFugcMapping";
+const char *const kOrvFugcMappingFile = "src\\libFugc.orvane\\OrvFugcMapping";
 
 // The containers' exceptions as code 7 under the operation's name.
 template <class Body>
@@ -20,13 +20,13 @@ OrvErrorPtr guarded(const char *function, std::int32_t line, Body &&body) noexce
     return body();
   } catch (const std::exception &caught) {
     try {
-      return OrvError::createFromString(7, function, std::string("Caught exception: [") + caught.what() + "].", kFile,
-                                        line);
+      return OrvError::createFromString(7, function, std::string("Caught exception: [") + caught.what() + "].",
+                                        kOrvFugcMappingFile, line);
     } catch (...) {
       return orvFallbackError();
     }
   } catch (...) {
-    return OrvError::create(7, function, "Caught unknown exception.", kFile, line);
+    return OrvError::create(7, function, "Caught unknown exception.", kOrvFugcMappingFile, line);
   }
 }
 
@@ -51,8 +51,8 @@ OrvErrorPtr OrvFugcMapping::constructKey(std::int32_t dx1, std::int32_t dx2, std
   if (dx1 < -1 || dx1 > 255 || dx2 < -1 || dx2 > 15 || (dx1 == -1 && dx2 != -1))
     return OrvError::createFromString(
         1, "OrvFugcMapping::constructKey",
-        "DX code '(" + std::to_string(dx1) + ", " + std::to_string(dx2) + ")' is illegal.", orv_fugc_mapping::kFile,
-        __LINE__);
+        "DX code '(" + std::to_string(dx1) + ", " + std::to_string(dx2) + ")' is illegal.",
+        orv_fugc_mapping::kOrvFugcMappingFile, __LINE__);
   if (dx1 == -1)
     key = kDefaultFilm;
   else
@@ -63,8 +63,8 @@ OrvErrorPtr OrvFugcMapping::constructKey(std::int32_t dx1, std::int32_t dx2, std
 OrvErrorPtr OrvFugcMapping::constructKey(std::int32_t filmSpeed, std::int16_t &key) {
   if (filmSpeed < -1 || filmSpeed > 32767)
     return OrvError::createFromString(1, "OrvFugcMapping::constructKey",
-                                      "ISO '" + std::to_string(filmSpeed) + "' is illegal.", orv_fugc_mapping::kFile,
-                                      __LINE__);
+                                      "ISO '" + std::to_string(filmSpeed) + "' is illegal.",
+                                      orv_fugc_mapping::kOrvFugcMappingFile, __LINE__);
   key = filmSpeed == -1 ? kDefaultFilm : static_cast<std::int16_t>(-filmSpeed);
   return orvNoError;
 }
@@ -170,10 +170,10 @@ OrvErrorPtr OrvFugcMapping::verify(std::vector<std::string> &keys) const {
     }
     if (films.find(kDefaultFilm) == films.end())
       return OrvError::create(1, "OrvFugcMapping::verify", "Default Film to Contrast entry is missing.",
-                              orv_fugc_mapping::kFile, __LINE__);
+                              orv_fugc_mapping::kOrvFugcMappingFile, __LINE__);
     if (!missing.empty())
       return OrvError::createFromString(1, "OrvFugcMapping::verify", missing + " } not found in Contrast to LUT.",
-                                        orv_fugc_mapping::kFile, __LINE__);
+                                        orv_fugc_mapping::kOrvFugcMappingFile, __LINE__);
     return orvNoError;
   });
 }
@@ -187,8 +187,8 @@ std::uint32_t OrvFugcMapping::byteSize() const {
 OrvErrorPtr OrvFugcMapping::copyToBytes(void *bytes) const {
   const char *const function = "OrvFugcMapping::copyToBytes";
   if (bytes == nullptr)
-    return OrvError::create(105, function, "pBytes parameter is NULL", orv_fugc_mapping::kFile, __LINE__);
-  return orvGuardPlain({function, orv_fugc_mapping::kFile, __LINE__}, false, [&] {
+    return OrvError::create(105, function, "pBytes parameter is NULL", orv_fugc_mapping::kOrvFugcMappingFile, __LINE__);
+  return orvGuardPlain({function, orv_fugc_mapping::kOrvFugcMappingFile, __LINE__}, false, [&] {
     OrvBytesOut out(bytes);
     out.put(static_cast<std::int32_t>(films.size()));
     for (const auto &film : films) out.put(film.first).put(film.second);
@@ -201,8 +201,8 @@ OrvErrorPtr OrvFugcMapping::copyToBytes(void *bytes) const {
 OrvErrorPtr OrvFugcMapping::initializeFromBytes(const void *bytes) {
   const char *const function = "OrvFugcMapping::initializeFromBytes";
   if (bytes == nullptr)
-    return OrvError::create(105, function, "pBytes parameter is NULL", orv_fugc_mapping::kFile, __LINE__);
-  return orvGuardPlain({function, orv_fugc_mapping::kFile, __LINE__}, false, [&]() -> OrvErrorPtr {
+    return OrvError::create(105, function, "pBytes parameter is NULL", orv_fugc_mapping::kOrvFugcMappingFile, __LINE__);
+  return orvGuardPlain({function, orv_fugc_mapping::kOrvFugcMappingFile, __LINE__}, false, [&]() -> OrvErrorPtr {
     OrvBytesIn in(bytes);
     films.clear();
     contrasts.clear();
@@ -212,7 +212,7 @@ OrvErrorPtr OrvFugcMapping::initializeFromBytes(const void *bytes) {
       const auto contrast = in.next<float>();
       if (OrvErrorPtr error = insertContrastMapping(key, contrast); error != orvNoError)
         return OrvError::createFromString(error->getCode(), function, "{ " + fugcMessageOf(error) + " }",
-                                          orv_fugc_mapping::kFile, __LINE__);
+                                          orv_fugc_mapping::kOrvFugcMappingFile, __LINE__);
     }
     const auto contrastCount = in.next<std::int32_t>();
     for (std::int32_t i = 0; i < contrastCount; ++i) {
@@ -221,7 +221,7 @@ OrvErrorPtr OrvFugcMapping::initializeFromBytes(const void *bytes) {
       in.text(key);
       if (OrvErrorPtr error = insert(contrast, key); error != orvNoError)
         return OrvError::createFromString(error->getCode(), function, "{ " + fugcMessageOf(error) + " }",
-                                          orv_fugc_mapping::kFile, __LINE__);
+                                          orv_fugc_mapping::kOrvFugcMappingFile, __LINE__);
     }
     return orvNoError;
   });

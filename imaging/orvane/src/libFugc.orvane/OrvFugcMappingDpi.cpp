@@ -12,7 +12,7 @@
 
 namespace orv_fugc_mapping_dpi {
 
-const char *const kFile = "src\\libFugc.orvane\\OrvFugcMappingDpi";
+const char *const kOrvFugcMappingDpiFile = "src\\libFugc.orvane\\OrvFugcMappingDpi";
 
 // "X" or "x" (-1: not given) or a signed 16-bit number.
 bool toCode(const std::string &word, std::int32_t &code) {
@@ -97,7 +97,7 @@ OrvDPI *OrvFugcMappingDpi::clone() {
 OrvErrorPtr OrvFugcMappingDpi::copyToBytes(void *bytes) {
   if (bytes == nullptr)
     return OrvError::create(105, "OrvFugcMappingDpi::copyToBytes", "pBytes parameter is NULL",
-                            orv_fugc_mapping_dpi::kFile, __LINE__);
+                            orv_fugc_mapping_dpi::kOrvFugcMappingDpiFile, __LINE__);
   OrvBytesOut out(bytes);
   out.text(key).text(version);
   return mapping.copyToBytes(static_cast<char *>(bytes) + key.size() + version.size() + 2);
@@ -106,8 +106,9 @@ OrvErrorPtr OrvFugcMappingDpi::copyToBytes(void *bytes) {
 OrvErrorPtr OrvFugcMappingDpi::initializeFromBytes(const void *bytes) {
   const char *const function = "OrvFugcMappingDpi::initializeFromBytes";
   if (bytes == nullptr)
-    return OrvError::create(105, function, "pBytes parameter is NULL", orv_fugc_mapping_dpi::kFile, __LINE__);
-  return orvGuardPlain({function, orv_fugc_mapping_dpi::kFile, __LINE__}, false, [&] {
+    return OrvError::create(105, function, "pBytes parameter is NULL", orv_fugc_mapping_dpi::kOrvFugcMappingDpiFile,
+                            __LINE__);
+  return orvGuardPlain({function, orv_fugc_mapping_dpi::kOrvFugcMappingDpiFile, __LINE__}, false, [&] {
     OrvBytesIn in(bytes);
     in.text(key).text(version);
     return mapping.initializeFromBytes(static_cast<const char *>(bytes) + key.size() + version.size() + 2);

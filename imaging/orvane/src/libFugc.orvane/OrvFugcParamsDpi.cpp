@@ -13,7 +13,7 @@
 
 namespace orv_fugc_params_dpi {
 
-const char *const kFile = "src\\libFugc.orvane\\OrvFugcParamsDpi";
+const char *const kOrvFugcParamsDpiFile = "src\\libFugc.orvane\\OrvFugcParamsDpi";
 
 // Both directions of the byte image share one field order.
 template <class Bytes, class Params>
@@ -125,7 +125,7 @@ OrvDPI *OrvFugcParamsDpi::clone() {
 OrvErrorPtr OrvFugcParamsDpi::copyToBytes(void *bytes) {
   if (bytes == nullptr)
     return OrvError::create(105, "OrvFugcParamsDpi::copyToBytes", "pBytes parameter is NULL",
-                            orv_fugc_params_dpi::kFile, __LINE__);
+                            orv_fugc_params_dpi::kOrvFugcParamsDpiFile, __LINE__);
   OrvBytesOut out(bytes);
   out.text(key).text(version);
   orv_fugc_params_dpi::numbers(out, params);
@@ -136,8 +136,9 @@ OrvErrorPtr OrvFugcParamsDpi::copyToBytes(void *bytes) {
 OrvErrorPtr OrvFugcParamsDpi::initializeFromBytes(const void *bytes) {
   const char *const function = "OrvFugcParamsDpi::initializeFromBytes";
   if (bytes == nullptr)
-    return OrvError::create(105, function, "pBytes parameter is NULL", orv_fugc_params_dpi::kFile, __LINE__);
-  return orvGuardPlain({function, orv_fugc_params_dpi::kFile, __LINE__}, false, [&] {
+    return OrvError::create(105, function, "pBytes parameter is NULL", orv_fugc_params_dpi::kOrvFugcParamsDpiFile,
+                            __LINE__);
+  return orvGuardPlain({function, orv_fugc_params_dpi::kOrvFugcParamsDpiFile, __LINE__}, false, [&] {
     OrvBytesIn in(bytes);
     in.text(key).text(version);
     orv_fugc_params_dpi::numbers(in, params);

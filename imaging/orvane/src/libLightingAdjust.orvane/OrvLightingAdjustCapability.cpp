@@ -12,13 +12,14 @@
 
 namespace orv_lighting_adjust_capability {
 
-const char *const kFile = "src\\libLightingAdjust.orvane\\OrvLightingAdjustCapability";
+const char *const kOrvLightingAdjustCapabilityFile = "src\\libLightingAdjust.orvane\\OrvLightingAdjustCapability";
 
 // Installs the folder and hands the mapping's rules to the key selector.
 OrvErrorPtr installFolder() {
   const char *const function = "OrvLightingAdjustCapabilty::initialize";
-  return orvGuard({function, kFile, __LINE__}, [&]() -> OrvErrorPtr {
-    if (orvInstallFolder().empty()) return OrvError::create(8, function, "Can't find install directory!", kFile, __LINE__);
+  return orvGuard({function, kOrvLightingAdjustCapabilityFile, __LINE__}, [&]() -> OrvErrorPtr {
+    if (orvInstallFolder().empty())
+      return OrvError::create(8, function, "Can't find install directory!", kOrvLightingAdjustCapabilityFile, __LINE__);
     OrvLightingAdjustMapping &mapping = orvLightingAdjustMapping();
     OrvKeySelector rules;
     if (OrvErrorPtr error = OrvInitializeMapping<OrvLightingAdjustDPI>::initialize(orvParameterFolder("lighting"),
@@ -33,7 +34,7 @@ OrvErrorPtr installFolder() {
 
 }  // namespace orv_lighting_adjust_capability
 
-using orv_lighting_adjust_capability::kFile;
+using orv_lighting_adjust_capability::kOrvLightingAdjustCapabilityFile;
 
 // Sets the process's installed flag on success, so that the facades that
 // follow do not install again.
@@ -44,7 +45,8 @@ OrvErrorPtr OrvLightingAdjustCapability::initialize() {
 OrvErrorPtr OrvLightingAdjustCapability::acquire(const OrvScenePtr &scene, const std::string &name,
                                                  DroskSmartPtr<OrvLightingAdjustCapability> &capability) {
   return orvAcquireSceneCapability(
-      scene, name, capability, {"OrvLightingAdjustCapability::acquire", kFile, "OrvLightingAdjustCapability"},
+      scene, name, capability,
+      {"OrvLightingAdjustCapability::acquire", kOrvLightingAdjustCapabilityFile, "OrvLightingAdjustCapability"},
       [&] { return new (std::nothrow) OrvLightingAdjustCapability(scene); });
 }
 
@@ -58,19 +60,21 @@ OrvLightingAdjustCapability::OrvLightingAdjustCapability(const OrvScenePtr &scen
     }
     impl = new (std::nothrow) OrvLightingAdjustCapabilityImpl(scene);
     if (impl == nullptr) {
-      setStatus(OrvError::create(202, function, "Failed in 'new OrvLightingAdjustCapabilityImpl'.", kFile, __LINE__));
+      setStatus(OrvError::create(202, function, "Failed in 'new OrvLightingAdjustCapabilityImpl'.",
+                                 kOrvLightingAdjustCapabilityFile, __LINE__));
       return;
     }
     if (OrvErrorPtr status = impl->getError(); status != orvNoError) setStatus(status);
   } catch (...) {
-    setStatus(OrvError::create(1, function, "Caught exception.", kFile, __LINE__));
+    setStatus(OrvError::create(1, function, "Caught exception.", kOrvLightingAdjustCapabilityFile, __LINE__));
   }
 }
 
 OrvErrorPtr OrvLightingAdjustCapability::usable(const char *function) const {
   if (getError() != orvNoError) return getError();
   if (body() == nullptr)
-    return OrvError::create(1, function, "Lighting Adjust Capability implementation is NULL", kFile, __LINE__);
+    return OrvError::create(1, function, "Lighting Adjust Capability implementation is NULL",
+                            kOrvLightingAdjustCapabilityFile, __LINE__);
   return orvNoError;
 }
 
@@ -89,7 +93,7 @@ OrvErrorPtr OrvLightingAdjustCapability::setLighting(std::int16_t red, std::int1
 OrvErrorPtr OrvLightingAdjustCapability::analyze(const OrvScenePtr &scene, const OrvImageData &image,
                                                  std::int16_t lightingType) {
   const char *const function = "OrvLightingAdjustCapability::analyze";
-  const OrvErrorPtr result = orvGuard({function, kFile, __LINE__}, [&]() -> OrvErrorPtr {
+  const OrvErrorPtr result = orvGuard({function, kOrvLightingAdjustCapabilityFile, __LINE__}, [&]() -> OrvErrorPtr {
     if (OrvErrorPtr error = usable(function); error != orvNoError) return error;
     return body()->analyze(scene, image, lightingType);
   });
@@ -155,7 +159,7 @@ OrvErrorPtr OrvLightingAdjustCapability::resetAdjustments() {
 
 OrvErrorPtr OrvLightingAdjustCapability::exportPack(OrvCapabilityParameterPackPtr &pack) {
   const char *const function = "OrvLightingAdjustCapability::export";
-  return orvGuard({function, kFile, __LINE__}, [&]() -> OrvErrorPtr {
+  return orvGuard({function, kOrvLightingAdjustCapabilityFile, __LINE__}, [&]() -> OrvErrorPtr {
     if (OrvErrorPtr error = usable(function); error != orvNoError) return error;
     return body()->exportPack(pack);
   });

@@ -14,10 +14,11 @@
 
 namespace orv_lighting_adjust_capability_impl {
 
-const char *const kFile = "src\\libLightingAdjust.orvane\\OrvLightingAdjustCapabilityImpl";
+const char *const kOrvLightingAdjustCapabilityImplFile =
+    "src\\libLightingAdjust.orvane\\OrvLightingAdjustCapabilityImpl";
 
 OrvErrorPtr refuse(const char *function, const char *message) {
-  return OrvError::create(105, function, message, kFile, __LINE__);
+  return OrvError::create(105, function, message, kOrvLightingAdjustCapabilityImplFile, __LINE__);
 }
 
 // The lower edge of the bin where the running count reaches p percent.
@@ -38,12 +39,13 @@ std::int16_t adjusted(std::int16_t shift, std::int32_t bias) {
 
 }  // namespace orv_lighting_adjust_capability_impl
 
-using orv_lighting_adjust_capability_impl::kFile;
+using orv_lighting_adjust_capability_impl::kOrvLightingAdjustCapabilityImplFile;
 
 OrvLightingAdjustCapabilityImpl::OrvLightingAdjustCapabilityImpl(const OrvScenePtr &scene) {
   const char *const function = "OrvLightingAdjustCapabilityImpl::OrvLightingAdjustCapabilityImpl";
   if (!scene || scene->getOwningOrder() == nullptr) {
-    setStatus(OrvError::create(1, function, "Scene does not belong to an order", kFile, __LINE__));
+    setStatus(OrvError::create(1, function, "Scene does not belong to an order", kOrvLightingAdjustCapabilityImplFile,
+                               __LINE__));
     return;
   }
   setStatus(selectParams(scene, function));
@@ -52,13 +54,13 @@ OrvLightingAdjustCapabilityImpl::OrvLightingAdjustCapabilityImpl(const OrvSceneP
 OrvErrorPtr OrvLightingAdjustCapabilityImpl::selectParams(const OrvScenePtr &scene, const char *function) {
   OrvSceneContextPtr context;
   if (scene->getSceneContext(context) != orvNoError || !context)
-    return OrvError::create(1, function, "Can't get scene context", kFile, __LINE__);
+    return OrvError::create(1, function, "Can't get scene context", kOrvLightingAdjustCapabilityImplFile, __LINE__);
   OrvLightingAdjustMapping &mapping = orvLightingAdjustMapping();
   OrvLightingAdjustDPI dpi;
   if (OrvErrorPtr error =
           OrvInitializeMapping<OrvLightingAdjustDPI>::selectDpi(context, mapping.keySelector, mapping.lock, dpi);
       error != orvNoError)
-    return orvPropagateError(error, function, kFile, __LINE__);
+    return orvPropagateError(error, function, kOrvLightingAdjustCapabilityImplFile, __LINE__);
   params = dpi.params;
   return orvNoError;
 }
@@ -66,7 +68,7 @@ OrvErrorPtr OrvLightingAdjustCapabilityImpl::selectParams(const OrvScenePtr &sce
 OrvErrorPtr OrvLightingAdjustCapabilityImpl::analyze(const OrvScenePtr &scene, const OrvImageData &image,
                                                      std::int16_t lightingType) {
   const char *const function = "OrvLightingAdjustCapabilityImpl::analyze";
-  return orvGuard({function, kFile, __LINE__}, [&]() -> OrvErrorPtr {
+  return orvGuard({function, kOrvLightingAdjustCapabilityImplFile, __LINE__}, [&]() -> OrvErrorPtr {
     if (!scene) return orv_lighting_adjust_capability_impl::refuse(function, "The scene is NULL.");
     if (OrvErrorPtr error = selectParams(scene, function); error != orvNoError) return error;
     OrvImageData neutral;
@@ -83,11 +85,11 @@ OrvErrorPtr OrvLightingAdjustCapabilityImpl::analyze(const OrvScenePtr &scene, c
       ~Release() { image.releaseMemory(); }
     } release{neutral};
     if (OrvErrorPtr error = neutral.allocateMemory(); error != orvNoError)
-      return orvPropagateError(error, function, kFile, __LINE__);
+      return orvPropagateError(error, function, kOrvLightingAdjustCapabilityImplFile, __LINE__);
     if (OrvErrorPtr error = OrvImageData(image).calcUspaceNeutral(neutral); error != orvNoError)
-      return orvPropagateError(error, function, kFile, __LINE__);
+      return orvPropagateError(error, function, kOrvLightingAdjustCapabilityImplFile, __LINE__);
     if (OrvErrorPtr error = computeStatistics(neutral); error != orvNoError)
-      return orvPropagateError(error, function, kFile, __LINE__);
+      return orvPropagateError(error, function, kOrvLightingAdjustCapabilityImplFile, __LINE__);
     switch (lightingType) {
       case 0:
         results.outputRedShift = results.inputRedShift;
@@ -103,7 +105,8 @@ OrvErrorPtr OrvLightingAdjustCapabilityImpl::analyze(const OrvScenePtr &scene, c
         return orvNoError;
       }
       default:
-        return OrvError::create(1, function, "lighting value is not 0, 1, or 2.", kFile, __LINE__);
+        return OrvError::create(1, function, "lighting value is not 0, 1, or 2.", kOrvLightingAdjustCapabilityImplFile,
+                                __LINE__);
     }
   });
 }
@@ -164,7 +167,7 @@ OrvErrorPtr OrvLightingAdjustCapabilityImpl::computeStatistics(const OrvImageDat
 OrvErrorPtr OrvLightingAdjustCapabilityImpl::exportPack(OrvCapabilityParameterPackPtr &pack) {
   const char *const function = "OrvLightingAdjustCapabilityImpl::export";
   pack = OrvCapabilityParameterPackPtr();
-  return orvGuard({function, kFile, __LINE__}, [&]() -> OrvErrorPtr {
+  return orvGuard({function, kOrvLightingAdjustCapabilityImplFile, __LINE__}, [&]() -> OrvErrorPtr {
     constexpr std::int32_t kEntries = 4096;
     std::vector<std::int16_t> table(3 * kEntries);
     const std::int16_t shifts[3] = {results.outputRedShift, results.outputGreenShift, results.outputBlueShift};
@@ -179,6 +182,7 @@ OrvErrorPtr OrvLightingAdjustCapabilityImpl::exportPack(OrvCapabilityParameterPa
         table[static_cast<std::size_t>(band * kEntries + i)] = value;
       }
     }
-    return orvExportLut("lighting", "lighting", kEntries, 3, table.data(), function, kFile, pack);
+    return orvExportLut("lighting", "lighting", kEntries, 3, table.data(), function,
+                        kOrvLightingAdjustCapabilityImplFile, pack);
   });
 }

@@ -10,10 +10,10 @@
 #include "orvReadTextFile.h"
 
 namespace orv_lighting_adjust_dpi {
-const char *const kFile = "src\\libLightingAdjust.orvane\\OrvLightingAdjustDPI";
+const char *const kOrvLightingAdjustDPIFile = "src\\libLightingAdjust.orvane\\OrvLightingAdjustDPI";
 }
 
-using orv_lighting_adjust_dpi::kFile;
+using orv_lighting_adjust_dpi::kOrvLightingAdjustDPIFile;
 
 OrvLightingAdjustDPI::OrvLightingAdjustDPI(const OrvLightingAdjustDPI &other) : OrvDPI(other), params(other.params) {
   setStatus(other.getError());
@@ -27,7 +27,8 @@ OrvErrorPtr OrvLightingAdjustDPI::readAscii(const std::string &path) {
     std::string text;
     const OrvTextFileStatus status = orvReadTextFile(path, text);
     if (status == OrvTextFileStatus::noSize || status == OrvTextFileStatus::cannotOpen)
-      return OrvError::createFromString(301, function, "Can't open '" + path + "'.", kFile, __LINE__);
+      return OrvError::createFromString(301, function, "Can't open '" + path + "'.", kOrvLightingAdjustDPIFile,
+                                        __LINE__);
     OrvLightingAdjustParams read;
     OrvLightingAdjustParameterReader reader(&read);
     // A line the reader cannot take ends the read; the values before it
@@ -35,12 +36,13 @@ OrvErrorPtr OrvLightingAdjustDPI::readAscii(const std::string &path) {
     std::istringstream stream(text);
     reader.read(stream);
     if (read.errorLine != 0)
-      return OrvError::createFromString(
-          301, function, "Error reading '" + path + "' at line " + std::to_string(read.errorLine), kFile, __LINE__);
+      return OrvError::createFromString(301, function,
+                                        "Error reading '" + path + "' at line " + std::to_string(read.errorLine),
+                                        kOrvLightingAdjustDPIFile, __LINE__);
     params = read;
     return orvNoError;
   } catch (...) {
-    return OrvError::create(1, function, "Caught exception.", kFile, __LINE__);
+    return OrvError::create(1, function, "Caught exception.", kOrvLightingAdjustDPIFile, __LINE__);
   }
 }
 
@@ -59,7 +61,8 @@ OrvDPI *OrvLightingAdjustDPI::clone() {
 
 OrvErrorPtr OrvLightingAdjustDPI::copyToBytes(void *bytes) {
   if (bytes == nullptr)
-    return OrvError::create(105, "OrvLightingAdjustDPI::copyToBytes", "pBytes parameter is NULL", kFile, __LINE__);
+    return OrvError::create(105, "OrvLightingAdjustDPI::copyToBytes", "pBytes parameter is NULL",
+                            kOrvLightingAdjustDPIFile, __LINE__);
   OrvBytesOut out(bytes);
   out.text(params.key).text(params.version);
   out.put(params.backlitOffset).put(params.backlitCoeff).put(params.frontlitOffset).put(params.frontlitCoeff);
@@ -70,8 +73,8 @@ OrvErrorPtr OrvLightingAdjustDPI::copyToBytes(void *bytes) {
 
 OrvErrorPtr OrvLightingAdjustDPI::initializeFromBytes(const void *bytes) {
   if (bytes == nullptr)
-    return OrvError::create(105, "OrvLightingAdjustDPI::initializeFromBytes", "pBytes parameter is NULL", kFile,
-                            __LINE__);
+    return OrvError::create(105, "OrvLightingAdjustDPI::initializeFromBytes", "pBytes parameter is NULL",
+                            kOrvLightingAdjustDPIFile, __LINE__);
   OrvBytesIn in(bytes);
   in.text(params.key).text(params.version);
   in.take(params.backlitOffset).take(params.backlitCoeff).take(params.frontlitOffset).take(params.frontlitCoeff);

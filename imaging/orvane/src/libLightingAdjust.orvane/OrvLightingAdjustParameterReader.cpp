@@ -6,10 +6,12 @@
 
 namespace orv_lighting_adjust_parameter_reader {
 
-const char *const kFile = "src\\libLightingAdjust.orvane\\OrvLightingAdjustParameterReader";
+const char *const kOrvLightingAdjustParameterReaderFile =
+    "src\\libLightingAdjust.orvane\\OrvLightingAdjustParameterReader";
 
 DroskErrorRef lineError(const char *component, int lineNumber, std::int32_t sourceLine) {
-  DroskErrorRef error(new DroskError(component, static_cast<std::uint32_t>(-1), kFile, sourceLine));
+  DroskErrorRef error(
+      new DroskError(component, static_cast<std::uint32_t>(-1), kOrvLightingAdjustParameterReaderFile, sourceLine));
   error->appendMessage("Error on line " + std::to_string(lineNumber) + ".");
   return error;
 }

@@ -11,11 +11,12 @@
 
 namespace orv_order_orientation_capability_impl {
 
-const char *const kFile = "src\\libOrderOrientation.orvane\\OrvOrderOrientationCapabilityImpl";
+const char *const kOrvOrderOrientationCapabilityImplFile =
+    "src\\libOrderOrientation.orvane\\OrvOrderOrientationCapabilityImpl";
 const char *const kAnalyze = "OrvOrderOrientationCapabilityImpl::analyze";
 
 OrvErrorPtr fail(std::uint32_t code, const char *function, const char *message, std::int32_t line) {
-  return OrvError::create(code, function, message, kFile, line);
+  return OrvError::create(code, function, message, kOrvOrderOrientationCapabilityImplFile, line);
 }
 
 // The three planes of a 192 x 128 image, rows 192 samples apart, whatever
@@ -35,7 +36,7 @@ void copyPlanes(const OrvImageData &image, std::vector<std::int16_t> &planes) {
 }  // namespace orv_order_orientation_capability_impl
 
 using orv_order_orientation_capability_impl::fail;
-using orv_order_orientation_capability_impl::kFile;
+using orv_order_orientation_capability_impl::kOrvOrderOrientationCapabilityImplFile;
 
 const char *OrvOrderOrientationCapabilityImpl::sourceTypeName(std::int32_t sourceType, bool present) {
   if (!present) return "default";
@@ -62,7 +63,7 @@ OrvOrderOrientationCapabilityImpl::OrvOrderOrientationCapabilityImpl(const OrvSc
                                                                      const std::string &name)
     : name(name) {
   const char *const function = "OrvOrderOrientationCapabilityImpl::OrvOrderOrientationCapabilityImpl";
-  setStatus(orvGuard({function, kFile, __LINE__}, [&]() -> OrvErrorPtr {
+  setStatus(orvGuard({function, kOrvOrderOrientationCapabilityImplFile, __LINE__}, [&]() -> OrvErrorPtr {
     if (!scene || scene->getOwningOrder() == nullptr)
       return fail(1, function, "Scene does not belong to an order.", __LINE__);
     OrvSceneContextPtr context;
@@ -87,7 +88,7 @@ OrvOrderOrientationCapabilityImpl::~OrvOrderOrientationCapabilityImpl() = defaul
 void OrvOrderOrientationCapabilityImpl::analyze(OrvErrorPtr &error, const OrvScenePtr &, const OrvImageData &image,
                                                 bool skip) {
   using orv_order_orientation_capability_impl::kAnalyze;
-  error = orvGuard({kAnalyze, kFile, __LINE__}, [&]() -> OrvErrorPtr {
+  error = orvGuard({kAnalyze, kOrvOrderOrientationCapabilityImplFile, __LINE__}, [&]() -> OrvErrorPtr {
     if (skip) {
       frameOrientationProb = 0.5;
       return orvNoError;

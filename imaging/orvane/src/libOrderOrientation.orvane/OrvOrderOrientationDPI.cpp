@@ -14,7 +14,7 @@
 
 namespace orv_order_orientation_dpi {
 
-const char *const kFile = "src\\libOrderOrientation.orvane\\OrvOrderOrientationDPI";
+const char *const kOrvOrderOrientationDPIFile = "src\\libOrderOrientation.orvane\\OrvOrderOrientationDPI";
 const char *const kReadAscii = "OrvOrderOrientationDPI::readAscii";
 
 // The tables' two operand names ("rmprb" + i and "rprbpl" + i for R[i]).
@@ -48,7 +48,7 @@ double *tableOf(OrvOrderOrientationParams &p, int table) {
 
 }  // namespace orv_order_orientation_dpi
 
-using orv_order_orientation_dpi::kFile;
+using orv_order_orientation_dpi::kOrvOrderOrientationDPIFile;
 
 OrvOrderOrientationDPI::OrvOrderOrientationDPI() : params() {}
 OrvOrderOrientationDPI::OrvOrderOrientationDPI(const std::string &path) : params() { setStatus(readAscii(path)); }
@@ -62,13 +62,15 @@ double OrvOrderOrientationDPI::mixedEntry(double landscape, double first, double
 
 OrvErrorPtr OrvOrderOrientationDPI::readAscii(const std::string &path) {
   using namespace orv_order_orientation_dpi;
-  return orvGuard({kReadAscii, kFile, __LINE__}, [&]() -> OrvErrorPtr {
+  return orvGuard({kReadAscii, kOrvOrderOrientationDPIFile, __LINE__}, [&]() -> OrvErrorPtr {
     std::string text;
     if (OrvLineReader::readFile(path, text) != OrvTextFileStatus::read)
-      return OrvError::createFromString(301, kReadAscii, "Can't open '" + path + "'.", kFile, __LINE__);
+      return OrvError::createFromString(301, kReadAscii, "Can't open '" + path + "'.", kOrvOrderOrientationDPIFile,
+                                        __LINE__);
     const auto refused = [&](std::int32_t line) {
-      return OrvError::createFromString(
-          301, kReadAscii, "Error during OrvOrderOrientationDPI::readAscii() for DPI " + path, kFile, line);
+      return OrvError::createFromString(301, kReadAscii,
+                                        "Error during OrvOrderOrientationDPI::readAscii() for DPI " + path,
+                                        kOrvOrderOrientationDPIFile, line);
     };
     OrvOrderOrientationParams read = params;
     std::map<std::string, double *> direct = directNames(read);
@@ -92,7 +94,7 @@ OrvErrorPtr OrvOrderOrientationDPI::readAscii(const std::string &path) {
       const OrvLineReader::Result result = lines.next(line);
       if (result == OrvLineReader::Result::end) break;
       if (result == OrvLineReader::Result::broken)
-        return OrvLineReader::readError(path, orvOrderOrientationLines, kFile, __LINE__);
+        return OrvLineReader::readError(path, orvOrderOrientationLines, kOrvOrderOrientationDPIFile, __LINE__);
       if (!OrvLineReader::scanNameValue(line, orvOrderOrientationLines, name, value)) continue;
       for (char *c = name; *c != '\0'; ++c)
         if (*c >= 'A' && *c <= 'Z') *c = static_cast<char>(*c - 'A' + 'a');
@@ -112,12 +114,13 @@ OrvErrorPtr OrvOrderOrientationDPI::readAscii(const std::string &path) {
     // Values a file leaves out would feed the decision unset.
     for (const auto &entry : given)
       if (!entry.second)
-        return OrvError::createFromString(301, kReadAscii,
-                                          "Error during OrvOrderOrientationDPI::readAscii() for DPI " + path +
-                                              ": no value for '" + entry.first + "'",
-                                          kFile, __LINE__);
+        return OrvError::createFromString(
+            301, kReadAscii,
+            "Error during OrvOrderOrientationDPI::readAscii() for DPI " + path + ": no value for '" + entry.first + "'",
+            kOrvOrderOrientationDPIFile, __LINE__);
     if (read.lowerProbLimit > read.upperProbLimit)
-      return OrvError::create(1, kReadAscii, "LowerProbLimit cannot be greater than UpperProbLimit", kFile, __LINE__);
+      return OrvError::create(1, kReadAscii, "LowerProbLimit cannot be greater than UpperProbLimit",
+                              kOrvOrderOrientationDPIFile, __LINE__);
     const double landscape = operands["lndscp"];
     for (int t = 0; t < 5; ++t) {
       double *entries = tableOf(read, t);
@@ -140,15 +143,16 @@ OrvDPI *OrvOrderOrientationDPI::clone() { return new OrvOrderOrientationDPI(*thi
 
 OrvErrorPtr OrvOrderOrientationDPI::copyToBytes(void *bytes) {
   if (bytes == nullptr)
-    return OrvError::create(105, "OrvOrderOrientationDPI::copyToBytes", "pBytes parameter is NULL", kFile, __LINE__);
+    return OrvError::create(105, "OrvOrderOrientationDPI::copyToBytes", "pBytes parameter is NULL",
+                            kOrvOrderOrientationDPIFile, __LINE__);
   std::memcpy(bytes, &params, sizeof params);
   return orvNoError;
 }
 
 OrvErrorPtr OrvOrderOrientationDPI::initializeFromBytes(const void *bytes) {
   if (bytes == nullptr)
-    return OrvError::create(105, "OrvOrderOrientationDPI::initializeFromBytes", "pBytes parameter is NULL", kFile,
-                            __LINE__);
+    return OrvError::create(105, "OrvOrderOrientationDPI::initializeFromBytes", "pBytes parameter is NULL",
+                            kOrvOrderOrientationDPIFile, __LINE__);
   std::memcpy(&params, bytes, sizeof params);
   return orvNoError;
 }

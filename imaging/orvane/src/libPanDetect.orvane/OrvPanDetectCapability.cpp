@@ -14,7 +14,7 @@
 
 namespace orv_pan_detect_capability {
 
-const char *const kFile = "src\\libPanDetect.orvane\\OrvPanDetectCapability";
+const char *const kOrvPanDetectCapabilityFile = "src\\libPanDetect.orvane\\OrvPanDetectCapability";
 
 // The key of a name "...orvane...-...pan....dpi": from "pan" to its "."
 // when "dpi" follows that "." and ends the name; false otherwise.
@@ -33,23 +33,26 @@ bool keyOf(const std::string &name, std::string &key) {
 
 }  // namespace orv_pan_detect_capability
 
-using orv_pan_detect_capability::kFile;
+using orv_pan_detect_capability::kOrvPanDetectCapabilityFile;
 
 OrvErrorPtr OrvPanDetectCapability::initialize() {
   const char *const function = "OrvPanDetectCapabilty::initialize";
-  return orvGuard({function, kFile, __LINE__}, [&]() -> OrvErrorPtr {
-    if (orvInstallFolder().empty()) return OrvError::create(8, function, "Can't find install directory.", kFile, __LINE__);
-    if (orvEngineCache == nullptr) return OrvError::create(8, function, "Orvane cache does not exist.", kFile, __LINE__);
+  return orvGuard({function, kOrvPanDetectCapabilityFile, __LINE__}, [&]() -> OrvErrorPtr {
+    if (orvInstallFolder().empty())
+      return OrvError::create(8, function, "Can't find install directory.", kOrvPanDetectCapabilityFile, __LINE__);
+    if (orvEngineCache == nullptr)
+      return OrvError::create(8, function, "Orvane cache does not exist.", kOrvPanDetectCapabilityFile, __LINE__);
     const std::string folder = orvParameterFolder("pan");
     std::vector<std::string> names;
     if (orvListFolder(folder, names) != 0)
-      return OrvError::create(8, function, "Can't open install directory.", kFile, __LINE__);
+      return OrvError::create(8, function, "Can't open install directory.", kOrvPanDetectCapabilityFile, __LINE__);
     for (const std::string &name : names) {
       std::string key;
       try {
         if (!orv_pan_detect_capability::keyOf(name, key)) continue;
       } catch (...) {
-        return OrvError::create(7, function, "Error in Standard Template Library.", kFile, __LINE__);
+        return OrvError::create(7, function, "Error in Standard Template Library.", kOrvPanDetectCapabilityFile,
+                                __LINE__);
       }
       OrvPanDetectDPI dpi(folder + name);
       if (OrvErrorPtr status = dpi.getError(); status != orvNoError) return status;
@@ -62,17 +65,20 @@ OrvErrorPtr OrvPanDetectCapability::initialize() {
 
 OrvErrorPtr OrvPanDetectCapability::acquire(OrvErrorPtr &error, const OrvScenePtr &scene, const std::string &key,
                                             DroskSmartPtr<OrvPanDetectCapability> &capability) {
-  error = orvAcquireSceneCapability(scene, key, capability,
-                                    {"OrvPanDetectCapability::acquire", kFile, "OrvPanDetectCapability"},
-                                    [&] { return new (std::nothrow) OrvPanDetectCapability(scene, key, nullptr); });
+  error = orvAcquireSceneCapability(
+      scene, key, capability,
+      {"OrvPanDetectCapability::acquire", kOrvPanDetectCapabilityFile, "OrvPanDetectCapability"},
+      [&] { return new (std::nothrow) OrvPanDetectCapability(scene, key, nullptr); });
   return error;
 }
 
 OrvPanDetectCapability::OrvPanDetectCapability(const OrvScenePtr &scene, const std::string &key,
                                                const OrvPanDetectParams *params) {
-  orvConstructFacade(*this, {"OrvPanDetectCapability::OrvPanDetectCapability", kFile, "OrvPanDetectCapabilityImpl"},
-                     OrvFacadeCatch::catchAll,
-                     [&] { return new (std::nothrow) OrvPanDetectCapabilityImpl(scene, key.c_str(), params); });
+  orvConstructFacade(
+      *this,
+      {"OrvPanDetectCapability::OrvPanDetectCapability", kOrvPanDetectCapabilityFile, "OrvPanDetectCapabilityImpl"},
+      OrvFacadeCatch::catchAll,
+      [&] { return new (std::nothrow) OrvPanDetectCapabilityImpl(scene, key.c_str(), params); });
   if (body() != nullptr) body()->owner = this;
 }
 
@@ -81,13 +87,14 @@ OrvPanDetectCapability::~OrvPanDetectCapability() = default;
 OrvErrorPtr OrvPanDetectCapability::usable(const char *function) const {
   if (getError() != orvNoError) return getError();
   if (body() == nullptr)
-    return OrvError::create(1, function, "PanDetect Capability implementation is NULL", kFile, __LINE__);
+    return OrvError::create(1, function, "PanDetect Capability implementation is NULL", kOrvPanDetectCapabilityFile,
+                            __LINE__);
   return orvNoError;
 }
 
 void OrvPanDetectCapability::analyze(OrvErrorPtr &error, const OrvScenePtr &scene, const OrvImageData &image) {
   const char *const function = "OrvPanDetectCapability::analyze";
-  error = orvGuard({function, kFile, __LINE__}, [&]() -> OrvErrorPtr {
+  error = orvGuard({function, kOrvPanDetectCapabilityFile, __LINE__}, [&]() -> OrvErrorPtr {
     if (OrvErrorPtr refused = usable(function); refused != orvNoError) return refused;
     OrvErrorPtr result;
     body()->analyze(result, scene, image);
@@ -98,7 +105,7 @@ void OrvPanDetectCapability::analyze(OrvErrorPtr &error, const OrvScenePtr &scen
 
 OrvErrorPtr OrvPanDetectCapability::exportPack(OrvCapabilityParameterPackPtr &pack) {
   const char *const function = "OrvPanDetectCapability::export";
-  return orvGuard({function, kFile, __LINE__}, [&]() -> OrvErrorPtr {
+  return orvGuard({function, kOrvPanDetectCapabilityFile, __LINE__}, [&]() -> OrvErrorPtr {
     if (OrvErrorPtr refused = usable(function); refused != orvNoError) return refused;
     OrvErrorPtr result;
     body()->exportPack(result, pack);

@@ -11,11 +11,11 @@
 
 namespace orv_pan_detect_capability_impl {
 
-const char *const kFile = "src\\libPanDetect.orvane\\OrvPanDetectCapabilityImpl";
+const char *const kOrvPanDetectCapabilityImplFile = "src\\libPanDetect.orvane\\OrvPanDetectCapabilityImpl";
 const char *const kAnalyze = "OrvPanDetectCapabilityImpl::analyze";
 
 OrvErrorPtr fail(std::uint32_t code, const char *function, const char *message, std::int32_t line) {
-  return OrvError::create(code, function, message, kFile, line);
+  return OrvError::create(code, function, message, kOrvPanDetectCapabilityImplFile, line);
 }
 
 const char *keyOf(std::int32_t metric) {
@@ -41,12 +41,12 @@ struct Row {
 }  // namespace orv_pan_detect_capability_impl
 
 using orv_pan_detect_capability_impl::fail;
-using orv_pan_detect_capability_impl::kFile;
+using orv_pan_detect_capability_impl::kOrvPanDetectCapabilityImplFile;
 
 OrvPanDetectCapabilityImpl::OrvPanDetectCapabilityImpl(const OrvScenePtr &scene, const char *,
                                                        const OrvPanDetectParams *given) {
   const char *const function = "OrvPanDetectCapabilityImpl::OrvPanDetectCapabilityImpl";
-  setStatus(orvGuard({function, kFile, __LINE__}, [&]() -> OrvErrorPtr {
+  setStatus(orvGuard({function, kOrvPanDetectCapabilityImplFile, __LINE__}, [&]() -> OrvErrorPtr {
     if (given != nullptr) {
       params = *given;
       return orvNoError;
@@ -60,7 +60,7 @@ OrvPanDetectCapabilityImpl::OrvPanDetectCapabilityImpl(const OrvScenePtr &scene,
     void *buffer = &metric;
     if (context->find("metric", &buffer, 4, true) != orvNoError || buffer == nullptr)
       return OrvError::createFromString(1, function, std::string("Can't find '") + "metric" + "' in scene context.",
-                                        kFile, __LINE__);
+                                        kOrvPanDetectCapabilityImplFile, __LINE__);
     if (orvEngineCache == nullptr) return fail(8, function, "Orvane cache does not exist.", __LINE__);
     OrvPanDetectDPI dpi;
     if (orvEngineCache->getByKey(orv_pan_detect_capability_impl::keyOf(metric), dpi) == orvNoError ||
@@ -83,7 +83,7 @@ bool OrvPanDetectCapabilityImpl::isPanoramic(const OrvPanDetectParams &p, float 
 
 void OrvPanDetectCapabilityImpl::analyze(OrvErrorPtr &error, const OrvScenePtr &scene, const OrvImageData &image) {
   using namespace orv_pan_detect_capability_impl;
-  error = orvGuard({kAnalyze, kFile, __LINE__}, [&]() -> OrvErrorPtr {
+  error = orvGuard({kAnalyze, kOrvPanDetectCapabilityImplFile, __LINE__}, [&]() -> OrvErrorPtr {
     if (image.image == nullptr) return fail(105, kAnalyze, "Image buffer is empty.", __LINE__);
     OrvSceneContextPtr context;
     if (!scene || scene->getSceneContext(context) != orvNoError || !context)

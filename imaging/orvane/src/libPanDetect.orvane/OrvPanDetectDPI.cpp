@@ -9,7 +9,7 @@
 
 namespace orv_pan_detect_dpi {
 
-const char *const kFile = "src\\libPanDetect.orvane\\OrvPanDetectDPI";
+const char *const kOrvPanDetectDPIFile = "src\\libPanDetect.orvane\\OrvPanDetectDPI";
 
 // Whether the value reads in the name's format; false for a value that
 // does not. Names outside the table are passed over.
@@ -33,7 +33,7 @@ bool store(const char *name, const char *value, OrvPanDetectParams &p) {
 
 }  // namespace orv_pan_detect_dpi
 
-using orv_pan_detect_dpi::kFile;
+using orv_pan_detect_dpi::kOrvPanDetectDPIFile;
 
 OrvPanDetectDPI::OrvPanDetectDPI() = default;
 OrvPanDetectDPI::OrvPanDetectDPI(const std::string &path) { setStatus(readAscii(path)); }
@@ -41,12 +41,13 @@ OrvPanDetectDPI::OrvPanDetectDPI(const OrvPanDetectDPI &other) : OrvDPI(other), 
 OrvPanDetectDPI::~OrvPanDetectDPI() = default;
 
 OrvErrorPtr OrvPanDetectDPI::readAscii(const std::string &path) {
-  return orvGuard({"OrvPanDetectDPI::readAscii", kFile, __LINE__}, [&]() -> OrvErrorPtr {
-    return OrvLineReader::readNameValues(
-        path, orvPanDetectLines, kFile, [&](OrvLineReader &lines, const char *, const char *name, const char *value) {
-          if (orv_pan_detect_dpi::store(name, value, params)) return OrvErrorPtr();
-          return OrvLineReader::lineError(lines.lines(), path, orvPanDetectLines, kFile, __LINE__);
-        });
+  return orvGuard({"OrvPanDetectDPI::readAscii", kOrvPanDetectDPIFile, __LINE__}, [&]() -> OrvErrorPtr {
+    return OrvLineReader::readNameValues(path, orvPanDetectLines, kOrvPanDetectDPIFile,
+                                         [&](OrvLineReader &lines, const char *, const char *name, const char *value) {
+                                           if (orv_pan_detect_dpi::store(name, value, params)) return OrvErrorPtr();
+                                           return OrvLineReader::lineError(lines.lines(), path, orvPanDetectLines,
+                                                                           kOrvPanDetectDPIFile, __LINE__);
+                                         });
   });
 }
 
@@ -59,14 +60,16 @@ OrvDPI *OrvPanDetectDPI::clone() { return new OrvPanDetectDPI(*this); }
 
 OrvErrorPtr OrvPanDetectDPI::copyToBytes(void *bytes) {
   if (bytes == nullptr)
-    return OrvError::create(105, "OrvPanDetectDPI::copyToBytes", "pBytes parameter is NULL", kFile, __LINE__);
+    return OrvError::create(105, "OrvPanDetectDPI::copyToBytes", "pBytes parameter is NULL", kOrvPanDetectDPIFile,
+                            __LINE__);
   std::memcpy(bytes, &params, sizeof params);
   return orvNoError;
 }
 
 OrvErrorPtr OrvPanDetectDPI::initializeFromBytes(const void *bytes) {
   if (bytes == nullptr)
-    return OrvError::create(105, "OrvPanDetectDPI::initializeFromBytes", "pBytes parameter is NULL", kFile, __LINE__);
+    return OrvError::create(105, "OrvPanDetectDPI::initializeFromBytes", "pBytes parameter is NULL",
+                            kOrvPanDetectDPIFile, __LINE__);
   std::memcpy(&params, bytes, sizeof params);
   return orvNoError;
 }

@@ -6,7 +6,7 @@
 
 namespace orv_tone_helper_capability {
 
-const char *const kFile = "src\\libToneHelper.orvane\\OrvToneHelperCapability";
+const char *const kOrvToneHelperCapabilityFile = "src\\libToneHelper.orvane\\OrvToneHelperCapability";
 
 const OrvToneCapabilityRow &toneHelperRow() { return *orvToneCapability("OrvToneHelperCapability"); }
 
@@ -19,10 +19,10 @@ OrvErrorPtr OrvToneHelperCapability::initialize() {
 
 OrvErrorPtr OrvToneHelperCapability::acquire(OrvScenePtr scene, const std::string &name,
                                              DroskSmartPtr<OrvToneHelperCapability> &capability) {
-  return orvAcquireCapability(
-      scene.get(), name, capability,
-      {"OrvToneHelperCapability::acquire", orv_tone_helper_capability::kFile, "OrvToneHelperCapability"},
-      [&] { return new (std::nothrow) OrvToneHelperCapability(scene, name, nullptr); });
+  return orvAcquireCapability(scene.get(), name, capability,
+                              {"OrvToneHelperCapability::acquire",
+                               orv_tone_helper_capability::kOrvToneHelperCapabilityFile, "OrvToneHelperCapability"},
+                              [&] { return new (std::nothrow) OrvToneHelperCapability(scene, name, nullptr); });
 }
 
 OrvToneHelperCapability::OrvToneHelperCapability(OrvScenePtr scene, const std::string &name,

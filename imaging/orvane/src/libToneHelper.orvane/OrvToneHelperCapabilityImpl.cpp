@@ -18,10 +18,10 @@
 
 namespace orv_tone_helper_capability_impl {
 
-const char *const kFile = "src\\libToneHelper.orvane\\OrvToneHelperCapabilityImpl";
+const char *const kOrvToneHelperCapabilityImplFile = "src\\libToneHelper.orvane\\OrvToneHelperCapabilityImpl";
 
 OrvErrorPtr fail(std::uint32_t code, const char *function, const std::string &message, std::int32_t line) {
-  return OrvError::createFromString(code, function, message, kFile, line);
+  return OrvError::createFromString(code, function, message, kOrvToneHelperCapabilityImplFile, line);
 }
 
 // An error's description on one line, for a warning.
@@ -70,7 +70,7 @@ OrvToneHelperCapabilityImpl::OrvToneHelperCapabilityImpl(OrvScenePtr scene, cons
                                                          const OrvToneHelperParams *params)
     : m_results(OrvToneHelperResults::zeroed()) {
   const char *const function = "OrvToneHelperCapabilityImpl::OrvToneHelperCapabilityImpl";
-  setStatus(orvGuard({function, impl_here::kFile, __LINE__}, [&]() -> OrvErrorPtr {
+  setStatus(orvGuard({function, impl_here::kOrvToneHelperCapabilityImplFile, __LINE__}, [&]() -> OrvErrorPtr {
     if (params != nullptr) {
       m_params = *params;
     } else {
@@ -193,7 +193,7 @@ void OrvToneHelperCapabilityImpl::freeMemory() {
 OrvErrorPtr OrvToneHelperCapabilityImpl::analyze(const OrvImageData &image, const float *exposureLevel,
                                                  const std::int16_t *lut, bool keepBuffers) {
   const char *const function = "OrvToneHelperCapabilityImpl::analyze";
-  return orvGuard({function, impl_here::kFile, __LINE__}, [&]() -> OrvErrorPtr {
+  return orvGuard({function, impl_here::kOrvToneHelperCapabilityImplFile, __LINE__}, [&]() -> OrvErrorPtr {
     if (const std::int32_t field = checkParameters(); field != 0) return badField(function, field);
     if (lut == nullptr) return impl_here::fail(105, function, "The tone look-up table is NULL.", __LINE__);
     freeMemory();
@@ -220,7 +220,7 @@ OrvErrorPtr OrvToneHelperCapabilityImpl::analyze(const std::int32_t *luminance, 
                                                  const float *exposureLevel, const std::int16_t *lut,
                                                  bool keepBuffers) {
   const char *const function = "OrvToneHelperCapabilityImpl::analyze";
-  return orvGuard({function, impl_here::kFile, __LINE__}, [&]() -> OrvErrorPtr {
+  return orvGuard({function, impl_here::kOrvToneHelperCapabilityImplFile, __LINE__}, [&]() -> OrvErrorPtr {
     if (const std::int32_t field = checkParameters(); field != 0) return badField(function, field);
     if (luminance == nullptr || edges == nullptr || lut == nullptr)
       return impl_here::fail(105, function, "A histogram or the tone look-up table is NULL.", __LINE__);
@@ -409,7 +409,8 @@ OrvErrorPtr OrvToneHelperCapabilityImpl::evaluateDecisionTree() {
 }
 
 OrvErrorPtr OrvToneHelperCapabilityImpl::evaluateDeiDecisionTree(float &value) {
-  return orvGuard({"OrvToneHelperCapabilityImpl::evaluateDeiDecisionTree", impl_here::kFile, __LINE__},
+  return orvGuard({"OrvToneHelperCapabilityImpl::evaluateDeiDecisionTree", impl_here::kOrvToneHelperCapabilityImplFile,
+                   __LINE__},
                   [&]() -> OrvErrorPtr {
                     const OrvDecisionTree &tree = m_params.DeiDecisionTree;
                     if (OrvErrorPtr error = OrvToneHelperParams::verifyDecisionTree(tree); error != orvNoError)
