@@ -5,6 +5,7 @@
 
 #include "ImaError.h"
 #include "ImaKernelQuantization.h"
+#include "ImaMmxPacking.h"
 
 namespace ima_convolution_separable_op {
 
@@ -166,6 +167,24 @@ void ImaConvolutionSeparableOp::buildIntegerTables() {
   tablesUnusable = prepareSeparableKernels(separableKernel->getHorizontalKernel(), kernelWidth, 0,
                                            separableKernel->getVerticalKernel(), kernelHeight, 0, convolve, false, h,
                                            v, nullptr, nullptr);
+  horizontalTable = h;
+  verticalTable = v;
+}
+
+void ImaConvolutionSeparableOp::buildMmxTables(std::int32_t low, std::int32_t high) {
+  if (separableKernel == nullptr) return;
+  void *block = nullptr;
+  std::uint64_t *h = nullptr, *v = nullptr;
+  allocKernelBlock((kernelWidth + 1) / 2, (kernelHeight + 1) / 2, block, h, v);
+  if (block == nullptr) throw ImaError(10, "Failed to allocate the kernel's packed tables", kFile, __LINE__);
+  packedBlock.reset(block);
+  tablesUnusable = prepareSeparableKernels(separableKernel->getHorizontalKernel(), kernelWidth, 0,
+                                           separableKernel->getVerticalKernel(), kernelHeight, 0, convolve, true,
+                                           nullptr, nullptr, h, v);
+  h[5] = repeat16x4(0x8000);
+  h[6] = repeat16x4(0x7fff - high);
+  h[7] = repeat16x4(low - high - 1);
+  h[8] = repeat16x4(low);
   horizontalTable = h;
   verticalTable = v;
 }

@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 
 #include "ImaDataType.h"
@@ -73,6 +74,16 @@ class ImaConvolutionSeparableOp : public virtual ImaImageOp {
   template <class Fetch>
   Prepared prepareRect(ImaRectBuffer &buffer, std::int32_t errorLine, Fetch &&fetch);
 
+  // The packed tables of the MMX forms, in one block of their own: two
+  // blocks of 8-byte words (horizontal, then vertical 72 + 8 x ((kw + 1) / 2)
+  // bytes on), each the rounding addend scale / 2 in both halves, 0, the
+  // shift, two words for the kernel class, then from word 9 the coefficient
+  // pairs (an odd last coefficient in the high half of its pair). Words 5
+  // to 8 of the horizontal block hold the clamp to [low, high]: 0x8000,
+  // 0x7fff - high, low - high - 1 and low in four 16-bit lanes each.
+  // Sets tablesUnusable when the kernel has no fixed-point form.
+  void buildMmxTables(std::int32_t low, std::int32_t high);
+
   // Throws when genRect cannot run: no separable kernel, or unusable tables.
   void requireUsableTables() const;
 
@@ -90,6 +101,7 @@ class ImaConvolutionSeparableOp : public virtual ImaImageOp {
   std::int32_t bandCount;
   bool tablesUnusable = false;
   std::unique_ptr<std::int64_t[]> tableBlock;
+  std::unique_ptr<void, void (*)(void *)> packedBlock{nullptr, std::free};
   void *horizontalTable = nullptr;
   void *verticalTable = nullptr;
 };

@@ -1,7 +1,8 @@
 // The separable convolution kernels on a 6000 x 4000 signed 16-bit image:
 // 5 x 5 and 9 x 9 Gaussian-like kernels, fixed point and double, one and
 // three bands, computed as one rectangle on one thread, or as six strips
-// on six threads. Reported in megapixels per second.
+// on six threads. Reported in megapixels per second of wall time; on one
+// thread the CPU time column is the work alone.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -49,6 +50,12 @@ void run(benchmark::State &state, std::int32_t threads) {
       new ImaRectBuffer(kWidth, kHeight, bands, PixelInterleaved, ImaDataType(typeid(short), sizeof(short))));
   out->allocate();
   for (auto _ : state) {
+    // One thread computes on the caller's, so that CPU time counts it.
+    if (threads == 1) {
+      op.genRect(*out, 0);
+      benchmark::DoNotOptimize(out->data());
+      continue;
+    }
     std::vector<std::thread> workers;
     const std::int32_t strip = (kHeight + threads - 1) / threads;
     for (std::int32_t t = 0; t < threads; ++t)

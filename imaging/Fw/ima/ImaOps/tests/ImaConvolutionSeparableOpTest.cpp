@@ -4,6 +4,7 @@
 // failures of a bad kernel or an image smaller than the kernel.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -345,6 +346,62 @@ TEST(ImaConvolutionSeparableOp, KernelsServeATiledImageOfTheirOutput) {
       if (std::fabs(sample<short>(*out, x, y, 0) - expected) > 1) ++wrong;
     }
   EXPECT_EQ(wrong, 0);
+}
+
+// The packed tables the MMX forms read, built by the base.
+class PackedTables : public ImaConvolutionSeparableOpT_int<short> {
+ public:
+  PackedTables(const DroskSmartPtr<Ima2DImage> &image, const Kernel &k, short low, short high)
+      : ImaConvolutionSeparableOpT_int<short>(image, k, false, false, true, true, low, high) {
+    buildMmxTables(low, high);
+  }
+  const std::uint64_t *horizontal() const { return static_cast<const std::uint64_t *>(horizontalTable); }
+  const std::uint64_t *vertical() const { return static_cast<const std::uint64_t *>(verticalTable); }
+};
+
+std::int32_t lane(std::uint64_t word, int i) { return static_cast<std::int16_t>(word >> (16 * i)); }
+
+TEST(ImaConvolutionSeparableOp, PackedTablesLayoutAndClampWords) {
+  const auto image = makeImage<short>(8, 8, 1, [](std::int32_t, std::int32_t, std::int32_t) { return 0; });
+  const Kernel k = separable({0.1, 0.3, 0.4, 0.15, 0.05}, {0.25, 0.5, 0.25});
+  const short low = -200, high = 2000;
+  const PackedTables packed(image, k, low, high);
+  ImaConvolutionSeparableOpT_int<short> integer(image, k, false, false, true, true, low, high);
+  ASSERT_FALSE(packed.hasUnusableTables());
+  const auto *h = packed.horizontal(), *v = packed.vertical();
+  EXPECT_EQ(reinterpret_cast<std::uintptr_t>(h) % 8, 0u);
+  EXPECT_EQ(reinterpret_cast<const std::uint8_t *>(v) - reinterpret_cast<const std::uint8_t *>(h), 72 + 8 * 3);
+  // Headers: rounding addend in both halves, 0, shift.
+  const std::int32_t *hInt = integer.getHorizontalTable(), *vInt = integer.getVerticalTable();
+  EXPECT_EQ(h[0], static_cast<std::uint64_t>(hInt[0]) << 32 | static_cast<std::uint32_t>(hInt[0]));
+  EXPECT_EQ(h[1], 0u);
+  EXPECT_EQ(h[2], static_cast<std::uint64_t>(hInt[2]));
+  EXPECT_EQ(v[2], static_cast<std::uint64_t>(vInt[2]));
+  // Pairs of the same integer coefficients; the odd last one high.
+  const std::int32_t *hc = hInt + 5, *vc = vInt + 5;
+  for (int i = 0; i < 2; ++i)
+    for (int half = 0; half < 2; ++half) {
+      EXPECT_EQ(lane(h[9 + i], 2 * half), hc[2 * i]);
+      EXPECT_EQ(lane(h[9 + i], 2 * half + 1), hc[2 * i + 1]);
+    }
+  EXPECT_EQ(lane(h[11], 0), 0);
+  EXPECT_EQ(lane(h[11], 1), hc[4]);
+  EXPECT_EQ(lane(v[9], 0), vc[0]);
+  EXPECT_EQ(lane(v[9], 1), vc[1]);
+  EXPECT_EQ(lane(v[10], 1), vc[2]);
+  // The four clamp words clamp every 16-bit value to [low, high].
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(lane(h[5], i), std::int16_t(0x8000));
+    EXPECT_EQ(lane(h[6], i), 0x7fff - high);
+  }
+  const auto u16 = [](std::int32_t x) { return static_cast<std::int32_t>(static_cast<std::uint16_t>(x)); };
+  for (std::int32_t s = -32768; s <= 32767; s += 97) {
+    std::int32_t t = u16(s + u16(lane(h[5], 0)));
+    t = std::min(65535, t + u16(lane(h[6], 1)));
+    t = std::max(0, t - u16(lane(h[7], 2)));
+    t = static_cast<std::int16_t>(t + lane(h[8], 3));
+    ASSERT_EQ(t, std::min<std::int32_t>(std::max<std::int32_t>(s, low), high)) << s;
+  }
 }
 
 TEST(ImaConvolutionSeparableOp, ThreeBandFormsRefuseOtherBandCounts) {
