@@ -150,6 +150,11 @@ OrvErrorPtr OrvToneHelperCapabilityImpl::allocateMemory(std::int32_t width, std:
     freeMemory();
     return impl_here::fail(202, "OrvToneHelperCapabilityImpl::allocateMemory", "Failed in 'new'.", __LINE__);
   }
+  showBuffers();
+  return orvNoError;
+}
+
+void OrvToneHelperCapabilityImpl::showBuffers() {
   m_results.neutralPlane = impl_here::dataOf(neutralPlane);
   m_results.laplacianPlane = impl_here::dataOf(laplacianPlane);
   m_results.paddedHistogram = impl_here::dataOf(paddedHistogram);
@@ -159,8 +164,7 @@ OrvErrorPtr OrvToneHelperCapabilityImpl::allocateMemory(std::int32_t width, std:
   m_results.EdgeHist = impl_here::dataOf(edgeHist);
   m_results.edgeMagnitudeHist = impl_here::dataOf(edgeMagnitudeHist);
   m_results.ToneLut = impl_here::dataOf(toneLut);
-  m_results.nEntries = static_cast<std::int32_t>(n);
-  return orvNoError;
+  m_results.nEntries = static_cast<std::int32_t>(luminanceHist.size());
 }
 
 void OrvToneHelperCapabilityImpl::freeWorkMemory() {
@@ -171,12 +175,7 @@ void OrvToneHelperCapabilityImpl::freeWorkMemory() {
   impl_here::release(edgeMagnitudeHist);
   impl_here::release(smoothedHistogram);
   impl_here::release(magnitudeCounts);
-  m_results.neutralPlane = nullptr;
-  m_results.laplacianPlane = nullptr;
-  m_results.paddedHistogram = nullptr;
-  m_results.gaussianKernel = nullptr;
-  m_results.edgeMagnitudeHist = nullptr;
-  m_results.smoothedHistogram = nullptr;
+  showBuffers();
 }
 
 void OrvToneHelperCapabilityImpl::freeMemory() {
@@ -184,10 +183,7 @@ void OrvToneHelperCapabilityImpl::freeMemory() {
   impl_here::release(luminanceHist);
   impl_here::release(edgeHist);
   impl_here::release(toneLut);
-  m_results.LuminanceHist = nullptr;
-  m_results.EdgeHist = nullptr;
-  m_results.ToneLut = nullptr;
-  m_results.nEntries = 0;
+  showBuffers();
 }
 
 OrvErrorPtr OrvToneHelperCapabilityImpl::analyze(const OrvImageData &image, const float *exposureLevel,
@@ -241,7 +237,9 @@ OrvErrorPtr OrvToneHelperCapabilityImpl::analyzeImage(const OrvImageData &image)
   const std::int32_t width = image.width, height = image.height;
   const std::int32_t maxValue = m_params.maxValue;
   const std::int32_t n = maxValue + 1;
-  m_results.pixelCnt = width * height;
+  // A record with sizes that no frame has gets no buffers and fails below;
+  // its product must not overflow first.
+  m_results.pixelCnt = static_cast<std::int32_t>(static_cast<std::int64_t>(width) * height);
 
   OrvImageData neutral = impl_here::planeOf(impl_here::dataOf(neutralPlane), width, height);
   if (OrvErrorPtr error = const_cast<OrvImageData &>(image).calcUspaceNeutral(neutral); error != orvNoError)

@@ -56,6 +56,8 @@ class OrvToneHelperCapabilityImpl : public OrvObject {
   OrvErrorPtr allocateMemory(std::int32_t width, std::int32_t height);
   void freeMemory();
   void freeWorkMemory();
+  // Points the result record at the buffers held (null for the others).
+  void showBuffers();
   OrvErrorPtr badField(const char *function, std::int32_t field) const;
   std::int32_t halfWidth() const;
 

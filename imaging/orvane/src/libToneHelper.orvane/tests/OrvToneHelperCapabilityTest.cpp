@@ -13,6 +13,7 @@
 
 #include "OrvFrameTableFixture.h"
 #include "OrvToneHelperCapability.h"
+#include "ToneHelperFrames.h"
 #include "orvNoError.h"
 
 namespace orv_tone_helper_capability_test {
@@ -26,24 +27,7 @@ std::string lastLine(const OrvErrorPtr &error) {
   return description.substr(description.rfind('\n') + 1);
 }
 
-// A pixel-interleaved three-band frame whose grey at (x, y) is grey(x, y).
-struct Frame3 {
-  std::vector<orvPixel_t> samples;
-  OrvImageData record;
-  template <class Grey>
-  Frame3(std::int32_t width, std::int32_t height, Grey grey) {
-    for (std::int32_t y = 0; y < height; ++y)
-      for (std::int32_t x = 0; x < width; ++x)
-        for (int b = 0; b < 3; ++b) samples.push_back(static_cast<orvPixel_t>(grey(x, y)));
-    record.layout = ORV_PIXEL_INTERLEAVED;
-    record.packing = ORV_SINGLE_16;
-    record.width = width;
-    record.height = height;
-    record.nBands = 3;
-    record.bitsPerPixel = 12;
-    record.image = samples.data();
-  }
-};
+using Frame3 = tone_helper_frames::GreyFrame;
 
 // Columns in pairs of 800 and 2000: every pixel has exactly one neighbour
 // of the other grey, so every inner Laplacian is +1200 or -1200.
@@ -189,13 +173,21 @@ TEST_F(OrvToneHelperCapabilityTest, FramesTooSmallOrMalformedFailAndLeaveNoBuffe
   oneBand.record.nBands = 1;
   Frame3 empty = striped(8, 8);
   empty.record.image = nullptr;
+  // Sizes no frame has: more pixels than a 32-bit count holds, or a
+  // negative width. Neither reads a sample.
+  Frame3 huge = striped(8, 8);
+  huge.record.width = huge.record.height = 70000;
+  Frame3 negative = striped(8, 8);
+  negative.record.width = -8;
   struct Case {
     const OrvImageData &image;
     const char *message;
   };
   for (const Case &c : {Case{narrow.record, "Rectangle is invalid."},
                         Case{oneBand.record, "Source image must have 3 bands."},
-                        Case{empty.record, "Image buffer is empty."}}) {
+                        Case{empty.record, "Image buffer is empty."},
+                        Case{huge.record, "OrvToneHelperCapabilityImpl::allocateMemory: Failed in 'new'."},
+                        Case{negative.record, "Destination image buffer is empty."}}) {
     const OrvErrorPtr error = helper.analyze(OrvScenePtr(), c.image, nullptr, lut.data());
     ASSERT_FALSE(error == orvNoError) << c.message;
     EXPECT_NE(std::string(error->getMessage()).find(c.message), std::string::npos) << error->getMessage();
@@ -468,33 +460,13 @@ TEST_F(OrvToneHelperCapabilityTest, PrintBlockAndItsErrorLine) {
   std::ostringstream printed;
   helper.print(printed);
   const std::string text = printed.str();
-  // Before any analysis the implementation's record is all zero.
+  // The parameters' own dump (its text is the parameter file's test's),
+  // then the results; before any analysis the implementation's record is
+  // all zero.
+  std::ostringstream paramsDump;
+  paramsDump << params;
   const std::string head =
-      "#Begin OrvToneHelperCapability Version = 04.00\n"
-      "OrvToneHelperParams\n"
-      "  key = \n"
-      "  version = \n"
-      "  maxValue = 4095\n"
-      "  thresholdMultiplier = 1.5\n"
-      "  thresholdReductionFactor = 0.949\n"
-      "  minEdgeThreshold = 4\n"
-      "  minEdgeRatio = 0.1\n"
-      "  smoothingSizeFactor = 4\n"
-      "  smoothingSigma = 10\n"
-      "  lowToneRange = 600 1149\n"
-      "  midLowToneRange = 1150 1549\n"
-      "  midHighToneRange = 1550 1849\n"
-      "  highToneRange = 1850 2449\n"
-      "  nDecisionTreeNodes = 3\n"
-      "  DecisionTree = \n"
-      "   0     LUM_WORK_TOTAL      50    1    2   -1\n"
-      "   1           TERMINAL       0   -1   -1    2\n"
-      "   2           TERMINAL       0   -1   -1    4\n"
-      "  nDecisionTreeNodesDei = 3\n"
-      "  DeiDecisionTree = \n"
-      "   0           EXPOSURE     0.4    1    2   -1\n"
-      "   1           TERMINAL       0   -1   -1    5\n"
-      "   2           TERMINAL       0   -1   -1    7\n"
+      "#Begin OrvToneHelperCapability Version = 04.00\n" + paramsDump.str() +
       "\n"
       "OrvToneHelperResults\n"
       "  pixelCnt = 0\n"
