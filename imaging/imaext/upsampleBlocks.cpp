@@ -48,6 +48,31 @@ void enlargeLine(const T *in, std::int32_t inStep, std::int32_t n, T *out, std::
   }
 }
 
+// The same enlargement down the columns of n rows of `width` samples lying
+// together, into rows `line` apart (samples `pixel` apart): each output row
+// from its pair of source rows, the last first.
+template <class T>
+void enlargeRows(const T *rows, std::int32_t width, std::int32_t n, T *out, std::int32_t pixel, std::int32_t line,
+                 std::int32_t k) {
+  const std::int32_t twoK = 2 * k;
+  for (std::int32_t p = k * n - 1; p >= 0; --p) {
+    T *target = out + static_cast<std::ptrdiff_t>(p) * line;
+    if (n == 1) {
+      for (std::int32_t x = 0; x < width; ++x) target[x * pixel] = rows[x];
+      continue;
+    }
+    std::int32_t i = floorDivide(2 * p - (k - 1), twoK);
+    i = i < 0 ? 0 : i > n - 2 ? n - 2 : i;
+    const std::int32_t e = 2 * p - 2 * i * k - (k - 1);
+    const T *first = rows + static_cast<std::ptrdiff_t>(i) * width;
+    const T *second = first + width;
+    for (std::int32_t x = 0; x < width; ++x) {
+      const std::int32_t s = first[x];
+      target[x * pixel] = static_cast<T>((twoK * s + e * (static_cast<std::int32_t>(second[x]) - s) + k) / twoK);
+    }
+  }
+}
+
 }  // namespace upsample_blocks
 
 template <class T>
@@ -66,15 +91,16 @@ std::int32_t upsampleBlocks(DroskSmartPtr<ImaRectBuffer> source, DroskSmartPtr<I
   const std::int32_t size = static_cast<std::int32_t>(sizeof(T));
   const std::int32_t inPixel = in.pixelStride / size, inLine = in.lineStride / size;
   const std::int32_t outPixel = out.pixelStride / size, outLine = out.lineStride / size;
-  std::vector<T> column(static_cast<std::size_t>(sh));
+  // The rows are enlarged into a block of their own, from which the column
+  // pass fills the destination a whole row at a time (the rows' samples
+  // lie together, the columns' do not).
+  std::vector<T> rows(static_cast<std::size_t>(sh) * static_cast<std::size_t>(dw));
   for (std::int32_t band = 0; band < db; ++band) {
     const T *from = reinterpret_cast<const T *>(source->data() + in.offsetOf(0, 0, band));
     T *to = reinterpret_cast<T *>(destination->data() + out.offsetOf(0, 0, band));
-    for (std::int32_t y = 0; y < sh; ++y) enlargeLine(from + y * inLine, inPixel, sw, to + y * outLine, outPixel, fx);
-    for (std::int32_t x = 0; x < dw; ++x) {
-      for (std::int32_t y = 0; y < sh; ++y) column[y] = to[x * outPixel + y * outLine];
-      enlargeLine(column.data(), 1, sh, to + x * outPixel, outLine, fy);
-    }
+    for (std::int32_t y = 0; y < sh; ++y)
+      enlargeLine(from + y * inLine, inPixel, sw, rows.data() + static_cast<std::size_t>(y) * dw, 1, fx);
+    enlargeRows(rows.data(), dw, sh, to, outPixel, outLine, fy);
   }
   return 0;
 }

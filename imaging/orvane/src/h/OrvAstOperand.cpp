@@ -58,8 +58,7 @@ OrvErrorPtr OrvAstOperand::getLuts(std::int32_t &size, const std::int16_t *&tone
   try {
     fixedPointGains.resize(colorLut.size());
   } catch (...) {
-    return OrvError::create(202, "OrvAstOperand::getLuts", "Failed in 'new'. Caught exception.", kOrvAstOperandFile,
-                            __LINE__);
+    return OrvError::create(202, "OrvAstOperand::getLuts", "Failed in 'new'. Caught exception.", kOrvAstOperandFile, __LINE__);
   }
   for (std::size_t i = 0; i < colorLut.size(); ++i) fixedPointGains[i] = orv_ast_operand::fixedPoint(colorLut[i]);
   size = lutSize;
@@ -69,20 +68,7 @@ OrvErrorPtr OrvAstOperand::getLuts(std::int32_t &size, const std::int16_t *&tone
 }
 
 OrvErrorPtr OrvAstOperand::dup(OrvOperand *&copy) {
-  const char *const function = "OrvAstOperand::dup";
-  try {
-    auto *made = new (std::nothrow)
-        OrvAstOperand(lutSize, toneLut.data(), colorLut.data(), bDoClipping, minValue, maxValue);
-    if (made == nullptr)
-      return OrvError::create(202, function, "Failed in 'new OrvAstOperand'.", kOrvAstOperandFile, __LINE__);
-    made->fixedPointGains = fixedPointGains;
-    copy = made;
-    return orvNoError;
-  } catch (const std::bad_alloc &) {
-    return OrvError::create(1, function, "Failed in 'new OrvAstOperand'.", kOrvAstOperandFile, __LINE__);
-  } catch (...) {
-    return OrvError::create(1, function, "Caught exception.", kOrvAstOperandFile, __LINE__);
-  }
+  return dupReporting(copy, "OrvAstOperand::dup", "Failed in 'new OrvAstOperand'.", kOrvAstOperandFile);
 }
 
 std::ostream &OrvAstOperand::print(std::ostream &stream) {

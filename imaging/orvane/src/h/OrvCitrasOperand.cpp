@@ -25,18 +25,7 @@ OrvErrorPtr OrvCitrasOperand::setToneLut(std::int32_t size, const std::int16_t *
 }
 
 OrvErrorPtr OrvCitrasOperand::dup(OrvOperand *&copy) {
-  const char *const function = "OrvCitrasOperand::dup";
-  try {
-    auto *made = new (std::nothrow) OrvCitrasOperand(table.lutSize, table.toneLut.data(), &params);
-    if (made == nullptr)
-      return OrvError::create(202, function, "Failed in 'new OrvCitrasOperand'.", kOrvCitrasOperandFile, __LINE__);
-    copy = made;
-    return orvNoError;
-  } catch (const std::bad_alloc &) {
-    return OrvError::create(1, function, "Failed in 'new OrvCitrasOperand'.", kOrvCitrasOperandFile, __LINE__);
-  } catch (...) {
-    return OrvError::create(1, function, "Caught exception.", kOrvCitrasOperandFile, __LINE__);
-  }
+  return dupReporting(copy, "OrvCitrasOperand::dup", "Failed in 'new OrvCitrasOperand'.", kOrvCitrasOperandFile);
 }
 
 std::ostream &OrvCitrasOperand::print(std::ostream &stream) {

@@ -8,6 +8,7 @@
 #include "OrvAseaDPI.h"
 #include "OrvAseaOperand.h"
 #include "OrvSceneContext.h"
+#include "orvAllocateTables.h"
 #include "orvEngineState.h"
 #include "orvExportOperand.h"
 #include "orvGuard.h"
@@ -102,22 +103,17 @@ void OrvAseaCapabilityImpl::freeMemory() {
 }
 
 OrvErrorPtr OrvAseaCapabilityImpl::allocateMemory(std::int32_t lutSize) {
-  const char *const function = "OrvAseaCapabilityImpl::allocateMemory";
-  try {
-    const auto size = static_cast<std::size_t>(lutSize < 0 ? 0 : lutSize);
-    m_red.assign(size, 0);
-    m_green.assign(size, 0);
-    m_blue.assign(size, 0);
-    if (m_params.flareAdjustment != 0) m_flare.assign(size, 0);
-    if (m_params.contrastAdjustment != 0) m_contrast.assign(size, 0);
-    return orvNoError;
-  } catch (const std::bad_alloc &) {
-    freeMemory();
-    return fail(202, function, "Failed in 'new'. Caught bad_alloc.", __LINE__);
-  } catch (...) {
-    freeMemory();
-    return fail(1, function, "Caught exception.", __LINE__);
-  }
+  const auto size = static_cast<std::size_t>(lutSize < 0 ? 0 : lutSize);
+  return orvAllocateTables(
+      "OrvAseaCapabilityImpl::allocateMemory", kFile,
+      [&] {
+        m_red.assign(size, 0);
+        m_green.assign(size, 0);
+        m_blue.assign(size, 0);
+        if (m_params.flareAdjustment != 0) m_flare.assign(size, 0);
+        if (m_params.contrastAdjustment != 0) m_contrast.assign(size, 0);
+      },
+      [&] { freeMemory(); });
 }
 
 OrvErrorPtr OrvAseaCapabilityImpl::analyze(const OrvScenePtr &, std::int32_t lutSize) {

@@ -8,6 +8,7 @@
 #include "OrvAstDPI.h"
 #include "OrvAstOperand.h"
 #include "OrvNamedOperand.h"
+#include "orvAllocateTables.h"
 #include "orvEngineState.h"
 #include "orvExportOperand.h"
 #include "orvGuard.h"
@@ -67,20 +68,15 @@ void OrvAstCapabilityImpl::freeMemory() {
 }
 
 OrvErrorPtr OrvAstCapabilityImpl::allocateMemory(std::int32_t count) {
-  const char *const function = "OrvAstCapabilityImpl::allocateMemory";
-  try {
-    const auto size = static_cast<std::size_t>(count < 0 ? 0 : count);
-    toneLut.assign(size, 0);
-    slopeLut.assign(size, 0);
-    colorLut.assign(size, 0.0f);
-    return orvNoError;
-  } catch (const std::bad_alloc &) {
-    freeMemory();
-    return fail(202, function, "Failed in 'new'. Caught bad_alloc.", __LINE__);
-  } catch (...) {
-    freeMemory();
-    return fail(1, function, "Caught exception.", __LINE__);
-  }
+  const auto size = static_cast<std::size_t>(count < 0 ? 0 : count);
+  return orvAllocateTables(
+      "OrvAstCapabilityImpl::allocateMemory", kFile,
+      [&] {
+        toneLut.assign(size, 0);
+        slopeLut.assign(size, 0);
+        colorLut.assign(size, 0.0f);
+      },
+      [&] { freeMemory(); });
 }
 
 OrvErrorPtr OrvAstCapabilityImpl::analyze(const OrvScenePtr &, const OrvCapability *facade,

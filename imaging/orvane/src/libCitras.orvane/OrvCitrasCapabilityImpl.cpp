@@ -9,6 +9,7 @@
 #include "OrvCitrasOperand.h"
 #include "OrvNamedOperand.h"
 #include "blockToneRules.h"
+#include "orvAllocateTables.h"
 #include "orvEngineState.h"
 #include "orvExportOperand.h"
 #include "orvGuard.h"
@@ -54,19 +55,13 @@ OrvErrorPtr OrvCitrasCapabilityImpl::checkParameters(const char *function, std::
 }
 
 OrvErrorPtr OrvCitrasCapabilityImpl::allocateMemory(std::int32_t count) {
-  const char *const function = "OrvCitrasCapabilityImpl::allocateMemory";
-  try {
-    toneLut.assign(static_cast<std::size_t>(count < 0 ? 0 : count), 0);
-    return orvNoError;
-  } catch (const std::bad_alloc &) {
-    std::vector<std::int16_t>().swap(toneLut);
-    lutSize = 0;
-    return fail(202, function, "Failed in 'new'. Caught bad_alloc.", __LINE__);
-  } catch (...) {
-    std::vector<std::int16_t>().swap(toneLut);
-    lutSize = 0;
-    return fail(1, function, "Caught exception.", __LINE__);
-  }
+  return orvAllocateTables(
+      "OrvCitrasCapabilityImpl::allocateMemory", kFile,
+      [&] { toneLut.assign(static_cast<std::size_t>(count < 0 ? 0 : count), 0); },
+      [&] {
+        std::vector<std::int16_t>().swap(toneLut);
+        lutSize = 0;
+      });
 }
 
 OrvErrorPtr OrvCitrasCapabilityImpl::analyze(const OrvScenePtr &, std::int32_t count, const std::int16_t *table) {

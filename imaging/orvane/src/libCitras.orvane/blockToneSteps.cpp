@@ -19,12 +19,13 @@ ConstDroskSmartPtr<TscKernel> blockToneGaussian(double sigma) {
 }
 
 void blockToneNeutral(const ImaPlaneView<std::int16_t> (&rgb)[3], const ImaPlaneView<std::int16_t> &neutral) {
+  const std::int32_t rp = rgb[0].pixel, gp = rgb[1].pixel, bp = rgb[2].pixel, np = neutral.pixel;
   for (std::int32_t y = 0; y < neutral.height; ++y) {
     const std::int16_t *r = rgb[0].row(y), *g = rgb[1].row(y), *b = rgb[2].row(y);
     std::int16_t *n = neutral.row(y);
     for (std::int32_t x = 0; x < neutral.width; ++x) {
-      const std::int32_t sum = r[x * rgb[0].pixel] + g[x * rgb[1].pixel] + b[x * rgb[2].pixel] + 1;
-      n[x * neutral.pixel] = static_cast<std::int16_t>(sum / 3);
+      const std::int32_t sum = r[x * rp] + g[x * gp] + b[x * bp] + 1;
+      n[x * np] = static_cast<std::int16_t>(sum / 3);
     }
   }
 }
