@@ -176,7 +176,8 @@ void ImaConvolutionSeparableOp::buildMmxTables(std::int32_t low, std::int32_t hi
   void *block = nullptr;
   std::uint64_t *h = nullptr, *v = nullptr;
   allocKernelBlock((kernelWidth + 1) / 2, (kernelHeight + 1) / 2, block, h, v);
-  if (block == nullptr) throw ImaError(10, "Failed to allocate the kernel's packed tables", kFile, __LINE__);
+  if (block == nullptr)
+    throw ImaError(10, "Failed to allocate the kernel's packed tables", kImaConvolutionSeparableOpFile, __LINE__);
   packedBlock.reset(block);
   tablesUnusable = prepareSeparableKernels(separableKernel->getHorizontalKernel(), kernelWidth, 0,
                                            separableKernel->getVerticalKernel(), kernelHeight, 0, convolve, true,

@@ -105,7 +105,7 @@ void OrvAseaCapabilityImpl::freeMemory() {
 OrvErrorPtr OrvAseaCapabilityImpl::allocateMemory(std::int32_t lutSize) {
   const auto size = static_cast<std::size_t>(lutSize < 0 ? 0 : lutSize);
   return orvAllocateTables(
-      "OrvAseaCapabilityImpl::allocateMemory", kFile,
+      "OrvAseaCapabilityImpl::allocateMemory", kOrvAseaCapabilityImplFile,
       [&] {
         m_red.assign(size, 0);
         m_green.assign(size, 0);

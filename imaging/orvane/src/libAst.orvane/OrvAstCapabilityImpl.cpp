@@ -70,7 +70,7 @@ void OrvAstCapabilityImpl::freeMemory() {
 OrvErrorPtr OrvAstCapabilityImpl::allocateMemory(std::int32_t count) {
   const auto size = static_cast<std::size_t>(count < 0 ? 0 : count);
   return orvAllocateTables(
-      "OrvAstCapabilityImpl::allocateMemory", kFile,
+      "OrvAstCapabilityImpl::allocateMemory", kOrvAstCapabilityImplFile,
       [&] {
         toneLut.assign(size, 0);
         slopeLut.assign(size, 0);

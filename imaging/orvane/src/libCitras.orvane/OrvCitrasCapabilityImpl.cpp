@@ -56,7 +56,7 @@ OrvErrorPtr OrvCitrasCapabilityImpl::checkParameters(const char *function, std::
 
 OrvErrorPtr OrvCitrasCapabilityImpl::allocateMemory(std::int32_t count) {
   return orvAllocateTables(
-      "OrvCitrasCapabilityImpl::allocateMemory", kFile,
+      "OrvCitrasCapabilityImpl::allocateMemory", kOrvCitrasCapabilityImplFile,
       [&] { toneLut.assign(static_cast<std::size_t>(count < 0 ? 0 : count), 0); },
       [&] {
         std::vector<std::int16_t>().swap(toneLut);
