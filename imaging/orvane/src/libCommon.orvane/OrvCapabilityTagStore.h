@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 
 #include "OrvCapability.h"
 #include "TagStoreAble.h"
@@ -19,13 +20,14 @@ class OrvCapabilityTagStore : public TagStoreAble {
     const std::uint8_t flags[3] = {static_cast<std::uint8_t>(owner == nullptr || owner->isAnalysisEnabled ? 1 : 0),
                                    static_cast<std::uint8_t>(owner == nullptr || owner->isExportEnabled ? 1 : 0),
                                    static_cast<std::uint8_t>(owner != nullptr && owner->isAnalysisComplete ? 1 : 0)};
-    const std::int32_t puts[] = {putString(packer, 1, version), putByte(packer, 2, &flags[0]),
-                                 putByte(packer, 3, &flags[1]), putByte(packer, 4, &flags[2])};
-    std::int32_t sum = 0;
-    for (const std::int32_t written : puts) {
-      if (written <= 0) return 0;
-      sum += written;
-    }
+    return sumOf({putString(packer, 1, version), putByte(packer, 2, &flags[0]), putByte(packer, 3, &flags[1]),
+                  putByte(packer, 4, &flags[2])});
+  }
+  // The group's content size from its fields' byte counts, stored in the
+  // group; 0 when a field could not be written.
+  static std::int32_t closeGroup(TagEntry &group, std::initializer_list<std::int32_t> written) {
+    const std::int32_t sum = sumOf(written);
+    if (sum != 0) group.setByteCount(sum);
     return sum;
   }
   // One field of tags 1 to 4 in a reading walk (0, or -1 when it does not
@@ -41,6 +43,14 @@ class OrvCapabilityTagStore : public TagStoreAble {
       *flags[tag - 2] = flag != 0;
     }
     return got;
+  }
+  static std::int32_t sumOf(std::initializer_list<std::int32_t> written) {
+    std::int32_t sum = 0;
+    for (const std::int32_t bytes : written) {
+      if (bytes <= 0) return 0;
+      sum += bytes;
+    }
+    return sum;
   }
   // The caller's group is under the cursor and holds fields.
   static bool hasGroup(TagPacker &packer) {

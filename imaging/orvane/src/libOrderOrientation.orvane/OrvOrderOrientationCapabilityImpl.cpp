@@ -135,21 +135,14 @@ std::ostream &OrvOrderOrientationCapabilityImpl::print(std::ostream &stream) con
 std::int32_t OrvOrderOrientationCapabilityImpl::writeTags(TagPacker &packer, std::int32_t tag) {
   TagEntry *group = beginGroup(packer, tag, kGroupTag);
   if (group == nullptr) return 0;
-  const std::int32_t puts[] = {
+  return closeGroup(*group, {
       putHeader(packer, "01.02"),
       putDouble(packer, 101, &params.prior),
       putDouble(packer, 102, &params.upperProbLimit),
       putDouble(packer, 103, &params.lowerProbLimit),
       putDouble(packer, 201, &frameOrientationProb),
       putDouble(packer, 202, &orderOrientationProb),
-  };
-  std::int32_t sum = 0;
-  for (const std::int32_t written : puts) {
-    if (written <= 0) return 0;
-    sum += written;
-  }
-  group->setByteCount(sum);
-  return sum;
+  });
 }
 
 std::int32_t OrvOrderOrientationCapabilityImpl::extractTags(TagPacker &packer) {

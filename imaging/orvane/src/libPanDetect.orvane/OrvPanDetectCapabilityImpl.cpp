@@ -167,7 +167,7 @@ std::int32_t OrvPanDetectCapabilityImpl::writeTags(TagPacker &packer, std::int32
   if (group == nullptr) return 0;
   OrvPanDetectParams &p = params;
   OrvPanDetectResults &r = results;
-  const std::int32_t puts[] = {
+  return closeGroup(*group, {
       putHeader(packer, "01.03"),
       putShort(packer, 101, &p.fpoThreshold), putShort(packer, 102, &p.dminThreshold),
       putFloat(packer, 103, &p.densityPercentile), putFloat(packer, 104, &p.topRowPercent),
@@ -177,14 +177,7 @@ std::int32_t OrvPanDetectCapabilityImpl::writeTags(TagPacker &packer, std::int32
       putFloat(packer, 203, &r.densityPercent), putLong(packer, 204, &r.iTopInterior),
       putLong(packer, 205, &r.iBottomInterior), putFloat(packer, 206, &r.modPercent),
       putByte(packer, 207, &r.bUsedDmin),     putByte(packer, 208, &r.bIsPanoramic),
-  };
-  std::int32_t sum = 0;
-  for (const std::int32_t written : puts) {
-    if (written <= 0) return 0;
-    sum += written;
-  }
-  group->setByteCount(sum);
-  return sum;
+  });
 }
 
 std::int32_t OrvPanDetectCapabilityImpl::extractTags(TagPacker &packer) {
