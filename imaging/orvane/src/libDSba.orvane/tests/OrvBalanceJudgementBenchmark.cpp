@@ -16,6 +16,7 @@
 #include "OrvPanDetectCapabilityImpl.h"
 #include "OrvPathDouble.h"
 #include "OrvProcessingPathMgr.h"
+#include "OrvSamplePicture.h"
 #include "orvEngineState.h"
 #include "orvNoError.h"
 #include "temp_dir.h"
@@ -76,29 +77,15 @@ class Engine {
 // ground, each frame with its own level and tint.
 struct Roll {
   Roll(std::int32_t width, std::int32_t height) {
-    for (int f = 0; f < kFrames; ++f) {
-      std::vector<std::int16_t> &frame = samples.emplace_back(static_cast<std::size_t>(3 * width * height));
-      for (std::int32_t y = 0; y < height; ++y)
-        for (std::int32_t x = 0; x < width; ++x)
-          for (int b = 0; b < 3; ++b) {
-            const int texture = y * 3 > height ? ((x / 7 + y / 5) % 3) * 60 : 0;
-            frame[3 * (static_cast<std::size_t>(y) * width + x) + b] =
-                static_cast<std::int16_t>(900 + 20 * f + texture + (b - 1) * (f % 5) * 15 + (y * 3 > height ? 0 : 700));
-          }
-      OrvImageData image;
-      image.metric = ORV_PD12;
-      image.layout = ORV_PIXEL_INTERLEAVED;
-      image.packing = ORV_SINGLE_16;
-      image.width = width;
-      image.height = height;
-      image.nBands = 3;
-      image.bitsPerPixel = 12;
-      image.image = frame.data();
-      images.push_back(image);
-    }
+    frames.reserve(kFrames);
+    for (int f = 0; f < kFrames; ++f)
+      frames.emplace_back(width, height).fill([&](int x, int y, int b) {
+        const bool ground = y * 3 > height;
+        return 900 + 20 * f + (ground ? ((x / 7 + y / 5) % 3) * 60 : 700) + (b - 1) * (f % 5) * 15;
+      });
   }
-  std::vector<std::vector<std::int16_t>> samples;
-  std::vector<OrvImageData> images;
+  const OrvImageData &operator[](int frame) const { return frames[static_cast<std::size_t>(frame % kFrames)].data; }
+  std::vector<orv_testing::OrvSamplePicture> frames;
 };
 
 void digitalSceneBalance(benchmark::State &state) {
@@ -108,7 +95,7 @@ void digitalSceneBalance(benchmark::State &state) {
   OrvDSbaCapabilityImpl impl(engine.scene);
   int frame = 0;
   for (auto _ : state) {
-    if (impl.analyze(engine.scene, roll.images[frame++ % kFrames]) != orvNoError)
+    if (impl.analyze(engine.scene, roll[frame++]) != orvNoError)
       return state.SkipWithError("analysis failed");
     std::int16_t shifts[3];
     impl.getShifts(shifts);
@@ -125,7 +112,7 @@ void orderOrientation(benchmark::State &state) {
   int frame = 0;
   for (auto _ : state) {
     OrvErrorPtr error;
-    impl.analyze(error, engine.scene, roll.images[frame++ % kFrames], false);
+    impl.analyze(error, engine.scene, roll[frame++], false);
     if (error != orvNoError) return state.SkipWithError("analysis failed");
     benchmark::DoNotOptimize(impl.frameOrientationProb);
   }
@@ -139,7 +126,7 @@ void panDetection(benchmark::State &state) {
   int frame = 0;
   for (auto _ : state) {
     OrvErrorPtr error;
-    impl.analyze(error, engine.scene, roll.images[frame++ % kFrames]);
+    impl.analyze(error, engine.scene, roll[frame++]);
     if (error != orvNoError) return state.SkipWithError("analysis failed");
     benchmark::DoNotOptimize(impl.results.bIsPanoramic);
   }
