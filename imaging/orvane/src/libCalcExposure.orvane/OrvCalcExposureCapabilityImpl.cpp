@@ -4,9 +4,11 @@
 
 #include "OrvBytesOut.h"
 #include "OrvCache.h"
+#include "orvContextOfOrderScene.h"
 #include "orvEngineState.h"
 #include "orvGuard.h"
 #include "orvNoError.h"
+#include "orvReadContextWord.h"
 
 namespace orv_calc_exposure_capability_impl {
 
@@ -14,12 +16,6 @@ const char *const kOrvCalcExposureCapabilityImplFile = "src\\libCalcExposure.orv
 
 OrvErrorPtr fail(std::uint32_t code, const char *function, const char *message, std::int32_t line) {
   return OrvError::create(code, function, message, kOrvCalcExposureCapabilityImplFile, line);
-}
-
-// The context's 4-byte value; false when absent or of another size.
-bool readWord(const OrvSceneContextPtr &context, const char *name, std::int32_t &value) {
-  void *buffer = &value;
-  return context->find(name, &buffer, 4, true) == orvNoError && buffer != nullptr;
 }
 
 OrvErrorPtr contextOf(const OrvScenePtr &scene, OrvSceneContextPtr &context, const char *function,
@@ -37,12 +33,13 @@ OrvCalcExposureCapabilityImpl::OrvCalcExposureCapabilityImpl(const OrvScenePtr &
   using namespace orv_calc_exposure_capability_impl;
   const char *const function = "OrvCalcexposureCapabilityImpl::OrvCalcExposureCapabilityImpl";
   setStatus(orvGuard({function, kOrvCalcExposureCapabilityImplFile, __LINE__}, [&]() -> OrvErrorPtr {
-    if (!scene || scene->getOwningOrder() == nullptr)
-      return fail(1, function, "Scene does not belong to an order.", __LINE__);
     OrvSceneContextPtr context;
-    if (OrvErrorPtr error = contextOf(scene, context, function, __LINE__); error != orvNoError) return error;
+    if (OrvErrorPtr error =
+            orvContextOfOrderScene(scene, context, function, kOrvCalcExposureCapabilityImplFile, __LINE__);
+        error != orvNoError)
+      return error;
     std::int32_t sourceType = 0;
-    if (!readWord(context, "sourceType", sourceType))
+    if (!orvReadContextWord(context, "sourceType", sourceType))
       return fail(1, function, "Can't find 'sourceType' in scene context.", __LINE__);
     if (orvEngineCache == nullptr) return fail(8, function, "Orvane cache does not exist.", __LINE__);
     OrvCalcExposureDPI dpi;
@@ -92,7 +89,8 @@ OrvErrorPtr OrvCalcExposureCapabilityImpl::Analyze(const OrvScenePtr &scene, con
     OrvSceneContextPtr context;
     if (OrvErrorPtr error = contextOf(scene, context, function, __LINE__); error != orvNoError) return error;
     std::int32_t metric = 0;
-    if (!readWord(context, "metric", metric)) return fail(1, function, "Could not get image metric.", __LINE__);
+    if (!orvReadContextWord(context, "metric", metric))
+      return fail(1, function, "Could not get image metric.", __LINE__);
     const int row = metric == ORV_ROM12 ? 1 : 0;
     exposureLevel = table[row * OrvCalcExposureDPI::kColumns + bin];
     return orvNoError;

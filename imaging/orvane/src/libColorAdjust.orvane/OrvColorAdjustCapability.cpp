@@ -160,16 +160,18 @@ OrvErrorPtr OrvColorAdjustCapability::getInputValues(std::int16_t &red, std::int
 
 std::ostream &OrvColorAdjustCapability::print(std::ostream &stream) {
   stream << "#Begin OrvColorAdjustCapability Version = 04.00\n";
-  float steps[4];
-  OrvErrorPtr (OrvColorAdjustCapability::*const getters[4])(float &) = {
-      &OrvColorAdjustCapability::getRedButtonValue, &OrvColorAdjustCapability::getGreenButtonValue,
-      &OrvColorAdjustCapability::getBlueButtonValue, &OrvColorAdjustCapability::getNeutralButtonValue};
-  const char *const labels[4] = {"  redButtonValue = ", "  greenButtonValue = ", "  blueButtonValue = ",
-                                 "  neutralButtonValue = "};
-  for (int i = 0; i < 4; ++i) {
-    if ((this->*getters[i])(steps[i]) != orvNoError) return stream << "Error!\n";
-    stream << labels[i] << steps[i] << "\n";
-  }
+  float value = 0;
+  // One step's line once its getter has filled `value`.
+  const auto step = [&](const char *label, const OrvErrorPtr &read) {
+    if (read != orvNoError) return false;
+    stream << label << value << "\n";
+    return true;
+  };
+  if (!step("  redButtonValue = ", getRedButtonValue(value)) ||
+      !step("  greenButtonValue = ", getGreenButtonValue(value)) ||
+      !step("  blueButtonValue = ", getBlueButtonValue(value)) ||
+      !step("  neutralButtonValue = ", getNeutralButtonValue(value)))
+    return stream << "Error!\n";
   float rgb[3], neutral = 0;
   if (getRgbButtons(rgb[0], rgb[1], rgb[2]) != orvNoError) return stream << "Error!\n";
   stream << "  rgbButtons = { " << rgb[0] << ", " << rgb[1] << ", " << rgb[2] << " }\n";

@@ -10,6 +10,7 @@
 #include "OrvDSbaDPI.h"
 #include "OrvDump.h"
 #include "OrvInitializeMapping.h"
+#include "orvContextOfOrderScene.h"
 #include "orvDSbaMapping.h"
 #include "orvEngineState.h"
 #include "orvExportLut.h"
@@ -52,11 +53,10 @@ OrvDSbaCapabilityImpl::OrvDSbaCapabilityImpl(const OrvScenePtr &scene) {
   const char *const function = "OrvDSbaCapabilityImpl::OrvDSbaCapabilityImpl";
   resetStatistics();
   setStatus(orvGuard({function, kOrvDSbaCapabilityImplFile, __LINE__}, [&]() -> OrvErrorPtr {
-    if (!scene || scene->getOwningOrder() == nullptr)
-      return fail(1, function, "Scene does not belong to an order.", __LINE__);
     OrvSceneContextPtr context;
-    if (scene->getSceneContext(context) != orvNoError || !context)
-      return fail(1, function, "Can't get scene context.", __LINE__);
+    if (OrvErrorPtr error = orvContextOfOrderScene(scene, context, function, kOrvDSbaCapabilityImplFile, __LINE__);
+        error != orvNoError)
+      return error;
     m_pDSbaParams.reset(new (std::nothrow) OrvDSbaParams());
     if (!m_pDSbaParams) return fail(202, function, "Failed when allocating member OrvDSbaParams object.", __LINE__);
     return orvNoError;

@@ -5,9 +5,11 @@
 #include "OrvCache.h"
 #include "OrvOrderOrientationDPI.h"
 #include "calcFrameOrientationProb.h"
+#include "orvContextOfOrderScene.h"
 #include "orvEngineState.h"
 #include "orvGuard.h"
 #include "orvNoError.h"
+#include "orvReadContextWord.h"
 
 namespace orv_order_orientation_capability_impl {
 
@@ -64,14 +66,13 @@ OrvOrderOrientationCapabilityImpl::OrvOrderOrientationCapabilityImpl(const OrvSc
     : name(name) {
   const char *const function = "OrvOrderOrientationCapabilityImpl::OrvOrderOrientationCapabilityImpl";
   setStatus(orvGuard({function, kOrvOrderOrientationCapabilityImplFile, __LINE__}, [&]() -> OrvErrorPtr {
-    if (!scene || scene->getOwningOrder() == nullptr)
-      return fail(1, function, "Scene does not belong to an order.", __LINE__);
     OrvSceneContextPtr context;
-    if (scene->getSceneContext(context) != orvNoError || !context)
-      return fail(1, function, "Can't get scene context.", __LINE__);
+    if (OrvErrorPtr error =
+            orvContextOfOrderScene(scene, context, function, kOrvOrderOrientationCapabilityImplFile, __LINE__);
+        error != orvNoError)
+      return error;
     std::int32_t sourceType = 0;
-    void *buffer = &sourceType;
-    const bool present = context->find("sourceType", &buffer, 4, true) == orvNoError && buffer != nullptr;
+    const bool present = orvReadContextWord(context, "sourceType", sourceType);
     const std::string key = std::string("orderOrientation-srcType-") + sourceTypeName(sourceType, present) + ".dpi";
     if (orvEngineCache == nullptr) return fail(8, function, "Orvane cache does not exist.", __LINE__);
     OrvOrderOrientationDPI dpi;
@@ -137,51 +138,23 @@ std::ostream &OrvOrderOrientationCapabilityImpl::print(std::ostream &stream) con
 std::int32_t OrvOrderOrientationCapabilityImpl::writeTags(TagPacker &packer, std::int32_t tag) {
   TagEntry *group = beginGroup(packer, tag, kGroupTag);
   if (group == nullptr) return 0;
-  std::uint8_t flags[3] = {1, 1, 0};
-  if (owner != nullptr) {
-    flags[0] = owner->isAnalysisEnabled ? 1 : 0;
-    flags[1] = owner->isExportEnabled ? 1 : 0;
-    flags[2] = owner->isAnalysisComplete ? 1 : 0;
-  }
-  const std::int32_t puts[] = {
-      putString(packer, 1, "01.02"),
-      putByte(packer, 2, &flags[0]),
-      putByte(packer, 3, &flags[1]),
-      putByte(packer, 4, &flags[2]),
-      putDouble(packer, 101, &params.prior),
-      putDouble(packer, 102, &params.upperProbLimit),
-      putDouble(packer, 103, &params.lowerProbLimit),
-      putDouble(packer, 201, &frameOrientationProb),
-      putDouble(packer, 202, &orderOrientationProb),
-  };
-  std::int32_t sum = 0;
-  for (const std::int32_t written : puts) {
-    if (written <= 0) return 0;
-    sum += written;
-  }
-  group->setByteCount(sum);
-  return sum;
+  return closeGroup(*group, {
+                                putHeader(packer, "01.02"),
+                                putDouble(packer, 101, &params.prior),
+                                putDouble(packer, 102, &params.upperProbLimit),
+                                putDouble(packer, 103, &params.lowerProbLimit),
+                                putDouble(packer, 201, &frameOrientationProb),
+                                putDouble(packer, 202, &orderOrientationProb),
+                            });
 }
 
 std::int32_t OrvOrderOrientationCapabilityImpl::extractTags(TagPacker &packer) {
-  const TagEntry *group = packer.current();
-  if (group == nullptr || group->getDataCount() <= 0) return -1;
-  std::uint8_t flag = 0;
+  if (!hasGroup(packer)) return -1;
   return readFields(packer, [&](const TagEntry &entry) -> std::int32_t {
-    const std::int32_t tag = entry.getTag();
-    switch (tag) {
-      case 1:
-        return 0;
-      case 2:
-      case 3:
-      case 4: {
-        const std::int32_t got = getChar(&entry, &flag);
-        if (owner != nullptr) {
-          bool *const flags[] = {&owner->isAnalysisEnabled, &owner->isExportEnabled, &owner->isAnalysisComplete};
-          *flags[tag - 2] = flag != 0;
-        }
-        return got;
-      }
+    bool handled = false;
+    const std::int32_t header = readHeader(entry, handled);
+    if (handled) return header;
+    switch (entry.getTag()) {
       case 101:
         return getDouble(&entry, &params.prior);
       case 102:

@@ -7,14 +7,13 @@
 #include <ostream>
 #include <string>
 
-#include "OrvCapability.h"
+#include "OrvCapabilityTagStore.h"
 #include "OrvImageData.h"
 #include "OrvObject.h"
 #include "OrvOrderOrientationParams.h"
 #include "OrvScene.h"
-#include "TagStoreAble.h"
 
-class OrvOrderOrientationCapabilityImpl : public OrvObject, public TagStoreAble {
+class OrvOrderOrientationCapabilityImpl : public OrvObject, public OrvCapabilityTagStore {
  public:
   static constexpr std::int32_t kGroupTag = 1204;
   static constexpr std::int32_t kWidth = 192;
@@ -38,9 +37,6 @@ class OrvOrderOrientationCapabilityImpl : public OrvObject, public TagStoreAble 
   std::int32_t extractTags(TagPacker &packer) override;
   std::int32_t readTags(TagPacker &packer) { return extractTags(packer); }
 
-  // The facade whose flags the tag form carries (none: tags 2 to 4 read
-  // as 1, 1, 0 and are dropped when read back).
-  OrvCapability *owner = nullptr;
   OrvOrderOrientationParams params{};
   std::string name;
   double frameOrientationProb = 0.0;

@@ -65,13 +65,21 @@ Cell measure(const std::int16_t *p0, const std::int16_t *p1, const std::int16_t 
   return cell;
 }
 
+}  // namespace calc_frame_orientation_prob
+
+float orientationGradientMisfit(const float m1[21], const std::int32_t sums[21][5], int k, bool top);
+
+namespace calc_frame_orientation_prob {
+
 struct Region {
   float maxR, maxG, maxB;
   float level, blueness, activity, misfit;
 };
 
 // The region of depth k: top (cells 0 .. k + 3) or bottom (17 - k .. 20).
-Region regionOf(const Cell *cells, int k, bool top) {
+// The measures of a region; m1 and sums are the cells' plane-1 means and
+// block sums.
+Region regionOf(const Cell *cells, const float *m1, const std::int32_t (*sums)[kBlocks], int k, bool top) {
   const int n = k + 4;
   const int first = top ? 0 : 17 - k;
   Region region{-5000.0f, -5000.0f, -5000.0f, 0.0f, 0.0f, 0.0f, 0.0f};
@@ -90,27 +98,7 @@ Region regionOf(const Cell *cells, int k, bool top) {
   region.level = levels / static_cast<float>(n);
   region.blueness = bluenesses / static_cast<float>(n);
   region.activity = outlierTrimmedMean(activities / static_cast<float>(n), largest, smallest, n);
-  // The ramp from the edge cell to the innermost one. The bottom positions
-  // start at 10, 9 and 8 for every depth.
-  const float base = top ? cells[0].m1 : cells[20].m1;
-  const float inner = top ? cells[k + 3].m1 : cells[17 - k].m1;
-  const float slope = (inner - base) / static_cast<float>(3 * k + 9);
-  float sum = 0.0f;
-  for (int i = 0; i < n; ++i) {
-    const Cell &cell = cells[first + i];
-    const int left = top ? 3 * i - 1 : 10 - 3 * i;
-    const int middle = top ? 3 * i : 9 - 3 * i;
-    const int right = top ? 3 * i + 1 : 8 - 3 * i;
-    for (const Block block : kMisfitOrder) {
-      const int position = block == UL || block == LL ? left : block == MID ? middle : right;
-      const float e = base + static_cast<float>(position) * slope;
-      const float e0 = std::max(e, 0.0f);
-      const float q = std::max(e0, 1.0f);
-      const float d = static_cast<float>(cell.sums[block]) * 0.25f - e0;
-      sum += d * d / q;
-    }
-  }
-  region.misfit = sum * (1.0f / static_cast<float>(26 + 6 * k));
+  region.misfit = orientationGradientMisfit(m1, sums, k, top);
   return region;
 }
 
@@ -130,17 +118,49 @@ struct Step {
 
 }  // namespace calc_frame_orientation_prob
 
+float orientationGradientMisfit(const float m1[21], const std::int32_t sums[21][5], int k, bool top) {
+  using namespace calc_frame_orientation_prob;
+  const int n = k + 4;
+  const int first = top ? 0 : 17 - k;
+  // The ramp from the edge cell to the innermost one. The bottom positions
+  // start at 10, 9 and 8 for every depth.
+  const float base = top ? m1[0] : m1[20];
+  const float inner = top ? m1[k + 3] : m1[17 - k];
+  const float slope = (inner - base) / static_cast<float>(3 * k + 9);
+  float sum = 0.0f;
+  for (int i = 0; i < n; ++i) {
+    const int left = top ? 3 * i - 1 : 10 - 3 * i;
+    const int middle = top ? 3 * i : 9 - 3 * i;
+    const int right = top ? 3 * i + 1 : 8 - 3 * i;
+    for (const Block block : kMisfitOrder) {
+      const int position = block == UL || block == LL ? left : block == MID ? middle : right;
+      const float e = base + static_cast<float>(position) * slope;
+      const float e0 = std::max(e, 0.0f);
+      const float q = std::max(e0, 1.0f);
+      const float d = static_cast<float>(sums[first + i][block]) * 0.25f - e0;
+      sum += d * d / q;
+    }
+  }
+  return sum * (1.0f / static_cast<float>(26 + 6 * k));
+}
+
 void countOrientationVotes(const OrvOrderOrientationThresholds &t, const std::int16_t *plane0,
                            const std::int16_t *plane1, const std::int16_t *plane2, OrvOrientationVotes &votes) {
   using namespace calc_frame_orientation_prob;
   votes = OrvOrientationVotes{};
-  Cell cells[kCells];
+  Cell cells[kCells] = {};
+  float m1[kCells] = {};
+  std::int32_t sums[kCells][kBlocks] = {};
   for (int j = 0; j < kStrips; ++j) {
     const int x = 6 * j + 5;
-    for (int i = 0; i < kCells; ++i)
-      if (i <= 6 || i >= 14) cells[i] = measure(plane0, plane1, plane2, x, 6 * i + 3);
+    for (int i = 0; i < kCells; ++i) {
+      if (i > 6 && i < 14) continue;
+      cells[i] = measure(plane0, plane1, plane2, x, 6 * i + 3);
+      m1[i] = cells[i].m1;
+      for (int block = 0; block < kBlocks; ++block) sums[i][block] = cells[i].sums[block];
+    }
     for (int k = 0; k < kDepths; ++k) {
-      const Region top = regionOf(cells, k, true), bottom = regionOf(cells, k, false);
+      const Region top = regionOf(cells, m1, sums, k, true), bottom = regionOf(cells, m1, sums, k, false);
       for (int m = 0; m < 3; ++m) votes.R[k][m] += vote(top.maxR, bottom.maxR, t.rmwxt[m]);
       for (int m = 0; m < 2; ++m) votes.G[k][m] += vote(top.maxG, bottom.maxG, t.gywxt[m]);
       votes.Bv[k] += vote(top.maxB, bottom.maxB, t.bwxt);

@@ -27,6 +27,11 @@ struct OrvOrientationVotes {
 
 void countOrientationVotes(const OrvOrderOrientationThresholds &thresholds, const std::int16_t *plane0,
                            const std::int16_t *plane1, const std::int16_t *plane2, OrvOrientationVotes &votes);
+// The misfit X of a region of depth k to the straight ramp of plane 1
+// between its edge cell and its innermost one: m1 and the five block sums
+// (UL, UR, MID, LL, LR) of plane 1 of cells 0 to 20, of which the region's
+// and cells 0 and 20 are read.
+float orientationGradientMisfit(const float m1[21], const std::int32_t sums[21][5], int k, bool top);
 // The decision over counted votes: the 29 steps that never lower the
 // probability, step 29's early answer, then the flip.
 double decideOrientation(const OrvOrientationVotes &votes, const OrvOrderOrientationTables &tables, double prior);

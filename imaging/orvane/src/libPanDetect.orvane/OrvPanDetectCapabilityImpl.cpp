@@ -5,9 +5,11 @@
 #include "OrvCache.h"
 #include "OrvPanDetectDPI.h"
 #include "OrvSbaCapability.h"
+#include "orvContextOfOrderScene.h"
 #include "orvEngineState.h"
 #include "orvGuard.h"
 #include "orvNoError.h"
+#include "orvReadContextWord.h"
 
 namespace orv_pan_detect_capability_impl {
 
@@ -51,14 +53,12 @@ OrvPanDetectCapabilityImpl::OrvPanDetectCapabilityImpl(const OrvScenePtr &scene,
       params = *given;
       return orvNoError;
     }
-    if (!scene || scene->getOwningOrder() == nullptr)
-      return fail(1, function, "Scene does not belong to an order.", __LINE__);
     OrvSceneContextPtr context;
-    if (scene->getSceneContext(context) != orvNoError || !context)
-      return fail(1, function, "Can't get scene context.", __LINE__);
+    if (OrvErrorPtr error = orvContextOfOrderScene(scene, context, function, kOrvPanDetectCapabilityImplFile, __LINE__);
+        error != orvNoError)
+      return error;
     std::int32_t metric = 0;
-    void *buffer = &metric;
-    if (context->find("metric", &buffer, 4, true) != orvNoError || buffer == nullptr)
+    if (!orvReadContextWord(context, "metric", metric))
       return OrvError::createFromString(1, function, std::string("Can't find '") + "metric" + "' in scene context.",
                                         kOrvPanDetectCapabilityImplFile, __LINE__);
     if (orvEngineCache == nullptr) return fail(8, function, "Orvane cache does not exist.", __LINE__);
@@ -166,73 +166,72 @@ void OrvPanDetectCapabilityImpl::exportPack(OrvErrorPtr &error, OrvCapabilityPar
 std::int32_t OrvPanDetectCapabilityImpl::writeTags(TagPacker &packer, std::int32_t tag) {
   TagEntry *group = beginGroup(packer, tag, kGroupTag);
   if (group == nullptr) return 0;
-  std::uint8_t flags[3] = {1, 1, 0};
-  if (owner != nullptr) {
-    flags[0] = owner->isAnalysisEnabled ? 1 : 0;
-    flags[1] = owner->isExportEnabled ? 1 : 0;
-    flags[2] = owner->isAnalysisComplete ? 1 : 0;
-  }
   OrvPanDetectParams &p = params;
   OrvPanDetectResults &r = results;
-  const std::int32_t puts[] = {
-      putString(packer, 1, "01.03"),          putByte(packer, 2, &flags[0]),
-      putByte(packer, 3, &flags[1]),          putByte(packer, 4, &flags[2]),
-      putShort(packer, 101, &p.fpoThreshold), putShort(packer, 102, &p.dminThreshold),
-      putFloat(packer, 103, &p.densityPercentile), putFloat(packer, 104, &p.topRowPercent),
-      putFloat(packer, 105, &p.bottomRowPercent), putShort(packer, 106, &p.modThreshold),
-      putFloat(packer, 107, &p.modPercentile), putFloat(packer, 108, &p.densToModSlope),
-      putLong(packer, 201, &r.nRows),         putLong(packer, 202, &r.nColumns),
-      putFloat(packer, 203, &r.densityPercent), putLong(packer, 204, &r.iTopInterior),
-      putLong(packer, 205, &r.iBottomInterior), putFloat(packer, 206, &r.modPercent),
-      putByte(packer, 207, &r.bUsedDmin),     putByte(packer, 208, &r.bIsPanoramic),
-  };
-  std::int32_t sum = 0;
-  for (const std::int32_t written : puts) {
-    if (written <= 0) return 0;
-    sum += written;
-  }
-  group->setByteCount(sum);
-  return sum;
+  return closeGroup(*group, {
+                                putHeader(packer, "01.03"),
+                                putShort(packer, 101, &p.fpoThreshold),
+                                putShort(packer, 102, &p.dminThreshold),
+                                putFloat(packer, 103, &p.densityPercentile),
+                                putFloat(packer, 104, &p.topRowPercent),
+                                putFloat(packer, 105, &p.bottomRowPercent),
+                                putShort(packer, 106, &p.modThreshold),
+                                putFloat(packer, 107, &p.modPercentile),
+                                putFloat(packer, 108, &p.densToModSlope),
+                                putLong(packer, 201, &r.nRows),
+                                putLong(packer, 202, &r.nColumns),
+                                putFloat(packer, 203, &r.densityPercent),
+                                putLong(packer, 204, &r.iTopInterior),
+                                putLong(packer, 205, &r.iBottomInterior),
+                                putFloat(packer, 206, &r.modPercent),
+                                putByte(packer, 207, &r.bUsedDmin),
+                                putByte(packer, 208, &r.bIsPanoramic),
+                            });
 }
 
 std::int32_t OrvPanDetectCapabilityImpl::extractTags(TagPacker &packer) {
-  const TagEntry *group = packer.current();
-  if (group == nullptr || group->getDataCount() <= 0) return -1;
+  if (!hasGroup(packer)) return -1;
   OrvPanDetectParams &p = params;
   OrvPanDetectResults &r = results;
-  std::uint8_t flag = 0;
   return readFields(packer, [&](const TagEntry &entry) -> std::int32_t {
-    const std::int32_t tag = entry.getTag();
-    switch (tag) {
-      case 1:
-        return 0;
-      case 2:
-      case 3:
-      case 4: {
-        const std::int32_t got = getChar(&entry, &flag);
-        if (owner != nullptr) {
-          bool *const flags[] = {&owner->isAnalysisEnabled, &owner->isExportEnabled, &owner->isAnalysisComplete};
-          *flags[tag - 2] = flag != 0;
-        }
-        return got;
-      }
-      case 101: return getShort(&entry, &p.fpoThreshold);
-      case 102: return getShort(&entry, &p.dminThreshold);
-      case 103: return getFloat(&entry, &p.densityPercentile);
-      case 104: return getFloat(&entry, &p.topRowPercent);
-      case 105: return getFloat(&entry, &p.bottomRowPercent);
-      case 106: return getShort(&entry, &p.modThreshold);
-      case 107: return getFloat(&entry, &p.modPercentile);
-      case 108: return getFloat(&entry, &p.densToModSlope);
-      case 201: return getLong(&entry, &r.nRows);
-      case 202: return getLong(&entry, &r.nColumns);
-      case 203: return getFloat(&entry, &r.densityPercent);
-      case 204: return getLong(&entry, &r.iTopInterior);
-      case 205: return getLong(&entry, &r.iBottomInterior);
-      case 206: return getFloat(&entry, &r.modPercent);
-      case 207: return getChar(&entry, &r.bUsedDmin);
-      case 208: return getChar(&entry, &r.bIsPanoramic);
-      default: return -1;
+    bool handled = false;
+    const std::int32_t header = readHeader(entry, handled);
+    if (handled) return header;
+    switch (entry.getTag()) {
+      case 101:
+        return getShort(&entry, &p.fpoThreshold);
+      case 102:
+        return getShort(&entry, &p.dminThreshold);
+      case 103:
+        return getFloat(&entry, &p.densityPercentile);
+      case 104:
+        return getFloat(&entry, &p.topRowPercent);
+      case 105:
+        return getFloat(&entry, &p.bottomRowPercent);
+      case 106:
+        return getShort(&entry, &p.modThreshold);
+      case 107:
+        return getFloat(&entry, &p.modPercentile);
+      case 108:
+        return getFloat(&entry, &p.densToModSlope);
+      case 201:
+        return getLong(&entry, &r.nRows);
+      case 202:
+        return getLong(&entry, &r.nColumns);
+      case 203:
+        return getFloat(&entry, &r.densityPercent);
+      case 204:
+        return getLong(&entry, &r.iTopInterior);
+      case 205:
+        return getLong(&entry, &r.iBottomInterior);
+      case 206:
+        return getFloat(&entry, &r.modPercent);
+      case 207:
+        return getChar(&entry, &r.bUsedDmin);
+      case 208:
+        return getChar(&entry, &r.bIsPanoramic);
+      default:
+        return -1;
     }
   });
 }

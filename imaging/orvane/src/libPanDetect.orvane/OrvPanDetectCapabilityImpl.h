@@ -5,15 +5,14 @@
 
 #include <cstdint>
 
-#include "OrvCapability.h"
 #include "OrvCapabilityParameterPack.h"
+#include "OrvCapabilityTagStore.h"
 #include "OrvImageData.h"
 #include "OrvObject.h"
 #include "OrvPanDetectParams.h"
 #include "OrvScene.h"
-#include "TagStoreAble.h"
 
-class OrvPanDetectCapabilityImpl : public OrvObject, public TagStoreAble {
+class OrvPanDetectCapabilityImpl : public OrvObject, public OrvCapabilityTagStore {
  public:
   static constexpr std::int32_t kGroupTag = 9999;
   static constexpr std::int32_t kColumns = 36;
@@ -41,6 +40,4 @@ class OrvPanDetectCapabilityImpl : public OrvObject, public TagStoreAble {
 
   OrvPanDetectParams params;
   OrvPanDetectResults results;
-  // The facade whose flags the tag form carries.
-  OrvCapability *owner = nullptr;
 };

@@ -14,6 +14,7 @@
 
 #include "OrvDSbaCapability.h"
 #include "OrvDSbaParams.h"
+#include "OrvSamplePicture.h"
 #include "OrvSceneOfOrderFixture.h"
 #include "orvNoError.h"
 
@@ -49,36 +50,7 @@ inline std::string dsbaText(int sets, const std::map<std::string, std::string> &
   return text.str() + extra;
 }
 
-// An image of 16-bit samples in the given layout, every band `value` unless
-// `sample` (x, y, band) says otherwise.
-struct Picture {
-  Picture(std::int32_t width, std::int32_t height, OrvImageLayout layout, std::int32_t padding = 0,
-          std::int32_t bands = 3) {
-    data.metric = ORV_PD12;
-    data.layout = layout;
-    data.packing = ORV_SINGLE_16;
-    data.width = width;
-    data.height = height;
-    data.nBands = bands;
-    data.bitsPerPixel = 12;
-    data.lineStride = padding;
-    samples.assign(static_cast<std::size_t>(data.bufferSamples()), -1);
-    data.image = samples.data();
-  }
-  template <class Sample>
-  Picture &fill(Sample &&sample) {
-    for (std::int32_t y = 0; y < data.height; ++y)
-      for (std::int32_t x = 0; x < data.width; ++x)
-        for (std::int32_t b = 0; b < data.nBands; ++b) {
-          orvPixel_t *at = nullptr;
-          data.getPixelAddress(x, y, b, at);
-          *at = static_cast<orvPixel_t>(sample(x, y, b));
-        }
-    return *this;
-  }
-  OrvImageData data;
-  std::vector<orvPixel_t> samples;
-};
+using Picture = orv_testing::OrvSamplePicture;
 
 class DSbaFixture : public orv_testing::OrvSceneOfOrderFixture {
  protected:

@@ -8,6 +8,7 @@
 
 #include "DSbaFixture.h"
 #include "OrvDSbaCapability.h"
+#include "OrvTriageInputs.h"
 #include "orvNoError.h"
 #include "resolveTriStateSwitch.h"
 
@@ -96,6 +97,28 @@ TEST(ResolveTriStateSwitchTest, OffOnOrTheKnownValue) {
                {2, true, false, 0}, {2, true, true, 1},   {-1, false, false, -1}};
   for (const auto &c : cases)
     EXPECT_EQ(resolveTriStateSwitch(c.setting, c.known, c.value), c.state) << c.setting << c.known << c.value;
+}
+
+TEST(OrvTriageInputsTest, PrintsTheFlashStateInWords) {
+  OrvTriageInputs inputs;
+  inputs.m_bIsPrintable = true;
+  inputs.m_probFlesh = 0.5f;
+  inputs.m_exposureLevel = -1.25f;
+  inputs.m_fleshAdjust = 3;
+  inputs.m_greenEdgeFrequency = 42;
+  const struct {
+    std::int32_t flash;
+    const char *line;
+  } cases[] = {
+      {0, "    m_flashFire is false\n"}, {1, "    m_flashFire is true\n"}, {-1, "    m_flashFire is not set\n"}};
+  for (const auto &c : cases) {
+    inputs.m_flashFire = c.flash;
+    std::ostringstream text;
+    inputs.print(text);
+    EXPECT_EQ(text.str(), std::string(c.line) +
+                              "    m_bIsPrintable is true\n    m_probFlesh 0.5\n    m_exposureLevel -1.25\n"
+                              "    m_fleshAdjust 3\n    m_greenEdgeFrequency 42\n");
+  }
 }
 
 }  // namespace orv_dsba_capability_test

@@ -10,6 +10,7 @@
 
 #include "OrientationFiles.h"
 #include "OrvOrderOrientationCapability.h"
+#include "OrvSamplePicture.h"
 #include "OrvSceneOfOrderFixture.h"
 #include "orvNoError.h"
 
@@ -17,30 +18,12 @@ namespace orv_order_orientation_capability_test {
 
 using orientation_files::orientationText;
 
-// A picture of 16-bit samples: a red top band over grey, scaled `scale`
-// times in each direction.
-struct Picture {
-  Picture(std::int32_t width, std::int32_t height, OrvImageLayout layout, std::int32_t padding = 0) {
-    data.metric = ORV_PD12;
-    data.layout = layout;
-    data.packing = ORV_SINGLE_16;
-    data.width = width;
-    data.height = height;
-    data.nBands = 3;
-    data.bitsPerPixel = 12;
-    data.lineStride = padding;
-    samples.assign(static_cast<std::size_t>(data.bufferSamples()), -7);
-    data.image = samples.data();
-    for (std::int32_t y = 0; y < height; ++y)
-      for (std::int32_t x = 0; x < width; ++x)
-        for (std::int32_t b = 0; b < 3; ++b) {
-          orvPixel_t *at = nullptr;
-          data.getPixelAddress(x, y, b, at);
-          *at = static_cast<orvPixel_t>(y * 2 < height && b == 0 ? 1500 + (x % 3) : 1000 + (y % 2));
-        }
+// A red top half over grey with a little texture, in the given layout.
+struct Picture : orv_testing::OrvSamplePicture {
+  Picture(std::int32_t width, std::int32_t height, OrvImageLayout layout, std::int32_t padding = 0)
+      : OrvSamplePicture(width, height, layout, padding) {
+    fill([&](int x, int y, int b) { return y * 2 < height && b == 0 ? 1500 + (x % 3) : 1000 + (y % 2); });
   }
-  OrvImageData data;
-  std::vector<orvPixel_t> samples;
 };
 
 class OrvOrderOrientationTest : public orv_testing::OrvSceneOfOrderFixture {

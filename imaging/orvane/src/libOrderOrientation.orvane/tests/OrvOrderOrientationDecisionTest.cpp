@@ -76,6 +76,42 @@ TEST(OrientationDecisionTest, TheLastStepAnswersAtOnce) {
   EXPECT_DOUBLE_EQ(decideOrientation(votes, tables, 0.5), 1.0 - 0.7);
 }
 
+// Cells whose plane-1 blocks lie exactly on a ramp e = base + t x slope at
+// the positions `position(cell, block)` give a misfit of 0.
+template <class Position>
+void onRamp(float base, float slope, Position &&position, std::int32_t sums[21][5]) {
+  for (int c = 0; c < 21; ++c)
+    for (int block = 0; block < 5; ++block)
+      sums[c][block] = static_cast<std::int32_t>(4 * (base + static_cast<float>(position(c, block)) * slope));
+}
+
+TEST(OrientationMisfitTest, BottomPositionsStartAtTenForEveryDepth) {
+  // Bottom depth 1: cells 16 to 20, base m1[20] = 100, slope (m1[16] -
+  // 100) / 12 = 10. Blocks UL, UR, MID, LL, LR of the i-th cell (from
+  // cell 16) at 10 - 3i, 8 - 3i, 9 - 3i, 10 - 3i, 8 - 3i lie on the ramp.
+  float m1[21] = {};
+  std::int32_t sums[21][5] = {};
+  m1[20] = 100;
+  m1[16] = 220;
+  const int shift[5] = {10, 8, 9, 10, 8};
+  onRamp(
+      100, 10, [&](int c, int block) { return shift[block] - 3 * (c - 16); }, sums);
+  EXPECT_FLOAT_EQ(orientationGradientMisfit(m1, sums, 1, false), 0.0f);
+  // The same blocks measured from 3k + 10 = 13 miss the ramp by 30 each.
+  onRamp(
+      100, 10, [&](int c, int block) { return shift[block] + 3 - 3 * (c - 16); }, sums);
+  EXPECT_GT(orientationGradientMisfit(m1, sums, 1, false), 1.0f);
+  // Top depth 0: cells 0 to 3, base m1[0] = 50, slope (m1[3] - 50) / 9;
+  // blocks at 3j - 1, 3j + 1, 3j, 3j - 1, 3j + 1.
+  float top[21] = {};
+  top[0] = 50;
+  top[3] = 140;
+  const int offset[5] = {-1, 1, 0, -1, 1};
+  onRamp(
+      50, 10, [&](int c, int block) { return 3 * c + offset[block]; }, sums);
+  EXPECT_FLOAT_EQ(orientationGradientMisfit(top, sums, 0, true), 0.0f);
+}
+
 // Three 192 x 128 planes: rows above `split` take `top`, the rest `bottom`.
 std::vector<std::int16_t> banded(int split, const std::int16_t top[3], const std::int16_t bottom[3]) {
   std::vector<std::int16_t> planes(3 * 192 * 128);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "OrvPanDetectCapability.h"
+#include "OrvSamplePicture.h"
 #include "OrvSbaCapability.h"
 #include "OrvSceneOfOrderFixture.h"
 #include "orvNoError.h"
@@ -18,28 +19,14 @@ namespace orv_pan_detect_capability_test {
 
 namespace fs = std::filesystem;
 
-// A pixel-interleaved picture whose rows of the 36 x 24 cells 0 and 23
-// (20 pixel rows each at 720 x 480) hold `edge`, whose other rows hold
-// `inside`, and whose rows past 480 hold 4000.
-struct Picture {
+// A pixel-interleaved picture 720 wide whose rows of the 36 x 24 cells 0
+// and 23 (20 pixel rows each at 720 x 480) hold `edge`, whose other rows
+// hold `inside`, and whose rows past 480 hold 4000.
+struct Picture : orv_testing::OrvSamplePicture {
   Picture(std::int32_t height, const std::int16_t edge[3], const std::int16_t inside[3])
-      : samples(static_cast<std::size_t>(3 * 720 * height)) {
-    for (std::int32_t y = 0; y < height; ++y)
-      for (std::int32_t x = 0; x < 720; ++x)
-        for (int b = 0; b < 3; ++b)
-          samples[3 * (static_cast<std::size_t>(y) * 720 + x) + b] =
-              y >= 480 ? 4000 : (y < 20 || (y >= 460 && y < 480)) ? edge[b] : inside[b];
-    image.metric = ORV_PD12;
-    image.layout = ORV_PIXEL_INTERLEAVED;
-    image.packing = ORV_SINGLE_16;
-    image.width = 720;
-    image.height = height;
-    image.nBands = 3;
-    image.bitsPerPixel = 12;
-    image.image = samples.data();
+      : OrvSamplePicture(720, height) {
+    fill([&](int, int y, int b) { return y >= 480 ? 4000 : (y < 20 || y >= 460) ? edge[b] : inside[b]; });
   }
-  std::vector<std::int16_t> samples;
-  OrvImageData image;
 };
 
 class OrvPanDetectTest : public orv_testing::OrvSceneOfOrderFixture {
@@ -73,7 +60,7 @@ TEST_F(OrvPanDetectTest, FilmBaseEdgesAroundPictureMakeAPanoramaWithTheDmin) {
   setDmin(100);
   const std::int16_t base[3] = {100, 100, 100}, picture[3] = {400, 400, 400};
   const Picture pan(490, base, picture);
-  const OrvPanDetectResults results = detected(pan.image);
+  const OrvPanDetectResults results = detected(pan.data);
   EXPECT_EQ(results.nRows, 24);
   EXPECT_EQ(results.nColumns, 36);
   EXPECT_EQ(results.iTopInterior, 11);
@@ -84,7 +71,7 @@ TEST_F(OrvPanDetectTest, FilmBaseEdgesAroundPictureMakeAPanoramaWithTheDmin) {
   EXPECT_EQ(results.bIsPanoramic, 1);
   EXPECT_EQ(results.aDmin[2], 100);
   const Picture plain(480, picture, picture);
-  const OrvPanDetectResults flat = detected(plain.image);
+  const OrvPanDetectResults flat = detected(plain.data);
   EXPECT_FLOAT_EQ(flat.densityPercent, 0.0f);
   EXPECT_FLOAT_EQ(flat.modPercent, 0.0f);
   EXPECT_EQ(flat.bIsPanoramic, 0);
@@ -99,11 +86,11 @@ TEST_F(OrvPanDetectTest, WithoutADminTheSceneBalanceAimIsTheReference) {
   // The aim 1800 a band: sums up to 5400 - 952 count as film base.
   const std::int16_t base[3] = {1482, 1483, 1483}, above[3] = {1483, 1483, 1483}, picture[3] = {2000, 2000, 2000};
   const Picture edge(480, base, picture), dense(480, above, picture);
-  const OrvPanDetectResults atTheLimit = detected(edge.image);
+  const OrvPanDetectResults atTheLimit = detected(edge.data);
   EXPECT_EQ(atTheLimit.bUsedDmin, 0);
   EXPECT_FLOAT_EQ(atTheLimit.densityPercent, 100.0f);
   EXPECT_EQ(atTheLimit.aDmin[0], 0);
-  EXPECT_FLOAT_EQ(detected(dense.image).densityPercent, 0.0f);
+  EXPECT_FLOAT_EQ(detected(dense.data).densityPercent, 0.0f);
 }
 
 TEST_F(OrvPanDetectTest, ThresholdsAreTakenExactly) {
@@ -111,10 +98,10 @@ TEST_F(OrvPanDetectTest, ThresholdsAreTakenExactly) {
   // Reference 300, densThr 173: a sum of 473 is film base; modThr 260:
   // 733 is modulation, 732 is not.
   const std::int16_t edge[3] = {157, 158, 158}, step[3] = {244, 244, 245}, short_[3] = {244, 244, 244};
-  const OrvPanDetectResults exact = detected(Picture(480, edge, step).image);
+  const OrvPanDetectResults exact = detected(Picture(480, edge, step).data);
   EXPECT_FLOAT_EQ(exact.densityPercent, 100.0f);
   EXPECT_FLOAT_EQ(exact.modPercent, 100.0f);
-  EXPECT_FLOAT_EQ(detected(Picture(480, edge, short_).image).modPercent, 0.0f);
+  EXPECT_FLOAT_EQ(detected(Picture(480, edge, short_).data).modPercent, 0.0f);
   EXPECT_EQ(OrvPanDetectCapabilityImpl::sumThreshold(100), 173);
   EXPECT_EQ(OrvPanDetectCapabilityImpl::sumThreshold(-550), -952);
   EXPECT_EQ(OrvPanDetectCapabilityImpl::sumThreshold(150), 260);
@@ -137,10 +124,10 @@ TEST_F(OrvPanDetectTest, PicturesItCannotReduceAreRefused) {
   setDmin(100);
   const std::int16_t grey[3] = {400, 400, 400};
   Picture small(480, grey, grey);
-  small.image.width = 30;
+  small.data.width = 30;
   Picture empty(480, grey, grey);
-  empty.image.image = nullptr;
-  for (const OrvImageData *image : {&small.image, &empty.image}) {
+  empty.data.image = nullptr;
+  for (const OrvImageData *image : {&small.data, &empty.data}) {
     OrvPanDetectCapabilityImpl impl(frame, "pan", nullptr);
     OrvErrorPtr error;
     impl.analyze(error, frame, *image);
@@ -150,7 +137,7 @@ TEST_F(OrvPanDetectTest, PicturesItCannotReduceAreRefused) {
   outside.bottomRowPercent = 1.2f;
   OrvPanDetectCapabilityImpl impl(frame, "pan", &outside);
   OrvErrorPtr error;
-  impl.analyze(error, frame, Picture(480, grey, grey).image);
+  impl.analyze(error, frame, Picture(480, grey, grey).data);
   EXPECT_EQ(messageOf(error), "Function: OrvPanDetectCapabilityImpl::analyze: Can't extract bottom interior row of image.");
 }
 
@@ -189,7 +176,7 @@ TEST_F(OrvPanDetectTest, TheFacadeAnalysesPrintsAndKeepsItsTags) {
   EXPECT_NE(before.str().find("OrvPanDetectResults:\n  nRows = -1\n"), std::string::npos);
   EXPECT_NE(before.str().find("  aDmin = [0, 0, 0, ]\n\n#End OrvPanDetectCapability\n"), std::string::npos);
   const std::int16_t base[3] = {100, 100, 100}, picture[3] = {400, 400, 400};
-  facade->analyze(error, frame, Picture(480, base, picture).image);
+  facade->analyze(error, frame, Picture(480, base, picture).data);
   ASSERT_TRUE(error == orvNoError);
   EXPECT_TRUE(facade->isAnalysisComplete);
   bool panoramic = false;
