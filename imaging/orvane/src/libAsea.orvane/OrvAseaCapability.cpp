@@ -15,9 +15,10 @@ using orv_asea_capability::kOrvAseaCapabilityFile;
 
 OrvErrorPtr OrvAseaCapability::acquire(OrvScenePtr scene, const std::string &name,
                                        DroskSmartPtr<OrvAseaCapability> &capability) {
-  return orvAcquireCapability(scene.get(), name, capability,
-                              {"OrvAseaCapability::acquire", kOrvAseaCapabilityFile, "OrvAseaCapability"},
-                              [&] { return new (std::nothrow) OrvAseaCapability(scene, name, nullptr); });
+  return orvAcquireCapability(
+      scene.get(), name, capability, {"OrvAseaCapability::acquire", kOrvAseaCapabilityFile, "OrvAseaCapability"},
+      [&] { return new (std::nothrow) OrvAseaCapability(scene, name, nullptr); },
+      orvToneAcquireForm("OrvAseaCapability"));
 }
 
 OrvAseaCapability::OrvAseaCapability(OrvScenePtr scene, const std::string &name, const OrvAseaParams *params)

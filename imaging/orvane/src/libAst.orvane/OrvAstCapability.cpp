@@ -22,9 +22,10 @@ OrvErrorPtr OrvAstCapability::initialize() {
 
 OrvErrorPtr OrvAstCapability::acquire(OrvScenePtr scene, const std::string &name,
                                       DroskSmartPtr<OrvAstCapability> &capability) {
-  return orvAcquireCapability(scene.get(), name, capability,
-                              {"OrvAstCapability::acquire", kOrvAstCapabilityFile, "OrvAstCapability"},
-                              [&] { return new (std::nothrow) OrvAstCapability(scene, name, nullptr); });
+  return orvAcquireCapability(
+      scene.get(), name, capability, {"OrvAstCapability::acquire", kOrvAstCapabilityFile, "OrvAstCapability"},
+      [&] { return new (std::nothrow) OrvAstCapability(scene, name, nullptr); },
+      orvToneAcquireForm("OrvAstCapability"));
 }
 
 OrvAstCapability::OrvAstCapability(OrvScenePtr scene, const std::string &name, const OrvAstParams *params)

@@ -23,9 +23,10 @@ OrvErrorPtr OrvCitrasCapability::initialize() {
 
 OrvErrorPtr OrvCitrasCapability::acquire(OrvScenePtr scene, const std::string &name,
                                          DroskSmartPtr<OrvCitrasCapability> &capability) {
-  return orvAcquireCapability(scene.get(), name, capability,
-                              {"OrvCitrasCapability::acquire", kOrvCitrasCapabilityFile, "OrvCitrasCapability"},
-                              [&] { return new (std::nothrow) OrvCitrasCapability(scene, name, nullptr); });
+  return orvAcquireCapability(
+      scene.get(), name, capability, {"OrvCitrasCapability::acquire", kOrvCitrasCapabilityFile, "OrvCitrasCapability"},
+      [&] { return new (std::nothrow) OrvCitrasCapability(scene, name, nullptr); },
+      orvToneAcquireForm("OrvCitrasCapability"));
 }
 
 OrvCitrasCapability::OrvCitrasCapability(OrvScenePtr scene, const std::string &name, const OrvCitrasParams *params)

@@ -5,6 +5,7 @@
 // as the facade's class.
 #pragma once
 
+#include <cstdint>
 #include <new>
 #include <string>
 
@@ -36,11 +37,14 @@ OrvErrorPtr orvHandOutCapability(const OrvCapabilityPtr &found, const std::strin
 
 // How a facade's acquire differs from the common one: whether a thrown
 // allocation failure is named (202 "Caught bad_alloc.") instead of being
-// one more "Caught exception.", and what becomes of an error of the
-// registration (passed on unchanged without a wrapper).
+// one more "Caught exception.", what becomes of an error of the
+// registration (passed on unchanged without a wrapper), and, for the tone
+// facades, the code under which a thrown allocation failure names the
+// facade ("Failed in 'new <Facade>'. Caught bad_alloc."; 0: not named so).
 struct OrvAcquireForm {
   bool namesBadAlloc = false;
   OrvErrorPtr (*wrapRegistration)(OrvErrorPtr error, const char *function) = nullptr;
+  std::uint32_t facadeBadAllocCode = 0;
 };
 
 // `owner` has findCapability and registerCapability (a scene or an order);
@@ -50,7 +54,7 @@ template <class Facade, class Owner, class Make>
 OrvErrorPtr orvAcquireCapability(Owner *owner, const std::string &name, DroskSmartPtr<Facade> &capability,
                                  const OrvAcquireSite &site, Make &&make, OrvAcquireForm form = {}) noexcept {
   capability = DroskSmartPtr<Facade>();
-  return orvGuardPlain({site.function, site.file, __LINE__}, form.namesBadAlloc, [&]() -> OrvErrorPtr {
+  const auto body = [&]() -> OrvErrorPtr {
     if (owner == nullptr)
       return OrvError::create(105, site.function, "The scene or order is NULL.", site.file, __LINE__);
     OrvCapabilityPtr found;
@@ -65,5 +69,16 @@ OrvErrorPtr orvAcquireCapability(Owner *owner, const std::string &name, DroskSma
       return form.wrapRegistration != nullptr ? form.wrapRegistration(error, site.function) : error;
     capability = made;
     return orvNoError;
+  };
+  if (form.facadeBadAllocCode == 0)
+    return orvGuardPlain({site.function, site.file, __LINE__}, form.namesBadAlloc, body);
+  return orvGuardPlain({site.function, site.file, __LINE__}, false, [&]() -> OrvErrorPtr {
+    try {
+      return body();
+    } catch (const std::bad_alloc &) {
+      return OrvError::createFromString(form.facadeBadAllocCode, site.function,
+                                        std::string("Failed in 'new ") + site.className + "'. Caught bad_alloc.",
+                                        site.file, __LINE__);
+    }
   });
 }

@@ -24,7 +24,8 @@ OrvErrorPtr OrvContrastAdjustCapability::acquire(OrvScenePtr scene, const std::s
   return orvAcquireCapability(
       scene.get(), name, capability,
       {"OrvContrastAdjustCapability::acquire", kOrvContrastAdjustCapabilityFile, "OrvContrastAdjustCapability"},
-      [&] { return new (std::nothrow) OrvContrastAdjustCapability(scene, name, nullptr); });
+      [&] { return new (std::nothrow) OrvContrastAdjustCapability(scene, name, nullptr); },
+      orvToneAcquireForm("OrvContrastAdjustCapability"));
 }
 
 OrvErrorPtr OrvContrastAdjustCapability::selectParams(const OrvSceneContextPtr &context,

@@ -41,6 +41,12 @@ const OrvToneCapabilityRow *orvToneCapability(const std::string &facade) {
   return nullptr;
 }
 
+OrvAcquireForm orvToneAcquireForm(const char *facade) {
+  OrvAcquireForm form;
+  if (const OrvToneCapabilityRow *row = orvToneCapability(facade)) form.facadeBadAllocCode = row->badAllocCode;
+  return form;
+}
+
 std::string orvToneBeginLine(const OrvToneCapabilityRow &row) {
   std::string line = row.beginLine;
   orv_tone_capabilities::replace(line, "<facade>", row.facade);

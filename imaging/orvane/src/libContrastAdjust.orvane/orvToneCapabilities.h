@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "orvAcquireCapability.h"
 #include "orvConstructFacade.h"
 
 struct OrvToneCapabilityRow {
@@ -36,6 +37,10 @@ struct OrvToneCapabilityRow {
 
 // The row of a facade class, by name; null when there is none.
 const OrvToneCapabilityRow *orvToneCapability(const std::string &facade);
+
+// How the facade's acquire answers a thrown allocation failure: code
+// `badAllocCode` naming the facade (Dei has a form of its own).
+OrvAcquireForm orvToneAcquireForm(const char *facade);
 
 // The print block's first line of a row.
 std::string orvToneBeginLine(const OrvToneCapabilityRow &row);

@@ -54,7 +54,8 @@ OrvErrorPtr OrvFalloffCapability::acquire(OrvScenePtr scene, const std::string &
   return orvAcquireCapability(
       scene.get(), name, capability,
       {"OrvFalloffCapability::acquire", orv_falloff_capability::kOrvFalloffCapabilityFile, "OrvFalloffCapability"},
-      [&] { return new (std::nothrow) OrvFalloffCapability(scene, name, nullptr); });
+      [&] { return new (std::nothrow) OrvFalloffCapability(scene, name, nullptr); },
+      orvToneAcquireForm("OrvFalloffCapability"));
 }
 
 OrvFalloffCapability::OrvFalloffCapability(OrvScenePtr scene, const std::string &name, const OrvFalloffParams *params)

@@ -17,7 +17,8 @@ OrvErrorPtr OrvFlareCapability::acquire(OrvScenePtr scene, const std::string &na
   return orvAcquireCapability(
       scene.get(), name, capability,
       {"OrvFlareCapability::acquire", orv_flare_capability::kOrvFlareCapabilityFile, "OrvFlareCapability"},
-      [&] { return new (std::nothrow) OrvFlareCapability(scene, name, nullptr); });
+      [&] { return new (std::nothrow) OrvFlareCapability(scene, name, nullptr); },
+      orvToneAcquireForm("OrvFlareCapability"));
 }
 
 OrvFlareCapability::OrvFlareCapability(OrvScenePtr scene, const std::string &name, const FlareParameters *params)

@@ -17,7 +17,8 @@ OrvErrorPtr OrvFugcCapability::acquire(OrvScenePtr scene, const std::string &nam
   return orvAcquireCapability(
       scene.get(), name, capability,
       {"OrvFugcCapability::acquire", orv_fugc_capability::kOrvFugcCapabilityFile, "OrvFugcCapability"},
-      [&] { return new (std::nothrow) OrvFugcCapability(scene, name, nullptr); });
+      [&] { return new (std::nothrow) OrvFugcCapability(scene, name, nullptr); },
+      orvToneAcquireForm("OrvFugcCapability"));
 }
 
 OrvFugcCapability::OrvFugcCapability(OrvScenePtr scene, const std::string &name, const OrvFugcParams *params)

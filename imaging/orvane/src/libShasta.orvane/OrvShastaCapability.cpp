@@ -17,9 +17,10 @@ OrvErrorPtr OrvShastaCapability::initialize() { return OrvShastaCapabilityImpl::
 
 OrvErrorPtr OrvShastaCapability::acquire(OrvScenePtr scene, const std::string &name,
                                          DroskSmartPtr<OrvShastaCapability> &capability) {
-  return orvAcquireCapability(scene.get(), name, capability,
-                              {"OrvShastaCapability::acquire", kOrvShastaCapabilityFile, "OrvShastaCapability"},
-                              [&] { return new (std::nothrow) OrvShastaCapability(scene, name, nullptr); });
+  return orvAcquireCapability(
+      scene.get(), name, capability, {"OrvShastaCapability::acquire", kOrvShastaCapabilityFile, "OrvShastaCapability"},
+      [&] { return new (std::nothrow) OrvShastaCapability(scene, name, nullptr); },
+      orvToneAcquireForm("OrvShastaCapability"));
 }
 
 OrvErrorPtr OrvShastaCapability::selectParams(const OrvSceneContextPtr &context, OrvShastaParams &params) {

@@ -19,10 +19,12 @@ OrvErrorPtr OrvToneHelperCapability::initialize() {
 
 OrvErrorPtr OrvToneHelperCapability::acquire(OrvScenePtr scene, const std::string &name,
                                              DroskSmartPtr<OrvToneHelperCapability> &capability) {
-  return orvAcquireCapability(scene.get(), name, capability,
-                              {"OrvToneHelperCapability::acquire",
-                               orv_tone_helper_capability::kOrvToneHelperCapabilityFile, "OrvToneHelperCapability"},
-                              [&] { return new (std::nothrow) OrvToneHelperCapability(scene, name, nullptr); });
+  return orvAcquireCapability(
+      scene.get(), name, capability,
+      {"OrvToneHelperCapability::acquire", orv_tone_helper_capability::kOrvToneHelperCapabilityFile,
+       "OrvToneHelperCapability"},
+      [&] { return new (std::nothrow) OrvToneHelperCapability(scene, name, nullptr); },
+      orvToneAcquireForm("OrvToneHelperCapability"));
 }
 
 OrvToneHelperCapability::OrvToneHelperCapability(OrvScenePtr scene, const std::string &name,

@@ -109,6 +109,38 @@ struct Storage : OrvCapabilityStorage {
   }
 };
 
+// A thrown allocation failure while the facade is made, as each form of
+// acquire answers it; nothing is registered.
+TEST(OrvAcquireCapability, AThrownAllocationFailureAnswersAsTheFormSays) {
+  struct Case {
+    OrvAcquireForm form;
+    std::uint32_t code;
+    const char *message;
+  };
+  const Case cases[] = {
+      {{}, 1, "Caught exception."},
+      {{true, nullptr}, 202, "Caught bad_alloc."},
+      {{false, nullptr, 202}, 202, "Failed in 'new Facade'. Caught bad_alloc."},
+      {{false, nullptr, 1}, 1, "Failed in 'new Facade'. Caught bad_alloc."},
+  };
+  for (const Case &c : cases) {
+    Storage storage;
+    DroskSmartPtr<Facade> capability;
+    const OrvErrorPtr error = orvAcquireCapability(
+        &storage, "ane", capability, kStrict, []() -> Facade * { throw std::bad_alloc(); }, c.form);
+    ASSERT_FALSE(error == orvNoError) << c.message;
+    EXPECT_EQ(error->getCode(), c.code) << c.message;
+    const std::string shown = error->getMessage();
+    const std::string tail = std::string("Function: Facade::acquire: ") + c.message;
+    EXPECT_TRUE(shown.size() >= tail.size() && shown.compare(shown.size() - tail.size(), tail.size(), tail) == 0)
+        << shown;
+    EXPECT_FALSE(capability);
+    OrvCapabilityPtr registered;
+    ASSERT_TRUE(storage.findCapability("ane", registered) == orvNoError);
+    EXPECT_FALSE(registered);
+  }
+}
+
 TEST(OrvAcquireStrict, TheSecondAcquireFindsTheFirstWithoutMaking) {
   Storage storage;
   int made = 0;

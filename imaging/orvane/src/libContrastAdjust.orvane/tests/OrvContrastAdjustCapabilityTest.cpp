@@ -159,6 +159,11 @@ TEST(OrvToneCapabilities, TheRowsOfTheTenFacades) {
   EXPECT_EQ(orvToneBeginLine(*orvToneCapability("OrvFlareCapability")), "#Begin OrvFlareCapabilityVersion = 04.01");
   EXPECT_EQ(orvToneBeginLine(*orvToneCapability("OrvAseaCapability")), "#Begin OrvAseaCapability Version = 01.01");
   EXPECT_STREQ(orvToneCapability("OrvAseaCapability")->paramsErrorLine, "Error: Unable to getParams.");
+  // A thrown allocation failure in acquire names the facade: code 202, Asea 1.
+  EXPECT_EQ(orvToneAcquireForm("OrvCitrasCapability").facadeBadAllocCode, 202u);
+  EXPECT_EQ(orvToneAcquireForm("OrvContrastAdjustCapability").facadeBadAllocCode, 202u);
+  EXPECT_EQ(orvToneAcquireForm("OrvAseaCapability").facadeBadAllocCode, 1u);
+  EXPECT_EQ(orvToneAcquireForm("OrvSraCapability").facadeBadAllocCode, 0u);
 }
 
 }  // namespace orv_contrast_adjust_capability_test
