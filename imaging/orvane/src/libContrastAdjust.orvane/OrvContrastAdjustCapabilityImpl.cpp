@@ -1,7 +1,6 @@
 #include "OrvContrastAdjustCapabilityImpl.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <new>
 #include <string>
 
@@ -9,6 +8,7 @@
 #include "OrvInitializeMapping.h"
 #include "OrvLut.h"
 #include "OrvMatrix.h"
+#include "droskFormat.h"
 #include "orvContrastAdjustMapping.h"
 #include "orvGuard.h"
 #include "orvNoError.h"
@@ -47,16 +47,12 @@ std::unique_ptr<std::int16_t[]> newTable(std::int32_t n) {
 }
 
 std::string pointText(const char *what, const OrvContrastPoint &point) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%s(%hd, %hd).", what, point.index, point.value);
-  return text;
+  return droskFormat("%s(%hd, %hd).", what, point.index, point.value);
 }
 
 std::string slopeText(const char *name, float value, const char *relation, float limit) {
-  char text[160];
-  std::snprintf(text, sizeof text, "The %s value(%f) is %s allowed value(%f).", name, static_cast<double>(value),
-                relation, static_cast<double>(limit));
-  return text;
+  return droskFormat("The %s value(%f) is %s allowed value(%f).", name, static_cast<double>(value), relation,
+                     static_cast<double>(limit));
 }
 
 bool pointInRange(const OrvContrastPoint &point, const OrvContrastAdjustParams &p) {

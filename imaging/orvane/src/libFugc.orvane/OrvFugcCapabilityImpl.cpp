@@ -1,6 +1,5 @@
 #include "OrvFugcCapabilityImpl.h"
 
-#include <cstdio>
 #include <new>
 
 #include "OrvAstOperand.h"
@@ -9,6 +8,7 @@
 #include "OrvFugcParamsDpi.h"
 #include "OrvLut.h"
 #include "OrvSceneContext.h"
+#include "droskFormat.h"
 #include "orvEngineState.h"
 #include "orvGuard.h"
 #include "orvNoError.h"
@@ -47,11 +47,7 @@ std::int32_t filmValue(const OrvSceneContextPtr &context, const char *name) {
   return value;
 }
 
-std::string decimal(float value) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%f", static_cast<double>(value));
-  return text;
-}
+std::string decimal(float value) { return droskFormat("%f", static_cast<double>(value)); }
 
 std::string wordOf(std::int32_t code) { return code >= 0 ? std::to_string(code) : std::string("default"); }
 

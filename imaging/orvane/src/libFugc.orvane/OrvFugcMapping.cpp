@@ -1,10 +1,10 @@
 #include "OrvFugcMapping.h"
 
-#include <cstdio>
 #include <exception>
 
 #include "OrvBytesIn.h"
 #include "OrvBytesOut.h"
+#include "droskFormat.h"
 #include "fugcMessageOf.h"
 #include "orvGuard.h"
 #include "orvNoError.h"
@@ -30,19 +30,10 @@ OrvErrorPtr guarded(const char *function, std::int32_t line, Body &&body) noexce
   }
 }
 
-std::string twoDecimals(float value) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%5.2f", static_cast<double>(value));
-  return text;
-}
+std::string twoDecimals(float value) { return droskFormat("%5.2f", static_cast<double>(value)); }
 
 void printCode(std::ostream &stream, std::int32_t code, bool given, const char *after) {
-  char text[16];
-  if (given)
-    std::snprintf(text, sizeof text, "%3d%s", code, after);
-  else
-    std::snprintf(text, sizeof text, "  X%s", after);
-  stream << text;
+  stream << (given ? droskFormat("%3d%s", code, after) : droskFormat("  X%s", after));
 }
 
 }  // namespace orv_fugc_mapping

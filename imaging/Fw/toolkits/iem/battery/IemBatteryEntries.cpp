@@ -6,6 +6,7 @@
 
 #include "EquivList.h"
 #include "IemBattery.h"
+#include "IemFormatBattery.h"
 #include "iemInterpolate.h"
 
 #if defined(__MINGW32__)
@@ -70,6 +71,10 @@ std::uint32_t IMA_CDECL IemEquivListReplay(std::uint32_t initial, const std::int
   *out++ = list.classCount;
   for (std::int32_t label = 0; label < list.getLabelCount(); ++label) *out++ = list.getClass(label);
   return static_cast<std::uint32_t>(list.getLabelCount());
+}
+
+std::uint32_t IMA_CDECL IemBatteryFormats(std::uint8_t *out, std::uint32_t capacity) {
+  return iem_battery_entries::handOver(iemRunFormatBattery(), out, capacity);
 }
 
 }  // extern "C"

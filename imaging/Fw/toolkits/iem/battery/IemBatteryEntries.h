@@ -35,4 +35,8 @@ std::uint32_t IMA_CDECL IemBatteryInterpolateRamp(std::uint32_t cols, float *out
 // stay).
 std::uint32_t IMA_CDECL IemEquivListReplay(std::uint32_t initial, const std::int32_t *pairs, std::uint32_t pairCount,
                                            std::int32_t *out);
+
+// Writes iemRunFormatBattery's bytes to `out` when they fit in `capacity`;
+// returns their count either way.
+std::uint32_t IMA_CDECL IemBatteryFormats(std::uint8_t *out, std::uint32_t capacity);
 }

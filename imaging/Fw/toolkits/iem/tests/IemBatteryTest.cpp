@@ -118,10 +118,6 @@ class StartedBattery {
       lastError_ = korvel::emu_read_arg(s, 0);
       return korvel::ImportAnswer::of(0);
     }
-    if (name == "_errno") {
-      if (errnoCell_ == 0) errnoCell_ = korvel::emu_heap_alloc(s, 4);
-      return korvel::ImportAnswer::of(errnoCell_);
-    }
     // The exit-time registration of the initialisers takes the runtime's
     // lock; the registrations never run, as the session ends without the
     // library's exit code.
@@ -132,7 +128,6 @@ class StartedBattery {
   std::map<std::uint32_t, std::uint32_t> slots_;
   std::uint32_t semaphores_ = 0;
   std::uint32_t lastError_ = 0;
-  std::uint32_t errnoCell_ = 0;
   korvel::ImportHandler handler_ = korvel::emu_import_handler(
       "battery", [this](korvel::EmuSession &s, const std::string &name) { return answer(s, name); });
   std::unique_ptr<korvel::EmuSession> session_;
@@ -154,7 +149,7 @@ TEST(IemBattery, ErrorsGiveEqualTextsAfterTheConstructorList) {
   EXPECT_EQ(guest.reached,
             (std::set<std::string>{"CreateSemaphoreW", "EnterCriticalSection", "GetLastError", "GetModuleHandleA",
                                    "InitializeCriticalSection", "LeaveCriticalSection", "SetLastError", "TlsAlloc",
-                                   "TlsGetValue", "TlsSetValue", "_ctime64", "_errno", "_lock", "_time64", "_unlock",
+                                   "TlsGetValue", "TlsSetValue", "_ctime64", "_lock", "_time64", "_unlock",
                                    "calloc", "free", "malloc", "memcpy", "memmove", "memset", "realloc", "strcmp",
                                    "strlen"}));
 }
