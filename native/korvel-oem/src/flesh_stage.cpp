@@ -119,20 +119,28 @@ std::array<std::int16_t, 3> oem_flesh_analyze(FleshContext &context, const Analy
   return flesh_stage_analyze(context, image.view(), balance).shift;
 }
 
+std::unique_ptr<EmuSession> flesh_library_session(const fs::path &dll, const FleshPointsOf &points_of,
+                                                  FleshLibraryPoints &points) {
+  using namespace flesh_stage;
+  std::unique_ptr<EmuSession> session = emu_context_new(dll, std::make_unique<FleshStageData>(), &oem_flesh_imports);
+  const std::uint32_t teb = emu_install_teb(*session);
+  points = points_of(*session);
+  add_message_hook(*session, points.message_method);
+  write_npos(*session);
+  run_constructors(*session, points, teb);
+  return session;
+}
+
 FleshStage flesh_stage_load(const fs::path &dll, const fs::path &flesh_dir, std::uint64_t capacity,
                             const FleshPointsOf &points_of) {
   using namespace flesh_stage;
   const FleshParamsFile params = oem_flesh_params(flesh_dir);
   FleshStage stage(new FleshContext);
   stage->capacity = capacity;
-  stage->session = emu_context_new(dll, std::make_unique<FleshStageData>(), &oem_flesh_imports);
+  FleshLibraryPoints points;
+  stage->session = flesh_library_session(dll, points_of, points);
   EmuSession &session = *stage->session;
-  const std::uint32_t teb = emu_install_teb(session);
-  const FleshLibraryPoints points = points_of(session);
   stage->analyze = points.analyze;
-  add_message_hook(session, points.message_method);
-  write_npos(session);
-  run_constructors(session, points, teb);
 
   stage->object = emu_heap_alloc(session, kFleshObjectSize);
   emu_write_bytes(session, stage->object + kFleshParamsOffset, params.block);

@@ -40,6 +40,14 @@ using FleshPointsOf = std::function<FleshLibraryPoints(EmuSession &session)>;
 // does not fit the stage's layout.
 FleshLibraryPoints flesh_library_points(EmuSession &session);
 
+// The library at `dll` opened in a session that answers the flesh path's
+// imports, with its start-up run as the stage runs it: the thread block,
+// the message hook, the "npos" constants and the start-up constructors
+// (failures recorded in the session's `FleshSessionData`). `points` gets
+// where its code is.
+std::unique_ptr<EmuSession> flesh_library_session(const std::filesystem::path &dll, const FleshPointsOf &points_of,
+                                                  FleshLibraryPoints &points);
+
 // Guest layout of the stage's objects.
 inline constexpr std::uint32_t kFleshObjectSize = 25088;
 inline constexpr std::uint32_t kFleshParamsOffset = 24;

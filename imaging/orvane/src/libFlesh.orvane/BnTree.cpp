@@ -1,44 +1,91 @@
 #include "BnTree.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdlib>
+#include <cstdint>
 #include <functional>
-#include <sstream>
+#include <system_error>
 
 #include "DroskPlatform.h"
+#include "droskFormat.h"
 #include "orvReadTextFile.h"
 
 namespace bn_tree {
 
-// The file's words one after the other; `ok` turns false at the end.
+// The file's words one after the other; `ok` turns false at the end. The
+// words are split and their numbers read here, not by the stream and C
+// libraries, which consult the runtime's locale: the emulated library has
+// none set up, and the text must read the same in both builds.
 class Words {
  public:
-  explicit Words(const std::string &text) : stream(text) {}
+  explicit Words(const std::string &text) : text(text) {}
   std::string next() {
-    std::string word;
-    if (!(stream >> word)) ok = false;
-    return word;
+    while (at < text.size() && isBlank(text[at])) ++at;
+    const std::size_t start = at;
+    while (at < text.size() && !isBlank(text[at])) ++at;
+    if (start == at) ok = false;
+    return text.substr(start, at - start);
   }
   // A label word, then the value word.
   std::string valueWord() {
     next();
     return next();
   }
-  std::int32_t valueInt() { return static_cast<std::int32_t>(std::strtol(valueWord().c_str(), nullptr, 10)); }
-  double number() { return std::strtod(next().c_str(), nullptr); }
+  std::int32_t valueInt() { return leadingInteger(valueWord()); }
+  std::int32_t nextInt() { return leadingInteger(next()); }
+  double number() { return leadingNumber(next()); }
   bool ok = true;
 
  private:
-  std::istringstream stream;
+  static bool isBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+  // The word's leading sign, kept apart: the number readers take none.
+  static bool takeSign(const char *&first, const char *last) {
+    const bool negative = first != last && *first == '-';
+    if (first != last && (*first == '-' || *first == '+')) ++first;
+    return negative;
+  }
+
+  // As strtol reads a word in base 10 with a 32-bit long: the digits after an
+  // optional sign up to the first other character, 0 without any, held at
+  // the ends of the 32-bit range.
+  static std::int32_t leadingInteger(const std::string &word) {
+    const char *first = word.data(), *last = word.data() + word.size();
+    const bool negative = takeSign(first, last);
+    std::uint64_t magnitude = 0;
+    const std::from_chars_result read = std::from_chars(first, last, magnitude);
+    const std::uint64_t most = negative ? std::uint64_t{1} << 31 : (std::uint64_t{1} << 31) - 1;
+    if (read.ec == std::errc::result_out_of_range || magnitude > most) magnitude = most;
+    return negative ? static_cast<std::int32_t>(-static_cast<std::int64_t>(magnitude))
+                    : static_cast<std::int32_t>(magnitude);
+  }
+
+  // As strtod reads a decimal word: the longest number after an optional
+  // sign, 0 without one; beyond the range of a double, infinity (or 0 for a
+  // negative exponent).
+  static double leadingNumber(const std::string &word) {
+    const char *first = word.data(), *last = word.data() + word.size();
+    const bool negative = takeSign(first, last);
+    double value = 0.0;
+    const std::from_chars_result read = std::from_chars(first, last, value);
+    if (read.ec == std::errc::result_out_of_range) {
+      const std::size_t exponent = word.find_first_of("eE");
+      const bool tiny = exponent != std::string::npos && exponent + 1 < word.size() && word[exponent + 1] == '-';
+      value = tiny ? 0.0 : HUGE_VAL;
+    } else if (read.ec != std::errc()) {
+      value = 0.0;
+    }
+    return negative ? -value : value;
+  }
+
+  std::string text;
+  std::size_t at = 0;
 };
 
 std::string bounded(const std::string &word) { return word.substr(0, BnTree::kNameLength); }
 
-std::string decimal(double value) {
-  std::ostringstream text;
-  text << value;
-  return text.str();
-}
+// As a stream prints a double by default.
+std::string decimal(double value) { return droskFormat("%g", value); }
 
 // Visits the root, then each child's subtree in list order.
 void preorder(BnNode *node, const std::function<void(BnNode &)> &visit) {
@@ -118,12 +165,14 @@ std::int32_t BnTree::readText(const std::string &text) {
   }
   kind = kGeneral;
   const std::int32_t count = words.valueInt();
-  if (!words.ok || count < 1) return 4;
+  // Every record takes characters of its own: a count beyond the text's
+  // length cannot be met, and its tables are never made.
+  if (!words.ok || count < 1 || static_cast<std::size_t>(count) > text.size()) return 4;
   nodeCount = count;
   std::vector<BnNode *> byIndex(static_cast<std::size_t>(count), nullptr);
   std::vector<std::vector<std::int32_t>> childIndices(static_cast<std::size_t>(count));
   for (std::int32_t record = 0; record < count; ++record) {
-    const std::int32_t index = static_cast<std::int32_t>(std::strtol(words.next().c_str(), nullptr, 10));
+    const std::int32_t index = words.nextInt();
     if (!words.ok || index < 0 || index >= count || byIndex[index] != nullptr) return 4;
     nodes.push_back(std::make_unique<BnNode>());
     BnNode &node = *nodes.back();
@@ -163,7 +212,7 @@ std::int32_t BnTree::readText(const std::string &text) {
     if (m >= 1) {
       words.next();
       for (std::int32_t c = 0; c < m; ++c)
-        childIndices[index].push_back(static_cast<std::int32_t>(std::strtol(words.next().c_str(), nullptr, 10)));
+        childIndices[index].push_back(words.nextInt());
     }
     const std::int32_t s = parent != nullptr ? words.valueInt() : 1;
     const std::int32_t r = words.valueInt();

@@ -1,7 +1,11 @@
 #include "FleshBatteryEntries.h"
 
+#include <memory>
+
+#include "BnTree.h"
 #include "DroskProcessWide.h"
 #include "FleshTestSkinSeam.h"
+#include "OrvFleshRegistry.h"
 
 namespace flesh_battery_entries {
 
@@ -19,6 +23,13 @@ std::uint32_t IMA_CDECL FleshBatteryInstallSkinSeam(std::uint32_t install, std::
   made.threshold = threshold;
   OrvFleshSkinSeam::install(install != 0 ? &made : nullptr);
   return install != 0 ? 1 : 0;
+}
+
+std::int32_t IMA_CDECL FleshBatteryRegisterNetwork(const char *key, const char *text) {
+  auto network = std::make_shared<BnTree>();
+  const std::int32_t status = network->readText(text);
+  if (status == 0) OrvFleshRegistry::instance().saveBnTree(key, std::move(network));
+  return status;
 }
 
 }  // extern "C"

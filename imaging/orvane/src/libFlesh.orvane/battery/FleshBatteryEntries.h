@@ -16,4 +16,8 @@ extern "C" {
 std::uint32_t IMA_CDECL FleshBatteryInstallSkinSeam(std::uint32_t install, std::int32_t margin,
                                                     std::int32_t threshold);
 
+// Reads a belief network from `text` and registers it under `key` for the
+// advanced mode; what the network's reader returns (0 when registered).
+std::int32_t IMA_CDECL FleshBatteryRegisterNetwork(const char *key, const char *text);
+
 }  // extern "C"

@@ -2,6 +2,7 @@
 // propagation.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -132,6 +133,41 @@ TEST(BnTree, RowsAreScaledToOne) {
     const std::vector<double> &belief = tree.getRoot()->belief;
     EXPECT_NEAR(belief[0] + belief[1], 1.0, 1e-15) << prior;
   }
+}
+
+// Numbers read as the C library reads them in the C locale: signs, a
+// leading point, exponents, a number ended by other characters, a word
+// without one (0) and values beyond a double's range.
+TEST(BnTree, NumbersOfThePrior) {
+  struct Case {
+    const char *prior;
+    double first;
+  };
+  const Case cases[] = {
+      {"+0.25 0.75", 0.25}, {".25 .75", 0.25},     {"2.5e-1 7.5e-1", 0.25}, {"0.25x 0.75;", 0.25},
+      {"abc 1", 0.0},        {"1e-400 1", 0.0},     {"-0 1", 0.0},           {"\t0.25\r\n0.75", 0.25},
+  };
+  for (const Case &c : cases) {
+    const BnTree tree = readNetwork(network(0, c.prior));
+    EXPECT_DOUBLE_EQ(tree.getRoot()->belief[0], c.first) << c.prior;
+  }
+  // A value past a double's range is infinite, so the row cannot be scaled.
+  BnTree huge;
+  ASSERT_EQ(huge.readText(network(0, "1e400 1")), 0);
+  EXPECT_TRUE(std::isinf(huge.getRoot()->belief[0]) || std::isnan(huge.getRoot()->belief[0]));
+}
+
+// Counts and indices: a sign, digits up to another character, held at the
+// ends of the 32-bit range.
+TEST(BnTree, CountsOfTheNetwork) {
+  std::string text = network(1);
+  text.replace(text.find("nodes 2"), 7, "nodes +2");
+  text.replace(text.find("children 1"), 10, "children 1;");
+  EXPECT_NE(readNetwork(text).findNode("leaf1"), nullptr);
+  BnTree tree;
+  // No node can be made for more nodes than a 32-bit count holds: the file
+  // ends early.
+  EXPECT_EQ(tree.readText("type general nodes 99999999999\n"), 4);
 }
 
 TEST(BnTree, ReaderResults) {

@@ -10,7 +10,9 @@
 #include <filesystem>
 #include <functional>
 #include <new>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "FleshBatteryEntries.h"
@@ -122,6 +124,11 @@ class GuestFlesh {
  public:
   explicit GuestFlesh(const std::filesystem::path &library)
       : guest(library), layout(korvel::ImaLayout::read(guest.session())) {}
+  // On a session opened elsewhere, e.g. one that has run the DLL's start-up.
+  explicit GuestFlesh(std::unique_ptr<korvel::EmuSession> session)
+      : guest(std::move(session)), layout(korvel::ImaLayout::read(guest.session())) {}
+
+  ImaGuestSession &session() { return guest; }
 
   // Lays the case out in guest memory: the detector (in the test DLL), the
   // object, the scene, the frame, the record, the shifts and the cell.

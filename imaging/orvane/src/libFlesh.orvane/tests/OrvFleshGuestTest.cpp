@@ -6,12 +6,17 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <regex>
 #include <string>
 #include <vector>
 
 #include "FleshGuestRun.h"
 #include "SkinFrame.h"
+#include "flesh_session.h"
+#include "flesh_stage.h"
 
 namespace orv_flesh_guest_test {
 
@@ -21,6 +26,7 @@ using flesh_guest_run::GuestFlesh;
 using flesh_guest_run::Outcome;
 using flesh_guest_run::mixedFrame;
 using flesh_guest_run::onHost;
+using ima_guest_testing::ImaGuestSession;
 
 // The text with the times of its nested errors left out: the two builds
 // make them at different moments.
@@ -94,6 +100,40 @@ TEST(OrvFleshGuest, TheLibrarysDetection) {
   EXPECT_GT(percentFlesh, 0.05) << "the detection finds the skin";
   expectSame(host, GuestFlesh(KORVEL_IMAU_TEST_DLL).run(plainMode, frame, false), "library DLL");
   expectSame(host, GuestFlesh(KORVEL_FLESH_BATTERY_TEST_DLL).run(plainMode, frame, true), "test DLL");
+}
+
+// The advanced mode: the library's detection with every region judged by
+// the shipped belief network. Reading a network takes the DLL's stream
+// reader, which needs the runtime's start-up, so the test DLL runs its
+// start-up constructors first, as the flesh stage runs them.
+TEST(OrvFleshGuest, TheAdvancedMode) {
+  const char *const key = "flesh-skinRegion.bn";
+  std::ifstream file(std::filesystem::path(KORVEL_ORVANE_PARAMETERS) / "flesh/FleshDPI" / key);
+  const std::string network((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  ASSERT_FALSE(network.empty());
+  const auto advanced = [key](FleshParams &p) {
+    flesh_frame::skinAxes(p);
+    p.useAdvanced = 1;
+    std::strcpy(p.bayesianNetKey, key);
+  };
+  const Case advancedMode{"the advanced mode", 48, 64, advanced, {4, -2, 6}, 0.0f, true, false, 0, 0,
+                          skin_frame::peakedTables()};
+  Frame frame = flesh_frame::interleaved(48, 64, skin_frame::frame(48, 64, 7));
+
+  ASSERT_EQ(FleshBatteryRegisterNetwork(key, network.c_str()), 0);
+  const Outcome host = onHost(advancedMode, frame);
+  ASSERT_EQ(host.code, 0u) << host.message;
+  double percentFlesh = 0;
+  std::memcpy(&percentFlesh, host.model.data() + 24752 + 16, 8);
+  EXPECT_GT(percentFlesh, 0.05) << "the network judges the skin region flesh";
+
+  korvel::FleshLibraryPoints points;
+  GuestFlesh guest(korvel::flesh_library_session(KORVEL_FLESH_BATTERY_TEST_DLL, &korvel::flesh_library_points, points));
+  for (const auto &[address, failure] : guest.session().session().data<korvel::FleshSessionData>().failed_initialisers)
+    ADD_FAILURE() << "start-up constructor at " << address << ": " << failure;
+  ImaGuestSession &dll = guest.session();
+  ASSERT_EQ(dll.call("FleshBatteryRegisterNetwork", {dll.putText(key), dll.putText(network)}), 0u);
+  expectSame(host, guest.run(advancedMode, frame, true), "advanced mode");
 }
 
 }  // namespace orv_flesh_guest_test
