@@ -5,8 +5,8 @@
 
 #include "DroskProcessWide.h"
 #include "ImaError.h"
+#include "ImaResampleBlock.h"
 #include "imaEdgeExtendedInput.h"
-#include "imaSeparablePasses.h"
 
 namespace ima_8bit_resample_op {
 
@@ -101,26 +101,23 @@ void Ima8bitResampleOp::genRect(ImaRectBuffer &buffer, int) {
   const std::int32_t bands = block->getDataOrg()->numBands;
   const PhaseTables &t =
       tables.get(inWidth, inHeight, bands, [this, bands](PhaseTables &made) { buildTables(made, bands); });
-  const ImaRect &src = block->getRect(), &b = buffer.getRect();
-  const std::ptrdiff_t line = static_cast<std::ptrdiff_t>(src.width) * bands;
-  const unsigned char *base = block->data();
-  const ima_separable_passes::Samples<unsigned char> out(buffer);
+  const ImaResampleBlock<unsigned char> in(*block, buffer);
+  const ImaRect &src = in.source;
   // Enlarging horizontally, the vertical step runs once per input column
   // of the row instead of twice per output column; the two orders can
   // differ by one, and the width comparison fixes which one a kernel uses.
   const bool verticalFirst = outWidth > inWidth;
   std::vector<std::int32_t> columnValues(verticalFirst ? static_cast<std::size_t>(src.width) : 0);
   for (std::int32_t band = 0; band < bands; ++band) {
-    unsigned char *outBand = out.bandStart(buffer, band);
     for (std::int32_t y = r.y; y <= r.bottom(); ++y) {
-      const unsigned char *s0 = base + (t.yIndex[y] - src.y) * line + band, *s1 = s0 + line;
+      const unsigned char *s0 = in.at(src.x, t.yIndex[y], band), *s1 = s0 + in.line;
       const std::int32_t *e = t.rowPhase[y];
       if (verticalFirst && e != nullptr)
         for (std::int32_t c = 0; c < src.width; ++c) {
           const std::int32_t a = s0[static_cast<std::ptrdiff_t>(c) * bands];
           columnValues[c] = a + e[s1[static_cast<std::ptrdiff_t>(c) * bands] - a];
         }
-      unsigned char *target = outBand + static_cast<std::ptrdiff_t>(y - b.y) * out.line;
+      unsigned char *target = in.outputRow(buffer, y, band);
       for (std::int32_t x = r.x; x <= r.right(); ++x) {
         const std::int32_t m = t.xIndex[x] - src.x;
         const std::ptrdiff_t at = static_cast<std::ptrdiff_t>(m) * bands;
@@ -138,7 +135,7 @@ void Ima8bitResampleOp::genRect(ImaRectBuffer &buffer, int) {
           const std::int32_t bottom = s1[at] + f[s1[at + bands] - s1[at]];
           v = top + e[bottom - top];
         }
-        target[static_cast<std::ptrdiff_t>(x - b.x) * out.pixel] = static_cast<unsigned char>(v);
+        target[in.outputColumn(x)] = static_cast<unsigned char>(v);
       }
     }
   }

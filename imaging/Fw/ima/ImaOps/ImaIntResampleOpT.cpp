@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "ImaError.h"
+#include "ImaResampleBlock.h"
 #include "imaEdgeExtendedInput.h"
-#include "imaSeparablePasses.h"
 
 namespace ima_int_resample_op_t {
 
@@ -58,29 +58,25 @@ bool ImaIntResampleOpT<T>::outputInfo(ImaOutputInfo &info, int) {
 
 template <class T>
 void ImaIntResampleOpT<T>::bilinear(ImaRectBuffer &buffer, const ImaRect &r, ImaRectBuffer &block) const {
-  const ImaRect &src = block.getRect(), &b = buffer.getRect();
-  const std::int32_t bands = block.getDataOrg()->numBands;
-  const std::ptrdiff_t line = static_cast<std::ptrdiff_t>(src.width) * bands;
-  const T *base = reinterpret_cast<const T *>(block.data());
-  const ima_separable_passes::Samples<T> out(buffer);
+  const ImaResampleBlock<T> in(block, buffer);
+  const std::ptrdiff_t line = in.line;
+  const std::int32_t bands = in.bands, shift = fixedShift;
   const std::int64_t half = fixedOne / 2;
-  const std::int32_t shift = fixedShift;
   const bool wholeRow = ratio < 2;
-  std::vector<std::int64_t> row(wholeRow ? static_cast<std::size_t>(src.width) : 0);
+  std::vector<std::int64_t> row(wholeRow ? static_cast<std::size_t>(in.source.width) : 0);
   for (std::int32_t band = 0; band < bands; ++band) {
-    T *outBand = out.bandStart(buffer, band);
     for (std::int32_t y = r.y; y <= r.bottom(); ++y) {
-      const T *p0 = base + (index.yIndex[y] - src.y) * line + band;
+      const T *p0 = in.at(in.source.x, index.yIndex[y], band);
       const std::int64_t wy = yWeights[y];
       const auto vertical = [p0, line, wy, half, shift](std::ptrdiff_t at) -> std::int64_t {
         const auto a = static_cast<std::int64_t>(p0[at]);
         return wy != 0 ? a + ((half + (static_cast<std::int64_t>(p0[at + line]) - a) * wy) >> shift) : a;
       };
       if (wholeRow)
-        for (std::int32_t c = 0; c < src.width; ++c) row[c] = vertical(static_cast<std::ptrdiff_t>(c) * bands);
-      T *target = outBand + static_cast<std::ptrdiff_t>(y - b.y) * out.line;
+        for (std::int32_t c = 0; c < in.source.width; ++c) row[c] = vertical(static_cast<std::ptrdiff_t>(c) * bands);
+      T *target = in.outputRow(buffer, y, band);
       for (std::int32_t x = r.x; x <= r.right(); ++x) {
-        const std::int32_t m = index.xIndex[x] - src.x;
+        const std::int32_t m = index.xIndex[x] - in.source.x;
         const std::int64_t r0 = wholeRow ? row[m] : vertical(static_cast<std::ptrdiff_t>(m) * bands);
         const std::int64_t wx = xWeights[x];
         std::int64_t v = r0;
@@ -88,7 +84,7 @@ void ImaIntResampleOpT<T>::bilinear(ImaRectBuffer &buffer, const ImaRect &r, Ima
           const std::int64_t r1 = wholeRow ? row[m + 1] : vertical(static_cast<std::ptrdiff_t>(m + 1) * bands);
           v = r0 + (((r1 - r0) * wx + half) >> shift);
         }
-        target[static_cast<std::ptrdiff_t>(x - b.x) * out.pixel] = static_cast<T>(v);
+        target[in.outputColumn(x)] = static_cast<T>(v);
       }
     }
   }
@@ -96,19 +92,15 @@ void ImaIntResampleOpT<T>::bilinear(ImaRectBuffer &buffer, const ImaRect &r, Ima
 
 template <class T>
 void ImaIntResampleOpT<T>::bicubic(ImaRectBuffer &buffer, const ImaRect &r, ImaRectBuffer &block) const {
-  const ImaRect &src = block.getRect(), &b = buffer.getRect();
-  const std::int32_t bands = block.getDataOrg()->numBands;
-  const std::ptrdiff_t line = static_cast<std::ptrdiff_t>(src.width) * bands;
-  const T *base = reinterpret_cast<const T *>(block.data());
-  const ima_separable_passes::Samples<T> out(buffer);
+  const ImaResampleBlock<T> in(block, buffer);
+  const std::ptrdiff_t line = in.line;
+  const std::int32_t bands = in.bands, shift = fixedShift;
   const std::int64_t half = fixedOne / 2;
-  const std::int32_t shift = fixedShift;
   const bool wholeRow = ratio < 4;
-  std::vector<std::int64_t> row(wholeRow ? static_cast<std::size_t>(src.width) : 0);
+  std::vector<std::int64_t> row(wholeRow ? static_cast<std::size_t>(in.source.width) : 0);
   for (std::int32_t band = 0; band < bands; ++band) {
-    T *outBand = out.bandStart(buffer, band);
     for (std::int32_t y = r.y; y <= r.bottom(); ++y) {
-      const T *p = base + (index.yIndex[y] - src.y) * line + band;
+      const T *p = in.at(in.source.x, index.yIndex[y], band);
       const std::int32_t *wy = yWeights.data() + 4 * static_cast<std::ptrdiff_t>(y);
       const bool filtered = yNonZero[y] != 0;
       const auto vertical = [p, line, wy, half, shift, filtered](std::ptrdiff_t at) -> std::int64_t {
@@ -118,10 +110,10 @@ void ImaIntResampleOpT<T>::bicubic(ImaRectBuffer &buffer, const ImaRect &r, ImaR
         return (half + sample(0) * wy[0] + sample(1) * wy[1] + sample(2) * wy[2] + sample(3) * wy[3]) >> shift;
       };
       if (wholeRow)
-        for (std::int32_t c = 0; c < src.width; ++c) row[c] = vertical(static_cast<std::ptrdiff_t>(c) * bands);
-      T *target = outBand + static_cast<std::ptrdiff_t>(y - b.y) * out.line;
+        for (std::int32_t c = 0; c < in.source.width; ++c) row[c] = vertical(static_cast<std::ptrdiff_t>(c) * bands);
+      T *target = in.outputRow(buffer, y, band);
       for (std::int32_t x = r.x; x <= r.right(); ++x) {
-        const std::int32_t m = index.xIndex[x] - src.x;
+        const std::int32_t m = index.xIndex[x] - in.source.x;
         std::int64_t taps[4];
         for (std::int32_t k = 0; k < 4; ++k)
           taps[k] = wholeRow ? row[m + k] : vertical(static_cast<std::ptrdiff_t>(m + k) * bands);
@@ -135,7 +127,7 @@ void ImaIntResampleOpT<T>::bicubic(ImaRectBuffer &buffer, const ImaRect &r, ImaR
           v = maxValue;
         else
           v = static_cast<T>(s);
-        target[static_cast<std::ptrdiff_t>(x - b.x) * out.pixel] = v;
+        target[in.outputColumn(x)] = v;
       }
     }
   }

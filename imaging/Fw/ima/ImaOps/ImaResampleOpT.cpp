@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "ImaError.h"
+#include "ImaResampleBlock.h"
 #include "imaEdgeExtendedInput.h"
 #include "imaRoundHalfAway.h"
-#include "imaSeparablePasses.h"
 
 namespace ima_resample_op_t {
 
@@ -71,69 +71,59 @@ T ImaResampleOpT<T>::stored(double v, bool clamp) const {
 template <class T>
 void ImaResampleOpT<T>::bilinear(ImaRectBuffer &buffer, const ImaRect &r, ImaRectBuffer &block,
                                  const RealTables &t) const {
-  const ImaRect &src = block.getRect(), &b = buffer.getRect();
-  const std::int32_t bands = block.getDataOrg()->numBands;
-  const std::ptrdiff_t line = static_cast<std::ptrdiff_t>(src.width) * bands;
-  const T *base = reinterpret_cast<const T *>(block.data());
-  const ima_separable_passes::Samples<T> out(buffer);
-  for (std::int32_t band = 0; band < bands; ++band) {
-    T *outBand = out.bandStart(buffer, band);
+  const ImaResampleBlock<T> in(block, buffer);
+  for (std::int32_t band = 0; band < in.bands; ++band)
     for (std::int32_t y = r.y; y <= r.bottom(); ++y) {
       const double fy = fraction(y, inHeight, outHeight, t.yIndex[y]);
-      const T *row0 = base + (t.yIndex[y] - src.y) * line + band;
-      const T *row1 = row0 + line;
-      T *target = outBand + static_cast<std::ptrdiff_t>(y - b.y) * out.line;
+      const T *row0 = in.at(in.source.x, t.yIndex[y], band);
+      const T *row1 = row0 + in.line;
+      T *target = in.outputRow(buffer, y, band);
       for (std::int32_t x = r.x; x <= r.right(); ++x) {
-        const std::ptrdiff_t m = static_cast<std::ptrdiff_t>(t.xIndex[x] - src.x) * bands;
+        const std::ptrdiff_t m = static_cast<std::ptrdiff_t>(t.xIndex[x] - in.source.x) * in.bands, next = m + in.bands;
         const double fx = t.xWeights[x];
         const double p00 = row0[m];
-        T &o = target[static_cast<std::ptrdiff_t>(x - b.x) * out.pixel];
+        T &o = target[in.outputColumn(x)];
         if (fy != 0 && fx != 0) {
-          const double a = p00 + (row0[m + bands] - p00) * fx;
-          const double c = row1[m] + (row1[m + bands] - row1[m]) * fx;
+          const double a = p00 + (row0[next] - p00) * fx;
+          const double c = row1[m] + (row1[next] - row1[m]) * fx;
           o = stored(a + (c - a) * fy, false);
         } else if (fy != 0) {
           o = stored(p00 + fy * (row1[m] - p00), false);
         } else if (fx != 0) {
-          o = stored(p00 + (row0[m + bands] - p00) * fx, false);
+          o = stored(p00 + (row0[next] - p00) * fx, false);
         } else {
           o = row0[m];
         }
       }
     }
-  }
 }
 
 template <class T>
 void ImaResampleOpT<T>::bicubic(ImaRectBuffer &buffer, const ImaRect &r, ImaRectBuffer &block,
                                 const RealTables &t) const {
-  const ImaRect &src = block.getRect(), &b = buffer.getRect();
-  const std::int32_t bands = block.getDataOrg()->numBands;
-  const std::ptrdiff_t line = static_cast<std::ptrdiff_t>(src.width) * bands;
-  const T *base = reinterpret_cast<const T *>(block.data());
-  const ima_separable_passes::Samples<T> out(buffer);
-  std::vector<double> row(static_cast<std::size_t>(src.width));
+  const ImaResampleBlock<T> in(block, buffer);
+  const std::ptrdiff_t line = in.line;
+  std::vector<double> row(static_cast<std::size_t>(in.source.width));
   for (std::int32_t y = r.y; y <= r.bottom(); ++y) {
     const double ty = fraction(y, inHeight, outHeight, t.yIndex[y]);
     double wy[4];
     cubicWeights(ty, wy);
-    const T *centre = base + (t.yIndex[y] - src.y) * line;
-    for (std::int32_t band = 0; band < bands; ++band) {
-      const T *p = centre + band;
+    for (std::int32_t band = 0; band < in.bands; ++band) {
+      const T *p = in.at(in.source.x, t.yIndex[y], band);
       if (ty != 0) {
-        for (std::int32_t c = 0; c < src.width; ++c) {
-          const T *s = p + static_cast<std::ptrdiff_t>(c) * bands;
+        for (std::int32_t c = 0; c < in.source.width; ++c) {
+          const T *s = p + static_cast<std::ptrdiff_t>(c) * in.bands;
           row[c] = s[-line] * wy[0] + s[0] * wy[1] + s[line] * wy[2] + s[2 * line] * wy[3];
         }
       } else {
-        for (std::int32_t c = 0; c < src.width; ++c) row[c] = p[static_cast<std::ptrdiff_t>(c) * bands];
+        for (std::int32_t c = 0; c < in.source.width; ++c) row[c] = p[static_cast<std::ptrdiff_t>(c) * in.bands];
       }
-      T *target = out.bandStart(buffer, band) + static_cast<std::ptrdiff_t>(y - b.y) * out.line;
+      T *target = in.outputRow(buffer, y, band);
       for (std::int32_t x = r.x; x <= r.right(); ++x) {
-        const double *taps = row.data() + (t.xIndex[x] - 1 - src.x);
+        const double *taps = row.data() + (t.xIndex[x] - 1 - in.source.x);
         const double *w = t.xWeights.data() + 4 * static_cast<std::ptrdiff_t>(x);
         const double v = taps[0] * w[0] + taps[1] * w[1] + taps[2] * w[2] + taps[3] * w[3];
-        target[static_cast<std::ptrdiff_t>(x - b.x) * out.pixel] = stored(v, true);
+        target[in.outputColumn(x)] = stored(v, true);
       }
     }
   }

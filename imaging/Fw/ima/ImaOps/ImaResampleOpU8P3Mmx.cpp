@@ -4,8 +4,8 @@
 
 #include "DroskEnv.h"
 #include "ImaError.h"
+#include "ImaResampleBlock.h"
 #include "imaEdgeExtendedInput.h"
-#include "imaSeparablePasses.h"
 
 namespace ima_resample_op_u8p3_mmx {
 
@@ -104,58 +104,56 @@ void ImaResampleOpU8P3Mmx::genRect(ImaRectBuffer &buffer, int) {
   if (!cubic && resamplingType != ImaResamplingType::BILINEAR) return;
   const DroskSmartPtr<ImaRectBuffer> block = imaEdgeExtendedInput<unsigned char>(
       *image, sourceRect(inWidth, inHeight, outWidth, outHeight, resamplingType, r));
-  const ImaRect &src = block->getRect(), &b = buffer.getRect();
+  const ImaResampleBlock<unsigned char> in(*block, buffer);
   // Only the bands that reach the output are computed: with three bands the
   // vector form also computes a fourth lane, which is never written.
-  const std::int32_t bands = block->getDataOrg()->numBands < 4 ? block->getDataOrg()->numBands : 4;
-  const std::int32_t blockBands = block->getDataOrg()->numBands;
-  const std::ptrdiff_t line = static_cast<std::ptrdiff_t>(src.width) * blockBands;
-  const unsigned char *base = block->data();
-  const ima_separable_passes::Samples<unsigned char> out(buffer);
-  std::vector<unsigned char *> outBands;
-  for (std::int32_t band = 0; band < bands; ++band) outBands.push_back(out.bandStart(buffer, band));
+  const std::int32_t bands = in.bands < 4 ? in.bands : 4;
+  const std::ptrdiff_t line = in.line;
   const std::int32_t taps = cubic ? 4 : 2;
   // Reductions of 2 (BILINEAR) or 4 (BICUBIC) and more run the vertical
   // pass only on the columns the output reads.
   const bool wholeRow = ratio < taps;
-  std::vector<std::int16_t> vertical(wholeRow ? static_cast<std::size_t>(src.width) * bands : 0);
+  std::vector<std::int16_t> vertical(static_cast<std::size_t>(wholeRow ? in.source.width : taps) * bands);
+  std::vector<unsigned char *> outRows(static_cast<std::size_t>(bands));
   for (std::int32_t y = r.y; y <= r.bottom(); ++y) {
-    const unsigned char *rows = base + (index.yIndex[y] - src.y) * line;
+    const unsigned char *rows = in.at(in.source.x, index.yIndex[y], 0);
     const std::uint64_t *wy = yPacked.data() + static_cast<std::ptrdiff_t>(y) * (cubic ? 2 : 1);
     const bool rowFiltered = cubic ? yNonZero[y] != 0 : ima_resample_op_u8p3_mmx::lane(*wy, 1) != 0;
     const auto columnValue = [&](std::int32_t c, std::int32_t band) -> std::int16_t {
-      const unsigned char *s = rows + static_cast<std::ptrdiff_t>(c) * blockBands + band;
+      const unsigned char *s = rows + static_cast<std::ptrdiff_t>(c) * in.bands + band;
       if (!cubic) return rowFiltered ? twoTaps(s[0], s[line], *wy) : static_cast<std::int16_t>(s[0]);
       if (!rowFiltered) return s[line];
       const std::int32_t p[4] = {s[0], s[line], s[2 * line], s[3 * line]};
       return fourTaps(p, wy);
     };
     if (wholeRow)
-      for (std::int32_t c = 0; c < src.width; ++c)
+      for (std::int32_t c = 0; c < in.source.width; ++c)
         for (std::int32_t band = 0; band < bands; ++band) vertical[c * bands + band] = columnValue(c, band);
-    const std::ptrdiff_t rowOffset = static_cast<std::ptrdiff_t>(y - b.y) * out.line;
+    for (std::int32_t band = 0; band < bands; ++band) outRows[band] = in.outputRow(buffer, y, band);
     for (std::int32_t x = r.x; x <= r.right(); ++x) {
-      const std::int32_t m = index.xIndex[x] - src.x;
+      const std::int32_t m = index.xIndex[x] - in.source.x;
+      if (!wholeRow)
+        for (std::int32_t k = 0; k < taps; ++k)
+          for (std::int32_t band = 0; band < bands; ++band) vertical[k * bands + band] = columnValue(m + k, band);
+      const std::int16_t *v = vertical.data() + (wholeRow ? static_cast<std::ptrdiff_t>(m) * bands : 0);
       const std::uint64_t *wx = xPacked.data() + static_cast<std::ptrdiff_t>(x) * (cubic ? 2 : 1);
       const bool columnFiltered = cubic ? xNonZero[x] != 0 : ima_resample_op_u8p3_mmx::lane(*wx, 1) != 0;
-      const std::ptrdiff_t at = rowOffset + static_cast<std::ptrdiff_t>(x - b.x) * out.pixel;
+      const std::ptrdiff_t at = in.outputColumn(x);
       for (std::int32_t band = 0; band < bands; ++band) {
-        const auto v = [&](std::int32_t k) -> std::int32_t {
-          return wholeRow ? vertical[(m + k) * bands + band] : columnValue(m + k, band);
-        };
+        const std::int16_t *lane = v + band;
         std::int16_t result;
         if (!cubic) {
-          result = columnFiltered ? twoTaps(v(0), v(1), *wx) : static_cast<std::int16_t>(v(0));
+          result = columnFiltered ? twoTaps(lane[0], lane[bands], *wx) : lane[0];
         } else {
           if (columnFiltered) {
-            const std::int32_t p[4] = {v(0), v(1), v(2), v(3)};
+            const std::int32_t p[4] = {lane[0], lane[bands], lane[2 * bands], lane[3 * bands]};
             result = fourTaps(p, wx);
           } else {
-            result = static_cast<std::int16_t>(v(1));
+            result = lane[bands];
           }
           result = clampLane(result, 0, 255);
         }
-        outBands[band][at] = static_cast<unsigned char>(static_cast<std::uint16_t>(result) & 0xFF);
+        outRows[band][at] = static_cast<unsigned char>(static_cast<std::uint16_t>(result) & 0xFF);
       }
     }
   }

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "ImaError.h"
+#include "ImaResampleBlock.h"
 #include "imaEdgeExtendedInput.h"
 #include "imaRoundHalfAway.h"
-#include "imaSeparablePasses.h"
 
 namespace ima_resample_user_op_t {
 
@@ -44,11 +44,9 @@ void ImaResampleUserOpT<T>::genRect(ImaRectBuffer &buffer, int) {
                    ima_resample_user_op_t::kImaResampleUserOpTFile, __LINE__);
   const DroskSmartPtr<ImaRectBuffer> block = imaEdgeExtendedInput<T>(*image, sourceRect(r));
   const Tables &t = tables.get(inWidth, inHeight, 1, [this](Tables &made) { buildWeights(made, 1); });
-  const ImaRect &src = block->getRect(), &b = buffer.getRect();
-  const std::int32_t bands = block->getDataOrg()->numBands;
-  const std::ptrdiff_t line = static_cast<std::ptrdiff_t>(src.width) * bands;
-  const T *base = reinterpret_cast<const T *>(block->data());
-  const ima_separable_passes::Samples<T> out(buffer);
+  const ImaResampleBlock<T> in(*block, buffer);
+  const ImaRect &src = in.source;
+  const std::ptrdiff_t line = in.line;
   std::vector<double> wy(static_cast<std::size_t>(yTaps)), row(static_cast<std::size_t>(src.width));
   const std::int32_t yBack = (yTaps - 1) / 2, xBack = (xTaps - 1) / 2;
   for (std::int32_t y = r.y; y <= r.bottom(); ++y) {
@@ -56,15 +54,15 @@ void ImaResampleUserOpT<T>::genRect(ImaRectBuffer &buffer, int) {
                            static_cast<std::int64_t>(outHeight) * (2 * static_cast<std::int64_t>(t.yIndex[y]) + 1);
     const double ty = static_cast<double>(n) / (2.0 * outHeight);
     for (std::int32_t k = 0; k < yTaps; ++k) wy[k] = yKernel(k - ty - yBack);
-    const T *first = base + (t.yIndex[y] - yBack - src.y) * line;
-    for (std::int32_t band = 0; band < bands; ++band) {
+    for (std::int32_t band = 0; band < in.bands; ++band) {
+      const T *first = in.at(src.x, t.yIndex[y] - yBack, band);
       for (std::int32_t c = 0; c < src.width; ++c) {
-        const T *s = first + static_cast<std::ptrdiff_t>(c) * bands + band;
+        const T *s = first + static_cast<std::ptrdiff_t>(c) * in.bands;
         double sum = 0;
         for (std::int32_t k = 0; k < yTaps; ++k) sum += s[k * line] * wy[k];
         row[c] = sum;
       }
-      T *target = out.bandStart(buffer, band) + static_cast<std::ptrdiff_t>(y - b.y) * out.line;
+      T *target = in.outputRow(buffer, y, band);
       for (std::int32_t x = r.x; x <= r.right(); ++x) {
         const double *taps = row.data() + (t.xIndex[x] - xBack - src.x);
         const double *w = t.xWeights.data() + static_cast<std::ptrdiff_t>(x) * xTaps;
@@ -77,7 +75,7 @@ void ImaResampleUserOpT<T>::genRect(ImaRectBuffer &buffer, int) {
           v = maxValue;
         else
           v = imaRoundHalfAway<T>(s);
-        target[static_cast<std::ptrdiff_t>(x - b.x) * out.pixel] = v;
+        target[in.outputColumn(x)] = v;
       }
     }
   }

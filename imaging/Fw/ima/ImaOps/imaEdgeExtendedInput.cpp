@@ -1,6 +1,7 @@
 #include "imaEdgeExtendedInput.h"
 
 #include <algorithm>
+#include <cstring>
 #include <cstdint>
 #include <typeinfo>
 #include <vector>
@@ -44,14 +45,24 @@ DroskSmartPtr<ImaRectBuffer> imaEdgeExtendedInput(Ima2DImage &image, const ImaRe
   std::vector<std::ptrdiff_t> columns(static_cast<std::size_t>(rect.width));
   for (std::int32_t x = 0; x < rect.width; ++x)
     columns[x] = static_cast<std::ptrdiff_t>(clampTo(rect.x + x, x0, x1) - x0) * in.pixel;
+  // Pixel-interleaved input copies its inner run of each line in one piece.
+  bool packed = in.pixel == bands;
+  for (std::int32_t b = 1; b < bands; ++b) packed = packed && bandStarts[b] == bandStarts[0] + b;
+  const std::int32_t innerFirst = x0 - rect.x, innerCount = x1 - x0 + 1;
   T *out = reinterpret_cast<T *>(block->data());
   for (std::int32_t y = 0; y < rect.height; ++y) {
     const std::ptrdiff_t row = static_cast<std::ptrdiff_t>(clampTo(rect.y + y, y0, y1) - y0) * in.line;
     for (std::int32_t b = 0; b < bands; ++b) {
       const T *from = bandStarts[b] + row;
       T *to = out + b;
-      for (std::int32_t x = 0; x < rect.width; ++x) to[static_cast<std::ptrdiff_t>(x) * bands] = from[columns[x]];
+      for (std::int32_t x = 0; x < rect.width; ++x) {
+        if (packed && x == innerFirst) x += innerCount;
+        if (x < rect.width) to[static_cast<std::ptrdiff_t>(x) * bands] = from[columns[x]];
+      }
     }
+    if (packed)
+      std::memcpy(out + static_cast<std::ptrdiff_t>(innerFirst) * bands, bandStarts[0] + row,
+                  sizeof(T) * static_cast<std::size_t>(innerCount) * bands);
     out += static_cast<std::ptrdiff_t>(rect.width) * bands;
   }
   return block;
