@@ -16,6 +16,7 @@
 #include "ImaError.h"
 #include "ImaIntResampleOpT.h"
 #include "ImaKernelTestKit.h"
+#include "ImaLazyTables.h"
 #include "ImaResampleOpT.h"
 #include "ImaResampleOpU8P3Mmx.h"
 #include "ImaResampleUserOpT.h"
@@ -401,6 +402,9 @@ TEST(ImaResampleUserOpT, CallerKernelsAgainstTheBuiltInOnes) {
   EXPECT_EQ(rowOf<short>(*whole(doubled), 0), (std::vector<double>{0, 200, 400, 500}));
   // Even counts start at the pixel at or left of the position.
   EXPECT_EQ(ImaResampleUserOp::sourceRect(4, 4, 8, 8, 2, 3, ImaRect(0, 0, 1, 1)), ImaRect(-1, -1, 2, 3));
+  // No taps, or no output, reads nothing: refused rather than divided by.
+  EXPECT_THROW(ImaResampleUserOp::sourceRect(4, 4, 8, 8, 0, 3, ImaRect(0, 0, 1, 1)), ImaError);
+  EXPECT_THROW(ImaResampleUserOp::sourceRect(4, 4, 8, 0, 1, 1, ImaRect(0, 0, 1, 1)), ImaError);
 }
 
 TEST(ImaResampleKernels, DescriptionsRefuseBadRequests) {
@@ -498,6 +502,32 @@ TEST(ImaResampleKernels, WrongTypesFailWhileComputing) {
   ImaRectBuffer floats(ImaRect(0, 0, 2, 2), 1, PixelInterleaved, ima_kernel_test_kit::typeOf<float>());
   floats.allocate();
   EXPECT_THROW(real.genRect(floats, 0), ImaError);
+}
+
+TEST(ImaLazyTables, ARebuildKeepsTheTablesItReplaces) {
+  struct Counted {
+    std::vector<std::int32_t> values;
+    std::int32_t builtWidth = 0, builtHeight = 0, builtStride = 0;
+  };
+  DroskMutex lock;
+  ImaLazyTables<Counted> tables(lock);
+  EXPECT_EQ(tables.peek(), nullptr);
+  int builds = 0;
+  const auto make = [&builds](std::int32_t fill) {
+    return [&builds, fill](Counted &c) {
+      ++builds;
+      c.values.assign(1000, fill);
+    };
+  };
+  const Counted &first = tables.get(10, 5, 3, make(1));
+  EXPECT_EQ(&tables.get(10, 5, 3, make(9)), &first) << "the same key builds nothing";
+  const Counted &second = tables.get(10, 5, 6, make(2));
+  EXPECT_NE(&second, &first);
+  EXPECT_EQ(builds, 2);
+  // A tile still reading the first tables finds them whole.
+  EXPECT_EQ(first.values, std::vector<std::int32_t>(1000, 1));
+  EXPECT_EQ(first.builtStride, 3);
+  EXPECT_EQ(tables.peek(), &second);
 }
 
 TEST(ImaResampleKernels, RenderThreadsShareOneKernel) {

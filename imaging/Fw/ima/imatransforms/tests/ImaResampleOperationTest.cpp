@@ -263,6 +263,33 @@ TEST(ImaResampleOperation, FitModesAndDerivedSizes) {
   }
 }
 
+TEST(ImaResampleOperation, InputRequestsOfAnInputOfAnySize) {
+  // A 4 x 3 inch input that renders at any size, resampled to 2 x 1.5
+  // inches that render at any size: 200 x 150 pixels ask the input for
+  // 200 x 150, or with "forceResample" for the same 100 per inch of the
+  // input's 4 x 3 inches.
+  const DroskSmartPtr<ImaResampleOperation> op(
+      new ImaResampleOperation(operation_test_kit::describedSource(operation_test_kit::inchSpace({{0, 0}}))));
+  op->setOutputSize(ImaValue(2, IMA_UNIT_INCH), ImaValue(1.5, IMA_UNIT_INCH), ImaResamplingMode::SCALEXY);
+  ASSERT_TRUE(op->isStatusGood());
+  EXPECT_TRUE(op->getPrimaryImageOutput()->getCoordSpace()->supportsArbitraryResolution());
+  ImaXyCoordSpace::Resolution request = op->inputRequest(200, 150);
+  EXPECT_EQ(request.x.samples, 200u);
+  EXPECT_EQ(request.y.samples, 150u);
+  op->forceResample->setValue(true);
+  request = op->inputRequest(200, 150);
+  EXPECT_EQ(request.x.samples, 400u);
+  EXPECT_EQ(request.y.samples, 300u);
+  // Listed resolutions: the smallest at least as large, else the largest.
+  const DroskSmartPtr<ImaResampleOperation> listed(new ImaResampleOperation(
+      operation_test_kit::describedSource(operation_test_kit::inchSpace({{400, 300}, {100, 75}, {200, 150}}))));
+  listed->setOutputSize(pixels(150), pixels(100), ImaResamplingMode::SCALEXY);
+  ASSERT_TRUE(listed->isStatusGood());
+  for (const auto &[w, h, expectedW] : {std::tuple<std::int32_t, std::int32_t, std::uint32_t>{150, 100, 200},
+                                        {90, 70, 100}, {300, 300, 400}, {500, 100, 400}})
+    EXPECT_EQ(listed->inputRequest(w, h).x.samples, expectedW) << w << "x" << h;
+}
+
 TEST(ImaResampleOperation, InputRegionOfAnOutputTile) {
   struct Case {
     ImaResamplingType::Enum type;
