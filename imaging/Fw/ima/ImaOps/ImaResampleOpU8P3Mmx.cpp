@@ -4,6 +4,7 @@
 
 #include "DroskEnv.h"
 #include "ImaError.h"
+#include "ImaFixedPointRange.h"
 #include "ImaResampleBlock.h"
 #include "imaEdgeExtendedInput.h"
 
@@ -39,6 +40,18 @@ std::int16_t fourTaps(const std::int32_t p[4], const std::uint64_t *weights) {
                     static_cast<std::int64_t>(p[3]) * lane(weights[1], 1));
 }
 
+// The vector form's clamp with the four words of ImaFixedPointRange, lane 0
+// of each: add the first (wrapping), add the second and subtract the third
+// with unsigned saturation, add the fourth (wrapping).
+std::int16_t clampWith(std::int16_t x, const std::uint64_t words[4]) {
+  const auto word = [words](std::int32_t k) { return static_cast<std::uint32_t>(words[k] & 0xFFFF); };
+  std::uint32_t y = (static_cast<std::uint16_t>(x) + word(0)) & 0xFFFFu;
+  y = y + word(1) > 0xFFFF ? 0xFFFFu : y + word(1);
+  y = y < word(2) ? 0u : y - word(2);
+  y = (y + word(3)) & 0xFFFFu;
+  return static_cast<std::int16_t>(static_cast<std::uint16_t>(y));
+}
+
 }  // namespace ima_resample_op_u8p3_mmx
 
 using ima_resample_op_u8p3_mmx::kImaResampleOpU8P3MmxFile;
@@ -51,18 +64,16 @@ ImaResampleOpU8P3Mmx::ImaResampleOpU8P3Mmx(const DroskSmartPtr<Ima2DImage> &imag
       maximum(static_cast<std::uint16_t>(maximum_ > 255 ? 255 : maximum_)) {
   if (resamplingType == ImaResamplingType::BILINEAR || resamplingType == ImaResamplingType::BICUBIC)
     buildPackedTables();
+  // Results are bounded by 0 and 255 alone, whatever the bounds given.
+  ImaFixedPointRange::compute(0, 255, clampWords);
 }
 
 ImaResampleOpU8P3Mmx::~ImaResampleOpU8P3Mmx() = default;
 
 std::int16_t ImaResampleOpU8P3Mmx::clampLane(std::int16_t x, std::int32_t lo, std::int32_t hi) {
-  const auto addSaturated = [](std::uint32_t a, std::uint32_t b) { return a + b > 0xFFFF ? 0xFFFFu : a + b; };
-  const auto subtractSaturated = [](std::uint32_t a, std::uint32_t b) { return a < b ? 0u : a - b; };
-  std::uint32_t y = (static_cast<std::uint16_t>(x) + 0x8000u) & 0xFFFFu;
-  y = addSaturated(y, static_cast<std::uint16_t>(0x7FFF - hi));
-  y = subtractSaturated(y, static_cast<std::uint16_t>(lo - hi - 1));
-  y = (y + static_cast<std::uint16_t>(lo)) & 0xFFFFu;
-  return static_cast<std::int16_t>(static_cast<std::uint16_t>(y));
+  std::uint64_t words[4];
+  ImaFixedPointRange::compute(lo, hi, words);
+  return ima_resample_op_u8p3_mmx::clampWith(x, words);
 }
 
 bool ImaResampleOpU8P3Mmx::outputInfo(ImaOutputInfo &info, int) {
@@ -151,7 +162,7 @@ void ImaResampleOpU8P3Mmx::genRect(ImaRectBuffer &buffer, int) {
           } else {
             result = lane[bands];
           }
-          result = clampLane(result, 0, 255);
+          result = ima_resample_op_u8p3_mmx::clampWith(result, clampWords);
         }
         outRows[band][at] = static_cast<unsigned char>(static_cast<std::uint16_t>(result) & 0xFF);
       }

@@ -34,10 +34,12 @@ class ImaResampleOpU8P3Mmx : public ImaResampleOpBase {
   const std::vector<std::uint64_t> &rowWeights() const { return yPacked; }
   // The vector form's clamp of a signed 16-bit lane to [lo, hi]: add
   // 0x8000 (wrapping), add 0x7FFF - hi and subtract lo - hi - 1 with
-  // unsigned saturation, add lo.
+  // unsigned saturation, add lo (the words of ImaFixedPointRange).
   static std::int16_t clampLane(std::int16_t x, std::int32_t lo, std::int32_t hi);
 
  private:
   std::uint16_t minimum;
   std::uint16_t maximum;
+  // The BICUBIC clamp's four words for the bounds 0 and 255.
+  std::uint64_t clampWords[4] = {};
 };

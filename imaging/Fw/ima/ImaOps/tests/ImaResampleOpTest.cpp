@@ -338,6 +338,27 @@ TEST(ImaResampleOpU8P3Mmx, PackedArithmeticWorkedValues) {
     EXPECT_EQ(*std::max_element(edge.begin(), edge.end()), 255);
     EXPECT_EQ(row({3, 9, 200, 4}, 4, ImaResamplingType::BICUBIC, bands), (std::vector<double>{3, 9, 200, 4}));
   }
+  // Three and four bands agree in the first three; a constant image stays
+  // constant under BILINEAR and within one unit under BICUBIC, whose
+  // rounded weights need not sum to 16384.
+  for (std::int32_t type : {1, 2}) {
+    ImaResampleOpU8P3Mmx three(makeImage<unsigned char>(9, 7, 3, smooth), 20, 5, type, 0, 255);
+    ImaResampleOpU8P3Mmx four(makeImage<unsigned char>(9, 7, 4, smooth), 20, 5, type, 0, 255);
+    ImaResampleOpU8P3Mmx flat(makeImage<unsigned char>(9, 7, 3, [](std::int32_t, std::int32_t, std::int32_t) {
+                                return 201;
+                              }),
+                              20, 5, type, 0, 255);
+    const DroskSmartPtr<ImaRectBuffer> a = whole(three), b = whole(four), c = whole(flat);
+    int differ = 0, off = 0;
+    for (std::int32_t y = 0; y < 5; ++y)
+      for (std::int32_t x = 0; x < 20; ++x)
+        for (std::int32_t band = 0; band < 3; ++band) {
+          differ += sample<unsigned char>(*a, x, y, band) != sample<unsigned char>(*b, x, y, band);
+          off = std::max(off, std::abs(sample<unsigned char>(*c, x, y, band) - 201));
+        }
+    EXPECT_EQ(differ, 0) << ImaResamplingType::word(type);
+    EXPECT_LE(off, type == ImaResamplingType::BILINEAR ? 0 : 1);
+  }
   // t = 0.5 (halving) gives the weights -1024, 9216, 9216, -1024.
   ImaResampleOpU8P3Mmx half(makeImage<unsigned char>(8, 8, 3, smooth), 4, 4, ImaResamplingType::BICUBIC, 0, 255);
   const std::uint64_t *w = half.columnWeights().data();
