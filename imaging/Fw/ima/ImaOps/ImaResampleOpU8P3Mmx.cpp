@@ -6,39 +6,13 @@
 #include "ImaError.h"
 #include "ImaFixedPointRange.h"
 #include "ImaResampleBlock.h"
+#include "imaPackedPass.h"
 #include "imaEdgeExtendedInput.h"
 
 namespace ima_resample_op_u8p3_mmx {
 
 const char *const kImaResampleOpU8P3MmxFile = "ImaResampleOpU8P3Mmx";
-
-// Lane k (0 lowest) of a packed quadword, as a signed 16-bit weight.
-std::int32_t lane(std::uint64_t packed, std::int32_t k) {
-  return static_cast<std::int16_t>(static_cast<std::uint16_t>(packed >> (16 * k)));
-}
-
-// One pass's end: the 32-bit multiply-add sum (the vector form adds in 32
-// bits and wraps), plus the rounding constant 8192, shifted right
-// arithmetically by 14 (toward minus infinity) and saturated to signed 16
-// bits as the pack instruction does.
-std::int16_t passResult(std::int64_t sum) {
-  const auto wrapped = static_cast<std::int32_t>(static_cast<std::uint32_t>(sum + 8192));
-  const std::int32_t v = wrapped >> 14;
-  return static_cast<std::int16_t>(v < -32768 ? -32768 : (v > 32767 ? 32767 : v));
-}
-
-// Two taps with the pair (1 - w, w) of a BILINEAR quadword.
-std::int16_t twoTaps(std::int32_t a, std::int32_t b, std::uint64_t weights) {
-  return passResult(static_cast<std::int64_t>(a) * lane(weights, 0) + static_cast<std::int64_t>(b) * lane(weights, 1));
-}
-
-// Four taps with the pairs (w0, w1) and (w2, w3) of a BICUBIC entry.
-std::int16_t fourTaps(const std::int32_t p[4], const std::uint64_t *weights) {
-  return passResult(static_cast<std::int64_t>(p[0]) * lane(weights[0], 0) +
-                    static_cast<std::int64_t>(p[1]) * lane(weights[0], 1) +
-                    static_cast<std::int64_t>(p[2]) * lane(weights[1], 0) +
-                    static_cast<std::int64_t>(p[3]) * lane(weights[1], 1));
-}
+const char *const kNeedsThreeOrFour = "ImaResampleOpU8P3Mmx needs images of 3 or 4 bands";
 
 // The vector form's clamp with the four words of ImaFixedPointRange, lane 0
 // of each: add the first (wrapping), add the second and subtract the third
@@ -89,8 +63,7 @@ bool ImaResampleOpU8P3Mmx::outputInfo(ImaOutputInfo &info, int) {
   }
   // The packed form holds the bands of one pixel in its four lanes.
   if (info.numBands() != 3 && info.numBands() != 4) {
-    info.setError(ImaError(129, "ImaResampleOpU8P3Mmx needs images of 3 or 4 bands", kImaResampleOpU8P3MmxFile,
-                           __LINE__));
+    info.setError(ImaError(129, ima_resample_op_u8p3_mmx::kNeedsThreeOrFour, kImaResampleOpU8P3MmxFile, __LINE__));
     return false;
   }
   if (resamplingType == ImaResamplingType::BICUBIC && maximum < minimum) {
@@ -102,8 +75,8 @@ bool ImaResampleOpU8P3Mmx::outputInfo(ImaOutputInfo &info, int) {
 }
 
 void ImaResampleOpU8P3Mmx::genRect(ImaRectBuffer &buffer, int) {
-  using ima_resample_op_u8p3_mmx::fourTaps;
-  using ima_resample_op_u8p3_mmx::twoTaps;
+  using ima_packed_pass::fourTaps;
+  using ima_packed_pass::twoTaps;
   if (copiedAtSameSize(buffer)) return;
   const ImaRect r = outputPart(buffer);
   if (r.isEmpty()) return;
@@ -118,7 +91,9 @@ void ImaResampleOpU8P3Mmx::genRect(ImaRectBuffer &buffer, int) {
   const ImaResampleBlock<unsigned char> in(*block, buffer);
   // Only the bands that reach the output are computed: with three bands the
   // vector form also computes a fourth lane, which is never written.
-  const std::int32_t bands = in.bands < 4 ? in.bands : 4;
+  const std::int32_t bands = in.bands;
+  if (bands != 3 && bands != 4)
+    throw ImaError(129, ima_resample_op_u8p3_mmx::kNeedsThreeOrFour, kImaResampleOpU8P3MmxFile, __LINE__);
   const std::ptrdiff_t line = in.line;
   const std::int32_t taps = cubic ? 4 : 2;
   // Reductions of 2 (BILINEAR) or 4 (BICUBIC) and more run the vertical
@@ -129,7 +104,7 @@ void ImaResampleOpU8P3Mmx::genRect(ImaRectBuffer &buffer, int) {
   for (std::int32_t y = r.y; y <= r.bottom(); ++y) {
     const unsigned char *rows = in.at(in.source.x, index.yIndex[y], 0);
     const std::uint64_t *wy = yPacked.data() + static_cast<std::ptrdiff_t>(y) * (cubic ? 2 : 1);
-    const bool rowFiltered = cubic ? yNonZero[y] != 0 : ima_resample_op_u8p3_mmx::lane(*wy, 1) != 0;
+    const bool rowFiltered = cubic ? yNonZero[y] != 0 : ima_packed_pass::lane(*wy, 1) != 0;
     const auto columnValue = [&](std::int32_t c, std::int32_t band) -> std::int16_t {
       const unsigned char *s = rows + static_cast<std::ptrdiff_t>(c) * in.bands + band;
       if (!cubic) return rowFiltered ? twoTaps(s[0], s[line], *wy) : static_cast<std::int16_t>(s[0]);
@@ -137,9 +112,11 @@ void ImaResampleOpU8P3Mmx::genRect(ImaRectBuffer &buffer, int) {
       const std::int32_t p[4] = {s[0], s[line], s[2 * line], s[3 * line]};
       return fourTaps(p, wy);
     };
-    if (wholeRow)
-      for (std::int32_t c = 0; c < in.source.width; ++c)
-        for (std::int32_t band = 0; band < bands; ++band) vertical[c * bands + band] = columnValue(c, band);
+    // A whole row of samples takes the same weights: one run over them.
+    if (wholeRow && rowFiltered)
+      imaPackedVerticalPass(rows, line, in.source.width * bands, wy, cubic, vertical.data(), true);
+    else if (wholeRow)
+      for (std::int32_t c = 0; c < in.source.width * bands; ++c) vertical[c] = rows[(cubic ? line : 0) + c];
     for (std::int32_t band = 0; band < bands; ++band) outRows[band] = in.outputRow(buffer, y, band);
     for (std::int32_t x = r.x; x <= r.right(); ++x) {
       const std::int32_t m = index.xIndex[x] - in.source.x;
@@ -148,7 +125,7 @@ void ImaResampleOpU8P3Mmx::genRect(ImaRectBuffer &buffer, int) {
           for (std::int32_t band = 0; band < bands; ++band) vertical[k * bands + band] = columnValue(m + k, band);
       const std::int16_t *v = vertical.data() + (wholeRow ? static_cast<std::ptrdiff_t>(m) * bands : 0);
       const std::uint64_t *wx = xPacked.data() + static_cast<std::ptrdiff_t>(x) * (cubic ? 2 : 1);
-      const bool columnFiltered = cubic ? xNonZero[x] != 0 : ima_resample_op_u8p3_mmx::lane(*wx, 1) != 0;
+      const bool columnFiltered = cubic ? xNonZero[x] != 0 : ima_packed_pass::lane(*wx, 1) != 0;
       const std::ptrdiff_t at = in.outputColumn(x);
       for (std::int32_t band = 0; band < bands; ++band) {
         const std::int16_t *lane = v + band;

@@ -20,6 +20,8 @@
 #include "ImaResampleOpT.h"
 #include "ImaResampleOpU8P3Mmx.h"
 #include "ImaResampleUserOpT.h"
+#include "ImaMmxPacking.h"
+#include "imaPackedPass.h"
 
 namespace ima_resample_op_test {
 
@@ -373,6 +375,36 @@ TEST(ImaResampleOpU8P3Mmx, PackedArithmeticWorkedValues) {
     EXPECT_EQ(ImaResampleOpU8P3Mmx::clampLane(static_cast<std::int16_t>(c.in), 0, 255), c.out) << c.in;
   EXPECT_EQ(ImaResampleOpU8P3Mmx::clampLane(5, 10, 20), 10);
   EXPECT_EQ(ImaResampleOpU8P3Mmx::clampLane(25, 10, 20), 20);
+}
+
+TEST(ImaResampleOpU8P3Mmx, VectorAndScalarPassesAgreeBitForBit) {
+  // Random rows and weights, the largest weights among them, over runs
+  // that end inside and at the end of an eight-sample step.
+  std::uint32_t state = 11;
+  const auto next = [&state] {
+    state = state * 1664525u + 1013904223u;
+    return state >> 8;
+  };
+  std::vector<std::uint8_t> rows(4 * 64);
+  for (std::uint8_t &v : rows) v = static_cast<std::uint8_t>(next());
+  for (std::int32_t trial = 0; trial < 40; ++trial) {
+    const bool cubic = trial % 2 != 0;
+    const std::int32_t count = 1 + static_cast<std::int32_t>(next() % 64);
+    std::uint64_t weights[2];
+    for (std::uint64_t &w : weights)
+      w = trial < 4 ? 0x7FFF7FFF7FFF7FFFull : packTwo16(static_cast<std::int32_t>(next() % 40000) - 20000,
+                                                        static_cast<std::int32_t>(next() % 40000) - 20000);
+    std::vector<std::int16_t> scalar(64), vector(64);
+    imaPackedVerticalPass(rows.data(), 64, count, weights, cubic, scalar.data(), false);
+    imaPackedVerticalPass(rows.data(), 64, count, weights, cubic, vector.data(), true);
+    EXPECT_EQ(scalar, vector) << trial;
+  }
+  std::int16_t largest = 0;
+  const std::uint64_t heavy[2] = {0x7FFF7FFF7FFF7FFFull, 0x7FFF7FFF7FFF7FFFull};
+  const std::uint8_t high[4 * 8] = {255, 0, 0, 0, 0, 0, 0, 0, 255, 0, 0, 0, 0, 0, 0, 0,
+                                    255, 0, 0, 0, 0, 0, 0, 0, 255, 0, 0, 0, 0, 0, 0, 0};
+  imaPackedVerticalPass(high, 8, 1, heavy, true, &largest, true);
+  EXPECT_EQ(largest, 2040) << "the largest vertical sum, 4 x 255 x 32767 + 8192, shifted by 14";
 }
 
 TEST(ImaResampleOpU8P3Mmx, NearestMatchesAndInterpolationStaysNearTheOthers) {
