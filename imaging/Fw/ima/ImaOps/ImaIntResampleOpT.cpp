@@ -37,17 +37,10 @@ ImaIntResampleOpT<T>::~ImaIntResampleOpT() = default;
 
 template <class T>
 bool ImaIntResampleOpT<T>::outputInfo(ImaOutputInfo &info, int) {
-  if (!fillOutputInfoFromImage(info, image.get())) return false;
-  if (info.getDataType() != ImaDataType(typeid(T), sizeof(T))) {
-    info.setError(ImaError(603, "Input datatype does not match templated datatype", kImaIntResampleOpTFile, __LINE__));
+  if (!typedDescription(info, ImaDataType(typeid(T), sizeof(T)), "Input datatype does not match templated datatype",
+                        !(maxValue < minValue),
+                        "Min value can not be greater than Max value when using BICUBIC resampling"))
     return false;
-  }
-  if (resamplingType == ImaResamplingType::BICUBIC && maxValue < minValue) {
-    info.setError(ImaError(13, "Min value can not be greater than Max value when using BICUBIC resampling",
-                           kImaIntResampleOpTFile, __LINE__));
-    return false;
-  }
-  if (!sizeDescription(info, 13, "output width, height, or both cannot be < 1", __LINE__)) return false;
   // A description that fails says why, also for float samples.
   if (isNonInteger) {
     info.setError(ImaError(603, ima_int_resample_op_t::kNotForReals, kImaIntResampleOpTFile, __LINE__));

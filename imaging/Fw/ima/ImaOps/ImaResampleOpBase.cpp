@@ -133,6 +133,20 @@ bool ImaResampleOpBase::sizeDescription(ImaOutputInfo &info, std::uint32_t code,
   return true;
 }
 
+bool ImaResampleOpBase::typedDescription(ImaOutputInfo &info, const ImaDataType &type, const char *typeMessage,
+                                         bool rangeInOrder, const char *rangeMessage) {
+  if (!fillOutputInfoFromImage(info, image.get())) return false;
+  if (info.getDataType() != type) {
+    info.setError(ImaError(603, typeMessage, kImaResampleOpBaseFile, __LINE__));
+    return false;
+  }
+  if (resamplingType == ImaResamplingType::BICUBIC && !rangeInOrder) {
+    info.setError(ImaError(13, rangeMessage, kImaResampleOpBaseFile, __LINE__));
+    return false;
+  }
+  return sizeDescription(info, 13, "output width, height, or both cannot be < 1", __LINE__);
+}
+
 bool ImaResampleOpBase::copiedAtSameSize(ImaRectBuffer &buffer) {
   if (inWidth != outWidth || inHeight != outHeight) return false;
   if (!image->getRect(imaCountedView(buffer), true))

@@ -67,6 +67,12 @@ class ImaResampleOpBase : public ImaImageOp {
   // described size differs the organisation's origin goes to (0, 0); then
   // the size becomes the output size.
   bool sizeDescription(ImaOutputInfo &info, std::uint32_t code, const char *message, std::int32_t line);
+  // The typed kernels' description: the image's, of sample type `type`
+  // (ImaError 603 with typeMessage otherwise), a BICUBIC range in order
+  // (ImaError 13 with rangeMessage otherwise), then sizeDescription with
+  // ImaError 13.
+  bool typedDescription(ImaOutputInfo &info, const ImaDataType &type, const char *typeMessage, bool rangeInOrder,
+                        const char *rangeMessage);
   // An image of the output's size is copied into the buffer: true.
   bool copiedAtSameSize(ImaRectBuffer &buffer);
   // The buffer's rectangle clipped to the output image.

@@ -3,18 +3,9 @@
 #include <typeinfo>
 #include <vector>
 
-#include "ImaError.h"
 #include "ImaResampleBlock.h"
 #include "imaEdgeExtendedInput.h"
 #include "imaRoundHalfAway.h"
-
-namespace ima_resample_op_t {
-
-const char *const kImaResampleOpTFile = "ImaResampleOp";
-
-}  // namespace ima_resample_op_t
-
-using ima_resample_op_t::kImaResampleOpTFile;
 
 template <class T>
 ImaResampleOpT<T>::ImaResampleOpT(const DroskSmartPtr<Ima2DImage> &image_, std::int32_t outWidth_,
@@ -30,17 +21,9 @@ ImaResampleOpT<T>::~ImaResampleOpT() = default;
 
 template <class T>
 bool ImaResampleOpT<T>::outputInfo(ImaOutputInfo &info, int) {
-  if (!fillOutputInfoFromImage(info, image.get())) return false;
-  if (info.getDataType() != ImaDataType(typeid(T), sizeof(T))) {
-    info.setError(ImaError(603, "input datatype does not match the templated datatype", kImaResampleOpTFile, __LINE__));
-    return false;
-  }
-  if (resamplingType == ImaResamplingType::BICUBIC && maxValue < minValue) {
-    info.setError(ImaError(13, "Min value should not be greater than Max Value when using BICUBIC resampling",
-                           kImaResampleOpTFile, __LINE__));
-    return false;
-  }
-  return sizeDescription(info, 13, "output width, height, or both cannot be < 1", __LINE__);
+  return typedDescription(info, ImaDataType(typeid(T), sizeof(T)), "input datatype does not match the templated datatype",
+                          !(maxValue < minValue),
+                          "Min value should not be greater than Max Value when using BICUBIC resampling");
 }
 
 template <class T>

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ImaBufferSource.h"
+#include "ImaKernelTestKit.h"
 #include "ImaImageInputCP.h"
 #include "ImaImageOutputCP.h"
 #include "ImaReorientOperation.h"
@@ -23,22 +24,14 @@ namespace ima_reorient_operation_test {
 
 using Orientation = ImaReorientOp::Orientation;
 
-template <class T>
-T &at(ImaRectBuffer &buffer, std::int32_t x, std::int32_t y, std::int32_t b) {
-  const ImaRect &r = buffer.getRect();
-  return *reinterpret_cast<T *>(buffer.data() + buffer.getDataOrg()->getByteOffset(x - r.x, y - r.y, b));
-}
+using ima_kernel_test_kit::sample;
 
 double tag(std::int32_t x, std::int32_t y, std::int32_t b) { return 10 * y + x + 70 * b; }
 
 template <class T>
 DroskSmartPtr<ImaTransform> source(std::int32_t w, std::int32_t h, std::int32_t bands) {
-  DroskSmartPtr<ImaRectBuffer> image(
-      new ImaRectBuffer(w, h, bands, PixelInterleaved, ImaDataType(typeid(T), sizeof(T))));
-  for (std::int32_t y = 0; y < h; ++y)
-    for (std::int32_t x = 0; x < w; ++x)
-      for (std::int32_t b = 0; b < bands; ++b) at<T>(*image, x, y, b) = static_cast<T>(tag(x, y, b));
-  return DroskSmartPtr<ImaTransform>(new ImaBufferSource(image, 4, 3));
+  return DroskSmartPtr<ImaTransform>(
+      new ImaBufferSource(ima_kernel_test_kit::makeBuffer<T>(ImaRect(0, 0, w, h), bands, tag), 4, 3));
 }
 
 DroskSmartPtr<ImaRectBuffer> rendered(const DroskSmartPtr<ImaTransform> &op) {
@@ -71,7 +64,7 @@ void checkRendering() {
       for (std::int32_t x = 0; x < out->getRect().width; ++x)
         for (std::int32_t b = 0; b < 3; ++b) {
           const auto [sx, sy] = sourceOf(code, x, y, 7, 5);
-          wrong += at<T>(*out, x, y, b) != static_cast<T>(tag(sx, sy, b));
+          wrong += sample<T>(*out, x, y, b) != static_cast<T>(tag(sx, sy, b));
         }
     EXPECT_EQ(wrong, 0);
   }

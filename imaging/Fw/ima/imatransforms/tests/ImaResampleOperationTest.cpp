@@ -14,6 +14,7 @@
 #include "DroskEnv.h"
 #include "Ima8bitResampleOp.h"
 #include "ImaBufferSource.h"
+#include "ImaKernelTestKit.h"
 #include "ImaGenericColorSpace.h"
 #include "ImaImageInputCP.h"
 #include "ImaImageOutputCP.h"
@@ -36,22 +37,13 @@ using Values = std::function<double(std::int32_t, std::int32_t, std::int32_t)>;
 
 ImaValue pixels(double n) { return ImaValue(n, IMA_UNIT_PIXEL); }
 
-template <class T>
-T &at(ImaRectBuffer &buffer, std::int32_t x, std::int32_t y, std::int32_t b) {
-  const ImaRect &r = buffer.getRect();
-  return *reinterpret_cast<T *>(buffer.data() + buffer.getDataOrg()->getByteOffset(x - r.x, y - r.y, b));
-}
+using ima_kernel_test_kit::sample;
 
 const Values ramp = [](std::int32_t x, std::int32_t y, std::int32_t b) { return (7 * x + 11 * y + 40 * b) % 200; };
 
 template <class T>
 DroskSmartPtr<ImaRectBuffer> imageOf(std::int32_t w, std::int32_t h, std::int32_t bands, const Values &value) {
-  DroskSmartPtr<ImaRectBuffer> image(
-      new ImaRectBuffer(w, h, bands, PixelInterleaved, ImaDataType(typeid(T), sizeof(T))));
-  for (std::int32_t y = 0; y < h; ++y)
-    for (std::int32_t x = 0; x < w; ++x)
-      for (std::int32_t b = 0; b < bands; ++b) at<T>(*image, x, y, b) = static_cast<T>(value(x, y, b));
-  return image;
+  return ima_kernel_test_kit::makeBuffer<T>(ImaRect(0, 0, w, h), bands, value);
 }
 
 // A buffer source whose output colour space has the range given.
@@ -215,7 +207,7 @@ TEST(ImaResampleOperation, RendersWhatItsKernelComputes) {
     int wrong = 0;
     for (std::int32_t y = 0; y < c.h; ++y)
       for (std::int32_t x = 0; x < c.w; ++x)
-        for (std::int32_t b = 0; b < 3; ++b) wrong += at<short>(*out, x, y, b) != at<short>(*expected, x, y, b);
+        for (std::int32_t b = 0; b < 3; ++b) wrong += sample<short>(*out, x, y, b) != sample<short>(*expected, x, y, b);
     EXPECT_EQ(wrong, 0);
   }
 }
