@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -300,4 +301,27 @@ TEST_F(OrvNraCapabilityTest, FacadeForwardsGuardsAndPrints) {
   EXPECT_FALSE(state.noiseTable);
   EXPECT_FALSE(state.firstFlag);
   EXPECT_FALSE(state.reductionUsed);
+}
+
+TEST_F(OrvNraCapabilityTest, TheShippedFolderHasEveryFallback) {
+  const std::filesystem::path folder = dir / "install" / "dataPathItems" / "nra";
+  std::filesystem::remove_all(folder);
+  std::filesystem::copy(KORVEL_SHIPPED_NRA_FOLDER, folder);
+  ASSERT_TRUE(OrvNraCapability::initialize() == orvNoError);
+  for (std::int32_t sourceType : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}) {
+    put("sourceType", sourceType);
+    OrvNraCapabilityImpl impl(frame, nullptr);
+    ASSERT_TRUE(impl.getError() == orvNoError) << sourceType;
+    std::string primary, fallback;
+    OrvNraCapabilityImpl::keysFor(context(), sourceType, primary, fallback);
+    // Without a film speed every first name that exists is a shipped file.
+    EXPECT_EQ(impl.dpiKey, primary.empty() ? fallback : primary) << sourceType;
+    std::ostringstream shipped, defaults;
+    shipped << impl.params;
+    OrvNraParams expected;
+    expected.key = impl.params.key;
+    expected.version = "01.00";
+    defaults << expected;
+    EXPECT_EQ(shipped.str(), defaults.str()) << sourceType;
+  }
 }

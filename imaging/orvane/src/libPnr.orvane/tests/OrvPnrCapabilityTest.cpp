@@ -3,6 +3,7 @@
 // table it takes or makes, the "pnr" pack, and the facade around it.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -208,4 +209,34 @@ TEST_F(OrvPnrCapabilityTest, FacadeForwardsGuardsAndPrints) {
   EXPECT_EQ(used, 0.0f);
   ASSERT_TRUE(capability->exportPack(pack) == orvNoError);
   EXPECT_EQ(pack->getNumberOfOperands(), 0);
+}
+
+TEST_F(OrvPnrCapabilityTest, TheShippedFolder) {
+  const std::filesystem::path folder = dir / "install" / "dataPathItems" / "pnr";
+  std::filesystem::remove_all(folder);
+  std::filesystem::copy(KORVEL_SHIPPED_PNR_FOLDER, folder);
+  // A fresh cache: the set-up's files hold the same keys.
+  delete cache;
+  std::filesystem::create_directory(dir / "shipped-cache");
+  cache = new OrvCache(1 << 22, (dir / "shipped-cache").string());
+  orvEngineCache = cache;
+  const OrvErrorPtr installed = OrvPnrCapability::initialize();
+  ASSERT_TRUE(installed == orvNoError) << installed->getMessage();
+  put("sourceType", std::int32_t{1});
+  OrvPnrCapabilityImpl film(frame, nullptr);
+  ASSERT_TRUE(film.analyze(frame, OrvNoiseTablePtr(), 0.0f, false, -1) == orvNoError);
+  std::ostringstream shipped, defaults;
+  shipped << film.params;
+  OrvPnrParams expected;
+  expected.key = "pnr-default";
+  expected.version = "01.00";
+  defaults << expected;
+  EXPECT_EQ(shipped.str(), defaults.str());
+  EXPECT_TRUE(film.results.performPnr);
+  OrvPnrParams scrub;
+  scrub.mode = 2;
+  OrvPnrCapabilityImpl lcc(frame, &scrub);
+  ASSERT_TRUE(lcc.analyze(frame, OrvNoiseTablePtr(), 0.0f, false, -1) == orvNoError);
+  EXPECT_EQ(lcc.params.key, "pnr-lcc");
+  EXPECT_EQ(lcc.params.mode, 1);
 }
