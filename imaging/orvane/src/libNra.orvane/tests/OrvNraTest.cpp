@@ -219,6 +219,13 @@ TEST_F(OrvNraCapabilityTest, TableChoiceAndExport) {
   ASSERT_TRUE(flat.analyze(frame, OrvNoiseTablePtr(), 0.0f, false) == orvNoError);
   ASSERT_EQ(flat.results.noiseTable->getBands(), 1);
   EXPECT_EQ(flat.results.noiseTable->getValues()[100], 33.0f);
+  // Bands past the three sigmas take the third; nothing past them is read.
+  params.nSigmaBands = 5;
+  OrvNraCapabilityImpl wide(frame, &params);
+  ASSERT_TRUE(wide.analyze(frame, OrvNoiseTablePtr(), 0.0f, false) == orvNoError);
+  ASSERT_EQ(wide.results.noiseTable->getBands(), 5);
+  EXPECT_EQ(wide.results.noiseTable->getValues()[4 * 4096 + 9], 55.0f);
+  EXPECT_EQ(wide.results.noiseTable->getValues()[1 * 4096 + 9], 44.12f);
 
   // With the fall-off the given table is copied, and only the copy ramps.
   const OrvNoiseTablePtr given = table(4096, 20.0f);
