@@ -12,21 +12,21 @@
 namespace orv_mapping_dpi {
 
 const char *const kOrvMappingDpiFile = "src/libCommon.orvane/OrvMappingDpi";
-const char *const kReadAscii = "OrvMappingDpi::readAscii";
-const char *const kInitializeFromBytes = "OrvMappingDpi::initializeFromBytes";
+constexpr OrvMappingDpiForm kCommonForm{"OrvMappingDpi", true};
 
-OrvErrorPtr fail(std::uint32_t code, const char *function, const std::string &message, std::int32_t line) {
-  return OrvError::createFromString(code, function, message, kOrvMappingDpiFile, line);
+OrvErrorPtr fail(std::uint32_t code, const std::string &function, const std::string &message, std::int32_t line) {
+  return OrvError::createFromString(code, function.c_str(), message, kOrvMappingDpiFile, line);
 }
 
 // A callee's failure in this object's words: its code, "Failed in {...}".
-OrvErrorPtr wrap(const OrvErrorPtr &inner, const char *function, std::int32_t line) {
+OrvErrorPtr wrap(const OrvErrorPtr &inner, const std::string &function, std::int32_t line) {
   return fail(inner->getCode(), function, std::string("Failed in {") + inner->getMessage() + "}", line);
 }
 
-bool equalsIgnoringCase(const char *word, const char *expected) {
+// `expected` is lower case.
+bool nameIs(const char *word, const char *expected, bool inAnyCase) {
   for (; *word != '\0' && *expected != '\0'; ++word, ++expected)
-    if ((*word >= 'A' && *word <= 'Z' ? *word | 0x20 : *word) != *expected) return false;
+    if ((inAnyCase && *word >= 'A' && *word <= 'Z' ? *word | 0x20 : *word) != *expected) return false;
   return *word == '\0' && *expected == '\0';
 }
 
@@ -34,18 +34,31 @@ bool equalsIgnoringCase(const char *word, const char *expected) {
 
 using orv_mapping_dpi::fail;
 
-OrvMappingDpi::OrvMappingDpi(const std::string &filePath) : path(filePath) { setStatus(readAscii(filePath)); }
+OrvMappingDpi::OrvMappingDpi(const std::string &filePath) : OrvMappingDpi(filePath, orv_mapping_dpi::kCommonForm) {}
+
+OrvMappingDpi::OrvMappingDpi(const std::string &filePath, const OrvMappingDpiForm &form) : path(filePath), form(&form) {
+  setStatus(readAscii(filePath));
+}
 
 OrvMappingDpi::OrvMappingDpi(const OrvMappingDpi &other)
-    : OrvDPI(), path(other.path), mappingKey(other.mappingKey), version(other.version), selector(other.selector) {
+    : OrvDPI(),
+      path(other.path),
+      mappingKey(other.mappingKey),
+      version(other.version),
+      selector(other.selector),
+      form(other.form) {
   setStatus(other.getError());
+}
+
+std::string OrvMappingDpi::functionOf(const char *operation) const {
+  return std::string(form->className) + "::" + operation;
 }
 
 OrvMappingDpi::~OrvMappingDpi() = default;
 
 OrvErrorPtr OrvMappingDpi::readAscii(const std::string &filePath) {
-  return orvGuard({orv_mapping_dpi::kReadAscii, orv_mapping_dpi::kOrvMappingDpiFile, __LINE__}, [&]() -> OrvErrorPtr {
-    const char *const function = orv_mapping_dpi::kReadAscii;
+  const std::string function = functionOf("readAscii");
+  return orvGuard({function.c_str(), orv_mapping_dpi::kOrvMappingDpiFile, __LINE__}, [&]() -> OrvErrorPtr {
     std::string text;
     switch (orvReadTextFile(filePath, text)) {
       case OrvTextFileStatus::read:
@@ -75,7 +88,7 @@ OrvErrorPtr OrvMappingDpi::readText(std::istream &stream, const std::string &fil
     stream.getline(line, sizeof line);
     ++lineCount;
     if (stream.bad())
-      return fail(301, orv_mapping_dpi::kReadAscii,
+      return fail(301, functionOf("readAscii"),
                   "Error on line " + std::to_string(lineCount) + " in '" + filePath + "'.", __LINE__);
     if (stream.fail()) {
       if (stream.eof()) break;
@@ -86,23 +99,24 @@ OrvErrorPtr OrvMappingDpi::readText(std::istream &stream, const std::string &fil
     if (ParameterReader::isSkippedLine(line)) continue;
     // The first word ends only at white space, so "key=x" is one word.
     const int words = std::sscanf(line, "%255s = %255s", first, second);
+    const bool anyCase = form->namesInAnyCase;
     if (words == 2) {
-      if (orv_mapping_dpi::equalsIgnoringCase(first, "key")) mappingKey = second;
-      if (orv_mapping_dpi::equalsIgnoringCase(first, "version")) version = second;
+      if (orv_mapping_dpi::nameIs(first, "key", anyCase)) mappingKey = second;
+      if (orv_mapping_dpi::nameIs(first, "version", anyCase)) version = second;
       continue;
     }
     if (words != 1) continue;
     // One word ends the header; only "mapping" goes on to the selection text.
-    if (!orv_mapping_dpi::equalsIgnoringCase(first, "mapping")) return orvNoError;
+    if (!orv_mapping_dpi::nameIs(first, "mapping", anyCase)) return orvNoError;
     const OrvErrorPtr error = selector.init(stream);
-    if (error != orvNoError) return orv_mapping_dpi::wrap(error, orv_mapping_dpi::kReadAscii, __LINE__);
+    if (error != orvNoError) return orv_mapping_dpi::wrap(error, functionOf("readAscii"), __LINE__);
     return orvNoError;
   }
   return orvNoError;
 }
 
 std::ostream &OrvMappingDpi::print(std::ostream &stream) {
-  stream << "# OrvMappingDpi:\n# path = " << path << "\nkey = " << mappingKey << "\nversion = " << version
+  stream << "# " << form->className << ":\n# path = " << path << "\nkey = " << mappingKey << "\nversion = " << version
          << "\nmapping =\n";
   return stream << selector;
 }
@@ -116,19 +130,20 @@ OrvDPI *OrvMappingDpi::clone() {
 }
 
 OrvErrorPtr OrvMappingDpi::copyToBytes(void *bytes) {
-  if (bytes == nullptr) return fail(105, "OrvMappingDpi::copyToBytes", "pBytes parameter is NULL", __LINE__);
+  if (bytes == nullptr) return fail(105, functionOf("copyToBytes"), "pBytes parameter is NULL", __LINE__);
   std::memcpy(bytes, path.c_str(), path.size() + 1);
   return orvNoError;
 }
 
 OrvErrorPtr OrvMappingDpi::initializeFromBytes(const void *bytes) {
-  if (bytes == nullptr) return fail(105, orv_mapping_dpi::kInitializeFromBytes, "pBytes parameter is NULL", __LINE__);
+  const std::string function = functionOf("initializeFromBytes");
+  if (bytes == nullptr) return fail(105, function, "pBytes parameter is NULL", __LINE__);
   try {
     const OrvErrorPtr error = readAscii(static_cast<const char *>(bytes));
-    if (error != orvNoError) return orv_mapping_dpi::wrap(error, orv_mapping_dpi::kInitializeFromBytes, __LINE__);
+    if (error != orvNoError) return orv_mapping_dpi::wrap(error, function, __LINE__);
     return orvNoError;
   } catch (...) {
-    return fail(1, orv_mapping_dpi::kInitializeFromBytes, "Caught exception.", __LINE__);
+    return fail(1, function, "Caught exception.", __LINE__);
   }
 }
 

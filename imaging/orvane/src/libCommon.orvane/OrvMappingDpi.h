@@ -10,6 +10,14 @@
 #include "OrvDPI.h"
 #include "OrvKeySelector.h"
 
+// What tells one family of mapping files from another: the class that
+// names the reader in its errors and its print, and whether the header's
+// names are compared in any case or exactly.
+struct OrvMappingDpiForm {
+  const char *className;
+  bool namesInAnyCase;
+};
+
 class OrvMappingDpi : public OrvDPI {
  public:
   // Reads the file; a failure becomes the object's status.
@@ -36,7 +44,14 @@ class OrvMappingDpi : public OrvDPI {
   std::string version;
   OrvKeySelector selector;
 
+ protected:
+  // A mapping file of another family: read under `form`'s names and rules.
+  OrvMappingDpi(const std::string &path, const OrvMappingDpiForm &form);
+
  private:
   // The header lines and, after a "mapping" line, the selection text.
   OrvErrorPtr readText(std::istream &stream, const std::string &filePath);
+  std::string functionOf(const char *operation) const;
+
+  const OrvMappingDpiForm *form;
 };

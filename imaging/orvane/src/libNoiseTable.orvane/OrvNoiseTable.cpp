@@ -70,7 +70,6 @@ void printRow(std::ostream &stream, std::int32_t code, std::int32_t codeCount, s
 
 }  // namespace orv_noise_table
 
-using orv_noise_table::fail;
 
 OrvNoiseTable::OrvNoiseTable(std::int32_t codeCount, std::int32_t bands, float *values) {
   setStatus(allocate(codeCount, bands, values));
@@ -93,7 +92,7 @@ OrvErrorPtr OrvNoiseTable::allocate(std::int32_t newCodeCount, std::int32_t newB
   }
   values.reset(new (std::nothrow) float[static_cast<std::size_t>(newCodeCount) * static_cast<std::size_t>(newBands)]);
   if (values) return orvNoError;
-  return fail(202, "OrvNoiseTable::OrvNoiseTable",
+  return orv_noise_table::fail(202, "OrvNoiseTable::OrvNoiseTable",
               "Failed in 'new noise_t [" + std::to_string(newCodeCount) + " * " + std::to_string(newBands) + "]'.",
               __LINE__);
 }
@@ -104,14 +103,14 @@ OrvErrorPtr OrvNoiseTable::init(const std::string &path) {
     case OrvTextFileStatus::read:
       break;
     case OrvTextFileStatus::noSize:
-      return fail(301, orv_noise_table::kInit, "Can't determine size of '" + path + "'.", __LINE__);
+      return orv_noise_table::fail(301, orv_noise_table::kInit, "Can't determine size of '" + path + "'.", __LINE__);
     case OrvTextFileStatus::cannotOpen:
-      return fail(301, orv_noise_table::kInit, "Can't open '" + path + "'.", __LINE__);
+      return orv_noise_table::fail(301, orv_noise_table::kInit, "Can't open '" + path + "'.", __LINE__);
     case OrvTextFileStatus::tooLarge:
-      return fail(301, orv_noise_table::kInit,
+      return orv_noise_table::fail(301, orv_noise_table::kInit,
                   "The NoiseTable DPI file, '" + path + "', is larger than _stat() indicates.", __LINE__);
     case OrvTextFileStatus::cannotRead:
-      return fail(301, orv_noise_table::kInit, "Can't read '" + path + "'.", __LINE__);
+      return orv_noise_table::fail(301, orv_noise_table::kInit, "Can't read '" + path + "'.", __LINE__);
   }
   return readText(text, path);
 }
@@ -124,7 +123,7 @@ OrvErrorPtr OrvNoiseTable::readText(const std::string &text, const std::string &
   char name[OrvLineReader::kLineBufferSize];
   char value[OrvLineReader::kLineBufferSize];
   const auto onLine = [&](std::uint32_t code, const std::string &detail, std::int32_t sourceLine) {
-    return fail(code, kInit, "Error on line " + std::to_string(lines.lines()) + " in '" + path + "'." + detail,
+    return orv_noise_table::fail(code, kInit, "Error on line " + std::to_string(lines.lines()) + " in '" + path + "'." + detail,
                 sourceLine);
   };
 
@@ -203,10 +202,10 @@ OrvErrorPtr OrvNoiseTable::readText(const std::string &text, const std::string &
 
 OrvErrorPtr OrvNoiseTable::setFlat(std::int32_t nBands, const float *given) {
   if (nBands > bands)
-    return fail(1, "OrvNoiseTable::setFlat", "nBands is greater than the number of bands in the noise table.",
+    return orv_noise_table::fail(1, "OrvNoiseTable::setFlat", "nBands is greater than the number of bands in the noise table.",
                 __LINE__);
   if (nBands < 1 || given == nullptr)
-    return fail(1, "OrvNoiseTable::setFlat", "There must be at least one band value specified.", __LINE__);
+    return orv_noise_table::fail(1, "OrvNoiseTable::setFlat", "There must be at least one band value specified.", __LINE__);
   if (!values) return orvNoError;
   for (std::int32_t band = 0; band < bands; ++band)
     std::fill_n(values.get() + static_cast<std::size_t>(band) * codeCount, codeCount, given[std::min(band, nBands - 1)]);
@@ -257,15 +256,15 @@ OrvErrorPtr OrvNoiseTable::transformNoiseTable(const float *paInTable, std::int3
   using orv_noise_table::kTransform;
   for (std::int32_t k = 0; k < n; ++k) {
     const std::string index = std::to_string(k);
-    if (k == 0 && paLut[0] < 0) return fail(1, kTransform, "paLut[0] = " + std::to_string(paLut[0]) + ".", __LINE__);
+    if (k == 0 && paLut[0] < 0) return orv_noise_table::fail(1, kTransform, "paLut[0] = " + std::to_string(paLut[0]) + ".", __LINE__);
     if (k > 0 && paLut[k] < paLut[k - 1])
-      return fail(1, kTransform,
+      return orv_noise_table::fail(1, kTransform,
                   "paLut[" + index + "] = " + std::to_string(paLut[k]) + " < paLut[" + std::to_string(k - 1) +
                       "] = " + std::to_string(paLut[k - 1]) + ".",
                   __LINE__);
-    if (paLut[k] > n) return fail(1, kTransform, "paLut[" + index + "] = " + std::to_string(paLut[k]) + ".", __LINE__);
+    if (paLut[k] > n) return orv_noise_table::fail(1, kTransform, "paLut[" + index + "] = " + std::to_string(paLut[k]) + ".", __LINE__);
     if (paInTable[k] < 0)
-      return fail(1, kTransform, "paInTable[" + index + "] = " + std::to_string(static_cast<double>(paInTable[k])) + ".",
+      return orv_noise_table::fail(1, kTransform, "paInTable[" + index + "] = " + std::to_string(static_cast<double>(paInTable[k])) + ".",
                   __LINE__);
   }
   if (n <= 0) return orvNoError;
@@ -294,14 +293,14 @@ OrvErrorPtr OrvNoiseTable::transformNoiseTable(const float *paInTable, std::int3
 OrvErrorPtr OrvNoiseTable::updateNeutralTable(const std::int16_t aShift[3], const std::int16_t *paNeutralLut,
                                               std::int32_t slopeHalfWidth, OrvNoiseTable &rNeutralTbl) const {
   using orv_noise_table::kNeutral;
-  if (bands != 3) return fail(105, kNeutral, "Input noise table does not have 3 channels.", __LINE__);
+  if (bands != 3) return orv_noise_table::fail(105, kNeutral, "Input noise table does not have 3 channels.", __LINE__);
   if (rNeutralTbl.codeCount != codeCount)
-    return fail(105, kNeutral, "rNeutralTbl and input noise table have a different number of rows.", __LINE__);
-  if (rNeutralTbl.bands != 1) return fail(105, kNeutral, "rNeutralTbl does not have 1 channel.", __LINE__);
-  if (!values || !rNeutralTbl.values) return fail(105, kNeutral, "A noise table has no values.", __LINE__);
+    return orv_noise_table::fail(105, kNeutral, "rNeutralTbl and input noise table have a different number of rows.", __LINE__);
+  if (rNeutralTbl.bands != 1) return orv_noise_table::fail(105, kNeutral, "rNeutralTbl does not have 1 channel.", __LINE__);
+  if (!values || !rNeutralTbl.values) return orv_noise_table::fail(105, kNeutral, "A noise table has no values.", __LINE__);
   const std::int32_t n = codeCount;
   if (paNeutralLut != nullptr && slopeHalfWidth > 0 && slopeHalfWidth >= (n + 1) / 2)
-    return fail(105, kNeutral, "slopeHalfWidth leaves no code value to take the slope at.", __LINE__);
+    return orv_noise_table::fail(105, kNeutral, "slopeHalfWidth leaves no code value to take the slope at.", __LINE__);
   std::vector<std::int16_t> lut;
   std::vector<float> gain, neutral, results[3];
   try {
@@ -310,7 +309,7 @@ OrvErrorPtr OrvNoiseTable::updateNeutralTable(const std::int16_t aShift[3], cons
     neutral.resize(static_cast<std::size_t>(n));
     for (std::vector<float> &result : results) result.resize(static_cast<std::size_t>(n));
   } catch (const std::bad_alloc &) {
-    return fail(202, kNeutral, "Can't allocate scratch memory.", __LINE__);
+    return orv_noise_table::fail(202, kNeutral, "Can't allocate scratch memory.", __LINE__);
   }
   for (int band = 0; band < 3; ++band) {
     for (std::int32_t i = 0; i < n; ++i)

@@ -65,6 +65,8 @@ class OrvNoiseTable : public OrvObject {
 
   const std::string &getKey() const { return key; }
   const std::string &getVersion() const { return version; }
+  void setKey(const std::string &value) { key = value; }
+  void setVersion(const std::string &value) { version = value; }
   std::int32_t getCodeCount() const { return codeCount; }
   std::int32_t getBands() const { return bands; }
   float *getValues() { return values.get(); }

@@ -13,7 +13,7 @@ struct OrvPnrParams {
   std::string version;
   float minHighStopExposure = -999.0f;
   float maxHighStopExposure = 999.0f;
-  // The low window starts inverted (minimum above maximum): shut.
+  // The low window is (maxLow, minLow): by default as wide as the high one.
   float minLowStopExposure = 999.0f;
   float maxLowStopExposure = -999.0f;
   std::int16_t windowSize = 5;
