@@ -74,7 +74,12 @@ inline void writeFile(const std::string &path, const std::vector<std::uint8_t> &
 // A file name in the test folder, removed when the test ends.
 class TempFile {
  public:
-  explicit TempFile(const std::string &name) : path(testing::TempDir() + name) { std::remove(path.c_str()); }
+  // Named after the process too: suites of other builds may run at the same
+  // time on the machine and write the same names.
+  explicit TempFile(const std::string &name)
+      : path(testing::TempDir() + std::to_string(drosk_platform::currentProcessId()) + "_" + name) {
+    std::remove(path.c_str());
+  }
   ~TempFile() { std::remove(path.c_str()); }
   std::u16string wide() const { return drosk_platform::wideFromNarrow(path); }
   const std::string path;
