@@ -16,9 +16,9 @@ const char *const kImaAdaptSharpOperationBaseFile = "ImaAdaptSharpOperationBase"
 ImaAdaptSharpOperationBase::ImaAdaptSharpOperationBase(
     const DroskSmartPtr<ImaTransform> &source, const ConstDroskSmartPtr<Tsc1DLut> &noiseTable,
     std::int16_t lowGradientThreshold, std::int16_t highGradientThreshold, std::int16_t maxGradient, double sigma,
-    double minSharpeningFactor, double maxSharpeningFactor, double minSnr, double maxSnr,
-    std::int16_t morphWindowSize, double morphSlope, double highPassGain, std::int16_t noiseBlockSize,
-    double signalVariance, double minValue, double maxValue)
+    double minSharpeningFactor, double maxSharpeningFactor, double minSnr, double maxSnr, std::int16_t morphWindowSize,
+    double morphSlope, double highPassGain, std::int16_t noiseBlockSize, double signalVariance, double minValue,
+    double maxValue)
     : ImaOperation("in", "out") {
   declareAttribute("noiseTablePtr", noiseTable, this);
   declareAttribute("lowGradientThreshold", lowGradientThreshold, this);

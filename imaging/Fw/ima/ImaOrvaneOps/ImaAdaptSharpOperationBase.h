@@ -19,8 +19,8 @@ class ImaAdaptSharpOperationBase : public ImaOperation {
                              std::int16_t lowGradientThreshold, std::int16_t highGradientThreshold,
                              std::int16_t maxGradient, double sigma, double minSharpeningFactor,
                              double maxSharpeningFactor, double minSnr, double maxSnr, std::int16_t morphWindowSize,
-                             double morphSlope, double highPassGain, std::int16_t noiseBlockSize,
-                             double signalVariance, double minValue, double maxValue);
+                             double morphSlope, double highPassGain, std::int16_t noiseBlockSize, double signalVariance,
+                             double minValue, double maxValue);
   ImaAdaptSharpOperationBase(const ImaAdaptSharpOperationBase &other);
   ~ImaAdaptSharpOperationBase() override;
 

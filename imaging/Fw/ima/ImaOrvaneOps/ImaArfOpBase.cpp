@@ -74,15 +74,15 @@ Buffer windowOf(const Buffer &storage, std::int32_t x, std::int32_t y, std::int3
   const auto &org = dynamic_cast<const ImaSimpleDataOrg &>(*storage->getDataOrg());
   const ImaSimpleDataOrg view(width, height, ImaDataType(ImaDataType::Short), std::vector<std::int32_t>{0},
                               org.pixelStride, org.lineStride);
-  std::uint8_t *origin =
-      storage->data() + static_cast<std::ptrdiff_t>(y) * org.lineStride + static_cast<std::ptrdiff_t>(x) * org.pixelStride;
+  std::uint8_t *origin = storage->data() + static_cast<std::ptrdiff_t>(y) * org.lineStride +
+                         static_cast<std::ptrdiff_t>(x) * org.pixelStride;
   return Buffer(new ImaRectBuffer(view, 0, 0, width, height, origin, false));
 }
 
-void padMirror(const Buffer &source, const Buffer &destination, std::int32_t left, std::int32_t right,
-               std::int32_t top, std::int32_t bottom) {
+void padMirror(const Buffer &source, const Buffer &destination, std::int32_t left, std::int32_t right, std::int32_t top,
+               std::int32_t bottom) {
   ImaPadOpT<short> pad(DroskSmartPtr<Ima2DImage>(new Ima2DImage(source)), left, right, top, bottom, ImaPadOp::MIRROR,
-                        static_cast<short>(0));
+                       static_cast<short>(0));
   pad.genRect(*destination, 0);
 }
 
@@ -92,8 +92,6 @@ inline std::int16_t blend(std::int32_t sample, std::int32_t p, std::int32_t w) {
 }
 
 }  // namespace ima_arf_op_base
-
-using namespace ima_arf_op_base;
 
 ImaArfOpBase::BlurTable::BlurTable(std::int32_t gmax)
     : gmax(gmax < 0 ? 0 : gmax), weights(static_cast<std::size_t>(2 * this->gmax + 1), 0) {}
@@ -110,11 +108,13 @@ ImaArfOpBase::ImaArfOpBase(const DroskSmartPtr<Ima2DImage> &image, const ConstDr
 ImaArfOpBase::~ImaArfOpBase() = default;
 
 ImaError ImaArfOpBase::checkParams(const ImaArfParams &params) {
-  if (const char *broken = recordRuleBroken(params)) return ImaError(719, broken, kImaArfOpBaseFile, __LINE__);
+  if (const char *broken = ima_arf_op_base::recordRuleBroken(params))
+    return ImaError(719, broken, ima_arf_op_base::kImaArfOpBaseFile, __LINE__);
   for (std::size_t i = 0; i < params.passes.size(); ++i)
-    if (const char *broken = passRuleBroken(params.passes[i]))
-      return ImaError(719, "In pass " + std::to_string(i) + ", " + broken, kImaArfOpBaseFile, __LINE__);
-  return ImaError(1, "No error.", kImaArfOpBaseFile, __LINE__);
+    if (const char *broken = ima_arf_op_base::passRuleBroken(params.passes[i]))
+      return ImaError(719, "In pass " + std::to_string(i) + ", " + broken, ima_arf_op_base::kImaArfOpBaseFile,
+                      __LINE__);
+  return ImaError(1, "No error.", ima_arf_op_base::kImaArfOpBaseFile, __LINE__);
 }
 
 ConstDroskSmartPtr<TscKernel> ImaArfOpBase::makeGaussianKernel(double sigma, std::int32_t n) {
@@ -138,36 +138,38 @@ bool ImaArfOpBase::acceptsBuffer(const ImaRectBuffer &buffer, int n) {
 
 void ImaArfOpBase::buildBlurTable(std::size_t i, BlurTable &table) const {
   const ImaArfPass &pass = params.passes[i];
-  if (i > 0 && sameTable(pass, params.passes[i - 1])) return;
+  if (i > 0 && ima_arf_op_base::sameTable(pass, params.passes[i - 1])) return;
   const std::int32_t top = pass.maxGradient < table.gmax ? pass.maxGradient : table.gmax;
   // Held inside [1, maxGradient] before it becomes an integer: a zero
   // sigma (no low pass) would otherwise divide to infinity.
   double derived = pass.highGradientThreshold;
   if (derived < 0)
     derived = std::trunc(pass.nGradientStops * pass.stopValue / (params.blockSize * params.lpfSigma * 2.50663) + 0.5);
-  const std::int32_t hi = !(derived >= 1) ? 1 : derived > pass.maxGradient ? pass.maxGradient
-                                                                              : static_cast<std::int32_t>(derived);
+  const std::int32_t hi = !(derived >= 1)              ? 1
+                          : derived > pass.maxGradient ? pass.maxGradient
+                                                       : static_cast<std::int32_t>(derived);
   std::int32_t lo = pass.lowGradientThreshold;
   if (lo < 0) {
     lo = static_cast<std::int32_t>(std::trunc(hi * 0.1273 - 18));
     if (lo < 0) lo = 0;
   }
   std::int32_t *t = table.weights.data() + table.gmax;
-  const std::int32_t full = weight(pass.maxBlurring), least = weight(pass.minBlurring);
+  const std::int32_t full = ima_arf_op_base::weight(pass.maxBlurring),
+                     least = ima_arf_op_base::weight(pass.minBlurring);
   for (std::int32_t d = 0; d <= lo && d <= top; ++d) t[d] = full;
   std::int32_t k = lo + 1;
   if (lo < hi) {
     for (std::int32_t d = k; d < hi && d <= top; ++d)
-      t[d] = weight(pass.minBlurring + (pass.maxBlurring - pass.minBlurring) * 0.5 *
-                                           (std::cos((d - lo) * 3.14159265 / (hi - lo)) + 1));
+      t[d] = ima_arf_op_base::weight(pass.minBlurring + (pass.maxBlurring - pass.minBlurring) * 0.5 *
+                                                            (std::cos((d - lo) * 3.14159265 / (hi - lo)) + 1));
     if (k < hi) k = hi;
   }
   for (std::int32_t d = k; d <= top; ++d) t[d] = least;
   for (std::int32_t d = 1; d <= top; ++d) t[-d] = t[d];
 }
 
-void ImaArfOpBase::filterPass(const ImaPlaneView<std::int16_t> &guide, const ImaArfPass &pass,
-                              const BlurTable &table, const ImaPlaneView<std::int16_t> &y) {
+void ImaArfOpBase::filterPass(const ImaPlaneView<std::int16_t> &guide, const ImaArfPass &pass, const BlurTable &table,
+                              const ImaPlaneView<std::int16_t> &y) {
   const std::int32_t width = y.width, height = y.height;
   switch (pass.dir) {
     case LEFT_TO_RIGHT:
@@ -182,7 +184,7 @@ void ImaArfOpBase::filterPass(const ImaPlaneView<std::int16_t> &guide, const Ima
         for (std::int32_t k = 1; k < width; ++k) {
           out += ys;
           g += gs;
-          *out = blend(*out, p, table.at(*g - g[-gs]));
+          *out = ima_arf_op_base::blend(*out, p, table.at(*g - g[-gs]));
           p = *out;
         }
       }
@@ -197,7 +199,8 @@ void ImaArfOpBase::filterPass(const ImaPlaneView<std::int16_t> &guide, const Ima
         const std::int16_t *g = guide.row(row), *gp = guide.row(previous), *p = y.row(previous);
         std::int16_t *out = y.row(row);
         for (std::int32_t x = 0; x < width; ++x) {
-          out[x * y.pixel] = blend(out[x * y.pixel], p[x * y.pixel], table.at(g[x * guide.pixel] - gp[x * guide.pixel]));
+          out[x * y.pixel] = ima_arf_op_base::blend(out[x * y.pixel], p[x * y.pixel],
+                                                    table.at(g[x * guide.pixel] - gp[x * guide.pixel]));
         }
       }
       break;
@@ -211,27 +214,27 @@ void ImaArfOpBase::genRect(ImaRectBuffer &output, int) {
   blockToneCheckShapes(*image, output, "The ARF op can only produce entire images.");
   const auto *table = dynamic_cast<const Tsc1DLutT<short> *>(toneLut.get());
   if (table == nullptr || table->numEntries < 1)
-    throw ImaError(719, "toneLutPtr is NULL or empty.", kImaArfOpBaseFile, __LINE__);
+    throw ImaError(719, "toneLutPtr is NULL or empty.", ima_arf_op_base::kImaArfOpBaseFile, __LINE__);
   // A derived low-pass size must stay a 16-bit size like a given one;
   // beyond that it would only exhaust memory.
   if (params.lpfSize == -1 && !(3 * params.lpfSigma + 0.5 < 16384))
-    throw ImaError(719, "lpfSigma is too large.", kImaArfOpBaseFile, __LINE__);
-  const std::int32_t lowPassSize = params.lpfSize != -1
-                                       ? params.lpfSize
-                                       : 2 * static_cast<std::int32_t>(std::trunc(3 * params.lpfSigma + 0.5)) + 1;
+    throw ImaError(719, "lpfSigma is too large.", ima_arf_op_base::kImaArfOpBaseFile, __LINE__);
+  const std::int32_t lowPassSize =
+      params.lpfSize != -1 ? params.lpfSize : 2 * static_cast<std::int32_t>(std::trunc(3 * params.lpfSigma + 0.5)) + 1;
 
-  const Buffer rgb = imaCountedView(output);
-  if (!image->getRect(rgb, true)) throw ImaError(3, "The input image could not be read.", kImaArfOpBaseFile, __LINE__);
+  const DroskSmartPtr<ImaRectBuffer> rgb = imaCountedView(output);
+  if (!image->getRect(rgb, true))
+    throw ImaError(3, "The input image could not be read.", ima_arf_op_base::kImaArfOpBaseFile, __LINE__);
   const std::int32_t w = output.getRect().width, h = output.getRect().height, b = params.blockSize;
   const std::int32_t m = lowPassSize / 2;
   const std::int32_t reducedW = (w + b - 1) / b, reducedH = (h + b - 1) / b;
   const std::int32_t scratchW = reducedW * b > reducedW + 2 * m ? reducedW * b : reducedW + 2 * m;
   const std::int32_t scratchH = reducedH * b > reducedH + 2 * m ? reducedH * b : reducedH + 2 * m;
 
-  const Buffer luminance = blockTonePlane(w, h, ImaDataType::Short);
-  const Buffer scratch = blockTonePlane(scratchW, scratchH, ImaDataType::Short);
+  const DroskSmartPtr<ImaRectBuffer> luminance = blockTonePlane(w, h, ImaDataType::Short);
+  const DroskSmartPtr<ImaRectBuffer> scratch = blockTonePlane(scratchW, scratchH, ImaDataType::Short);
   makeLuminance(rgb, luminance);
-  Buffer guide = makeGuide(luminance, scratch, lowPassSize);
+  DroskSmartPtr<ImaRectBuffer> guide = makeGuide(luminance, scratch, lowPassSize);
   if (guide.get() == luminance.get()) {
     // The passes read an unchanging guide.
     guide = blockTonePlane(w, h, ImaDataType::Short);
@@ -247,46 +250,48 @@ void ImaArfOpBase::genRect(ImaRectBuffer &output, int) {
     buildBlurTable(i, blur);
     filterPass(guideView, params.passes[i], blur, luminanceView);
   }
-  const Buffer difference = blockTonePlane(w, h, ImaDataType::Short, scratch);
+  const DroskSmartPtr<ImaRectBuffer> difference = blockTonePlane(w, h, ImaDataType::Short, scratch);
   makeToneDifference(luminance, difference);
   addToneDifference(difference, luminance, rgb);
 }
 
-DroskSmartPtr<ImaRectBuffer> ImaArfOpBase::makeGuide(const Buffer &luminance, const Buffer &scratch,
+DroskSmartPtr<ImaRectBuffer> ImaArfOpBase::makeGuide(const DroskSmartPtr<ImaRectBuffer> &luminance,
+                                                     const DroskSmartPtr<ImaRectBuffer> &scratch,
                                                      std::int32_t lowPassSize) const {
   const std::int32_t w = luminance->getRect().width, h = luminance->getRect().height, b = params.blockSize;
   const std::int32_t reducedW = (w + b - 1) / b, reducedH = (h + b - 1) / b;
   const std::int32_t paddedW = reducedW * b, paddedH = reducedH * b, m = lowPassSize / 2;
 
-  Buffer reduced = luminance;
+  DroskSmartPtr<ImaRectBuffer> reduced = luminance;
   if (b > 1) {
-    Buffer source = luminance;
+    DroskSmartPtr<ImaRectBuffer> source = luminance;
     if (paddedW != w || paddedH != h) {
-      source = windowOf(scratch, 0, 0, paddedW, paddedH);
-      padMirror(luminance, source, 0, paddedW - w, 0, paddedH - h);
+      source = ima_arf_op_base::windowOf(scratch, 0, 0, paddedW, paddedH);
+      ima_arf_op_base::padMirror(luminance, source, 0, paddedW - w, 0, paddedH - h);
     }
     reduced = blockTonePlane(reducedW, reducedH, ImaDataType::Short);
     ImaBlockAverageOpTT<short, double>(DroskSmartPtr<Ima2DImage>(new Ima2DImage(source)), b).compute(*reduced);
   }
 
-  Buffer guide = reduced;
+  DroskSmartPtr<ImaRectBuffer> guide = reduced;
   if (m > 0) {
-    const Buffer framed = windowOf(scratch, 0, 0, reducedW + 2 * m, reducedH + 2 * m);
-    padMirror(reduced, framed, m, m, m, m);
+    const DroskSmartPtr<ImaRectBuffer> framed =
+        ima_arf_op_base::windowOf(scratch, 0, 0, reducedW + 2 * m, reducedH + 2 * m);
+    ima_arf_op_base::padMirror(reduced, framed, m, m, m, m);
     ImaConvolutionSeparableOpT_int<short> blur(DroskSmartPtr<Ima2DImage>(new Ima2DImage(framed)),
-                                               makeGaussianKernel(params.lpfSigma, lowPassSize), true, true, true,
-                                               true, params.minValue, params.maxValue);
+                                               makeGaussianKernel(params.lpfSigma, lowPassSize), true, true, true, true,
+                                               params.minValue, params.maxValue);
     if (blur.hasUnusableTables())
-      throw ImaError(719, "The low-pass taps have no fixed-point form.", kImaArfOpBaseFile, __LINE__);
+      throw ImaError(719, "The low-pass taps have no fixed-point form.", ima_arf_op_base::kImaArfOpBaseFile, __LINE__);
     guide = blockTonePlane(reducedW, reducedH, ImaDataType::Short);
     blur.genRect(*guide, 0);
   }
 
   if (b > 1) {
-    const Buffer expanded = windowOf(scratch, 0, 0, paddedW, paddedH);
+    const DroskSmartPtr<ImaRectBuffer> expanded = ima_arf_op_base::windowOf(scratch, 0, 0, paddedW, paddedH);
     if (upsampleBlocks<short>(guide, expanded) != 0)
-      throw ImaError(3, "The guide could not be enlarged.", kImaArfOpBaseFile, __LINE__);
-    guide = windowOf(scratch, (paddedW - w) / 2, (paddedH - h) / 2, w, h);
+      throw ImaError(3, "The guide could not be enlarged.", ima_arf_op_base::kImaArfOpBaseFile, __LINE__);
+    guide = ima_arf_op_base::windowOf(scratch, (paddedW - w) / 2, (paddedH - h) / 2, w, h);
   }
   return guide;
 }

@@ -116,8 +116,8 @@ Outcome readPassField(const std::string &field, const std::string &value, ImaArf
 }  // namespace ima_arf_params
 
 ImaArfParams::ImaArfParams() {
-  const ImaArfDirection order[] = {LEFT_TO_RIGHT, TOP_TO_BOTTOM, BOTTOM_TO_TOP, RIGHT_TO_LEFT, TOP_TO_BOTTOM,
-                                   BOTTOM_TO_TOP};
+  const ImaArfDirection order[] = {LEFT_TO_RIGHT, TOP_TO_BOTTOM, BOTTOM_TO_TOP,
+                                   RIGHT_TO_LEFT, TOP_TO_BOTTOM, BOTTOM_TO_TOP};
   for (std::int32_t i = 0; i < 6; ++i) {
     ImaArfPass pass;
     pass.dir = order[i];
@@ -137,8 +137,8 @@ bool operator==(const ImaArfPass &a, const ImaArfPass &b) {
 }
 
 bool operator==(const ImaArfParams &a, const ImaArfParams &b) {
-  return a.lpfSigma == b.lpfSigma && a.lpfSize == b.lpfSize && a.blockSize == b.blockSize &&
-         a.minValue == b.minValue && a.maxValue == b.maxValue && a.passes == b.passes;
+  return a.lpfSigma == b.lpfSigma && a.lpfSize == b.lpfSize && a.blockSize == b.blockSize && a.minValue == b.minValue &&
+         a.maxValue == b.maxValue && a.passes == b.passes;
 }
 
 std::ostream &operator<<(std::ostream &stream, const ImaArfParams &p) {
@@ -166,7 +166,6 @@ std::ostream &operator<<(std::ostream &stream, const ImaArfParams &p) {
 }
 
 std::istream &operator>>(std::istream &stream, ImaArfParams &p) {
-  using namespace ima_arf_params;
   p.passes.clear();
   ImaArfPass current;
   current.dir = LEFT_TO_RIGHT;
@@ -188,35 +187,35 @@ std::istream &operator>>(std::istream &stream, ImaArfParams &p) {
       continue;
     }
     std::string name, value;
-    if (!splitNameValue(text, name, value)) break;
+    if (!ima_arf_params::splitNameValue(text, name, value)) break;
     bool parsed = true;
     if (name == "lpfSigma") {
-      parsed = parseDouble(value, p.lpfSigma);
+      parsed = ima_arf_params::parseDouble(value, p.lpfSigma);
     } else if (name == "lpfSize") {
-      parsed = parseShort(value, p.lpfSize);
+      parsed = ima_arf_params::parseShort(value, p.lpfSize);
     } else if (name == "blockSize") {
-      parsed = parseShort(value, p.blockSize);
+      parsed = ima_arf_params::parseShort(value, p.blockSize);
     } else if (name == "minValue") {
-      parsed = parseShort(value, p.minValue);
+      parsed = ima_arf_params::parseShort(value, p.minValue);
     } else if (name == "maxValue") {
-      parsed = parseShort(value, p.maxValue);
+      parsed = ima_arf_params::parseShort(value, p.maxValue);
     } else if (name == "nPasses") {
       long count = 0;
-      parsed = declared == 0 && parseLong(value, count) && count > 0;
+      parsed = declared == 0 && ima_arf_params::parseLong(value, count) && count > 0;
       if (parsed) declared = count;
     } else {
       long passNumber = 0;
       std::string field;
-      if (!splitPassName(name, passNumber, field) || passNumber > declared) break;
+      if (!ima_arf_params::splitPassName(name, passNumber, field) || passNumber > declared) break;
       if (passNumber == number + 1) {
         if (number > 0) p.passes.push_back(current);
         number = passNumber;
       } else if (passNumber != number) {
         break;
       }
-      const Outcome outcome = readPassField(field, value, current, number == declared);
-      if (outcome == Outcome::stop) break;
-      if (outcome == Outcome::last) break;
+      const ima_arf_params::Outcome outcome = ima_arf_params::readPassField(field, value, current, number == declared);
+      if (outcome == ima_arf_params::Outcome::stop) break;
+      if (outcome == ima_arf_params::Outcome::last) break;
     }
     if (!parsed || stream.eof()) break;
   }

@@ -27,7 +27,11 @@ ImaBBASBeliefMap::ImaBBASBeliefMap(std::int16_t width, std::int16_t height, unsi
 }
 
 ImaBBASBeliefMap::ImaBBASBeliefMap(const ImaBBASBeliefMap &other)
-    : width(other.width), height(other.height), data(other.data), ownsData(false), weight(other.weight),
+    : width(other.width),
+      height(other.height),
+      data(other.data),
+      ownsData(false),
+      weight(other.weight),
       keeper(other.keeper) {}
 
 ImaBBASBeliefMap &ImaBBASBeliefMap::operator=(const ImaBBASBeliefMap &other) {
@@ -47,14 +51,14 @@ std::int32_t ImaBBASBeliefMap::byteCount() const {
 }
 
 std::ostream &operator<<(std::ostream &stream, const ImaBBASBeliefMap &map) {
-  using namespace ima_bbas_belief_map;
   stream << map.width << ' ' << map.height << ' ' << map.weight << ' ';
   const std::int32_t count = map.byteCount();
   for (std::int32_t i = 0; i < count; ++i) {
     if (i > 0) stream << ' ';
     const unsigned char byte = map.data != nullptr ? map.data[i] : 0;
-    if (needsEscape(byte))
-      stream << kEscape << kHexDigits[byte >> 4] << kHexDigits[byte & 15];
+    if (ima_bbas_belief_map::needsEscape(byte))
+      stream << ima_bbas_belief_map::kEscape << ima_bbas_belief_map::kHexDigits[byte >> 4]
+             << ima_bbas_belief_map::kHexDigits[byte & 15];
     else
       stream << static_cast<char>(byte);
   }
@@ -62,7 +66,6 @@ std::ostream &operator<<(std::ostream &stream, const ImaBBASBeliefMap &map) {
 }
 
 std::istream &operator>>(std::istream &stream, ImaBBASBeliefMap &map) {
-  using namespace ima_bbas_belief_map;
   std::int16_t width = 0, height = 0;
   float weight = 0;
   if (!(stream >> width >> height >> weight)) return stream;
@@ -75,14 +78,14 @@ std::istream &operator>>(std::istream &stream, ImaBBASBeliefMap &map) {
   for (std::int32_t i = 0; i < count; ++i) {
     char c = 0;
     if (!(stream >> c)) return stream;
-    if (c == kEscape) {
+    if (c == ima_bbas_belief_map::kEscape) {
       char high = 0, low = 0;
       stream.get(high).get(low);
-      if (!stream || hexValue(high) < 0 || hexValue(low) < 0) {
+      if (!stream || ima_bbas_belief_map::hexValue(high) < 0 || ima_bbas_belief_map::hexValue(low) < 0) {
         stream.setstate(std::ios::failbit);
         return stream;
       }
-      c = static_cast<char>(hexValue(high) * 16 + hexValue(low));
+      c = static_cast<char>(ima_bbas_belief_map::hexValue(high) * 16 + ima_bbas_belief_map::hexValue(low));
     }
     read.data[i] = static_cast<unsigned char>(c);
   }

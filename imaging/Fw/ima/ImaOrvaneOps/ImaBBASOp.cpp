@@ -45,9 +45,16 @@ ImaBBASOp<T>::ImaBBASOp(const DroskSmartPtr<Ima2DImage> &image, const BBASParame
                         const std::vector<double> &noiseGreenSigmas, const std::vector<double> &noiseBlueSigmas,
                         const std::vector<ImaBBASBeliefMap> &beliefMaps, const std::string &debugDir,
                         const std::string &debugName, std::int32_t debugLevel)
-    : image(image), parameters(parameters), noiseMeans(noiseMeans), noiseRedSigmas(noiseRedSigmas),
-      noiseGreenSigmas(noiseGreenSigmas), noiseBlueSigmas(noiseBlueSigmas), beliefMaps(beliefMaps),
-      debugDir(debugDir), debugName(debugName), debugLevel(debugLevel) {}
+    : image(image),
+      parameters(parameters),
+      noiseMeans(noiseMeans),
+      noiseRedSigmas(noiseRedSigmas),
+      noiseGreenSigmas(noiseGreenSigmas),
+      noiseBlueSigmas(noiseBlueSigmas),
+      beliefMaps(beliefMaps),
+      debugDir(debugDir),
+      debugName(debugName),
+      debugLevel(debugLevel) {}
 
 template <class T>
 ImaBBASOp<T>::~ImaBBASOp() = default;

@@ -12,10 +12,10 @@
 #include "BBASParameters.h"
 #include "BBASSharpenBelief.h"
 #include "DroskSmartPtr.h"
+#include "IemTImage.h"
 #include "Ima2DImage.h"
 #include "ImaBBASBeliefMap.h"
 #include "ImaImageOp.h"
-#include "IemTImage.h"
 
 template <class T>
 class ImaBBASOp : public ImaImageOp {
@@ -23,8 +23,8 @@ class ImaBBASOp : public ImaImageOp {
   ImaBBASOp(const DroskSmartPtr<Ima2DImage> &image, const BBASParameters &parameters,
             const std::vector<double> &noiseMeans, const std::vector<double> &noiseRedSigmas,
             const std::vector<double> &noiseGreenSigmas, const std::vector<double> &noiseBlueSigmas,
-            const std::vector<ImaBBASBeliefMap> &beliefMaps, const std::string &debugDir,
-            const std::string &debugName, std::int32_t debugLevel);
+            const std::vector<ImaBBASBeliefMap> &beliefMaps, const std::string &debugDir, const std::string &debugName,
+            std::int32_t debugLevel);
   ~ImaBBASOp() override;
 
   // The input's organisation over (0, 0, W, H); 603 "Input image data type

@@ -37,15 +37,14 @@ void ImaBBASOperation::setupTransform() {
 }
 
 DroskSmartPtr<ImaImageOp> ImaBBASOperation::determineOp(const ImaTileId &id, std::int32_t) {
-  using namespace ima_bbas_operation;
   Ima2DImage *image = getMatchingPixelInput(id, 0, 0);
   const ImaDataType type = image->dataOrg()->getDataType();
   switch (type.code()) {
     case 0:
-      return kernelFor<unsigned char>(*this, image);
+      return ima_bbas_operation::kernelFor<unsigned char>(*this, image);
     case 1:
-      return kernelFor<short>(*this, image);
+      return ima_bbas_operation::kernelFor<short>(*this, image);
     default:
-      ImaCoreMisc::throwUnsupportedDataType(type, className(), kImaBBASOperationFile, __LINE__);
+      ImaCoreMisc::throwUnsupportedDataType(type, className(), ima_bbas_operation::kImaBBASOperationFile, __LINE__);
   }
 }

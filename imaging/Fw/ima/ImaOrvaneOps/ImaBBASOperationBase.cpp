@@ -46,15 +46,15 @@ ImaBBASOperationBase::ImaBBASOperationBase(const DroskSmartPtr<ImaTransform> &so
                                            const std::vector<ImaBBASBeliefMap> *beliefMaps, const char *debugDir,
                                            const char *debugName, std::int32_t debugLevel)
     : ImaOperation("in", "out") {
-  using namespace ima_bbas_operation_base;
   const std::vector<double> *lists[] = {noiseMeans, noiseRedSigmas, noiseGreenSigmas, noiseBlueSigmas};
-  const bool allLists = noiseMeans != nullptr && noiseRedSigmas != nullptr && noiseGreenSigmas != nullptr &&
-                        noiseBlueSigmas != nullptr;
+  const bool allLists =
+      noiseMeans != nullptr && noiseRedSigmas != nullptr && noiseGreenSigmas != nullptr && noiseBlueSigmas != nullptr;
   for (std::size_t i = 0; i < 4; ++i)
-    declareAttribute(kNoiseLists[i], allLists ? *lists[i] : std::vector<double>(), this);
+    declareAttribute(ima_bbas_operation_base::kNoiseLists[i], allLists ? *lists[i] : std::vector<double>(), this);
   declareAttribute("beliefMaps", beliefMaps != nullptr ? *beliefMaps : std::vector<ImaBBASBeliefMap>(), this);
   BBASParameters record = parameters != nullptr ? *parameters : BBASParameters();
-  eachField(record, [this](const char *name, const auto &value) { declareAttribute(name, value, this); });
+  ima_bbas_operation_base::eachField(
+      record, [this](const char *name, const auto &value) { declareAttribute(name, value, this); });
   declareAttribute<std::string>("debugDir", debugDir != nullptr ? debugDir : "", this);
   declareAttribute<std::string>("debugName", debugName != nullptr ? debugName : "", this);
   declareAttribute<std::int32_t>("debugLevel", debugLevel, this);
@@ -94,6 +94,4 @@ std::vector<ImaBBASBeliefMap> ImaBBASOperationBase::getBeliefMaps() const {
 
 std::string ImaBBASOperationBase::getDebugDir() const { return getAttributeValue<std::string>(this, "debugDir"); }
 std::string ImaBBASOperationBase::getDebugName() const { return getAttributeValue<std::string>(this, "debugName"); }
-std::int32_t ImaBBASOperationBase::getDebugLevel() const {
-  return getAttributeValue<std::int32_t>(this, "debugLevel");
-}
+std::int32_t ImaBBASOperationBase::getDebugLevel() const { return getAttributeValue<std::int32_t>(this, "debugLevel"); }

@@ -36,10 +36,8 @@ std::int32_t ImaI16ArfOp::makeToneDifference(DroskSmartPtr<ImaRectBuffer> lumina
 }
 
 std::int32_t ImaI16ArfOp::addToneDifference(DroskSmartPtr<ImaRectBuffer> difference,
-                                            DroskSmartPtr<ImaRectBuffer> scratch,
-                                            DroskSmartPtr<ImaRectBuffer> output) {
-  const std::int32_t result =
-      blockToneAddDelta(difference, scratch, output, true, params.minValue, params.maxValue);
+                                            DroskSmartPtr<ImaRectBuffer> scratch, DroskSmartPtr<ImaRectBuffer> output) {
+  const std::int32_t result = blockToneAddDelta(difference, scratch, output, true, params.minValue, params.maxValue);
   // An empty buffer got nothing written; it is refused all the same.
   const auto empty = [](const ImaRectBuffer &buffer) {
     return buffer.getRect().width <= 0 || buffer.getRect().height <= 0;

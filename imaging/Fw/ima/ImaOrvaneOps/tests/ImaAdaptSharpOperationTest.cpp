@@ -146,10 +146,22 @@ TEST(ImaAdaptSharpOperation, AttributesInOrderAndSetUp) {
   p.noiseBlockSize = 9;
   p.signalVariance = 12.5;
   const DroskSmartPtr<Node> node = nodeOver(ImaDataType::Short, p);
-  const char *const names[] = {"noiseTablePtr", "lowGradientThreshold", "highGradientThreshold", "maxGradient",
-                               "sigma", "minSharpeningFactor", "maxSharpeningFactor", "minSnr", "maxSnr",
-                               "morphWindowSize", "morphSlope", "highPassGain", "noiseBlockSize", "signalVariance",
-                               "minValue", "maxValue"};
+  const char *const names[] = {"noiseTablePtr",
+                               "lowGradientThreshold",
+                               "highGradientThreshold",
+                               "maxGradient",
+                               "sigma",
+                               "minSharpeningFactor",
+                               "maxSharpeningFactor",
+                               "minSnr",
+                               "maxSnr",
+                               "morphWindowSize",
+                               "morphSlope",
+                               "highPassGain",
+                               "noiseBlockSize",
+                               "signalVariance",
+                               "minValue",
+                               "maxValue"};
   ASSERT_EQ(node->getAttributeCount(), 16u);
   for (std::size_t i = 0; i < 16; ++i) EXPECT_EQ(node->getAttributeByIndex(i)->getName(), names[i]);
   const ImaAdaptSharpParams back = node->getParams();

@@ -61,7 +61,9 @@ Table tableOf(std::int32_t first, std::int32_t count, F f) {
   return Table(table);
 }
 
-Table identity() { return tableOf(0, 4096, [](std::int32_t z) { return z; }); }
+Table identity() {
+  return tableOf(0, 4096, [](std::int32_t z) { return z; });
+}
 
 // The kernel with its guide open to the suite.
 class ArfProbe : public ImaI16ArfOp {
@@ -96,8 +98,8 @@ TEST(ImaArfOp, DefaultBlurTablesAndTheirReuse) {
   const DroskSmartPtr<ArfProbe> op = kernelOver(shortBuffer(1, 1, 3), identity(), params);
   ImaArfOpBase::BlurTable table(4095);
   op->buildBlurTable(0, table);
-  const std::pair<std::int32_t, std::int32_t> first[] = {{0, 7782},  {1, 7779},  {10, 7486}, {20, 6643}, {40, 3891},
-                                                         {60, 1140}, {79, 3},     {80, 0},     {4095, 0}};
+  const std::pair<std::int32_t, std::int32_t> first[] = {{0, 7782},  {1, 7779}, {10, 7486}, {20, 6643}, {40, 3891},
+                                                         {60, 1140}, {79, 3},   {80, 0},    {4095, 0}};
   for (const auto &[d, w] : first) {
     EXPECT_EQ(table.at(d), w) << d;
     EXPECT_EQ(table.at(-d), w) << -d;
@@ -228,8 +230,8 @@ TEST(ImaArfOp, FlatImagesFollowTheTable) {
   for (int i = 0; i < 5 * 4; ++i) pixels.insert(pixels.end(), {990, 1000, 1010});
   const Buffer input = shortBuffer(5, 4, 3, pixels);
   EXPECT_EQ(filtered(input, identity(), ImaArfParams()), shortsOf(input));
-  const std::vector<std::int32_t> lifted = filtered(input, tableOf(0, 4096, [](std::int32_t z) { return z + 200; }),
-                                                    ImaArfParams());
+  const std::vector<std::int32_t> lifted =
+      filtered(input, tableOf(0, 4096, [](std::int32_t z) { return z + 200; }), ImaArfParams());
   const std::vector<std::int32_t> original = shortsOf(input);
   for (std::size_t i = 0; i < original.size(); ++i) EXPECT_EQ(lifted[i], original[i] + 200) << i;
   // Blocks of 3 over a 5 x 4 image, and no low pass.
@@ -248,8 +250,8 @@ TEST(ImaArfOp, ResultsStayWithinTheRange) {
   params.minValue = 100;
   params.maxValue = 3000;
   const Buffer flatLuminance = shortBuffer(3, 1, 3, {50, 1000, 3950, 50, 1000, 3950, 50, 1000, 3950});
-  EXPECT_EQ(filtered(flatLuminance, wide, params), (std::vector<std::int32_t>{100, 100, 100, 1000, 1000, 1000,
-                                                                              3000, 3000, 3000}));
+  EXPECT_EQ(filtered(flatLuminance, wide, params),
+            (std::vector<std::int32_t>{100, 100, 100, 1000, 1000, 1000, 3000, 3000, 3000}));
   // A table far out of range on noise: every result inside the range.
   const std::vector<std::int32_t> result =
       filtered(noisyImage(9, 7), tableOf(0, 4096, [](std::int32_t z) { return 2 * z - 3000; }), params);
@@ -351,8 +353,9 @@ TEST(ImaArfOp, NodeSetUp) {
   EXPECT_EQ(setUpStatus(ImaDataType::Short, ImaArfParams()).first, 1u);
   const auto floats = setUpStatus(ImaDataType::Float, ImaArfParams());
   EXPECT_EQ(floats.first, 600u);
-  EXPECT_EQ(floats.second, "Input data type (float) does not match the supported data types {short, unsigned char} "
-                           "in arf(ImaArfOperationT<short>).");
+  EXPECT_EQ(floats.second,
+            "Input data type (float) does not match the supported data types {short, unsigned char} "
+            "in arf(ImaArfOperationT<short>).");
   // The base takes bytes; the 16-bit operation does not.
   EXPECT_EQ(setUpStatus(ImaDataType::UnsignedChar, ImaArfParams()).first, 603u);
   ImaArfParams refused;

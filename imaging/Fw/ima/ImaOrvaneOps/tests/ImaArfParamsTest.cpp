@@ -31,8 +31,8 @@ TEST(ImaArfParams, DefaultsAndTheirPasses) {
   EXPECT_EQ(p.minValue, 0);
   EXPECT_EQ(p.maxValue, 4095);
   ASSERT_EQ(p.passes.size(), 6u);
-  const ImaArfDirection dirs[] = {LEFT_TO_RIGHT, TOP_TO_BOTTOM, BOTTOM_TO_TOP, RIGHT_TO_LEFT, TOP_TO_BOTTOM,
-                                  BOTTOM_TO_TOP};
+  const ImaArfDirection dirs[] = {LEFT_TO_RIGHT, TOP_TO_BOTTOM, BOTTOM_TO_TOP,
+                                  RIGHT_TO_LEFT, TOP_TO_BOTTOM, BOTTOM_TO_TOP};
   for (std::size_t i = 0; i < 6; ++i) {
     const ImaArfPass &pass = p.passes[i];
     EXPECT_EQ(pass.dir, dirs[i]) << i;
@@ -78,8 +78,7 @@ TEST(ImaArfParams, CheckRulesInOrderFirstFailureOnly) {
       {[](ImaArfParams &p) { p.passes[0].lowGradientThreshold = 3, p.passes[0].stopValue = 0; },
        "719 In pass 0, lowGradientThreshold must be -1 when highGradientThreshold is -1."},
       // A given high threshold: the stops do not matter.
-      {[](ImaArfParams &p) { p.passes[0].highGradientThreshold = 20, p.passes[0].nGradientStops = 0; },
-       "1 No error."},
+      {[](ImaArfParams &p) { p.passes[0].highGradientThreshold = 20, p.passes[0].nGradientStops = 0; }, "1 No error."},
       {[](ImaArfParams &p) { p.passes[0].highGradientThreshold = 0; },
        "719 In pass 0, highGradientThreshold must == -1 or be > 0."},
       {[](ImaArfParams &p) { p.passes[0].highGradientThreshold = -2; },

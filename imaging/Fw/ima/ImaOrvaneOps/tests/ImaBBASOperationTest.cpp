@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "BBAS.h"
+#include "IemError.h"
 #include "Ima2DImage.h"
 #include "ImaBBASOp.h"
 #include "ImaBBASOperation.h"
@@ -18,7 +19,6 @@
 #include "ImaPlaneView.h"
 #include "ImaRenderContext.h"
 #include "ImaTransformFactoryEntry.h"
-#include "IemError.h"
 #include "imaRenderToBuffer.h"
 
 namespace ima_bbas_operation_test {
@@ -133,8 +133,8 @@ TEST(ImaBBASOperation, RegisteredWithDefaults) {
   EXPECT_EQ(attributeText(*made, "debugLevel"), "0");
   // Attributes in their order: the lists, the maps, the tuning, the debug
   // settings.
-  const char *const order[] = {"noiseMeans", "noiseRedSigmas", "noiseGreenSigmas", "noiseBlueSigmas", "beliefMaps",
-                               "params.backGroundGain"};
+  const char *const order[] = {"noiseMeans",      "noiseRedSigmas", "noiseGreenSigmas",
+                               "noiseBlueSigmas", "beliefMaps",     "params.backGroundGain"};
   for (std::size_t i = 0; i < 6; ++i) EXPECT_EQ(made->getAttributeByIndex(i)->getName(), order[i]);
   EXPECT_EQ(made->getAttributeByIndex(24)->getName(), "params.minNoiseTableValue");
   EXPECT_EQ(made->getAttributeByIndex(27)->getName(), "debugLevel");
@@ -147,8 +147,8 @@ TEST(ImaBBASOperation, ConstructedValuesAndCopies) {
   tuning.bNoAmos = true;
   const std::vector<double> means = {0, 4095}, red = {1, 2}, green = {3, 4}, blue = {5, 6};
   const Maps maps = {ownedMap(2, 1, {0, 255}, 2.5f)};
-  const DroskSmartPtr<ImaBBASOperation> node(new ImaBBASOperation(
-      DroskSmartPtr<ImaTransform>(), &tuning, &means, &red, &green, &blue, &maps, "dir", "frame", 2));
+  const DroskSmartPtr<ImaBBASOperation> node(new ImaBBASOperation(DroskSmartPtr<ImaTransform>(), &tuning, &means, &red,
+                                                                  &green, &blue, &maps, "dir", "frame", 2));
   const DroskSmartPtr<ImaTransform> copy = node->clone();
   const ImaBBASOperation *const nodes[] = {node.get(), dynamic_cast<const ImaBBASOperation *>(copy.get())};
   for (const ImaBBASOperation *n : nodes) {
@@ -166,8 +166,8 @@ TEST(ImaBBASOperation, ConstructedValuesAndCopies) {
     EXPECT_EQ(n->getDebugLevel(), 2);
   }
   // One list missing: all four start empty.
-  const ImaBBASOperation partial(DroskSmartPtr<ImaTransform>(), nullptr, &means, &red, nullptr, &blue, nullptr,
-                                 nullptr, nullptr, 0);
+  const ImaBBASOperation partial(DroskSmartPtr<ImaTransform>(), nullptr, &means, &red, nullptr, &blue, nullptr, nullptr,
+                                 nullptr, 0);
   for (const char *name : {"noiseMeans", "noiseRedSigmas", "noiseGreenSigmas", "noiseBlueSigmas"})
     EXPECT_TRUE(partial.getNoiseList(name).empty()) << name;
 }
@@ -176,8 +176,8 @@ std::pair<std::uint32_t, std::string> setUpStatus(std::int32_t type, std::int32_
   static std::vector<std::uint8_t> memory(4 * 4 * 4 * 4);
   const DroskSmartPtr<ImaTransform> source(new ImaMemorySourceOperation(
       memory.data(), ImaDataType(type), 4, 4, bands, BandInterleaved, ConstDroskSmartPtr<ImaColorSpace>(), false));
-  const DroskSmartPtr<ImaBBASOperation> node(new ImaBBASOperation(source, nullptr, nullptr, nullptr, nullptr, nullptr,
-                                                                  nullptr, nullptr, nullptr, 0));
+  const DroskSmartPtr<ImaBBASOperation> node(
+      new ImaBBASOperation(source, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0));
   node->setLabel("bbas");
   if (node->isStatusGood()) return {1, ""};
   DroskError error;
@@ -317,17 +317,17 @@ class DoubleFilterNode : public ImaBBASOperation {
     return DroskSmartPtr<ImaTransform>(new DoubleFilterNode(*this));
   }
   DroskSmartPtr<ImaImageOp> determineOp(const ImaTileId &id, std::int32_t) override {
-    return DroskSmartPtr<ImaImageOp>(new DoubleFilterOp<short>(DroskSmartPtr<Ima2DImage>(getMatchingPixelInput(id, 0, 0)),
-                                                               getParameters(), {}, {}, {}, {}, getBeliefMaps(), "",
-                                                               "", 0));
+    return DroskSmartPtr<ImaImageOp>(
+        new DoubleFilterOp<short>(DroskSmartPtr<Ima2DImage>(getMatchingPixelInput(id, 0, 0)), getParameters(), {}, {},
+                                  {}, {}, getBeliefMaps(), "", "", 0));
   }
 };
 
 TEST(ImaBBASOp, RendersTheWholeImageThroughAGraphOfTiles) {
   const Buffer image = rampBuffer<short>(9, 5, 3);
   const DroskSmartPtr<ImaTransform> source(new ImaBufferSource(image, 4, 2));
-  const DroskSmartPtr<ImaTransform> node(new DoubleFilterNode(source, nullptr, nullptr, nullptr, nullptr, nullptr,
-                                                              nullptr, nullptr, nullptr, 0));
+  const DroskSmartPtr<ImaTransform> node(
+      new DoubleFilterNode(source, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0));
   Buffer result;
   imaRenderToBuffer(result, node, Buffer(), 0, 0, 0, DroskSmartPtr<ImaRenderContext>(new ImaRenderContext()));
   ASSERT_FALSE(result.isNull());
@@ -365,9 +365,9 @@ TEST(BBAS, ChecksBeforeAnyWork) {
     }
   }
   // The kernel passes the filter's failure on.
-  const DroskSmartPtr<ImaImageOp> kernel(new ImaBBASOp<short>(
-      DroskSmartPtr<Ima2DImage>(new Ima2DImage(rampBuffer<short>(2, 2, 3))), BBASParameters(), two, two, two, two, {},
-      "", "", 0));
+  const DroskSmartPtr<ImaImageOp> kernel(
+      new ImaBBASOp<short>(DroskSmartPtr<Ima2DImage>(new Ima2DImage(rampBuffer<short>(2, 2, 3))), BBASParameters(), two,
+                           two, two, two, {}, "", "", 0));
   EXPECT_THROW(kernel->genRect(*rampBuffer<short>(2, 2, 3), 0), IemError);
 }
 

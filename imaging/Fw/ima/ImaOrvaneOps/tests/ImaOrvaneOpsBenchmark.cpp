@@ -36,7 +36,8 @@ void runKernel(benchmark::State &state, Kernel &kernel, const Buffer &output, do
 void arf(benchmark::State &state) {
   const double before = residentMiB();
   std::vector<short> entries(4096);
-  for (std::int32_t z = 0; z < 4096; ++z) entries[z] = static_cast<short>(z < 2048 ? z + z / 8 : 2304 + (z - 2048) * 3 / 4);
+  for (std::int32_t z = 0; z < 4096; ++z)
+    entries[z] = static_cast<short>(z < 2048 ? z + z / 8 : 2304 + (z - 2048) * 3 / 4);
   const ConstDroskSmartPtr<Tsc1DLut> tone(new Tsc1DLutT<short>(entries.data(), 1, 4096, Tsc1DLutT<short>::copy));
   ImaArfParams params;
   params.blockSize = static_cast<std::int16_t>(state.range(0));
