@@ -12,6 +12,7 @@
 #include "ImaAdaptSharpOpT.h"
 #include "ImaAdaptSharpOperationT.h"
 #include "ImaMemorySourceOperation.h"
+#include "Tsc1DLutT.h"
 #include "TscSeparableKernel.h"
 #include "setAttributeValue.h"
 
@@ -142,6 +143,8 @@ std::pair<std::uint32_t, std::string> statusOf(Node &node) {
 
 TEST(ImaAdaptSharpOperation, AttributesInOrderAndSetUp) {
   ImaAdaptSharpParams p;
+  std::vector<short> noise = {5, 6, 7};
+  p.noiseTable = ConstDroskSmartPtr<Tsc1DLut>(new Tsc1DLutT<short>(noise.data(), 1, 3, Tsc1DLutT<short>::copy));
   p.sigma = 1.5;
   p.noiseBlockSize = 9;
   p.signalVariance = 12.5;
@@ -169,6 +172,12 @@ TEST(ImaAdaptSharpOperation, AttributesInOrderAndSetUp) {
   EXPECT_EQ(back.noiseBlockSize, 9);
   EXPECT_EQ(back.signalVariance, 12.5);
   EXPECT_EQ(statusOf(*node).first, 1u);
+  // A kernel takes a copy of the settings as they are when it is made.
+  const DroskSmartPtr<ImaImageOp> kernel = node->determineOp(ImaTileId(0, 0, 4, 4), 0);
+  setAttributeValue<double>(node.get(), "sigma", 2.0);
+  const auto &made = dynamic_cast<const ImaAdaptSharpOpT<short> &>(*kernel);
+  EXPECT_EQ(made.getParams().sigma, 1.5);
+  EXPECT_EQ(made.getParams().noiseTable.get(), p.noiseTable.get());
 
   p.sigma = 0;
   const DroskSmartPtr<Node> refused = nodeOver(ImaDataType::Short, p);

@@ -193,6 +193,22 @@ TEST(ImaBBASOperation, SetUpTakesBytesAndShorts) {
                                              "{short, and unsigned char} in bbas(ImaBBASOperation).")));
 }
 
+TEST(ImaBBASOperation, KernelsOnlyForBytesAndShorts) {
+  // The set-up refuses other types; a kernel asked for all the same names
+  // the type and the class.
+  Buffer floats(new ImaRectBuffer(4, 4, 3, PixelInterleaved, ImaDataType(ImaDataType::Float)));
+  const DroskSmartPtr<ImaBBASOperation> node(
+      new ImaBBASOperation(DroskSmartPtr<ImaTransform>(new ImaBufferSource(floats, 4, 4)), nullptr, nullptr, nullptr,
+                           nullptr, nullptr, nullptr, nullptr, nullptr, 0));
+  try {
+    node->determineOp(ImaTileId(0, 0, 4, 4), 0);
+    ADD_FAILURE() << "a float kernel was made";
+  } catch (const ImaError &error) {
+    EXPECT_EQ(error.getCode(), 118u);
+    EXPECT_EQ(textOf(error), "The data type float is not a supported data type in ImaBBASOperation");
+  }
+}
+
 template <class T>
 Buffer rampBuffer(std::int32_t width, std::int32_t height, std::int32_t bands) {
   Buffer buffer(new ImaRectBuffer(width, height, bands, PixelInterleaved, ImaDataType(typeid(T), sizeof(T))));
