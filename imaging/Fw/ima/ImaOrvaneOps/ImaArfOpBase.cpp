@@ -215,6 +215,10 @@ void ImaArfOpBase::genRect(ImaRectBuffer &output, int) {
   const auto *table = dynamic_cast<const Tsc1DLutT<short> *>(toneLut.get());
   if (table == nullptr || table->numEntries < 1)
     throw ImaError(719, "toneLutPtr is NULL or empty.", ima_arf_op_base::kImaArfOpBaseFile, __LINE__);
+  // A sigma that is not a number passes the check's "> 0" rule unnoticed;
+  // the Gaussian cannot be made from it.
+  if ((params.lpfSize == -1 || params.lpfSize > 1) && !(params.lpfSigma > 0))
+    throw ImaError(719, "lpfSigma must be > 0.", ima_arf_op_base::kImaArfOpBaseFile, __LINE__);
   // A derived low-pass size must stay a 16-bit size like a given one;
   // beyond that it would only exhaust memory.
   if (params.lpfSize == -1 && !(3 * params.lpfSigma + 0.5 < 16384))

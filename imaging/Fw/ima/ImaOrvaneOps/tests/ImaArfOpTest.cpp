@@ -4,6 +4,7 @@
 // through a graph of tiles.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <sstream>
 #include <string>
@@ -281,6 +282,9 @@ TEST(ImaArfOp, RefusalsBeforeAnythingIsWritten) {
   noPasses.passes.clear();
   ImaArfParams hugeSigma;
   hugeSigma.lpfSigma = 1e6;
+  ImaArfParams notANumber;
+  notANumber.lpfSize = 3;
+  notANumber.lpfSigma = std::nan("");
   Buffer moved = shortBuffer(4, 4, 3);
   moved->setRect(ImaRect(1, 0, 4, 4));
   const Case cases[] = {
@@ -290,6 +294,7 @@ TEST(ImaArfOp, RefusalsBeforeAnythingIsWritten) {
       {shortBuffer(4, 4, 3), noPasses, identity(), 719, "The number of filtering passes must be > 0."},
       {shortBuffer(4, 4, 3), ImaArfParams(), Table(), 719, "toneLutPtr is NULL or empty."},
       {shortBuffer(4, 4, 3), hugeSigma, identity(), 719, "lpfSigma is too large."},
+      {shortBuffer(4, 4, 3), notANumber, identity(), 719, "lpfSigma must be > 0."},
   };
   for (const Case &c : cases) {
     const std::vector<std::int32_t> before = shortsOf(c.output);
