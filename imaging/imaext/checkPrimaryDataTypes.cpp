@@ -15,10 +15,11 @@ std::string where(const ImaTransform &transform) {
 }  // namespace check_primary_data_types
 
 bool checkPrimaryDataTypes(ImaOperation &operation, std::initializer_list<ImaDataType::ImaType> supported,
-                           std::uint32_t typeCode, const char *file) {
+                           std::uint32_t typeCode, const char *file, const char *typesText) {
   using check_primary_data_types::where;
   std::string names;
   for (const ImaDataType::ImaType type : supported) names += (names.empty() ? "" : ", ") + ImaDataType(type).name();
+  if (typesText != nullptr) names = typesText;
   const std::string refusal = ") does not match the supported data types {" + names + "}" + where(operation);
   const auto isSupported = [&](const ImaDataType &type) {
     for (const ImaDataType::ImaType code : supported)

@@ -3,7 +3,8 @@
 // and carry one of the supported sample types (`typeCode`, "Input data
 // type (<type>) does not match the supported data types {<types>} in
 // <label>(<class>)." and the same for the output). The first failure
-// becomes the operation's status; true when both pass.
+// becomes the operation's status; true when both pass. `typesText`, when
+// given, stands between the braces instead of the names joined by ", ".
 #pragma once
 
 #include <cstdint>
@@ -13,4 +14,4 @@
 #include "ImaOperation.h"
 
 bool checkPrimaryDataTypes(ImaOperation &operation, std::initializer_list<ImaDataType::ImaType> supported,
-                           std::uint32_t typeCode, const char *file);
+                           std::uint32_t typeCode, const char *file, const char *typesText = nullptr);

@@ -8,22 +8,6 @@
 #include "blockTonePipeline.h"
 #include "blockToneSteps.h"
 
-namespace ima_i16_citras_op {
-
-bool isShort(const DroskSmartPtr<ImaRectBuffer> &buffer) {
-  return buffer->getDataOrg()->getDataType() == ImaDataType::Short;
-}
-
-std::int32_t bandsOf(const DroskSmartPtr<ImaRectBuffer> &buffer) { return buffer->getDataOrg()->numBands; }
-
-bool sameSize(const ImaRectBuffer &a, const ImaRectBuffer &b) {
-  return a.getRect().width == b.getRect().width && a.getRect().height == b.getRect().height;
-}
-
-}  // namespace ima_i16_citras_op
-
-using namespace ima_i16_citras_op;
-
 ImaI16CitrasOp::ImaI16CitrasOp(const DroskSmartPtr<Ima2DImage> &image, const ConstDroskSmartPtr<Tsc1DLut> &toneLut,
                                const ImaCitrasParams &params)
     : ImaCitrasOpBase(image, toneLut, params) {}
@@ -66,32 +50,5 @@ std::int32_t ImaI16CitrasOp::computeToneDelta(DroskSmartPtr<ImaRectBuffer> mean,
 
 std::int32_t ImaI16CitrasOp::addToneDelta(DroskSmartPtr<ImaRectBuffer> delta, DroskSmartPtr<ImaRectBuffer> scratch,
                                           DroskSmartPtr<ImaRectBuffer> output) {
-  if (delta.isNull() || output.isNull()) return -1;
-  if (!isShort(delta) || !isShort(output)) return -2;
-  if (!sameSize(*delta, *output) || bandsOf(output) != 3 || bandsOf(delta) > 3) return -3;
-  const std::int32_t deltaBands = bandsOf(delta);
-  const std::int16_t low = params.minValue, high = params.maxValue;
-  // Over large images one look-up per sum beats two comparisons; both give
-  // the same result.
-  std::vector<std::int16_t> clamp;
-  if (params.bDoClipping && !scratch.isNull() &&
-      static_cast<std::int64_t>(scratch->getRect().width) * scratch->getRect().height > 65535) {
-    clamp.resize(65536);
-    for (std::int32_t s = -32768; s <= 32767; ++s)
-      clamp[s + 32768] = static_cast<std::int16_t>(s < low ? low : s >= high ? high : s);
-  }
-  for (std::int32_t band = 0; band < 3; ++band) {
-    const ImaPlaneView<std::int16_t> o(*output, band), d(*delta, band < deltaBands ? band : deltaBands - 1);
-    for (std::int32_t y = 0; y < o.height; ++y)
-      for (std::int32_t x = 0; x < o.width; ++x) {
-        const auto sum = static_cast<std::int16_t>(o.at(x, y) + d.at(x, y));
-        if (!params.bDoClipping)
-          o.at(x, y) = sum;
-        else if (!clamp.empty())
-          o.at(x, y) = clamp[sum + 32768];
-        else
-          o.at(x, y) = sum < low ? low : sum > high ? high : sum;
-      }
-  }
-  return 0;
+  return blockToneAddDelta(delta, scratch, output, params.bDoClipping, params.minValue, params.maxValue);
 }

@@ -7,6 +7,7 @@
 #include "ImaBlockAverageOpTT.h"
 #include "ImaConvolutionSeparableOpT.h"
 #include "ImaError.h"
+#include "ImaPlaneView.h"
 #include "ImaPadOpT.h"
 #include "ImaSimpleDataOrg.h"
 #include "blockToneSteps.h"
@@ -135,4 +136,42 @@ BlockTonePlanes blockToneSmoothMean(Ima2DImage &image, ImaRectBuffer &output, co
   upsampleBlocks<std::uint8_t>(blockWeights, planes.weights);
   planes.mean = blockTonePlane(w, h, ImaDataType::Short, planes.scratch);
   return planes;
+}
+
+std::int32_t blockToneAddDelta(const DroskSmartPtr<ImaRectBuffer> &delta, const DroskSmartPtr<ImaRectBuffer> &scratch,
+                               const DroskSmartPtr<ImaRectBuffer> &output, bool clip, std::int16_t low,
+                               std::int16_t high) {
+  using block_tone_pipeline::bandsOf;
+  if (delta.isNull() || output.isNull()) return -1;
+  const auto isShort = [](const ImaRectBuffer &buffer) {
+    return buffer.getDataOrg()->getDataType() == ImaDataType::Short;
+  };
+  if (!isShort(*delta) || !isShort(*output)) return -2;
+  const bool sameSize = delta->getRect().width == output->getRect().width &&
+                        delta->getRect().height == output->getRect().height;
+  if (!sameSize || bandsOf(*output->getDataOrg()) != 3 || bandsOf(*delta->getDataOrg()) > 3) return -3;
+  const std::int32_t deltaBands = bandsOf(*delta->getDataOrg());
+  // Over large images one look-up per sum beats two comparisons; both give
+  // the same result.
+  std::vector<std::int16_t> clamp;
+  if (clip && !scratch.isNull() &&
+      static_cast<std::int64_t>(scratch->getRect().width) * scratch->getRect().height > 65535) {
+    clamp.resize(65536);
+    for (std::int32_t s = -32768; s <= 32767; ++s)
+      clamp[s + 32768] = static_cast<std::int16_t>(s < low ? low : s >= high ? high : s);
+  }
+  for (std::int32_t band = 0; band < 3; ++band) {
+    const ImaPlaneView<std::int16_t> o(*output, band), d(*delta, band < deltaBands ? band : deltaBands - 1);
+    for (std::int32_t y = 0; y < o.height; ++y)
+      for (std::int32_t x = 0; x < o.width; ++x) {
+        const auto sum = static_cast<std::int16_t>(o.at(x, y) + d.at(x, y));
+        if (!clip)
+          o.at(x, y) = sum;
+        else if (!clamp.empty())
+          o.at(x, y) = clamp[sum + 32768];
+        else
+          o.at(x, y) = sum < low ? low : sum > high ? high : sum;
+      }
+  }
+  return 0;
 }

@@ -49,3 +49,12 @@ BlockTonePlanes blockToneSmoothMean(Ima2DImage &image, ImaRectBuffer &output, co
 // `storage` from its top-left corner with its line stride (none: its own).
 DroskSmartPtr<ImaRectBuffer> blockTonePlane(std::int32_t width, std::int32_t height, ImaDataType::ImaType type,
                                             const DroskSmartPtr<ImaRectBuffer> &storage = DroskSmartPtr<ImaRectBuffer>());
+
+// O_j = O_j + D (D's band j, or its last band) wrapping to 16 bits, then
+// held to [low, high] when `clip`. 0; -1 without delta or output; -2 for
+// either not signed 16-bit; -3 for sizes that differ, an output of other
+// than 3 bands or a delta of more. The scratch plane only tells whether a
+// clamp table pays.
+std::int32_t blockToneAddDelta(const DroskSmartPtr<ImaRectBuffer> &delta, const DroskSmartPtr<ImaRectBuffer> &scratch,
+                               const DroskSmartPtr<ImaRectBuffer> &output, bool clip, std::int16_t low,
+                               std::int16_t high);

@@ -3,7 +3,6 @@
 // image, and the process's peak resident memory beyond what it held before
 // the first image (input and output buffers included, 137 MiB each).
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
 #include <cstdint>
 #include <vector>
@@ -12,6 +11,7 @@
 #include "ImaI16AseaOp.h"
 #include "ImaI16CitrasOp.h"
 #include "Tsc1DLutT.h"
+#include "benchmarkPicture.h"
 
 namespace block_tone_benchmark {
 
@@ -20,26 +20,9 @@ using Table = ConstDroskSmartPtr<Tsc1DLut>;
 
 constexpr std::int32_t kWidth = 6000, kHeight = 4000;
 
-double residentMiB() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return static_cast<double>(usage.ru_maxrss) / 1024.0;
-}
+using benchmark_picture::residentMiB;
 
-// Soft gradients with a textured half, in 12-bit code values.
-Buffer pictureOf() {
-  Buffer picture(new ImaRectBuffer(kWidth, kHeight, 3, PixelInterleaved, ImaDataType(ImaDataType::Short)));
-  auto *data = reinterpret_cast<std::int16_t *>(picture->data());
-  std::uint32_t state = 12345;
-  for (std::int32_t y = 0; y < kHeight; ++y)
-    for (std::int32_t x = 0; x < kWidth; ++x) {
-      state = state * 1664525u + 1013904223u;
-      const std::int32_t base = x < kWidth / 2 ? 600 + y / 2 : 3400 - x / 4;
-      for (std::int32_t band = 0; band < 3; ++band)
-        *data++ = static_cast<std::int16_t>(base + band * 40 + static_cast<std::int32_t>(state >> 26));
-    }
-  return picture;
-}
+Buffer pictureOf() { return benchmark_picture::pictureOf(kWidth, kHeight); }
 
 Table tableOf(std::int32_t (*entry)(std::int32_t)) {
   std::vector<short> entries(4096);

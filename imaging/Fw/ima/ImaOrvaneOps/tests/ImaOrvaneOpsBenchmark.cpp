@@ -1,0 +1,70 @@
+// The noise and sharpening kernels on a 6000 x 4000 16-bit RGB image: the
+// Arf filter with its six default passes (and with blocks of 4), and the
+// belief-map sharpening kernel's gathering into planes and back around a
+// filter that does nothing (the filter itself is not built yet). The
+// adaptive sharpening kernel computes nothing yet and is not measured.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "Ima2DImage.h"
+#include "ImaBBASOp.h"
+#include "ImaI16ArfOp.h"
+#include "Tsc1DLutT.h"
+#include "benchmarkPicture.h"
+
+namespace ima_orvane_ops_benchmark {
+
+using Buffer = DroskSmartPtr<ImaRectBuffer>;
+
+constexpr std::int32_t kWidth = 6000, kHeight = 4000;
+
+using benchmark_picture::residentMiB;
+
+Buffer pictureOf() { return benchmark_picture::pictureOf(kWidth, kHeight); }
+
+template <class Kernel>
+void runKernel(benchmark::State &state, Kernel &kernel, const Buffer &output, double before) {
+  for (auto _ : state) {
+    kernel.genRect(*output, 0);
+    benchmark::DoNotOptimize(output->data());
+  }
+  state.counters["peak_MiB"] = residentMiB() - before;
+}
+
+void arf(benchmark::State &state) {
+  const double before = residentMiB();
+  std::vector<short> entries(4096);
+  for (std::int32_t z = 0; z < 4096; ++z)
+    entries[z] = static_cast<short>(z < 2048 ? z + z / 8 : 2304 + (z - 2048) * 3 / 4);
+  const ConstDroskSmartPtr<Tsc1DLut> tone(new Tsc1DLutT<short>(entries.data(), 1, 4096, Tsc1DLutT<short>::copy));
+  ImaArfParams params;
+  params.blockSize = static_cast<std::int16_t>(state.range(0));
+  const Buffer output(new ImaRectBuffer(kWidth, kHeight, 3, PixelInterleaved, ImaDataType(ImaDataType::Short)));
+  ImaI16ArfOp kernel(DroskSmartPtr<Ima2DImage>(new Ima2DImage(pictureOf())), tone, params);
+  runKernel(state, kernel, output, before);
+}
+BENCHMARK(arf)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+class GatherOnly : public ImaBBASOp<short> {
+ public:
+  using ImaBBASOp<short>::ImaBBASOp;
+
+ protected:
+  void sharpen(IemTImage<short> &planes, const std::vector<BBASSharpenBelief> &) override {
+    benchmark::DoNotOptimize(planes.getTPlane(0).getData());
+  }
+};
+
+void bbasGatherScatter(benchmark::State &state) {
+  const double before = residentMiB();
+  const Buffer output(new ImaRectBuffer(kWidth, kHeight, 3, PixelInterleaved, ImaDataType(ImaDataType::Short)));
+  GatherOnly kernel(DroskSmartPtr<Ima2DImage>(new Ima2DImage(pictureOf())), BBASParameters(), {}, {}, {}, {}, {}, "",
+                    "", 0);
+  runKernel(state, kernel, output, before);
+}
+BENCHMARK(bbasGatherScatter)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace ima_orvane_ops_benchmark
+BENCHMARK_MAIN();
