@@ -10,6 +10,7 @@
 #include "ImaBufferSource.h"
 #include "ImaPnrOp.h"
 #include "ImaPnrOperation.h"
+#include "ImaTableSource.h"
 #include "ImaTransformFactoryEntry.h"
 #include "SinkTestKit.h"
 #include "Tsc1DLutT.h"
@@ -109,6 +110,16 @@ TEST(ImaPnrOperation, SetUpRefusals) {
     const DroskSmartPtr<ImaPnrOperation> pnr = node(c.type, c.table, c.settings);
     EXPECT_EQ(setUpStatus(*pnr), std::make_pair(c.code, c.text));
   }
+}
+
+TEST(ImaPnrOperation, ANoiseTableAtTheInputServesTheSetUp) {
+  const Table delivered = noiseTable(3, 12.0f);
+  const DroskSmartPtr<ImaTransform> source(new ImaBufferSource(noisyImage(16, 16, ImaDataType(ImaDataType::Short)), 8, 8));
+  const DroskSmartPtr<ImaPnrOperation> pnr(new ImaPnrOperation(source, Table(), ImaPnrSettings()));
+  const DroskSmartPtr<ImaTableSource> tables(new ImaTableSource(delivered));
+  pnr->connect(pnr->findInputIndex("noiseTablePtr"), DroskSmartPtr<ImaTransform>(tables.get()), 0);
+  EXPECT_EQ(setUpStatus(*pnr), std::make_pair(1u, std::string()));
+  EXPECT_EQ(pnr->getNoiseTablePtrAttribute().get(), delivered.get());
 }
 
 TEST(ImaPnrOperation, TiledRenderEqualsTheKernelOnTheWholeImage) {
