@@ -2,6 +2,7 @@
 
 #include <new>
 #include <ostream>
+#include <type_traits>
 
 namespace c_snowflake {
 
@@ -9,6 +10,21 @@ const char *const kOffsetsAllocation = "CSnowflake::CSnowflake - Unable to alloc
 
 std::int32_t sigmaIndex(std::int32_t value, std::int32_t count) {
   return value < 0 ? 0 : value >= count ? count - 1 : value;
+}
+
+// One window offset's samples of n positions `pix` apart added to the sums
+// and counts of the positions where they lie within sigma of the centre.
+template <class Stride>
+void accumulate(const std::int16_t *samples, Stride pix, const std::int16_t *centre, const std::int32_t *sigma,
+                std::int32_t *sum, std::int32_t *count, std::int32_t n) {
+  for (std::int32_t x = 0; x < n; ++x) {
+    const std::int32_t d = samples[x * pix];
+    // The difference is taken in 16 bits, as the vector forms take it.
+    const std::int32_t difference = static_cast<std::int16_t>(static_cast<std::uint16_t>(d - centre[x]));
+    const std::int32_t within = (difference <= sigma[x]) & (difference >= -sigma[x]);
+    sum[x] += within * d;
+    count[x] += within;
+  }
 }
 
 }  // namespace c_snowflake
@@ -82,33 +98,57 @@ void CSnowflake::refuseWhenInvalid() const {
   if (errorText != nullptr) throw errorText;
 }
 
-std::int16_t CSnowflake::windowMean(const std::int16_t *topLeft, std::int32_t sigma) const {
-  const std::int16_t v = topLeft[m_centerOffset];
-  if (sigma <= 0) return v;
-  std::int32_t sum = 0;
-  std::int32_t count = 0;
-  for (std::int32_t i = 0; i < m_nOffset; ++i) {
-    const std::int16_t d = topLeft[m_aOffset[i]];
-    // The difference is taken in 16 bits, as the vector forms take it.
-    const std::int32_t difference = static_cast<std::int16_t>(static_cast<std::uint16_t>(d - v));
-    if (difference <= sigma && difference >= -sigma) {
-      sum += d;
-      ++count;
-    }
-  }
-  const std::int32_t half = count / 2;
-  return static_cast<std::int16_t>(sum >= 0 ? (sum + half) / count : (sum - half) / count);
+void CSnowflake::reserveRow(std::int32_t n) {
+  const auto size = static_cast<std::size_t>(n);
+  if (rowSigma.size() >= size) return;
+  rowSigma.resize(size);
+  rowSum.resize(size);
+  rowCount.resize(size);
+  rowCentre.resize(size);
+  for (auto &sigmas : lccSigmas) sigmas.resize(size);
 }
 
-void CSnowflake::filter8() {
-  refuseWhenInvalid();
-  const std::int16_t v = position[m_centerOffset];
-  *position = windowMean(position, m_aSigma[c_snowflake::sigmaIndex(v, m_nSigma)]);
-  position += m_pixStride;
+void CSnowflake::meanRow(std::int16_t *topLeft, std::int32_t n) {
+  const std::ptrdiff_t pix = m_pixStride;
+  std::int32_t *sum = rowSum.data();
+  std::int32_t *count = rowCount.data();
+  std::int16_t *centre = rowCentre.data();
+  const std::int32_t *sigma = rowSigma.data();
+  for (std::int32_t x = 0; x < n; ++x) {
+    centre[x] = topLeft[x * pix + m_centerOffset];
+    sum[x] = 0;
+    count[x] = 0;
+  }
+  for (std::int32_t i = 0; i < m_nOffset; ++i) {
+    // Rows of adjacent samples get a loop the compiler can vectorise.
+    if (pix == 1)
+      c_snowflake::accumulate(topLeft + m_aOffset[i], std::integral_constant<std::ptrdiff_t, 1>(), centre, sigma, sum,
+                              count, n);
+    else
+      c_snowflake::accumulate(topLeft + m_aOffset[i], pix, centre, sigma, sum, count, n);
+  }
+  for (std::int32_t x = 0; x < n; ++x) {
+    std::int16_t result = centre[x];
+    if (sigma[x] > 0) {
+      // The centre always counts: count is at least 1.
+      const std::int32_t half = count[x] / 2;
+      result = static_cast<std::int16_t>(sum[x] >= 0 ? (sum[x] + half) / count[x] : (sum[x] - half) / count[x]);
+    }
+    topLeft[x * pix] = result;
+  }
 }
+
+void CSnowflake::filter8() { filterRow(1); }
 
 void CSnowflake::filterRow(std::int32_t n) {
-  for (std::int32_t i = 0; i < n; ++i) filter8();
+  refuseWhenInvalid();
+  if (n <= 0) return;
+  reserveRow(n);
+  for (std::int32_t x = 0; x < n; ++x)
+    rowSigma[x] = m_aSigma[c_snowflake::sigmaIndex(position[x * static_cast<std::ptrdiff_t>(m_pixStride) + m_centerOffset],
+                                                  m_nSigma)];
+  meanRow(position, n);
+  advance(n);
 }
 
 void CSnowflake::advance(std::int32_t samples) { position += static_cast<std::ptrdiff_t>(samples) * m_pixStride; }
@@ -117,17 +157,25 @@ void CSnowflake::LccMode() {
   refuseWhenInvalid();
   const std::int32_t h = m_windowSize / 2;
   const std::int32_t positions = m_iWidth - m_windowSize + 1;
-  for (std::int32_t row = 0; row < m_iHeight; ++row)
+  if (positions <= 0) return;
+  reserveRow(positions);
+  const C3DLutT<short> *cubes[3] = {&sigmaL, &sigmaGM, &sigmaILL};
+  const bool wanted[3] = {m_bLum, m_bChr, m_bChr};
+  for (std::int32_t row = 0; row < m_iHeight; ++row) {
+    const std::ptrdiff_t start = static_cast<std::ptrdiff_t>(row) * m_iWidth;
+    const std::ptrdiff_t centre = start + static_cast<std::ptrdiff_t>(h) * m_iWidth + h;
     for (std::int32_t column = 0; column < positions; ++column) {
-      const std::ptrdiff_t at = static_cast<std::ptrdiff_t>(row) * m_iWidth + column;
-      const std::ptrdiff_t centre = at + static_cast<std::ptrdiff_t>(h) * m_iWidth + h;
-      const std::int32_t r = lookup[0][centre], g = lookup[1][centre], b = lookup[2][centre];
-      if (m_bChr) {
-        filtered[1][at] = windowMean(filtered[1] + at, sigmaGM.valueAtCodes(r, g, b));
-        filtered[2][at] = windowMean(filtered[2] + at, sigmaILL.valueAtCodes(r, g, b));
-      }
-      if (m_bLum) filtered[0][at] = windowMean(filtered[0] + at, sigmaL.valueAtCodes(r, g, b));
+      const std::int32_t r = lookup[0][centre + column], g = lookup[1][centre + column],
+                         b = lookup[2][centre + column];
+      for (std::int32_t p = 0; p < 3; ++p) lccSigmas[p][column] = cubes[p]->valueAtCodes(r, g, b);
     }
+    for (std::int32_t p = 0; p < 3; ++p) {
+      if (!wanted[p]) continue;
+      rowSigma.swap(lccSigmas[p]);
+      meanRow(filtered[p] + start, positions);
+      rowSigma.swap(lccSigmas[p]);
+    }
+  }
 }
 
 void CSnowflake::writeParameters(std::ostream &stream) const {

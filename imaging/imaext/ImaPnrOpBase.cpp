@@ -5,6 +5,7 @@
 
 #include "DroskMutexLock.h"
 #include "ImaError.h"
+#include "ImaPlaneView.h"
 #include "truncateToShort.h"
 
 namespace ima_pnr_op_base {
@@ -28,6 +29,28 @@ const char *modeTextOf(std::int32_t mode) {
 // table's last entry.
 std::int32_t entryOfNode(std::int32_t m, std::int32_t n, std::int32_t step, std::int32_t entries) {
   return m == n - 1 ? entries - 1 : m * step;
+}
+
+// The result's samples over the tile's rectangle. Signed 16-bit tiles (all
+// that a valid graph asks for) are copied plane by plane; others through
+// the buffer's converting copy.
+void copySamples(ImaRectBuffer &result, ImaRectBuffer &tile) {
+  const ImaRect area = tile.getRect().intersect(result.getRect());
+  if (area.isEmpty()) return;
+  const auto *org = dynamic_cast<const ImaSimpleDataOrg *>(tile.getDataOrg().get());
+  if (org == nullptr || !(org->getDataType() == ImaDataType::Short)) {
+    tile.copyFrom(result, area);
+    return;
+  }
+  for (std::int32_t band = 0; band < org->numBands; ++band) {
+    const ImaPlaneView<std::int16_t> from(result, band), to(tile, band);
+    const ImaRect &r = result.getRect(), &t = tile.getRect();
+    for (std::int32_t y = area.y; y < area.y + area.height; ++y) {
+      const std::int16_t *source = &from.at(area.x - r.x, y - r.y);
+      std::int16_t *target = &to.at(area.x - t.x, y - t.y);
+      for (std::int32_t x = 0; x < area.width; ++x) target[x * to.pixel] = source[x * from.pixel];
+    }
+  }
 }
 
 }  // namespace ima_pnr_op_base
@@ -223,7 +246,7 @@ void ImaPnrOpBase::genRect(ImaRectBuffer &outTile, int) {
     }
     restore();
   }
-  outTile.copyFrom(*result, outTile.getRect());
+  ima_pnr_op_base::copySamples(*result, outTile);
 }
 
 ImaPnrOpBase::Level ImaPnrOpBase::computeWhole(std::int32_t &iLoc) {

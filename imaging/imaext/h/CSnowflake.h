@@ -16,6 +16,7 @@
 #include <iosfwd>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "C3DLutT.h"
 #include "COptimize.h"
@@ -60,9 +61,15 @@ class CSnowflake : public COptimize {
   void checkParameters(bool tableForm, const void *sigma, std::int32_t sigmaCount, const void *data);
   void buildOffsets();
   void refuseWhenInvalid() const;
-  // The rounded mean of the window samples within sigma of the centre
-  // (the centre itself when sigma is 0 or less).
-  std::int16_t windowMean(const std::int16_t *topLeft, std::int32_t sigma) const;
+  // The windows of n positions in a row (top-left samples m_pixStride
+  // apart), window x with sigma rowSigma[x]: each result is the rounded
+  // mean of the window samples within sigma of its centre (the centre
+  // itself for a sigma of 0 or less), written over its top-left sample.
+  // No window of a row reads a sample another writes, so the row is
+  // computed offset by offset over all its positions.
+  void meanRow(std::int16_t *topLeft, std::int32_t n);
+  // Room for rows of n positions.
+  void reserveRow(std::int32_t n);
 
   std::int16_t m_windowSize;
   std::int32_t m_pixStride;
@@ -83,4 +90,8 @@ class CSnowflake : public COptimize {
   std::int32_t m_iHeight = 0;
   bool m_bLum = false;
   bool m_bChr = false;
+  // Per-position work of a row; kept between rows.
+  std::vector<std::int32_t> rowSigma, rowSum, rowCount;
+  std::vector<std::int16_t> rowCentre;
+  std::vector<std::int32_t> lccSigmas[3];
 };
