@@ -194,11 +194,15 @@ bool ImaPnrOpBase::conv2xRow(const std::int16_t *up, const std::int16_t *mid, co
 // four-lane form takes them (the same values for sums below 32768).
 bool ImaPnrOpBase::mag2xHorizontalWord(const std::int16_t *s, std::int16_t *o, std::int32_t n) {
   if (s == nullptr || o == nullptr || n < 1) return false;
+  namespace pyramid = ima_pnr_op_base_pyramid;
   const std::int32_t lanes = n >= 16 ? 4 * ((n - 1) / 4) : 0;
-  for (std::int32_t x = 0; x < n - 1; ++x) {
-    const std::int32_t sum = x < lanes ? ima_pnr_op_base_pyramid::sum16(s[x], s[x + 1]) : s[x] + s[x + 1];
+  for (std::int32_t x = 0; x < lanes; ++x) {
     o[2 * x] = s[x];
-    o[2 * x + 1] = static_cast<std::int16_t>(ima_pnr_op_base_pyramid::shiftRight(sum, 1));
+    o[2 * x + 1] = static_cast<std::int16_t>(pyramid::shiftRight(pyramid::sum16(s[x], s[x + 1]), 1));
+  }
+  for (std::int32_t x = lanes; x < n - 1; ++x) {
+    o[2 * x] = s[x];
+    o[2 * x + 1] = static_cast<std::int16_t>(pyramid::shiftRight(s[x] + s[x + 1], 1));
   }
   o[2 * n - 2] = o[2 * n - 1] = s[n - 1];
   return true;
@@ -210,11 +214,10 @@ bool ImaPnrOpBase::mag2xHorizontalWord(const std::int16_t *s, std::int16_t *o, s
 // rows are rounded up throughout.
 bool ImaPnrOpBase::mag2xVerticalWord(const std::int16_t *a, const std::int16_t *b, std::int16_t *o, std::int32_t n) {
   if (a == nullptr || b == nullptr || o == nullptr || n < 1) return false;
+  namespace pyramid = ima_pnr_op_base_pyramid;
   const std::int32_t e = n >= 16 ? (n - 7 + 3) / 4 * 4 : 0;
-  for (std::int32_t x = 0; x < n; ++x) {
-    const std::int32_t v = x < e ? ima_pnr_op_base_pyramid::shiftRight(ima_pnr_op_base_pyramid::sum16(a[x], b[x]), 1)
-                                 : ima_pnr_op_base_pyramid::shiftRight(a[x] + b[x] + 1, 1);
-    o[x] = static_cast<std::int16_t>(v);
-  }
+  for (std::int32_t x = 0; x < e; ++x)
+    o[x] = static_cast<std::int16_t>(pyramid::shiftRight(pyramid::sum16(a[x], b[x]), 1));
+  for (std::int32_t x = e; x < n; ++x) o[x] = static_cast<std::int16_t>(pyramid::shiftRight(a[x] + b[x] + 1, 1));
   return true;
 }
