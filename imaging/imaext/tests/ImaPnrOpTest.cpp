@@ -309,6 +309,50 @@ TEST(ImaPnrOp, OneLevelIsTheMirroredSigmaFilter) {
   }
 }
 
+// A level of band-interleaved planes holding the image's samples, as the
+// kernel reads its input.
+Level planesOf(const Level &image) {
+  const ImaRect &r = image->getRect();
+  const Level level = ImaPnrOpBase::makeLevel(r.width, r.height, image->getDataOrg()->numBands);
+  level->copyFrom(*image, r);
+  return level;
+}
+
+Tsc1DLutT<short> shortSigmas(short sigma) {
+  std::vector<short> values(3 * 4096, sigma);
+  return Tsc1DLutT<short>(values.data(), 3, 4096, Tsc1DLutT<short>::copy);
+}
+
+TEST(ImaPnrOp, TwoLevelsFilterTheCoarseLevelWithTheTableOverNFactor) {
+  const Level input = shortImage(30, 22, 3, [](std::int32_t x, std::int32_t y, std::int32_t b) {
+    return 1000 + 20 * x + 7 * y + noise(x, y, b, 45);
+  });
+  for (const std::int32_t skip : {0, 1}) {
+    ImaPnrSettings s = settingsOf(2);
+    s.NFactor = 2.0f;
+    s.skipLevels = skip;
+    const DroskSmartPtr<ImaPnrOp<short>> kernel = kernelOver(input, flatTable(40.0f), s);
+    const Level result = whole(kernel);
+    // The same steps by hand: reduce, keep the difference, filter the
+    // coarse level with sigma 40 / 2, magnify, add, filter with 40 unless
+    // skipped.
+    const Level level0 = planesOf(input);
+    const Level coarse = ImaPnrOpBase::conv2x(level0);
+    const Level difference = ImaPnrOpBase::sub2x_MMX(level0, ImaPnrOpBase::mag2x(coarse));
+    const Level filteredCoarse = kernel->filterLevel(coarse, shortSigmas(20));
+    Level expected = ImaPnrOpBase::add2x_MMX(difference, ImaPnrOpBase::mag2x(filteredCoarse));
+    if (skip == 0) expected = kernel->filterLevel(expected, shortSigmas(40));
+    std::int32_t changed = 0;
+    for (std::int32_t y = 0; y < 22; ++y)
+      for (std::int32_t x = 0; x < 30; ++x)
+        for (std::int32_t b = 0; b < 3; ++b) {
+          ASSERT_EQ(at(*result, x, y, b), at(*expected, x, y, b)) << x << "," << y << "," << b << " skip " << skip;
+          changed += at(*result, x, y, b) != at(*input, x, y, b);
+        }
+    EXPECT_GT(changed, 30 * 22) << "skip " << skip;
+  }
+}
+
 // Mean absolute deviation from the flat value over the image.
 double deviation(ImaRectBuffer &image, std::int32_t value) {
   double sum = 0;
