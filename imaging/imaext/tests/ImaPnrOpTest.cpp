@@ -261,6 +261,25 @@ TEST(ImaPnrOp, AConstantImageStaysConstant) {
   }
 }
 
+TEST(ImaPnrOp, LevelsSmallerThanTheWindowAreMirroredWithoutReadingOutside) {
+  // A 3 x 3 image under a 17-sample window, and the 1 x 1 top of a pyramid.
+  const Level input = shortImage(3, 3, 3, [](std::int32_t x, std::int32_t y, std::int32_t b) {
+    return 100 * (x + 1) + 10 * y + b;
+  });
+  for (const std::int32_t levels : {1, 2, 3}) {
+    const Level out = whole(kernelOver(input, flatTable(1000.0f), settingsOf(levels, 0, 17)));
+    ASSERT_EQ(out->getRect(), ImaRect(0, 0, 3, 3));
+    // Sigma 1000 takes every window sample: the results stay within the
+    // image's range.
+    for (std::int32_t y = 0; y < 3; ++y)
+      for (std::int32_t x = 0; x < 3; ++x)
+        for (std::int32_t b = 0; b < 3; ++b) {
+          EXPECT_GE(at(*out, x, y, b), 100 + b) << levels;
+          EXPECT_LE(at(*out, x, y, b), 320 + b) << levels;
+        }
+  }
+}
+
 TEST(ImaPnrOp, NoLevelsGiveTheInput) {
   const Level input = shortImage(9, 6, 3, [](std::int32_t x, std::int32_t y, std::int32_t b) {
     return 2000 + noise(x, y, b, 300);
