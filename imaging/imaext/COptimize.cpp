@@ -1,6 +1,7 @@
 #include "COptimize.h"
 
 #include "DroskPlatform.h"
+#include "truncateToShort.h"
 
 #if defined(__SSE__)
 #include <xmmintrin.h>
@@ -44,6 +45,12 @@ const char *const kAdd16Messages[4] = {"COptimize::Add16 pInA = NULL", "COptimiz
 const char *const kSub16Messages[4] = {"COptimize::Sub16 pInA = NULL", "COptimize::Sub16 pInB = NULL",
                                        "COptimize::Sub16 pOut = NULL", "COptimize::Sub16 lWidth <= 0"};
 
+const char *const kAdd16ClipMessages[4] = {"COptimize::Add16Clip pInA = NULL", "COptimize::Add16Clip pInB = NULL",
+                                           "COptimize::Add16Clip pOut = NULL", "COptimize::Add16Clip lWidth <= 0"};
+const char *const kAdd16to8ClipMessages[4] = {
+    "COptimize::Add16to8Clip pInA = NULL", "COptimize::Add16to8Clip pInB = NULL",
+    "COptimize::Add16to8Clip pOut = NULL", "COptimize::Add16to8Clip lWidth <= 0"};
+
 }  // namespace c_optimize
 
 using namespace c_optimize;
@@ -79,4 +86,28 @@ void COptimize::Sub16(const std::int16_t *a, const std::int16_t *b, std::int16_t
   checkRows(a, b, out, width, kSub16Messages);
   for (std::int32_t i = 0; i < width; ++i)
     out[i] = static_cast<std::int16_t>(static_cast<std::uint16_t>(a[i]) - static_cast<std::uint16_t>(b[i]));
+}
+
+void COptimize::Add16Clip(const std::int16_t *a, const std::int16_t *b, std::int16_t *out, std::int32_t width) const {
+  checkRows(a, b, out, width, kAdd16ClipMessages);
+  for (std::int32_t i = 0; i < width; ++i) {
+    const std::int32_t sum = a[i] + b[i];
+    out[i] = static_cast<std::int16_t>(sum < 0 ? 0 : sum > 4095 ? 4095 : sum);
+  }
+}
+
+void COptimize::Add16to8Clip(const std::int16_t *a, const std::uint8_t *b8, std::uint8_t *out8,
+                             std::int32_t width) const {
+  checkRows(a, b8, out8, width, kAdd16to8ClipMessages);
+  for (std::int32_t i = 0; i < width; ++i) {
+    const std::int32_t sum = a[i] + b8[i];
+    out8[i] = static_cast<std::uint8_t>(sum < 0 ? 0 : sum > 255 ? 255 : sum);
+  }
+}
+
+void COptimize::Scale16(const std::int16_t *a, float factor, std::int16_t *out, std::int32_t width) const {
+  if (a == nullptr) throw "COptimize::Scale16 pInA = NULL";
+  if (out == nullptr) throw "COptimize::Scale16 pOut = NULL";
+  if (width <= 0) throw "COptimize::Scale16 lWidth <= 0";
+  for (std::int32_t i = 0; i < width; ++i) out[i] = truncateToShort(static_cast<float>(a[i]) * factor);
 }

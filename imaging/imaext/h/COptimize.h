@@ -19,6 +19,15 @@ class COptimize {
   void Add16(const std::int16_t *a, const std::int16_t *b, std::int16_t *out, std::int32_t width) const;
   // out = a - b sample by sample, 16-bit wrap-around.
   void Sub16(const std::int16_t *a, const std::int16_t *b, std::int16_t *out, std::int32_t width) const;
+  // out = a + b held to 0 .. 4095, the 12-bit code range.
+  void Add16Clip(const std::int16_t *a, const std::int16_t *b, std::int16_t *out, std::int32_t width) const;
+  // out8 = a + b8 held to 0 .. 255.
+  void Add16to8Clip(const std::int16_t *a, const std::uint8_t *b8, std::uint8_t *out8, std::int32_t width) const;
+  // out = a x factor in single precision, truncated toward zero and held to
+  // the 16-bit range (not a number gives 0). Every sample and every
+  // processor gets this one rule: the vector forms convert under the
+  // truncating mode this object holds, so they agree with it.
+  void Scale16(const std::int16_t *a, float factor, std::int16_t *out, std::int32_t width) const;
 
   // 0 plain, 1 MMX, 2 SSE, 3 SSE2: the highest the processor reports.
   std::int32_t processorLevel() const { return level; }

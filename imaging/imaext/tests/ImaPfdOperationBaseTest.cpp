@@ -8,8 +8,7 @@
 
 #include "ImaMemorySourceOperation.h"
 #include "ImaPfdOperationBase.h"
-#include "ImaSimpleOutputCP.h"
-#include "ImaSimpleRenderedItem.h"
+#include "ImaTableSource.h"
 #include "Tsc1DLutT.h"
 #include "getAttributeValue.h"
 
@@ -25,23 +24,6 @@ class PfdOperation : public ImaPfdOperationBase {
   PfdOperation(const PfdOperation &other)
       : DroskRefCount<DroskMutex>(), ImaTransform(other), ImaPfdOperationBase(other) {}
   DroskSmartPtr<ImaTransform> clone() const override { return DroskSmartPtr<ImaTransform>(new PfdOperation(*this)); }
-};
-
-// A transform whose one value output delivers a table.
-class TableSource : public ImaTransform {
- public:
-  explicit TableSource(const Table &table) : table(table) {
-    addConnectionPoint(DroskSmartPtr<ImaOutputConnectionPoint>(new ImaSimpleOutputCP<Table>("table")));
-  }
-  TableSource(const TableSource &other) : DroskRefCount<DroskMutex>(), ImaTransform(other), table(other.table) {}
-  DroskSmartPtr<ImaTransform> clone() const override { return DroskSmartPtr<ImaTransform>(new TableSource(*this)); }
-  void setupTransform() override { clearStatus(); }
-  void computeData(ImaRenderedItem *item, ImaRenderedItem *) override {
-    auto *typed = dynamic_cast<ImaSimpleRenderedItem<Table> *>(item);
-    typed->value = table;
-    typed->setValid(true);
-  }
-  Table table;
 };
 
 Table tableOf(const std::vector<short> &entries) {
@@ -124,7 +106,7 @@ TEST(ImaPfdOperationBase, ATableAtTheInputWinsAtSetUp) {
   const Table given = tableOf({1});
   const Table delivered = tableOf({9, 9});
   const DroskSmartPtr<PfdOperation> op(new PfdOperation(DroskSmartPtr<ImaTransform>(), given, PfdParams()));
-  const DroskSmartPtr<TableSource> source(new TableSource(delivered));
+  const DroskSmartPtr<ImaTableSource> source(new ImaTableSource(delivered));
   op->connect(1, DroskSmartPtr<ImaTransform>(source.get()), 0);
   // No image reaches "in": the operation's set-up fails and the table
   // stays; the refresh runs only after a good set-up.

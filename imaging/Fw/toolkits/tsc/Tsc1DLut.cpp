@@ -10,7 +10,11 @@ DroskSmartPtr<Tsc1DLut> Tsc1DLut::makeLut(const std::string &typeName) {
     short *entry = new short[1]();
     return DroskSmartPtr<Tsc1DLut>(new Tsc1DLutT<short>(entry, 1, 1, Tsc1DLutT<short>::adopt));
   }
-  const char *const known[] = {"unsigned char", "Uc", "long", "l", "float", "f", "double", "d", "char", "c",
+  if (typeName == "float" || typeName == "f") {
+    float *entry = new float[1]();
+    return DroskSmartPtr<Tsc1DLut>(new Tsc1DLutT<float>(entry, 1, 1, Tsc1DLutT<float>::adopt));
+  }
+  const char *const known[] = {"unsigned char", "Uc", "long", "l", "double", "d", "char", "c",
                                "unsigned short", "Us"};
   for (const char *name : known)
     if (typeName == name)

@@ -13,6 +13,11 @@ struct ElementName<short> {
   static constexpr const char *text = "short";
   static constexpr std::int32_t precision = Tsc1DLut::signedShort;
 };
+template <>
+struct ElementName<float> {
+  static constexpr const char *text = "float";
+  static constexpr std::int32_t precision = Tsc1DLut::singleFloat;
+};
 
 // Skips white space and takes one character (a separator).
 char separatorAfterBlanks(std::istream &stream) {
@@ -129,3 +134,4 @@ std::int32_t Tsc1DLutT<T>::getPrecision() const {
 }
 
 template class Tsc1DLutT<short>;
+template class Tsc1DLutT<float>;

@@ -1,5 +1,6 @@
 // The one-dimensional look-up table of one element type T. Built here for
-// signed 16-bit samples, the tone tables of the pedestal filter.
+// signed 16-bit samples (the tone tables of the pedestal filter) and single
+// floats (the noise tables of the pyramid noise reduction).
 #pragma once
 
 #include <cstdint>
@@ -31,3 +32,6 @@ class Tsc1DLutT : public Tsc1DLut {
   // A pointer array and owned, zeroed channel tables for the counts.
   void allocateOwned(std::int32_t channels, std::int32_t entries);
 };
+
+extern template class Tsc1DLutT<short>;
+extern template class Tsc1DLutT<float>;
