@@ -71,6 +71,12 @@ void ImaConvolutionSeparableOp::requireUsableTables() const {
     throw ImaError(3, "The kernel has no usable coefficient tables", kImaConvolutionSeparableOpFile, __LINE__);
 }
 
+void ImaConvolutionSeparableOp::requirePixelLanes() const {
+  if (bandCount != 3 && bandCount != 4)
+    throw ImaError(129, "The MMX kernels require 3 or 4 bands interleaved per pixel", kImaConvolutionSeparableOpFile,
+                   __LINE__);
+}
+
 ImaConvolutionSeparableOp::Prepared ImaConvolutionSeparableOp::genRect(ImaRectBuffer &buffer) {
   return prepareRect(buffer, 397, [this](const ImaRect &s) {
     Prepared prepared;

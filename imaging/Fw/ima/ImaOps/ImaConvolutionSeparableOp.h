@@ -86,6 +86,9 @@ class ImaConvolutionSeparableOp : public virtual ImaImageOp {
 
   // Throws when genRect cannot run: no separable kernel, or unusable tables.
   void requireUsableTables() const;
+  // The four-lane forms hold one pixel's bands in their lanes: throws
+  // (129) unless there are 3 or 4.
+  void requirePixelLanes() const;
 
   const TscSeparableKernel *separableKernel;
   ConstDroskSmartPtr<TscKernel> kernel;

@@ -27,27 +27,10 @@ namespace ima_convolution_separable_op_test {
 
 using namespace ima_kernel_test_kit;
 using Kernel = ConstDroskSmartPtr<TscKernel>;
-using Values = std::function<double(std::int32_t, std::int32_t, std::int32_t)>;
 
 Kernel separable(std::vector<double> hk, std::vector<double> vk) {
   return Kernel(new TscSeparableKernel(static_cast<std::int32_t>(hk.size()), static_cast<std::int32_t>(vk.size()),
                                        hk.data(), vk.data()));
-}
-
-// The exact result at output (x, y): the window anchored as the kernel
-// anchors it (mirrored when convolving), over the input's values.
-double reference(const TscKernel &k, const Values &in, std::int32_t x, std::int32_t y, std::int32_t b, bool enlarge,
-                 bool convolve) {
-  const std::int32_t kw = k.getWidth(), kh = k.getHeight();
-  const std::int32_t ax = enlarge ? 0 : (convolve ? kw - kw / 2 - 1 : kw / 2);
-  const std::int32_t ay = enlarge ? 0 : (convolve ? kh - kh / 2 - 1 : kh / 2);
-  double sum = 0;
-  for (std::int32_t j = 0; j < kh; ++j)
-    for (std::int32_t i = 0; i < kw; ++i) {
-      const std::int32_t ki = convolve ? kw - 1 - i : i, kj = convolve ? kh - 1 - j : j;
-      sum += k.getKernel()[kj * kw + ki] * in(x - ax + i, y - ay + j, b);
-    }
-  return sum;
 }
 
 // One form of kernel under test: makes it, and its sample type's reading.
@@ -143,7 +126,7 @@ TEST(ImaConvolutionSeparableOp, KernelTableOverEveryFormAgainstTheReference) {
           for (std::int32_t y = ay; y < ay + h - k.kernel->getHeight() + 1; ++y)
             for (std::int32_t x = ax; x < ax + w - k.kernel->getWidth() + 1; ++x)
               for (std::int32_t b = 0; b < bands; ++b) {
-                const double expected = form.kept(reference(*k.kernel, in, x, y, b, enlarge, convolve));
+                const double expected = form.kept(convolutionReference(*k.kernel, in, x, y, b, enlarge, convolve));
                 if (std::fabs(form.read(*out, x, y, b) - expected) > form.tolerance && ++wrong < 4)
                   ADD_FAILURE() << "at " << x << "," << y << " band " << b << ": " << form.read(*out, x, y, b)
                                 << " against " << expected;

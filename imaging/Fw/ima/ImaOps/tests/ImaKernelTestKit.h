@@ -14,6 +14,7 @@
 #include "ImaImageOp.h"
 #include "ImaRectBuffer.h"
 #include "ImaSimpleDataOrg.h"
+#include "TscKernel.h"
 
 namespace ima_kernel_test_kit {
 
@@ -54,6 +55,25 @@ std::vector<double> rowOf(ImaRectBuffer &buffer, std::int32_t y, std::int32_t b 
   const ImaRect &r = buffer.getRect();
   for (std::int32_t x = r.x; x < r.x + r.width; ++x) row.push_back(sample<T>(buffer, x, y, b));
   return row;
+}
+
+using Values = std::function<double(std::int32_t, std::int32_t, std::int32_t)>;
+
+// The exact result of a convolution kernel at output (x, y): the window
+// anchored as the kernels anchor it (at the top-left with `enlarge`),
+// mirrored when convolving, over the input's values.
+inline double convolutionReference(const TscKernel &k, const Values &in, std::int32_t x, std::int32_t y,
+                                   std::int32_t b, bool enlarge, bool convolve) {
+  const std::int32_t kw = k.getWidth(), kh = k.getHeight();
+  const std::int32_t ax = enlarge ? 0 : (convolve ? kw - kw / 2 - 1 : kw / 2);
+  const std::int32_t ay = enlarge ? 0 : (convolve ? kh - kh / 2 - 1 : kh / 2);
+  double sum = 0;
+  for (std::int32_t j = 0; j < kh; ++j)
+    for (std::int32_t i = 0; i < kw; ++i) {
+      const std::int32_t ki = convolve ? kw - 1 - i : i, kj = convolve ? kh - 1 - j : j;
+      sum += k.getKernel()[kj * kw + ki] * in(x - ax + i, y - ay + j, b);
+    }
+  return sum;
 }
 
 // The kernel's description, with the code of its status when it fails.
