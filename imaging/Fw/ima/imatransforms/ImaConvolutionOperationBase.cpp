@@ -32,6 +32,7 @@
 #include "ImaXySimpleRegion.h"
 #include "TscGeneralKernel.h"
 #include "declareAttribute.h"
+#include "imaKernelInputRegion.h"
 #include "getAttributeValue.h"
 
 namespace ima_convolution_operation_base {
@@ -200,23 +201,17 @@ void ImaConvolutionOperationBase::setupTransform() {
 
 DroskSmartPtr<ImaXyRegion> ImaConvolutionOperationBase::backwardTransformRegion(
     const DroskSmartPtr<ImaXyRegion> &region, std::int32_t, std::int32_t inputIndex) {
-  if (region.isNull())
-    throw ImaError(4, "NULL region passed to a region mapping", kImaConvolutionOperationBaseFile, __LINE__);
-  ImaImageInputCP *input = getPrimaryImageInput();
-  if (inputIndex > 0 || input == nullptr)
-    throw ImaError(54, "Cannot backward transform region for non-image cp", kImaConvolutionOperationBaseFile,
-                   __LINE__);
-  const ImaXyCoordSpace::Resolution &selected = region->getXyCoordSpace()->getSelectedResolution();
-  const bool shrink = getPad() == ImaPadOp::SHRINK;
-  const std::int32_t growX = kernelWidth - 1, growY = kernelHeight - 1;
-  const auto w = static_cast<std::int32_t>(selected.x.samples) + (shrink ? growX : 0);
-  const auto h = static_cast<std::int32_t>(selected.y.samples) + (shrink ? growY : 0);
-  const ImaRect out = region->getPixelRect();
-  const ImaRect box(shrink ? out.x : out.x - anchorX, shrink ? out.y : out.y - anchorY, out.width + growX,
-                    out.height + growY);
-  // Border windows reach past the input; what they read there is the
-  // border handling's, not the input's.
-  return mapRegionToInput(region, input, w, h, box.intersect(ImaRect(0, 0, w, h)));
+  return imaKernelInputRegion(*this, region, inputIndex, window());
+}
+
+ImaKernelWindow ImaConvolutionOperationBase::window() const {
+  ImaKernelWindow w;
+  w.width = kernelWidth;
+  w.height = kernelHeight;
+  w.anchorX = anchorX;
+  w.anchorY = anchorY;
+  w.shrink = getPad() == ImaPadOp::SHRINK && !getKernel().isNull();
+  return w;
 }
 
 DroskSmartPtr<ImaOperation> ImaConvolutionOperationBase::ensurePad() {
@@ -269,17 +264,11 @@ void ImaConvolutionOperationBase::prepareInputsForItem(const DroskSmartPtr<ImaRe
 }
 
 Ima2DImage *ImaConvolutionOperationBase::inputImageFor(const ImaTileId &id) {
-  const ImaTileId widened(id.column, id.row, id.width + kernelWidth - 1, id.height + kernelHeight - 1);
-  if (padNeeded() && !getKernel().isNull()) return ensurePad()->getPrimaryImageOutput()->get2DImage(widened);
-  Ima2DImage *image = nullptr;
-  if (getPad() == ImaPadOp::SHRINK && !getKernel().isNull())
-    image = getPrimaryImageInput()->getCoordSpace()->supportsArbitraryResolution()
-                ? getMatchingResolutionInput(widened, 0, 0)
-                : getMatchingPixelInput(widened, 0, 0);
-  else
-    image = getMatchingResolutionInput(id, 0, 0);
-  if (image == nullptr) throw ImaError(600, "Mismatched resolutions", kImaConvolutionOperationBaseFile, __LINE__);
-  return image;
+  if (padNeeded() && !getKernel().isNull()) {
+    const ImaTileId widened(id.column, id.row, id.width + kernelWidth - 1, id.height + kernelHeight - 1);
+    return ensurePad()->getPrimaryImageOutput()->get2DImage(widened);
+  }
+  return imaKernelInputImage(*this, id, window());
 }
 
 ImaConvolutionOperationBase::ClampRange ImaConvolutionOperationBase::clampRange(double typeMin, double typeMax) {

@@ -24,6 +24,7 @@
 #include "ImaSimpleAttribute.h"
 #include "ImaTileId.h"
 #include "TscKernel.h"
+#include "imaKernelInputRegion.h"
 
 class ImaConvolutionOperationBase : public ImaOperation {
  public:
@@ -99,6 +100,7 @@ class ImaConvolutionOperationBase : public ImaOperation {
 
  private:
   void takeKernelSize();
+  ImaKernelWindow window() const;
   bool padNeeded() const;
   DroskSmartPtr<ImaOperation> ensurePad();
 
