@@ -39,30 +39,15 @@ bool ImaConvolutionOp::outputInfo(ImaOutputInfo &info, const ImaDataType &expect
     info.setError(ImaError(603, "Input data type does not match expected type", kImaConvolutionOpFile, 197));
     return false;
   }
-  if (enlarge) {
-    const std::int32_t w = info.width - kernelWidth + 1, h = info.height - kernelHeight + 1;
-    info.setSize(w, h);
-    if (w <= 0 || h <= 0) {
-      info.setError(ImaError(602, "the kernel size is greater than the image size", kImaConvolutionOpFile, 208));
-      return false;
-    }
-  }
+  if (!imaWindowOutputSize(info, enlarge, kernelWidth, kernelHeight, kImaConvolutionOpFile, 208)) return false;
   if (clip && lowAboveHigh) {
     info.setError(ImaError(13, "the min value cannot be larger than the max value", kImaConvolutionOpFile, 217));
     return false;
   }
-  const ImaRect org = info.getDataOrgRect();
-  info.setRect(ImaRect(org.x + org.width / 2, org.y + org.height / 2, org.width, org.height));
+  imaCentreDataOrg(info);
   return true;
 }
 
 ImaWindowGeometry ImaConvolutionOp::geometry() const {
-  ImaWindowGeometry g;
-  g.kernelWidth = kernelWidth;
-  g.kernelHeight = kernelHeight;
-  g.anchorX = anchorX;
-  g.anchorY = anchorY;
-  g.enlarge = enlarge;
-  g.copyEdges = copyEdges;
-  return g;
+  return ImaWindowGeometry(kernelWidth, kernelHeight, anchorX, anchorY, enlarge, copyEdges);
 }

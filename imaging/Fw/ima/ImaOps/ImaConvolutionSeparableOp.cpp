@@ -6,6 +6,7 @@
 #include "ImaError.h"
 #include "ImaKernelQuantization.h"
 #include "ImaMmxPacking.h"
+#include "imaWindowRect.h"
 
 namespace ima_convolution_separable_op {
 
@@ -50,17 +51,9 @@ bool ImaConvolutionSeparableOp::outputInfo(ImaOutputInfo &info, const ImaDataTyp
     info.setError(ImaError(603, "Input data type does not match expected type", kImaConvolutionSeparableOpFile, 215));
     return false;
   }
-  if (enlarge) {
-    const std::int32_t w = info.width - kernelWidth + 1, h = info.height - kernelHeight + 1;
-    info.setSize(w, h);
-    if (w <= 0 || h <= 0) {
-      info.setError(
-          ImaError(602, "the kernel size is greater than the image size", kImaConvolutionSeparableOpFile, 229));
-      return false;
-    }
-  }
-  const ImaRect org = info.getDataOrgRect();
-  info.setRect(ImaRect(org.x + org.width / 2, org.y + org.height / 2, org.width, org.height));
+  if (!imaWindowOutputSize(info, enlarge, kernelWidth, kernelHeight, kImaConvolutionSeparableOpFile, 229))
+    return false;
+  imaCentreDataOrg(info);
   return true;
 }
 

@@ -55,17 +55,9 @@ bool ImaConvolutionSparseOp::outputInfo(ImaOutputInfo &info, const ImaDataType &
                            kImaConvolutionSparseOpFile, __LINE__));
     return false;
   }
-  if (enlarge) {
-    const std::int32_t w = info.width - kernelWidth + 1, h = info.height - kernelHeight + 1;
-    info.setSize(w, h);
-    if (w <= 0 || h <= 0) {
-      info.setError(
-          ImaError(602, "the kernel size is greater than the image size", kImaConvolutionSparseOpFile, __LINE__));
-      return false;
-    }
-  }
-  const ImaRect org = info.getDataOrgRect();
-  info.setRect(ImaRect(org.x + org.width / 2, org.y + org.height / 2, org.width, org.height));
+  if (!imaWindowOutputSize(info, enlarge, kernelWidth, kernelHeight, kImaConvolutionSparseOpFile, __LINE__))
+    return false;
+  imaCentreDataOrg(info);
   return true;
 }
 
@@ -78,12 +70,5 @@ void ImaConvolutionSparseOp::updateOffsets(std::int32_t pixel, std::int32_t line
 }
 
 ImaWindowGeometry ImaConvolutionSparseOp::geometry() const {
-  ImaWindowGeometry g;
-  g.kernelWidth = kernelWidth;
-  g.kernelHeight = kernelHeight;
-  g.anchorX = anchorX;
-  g.anchorY = anchorY;
-  g.enlarge = enlarge;
-  g.copyEdges = copyEdges;
-  return g;
+  return ImaWindowGeometry(kernelWidth, kernelHeight, anchorX, anchorY, enlarge, copyEdges);
 }

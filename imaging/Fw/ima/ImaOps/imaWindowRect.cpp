@@ -12,6 +12,21 @@ void copyFromImage(Ima2DImage &image, const DroskSmartPtr<ImaRectBuffer> &part, 
 
 }  // namespace ima_window_rect
 
+bool imaWindowOutputSize(ImaOutputInfo &info, bool enlarge, std::int32_t kw, std::int32_t kh, const char *file,
+                         std::int32_t line) {
+  if (!enlarge) return true;
+  const std::int32_t w = info.width - kw + 1, h = info.height - kh + 1;
+  info.setSize(w, h);
+  if (w > 0 && h > 0) return true;
+  info.setError(ImaError(602, "the kernel size is greater than the image size", file, line));
+  return false;
+}
+
+void imaCentreDataOrg(ImaOutputInfo &info) {
+  const ImaRect org = info.getDataOrgRect();
+  info.setRect(ImaRect(org.x + org.width / 2, org.y + org.height / 2, org.width, org.height));
+}
+
 ImaWindowRect imaPrepareWindowRect(Ima2DImage &image, ImaRectBuffer &buffer, const ImaWindowGeometry &geometry,
                                    const ImaWindowErrors &errors) {
   const ImaRect &whole = image.imageRect();

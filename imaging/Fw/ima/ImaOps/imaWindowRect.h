@@ -1,7 +1,9 @@
-// The preparation of one output rectangle for the kernels that apply a
-// whole window per output pixel (general, three-by-three, sparse): which
-// output pixels have their whole window in the input, the border pixels
-// copied from the input when asked, and the input samples the rest reads.
+// The steps the convolution kernels share: their output description (the
+// size with `enlarge`, the data organisation) and, for the kernels that
+// apply a whole window per output pixel (general, three-by-three, sparse),
+// the preparation of one output rectangle: which output pixels have their
+// whole window in the input, the border pixels copied from the input when
+// asked, and the input samples the rest reads.
 #pragma once
 
 #include <cstdint>
@@ -9,9 +11,24 @@
 #include "DroskSmartPtr.h"
 #include "Ima2DImage.h"
 #include "ImaRect.h"
+#include "ImaOutputInfo.h"
 #include "ImaRectBuffer.h"
 
+// With `enlarge` the output is smaller than the described input by the
+// kernel size less one; false, with ImaError 602 "the kernel size is
+// greater than the image size" (at file and line) in the description, when
+// nothing is left. Without it the size stays.
+bool imaWindowOutputSize(ImaOutputInfo &info, bool enlarge, std::int32_t kw, std::int32_t kh, const char *file,
+                         std::int32_t line);
+// The output's data organisation re-derived from the described extent
+// (x, y, w, h) as (x + w/2, y + h/2, w, h).
+void imaCentreDataOrg(ImaOutputInfo &info);
+
 struct ImaWindowGeometry {
+  ImaWindowGeometry(std::int32_t kw, std::int32_t kh, std::int32_t ax, std::int32_t ay, bool enlarge_,
+                    bool copyEdges_)
+      : kernelWidth(kw), kernelHeight(kh), anchorX(ax), anchorY(ay), enlarge(enlarge_), copyEdges(copyEdges_) {}
+
   std::int32_t kernelWidth = 0;
   std::int32_t kernelHeight = 0;
   // The kernel cell over the output pixel (ignored with `enlarge`, where

@@ -32,6 +32,7 @@
 #include "ImaXySimpleRegion.h"
 #include "TscGeneralKernel.h"
 #include "declareAttribute.h"
+#include "imaHeldSample.h"
 #include "imaKernelInputRegion.h"
 #include "getAttributeValue.h"
 
@@ -50,22 +51,6 @@ struct IdentityKernel {
 DroskProcessWide<IdentityKernel> identityKernel;
 
 const char *const kMethodWords[] = {"AUTO", "GENERAL", "SEPARABLE", "SPARSE", "G3X3"};
-
-// A bound as a sample: rounded inwards (up for the low bound, down for the
-// high one) and held within the type's range, since a colour space's range
-// may exceed what the samples can hold.
-template <class T>
-T boundOf(double value, bool low) {
-  if constexpr (std::numeric_limits<T>::is_integer) {
-    const double v = low ? std::ceil(value) : std::floor(value);
-    if (!(v >= static_cast<double>(std::numeric_limits<T>::min())))
-      return std::numeric_limits<T>::min();
-    if (v > static_cast<double>(std::numeric_limits<T>::max())) return std::numeric_limits<T>::max();
-    return static_cast<T>(v);
-  } else {
-    return static_cast<T>(value);
-  }
-}
 
 }  // namespace ima_convolution_operation_base
 
@@ -205,13 +190,8 @@ DroskSmartPtr<ImaXyRegion> ImaConvolutionOperationBase::backwardTransformRegion(
 }
 
 ImaKernelWindow ImaConvolutionOperationBase::window() const {
-  ImaKernelWindow w;
-  w.width = kernelWidth;
-  w.height = kernelHeight;
-  w.anchorX = anchorX;
-  w.anchorY = anchorY;
-  w.shrink = getPad() == ImaPadOp::SHRINK && !getKernel().isNull();
-  return w;
+  return ImaKernelWindow(kernelWidth, kernelHeight, anchorX, anchorY,
+                         getPad() == ImaPadOp::SHRINK && !getKernel().isNull());
 }
 
 DroskSmartPtr<ImaOperation> ImaConvolutionOperationBase::ensurePad() {
@@ -300,14 +280,16 @@ ImaConvolutionOperationBase::ClampRange ImaConvolutionOperationBase::clampRange(
 
 template <class T>
 DroskSmartPtr<ImaImageOp> ImaConvolutionOperationBase::chooseKernel(Ima2DImage *input, const ClampRange &range) {
-  using ima_convolution_operation_base::boundOf;
   const DroskSmartPtr<Ima2DImage> image(input);
   const ConstDroskSmartPtr<TscKernel> k = getKernel();
   if (k.isNull()) return DroskSmartPtr<ImaImageOp>(new ImaNopOp(image));
   const ImaPadOp::Pad pad = getPad();
   const bool enlarge = padNeeded() || pad == ImaPadOp::SHRINK, copyEdges = pad == ImaPadOp::COPY;
   const bool convolve = isConvolving(), clip = range.clip;
-  const T low = boundOf<T>(range.min, true), high = boundOf<T>(range.max, false);
+  // Integer bounds rounded inwards.
+  constexpr bool integer = std::numeric_limits<T>::is_integer;
+  const T low = imaHeldSample<T>(integer ? std::ceil(range.min) : range.min);
+  const T high = imaHeldSample<T>(integer ? std::floor(range.max) : range.max);
   const Method method = getMethod();
   const std::int32_t bands = image->dataOrg()->numBands;
   const auto made = [](ImaImageOp *op) { return DroskSmartPtr<ImaImageOp>(op); };

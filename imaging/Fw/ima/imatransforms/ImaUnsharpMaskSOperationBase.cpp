@@ -20,6 +20,7 @@
 #include "ImaXyCoordSpace.h"
 #include "declareAttribute.h"
 #include "getAttributeValue.h"
+#include "imaHeldSample.h"
 
 namespace ima_unsharp_mask_s_operation_base {
 
@@ -29,20 +30,6 @@ std::string shrinkFailure(std::int32_t w, std::int32_t h, const char *ending) {
   return "ImaUnsharpMaskSOperation's SHRINK pad style will cause all output resolutions to be zero or negative "
          "because the kernel dimensions (" +
          std::to_string(w) + "," + std::to_string(h) + ending;
-}
-
-// A bound truncated toward zero and held within T's range (a colour
-// space's range may exceed what the samples hold).
-template <class T>
-T truncatedBound(double value) {
-  if constexpr (std::numeric_limits<T>::is_integer) {
-    const double t = std::trunc(value);
-    if (!(t >= static_cast<double>(std::numeric_limits<T>::min()))) return std::numeric_limits<T>::min();
-    if (t > static_cast<double>(std::numeric_limits<T>::max())) return std::numeric_limits<T>::max();
-    return static_cast<T>(t);
-  } else {
-    return static_cast<T>(value);
-  }
 }
 
 }  // namespace ima_unsharp_mask_s_operation_base
@@ -157,13 +144,7 @@ bool ImaUnsharpMaskSOperationBase::setShrunkSpace(std::int32_t d, std::int32_t e
 }
 
 ImaKernelWindow ImaUnsharpMaskSOperationBase::window() const {
-  ImaKernelWindow w;
-  w.width = kernelWidth;
-  w.height = kernelHeight;
-  w.anchorX = originX;
-  w.anchorY = originY;
-  w.shrink = getPad() == ImaPadOp::SHRINK && kernelWidth > 0;
-  return w;
+  return ImaKernelWindow(kernelWidth, kernelHeight, originX, originY, getPad() == ImaPadOp::SHRINK && kernelWidth > 0);
 }
 
 DroskSmartPtr<ImaXyRegion> ImaUnsharpMaskSOperationBase::backwardTransformRegion(
@@ -174,7 +155,6 @@ DroskSmartPtr<ImaXyRegion> ImaUnsharpMaskSOperationBase::backwardTransformRegion
 
 template <class T>
 DroskSmartPtr<ImaImageOp> ImaUnsharpMaskSOperationBase::chooseKernel(const ImaTileId &id) {
-  using ima_unsharp_mask_s_operation_base::truncatedBound;
   const DroskSmartPtr<Ima2DImage> image(imaKernelInputImage(*this, id, window()));
   const ConstDroskSmartPtr<TscKernel> k = getKernel();
   double low = std::numeric_limits<T>::lowest(), high = std::numeric_limits<T>::max();
@@ -193,7 +173,8 @@ DroskSmartPtr<ImaImageOp> ImaUnsharpMaskSOperationBase::chooseKernel(const ImaTi
   if constexpr (std::numeric_limits<T>::is_integer) {
     if (optimization && integer && DroskEnv::isIntelMmx() && (bands == 3 || bands == 4) &&
         getPrimaryImageOutput()->numBands() == bands && kernelWidth % 2 == 1 && kernelHeight % 2 == 1) {
-      const std::int32_t lo = truncatedBound<std::int32_t>(low), hi = truncatedBound<std::int32_t>(high);
+      const std::int32_t lo = imaHeldSample<std::int32_t>(std::trunc(low));
+      const std::int32_t hi = imaHeldSample<std::int32_t>(std::trunc(high));
       DroskSmartPtr<ImaConvolutionUnsharpMaskOp> lanes;
       if constexpr (std::is_same_v<T, unsigned char>)
         lanes = DroskSmartPtr<ImaConvolutionUnsharpMaskOp>(
@@ -205,7 +186,8 @@ DroskSmartPtr<ImaImageOp> ImaUnsharpMaskSOperationBase::chooseKernel(const ImaTi
     }
   }
   if (optimization) {
-    const T lo = truncatedBound<T>(low), hi = truncatedBound<T>(high);
+    const T lo = imaHeldSample<T>(std::numeric_limits<T>::is_integer ? std::trunc(low) : low);
+    const T hi = imaHeldSample<T>(std::numeric_limits<T>::is_integer ? std::trunc(high) : high);
     DroskSmartPtr<ImaConvolutionUnsharpMaskOp> op;
     if constexpr (std::numeric_limits<T>::is_integer) {
       if (integer)

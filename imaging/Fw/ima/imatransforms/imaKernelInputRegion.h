@@ -13,6 +13,9 @@
 #include "ImaXyRegion.h"
 
 struct ImaKernelWindow {
+  ImaKernelWindow(std::int32_t w, std::int32_t h, std::int32_t ax, std::int32_t ay, bool shrink_)
+      : width(w), height(h), anchorX(ax), anchorY(ay), shrink(shrink_) {}
+
   std::int32_t width = 0;
   std::int32_t height = 0;
   std::int32_t anchorX = 0;

@@ -14,6 +14,7 @@
 #include "ImaConvolutionSeparableOpT.h"
 #include "ImaConvolutionSeparableOpT_int.h"
 #include "TscSeparableKernel.h"
+#include "ImaConvolutionBenchmarkImage.h"
 
 namespace ima_convolution_separable_benchmark {
 
@@ -28,15 +29,7 @@ ConstDroskSmartPtr<TscKernel> gaussian(std::int32_t n) {
 }
 
 DroskSmartPtr<Ima2DImage> image(std::int32_t bands) {
-  DroskSmartPtr<ImaRectBuffer> buffer(
-      new ImaRectBuffer(kWidth, kHeight, bands, PixelInterleaved, ImaDataType(typeid(short), sizeof(short))));
-  auto *samples = reinterpret_cast<short *>(buffer->data());
-  std::uint32_t state = 7;
-  for (std::int64_t i = 0; i < static_cast<std::int64_t>(kWidth) * kHeight * bands; ++i) {
-    state = state * 1664525u + 1013904223u;
-    samples[i] = static_cast<short>(state >> 20);
-  }
-  return DroskSmartPtr<Ima2DImage>(new Ima2DImage(buffer));
+  return DroskSmartPtr<Ima2DImage>(new Ima2DImage(convolutionBenchmarkImage(kWidth, kHeight, bands)));
 }
 
 template <class Op>

@@ -20,24 +20,6 @@ namespace ima_convolution_separable_mmx_test {
 using namespace ima_kernel_test_kit;
 using Kernel = ConstDroskSmartPtr<TscKernel>;
 
-Kernel separable(std::vector<double> hk, std::vector<double> vk) {
-  return Kernel(new TscSeparableKernel(static_cast<std::int32_t>(hk.size()), static_cast<std::int32_t>(vk.size()),
-                                       hk.data(), vk.data()));
-}
-
-// The "Platform" setting for the life of a test (a removed setting would
-// leave the cached flag as it was: "INTEL_PC" stands for no MMX).
-class MmxPlatform {
- public:
-  explicit MmxPlatform(const std::u16string &value) : before(DroskEnv::get(u"Platform")) {
-    DroskEnv::set(u"Platform", value);
-  }
-  ~MmxPlatform() { DroskEnv::set(u"Platform", before.empty() ? u"INTEL_PC" : before); }
-
- private:
-  std::u16string before;
-};
-
 template <class T>
 std::int32_t differences(ImaImageOp &a, ImaImageOp &b, const ImaRect &rect, std::int32_t bands) {
   DroskSmartPtr<ImaRectBuffer> x(new ImaRectBuffer(rect, bands, PixelInterleaved, typeOf<T>()));
@@ -53,7 +35,7 @@ std::int32_t differences(ImaImageOp &a, ImaImageOp &b, const ImaRect &rect, std:
 }
 
 TEST(ImaConvolutionSeparableMmx, MatchTheFixedPointKernelBitForBit) {
-  const MmxPlatform mmx(u"INTEL_MMX");
+  const PlatformSetting mmx(true);
   const std::vector<Kernel> kernels = {
       separable({0, 1, 0}, {0, 1, 0}),
       separable({1, 0, 0}, {0, 0, 1}),
@@ -103,7 +85,7 @@ TEST(ImaConvolutionSeparableMmx, MatchTheFixedPointKernelBitForBit) {
 }
 
 TEST(ImaConvolutionSeparableMmx, SixteenBitLanesSaturateWhereTheFixedPointKernelWraps) {
-  const MmxPlatform mmx(u"INTEL_MMX");
+  const PlatformSetting mmx(true);
   // Twice 30000 leaves the 16-bit range: the lanes saturate at 32767 (and
   // -32768), the fixed-point kernel keeps the low bits.
   const auto image = makeImage<short>(3, 1, 3, [](std::int32_t x, std::int32_t, std::int32_t b) {
@@ -122,7 +104,7 @@ TEST(ImaConvolutionSeparableMmx, SixteenBitLanesSaturateWhereTheFixedPointKernel
 }
 
 TEST(ImaConvolutionSeparableMmx, EveryStoredSampleLiesWithinTheClampBounds) {
-  const MmxPlatform mmx(u"INTEL_MMX");
+  const PlatformSetting mmx(true);
   const auto image = makeImage<unsigned char>(9, 7, 3, [](std::int32_t x, std::int32_t y, std::int32_t b) {
     return (x * 101 + y * 53 + b * 29) % 256;
   });
@@ -149,7 +131,7 @@ TEST(ImaConvolutionSeparableMmx, RefusalsAndUnusableTables) {
   const auto shorts = makeImage<short>(6, 6, 3, [](std::int32_t, std::int32_t, std::int32_t) { return 1; });
   const Kernel k = separable({0.25, 0.5, 0.25}, {0.25, 0.5, 0.25});
   {
-    const MmxPlatform none(u"INTEL_PC");
+    const PlatformSetting none(false);
     struct Case {
       DroskSmartPtr<ImaImageOp> op;
       const char *message;
@@ -160,23 +142,12 @@ TEST(ImaConvolutionSeparableMmx, RefusalsAndUnusableTables) {
         {new ImaConvolutionSeparableOpI16p3Mmx(shorts, k, false, false, true, false, -32768, 32767),
          "MMX not detected and is required for using ImaConvolutionSeparableOpI16p3Mmx"},
     };
-    for (const Case &c : cases) {
-      ImaOutputInfo info;
-      std::uint32_t code = 0;
-      std::string message;
-      EXPECT_FALSE(describe(*c.op, code, message, info));
-      EXPECT_EQ(code, 16u);
-      EXPECT_NE(message.find(c.message), std::string::npos) << message;
-    }
+    for (const Case &c : cases) expectDescriptionError(*c.op, 16, c.message);
   }
-  const MmxPlatform mmx(u"INTEL_MMX");
+  const PlatformSetting mmx(true);
   // The sample type is checked (bytes given to the 16-bit kernel).
   ImaConvolutionSeparableOpI16p3Mmx wrongType(bytes, k, false, false, true, false, -32768, 32767);
-  ImaOutputInfo info;
-  std::uint32_t code = 0;
-  std::string message;
-  EXPECT_FALSE(describe(wrongType, code, message, info));
-  EXPECT_EQ(code, 603u);
+  expectDescriptionError(wrongType, 603, "Input data type does not match expected type");
   // A vertical magnitude sum above 2 has no fixed-point form.
   ImaConvolutionSeparableOpU8p3Mmx unusable(bytes, separable({0.25, 0.5, 0.25}, {1, 2, 1}), false, false, true,
                                             false, 0, 255);
@@ -187,12 +158,7 @@ TEST(ImaConvolutionSeparableMmx, RefusalsAndUnusableTables) {
   const auto two = makeImage<short>(6, 6, 2, [](std::int32_t, std::int32_t, std::int32_t) { return 1; });
   ImaConvolutionSeparableOpI16p3Mmx twoBands(two, k, false, false, true, false, -32768, 32767);
   DroskSmartPtr<ImaRectBuffer> twoOut(new ImaRectBuffer(ImaRect(0, 0, 6, 6), 2, PixelInterleaved, typeOf<short>()));
-  try {
-    twoBands.genRect(*twoOut, 0);
-    ADD_FAILURE() << "no error";
-  } catch (const ImaError &e) {
-    EXPECT_EQ(e.getCode(), 129u);
-  }
+  expectImaError([&] { twoBands.genRect(*twoOut, 0); }, 129, "3 or 4 bands");
 }
 
 }  // namespace ima_convolution_separable_mmx_test

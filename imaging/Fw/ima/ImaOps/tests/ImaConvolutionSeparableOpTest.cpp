@@ -28,11 +28,6 @@ namespace ima_convolution_separable_op_test {
 using namespace ima_kernel_test_kit;
 using Kernel = ConstDroskSmartPtr<TscKernel>;
 
-Kernel separable(std::vector<double> hk, std::vector<double> vk) {
-  return Kernel(new TscSeparableKernel(static_cast<std::int32_t>(hk.size()), static_cast<std::int32_t>(vk.size()),
-                                       hk.data(), vk.data()));
-}
-
 // One form of kernel under test: makes it, and its sample type's reading.
 struct Form {
   const char *name;
@@ -252,25 +247,14 @@ TEST(ImaConvolutionSeparableOp, BadKernelsAndSizesGiveTheirErrors) {
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
-    ImaOutputInfo info;
-    std::uint32_t code = 0;
-    std::string message;
-    EXPECT_FALSE(describe(*c.op, code, message, info));
-    EXPECT_EQ(code, c.code);
-    EXPECT_NE(message.find(c.message), std::string::npos) << message;
+    expectDescriptionError(*c.op, c.code, c.message);
   }
   // Without enlarging, the description passes but no window fits.
   ImaConvolutionSeparableOpT_int<short> small(image, big, false, false, false, false, 0, 0);
   ImaOutputInfo info;
   EXPECT_TRUE(small.getOutputInfo(info, 0));
   DroskSmartPtr<ImaRectBuffer> out(new ImaRectBuffer(ImaRect(0, 0, 4, 3), 1, PixelInterleaved, typeOf<short>()));
-  try {
-    small.genRect(*out, 0);
-    ADD_FAILURE() << "no error";
-  } catch (const ImaError &e) {
-    EXPECT_EQ(e.getCode(), 602u);
-    EXPECT_NE(std::string(e.getMessage()).find("the image size is less than the kernel size"), std::string::npos);
-  }
+  expectImaError([&] { small.genRect(*out, 0); }, 602, "the image size is less than the kernel size");
   ImaConvolutionSeparableOpT<short> notSeparable(image, general, false, false, false, false, 0, 0);
   EXPECT_THROW(notSeparable.genRect(*out, 0), ImaError);
 }
@@ -393,12 +377,7 @@ TEST(ImaConvolutionSeparableOp, ThreeBandFormsRefuseOtherBandCounts) {
   ImaConvolutionSeparableOpT_int3<short> fixed(image, k, false, false, false, false, 0, 0);
   ImaConvolutionSeparableOpTT_fp3<short, double> real(image, k, false, false, false, false, 0, 0);
   for (ImaImageOp *op : {static_cast<ImaImageOp *>(&fixed), static_cast<ImaImageOp *>(&real)}) {
-    ImaOutputInfo info;
-    std::uint32_t code = 0;
-    std::string message;
-    EXPECT_FALSE(describe(*op, code, message, info));
-    EXPECT_EQ(code, 129u);
-    EXPECT_NE(message.find("op requires 3 bands input and 3 bands output"), std::string::npos) << message;
+    expectDescriptionError(*op, 129, "op requires 3 bands input and 3 bands output");
     DroskSmartPtr<ImaRectBuffer> out(new ImaRectBuffer(ImaRect(0, 0, 5, 5), 2, PixelInterleaved, typeOf<short>()));
     EXPECT_THROW(op->genRect(*out, 0), ImaError);
   }

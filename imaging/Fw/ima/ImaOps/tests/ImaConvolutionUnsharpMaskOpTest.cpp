@@ -26,26 +26,9 @@ namespace ima_convolution_unsharp_mask_op_test {
 using namespace ima_kernel_test_kit;
 using Kernel = ConstDroskSmartPtr<TscKernel>;
 
-Kernel separable(std::vector<double> hk, std::vector<double> vk) {
-  return Kernel(new TscSeparableKernel(static_cast<std::int32_t>(hk.size()), static_cast<std::int32_t>(vk.size()),
-                                       hk.data(), vk.data()));
-}
-
 // The kernel's rectangle computation (the unsharp base's own genRect hides
 // the pixel-kernel call).
 void compute(ImaImageOp &op, ImaRectBuffer &out) { op.genRect(out, 0); }
-
-// "INTEL_MMX" (or "INTEL_PC") for the life of a test.
-class Platform {
- public:
-  explicit Platform(bool mmx) : before(DroskEnv::get(u"Platform")) {
-    DroskEnv::set(u"Platform", mmx ? u"INTEL_MMX" : u"INTEL_PC");
-  }
-  ~Platform() { DroskEnv::set(u"Platform", before.empty() ? u"INTEL_PC" : before); }
-
- private:
-  std::u16string before;
-};
 
 struct Form {
   std::string name;
@@ -100,7 +83,7 @@ std::vector<Form> everyForm() {
 }
 
 TEST(ImaConvolutionUnsharpMaskOp, KernelsAndGainsOverEveryFormAgainstTheReference) {
-  const Platform mmx(true);
+  const PlatformSetting mmx(true);
   const std::vector<std::pair<const char *, Kernel>> kernels = {
       {"identity 3x3", separable({0, 1, 0}, {0, 1, 0})},
       {"box 3x3", separable({1.0 / 3, 1.0 / 3, 1.0 / 3}, {1.0 / 3, 1.0 / 3, 1.0 / 3})},
@@ -146,7 +129,7 @@ TEST(ImaConvolutionUnsharpMaskOp, KernelsAndGainsOverEveryFormAgainstTheReferenc
 }
 
 TEST(ImaConvolutionUnsharpMaskOp, GainZeroIsTheInputClampedAndAKnownCase) {
-  const Platform mmx(true);
+  const PlatformSetting mmx(true);
   const Values in = [](std::int32_t x, std::int32_t y, std::int32_t b) { return (x * 67 + y * 29 + b * 13) % 256; };
   const Kernel gaussian = separable({0.0625, 0.25, 0.375, 0.25, 0.0625}, {0.25, 0.5, 0.25});
   for (const Form &form : everyForm()) {
@@ -171,7 +154,7 @@ TEST(ImaConvolutionUnsharpMaskOp, GainZeroIsTheInputClampedAndAKnownCase) {
 }
 
 TEST(ImaConvolutionUnsharpMaskOp, GainScalesAndWhenTheyGiveUp) {
-  const Platform mmx(true);
+  const PlatformSetting mmx(true);
   const auto bytes = makeImage<unsigned char>(6, 6, 3, [](std::int32_t, std::int32_t, std::int32_t) { return 9; });
   const Kernel k = separable({0.25, 0.5, 0.25}, {0.25, 0.5, 0.25});
   struct Case {
@@ -206,7 +189,7 @@ TEST(ImaConvolutionUnsharpMaskOp, GainScalesAndWhenTheyGiveUp) {
 }
 
 TEST(ImaConvolutionUnsharpMaskOp, FourLaneFormsMatchTheFixedPointFormBitForBit) {
-  const Platform mmx(true);
+  const PlatformSetting mmx(true);
   const Values in = [](std::int32_t x, std::int32_t y, std::int32_t b) {
     return ((x * 7919 + y * 104729 + b * 1299709) % 4001);
   };
@@ -281,13 +264,8 @@ TEST(ImaConvolutionUnsharpMaskOp, DescriptionFailuresAndAnEmptyRectangle) {
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
-    const Platform platform(c.mmx);
-    ImaOutputInfo info;
-    std::uint32_t code = 0;
-    std::string message;
-    EXPECT_FALSE(describe(*c.op, code, message, info));
-    EXPECT_EQ(code, c.code);
-    EXPECT_NE(message.find(c.message), std::string::npos) << message;
+    const PlatformSetting platform(c.mmx);
+    expectDescriptionError(*c.op, c.code, c.message);
   }
   // The double form takes any bounds.
   ImaConvolutionUnsharpMaskOpT_old<short, double, double> any(shorts, k, 1, false, true, true, 9, 3);

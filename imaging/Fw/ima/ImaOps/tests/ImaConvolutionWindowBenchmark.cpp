@@ -16,21 +16,14 @@
 #include "ImaConvolutionSparseOpTT.h"
 #include "TscGeneralKernel.h"
 #include "TscSeparableKernel.h"
+#include "ImaConvolutionBenchmarkImage.h"
 
 namespace ima_convolution_window_benchmark {
 
 constexpr std::int32_t kWidth = 6000, kHeight = 4000;
 
 DroskSmartPtr<Ima2DImage> image(std::int32_t bands) {
-  DroskSmartPtr<ImaRectBuffer> buffer(
-      new ImaRectBuffer(kWidth, kHeight, bands, PixelInterleaved, ImaDataType(typeid(short), sizeof(short))));
-  auto *samples = reinterpret_cast<short *>(buffer->data());
-  std::uint32_t state = 7;
-  for (std::int64_t i = 0; i < static_cast<std::int64_t>(kWidth) * kHeight * bands; ++i) {
-    state = state * 1664525u + 1013904223u;
-    samples[i] = static_cast<short>(state >> 20);
-  }
-  return DroskSmartPtr<Ima2DImage>(new Ima2DImage(buffer));
+  return DroskSmartPtr<Ima2DImage>(new Ima2DImage(convolutionBenchmarkImage(kWidth, kHeight, bands)));
 }
 
 // An n x n kernel that is not separable: every cell 1 + (i * 7 + j) mod 5,

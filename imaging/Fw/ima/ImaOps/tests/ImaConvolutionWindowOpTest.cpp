@@ -29,14 +29,6 @@ using Make = std::function<DroskSmartPtr<ImaImageOp>(const DroskSmartPtr<Ima2DIm
                                                      bool copyEdges, bool convolve, bool clip, double low,
                                                      double high)>;
 
-Kernel general(std::int32_t w, std::int32_t h, std::vector<double> values) {
-  return Kernel(new TscGeneralKernel(w, h, values.data()));
-}
-Kernel separable(std::vector<double> hk, std::vector<double> vk) {
-  return Kernel(new TscSeparableKernel(static_cast<std::int32_t>(hk.size()), static_cast<std::int32_t>(vk.size()),
-                                       hk.data(), vk.data()));
-}
-
 // One kernel form for one sample type.
 struct Form {
   std::string name;
@@ -217,11 +209,7 @@ TEST(ImaConvolutionWindowOp, BordersAreCopiedOrLeftAndSmallImagesAreCopiedWhole)
       EXPECT_EQ(form.read(*tiny, 1, 1, 0), copyEdges ? 11 : 99);
       // Enlarged, the description refuses it.
       const DroskSmartPtr<ImaImageOp> enlarged = form.make(form.image(2, 2, 1, in), k, true, false, false, false, 0, 0);
-      std::uint32_t code = 0;
-      std::string message;
-      EXPECT_FALSE(describe(*enlarged, code, message, info));
-      EXPECT_EQ(code, 602u);
-      EXPECT_NE(message.find("the kernel size is greater than the image size"), std::string::npos) << message;
+      expectDescriptionError(*enlarged, 602, "the kernel size is greater than the image size");
     }
   }
   // Enlarged on too small an input, the 3 x 3 and sparse kernels' genRect
@@ -231,13 +219,7 @@ TEST(ImaConvolutionWindowOp, BordersAreCopiedOrLeftAndSmallImagesAreCopiedWhole)
   ImaConvolutionSparseOpTT<short, short> sparse(small, k3, true, false, false, false, 0, 0);
   for (ImaImageOp *op : {static_cast<ImaImageOp *>(&three), static_cast<ImaImageOp *>(&sparse)}) {
     const DroskSmartPtr<ImaRectBuffer> out = filled(typeOf<short>(), ImaRect(0, 0, 1, 1), 1, 0);
-    try {
-      op->genRect(*out, 0);
-      ADD_FAILURE() << "no error";
-    } catch (const ImaError &e) {
-      EXPECT_EQ(e.getCode(), 602u);
-      EXPECT_NE(std::string(e.getMessage()).find("the image size is less than the kernel size"), std::string::npos);
-    }
+    expectImaError([&] { op->genRect(*out, 0); }, 602, "the image size is less than the kernel size");
   }
 }
 
@@ -322,12 +304,7 @@ TEST(ImaConvolutionWindowOp, DescriptionFailuresCarryTheirTexts) {
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
-    ImaOutputInfo info;
-    std::uint32_t code = 0;
-    std::string message;
-    EXPECT_FALSE(describe(*c.op, code, message, info));
-    EXPECT_EQ(code, c.code);
-    EXPECT_NE(message.find(c.message), std::string::npos) << message;
+    expectDescriptionError(*c.op, c.code, c.message);
   }
   // Without a kernel nothing can be computed: an error, not a crash.
   ImaConvolutionOpT<short> none(shorts, Kernel(), false, false, true, false, 0, 0);

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <gtest/gtest.h>
+#include <string>
 #include <typeinfo>
 #include <vector>
 
@@ -14,7 +16,11 @@
 #include "ImaImageOp.h"
 #include "ImaRectBuffer.h"
 #include "ImaSimpleDataOrg.h"
+#include "DroskEnv.h"
+#include "ImaError.h"
+#include "TscGeneralKernel.h"
 #include "TscKernel.h"
+#include "TscSeparableKernel.h"
 
 namespace ima_kernel_test_kit {
 
@@ -76,12 +82,59 @@ inline double convolutionReference(const TscKernel &k, const Values &in, std::in
   return sum;
 }
 
+inline ConstDroskSmartPtr<TscKernel> general(std::int32_t w, std::int32_t h, std::vector<double> values) {
+  return ConstDroskSmartPtr<TscKernel>(new TscGeneralKernel(w, h, values.data()));
+}
+inline ConstDroskSmartPtr<TscKernel> separable(std::vector<double> hk, std::vector<double> vk) {
+  return ConstDroskSmartPtr<TscKernel>(new TscSeparableKernel(
+      static_cast<std::int32_t>(hk.size()), static_cast<std::int32_t>(vk.size()), hk.data(), vk.data()));
+}
+
+// The "Platform" setting for the life of a test: "INTEL_MMX" or, standing
+// for no MMX, "INTEL_PC" (a removed setting would leave the cached flag as
+// it was).
+class PlatformSetting {
+ public:
+  explicit PlatformSetting(bool mmx) : before(DroskEnv::get(u"Platform")) {
+    DroskEnv::set(u"Platform", mmx ? u"INTEL_MMX" : u"INTEL_PC");
+  }
+  ~PlatformSetting() { DroskEnv::set(u"Platform", before.empty() ? u"INTEL_PC" : before); }
+  PlatformSetting(const PlatformSetting &) = delete;
+  PlatformSetting &operator=(const PlatformSetting &) = delete;
+
+ private:
+  std::u16string before;
+};
+
+// `run` throws an ImaError of the code whose message holds the text.
+template <class Run>
+void expectImaError(Run run, std::uint32_t code, const std::string &text) {
+  try {
+    run();
+    ADD_FAILURE() << "no error";
+  } catch (const ImaError &e) {
+    EXPECT_EQ(e.getCode(), code);
+    EXPECT_NE(std::string(e.getMessage()).find(text), std::string::npos) << e.getMessage();
+  }
+}
+
 // The kernel's description, with the code of its status when it fails.
 inline bool describe(ImaImageOp &op, std::uint32_t &code, std::string &message, ImaOutputInfo &info) {
   const bool ok = op.getOutputInfo(info, 0);
   code = info.status.getCode();
   message = info.status.getMessage();
   return ok;
+}
+
+// The kernel's description fails with the code and a message holding the
+// text.
+inline void expectDescriptionError(ImaImageOp &op, std::uint32_t code, const std::string &text) {
+  ImaOutputInfo info;
+  std::uint32_t found = 0;
+  std::string message;
+  EXPECT_FALSE(describe(op, found, message, info));
+  EXPECT_EQ(found, code);
+  EXPECT_NE(message.find(text), std::string::npos) << message;
 }
 
 }  // namespace ima_kernel_test_kit

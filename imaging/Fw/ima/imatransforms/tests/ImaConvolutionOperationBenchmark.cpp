@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ImaBufferSource.h"
+#include "ImaConvolutionBenchmarkImage.h"
 #include "ImaConvolutionOperation.h"
 #include "SinkTestKit.h"
 #include "TscGeneralKernel.h"
@@ -21,15 +22,7 @@ namespace ima_convolution_operation_benchmark {
 constexpr std::int32_t kWidth = 6000, kHeight = 4000;
 
 DroskSmartPtr<ImaTransform> source() {
-  DroskSmartPtr<ImaRectBuffer> buffer(
-      new ImaRectBuffer(kWidth, kHeight, 1, PixelInterleaved, ImaDataType(typeid(short), sizeof(short))));
-  auto *samples = reinterpret_cast<short *>(buffer->data());
-  std::uint32_t state = 7;
-  for (std::int64_t i = 0; i < static_cast<std::int64_t>(kWidth) * kHeight; ++i) {
-    state = state * 1664525u + 1013904223u;
-    samples[i] = static_cast<short>(state >> 20);
-  }
-  return DroskSmartPtr<ImaTransform>(new ImaBufferSource(buffer, 512, 512));
+  return DroskSmartPtr<ImaTransform>(new ImaBufferSource(convolutionBenchmarkImage(kWidth, kHeight, 1), 512, 512));
 }
 
 void render(benchmark::State &state, const ConstDroskSmartPtr<TscKernel> &kernel, ImaPadOp::Pad pad) {

@@ -13,8 +13,6 @@
 #include <typeinfo>
 #include <vector>
 
-#include "DroskEnv.h"
-#include "ImaBufferSource.h"
 #include "ImaConvolution3x3OpT.h"
 #include "ImaConvolutionOpT.h"
 #include "ImaConvolutionOperation.h"
@@ -25,6 +23,8 @@
 #include "ImaConvolutionSeparableOpT_int.h"
 #include "ImaConvolutionSeparableOpT_int3.h"
 #include "ImaConvolutionSparseOpTT.h"
+#include "FilterOperationTestKit.h"
+#include "ImaKernelTestKit.h"
 #include "ImaError.h"
 #include "ImaImageOutputCP.h"
 #include "ImaNopOp.h"
@@ -32,80 +32,28 @@
 #include "ImaTransformFactoryEntry.h"
 #include "ImaXyCoordSpace.h"
 #include "OperationTestKit.h"
-#include "SinkTestKit.h"
 #include "TscGeneralKernel.h"
 #include "TscSeparableKernel.h"
-#include "imaRenderToBuffer.h"
 
 namespace ima_convolution_operation_test {
 
-using sink_test_kit::newContext;
-using Values = std::function<double(std::int32_t, std::int32_t, std::int32_t)>;
+using namespace filter_operation_test_kit;
+using ima_kernel_test_kit::general;
+using ima_kernel_test_kit::separable;
 using Kernel = ConstDroskSmartPtr<TscKernel>;
 
-template <class T>
-T &at(ImaRectBuffer &buffer, std::int32_t x, std::int32_t y, std::int32_t b) {
-  const ImaRect &r = buffer.getRect();
-  return *reinterpret_cast<T *>(buffer.data() + buffer.getDataOrg()->getByteOffset(x - r.x, y - r.y, b));
-}
-
-template <class T>
-DroskSmartPtr<ImaTransform> source(std::int32_t w, std::int32_t h, std::int32_t bands, const Values &value,
-                                   std::int32_t tileWidth = 4, std::int32_t tileHeight = 3) {
-  DroskSmartPtr<ImaRectBuffer> image(
-      new ImaRectBuffer(w, h, bands, PixelInterleaved, ImaDataType(typeid(T), sizeof(T))));
-  for (std::int32_t y = 0; y < h; ++y)
-    for (std::int32_t x = 0; x < w; ++x)
-      for (std::int32_t b = 0; b < bands; ++b) at<T>(*image, x, y, b) = static_cast<T>(value(x, y, b));
-  return DroskSmartPtr<ImaTransform>(new ImaBufferSource(image, tileWidth, tileHeight));
-}
-
-DroskSmartPtr<ImaRectBuffer> rendered(const DroskSmartPtr<ImaTransform> &op) {
-  DroskSmartPtr<ImaRectBuffer> result;
-  imaRenderToBuffer(result, op, DroskSmartPtr<ImaRectBuffer>(), 0, 0, 0, newContext());
-  return result;
-}
-
-Kernel general(std::int32_t w, std::int32_t h, std::vector<double> values) {
-  return Kernel(new TscGeneralKernel(w, h, values.data()));
-}
-Kernel separable(std::vector<double> hk, std::vector<double> vk) {
-  return Kernel(new TscSeparableKernel(static_cast<std::int32_t>(hk.size()), static_cast<std::int32_t>(vk.size()),
-                                       hk.data(), vk.data()));
-}
 
 template <class A>
 void set(ImaTransform &op, const char *name, const A &value) {
   dynamic_cast<ImaSimpleAttribute<A> &>(*op.findAttribute(name)).setValue(value);
 }
 
-// The process settings the kernel choice reads, restored after a test.
-class Settings {
- public:
-  Settings(bool optimization, bool integer, bool mmx)
-      : optimization(DroskEnv::optimization()), integer(DroskEnv::integerKernel()),
-        platform(DroskEnv::get(u"Platform")) {
-    DroskEnv::setOptimization(optimization);
-    DroskEnv::setIntegerKernel(integer);
-    DroskEnv::set(u"Platform", mmx ? u"INTEL_MMX" : u"INTEL_PC");
-  }
-  ~Settings() {
-    DroskEnv::setOptimization(optimization);
-    DroskEnv::setIntegerKernel(integer);
-    DroskEnv::set(u"Platform", platform.empty() ? u"INTEL_PC" : platform);
-  }
-
- private:
-  bool optimization, integer;
-  std::u16string platform;
-};
-
 const Values ramp = [](std::int32_t x, std::int32_t y, std::int32_t b) {
   return (x * 37 + y * 91 + b * 53) % 200 + 10;
 };
 
 TEST(ImaConvolutionOperation, EveryBorderStyleRenderedInTilesEqualsTheWholeImageReference) {
-  const Settings plain(true, false, false);
+  const KernelSettings plain(true, false, false);
   const std::int32_t w = 13, h = 10, bands = 2;
   struct KernelCase {
     const char *name;
@@ -123,7 +71,7 @@ TEST(ImaConvolutionOperation, EveryBorderStyleRenderedInTilesEqualsTheWholeImage
       for (bool convolve : {true, false}) {
         SCOPED_TRACE(std::string(k.name) + " " + ImaPadOp::styleWord(pad) + (convolve ? " convolve" : " correlate"));
         const DroskSmartPtr<ImaConvolutionOperation> op(
-            new ImaConvolutionOperation(source<short>(w, h, bands, ramp), k.kernel, pad, convolve));
+            new ImaConvolutionOperation(tiledSource<short>(w, h, bands, ramp), k.kernel, pad, convolve));
         set<double>(*op, "padValue", 7.0);
         const DroskSmartPtr<ImaRectBuffer> out = rendered(DroskSmartPtr<ImaTransform>(op.get()));
         ASSERT_FALSE(out.isNull());
@@ -157,8 +105,8 @@ TEST(ImaConvolutionOperation, EveryBorderStyleRenderedInTilesEqualsTheWholeImage
                   }
               }
               // Float accumulators in the separable form: one off near a half.
-              if (std::fabs(at<short>(*out, x, y, b) - std::round(expected)) > 1 && ++wrong < 4)
-                ADD_FAILURE() << "at " << x << "," << y << "," << b << ": " << at<short>(*out, x, y, b) << " against "
+              if (std::fabs(sampleAt<short>(*out, x, y, b) - std::round(expected)) > 1 && ++wrong < 4)
+                ADD_FAILURE() << "at " << x << "," << y << "," << b << ": " << sampleAt<short>(*out, x, y, b) << " against "
                               << expected;
             }
         EXPECT_EQ(wrong, 0);
@@ -168,7 +116,7 @@ TEST(ImaConvolutionOperation, EveryBorderStyleRenderedInTilesEqualsTheWholeImage
 TEST(ImaConvolutionOperation, DefaultsAndAMissingKernelPassTheInputThrough) {
   const DroskSmartPtr<ImaTransform> made = findTransformByShortName("Convolution")->create();
   auto &op = dynamic_cast<ImaConvolutionOperation &>(*made);
-  op.connect(0, source<unsigned char>(9, 7, 3, ramp), 0);
+  op.connect(0, tiledSource<unsigned char>(9, 7, 3, ramp), 0);
   EXPECT_EQ(op.getKernel()->getWidth(), 1);
   EXPECT_EQ(op.getPad(), ImaPadOp::EXTEND);
   EXPECT_TRUE(op.isConvolving());
@@ -181,7 +129,7 @@ TEST(ImaConvolutionOperation, DefaultsAndAMissingKernelPassTheInputThrough) {
     for (std::int32_t y = 0; y < 7; ++y)
       for (std::int32_t x = 0; x < 9; ++x)
         for (std::int32_t b = 0; b < 3; ++b)
-          if (at<unsigned char>(*out, x, y, b) != ramp(x, y, b)) ++wrong;
+          if (sampleAt<unsigned char>(*out, x, y, b) != ramp(x, y, b)) ++wrong;
     EXPECT_EQ(wrong, 0);
     const DroskSmartPtr<ImaImageOp> kernel = op.determineOp(ImaTileId(0, 0, 9, 7), 0);
     if (withKernel)
@@ -243,9 +191,9 @@ TEST(ImaConvolutionOperation, KernelChosenByMethodShapeSamplesAndSettings) {
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
-    const Settings settings(c.optimization, c.integer, c.mmx);
+    const KernelSettings settings(c.optimization, c.integer, c.mmx);
     const DroskSmartPtr<ImaConvolutionOperation> op(
-        new ImaConvolutionOperation(source<short>(12, 9, c.bands, ramp), c.kernel, ImaPadOp::COPY, true));
+        new ImaConvolutionOperation(tiledSource<short>(12, 9, c.bands, ramp), c.kernel, ImaPadOp::COPY, true));
     set<Method>(*op, "optimizing", c.method);
     ASSERT_TRUE(op->isStatusGood());
     const DroskSmartPtr<ImaImageOp> kernel = op->determineOp(ImaTileId(0, 0, 12, 9), 0);
@@ -270,7 +218,7 @@ TEST(ImaConvolutionOperation, AutomaticClippingFollowsTheKernel) {
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
     const DroskSmartPtr<ImaConvolutionOperation> op(
-        new ImaConvolutionOperation(source<short>(6, 6, 1, ramp), c.kernel, ImaPadOp::EXTEND, true));
+        new ImaConvolutionOperation(tiledSource<short>(6, 6, 1, ramp), c.kernel, ImaPadOp::EXTEND, true));
     set<bool>(*op, "autoClipping", c.automatic);
     set<bool>(*op, "clipping", c.clipping);
     ASSERT_TRUE(op->isStatusGood());
@@ -280,18 +228,18 @@ TEST(ImaConvolutionOperation, AutomaticClippingFollowsTheKernel) {
   // Clipped, a sharpening kernel stays within the sample type (the input
   // here has no colour space) where it would otherwise wrap.
   const DroskSmartPtr<ImaConvolutionOperation> sharpen(new ImaConvolutionOperation(
-      source<unsigned char>(5, 1, 1, [](std::int32_t x, std::int32_t, std::int32_t) { return x == 2 ? 250 : 0; }),
+      tiledSource<unsigned char>(5, 1, 1, [](std::int32_t x, std::int32_t, std::int32_t) { return x == 2 ? 250 : 0; }),
       separable({-1, 3, -1}, {1}), ImaPadOp::EXTEND, true));
   const DroskSmartPtr<ImaRectBuffer> out = rendered(DroskSmartPtr<ImaTransform>(sharpen.get()));
-  EXPECT_EQ(at<unsigned char>(*out, 2, 0, 0), 255);
-  EXPECT_EQ(at<unsigned char>(*out, 1, 0, 0), 0);
+  EXPECT_EQ(sampleAt<unsigned char>(*out, 2, 0, 0), 255);
+  EXPECT_EQ(sampleAt<unsigned char>(*out, 1, 0, 0), 0);
 }
 
 TEST(ImaConvolutionOperation, ShrinkCropsTheOutputByTheKernel) {
   const Kernel k53 = general(5, 3, std::vector<double>(15, 1.0 / 15));
   // Pixel spaces: the size alone.
   const DroskSmartPtr<ImaConvolutionOperation> pixels(
-      new ImaConvolutionOperation(source<short>(100, 80, 1, ramp, 32, 32), k53, ImaPadOp::SHRINK, true));
+      new ImaConvolutionOperation(tiledSource<short>(100, 80, 1, ramp, 32, 32), k53, ImaPadOp::SHRINK, true));
   ASSERT_TRUE(pixels->isStatusGood());
   std::uint32_t w = 0, h = 0;
   pixels->getPrimaryImageOutput()->getCoordSpace()->getMaxResolution(w, h);
@@ -315,7 +263,7 @@ TEST(ImaConvolutionOperation, ShrinkCropsTheOutputByTheKernel) {
   EXPECT_NEAR(space->yDimension().getOrigin().getNumber(), 0.0375, 1e-9);
   // A kernel wider than the image leaves nothing.
   const DroskSmartPtr<ImaConvolutionOperation> tooWide(new ImaConvolutionOperation(
-      source<short>(4, 4, 1, ramp), general(5, 1, std::vector<double>(5, 0.2)), ImaPadOp::SHRINK, true));
+      tiledSource<short>(4, 4, 1, ramp), general(5, 1, std::vector<double>(5, 0.2)), ImaPadOp::SHRINK, true));
   EXPECT_FALSE(tooWide->isStatusGood());
 }
 
@@ -362,14 +310,14 @@ TEST(ImaConvolutionOperation, MethodTextFormAndRegistryEntries) {
 TEST(ImaConvolutionOperation, ByteFormAndUnsupportedSamples) {
   // The byte form pads with the truncated constant.
   const DroskSmartPtr<ImaConvolutionOperationT<unsigned char>> bytes(new ImaConvolutionOperationT<unsigned char>(
-      source<unsigned char>(5, 4, 1, ramp), general(3, 3, {1, 0, 0, 0, 0, 0, 0, 0, 0}), ImaPadOp::CONSTANT, false));
+      tiledSource<unsigned char>(5, 4, 1, ramp), general(3, 3, {1, 0, 0, 0, 0, 0, 0, 0, 0}), ImaPadOp::CONSTANT, false));
   set<double>(*bytes, "padValue", 42.9);
   const DroskSmartPtr<ImaRectBuffer> out = rendered(DroskSmartPtr<ImaTransform>(bytes.get()));
-  EXPECT_EQ(at<unsigned char>(*out, 0, 0, 0), 42);
-  EXPECT_EQ(at<unsigned char>(*out, 2, 2, 0), ramp(1, 1, 0));
+  EXPECT_EQ(sampleAt<unsigned char>(*out, 0, 0, 0), 42);
+  EXPECT_EQ(sampleAt<unsigned char>(*out, 2, 2, 0), ramp(1, 1, 0));
   // Unsigned 16-bit samples have no kernel.
   const DroskSmartPtr<ImaConvolutionOperation> wide(new ImaConvolutionOperation(
-      source<unsigned short>(5, 4, 1, ramp), general(3, 3, std::vector<double>(9, 0.1)), ImaPadOp::COPY, true));
+      tiledSource<unsigned short>(5, 4, 1, ramp), general(3, 3, std::vector<double>(9, 0.1)), ImaPadOp::COPY, true));
   try {
     wide->determineOp(ImaTileId(0, 0, 5, 4), 0);
     ADD_FAILURE() << "no error";

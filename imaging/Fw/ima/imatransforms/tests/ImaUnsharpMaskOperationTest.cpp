@@ -13,8 +13,8 @@
 #include <typeinfo>
 #include <vector>
 
-#include "DroskEnv.h"
-#include "ImaBufferSource.h"
+#include "FilterOperationTestKit.h"
+#include "ImaKernelTestKit.h"
 #include "ImaError.h"
 #include "ImaImageOutputCP.h"
 #include "ImaNopOp.h"
@@ -26,67 +26,15 @@
 #include "ImaUnsharpMaskSOperation.h"
 #include "ImaXyCoordSpace.h"
 #include "OperationTestKit.h"
-#include "SinkTestKit.h"
 #include "TscGeneralKernel.h"
 #include "TscSeparableKernel.h"
-#include "imaRenderToBuffer.h"
 
 namespace ima_unsharp_mask_operation_test {
 
-using sink_test_kit::newContext;
-using Values = std::function<double(std::int32_t, std::int32_t, std::int32_t)>;
+using namespace filter_operation_test_kit;
+using ima_kernel_test_kit::separable;
 using Kernel = ConstDroskSmartPtr<TscKernel>;
 
-template <class T>
-T &pixelOf(ImaRectBuffer &buffer, std::int32_t x, std::int32_t y, std::int32_t b) {
-  const ImaRect &r = buffer.getRect();
-  return *reinterpret_cast<T *>(buffer.data() + buffer.getDataOrg()->getByteOffset(x - r.x, y - r.y, b));
-}
-
-template <class T>
-DroskSmartPtr<ImaTransform> tiledSource(std::int32_t w, std::int32_t h, std::int32_t bands, const Values &value) {
-  DroskSmartPtr<ImaRectBuffer> image(
-      new ImaRectBuffer(w, h, bands, PixelInterleaved, ImaDataType(typeid(T), sizeof(T))));
-  for (std::int32_t y = 0; y < h; ++y)
-    for (std::int32_t x = 0; x < w; ++x)
-      for (std::int32_t b = 0; b < bands; ++b) pixelOf<T>(*image, x, y, b) = static_cast<T>(value(x, y, b));
-  return DroskSmartPtr<ImaTransform>(new ImaBufferSource(image, 5, 4));
-}
-
-DroskSmartPtr<ImaRectBuffer> renderedOf(const DroskSmartPtr<ImaTransform> &op) {
-  DroskSmartPtr<ImaRectBuffer> result;
-  imaRenderToBuffer(result, op, DroskSmartPtr<ImaRectBuffer>(), 0, 0, 0, newContext());
-  return result;
-}
-
-Kernel separableKernel(std::vector<double> hk, std::vector<double> vk) {
-  return Kernel(new TscSeparableKernel(static_cast<std::int32_t>(hk.size()), static_cast<std::int32_t>(vk.size()),
-                                       hk.data(), vk.data()));
-}
-
-std::string statusText(ImaTransform &op, std::uint32_t &code) {
-  DroskError status;
-  op.getStatusError(status);
-  code = status.getCode();
-  return status.getMessage();
-}
-
-// The process settings the kernel choice reads, restored after a test.
-class KernelSettings {
- public:
-  KernelSettings(bool optimization, bool integer)
-      : optimization(DroskEnv::optimization()), integer(DroskEnv::integerKernel()) {
-    DroskEnv::setOptimization(optimization);
-    DroskEnv::setIntegerKernel(integer);
-  }
-  ~KernelSettings() {
-    DroskEnv::setOptimization(optimization);
-    DroskEnv::setIntegerKernel(integer);
-  }
-
- private:
-  bool optimization, integer;
-};
 
 const Values pattern = [](std::int32_t x, std::int32_t y, std::int32_t b) {
   return (x * 37 + y * 91 + b * 53) % 200 + 20;
@@ -106,7 +54,7 @@ double sharpened(const TscKernel &k, const Values &value, std::int32_t cx, std::
 }
 
 TEST(ImaUnsharpMaskSOperation, BorderStylesAndKernelFormsRenderedInTilesMatchTheReference) {
-  const Kernel k = separableKernel({0.0625, 0.25, 0.375, 0.25, 0.0625}, {0.25, 0.5, 0.25});
+  const Kernel k = separable({0.0625, 0.25, 0.375, 0.25, 0.0625}, {0.25, 0.5, 0.25});
   const std::int32_t w = 14, h = 11;
   struct Setting {
     const char *name;
@@ -116,10 +64,10 @@ TEST(ImaUnsharpMaskSOperation, BorderStylesAndKernelFormsRenderedInTilesMatchThe
                            Setting{"double precision", false, false}})
     for (ImaPadOp::Pad pad : {ImaPadOp::COPY, ImaPadOp::JUNK, ImaPadOp::SHRINK}) {
       SCOPED_TRACE(std::string(s.name) + " " + ImaPadOp::styleWord(pad));
-      const KernelSettings settings(s.optimization, s.integer);
+      const KernelSettings settings(s.optimization, s.integer, false);
       const DroskSmartPtr<ImaTransform> op(
-          new ImaUnsharpMaskSOperation(tiledSource<short>(w, h, 2, pattern), k, 1.5, pad));
-      const DroskSmartPtr<ImaRectBuffer> out = renderedOf(op);
+          new ImaUnsharpMaskSOperation(tiledSource<short>(w, h, 2, pattern, 5, 4), k, 1.5, pad));
+      const DroskSmartPtr<ImaRectBuffer> out = rendered(op);
       ASSERT_FALSE(out.isNull());
       const bool shrink = pad == ImaPadOp::SHRINK;
       ASSERT_EQ(out->getRect(), ImaRect(0, 0, shrink ? w - 4 : w, shrink ? h - 2 : h));
@@ -131,8 +79,8 @@ TEST(ImaUnsharpMaskSOperation, BorderStylesAndKernelFormsRenderedInTilesMatchThe
             const bool whole = cx >= 2 && cy >= 1 && cx < w - 2 && cy < h - 1;
             if (pad == ImaPadOp::JUNK && !whole) continue;
             const double expected = whole ? sharpened(*k, pattern, cx, cy, b, 1.5) : pattern(cx, cy, b);
-            if (std::fabs(pixelOf<short>(*out, x, y, b) - expected) > 2.5 && ++wrong < 4)
-              ADD_FAILURE() << "at " << x << "," << y << "," << b << ": " << pixelOf<short>(*out, x, y, b)
+            if (std::fabs(sampleAt<short>(*out, x, y, b) - expected) > 2.5 && ++wrong < 4)
+              ADD_FAILURE() << "at " << x << "," << y << "," << b << ": " << sampleAt<short>(*out, x, y, b)
                             << " against " << expected;
           }
       EXPECT_EQ(wrong, 0);
@@ -146,19 +94,19 @@ TEST(ImaUnsharpMaskSOperation, DefaultsPassTheInputThrough) {
   EXPECT_EQ(op.getGain(), 0.0);
   EXPECT_TRUE(op.getClipping());
   op.connect(0, tiledSource<unsigned char>(9, 7, 3, pattern), 0);
-  const DroskSmartPtr<ImaRectBuffer> out = renderedOf(made);
+  const DroskSmartPtr<ImaRectBuffer> out = rendered(made);
   int wrong = 0;
   for (std::int32_t y = 0; y < 7; ++y)
     for (std::int32_t x = 0; x < 9; ++x)
       for (std::int32_t b = 0; b < 3; ++b)
-        if (pixelOf<unsigned char>(*out, x, y, b) != pattern(x, y, b)) ++wrong;
+        if (sampleAt<unsigned char>(*out, x, y, b) != pattern(x, y, b)) ++wrong;
   EXPECT_EQ(wrong, 0);
   EXPECT_NE(dynamic_cast<ImaNopOp *>(op.determineOp(ImaTileId(0, 0, 9, 7), 0).get()), nullptr);
 }
 
 TEST(ImaUnsharpMaskSOperation, ShrinkSpacesAndRefusals) {
-  const Kernel k5 = separableKernel(std::vector<double>(5, 0.2), std::vector<double>(5, 0.2));
-  const Kernel k7 = separableKernel(std::vector<double>(7, 1.0 / 7), std::vector<double>(7, 1.0 / 7));
+  const Kernel k5 = separable(std::vector<double>(5, 0.2), std::vector<double>(5, 0.2));
+  const Kernel k7 = separable(std::vector<double>(7, 1.0 / 7), std::vector<double>(7, 1.0 / 7));
   // One resolution: 100 x 80 becomes 96 x 76.
   const DroskSmartPtr<ImaUnsharpMaskSOperation> one(new ImaUnsharpMaskSOperation(
       DroskSmartPtr<ImaTransform>(operation_test_kit::describedSource(operation_test_kit::inchSpace({{100, 80}}),
@@ -203,14 +151,14 @@ TEST(ImaUnsharpMaskSOperation, ShrinkSpacesAndRefusals) {
     SCOPED_TRACE(c.name);
     EXPECT_FALSE(c.op->isStatusGood());
     std::uint32_t code = 0;
-    EXPECT_EQ(statusText(*c.op, code).find(c.text) != std::string::npos, true) << statusText(*c.op, code);
+    EXPECT_EQ(statusOf(*c.op, code).find(c.text) != std::string::npos, true) << statusOf(*c.op, code);
     EXPECT_EQ(code, 600u);
   }
 }
 
 TEST(ImaUnsharpMaskOperation, MemberGraphsFollowGainPadAndKernel) {
-  const Kernel k3 = separableKernel({0.25, 0.5, 0.25}, {0.25, 0.5, 0.25});
-  const Kernel k42 = separableKernel({0.25, 0.25, 0.25, 0.25}, {0.5, 0.5});
+  const Kernel k3 = separable({0.25, 0.5, 0.25}, {0.25, 0.5, 0.25});
+  const Kernel k42 = separable({0.25, 0.25, 0.25, 0.25}, {0.5, 0.5});
   struct Case {
     const char *name;
     Kernel kernel;
@@ -234,14 +182,14 @@ TEST(ImaUnsharpMaskOperation, MemberGraphsFollowGainPadAndKernel) {
         new ImaUnsharpMaskOperationT<short>(tiledSource<short>(12, 9, 1, pattern), c.kernel, c.gain, c.pad));
     ASSERT_TRUE(op->isStatusGood());
     EXPECT_EQ(op->memberCount(), c.members);
-    const DroskSmartPtr<ImaRectBuffer> out = renderedOf(DroskSmartPtr<ImaTransform>(op.get()));
+    const DroskSmartPtr<ImaRectBuffer> out = rendered(DroskSmartPtr<ImaTransform>(op.get()));
     ASSERT_FALSE(out.isNull());
     EXPECT_EQ(out->getRect().width == 12 && out->getRect().height == 9, c.sameSize);
     if (c.gain == 0 && c.pad != ImaPadOp::SHRINK) {
       int wrong = 0;
       for (std::int32_t y = 0; y < 9; ++y)
         for (std::int32_t x = 0; x < 12; ++x)
-          if (pixelOf<short>(*out, x, y, 0) != pattern(x, y, 0)) ++wrong;
+          if (sampleAt<short>(*out, x, y, 0) != pattern(x, y, 0)) ++wrong;
       EXPECT_EQ(wrong, 0);
     }
   }
@@ -257,14 +205,14 @@ TEST(ImaUnsharpMaskOperation, MemberGraphsFollowGainPadAndKernel) {
 }
 
 TEST(ImaUnsharpMaskOperation, PaddedSharpeningMatchesTheReferenceOverTheExtendedInput) {
-  const KernelSettings settings(false, false);
-  const Kernel k = separableKernel({0.25, 0.5, 0.25}, {0.25, 0.5, 0.25});
+  const KernelSettings settings(false, false, false);
+  const Kernel k = separable({0.25, 0.5, 0.25}, {0.25, 0.5, 0.25});
   for (ImaPadOp::Pad pad : {ImaPadOp::EXTEND, ImaPadOp::MIRROR, ImaPadOp::CONSTANT}) {
     SCOPED_TRACE(ImaPadOp::styleWord(pad));
     const DroskSmartPtr<ImaUnsharpMaskOperation> op(
         new ImaUnsharpMaskOperation(tiledSource<short>(11, 8, 1, pattern), k, 2.0, pad));
     dynamic_cast<ImaSimpleAttribute<double> &>(*op->findAttribute("padValue")).setValue(7.9);
-    const DroskSmartPtr<ImaRectBuffer> out = renderedOf(DroskSmartPtr<ImaTransform>(op.get()));
+    const DroskSmartPtr<ImaRectBuffer> out = rendered(DroskSmartPtr<ImaTransform>(op.get()));
     ASSERT_FALSE(out.isNull());
     ASSERT_EQ(out->getRect(), ImaRect(0, 0, 11, 8));
     const Values extended = [&](std::int32_t x, std::int32_t y, std::int32_t b) {
@@ -274,16 +222,16 @@ TEST(ImaUnsharpMaskOperation, PaddedSharpeningMatchesTheReferenceOverTheExtended
     int wrong = 0;
     for (std::int32_t y = 0; y < 8; ++y)
       for (std::int32_t x = 0; x < 11; ++x)
-        if (std::fabs(pixelOf<short>(*out, x, y, 0) - std::round(sharpened(*k, extended, x, y, 0, 2.0))) > 0 &&
+        if (std::fabs(sampleAt<short>(*out, x, y, 0) - std::round(sharpened(*k, extended, x, y, 0, 2.0))) > 0 &&
             ++wrong < 4)
-          ADD_FAILURE() << "at " << x << "," << y << ": " << pixelOf<short>(*out, x, y, 0);
+          ADD_FAILURE() << "at " << x << "," << y << ": " << sampleAt<short>(*out, x, y, 0);
     EXPECT_EQ(wrong, 0);
   }
 }
 
 TEST(ImaUnsharpMaskOperation, UnsupportedSamplesAndRegistryEntries) {
   const DroskSmartPtr<ImaUnsharpMaskOperation> wide(new ImaUnsharpMaskOperation(
-      tiledSource<unsigned short>(6, 6, 1, pattern), separableKernel({0.5, 0.5}, {1}), 1.0, ImaPadOp::COPY));
+      tiledSource<unsigned short>(6, 6, 1, pattern), separable({0.5, 0.5}, {1}), 1.0, ImaPadOp::COPY));
   try {
     wide->setupTransform();
     ADD_FAILURE() << "no error";
