@@ -29,6 +29,7 @@
 #include "ImaImageOutputCP.h"
 #include "ImaNopOp.h"
 #include "ImaPadOpT.h"
+#include "ImaSaveTransformVector.h"
 #include "ImaTransformFactoryEntry.h"
 #include "ImaXyCoordSpace.h"
 #include "OperationTestKit.h"
@@ -325,6 +326,36 @@ TEST(ImaConvolutionOperation, ByteFormAndUnsupportedSamples) {
     EXPECT_EQ(e.getCode(), 118u);
     EXPECT_NE(std::string(e.getMessage()).find("ImaConvolutionOperation"), std::string::npos) << e.getMessage();
   }
+}
+
+TEST(ImaConvolutionOperation, SavedReadBackAndClonedWithTheirAttributes) {
+  const DroskSmartPtr<ImaConvolutionOperation> op(new ImaConvolutionOperation(
+      DroskSmartPtr<ImaTransform>(), separable({0.25, 0.5, 0.25}, {1}), ImaPadOp::MIRROR, false));
+  set<ImaConvolutionOperationBase::Method>(*op, "optimizing", ImaConvolutionOperationBase::SPARSE);
+  set<double>(*op, "padValue", 3.5);
+  op->setLabel("C");
+  ImaSaveTransformVector list{{op.get(), "0"}};
+  std::ostringstream text;
+  ASSERT_TRUE(op->writeHeader(list, text, "0: Transform ", 0));
+  const std::string saved = text.str();
+  for (const char *line : {"pad = MIRROR", "optimizing = SPARSE", "kernel = TscSeparableKernel[w=3", "padValue = 3.5"})
+    EXPECT_NE(saved.find(line), std::string::npos) << line << " in\n" << saved;
+  std::istringstream in(saved);
+  std::string id, word;
+  in >> id >> word;
+  ImaSaveTransformVector readList;
+  const DroskSmartPtr<ImaTransform> back = ImaTransform::readTransform(readList, in);
+  for (const DroskSmartPtr<ImaTransform> &copy : {back, op->clone()}) {
+    auto &c = dynamic_cast<ImaConvolutionOperation &>(*copy);
+    EXPECT_EQ(c.getPad(), ImaPadOp::MIRROR);
+    EXPECT_FALSE(c.isConvolving());
+    EXPECT_EQ(c.getMethod(), ImaConvolutionOperationBase::SPARSE);
+    ASSERT_FALSE(c.getKernel().isNull());
+    EXPECT_EQ(c.getKernel()->getWidth(), 3);
+  }
+  // The copy takes the anchors along (a read-back transform finds them at
+  // its set-up).
+  EXPECT_EQ(dynamic_cast<ImaConvolutionOperation &>(*op->clone()).getAnchorX(), 1);
 }
 
 }  // namespace ima_convolution_operation_test

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <typeinfo>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "ImaNopOp.h"
 #include "ImaPad4OperationBase.h"
 #include "ImaPadOpT.h"
+#include "ImaSaveTransformVector.h"
 #include "ImaTransformFactoryEntry.h"
 #include "ImaUnsharpMaskOperation.h"
 #include "ImaUnsharpMaskOperationT.h"
@@ -259,6 +261,27 @@ TEST(ImaUnsharpMaskOperation, UnsupportedSamplesAndRegistryEntries) {
     EXPECT_EQ(made->getAttributeName(made->getAttributeByIndex(0)), "kernel");
     EXPECT_EQ(made->getAttributeName(made->getAttributeByIndex(3)), "clipping");
   }
+}
+
+TEST(ImaUnsharpMaskOperation, SavedAsAPlainTransformWithoutItsMembers) {
+  const DroskSmartPtr<ImaUnsharpMaskOperationT<short>> op(new ImaUnsharpMaskOperationT<short>(
+      tiledSource<short>(12, 9, 1, pattern), separable({0.25, 0.5, 0.25}, {0.25, 0.5, 0.25}), 1.5, ImaPadOp::EXTEND));
+  ASSERT_TRUE(op->isStatusGood());
+  ASSERT_EQ(op->memberCount(), 2u);
+  op->setLabel("U");
+  ImaSaveTransformVector list{{op.get(), "0"}};
+  std::ostringstream text;
+  ASSERT_TRUE(op->writeHeader(list, text, "0: Transform ", 0));
+  const std::string saved = text.str();
+  for (const char *line : {"gain = 1.5", "pad = EXTEND", "clipping = 1", "padValue = 0", "kernel = TscSeparableKernel"})
+    EXPECT_NE(saved.find(line), std::string::npos) << line << " in\n" << saved;
+  for (const char *member : {"Pad4", "UnsharpMaskS", "style ="})
+    EXPECT_EQ(saved.find(member), std::string::npos) << member << " in\n" << saved;
+  // A clone carries the attributes and rebuilds the same members.
+  const DroskSmartPtr<ImaTransform> cloned = op->clone();
+  auto &twin = dynamic_cast<ImaUnsharpMaskOperationT<short> &>(*cloned);
+  EXPECT_EQ(twin.getGain(), 1.5);
+  EXPECT_EQ(twin.getPad(), ImaPadOp::EXTEND);
 }
 
 }  // namespace ima_unsharp_mask_operation_test
