@@ -33,7 +33,7 @@ bool ImaConvolutionOpT<T>::outputInfo(ImaOutputInfo &info, int) {
 template <class T>
 void ImaConvolutionOpT<T>::genRect(ImaRectBuffer &buffer, int) {
   if (!coefficientTable) throw ImaError(13, "a kernel must be provided", "ImaConvolutionOp", __LINE__);
-  const ImaWindowRect prepared = imaPrepareWindowRect(*image, buffer, geometry(), {"ImaConvolutionOp", 0, 263});
+  const ImaWindowRect prepared = imaPrepareWindowRect(image.get(), buffer, geometry(), {"ImaConvolutionOp", 0, 263});
   if (prepared.output.isNull()) return;
   ima_window_sums::windowSums<T>(*prepared.source, *prepared.output, image->dataOrg()->numBands, kernelWidth,
                                  kernelHeight, coefficientTable.get(), clip, low, high);

@@ -58,6 +58,8 @@ bool ImaConvolutionSeparableOp::outputInfo(ImaOutputInfo &info, const ImaDataTyp
 }
 
 void ImaConvolutionSeparableOp::requireUsableTables() const {
+  if (image.isNull())
+    throw ImaError(3, "The op does not refer to any Ima2DImage", kImaConvolutionSeparableOpFile, __LINE__);
   if (separableKernel == nullptr)
     throw ImaError(13, "Kernel must be a Separable Kernel", kImaConvolutionSeparableOpFile, __LINE__);
   if (tablesUnusable || horizontalTable == nullptr)
@@ -65,6 +67,7 @@ void ImaConvolutionSeparableOp::requireUsableTables() const {
 }
 
 void ImaConvolutionSeparableOp::requirePixelLanes() const {
+  requireUsableTables();
   if (bandCount != 3 && bandCount != 4)
     throw ImaError(129, "The MMX kernels require 3 or 4 bands interleaved per pixel", kImaConvolutionSeparableOpFile,
                    __LINE__);

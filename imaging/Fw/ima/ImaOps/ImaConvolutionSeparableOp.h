@@ -84,10 +84,11 @@ class ImaConvolutionSeparableOp : public virtual ImaImageOp {
   // Sets tablesUnusable when the kernel has no fixed-point form.
   void buildMmxTables(std::int32_t low, std::int32_t high);
 
-  // Throws when genRect cannot run: no separable kernel, or unusable tables.
+  // Throws when genRect cannot run: no image (3), no separable kernel (13),
+  // or unusable tables (3).
   void requireUsableTables() const;
-  // The four-lane forms hold one pixel's bands in their lanes: throws
-  // (129) unless there are 3 or 4.
+  // The four-lane forms hold one pixel's bands in their lanes: throws as
+  // requireUsableTables, then (129) unless there are 3 or 4.
   void requirePixelLanes() const;
 
   const TscSeparableKernel *separableKernel;

@@ -25,7 +25,7 @@ void ImaConvolutionSparseOpTT<T, U>::genRect(ImaRectBuffer &buffer, int) {
   if (kernel.isNull()) throw ImaError(13, "kernal value cannot be null", "ImaConvolutionSparseOp", __LINE__);
   const DroskMutexLock hold(&lock);
   const ImaWindowRect prepared =
-      imaPrepareWindowRect(*source, buffer, geometry(), {"ImaConvolutionSparseOp", __LINE__, __LINE__});
+      imaPrepareWindowRect(source.get(), buffer, geometry(), {"ImaConvolutionSparseOp", __LINE__, __LINE__});
   if (prepared.output.isNull()) return;
   ImaRectBuffer &in = *prepared.source, &out = *prepared.output;
   const ima_separable_passes::Samples<T> inSamples(in), outSamples(out);

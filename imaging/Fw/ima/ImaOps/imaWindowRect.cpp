@@ -27,8 +27,10 @@ void imaCentreDataOrg(ImaOutputInfo &info) {
   info.setRect(ImaRect(org.x + org.width / 2, org.y + org.height / 2, org.width, org.height));
 }
 
-ImaWindowRect imaPrepareWindowRect(Ima2DImage &image, ImaRectBuffer &buffer, const ImaWindowGeometry &geometry,
+ImaWindowRect imaPrepareWindowRect(Ima2DImage *input, ImaRectBuffer &buffer, const ImaWindowGeometry &geometry,
                                    const ImaWindowErrors &errors) {
+  if (input == nullptr) throw ImaError(3, "The op does not refer to any Ima2DImage", errors.file, __LINE__);
+  Ima2DImage &image = *input;
   const ImaRect &whole = image.imageRect();
   const ImaRect valid = geometry.valid(whole.width, whole.height);
   const ImaRect r0 = buffer.getRect();

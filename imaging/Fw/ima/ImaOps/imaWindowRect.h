@@ -67,5 +67,6 @@ struct ImaWindowErrors {
   std::int32_t copyFailedLine;
 };
 
-ImaWindowRect imaPrepareWindowRect(Ima2DImage &image, ImaRectBuffer &buffer, const ImaWindowGeometry &geometry,
+// ImaError 3 "The op does not refer to any Ima2DImage" without an image.
+ImaWindowRect imaPrepareWindowRect(Ima2DImage *image, ImaRectBuffer &buffer, const ImaWindowGeometry &geometry,
                                    const ImaWindowErrors &errors);

@@ -154,6 +154,10 @@ TEST(ImaConvolutionSeparableMmx, RefusalsAndUnusableTables) {
   EXPECT_TRUE(unusable.hasUnusableTables());
   DroskSmartPtr<ImaRectBuffer> out(new ImaRectBuffer(ImaRect(0, 0, 6, 6), 3, PixelInterleaved, typeOf<unsigned char>()));
   EXPECT_THROW(unusable.genRect(*out, 0), ImaError);
+  // Without an image: an error, not a crash.
+  ImaConvolutionSeparableOpI16p3Mmx orphan(DroskSmartPtr<Ima2DImage>(), k, false, false, true, false, -32768, 32767);
+  expectDescriptionError(orphan, 3, "The op does not refer to any Ima2DImage");
+  expectImaError([&] { orphan.genRect(*out, 0); }, 3, "Ima2DImage");
   // Two bands do not fill the lanes: an error, not a read past the pixels.
   const auto two = makeImage<short>(6, 6, 2, [](std::int32_t, std::int32_t, std::int32_t) { return 1; });
   ImaConvolutionSeparableOpI16p3Mmx twoBands(two, k, false, false, true, false, -32768, 32767);

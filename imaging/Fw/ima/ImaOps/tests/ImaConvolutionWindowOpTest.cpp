@@ -314,6 +314,33 @@ TEST(ImaConvolutionWindowOp, DescriptionFailuresCarryTheirTexts) {
   EXPECT_THROW(none3.genRect(*out, 0), ImaError);
 }
 
+TEST(ImaConvolutionWindowOp, MissingAndEmptyImagesGiveErrorsNotCrashes) {
+  const Kernel k3 = general(3, 3, std::vector<double>(9, 1.0 / 9));
+  const DroskSmartPtr<Ima2DImage> none;
+  const DroskSmartPtr<Ima2DImage> empty(new Ima2DImage(DroskSmartPtr<ImaRectBuffer>(
+      new ImaRectBuffer(ImaRect(0, 0, 0, 0), 1, PixelInterleaved, typeOf<short>()))));
+  std::vector<Form> forms = everyForm();
+  for (const Form &form : forms) {
+    if (form.type != ImaDataType::Short) continue;
+    SCOPED_TRACE(form.name);
+    // Without an image: the description fails, a rectangle throws.
+    const DroskSmartPtr<ImaImageOp> orphan = form.make(none, k3, false, true, true, false, 0, 0);
+    expectDescriptionError(*orphan, 3, "The op does not refer to any Ima2DImage");
+    const DroskSmartPtr<ImaRectBuffer> out = filled(typeOf<short>(), ImaRect(0, 0, 2, 2), 1, 5);
+    expectImaError([&] { orphan->genRect(*out, 0); }, 3, "The op does not refer to any Ima2DImage");
+    // An empty image: nothing to describe when enlarged, nothing computed
+    // or copied otherwise.
+    expectDescriptionError(*form.make(empty, k3, true, false, true, false, 0, 0), 602,
+                           "the kernel size is greater than the image size");
+    const DroskSmartPtr<ImaImageOp> plain = form.make(empty, k3, false, true, true, false, 0, 0);
+    ImaOutputInfo info;
+    EXPECT_TRUE(plain->getOutputInfo(info, 0));
+    EXPECT_EQ(info.width, 0);
+    plain->genRect(*out, 0);
+    EXPECT_EQ(form.read(*out, 1, 1, 0), 5);
+  }
+}
+
 TEST(ImaConvolutionWindowOp, OneSparseKernelServesTwoThreadsOfOtherStrides) {
   // The taps' offsets follow the strides of the buffer last read; two
   // threads reading buffers of different layouts through one kernel must

@@ -358,4 +358,21 @@ TEST(ImaConvolutionOperation, SavedReadBackAndClonedWithTheirAttributes) {
   EXPECT_EQ(dynamic_cast<ImaConvolutionOperation &>(*op->clone()).getAnchorX(), 1);
 }
 
+TEST(ImaConvolutionOperation, BadKernelTextFailsTheStreamAndNothingBreaks) {
+  const std::vector<std::string> texts = {"TscGeneralKernel[w=999999, h=999999, k=[1]]", "NoSuchKernel[w=3, h=1]",
+                                          "TscSeparableKernel[w=3, h=x", "TscGeneralKernel[w=2, h=2, k=[1, 2"};
+  for (const std::string &text : texts) {
+    SCOPED_TRACE(text);
+    const DroskSmartPtr<ImaConvolutionOperation> op(
+        new ImaConvolutionOperation(tiledSource<short>(6, 5, 1, ramp), Kernel(), ImaPadOp::EXTEND, true));
+    std::istringstream in(text);
+    EXPECT_NO_THROW(op->findAttribute("kernel")->readValue(in));
+    EXPECT_TRUE(in.fail());
+    // Whatever the failed read left, the operation still renders.
+    const DroskSmartPtr<ImaRectBuffer> out = rendered(DroskSmartPtr<ImaTransform>(op.get()));
+    ASSERT_FALSE(out.isNull());
+    EXPECT_EQ(out->getRect(), ImaRect(0, 0, 6, 5));
+  }
+}
+
 }  // namespace ima_convolution_operation_test
