@@ -11,8 +11,8 @@ const char *const kImaConvolution3x3OpFile = "ImaConvolution3x3Op";
 using ima_convolution3x3_op::kImaConvolution3x3OpFile;
 
 ImaConvolution3x3Op::ImaConvolution3x3Op(const DroskSmartPtr<Ima2DImage> &image_,
-                                         const ConstDroskSmartPtr<TscKernel> &kernel_, bool enlarge_,
-                                         bool copyEdges_, bool clip_)
+                                         const ConstDroskSmartPtr<TscKernel> &kernel_, bool enlarge_, bool copyEdges_,
+                                         bool clip_)
     : image(image_), enlarge(enlarge_), copyEdges(copyEdges_), clip(clip_), kernel(kernel_) {}
 
 ImaConvolution3x3Op::~ImaConvolution3x3Op() {
@@ -36,6 +36,4 @@ bool ImaConvolution3x3Op::outputInfo(ImaOutputInfo &info, int) {
   return true;
 }
 
-ImaWindowGeometry ImaConvolution3x3Op::geometry() const {
-  return ImaWindowGeometry(3, 3, 1, 1, enlarge, copyEdges);
-}
+ImaWindowGeometry ImaConvolution3x3Op::geometry() const { return ImaWindowGeometry(3, 3, 1, 1, enlarge, copyEdges); }

@@ -12,8 +12,8 @@
 
 class ImaConvolution3x3Op : public ImaImageOp {
  public:
-  ImaConvolution3x3Op(const DroskSmartPtr<Ima2DImage> &image, const ConstDroskSmartPtr<TscKernel> &kernel,
-                      bool enlarge, bool copyEdges, bool clip);
+  ImaConvolution3x3Op(const DroskSmartPtr<Ima2DImage> &image, const ConstDroskSmartPtr<TscKernel> &kernel, bool enlarge,
+                      bool copyEdges, bool clip);
   ~ImaConvolution3x3Op() override;
 
   // The input's description, checked: with `enlarge` an output of positive

@@ -37,7 +37,8 @@ template <class T>
 void ImaConvolution3x3OpT<T>::genRect(ImaRectBuffer &buffer, int) {
   if (kernel.isNull() || kernel->getWidth() != 3 || kernel->getHeight() != 3)
     throw ImaError(13, "a non 3x3 kernel was provided", "ImaConvolution3x3Op", __LINE__);
-  const ImaWindowRect prepared = imaPrepareWindowRect(image.get(), buffer, geometry(), {"ImaConvolution3x3Op", 212, 221});
+  const ImaWindowRect prepared =
+      imaPrepareWindowRect(image.get(), buffer, geometry(), {"ImaConvolution3x3Op", 212, 221});
   if (prepared.output.isNull()) return;
   ima_window_sums::windowSums<T>(*prepared.source, *prepared.output, image->dataOrg()->numBands, 3, 3, coefficients,
                                  clip, low, high);

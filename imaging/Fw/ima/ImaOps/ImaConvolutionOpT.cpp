@@ -9,9 +9,7 @@ template <class T>
 ImaConvolutionOpT<T>::ImaConvolutionOpT(const DroskSmartPtr<Ima2DImage> &image_,
                                         const ConstDroskSmartPtr<TscKernel> &kernel_, bool enlarge_, bool copyEdges_,
                                         bool convolve_, bool clip_, T low_, T high_)
-    : ImaConvolutionOp(image_, kernel_, enlarge_, copyEdges_, convolve_, clip_),
-      low(low_),
-      high(high_) {
+    : ImaConvolutionOp(image_, kernel_, enlarge_, copyEdges_, convolve_, clip_), low(low_), high(high_) {
   if (kernel.isNull() || kernelWidth <= 0 || kernelHeight <= 0) return;
   const double *k = kernel->getKernel();
   const std::int32_t kw = kernelWidth, kh = kernelHeight;
@@ -19,7 +17,8 @@ ImaConvolutionOpT<T>::ImaConvolutionOpT(const DroskSmartPtr<Ima2DImage> &image_,
   for (std::int32_t i = 0; i < kh; ++i)
     for (std::int32_t j = 0; j < kw; ++j)
       coefficientTable[static_cast<std::size_t>(i) * kw + j] =
-          convolve ? k[static_cast<std::size_t>(kh - 1 - i) * kw + (kw - 1 - j)] : k[static_cast<std::size_t>(i) * kw + j];
+          convolve ? k[static_cast<std::size_t>(kh - 1 - i) * kw + (kw - 1 - j)]
+                   : k[static_cast<std::size_t>(i) * kw + j];
 }
 
 template <class T>

@@ -51,8 +51,7 @@ bool ImaConvolutionSeparableOp::outputInfo(ImaOutputInfo &info, const ImaDataTyp
     info.setError(ImaError(603, "Input data type does not match expected type", kImaConvolutionSeparableOpFile, 215));
     return false;
   }
-  if (!imaWindowOutputSize(info, enlarge, kernelWidth, kernelHeight, kImaConvolutionSeparableOpFile, 229))
-    return false;
+  if (!imaWindowOutputSize(info, enlarge, kernelWidth, kernelHeight, kImaConvolutionSeparableOpFile, 229)) return false;
   imaCentreDataOrg(info);
   return true;
 }
@@ -98,7 +97,8 @@ ImaConvolutionSeparableOp::Prepared ImaConvolutionSeparableOp::genRectPadded(Ima
     auto *start = reinterpret_cast<std::uint8_t *>(prepared.block.get());
     prepared.intermediate = start;
     std::uint8_t *samples = start + (line + 7) / 8 * 8;
-    prepared.source = DroskSmartPtr<ImaRectBuffer>(new ImaRectBuffer(s, bandCount, PixelInterleaved, type, samples, false));
+    prepared.source =
+        DroskSmartPtr<ImaRectBuffer>(new ImaRectBuffer(s, bandCount, PixelInterleaved, type, samples, false));
     const DroskSmartPtr<ImaRectBuffer> inside = prepared.source->subBuffer(image->imageRect());
     if (inside->getRect() != s || !image->getRect(inside, true))
       throw ImaError(3, "Error in copying buffer", kImaConvolutionSeparableOpFile, __LINE__);
@@ -167,8 +167,8 @@ void ImaConvolutionSeparableOp::buildIntegerTables() {
   auto *h = reinterpret_cast<std::int32_t *>(tableBlock.get());
   std::int32_t *v = h + kKernelTableHeaderWords + kernelWidth;
   tablesUnusable = prepareSeparableKernels(separableKernel->getHorizontalKernel(), kernelWidth, 0,
-                                           separableKernel->getVerticalKernel(), kernelHeight, 0, convolve, false, h,
-                                           v, nullptr, nullptr);
+                                           separableKernel->getVerticalKernel(), kernelHeight, 0, convolve, false, h, v,
+                                           nullptr, nullptr);
   horizontalTable = h;
   verticalTable = v;
 }

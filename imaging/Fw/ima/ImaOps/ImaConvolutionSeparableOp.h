@@ -16,10 +16,9 @@
 #include <cstdlib>
 #include <memory>
 
-#include "ImaDataType.h"
-
 #include "DroskSmartPtr.h"
 #include "Ima2DImage.h"
+#include "ImaDataType.h"
 #include "ImaImageOp.h"
 #include "TscKernel.h"
 #include "TscSeparableKernel.h"

@@ -9,8 +9,7 @@
 ImaConvolutionSeparableOpI16p3Mmx::ImaConvolutionSeparableOpI16p3Mmx(const DroskSmartPtr<Ima2DImage> &image_,
                                                                      const ConstDroskSmartPtr<TscKernel> &kernel_,
                                                                      bool enlarge_, bool copyEdges_, bool convolve_,
-                                                                     bool clip_, std::int32_t low_,
-                                                                     std::int32_t high_)
+                                                                     bool clip_, std::int32_t low_, std::int32_t high_)
     : ImaConvolutionSeparableOp(image_, kernel_, enlarge_, copyEdges_, convolve_), low(low_), high(high_) {
   clip = clip_;
   buildMmxTables(static_cast<std::int16_t>(low), static_cast<std::int16_t>(high));

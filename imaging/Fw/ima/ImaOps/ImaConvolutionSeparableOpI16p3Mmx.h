@@ -17,7 +17,8 @@
 class ImaConvolutionSeparableOpI16p3Mmx : public ImaConvolutionSeparableOp {
  public:
   ImaConvolutionSeparableOpI16p3Mmx(const DroskSmartPtr<Ima2DImage> &image, const ConstDroskSmartPtr<TscKernel> &kernel,
-       bool enlarge, bool copyEdges, bool convolve, bool clip, std::int32_t low, std::int32_t high);
+                                    bool enlarge, bool copyEdges, bool convolve, bool clip, std::int32_t low,
+                                    std::int32_t high);
   ~ImaConvolutionSeparableOpI16p3Mmx() override;
 
   // The base's checks, then the "INTEL_MMX" platform setting (16).

@@ -35,7 +35,6 @@ void ImaConvolutionSeparableOpU8p3Mmx::genRect(ImaRectBuffer &buffer, int) {
   ima_mmx_passes::mmxPasses<unsigned char>(
       *prepared.source, *prepared.output, prepared.intermediate, bandCount, kernelWidth, kernelHeight, h,
       static_cast<const std::uint64_t *>(verticalTable), [h](std::int32_t sum, const unsigned char *) {
-        return ima_mmx_arithmetic::saturateByte(
-            ima_mmx_arithmetic::clampWords(ima_mmx_arithmetic::saturate16(sum), h));
+        return ima_mmx_arithmetic::saturateByte(ima_mmx_arithmetic::clampWords(ima_mmx_arithmetic::saturate16(sum), h));
       });
 }

@@ -41,8 +41,8 @@ ImaConvolutionSparseOp::~ImaConvolutionSparseOp() = default;
 bool ImaConvolutionSparseOp::outputInfo(ImaOutputInfo &info, const ImaDataType &expected, bool lowAboveHigh) {
   if (!fillOutputInfoFromImage(info, source.get())) return false;
   if (info.getDataType() != expected) {
-    info.setError(ImaError(603, "templated data type is different from expected data type",
-                           kImaConvolutionSparseOpFile, __LINE__));
+    info.setError(ImaError(603, "templated data type is different from expected data type", kImaConvolutionSparseOpFile,
+                           __LINE__));
     return false;
   }
   info.setDataType(expected);
@@ -63,8 +63,7 @@ bool ImaConvolutionSparseOp::outputInfo(ImaOutputInfo &info, const ImaDataType &
 
 void ImaConvolutionSparseOp::updateOffsets(std::int32_t pixel, std::int32_t line) {
   if (pixel == pixelStride && line == lineStride) return;
-  for (std::size_t t = 0; t < taps.size(); ++t)
-    taps[t].offset = tapPositions[t].dy * line + tapPositions[t].dx * pixel;
+  for (std::size_t t = 0; t < taps.size(); ++t) taps[t].offset = tapPositions[t].dy * line + tapPositions[t].dx * pixel;
   pixelStride = pixel;
   lineStride = line;
 }

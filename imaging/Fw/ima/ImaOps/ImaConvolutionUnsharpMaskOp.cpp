@@ -31,7 +31,8 @@ ImaConvolutionUnsharpMaskOp::ImaConvolutionUnsharpMaskOp(const DroskSmartPtr<Ima
   if (separableKernel == nullptr) return;
   horizontalCoefficients.assign(separableKernel->getHorizontalKernel(),
                                 separableKernel->getHorizontalKernel() + kernelWidth);
-  verticalCoefficients.assign(separableKernel->getVerticalKernel(), separableKernel->getVerticalKernel() + kernelHeight);
+  verticalCoefficients.assign(separableKernel->getVerticalKernel(),
+                              separableKernel->getVerticalKernel() + kernelHeight);
 }
 
 ImaConvolutionUnsharpMaskOp::~ImaConvolutionUnsharpMaskOp() = default;
@@ -39,8 +40,8 @@ ImaConvolutionUnsharpMaskOp::~ImaConvolutionUnsharpMaskOp() = default;
 bool ImaConvolutionUnsharpMaskOp::outputInfo(ImaOutputInfo &info, const ImaDataType &expected, bool lowAboveHigh) {
   if (!ImaConvolutionSeparableOp::outputInfo(info, expected)) return false;
   if (lowAboveHigh) {
-    info.setError(ImaError(13, "minv codevalue cannot be greater than maxv codevalue",
-                           kImaConvolutionUnsharpMaskOpFile, __LINE__));
+    info.setError(ImaError(13, "minv codevalue cannot be greater than maxv codevalue", kImaConvolutionUnsharpMaskOpFile,
+                           __LINE__));
     return false;
   }
   return true;
@@ -109,8 +110,8 @@ void ImaConvolutionUnsharpMaskOp::laneRect(ImaRectBuffer &buffer) {
             static_cast<std::int32_t>(d * static_cast<std::uint32_t>(g) + static_cast<std::uint32_t>(rounding)) >>
             shift;
         const std::int16_t y = ima_mmx_arithmetic::clampWords(
-            ima_mmx_arithmetic::saturate16(static_cast<std::int32_t>(static_cast<std::uint32_t>(x) +
-                                                                     static_cast<std::uint32_t>(sharpened))),
+            ima_mmx_arithmetic::saturate16(
+                static_cast<std::int32_t>(static_cast<std::uint32_t>(x) + static_cast<std::uint32_t>(sharpened))),
             h);
         if constexpr (sizeof(T) == 1)
           return static_cast<T>(ima_mmx_arithmetic::saturateByte(y));

@@ -12,8 +12,9 @@
 
 class ImaConvolutionUnsharpMaskOpI16p3Mmx : public ImaConvolutionUnsharpMaskOp {
  public:
-  ImaConvolutionUnsharpMaskOpI16p3Mmx(const DroskSmartPtr<Ima2DImage> &image, const ConstDroskSmartPtr<TscKernel> &kernel,
-       double gain, bool enlarge, bool copyEdges, bool convolve, std::int32_t low, std::int32_t high);
+  ImaConvolutionUnsharpMaskOpI16p3Mmx(const DroskSmartPtr<Ima2DImage> &image,
+                                      const ConstDroskSmartPtr<TscKernel> &kernel, double gain, bool enlarge,
+                                      bool copyEdges, bool convolve, std::int32_t low, std::int32_t high);
   ~ImaConvolutionUnsharpMaskOpI16p3Mmx() override;
 
   // The separable kernel's checks, the "INTEL_MMX" platform setting (16),

@@ -42,16 +42,16 @@ void ImaConvolutionUnsharpMaskOpTT<T, A>::genRect(ImaRectBuffer &buffer, int) {
   if constexpr (std::is_same_v<A, long>) {
     const std::int64_t g = fixedPointGain(), rounding = gainRounding;
     const std::int32_t shift = gainShift;
-    ima_separable_passes::fixedPointSums<T>(
-        *prepared.source, *prepared.output, bandCount, kernelWidth, kernelHeight,
-        static_cast<const std::int32_t *>(horizontalTable), static_cast<const std::int32_t *>(verticalTable), anchorX,
-        anchorY, [&](std::int32_t b, const T *at) {
-          const std::int64_t x = static_cast<std::int64_t>(*at);
-          // In 64 bits: a difference of a few 16-bit units times a gain of
-          // up to 16384 may leave 32.
-          const std::int64_t y = x + (((x - b) * g + rounding) >> shift);
-          return y < lo ? lo : (y > hi ? hi : static_cast<T>(y));
-        });
+    ima_separable_passes::fixedPointSums<T>(*prepared.source, *prepared.output, bandCount, kernelWidth, kernelHeight,
+                                            static_cast<const std::int32_t *>(horizontalTable),
+                                            static_cast<const std::int32_t *>(verticalTable), anchorX, anchorY,
+                                            [&](std::int32_t b, const T *at) {
+                                              const std::int64_t x = static_cast<std::int64_t>(*at);
+                                              // In 64 bits: a difference of a few 16-bit units times a gain of
+                                              // up to 16384 may leave 32.
+                                              const std::int64_t y = x + (((x - b) * g + rounding) >> shift);
+                                              return y < lo ? lo : (y > hi ? hi : static_cast<T>(y));
+                                            });
   } else {
     const float g = static_cast<float>(gain);
     ima_separable_passes::realSums<T, float, long double>(

@@ -8,8 +8,8 @@
 
 template <class T, class A, class B>
 ImaConvolutionUnsharpMaskOpT_old<T, A, B>::ImaConvolutionUnsharpMaskOpT_old(
-    const DroskSmartPtr<Ima2DImage> &image_, const ConstDroskSmartPtr<TscKernel> &kernel_, double gain_,
-    bool enlarge_, bool copyEdges_, bool convolve_, B low_, B high_)
+    const DroskSmartPtr<Ima2DImage> &image_, const ConstDroskSmartPtr<TscKernel> &kernel_, double gain_, bool enlarge_,
+    bool copyEdges_, bool convolve_, B low_, B high_)
     : ImaConvolutionUnsharpMaskOp(image_, kernel_, gain_, enlarge_, copyEdges_, convolve_), low(low_), high(high_) {
   buildRealTables<A>();
 }

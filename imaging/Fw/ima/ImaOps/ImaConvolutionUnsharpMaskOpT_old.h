@@ -12,9 +12,8 @@
 template <class T, class A, class B>
 class ImaConvolutionUnsharpMaskOpT_old : public ImaConvolutionUnsharpMaskOp {
  public:
-  ImaConvolutionUnsharpMaskOpT_old(const DroskSmartPtr<Ima2DImage> &image,
-                                   const ConstDroskSmartPtr<TscKernel> &kernel, double gain, bool enlarge,
-                                   bool copyEdges, bool convolve, B low, B high);
+  ImaConvolutionUnsharpMaskOpT_old(const DroskSmartPtr<Ima2DImage> &image, const ConstDroskSmartPtr<TscKernel> &kernel,
+                                   double gain, bool enlarge, bool copyEdges, bool convolve, B low, B high);
   ~ImaConvolutionUnsharpMaskOpT_old() override;
 
   bool outputInfo(ImaOutputInfo &info, int n) override;

@@ -36,8 +36,8 @@ std::int32_t filter(const std::uint64_t *block, std::int32_t taps, Input input) 
   std::int32_t k = 0;
   for (; k + 1 < taps; k += 2) {
     const std::uint64_t e = entries[k / 2];
-    const std::uint32_t pair = static_cast<std::uint32_t>(input(k) * lane16(e, 0)) +
-                               static_cast<std::uint32_t>(input(k + 1) * lane16(e, 1));
+    const std::uint32_t pair =
+        static_cast<std::uint32_t>(input(k) * lane16(e, 0)) + static_cast<std::uint32_t>(input(k + 1) * lane16(e, 1));
     acc += pair;
   }
   if (k < taps) acc += static_cast<std::uint32_t>(input(k) * lane16(entries[k / 2], 1));

@@ -64,9 +64,9 @@ T storedReal(A sum, bool clip, T low, T high) {
 // horizontal pass's shifted sum and the input sample under the anchor
 // (ax, ay) of its window; finish returns the sample to store.
 template <class T, class Finish>
-void fixedPointSums(ImaRectBuffer &source, ImaRectBuffer &output, std::int32_t bands, std::int32_t kw,
-                    std::int32_t kh, const std::int32_t *hTable, const std::int32_t *vTable, std::int32_t ax,
-                    std::int32_t ay, Finish finish) {
+void fixedPointSums(ImaRectBuffer &source, ImaRectBuffer &output, std::int32_t bands, std::int32_t kw, std::int32_t kh,
+                    const std::int32_t *hTable, const std::int32_t *vTable, std::int32_t ax, std::int32_t ay,
+                    Finish finish) {
   const ImaRect r = output.getRect();
   const std::int32_t columns = r.width + kw - 1;
   const std::int32_t *hc = hTable + kKernelTableHeaderWords, *vc = vTable + kKernelTableHeaderWords;

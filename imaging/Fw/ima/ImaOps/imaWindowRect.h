@@ -10,8 +10,8 @@
 
 #include "DroskSmartPtr.h"
 #include "Ima2DImage.h"
-#include "ImaRect.h"
 #include "ImaOutputInfo.h"
+#include "ImaRect.h"
 #include "ImaRectBuffer.h"
 
 // With `enlarge` the output is smaller than the described input by the
@@ -25,8 +25,7 @@ bool imaWindowOutputSize(ImaOutputInfo &info, bool enlarge, std::int32_t kw, std
 void imaCentreDataOrg(ImaOutputInfo &info);
 
 struct ImaWindowGeometry {
-  ImaWindowGeometry(std::int32_t kw, std::int32_t kh, std::int32_t ax, std::int32_t ay, bool enlarge_,
-                    bool copyEdges_)
+  ImaWindowGeometry(std::int32_t kw, std::int32_t kh, std::int32_t ax, std::int32_t ay, bool enlarge_, bool copyEdges_)
       : kernelWidth(kw), kernelHeight(kh), anchorX(ax), anchorY(ay), enlarge(enlarge_), copyEdges(copyEdges_) {}
 
   std::int32_t kernelWidth = 0;

@@ -32,9 +32,9 @@
 #include "ImaXySimpleRegion.h"
 #include "TscGeneralKernel.h"
 #include "declareAttribute.h"
+#include "getAttributeValue.h"
 #include "imaHeldSample.h"
 #include "imaKernelInputRegion.h"
-#include "getAttributeValue.h"
 
 namespace ima_convolution_operation_base {
 
@@ -74,8 +74,8 @@ std::istream &operator>>(std::istream &stream, ImaConvolutionOperationBase::Meth
 }
 
 ImaConvolutionOperationBase::ImaConvolutionOperationBase(const DroskSmartPtr<ImaTransform> &input,
-                                                         const ConstDroskSmartPtr<TscKernel> &kernel,
-                                                         ImaPadOp::Pad pad, bool convolve)
+                                                         const ConstDroskSmartPtr<TscKernel> &kernel, ImaPadOp::Pad pad,
+                                                         bool convolve)
     : ImaOperation("in", "out") {
   if (!input.isNull()) connect(0, input, 0);
   optionAttribute = declareAttribute<int>("option", 1, this);
@@ -148,8 +148,8 @@ void ImaConvolutionOperationBase::setupTransform() {
     const std::int64_t width = static_cast<std::int64_t>(maxWidth) - (kernelWidth - 1);
     const std::int64_t height = static_cast<std::int64_t>(maxHeight) - (kernelHeight - 1);
     if (width <= 0 || height <= 0) {
-      setStatus(ImaError(602, "the kernel size is greater than the image size", kImaConvolutionOperationBaseFile,
-                         __LINE__));
+      setStatus(
+          ImaError(602, "the kernel size is greater than the image size", kImaConvolutionOperationBaseFile, __LINE__));
       return;
     }
     DroskSmartPtr<ImaXyCoordSpace> atLargest(space->cloneXy());
@@ -198,8 +198,8 @@ DroskSmartPtr<ImaOperation> ImaConvolutionOperationBase::ensurePad() {
   const DroskMutexLock hold(&padLock);
   if (padTransform.isNull()) {
     const double value = getAttributeValue<double>(this, "padValue");
-    DroskSmartPtr<ImaOperation> pad = makePad(anchorX, kernelWidth - anchorX - 1, anchorY,
-                                              kernelHeight - anchorY - 1, getPad(), value);
+    DroskSmartPtr<ImaOperation> pad =
+        makePad(anchorX, kernelWidth - anchorX - 1, anchorY, kernelHeight - anchorY - 1, getPad(), value);
     ImaOutputConnectionPoint *feeding = getPrimaryInput()->getConnectedOutput(true);
     if (feeding == nullptr)
       throw ImaError(3, "The convolution's input is not connected", kImaConvolutionOperationBaseFile, __LINE__);
@@ -231,8 +231,7 @@ void ImaConvolutionOperationBase::prepareInputsForItem(const DroskSmartPtr<ImaRe
   }
   auto *tile = dynamic_cast<ImaTile *>(item.get());
   if (tile == nullptr)
-    throw ImaError(122, "The rendered item for an output image was not a tile", kImaConvolutionOperationBaseFile,
-                   404);
+    throw ImaError(122, "The rendered item for an output image was not a tile", kImaConvolutionOperationBaseFile, 404);
   const DroskSmartPtr<ImaOperation> pad = ensurePad();
   ImaImageOutputCP *padOutput = pad->getPrimaryImageOutput();
   const DroskSmartPtr<ImaXyRegion> wanted(new ImaXySimpleRegion(padOutput->getCoordSpace()));
@@ -293,13 +292,13 @@ DroskSmartPtr<ImaImageOp> ImaConvolutionOperationBase::chooseKernel(Ima2DImage *
   const Method method = getMethod();
   const std::int32_t bands = image->dataOrg()->numBands;
   const auto made = [](ImaImageOp *op) { return DroskSmartPtr<ImaImageOp>(op); };
-  if (method == SPARSE) return made(new ImaConvolutionSparseOpTT<T, T>(image, k, enlarge, copyEdges, convolve, clip, low, high));
+  if (method == SPARSE)
+    return made(new ImaConvolutionSparseOpTT<T, T>(image, k, enlarge, copyEdges, convolve, clip, low, high));
   if ((method == AUTO || method == SEPARABLE) && k->isSeparable()) {
     if (DroskEnv::optimization()) {
       if constexpr (std::numeric_limits<T>::is_integer) {
         if (DroskEnv::integerKernel()) {
-          if (DroskEnv::isIntelMmx() && (bands == 3 || bands == 4) && kernelWidth % 2 == 1 &&
-              kernelHeight % 2 == 1) {
+          if (DroskEnv::isIntelMmx() && (bands == 3 || bands == 4) && kernelWidth % 2 == 1 && kernelHeight % 2 == 1) {
             DroskSmartPtr<ImaConvolutionSeparableOp> mmx;
             if constexpr (std::is_same_v<T, unsigned char>)
               mmx = DroskSmartPtr<ImaConvolutionSeparableOp>(
@@ -310,16 +309,16 @@ DroskSmartPtr<ImaImageOp> ImaConvolutionOperationBase::chooseKernel(Ima2DImage *
             if (!mmx->hasUnusableTables()) return DroskSmartPtr<ImaImageOp>(mmx.get());
           }
           DroskSmartPtr<ImaConvolutionSeparableOp> fixed(
-              bands == 3 ? static_cast<ImaConvolutionSeparableOp *>(new ImaConvolutionSeparableOpT_int3<T>(
-                               image, k, enlarge, copyEdges, convolve, clip, low, high))
-                         : new ImaConvolutionSeparableOpT_int<T>(image, k, enlarge, copyEdges, convolve, clip, low,
-                                                                 high));
+              bands == 3
+                  ? static_cast<ImaConvolutionSeparableOp *>(
+                        new ImaConvolutionSeparableOpT_int3<T>(image, k, enlarge, copyEdges, convolve, clip, low, high))
+                  : new ImaConvolutionSeparableOpT_int<T>(image, k, enlarge, copyEdges, convolve, clip, low, high));
           if (!fixed->hasUnusableTables()) return DroskSmartPtr<ImaImageOp>(fixed.get());
         }
       }
       if (bands == 3)
-        return made(new ImaConvolutionSeparableOpTT_fp3<T, float>(image, k, enlarge, copyEdges, convolve, clip, low,
-                                                                  high));
+        return made(
+            new ImaConvolutionSeparableOpTT_fp3<T, float>(image, k, enlarge, copyEdges, convolve, clip, low, high));
     }
     return made(new ImaConvolutionSeparableOpTT_fp<T, float>(image, k, enlarge, copyEdges, convolve, clip, low, high));
   }
@@ -331,8 +330,6 @@ DroskSmartPtr<ImaImageOp> ImaConvolutionOperationBase::chooseKernel(Ima2DImage *
 }
 
 template DroskSmartPtr<ImaImageOp> ImaConvolutionOperationBase::chooseKernel<unsigned char>(Ima2DImage *,
-                                                                                           const ClampRange &);
-template DroskSmartPtr<ImaImageOp> ImaConvolutionOperationBase::chooseKernel<short>(Ima2DImage *,
-                                                                                   const ClampRange &);
-template DroskSmartPtr<ImaImageOp> ImaConvolutionOperationBase::chooseKernel<float>(Ima2DImage *,
-                                                                                   const ClampRange &);
+                                                                                            const ClampRange &);
+template DroskSmartPtr<ImaImageOp> ImaConvolutionOperationBase::chooseKernel<short>(Ima2DImage *, const ClampRange &);
+template DroskSmartPtr<ImaImageOp> ImaConvolutionOperationBase::chooseKernel<float>(Ima2DImage *, const ClampRange &);

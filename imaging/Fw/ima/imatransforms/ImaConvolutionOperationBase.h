@@ -39,8 +39,8 @@ class ImaConvolutionOperationBase : public ImaOperation {
   // The output rectangle grown by the kernel around the anchor (SHRINK: at
   // the top-left, at an input resolution larger by the kernel less one),
   // clipped to the input.
-  DroskSmartPtr<ImaXyRegion> backwardTransformRegion(const DroskSmartPtr<ImaXyRegion> &region,
-                                                     std::int32_t outputIndex, std::int32_t inputIndex) override;
+  DroskSmartPtr<ImaXyRegion> backwardTransformRegion(const DroskSmartPtr<ImaXyRegion> &region, std::int32_t outputIndex,
+                                                     std::int32_t inputIndex) override;
   // With a border made by padding, the tile's window region of the pad
   // operation's output is what the tile depends on (ImaError 122 for an
   // item that is not a tile).

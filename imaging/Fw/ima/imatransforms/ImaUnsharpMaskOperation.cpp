@@ -23,8 +23,8 @@ const ImaTransformFactoryEntry ImaUnsharpMaskOperationRegistryEntry("ImaUnsharpM
 template <class T>
 DroskSmartPtr<ImaOperation> pad4(T value) {
   const ImaValue zero(0, IMA_UNIT_PIXEL);
-  return DroskSmartPtr<ImaOperation>(new ImaPad4OperationT<T>(DroskSmartPtr<ImaTransform>(), zero, zero, zero, zero,
-                                                              ImaPadOp::EXTEND, value));
+  return DroskSmartPtr<ImaOperation>(
+      new ImaPad4OperationT<T>(DroskSmartPtr<ImaTransform>(), zero, zero, zero, zero, ImaPadOp::EXTEND, value));
 }
 
 }  // namespace ima_unsharp_mask_operation
@@ -50,7 +50,8 @@ DroskSmartPtr<ImaOperation> ImaUnsharpMaskOperation::createInnerOperation() {
   const DroskSmartPtr<ImaTransform> none;
   const ConstDroskSmartPtr<TscKernel> noKernel;
   if (type == ImaDataType::UnsignedChar)
-    return DroskSmartPtr<ImaOperation>(new ImaUnsharpMaskSOperationT<unsigned char>(none, noKernel, 0.0, ImaPadOp::COPY));
+    return DroskSmartPtr<ImaOperation>(
+        new ImaUnsharpMaskSOperationT<unsigned char>(none, noKernel, 0.0, ImaPadOp::COPY));
   if (type == ImaDataType::Short)
     return DroskSmartPtr<ImaOperation>(new ImaUnsharpMaskSOperationT<short>(none, noKernel, 0.0, ImaPadOp::COPY));
   if (type == ImaDataType::Float)

@@ -101,8 +101,9 @@ DroskSmartPtr<ImaXyRegion> ImaUnsharpMaskOperationBase::backwardTransformRegion(
   return ImaTransformAggregate::backwardTransformRegion(region, outputIndex, inputIndex);
 }
 
-DroskSmartPtr<ImaXyRegion> ImaUnsharpMaskOperationBase::forwardTransformRegion(
-    const DroskSmartPtr<ImaXyRegion> &region, std::int32_t inputIndex, std::int32_t outputIndex) {
+DroskSmartPtr<ImaXyRegion> ImaUnsharpMaskOperationBase::forwardTransformRegion(const DroskSmartPtr<ImaXyRegion> &region,
+                                                                               std::int32_t inputIndex,
+                                                                               std::int32_t outputIndex) {
   return ImaTransformAggregate::forwardTransformRegion(region, inputIndex, outputIndex);
 }
 

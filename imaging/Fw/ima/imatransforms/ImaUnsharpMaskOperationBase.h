@@ -26,10 +26,10 @@ class ImaUnsharpMaskOperationBase : public ImaTransformAggregate, public ImaUnsh
   // The aggregate's answers where the operation and the aggregate differ.
   void inputChanged(ImaInputConnectionPoint *input, bool resetSetup) override;
   DroskSmartPtr<ImaImageOp> determineOp(const ImaTileId &id, std::int32_t n) override;
-  DroskSmartPtr<ImaXyRegion> backwardTransformRegion(const DroskSmartPtr<ImaXyRegion> &region,
-                                                     std::int32_t outputIndex, std::int32_t inputIndex) override;
-  DroskSmartPtr<ImaXyRegion> forwardTransformRegion(const DroskSmartPtr<ImaXyRegion> &region,
-                                                    std::int32_t inputIndex, std::int32_t outputIndex) override;
+  DroskSmartPtr<ImaXyRegion> backwardTransformRegion(const DroskSmartPtr<ImaXyRegion> &region, std::int32_t outputIndex,
+                                                     std::int32_t inputIndex) override;
+  DroskSmartPtr<ImaXyRegion> forwardTransformRegion(const DroskSmartPtr<ImaXyRegion> &region, std::int32_t inputIndex,
+                                                    std::int32_t outputIndex) override;
   void prepareInputsForItem(const DroskSmartPtr<ImaRenderedItem> &item,
                             ImaSmartRenderedItemVector &dependencies) override;
   using ImaTransform::prepareInputsForItem;

@@ -41,17 +41,15 @@ DroskSmartPtr<ImaTransform> ImaUnsharpMaskOperationT<T>::clone() const {
 
 template <class T>
 DroskSmartPtr<ImaOperation> ImaUnsharpMaskOperationT<T>::createInnerOperation() {
-  return DroskSmartPtr<ImaOperation>(
-      new ImaUnsharpMaskSOperationT<T>(DroskSmartPtr<ImaTransform>(), ConstDroskSmartPtr<TscKernel>(), 0.0,
-                                       ImaPadOp::COPY));
+  return DroskSmartPtr<ImaOperation>(new ImaUnsharpMaskSOperationT<T>(
+      DroskSmartPtr<ImaTransform>(), ConstDroskSmartPtr<TscKernel>(), 0.0, ImaPadOp::COPY));
 }
 
 template <class T>
 DroskSmartPtr<ImaOperation> ImaUnsharpMaskOperationT<T>::createPadOperation() {
   const ImaValue zero(0, IMA_UNIT_PIXEL);
-  return DroskSmartPtr<ImaOperation>(new ImaPad4OperationT<T>(DroskSmartPtr<ImaTransform>(), zero, zero, zero, zero,
-                                                              ImaPadOp::EXTEND,
-                                                              getAttributeValue<T>(this, "padValue")));
+  return DroskSmartPtr<ImaOperation>(new ImaPad4OperationT<T>(
+      DroskSmartPtr<ImaTransform>(), zero, zero, zero, zero, ImaPadOp::EXTEND, getAttributeValue<T>(this, "padValue")));
 }
 
 template class ImaUnsharpMaskOperationT<unsigned char>;

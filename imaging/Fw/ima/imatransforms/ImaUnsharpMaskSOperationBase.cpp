@@ -133,9 +133,9 @@ bool ImaUnsharpMaskSOperationBase::setShrunkSpace(std::int32_t d, std::int32_t e
       }
     }
     if (shrunk->numResolutions() == 0) {
-      setStatus(ImaError(600,
-                         shrinkFailure(kernelWidth, kernelHeight, ") are greater than all the available image resolutions"),
-                         kImaUnsharpMaskSOperationBaseFile, __LINE__));
+      setStatus(ImaError(
+          600, shrinkFailure(kernelWidth, kernelHeight, ") are greater than all the available image resolutions"),
+          kImaUnsharpMaskSOperationBaseFile, __LINE__));
       return false;
     }
   }

@@ -29,8 +29,8 @@ class ImaUnsharpMaskSOperationBase : public ImaOperation {
   void setupTransform() override;
   // The output box grown by the kernel: around the centre for JUNK and
   // COPY, at the top-left of a larger input resolution for SHRINK.
-  DroskSmartPtr<ImaXyRegion> backwardTransformRegion(const DroskSmartPtr<ImaXyRegion> &region,
-                                                     std::int32_t outputIndex, std::int32_t inputIndex) override;
+  DroskSmartPtr<ImaXyRegion> backwardTransformRegion(const DroskSmartPtr<ImaXyRegion> &region, std::int32_t outputIndex,
+                                                     std::int32_t inputIndex) override;
 
   ConstDroskSmartPtr<TscKernel> getKernel() const { return kernelAttribute->getValue(); }
   ImaPadOp::Pad getPad() const { return padAttribute->getValue(); }

@@ -11,10 +11,10 @@
 #include <typeinfo>
 #include <vector>
 
+#include "ImaConvolutionBenchmarkImage.h"
 #include "ImaConvolutionSeparableOpT.h"
 #include "ImaConvolutionSeparableOpT_int.h"
 #include "TscSeparableKernel.h"
-#include "ImaConvolutionBenchmarkImage.h"
 
 namespace ima_convolution_separable_benchmark {
 
@@ -59,8 +59,8 @@ void run(benchmark::State &state, std::int32_t threads) {
     for (std::thread &w : workers) w.join();
     benchmark::DoNotOptimize(out->data());
   }
-  state.counters["MP/s"] = benchmark::Counter(static_cast<double>(kWidth) * kHeight / 1e6,
-                                              benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["MP/s"] =
+      benchmark::Counter(static_cast<double>(kWidth) * kHeight / 1e6, benchmark::Counter::kIsIterationInvariantRate);
 }
 
 void fixedPoint(benchmark::State &state) { run<ImaConvolutionSeparableOpT_int<short>>(state, 1); }

@@ -88,9 +88,8 @@ TEST(ImaConvolutionSeparableMmx, SixteenBitLanesSaturateWhereTheFixedPointKernel
   const PlatformSetting mmx(true);
   // Twice 30000 leaves the 16-bit range: the lanes saturate at 32767 (and
   // -32768), the fixed-point kernel keeps the low bits.
-  const auto image = makeImage<short>(3, 1, 3, [](std::int32_t x, std::int32_t, std::int32_t b) {
-    return b == 1 ? -30000 : 30000 - 1000 * x;
-  });
+  const auto image = makeImage<short>(
+      3, 1, 3, [](std::int32_t x, std::int32_t, std::int32_t b) { return b == 1 ? -30000 : 30000 - 1000 * x; });
   const Kernel twice = separable({2}, {1});
   ImaConvolutionSeparableOpI16p3Mmx lanes(image, twice, false, false, false, false, -32768, 32767);
   ImaConvolutionSeparableOpT_int<short> fixed(image, twice, false, false, false, false, 0, 0);
@@ -105,14 +104,14 @@ TEST(ImaConvolutionSeparableMmx, SixteenBitLanesSaturateWhereTheFixedPointKernel
 
 TEST(ImaConvolutionSeparableMmx, EveryStoredSampleLiesWithinTheClampBounds) {
   const PlatformSetting mmx(true);
-  const auto image = makeImage<unsigned char>(9, 7, 3, [](std::int32_t x, std::int32_t y, std::int32_t b) {
-    return (x * 101 + y * 53 + b * 29) % 256;
-  });
+  const auto image = makeImage<unsigned char>(
+      9, 7, 3, [](std::int32_t x, std::int32_t y, std::int32_t b) { return (x * 101 + y * 53 + b * 29) % 256; });
   // A sharpening kernel that overshoots both ends.
   ImaConvolutionSeparableOpU8p3Mmx op(image, separable({-1, 3, -1}, {-0.25, 1.5, -0.25}), false, true, true, true, 16,
                                       235);
   ASSERT_FALSE(op.hasUnusableTables());
-  DroskSmartPtr<ImaRectBuffer> out(new ImaRectBuffer(ImaRect(1, 1, 7, 5), 3, PixelInterleaved, typeOf<unsigned char>()));
+  DroskSmartPtr<ImaRectBuffer> out(
+      new ImaRectBuffer(ImaRect(1, 1, 7, 5), 3, PixelInterleaved, typeOf<unsigned char>()));
   op.genRect(*out, 0);
   int outside = 0, atBounds = 0;
   for (std::int32_t y = 1; y < 6; ++y)
@@ -149,10 +148,11 @@ TEST(ImaConvolutionSeparableMmx, RefusalsAndUnusableTables) {
   ImaConvolutionSeparableOpI16p3Mmx wrongType(bytes, k, false, false, true, false, -32768, 32767);
   expectDescriptionError(wrongType, 603, "Input data type does not match expected type");
   // A vertical magnitude sum above 2 has no fixed-point form.
-  ImaConvolutionSeparableOpU8p3Mmx unusable(bytes, separable({0.25, 0.5, 0.25}, {1, 2, 1}), false, false, true,
-                                            false, 0, 255);
+  ImaConvolutionSeparableOpU8p3Mmx unusable(bytes, separable({0.25, 0.5, 0.25}, {1, 2, 1}), false, false, true, false,
+                                            0, 255);
   EXPECT_TRUE(unusable.hasUnusableTables());
-  DroskSmartPtr<ImaRectBuffer> out(new ImaRectBuffer(ImaRect(0, 0, 6, 6), 3, PixelInterleaved, typeOf<unsigned char>()));
+  DroskSmartPtr<ImaRectBuffer> out(
+      new ImaRectBuffer(ImaRect(0, 0, 6, 6), 3, PixelInterleaved, typeOf<unsigned char>()));
   EXPECT_THROW(unusable.genRect(*out, 0), ImaError);
   // Without an image: an error, not a crash.
   ImaConvolutionSeparableOpI16p3Mmx orphan(DroskSmartPtr<Ima2DImage>(), k, false, false, true, false, -32768, 32767);

@@ -18,8 +18,8 @@
 #include "ImaConvolutionSeparableOpT_int.h"
 #include "ImaConvolutionSeparableOpT_int3.h"
 #include "ImaError.h"
-#include "ImaPadOpT.h"
 #include "ImaKernelTestKit.h"
+#include "ImaPadOpT.h"
 #include "TscGeneralKernel.h"
 #include "TscSeparableKernel.h"
 
@@ -113,7 +113,8 @@ TEST(ImaConvolutionSeparableOp, KernelTableOverEveryFormAgainstTheReference) {
           const std::int32_t oh = enlarge ? h - k.kernel->getHeight() + 1 : h;
           EXPECT_EQ(info.width, ow);
           EXPECT_EQ(info.height, oh);
-          DroskSmartPtr<ImaRectBuffer> out(new ImaRectBuffer(ImaRect(0, 0, ow, oh), bands, PixelInterleaved, form.type));
+          DroskSmartPtr<ImaRectBuffer> out(
+              new ImaRectBuffer(ImaRect(0, 0, ow, oh), bands, PixelInterleaved, form.type));
           op->genRect(*out, 0);
           const auto *conv = dynamic_cast<const ImaConvolutionSeparableOp *>(op.get());
           const std::int32_t ax = enlarge ? 0 : conv->getAnchorX(), ay = enlarge ? 0 : conv->getAnchorY();
@@ -135,8 +136,7 @@ TEST(ImaConvolutionSeparableOp, EdgePixelsAreCopiedOrLeftAlone) {
   const Kernel box = separable({1.0 / 3, 1.0 / 3, 1.0 / 3}, {1.0 / 3, 1.0 / 3, 1.0 / 3});
   for (bool copyEdges : {false, true}) {
     SCOPED_TRACE(copyEdges ? "copy edges" : "leave edges");
-    ImaConvolutionSeparableOpT_int<short> op(makeImage<short>(6, 5, 1, in), box, false, copyEdges, false, false, 0,
-                                             0);
+    ImaConvolutionSeparableOpT_int<short> op(makeImage<short>(6, 5, 1, in), box, false, copyEdges, false, false, 0, 0);
     ImaOutputInfo info;
     ASSERT_TRUE(op.getOutputInfo(info, 0));
     // The left border column alone: no window fits there.
@@ -207,13 +207,17 @@ TEST(ImaConvolutionSeparableOp, ClippingClampsAndOtherwiseLowBitsStay) {
     std::vector<double> row;
   };
   const std::vector<Case> cases = {
-      {"int wraps", new ImaConvolutionSeparableOpT_int<unsigned char>(image, twice, false, false, false, false, 0, 0),
+      {"int wraps",
+       new ImaConvolutionSeparableOpT_int<unsigned char>(image, twice, false, false, false, false, 0, 0),
        {0, 200, 144}},
-      {"int clips", new ImaConvolutionSeparableOpT_int<unsigned char>(image, twice, false, false, false, true, 10, 250),
+      {"int clips",
+       new ImaConvolutionSeparableOpT_int<unsigned char>(image, twice, false, false, false, true, 10, 250),
        {10, 200, 250}},
-      {"double wraps", new ImaConvolutionSeparableOpT<unsigned char>(image, negative, false, false, false, false, 0, 0),
+      {"double wraps",
+       new ImaConvolutionSeparableOpT<unsigned char>(image, negative, false, false, false, false, 0, 0),
        {0, 156, 56}},
-      {"double clips", new ImaConvolutionSeparableOpT<unsigned char>(image, twice, false, false, false, true, 0, 255),
+      {"double clips",
+       new ImaConvolutionSeparableOpT<unsigned char>(image, twice, false, false, false, true, 0, 255),
        {0, 200, 255}},
   };
   for (const Case &c : cases) {
@@ -236,12 +240,13 @@ TEST(ImaConvolutionSeparableOp, BadKernelsAndSizesGiveTheirErrors) {
     const char *message;
   };
   const std::vector<Case> cases = {
-      {"not separable", new ImaConvolutionSeparableOpT_int<short>(image, general, false, false, false, false, 0, 0),
-       13, "Kernel must be a Separable Kernel"},
+      {"not separable", new ImaConvolutionSeparableOpT_int<short>(image, general, false, false, false, false, 0, 0), 13,
+       "Kernel must be a Separable Kernel"},
       {"wrong samples", new ImaConvolutionSeparableOpT<float>(image, big, false, false, false, false, 0, 0), 603,
        "Input data type does not match expected type"},
-      {"enlarged past the image", new ImaConvolutionSeparableOpT_int<short>(image, big, true, false, false, false, 0, 0),
-       602, "the kernel size is greater than the image size"},
+      {"enlarged past the image",
+       new ImaConvolutionSeparableOpT_int<short>(image, big, true, false, false, false, 0, 0), 602,
+       "the kernel size is greater than the image size"},
       {"low above high", new ImaConvolutionSeparableOpT<short>(image, big, false, false, false, true, 9, 3), 13,
        "Minv cannot be greater than Maxv when clipping"},
   };
@@ -309,7 +314,8 @@ TEST(ImaConvolutionSeparableOp, KernelsServeATiledImageOfTheirOutput) {
     for (std::int32_t x = 1; x < 299; ++x) {
       double expected = 0;
       for (std::int32_t j = -1; j <= 1; ++j)
-        for (std::int32_t i = -1; i <= 1; ++i) expected += (i == 0 ? 0.5 : 0.25) * (j == 0 ? 0.5 : 0.25) * in(x + i, y + j, 0);
+        for (std::int32_t i = -1; i <= 1; ++i)
+          expected += (i == 0 ? 0.5 : 0.25) * (j == 0 ? 0.5 : 0.25) * in(x + i, y + j, 0);
       if (std::fabs(sample<short>(*out, x, y, 0) - expected) > 1) ++wrong;
     }
   EXPECT_EQ(wrong, 0);

@@ -69,17 +69,17 @@ Form formOf(const std::string &name, double tolerancePerGain, bool lanes = false
 // unit; single precision rounds exact halves to even, the reference away
 // from zero.
 std::vector<Form> everyForm() {
-  return {formOf<unsigned char, ImaConvolutionUnsharpMaskOpTT<unsigned char, long>, unsigned char>("fixed u8", 1),
-          formOf<short, ImaConvolutionUnsharpMaskOpTT<short, long>, short>("fixed s16", 1),
-          formOf<unsigned char, ImaConvolutionUnsharpMaskOpTT<unsigned char, float>, unsigned char>("float u8", 1),
-          formOf<short, ImaConvolutionUnsharpMaskOpTT<short, float>, short>("float s16", 1),
-          formOf<float, ImaConvolutionUnsharpMaskOpTT<float, float>, float>("float float", 0.01),
-          formOf<unsigned char, ImaConvolutionUnsharpMaskOpT_old<unsigned char, double, double>, double>("double u8",
-                                                                                                        0),
-          formOf<short, ImaConvolutionUnsharpMaskOpT_old<short, double, double>, double>("double s16", 0),
-          formOf<float, ImaConvolutionUnsharpMaskOpT_old<float, double, double>, double>("double float", 0),
-          formOf<unsigned char, ImaConvolutionUnsharpMaskOpU8p3Mmx, std::int32_t>("lanes u8", 1, true),
-          formOf<short, ImaConvolutionUnsharpMaskOpI16p3Mmx, std::int32_t>("lanes s16", 1, true)};
+  return {
+      formOf<unsigned char, ImaConvolutionUnsharpMaskOpTT<unsigned char, long>, unsigned char>("fixed u8", 1),
+      formOf<short, ImaConvolutionUnsharpMaskOpTT<short, long>, short>("fixed s16", 1),
+      formOf<unsigned char, ImaConvolutionUnsharpMaskOpTT<unsigned char, float>, unsigned char>("float u8", 1),
+      formOf<short, ImaConvolutionUnsharpMaskOpTT<short, float>, short>("float s16", 1),
+      formOf<float, ImaConvolutionUnsharpMaskOpTT<float, float>, float>("float float", 0.01),
+      formOf<unsigned char, ImaConvolutionUnsharpMaskOpT_old<unsigned char, double, double>, double>("double u8", 0),
+      formOf<short, ImaConvolutionUnsharpMaskOpT_old<short, double, double>, double>("double s16", 0),
+      formOf<float, ImaConvolutionUnsharpMaskOpT_old<float, double, double>, double>("double float", 0),
+      formOf<unsigned char, ImaConvolutionUnsharpMaskOpU8p3Mmx, std::int32_t>("lanes u8", 1, true),
+      formOf<short, ImaConvolutionUnsharpMaskOpI16p3Mmx, std::int32_t>("lanes s16", 1, true)};
 }
 
 TEST(ImaConvolutionUnsharpMaskOp, KernelsAndGainsOverEveryFormAgainstTheReference) {
@@ -107,7 +107,8 @@ TEST(ImaConvolutionUnsharpMaskOp, KernelsAndGainsOverEveryFormAgainstTheReferenc
           ASSERT_TRUE(op->getOutputInfo(info, 0)) << info.status.getMessage();
           const std::int32_t kw = kernel->getWidth(), kh = kernel->getHeight();
           const std::int32_t ow = enlarge ? w - kw + 1 : w, oh = enlarge ? h - kh + 1 : h;
-          DroskSmartPtr<ImaRectBuffer> out(new ImaRectBuffer(ImaRect(0, 0, ow, oh), bands, PixelInterleaved, form.type));
+          DroskSmartPtr<ImaRectBuffer> out(
+              new ImaRectBuffer(ImaRect(0, 0, ow, oh), bands, PixelInterleaved, form.type));
           compute(*op, *out);
           const std::int32_t ax = kw - kw / 2 - 1, ay = kh - kh / 2 - 1;
           const std::int32_t x0 = enlarge ? 0 : ax, y0 = enlarge ? 0 : ay;
@@ -121,8 +122,8 @@ TEST(ImaConvolutionUnsharpMaskOp, KernelsAndGainsOverEveryFormAgainstTheReferenc
                 if (form.integer) expected = std::round(expected);
                 const double tolerance = form.tolerancePerGain * (1 + gain) + (form.integer ? 0 : 1e-3);
                 if (std::fabs(form.read(*out, x, y, b) - expected) > tolerance && ++wrong < 4)
-                  ADD_FAILURE() << "at " << x << "," << y << "," << b << ": " << form.read(*out, x, y, b)
-                                << " against " << expected;
+                  ADD_FAILURE() << "at " << x << "," << y << "," << b << ": " << form.read(*out, x, y, b) << " against "
+                                << expected;
               }
           EXPECT_EQ(wrong, 0);
         }
@@ -134,7 +135,8 @@ TEST(ImaConvolutionUnsharpMaskOp, GainZeroIsTheInputClampedAndAKnownCase) {
   const Kernel gaussian = separable({0.0625, 0.25, 0.375, 0.25, 0.0625}, {0.25, 0.5, 0.25});
   for (const Form &form : everyForm()) {
     SCOPED_TRACE(form.name);
-    const DroskSmartPtr<ImaConvolutionUnsharpMaskOp> op = form.make(form.image(9, 7, 3, in), gaussian, 0, false, 20, 200);
+    const DroskSmartPtr<ImaConvolutionUnsharpMaskOp> op =
+        form.make(form.image(9, 7, 3, in), gaussian, 0, false, 20, 200);
     DroskSmartPtr<ImaRectBuffer> out(new ImaRectBuffer(ImaRect(0, 0, 9, 7), 3, PixelInterleaved, form.type));
     compute(*op, *out);
     int wrong = 0;
@@ -164,8 +166,8 @@ TEST(ImaConvolutionUnsharpMaskOp, GainScalesAndWhenTheyGiveUp) {
     double scaled;
   };
   const std::vector<Case> cases = {
-      {0.0, false, 14, 0}, {2.0, false, 13, 16384}, {1100, false, 3, 8800}, {1e9, true, 0, 0},
-      {std::nan(""), true, 0, 0},
+      {0.0, false, 14, 0}, {2.0, false, 13, 16384},    {1100, false, 3, 8800},
+      {1e9, true, 0, 0},   {std::nan(""), true, 0, 0},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.gain);
@@ -183,9 +185,9 @@ TEST(ImaConvolutionUnsharpMaskOp, GainScalesAndWhenTheyGiveUp) {
   EXPECT_TRUE(ImaConvolutionUnsharpMaskOpU8p3Mmx(bytes, separable({-1, 3, -1}, {-0.25, 1.5, -0.25}), 1, false, true,
                                                  true, 0, 255)
                   .hasUnusableTables());
-  EXPECT_FALSE((ImaConvolutionUnsharpMaskOpT_old<unsigned char, double, double>(bytes, k, 1e9, false, true, true, 0,
-                                                                               255)
-                    .hasUnusableTables()));
+  EXPECT_FALSE(
+      (ImaConvolutionUnsharpMaskOpT_old<unsigned char, double, double>(bytes, k, 1e9, false, true, true, 0, 255)
+           .hasUnusableTables()));
 }
 
 TEST(ImaConvolutionUnsharpMaskOp, FourLaneFormsMatchTheFixedPointFormBitForBit) {
@@ -204,8 +206,9 @@ TEST(ImaConvolutionUnsharpMaskOp, FourLaneFormsMatchTheFixedPointFormBitForBit) 
         const auto shorts = makeImage<short>(14, 10, bands, in);
         ImaConvolutionUnsharpMaskOpI16p3Mmx lanes(shorts, kernels[k], gain, false, true, true, -500, 6000);
         ImaConvolutionUnsharpMaskOpTT<short, long> fixed(shorts, kernels[k], gain, false, true, true, -500, 6000);
-        const auto bytes = makeImage<unsigned char>(
-            14, 10, bands, [&](std::int32_t x, std::int32_t y, std::int32_t b) { return static_cast<int>(in(x, y, b)) % 256; });
+        const auto bytes = makeImage<unsigned char>(14, 10, bands, [&](std::int32_t x, std::int32_t y, std::int32_t b) {
+          return static_cast<int>(in(x, y, b)) % 256;
+        });
         ImaConvolutionUnsharpMaskOpU8p3Mmx lanes8(bytes, kernels[k], gain, true, false, true, 0, 255);
         ImaConvolutionUnsharpMaskOpTT<unsigned char, long> fixed8(bytes, kernels[k], gain, true, false, true, 0, 255);
         const auto compare = [&](ImaImageOp &a, ImaImageOp &b, const ImaDataType &type, const ImaRect &rect,
@@ -243,8 +246,9 @@ TEST(ImaConvolutionUnsharpMaskOp, DescriptionFailuresAndAnEmptyRectangle) {
     const char *message;
   };
   const std::vector<Case> cases = {
-      {"fixed, low above high", true, new ImaConvolutionUnsharpMaskOpTT<short, long>(shorts, k, 1, false, true, true, 9, 3),
-       13, "minv codevalue cannot be greater than maxv codevalue"},
+      {"fixed, low above high", true,
+       new ImaConvolutionUnsharpMaskOpTT<short, long>(shorts, k, 1, false, true, true, 9, 3), 13,
+       "minv codevalue cannot be greater than maxv codevalue"},
       {"float, low above high", true,
        new ImaConvolutionUnsharpMaskOpTT<short, float>(shorts, k, 1, false, true, true, 9, 3), 13,
        "minv codevalue cannot be greater than maxv codevalue"},
@@ -252,9 +256,8 @@ TEST(ImaConvolutionUnsharpMaskOp, DescriptionFailuresAndAnEmptyRectangle) {
        13, "minv codevalue cannot be greater than maxv codevalue"},
       {"lanes without MMX", false, new ImaConvolutionUnsharpMaskOpI16p3Mmx(shorts, k, 1, false, true, true, 0, 9), 16,
        "MMX not detected and is required for using ImaConvolutionUnsharpMaskOpI16p3Mmx"},
-      {"bytes lanes without MMX", false,
-       new ImaConvolutionUnsharpMaskOpU8p3Mmx(bytes, k, 1, false, true, true, 0, 9), 16,
-       "MMX not detected and is required for using ImaConvolutionUnsharpMaskOpU8p3Mmx"},
+      {"bytes lanes without MMX", false, new ImaConvolutionUnsharpMaskOpU8p3Mmx(bytes, k, 1, false, true, true, 0, 9),
+       16, "MMX not detected and is required for using ImaConvolutionUnsharpMaskOpU8p3Mmx"},
       {"not separable", true,
        new ImaConvolutionUnsharpMaskOpT_old<short, double, double>(shorts, general, 1, false, true, true, 0, 9), 13,
        "Kernel must be a Separable Kernel"},

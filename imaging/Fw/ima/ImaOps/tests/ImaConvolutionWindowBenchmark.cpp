@@ -11,12 +11,12 @@
 
 #include "DroskEnv.h"
 #include "ImaConvolution3x3OpT.h"
+#include "ImaConvolutionBenchmarkImage.h"
 #include "ImaConvolutionOpT.h"
 #include "ImaConvolutionSeparableOpI16p3Mmx.h"
 #include "ImaConvolutionSparseOpTT.h"
 #include "TscGeneralKernel.h"
 #include "TscSeparableKernel.h"
-#include "ImaConvolutionBenchmarkImage.h"
 
 namespace ima_convolution_window_benchmark {
 
@@ -46,8 +46,8 @@ void run(benchmark::State &state, ImaImageOp &op, std::int32_t bands) {
     op.genRect(*out, 0);
     benchmark::DoNotOptimize(out->data());
   }
-  state.counters["MP/s"] = benchmark::Counter(static_cast<double>(kWidth) * kHeight / 1e6,
-                                              benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["MP/s"] =
+      benchmark::Counter(static_cast<double>(kWidth) * kHeight / 1e6, benchmark::Counter::kIsIterationInvariantRate);
 }
 
 void generalKernel(benchmark::State &state) {
@@ -66,8 +66,9 @@ void sparse(benchmark::State &state) {
 void fourLaneSeparable(benchmark::State &state) {
   DroskEnv::set(u"Platform", u"INTEL_MMX");
   const double taps[] = {0.0625, 0.25, 0.375, 0.25, 0.0625};
-  ImaConvolutionSeparableOpI16p3Mmx op(image(3), ConstDroskSmartPtr<TscKernel>(new TscSeparableKernel(5, 5, taps, taps)),
-                                       false, true, true, true, 0, 4095);
+  ImaConvolutionSeparableOpI16p3Mmx op(image(3),
+                                       ConstDroskSmartPtr<TscKernel>(new TscSeparableKernel(5, 5, taps, taps)), false,
+                                       true, true, true, 0, 4095);
   run(state, op, 3);
 }
 

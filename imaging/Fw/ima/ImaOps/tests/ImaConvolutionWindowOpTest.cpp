@@ -25,9 +25,9 @@ namespace ima_convolution_window_op_test {
 
 using namespace ima_kernel_test_kit;
 using Kernel = ConstDroskSmartPtr<TscKernel>;
-using Make = std::function<DroskSmartPtr<ImaImageOp>(const DroskSmartPtr<Ima2DImage> &, const Kernel &, bool enlarge,
-                                                     bool copyEdges, bool convolve, bool clip, double low,
-                                                     double high)>;
+using Make =
+    std::function<DroskSmartPtr<ImaImageOp>(const DroskSmartPtr<Ima2DImage> &, const Kernel &, bool enlarge,
+                                            bool copyEdges, bool convolve, bool clip, double low, double high)>;
 
 // One kernel form for one sample type.
 struct Form {
@@ -250,9 +250,9 @@ TEST(ImaConvolutionWindowOp, ResultsRoundClampOrKeepTheirLowBits) {
       SCOPED_TRACE(std::string(c.name) + " " + form.name);
       const bool bytes = form.type == ImaDataType::UnsignedChar;
       const Kernel k = general(3, 3, {0, 0, 0, 0, c.factor, 0, 0, 0, 0});
-      const DroskSmartPtr<ImaImageOp> op =
-          form.make(form.image(3, 3, 1, [&](std::int32_t, std::int32_t, std::int32_t) { return c.sample; }), k, false,
-                    false, false, c.clip, std::max(c.low, bytes ? 0.0 : c.low), bytes ? std::min(c.high, 255.0) : c.high);
+      const DroskSmartPtr<ImaImageOp> op = form.make(
+          form.image(3, 3, 1, [&](std::int32_t, std::int32_t, std::int32_t) { return c.sample; }), k, false, false,
+          false, c.clip, std::max(c.low, bytes ? 0.0 : c.low), bytes ? std::min(c.high, 255.0) : c.high);
       const DroskSmartPtr<ImaRectBuffer> out = filled(form.type, ImaRect(1, 1, 1, 1), 1, 0);
       op->genRect(*out, 0);
       EXPECT_EQ(form.read(*out, 1, 1, 0), bytes ? c.u8 : c.s16);
@@ -261,9 +261,9 @@ TEST(ImaConvolutionWindowOp, ResultsRoundClampOrKeepTheirLowBits) {
   const Kernel third = general(3, 3, {0, 0, 0, 0, 1.0 / 3, 0, 0, 0, 0});
   for (const Form &form : everyForm()) {
     if (form.type != ImaDataType::Float) continue;
-    const DroskSmartPtr<ImaImageOp> op = form.make(
-        form.image(3, 3, 1, [](std::int32_t, std::int32_t, std::int32_t) { return 1; }), third, false, false, false,
-        false, 0, 0);
+    const DroskSmartPtr<ImaImageOp> op =
+        form.make(form.image(3, 3, 1, [](std::int32_t, std::int32_t, std::int32_t) { return 1; }), third, false, false,
+                  false, false, 0, 0);
     const DroskSmartPtr<ImaRectBuffer> out = filled(form.type, ImaRect(1, 1, 1, 1), 1, 0);
     op->genRect(*out, 0);
     EXPECT_FLOAT_EQ(form.read(*out, 1, 1, 0), 1.0f / 3) << form.name;
@@ -289,15 +289,16 @@ TEST(ImaConvolutionWindowOp, DescriptionFailuresCarryTheirTexts) {
        "a 3x3 kernel must be provided"},
       {"3x3, 3 x 5", new ImaConvolution3x3OpT<short>(shorts, k35, false, false, true, false, 0, 0), 13,
        "a non 3x3 kernel was provided"},
-      {"3x3, bytes on short", new ImaConvolution3x3OpT<unsigned char>(shorts, k3, false, false, true, false, 0, 0),
-       603, "Input data type does not match expected type"},
+      {"3x3, bytes on short", new ImaConvolution3x3OpT<unsigned char>(shorts, k3, false, false, true, false, 0, 0), 603,
+       "Input data type does not match expected type"},
       {"3x3, low above high", new ImaConvolution3x3OpT<short>(shorts, k3, false, false, true, true, 9, 3), 13,
        "minv cannot be greater than maxv when clipping"},
       {"sparse, float on short",
        new ImaConvolutionSparseOpTT<float, float>(shorts, k3, false, false, true, false, 0, 0), 603,
        "templated data type is different from expected data type"},
-      {"sparse, no kernel", new ImaConvolutionSparseOpTT<short, short>(shorts, Kernel(), false, false, true, false, 0, 0),
-       13, "kernal value cannot be null"},
+      {"sparse, no kernel",
+       new ImaConvolutionSparseOpTT<short, short>(shorts, Kernel(), false, false, true, false, 0, 0), 13,
+       "kernal value cannot be null"},
       {"sparse, low above high",
        new ImaConvolutionSparseOpTT<short, short>(shorts, k3, false, false, true, true, 200, 100), 13,
        "Minv should not be greater than maxv when clipping is enabled"},
@@ -317,8 +318,8 @@ TEST(ImaConvolutionWindowOp, DescriptionFailuresCarryTheirTexts) {
 TEST(ImaConvolutionWindowOp, MissingAndEmptyImagesGiveErrorsNotCrashes) {
   const Kernel k3 = general(3, 3, std::vector<double>(9, 1.0 / 9));
   const DroskSmartPtr<Ima2DImage> none;
-  const DroskSmartPtr<Ima2DImage> empty(new Ima2DImage(DroskSmartPtr<ImaRectBuffer>(
-      new ImaRectBuffer(ImaRect(0, 0, 0, 0), 1, PixelInterleaved, typeOf<short>()))));
+  const DroskSmartPtr<Ima2DImage> empty(new Ima2DImage(
+      DroskSmartPtr<ImaRectBuffer>(new ImaRectBuffer(ImaRect(0, 0, 0, 0), 1, PixelInterleaved, typeOf<short>()))));
   std::vector<Form> forms = everyForm();
   for (const Form &form : forms) {
     if (form.type != ImaDataType::Short) continue;

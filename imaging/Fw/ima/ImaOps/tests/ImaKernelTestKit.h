@@ -3,21 +3,22 @@
 // buffer back by image position.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <functional>
-#include <gtest/gtest.h>
 #include <string>
 #include <typeinfo>
 #include <vector>
 
+#include "DroskEnv.h"
 #include "DroskSmartPtr.h"
 #include "Ima2DImage.h"
 #include "ImaDataType.h"
+#include "ImaError.h"
 #include "ImaImageOp.h"
 #include "ImaRectBuffer.h"
 #include "ImaSimpleDataOrg.h"
-#include "DroskEnv.h"
-#include "ImaError.h"
 #include "TscGeneralKernel.h"
 #include "TscKernel.h"
 #include "TscSeparableKernel.h"
@@ -68,8 +69,8 @@ using Values = std::function<double(std::int32_t, std::int32_t, std::int32_t)>;
 // The exact result of a convolution kernel at output (x, y): the window
 // anchored as the kernels anchor it (at the top-left with `enlarge`),
 // mirrored when convolving, over the input's values.
-inline double convolutionReference(const TscKernel &k, const Values &in, std::int32_t x, std::int32_t y,
-                                   std::int32_t b, bool enlarge, bool convolve) {
+inline double convolutionReference(const TscKernel &k, const Values &in, std::int32_t x, std::int32_t y, std::int32_t b,
+                                   bool enlarge, bool convolve) {
   const std::int32_t kw = k.getWidth(), kh = k.getHeight();
   const std::int32_t ax = enlarge ? 0 : (convolve ? kw - kw / 2 - 1 : kw / 2);
   const std::int32_t ay = enlarge ? 0 : (convolve ? kh - kh / 2 - 1 : kh / 2);

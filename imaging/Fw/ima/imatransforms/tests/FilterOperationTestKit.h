@@ -54,7 +54,8 @@ inline std::string statusOf(ImaTransform &op, std::uint32_t &code) {
 class KernelSettings {
  public:
   KernelSettings(bool optimization, bool integer, bool mmx)
-      : optimization(DroskEnv::optimization()), integer(DroskEnv::integerKernel()),
+      : optimization(DroskEnv::optimization()),
+        integer(DroskEnv::integerKernel()),
         platform(DroskEnv::get(u"Platform")) {
     DroskEnv::setOptimization(optimization);
     DroskEnv::setIntegerKernel(integer);

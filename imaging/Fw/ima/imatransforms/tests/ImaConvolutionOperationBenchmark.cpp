@@ -33,8 +33,8 @@ void render(benchmark::State &state, const ConstDroskSmartPtr<TscKernel> &kernel
     if (result.isNull()) state.SkipWithError("nothing rendered");
     benchmark::DoNotOptimize(result.get());
   }
-  state.counters["MP/s"] = benchmark::Counter(static_cast<double>(kWidth) * kHeight / 1e6,
-                                              benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["MP/s"] =
+      benchmark::Counter(static_cast<double>(kWidth) * kHeight / 1e6, benchmark::Counter::kIsIterationInvariantRate);
 }
 
 void separableExtend(benchmark::State &state) {

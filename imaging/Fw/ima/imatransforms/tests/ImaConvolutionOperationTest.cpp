@@ -13,6 +13,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "FilterOperationTestKit.h"
 #include "ImaConvolution3x3OpT.h"
 #include "ImaConvolutionOpT.h"
 #include "ImaConvolutionOperation.h"
@@ -23,10 +24,9 @@
 #include "ImaConvolutionSeparableOpT_int.h"
 #include "ImaConvolutionSeparableOpT_int3.h"
 #include "ImaConvolutionSparseOpTT.h"
-#include "FilterOperationTestKit.h"
-#include "ImaKernelTestKit.h"
 #include "ImaError.h"
 #include "ImaImageOutputCP.h"
+#include "ImaKernelTestKit.h"
 #include "ImaNopOp.h"
 #include "ImaPadOpT.h"
 #include "ImaSaveTransformVector.h"
@@ -42,7 +42,6 @@ using namespace filter_operation_test_kit;
 using ima_kernel_test_kit::general;
 using ima_kernel_test_kit::separable;
 using Kernel = ConstDroskSmartPtr<TscKernel>;
-
 
 template <class A>
 void set(ImaTransform &op, const char *name, const A &value) {
@@ -107,8 +106,8 @@ TEST(ImaConvolutionOperation, EveryBorderStyleRenderedInTilesEqualsTheWholeImage
               }
               // Float accumulators in the separable form: one off near a half.
               if (std::fabs(sampleAt<short>(*out, x, y, b) - std::round(expected)) > 1 && ++wrong < 4)
-                ADD_FAILURE() << "at " << x << "," << y << "," << b << ": " << sampleAt<short>(*out, x, y, b) << " against "
-                              << expected;
+                ADD_FAILURE() << "at " << x << "," << y << "," << b << ": " << sampleAt<short>(*out, x, y, b)
+                              << " against " << expected;
             }
         EXPECT_EQ(wrong, 0);
       }
@@ -250,8 +249,9 @@ TEST(ImaConvolutionOperation, ShrinkCropsTheOutputByTheKernel) {
   // (0.08 inch) right, 78 pixels high from 1 pixel (0.0375 inch) down, no
   // other resolution.
   const DroskSmartPtr<ImaConvolutionOperation> inches(new ImaConvolutionOperation(
-      DroskSmartPtr<ImaTransform>(operation_test_kit::describedSource(operation_test_kit::inchSpace({{100, 80}, {50, 40}}),
-                                                                      ImaDataType::Short).get()),
+      DroskSmartPtr<ImaTransform>(
+          operation_test_kit::describedSource(operation_test_kit::inchSpace({{100, 80}, {50, 40}}), ImaDataType::Short)
+              .get()),
       k53, ImaPadOp::SHRINK, true));
   ASSERT_TRUE(inches->isStatusGood());
   const ConstDroskSmartPtr<ImaXyCoordSpace> space = inches->getPrimaryImageOutput()->getCoordSpace();
@@ -302,8 +302,7 @@ TEST(ImaConvolutionOperation, MethodTextFormAndRegistryEntries) {
     const DroskSmartPtr<ImaTransform> made = entry->create();
     EXPECT_STREQ(made->className(), e.className);
     // The attributes in their declared order.
-    const char *names[] = {"option", "pad", "convolve", "kernel", "optimizing", "clipping", "autoClipping",
-                           "padValue"};
+    const char *names[] = {"option", "pad", "convolve", "kernel", "optimizing", "clipping", "autoClipping", "padValue"};
     for (int i = 0; i < 8; ++i) EXPECT_EQ(made->getAttributeName(made->getAttributeByIndex(i)), names[i]);
   }
 }
@@ -311,7 +310,8 @@ TEST(ImaConvolutionOperation, MethodTextFormAndRegistryEntries) {
 TEST(ImaConvolutionOperation, ByteFormAndUnsupportedSamples) {
   // The byte form pads with the truncated constant.
   const DroskSmartPtr<ImaConvolutionOperationT<unsigned char>> bytes(new ImaConvolutionOperationT<unsigned char>(
-      tiledSource<unsigned char>(5, 4, 1, ramp), general(3, 3, {1, 0, 0, 0, 0, 0, 0, 0, 0}), ImaPadOp::CONSTANT, false));
+      tiledSource<unsigned char>(5, 4, 1, ramp), general(3, 3, {1, 0, 0, 0, 0, 0, 0, 0, 0}), ImaPadOp::CONSTANT,
+      false));
   set<double>(*bytes, "padValue", 42.9);
   const DroskSmartPtr<ImaRectBuffer> out = rendered(DroskSmartPtr<ImaTransform>(bytes.get()));
   EXPECT_EQ(sampleAt<unsigned char>(*out, 0, 0, 0), 42);

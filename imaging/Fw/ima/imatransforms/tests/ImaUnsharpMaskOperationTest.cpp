@@ -15,9 +15,9 @@
 #include <vector>
 
 #include "FilterOperationTestKit.h"
-#include "ImaKernelTestKit.h"
 #include "ImaError.h"
 #include "ImaImageOutputCP.h"
+#include "ImaKernelTestKit.h"
 #include "ImaNopOp.h"
 #include "ImaPad4OperationBase.h"
 #include "ImaPadOpT.h"
@@ -36,7 +36,6 @@ namespace ima_unsharp_mask_operation_test {
 using namespace filter_operation_test_kit;
 using ima_kernel_test_kit::separable;
 using Kernel = ConstDroskSmartPtr<TscKernel>;
-
 
 const Values pattern = [](std::int32_t x, std::int32_t y, std::int32_t b) {
   return (x * 37 + y * 91 + b * 53) % 200 + 20;
@@ -111,8 +110,8 @@ TEST(ImaUnsharpMaskSOperation, ShrinkSpacesAndRefusals) {
   const Kernel k7 = separable(std::vector<double>(7, 1.0 / 7), std::vector<double>(7, 1.0 / 7));
   // One resolution: 100 x 80 becomes 96 x 76.
   const DroskSmartPtr<ImaUnsharpMaskSOperation> one(new ImaUnsharpMaskSOperation(
-      DroskSmartPtr<ImaTransform>(operation_test_kit::describedSource(operation_test_kit::inchSpace({{100, 80}}),
-                                                                      ImaDataType::Short).get()),
+      DroskSmartPtr<ImaTransform>(
+          operation_test_kit::describedSource(operation_test_kit::inchSpace({{100, 80}}), ImaDataType::Short).get()),
       k5, 1, ImaPadOp::SHRINK));
   ASSERT_TRUE(one->isStatusGood());
   std::uint32_t w = 0, h = 0;
@@ -139,7 +138,8 @@ TEST(ImaUnsharpMaskSOperation, ShrinkSpacesAndRefusals) {
   };
   const double diagonal[] = {1, 0, 0, 1};
   const std::vector<Case> cases = {
-      {"7 x 7 on 6 x 100", new ImaUnsharpMaskSOperation(tiledSource<short>(6, 100, 1, pattern), k7, 1, ImaPadOp::SHRINK),
+      {"7 x 7 on 6 x 100",
+       new ImaUnsharpMaskSOperation(tiledSource<short>(6, 100, 1, pattern), k7, 1, ImaPadOp::SHRINK),
        "ImaUnsharpMaskSOperation's SHRINK pad style will cause all output resolutions to be zero or negative because "
        "the kernel dimensions (7,7) are greater than the max image resolution"},
       {"EXTEND", new ImaUnsharpMaskSOperation(tiledSource<short>(6, 6, 1, pattern), k5, 1, ImaPadOp::EXTEND),
@@ -247,9 +247,9 @@ TEST(ImaUnsharpMaskOperation, UnsupportedSamplesAndRegistryEntries) {
     const char *shortName, *className;
     std::int32_t role;
   };
-  for (const Entry &e : {Entry{"UnsharpMaskS", "ImaUnsharpMaskSOperation", 2},
-                         Entry{"UnsharpMask", "ImaUnsharpMaskOperation", 2},
-                         Entry{"UnsharpMaskByte", "ImaUnsharpMaskOperationT<unsigned char>", 3}}) {
+  for (const Entry &e :
+       {Entry{"UnsharpMaskS", "ImaUnsharpMaskSOperation", 2}, Entry{"UnsharpMask", "ImaUnsharpMaskOperation", 2},
+        Entry{"UnsharpMaskByte", "ImaUnsharpMaskOperationT<unsigned char>", 3}}) {
     SCOPED_TRACE(e.shortName);
     ImaTransformRegistryEntry *entry = findTransformByShortName(e.shortName);
     ASSERT_NE(entry, nullptr);
