@@ -12,7 +12,7 @@ namespace ima_convolution_operation {
 
 DroskSmartPtr<ImaTransform> makeConvolution() {
   return DroskSmartPtr<ImaTransform>(new ImaConvolutionOperation(
-      DroskSmartPtr<ImaTransform>(), ConstDroskSmartPtr<TscKernel>(), ImaPadOp::EXTEND, true));
+      DroskSmartPtr<ImaTransform>(), ImaConvolutionOperationBase::identityKernel(), ImaPadOp::EXTEND, true));
 }
 
 const ImaTransformFactoryEntry ImaConvolutionOperationRegistryEntry("ImaConvolutionOperation", "Convolution", 2, 7,

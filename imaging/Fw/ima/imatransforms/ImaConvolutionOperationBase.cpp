@@ -73,6 +73,10 @@ std::istream &operator>>(std::istream &stream, ImaConvolutionOperationBase::Meth
   throw ImaError(13, "Unknown ImaConvolutionOperationBase::Method", kImaConvolutionOperationBaseFile, 330);
 }
 
+const ConstDroskSmartPtr<TscKernel> &ImaConvolutionOperationBase::identityKernel() {
+  return ima_convolution_operation_base::identityKernel.get().kernel;
+}
+
 ImaConvolutionOperationBase::ImaConvolutionOperationBase(const DroskSmartPtr<ImaTransform> &input,
                                                          const ConstDroskSmartPtr<TscKernel> &kernel, ImaPadOp::Pad pad,
                                                          bool convolve)
@@ -81,8 +85,7 @@ ImaConvolutionOperationBase::ImaConvolutionOperationBase(const DroskSmartPtr<Ima
   optionAttribute = declareAttribute<int>("option", 1, this);
   padAttribute = declareAttribute<ImaPadOp::Pad>("pad", pad, this);
   convolveAttribute = declareAttribute<bool>("convolve", convolve, this);
-  kernelAttribute = declareAttribute<ConstDroskSmartPtr<TscKernel>>(
-      "kernel", kernel.isNull() ? ima_convolution_operation_base::identityKernel.get().kernel : kernel, this);
+  kernelAttribute = declareAttribute<ConstDroskSmartPtr<TscKernel>>("kernel", kernel, this);
   methodAttribute = declareAttribute<Method>("optimizing", AUTO, this);
   declareAttribute<bool>("clipping", true, this);
   declareAttribute<bool>("autoClipping", true, this);

@@ -48,6 +48,10 @@ class ImaConvolutionOperationBase : public ImaOperation {
                             ImaSmartRenderedItemVector &dependencies) override;
   using ImaTransform::prepareInputsForItem;
 
+  // The registered classes' default kernel: 1 x 1 holding 1.0, one for
+  // every instance.
+  static const ConstDroskSmartPtr<TscKernel> &identityKernel();
+
   ConstDroskSmartPtr<TscKernel> getKernel() const { return kernelAttribute->getValue(); }
   ImaPadOp::Pad getPad() const { return padAttribute->getValue(); }
   bool isConvolving() const { return convolveAttribute->getValue(); }

@@ -9,7 +9,7 @@ namespace ima_convolution_operation_t {
 
 DroskSmartPtr<ImaTransform> makeConvolutionByte() {
   return DroskSmartPtr<ImaTransform>(new ImaConvolutionOperationT<unsigned char>(
-      DroskSmartPtr<ImaTransform>(), ConstDroskSmartPtr<TscKernel>(), ImaPadOp::EXTEND, true));
+      DroskSmartPtr<ImaTransform>(), ImaConvolutionOperationBase::identityKernel(), ImaPadOp::EXTEND, true));
 }
 
 const ImaTransformFactoryEntry ImaConvolutionOperationByteRegistryEntry("ImaConvolutionOperationT<unsigned char>",

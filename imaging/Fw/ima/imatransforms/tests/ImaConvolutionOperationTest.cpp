@@ -118,6 +118,9 @@ TEST(ImaConvolutionOperation, DefaultsAndAMissingKernelPassTheInputThrough) {
   auto &op = dynamic_cast<ImaConvolutionOperation &>(*made);
   op.connect(0, tiledSource<unsigned char>(9, 7, 3, ramp), 0);
   EXPECT_EQ(op.getKernel()->getWidth(), 1);
+  // One identity kernel for every default instance.
+  const DroskSmartPtr<ImaTransform> other = findTransformByShortName("ConvolutionByte")->create();
+  EXPECT_EQ(dynamic_cast<ImaConvolutionOperationBase &>(*other).getKernel().get(), op.getKernel().get());
   EXPECT_EQ(op.getPad(), ImaPadOp::EXTEND);
   EXPECT_TRUE(op.isConvolving());
   EXPECT_EQ(op.getMethod(), ImaConvolutionOperationBase::AUTO);
@@ -363,8 +366,8 @@ TEST(ImaConvolutionOperation, BadKernelTextFailsTheStreamAndNothingBreaks) {
                                           "TscSeparableKernel[w=3, h=x", "TscGeneralKernel[w=2, h=2, k=[1, 2"};
   for (const std::string &text : texts) {
     SCOPED_TRACE(text);
-    const DroskSmartPtr<ImaConvolutionOperation> op(
-        new ImaConvolutionOperation(tiledSource<short>(6, 5, 1, ramp), Kernel(), ImaPadOp::EXTEND, true));
+    const DroskSmartPtr<ImaConvolutionOperation> op(new ImaConvolutionOperation(
+        tiledSource<short>(6, 5, 1, ramp), general(3, 3, std::vector<double>(9, 1.0 / 9)), ImaPadOp::EXTEND, true));
     std::istringstream in(text);
     EXPECT_NO_THROW(op->findAttribute("kernel")->readValue(in));
     EXPECT_TRUE(in.fail());
