@@ -32,8 +32,8 @@ void ImaConvolutionSeparableOpI16p3Mmx::genRect(ImaRectBuffer &buffer, int) {
   const Prepared prepared = genRectPadded(buffer, ImaDataType(typeid(short), 2), 2, 8);
   if (prepared.output.isNull()) return;
   const auto *h = static_cast<const std::uint64_t *>(horizontalTable);
-  ima_mmx_passes::mmxPasses<short>(*prepared.source, *prepared.output, prepared.intermediate, bandCount, kernelWidth,
-                                   kernelHeight, h, static_cast<const std::uint64_t *>(verticalTable),
+  ima_mmx_passes::mmxPasses<short>(*prepared.source, *prepared.output, bandCount, kernelWidth, kernelHeight, h,
+                                   static_cast<const std::uint64_t *>(verticalTable),
                                    [h](std::int32_t sum, const short *) {
                                      return ima_mmx_arithmetic::clampWords(ima_mmx_arithmetic::saturate16(sum), h);
                                    });

@@ -33,7 +33,7 @@ void ImaConvolutionSeparableOpU8p3Mmx::genRect(ImaRectBuffer &buffer, int) {
   if (prepared.output.isNull()) return;
   const auto *h = static_cast<const std::uint64_t *>(horizontalTable);
   ima_mmx_passes::mmxPasses<unsigned char>(
-      *prepared.source, *prepared.output, prepared.intermediate, bandCount, kernelWidth, kernelHeight, h,
+      *prepared.source, *prepared.output, bandCount, kernelWidth, kernelHeight, h,
       static_cast<const std::uint64_t *>(verticalTable), [h](std::int32_t sum, const unsigned char *) {
         return ima_mmx_arithmetic::saturateByte(ima_mmx_arithmetic::clampWords(ima_mmx_arithmetic::saturate16(sum), h));
       });

@@ -101,7 +101,7 @@ void ImaConvolutionUnsharpMaskOp::laneRect(ImaRectBuffer &buffer) {
       static_cast<std::ptrdiff_t>(anchorY) * line + static_cast<std::ptrdiff_t>(anchorX) * pixel;
   const std::int32_t g = laneGain, rounding = gainRounding, shift = gainShift;
   ima_mmx_passes::mmxPasses<T>(
-      *prepared.source, *prepared.output, prepared.intermediate, bandCount, kernelWidth, kernelHeight, h,
+      *prepared.source, *prepared.output, bandCount, kernelWidth, kernelHeight, h,
       static_cast<const std::uint64_t *>(verticalTable), [&](std::int32_t b, const T *window) {
         const std::int32_t x = window[anchor];
         // d x G in 32-bit lanes, wrapping as they do.

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <vector>
 
 namespace ima_mmx_arithmetic {
 
@@ -24,25 +25,32 @@ inline std::uint8_t saturateByte(std::int16_t v) {
   return static_cast<std::uint8_t>(std::min<std::int32_t>(255, std::max<std::int32_t>(0, v)));
 }
 
-// One filter of a packed block over `taps` 16-bit inputs, input(k) giving
-// the k-th. The multiply-add forms each pair's sum in 32 bits and the lanes
-// add in 32 bits, both wrapping (unsigned arithmetic here, so that the
-// wrap-around is defined); the shift is arithmetic. An odd last input sits
-// in the high half of its pair, against the last coefficient.
-template <class Input>
-std::int32_t filter(const std::uint64_t *block, std::int32_t taps, Input input) {
-  std::uint32_t acc = static_cast<std::uint32_t>(block[0]);
-  const std::uint64_t *entries = block + kFirstEntryWord;
-  std::int32_t k = 0;
-  for (; k + 1 < taps; k += 2) {
-    const std::uint64_t e = entries[k / 2];
-    const std::uint32_t pair =
-        static_cast<std::uint32_t>(input(k) * lane16(e, 0)) + static_cast<std::uint32_t>(input(k + 1) * lane16(e, 1));
-    acc += pair;
+// One pass of a packed block unpacked: its rounding addend, its shift and
+// its coefficients in tap order (an odd last coefficient sits in the high
+// half of its pair, against the odd last input).
+struct PackedPass {
+  PackedPass(const std::uint64_t *block, std::int32_t taps)
+      : rounding(static_cast<std::uint32_t>(block[0])), shift(static_cast<std::int32_t>(block[2])) {
+    const std::uint64_t *entries = block + kFirstEntryWord;
+    for (std::int32_t k = 0; k < taps; ++k)
+      coefficients.push_back(k + 1 < taps || taps % 2 == 0 ? lane16(entries[k / 2], k % 2) : lane16(entries[k / 2], 1));
   }
-  if (k < taps) acc += static_cast<std::uint32_t>(input(k) * lane16(entries[k / 2], 1));
-  return static_cast<std::int32_t>(acc) >> static_cast<std::int32_t>(block[2]);
-}
+  // The multiply-add forms each pair's sum in 32 bits and the lanes add in
+  // 32 bits, both wrapping: all of it is one sum modulo 2^32 (unsigned
+  // arithmetic here, so that the wrap-around is defined), whatever the
+  // order. `input(k)` gives the k-th 16-bit input; the shift is arithmetic.
+  template <class Input>
+  std::int32_t apply(Input input) const {
+    std::uint32_t acc = rounding;
+    for (std::size_t k = 0; k < coefficients.size(); ++k)
+      acc += static_cast<std::uint32_t>(input(static_cast<std::int32_t>(k)) * coefficients[k]);
+    return static_cast<std::int32_t>(acc) >> shift;
+  }
+
+  std::uint32_t rounding;
+  std::int32_t shift;
+  std::vector<std::int32_t> coefficients;
+};
 
 // The clamp to [low, high] through the horizontal block's clamp words: add
 // 0x8000, add 0x7fff - high with unsigned saturation, subtract low - high -
