@@ -5,6 +5,7 @@
 // text form, the registry entries and an unsupported sample type.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -111,6 +112,37 @@ TEST(ImaConvolutionOperation, EveryBorderStyleRenderedInTilesEqualsTheWholeImage
             }
         EXPECT_EQ(wrong, 0);
       }
+}
+
+TEST(ImaConvolutionOperation, AKernelLargerThanTheImage) {
+  const Kernel box = general(5, 5, std::vector<double>(25, 1.0 / 25));
+  const Values tiny = [](std::int32_t x, std::int32_t y, std::int32_t) { return 50 * x + 20 * y; };
+  // EXTEND: every window reads the edge-extended 2 x 3 input.
+  const DroskSmartPtr<ImaTransform> extend(
+      new ImaConvolutionOperation(tiledSource<short>(2, 3, 1, tiny), box, ImaPadOp::EXTEND, true));
+  const DroskSmartPtr<ImaRectBuffer> out = rendered(extend);
+  ASSERT_FALSE(out.isNull());
+  ASSERT_EQ(out->getRect(), ImaRect(0, 0, 2, 3));
+  for (std::int32_t y = 0; y < 3; ++y)
+    for (std::int32_t x = 0; x < 2; ++x) {
+      double expected = 0;
+      for (std::int32_t j = -2; j <= 2; ++j)
+        for (std::int32_t i = -2; i <= 2; ++i)
+          expected += tiny(std::min(1, std::max(0, x + i)), std::min(2, std::max(0, y + j)), 0) / 25;
+      EXPECT_NEAR(sampleAt<short>(*out, x, y, 0), expected, 1) << x << "," << y;
+    }
+  // COPY: no window fits, the input comes out as it is.
+  const DroskSmartPtr<ImaRectBuffer> copied = rendered(DroskSmartPtr<ImaTransform>(
+      new ImaConvolutionOperation(tiledSource<short>(2, 3, 1, tiny), box, ImaPadOp::COPY, true)));
+  ASSERT_FALSE(copied.isNull());
+  EXPECT_EQ(sampleAt<short>(*copied, 1, 2, 0), 90);
+  // SHRINK: nothing is left; the set-up says so.
+  const DroskSmartPtr<ImaTransform> shrink(
+      new ImaConvolutionOperation(tiledSource<short>(2, 3, 1, tiny), box, ImaPadOp::SHRINK, true));
+  EXPECT_FALSE(shrink->isStatusGood());
+  std::uint32_t code = 0;
+  EXPECT_NE(statusOf(*shrink, code).find("the kernel size is greater than the image size"), std::string::npos);
+  EXPECT_EQ(code, 602u);
 }
 
 TEST(ImaConvolutionOperation, DefaultsAndAMissingKernelPassTheInputThrough) {
