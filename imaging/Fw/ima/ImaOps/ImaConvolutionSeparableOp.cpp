@@ -1,11 +1,14 @@
 #include "ImaConvolutionSeparableOp.h"
 
 #include <algorithm>
+#include <typeinfo>
 #include <vector>
 
+#include "DroskEnv.h"
 #include "ImaError.h"
 #include "ImaKernelQuantization.h"
 #include "ImaMmxPacking.h"
+#include "imaMmxPasses.h"
 #include "imaWindowRect.h"
 
 namespace ima_convolution_separable_op {
@@ -71,6 +74,34 @@ void ImaConvolutionSeparableOp::requirePixelLanes() const {
     throw ImaError(129, "The MMX kernels require 3 or 4 bands interleaved per pixel", kImaConvolutionSeparableOpFile,
                    __LINE__);
 }
+
+bool ImaConvolutionSeparableOp::laneOutputInfo(ImaOutputInfo &info, const ImaDataType &expected, const char *mmxMessage,
+                                               const char *file, std::int32_t line) {
+  if (!outputInfo(info, expected)) return false;
+  if (DroskEnv::isIntelMmx()) return true;
+  info.setError(ImaError(16, mmxMessage, file, line));
+  return false;
+}
+
+template <class T>
+void ImaConvolutionSeparableOp::laneConvolutionRect(ImaRectBuffer &buffer) {
+  requirePixelLanes();
+  const Prepared prepared = genRectPadded(buffer, ImaDataType(typeid(T), sizeof(T)), sizeof(T), 8);
+  if (prepared.output.isNull()) return;
+  const auto *h = static_cast<const std::uint64_t *>(horizontalTable);
+  ima_mmx_passes::mmxPasses<T>(*prepared.source, *prepared.output, bandCount, kernelWidth, kernelHeight, h,
+                               static_cast<const std::uint64_t *>(verticalTable), [h](std::int32_t sum, const T *) {
+                                 const std::int16_t v =
+                                     ima_mmx_arithmetic::clampWords(ima_mmx_arithmetic::saturate16(sum), h);
+                                 if constexpr (sizeof(T) == 1)
+                                   return static_cast<T>(ima_mmx_arithmetic::saturateByte(v));
+                                 else
+                                   return static_cast<T>(v);
+                               });
+}
+
+template void ImaConvolutionSeparableOp::laneConvolutionRect<unsigned char>(ImaRectBuffer &);
+template void ImaConvolutionSeparableOp::laneConvolutionRect<short>(ImaRectBuffer &);
 
 ImaConvolutionSeparableOp::Prepared ImaConvolutionSeparableOp::genRect(ImaRectBuffer &buffer) {
   return prepareRect(buffer, 397, [this](const ImaRect &s) {

@@ -89,6 +89,15 @@ class ImaConvolutionSeparableOp : public virtual ImaImageOp {
   // The four-lane forms hold one pixel's bands in their lanes: throws as
   // requireUsableTables, then (129) unless there are 3 or 4.
   void requirePixelLanes() const;
+  // The four-lane forms' description: the checks for their samples, then
+  // the "INTEL_MMX" platform setting (16, the class's message at file and
+  // line).
+  bool laneOutputInfo(ImaOutputInfo &info, const ImaDataType &expected, const char *mmxMessage, const char *file,
+                      std::int32_t line);
+  // The four-lane convolution of unsigned char or short samples: both
+  // passes, the clamp words, bytes packed with unsigned saturation.
+  template <class T>
+  void laneConvolutionRect(ImaRectBuffer &buffer);
 
   const TscSeparableKernel *separableKernel;
   ConstDroskSmartPtr<TscKernel> kernel;

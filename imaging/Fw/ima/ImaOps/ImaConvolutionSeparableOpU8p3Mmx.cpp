@@ -2,10 +2,6 @@
 
 #include <typeinfo>
 
-#include "DroskEnv.h"
-#include "ImaError.h"
-#include "imaMmxPasses.h"
-
 ImaConvolutionSeparableOpU8p3Mmx::ImaConvolutionSeparableOpU8p3Mmx(const DroskSmartPtr<Ima2DImage> &image_,
                                                                    const ConstDroskSmartPtr<TscKernel> &kernel_,
                                                                    bool enlarge_, bool copyEdges_, bool convolve_,
@@ -18,23 +14,11 @@ ImaConvolutionSeparableOpU8p3Mmx::ImaConvolutionSeparableOpU8p3Mmx(const DroskSm
 ImaConvolutionSeparableOpU8p3Mmx::~ImaConvolutionSeparableOpU8p3Mmx() = default;
 
 bool ImaConvolutionSeparableOpU8p3Mmx::outputInfo(ImaOutputInfo &info, int) {
-  if (!ImaConvolutionSeparableOp::outputInfo(info, ImaDataType(typeid(unsigned char), 1))) return false;
-  if (!DroskEnv::isIntelMmx()) {
-    info.setError(ImaError(16, "MMX not detected and is required for using ImaConvolutionSeparableOpU8p3Mmx",
-                           "ImaConvolutionSeparableOpU8p3Mmx", 72));
-    return false;
-  }
-  return true;
+  return laneOutputInfo(info, ImaDataType(typeid(unsigned char), sizeof(unsigned char)),
+                        "MMX not detected and is required for using ImaConvolutionSeparableOpU8p3Mmx",
+                        "ImaConvolutionSeparableOpU8p3Mmx", 72);
 }
 
 void ImaConvolutionSeparableOpU8p3Mmx::genRect(ImaRectBuffer &buffer, int) {
-  requirePixelLanes();
-  const Prepared prepared = genRectPadded(buffer, ImaDataType(typeid(unsigned char), 1), 1, 8);
-  if (prepared.output.isNull()) return;
-  const auto *h = static_cast<const std::uint64_t *>(horizontalTable);
-  ima_mmx_passes::mmxPasses<unsigned char>(
-      *prepared.source, *prepared.output, bandCount, kernelWidth, kernelHeight, h,
-      static_cast<const std::uint64_t *>(verticalTable), [h](std::int32_t sum, const unsigned char *) {
-        return ima_mmx_arithmetic::saturateByte(ima_mmx_arithmetic::clampWords(ima_mmx_arithmetic::saturate16(sum), h));
-      });
+  laneConvolutionRect<unsigned char>(buffer);
 }

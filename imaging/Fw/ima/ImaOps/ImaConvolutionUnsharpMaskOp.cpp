@@ -3,7 +3,6 @@
 #include <cmath>
 #include <typeinfo>
 
-#include "DroskEnv.h"
 #include "ImaError.h"
 #include "imaMmxPasses.h"
 
@@ -38,13 +37,14 @@ ImaConvolutionUnsharpMaskOp::ImaConvolutionUnsharpMaskOp(const DroskSmartPtr<Ima
 ImaConvolutionUnsharpMaskOp::~ImaConvolutionUnsharpMaskOp() = default;
 
 bool ImaConvolutionUnsharpMaskOp::outputInfo(ImaOutputInfo &info, const ImaDataType &expected, bool lowAboveHigh) {
-  if (!ImaConvolutionSeparableOp::outputInfo(info, expected)) return false;
-  if (lowAboveHigh) {
-    info.setError(ImaError(13, "minv codevalue cannot be greater than maxv codevalue", kImaConvolutionUnsharpMaskOpFile,
-                           __LINE__));
-    return false;
-  }
-  return true;
+  return ImaConvolutionSeparableOp::outputInfo(info, expected) && boundsInOrder(info, lowAboveHigh);
+}
+
+bool ImaConvolutionUnsharpMaskOp::boundsInOrder(ImaOutputInfo &info, bool lowAboveHigh) {
+  if (!lowAboveHigh) return true;
+  info.setError(
+      ImaError(13, "minv codevalue cannot be greater than maxv codevalue", kImaConvolutionUnsharpMaskOpFile, __LINE__));
+  return false;
 }
 
 bool ImaConvolutionUnsharpMaskOp::findGainScale() {
@@ -81,12 +81,8 @@ void ImaConvolutionUnsharpMaskOp::buildLaneTables(std::int32_t low, std::int32_t
 bool ImaConvolutionUnsharpMaskOp::laneOutputInfo(ImaOutputInfo &info, const ImaDataType &expected,
                                                  const char *mmxMessage, const char *file, std::int32_t line,
                                                  bool lowAboveHigh) {
-  if (!ImaConvolutionSeparableOp::outputInfo(info, expected)) return false;
-  if (!DroskEnv::isIntelMmx()) {
-    info.setError(ImaError(16, mmxMessage, file, line));
-    return false;
-  }
-  return outputInfo(info, expected, lowAboveHigh);
+  return ImaConvolutionSeparableOp::laneOutputInfo(info, expected, mmxMessage, file, line) &&
+         boundsInOrder(info, lowAboveHigh);
 }
 
 template <class T>

@@ -29,6 +29,8 @@ class ImaConvolutionUnsharpMaskOp : public ImaConvolutionSeparableOp {
   // The base's description of the expected samples, then, unless the form
   // takes any bounds, low not above high (13).
   bool outputInfo(ImaOutputInfo &info, const ImaDataType &expected, bool lowAboveHigh);
+  // False, with error 13 in the description, when low is above high.
+  static bool boundsInOrder(ImaOutputInfo &info, bool lowAboveHigh);
   // The gain's power-of-two scale s: from 16384 halved while
   // trunc(|gain| x s + 0.2) exceeds 16384. Sets scaledGain = s x gain,
   // gainShift = log2 s and gainRounding = s / 2; false when s falls below 1
