@@ -1,11 +1,15 @@
 #include "ImaConvolutionSeparableOp.h"
 
 #include <algorithm>
+#include <typeinfo>
 #include <vector>
 
+#include "DroskEnv.h"
 #include "ImaError.h"
 #include "ImaKernelQuantization.h"
 #include "ImaMmxPacking.h"
+#include "imaMmxPasses.h"
+#include "imaWindowRect.h"
 
 namespace ima_convolution_separable_op {
 
@@ -50,26 +54,54 @@ bool ImaConvolutionSeparableOp::outputInfo(ImaOutputInfo &info, const ImaDataTyp
     info.setError(ImaError(603, "Input data type does not match expected type", kImaConvolutionSeparableOpFile, 215));
     return false;
   }
-  if (enlarge) {
-    const std::int32_t w = info.width - kernelWidth + 1, h = info.height - kernelHeight + 1;
-    info.setSize(w, h);
-    if (w <= 0 || h <= 0) {
-      info.setError(
-          ImaError(602, "the kernel size is greater than the image size", kImaConvolutionSeparableOpFile, 229));
-      return false;
-    }
-  }
-  const ImaRect org = info.getDataOrgRect();
-  info.setRect(ImaRect(org.x + org.width / 2, org.y + org.height / 2, org.width, org.height));
+  if (!imaWindowOutputSize(info, enlarge, kernelWidth, kernelHeight, kImaConvolutionSeparableOpFile, 229)) return false;
+  imaCentreDataOrg(info);
   return true;
 }
 
 void ImaConvolutionSeparableOp::requireUsableTables() const {
+  if (image.isNull())
+    throw ImaError(3, "The op does not refer to any Ima2DImage", kImaConvolutionSeparableOpFile, __LINE__);
   if (separableKernel == nullptr)
     throw ImaError(13, "Kernel must be a Separable Kernel", kImaConvolutionSeparableOpFile, __LINE__);
   if (tablesUnusable || horizontalTable == nullptr)
     throw ImaError(3, "The kernel has no usable coefficient tables", kImaConvolutionSeparableOpFile, __LINE__);
 }
+
+void ImaConvolutionSeparableOp::requirePixelLanes() const {
+  requireUsableTables();
+  if (bandCount != 3 && bandCount != 4)
+    throw ImaError(129, "The MMX kernels require 3 or 4 bands interleaved per pixel", kImaConvolutionSeparableOpFile,
+                   __LINE__);
+}
+
+bool ImaConvolutionSeparableOp::laneOutputInfo(ImaOutputInfo &info, const ImaDataType &expected, const char *mmxMessage,
+                                               const char *file, std::int32_t line) {
+  if (!outputInfo(info, expected)) return false;
+  if (DroskEnv::isIntelMmx()) return true;
+  info.setError(ImaError(16, mmxMessage, file, line));
+  return false;
+}
+
+template <class T>
+void ImaConvolutionSeparableOp::laneConvolutionRect(ImaRectBuffer &buffer) {
+  requirePixelLanes();
+  const Prepared prepared = genRectPadded(buffer, ImaDataType(typeid(T), sizeof(T)), sizeof(T), 8);
+  if (prepared.output.isNull()) return;
+  const auto *h = static_cast<const std::uint64_t *>(horizontalTable);
+  ima_mmx_passes::mmxPasses<T>(*prepared.source, *prepared.output, bandCount, kernelWidth, kernelHeight, h,
+                               static_cast<const std::uint64_t *>(verticalTable), [h](std::int32_t sum, const T *) {
+                                 const std::int16_t v =
+                                     ima_mmx_arithmetic::clampWords(ima_mmx_arithmetic::saturate16(sum), h);
+                                 if constexpr (sizeof(T) == 1)
+                                   return static_cast<T>(ima_mmx_arithmetic::saturateByte(v));
+                                 else
+                                   return static_cast<T>(v);
+                               });
+}
+
+template void ImaConvolutionSeparableOp::laneConvolutionRect<unsigned char>(ImaRectBuffer &);
+template void ImaConvolutionSeparableOp::laneConvolutionRect<short>(ImaRectBuffer &);
 
 ImaConvolutionSeparableOp::Prepared ImaConvolutionSeparableOp::genRect(ImaRectBuffer &buffer) {
   return prepareRect(buffer, 397, [this](const ImaRect &s) {
@@ -96,7 +128,8 @@ ImaConvolutionSeparableOp::Prepared ImaConvolutionSeparableOp::genRectPadded(Ima
     auto *start = reinterpret_cast<std::uint8_t *>(prepared.block.get());
     prepared.intermediate = start;
     std::uint8_t *samples = start + (line + 7) / 8 * 8;
-    prepared.source = DroskSmartPtr<ImaRectBuffer>(new ImaRectBuffer(s, bandCount, PixelInterleaved, type, samples, false));
+    prepared.source =
+        DroskSmartPtr<ImaRectBuffer>(new ImaRectBuffer(s, bandCount, PixelInterleaved, type, samples, false));
     const DroskSmartPtr<ImaRectBuffer> inside = prepared.source->subBuffer(image->imageRect());
     if (inside->getRect() != s || !image->getRect(inside, true))
       throw ImaError(3, "Error in copying buffer", kImaConvolutionSeparableOpFile, __LINE__);
@@ -165,8 +198,8 @@ void ImaConvolutionSeparableOp::buildIntegerTables() {
   auto *h = reinterpret_cast<std::int32_t *>(tableBlock.get());
   std::int32_t *v = h + kKernelTableHeaderWords + kernelWidth;
   tablesUnusable = prepareSeparableKernels(separableKernel->getHorizontalKernel(), kernelWidth, 0,
-                                           separableKernel->getVerticalKernel(), kernelHeight, 0, convolve, false, h,
-                                           v, nullptr, nullptr);
+                                           separableKernel->getVerticalKernel(), kernelHeight, 0, convolve, false, h, v,
+                                           nullptr, nullptr);
   horizontalTable = h;
   verticalTable = v;
 }

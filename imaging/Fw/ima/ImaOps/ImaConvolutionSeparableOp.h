@@ -16,10 +16,9 @@
 #include <cstdlib>
 #include <memory>
 
-#include "ImaDataType.h"
-
 #include "DroskSmartPtr.h"
 #include "Ima2DImage.h"
+#include "ImaDataType.h"
 #include "ImaImageOp.h"
 #include "TscKernel.h"
 #include "TscSeparableKernel.h"
@@ -84,8 +83,21 @@ class ImaConvolutionSeparableOp : public virtual ImaImageOp {
   // Sets tablesUnusable when the kernel has no fixed-point form.
   void buildMmxTables(std::int32_t low, std::int32_t high);
 
-  // Throws when genRect cannot run: no separable kernel, or unusable tables.
+  // Throws when genRect cannot run: no image (3), no separable kernel (13),
+  // or unusable tables (3).
   void requireUsableTables() const;
+  // The four-lane forms hold one pixel's bands in their lanes: throws as
+  // requireUsableTables, then (129) unless there are 3 or 4.
+  void requirePixelLanes() const;
+  // The four-lane forms' description: the checks for their samples, then
+  // the "INTEL_MMX" platform setting (16, the class's message at file and
+  // line).
+  bool laneOutputInfo(ImaOutputInfo &info, const ImaDataType &expected, const char *mmxMessage, const char *file,
+                      std::int32_t line);
+  // The four-lane convolution of unsigned char or short samples: both
+  // passes, the clamp words, bytes packed with unsigned saturation.
+  template <class T>
+  void laneConvolutionRect(ImaRectBuffer &buffer);
 
   const TscSeparableKernel *separableKernel;
   ConstDroskSmartPtr<TscKernel> kernel;

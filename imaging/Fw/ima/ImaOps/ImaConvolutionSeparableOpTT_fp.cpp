@@ -34,8 +34,8 @@ void ImaConvolutionSeparableOpTT_fp<T, A>::genRect(ImaRectBuffer &buffer, int) {
   const Prepared prepared = ImaConvolutionSeparableOp::genRect(buffer);
   if (prepared.output.isNull()) return;
   ima_separable_passes::realPasses<T, A>(*prepared.source, *prepared.output, bandCount, kernelWidth, kernelHeight,
-                                         static_cast<const A *>(horizontalTable),
-                                         static_cast<const A *>(verticalTable), clip, low, high);
+                                         static_cast<const A *>(horizontalTable), static_cast<const A *>(verticalTable),
+                                         clip, low, high);
 }
 
 template class ImaConvolutionSeparableOpTT_fp<unsigned char, float>;

@@ -12,8 +12,8 @@ template <class T, class A>
 bool ImaConvolutionSeparableOpTT_fp3<T, A>::outputInfo(ImaOutputInfo &info, int n) {
   if (!ImaConvolutionSeparableOpTT_fp<T, A>::outputInfo(info, n)) return false;
   if (this->bandCount != 3) {
-    info.setError(ImaError(129, "Using the fp3 op requires 3 bands input and 3 bands output",
-                           "ImaConvolutionSeparableOp", 574));
+    info.setError(
+        ImaError(129, "Using the fp3 op requires 3 bands input and 3 bands output", "ImaConvolutionSeparableOp", 574));
     return false;
   }
   return true;
@@ -21,14 +21,14 @@ bool ImaConvolutionSeparableOpTT_fp3<T, A>::outputInfo(ImaOutputInfo &info, int 
 
 template <class T, class A>
 void ImaConvolutionSeparableOpTT_fp3<T, A>::genRect(ImaRectBuffer &buffer, int) {
-  if (this->bandCount != 3) throw ImaError(129, "Using the fp3 op requires 3 bands input and 3 bands output",
-                                           "ImaConvolutionSeparableOp", __LINE__);
+  if (this->bandCount != 3)
+    throw ImaError(129, "Using the fp3 op requires 3 bands input and 3 bands output", "ImaConvolutionSeparableOp",
+                   __LINE__);
   const typename ImaConvolutionSeparableOp::Prepared prepared =
       this->genRectPadded(buffer, ImaDataType(typeid(T), sizeof(T)), sizeof(T), 3 * sizeof(A));
   if (prepared.output.isNull()) return;
-  ima_separable_passes::realPasses3<T, A>(*prepared.source, *prepared.output, prepared.intermediate,
-                                          this->kernelWidth, this->kernelHeight,
-                                          static_cast<const A *>(this->horizontalTable),
+  ima_separable_passes::realPasses3<T, A>(*prepared.source, *prepared.output, prepared.intermediate, this->kernelWidth,
+                                          this->kernelHeight, static_cast<const A *>(this->horizontalTable),
                                           static_cast<const A *>(this->verticalTable), this->clip, this->low,
                                           this->high);
 }

@@ -21,8 +21,9 @@ bool ImaConvolutionSeparableOpT_int3<T>::outputInfo(ImaOutputInfo &info, int n) 
 
 template <class T>
 void ImaConvolutionSeparableOpT_int3<T>::genRect(ImaRectBuffer &buffer, int) {
-  if (this->bandCount != 3) throw ImaError(129, "Using the int3 op requires 3 bands input and 3 bands output",
-                                           "ImaConvolutionSeparableOp", __LINE__);
+  if (this->bandCount != 3)
+    throw ImaError(129, "Using the int3 op requires 3 bands input and 3 bands output", "ImaConvolutionSeparableOp",
+                   __LINE__);
   const typename ImaConvolutionSeparableOp::Prepared prepared =
       this->genRectPadded(buffer, ImaDataType(typeid(T), sizeof(T)), sizeof(T), 12);
   if (prepared.output.isNull()) return;

@@ -60,23 +60,28 @@ T storedReal(A sum, bool clip, T low, T high) {
   }
 }
 
-template <class T>
-void fixedPointPasses(ImaRectBuffer &source, ImaRectBuffer &output, std::int32_t bands, std::int32_t kw,
-                      std::int32_t kh, const std::int32_t *hTable, const std::int32_t *vTable, bool clip, T low,
-                      T high) {
+// The fixed-point passes, each output sample handed to `finish` as the
+// horizontal pass's shifted sum and the input sample under the anchor
+// (ax, ay) of its window; finish returns the sample to store.
+template <class T, class Finish>
+void fixedPointSums(ImaRectBuffer &source, ImaRectBuffer &output, std::int32_t bands, std::int32_t kw, std::int32_t kh,
+                    const std::int32_t *hTable, const std::int32_t *vTable, std::int32_t ax, std::int32_t ay,
+                    Finish finish) {
   const ImaRect r = output.getRect();
   const std::int32_t columns = r.width + kw - 1;
   const std::int32_t *hc = hTable + kKernelTableHeaderWords, *vc = vTable + kKernelTableHeaderWords;
   const std::int32_t hRound = hTable[0], hShift = hTable[2], vRound = vTable[0], vShift = vTable[2];
   std::vector<std::int32_t> line(static_cast<std::size_t>(columns));
   const Samples<T> in(source), out(output);
+  const std::ptrdiff_t anchor = static_cast<std::ptrdiff_t>(ay) * in.line + static_cast<std::ptrdiff_t>(ax) * in.pixel;
   for (std::int32_t b = 0; b < bands; ++b) {
     const T *inBand = in.bandStart(source, b);
     T *outBand = out.bandStart(output, b);
     for (std::int32_t y = 0; y < r.height; ++y) {
       std::fill(line.begin(), line.end(), vRound);
+      const T *rows = inBand + static_cast<std::ptrdiff_t>(y) * in.line;
       for (std::int32_t j = 0; j < kh; ++j) {
-        const T *row = inBand + static_cast<std::ptrdiff_t>(y + j) * in.line;
+        const T *row = rows + static_cast<std::ptrdiff_t>(j) * in.line;
         const std::int32_t c = vc[j];
         for (std::int32_t x = 0; x < columns; ++x) line[x] += static_cast<std::int32_t>(row[x * in.pixel]) * c;
       }
@@ -85,13 +90,48 @@ void fixedPointPasses(ImaRectBuffer &source, ImaRectBuffer &output, std::int32_t
       for (std::int32_t x = 0; x < r.width; ++x) {
         std::int32_t acc = hRound;
         for (std::int32_t i = 0; i < kw; ++i) acc += line[x + i] * hc[i];
-        acc >>= hShift;
-        T v;
-        if (clip)
-          v = acc < low ? low : (acc > high ? high : static_cast<T>(acc));
-        else
-          v = wrapped<T>(acc);
-        target[x * out.pixel] = v;
+        target[x * out.pixel] = finish(acc >> hShift, rows + static_cast<std::ptrdiff_t>(x) * in.pixel + anchor);
+      }
+    }
+  }
+}
+
+template <class T>
+void fixedPointPasses(ImaRectBuffer &source, ImaRectBuffer &output, std::int32_t bands, std::int32_t kw,
+                      std::int32_t kh, const std::int32_t *hTable, const std::int32_t *vTable, bool clip, T low,
+                      T high) {
+  fixedPointSums<T>(source, output, bands, kw, kh, hTable, vTable, 0, 0, [&](std::int32_t acc, const T *) {
+    if (clip) return acc < low ? low : (acc > high ? high : static_cast<T>(acc));
+    return wrapped<T>(acc);
+  });
+}
+
+// The floating-point passes: the vertical sums in A, the horizontal ones in
+// H (A or wider), each handed to `finish` with the sample under the anchor.
+template <class T, class A, class H, class Finish>
+void realSums(ImaRectBuffer &source, ImaRectBuffer &output, std::int32_t bands, std::int32_t kw, std::int32_t kh,
+              const A *hTable, const A *vTable, std::int32_t ax, std::int32_t ay, Finish finish) {
+  const ImaRect r = output.getRect();
+  const std::int32_t columns = r.width + kw - 1;
+  std::vector<A> line(static_cast<std::size_t>(columns));
+  const Samples<T> in(source), out(output);
+  const std::ptrdiff_t anchor = static_cast<std::ptrdiff_t>(ay) * in.line + static_cast<std::ptrdiff_t>(ax) * in.pixel;
+  for (std::int32_t b = 0; b < bands; ++b) {
+    const T *inBand = in.bandStart(source, b);
+    T *outBand = out.bandStart(output, b);
+    for (std::int32_t y = 0; y < r.height; ++y) {
+      std::fill(line.begin(), line.end(), A(0));
+      const T *rows = inBand + static_cast<std::ptrdiff_t>(y) * in.line;
+      for (std::int32_t j = 0; j < kh; ++j) {
+        const T *row = rows + static_cast<std::ptrdiff_t>(j) * in.line;
+        const A c = vTable[j];
+        for (std::int32_t x = 0; x < columns; ++x) line[x] += static_cast<A>(row[x * in.pixel]) * c;
+      }
+      T *target = outBand + static_cast<std::ptrdiff_t>(y) * out.line;
+      for (std::int32_t x = 0; x < r.width; ++x) {
+        H acc = 0;
+        for (std::int32_t i = 0; i < kw; ++i) acc += static_cast<H>(line[x + i]) * static_cast<H>(hTable[i]);
+        target[x * out.pixel] = finish(acc, rows + static_cast<std::ptrdiff_t>(x) * in.pixel + anchor);
       }
     }
   }
@@ -100,28 +140,8 @@ void fixedPointPasses(ImaRectBuffer &source, ImaRectBuffer &output, std::int32_t
 template <class T, class A>
 void realPasses(ImaRectBuffer &source, ImaRectBuffer &output, std::int32_t bands, std::int32_t kw, std::int32_t kh,
                 const A *hTable, const A *vTable, bool clip, T low, T high) {
-  const ImaRect r = output.getRect();
-  const std::int32_t columns = r.width + kw - 1;
-  std::vector<A> line(static_cast<std::size_t>(columns));
-  const Samples<T> in(source), out(output);
-  for (std::int32_t b = 0; b < bands; ++b) {
-    const T *inBand = in.bandStart(source, b);
-    T *outBand = out.bandStart(output, b);
-    for (std::int32_t y = 0; y < r.height; ++y) {
-      std::fill(line.begin(), line.end(), A(0));
-      for (std::int32_t j = 0; j < kh; ++j) {
-        const T *row = inBand + static_cast<std::ptrdiff_t>(y + j) * in.line;
-        const A c = vTable[j];
-        for (std::int32_t x = 0; x < columns; ++x) line[x] += static_cast<A>(row[x * in.pixel]) * c;
-      }
-      T *target = outBand + static_cast<std::ptrdiff_t>(y) * out.line;
-      for (std::int32_t x = 0; x < r.width; ++x) {
-        A acc = 0;
-        for (std::int32_t i = 0; i < kw; ++i) acc += line[x + i] * hTable[i];
-        target[x * out.pixel] = storedReal<T, A>(acc, clip, low, high);
-      }
-    }
-  }
+  realSums<T, A, A>(source, output, bands, kw, kh, hTable, vTable, 0, 0,
+                    [&](A acc, const T *) { return storedReal<T, A>(acc, clip, low, high); });
 }
 
 // The three-band forms: the source holds three samples side by side per

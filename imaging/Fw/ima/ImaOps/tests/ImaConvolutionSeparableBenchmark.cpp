@@ -11,6 +11,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "ImaConvolutionBenchmarkImage.h"
 #include "ImaConvolutionSeparableOpT.h"
 #include "ImaConvolutionSeparableOpT_int.h"
 #include "TscSeparableKernel.h"
@@ -28,15 +29,7 @@ ConstDroskSmartPtr<TscKernel> gaussian(std::int32_t n) {
 }
 
 DroskSmartPtr<Ima2DImage> image(std::int32_t bands) {
-  DroskSmartPtr<ImaRectBuffer> buffer(
-      new ImaRectBuffer(kWidth, kHeight, bands, PixelInterleaved, ImaDataType(typeid(short), sizeof(short))));
-  auto *samples = reinterpret_cast<short *>(buffer->data());
-  std::uint32_t state = 7;
-  for (std::int64_t i = 0; i < static_cast<std::int64_t>(kWidth) * kHeight * bands; ++i) {
-    state = state * 1664525u + 1013904223u;
-    samples[i] = static_cast<short>(state >> 20);
-  }
-  return DroskSmartPtr<Ima2DImage>(new Ima2DImage(buffer));
+  return DroskSmartPtr<Ima2DImage>(new Ima2DImage(convolutionBenchmarkImage(kWidth, kHeight, bands)));
 }
 
 template <class Op>
@@ -66,8 +59,8 @@ void run(benchmark::State &state, std::int32_t threads) {
     for (std::thread &w : workers) w.join();
     benchmark::DoNotOptimize(out->data());
   }
-  state.counters["MP/s"] = benchmark::Counter(static_cast<double>(kWidth) * kHeight / 1e6,
-                                              benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["MP/s"] =
+      benchmark::Counter(static_cast<double>(kWidth) * kHeight / 1e6, benchmark::Counter::kIsIterationInvariantRate);
 }
 
 void fixedPoint(benchmark::State &state) { run<ImaConvolutionSeparableOpT_int<short>>(state, 1); }

@@ -18,8 +18,8 @@
 #include "ImaConvolutionSeparableOpT_int.h"
 #include "ImaConvolutionSeparableOpT_int3.h"
 #include "ImaError.h"
-#include "ImaPadOpT.h"
 #include "ImaKernelTestKit.h"
+#include "ImaPadOpT.h"
 #include "TscGeneralKernel.h"
 #include "TscSeparableKernel.h"
 
@@ -27,28 +27,6 @@ namespace ima_convolution_separable_op_test {
 
 using namespace ima_kernel_test_kit;
 using Kernel = ConstDroskSmartPtr<TscKernel>;
-using Values = std::function<double(std::int32_t, std::int32_t, std::int32_t)>;
-
-Kernel separable(std::vector<double> hk, std::vector<double> vk) {
-  return Kernel(new TscSeparableKernel(static_cast<std::int32_t>(hk.size()), static_cast<std::int32_t>(vk.size()),
-                                       hk.data(), vk.data()));
-}
-
-// The exact result at output (x, y): the window anchored as the kernel
-// anchors it (mirrored when convolving), over the input's values.
-double reference(const TscKernel &k, const Values &in, std::int32_t x, std::int32_t y, std::int32_t b, bool enlarge,
-                 bool convolve) {
-  const std::int32_t kw = k.getWidth(), kh = k.getHeight();
-  const std::int32_t ax = enlarge ? 0 : (convolve ? kw - kw / 2 - 1 : kw / 2);
-  const std::int32_t ay = enlarge ? 0 : (convolve ? kh - kh / 2 - 1 : kh / 2);
-  double sum = 0;
-  for (std::int32_t j = 0; j < kh; ++j)
-    for (std::int32_t i = 0; i < kw; ++i) {
-      const std::int32_t ki = convolve ? kw - 1 - i : i, kj = convolve ? kh - 1 - j : j;
-      sum += k.getKernel()[kj * kw + ki] * in(x - ax + i, y - ay + j, b);
-    }
-  return sum;
-}
 
 // One form of kernel under test: makes it, and its sample type's reading.
 struct Form {
@@ -135,7 +113,8 @@ TEST(ImaConvolutionSeparableOp, KernelTableOverEveryFormAgainstTheReference) {
           const std::int32_t oh = enlarge ? h - k.kernel->getHeight() + 1 : h;
           EXPECT_EQ(info.width, ow);
           EXPECT_EQ(info.height, oh);
-          DroskSmartPtr<ImaRectBuffer> out(new ImaRectBuffer(ImaRect(0, 0, ow, oh), bands, PixelInterleaved, form.type));
+          DroskSmartPtr<ImaRectBuffer> out(
+              new ImaRectBuffer(ImaRect(0, 0, ow, oh), bands, PixelInterleaved, form.type));
           op->genRect(*out, 0);
           const auto *conv = dynamic_cast<const ImaConvolutionSeparableOp *>(op.get());
           const std::int32_t ax = enlarge ? 0 : conv->getAnchorX(), ay = enlarge ? 0 : conv->getAnchorY();
@@ -143,7 +122,7 @@ TEST(ImaConvolutionSeparableOp, KernelTableOverEveryFormAgainstTheReference) {
           for (std::int32_t y = ay; y < ay + h - k.kernel->getHeight() + 1; ++y)
             for (std::int32_t x = ax; x < ax + w - k.kernel->getWidth() + 1; ++x)
               for (std::int32_t b = 0; b < bands; ++b) {
-                const double expected = form.kept(reference(*k.kernel, in, x, y, b, enlarge, convolve));
+                const double expected = form.kept(convolutionReference(*k.kernel, in, x, y, b, enlarge, convolve));
                 if (std::fabs(form.read(*out, x, y, b) - expected) > form.tolerance && ++wrong < 4)
                   ADD_FAILURE() << "at " << x << "," << y << " band " << b << ": " << form.read(*out, x, y, b)
                                 << " against " << expected;
@@ -157,8 +136,7 @@ TEST(ImaConvolutionSeparableOp, EdgePixelsAreCopiedOrLeftAlone) {
   const Kernel box = separable({1.0 / 3, 1.0 / 3, 1.0 / 3}, {1.0 / 3, 1.0 / 3, 1.0 / 3});
   for (bool copyEdges : {false, true}) {
     SCOPED_TRACE(copyEdges ? "copy edges" : "leave edges");
-    ImaConvolutionSeparableOpT_int<short> op(makeImage<short>(6, 5, 1, in), box, false, copyEdges, false, false, 0,
-                                             0);
+    ImaConvolutionSeparableOpT_int<short> op(makeImage<short>(6, 5, 1, in), box, false, copyEdges, false, false, 0, 0);
     ImaOutputInfo info;
     ASSERT_TRUE(op.getOutputInfo(info, 0));
     // The left border column alone: no window fits there.
@@ -229,13 +207,17 @@ TEST(ImaConvolutionSeparableOp, ClippingClampsAndOtherwiseLowBitsStay) {
     std::vector<double> row;
   };
   const std::vector<Case> cases = {
-      {"int wraps", new ImaConvolutionSeparableOpT_int<unsigned char>(image, twice, false, false, false, false, 0, 0),
+      {"int wraps",
+       new ImaConvolutionSeparableOpT_int<unsigned char>(image, twice, false, false, false, false, 0, 0),
        {0, 200, 144}},
-      {"int clips", new ImaConvolutionSeparableOpT_int<unsigned char>(image, twice, false, false, false, true, 10, 250),
+      {"int clips",
+       new ImaConvolutionSeparableOpT_int<unsigned char>(image, twice, false, false, false, true, 10, 250),
        {10, 200, 250}},
-      {"double wraps", new ImaConvolutionSeparableOpT<unsigned char>(image, negative, false, false, false, false, 0, 0),
+      {"double wraps",
+       new ImaConvolutionSeparableOpT<unsigned char>(image, negative, false, false, false, false, 0, 0),
        {0, 156, 56}},
-      {"double clips", new ImaConvolutionSeparableOpT<unsigned char>(image, twice, false, false, false, true, 0, 255),
+      {"double clips",
+       new ImaConvolutionSeparableOpT<unsigned char>(image, twice, false, false, false, true, 0, 255),
        {0, 200, 255}},
   };
   for (const Case &c : cases) {
@@ -258,36 +240,26 @@ TEST(ImaConvolutionSeparableOp, BadKernelsAndSizesGiveTheirErrors) {
     const char *message;
   };
   const std::vector<Case> cases = {
-      {"not separable", new ImaConvolutionSeparableOpT_int<short>(image, general, false, false, false, false, 0, 0),
-       13, "Kernel must be a Separable Kernel"},
+      {"not separable", new ImaConvolutionSeparableOpT_int<short>(image, general, false, false, false, false, 0, 0), 13,
+       "Kernel must be a Separable Kernel"},
       {"wrong samples", new ImaConvolutionSeparableOpT<float>(image, big, false, false, false, false, 0, 0), 603,
        "Input data type does not match expected type"},
-      {"enlarged past the image", new ImaConvolutionSeparableOpT_int<short>(image, big, true, false, false, false, 0, 0),
-       602, "the kernel size is greater than the image size"},
+      {"enlarged past the image",
+       new ImaConvolutionSeparableOpT_int<short>(image, big, true, false, false, false, 0, 0), 602,
+       "the kernel size is greater than the image size"},
       {"low above high", new ImaConvolutionSeparableOpT<short>(image, big, false, false, false, true, 9, 3), 13,
        "Minv cannot be greater than Maxv when clipping"},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
-    ImaOutputInfo info;
-    std::uint32_t code = 0;
-    std::string message;
-    EXPECT_FALSE(describe(*c.op, code, message, info));
-    EXPECT_EQ(code, c.code);
-    EXPECT_NE(message.find(c.message), std::string::npos) << message;
+    expectDescriptionError(*c.op, c.code, c.message);
   }
   // Without enlarging, the description passes but no window fits.
   ImaConvolutionSeparableOpT_int<short> small(image, big, false, false, false, false, 0, 0);
   ImaOutputInfo info;
   EXPECT_TRUE(small.getOutputInfo(info, 0));
   DroskSmartPtr<ImaRectBuffer> out(new ImaRectBuffer(ImaRect(0, 0, 4, 3), 1, PixelInterleaved, typeOf<short>()));
-  try {
-    small.genRect(*out, 0);
-    ADD_FAILURE() << "no error";
-  } catch (const ImaError &e) {
-    EXPECT_EQ(e.getCode(), 602u);
-    EXPECT_NE(std::string(e.getMessage()).find("the image size is less than the kernel size"), std::string::npos);
-  }
+  expectImaError([&] { small.genRect(*out, 0); }, 602, "the image size is less than the kernel size");
   ImaConvolutionSeparableOpT<short> notSeparable(image, general, false, false, false, false, 0, 0);
   EXPECT_THROW(notSeparable.genRect(*out, 0), ImaError);
 }
@@ -342,7 +314,8 @@ TEST(ImaConvolutionSeparableOp, KernelsServeATiledImageOfTheirOutput) {
     for (std::int32_t x = 1; x < 299; ++x) {
       double expected = 0;
       for (std::int32_t j = -1; j <= 1; ++j)
-        for (std::int32_t i = -1; i <= 1; ++i) expected += (i == 0 ? 0.5 : 0.25) * (j == 0 ? 0.5 : 0.25) * in(x + i, y + j, 0);
+        for (std::int32_t i = -1; i <= 1; ++i)
+          expected += (i == 0 ? 0.5 : 0.25) * (j == 0 ? 0.5 : 0.25) * in(x + i, y + j, 0);
       if (std::fabs(sample<short>(*out, x, y, 0) - expected) > 1) ++wrong;
     }
   EXPECT_EQ(wrong, 0);
@@ -410,12 +383,7 @@ TEST(ImaConvolutionSeparableOp, ThreeBandFormsRefuseOtherBandCounts) {
   ImaConvolutionSeparableOpT_int3<short> fixed(image, k, false, false, false, false, 0, 0);
   ImaConvolutionSeparableOpTT_fp3<short, double> real(image, k, false, false, false, false, 0, 0);
   for (ImaImageOp *op : {static_cast<ImaImageOp *>(&fixed), static_cast<ImaImageOp *>(&real)}) {
-    ImaOutputInfo info;
-    std::uint32_t code = 0;
-    std::string message;
-    EXPECT_FALSE(describe(*op, code, message, info));
-    EXPECT_EQ(code, 129u);
-    EXPECT_NE(message.find("op requires 3 bands input and 3 bands output"), std::string::npos) << message;
+    expectDescriptionError(*op, 129, "op requires 3 bands input and 3 bands output");
     DroskSmartPtr<ImaRectBuffer> out(new ImaRectBuffer(ImaRect(0, 0, 5, 5), 2, PixelInterleaved, typeOf<short>()));
     EXPECT_THROW(op->genRect(*out, 0), ImaError);
   }
