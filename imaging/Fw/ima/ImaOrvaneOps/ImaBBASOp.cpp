@@ -9,6 +9,7 @@
 #include "ImaError.h"
 #include "ImaPlaneView.h"
 #include "TiffDebugHandler.h"
+#include "bbasDebugTarget.h"
 #include "blockTonePipeline.h"
 #include "imaCountedView.h"
 
@@ -110,11 +111,18 @@ void ImaBBASOp<T>::genRect(ImaRectBuffer &output, int) {
 
 template <class T>
 void ImaBBASOp<T>::sharpen(IemTImage<T> &planes, const std::vector<BBASSharpenBelief> &beliefs) {
+  using ima_bbas_op::kImaBBASOpFile;
+  // The handler writes nothing at level 0: without one the filter makes no
+  // copies for it either.
   TiffDebugHandler handler;
+  const bool dumps = debugLevel > 0;
+  if (dumps && !bbasDebugTargetIsSafe(debugDir, debugName))
+    throw ImaError(600, "Debug folder '" + debugDir + "' and name '" + debugName + "' must stay under the debug root.",
+                   kImaBBASOpFile, __LINE__);
   handler.setDirectory(debugDir);
   handler.setPrefix(debugName);
   handler.setLevel(debugLevel);
-  BBAS filter(parameters, &handler);
+  BBAS filter(parameters, dumps ? &handler : nullptr);
   filter.apply(planes, planes, noiseMeans, noiseRedSigmas, noiseGreenSigmas, noiseBlueSigmas, beliefs);
 }
 

@@ -1,6 +1,8 @@
 #include "ImaBBASOperationBase.h"
 
+#include "ImaError.h"
 #include "ImaImageOutputCP.h"
+#include "bbasDebugTarget.h"
 #include "checkPrimaryDataTypes.h"
 #include "declareAttribute.h"
 #include "getAttributeValue.h"
@@ -72,6 +74,13 @@ void ImaBBASOperationBase::setupTransform() {
   if (!checkPrimaryDataTypes(*this, {ImaDataType::Short, ImaDataType::UnsignedChar}, 600,
                              ima_bbas_operation_base::kImaBBASOperationBaseFile, "short, and unsigned char"))
     return;
+  // The kernels write their dumps there.
+  if (!bbasDebugTargetIsSafe(getDebugDir(), getDebugName())) {
+    setStatus(ImaError(600, "Debug folder '" + getDebugDir() + "' and name '" + getDebugName() +
+                                "' must stay under the debug root.",
+                       ima_bbas_operation_base::kImaBBASOperationBaseFile, __LINE__));
+    return;
+  }
   // The kernel makes whole images: requests are not cut into tiles.
   getPrimaryImageOutput()->setDataOrg(getPrimaryImageOutput()->getDefaultDataOrg()->withSize(0, 0));
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "BBAS.h"
+#include "IemTImage.h"
 #include "IemError.h"
 #include "Ima2DImage.h"
 #include "ImaBBASOp.h"
@@ -368,7 +369,6 @@ TEST(BBAS, ChecksBeforeAnyWork) {
       {floats, input, two, "Provided output image does not match input in size and type"},
       {empty, floats, two, "Unknown input data type, not IemShort or IemByte"},
       {input, input, one, "The noise table needs at least two knots, as many sigmas as means per band."},
-      {input, input, two, "The belief-map sharpening filter is not built into this library yet."},
   };
   for (const auto &c : cases) {
     BBAS filter(BBASParameters(), nullptr);
@@ -382,9 +382,103 @@ TEST(BBAS, ChecksBeforeAnyWork) {
   }
   // The kernel passes the filter's failure on.
   const DroskSmartPtr<ImaImageOp> kernel(
-      new ImaBBASOp<short>(DroskSmartPtr<Ima2DImage>(new Ima2DImage(rampBuffer<short>(2, 2, 3))), BBASParameters(), two,
-                           two, two, two, {}, "", "", 0));
+      new ImaBBASOp<short>(DroskSmartPtr<Ima2DImage>(new Ima2DImage(rampBuffer<short>(2, 2, 3))), BBASParameters(), one,
+                           one, one, one, {}, "", "", 0));
   EXPECT_THROW(kernel->genRect(*rampBuffer<short>(2, 2, 3), 0), IemError);
+}
+
+// The same pixels as the filter run on planes of the buffer's bands.
+template <class T>
+std::vector<std::int32_t> filteredDirectly(const Buffer &input, const BBASParameters &tuning,
+                                           const std::vector<double> &means, const std::vector<double> &sigmas,
+                                           const std::vector<BBASSharpenBelief> &beliefs) {
+  const std::int32_t width = input->getRect().width, height = input->getRect().height;
+  IemTImage<T> planes(3, height, width);
+  for (std::int32_t b = 0; b < 3; ++b) {
+    const ImaPlaneView<T> band(*input, b);
+    for (std::int32_t y = 0; y < height; ++y)
+      for (std::int32_t x = 0; x < width; ++x) planes.getTPlane(b).getRow(y)[x] = band.at(x, y);
+  }
+  IemImage output;
+  BBAS(tuning, nullptr).apply(output, planes, means, sigmas, sigmas, sigmas, beliefs);
+  std::vector<std::int32_t> values;
+  for (std::int32_t b = 0; b < 3; ++b)
+    for (std::int32_t y = 0; y < height; ++y)
+      for (std::int32_t x = 0; x < width; ++x) values.push_back(static_cast<std::int32_t>(output.getValue(b, y, x)));
+  return values;
+}
+
+// A textured picture with a soft diagonal edge.
+template <class T>
+Buffer picture(std::int32_t width, std::int32_t height, std::int32_t top) {
+  Buffer buffer(new ImaRectBuffer(width, height, 3, PixelInterleaved, ImaDataType(typeid(T), sizeof(T))));
+  for (std::int32_t b = 0; b < 3; ++b) {
+    const ImaPlaneView<T> plane(*buffer, b);
+    for (std::int32_t y = 0; y < height; ++y)
+      for (std::int32_t x = 0; x < width; ++x) {
+        const std::int32_t edge = std::clamp((x + y - width / 2) * 40, 0, top / 2);
+        plane.at(x, y) = static_cast<T>(top / 5 + edge + ((x * 13 + y * 7 + b * 5) % 17) * top / 400);
+      }
+  }
+  return buffer;
+}
+
+TEST(ImaBBASOperation, SharpensRealPixelsEndToEnd) {
+  BBASParameters tuning;
+  tuning.backGroundGain = 2.5f;
+  tuning.noisyGain = 1.5f;
+  const std::vector<double> means = {0, 2048, 4095}, sigmas = {3, 5, 7};
+  const Buffer image = picture<short>(24, 20, 4000);
+  // A belief in a higher gain over the left half, at half resolution.
+  std::vector<unsigned char> left(12 * 10, 0);
+  for (std::int32_t y = 0; y < 10; ++y) std::fill(left.begin() + y * 12, left.begin() + y * 12 + 6, 255);
+  const Maps maps = {ownedMap(12, 10, left, 4.0f)};
+  const DroskSmartPtr<ImaTransform> source(new ImaBufferSource(image, 8, 8));
+  const DroskSmartPtr<ImaTransform> node(new ImaBBASOperation(source, &tuning, &means, &sigmas, &sigmas, &sigmas, &maps,
+                                                              nullptr, nullptr, 0));
+  ASSERT_TRUE(node->isStatusGood());
+  Buffer result;
+  imaRenderToBuffer(result, node, Buffer(), 0, 0, 0, DroskSmartPtr<ImaRenderContext>(new ImaRenderContext()));
+  ASSERT_FALSE(result.isNull());
+  const std::vector<BBASSharpenBelief> beliefs = {
+      BBASSharpenBelief(IemTPlane<unsigned char>(10, 12, maps[0].data), 4.0f)};
+  const std::vector<std::int32_t> rendered = samplesOf<short>(result);
+  EXPECT_EQ(rendered, filteredDirectly<short>(image, tuning, means, sigmas, beliefs));
+  EXPECT_NE(rendered, samplesOf<short>(image));
+
+  // Bytes through the kernel.
+  const Buffer bytes = picture<unsigned char>(16, 16, 255);
+  ImaBBASOp<unsigned char> kernel(DroskSmartPtr<Ima2DImage>(new Ima2DImage(bytes)), tuning, means, sigmas, sigmas,
+                                  sigmas, {}, "", "", 0);
+  Buffer output(new ImaRectBuffer(16, 16, 3, BandInterleaved, ImaDataType(typeid(unsigned char), 1)));
+  kernel.genRect(*output, 0);
+  EXPECT_EQ(samplesOf<unsigned char>(output), filteredDirectly<unsigned char>(bytes, tuning, means, sigmas, {}));
+}
+
+TEST(ImaBBASOperation, DebugOutputStaysUnderTheDebugRoot) {
+  const BBASParameters tuning;
+  const std::vector<double> means = {0, 4095}, sigmas = {4, 4};
+  const struct {
+    const char *folder, *name;
+    bool good;
+  } cases[] = {{"", "", true},           {"debug/bbas", "frame-1", true}, {"../outside", "x", false},
+               {"/tmp", "x", false},     {"C:\\x", "x", false},         {"debug", "../x", false},
+               {"debug", "a\\b", false}, {"a\\..\\..\\b", "x", false}};
+  for (const auto &c : cases) {
+    const DroskSmartPtr<ImaTransform> source(new ImaBufferSource(picture<short>(8, 8, 4000), 8, 8));
+    const DroskSmartPtr<ImaBBASOperation> node(new ImaBBASOperation(source, &tuning, &means, &sigmas, &sigmas, &sigmas,
+                                                                    nullptr, c.folder, c.name, 1));
+    EXPECT_EQ(node->isStatusGood(), c.good) << c.folder << " " << c.name;
+    if (c.good) continue;
+    DroskError error;
+    node->getStatusError(error);
+    EXPECT_EQ(error.getCode(), 600u);
+    EXPECT_NE(textOf(error).find("must stay under the debug root."), std::string::npos);
+    // A kernel made directly refuses them as well, before the filter runs.
+    ImaBBASOp<short> kernel(DroskSmartPtr<Ima2DImage>(new Ima2DImage(picture<short>(8, 8, 4000))), tuning, means,
+                            sigmas, sigmas, sigmas, {}, c.folder, c.name, 1);
+    EXPECT_THROW(kernel.genRect(*picture<short>(8, 8, 4000), 0), ImaError);
+  }
 }
 
 }  // namespace ima_bbas_operation_test
