@@ -67,3 +67,5 @@ void noAmos(benchmark::State &state) {
 BENCHMARK(noAmos)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace bbas_benchmark
+
+BENCHMARK_MAIN();
