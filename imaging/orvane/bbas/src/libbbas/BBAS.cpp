@@ -198,7 +198,8 @@ void BBAS::run(IemImage &output, const IemImage &input, const std::vector<double
     IemTPlane<short> texture(rows, columns);
     maskHighPass(texture, highPass, edgeMask);
     if (v == 1) {
-      reduced = iemConvert(input, IemElement<short>::type);
+      // Only read: 16-bit input serves as it is.
+      reduced = shorts ? input : iemConvert(input, IemElement<short>::type);
     } else {
       blockAverageImage(reduced, input, v);
       dumpPlane(texture, "blendedPlane");
