@@ -6,12 +6,16 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
+#include <unistd.h>
+#include <utility>
 #include <vector>
 
 #include "BBAS.h"
 #include "BBASAmosCalculatorT.h"
 #include "GaussianKernel.h"
+#include "bbasCoreTable.h"
 #include "IemError.h"
 #include "IemTImage.h"
 #include "iemPad.h"
@@ -346,7 +350,12 @@ class RecordingHandler : public DebugHandler {
                                    const char *name) override {
     return record(name);
   }
-  DroskErrorRef writePlane(const IemPlane &, const char *name) override { return record(name); }
+  DroskErrorRef writePlane(const IemPlane &plane, const char *name) override {
+    planeSizes[name] = {plane.getRows(), plane.getCols()};
+    return record(name);
+  }
+  // The size of the last plane dumped under each name.
+  std::map<std::string, std::pair<std::int32_t, std::int32_t>> planeSizes;
 
  private:
   DroskErrorRef record(const char *name) {
@@ -382,6 +391,48 @@ TEST(BBAS, DumpsGoToTheHandlerInTheirOrder) {
   EXPECT_EQ(values[16], 0.0);
   std::filesystem::remove_all(folder);
   EXPECT_EQ(BBAS::debugFileName(RecordingHandler(), nullptr, nullptr), "DebugHandler");
+  // Two by two blocks: a half-size map, brought back to the image's size.
+  EXPECT_EQ(handler.planeSizes.at("snrMapBeforeInterpolating"), std::make_pair(6, 8));
+  EXPECT_EQ(handler.planeSizes.at("snrMap"), std::make_pair(12, 16));
+  EXPECT_EQ(handler.planeSizes.count("paddedLowPassPlane"), 0u);
+}
+
+TEST(BBAS, CoreFromTheTuningOrTheGaussian) {
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("bbas_core_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  const struct {
+    float core, sigma;
+    std::int32_t expected;
+  } cases[] = {{-1.0f, 1.0f, 208}, {-1.0f, 0.5f, 835}, {-1.0f, 0.1f, 2250}, {16.0f, 1.0f, 16},
+               {5000.0f, 1.0f, 2250}, {40.7f, 1.0f, 40}};
+  for (const auto &c : cases) {
+    RecordingHandler handler;
+    handler.directory = folder.string() + "/";
+    BBASParameters p;
+    p.core = c.core;
+    p.gaussianFilterSize = c.sigma;
+    p.minEdgeValue = 7;
+    run(p, stepImage(), {}, &handler);
+    std::ifstream text(folder / "coreLut.txt");
+    std::vector<double> values;
+    for (double v; text >> v;) values.push_back(v);
+    const IemLinearArray expected = bbasCoreTable(c.expected, 7, 128, 3.14159);
+    ASSERT_EQ(values.size(), 2251u) << c.core;
+    for (std::int32_t i = 0; i < 2251; ++i) ASSERT_EQ(values[static_cast<std::size_t>(i)], expected.get(i)) << c.core << " " << i;
+  }
+  // The windowed mask writes its own table (its own pi) and no text
+  // without a level.
+  RecordingHandler quiet;
+  quiet.directory = folder.string() + "/";
+  quiet.prefix = "quiet";
+  quiet.level = 0;
+  BBASParameters p;
+  p.bBetterEdge = true;
+  run(p, stepImage(), {}, &quiet);
+  EXPECT_FALSE(std::filesystem::exists(folder / "quiet-coreLut.txt"));
+  EXPECT_EQ(quiet.planeSizes.at("paddedLowPassPlane"), std::make_pair(12 + 4, 16 + 4));
+  std::filesystem::remove_all(folder);
 }
 
 }  // namespace bbas_test
