@@ -232,19 +232,26 @@ TEST(BBASWindowCalculators, MeanFilterIsTheTruncatedBoxMean) {
 
 TEST(BBASWindowCalculators, LocalVarianceWithMirroredBorders) {
   const IemTPlane<short> plane = randomPlane(6, 5, 17u, 1000);
-  const IemTPlane<float> variance = localVariance(plane, 3, 3);
   const auto reflect = [](std::int32_t i, std::int32_t n) { return i < 0 ? -i : (i >= n ? 2 * (n - 1) - i : i); };
-  for (std::int32_t y = 0; y < 6; ++y)
-    for (std::int32_t x = 0; x < 5; ++x) {
-      double sum = 0.0, squares = 0.0;
-      for (std::int32_t r = y - 1; r <= y + 1; ++r)
-        for (std::int32_t c = x - 1; c <= x + 1; ++c) {
-          const double s = plane.getRow(reflect(r, 6))[reflect(c, 5)];
-          sum += s;
-          squares += s * s;
-        }
-      EXPECT_NEAR(variance.getRow(y)[x], squares / 9 - (sum / 9) * (sum / 9), 0.05) << y << "," << x;
-    }
+  const struct {
+    std::int32_t h, w;
+  } windows[] = {{3, 3}, {4, 2}, {1, 5}, {6, 5}};
+  for (const auto &window : windows) {
+    const IemTPlane<float> variance = localVariance(plane, window.h, window.w);
+    const double n = window.h * window.w;
+    for (std::int32_t y = 0; y < 6; ++y)
+      for (std::int32_t x = 0; x < 5; ++x) {
+        double sum = 0.0, squares = 0.0;
+        for (std::int32_t r = y - window.h / 2; r < y - window.h / 2 + window.h; ++r)
+          for (std::int32_t c = x - window.w / 2; c < x - window.w / 2 + window.w; ++c) {
+            const double v = plane.getRow(reflect(r, 6))[reflect(c, 5)];
+            sum += v;
+            squares += v * v;
+          }
+        EXPECT_NEAR(variance.getRow(y)[x], squares / n - (sum / n) * (sum / n), 0.05)
+            << window.h << "x" << window.w << " at " << y << "," << x;
+      }
+  }
   IemTPlane<short> flat(4, 4);
   flat.getBody()->fill(321);
   const IemTPlane<float> none = localVariance(flat, 3, 3);
