@@ -14,7 +14,6 @@
 #include "ImaXySimpleRegion.h"
 #include "declareAttribute.h"
 #include "getAttributeValue.h"
-#include "setAttributeValue.h"
 
 namespace ima_res_select_operation {
 
@@ -55,11 +54,6 @@ ImaResSelectOperation::~ImaResSelectOperation() = default;
 
 DroskSmartPtr<ImaTransform> ImaResSelectOperation::clone() const {
   return DroskSmartPtr<ImaTransform>(new ImaResSelectOperation(*this));
-}
-
-void ImaResSelectOperation::setResolutionDefaults() {
-  setAttributeValue<bool>(this, "useFixedResolution", false);
-  setAttributeValue<int>(this, "relativeResolution", 0);
 }
 
 bool ImaResSelectOperation::selectFixed(ImaXyCoordSpace &space, const ImaXyCoordSpace &in, std::int32_t x,

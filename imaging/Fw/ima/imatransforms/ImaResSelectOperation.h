@@ -25,9 +25,6 @@ class ImaResSelectOperation : public ImaPointOperation {
   // The input's tile of the same pixels, unchanged.
   DroskSmartPtr<ImaImageOp> determineOp(const ImaTileId &id, std::int32_t n) override;
 
-  // What the exported interface asks for: the input's largest resolution.
-  void setResolutionDefaults();
-
  private:
   // Each returns false with the status set when the input cannot give the
   // resolution asked for.

@@ -21,6 +21,7 @@
 #include "OperationTestKit.h"
 #include "SinkTestKit.h"
 #include "imaRenderToBuffer.h"
+#include "imaSetResolutionDefaults.h"
 #include "setAttributeValue.h"
 
 namespace ima_crop_operation_test {
@@ -486,7 +487,7 @@ TEST(ImaResSelectOperation, PassesTheChosenInputResolutionThroughBitForBit) {
 TEST(ImaResSelectOperation, ResolutionDefaultsSelectTheLargest) {
   const DroskSmartPtr<ImaResSelectOperation> op =
       resSelect(operation_test_kit::inchSpace({{20, 15}, {40, 30}}), true, 1, 20, 15);
-  op->setResolutionDefaults();
+  imaSetResolutionDefaults(*op);
   ASSERT_TRUE(op->isStatusGood()) << statusOf(*op).getMessage();
   EXPECT_EQ(outputSizes(*op), (Sizes{{40, 30}}));
   const DroskSmartPtr<ImaTransform> cloned = op->clone();
