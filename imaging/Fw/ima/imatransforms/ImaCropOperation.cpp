@@ -12,6 +12,7 @@
 #include "ImaTransformFactoryEntry.h"
 #include "ImaUnits.h"
 #include "declareAttribute.h"
+#include "imaWriteAttributeBlock.h"
 
 namespace ima_crop_operation {
 
@@ -392,23 +393,13 @@ bool ImaCropOperation::saveAttributes(ImaSaveTransformVector &, std::ostream &st
   if (option == 0 && function != nullptr && !builtIn)
     throw ImaError(23, std::string("Error attempting to write non-persistent attribute autoCropFcn of ") + className(),
                    kImaCropOperationFile, __LINE__);
-  stream << "label = \"" << label << "\"\n";
-  for (std::size_t i = 0; i < getAttributeCount(); ++i) {
-    const DroskSmartPtr<ImaAttribute> attribute = getAttributeByIndex(i);
-    if (attribute->getName() == "autoCropFcn") {
-      if (builtIn) {
-        stream << "\tautoCropFcn = centerCrop ;\n";
-      } else if (option == 2) {
-        stream << "\tautoCropFcn = " << reinterpret_cast<std::uintptr_t>(function) << " ;\n";
-      } else if (option != 0) {
-        stream << "\tautoCropFcn = 0 ;\n";
-      }
-      continue;
-    }
-    stream << "\t" << attribute->getName() << " = ";
-    attribute->writeValue(stream);
-    stream << " ;\n";
-  }
-  stream << "}\n";
+  imaWriteAttributeBlock(*this, stream, "autoCropFcn", [&](std::ostream &out) {
+    if (builtIn)
+      out << "\tautoCropFcn = centerCrop ;\n";
+    else if (option == 2)
+      out << "\tautoCropFcn = " << reinterpret_cast<std::uintptr_t>(function) << " ;\n";
+    else if (option != 0)
+      out << "\tautoCropFcn = 0 ;\n";
+  });
   return true;
 }
