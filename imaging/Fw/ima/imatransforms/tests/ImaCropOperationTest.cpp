@@ -494,4 +494,24 @@ TEST(ImaResSelectOperation, ResolutionDefaultsSelectTheLargest) {
   EXPECT_STREQ(cloned->className(), "ImaResSelectOperation");
 }
 
+TEST(ImaResSelectOperation, SavedAndReadBack) {
+  const DroskSmartPtr<ImaResSelectOperation> op(new ImaResSelectOperation());
+  setAttributeValue<int>(op.get(), "relativeResolution", -2);
+  setAttributeValue<int>(op.get(), "xResolution", 640);
+  ImaSaveTransformVector list{{op.get(), "0"}};
+  std::ostringstream block;
+  ASSERT_TRUE(op->writeHeader(list, block, "0: Transform ", 0));
+  for (const char *line : {"\tuseFixedResolution = 0 ;\n", "\trelativeResolution = -2 ;\n", "\txResolution = 640 ;\n",
+                           "\tyResolution = -1 ;\n"})
+    EXPECT_NE(block.str().find(line), std::string::npos) << line << block.str();
+  std::istringstream in(block.str());
+  std::string id, word;
+  in >> id >> word;
+  ImaSaveTransformVector readList;
+  const DroskSmartPtr<ImaTransform> back = ImaTransform::readTransform(readList, in);
+  EXPECT_STREQ(back->className(), "ImaResSelectOperation");
+  EXPECT_EQ(getAttributeValue<int>(back.get(), "relativeResolution"), -2);
+  EXPECT_EQ(getAttributeValue<int>(back.get(), "xResolution"), 640);
+}
+
 }  // namespace ima_crop_operation_test
