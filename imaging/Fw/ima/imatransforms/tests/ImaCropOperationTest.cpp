@@ -202,6 +202,21 @@ TEST(ImaCropOperation, EveryInputResolutionCropsToAnOutputResolution) {
   EXPECT_EQ(needed->getXyCoordSpace()->getSelectedResolution().x.samples, 100u);
 }
 
+TEST(ImaCropOperation, PreservedDensitiesKeepTheInputResolutions) {
+  const Space input = operation_test_kit::inchSpace({{400, 300}, {100, 76}});
+  const DroskSmartPtr<ImaCropOperation> op = crop(resolutionSource(input), {4, 0.5, 0.5, 0.5, 0.5});
+  op->preserveDPU->setValue(true);
+  ASSERT_TRUE(op->isStatusGood()) << statusOf(*op).getMessage();
+  // Half the extent at the input's densities.
+  EXPECT_EQ(outputSizes(*op), (Sizes{{200, 150}, {50, 38}}));
+  // The tile's own size is cut at the crop origin of the input of the
+  // same density.
+  const DroskSmartPtr<ImaRectBuffer> out = rendered(*op, 200, 150);
+  ASSERT_FALSE(out.isNull());
+  ASSERT_EQ(out->getRect(), ImaRect(0, 0, 200, 150));
+  EXPECT_EQ(shiftMismatches(*out, 200, 150, 400), 0);
+}
+
 TEST(ImaCropOperation, ArbitraryInputIsAskedForTheSizeThatCropsToTheTile) {
   const DroskSmartPtr<ImaCropOperation> op =
       crop(resolutionSource(operation_test_kit::inchSpace({{0, 0}})), {4, 0.25, 0.25, 0.5, 0.5});
