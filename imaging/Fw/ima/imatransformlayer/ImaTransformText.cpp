@@ -8,6 +8,7 @@
 #include "ImaTransform.h"
 #include "ImaTransformGroup.h"
 #include "ImaTransformRegistryEntry.h"
+#include "imaWriteAttributeBlock.h"
 
 namespace ima_transform_text {
 
@@ -30,14 +31,7 @@ bool ImaTransform::writeHeader(ImaSaveTransformVector &list, std::ostream &strea
 }
 
 bool ImaTransform::saveAttributes(ImaSaveTransformVector &, std::ostream &stream, std::int32_t) {
-  stream << "label = \"" << label << "\"\n";
-  for (std::size_t i = 0; i < getAttributeCount(); ++i) {
-    const DroskSmartPtr<ImaAttribute> attribute = getAttributeByIndex(i);
-    stream << "\t" << attribute->getName() << " = ";
-    attribute->writeValue(stream);
-    stream << " ;\n";
-  }
-  stream << "}\n";
+  imaWriteAttributeBlock(*this, stream);
   return true;
 }
 

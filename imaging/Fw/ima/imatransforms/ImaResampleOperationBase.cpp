@@ -14,6 +14,7 @@
 #include "ImaUnits.h"
 #include "declareAttribute.h"
 #include "pixelResolutionOf.h"
+#include "imaWriteAttributeBlock.h"
 
 namespace ima_resample_operation_base {
 
@@ -256,18 +257,9 @@ bool ImaResampleOperationBase::saveAttributes(ImaSaveTransformVector &, std::ost
     throw ImaError(23, std::string("Error attempting to write non-persistent attribute interpolationFcn of ") +
                            className(),
                    kImaResampleOperationBaseFile, __LINE__);
-  stream << "label = \"" << label << "\"\n";
-  for (std::size_t i = 0; i < getAttributeCount(); ++i) {
-    const DroskSmartPtr<ImaAttribute> attribute = getAttributeByIndex(i);
-    if (attribute->getName() == "interpolationFcn") {
-      if (option == 0) continue;
-      stream << "\tinterpolationFcn = " << (option == 2 ? reinterpret_cast<std::uintptr_t>(function) : 0) << " ;\n";
-      continue;
-    }
-    stream << "\t" << attribute->getName() << " = ";
-    attribute->writeValue(stream);
-    stream << " ;\n";
-  }
-  stream << "}\n";
+  imaWriteAttributeBlock(*this, stream, "interpolationFcn", [&](std::ostream &out) {
+    if (option != 0)
+      out << "\tinterpolationFcn = " << (option == 2 ? reinterpret_cast<std::uintptr_t>(function) : 0) << " ;\n";
+  });
   return true;
 }

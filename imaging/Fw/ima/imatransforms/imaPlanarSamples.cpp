@@ -1,0 +1,42 @@
+#include "imaPlanarSamples.h"
+
+#include <cstring>
+
+#include "DroskError.h"
+#include "ImaMemorySourceOperation.h"
+#include "ImaRenderContext.h"
+#include "imaRenderToBuffer.h"
+
+DroskSmartPtr<ImaTransform> imaPlanarSource(void *samples, const ImaDataType &type, std::int32_t width,
+                                            std::int32_t height, std::int32_t bands,
+                                            const ConstDroskSmartPtr<ImaColorSpace> &colorSpace) {
+  return DroskSmartPtr<ImaTransform>(new ImaMemorySourceOperation(static_cast<std::uint8_t *>(samples), type, width,
+                                                                  height, bands, BandInterleaved, colorSpace, false));
+}
+
+void imaRequireGoodStatus(ImaTransform &transform) {
+  transform.ensureSetUp();
+  if (transform.isStatusGood()) return;
+  DroskError status;
+  throw transform.getStatusError(status);
+}
+
+void imaRenderPlanar(const DroskSmartPtr<ImaTransform> &transform, const ImaDataType &type, std::int32_t width,
+                     std::int32_t height, std::int32_t bands, void *destination) {
+  imaRequireGoodStatus(*transform);
+  // Rendered into a buffer of its own: the destination may be the memory
+  // the graph's source still reads.
+  const DroskSmartPtr<ImaRectBuffer> planes(new ImaRectBuffer(width, height, bands, BandInterleaved, type));
+  planes->allocate();
+  DroskSmartPtr<ImaRectBuffer> result;
+  imaRenderToBuffer(result, transform, planes, 0, 0, 0, DroskSmartPtr<ImaRenderContext>(new ImaRenderContext()));
+  const ImaDataOrg &org = *result->getDataOrg();
+  const auto size = static_cast<std::size_t>(type.getSize());
+  auto *out = static_cast<std::uint8_t *>(destination);
+  for (std::int32_t b = 0; b < bands; ++b)
+    for (std::int32_t y = 0; y < height; ++y) {
+      const std::uint8_t *row = result->data() + org.getByteOffset(0, y, b);
+      for (std::int32_t x = 0; x < width; ++x, out += size)
+        std::memcpy(out, row + static_cast<std::ptrdiff_t>(x) * (org.getByteOffset(1, 0, b) - org.getByteOffset(0, 0, b)), size);
+    }
+}
