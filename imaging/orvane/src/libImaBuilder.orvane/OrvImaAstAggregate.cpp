@@ -6,6 +6,7 @@
 #include "ImaAstOperationT.h"
 #include "OrvError.h"
 #include "Tsc1DLutT.h"
+#include "orvAliasSoleMember.h"
 #include "orvNoError.h"
 
 namespace orv_ima_ast_aggregate {
@@ -60,10 +61,7 @@ OrvImaAstAggregate::OrvImaAstAggregate(const DroskSmartPtr<OrvOperand> &source) 
       setStatus(*fail(202, "Failed in 'new ImaMonadicOperationTC3'.", __LINE__));
       return;
     }
-    operation->setLabel("ast");
-    add(operation, false);
-    aliasInput(operation->getInputCP(0), "input");
-    aliasOutput(operation->getOutputCP(0), "output");
+    orvAliasSoleMember(*this, operation, "ast");
   } catch (...) {
     operation.release();
     setStatus(*fail(1, "Caught exception.", __LINE__));
