@@ -9,6 +9,7 @@
 
 #include "Ima2DImage.h"
 #include "ImaBufferSource.h"
+#include "ImaCitrasOperationT.h"
 #include "ImaCitrasParams.h"
 #include "ImaImageOutputCP.h"
 #include "ImaPfdOp.h"
@@ -184,6 +185,19 @@ TEST(OrvImaToneAggregates, CitrasAlwaysClips) {
     EXPECT_GE(v, 100);
     EXPECT_LE(v, 3000);
   }
+}
+
+TEST(OrvImaToneAggregates, CitrasCopiesHoldTablesOfTheirOwn) {
+  const std::vector<float> entries = {10.7f, -3.2f, 5000.0f};
+  const Table floats(new Tsc1DLutT<float>(const_cast<float *>(entries.data()), 1, 3, Tsc1DLutT<float>::copy));
+  const DroskSmartPtr<ImaCitrasOperationT<short>> node(new ImaCitrasOperationT<short>(
+      DroskSmartPtr<ImaTransform>(), floats, 8.25, 8, 70, 4095, -1, -1, true, 0, 4095));
+  const DroskSmartPtr<ImaTransform> copy = node->clone();
+  const Table table = getAttributeValue<Table>(copy.get(), "toneLutPtr");
+  const auto *shorts = dynamic_cast<const Tsc1DLutT<short> *>(table.get());
+  ASSERT_NE(shorts, nullptr);
+  EXPECT_EQ(std::vector<short>(shorts->channel(0), shorts->channel(0) + 3), (std::vector<short>{10, -3, 5000}));
+  EXPECT_EQ(getAttributeValue<double>(copy.get(), "sigma"), 8.25);
 }
 
 }  // namespace orv_ima_tone_aggregates_test
