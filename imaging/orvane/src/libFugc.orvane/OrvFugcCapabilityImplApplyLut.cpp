@@ -34,8 +34,8 @@ DroskSmartPtr<ImaRectBuffer> sharedBuffer(const OrvImageData &image) {
   for (std::int32_t b = 0; b < image.nBands; ++b) offsets.push_back(static_cast<std::int32_t>(b * band * bytes));
   const ImaSimpleDataOrg org(image.width, image.height, ImaDataType(ImaDataType::Short), offsets,
                              static_cast<std::int32_t>(pixel * bytes), static_cast<std::int32_t>(line * bytes));
-  return DroskSmartPtr<ImaRectBuffer>(new ImaRectBuffer(org, 0, 0, image.width, image.height,
-                                                        reinterpret_cast<std::uint8_t *>(image.image), false));
+  return DroskSmartPtr<ImaRectBuffer>(
+      new ImaRectBuffer(org, 0, 0, image.width, image.height, reinterpret_cast<std::uint8_t *>(image.image), false));
 }
 
 }  // namespace orv_fugc_capability_impl_apply_lut
@@ -71,8 +71,8 @@ OrvErrorPtr OrvFugcCapabilityImpl::applyLut(OrvImageData &imageData) {
     } catch (const std::bad_alloc &) {
       return fail(202, "Couldn't allocate in2DImagePtr.", __LINE__);
     }
-    const DroskSmartPtr<OrvAstOperand> operand(new OrvAstOperand(OrvFugcResults::kLutSize, results.aOutputLut.data(),
-                                                                 results.aColorLut.data(), 0, 0, 4095));
+    const DroskSmartPtr<OrvAstOperand> operand(
+        new OrvAstOperand(OrvFugcResults::kLutSize, results.aOutputLut.data(), results.aColorLut.data(), 0, 0, 4095));
     if (OrvErrorPtr status = operand->getError(); status != orvNoError) return status;
     std::int32_t size = 0;
     const std::int16_t *tone = nullptr;

@@ -44,8 +44,7 @@ const char *tableProblem(const ConstDroskSmartPtr<Tsc1DLut> &tone, const ConstDr
 // cannot wrap, and the sum is held to the sample range instead of keeping
 // its low 16 bits (which turned bright results black).
 inline std::int16_t banded(std::int32_t tone, std::int32_t gain, std::int32_t difference) {
-  const std::int64_t value =
-      tone + ((static_cast<std::int64_t>(gain) * difference + 8192) >> 14);
+  const std::int64_t value = tone + ((static_cast<std::int64_t>(gain) * difference + 8192) >> 14);
   return static_cast<std::int16_t>(std::clamp<std::int64_t>(value, 0, 32767));
 }
 

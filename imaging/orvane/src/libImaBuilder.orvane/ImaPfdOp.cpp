@@ -47,24 +47,24 @@ void ImaPfdOp<T>::genRect(ImaRectBuffer &buffer, int) {
   const auto *table = dynamic_cast<const Tsc1DLutT<short> *>(toneLut.get());
   if (table == nullptr || table->numChannels < 1 || table->numEntries < 1)
     throw ImaError(13, "toneLutPtr is NULL or holds no signed 16-bit entries.", kImaPfdOpFile, __LINE__);
-  imaToneNeutralPlanes(*image, buffer, "The Pfd op can only produce entire images.", kImaPfdOpFile,
-                       [&](IemTImage<short> &planes) {
-                         IemTPlane<short> luminance(planes.getPlane(0));
-                         IemTPlane<short> pedestal(luminance.getRows(), luminance.getCols());
-                         IemTPlane<short> texture(luminance.getRows(), luminance.getCols());
-                         shastaSplitPedestal(params, nullptr, luminance, pedestal, texture);
-                         // A pedestal outside the table takes its nearest entry.
-                         const short *tone = table->channel(0);
-                         const std::int32_t first = table->firstIndex, last = first + table->numEntries - 1;
-                         for (std::int32_t y = 0; y < luminance.getRows(); ++y) {
-                           short *l = luminance.getRow(y);
-                           const short *p = pedestal.getRow(y), *t = texture.getRow(y);
-                           for (std::int32_t x = 0; x < luminance.getCols(); ++x) {
-                             const std::int32_t mapped = tone[std::clamp<std::int32_t>(p[x], first, last) - first] + t[x];
-                             l[x] = static_cast<short>(std::clamp(mapped, -32768, 32767));
-                           }
-                         }
-                       });
+  imaToneNeutralPlanes(
+      *image, buffer, "The Pfd op can only produce entire images.", kImaPfdOpFile, [&](IemTImage<short> &planes) {
+        IemTPlane<short> luminance(planes.getPlane(0));
+        IemTPlane<short> pedestal(luminance.getRows(), luminance.getCols());
+        IemTPlane<short> texture(luminance.getRows(), luminance.getCols());
+        shastaSplitPedestal(params, nullptr, luminance, pedestal, texture);
+        // A pedestal outside the table takes its nearest entry.
+        const short *tone = table->channel(0);
+        const std::int32_t first = table->firstIndex, last = first + table->numEntries - 1;
+        for (std::int32_t y = 0; y < luminance.getRows(); ++y) {
+          short *l = luminance.getRow(y);
+          const short *p = pedestal.getRow(y), *t = texture.getRow(y);
+          for (std::int32_t x = 0; x < luminance.getCols(); ++x) {
+            const std::int32_t mapped = tone[std::clamp<std::int32_t>(p[x], first, last) - first] + t[x];
+            l[x] = static_cast<short>(std::clamp(mapped, -32768, 32767));
+          }
+        }
+      });
 }
 
 template class ImaPfdOp<short>;

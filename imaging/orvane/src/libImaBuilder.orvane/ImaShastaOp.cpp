@@ -15,9 +15,13 @@ const char *const kImaShastaOpFile = "imaext/h/ImaShastaOp";
 
 template <class T>
 ImaShastaOp<T>::ImaShastaOp(const DroskSmartPtr<Ima2DImage> &image_, const ShastaParams &params_,
-                            const ShastaResults &results_, const std::string &debugDir_,
-                            const std::string &debugName_, std::int32_t debugLevel_)
-    : image(image_), params(params_), results(results_), debugDir(debugDir_), debugName(debugName_),
+                            const ShastaResults &results_, const std::string &debugDir_, const std::string &debugName_,
+                            std::int32_t debugLevel_)
+    : image(image_),
+      params(params_),
+      results(results_),
+      debugDir(debugDir_),
+      debugName(debugName_),
       debugLevel(debugLevel_) {}
 
 template <class T>

@@ -1,9 +1,9 @@
 #include "OrvImaShastaAggregate.h"
 
 #include <new>
+#include <string>
 
 #include "ImaShastaOperationT.h"
-#include "orvAliasSoleMember.h"
 #include "orvCreateAggregate.h"
 
 namespace orv_ima_shasta_aggregate {
@@ -20,42 +20,27 @@ OrvErrorPtr OrvShastaOperand::createAggregate(const DroskSmartPtr<OrvOperand> &o
       orv_ima_shasta_aggregate::kOrvImaShastaAggregateFile);
 }
 
-OrvImaShastaAggregate::OrvImaShastaAggregate(const DroskSmartPtr<OrvOperand> &source) {
+OrvImaShastaAggregate::OrvImaShastaAggregate(const DroskSmartPtr<OrvOperand> &source)
+    : OrvImaOperandAggregate("shasta") {
   using orv_ima_shasta_aggregate::kFunction;
   using orv_ima_shasta_aggregate::kOrvImaShastaAggregateFile;
-  try {
-    auto *shasta = dynamic_cast<OrvShastaOperand *>(source.get());
-    if (shasta == nullptr) {
-      setStatus(*OrvError::create(105, kFunction, "OrvOperandPtr is wrong type.", kOrvImaShastaAggregateFile, __LINE__));
-      return;
-    }
-    operand = DroskSmartPtr<OrvShastaOperand>(shasta);
-    // Only the engine's own parts of the records go to the operation.
-    const ShastaParams params = shasta->params;
-    const ShastaResults results = shasta->results;
-    const std::string debugDir = shasta->getDebugDir(), debugName = shasta->getDebugName();
-    try {
-      operation = DroskSmartPtr<ImaOperation>(new ImaShastaOperationT<short>(
-          DroskSmartPtr<ImaTransform>(), &params, &results, debugDir.c_str(), debugName.c_str(),
-          shasta->getDebugLevel()));
-    } catch (const std::bad_alloc &) {
-      setStatus(*OrvError::create(202, kFunction, "Failed in 'new ImaShastaOperationT'.", kOrvImaShastaAggregateFile,
-                                  __LINE__));
-      return;
-    }
-    orvAliasSoleMember(*this, operation, "shasta");
-  } catch (...) {
-    operation.release();
-    setStatus(*OrvError::create(1, kFunction, "Caught exception.", kOrvImaShastaAggregateFile, __LINE__));
-  }
+  build(source, kFunction, kOrvImaShastaAggregateFile,
+        [](OrvShastaOperand &shasta, DroskSmartPtr<ImaOperation> &made) -> OrvErrorPtr {
+          // Only the engine's own parts of the records go to the operation.
+          const ShastaParams params = shasta.params;
+          const ShastaResults results = shasta.results;
+          const std::string debugDir = shasta.getDebugDir(), debugName = shasta.getDebugName();
+          try {
+            made = DroskSmartPtr<ImaOperation>(
+                new ImaShastaOperationT<short>(DroskSmartPtr<ImaTransform>(), &params, &results, debugDir.c_str(),
+                                               debugName.c_str(), shasta.getDebugLevel()));
+          } catch (const std::bad_alloc &) {
+            return OrvError::create(202, kFunction, "Failed in 'new ImaShastaOperationT'.", kOrvImaShastaAggregateFile,
+                                    __LINE__);
+          }
+          return orvNoError;
+        });
 }
-
-OrvImaShastaAggregate::OrvImaShastaAggregate(const OrvImaShastaAggregate &other)
-    : DroskRefCount<DroskMutex>(), ImaTransform(other), ImaTransformAggregate(other), operand(other.operand) {
-  operation = DroskSmartPtr<ImaOperation>(dynamic_cast<ImaOperation *>(getTransform("shasta").get()));
-}
-
-OrvImaShastaAggregate::~OrvImaShastaAggregate() { operation.release(); }
 
 DroskSmartPtr<ImaTransform> OrvImaShastaAggregate::clone() const {
   return DroskSmartPtr<ImaTransform>(new OrvImaShastaAggregate(*this));

@@ -45,15 +45,32 @@ ConstDroskSmartPtr<Tsc1DLut> convertTsc1DLut(const ConstDroskSmartPtr<Tsc1DLut> 
   std::vector<T> block(static_cast<std::size_t>(channels) * entries + 1);
   if (from.tables != nullptr && entries > 0) {
     switch (from.getPrecision()) {
-      case Tsc1DLut::unsignedChar: copyCurves<T, std::uint8_t>(from, block); break;
-      case Tsc1DLut::signedChar: copyCurves<T, std::int8_t>(from, block); break;
-      case Tsc1DLut::signedShort: copyCurves<T, std::int16_t>(from, block); break;
-      case Tsc1DLut::unsignedShort: copyCurves<T, std::uint16_t>(from, block); break;
-      case Tsc1DLut::signedLong: copyCurves<T, std::int32_t>(from, block); break;
-      case Tsc1DLut::unsignedLong: copyCurves<T, std::uint32_t>(from, block); break;
-      case Tsc1DLut::singleFloat: copyCurves<T, float>(from, block); break;
-      case Tsc1DLut::doubleFloat: copyCurves<T, double>(from, block); break;
-      default: break;
+      case Tsc1DLut::unsignedChar:
+        copyCurves<T, std::uint8_t>(from, block);
+        break;
+      case Tsc1DLut::signedChar:
+        copyCurves<T, std::int8_t>(from, block);
+        break;
+      case Tsc1DLut::signedShort:
+        copyCurves<T, std::int16_t>(from, block);
+        break;
+      case Tsc1DLut::unsignedShort:
+        copyCurves<T, std::uint16_t>(from, block);
+        break;
+      case Tsc1DLut::signedLong:
+        copyCurves<T, std::int32_t>(from, block);
+        break;
+      case Tsc1DLut::unsignedLong:
+        copyCurves<T, std::uint32_t>(from, block);
+        break;
+      case Tsc1DLut::singleFloat:
+        copyCurves<T, float>(from, block);
+        break;
+      case Tsc1DLut::doubleFloat:
+        copyCurves<T, double>(from, block);
+        break;
+      default:
+        break;
     }
   }
   auto *made = new Tsc1DLutT<T>(block.data(), channels, entries, Tsc1DLutT<T>::copy);

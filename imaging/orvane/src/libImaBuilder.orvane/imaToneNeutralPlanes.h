@@ -8,8 +8,8 @@
 
 #include <functional>
 
-#include "Ima2DImage.h"
 #include "IemTImage.h"
+#include "Ima2DImage.h"
 #include "ImaRectBuffer.h"
 
 void imaToneNeutralPlanes(Ima2DImage &image, ImaRectBuffer &output, const char *wholeOnly, const char *file,

@@ -17,8 +17,7 @@
 
 template <class Operand, class Aggregate>
 OrvErrorPtr orvCreateAggregate(const DroskSmartPtr<OrvOperand> &operand, DroskSmartPtr<ImaTransform> &aggregate,
-                               const char *function, const char *notMine, const char *aggregateName,
-                               const char *file) {
+                               const char *function, const char *notMine, const char *aggregateName, const char *file) {
   const std::string failed = std::string("Failed in 'new ") + aggregateName + "'.";
   try {
     if (dynamic_cast<Operand *>(operand.get()) == nullptr)

@@ -442,7 +442,9 @@ TEST_F(OrvFugcCapabilityTest, NeutralApplyRunsTheAstKernelInPlace) {
     OrvImageLayout layout;
     std::int32_t lineStride;
   };
-  for (const Case &c : {Case{ORV_PIXEL_INTERLEAVED, 0}, Case{ORV_PIXEL_INTERLEAVED, 5}, Case{ORV_BAND_INTERLEAVED, 2}}) {
+  // Line padding too: the kernel must write through the image's own strides.
+  const Case cases[] = {{ORV_PIXEL_INTERLEAVED, 0}, {ORV_PIXEL_INTERLEAVED, 5}, {ORV_BAND_INTERLEAVED, 2}};
+  for (const Case &c : cases) {
     const std::int32_t width = 3, height = 2;
     OrvImageData record;
     record.layout = c.layout;
@@ -460,7 +462,8 @@ TEST_F(OrvFugcCapabilityTest, NeutralApplyRunsTheAstKernelInPlace) {
     };
     for (std::int32_t y = 0; y < height; ++y)
       for (std::int32_t x = 0; x < width; ++x)
-        for (std::int32_t band = 0; band < 3; ++band) at(x, y, band) = static_cast<orvPixel_t>(300 * (x + 1) + 700 * band + y);
+        for (std::int32_t band = 0; band < 3; ++band)
+          at(x, y, band) = static_cast<orvPixel_t>(300 * (x + 1) + 700 * band + y);
     const std::vector<orvPixel_t> before = samples;
     ASSERT_TRUE(fugc->applyLut(record) == orvNoError) << c.layout << " " << c.lineStride;
     std::size_t written = 0;

@@ -13,38 +13,16 @@
 #include "ImaAstOpT.h"
 #include "ImaPlaneView.h"
 #include "Tsc1DLutT.h"
+#include "builderTestImages.h"
 
 namespace ima_ast_op_t_test {
 
-using Buffer = DroskSmartPtr<ImaRectBuffer>;
+using builder_test_images::Buffer;
+using builder_test_images::imageOf;
+using builder_test_images::Pixel;
+using builder_test_images::pixelsOf;
+using builder_test_images::shortBuffer;
 using Table = ConstDroskSmartPtr<Tsc1DLut>;
-using Pixel = std::array<std::int32_t, 3>;
-
-Buffer shortBuffer(std::int32_t width, std::int32_t height, std::int32_t bands, ImaLayout layout = PixelInterleaved) {
-  return Buffer(new ImaRectBuffer(width, height, bands, layout, ImaDataType(ImaDataType::Short)));
-}
-
-Buffer imageOf(const std::vector<Pixel> &pixels, std::int32_t width, ImaLayout layout = PixelInterleaved) {
-  const auto height = static_cast<std::int32_t>(pixels.size()) / width;
-  Buffer buffer = shortBuffer(width, height, 3, layout);
-  for (std::int32_t b = 0; b < 3; ++b) {
-    const ImaPlaneView<std::int16_t> plane(*buffer, b);
-    for (std::size_t i = 0; i < pixels.size(); ++i)
-      plane.at(static_cast<std::int32_t>(i) % width, static_cast<std::int32_t>(i) / width) =
-          static_cast<std::int16_t>(pixels[i][b]);
-  }
-  return buffer;
-}
-
-std::vector<Pixel> pixelsOf(const Buffer &buffer) {
-  const ImaRect rect = buffer->getRect();
-  const ImaPlaneView<std::int16_t> planes[3] = {{*buffer, 0}, {*buffer, 1}, {*buffer, 2}};
-  std::vector<Pixel> pixels;
-  for (std::int32_t y = 0; y < rect.height; ++y)
-    for (std::int32_t x = 0; x < rect.width; ++x)
-      pixels.push_back({planes[0].at(x, y), planes[1].at(x, y), planes[2].at(x, y)});
-  return pixels;
-}
 
 template <class E>
 Table tableOf(std::int32_t count, const std::function<E(std::int32_t)> &entry) {
@@ -84,16 +62,25 @@ TEST(ImaAstOpT, NeutralToneAndGains) {
       // N = (600 x 21845 + 32768) >> 16 = 200: with no gain every band is tone[200].
       {"neutral of (100, 200, 300)", {100, 200, 300}, identity(), gains(0), {200, 200, 200}},
       {"gain 1 and the identity", {100, 200, 300}, identity(), gains(16384), {100, 200, 300}},
-      {"grey takes the tone whatever the gain", {700, 700, 700}, tones([](std::int32_t n) { return short(n / 2); }),
-       gains(5 * 16384), {350, 350, 350}},
+      {"grey takes the tone whatever the gain",
+       {700, 700, 700},
+       tones([](std::int32_t n) { return short(n / 2); }),
+       gains(5 * 16384),
+       {350, 350, 350}},
       {"half gain", {1000, 1400, 1800}, identity(), gains(8192), {1200, 1400, 1600}},
       // Rounding: (16384 x -5 + 8192) >> 14 = -4.5 floored to -5, held to 0.
       {"negative result", {0, 0, 15}, tones([](std::int32_t) { return short(0); }), gains(16384), {0, 0, 10}},
       // 4000 + 18 x 2000 = 40000 and 4000 + 33 x 2000 = 70000 both stop at
       // the top of the sample range instead of wrapping.
-      {"result above 32767", {0, 0, 3000}, tones([](std::int32_t) { return short(4000); }), gains(18 * 16384),
+      {"result above 32767",
+       {0, 0, 3000},
+       tones([](std::int32_t) { return short(4000); }),
+       gains(18 * 16384),
        {0, 0, 32767}},
-      {"result above 65535", {0, 0, 3000}, tones([](std::int32_t) { return short(4000); }), gains(33 * 16384),
+      {"result above 65535",
+       {0, 0, 3000},
+       tones([](std::int32_t) { return short(4000); }),
+       gains(33 * 16384),
        {0, 0, 32767}},
       // A gain whose product leaves 32 bits still gives the held result.
       {"huge gain", {0, 0, 32767}, tones([](std::int32_t) { return short(0); }), gains(1 << 30), {0, 0, 32767}},

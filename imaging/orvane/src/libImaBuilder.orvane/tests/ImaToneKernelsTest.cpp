@@ -13,53 +13,18 @@
 #include "ImaPlaneView.h"
 #include "ImaShastaOp.h"
 #include "Tsc1DLutT.h"
+#include "builderTestImages.h"
 #include "imaNeutralPlanesToRgb.h"
 #include "imaRgbToNeutralPlanes.h"
 
 namespace ima_tone_kernels_test {
 
-using Buffer = DroskSmartPtr<ImaRectBuffer>;
-using Pixel = std::array<std::int32_t, 3>;
-
-Buffer shortBuffer(std::int32_t width, std::int32_t height, std::int32_t bands = 3) {
-  return Buffer(new ImaRectBuffer(width, height, bands, PixelInterleaved, ImaDataType(ImaDataType::Short)));
-}
-
-Buffer imageOf(const std::vector<Pixel> &pixels, std::int32_t width) {
-  const auto height = static_cast<std::int32_t>(pixels.size()) / width;
-  Buffer buffer = shortBuffer(width, height);
-  for (std::int32_t b = 0; b < 3; ++b) {
-    const ImaPlaneView<std::int16_t> plane(*buffer, b);
-    for (std::size_t i = 0; i < pixels.size(); ++i)
-      plane.at(static_cast<std::int32_t>(i) % width, static_cast<std::int32_t>(i) / width) =
-          static_cast<std::int16_t>(pixels[i][b]);
-  }
-  return buffer;
-}
-
-std::vector<Pixel> pixelsOf(const Buffer &buffer) {
-  const ImaRect rect = buffer->getRect();
-  const ImaPlaneView<std::int16_t> planes[3] = {{*buffer, 0}, {*buffer, 1}, {*buffer, 2}};
-  std::vector<Pixel> pixels;
-  for (std::int32_t y = 0; y < rect.height; ++y)
-    for (std::int32_t x = 0; x < rect.width; ++x)
-      pixels.push_back({planes[0].at(x, y), planes[1].at(x, y), planes[2].at(x, y)});
-  return pixels;
-}
-
-std::vector<Pixel> noisyPixels(std::int32_t count) {
-  std::vector<Pixel> pixels;
-  std::uint32_t state = 4242;
-  for (std::int32_t i = 0; i < count; ++i) {
-    Pixel p;
-    for (std::int32_t &v : p) {
-      state = state * 1103515245u + 12345u;
-      v = static_cast<std::int32_t>((state >> 8) % 4096);
-    }
-    pixels.push_back(p);
-  }
-  return pixels;
-}
+using builder_test_images::Buffer;
+using builder_test_images::imageOf;
+using builder_test_images::noisyPixels;
+using builder_test_images::Pixel;
+using builder_test_images::pixelsOf;
+using builder_test_images::shortBuffer;
 
 // The three planes of a row of pixels.
 std::vector<Pixel> planesOf(const std::vector<Pixel> &pixels) {
@@ -68,7 +33,8 @@ std::vector<Pixel> planesOf(const std::vector<Pixel> &pixels) {
   imaRgbToNeutralPlanes(*rgb, planes);
   std::vector<Pixel> values;
   for (std::int32_t x = 0; x < static_cast<std::int32_t>(pixels.size()); ++x)
-    values.push_back({IemTPlane<short>(planes.getPlane(0)).getRow(0)[x], IemTPlane<short>(planes.getPlane(1)).getRow(0)[x],
+    values.push_back({IemTPlane<short>(planes.getPlane(0)).getRow(0)[x],
+                      IemTPlane<short>(planes.getPlane(1)).getRow(0)[x],
                       IemTPlane<short>(planes.getPlane(2)).getRow(0)[x]});
   return values;
 }
@@ -77,7 +43,8 @@ std::vector<Pixel> rgbOf(const std::vector<Pixel> &planeValues) {
   const auto n = static_cast<std::int32_t>(planeValues.size());
   IemTImage<short> planes(3, 1, n);
   for (std::int32_t k = 0; k < 3; ++k)
-    for (std::int32_t x = 0; x < n; ++x) IemTPlane<short>(planes.getPlane(k)).getRow(0)[x] = static_cast<short>(planeValues[x][k]);
+    for (std::int32_t x = 0; x < n; ++x)
+      IemTPlane<short>(planes.getPlane(k)).getRow(0)[x] = static_cast<short>(planeValues[x][k]);
   const Buffer rgb = shortBuffer(n, 1);
   imaNeutralPlanesToRgb(planes, *rgb);
   return pixelsOf(rgb);
@@ -96,7 +63,8 @@ TEST(NeutralPlanes, ExactFixedPointWithArithmeticShifts) {
       {{0, 4095, 0}, {1365, 2048, 0}},
       {{100, 200, 300}, {200, 0, 100}},
   };
-  for (const Case &c : cases) EXPECT_EQ(planesOf({c.rgb}), (std::vector<Pixel>{c.planes})) << c.rgb[0] << "," << c.rgb[1];
+  for (const Case &c : cases)
+    EXPECT_EQ(planesOf({c.rgb}), (std::vector<Pixel>{c.planes})) << c.rgb[0] << "," << c.rgb[1];
   // Back: t = -2 x 87380 - 32768, g = t >> 16 = -4, h = -2.
   EXPECT_EQ(rgbOf(std::vector<Pixel>({{101, -2, 0}})), (std::vector<Pixel>{Pixel{103, 97, 103}}));
   // Planes that leave the 12-bit range come back held to it.
@@ -202,7 +170,7 @@ std::vector<Pixel> pfd(const Buffer &input, const ConstDroskSmartPtr<Tsc1DLut> &
 
 TEST(ImaPfdOp, TheToneMapsThePedestalAndKeepsTheTexture) {
   const std::int32_t width = 24, height = 18;
-  const std::vector<Pixel> pixels = noisyPixels(width * height);
+  const std::vector<Pixel> pixels = noisyPixels(width * height, 4242);
   // Pedestal + texture is the luminance: the identity leaves only the
   // rounding of the two conversions.
   EXPECT_EQ(pfd(imageOf(pixels, width), toneOf([](std::int32_t i) { return i; })), rgbOf(planesOf(pixels)));
@@ -218,15 +186,18 @@ TEST(ImaPfdOp, TheToneMapsThePedestalAndKeepsTheTexture) {
 }
 
 TEST(ImaPfdOp, OnlyWholeThreeBandPicturesWithATable) {
-  ImaPfdOp<short> kernel(DroskSmartPtr<Ima2DImage>(new Ima2DImage(shortBuffer(8, 6))), toneOf([](std::int32_t i) { return i; }));
+  ImaPfdOp<short> kernel(DroskSmartPtr<Ima2DImage>(new Ima2DImage(shortBuffer(8, 6))),
+                         toneOf([](std::int32_t i) { return i; }));
   const Buffer part(new ImaRectBuffer(ImaRect(0, 0, 8, 5), 3, PixelInterleaved, ImaDataType(ImaDataType::Short)));
   EXPECT_EQ(refusal(kernel, *part), "The Pfd op can only produce entire images.");
-  ImaPfdOp<short> four(DroskSmartPtr<Ima2DImage>(new Ima2DImage(shortBuffer(8, 6, 4))), toneOf([](std::int32_t i) { return i; }));
+  ImaPfdOp<short> four(DroskSmartPtr<Ima2DImage>(new Ima2DImage(shortBuffer(8, 6, 4))),
+                       toneOf([](std::int32_t i) { return i; }));
   EXPECT_EQ(refusal(four, *shortBuffer(8, 6)), "The input image has 4 bands. It should have 3 bands.");
   ImaPfdOp<short> none(DroskSmartPtr<Ima2DImage>(new Ima2DImage(shortBuffer(8, 6))), ConstDroskSmartPtr<Tsc1DLut>());
   EXPECT_THROW(none.genRect(*shortBuffer(8, 6), 0), ImaError);
   const Buffer bytes(new ImaRectBuffer(8, 6, 3, PixelInterleaved, ImaDataType(ImaDataType::UnsignedChar)));
-  ImaPfdOp<short> byteKernel(DroskSmartPtr<Ima2DImage>(new Ima2DImage(bytes)), toneOf([](std::int32_t i) { return i; }));
+  ImaPfdOp<short> byteKernel(DroskSmartPtr<Ima2DImage>(new Ima2DImage(bytes)),
+                             toneOf([](std::int32_t i) { return i; }));
   ImaOutputInfo info;
   EXPECT_FALSE(byteKernel.getOutputInfo(info, 0));
   EXPECT_EQ(info.status.getCode(), 603u);

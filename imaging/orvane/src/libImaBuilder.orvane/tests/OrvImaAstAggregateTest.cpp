@@ -10,42 +10,23 @@
 #include "Ima2DImage.h"
 #include "ImaAstOpT.h"
 #include "ImaAstOperationT.h"
-#include "ImaBufferSource.h"
-#include "ImaImageOutputCP.h"
-#include "ImaPlaneView.h"
-#include "ImaRenderContext.h"
 #include "OrvAstOperand.h"
 #include "OrvCitrasOperand.h"
 #include "OrvImaAstAggregate.h"
 #include "Tsc1DLutT.h"
+#include "builderTestImages.h"
 #include "convertTsc1DLut.h"
 #include "getAttributeValue.h"
-#include "imaRenderToBuffer.h"
 
 namespace orv_ima_ast_aggregate_test {
 
-using Buffer = DroskSmartPtr<ImaRectBuffer>;
+using builder_test_images::Buffer;
+using builder_test_images::noisyImage;
+using builder_test_images::pixelsOf;
 using Table = ConstDroskSmartPtr<Tsc1DLut>;
 
-std::vector<std::int32_t> samplesOf(const Buffer &buffer) {
-  std::vector<std::int32_t> values;
-  for (std::int32_t b = 0; b < 3; ++b) {
-    const ImaPlaneView<std::int16_t> plane(*buffer, b);
-    for (std::int32_t y = 0; y < plane.height; ++y)
-      for (std::int32_t x = 0; x < plane.width; ++x) values.push_back(plane.at(x, y));
-  }
-  return values;
-}
-
-Buffer noisyImage(std::int32_t width, std::int32_t height) {
-  Buffer buffer(new ImaRectBuffer(width, height, 3, PixelInterleaved, ImaDataType(ImaDataType::Short)));
-  auto *data = reinterpret_cast<std::int16_t *>(buffer->data());
-  std::uint32_t state = 777;
-  for (std::int32_t i = 0; i < width * height * 3; ++i) {
-    state = state * 1103515245u + 12345u;
-    data[i] = static_cast<std::int16_t>((state >> 8) % 4096);
-  }
-  return buffer;
+Buffer rendered(const DroskSmartPtr<ImaTransform> &aggregate, const Buffer &image) {
+  return builder_test_images::renderedThroughAliases(aggregate, image);
 }
 
 // An operand whose tone table halves and lifts, with gains falling from 2
@@ -65,15 +46,6 @@ std::pair<std::uint32_t, std::string> statusOf(ImaTransform &transform) {
   DroskError error;
   transform.getStatusError(error);
   return {error.getCode(), error.getMessage()};
-}
-
-Buffer rendered(const DroskSmartPtr<ImaTransform> &aggregate, const Buffer &image) {
-  aggregate->connect(0, DroskSmartPtr<ImaTransform>(new ImaBufferSource(image, 4, 3)), 0);
-  auto *output = dynamic_cast<ImaImageOutputCP *>(aggregate->getOutputCP(aggregate->findOutputIndex("output")));
-  if (output == nullptr) throw ImaError(3, "no image output \"output\"", "OrvImaAstAggregateTest", __LINE__);
-  Buffer result;
-  imaRenderToBuffer(result, output, Buffer(), 0, 0, 0, DroskSmartPtr<ImaRenderContext>(new ImaRenderContext()));
-  return result;
 }
 
 TEST(OrvImaAstAggregate, RendersTheOperandsTablesThroughItsAliases) {
@@ -96,15 +68,16 @@ TEST(OrvImaAstAggregate, RendersTheOperandsTablesThroughItsAliases) {
   const Buffer image = noisyImage(11, 7);
   const Buffer expected(new ImaRectBuffer(11, 7, 3, PixelInterleaved, ImaDataType(ImaDataType::Short)));
   ImaAstOpT<short>(DroskSmartPtr<Ima2DImage>(new Ima2DImage(image)), toneTable, gainTable).genRect(*expected, 0);
-  EXPECT_NE(samplesOf(expected), samplesOf(image));
+  EXPECT_NE(pixelsOf(expected), pixelsOf(image));
 
   const Buffer result = rendered(DroskSmartPtr<ImaTransform>(aggregate.get()), image);
   ASSERT_FALSE(result.isNull());
-  EXPECT_EQ(samplesOf(result), samplesOf(expected));
+  EXPECT_EQ(pixelsOf(result), pixelsOf(expected));
 }
 
 TEST(OrvImaAstAggregate, OtherOperandsAndEmptyTables) {
-  const DroskSmartPtr<OrvImaAstAggregate> wrong(new OrvImaAstAggregate(DroskSmartPtr<OrvOperand>(new OrvCitrasOperand())));
+  const DroskSmartPtr<OrvImaAstAggregate> wrong(
+      new OrvImaAstAggregate(DroskSmartPtr<OrvOperand>(new OrvCitrasOperand())));
   const auto [code, message] = statusOf(*wrong);
   EXPECT_EQ(code, 105u);
   EXPECT_NE(message.find("OrvOperandPtr is wrong type."), std::string::npos) << message;
@@ -132,7 +105,7 @@ TEST(OrvImaAstAggregate, CopiesFindTheirMemberAndRenderAlike) {
   ASSERT_NE(typed, nullptr);
   EXPECT_NE(typed->getTransform("ast").get(), aggregate->getTransform("ast").get());
   const Buffer image = noisyImage(9, 5);
-  EXPECT_EQ(samplesOf(rendered(copy, image)), samplesOf(rendered(DroskSmartPtr<ImaTransform>(aggregate.get()), image)));
+  EXPECT_EQ(pixelsOf(rendered(copy, image)), pixelsOf(rendered(DroskSmartPtr<ImaTransform>(aggregate.get()), image)));
 }
 
 TEST(ImaAstOperationT, CopiesConvertTheirTables) {

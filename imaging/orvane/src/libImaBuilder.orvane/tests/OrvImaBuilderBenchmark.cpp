@@ -23,7 +23,9 @@ using benchmark_picture::residentMiB;
 
 constexpr std::int32_t kWidth = 6000, kHeight = 4000;
 
-Buffer frame() { return Buffer(new ImaRectBuffer(kWidth, kHeight, 3, PixelInterleaved, ImaDataType(ImaDataType::Short))); }
+Buffer frame() {
+  return Buffer(new ImaRectBuffer(kWidth, kHeight, 3, PixelInterleaved, ImaDataType(ImaDataType::Short)));
+}
 
 // A gentle S-curve over the 12-bit range.
 std::vector<short> curve() {
@@ -39,8 +41,8 @@ void run(benchmark::State &state, Kernel &kernel, const Buffer &output, double b
     kernel.genRect(*output, 0);
     benchmark::DoNotOptimize(output->data());
   }
-  state.counters["MP/s"] = benchmark::Counter(static_cast<double>(state.iterations()) * kWidth * kHeight / 1e6,
-                                              benchmark::Counter::kIsRate);
+  state.counters["MP/s"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * kWidth * kHeight / 1e6, benchmark::Counter::kIsRate);
   state.counters["peak_MiB"] = residentMiB() - before;
 }
 

@@ -8,14 +8,10 @@
 #include <vector>
 
 #include "Ima2DImage.h"
-#include "ImaBufferSource.h"
 #include "ImaCitrasOperationT.h"
 #include "ImaCitrasParams.h"
-#include "ImaImageOutputCP.h"
 #include "ImaPfdOp.h"
 #include "ImaPfdOperationBase.h"
-#include "ImaPlaneView.h"
-#include "ImaRenderContext.h"
 #include "OrvAstOperand.h"
 #include "OrvCitrasOperand.h"
 #include "OrvImaCitrasAggregate.h"
@@ -24,42 +20,18 @@
 #include "OrvPfdOperand.h"
 #include "OrvShastaOperand.h"
 #include "Tsc1DLutT.h"
+#include "builderTestImages.h"
 #include "getAttributeValue.h"
-#include "imaRenderToBuffer.h"
 
 namespace orv_ima_tone_aggregates_test {
 
-using Buffer = DroskSmartPtr<ImaRectBuffer>;
+using builder_test_images::Buffer;
+using builder_test_images::noisyImage;
+using builder_test_images::pixelsOf;
 using Table = ConstDroskSmartPtr<Tsc1DLut>;
 
-std::vector<std::int32_t> samplesOf(const Buffer &buffer) {
-  std::vector<std::int32_t> values;
-  for (std::int32_t b = 0; b < 3; ++b) {
-    const ImaPlaneView<std::int16_t> plane(*buffer, b);
-    for (std::int32_t y = 0; y < plane.height; ++y)
-      for (std::int32_t x = 0; x < plane.width; ++x) values.push_back(plane.at(x, y));
-  }
-  return values;
-}
-
-Buffer noisyImage(std::int32_t width, std::int32_t height) {
-  Buffer buffer(new ImaRectBuffer(width, height, 3, PixelInterleaved, ImaDataType(ImaDataType::Short)));
-  auto *data = reinterpret_cast<std::int16_t *>(buffer->data());
-  std::uint32_t state = 99;
-  for (std::int32_t i = 0; i < width * height * 3; ++i) {
-    state = state * 1103515245u + 12345u;
-    data[i] = static_cast<std::int16_t>((state >> 8) % 4096);
-  }
-  return buffer;
-}
-
 Buffer rendered(const DroskSmartPtr<ImaTransform> &aggregate, const Buffer &image) {
-  aggregate->connect(0, DroskSmartPtr<ImaTransform>(new ImaBufferSource(image, 4, 3)), 0);
-  auto *output = dynamic_cast<ImaImageOutputCP *>(aggregate->getOutputCP(aggregate->findOutputIndex("output")));
-  if (output == nullptr) throw ImaError(3, "no image output \"output\"", "OrvImaToneAggregatesTest", __LINE__);
-  Buffer result;
-  imaRenderToBuffer(result, output, Buffer(), 0, 0, 0, DroskSmartPtr<ImaRenderContext>(new ImaRenderContext()));
-  return result;
+  return builder_test_images::renderedThroughAliases(aggregate, image);
 }
 
 std::pair<std::uint32_t, std::string> statusOf(ImaTransform &transform) {
@@ -82,9 +54,9 @@ TEST(OrvImaToneAggregates, FactoriesRefuseOtherOperands) {
     OrvErrorPtr (*factory)(const DroskSmartPtr<OrvOperand> &, DroskSmartPtr<ImaTransform> &);
     const char *function, *text;
   };
-  for (const Case &c : {Case{&OrvShastaOperand::createAggregate, "OrvShastaOperand::createAggregate",
-                             "Operand is not Shasta type."},
-                        Case{&OrvPfdOperand::createAggregate, "OrvPfdOperand::createAggregate", "Operand is not Pfd type."}}) {
+  for (const Case &c :
+       {Case{&OrvShastaOperand::createAggregate, "OrvShastaOperand::createAggregate", "Operand is not Shasta type."},
+        Case{&OrvPfdOperand::createAggregate, "OrvPfdOperand::createAggregate", "Operand is not Pfd type."}}) {
     const OrvErrorPtr error = c.factory(ast, aggregate);
     ASSERT_FALSE(error.isNull());
     EXPECT_EQ(error->getCode(), 102u);
@@ -121,11 +93,11 @@ TEST(OrvImaToneAggregates, ShastaCarriesTheOperandsRecords) {
 
   // Every grey inverted by the tone table, through the aggregate and a copy.
   const Buffer image = noisyImage(9, 7);
-  const std::vector<std::int32_t> once = samplesOf(rendered(aggregate, image));
-  const std::vector<std::int32_t> before = samplesOf(image);
+  const auto once = pixelsOf(rendered(aggregate, image));
+  const auto before = pixelsOf(image);
   ASSERT_EQ(once.size(), before.size());
   EXPECT_NE(once, before);
-  EXPECT_EQ(samplesOf(rendered(aggregate->clone(), image)), once);
+  EXPECT_EQ(pixelsOf(rendered(aggregate->clone(), image)), once);
 }
 
 TEST(OrvImaToneAggregates, PfdForcesTheDefaultPedestalSigma) {
@@ -151,10 +123,10 @@ TEST(OrvImaToneAggregates, PfdForcesTheDefaultPedestalSigma) {
 
   const Buffer image = noisyImage(20, 14);
   const Buffer expected(new ImaRectBuffer(20, 14, 3, PixelInterleaved, ImaDataType(ImaDataType::Short)));
-  ImaPfdOp<short>(DroskSmartPtr<Ima2DImage>(new Ima2DImage(image)),
-                  getAttributeValue<Table>(operation, "toneLutPtr"), &taken)
+  ImaPfdOp<short>(DroskSmartPtr<Ima2DImage>(new Ima2DImage(image)), getAttributeValue<Table>(operation, "toneLutPtr"),
+                  &taken)
       .genRect(*expected, 0);
-  EXPECT_EQ(samplesOf(rendered(aggregate, image)), samplesOf(expected));
+  EXPECT_EQ(pixelsOf(rendered(aggregate, image)), pixelsOf(expected));
 }
 
 TEST(OrvImaToneAggregates, CitrasAlwaysClips) {
@@ -175,23 +147,24 @@ TEST(OrvImaToneAggregates, CitrasAlwaysClips) {
   EXPECT_EQ(taken.highGradientThreshold, -1);
   EXPECT_EQ(taken.minValue, 100);
   EXPECT_EQ(taken.maxValue, 3000);
-  const auto *table = dynamic_cast<const Tsc1DLutT<short> *>(getAttributeValue<Table>(member.get(), "toneLutPtr").get());
+  const auto *table =
+      dynamic_cast<const Tsc1DLutT<short> *>(getAttributeValue<Table>(member.get(), "toneLutPtr").get());
   ASSERT_NE(table, nullptr);
   EXPECT_EQ(table->numEntries, 4096);
   EXPECT_EQ(table->channel(0)[10], 1005);
 
-  const std::vector<std::int32_t> out = samplesOf(rendered(DroskSmartPtr<ImaTransform>(aggregate.get()), noisyImage(24, 16)));
-  for (const std::int32_t v : out) {
-    EXPECT_GE(v, 100);
-    EXPECT_LE(v, 3000);
-  }
+  for (const auto &pixel : pixelsOf(rendered(DroskSmartPtr<ImaTransform>(aggregate.get()), noisyImage(24, 16))))
+    for (const std::int32_t v : pixel) {
+      EXPECT_GE(v, 100);
+      EXPECT_LE(v, 3000);
+    }
 }
 
 TEST(OrvImaToneAggregates, CitrasCopiesHoldTablesOfTheirOwn) {
   const std::vector<float> entries = {10.7f, -3.2f, 5000.0f};
   const Table floats(new Tsc1DLutT<float>(const_cast<float *>(entries.data()), 1, 3, Tsc1DLutT<float>::copy));
-  const DroskSmartPtr<ImaCitrasOperationT<short>> node(new ImaCitrasOperationT<short>(
-      DroskSmartPtr<ImaTransform>(), floats, 8.25, 8, 70, 4095, -1, -1, true, 0, 4095));
+  const DroskSmartPtr<ImaCitrasOperationT<short>> node(
+      new ImaCitrasOperationT<short>(DroskSmartPtr<ImaTransform>(), floats, 8.25, 8, 70, 4095, -1, -1, true, 0, 4095));
   const DroskSmartPtr<ImaTransform> copy = node->clone();
   const Table table = getAttributeValue<Table>(copy.get(), "toneLutPtr");
   const auto *shorts = dynamic_cast<const Tsc1DLutT<short> *>(table.get());
