@@ -5,7 +5,6 @@
 
 #include "ImaError.h"
 #include "Tsc1DLutT.h"
-#include "blockTonePipeline.h"
 #include "imaToneNeutralPlanes.h"
 #include "shastaPfdBridge.h"
 
@@ -36,8 +35,7 @@ bool ImaPfdOp<T>::outputInfo(ImaOutputInfo &info, int) {
 
 template <class T>
 bool ImaPfdOp<T>::acceptsBuffer(const ImaRectBuffer &buffer, int n) {
-  if (!prepare(n) || buffer.getDataOrg().isNull()) return false;
-  return acceptsDataOrg(*buffer.getDataOrg(), n) && blockToneFitsImage(*image, buffer);
+  return !image.isNull() && imaToneAcceptsBuffer(*this, *image, buffer, n);
 }
 
 template <class T>

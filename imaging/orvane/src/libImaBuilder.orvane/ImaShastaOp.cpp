@@ -3,7 +3,6 @@
 #include "ImaError.h"
 #include "Shasta.h"
 #include "TiffDebugHandler.h"
-#include "blockTonePipeline.h"
 #include "imaToneNeutralPlanes.h"
 #include "shastaDebugFolder.h"
 
@@ -45,8 +44,7 @@ bool ImaShastaOp<T>::outputInfo(ImaOutputInfo &info, int) {
 
 template <class T>
 bool ImaShastaOp<T>::acceptsBuffer(const ImaRectBuffer &buffer, int n) {
-  if (!prepare(n) || buffer.getDataOrg().isNull()) return false;
-  return acceptsDataOrg(*buffer.getDataOrg(), n) && blockToneFitsImage(*image, buffer);
+  return !image.isNull() && imaToneAcceptsBuffer(*this, *image, buffer, n);
 }
 
 template <class T>

@@ -6,6 +6,11 @@
 #include "imaNeutralPlanesToRgb.h"
 #include "imaRgbToNeutralPlanes.h"
 
+bool imaToneAcceptsBuffer(ImaImageOp &kernel, const Ima2DImage &image, const ImaRectBuffer &buffer, int n) {
+  if (!kernel.prepare(n) || buffer.getDataOrg().isNull()) return false;
+  return kernel.acceptsDataOrg(*buffer.getDataOrg(), n) && blockToneFitsImage(image, buffer);
+}
+
 void imaToneNeutralPlanes(Ima2DImage &image, ImaRectBuffer &output, const char *wholeOnly, const char *file,
                           const std::function<void(IemTImage<short> &planes)> &toneStep) {
   blockToneCheckShapes(image, output, wholeOnly);

@@ -9,8 +9,13 @@
 #include <functional>
 
 #include "IemTImage.h"
+#include "ImaImageOp.h"
 #include "Ima2DImage.h"
 #include "ImaRectBuffer.h"
+
+// Whether such a kernel can compute straight into the buffer: its output
+// described, the buffer's organisation accepted and the picture's size.
+bool imaToneAcceptsBuffer(ImaImageOp &kernel, const Ima2DImage &image, const ImaRectBuffer &buffer, int n);
 
 void imaToneNeutralPlanes(Ima2DImage &image, ImaRectBuffer &output, const char *wholeOnly, const char *file,
                           const std::function<void(IemTImage<short> &planes)> &toneStep);

@@ -23,11 +23,9 @@ namespace orv_ima_ast_aggregate_test {
 using builder_test_images::Buffer;
 using builder_test_images::noisyImage;
 using builder_test_images::pixelsOf;
+using builder_test_images::renderedThroughAliases;
+using builder_test_images::statusOf;
 using Table = ConstDroskSmartPtr<Tsc1DLut>;
-
-Buffer rendered(const DroskSmartPtr<ImaTransform> &aggregate, const Buffer &image) {
-  return builder_test_images::renderedThroughAliases(aggregate, image);
-}
 
 // An operand whose tone table halves and lifts, with gains falling from 2
 // to 0 across the neutral range.
@@ -39,13 +37,6 @@ DroskSmartPtr<OrvOperand> astOperand() {
     gain[i] = 2.0f - static_cast<float>(i) / 2048.0f;
   }
   return DroskSmartPtr<OrvOperand>(new OrvAstOperand(4096, tone.data(), gain.data(), 0, 0, 4095));
-}
-
-std::pair<std::uint32_t, std::string> statusOf(ImaTransform &transform) {
-  if (transform.isStatusGood()) return {1, ""};
-  DroskError error;
-  transform.getStatusError(error);
-  return {error.getCode(), error.getMessage()};
 }
 
 TEST(OrvImaAstAggregate, RendersTheOperandsTablesThroughItsAliases) {
@@ -70,7 +61,7 @@ TEST(OrvImaAstAggregate, RendersTheOperandsTablesThroughItsAliases) {
   ImaAstOpT<short>(DroskSmartPtr<Ima2DImage>(new Ima2DImage(image)), toneTable, gainTable).genRect(*expected, 0);
   EXPECT_NE(pixelsOf(expected), pixelsOf(image));
 
-  const Buffer result = rendered(DroskSmartPtr<ImaTransform>(aggregate.get()), image);
+  const Buffer result = renderedThroughAliases(DroskSmartPtr<ImaTransform>(aggregate.get()), image);
   ASSERT_FALSE(result.isNull());
   EXPECT_EQ(pixelsOf(result), pixelsOf(expected));
 }
@@ -90,7 +81,7 @@ TEST(OrvImaAstAggregate, OtherOperandsAndEmptyTables) {
   const DroskSmartPtr<OrvImaAstAggregate> empty(new OrvImaAstAggregate(DroskSmartPtr<OrvOperand>(new OrvAstOperand())));
   ASSERT_EQ(empty->memberCount(), 1u);
   try {
-    rendered(DroskSmartPtr<ImaTransform>(empty.get()), noisyImage(3, 2));
+    renderedThroughAliases(DroskSmartPtr<ImaTransform>(empty.get()), noisyImage(3, 2));
     FAIL() << "rendered without tables";
   } catch (const DroskError &error) {
     EXPECT_NE(std::string(error.getMessage()).find("toneLutPtr holds no signed 16-bit entries."), std::string::npos)
@@ -105,7 +96,7 @@ TEST(OrvImaAstAggregate, CopiesFindTheirMemberAndRenderAlike) {
   ASSERT_NE(typed, nullptr);
   EXPECT_NE(typed->getTransform("ast").get(), aggregate->getTransform("ast").get());
   const Buffer image = noisyImage(9, 5);
-  EXPECT_EQ(pixelsOf(rendered(copy, image)), pixelsOf(rendered(DroskSmartPtr<ImaTransform>(aggregate.get()), image)));
+  EXPECT_EQ(pixelsOf(renderedThroughAliases(copy, image)), pixelsOf(renderedThroughAliases(DroskSmartPtr<ImaTransform>(aggregate.get()), image)));
 }
 
 TEST(ImaAstOperationT, CopiesConvertTheirTables) {

@@ -28,18 +28,9 @@ namespace orv_ima_tone_aggregates_test {
 using builder_test_images::Buffer;
 using builder_test_images::noisyImage;
 using builder_test_images::pixelsOf;
+using builder_test_images::renderedThroughAliases;
+using builder_test_images::statusOf;
 using Table = ConstDroskSmartPtr<Tsc1DLut>;
-
-Buffer rendered(const DroskSmartPtr<ImaTransform> &aggregate, const Buffer &image) {
-  return builder_test_images::renderedThroughAliases(aggregate, image);
-}
-
-std::pair<std::uint32_t, std::string> statusOf(ImaTransform &transform) {
-  if (transform.isStatusGood()) return {1, ""};
-  DroskError error;
-  transform.getStatusError(error);
-  return {error.getCode(), error.getMessage()};
-}
 
 std::vector<std::int16_t> halfTone() {
   std::vector<std::int16_t> tone(4096);
@@ -93,11 +84,11 @@ TEST(OrvImaToneAggregates, ShastaCarriesTheOperandsRecords) {
 
   // Every grey inverted by the tone table, through the aggregate and a copy.
   const Buffer image = noisyImage(9, 7);
-  const auto once = pixelsOf(rendered(aggregate, image));
+  const auto once = pixelsOf(renderedThroughAliases(aggregate, image));
   const auto before = pixelsOf(image);
   ASSERT_EQ(once.size(), before.size());
   EXPECT_NE(once, before);
-  EXPECT_EQ(pixelsOf(rendered(aggregate->clone(), image)), once);
+  EXPECT_EQ(pixelsOf(renderedThroughAliases(aggregate->clone(), image)), once);
 }
 
 TEST(OrvImaToneAggregates, PfdForcesTheDefaultPedestalSigma) {
@@ -126,7 +117,7 @@ TEST(OrvImaToneAggregates, PfdForcesTheDefaultPedestalSigma) {
   ImaPfdOp<short>(DroskSmartPtr<Ima2DImage>(new Ima2DImage(image)), getAttributeValue<Table>(operation, "toneLutPtr"),
                   &taken)
       .genRect(*expected, 0);
-  EXPECT_EQ(pixelsOf(rendered(aggregate, image)), pixelsOf(expected));
+  EXPECT_EQ(pixelsOf(renderedThroughAliases(aggregate, image)), pixelsOf(expected));
 }
 
 TEST(OrvImaToneAggregates, CitrasAlwaysClips) {
@@ -153,7 +144,7 @@ TEST(OrvImaToneAggregates, CitrasAlwaysClips) {
   EXPECT_EQ(table->numEntries, 4096);
   EXPECT_EQ(table->channel(0)[10], 1005);
 
-  for (const auto &pixel : pixelsOf(rendered(DroskSmartPtr<ImaTransform>(aggregate.get()), noisyImage(24, 16))))
+  for (const auto &pixel : pixelsOf(renderedThroughAliases(DroskSmartPtr<ImaTransform>(aggregate.get()), noisyImage(24, 16))))
     for (const std::int32_t v : pixel) {
       EXPECT_GE(v, 100);
       EXPECT_LE(v, 3000);

@@ -1,11 +1,13 @@
 // The pictures of the render builder's suites: 3-band signed 16-bit
 // buffers made from and read back as pixels, a reproducible noisy picture
-// of 12-bit code values, and a render through an aggregate's aliases fed
+// of 12-bit code values, a transform's status, and a render through an aggregate's aliases fed
 // from a source that serves the picture in small tiles.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "ImaBufferSource.h"
@@ -74,6 +76,15 @@ inline Buffer renderedThroughAliases(const DroskSmartPtr<ImaTransform> &aggregat
   Buffer result;
   imaRenderToBuffer(result, output, Buffer(), 0, 0, 0, DroskSmartPtr<ImaRenderContext>(new ImaRenderContext()));
   return result;
+}
+
+// A transform's status: 1 and no text when good, else its error's code and
+// message.
+inline std::pair<std::uint32_t, std::string> statusOf(ImaTransform &transform) {
+  if (transform.isStatusGood()) return {1, ""};
+  DroskError error;
+  transform.getStatusError(error);
+  return {error.getCode(), error.getMessage()};
 }
 
 }  // namespace builder_test_images
