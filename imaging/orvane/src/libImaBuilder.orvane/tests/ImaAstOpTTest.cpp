@@ -26,7 +26,8 @@ using Table = ConstDroskSmartPtr<Tsc1DLut>;
 
 template <class E>
 Table tableOf(std::int32_t count, const std::function<E(std::int32_t)> &entry) {
-  std::vector<E> entries(static_cast<std::size_t>(count));
+  // Never empty: a table copies from the block even for no entries.
+  std::vector<E> entries(static_cast<std::size_t>(count > 0 ? count : 1));
   for (std::int32_t i = 0; i < count; ++i) entries[static_cast<std::size_t>(i)] = entry(i);
   return Table(new Tsc1DLutT<E>(entries.data(), 1, count, Tsc1DLutT<E>::copy));
 }
