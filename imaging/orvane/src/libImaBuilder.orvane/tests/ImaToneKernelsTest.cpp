@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Ima2DImage.h"
@@ -183,6 +184,22 @@ TEST(ImaPfdOp, TheToneMapsThePedestalAndKeepsTheTexture) {
   // entry serves every pedestal beyond it.
   EXPECT_EQ(pfd(imageOf(flat, width), toneOf([](std::int32_t) { return 4000; }))[0], (Pixel{3800, 4000, 4095}));
   EXPECT_EQ(pfd(imageOf(flat, width), toneOf([](std::int32_t i) { return 100 * i; }, 10))[0], (Pixel{700, 900, 1100}));
+}
+
+TEST(ImaPfdOp, PicturesSmallerThanTheFilterWindow) {
+  // The blur's mirrored margins are wider than these pictures: the identity
+  // still gives back the conversions' round trip, and a flat picture its
+  // tone.
+  const std::pair<std::int32_t, std::int32_t> sizes[] = {{1, 1}, {2, 1}, {1, 3}, {2, 2}, {3, 5}, {7, 2}};
+  for (const auto &[width, height] : sizes) {
+    const std::vector<Pixel> pixels = noisyPixels(width * height, 17u + static_cast<std::uint32_t>(width));
+    EXPECT_EQ(pfd(imageOf(pixels, width), toneOf([](std::int32_t i) { return i; })), rgbOf(planesOf(pixels)))
+        << width << " x " << height;
+    const std::vector<Pixel> flat(static_cast<std::size_t>(width * height), Pixel{500, 500, 500});
+    EXPECT_EQ(pfd(imageOf(flat, width), toneOf([](std::int32_t i) { return i + 10; })),
+              std::vector<Pixel>(flat.size(), Pixel{510, 510, 510}))
+        << width << " x " << height;
+  }
 }
 
 TEST(ImaPfdOp, OnlyWholeThreeBandPicturesWithATable) {
