@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "DroskEnv.h"
 #include "Ima2DImage.h"
 #include "ImaAstOpT.h"
 #include "ImaPlaneView.h"
@@ -170,6 +171,24 @@ TEST(ImaAstOpT, ComputingWithoutTablesRaisesBeforeWriting) {
     EXPECT_NE(std::string(error.getMessage()).find("colorLutPtr is NULL."), std::string::npos);
   }
   EXPECT_EQ(pixelsOf(output), (std::vector<Pixel>{{7, 7, 7}}));
+}
+
+TEST(ImaAstOpT, ThePlatformSettingIsTakenAtConstructionAndChangesNoResult) {
+  const std::u16string platform = DroskEnv::get(u"Platform");
+  const std::vector<Pixel> pixels = {{100, 200, 300}, {4000, 10, 2000}};
+  const Table tone = tones([](std::int32_t n) { return short(4095 - n); });
+  std::vector<std::vector<Pixel>> results;
+  for (const char16_t *setting : {u"INTEL_MMX", u"INTEL_PC"}) {
+    DroskEnv::set(u"Platform", setting);
+    const Buffer input = imageOf(pixels, 2);
+    const auto kernel = kernelOver(input, tone, gains(3 * 8192));
+    DroskEnv::set(u"Platform", platform);
+    EXPECT_EQ(kernel->clearsMultimediaState(), std::u16string(setting) == u"INTEL_MMX");
+    const Buffer output = shortBuffer(2, 1);
+    kernel->genRect(*output, 0);
+    results.push_back(pixelsOf(output));
+  }
+  EXPECT_EQ(results[0], results[1]);
 }
 
 }  // namespace ima_ast_op_t_test
