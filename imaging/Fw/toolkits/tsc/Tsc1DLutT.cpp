@@ -14,6 +14,11 @@ struct ElementName<short> {
   static constexpr std::int32_t precision = Tsc1DLut::signedShort;
 };
 template <>
+struct ElementName<std::int32_t> {
+  static constexpr const char *text = "long";
+  static constexpr std::int32_t precision = Tsc1DLut::signedLong;
+};
+template <>
 struct ElementName<float> {
   static constexpr const char *text = "float";
   static constexpr std::int32_t precision = Tsc1DLut::singleFloat;
@@ -135,3 +140,4 @@ std::int32_t Tsc1DLutT<T>::getPrecision() const {
 
 template class Tsc1DLutT<short>;
 template class Tsc1DLutT<float>;
+template class Tsc1DLutT<std::int32_t>;

@@ -35,3 +35,4 @@ class Tsc1DLutT : public Tsc1DLut {
 
 extern template class Tsc1DLutT<short>;
 extern template class Tsc1DLutT<float>;
+extern template class Tsc1DLutT<std::int32_t>;

@@ -5,9 +5,12 @@
 
 #include <ostream>
 
+#include "DroskSmartPtr.h"
 #include "OrvNamedOperand.h"
 #include "OrvToneTable.h"
 #include "PfdParams.h"
+
+class ImaTransform;
 
 class OrvPfdOperand : public OrvNamedOperand<OrvPfdOperand> {
  public:
@@ -23,6 +26,10 @@ class OrvPfdOperand : public OrvNamedOperand<OrvPfdOperand> {
   // 105 for a size below 1 or no table (nothing changes); an allocation
   // failure leaves no table and is 202.
   OrvErrorPtr setToneLut(std::int32_t size, const std::int16_t *tone);
+  // The render builder's aggregate for the operand (OrvImaPfdAggregate, made
+  // by the render builder's module): 102 for an operand of another class, 202
+  // when it cannot be made, 1 for anything else thrown.
+  static OrvErrorPtr createAggregate(const DroskSmartPtr<OrvOperand> &operand, DroskSmartPtr<ImaTransform> &aggregate);
   OrvErrorPtr dup(OrvOperand *&copy) override;
   std::ostream &print(std::ostream &stream) override;
   // After a successful read the status says whether the operand now holds

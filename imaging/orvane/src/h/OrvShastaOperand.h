@@ -8,9 +8,12 @@
 #include <ostream>
 #include <string>
 
+#include "DroskSmartPtr.h"
 #include "OrvNamedOperand.h"
 #include "OrvShastaParams.h"
 #include "OrvShastaResults.h"
+
+class ImaTransform;
 
 class OrvShastaOperand : public OrvNamedOperand<OrvShastaOperand> {
  public:
@@ -24,6 +27,10 @@ class OrvShastaOperand : public OrvNamedOperand<OrvShastaOperand> {
         results(found != nullptr ? *found : OrvShastaResults()), debugDir(directory != nullptr ? directory : ""),
         debugName(handlerName != nullptr ? handlerName : ""), debugLevel(level) {}
 
+  // The render builder's aggregate for the operand (OrvImaShastaAggregate, made
+  // by the render builder's module): 102 for an operand of another class, 202
+  // when it cannot be made, 1 for anything else thrown.
+  static OrvErrorPtr createAggregate(const DroskSmartPtr<OrvOperand> &operand, DroskSmartPtr<ImaTransform> &aggregate);
   // 202 "Failed in 'new OrvShastaOperand'." when there is no memory for it.
   OrvErrorPtr dup(OrvOperand *&copy) override;
   // "OrvShastaOperand:", its name and type, then both records (the tables

@@ -1,5 +1,13 @@
 #include "ImaAstOp.h"
 
+#include "DroskEnv.h"
+
+ImaAstOp::ImaAstOp(const DroskSmartPtr<Ima2DImage> &image_, const ConstDroskSmartPtr<Tsc1DLut> &toneLut_,
+                   const ConstDroskSmartPtr<Tsc1DLut> &colorLut_)
+    : image(image_), toneLut(toneLut_), colorLut(colorLut_), mmxPlatform(DroskEnv::isIntelMmx()) {}
+
+ImaAstOp::~ImaAstOp() = default;
+
 const char *ImaAstOp::lutProblem(const ConstDroskSmartPtr<Tsc1DLut> &toneLut,
                                  const ConstDroskSmartPtr<Tsc1DLut> &colorLut) {
   if (toneLut.isNull()) return "toneLutPtr is NULL.";

@@ -1,7 +1,16 @@
 #include "ImaCitrasOperationT.h"
 
 #include "ImaI16CitrasOp.h"
+#include "convertTsc1DLut.h"
 #include "getAttributeValue.h"
+#include "setAttributeValue.h"
+
+template <class T>
+ImaCitrasOperationT<T>::ImaCitrasOperationT(const ImaCitrasOperationT &other)
+    : DroskRefCount<DroskMutex>(), ImaTransform(other), ImaCitrasOperationBase(other) {
+  using Table = ConstDroskSmartPtr<Tsc1DLut>;
+  setAttributeValue<Table>(this, "toneLutPtr", convertTsc1DLut<short>(getAttributeValue<Table>(&other, "toneLutPtr")));
+}
 
 template <class T>
 ImaCitrasOperationT<T>::~ImaCitrasOperationT() = default;

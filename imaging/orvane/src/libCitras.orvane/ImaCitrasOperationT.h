@@ -8,8 +8,9 @@ template <class T>
 class ImaCitrasOperationT : public ImaCitrasOperationBase {
  public:
   using ImaCitrasOperationBase::ImaCitrasOperationBase;
-  ImaCitrasOperationT(const ImaCitrasOperationT &other)
-      : DroskRefCount<DroskMutex>(), ImaTransform(other), ImaCitrasOperationBase(other) {}
+  // The copy's tone table is its own, converted to 16-bit entries whatever
+  // the source's table holds.
+  ImaCitrasOperationT(const ImaCitrasOperationT &other);
   ~ImaCitrasOperationT() override;
 
   DroskSmartPtr<ImaTransform> clone() const override;

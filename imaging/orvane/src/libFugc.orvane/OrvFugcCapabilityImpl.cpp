@@ -282,20 +282,6 @@ OrvErrorPtr OrvFugcCapabilityImpl::exportPack(OrvCapabilityParameterPackPtr &pac
   return orvNoError;
 }
 
-OrvErrorPtr OrvFugcCapabilityImpl::applyLut(OrvImageData &imageData) {
-  const char *const function = "OrvFugcCapabilityImpl::applyLut";
-  if (imageData.layout != ORV_PIXEL_INTERLEAVED && imageData.layout != ORV_BAND_INTERLEAVED)
-    return orv_fugc_capability_impl::fail(1, function, "Image layout is not PIXEL or BAND.", __LINE__);
-  if (!analysed) return orv_fugc_capability_impl::fail(1, function, "Called function before analysis completed.", __LINE__);
-  if (results.mode == OrvFugcParams::kNeutral)
-    return orv_fugc_capability_impl::fail(1, function, "The Ast pixel kernel is not built into this library yet.", __LINE__);
-  // The red channel's table applies alike to every band.
-  const std::int16_t *red = results.aOutputLut.data();
-  if (OrvErrorPtr error = imageData.applyLut(red, red, red, imageData); error != orvNoError)
-    return orv_fugc_capability_impl::passOn(error, function, __LINE__);
-  return orvNoError;
-}
-
 OrvErrorPtr OrvFugcCapabilityImpl::getParams(OrvFugcParams &out) const {
   out = params;
   return orvNoError;

@@ -49,7 +49,9 @@ class OrvFugcCapabilityImpl : public OrvObject {
   // A new pack "fugc": NEUTRAL's tone and colour tables as "fugc-ast", or
   // the three channel tables as "fugc-lut".
   OrvErrorPtr exportPack(OrvCapabilityParameterPackPtr &pack);
-  // The output table applied to the image's samples in place.
+  // The output table applied to the image's samples in place: NEUTRAL's
+  // tone table with its colour gains through the Ast pixel kernel, else
+  // the red channel's table to every band.
   OrvErrorPtr applyLut(OrvImageData &imageData);
   OrvErrorPtr getParams(OrvFugcParams &out) const;
   OrvErrorPtr getResults(OrvFugcResults &out) const;

@@ -4,6 +4,7 @@
 // and the table applied to an image.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <sstream>
@@ -415,6 +416,81 @@ TEST_F(OrvFugcCapabilityTest, ExportAndApplyByMode) {
   EXPECT_EQ(ast.toneLut[5], results.aOutputLut[5]);
   EXPECT_EQ(ast.colorLut[5], 1.0f);
   EXPECT_EQ(ast.maxValue, 4095);
+}
+
+TEST_F(OrvFugcCapabilityTest, NeutralApplyRunsTheAstKernelInPlace) {
+  ASSERT_TRUE(OrvFugcCapability::initialize() == orvNoError);
+  DroskSmartPtr<OrvFugcCapability> fugc;
+  ASSERT_TRUE(OrvFugcCapability::acquire(film(52, std::nullopt), "fugc", fugc) == orvNoError);
+  const std::int16_t shift[3] = {0, 0, 0}, frame[3] = {0, 0, 0};
+  Picture analysed(4, 4, 1000);
+  ASSERT_TRUE(fugc->analyze(film(52, std::nullopt), &analysed.record, shift, frame, 2) == orvNoError);
+  OrvFugcCapabilityImpl &work = impl(*fugc);
+  ASSERT_EQ(work.results.mode, 2);
+  for (int i = 0; i < 4096; ++i) {
+    work.results.aOutputLut[i] = static_cast<std::int16_t>(4095 - i);
+    work.results.aColorLut[i] = 0.5f;
+  }
+  // Neutral N = ((R + G + B) x 21845 + 32768) >> 16, then 4095 - N plus half
+  // of each band's distance from N, rounded down.
+  const auto expected = [](std::int32_t r, std::int32_t g, std::int32_t b, std::int32_t band) {
+    const std::int32_t n = ((r + g + b) * 21845 + 32768) >> 16;
+    const std::int32_t c = band == 0 ? r : band == 1 ? g : b;
+    return (4095 - n) + ((8192 * (c - n) + 8192) >> 14);
+  };
+  struct Case {
+    OrvImageLayout layout;
+    std::int32_t lineStride;
+  };
+  // Line padding too: the kernel must write through the image's own strides.
+  const Case cases[] = {{ORV_PIXEL_INTERLEAVED, 0}, {ORV_PIXEL_INTERLEAVED, 5}, {ORV_BAND_INTERLEAVED, 2}};
+  for (const Case &c : cases) {
+    const std::int32_t width = 3, height = 2;
+    OrvImageData record;
+    record.layout = c.layout;
+    record.packing = ORV_SINGLE_16;
+    record.width = width;
+    record.height = height;
+    record.nBands = 3;
+    record.lineStride = c.lineStride;
+    std::vector<orvPixel_t> samples(static_cast<std::size_t>(record.bufferSamples()), -7);
+    record.image = samples.data();
+    const auto at = [&](std::int32_t x, std::int32_t y, std::int32_t band) -> orvPixel_t & {
+      orvPixel_t *address = nullptr;
+      record.getPixelAddress(x, y, band, address);
+      return *address;
+    };
+    for (std::int32_t y = 0; y < height; ++y)
+      for (std::int32_t x = 0; x < width; ++x)
+        for (std::int32_t band = 0; band < 3; ++band)
+          at(x, y, band) = static_cast<orvPixel_t>(300 * (x + 1) + 700 * band + y);
+    const std::vector<orvPixel_t> before = samples;
+    ASSERT_TRUE(fugc->applyLut(record) == orvNoError) << c.layout << " " << c.lineStride;
+    std::size_t written = 0;
+    for (std::int32_t y = 0; y < height; ++y)
+      for (std::int32_t x = 0; x < width; ++x)
+        for (std::int32_t band = 0; band < 3; ++band) {
+          const std::int32_t r = 300 * (x + 1) + y, g = r + 700, b = r + 1400;
+          EXPECT_EQ(at(x, y, band), expected(r, g, b, band)) << x << "," << y << "," << band;
+          ++written;
+        }
+    // The padding at the line ends is left alone.
+    std::size_t changed = 0;
+    for (std::size_t i = 0; i < samples.size(); ++i) changed += samples[i] != before[i] ? 1 : 0;
+    EXPECT_LE(changed, written);
+    EXPECT_EQ(std::count(samples.begin(), samples.end(), orvPixel_t(-7)),
+              static_cast<std::ptrdiff_t>(samples.size() - written));
+  }
+
+  OrvImageData empty;
+  empty.nBands = 3;
+  empty.width = empty.height = 2;
+  EXPECT_EQ(orvInnermostMessage(fugc->applyLut(empty)), "Image buffer is empty.");
+  Picture grey(2, 2, 1000, ORV_PIXEL_INTERLEAVED);
+  OrvImageData fourBands = grey.record;
+  fourBands.nBands = 4;
+  fourBands.width = 1;
+  EXPECT_EQ(orvInnermostMessage(fugc->applyLut(fourBands)), "ImaAstOpT has bad status.");
 }
 
 TEST_F(OrvFugcCapabilityTest, NeutralMappingWithoutTheFilmsContrastFails) {
