@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 #include <istream>
+#include <limits>
 #include <type_traits>
 
 #include "tscTableElement.h"
@@ -131,9 +132,10 @@ void Tsc1DLutT<T>::release() {
 
 template <class T>
 void *Tsc1DLutT<T>::selectChannel(std::int32_t index) {
-  // The cursor is only moved, never read here: an index before the table's
-  // start is the caller's to avoid.
-  current = numChannels > 0 ? static_cast<void *>(channel(index) - firstIndex) : nullptr;
+  // A channel the table does not have selects nothing rather than a
+  // pointer past the channel array. The cursor is only moved, never read
+  // here: an input value before the table's start is the caller's to avoid.
+  current = index >= 0 && index < numChannels ? static_cast<void *>(channel(index) - firstIndex) : nullptr;
   return current;
 }
 
@@ -171,11 +173,12 @@ void Tsc1DLutT<T>::read(std::istream &stream) {
     stream >> first;
     tsc_1d_lut_t::separatorAfterBlanks(stream);
   }
-  // Counts that do not read, that are not positive or that ask for more
-  // than any table holds leave an empty table and the stream failed rather
+  // Counts that do not read, that are not positive, that ask for more than
+  // any table holds or whose last input value lies beyond 32 bits leave an empty table and the stream failed rather
   // than an allocation of garbage.
   if (!stream || entries < 1 || channels < 1 ||
-      static_cast<std::int64_t>(entries) * channels > tsc_1d_lut_t::kMostValuesFromText) {
+      static_cast<std::int64_t>(entries) * channels > tsc_1d_lut_t::kMostValuesFromText ||
+      static_cast<std::int64_t>(first) + entries - 1 > std::numeric_limits<std::int32_t>::max()) {
     stream.setstate(std::ios::failbit);
     return;
   }

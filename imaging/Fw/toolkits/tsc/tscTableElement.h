@@ -66,3 +66,11 @@ bool tscWithTableElement(std::int32_t precision, F &&f) {
     default: return false;
   }
 }
+
+// The written name of a precision's element type; "unknown" for a code of
+// no table type.
+inline const char *tscPrecisionName(std::int32_t precision) {
+  const char *name = "unknown";
+  tscWithTableElement(precision, [&](auto sample) { name = TscTableElement<decltype(sample)>::text; });
+  return name;
+}
