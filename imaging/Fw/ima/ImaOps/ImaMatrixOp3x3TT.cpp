@@ -14,7 +14,7 @@ const char *const kImaMatrixOp3x3TTFile = "ImaMatrixOp3x3";
 template <class T, class M>
 ImaMatrixOp3x3TT<T, M>::ImaMatrixOp3x3TT(const DroskSmartPtr<Ima2DImage> &input, const ImaMatrixBase &matrix_,
                                          std::int32_t outputBands_, double minimum, double maximum, bool clip_)
-    : ImaMatrixOpBase(input, outputBands_, clip_), minValue(bound<T>(minimum)), maxValue(bound<T>(maximum)) {
+    : ImaMatrixOpBase(input, outputBands_, clip_), minValue(imaTruncatedSample<T>(minimum)), maxValue(imaTruncatedSample<T>(maximum)) {
   matrix.assign(matrix_);
 }
 

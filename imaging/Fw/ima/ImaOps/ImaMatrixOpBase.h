@@ -6,16 +6,14 @@
 // computed on several threads at once, each with its own scratch.
 #pragma once
 
-#include <cmath>
 #include <cstdint>
-#include <limits>
-#include <type_traits>
 #include <typeinfo>
 
 #include "DroskSmartPtr.h"
 #include "Ima2DImage.h"
 #include "ImaImageOp.h"
 #include "ImaMatrix.h"
+#include "imaTruncatedSample.h"
 
 class ImaMatrixOpBase : public ImaImageOp {
  public:
@@ -27,19 +25,6 @@ class ImaMatrixOpBase : public ImaImageOp {
   // False when the fixed-point preparation could not quantise a row (the
   // operation then takes another kernel).
   bool isUsable() const { return !setupFailed; }
-
-  // A clip bound as a sample: truncated toward zero and kept to the low
-  // bits for integer samples (0 beyond 64 bits), nearest for float.
-  template <class T>
-  static T bound(double v) {
-    if constexpr (std::is_floating_point_v<T>) {
-      return static_cast<T>(v);
-    } else {
-      const double t = std::trunc(v);
-      if (!(std::fabs(t) < 9.2e18)) return T(0);
-      return static_cast<T>(static_cast<std::make_unsigned_t<T>>(static_cast<std::uint64_t>(static_cast<std::int64_t>(t))));
-    }
-  }
 
  protected:
   ImaMatrixOpBase(const DroskSmartPtr<Ima2DImage> &input, std::int32_t outputBands, bool clip);

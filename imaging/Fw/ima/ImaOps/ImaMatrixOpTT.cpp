@@ -58,8 +58,8 @@ template <class T, class M>
 ImaMatrixOpTT<T, M>::ImaMatrixOpTT(const DroskSmartPtr<Ima2DImage> &input, const ImaMatrixBase &matrix_,
                                    std::int32_t outputBands_, double minimum, double maximum, bool clip_, bool offset_)
     : ImaMatrixOpBase(input, outputBands_, clip_),
-      minValue(bound<T>(minimum)),
-      maxValue(bound<T>(maximum)),
+      minValue(imaTruncatedSample<T>(minimum)),
+      maxValue(imaTruncatedSample<T>(maximum)),
       offset(offset_) {
   matrix.assign(matrix_);
 }
