@@ -63,7 +63,11 @@ ImaMatrixOpI16p3Mmx::ImaMatrixOpI16p3Mmx(const DroskSmartPtr<Ima2DImage> &input,
     for (std::int32_t r = 0; r < std::min(outputBands, 4) && r < matrix.rows; ++r)
       offsets[r] = std::clamp<std::int32_t>(imaRoundHalfAway<std::int32_t>(matrix.get(r, n)), -32768, 32767);
   fixed.offsets = lanes(offsets);
-  ImaFixedPointRange::compute(minValue, maxValue, fixed.clampWords);
+  // The clamp words hold 16 bits: bounds beyond the samples' range (a
+  // colour space up to 65535, say) are held to it first, rather than
+  // wrapped into words that clamp to nonsense.
+  ImaFixedPointRange::compute(std::clamp<std::int32_t>(minValue, -32768, 32767),
+                              std::clamp<std::int32_t>(maxValue, -32768, 32767), fixed.clampWords);
 }
 
 ImaMatrixOpI16p3Mmx::~ImaMatrixOpI16p3Mmx() = default;
@@ -98,9 +102,44 @@ bool ImaMatrixOpI16p3Mmx::outputInfo(ImaOutputInfo &info, int) {
   return true;
 }
 
+namespace ima_matrix_op_i16p3_mmx {
+
+// The unpacked record: lanes as 32-bit integers.
+struct Lanes {
+  std::int32_t k[4][4];
+  std::int32_t shift[4];
+  std::int32_t offset[4];
+  const std::uint64_t *clampWords;
+};
+
+// Every pixel of a tile: NIN input lanes (a three-band pixel's fourth lane
+// has a zero coefficient, so its product is left out), NOUT rows computed
+// and stored.
+template <int NIN, int NOUT>
+void pixels(const short *const in[4], std::ptrdiff_t inPixel, std::ptrdiff_t inLine, short *const out[4],
+            std::ptrdiff_t outPixel, std::ptrdiff_t outLine, std::int32_t width, std::int32_t height, const Lanes &l) {
+  using ima_mmx_arithmetic::saturate16;
+  for (std::int32_t y = 0; y < height; ++y)
+    for (std::int32_t x = 0; x < width; ++x) {
+      const std::ptrdiff_t a = y * inLine + x * inPixel, b = y * outLine + x * outPixel;
+      std::int32_t s[NIN];
+      for (int i = 0; i < NIN; ++i) s[i] = in[i][a];
+      for (int r = 0; r < NOUT; ++r) {
+        // Products of 16-bit lanes with coefficients whose magnitudes sum
+        // to at most 16384: the sum is exact in 32 bits.
+        std::int32_t sum = 0;
+        for (int i = 0; i < NIN; ++i) sum += s[i] * l.k[r][i];
+        const std::int16_t w = saturate16(saturate16(sum >> l.shift[r]) + l.offset[r]);
+        out[r][b] = ima_mmx_arithmetic::clampFourWords(w, l.clampWords, r);
+      }
+    }
+}
+
+}  // namespace ima_matrix_op_i16p3_mmx
+
 void ImaMatrixOpI16p3Mmx::genRect(ImaRectBuffer &buffer, int) {
   using ima_mmx_arithmetic::lane16;
-  using ima_mmx_arithmetic::saturate16;
+  using namespace ima_matrix_op_i16p3_mmx;
   const ImaRect r = buffer.getRect();
   if (r.isEmpty()) return;
   const std::int32_t nIn = inputImage->dataOrg()->numBands, nOut = buffer.getDataOrg()->numBands;
@@ -110,30 +149,22 @@ void ImaMatrixOpI16p3Mmx::genRect(ImaRectBuffer &buffer, int) {
   const DroskSmartPtr<ImaRectBuffer> source = imaPointInput(*inputImage, buffer, kImaMatrixOpI16p3MmxFile);
   const ima_separable_passes::Samples<short> in(*source), out(buffer);
   const short *inBand[4];
-  short *outBand[4];
+  short *outBand[4] = {nullptr, nullptr, nullptr, nullptr};
   for (std::int32_t i = 0; i < 4; ++i) inBand[i] = in.bandStart(*source, i < nIn ? i : 0);
   for (std::int32_t b = 0; b < nOut; ++b) outBand[b] = out.bandStart(buffer, b);
-  // The record unpacked once per tile: lanes as 32-bit integers.
-  std::int32_t k[4][4], shift[4], offset[4];
+  Lanes l{};
   for (std::int32_t row = 0; row < 4; ++row) {
-    for (std::int32_t i = 0; i < 4; ++i) k[row][i] = lane16(fixed.rows[row].coefficients, i);
-    shift[row] = static_cast<std::int32_t>(fixed.rows[row].shift);
-    offset[row] = lane16(fixed.offsets, row);
+    for (std::int32_t i = 0; i < 4; ++i) l.k[row][i] = lane16(fixed.rows[row].coefficients, i);
+    l.shift[row] = static_cast<std::int32_t>(fixed.rows[row].shift);
+    l.offset[row] = lane16(fixed.offsets, row);
   }
-  for (std::int32_t y = 0; y < r.height; ++y)
-    for (std::int32_t x = 0; x < r.width; ++x) {
-      const std::ptrdiff_t a = static_cast<std::ptrdiff_t>(y) * in.line + static_cast<std::ptrdiff_t>(x) * in.pixel;
-      const std::int32_t s[4] = {inBand[0][a], inBand[1][a], inBand[2][a], inBand[3][a]};
-      short result[4];
-      for (std::int32_t row = 0; row < 4; ++row) {
-        // Products of 16-bit lanes with coefficients whose magnitudes sum
-        // to at most 16384: the sum is exact in 32 bits.
-        const std::int32_t sum = s[0] * k[row][0] + s[1] * k[row][1] + s[2] * k[row][2] + s[3] * k[row][3];
-        const std::int16_t z = saturate16(sum >> shift[row]);
-        const std::int16_t w = saturate16(z + offset[row]);
-        result[row] = ima_mmx_arithmetic::clampFourWords(w, fixed.clampWords, row);
-      }
-      const std::ptrdiff_t b = static_cast<std::ptrdiff_t>(y) * out.line + static_cast<std::ptrdiff_t>(x) * out.pixel;
-      for (std::int32_t band = 0; band < nOut; ++band) outBand[band][b] = result[band];
-    }
+  l.clampWords = fixed.clampWords;
+  if (nIn == 3 && nOut == 3)
+    pixels<3, 3>(inBand, in.pixel, in.line, outBand, out.pixel, out.line, r.width, r.height, l);
+  else if (nIn == 3)
+    pixels<3, 4>(inBand, in.pixel, in.line, outBand, out.pixel, out.line, r.width, r.height, l);
+  else if (nOut == 3)
+    pixels<4, 3>(inBand, in.pixel, in.line, outBand, out.pixel, out.line, r.width, r.height, l);
+  else
+    pixels<4, 4>(inBand, in.pixel, in.line, outBand, out.pixel, out.line, r.width, r.height, l);
 }

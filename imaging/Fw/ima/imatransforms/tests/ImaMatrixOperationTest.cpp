@@ -215,6 +215,11 @@ TEST(ImaMatrixOperation, FixedPointKernelArithmetic) {
                                          "ImaRGBColorSpace[b=3, min=0, max=4095]"),
                          0, 0),
             "4095,4000,5");
+  // Bounds beyond 16 bits are held to them before they become clamp words.
+  EXPECT_EQ(pixel<short>(*applied<short>(twice, pixels({{100, 4000, -10}}), 1, 3, true,
+                                         "ImaRGBColorSpace[b=3, min=-70000, max=65535]"),
+                         0, 0),
+            "4200,4000,-15");
   // A three-band image and a 4x3 matrix: four output bands, all written.
   const ImaMatrix<double> four(4, 3, {1, 0, 0, 0, 1, 0, 0, 0, 1, 0.5, 0.5, 0});
   const DroskSmartPtr<ImaMatrixOperation> op(
