@@ -169,20 +169,18 @@ void ImaChannelSelectOperation::setupTransform() {
                          kImaChannelSelectOperationFile, 225));
       return;
     }
-    if (!ignoreSize && !(space->xDimension().getWidth() == width)) {
+    // A side that differs from the first input's, as the status says it.
+    const auto differs = [&](const char *side, const ImaValue &first, const ImaValue &other, std::int32_t line) {
+      if (ignoreSize || other == first) return false;
       setStatus(ImaError(600,
-                         "Image widths are not consistent: " + text(width) + " vs. " +
-                             text(space->xDimension().getWidth()) + " for input " + std::to_string(i),
-                         kImaChannelSelectOperationFile, 233));
+                         std::string("Image ") + side + " are not consistent: " + text(first) + " vs. " + text(other) +
+                             " for input " + std::to_string(i),
+                         kImaChannelSelectOperationFile, line));
+      return true;
+    };
+    if (differs("widths", width, space->xDimension().getWidth(), 233) ||
+        differs("heights", height, space->yDimension().getWidth(), 240))
       return;
-    }
-    if (!ignoreSize && !(space->yDimension().getWidth() == height)) {
-      setStatus(ImaError(600,
-                         "Image heights are not consistent: " + text(height) + " vs. " +
-                             text(space->yDimension().getWidth()) + " for input " + std::to_string(i),
-                         kImaChannelSelectOperationFile, 240));
-      return;
-    }
     if (inLow > low) low = inLow;
     if (inHigh < high) high = inHigh;
     coords->intersectResolutions(space.get());

@@ -3,13 +3,11 @@
 // unrolled and fixed-point kernels, a 3 x 4096 look-up table on signed
 // 16-bit samples, and the colour shift and contrast on unsigned 8-bit and
 // signed 16-bit samples. Each computes the whole image as one rectangle on
-// one thread, or as three strips on three threads. Reported in megapixels
+// one thread (the caller's), or as three strips on three threads. Reported in megapixels
 // per second of wall time.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
-#include <functional>
-#include <thread>
 #include <typeinfo>
 #include <vector>
 
@@ -20,6 +18,7 @@
 #include "ImaMatrixOp3x3TT.h"
 #include "ImaMatrixOpI16p3Mmx.h"
 #include "ImaMatrixOpTT.h"
+#include "computeInStrips.h"
 
 namespace ima_point_kernel_benchmark {
 
@@ -47,14 +46,7 @@ void run(benchmark::State &state, ImaImageOp &op) {
       new ImaRectBuffer(kWidth, kHeight, kBands, PixelInterleaved, ImaDataType(typeid(T), sizeof(T))));
   out->allocate();
   for (auto _ : state) {
-    std::vector<std::thread> workers;
-    const std::int32_t strip = (kHeight + threads - 1) / threads;
-    for (std::int32_t t = 0; t < threads; ++t)
-      workers.emplace_back([&, t] {
-        const DroskSmartPtr<ImaRectBuffer> part = out->subBuffer(ImaRect(0, t * strip, kWidth, strip));
-        op.genRect(*part, 0);
-      });
-    for (std::thread &w : workers) w.join();
+    computeInStrips(op, *out, threads);
     benchmark::DoNotOptimize(out->data());
   }
   state.counters["MP/s"] =

@@ -12,6 +12,8 @@
 #include "ImaLutOpT.h"
 #include "ImaLutOperation.h"
 #include "ImaLutOperationT.h"
+#include "ImaSimpleOutputCP.h"
+#include "ImaSimpleRenderedItem.h"
 #include "PointOperationTestKit.h"
 #include "Tsc1DLutT.h"
 #include "declareColorSpaceAttribute.h"
@@ -188,6 +190,53 @@ TEST(ImaLutOperation, TheKernelRefusesBandsItCannotMap) {
       new ImaLutOpT<unsigned char>(image, DroskSmartPtr<ImaLutOpT<unsigned char>::ValueOp>(
                                               new ImaLutOpT<unsigned char>::ValueOp(Table()))));
   EXPECT_THROW(empty->genRect(buffer, 0), ImaError);
+}
+
+// A transform whose one output is a table, or a bad status.
+class TableSource : public ImaTransform {
+ public:
+  explicit TableSource(const Table &table, bool good = true) : table(table), good(good) {
+    addOutputCP(DroskSmartPtr<ImaOutputConnectionPoint>(new ImaSimpleOutputCP<Table>("lut")));
+  }
+  TableSource(const TableSource &other)
+      : DroskRefCount<DroskMutex>(), ImaTransform(other), table(other.table), good(other.good) {}
+  DroskSmartPtr<ImaTransform> clone() const override { return DroskSmartPtr<ImaTransform>(new TableSource(*this)); }
+  void setupTransform() override {
+    if (!good) {
+      setStatus(ImaError(3, "no table today", "TableSource", 1));
+      return;
+    }
+    getOutputCP(0)->setStatusOK(true);
+    clearStatus();
+  }
+  void computeData(ImaRenderedItem *item, ImaRenderedItem *) override {
+    auto *value = dynamic_cast<ImaSimpleRenderedItem<Table> *>(item);
+    value->value = table;
+    value->setValid(true);
+  }
+
+ private:
+  Table table;
+  bool good;
+};
+
+TEST(ImaLutOperation, ATableFromTheLutInput) {
+  const Table t = table<unsigned char>(3, 256, perChannel);
+  const DroskSmartPtr<ImaLutOperation> op(new ImaLutOperation(source<unsigned char>(6, 4, 3, ramp, kRgb)));
+  op->connect(op->findInputIndex("lut"), DroskSmartPtr<ImaTransform>(new TableSource(t)), 0);
+  const DroskSmartPtr<ImaRectBuffer> out = rendered(op);
+  EXPECT_TRUE(op->isLutFromInput());
+  EXPECT_TRUE(op->getPreparedLut().isNull()) << "converted by the kernel, not the set-up";
+  for (std::int32_t b = 0; b < 3; ++b)
+    EXPECT_EQ(sampleAt<unsigned char>(*out, 5, 3, b), perChannel(b, static_cast<std::int32_t>(ramp(5, 3, b))));
+
+  const DroskSmartPtr<ImaLutOperation> bad(new ImaLutOperation(source<unsigned char>(6, 4, 3, ramp, kRgb)));
+  bad->setLabel("L");
+  bad->connect(bad->findInputIndex("lut"), DroskSmartPtr<ImaTransform>(new TableSource(t, false)), 0);
+  std::uint32_t code = 0;
+  const std::string status = statusOf(*bad, code);
+  EXPECT_NE(status.find("no table today"), std::string::npos) << status;
+  EXPECT_NE(status.find("\nThe LUT input to transform L(ImaLutOperation) has bad status"), std::string::npos) << status;
 }
 
 TEST(ImaLutOperation, RegisteredMadeByNameAndReadBackFromText) {
