@@ -110,12 +110,15 @@ struct Lanes {
   std::int32_t shift[4];
   std::int32_t offset[4];
   const std::uint64_t *clampWords;
+  // The bounds the clamp words hold (16 bits each).
+  std::int32_t low, high;
 };
 
 // Every pixel of a tile: NIN input lanes (a three-band pixel's fourth lane
 // has a zero coefficient, so its product is left out), NOUT rows computed
-// and stored.
-template <int NIN, int NOUT>
+// and stored. With Ordered the bounds are in order inside 16 bits, where
+// the four clamp words compute exactly the plain clamp, which is taken.
+template <int NIN, int NOUT, bool Ordered>
 void pixels(const short *const in[4], std::ptrdiff_t inPixel, std::ptrdiff_t inLine, short *const out[4],
             std::ptrdiff_t outPixel, std::ptrdiff_t outLine, std::int32_t width, std::int32_t height, const Lanes &l) {
   using ima_mmx_arithmetic::saturate16;
@@ -130,9 +133,21 @@ void pixels(const short *const in[4], std::ptrdiff_t inPixel, std::ptrdiff_t inL
         std::int32_t sum = 0;
         for (int i = 0; i < NIN; ++i) sum += s[i] * l.k[r][i];
         const std::int16_t w = saturate16(saturate16(sum >> l.shift[r]) + l.offset[r]);
-        out[r][b] = ima_mmx_arithmetic::clampFourWords(w, l.clampWords, r);
+        if constexpr (Ordered)
+          out[r][b] = static_cast<short>(w < l.low ? l.low : (w > l.high ? l.high : w));
+        else
+          out[r][b] = ima_mmx_arithmetic::clampFourWords(w, l.clampWords, r);
       }
     }
+}
+
+template <int NIN, int NOUT>
+void pixels(const short *const in[4], std::ptrdiff_t inPixel, std::ptrdiff_t inLine, short *const out[4],
+            std::ptrdiff_t outPixel, std::ptrdiff_t outLine, std::int32_t width, std::int32_t height, const Lanes &l) {
+  if (l.low <= l.high)
+    pixels<NIN, NOUT, true>(in, inPixel, inLine, out, outPixel, outLine, width, height, l);
+  else
+    pixels<NIN, NOUT, false>(in, inPixel, inLine, out, outPixel, outLine, width, height, l);
 }
 
 }  // namespace ima_matrix_op_i16p3_mmx
@@ -159,6 +174,8 @@ void ImaMatrixOpI16p3Mmx::genRect(ImaRectBuffer &buffer, int) {
     l.offset[row] = lane16(fixed.offsets, row);
   }
   l.clampWords = fixed.clampWords;
+  l.low = std::clamp<std::int32_t>(minValue, -32768, 32767);
+  l.high = std::clamp<std::int32_t>(maxValue, -32768, 32767);
   if (nIn == 3 && nOut == 3)
     pixels<3, 3>(inBand, in.pixel, in.line, outBand, out.pixel, out.line, r.width, r.height, l);
   else if (nIn == 3)
