@@ -6,7 +6,9 @@
 
 #include <cmath>
 #include <limits>
+#include <algorithm>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ImaLutOpT.h"
@@ -190,6 +192,26 @@ TEST(ImaLutOperation, TheKernelRefusesBandsItCannotMap) {
       new ImaLutOpT<unsigned char>(image, DroskSmartPtr<ImaLutOpT<unsigned char>::ValueOp>(
                                               new ImaLutOpT<unsigned char>::ValueOp(Table()))));
   EXPECT_THROW(empty->genRect(buffer, 0), ImaError);
+}
+
+TEST(ImaLutOperation, TilesAskedAtOnceShareOneConversion) {
+  // A float table for a 16-bit kernel: the first tiles, on four threads at
+  // once, race to convert it; every one must see the finished table.
+  const DroskSmartPtr<ImaTransform> in = source<short>(64, 32, 3, ramp, "NULL");
+  ASSERT_TRUE(in->isStatusGood());
+  const DroskSmartPtr<Ima2DImage> image(dynamic_cast<ImaImageOutputCP *>(in->getOutputCP(0))->get2DImage(64, 32));
+  const Table reals = table<float>(3, 512, [](std::int32_t c, std::int32_t k) { return 1000.0 * c + k + 0.75; });
+  const DroskSmartPtr<ImaLutOpT<short>> kernel(new ImaLutOpT<short>(image, reals));
+  ImaRectBuffer out(64, 32, 3, PixelInterleaved, ImaDataType(ImaDataType::Short));
+  std::vector<std::thread> workers;
+  for (std::int32_t t = 0; t < 4; ++t)
+    workers.emplace_back([&, t] { kernel->genRect(*out.subBuffer(ImaRect(0, 8 * t, 64, 8)), 0); });
+  for (std::thread &w : workers) w.join();
+  ASSERT_FALSE(kernel->convertedTable().isNull());
+  for (std::int32_t y = 0; y < 32; ++y)
+    for (std::int32_t x = 0; x < 64; ++x)
+      for (std::int32_t b = 0; b < 3; ++b)
+        ASSERT_EQ(sampleAt<short>(out, x, y, b), 1000 * b + std::min<std::int32_t>(511, static_cast<std::int32_t>(ramp(x, y, b))));
 }
 
 // A transform whose one output is a table, or a bad status.
