@@ -8,9 +8,11 @@
 #include "CUSpace.h"
 #include "ImaError.h"
 #include "ImaICCXForm.h"
+#include "ImaLutOpT.h"
 #include "ImaPadOpT.h"
 #include "ImaPlaneView.h"
 #include "ImaPnrOpBase.h"
+#include "imaCompute.h"
 
 namespace ima_pnr_op_base_level_filter {
 
@@ -124,22 +126,38 @@ ImaPnrOpBase::Level ImaPnrOpBase::AddBackScaledResidual(const Level &unfiltered,
   }
 }
 
+ImaPnrOpBase::Level ImaPnrOpBase::iccRendered(const Level &) const {
+  using ima_pnr_op_base_level_filter::kImaPnrOpBaseLevelFilterFile;
+  const DroskSmartPtr<ImaICCXForm> transform(new ImaICCXForm(settings.profileString, 1, 1));
+  if (!transform->isValid())
+    throw ImaError(4, "The scrub profile '" + settings.profileString + "' gives no colour transform.",
+                   kImaPnrOpBaseLevelFilterFile, __LINE__);
+  // The re-rendering through the profile needs the ICC effect kernel of
+  // the colour operations.
+  throw ImaError(4, "The scrub mode's ICC effect kernel is not built into this library yet.",
+                 kImaPnrOpBaseLevelFilterFile, __LINE__);
+}
+
+ImaPnrOpBase::Level ImaPnrOpBase::fugcMapped(const Level &rendered) const {
+  const DroskSmartPtr<Ima2DImage> image(new Ima2DImage(rendered));
+  return imaComputeOrThrow(DroskSmartPtr<ImaImageOp>(new ImaLutOpT<short>(image, settings.fugcLut)),
+                           DroskSmartPtr<ImaRectBuffer>(), 0);
+}
+
 ImaPnrOpBase::Level ImaPnrOpBase::ApplyScrubbingMode(const Level &unfiltered, const Level &blended,
                                                      std::int32_t &iLoc) {
-  using ima_pnr_op_base_level_filter::kImaPnrOpBaseLevelFilterFile;
   try {
     const Level residual = scaledResidual(unfiltered, blended, iLoc, 30);
     iLoc = 32;
-    const DroskSmartPtr<ImaICCXForm> transform(new ImaICCXForm(settings.profileString, 1, 1));
-    if (!transform->isValid())
-      throw ImaError(4, "The scrub profile '" + settings.profileString + "' gives no colour transform.",
-                     kImaPnrOpBaseLevelFilterFile, __LINE__);
-    // The re-rendering through the profile and the FUGC table needs the
-    // ICC effect and table kernels of the colour operations.
-    throw ImaError(4, "The scrub mode's ICC effect kernel is not built into this library yet.",
-                   kImaPnrOpBaseLevelFilterFile, __LINE__);
+    const Level rendered = iccRendered(blended);
+    iLoc = 33;
+    const Level mapped = fugcMapped(rendered);
+    iLoc = 34;
+    const Level result = add2x_MMX(mapped, residual);
+    iLoc = 35;
+    return result;
   } catch (...) {
     throw ImaError(10, "ImaPnrOp::ApplyScrubbingMode::iLoc EXCEPTION = " + std::to_string(iLoc),
-                   kImaPnrOpBaseLevelFilterFile, __LINE__);
+                   ima_pnr_op_base_level_filter::kImaPnrOpBaseLevelFilterFile, __LINE__);
   }
 }

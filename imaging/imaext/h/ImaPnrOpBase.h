@@ -89,6 +89,11 @@ class ImaPnrOpBase : public ImaImageOp {
   Level AddBackScaledResidual(const Level &unfiltered, const Level &filtered, std::int32_t &iLoc);
   // clamp(FUGC(ICC(B)) + s (U - B)).
   Level ApplyScrubbingMode(const Level &unfiltered, const Level &blended, std::int32_t &iLoc);
+  // The scrub mode's re-rendering of B through the profile, 3 signed
+  // 16-bit bands.
+  Level iccRendered(const Level &blended) const;
+  // A rendered level through the FUGC table (the LUT kernel).
+  Level fugcMapped(const Level &rendered) const;
   // Every sample times f (truncated, held to 16 bits); nothing for 1.0.
   void ScaleImaRectBuffer(ImaRectBuffer &buffer, float f);
 

@@ -444,6 +444,26 @@ TEST(ImaPnrOp, ScrubBlendWeighsTheResidual) {
   }
 }
 
+TEST(ImaPnrOp, ScrubModeMapsTheRenderedLevelThroughTheFugcTable) {
+  // Three 16-bit planes through a 4096-entry table from 0; samples beyond
+  // the table take its ends.
+  std::vector<short> entries(4096);
+  for (std::int32_t k = 0; k < 4096; ++k) entries[k] = static_cast<short>(4095 - k);
+  ImaPnrSettings s = settingsOf(1, 2);
+  s.fugcLut = Table(new Tsc1DLutT<short>(entries.data(), 4096, Tsc1DLutT<short>::copy));
+  const Level rendered = shortImage(
+      4, 2, 3, [](std::int32_t x, std::int32_t y, std::int32_t b) { return x == 3 ? (y == 0 ? -7 : 5000) : 100 * x + b; },
+      BandInterleaved);
+  const DroskSmartPtr<ImaPnrOp<short>> kernel = kernelOver(rendered, flatTable(1.0f), s);
+  const Level mapped = kernel->fugcMapped(rendered);
+  ASSERT_EQ(mapped->getDataOrg()->numBands, 3);
+  for (std::int32_t b = 0; b < 3; ++b) {
+    EXPECT_EQ(at(*mapped, 2, 1, b), 4095 - (200 + b));
+    EXPECT_EQ(at(*mapped, 3, 0, b), 4095);
+    EXPECT_EQ(at(*mapped, 3, 1, b), 0);
+  }
+}
+
 TEST(ImaPnrOp, KernelsScaleTheirOwnCopiesOfTheNoiseTable) {
   const Table table = floatTable(3, 4096, [](std::int32_t c, std::int32_t e) { return 10.0f + c + e / 1000.0f; });
   ImaPnrSettings s = settingsOf(4);

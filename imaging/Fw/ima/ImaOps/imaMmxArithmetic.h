@@ -56,11 +56,15 @@ struct PackedPass {
 // 0x8000, add 0x7fff - high with unsigned saturation, subtract low - high -
 // 1 with unsigned saturation, add low (16-bit wrap-around where not
 // saturated). For low <= high this is min(max(v, low), high).
+// The four words in order (ImaFixedPointRange::compute), lane `lane`.
+inline std::int16_t clampFourWords(std::int16_t v, const std::uint64_t *words, int lane = 0) {
+  std::int32_t t = static_cast<std::uint16_t>(v + lane16(words[0], lane));
+  t = std::min(65535, t + static_cast<std::uint16_t>(lane16(words[1], lane)));
+  t = std::max(0, t - static_cast<std::uint16_t>(lane16(words[2], lane)));
+  return static_cast<std::int16_t>(static_cast<std::uint16_t>(t + lane16(words[3], lane)));
+}
 inline std::int16_t clampWords(std::int16_t v, const std::uint64_t *horizontal) {
-  std::int32_t t = static_cast<std::uint16_t>(v + lane16(horizontal[5], 0));
-  t = std::min(65535, t + static_cast<std::uint16_t>(lane16(horizontal[6], 0)));
-  t = std::max(0, t - static_cast<std::uint16_t>(lane16(horizontal[7], 0)));
-  return static_cast<std::int16_t>(static_cast<std::uint16_t>(t + lane16(horizontal[8], 0)));
+  return clampFourWords(v, horizontal + 5);
 }
 
 }  // namespace ima_mmx_arithmetic

@@ -15,8 +15,11 @@ T imaRoundHalfAway(double v) {
   if constexpr (std::is_floating_point_v<T>) {
     return static_cast<T>(v);
   } else {
-    const double r = v >= 0 ? std::trunc(v + 0.5) : std::trunc(v - 0.5);
-    if (!(std::fabs(r) < 9.0e18)) return T(0);
-    return static_cast<T>(static_cast<std::make_unsigned_t<T>>(static_cast<std::uint64_t>(static_cast<std::int64_t>(r))));
+    // The conversion truncates as trunc does, without a library call; at
+    // 9e18 and beyond every double is whole, so testing the sum before the
+    // truncation is testing its result.
+    const double s = v >= 0 ? v + 0.5 : v - 0.5;
+    if (!(std::fabs(s) < 9.0e18)) return T(0);
+    return static_cast<T>(static_cast<std::make_unsigned_t<T>>(static_cast<std::uint64_t>(static_cast<std::int64_t>(s))));
   }
 }

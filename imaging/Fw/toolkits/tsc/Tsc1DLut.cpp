@@ -1,27 +1,49 @@
 #include "Tsc1DLut.h"
 
+#include <iterator>
+
 #include "Tsc1DLutT.h"
 #include "TscError.h"
+#include "tscTableElement.h"
+
+namespace tsc_1d_lut {
+
+// The names a text form may give each precision: the written name, then
+// the short one. "unsigned long" is written but never read back.
+struct TypeNames {
+  const char *written;
+  const char *shortName;
+};
+const TypeNames kReadableNames[] = {{"unsigned char", "Uc"}, {"short", "s"},  {"long", "l"},
+                                    {"float", "f"},          {"double", "d"}, {"char", "c"},
+                                    {"unsigned short", "Us"}};
+
+}  // namespace tsc_1d_lut
 
 Tsc1DLut::~Tsc1DLut() = default;
 
 DroskSmartPtr<Tsc1DLut> Tsc1DLut::makeLut(const std::string &typeName) {
-  if (typeName == "short" || typeName == "s") {
-    short *entry = new short[1]();
-    return DroskSmartPtr<Tsc1DLut>(new Tsc1DLutT<short>(entry, 1, 1, Tsc1DLutT<short>::adopt));
-  }
-  if (typeName == "float" || typeName == "f") {
-    float *entry = new float[1]();
-    return DroskSmartPtr<Tsc1DLut>(new Tsc1DLutT<float>(entry, 1, 1, Tsc1DLutT<float>::adopt));
-  }
-  const char *const known[] = {"unsigned char", "Uc", "long", "l", "double", "d", "char", "c",
-                               "unsigned short", "Us"};
-  for (const char *name : known)
-    if (typeName == name)
-      throw TscError(0, "Invalid or unkown TscDataTypes::precision",
-                     "Tables of type `" + typeName + "' are not built into this library yet", "Tsc1DLut", __LINE__);
-  throw TscError(0, "Invalid or unkown TscDataTypes::precision",
-                 "Invalid type: `" + typeName + "' for template Tsc1DLut", "Tsc1DLut", 112);
+  std::int32_t precision = -1;
+  for (std::int32_t p = 0; p < static_cast<std::int32_t>(std::size(tsc_1d_lut::kReadableNames)); ++p)
+    if (typeName == tsc_1d_lut::kReadableNames[p].written || typeName == tsc_1d_lut::kReadableNames[p].shortName)
+      precision = p;
+  DroskSmartPtr<Tsc1DLut> made;
+  tscWithTableElement(precision, [&](auto sample) {
+    using T = decltype(sample);
+    made = DroskSmartPtr<Tsc1DLut>(new Tsc1DLutT<T>(new T[1](), 1, Tsc1DLutT<T>::adopt));
+  });
+  if (made.isNull())
+    throw TscError(0, "Invalid or unkown TscDataTypes::precision",
+                   "Invalid type: `" + typeName + "' for template Tsc1DLut", "Tsc1DLut", 112);
+  return made;
+}
+
+DroskSmartPtr<Tsc1DLut> Tsc1DLut::makeConverted(const Tsc1DLut &source, std::int32_t precision) {
+  DroskSmartPtr<Tsc1DLut> made;
+  tscWithTableElement(precision, [&](auto sample) {
+    made = DroskSmartPtr<Tsc1DLut>(new Tsc1DLutT<decltype(sample)>(source));
+  });
+  return made;
 }
 
 void readTsc1DLut(std::istream &stream, DroskSmartPtr<Tsc1DLut> &pointer) {

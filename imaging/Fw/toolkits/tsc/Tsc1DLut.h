@@ -43,6 +43,9 @@ class Tsc1DLut : public DroskRefCount<DroskMutex> {
   // A table of the precision the type name gives (either name), one
   // channel of one entry; TscError for a name of no table type.
   static DroskSmartPtr<Tsc1DLut> makeLut(const std::string &typeName);
+  // A converted copy of the source of the given precision (see the
+  // converting constructor of Tsc1DLutT); empty for a code outside 0..7.
+  static DroskSmartPtr<Tsc1DLut> makeConverted(const Tsc1DLut &source, std::int32_t precision);
 
   std::int32_t numChannels;
   std::int32_t numEntries;

@@ -7,7 +7,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <thread>
 #include <typeinfo>
 #include <vector>
 
@@ -15,6 +14,7 @@
 #include "ImaConvolutionSeparableOpT.h"
 #include "ImaConvolutionSeparableOpT_int.h"
 #include "TscSeparableKernel.h"
+#include "computeInStrips.h"
 
 namespace ima_convolution_separable_benchmark {
 
@@ -43,20 +43,7 @@ void run(benchmark::State &state, std::int32_t threads) {
       new ImaRectBuffer(kWidth, kHeight, bands, PixelInterleaved, ImaDataType(typeid(short), sizeof(short))));
   out->allocate();
   for (auto _ : state) {
-    // One thread computes on the caller's, so that CPU time counts it.
-    if (threads == 1) {
-      op.genRect(*out, 0);
-      benchmark::DoNotOptimize(out->data());
-      continue;
-    }
-    std::vector<std::thread> workers;
-    const std::int32_t strip = (kHeight + threads - 1) / threads;
-    for (std::int32_t t = 0; t < threads; ++t)
-      workers.emplace_back([&, t] {
-        const DroskSmartPtr<ImaRectBuffer> part = out->subBuffer(ImaRect(0, t * strip, kWidth, strip));
-        op.genRect(*part, 0);
-      });
-    for (std::thread &w : workers) w.join();
+    computeInStrips(op, *out, threads);
     benchmark::DoNotOptimize(out->data());
   }
   state.counters["MP/s"] =
