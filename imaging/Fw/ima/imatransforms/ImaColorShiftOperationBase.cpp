@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "ImaColorShiftOpT.h"
+#include "ImaColorSpace.h"
 #include "ImaCoreMisc.h"
 #include "ImaImageOutputCP.h"
 #include "ImaNopOp.h"

@@ -1,5 +1,6 @@
 #include "ImaContrastOperationBase.h"
 
+#include "ImaColorSpace.h"
 #include "ImaError.h"
 #include "ImaImageOutputCP.h"
 #include "ImaInputConnectionPoint.h"
