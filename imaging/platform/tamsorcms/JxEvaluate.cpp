@@ -87,7 +87,7 @@ JxStatus JxEvaluate(JxHandle xform, const JxImageLayout *input, const JxImageLay
       for (std::int32_t c = 0; c < inChannels; ++c)
         for (std::int32_t x = 0; x < columns; ++x)
           in[static_cast<std::size_t>(x) * inChannels + c] = readSample(sampleAt(*input, c, x, y), input->sampleCode, tables);
-      cmsDoTransform(item->transform, in.data(), out.data(), static_cast<cmsUInt32Number>(columns));
+      item->run(in.data(), out.data(), static_cast<cmsUInt32Number>(columns));
       for (std::int32_t c = 0; c < outChannels; ++c)
         for (std::int32_t x = 0; x < columns; ++x)
           writeSample(sampleAt(*output, c, x, y), output->sampleCode, out[static_cast<std::size_t>(x) * outChannels + c],

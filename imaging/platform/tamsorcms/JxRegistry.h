@@ -11,6 +11,8 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <utility>
+#include <vector>
 
 #include "TamsorCms.h"
 
@@ -32,14 +34,28 @@ struct JxProfile {
   std::mutex lock;
 };
 
+// One lcms2 transform, or a chain of transforms run one after the other
+// (what JxCombineXforms makes). Either way its samples are 16-bit,
+// channels interleaved.
 struct JxXform {
-  JxXform(cmsHTRANSFORM transform, const JxXformDesc &desc) : transform(transform), desc(desc) {}
+  JxXform(cmsHTRANSFORM transform, const JxXformDesc &desc, std::int32_t style)
+      : transform(transform), desc(desc), style(style) {}
+  JxXform(std::vector<std::shared_ptr<JxXform>> steps, const JxXformDesc &desc)
+      : steps(std::move(steps)), desc(desc), style(this->steps.front()->style) {}
   JxXform(const JxXform &) = delete;
   JxXform &operator=(const JxXform &) = delete;
-  ~JxXform() { cmsDeleteTransform(transform); }
+  ~JxXform() {
+    if (transform != nullptr) cmsDeleteTransform(transform);
+  }
 
-  cmsHTRANSFORM transform;
+  // `pixels` pixels from `in` to `out`; a chain passes them through
+  // buffers of its own.
+  void run(const cmsUInt16Number *in, cmsUInt16Number *out, cmsUInt32Number pixels) const;
+
+  cmsHTRANSFORM transform = nullptr;
+  std::vector<std::shared_ptr<JxXform>> steps;
   JxXformDesc desc;
+  std::int32_t style;
 };
 
 class JxRegistry {
