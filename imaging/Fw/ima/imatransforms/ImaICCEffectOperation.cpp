@@ -176,11 +176,12 @@ void ImaICCEffectOperation::shapeOutput() {
   }
   if (!colorSpace->getValue().isNull()) out->setColorSpace(colorSpace->getValue());
   const ConstDroskSmartPtr<ImaDataOrg> inputOrg = in->getDefaultDataOrg();
-  if (inputOrg->getDataType().getSize() > 2)
+  if (inputOrg->getDataType().getSize() > 2) {
     setStatus(failure("Input data to ICC Effect Operation is not bytes or shorts", __LINE__));
+    return;
+  }
   const ConstDroskSmartPtr<ImaColorSpace> outSpace = out->getColorSpace();
   const std::int32_t n = outSpace.isNull() ? inputOrg->numBands : outSpace->getNumBands();
-  if (!hasGoodStatus()) return;
   std::int32_t precision = outPrecision->getValue();
   const std::int32_t inputCode = inputOrg->getDataType().code();
   if (precision == ImaDataType::Error) precision = inputCode;
