@@ -114,8 +114,8 @@ TEST(ImaICCEffectOperation, OutPrecisionWidensTheSamples) {
   for (std::int32_t b = 0; b < 3; ++b) EXPECT_NEAR(sample<unsigned short>(*out, 2, 1, b), 4095, 1.0);
 }
 
-// Every tile of a multi-threaded render equals the pixel-by-pixel
-// conversion, for 8-bit, 12-bit and 16-bit samples.
+// A multi-threaded render equals the pixel-by-pixel conversion, for 8-bit,
+// 12-bit and 16-bit samples.
 TEST(ImaICCEffectOperation, TilesEqualSinglePixels) {
   struct Case {
     ImaDataType::ImaType type;
@@ -136,13 +136,19 @@ TEST(ImaICCEffectOperation, TilesEqualSinglePixels) {
           else
             sample<unsigned short>(*image, x, y, b) = static_cast<unsigned short>(v);
         }
-    const ConstDroskSmartPtr<ImaColorSpace> space = ConstDroskSmartPtr<ImaColorSpace>(new ImaRGBColorSpace(0, one.most));
-    const DroskSmartPtr<Effect> effect = effectOn(spacedSource(image, space));
+    // 12-bit data needs a colour space to say so (one tile over memory);
+    // 8-bit and 16-bit data come in tiles of 8 x 5 without one.
+    const DroskSmartPtr<ImaTransform> source =
+        one.most == 4095 ? spacedSource(image, ConstDroskSmartPtr<ImaColorSpace>(new ImaRGBColorSpace(0, one.most)))
+                         : DroskSmartPtr<ImaTransform>(new ImaBufferSource(image, 8, 5));
+    const DroskSmartPtr<Effect> effect = effectOn(source);
     effect->name->setValue(deRender());
     const DroskSmartPtr<ImaRectBuffer> out = rendered(DroskSmartPtr<ImaTransform>(effect.get()), 3);
     ASSERT_FALSE(out.isNull());
+    // Each conversion of a pixel opens the profile again: every fifth
+    // pixel is enough to meet every tile.
     for (std::int32_t y = 0; y < 13; ++y)
-      for (std::int32_t x = 0; x < 21; ++x) {
+      for (std::int32_t x = (y * 3) % 5; x < 21; x += 5) {
         std::uint16_t in[3], pixel[3];
         for (std::int32_t b = 0; b < 3; ++b)
           in[b] = bytes ? sample<unsigned char>(*image, x, y, b) : sample<unsigned short>(*image, x, y, b);
