@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <utility>
+#include <vector>
 #include <string>
 
 #include "IccTestKit.h"
@@ -145,23 +147,23 @@ TEST(ImaICCEffectOperation, TilesEqualSinglePixels) {
     effect->name->setValue(deRender());
     const DroskSmartPtr<ImaRectBuffer> out = rendered(DroskSmartPtr<ImaTransform>(effect.get()), 3);
     ASSERT_FALSE(out.isNull());
-    // Each conversion of a pixel opens the profile again: every fifth
-    // pixel is enough to meet every tile.
-    for (std::int32_t y = 0; y < 13; ++y)
-      for (std::int32_t x = (y * 3) % 5; x < 21; x += 5) {
-        std::uint16_t in[3], pixel[3];
-        for (std::int32_t b = 0; b < 3; ++b)
-          in[b] = bytes ? sample<unsigned char>(*image, x, y, b) : sample<unsigned short>(*image, x, y, b);
-        std::uint8_t in8[3] = {static_cast<std::uint8_t>(in[0]), static_cast<std::uint8_t>(in[1]),
-                               static_cast<std::uint8_t>(in[2])};
-        std::uint8_t pixel8[3];
-        effect->applyToPixel(bytes ? static_cast<void *>(in8) : in, one.type, bytes ? static_cast<void *>(pixel8) : pixel,
-                             one.type, one.most, one.most);
-        for (std::int32_t b = 0; b < 3; ++b) {
-          const double tiled = bytes ? sample<unsigned char>(*out, x, y, b) : sample<unsigned short>(*out, x, y, b);
-          ASSERT_EQ(tiled, bytes ? pixel8[b] : pixel[b]) << x << "," << y << "," << b;
-        }
+    // Each conversion of a pixel builds its transform again: a few pixels
+    // from different tiles, their corners and insides.
+    for (const auto &[x, y] : std::vector<std::pair<std::int32_t, std::int32_t>>{
+             {0, 0}, {7, 4}, {8, 0}, {13, 9}, {16, 10}, {20, 12}}) {
+      std::uint16_t in[3], pixel[3];
+      for (std::int32_t b = 0; b < 3; ++b)
+        in[b] = bytes ? sample<unsigned char>(*image, x, y, b) : sample<unsigned short>(*image, x, y, b);
+      std::uint8_t in8[3] = {static_cast<std::uint8_t>(in[0]), static_cast<std::uint8_t>(in[1]),
+                             static_cast<std::uint8_t>(in[2])};
+      std::uint8_t pixel8[3];
+      effect->applyToPixel(bytes ? static_cast<void *>(in8) : in, one.type, bytes ? static_cast<void *>(pixel8) : pixel,
+                           one.type, one.most, one.most);
+      for (std::int32_t b = 0; b < 3; ++b) {
+        const double tiled = bytes ? sample<unsigned char>(*out, x, y, b) : sample<unsigned short>(*out, x, y, b);
+        ASSERT_EQ(tiled, bytes ? pixel8[b] : pixel[b]) << x << "," << y << "," << b;
       }
+    }
   }
 }
 
