@@ -25,19 +25,17 @@ const ImaTransformFactoryEntry ImaICCCombineAggRegistryEntry("ImaICCCombineAgg",
 
 std::string numbered(const char *stem, std::int32_t index) { return stem + std::to_string(index); }
 
-// Switching retention off and back drops the value a point holds.
-void dropHeldValue(ImaConnectionPoint *point) {
-  if (point == nullptr) return;
-  const bool was = point->caching;
-  point->setCaching(false);
-  point->setCaching(was);
-}
-
-// The input and the output feeding it.
+// An input and the output feeding it share the value's retention: with
+// both switched off the value is dropped; then both are switched back.
 void dropHeldValues(ImaInputConnectionPoint *input) {
   if (input == nullptr) return;
-  dropHeldValue(input);
-  dropHeldValue(input->getConnectedOutput(false));
+  ImaOutputConnectionPoint *output = input->getConnectedOutput(false);
+  const bool inputWas = input->caching;
+  const bool outputWas = output != nullptr && output->caching;
+  input->setCaching(false);
+  if (output != nullptr) output->setCaching(false);
+  input->setCaching(inputWas);
+  if (output != nullptr) output->setCaching(outputWas);
 }
 
 }  // namespace ima_icc_combine_agg
