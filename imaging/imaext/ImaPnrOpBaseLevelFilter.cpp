@@ -6,11 +6,15 @@
 #include "COptimize.h"
 #include "CSnowflake.h"
 #include "CUSpace.h"
+#include "Ima2DImage.h"
 #include "ImaError.h"
+#include "ImaICCEffectOp.h"
 #include "ImaICCXForm.h"
 #include "ImaPadOpT.h"
 #include "ImaPlaneView.h"
 #include "ImaPnrOpBase.h"
+#include "ImaSimpleValueOp.h"
+#include "imaCompute.h"
 
 namespace ima_pnr_op_base_level_filter {
 
@@ -134,10 +138,21 @@ ImaPnrOpBase::Level ImaPnrOpBase::ApplyScrubbingMode(const Level &unfiltered, co
     if (!transform->isValid())
       throw ImaError(4, "The scrub profile '" + settings.profileString + "' gives no colour transform.",
                      kImaPnrOpBaseLevelFilterFile, __LINE__);
-    // The re-rendering through the profile and the FUGC table needs the
-    // ICC effect and table kernels of the colour operations.
-    throw ImaError(4, "The scrub mode's ICC effect kernel is not built into this library yet.",
-                   kImaPnrOpBaseLevelFilterFile, __LINE__);
+    // The range values are the kernel's own pair, maximum then minimum, as
+    // the scrub profiles were made for: the blend goes in as 16-bit data
+    // and the rendering comes out as 12-bit data.
+    const DroskSmartPtr<ImaImageOp> effect(new ImaICCEffectOp(
+        DroskSmartPtr<Ima2DImage>(new Ima2DImage(blended)),
+        DroskSmartPtr<ImaICCEffectOp::XformOp>(new ImaSimpleValueOp<ConstDroskSmartPtr<ImaICCXForm>>(
+            ConstDroskSmartPtr<ImaICCXForm>(transform.get()))),
+        ImaDataType::Short, 3, 32767.0, 0.0));
+    const Level rendered = imaComputeOrThrow(effect, Level(), 0);
+    iLoc = 33;
+    // The FUGC table over the rendering needs the table kernel of the
+    // colour operations, which this library does not have yet.
+    static_cast<void>(rendered);
+    throw ImaError(4, "The scrub mode's LUT kernel is not built into this library yet.", kImaPnrOpBaseLevelFilterFile,
+                   __LINE__);
   } catch (...) {
     throw ImaError(10, "ImaPnrOp::ApplyScrubbingMode::iLoc EXCEPTION = " + std::to_string(iLoc),
                    kImaPnrOpBaseLevelFilterFile, __LINE__);
