@@ -23,6 +23,9 @@ enum : std::int32_t {
 
 constexpr int JxMaxLayoutChannels = 10;
 
+// The transform type no transform can be made for.
+enum : std::int32_t { JxTransTypeUnknown = 0 };
+
 // How JxEvaluate sees one image: sample code, columns, rows, byte steps
 // from one pixel to the next and from one row to the next, channel count,
 // then the first sample of each channel (only `channels` entries are read).

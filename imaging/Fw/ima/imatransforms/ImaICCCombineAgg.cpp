@@ -122,7 +122,7 @@ void ImaICCCombineAgg::setupTransform() {
     if (name.empty()) continue;
     const std::int32_t type = findSimpleAttribute<std::int32_t>(this, numbered("transType", i).c_str())->getValue();
     const std::int32_t style = findSimpleAttribute<std::int32_t>(this, numbered("transRender", i).c_str())->getValue();
-    if (type == 0) {
+    if (type == JxTransTypeUnknown) {
       setStatus(ImaError(600,
                          "\ntransType attribute should not be set to JxTransTypeUnknown when generating a transform "
                          "from an ICC Profile.",

@@ -137,7 +137,7 @@ ImaICCEffectOperation::Found ImaICCEffectOperation::findTransform(bool fetchNow)
                                   : XformValue(new ImaICCXForm(profile, transRender->getValue(), transType->getValue()));
   if (!currentXform.isNull() && !currentXform->isValid()) {
     currentXform.release();
-    if (transType->getValue() == 0) return Found::TypeUnknown;
+    if (transType->getValue() == JxTransTypeUnknown) return Found::TypeUnknown;
   }
   if (currentXform.isNull()) throw failure("\nNull ICC Transform", __LINE__);
   return Found::Held;
