@@ -16,13 +16,16 @@
 
 #include "TamsorCms.h"
 
-// How every transform is made. Without lcms2's one-pixel cache several
-// threads may evaluate one transform at once. lcms2's own optimisation
-// resamples a link's curves into its grid, which puts steep curves (the
-// sRGB encoding near black) off by several 8-bit codes; kept as curves
-// before and after the grid they stay within one.
-constexpr cmsUInt32Number kJxTransformFlags =
-    cmsFLAGS_NOCACHE | cmsFLAGS_CLUT_PRE_LINEARIZATION | cmsFLAGS_CLUT_POST_LINEARIZATION;
+// How transforms are made. Without lcms2's one-pixel cache several
+// threads may evaluate one transform at once.
+constexpr cmsUInt32Number kJxTransformFlags = cmsFLAGS_NOCACHE;
+// Device links besides: lcms2's own optimisation resamples a link's curves
+// into its grid, which puts steep curves (the sRGB encoding near black)
+// off by several 8-bit codes; kept as curves before and after the grid
+// they stay within one. (Profiles paired with the working space keep
+// lcms2's optimisation, which is exact enough there and twice as fast.)
+constexpr cmsUInt32Number kJxLinkFlags =
+    kJxTransformFlags | cmsFLAGS_CLUT_PRE_LINEARIZATION | cmsFLAGS_CLUT_POST_LINEARIZATION;
 
 // A library context: what JxInitialize hands out. All lcms2 work runs in
 // lcms2's own global context, so ending a context never invalidates

@@ -87,7 +87,7 @@ cmsHTRANSFORM makeTransform(const JxLut &lut, const JxLutShape &shape, cmsColorS
     cmsSetPCS(link, out);
     if (cmsWriteTag(link, cmsSigAToB0Tag, pipeline))
       transform = cmsCreateTransform(link, formatFor(inputs), nullptr, formatFor(outputs), INTENT_PERCEPTUAL,
-                                     kJxTransformFlags);
+                                     kJxLinkFlags);
     cmsCloseProfile(link);
   }
   cmsPipelineFree(pipeline);

@@ -28,7 +28,7 @@ cmsHTRANSFORM makeTransform(cmsHPROFILE profile, std::int32_t type, cmsUInt32Num
   const cmsUInt32Number flags = kJxTransformFlags;
   if (cmsGetDeviceClass(profile) == cmsSigLinkClass)
     return cmsCreateTransform(profile, spaceFormat(profile), nullptr,
-                              cmsFormatterForPCSOfProfile(profile, 2, FALSE), intent, flags);
+                              cmsFormatterForPCSOfProfile(profile, 2, FALSE), intent, kJxLinkFlags);
   cmsHPROFILE working = makeWorkingSpace();
   if (working == nullptr) return nullptr;
   cmsHTRANSFORM made =
