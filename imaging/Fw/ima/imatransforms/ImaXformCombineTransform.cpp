@@ -77,15 +77,19 @@ void ImaXformCombineTransform::maxICCProfilesChanged(const DroskSmartPtr<ImaAttr
         DroskSmartPtr<ImaInputConnectionPoint>(new ImaSimpleInputCP<XformValue>("in" + std::to_string(j))));
 }
 
+DroskError ImaXformCombineTransform::inputNotOk(ImaInputConnectionPoint &input, std::int32_t index) {
+  DroskError error;
+  input.getStatusError(error);
+  error.setMessage(std::string(error.getMessage()) + "Input " + std::to_string(index) +
+                   " to ImaXformCombineTransform is not ok: ");
+  return error;
+}
+
 void ImaXformCombineTransform::setupTransform() {
   for (std::size_t i = 0; i < inputCount(); ++i) {
     ImaInputConnectionPoint *input = getInputCP(static_cast<std::int32_t>(i));
     if (input->getConnectedOutput(false) == nullptr || input->isStatusGood()) continue;
-    DroskError error;
-    input->getStatusError(error);
-    error.setMessage(std::string(error.getMessage()) + "Input " + std::to_string(i) +
-                     " to ImaXformCombineTransform is not ok: ");
-    setStatus(error);
+    setStatus(inputNotOk(*input, static_cast<std::int32_t>(i)));
     return;
   }
   clearStatus();

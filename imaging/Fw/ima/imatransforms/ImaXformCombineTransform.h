@@ -7,8 +7,10 @@
 
 #include <cstdint>
 
+#include "DroskError.h"
 #include "DroskSmartPtr.h"
 #include "ImaICCXForm.h"
+#include "ImaInputConnectionPoint.h"
 #include "ImaSimpleAttribute.h"
 #include "ImaTransform.h"
 
@@ -35,6 +37,10 @@ class ImaXformCombineTransform : public ImaTransform {
   // when all are.
   static XformValue combineXforms(const XformValue &x0, const XformValue &x1, const XformValue &x2,
                                   const XformValue &x3);
+
+  // The input's status error with the note of which input it is, as the
+  // transforms of ICC chains report a bad input.
+  static DroskError inputNotOk(ImaInputConnectionPoint &input, std::int32_t index);
 
   ImaSimpleAttribute<std::int32_t> *maxICCProfiles = nullptr;
 

@@ -10,6 +10,7 @@
 #include "ImaSimpleOutputCP.h"
 #include "ImaSimpleRenderedItem.h"
 #include "ImaTransformFactoryEntry.h"
+#include "ImaXformCombineTransform.h"
 #include "declareAttribute.h"
 #include "imaFoldLutTables.h"
 
@@ -89,11 +90,7 @@ void ImaXformLutCombineTransform::setupTransform() {
     const bool connected = input->getConnectedOutput(false) != nullptr;
     // The table is optional; the transform is not.
     if ((i == 1 && !connected) || (connected && input->isStatusGood())) continue;
-    DroskError error;
-    if (connected) input->getStatusError(error);
-    error.setMessage(std::string(error.getMessage()) + "Input " + std::to_string(i) +
-                     " to ImaXformCombineTransform is not ok: ");
-    setStatus(error);
+    setStatus(ImaXformCombineTransform::inputNotOk(*input, i));
     return;
   }
   clearStatus();
