@@ -19,9 +19,9 @@ JxStatus JxCombineXforms(std::int32_t count, const JxHandle *xforms, JxHandle *c
     std::vector<std::shared_ptr<JxXform>> steps;
     for (std::int32_t i = 0; i < count; ++i) {
       std::shared_ptr<JxXform> step = registry.find<JxXform>(xforms[i]);
-      const JxStatus refusal = step == nullptr                                                        ? kJxBadXformHandle
+      const JxStatus refusal = step == nullptr ? kJxBadXformHandle
                                : i > 0 && steps.back()->desc.outputChannels != step->desc.inputChannels ? kJxCannotJoin
-                                                                                                      : kJxOk;
+                                                                                                        : kJxOk;
       if (refusal != kJxOk) {
         if (failingItem != nullptr) *failingItem = i;
         return refusal;

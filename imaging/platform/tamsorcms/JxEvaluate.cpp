@@ -67,8 +67,7 @@ void writeSample(unsigned char *at, std::int32_t code, cmsUInt16Number value, co
 // is.
 bool interleaved16(const JxImageLayout &layout) {
   if (layout.sampleCode != JxSample16 || layout.pixelStride != 2 * layout.channels ||
-      reinterpret_cast<std::uintptr_t>(layout.channel[0]) % alignof(cmsUInt16Number) != 0 ||
-      layout.lineStride % 2 != 0)
+      reinterpret_cast<std::uintptr_t>(layout.channel[0]) % alignof(cmsUInt16Number) != 0 || layout.lineStride % 2 != 0)
     return false;
   for (std::int32_t c = 1; c < layout.channels; ++c)
     if (static_cast<unsigned char *>(layout.channel[c]) != static_cast<unsigned char *>(layout.channel[0]) + 2 * c)
@@ -115,8 +114,8 @@ JxStatus JxEvaluate(JxHandle xform, const JxImageLayout *input, const JxImageLay
       if (directOut) continue;
       for (std::int32_t c = 0; c < outChannels; ++c)
         for (std::int32_t x = 0; x < columns; ++x)
-          writeSample(sampleAt(*output, c, x, y), output->sampleCode, out[static_cast<std::size_t>(x) * outChannels + c],
-                      tables);
+          writeSample(sampleAt(*output, c, x, y), output->sampleCode,
+                      out[static_cast<std::size_t>(x) * outChannels + c], tables);
     }
     return kJxOk;
   } catch (const std::bad_alloc &) {

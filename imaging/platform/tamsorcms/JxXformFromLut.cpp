@@ -25,8 +25,8 @@ cmsStage *curvesStage(const std::vector<cmsUInt16Number> &tables, std::size_t ch
     curves[c] = cmsBuildTabulatedToneCurve16(nullptr, static_cast<cmsUInt32Number>(entries), &tables[c * entries]);
     made = curves[c] != nullptr;
   }
-  cmsStage *stage = made ? cmsStageAllocToneCurves(nullptr, static_cast<cmsUInt32Number>(channels), curves.data())
-                         : nullptr;
+  cmsStage *stage =
+      made ? cmsStageAllocToneCurves(nullptr, static_cast<cmsUInt32Number>(channels), curves.data()) : nullptr;
   for (cmsToneCurve *curve : curves)
     if (curve != nullptr) cmsFreeToneCurve(curve);
   return stage;
@@ -56,9 +56,9 @@ cmsHTRANSFORM makeTransform(const JxLut &lut, const JxLutShape &shape, cmsColorS
               inputs * shape.inputEntries);
   const std::vector<cmsUInt16Number> grid =
       widened(lut, eightBit ? lut.mft1.grid : nullptr, eightBit ? nullptr : lut.mft2.grid, shape.gridValues);
-  const std::vector<cmsUInt16Number> outputTables = widened(
-      lut, eightBit ? lut.mft1.outputTables : nullptr, eightBit ? nullptr : lut.mft2.outputTables,
-      outputs * shape.outputEntries);
+  const std::vector<cmsUInt16Number> outputTables =
+      widened(lut, eightBit ? lut.mft1.outputTables : nullptr, eightBit ? nullptr : lut.mft2.outputTables,
+              outputs * shape.outputEntries);
   cmsPipeline *pipeline =
       cmsPipelineAlloc(nullptr, static_cast<cmsUInt32Number>(inputs), static_cast<cmsUInt32Number>(outputs));
   if (pipeline == nullptr) return nullptr;
@@ -86,8 +86,8 @@ cmsHTRANSFORM makeTransform(const JxLut &lut, const JxLutShape &shape, cmsColorS
     cmsSetColorSpace(link, in);
     cmsSetPCS(link, out);
     if (cmsWriteTag(link, cmsSigAToB0Tag, pipeline))
-      transform = cmsCreateTransform(link, formatFor(inputs), nullptr, formatFor(outputs), INTENT_PERCEPTUAL,
-                                     kJxLinkFlags);
+      transform =
+          cmsCreateTransform(link, formatFor(inputs), nullptr, formatFor(outputs), INTENT_PERCEPTUAL, kJxLinkFlags);
     cmsCloseProfile(link);
   }
   cmsPipelineFree(pipeline);

@@ -27,8 +27,8 @@ std::uint32_t outputSpace(cmsHPROFILE profile, std::int32_t type) {
 cmsHTRANSFORM makeTransform(cmsHPROFILE profile, std::int32_t type, cmsUInt32Number intent) {
   const cmsUInt32Number flags = kJxTransformFlags;
   if (cmsGetDeviceClass(profile) == cmsSigLinkClass)
-    return cmsCreateTransform(profile, spaceFormat(profile), nullptr,
-                              cmsFormatterForPCSOfProfile(profile, 2, FALSE), intent, kJxLinkFlags);
+    return cmsCreateTransform(profile, spaceFormat(profile), nullptr, cmsFormatterForPCSOfProfile(profile, 2, FALSE),
+                              intent, kJxLinkFlags);
   cmsHPROFILE working = makeWorkingSpace();
   if (working == nullptr) return nullptr;
   cmsHTRANSFORM made =

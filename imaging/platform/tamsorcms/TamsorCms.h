@@ -16,9 +16,9 @@ using JxStatus = std::int32_t;
 
 // Sample codes of a layout record.
 enum : std::int32_t {
-  JxSample8 = 1,      // unsigned 8-bit samples
-  JxSample12In16 = 4, // 16-bit samples holding 12-bit values (0 to 4095)
-  JxSample16 = 5,     // 16-bit samples
+  JxSample8 = 1,       // unsigned 8-bit samples
+  JxSample12In16 = 4,  // 16-bit samples holding 12-bit values (0 to 4095)
+  JxSample16 = 5,      // 16-bit samples
 };
 
 constexpr int JxMaxLayoutChannels = 10;

@@ -14,8 +14,12 @@ using ima_icc_effect_op::kImaICCEffectOpFile;
 ImaICCEffectOp::ImaICCEffectOp(const DroskSmartPtr<Ima2DImage> &inputImage_, const DroskSmartPtr<XformOp> &xformOp_,
                                std::int32_t outPrecision_, std::int32_t numOutputBands_, double inputMaximum_,
                                double outputMaximum_)
-    : inputImage(inputImage_), xformOp(xformOp_), outPrecision(outPrecision_), numOutputBands(numOutputBands_),
-      inputMaximum(inputMaximum_), outputMaximum(outputMaximum_) {}
+    : inputImage(inputImage_),
+      xformOp(xformOp_),
+      outPrecision(outPrecision_),
+      numOutputBands(numOutputBands_),
+      inputMaximum(inputMaximum_),
+      outputMaximum(outputMaximum_) {}
 
 ImaICCEffectOp::~ImaICCEffectOp() = default;
 

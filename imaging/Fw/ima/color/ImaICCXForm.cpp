@@ -46,10 +46,10 @@ JxImageLayout layoutOf(ImaRectBuffer &tile, double maximum, std::uint32_t typeEr
 
 void checkBands(std::int32_t bands, std::int32_t expected, const char *side, const char *verb) {
   if (bands != expected)
-    throw ImaError(153,
-                   std::string(side) + std::to_string(bands) + " bands, but the profile " + verb + " " +
-                       std::to_string(expected),
-                   kImaICCXFormFile, __LINE__);
+    throw ImaError(
+        153,
+        std::string(side) + std::to_string(bands) + " bands, but the profile " + verb + " " + std::to_string(expected),
+        kImaICCXFormFile, __LINE__);
 }
 
 }  // namespace ima_icc_xform
@@ -173,8 +173,7 @@ std::int32_t ImaICCXForm::numOutputChannels() const {
   return outputChannels;
 }
 
-void ImaICCXForm::apply(ImaRectBuffer &input, ImaRectBuffer &output, double inputMaximum,
-                        double outputMaximum) const {
+void ImaICCXForm::apply(ImaRectBuffer &input, ImaRectBuffer &output, double inputMaximum, double outputMaximum) const {
   using namespace ima_icc_xform;
   if (!valid)
     throw ImaError(153, "The ImaICCXForm used in an apply call does not contain a valid ICC xform", kImaICCXFormFile,

@@ -3,6 +3,8 @@
 // output it is connected to, on demand.
 #pragma once
 
+#include "DroskMutex.h"
+#include "DroskMutexLock.h"
 #include "DroskSmartPtr.h"
 #include "ImaOp.h"
 #include "ImaSimpleInputCP.h"
@@ -25,15 +27,22 @@ class ImaSimpleValueOp : public ImaValueOp<T> {
   T value;
 };
 
-// The input belongs to a transform that outlives its kernels.
+// The input and the lock belong to a transform that outlives its
+// kernels. Fetching a value may compute it upstream, which value outputs
+// do without a lock of their own: kernels of one transform that render on
+// several threads fetch under the transform's lock.
 template <class T>
 class ImaInputValueOp : public ImaValueOp<T> {
  public:
-  explicit ImaInputValueOp(ImaSimpleInputCP<T> *input) : input(input) {}
+  ImaInputValueOp(ImaSimpleInputCP<T> *input, DroskMutex *lock) : input(input), lock(lock) {}
   bool prepare(int) override { return true; }
   // ImaError or the upstream status error when there is no value.
-  T getValue() override { return input->getValue(nullptr); }
+  T getValue() override {
+    DroskMutexLock hold(lock);
+    return input->getValue(nullptr);
+  }
 
  private:
   ImaSimpleInputCP<T> *input;
+  DroskMutex *lock;
 };

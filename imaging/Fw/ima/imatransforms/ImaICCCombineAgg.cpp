@@ -5,6 +5,7 @@
 #include "ImaAliasCP.h"
 #include "ImaAttributeChangedRegistration.h"
 #include "ImaError.h"
+#include "ImaICCClassNames.h"
 #include "ImaICCEffectOperation.h"
 #include "ImaICCXForm.h"
 #include "ImaImageInputCP.h"
@@ -21,7 +22,8 @@ const char *const kImaICCCombineAggFile = "ImaICCCombineAgg";
 
 DroskSmartPtr<ImaTransform> makeAggregate() { return DroskSmartPtr<ImaTransform>(new ImaICCCombineAgg()); }
 
-const ImaTransformFactoryEntry ImaICCCombineAggRegistryEntry("ImaICCCombineAgg", "ICCCombineAgg", 2, 9, makeAggregate);
+const ImaTransformFactoryEntry ImaICCCombineAggRegistryEntry(ima_icc_class_names::kAggregateClass,
+                                                             ima_icc_class_names::kAggregateName, 2, 9, makeAggregate);
 
 std::string numbered(const char *stem, std::int32_t index) { return stem + std::to_string(index); }
 
@@ -118,7 +120,8 @@ void ImaICCCombineAgg::setupTransform() {
   const DroskSmartPtr<ImaXformCombineTransform> combine(new ImaXformCombineTransform());
   combine->maxICCProfiles->setValue(k);
   for (std::int32_t i = 0, q = 0; i < n; ++i) {
-    const std::u16string &name = findSimpleAttribute<std::u16string>(this, numbered("profileName", i).c_str())->getValue();
+    const std::u16string &name =
+        findSimpleAttribute<std::u16string>(this, numbered("profileName", i).c_str())->getValue();
     if (name.empty()) continue;
     const std::int32_t type = findSimpleAttribute<std::int32_t>(this, numbered("transType", i).c_str())->getValue();
     const std::int32_t style = findSimpleAttribute<std::int32_t>(this, numbered("transRender", i).c_str())->getValue();
@@ -159,5 +162,8 @@ void ImaICCCombineAgg::postRender() {
   ImaOutputConnectionPoint *combined = effect->xformInput->getConnectedOutput(false);
   ImaTransform *combine = combined == nullptr ? nullptr : combined->owner;
   if (combine == nullptr) return;
-  for (std::size_t i = 0; i < combine->inputCount(); ++i) dropHeldValues(combine->getInputCP(static_cast<std::int32_t>(i)));
+  for (std::size_t i = 0; i < combine->inputCount(); ++i)
+    dropHeldValues(combine->getInputCP(static_cast<std::int32_t>(i)));
 }
+
+const char *ImaICCCombineAgg::className() const { return ima_icc_class_names::kAggregateClass; }

@@ -26,6 +26,7 @@ class ImaICCCombineAgg : public ImaTransformAggregate, public ImaOperation {
   ~ImaICCCombineAgg() override;
 
   DroskSmartPtr<ImaTransform> clone() const override;
+  const char *className() const override;
   // Rebuilds the members from the attributes.
   void setupTransform() override;
   // Without "cacheProfiles", marks every transform of the chain stale, so

@@ -4,6 +4,7 @@
 #include "ImaColorSpaceFamily.h"
 #include "ImaDataOrg.h"
 #include "ImaError.h"
+#include "ImaICCClassNames.h"
 #include "ImaICCEffectOp.h"
 #include "ImaICCInitializer.h"
 #include "ImaICCThreadRegistration.h"
@@ -25,8 +26,8 @@ const char *const kTypeUnknownText =
 
 DroskSmartPtr<ImaTransform> makeEffect() { return DroskSmartPtr<ImaTransform>(new ImaICCEffectOperation()); }
 
-const ImaTransformFactoryEntry ImaICCEffectOperationRegistryEntry("ImaICCEffectOperation", "ICC Effect", 2, 9,
-                                                                  makeEffect);
+const ImaTransformFactoryEntry ImaICCEffectOperationRegistryEntry(ima_icc_class_names::kEffectClass,
+                                                                  ima_icc_class_names::kEffectName, 2, 9, makeEffect);
 
 ImaError failure(const std::string &text, std::int32_t line) {
   return ImaError(600, text, kImaICCEffectOperationFile, line);
@@ -133,8 +134,9 @@ ImaICCEffectOperation::Found ImaICCEffectOperation::findTransform(bool fetchNow)
   if (unicodeName->getValue().empty()) throw failure("\nNull Profile name", __LINE__);
   const ConstDroskSmartPtr<ImaICCProfile> opened(new ImaICCProfile(unicodeName->getValue()));
   profile = opened->loaded ? opened : ConstDroskSmartPtr<ImaICCProfile>();
-  currentXform = profile.isNull() ? XformValue()
-                                  : XformValue(new ImaICCXForm(profile, transRender->getValue(), transType->getValue()));
+  currentXform = profile.isNull()
+                     ? XformValue()
+                     : XformValue(new ImaICCXForm(profile, transRender->getValue(), transType->getValue()));
   if (!currentXform.isNull() && !currentXform->isValid()) {
     currentXform.release();
     if (transType->getValue() == JxTransTypeUnknown) return Found::TypeUnknown;
@@ -227,14 +229,14 @@ DroskSmartPtr<ImaImageOp> ImaICCEffectOperation::determineOp(const ImaTileId &id
   DroskSmartPtr<Ima2DImage> image(getMatchingPixelInput(id, 0, 0));
   DroskSmartPtr<ImaICCEffectOp::XformOp> xformOp;
   if (xformConnected())
-    xformOp = DroskSmartPtr<ImaICCEffectOp::XformOp>(new ImaInputValueOp<XformValue>(xformInput));
+    xformOp = DroskSmartPtr<ImaICCEffectOp::XformOp>(new ImaInputValueOp<XformValue>(xformInput, &xformFetchLock));
   else
     xformOp = DroskSmartPtr<ImaICCEffectOp::XformOp>(new ImaSimpleValueOp<XformValue>(currentXform));
   ImaImageInputCP *in = getPrimaryImageInput();
   ImaImageOutputCP *out = getPrimaryImageOutput();
-  return DroskSmartPtr<ImaImageOp>(new ImaICCEffectOp(
-      image, xformOp, outPrecision->getValue(), numOutputBands, maximumOf(in->getColorSpace(), in->getDefaultDataOrg()),
-      maximumOf(out->getColorSpace(), out->getDefaultDataOrg())));
+  return DroskSmartPtr<ImaImageOp>(new ImaICCEffectOp(image, xformOp, outPrecision->getValue(), numOutputBands,
+                                                      maximumOf(in->getColorSpace(), in->getDefaultDataOrg()),
+                                                      maximumOf(out->getColorSpace(), out->getDefaultDataOrg())));
 }
 
 void ImaICCEffectOperation::applyToPixel(void *inputPixel, ImaDataType::ImaType inputType, void *outputPixel,
@@ -254,9 +256,11 @@ void ImaICCEffectOperation::applyToPixel(void *inputPixel, ImaDataType::ImaType 
     status = -1;
   }
   if (status != 0) throw failure("Could not get number of output bands from ICC Transform", __LINE__);
-  const DroskSmartPtr<ImaRectBuffer> input(new ImaRectBuffer(
-      1, 1, inputCount, PixelInterleaved, ImaDataType(inputType), static_cast<std::uint8_t *>(inputPixel), false));
+  const DroskSmartPtr<ImaRectBuffer> input(new ImaRectBuffer(1, 1, inputCount, PixelInterleaved, ImaDataType(inputType),
+                                                             static_cast<std::uint8_t *>(inputPixel), false));
   const DroskSmartPtr<ImaRectBuffer> output(new ImaRectBuffer(
       1, 1, outputCount, PixelInterleaved, ImaDataType(outputType), static_cast<std::uint8_t *>(outputPixel), false));
   currentXform->apply(*input, *output, inputMaximum, outputMaximum);
 }
+
+const char *ImaICCEffectOperation::className() const { return ima_icc_class_names::kEffectClass; }

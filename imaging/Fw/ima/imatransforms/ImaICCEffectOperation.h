@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <string>
 
+#include "DroskMutex.h"
 #include "DroskSmartPtr.h"
 #include "ImaColorSpace.h"
 #include "ImaDataType.h"
@@ -34,6 +35,7 @@ class ImaICCEffectOperation : public ImaPointOperation {
   ~ImaICCEffectOperation() override;
 
   DroskSmartPtr<ImaTransform> clone() const override;
+  const char *className() const override;
   void setupTransform() override;
   DroskSmartPtr<ImaImageOp> determineOp(const ImaTileId &id, std::int32_t n) override;
 
@@ -68,4 +70,7 @@ class ImaICCEffectOperation : public ImaPointOperation {
   // The output's colour space, type and bands for the transform.
   void shapeOutput();
   bool xformConnected();
+
+  // Serialises the kernels' fetches of the transform from "xform".
+  DroskMutex xformFetchLock;
 };

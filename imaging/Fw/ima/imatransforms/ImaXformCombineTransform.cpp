@@ -5,6 +5,7 @@
 
 #include "ImaAttributeChangedRegistration.h"
 #include "ImaError.h"
+#include "ImaICCClassNames.h"
 #include "ImaICCInitializer.h"
 #include "ImaICCThreadRegistration.h"
 #include "ImaSimpleInputCP.h"
@@ -19,16 +20,17 @@ const char *const kImaXformCombineTransformFile = "ImaXformCombineTransform";
 
 DroskSmartPtr<ImaTransform> makeCombine() { return DroskSmartPtr<ImaTransform>(new ImaXformCombineTransform()); }
 
-const ImaTransformFactoryEntry ImaXformCombineTransformRegistryEntry("ImaXformCombineTransform", "ICC Xform Combine",
-                                                                     2, 9, makeCombine);
+const ImaTransformFactoryEntry ImaXformCombineTransformRegistryEntry(ima_icc_class_names::kCombineClass,
+                                                                     ima_icc_class_names::kCombineName, 2, 9,
+                                                                     makeCombine);
 
 // The library's join of the handles into a new transform that owns the
 // result.
 ImaXformCombineTransform::XformValue join(const std::vector<JxHandle> &handles, std::int32_t line) {
   JxHandle combined = 0;
   std::int32_t failing = 0;
-  const JxStatus status = JxCombineXforms(static_cast<std::int32_t>(handles.size()), handles.data(), &combined,
-                                          &failing, 0, 0);
+  const JxStatus status =
+      JxCombineXforms(static_cast<std::int32_t>(handles.size()), handles.data(), &combined, &failing, 0, 0);
   if (status != 0)
     throw ImaError(600,
                    "JxCombineXforms in ImaXformCombineTransform::computeData has failed at item " +
@@ -67,7 +69,8 @@ DroskSmartPtr<ImaTransform> ImaXformCombineTransform::clone() const {
 void ImaXformCombineTransform::maxICCProfilesChanged(const DroskSmartPtr<ImaAttribute> &attribute) {
   const auto *count = dynamic_cast<const ImaSimpleAttribute<std::int32_t> *>(attribute.get());
   if (count == nullptr)
-    throw ImaError(2, "ImaXformCombineTransform::MaxICCProfilesChanged: dynamic_cast for attribute MaxICCProfiles failed",
+    throw ImaError(2,
+                   "ImaXformCombineTransform::MaxICCProfilesChanged: dynamic_cast for attribute MaxICCProfiles failed",
                    kImaXformCombineTransformFile, 153);
   const std::int32_t n = count->getValue();
   auto m = static_cast<std::int32_t>(inputCount());
@@ -122,8 +125,7 @@ void ImaXformCombineTransform::computeData(ImaRenderedItem *item, ImaRenderedIte
   typed->setValid(true);
 }
 
-ImaXformCombineTransform::XformValue ImaXformCombineTransform::combineXforms(const XformValue &x0,
-                                                                             const XformValue &x1,
+ImaXformCombineTransform::XformValue ImaXformCombineTransform::combineXforms(const XformValue &x0, const XformValue &x1,
                                                                              const XformValue &x2,
                                                                              const XformValue &x3) {
   ImaICCThreadRegistration registration;
@@ -136,3 +138,5 @@ ImaXformCombineTransform::XformValue ImaXformCombineTransform::combineXforms(con
   if (handles.empty()) return XformValue();
   return join(handles, 232);
 }
+
+const char *ImaXformCombineTransform::className() const { return ima_icc_class_names::kCombineClass; }

@@ -29,6 +29,7 @@ class ImaXformCombineTransform : public ImaTransform {
   // A new combine transform with its defaults and this one's label; inputs
   // and their number are not carried over.
   DroskSmartPtr<ImaTransform> clone() const override;
+  const char *className() const override;
   void setupTransform() override;
   // ImaError 600 when the library cannot join the transforms.
   void computeData(ImaRenderedItem *item, ImaRenderedItem *requester) override;

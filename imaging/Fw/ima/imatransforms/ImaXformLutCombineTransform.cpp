@@ -4,6 +4,7 @@
 #include <string>
 
 #include "ImaError.h"
+#include "ImaICCClassNames.h"
 #include "ImaICCInitializer.h"
 #include "ImaICCThreadRegistration.h"
 #include "ImaSimpleInputCP.h"
@@ -18,12 +19,11 @@ namespace ima_xform_lut_combine_transform {
 
 const char *const kImaXformLutCombineTransformFile = "ImaXformCombineTransform";
 
-DroskSmartPtr<ImaTransform> makeLutCombine() {
-  return DroskSmartPtr<ImaTransform>(new ImaXformLutCombineTransform());
-}
+DroskSmartPtr<ImaTransform> makeLutCombine() { return DroskSmartPtr<ImaTransform>(new ImaXformLutCombineTransform()); }
 
-const ImaTransformFactoryEntry ImaXformLutCombineTransformRegistryEntry("ImaXformLutCombineTransform",
-                                                                        "ICC Xform Lut Combine", 2, 9, makeLutCombine);
+const ImaTransformFactoryEntry ImaXformLutCombineTransformRegistryEntry(ima_icc_class_names::kLutCombineClass,
+                                                                        ima_icc_class_names::kLutCombineName, 2, 9,
+                                                                        makeLutCombine);
 
 template <class T>
 std::int32_t entryAt(const void *table, std::int32_t k) {
@@ -56,8 +56,7 @@ ImaLutCurves curvesOf(const Tsc1DLut &table, std::int32_t a) {
                    __LINE__);
   ImaLutCurves curves(static_cast<std::size_t>(table.numChannels), std::vector<std::int32_t>(a + 1));
   for (std::int32_t ch = 0; ch < table.numChannels; ++ch)
-    for (std::int32_t x = 0; x <= a; ++x)
-      curves[ch][x] = std::clamp(entry(table, ch, x - table.firstIndex), 0, a);
+    for (std::int32_t x = 0; x <= a; ++x) curves[ch][x] = std::clamp(entry(table, ch, x - table.firstIndex), 0, a);
   return curves;
 }
 
@@ -112,7 +111,7 @@ void ImaXformLutCombineTransform::computeData(ImaRenderedItem *item, ImaRendered
 }
 
 ImaXformLutCombineTransform::XformValue ImaXformLutCombineTransform::fold(const ImaICCXForm &xform,
-                                                                         const Tsc1DLut &table, bool tableFirst) {
+                                                                          const Tsc1DLut &table, bool tableFirst) {
   ImaICCThreadRegistration registration;
   const std::int32_t a = table.getPrecision() == Tsc1DLut::unsignedChar ? 255 : 4095;
   const ImaLutCurves curves = curvesOf(table, a);
@@ -123,10 +122,9 @@ ImaXformLutCombineTransform::XformValue ImaXformLutCombineTransform::fold(const 
   const JxStatus toLut = JxXformToLut(xform.xformHandle, &record, &inputSpace, &outputSpace, &profileClass, &style,
                                       &white, &black, &reserved1, &reserved2);
   if (toLut != 0)
-    throw ImaError(600,
-                   "JxXformToLut in ImaXformLutCombineTransform::computeData has failed with status " +
-                       std::to_string(toLut),
-                   kImaXformLutCombineTransformFile, tableFirst ? 427 : 553);
+    throw ImaError(
+        600, "JxXformToLut in ImaXformLutCombineTransform::computeData has failed with status " + std::to_string(toLut),
+        kImaXformLutCombineTransformFile, tableFirst ? 427 : 553);
   JxHandle made = 0;
   JxStatus fromLut = 0;
   try {
@@ -139,9 +137,11 @@ ImaXformLutCombineTransform::XformValue ImaXformLutCombineTransform::fold(const 
   }
   JxLutFree(&record);
   if (fromLut != 0)
-    throw ImaError(600,
-                   "JxXformFromLut in ImaXformCombineTransform::computeData has failed with status " +
-                       std::to_string(fromLut),
-                   kImaXformLutCombineTransformFile, tableFirst ? 500 : 611);
+    throw ImaError(
+        600,
+        "JxXformFromLut in ImaXformCombineTransform::computeData has failed with status " + std::to_string(fromLut),
+        kImaXformLutCombineTransformFile, tableFirst ? 500 : 611);
   return XformValue(new ImaICCXForm(made));
 }
+
+const char *ImaXformLutCombineTransform::className() const { return ima_icc_class_names::kLutCombineClass; }

@@ -23,6 +23,7 @@ class ImaXformLutCombineTransform : public ImaTransform {
 
   // A new one with its defaults and this one's label.
   DroskSmartPtr<ImaTransform> clone() const override;
+  const char *className() const override;
   void setupTransform() override;
   void computeData(ImaRenderedItem *item, ImaRenderedItem *requester) override;
 

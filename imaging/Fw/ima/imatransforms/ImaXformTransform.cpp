@@ -1,6 +1,7 @@
 #include "ImaXformTransform.h"
 
 #include "ImaError.h"
+#include "ImaICCClassNames.h"
 #include "ImaSimpleOutputCP.h"
 #include "ImaSimpleRenderedItem.h"
 #include "ImaTransformFactoryEntry.h"
@@ -13,7 +14,8 @@ const char *const kImaXformTransformFile = "ImaXformCombineTransform";
 
 DroskSmartPtr<ImaTransform> makeXform() { return DroskSmartPtr<ImaTransform>(new ImaXformTransform()); }
 
-const ImaTransformFactoryEntry ImaXformTransformRegistryEntry("ImaXformTransform", "ICC Xform", 2, 9, makeXform);
+const ImaTransformFactoryEntry ImaXformTransformRegistryEntry(ima_icc_class_names::kXformClass,
+                                                              ima_icc_class_names::kXformName, 2, 9, makeXform);
 
 }  // namespace ima_xform_transform
 
@@ -55,7 +57,8 @@ void ImaXformTransform::setupTransform() {
 // The output holds the only reference to the copy it is given.
 void ImaXformTransform::computeData(ImaRenderedItem *item, ImaRenderedItem *) {
   auto *typed = dynamic_cast<ImaSimpleRenderedItem<XformValue> *>(item);
-  if (typed == nullptr) throw ImaError(3, "ICC Xform asked for a value it does not make", kImaXformTransformFile, __LINE__);
+  if (typed == nullptr)
+    throw ImaError(3, "ICC Xform asked for a value it does not make", kImaXformTransformFile, __LINE__);
   if (preparedXform.isNull()) {
     if (xform->getValue().isNull())
       throw ImaError(4, "Null ICC Xform in ImaXformTransform", kImaXformTransformFile, __LINE__);
@@ -65,3 +68,5 @@ void ImaXformTransform::computeData(ImaRenderedItem *item, ImaRenderedItem *) {
   typed->setValid(true);
   preparedXform.release();
 }
+
+const char *ImaXformTransform::className() const { return ima_icc_class_names::kXformClass; }

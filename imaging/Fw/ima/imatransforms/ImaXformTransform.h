@@ -18,6 +18,7 @@ class ImaXformTransform : public ImaTransform {
   ~ImaXformTransform() override;
 
   DroskSmartPtr<ImaTransform> clone() const override;
+  const char *className() const override;
   // ImaError 4 without a transform, 123 when it cannot be built.
   void setupTransform() override;
   void computeData(ImaRenderedItem *item, ImaRenderedItem *requester) override;

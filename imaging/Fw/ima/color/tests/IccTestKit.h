@@ -5,13 +5,12 @@
 
 #include <gtest/gtest.h>
 #include <lcms2.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
-
-#include <unistd.h>
 
 #include "DroskSmartPtr.h"
 #include "ImaBufferSource.h"
@@ -89,10 +88,9 @@ template <class T>
 DroskSmartPtr<ImaTransform> tiledSource(std::int32_t w, std::int32_t h, std::int32_t bands, double most,
                                         std::int32_t tile = 16) {
   return DroskSmartPtr<ImaTransform>(new ImaBufferSource(
-      ima_kernel_test_kit::makeBuffer<T>(ImaRect(0, 0, w, h), bands,
-                                         [most](std::int32_t x, std::int32_t y, std::int32_t b) {
-                                           return pattern(x, y, b, most);
-                                         }),
+      ima_kernel_test_kit::makeBuffer<T>(
+          ImaRect(0, 0, w, h), bands,
+          [most](std::int32_t x, std::int32_t y, std::int32_t b) { return pattern(x, y, b, most); }),
       tile, tile));
 }
 

@@ -20,7 +20,9 @@ using ima_kernel_test_kit::sample;
 
 using Agg = ImaICCCombineAgg;
 
-DroskSmartPtr<Agg> aggregateOn(const DroskSmartPtr<ImaTransform> &source) { return DroskSmartPtr<Agg>(new Agg(source)); }
+DroskSmartPtr<Agg> aggregateOn(const DroskSmartPtr<ImaTransform> &source) {
+  return DroskSmartPtr<Agg>(new Agg(source));
+}
 
 void name(Agg &agg, std::int32_t set, const std::string &path, std::int32_t type = 1) {
   findSimpleAttribute<std::u16string>(&agg, ("profileName" + std::to_string(set)).c_str())

@@ -4,14 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <string>
 #include <utility>
 #include <vector>
-#include <string>
 
 #include "IccTestKit.h"
 #include "ImaColorSpaceFamily.h"
-#include "ImaICCInitializer.h"
 #include "ImaICCEffectOperation.h"
+#include "ImaICCInitializer.h"
 #include "ImaImageOutputCP.h"
 #include "ImaSaveTransformVector.h"
 #include "ImaTransformFactoryEntry.h"
@@ -108,7 +108,8 @@ TEST(ImaICCEffectOperation, TheOutputTakesTheTransformsShape) {
 TEST(ImaICCEffectOperation, OutPrecisionWidensTheSamples) {
   const DroskSmartPtr<ImaRectBuffer> white = ima_kernel_test_kit::makeBuffer<unsigned char>(
       ImaRect(0, 0, 3, 2), 3, [](std::int32_t, std::int32_t, std::int32_t) { return 255; });
-  const DroskSmartPtr<Effect> effect = effectOn(spacedSource(white, ConstDroskSmartPtr<ImaColorSpace>(new ImaRGBColorSpace(0, 255))));
+  const DroskSmartPtr<Effect> effect =
+      effectOn(spacedSource(white, ConstDroskSmartPtr<ImaColorSpace>(new ImaRGBColorSpace(0, 255))));
   effect->name->setValue(srgb());
   effect->outPrecision->setValue(ImaDataType::UnsignedShort);
   const DroskSmartPtr<ImaRectBuffer> out = rendered(DroskSmartPtr<ImaTransform>(effect.get()));
@@ -127,7 +128,8 @@ TEST(ImaICCEffectOperation, TilesEqualSinglePixels) {
                           Case{ImaDataType::UnsignedShort, 65535}}) {
     SCOPED_TRACE(one.most);
     const bool bytes = one.type == ImaDataType::UnsignedChar;
-    DroskSmartPtr<ImaRectBuffer> image(new ImaRectBuffer(ImaRect(0, 0, 21, 13), 3, PixelInterleaved, ImaDataType(one.type)));
+    DroskSmartPtr<ImaRectBuffer> image(
+        new ImaRectBuffer(ImaRect(0, 0, 21, 13), 3, PixelInterleaved, ImaDataType(one.type)));
     image->allocate();
     for (std::int32_t y = 0; y < 13; ++y)
       for (std::int32_t x = 0; x < 21; ++x)
@@ -149,8 +151,8 @@ TEST(ImaICCEffectOperation, TilesEqualSinglePixels) {
     ASSERT_FALSE(out.isNull());
     // Each conversion of a pixel builds its transform again: a few pixels
     // from different tiles, their corners and insides.
-    for (const auto &[x, y] : std::vector<std::pair<std::int32_t, std::int32_t>>{
-             {0, 0}, {7, 4}, {8, 0}, {13, 9}, {16, 10}, {20, 12}}) {
+    for (const auto &[x, y] :
+         std::vector<std::pair<std::int32_t, std::int32_t>>{{0, 0}, {7, 4}, {8, 0}, {13, 9}, {16, 10}, {20, 12}}) {
       std::uint16_t in[3], pixel[3];
       for (std::int32_t b = 0; b < 3; ++b)
         in[b] = bytes ? sample<unsigned char>(*image, x, y, b) : sample<unsigned short>(*image, x, y, b);
@@ -171,8 +173,7 @@ TEST(ImaICCEffectOperation, TilesEqualSinglePixels) {
 // rendering; a bad status there becomes the effect's, with its note.
 TEST(ImaICCEffectOperation, TransformFromTheXformInput) {
   const DroskSmartPtr<ImaTransform> source = tiledSource<unsigned char>(12, 7, 3, 255, 5);
-  const DroskSmartPtr<ImaTransform> there(
-      new ImaXformTransform(XformValue(new ImaICCXForm(deRender(), 0, 1))));
+  const DroskSmartPtr<ImaTransform> there(new ImaXformTransform(XformValue(new ImaICCXForm(deRender(), 0, 1))));
   const DroskSmartPtr<ImaTransform> back(new ImaXformTransform(XformValue(new ImaICCXForm(reRender(), 0, 1))));
   const DroskSmartPtr<ImaTransform> chain(new ImaXformCombineTransform(there, back));
   const DroskSmartPtr<Effect> effect(new Effect(source, chain));

@@ -3,16 +3,15 @@
 // from a profile read from memory.
 #include <gtest/gtest.h>
 #include <lcms2.h>
+#include <unistd.h>
 
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 #include "DroskSmartPtr.h"
 #include "ImaDataType.h"
@@ -75,7 +74,8 @@ TEST(ImaICCXFormApply, SrgbStaysWithinOneCodeAtEverySampleCode) {
     for (std::int32_t y = 0; y < 7; ++y)
       for (std::int32_t x = 0; x < 23; ++x)
         for (std::int32_t b = 0; b < 3; ++b) {
-          const auto v = static_cast<std::uint32_t>((x * 131 + y * 977 + b * 4099) % static_cast<std::uint32_t>(one.most + 1));
+          const auto v =
+              static_cast<std::uint32_t>((x * 131 + y * 977 + b * 4099) % static_cast<std::uint32_t>(one.most + 1));
           if (bytes)
             at<std::uint8_t>(*in, x, y, b) = static_cast<std::uint8_t>(v);
           else
@@ -208,7 +208,8 @@ TEST(ImaICCXFormText, MissingProfileReadsAsLoadedAndInvalid) {
   EXPECT_TRUE(xform.loaded);
   EXPECT_FALSE(xform.isValid());
   EXPECT_EQ(xform.style, 0);
-  EXPECT_EQ(written(ConstDroskSmartPtr<ImaICCXForm>(new ImaICCXForm(xform))), "ICCXForm[prof = \"\", style = 0, type = 0]");
+  EXPECT_EQ(written(ConstDroskSmartPtr<ImaICCXForm>(new ImaICCXForm(xform))),
+            "ICCXForm[prof = \"\", style = 0, type = 0]");
 }
 
 // A profile read from memory has no name; its transform is built from the

@@ -31,17 +31,20 @@ DroskSmartPtr<ImaTransform> xformOf(const std::string &path) {
 // The value a transform publishes on its output, through the transform
 // input of an effect operation connected to it.
 XformValue valueOf(const DroskSmartPtr<ImaTransform> &transform) {
-  const DroskSmartPtr<ImaICCEffectOperation> effect(new ImaICCEffectOperation(DroskSmartPtr<ImaTransform>(), transform));
+  const DroskSmartPtr<ImaICCEffectOperation> effect(
+      new ImaICCEffectOperation(DroskSmartPtr<ImaTransform>(), transform));
   return effect->xformInput->getValue(nullptr);
 }
 
 // Three pixels through a transform at 12 bits.
 std::vector<std::uint16_t> convert(const ImaICCXForm &xform, std::vector<std::uint16_t> pixels) {
   const auto columns = static_cast<std::int32_t>(pixels.size() / 3);
-  DroskSmartPtr<ImaRectBuffer> in(new ImaRectBuffer(columns, 1, 3, PixelInterleaved, ImaDataType(ImaDataType::UnsignedShort),
+  DroskSmartPtr<ImaRectBuffer> in(new ImaRectBuffer(columns, 1, 3, PixelInterleaved,
+                                                    ImaDataType(ImaDataType::UnsignedShort),
                                                     reinterpret_cast<std::uint8_t *>(pixels.data()), false));
   std::vector<std::uint16_t> result(pixels.size());
-  DroskSmartPtr<ImaRectBuffer> out(new ImaRectBuffer(columns, 1, 3, PixelInterleaved, ImaDataType(ImaDataType::UnsignedShort),
+  DroskSmartPtr<ImaRectBuffer> out(new ImaRectBuffer(columns, 1, 3, PixelInterleaved,
+                                                     ImaDataType(ImaDataType::UnsignedShort),
                                                      reinterpret_cast<std::uint8_t *>(result.data()), false));
   EXPECT_TRUE(xform.isValid());
   xform.apply(*in, *out, 4095, 4095);
@@ -92,9 +95,9 @@ TEST(ImaXformCombineTransform, JoinsWhatArrives) {
   // multiplies by up to 12.92 near black.
   for (std::size_t i = 0; i < pixels.size(); ++i) ASSERT_NEAR(combined[i], chained[i], 7.0) << i;
 
-  const XformValue direct = ImaXformCombineTransform::combineXforms(XformValue(new ImaICCXForm(deRender(), 0, 1)),
-                                                                    XformValue(), XformValue(new ImaICCXForm(reRender(), 0, 1)),
-                                                                    XformValue());
+  const XformValue direct =
+      ImaXformCombineTransform::combineXforms(XformValue(new ImaICCXForm(deRender(), 0, 1)), XformValue(),
+                                              XformValue(new ImaICCXForm(reRender(), 0, 1)), XformValue());
   EXPECT_EQ(convert(*direct, pixels), combined);
   EXPECT_TRUE(ImaXformCombineTransform::combineXforms(XformValue(), XformValue(), XformValue(), XformValue()).isNull());
   const XformValue alone = ImaXformCombineTransform::combineXforms(XformValue(new ImaICCXForm(deRender(), 0, 1)),
@@ -106,7 +109,8 @@ TEST(ImaXformCombineTransform, InputsFollowMaxICCProfiles) {
   const DroskSmartPtr<ImaXformCombineTransform> combine(new ImaXformCombineTransform());
   const auto names = [&] {
     std::string all;
-    for (std::size_t i = 0; i < combine->inputCount(); ++i) all += combine->getInputCP(static_cast<std::int32_t>(i))->name + " ";
+    for (std::size_t i = 0; i < combine->inputCount(); ++i)
+      all += combine->getInputCP(static_cast<std::int32_t>(i))->name + " ";
     return all;
   };
   EXPECT_EQ(names(), "in0 in1 in2 in3 ");
