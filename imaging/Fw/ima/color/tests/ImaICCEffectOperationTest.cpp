@@ -45,6 +45,8 @@ TEST(ImaICCEffectOperation, SetupFailuresGiveTheirTexts) {
   EXPECT_EQ(statusText(*effect),
             "\ntransType attribute should not be set to JxTransTypeUnknown when generating a transform from an ICC "
             "Profile.");
+  effect->transType->setValue(7);
+  EXPECT_EQ(statusText(*effect), "\nNull ICC Transform") << "a profile that opens but gives no transform";
   effect->transType->setValue(1);
   EXPECT_EQ(statusText(*effect), "good");
 
