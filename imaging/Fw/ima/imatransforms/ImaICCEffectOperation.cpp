@@ -1,5 +1,6 @@
 #include "ImaICCEffectOperation.h"
 
+#include "DroskMutexLock.h"
 #include "DroskPlatform.h"
 #include "ImaColorSpaceFamily.h"
 #include "ImaDataOrg.h"
@@ -120,6 +121,7 @@ ImaICCEffectOperation::Found ImaICCEffectOperation::findTransform(bool fetchNow)
       currentXform.release();
       return Found::FromInput;
     }
+    DroskMutexLock hold(&xformFetchLock);
     currentXform = xformInput->getValue(nullptr);
   }
   if (!currentXform.isNull()) {
