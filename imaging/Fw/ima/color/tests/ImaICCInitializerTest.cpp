@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -14,6 +13,7 @@
 #include "ImaError.h"
 #include "ImaICCInitializer.h"
 #include "TamsorCms.h"
+#include "addressSpaceInUse.h"
 
 namespace ima_icc_initializer_test {
 
@@ -83,14 +83,6 @@ TEST(ImaICCInitializer, ThreadsRegisterOnTheirOwnCounters) {
   EXPECT_EQ(ImaICCInitializer::sharedData().threadCounter.get(), 0);
   ImaICCInitializer::release();
   EXPECT_EQ(ImaICCInitializer::sharedData().useCount, 0);
-}
-
-// The process's address space in bytes, from its status file.
-std::uint64_t addressSpaceInUse() {
-  std::ifstream status("/proc/self/status");
-  for (std::string line; std::getline(status, line);)
-    if (line.rfind("VmSize:", 0) == 0) return std::stoull(line.substr(7)) * 1024;
-  return 0;
 }
 
 // With no room for the initialiser thread's stack, the first use fails
