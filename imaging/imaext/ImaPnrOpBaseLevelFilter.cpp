@@ -6,12 +6,15 @@
 #include "COptimize.h"
 #include "CSnowflake.h"
 #include "CUSpace.h"
+#include "Ima2DImage.h"
 #include "ImaError.h"
+#include "ImaICCEffectOp.h"
 #include "ImaICCXForm.h"
 #include "ImaLutOpT.h"
 #include "ImaPadOpT.h"
 #include "ImaPlaneView.h"
 #include "ImaPnrOpBase.h"
+#include "ImaSimpleValueOp.h"
 #include "imaCompute.h"
 
 namespace ima_pnr_op_base_level_filter {
@@ -126,16 +129,21 @@ ImaPnrOpBase::Level ImaPnrOpBase::AddBackScaledResidual(const Level &unfiltered,
   }
 }
 
-ImaPnrOpBase::Level ImaPnrOpBase::iccRendered(const Level &) const {
+ImaPnrOpBase::Level ImaPnrOpBase::iccRendered(const Level &blended) const {
   using ima_pnr_op_base_level_filter::kImaPnrOpBaseLevelFilterFile;
   const DroskSmartPtr<ImaICCXForm> transform(new ImaICCXForm(settings.profileString, 1, 1));
   if (!transform->isValid())
     throw ImaError(4, "The scrub profile '" + settings.profileString + "' gives no colour transform.",
                    kImaPnrOpBaseLevelFilterFile, __LINE__);
-  // The re-rendering through the profile needs the ICC effect kernel of
-  // the colour operations.
-  throw ImaError(4, "The scrub mode's ICC effect kernel is not built into this library yet.",
-                 kImaPnrOpBaseLevelFilterFile, __LINE__);
+  // The range values are the kernel's own pair, maximum then minimum, as
+  // the scrub profiles were made for: the blend goes in as 16-bit data
+  // and the rendering comes out as 12-bit data.
+  const DroskSmartPtr<ImaImageOp> effect(new ImaICCEffectOp(
+      DroskSmartPtr<Ima2DImage>(new Ima2DImage(blended)),
+      DroskSmartPtr<ImaICCEffectOp::XformOp>(new ImaSimpleValueOp<ConstDroskSmartPtr<ImaICCXForm>>(
+          ConstDroskSmartPtr<ImaICCXForm>(transform.get()))),
+      ImaDataType::Short, 3, 32767.0, 0.0));
+  return imaComputeOrThrow(effect, Level(), 0);
 }
 
 ImaPnrOpBase::Level ImaPnrOpBase::fugcMapped(const Level &rendered) const {

@@ -425,6 +425,22 @@ TEST(ImaPnrOp, ScrubModeWithoutAProfileFailsAtTheIccStep) {
   }
 }
 
+// With a profile that opens, the blend is rendered through it; the FUGC
+// table step after it has no kernel in this library yet.
+TEST(ImaPnrOp, ScrubModeRendersThroughTheProfileUpToTheTableStep) {
+  const Level input = shortImage(8, 8, 3, [](std::int32_t, std::int32_t, std::int32_t) { return 700; });
+  ImaPnrSettings settings = settingsOf(2, 2);
+  settings.profileString = std::string(KORVEL_ASSETS_DIR) + "/oem/orvane/deRender/sRGB-to-linear.icc";
+  const DroskSmartPtr<ImaPnrOp<short>> kernel = kernelOver(input, flatTable(30.0f), settings);
+  const Level tile(new ImaRectBuffer(8, 8, 3, PixelInterleaved, ImaDataType(ImaDataType::Short)));
+  try {
+    kernel->genRect(*tile, 0);
+    ADD_FAILURE() << "the table step ran";
+  } catch (const ImaError &error) {
+    EXPECT_EQ(textOf(error), "ImaPnrOp::genRect::iLoc EXCEPTION = 33 - RGB SCRUB Mode");
+  }
+}
+
 TEST(ImaPnrOp, ScrubBlendWeighsTheResidual) {
   const Level u = shortImage(3, 1, 1, [](std::int32_t x, std::int32_t, std::int32_t) { return 1000 + 1000 * x; },
                              BandInterleaved);

@@ -1,3 +1,4 @@
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -61,6 +62,23 @@ void writeSample(unsigned char *at, std::int32_t code, cmsUInt16Number value, co
   std::memcpy(at, &stored, sizeof stored);
 }
 
+// 16-bit samples, channels side by side in channel order, pixels one
+// after the other, aligned: the row is what lcms2 reads and writes as it
+// is.
+bool interleaved16(const JxImageLayout &layout) {
+  if (layout.sampleCode != JxSample16 || layout.pixelStride != 2 * layout.channels ||
+      reinterpret_cast<std::uintptr_t>(layout.channel[0]) % alignof(cmsUInt16Number) != 0 || layout.lineStride % 2 != 0)
+    return false;
+  for (std::int32_t c = 1; c < layout.channels; ++c)
+    if (static_cast<unsigned char *>(layout.channel[c]) != static_cast<unsigned char *>(layout.channel[0]) + 2 * c)
+      return false;
+  return true;
+}
+
+cmsUInt16Number *rowOf(const JxImageLayout &layout, std::int32_t y) {
+  return reinterpret_cast<cmsUInt16Number *>(sampleAt(layout, 0, 0, y));
+}
+
 }  // namespace jx_evaluate
 
 // Row by row: the row's samples are gathered from the input layout, run
@@ -83,15 +101,21 @@ JxStatus JxEvaluate(JxHandle xform, const JxImageLayout *input, const JxImageLay
     const std::int32_t outChannels = output->channels;
     std::vector<cmsUInt16Number> in(static_cast<std::size_t>(columns) * inChannels);
     std::vector<cmsUInt16Number> out(static_cast<std::size_t>(columns) * outChannels);
+    // Rows already laid out as lcms2 wants them are used where they are.
+    const bool directIn = interleaved16(*input), directOut = interleaved16(*output);
     for (std::int32_t y = 0; y < input->rows; ++y) {
-      for (std::int32_t c = 0; c < inChannels; ++c)
-        for (std::int32_t x = 0; x < columns; ++x)
-          in[static_cast<std::size_t>(x) * inChannels + c] = readSample(sampleAt(*input, c, x, y), input->sampleCode, tables);
-      cmsDoTransform(item->transform, in.data(), out.data(), static_cast<cmsUInt32Number>(columns));
+      if (!directIn)
+        for (std::int32_t c = 0; c < inChannels; ++c)
+          for (std::int32_t x = 0; x < columns; ++x)
+            in[static_cast<std::size_t>(x) * inChannels + c] =
+                readSample(sampleAt(*input, c, x, y), input->sampleCode, tables);
+      cmsUInt16Number *to = directOut ? rowOf(*output, y) : out.data();
+      item->run(directIn ? rowOf(*input, y) : in.data(), to, static_cast<cmsUInt32Number>(columns));
+      if (directOut) continue;
       for (std::int32_t c = 0; c < outChannels; ++c)
         for (std::int32_t x = 0; x < columns; ++x)
-          writeSample(sampleAt(*output, c, x, y), output->sampleCode, out[static_cast<std::size_t>(x) * outChannels + c],
-                      tables);
+          writeSample(sampleAt(*output, c, x, y), output->sampleCode,
+                      out[static_cast<std::size_t>(x) * outChannels + c], tables);
     }
     return kJxOk;
   } catch (const std::bad_alloc &) {

@@ -20,6 +20,8 @@ const char *textOf(JxStatus status) {
     case kJxNoMemory: return "TAMSORCMS: out of memory";
     case kJxBadSampleCode: return "TAMSORCMS: unknown sample code in an image layout";
     case kJxUnknownSelector: return "TAMSORCMS: unknown rendering style or transform type";
+    case kJxCannotJoin: return "TAMSORCMS: the transforms' channel counts do not join";
+    case kJxBadLut: return "TAMSORCMS: the table form is not one the library can use";
     default: return nullptr;
   }
 }

@@ -11,8 +11,21 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <utility>
+#include <vector>
 
 #include "TamsorCms.h"
+
+// How transforms are made. Without lcms2's one-pixel cache several
+// threads may evaluate one transform at once.
+constexpr cmsUInt32Number kJxTransformFlags = cmsFLAGS_NOCACHE;
+// Device links besides: lcms2's own optimisation resamples a link's curves
+// into its grid, which puts steep curves (the sRGB encoding near black)
+// off by several 8-bit codes; kept as curves before and after the grid
+// they stay within one. (Profiles paired with the working space keep
+// lcms2's optimisation, which is exact enough there and twice as fast.)
+constexpr cmsUInt32Number kJxLinkFlags =
+    kJxTransformFlags | cmsFLAGS_CLUT_PRE_LINEARIZATION | cmsFLAGS_CLUT_POST_LINEARIZATION;
 
 // A library context: what JxInitialize hands out. All lcms2 work runs in
 // lcms2's own global context, so ending a context never invalidates
@@ -32,14 +45,28 @@ struct JxProfile {
   std::mutex lock;
 };
 
+// One lcms2 transform, or a chain of transforms run one after the other
+// (what JxCombineXforms makes). Either way its samples are 16-bit,
+// channels interleaved.
 struct JxXform {
-  JxXform(cmsHTRANSFORM transform, const JxXformDesc &desc) : transform(transform), desc(desc) {}
+  JxXform(cmsHTRANSFORM transform, const JxXformDesc &desc, std::int32_t style)
+      : transform(transform), desc(desc), style(style) {}
+  JxXform(std::vector<std::shared_ptr<JxXform>> steps, const JxXformDesc &desc)
+      : steps(std::move(steps)), desc(desc), style(this->steps.front()->style) {}
   JxXform(const JxXform &) = delete;
   JxXform &operator=(const JxXform &) = delete;
-  ~JxXform() { cmsDeleteTransform(transform); }
+  ~JxXform() {
+    if (transform != nullptr) cmsDeleteTransform(transform);
+  }
 
-  cmsHTRANSFORM transform;
+  // `pixels` pixels from `in` to `out`; a chain passes them through
+  // buffers of its own.
+  void run(const cmsUInt16Number *in, cmsUInt16Number *out, cmsUInt32Number pixels) const;
+
+  cmsHTRANSFORM transform = nullptr;
+  std::vector<std::shared_ptr<JxXform>> steps;
   JxXformDesc desc;
+  std::int32_t style;
 };
 
 class JxRegistry {

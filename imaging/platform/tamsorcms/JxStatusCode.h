@@ -16,4 +16,9 @@ enum JxStatusCode : JxStatus {
   kJxNoMemory = 9,
   kJxBadSampleCode = 10,
   kJxUnknownSelector = 11,
+  kJxCannotJoin = 12,
+  kJxBadLut = 13,
 };
+
+// The largest profile image the loaders take, from a file or from memory.
+constexpr long kJxMostProfileBytes = 64L * 1024 * 1024;

@@ -17,11 +17,18 @@ cmsHPROFILE makeWorkingSpace() { return cmsCreate_sRGBProfile(); }
 
 cmsUInt32Number spaceFormat(cmsHPROFILE profile) { return cmsFormatterForColorspaceOfProfile(profile, 2, FALSE); }
 
+// What the transform's output holds: the working space, the profile's own
+// colour space, or for a device link the space its header names last.
+std::uint32_t outputSpace(cmsHPROFILE profile, std::int32_t type) {
+  if (cmsGetDeviceClass(profile) == cmsSigLinkClass) return static_cast<std::uint32_t>(cmsGetPCS(profile));
+  return static_cast<std::uint32_t>(type == kToWorkingSpace ? cmsSigRgbData : cmsGetColorSpace(profile));
+}
+
 cmsHTRANSFORM makeTransform(cmsHPROFILE profile, std::int32_t type, cmsUInt32Number intent) {
-  const cmsUInt32Number flags = cmsFLAGS_NOCACHE;
+  const cmsUInt32Number flags = kJxTransformFlags;
   if (cmsGetDeviceClass(profile) == cmsSigLinkClass)
-    return cmsCreateTransform(profile, spaceFormat(profile), nullptr,
-                              cmsFormatterForPCSOfProfile(profile, 2, FALSE), intent, flags);
+    return cmsCreateTransform(profile, spaceFormat(profile), nullptr, cmsFormatterForPCSOfProfile(profile, 2, FALSE),
+                              intent, kJxLinkFlags);
   cmsHPROFILE working = makeWorkingSpace();
   if (working == nullptr) return nullptr;
   cmsHTRANSFORM made =
@@ -55,7 +62,7 @@ JxStatus JxXformGet(JxHandle profile, std::int32_t style, std::int32_t type, JxH
         static_cast<std::uint32_t>(cmsGetColorSpace(item->profile)),
         T_CHANNELS(input),
         T_CHANNELS(output),
-        static_cast<std::uint32_t>(cmsGetPCS(item->profile)),
+        outputSpace(item->profile, type),
     };
     // A layout carries at most ten channels: a wider transform could never
     // be evaluated.
@@ -66,7 +73,7 @@ JxStatus JxXformGet(JxHandle profile, std::int32_t style, std::int32_t type, JxH
     }
     std::shared_ptr<JxXform> made;
     try {
-      made = std::make_shared<JxXform>(transform, desc);
+      made = std::make_shared<JxXform>(transform, desc, style);
     } catch (...) {
       cmsDeleteTransform(transform);
       throw;

@@ -8,11 +8,12 @@
 #include "DroskPlatform.h"
 #include "JxRegistry.h"
 #include "JxStatusCode.h"
+#include "jxLoadProfileBytes.h"
 
 namespace jx_load_profile_file {
 
 // Larger than any profile the engine ships, small enough to read at once.
-constexpr long kMostProfileBytes = 64L * 1024 * 1024;
+constexpr long kMostProfileBytes = kJxMostProfileBytes;
 
 // The whole file; false when it cannot be read.
 bool readFile(const std::string &path, std::vector<unsigned char> &bytes) {
@@ -34,24 +35,11 @@ bool readFile(const std::string &path, std::vector<unsigned char> &bytes) {
 JxStatus jxLoadProfileFile(JxHandle context, const std::string &path, JxHandle *profile) {
   if (profile == nullptr) return kJxBadArgument;
   *profile = 0;
-  JxRegistry &registry = JxRegistry::instance();
-  if (registry.find<JxContext>(context) == nullptr) return kJxBadContext;
+  if (JxRegistry::instance().find<JxContext>(context) == nullptr) return kJxBadContext;
   try {
     std::vector<unsigned char> bytes;
     if (!jx_load_profile_file::readFile(path, bytes)) return kJxFileNotOpened;
-    cmsHPROFILE loaded = cmsOpenProfileFromMem(bytes.data(), static_cast<cmsUInt32Number>(bytes.size()));
-    if (loaded == nullptr) return kJxNotAProfile;
-    std::shared_ptr<JxProfile> item;
-    try {
-      item = std::make_shared<JxProfile>(loaded);
-    } catch (...) {
-      cmsCloseProfile(loaded);
-      throw;
-    }
-    const JxHandle handle = registry.add(std::move(item));
-    if (handle == 0) return kJxNoMemory;
-    *profile = handle;
-    return kJxOk;
+    return jxLoadProfileBytes(context, bytes.data(), bytes.size(), profile);
   } catch (const std::bad_alloc &) {
     return kJxNoMemory;
   }

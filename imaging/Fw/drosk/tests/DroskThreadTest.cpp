@@ -19,6 +19,7 @@
 #include "DroskPlatform.h"
 #include "DroskSmartPtr.h"
 #include "DroskThread.h"
+#include "addressSpaceInUse.h"
 #include "waitForThread.h"
 
 namespace drosk_thread_test {
@@ -132,14 +133,6 @@ TEST(DroskThread, EightThreadsWithoutHoldersAllRunAndGo) {
   }  // each holder goes at once; the threads free themselves
   for (const std::uint32_t id : ids) EXPECT_TRUE(waitForThread(id));
   EXPECT_EQ(count.load(), 8);
-}
-
-// The process's address space in bytes, from its status file.
-std::uint64_t addressSpaceInUse() {
-  std::ifstream status("/proc/self/status");
-  for (std::string line; std::getline(status, line);)
-    if (line.rfind("VmSize:", 0) == 0) return std::stoull(line.substr(7)) * 1024;
-  return 0;
 }
 
 // Starts a thread with room for small allocations but not for a new

@@ -69,3 +69,10 @@ std::istream &operator>>(std::istream &stream, ConstDroskSmartPtr<ImaColorSpace>
   space = made;
   return stream;
 }
+
+void writeColorSpace(std::ostream &stream, const ConstDroskSmartPtr<ImaColorSpace> &space) {
+  if (space.isNull())
+    stream << "NULL";
+  else
+    space->print(stream);
+}

@@ -49,6 +49,12 @@ class ImaColorSpace : public DroskRefCount<DroskMutex> {
   virtual ConstDroskSmartPtr<ImaColorSpace> withBands(std::int32_t n) const = 0;
   virtual ConstDroskSmartPtr<ImaColorSpace> withRange(double min, double max) const = 0;
 
+  // The same operations under the names the colour engine's callers use.
+  bool isEqual(const ImaColorSpace &other) const { return equals(other); }
+  std::string bandName(std::int32_t band) const { return getChannelName(band); }
+  const char *alphaCounterpartName() const { return getAlphaTwinName(); }
+  ConstDroskSmartPtr<ImaColorSpace> withNumBands(std::int32_t n) const { return withBands(n); }
+
   std::int32_t numBands;
   double minValue;
   double maxValue;
@@ -58,3 +64,6 @@ class ImaColorSpace : public DroskRefCount<DroskMutex> {
 // "NULL", or a class name and its bracket part: a new colour space of that
 // class from the registry (ImaError 13 for an unregistered class).
 std::istream &operator>>(std::istream &stream, ConstDroskSmartPtr<ImaColorSpace> &space);
+inline void readColorSpace(std::istream &stream, ConstDroskSmartPtr<ImaColorSpace> &space) { stream >> space; }
+// "NULL" for none, else the colour space's print.
+void writeColorSpace(std::ostream &stream, const ConstDroskSmartPtr<ImaColorSpace> &space);

@@ -1,5 +1,6 @@
 // The named colour-space classes, all made from the one table below:
-// class, base (its kind), short name, band count and range of the
+// class (also its readable class name, the same in every build), base (its
+// kind), short name, band count and range of the
 // registered prototype, whether it has alpha, the short name of its alpha
 // twin (or null), whether it also has a constructor without arguments
 // (range 0 to 255), and its channel names; a class with one channel name
@@ -92,6 +93,7 @@ std::string channelName(const char *const *names, std::size_t count, std::int32_
       return ima_color_space_family::channelName(names, sizeof names / sizeof names[0], band);                     \
     }                                                                                                               \
     std::string getName() const override { return shortName; }                                                    \
+    std::string getClassName() const override { return #Class; }                                                  \
     bool hasAlpha() const override { return alpha; }                                                               \
     const char *getAlphaTwinName() const override { return twin; }                                                 \
     ConstDroskSmartPtr<ImaColorSpace> withBands(std::int32_t n) const override {                                   \

@@ -35,6 +35,10 @@ class ImaColorSpaceRegistry {
   // A new colour space of the class; ImaError 13 when no class of that
   // name is registered.
   static ConstDroskSmartPtr<ImaColorSpace> create(const std::string &className);
+  static ImaColorSpaceRegistration *findByClassName(const std::string &className) { return find(className); }
+  static ConstDroskSmartPtr<ImaColorSpace> createByClassName(const std::string &className) {
+    return create(className);
+  }
   // The registrations in the order they were made (empty when absent).
   static std::vector<ImaColorSpaceRegistration *> registrations();
 };

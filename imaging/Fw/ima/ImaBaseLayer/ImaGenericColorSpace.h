@@ -13,6 +13,7 @@ class ImaGenericColorSpace : public ImaColorSpace {
   ImaColorSpace *clone() const override { return new ImaGenericColorSpace(*this); }
   std::string getChannelName(std::int32_t) const override { return std::string(); }
   std::string getName() const override { return "Generic"; }
+  std::string getClassName() const override { return "ImaGenericColorSpace"; }
   ConstDroskSmartPtr<ImaColorSpace> withBands(std::int32_t n) const override;
   ConstDroskSmartPtr<ImaColorSpace> withRange(double min, double max) const override;
 };

@@ -41,7 +41,7 @@ ImaLutOpT<T>::ImaLutOpT(const DroskSmartPtr<Ima2DImage> &input_, const DroskSmar
 template <class T>
 ImaLutOpT<T>::ImaLutOpT(const DroskSmartPtr<Ima2DImage> &input_, const ConstDroskSmartPtr<Tsc1DLut> &table)
     : input(input_),
-      valueOp(new ValueOp(table)),
+      valueOp(new ImaSimpleValueOp<ConstDroskSmartPtr<Tsc1DLut>>(table)),
       channels(table.isNull() ? -1 : table->numChannels) {}
 
 template <class T>

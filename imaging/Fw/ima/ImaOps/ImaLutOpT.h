@@ -24,7 +24,7 @@
 template <class T>
 class ImaLutOpT : public ImaImageOp {
  public:
-  using ValueOp = ImaSimpleValueOp<ConstDroskSmartPtr<Tsc1DLut>>;
+  using ValueOp = ImaValueOp<ConstDroskSmartPtr<Tsc1DLut>>;
 
   // The table comes from the value op when first needed; the output keeps
   // the input's band count.

@@ -2,20 +2,26 @@
 
 #include "DroskPlatform.h"
 #include "ImaICCInitializer.h"
+#include "ImaICCThreadRegistration.h"
 
 ImaICCProfile::ImaICCProfile(const char *name)
     : ImaICCProfile(drosk_platform::wideFromNarrow(name != nullptr ? name : "")) {}
 
 ImaICCProfile::ImaICCProfile(const std::u16string &name) : profileName(name) {
   ImaICCInitializer::acquire();
-  load();
+  load([this](JxHandle context) { return JxProfileLoadProfileW(context, profileName.c_str(), 0, &profileHandle); });
 }
 
-// A failed load leaves no handle behind, whatever the library set.
-void ImaICCProfile::load() {
-  ImaICCInitializer::initializeThread();
+ImaICCProfile::ImaICCProfile(const void *image) {
+  ImaICCInitializer::acquire();
+  load([this, image](JxHandle context) { return JxProfileLoadFromBuffer(context, image, &profileHandle); });
+}
+
+template <class Loader>
+void ImaICCProfile::load(Loader loader) {
+  ImaICCThreadRegistration registration;
   try {
-    loaded = JxProfileLoadProfileW(ImaICCInitializer::context(), profileName.c_str(), 0, &profileHandle) == 0;
+    loaded = loader(ImaICCInitializer::context()) == 0;
   } catch (...) {
     loaded = false;
   }
@@ -23,15 +29,13 @@ void ImaICCProfile::load() {
     JxProfileFree(&profileHandle);
     profileHandle = 0;
   }
-  ImaICCInitializer::terminateThread();
 }
 
 ImaICCProfile::~ImaICCProfile() {
   if (loaded) {
     try {
-      ImaICCInitializer::initializeThread();
+      ImaICCThreadRegistration registration;
       JxProfileFree(&profileHandle);
-      ImaICCInitializer::terminateThread();
     } catch (...) {
       // A destructor cannot report; the handle is lost at worst.
     }

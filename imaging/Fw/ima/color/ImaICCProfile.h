@@ -14,6 +14,9 @@ class ImaICCProfile : public VDroskRefCount<DroskMutex> {
  public:
   explicit ImaICCProfile(const char *name);
   explicit ImaICCProfile(const std::u16string &name);
+  // A profile image in memory, whose header gives its size; the name stays
+  // empty.
+  explicit ImaICCProfile(const void *image);
   ImaICCProfile(const ImaICCProfile &) = delete;
   ImaICCProfile &operator=(const ImaICCProfile &) = delete;
   ~ImaICCProfile() override;
@@ -23,5 +26,8 @@ class ImaICCProfile : public VDroskRefCount<DroskMutex> {
   std::u16string profileName;
 
  private:
-  void load();
+  // Runs the library's loader between the thread's registration and its
+  // end; a failed load leaves no handle behind.
+  template <class Loader>
+  void load(Loader loader);
 };

@@ -14,7 +14,7 @@ const ImaTransformFactoryEntry ImaLutOperationRegistryEntry("ImaLutOperation", "
 
 template <class T>
 DroskSmartPtr<ImaImageOp> kernel(const DroskSmartPtr<Ima2DImage> &image, bool fromInput,
-                                 const DroskSmartPtr<ImaSimpleValueOp<ImaLutOperationBase::LutPointer>> &valueOp,
+                                 const DroskSmartPtr<ImaValueOp<ImaLutOperationBase::LutPointer>> &valueOp,
                                  const ImaLutOperationBase::LutPointer &prepared) {
   if (fromInput) return DroskSmartPtr<ImaImageOp>(new ImaLutOpT<T>(image, valueOp));
   return DroskSmartPtr<ImaImageOp>(new ImaLutOpT<T>(image, prepared));

@@ -103,9 +103,9 @@ void ImaLutOperationBase::convertLut() {
                        kImaLutOperationBaseFile, 158));
 }
 
-DroskSmartPtr<ImaSimpleValueOp<ImaLutOperationBase::LutPointer>> ImaLutOperationBase::valueOp() {
-  using Op = ImaSimpleValueOp<LutPointer>;
-  if (lutFromInput) return DroskSmartPtr<Op>(new ImaSimpleInputValueOp<LutPointer>(lutInput));
+DroskSmartPtr<ImaValueOp<ImaLutOperationBase::LutPointer>> ImaLutOperationBase::valueOp() {
+  using Op = ImaValueOp<LutPointer>;
+  if (lutFromInput) return DroskSmartPtr<Op>(new ImaInputValueOp<LutPointer>(lutInput, &lutFetchLock));
   if (preparedLut.isNull()) return DroskSmartPtr<Op>();
-  return DroskSmartPtr<Op>(new Op(preparedLut));
+  return DroskSmartPtr<Op>(new ImaSimpleValueOp<LutPointer>(preparedLut));
 }

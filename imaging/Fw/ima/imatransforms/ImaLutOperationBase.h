@@ -8,6 +8,7 @@
 // the image passes through.
 #pragma once
 
+#include "DroskMutex.h"
 #include "DroskSmartPtr.h"
 #include "ImaColorSpace.h"
 #include "ImaPointOperation.h"
@@ -39,10 +40,13 @@ class ImaLutOperationBase : public ImaPointOperation {
   void convertLut();
   // The kernel's table source for a render: the input's value op, the
   // prepared table, or null for a pass-through.
-  DroskSmartPtr<ImaSimpleValueOp<LutPointer>> valueOp();
+  DroskSmartPtr<ImaValueOp<LutPointer>> valueOp();
 
   ImaSimpleAttribute<LutPointer> *lutAttribute = nullptr;
   ImaSimpleInputCP<LutPointer> *lutInput = nullptr;
   bool lutFromInput = false;
   LutPointer preparedLut;
+  // Kernels of one operation rendering on several threads fetch the
+  // input's table one at a time.
+  DroskMutex lutFetchLock;
 };

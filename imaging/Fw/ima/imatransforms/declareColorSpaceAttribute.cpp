@@ -5,10 +5,7 @@
 #include "declareAttribute.h"
 
 void writeAttributeValue(std::ostream &stream, const ConstDroskSmartPtr<ImaColorSpace> &value) {
-  if (value.isNull())
-    stream << "NULL";
-  else
-    value->print(stream);
+  writeColorSpace(stream, value);
 }
 
 ImaColorSpaceAttribute *declareColorSpaceAttribute(const std::string &name,

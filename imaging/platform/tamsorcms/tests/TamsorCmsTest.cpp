@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
@@ -201,12 +202,12 @@ TEST(TamsorCms, RefusalsCarryTheirStatus) {
 
 TEST(TamsorCms, EveryStatusHasItsOwnText) {
   std::set<std::string> texts;
-  for (JxStatus status = kJxBadContext; status <= kJxUnknownSelector; ++status) {
+  for (JxStatus status = kJxBadContext; status <= kJxBadLut; ++status) {
     const std::string text = textOf(status);
     EXPECT_EQ(text.rfind("TAMSORCMS: ", 0), 0u) << status;
     texts.insert(text);
   }
-  EXPECT_EQ(texts.size(), static_cast<std::size_t>(kJxUnknownSelector));
+  EXPECT_EQ(texts.size(), static_cast<std::size_t>(kJxBadLut));
   EXPECT_EQ(textOf(4711), "TAMSORCMS: unknown status 4711");
   char small[10];
   std::memset(small, 'x', sizeof small);
@@ -223,6 +224,220 @@ TEST(TamsorCms, ThreadRegistrationChecksTheContext) {
   JxHandle none = 0;
   EXPECT_EQ(JxInitialize(nullptr, 0, 0), kJxBadArgument);
   EXPECT_EQ(JxTerminate(&none), kJxBadContext);
+}
+
+// The project's own render profiles (tools/icc): sRGB to linear light and
+// back, device links with 4096-entry curves.
+const fs::path kRender = fs::path(KORVEL_ASSETS_DIR) / "oem" / "orvane";
+const std::string kDeRender = (kRender / "deRender" / "sRGB-to-linear.icc").string();
+const std::string kReRender = (kRender / "reRender" / "linear-to-sRGB.icc").string();
+
+JxHandle transformOf(const Library &library, const std::string &path, std::int32_t style = 0,
+                     std::int32_t type = 1) {
+  JxHandle profile = 0, xform = 0;
+  EXPECT_EQ(JxProfileLoadProfile(library.context, path.c_str(), 0, &profile), 0) << path;
+  EXPECT_EQ(JxXformGet(profile, style, type, &xform), 0) << path;
+  JxProfileFree(&profile);
+  return xform;
+}
+
+// One row of interleaved 16-bit pixels through a transform.
+std::vector<std::uint16_t> evaluate16(JxHandle xform, const std::vector<std::uint16_t> &pixels, std::int32_t in,
+                                      std::int32_t out, std::int32_t code = JxSample16) {
+  const auto columns = static_cast<std::int32_t>(pixels.size() / in);
+  std::vector<std::uint16_t> source(pixels), result(static_cast<std::size_t>(columns) * out);
+  JxImageLayout a = {code, columns, 1, 2 * in, 2 * in * columns, in, {}};
+  JxImageLayout b = {code, columns, 1, 2 * out, 2 * out * columns, out, {}};
+  for (std::int32_t c = 0; c < in; ++c) a.channel[c] = &source[c];
+  for (std::int32_t c = 0; c < out; ++c) b.channel[c] = &result[c];
+  EXPECT_EQ(JxEvaluate(xform, &a, &b, nullptr, nullptr), 0);
+  return result;
+}
+
+std::vector<std::uint16_t> ramp(std::size_t pixels, std::int32_t channels, std::uint32_t most) {
+  std::vector<std::uint16_t> values(pixels * channels);
+  for (std::size_t i = 0; i < values.size(); ++i) values[i] = static_cast<std::uint16_t>(i * 7919u % (most + 1));
+  return values;
+}
+
+TEST(TamsorCms, BufferLoadReadsTheSizeTheHeaderGives) {
+  Library library;
+  std::ifstream file(kDeRender, std::ios::binary);
+  std::vector<char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  ASSERT_GT(bytes.size(), 128u);
+  JxHandle profile = 0, xform = 0;
+  ASSERT_EQ(JxProfileLoadFromBuffer(library.context, bytes.data(), &profile), 0);
+  ASSERT_EQ(JxXformGet(profile, 0, 1, &xform), 0);
+  JxXformFree(&xform);
+  JxProfileFree(&profile);
+
+  struct Case {
+    std::uint32_t size;
+    JxStatus status;
+  };
+  // A size below a header, or beyond the loaders' limit, is refused before
+  // any byte past the field is read.
+  for (const Case &one : {Case{64, kJxNotAProfile}, Case{0x7FFFFFFF, kJxNotAProfile}}) {
+    std::vector<unsigned char> header(128, 0);
+    for (int b = 0; b < 4; ++b) header[b] = static_cast<unsigned char>(one.size >> (24 - 8 * b));
+    EXPECT_EQ(JxProfileLoadFromBuffer(library.context, header.data(), &profile), one.status) << one.size;
+    EXPECT_EQ(profile, 0u);
+  }
+  EXPECT_EQ(JxProfileLoadFromBuffer(library.context, nullptr, &profile), kJxBadArgument);
+  EXPECT_EQ(JxProfileLoadFromBuffer(0, bytes.data(), &profile), kJxBadContext);
+}
+
+// Combining runs the steps at 16 bits: exactly what evaluating them one
+// after the other gives, at every sample code.
+TEST(TamsorCms, CombiningEqualsChaining) {
+  Library library;
+  const JxHandle steps[2] = {transformOf(library, kDeRender), transformOf(library, kReRender)};
+  JxHandle combined = 0;
+  std::int32_t failing = -1;
+  ASSERT_EQ(JxCombineXforms(2, steps, &combined, &failing, 0, 0), 0);
+  JxXformDesc description{};
+  ASSERT_EQ(JxXformGetDesc(combined, &description), 0);
+  EXPECT_EQ(description.inputChannels, 3u);
+  EXPECT_EQ(description.outputChannels, 3u);
+  const std::vector<std::uint16_t> pixels = ramp(500, 3, 65535);
+  EXPECT_EQ(evaluate16(combined, pixels, 3, 3), evaluate16(steps[1], evaluate16(steps[0], pixels, 3, 3), 3, 3));
+  const std::vector<std::uint16_t> twelve = ramp(500, 3, 4095);
+  const std::vector<std::uint16_t> chained = evaluate16(
+      steps[1], evaluate16(steps[0], twelve, 3, 3, JxSample12In16), 3, 3, JxSample12In16);
+  const std::vector<std::uint16_t> joined = evaluate16(combined, twelve, 3, 3, JxSample12In16);
+  // Chaining rounds the linear values to 12 bits between the steps, and
+  // the sRGB encoding multiplies a half code by up to 12.92 near black;
+  // combining does not round there.
+  for (std::size_t i = 0; i < twelve.size(); ++i) ASSERT_NEAR(joined[i], chained[i], 7.0) << i;
+  JxXformFree(&combined);
+  for (JxHandle step : steps) JxXformFree(&step);
+}
+
+TEST(TamsorCms, CombiningNamesTheItemThatDoesNotJoin) {
+  Library library;
+  const std::string rgb = writeLink("join_rgb.icc");
+  cmsToneCurve *curves[4] = {cmsBuildGamma(nullptr, 1.0), cmsBuildGamma(nullptr, 1.0), cmsBuildGamma(nullptr, 1.0),
+                             cmsBuildGamma(nullptr, 1.0)};
+  cmsHPROFILE cmyk = cmsCreateLinearizationDeviceLink(cmsSigCmykData, curves);
+  for (cmsToneCurve *curve : curves) cmsFreeToneCurve(curve);
+  const std::string cmykPath = (scratchFolder() / "join_cmyk.icc").string();
+  ASSERT_TRUE(cmsSaveProfileToFile(cmyk, cmykPath.c_str()));
+  cmsCloseProfile(cmyk);
+  JxHandle steps[3] = {transformOf(library, rgb), transformOf(library, rgb), transformOf(library, cmykPath)};
+  JxHandle combined = 7;
+  std::int32_t failing = -1;
+  EXPECT_EQ(JxCombineXforms(3, steps, &combined, &failing, 0, 0), kJxCannotJoin);
+  EXPECT_EQ(failing, 2);
+  EXPECT_EQ(combined, 0u);
+  const JxHandle unknown[2] = {steps[0], 99999};
+  EXPECT_EQ(JxCombineXforms(2, unknown, &combined, &failing, 0, 0), kJxBadXformHandle);
+  EXPECT_EQ(failing, 1);
+  EXPECT_EQ(JxCombineXforms(0, steps, &combined, &failing, 0, 0), kJxBadArgument);
+  for (JxHandle step : steps) JxXformFree(&step);
+}
+
+// The fifth word of a description is the colour space of the transform's
+// output: the working space, the profile's own space, or a link's last.
+TEST(TamsorCms, DescriptionEndsWithTheOutputSpace) {
+  Library library;
+  cmsToneCurve *curves[3] = {cmsBuildGamma(nullptr, 1.0), cmsBuildGamma(nullptr, 1.0), cmsBuildGamma(nullptr, 1.0)};
+  cmsHPROFILE generic = cmsCreateLinearizationDeviceLink(cmsSig3colorData, curves);
+  cmsFreeToneCurveTriple(curves);
+  const std::string genericPath = (scratchFolder() / "generic.icc").string();
+  ASSERT_TRUE(cmsSaveProfileToFile(generic, genericPath.c_str()));
+  cmsCloseProfile(generic);
+  cmsHPROFILE lab = cmsCreateLab4Profile(nullptr);
+  const std::string labPath = (scratchFolder() / "lab.icc").string();
+  ASSERT_TRUE(cmsSaveProfileToFile(lab, labPath.c_str()));
+  cmsCloseProfile(lab);
+  struct Case {
+    std::string path;
+    std::int32_t type;
+    std::uint32_t space;
+  };
+  for (const Case &one : {Case{genericPath, 1, 0x33434C52u}, Case{labPath, 2, cmsSigLabData},
+                          Case{labPath, 1, cmsSigRgbData}, Case{kDeRender, 2, cmsSigRgbData}}) {
+    JxHandle xform = transformOf(library, one.path, 0, one.type);
+    JxXformDesc description{};
+    ASSERT_EQ(JxXformGetDesc(xform, &description), 0);
+    EXPECT_EQ(description.outputSpace, one.space) << one.path << " type " << one.type;
+    JxXformFree(&xform);
+  }
+}
+
+// The table form of a smooth transform (the sRGB decoding) rebuilt as a
+// transform gives the same results within one 12-bit code; the eight
+// values come back unchanged. (A grid of 65 nodes a side cannot follow a
+// curve as steep as the sRGB encoding near black as closely.)
+TEST(TamsorCms, TableFormRebuildsTheTransform) {
+  Library library;
+  JxHandle xform = transformOf(library, kDeRender, 1, 1);
+  JxLut lut{};
+  std::uint32_t in = 0, out = 0, profileClass = 0, style = 0, r1 = 1, r2 = 1;
+  JxXYZ white{}, black{1, 1, 1};
+  ASSERT_EQ(JxXformToLut(xform, &lut, &in, &out, &profileClass, &style, &white, &black, &r1, &r2), 0);
+  EXPECT_EQ(lut.kind, static_cast<std::uint32_t>(JxLutKind16));
+  EXPECT_EQ(lut.inputChannels, 3);
+  EXPECT_EQ(lut.outputChannels, 3);
+  EXPECT_EQ(lut.mft2.inputEntries, 4096);
+  EXPECT_EQ(lut.mft2.outputEntries, 4096);
+  EXPECT_EQ(lut.mft2.inputTables[4095], 65535);
+  EXPECT_EQ(in, static_cast<std::uint32_t>(cmsSigRgbData));
+  EXPECT_EQ(profileClass, static_cast<std::uint32_t>(cmsSigLinkClass));
+  EXPECT_EQ(style, 1u);
+  EXPECT_EQ(white.y, 0x10000);
+  EXPECT_EQ(black.x, 0);
+  JxHandle rebuilt = 0;
+  ASSERT_EQ(JxXformFromLut(0, lut, in, out, profileClass, style, white, black, r1, r2, &rebuilt), 0);
+  JxXformDesc description{};
+  ASSERT_EQ(JxXformGetDesc(rebuilt, &description), 0);
+  EXPECT_EQ(description.outputSpace, out);
+  const std::vector<std::uint16_t> pixels = ramp(300, 3, 4095);
+  const std::vector<std::uint16_t> expected = evaluate16(xform, pixels, 3, 3, JxSample12In16);
+  const std::vector<std::uint16_t> got = evaluate16(rebuilt, pixels, 3, 3, JxSample12In16);
+  double worst = 0;
+  for (std::size_t i = 0; i < pixels.size(); ++i) worst = std::max(worst, std::fabs(double(got[i]) - expected[i]));
+  EXPECT_LE(worst, 1.0);
+  ASSERT_EQ(JxLutFree(&lut), 0);
+  EXPECT_EQ(lut.mft2.grid, nullptr);
+  JxXformFree(&rebuilt);
+  JxXformFree(&xform);
+}
+
+// An 8-bit table form: bytes widened to 16 bits; an identity record makes
+// an identity transform.
+TEST(TamsorCms, EightBitTableFormIsTaken) {
+  Library library;
+  std::vector<std::uint8_t> inputTables(3 * 256), grid(2 * 2 * 2 * 3), outputTables(3 * 256);
+  for (std::size_t i = 0; i < inputTables.size(); ++i) inputTables[i] = outputTables[i] = static_cast<std::uint8_t>(i % 256);
+  for (std::size_t node = 0; node < 8; ++node)
+    for (std::size_t c = 0; c < 3; ++c) grid[node * 3 + c] = (node >> (2 - c)) & 1 ? 255 : 0;
+  JxLut lut{};
+  lut.kind = JxLutKind8;
+  lut.inputChannels = 3;
+  lut.outputChannels = 3;
+  lut.gridPoints = 2;
+  lut.mft1.inputTables = inputTables.data();
+  lut.mft1.grid = grid.data();
+  lut.mft1.outputTables = outputTables.data();
+  JxHandle made = 0;
+  ASSERT_EQ(JxXformFromLut(0, lut, cmsSigRgbData, cmsSigRgbData, cmsSigLinkClass, 0, {}, {}, 0, 0, &made), 0);
+  const std::vector<std::uint16_t> pixels = ramp(100, 3, 65535);
+  const std::vector<std::uint16_t> got = evaluate16(made, pixels, 3, 3);
+  for (std::size_t i = 0; i < pixels.size(); ++i) ASSERT_NEAR(got[i], pixels[i], 2.0) << i;
+  JxXformFree(&made);
+
+  JxLut broken = lut;
+  broken.kind = 0x6d667433;
+  EXPECT_EQ(JxXformFromLut(0, broken, 0, 0, 0, 0, {}, {}, 0, 0, &made), kJxBadLut);
+  EXPECT_EQ(JxLutFree(&broken), kJxBadLut);
+  broken = lut;
+  broken.gridPoints = 1;
+  EXPECT_EQ(JxXformFromLut(0, broken, 0, 0, 0, 0, {}, {}, 0, 0, &made), kJxBadLut);
+  broken = lut;
+  broken.mft1.grid = nullptr;
+  EXPECT_EQ(JxXformFromLut(0, broken, 0, 0, 0, 0, {}, {}, 0, 0, &made), kJxBadLut);
+  EXPECT_EQ(made, 0u);
 }
 
 }  // namespace tamsorcms_test

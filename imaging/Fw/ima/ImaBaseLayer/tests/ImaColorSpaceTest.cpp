@@ -4,9 +4,11 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <typeinfo>
 
 #include "ImaColorSpaceFamily.h"
 #include "ImaColorSpaceRegistry.h"
+#include "ImaCoreMisc.h"
 #include "ImaError.h"
 #include "ImaErrorText.h"
 
@@ -46,6 +48,31 @@ TEST(ImaColorSpaceRegistry, HoldsAllFortyNineClasses) {
   EXPECT_EQ(registrations.front()->prototype->getClassName(), "PelluxRgbSpace");
   EXPECT_EQ(registrations[35]->prototype->getClassName(), "ImaGenericColorSpace");
   EXPECT_EQ(registrations.back()->prototype->getClassName(), "ImaYCbCrAColorSpace");
+}
+
+// Class names come from the family's table, not from the build's type
+// information, so that the text form is the same in every build; they
+// still name the classes as the type information does here.
+TEST(ImaColorSpaceRegistry, ClassNamesAreTheTablesConstants) {
+  for (const ImaColorSpaceRegistration *registration : ImaColorSpaceRegistry::registrations()) {
+    const ImaColorSpace &prototype = *registration->prototype;
+    EXPECT_EQ(prototype.getClassName(), ImaCoreMisc::className(typeid(prototype)));
+    EXPECT_EQ(ImaColorSpaceRegistry::findByClassName(prototype.getClassName()), registration)
+        << "the first of its class name";
+  }
+  const Space cmyk = ImaColorSpaceRegistry::createByClassName("ImaCMYKColorSpace");
+  std::ostringstream text;
+  writeColorSpace(text, cmyk);
+  writeColorSpace(text, Space());
+  EXPECT_EQ(text.str(), "ImaCMYKColorSpace[b=4, min=0, max=255]NULL");
+  std::istringstream in("ImaCMYKColorSpace[b=4, min=0, max=255]");
+  Space back;
+  readColorSpace(in, back);
+  EXPECT_TRUE(back->isEqual(*cmyk));
+  EXPECT_FALSE(Space(new ImaFpxRGBColorSpace(0, 255))->isEqual(ImaRGBColorSpace(0, 255)));
+  EXPECT_EQ(ImaLumColorSpace().bandName(7), "luminance");
+  EXPECT_EQ(ImaYCbCrColorSpace().withNumBands(4)->getNumBands(), 4);
+  EXPECT_STREQ(ImaYCbCrColorSpace().alphaCounterpartName(), "YCbCrA");
 }
 
 TEST(ImaColorSpaceRegistry, ClassesFromTheTable) {

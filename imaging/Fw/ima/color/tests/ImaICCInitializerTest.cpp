@@ -1,12 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include "ImaError.h"
 #include "ImaICCInitializer.h"
 #include "TamsorCms.h"
+#include "addressSpaceInUse.h"
 
 namespace ima_icc_initializer_test {
 
@@ -76,6 +83,40 @@ TEST(ImaICCInitializer, ThreadsRegisterOnTheirOwnCounters) {
   EXPECT_EQ(ImaICCInitializer::sharedData().threadCounter.get(), 0);
   ImaICCInitializer::release();
   EXPECT_EQ(ImaICCInitializer::sharedData().useCount, 0);
+}
+
+// With no room for the initialiser thread's stack, the first use fails
+// with the thread's error instead of waiting for a signal that never
+// comes; the lock is free again and nothing is counted. Tells on standard
+// error; an alarm ends a wait that never returns.
+void acquireWithoutRoomForAThread() {
+  ::alarm(20);
+  ImaICCInitializer::sharedData();
+  rlimit old{};
+  getrlimit(RLIMIT_AS, &old);
+  rlimit capped = old;
+  capped.rlim_cur = addressSpaceInUse() + 2 * 1024 * 1024;
+  setrlimit(RLIMIT_AS, &capped);
+  bool refused = false;
+  try {
+    ImaICCInitializer::acquire();
+  } catch (const DroskError &error) {
+    refused = error.getComponent() == "DROSK" && std::string(error.getFileName()) == "DroskThread";
+  }
+  setrlimit(RLIMIT_AS, &old);
+  const bool uncounted = ImaICCInitializer::sharedData().useCount == 0;
+  // The lock is free: a later use starts the library.
+  ImaICCInitializer::acquire();
+  const bool started = ImaICCInitializer::context() != 0;
+  ImaICCInitializer::release();
+  std::fprintf(stderr, "%s", refused && uncounted && started ? "failed with the thread's error" : "not as told");
+  std::exit(0);
+}
+
+// A process of its own, so that no cached stack serves the thread.
+TEST(ImaICCInitializer, AThreadThatCannotStartFailsTheFirstUse) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(acquireWithoutRoomForAThread(), ::testing::ExitedWithCode(0), "^failed with the thread's error$");
 }
 
 }  // namespace ima_icc_initializer_test

@@ -190,7 +190,7 @@ TEST(ImaLutOperation, TheKernelRefusesBandsItCannotMap) {
   }
   const DroskSmartPtr<ImaLutOpT<unsigned char>> empty(
       new ImaLutOpT<unsigned char>(image, DroskSmartPtr<ImaLutOpT<unsigned char>::ValueOp>(
-                                              new ImaLutOpT<unsigned char>::ValueOp(Table()))));
+                                              new ImaSimpleValueOp<ConstDroskSmartPtr<Tsc1DLut>>(Table()))));
   EXPECT_THROW(empty->genRect(buffer, 0), ImaError);
 }
 
