@@ -1,0 +1,102 @@
+#include "imaEBPFrame.h"
+
+#include "ImaColorSpace.h"
+#include "ImaError.h"
+#include "ImaImageInputCP.h"
+#include "ImaImageOutputCP.h"
+#include "ImaPlaneView.h"
+
+#include <type_traits>
+
+namespace ima_ebp_frame {
+
+const char *const kImaEBPFrameFile = "imaEBPFrame";
+
+}  // namespace ima_ebp_frame
+
+std::int32_t imaEBPMaxValue(std::int32_t typeCode) {
+  if (typeCode == ImaDataType::UnsignedChar) return 255;
+  if (typeCode == ImaDataType::Short || typeCode == ImaDataType::UnsignedShort) return 4095;
+  return 0;
+}
+
+bool imaEBPSetUp(ImaOperation &operation, const std::function<std::string(std::int32_t maxValue)> &check,
+                 bool wholeImage) {
+  using ima_ebp_frame::kImaEBPFrameFile;
+  ImaImageInputCP *input = operation.getPrimaryImageInput();
+  const ConstDroskSmartPtr<ImaColorSpace> colors = input->getColorSpace();
+  if (colors.isNull() || !colors->isRGBLike()) {
+    const std::string name = colors.isNull() ? std::string("NULL") : colors->getName();
+    operation.setStatus(ImaError(133,
+                                 "This transform only works on RGB images.  It does not work for " + name + ".",
+                                 kImaEBPFrameFile, __LINE__));
+    return false;
+  }
+  const ImaDataType type = input->commonPrecision();
+  const std::int32_t maxValue = imaEBPMaxValue(type.code());
+  if (maxValue == 0) {
+    operation.setStatus(ImaError(
+        50, "This transform only works on 8 and 16 bit data types.  It does not work for " + type.name() + ".",
+        kImaEBPFrameFile, __LINE__));
+    return false;
+  }
+  const std::string checked = check(maxValue);
+  if (!checked.empty()) {
+    operation.setStatus(ImaError(600, checked, kImaEBPFrameFile, __LINE__));
+    return false;
+  }
+  // The kernels measure the whole image: one tile covers it.
+  if (wholeImage) {
+    ImaImageOutputCP *output = operation.getPrimaryImageOutput();
+    output->setDataOrg(output->getDefaultDataOrg()->withSize(0, 0));
+  }
+  return true;
+}
+
+bool imaEBPDescribe(ImaOutputInfo &info, std::int32_t bands, const std::string &checked, const ImaDataType &kernelType,
+                    const char *kernelName, bool wholeImage, std::int32_t width, std::int32_t height) {
+  using ima_ebp_frame::kImaEBPFrameFile;
+  if (bands != 3) {
+    info.setError(ImaError(152, "Only works on 3 band images.", kImaEBPFrameFile, __LINE__));
+    return false;
+  }
+  const ImaDataType type = info.getDataType();
+  if (imaEBPMaxValue(type.code()) == 0) {
+    info.setError(
+        ImaError(54, "Only works on unsigned char, short and unsigned short images.", kImaEBPFrameFile, __LINE__));
+    return false;
+  }
+  if (!checked.empty()) {
+    info.setError(ImaError(719, checked, kImaEBPFrameFile, __LINE__));
+    return false;
+  }
+  if (type != kernelType) {
+    info.setError(ImaError(603,
+                           std::string("Input image data type does not match template data type in ") + kernelName +
+                               "::outputInfo()",
+                           kImaEBPFrameFile, __LINE__));
+    return false;
+  }
+  if (wholeImage) info.setRect(ImaRect(0, 0, width, height));
+  return true;
+}
+
+template <class T>
+void imaEBPClampSamples(ImaRectBuffer &buffer, std::int32_t maxValue) {
+  for (std::int32_t b = 0; b < 3; ++b) {
+    const ImaPlaneView<T> plane(buffer, b);
+    for (std::int32_t y = 0; y < plane.height; ++y) {
+      T *row = plane.row(y);
+      for (std::int32_t x = 0; x < plane.width; ++x) {
+        T &v = row[static_cast<std::ptrdiff_t>(x) * plane.pixel];
+        if constexpr (std::is_signed_v<T>)
+          if (v < 0) v = 0;
+        if (v > maxValue) v = static_cast<T>(maxValue);
+      }
+    }
+  }
+}
+
+template void imaEBPClampSamples<unsigned char>(ImaRectBuffer &, std::int32_t);
+template void imaEBPClampSamples<short>(ImaRectBuffer &, std::int32_t);
+template void imaEBPClampSamples<unsigned short>(ImaRectBuffer &, std::int32_t);

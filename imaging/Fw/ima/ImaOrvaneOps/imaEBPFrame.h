@@ -1,0 +1,44 @@
+// What the four EBP operations (gain and offset, gamma, noise filter, black
+// print) share: the code-value range of an element type, the set-up tests
+// of their input and settings, the tests every kernel makes when it
+// describes its output, and the clamping of samples at a kernel's entry.
+//
+// 8-bit input works on code values 0 to 255 with the plain attributes;
+// short and unsigned short input holds 12-bit code values 0 to 4095 and
+// takes the attributes with the suffix "Romm12".
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "ImaDataType.h"
+#include "ImaOperation.h"
+#include "ImaOutputInfo.h"
+#include "ImaRectBuffer.h"
+
+// 255 for unsigned char (code 0), 4095 for short and unsigned short (codes
+// 1 and 5), 0 for any other type.
+std::int32_t imaEBPMaxValue(std::int32_t typeCode);
+
+// The set-up tests after the operation's default set-up: an RGB-family
+// colour space (133), an 8- or 16-bit element type (50), then `check` with
+// the range of that type must return the empty text (600 with its text).
+// With `wholeImage` a default output organisation becomes one tile of the
+// whole image. The first failure becomes the status; true when all pass.
+bool imaEBPSetUp(ImaOperation &operation, const std::function<std::string(std::int32_t maxValue)> &check,
+                 bool wholeImage);
+
+// The tests of a kernel's output description, once it is filled from the
+// image the kernel reads: 3 bands (152), an 8- or 16-bit type (54), the
+// kernel's settings (`checked` empty, else 719 with it) and the kernel's
+// own element type (603 naming `kernelName`). With `wholeImage` the
+// organisation becomes one tile of width x height at (0, 0).
+bool imaEBPDescribe(ImaOutputInfo &info, std::int32_t bands, const std::string &checked, const ImaDataType &kernelType,
+                    const char *kernelName, bool wholeImage, std::int32_t width, std::int32_t height);
+
+// Every sample of the buffer's three bands held to 0 .. maxValue: the
+// kernels' tables and histograms are indexed by samples, and short or
+// 16-bit data can hold values outside the 12-bit range.
+template <class T>
+void imaEBPClampSamples(ImaRectBuffer &buffer, std::int32_t maxValue);
