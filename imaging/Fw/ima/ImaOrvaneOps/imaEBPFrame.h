@@ -42,3 +42,12 @@ bool imaEBPDescribe(ImaOutputInfo &info, std::int32_t bands, const std::string &
 // 16-bit data can hold values outside the 12-bit range.
 template <class T>
 void imaEBPClampSamples(ImaRectBuffer &buffer, std::int32_t maxValue);
+
+// The margin value of an EBP pad: padValue truncated toward zero and
+// reduced to T's low bits (300.7 fills 8-bit data with 44); a value beyond
+// 64 bits, or not a number, fills with 0.
+template <class T>
+T imaEBPPadFill(double padValue) {
+  if (!(padValue > -9.2e18 && padValue < 9.2e18)) return 0;
+  return static_cast<T>(static_cast<unsigned long long>(static_cast<long long>(padValue)));
+}
