@@ -11,6 +11,7 @@
 #include "ImaPadOpT.h"
 #include "ImaPlaneView.h"
 #include "imaEBPFrame.h"
+#include "imaReadPrivateCopy.h"
 #include "imaWindowRect.h"
 
 namespace ima_ebp_black_print_op {
@@ -118,7 +119,7 @@ void ImaEBPBlackPrintOp<T>::genRect(ImaRectBuffer &buffer, int) {
   if (r.width <= 0 || r.height <= 0) return;
   const DroskSmartPtr<ImaRectBuffer> around(new ImaRectBuffer(ImaRect(r.x, r.y, r.width + 2, r.height + 2), 3,
                                                               PixelInterleaved, ImaDataType(typeid(T), sizeof(T))));
-  if (!padded->getRect(around, true))
+  if (!imaReadPrivateCopy(*padded, *around))
     throw ImaError(3, "The padded input image could not be read.", ima_ebp_black_print_op::kImaEBPBlackPrintOpFile,
                    __LINE__);
   const std::int32_t max = maxValue;

@@ -9,13 +9,8 @@
 
 namespace ima_ebp_black_print_operation {
 
-DroskSmartPtr<ImaTransform> makeBlackPrint() {
-  return DroskSmartPtr<ImaTransform>(new ImaEBPBlackPrintOperation(DroskSmartPtr<ImaTransform>(), 0.5, 0.3, 0.25, 0.1,
-                                                                   50, 400, 20, 160, 0.4, 0.6, ImaPadOp::EXTEND, 0.0));
-}
-
 const ImaTransformFactoryEntry ImaEBPBlackPrintOperationRegistryEntry("ImaEBPBlackPrintOperation", "EBPBlackPrint", 2,
-                                                                      13, makeBlackPrint);
+                                                                      13, &ImaEBPBlackPrintOperation::makeDefault);
 
 template <class T>
 DroskSmartPtr<ImaImageOp> kernelFor(const ImaEBPBlackPrintOperation &node, Ima2DImage *image, std::int32_t maxValue,
@@ -32,6 +27,11 @@ DroskSmartPtr<ImaImageOp> kernelFor(const ImaEBPBlackPrintOperation &node, Ima2D
 }
 
 }  // namespace ima_ebp_black_print_operation
+
+DroskSmartPtr<ImaTransform> ImaEBPBlackPrintOperation::makeDefault() {
+  return DroskSmartPtr<ImaTransform>(new ImaEBPBlackPrintOperation(DroskSmartPtr<ImaTransform>(), 0.5, 0.3, 0.25, 0.1,
+                                                                   50, 400, 20, 160, 0.4, 0.6, ImaPadOp::EXTEND, 0.0));
+}
 
 ImaEBPBlackPrintOperation::~ImaEBPBlackPrintOperation() = default;
 

@@ -8,8 +8,8 @@
 #include "ImaError.h"
 #include "ImaPlaneView.h"
 #include "imaBinomialSmooth.h"
-#include "imaCountedView.h"
 #include "imaEBPFrame.h"
+#include "imaReadPrivateCopy.h"
 
 namespace ima_ebp_gain_and_offset_op {
 
@@ -234,8 +234,7 @@ void ImaEBPGainAndOffsetOp<T>::buildTables() {
 
 template <class T>
 void ImaEBPGainAndOffsetOp<T>::genRect(ImaRectBuffer &buffer, int) {
-  const DroskSmartPtr<ImaRectBuffer> view = imaCountedView(buffer);
-  if (!image->getRect(view, true))
+  if (!imaReadPrivateCopy(*image, buffer))
     throw ImaError(3, "The input image could not be read.", ima_ebp_gain_and_offset_op::kImaEBPGainAndOffsetOpFile,
                    __LINE__);
   imaEBPClampSamples<T>(buffer, maxValue);

@@ -8,13 +8,8 @@
 
 namespace ima_ebp_gain_and_offset_operation {
 
-DroskSmartPtr<ImaTransform> makeGainAndOffset() {
-  return DroskSmartPtr<ImaTransform>(new ImaEBPGainAndOffsetOperation(DroskSmartPtr<ImaTransform>(), 0.1, 0.08, 0.15,
-                                                                      0.1, 0.06, 5, 80, 250, 4000, 0, 1, 0, true));
-}
-
 const ImaTransformFactoryEntry ImaEBPGainAndOffsetOperationRegistryEntry("ImaEBPGainAndOffsetOperation",
-                                                                         "EBPGainAndOffset", 2, 13, makeGainAndOffset);
+                                                                         "EBPGainAndOffset", 2, 13, &ImaEBPGainAndOffsetOperation::makeDefault);
 
 template <class T>
 DroskSmartPtr<ImaImageOp> kernelFor(const ImaEBPGainAndOffsetOperation &node, Ima2DImage *image,
@@ -34,6 +29,11 @@ DroskSmartPtr<ImaImageOp> kernelFor(const ImaEBPGainAndOffsetOperation &node, Im
 }
 
 }  // namespace ima_ebp_gain_and_offset_operation
+
+DroskSmartPtr<ImaTransform> ImaEBPGainAndOffsetOperation::makeDefault() {
+  return DroskSmartPtr<ImaTransform>(new ImaEBPGainAndOffsetOperation(DroskSmartPtr<ImaTransform>(), 0.1, 0.08, 0.15,
+                                                                      0.1, 0.06, 5, 80, 250, 4000, 0, 1, 0, true));
+}
 
 ImaEBPGainAndOffsetOperation::~ImaEBPGainAndOffsetOperation() = default;
 

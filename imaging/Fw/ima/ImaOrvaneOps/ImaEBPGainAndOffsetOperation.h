@@ -11,6 +11,11 @@ class ImaEBPGainAndOffsetOperation : public ImaEBPGainAndOffsetOperationBase {
       : DroskRefCount<DroskMutex>(), ImaTransform(other), ImaEBPGainAndOffsetOperationBase(other) {}
   ~ImaEBPGainAndOffsetOperation() override;
 
+  // A new operation with the registered defaults and no source (what
+  // the registry entry makes; also for code that runs without the
+  // library's start-up, where the registry is empty).
+  static DroskSmartPtr<ImaTransform> makeDefault();
+
   DroskSmartPtr<ImaTransform> clone() const override;
   const char *className() const override { return "ImaEBPGainAndOffsetOperation"; }
   // The base's set-up, then an input type the kernels dispatch on (603).

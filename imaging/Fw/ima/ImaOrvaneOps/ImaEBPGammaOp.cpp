@@ -11,8 +11,10 @@
 #include "ImaError.h"
 #include "ImaPlaneView.h"
 #include "imaBinomialSmooth.h"
-#include "imaCountedView.h"
 #include "imaEBPFrame.h"
+#include "imaPortablePow.h"
+#include "imaReadPrivateCopy.h"
+#include "SbaMath.h"
 
 namespace ima_ebp_gamma_op {
 
@@ -148,7 +150,7 @@ double ImaEBPGammaOp<T>::measure(ImaRectBuffer &buffer) {
     long double squares = 0;
     for (const std::int16_t d : detail) squares += static_cast<std::int64_t>(d) * d;
     // A single pixel has no deviation to measure.
-    p.edgeSigma = static_cast<double>(std::sqrt(1024.0L * squares / static_cast<long double>(n > 1 ? n - 1 : 1)));
+    p.edgeSigma = SbaMath::sqrt(static_cast<double>(1024.0L * squares / static_cast<long double>(n > 1 ? n - 1 : 1)));
     const auto limit = static_cast<std::int32_t>(std::trunc(p.edgeSigma * p.edgeThreshold * 0.03125 + 0.5));
     std::int64_t edgeSum = 0, edgeCount = 0;
     for (std::size_t i = 0; i < detail.size(); ++i)
@@ -160,13 +162,13 @@ double ImaEBPGammaOp<T>::measure(ImaRectBuffer &buffer) {
     if (edgeCount > 0) {
       const double f = static_cast<double>(edgeSum) / static_cast<double>(edgeCount) / 255;
       p.edgeMean = f * 255;
-      if (std::log(f) != 0) p.edgeGamma = std::log((p.meanHighThresholdPercent * 0.01 + f) * 0.5) / std::log(f);
+      if (SbaMath::log(f) != 0) p.edgeGamma = SbaMath::log((p.meanHighThresholdPercent * 0.01 + f) * 0.5) / SbaMath::log(f);
     }
   }
   p.meanGamma = 1.0;
   if (mean <= highT) {
     const double target = mean * (highT + 3.0 * median) / (mean + 3.0 * median);
-    p.meanGamma = std::log(target / 255) / std::log(mean / 255);
+    p.meanGamma = SbaMath::log(target / 255) / SbaMath::log(mean / 255);
   }
   double g = mean <= highT ? p.meanGamma : p.edgeGamma;
   if (lowT < mean && mean < highT)
@@ -180,8 +182,7 @@ double ImaEBPGammaOp<T>::measure(ImaRectBuffer &buffer) {
 
 template <class T>
 void ImaEBPGammaOp<T>::genRect(ImaRectBuffer &buffer, int) {
-  const DroskSmartPtr<ImaRectBuffer> view = imaCountedView(buffer);
-  if (!image->getRect(view, true))
+  if (!imaReadPrivateCopy(*image, buffer))
     throw ImaError(3, "The input image could not be read.", ima_ebp_gamma_op::kImaEBPGammaOpFile, __LINE__);
   imaEBPClampSamples<T>(buffer, maxValue);
   ImaEBPGammaParams<T> &p = *params;
@@ -202,13 +203,15 @@ void ImaEBPGammaOp<T>::genRect(ImaRectBuffer &buffer, int) {
   p.gainProduct = upstream != nullptr ? upstream->getParams().midtoneSlope * upstream->getParams().gain : 1.0;
   if (p.width <= 0 || p.height <= 0) return;
   const double e = p.gamma = measure(buffer);
-  const double b = p.gainProduct, s = p.citrasScalar, m = maxValue;
+  // A product that is no positive number corrects nothing.
+  const double b = p.gainProduct > 0 && std::isfinite(p.gainProduct) ? p.gainProduct : 1.0;
+  const double s = p.citrasScalar, m = maxValue;
   p.toneTable.resize(static_cast<std::size_t>(p.tableSize));
   p.chromaTable.resize(static_cast<std::size_t>(p.tableSize));
   for (std::int32_t k = 0; k <= maxValue; ++k) {
-    p.toneTable[static_cast<std::size_t>(k)] = static_cast<T>(std::trunc(m * std::pow(k / m, e) + 0.5));
-    const double power = std::pow(k * (1 / b) / m, e - 1);
-    const double f = std::trunc(4096 * (1 / b) * (1 + s * (e * std::pow(b, e) * power - 1)) + 0.5);
+    p.toneTable[static_cast<std::size_t>(k)] = static_cast<T>(std::trunc(m * imaPortablePow(k / m, e) + 0.5));
+    const double power = imaPortablePow(k * (1 / b) / m, e - 1);
+    const double f = std::trunc(4096 * (1 / b) * (1 + s * (e * imaPortablePow(b, e) * power - 1)) + 0.5);
     // An infinite power (level 0 under an exponent below 1) gives no factor.
     p.chromaTable[static_cast<std::size_t>(k)] =
         !std::isfinite(power) || !std::isfinite(f)

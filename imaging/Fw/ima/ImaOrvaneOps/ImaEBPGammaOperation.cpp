@@ -8,12 +8,7 @@
 
 namespace ima_ebp_gamma_operation {
 
-DroskSmartPtr<ImaTransform> makeGamma() {
-  return DroskSmartPtr<ImaTransform>(new ImaEBPGammaOperation(DroskSmartPtr<ImaTransform>(), 0.7, 2.0, 39.06, 30.07,
-                                                              48.82, 39.84, 0.75, 0.5, 0.6));
-}
-
-const ImaTransformFactoryEntry ImaEBPGammaOperationRegistryEntry("ImaEBPGammaOperation", "EBPGamma", 2, 13, makeGamma);
+const ImaTransformFactoryEntry ImaEBPGammaOperationRegistryEntry("ImaEBPGammaOperation", "EBPGamma", 2, 13, &ImaEBPGammaOperation::makeDefault);
 
 template <class T>
 DroskSmartPtr<ImaImageOp> kernelFor(const ImaEBPGammaOperation &node, Ima2DImage *image, std::int32_t maxValue) {
@@ -28,6 +23,11 @@ DroskSmartPtr<ImaImageOp> kernelFor(const ImaEBPGammaOperation &node, Ima2DImage
 }
 
 }  // namespace ima_ebp_gamma_operation
+
+DroskSmartPtr<ImaTransform> ImaEBPGammaOperation::makeDefault() {
+  return DroskSmartPtr<ImaTransform>(new ImaEBPGammaOperation(DroskSmartPtr<ImaTransform>(), 0.7, 2.0, 39.06, 30.07,
+                                                              48.82, 39.84, 0.75, 0.5, 0.6));
+}
 
 ImaEBPGammaOperation::~ImaEBPGammaOperation() = default;
 

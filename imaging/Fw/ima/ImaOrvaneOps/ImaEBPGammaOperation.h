@@ -12,6 +12,11 @@ class ImaEBPGammaOperation : public ImaEBPGammaOperationBase {
       : DroskRefCount<DroskMutex>(), ImaTransform(other), ImaEBPGammaOperationBase(other) {}
   ~ImaEBPGammaOperation() override;
 
+  // A new operation with the registered defaults and no source (what
+  // the registry entry makes; also for code that runs without the
+  // library's start-up, where the registry is empty).
+  static DroskSmartPtr<ImaTransform> makeDefault();
+
   DroskSmartPtr<ImaTransform> clone() const override;
   const char *className() const override { return "ImaEBPGammaOperation"; }
   // The base's set-up, then an input type the kernels dispatch on (603).

@@ -10,8 +10,8 @@
 #include "ImaPadOpT.h"
 #include "ImaPlaneView.h"
 #include "imaBinomialSmooth.h"
-#include "imaCountedView.h"
 #include "imaEBPFrame.h"
+#include "imaReadPrivateCopy.h"
 #include "imaSmoothK8.h"
 #include "imaSmoothS131.h"
 
@@ -95,7 +95,7 @@ void ImaEBPNoiseFilterOp<T>::genRect(ImaRectBuffer &output, int) {
                    __LINE__);
   const DroskSmartPtr<ImaRectBuffer> input(
       new ImaRectBuffer(padded->imageRect(), 3, PixelInterleaved, ImaDataType(typeid(T), sizeof(T))));
-  if (!padded->getRect(input, true))
+  if (!imaReadPrivateCopy(*padded, *input))
     throw ImaError(3, "The input image could not be read.", kImaEBPNoiseFilterOpFile, __LINE__);
   imaEBPClampSamples<T>(*input, maxValue);
   const float s = noiseLevel = measureNoise(*input, w, h);

@@ -8,13 +8,8 @@
 
 namespace ima_ebp_noise_filter_operation {
 
-DroskSmartPtr<ImaTransform> makeNoiseFilter() {
-  return DroskSmartPtr<ImaTransform>(new ImaEBPNoiseFilterOperation(DroskSmartPtr<ImaTransform>(), 20, 700, 2, 5, 10,
-                                                                    20, ImaPadOp::EXTEND, 0.0));
-}
-
 const ImaTransformFactoryEntry ImaEBPNoiseFilterOperationRegistryEntry("ImaEBPNoiseFilterOperation", "EBPNoiseFilter",
-                                                                       2, 13, makeNoiseFilter);
+                                                                       2, 13, &ImaEBPNoiseFilterOperation::makeDefault);
 
 template <class T>
 DroskSmartPtr<ImaImageOp> kernelFor(const ImaEBPNoiseFilterOperation &node, Ima2DImage *image,
@@ -29,6 +24,11 @@ DroskSmartPtr<ImaImageOp> kernelFor(const ImaEBPNoiseFilterOperation &node, Ima2
 }
 
 }  // namespace ima_ebp_noise_filter_operation
+
+DroskSmartPtr<ImaTransform> ImaEBPNoiseFilterOperation::makeDefault() {
+  return DroskSmartPtr<ImaTransform>(new ImaEBPNoiseFilterOperation(DroskSmartPtr<ImaTransform>(), 20, 700, 2, 5, 10,
+                                                                    20, ImaPadOp::EXTEND, 0.0));
+}
 
 ImaEBPNoiseFilterOperation::~ImaEBPNoiseFilterOperation() = default;
 

@@ -12,7 +12,9 @@
 #include "DroskProcessWide.h"
 #include "ImaError.h"
 #include "ImaPlaneView.h"
-#include "imaCountedView.h"
+#include "imaPortablePow.h"
+#include "imaReadPrivateCopy.h"
+#include "SbaMath.h"
 
 namespace ima_lens_falloff_op {
 
@@ -58,7 +60,10 @@ ImaLensFalloffOp<T>::ImaLensFalloffOp(const DroskSmartPtr<Ima2DImage> &image_, s
   halfHeight = h / 2;
   if (scale <= 0 || !(stops > 0)) return;
   const double diagonal = std::sqrt(static_cast<double>(w) * w + static_cast<double>(h) * h);
-  const double f = std::trunc(diagonal / (2 * std::tan(std::acos(std::pow(0.5, stops * 0.25)))));
+  // tan(acos(c)) as sqrt(1 - c^2) / c, and every real function through
+  // routines that round alike in the host build and the emulated DLL.
+  const double c = imaPortablePow(0.5, stops * 0.25);
+  const double f = std::trunc(diagonal / (2 * (SbaMath::sqrt(1 - c * c) / c)));
   // A tiny stops makes f vast and a huge one makes it 0: held to a focal
   // distance whose square is still a number.
   focal = !(f >= 1) ? 1 : f > 3.0e9 ? static_cast<std::int64_t>(3.0e9) : static_cast<std::int64_t>(f);
@@ -67,7 +72,8 @@ ImaLensFalloffOp<T>::ImaLensFalloffOp(const DroskSmartPtr<Ima2DImage> &image_, s
       std::sqrt(static_cast<double>(halfWidth) * halfWidth + static_cast<double>(halfHeight) * halfHeight) + 1);
   falloff.resize(static_cast<std::size_t>(n));
   for (std::int32_t k = 0; k < n; ++k) {
-    const double b = std::trunc(scale * std::log10((squared + static_cast<double>(k) * k) / squared));
+    const double b =
+        std::trunc(scale * (SbaMath::log((squared + static_cast<double>(k) * k) / squared) / SbaMath::log(10.0)));
     falloff[static_cast<std::size_t>(k)] = b > 2e9 ? 2000000000 : static_cast<std::int32_t>(b);
   }
   const std::int32_t longer = std::max(halfWidth, halfHeight), shorter = std::min(halfWidth, halfHeight);
@@ -119,8 +125,7 @@ bool ImaLensFalloffOp<T>::outputInfo(ImaOutputInfo &info, int) {
 
 template <class T>
 void ImaLensFalloffOp<T>::genRect(ImaRectBuffer &buffer, int) {
-  const DroskSmartPtr<ImaRectBuffer> view = imaCountedView(buffer);
-  if (!image->getRect(view, true))
+  if (!imaReadPrivateCopy(*image, buffer))
     throw ImaError(3, "The input image could not be read.", ima_lens_falloff_op::kImaLensFalloffOpFile, __LINE__);
   if (falloff.empty()) return;
   const ImaRect &r = buffer.getRect();

@@ -11,14 +11,14 @@ namespace ima_lens_falloff_operation {
 
 const char *const kImaLensFalloffOperationFile = "ImaLensFalloffOperation";
 
-DroskSmartPtr<ImaTransform> makeLensFalloff() {
-  return DroskSmartPtr<ImaTransform>(new ImaLensFalloffOperation(DroskSmartPtr<ImaTransform>(), 255, 255, 1));
-}
-
 const ImaTransformFactoryEntry ImaLensFalloffOperationRegistryEntry("ImaLensFalloffOperation", "LensFalloff", 2, 13,
-                                                                    makeLensFalloff);
+                                                                    &ImaLensFalloffOperation::makeDefault);
 
 }  // namespace ima_lens_falloff_operation
+
+DroskSmartPtr<ImaTransform> ImaLensFalloffOperation::makeDefault() {
+  return DroskSmartPtr<ImaTransform>(new ImaLensFalloffOperation(DroskSmartPtr<ImaTransform>(), 255, 255, 1));
+}
 
 ImaLensFalloffOperation::~ImaLensFalloffOperation() = default;
 

@@ -11,6 +11,11 @@ class ImaLensFalloffOperation : public ImaLensFalloffOperationBase {
       : DroskRefCount<DroskMutex>(), ImaTransform(other), ImaLensFalloffOperationBase(other) {}
   ~ImaLensFalloffOperation() override;
 
+  // A new operation with the registered defaults and no source (what
+  // the registry entry makes; also for code that runs without the
+  // library's start-up, where the registry is empty).
+  static DroskSmartPtr<ImaTransform> makeDefault();
+
   DroskSmartPtr<ImaTransform> clone() const override;
   const char *className() const override { return "ImaLensFalloffOperation"; }
   // The base's set-up, then an input type the kernels dispatch on (603).
