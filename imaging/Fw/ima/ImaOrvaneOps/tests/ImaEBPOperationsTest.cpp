@@ -23,7 +23,9 @@
 #include "ImaInputConnectionPoint.h"
 #include "ImaMemorySourceOperation.h"
 #include "ImaPlaneView.h"
+#include "ImaImageOutputCP.h"
 #include "ImaRenderContext.h"
+#include "ImaTileIter.h"
 #include "ImaTransformFactoryEntry.h"
 #include "imaRenderToBuffer.h"
 
@@ -377,6 +379,34 @@ TEST(ImaEBPOperations, ShortSamplesOutsideTheCodeRangeAreHeldToIt) {
           EXPECT_LE(v, 4095) << name;
         }
   }
+}
+
+template <class T>
+void neverWritesIntoItsInput() {
+  const Buffer frame = image<T>(40, 30, [](std::int32_t x, std::int32_t y) {
+    return Pixel{30 + 5 * x + y, 20 + 4 * x, 25 + 4 * x + 3 * y};
+  });
+  const std::size_t bytes = 40 * 30 * 3 * sizeof(T);
+  const ImaDataType type(typeid(T), sizeof(T));
+  for (const char *name : {"EBPGainAndOffset", "EBPGamma", "EBPNoiseFilter", "EBPBlackPrint", "LensFalloff"}) {
+    std::vector<std::uint8_t> memory(frame->data(), frame->data() + bytes);
+    const DroskSmartPtr<ImaTransform> source(
+        new ImaMemorySourceOperation(memory.data(), type, 40, 30, 3, PixelInterleaved,
+                                     ConstDroskSmartPtr<ImaColorSpace>(new ImaRGBColorSpace(0, 255)), false));
+    // Tile by tile, as a sink's render asks for them.
+    const DroskSmartPtr<ImaTransform> node = made(name, source);
+    ASSERT_TRUE(node->isStatusGood()) << name;
+    const DroskSmartPtr<Ima2DImage> output(dynamic_cast<ImaOperation &>(*node).getPrimaryImageOutput()->get2DImage());
+    for (ImaTileIter it(output); !it.done(); it.advance()) ASSERT_FALSE(it.computedTile().isNull()) << name;
+    EXPECT_EQ(memory, std::vector<std::uint8_t>(frame->data(), frame->data() + bytes)) << name;
+  }
+}
+
+TEST(ImaEBPOperations, KernelsNeverWriteIntoTheirInput) {
+  // A source over caller memory can hand out that memory as its tile; the
+  // kernels that work in place must work on a copy.
+  neverWritesIntoItsInput<unsigned char>();
+  neverWritesIntoItsInput<short>();
 }
 
 }  // namespace ima_ebp_operations_test
