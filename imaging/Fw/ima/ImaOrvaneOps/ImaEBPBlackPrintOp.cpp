@@ -51,8 +51,7 @@ bool ImaEBPBlackPrintOp<T>::outputInfo(ImaOutputInfo &info, int) {
   if (!fillOutputInfoFromImage(info, padded.get())) return false;
   const std::string checked = ImaEBPBlackPrintOperationBase::checkParameters(
       maxValue, lumaThreshold, chromaThreshold, lumaThresholdMax, chromaThresholdMax, ratio, pad, padValue);
-  if (!imaEBPDescribe(info, padded->dataOrg()->numBands, checked, ImaDataType(typeid(T), sizeof(T)),
-                      "ImaEBPBlackPrintOp", false, 0, 0))
+  if (!imaEBPDescribe(info, *padded, checked, ImaDataType(typeid(T), sizeof(T)), "ImaEBPBlackPrintOp", false))
     return false;
   const ImaRect &whole = padded->imageRect();
   info.setSize(whole.width - 2, whole.height - 2);

@@ -45,14 +45,11 @@ void ImaEBPBlackPrintOperation::setupTransform() {
 }
 
 DroskSmartPtr<ImaImageOp> ImaEBPBlackPrintOperation::determineOp(const ImaTileId &id, std::int32_t) {
-  using ima_ebp_black_print_operation::kernelFor;
-  const std::int32_t code = getPrimaryImageInput()->commonPrecision().code();
-  const std::int32_t maxValue = imaEBPMaxValue(code);
-  if (maxValue == 0) return DroskSmartPtr<ImaImageOp>();
-  Ima2DImage *image = getMatchingPixelInput(id, 0, 0);
-  const ImaTileId widened(id.column, id.row, id.width + 2, id.height + 2);
-  Ima2DImage *padded = padOperation()->getPrimaryImageOutput()->get2DImage(widened);
-  if (code == ImaDataType::UnsignedChar) return kernelFor<unsigned char>(*this, image, maxValue, padded);
-  if (code == ImaDataType::Short) return kernelFor<short>(*this, image, maxValue, padded);
-  return kernelFor<unsigned short>(*this, image, maxValue, padded);
+  return imaEBPDetermineOp(*this, id, [this, &id](auto sample, Ima2DImage *image, std::int32_t maxValue) {
+    // The padded image: the pad operation's output two pixels wider and
+    // higher, tile for tile.
+    const ImaTileId widened(id.column, id.row, id.width + 2, id.height + 2);
+    Ima2DImage *padded = padOperation()->getPrimaryImageOutput()->get2DImage(widened);
+    return ima_ebp_black_print_operation::kernelFor<decltype(sample)>(*this, image, maxValue, padded);
+  });
 }

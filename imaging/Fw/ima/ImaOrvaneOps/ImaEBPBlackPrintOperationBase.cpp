@@ -5,7 +5,6 @@
 #include "ImaImageInputCP.h"
 #include "ImaImageOutputCP.h"
 #include "ImaImageStreamData.h"
-#include "ImaInputConnectionPoint.h"
 #include "ImaPadOperationT.h"
 #include "ImaSmartRenderedItemVector.h"
 #include "ImaTile.h"
@@ -13,6 +12,7 @@
 #include "ImaXySimpleRegion.h"
 #include "declareAttribute.h"
 #include "getAttributeValue.h"
+#include "imaConnectAcrossAggregates.h"
 #include "imaEBPFrame.h"
 #include "imaKernelInputRegion.h"
 
@@ -114,17 +114,7 @@ DroskSmartPtr<ImaOperation> ImaEBPBlackPrintOperationBase::connectedPad() {
     if (pad.isNull() || feeding == nullptr)
       throw ImaError(3, "The black print's input is not connected to 8- or 16-bit data",
                      kImaEBPBlackPrintOperationBaseFile, __LINE__);
-    // The switch is process-wide: it goes back to what it was, also when
-    // the connection fails.
-    const bool allowed = ImaInputConnectionPoint::crossAggregateConnectionsAllowed();
-    ImaInputConnectionPoint::setCrossAggregateConnectionsAllowed(true);
-    try {
-      pad->connectPrimaryInput(feeding);
-    } catch (...) {
-      ImaInputConnectionPoint::setCrossAggregateConnectionsAllowed(allowed);
-      throw;
-    }
-    ImaInputConnectionPoint::setCrossAggregateConnectionsAllowed(allowed);
+    imaConnectAcrossAggregates(*pad, feeding);
     padTransform = pad;
   }
   return padTransform;

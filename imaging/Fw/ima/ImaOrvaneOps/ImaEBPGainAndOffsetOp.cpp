@@ -61,15 +61,12 @@ bool ImaEBPGainAndOffsetOp<T>::outputInfo(ImaOutputInfo &info, int) {
   const std::string checked = ImaEBPGainAndOffsetOperationBase::checkParameters(
       maxValue, blackOffsetPercent, whiteOffsetPercent, shadowAndHighlightPercent, shadowThreshold,
       highlightThreshold, blackOffsetMethod, whiteOffsetMethod, shadowAndHighlightMethod, applyFilter);
-  const ImaRect &whole = image->imageRect();
-  return imaEBPDescribe(info, image->dataOrg()->numBands, checked, ImaDataType(typeid(T), sizeof(T)),
-                        "ImaEBPGainAndOffsetOp", true, whole.width, whole.height);
+  return imaEBPDescribe(info, *image, checked, ImaDataType(typeid(T), sizeof(T)), "ImaEBPGainAndOffsetOp", true);
 }
 
 template <class T>
 bool ImaEBPGainAndOffsetOp<T>::acceptsDataOrg(const ImaDataOrg &org, int) {
-  const ImaRect &whole = image->imageRect();
-  return org.numBands == 3 && org.width == whole.width && org.height == whole.height;
+  return imaEBPAcceptsWholeImage(org, *image);
 }
 
 template <class T>

@@ -57,15 +57,12 @@ bool ImaEBPGammaOp<T>::outputInfo(ImaOutputInfo &info, int) {
       ImaEBPGammaOperationBase::checkParameters(maxValue, gammaLowThreshold, gammaHighThreshold,
                                                 meanLowThresholdPercent, meanHighThresholdPercent, edgeThreshold,
                                                 citrasScalar);
-  const ImaRect &whole = image->imageRect();
-  return imaEBPDescribe(info, image->dataOrg()->numBands, checked, ImaDataType(typeid(T), sizeof(T)),
-                        "ImaEBPGammaOp", true, whole.width, whole.height);
+  return imaEBPDescribe(info, *image, checked, ImaDataType(typeid(T), sizeof(T)), "ImaEBPGammaOp", true);
 }
 
 template <class T>
 bool ImaEBPGammaOp<T>::acceptsDataOrg(const ImaDataOrg &org, int) {
-  const ImaRect &whole = image->imageRect();
-  return org.numBands == 3 && org.width == whole.width && org.height == whole.height;
+  return imaEBPAcceptsWholeImage(org, *image);
 }
 
 template <class T>

@@ -41,12 +41,7 @@ void ImaEBPGammaOperation::setupTransform() {
 }
 
 DroskSmartPtr<ImaImageOp> ImaEBPGammaOperation::determineOp(const ImaTileId &id, std::int32_t) {
-  using ima_ebp_gamma_operation::kernelFor;
-  const std::int32_t code = getPrimaryImageInput()->commonPrecision().code();
-  const std::int32_t maxValue = imaEBPMaxValue(code);
-  if (maxValue == 0) return DroskSmartPtr<ImaImageOp>();
-  Ima2DImage *image = getMatchingPixelInput(id, 0, 0);
-  if (code == ImaDataType::UnsignedChar) return kernelFor<unsigned char>(*this, image, maxValue);
-  if (code == ImaDataType::Short) return kernelFor<short>(*this, image, maxValue);
-  return kernelFor<unsigned short>(*this, image, maxValue);
+  return imaEBPDetermineOp(*this, id, [this](auto sample, Ima2DImage *image, std::int32_t maxValue) {
+    return ima_ebp_gamma_operation::kernelFor<decltype(sample)>(*this, image, maxValue);
+  });
 }

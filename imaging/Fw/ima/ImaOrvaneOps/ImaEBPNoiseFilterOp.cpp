@@ -48,15 +48,12 @@ bool ImaEBPNoiseFilterOp<T>::outputInfo(ImaOutputInfo &info, int) {
   if (!fillOutputInfoFromImage(info, image.get())) return false;
   const std::string checked =
       ImaEBPNoiseFilterOperationBase::checkParameters(coringLevel, boost, filterSize, pad, padValue);
-  const ImaRect &whole = image->imageRect();
-  return imaEBPDescribe(info, image->dataOrg()->numBands, checked, ImaDataType(typeid(T), sizeof(T)),
-                        "ImaEBPNoiseFilterOp", true, whole.width, whole.height);
+  return imaEBPDescribe(info, *image, checked, ImaDataType(typeid(T), sizeof(T)), "ImaEBPNoiseFilterOp", true);
 }
 
 template <class T>
 bool ImaEBPNoiseFilterOp<T>::acceptsDataOrg(const ImaDataOrg &org, int) {
-  const ImaRect &whole = image->imageRect();
-  return org.numBands == 3 && org.width == whole.width && org.height == whole.height;
+  return imaEBPAcceptsWholeImage(org, *image);
 }
 
 template <class T>

@@ -53,10 +53,10 @@ bool imaEBPSetUp(ImaOperation &operation, const std::function<std::string(std::i
   return true;
 }
 
-bool imaEBPDescribe(ImaOutputInfo &info, std::int32_t bands, const std::string &checked, const ImaDataType &kernelType,
-                    const char *kernelName, bool wholeImage, std::int32_t width, std::int32_t height) {
+bool imaEBPDescribe(ImaOutputInfo &info, const Ima2DImage &image, const std::string &checked,
+                    const ImaDataType &kernelType, const char *kernelName, bool wholeImage) {
   using ima_ebp_frame::kImaEBPFrameFile;
-  if (bands != 3) {
+  if (image.dataOrg()->numBands != 3) {
     info.setError(ImaError(152, "Only works on 3 band images.", kImaEBPFrameFile, __LINE__));
     return false;
   }
@@ -77,8 +77,13 @@ bool imaEBPDescribe(ImaOutputInfo &info, std::int32_t bands, const std::string &
                            kImaEBPFrameFile, __LINE__));
     return false;
   }
-  if (wholeImage) info.setRect(ImaRect(0, 0, width, height));
+  if (wholeImage) info.setRect(ImaRect(0, 0, image.imageRect().width, image.imageRect().height));
   return true;
+}
+
+bool imaEBPAcceptsWholeImage(const ImaDataOrg &org, const Ima2DImage &image) {
+  const ImaRect &whole = image.imageRect();
+  return org.numBands == 3 && org.width == whole.width && org.height == whole.height;
 }
 
 template <class T>

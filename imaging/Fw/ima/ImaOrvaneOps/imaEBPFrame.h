@@ -12,10 +12,15 @@
 #include <functional>
 #include <string>
 
+#include "DroskSmartPtr.h"
+#include "Ima2DImage.h"
 #include "ImaDataType.h"
+#include "ImaImageInputCP.h"
+#include "ImaImageOp.h"
 #include "ImaOperation.h"
 #include "ImaOutputInfo.h"
 #include "ImaRectBuffer.h"
+#include "ImaTileId.h"
 
 // 255 for unsigned char (code 0), 4095 for short and unsigned short (codes
 // 1 and 5), 0 for any other type.
@@ -33,9 +38,27 @@ bool imaEBPSetUp(ImaOperation &operation, const std::function<std::string(std::i
 // image the kernel reads: 3 bands (152), an 8- or 16-bit type (54), the
 // kernel's settings (`checked` empty, else 719 with it) and the kernel's
 // own element type (603 naming `kernelName`). With `wholeImage` the
-// organisation becomes one tile of width x height at (0, 0).
-bool imaEBPDescribe(ImaOutputInfo &info, std::int32_t bands, const std::string &checked, const ImaDataType &kernelType,
-                    const char *kernelName, bool wholeImage, std::int32_t width, std::int32_t height);
+// organisation becomes one tile of the whole image at (0, 0).
+bool imaEBPDescribe(ImaOutputInfo &info, const Ima2DImage &image, const std::string &checked,
+                    const ImaDataType &kernelType, const char *kernelName, bool wholeImage);
+
+// What a whole-image kernel computes into: three bands in one tile of the
+// image's size.
+bool imaEBPAcceptsWholeImage(const ImaDataOrg &org, const Ima2DImage &image);
+
+// The kernel of a tile by the input's element type: `make(T(), image,
+// maxValue)` for unsigned char, short and unsigned short over the input
+// that matches the tile; none for other types (the input is not asked).
+template <class Make>
+DroskSmartPtr<ImaImageOp> imaEBPDetermineOp(ImaOperation &operation, const ImaTileId &id, Make &&make) {
+  const std::int32_t code = operation.getPrimaryImageInput()->commonPrecision().code();
+  const std::int32_t maxValue = imaEBPMaxValue(code);
+  if (maxValue == 0) return DroskSmartPtr<ImaImageOp>();
+  Ima2DImage *image = operation.getMatchingPixelInput(id, 0, 0);
+  if (code == ImaDataType::UnsignedChar) return make(static_cast<unsigned char>(0), image, maxValue);
+  if (code == ImaDataType::Short) return make(static_cast<short>(0), image, maxValue);
+  return make(static_cast<unsigned short>(0), image, maxValue);
+}
 
 // Every sample of the buffer's three bands held to 0 .. maxValue: the
 // kernels' tables and histograms are indexed by samples, and short or
