@@ -20,6 +20,7 @@
 #include "ImaEBPGammaOperation.h"
 #include "ImaEBPNoiseFilterOp.h"
 #include "ImaEBPNoiseFilterOperation.h"
+#include "imaEBPFrame.h"
 #include "ImaInputConnectionPoint.h"
 #include "ImaMemorySourceOperation.h"
 #include "ImaPlaneView.h"
@@ -233,6 +234,62 @@ TEST(ImaEBPOperations, SetUpRefusalsInOrder) {
   }
 }
 
+TEST(ImaEBPOperations, KernelDescriptionRefusals) {
+  const auto fill = [](std::int32_t, std::int32_t) { return Pixel{1, 2, 3}; };
+  const auto over = [](const Buffer &b) { return DroskSmartPtr<Ima2DImage>(new Ima2DImage(b)); };
+  Buffer rgba(new ImaRectBuffer(4, 4, 4, PixelInterleaved, ImaDataType(ImaDataType::UnsignedChar)));
+  Buffer floats(new ImaRectBuffer(4, 4, 3, PixelInterleaved, ImaDataType(ImaDataType::Float)));
+  const struct {
+    DroskSmartPtr<ImaImageOp> kernel;
+    std::uint32_t code;
+    std::string text;
+  } cases[] = {
+      // Four bands pass the set-up (an RGB family with alpha) but not here.
+      {DroskSmartPtr<ImaImageOp>(new ImaEBPGammaOp<unsigned char>(over(rgba), 255, 0.7, 2, 39.06, 48.82, 0.75, 0.5)),
+       152, "Only works on 3 band images."},
+      {DroskSmartPtr<ImaImageOp>(new ImaEBPGammaOp<unsigned char>(over(floats), 255, 0.7, 2, 39.06, 48.82, 0.75, 0.5)),
+       54, "Only works on unsigned char, short and unsigned short images."},
+      {DroskSmartPtr<ImaImageOp>(
+           new ImaEBPGammaOp<unsigned char>(over(image<unsigned char>(4, 4, fill)), 255, 6, 2, 39.06, 48.82, 0.75, 0.5)),
+       719, "Invalid value for gammaLowThreshold - must be between 0 and 5"},
+      {DroskSmartPtr<ImaImageOp>(new ImaEBPGainAndOffsetOp<unsigned char>(over(image<short>(4, 4, fill)), 255, 0.1,
+                                                                          0.15, 0.06, 5, 250, 0, 1, 0, true)),
+       603, "Input image data type does not match template data type in ImaEBPGainAndOffsetOp::outputInfo()"},
+      {DroskSmartPtr<ImaImageOp>(new ImaEBPGainAndOffsetOp<short>(over(image<short>(4, 4, fill)), 4095, 0.1, 0.15,
+                                                                  0.06, 5, 250, 3, 1, 0, true)),
+       719, "Invalid value for blackOffsetMethod - must be 0 or 1."},
+      {DroskSmartPtr<ImaImageOp>(new ImaEBPBlackPrintOp<short>(over(image<short>(4, 4, fill)), 4095, 0.3, 0.1, 400,
+                                                               5000, 0.6, ImaPadOp::EXTEND, 0)),
+       719, "Invalid value for chromaThresholdMax - must be between 1 and 4095"},
+  };
+  for (const auto &c : cases) {
+    ImaOutputInfo info;
+    EXPECT_FALSE(c.kernel->outputInfo(info, 0)) << c.text;
+    EXPECT_EQ(info.status.getCode(), c.code) << c.text;
+    EXPECT_EQ(textOf(info.status), c.text);
+  }
+  // The noise filter's pad kernel refuses other samples (and styles it
+  // cannot fill) when the kernel is made.
+  for (const ImaPadOp::Pad style : {ImaPadOp::EXTEND, ImaPadOp::JUNK}) {
+    try {
+      ImaEBPNoiseFilterOp<unsigned char>(over(image<unsigned char>(4, 4, fill)), 255, 20, 2, 10, style, 0);
+      EXPECT_EQ(style, ImaPadOp::EXTEND);
+    } catch (const DroskError &error) {
+      EXPECT_EQ(style, ImaPadOp::JUNK);
+      EXPECT_EQ(error.getCode(), 3u);
+    }
+  }
+  EXPECT_THROW(ImaEBPNoiseFilterOp<unsigned char>(over(image<short>(4, 4, fill)), 255, 20, 2, 10, ImaPadOp::EXTEND, 0),
+               DroskError);
+  // The black print's output is its input's size, from a padded image.
+  ImaOutputInfo info;
+  const DroskSmartPtr<ImaImageOp> black(new ImaEBPBlackPrintOp<short>(over(image<short>(9, 7, fill)), 4095, 0.3, 0.1,
+                                                                      400, 160, 0.6, ImaPadOp::EXTEND, 0));
+  ASSERT_TRUE(black->outputInfo(info, 0));
+  EXPECT_EQ(info.width, 9);
+  EXPECT_EQ(info.height, 7);
+}
+
 TEST(ImaEBPGamma, ExponentOneMovesSomeColoursByOne) {
   // Every level lies within 66 bins: the exponent is 1, the gain product 1.
   const Pixels in = {{10, 20, 30}, {30, 20, 10}, {255, 0, 0}, {50, 50, 50}};
@@ -263,6 +320,33 @@ TEST(ImaEBPGamma, TakesTheGainProductOfTheGainAndOffsetKernelBeforeIt) {
       DroskSmartPtr<Ima2DImage>(new Ima2DImage(input)), 4095, 0.7, 2.0, 30.07, 39.84, 0.75, 0.6));
   alone->genRect(*output, 0);
   EXPECT_EQ(alone->getParams().gainProduct, 1.0);
+}
+
+// A ramp with edges: its levels span far more than 66 bins.
+Pixel ramp(std::int32_t x, std::int32_t y) {
+  const std::int32_t v = (x * 4000) / 63 + ((y / 4) % 2) * 60;
+  return {v > 4095 ? 4095 : v, v / 2, (3 * v) / 4};
+}
+
+TEST(ImaEBPGamma, LowLimitWinsWhenTheLimitsCross) {
+  const DroskSmartPtr<ImaEBPGammaOp<short>> op(new ImaEBPGammaOp<short>(
+      DroskSmartPtr<Ima2DImage>(new Ima2DImage(image<short>(64, 32, ramp))), 4095, 1.5, 1.2, 30.07, 39.84, 0.75, 0.6));
+  Buffer output(new ImaRectBuffer(64, 32, 3, PixelInterleaved, ImaDataType(ImaDataType::Short)));
+  op->genRect(*output, 0);
+  EXPECT_EQ(op->getParams().gamma, 1.5);
+  // The tables live only during the computation.
+  EXPECT_TRUE(op->getParams().toneTable.empty());
+}
+
+TEST(ImaEBPGainAndOffset, TwelveBitThresholdsOnTheEightBitScale) {
+  const DroskSmartPtr<ImaEBPGainAndOffsetOp<short>> op(new ImaEBPGainAndOffsetOp<short>(
+      DroskSmartPtr<Ima2DImage>(new Ima2DImage(image<short>(64, 32, ramp))), 4095, 0.08, 0.1, 0.06, 80, 4000, 0, 1,
+      0, true));
+  Buffer output(new ImaRectBuffer(64, 32, 3, PixelInterleaved, ImaDataType(ImaDataType::Short)));
+  op->genRect(*output, 0);
+  EXPECT_EQ(op->getParams().shadowThreshold, 5);
+  EXPECT_EQ(op->getParams().highlightThreshold, 250);
+  EXPECT_TRUE(op->getParams().bandTable[0].empty());
 }
 
 TEST(ImaEBPGainAndOffset, StretchesAFlatBandlessImageNotAtAll) {
@@ -327,6 +411,11 @@ TEST(ImaEBPBlackPrint, WeightsAndLimits) {
   EXPECT_EQ(Op::limit(100, 0.25, 20), 20);
   EXPECT_EQ(Op::limit(1.5, 0.5, 50), 1);
   EXPECT_EQ(Op::limit(2000, 0.3, 400), 400);
+  EXPECT_EQ(Op::limit(2000, 0.1, 160), 160);
+  // The CONSTANT margin: padValue truncated and reduced to the sample.
+  EXPECT_EQ(imaEBPPadFill<unsigned char>(300.7), 44);
+  EXPECT_EQ(imaEBPPadFill<short>(-2.9), -2);
+  EXPECT_EQ(imaEBPPadFill<unsigned char>(1e300), 0);
   const std::int32_t luma[] = {4096, 4096, 3891, 205, 0, 0};
   const std::int32_t at[] = {0, 30, 31, 49, 50, 255};
   for (std::size_t i = 0; i < 6; ++i) EXPECT_EQ(Op::weight(50, at[i], 0.4), luma[i]) << at[i];
@@ -352,6 +441,28 @@ TEST(ImaEBPBlackPrint, FullScaleSumsAndLargeChromaStayInRange) {
                                   }))));
   ASSERT_FALSE(amid.isNull());
   EXPECT_EQ(pixelOf<unsigned char>(amid, 2, 2), (Pixel{255, 0, 0}));
+}
+
+TEST(ImaEBPBlackPrint, RenderThreadsComputeTheSameTiles) {
+  const Buffer frame = image<short>(700, 300, [](std::int32_t x, std::int32_t y) {
+    const std::int32_t v = (x * 7 + y * 3) % 600;
+    return Pixel{v, v + (x % 5) * 8, v + (y % 3) * 6};
+  });
+  Buffer single, threaded;
+  const DroskSmartPtr<ImaTransform> node = made("EBPBlackPrint", sourceOf(frame));
+  imaRenderToBuffer(single, node, Buffer(), 0, 1, 0, DroskSmartPtr<ImaRenderContext>(new ImaRenderContext()));
+  const DroskSmartPtr<ImaTransform> again = made("EBPBlackPrint", sourceOf(frame));
+  imaRenderToBuffer(threaded, again, Buffer(), 1, 4, 0, DroskSmartPtr<ImaRenderContext>(new ImaRenderContext()));
+  ASSERT_FALSE(single.isNull());
+  ASSERT_FALSE(threaded.isNull());
+  int differing = 0, changed = 0;
+  for (std::int32_t y = 0; y < 300; y += 7)
+    for (std::int32_t x = 0; x < 700; x += 3) {
+      differing += pixelOf<short>(single, x, y) != pixelOf<short>(threaded, x, y);
+      changed += pixelOf<short>(single, x, y) != pixelOf<short>(frame, x, y);
+    }
+  EXPECT_EQ(differing, 0);
+  EXPECT_GT(changed, 100);
 }
 
 TEST(ImaEBPBlackPrint, ConnectingThePadLeavesTheCrossAggregateSwitchAsItWas) {

@@ -129,6 +129,9 @@ TEST(ImaLensFalloffOperation, RegisteredAndChecked) {
   ASSERT_EQ(statusOf("0", "1", result).first, 1u);
   ASSERT_FALSE(result.isNull());
   EXPECT_EQ(ImaPlaneView<unsigned char>(*result, 0).at(0, 0), 100);
+  // A scale below 1 is 0 as an integer: the kernel copies its input.
+  ASSERT_EQ(statusOf("0.5", "1", result).first, 1u);
+  EXPECT_EQ(ImaPlaneView<unsigned char>(*result, 0).at(0, 0), 100);
   ASSERT_EQ(statusOf("255", "1", result).first, 1u);
   EXPECT_EQ(ImaPlaneView<unsigned char>(*result, 0).at(15, 10), 100);
   EXPECT_GT(ImaPlaneView<unsigned char>(*result, 0).at(0, 0), 100);
