@@ -125,15 +125,27 @@ void ImaEBPBlackPrintOp<T>::genRect(ImaRectBuffer &buffer, int) {
   imaEBPClampSamples<T>(*around, max);
   const ImaPlaneView<T> in[3] = {{*around, 0}, {*around, 1}, {*around, 2}};
   const ImaPlaneView<T> out[3] = {{buffer, 0}, {buffer, 1}, {buffer, 2}};
-  for (std::int32_t j = 0; j < r.height; ++j)
+  const auto span = static_cast<std::size_t>(r.width) + 2;
+  // Per band, the sums of three padded rows by column: a 3 x 3 sum is then
+  // three of them.
+  std::vector<std::int32_t> columns(3 * span);
+  for (std::int32_t j = 0; j < r.height; ++j) {
+    for (std::int32_t k = 0; k < 3; ++k) {
+      const ImaPlaneView<T> &p = in[k];
+      const T *a = p.row(j), *b = p.row(j + 1), *c = p.row(j + 2);
+      std::int32_t *v = columns.data() + static_cast<std::size_t>(k) * span;
+      for (std::size_t x = 0; x < span; ++x) {
+        const std::ptrdiff_t at = static_cast<std::ptrdiff_t>(x) * p.pixel;
+        v[x] = a[at] + b[at] + c[at];
+      }
+    }
     for (std::int32_t i = 0; i < r.width; ++i) {
       std::int32_t s[3], c[3];
       for (std::int32_t k = 0; k < 3; ++k) {
-        const ImaPlaneView<T> &p = in[k];
-        c[k] = p.at(i + 1, j + 1);
-        const std::int32_t others = p.at(i, j) + p.at(i + 1, j) + p.at(i + 2, j) + p.at(i, j + 1) + p.at(i + 2, j + 1) +
-                                    p.at(i, j + 2) + p.at(i + 1, j + 2) + p.at(i + 2, j + 2);
-        s[k] = (8 * c[k] + others + 8) >> 4;
+        const std::int32_t *v = columns.data() + static_cast<std::size_t>(k) * span + i;
+        c[k] = in[k].at(i + 1, j + 1);
+        // Centre weight 8, each neighbour 1: the 3 x 3 sum plus 7 centres.
+        s[k] = (v[0] + v[1] + v[2] + 7 * c[k] + 8) >> 4;
       }
       const std::int32_t y = (s[0] + s[1] + s[2]) / 3;
       const std::int32_t chroma = std::abs(y - c[0]) + std::abs(y - c[1]) + std::abs(y - c[2]);
@@ -146,6 +158,7 @@ void ImaEBPBlackPrintOp<T>::genRect(ImaRectBuffer &buffer, int) {
         out[k].at(i, j) =
             static_cast<T>(std::min(max, ((s[k] * keep + 2048) >> 12) + ((c[k] * rest + 2048) >> 12) + grey));
     }
+  }
 }
 
 template class ImaEBPBlackPrintOp<unsigned char>;

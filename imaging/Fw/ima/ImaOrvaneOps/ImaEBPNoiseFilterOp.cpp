@@ -59,20 +59,32 @@ bool ImaEBPNoiseFilterOp<T>::acceptsDataOrg(const ImaDataOrg &org, int) {
 template <class T>
 float ImaEBPNoiseFilterOp<T>::measureNoise(ImaRectBuffer &buffer, std::int32_t w, std::int32_t h) const {
   const ImaPlaneView<T> red(buffer, 0), blue(buffer, 2);
-  const auto e = [&](std::int32_t x, std::int32_t y) {
-    return static_cast<std::int64_t>(red.at(x, y)) - static_cast<std::int64_t>(blue.at(x, y));
+  const auto span = static_cast<std::size_t>(w) + 2;
+  // e = band 0 - band 2 over three padded rows, and their sums by column.
+  std::vector<std::int32_t> e[3] = {std::vector<std::int32_t>(span), std::vector<std::int32_t>(span),
+                                    std::vector<std::int32_t>(span)};
+  std::vector<std::int32_t> columns(span);
+  const auto load = [&](std::vector<std::int32_t> &row, std::int32_t y) {
+    const T *r = red.row(y), *b = blue.row(y);
+    for (std::size_t x = 0; x < span; ++x) {
+      const std::ptrdiff_t at = static_cast<std::ptrdiff_t>(x) * red.pixel;
+      row[x] = static_cast<std::int32_t>(r[at]) - static_cast<std::int32_t>(b[at]);
+    }
   };
+  load(e[0], 0);
+  load(e[1], 1);
   // 64-bit sums: |d| reaches 16 x 4095, whose square leaves 32 bits.
   std::int64_t sum = 0;
-  for (std::int32_t y = 1; y <= h; ++y)
-    for (std::int32_t x = 1; x <= w; ++x) {
-      std::int64_t around = 0;
-      for (std::int32_t j = -1; j <= 1; ++j)
-        for (std::int32_t i = -1; i <= 1; ++i)
-          if (i != 0 || j != 0) around += e(x + i, y + j);
-      const std::int64_t d = 8 * e(x, y) - around;
+  for (std::int32_t y = 1; y <= h; ++y) {
+    load(e[(y + 1) % 3], y + 1);
+    const std::int32_t *above = e[(y - 1) % 3].data(), *here = e[y % 3].data(), *below = e[(y + 1) % 3].data();
+    for (std::size_t x = 0; x < span; ++x) columns[x] = above[x] + here[x] + below[x];
+    for (std::size_t x = 1; x <= static_cast<std::size_t>(w); ++x) {
+      // 8 x centre less the eight neighbours: 9 x centre less the 3 x 3 sum.
+      const std::int64_t d = 9 * static_cast<std::int64_t>(here[x]) - (columns[x - 1] + columns[x] + columns[x + 1]);
       sum += (d * d + 32) >> 6;
     }
+  }
   // A single pixel has no noise to measure.
   const std::int64_t divisor = 64 * (static_cast<std::int64_t>(w) * h) - 64;
   if (divisor <= 0) return 0.0f;

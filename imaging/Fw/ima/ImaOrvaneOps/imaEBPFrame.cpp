@@ -88,16 +88,26 @@ bool imaEBPAcceptsWholeImage(const ImaDataOrg &org, const Ima2DImage &image) {
 
 template <class T>
 void imaEBPClampSamples(ImaRectBuffer &buffer, std::int32_t maxValue) {
-  for (std::int32_t b = 0; b < 3; ++b) {
-    const ImaPlaneView<T> plane(buffer, b);
-    for (std::int32_t y = 0; y < plane.height; ++y) {
+  // 8-bit samples are within 0 .. 255 by their type.
+  if (std::is_same_v<T, unsigned char> && maxValue >= 255) return;
+  const ImaPlaneView<T> planes[3] = {{buffer, 0}, {buffer, 1}, {buffer, 2}};
+  const auto held = [maxValue](T &v) {
+    if constexpr (std::is_signed_v<T>)
+      if (v < 0) v = 0;
+    if (v > maxValue) v = static_cast<T>(maxValue);
+  };
+  // Interleaved bands: each row is one run of 3 x width samples.
+  const bool interleaved = planes[0].pixel == 3 && planes[1].base == planes[0].base + 1 &&
+                           planes[2].base == planes[0].base + 2 && planes[0].line == planes[1].line;
+  for (std::int32_t y = 0; y < planes[0].height; ++y) {
+    if (interleaved) {
+      T *row = planes[0].row(y);
+      for (std::ptrdiff_t i = 0; i < 3 * static_cast<std::ptrdiff_t>(planes[0].width); ++i) held(row[i]);
+      continue;
+    }
+    for (const ImaPlaneView<T> &plane : planes) {
       T *row = plane.row(y);
-      for (std::int32_t x = 0; x < plane.width; ++x) {
-        T &v = row[static_cast<std::ptrdiff_t>(x) * plane.pixel];
-        if constexpr (std::is_signed_v<T>)
-          if (v < 0) v = 0;
-        if (v > maxValue) v = static_cast<T>(maxValue);
-      }
+      for (std::int32_t x = 0; x < plane.width; ++x) held(row[static_cast<std::ptrdiff_t>(x) * plane.pixel]);
     }
   }
 }

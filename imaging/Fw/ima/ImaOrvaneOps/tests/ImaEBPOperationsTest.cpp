@@ -379,6 +379,20 @@ TEST(ImaEBPNoiseFilter, FlatColoursComeBackThroughTheColourPlanes) {
   EXPECT_EQ(pixelOf<short>(one, 0, 0), (Pixel{5, 8, 7}));
 }
 
+TEST(ImaEBPNoiseFilter, NoiseLevelOfOneBump) {
+  // Red minus blue is 8 at the centre of a 3 x 3 image and 0 elsewhere:
+  // the centre's d is 9 x 8 - 8 = 64, each other pixel's -8, so the sum of
+  // (d^2 + 32) >> 6 is 64 + 8 x 1 over 64 x 9 - 64.
+  const Buffer bump = image<unsigned char>(3, 3, [](std::int32_t x, std::int32_t y) {
+    return x == 1 && y == 1 ? Pixel{8, 0, 0} : Pixel{0, 0, 0};
+  });
+  ImaEBPNoiseFilterOp<unsigned char> op(DroskSmartPtr<Ima2DImage>(new Ima2DImage(bump)), 255, 20, 2, 10,
+                                        ImaPadOp::EXTEND, 0);
+  Buffer output(new ImaRectBuffer(3, 3, 3, PixelInterleaved, ImaDataType(ImaDataType::UnsignedChar)));
+  op.genRect(*output, 0);
+  EXPECT_EQ(op.getNoiseLevel(), 72.0f / 512.0f);
+}
+
 // Four blocks of columns with a mean code value of exactly 100.
 Pixel blocks(std::int32_t x, std::int32_t) {
   if (x < 10) return {20, 10, 12};
