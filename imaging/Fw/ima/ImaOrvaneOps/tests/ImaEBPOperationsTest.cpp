@@ -26,6 +26,7 @@
 #include "ImaPlaneView.h"
 #include "ImaImageOutputCP.h"
 #include "ImaRenderContext.h"
+#include "ImaSaveTransformVector.h"
 #include "ImaTileIter.h"
 #include "ImaTransformFactoryEntry.h"
 #include "imaRenderToBuffer.h"
@@ -153,6 +154,7 @@ TEST(ImaEBPOperations, RegisteredWithTheirDefaultsInOrder) {
         {"ratioRomm12", "0.6"},
         {"pad", "EXTEND"},
         {"padValue", "0"}}},
+      {"LensFalloff", "ImaLensFalloffOperation", {{"scale", "255"}, {"maximum", "255"}, {"stops", "1"}}},
   };
   for (const auto &c : cases) {
     ImaTransformRegistryEntry *entry = findTransformByShortName(c.name);
@@ -171,6 +173,18 @@ TEST(ImaEBPOperations, RegisteredWithTheirDefaultsInOrder) {
     for (const auto &a : c.attributes) setAttributeText(*other, a.first, attributeText(*node, a.first));
     const DroskSmartPtr<ImaTransform> copy = other->clone();
     for (const auto &a : c.attributes) EXPECT_EQ(attributeText(*copy, a.first), attributeText(*node, a.first));
+    // Saved in the graph's text form and read back by the registry.
+    ImaSaveTransformVector list{{node.get(), "0"}};
+    std::ostringstream text;
+    ASSERT_TRUE(node->writeHeader(list, text, "0: Transform ", 0)) << c.name;
+    std::istringstream in(text.str());
+    std::string id, word;
+    in >> id >> word;
+    ImaSaveTransformVector readList;
+    const DroskSmartPtr<ImaTransform> back = ImaTransform::readTransform(readList, in);
+    ASSERT_FALSE(back.isNull()) << c.name;
+    EXPECT_STREQ(back->className(), c.className);
+    for (const auto &a : c.attributes) EXPECT_EQ(attributeText(*back, a.first), attributeText(*node, a.first)) << a.first;
   }
 }
 

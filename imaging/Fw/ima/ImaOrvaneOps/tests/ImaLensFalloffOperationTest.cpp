@@ -110,18 +110,7 @@ std::pair<std::uint32_t, std::string> statusOf(const char *scale, const char *st
   return {1, ""};
 }
 
-TEST(ImaLensFalloffOperation, RegisteredAndChecked) {
-  ImaTransformRegistryEntry *entry = findTransformByShortName("LensFalloff");
-  ASSERT_NE(entry, nullptr);
-  EXPECT_STREQ(entry->className(), "ImaLensFalloffOperation");
-  const DroskSmartPtr<ImaTransform> made = entry->create();
-  const char *const names[] = {"scale", "maximum", "stops"}, *const values[] = {"255", "255", "1"};
-  for (std::size_t i = 0; i < 3; ++i) {
-    EXPECT_EQ(made->getAttributeByIndex(i)->getName(), names[i]);
-    std::ostringstream text;
-    made->findAttribute(names[i])->writeValue(text);
-    EXPECT_EQ(text.str(), values[i]);
-  }
+TEST(ImaLensFalloffOperation, SetUpChecksAndPassThrough) {
   Buffer result;
   EXPECT_EQ(statusOf("-1", "-1", result), std::make_pair(719u, std::string("scale must be non-negative.")));
   EXPECT_EQ(statusOf("255", "-1", result), std::make_pair(719u, std::string("stops must be non-negative.")));
