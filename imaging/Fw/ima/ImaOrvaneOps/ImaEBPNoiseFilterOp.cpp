@@ -102,7 +102,7 @@ void ImaEBPNoiseFilterOp<T>::genRect(ImaRectBuffer &output, int) {
   if (rect.x < 0 || rect.y < 0 || rect.x + rect.width > w || rect.y + rect.height > h)
     throw ImaError(3, "The EBP noise filter can only produce rectangles of its image.", kImaEBPNoiseFilterOpFile,
                    __LINE__);
-  const DroskSmartPtr<ImaRectBuffer> input(
+  DroskSmartPtr<ImaRectBuffer> input(
       new ImaRectBuffer(padded->imageRect(), 3, PixelInterleaved, ImaDataType(typeid(T), sizeof(T))));
   if (!imaReadPrivateCopy(*padded, *input))
     throw ImaError(3, "The input image could not be read.", kImaEBPNoiseFilterOpFile, __LINE__);
@@ -126,6 +126,8 @@ void ImaEBPNoiseFilterOp<T>::genRect(ImaRectBuffer &output, int) {
       c1[at] = static_cast<T>(mid + (2 * gv - rv - bv) / 4);
       c2[at] = static_cast<T>(mid + (bv - rv) / 2);
     }
+  // The planes hold all that is still needed of the padded copy.
+  input = DroskSmartPtr<ImaRectBuffer>();
   if (s > 0.25f) imaSmoothK8(y.data(), w, h);
 
   {
