@@ -88,7 +88,7 @@ class DroskSmartPtr;
       "ImaRenderProbeGraph", KORVEL_IMAU_TIFF_ENTRY_NAMES,   \
       KORVEL_IMAU_SCP_LUT_ENTRY_NAMES, KORVEL_IMAU_HEX_TEXT_ENTRY_NAMES, KORVEL_IMAU_SBA_CAPABILITY_ENTRY_NAMES, \
       KORVEL_IMAU_CNA_DRA_ENTRY_NAMES, KORVEL_IMAU_FLESH_ENTRY_NAMES, KORVEL_IMAU_SKIN_REGION_ENTRY_NAMES, \
-      KORVEL_IMAU_CONTRAST_ENTRY_NAMES
+      KORVEL_IMAU_CONTRAST_ENTRY_NAMES, "ImaEBPRender"
 
 extern "C" {
 
@@ -269,6 +269,14 @@ std::uint32_t IMA_CDECL ImaRandomIterReads(const std::int32_t *geometry, std::ui
 // filled without tile copies. Returns the byte count, or 0 for refused
 // inputs, a bad graph status or output past the capacity.
 std::uint32_t IMA_CDECL ImaPointChainRender(const std::int32_t *geometry, std::uint8_t *source, std::uint8_t *out);
+// One EBP operation or lens falloff (words[0] 0 to 4: gain and offset,
+// gamma, noise filter, black print, lens falloff; 5: the four EBP
+// operations chained) over a width x height RGB image of unsigned char
+// (words[1] 0) or short (1) samples at `source` (words[2], words[3]); the
+// output's tiles in order, pixel by pixel, band by band, each sample in its
+// own size, into `out` of words[4] bytes. The bytes written, or 0 when
+// refused.
+std::uint32_t IMA_CDECL ImaEBPRender(const std::int32_t *words, std::uint8_t *source, std::uint8_t *out);
 
 // A graph of a width x height three-band pattern source (1 to 1024 each),
 // `steps` per-pixel transforms (0 to 8; the i-th adds i + 1) and a sink

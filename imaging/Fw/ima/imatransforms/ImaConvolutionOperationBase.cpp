@@ -34,6 +34,7 @@
 #include "declareAttribute.h"
 #include "getAttributeValue.h"
 #include "imaHeldSample.h"
+#include "imaConnectAcrossAggregates.h"
 #include "imaKernelInputRegion.h"
 
 namespace ima_convolution_operation_base {
@@ -206,15 +207,7 @@ DroskSmartPtr<ImaOperation> ImaConvolutionOperationBase::ensurePad() {
     ImaOutputConnectionPoint *feeding = getPrimaryInput()->getConnectedOutput(true);
     if (feeding == nullptr)
       throw ImaError(3, "The convolution's input is not connected", kImaConvolutionOperationBaseFile, __LINE__);
-    const bool allowed = ImaInputConnectionPoint::crossAggregateConnectionsAllowed();
-    ImaInputConnectionPoint::setCrossAggregateConnectionsAllowed(true);
-    try {
-      pad->connectPrimaryInput(feeding);
-    } catch (...) {
-      ImaInputConnectionPoint::setCrossAggregateConnectionsAllowed(allowed);
-      throw;
-    }
-    ImaInputConnectionPoint::setCrossAggregateConnectionsAllowed(allowed);
+    imaConnectAcrossAggregates(*pad, feeding);
     padTransform = pad;
   }
   if (!padTransform->getPrimaryOutput()->isStatusGood()) {
