@@ -42,27 +42,36 @@ std::uint8_t direction(const DeblockPlane &plane, std::int32_t x, std::int32_t y
 
 // Rows of magnitudes are made as the smoothing reaches them and kept in a
 // ring of nine: the rows y - 4 to y + 4 that row y needs (mirrored rows
-// fall inside that range too).
+// fall inside that range too). A row is smoothed a stretch of pixels at a
+// time, each weight added to every pixel of the stretch in turn: every
+// pixel still sums its 81 products in kernel order, and the loops run over
+// contiguous samples.
 bool markLowDetail(const DeblockPlane &plane, const DeblockContext &c, std::uint8_t *lowDetail) {
+  constexpr std::int32_t kStretch = 256;
   const std::int32_t width = plane.width, height = plane.height;
-  const std::size_t span = static_cast<std::size_t>(width) + 8;
+  // Room past the mirrored row for the last stretch's unused pixels.
+  const std::size_t span = static_cast<std::size_t>(width) + 8 + kStretch;
   const std::unique_ptr<double[]> ring = deblockAllocate<double>(9 * span);
   if (!ring) return false;
   const auto rowOf = [&](std::int32_t y) { return ring.get() + static_cast<std::size_t>(y % 9) * span; };
   std::int32_t made = 0;
+  double sums[kStretch];
   for (std::int32_t y = 0; y < height; ++y) {
     const std::int32_t last = y + 4 < height - 1 ? y + 4 : height - 1;
     for (; made <= last; ++made) magnitudeRow(plane, made, rowOf(made));
     const double *rows[9];
     for (std::int32_t dy = -4; dy <= 4; ++dy) rows[dy + 4] = rowOf(deblockMirrorIndex(y + dy, height));
     std::uint8_t *map = lowDetail + static_cast<std::size_t>(y) * width;
-    for (std::int32_t x = 0; x < width; ++x) {
-      double sum = 0.0;
-      for (std::int32_t i = 0; i < 9; ++i) {
-        const double *row = rows[i] + x;
-        for (std::int32_t j = 0; j < 9; ++j) sum += row[j] * c.gauss9[i][j];
-      }
-      map[x] = sum <= c.lowDetailThresh ? 1 : 0;
+    for (std::int32_t x0 = 0; x0 < width; x0 += kStretch) {
+      for (double &sum : sums) sum = 0.0;
+      for (std::int32_t i = 0; i < 9; ++i)
+        for (std::int32_t j = 0; j < 9; ++j) {
+          const double *row = rows[i] + x0 + j;
+          const double weight = c.gauss9[i][j];
+          for (std::int32_t x = 0; x < kStretch; ++x) sums[x] += row[x] * weight;
+        }
+      const std::int32_t count = width - x0 < kStretch ? width - x0 : kStretch;
+      for (std::int32_t x = 0; x < count; ++x) map[x0 + x] = sums[x] <= c.lowDetailThresh ? 1 : 0;
     }
   }
   return true;

@@ -32,9 +32,10 @@ inline std::int32_t deblockMirrorIndex(std::int32_t i, std::int32_t n) {
 }
 
 // A (width + 2k) x (height + 2k) copy of the plane mirrored by k samples on
-// every side, row stride width + 2k; empty when memory runs out. Needs
+// every side, row stride width + 2k, followed by `spare` zero bytes that a
+// reader may run into past the last row; empty when memory runs out. Needs
 // sides above k.
-std::unique_ptr<std::uint8_t[]> deblockMirror(const DeblockPlane &plane, std::int32_t k);
+std::unique_ptr<std::uint8_t[]> deblockMirror(const DeblockPlane &plane, std::int32_t k, std::size_t spare = 0);
 
 // The smoothed value as a byte: clamped, rounded half up with a margin.
 inline std::uint8_t deblockToByte(double v) {
