@@ -6,6 +6,7 @@
 #include "OrvCache.h"
 #include "OrvJpegDeblockDPI.h"
 #include "OrvJpegDeblockOperand.h"
+#include "orvContextOfOrderScene.h"
 #include "orvEngineState.h"
 #include "orvExportOperand.h"
 #include "orvGuard.h"
@@ -48,11 +49,11 @@ OrvJpegDeblockCapabilityImpl::OrvJpegDeblockCapabilityImpl(const OrvScenePtr &sc
       params = *record;
       return orvNoError;
     }
-    if (!scene || scene->getOwningOrder() == nullptr)
-      return fail(1, function, "Scene does not belong to an order.", __LINE__);
     OrvSceneContextPtr context;
-    if (scene->getSceneContext(context) != orvNoError || !context)
-      return fail(1, function, "Can't get scene context.", __LINE__);
+    if (OrvErrorPtr error =
+            orvContextOfOrderScene(scene, context, function, kOrvJpegDeblockCapabilityImplFile, __LINE__);
+        error != orvNoError)
+      return error;
     std::int32_t sourceType = 0;
     if (!orvReadContextWord(context, "sourceType", sourceType))
       return fail(1, function, std::string("Can't find '") + "sourceType" + "' in scene context.", __LINE__);
