@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <new>
 #include <ostream>
 
 #include "OrvNamedOperand.h"
@@ -19,11 +20,20 @@ class OrvJpegDeblockOperand : public OrvNamedOperand<OrvJpegDeblockOperand> {
         blockMeanThresh(blockMeanThreshValue),
         lowDetailThresh(lowDetailThreshValue),
         bDoDeblocking(doDeblocking) {}
-  // A copy with the four values; "Failed in 'new OrvJpegDeblockOperand'"
-  // when it cannot be made.
+  // A new operand with the four values and a clear status; an allocation
+  // failure is code 1 "Failed in 'new OrvJpegDeblockOperand'".
   OrvErrorPtr dup(OrvOperand *&copy) override {
-    return dupReporting(copy, "OrvJpegDeblockOperand::dup", "Failed in 'new OrvJpegDeblockOperand'",
-                        "src\\libJpegDeblock.orvane\\OrvJpegDeblockOperand");
+    const char *const function = "OrvJpegDeblockOperand::dup";
+    const char *const file = "src\\libJpegDeblock.orvane\\OrvJpegDeblockOperand";
+    try {
+      OrvJpegDeblockOperand *made = new (std::nothrow)
+          OrvJpegDeblockOperand(gradDirThresh, blockMeanThresh, lowDetailThresh, bDoDeblocking);
+      if (made == nullptr) return OrvError::create(1, function, "Failed in 'new OrvJpegDeblockOperand'", file, __LINE__);
+      copy = made;
+      return orvNoError;
+    } catch (...) {
+      return OrvError::create(1, function, "Caught exception.", file, __LINE__);
+    }
   }
   std::ostream &print(std::ostream &stream) override {
     return stream << "OrvJpegDeblockOperand\n  name            = " << name << "\n  type            = " << type
