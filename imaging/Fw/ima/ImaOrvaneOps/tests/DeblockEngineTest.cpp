@@ -136,6 +136,33 @@ TEST(DeblockEngine, InitGivesDefaultsAndKernels) {
     }
 }
 
+// The Gaussian as the engine's recipe makes it: t stepped from -1 by
+// repeated addition, the outer product, then every entry times the
+// reciprocal of the sum.
+template <std::int32_t N>
+std::vector<double> recipe(double c, double step) {
+  double g[N];
+  double t = -1.0;
+  for (std::int32_t k = 0; k < N; ++k, t += step) g[k] = std::exp(-c * (t * t));
+  std::vector<double> kernel;
+  double sum = 0.0;
+  for (std::int32_t i = 0; i < N; ++i)
+    for (std::int32_t j = 0; j < N; ++j) {
+      kernel.push_back(g[i] * g[j]);
+      sum += g[i] * g[j];
+    }
+  const double reciprocal = 1.0 / sum;
+  for (double &k : kernel) k *= reciprocal;
+  return kernel;
+}
+
+TEST(DeblockEngine, GaussiansFollowTheRecipeToTheBit) {
+  DeblockContext c = zeroed();
+  deblockInit(&c);
+  EXPECT_EQ(std::vector<double>(&c.gauss9[0][0], &c.gauss9[0][0] + 81), recipe<9>(1.4140271493212668, 0.25));
+  EXPECT_EQ(std::vector<double>(&c.gauss11[0][0], &c.gauss11[0][0] + 121), recipe<11>(2.6595744680851063, 0.2));
+}
+
 TEST(DeblockEngine, ReorgPadsByMirrorAndSubsamples) {
   // 9 x 10 with Y equal to the column plus ten times the row (grey pixels
   // give Y = the level).
@@ -283,6 +310,29 @@ TEST(DeblockEngine, BlockyJpegComesOutSmootherAtBlockEdges) {
       EXPECT_LT(after.boundary / after.inner, before.boundary / before.inner)
           << "quality " << quality << " mode " << int(mode);
     }
+}
+
+TEST(DeblockEngine, ModeFourLeavesTheChromaPlanesAlone) {
+  // On a blocky picture the stages change luma, and in mode 4 nothing of
+  // the two full-size chroma planes; in mode 0 the half-size ones change.
+  const std::int32_t width = 96, height = 64;
+  const Bytes blocky = jpegRoundTrip(picture(width, height), width, height, 10);
+  for (const std::uint8_t mode : {4, 0}) {
+    DeblockContext c = zeroed(mode);
+    Bytes rgb = blocky;
+    deblockInit(&c);
+    ASSERT_EQ(deblockReorg(rgb.data(), width, height, &c), 0);
+    const std::size_t plane = static_cast<std::size_t>(width) * height;
+    const Bytes before(c.planes, c.planes + 3 * plane);
+    ASSERT_EQ(deblockImage(&c), 0);
+    const Bytes after(c.planes, c.planes + 3 * plane);
+    deblockRelease(&c);
+    EXPECT_NE(Bytes(after.begin(), after.begin() + plane), Bytes(before.begin(), before.begin() + plane));
+    if (mode == 4)
+      EXPECT_EQ(Bytes(after.begin() + plane, after.end()), Bytes(before.begin() + plane, before.end()));
+    else
+      EXPECT_NE(Bytes(after.begin() + plane, after.end()), Bytes(before.begin() + plane, before.end()));
+  }
 }
 
 TEST(DeblockEngine, ModeTwoHasNoEdgeStage) {
