@@ -304,6 +304,26 @@ TEST(ImaJpegDeblockOperation, RegistryDefaultsRunTheEngineDefaults) {
   EXPECT_EQ(rendered(node, width, height), engine(9, 12.5, 2.5, 1));
 }
 
+TEST(ImaJpegDeblockOperation, PaddedRowsDeblockedInAPackedCopy) {
+  // An output whose rows carry spare bytes gets what a packed one gets,
+  // and its spare bytes stay as they were.
+  const std::int32_t width = 40, height = 24, line = 3 * width + 5;
+  const std::vector<std::uint8_t> input = tiles(width, height);
+  const DroskSmartPtr<Ima2DImage> image(new Ima2DImage(bufferOf(width, height, 3, ImaDataType::UnsignedChar, input)));
+  ImaJpegDeblockOp kernel(image, 0, 0, 0, 0);
+  ImaRectBuffer packed(width, height, 3, PixelInterleaved, ImaDataType(ImaDataType::UnsignedChar));
+  kernel.genRect(packed, 0);
+  const ImaSimpleDataOrg spaced(width, height, ImaDataType(ImaDataType::UnsignedChar), {0, 1, 2}, 3, line);
+  std::vector<std::uint8_t> memory(static_cast<std::size_t>(line * height), 0xEE);
+  ImaRectBuffer padded(spaced, 0, 0, -1, -1, memory.data(), false);
+  kernel.genRect(padded, 0);
+  for (std::int32_t y = 0; y < height; ++y) {
+    EXPECT_EQ(0, std::memcmp(memory.data() + y * line, packed.data() + packed.offsetOf(0, y), 3 * width)) << y;
+    for (std::int32_t k = 3 * width; k < line; ++k) EXPECT_EQ(memory[y * line + k], 0xEE) << y;
+  }
+  EXPECT_NE(0, std::memcmp(packed.data(), input.data(), input.size()));
+}
+
 TEST(ImaJpegDeblockOperation, TinyImagesPassThrough) {
   const std::vector<std::uint8_t> input = tiles(8, 5);
   const Node node(
