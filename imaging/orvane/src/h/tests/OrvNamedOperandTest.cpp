@@ -72,7 +72,7 @@ struct Sample {
 std::vector<Sample> samples() {
   return {
       {"falloff", 808, 927, [] { return new OrvFalloffOperand(2, 300, 1.25f); }},
-      {"jpegDeblock", 809, 928, [] { return new OrvJpegDeblockOperand(1, 2, 3, 0x1234); }},
+      {"jpegDeblock", 809, 928, [] { return new OrvJpegDeblockOperand(1, 2.5f, 3.5f, 1); }},
       {"ast", 810, 929, [] { return new OrvAstOperand(3, kTone, kColor, 1, -4, 4000); }},
       {"citras", 811, 930,
        [] {
@@ -210,14 +210,24 @@ TEST(OrvNamedOperand, EveryClassRoundTripsThroughItsGroupCode) {
   }
 }
 
-TEST(OrvNamedOperand, JpegDeblockingKeepsOnlyTheFlagsLowByte) {
-  OrvJpegDeblockOperand operand(1, 2, 3, 0x1234);
+TEST(OrvNamedOperand, JpegDeblockingTagsCarryOnlyTheDecision) {
+  OrvJpegDeblockOperand operand(5, 64.0f, 4.5521f, 1);
   const Bytes bytes = packed(operand);
-  OrvJpegDeblockOperand back;
+  OrvJpegDeblockOperand back(9, 1.5f, 2.5f, 0);
   ASSERT_EQ(back.unpackFromBytes(bytes.data(), static_cast<std::int32_t>(bytes.size())), 0);
-  EXPECT_EQ(back.flag, 0x34);
-  EXPECT_EQ(back.values[0], 0);
-  EXPECT_EQ(back.values[2], 0);
+  EXPECT_EQ(back.bDoDeblocking, 1);
+  EXPECT_EQ(back.gradDirThresh, 9);
+  EXPECT_EQ(back.blockMeanThresh, 1.5f);
+  EXPECT_EQ(back.lowDetailThresh, 2.5f);
+  // A copy has all four.
+  OrvOperand *copy = nullptr;
+  ASSERT_TRUE(operand.dup(copy) == orvNoError);
+  const OrvOperandPtr held(copy);
+  const auto &typed = dynamic_cast<const OrvJpegDeblockOperand &>(*held);
+  EXPECT_EQ(typed.gradDirThresh, 5);
+  EXPECT_EQ(typed.blockMeanThresh, 64.0f);
+  EXPECT_EQ(typed.lowDetailThresh, 4.5521f);
+  EXPECT_EQ(typed.bDoDeblocking, 1);
 }
 
 TEST(OrvNamedOperand, AreaPathsComeBackUnderTheirOwnTagsAndBlanksKeepTheirDefaults) {
