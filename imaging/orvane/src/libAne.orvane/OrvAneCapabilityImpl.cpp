@@ -106,10 +106,17 @@ OrvErrorPtr OrvAneCapabilityImpl::initialize() {
       return OrvError::create(8, function, "Can't find install directory.", kOrvAneCapabilityImplFile, __LINE__);
     OrvAneMapping &mapping = orvAneMapping();
     return mapping.installed.run([]() -> OrvErrorPtr {
-      return orvPropagateError(
-          OrvInitializeMapping<OrvAneDpi>::initialize(
-              OrvInit::installPath() + "\\" + orvParameterRoot + "\\ane\\", "ane.map", "ane", orvAneMapping().keySelector),
-          "OrvAneCapabilityImpl::initialize", kOrvAneCapabilityImplFile, __LINE__);
+      // Scenes may be selecting while the folder is installed again: the
+      // new rules replace the old ones under the selector's lock.
+      OrvKeySelector rules;
+      const OrvErrorPtr error = OrvInitializeMapping<OrvAneDpi>::initialize(
+          OrvInit::installPath() + "\\" + orvParameterRoot + "\\ane\\", "ane.map", "ane", rules);
+      if (error != orvNoError)
+        return orvPropagateError(error, "OrvAneCapabilityImpl::initialize", kOrvAneCapabilityImplFile, __LINE__);
+      OrvAneMapping &installed = orvAneMapping();
+      DroskMutexLock held(&installed.lock);
+      installed.keySelector = rules;
+      return orvNoError;
     });
   });
 }
