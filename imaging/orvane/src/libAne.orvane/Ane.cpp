@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <limits>
 
+#include "IemElement.h"
 #include "IemError.h"
 #include "aneFilterCorrection.h"
 #include "aneRobustSigma.h"
@@ -81,6 +82,17 @@ void Ane::setup() {
   results.resMin = params.resMin;
   results.resMax = params.resMax;
   results.resBins = params.resBins;
+  codeBins.resize(65536);
+  histogramBins.resize(65536);
+  const IemHistogramData &layout = *results.imageHistograms.front().getBody();
+  const std::int32_t last = static_cast<std::int32_t>(layout.binCount) - 1;
+  for (std::int32_t v = -32768; v < 32768; ++v) {
+    const std::int32_t bin = (v - params.codeValueMin) / params.binWidth;
+    codeBins[static_cast<std::size_t>(v + 32768)] = bin < 0 ? 0 : bin > params.lastBin ? params.lastBin : bin;
+    // As the histogram itself places a value.
+    const std::int32_t counted = iemTruncateToInt32((v - layout.minValue) / layout.binWidth);
+    histogramBins[static_cast<std::size_t>(v + 32768)] = counted < 0 ? 0 : counted > last ? last : counted;
+  }
   clearHistograms();
 }
 
@@ -89,10 +101,7 @@ void Ane::clearHistograms() {
     for (IemHistogram &histogram : *histograms) histogram.fill(0);
 }
 
-std::int32_t Ane::binOf(std::int32_t value) const {
-  const std::int32_t bin = (value - params.codeValueMin) / params.binWidth;
-  return bin < 0 ? 0 : bin > params.lastBin ? params.lastBin : bin;
-}
+std::int32_t Ane::binOf(std::int32_t value) const { return codeBins[static_cast<std::size_t>(value + 32768)]; }
 
 double Ane::sigmaAt(std::int32_t band, std::int32_t value) const {
   return results.table[static_cast<std::size_t>(1 + band)].get(binOf(value));
@@ -104,8 +113,8 @@ void Ane::accumulate(const IemTImage<short> &x, const IemTImage<short> &r, const
   for (std::int32_t b = 0; b < params.nBands; ++b) {
     const IemTPlane<short> &samples = x.getTPlane(b), &residuals = r.getTPlane(b);
     const IemTPlane<unsigned char> *marks = mask != nullptr ? &mask->getTPlane(b) : nullptr;
-    IemHistogram &image = results.imageHistograms[static_cast<std::size_t>(b)];
-    IemHistogram &masked = results.maskHistograms[static_cast<std::size_t>(b)];
+    std::int32_t *const image = results.imageHistograms[static_cast<std::size_t>(b)].getBody()->counts;
+    std::int32_t *const masked = results.maskHistograms[static_cast<std::size_t>(b)].getBody()->counts;
     IemHistogram *const residualBase = &results.residualHistograms[static_cast<std::size_t>(b) * params.codeValueBins];
     const std::int32_t lastResidualBin = params.resBins - 1;
     for (std::int32_t y = 0; y < rows; ++y) {
@@ -113,13 +122,14 @@ void Ane::accumulate(const IemTImage<short> &x, const IemTImage<short> &r, const
       const unsigned char *markRow = marks != nullptr ? marks->getRow(y) : nullptr;
       for (std::int32_t c = 0; c < cols; ++c) {
         const std::int32_t v = sampleRow[c];
-        image.addValue(v);
+        const std::int32_t histogramBin = histogramBins[static_cast<std::size_t>(v + 32768)];
+        ++image[histogramBin];
         if (markRow != nullptr && markRow[c] != 1) continue;
         // Residual histograms have one bin per whole residual from resMin.
         std::int32_t bin = residualRow[c] - params.resMin;
         bin = bin < 0 ? 0 : bin > lastResidualBin ? lastResidualBin : bin;
         ++residualBase[binOf(v)].getBody()->counts[bin];
-        if (markRow != nullptr) masked.addValue(v);
+        if (markRow != nullptr) ++masked[histogramBin];
       }
     }
   }

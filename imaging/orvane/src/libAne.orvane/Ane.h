@@ -56,4 +56,9 @@ class Ane {
 
   AneParams params;
   AneResults results;
+  // The estimator's bin and the image histograms' bin of every 16-bit
+  // sample, from -32768 on: one look-up per sample instead of two
+  // divisions.
+  std::vector<std::int32_t> codeBins;
+  std::vector<std::int32_t> histogramBins;
 };
