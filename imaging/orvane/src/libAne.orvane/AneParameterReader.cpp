@@ -31,14 +31,13 @@ bool scanNumber(const char *value, T &number) {
   return true;
 }
 
-struct DoubleKey {
+template <class T>
+struct NumberKey {
   const char *name;
-  double AneParams::*field;
+  T AneParams::*field;
 };
-struct IntegerKey {
-  const char *name;
-  std::int32_t AneParams::*field;
-};
+using DoubleKey = NumberKey<double>;
+using IntegerKey = NumberKey<std::int32_t>;
 struct FlagKey {
   const char *name;
   bool AneParams::*field;
@@ -58,6 +57,22 @@ const FlagKey kFlags[] = {{"correctforfilter", &AneParams::correctForFilter, "co
                           {"usemasking", &AneParams::useMasking, "useMasking"},
                           {"useavg", &AneParams::useAvg, "useAvg"}};
 
+// True when the name is one of the keys: its value is stored (taken 1) or
+// it does not scan (the error, named after the lower-case key).
+template <class T, std::size_t N>
+bool scanKeys(const NumberKey<T> (&keys)[N], AneParams &params, const char *name, const char *value, int &taken,
+              DroskErrorRef &error) {
+  for (const NumberKey<T> &key : keys) {
+    if (std::strcmp(name, key.name) != 0) continue;
+    if (scanNumber(value, params.*key.field))
+      taken = 1;
+    else
+      error = failure(std::string("Can't scan value for '") + key.name + "'.", __LINE__);
+    return true;
+  }
+  return false;
+}
+
 }  // namespace ane_parameter_reader
 
 AneParameterReader::~AneParameterReader() = default;
@@ -69,20 +84,9 @@ DroskErrorRef AneParameterReader::scanScalarParameter(const char *, int, const c
   if (std::strcmp(name, "debug") == 0 || std::strcmp(name, "key") == 0 || std::strcmp(name, "version") == 0)
     return DroskErrorRef();
   taken = -1;
-  for (const DoubleKey &key : kDoubles)
-    if (std::strcmp(name, key.name) == 0) {
-      if (!scanNumber(value, params->*key.field))
-        return failure(std::string("Can't scan value for '") + key.name + "'.", __LINE__);
-      taken = 1;
-      return DroskErrorRef();
-    }
-  for (const IntegerKey &key : kIntegers)
-    if (std::strcmp(name, key.name) == 0) {
-      if (!scanNumber(value, params->*key.field))
-        return failure(std::string("Can't scan value for '") + key.name + "'.", __LINE__);
-      taken = 1;
-      return DroskErrorRef();
-    }
+  DroskErrorRef error;
+  if (scanKeys(kDoubles, *params, name, value, taken, error) || scanKeys(kIntegers, *params, name, value, taken, error))
+    return error;
   for (const FlagKey &key : kFlags)
     if (std::strcmp(name, key.name) == 0) {
       std::int32_t number = 0;

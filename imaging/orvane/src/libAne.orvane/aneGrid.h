@@ -28,4 +28,20 @@ struct AneGrid {
                      iemFormat("An image of %d x %d is too small to sample.", image.getRows(), image.getCols()),
                      "AneGrid", __LINE__);
   }
+
+  // New 3-band sample and residual images of the grid's size, filled by
+  // `row` (band plane, image row y, output row of samples, of residuals)
+  // for every grid row of every band.
+  template <class Row>
+  void fill(const IemTImage<short> &image, IemTImage<short> &samples, IemTImage<short> &residuals, Row &&row) const {
+    IemTImage<short> sampleOut(3, rows, cols), residualOut(3, rows, cols);
+    for (std::int32_t b = 0; b < 3; ++b) {
+      const IemTPlane<short> &plane = image.getTPlane(b);
+      const IemTPlane<short> &sampleBand = sampleOut.getTPlane(b), &residualBand = residualOut.getTPlane(b);
+      for (std::int32_t r = 0; r < rows; ++r)
+        row(plane, y0 + r * rowStep, sampleBand.getRow(r), residualBand.getRow(r));
+    }
+    samples = sampleOut;
+    residuals = residualOut;
+  }
 };

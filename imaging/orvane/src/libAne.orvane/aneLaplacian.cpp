@@ -9,29 +9,19 @@ void aneLaplacian(const IemTImage<short> &image, std::int32_t rowStep, std::int3
   const std::int32_t count = (2 * half + 1) * (2 * half + 1);
   const AneGrid grid = small ? AneGrid(image, 1, 1, 1, rowStep, colStep)
                              : AneGrid(image, 2, 1 + rowStep, 1 + colStep, rowStep, colStep);
-  IemTImage<short> sampleOut(3, grid.rows, grid.cols), residualOut(3, grid.rows, grid.cols);
-  for (std::int32_t b = 0; b < 3; ++b) {
-    const IemTPlane<short> &plane = image.getTPlane(b);
-    const IemTPlane<short> &sampleBand = sampleOut.getTPlane(b);
-    const IemTPlane<short> &residualBand = residualOut.getTPlane(b);
-    for (std::int32_t r = 0; r < grid.rows; ++r) {
-      const std::int32_t y = grid.y0 + r * grid.rowStep;
-      short *sampleRow = sampleBand.getRow(r);
-      short *residualRow = residualBand.getRow(r);
-      for (std::int32_t c = 0; c < grid.cols; ++c) {
-        const std::int32_t x = grid.x0 + c * grid.colStep;
-        std::int32_t sum = 0;
-        for (std::int32_t dy = -half; dy <= half; ++dy) {
-          const short *line = plane.getRow(y + dy);
-          for (std::int32_t dx = -half; dx <= half; ++dx) sum += line[x + dx];
-        }
-        const std::int32_t mean = sum / count;
-        const std::int32_t centre = plane.getRow(y)[x];
-        residualRow[c] = static_cast<short>(mean - centre);
-        sampleRow[c] = static_cast<short>(useAvg ? mean : centre);
-      }
-    }
-  }
-  samples = sampleOut;
-  residuals = residualOut;
+  grid.fill(image, samples, residuals,
+            [&](const IemTPlane<short> &plane, std::int32_t y, short *sampleRow, short *residualRow) {
+              for (std::int32_t c = 0; c < grid.cols; ++c) {
+                const std::int32_t x = grid.x0 + c * grid.colStep;
+                std::int32_t sum = 0;
+                for (std::int32_t dy = -half; dy <= half; ++dy) {
+                  const short *line = plane.getRow(y + dy);
+                  for (std::int32_t dx = -half; dx <= half; ++dx) sum += line[x + dx];
+                }
+                const std::int32_t mean = sum / count;
+                const std::int32_t centre = plane.getRow(y)[x];
+                residualRow[c] = static_cast<short>(mean - centre);
+                sampleRow[c] = static_cast<short>(useAvg ? mean : centre);
+              }
+            });
 }

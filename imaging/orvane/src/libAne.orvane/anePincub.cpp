@@ -57,23 +57,14 @@ void sampleRow(const Window &w, std::int32_t cols, std::int32_t colStep, bool us
 void anePincub(const IemTImage<short> &image, std::int32_t rowStep, std::int32_t colStep, IemTImage<short> &samples,
                IemTImage<short> &residuals, bool useAvg) {
   const AneGrid grid(image, 2, 1 + rowStep, 1 + colStep, rowStep, colStep);
-  IemTImage<short> sampleOut(3, grid.rows, grid.cols), residualOut(3, grid.rows, grid.cols);
-  for (std::int32_t b = 0; b < 3; ++b) {
-    const IemTPlane<short> &plane = image.getTPlane(b);
-    const IemTPlane<short> &sampleBand = sampleOut.getTPlane(b);
-    const IemTPlane<short> &residualBand = residualOut.getTPlane(b);
-    for (std::int32_t r = 0; r < grid.rows; ++r) {
-      const std::int32_t y = grid.y0 + r * grid.rowStep;
-      const ane_pincub::Window window{plane.getRow(y - 2) + grid.x0, plane.getRow(y - 1) + grid.x0,
-                                      plane.getRow(y) + grid.x0, plane.getRow(y + 1) + grid.x0,
-                                      plane.getRow(y + 2) + grid.x0};
-      if (grid.colStep == 1)
-        ane_pincub::sampleRow<true>(window, grid.cols, 1, useAvg, sampleBand.getRow(r), residualBand.getRow(r));
-      else
-        ane_pincub::sampleRow<false>(window, grid.cols, grid.colStep, useAvg, sampleBand.getRow(r),
-                                     residualBand.getRow(r));
-    }
-  }
-  samples = sampleOut;
-  residuals = residualOut;
+  grid.fill(image, samples, residuals,
+            [&](const IemTPlane<short> &plane, std::int32_t y, short *sampleRow, short *residualRow) {
+              const ane_pincub::Window window{plane.getRow(y - 2) + grid.x0, plane.getRow(y - 1) + grid.x0,
+                                              plane.getRow(y) + grid.x0, plane.getRow(y + 1) + grid.x0,
+                                              plane.getRow(y + 2) + grid.x0};
+              if (grid.colStep == 1)
+                ane_pincub::sampleRow<true>(window, grid.cols, 1, useAvg, sampleRow, residualRow);
+              else
+                ane_pincub::sampleRow<false>(window, grid.cols, grid.colStep, useAvg, sampleRow, residualRow);
+            });
 }

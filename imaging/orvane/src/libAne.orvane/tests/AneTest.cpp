@@ -62,6 +62,14 @@ AneParams quiet() {
   return params;
 }
 
+// The 3 x 3 box without the masking pass.
+AneParams box3() {
+  AneParams params = quiet();
+  params.filterMode = 1;
+  params.filterSize = 3;
+  return params;
+}
+
 // One pair sampled from the image with the settings' filter and grid.
 void sampled(const IemTImage<short> &image, const AneParams &params, Ane::Images &samples, Ane::Images &residuals) {
   IemTImage<short> x, r;
@@ -69,6 +77,14 @@ void sampled(const IemTImage<short> &image, const AneParams &params, Ane::Images
                        params.filterSize);
   samples.push_back(x);
   residuals.push_back(r);
+}
+
+// The estimate of one image under the settings.
+void estimateOne(Ane &ane, const AneParams &params, const IemTImage<short> &image) {
+  ane.configure(params);
+  Ane::Images samples, residuals;
+  sampled(image, params, samples, residuals);
+  ane.estimateNoise(samples, residuals);
 }
 
 std::vector<double> sigmasOf(const Ane &ane, std::int32_t band) {
@@ -228,10 +244,7 @@ TEST(AneEstimate, FlatPatchesGiveTheirSigma) {
     params.filterSize = c.size;
     params.correctForFilter = c.correct;
     Ane ane;
-    ane.configure(params);
-    Ane::Images samples, residuals;
-    sampled(noisyFlat(200, 200, 1800, c.sigma, 11), params, samples, residuals);
-    ane.estimateNoise(samples, residuals);
+    estimateOne(ane, params, noisyFlat(200, 200, 1800, c.sigma, 11));
     EXPECT_EQ(ane.getResults().nInputImages, 1);
     for (std::int32_t b = 0; b < 3; ++b)
       for (const double sigma : sigmasOf(ane, b)) EXPECT_NEAR(sigma, c.expected, 0.05 * c.expected) << c.mode;
@@ -247,15 +260,10 @@ TEST(AneEstimate, BinsWithoutSamplesPoolOrStayZero) {
   };
   const Case cases[] = {{2000, 0, 3}, {-50, 0, 0}, {5000, 0, 7}};
   for (const Case &c : cases) {
-    AneParams params = quiet();
-    params.filterMode = 1;
-    params.filterSize = 3;
+    AneParams params = box3();
     params.minSamples = c.minSamples;
     Ane ane;
-    ane.configure(params);
-    Ane::Images samples, residuals;
-    sampled(noisyFlat(60, 60, c.level, 6.0, 3), params, samples, residuals);
-    ane.estimateNoise(samples, residuals);
+    estimateOne(ane, params, noisyFlat(60, 60, c.level, 6.0, 3));
     const std::vector<double> sigmas = sigmasOf(ane, 1);
     for (std::int32_t k = 0; k < 8; ++k)
       if (k == c.filled)
@@ -264,14 +272,8 @@ TEST(AneEstimate, BinsWithoutSamplesPoolOrStayZero) {
         EXPECT_EQ(sigmas[static_cast<std::size_t>(k)], 0.0) << c.level << " bin " << k;
   }
   // With a minimum of samples every bin borrows from the filled one.
-  AneParams params = quiet();
-  params.filterMode = 1;
-  params.filterSize = 3;
   Ane ane;
-  ane.configure(params);
-  Ane::Images samples, residuals;
-  sampled(noisyFlat(60, 60, 2000, 6.0, 3), params, samples, residuals);
-  ane.estimateNoise(samples, residuals);
+  estimateOne(ane, box3(), noisyFlat(60, 60, 2000, 6.0, 3));
   const std::vector<double> sigmas = sigmasOf(ane, 1);
   for (const double sigma : sigmas) EXPECT_EQ(sigma, sigmas[3]);
 }
@@ -281,9 +283,7 @@ TEST(AneEstimate, ScaleFactorAboveTheUnitTolerance) {
     double scale, factor;
   };
   const Case cases[] = {{1.0000001, 1.0}, {1.001, 1.001}, {0.5, 0.5}};
-  AneParams base = quiet();
-  base.filterMode = 1;
-  base.filterSize = 3;
+  const AneParams base = box3();
   Ane::Images samples, residuals;
   sampled(noisyFlat(40, 40, 1000, 5.0, 5), base, samples, residuals);
   Ane reference;
@@ -302,15 +302,10 @@ TEST(AneEstimate, ScaleFactorAboveTheUnitTolerance) {
 }
 
 TEST(AneEstimate, MaskKeepsUncorrelatedPixels) {
-  AneParams params = quiet();
-  params.filterMode = 1;
-  params.filterSize = 3;
+  AneParams params = box3();
   params.tau = 0.5;
   Ane ane;
-  ane.configure(params);
-  Ane::Images samples, residuals;
-  sampled(noisyFlat(40, 40, 1000, 4.0, 9), params, samples, residuals);
-  ane.estimateNoise(samples, residuals);
+  estimateOne(ane, params, noisyFlat(40, 40, 1000, 4.0, 9));
   const double s = ane.getResults().table[1].get(1);
   ASSERT_GT(s, 0.0);
   // Two pixels at code 1000: one residual shared by all bands (q near 1),
@@ -364,13 +359,7 @@ TEST(AneEstimate, MaskedPassSeesThroughCorrelatedDetail) {
 
 TEST(AneEstimate, TheTableAsAPlane) {
   Ane ane;
-  AneParams params = quiet();
-  params.filterMode = 1;
-  params.filterSize = 3;
-  ane.configure(params);
-  Ane::Images samples, residuals;
-  sampled(noisyFlat(30, 30, 700, 3.0, 2), params, samples, residuals);
-  ane.estimateNoise(samples, residuals);
+  estimateOne(ane, box3(), noisyFlat(30, 30, 700, 3.0, 2));
   IemTPlane<float> plane;
   ane.getNoiseTable(plane);
   ASSERT_EQ(plane.getRows(), 8);
