@@ -287,4 +287,11 @@ TEST_F(OrvAneCapabilityTest, TheShippedFolder) {
   ASSERT_TRUE(roll->getResults(table) == orvNoError);
   EXPECT_EQ(table->getCodeCount(), 4096);
   EXPECT_GT(table->getValues()[1800], 0.0f);
+  std::ostringstream dump;
+  roll->print(dump);
+  EXPECT_NE(dump.str().find("#Begin OrvAneOrderCapability Version = 01.00\nOrvAneDpi:\n  key = ane-default\n  Debug = OFF  ane\n"
+                            "AneParams:\n"),
+            std::string::npos)
+      << dump.str();
+  EXPECT_NE(dump.str().find("AneResults:\n  nInputImages = 1\n"), std::string::npos);
 }
