@@ -1,0 +1,3 @@
+#include "OrvAnePortfolioImage.h"
+
+OrvAnePortfolioImage::~OrvAnePortfolioImage() { image.releaseMemory(); }
