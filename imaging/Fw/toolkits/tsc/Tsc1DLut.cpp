@@ -14,8 +14,11 @@ DroskSmartPtr<Tsc1DLut> Tsc1DLut::makeLut(const std::string &typeName) {
     float *entry = new float[1]();
     return DroskSmartPtr<Tsc1DLut>(new Tsc1DLutT<float>(entry, 1, 1, Tsc1DLutT<float>::adopt));
   }
-  const char *const known[] = {"unsigned char", "Uc", "long", "l", "double", "d", "char", "c",
-                               "unsigned short", "Us"};
+  if (typeName == "double" || typeName == "d") {
+    double *entry = new double[1]();
+    return DroskSmartPtr<Tsc1DLut>(new Tsc1DLutT<double>(entry, 1, 1, Tsc1DLutT<double>::adopt));
+  }
+  const char *const known[] = {"unsigned char", "Uc", "long", "l", "char", "c", "unsigned short", "Us"};
   for (const char *name : known)
     if (typeName == name)
       throw TscError(0, "Invalid or unkown TscDataTypes::precision",

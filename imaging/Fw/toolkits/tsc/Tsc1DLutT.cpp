@@ -23,6 +23,11 @@ struct ElementName<float> {
   static constexpr const char *text = "float";
   static constexpr std::int32_t precision = Tsc1DLut::singleFloat;
 };
+template <>
+struct ElementName<double> {
+  static constexpr const char *text = "double";
+  static constexpr std::int32_t precision = Tsc1DLut::doubleFloat;
+};
 
 // Skips white space and takes one character (a separator).
 char separatorAfterBlanks(std::istream &stream) {
@@ -141,3 +146,4 @@ std::int32_t Tsc1DLutT<T>::getPrecision() const {
 template class Tsc1DLutT<short>;
 template class Tsc1DLutT<float>;
 template class Tsc1DLutT<std::int32_t>;
+template class Tsc1DLutT<double>;

@@ -1,6 +1,7 @@
 // The one-dimensional look-up table of one element type T. Built here for
-// signed 16-bit samples (the tone tables of the pedestal filter) and single
-// floats (the noise tables of the pyramid noise reduction).
+// signed 16-bit samples (the tone tables of the pedestal filter), single
+// floats (the noise tables of the pyramid noise reduction) and doubles (the
+// noise table of adaptive sharpening).
 #pragma once
 
 #include <cstdint>
@@ -36,3 +37,4 @@ class Tsc1DLutT : public Tsc1DLut {
 extern template class Tsc1DLutT<short>;
 extern template class Tsc1DLutT<float>;
 extern template class Tsc1DLutT<std::int32_t>;
+extern template class Tsc1DLutT<double>;
