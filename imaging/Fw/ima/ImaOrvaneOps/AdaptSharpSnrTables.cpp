@@ -1,6 +1,5 @@
 #include "AdaptSharpSnrTables.h"
 
-#include <algorithm>
 #include <cmath>
 #include <new>
 
@@ -34,15 +33,4 @@ AdaptSharpSnrTables::AdaptSharpSnrTables(const ImaAdaptSharpParams &p)
   }
   for (std::int32_t j = 0; j < entries; ++j)
     snrIndex[j] = static_cast<std::int32_t>(std::trunc(500 * std::sqrt(0.01 * j) + 0.5));
-}
-
-std::int32_t AdaptSharpSnrTables::index(double variance, double noise) const {
-  if (variance == 0) return iMin;
-  if (noise == 0) return iMax;
-  // Compared as a double first: a tiny noise must not overflow the integer.
-  const double ratio = std::trunc(100 * variance / (noise * noise) + 0.5);
-  if (ratio <= 100) return iMin;
-  if (ratio - 100 < static_cast<double>(snrIndex.size()))
-    return std::min(snrIndex[static_cast<std::size_t>(ratio) - 100], iMax);
-  return iMax;
 }

@@ -20,7 +20,21 @@ class AdaptSharpSnrTables {
   // variance, iMax for no noise, else from r = trunc(100 v / s^2 + 0.5):
   // iMin up to r = 100, then Q[r - 100] while Q has it, else iMax. Never
   // beyond iMax, where Q's rounding could lead one further.
-  std::int32_t index(double variance, double noise) const;
+  // Inline and without a rounding call: it runs once per pixel.
+  std::int32_t index(double variance, double noise) const {
+    if (variance == 0) return iMin;
+    if (noise == 0) return iMax;
+    // trunc(x) <= 100 exactly when x < 101, and trunc(x) - 100 < n exactly
+    // when x < n + 100; kept in doubles so that a tiny noise cannot overflow
+    // an integer (not-a-number gives iMax).
+    const double ratio = 100 * variance / (noise * noise) + 0.5;
+    if (ratio < 101) return iMin;
+    if (ratio < static_cast<double>(snrIndex.size()) + 100) {
+      const std::int32_t row = snrIndex[static_cast<std::size_t>(ratio) - 100];
+      return row < iMax ? row : iMax;
+    }
+    return iMax;
+  }
   double factor(double variance, double noise) const { return sharpness[index(variance, noise)]; }
 
   std::int32_t iMin;
