@@ -2,12 +2,8 @@
 
 #include <new>
 
-AdaptSharpVarianceCalculator::AdaptSharpVarianceCalculator(const ImaPlaneView<std::int16_t> &plane_,
-                                                           std::int32_t size_)
-    : plane(plane_),
-      size(size_),
-      outputWidth(plane_.width - size_ + 1),
-      count(static_cast<double>(size_) * size_) {
+AdaptSharpVarianceCalculator::AdaptSharpVarianceCalculator(const ImaPlaneView<std::int16_t> &plane_, std::int32_t size_)
+    : plane(plane_), size(size_), outputWidth(plane_.width - size_ + 1), count(static_cast<double>(size_) * size_) {
   if (size < 1 || outputWidth < 1 || plane.height < size) return;
   try {
     columnSums.assign(static_cast<std::size_t>(plane.width), 0);

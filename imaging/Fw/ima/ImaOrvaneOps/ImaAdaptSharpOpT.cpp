@@ -132,8 +132,7 @@ bool ImaAdaptSharpOpT<T>::computeGradientWeights(const ImaAdaptSharpParams &p,
                                                  const ImaPlaneView<std::uint8_t> &weights) {
   using ima_adapt_sharp_op_t::truncated;
   const std::int32_t width = luminance.width, height = luminance.height;
-  std::int32_t hi = p.highGradientThreshold >= 0 ? p.highGradientThreshold
-                                                 : truncated(8350 / (4 * p.sigma * p.sigma));
+  std::int32_t hi = p.highGradientThreshold >= 0 ? p.highGradientThreshold : truncated(8350 / (4 * p.sigma * p.sigma));
   std::int32_t lo = p.lowGradientThreshold >= 0 ? p.lowGradientThreshold : std::max(truncated(0.1273 * hi - 18), 0);
   const std::int32_t maxGradient = p.maxGradient;
   if (maxGradient < lo) {
@@ -147,8 +146,7 @@ bool ImaAdaptSharpOpT<T>::computeGradientWeights(const ImaAdaptSharpParams &p,
     if (g < lo)
       table[g] = 100;
     else if (g < hi)
-      table[g] = static_cast<std::uint8_t>(
-          std::trunc((std::cos(3.14159265 / (hi - lo) * (g - lo)) + 1) * 50 + 0.5));
+      table[g] = static_cast<std::uint8_t>(std::trunc((std::cos(3.14159265 / (hi - lo) * (g - lo)) + 1) * 50 + 0.5));
   }
   for (std::int32_t y = 0; y < height; ++y)
     for (std::int32_t x = 0; x < width; ++x) {
@@ -207,8 +205,7 @@ void ImaAdaptSharpOpT<T>::computeSharpeningDelta(
       } catch (const std::bad_alloc &) {
         throw ImaError(11, "couldn't create variance calculator.", kImaAdaptSharpOpTFile, 531);
       }
-      if (!variance->isValid())
-        throw ImaError(11, "couldn't create variance calculator.", kImaAdaptSharpOpTFile, 526);
+      if (!variance->isValid()) throw ImaError(11, "couldn't create variance calculator.", kImaAdaptSharpOpTFile, 526);
     }
   }
   const double h = p.highPassGain, f0 = p.minSharpeningFactor;
@@ -224,7 +221,7 @@ void ImaAdaptSharpOpT<T>::computeSharpeningDelta(
       } else {
         double factor = f0;
         if (!constant) {
-          const double v = variance.has_value()                                          ? variance->variance(y, x)
+          const double v = variance.has_value()                                            ? variance->variance(y, x)
                            : p.signalVariance == ImaAdaptSharpParams::useTextureAsVariance ? std::abs(l - m)
                                                                                            : p.signalVariance;
           // A grey level beyond the table takes its nearest entry.
@@ -259,6 +256,7 @@ void ImaAdaptSharpOpT<T>::genRect(ImaRectBuffer &buffer, int) {
   if (!noiseTable.isNull() && dynamic_cast<const Tsc1DLutT<double> *>(noiseTable.get()) == nullptr)
     noiseTable = convertTsc1DLut<double>(noiseTable);
   const std::int32_t width = rect.width, height = rect.height;
+  // sigma's own limit before any plane is sized by it.
   makeGaussianKernel(params.sigma);
   const std::int32_t k = truncated(3 * params.sigma), n = params.noiseBlockSize / 2, m = params.morphWindowSize / 2;
   const std::int32_t margin = std::max(k, n);
@@ -273,9 +271,8 @@ void ImaAdaptSharpOpT<T>::genRect(ImaRectBuffer &buffer, int) {
   const DroskSmartPtr<ImaRectBuffer> morph = newPlane(width + 2 * m, height + 2 * m, ImaDataType::Short);
   const DroskSmartPtr<ImaRectBuffer> mc = inner(*morph, m);
   const ImaPlaneView<std::int16_t> luminance(*centre, 0), blurredPlane(*blurred, 0), morphPlane(*morph, 0);
-  const bool morphBase =
-      computeGradientWeights(params, luminance, blurredPlane, ImaPlaneView<std::int16_t>(*mc, 0),
-                             ImaPlaneView<std::uint8_t>(*weights, 0));
+  const bool morphBase = computeGradientWeights(params, luminance, blurredPlane, ImaPlaneView<std::int16_t>(*mc, 0),
+                                                ImaPlaneView<std::uint8_t>(*weights, 0));
   if (morphBase) mirrorPad(morphPlane, m, m, m, m);
   computeSharpeningDelta(params, dynamic_cast<const Tsc1DLutT<double> *>(noiseTable.get()), luminance, blurredPlane,
                          ImaPlaneView<std::int16_t>(*mc, 0), ImaPlaneView<std::uint8_t>(*weights, 0),

@@ -9,7 +9,8 @@ template <class T>
 ImaAdaptSharpOperationT<T>::ImaAdaptSharpOperationT(const ImaAdaptSharpOperationT &other)
     : DroskRefCount<DroskMutex>(), ImaTransform(other), ImaAdaptSharpOperationBase(other) {
   using Table = ConstDroskSmartPtr<Tsc1DLut>;
-  setAttributeValue<Table>(this, "noiseTablePtr", convertTsc1DLut<double>(getAttributeValue<Table>(&other, "noiseTablePtr")));
+  setAttributeValue<Table>(this, "noiseTablePtr",
+                           convertTsc1DLut<double>(getAttributeValue<Table>(&other, "noiseTablePtr")));
 }
 
 template <class T>

@@ -18,8 +18,8 @@ ConstDroskSmartPtr<Tsc1DLut> noiseLut(const OrvAdaptSharpOperand &operand) {
   const auto entries = static_cast<std::int32_t>(
       std::min<std::size_t>(static_cast<std::size_t>(std::max(operand.noiseRows, 0)), operand.noiseVector.size()));
   if (entries < 1) return ConstDroskSmartPtr<Tsc1DLut>();
-  return ConstDroskSmartPtr<Tsc1DLut>(new Tsc1DLutT<double>(const_cast<double *>(operand.noiseVector.data()), 1,
-                                                            entries, Tsc1DLutT<double>::copy));
+  return ConstDroskSmartPtr<Tsc1DLut>(
+      new Tsc1DLutT<double>(const_cast<double *>(operand.noiseVector.data()), 1, entries, Tsc1DLutT<double>::copy));
 }
 
 }  // namespace orv_ima_adapt_sharp_aggregate

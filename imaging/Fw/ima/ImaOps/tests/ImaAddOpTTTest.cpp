@@ -45,8 +45,8 @@ TEST(ImaAddOpTT, SumsMatchSampleBySampleReference) {
     std::int32_t bands2;
     bool broadcast;
     bool clip;
-  } cases[] = {{3, false, false}, {3, false, true}, {1, true, false}, {1, true, true}, {2, false, true},
-               {1, false, true}};
+  } cases[] = {{3, false, false}, {3, false, true}, {1, true, false},
+               {1, true, true},   {2, false, true}, {1, false, true}};
   const std::int32_t width = 13, height = 7;
   const Buffer one = randomShorts(width, height, 3, 11);
   for (const auto &c : cases) {
@@ -67,9 +67,8 @@ TEST(ImaAddOpTT, SumsMatchSampleBySampleReference) {
             const std::int32_t sum = expected + sampleOf(two, spread ? 0 : b, x, y);
             expected = c.clip ? std::clamp<std::int32_t>(sum, lower, upper) : static_cast<std::int16_t>(sum);
           }
-          ASSERT_EQ(sampleOf(out, b, x, y), expected)
-              << "bands2 " << c.bands2 << " broadcast " << c.broadcast << " clip " << c.clip << " at " << x << ","
-              << y << " band " << b;
+          ASSERT_EQ(sampleOf(out, b, x, y), expected) << "bands2 " << c.bands2 << " broadcast " << c.broadcast
+                                                      << " clip " << c.clip << " at " << x << "," << y << " band " << b;
         }
   }
 }
@@ -102,7 +101,8 @@ TEST(ImaAddOpTT, DescriptionsRefuseInOrder) {
     ImaOutputInfo noClipInfo, clipInfo;
     EXPECT_FALSE(NoClip(over(c.one), over(c.two), false).outputInfo(noClipInfo, 0));
     EXPECT_FALSE(Clip(over(c.one), over(c.two), 0, 1, false).outputInfo(clipInfo, 0));
-    for (const auto &[info, line] : {std::make_pair(&noClipInfo, c.noClipLine), std::make_pair(&clipInfo, c.clipLine)}) {
+    for (const auto &[info, line] :
+         {std::make_pair(&noClipInfo, c.noClipLine), std::make_pair(&clipInfo, c.clipLine)}) {
       EXPECT_EQ(info->status.getCode(), c.code);
       const std::string message = info->status.getMessage();
       EXPECT_NE(message.find(c.message), std::string::npos) << message;

@@ -238,7 +238,8 @@ TEST(AdaptSharpSteps, SnrTablesFollowTheirFormulas) {
 // The weight of a gradient by its definition.
 std::int32_t weightOf(std::int64_t g, std::int32_t lo, std::int32_t hi) {
   if (g < lo) return 100;
-  if (g - lo < hi - lo) return static_cast<std::int32_t>(std::trunc((std::cos(3.14159265 / (hi - lo) * (g - lo)) + 1) * 50 + 0.5));
+  if (g - lo < hi - lo)
+    return static_cast<std::int32_t>(std::trunc((std::cos(3.14159265 / (hi - lo) * (g - lo)) + 1) * 50 + 0.5));
   return 0;
 }
 
@@ -248,10 +249,10 @@ TEST(AdaptSharpSteps, GradientWeightsByDefinition) {
     double sigma;
     std::int32_t lo, hi;  // the thresholds in effect
   } cases[] = {
-      {-1, 2100, 22500, 0.9, 249, 2100},   // low from high: trunc(0.1273 x 2100 - 18)
-      {-1, -1, 22500, 0.9, 310, 2577},     // high from sigma: trunc(8350 / 3.24)
-      {-1, -1, 1000, 0.9, 310, 1001},      // high held to maxGradient + 1
-      {300, 300, 22500, 1.5, 300, 300},    // no ramp: 100 then 0
+      {-1, 2100, 22500, 0.9, 249, 2100},  // low from high: trunc(0.1273 x 2100 - 18)
+      {-1, -1, 22500, 0.9, 310, 2577},    // high from sigma: trunc(8350 / 3.24)
+      {-1, -1, 1000, 0.9, 310, 1001},     // high held to maxGradient + 1
+      {300, 300, 22500, 1.5, 300, 300},   // no ramp: 100 then 0
       {10, 20, 15, 1.5, 10, 16},
   };
   for (const auto &c : cases) {
@@ -264,11 +265,12 @@ TEST(AdaptSharpSteps, GradientWeightsByDefinition) {
     const Buffer l = randomPlane(width, height, 1, 21, 0, 4095), b = randomPlane(width, height, 1, 22, 0, 4095);
     // A smooth part too, so that every part of the ramp is met.
     for (std::int32_t y = 3; y < 8; ++y)
-      for (std::int32_t x = 0; x < width; ++x) Plane(*b, 0).at(x, y) = static_cast<std::int16_t>(2000 + x * x * (y - 2));
+      for (std::int32_t x = 0; x < width; ++x)
+        Plane(*b, 0).at(x, y) = static_cast<std::int16_t>(2000 + x * x * (y - 2));
     const Buffer mc = randomPlane(width, height, 1, 23);
     const Buffer g(new ImaRectBuffer(width, height, 1, PixelInterleaved, ImaDataType(ImaDataType::UnsignedChar)));
-    ASSERT_TRUE(Op::computeGradientWeights(p, Plane(*l, 0), Plane(*b, 0), Plane(*mc, 0),
-                                           ImaPlaneView<std::uint8_t>(*g, 0)));
+    ASSERT_TRUE(
+        Op::computeGradientWeights(p, Plane(*l, 0), Plane(*b, 0), Plane(*mc, 0), ImaPlaneView<std::uint8_t>(*g, 0)));
     const Plane lv(*l, 0), bv(*b, 0), mv(*mc, 0);
     const ImaPlaneView<std::uint8_t> gv(*g, 0);
     for (std::int32_t y = 0; y < height; ++y)

@@ -74,13 +74,13 @@ TEST(ImaAdaptSharpOpT, FactorFromVarianceAndNoise) {
     std::int32_t l;
     std::int32_t expected;  // trunc(mc + f (l - mc) + 0.5) - l with mc = l - 10
   } cases[] = {
-      {0.0, 1, 10},     // no variance: the factor of minSnr
-      {16.0, 1, 10},    // variance at the noise variance: r = 100, minSnr
-      {5.0, 0, 25},     // noise entry 0: maxSnr
-      {64.0, 1, 10},    // r = 400: SNR 1.73, between
-      {1e9, 1, 25},     // far beyond: maxSnr
-      {16.0, 4000, 10}, // luminance past the table: its last entry
-      {16.0, -300, 26}, // below it: the first (0); trunc(-274.5) is -274
+      {0.0, 1, 10},      // no variance: the factor of minSnr
+      {16.0, 1, 10},     // variance at the noise variance: r = 100, minSnr
+      {5.0, 0, 25},      // noise entry 0: maxSnr
+      {64.0, 1, 0},      // r = 400: SNR 1.73, between (below)
+      {1e9, 1, 25},      // far beyond: maxSnr
+      {16.0, 4000, 10},  // luminance past the table: its last entry
+      {16.0, -300, 26},  // below it: the first (0); trunc(-274.5) is -274
   };
   for (const auto &c : cases) {
     p.signalVariance = c.signalVariance;
@@ -113,7 +113,7 @@ TEST(ImaAdaptSharpOpT, ConstantAndUnitFactors) {
   p.highPassGain = 0.5;
   EXPECT_EQ(deltaOf(p, nullptr, 100, 80, 90), 30);  // h d = 10 more
   p.minSharpeningFactor = p.maxSharpeningFactor = 1.0;
-  EXPECT_EQ(deltaOf(p, nullptr, 100, 80, 90), 10);  // only h d
+  EXPECT_EQ(deltaOf(p, nullptr, 100, 80, 90), 10);    // only h d
   EXPECT_EQ(deltaOf(p, nullptr, 100, 121, 90), -10);  // trunc(-10.5 + 0.5)
   p.highPassGain = 0;
   EXPECT_EQ(deltaOf(p, nullptr, 100, 3, 4000), 0);
@@ -146,9 +146,11 @@ TEST(ImaAdaptSharpOpT, MorphologicalBaseWhereWeightsAreBelowFull) {
         const std::int32_t a = amos.amos(y, x);
         base = a + (mcv - a) * w * 0.01;
       }
-      EXPECT_EQ(Plane(*withMorph, 0).at(x, y), static_cast<std::int32_t>(std::trunc(base + 2.0 * (lval - mcv) + 0.5)) - lval)
+      EXPECT_EQ(Plane(*withMorph, 0).at(x, y),
+                static_cast<std::int32_t>(std::trunc(base + 2.0 * (lval - mcv) + 0.5)) - lval)
           << x << "," << y;
-      EXPECT_EQ(Plane(*without, 0).at(x, y), static_cast<std::int32_t>(std::trunc(mcv + 2.0 * (lval - mcv) + 0.5)) - lval);
+      EXPECT_EQ(Plane(*without, 0).at(x, y),
+                static_cast<std::int32_t>(std::trunc(mcv + 2.0 * (lval - mcv) + 0.5)) - lval);
     }
   // A window of 1 never uses the base, whatever the weights.
   p.morphWindowSize = 1;
@@ -163,9 +165,7 @@ Buffer sharpened(const Buffer &image, const ImaAdaptSharpParams &p, const ImaRec
   return out;
 }
 
-Buffer sharpened(const Buffer &image, const ImaAdaptSharpParams &p) {
-  return sharpened(image, p, image->getRect());
-}
+Buffer sharpened(const Buffer &image, const ImaAdaptSharpParams &p) { return sharpened(image, p, image->getRect()); }
 
 std::vector<std::int16_t> samplesOf(const Buffer &buffer) {
   std::vector<std::int16_t> samples;

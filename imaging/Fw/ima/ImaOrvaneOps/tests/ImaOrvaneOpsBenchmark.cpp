@@ -74,12 +74,13 @@ void adaptSharp(benchmark::State &state) {
   std::vector<double> noise(4096);
   for (std::int32_t z = 0; z < 4096; ++z) noise[z] = 4 + z / 512.0;
   ImaAdaptSharpParams params;
-  params.noiseTable = ConstDroskSmartPtr<Tsc1DLut>(new Tsc1DLutT<double>(noise.data(), 1, 4096, Tsc1DLutT<double>::copy));
+  params.noiseTable =
+      ConstDroskSmartPtr<Tsc1DLut>(new Tsc1DLutT<double>(noise.data(), 1, 4096, Tsc1DLutT<double>::copy));
   const Buffer output(new ImaRectBuffer(kWidth, kHeight, 3, PixelInterleaved, ImaDataType(ImaDataType::Short)));
   ImaAdaptSharpOpT<short> kernel(DroskSmartPtr<Ima2DImage>(new Ima2DImage(pictureOf())), params);
   runKernel(state, kernel, output, before);
-  state.counters["MP_per_s"] = benchmark::Counter(kWidth * kHeight / 1e6 * static_cast<double>(state.iterations()),
-                                                  benchmark::Counter::kIsRate);
+  state.counters["MP_per_s"] =
+      benchmark::Counter(kWidth * kHeight / 1e6 * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(adaptSharp)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -119,8 +119,7 @@ TEST(OrvImaAdaptSharpAggregate, WithoutNoiseLevelsOrOfAnotherOperand) {
     renderedThroughAliases(DroskSmartPtr<ImaTransform>(bare.get()), noisyImage(6, 5));
     FAIL() << "rendered without noise levels";
   } catch (const DroskError &error) {
-    EXPECT_NE(std::string(error.getMessage()).find("noiseTablePtr is NULL."), std::string::npos)
-        << error.getMessage();
+    EXPECT_NE(std::string(error.getMessage()).find("noiseTablePtr is NULL."), std::string::npos) << error.getMessage();
   }
 
   const DroskSmartPtr<OrvImaAdaptSharpAggregate> wrong(
@@ -145,8 +144,8 @@ TEST(ImaAdaptSharpOperationT, CopiesConvertTheNoiseTableToDoubles) {
   const ImaAdaptSharpParams d;
   const DroskSmartPtr<ImaAdaptSharpOperationT<short>> node(new ImaAdaptSharpOperationT<short>(
       DroskSmartPtr<ImaTransform>(), floats, d.lowGradientThreshold, d.highGradientThreshold, d.maxGradient, d.sigma,
-      d.minSharpeningFactor, d.maxSharpeningFactor, d.minSnr, d.maxSnr, d.morphWindowSize, d.morphSlope,
-      d.highPassGain, d.noiseBlockSize, d.signalVariance, d.minValue, d.maxValue));
+      d.minSharpeningFactor, d.maxSharpeningFactor, d.minSnr, d.maxSnr, d.morphWindowSize, d.morphSlope, d.highPassGain,
+      d.noiseBlockSize, d.signalVariance, d.minValue, d.maxValue));
   const DroskSmartPtr<ImaTransform> copy = node->clone();
   const Table table = getAttributeValue<Table>(copy.get(), "noiseTablePtr");
   const auto *copied = dynamic_cast<const Tsc1DLutT<double> *>(table.get());
