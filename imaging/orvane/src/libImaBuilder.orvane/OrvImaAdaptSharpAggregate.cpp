@@ -28,28 +28,16 @@ OrvImaAdaptSharpAggregate::OrvImaAdaptSharpAggregate(const DroskSmartPtr<OrvOper
     : OrvImaOperandAggregate("adaptSharp") {
   using orv_ima_adapt_sharp_aggregate::kFunction;
   using orv_ima_adapt_sharp_aggregate::kOrvImaAdaptSharpAggregateFile;
-  build(source, kFunction, kOrvImaAdaptSharpAggregateFile,
-        [](OrvAdaptSharpOperand &operand, DroskSmartPtr<ImaOperation> &made) -> OrvErrorPtr {
-          const OrvAdaptSharpParams p = operand.params;
-          ConstDroskSmartPtr<Tsc1DLut> noise;
-          try {
-            noise = orv_ima_adapt_sharp_aggregate::noiseLut(operand);
-          } catch (const std::bad_alloc &) {
-            return OrvError::create(202, kFunction, "Failed in 'new Tsc1DLutT'.", kOrvImaAdaptSharpAggregateFile,
-                                    __LINE__);
-          }
-          try {
-            made = DroskSmartPtr<ImaOperation>(new ImaAdaptSharpOperationT<short>(
-                DroskSmartPtr<ImaTransform>(), noise, p.lowGradientThreshold, p.highGradientThreshold, p.maxGradient,
-                p.sigma, p.minSharpeningFactor, p.maxSharpeningFactor, p.minSnr, p.maxSnr, p.morphWindowSize,
-                p.morphSlope, p.highPassGain, p.noiseBlockSize, ImaAdaptSharpParams::calculateVariance, p.minValue,
-                p.maxValue));
-          } catch (const std::bad_alloc &) {
-            return OrvError::create(202, kFunction, "Failed in 'new ImaAdaptSharpOperationT'.",
-                                    kOrvImaAdaptSharpAggregateFile, __LINE__);
-          }
-          return orvNoError;
-        });
+  buildOverTable(source, kFunction, kOrvImaAdaptSharpAggregateFile, "ImaAdaptSharpOperationT",
+                 orv_ima_adapt_sharp_aggregate::noiseLut,
+                 [](OrvAdaptSharpOperand &operand, const ConstDroskSmartPtr<Tsc1DLut> &noise) {
+                   const OrvAdaptSharpParams p = operand.params;
+                   return new ImaAdaptSharpOperationT<short>(
+                       DroskSmartPtr<ImaTransform>(), noise, p.lowGradientThreshold, p.highGradientThreshold,
+                       p.maxGradient, p.sigma, p.minSharpeningFactor, p.maxSharpeningFactor, p.minSnr, p.maxSnr,
+                       p.morphWindowSize, p.morphSlope, p.highPassGain, p.noiseBlockSize,
+                       ImaAdaptSharpParams::calculateVariance, p.minValue, p.maxValue);
+                 });
 }
 
 DroskSmartPtr<ImaTransform> OrvImaAdaptSharpAggregate::clone() const {

@@ -48,24 +48,13 @@ OrvErrorPtr OrvArfOperand::createAggregate(const DroskSmartPtr<OrvOperand> &oper
 OrvImaArfAggregate::OrvImaArfAggregate(const DroskSmartPtr<OrvOperand> &source) : OrvImaOperandAggregate("arf") {
   using orv_ima_arf_aggregate::kFunction;
   using orv_ima_arf_aggregate::kOrvImaArfAggregateFile;
-  build(source, kFunction, kOrvImaArfAggregateFile,
-        [](OrvArfOperand &arf, DroskSmartPtr<ImaOperation> &made) -> OrvErrorPtr {
-          const ImaArfParams params = orv_ima_arf_aggregate::operationParams(arf.params);
-          ConstDroskSmartPtr<Tsc1DLut> table;
-          try {
-            table = orvToneTableLut(arf.table);
-          } catch (const std::bad_alloc &) {
-            return OrvError::create(202, kFunction, "Failed in 'new Tsc1DLutT'.", kOrvImaArfAggregateFile, __LINE__);
-          }
-          try {
-            made =
-                DroskSmartPtr<ImaOperation>(new ImaArfOperationT<short>(DroskSmartPtr<ImaTransform>(), table, &params));
-          } catch (const std::bad_alloc &) {
-            return OrvError::create(202, kFunction, "Failed in 'new ImaArfOperationT'.", kOrvImaArfAggregateFile,
-                                    __LINE__);
-          }
-          return orvNoError;
-        });
+  buildOverTable(
+      source, kFunction, kOrvImaArfAggregateFile, "ImaArfOperationT",
+      [](OrvArfOperand &arf) { return orvToneTableLut(arf.table); },
+      [](OrvArfOperand &arf, const ConstDroskSmartPtr<Tsc1DLut> &table) {
+        const ImaArfParams params = orv_ima_arf_aggregate::operationParams(arf.params);
+        return new ImaArfOperationT<short>(DroskSmartPtr<ImaTransform>(), table, &params);
+      });
 }
 
 DroskSmartPtr<ImaTransform> OrvImaArfAggregate::clone() const {
