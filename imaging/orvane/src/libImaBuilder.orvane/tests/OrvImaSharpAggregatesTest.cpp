@@ -220,6 +220,49 @@ TEST(OrvImaArfAggregate, PassesAreExactlyTheOperands) {
   EXPECT_TRUE(paramsOf(*aggregate).passes.empty());
 }
 
+TEST(OrvImaArfAggregate, TheSixDefaultPassesComeBackWhole) {
+  const ImaArfParams defaults;
+  OrvArfFilter filter;
+  filter.value = defaults.lpfSigma;
+  filter.shortValues[0] = defaults.lpfSize;
+  filter.shortValues[1] = defaults.blockSize;
+  filter.shortValues[2] = defaults.minValue;
+  filter.shortValues[3] = defaults.maxValue;
+  for (const ImaArfPass &pass : defaults.passes) {
+    OrvArfPass carried;
+    carried.direction = pass.dir;
+    carried.shortValues[0] = pass.maxGradient;
+    carried.doubleValues[0] = pass.nGradientStops;
+    carried.shortValues[1] = pass.stopValue;
+    carried.shortValues[2] = pass.lowGradientThreshold;
+    carried.shortValues[3] = pass.highGradientThreshold;
+    carried.doubleValues[1] = pass.maxBlurring;
+    carried.doubleValues[2] = pass.minBlurring;
+    filter.passes.push_back(carried);
+  }
+  const std::vector<std::int16_t> tone = brightening();
+  DroskSmartPtr<ImaTransform> aggregate;
+  ASSERT_TRUE(OrvArfOperand::createAggregate(
+                  DroskSmartPtr<OrvOperand>(new OrvArfOperand(4096, tone.data(), &filter)), aggregate) == orvNoError);
+  EXPECT_EQ(paramsOf(*aggregate), defaults);
+  // And they render.
+  const Buffer image = noisyImage(12, 8);
+  EXPECT_NE(pixelsOf(renderedThroughAliases(aggregate, image)), pixelsOf(image));
+}
+
+TEST(ImaArfOperationT, CopiesConvertTheToneTableToShorts) {
+  const std::vector<float> tones = {2.9f, -7.5f, 50000.0f};
+  const Table floats(new Tsc1DLutT<float>(const_cast<float *>(tones.data()), 1, 3, Tsc1DLutT<float>::copy));
+  const DroskSmartPtr<ImaArfOperationT<short>> node(
+      new ImaArfOperationT<short>(DroskSmartPtr<ImaTransform>(), floats, nullptr));
+  const DroskSmartPtr<ImaTransform> copy = node->clone();
+  const Table table = dynamic_cast<ImaArfOperationT<short> &>(*copy).getToneLut();
+  const auto *shorts = dynamic_cast<const Tsc1DLutT<short> *>(table.get());
+  ASSERT_NE(shorts, nullptr);
+  EXPECT_EQ(std::vector<short>(shorts->channel(0), shorts->channel(0) + 3), (std::vector<short>{2, -7, 32767}));
+  EXPECT_EQ(node->getToneLut().get(), floats.get());
+}
+
 TEST(OrvImaArfAggregate, RendersAsItsKernelAndItsCopiesOutliveIt) {
   const std::vector<OrvArfPass> passes = {passOf(1, 0), passOf(3, 1), passOf(2, 2)};
   DroskSmartPtr<ImaTransform> aggregate;
