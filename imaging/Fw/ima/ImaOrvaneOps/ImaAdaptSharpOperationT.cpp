@@ -1,6 +1,17 @@
 #include "ImaAdaptSharpOperationT.h"
 
 #include "ImaAdaptSharpOpT.h"
+#include "convertTsc1DLut.h"
+#include "getAttributeValue.h"
+#include "setAttributeValue.h"
+
+template <class T>
+ImaAdaptSharpOperationT<T>::ImaAdaptSharpOperationT(const ImaAdaptSharpOperationT &other)
+    : DroskRefCount<DroskMutex>(), ImaTransform(other), ImaAdaptSharpOperationBase(other) {
+  using Table = ConstDroskSmartPtr<Tsc1DLut>;
+  setAttributeValue<Table>(this, "noiseTablePtr",
+                           convertTsc1DLut<double>(getAttributeValue<Table>(&other, "noiseTablePtr")));
+}
 
 template <class T>
 ImaAdaptSharpOperationT<T>::~ImaAdaptSharpOperationT() = default;

@@ -8,8 +8,9 @@ template <class T>
 class ImaAdaptSharpOperationT : public ImaAdaptSharpOperationBase {
  public:
   using ImaAdaptSharpOperationBase::ImaAdaptSharpOperationBase;
-  ImaAdaptSharpOperationT(const ImaAdaptSharpOperationT &other)
-      : DroskRefCount<DroskMutex>(), ImaTransform(other), ImaAdaptSharpOperationBase(other) {}
+  // Every attribute copied, the noise table deeply, as double entries, so that the
+  // copy stays valid when the original and its table are gone.
+  ImaAdaptSharpOperationT(const ImaAdaptSharpOperationT &other);
   ~ImaAdaptSharpOperationT() override;
 
   DroskSmartPtr<ImaTransform> clone() const override;

@@ -1,6 +1,16 @@
 #include "ImaArfOperationT.h"
 
 #include "ImaI16ArfOp.h"
+#include "convertTsc1DLut.h"
+#include "getAttributeValue.h"
+#include "setAttributeValue.h"
+
+template <class T>
+ImaArfOperationT<T>::ImaArfOperationT(const ImaArfOperationT &other)
+    : DroskRefCount<DroskMutex>(), ImaTransform(other), ImaArfOperationBase(other) {
+  using Table = ConstDroskSmartPtr<Tsc1DLut>;
+  setAttributeValue<Table>(this, "toneLutPtr", convertTsc1DLut<short>(getAttributeValue<Table>(&other, "toneLutPtr")));
+}
 
 template <class T>
 ImaArfOperationT<T>::~ImaArfOperationT() = default;

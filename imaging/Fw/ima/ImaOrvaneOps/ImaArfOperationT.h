@@ -8,8 +8,9 @@ template <class T>
 class ImaArfOperationT : public ImaArfOperationBase {
  public:
   using ImaArfOperationBase::ImaArfOperationBase;
-  ImaArfOperationT(const ImaArfOperationT &other)
-      : DroskRefCount<DroskMutex>(), ImaTransform(other), ImaArfOperationBase(other) {}
+  // Every attribute copied, the tone table deeply, as 16-bit entries, so that the
+  // copy stays valid when the original and its table are gone.
+  ImaArfOperationT(const ImaArfOperationT &other);
   ~ImaArfOperationT() override;
 
   DroskSmartPtr<ImaTransform> clone() const override;

@@ -30,20 +30,21 @@ struct OrvAdaptSharpParams {
 
   std::string key;
   std::string version;
-  std::int16_t lowGradientThreshold = 0;
-  std::int16_t highGradientThreshold = 0;
-  std::int16_t maxGradient = 0;
-  double sigma = 0;
-  double minSharpeningFactor = 0;
-  double maxSharpeningFactor = 0;
-  double minSnr = 0;
-  double maxSnr = 0;
-  std::int16_t morphWindowSize = 0;
-  double morphSlope = 0;
-  double highPassGain = 0;
-  std::int16_t noiseBlockSize = 0;
+  // The defaults are settings the sharpening accepts as they are.
+  std::int16_t lowGradientThreshold = -1;
+  std::int16_t highGradientThreshold = 2100;
+  std::int16_t maxGradient = 22501;
+  double sigma = 0.9;
+  double minSharpeningFactor = 2.0;
+  double maxSharpeningFactor = 3.5;
+  double minSnr = 0.4;
+  double maxSnr = 2.0;
+  std::int16_t morphWindowSize = 5;
+  double morphSlope = 2.1;
+  double highPassGain = 0.0;
+  std::int16_t noiseBlockSize = 7;
   std::int16_t minValue = 0;
-  std::int16_t maxValue = 0;
-  std::int32_t toneDiffDelta = 0;
+  std::int16_t maxValue = 4095;
+  std::int32_t toneDiffDelta = 17;
   std::int32_t errorCode = 0;
 };

@@ -16,27 +16,17 @@ OrvImaCitrasAggregate::OrvImaCitrasAggregate(const DroskSmartPtr<OrvOperand> &so
     : OrvImaOperandAggregate("citras") {
   using orv_ima_citras_aggregate::kFunction;
   using orv_ima_citras_aggregate::kOrvImaCitrasAggregateFile;
-  build(source, kFunction, kOrvImaCitrasAggregateFile,
-        [](OrvCitrasOperand &citras, DroskSmartPtr<ImaOperation> &made) -> OrvErrorPtr {
-          const OrvCitrasParams p = citras.params;
-          ConstDroskSmartPtr<Tsc1DLut> table;
-          try {
-            table = orvToneTableLut(citras.table);
-          } catch (const std::bad_alloc &) {
-            return OrvError::create(202, kFunction, "Failed in 'new Tsc1DLutT'.", kOrvImaCitrasAggregateFile, __LINE__);
-          }
-          try {
-            // The operand has no clipping switch: the rendered picture always
-            // stays within [minValue, maxValue].
-            made = DroskSmartPtr<ImaOperation>(new ImaCitrasOperationT<short>(
-                DroskSmartPtr<ImaTransform>(), table, p.sigma, p.blockSize, p.minAvoidance, p.maxGradient,
-                p.lowGradientThreshold, p.highGradientThreshold, true, p.minValue, p.maxValue));
-          } catch (const std::bad_alloc &) {
-            return OrvError::create(202, kFunction, "Failed in 'new ImaCitrasOperationT'.", kOrvImaCitrasAggregateFile,
-                                    __LINE__);
-          }
-          return orvNoError;
-        });
+  buildOverTable(
+      source, kFunction, kOrvImaCitrasAggregateFile, "ImaCitrasOperationT",
+      [](OrvCitrasOperand &citras) { return orvToneTableLut(citras.table); },
+      [](OrvCitrasOperand &citras, const ConstDroskSmartPtr<Tsc1DLut> &table) {
+        const OrvCitrasParams p = citras.params;
+        // The operand has no clipping switch: the rendered picture
+        // always stays within [minValue, maxValue].
+        return new ImaCitrasOperationT<short>(DroskSmartPtr<ImaTransform>(), table, p.sigma, p.blockSize,
+                                              p.minAvoidance, p.maxGradient, p.lowGradientThreshold,
+                                              p.highGradientThreshold, true, p.minValue, p.maxValue);
+      });
 }
 
 DroskSmartPtr<ImaTransform> OrvImaCitrasAggregate::clone() const {

@@ -6,6 +6,7 @@
 // point.
 #pragma once
 
+#include <new>
 #include <string>
 
 #include "DroskSmartPtr.h"
@@ -13,6 +14,7 @@
 #include "ImaTransformAggregate.h"
 #include "OrvError.h"
 #include "OrvOperand.h"
+#include "Tsc1DLut.h"
 #include "orvNoError.h"
 
 template <class Operand>
@@ -62,6 +64,30 @@ class OrvImaOperandAggregate : public ImaTransformAggregate {
       operation.release();
       setStatus(*OrvError::create(1, function, "Caught exception.", file, __LINE__));
     }
+  }
+
+  // build, for a member made over one table: `makeTable(operand)` gives
+  // the table (202 "Failed in 'new Tsc1DLutT'." when memory runs out), then
+  // `makeOperation(operand, table)` the new member (202 "Failed in 'new
+  // <operationClass>'.").
+  template <class MakeTable, class MakeOperation>
+  void buildOverTable(const DroskSmartPtr<OrvOperand> &source, const char *function, const char *file,
+                      const char *operationClass, MakeTable &&makeTable, MakeOperation &&makeOperation) {
+    build(source, function, file, [&](Operand &typed, DroskSmartPtr<ImaOperation> &made) -> OrvErrorPtr {
+      ConstDroskSmartPtr<Tsc1DLut> table;
+      try {
+        table = makeTable(typed);
+      } catch (const std::bad_alloc &) {
+        return OrvError::create(202, function, "Failed in 'new Tsc1DLutT'.", file, __LINE__);
+      }
+      try {
+        made = DroskSmartPtr<ImaOperation>(makeOperation(typed, table));
+      } catch (const std::bad_alloc &) {
+        return OrvError::createFromString(202, function, std::string("Failed in 'new ") + operationClass + "'.", file,
+                                          __LINE__);
+      }
+      return orvNoError;
+    });
   }
 
   std::string label;

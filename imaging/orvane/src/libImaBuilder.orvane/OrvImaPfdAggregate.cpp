@@ -41,24 +41,13 @@ OrvErrorPtr OrvPfdOperand::createAggregate(const DroskSmartPtr<OrvOperand> &oper
 OrvImaPfdAggregate::OrvImaPfdAggregate(const DroskSmartPtr<OrvOperand> &source) : OrvImaOperandAggregate("pfd") {
   using orv_ima_pfd_aggregate::kFunction;
   using orv_ima_pfd_aggregate::kOrvImaPfdAggregateFile;
-  build(source, kFunction, kOrvImaPfdAggregateFile,
-        [](OrvPfdOperand &pfd, DroskSmartPtr<ImaOperation> &made) -> OrvErrorPtr {
-          const PfdParams params = orv_ima_pfd_aggregate::operationParams(pfd.params);
-          ConstDroskSmartPtr<Tsc1DLut> table;
-          try {
-            table = orvToneTableLut(pfd.table);
-          } catch (const std::bad_alloc &) {
-            return OrvError::create(202, kFunction, "Failed in 'new Tsc1DLutT'.", kOrvImaPfdAggregateFile, __LINE__);
-          }
-          try {
-            made =
-                DroskSmartPtr<ImaOperation>(new ImaPfdOperationT<short>(DroskSmartPtr<ImaTransform>(), table, &params));
-          } catch (const std::bad_alloc &) {
-            return OrvError::create(202, kFunction, "Failed in 'new ImaPfdOperationT'.", kOrvImaPfdAggregateFile,
-                                    __LINE__);
-          }
-          return orvNoError;
-        });
+  buildOverTable(
+      source, kFunction, kOrvImaPfdAggregateFile, "ImaPfdOperationT",
+      [](OrvPfdOperand &pfd) { return orvToneTableLut(pfd.table); },
+      [](OrvPfdOperand &pfd, const ConstDroskSmartPtr<Tsc1DLut> &table) {
+        const PfdParams params = orv_ima_pfd_aggregate::operationParams(pfd.params);
+        return new ImaPfdOperationT<short>(DroskSmartPtr<ImaTransform>(), table, &params);
+      });
 }
 
 DroskSmartPtr<ImaTransform> OrvImaPfdAggregate::clone() const {

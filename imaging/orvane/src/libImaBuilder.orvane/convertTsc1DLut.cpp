@@ -12,7 +12,9 @@ namespace convert_tsc_1d_lut {
 
 template <class T, class S>
 T converted(S value) {
-  if constexpr (std::is_floating_point_v<S>) {
+  if constexpr (std::is_floating_point_v<T>) {
+    return static_cast<T>(value);
+  } else if constexpr (std::is_floating_point_v<S>) {
     if (std::isnan(value)) return 0;
     const S truncated = std::trunc(value);
     if (truncated <= static_cast<S>(std::numeric_limits<T>::min())) return std::numeric_limits<T>::min();
@@ -81,3 +83,4 @@ ConstDroskSmartPtr<Tsc1DLut> convertTsc1DLut(const ConstDroskSmartPtr<Tsc1DLut> 
 
 template ConstDroskSmartPtr<Tsc1DLut> convertTsc1DLut<short>(const ConstDroskSmartPtr<Tsc1DLut> &);
 template ConstDroskSmartPtr<Tsc1DLut> convertTsc1DLut<std::int32_t>(const ConstDroskSmartPtr<Tsc1DLut> &);
+template ConstDroskSmartPtr<Tsc1DLut> convertTsc1DLut<double>(const ConstDroskSmartPtr<Tsc1DLut> &);

@@ -402,7 +402,13 @@ TEST(ImaArfOp, ParamsAttributeInTextAndCopies) {
   EXPECT_EQ(other->getParams(), params);
   const DroskSmartPtr<ImaTransform> copy = node->clone();
   EXPECT_EQ(dynamic_cast<ImaArfOperationT<short> &>(*copy).getParams(), params);
-  EXPECT_EQ(dynamic_cast<ImaArfOperationT<short> &>(*copy).getToneLut().get(), node->getToneLut().get());
+  // The copy owns an equal table of its own: it outlives the original's.
+  const Table copied = dynamic_cast<ImaArfOperationT<short> &>(*copy).getToneLut();
+  EXPECT_NE(copied.get(), node->getToneLut().get());
+  std::ostringstream copiedText, originalText;
+  copied->print(copiedText);
+  node->getToneLut()->print(originalText);
+  EXPECT_EQ(copiedText.str(), originalText.str());
 }
 
 }  // namespace ima_arf_op_test

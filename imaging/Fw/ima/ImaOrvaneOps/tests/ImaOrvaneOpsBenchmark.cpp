@@ -1,14 +1,17 @@
 // The noise and sharpening kernels on a 6000 x 4000 16-bit RGB image: the
 // Arf filter with its six default passes (and with blocks of 4), and the
 // belief-map sharpening kernel's gathering into planes and back around a
-// filter that does nothing (the filter itself is not built yet). The
-// adaptive sharpening kernel computes nothing yet and is not measured.
+// filter that does nothing (the filter itself is not built yet), and the
+// adaptive sharpening kernel with its default settings and a noise table
+// (adaptive factor, measured variance, morphological base), MP/s on one
+// core.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <vector>
 
 #include "Ima2DImage.h"
+#include "ImaAdaptSharpOpT.h"
 #include "ImaBBASOp.h"
 #include "ImaI16ArfOp.h"
 #include "Tsc1DLutT.h"
@@ -65,6 +68,21 @@ void bbasGatherScatter(benchmark::State &state) {
   runKernel(state, kernel, output, before);
 }
 BENCHMARK(bbasGatherScatter)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void adaptSharp(benchmark::State &state) {
+  const double before = residentMiB();
+  std::vector<double> noise(4096);
+  for (std::int32_t z = 0; z < 4096; ++z) noise[z] = 4 + z / 512.0;
+  ImaAdaptSharpParams params;
+  params.noiseTable =
+      ConstDroskSmartPtr<Tsc1DLut>(new Tsc1DLutT<double>(noise.data(), 1, 4096, Tsc1DLutT<double>::copy));
+  const Buffer output(new ImaRectBuffer(kWidth, kHeight, 3, PixelInterleaved, ImaDataType(ImaDataType::Short)));
+  ImaAdaptSharpOpT<short> kernel(DroskSmartPtr<Ima2DImage>(new Ima2DImage(pictureOf())), params);
+  runKernel(state, kernel, output, before);
+  state.counters["MP_per_s"] =
+      benchmark::Counter(kWidth * kHeight / 1e6 * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(adaptSharp)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace ima_orvane_ops_benchmark
 BENCHMARK_MAIN();

@@ -59,6 +59,8 @@ TEST(Tsc1DLut, ReadsItsTextForm) {
     const char *text;
     const char *printedBack;
   } cases[] = {{"Tsc1DLut<short>[3,1:7,-1,65]", "Tsc1DLut<short>[3,1:7,-1,65]"},
+               {"Tsc1DLut<double>[3,1,2:0.25,-1.5,40]", "Tsc1DLut<double>[3,1,2:0.25,-1.5,40]"},
+               {"Tsc1DLut<d>[1,1:3.5]", "Tsc1DLut<double>[1,1:3.5]"},
                {"Tsc1DLut< s>[2, 2, 5:1,2,3,4]", "Tsc1DLut<short>[2,2,5:1,2,3,4]"}};
   for (const auto &c : cases) {
     std::istringstream in(c.text);
