@@ -3,27 +3,22 @@
 // band through the table handed to it (one curve serves every band).
 #pragma once
 
-#include "DroskSmartPtr.h"
 #include "ImaLutOperation.h"
-#include "ImaTransformAggregate.h"
+#include "OrvImaMemberAggregate.h"
 #include "Tsc1DLut.h"
 
-class AllBandLutAggregate : public ImaTransformAggregate {
+class AllBandLutAggregate : public OrvImaMemberAggregate<ImaLutOperation> {
  public:
   // Without a table until setLut. A failure to make the operation is the
   // status (202 "Failed in 'new ImaLutOperation'." or 1 "Caught
   // exception."), and such an aggregate has no points.
   AllBandLutAggregate();
-  // The member graph copied; the copy's member found again by its label.
-  AllBandLutAggregate(const AllBandLutAggregate &other);
-  ~AllBandLutAggregate() override;
+  AllBandLutAggregate(const AllBandLutAggregate &other)
+      : DroskRefCount<DroskMutex>(), ImaTransform(other), OrvImaMemberAggregate(other) {}
 
   DroskSmartPtr<ImaTransform> clone() const override;
   const char *className() const override { return "AllBandLutAggregate"; }
 
   // The operation's "lut" attribute; nothing without an operation.
   void setLut(const ConstDroskSmartPtr<Tsc1DLut> &table);
-
- private:
-  DroskSmartPtr<ImaLutOperation> lut;
 };

@@ -4,22 +4,17 @@
 // throws; a failure is the aggregate's status (and it then has no points).
 #pragma once
 
-#include "DroskSmartPtr.h"
-#include "ImaOperation.h"
-#include "ImaTransformAggregate.h"
+#include "ImaNopOperation.h"
+#include "OrvImaMemberAggregate.h"
 
-class OrvImaNopAggregate : public ImaTransformAggregate {
+class OrvImaNopAggregate : public OrvImaMemberAggregate<ImaNopOperation> {
  public:
   // 202 "Failed in 'new ImaNopOperation'." or 1 "Caught exception." as
   // the status.
   OrvImaNopAggregate();
-  // The member graph copied; the copy's member found again by its label.
-  OrvImaNopAggregate(const OrvImaNopAggregate &other);
-  ~OrvImaNopAggregate() override;
+  OrvImaNopAggregate(const OrvImaNopAggregate &other)
+      : DroskRefCount<DroskMutex>(), ImaTransform(other), OrvImaMemberAggregate(other) {}
 
   DroskSmartPtr<ImaTransform> clone() const override;
   const char *className() const override { return "OrvImaNopAggregate"; }
-
- private:
-  DroskSmartPtr<ImaOperation> nop;
 };
