@@ -1,7 +1,7 @@
 // The render builder's two services that a scene uses to turn its
-// parameter pack into an image-operation graph. The builder's module
-// installs them; until it does (and in tests, doubles) the scene reports
-// that no builder is there.
+// parameter pack into an image-operation graph: the builder's module's
+// own, unless a test puts doubles in their place (with none, the scene
+// reports that no builder is there).
 #pragma once
 
 #include "DroskSmartPtr.h"

@@ -1,0 +1,79 @@
+#include "orvImaDispatchTable.h"
+
+#include "OrvArfOperand.h"
+#include "OrvAstOperand.h"
+#include "OrvAdaptSharpOperand.h"
+#include "OrvCitrasOperand.h"
+#include "OrvImaAdaptSharpAggregate.h"
+#include "OrvImaAstAggregate.h"
+#include "OrvImaCitrasAggregate.h"
+#include "OrvPfdOperand.h"
+#include "OrvShastaOperand.h"
+#include "orvCreateAggregate.h"
+
+namespace orv_ima_dispatch_table {
+
+const char *const kOrvImaDispatchTableFile = "orvane/src/libImaBuilder.orvane/OrvImaBuilder";
+const char *const kFunction = "OrvImaBuilder::getImaTransformGroup";
+
+// The aggregates that the builder itself makes from their operands.
+OrvErrorPtr makeAst(const DroskSmartPtr<OrvOperand> &operand, DroskSmartPtr<ImaTransform> &aggregate) {
+  return orvCreateAggregate<OrvAstOperand, OrvImaAstAggregate>(
+      operand, aggregate, kFunction, "Can't get AST operand pointer", "OrvImaAstAggregate", kOrvImaDispatchTableFile);
+}
+
+OrvErrorPtr makeCitras(const DroskSmartPtr<OrvOperand> &operand, DroskSmartPtr<ImaTransform> &aggregate) {
+  return orvCreateAggregate<OrvCitrasOperand, OrvImaCitrasAggregate>(operand, aggregate, kFunction,
+                                                                     "Can't get CITRAS operand pointer",
+                                                                     "OrvImaCitrasAggregate", kOrvImaDispatchTableFile);
+}
+
+OrvErrorPtr makeAdaptSharp(const DroskSmartPtr<OrvOperand> &operand, DroskSmartPtr<ImaTransform> &aggregate) {
+  return orvCreateAggregate<OrvAdaptSharpOperand, OrvImaAdaptSharpAggregate>(
+      operand, aggregate, kFunction, "Can't get AdaptSharp operand pointer", "OrvImaAdaptSharpAggregate",
+      kOrvImaDispatchTableFile);
+}
+
+// Every code the builder knows. A null factory: that aggregate is not in
+// this build, and an operand of the code fails the build.
+constexpr OrvImaDispatchEntry kEntries[] = {
+    orvImaPass(801),
+    orvImaMatrix(802, nullptr),  // MatrixAggregate
+    orvImaPass(803),
+    orvImaKernel(804, nullptr),  // ConvolutionAggregate
+    orvImaPass(805),
+    orvImaLut(806),
+    orvImaPass(807),
+    orvImaSingle(808, nullptr),  // OrvImaFalloffAggregate
+    orvImaSingle(809, nullptr),  // OrvImaJpegDeblockAggregate
+    orvImaSingle(810, makeAst),
+    orvImaSingle(811, makeCitras),
+    orvImaSingle(812, makeAdaptSharp),
+    orvImaSingle(813, nullptr),  // OrvImaNraAggregate
+    orvImaSingle(814, nullptr),  // OrvImaPnrAggregate
+    orvImaSingle(815, nullptr),  // OrvImaProfileAggregate
+    orvImaAsea(816, nullptr),    // OrvImaAseaAggregate
+    orvImaSingle(817, OrvArfOperand::createAggregate),
+    orvImaSingle(818, nullptr),  // OrvDyefadeOperand::createAggregate
+    orvImaSingle(819, nullptr),  // OrvImaDeRenderAggregate
+    orvImaSingle(820, nullptr),  // OrvImaReRenderAggregate
+    orvImaSingle(821, OrvPfdOperand::createAggregate),
+    orvImaSingle(822, nullptr),   // OrvImaBBASAggregate
+    orvImaDefect(824, nullptr),   // BlemishAggregate per record
+    orvImaDefect(825, nullptr),   // DateAggregate per record
+    orvImaDefect(826, nullptr),   // DustAggregate per record
+    orvImaDefect(827, nullptr),   // RedEyeAggregate per record, with the smoothing kernel
+    orvImaDefect(828, nullptr),   // ScratchAggregate per record
+    orvImaSingle(829, nullptr),   // OrvImaAreaAggregate
+    orvImaSingle(830, nullptr),   // OrvImaBlackPrintingAggregate
+    orvImaSingle(831, nullptr),   // OrvImaGainOffsetAggregate
+    orvImaSingle(832, nullptr),   // OrvImaNeutralGammaAdjustAggregate
+    orvImaSingle(833, nullptr),   // OrvImaNoiseFilteringAggregate
+    orvImaSingle(3001, OrvShastaOperand::createAggregate),
+};
+
+}  // namespace orv_ima_dispatch_table
+
+const OrvImaDispatchTable orvImaDispatchTable = {
+    orv_ima_dispatch_table::kEntries,
+    sizeof(orv_ima_dispatch_table::kEntries) / sizeof(orv_ima_dispatch_table::kEntries[0])};
