@@ -8,7 +8,7 @@ reads every ".tbl" file of that folder at start-up, so only tables in its own
 format may sit there; the develop pipeline's table of another format lives
 in the sub-folder native/, which the engine's scan passes over.
 
-  noiseTable-<film>-<speed>.tbl
+  noiseTable-negative<format>-<speed>.tbl
       colour negatives of the four formats (35, APS, 120, 110) at five
       speed classes (0100, 0200, 0400, 0800, 1600)
   noiseTable-chrome<format>.tbl
@@ -32,19 +32,21 @@ grainiest layer of a colour film, red the finest. The gain g is the film's:
 
 with format 1.0 for 35 mm, 1.2 for APS and 1.5 for 110 (smaller frames are
 enlarged more, so their grain is larger in the scan), 0.6 for 120, and
-speed the middle of the speed class. A slide film takes 0.7 of its
+speed the class's own ISO (100, 200, 400, 800, 1600). A slide film takes 0.7 of its
 format's ISO 100 negative; the default table is the 35 mm ISO 100 negative.
 
 Each table is written as knots every 256 code values and at 4095; the
 engine interpolates linearly between them.
 
 Usage: make_noise_table_files.py <parameter root> [--check]
-  --check compares the files with the ones in the folder instead of writing.
+  --check compares the files with the ones in the folder instead of writing;
+  a ".tbl" or ".map" file there that the generator does not write differs.
 """
 
 import math
-import os
 import sys
+
+import parameter_folder
 
 MAX_CODE = 4095
 KNOT_STEP = 256
@@ -153,33 +155,7 @@ def files():
 
 
 def main(argv):
-    if len(argv) < 2:
-        print(__doc__)
-        return 2
-    folder = os.path.join(argv[1], "noiseTable")
-    check = "--check" in argv[2:]
-    expected = files()
-    differing = []
-    for name, text in sorted(expected.items()):
-        path = os.path.join(folder, name)
-        if check:
-            try:
-                with open(path, newline="") as f:
-                    if f.read() != text:
-                        differing.append(name)
-            except OSError:
-                differing.append(name)
-        else:
-            os.makedirs(folder, exist_ok=True)
-            with open(path, "w", newline="") as f:
-                f.write(text)
-    # A table the generator no longer writes would still be installed.
-    if check and os.path.isdir(folder):
-        differing += sorted(n for n in os.listdir(folder) if n.endswith((".tbl", ".map")) and n not in expected)
-    if differing:
-        print("differs from the generator: " + ", ".join(differing))
-        return 1
-    return 0
+    return parameter_folder.write_or_check(argv, __doc__, "noiseTable", files(), installed=(".tbl", ".map"))
 
 
 if __name__ == "__main__":
