@@ -28,8 +28,9 @@ Usage: make_fugc_files.py <parameter root> [--check]
   --check compares the files with the ones in the folder instead of writing.
 """
 
-import os
 import sys
+
+import parameter_folder
 
 BASE = 500
 TOP = 4095
@@ -126,29 +127,7 @@ def files():
 
 
 def main(argv):
-    if len(argv) < 2:
-        print(__doc__)
-        return 2
-    folder = os.path.join(argv[1], "fugc")
-    check = "--check" in argv[2:]
-    differing = []
-    for name, text in sorted(files().items()):
-        path = os.path.join(folder, name)
-        if check:
-            try:
-                with open(path, newline="") as f:
-                    if f.read() != text:
-                        differing.append(name)
-            except OSError:
-                differing.append(name)
-        else:
-            os.makedirs(folder, exist_ok=True)
-            with open(path, "w", newline="") as f:
-                f.write(text)
-    if differing:
-        print("differs from the generator: " + ", ".join(differing))
-        return 1
-    return 0
+    return parameter_folder.write_or_check(argv, __doc__, "fugc", files())
 
 
 if __name__ == "__main__":

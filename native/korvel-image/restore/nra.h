@@ -28,9 +28,9 @@ struct NoiseTable {
 };
 
 // The file's name under the folder given to load_noise_table.
-inline constexpr std::string_view kNoiseTableFile = "noiseTable/negative35-0100.tbl";
+inline constexpr std::string_view kNoiseTableFile = "noiseTable/native/negative35-0100.tbl";
 
-// Reads `<folder>/noiseTable/negative35-0100.tbl`. Throws korvel::Failure
+// Reads `<folder>/noiseTable/native/negative35-0100.tbl`. Throws korvel::Failure
 // with the reason ("<path>: <system error>" or the parser's message).
 NoiseTable load_noise_table(const std::string &folder);
 

@@ -38,7 +38,7 @@ NoiseTable table_with_threshold(std::int16_t threshold) {
   NoiseTable table;
   table.thresholds.assign(3 * 4096, threshold);
   TempDir dir;
-  dir.write("noiseTable/negative35-0100.tbl", constant_table(1.0));
+  dir.write(kNoiseTableFile, constant_table(1.0));
   table.offsets = load_noise_table(dir.path().string()).offsets;
   return table;
 }
@@ -125,7 +125,7 @@ TEST(NoiseTableExtend, DarkEndFallsLinearlyToZero) {
 
 TEST(NoiseTableLoad, RoundsHalvesToEvenAndSetsTheWindow) {
   TempDir dir;
-  dir.write("noiseTable/negative35-0100.tbl",
+  dir.write(kNoiseTableFile,
             table_text([](std::size_t c, int b) { return b == 0 ? (c % 2 ? 2.5 : 3.5) : (b == 1 ? 40000.0 : -7.5); }));
   const NoiseTable table = load_noise_table(dir.path().string());
   ASSERT_EQ(table.thresholds.size(), 3u * 4096);
@@ -153,16 +153,16 @@ TEST(NoiseTableLoad, MissingAndCorruptFiles) {
     load_noise_table(folder);
     FAIL() << "a missing table loaded";
   } catch (const Failure &f) {
-    EXPECT_EQ(std::string(f.what()), folder + "/noiseTable/negative35-0100.tbl: No such file or directory");
+    EXPECT_EQ(std::string(f.what()), folder + "/" + std::string(kNoiseTableFile) + ": No such file or directory");
   }
   // A file cut off in the middle of its rows.
   const std::string whole = constant_table(5.0);
-  dir.write("noiseTable/negative35-0100.tbl", whole.substr(0, whole.size() / 2));
+  dir.write(kNoiseTableFile, whole.substr(0, whole.size() / 2));
   EXPECT_THAT([&] { load_noise_table(folder); },
               ::testing::ThrowsMessage<Failure>(::testing::StartsWith("noise table")));
   // A folder in place of the file.
-  std::filesystem::remove(dir / "noiseTable/negative35-0100.tbl");
-  std::filesystem::create_directories(dir / "noiseTable/negative35-0100.tbl");
+  std::filesystem::remove(dir / kNoiseTableFile);
+  std::filesystem::create_directories(dir / kNoiseTableFile);
   EXPECT_THAT([&] { load_noise_table(folder); },
               ::testing::ThrowsMessage<Failure>(::testing::HasSubstr("negative35-0100.tbl: Is a directory")));
 }
@@ -239,7 +239,7 @@ TEST(NraFilter, LowersNoiseAndKeepsAnEdge) {
 
 TEST(NraFilter, SameBytesOnOneAndEightThreads) {
   TempDir dir;
-  dir.write("noiseTable/negative35-0100.tbl",
+  dir.write(kNoiseTableFile,
             table_text([](std::size_t c, int b) { return 5.0 + c * 0.01 * (b + 1); }));
   const NoiseTable table = load_noise_table(dir.path().string());
   const std::size_t columns = 257, rows = 131;
