@@ -67,7 +67,9 @@ ImaTransform &memberOf(const DroskSmartPtr<ImaTransformAggregate> &aggregate, co
 void expectRendersAs(DroskSmartPtr<ImaTransformAggregate> aggregate, const DroskSmartPtr<ImaTransform> &direct,
                      const Buffer &image, bool changes = true) {
   const Buffer expected = renderedThrough(direct, "out", image);
-  if (changes) EXPECT_NE(pixelsOf(expected), pixelsOf(image));
+  if (changes) {
+    EXPECT_NE(pixelsOf(expected), pixelsOf(image));
+  }
   const DroskSmartPtr<ImaTransform> copy = aggregate->clone();
   EXPECT_EQ(pixelsOf(renderedThroughAliases(DroskSmartPtr<ImaTransform>(aggregate.get()), image)), pixelsOf(expected));
   aggregate.release();
