@@ -22,16 +22,11 @@ OrvImaFalloffAggregate::OrvImaFalloffAggregate(const DroskSmartPtr<OrvOperand> &
     : OrvImaOperandAggregate("falloff") {
   using orv_ima_falloff_aggregate::kFunction;
   using orv_ima_falloff_aggregate::kOrvImaFalloffAggregateFile;
-  build(
-      source, kFunction, kOrvImaFalloffAggregateFile,
-      [](OrvFalloffOperand &falloff, DroskSmartPtr<ImaOperation> &made) -> OrvErrorPtr {
-        made = DroskSmartPtr<ImaOperation>(
-            new (std::nothrow) ImaLensFalloffOperation(DroskSmartPtr<ImaTransform>(), static_cast<float>(falloff.scale),
-                                                       static_cast<float>(falloff.max), falloff.stops));
-        if (made.isNull())
-          return OrvError::create(202, kFunction, "Failed in 'new ImaMonadicOperationTC3'.",
-                                  kOrvImaFalloffAggregateFile, __LINE__);
-        return orvNoError;
+  buildMember(
+      source, kFunction, kOrvImaFalloffAggregateFile, "Failed in 'new ImaMonadicOperationTC3'.",
+      [](OrvFalloffOperand &falloff) {
+        return new (std::nothrow) ImaLensFalloffOperation(DroskSmartPtr<ImaTransform>(), static_cast<float>(falloff.scale),
+                                                          static_cast<float>(falloff.max), falloff.stops);
       },
       orv_ima_falloff_aggregate::kNotFalloff, false);
 }

@@ -23,22 +23,16 @@ OrvImaJpegDeblockAggregate::OrvImaJpegDeblockAggregate(const DroskSmartPtr<OrvOp
     : OrvImaOperandAggregate("jpegDeblock") {
   using orv_ima_jpeg_deblock_aggregate::kFunction;
   using orv_ima_jpeg_deblock_aggregate::kOrvImaJpegDeblockAggregateFile;
-  build(source, kFunction, kOrvImaJpegDeblockAggregateFile,
-        [this](OrvJpegDeblockOperand &deblock, DroskSmartPtr<ImaOperation> &made) -> OrvErrorPtr {
-          if (deblock.bDoDeblocking == 1) {
-            // The chroma mode is not the operand's to choose: always 0.
-            made = DroskSmartPtr<ImaOperation>(new (std::nothrow) ImaJpegDeblockOperation(
-                DroskSmartPtr<ImaTransform>(), deblock.gradDirThresh, deblock.blockMeanThresh,
-                deblock.lowDetailThresh, 0));
-          } else {
-            label = "nop";
-            made = DroskSmartPtr<ImaOperation>(new (std::nothrow) ImaNopOperation());
-          }
-          if (made.isNull())
-            return OrvError::create(202, kFunction, "Failed in 'new ImaJpegDeblockOperation'.",
-                                    kOrvImaJpegDeblockAggregateFile, __LINE__);
-          return orvNoError;
-        });
+  buildMember(source, kFunction, kOrvImaJpegDeblockAggregateFile, "Failed in 'new ImaJpegDeblockOperation'.",
+              [this](OrvJpegDeblockOperand &deblock) -> ImaOperation * {
+                // The chroma mode is not the operand's to choose: always 0.
+                if (deblock.bDoDeblocking == 1)
+                  return new (std::nothrow)
+                      ImaJpegDeblockOperation(DroskSmartPtr<ImaTransform>(), deblock.gradDirThresh,
+                                              deblock.blockMeanThresh, deblock.lowDetailThresh, 0);
+                label = "nop";
+                return new (std::nothrow) ImaNopOperation();
+              });
 }
 
 DroskSmartPtr<ImaTransform> OrvImaJpegDeblockAggregate::clone() const {

@@ -23,19 +23,15 @@ OrvErrorPtr OrvNraOperand::createAggregate(const DroskSmartPtr<OrvOperand> &oper
 OrvImaNraAggregate::OrvImaNraAggregate(const DroskSmartPtr<OrvOperand> &source) : OrvImaOperandAggregate("nra") {
   using orv_ima_nra_aggregate::kFunction;
   using orv_ima_nra_aggregate::kOrvImaNraAggregateFile;
-  build(
-      source, kFunction, kOrvImaNraAggregateFile,
-      [](OrvNraOperand &nra, DroskSmartPtr<ImaOperation> &made) -> OrvErrorPtr {
+  buildMember(
+      source, kFunction, kOrvImaNraAggregateFile, "Failed in 'new ImaNraOperation'.",
+      [](OrvNraOperand &nra) {
         // The table has one entry per code value, so its last entry is the
         // largest code value the reduction works up to.
         const auto maxValue = static_cast<std::int16_t>(nra.noiseRows - 1);
-        made = DroskSmartPtr<ImaOperation>(new (std::nothrow) ImaNraOperation(
-            DroskSmartPtr<ImaTransform>(), orvBandTableLut(nra.noiseRows, nra.noiseCols, nra.noiseData),
-            nra.windowSize, 0, maxValue, nra.scaleFactor));
-        if (made.isNull())
-          return OrvError::create(202, kFunction, "Failed in 'new ImaNraOperation'.", kOrvImaNraAggregateFile,
-                                  __LINE__);
-        return orvNoError;
+        return new (std::nothrow)
+            ImaNraOperation(DroskSmartPtr<ImaTransform>(), orvBandTableLut(nra.noiseRows, nra.noiseCols, nra.noiseData),
+                            nra.windowSize, 0, maxValue, nra.scaleFactor);
       },
       orv_ima_nra_aggregate::kNotNra, false);
 }

@@ -85,6 +85,22 @@ class OrvImaOperandAggregate : public ImaTransformAggregate {
     }
   }
 
+  // build, for a member that `makeOperation(operand)` makes with new
+  // (nothrow), none when memory ran out: 202 `failure` then.
+  template <class MakeOperation>
+  void buildMember(const DroskSmartPtr<OrvOperand> &source, const char *function, const char *file,
+                   const char *failure, MakeOperation &&makeOperation, const OrvImaOperandRefusal &refusal = kWrongType,
+                   bool keepOperand = true) {
+    build(
+        source, function, file,
+        [&](Operand &typed, DroskSmartPtr<ImaOperation> &made) -> OrvErrorPtr {
+          made = DroskSmartPtr<ImaOperation>(makeOperation(typed));
+          if (made.isNull()) return OrvError::create(202, function, failure, file, __LINE__);
+          return orvNoError;
+        },
+        refusal, keepOperand);
+  }
+
   // build, for a member made over one table: `makeTable(operand)` gives
   // the table (202 "Failed in 'new Tsc1DLutT'." when memory runs out), then
   // `makeOperation(operand, table)` the new member (202 "Failed in 'new

@@ -22,10 +22,9 @@ OrvErrorPtr OrvPnrOperand::createAggregate(const DroskSmartPtr<OrvOperand> &oper
 OrvImaPnrAggregate::OrvImaPnrAggregate(const DroskSmartPtr<OrvOperand> &source) : OrvImaOperandAggregate("pnr") {
   using orv_ima_pnr_aggregate::kFunction;
   using orv_ima_pnr_aggregate::kOrvImaPnrAggregateFile;
-  build(
-      source, kFunction, kOrvImaPnrAggregateFile,
-      [](OrvPnrOperand &pnr, DroskSmartPtr<ImaOperation> &made) -> OrvErrorPtr {
-        const ConstDroskSmartPtr<Tsc1DLut> noise = orvBandTableLut(pnr.noiseRows, pnr.noiseCols, pnr.noiseData);
+  buildMember(
+      source, kFunction, kOrvImaPnrAggregateFile, "Failed in 'new ImaPnrOperation'.",
+      [](OrvPnrOperand &pnr) {
         ImaPnrSettings settings;
         settings.scaleFactor = pnr.scaleFactor;
         settings.windowSize = pnr.windowSize;
@@ -41,12 +40,8 @@ OrvImaPnrAggregate::OrvImaPnrAggregate(const DroskSmartPtr<OrvOperand> &source) 
         settings.fugcLut = orvBandTableLut(pnr.fugcRows, pnr.fugcCols, pnr.fugcData);
         // The second input "noiseTablePtr" stays unconnected: the table
         // travels in the attribute of that name.
-        made = DroskSmartPtr<ImaOperation>(
-            new (std::nothrow) ImaPnrOperation(DroskSmartPtr<ImaTransform>(), noise, settings));
-        if (made.isNull())
-          return OrvError::create(202, kFunction, "Failed in 'new ImaPnrOperation'.", kOrvImaPnrAggregateFile,
-                                  __LINE__);
-        return orvNoError;
+        return new (std::nothrow) ImaPnrOperation(
+            DroskSmartPtr<ImaTransform>(), orvBandTableLut(pnr.noiseRows, pnr.noiseCols, pnr.noiseData), settings);
       },
       orv_ima_pnr_aggregate::kNotPnr, false);
 }
