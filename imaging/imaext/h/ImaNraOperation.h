@@ -7,8 +7,10 @@
 class ImaNraOperation : public ImaNraOperationBase {
  public:
   using ImaNraOperationBase::ImaNraOperationBase;
-  ImaNraOperation(const ImaNraOperation &other)
-      : DroskRefCount<DroskMutex>(), ImaTransform(other), ImaNraOperationBase(other) {}
+  // The scalar settings copied; the copy's noise table is its own, every
+  // entry of the source's converted to float, so that a graph cloned for
+  // rendering never shares a table with the one it came from.
+  ImaNraOperation(const ImaNraOperation &other);
   ~ImaNraOperation() override;
 
   DroskSmartPtr<ImaTransform> clone() const override;

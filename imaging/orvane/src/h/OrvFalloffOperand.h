@@ -3,7 +3,10 @@
 
 #include <ostream>
 
+#include "DroskSmartPtr.h"
 #include "OrvNamedOperand.h"
+
+class ImaTransform;
 
 class OrvFalloffOperand : public OrvNamedOperand<OrvFalloffOperand> {
  public:
@@ -11,6 +14,11 @@ class OrvFalloffOperand : public OrvNamedOperand<OrvFalloffOperand> {
 
   OrvFalloffOperand(std::int32_t scaleValue = 0, std::int32_t maxValue = 0, float stopsValue = 0)
       : OrvNamedOperand("falloff", 808), scale(scaleValue), max(maxValue), stops(stopsValue) {}
+  // The render builder's aggregate for the operand (OrvImaFalloffAggregate,
+  // made by the render builder's module), with the builder's texts (the
+  // aggregate itself refuses an operand of another class, in its status): 202
+  // when it cannot be made, 1 for anything else thrown.
+  static OrvErrorPtr createAggregate(const DroskSmartPtr<OrvOperand> &operand, DroskSmartPtr<ImaTransform> &aggregate);
   // A copy; "Failed in 'new OrvFalloffOperand'." when it cannot be made.
   OrvErrorPtr dup(OrvOperand *&copy) override {
     return dupReporting(copy, "OrvFalloffOperand::dup", "Failed in 'new OrvFalloffOperand'.", "src/h/OrvFalloffOperand");

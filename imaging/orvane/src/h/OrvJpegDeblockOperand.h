@@ -7,7 +7,10 @@
 #include <new>
 #include <ostream>
 
+#include "DroskSmartPtr.h"
 #include "OrvNamedOperand.h"
+
+class ImaTransform;
 
 class OrvJpegDeblockOperand : public OrvNamedOperand<OrvJpegDeblockOperand> {
  public:
@@ -20,6 +23,11 @@ class OrvJpegDeblockOperand : public OrvNamedOperand<OrvJpegDeblockOperand> {
         blockMeanThresh(blockMeanThreshValue),
         lowDetailThresh(lowDetailThreshValue),
         bDoDeblocking(doDeblocking) {}
+  // The render builder's aggregate for the operand
+  // (OrvImaJpegDeblockAggregate, made by the render builder's module), with
+  // the builder's texts: 102 for an operand of another class, 202 when it
+  // cannot be made, 1 for anything else thrown.
+  static OrvErrorPtr createAggregate(const DroskSmartPtr<OrvOperand> &operand, DroskSmartPtr<ImaTransform> &aggregate);
   // A new operand with the four values and a clear status; an allocation
   // failure is code 1 "Failed in 'new OrvJpegDeblockOperand'".
   OrvErrorPtr dup(OrvOperand *&copy) override {

@@ -6,8 +6,11 @@
 #include <cstdint>
 #include <vector>
 
+#include "DroskSmartPtr.h"
 #include "OrvAseaParams.h"
 #include "OrvNamedOperand.h"
+
+class ImaTransform;
 
 class OrvAseaOperand : public OrvNamedOperand<OrvAseaOperand> {
  public:
@@ -21,6 +24,11 @@ class OrvAseaOperand : public OrvNamedOperand<OrvAseaOperand> {
                  const std::int16_t *blue = nullptr, const std::int16_t *flare = nullptr,
                  const std::int16_t *contrast = nullptr, const OrvAseaParams *record = nullptr);
 
+  // The render builder's aggregate for the operand (OrvImaAseaAggregate, made
+  // by the render builder's module), with the builder's texts: 102 for an
+  // operand of another class, 202 when it cannot be made, 1 for anything else
+  // thrown.
+  static OrvErrorPtr createAggregate(const DroskSmartPtr<OrvOperand> &operand, DroskSmartPtr<ImaTransform> &aggregate);
   OrvErrorPtr dup(OrvOperand *&copy) override;
   // A tag form that reads whole clears the status of the blank operand.
   std::int32_t extractTags(TagPacker &packer) override;

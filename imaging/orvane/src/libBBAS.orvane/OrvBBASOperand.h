@@ -12,8 +12,11 @@
 
 #include "BBASParameters.h"
 #include "BBASSharpenBelief.h"
+#include "DroskSmartPtr.h"
 #include "OrvNoiseTable.h"
 #include "OrvOperand.h"
+
+class ImaTransform;
 
 class OrvBBASOperand : public OrvOperand {
  public:
@@ -30,6 +33,11 @@ class OrvBBASOperand : public OrvOperand {
   ~OrvBBASOperand() override;
 
   OrvErrorPtr dup(OrvOperand *&copy) override;
+  // The render builder's aggregate for the operand (OrvImaBBASAggregate, made
+  // by the render builder's module), with the builder's texts: 102 for an
+  // operand of another class, 202 when it cannot be made, 1 for anything else
+  // thrown.
+  static OrvErrorPtr createAggregate(const DroskSmartPtr<OrvOperand> &operand, DroskSmartPtr<ImaTransform> &aggregate);
   std::int32_t getType() const override { return type; }
   void setType(std::int32_t value) override { type = value; }
   std::string getName() const override { return name; }

@@ -1,11 +1,13 @@
 // What the render builder's single-operation aggregates share: the one
 // member operation, labelled and shown outside as "input" and "output", and
 // the operand it was built from, kept for the aggregate's whole life (the
-// operation may point into its data). Building never throws: a failure is
+// operation may point into its data) unless the aggregate copies all it
+// needs. Building never throws: a failure is
 // the aggregate's status, and such an aggregate has no member and no alias
 // point.
 #pragma once
 
+#include <cstdint>
 #include <new>
 #include <string>
 
@@ -16,6 +18,14 @@
 #include "OrvOperand.h"
 #include "Tsc1DLut.h"
 #include "orvNoError.h"
+
+// How an aggregate refuses an operand of another class: its code, the
+// function named and the text.
+struct OrvImaOperandRefusal {
+  std::uint32_t code;
+  const char *function;  // null: the constructor's own name
+  const char *message;
+};
 
 template <class Operand>
 class OrvImaOperandAggregate : public ImaTransformAggregate {
@@ -38,20 +48,28 @@ class OrvImaOperandAggregate : public ImaTransformAggregate {
     operation = DroskSmartPtr<ImaOperation>(dynamic_cast<ImaOperation *>(getTransform(label).get()));
   }
 
-  // 105 "OrvOperandPtr is wrong type." for an operand of another class;
-  // else `make(operand, operation)` makes the member (or answers its own
-  // error), which is then labelled, added and aliased; 1 "Caught
-  // exception." for anything thrown. Errors carry `function` and `file`.
+  static constexpr OrvImaOperandRefusal kWrongType{105, nullptr, "OrvOperandPtr is wrong type."};
+
+  // `refusal` for an operand of another class (by default 105
+  // "OrvOperandPtr is wrong type."); else `make(operand, operation)` makes
+  // the member (or answers its own error), which is then labelled, added
+  // and aliased; 1 "Caught exception." for anything thrown. Errors carry
+  // `function` and `file`. Without `keepOperand` the aggregate lets go of
+  // the operand once built (its operation holds copies of what it needs).
   template <class Make>
-  void build(const DroskSmartPtr<OrvOperand> &source, const char *function, const char *file, Make &&make) {
+  void build(const DroskSmartPtr<OrvOperand> &source, const char *function, const char *file, Make &&make,
+             const OrvImaOperandRefusal &refusal = kWrongType, bool keepOperand = true) {
     try {
       auto *typed = dynamic_cast<Operand *>(source.get());
       if (typed == nullptr) {
-        setStatus(*OrvError::create(105, function, "OrvOperandPtr is wrong type.", file, __LINE__));
+        setStatus(*OrvError::create(refusal.code, refusal.function != nullptr ? refusal.function : function,
+                                    refusal.message, file, __LINE__));
         return;
       }
       operand = DroskSmartPtr<Operand>(typed);
-      if (OrvErrorPtr error = make(*typed, operation); error != orvNoError) {
+      OrvErrorPtr error = make(*typed, operation);
+      if (!keepOperand) operand.release();
+      if (error != orvNoError) {
         operation.release();
         setStatus(*error);
         return;
@@ -62,8 +80,25 @@ class OrvImaOperandAggregate : public ImaTransformAggregate {
       aliasOutput(operation->getOutputCP(0), "output");
     } catch (...) {
       operation.release();
+      if (!keepOperand) operand.release();
       setStatus(*OrvError::create(1, function, "Caught exception.", file, __LINE__));
     }
+  }
+
+  // build, for a member that `makeOperation(operand)` makes with new
+  // (nothrow), none when memory ran out: 202 `failure` then.
+  template <class MakeOperation>
+  void buildMember(const DroskSmartPtr<OrvOperand> &source, const char *function, const char *file,
+                   const char *failure, MakeOperation &&makeOperation, const OrvImaOperandRefusal &refusal = kWrongType,
+                   bool keepOperand = true) {
+    build(
+        source, function, file,
+        [&](Operand &typed, DroskSmartPtr<ImaOperation> &made) -> OrvErrorPtr {
+          made = DroskSmartPtr<ImaOperation>(makeOperation(typed));
+          if (made.isNull()) return OrvError::create(202, function, failure, file, __LINE__);
+          return orvNoError;
+        },
+        refusal, keepOperand);
   }
 
   // build, for a member made over one table: `makeTable(operand)` gives

@@ -8,7 +8,10 @@
 #include <ostream>
 #include <vector>
 
+#include "DroskSmartPtr.h"
 #include "OrvNamedOperand.h"
+
+class ImaTransform;
 
 class OrvNraOperand : public OrvNamedOperand<OrvNraOperand> {
  public:
@@ -21,6 +24,11 @@ class OrvNraOperand : public OrvNamedOperand<OrvNraOperand> {
   OrvNraOperand(std::int16_t noiseRows, std::int16_t noiseCols, const float *noiseData, float scaleFactor,
                 std::int16_t windowSize, bool copyNoiseData);
 
+  // The render builder's aggregate for the operand (OrvImaNraAggregate, made
+  // by the render builder's module), with the builder's texts (the aggregate
+  // itself refuses an operand of another class, in its status): 202 when it
+  // cannot be made, 1 for anything else thrown.
+  static OrvErrorPtr createAggregate(const DroskSmartPtr<OrvOperand> &operand, DroskSmartPtr<ImaTransform> &aggregate);
   OrvErrorPtr dup(OrvOperand *&copy) override;
   std::ostream &print(std::ostream &stream) override;
 

@@ -9,7 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "DroskSmartPtr.h"
 #include "OrvNamedOperand.h"
+
+class ImaTransform;
 
 class OrvPnrOperand : public OrvNamedOperand<OrvPnrOperand> {
  public:
@@ -25,6 +28,11 @@ class OrvPnrOperand : public OrvNamedOperand<OrvPnrOperand> {
                 float scrubScaleFactor, const std::string &profilePath, std::int16_t fugcRows, std::int16_t fugcCols,
                 const std::int16_t *fugcData);
 
+  // The render builder's aggregate for the operand (OrvImaPnrAggregate, made
+  // by the render builder's module), with the builder's texts (the aggregate
+  // itself refuses an operand of another class, in its status): 202 when it
+  // cannot be made, 1 for anything else thrown.
+  static OrvErrorPtr createAggregate(const DroskSmartPtr<OrvOperand> &operand, DroskSmartPtr<ImaTransform> &aggregate);
   OrvErrorPtr dup(OrvOperand *&copy) override;
   std::ostream &print(std::ostream &stream) override;
 

@@ -67,15 +67,25 @@ inline Buffer noisyImage(std::int32_t width, std::int32_t height, std::uint32_t 
   return imageOf(noisyPixels(width * height, seed), width);
 }
 
-// The aggregate's "output" with its input 0 fed from the picture in tiles
-// of 4 x 3.
-inline Buffer renderedThroughAliases(const DroskSmartPtr<ImaTransform> &aggregate, const Buffer &image) {
-  aggregate->connect(0, DroskSmartPtr<ImaTransform>(new ImaBufferSource(image, 4, 3)), 0);
-  auto *output = dynamic_cast<ImaImageOutputCP *>(aggregate->getOutputCP(aggregate->findOutputIndex("output")));
-  if (output == nullptr) throw ImaError(3, "no image output \"output\"", "builderTestImages", __LINE__);
+// The transform's output `name` as it is fed already.
+inline Buffer renderedAt(const DroskSmartPtr<ImaTransform> &transform, const char *name) {
+  auto *output = dynamic_cast<ImaImageOutputCP *>(transform->getOutputCP(transform->findOutputIndex(name)));
+  if (output == nullptr) throw ImaError(3, std::string("no image output ") + name, "builderTestImages", __LINE__);
   Buffer result;
   imaRenderToBuffer(result, output, Buffer(), 0, 0, 0, DroskSmartPtr<ImaRenderContext>(new ImaRenderContext()));
   return result;
+}
+
+// The transform's output `name` with its input 0 fed from the picture in
+// tiles of 4 x 3.
+inline Buffer renderedThrough(const DroskSmartPtr<ImaTransform> &transform, const char *name, const Buffer &image) {
+  transform->connect(0, DroskSmartPtr<ImaTransform>(new ImaBufferSource(image, 4, 3)), 0);
+  return renderedAt(transform, name);
+}
+
+// The aggregate's "output" fed so.
+inline Buffer renderedThroughAliases(const DroskSmartPtr<ImaTransform> &aggregate, const Buffer &image) {
+  return renderedThrough(aggregate, "output", image);
 }
 
 // A transform's status: 1 and no text when good, else its error's code and
