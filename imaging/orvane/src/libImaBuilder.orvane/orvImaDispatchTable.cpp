@@ -1,15 +1,23 @@
 #include "orvImaDispatchTable.h"
 
 #include "OrvArfOperand.h"
+#include "OrvAseaOperand.h"
 #include "OrvAstOperand.h"
 #include "OrvAdaptSharpOperand.h"
+#include "OrvBBASOperand.h"
 #include "OrvCitrasOperand.h"
+#include "OrvFalloffOperand.h"
+#include "OrvJpegDeblockOperand.h"
+#include "OrvNraOperand.h"
+#include "OrvPnrOperand.h"
 #include "OrvImaAdaptSharpAggregate.h"
 #include "OrvImaAstAggregate.h"
 #include "OrvImaCitrasAggregate.h"
 #include "OrvPfdOperand.h"
 #include "OrvShastaOperand.h"
 #include "orvCreateAggregate.h"
+#include "orvCreateConvolutionAggregate.h"
+#include "orvCreateMatrixAggregate.h"
 
 namespace orv_ima_dispatch_table {
 
@@ -38,27 +46,27 @@ OrvErrorPtr makeAdaptSharp(const DroskSmartPtr<OrvOperand> &operand, DroskSmartP
 // this build, and an operand of the code fails the build.
 constexpr OrvImaDispatchEntry kEntries[] = {
     orvImaPass(801),
-    orvImaMatrix(802, nullptr),  // MatrixAggregate
+    orvImaSingle(802, orvCreateMatrixAggregate),
     orvImaPass(803),
-    orvImaKernel(804, nullptr),  // ConvolutionAggregate
+    orvImaSingle(804, orvCreateConvolutionAggregate),
     orvImaPass(805),
     orvImaLut(806),
     orvImaPass(807),
-    orvImaSingle(808, nullptr),  // OrvImaFalloffAggregate
-    orvImaSingle(809, nullptr),  // OrvImaJpegDeblockAggregate
+    orvImaSingle(808, OrvFalloffOperand::createAggregate),
+    orvImaSingle(809, OrvJpegDeblockOperand::createAggregate),
     orvImaSingle(810, makeAst),
     orvImaSingle(811, makeCitras),
     orvImaSingle(812, makeAdaptSharp),
-    orvImaSingle(813, nullptr),  // OrvImaNraAggregate
-    orvImaSingle(814, nullptr),  // OrvImaPnrAggregate
+    orvImaSingle(813, OrvNraOperand::createAggregate),
+    orvImaSingle(814, OrvPnrOperand::createAggregate),
     orvImaSingle(815, nullptr),  // OrvImaProfileAggregate
-    orvImaAsea(816, nullptr),    // OrvImaAseaAggregate
+    orvImaAsea(816, OrvAseaOperand::createAggregate),
     orvImaSingle(817, OrvArfOperand::createAggregate),
     orvImaSingle(818, nullptr),  // OrvDyefadeOperand::createAggregate
     orvImaSingle(819, nullptr),  // OrvImaDeRenderAggregate
     orvImaSingle(820, nullptr),  // OrvImaReRenderAggregate
     orvImaSingle(821, OrvPfdOperand::createAggregate),
-    orvImaSingle(822, nullptr),   // OrvImaBBASAggregate
+    orvImaSingle(822, OrvBBASOperand::createAggregate),
     orvImaDefect(824, nullptr),   // BlemishAggregate per record
     orvImaDefect(825, nullptr),   // DateAggregate per record
     orvImaDefect(826, nullptr),   // DustAggregate per record
