@@ -6,6 +6,7 @@
 #include <new>
 #include <sstream>
 
+#include "DroskPlatform.h"
 #include "OrvLineReader.h"
 #include "orvGuard.h"
 #include "orvNoError.h"
@@ -71,6 +72,10 @@ OrvErrorPtr readText(const std::string &path, std::string &text) {
   const auto fail = [&](const std::string &message) {
     return OrvError::createFromString(301, kReadAscii, message, kOrvSharpenAdjustDPIFile, __LINE__);
   };
+  // A file far beyond the limit is refused before it is read into memory.
+  std::int64_t size = 0;
+  if (drosk_platform::fileSize(path, size) && size > static_cast<std::int64_t>(OrvSharpenAdjustDPI::kMaxFileBytes))
+    return fail("The ShapenAdjust DPI file, '" + path + "', is too large.");
   switch (orvReadTextFile(path, text)) {
     case OrvTextFileStatus::read:
       break;
