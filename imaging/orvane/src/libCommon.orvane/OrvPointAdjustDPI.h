@@ -1,12 +1,13 @@
 // The parameter file of a point-adjustment capability (black printing,
-// neutral gamma, gain and offset): a key and a version of at most 31
-// characters and the member's record. Byte image: the key and the version
-// in 32-byte fields, then the record's fields at their offsets, the gaps
-// zero. `Member` names the member and its record; `Derived` is the
-// parameter-file class itself.
+// neutral gamma, gain and offset) or of the noise filtering, which has the
+// same shape: a key and a version of at most 31 characters and the member's
+// record. Byte image: the key and the version in 32-byte fields, then the
+// record's fields at their offsets, the gaps zero. `Member` names the member
+// and its record; `Derived` is the parameter-file class itself.
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <new>
 #include <ostream>

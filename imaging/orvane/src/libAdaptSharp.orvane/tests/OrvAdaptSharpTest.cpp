@@ -312,4 +312,27 @@ TEST_F(OrvAdaptSharpTest, ResultTablesPrintOneLinePerEntry) {
       << column.str();
 }
 
+// The shipped folder installs, and its one set holds the defaults.
+class OrvAdaptSharpShippedTest : public orv_testing::OrvSceneOfOrderFixture {
+ protected:
+  OrvAdaptSharpShippedTest() : OrvSceneOfOrderFixture("adaptSharp") {}
+};
+
+TEST_F(OrvAdaptSharpShippedTest, TheShippedFolderInstallsTheDefaults) {
+  dir.write("install/dataPathItems/common/common-ProdCodeTable.dpi", "0, 0\n");
+  const OrvErrorPtr installed = OrvAdaptSharpCapabilityImpl::initialize(KORVEL_SHIPPED_ADAPT_SHARP_FOLDER);
+  ASSERT_EQ(installed, orvNoError) << messageOf(installed);
+  OrvAdaptSharpCapabilityImpl impl(frame, nullptr);
+  ASSERT_EQ(impl.getError(), orvNoError);
+  EXPECT_EQ(impl.params.key, "adaptSharp-default");
+  OrvAdaptSharpDPI shipped, defaults;
+  shipped.params = impl.params;
+  shipped.params.key = defaults.params.key;
+  shipped.params.version = defaults.params.version;
+  std::vector<unsigned char> shippedBytes(shipped.byteSize()), defaultBytes(defaults.byteSize());
+  ASSERT_EQ(shipped.copyToBytes(shippedBytes.data()), orvNoError);
+  ASSERT_EQ(defaults.copyToBytes(defaultBytes.data()), orvNoError);
+  EXPECT_EQ(shippedBytes, defaultBytes);
+}
+
 }  // namespace orv_adapt_sharp_test
