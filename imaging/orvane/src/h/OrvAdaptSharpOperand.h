@@ -3,6 +3,7 @@
 // never outlives the arrays it was made from (nor reads freed ones).
 #pragma once
 
+#include <ostream>
 #include <vector>
 
 #include "OrvAdaptSharpParams.h"
@@ -23,6 +24,12 @@ class OrvAdaptSharpOperand : public OrvNamedOperand<OrvAdaptSharpOperand> {
       noiseTable.assign(noise->table, noise->table + static_cast<std::size_t>(noise->rows) * noise->columns);
     if (noise->rows > 0 && noise->vector != nullptr) noiseVector.assign(noise->vector, noise->vector + noise->rows);
   }
+
+  // 202 "Failed in 'new OrvAdaptSharpOperand'." when no copy can be made.
+  OrvErrorPtr dup(OrvOperand *&copy) override;
+  // "OrvAdaptSharpOperand", name and type, the parameter set and the
+  // results.
+  std::ostream &print(std::ostream &stream) override;
 
   void fields(OrvFieldVisitor &visitor) {
     params.fields(visitor);

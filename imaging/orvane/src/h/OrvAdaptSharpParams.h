@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <ostream>
 #include <string>
 
 #include "OrvFieldVisitor.h"
@@ -45,6 +46,13 @@ struct OrvAdaptSharpParams {
   std::int16_t noiseBlockSize = 7;
   std::int16_t minValue = 0;
   std::int16_t maxValue = 4095;
+  // The slope half-width of the neutral noise table, used when the
+  // caller asks for it.
   std::int32_t toneDiffDelta = 17;
-  std::int32_t errorCode = 0;
+  // 0, or the line of the first value that did not read from a file.
+  std::int16_t errorCode = 0;
 };
+
+// "OrvAdaptSharpParams:" and one "  <field> = <value>" line a field, in
+// record order (the error code after the version).
+std::ostream &operator<<(std::ostream &stream, const OrvAdaptSharpParams &params);

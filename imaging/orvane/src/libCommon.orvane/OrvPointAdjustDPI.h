@@ -1,9 +1,9 @@
 // The parameter file of a point-adjustment capability (black printing,
-// neutral gamma, gain and offset): a key and a version of at most 31
-// characters and the member's record. Byte image: the key and the version
-// in 32-byte fields, then the record's fields at their offsets, the gaps
-// zero. `Member` names the member and its record; `Derived` is the
-// parameter-file class itself.
+// neutral gamma, gain and offset) or of the noise filtering, which has the
+// same shape: a key and a version of at most 31 characters and the member's
+// record. Byte image: the key and the version in 32-byte fields, then the
+// record's fields at their offsets, the gaps zero. `Member` names the member
+// and its record; `Derived` is the parameter-file class itself.
 #pragma once
 
 #include <cstdint>
@@ -22,6 +22,7 @@
 #include "orvPointAdjustName.h"
 #include "orvPrintPointAdjust.h"
 #include "orvReadTextFile.h"
+#include "orvScanNumber.h"
 
 template <class Member, class Derived>
 class OrvPointAdjustDPI : public OrvDPI {
@@ -40,8 +41,9 @@ class OrvPointAdjustDPI : public OrvDPI {
 
   // "NAME = value" lines, names as written in upper case; "KEY" and
   // "VERSION" keep 31 characters, every record key sets its own field. A
-  // value that does not begin with a number ends the read. 16-bit values
-  // beyond their range are held at the nearest end.
+  // value that does not begin with a number (or whose number no field of
+  // its width holds) ends the read. 16-bit values beyond their range are
+  // held at the nearest end.
   OrvErrorPtr readAscii(const std::string &path) {
     const std::string function = orvPointAdjustName<Member>("DPI::readAscii");
     return orvGuard({function.c_str(), source(), __LINE__}, [&]() -> OrvErrorPtr {
@@ -155,11 +157,11 @@ class OrvPointAdjustDPI : public OrvDPI {
     params.keyed([&](const char *key, const char *, std::uint32_t, auto &field) {
       if (std::strcmp(name, key) != 0) return;
       using Field = std::remove_reference_t<decltype(field)>;
-      if constexpr (std::is_same_v<Field, double>) {
-        read = std::sscanf(value, "%lf", &field) == 1;
+      if constexpr (std::is_floating_point_v<Field>) {
+        read = orvScanNumber(value, field);
       } else {
         long number = 0;
-        read = std::sscanf(value, "%ld", &number) == 1;
+        read = orvScanNumber(value, number);
         if (!read) return;
         if constexpr (sizeof(Field) == 1)
           field = number != 0 ? 1 : 0;

@@ -16,21 +16,21 @@ const char *const kFunction = "OrvImaArfAggregate::OrvImaArfAggregate";
 ImaArfParams operationParams(const OrvArfFilter &given) {
   ImaArfParams params;
   params.passes.clear();
-  params.lpfSigma = given.value;
-  params.lpfSize = given.shortValues[0];
-  params.blockSize = given.shortValues[1];
-  params.minValue = given.shortValues[2];
-  params.maxValue = given.shortValues[3];
+  params.lpfSigma = given.lpfSigma;
+  params.lpfSize = given.lpfSize;
+  params.blockSize = given.blockSize;
+  params.minValue = given.minValue;
+  params.maxValue = given.maxValue;
   for (const OrvArfPass &from : given.passes) {
     ImaArfPass pass;
-    pass.dir = static_cast<ImaArfDirection>(from.direction);
-    pass.maxGradient = from.shortValues[0];
-    pass.nGradientStops = from.doubleValues[0];
-    pass.stopValue = from.shortValues[1];
-    pass.lowGradientThreshold = from.shortValues[2];
-    pass.highGradientThreshold = from.shortValues[3];
-    pass.maxBlurring = from.doubleValues[1];
-    pass.minBlurring = from.doubleValues[2];
+    pass.dir = static_cast<ImaArfDirection>(from.dir);
+    pass.maxGradient = from.maxGradient;
+    pass.nGradientStops = from.nGradientStops;
+    pass.stopValue = from.stopValue;
+    pass.lowGradientThreshold = from.lowGradientThreshold;
+    pass.highGradientThreshold = from.highGradientThreshold;
+    pass.maxBlurring = from.maxBlurring;
+    pass.minBlurring = from.minBlurring;
     params.passes.push_back(pass);
   }
   return params;

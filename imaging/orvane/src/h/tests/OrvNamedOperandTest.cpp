@@ -142,11 +142,11 @@ std::vector<Sample> samples() {
       {"arf", 817, 937,
        [] {
          OrvArfFilter filter;
-         filter.value = 0.5;
+         filter.lpfSigma = 0.5;
          filter.passes.resize(2);
-         filter.passes[0].direction = 1;
-         filter.passes[1].direction = 2;
-         filter.passes[1].doubleValues[2] = 8.5;
+         filter.passes[0].dir = 1;
+         filter.passes[1].dir = 2;
+         filter.passes[1].minBlurring = 8.5;
          return new OrvArfOperand(3, kTone, &filter);
        }},
       {"area", 829, 935,

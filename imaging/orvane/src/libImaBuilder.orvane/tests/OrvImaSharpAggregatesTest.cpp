@@ -156,14 +156,14 @@ TEST(ImaAdaptSharpOperationT, CopiesConvertTheNoiseTableToDoubles) {
 
 OrvArfPass passOf(std::int32_t direction, std::int16_t seed) {
   OrvArfPass pass;
-  pass.direction = direction;
-  pass.shortValues[0] = static_cast<std::int16_t>(4000 + seed);
-  pass.shortValues[1] = static_cast<std::int16_t>(150 + seed);
-  pass.shortValues[2] = static_cast<std::int16_t>(-1);
-  pass.shortValues[3] = static_cast<std::int16_t>(10 + seed);
-  pass.doubleValues[0] = 4.0 + seed / 10.0;
-  pass.doubleValues[1] = 0.9 - seed / 100.0;
-  pass.doubleValues[2] = seed / 100.0;
+  pass.dir = direction;
+  pass.maxGradient = static_cast<std::int16_t>(4000 + seed);
+  pass.stopValue = static_cast<std::int16_t>(150 + seed);
+  pass.lowGradientThreshold = static_cast<std::int16_t>(-1);
+  pass.highGradientThreshold = static_cast<std::int16_t>(10 + seed);
+  pass.nGradientStops = 4.0 + seed / 10.0;
+  pass.maxBlurring = 0.9 - seed / 100.0;
+  pass.minBlurring = seed / 100.0;
   return pass;
 }
 
@@ -175,11 +175,11 @@ std::vector<std::int16_t> brightening() {
 
 DroskSmartPtr<OrvOperand> arfOperand(const std::vector<OrvArfPass> &passes) {
   OrvArfFilter filter;
-  filter.value = 2.5;
-  filter.shortValues[0] = 7;
-  filter.shortValues[1] = 2;
-  filter.shortValues[2] = 10;
-  filter.shortValues[3] = 4000;
+  filter.lpfSigma = 2.5;
+  filter.lpfSize = 7;
+  filter.blockSize = 2;
+  filter.minValue = 10;
+  filter.maxValue = 4000;
   filter.passes = passes;
   const std::vector<std::int16_t> tone = brightening();
   return DroskSmartPtr<OrvOperand>(new OrvArfOperand(4096, tone.data(), &filter));
@@ -206,14 +206,14 @@ TEST(OrvImaArfAggregate, PassesAreExactlyTheOperands) {
   for (std::size_t i = 0; i < 8; ++i) {
     const ImaArfPass &pass = p.passes[i];
     const OrvArfPass &from = eight[i];
-    EXPECT_EQ(pass.dir, from.direction) << i;
-    EXPECT_EQ(pass.maxGradient, from.shortValues[0]);
-    EXPECT_EQ(pass.nGradientStops, from.doubleValues[0]);
-    EXPECT_EQ(pass.stopValue, from.shortValues[1]);
-    EXPECT_EQ(pass.lowGradientThreshold, from.shortValues[2]);
-    EXPECT_EQ(pass.highGradientThreshold, from.shortValues[3]);
-    EXPECT_EQ(pass.maxBlurring, from.doubleValues[1]);
-    EXPECT_EQ(pass.minBlurring, from.doubleValues[2]);
+    EXPECT_EQ(pass.dir, from.dir) << i;
+    EXPECT_EQ(pass.maxGradient, from.maxGradient);
+    EXPECT_EQ(pass.nGradientStops, from.nGradientStops);
+    EXPECT_EQ(pass.stopValue, from.stopValue);
+    EXPECT_EQ(pass.lowGradientThreshold, from.lowGradientThreshold);
+    EXPECT_EQ(pass.highGradientThreshold, from.highGradientThreshold);
+    EXPECT_EQ(pass.maxBlurring, from.maxBlurring);
+    EXPECT_EQ(pass.minBlurring, from.minBlurring);
   }
   // No passes stay no passes: the six defaults are not kept.
   ASSERT_TRUE(OrvArfOperand::createAggregate(arfOperand({}), aggregate) == orvNoError);
@@ -223,21 +223,21 @@ TEST(OrvImaArfAggregate, PassesAreExactlyTheOperands) {
 TEST(OrvImaArfAggregate, TheSixDefaultPassesComeBackWhole) {
   const ImaArfParams defaults;
   OrvArfFilter filter;
-  filter.value = defaults.lpfSigma;
-  filter.shortValues[0] = defaults.lpfSize;
-  filter.shortValues[1] = defaults.blockSize;
-  filter.shortValues[2] = defaults.minValue;
-  filter.shortValues[3] = defaults.maxValue;
+  filter.lpfSigma = defaults.lpfSigma;
+  filter.lpfSize = defaults.lpfSize;
+  filter.blockSize = defaults.blockSize;
+  filter.minValue = defaults.minValue;
+  filter.maxValue = defaults.maxValue;
   for (const ImaArfPass &pass : defaults.passes) {
     OrvArfPass carried;
-    carried.direction = pass.dir;
-    carried.shortValues[0] = pass.maxGradient;
-    carried.doubleValues[0] = pass.nGradientStops;
-    carried.shortValues[1] = pass.stopValue;
-    carried.shortValues[2] = pass.lowGradientThreshold;
-    carried.shortValues[3] = pass.highGradientThreshold;
-    carried.doubleValues[1] = pass.maxBlurring;
-    carried.doubleValues[2] = pass.minBlurring;
+    carried.dir = pass.dir;
+    carried.maxGradient = pass.maxGradient;
+    carried.nGradientStops = pass.nGradientStops;
+    carried.stopValue = pass.stopValue;
+    carried.lowGradientThreshold = pass.lowGradientThreshold;
+    carried.highGradientThreshold = pass.highGradientThreshold;
+    carried.maxBlurring = pass.maxBlurring;
+    carried.minBlurring = pass.minBlurring;
     filter.passes.push_back(carried);
   }
   const std::vector<std::int16_t> tone = brightening();
