@@ -46,6 +46,8 @@ struct OrvAcquireForm {
   OrvErrorPtr (*wrapRegistration)(OrvErrorPtr error, const char *function) = nullptr;
   std::uint32_t facadeBadAllocCode = 0;
   OrvErrorPtr (*wrapLookup)(OrvErrorPtr error, const char *function) = nullptr;
+  // The engine's four handlers (orvGuard) instead of the catch-all.
+  bool guarded = false;
 };
 
 // `owner` has findCapability and registerCapability (a scene or an order);
@@ -72,6 +74,7 @@ OrvErrorPtr orvAcquireCapability(Owner *owner, const std::string &name, DroskSma
     capability = made;
     return orvNoError;
   };
+  if (form.guarded) return orvGuard({site.function, site.file, __LINE__}, body);
   if (form.facadeBadAllocCode == 0)
     return orvGuardPlain({site.function, site.file, __LINE__}, form.namesBadAlloc, body);
   return orvGuardPlain({site.function, site.file, __LINE__}, false, [&]() -> OrvErrorPtr {
