@@ -53,7 +53,8 @@ class OrvAdaptSharpCapabilityT : public OrvSceneCapability {
   // With a record the implementation starts from it, else from the file
   // that the scene's mapping selects.
   OrvAdaptSharpCapabilityT(const OrvScenePtr &scene, const std::string &, const Params *params = nullptr) {
-    orvConstructFacade(*this, {"OrvAdaptSharpCapability::OrvAdaptSharpCapability", file(), "OrvAdaptSharpCapabilityImpl"},
+    orvConstructFacade(*this,
+                       {"OrvAdaptSharpCapability::OrvAdaptSharpCapability", file(), "OrvAdaptSharpCapabilityImpl"},
                        OrvFacadeCatch::guarded, [&] { return new (std::nothrow) Impl(scene, params); });
   }
 

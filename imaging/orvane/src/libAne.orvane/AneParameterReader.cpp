@@ -76,7 +76,8 @@ DroskErrorRef AneParameterReader::scanScalarParameter(const char *, int, const c
   for (const FlagKey &key : kFlags)
     if (std::strcmp(name, key.name) == 0) {
       std::int32_t number = 0;
-      if (!orvScanNumber(value, number)) return failure(std::string("Can't scan value for '") + key.label + "'", __LINE__);
+      if (!orvScanNumber(value, number))
+        return failure(std::string("Can't scan value for '") + key.label + "'", __LINE__);
       params->*key.field = number != 0;
       taken = 1;
       return DroskErrorRef();

@@ -6,5 +6,6 @@
 #include "OrvNoiseFilteringCapabilityT.h"
 #include "OrvNoiseFilteringParams.h"
 
-using OrvNoiseFilteringCapability = OrvNoiseFilteringCapabilityT<OrvNoiseFilteringCapabilityImpl, OrvNoiseFilteringParams>;
+using OrvNoiseFilteringCapability =
+    OrvNoiseFilteringCapabilityT<OrvNoiseFilteringCapabilityImpl, OrvNoiseFilteringParams>;
 using OrvNoiseFilteringCapabilityPtr = DroskSmartPtr<OrvNoiseFilteringCapability>;

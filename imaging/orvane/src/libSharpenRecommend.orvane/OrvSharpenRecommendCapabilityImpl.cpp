@@ -28,6 +28,10 @@ Lookup lookUp(const OrvSceneContextPtr &context, const char *name, T &value) {
   return buffer == nullptr ? Lookup::absent : Lookup::found;
 }
 
+OrvErrorPtr withContext(const OrvErrorPtr &error, std::int32_t line) {
+  return orvPropagateError(error, kAnalyze, kOrvSharpenRecommendCapabilityImplFile, line);
+}
+
 OrvErrorPtr findFailed(std::int32_t line) {
   return OrvError::create(1, kAnalyze, "Failed in OrvSceneContext::find().", kOrvSharpenRecommendCapabilityImplFile,
                           line);
@@ -90,6 +94,7 @@ OrvErrorPtr OrvSharpenRecommendCapabilityImpl::analyze(const OrvScenePtr &scene,
   using orv_sharpen_recommend_capability_impl::clamped;
   using orv_sharpen_recommend_capability_impl::findFailed;
   using orv_sharpen_recommend_capability_impl::lookUp;
+  using orv_sharpen_recommend_capability_impl::withContext;
   return orvGuard({kAnalyze, kOrvSharpenRecommendCapabilityImplFile, __LINE__}, [&]() -> OrvErrorPtr {
     OrvSceneContextPtr context;
     OrvErrorPtr error = scene ? scene->getSceneContext(context)
@@ -98,17 +103,17 @@ OrvErrorPtr OrvSharpenRecommendCapabilityImpl::analyze(const OrvScenePtr &scene,
     if (error == orvNoError && !context)
       error = OrvError::create(1, kAnalyze, "Can't get scene context.", kOrvSharpenRecommendCapabilityImplFile,
                                __LINE__);
-    if (error != orvNoError) return orvPropagateError(error, kAnalyze, kOrvSharpenRecommendCapabilityImplFile, __LINE__);
+    if (error != orvNoError) return withContext(error, __LINE__);
 
     // No defaults stand in for a scene without a parameter file.
     OrvSharpenRecommendDpi dpi;
     OrvSharpenRecommendMapping &mapping = orvSharpenRecommendMapping();
     error = OrvInitializeMapping<OrvSharpenRecommendDpi>::selectDpi(context, mapping.keySelector, mapping.lock, dpi);
-    if (error != orvNoError) return orvPropagateError(error, kAnalyze, kOrvSharpenRecommendCapabilityImplFile, __LINE__);
+    if (error != orvNoError) return withContext(error, __LINE__);
     params = dpi.params;
 
     error = OrvCoreMisc::getDoraIso(context, iso);
-    if (error != orvNoError) return orvPropagateError(error, kAnalyze, kOrvSharpenRecommendCapabilityImplFile, __LINE__);
+    if (error != orvNoError) return withContext(error, __LINE__);
     iso = clamped(iso, 100.0f, 800.0f);
 
     const Lookup table = lookUp(context, "DigitalProcess.Jpeg.LuminQTable", luminanceQTable);
@@ -125,7 +130,8 @@ OrvErrorPtr OrvSharpenRecommendCapabilityImpl::analyze(const OrvScenePtr &scene,
     // fitted.
     const OrvSharpenRecommendParams &p = params;
     long double sum = static_cast<long double>(p.focal_length_coefficient) * focalLength;
-    sum -= p.iso_coefficient_1 + static_cast<long double>(p.iso_coefficient_2) * std::log10(static_cast<long double>(iso));
+    sum -= p.iso_coefficient_1 +
+           static_cast<long double>(p.iso_coefficient_2) * std::log10(static_cast<long double>(iso));
     sum += static_cast<long double>(p.q_factor_coefficient) * qFactor;
     sum += static_cast<long double>(p.shadow_delta_coefficient) * shadowDelta;
     sum -= static_cast<long double>(p.resample_factor_coefficient) * 1800.0L * (1.0L - resampleFactor) / longSide;

@@ -10,7 +10,8 @@
 namespace orv_sharpen_recommend_parameter_reader {
 
 // The record's source, as the file's errors name it.
-const char *const kOrvSharpenRecommendParameterReaderFile = "src\\libSharpenRecommend.orvane\\OrvSharpenRecommendParams";
+const char *const kOrvSharpenRecommendParameterReaderFile =
+    "src\\libSharpenRecommend.orvane\\OrvSharpenRecommendParams";
 
 DroskErrorRef lineError(const char *function, int lineNumber, std::int32_t sourceLine) {
   DroskErrorRef error(new DroskError(function, static_cast<std::uint32_t>(-1),
@@ -67,7 +68,8 @@ DroskErrorRef OrvSharpenRecommendParameterReader::scanScalarParameter(const char
   taken = orv_sharpen_recommend_parameter_reader::store(name, value, *params);
   if (taken >= 0) return DroskErrorRef();
   params->errorLine = static_cast<std::int16_t>(lineNumber);
-  return orv_sharpen_recommend_parameter_reader::lineError("OrvSharpenRecommendParameterReader::scanScalarParameter", lineNumber, __LINE__);
+  return orv_sharpen_recommend_parameter_reader::lineError("OrvSharpenRecommendParameterReader::scanScalarParameter",
+                                                          lineNumber, __LINE__);
 }
 
 DroskErrorRef OrvSharpenRecommendParameterReader::scanVectorParameter(std::istream &, int lineNumber, const char *,

@@ -298,8 +298,8 @@ TEST_F(OrvAneCapabilityTest, TheShippedFolder) {
   EXPECT_GT(table->getValues()[1800], 0.0f);
   std::ostringstream dump;
   roll->print(dump);
-  EXPECT_NE(dump.str().find("#Begin OrvAneOrderCapability Version = 04.01\n\nOrvAneDpi:\n  key = ane-default\n  Debug = OFF  ane\n"
-                            "AneParams:\n"),
+  EXPECT_NE(dump.str().find("#Begin OrvAneOrderCapability Version = 04.01\n\n"
+                            "OrvAneDpi:\n  key = ane-default\n  Debug = OFF  ane\nAneParams:\n"),
             std::string::npos)
       << dump.str();
   EXPECT_NE(dump.str().find("AneResults:\n  nInputImages = 1\n"), std::string::npos);

@@ -13,6 +13,7 @@
 #include "OrvSceneOfOrderFixture.h"
 #include "OrvSharpenRecommendCapability.h"
 #include "OrvSharpenRecommendCapabilityImpl.h"
+#include "OrvSharpenRecommendDpi.h"
 #include "orvEngineState.h"
 #include "orvInnermostMessage.h"
 #include "orvNoError.h"
@@ -58,6 +59,16 @@ TEST_F(OrvSharpenRecommendCapabilityTest, DefaultsGiveTheDocumentedRecommendatio
   OrvCapabilityParameterPackPtr pack(new OrvCapabilityParameterPack("x"));
   ASSERT_TRUE(impl.exportPack(pack) == orvNoError);
   EXPECT_FALSE(pack) << "the recommendation exports nothing";
+}
+
+TEST_F(OrvSharpenRecommendCapabilityTest, TheCacheDoesNotCarryTheGrayPoint) {
+  const OrvSharpenRecommendDpi read(
+      (dir / "install" / "dataPathItems" / "sharpenRecommend" / "sharpenRecommend-gray.dpi").string());
+  EXPECT_EQ(read.params.gray_point, 0);
+  OrvSharpenRecommendDpi cached;
+  ASSERT_TRUE(cache->getByKey("sharpenRecommend-gray", cached) == orvNoError);
+  EXPECT_EQ(cached.params.key, "sharpenRecommend-gray");
+  EXPECT_EQ(cached.params.gray_point, 1679);
 }
 
 TEST_F(OrvSharpenRecommendCapabilityTest, ClampsWhatTheSceneSays) {
@@ -203,7 +214,8 @@ TEST_F(OrvSharpenRecommendCapabilityTest, FacadeForwardsAndPrints) {
   put("DigitalProcess.Jpeg.LuminQTable", half);
   const OrvErrorPtr failed = capability->analyze(frame, 1.0, 0, 0.0);
   ASSERT_FALSE(failed == orvNoError);
-  EXPECT_EQ(messageOf(failed), "Function: OrvSharpenRecommendCapabilityImpl::analyze: Failed in OrvSceneContext::find().");
+  EXPECT_EQ(messageOf(failed),
+            "Function: OrvSharpenRecommendCapabilityImpl::analyze: Failed in OrvSceneContext::find().");
   EXPECT_FALSE(capability->isAnalysisComplete);
 
   OrvCapabilityParameterPackPtr pack;
