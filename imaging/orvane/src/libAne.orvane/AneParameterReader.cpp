@@ -1,10 +1,10 @@
 #include "AneParameterReader.h"
 
-#include <charconv>
 #include <cstring>
 #include <string>
 
 #include "DroskError.h"
+#include "orvScanNumber.h"
 
 namespace ane_parameter_reader {
 
@@ -15,20 +15,6 @@ DroskErrorRef failure(const std::string &text, std::int32_t line) {
                                      kAneParameterReaderFile, line));
   error->setMessage(text);
   return error;
-}
-
-// The number at the start of the value (after blanks and a "+"), as a
-// scanf conversion takes it: anything may follow it.
-template <class T>
-bool scanNumber(const char *value, T &number) {
-  while (*value == ' ' || *value == '\t') ++value;
-  if (*value == '+' && value[1] != '-') ++value;
-  const char *end = value + std::strlen(value);
-  T read{};
-  const std::from_chars_result result = std::from_chars(value, end, read);
-  if (result.ptr == value || result.ec != std::errc()) return false;
-  number = read;
-  return true;
 }
 
 template <class T>
@@ -64,7 +50,7 @@ bool scanKeys(const NumberKey<T> (&keys)[N], AneParams &params, const char *name
               DroskErrorRef &error) {
   for (const NumberKey<T> &key : keys) {
     if (std::strcmp(name, key.name) != 0) continue;
-    if (scanNumber(value, params.*key.field))
+    if (orvScanNumber(value, params.*key.field))
       taken = 1;
     else
       error = failure(std::string("Can't scan value for '") + key.name + "'.", __LINE__);
@@ -90,7 +76,8 @@ DroskErrorRef AneParameterReader::scanScalarParameter(const char *, int, const c
   for (const FlagKey &key : kFlags)
     if (std::strcmp(name, key.name) == 0) {
       std::int32_t number = 0;
-      if (!scanNumber(value, number)) return failure(std::string("Can't scan value for '") + key.label + "'", __LINE__);
+      if (!orvScanNumber(value, number))
+        return failure(std::string("Can't scan value for '") + key.label + "'", __LINE__);
       params->*key.field = number != 0;
       taken = 1;
       return DroskErrorRef();

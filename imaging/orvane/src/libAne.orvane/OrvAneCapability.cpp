@@ -3,11 +3,12 @@
 #include <new>
 
 #include "OrvAneCapabilityImpl.h"
-#include "orvAcquireCapability.h"
+#include "orvAcquireStrict.h"
 #include "orvConstructFacade.h"
 #include "orvGuard.h"
 #include "orvNoError.h"
 #include "orvPrintFacade.h"
+#include "orvPropagateError.h"
 
 namespace orv_ane_capability {
 
@@ -17,13 +18,16 @@ const char *const kOrvAneCapabilityFile = "src\\libAne.orvane\\OrvAneCapability"
 
 using orv_ane_capability::kOrvAneCapabilityFile;
 
-OrvErrorPtr OrvAneCapability::initialize() { return OrvAneCapabilityImpl::initialize(); }
+OrvErrorPtr OrvAneCapability::initialize() {
+  return orvGuard({"OrvAneCapability::initialize", kOrvAneCapabilityFile, __LINE__},
+                  [] { return OrvAneCapabilityImpl::initialize(); });
+}
 
 OrvErrorPtr OrvAneCapability::acquire(const OrvScenePtr &scene, const std::string &name,
                                       DroskSmartPtr<OrvAneCapability> &capability) {
-  return orvAcquireCapability(scene.get(), name, capability,
-                              {"OrvAneCapability::acquire", kOrvAneCapabilityFile, "OrvAneCapability"},
-                              [&] { return new (std::nothrow) OrvAneCapability(scene); });
+  return orvAcquireStrict(scene.get(), name, capability,
+                          {"OrvAneCapability::acquire", kOrvAneCapabilityFile, "OrvAneCapability"}, true,
+                          [&] { return new (std::nothrow) OrvAneCapability(scene); });
 }
 
 OrvAneCapability::OrvAneCapability(const OrvScenePtr &scene) {
@@ -41,7 +45,7 @@ OrvErrorPtr OrvAneCapability::collectData(OrvSceneImpl::ImageList &images, OrvSc
     if (OrvErrorPtr status = getError(); status != orvNoError) return status;
     if (body() == nullptr)
       return OrvError::create(8, function, "Ane Capability implementation is NULL", kOrvAneCapabilityFile, __LINE__);
-    return body()->collectData(images, portfolio);
+    return orvPropagateError(body()->collectData(images, portfolio), function, kOrvAneCapabilityFile, __LINE__);
   });
 }
 
@@ -53,6 +57,7 @@ OrvErrorPtr OrvAneCapability::exportPack(OrvCapabilityParameterPackPtr &pack) {
 }
 
 std::ostream &OrvAneCapability::print(std::ostream &stream) {
-  return orvPrintStatusDump(stream, {"OrvAneCapability", "01.00"}, "Ane", *this,
-                            [&](std::ostream &out) { body()->print(out); });
+  return orvPrintImplementationDump(stream, {"OrvAneCapability", "04.01"}, [&](std::ostream &out) {
+    if (body() != nullptr) body()->print(out);
+  });
 }

@@ -2,21 +2,17 @@
 
 #include <new>
 
-#include "DroskMutexLock.h"
-#include "DroskProcessWide.h"
 #include "OrvAneOrderCapabilityImpl.h"
-#include "orvAcquireCapability.h"
+#include "orvAcquireStrict.h"
 #include "orvConstructFacade.h"
 #include "orvGuard.h"
 #include "orvNoError.h"
 #include "orvPrintFacade.h"
+#include "orvPropagateError.h"
 
 namespace orv_ane_order_capability {
 
 const char *const kOrvAneOrderCapabilityFile = "src\\libAne.orvane\\OrvAneOrderCapability";
-
-// Two scenes' paths may acquire the order's capability at once.
-DroskProcessWide<DroskMutex> acquireLock;
 
 }  // namespace orv_ane_order_capability
 
@@ -24,17 +20,24 @@ using orv_ane_order_capability::kOrvAneOrderCapabilityFile;
 
 OrvErrorPtr OrvAneOrderCapability::acquire(const OrvOrderPtr &order, const std::string &name,
                                            DroskSmartPtr<OrvAneOrderCapability> &capability) {
-  DroskMutexLock held(&orv_ane_order_capability::acquireLock.get());
-  return orvAcquireCapability(order.get(), name, capability,
-                              {"OrvAneOrderCapability::acquire", kOrvAneOrderCapabilityFile, "OrvAneOrderCapability"},
-                              [&] { return new (std::nothrow) OrvAneOrderCapability(order); });
+  return orvAcquireStrict(order.get(), name, capability,
+                          {"OrvAneOrderCapability::acquire", kOrvAneOrderCapabilityFile, "OrvAneOrderCapability"}, true,
+                          [&] { return new (std::nothrow) OrvAneOrderCapability(order); });
 }
 
 OrvAneOrderCapability::OrvAneOrderCapability(const OrvOrderPtr &order) {
   orvConstructFacade(*this,
                      {"OrvAneOrderCapability::OrvAneOrderCapability", kOrvAneOrderCapabilityFile,
                       "OrvAneOrderCapabilityImpl"},
-                     OrvFacadeCatch::guarded, [&] { return new (std::nothrow) OrvAneOrderCapabilityImpl(order); });
+                     OrvFacadeCatch::catchAll, [&]() -> OrvAneOrderCapabilityImpl * {
+                       // Memory running out inside the implementation counts
+                       // as not making it.
+                       try {
+                         return new (std::nothrow) OrvAneOrderCapabilityImpl(order);
+                       } catch (const std::bad_alloc &) {
+                         return nullptr;
+                       }
+                     });
 }
 
 OrvAneOrderCapability::~OrvAneOrderCapability() = default;
@@ -53,12 +56,13 @@ OrvErrorPtr OrvAneOrderCapability::usable(const char *function) const {
 
 OrvErrorPtr OrvAneOrderCapability::analyze(const OrvOrderPtr &order) {
   const char *const function = "OrvAneOrderCapability::analyze";
-  const OrvErrorPtr result = orvGuard({function, kOrvAneOrderCapabilityFile, __LINE__}, [&]() -> OrvErrorPtr {
+  // An exception leaves the analysed flag as it was.
+  return orvGuard({function, kOrvAneOrderCapabilityFile, __LINE__}, [&]() -> OrvErrorPtr {
     if (OrvErrorPtr error = usable(function); error != orvNoError) return error;
-    return body()->analyze(order);
+    const OrvErrorPtr result = body()->analyze(order);
+    isAnalysisComplete = result == orvNoError;
+    return orvPropagateError(result, function, kOrvAneOrderCapabilityFile, __LINE__);
   });
-  isAnalysisComplete = result == orvNoError;
-  return result;
 }
 
 OrvErrorPtr OrvAneOrderCapability::getResults(OrvNoiseTablePtr &table) {
@@ -66,7 +70,7 @@ OrvErrorPtr OrvAneOrderCapability::getResults(OrvNoiseTablePtr &table) {
   return orvGuard({function, kOrvAneOrderCapabilityFile, __LINE__}, [&]() -> OrvErrorPtr {
     if (OrvErrorPtr error = usable(function); error != orvNoError) return error;
     if (!isAnalysisComplete)
-      return OrvError::create(101, function, "Analysis not successfully completed.", kOrvAneOrderCapabilityFile,
+      return OrvError::create(1, function, "Analysis not successfully completed.", kOrvAneOrderCapabilityFile,
                               __LINE__);
     return body()->getResults(table);
   });
@@ -78,6 +82,7 @@ OrvErrorPtr OrvAneOrderCapability::invalidateAnalysis() {
 }
 
 std::ostream &OrvAneOrderCapability::print(std::ostream &stream) {
-  return orvPrintStatusDump(stream, {"OrvAneOrderCapability", "01.00"}, "AneOrder", *this,
-                            [&](std::ostream &out) { body()->print(out); });
+  return orvPrintImplementationDump(stream, {"OrvAneOrderCapability", "04.01"}, [&](std::ostream &out) {
+    if (body() != nullptr) body()->print(out);
+  });
 }

@@ -16,19 +16,23 @@ class OrvAneOrderCapabilityImpl;
 class OrvAneOrderCapability : public OrvOrderCapability {
  public:
   // The order's capability under the name, made and registered on first
-  // use; a new one whose construction failed is not registered.
+  // use; one whose construction failed is handed out with its error (and
+  // not registered, so that a later acquire tries again).
   static OrvErrorPtr acquire(const OrvOrderPtr &order, const std::string &name,
                              DroskSmartPtr<OrvAneOrderCapability> &capability);
 
   explicit OrvAneOrderCapability(const OrvOrderPtr &order);
   ~OrvAneOrderCapability() override;
 
-  // Records in isAnalysisComplete whether it succeeded.
+  // Records in isAnalysisComplete whether it succeeded; a failure comes
+  // back with this operation's context.
   OrvErrorPtr analyze(const OrvOrderPtr &order);
-  // 101 "Analysis not successfully completed." before a successful
+  // 1 "Analysis not successfully completed." before a successful
   // analysis; then the roll's table, shared.
   OrvErrorPtr getResults(OrvNoiseTablePtr &table);
   OrvErrorPtr invalidateAnalysis() override;
+  // "#Begin OrvAneOrderCapability Version = 04.01", an empty line, the
+  // implementation's dump, "#End OrvAneOrderCapability".
   std::ostream &print(std::ostream &stream) override;
   bool getCapabilityFlag() override { return false; }
 

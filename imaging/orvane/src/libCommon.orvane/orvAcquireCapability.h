@@ -45,6 +45,9 @@ struct OrvAcquireForm {
   bool namesBadAlloc = false;
   OrvErrorPtr (*wrapRegistration)(OrvErrorPtr error, const char *function) = nullptr;
   std::uint32_t facadeBadAllocCode = 0;
+  OrvErrorPtr (*wrapLookup)(OrvErrorPtr error, const char *function) = nullptr;
+  // The engine's four handlers (orvGuard) instead of the catch-all.
+  bool guarded = false;
 };
 
 // `owner` has findCapability and registerCapability (a scene or an order);
@@ -58,7 +61,8 @@ OrvErrorPtr orvAcquireCapability(Owner *owner, const std::string &name, DroskSma
     if (owner == nullptr)
       return OrvError::create(105, site.function, "The scene or order is NULL.", site.file, __LINE__);
     OrvCapabilityPtr found;
-    if (OrvErrorPtr error = owner->findCapability(name, found); error != orvNoError) return error;
+    if (OrvErrorPtr error = owner->findCapability(name, found); error != orvNoError)
+      return form.wrapLookup != nullptr ? form.wrapLookup(error, site.function) : error;
     if (found) return orvHandOutCapability(found, name, site, capability);
     const DroskSmartPtr<Facade> made(make());
     if (!made)
@@ -70,6 +74,7 @@ OrvErrorPtr orvAcquireCapability(Owner *owner, const std::string &name, DroskSma
     capability = made;
     return orvNoError;
   };
+  if (form.guarded) return orvGuard({site.function, site.file, __LINE__}, body);
   if (form.facadeBadAllocCode == 0)
     return orvGuardPlain({site.function, site.file, __LINE__}, form.namesBadAlloc, body);
   return orvGuardPlain({site.function, site.file, __LINE__}, false, [&]() -> OrvErrorPtr {

@@ -144,6 +144,7 @@ TEST_F(OrvAneCapabilityTest, BadImagesAreErrorsOfTheCollection) {
     const OrvErrorPtr error = collect(scene, {image.record});
     ASSERT_FALSE(error == orvNoError) << c.text;
     EXPECT_NE(std::string(error->getMessage()).find(c.text), std::string::npos) << error->getMessage();
+    EXPECT_NE(std::string(error->getMessage()).find("Function: OrvAneCapability::collectData: {"), std::string::npos);
     EXPECT_TRUE(scene->getPortfolio().empty());
   }
 }
@@ -209,8 +210,10 @@ TEST_F(OrvAneCapabilityTest, TooFewImagesAndNoAnalysis) {
   DroskSmartPtr<OrvAneOrderCapability> ane = orderCapability();
   OrvNoiseTablePtr table;
   OrvErrorPtr error = ane->getResults(table);
-  EXPECT_EQ(orvInnermostMessage(error), "Analysis not successfully completed.");
-  EXPECT_EQ(error->getCode(), 101u);
+  EXPECT_NE(std::string(error->getMessage())
+                .find("Function: OrvAneOrderCapability::getResults: Analysis not successfully completed."),
+            std::string::npos);
+  EXPECT_EQ(error->getCode(), 1u);
   // Nothing collected: an analysis of nothing, and no table.
   ASSERT_TRUE(ane->analyze(order) == orvNoError);
   EXPECT_EQ(orvInnermostMessage(ane->getResults(table)), "Too few images used for ANE.");
@@ -227,17 +230,21 @@ TEST_F(OrvAneCapabilityTest, AFailedEstimateHandsOutNoTable) {
   const OrvScenePtr scene = frameOf(Frame{});
   NoisyImage image(40, 40, 1000, 5.0, 1);
   ASSERT_TRUE(collect(scene, {image.record}) == orvNoError);
+  DroskSmartPtr<OrvAneOrderCapability> ane = orderCapability();
+  ASSERT_TRUE(ane->analyze(order) == orvNoError);
+  EXPECT_TRUE(ane->isAnalysisComplete);
   // A residual image of another size than its samples.
   NoisyImage other(20, 20, 0, 0.0, 1);
   OrvImageData wrong = other.record;
   scene->addToPortfolio(new OrvPortfolioImage("AneResidualImage", wrong));
-  DroskSmartPtr<OrvAneOrderCapability> ane = orderCapability();
   const OrvErrorPtr error = ane->analyze(order);
   ASSERT_FALSE(error == orvNoError);
+  EXPECT_FALSE(ane->isAnalysisComplete);
+  EXPECT_NE(std::string(error->getMessage()).find("Function: OrvAneOrderCapability::analyze: {"), std::string::npos);
   EXPECT_NE(std::string(error->getMessage()).find("Sample and residual images differ in size."), std::string::npos);
   EXPECT_NE(std::string(error->getMessage()).find(" Caught DroskError exception. "), std::string::npos);
   OrvNoiseTablePtr table;
-  EXPECT_FALSE(ane->getResults(table) == orvNoError);
+  EXPECT_EQ(orvInnermostMessage(ane->getResults(table)), "Analysis not successfully completed.");
   EXPECT_TRUE(table.isNull());
 }
 
@@ -250,7 +257,8 @@ TEST_F(OrvAneCapabilityTest, AcquiringTheSameCapabilityAndAnEmptyOrder) {
   DroskSmartPtr<OrvAneOrderCapability> none;
   const OrvErrorPtr error = OrvAneOrderCapability::acquire(empty, "aneOrder", none);
   EXPECT_EQ(orvInnermostMessage(error), "Cannot construct with zero scenes.");
-  EXPECT_TRUE(none.isNull());
+  EXPECT_NE(std::string(error->getMessage()).find("OrvAneOrderCapability::acquire"), std::string::npos);
+  EXPECT_FALSE(none.isNull()) << "handed out with its error";
   OrvCapabilityPtr registered;
   empty->findCapability("aneOrder", registered);
   EXPECT_TRUE(registered.isNull());
@@ -276,7 +284,8 @@ TEST_F(OrvAneCapabilityTest, TheShippedFolder) {
   std::ostringstream text;
   ane->print(text);
   EXPECT_NE(text.str().find("  key = ane-default\n"), std::string::npos) << text.str();
-  EXPECT_NE(text.str().find("#Begin OrvAneCapability"), std::string::npos);
+  EXPECT_EQ(text.str().rfind("#Begin OrvAneCapability Version = 04.01\n\n", 0), 0u);
+  EXPECT_EQ(text.str().substr(text.str().size() - 23), "\n#End OrvAneCapability\n");
   NoisyImage image(120, 90, 1800, 6.0, 8);
   OrvSceneImpl::ImageList images{image.record};
   ASSERT_TRUE(ane->collectData(images, scene->getPortfolio()) == orvNoError);
@@ -289,8 +298,8 @@ TEST_F(OrvAneCapabilityTest, TheShippedFolder) {
   EXPECT_GT(table->getValues()[1800], 0.0f);
   std::ostringstream dump;
   roll->print(dump);
-  EXPECT_NE(dump.str().find("#Begin OrvAneOrderCapability Version = 01.00\nOrvAneDpi:\n  key = ane-default\n  Debug = OFF  ane\n"
-                            "AneParams:\n"),
+  EXPECT_NE(dump.str().find("#Begin OrvAneOrderCapability Version = 04.01\n\n"
+                            "OrvAneDpi:\n  key = ane-default\n  Debug = OFF  ane\nAneParams:\n"),
             std::string::npos)
       << dump.str();
   EXPECT_NE(dump.str().find("AneResults:\n  nInputImages = 1\n"), std::string::npos);

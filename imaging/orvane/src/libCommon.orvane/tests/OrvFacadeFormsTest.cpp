@@ -24,6 +24,7 @@
 #include "orvInstallPrefixScan.h"
 #include "orvNoError.h"
 #include "orvPrintFacade.h"
+#include "orvPropagateError.h"
 #include "temp_dir.h"
 
 namespace orv_facade_forms_test {
@@ -139,6 +140,48 @@ TEST(OrvAcquireCapability, AThrownAllocationFailureAnswersAsTheFormSays) {
     ASSERT_TRUE(storage.findCapability("ane", registered) == orvNoError);
     EXPECT_FALSE(registered);
   }
+}
+
+OrvErrorPtr withFacadeContext(OrvErrorPtr error, const char *function) {
+  return orvPropagateError(error, function, "test", 1);
+}
+
+// A failed lookup passes unchanged, or with the facade's context when the
+// form asks for it; the capability out stays null.
+TEST(OrvAcquireCapability, ALookupErrorPassesOrGetsTheContext) {
+  for (const bool wrapped : {false, true}) {
+    Storage storage;
+    storage.lookupFails = true;
+    OrvAcquireForm form;
+    if (wrapped) form.wrapLookup = withFacadeContext;
+    DroskSmartPtr<Facade> capability;
+    const OrvErrorPtr error = orvAcquireCapability(
+        &storage, "ane", capability, kStrict, [] { return new Facade(); }, form);
+    ASSERT_FALSE(error == orvNoError);
+    EXPECT_EQ(error->getCode(), 7u);
+    const std::string shown = messageLine(error);
+    const std::string inner = "Function: Storage::find: Error in Standard Template Library.";
+    if (wrapped) {
+      EXPECT_EQ(shown.rfind("Function: Facade::acquire: {", 0), 0u) << shown;
+      EXPECT_EQ(shown.substr(shown.size() - inner.size() - 1), inner + "}");
+    } else {
+      EXPECT_EQ(shown, inner);
+    }
+    EXPECT_FALSE(capability);
+  }
+}
+
+// The guarded form answers an exception with the engine's four handlers.
+TEST(OrvAcquireCapability, TheGuardedFormNamesAStandardException) {
+  Storage storage;
+  OrvAcquireForm form;
+  form.guarded = true;
+  DroskSmartPtr<Facade> capability;
+  const OrvErrorPtr error = orvAcquireCapability(
+      &storage, "ane", capability, kStrict, []() -> Facade * { throw std::runtime_error("boom"); }, form);
+  ASSERT_FALSE(error == orvNoError);
+  EXPECT_EQ(error->getCode(), 6u);
+  EXPECT_EQ(messageLine(error), "Function: Facade::acquire:  Caught std::exception: boom");
 }
 
 TEST(OrvAcquireStrict, TheSecondAcquireFindsTheFirstWithoutMaking) {
