@@ -4,6 +4,8 @@
 // operand "adaptSharp".
 #pragma once
 
+#include "orvNoError.h"
+
 #include <cstdint>
 #include <memory>
 #include <ostream>
@@ -41,6 +43,17 @@ class OrvAdaptSharpCapabilityImpl : public OrvObject {
   // Installs the files of `directory` (<install>\dataPathItems\adaptSharp)
   // and its mapping "adaptSharp.map", then the product-code table.
   static OrvErrorPtr initialize(const std::string &directory);
+
+  // Copies of the set and of the results, for the facade; the copied
+  // results point at this object's tables.
+  OrvErrorPtr getParams(OrvAdaptSharpParams &out) const {
+    out = params;
+    return orvNoError;
+  }
+  OrvErrorPtr getResults(OrvAdaptSharpResults &out) const {
+    out = results;
+    return orvNoError;
+  }
 
   // The set, then the results.
   std::ostream &print(std::ostream &stream) const;

@@ -435,8 +435,8 @@ TEST(OrvImaBuilder, CodesItDoesNotKnowAreRefused) {
 }
 
 TEST(OrvImaBuilder, CodesWithoutTheirAggregateInThisBuildAreRefused) {
-  // The shipped table: these aggregates come from other modules.
-  for (std::int32_t code : {802, 804, 808, 809, 813, 814, 815, 816, 818, 819, 820, 822, 824, 827, 829, 833}) {
+  // The shipped table: these aggregates are not built yet.
+  for (std::int32_t code : {815, 818, 819, 820, 824, 825, 826, 827, 828, 829, 830, 831, 832, 833}) {
     SCOPED_TRACE(code);
     const OrvErrorPtr error = refusal({plus(1, code)}, orvImaDispatchTable);
     EXPECT_EQ(error->getCode(), 102u);
