@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "DroskMutexLock.h"
 #include "ImaCoreMisc.h"
 #include "ImaError.h"
 
@@ -12,6 +13,7 @@ ImaDataBuffer::ImaDataBuffer(std::int32_t size_, bool ownsBytes_, std::uint8_t *
 ImaDataBuffer::~ImaDataBuffer() { ImaDataBuffer::free(); }
 
 void ImaDataBuffer::allocate() {
+  DroskMutexLock hold(&allocationLock);
   if (bytes != nullptr) return;
   try {
     if (size < 0) throw std::bad_alloc();

@@ -29,4 +29,9 @@ class ImaDataBuffer : public DroskRefCount<DroskMutex> {
   std::uint8_t *bytes;
   bool ownsBytes;
   std::int32_t size;
+
+ private:
+  // Rect buffers cut from one unallocated block may first ask for it on
+  // several render threads at once: one allocates, the others take its block.
+  DroskMutex allocationLock;
 };

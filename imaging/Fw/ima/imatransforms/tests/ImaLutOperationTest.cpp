@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "ImaLutOpT.h"
-#include "ImaTileIter.h"
 #include "ImaLutOperation.h"
 #include "ImaLutOperationT.h"
 #include "ImaSimpleOutputCP.h"
@@ -201,10 +200,6 @@ TEST(ImaLutOperation, TilesAskedAtOnceShareOneConversion) {
   const DroskSmartPtr<ImaTransform> in = source<short>(64, 32, 3, ramp, "NULL");
   ASSERT_TRUE(in->isStatusGood());
   const DroskSmartPtr<Ima2DImage> image(dynamic_cast<ImaImageOutputCP *>(in->getOutputCP(0))->get2DImage(64, 32));
-  // The source's tiles are computed first: this is about the table, and
-  // threads that ask an image for one tile at once, outside a render, can
-  // each compute it.
-  for (ImaTileIter it(image); !it.done(); it.advance()) ASSERT_FALSE(it.computedTile().isNull());
   const Table reals = table<float>(3, 512, [](std::int32_t c, std::int32_t k) { return 1000.0 * c + k + 0.75; });
   const DroskSmartPtr<ImaLutOpT<short>> kernel(new ImaLutOpT<short>(image, reals));
   ImaRectBuffer out(64, 32, 3, PixelInterleaved, ImaDataType(ImaDataType::Short));
