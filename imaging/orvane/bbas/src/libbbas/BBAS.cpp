@@ -102,6 +102,11 @@ void BBAS::checkTuning(const IemImage &input) const {
                              p.minNoiseTableValue, p.backGroundGain, p.noisyGain, p.core};
   for (float v : snrLimits)
     if (!std::isfinite(v)) refuse("The tuning holds a value that is not a finite number.", __LINE__);
+  // The noise-belief table covers ratios up to 10 (255 on the map's scale).
+  if (p.noisySNRHigh > 10.0f)
+    refuse(iemFormat("noisySNRHigh %g is above 10, the largest ratio the signal-to-noise map holds.",
+                     p.noisySNRHigh),
+           __LINE__);
 }
 
 void BBAS::run(IemImage &output, const IemImage &input, const std::vector<double> &noiseMeans,

@@ -28,6 +28,13 @@ IemTPlane<float> BBAS::computeBetaPlane(std::int32_t rows, std::int32_t columns,
     if (rb != rows) factorR = rows / rb;
     if (cb != columns) factorC = columns / cb;
     const bool resized = rb != rows || cb != columns;
+    // A map larger than the image gives a factor of 0: it would be shrunk,
+    // not resampled, and say nothing sound about the image's pixels.
+    if ((rb != rows && factorR == 0.0) || (cb != columns && factorC == 0.0))
+      throw IemError(IemErrBadArgument,
+                     iemFormat("Belief map %d (%dx%d) is larger than the image (%dx%d).", static_cast<int>(i), rb, cb,
+                               rows, columns),
+                     "BBAS", __LINE__);
     if (resized && factorR != factorC)
       throw IemError(IemErrBadArgument, "factorR != factorC, in computeBetaPlane()", "BBAS", 811);
     IemTPlane<float> prob(rb, cb);

@@ -2,11 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <random>
 #include <string>
 #include <unistd.h>
 #include <utility>
@@ -117,6 +119,66 @@ TEST(BBAS, AnEdgeGetsSharper) {
   EXPECT_GT(step.getValue(0, 6, 8), 2000);
 }
 
+// A vertical step from 1000 to 1600 at the middle with Gaussian noise of
+// sigma 8 on every band, from a fixed seed.
+IemTImage<short> noisyStep(std::int32_t rows, std::int32_t columns) {
+  std::mt19937 random(42);
+  std::normal_distribution<double> noise(0.0, 8.0);
+  IemTImage<short> image(3, rows, columns);
+  for (std::int32_t b = 0; b < 3; ++b)
+    for (std::int32_t y = 0; y < rows; ++y)
+      for (std::int32_t x = 0; x < columns; ++x)
+        image.getTPlane(b).getRow(y)[x] =
+            static_cast<short>(std::lround((x < columns / 2 ? 1000 : 1600) + noise(random)));
+  return image;
+}
+
+// Standard deviation of band b over a block of columns, every row.
+double spread(const IemImage &image, std::int32_t b, std::int32_t x0, std::int32_t x1) {
+  double sum = 0.0, squares = 0.0, n = 0.0;
+  for (std::int32_t y = 0; y < image.getRows(); ++y)
+    for (std::int32_t x = x0; x < x1; ++x) {
+      const double v = image.getValue(b, y, x);
+      sum += v;
+      squares += v * v;
+      n += 1.0;
+    }
+  return std::sqrt(squares / n - (sum / n) * (sum / n));
+}
+
+// Contrast across the edge: the mean of the two columns right of the middle
+// less that of the two left of it, over every row (the noise averages out).
+double edgeContrast(const IemImage &image, std::int32_t b) {
+  const std::int32_t middle = image.getCols() / 2;
+  double sum = 0.0;
+  for (std::int32_t y = 0; y < image.getRows(); ++y)
+    for (std::int32_t d = 0; d < 2; ++d) sum += image.getValue(b, y, middle + d) - image.getValue(b, y, middle - 1 - d);
+  return sum / (2.0 * image.getRows());
+}
+
+TEST(BBAS, AnEdgeOverNoiseIsSharpenedWhileTheFlatNoiseDoesNotGrow) {
+  const std::int32_t rows = 48, columns = 64;
+  const IemTImage<short> input = noisyStep(rows, columns);
+  const std::vector<double> sigmas = {8.0, 8.0, 8.0};
+  for (BBASParameters p : everyMode()) {
+    SCOPED_TRACE(modeOf(p));
+    p.noisyGain = 1.0f;
+    BBAS filter(p, nullptr);
+    IemImage output;
+    filter.apply(output, input, kMeans, sigmas, sigmas, sigmas, {});
+    // The local-contrast stage stretches toward its window's extremes, which
+    // a hard step already reaches, so it can add only a little; unsharp
+    // masking overshoots.
+    const double rise = p.bNoAmos ? 1.15 : 1.0;
+    for (std::int32_t b = 0; b < 3; ++b) {
+      EXPECT_GT(edgeContrast(output, b), edgeContrast(input, b) * rise);
+      // Well away from the edge on both sides.
+      for (const auto &[x0, x1] : {std::pair{4, 20}, std::pair{44, 60}})
+        EXPECT_LE(spread(output, b, x0, x1), spread(input, b, x0, x1) * 1.05) << "band " << b << " from " << x0;
+    }
+  }
+}
+
 TEST(BBAS, UnitGainWithoutAmosMovesOnlyTheRoundingOfNegativeDetail) {
   const IemTImage<short> input = greyImage<short>(9, 11, [](std::int32_t y, std::int32_t x) { return 500 + 37 * ((x * 7 + y * 3) % 11); });
   BBASParameters p;
@@ -200,13 +262,23 @@ TEST(BBAS, NoiseSigmaTableBetweenAndBeyondTheKnots) {
   std::vector<double> table;
   filter.makeNoiseSigmaTable(table, {4.0, 10.7, 20.0}, {1.0, 3.0, 8.0}, 3);
   ASSERT_EQ(table.size(), 4096u);
-  EXPECT_EQ(table[10], 0.0);  // written by neither segment
+  // Written by neither segment, so it is filled from its neighbours rather
+  // than left at a sigma of 0 (which would sharpen that code fully).
+  EXPECT_DOUBLE_EQ(table[10], (table[9] + table[11]) / 2);
   EXPECT_DOUBLE_EQ(table[5], std::max(1.0 + (5 - 4.0) * 2.0 / 6.7, 1.5));
   EXPECT_DOUBLE_EQ(table[11], 3.0 + (11 - 10.7) * 5.0 / 9.3);
   EXPECT_EQ(table[0], 1.5);
   EXPECT_EQ(table[3], 1.5);
   EXPECT_DOUBLE_EQ(table[20], table[19]);
   EXPECT_DOUBLE_EQ(table[4095], table[19]);
+  // Every knot with a fraction of .5 or more skips one entry; none stays 0,
+  // and the fill below the first knot reads the filled entry.
+  filter.makeNoiseSigmaTable(table, {2.6, 30.5, 70.9, 100.0}, {3.0, 5.0, 2.0, 4.0}, 4);
+  for (std::int32_t j = 0; j < 4096; ++j) ASSERT_GE(table[static_cast<std::size_t>(j)], 1.5) << j;
+  EXPECT_DOUBLE_EQ(table[2], table[3]);
+  EXPECT_DOUBLE_EQ(table[0], table[3]);
+  EXPECT_DOUBLE_EQ(table[30], (table[29] + table[31]) / 2);
+  EXPECT_DOUBLE_EQ(table[70], (table[69] + table[71]) / 2);
   // Knots off the code scale are held to the table.
   filter.makeNoiseSigmaTable(table, {-50.0, 9000.0}, {2.0, 2.0}, 2);
   EXPECT_EQ(table[0], 2.0);
@@ -254,6 +326,25 @@ TEST(BBAS, BadInputGivesErrorsNeverACrash) {
             "The noise table needs at least two knots, as many sigmas as means per band.");
   const std::vector<BBASSharpenBelief> empty = {{IemTPlane<unsigned char>(), 2.0f}};
   EXPECT_EQ(raised(defaults, IemTImage<short>(3, 8, 8), kMeans, empty), "Belief map 0 has no samples.");
+  // Belief maps through the whole filter: unequal factors, and a map larger
+  // than the image (factors of 0).
+  const struct {
+    std::int32_t rows, columns;
+    const char *text;
+  } maps[] = {
+      {4, 8, "factorR != factorC, in computeBetaPlane()"},
+      {8, 3, "factorR != factorC, in computeBetaPlane()"},
+      {16, 16, "Belief map 0 (16x16) is larger than the image (8x8)."},
+      {8, 9, "Belief map 0 (8x9) is larger than the image (8x8)."},
+  };
+  for (const auto &m : maps) {
+    const std::vector<BBASSharpenBelief> map = {{beliefPlane(m.rows, m.columns, 200), 2.0f}};
+    EXPECT_EQ(raised(defaults, IemTImage<short>(3, 8, 8), kMeans, map), m.text) << m.rows << "x" << m.columns;
+  }
+  // The largest supported ratio still runs.
+  BBASParameters highest;
+  highest.noisySNRHigh = 10.0f;
+  EXPECT_EQ(raised(highest, IemTImage<short>(3, 8, 8)), "");
   const struct {
     void (*set)(BBASParameters &);
     const char *text;
@@ -264,6 +355,8 @@ TEST(BBAS, BadInputGivesErrorsNeverACrash) {
       {[](BBASParameters &p) { p.noiseAverageDown = 16; }, "A 8x8 image has no 16 x 16 blocks to average."},
       {[](BBASParameters &p) { p.gaussianFilterSize = 0.0f; }, "The Gaussian size 0 is outside 0 (excluded) to 100."},
       {[](BBASParameters &p) { p.amosSlope = 1.0f / 0.0f; }, "The tuning holds a value that is not a finite number."},
+      {[](BBASParameters &p) { p.noisySNRHigh = 10.5f; },
+       "noisySNRHigh 10.5 is above 10, the largest ratio the signal-to-noise map holds."},
   };
   for (const auto &t : tunings) {
     BBASParameters p;
