@@ -125,6 +125,24 @@ TEST(OrvArfOperand, WrittenTagsReadBackTheSame) {
   EXPECT_EQ(back.params.passes[1].minBlurring, 0.25);
 }
 
+TEST(OrvArfOperand, AnOperandWithoutATableReadsBackWithout) {
+  OrvArfFilter filter;
+  filter.passes.resize(1);
+  filter.passes[0].dir = 2;
+  OrvArfOperand none(0, nullptr, &filter);
+  ASSERT_EQ(none.table.lutSize, 0);
+  const auto bytes = orvPackedBytes(none);
+  // Read over an operand that holds a table: the stream's empty one wins.
+  const std::int16_t tone[] = {1, 2, 3};
+  OrvArfOperand back(3, tone);
+  ASSERT_EQ(back.unpackFromBytes(bytes.data(), static_cast<std::int32_t>(bytes.size())), 0);
+  EXPECT_EQ(back.table.lutSize, 0);
+  EXPECT_TRUE(back.table.toneLut.empty());
+  ASSERT_EQ(back.params.passes.size(), 1u);
+  EXPECT_EQ(back.params.passes[0].dir, 2);
+  EXPECT_EQ(orvPackedBytes(back), bytes);
+}
+
 TEST(OrvArfOperand, PrintFormAndTableDetail) {
   std::vector<std::int16_t> ten;
   for (std::int16_t i = 0; i < 10; ++i) ten.push_back(static_cast<std::int16_t>(i * 100));
