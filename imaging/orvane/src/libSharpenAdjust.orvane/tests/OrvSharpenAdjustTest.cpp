@@ -71,6 +71,17 @@ class OrvSharpenAdjustTest : public orv_testing::OrvSceneOfOrderFixture {
     OrvCacheToken token = OrvInvalidToken;
     ASSERT_EQ(cache->putByKey(token, key, dpi), orvNoError);
   }
+  // The shipped set a source type's key names, read from its file; the
+  // default set where the source has none, as the capability falls back.
+  static OrvSharpenAdjustParams shippedSet(std::int32_t sourceType) {
+    const std::string folder = KORVEL_SHIPPED_SHARPEN_ADJUST_FOLDER;
+    const std::string key = OrvSharpenAdjustCapabilityImpl::keyOf(sourceType);
+    std::string path = folder + "/orvane-" + key + ".dpi";
+    if (!std::filesystem::exists(path)) path = folder + "/orvane-sharpenAdjust-default.dpi";
+    const OrvSharpenAdjustDPI dpi(path);
+    EXPECT_EQ(dpi.getError(), orvNoError) << key << messageOf(dpi.getError());
+    return dpi.params;
+  }
 };
 
 TEST_F(OrvSharpenAdjustTest, ColourNegativeRowsColumnsAndTables) {
@@ -283,6 +294,47 @@ TEST_F(OrvSharpenAdjustTest, TheShippedFilesRead) {
     EXPECT_EQ(dpi.getError(), orvNoError) << entry.path() << messageOf(dpi.getError());
   }
   EXPECT_GE(files, 1u);
+}
+
+TEST_F(OrvSharpenAdjustTest, ShippedSetsSharpenSharperSourcesMoreAndFastFilmsLess) {
+  // Every film set sharpens more at a higher level and less at a higher film
+  // speed, in each of its tables.
+  for (std::int32_t sourceType : {1, 2, 3, 4, 9, 10, 11, 12}) {
+    const OrvSharpenAdjustParams p = shippedSet(sourceType);
+    for (const float *table : {p.aLowSharpeningTbl, p.aNormalSharpeningTbl, p.aHighSharpeningTbl})
+      for (std::int32_t r = 0; r < OrvSharpenAdjustParams::kRows; ++r)
+        for (std::int32_t c = 0; c < OrvSharpenAdjustParams::kColumns; ++c) {
+          const float here = table[r * OrvSharpenAdjustParams::kColumns + c];
+          if (r > 0) EXPECT_GT(here, table[(r - 1) * OrvSharpenAdjustParams::kColumns + c]) << sourceType;
+          if (c > 0) EXPECT_LT(here, table[r * OrvSharpenAdjustParams::kColumns + c - 1]) << sourceType;
+        }
+  }
+  // What scenes get: level, film speed, the measures (sharpening less noise
+  // picks a colour negative's table) and the source.
+  const struct {
+    std::int32_t sourceType;
+    float level;
+    std::int32_t iso;
+    float noise, sharpening, expected;
+  } cases[] = {
+      {1, 0, 100, 0, 0, 0.3f},      {1, 0, 1600, 0, 0, -0.9f},    {1, 8, 100, 0, 0, 1.1f},
+      {1, -8, 25, 0, 0, -0.3f},     {1, 0, 100, 0, 1, 0.8f},      {1, 0, 100, 1, 0, -0.2f},
+      {2, 0, 100, 0, 0, 0.1f},      {9, 0, 100, 0, 0, 0.6f},      {11, 0, 100, 0, 0, -0.2f},
+      {11, 0, 1600, 0.5f, 0, -1.4f}, {3, 0, 1600, 0, 0, 0.5f},    {10, 2, 100, 0, 0, 1.0f},
+      {12, 0, 100, 0, 0, 0.0f},     {4, 0, 100, 0, 0, 0.3f},      {5, 1, 100, 0, 0, 0.5f},
+      {5, 2, 100, 0, 0, 0.25f},     {5, 3, 800, 0, 0, 0.0f},      {5, -1, 100, 0, 0, -4.44f},
+      {6, 0, 100, 0, 0, -4.44f},    {7, 0, 100, 0, 0, -4.44f},
+  };
+  for (const auto &c : cases) {
+    setSourceType(c.sourceType);
+    OrvSharpenAdjustParams p = shippedSet(c.sourceType);
+    OrvSharpenAdjustCapabilityImpl impl(frame, &p);
+    ASSERT_EQ(impl.analyze(frame, c.level, c.iso, 0, c.noise, c.sharpening, 0), orvNoError);
+    OrvSharpenAdjustResults results;
+    ASSERT_EQ(impl.getResults(results), orvNoError);
+    EXPECT_NEAR(results.sharpenAdjust, c.expected, 1e-5)
+        << "source " << c.sourceType << " level " << c.level << " iso " << c.iso;
+  }
 }
 
 }  // namespace orv_sharpen_adjust_test
