@@ -2,7 +2,8 @@
 // default settings (cubic predictor on every pixel, 8 bins, the masking
 // pass): sampling and the roll-wide estimate, each timed, and the
 // process's peak resident memory beyond what it held before the image
-// (the image itself, 137 MiB, included). One core.
+// (the image itself, 137 MiB, included); then the estimate over a roll of 36
+// frames. One core.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -57,6 +58,30 @@ void estimate(benchmark::State &state) {
   state.counters["peak_MiB"] = benchmark_picture::residentMiB() - before;
 }
 BENCHMARK(estimate)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The roll-wide estimate over a roll of 36 such frames. The frames share one
+// frame's sample and residual planes (handles to the same data), so the run
+// holds the memory of one frame while the estimate does the work of 36:
+// every frame's histograms and colour mask are its own pass.
+void estimateRoll(benchmark::State &state) {
+  constexpr std::size_t kFrames = 36;
+  const AneParams params;
+  IemTImage<short> samples, residuals;
+  {
+    const IemTImage<short> image = pictureOf();
+    aneSampleAndResidual(image, params.rowSampling, params.colSampling, samples, residuals, params.filterMode,
+                         params.useAvg, params.filterSize);
+  }
+  const Ane::Images rollSamples(kFrames, samples), rollResiduals(kFrames, residuals);
+  for (auto _ : state) {
+    Ane ane;
+    ane.configure(params);
+    ane.estimateNoise(rollSamples, rollResiduals);
+    benchmark::DoNotOptimize(ane.getResults().table[1].get(0));
+  }
+  state.counters["frames"] = static_cast<double>(kFrames);
+}
+BENCHMARK(estimateRoll)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 }  // namespace ane_benchmark
 
