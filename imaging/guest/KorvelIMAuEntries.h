@@ -88,7 +88,7 @@ class DroskSmartPtr;
       "ImaRenderProbeGraph", KORVEL_IMAU_TIFF_ENTRY_NAMES,   \
       KORVEL_IMAU_SCP_LUT_ENTRY_NAMES, KORVEL_IMAU_HEX_TEXT_ENTRY_NAMES, KORVEL_IMAU_SBA_CAPABILITY_ENTRY_NAMES, \
       KORVEL_IMAU_CNA_DRA_ENTRY_NAMES, KORVEL_IMAU_FLESH_ENTRY_NAMES, KORVEL_IMAU_SKIN_REGION_ENTRY_NAMES, \
-      KORVEL_IMAU_CONTRAST_ENTRY_NAMES, "ImaEBPRender"
+      KORVEL_IMAU_CONTRAST_ENTRY_NAMES, "ImaEBPRender", "BBASFilterRender"
 
 extern "C" {
 
@@ -277,6 +277,16 @@ std::uint32_t IMA_CDECL ImaPointChainRender(const std::int32_t *geometry, std::u
 // own size, into `out` of words[4] bytes. The bytes written, or 0 when
 // refused.
 std::uint32_t IMA_CDECL ImaEBPRender(const std::int32_t *words, std::uint8_t *source, std::uint8_t *out);
+// One run of the belief-map sharpening filter, in place, over a width x
+// height 3-band image of unsigned char (words[1] 0) or short (1) samples at
+// `samples`, band after band, row after row (words[2], words[3]). words[0]
+// picks the tuning: bit 0 the exact signal-to-noise map, 1 the windowed edge
+// mask, 2 no local-contrast stage, 3 hpAttenuate 30, 4 noiseAverageDown 2, 5
+// the local-contrast stage alone. `knots`
+// holds words[4] code values, then as many red, green and blue sigmas.
+// Returns 1 when it ran, 2 when the filter refused (an error of its own), 3
+// on any other failure, 0 for refused words.
+std::uint32_t IMA_CDECL BBASFilterRender(const std::int32_t *words, const double *knots, std::uint8_t *samples);
 
 // A graph of a width x height three-band pattern source (1 to 1024 each),
 // `steps` per-pixel transforms (0 to 8; the i-th adds i + 1) and a sink
