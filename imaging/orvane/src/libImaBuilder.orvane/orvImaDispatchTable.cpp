@@ -13,6 +13,14 @@
 #include "OrvImaAdaptSharpAggregate.h"
 #include "OrvImaAstAggregate.h"
 #include "OrvImaCitrasAggregate.h"
+#include "OrvBlackPrintingOperand.h"
+#include "OrvGainOffsetOperand.h"
+#include "OrvImaBlackPrintingAggregate.h"
+#include "OrvImaGainOffsetAggregate.h"
+#include "OrvImaNeutralGammaAdjustAggregate.h"
+#include "OrvImaNoiseFilteringAggregate.h"
+#include "OrvNeutralGammaAdjustOperand.h"
+#include "OrvNoiseFilteringOperand.h"
 #include "OrvPfdOperand.h"
 #include "OrvShastaOperand.h"
 #include "orvCreateAggregate.h"
@@ -41,6 +49,22 @@ OrvErrorPtr makeAdaptSharp(const DroskSmartPtr<OrvOperand> &operand, DroskSmartP
       operand, aggregate, kFunction, "Can't get AdaptSharp operand pointer", "OrvImaAdaptSharpAggregate",
       kOrvImaDispatchTableFile);
 }
+
+// An aggregate whose operand the builder checks itself: 102 `NotMine` for
+// an operand of another class.
+template <class Operand, class Aggregate, const char *NotMine, const char *Name>
+OrvErrorPtr makeChecked(const DroskSmartPtr<OrvOperand> &operand, DroskSmartPtr<ImaTransform> &aggregate) {
+  return orvCreateAggregate<Operand, Aggregate>(operand, aggregate, kFunction, NotMine, Name, kOrvImaDispatchTableFile);
+}
+
+constexpr char kNotBlackPrinting[] = "Can't get black printing operand pointer";
+constexpr char kBlackPrinting[] = "OrvImaBlackPrintingAggregate";
+constexpr char kNotGainOffset[] = "Can't get gain offset operand pointer";
+constexpr char kGainOffset[] = "OrvImaGainOffsetAggregate";
+constexpr char kNotNeutralGamma[] = "Can't get neutral gamma adjust operand pointer";
+constexpr char kNeutralGamma[] = "OrvImaNeutralGammaAdjustAggregate";
+constexpr char kNotNoiseFiltering[] = "Can't get noise filtering operand pointer";
+constexpr char kNoiseFiltering[] = "OrvImaNoiseFilteringAggregate";
 
 // Every code the builder knows. A null factory: that aggregate is not in
 // this build, and an operand of the code fails the build.
@@ -73,10 +97,12 @@ constexpr OrvImaDispatchEntry kEntries[] = {
     orvImaDefect(827, nullptr),   // RedEyeAggregate per record, with the smoothing kernel
     orvImaDefect(828, nullptr),   // ScratchAggregate per record
     orvImaSingle(829, nullptr),   // OrvImaAreaAggregate
-    orvImaSingle(830, nullptr),   // OrvImaBlackPrintingAggregate
-    orvImaSingle(831, nullptr),   // OrvImaGainOffsetAggregate
-    orvImaSingle(832, nullptr),   // OrvImaNeutralGammaAdjustAggregate
-    orvImaSingle(833, nullptr),   // OrvImaNoiseFilteringAggregate
+    orvImaSingle(830, makeChecked<OrvBlackPrintingOperand, OrvImaBlackPrintingAggregate, kNotBlackPrinting, kBlackPrinting>),
+    orvImaSingle(831, makeChecked<OrvGainOffsetOperand, OrvImaGainOffsetAggregate, kNotGainOffset, kGainOffset>),
+    orvImaSingle(832, makeChecked<OrvNeutralGammaAdjustOperand, OrvImaNeutralGammaAdjustAggregate, kNotNeutralGamma,
+                                  kNeutralGamma>),
+    orvImaSingle(833,
+                 makeChecked<OrvNoiseFilteringOperand, OrvImaNoiseFilteringAggregate, kNotNoiseFiltering, kNoiseFiltering>),
     orvImaSingle(3001, OrvShastaOperand::createAggregate),
 };
 
