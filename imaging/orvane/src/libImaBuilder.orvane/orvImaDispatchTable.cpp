@@ -13,6 +13,8 @@
 #include "OrvImaAdaptSharpAggregate.h"
 #include "OrvImaAstAggregate.h"
 #include "OrvImaCitrasAggregate.h"
+#include "OrvImaDeRenderAggregate.h"
+#include "OrvImaReRenderAggregate.h"
 #include "OrvBlackPrintingOperand.h"
 #include "OrvGainOffsetOperand.h"
 #include "OrvImaBlackPrintingAggregate.h"
@@ -50,10 +52,10 @@ OrvErrorPtr makeAdaptSharp(const DroskSmartPtr<OrvOperand> &operand, DroskSmartP
       kOrvImaDispatchTableFile);
 }
 
-// An aggregate whose operand the builder checks itself: 102 `NotMine` for
-// an operand of another class.
+// An aggregate made from its operand; with `NotMine` the builder checks
+// the operand's class itself (102 `NotMine`), else the aggregate does.
 template <class Operand, class Aggregate, const char *NotMine, const char *Name>
-OrvErrorPtr makeChecked(const DroskSmartPtr<OrvOperand> &operand, DroskSmartPtr<ImaTransform> &aggregate) {
+OrvErrorPtr makeAggregate(const DroskSmartPtr<OrvOperand> &operand, DroskSmartPtr<ImaTransform> &aggregate) {
   return orvCreateAggregate<Operand, Aggregate>(operand, aggregate, kFunction, NotMine, Name, kOrvImaDispatchTableFile);
 }
 
@@ -65,6 +67,8 @@ constexpr char kNotNeutralGamma[] = "Can't get neutral gamma adjust operand poin
 constexpr char kNeutralGamma[] = "OrvImaNeutralGammaAdjustAggregate";
 constexpr char kNotNoiseFiltering[] = "Can't get noise filtering operand pointer";
 constexpr char kNoiseFiltering[] = "OrvImaNoiseFilteringAggregate";
+constexpr char kDeRender[] = "OrvImaDeRenderAggregate";
+constexpr char kReRender[] = "OrvImaReRenderAggregate";
 
 // Every code the builder knows. A null factory: that aggregate is not in
 // this build, and an operand of the code fails the build.
@@ -87,8 +91,8 @@ constexpr OrvImaDispatchEntry kEntries[] = {
     orvImaAsea(816, OrvAseaOperand::createAggregate),
     orvImaSingle(817, OrvArfOperand::createAggregate),
     orvImaSingle(818, nullptr),  // OrvDyefadeOperand::createAggregate
-    orvImaSingle(819, nullptr),  // OrvImaDeRenderAggregate
-    orvImaSingle(820, nullptr),  // OrvImaReRenderAggregate
+    orvImaSingle(819, makeAggregate<OrvDeRenderOperand, OrvImaDeRenderAggregate, nullptr, kDeRender>),
+    orvImaSingle(820, makeAggregate<OrvReRenderOperand, OrvImaReRenderAggregate, nullptr, kReRender>),
     orvImaSingle(821, OrvPfdOperand::createAggregate),
     orvImaSingle(822, OrvBBASOperand::createAggregate),
     orvImaDefect(824, nullptr),   // BlemishAggregate per record
@@ -97,12 +101,12 @@ constexpr OrvImaDispatchEntry kEntries[] = {
     orvImaDefect(827, nullptr),   // RedEyeAggregate per record, with the smoothing kernel
     orvImaDefect(828, nullptr),   // ScratchAggregate per record
     orvImaSingle(829, nullptr),   // OrvImaAreaAggregate
-    orvImaSingle(830, makeChecked<OrvBlackPrintingOperand, OrvImaBlackPrintingAggregate, kNotBlackPrinting, kBlackPrinting>),
-    orvImaSingle(831, makeChecked<OrvGainOffsetOperand, OrvImaGainOffsetAggregate, kNotGainOffset, kGainOffset>),
-    orvImaSingle(832, makeChecked<OrvNeutralGammaAdjustOperand, OrvImaNeutralGammaAdjustAggregate, kNotNeutralGamma,
+    orvImaSingle(830, makeAggregate<OrvBlackPrintingOperand, OrvImaBlackPrintingAggregate, kNotBlackPrinting, kBlackPrinting>),
+    orvImaSingle(831, makeAggregate<OrvGainOffsetOperand, OrvImaGainOffsetAggregate, kNotGainOffset, kGainOffset>),
+    orvImaSingle(832, makeAggregate<OrvNeutralGammaAdjustOperand, OrvImaNeutralGammaAdjustAggregate, kNotNeutralGamma,
                                   kNeutralGamma>),
     orvImaSingle(833,
-                 makeChecked<OrvNoiseFilteringOperand, OrvImaNoiseFilteringAggregate, kNotNoiseFiltering, kNoiseFiltering>),
+                 makeAggregate<OrvNoiseFilteringOperand, OrvImaNoiseFilteringAggregate, kNotNoiseFiltering, kNoiseFiltering>),
     orvImaSingle(3001, OrvShastaOperand::createAggregate),
 };
 

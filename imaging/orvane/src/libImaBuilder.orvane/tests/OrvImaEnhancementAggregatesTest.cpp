@@ -10,12 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "ImaColorSpaceFamily.h"
 #include "ImaEBPBlackPrintOperation.h"
 #include "ImaEBPGainAndOffsetOperation.h"
 #include "ImaEBPGammaOperation.h"
 #include "ImaEBPNoiseFilterOperation.h"
-#include "ImaMemorySourceOperation.h"
 #include "OrvBlackPrintingOperand.h"
 #include "OrvGainOffsetOperand.h"
 #include "OrvImaBlackPrintingAggregate.h"
@@ -34,6 +32,7 @@ using aggregate_test_checks::attributesOf;
 using aggregate_test_checks::expectRefused;
 using aggregate_test_checks::expectRendersAs;
 using aggregate_test_checks::memberOf;
+using aggregate_test_checks::rgbSource;
 using builder_test_images::Buffer;
 using builder_test_images::Pixel;
 using AggregatePtr = DroskSmartPtr<ImaTransformAggregate>;
@@ -171,19 +170,6 @@ Buffer enhancementPicture(std::int32_t width, std::int32_t height) {
       pixels.push_back(p);
     }
   return builder_test_images::imageOf(pixels, width);
-}
-
-// The operations take RGB pictures only: a memory source of the picture's
-// samples that says so.
-TransformPtr rgbSource(const Buffer &image) {
-  const ImaRect &r = image->getRect();
-  const std::size_t bytes = static_cast<std::size_t>(r.width) * r.height * 3 * sizeof(std::int16_t);
-  auto *memory = new std::uint8_t[bytes];
-  std::copy(image->data(), image->data() + bytes, memory);
-  return TransformPtr(new ImaMemorySourceOperation(memory, ImaDataType(ImaDataType::Short), r.width, r.height, 3,
-                                                   PixelInterleaved,
-                                                   ConstDroskSmartPtr<ImaColorSpace>(new ImaRGBColorSpace(0, 4095)),
-                                                   true));
 }
 
 TEST(OrvImaEnhancementAggregates, RenderAsTheirOperationMadeDirectlyAndCopiesOutliveTheOperand) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <sstream>
@@ -13,6 +14,8 @@
 #include <vector>
 
 #include "ImaBufferSource.h"
+#include "ImaColorSpaceFamily.h"
+#include "ImaMemorySourceOperation.h"
 #include "ImaTransformAggregate.h"
 #include "builderTestImages.h"
 
@@ -42,6 +45,18 @@ using Feed = std::function<DroskSmartPtr<ImaTransform>(const builder_test_images
 
 inline DroskSmartPtr<ImaTransform> tiledSource(const builder_test_images::Buffer &image) {
   return DroskSmartPtr<ImaTransform>(new ImaBufferSource(image, 4, 3));
+}
+
+// For operations that take RGB pictures only: a memory source of the
+// picture's 12-bit samples that says so.
+inline DroskSmartPtr<ImaTransform> rgbSource(const builder_test_images::Buffer &image) {
+  const ImaRect &r = image->getRect();
+  const std::size_t bytes = static_cast<std::size_t>(r.width) * r.height * 3 * sizeof(std::int16_t);
+  auto *memory = new std::uint8_t[bytes];
+  std::copy(image->data(), image->data() + bytes, memory);
+  return DroskSmartPtr<ImaTransform>(new ImaMemorySourceOperation(
+      memory, ImaDataType(ImaDataType::Short), r.width, r.height, 3, PixelInterleaved,
+      ConstDroskSmartPtr<ImaColorSpace>(new ImaRGBColorSpace(0, 4095)), true));
 }
 
 // The aggregate renders what `direct` renders, and so does its copy once
