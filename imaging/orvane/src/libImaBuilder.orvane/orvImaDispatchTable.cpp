@@ -14,6 +14,7 @@
 #include "OrvImaAstAggregate.h"
 #include "OrvImaCitrasAggregate.h"
 #include "OrvImaDeRenderAggregate.h"
+#include "OrvImaProfileAggregate.h"
 #include "OrvImaReRenderAggregate.h"
 #include "OrvBlackPrintingOperand.h"
 #include "OrvGainOffsetOperand.h"
@@ -68,6 +69,7 @@ constexpr char kNeutralGamma[] = "OrvImaNeutralGammaAdjustAggregate";
 constexpr char kNotNoiseFiltering[] = "Can't get noise filtering operand pointer";
 constexpr char kNoiseFiltering[] = "OrvImaNoiseFilteringAggregate";
 constexpr char kDeRender[] = "OrvImaDeRenderAggregate";
+constexpr char kProfile[] = "OrvImaProfileAggregate";
 constexpr char kReRender[] = "OrvImaReRenderAggregate";
 
 // Every code the builder knows. A null factory: that aggregate is not in
@@ -87,7 +89,7 @@ constexpr OrvImaDispatchEntry kEntries[] = {
     orvImaSingle(812, makeAdaptSharp),
     orvImaSingle(813, OrvNraOperand::createAggregate),
     orvImaSingle(814, OrvPnrOperand::createAggregate),
-    orvImaSingle(815, nullptr),  // OrvImaProfileAggregate
+    orvImaSingle(815, makeAggregate<OrvProfileOperand, OrvImaProfileAggregate, nullptr, kProfile>),
     orvImaAsea(816, OrvAseaOperand::createAggregate),
     orvImaSingle(817, OrvArfOperand::createAggregate),
     orvImaSingle(818, nullptr),  // OrvDyefadeOperand::createAggregate
