@@ -101,6 +101,24 @@ class OrvImaOperandAggregate : public ImaTransformAggregate {
         refusal, keepOperand);
   }
 
+  // buildMember for a member that does not need its operand after
+  // building: made with values of its own by `makeOperation(operand)`, then
+  // `set(operand, *member)` writes the operand's values over some of them
+  // (a missing attribute is thrown, and so is 1 "Caught exception.").
+  template <class MakeOperation, class Set>
+  void buildAndSetMember(const DroskSmartPtr<OrvOperand> &source, const char *function, const char *file,
+                         const char *failure, MakeOperation &&makeOperation, Set &&set) {
+    build(
+        source, function, file,
+        [&](Operand &typed, DroskSmartPtr<ImaOperation> &made) -> OrvErrorPtr {
+          made = DroskSmartPtr<ImaOperation>(makeOperation(typed));
+          if (made.isNull()) return OrvError::create(202, function, failure, file, __LINE__);
+          set(typed, *made);
+          return orvNoError;
+        },
+        kWrongType, false);
+  }
+
   // build, for a member made over one table: `makeTable(operand)` gives
   // the table (202 "Failed in 'new Tsc1DLutT'." when memory runs out), then
   // `makeOperation(operand, table)` the new member (202 "Failed in 'new

@@ -13,6 +13,17 @@
 #include "OrvImaAdaptSharpAggregate.h"
 #include "OrvImaAstAggregate.h"
 #include "OrvImaCitrasAggregate.h"
+#include "OrvImaDeRenderAggregate.h"
+#include "OrvImaProfileAggregate.h"
+#include "OrvImaReRenderAggregate.h"
+#include "OrvBlackPrintingOperand.h"
+#include "OrvGainOffsetOperand.h"
+#include "OrvImaBlackPrintingAggregate.h"
+#include "OrvImaGainOffsetAggregate.h"
+#include "OrvImaNeutralGammaAdjustAggregate.h"
+#include "OrvImaNoiseFilteringAggregate.h"
+#include "OrvNeutralGammaAdjustOperand.h"
+#include "OrvNoiseFilteringOperand.h"
 #include "OrvPfdOperand.h"
 #include "OrvShastaOperand.h"
 #include "orvCreateAggregate.h"
@@ -42,6 +53,25 @@ OrvErrorPtr makeAdaptSharp(const DroskSmartPtr<OrvOperand> &operand, DroskSmartP
       kOrvImaDispatchTableFile);
 }
 
+// An aggregate made from its operand; with `NotMine` the builder checks
+// the operand's class itself (102 `NotMine`), else the aggregate does.
+template <class Operand, class Aggregate, const char *NotMine, const char *Name>
+OrvErrorPtr makeAggregate(const DroskSmartPtr<OrvOperand> &operand, DroskSmartPtr<ImaTransform> &aggregate) {
+  return orvCreateAggregate<Operand, Aggregate>(operand, aggregate, kFunction, NotMine, Name, kOrvImaDispatchTableFile);
+}
+
+constexpr char kNotBlackPrinting[] = "Can't get black printing operand pointer";
+constexpr char kBlackPrinting[] = "OrvImaBlackPrintingAggregate";
+constexpr char kNotGainOffset[] = "Can't get gain offset operand pointer";
+constexpr char kGainOffset[] = "OrvImaGainOffsetAggregate";
+constexpr char kNotNeutralGamma[] = "Can't get neutral gamma adjust operand pointer";
+constexpr char kNeutralGamma[] = "OrvImaNeutralGammaAdjustAggregate";
+constexpr char kNotNoiseFiltering[] = "Can't get noise filtering operand pointer";
+constexpr char kNoiseFiltering[] = "OrvImaNoiseFilteringAggregate";
+constexpr char kDeRender[] = "OrvImaDeRenderAggregate";
+constexpr char kProfile[] = "OrvImaProfileAggregate";
+constexpr char kReRender[] = "OrvImaReRenderAggregate";
+
 // Every code the builder knows. A null factory: that aggregate is not in
 // this build, and an operand of the code fails the build.
 constexpr OrvImaDispatchEntry kEntries[] = {
@@ -59,12 +89,12 @@ constexpr OrvImaDispatchEntry kEntries[] = {
     orvImaSingle(812, makeAdaptSharp),
     orvImaSingle(813, OrvNraOperand::createAggregate),
     orvImaSingle(814, OrvPnrOperand::createAggregate),
-    orvImaSingle(815, nullptr),  // OrvImaProfileAggregate
+    orvImaSingle(815, makeAggregate<OrvProfileOperand, OrvImaProfileAggregate, nullptr, kProfile>),
     orvImaAsea(816, OrvAseaOperand::createAggregate),
     orvImaSingle(817, OrvArfOperand::createAggregate),
     orvImaSingle(818, nullptr),  // OrvDyefadeOperand::createAggregate
-    orvImaSingle(819, nullptr),  // OrvImaDeRenderAggregate
-    orvImaSingle(820, nullptr),  // OrvImaReRenderAggregate
+    orvImaSingle(819, makeAggregate<OrvDeRenderOperand, OrvImaDeRenderAggregate, nullptr, kDeRender>),
+    orvImaSingle(820, makeAggregate<OrvReRenderOperand, OrvImaReRenderAggregate, nullptr, kReRender>),
     orvImaSingle(821, OrvPfdOperand::createAggregate),
     orvImaSingle(822, OrvBBASOperand::createAggregate),
     orvImaDefect(824, nullptr),   // BlemishAggregate per record
@@ -73,10 +103,12 @@ constexpr OrvImaDispatchEntry kEntries[] = {
     orvImaDefect(827, nullptr),   // RedEyeAggregate per record, with the smoothing kernel
     orvImaDefect(828, nullptr),   // ScratchAggregate per record
     orvImaSingle(829, nullptr),   // OrvImaAreaAggregate
-    orvImaSingle(830, nullptr),   // OrvImaBlackPrintingAggregate
-    orvImaSingle(831, nullptr),   // OrvImaGainOffsetAggregate
-    orvImaSingle(832, nullptr),   // OrvImaNeutralGammaAdjustAggregate
-    orvImaSingle(833, nullptr),   // OrvImaNoiseFilteringAggregate
+    orvImaSingle(830, makeAggregate<OrvBlackPrintingOperand, OrvImaBlackPrintingAggregate, kNotBlackPrinting, kBlackPrinting>),
+    orvImaSingle(831, makeAggregate<OrvGainOffsetOperand, OrvImaGainOffsetAggregate, kNotGainOffset, kGainOffset>),
+    orvImaSingle(832, makeAggregate<OrvNeutralGammaAdjustOperand, OrvImaNeutralGammaAdjustAggregate, kNotNeutralGamma,
+                                  kNeutralGamma>),
+    orvImaSingle(833,
+                 makeAggregate<OrvNoiseFilteringOperand, OrvImaNoiseFilteringAggregate, kNotNoiseFiltering, kNoiseFiltering>),
     orvImaSingle(3001, OrvShastaOperand::createAggregate),
 };
 

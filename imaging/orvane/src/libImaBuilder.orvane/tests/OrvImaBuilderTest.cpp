@@ -8,18 +8,23 @@
 #include <functional>
 #include <limits>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "AllBandLutAggregate.h"
 #include "ImaBufferSource.h"
 #include "ImaLutOperation.h"
 #include "OrvAseaOperand.h"
+#include "OrvBlackPrintingOperand.h"
 #include "OrvCapabilityParameterPack.h"
+#include "OrvGainOffsetOperand.h"
 #include "OrvImaBuilder.h"
 #include "OrvImaNopAggregate.h"
 #include "OrvKernel.h"
 #include "OrvLut.h"
 #include "OrvMatrix.h"
+#include "OrvNeutralGammaAdjustOperand.h"
+#include "OrvNoiseFilteringOperand.h"
 #include "OrvParameterPack.h"
 #include "OrvTransformGroup.h"
 #include "Tsc1DLutT.h"
@@ -436,12 +441,45 @@ TEST(OrvImaBuilder, CodesItDoesNotKnowAreRefused) {
 
 TEST(OrvImaBuilder, CodesWithoutTheirAggregateInThisBuildAreRefused) {
   // The shipped table: these aggregates are not built yet.
-  for (std::int32_t code : {815, 818, 819, 820, 824, 825, 826, 827, 828, 829, 830, 831, 832, 833}) {
+  for (std::int32_t code : {818, 824, 825, 826, 827, 828, 829}) {
     SCOPED_TRACE(code);
     const OrvErrorPtr error = refusal({plus(1, code)}, orvImaDispatchTable);
     EXPECT_EQ(error->getCode(), 102u);
     EXPECT_EQ(messageOf(error), "Function: OrvImaBuilder::getImaTransformGroup: No aggregate for operand type " +
                                     std::to_string(code) + " is available in this build");
+  }
+}
+
+TEST(OrvImaBuilder, EnhancementOperandsBecomeTheirAggregatesInPackOrder) {
+  const GroupPtr group = built({DroskSmartPtr<OrvOperand>(new OrvNoiseFilteringOperand()),
+                                DroskSmartPtr<OrvOperand>(new OrvGainOffsetOperand()),
+                                DroskSmartPtr<OrvOperand>(new OrvNeutralGammaAdjustOperand()),
+                                DroskSmartPtr<OrvOperand>(new OrvBlackPrintingOperand())},
+                               orvImaDispatchTable);
+  ASSERT_TRUE(group);
+  const char *const classes[] = {"OrvImaNoiseFilteringAggregate", "OrvImaGainOffsetAggregate",
+                                 "OrvImaNeutralGammaAdjustAggregate", "OrvImaBlackPrintingAggregate"};
+  for (std::int32_t i = 0; i < 4; ++i) {
+    const std::string name = typeid(*group->getMember(i)).name();
+    EXPECT_NE(name.find(classes[i]), std::string::npos) << name;
+  }
+}
+
+TEST(OrvImaBuilder, EnhancementOperandsOfAnotherClassAreRefused) {
+  const struct {
+    std::int32_t code;
+    const char *message;
+  } cases[] = {
+      {830, "Can't get black printing operand pointer"},
+      {831, "Can't get gain offset operand pointer"},
+      {832, "Can't get neutral gamma adjust operand pointer"},
+      {833, "Can't get noise filtering operand pointer"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.code);
+    const OrvErrorPtr error = refusal({plus(0, c.code)}, orvImaDispatchTable);
+    EXPECT_EQ(error->getCode(), 102u);
+    EXPECT_EQ(messageOf(error), std::string("Function: OrvImaBuilder::getImaTransformGroup: ") + c.message);
   }
 }
 

@@ -32,6 +32,7 @@
 #include "OrvNraOperand.h"
 #include "OrvPnrOperand.h"
 #include "Tsc1DLutT.h"
+#include "aggregateTestChecks.h"
 #include "builderTestImages.h"
 #include "getAttributeValue.h"
 
@@ -44,48 +45,10 @@ using builder_test_images::renderedThrough;
 using builder_test_images::renderedThroughAliases;
 using builder_test_images::statusOf;
 using Table = ConstDroskSmartPtr<Tsc1DLut>;
-using Attributes = std::vector<std::pair<std::string, std::string>>;
-
-// Every attribute of a transform in declaration order, in its text form.
-Attributes attributesOf(const ImaTransform &transform) {
-  Attributes all;
-  for (std::size_t i = 0; i < transform.getAttributeCount(); ++i) {
-    const DroskSmartPtr<ImaAttribute> attribute = transform.getAttributeByIndex(i);
-    std::ostringstream text;
-    attribute->writeValue(text);
-    all.emplace_back(attribute->getName(), text.str());
-  }
-  return all;
-}
-
-ImaTransform &memberOf(const DroskSmartPtr<ImaTransformAggregate> &aggregate, const char *label) {
-  return *aggregate->getTransform(label);
-}
-
-// The aggregate renders what `direct` renders, and so does its copy once
-// the aggregate (and with it the only other holder of the operand) is gone.
-void expectRendersAs(DroskSmartPtr<ImaTransformAggregate> aggregate, const DroskSmartPtr<ImaTransform> &direct,
-                     const Buffer &image, bool changes = true) {
-  const Buffer expected = renderedThrough(direct, "out", image);
-  if (changes) {
-    EXPECT_NE(pixelsOf(expected), pixelsOf(image));
-  }
-  const DroskSmartPtr<ImaTransform> copy = aggregate->clone();
-  EXPECT_EQ(pixelsOf(renderedThroughAliases(DroskSmartPtr<ImaTransform>(aggregate.get()), image)), pixelsOf(expected));
-  aggregate.release();
-  EXPECT_EQ(pixelsOf(renderedThroughAliases(copy, image)), pixelsOf(expected));
-}
-
-void expectRefused(ImaTransformAggregate &aggregate, std::uint32_t code, const std::string &function,
-                   const std::string &text) {
-  const auto [status, message] = statusOf(aggregate);
-  EXPECT_EQ(status, code);
-  EXPECT_NE(message.find(function), std::string::npos) << message;
-  EXPECT_NE(message.find(text), std::string::npos) << message;
-  EXPECT_EQ(aggregate.memberCount(), 0u);
-  EXPECT_EQ(aggregate.inputCount(), 0u);
-  EXPECT_EQ(aggregate.outputCount(), 0u);
-}
+using aggregate_test_checks::attributesOf;
+using aggregate_test_checks::expectRefused;
+using aggregate_test_checks::expectRendersAs;
+using aggregate_test_checks::memberOf;
 
 // ---- belief-map sharpening
 
