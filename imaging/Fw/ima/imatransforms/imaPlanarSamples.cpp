@@ -3,13 +3,29 @@
 #include <cstring>
 
 #include "DroskError.h"
+#include "ImaError.h"
 #include "ImaMemorySourceOperation.h"
 #include "ImaRenderContext.h"
 #include "imaRenderToBuffer.h"
 
+namespace ima_planar_samples {
+
+constexpr const char *kImaPlanarSamplesFile = "imaPlanarSamples";
+
+// The caller's buffers come from outside the library: refused before any
+// graph reads or writes through them.
+void requireBuffer(const void *samples, std::int32_t width, std::int32_t height, std::int32_t bands,
+                   std::int32_t line) {
+  if (samples == nullptr || width <= 0 || height <= 0 || bands <= 0)
+    throw ImaError(13, "No samples or an empty image given to the exported interface", kImaPlanarSamplesFile, line);
+}
+
+}  // namespace ima_planar_samples
+
 DroskSmartPtr<ImaTransform> imaPlanarSource(void *samples, const ImaDataType &type, std::int32_t width,
                                             std::int32_t height, std::int32_t bands,
                                             const ConstDroskSmartPtr<ImaColorSpace> &colorSpace) {
+  ima_planar_samples::requireBuffer(samples, width, height, bands, __LINE__);
   return DroskSmartPtr<ImaTransform>(new ImaMemorySourceOperation(static_cast<std::uint8_t *>(samples), type, width,
                                                                   height, bands, BandInterleaved, colorSpace, false));
 }
@@ -23,6 +39,7 @@ void imaRequireGoodStatus(ImaTransform &transform) {
 
 void imaRenderPlanar(const DroskSmartPtr<ImaTransform> &transform, const ImaDataType &type, std::int32_t width,
                      std::int32_t height, std::int32_t bands, void *destination) {
+  ima_planar_samples::requireBuffer(destination, width, height, bands, __LINE__);
   imaRequireGoodStatus(*transform);
   // Rendered into a buffer of its own: the destination may be the memory
   // the graph's source still reads.
