@@ -28,10 +28,8 @@ void imaAdjustColor(short *samples, std::int32_t width, std::int32_t height, sho
                     short *const *toneTables, std::int32_t sharpening, const ConstDroskSmartPtr<ImaICCXForm> &combined,
                     std::int32_t colorSpace) {
   const ImaDataType type(ImaDataType::Short);
-  const ConstDroskSmartPtr<ImaColorSpace> space(colorSpace == 0 || colorSpace == 4
-                                                    ? static_cast<ImaColorSpace *>(new ImaROMMColorSpace(0, 4095))
-                                                    : new ImaRPDColorSpace(0, 4095));
-  DroskSmartPtr<ImaTransform> last = imaPlanarSource(samples, type, width, height, ima_adjust_color::kBands, space);
+  DroskSmartPtr<ImaTransform> last =
+      imaPlanarSource(samples, type, width, height, ima_adjust_color::kBands, imaSelectedColorSpace(colorSpace));
   last->setLabel("ImaMemorySourceOperation");
 
   if (toneTables != nullptr) {

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "DroskError.h"
+#include "ImaColorSpaceFamily.h"
 #include "ImaError.h"
 #include "ImaMemorySourceOperation.h"
 #include "ImaRenderContext.h"
@@ -28,6 +29,11 @@ DroskSmartPtr<ImaTransform> imaPlanarSource(void *samples, const ImaDataType &ty
   ima_planar_samples::requireBuffer(samples, width, height, bands, __LINE__);
   return DroskSmartPtr<ImaTransform>(new ImaMemorySourceOperation(static_cast<std::uint8_t *>(samples), type, width,
                                                                   height, bands, BandInterleaved, colorSpace, false));
+}
+
+ConstDroskSmartPtr<ImaColorSpace> imaSelectedColorSpace(std::int32_t selector) {
+  if (selector == 0 || selector == 4) return ConstDroskSmartPtr<ImaColorSpace>(new ImaROMMColorSpace(0, 4095));
+  return ConstDroskSmartPtr<ImaColorSpace>(new ImaRPDColorSpace(0, 4095));
 }
 
 void imaRequireGoodStatus(ImaTransform &transform) {

@@ -17,6 +17,10 @@ DroskSmartPtr<ImaTransform> imaPlanarSource(void *samples, const ImaDataType &ty
                                             std::int32_t height, std::int32_t bands,
                                             const ConstDroskSmartPtr<ImaColorSpace> &colorSpace);
 
+// The 12-bit colour space of the caller's samples: ROMM for the colour
+// space selector 0 or 4, RPD for any other.
+ConstDroskSmartPtr<ImaColorSpace> imaSelectedColorSpace(std::int32_t selector);
+
 // Sets the transform up and throws its status when that is bad.
 void imaRequireGoodStatus(ImaTransform &transform);
 

@@ -1,6 +1,5 @@
 #include "imaScaleAndRotate.h"
 
-#include "ImaColorSpaceFamily.h"
 #include "ImaReorientOperationT.h"
 #include "ImaResampleOperationT.h"
 #include "ImaUnits.h"
@@ -11,10 +10,8 @@ void imaScaleAndRotate(std::uint16_t *samples, std::int32_t width, std::int32_t 
                        std::int32_t resamplingType, std::int32_t colorSpace) {
   const std::int32_t used = bands == 2 ? 1 : (bands == 4 ? 3 : bands);
   const ImaDataType type(ImaDataType::UnsignedShort);
-  const ConstDroskSmartPtr<ImaColorSpace> space(colorSpace == 0 || colorSpace == 4
-                                                    ? static_cast<ImaColorSpace *>(new ImaROMMColorSpace(0, 4095))
-                                                    : new ImaRPDColorSpace(0, 4095));
-  const DroskSmartPtr<ImaTransform> source = imaPlanarSource(samples, type, width, height, used, space);
+  const DroskSmartPtr<ImaTransform> source =
+      imaPlanarSource(samples, type, width, height, used, imaSelectedColorSpace(colorSpace));
 
   const DroskSmartPtr<ImaResampleOperationT<unsigned short>> resample(new ImaResampleOperationT<unsigned short>(source));
   resample->setResamplingType(resamplingType == 1   ? ImaResamplingType::BILINEAR

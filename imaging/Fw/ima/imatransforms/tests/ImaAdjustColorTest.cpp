@@ -46,8 +46,9 @@ DroskSmartPtr<ImaICCEffectOperation> srgbEffect(const DroskSmartPtr<ImaTransform
 // The reference: the graph's operations built here one by one and
 // rendered, its samples laid out planar.
 Samples direct(Samples &samples, double sharpening) {
-  DroskSmartPtr<ImaTransform> last = imaPlanarSource(samples.data(), ImaDataType(ImaDataType::Short), kWidth, kHeight,
-                                                     kBands, ConstDroskSmartPtr<ImaColorSpace>(new ImaRPDColorSpace(0, 4095)));
+  DroskSmartPtr<ImaTransform> last =
+      imaPlanarSource(samples.data(), ImaDataType(ImaDataType::Short), kWidth, kHeight, kBands,
+                      ConstDroskSmartPtr<ImaColorSpace>(new ImaRPDColorSpace(0, 4095)));
   if (sharpening != 0) {
     const double taps[3] = {0.25, 0.5, 0.25};
     last = DroskSmartPtr<ImaTransform>(new ImaUnsharpMaskOperationT<short>(
@@ -139,7 +140,8 @@ TEST(ImaAdjustColor, RefusalsAreThrownWithTheirTexts) {
       {XformValue(new ImaICCXForm(icc_test_kit::link("rgb_to_cmyk.icc", cmsSigCmykData), 0, 1)),
        "The number of bands in the color space of ImaICCEffectOperation does not match the ICC xform"},
   };
-  for (const Case &one : cases) EXPECT_NE(thrownText(source, nullptr, one.xform).find(one.text), std::string::npos) << one.text;
+  for (const Case &one : cases)
+    EXPECT_NE(thrownText(source, nullptr, one.xform).find(one.text), std::string::npos) << one.text;
 
   std::vector<short> table(4096, 7);
   short *const partial[3] = {table.data(), nullptr, table.data()};
