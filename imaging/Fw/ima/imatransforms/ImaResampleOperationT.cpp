@@ -7,18 +7,7 @@
 #include "ImaResampleOpT.h"
 #include "ImaResampleUserOpT.h"
 #include "ImaUnits.h"
-
-namespace ima_resample_operation_t {
-
-// A range bound as a sample of type T, held inside T's range.
-template <class T>
-T boundSample(double v) {
-  if (!(v > std::numeric_limits<T>::lowest())) return std::numeric_limits<T>::lowest();
-  if (!(v < std::numeric_limits<T>::max())) return std::numeric_limits<T>::max();
-  return static_cast<T>(v);
-}
-
-}  // namespace ima_resample_operation_t
+#include "imaHeldSample.h"
 
 template <class T>
 ImaResampleOperationT<T>::ImaResampleOperationT(const DroskSmartPtr<ImaTransform> &input)
@@ -50,9 +39,8 @@ void ImaResampleOperationT<T>::setupTransform() {
 
 template <class T>
 DroskSmartPtr<ImaImageOp> ImaResampleOperationT<T>::determineOp(const ImaTileId &id, std::int32_t) {
-  using ima_resample_operation_t::boundSample;
   const KernelInputs k = kernelInputs(id);
-  const T low = boundSample<T>(k.low), high = boundSample<T>(k.high);
+  const T low = imaHeldSample<T>(k.low), high = imaHeldSample<T>(k.high);
   if (k.function != nullptr)
     return new ImaResampleUserOpT<T>(k.image, k.width, k.height, k.function, k.size, k.function, k.size, low, high);
   if (integerMath->getValue() && k.high < 1048576.0)

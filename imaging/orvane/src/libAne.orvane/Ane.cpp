@@ -192,17 +192,20 @@ void Ane::color_correlation_mask(const IemTImage<short> &x, const IemTImage<shor
     if (plane->getRows() != rows || plane->getCols() != cols)
       throw IemError(IemErrDimensionMismatch, "The mask differs in size from the samples.", "Ane", __LINE__);
   std::int64_t marked = 0;
-  for (std::int32_t y = 0; y < rows; ++y)
+  for (std::int32_t y = 0; y < rows; ++y) {
+    const short *x0 = xs[0]->getRow(y), *x1 = xs[1]->getRow(y), *x2 = xs[2]->getRow(y);
+    const short *r0s = rs[0]->getRow(y), *r1s = rs[1]->getRow(y), *r2s = rs[2]->getRow(y);
+    unsigned char *m0 = ms[0]->getRow(y), *m1 = ms[1]->getRow(y), *m2 = ms[2]->getRow(y);
     for (std::int32_t c = 0; c < cols; ++c) {
-      const double s0 = sigmaAt(0, xs[0]->getRow(y)[c]), s1 = sigmaAt(1, xs[1]->getRow(y)[c]),
-                   s2 = sigmaAt(2, xs[2]->getRow(y)[c]);
+      const double s0 = sigmaAt(0, x0[c]), s1 = sigmaAt(1, x1[c]), s2 = sigmaAt(2, x2[c]);
       if (!(s0 > 0.0 && s1 > 0.0 && s2 > 0.0)) continue;
-      const double r0 = rs[0]->getRow(y)[c], r1 = rs[1]->getRow(y)[c], r2 = rs[2]->getRow(y)[c];
+      const double r0 = r0s[c], r1 = r1s[c], r2 = r2s[c];
       const double q = (r1 * r0 / (s0 * s1) + r2 * r0 / (s0 * s2) + r2 * r1 / (s1 * s2)) / 3.0;
       if (!(params.tau >= std::fabs(q))) continue;
-      for (IemTPlane<unsigned char> *plane : ms) plane->getRow(y)[c] = 1;
+      m0[c] = m1[c] = m2[c] = 1;
       ++marked;
     }
+  }
   const double all = static_cast<double>(rows) * cols;
   results.maskAreaFraction = all > 0.0 ? static_cast<double>(marked) / all : 0.0;
 }

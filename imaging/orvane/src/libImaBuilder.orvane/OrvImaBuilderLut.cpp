@@ -84,12 +84,12 @@ OrvErrorPtr OrvImaBuilder::handleThisLut(const OrvLut<T> &first, const OrvParame
     }
     const OrvLut<T> &lut = composed ? *composed : first;
 
+    // Neither one curve for every band nor one per band: nothing to build.
+    if (columns != bandCount && columns != 1) return orvNoError;
     const std::int64_t size = static_cast<std::int64_t>(rows) * columns;
     std::unique_ptr<T[]> buffer(new (std::nothrow) T[static_cast<std::size_t>(size)]);
     if (!buffer)
       return fail<T>(202, std::string("Failed in 'new ") + ElementName<T>::text + "[size] for LUT'.", __LINE__);
-    // Neither one curve for every band nor one per band: nothing to build.
-    if (columns != bandCount && columns != 1) return orvNoError;
 
     DroskSmartPtr<AllBandLutAggregate> aggregate(new AllBandLutAggregate());
     group.add(aggregate, false);

@@ -9,6 +9,7 @@
 #include "OrvLineReader.h"
 #include "orvGuard.h"
 #include "orvNoError.h"
+#include "orvScanNumber.h"
 
 namespace orv_jpeg_deblock_dpi {
 
@@ -19,23 +20,9 @@ const char *const kOrvJpegDeblockDPIFile = "src\\libJpegDeblock.orvane\\OrvJpegD
 constexpr OrvLinePolicy kLines{"OrvJpegDeblockDPI", "readAscii", OrvLongLine::restIsNextLine, true, false, true,
                                OrvBadLine::skipped};
 
-// The leading number of a word, as "%ld" and "%f" read it (an optional
-// sign, then the longest number), without the C runtime's locale; false
-// when there is none, and then the value is left.
-template <class T>
-bool leadingNumber(const char *word, T &value) {
-  const char *first = word, *last = word + std::strlen(word);
-  if (first != last && *first == '+') ++first;
-  T read{};
-  const std::from_chars_result result = std::from_chars(first, last, read);
-  if (result.ec != std::errc()) return false;
-  value = read;
-  return true;
-}
-
 void scanField(OrvJpegDeblockParams &p, const char *name, const char *value) {
   if (std::strcmp(name, "gradDirThresh") == 0) {
-    leadingNumber(value, p.gradDirThresh);
+    orvScanNumber(value, p.gradDirThresh);
     return;
   }
   const struct {
@@ -46,7 +33,7 @@ void scanField(OrvJpegDeblockParams &p, const char *name, const char *value) {
                 {"compThreshThree", &p.compThreshThree}, {"compThreshFour", &p.compThreshFour},
                 {"compThreshFive", &p.compThreshFive},   {"compThreshSix", &p.compThreshSix}};
   for (const auto &f : floats)
-    if (std::strcmp(name, f.name) == 0) leadingNumber(value, *f.field);
+    if (std::strcmp(name, f.name) == 0) orvScanNumber(value, *f.field);
 }
 
 // The image's fields in order, either direction.

@@ -147,15 +147,9 @@ void BBAS::run(IemImage &output, const IemImage &input, const std::vector<double
   const double scale = bbas_filter::reducedSigmaScale(p.noiseAverageDownScale, p.noiseAverageDown);
   const auto count = static_cast<std::int32_t>(knots);
   std::vector<double> red, green, blue;
-  if (scale == 1.0) {
-    makeNoiseSigmaTable(red, noiseMeans, noiseRedSigmas, count);
-    makeNoiseSigmaTable(green, noiseMeans, noiseGreenSigmas, count);
-    makeNoiseSigmaTable(blue, noiseMeans, noiseBlueSigmas, count);
-  } else {
-    makeNoiseSigmaTable(red, noiseMeans, bbas_filter::scaled(noiseRedSigmas, scale), count);
-    makeNoiseSigmaTable(green, noiseMeans, bbas_filter::scaled(noiseGreenSigmas, scale), count);
-    makeNoiseSigmaTable(blue, noiseMeans, bbas_filter::scaled(noiseBlueSigmas, scale), count);
-  }
+  makeNoiseSigmaTable(red, noiseMeans, bbas_filter::scaled(noiseRedSigmas, scale), count);
+  makeNoiseSigmaTable(green, noiseMeans, bbas_filter::scaled(noiseGreenSigmas, scale), count);
+  makeNoiseSigmaTable(blue, noiseMeans, bbas_filter::scaled(noiseBlueSigmas, scale), count);
 
   // The gain plane.
   IemTPlane<float> gain;
