@@ -33,11 +33,7 @@ RE_RealImageRef readArray(std::istream &in) {
                               static_cast<std::uint64_t>(std::int64_t{range[3]} - range[2] + 1) *
                               static_cast<std::uint64_t>(std::int64_t{range[5]} - range[4] + 1);
   std::vector<double> values;
-  for (std::uint64_t i = 0; i < count; ++i) {
-    double v = 0.0;
-    if (!RE_ReadReal(in, v)) return {};
-    values.push_back(v);
-  }
+  if (!RE_ReadReals(in, count, values)) return {};
   RE_RealImageRef image(RE_RealImage::create(name, range[0], range[1], range[2], range[3], range[4], range[5],
                                              attributes[0], attributes[1]));
   if (image) image->values() = std::move(values);

@@ -34,11 +34,7 @@ bool RE_Matrix::read(std::istream &in) {
   const std::size_t count =
       static_cast<std::size_t>(lastColumn - firstColumn + 1) * static_cast<std::size_t>(lastRow - firstRow + 1);
   std::vector<double> values;
-  for (std::size_t i = 0; i < count; ++i) {
-    double v = 0.0;
-    if (!RE_ReadReal(in, v)) return false;
-    values.push_back(v);
-  }
+  if (!RE_ReadReals(in, count, values)) return false;
   firstColumn_ = firstColumn;
   lastColumn_ = lastColumn;
   firstRow_ = firstRow;

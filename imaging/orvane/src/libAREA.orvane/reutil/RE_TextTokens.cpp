@@ -42,3 +42,13 @@ bool RE_ReadWord(std::istream &in, std::string &word, std::size_t maxLength) {
 bool RE_ReadInteger(std::istream &in, std::int32_t &value) { return RE_TextTokensFile::readNumber(in, value); }
 
 bool RE_ReadReal(std::istream &in, double &value) { return RE_TextTokensFile::readNumber(in, value); }
+
+bool RE_ReadReals(std::istream &in, std::uint64_t count, std::vector<double> &values) {
+  values.clear();
+  for (std::uint64_t i = 0; i < count; ++i) {
+    double v = 0.0;
+    if (!RE_ReadReal(in, v)) return false;
+    values.push_back(v);
+  }
+  return true;
+}

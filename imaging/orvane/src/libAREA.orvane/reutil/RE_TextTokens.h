@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <istream>
 #include <string>
+#include <vector>
 
 // The next word, at most maxLength characters; a longer run of characters is
 // split, the rest becoming the next word (as a bounded "%s" scan does).
@@ -19,6 +20,9 @@ bool RE_ReadWord(std::istream &in, std::string &word, std::size_t maxLength);
 // as it was.
 bool RE_ReadInteger(std::istream &in, std::int32_t &value);
 bool RE_ReadReal(std::istream &in, double &value);
+// The next `count` reals, taken as they arrive: a count larger than the
+// text costs no more memory than the text. False when they are not all there.
+bool RE_ReadReals(std::istream &in, std::uint64_t count, std::vector<double> &values);
 
 // Longest word the readers take at once.
 inline constexpr std::size_t kRE_MaxWordLength = 1023;

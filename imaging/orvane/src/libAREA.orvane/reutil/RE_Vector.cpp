@@ -13,11 +13,7 @@ bool RE_Vector::read(std::istream &in) {
   if (!RE_ReadInteger(in, first) || !RE_ReadInteger(in, last) || last < first) return false;
   const std::int64_t count = std::int64_t{last} - first + 1;
   std::vector<double> values;
-  for (std::int64_t i = 0; i < count; ++i) {
-    double v = 0.0;
-    if (!RE_ReadReal(in, v)) return false;
-    values.push_back(v);
-  }
+  if (!RE_ReadReals(in, count, values)) return false;
   first_ = first;
   last_ = last;
   values_ = std::move(values);
