@@ -75,8 +75,10 @@ TEST(FDPatchCut, EyeTwoAboveEyeOneTurnsThePatchAQuarter) {
   warpPatches(ramp(300, 300), out, 0, *warps, 56, 56);
   EXPECT_EQ(at(out, 0, 28, 20), 130 + 2 * 100);
   EXPECT_EQ(at(out, 0, 28, 35), 100 + 2 * 100);
-  // Down the patch is left in the image, so the sample falls by 2 x 2.
-  EXPECT_EQ(at(out, 0, 29, 20) - at(out, 0, 28, 20), -4);
+  // Down the patch is to the right in the image (two columns per row) and
+  // along it upward (two rows per column).
+  EXPECT_EQ(at(out, 0, 29, 20) - at(out, 0, 28, 20), 2 * 2);
+  EXPECT_EQ(at(out, 0, 28, 21) - at(out, 0, 28, 20), -2);
 }
 
 TEST(FDPatchCut, MirrorBufferIsTheReversedPatch) {
