@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "IemTImage.h"
 #include "iemConvert.h"
 #include "iemReorient.h"
 #include "iemRopCrop.h"
@@ -32,11 +31,38 @@ bool FDS2FaceDetectorImpl::warp(const IemTPlane<short> &source, FDPatchBuffers &
   return true;
 }
 
+namespace fd_s2_face_detector_impl {
+
+// The plane the patches are cut from: the second of a colour image, the
+// only one of a grey image, reoriented. Only that plane is reoriented and
+// widened (8-bit planes are read as they are), which gives the samples a
+// 16-bit copy of the whole image would give.
+struct SourcePlane {
+  explicit SourcePlane(const IemImage &image, std::int32_t reorientation) {
+    image.checkValid("FDS2FaceDetectorImpl::verifyEyePairs");
+    const IemPlane plane = iemReorient(image.getPlane(image.getNumPlanes() > 1 ? 1 : 0), reorientation);
+    if (plane.dataType() == IemByte)
+      bytes = plane;
+    else
+      shorts = iemConvert(plane, IemShort);
+  }
+  void crop(FDTFVData &data, const FDEyePairList &canonical, float r1, float c1, float r2, float c2) const {
+    if (bytes.isValid())
+      data.cropPatches(bytes, canonical, r1, c1, r2, c2, FDTFVDataBase::kPatchSize, FDTFVDataBase::kPatchSize);
+    else
+      data.cropPatches(shorts, canonical, r1, c1, r2, c2, FDTFVDataBase::kPatchSize, FDTFVDataBase::kPatchSize);
+  }
+
+  IemTPlane<unsigned char> bytes;
+  IemTPlane<short> shorts;
+};
+
+}  // namespace fd_s2_face_detector_impl
+
 std::unique_ptr<FDFaceCandidateList> FDS2FaceDetectorImpl::verify(const IemImage &image, bool worst) {
   if (data == nullptr || !data->isReady()) return nullptr;
   auto candidates = std::make_unique<FDFaceCandidateList>();
-  const IemTImage<short> converted = iemReorient(iemConvert(image, IemShort), data->reorientation);
-  const IemTPlane<short> plane = converted.getPlane(converted.getNumPlanes() > 1 ? 1 : 0);
+  const fd_s2_face_detector_impl::SourcePlane source(image, data->reorientation);
   FDEyePairList &pairs = data->eyePairs();
   const std::int32_t n = pairs.nextId();
   FDEyePairList canonical;
@@ -48,7 +74,7 @@ std::unique_ptr<FDFaceCandidateList> FDS2FaceDetectorImpl::verify(const IemImage
     const FDPoint *eye2 = pair != nullptr ? pair->eye2.current() : nullptr;
     if (eye1 == nullptr || eye2 == nullptr) continue;
     const float r1 = eye1->row, c1 = eye1->column, r2 = eye2->row, c2 = eye2->column;
-    data->cropPatches(plane, canonical, r1, c1, r2, c2, FDTFVDataBase::kPatchSize, FDTFVDataBase::kPatchSize);
+    source.crop(*data, canonical, r1, c1, r2, c2);
     double score = data->score(0);
     if (worst) {
       if (!data->eyeOrderKnown) swappedScore = data->score(data->patchSlots / 2);

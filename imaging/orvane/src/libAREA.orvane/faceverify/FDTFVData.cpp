@@ -59,7 +59,8 @@ std::unique_ptr<FDWarpList> FDTFVData::computeWarps(FDEyePairList detected, FDEy
   return warps;
 }
 
-void FDTFVData::cutViews(const IemTPlane<short> &source, FDEyePairList &pair, const FDEyePairList &canonical,
+template <class T>
+void FDTFVData::cutViews(const IemTPlane<T> &source, FDEyePairList &pair, const FDEyePairList &canonical,
                          std::int32_t first, std::int32_t rows, std::int32_t columns) {
   std::unique_ptr<FDWarpList> warps = computeWarps(pair, canonical, 1, views);
   if (mirroredViews)
@@ -68,8 +69,9 @@ void FDTFVData::cutViews(const IemTPlane<short> &source, FDEyePairList &pair, co
     warpPatches(source, patches, first, *warps, rows, columns);
 }
 
-void FDTFVData::cropPatches(const IemTPlane<short> &source, const FDEyePairList &canonical, float r1, float c1,
-                            float r2, float c2, std::int32_t rows, std::int32_t columns) {
+template <class T>
+void FDTFVData::crop(const IemTPlane<T> &source, const FDEyePairList &canonical, float r1, float c1, float r2,
+                     float c2, std::int32_t rows, std::int32_t columns) {
   if (patches.empty()) allocatePatches();
   const std::int32_t slots = views * (mirroredViews ? 2 : 1) * (eyeOrderKnown ? 1 : 2);
   if (views < 0 || slots > static_cast<std::int32_t>(patches.size()))
@@ -82,4 +84,14 @@ void FDTFVData::cropPatches(const IemTPlane<short> &source, const FDEyePairList 
     pair.setPair(r2, c2, r1, c1);
     cutViews(source, pair, canonical, patchSlots / 2, rows, columns);
   }
+}
+
+void FDTFVData::cropPatches(const IemTPlane<short> &source, const FDEyePairList &canonical, float r1, float c1,
+                            float r2, float c2, std::int32_t rows, std::int32_t columns) {
+  crop(source, canonical, r1, c1, r2, c2, rows, columns);
+}
+
+void FDTFVData::cropPatches(const IemTPlane<unsigned char> &source, const FDEyePairList &canonical, float r1,
+                            float c1, float r2, float c2, std::int32_t rows, std::int32_t columns) {
+  crop(source, canonical, r1, c1, r2, c2, rows, columns);
 }

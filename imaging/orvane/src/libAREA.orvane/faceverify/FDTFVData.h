@@ -40,13 +40,20 @@ class FDTFVData : public FDTFVDataBase {
   // std::out_of_range when that needs more than the twelve buffers.
   void cropPatches(const IemTPlane<short> &source, const FDEyePairList &canonical, float r1, float c1, float r2,
                    float c2, std::int32_t rows, std::int32_t columns);
+  // The same from 8-bit samples, as their 16-bit copy would give.
+  void cropPatches(const IemTPlane<unsigned char> &source, const FDEyePairList &canonical, float r1, float c1,
+                   float r2, float c2, std::int32_t rows, std::int32_t columns);
 
   const FDVerifier &getVerifier() const { return *verifier; }
 
   std::int32_t kind = 0;
 
  private:
-  void cutViews(const IemTPlane<short> &source, FDEyePairList &pair, const FDEyePairList &canonical,
+  template <class T>
+  void crop(const IemTPlane<T> &source, const FDEyePairList &canonical, float r1, float c1, float r2, float c2,
+            std::int32_t rows, std::int32_t columns);
+  template <class T>
+  void cutViews(const IemTPlane<T> &source, FDEyePairList &pair, const FDEyePairList &canonical,
                 std::int32_t first, std::int32_t rows, std::int32_t columns);
 
   FDEyePairList eyePairList;

@@ -17,13 +17,14 @@ short *patchRow(FDPatchBuffers &buffers, std::int32_t index, std::int32_t rows, 
   return plane.getRow(row);
 }
 
-void cut(const IemTPlane<short> &source, FDPatchBuffers &destination, std::int32_t first, FDPatchBuffers *mirrors,
+template <class T>
+void cut(const IemTPlane<T> &source, FDPatchBuffers &destination, std::int32_t first, FDPatchBuffers *mirrors,
          FDWarpList &warps, std::int32_t rows, std::int32_t columns) {
   source.checkValid("warpPatches");
   const std::int32_t sourceRows = source.getRows();
   const std::int32_t sourceColumns = source.getCols();
   // Row starts once per call rather than a multiplication per tap.
-  std::vector<const short *> sourceRow(static_cast<std::size_t>(sourceRows));
+  std::vector<const T *> sourceRow(static_cast<std::size_t>(sourceRows));
   for (std::int32_t r = 0; r < sourceRows; ++r) sourceRow[static_cast<std::size_t>(r)] = source.getRow(r);
   const std::int32_t n = warps.count();
   for (std::int32_t j = 0; j < n; ++j) {
@@ -44,8 +45,8 @@ void cut(const IemTPlane<short> &source, FDPatchBuffers &destination, std::int32
           if (ix < sourceColumns - 1 && iy < sourceRows - 1) {
             const float fx = p.column - static_cast<float>(ix);
             const float fy = p.row - static_cast<float>(iy);
-            const short *top = sourceRow[static_cast<std::size_t>(iy)] + ix;
-            const short *bottom = sourceRow[static_cast<std::size_t>(iy) + 1] + ix;
+            const T *top = sourceRow[static_cast<std::size_t>(iy)] + ix;
+            const T *bottom = sourceRow[static_cast<std::size_t>(iy) + 1] + ix;
             const float v = (1.0f - fx) * (1.0f - fy) * static_cast<float>(top[0]) +
                             (1.0f - fx) * fy * static_cast<float>(bottom[0]) +
                             fx * (1.0f - fy) * static_cast<float>(top[1]) + fx * fy * static_cast<float>(bottom[1]);
@@ -66,7 +67,17 @@ void warpPatches(const IemTPlane<short> &source, FDPatchBuffers &destination, st
   warp_patches::cut(source, destination, first, nullptr, warps, rows, columns);
 }
 
+void warpPatches(const IemTPlane<unsigned char> &source, FDPatchBuffers &destination, std::int32_t first,
+                 FDWarpList &warps, std::int32_t rows, std::int32_t columns) {
+  warp_patches::cut(source, destination, first, nullptr, warps, rows, columns);
+}
+
 void warpPatchesMirrored(const IemTPlane<short> &source, FDPatchBuffers &destination, std::int32_t first,
+                         FDPatchBuffers &mirrors, FDWarpList &warps, std::int32_t rows, std::int32_t columns) {
+  warp_patches::cut(source, destination, first, &mirrors, warps, rows, columns);
+}
+
+void warpPatchesMirrored(const IemTPlane<unsigned char> &source, FDPatchBuffers &destination, std::int32_t first,
                          FDPatchBuffers &mirrors, FDWarpList &warps, std::int32_t rows, std::int32_t columns) {
   warp_patches::cut(source, destination, first, &mirrors, warps, rows, columns);
 }

@@ -7,6 +7,8 @@
 #include "FDFaceDetector.h"
 #include "FDS2FaceDetectorImpl.h"
 #include "IemTImage.h"
+#include "iemConvert.h"
+#include "iemReorient.h"
 #include "iemRopCrop.h"
 
 namespace {
@@ -118,6 +120,19 @@ TEST_F(FDFaceDetectorTest, ThreePlaneImageIsVerifiedOnItsSecondPlane) {
   FDFaceDetector detector(&data());
   const double fromGrey = detector.verifyEyePairs(grey)->currentScore();
   EXPECT_EQ(detector.verifyEyePairs(rgb)->currentScore(), fromGrey);
+}
+
+TEST_F(FDFaceDetectorTest, EveryElementTypeAndTheReorientationCutTheSamePatch) {
+  data().eyePairs().setPair(100, 90, 104, 121);
+  const IemImage grey = greyImage(200, 220);
+  FDFaceDetector detector(&data());
+  const double fromBytes = detector.verifyEyePairs(grey)->currentScore();
+  EXPECT_EQ(detector.verifyEyePairs(iemConvert(grey, IemShort))->currentScore(), fromBytes);
+  EXPECT_EQ(detector.verifyEyePairs(iemConvert(grey, IemFloat))->currentScore(), fromBytes);
+  // Turned left to right, and turned back before the cut.
+  data().reorientation = 5;
+  EXPECT_EQ(detector.verifyEyePairs(iemReorient(grey, 5))->currentScore(), fromBytes);
+  EXPECT_NE(detector.verifyEyePairs(grey)->currentScore(), fromBytes);
 }
 
 TEST_F(FDFaceDetectorTest, RegionVerificationMovesTheCandidateIntoTheImage) {
