@@ -33,6 +33,22 @@ double attributeScore(FDS2Verifier &v, std::int32_t a) {
 constexpr std::uint8_t kDigits[8] = {1, 2, 0, 1, 2, 2, 1, 0};
 constexpr std::int32_t kPattern = 1 + 3 * 2 + 9 * 0 + 27 * 1 + 81 * 2 + 243 * 2 + 729 * 1 + 2187 * 0;
 
+// The pair recipe's eight codes under step 2: band A at (i, j) and band B
+// at (i2, j2).
+void setPairDigits(FDS2Verifier &w, std::int32_t levelA, bool verticalA, std::int32_t i, std::int32_t j,
+                   std::int32_t levelB, bool verticalB, std::int32_t i2, std::int32_t j2) {
+  const auto a = [&](std::int32_t r, std::int32_t c) { return bandAt(levelA, verticalA, r, c); };
+  const auto b = [&](std::int32_t r, std::int32_t c) { return bandAt(levelB, verticalB, r, c); };
+  setInner(w, 2, a(i, j), kDigits[0]);
+  setOuter(w, 2, a(i, j + 1), kDigits[1]);
+  setInner(w, 2, b(i2, j2), kDigits[2]);
+  setOuter(w, 2, b(i2, j2 + 1), kDigits[3]);
+  setOuter(w, 2, a(i + 1, j), kDigits[4]);
+  setInner(w, 2, a(i + 1, j + 1), kDigits[5]);
+  setOuter(w, 2, b(i2 + 1, j2), kDigits[6]);
+  setInner(w, 2, b(i2 + 1, j2 + 1), kDigits[7]);
+}
+
 // Tables whose only non-zero code (1, worth 1000) is pattern 1411 at
 // position 0; all other codes are worth nothing.
 FDTrainingDesign onePatternAtPositionZero() {
@@ -128,31 +144,9 @@ TEST(FDS2Score, DigitRecipesReadTheirCodes) {
          setOuter(w, 2, b(3, 3), kDigits[7]);
        }},
       {"level pair, 4 H at (0, 0) and 3 V at (1, 1)", 10,
-       [](FDS2Verifier &w) {
-         const auto a = [](std::int32_t i, std::int32_t j) { return bandAt(4, false, i, j); };
-         const auto b = [](std::int32_t i, std::int32_t j) { return bandAt(3, true, i, j); };
-         setInner(w, 2, a(0, 0), kDigits[0]);
-         setOuter(w, 2, a(0, 1), kDigits[1]);
-         setInner(w, 2, b(1, 1), kDigits[2]);
-         setOuter(w, 2, b(1, 2), kDigits[3]);
-         setOuter(w, 2, a(1, 0), kDigits[4]);
-         setInner(w, 2, a(1, 1), kDigits[5]);
-         setOuter(w, 2, b(2, 1), kDigits[6]);
-         setInner(w, 2, b(2, 2), kDigits[7]);
-       }},
+       [](FDS2Verifier &w) { setPairDigits(w, 4, false, 0, 0, 3, true, 1, 1); }},
       {"orientation pair, 1 V and 1 H at (4, 5)", 9,
-       [](FDS2Verifier &w) {
-         const auto a = [](std::int32_t i, std::int32_t j) { return bandAt(1, true, i, j); };
-         const auto b = [](std::int32_t i, std::int32_t j) { return bandAt(1, false, i, j); };
-         setInner(w, 2, a(4, 5), kDigits[0]);
-         setOuter(w, 2, a(4, 6), kDigits[1]);
-         setInner(w, 2, b(4, 5), kDigits[2]);
-         setOuter(w, 2, b(4, 6), kDigits[3]);
-         setOuter(w, 2, a(5, 5), kDigits[4]);
-         setInner(w, 2, a(5, 6), kDigits[5]);
-         setOuter(w, 2, b(5, 5), kDigits[6]);
-         setInner(w, 2, b(5, 6), kDigits[7]);
-       }},
+       [](FDS2Verifier &w) { setPairDigits(w, 1, true, 4, 5, 1, false, 4, 5); }},
       {"all bands", 16,
        [](FDS2Verifier &w) {
          setInner(w, 2, bandAt(4, false, 0, 0), kDigits[0]);
