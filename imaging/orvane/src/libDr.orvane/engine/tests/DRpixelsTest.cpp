@@ -1,0 +1,108 @@
+#include "DRpixels.h"
+#include "DRstatus.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+TEST(DRpixels, ConversionAnchors) {
+  int32_t r, g, b;
+  DRyccToRgb(128, 156, 137, &r, &g, &b);
+  EXPECT_EQ(r, 174);
+  EXPECT_EQ(g, 174);
+  EXPECT_EQ(b, 174);
+  DRrgbToYcc(0, 0, 0, &r, &g, &b);
+  EXPECT_EQ(r, 0);
+  EXPECT_EQ(g, 156);
+  EXPECT_EQ(b, 137);
+  DRrgbToYcc(255, 255, 255, &r, &g, &b);
+  EXPECT_EQ(r, 188);
+  EXPECT_EQ(g, 156);
+  EXPECT_EQ(b, 137);
+  int32_t h, l, s;
+  DRrgbToHsl(0, 255, 255, 0, 0, 0, 255, &h, &l, &s);
+  EXPECT_EQ(h, 85);
+  DRrgbToHsl(0, 255, 0, 0, 255, 0, 255, &h, &l, &s);
+  EXPECT_EQ(h, 0);
+  // Round trip of the turned hue form over 0..65535.
+  DRrgbToHsl(0, 255, 200, 60, 30, 0, 65535, &h, &l, &s);
+  DRhslToRgb(0, 65535, h, l, s, 0, 255, &r, &g, &b);
+  EXPECT_EQ(r, 200);
+  EXPECT_EQ(g, 60);
+  EXPECT_EQ(b, 30);
+  DRrgbToHueLightSat(0, 255, 0, 255, 0, 0, 360, &h, &l, &s);
+  EXPECT_EQ(h, 120);
+  EXPECT_EQ(s, 360);
+}
+
+TEST(DRpixels, ToneTableKeepsItsRowsAndNeverFalls) {
+  const int16_t* t = DRtoneTable();
+  const int32_t rows[][2] = {{0, 0},     {459, 0},    {460, 1},    {500, 42},   {600, 88},   {700, 119},
+                             {800, 142}, {1000, 177}, {1200, 202}, {1400, 222}, {1600, 238}, {1800, 253},
+                             {1829, 255}, {1836, 255}};
+  for (const auto& row : rows) EXPECT_EQ(t[row[0]], row[1]) << row[0];
+  for (int32_t i = 1; i < kDRtoneTableSize; ++i) ASSERT_LE(t[i - 1], t[i]) << i;
+  int32_t r, g, b;
+  for (int32_t y : {-1000, 0, 255, 5000})
+    for (int32_t c : {-1000, 0, 255, 5000}) {
+      DRyccToDisplay(y, c, c, &r, &g, &b);
+      EXPECT_GE(r, 0);
+      EXPECT_LE(b, 255);
+    }
+}
+
+TEST(DRpixels, TransformDriverAndMaps) {
+  std::vector<int16_t> image = {10, 20, 30, 40, 50, 60};
+  EXPECT_EQ(DRtransformPixels(0, 255, image.data(), 2, 1, nullptr, nullptr, 0, 255, image.data()), kDRbadArgument);
+  int16_t out[3];
+  const int16_t samples[3] = {250, 0, 5};
+  DRshiftCyclic(samples, 3, 10, 0, 255, out);
+  EXPECT_EQ(out[0], 5);
+  DRlinearMap(0, 4095, samples, 3, 0, 255, out);
+  EXPECT_EQ(out[0], 16);
+  EXPECT_EQ(out[1], 0);
+  const int16_t flat[3] = {7, 7, 7};
+  int32_t lo, hi;
+  DRminMax(flat, 3, &lo, &hi);
+  DRstretchFromLow(flat, 3, lo, 255.0 / (hi - lo + 0.0), out);
+  EXPECT_EQ(out[2], 0);
+}
+
+// A 6 x 5 caller image of 1-byte samples in pixels of 4 (band offsets 1, 2,
+// 3) with 2 samples of padding per line.
+struct Image {
+  std::vector<uint8_t> bytes = std::vector<uint8_t>(5 * (6 * 4 + 2));
+  uint8_t& at(int b, int x, int y) { return bytes[1 + b + x * 4 + y * 26]; }
+};
+
+TEST(DRpixels, ImportWithMirroredMarginAndExport) {
+  DRcontext c{};
+  c.state = 0;
+  c.detectImage = DRimageGeometry{6, 5, 1, 1, 8, 0, 255, 0, 255, 0, 255, 1, 2, 3, 4, 2, 0};
+  Image img;
+  for (int y = 0; y < 5; ++y)
+    for (int x = 0; x < 6; ++x)
+      for (int b = 0; b < 3; ++b) img.at(b, x, y) = static_cast<uint8_t>(10 * y + x + 100 * b);
+  c.region = {0, 0, 2, 2};
+  std::vector<int16_t> work(3 * 7 * 7, -1);
+  ASSERT_EQ(DRimportRegion(&c, img.bytes.data(), 2, work.data()), 0);
+  auto w = [&](int b, int x, int y) { return work[b * 49 + y * 7 + x]; };
+  EXPECT_EQ(w(0, 2, 2), 0);
+  EXPECT_EQ(w(0, 6, 6), 44);       // right and bottom come from the image
+  EXPECT_EQ(w(0, 2, 1), w(0, 2, 2));  // margin row 1 mirrors row 2
+  EXPECT_EQ(w(0, 2, 0), w(0, 2, 3));  // margin row 0 mirrors row 3
+  EXPECT_EQ(w(1, 0, 2), w(1, 3, 2));
+  EXPECT_EQ(w(2, 1, 2), 200);
+  work[0 * 49 + 2 * 7 + 2] = 99;
+  ASSERT_EQ(DRexportRect(&c, img.bytes.data(), 0, 0, work.data(), 2, 2, 7, 7, 1, 1), 0);
+  EXPECT_EQ(img.at(0, 0, 0), 99);
+  EXPECT_EQ(img.at(0, 1, 0), 1);
+  // Samples are clamped to the band range.
+  c.detectImage.bandMax0 = 20;
+  ASSERT_EQ(DRimportRect(&c, work.data(), 0, 0, 7, 7, img.bytes.data(), 3, 4, 1, 1), 0);
+  EXPECT_EQ(work[0], 20);
+}
+
+} // namespace
