@@ -383,12 +383,15 @@ int32_t DRplaneFindNext(const DRbitPlane* plane, int32_t value, int32_t* x, int3
 
 int32_t DRplaneFirstSet(const DRbitPlane* plane, int32_t* x, int32_t* y) {
   if (!plane || !x || !y) return kDRnoPlane;
-  int32_t sx = 0, sy = *y < 0 ? 0 : *y;
-  if (sy >= plane->height) {
+  int32_t startX = 0, startY = *y < 0 ? 0 : *y;
+  if (startY >= plane->height) {
     *x = *y = -1;
     return kDRok;
   }
-  return DRplaneFindNext(plane, 1, &sx, &sy) == kDRok ? (*x = sx, *y = sy, kDRok) : kDRoutside;
+  const int32_t status = DRplaneFindNext(plane, 1, &startX, &startY);
+  *x = startX;
+  *y = startY;
+  return status;
 }
 
 int32_t DRplaneIsUniform(const DRbitPlane* plane, int32_t value, int32_t* out) {

@@ -98,28 +98,32 @@ int32_t DRclassifyInRange(const int16_t* image, int32_t width, int32_t height, c
   });
 }
 
-int32_t DRclassifyDark(const int16_t* image, int32_t width, int32_t height, const DRclassRect* rect,
-                       const DRbandLimits* limits, DRbitPlane* plane) {
-  return DRclassifyFile::classify(image, width, height, rect, plane, [&](const int32_t* v) {
+namespace DRclassifyFile {
+
+// Dark: every band at or below its middle and one below its threshold;
+// light: the mirror image.
+int32_t classifySide(const int16_t* image, int32_t width, int32_t height, const DRclassRect* rect,
+                     const DRbandLimits* limits, DRbitPlane* plane, int32_t sign) {
+  return classify(image, width, height, rect, plane, [&](const int32_t* v) {
     bool beyond = false;
     for (int b = 0; b < 3; ++b) {
-      if (v[b] > limits->middle[b]) return false;
-      beyond = beyond || v[b] < limits->threshold[b];
+      if (sign * (v[b] - limits->middle[b]) > 0) return false;
+      beyond = beyond || sign * (v[b] - limits->threshold[b]) < 0;
     }
     return beyond;
   });
 }
 
+} // namespace DRclassifyFile
+
+int32_t DRclassifyDark(const int16_t* image, int32_t width, int32_t height, const DRclassRect* rect,
+                       const DRbandLimits* limits, DRbitPlane* plane) {
+  return DRclassifyFile::classifySide(image, width, height, rect, limits, plane, 1);
+}
+
 int32_t DRclassifyLight(const int16_t* image, int32_t width, int32_t height, const DRclassRect* rect,
                         const DRbandLimits* limits, DRbitPlane* plane) {
-  return DRclassifyFile::classify(image, width, height, rect, plane, [&](const int32_t* v) {
-    bool beyond = false;
-    for (int b = 0; b < 3; ++b) {
-      if (v[b] < limits->middle[b]) return false;
-      beyond = beyond || v[b] > limits->threshold[b];
-    }
-    return beyond;
-  });
+  return DRclassifyFile::classifySide(image, width, height, rect, limits, plane, -1);
 }
 
 int32_t DRclassifyAnyAbove(const int16_t* image, int32_t width, int32_t height, const int16_t* bounds,

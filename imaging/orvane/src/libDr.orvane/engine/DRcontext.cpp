@@ -81,6 +81,10 @@ int32_t storeGeometry(DRimageGeometry& g, int32_t width, int32_t height, int32_t
 // or the caller's checked and cleared.
 int32_t prepareBuffers(DRcontext* c, DRbufferTable& t, int32_t owns) {
   if (owns == 1) {
+    // Whatever an earlier pass of this set-up still holds would otherwise be
+    // lost when the table is filled anew.
+    releaseTable(c, t);
+    if (&t == &c->detectWork) c->classMap = nullptr;
     int32_t count = 0;
     int32_t sizes[kDRmaxBuffers] = {};
     const int32_t status = c->callbacks.bufferNeeds(c, &count, sizes);

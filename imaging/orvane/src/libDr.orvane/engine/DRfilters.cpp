@@ -119,10 +119,12 @@ void repair(DRrunningMedian* m, int32_t p) {
   }
 }
 
-// Brings the window's slots into first-in-first-out order from slot 0.
+// Brings the window's slots into first-in-first-out order from slot 0,
+// renumbering the slots the ranks point at: one pass.
 void straighten(DRrunningMedian* m) {
   if (m->oldest == 0) return;
-  // Rotating by reversals keeps the work to one pass without scratch space.
+  const int32_t n = m->count, o = m->oldest;
+  // Rotating by reversals needs no scratch space.
   auto reverse = [&](int32_t a, int32_t b) {
     for (; a < b; ++a, --b) {
       const int32_t t = m->values[a];
@@ -130,9 +132,13 @@ void straighten(DRrunningMedian* m) {
       m->values[b] = t;
     }
   };
-  reverse(0, m->oldest - 1);
-  reverse(m->oldest, m->count - 1);
-  reverse(0, m->count - 1);
+  reverse(0, o - 1);
+  reverse(o, n - 1);
+  reverse(0, n - 1);
+  for (int32_t r = 0; r < n; ++r) {
+    m->order[r] = (m->order[r] - o + n) % n;
+    m->position[m->order[r]] = r;
+  }
   m->oldest = 0;
 }
 
@@ -162,22 +168,61 @@ int32_t DRmedianStart(DRrunningMedian* m, int32_t* out) {
   return kDRok;
 }
 
-// Growing and shrinking change the middle rank; the window is taken back to
-// first-in-first-out order and selected anew, a linear pass on average.
-// They run only at the ends of a line.
+// Growing and shrinking move the middle rank by one: the entering value or
+// the gap it leaves is exchanged across the middle, and at most a scan of
+// each half puts the largest of the lower and the smallest of the upper part
+// in place.
 int32_t DRmedianGrow(DRrunningMedian* m, int32_t value, int32_t* out) {
+  using namespace DRfiltersFile;
   if (m->count == m->capacity) return kDRbadArgument;
-  DRfiltersFile::straighten(m);
-  m->values[m->count++] = value;
-  return DRmedianStart(m, out);
+  straighten(m);
+  const int32_t n = m->count;
+  m->values[n] = value;
+  m->order[n] = n;
+  m->position[n] = n;
+  m->count = n + 1;
+  const int32_t mid = n / 2;
+  if (n & 1) {
+    // The old median joins the lower part, the upper part gains a rank.
+    if (value < valueAt(m, mid)) {
+      swapRanks(m, n, mid);
+      swapRanks(m, rankOfMax(m, 0, mid), mid);
+    }
+    swapRanks(m, rankOfMin(m, mid + 1, n), mid + 1);
+  } else if (n > 0 && value < valueAt(m, mid)) {
+    // The median becomes the entering value or the lower part's largest.
+    if (value >= valueAt(m, mid - 1)) {
+      swapRanks(m, n, mid);
+    } else {
+      swapRanks(m, n, mid - 1);
+      swapRanks(m, n, mid);
+    }
+  }
+  *out = report(m);
+  return kDRok;
 }
 
 int32_t DRmedianShrink(DRrunningMedian* m, int32_t* out) {
+  using namespace DRfiltersFile;
   if (m->count == 0) return kDRbadArgument;
-  DRfiltersFile::straighten(m);
-  for (int32_t s = 1; s < m->count; ++s) m->values[s - 1] = m->values[s];
-  --m->count;
-  return DRmedianStart(m, out);
+  straighten(m);
+  const int32_t n = m->count, p = m->position[0];
+  for (int32_t r = p; r < n - 1; ++r) m->order[r] = m->order[r + 1];
+  for (int32_t s = 1; s < n; ++s) m->values[s - 1] = m->values[s];
+  m->count = n - 1;
+  for (int32_t r = 0; r < n - 1; ++r) {
+    --m->order[r];
+    m->position[m->order[r]] = r;
+  }
+  const int32_t mid = n / 2;
+  if ((n & 1) && n > 1) {
+    // An even window remains: the largest of the lower part goes to mid - 1,
+    // the smallest of the upper part to mid, where they are not already.
+    if (p >= mid) swapRanks(m, rankOfMax(m, 0, mid - 1), mid - 1);
+    if (p <= mid) swapRanks(m, rankOfMin(m, mid, n - 2), mid);
+  }
+  *out = report(m);
+  return kDRok;
 }
 
 int32_t DRmedianSlide(DRrunningMedian* m, int32_t value, int32_t* out) {

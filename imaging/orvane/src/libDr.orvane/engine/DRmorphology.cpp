@@ -29,29 +29,34 @@ void bridge(int32_t n, const double* w, Get s, Put put) {
 
 } // namespace DRmorphologyFile
 
+namespace DRmorphologyFile {
+
+struct DilateJob {
+  DRbitPlane* destination;
+  int32_t w, h, value;
+};
+
+// Fills the w x h rectangle around one pixel of the wanted value, cut to the
+// plane.
+int32_t dilatePixel(void* user, int32_t x, int32_t y) {
+  const DilateJob& j = *static_cast<const DilateJob*>(user);
+  int32_t x0 = x - j.w / 2, y0 = y - j.h / 2, x1 = x0 + j.w - 1, y1 = y0 + j.h - 1;
+  if (x0 < 0) x0 = 0;
+  if (y0 < 0) y0 = 0;
+  if (x1 >= j.destination->width) x1 = j.destination->width - 1;
+  if (y1 >= j.destination->height) y1 = j.destination->height - 1;
+  return DRplaneFillRect(j.destination, x0, y0, x1, y1, j.value);
+}
+
+} // namespace DRmorphologyFile
+
 int32_t DRplaneDilate(DRbitPlane* destination, const DRbitPlane* source, int32_t value, int32_t w, int32_t h) {
   if (!destination || !source || destination == source || w <= 0 || h <= 0) return kDRnoPlane;
   if (!DRmorphologyFile::sameSize(destination, source)) return kDRsizeMismatch;
   DRplaneCopy(destination, source);
-  const int32_t want = value != 0;
-  const uint8_t skip = want ? 0x00 : 0xFF;
-  for (int32_t y = 0; y < source->height; ++y) {
-    const uint8_t* row = source->bits + y * source->bytesPerRow;
-    for (int32_t b = 0; b < source->bytesPerRow; ++b) {
-      if (row[b] == skip) continue;
-      const int32_t end = b * 8 + 8 < source->width ? b * 8 + 8 : source->width;
-      for (int32_t x = b * 8; x < end; ++x) {
-        if (DRplaneGetBitFast(source, x, y) != want) continue;
-        int32_t x0 = x - w / 2, y0 = y - h / 2, x1 = x0 + w - 1, y1 = y0 + h - 1;
-        if (x0 < 0) x0 = 0;
-        if (y0 < 0) y0 = 0;
-        if (x1 >= source->width) x1 = source->width - 1;
-        if (y1 >= source->height) y1 = source->height - 1;
-        DRplaneFillRect(destination, x0, y0, x1, y1, want);
-      }
-    }
-  }
-  return kDRok;
+  // The walk skips whole bytes without a pixel of the value.
+  DRmorphologyFile::DilateJob job{destination, w, h, value != 0};
+  return DRplaneForEach(source, value, DRmorphologyFile::dilatePixel, &job);
 }
 
 int32_t DRplaneErodeBlock(DRbitPlane* destination, const DRbitPlane* source, int32_t value, int32_t w, int32_t h) {

@@ -106,3 +106,25 @@ TEST(DRpixels, ImportWithMirroredMarginAndExport) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(DRpixels, SamplePlaneFills) {
+  std::vector<int16_t> image(3 * 4 * 3, 5);
+  ASSERT_EQ(DRfillPlanes3(image.data(), 4, 3, 1, 2, 3), 0);
+  EXPECT_EQ(image[0], 1);
+  EXPECT_EQ(image[12], 2);
+  EXPECT_EQ(image[35], 3);
+  const int32_t rect[4] = {1, 1, 2, 2};
+  ASSERT_EQ(DRfillRect3(image.data(), 4, 3, rect, 9, 8, 7), 0);
+  EXPECT_EQ(image[1 * 4 + 1], 9);
+  EXPECT_EQ(image[2 * 4 + 2], 9);
+  EXPECT_EQ(image[2 * 4 + 3], 1);
+  EXPECT_EQ(image[12 + 5], 8);
+  const int32_t outside[4] = {3, 1, 2, 2};
+  EXPECT_EQ(DRfillRect3(image.data(), 4, 3, outside, 0, 0, 0), kDRbadArgument);
+  ASSERT_EQ(DRfillRect3(image.data(), 4, 3, nullptr, 0, 0, 0), 0);
+  for (int16_t v : image) ASSERT_EQ(v, 0);
+}
+
+} // namespace
