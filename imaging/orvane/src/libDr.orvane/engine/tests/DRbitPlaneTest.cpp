@@ -222,3 +222,33 @@ TEST(DRbitPlane, KeepRectAndProjections) {
 }
 
 } // namespace
+
+#include "DRcontext.h"
+
+namespace {
+
+TEST(DRbitPlane, PlanesOfABufferTable) {
+  DRbufferTable table{};
+  std::vector<std::vector<uint64_t>> blocks(3, std::vector<uint64_t>(DRplaneBufferSize(20, 10) / 8 + 1));
+  for (int i = 0; i < 3; ++i) table.buffers[i] = blocks[i].data();
+  table.workWidth = 20;
+  table.workHeight = 10;
+  ASSERT_EQ(DRplaneArrayCreate(&table, 1, 2), 0);
+  auto* plane = static_cast<DRbitPlane*>(table.buffers[2]);
+  EXPECT_EQ(plane->flags, kDRplaneInline);
+  EXPECT_EQ(plane->bits, reinterpret_cast<uint8_t*>(plane) + sizeof(DRbitPlane));
+  DRplaneFill(plane, 1);
+  table.workWidth = 9;
+  table.workHeight = 4;
+  ASSERT_EQ(DRplaneArrayReshape(&table, 2, 2), 0);
+  EXPECT_EQ(plane->width, 9);
+  EXPECT_EQ(plane->bits[0], 0);
+  DRplaneFill(plane, 1);
+  ASSERT_EQ(DRplaneArrayClear(&table, 1, 2), 0);
+  EXPECT_EQ(plane->bits[0], 0);
+  table.workWidth = 40;
+  table.workHeight = 10;  // 50 bytes of bits where 30 were made
+  EXPECT_EQ(DRplaneArrayReshape(&table, 1, 1), kDRsizeMismatch);
+}
+
+} // namespace

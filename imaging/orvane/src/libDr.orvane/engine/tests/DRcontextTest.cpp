@@ -221,6 +221,18 @@ TEST(DRcontext, TuneTakesIntegersAndReals) {
   EXPECT_EQ(DRtune(nullptr, 0), kDRbadArgument);
 }
 
+TEST(DRcontext, TuneInFixStateRederivesTheGeometry) {
+  DRcontext c;
+  ASSERT_EQ(initDetect(&c), 0);
+  ASSERT_EQ(DRsetRegion(&c, 10, 20, 19, 29), 0);
+  ASSERT_EQ(initFix(&c, 200, 160), 0);
+  c.fixRegion = {};
+  EXPECT_EQ(DRtune(&c, 0), 0);
+  EXPECT_EQ(c.fixRegion.right, 39);
+  c.fixImage.width = 150;
+  EXPECT_EQ(DRtune(&c, 0), kDRbadArgument);
+}
+
 TEST(DRcontext, OwnBuffersKeptAndFreedByFlags) {
   CountingAllocator memory;
   DRcontext c;

@@ -128,3 +128,61 @@ TEST(DRpixels, SamplePlaneFills) {
 }
 
 } // namespace
+
+namespace {
+
+int32_t halveHook(int32_t a, int32_t b, int32_t c, int32_t* x, int32_t* y, int32_t* z) {
+  *x = a / 2;
+  *y = b / 2;
+  *z = c / 2;
+  return 0;
+}
+int32_t failingHook(int32_t, int32_t, int32_t, int32_t*, int32_t*, int32_t*) { return -9; }
+
+TEST(DRpixels, EncodingsOnImportAndExport) {
+  DRcontext c{};
+  // Three pixels of one band after another, QuillYCC.
+  c.detectImage = DRimageGeometry{3, 1, 1, 1, 8, -345, 566, -345, 566, -345, 566, 0, 1, 2, 3, 0, kDRencodingQuillYcc};
+  uint8_t pixels[9] = {128, 156, 137, 0, 156, 137, 255, 255, 255};
+  int16_t work[9];
+  ASSERT_EQ(DRimportRect(&c, work, 0, 0, 3, 1, pixels, 0, 0, 3, 1), 0);
+  EXPECT_EQ(work[0], 174);
+  EXPECT_EQ(work[3], 174);
+  EXPECT_EQ(work[6], 174);
+  EXPECT_EQ(work[1], 0);
+  EXPECT_EQ(work[2], 561);
+  EXPECT_EQ(work[8], 566);
+  ASSERT_EQ(DRexportRect(&c, pixels, 0, 0, work, 0, 0, 3, 1, 1, 1), 0);
+  EXPECT_NEAR(pixels[0], 128, 1);
+  EXPECT_NEAR(pixels[1], 156, 1);
+  EXPECT_NEAR(pixels[2], 137, 1);
+  // Hooks under encoding 99; an import without them takes samples as stored.
+  c.detectImage.colourEncoding = kDRencodingHooks;
+  c.detectImage.bandMin0 = c.detectImage.bandMin1 = c.detectImage.bandMin2 = 0;
+  c.detectImage.bandMax0 = c.detectImage.bandMax1 = c.detectImage.bandMax2 = 255;
+  const uint8_t grey[9] = {100, 100, 100, 50, 50, 50, 10, 10, 10};
+  ASSERT_EQ(DRimportRect(&c, work, 0, 0, 3, 1, grey, 0, 0, 3, 1), 0);
+  EXPECT_EQ(work[0], 100);
+  c.importHook = halveHook;
+  ASSERT_EQ(DRimportRect(&c, work, 0, 0, 3, 1, grey, 0, 0, 3, 1), 0);
+  EXPECT_EQ(work[0], 50);
+  c.importHook = failingHook;
+  EXPECT_EQ(DRimportRect(&c, work, 0, 0, 3, 1, grey, 0, 0, 3, 1), -9);
+}
+
+TEST(DRpixels, ThreeBandPointersOfTwoByteSamples) {
+  DRcontext c{};
+  c.detectImage = DRimageGeometry{2, 2, 0, 2, 12, 0, 4095, 0, 4095, 0, 4095, 0, 0, 1, 1, 0, 0};
+  uint16_t red[4] = {1, 2, 3, 4}, green[4] = {10, 20, 30, 40}, blue[5] = {0, 100, 200, 300, 400};
+  const void* bands[3] = {red, green, blue};
+  int16_t work[12];
+  ASSERT_EQ(DRimportRect(&c, work, 0, 0, 2, 2, bands, 0, 0, 2, 2), 0);
+  EXPECT_EQ(work[3], 4);
+  EXPECT_EQ(work[4 + 2], 30);
+  EXPECT_EQ(work[8 + 1], 200);  // band 2 offset 1 into its own buffer
+  work[3] = 4000;
+  ASSERT_EQ(DRexportRect(&c, const_cast<void**>(bands), 1, 1, work, 1, 1, 2, 2, 1, 1), 0);
+  EXPECT_EQ(red[3], 4000);
+}
+
+} // namespace
