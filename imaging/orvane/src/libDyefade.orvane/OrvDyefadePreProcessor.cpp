@@ -102,6 +102,24 @@ void OrvDyefadePreProcessor::copyCropRegion(const OrvDyefadePlaneSet &source, Or
   cropCount = rows * columns;
 }
 
+void OrvDyefadePreProcessor::excludeCropExtremes() {
+  float *crop[3] = {cropPlanes[0], cropPlanes[1], cropPlanes[2]};
+  const std::size_t count = static_cast<std::size_t>(cropCount);
+  float lower[3];
+  float upper[3];
+  for (std::int32_t c = 0; c < 3; ++c) {
+    findMinMax(crop[c], count, upper[c], lower[c]);
+    upper[c] = std::trunc(upper[c]);
+    lower[c] = std::trunc(lower[c]);
+  }
+  for (std::size_t i = 0; i < count; ++i) {
+    bool inside = true;
+    for (std::int32_t c = 0; c < 3; ++c) inside = inside && lower[c] < crop[c][i] && crop[c][i] < upper[c];
+    if (!inside)
+      for (std::int32_t c = 0; c < 3; ++c) crop[c][i] = -100.0f;
+  }
+}
+
 OrvErrorPtr OrvDyefadePreProcessor::autoCrop(const OrvDyefadePlaneSet &planes) {
   using orv_dyefade_pre_processor::lineStatistics;
   try {

@@ -42,6 +42,10 @@ class OrvDyefadePreProcessor {
   // smaller, so ties keep R before G before B.
   static std::int32_t bestChannel(const double score[3]);
   static void findMinMax(const float *values, std::size_t count, float &largest, float &smallest);
+  // Marks with -100 in all three crop planes every crop pixel that is not
+  // strictly inside each channel's truncated smallest and largest value, so
+  // that clipped highlights and blocked shadows stay out of the statistics.
+  void excludeCropExtremes();
   void copyCropRegion(const OrvDyefadePlaneSet &source, OrvDyefadePlaneSet &crop, std::int32_t top,
                       std::int32_t left, std::int32_t rows, std::int32_t columns);
 

@@ -108,19 +108,7 @@ void OrvDyefadePreProcessor::runAutoGo(float *sum, OrvDyefadePlaneSet &input, Or
   const float middle = (std::trunc(largest) + std::trunc(smallest)) * 0.5f;
   std::int32_t runMin = static_cast<std::int32_t>(std::trunc(middle));
   std::int32_t runMax = runMin;
-  float lower[3];
-  float upper[3];
-  for (std::int32_t c = 0; c < 3; ++c) {
-    findMinMax(crop[c], count, upper[c], lower[c]);
-    upper[c] = std::trunc(upper[c]);
-    lower[c] = std::trunc(lower[c]);
-  }
-  for (std::size_t i = 0; i < count; ++i) {
-    bool inside = true;
-    for (std::int32_t c = 0; c < 3; ++c) inside = inside && lower[c] < crop[c][i] && crop[c][i] < upper[c];
-    if (!inside)
-      for (std::int32_t c = 0; c < 3; ++c) crop[c][i] = -100.0f;
-  }
+  excludeCropExtremes();
 
   std::int32_t binCount[kBins] = {};
   float binMean[kBins][3] = {};

@@ -105,19 +105,7 @@ void OrvDyefadePreProcessor::runVariCurve(float *n, OrvDyefadePlaneSet &hueChrom
       (clampedBin(largest, kBins) + clampedBin(smallest, kBins)) / 2;
   std::int32_t runMin = start;
   std::int32_t runMax = start;
-  float lower[3];
-  float upper[3];
-  for (std::int32_t c = 0; c < 3; ++c) {
-    findMinMax(crop[c], count, upper[c], lower[c]);
-    upper[c] = std::trunc(upper[c]);
-    lower[c] = std::trunc(lower[c]);
-  }
-  for (std::size_t i = 0; i < count; ++i) {
-    bool inside = true;
-    for (std::int32_t c = 0; c < 3; ++c) inside = inside && lower[c] < crop[c][i] && crop[c][i] < upper[c];
-    if (!inside)
-      for (std::int32_t c = 0; c < 3; ++c) crop[c][i] = -100.0f;
-  }
+  excludeCropExtremes();
   float *hue = hueChroma[0];
   float *chroma = hueChroma[1];
   float hueHistogram[kHueBins] = {};

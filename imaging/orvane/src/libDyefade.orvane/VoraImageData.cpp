@@ -21,6 +21,18 @@ inline std::int16_t toSample(float value) {
 }
 inline std::int16_t toSample(short value) { return value; }
 
+// The first sample of each of the three bands of a band-interleaved image
+// that holds at least rows x columns samples a band; false otherwise.
+bool bandStarts(const OrvImageData &image, std::int32_t rows, std::int32_t columns, orvPixel_t *(&bands)[3]) {
+  if (image.nBands < 3 || samples(image.height, image.width) < samples(rows, columns)) return false;
+  for (std::int32_t b = 0; b < 3; ++b) {
+    bands[b] = nullptr;
+    image.getPixelAddress(0, 0, b, bands[b]);
+    if (bands[b] == nullptr) return false;
+  }
+  return true;
+}
+
 }  // namespace vora_image_data
 
 template <class T>
@@ -79,27 +91,21 @@ void VoraImageData<T>::applyOwnLuts() {
 
 template <class T>
 bool VoraImageData<T>::readFrom(const OrvImageData &image) {
+  orvPixel_t *bands[kBands];
+  if (!vora_image_data::bandStarts(image, height, width, bands)) return false;
   const std::size_t n = vora_image_data::samples(height, width);
-  if (image.nBands < kBands || vora_image_data::samples(image.height, image.width) < n) return false;
-  for (std::int32_t b = 0; b < kBands; ++b) {
-    orvPixel_t *address = nullptr;
-    image.getPixelAddress(0, 0, b, address);
-    if (address == nullptr) return false;
-    for (std::size_t i = 0; i < n; ++i) planes[b][i] = static_cast<T>(address[i]);
-  }
+  for (std::int32_t b = 0; b < kBands; ++b)
+    for (std::size_t i = 0; i < n; ++i) planes[b][i] = static_cast<T>(bands[b][i]);
   return true;
 }
 
 template <class T>
 bool VoraImageData<T>::writeTo(OrvImageData &image) const {
+  orvPixel_t *bands[kBands];
+  if (!vora_image_data::bandStarts(image, height, width, bands)) return false;
   const std::size_t n = vora_image_data::samples(height, width);
-  if (image.nBands < kBands || vora_image_data::samples(image.height, image.width) < n) return false;
-  for (std::int32_t b = 0; b < kBands; ++b) {
-    orvPixel_t *address = nullptr;
-    image.getPixelAddress(0, 0, b, address);
-    if (address == nullptr) return false;
-    for (std::size_t i = 0; i < n; ++i) address[i] = vora_image_data::toSample(planes[b][i]);
-  }
+  for (std::int32_t b = 0; b < kBands; ++b)
+    for (std::size_t i = 0; i < n; ++i) bands[b][i] = vora_image_data::toSample(planes[b][i]);
   return true;
 }
 

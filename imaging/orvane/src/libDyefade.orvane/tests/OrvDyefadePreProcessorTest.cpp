@@ -226,6 +226,27 @@ TEST(OrvDyefadePreProcessor, CopyResultsFillsTheRecordAndZeroesMxbWordsOnlyWhenM
   EXPECT_EQ(results.redSlope, 0.0f);
 }
 
+TEST(OrvDyefadePreProcessor, PixelsAtATruncatedChannelExtremeAreExcluded) {
+  DyefadeTestImage image = neutralImage(2, 2, 4);
+  OrvDyefadePreProcessor pre(image.record);
+  ASSERT_TRUE(pre.cropPlanes.allocate(3, 4));
+  pre.cropCount = 4;
+  const float red[4] = {10.0f, 10.5f, 200.7f, 150.0f};  // bounds 10 and 200
+  const float other[4] = {50.0f, 60.0f, 90.0f, 70.0f};
+  for (std::int32_t i = 0; i < 4; ++i) {
+    pre.cropPlanes[0][i] = red[i];
+    pre.cropPlanes[1][i] = other[i];
+    pre.cropPlanes[2][i] = other[i];
+  }
+  pre.excludeCropExtremes();
+  const float expectedRed[4] = {-100.0f, 10.5f, -100.0f, 150.0f};
+  const float expectedOther[4] = {-100.0f, 60.0f, -100.0f, 70.0f};
+  for (std::int32_t i = 0; i < 4; ++i) {
+    EXPECT_EQ(pre.cropPlanes[0][i], expectedRed[i]) << i;
+    EXPECT_EQ(pre.cropPlanes[2][i], expectedOther[i]) << i;
+  }
+}
+
 TEST(OrvDyefadeAutoGo, ANeutralPictureHasNoGainSpreadAndNoStrength) {
   DyefadeTestImage image = neutralImage(80, 60, 11);
   OrvDyefadePreProcessor pre(image.record);
