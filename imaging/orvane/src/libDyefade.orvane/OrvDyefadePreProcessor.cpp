@@ -33,8 +33,6 @@ void lineStatistics(const float *first, std::size_t step, std::int32_t count, fl
 
 }  // namespace orv_dyefade_pre_processor
 
-using orv_dyefade_pre_processor::fail;
-
 OrvDyefadePreProcessor::OrvDyefadePreProcessor(OrvImageData &source) : status(orvNoError) {
   try {
     image = &source;
@@ -50,7 +48,7 @@ OrvDyefadePreProcessor::OrvDyefadePreProcessor(OrvImageData &source) : status(or
     mxbFlag = 0;
     const float divisor = bitsPerPixel == 8 ? 1.0f : 16.0f;
     if (!analysisPlanes.allocate(bands, static_cast<std::size_t>(pixelCount))) {
-      status = fail(1, "calculateXvalue", "Can't allocate pAnalysisImg", __LINE__);
+      status = orv_dyefade_pre_processor::fail(1, "calculateXvalue", "Can't allocate pAnalysisImg", __LINE__);
       return;
     }
     for (std::int32_t b = 0; b < bands; ++b) {
@@ -62,7 +60,7 @@ OrvDyefadePreProcessor::OrvDyefadePreProcessor(OrvImageData &source) : status(or
     }
   } catch (...) {
     analysisPlanes.release();
-    status = fail(1, "OrvDyefadeCapability::OrvDyefadeCapability", "Caught exception.", __LINE__);
+    status = orv_dyefade_pre_processor::fail(1, "OrvDyefadeCapability::OrvDyefadeCapability", "Caught exception.", __LINE__);
   }
 }
 
@@ -74,7 +72,7 @@ OrvErrorPtr OrvDyefadePreProcessor::calculatePreProcessor() {
     if (result == orvNoError) result = calculateVariCurve();
     if (result == orvNoError) result = applyAnalysisTooOriginalImage();
   } catch (...) {
-    result = fail(1, "calculatePreProcessor", "Exception occurred!", __LINE__);
+    result = orv_dyefade_pre_processor::fail(1, "calculatePreProcessor", "Exception occurred!", __LINE__);
   }
   analysisPlanes.release();
   return result;
@@ -126,7 +124,7 @@ OrvErrorPtr OrvDyefadePreProcessor::autoCrop(const OrvDyefadePlaneSet &planes) {
     if (planes.bands() < 3 || pixelCount <= 0) throw "no planes";
     OrvDyefadePlaneSet work;
     if (!work.allocate(1, static_cast<std::size_t>(pixelCount)))
-      return fail(202, "autoCrop", "Can't allocate pTmpImg_w image", __LINE__);
+      return orv_dyefade_pre_processor::fail(202, "autoCrop", "Can't allocate pTmpImg_w image", __LINE__);
     float *m = work[0];
     for (std::int32_t i = 0; i < pixelCount; ++i) m[i] = (planes[0][i] + planes[1][i] + planes[2][i]) * 0.33333334f;
 
@@ -176,11 +174,11 @@ OrvErrorPtr OrvDyefadePreProcessor::autoCrop(const OrvDyefadePlaneSet &planes) {
     }
     cropPlanes.release();
     if (!cropPlanes.allocate(3, static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns)))
-      return fail(202, "autoCrop", "Can't allocate pAoutImg image", __LINE__);
+      return orv_dyefade_pre_processor::fail(202, "autoCrop", "Can't allocate pAoutImg image", __LINE__);
     copyCropRegion(planes, cropPlanes, firstRow, firstColumn, rows, columns);
     return orvNoError;
   } catch (...) {
-    return fail(1, "autoCrop", "Can't AutoCrop Image", __LINE__);
+    return orv_dyefade_pre_processor::fail(1, "autoCrop", "Can't AutoCrop Image", __LINE__);
   }
 }
 
@@ -222,7 +220,7 @@ OrvErrorPtr OrvDyefadePreProcessor::applyAnalysisTooOriginalImage() {
     }
     return orvNoError;
   } catch (...) {
-    return fail(1, "applyAnalysisTooOriginalImage", "Can't create and apply LUT", __LINE__);
+    return orv_dyefade_pre_processor::fail(1, "applyAnalysisTooOriginalImage", "Can't create and apply LUT", __LINE__);
   }
 }
 

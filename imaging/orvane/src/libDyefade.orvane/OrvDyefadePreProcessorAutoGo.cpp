@@ -96,7 +96,15 @@ OrvErrorPtr OrvDyefadePreProcessor::calculateAutoGo() {
 }
 
 void OrvDyefadePreProcessor::runAutoGo(float *sum, OrvDyefadePlaneSet &input, OrvDyefadePlaneSet &output) {
-  using namespace orv_dyefade_auto_go;
+  using orv_dyefade_auto_go::binOf;
+  using orv_dyefade_auto_go::deviation;
+  using orv_dyefade_auto_go::kBins;
+  using orv_dyefade_auto_go::kHighSlotsEnd;
+  using orv_dyefade_auto_go::kLowSlotsEnd;
+  using orv_dyefade_auto_go::kNoRunningMean;
+  using orv_dyefade_auto_go::kOutsideShare;
+  using orv_dyefade_auto_go::lineAt;
+  using orv_dyefade_auto_go::spreadOf;
   float *crop[3] = {cropPlanes[0], cropPlanes[1], cropPlanes[2]};
   const std::size_t count = static_cast<std::size_t>(cropCount);
 
@@ -147,7 +155,7 @@ void OrvDyefadePreProcessor::runAutoGo(float *sum, OrvDyefadePlaneSet &input, Or
   };
   if (n == 0) return leaveUncorrected();
 
-  Moments moments;
+  orv_dyefade_auto_go::Moments moments;
   double sd[3];
   for (std::int32_t c = 0; c < 3; ++c) {
     moments.mean[c] = s1[c] / static_cast<double>(n) * 200.0;

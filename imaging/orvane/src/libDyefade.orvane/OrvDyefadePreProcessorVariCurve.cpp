@@ -81,7 +81,12 @@ OrvErrorPtr OrvDyefadePreProcessor::calculateVariCurve() {
 }
 
 void OrvDyefadePreProcessor::runVariCurve(float *n, OrvDyefadePlaneSet &hueChroma) {
-  using namespace orv_dyefade_vari_curve;
+  using orv_dyefade_vari_curve::Cannot;
+  using orv_dyefade_vari_curve::clampedBin;
+  using orv_dyefade_vari_curve::invert2;
+  using orv_dyefade_vari_curve::kBins;
+  using orv_dyefade_vari_curve::kHueBins;
+  using orv_dyefade_vari_curve::Slice;
   float *crop[3] = {cropPlanes[0], cropPlanes[1], cropPlanes[2]};
   const std::size_t count = static_cast<std::size_t>(cropCount);
   // Whatever cannot be measured leaves the curves off, and their

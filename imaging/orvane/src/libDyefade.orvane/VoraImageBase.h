@@ -29,6 +29,18 @@ class VoraImageBase {
   VoraImageBase(const VoraImageBase &) = delete;
   VoraImageBase &operator=(const VoraImageBase &) = delete;
 
+  // The image operations, supplied by the derived images; here they do
+  // nothing.
+  virtual std::int16_t *const *getLutSet() const { return nullptr; }
+  virtual void applyLutSet(std::int16_t *const *) {}
+  virtual void computeMeans() {}
+  virtual void applyOwnLuts() {}
+  virtual bool readFrom(const OrvImageData &) { return false; }
+  virtual bool writeTo(OrvImageData &) const { return false; }
+  virtual void computeMeansAndDeviations() {}
+  virtual void computeHistograms(std::int32_t) {}
+  virtual void computeTailMeans(float) {}
+
   const OrvImageData *getSource() const { return source; }
   std::int32_t getHeight() const { return height; }
   std::int32_t getWidth() const { return width; }

@@ -25,27 +25,27 @@ class VoraImageData : public VoraImageBase {
   const T *plane(std::int32_t band) const { return planes[band]; }
   std::int32_t pixelCount() const { return height * width; }
 
-  LutSet getLutSet() const { return lutSet; }
+  LutSet getLutSet() const override { return lutSet; }
   // Every sample v of channel k becomes set[k][v] (floats: trunc(v)); a
   // sample outside 0 .. maxCode takes the nearest entry.
-  void applyLutSet(LutSet set);
+  void applyLutSet(LutSet set) override;
   // The image's own tables, zero until written.
   std::int16_t *ownLut(std::int32_t band);
-  void applyOwnLuts();
+  void applyOwnLuts() override;
 
   // The three bands of a band-interleaved image of this image's size;
   // false (nothing copied) when the image has no such bands.
-  bool readFrom(const OrvImageData &image);
+  bool readFrom(const OrvImageData &image) override;
   // Floats are stored truncated (held to the 16-bit range).
-  bool writeTo(OrvImageData &image) const;
+  bool writeTo(OrvImageData &image) const override;
 
-  void computeMeans();
+  void computeMeans() override;
   // Deviation over count - 1; 0 for fewer than two samples.
-  void computeMeansAndDeviations();
-  void computeHistograms(std::int32_t excluded);
+  void computeMeansAndDeviations() override;
+  void computeHistograms(std::int32_t excluded) override;
   // Needs computeHistograms. Fewer pixels than one in the tail still average
   // the single darkest and brightest pixel; an image without pixels gives 0.
-  void computeTailMeans(float fraction);
+  void computeTailMeans(float fraction) override;
 
   // New images; a crop that leaves nothing throws "Input image not valid.".
   std::unique_ptr<VoraImageData<T>> cropBorder(float fraction) const;

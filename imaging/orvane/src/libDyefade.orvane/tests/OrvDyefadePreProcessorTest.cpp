@@ -353,6 +353,41 @@ INSTANTIATE_TEST_SUITE_P(Decisions, OrvDyefadeVariCurveSwitch,
                                            SwitchCase{"strongClose", 0.9f, 4.5f, 12.0f, 1.0f}),
                          [](const ::testing::TestParamInfo<SwitchCase> &info) { return std::string(info.param.name); });
 
+// Most pixels carry one reddish cast; a tenth are of random hues, which the
+// hue weights favour, so that the weighted colour lies far from the plain
+// one in every slice.
+DyefadeTestImage castImage(bool withCast) {
+  DyefadeTestRandom random(41);
+  const std::int32_t width = 120;
+  const std::int32_t height = 90;
+  std::vector<std::int16_t> values(static_cast<std::size_t>(width) * height * 3);
+  for (std::size_t i = 0; i < static_cast<std::size_t>(width) * height; ++i) {
+    const std::int32_t v = random.next(60, 190);
+    const bool odd = random.next(0, 9) == 0;
+    const std::int32_t offsets[3] = {odd ? random.next(-50, 50) : (withCast ? 40 : 0), odd ? random.next(-50, 50) : 0,
+                                     odd ? random.next(-50, 50) : (withCast ? -20 : 0)};
+    for (std::int32_t b = 0; b < 3; ++b)
+      values[i * 3 + b] = static_cast<std::int16_t>((v + offsets[b]) * 16);
+  }
+  return DyefadeTestImage(width, height, 12, [&](std::int32_t b, std::int32_t r, std::int32_t c) {
+    return values[(static_cast<std::size_t>(r) * width + c) * 3 + b];
+  });
+}
+
+TEST(OrvDyefadeVariCurve, AStrongColourCastSwitchesTheCurvesOff) {
+  for (const bool withCast : {false, true}) {
+    DyefadeTestImage image = castImage(withCast);
+    OrvDyefadePreProcessor pre(image.record);
+    for (std::int32_t c = 0; c < 3; ++c) {
+      pre.loLevel[c] = 20.0f;
+      pre.hiLevel[c] = 235.0f;
+    }
+    ASSERT_EQ(pre.calculateVariCurve(), orvNoError);
+    EXPECT_EQ(pre.variCurveOn, withCast ? 0.0f : 1.0f) << withCast;
+    EXPECT_EQ(pre.mxbFlag, withCast ? 0 : 1) << withCast;
+  }
+}
+
 struct DegenerateCase {
   const char *name;
   std::int32_t width;

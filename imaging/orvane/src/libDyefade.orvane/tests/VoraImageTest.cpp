@@ -68,6 +68,9 @@ TEST(VoraImageBase, TheUncheckedConstructorsTakeTheirSizeAndLeaveOddDepthsWithou
   EXPECT_EQ(base.getWidth(), 7);
   EXPECT_EQ(base.getMaxCode(), 0);
   EXPECT_EQ(base.lookup(0), nullptr);
+  // The base's own operations do nothing.
+  EXPECT_FALSE(base.readFrom(image.record));
+  EXPECT_EQ(base.getLutSet(), nullptr);
 }
 
 TEST(VoraImageData, ReadsAndWritesTheThreeBands) {
@@ -148,7 +151,8 @@ TEST(VoraImageData, MeansTruncateTheFloatRunningSum) {
   vora.plane(0)[1] = 1.75f;
   vora.plane(1)[0] = 4.0f;
   vora.plane(1)[1] = 6.0f;
-  vora.computeMeansAndDeviations();
+  VoraImageBase &asBase = vora;
+  asBase.computeMeansAndDeviations();
   EXPECT_FLOAT_EQ(vora.channelMean[0], 1.0f);  // trunc(trunc(1.75) + 1.75) / 2
   EXPECT_FLOAT_EQ(vora.channelMean[1], 5.0f);
   EXPECT_NEAR(vora.channelDeviation[1], 1.4142135f, 1e-6);
