@@ -60,7 +60,8 @@ OrvDyefadePreProcessor::OrvDyefadePreProcessor(OrvImageData &source) : status(or
     }
   } catch (...) {
     analysisPlanes.release();
-    status = orv_dyefade_pre_processor::fail(1, "OrvDyefadeCapability::OrvDyefadeCapability", "Caught exception.", __LINE__);
+    status = orv_dyefade_pre_processor::fail(1, "OrvDyefadeCapability::OrvDyefadeCapability", "Caught exception.",
+                                             __LINE__);
   }
 }
 

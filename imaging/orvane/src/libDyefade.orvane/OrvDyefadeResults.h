@@ -2,6 +2,7 @@
 // engine and exported by the capability. A plain record copied by value.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <ostream>
 
@@ -44,6 +45,14 @@ struct OrvDyefadeResults {
   bool bNeutralPlusSat = true;
   bool resultFlag = true;
 };
+
+// Sixty-four 4-byte words, the two flags sharing the last: the word order of
+// the operand's record (OrvDyefadeRecord).
+static_assert(sizeof(OrvDyefadeResults) == 256, "sixty-four words");
+static_assert(offsetof(OrvDyefadeResults, mxbModifierValue) == 20 * 4, "the modifier is word 20");
+static_assert(offsetof(OrvDyefadeResults, redSlope) == 43 * 4, "the slopes from word 43");
+static_assert(offsetof(OrvDyefadeResults, rawMatrixCoeff) == 55 * 4, "the raw coefficient is word 55");
+static_assert(offsetof(OrvDyefadeResults, bNeutralPlusSat) == 63 * 4, "the flags in word 63");
 
 // "OrvDyefadeResults:" and one indented line a value; the operation's
 // values, the two flags, gamma and scale are left out.

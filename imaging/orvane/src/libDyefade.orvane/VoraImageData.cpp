@@ -229,9 +229,10 @@ std::unique_ptr<VoraImageData<float>> VoraImageData<T>::subsample(std::int32_t s
   std::unique_ptr<VoraImageData<float>> part(new VoraImageData<float>(*source, rows, columns, true));
   for (std::int32_t k = 0; k < kBands; ++k)
     for (std::int32_t r = 0; r < rows; ++r)
-      for (std::int32_t c = 0; c < columns; ++c)
-        part->plane(k)[static_cast<std::size_t>(r) * columns + c] =
-            static_cast<float>(planes[k][static_cast<std::size_t>(r) * step * width + static_cast<std::size_t>(c) * step]);
+      for (std::int32_t c = 0; c < columns; ++c) {
+        const std::size_t from = static_cast<std::size_t>(r) * step * width + static_cast<std::size_t>(c) * step;
+        part->plane(k)[static_cast<std::size_t>(r) * columns + c] = static_cast<float>(planes[k][from]);
+      }
   return part;
 }
 

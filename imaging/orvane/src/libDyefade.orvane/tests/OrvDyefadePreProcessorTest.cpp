@@ -418,12 +418,15 @@ TEST_P(OrvDyefadeDegenerate, RunsCleanAndLeavesFiniteResults) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Pictures, OrvDyefadeDegenerate,
-                         ::testing::Values(DegenerateCase{"flat", 40, 30, true}, DegenerateCase{"onePixel", 1, 1, false},
+                         ::testing::Values(DegenerateCase{"flat", 40, 30, true},
+                                           DegenerateCase{"onePixel", 1, 1, false},
                                            DegenerateCase{"twoByTwo", 2, 2, false},
                                            DegenerateCase{"fiveByFour", 5, 4, false},
                                            DegenerateCase{"grey", 60, 40, false},
                                            DegenerateCase{"flatTiny", 3, 3, true}),
-                         [](const ::testing::TestParamInfo<DegenerateCase> &info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<DegenerateCase> &info) {
+                           return std::string(info.param.name);
+                         });
 
 TEST(OrvDyefadePreProcessor, AFlatPictureIsLeftUncorrectedWithTheCurvesOff) {
   DyefadeTestImage image(40, 30, 12, [](std::int32_t b, std::int32_t, std::int32_t) {
