@@ -1,41 +1,35 @@
-// A band-interleaved three-band analysis image over its own samples, for
-// the dye-fade tests.
+// A band-interleaved three-band analysis image of the given depth over its
+// own samples, for the dye-fade tests.
 #pragma once
 
 #include <cstdint>
 #include <functional>
-#include <vector>
 
-#include "OrvImageData.h"
+#include "OrvSamplePicture.h"
 
 struct DyefadeTestImage {
   // sample(band, row, column) gives each 16-bit value.
   DyefadeTestImage(std::int32_t width, std::int32_t height, std::int32_t bits,
                    const std::function<std::int16_t(std::int32_t, std::int32_t, std::int32_t)> &sample)
-      : samples(static_cast<std::size_t>(width) * height * 3) {
-    for (std::int32_t b = 0; b < 3; ++b)
-      for (std::int32_t r = 0; r < height; ++r)
-        for (std::int32_t c = 0; c < width; ++c) at(b, r, c, width, height) = sample(b, r, c);
-    record.metric = ORV_PD12;
-    record.layout = ORV_BAND_INTERLEAVED;
-    record.packing = ORV_SINGLE_16;
-    record.width = width;
-    record.height = height;
-    record.nBands = 3;
-    record.bitsPerPixel = bits;
-    record.lineStride = 0;
-    record.image = samples.data();
+      : picture(width, height, ORV_BAND_INTERLEAVED) {
+    picture.data.bitsPerPixel = bits;
+    picture.fill([&](std::int32_t x, std::int32_t y, std::int32_t b) { return sample(b, y, x); });
   }
+  DyefadeTestImage(const DyefadeTestImage &other) : picture(other.picture) {
+    picture.data.image = picture.samples.data();
+  }
+  DyefadeTestImage &operator=(const DyefadeTestImage &) = delete;
 
-  std::int16_t &at(std::int32_t b, std::int32_t r, std::int32_t c, std::int32_t width, std::int32_t height) {
-    return samples[(static_cast<std::size_t>(b) * height + r) * width + c];
+  OrvImageData &record() { return picture.data; }
+  std::vector<orvPixel_t> &samples() { return picture.samples; }
+  std::int16_t &at(std::int32_t b, std::int32_t r, std::int32_t c) {
+    orvPixel_t *address = nullptr;
+    picture.data.getPixelAddress(c, r, b, address);
+    return *address;
   }
-  std::int16_t sample(std::int32_t b, std::int32_t r, std::int32_t c) {
-    return at(b, r, c, record.width, record.height);
-  }
+  std::int16_t sample(std::int32_t b, std::int32_t r, std::int32_t c) { return at(b, r, c); }
 
-  std::vector<std::int16_t> samples;
-  OrvImageData record;
+  orv_testing::OrvSamplePicture picture;
 };
 
 // A fixed pseudo-random sequence, so that every run sees the same pictures.

@@ -28,11 +28,10 @@ void preProcess(benchmark::State &state) {
                                               static_cast<std::int32_t>(state.range(1)));
   for (auto _ : state) {
     DyefadeTestImage image = original;
-    image.record.image = image.samples.data();
-    OrvDyefadePreProcessor pre(image.record);
+    OrvDyefadePreProcessor pre(image.record());
     const OrvErrorPtr result = pre.calculatePreProcessor();
     benchmark::DoNotOptimize(result.get());
-    benchmark::DoNotOptimize(image.samples.data());
+    benchmark::DoNotOptimize(image.samples().data());
   }
   state.SetItemsProcessed(state.iterations() * state.range(0) * state.range(1));
 }

@@ -53,7 +53,7 @@ TEST(OrvDyefadePreProcessor, ReadsTwelveBitSamplesOnTheEightBitScale) {
   DyefadeTestImage image(2, 2, 12, [](std::int32_t b, std::int32_t r, std::int32_t c) {
     return static_cast<std::int16_t>(b * 1000 + r * 100 + c * 8 + 4);
   });
-  OrvDyefadePreProcessor pre(image.record);
+  OrvDyefadePreProcessor pre(image.record());
   ASSERT_EQ(pre.getStatus(), orvNoError);
   EXPECT_EQ(pre.analysisPlanes[0][0], 0.25f);
   EXPECT_EQ(pre.analysisPlanes[2][3], (2000 + 100 + 8 + 4) / 16.0f);
@@ -65,15 +65,15 @@ TEST(OrvDyefadePreProcessor, ReadsEightBitSamplesUnscaled) {
   DyefadeTestImage image(2, 1, 8, [](std::int32_t, std::int32_t, std::int32_t c) {
     return static_cast<std::int16_t>(c ? 200 : 7);
   });
-  OrvDyefadePreProcessor pre(image.record);
+  OrvDyefadePreProcessor pre(image.record());
   EXPECT_EQ(pre.analysisPlanes[1][1], 200.0f);
   EXPECT_EQ(pre.analysisPlanes[1][0], 7.0f);
 }
 
 TEST(OrvDyefadePreProcessor, AnImageWithoutSamplesMakesItUnusable) {
   DyefadeTestImage image = neutralImage(4, 4, 1);
-  image.record.image = nullptr;
-  OrvDyefadePreProcessor pre(image.record);
+  image.record().image = nullptr;
+  OrvDyefadePreProcessor pre(image.record());
   ASSERT_NE(pre.getStatus(), orvNoError);
   EXPECT_EQ(pre.getStatus()->getCode(), 1u);
   EXPECT_EQ(messageOf(pre.getStatus()), "Caught exception.");
@@ -110,8 +110,8 @@ TEST_P(OrvDyefadeAutoCrop, MovesTheEdgesOverConsecutiveBorderRowsOnly) {
   DyefadeTestImage image = imageWithBlackRows({});
   for (std::int32_t row : c.blackRows)
     for (std::int32_t b = 0; b < 3; ++b)
-      for (std::int32_t col = 0; col < 50; ++col) image.at(b, row, col, 50, 40) = 0;
-  OrvDyefadePreProcessor pre(image.record);
+      for (std::int32_t col = 0; col < 50; ++col) image.at(b, row, col) = 0;
+  OrvDyefadePreProcessor pre(image.record());
   ASSERT_EQ(pre.autoCrop(pre.analysisPlanes), orvNoError);
   // The margin of (50 + 40) * 0.01 is 0: one pixel in from each edge.
   EXPECT_EQ(pre.cropHeight, c.cropHeight);
@@ -132,7 +132,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(OrvDyefadePreProcessor, AutoCropOfAPictureTooSmallForItsInsetMeasuresItWhole) {
   DyefadeTestImage image = neutralImage(2, 2, 3);
-  OrvDyefadePreProcessor pre(image.record);
+  OrvDyefadePreProcessor pre(image.record());
   ASSERT_EQ(pre.autoCrop(pre.analysisPlanes), orvNoError);
   EXPECT_EQ(pre.cropHeight, 2);
   EXPECT_EQ(pre.cropWidth, 2);
@@ -147,7 +147,7 @@ class OrvDyefadeLinearLut : public ::testing::TestWithParam<LinearCase> {};
 
 TEST_P(OrvDyefadeLinearLut, WithCurvesOffAppliesOnlyTheLinearCorrection) {
   DyefadeTestImage image = neutralImage(2, 2, 4);
-  OrvDyefadePreProcessor pre(image.record);
+  OrvDyefadePreProcessor pre(image.record());
   pre.variCurveOn = 0.0f;
   pre.greenGain = GetParam().gain;
   pre.greenOffset = GetParam().offset;
@@ -167,7 +167,7 @@ INSTANTIATE_TEST_SUITE_P(Corrections, OrvDyefadeLinearLut,
 
 TEST(OrvDyefadePreProcessor, CodesBelowTheBlackLevelKeepTheLinearValueWhenCurvesAreOn) {
   DyefadeTestImage image = neutralImage(2, 2, 4);
-  OrvDyefadePreProcessor pre(image.record);
+  OrvDyefadePreProcessor pre(image.record());
   pre.variCurveOn = 1.0f;
   pre.loLevel[0] = 10.0f;
   const float curve[4] = {5.0f, 0.5f, 0.001f, 0.0f};
@@ -184,7 +184,7 @@ TEST(OrvDyefadePreProcessor, RewritesTheImageClampingSamplesToTheTable) {
     const std::int16_t values[4] = {-5, 0, 5000, 1600};
     return values[c];
   });
-  OrvDyefadePreProcessor pre(image.record);
+  OrvDyefadePreProcessor pre(image.record());
   pre.redOffset = 1.0f;    // entry 0 is 16
   pre.blueGain = 0.5f;     // entry 4095 is trunc(16 * 127.96875 + 0.5) = 2048
   ASSERT_EQ(pre.applyAnalysisTooOriginalImage(), orvNoError);
@@ -197,7 +197,7 @@ TEST(OrvDyefadePreProcessor, RewritesTheImageClampingSamplesToTheTable) {
 
 TEST(OrvDyefadePreProcessor, CopyResultsFillsTheRecordAndZeroesMxbWordsOnlyWhenMxbIsOff) {
   DyefadeTestImage image = neutralImage(2, 2, 4);
-  OrvDyefadePreProcessor pre(image.record);
+  OrvDyefadePreProcessor pre(image.record());
   pre.redGain = 1.1f;
   pre.blueOffset = -2.0f;
   pre.variCurveOn = 1.0f;
@@ -228,7 +228,7 @@ TEST(OrvDyefadePreProcessor, CopyResultsFillsTheRecordAndZeroesMxbWordsOnlyWhenM
 
 TEST(OrvDyefadePreProcessor, PixelsAtATruncatedChannelExtremeAreExcluded) {
   DyefadeTestImage image = neutralImage(2, 2, 4);
-  OrvDyefadePreProcessor pre(image.record);
+  OrvDyefadePreProcessor pre(image.record());
   ASSERT_TRUE(pre.cropPlanes.allocate(3, 4));
   pre.cropCount = 4;
   const float red[4] = {10.0f, 10.5f, 200.7f, 150.0f};  // bounds 10 and 200
@@ -249,7 +249,7 @@ TEST(OrvDyefadePreProcessor, PixelsAtATruncatedChannelExtremeAreExcluded) {
 
 TEST(OrvDyefadeAutoGo, ANeutralPictureHasNoGainSpreadAndNoStrength) {
   DyefadeTestImage image = neutralImage(80, 60, 11);
-  OrvDyefadePreProcessor pre(image.record);
+  OrvDyefadePreProcessor pre(image.record());
   ASSERT_EQ(pre.calculateAutoGo(), orvNoError);
   EXPECT_EQ(pre.strength, 0.0f);
   EXPECT_FLOAT_EQ(pre.redGain, pre.greenGain);
@@ -264,7 +264,7 @@ TEST(OrvDyefadeAutoGo, ANeutralPictureHasNoGainSpreadAndNoStrength) {
 
 TEST(OrvDyefadeAutoGo, AFadedPictureIsStretchedToCommonLevels) {
   DyefadeTestImage image = fadedImage(80, 60, 12);
-  OrvDyefadePreProcessor pre(image.record);
+  OrvDyefadePreProcessor pre(image.record());
   ASSERT_EQ(pre.calculateAutoGo(), orvNoError);
   // Green spans 0.7 and blue 0.6 of red's range.
   EXPECT_NEAR(pre.greenGain / pre.redGain, 1.0f / 0.7f, 2e-3);
@@ -306,7 +306,7 @@ DyefadeTestImage bentImage(std::int32_t width, std::int32_t height, std::uint32_
 
 TEST(OrvDyefadeVariCurve, EveryCurveMeetsItsEndLevels) {
   DyefadeTestImage image = bentImage(120, 90, 21);
-  OrvDyefadePreProcessor pre(image.record);
+  OrvDyefadePreProcessor pre(image.record());
   ASSERT_EQ(pre.calculateAutoGo(), orvNoError);
   ASSERT_EQ(pre.calculateVariCurve(), orvNoError);
   for (std::int32_t c = 0; c < 3; ++c) {
@@ -334,7 +334,7 @@ class OrvDyefadeVariCurveSwitch : public ::testing::TestWithParam<SwitchCase> {}
 TEST_P(OrvDyefadeVariCurveSwitch, AStrongCorrectionWithSpreadLevelsSwitchesTheCurvesOff) {
   const SwitchCase &c = GetParam();
   DyefadeTestImage image = bentImage(120, 90, 22);
-  OrvDyefadePreProcessor pre(image.record);
+  OrvDyefadePreProcessor pre(image.record());
   ASSERT_EQ(pre.calculateAutoGo(), orvNoError);
   pre.strength = c.strength;
   pre.lowSpread = c.lowSpread;
@@ -377,7 +377,7 @@ DyefadeTestImage castImage(bool withCast) {
 TEST(OrvDyefadeVariCurve, AStrongColourCastSwitchesTheCurvesOff) {
   for (const bool withCast : {false, true}) {
     DyefadeTestImage image = castImage(withCast);
-    OrvDyefadePreProcessor pre(image.record);
+    OrvDyefadePreProcessor pre(image.record());
     for (std::int32_t c = 0; c < 3; ++c) {
       pre.loLevel[c] = 20.0f;
       pre.hiLevel[c] = 235.0f;
@@ -404,14 +404,14 @@ TEST_P(OrvDyefadeDegenerate, RunsCleanAndLeavesFiniteResults) {
                                                         return static_cast<std::int16_t>(1000 + 300 * b);
                                                       })
                                   : neutralImage(c.width, c.height, 31);
-  OrvDyefadePreProcessor pre(image.record);
+  OrvDyefadePreProcessor pre(image.record());
   ASSERT_EQ(pre.getStatus(), orvNoError);
   EXPECT_EQ(pre.calculatePreProcessor(), orvNoError);
   OrvDyefadeResults results;
   ASSERT_EQ(pre.copyResults(results), orvNoError);
   EXPECT_TRUE(allFinite(results));
   EXPECT_TRUE(pre.analysisPlanes.empty());
-  for (std::int16_t v : image.samples) {
+  for (std::int16_t v : image.samples()) {
     EXPECT_GE(v, 0);
     EXPECT_LE(v, 4095);
   }
@@ -432,7 +432,7 @@ TEST(OrvDyefadePreProcessor, AFlatPictureIsLeftUncorrectedWithTheCurvesOff) {
   DyefadeTestImage image(40, 30, 12, [](std::int32_t b, std::int32_t, std::int32_t) {
     return static_cast<std::int16_t>(1000 + 300 * b);
   });
-  OrvDyefadePreProcessor pre(image.record);
+  OrvDyefadePreProcessor pre(image.record());
   ASSERT_EQ(pre.calculatePreProcessor(), orvNoError);
   EXPECT_EQ(pre.redGain, 1.0f);
   EXPECT_EQ(pre.blueOffset, 0.0f);
@@ -445,7 +445,7 @@ TEST(OrvDyefadePreProcessor, AFlatPictureIsLeftUncorrectedWithTheCurvesOff) {
 TEST(OrvDyefadePreProcessor, TheWholeRunRewritesAFadedPictureTowardsNeutral) {
   DyefadeTestImage image = fadedImage(80, 60, 13);
   const std::int32_t before = std::abs(image.sample(0, 10, 10) - image.sample(2, 10, 10));
-  OrvDyefadePreProcessor pre(image.record);
+  OrvDyefadePreProcessor pre(image.record());
   ASSERT_EQ(pre.calculatePreProcessor(), orvNoError);
   const std::int32_t after = std::abs(image.sample(0, 10, 10) - image.sample(2, 10, 10));
   EXPECT_LT(after, before / 4 + 2);

@@ -32,7 +32,7 @@ class VoraDepth : public ::testing::TestWithParam<DepthCase> {};
 
 TEST_P(VoraDepth, RecordsDepthAndMaximumCode) {
   DyefadeTestImage image = blank(4, 3, GetParam().bits);
-  VoraImageData<short> vora(image.record, true);
+  VoraImageData<short> vora(image.record(), true);
   EXPECT_EQ(vora.getBitDepth(), GetParam().bitDepth);
   EXPECT_EQ(vora.getMaxCode(), GetParam().maxCode);
   EXPECT_EQ(vora.getBands(), 3);
@@ -50,26 +50,26 @@ INSTANTIATE_TEST_SUITE_P(Depths, VoraDepth,
 
 TEST(VoraImageBase, TheCheckingConstructorRejectsSizeBeforeDepth) {
   DyefadeTestImage image = blank(3, 3, 7);
-  image.record.width = 0;
-  EXPECT_EQ(thrownText(image.record), "Input image not valid.");
-  image.record.width = 3;
-  image.record.height = -1;
-  EXPECT_EQ(thrownText(image.record), "Input image not valid.");
-  image.record.height = 3;
-  EXPECT_EQ(thrownText(image.record), "Unsupported bit depth.");
-  image.record.bitsPerPixel = 12;
-  EXPECT_EQ(thrownText(image.record), "");
+  image.record().width = 0;
+  EXPECT_EQ(thrownText(image.record()), "Input image not valid.");
+  image.record().width = 3;
+  image.record().height = -1;
+  EXPECT_EQ(thrownText(image.record()), "Input image not valid.");
+  image.record().height = 3;
+  EXPECT_EQ(thrownText(image.record()), "Unsupported bit depth.");
+  image.record().bitsPerPixel = 12;
+  EXPECT_EQ(thrownText(image.record()), "");
 }
 
 TEST(VoraImageBase, TheUncheckedConstructorsTakeTheirSizeAndLeaveOddDepthsWithoutMaximum) {
   DyefadeTestImage image = blank(30, 20, 10);
-  VoraImageBase base(image.record, 5, 7, false);
+  VoraImageBase base(image.record(), 5, 7, false);
   EXPECT_EQ(base.getHeight(), 5);
   EXPECT_EQ(base.getWidth(), 7);
   EXPECT_EQ(base.getMaxCode(), 0);
   EXPECT_EQ(base.lookup(0), nullptr);
   // The base's own operations do nothing.
-  EXPECT_FALSE(base.readFrom(image.record));
+  EXPECT_FALSE(base.readFrom(image.record()));
   EXPECT_EQ(base.getLutSet(), nullptr);
 }
 
@@ -77,12 +77,12 @@ TEST(VoraImageData, ReadsAndWritesTheThreeBands) {
   DyefadeTestImage image(5, 4, 12, [](std::int32_t b, std::int32_t r, std::int32_t c) {
     return static_cast<std::int16_t>(1000 * b + 10 * r + c);
   });
-  VoraImageData<float> vora(image.record, false);
-  ASSERT_TRUE(vora.readFrom(image.record));
+  VoraImageData<float> vora(image.record(), false);
+  ASSERT_TRUE(vora.readFrom(image.record()));
   EXPECT_EQ(vora.plane(2)[1 * 5 + 3], 2013.0f);
   vora.plane(1)[0] = 77.9f;
   vora.plane(0)[19] = -3.5f;
-  ASSERT_TRUE(vora.writeTo(image.record));
+  ASSERT_TRUE(vora.writeTo(image.record()));
   EXPECT_EQ(image.sample(1, 0, 0), 77);
   EXPECT_EQ(image.sample(0, 3, 4), -3);
   EXPECT_EQ(image.sample(2, 3, 4), 2034);
@@ -90,9 +90,9 @@ TEST(VoraImageData, ReadsAndWritesTheThreeBands) {
 
 TEST(VoraImageData, ReadingAnImageOfTooFewBandsChangesNothing) {
   DyefadeTestImage image = blank(2, 2, 12);
-  VoraImageData<short> vora(image.record, false);
-  image.record.nBands = 1;
-  EXPECT_FALSE(vora.readFrom(image.record));
+  VoraImageData<short> vora(image.record(), false);
+  image.record().nBands = 1;
+  EXPECT_FALSE(vora.readFrom(image.record()));
 }
 
 // A 4 x 5 plane of red values with a known histogram:
@@ -106,8 +106,8 @@ DyefadeTestImage knownHistogram() {
 
 TEST(VoraImageData, MedianIsTheFirstBinThatReachesHalfTheCount) {
   DyefadeTestImage image = knownHistogram();
-  VoraImageData<short> vora(image.record, true);
-  ASSERT_TRUE(vora.readFrom(image.record));
+  VoraImageData<short> vora(image.record(), true);
+  ASSERT_TRUE(vora.readFrom(image.record()));
   vora.computeHistograms(0);
   EXPECT_EQ(vora.lookup(0)[3], 4);
   EXPECT_EQ(vora.lookup(0)[10], 10);
@@ -129,8 +129,8 @@ class VoraTailMeans : public ::testing::TestWithParam<TailCase> {};
 
 TEST_P(VoraTailMeans, AverageExactlyTheTailPixels) {
   DyefadeTestImage image = knownHistogram();
-  VoraImageData<short> vora(image.record, true);
-  ASSERT_TRUE(vora.readFrom(image.record));
+  VoraImageData<short> vora(image.record(), true);
+  ASSERT_TRUE(vora.readFrom(image.record()));
   vora.computeHistograms(0);
   vora.computeTailMeans(GetParam().fraction);
   EXPECT_FLOAT_EQ(vora.darkMean[0], GetParam().dark);
@@ -146,7 +146,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(VoraImageData, MeansTruncateTheFloatRunningSum) {
   DyefadeTestImage image = blank(2, 1, 12);
-  VoraImageData<float> vora(image.record, false);
+  VoraImageData<float> vora(image.record(), false);
   vora.plane(0)[0] = 1.75f;
   vora.plane(0)[1] = 1.75f;
   vora.plane(1)[0] = 4.0f;
@@ -162,8 +162,8 @@ TEST(VoraImageData, CropBorderRemovesTheRoundedFractionOnEverySide) {
   DyefadeTestImage image(60, 100, 12, [](std::int32_t b, std::int32_t r, std::int32_t c) {
     return static_cast<std::int16_t>(b * 1000 + r * 7 + c);
   });
-  VoraImageData<short> vora(image.record, false);
-  ASSERT_TRUE(vora.readFrom(image.record));
+  VoraImageData<short> vora(image.record(), false);
+  ASSERT_TRUE(vora.readFrom(image.record()));
   auto crop = vora.cropBorder(0.025f);
   ASSERT_EQ(crop->getHeight(), 96);
   ASSERT_EQ(crop->getWidth(), 56);
@@ -174,7 +174,7 @@ TEST(VoraImageData, CropBorderRemovesTheRoundedFractionOnEverySide) {
 
 TEST(VoraImageData, ACropThatLeavesNothingIsRefused) {
   DyefadeTestImage image = blank(3, 3, 12);
-  VoraImageData<short> vora(image.record, false);
+  VoraImageData<short> vora(image.record(), false);
   EXPECT_THROW(vora.cropBorder(0.5f), const char *);
 }
 
@@ -182,8 +182,8 @@ TEST(VoraImageData, CentredSquareOfATallImageKeepsTheMiddleRows) {
   DyefadeTestImage image(3, 5, 12, [](std::int32_t, std::int32_t r, std::int32_t c) {
     return static_cast<std::int16_t>(r * 10 + c);
   });
-  VoraImageData<short> vora(image.record, false);
-  ASSERT_TRUE(vora.readFrom(image.record));
+  VoraImageData<short> vora(image.record(), false);
+  ASSERT_TRUE(vora.readFrom(image.record()));
   auto square = vora.cropCentredSquare();
   ASSERT_EQ(square->getHeight(), 3);
   ASSERT_EQ(square->getWidth(), 3);
@@ -196,8 +196,8 @@ TEST(VoraImageData, CentredSquareOfAWideImageKeepsTheMiddleColumns) {
   DyefadeTestImage image(6, 2, 12, [](std::int32_t, std::int32_t r, std::int32_t c) {
     return static_cast<std::int16_t>(r * 10 + c);
   });
-  VoraImageData<short> vora(image.record, false);
-  ASSERT_TRUE(vora.readFrom(image.record));
+  VoraImageData<short> vora(image.record(), false);
+  ASSERT_TRUE(vora.readFrom(image.record()));
   auto square = vora.cropCentredSquare();
   ASSERT_EQ(square->getWidth(), 2);
   EXPECT_EQ(square->plane(0)[0], 2);  // trunc((6 - 2 + 1) * 0.5)
@@ -207,8 +207,8 @@ TEST(VoraImageData, SubsampleTakesEveryStepthSampleAsFloat) {
   DyefadeTestImage image(3, 5, 12, [](std::int32_t, std::int32_t r, std::int32_t c) {
     return static_cast<std::int16_t>(r * 10 + c);
   });
-  VoraImageData<short> vora(image.record, false);
-  ASSERT_TRUE(vora.readFrom(image.record));
+  VoraImageData<short> vora(image.record(), false);
+  ASSERT_TRUE(vora.readFrom(image.record()));
   auto sub = vora.subsample(2);
   ASSERT_EQ(sub->getHeight(), 3);
   ASSERT_EQ(sub->getWidth(), 2);
@@ -220,8 +220,8 @@ TEST(VoraImageData, LookUpTablesMapEveryChannelAndClampTheIndex) {
   DyefadeTestImage image(2, 1, 8, [](std::int32_t b, std::int32_t, std::int32_t c) {
     return static_cast<std::int16_t>(c == 0 ? b + 1 : 400);
   });
-  VoraImageData<short> vora(image.record, false);
-  ASSERT_TRUE(vora.readFrom(image.record));
+  VoraImageData<short> vora(image.record(), false);
+  ASSERT_TRUE(vora.readFrom(image.record()));
   EXPECT_EQ(vora.getLutSet(), nullptr);
   for (std::int32_t k = 0; k < 3; ++k)
     for (std::int32_t v = 0; v <= 255; ++v) vora.ownLut(k)[v] = static_cast<std::int16_t>(v * 2 + k);
