@@ -11,6 +11,11 @@
 #include <cstdint>
 #include <ostream>
 
+#include "RE_RowTable.h"
+
+template <class T>
+class IemTImage;
+
 template <class Sample>
 class JImage {
  public:
@@ -82,6 +87,54 @@ class JImage {
   bool columnHas(Sample value, std::int32_t step, std::int32_t x, std::int32_t plane) const;
   void replaceValue(Sample from, Sample to, std::int32_t plane);
 
+  // About f times smaller, every plane, same maximum: f = 1 a copy, 2 and 3
+  // their block means, other whole factors across then down, a factor with
+  // a fraction by its whole part. Null on failure or for f < 1.
+  JImage *reduce(double f) const;
+  JImage *reduce2() const;
+  JImage *reduce3() const;
+  JImage *reduceN(std::int32_t n) const;
+  JImage *reduceReal(std::int32_t g) const;
+  // n times wider and higher, each sample an n x n block.
+  JImage *enlargeN(std::int32_t n) const;
+  // Each label value in a colour drawn from the runtime's generator: a
+  // 3-plane 8-bit image for debug files. Values outside 0..maximum black.
+  JImage<std::uint8_t> *pseudoColor() const;
+  // Every sample v of the plane becomes the low 16 bits of cell
+  // (row, clamp(v, lower, upper)); -1 and no change for a row not in the
+  // table, else 0.
+  std::int32_t mapThroughRow(const RE_RowTable<std::int32_t> &table, std::int32_t row, std::int32_t plane);
+
+  // A plane toolkit image whose rows are this image's own samples.
+  IemTImage<short> asIemImage() const;
+  // A one-plane toolkit image copied row by row; null for more planes.
+  static JImage *fromIemImage(const IemTImage<short> &image, std::int32_t maxValue);
+  // Any toolkit image copied with maximum 3000 (debug images).
+  static JImage *fromIemImageDebug(const IemTImage<short> &image);
+
+  // The window at (x, y) of that size, clipped to the image, named
+  // "Cut Image"; into 8 or 16-bit samples.
+  template <class Out>
+  JImage<Out> *cut(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h) const;
+  // The source at (x, y), clipped, every plane; samples equal to skip are
+  // left out. -1 when this image has fewer planes than the source.
+  std::int32_t paste(std::int32_t x, std::int32_t y, const JImage<std::int16_t> &source, std::int32_t skip);
+  // One plane of the source into one plane of this image at (x, y),
+  // clipped.
+  void blit(std::int32_t x, std::int32_t y, std::int32_t plane, const JImage &source, std::int32_t sourcePlane);
+  // A one-plane image with the plane in its interior and its edges
+  // repeated into the margins (given as -left, right, -top, bottom).
+  JImage *padPlane(std::int32_t minusLeft, std::int32_t right, std::int32_t minusTop, std::int32_t bottom,
+                   std::int32_t plane) const;
+  // Rectangle maximum / minimum of a plane, in place, the outside counting
+  // as 0 / the maximum value. Nonzero when nothing was done.
+  std::int32_t dilate(std::int32_t w, std::int32_t h, std::int32_t plane);
+  std::int32_t erode(std::int32_t w, std::int32_t h, std::int32_t plane);
+  std::int32_t dilate3x3(std::int32_t plane) { return dilate(3, 3, plane); }
+  std::int32_t erode3x3(std::int32_t plane) { return erode(3, 3, plane); }
+  // Dilation, then erosion when the dilation was done.
+  std::int32_t close(std::int32_t w, std::int32_t h, std::int32_t plane);
+
   char name[kNameLength + 1];
   Sample *samples;
   std::int16_t width, height, planes;
@@ -98,6 +151,14 @@ class JImage {
 using JImage8 = JImage<std::uint8_t>;
 using JImage16 = JImage<std::int16_t>;
 using JImage32 = JImage<std::int32_t>;
+
+// The plane toolkit conversions exist for 16-bit samples only.
+template <>
+IemTImage<short> JImage<std::int16_t>::asIemImage() const;
+template <>
+JImage16 *JImage<std::int16_t>::fromIemImage(const IemTImage<short> &image, std::int32_t maxValue);
+template <>
+JImage16 *JImage<std::int16_t>::fromIemImageDebug(const IemTImage<short> &image);
 
 extern template class JImage<std::uint8_t>;
 extern template class JImage<std::int16_t>;
