@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "RE_RowTable.h"
+
 template <class Cell>
 class RE_Array3DOf {
  public:
@@ -24,6 +26,21 @@ class RE_Array3DOf {
   std::int32_t Allocate();
   void Release();
   void Zero();
+
+  // Histogram operations of the colour segmentation.
+  // Every interior cell becomes the 3 x 3 x 3 weighted sum (4 centre, 2
+  // face, 1 edge, 0 corner neighbours) of the unsmoothed counts; nothing
+  // changes when an axis has fewer than 3 bins. -1 when the copy of the
+  // counts cannot be made, else 0.
+  std::int32_t Smooth();
+  // Interior cells of at least `threshold` whose 26 neighbours are all
+  // strictly smaller, largest first, at most `limit` (and 1000) of them: a
+  // table with rows L, S, T, value and columns 1..count; null when out of
+  // memory.
+  RE_RowTable<std::int32_t> *Find_Peaks(std::int32_t threshold, std::int32_t limit) const;
+  // Every non-zero cell gets the number of its nearest peak (squared bin
+  // distance, the larger peak on a tie), 0 beyond 300 or without peaks.
+  void Assign_Peaks(const RE_RowTable<std::int32_t> &peaks);
 
   Cell *At(std::int32_t l, std::int32_t s, std::int32_t t) const { return cells + IndexOf(l, s, t); }
   std::int64_t IndexOf(std::int32_t l, std::int32_t s, std::int32_t t) const {
