@@ -1,5 +1,7 @@
 #include "RE_Array3D.h"
 
+#include "reCellBlock.h"
+
 #include <algorithm>
 #include <limits>
 #include <type_traits>
@@ -71,16 +73,10 @@ std::int32_t RE_Array3DOf<Cell>::Allocate() {
   planeCells = cl * cs;
   cellCount = static_cast<std::int32_t>(total);
   bytes = static_cast<std::uint32_t>(total) * sizeof(Cell);
-  if (cells != nullptr) {
-    owned = 0;
-  } else {
-    cells = new (std::nothrow) Cell[static_cast<std::size_t>(total)]();
-    if (cells == nullptr) {
-      Release();
-      status = -1;
-      return -1;
-    }
-    owned = 1;
+  if (!reTakeCellBlock(cells, static_cast<std::size_t>(total), owned)) {
+    Release();
+    status = -1;
+    return -1;
   }
   status = 0;
   return 0;
@@ -88,7 +84,7 @@ std::int32_t RE_Array3DOf<Cell>::Allocate() {
 
 template <class Cell>
 void RE_Array3DOf<Cell>::Release() {
-  if (owned != 0) delete[] cells;
+  reFreeCellBlock(cells, owned);
   Clear();
 }
 

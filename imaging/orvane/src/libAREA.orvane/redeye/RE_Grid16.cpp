@@ -1,5 +1,7 @@
 #include "RE_Grid16.h"
 
+#include "reCellBlock.h"
+
 #include <new>
 
 RE_Grid16::RE_Grid16(std::int32_t fx, std::int32_t lx, std::int32_t fy, std::int32_t ly) {
@@ -29,22 +31,16 @@ void RE_Grid16::Allocate() {
   rowCount = static_cast<std::int16_t>(rows);
   cellCount = columns * rows;
   bytes = cellCount * 2;
-  if (cells != nullptr) {
-    owned = 0;
-  } else {
-    cells = new (std::nothrow) std::int16_t[static_cast<std::size_t>(cellCount)]();
-    if (cells == nullptr) {
-      status = -1;
-      return;
-    }
-    owned = 1;
+  if (!reTakeCellBlock(cells, static_cast<std::size_t>(cellCount), owned)) {
+    status = -1;
+    return;
   }
   lastCell = cells + (cellCount - 1);
   status = 0;
 }
 
 void RE_Grid16::Release() {
-  if (owned != 0) delete[] cells;
+  reFreeCellBlock(cells, owned);
   Clear();
 }
 

@@ -1,5 +1,7 @@
 #include "RE_Matrix.h"
 
+#include "reCellBlock.h"
+
 #include <new>
 
 template <class Cell>
@@ -34,15 +36,9 @@ void RE_Matrix<Cell>::Allocate() {
   colCount = static_cast<std::int16_t>(cols);
   cellCount = rows * cols;
   bytes = static_cast<std::uint32_t>(cellCount) * sizeof(Cell);
-  if (cells != nullptr) {
-    owned = 0;
-  } else {
-    cells = new (std::nothrow) Cell[static_cast<std::size_t>(cellCount)]();
-    if (cells == nullptr) {
-      status = -1;
-      return;
-    }
-    owned = 1;
+  if (!reTakeCellBlock(cells, static_cast<std::size_t>(cellCount), owned)) {
+    status = -1;
+    return;
   }
   firstCell = cells;
   lastCell = cells + (cellCount - 1);
@@ -51,7 +47,7 @@ void RE_Matrix<Cell>::Allocate() {
 
 template <class Cell>
 void RE_Matrix<Cell>::Release() {
-  if (owned != 0) delete[] cells;
+  reFreeCellBlock(cells, owned);
   Clear();
 }
 

@@ -1,5 +1,7 @@
 #include "RE_RowTable.h"
 
+#include "reCellBlock.h"
+
 #include <charconv>
 #include <cstdio>
 #include <cstring>
@@ -46,15 +48,9 @@ std::int32_t RE_RowTable<Cell>::Allocate() {
   }
   const std::uint64_t count = static_cast<std::uint64_t>(rowCount) * static_cast<std::uint64_t>(columns);
   bytes = static_cast<std::uint32_t>(count * sizeof(Cell));
-  if (cells != nullptr) {
-    owned = 0;
-  } else {
-    cells = new (std::nothrow) Cell[count > 0 ? count : 1]();
-    if (cells == nullptr) {
-      status = -1;
-      return -1;
-    }
-    owned = 1;
+  if (!reTakeCellBlock(cells, static_cast<std::size_t>(count), owned)) {
+    status = -1;
+    return -1;
   }
   status = 0;
   return 0;
@@ -62,7 +58,7 @@ std::int32_t RE_RowTable<Cell>::Allocate() {
 
 template <class Cell>
 void RE_RowTable<Cell>::Release() {
-  if (owned != 0) delete[] cells;
+  reFreeCellBlock(cells, owned);
   Clear();
 }
 

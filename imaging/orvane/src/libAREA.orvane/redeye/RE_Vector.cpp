@@ -1,5 +1,7 @@
 #include "RE_Vector.h"
 
+#include "reCellBlock.h"
+
 #include <cstring>
 #include <new>
 #include <vector>
@@ -42,23 +44,17 @@ std::int32_t RE_Vector::Allocate() {
   if (wanted < 0) return -1;
   count = size = wanted;
   bytes = 8u * static_cast<std::uint32_t>(count);
-  if (data != nullptr) {
-    owned = 0;
-  } else {
-    data = new (std::nothrow) double[count > 0 ? count : 1]();
-    if (data == nullptr) {
-      count = size = 0;
-      bytes = 0;
-      return -1;
-    }
-    owned = 1;
+  if (!reTakeCellBlock(data, static_cast<std::size_t>(count), owned)) {
+    count = size = 0;
+    bytes = 0;
+    return -1;
   }
   first = data;
   return 0;
 }
 
 void RE_Vector::Release() {
-  if (owned != 0) delete[] data;
+  reFreeCellBlock(data, owned);
   Init();
 }
 
