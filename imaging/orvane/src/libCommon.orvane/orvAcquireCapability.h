@@ -50,7 +50,7 @@ struct OrvAcquireForm {
   bool guarded = false;
 };
 
-// `owner` has findCapability and registerCapability (a scene or an order);
+// `owner` has findCapability and registerOrFind (a scene or an order);
 // `make` answers a new facade (null when it cannot be allocated), which
 // holds its construction failure in its status.
 template <class Facade, class Owner, class Make>
@@ -69,10 +69,13 @@ OrvErrorPtr orvAcquireCapability(Owner *owner, const std::string &name, DroskSma
       return OrvError::createFromString(202, site.function, std::string("Failed in 'new ") + site.className + "'.",
                                         site.file, __LINE__);
     if (OrvErrorPtr status = made->getError(); status != orvNoError) return status;
-    if (OrvErrorPtr error = owner->registerCapability(name, OrvCapabilityPtr(made.get())); error != orvNoError)
+    // Registered under one hold of the owner's lock: a caller that lost the
+    // race to register gets the capability registered first, never an
+    // unregistered twin.
+    OrvCapabilityPtr registered(made.get());
+    if (OrvErrorPtr error = owner->registerOrFind(name, registered); error != orvNoError)
       return form.wrapRegistration != nullptr ? form.wrapRegistration(error, site.function) : error;
-    capability = made;
-    return orvNoError;
+    return orvHandOutCapability(registered, name, site, capability);
   };
   if (form.guarded) return orvGuard({site.function, site.file, __LINE__}, body);
   if (form.facadeBadAllocCode == 0)

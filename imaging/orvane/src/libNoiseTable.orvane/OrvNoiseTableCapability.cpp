@@ -21,8 +21,8 @@ struct WrappingScene {
   OrvErrorPtr findCapability(const std::string &name, OrvCapabilityPtr &capability) {
     return orvWrapError(scene->findCapability(name, capability), kAcquire);
   }
-  OrvErrorPtr registerCapability(const std::string &name, OrvCapabilityPtr capability) {
-    return orvWrapError(scene->registerCapability(name, capability), kAcquire);
+  OrvErrorPtr registerOrFind(const std::string &name, OrvCapabilityPtr &capability) {
+    return orvWrapError(scene->registerOrFind(name, capability), kAcquire);
   }
 };
 

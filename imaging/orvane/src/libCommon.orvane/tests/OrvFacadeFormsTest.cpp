@@ -171,6 +171,28 @@ TEST(OrvAcquireCapability, ALookupErrorPassesOrGetsTheContext) {
   }
 }
 
+// A caller whose lookup found nothing but that lost the race to register
+// (another caller registered between its lookup and its registration) gets
+// the capability registered first, not the one it made.
+TEST(OrvAcquireCapability, ACallerThatLostTheRaceGetsTheFirstRegistered) {
+  struct RacedStorage : Storage {
+    OrvCapabilityPtr first{new Facade()};
+    OrvErrorPtr findCapability(const std::string &, OrvCapabilityPtr &capability) {
+      capability = OrvCapabilityPtr();
+      return orvNoError;
+    }
+    OrvErrorPtr registerOrFind(const std::string &name, OrvCapabilityPtr &capability) {
+      OrvCapabilityPtr winner = first;
+      if (OrvErrorPtr error = OrvCapabilityStorage::registerOrFind(name, winner); error != orvNoError) return error;
+      return OrvCapabilityStorage::registerOrFind(name, capability);
+    }
+  };
+  RacedStorage storage;
+  DroskSmartPtr<Facade> capability;
+  ASSERT_TRUE(orvAcquireCapability(&storage, "ane", capability, kStrict, [] { return new Facade(); }) == orvNoError);
+  EXPECT_EQ(capability.get(), storage.first.get());
+}
+
 // The guarded form answers an exception with the engine's four handlers.
 TEST(OrvAcquireCapability, TheGuardedFormNamesAStandardException) {
   Storage storage;
