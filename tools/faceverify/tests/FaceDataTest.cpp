@@ -51,6 +51,15 @@ std::vector<std::vector<char>> folderBytes(const std::filesystem::path &folder) 
   return files;
 }
 
+// A run small enough for a unit test; its tables mean little.
+FaceDataSettings smallRun() {
+  FaceDataSettings small;
+  small.faces = 30;
+  small.nonFaces = 60;
+  small.checks = 20;
+  return small;
+}
+
 }  // namespace
 
 class FaceDataShippedTest : public ::testing::Test {
@@ -109,10 +118,7 @@ TEST_F(FaceDataShippedTest, AFaceOutscoresItsOwnMisalignedAndBareCuts) {
 
 TEST(FaceDataGeneratorTest, SameSeedWritesTheSameBytesAndAnotherSeedOthers) {
   korvel::testing::TempDir dir;
-  FaceDataSettings small;
-  small.faces = 30;
-  small.nonFaces = 60;
-  small.checks = 20;
+  const FaceDataSettings small = smallRun();
   makeFaceData((dir.path() / "a").string(), small);
   makeFaceData((dir.path() / "b").string(), small);
   FaceDataSettings other = small;
@@ -126,10 +132,7 @@ TEST(FaceDataGeneratorTest, SameSeedWritesTheSameBytesAndAnotherSeedOthers) {
 
 TEST(FaceDataGeneratorTest, ASmallRunLoadsThroughTheVerifiersLoader) {
   korvel::testing::TempDir dir;
-  FaceDataSettings small;
-  small.faces = 30;
-  small.nonFaces = 60;
-  small.checks = 20;
+  const FaceDataSettings small = smallRun();
   makeFaceData(dir.path().string(), small);
   FDTFVData data(dir.path().string(), 3, 1);
   ASSERT_TRUE(data.isReady());

@@ -80,10 +80,12 @@ struct Codes {
   std::uint8_t outer(std::int32_t s, std::int32_t offset) const { return data[(2 * s + 1) * stride + offset]; }
 };
 
-// The digit recipes of the attribute families.
+// The digit recipes of the attribute families. They and the score's
+// visitor are forced inline: they run 11570 times a patch, and left out of
+// line they cost a third of the score's time.
 struct BandPattern {
   Codes c;
-  void operator()(const Attribute &t, std::int32_t s, std::int32_t y, std::int32_t x, std::uint8_t (&d)[8]) const {
+  [[gnu::always_inline]] void operator()(const Attribute &t, std::int32_t s, std::int32_t y, std::int32_t x, std::uint8_t (&d)[8]) const {
     const std::int32_t i = y / t.divisor;
     const std::int32_t j = x / t.divisor;
     const Band &b = t.second;
@@ -100,7 +102,7 @@ struct BandPattern {
 
 struct PairPattern {
   Codes c;
-  void operator()(const Attribute &t, std::int32_t s, std::int32_t y, std::int32_t x, std::uint8_t (&d)[8]) const {
+  [[gnu::always_inline]] void operator()(const Attribute &t, std::int32_t s, std::int32_t y, std::int32_t x, std::uint8_t (&d)[8]) const {
     const std::int32_t i = y / t.firstDivisor;
     const std::int32_t j = x / t.firstDivisor;
     const std::int32_t i2 = y / t.divisor;
@@ -120,7 +122,7 @@ struct PairPattern {
 
 struct AllBandsPattern {
   Codes c;
-  void operator()(const Attribute &, std::int32_t s, std::int32_t y, std::int32_t x, std::uint8_t (&d)[8]) const {
+  [[gnu::always_inline]] void operator()(const Attribute &, std::int32_t s, std::int32_t y, std::int32_t x, std::uint8_t (&d)[8]) const {
     d[0] = c.inner(s, at(band(4, false), y / 16, x / 16));
     d[1] = c.outer(s, at(band(4, true), y / 16, x / 16));
     d[2] = c.inner(s, at(band(1, false), y / 2, x / 2));
@@ -159,7 +161,7 @@ double scoreAttribute(const FDS2Verifier &verifier, std::int32_t a, const Patter
   const std::int32_t positions = FDS2Verifier::kPositions[static_cast<std::size_t>(a)];
   double left[FDS2Verifier::kGainSteps] = {};
   double right[FDS2Verifier::kGainSteps] = {};
-  visitSamples(a, pattern, [&](std::int32_t position, bool isLeft, std::int32_t s, std::int32_t v) {
+  visitSamples(a, pattern, [&](std::int32_t position, bool isLeft, std::int32_t s, std::int32_t v) [[gnu::always_inline]] {
     (isLeft ? left : right)[s] += decoder[table[v * positions + position]];
   });
   return *std::max_element(left, left + FDS2Verifier::kGainSteps) +
