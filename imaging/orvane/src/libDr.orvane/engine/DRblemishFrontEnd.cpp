@@ -174,21 +174,10 @@ int32_t fix(DRcontext* c, void* pixels) {
   if ((status = DRimportRegion(c, pixels, 0, DRsamples(t, 0))) != kDRok) return status;
   if ((status = DRplaneCombine(usable, usable, mask, 2)) != kDRok) return status;
 
-  DRfillParams fill{};
-  fill.source = DRsamples(t, 0);
-  fill.target = DRsamples(t, 1);
-  fill.lowBound = static_cast<int16_t>(c->detectImage.bandMin0);
-  fill.highBound = static_cast<int16_t>(c->detectImage.bandMax0);
-  fill.mask = mask;
-  fill.nextMask = DRbufferPlane(t, 3);
+  DRfillParams fill = DRfixFillParams(c, w, h, DRsamples(t, 0), DRsamples(t, 1), mask, DRbufferPlane(t, 3),
+                                      s.erosionWidth, s.erosionHeight, s.nErosionPixels);
   fill.usable = usable;
   fill.nextUsable = DRbufferPlane(t, 5);
-  fill.width = w;
-  fill.height = h;
-  fill.windowWidth = s.erosionWidth;
-  fill.windowHeight = s.erosionHeight;
-  fill.minUsable = s.nErosionPixels;
-  fill.minUsableAtBorder = 3;
   if ((status = DRfillInverseDistance(&fill)) != kDRok) return status;
   int16_t* unrepaired = fill.target == DRsamples(t, 0) ? DRsamples(t, 1) : DRsamples(t, 0);
   if ((status = DRimportRegion(c, pixels, 0, unrepaired)) != kDRok) return status;
@@ -306,9 +295,7 @@ const DRcallbacks DRblemishCallbacks = {
 int32_t readBlemishSettingsFile(const char* path, DRblemishSettings* out) {
   if (!out) return kDRbadArgument;
   DRcontext scratch;
-  if (DRinitDetect(&scratch, 5, 10, 2, 12, 1, 2, 3, 4, 3, kDRdefectBlemish, 0, kDRencodingRgb) != kDRok ||
-      scratch.callbacks.defaults(&scratch) != kDRok)
-    return kDRbadArgument;
+  if (DRsettingsFileDefaults(kDRdefectBlemish, &scratch) != kDRok) return kDRbadArgument;
   *out = scratch.blemish;
   DRblemishSettings& s = *out;
   const DRsettingsKey keys[] = {

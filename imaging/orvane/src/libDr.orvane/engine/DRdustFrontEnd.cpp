@@ -136,19 +136,8 @@ int32_t fix(DRcontext* c, void* pixels) {
   if ((status = DRplaneCreate(next, w, h, 0, 1)) != kDRok) return status;
   if ((status = DRfixPlaneFromDetect(c, c->classMap, mask)) != kDRok) return status;
   if ((status = DRimportRegion(c, pixels, 0, DRsamples(t, 0))) != kDRok) return status;
-  DRfillParams fill{};
-  fill.source = DRsamples(t, 0);
-  fill.target = DRsamples(t, 1);
-  fill.lowBound = static_cast<int16_t>(c->detectImage.bandMin0);
-  fill.highBound = static_cast<int16_t>(c->detectImage.bandMax0);
-  fill.mask = mask;
-  fill.nextMask = next;
-  fill.width = w;
-  fill.height = h;
-  fill.windowWidth = s.erosionWidth;
-  fill.windowHeight = s.erosionHeight;
-  fill.minUsable = s.nErosionPixels;
-  fill.minUsableAtBorder = 3;
+  DRfillParams fill = DRfixFillParams(c, w, h, DRsamples(t, 0), DRsamples(t, 1), mask, next, s.erosionWidth,
+                                      s.erosionHeight, s.nErosionPixels);
   if ((status = DRfillInverseDistance(&fill)) != kDRok) return status;
   return DRexportRect(c, pixels, c->fixRegion.left, c->fixRegion.top, fill.target, 0, 0, w, h, w, h);
 }
@@ -291,9 +280,7 @@ const DRcallbacks DRdustCallbacks = {
 int32_t readDustSettingsFile(const char* path, DRdustSettings* out) {
   if (!out) return kDRbadArgument;
   DRcontext scratch;
-  if (DRinitDetect(&scratch, 5, 10, 2, 12, 1, 2, 3, 4, 3, kDRdefectDust, 0, kDRencodingRgb) != kDRok ||
-      scratch.callbacks.defaults(&scratch) != kDRok)
-    return kDRbadArgument;
+  if (DRsettingsFileDefaults(kDRdefectDust, &scratch) != kDRok) return kDRbadArgument;
   // The defaults stand for every key the file leaves out.
   *out = scratch.dust;
   DRdustSettings& s = *out;

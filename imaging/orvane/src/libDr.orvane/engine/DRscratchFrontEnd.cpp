@@ -268,19 +268,8 @@ int32_t fix(DRcontext* c, void* pixels) {
   if (s.fixMode == 1) {
     DRbitPlane* next = DRbufferPlane(t, 3);
     if ((status = DRplaneCreate(next, w, h, 0, 1)) != kDRok) return status;
-    DRfillParams fill{};
-    fill.source = source;
-    fill.target = target;
-    fill.lowBound = static_cast<int16_t>(c->detectImage.bandMin0);
-    fill.highBound = static_cast<int16_t>(c->detectImage.bandMax0);
-    fill.mask = mask;
-    fill.nextMask = next;
-    fill.width = w;
-    fill.height = h;
-    fill.windowWidth = s.erosionWidth;
-    fill.windowHeight = s.erosionHeight;
-    fill.minUsable = s.nErosionPixels;
-    fill.minUsableAtBorder = 3;
+    DRfillParams fill = DRfixFillParams(c, w, h, source, target, mask, next, s.erosionWidth, s.erosionHeight,
+                                        s.nErosionPixels);
     if ((status = DRfillInverseDistance(&fill)) != kDRok) return status;
     target = fill.target;
   } else {
@@ -438,9 +427,7 @@ const DRcallbacks DRscratchCallbacks = {
 int32_t readScratchSettingsFile(const char* path, DRscratchSettings* out) {
   if (!out) return kDRbadArgument;
   DRcontext scratch;
-  if (DRinitDetect(&scratch, 5, 10, 2, 12, 1, 2, 3, 4, 3, kDRdefectScratch, 0, kDRencodingRgb) != kDRok ||
-      scratch.callbacks.defaults(&scratch) != kDRok)
-    return kDRbadArgument;
+  if (DRsettingsFileDefaults(kDRdefectScratch, &scratch) != kDRok) return kDRbadArgument;
   *out = scratch.scratch;
   DRscratchSettings& s = *out;
   // A longer key is listed before any key it contains.

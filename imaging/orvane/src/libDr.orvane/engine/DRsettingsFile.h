@@ -4,6 +4,8 @@
 // The "KEY = value" text files of the defect settings: the line reader and
 // the number scan the dust, scratch and blemish readers share.
 
+#include "DRcontext.h"
+
 #include <cstdint>
 
 // How a key's value is read and where it goes. The first key of a table
@@ -25,5 +27,9 @@ int32_t DRapplySettingsFile(const char* path, const DRsettingsKey* keys, int32_t
 // has none or it does not parse as the kind asked for.
 bool DRsettingsLineInteger(const char* line, int32_t leadingDot, int32_t* out);
 bool DRsettingsLineReal(const char* line, int32_t leadingDot, float* out);
+
+// The engine's defaults of a defect type as the readers start from them: a
+// small scratch context set up for detection, its defaults applied again.
+int32_t DRsettingsFileDefaults(int32_t defectType, DRcontext* scratch);
 
 #endif
