@@ -102,7 +102,7 @@ TEST(OrvImaDyefadeAggregate, RendersAsTheOperationMadeDirectly) {
   const OrvDyefadeRecord record = recordOf(activeResults());
   const DroskSmartPtr<OrvOperand> operand(new OrvDyefadeOperand(&record));
   const DroskSmartPtr<ImaTransformAggregate> aggregate(new OrvImaDyefadeAggregate(operand));
-  ASSERT_TRUE(aggregate->isStatusGood());
+  ASSERT_EQ(aggregate->memberCount(), 1u) << builder_test_images::statusOf(*aggregate).second;
   const ImaDyefadeParams params = OrvImaDyefadeAggregate::operationParams(activeResults());
   EXPECT_EQ(dynamic_cast<ImaDyefadeOperationBase &>(memberOf(aggregate, "dyefade")).getParams(), params);
   const DroskSmartPtr<ImaTransform> direct(new ImaDyefadeOperationT<short>(DroskSmartPtr<ImaTransform>(), &params));
@@ -117,7 +117,8 @@ TEST(OrvImaDyefadeAggregate, RefusalsOfTheAggregateAndTheFactory) {
   DroskSmartPtr<ImaTransform> made;
   const OrvErrorPtr error = OrvDyefadeOperand::createAggregate(alien, made);
   EXPECT_EQ(error->getCode(), 102u);
-  EXPECT_NE(error->getMessage().find("Operand is not Dyefade type."), std::string::npos) << error->getMessage();
+  EXPECT_NE(std::string(error->getMessage()).find("Operand is not Dyefade type."), std::string::npos)
+      << error->getMessage();
   EXPECT_TRUE(made.isNull());
   ASSERT_TRUE(OrvDyefadeOperand::createAggregate(DroskSmartPtr<OrvOperand>(new OrvDyefadeOperand()), made) ==
               orvNoError);
