@@ -1,14 +1,6 @@
 #include "ImaDyefadeOperationT.h"
 
 #include "ImaI16DyefadeOp.h"
-#include "ImaTransformFactoryEntry.h"
-
-namespace ima_dyefade_operation_t {
-
-const ImaTransformFactoryEntry ImaDyefadeOperationRegistryEntry("ImaDyefadeOperationT<short>", "Dyefade", 2, 13,
-                                                                &ImaDyefadeOperationT<short>::makeDefault);
-
-}  // namespace ima_dyefade_operation_t
 
 template <class T>
 ImaDyefadeOperationT<T>::~ImaDyefadeOperationT() = default;

@@ -1,6 +1,6 @@
 // The dye-fade operation over samples of type T (signed 16-bit: short),
-// the one the render builder makes from a dyefade operand; registered as
-// "Dyefade".
+// the one the render builder makes from a dyefade operand. It has no
+// registry entry: only the builder's aggregate makes it, with its record.
 #pragma once
 
 #include "ImaDyefadeOperationBase.h"
@@ -13,9 +13,7 @@ class ImaDyefadeOperationT : public ImaDyefadeOperationBase {
       : DroskRefCount<DroskMutex>(), ImaTransform(other), ImaDyefadeOperationBase(other) {}
   ~ImaDyefadeOperationT() override;
 
-  // A new operation with the default values and no source (what the
-  // registry entry makes; also for code that runs without the library's
-  // start-up, where the registry is empty).
+  // A new operation with the default values and no source.
   static DroskSmartPtr<ImaTransform> makeDefault();
 
   DroskSmartPtr<ImaTransform> clone() const override;

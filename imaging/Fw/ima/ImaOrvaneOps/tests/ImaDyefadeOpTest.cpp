@@ -384,10 +384,10 @@ TEST(ImaDyefadeOp, NodeSetUp) {
   EXPECT_EQ(rule.second, "satLpfSize must be 0 or an odd positive integer >= 3.");
 }
 
-TEST(ImaDyefadeOp, RegisteredByName) {
-  ImaTransformRegistryEntry *entry = findTransformByShortName("Dyefade");
-  ASSERT_NE(entry, nullptr);
-  const DroskSmartPtr<ImaTransform> made = entry->create();
+// Only the builder's aggregate makes the operation: no name finds it.
+TEST(ImaDyefadeOp, HasNoRegistryEntry) {
+  EXPECT_EQ(findTransformByShortName("Dyefade"), nullptr);
+  const DroskSmartPtr<ImaTransform> made = ImaDyefadeOperationT<short>::makeDefault();
   EXPECT_STREQ(made->className(), "ImaDyefadeOperationT<short>");
   EXPECT_EQ(dynamic_cast<ImaDyefadeOperationBase &>(*made).getParams(), ImaDyefadeParams());
 }
