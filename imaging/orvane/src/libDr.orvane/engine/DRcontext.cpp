@@ -293,6 +293,8 @@ int32_t RedEyeGetParameters(const DRcontext* context, DRredEyeSettings* out) {
   return kDRok;
 }
 
+int32_t DRintegerScaleFactor(float scale) { return DRcontextFile::integerFactor(scale); }
+
 int32_t DRcheckRegion(const DRcontext* context, int32_t left, int32_t top, int32_t right, int32_t bottom) {
   if (!context) return kDRbadArgument;
   if (context->state != 0) return kDRwrongState;

@@ -136,6 +136,9 @@ int32_t DRinitFixWith(DRcontext* context, const DRcallbacks* operations, int32_t
 // date, and the region checks every set-region operation starts with.
 int32_t DRsharedFixGeometry(DRcontext* context);
 int32_t DRcheckRegion(const DRcontext* context, int32_t left, int32_t top, int32_t right, int32_t bottom);
+// The integer factor of a fix scale within 0.001: k for an enlargement by k,
+// -d for a reduction by d, 0 for neither.
+int32_t DRintegerScaleFactor(float scale);
 
 // The operation table of each defect type with a front end, or null.
 const DRcallbacks* DRfrontEnd(int32_t defectType);
