@@ -58,7 +58,10 @@ DRtestImage datePicture(bool withDate) {
     const int32_t x = static_cast<int32_t>((seed >> 8) % kWidth);
     seed = seed * 1103515245u + 12345u;
     const int32_t y = static_cast<int32_t>((seed >> 8) % kHeight);
-    image.set(x, y, kOrange[0], kOrange[1], kOrange[2]);
+    // None right beside the date, where the line fill would take them for
+    // the background.
+    const bool besideDate = x >= kDigitLeft - 12 && y >= kDigitTop - 12 && y < kDigitTop + 15 + 12;
+    if (!withDate || !besideDate) image.set(x, y, kOrange[0], kOrange[1], kOrange[2]);
   }
   if (withDate) {
     const int32_t digits[6] = {1, 2, 2, 5, 9, 8};
