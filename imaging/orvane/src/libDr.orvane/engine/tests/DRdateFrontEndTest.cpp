@@ -3,6 +3,7 @@
 #include "DRdateSettingsFile.h"
 #include "DRstatus.h"
 #include "DRtestImage.h"
+#include "DRtestPictures.h"
 
 #include <gtest/gtest.h>
 
@@ -15,60 +16,13 @@
 
 namespace DRdateFrontEndTestFile {
 
-// Background of the test pictures: a gentle slope in every band.
-int32_t background(int32_t x, int32_t y, int32_t band) {
-  static const int32_t kBase[3] = {1500, 1350, 1200};
-  return kBase[band] + 2 * x + y;
-}
-
-constexpr int32_t kOrange[3] = {4000, 2000, 300};
-
-// Seven-segment digits, 8 x 15 pixels with strokes of 2.
-void drawDigit(DRtestImage& image, int32_t digit, int32_t x0, int32_t y0) {
-  static const char* kSegments[10] = {"abcdef", "bc", "abdeg", "abcdg", "bcfg",
-                                      "acdfg",  "acdefg", "abc", "abcdefg", "abcdfg"};
-  auto fill = [&](int32_t x, int32_t y, int32_t w, int32_t h) {
-    for (int32_t yy = y; yy < y + h; ++yy)
-      for (int32_t xx = x; xx < x + w; ++xx) image.set(x0 + xx, y0 + yy, kOrange[0], kOrange[1], kOrange[2]);
-  };
-  for (const char* s = kSegments[digit]; *s; ++s) {
-    switch (*s) {
-      case 'a': fill(0, 0, 8, 2); break;
-      case 'b': fill(6, 0, 2, 8); break;
-      case 'c': fill(6, 7, 2, 8); break;
-      case 'd': fill(0, 13, 8, 2); break;
-      case 'e': fill(0, 7, 2, 8); break;
-      case 'f': fill(0, 0, 2, 8); break;
-      case 'g': fill(0, 6, 8, 2); break;
-    }
-  }
-}
-
-constexpr int32_t kWidth = 200, kHeight = 120, kDigitTop = 80, kDigitLeft = 100;
-
-// The picture with single orange specks spread over it (a grainy scan), and
-// optionally the date "12 25 98" at the lower right.
-DRtestImage datePicture(bool withDate) {
-  DRtestImage image(kWidth, kHeight);
-  for (int32_t y = 0; y < kHeight; ++y)
-    for (int32_t x = 0; x < kWidth; ++x) image.set(x, y, background(x, y, 0), background(x, y, 1), background(x, y, 2));
-  uint32_t seed = 12345;
-  for (int i = 0; i < 200; ++i) {
-    seed = seed * 1103515245u + 12345u;
-    const int32_t x = static_cast<int32_t>((seed >> 8) % kWidth);
-    seed = seed * 1103515245u + 12345u;
-    const int32_t y = static_cast<int32_t>((seed >> 8) % kHeight);
-    // None right beside the date, where the line fill would take them for
-    // the background.
-    const bool besideDate = x >= kDigitLeft - 12 && y >= kDigitTop - 12 && y < kDigitTop + 15 + 12;
-    if (!withDate || !besideDate) image.set(x, y, kOrange[0], kOrange[1], kOrange[2]);
-  }
-  if (withDate) {
-    const int32_t digits[6] = {1, 2, 2, 5, 9, 8};
-    for (int i = 0; i < 6; ++i) drawDigit(image, digits[i], kDigitLeft + i * 16, kDigitTop);
-  }
-  return image;
-}
+using DRtestPictures::background;
+using DRtestPictures::datePicture;
+using DRtestPictures::kDigitLeft;
+using DRtestPictures::kDigitTop;
+using DRtestPictures::kHeight;
+using DRtestPictures::kOrange;
+using DRtestPictures::kWidth;
 
 struct Context {
   DRcontext c;

@@ -4,6 +4,7 @@
 #include "DRredEyeSettingsFile.h"
 #include "DRstatus.h"
 #include "DRtestImage.h"
+#include "DRtestPictures.h"
 
 #include <gtest/gtest.h>
 
@@ -16,28 +17,15 @@
 
 namespace DRredEyeFrontEndTestFile {
 
-constexpr int32_t kSkin[3] = {3000, 2200, 1800};
-constexpr int32_t kPupil[3] = {3200, 600, 600};
-constexpr int32_t kWidth = 160, kHeight = 120;
-constexpr int32_t kEyeY = 60, kLeftEyeX = 50, kRightEyeX = 110;
-
-// A slightly oval pupil, 13 x 11 pixels: no real pupil is a perfect disc.
-bool inPupil(int32_t x, int32_t y, int32_t cx, int32_t cy) {
-  const int32_t dx = x - cx, dy = y - cy;
-  return dx * dx * 25 + dy * dy * 36 <= 900;
-}
-
-bool inAnyPupil(int32_t x, int32_t y) { return inPupil(x, y, kLeftEyeX, kEyeY) || inPupil(x, y, kRightEyeX, kEyeY); }
-
-DRtestImage face(bool withEyes) {
-  DRtestImage image(kWidth, kHeight);
-  for (int32_t y = 0; y < kHeight; ++y)
-    for (int32_t x = 0; x < kWidth; ++x) {
-      const int32_t* c = withEyes && inAnyPupil(x, y) ? kPupil : kSkin;
-      image.set(x, y, c[0], c[1], c[2]);
-    }
-  return image;
-}
+using DRtestPictures::face;
+using DRtestPictures::inAnyPupil;
+using DRtestPictures::inPupil;
+using DRtestPictures::kEyeY;
+using DRtestPictures::kLeftEyeX;
+using DRtestPictures::kPupil;
+using DRtestPictures::kRightEyeX;
+using DRtestPictures::kSkin;
+constexpr int32_t kWidth = DRtestPictures::kFaceWidth, kHeight = DRtestPictures::kFaceHeight;
 
 struct Context {
   DRcontext c;
