@@ -234,9 +234,14 @@ int32_t DRweighPairs(DRredCandidate* list, int32_t index) {
   for (int32_t k = 0; k < kDRcandidateCount && list[k].count != 0; ++k) {
     if (k == index) continue;
     DRredCandidate& c = list[k];
-    const double angle = std::fabs(std::atan2(static_cast<double>(r.centreY - c.centreY),
-                                              static_cast<double>(r.centreX - c.centreX)));
-    if (angle <= 0.7853981633975 || angle >= 2.3561944901925003)
+    // Within 45 degrees of horizontal, as |atan2(dy, dx)| <= 0.7853981633975
+    // or >= 2.3561944901925003 decides it: an exact diagonal counts only
+    // towards positive dx, where atan2 gives pi/4 (below the first bound)
+    // and not 3 pi/4 (below the second). Integer centres decide it exactly
+    // and without the arc tangent.
+    const int32_t dx = r.centreX - c.centreX, dy = r.centreY - c.centreY;
+    const int32_t ax = dx < 0 ? -dx : dx, ay = dy < 0 ? -dy : dy;
+    if (ay < ax || (ay == ax && dx >= 0))
       c.meanScore *= DRfuzzyTrapezoid(c.count, 0.5 * size, size, size, 1.5 * size);
     else
       c.meanScore = 0.0;

@@ -145,6 +145,10 @@ TEST(DRdateFrontEnd, BadInputGivesAStatus) {
   EXPECT_EQ(DRgetClassMap(&k.c, nullptr), kDRbadArgument);
   DRtestImage odd(kWidth * 3 / 2, kHeight * 3 / 2);
   EXPECT_EQ(DRtestInitFix(&k.c, odd, kDRdefectDate), kDRbadArgument);
+  ASSERT_EQ(DRtestInitFix(&k.c, image, kDRdefectDate), kDRok);
+  const DRtestImage original = image;
+  EXPECT_EQ(DRfix(&k.c, image.data()), kDRwrongState);  // nothing was detected
+  EXPECT_EQ(image.samples, original.samples);
 }
 
 int32_t maskCount(const DRbitPlane* p) {

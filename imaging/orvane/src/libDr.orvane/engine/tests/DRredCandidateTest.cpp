@@ -96,7 +96,11 @@ TEST(DRredCandidate, PairWeighting) {
   list[1] = scored(15, 0.6, 40, 12);  // beside, three quarters the size
   list[2] = scored(20, 0.6, 11, 40);  // below
   list[3] = scored(40, 0.6, 0, 10);   // beside, twice the size
+  list[4] = scored(20, 0.6, 20, 20);  // diagonal, to the right: 3 pi / 4 falls short of the bound
+  list[5] = scored(20, 0.6, 0, 0);    // diagonal, to the left: pi / 4 is within it
   ASSERT_EQ(DRweighPairs(list, 0), kDRok);
+  EXPECT_DOUBLE_EQ(list[4].meanScore, 0.0);
+  EXPECT_DOUBLE_EQ(list[5].meanScore, 0.6);
   EXPECT_DOUBLE_EQ(list[0].meanScore, 0.8);
   EXPECT_DOUBLE_EQ(list[1].meanScore, 0.6 * 0.5);
   EXPECT_DOUBLE_EQ(list[2].meanScore, 0.0);

@@ -396,6 +396,9 @@ TEST(DRredEyeFrontEnd, BadInputGivesAStatus) {
   EXPECT_EQ(RedEyeGetParameters(&k.c, nullptr), kDRbadArgument);
   ASSERT_EQ(DRtestInitFix(&k.c, image, kDRdefectRedEye), kDRok);
   EXPECT_EQ(DRsetRegion(&k.c, 10, 10, 10, 10), kDRwrongState);
+  const DRtestImage original = image;
+  EXPECT_EQ(DRfix(&k.c, image.data()), kDRwrongState);  // nothing was detected
+  EXPECT_EQ(image.samples, original.samples);
 }
 
 TEST(DRredEyeFrontEnd, SettingsFile) {
