@@ -38,16 +38,6 @@ int32_t bufferNeeds(DRcontext* c, int32_t* count, int32_t* sizes) {
   return needs(c, count, sizes);
 }
 
-int32_t checkBuffers(DRcontext* c, int32_t count, const int32_t* sizes) {
-  if (!c || !sizes) return kDRbadArgument;
-  int32_t want = 0, wanted[kDRmaxBuffers];
-  needs(c, &want, wanted);
-  if (count < want) return kDRoutside;
-  for (int32_t i = 0; i < want; ++i)
-    if (sizes[i] < wanted[i]) return kDRoutside;
-  return kDRok;
-}
-
 int32_t detect(DRcontext* c, void* pixels) {
   if (!c || !pixels) return kDRbadArgument;
   if (c->region.left < 0) return kDRwrongState;
@@ -165,18 +155,7 @@ int32_t fix(DRcontext* c, void* pixels) {
   return done(DRexportRect(c, pixels, f.left, f.top, filled, 0, 0, w, h, w, h));
 }
 
-int32_t classMap(DRcontext* c, DRbitPlane** out) {
-  if (!c || !out) return kDRbadArgument;
-  if (c->state != 0 && c->state != 1) return kDRwrongState;
-  DRbufferTable& t = c->detectWork;
-  const DRbitPlane* map = c->classMap;
-  DRbitPlane* copy = t.count > 5 ? plane(t, 5) : nullptr;
-  if (!map || !copy || map->width != t.workWidth || map->height != t.workHeight) return kDRwrongState;
-  const int32_t status = DRrectCombine(copy, 0, 0, map, 0, 0, map->width - 1, map->height - 1, 3);
-  if (status != kDRok) return status;
-  *out = copy;
-  return kDRok;
-}
+int32_t classMap(DRcontext* c, DRbitPlane** out) { return DRcopyClassMap(c, 5, out); }
 
 // Shared in kind with the blemish type: the work area is the region itself.
 int32_t setRegion(DRcontext* c, int32_t left, int32_t top, int32_t right, int32_t bottom) {
@@ -246,7 +225,7 @@ int32_t validateFix(DRcontext* c) {
 } // namespace DRdateFrontEndFile
 
 const DRcallbacks DRdateCallbacks = {
-    DRsharedFixGeometry,               DRdateFrontEndFile::bufferNeeds, DRdateFrontEndFile::checkBuffers,
+    DRsharedFixGeometry,               DRdateFrontEndFile::bufferNeeds, DRcheckBuffersAgainstNeeds,
     DRdateFrontEndFile::detect,        DRdateFrontEndFile::fix,         DRdateFrontEndFile::classMap,
     DRdateFrontEndFile::setRegion,     DRdateFrontEndFile::defaults,    DRdateFrontEndFile::tune,
     DRdateFrontEndFile::validateDetect, DRdateFrontEndFile::validateFix};

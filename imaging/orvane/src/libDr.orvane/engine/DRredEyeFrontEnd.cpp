@@ -117,14 +117,23 @@ int32_t ratios(DRredEyeSettings& s, const int16_t* image, int32_t w, int32_t h) 
   return kDRok;
 }
 
+// Planes 1 to 4 and an empty candidate list; QuillYCC samples are searched
+// as the bytes they are.
+int32_t startSearch(DRcontext* c) {
+  DRbufferTable& t = c->detectWork;
+  const int32_t status = DRplaneArrayCreate(&t, 1, 4);
+  if (status != kDRok) return status;
+  DRcandidatesClear(candidates(t), kDRcandidateCount);
+  if (c->detectImage.colourEncoding == kDRencodingQuillYcc) bytesRange(c->detectImage);
+  return kDRok;
+}
+
 int32_t pointSearch(DRcontext* c, void* pixels) {
   DRbufferTable& t = c->detectWork;
   DRredEyeSettings& s = c->redEye;
-  int32_t status = DRplaneArrayCreate(&t, 1, 4);
+  int32_t status = startSearch(c);
   if (status != kDRok) return status;
   DRredCandidate* list = candidates(t);
-  DRcandidatesClear(list, kDRcandidateCount);
-  if (c->detectImage.colourEncoding == kDRencodingQuillYcc) bytesRange(c->detectImage);
   int16_t* image = samples(t, 0);
   DRbitPlane* red = plane(t, 1);
   Window win{};
@@ -163,11 +172,9 @@ int32_t pointSearch(DRcontext* c, void* pixels) {
 int32_t rectangleSearch(DRcontext* c, void* pixels) {
   DRbufferTable& t = c->detectWork;
   DRredEyeSettings& s = c->redEye;
-  int32_t status = DRplaneArrayCreate(&t, 1, 4);
+  int32_t status = startSearch(c);
   if (status != kDRok) return status;
   DRredCandidate* list = candidates(t);
-  DRcandidatesClear(list, kDRcandidateCount);
-  if (c->detectImage.colourEncoding == kDRencodingQuillYcc) bytesRange(c->detectImage);
   const int32_t w = t.workWidth, h = t.workHeight;
   int16_t* image = samples(t, 0);
   DRbitPlane *red = plane(t, 1), *grown = plane(t, 2), *final = plane(t, 3), *frontier = plane(t, 4);
@@ -336,16 +343,6 @@ int32_t bufferNeeds(DRcontext* c, int32_t* count, int32_t* sizes) {
   return needs(c, count, sizes);
 }
 
-int32_t checkBuffers(DRcontext* c, int32_t count, const int32_t* sizes) {
-  if (!c || !sizes) return kDRbadArgument;
-  int32_t want = 0, wanted[kDRmaxBuffers];
-  needs(c, &want, wanted);
-  if (count < want) return kDRoutside;
-  for (int32_t i = 0; i < want; ++i)
-    if (sizes[i] < wanted[i]) return kDRoutside;
-  return kDRok;
-}
-
 int32_t detect(DRcontext* c, void* pixels) {
   if (!c || !pixels) return kDRbadArgument;
   if (c->region.left < 0) return kDRwrongState;
@@ -396,21 +393,7 @@ int32_t fix(DRcontext* c, void* pixels) {
   return done(status);
 }
 
-int32_t classMap(DRcontext* c, DRbitPlane** out) {
-  if (!c || !out) return kDRbadArgument;
-  if (c->state != 0 && c->state != 1) return kDRwrongState;
-  DRbufferTable& t = c->detectWork;
-  const DRbitPlane* map = c->classMap;
-  DRbitPlane* copy = t.count > 4 ? plane(t, 4) : nullptr;
-  if (!map || !copy) return kDRwrongState;
-  if (map->width != t.workWidth || map->height != t.workHeight || copy->width != t.workWidth ||
-      copy->height != t.workHeight)
-    return kDRwrongState;
-  const int32_t status = DRplaneCopy(copy, map);
-  if (status != kDRok) return status;
-  *out = copy;
-  return kDRok;
-}
+int32_t classMap(DRcontext* c, DRbitPlane** out) { return DRcopyClassMap(c, 4, out); }
 
 int32_t setRegion(DRcontext* c, int32_t left, int32_t top, int32_t right, int32_t bottom) {
   const int32_t status = DRcheckRegion(c, left, top, right, bottom);
@@ -508,7 +491,7 @@ int32_t validateFix(DRcontext* c) {
 } // namespace DRredEyeFrontEndFile
 
 const DRcallbacks DRredEyeCallbacks = {
-    DRredEyeFrontEndFile::fixGeometry, DRredEyeFrontEndFile::bufferNeeds, DRredEyeFrontEndFile::checkBuffers,
+    DRredEyeFrontEndFile::fixGeometry, DRredEyeFrontEndFile::bufferNeeds, DRcheckBuffersAgainstNeeds,
     DRredEyeFrontEndFile::detect,      DRredEyeFrontEndFile::fix,         DRredEyeFrontEndFile::classMap,
     DRredEyeFrontEndFile::setRegion,   DRredEyeFrontEndFile::defaults,    DRredEyeFrontEndFile::tune,
     DRredEyeFrontEndFile::validateDetect, DRredEyeFrontEndFile::validateFix};
