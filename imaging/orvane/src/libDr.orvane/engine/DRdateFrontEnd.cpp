@@ -15,7 +15,8 @@ int16_t* samples(DRbufferTable& t, int32_t i) { return static_cast<int16_t*>(t.b
 
 bool oddWithin(int32_t v, int32_t high) { return v >= 1 && v <= high && v % 2 == 1; }
 
-int32_t needs(const DRcontext* c, int32_t* count, int32_t* sizes) {
+int32_t bufferNeeds(DRcontext* c, int32_t* count, int32_t* sizes) {
+  if (!c || !count || !sizes) return kDRbadArgument;
   std::memset(sizes, 0, sizeof(int32_t) * kDRmaxBuffers);
   if (c->state == 0) {
     const int32_t w = c->detectWork.workWidth, h = c->detectWork.workHeight;
@@ -31,11 +32,6 @@ int32_t needs(const DRcontext* c, int32_t* count, int32_t* sizes) {
   sizes[0] = sizes[1] = w * h * 6;
   sizes[2] = sizes[3] = sizes[4] = DRplaneBufferSize(w, h);
   return kDRok;
-}
-
-int32_t bufferNeeds(DRcontext* c, int32_t* count, int32_t* sizes) {
-  if (!c || !count || !sizes) return kDRbadArgument;
-  return needs(c, count, sizes);
 }
 
 int32_t detect(DRcontext* c, void* pixels) {

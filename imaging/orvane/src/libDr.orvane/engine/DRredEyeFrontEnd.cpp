@@ -37,7 +37,8 @@ void bind(DRredCandidate& c, const DRredEyeSettings* s, const int16_t* image, co
   DRcandidateReset(&c);
 }
 
-int32_t needs(const DRcontext* c, int32_t* count, int32_t* sizes) {
+int32_t bufferNeeds(DRcontext* c, int32_t* count, int32_t* sizes) {
+  if (!c || !count || !sizes) return kDRbadArgument;
   std::memset(sizes, 0, sizeof(int32_t) * kDRmaxBuffers);
   if (c->state == 0) {
     const int32_t w = c->detectWork.workWidth, h = c->detectWork.workHeight;
@@ -336,11 +337,6 @@ int32_t fixGeometry(DRcontext* c) {
   c->fixWork.workWidth = ww;
   c->fixWork.workHeight = wh;
   return kDRok;
-}
-
-int32_t bufferNeeds(DRcontext* c, int32_t* count, int32_t* sizes) {
-  if (!c || !count || !sizes) return kDRbadArgument;
-  return needs(c, count, sizes);
 }
 
 int32_t detect(DRcontext* c, void* pixels) {
