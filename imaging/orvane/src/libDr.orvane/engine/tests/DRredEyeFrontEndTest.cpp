@@ -319,6 +319,30 @@ TEST(DRredEyeFrontEnd, ClickNearAPupilGreysThatPupil) {
   expectPupilsGrey(image, original, true, false);
 }
 
+TEST(DRredEyeFrontEnd, RatioAdjustments) {
+  // Skin has the ratio 3000 / 2200 (bin 136), the pupils beyond the last
+  // counted bin; nothing lies between 1.36 and 4.99.
+  struct Case {
+    int32_t modify, calc;
+    float effective, measured;
+  };
+  const Case cases[] = {
+      {40, -1, 1.36f, -1.0f},  // more area: down to the skin's bin
+      {-50, -1, 1.6f, -1.0f},  // less area: nothing between 1.6 and 3.0 to give up
+      {0, 20, 1.6f, 1.36f},    // a fifth of the window: the pupils and then skin
+  };
+  for (const auto& t : cases) {
+    Context k;
+    DRtestImage image = face(true);
+    ASSERT_EQ(DRtestInitDetect(&k.c, image, kDRdefectRedEye), kDRok);
+    ASSERT_EQ(DRsetRegion(&k.c, kLeftEyeX, kEyeY, kLeftEyeX, kEyeY), kDRok);
+    ASSERT_EQ(DRtune(&k.c, kDRredEyeTagModifyArea, t.modify, kDRredEyeTagCalcRatio, t.calc, 0), kDRok);
+    ASSERT_EQ(DRdetect(&k.c, image.data()), kDRok);
+    EXPECT_FLOAT_EQ(k.c.redEye.adjRedRatio, t.effective) << t.modify;
+    EXPECT_FLOAT_EQ(k.c.redEye.calcRatio, t.measured) << t.calc;
+  }
+}
+
 TEST(DRredEyeFrontEnd, ClickAtTheBorderShrinksTheWindow) {
   Context k;
   DRtestImage image = face(false);
