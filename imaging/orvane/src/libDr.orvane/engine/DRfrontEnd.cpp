@@ -1,4 +1,6 @@
 #include "DRcontext.h"
+#include "DRdateFrontEnd.h"
+#include "DRredEyeFrontEnd.h"
 
 #include "DRblemishFrontEnd.h"
 #include "DRdustFrontEnd.h"
@@ -9,8 +11,8 @@
 // (DRdustCallbacks, DRredEyeCallbacks, ...) and its entry replaces the null
 // here; until then the type is unknown to DRselectCallbacks.
 const DRcallbacks* DRfrontEnd(int32_t defectType) {
-  static const DRcallbacks* const kTables[kDRdefectTypes] = {&DRdustCallbacks, nullptr, &DRscratchCallbacks,
-                                                                     &DRblemishCallbacks, nullptr};
+  static const DRcallbacks* const kTables[kDRdefectTypes] = {&DRdustCallbacks, &DRredEyeCallbacks, &DRscratchCallbacks,
+                                                                     &DRblemishCallbacks, &DRdateCallbacks};
   if (defectType < 0 || defectType >= kDRdefectTypes) return nullptr;
   return kTables[defectType];
 }

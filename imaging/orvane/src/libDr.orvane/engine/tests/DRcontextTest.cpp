@@ -105,7 +105,7 @@ TEST(DRcontext, UnknownTypeClearsTheContext) {
   DRcallbacks out{};
   for (int32_t type : {-1, 5, 100}) EXPECT_EQ(DRselectCallbacks(type, &out), kDRbadArgument) << type;
   // Each known type hands out its own table.
-  for (int32_t type : {kDRdefectDust, kDRdefectScratch, kDRdefectBlemish}) {
+  for (int32_t type : {kDRdefectDust, kDRdefectRedEye, kDRdefectScratch, kDRdefectBlemish, kDRdefectDate}) {
     ASSERT_EQ(DRselectCallbacks(type, &out), kDRok) << type;
     EXPECT_EQ(out.detect, DRfrontEnd(type)->detect);
   }
