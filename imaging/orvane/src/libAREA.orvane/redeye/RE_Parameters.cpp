@@ -292,6 +292,5 @@ std::string RE_Parameters::debugFilePath(const char *pictureName, const char *su
   for (char &c : name)
     if (c == '/' || c == '\\' || c == ':') c = '_';
   if (name.empty() || name == "." || name == "..") name.insert(0, "_");
-  if (name.rfind("..", 0) == 0) name[0] = '_';
   return std::string(TmpDirName) + "/" + name + (suffix != nullptr ? suffix : "");
 }
