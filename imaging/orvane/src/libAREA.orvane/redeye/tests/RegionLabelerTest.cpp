@@ -76,6 +76,22 @@ TEST(RegionLabelerTest, RecordsHoldSizeBoxAdjacencyAndDepth) {
   EXPECT_EQ(cross.depth, 1);
 }
 
+TEST(RegionLabelerTest, RegionZeroIsAlwaysTheFirstPixelsRegion) {
+  // The first pixel's label joins the 0s of columns 2..4 only in the last
+  // row, after those have become a class of two labels: the larger class
+  // absorbs it and would be numbered after the 1s of column 1.
+  RegionLabeler labeler;
+  labeler.label(digits({"01010", "01010", "01000", "00011"}), 4, nullptr, true, true);
+  EXPECT_EQ(text(labeler.labelPlane()), (std::vector<std::string>{"01020", "01020", "01000", "00033"}));
+  ASSERT_EQ(labeler.regions.size(), 4u);
+  EXPECT_EQ(labeler.regions[0].value, 0);
+  EXPECT_EQ(labeler.regions[0].pixelCount, 13);
+  EXPECT_EQ(labeler.regions[0].depth, 0);
+  EXPECT_EQ(labeler.regions[1].value, 1);
+  EXPECT_EQ(labeler.regions[1].depth, 1);
+  EXPECT_EQ(labeler.regions[3].pixelCount, 2);
+}
+
 // A ring of 5 around a hole of 0 holding a 9; the hole's only shallower
 // neighbour is the ring.
 const std::vector<std::string> kRing = {"0000000", "0555550", "0500050", "0509050",
