@@ -52,7 +52,9 @@ class RegionSplitter {
   IemTPlane<short> boundaryPlane;
   IemTPlane<short> cutMask;
   IemTPlane<short> regionPlane;
-  // Made three-plane, the plane's size, only with diagnostics on.
+  // Made three-plane, the plane's size, only with diagnostics on: traced
+  // contours in plane 0, critical points in plane 1, cuts in plane 2, all
+  // 255 on 0.
   IemTImage<unsigned char> diagnosticImage;
   double significanceThreshold = 60.0;
   std::int32_t significanceMode = 1;
@@ -66,6 +68,9 @@ class RegionSplitter {
 
  private:
   IemTPlane<short> splitBlobs(IemTPlane<short> &input);
+  // Sets the pixel in a plane of diagnosticImage when diagnostics are on
+  // and it lies in the image.
+  void markDiagnostic(std::int32_t plane, std::int32_t row, std::int32_t column);
   std::vector<CutCandidate> cutCandidates(std::vector<ContourPoint> &smoothed,
                                           const std::vector<std::int32_t> &critical, std::int32_t criticalIndex);
   bool passesDirections(std::vector<ContourPoint> &smoothed, std::int32_t v, const CutCandidate &candidate);

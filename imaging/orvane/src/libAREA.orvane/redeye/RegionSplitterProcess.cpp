@@ -87,7 +87,12 @@ IemTPlane<short> RegionSplitter::splitBlobs(IemTPlane<short> &input) {
   regionPlane = labeler.labelPlane();
   cutMask = filled(rows, cols, 1);
   boundaryPlane = boundaries(regionPlane, static_cast<short>(labeler.regions.size()));
-  if (diagnostics != 0) diagnosticImage = IemTImage<unsigned char>(3, rows, cols);
+  if (diagnostics != 0) {
+    diagnosticImage = IemTImage<unsigned char>(3, rows, cols);
+    for (std::int32_t p = 0; p < 3; ++p)
+      for (std::int32_t r = 0; r < rows; ++r)
+        std::fill(diagnosticImage.getTPlane(p).getRow(r), diagnosticImage.getTPlane(p).getRow(r) + cols, 0);
+  }
 
   const double planeLimit = std::min(rows, cols) * 0.3333333333333333;
   for (std::size_t i = 1; i < labeler.regions.size(); ++i) {
@@ -105,6 +110,11 @@ IemTPlane<short> RegionSplitter::splitBlobs(IemTPlane<short> &input) {
     splitRegion(static_cast<std::int32_t>(i));
   }
 
+  if (diagnostics != 0)
+    for (std::int32_t r = 0; r < rows; ++r)
+      for (std::int32_t c = 0; c < cols; ++c)
+        if (cutMask.getRow(r)[c] == 0) markDiagnostic(2, r, c);
+
   RegionLabeler parts;
   parts.label(regionPlane, 4, nullptr, false, false);
   IemTPlane<short> result = parts.labelPlane();
@@ -113,4 +123,11 @@ IemTPlane<short> RegionSplitter::splitBlobs(IemTPlane<short> &input) {
     for (std::int32_t c = 0; c < cols; ++c) row[c] = static_cast<short>(row[c] + 1);
   }
   return result;
+}
+
+void RegionSplitter::markDiagnostic(std::int32_t plane, std::int32_t row, std::int32_t column) {
+  if (diagnostics == 0 || !diagnosticImage.isValid() || row < 0 || column < 0 || row >= diagnosticImage.getRows() ||
+      column >= diagnosticImage.getCols())
+    return;
+  diagnosticImage.getTPlane(plane).getRow(row)[column] = 255;
 }

@@ -67,6 +67,32 @@ TEST(RegionSplitterProcessTest, DumbbellBecomesTwoRegionsCutAtItsNeck) {
   EXPECT_NEAR(splitter.minArcSpan, 48.0, 1e-9);
 }
 
+TEST(RegionSplitterProcessTest, DiagnosticsDrawAndPrintButChangeNothing) {
+  const std::int32_t rows = 90, cols = 110;
+  const auto shape = [](int r, int c) { return short(inDumbbell(r, c) ? 1 : 0); };
+  IemTPlane<short> quietBlobs = shapePlane(rows, cols, shape), loudBlobs = shapePlane(rows, cols, shape);
+  RegionSplitter quiet, loud;
+  loud.diagnostics = 1;
+  const IemTPlane<short> expected = quiet.process(quietBlobs);
+  ::testing::internal::CaptureStdout();
+  const IemTPlane<short> result = loud.process(loudBlobs);
+  const std::string printed = ::testing::internal::GetCapturedStdout();
+  EXPECT_EQ(printed.rfind("region labels done=2\nprocessing region 1...\n", 0), 0u) << printed;
+  EXPECT_NE(printed.find("\n2542 0.7"), std::string::npos) << printed;
+  EXPECT_FALSE(quiet.diagnosticImage.isValid());
+  ASSERT_TRUE(loud.diagnosticImage.isValid());
+  int marks[3] = {0, 0, 0};
+  for (std::int32_t r = 0; r < rows; ++r)
+    for (std::int32_t c = 0; c < cols; ++c) {
+      ASSERT_EQ(at(result, r, c), at(expected, r, c));
+      for (int p = 0; p < 3; ++p) marks[p] += loud.diagnosticImage.getTPlane(p).getRow(r)[c] == 255;
+      EXPECT_EQ(loud.diagnosticImage.getTPlane(2).getRow(r)[c] == 255, at(loud.cutMask, r, c) == 0);
+    }
+  EXPECT_GT(marks[0], 100);
+  EXPECT_GE(marks[1], 2);
+  EXPECT_GT(marks[2], 0);
+}
+
 TEST(RegionSplitterProcessTest, HolesJoinTheirBlobAndSharedPocketsStayApart) {
   // A blob of 1 with a hole, and blobs 2 and 3 side by side around a pocket
   // of 0 that touches both.
