@@ -155,7 +155,9 @@ class RE_Parameters {
   // Template counts from the parameters; false when they give none.
   bool countTemplates();
   bool allocateTemplateArrays();
-  void setPad(std::int32_t width, std::int32_t height, double t);
+  // False when the scaled template, its margin or the look-around does not
+  // fit the 16-bit sizes.
+  bool setPad(std::int32_t width, std::int32_t height, double t);
   std::string templatePath(const char *name) const;
   // Keeps a text built at run time and returns it.
   const char *keepError(std::string text);

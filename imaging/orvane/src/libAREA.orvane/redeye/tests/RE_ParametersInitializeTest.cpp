@@ -79,6 +79,10 @@ const FailureCase kFailures[] = {
     {"TiltStepZero", "MakeTemplates 1 TStep 0 TemplateDir tmp", 1, "Can't make template and zone images (-17)"},
     {"SeparationStepNegative", "MakeTemplates 1 SStep -0.25 TemplateDir tmp", 1,
      "Can't make template and zone images (-17)"},
+    {"NoTemplateEyeDistance", "TemplateEyeDistance 0", 1, "Can't create the EyeTemplate luminance image (-21)"},
+    {"MarginBeyondAnyImage", "Margin 1e300", 1, "Can't create the EyeTemplate luminance image (-21)"},
+    {"NoTemplateEyeDistanceWhenMaking", "MakeTemplates 1 TemplateDir tmp TemplateEyeDistance 0", 1,
+     "Can't make template and zone images (-17)"},
     {"SkinColorMissing", "SkinColorFileName none.txt", 0, "Can't read SkinColor (-4)"},
 };
 

@@ -322,6 +322,13 @@ TEST_F(RE_ParametersTemplateSet, ShortOrMismatchedBinsAreRefused) {
   EXPECT_STREQ(init(more, "short", "MakeTemplates 0"), "Can't read / create template and zone images");
 }
 
+TEST_F(RE_ParametersTemplateSet, ReadingRefusesAScaleThatIsNoNumber) {
+  RE_Parameters made;
+  ASSERT_EQ(init(made, "nan", "MakeTemplates 1"), nullptr);
+  RE_Parameters read;
+  EXPECT_STREQ(init(read, "nan", "MakeTemplates 0 AimEyeDistance nan"), "Can't read / create template and zone images");
+}
+
 TEST_F(RE_ParametersTemplateSet, TemplateImageNeedsPlaneTwo) {
   ASSERT_TRUE(re_fixtures::writeTemplateTiff(data->path() / "grey.tif", 8, 4, 1,
                                              [](int x, int y, int) { return std::uint16_t(x + y); }));
