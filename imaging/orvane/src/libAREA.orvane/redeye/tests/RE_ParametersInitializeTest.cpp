@@ -11,19 +11,11 @@
 
 namespace {
 
-class RE_ParametersInitialize : public ::testing::Test {
+class RE_ParametersInitialize : public re_fixtures::DataFolderSuite {
  protected:
-  static void SetUpTestSuite() { data = new re_fixtures::DataFolder; }
-  static void TearDownTestSuite() {
-    delete data;
-    data = nullptr;
-  }
   static std::string file(const std::string &extra) { return data->write("re.par", extra); }
   static std::string root() { return data->root(); }
-  static re_fixtures::DataFolder *data;
 };
-
-re_fixtures::DataFolder *RE_ParametersInitialize::data = nullptr;
 
 TEST_F(RE_ParametersInitialize, LoadsEveryDataFile) {
   RE_Parameters p;

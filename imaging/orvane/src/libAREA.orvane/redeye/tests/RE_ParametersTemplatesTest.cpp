@@ -226,14 +226,8 @@ TEST(JImageTemplateOps, ReadTiffTakesBothByteOrdersAsPlanes) {
   EXPECT_FALSE(image.readTiff((dir / "none.tif").string().c_str()));
 }
 
-class RE_ParametersTemplateSet : public ::testing::Test {
+class RE_ParametersTemplateSet : public re_fixtures::DataFolderSuite {
  protected:
-  static void SetUpTestSuite() { data = new re_fixtures::DataFolder; }
-  static void TearDownTestSuite() {
-    delete data;
-    data = nullptr;
-  }
-
   // A set without face detection, its templates in `folder` under the root.
   const char *init(RE_Parameters &p, const std::string &folder, const std::string &extra) {
     fs::create_directories(data->path() / folder);
@@ -242,10 +236,7 @@ class RE_ParametersTemplateSet : public ::testing::Test {
     return p.Initialize(file.c_str(), 1, data->root().c_str());
   }
   static fs::path bin(const std::string &folder, const char *name) { return data->path() / folder / name; }
-  static re_fixtures::DataFolder *data;
 };
-
-re_fixtures::DataFolder *RE_ParametersTemplateSet::data = nullptr;
 
 TEST_F(RE_ParametersTemplateSet, OnDemandKeepsTheLuminanceImageAndPad) {
   RE_Parameters p;
