@@ -150,6 +150,8 @@ class RE_Parameters {
 
  private:
   const char *prepareTemplates();
+  // The template images, data blocks and luminance image, when owned.
+  void releaseTemplates();
   std::int32_t makeTemplates(const JImage8 &luminance, const JImage8 &zones);
   std::int32_t readTemplates();
   // Template counts from the parameters; false when they give none.

@@ -115,6 +115,9 @@ bool RE_Parameters::setPad(std::int32_t width, std::int32_t height, double t) {
 
 const char *RE_Parameters::prepareTemplates() {
   namespace rt = re_parameters_templates;
+  // Templates of an earlier initialisation go while their counts still
+  // describe them.
+  releaseTemplates();
   if (initLuminanceLut(TemplateMaxValue) != 0) return "Can't initialize the luminance LUT";
   if (Verbose != 0)
     drosk_platform::writeStandardOutput(std::string("\n\n\n TemplateFileName ") +

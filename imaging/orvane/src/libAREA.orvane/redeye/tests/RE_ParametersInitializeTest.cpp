@@ -115,6 +115,14 @@ TEST_F(RE_ParametersInitialize, WithoutFaceDetectionNeitherIsLoaded) {
   EXPECT_EQ(p.lvqData, nullptr);
 }
 
+TEST_F(RE_ParametersInitialize, InitialisingAgainReplacesTheVerifierAndLvqData) {
+  RE_Parameters p;
+  ASSERT_EQ(p.Initialize(file("").c_str(), 0, root().c_str()), nullptr);
+  ASSERT_EQ(p.Initialize(file("").c_str(), 0, root().c_str()), nullptr);
+  EXPECT_TRUE(p.faceVerifierData->isReady());
+  EXPECT_EQ(p.lvqData->prototypeCount(), 1);
+}
+
 TEST_F(RE_ParametersInitialize, RootFolderFromThePath) {
   const std::string path = file("");
   RE_Parameters p;

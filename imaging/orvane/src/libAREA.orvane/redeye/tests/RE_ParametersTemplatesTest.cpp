@@ -285,6 +285,16 @@ TEST_F(RE_ParametersTemplateSet, MadeTemplatesReadBackByteForByte) {
   for (int x = 1; x <= left.width; ++x) EXPECT_EQ(right.at(left.width + 1 - x, left.height / 2 + 1), left.at(x, left.height / 2 + 1));
 }
 
+TEST_F(RE_ParametersTemplateSet, InitialisingAgainReplacesTheTemplates) {
+  RE_Parameters p;
+  ASSERT_EQ(init(p, "again", "MakeTemplates 1 MaxTilt 20"), nullptr);
+  ASSERT_EQ(init(p, "again", "MakeTemplates 1 MaxTilt 5"), nullptr);
+  EXPECT_EQ(p.NoAngles, 3);
+  ASSERT_EQ(init(p, "again", "MakeTemplates 0 MaxTilt 5"), nullptr);
+  EXPECT_EQ(p.NoAngles, 3);
+  EXPECT_TRUE(p.leftTemplates[2][2].isUsable());
+}
+
 TEST_F(RE_ParametersTemplateSet, OneTiltAndOneSeparation) {
   RE_Parameters p;
   ASSERT_EQ(init(p, "single", "MakeTemplates 1 MaxTilt 0 TStep 0 nSeparation 0.5 1 1 SStep 0"), nullptr);
