@@ -22,8 +22,8 @@ bool writeText(const fs::path &path, const std::string &text) {
   return static_cast<bool>(out);
 }
 
-// The skin table's axes: L, S, T of 8-bit samples (Part of the engine's
-// skin selection), bins of 20.
+// The skin table's axes: L, S, T of 8-bit samples, as the engine's skin
+// selection computes them; bins of 20.
 std::string skinTable() {
   std::vector<std::array<double, 3>> points;
   for (const RedeyeRgb &c : faceSkinSamples(20240611u, 60))
