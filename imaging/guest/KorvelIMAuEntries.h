@@ -68,6 +68,9 @@ class DroskSmartPtr;
 // The flesh analysis of one frame on an object that the caller laid out.
 #define KORVEL_IMAU_FLESH_ENTRY_NAMES "OrvFleshCapabilityImplAnalyze"
 
+// The defect engine: one detection and one fix of the caller's pictures.
+#define KORVEL_IMAU_DEFECT_ENTRY_NAMES "DRdetectAndFix"
+
 // The skin regions of a frame: labelling, detection and region evidence.
 #define KORVEL_IMAU_SKIN_REGION_ENTRY_NAMES "OrvSkinLabelPlane", "OrvSkinRegionDetect", "OrvSkinRegionEvidence"
 
@@ -88,7 +91,7 @@ class DroskSmartPtr;
       "ImaRenderProbeGraph", KORVEL_IMAU_TIFF_ENTRY_NAMES,   \
       KORVEL_IMAU_SCP_LUT_ENTRY_NAMES, KORVEL_IMAU_HEX_TEXT_ENTRY_NAMES, KORVEL_IMAU_SBA_CAPABILITY_ENTRY_NAMES, \
       KORVEL_IMAU_CNA_DRA_ENTRY_NAMES, KORVEL_IMAU_FLESH_ENTRY_NAMES, KORVEL_IMAU_SKIN_REGION_ENTRY_NAMES, \
-      KORVEL_IMAU_CONTRAST_ENTRY_NAMES, "ImaEBPRender", "BBASFilterRender"
+      KORVEL_IMAU_CONTRAST_ENTRY_NAMES, "ImaEBPRender", "BBASFilterRender", KORVEL_IMAU_DEFECT_ENTRY_NAMES
 
 extern "C" {
 
@@ -422,6 +425,23 @@ DroskSmartPtr<OrvError> *IMA_THISCALL OrvDraCapabilityImplGenerateLut(OrvDraCapa
 DroskSmartPtr<OrvError> *IMA_THISCALL OrvCnaCapabilityImplRunAnalysis(OrvCnaCapabilityImpl *object,
                                                                       DroskSmartPtr<OrvError> *slot,
                                                                       const OrvImageData *image);
+// ---- defect engine ----
+
+// Statuses of DRdetectAndFix, in order: detection set-up, region, tuning,
+// detection, class map, fix set-up, fix; then the class map's width and
+// height.
+constexpr int kDRguestStatuses = 9;
+
+// Sets a defect engine context up for `defectType` on a 12-bit picture of
+// interleaved RGB samples, frame[0] x frame[1], with the region frame[2..5]
+// (left, top, right, bottom); tunes it with `tags` (tag and value pairs,
+// ending with tag 0; a real value as the bits of a float); detects on
+// `detectPixels`; copies the class map into `classMap` (a byte per pixel);
+// and fixes `fixPixels`, a picture of frame[6] x frame[7], in place. The
+// statuses go into `statuses`. Returns 0, or 1 when out of memory.
+std::uint32_t IMA_CDECL DRdetectAndFix(std::int32_t defectType, const std::int32_t *frame, const std::int32_t *tags,
+                                       std::uint16_t *detectPixels, std::uint16_t *fixPixels, std::uint8_t *classMap,
+                                       std::int32_t *statuses);
 // ---- flesh analysis ----
 
 // OrvFleshCapabilityImpl::analyze with the object in ECX and eight words

@@ -39,7 +39,7 @@ std::uint32_t read_le32(const std::uint8_t *b) {
 // The stub bytes of one import in the cdecl form.
 std::vector<std::uint8_t> cdecl_stub(const std::string &name) {
   if (name == "_ftol" || name == "_CIpow") return {0xDD, 0xD8, 0xC3};  // fstp st(0); ret
-  if (name == "floor" || name == "ceil" || name == "atof") {
+  if (name == "floor" || name == "ceil" || name == "atof" || name == "tan") {
     const auto cell = le32(kDoubleCell);
     return {0xDD, 0x05, cell[0], cell[1], cell[2], cell[3], 0xC3};  // fld qword [cell]; ret
   }

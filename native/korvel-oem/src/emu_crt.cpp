@@ -71,8 +71,8 @@ ImportAnswer answer_memmove(EmuSession &session) {
   return ImportAnswer::of(dest);
 }
 
-// floor and ceil take their double from the stack and leave the result in
-// the double cell, which the stub loads into ST(0).
+// floor, ceil and tan take their double from the stack and leave the
+// result in the double cell, which the stub loads into ST(0).
 ImportAnswer answer_rounding(EmuSession &session, double (*round)(double)) {
   std::uint32_t esp = 0;
   if (uc_reg_read(session.engine(), UC_X86_REG_ESP, &esp) != UC_ERR_OK) esp = 0;
@@ -162,6 +162,8 @@ double ceil_of(double x) { return std::ceil(x); }
 double acos_of(double x) { return std::acos(x); }
 double asin_of(double x) { return std::asin(x); }
 double tanh_of(double x) { return std::tanh(x); }
+// The defect engine's line-fill tables are built from tangents.
+double tan_of(double x) { return std::tan(x); }
 
 }  // namespace
 
@@ -181,6 +183,7 @@ ImportAnswer emu_crt_imports(EmuSession &session, const std::string &name, const
   if (name == "strncmp") return answer_text_compare(session, emu_read_arg(session, 2));
   if (name == "floor") return answer_rounding(session, floor_of);
   if (name == "ceil") return answer_rounding(session, ceil_of);
+  if (name == "tan") return answer_rounding(session, tan_of);
   if (name == "_ftol") return answer_ftol(session);
   if (name == "_CIpow") return answer_pow(session);
   if (name == "_CIacos") return answer_unary(session, acos_of);

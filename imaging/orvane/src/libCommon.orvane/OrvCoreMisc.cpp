@@ -107,17 +107,57 @@ int OrvCoreMisc::getIxInformation(OrvSceneContextPtr context, void *buffer) {
   return -1;
 }
 
-std::string OrvCoreMisc::getScannerName(OrvSceneContextPtr context) {
-  static const char *const kModels[] = {"PXV4021", "QM310", "QM710", "QM9300", "BEMOT", "UNNAMED1", "UNNAMED2"};
-  std::int32_t code = 0;
-  if (lookUp(context, "scannerCode", &code, sizeof code) == Found::found && code != 0)
-    return code >= 1 && code <= 7 ? kModels[code - 1] : "default";
+namespace orv_core_misc {
+
+// The "scannerName" text up to its first NUL (at most 64 bytes); "default"
+// when absent or not readable.
+std::string scannerNameText(const OrvSceneContextPtr &context) {
   constexpr std::uint32_t kNameSize = 64;
   char name[kNameSize + 1] = {};
   void *buffer = name;
   if (!context || context->find("scannerName", &buffer, kNameSize, false) != orvNoError || buffer == nullptr)
     return "default";
   return name;
+}
+
+}  // namespace orv_core_misc
+
+std::string OrvCoreMisc::scannerWord(std::int32_t code) {
+  static const char *const kModels[] = {"PXV4021", "QM310", "QM710", "QM9300", "BEMOT", "UNNAMED1", "UNNAMED2"};
+  return code >= 1 && code <= 7 ? kModels[code - 1] : "default";
+}
+
+std::string OrvCoreMisc::getScannerName(OrvSceneContextPtr context) {
+  std::int32_t code = 0;
+  if (lookUp(context, "scannerCode", &code, sizeof code) == Found::found && code != 0) return scannerWord(code);
+  return orv_core_misc::scannerNameText(context);
+}
+
+std::string OrvCoreMisc::getScannerString(OrvSceneContextPtr context) {
+  std::int32_t code = 0;
+  switch (lookUp(context, "scannerCode", &code, sizeof code)) {
+    case Found::failed:
+      return "default";
+    case Found::found:
+      return scannerWord(code);
+    case Found::absent:
+      break;
+  }
+  return orv_core_misc::scannerNameText(context);
+}
+
+double OrvCoreMisc::ramp(double x, double x0, double x1, double y0, double y1) {
+  if (x < x0) return y0;
+  if (x0 <= x && x < x1) return (x * (y1 - y0) + x1 * y0 - x0 * y1) / (x1 - x0);
+  return y1;
+}
+
+double OrvCoreMisc::trapezoid(double x, double x0, double x1, double x2, double x3, double yOut, double yIn) {
+  if (x < x0) return yOut;
+  if (x < x1) return ramp(x, x0, x1, yOut, yIn);
+  if (x < x2) return yIn;
+  if (x < x3) return ramp(x, x2, x3, yIn, yOut);
+  return yOut;
 }
 
 std::string OrvCoreMisc::sourceTypeWord(std::int32_t code) {

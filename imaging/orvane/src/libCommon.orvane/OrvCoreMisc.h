@@ -29,6 +29,14 @@ int getIxInformation(OrvSceneContextPtr context, void *buffer);
 // to 7; any other code "default"), else the "scannerName" text (at most 64
 // bytes), else "default". Table files of a frame are keyed by it.
 std::string getScannerName(OrvSceneContextPtr context);
+// The key word of the scanner: the word of "scannerCode" whenever it is
+// stored (code 0 included, which gives "default"), else the "scannerName"
+// text up to its first NUL, else "default". A failed look-up of the code
+// gives "default".
+std::string getScannerString(OrvSceneContextPtr context);
+// The scanner models' words (1 "PXV4021" to 7 "UNNAMED2"); "default" for
+// any other code.
+std::string scannerWord(std::int32_t code);
 
 inline constexpr std::uint32_t kIxInformationSize = 1100;
 
@@ -42,5 +50,12 @@ std::string metricWord(std::int32_t code);
 // keyed by them.
 std::string getSourceTypeString(OrvSceneContextPtr context);
 std::string getMetricString(OrvSceneContextPtr context);
+
+// y0 below x0, y1 from x1 on (and for an x that compares with nothing), the
+// straight line between, as (x (y1 - y0) + x1 y0 - x0 y1) / (x1 - x0).
+double ramp(double x, double x0, double x1, double y0, double y1);
+// yOut below x0, up to yIn at x1, yIn until x2, down to yOut at x3, yOut
+// from x3 on; the slopes in ramp's form.
+double trapezoid(double x, double x0, double x1, double x2, double x3, double yOut, double yIn);
 
 }  // namespace OrvCoreMisc

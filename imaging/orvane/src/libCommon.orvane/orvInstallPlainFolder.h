@@ -2,8 +2,8 @@
 // <install>\dataPathItems\<folder> that the name rule takes (orvane-<word>
 // ... .dpi) is read into a parameter file of class D and put in the cache
 // under its key, replacing an earlier image of that key. The first file
-// that cannot be read or stored stops the scan with its error; the files
-// before it stay installed.
+// that cannot be read (unless the site passes such files over) or stored
+// stops the scan with its error; the files before it stay installed.
 #pragma once
 
 #include <string>
@@ -23,6 +23,10 @@ struct OrvPlainFolderSite {
   const char *file;
   // "Can't find install directory!" or, in some facades, the text with ".".
   const char *noInstallDirectory;
+  // The text when the folder cannot be listed.
+  const char *cannotList = "Can't open install directory!";
+  // A file that does not read is left out and the scan goes on.
+  bool skipsUnreadable = false;
 };
 
 template <class D>
@@ -36,7 +40,7 @@ OrvErrorPtr orvInstallPlainFolder(const std::string &folderName, const std::stri
     std::vector<std::string> names;
     const std::string folder = orvParameterFolder(folderName);
     if (orvListFolder(folder, names) != 0)
-      return OrvError::create(8, site.function, "Can't open install directory!", site.file, __LINE__);
+      return OrvError::create(8, site.function, site.cannotList, site.file, __LINE__);
     for (const std::string &name : names) {
       std::string key;
       std::string path;
@@ -47,7 +51,10 @@ OrvErrorPtr orvInstallPlainFolder(const std::string &folderName, const std::stri
         return OrvError::create(7, site.function, "Error in Standard Template Library.", site.file, __LINE__);
       }
       D dpi(path);
-      if (OrvErrorPtr status = dpi.getError(); status != orvNoError) return status;
+      if (OrvErrorPtr status = dpi.getError(); status != orvNoError) {
+        if (site.skipsUnreadable) continue;
+        return status;
+      }
       OrvCacheToken token = OrvInvalidToken;
       if (OrvErrorPtr error = orvEngineCache->putByKey(token, key, dpi); error != orvNoError) return error;
     }

@@ -7,7 +7,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
+#include "VoraFilter.h"
 #include "VoraImageBase.h"
 
 template <class T>
@@ -53,11 +55,57 @@ class VoraImageData : public VoraImageBase {
   // Steps below 1 count as 1.
   std::unique_ptr<VoraImageData<float>> subsample(std::int32_t step) const;
 
+  // Colour fit of the Mxb stage (VoraImageDataFit.cpp). hueWeights gives
+  // each pixel a weight that is larger the rarer its smoothed hue, so that
+  // a large area of one colour does not decide the typical colour offset.
+  void hueWeights(std::int32_t bins, std::vector<double> &weights) const;
+  // The mask of valid pixels whose colour lies near the typical offset;
+  // widened up to the share minimumCheck when too few are near.
+  void saturationMask(float minimumCheck);
+  void accumulateMaskedMoments();
+  // Slopes, blended gains and offsets, and the tables.
+  void fitChannelLines();
+  void blendModels(const double slope[kBands]);
+  // Tone measures of the tone-scale stage (VoraImageDataTone.cpp); they
+  // expect the current histograms.
+  void normaliseLevels(float fraction, float blackOffset, float whiteGain);
+  void toneScale(const VoraFilter &filter, float gammaCorrection, float aimMean, float whiteCalibration,
+                 float gammaScale, float brightnessScale);
+  // values (height x width) filtered in place; the edge band that the
+  // filter does not cover is 0 with zeroBorder, else unchanged.
+  void convolve(std::vector<float> &values, const VoraFilter &filter, bool zeroBorder) const;
+
+  const std::vector<std::uint8_t> &getMask() const { return mask; }
+
   std::int32_t median[kBands] = {0, 0, 0};
   float channelMean[kBands] = {0.0f, 0.0f, 0.0f};
   float channelDeviation[kBands] = {0.0f, 0.0f, 0.0f};
   float darkMean[kBands] = {0.0f, 0.0f, 0.0f};
   float brightMean[kBands] = {0.0f, 0.0f, 0.0f};
+
+  // Written by the tone operations.
+  float blackLevel = 0.0f;
+  float whiteLevel = 0.0f;
+  float toneGain = 0.0f;
+  float toneGamma = 0.0f;
+
+  // Written by the colour fit: the moments E[..] over the masked pixels
+  // (n the pixel's neutral value), the mask threshold in code values, the
+  // goodness of fit and its ratio to the unchanged image's, the share of
+  // pixels near the typical colour, and the masked share.
+  struct Moments {
+    double red = 0, green = 0, blue = 0, neutral = 0;
+    double redNeutral = 0, greenNeutral = 0, blueNeutral = 0;
+    double redRed = 0, greenGreen = 0, blueBlue = 0;
+    double greenRed = 0, greenBlue = 0, redBlue = 0;
+  } moments;
+  float maskThreshold = 0.0f;
+  float goodnessOfFit = 0.0f;
+  float goodnessRatio = 0.0f;
+  float percentCorrection = 0.0f;
+  float maskFraction = 0.0f;
+  float maskedShare = 0.0f;
+  std::int32_t maskCount = 0;
 
  private:
   void allocatePlanes();
@@ -65,6 +113,7 @@ class VoraImageData : public VoraImageBase {
                                            std::int32_t columns, bool withHistograms) const;
   std::int32_t clampedCode(T value) const;
 
+  std::vector<std::uint8_t> mask;
   T *planes[kBands] = {nullptr, nullptr, nullptr};
   std::int16_t *lut[kBands] = {nullptr, nullptr, nullptr};
   std::int16_t *const *lutSet = nullptr;

@@ -6,6 +6,7 @@
 #include "OrvAdaptSharpOperand.h"
 #include "OrvBBASOperand.h"
 #include "OrvCitrasOperand.h"
+#include "OrvDyefadeOperand.h"
 #include "OrvFalloffOperand.h"
 #include "OrvJpegDeblockOperand.h"
 #include "OrvNraOperand.h"
@@ -92,7 +93,7 @@ constexpr OrvImaDispatchEntry kEntries[] = {
     orvImaSingle(815, makeAggregate<OrvProfileOperand, OrvImaProfileAggregate, nullptr, kProfile>),
     orvImaAsea(816, OrvAseaOperand::createAggregate),
     orvImaSingle(817, OrvArfOperand::createAggregate),
-    orvImaSingle(818, nullptr),  // OrvDyefadeOperand::createAggregate
+    orvImaSingle(818, OrvDyefadeOperand::createAggregate),
     orvImaSingle(819, makeAggregate<OrvDeRenderOperand, OrvImaDeRenderAggregate, nullptr, kDeRender>),
     orvImaSingle(820, makeAggregate<OrvReRenderOperand, OrvImaReRenderAggregate, nullptr, kReRender>),
     orvImaSingle(821, OrvPfdOperand::createAggregate),

@@ -5,6 +5,7 @@
 #include "DroskMutexLock.h"
 #include "DroskPlatform.h"
 #include "IemExtendedPrecision.h"
+#include "OrvCoreMisc.h"
 #include "OrvDump.h"
 #include "OrvInit.h"
 #include "OrvInitImpl.h"
@@ -27,22 +28,6 @@ const char *const kOrvShastaCapabilityImplFile = "src\\libShasta.orvane\\OrvShas
 
 OrvErrorPtr fail(std::uint32_t code, const char *function, const char *message, std::int32_t line) {
   return OrvError::create(code, function, message, kOrvShastaCapabilityImplFile, line);
-}
-
-// a below t1, b from t2 on, the straight line between.
-double ramp(double x, double t1, double t2, double a, double b) {
-  if (x < t1) return a;
-  if (x >= t2) return b;
-  return (x * (b - a) + t2 * a - t1 * b) / (t2 - t1);
-}
-
-// 0 below t1, up to 1 at t2, 1 until t3, down to 0 at t4, 0 from t4 on.
-double trapezoid(double x, double t1, double t2, double t3, double t4) {
-  if (x < t1) return 0;
-  if (x < t2) return (x - t1) / (t2 - t1);
-  if (x < t3) return 1;
-  if (x < t4) return (t4 - x) / (t4 - t3);
-  return 0;
 }
 
 // The first of bins 0 .. 4094 whose running count exceeds the limit; 4094
@@ -182,12 +167,12 @@ void OrvShastaCapabilityImpl::computeLowContrastShift(std::int32_t fleshValue) {
   const std::int32_t p99 = pointAbove(histogram, std::int64_t{total} * 99 / 100);
   const std::int32_t p75 = pointAbove(histogram, std::int64_t{total} * 75 / 100);
   results.cumDen99_75 = p99 - p75;
-  results.cumDenWgt = ramp(results.cumDen99_75, params.cumDen99_75Thresh1, params.cumDen99_75Thresh2, 1, 0);
+  results.cumDenWgt = OrvCoreMisc::ramp(results.cumDen99_75, params.cumDen99_75Thresh1, params.cumDen99_75Thresh2, 1, 0);
   results.highlightWgt =
-      trapezoid(results.avgCumExtHighlightPt, params.avgCumExtHighlightThresh1, params.avgCumExtHighlightThresh2,
-                params.avgCumExtHighlightThresh3, params.avgCumExtHighlightThresh4);
-  results.fleshWgt = ramp(fleshValue, params.fleshThresh1, params.fleshThresh2, 0, 1);
-  results.satWgt = ramp(results.whiteSat, params.satThresh1, params.satThresh2, 1, 0);
+      OrvCoreMisc::trapezoid(results.avgCumExtHighlightPt, params.avgCumExtHighlightThresh1, params.avgCumExtHighlightThresh2,
+                             params.avgCumExtHighlightThresh3, params.avgCumExtHighlightThresh4, 0, 1);
+  results.fleshWgt = OrvCoreMisc::ramp(fleshValue, params.fleshThresh1, params.fleshThresh2, 0, 1);
+  results.satWgt = OrvCoreMisc::ramp(results.whiteSat, params.satThresh1, params.satThresh2, 1, 0);
   const IemExtendedPrecision extended;
   const long double product = static_cast<long double>(params.maxShift) * results.highlightWgt * results.fleshWgt *
                               results.satWgt * results.cumDenWgt;

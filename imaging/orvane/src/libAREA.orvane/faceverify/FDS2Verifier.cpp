@@ -58,13 +58,17 @@ bool FDS2Verifier::load(FDTFVDataBase &newOwner) {
   owner->views = 1;
   owner->acceptLevel = 200.0;
   owner->rejectBase = -2770.0;
+  allocateWorkspace();
+  return true;
+}
+
+void FDS2Verifier::allocateWorkspace() {
   patchWidth = 64;
   patchHeight = 64;
   featureCount = kFeatureCount;
   codeStride = kCodeStride;
   features.assign(static_cast<std::size_t>(kFeatureCount), 0.0f);
   codes.assign(static_cast<std::size_t>(10 * kFeatureCount), 0);
-  return true;
 }
 
 bool FDS2Verifier::readAttributeFile(const char *folder, const char *name) {

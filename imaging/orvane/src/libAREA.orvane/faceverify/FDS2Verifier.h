@@ -61,6 +61,20 @@ class FDS2Verifier {
   // The inner and outer ternary codes of levels 1 to 4 under each gain step.
   void quantize();
 
+  // One sample of an attribute: its position in the attribute's grid, its
+  // half of the face and its pattern value under each gain step.
+  struct SamplePatterns {
+    std::int32_t position;
+    bool left;
+    std::array<std::int32_t, kGainSteps> values;
+  };
+  // The samples of attribute a from the current code planes, in the order
+  // the score reads them; what trains the tables counts these.
+  void attributePatterns(std::int32_t a, std::vector<SamplePatterns> &samples) const;
+  // The feature vector and code planes every score rewrites, allocated once
+  // by a successful load.
+  void allocateWorkspace();
+
   // The floor of a score for a rejection level v: -2v, or 4v for negative v.
   static double scoreFloor(double rejectLevel);
 
@@ -86,15 +100,6 @@ class FDS2Verifier {
 
  private:
   std::string folderOf(const char *folder) const;
-  // Code of band entry `offset` under gain step s: inner or outer.
-  std::uint8_t inner(std::int32_t s, std::int32_t offset) const {
-    return codes[static_cast<std::size_t>(2 * s * codeStride + offset)];
-  }
-  std::uint8_t outer(std::int32_t s, std::int32_t offset) const {
-    return codes[static_cast<std::size_t>((2 * s + 1) * codeStride + offset)];
-  }
-  template <class Pattern>
-  double scoreAttribute(std::int32_t a, const Pattern &pattern) const;
 
   FDTFVDataBase *owner = nullptr;
 };

@@ -72,91 +72,134 @@ inline std::int32_t patternValue(const std::uint8_t (&d)[8]) {
   return v;
 }
 
+// The inner and outer code planes of each gain step.
+struct Codes {
+  const std::uint8_t *data;
+  std::int32_t stride;
+  std::uint8_t inner(std::int32_t s, std::int32_t offset) const { return data[2 * s * stride + offset]; }
+  std::uint8_t outer(std::int32_t s, std::int32_t offset) const { return data[(2 * s + 1) * stride + offset]; }
+};
+
+// The digit recipes of the attribute families. They and the score's
+// visitor are forced inline: they run 11570 times a patch, and left out of
+// line they cost a third of the score's time.
+struct BandPattern {
+  Codes c;
+  [[gnu::always_inline]] void operator()(const Attribute &t, std::int32_t s, std::int32_t y, std::int32_t x, std::uint8_t (&d)[8]) const {
+    const std::int32_t i = y / t.divisor;
+    const std::int32_t j = x / t.divisor;
+    const Band &b = t.second;
+    d[0] = c.outer(s, at(b, i, j));
+    d[1] = c.inner(s, at(b, i, j + 1));
+    d[2] = c.outer(s, at(b, i, j + 2));
+    d[3] = c.inner(s, at(b, i + 1, j));
+    d[4] = c.inner(s, at(b, i + 1, j + 1));
+    d[5] = c.inner(s, at(b, i + 1, j + 2));
+    d[6] = c.outer(s, at(b, i + 2, j));
+    d[7] = c.outer(s, at(b, i + 2, j + 2));
+  }
+};
+
+struct PairPattern {
+  Codes c;
+  [[gnu::always_inline]] void operator()(const Attribute &t, std::int32_t s, std::int32_t y, std::int32_t x, std::uint8_t (&d)[8]) const {
+    const std::int32_t i = y / t.firstDivisor;
+    const std::int32_t j = x / t.firstDivisor;
+    const std::int32_t i2 = y / t.divisor;
+    const std::int32_t j2 = x / t.divisor;
+    const Band &A = t.first;
+    const Band &B = t.second;
+    d[0] = c.inner(s, at(A, i, j));
+    d[1] = c.outer(s, at(A, i, j + 1));
+    d[2] = c.inner(s, at(B, i2, j2));
+    d[3] = c.outer(s, at(B, i2, j2 + 1));
+    d[4] = c.outer(s, at(A, i + 1, j));
+    d[5] = c.inner(s, at(A, i + 1, j + 1));
+    d[6] = c.outer(s, at(B, i2 + 1, j2));
+    d[7] = c.inner(s, at(B, i2 + 1, j2 + 1));
+  }
+};
+
+struct AllBandsPattern {
+  Codes c;
+  [[gnu::always_inline]] void operator()(const Attribute &, std::int32_t s, std::int32_t y, std::int32_t x, std::uint8_t (&d)[8]) const {
+    d[0] = c.inner(s, at(band(4, false), y / 16, x / 16));
+    d[1] = c.outer(s, at(band(4, true), y / 16, x / 16));
+    d[2] = c.inner(s, at(band(1, false), y / 2, x / 2));
+    d[3] = c.outer(s, at(band(1, true), y / 2, x / 2));
+    d[4] = c.inner(s, at(band(2, false), y / 4, x / 4));
+    d[5] = c.outer(s, at(band(2, true), y / 4, x / 4));
+    d[6] = c.inner(s, at(band(3, false), y / 8, x / 8));
+    d[7] = c.outer(s, at(band(3, true), y / 8, x / 8));
+  }
+};
+
+// Every sample of attribute a, in rows of y and by increasing x, under
+// every gain step: visit(position index, left half, gain step, pattern).
+template <class Pattern, class Visit>
+void visitSamples(std::int32_t a, const Pattern &pattern, Visit &&visit) {
+  const Attribute &attribute = kAttributes[a];
+  std::uint8_t digits[8];
+  for (std::int32_t y = kFirstY; y <= attribute.lastY; y += attribute.step) {
+    const std::int32_t positionRow = std::min((y - kFirstY) / attribute.cell, attribute.gridRows - 1);
+    for (std::int32_t x = kFirstX; x <= attribute.lastX; x += attribute.step) {
+      const std::int32_t positionColumn = std::min((x - kFirstX) / attribute.cell, attribute.gridColumns - 1);
+      const std::int32_t position = positionRow * attribute.gridColumns + positionColumn;
+      const bool left = static_cast<float>(x) < attribute.split;
+      for (std::int32_t s = 0; s < FDS2Verifier::kGainSteps; ++s) {
+        pattern(attribute, s, y, x, digits);
+        visit(position, left, s, patternValue(digits));
+      }
+    }
+  }
+}
+
+template <class Pattern>
+double scoreAttribute(const FDS2Verifier &verifier, std::int32_t a, const Pattern &pattern) {
+  const std::uint8_t *table = verifier.tables[static_cast<std::size_t>(a)].data();
+  const float *decoder = verifier.decoders[static_cast<std::size_t>(a)].data();
+  const std::int32_t positions = FDS2Verifier::kPositions[static_cast<std::size_t>(a)];
+  double left[FDS2Verifier::kGainSteps] = {};
+  double right[FDS2Verifier::kGainSteps] = {};
+  visitSamples(a, pattern, [&](std::int32_t position, bool isLeft, std::int32_t s, std::int32_t v) [[gnu::always_inline]] {
+    (isLeft ? left : right)[s] += decoder[table[v * positions + position]];
+  });
+  return *std::max_element(left, left + FDS2Verifier::kGainSteps) +
+         *std::max_element(right, right + FDS2Verifier::kGainSteps);
+}
+
 }  // namespace fd_s2_verifier_score
 
 double FDS2Verifier::scoreFloor(double rejectLevel) { return rejectLevel >= 0.0 ? -2.0 * rejectLevel : 4.0 * rejectLevel; }
 
-template <class Pattern>
-double FDS2Verifier::scoreAttribute(std::int32_t a, const Pattern &pattern) const {
-  const fd_s2_verifier_score::Attribute &attribute = fd_s2_verifier_score::kAttributes[a];
-  const std::uint8_t *table = tables[static_cast<std::size_t>(a)].data();
-  const float *decoder = decoders[static_cast<std::size_t>(a)].data();
-  const std::int32_t positions = kPositions[static_cast<std::size_t>(a)];
-  double left[kGainSteps] = {};
-  double right[kGainSteps] = {};
-  std::uint8_t digits[8];
-  for (std::int32_t y = fd_s2_verifier_score::kFirstY; y <= attribute.lastY; y += attribute.step) {
-    const std::int32_t positionRow = std::min((y - fd_s2_verifier_score::kFirstY) / attribute.cell, attribute.gridRows - 1);
-    for (std::int32_t x = fd_s2_verifier_score::kFirstX; x <= attribute.lastX; x += attribute.step) {
-      const std::int32_t positionColumn =
-          std::min((x - fd_s2_verifier_score::kFirstX) / attribute.cell, attribute.gridColumns - 1);
-      const std::int32_t position = positionRow * attribute.gridColumns + positionColumn;
-      double *sums = static_cast<float>(x) < attribute.split ? left : right;
-      for (std::int32_t s = 0; s < kGainSteps; ++s) {
-        pattern(attribute, s, y, x, digits);
-        const std::int32_t v = fd_s2_verifier_score::patternValue(digits);
-        sums[s] += decoder[table[v * positions + position]];
-      }
-    }
-  }
-  return *std::max_element(left, left + kGainSteps) + *std::max_element(right, right + kGainSteps);
-}
-
 double FDS2Verifier::scoreBandAttribute(std::int32_t a) const {
-  using fd_s2_verifier_score::at;
-  return scoreAttribute(a, [this](const fd_s2_verifier_score::Attribute &t, std::int32_t s, std::int32_t y,
-                                  std::int32_t x, std::uint8_t(&d)[8]) {
-    const std::int32_t i = y / t.divisor;
-    const std::int32_t j = x / t.divisor;
-    const fd_s2_verifier_score::Band &b = t.second;
-    d[0] = outer(s, at(b, i, j));
-    d[1] = inner(s, at(b, i, j + 1));
-    d[2] = outer(s, at(b, i, j + 2));
-    d[3] = inner(s, at(b, i + 1, j));
-    d[4] = inner(s, at(b, i + 1, j + 1));
-    d[5] = inner(s, at(b, i + 1, j + 2));
-    d[6] = outer(s, at(b, i + 2, j));
-    d[7] = outer(s, at(b, i + 2, j + 2));
-  });
+  return fd_s2_verifier_score::scoreAttribute(*this, a, fd_s2_verifier_score::BandPattern{{codes.data(), codeStride}});
 }
 
 double FDS2Verifier::scoreOrientationPairAttribute(std::int32_t a) const { return scoreLevelPairAttribute(a); }
 
 double FDS2Verifier::scoreLevelPairAttribute(std::int32_t a) const {
-  using fd_s2_verifier_score::at;
-  return scoreAttribute(a, [this](const fd_s2_verifier_score::Attribute &t, std::int32_t s, std::int32_t y,
-                                  std::int32_t x, std::uint8_t(&d)[8]) {
-    const std::int32_t i = y / t.firstDivisor;
-    const std::int32_t j = x / t.firstDivisor;
-    const std::int32_t i2 = y / t.divisor;
-    const std::int32_t j2 = x / t.divisor;
-    const fd_s2_verifier_score::Band &A = t.first;
-    const fd_s2_verifier_score::Band &B = t.second;
-    d[0] = inner(s, at(A, i, j));
-    d[1] = outer(s, at(A, i, j + 1));
-    d[2] = inner(s, at(B, i2, j2));
-    d[3] = outer(s, at(B, i2, j2 + 1));
-    d[4] = outer(s, at(A, i + 1, j));
-    d[5] = inner(s, at(A, i + 1, j + 1));
-    d[6] = outer(s, at(B, i2 + 1, j2));
-    d[7] = inner(s, at(B, i2 + 1, j2 + 1));
-  });
+  return fd_s2_verifier_score::scoreAttribute(*this, a, fd_s2_verifier_score::PairPattern{{codes.data(), codeStride}});
 }
 
 double FDS2Verifier::scoreAllBandsAttribute(std::int32_t a) const {
-  using fd_s2_verifier_score::at;
-  using fd_s2_verifier_score::band;
-  return scoreAttribute(a, [this](const fd_s2_verifier_score::Attribute &, std::int32_t s, std::int32_t y,
-                                  std::int32_t x, std::uint8_t(&d)[8]) {
-    d[0] = inner(s, at(band(4, false), y / 16, x / 16));
-    d[1] = outer(s, at(band(4, true), y / 16, x / 16));
-    d[2] = inner(s, at(band(1, false), y / 2, x / 2));
-    d[3] = outer(s, at(band(1, true), y / 2, x / 2));
-    d[4] = inner(s, at(band(2, false), y / 4, x / 4));
-    d[5] = outer(s, at(band(2, true), y / 4, x / 4));
-    d[6] = inner(s, at(band(3, false), y / 8, x / 8));
-    d[7] = outer(s, at(band(3, true), y / 8, x / 8));
-  });
+  return fd_s2_verifier_score::scoreAttribute(*this, a,
+                                              fd_s2_verifier_score::AllBandsPattern{{codes.data(), codeStride}});
+}
+
+void FDS2Verifier::attributePatterns(std::int32_t a, std::vector<SamplePatterns> &samples) const {
+  samples.clear();
+  const fd_s2_verifier_score::Codes c{codes.data(), codeStride};
+  const auto collect = [&samples](std::int32_t position, bool left, std::int32_t s, std::int32_t v) {
+    if (s == 0) samples.push_back(SamplePatterns{position, left, {}});
+    samples.back().values[static_cast<std::size_t>(s)] = v;
+  };
+  if (a <= 5)
+    fd_s2_verifier_score::visitSamples(a, fd_s2_verifier_score::BandPattern{c}, collect);
+  else if (a <= 15)
+    fd_s2_verifier_score::visitSamples(a, fd_s2_verifier_score::PairPattern{c}, collect);
+  else
+    fd_s2_verifier_score::visitSamples(a, fd_s2_verifier_score::AllBandsPattern{c}, collect);
 }
 
 double FDS2Verifier::score(std::int32_t k) {

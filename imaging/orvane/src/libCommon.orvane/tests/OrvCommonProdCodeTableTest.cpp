@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <sstream>
@@ -245,6 +246,43 @@ TEST(OrvCoreMisc, ScannerNames) {
   };
   for (const Case &c : cases) EXPECT_EQ(OrvCoreMisc::getScannerName(contextOf(c.values)), c.name);
   EXPECT_EQ(OrvCoreMisc::getScannerName(OrvSceneContextPtr()), "default");
+}
+
+// The key word takes a stored code as it is (0 gives "default", unlike the
+// model name), a name only when no code is stored, and "default" for a code
+// of the wrong size.
+TEST(OrvCoreMisc, ScannerKeyWords) {
+  const auto text = [](const char *key, const std::string &name) {
+    return Value{key, std::vector<std::uint8_t>(name.begin(), name.end())};
+  };
+  struct Case {
+    std::vector<Value> values;
+    const char *word;
+  };
+  const Case cases[] = {
+      {{}, "default"},
+      {{text("scannerName", "ABC")}, "ABC"},
+      {{valueOf("scannerCode", std::int32_t{9})}, "default"},
+      {{valueOf("scannerCode", std::int32_t{3}), text("scannerName", "ABC")}, "QM710"},
+      {{valueOf("scannerCode", std::int32_t{0}), text("scannerName", "ABC")}, "default"},
+      {{valueOf("scannerCode", std::int16_t{2}), text("scannerName", "ABC")}, "default"},
+  };
+  for (const Case &c : cases) EXPECT_EQ(OrvCoreMisc::getScannerString(contextOf(c.values)), c.word);
+  EXPECT_EQ(OrvCoreMisc::getScannerString(OrvSceneContextPtr()), "default");
+  EXPECT_EQ(OrvCoreMisc::getSourceTypeString(contextOf({valueOf("sourceType", std::int16_t{1})})), "default");
+  EXPECT_EQ(OrvCoreMisc::getSourceTypeString(contextOf({valueOf("sourceType", std::int32_t{9})})), "NEGATIVE_120");
+}
+
+TEST(OrvCoreMisc, RampsAndTrapezoids) {
+  EXPECT_EQ(OrvCoreMisc::ramp(5, 0, 10, 1, 0), 0.5);
+  EXPECT_EQ(OrvCoreMisc::ramp(10, 0, 10, 1, 0), 0.0);
+  EXPECT_EQ(OrvCoreMisc::ramp(-1, 0, 10, 1, 0), 1.0);
+  EXPECT_EQ(OrvCoreMisc::ramp(std::nan(""), 0, 10, 1, 0), 0.0);
+  struct Case {
+    double x, y;
+  };
+  const Case cases[] = {{-1, 0.25}, {0, 0.25}, {1, 0.5}, {2, 0.75}, {3, 0.75}, {5, 0.75}, {6, 0.5}, {7, 0.25}, {9, 0.25}};
+  for (const Case &c : cases) EXPECT_EQ(OrvCoreMisc::trapezoid(c.x, 0, 2, 5, 7, 0.25, 0.75), c.y) << c.x;
 }
 
 }  // namespace orv_common_prod_code_table_test

@@ -293,6 +293,35 @@ int32_t RedEyeGetParameters(const DRcontext* context, DRredEyeSettings* out) {
   return kDRok;
 }
 
+int32_t DRcheckBuffersAgainstNeeds(DRcontext* context, int32_t count, const int32_t* sizes) {
+  if (!context || !sizes || !context->callbacks.bufferNeeds) return kDRbadArgument;
+  int32_t want = 0, wanted[kDRmaxBuffers] = {};
+  const int32_t status = context->callbacks.bufferNeeds(context, &want, wanted);
+  if (status != kDRok) return status;
+  if (count < want) return kDRoutside;
+  for (int32_t i = 0; i < want; ++i)
+    if (sizes[i] < wanted[i]) return kDRoutside;
+  return kDRok;
+}
+
+int32_t DRcopyClassMap(DRcontext* context, int32_t copyBuffer, DRbitPlane** out) {
+  if (!context || !out) return kDRbadArgument;
+  if (context->state != 0 && context->state != 1) return kDRwrongState;
+  const DRbufferTable& t = context->detectWork;
+  const DRbitPlane* map = context->classMap;
+  DRbitPlane* copy = copyBuffer < t.count ? static_cast<DRbitPlane*>(t.buffers[copyBuffer]) : nullptr;
+  if (!map || !copy) return kDRwrongState;
+  if (map->width != t.workWidth || map->height != t.workHeight || copy->width != t.workWidth ||
+      copy->height != t.workHeight)
+    return kDRwrongState;
+  const int32_t status = DRplaneCopy(copy, map);
+  if (status != kDRok) return status;
+  *out = copy;
+  return kDRok;
+}
+
+int32_t DRintegerScaleFactor(float scale) { return DRcontextFile::integerFactor(scale); }
+
 int32_t DRcheckRegion(const DRcontext* context, int32_t left, int32_t top, int32_t right, int32_t bottom) {
   if (!context) return kDRbadArgument;
   if (context->state != 0) return kDRwrongState;

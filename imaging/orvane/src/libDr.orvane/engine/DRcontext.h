@@ -136,6 +136,15 @@ int32_t DRinitFixWith(DRcontext* context, const DRcallbacks* operations, int32_t
 // date, and the region checks every set-region operation starts with.
 int32_t DRsharedFixGeometry(DRcontext* context);
 int32_t DRcheckRegion(const DRcontext* context, int32_t left, int32_t top, int32_t right, int32_t bottom);
+// Caller-supplied buffers against the front end's own needs of the pass
+// (slot 1): -2 when too few or one too small.
+int32_t DRcheckBuffersAgainstNeeds(DRcontext* context, int32_t count, const int32_t* sizes);
+// The class map copied into the plane of detection buffer `copyBuffer`,
+// which is returned; -4 when either is missing or not of the work size.
+int32_t DRcopyClassMap(DRcontext* context, int32_t copyBuffer, DRbitPlane** out);
+// The integer factor of a fix scale within 0.001: k for an enlargement by k,
+// -d for a reduction by d, 0 for neither.
+int32_t DRintegerScaleFactor(float scale);
 
 // The operation table of each defect type with a front end, or null.
 const DRcallbacks* DRfrontEnd(int32_t defectType);

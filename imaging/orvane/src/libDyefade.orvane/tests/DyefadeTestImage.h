@@ -2,9 +2,11 @@
 // own samples, for the dye-fade tests.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <functional>
 
+#include "OrvDyefadeResults.h"
 #include "OrvSamplePicture.h"
 
 struct DyefadeTestImage {
@@ -45,3 +47,11 @@ class DyefadeTestRandom {
  private:
   std::uint32_t state;
 };
+
+// Whether every float of the results, from the automatic limits to the
+// scale, is a number.
+inline bool dyefadeResultsFinite(const OrvDyefadeResults &r) {
+  for (const float *f = &r.autoGoRedLo; f <= &r.scale; ++f)
+    if (!std::isfinite(*f)) return false;
+  return true;
+}

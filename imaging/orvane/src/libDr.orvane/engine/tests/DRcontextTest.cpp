@@ -103,7 +103,12 @@ TEST(DRcontext, UnknownTypeClearsTheContext) {
   EXPECT_EQ(c.state, 0);
   EXPECT_EQ(c.callbacks.detect, nullptr);
   DRcallbacks out{};
-  for (int32_t type : {-1, 0, 1, 2, 3, 4, 5}) EXPECT_EQ(DRselectCallbacks(type, &out), kDRbadArgument) << type;
+  for (int32_t type : {-1, 5, 100}) EXPECT_EQ(DRselectCallbacks(type, &out), kDRbadArgument) << type;
+  // Each known type hands out its own table.
+  for (int32_t type : {kDRdefectDust, kDRdefectRedEye, kDRdefectScratch, kDRdefectBlemish, kDRdefectDate}) {
+    ASSERT_EQ(DRselectCallbacks(type, &out), kDRok) << type;
+    EXPECT_EQ(out.detect, DRfrontEnd(type)->detect);
+  }
   EXPECT_EQ(DRinitDetect(nullptr, 10, 10, 1, 8, 0, 1, 2, 3, 0, 0, 1, 0), kDRbadArgument);
 }
 

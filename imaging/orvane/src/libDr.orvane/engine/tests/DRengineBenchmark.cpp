@@ -2,6 +2,7 @@
 // running median across rows and diagonals, and the inverse-distance fill
 // of scattered specks; run by hand.
 #include "DRbitPlane.h"
+#include "DRcontext.h"
 #include "DRfill.h"
 #include "DRfilters.h"
 
@@ -64,6 +65,54 @@ void BM_InverseDistanceFill(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_InverseDistanceFill)->Unit(benchmark::kMillisecond);
+
+// Interleaved 12-bit samples of a noisy background with scattered specks.
+std::vector<uint16_t> specklePicture(int32_t w, int32_t h) {
+  std::mt19937 rng(3);
+  std::vector<uint16_t> p(3 * static_cast<size_t>(w) * h);
+  for (auto& v : p) v = static_cast<uint16_t>(1800 + rng() % 64);
+  for (int i = 0; i < 400; ++i) {
+    const int32_t x = static_cast<int32_t>(rng() % (w - 3)), y = static_cast<int32_t>(rng() % (h - 3));
+    for (int32_t dy = 0; dy < 3; ++dy)
+      for (int32_t dx = 0; dx < 3; ++dx)
+        for (int b = 0; b < 3; ++b) p[3 * ((y + dy) * w + x + dx) + b] = 3600;
+  }
+  return p;
+}
+
+// Dust detection and repair of a whole 512 x 512 picture.
+void BM_DustDetectAndFix(benchmark::State& state) {
+  const int32_t filter = static_cast<int32_t>(state.range(0));
+  const std::vector<uint16_t> picture = specklePicture(kSide, kSide);
+  for (auto _ : state) {
+    std::vector<uint16_t> p = picture;
+    DRcontext c;
+    DRinitDetect(&c, kSide, kSide, 2, 12, 0, 1, 2, 3, 0, kDRdefectDust, 1, kDRencodingRgb);
+    DRsetRegion(&c, 0, 0, kSide - 1, kSide - 1);
+    DRtune(&c, 0x1104, filter, 0x1103, 0, 0);
+    DRdetect(&c, p.data());
+    DRinitFix(&c, kSide, kSide, 2, 12, 0, 1, 2, 3, 0, kDRdefectDust, 1, kDRencodingRgb);
+    DRfix(&c, p.data());
+    DRrelease(&c);
+    benchmark::DoNotOptimize(p.data());
+  }
+}
+BENCHMARK(BM_DustDetectAndFix)->Arg(11)->Arg(23)->Unit(benchmark::kMillisecond);
+
+// Line-scratch detection (two running-median passes) on a 2000 x 300 strip.
+void BM_ScratchLineDetect(benchmark::State& state) {
+  const int32_t w = 2000, h = 300;
+  const std::vector<uint16_t> picture = specklePicture(w, h);
+  for (auto _ : state) {
+    DRcontext c;
+    DRinitDetect(&c, w, h, 2, 12, 0, 1, 2, 3, 0, kDRdefectScratch, 1, kDRencodingRgb);
+    DRsetRegion(&c, 0, 0, w - 1, h - 1);
+    DRtune(&c, 0x3202, 90.0, 0);
+    DRdetect(&c, const_cast<uint16_t*>(picture.data()));
+    DRrelease(&c);
+  }
+}
+BENCHMARK(BM_ScratchLineDetect)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
