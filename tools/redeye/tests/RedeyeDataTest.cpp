@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "FDTFVData.h"
 #include "RE_Parameters.h"
 #include "RE_ParametersFixtures.h"
 #include "temp_dir.h"
@@ -102,6 +103,16 @@ TEST_F(RedeyeAuthoredSet, LoadsTheColourTablesAndTemplateImage) {
   // Red at hue 120: a saturated mid red is a red eye, a green is not.
   EXPECT_GT(p.REColor.Lookup(40, 120, 80), 0.3);
   EXPECT_EQ(p.REColor.Lookup(40, 240, 80), 0.0);
+}
+
+TEST_F(RedeyeAuthoredSet, LoadsTheFaceTablesTheBuildTrained) {
+  addClusters();
+  addLvq();
+  fs::copy(fs::path(KORVEL_FACE_DATA_DIR) / "S2", dir / "redeye" / "S2");
+  RE_Parameters p;
+  ASSERT_STREQ(initialize(p), nullptr);
+  ASSERT_NE(p.faceVerifierData, nullptr);
+  EXPECT_TRUE(p.faceVerifierData->isReady());
 }
 
 TEST_F(RedeyeAuthoredSet, ShippedBinsReadBackWithTheFilesParameters) {
