@@ -295,6 +295,23 @@ TEST_F(RE_ParametersTemplateSet, InitialisingAgainReplacesTheTemplates) {
   EXPECT_TRUE(p.leftTemplates[2][2].isUsable());
 }
 
+TEST_F(RE_ParametersTemplateSet, DebugAndVerboseShowTheTemplateImage) {
+  fs::create_directories(data->path() / "debugOut");
+  RE_Parameters p;
+  ::testing::internal::CaptureStdout();
+  const char *error = init(p, "debug", "MakeTemplates 1 Debug 1 Verbose 1 TmpDirName debugOut");
+  const std::string console = ::testing::internal::GetCapturedStdout();
+  ASSERT_EQ(error, nullptr);
+  EXPECT_NE(console.find("\n\n\n TemplateFileName " + data->root() + "\\eyes.tif"), std::string::npos) << console;
+  JImage16 luminance, zones;
+  ASSERT_TRUE(luminance.readTiff((data->path() / "debugOut" / "template.tif").string().c_str()));
+  ASSERT_TRUE(zones.readTiff((data->path() / "debugOut" / "zone.tif").string().c_str()));
+  EXPECT_EQ(luminance.width, 30);
+  EXPECT_EQ(zones.height, 12);
+  EXPECT_EQ(zones.at(1, 1), 1);
+  EXPECT_EQ(zones.at(30, 12), 3);
+}
+
 TEST_F(RE_ParametersTemplateSet, OneTiltAndOneSeparation) {
   RE_Parameters p;
   ASSERT_EQ(init(p, "single", "MakeTemplates 1 MaxTilt 0 TStep 0 nSeparation 0.5 1 1 SStep 0"), nullptr);
