@@ -32,9 +32,11 @@ std::int32_t imageKindOf(std::uint32_t bitsPerPixel, std::int32_t previous) {
 
 JTIFF::~JTIFF() { close(); }
 
-void JTIFF::close() {
-  if (file != nullptr) std::fclose(file);
+bool JTIFF::close() {
+  if (file == nullptr) return false;
+  const bool closed = std::fclose(file) == 0;
   file = nullptr;
+  return closed;
 }
 
 bool JTIFF::readBytes(std::uint64_t offset, unsigned char *bytes, std::size_t count) {

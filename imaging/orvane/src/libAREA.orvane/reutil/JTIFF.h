@@ -46,7 +46,9 @@ class JTIFF {
   // Writes the strip's bytes from `data` (`size` bytes, at least the strip
   // byte count) at the strip offset; true when all were written.
   bool writeData(const void *data, std::size_t size);
-  void close();
+  // Closes the file; false when none was open or buffered bytes could not
+  // be written out, so that a writer learns of a full disk.
+  bool close();
 
   // The value at a file offset in the file's byte order; 0 on a short read.
   std::uint16_t read16(std::uint32_t offset);

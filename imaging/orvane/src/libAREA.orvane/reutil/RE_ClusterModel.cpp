@@ -4,13 +4,19 @@
 #include <fstream>
 #include <limits>
 
+#include "RE_ReadMatrix.h"
+#include "RE_ReadVector.h"
 #include "RE_SkipToKeyword.h"
 #include "RE_TextTokens.h"
 
 namespace RE_ClusterModelFile {
 
+// The evaluation indexes features, means and matrices 1..d.
+bool covers(const RE_Vector &v, std::int32_t d) { return v.Contains(1) && v.Contains(d); }
+bool covers(const RE_Matrix<double> &m, std::int32_t d) { return m.Contains(1, 1) && m.Contains(d, d); }
+
 bool readVectorAfter(std::istream &in, const char *keyword, RE_Vector &v, std::int32_t d) {
-  return RE_SkipToKeyword(in, keyword) && v.read(in) && v.covers(1, d);
+  return RE_SkipToKeyword(in, keyword) && RE_ReadVector(in, v) && covers(v, d);
 }
 
 bool readRealAfter(std::istream &in, const char *keyword, double &value) {
@@ -34,8 +40,11 @@ void RE_ClusterModel::allocate(std::int32_t clusterCount) {
   counts_ = RE_Vector(0, clusterCount - 1);
   logPriors_ = RE_Vector(0, clusterCount - 1);
   logDeterminants_ = RE_Vector(0, clusterCount - 1);
-  clusterMeans_.assign(static_cast<std::size_t>(clusterCount), RE_Vector());
-  inverseCovariances_.assign(static_cast<std::size_t>(clusterCount), RE_Matrix());
+  // Made anew rather than filled with copies: a copy of an empty work
+  // array allocates its one-element default range, and a matrix record is
+  // not copied at all.
+  clusterMeans_ = std::vector<RE_Vector>(static_cast<std::size_t>(clusterCount));
+  inverseCovariances_ = std::vector<RE_Matrix<double>>(static_cast<std::size_t>(clusterCount));
 }
 
 bool RE_ClusterModel::readFile(const char *path) {
@@ -71,32 +80,33 @@ bool RE_ClusterModel::readCluster(std::istream &in, std::int32_t &q) {
   const std::size_t slot = static_cast<std::size_t>(q);
   return RE_ClusterModelFile::readRealAfter(in, "COUNT", counts_[q]) && RE_ClusterModelFile::readRealAfter(in, "LOG_PRIOR", logPriors_[q]) &&
          RE_ClusterModelFile::readVectorAfter(in, "MEAN_VECTOR", clusterMeans_[slot], d) &&
-         RE_SkipToKeyword(in, "INVERSE_COVARIANCE_MATRIX") && inverseCovariances_[slot].read(in) &&
-         inverseCovariances_[slot].covers(1, d) && RE_ClusterModelFile::readRealAfter(in, "LOG_DETERMINANT", logDeterminants_[q]);
+         RE_SkipToKeyword(in, "INVERSE_COVARIANCE_MATRIX") && RE_ReadMatrix(in, inverseCovariances_[slot]) &&
+         RE_ClusterModelFile::covers(inverseCovariances_[slot], d) && RE_ClusterModelFile::readRealAfter(in, "LOG_DETERMINANT", logDeterminants_[q]);
 }
 
 bool RE_ClusterModel::complete() const {
   const std::int32_t d = featureCount_;
-  if (d < 1 || !featureMeans_.covers(1, d) || !featureScales_.covers(1, d)) return false;
+  using RE_ClusterModelFile::covers;
+  if (d < 1 || !covers(featureMeans_, d) || !covers(featureScales_, d)) return false;
   for (std::size_t q = 0; q < clusterMeans_.size(); ++q)
-    if (!clusterMeans_[q].covers(1, d) || !inverseCovariances_[q].covers(1, d)) return false;
+    if (!covers(clusterMeans_[q], d) || !covers(inverseCovariances_[q], d)) return false;
   return true;
 }
 
 double RE_ClusterModel::score(const RE_Vector &x) const {
   const std::int32_t d = featureCount_;
-  if (!complete() || !x.covers(1, d)) return std::numeric_limits<double>::quiet_NaN();
+  if (!complete() || !RE_ClusterModelFile::covers(x, d)) return std::numeric_limits<double>::quiet_NaN();
   RE_Vector y(1, d);
   for (std::int32_t i = 1; i <= d; ++i) y[i] = (x[i] - featureMeans_[i]) / featureScales_[i];
   RE_Vector centred(1, d);
   double sum = 0.0;
   for (std::int32_t q = 0; q < clusterCount_; ++q) {
     const RE_Vector &mean = clusterMeans_[static_cast<std::size_t>(q)];
-    const RE_Matrix &inverse = inverseCovariances_[static_cast<std::size_t>(q)];
+    const RE_Matrix<double> &inverse = inverseCovariances_[static_cast<std::size_t>(q)];
     for (std::int32_t i = 1; i <= d; ++i) centred[i] = y[i] - mean[i];
     double distance = 0.0;
     for (std::int32_t j = 1; j <= d; ++j)
-      for (std::int32_t k = 1; k <= d; ++k) distance += centred[k] * inverse.at(k, j) * centred[j];
+      for (std::int32_t k = 1; k <= d; ++k) distance += centred[k] * inverse.At(k, j) * centred[j];
     const double energy = (logDeterminants_[q] + distance) * 0.5 - logPriors_[q];
     // Each term in extended precision, added to the double sum; no term is
     // factored out, so a sum that underflows gives minus infinity.

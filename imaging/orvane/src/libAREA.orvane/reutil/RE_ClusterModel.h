@@ -49,7 +49,7 @@ class RE_ClusterModel {
   const RE_Vector &logPriors() const { return logPriors_; }
   const RE_Vector &logDeterminants() const { return logDeterminants_; }
   const RE_Vector &clusterMean(std::int32_t q) const { return clusterMeans_.at(static_cast<std::size_t>(q)); }
-  const RE_Matrix &inverseCovariance(std::int32_t q) const {
+  const RE_Matrix<double> &inverseCovariance(std::int32_t q) const {
     return inverseCovariances_.at(static_cast<std::size_t>(q));
   }
   // True when every cluster has its mean and matrix over 1..D.
@@ -65,7 +65,7 @@ class RE_ClusterModel {
   std::int32_t featureCount_ = 0;
   RE_Vector counts_;
   std::vector<RE_Vector> clusterMeans_;
-  std::vector<RE_Matrix> inverseCovariances_;
+  std::vector<RE_Matrix<double>> inverseCovariances_;
   RE_Vector logPriors_;
   RE_Vector logDeterminants_;
   std::int32_t clusterCount_ = 0;

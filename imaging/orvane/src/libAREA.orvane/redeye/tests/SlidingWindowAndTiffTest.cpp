@@ -1,5 +1,6 @@
 #include "JImage.h"
 #include "JImageRowCursor.h"
+#include "JTIFF.h"
 #include "RE_Grid16.h"
 #include "RE_SlidingWindow.h"
 
@@ -154,6 +155,33 @@ TEST(JImageTiffTest, WritesOneAndThreePlaneImages) {
   std::unique_ptr<JImage32> wide(JImage32::create("wide", 1, 1, 1, 255));
   EXPECT_FALSE(wide->writeTiff(path.c_str()));
   EXPECT_FALSE(std::ifstream(path).good());
+}
+
+// The debug images are read back by the engine's own TIFF reader: a 16-bit
+// three-plane image comes back interleaved, with the 48-bit image kind.
+TEST(JImageTiffTest, ThreePlaneSixteenBitImageReadsBackThroughTheReader) {
+  const std::string path = ::testing::TempDir() + "redeye_tiff_readback.tif";
+  auto rgb = ramp16(3, 2, 3);
+  ASSERT_TRUE(rgb->writeTiff(path.c_str()));
+  JTIFF tiff;
+  ASSERT_TRUE(tiff.openRead(path.c_str()));
+  tiff.Read_Tags();
+  ASSERT_TRUE(tiff.tagsRead());
+  EXPECT_EQ(tiff.imageWidth, 3u);
+  EXPECT_EQ(tiff.imageLength, 2u);
+  EXPECT_EQ(tiff.samplesPerPixel, 3u);
+  EXPECT_EQ(tiff.bitsPerPixel, 48u);
+  EXPECT_EQ(tiff.imageKind, JTIFF::kRgb16);
+  EXPECT_EQ(tiff.maxSampleTable[2], 4095u);
+  std::vector<std::int16_t> pixels(18);
+  ASSERT_TRUE(tiff.readStrip(pixels.data(), pixels.size() * 2, 0));
+  tiff.close();
+  std::remove(path.c_str());
+  for (std::int32_t y = 1; y <= 2; ++y)
+    for (std::int32_t x = 1; x <= 3; ++x)
+      for (std::int32_t p = 1; p <= 3; ++p)
+        EXPECT_EQ(pixels[static_cast<std::size_t>(((y - 1) * 3 + (x - 1)) * 3 + (p - 1))], rgb->at(x, y, p))
+            << x << "," << y << "," << p;
 }
 
 }  // namespace

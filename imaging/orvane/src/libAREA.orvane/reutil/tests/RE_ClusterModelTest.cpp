@@ -102,9 +102,9 @@ TEST(RE_ClusterModelTest, GapInBlocksStopsAfterTheLastClusterAndIsReported) {
   RE_ClusterModel model;
   EXPECT_FALSE(readText(model, header(3) + block(0) + block(2, "1 2 2 2") + block(1)));
   EXPECT_FALSE(model.complete());
-  EXPECT_FALSE(model.clusterMean(0).empty());
-  EXPECT_TRUE(model.clusterMean(1).empty());
-  EXPECT_TRUE(model.inverseCovariance(1).empty());
+  EXPECT_NE(model.clusterMean(0).data, nullptr);
+  EXPECT_EQ(model.clusterMean(1).data, nullptr);
+  EXPECT_EQ(model.inverseCovariance(1).cells, nullptr);
   EXPECT_EQ(model.clusterMean(2)[2], 2.0);
   EXPECT_TRUE(std::isnan(model.score(vec(0, 0))));
 }
