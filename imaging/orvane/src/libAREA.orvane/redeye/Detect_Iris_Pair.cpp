@@ -53,13 +53,13 @@ void Detect_Iris_Pair(const JImage<T> &picture, const RE_Parameters &parameters,
     const std::int32_t y0 = irisTrunc(origin.y);
     const std::int32_t cx = irisTrunc(E.x - x0 + 0.5);
     const std::int32_t cy = irisTrunc(E.y - y0 + 0.5);
-    Circle found_circle;
+    Circle best;
     std::int32_t score = 0;
-    Find_Iris_Circle(found_circle, directions, weights, rMin, rMax, parameters.Iris_preventOvergrow, cx, cy, score);
+    Find_Iris_Circle(best, directions, weights, rMin, rMax, parameters.Iris_preventOvergrow, cx, cy, score);
     pair.Current_Eye().score = score;
 
     Circle iris;
-    Refine_Iris_Circle(iris, directions, found_circle);
+    Refine_Iris_Circle(iris, directions, best);
     iris.Translate(x0, y0);
     pair.Current_Eye().iris = iris;
 
