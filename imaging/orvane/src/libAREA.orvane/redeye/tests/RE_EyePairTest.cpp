@@ -52,6 +52,24 @@ std::vector<std::pair<int, int>> processedPairs(const std::string &log) {
   return pairs;
 }
 
+// One eye-pair search over the candidates on a blank luminance image.
+struct Search {
+  RE_EyeRegion region;
+  std::ostringstream log;
+  double result = 0.0;
+
+  Search(const RE_Parameters *set, const std::vector<RE_Candidate> &candidates, std::int32_t count,
+         bool logged = true) {
+    region.candidates = candidates.data();
+    region.candidateCount = count;
+    region.noPairs = 7;
+    RE_Eye eye(set);
+    auto image = mask8(60, 40);
+    result = eye.Detect(*image, region, logged ? &log : nullptr);
+  }
+  std::vector<std::pair<int, int>> pairs() const { return processedPairs(log.str()); }
+};
+
 TEST(RE_EyePairTest, OrientationFollowsTheCentresBothWaysRound) {
   auto set = pairParameters();
   struct Case {
@@ -92,39 +110,26 @@ TEST(RE_EyePairTest, CandidatesArePairedByRankBothWaysRound) {
   auto set = pairParameters();
   // Far apart: every pair is looked at and stops at its separation.
   const auto c = candidatesAt(set.get(), {{10, 10}, {300, 10}, {10, 300}});
-  RE_EyeRegion region;
-  region.candidates = c.data();
-  region.candidateCount = 3;
-  std::ostringstream log;
-  RE_Eye eye(set.get());
-  auto image = mask8(20, 20);
-  EXPECT_EQ(eye.Detect(*image, region, &log), 0.0);
+  const Search all(set.get(), c, 3);
+  EXPECT_EQ(all.result, 0.0);
   const std::vector<std::pair<int, int>> expected = {{0, 1}, {1, 0}, {0, 2}, {2, 0}, {1, 2}, {2, 1}};
-  EXPECT_EQ(processedPairs(log.str()), expected);
-  EXPECT_EQ(region.noPairs, 0);
-  EXPECT_EQ(region.candidatePairIndex, -1);
+  EXPECT_EQ(all.pairs(), expected);
+  EXPECT_EQ(all.region.noPairs, 0);
+  EXPECT_EQ(all.region.candidatePairIndex, -1);
 
   // MaxBestCandidates keeps the worse-ranked ones out.
   set->MaxBestCandidates = 2;
-  std::ostringstream fewer;
-  eye.Detect(*image, region, &fewer);
-  EXPECT_EQ(processedPairs(fewer.str()), (std::vector<std::pair<int, int>>{{0, 1}, {1, 0}}));
+  EXPECT_EQ(Search(set.get(), c, 3).pairs(), (std::vector<std::pair<int, int>>{{0, 1}, {1, 0}}));
 }
 
 TEST(RE_EyePairTest, FewerThanTwoCandidatesGiveNoPair) {
   auto set = pairParameters();
   const auto c = candidatesAt(set.get(), {{10, 10}});
   for (std::int32_t count : {0, 1}) {
-    RE_EyeRegion region;
-    region.candidates = c.data();
-    region.candidateCount = count;
-    region.noPairs = 7;
-    std::ostringstream log;
-    RE_Eye eye(set.get());
-    auto image = mask8(20, 20);
-    EXPECT_EQ(eye.Detect(*image, region, &log), 0.0);
-    EXPECT_EQ(region.noPairs, 0);
-    EXPECT_TRUE(processedPairs(log.str()).empty());
+    const Search search(set.get(), c, count);
+    EXPECT_EQ(search.result, 0.0);
+    EXPECT_EQ(search.region.noPairs, 0);
+    EXPECT_TRUE(search.pairs().empty());
   }
 }
 
@@ -132,16 +137,11 @@ TEST(RE_EyePairTest, MaxPairsZeroStopsAtTheFirstOrientedPair) {
   auto set = pairParameters();
   set->MaxPairs = 0;
   const auto c = candidatesAt(set.get(), {{10, 20}, {30, 20}, {50, 20}});
-  RE_EyeRegion region;
-  region.candidates = c.data();
-  region.candidateCount = 3;
-  std::ostringstream log;
-  RE_Eye eye(set.get());
-  auto image = mask8(60, 40);
-  EXPECT_EQ(eye.Detect(*image, region, &log), 0.0);
-  EXPECT_EQ(region.noPairs, 1);
-  EXPECT_EQ(processedPairs(log.str()).size(), 1u);
-  EXPECT_NE(log.str().find("Stop: pREP->MaxPairs exceeded."), std::string::npos);
+  const Search search(set.get(), c, 3);
+  EXPECT_EQ(search.result, 0.0);
+  EXPECT_EQ(search.region.noPairs, 1);
+  EXPECT_EQ(search.pairs().size(), 1u);
+  EXPECT_NE(search.log.str().find("Stop: pREP->MaxPairs exceeded."), std::string::npos);
 }
 
 TEST(RE_EyePairTest, LandscapeOnlyRejectsTheReversedPair) {
@@ -149,32 +149,22 @@ TEST(RE_EyePairTest, LandscapeOnlyRejectsTheReversedPair) {
   set->OrientationUnknown = 0;
   set->MaxPairs = 0;
   const auto c = candidatesAt(set.get(), {{30, 20}, {10, 20}});  // (0, 1) reversed, (1, 0) landscape
-  RE_EyeRegion region;
-  region.candidates = c.data();
-  region.candidateCount = 2;
-  std::ostringstream log;
-  RE_Eye eye(set.get());
-  auto image = mask8(60, 40);
-  eye.Detect(*image, region, &log);
-  EXPECT_EQ(processedPairs(log.str()).size(), 2u);
-  EXPECT_NE(log.str().find("Stop: Not landscape."), std::string::npos);
-  EXPECT_EQ(region.noPairs, 1);
+  const Search search(set.get(), c, 2);
+  EXPECT_EQ(search.pairs().size(), 2u);
+  EXPECT_NE(search.log.str().find("Stop: Not landscape."), std::string::npos);
+  EXPECT_EQ(search.region.noPairs, 1);
 }
 
 TEST(RE_EyePairTest, MissingTemplatesEndTheSearchWithMinusOne) {
   auto set = pairParameters();
   set->MakeTemplates = 0;  // stored set expected, none prepared
   const auto c = candidatesAt(set.get(), {{10, 20}, {30, 20}});
-  RE_EyeRegion region;
-  region.candidates = c.data();
-  region.candidateCount = 2;
-  RE_Eye eye(set.get());
-  auto image = mask8(60, 40);
-  EXPECT_EQ(eye.Detect(*image, region, nullptr), -1.0);
-  EXPECT_EQ(region.noPairs, 1);
-  EXPECT_EQ(region.candidatePairIndex, -1);
+  const Search stored(set.get(), c, 2, false);
+  EXPECT_EQ(stored.result, -1.0);
+  EXPECT_EQ(stored.region.noPairs, 1);
+  EXPECT_EQ(stored.region.candidatePairIndex, -1);
   set->MakeTemplates = -1;  // made on demand, without a template image
-  EXPECT_EQ(eye.Detect(*image, region, nullptr), -1.0);
+  EXPECT_EQ(Search(set.get(), c, 2, false).result, -1.0);
 }
 
 TEST(RE_EyePairTest, CopyIsDeepAndTheTextFormNamesEveryMeasure) {
