@@ -4,7 +4,8 @@
 The folder is dr/ under the engine's parameter root (the install folder's
 dataPathItems), which assets/korvel/oem/orvane holds. Each of the five
 manual defect kinds (scratch, redeye, dust, date, blemish) reads five
-settings files, one per family of processing paths:
+settings files from its own sub-folder dr/<kind>/, one per family of
+processing paths:
 
   <kind>-archive.su, <kind>-colorNegative.su, <kind>-colorPositive.su,
   <kind>-digitalCamera.su, <kind>-default.su
@@ -136,12 +137,16 @@ def text(kind, family):
     return "\n".join(lines) + "\n"
 
 
-def files():
-    return {"%s-%s.su" % (kind, family): text(kind, family) for kind in BASES for family in FAMILIES}
+def files(kind):
+    return {"%s-%s.su" % (kind, family): text(kind, family) for family in FAMILIES}
 
 
 def main(argv):
-    return parameter_folder.write_or_check(argv, __doc__, "dr", files(), installed=(".su",))
+    status = 0
+    for kind in BASES:
+        status = max(status, parameter_folder.write_or_check(argv, __doc__, "dr/" + kind, files(kind),
+                                                             installed=(".su",)))
+    return status
 
 
 if __name__ == "__main__":

@@ -26,7 +26,7 @@ struct File {
   Changes changes;
 };
 
-// Reads <kind>-<family>.su of the shipped folder for each family and
+// Reads <kind>/<kind>-<family>.su of the shipped folder for each family and
 // compares every field with the file base or the intended value.
 template <class DPI>
 void checkKind(const std::string &kind, const std::vector<File> &files) {
@@ -34,7 +34,7 @@ void checkKind(const std::string &kind, const std::vector<File> &files) {
   const DPI base(writeSettingsFile("empty.su", ""));
   ASSERT_TRUE(base.getError() == orvNoError);
   for (const File &file : files) {
-    const std::string path = std::string(KORVEL_SHIPPED_DR_FOLDER) + "/" + kind + "-" + file.family + ".su";
+    const std::string path = std::string(KORVEL_SHIPPED_DR_FOLDER) + "/" + kind + "/" + kind + "-" + file.family + ".su";
     const DPI read(path);
     ASSERT_TRUE(read.getError() == orvNoError) << path;
     for (const auto &change : file.changes) ASSERT_NE(fieldNamed<Kind>(change.first), nullptr) << change.first;
