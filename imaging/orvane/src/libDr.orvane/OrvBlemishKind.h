@@ -40,6 +40,14 @@ struct OrvBlemishKind {
   static constexpr const char *packAllocFailure = "Failed in 'new OrvCapabilityParameterPack'.";
   static constexpr const char *implFile = "src\\libDr.orvane\\OrvBlemishCapabilityImpl";
 
+  static constexpr const char *facadeClass = "OrvBlemishCapability";
+  static constexpr const char *facadeFile = "src\\libDr.orvane\\OrvBlemishCapability";
+  static constexpr const char *implAllocFailure = "Failed in 'new OrvBlemishCapabilityImpl'.";
+  static constexpr const char *facadeAllocFailure = "Failed in 'new OrvBlemishCapability'.";
+  // Whether the facade picks its settings by the scene's source type (else
+  // under the word, then the default).
+  static constexpr bool keyBySourceType = true;
+
   static constexpr OrvDefectField fields[] = {
       {"lowSkinHue", offsetof(Record, lowSkinHue), OrvDefectFieldKind::i32},
       {"lowSkinLightness", offsetof(Record, lowSkinLightness), OrvDefectFieldKind::i32},

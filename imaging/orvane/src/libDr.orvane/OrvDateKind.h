@@ -40,6 +40,14 @@ struct OrvDateKind {
   static constexpr const char *packAllocFailure = "Failed in 'new OrvCapabilityParameterPack'";
   static constexpr const char *implFile = "src\\libDr.orvane\\OrvDateCapabilityImpl";
 
+  static constexpr const char *facadeClass = "OrvDateCapability";
+  static constexpr const char *facadeFile = "src\\libDr.orvane\\OrvDateCapability";
+  static constexpr const char *implAllocFailure = "Failed in 'new OrvDateCapabilityImpl'";
+  static constexpr const char *facadeAllocFailure = "Failed in 'new OrvDateCapability'";
+  // Whether the facade picks its settings by the scene's source type (else
+  // under the word, then the default).
+  static constexpr bool keyBySourceType = true;
+
   static constexpr OrvDefectField fields[] = {
       {"detectMode", offsetof(Record, detectMode), OrvDefectFieldKind::i32},
       {"color", offsetof(Record, color), OrvDefectFieldKind::i32},

@@ -10,6 +10,7 @@
 #include <ostream>
 #include <string>
 
+#include "DroskPlatform.h"
 #include "OrvDPI.h"
 #include "OrvDefectField.h"
 #include "OrvDefectFunctionName.h"
@@ -30,7 +31,9 @@ class OrvDefectDPIT : public OrvDPI {
   // opened) and code 1 naming the path.
   explicit OrvDefectDPIT(const std::string &path) {
     std::memset(&record, 0, sizeof record);
-    if (Kind::readFile(path.c_str(), &record) != 0)
+    // The facades build the path the Windows way; the reader opens it as
+    // the system names it.
+    if (Kind::readFile(drosk_platform::systemPath(path).c_str(), &record) != 0)
       setStatus(OrvError::createFromString(
           1, Kind::pathFunction, std::string("Can't ") + Kind::readerName + ", path='" + path + "'", Kind::dpiFile,
           __LINE__));

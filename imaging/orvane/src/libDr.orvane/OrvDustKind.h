@@ -40,6 +40,14 @@ struct OrvDustKind {
   static constexpr const char *packAllocFailure = "Failed in 'new OrvCapabilityParameterPack'";
   static constexpr const char *implFile = "src\\libDr.orvane\\OrvDustCapabilityImpl";
 
+  static constexpr const char *facadeClass = "OrvDustCapability";
+  static constexpr const char *facadeFile = "src\\libDr.orvane\\OrvDustCapability";
+  static constexpr const char *implAllocFailure = "Failed in 'new OrvDustCapabilityImpl'";
+  static constexpr const char *facadeAllocFailure = "Failed in 'new OrvDustCapability'";
+  // Whether the facade picks its settings by the scene's source type (else
+  // under the word, then the default).
+  static constexpr bool keyBySourceType = true;
+
   static constexpr const char *typeNames[] = {"DUST_DARK", "DUST_LIGHT", "DUST_MIXED"};
   static constexpr OrvDefectField fields[] = {
       {"type", offsetof(Record, type), OrvDefectFieldKind::i32, typeNames, 0, 3, "type = unknown ("},

@@ -40,6 +40,14 @@ struct OrvRedEyeKind {
   static constexpr const char *packAllocFailure = "Failed in 'new OrvCapabilityParameterPack'";
   static constexpr const char *implFile = "src\\libDr.orvane\\OrvRedEyeCapabilityImpl";
 
+  static constexpr const char *facadeClass = "OrvRedEyeCapability";
+  static constexpr const char *facadeFile = "src\\libDr.orvane\\OrvRedEyeCapability";
+  static constexpr const char *implAllocFailure = "Failed in 'new OrvRedEyeCapabilityImpl'";
+  static constexpr const char *facadeAllocFailure = "Failed in 'new OrvRedEyeCapability'";
+  // Whether the facade picks its settings by the scene's source type (else
+  // under the word, then the default).
+  static constexpr bool keyBySourceType = true;
+
   static constexpr const char *typeNames[] = {"REDEYE_CYAN", "REDEYE_RED"};
   static constexpr OrvDefectField fields[] = {
       {"type", offsetof(Record, type), OrvDefectFieldKind::i32, typeNames, 0, 2, " type = UNKNOWN("},

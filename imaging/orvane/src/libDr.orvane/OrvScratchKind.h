@@ -40,6 +40,14 @@ struct OrvScratchKind {
   static constexpr const char *packAllocFailure = "Failed in 'new OrvCapabilityParameterPack'";
   static constexpr const char *implFile = "src\\libDr.orvane\\OrvScratchCapabilityImpl";
 
+  static constexpr const char *facadeClass = "OrvScratchCapability";
+  static constexpr const char *facadeFile = "src\\libDr.orvane\\OrvScratchCapability";
+  static constexpr const char *implAllocFailure = "Failed in 'new OrvScratchCapabilityImpl'";
+  static constexpr const char *facadeAllocFailure = "Failed in 'new OrvScratchCapability'";
+  // Whether the facade picks its settings by the scene's source type (else
+  // under the word, then the default).
+  static constexpr bool keyBySourceType = false;
+
   static constexpr const char *typeNames[] = {"SCRATCH_SCUFF", "SCRATCH_GOUGE", "SCRATCH_LINE", "SCRATCH_PROCESS"};
   static constexpr const char *fixModeNames[] = {"DR_EROSION_FIX", "DR_PINWHEEL_FIX"};
   static constexpr OrvDefectField fields[] = {
