@@ -1,24 +1,19 @@
 #include "OrvBlemishKind.h"
 
 #include <cstring>
-#include <string>
 
 #include "DRblemishFrontEnd.h"
-#include "DRcontext.h"
+#include "orvDefectEngineDefaults.h"
 #include "orvNoError.h"
 
 OrvErrorPtr OrvBlemishKind::makeDefaults(Record &record) {
   std::memset(&record, 0, sizeof record);
+  const char *const function = "OrvBlemishDPI::OrvBlemishDPI";
   DRcontext context;
-  std::int32_t status = DRinitDetect(&context, 5, 10, 2, 12, 1, 2, 3, 4, 3, kDRdefectBlemish, 0, kDRencodingRgb);
-  if (status != 0)
-    return OrvError::createFromString(1, "OrvBlemishDPI::OrvBlemishDPI",
-                                      "Can't DRinitDetect, status = " + std::to_string(status), dpiFile, __LINE__);
-  status = BlemishGetParameterSet(&record);
-  if (status != 0)
-    return OrvError::createFromString(1, "OrvBlemishDPI::OrvBlemishDPI",
-                                      "Can't BlemishGetParameterSet, status = " + std::to_string(status), dpiFile,
-                                      __LINE__);
+  if (OrvErrorPtr error = orvDefectInitDetect(context, kDRdefectBlemish, function, dpiFile); error != orvNoError)
+    return error;
+  if (const std::int32_t status = BlemishGetParameterSet(&record); status != 0)
+    return orvDefectEngineError("BlemishGetParameterSet", status, function, dpiFile);
   return orvNoError;
 }
 

@@ -1,21 +1,18 @@
 #include "OrvDateKind.h"
 
 #include <cstring>
-#include <string>
 
 #include "DRcontext.h"
 #include "DRdateSettingsFile.h"
+#include "orvDefectEngineDefaults.h"
 #include "orvNoError.h"
 
 OrvErrorPtr OrvDateKind::makeDefaults(Record &record) {
   // Cleared first so that the four bytes after histSmoothDim are zero in
   // every byte image made from the record.
   std::memset(&record, 0, sizeof record);
-  const std::int32_t status = DateGetParameterSet(&record);
-  if (status != 0)
-    return OrvError::createFromString(1, "OrvDateDPI::OrvDateDPI",
-                                      "Can't DateGetParameterSet, status = " + std::to_string(status), dpiFile,
-                                      __LINE__);
+  if (const std::int32_t status = DateGetParameterSet(&record); status != 0)
+    return orvDefectEngineError("DateGetParameterSet", status, "OrvDateDPI::OrvDateDPI", dpiFile);
   return orvNoError;
 }
 

@@ -1,10 +1,9 @@
 #include "OrvScratchKind.h"
 
 #include <cstring>
-#include <string>
 
-#include "DRcontext.h"
 #include "DRscratchFrontEnd.h"
+#include "orvDefectEngineDefaults.h"
 #include "orvNoError.h"
 
 OrvErrorPtr OrvScratchKind::makeDefaults(Record &record) {
@@ -13,10 +12,9 @@ OrvErrorPtr OrvScratchKind::makeDefaults(Record &record) {
   // values are this class's own, which differ from the engine's in the
   // light threshold and adaptation, the filter size and the average ratio.
   DRcontext context;
-  const std::int32_t status = DRinitDetect(&context, 5, 10, 2, 12, 1, 2, 3, 4, 3, kDRdefectScratch, 0, kDRencodingRgb);
-  if (status != 0)
-    return OrvError::createFromString(1, "OrvScratchDPI::OrvScratchDPI",
-                                      "Can't DRinitDetect, status = " + std::to_string(status), dpiFile, __LINE__);
+  if (OrvErrorPtr error = orvDefectInitDetect(context, kDRdefectScratch, "OrvScratchDPI::OrvScratchDPI", dpiFile);
+      error != orvNoError)
+    return error;
   record.type = 3;
   record.angle = 0.0f;
   record.thickness = 4;
