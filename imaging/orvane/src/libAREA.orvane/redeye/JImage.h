@@ -105,6 +105,22 @@ class JImage {
   // table, else 0.
   std::int32_t mapThroughRow(const RE_RowTable<std::int32_t> &table, std::int32_t row, std::int32_t plane);
 
+  // The eye templates' geometry: a bilinear resize to W x H (separable,
+  // rows first), a margin of `fill` (negative left and top widen the image),
+  // a left-right mirror in place, a bilinear turn in place about (cx, cy)
+  // by `angle` radians. resize and pad give null when out of memory, mirror
+  // and rotate -1.
+  JImage *resize(std::int32_t newWidth, std::int32_t newHeight) const;
+  JImage *pad(std::int32_t left, std::int32_t right, std::int32_t top, std::int32_t bottom, Sample fill) const;
+  std::int32_t mirror();
+  std::int32_t rotate(double cx, double cy, double angle);
+  // The plane's samples interpolated at (x, y); 0 unless the four
+  // neighbours lie inside.
+  std::int32_t bilinearAt(double x, double y, std::int32_t plane) const;
+  // The image of a TIFF file, its samples per pixel as planes; false when
+  // the file cannot be read as one or the image cannot be sized.
+  bool readTiff(const char *path);
+
   // A plane toolkit image whose rows are this image's own samples.
   IemTImage<short> asIemImage() const;
   // A one-plane toolkit image copied row by row; null for more planes.

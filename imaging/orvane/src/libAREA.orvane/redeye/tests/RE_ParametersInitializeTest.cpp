@@ -1,0 +1,185 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "FDTFVData.h"
+#include "RE_LVQData.h"
+#include "RE_Parameters.h"
+#include "RE_ParametersFixtures.h"
+
+namespace {
+
+class RE_ParametersInitialize : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { data = new re_fixtures::DataFolder; }
+  static void TearDownTestSuite() {
+    delete data;
+    data = nullptr;
+  }
+  static std::string file(const std::string &extra) { return data->write("re.par", extra); }
+  static std::string root() { return data->root(); }
+  static re_fixtures::DataFolder *data;
+};
+
+re_fixtures::DataFolder *RE_ParametersInitialize::data = nullptr;
+
+TEST_F(RE_ParametersInitialize, LoadsEveryDataFile) {
+  RE_Parameters p;
+  ASSERT_STREQ(p.Initialize(file("").c_str(), 0, root().c_str()), nullptr);
+  ASSERT_NE(p.faceVerifierData, nullptr);
+  EXPECT_TRUE(p.faceVerifierData->loaded);
+  EXPECT_TRUE(p.faceVerifierData->eyeOrderKnown);
+  EXPECT_FALSE(p.faceVerifierData->mirroredViews);
+  EXPECT_FALSE(p.faceVerifierData->getVerifier().s2()->cascade);
+  ASSERT_NE(p.lvqData, nullptr);
+  EXPECT_EQ(p.lvqData->prototypeCount(), 1);
+  EXPECT_EQ(p.SkinColor.bins1, 2);
+  EXPECT_EQ(p.REColor.bins3, 2);
+  for (const RE_ClusterModel *m : {&p.FaceClusters, &p.NonResultsClusters}) EXPECT_EQ(m->clusterCount(), 1);
+  EXPECT_EQ(p._NeedTemplates, 0);
+  EXPECT_EQ(p.eyeTemplateLuminance, nullptr);
+  ASSERT_NE(p.luminanceLut, nullptr);
+  // The table in use is the MaxValue one: 4095 reaches the top of the
+  // gamma table's step.
+  EXPECT_EQ(p.luminanceLut[65535], p.luminanceLut[4095]);
+}
+
+struct FailureCase {
+  const char *name;
+  std::string extra;
+  std::int16_t needTemplates;
+  const char *error;
+};
+
+class RE_ParametersInitializeFailure : public RE_ParametersInitialize,
+                                       public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(RE_ParametersInitializeFailure, ReturnsTheStepsText) {
+  const FailureCase &c = GetParam();
+  RE_Parameters p;
+  const char *error = p.Initialize(file(c.extra).c_str(), c.needTemplates, root().c_str());
+  EXPECT_STREQ(error, c.error);
+}
+
+const FailureCase kFailures[] = {
+    {"VerifierOtherThanS2", "FaceVerifierType 3", 0, "Which Face Verifier to use is not either S2"},
+    {"TrainingFolderWithoutData", "FDTrainingDataDir bins", 0, "Can't load face detection parameter data (-11)"},
+    {"LvqFileMissing", "LVQDataFileName none.txt", 0, "Can't open LVQDataFileName file (-20)"},
+    {"LvqFileMalformed", "LVQDataFileName skin.txt", 0, "Can't read LVQ data file"},
+    {"NoMaxValue", "MaxValue 0", 0, "Can't initialize the luminance LUT"},
+    {"NoTemplateMaxValue", "TemplateMaxValue -5", 1, "Can't initialize the luminance LUT"},
+    {"TemplateImageMissing", "TemplateFileName none.tif", 1,
+     "Can't read eye template image from TemplateFileName (-13)"},
+    {"TemplateImageNotATiff", "TemplateFileName skin.txt", 1,
+     "Can't read eye template image from TemplateFileName (-13)"},
+    {"TemplateBinsMissing", "MakeTemplates 0 TemplateDir tmp", 1, "Can't read / create template and zone images"},
+    {"TemplateFolderMissing", "MakeTemplates 1 TemplateDir none", 1, "Can't make template and zone images (-17)"},
+    {"TiltStepZero", "MakeTemplates 1 TStep 0 TemplateDir tmp", 1, "Can't make template and zone images (-17)"},
+    {"SeparationStepNegative", "MakeTemplates 1 SStep -0.25 TemplateDir tmp", 1,
+     "Can't make template and zone images (-17)"},
+    {"SkinColorMissing", "SkinColorFileName none.txt", 0, "Can't read SkinColor (-4)"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, RE_ParametersInitializeFailure, ::testing::ValuesIn(kFailures),
+                         [](const ::testing::TestParamInfo<FailureCase> &info) { return std::string(info.param.name); });
+
+TEST_F(RE_ParametersInitialize, FaceDetectionNeedsATrainingFolder) {
+  korvel::testing::TempDir dir;
+  const std::string path = dir.write("nofd.par", "MaxValue 255").string();
+  RE_Parameters p;
+  EXPECT_STREQ(p.Initialize(path.c_str(), 0, nullptr),
+               "FDTrainingDataDir is NULL, must be specified if using face detection (-11)");
+}
+
+TEST_F(RE_ParametersInitialize, LvqFileNameMustBeGiven) {
+  korvel::testing::TempDir dir;
+  const std::string path = dir.write("nolvq.par", "MaxValue 255 FDTrainingDataDir fd").string();
+  RE_Parameters p;
+  EXPECT_STREQ(p.Initialize(path.c_str(), 0, root().c_str()), "LVQDataFileName is empty (-20)");
+}
+
+TEST_F(RE_ParametersInitialize, CombinedTrainingLoadsTheVerifierButNoLvqData) {
+  korvel::testing::TempDir dir;
+  const std::string path = dir.write("ct.par", "MaxValue 255 FDTrainingDataDir fd CombinedTraining 1").string();
+  RE_Parameters p;
+  ASSERT_EQ(p.Initialize(path.c_str(), 0, root().c_str()), nullptr);
+  EXPECT_NE(p.faceVerifierData, nullptr);
+  EXPECT_EQ(p.lvqData, nullptr);
+}
+
+TEST_F(RE_ParametersInitialize, WithoutFaceDetectionNeitherIsLoaded) {
+  korvel::testing::TempDir dir;
+  const std::string path = dir.write("nofd.par", "MaxValue 255").string();
+  RE_Parameters p;
+  p.ApplyFaceDetector = 0;
+  ASSERT_EQ(p.Initialize(path.c_str(), 0, nullptr), nullptr);
+  EXPECT_EQ(p.faceVerifierData, nullptr);
+  EXPECT_EQ(p.lvqData, nullptr);
+}
+
+TEST_F(RE_ParametersInitialize, RootFolderFromThePath) {
+  const std::string path = file("");
+  RE_Parameters p;
+  ASSERT_EQ(p.initializeWithPath(path.c_str(), 0, nullptr), nullptr);
+  EXPECT_EQ(std::string(p.RootDirName), root());
+  EXPECT_EQ(std::string(p.LVQDataFileName), root() + "\\lvq.txt");
+}
+
+TEST_F(RE_ParametersInitialize, SharingTakesTheOtherSetsTemplatesAndVerifier) {
+  auto first = std::make_unique<RE_Parameters>();
+  ASSERT_EQ(first->Initialize(file("").c_str(), 1, root().c_str()), nullptr);
+  ASSERT_NE(first->eyeTemplateLuminance, nullptr);
+  RE_Parameters shared;
+  ASSERT_EQ(shared.InitializeSharing(
+                file("MaxTilt 30 TStep 1 SStep 9 nSeparation 7 7 7 AimEyeDistance 3 NumPairsVer 9 "
+                     "CorrectionSizeRatio 5 MakeTemplates 0 Boundary 6")
+                    .c_str(),
+                first.get(), root().c_str()),
+            nullptr);
+  EXPECT_EQ(shared.eyeTemplateLuminance, first->eyeTemplateLuminance);
+  EXPECT_EQ(shared.faceVerifierData, first->faceVerifierData);
+  EXPECT_NE(shared.lvqData, first->lvqData);
+  EXPECT_EQ(shared.MakeTemplates, -1);
+  EXPECT_DOUBLE_EQ(shared.MaxTilt, 10.0);
+  EXPECT_DOUBLE_EQ(shared.TStep, 5.0);
+  EXPECT_DOUBLE_EQ(shared.SStep, 0.25);
+  EXPECT_DOUBLE_EQ(shared.nSeparation[2], 1.5);
+  EXPECT_DOUBLE_EQ(shared.AimEyeDistance, 20.0);
+  EXPECT_EQ(shared.NumPairsVer, 5);
+  EXPECT_DOUBLE_EQ(shared.CorrectionSizeRatio, 2.0);
+  EXPECT_EQ(shared.Pad, first->Pad);
+  EXPECT_EQ(shared.TemplateNoPixels, 30);
+  EXPECT_EQ(shared.Boundary, 6);
+  EXPECT_EQ(shared.bOwnTemplateImages, 0);
+  EXPECT_EQ(shared.bOwnFaceDetectionData, 0);
+  EXPECT_EQ(shared._NeedTemplates, 1);
+}
+
+TEST_F(RE_ParametersInitialize, SharingSetGoesFirstAndLeavesTheOthersDataWhole) {
+  RE_Parameters first;
+  ASSERT_EQ(first.Initialize(file("").c_str(), 1, root().c_str()), nullptr);
+  {
+    RE_Parameters shared;
+    ASSERT_EQ(shared.InitializeSharing(file("").c_str(), &first, root().c_str()), nullptr);
+  }
+  ASSERT_NE(first.eyeTemplateLuminance, nullptr);
+  EXPECT_TRUE(first.eyeTemplateLuminance->isUsable());
+  EXPECT_TRUE(first.faceVerifierData->isReady());
+}
+
+TEST_F(RE_ParametersInitialize, DebugFilesStayInTheDebugFolder) {
+  RE_Parameters p;
+  EXPECT_EQ(p.debugFilePath("x", "-re.dat"), "");
+  korvel::testing::TempDir dir;
+  ASSERT_EQ(p.parse(dir.write("d.par", "TmpDirName /tmp/dbg").string().c_str()), nullptr);
+  const std::pair<const char *, const char *> cases[] = {{"roll_12", "/tmp/dbg/roll_12-re.dat"},
+                                                         {"../../etc/x", "/tmp/dbg/.._.._etc_x-re.dat"},
+                                                         {"..", "/tmp/dbg/_..-re.dat"},
+                                                         {"C:\\w\\p", "/tmp/dbg/C__w_p-re.dat"},
+                                                         {"", "/tmp/dbg/_-re.dat"}};
+  for (const auto &[name, expected] : cases) EXPECT_EQ(p.debugFilePath(name, "-re.dat"), expected) << name;
+}
+
+}  // namespace
