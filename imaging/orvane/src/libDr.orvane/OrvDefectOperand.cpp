@@ -1,5 +1,7 @@
 #include "OrvDefectOperand.h"
 
+#include <cstring>
+
 #include "orvNoError.h"
 
 OrvDefectOperand::OrvDefectOperand() : type(823), name("Unknown defect operand"), cursor(0) {}
@@ -46,4 +48,64 @@ std::int32_t OrvDefectOperand::storeRectangle(TagPacker &packer, const double re
     sum += written;
   }
   return sum;
+}
+
+std::int32_t OrvDefectOperand::storeRecord(TagPacker &packer, const void *record, const OrvDefectField *fields,
+                                           std::int32_t count) {
+  const unsigned char *bytes = static_cast<const unsigned char *>(record);
+  std::int32_t sum = 0;
+  for (std::int32_t i = 0; i < count; ++i) {
+    const std::int32_t tag = kOrvDefectFirstFieldTag + i;
+    const unsigned char *at = bytes + fields[i].offset;
+    std::int32_t written = 0;
+    switch (fields[i].kind) {
+      case OrvDefectFieldKind::i32: {
+        std::int32_t value;
+        std::memcpy(&value, at, sizeof value);
+        written = exchangeLong(packer, tag, value);
+        break;
+      }
+      case OrvDefectFieldKind::f32: {
+        float value;
+        std::memcpy(&value, at, sizeof value);
+        written = exchangeFloat(packer, tag, value);
+        break;
+      }
+      case OrvDefectFieldKind::f64: {
+        double value;
+        std::memcpy(&value, at, sizeof value);
+        written = exchangeDouble(packer, tag, value);
+        break;
+      }
+    }
+    if (written <= 0) return -1;
+    sum += written;
+  }
+  return sum;
+}
+
+std::int32_t OrvDefectOperand::readRecordField(const TagEntry &entry, void *record, const OrvDefectField &field) {
+  unsigned char *at = static_cast<unsigned char *>(record) + field.offset;
+  std::int32_t result = -1;
+  switch (field.kind) {
+    case OrvDefectFieldKind::i32: {
+      std::int32_t value = 0;
+      result = getLong(&entry, &value);
+      std::memcpy(at, &value, sizeof value);
+      break;
+    }
+    case OrvDefectFieldKind::f32: {
+      float value = 0;
+      result = getFloat(&entry, &value);
+      std::memcpy(at, &value, sizeof value);
+      break;
+    }
+    case OrvDefectFieldKind::f64: {
+      double value = 0;
+      result = getDouble(&entry, &value);
+      std::memcpy(at, &value, sizeof value);
+      break;
+    }
+  }
+  return result;
 }

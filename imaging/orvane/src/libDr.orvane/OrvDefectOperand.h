@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "OrvDefectField.h"
 #include "OrvDefectList.h"
 #include "OrvOperand.h"
 
@@ -36,6 +37,12 @@ class OrvDefectOperand : public OrvOperand {
   // The rectangle as four double fields, tags 101 to 104: their total
   // size, or -1 as soon as one cannot be written.
   static std::int32_t storeRectangle(TagPacker &packer, const double rectangle[4]);
+  // A settings record as one field per entry of `fields`, tags 10 upwards:
+  // their total size, or -1 as soon as one cannot be written.
+  static std::int32_t storeRecord(TagPacker &packer, const void *record, const OrvDefectField *fields,
+                                  std::int32_t count);
+  // One field of a record read into its place: 0, or the reader's -1.
+  static std::int32_t readRecordField(const TagEntry &entry, void *record, const OrvDefectField &field);
 
   std::int32_t type;
   std::string name;

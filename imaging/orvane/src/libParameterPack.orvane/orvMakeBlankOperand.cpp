@@ -9,8 +9,11 @@
 #include "OrvAstOperand.h"
 #include "OrvBBASOperand.h"
 #include "OrvBlackPrintingOperand.h"
+#include "OrvBlemishOperand.h"
 #include "OrvCitrasOperand.h"
+#include "OrvDateOperand.h"
 #include "OrvDeRenderOperand.h"
+#include "OrvDustOperand.h"
 #include "OrvDyefadeOperand.h"
 #include "OrvElementType.h"
 #include "OrvFalloffOperand.h"
@@ -25,7 +28,9 @@
 #include "OrvPfdOperand.h"
 #include "OrvPnrOperand.h"
 #include "OrvProfileOperand.h"
+#include "OrvRedEyeOperand.h"
 #include "OrvReRenderOperand.h"
+#include "OrvScratchOperand.h"
 #include "OrvShastaOperand.h"
 
 namespace orv_make_blank_operand {
@@ -72,6 +77,9 @@ constexpr Entry namedEntries[] = {
     namedEntry<OrvArfOperand>(),      namedEntry<OrvShastaOperand>(),             namedEntry<OrvNraOperand>(),
     namedEntry<OrvPnrOperand>(),      namedEntry<OrvBBASOperand>(),
     namedEntry<OrvAseaOperand>(),
+    // The defect operands, scratch to blemish.
+    namedEntry<OrvScratchOperand>(), namedEntry<OrvRedEyeOperand>(), namedEntry<OrvDustOperand>(),
+    namedEntry<OrvDateOperand>(), namedEntry<OrvBlemishOperand>(),
 };
 
 Maker findIn(const Entry *begin, const Entry *end, std::int32_t groupCode) {

@@ -324,8 +324,10 @@ TEST(ImaDyefadeOp, RefusalsBeforeAnythingIsWritten) {
       {shortBuffer(4, 4), hugeLowPass, 719, "satLpfSize is too large."},
   };
   for (const Case &c : cases) {
-    const std::vector<Pixel> before = c.output->getRect().width == 4 && c.output->getRect().x == 0 ? pixelsOf(c.output)
-                                                                                                  : std::vector<Pixel>();
+    // Only whole 3-band outputs can be read back as pixels.
+    const bool readable = c.output->getRect().width == 4 && c.output->getRect().x == 0 &&
+                          c.output->getDataOrg()->numBands == 3;
+    const std::vector<Pixel> before = readable ? pixelsOf(c.output) : std::vector<Pixel>();
     try {
       kernelOver(input, c.params)->genRect(*c.output, 0);
       ADD_FAILURE() << c.text;

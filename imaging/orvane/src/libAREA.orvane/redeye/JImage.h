@@ -150,6 +150,10 @@ class JImage {
   std::int32_t erode3x3(std::int32_t plane) { return erode(3, 3, plane); }
   // Dilation, then erosion when the dilation was done.
   std::int32_t close(std::int32_t w, std::int32_t h, std::int32_t plane);
+  // A cross of half-length L and thickness t centred on (x, y) in planes 1
+  // to 3; any colour component -1 inverts the pixels instead.
+  void Draw_Crosshair(std::int32_t x, std::int32_t y, std::int16_t L, std::int16_t t, std::int16_t R, std::int16_t G,
+                      std::int16_t B);
 
   char name[kNameLength + 1];
   Sample *samples;

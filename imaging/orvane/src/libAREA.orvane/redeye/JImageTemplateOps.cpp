@@ -123,6 +123,9 @@ bool JImage<Sample>::readTiff(const char *path) {
   setSize("", static_cast<std::int16_t>(tiff.imageWidth), static_cast<std::int16_t>(tiff.imageLength),
           static_cast<std::int16_t>(tiff.samplesPerPixel), 255);
   if (status != 0) return false;
+  // Strips that declare fewer rows than the image has leave the rest black,
+  // not undefined.
+  zeroSamples();
   const bool wide = tiff.imageKind == JTIFF::kRgb16;
   const std::size_t sampleBytes = wide ? 2 : 1;
   const std::size_t rowBytes = sampleBytes * static_cast<std::size_t>(width) * static_cast<std::size_t>(planes);

@@ -172,23 +172,26 @@ void RE_Parameters::release() {
   re_parameters::freeText(TemplateDir);
   delete[] luminanceLut;
   luminanceLut = nullptr;
-  if (bOwnTemplateImages != 0) {
-    re_parameters::freeTemplateArray(leftTemplates, NoSeparations);
-    re_parameters::freeTemplateArray(rightTemplates, NoSeparations);
-    re_parameters::freeTemplateArray(zoneTemplates, NoSeparations);
-    delete eyeTemplateLuminance;
-    eyeTemplateLuminance = nullptr;
-    for (std::uint8_t **block : {&leftTemplateData, &rightTemplateData, &zoneTemplateData}) {
-      delete[] *block;
-      *block = nullptr;
-    }
-  }
+  releaseTemplates();
   delete lvqData;
   lvqData = nullptr;
   if (bOwnFaceDetectionData != 0) delete faceVerifierData;
   faceVerifierData = nullptr;
   re_parameters::freeText(LVQDataFileName);
   re_parameters::freeText(FDTrainingDataDir);
+}
+
+void RE_Parameters::releaseTemplates() {
+  if (bOwnTemplateImages == 0) return;
+  re_parameters::freeTemplateArray(leftTemplates, NoSeparations);
+  re_parameters::freeTemplateArray(rightTemplates, NoSeparations);
+  re_parameters::freeTemplateArray(zoneTemplates, NoSeparations);
+  delete eyeTemplateLuminance;
+  eyeTemplateLuminance = nullptr;
+  for (std::uint8_t **block : {&leftTemplateData, &rightTemplateData, &zoneTemplateData}) {
+    delete[] *block;
+    *block = nullptr;
+  }
 }
 
 const char *RE_Parameters::keepError(std::string text) {
@@ -218,6 +221,9 @@ const char *RE_Parameters::Initialize(const char *path, std::int16_t needTemplat
     if (FDTrainingDataDir == nullptr)
       return "FDTrainingDataDir is NULL, must be specified if using face detection (-11)";
     if (FaceVerifierType != 2) return "Which Face Verifier to use is not either S2";
+    // A set initialised again replaces its verifier instead of losing it.
+    if (bOwnFaceDetectionData != 0) delete faceVerifierData;
+    faceVerifierData = nullptr;
     try {
       faceVerifierData = new (std::nothrow) FDTFVData(FDTrainingDataDir, 3, 1);
     } catch (...) {

@@ -150,12 +150,16 @@ class RE_Parameters {
 
  private:
   const char *prepareTemplates();
+  // The template images, data blocks and luminance image, when owned.
+  void releaseTemplates();
   std::int32_t makeTemplates(const JImage8 &luminance, const JImage8 &zones);
   std::int32_t readTemplates();
   // Template counts from the parameters; false when they give none.
   bool countTemplates();
   bool allocateTemplateArrays();
-  void setPad(std::int32_t width, std::int32_t height, double t);
+  // False when the scaled template, its margin or the look-around does not
+  // fit the 16-bit sizes.
+  bool setPad(std::int32_t width, std::int32_t height, double t);
   std::string templatePath(const char *name) const;
   // Keeps a text built at run time and returns it.
   const char *keepError(std::string text);

@@ -35,6 +35,27 @@ JImage8 *thirds(std::int32_t width, std::int32_t height) {
   return zones;
 }
 
+// The parameters come from a file: a scale, margin or look-around that is
+// not a finite number of the image's size is refused before it is rounded.
+bool wholeNumber(double v, std::int64_t &out) {
+  if (!(std::fabs(v) < 32767.0)) return false;
+  out = RE_Round(v);
+  return true;
+}
+
+// An image of width x height scaled by t, at least one sample each way.
+bool scaledSize(std::int32_t width, std::int32_t height, double t, std::int64_t &w, std::int64_t &h) {
+  return wholeNumber(width * t, w) && wholeNumber(height * t, h) && w >= 1 && h >= 1;
+}
+
+// Whole part of the margin of a w x h template.
+bool margin(std::int64_t w, std::int64_t h, double fraction, std::int64_t &k) {
+  const double m = std::max(w * fraction, h * fraction);
+  if (!(m >= 0.0 && m < 32767.0)) return false;
+  k = static_cast<std::int64_t>(m);
+  return true;
+}
+
 bool put16(drosk_platform::File &file, std::int16_t value) {
   const unsigned char bytes[2] = {static_cast<unsigned char>(value & 0xFF),
                                   static_cast<unsigned char>((value >> 8) & 0xFF)};
@@ -80,15 +101,23 @@ bool RE_Parameters::allocateTemplateArrays() {
   return true;
 }
 
-void RE_Parameters::setPad(std::int32_t width, std::int32_t height, double t) {
-  const auto w = RE_Round(width * t);
-  const auto h = RE_Round(height * t);
-  const auto k = static_cast<std::int64_t>(std::max(w * Margin, h * Margin));
-  Pad = static_cast<std::int16_t>(std::max(w / 2, h / 2) + RE_Round(LookAround * nSeparation[2]) + k + 1);
+bool RE_Parameters::setPad(std::int32_t width, std::int32_t height, double t) {
+  namespace rt = re_parameters_templates;
+  std::int64_t w = 0, h = 0, k = 0, look = 0;
+  if (!rt::scaledSize(width, height, t, w, h) || !rt::margin(w, h, Margin, k) ||
+      !rt::wholeNumber(LookAround * nSeparation[2], look))
+    return false;
+  const std::int64_t pad = std::max(w / 2, h / 2) + look + k + 1;
+  if (pad < INT16_MIN || pad > INT16_MAX) return false;
+  Pad = static_cast<std::int16_t>(pad);
+  return true;
 }
 
 const char *RE_Parameters::prepareTemplates() {
   namespace rt = re_parameters_templates;
+  // Templates of an earlier initialisation go while their counts still
+  // describe them.
+  releaseTemplates();
   if (initLuminanceLut(TemplateMaxValue) != 0) return "Can't initialize the luminance LUT";
   if (Verbose != 0)
     drosk_platform::writeStandardOutput(std::string("\n\n\n TemplateFileName ") +
@@ -103,7 +132,8 @@ const char *RE_Parameters::prepareTemplates() {
     delete eyeTemplateLuminance;
     eyeTemplateLuminance = luminanceImage(*image);
     if (eyeTemplateLuminance == nullptr) return "Can't create the EyeTemplate luminance image (-21)";
-    setPad(image->width, image->height, AimEyeDistance / TemplateEyeDistance * nSeparation[2]);
+    if (!setPad(image->width, image->height, AimEyeDistance / TemplateEyeDistance * nSeparation[2]))
+      return "Can't create the EyeTemplate luminance image (-21)";
     return nullptr;
   }
   if (MakeTemplates == 1) {
@@ -137,19 +167,18 @@ std::int32_t RE_Parameters::makeTemplates(const JImage8 &luminance, const JImage
   const double toAim = AimEyeDistance / TemplateEyeDistance;
   for (std::int32_t s = 0; s < NoSeparations; ++s) {
     const double t = (s * SStep + nSeparation[1]) * toAim;
-    const auto w = RE_Round(luminance.width * t);
-    const auto h = RE_Round(luminance.height * t);
-    if (w < 1 || h < 1 || w > INT16_MAX || h > INT16_MAX) return fail(-1);
+    std::int64_t w = 0, h = 0, k = 0;
+    if (!rt::scaledSize(luminance.width, luminance.height, t, w, h) || !rt::margin(w, h, Margin, k)) return fail(-1);
     std::unique_ptr<JImage8> scaled(luminance.resize(static_cast<std::int32_t>(w), static_cast<std::int32_t>(h)));
     std::unique_ptr<JImage8> scaledZones(resizeZones(zones, static_cast<std::int32_t>(w), static_cast<std::int32_t>(h)));
     if (!scaled || !scaledZones) return fail(-2);
-    const auto k = static_cast<std::int32_t>(std::max(h * Margin, w * Margin));
-    if (s == NoSeparations - 1) setPad(luminance.width, luminance.height, t);
+    if (s == NoSeparations - 1 && !setPad(luminance.width, luminance.height, t)) return fail(-1);
     for (std::int32_t a = 0; a < NoAngles; ++a) {
       const double angle = (a * TStep - MaxTilt) * 0.017453292519943295;
-      std::unique_ptr<JImage8> left(scaled->pad(-k, k, -k, k, 0));
-      std::unique_ptr<JImage8> zone(scaledZones->pad(-k, k, -k, k, 0));
-      std::unique_ptr<JImage8> right(scaled->pad(-k, k, -k, k, 0));
+      const auto m = static_cast<std::int32_t>(k);
+      std::unique_ptr<JImage8> left(scaled->pad(-m, m, -m, m, 0));
+      std::unique_ptr<JImage8> zone(scaledZones->pad(-m, m, -m, m, 0));
+      std::unique_ptr<JImage8> right(scaled->pad(-m, m, -m, m, 0));
       if (!left || !zone || !right) return fail(-2);
       const double cx = left->width / 2;
       const double cy = left->height / 2;
@@ -191,8 +220,9 @@ std::int32_t RE_Parameters::readTemplates() {
     if (const std::int32_t code = readWholeFile(templatePath(names[i]), *blocks[i], lengths[i])) return fail(code);
   if (!countTemplates()) return fail(-1);
   if (!allocateTemplateArrays()) return fail(-2);
-  setPad(TemplateNoPixels, TemplateNoLines,
-         ((NoSeparations - 1) * SStep + nSeparation[1]) * AimEyeDistance / TemplateEyeDistance);
+  if (!setPad(TemplateNoPixels, TemplateNoLines,
+              ((NoSeparations - 1) * SStep + nSeparation[1]) * AimEyeDistance / TemplateEyeDistance))
+    return fail(-1);
   std::size_t sizeAt = 0;
   std::size_t dataAt = 0;
   for (std::int32_t s = 0; s < NoSeparations; ++s)

@@ -315,6 +315,13 @@ void RegionSplitter::splitRegion(std::int32_t region) {
   for (std::int32_t i = 0; i < n; ++i) computeDerivatives(smoothed[i], smoothed, i);
   const std::vector<std::int32_t> critical = findCriticalPoints(smoothed, significanceThreshold, significanceMode);
   if (critical.size() < 2) return;
+  if (diagnostics != 0) {
+    for (ContourPoint &p : traced) markDiagnostic(0, p.Y(), p.X());
+    for (const std::int32_t k : critical) {
+      ContourPoint &p = traced[smoothed[k].tracedIndex];
+      markDiagnostic(1, p.Y(), p.X());
+    }
+  }
   // Concave critical points, by their place in the critical list.
   std::vector<std::int32_t> concave;
   for (std::int32_t i = 0; i < static_cast<std::int32_t>(critical.size()); ++i)

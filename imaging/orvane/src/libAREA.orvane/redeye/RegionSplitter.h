@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ContourPoint.h"
+#include "IemTImage.h"
 #include "IemTPlane.h"
 
 class RegionSplitter {
@@ -23,6 +24,11 @@ class RegionSplitter {
     CutCandidate candidate;
   };
 
+  // The labelled blobs of `input` (0 for no blob) split at their necks: a
+  // plane of the same size holding region number + 1 at every pixel, the
+  // parts between cuts regions of their own. Diagonal contacts of equal
+  // blobs are closed in `input` itself. All 0 when anything fails inside.
+  IemTPlane<short> process(IemTPlane<short> &input);
   // The cuts of one region, drawn into regionPlane and cutMask.
   void splitRegion(std::int32_t region);
   // The region's outer contour on the crack grid, the region mostly on the
@@ -46,6 +52,10 @@ class RegionSplitter {
   IemTPlane<short> boundaryPlane;
   IemTPlane<short> cutMask;
   IemTPlane<short> regionPlane;
+  // Made three-plane, the plane's size, only with diagnostics on: traced
+  // contours in plane 0, critical points in plane 1, cuts in plane 2, all
+  // 255 on 0.
+  IemTImage<unsigned char> diagnosticImage;
   double significanceThreshold = 60.0;
   std::int32_t significanceMode = 1;
   std::int32_t minContourPoints = 30;
@@ -57,6 +67,10 @@ class RegionSplitter {
   double minArcSpan = 0.0;
 
  private:
+  IemTPlane<short> splitBlobs(IemTPlane<short> &input);
+  // Sets the pixel in a plane of diagnosticImage when diagnostics are on
+  // and it lies in the image.
+  void markDiagnostic(std::int32_t plane, std::int32_t row, std::int32_t column);
   std::vector<CutCandidate> cutCandidates(std::vector<ContourPoint> &smoothed,
                                           const std::vector<std::int32_t> &critical, std::int32_t criticalIndex);
   bool passesDirections(std::vector<ContourPoint> &smoothed, std::int32_t v, const CutCandidate &candidate);

@@ -3,6 +3,8 @@
 // and a parameter file that names them.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
@@ -117,6 +119,17 @@ class DataFolder {
 
  private:
   korvel::testing::TempDir dir;
+};
+
+// Tests that share one DataFolder, made before the suite's first test.
+class DataFolderSuite : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { data = new DataFolder; }
+  static void TearDownTestSuite() {
+    delete data;
+    data = nullptr;
+  }
+  static inline DataFolder *data = nullptr;
 };
 
 }  // namespace re_fixtures

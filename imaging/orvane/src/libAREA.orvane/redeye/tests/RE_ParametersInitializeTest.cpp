@@ -11,19 +11,11 @@
 
 namespace {
 
-class RE_ParametersInitialize : public ::testing::Test {
+class RE_ParametersInitialize : public re_fixtures::DataFolderSuite {
  protected:
-  static void SetUpTestSuite() { data = new re_fixtures::DataFolder; }
-  static void TearDownTestSuite() {
-    delete data;
-    data = nullptr;
-  }
   static std::string file(const std::string &extra) { return data->write("re.par", extra); }
   static std::string root() { return data->root(); }
-  static re_fixtures::DataFolder *data;
 };
-
-re_fixtures::DataFolder *RE_ParametersInitialize::data = nullptr;
 
 TEST_F(RE_ParametersInitialize, LoadsEveryDataFile) {
   RE_Parameters p;
@@ -79,6 +71,10 @@ const FailureCase kFailures[] = {
     {"TiltStepZero", "MakeTemplates 1 TStep 0 TemplateDir tmp", 1, "Can't make template and zone images (-17)"},
     {"SeparationStepNegative", "MakeTemplates 1 SStep -0.25 TemplateDir tmp", 1,
      "Can't make template and zone images (-17)"},
+    {"NoTemplateEyeDistance", "TemplateEyeDistance 0", 1, "Can't create the EyeTemplate luminance image (-21)"},
+    {"MarginBeyondAnyImage", "Margin 1e300", 1, "Can't create the EyeTemplate luminance image (-21)"},
+    {"NoTemplateEyeDistanceWhenMaking", "MakeTemplates 1 TemplateDir tmp TemplateEyeDistance 0", 1,
+     "Can't make template and zone images (-17)"},
     {"SkinColorMissing", "SkinColorFileName none.txt", 0, "Can't read SkinColor (-4)"},
 };
 
@@ -117,6 +113,14 @@ TEST_F(RE_ParametersInitialize, WithoutFaceDetectionNeitherIsLoaded) {
   ASSERT_EQ(p.Initialize(path.c_str(), 0, nullptr), nullptr);
   EXPECT_EQ(p.faceVerifierData, nullptr);
   EXPECT_EQ(p.lvqData, nullptr);
+}
+
+TEST_F(RE_ParametersInitialize, InitialisingAgainReplacesTheVerifierAndLvqData) {
+  RE_Parameters p;
+  ASSERT_EQ(p.Initialize(file("").c_str(), 0, root().c_str()), nullptr);
+  ASSERT_EQ(p.Initialize(file("").c_str(), 0, root().c_str()), nullptr);
+  EXPECT_TRUE(p.faceVerifierData->isReady());
+  EXPECT_EQ(p.lvqData->prototypeCount(), 1);
 }
 
 TEST_F(RE_ParametersInitialize, RootFolderFromThePath) {

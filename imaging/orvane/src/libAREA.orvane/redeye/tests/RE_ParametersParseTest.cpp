@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "RE_Parameters.h"
@@ -242,12 +243,13 @@ TEST(RE_ParametersParseFile, MissingDataFilesGiveTheirKeysTexts) {
 
 TEST(RE_ParametersParseFile, ErrorTextStaysValidAfterLaterCalls) {
   korvel::testing::TempDir dir;
-  RE_Parameters p;
-  const char *first = p.parse(dir.write("a.par", "MaxValue x").string().c_str());
-  const std::string copy = first;
+  auto p = std::make_unique<RE_Parameters>();
+  const char *first = p->parse(dir.write("a.par", "MaxValue x").string().c_str());
   RE_Parameters other;
-  EXPECT_NE(other.parse(dir.write("b.par", "Boundary y").string().c_str()), nullptr);
-  EXPECT_EQ(copy, first);
+  EXPECT_STREQ(other.parse(dir.write("b.par", "Boundary y").string().c_str()), "Can't read Boundary parameter value");
+  EXPECT_EQ(p->parse(dir.write("c.par", "Boundary 4").string().c_str()), nullptr);
+  // Held by the set, not by a local of the reader that returned it.
+  EXPECT_STREQ(first, "Can't read MaxValue parameter value");
 }
 
 }  // namespace

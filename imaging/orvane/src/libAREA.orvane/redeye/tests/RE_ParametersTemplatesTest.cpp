@@ -226,14 +226,8 @@ TEST(JImageTemplateOps, ReadTiffTakesBothByteOrdersAsPlanes) {
   EXPECT_FALSE(image.readTiff((dir / "none.tif").string().c_str()));
 }
 
-class RE_ParametersTemplateSet : public ::testing::Test {
+class RE_ParametersTemplateSet : public re_fixtures::DataFolderSuite {
  protected:
-  static void SetUpTestSuite() { data = new re_fixtures::DataFolder; }
-  static void TearDownTestSuite() {
-    delete data;
-    data = nullptr;
-  }
-
   // A set without face detection, its templates in `folder` under the root.
   const char *init(RE_Parameters &p, const std::string &folder, const std::string &extra) {
     fs::create_directories(data->path() / folder);
@@ -242,10 +236,7 @@ class RE_ParametersTemplateSet : public ::testing::Test {
     return p.Initialize(file.c_str(), 1, data->root().c_str());
   }
   static fs::path bin(const std::string &folder, const char *name) { return data->path() / folder / name; }
-  static re_fixtures::DataFolder *data;
 };
-
-re_fixtures::DataFolder *RE_ParametersTemplateSet::data = nullptr;
 
 TEST_F(RE_ParametersTemplateSet, OnDemandKeepsTheLuminanceImageAndPad) {
   RE_Parameters p;
@@ -294,6 +285,33 @@ TEST_F(RE_ParametersTemplateSet, MadeTemplatesReadBackByteForByte) {
   for (int x = 1; x <= left.width; ++x) EXPECT_EQ(right.at(left.width + 1 - x, left.height / 2 + 1), left.at(x, left.height / 2 + 1));
 }
 
+TEST_F(RE_ParametersTemplateSet, InitialisingAgainReplacesTheTemplates) {
+  RE_Parameters p;
+  ASSERT_EQ(init(p, "again", "MakeTemplates 1 MaxTilt 20"), nullptr);
+  ASSERT_EQ(init(p, "again", "MakeTemplates 1 MaxTilt 5"), nullptr);
+  EXPECT_EQ(p.NoAngles, 3);
+  ASSERT_EQ(init(p, "again", "MakeTemplates 0 MaxTilt 5"), nullptr);
+  EXPECT_EQ(p.NoAngles, 3);
+  EXPECT_TRUE(p.leftTemplates[2][2].isUsable());
+}
+
+TEST_F(RE_ParametersTemplateSet, DebugAndVerboseShowTheTemplateImage) {
+  fs::create_directories(data->path() / "debugOut");
+  RE_Parameters p;
+  ::testing::internal::CaptureStdout();
+  const char *error = init(p, "debug", "MakeTemplates 1 Debug 1 Verbose 1 TmpDirName debugOut");
+  const std::string console = ::testing::internal::GetCapturedStdout();
+  ASSERT_EQ(error, nullptr);
+  EXPECT_NE(console.find("\n\n\n TemplateFileName " + data->root() + "\\eyes.tif"), std::string::npos) << console;
+  JImage16 luminance, zones;
+  ASSERT_TRUE(luminance.readTiff((data->path() / "debugOut" / "template.tif").string().c_str()));
+  ASSERT_TRUE(zones.readTiff((data->path() / "debugOut" / "zone.tif").string().c_str()));
+  EXPECT_EQ(luminance.width, 30);
+  EXPECT_EQ(zones.height, 12);
+  EXPECT_EQ(zones.at(1, 1), 1);
+  EXPECT_EQ(zones.at(30, 12), 3);
+}
+
 TEST_F(RE_ParametersTemplateSet, OneTiltAndOneSeparation) {
   RE_Parameters p;
   ASSERT_EQ(init(p, "single", "MakeTemplates 1 MaxTilt 0 TStep 0 nSeparation 0.5 1 1 SStep 0"), nullptr);
@@ -320,6 +338,13 @@ TEST_F(RE_ParametersTemplateSet, ShortOrMismatchedBinsAreRefused) {
   ASSERT_EQ(init(fewer, "short", "MakeTemplates 1 MaxTilt 0"), nullptr);
   RE_Parameters more;
   EXPECT_STREQ(init(more, "short", "MakeTemplates 0"), "Can't read / create template and zone images");
+}
+
+TEST_F(RE_ParametersTemplateSet, ReadingRefusesAScaleThatIsNoNumber) {
+  RE_Parameters made;
+  ASSERT_EQ(init(made, "nan", "MakeTemplates 1"), nullptr);
+  RE_Parameters read;
+  EXPECT_STREQ(init(read, "nan", "MakeTemplates 0 AimEyeDistance nan"), "Can't read / create template and zone images");
 }
 
 TEST_F(RE_ParametersTemplateSet, TemplateImageNeedsPlaneTwo) {
