@@ -95,3 +95,9 @@ void RE_Select::writeDebug(const JImage8 &image, const char *imageName) const {
                                : std::string(parameters->TmpDirName) + "/" + imageName;
   image.writeTiff(path.c_str());
 }
+
+void RE_Select::writePseudo(const JImage16 &map, const char *imageName) const {
+  if (parameters == nullptr || parameters->Debug == 0 || parameters->TmpDirName == nullptr) return;
+  std::unique_ptr<JImage8> view(map.pseudoColor());
+  if (view != nullptr) writeDebug(*view, imageName);
+}

@@ -51,6 +51,11 @@ class RE_Select {
   // The face's box of `value` in the map, sampled every `sampleFactor`.
   void Region_Bounds(const JImage8 &map, std::uint8_t value, Face &face) const;
 
+  // The picture's skin probabilities (0..255) at half the L, S, T image's
+  // size (unless it has one row), or null.
+  JImage16 *Skin_Probability_Map(const JImage16 &lst) const;
+  // The two maps' region lists into the caller's, larger regions first.
+  void Join_Regions(RE_SkinRegion *regions, RE_SkinRegion *list1, RE_SkinRegion *list2, std::ostream *log);
   // The skin-colour probability of an (L, S, T) triple.
   double Skin_Probability(double l, double s, double t) const;
 
@@ -76,7 +81,11 @@ class RE_Select {
                           RE_SkinRegion *regions, std::ostream *log);
   std::int16_t findFaces(const char *name, std::int32_t width, std::int32_t height, const JImage16 *wide,
                          const JImage8 *narrow, RE_SkinRegion *regions);
+  // Map 1 of the alternative path: 0, or the status of Segment_Skin.
+  std::int32_t alternativeMap(const JImage16 &lst, JImage16 *&map) const;
   void writeDebug(const JImage16 &image, const char *imageName) const;
+  // A random-colour view of a label map.
+  void writePseudo(const JImage16 &map, const char *imageName) const;
   void writeDebug(const JImage8 &image, const char *imageName) const;
 
   std::string pictureName_;

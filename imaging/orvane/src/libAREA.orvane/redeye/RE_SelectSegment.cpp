@@ -1,13 +1,19 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <iomanip>
 #include <memory>
 #include <string>
 
+#include "IemError.h"
+#include "IemTImage.h"
+#include "JDseg.h"
 #include "RE_DetectorImage.h"
 #include "RE_Parameters.h"
 #include "RE_Round.h"
 #include "RE_Select.h"
+#include "iemReduceImage.h"
+#include "iemReplicate.h"
 #include "labelRegionsBySize.h"
 
 namespace RE_SelectSegment_file {
@@ -60,6 +66,10 @@ JImage8 *narrowLabels(const JImage16 &map, bool clamp) {
   return narrow;
 }
 
+struct ListDeleter {
+  void operator()(RE_SkinRegion *list) const { RE_SkinRegion::Delete_List(list); }
+};
+
 }  // namespace RE_SelectSegment_file
 
 void RE_Select::LST_Convert(JImage16 &image, std::int32_t maxValue, bool doubled, RE_SegmentLST::Extremes &e) {
@@ -102,7 +112,11 @@ bool RE_Select::LST_In_Range(const RE_SegmentLST::Extremes &e, std::int32_t maxV
   if (nominal == 4095) l = 7092.748056994554, s = 2895.602268958912, t = 3343.5534988990385;
   if (nominal == 255) l = 441.6729559300638, s = 180.31222920256963, t = 208.20662813657015;
   const auto bound = [k](double v) { return static_cast<std::int32_t>(k * v + 0.5); };
-  return e.Lmin >= 0 && e.Lmax <= bound(l) && e.Smin >= bound(-s) && e.Smax <= bound(s) && e.Tmin >= bound(-t) &&
+  // The conversion rounds negative values down, so a fully saturated blue
+  // or green reaches the negative extents rounded away from zero: the lower
+  // bounds mirror the upper ones, or every picture with such a pixel would
+  // be refused.
+  return e.Lmin >= 0 && e.Lmax <= bound(l) && e.Smin >= -bound(s) && e.Smax <= bound(s) && e.Tmin >= -bound(t) &&
          e.Tmax <= bound(t);
 }
 
@@ -134,6 +148,66 @@ std::int32_t RE_Select::Segment_Skin(const JImage8 &picture, RE_SkinRegion *regi
   return segmentLST(lst, extremes, 255, regions, log);
 }
 
+JImage16 *RE_Select::Skin_Probability_Map(const JImage16 &lst) const {
+  const IemTImage<short> view = lst.asIemImage();
+  if (view.getBody() == nullptr) return nullptr;
+  const IemTImage<short> reduced = iemReduceImage(view, 1, 1);
+  const IemTPlane<short> &l = reduced.getTPlane(0), &s = reduced.getTPlane(1), &t = reduced.getTPlane(2);
+  JImage16 *map = JImage16::create("skin_prob_map", l.getCols(), l.getRows(), 1, 255);
+  if (map == nullptr) return nullptr;
+  for (std::int32_t y = 0; y < l.getRows(); ++y)
+    for (std::int32_t x = 0; x < l.getCols(); ++x)
+      map->at(x + 1, y + 1) =
+          static_cast<std::int16_t>(Skin_Probability(l.getRow(y)[x], s.getRow(y)[x], t.getRow(y)[x]) * 255.0);
+  return map;
+}
+
+std::int32_t RE_Select::alternativeMap(const JImage16 &lst, JImage16 *&map) const {
+  map = nullptr;
+  try {
+    std::unique_ptr<JImage16> probability(Skin_Probability_Map(lst));
+    if (probability == nullptr) return -2;
+    writeDebug(*probability, "skin_prob_map.tif");
+    IemImage input = probability->asIemImage();
+    IemImage output;
+    {
+      JDseg segmentation;
+      if (segmentation.process_image(output, input) != nullptr) return -3;
+    }
+    const IemTImage<short> enlarged = iemReplicate(output, 2, 2);
+    map = JImage16::fromIemImage(enlarged, parameters->MaxValue);
+    return map != nullptr ? 0 : -2;
+  } catch (const IemError &) {
+    return -4;
+  } catch (...) {
+    return -5;
+  }
+}
+
+void RE_Select::Join_Regions(RE_SkinRegion *regions, RE_SkinRegion *list1, RE_SkinRegion *list2,
+                             std::ostream *log) {
+  const RE_Parameters &p = *parameters;
+  const std::int32_t n1 = std::min<std::int32_t>(regionCount, std::max<std::int32_t>(p.MaxAltSkinCandidates, 0));
+  const std::int32_t n2 = regionCount2;
+  for (std::int32_t i = 1; i <= n1; ++i) list1[i].face.map = 1, list1[i].face.label = i;
+  for (std::int32_t i = 1; i <= n2; ++i) list2[i].face.map = 2, list2[i].face.label = i;
+  std::int32_t i1 = 1, i2 = 1, filled = 0;
+  while ((i1 <= n1 || i2 <= n2) && filled < p.MaxSkinRegions) {
+    // The larger region first; on equal areas the second map's.
+    const bool first = i1 <= n1 && (i2 > n2 || list2[i2].face.area < list1[i1].face.area);
+    ++filled;
+    regions[filled] = first ? list1[i1++] : list2[i2++];
+    // The record keeps its place in the caller's list, whichever list it
+    // came from.
+    regions[filled].regionNumber = static_cast<std::int16_t>(filled);
+  }
+  regionCount = static_cast<std::int16_t>(filled);
+  if (log != nullptr) {
+    *log << "\n\nMerged segments:\n\n";
+    for (std::int32_t l = 1; l <= regionCount; ++l) *log << "\n\n" << std::setw(5) << l << "\n" << regions[l].face;
+  }
+}
+
 std::int32_t RE_Select::segmentLST(JImage16 *lstImage, const RE_SegmentLST::Extremes &extremes, std::int32_t nominal,
                                    RE_SkinRegion *regions, std::ostream *log) {
   std::unique_ptr<JImage16> lst(lstImage);
@@ -141,47 +215,101 @@ std::int32_t RE_Select::segmentLST(JImage16 *lstImage, const RE_SegmentLST::Extr
   const std::int32_t S = std::max<std::int32_t>(sampleFactor, 1);
   writeDebug(*lst, "lst.tiff");
   if (!LST_In_Range(extremes, lst->maxValue, nominal)) return -3;
-  // The alternative map (skin probability and its segmentation) has no
-  // segmenter in this library: such a parameter set is refused rather than
-  // silently run on the histogram map.
-  if (p.UseAltSegmentation != 0) return -3;
+  const bool alt = p.UseAltSegmentation != 0;
+  // The second map comes from the alternative path only; without it there
+  // is one map.
+  const bool both = alt && p.UseBothMaps != 0;
+  std::unique_ptr<RE_SkinRegion, RE_SelectSegment_file::ListDeleter> work1, work2;
+  RE_SkinRegion *list1 = regions;
+  if (both) {
+    const RE_SkinRegion &model = p.MaxSkinRegions >= 1 ? regions[1] : regions[0];
+    work1.reset(RE_SkinRegion::New_List(parameters, model.name, model.noPixels, model.noLines, model.sourceFlag));
+    work2.reset(RE_SkinRegion::New_List(parameters, model.name, model.noPixels, model.noLines, model.sourceFlag));
+    if (work1 == nullptr || work2 == nullptr) return -2;
+    list1 = work1.get();
+  }
   const RE_SegmentLST::Parameters segmentation{p.L_scale, p.S_scale, p.T_scale, p.MinPeakPixels, p.MaxNoPeaks};
-  std::unique_ptr<JImage16> map1(RE_SegmentLST::Segment_LST(*lst, extremes, segmentation));
+  std::unique_ptr<JImage16> map1, map2;
+  if (both) {
+    // Without its second map the selection would silently lose the
+    // histogram regions: treated like a first map that cannot be made.
+    map2.reset(RE_SegmentLST::Segment_LST(*lst, extremes, segmentation));
+    if (map2 == nullptr) return -2;
+  }
+  if (alt) {
+    JImage16 *made = nullptr;
+    const std::int32_t status = alternativeMap(*lst, made);
+    map1.reset(made);
+    if (status != 0) return status;
+  } else {
+    map1.reset(RE_SegmentLST::Segment_LST(*lst, extremes, segmentation));
+  }
   if (map1 == nullptr) return -2;
   if (p.Debug != 0) {
-    std::atomic<std::int32_t> &counter = nominal == 255 ? RE_SelectSegment_file::segmentedCount8 : RE_SelectSegment_file::segmentedCount16;
-    const std::string name = "segmented-" + std::to_string(counter++) + ".tiff";
-    std::unique_ptr<JImage8> view(map1->pseudoColor());
-    if (view != nullptr) writeDebug(*view, name.c_str());
+    std::atomic<std::int32_t> &counter =
+        nominal == 255 ? RE_SelectSegment_file::segmentedCount8 : RE_SelectSegment_file::segmentedCount16;
+    const std::int32_t number = counter++;
+    writePseudo(*map1, ("segmented-" + std::to_string(number) + ".tiff").c_str());
+    if (map2 != nullptr) writePseudo(*map2, ("segmented2-" + std::to_string(number) + ".tiff").c_str());
   }
   if (labelRegionsBySize(*map1, p.MinNoPixels, p.MaxNoRegions) < 0) return -2;
+  if (map2 != nullptr && labelRegionsBySize(*map2, p.MinNoPixels, p.MaxNoRegions) < 0) return -2;
   if (p.Debug != 0) {
     writeDebug(*map1, "labeled.tiff");
-    std::unique_ptr<JImage8> view(map1->pseudoColor());
-    if (view != nullptr) writeDebug(*view, "labeled_pseudo.tiff");
+    writePseudo(*map1, "labeled_pseudo.tiff");
+    if (map2 != nullptr) {
+      writeDebug(*map2, "labeled2.tiff");
+      writePseudo(*map2, "labeled_pseudo2.tiff");
+    }
   }
+  const auto bounded = [&p](std::int32_t n) { return static_cast<std::int16_t>(std::min<std::int32_t>(p.MaxSkinRegions, n)); };
   if (log != nullptr) *log << "\n\nRunning Skin_Colored_Regions() for map 1:\n";
-  regionCount = static_cast<std::int16_t>(
-      std::min<std::int32_t>(p.MaxSkinRegions, Skin_Colored_Regions(*lst, *map1, regions, true, log)));
+  regionCount = bounded(Skin_Colored_Regions(*lst, *map1, list1, true, log));
+  if (both) {
+    if (log != nullptr) *log << "\n\nRunning Skin_Colored_Regions() for map 2:\n";
+    regionCount2 = bounded(Skin_Colored_Regions(*lst, *map2, work2.get(), true, log));
+  }
   writeDebug(*map1, "skin_initial_map_1.tiff");
+  if (map2 != nullptr) writeDebug(*map2, "skin_initial_map_2.tiff");
   if (p.Merge != 0) {
-    if (Merge_Skin_Regions(*map1, regions, regionCount, log) != 0) return -2;
-    writeDebug(*map1, "skin_merged.tiff");
+    // The alternative map has its regions split at their necks already.
+    if (!alt) {
+      if (Merge_Skin_Regions(*map1, list1, regionCount, log) != 0) return -2;
+      writeDebug(*map1, "skin_merged.tiff");
+    }
+    if (both) {
+      if (Merge_Skin_Regions(*map2, work2.get(), regionCount2, log) != 0) return -2;
+      writeDebug(*map2, "skin_merged_map_2.tiff");
+    }
   }
   if (p.Split != 0) {
-    const std::int32_t found = Split_Skin_Regions(*lst, *map1, regions, log);
+    const std::int32_t found = Split_Skin_Regions(*lst, *map1, list1, log);
     if (found < 0) return -2;
-    regionCount = static_cast<std::int16_t>(std::min<std::int32_t>(p.MaxSkinRegions, found));
+    regionCount = bounded(found);
     writeDebug(*map1, "skin_split.tiff");
+    if (both) {
+      const std::int32_t found2 = Split_Skin_Regions(*lst, *map2, work2.get(), log);
+      if (found2 < 0) return -2;
+      regionCount2 = bounded(found2);
+      writeDebug(*map2, "skin_split_map_2.tiff");
+    }
   }
   lst.reset();
-  const bool clamp = S == 2 && p.UseMMX != 0 && map1->width > 8;
-  delete skinMap1;
-  std::unique_ptr<JImage8> narrow(RE_SelectSegment_file::narrowLabels(*map1, clamp));
-  if (narrow == nullptr) return -2;
-  map1.reset();
-  skinMap1 = narrow->enlargeN(S);
-  if (skinMap1 == nullptr) return -1;
-  writeDebug(*skinMap1, "skin_map_1.tiff");
+  const auto keep = [&](std::unique_ptr<JImage16> &map, JImage8 *&kept, const char *name) -> std::int32_t {
+    const bool clamp = S == 2 && p.UseMMX != 0 && map->width > 8;
+    std::unique_ptr<JImage8> narrow(RE_SelectSegment_file::narrowLabels(*map, clamp));
+    if (narrow == nullptr) return -2;
+    map.reset();
+    delete kept;
+    kept = narrow->enlargeN(S);
+    if (kept == nullptr) return -1;
+    writeDebug(*kept, name);
+    return 0;
+  };
+  if (const std::int32_t status = keep(map1, skinMap1, "skin_map_1.tiff"); status != 0) return status;
+  if (both) {
+    if (const std::int32_t status = keep(map2, skinMap2, "skin_map_2.tiff"); status != 0) return status;
+    Join_Regions(regions, list1, work2.get(), log);
+  }
   return 0;
 }

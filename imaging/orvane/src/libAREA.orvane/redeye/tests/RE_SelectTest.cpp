@@ -1,0 +1,256 @@
+#include "RE_Select.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "RE_FaceFixtures.h"
+
+namespace {
+
+using namespace re_face_fixtures;
+
+struct SelectRegionsDeleter {
+  void operator()(RE_SkinRegion *list) const { RE_SkinRegion::Delete_List(list); }
+};
+using SelectRegions = std::unique_ptr<RE_SkinRegion, SelectRegionsDeleter>;
+
+SelectRegions regionsFor(const RE_Parameters &set, int width, int height) {
+  return SelectRegions(RE_Select::New_Regions(&set, "synthetic", static_cast<std::int16_t>(width),
+                                              static_cast<std::int16_t>(height), 0));
+}
+
+// The faces accepted by the selection, best first.
+std::vector<const Face *> acceptedFaces(const RE_Select &select, const RE_SkinRegion *regions) {
+  std::vector<const Face *> faces(static_cast<std::size_t>(select.faceCount), nullptr);
+  for (int i = 1; i <= select.regionCount; ++i) {
+    const Face &f = regions[i].face;
+    if (f.rank >= 1 && f.rank <= select.faceCount) faces[static_cast<std::size_t>(f.rank - 1)] = &f;
+  }
+  return faces;
+}
+
+TEST(RE_SelectTest, TwoSkinEllipsesGiveTwoFaces) {
+  auto set = faceParameters();
+  for (std::int16_t merge : {0, 1}) {
+    SCOPED_TRACE(merge);
+    set->Merge = merge;
+    auto image = picture<std::int16_t>(240, 160, kBlue);
+    ellipse(*image, 60, 80, 22, 30, kSkin);
+    ellipse(*image, 170, 70, 26, 34, kSkin);
+    auto regions = regionsFor(*set, 240, 160);
+    RE_Select select(set.get());
+    ASSERT_EQ(select.Find_Faces(*image, regions.get()), 0);
+    EXPECT_EQ(select.sampleFactor, 1);
+    ASSERT_EQ(select.regionCount, 2);
+    ASSERT_EQ(select.faceCount, 2);
+    const auto faces = acceptedFaces(select, regions.get());
+    ASSERT_NE(faces[0], nullptr);
+    ASSERT_NE(faces[1], nullptr);
+    EXPECT_GE(faces[0]->score, faces[1]->score);
+    // Each face sits on its ellipse, its box widened by the boundary.
+    for (const Face *f : faces) {
+      const bool leftOne = f->centerX < 120;
+      EXPECT_NEAR(f->centerX, leftOne ? 60 : 170, 1);
+      EXPECT_NEAR(f->centerY, leftOne ? 80 : 70, 1);
+      EXPECT_NEAR(f->area, M_PI * (leftOne ? 22 * 30 : 26 * 34), 40);
+      EXPECT_EQ(f->left, (leftOne ? 60 - 22 : 170 - 26) - set->Boundary);
+      EXPECT_GT(f->jpf, 0.0);
+      EXPECT_NEAR(f->faceAspectRatio, leftOne ? 30.0 / 22 : 34.0 / 26, 0.05);
+    }
+    ASSERT_TRUE(select.skinMap1);
+    EXPECT_EQ(select.skinMap1->width, 240);
+    EXPECT_EQ(select.skinMap1->height, 160);
+  }
+}
+
+TEST(RE_SelectTest, TouchingRegionsOfSimilarSkinAreMergedOnlyWithMerge) {
+  auto set = faceParameters();
+  struct Case {
+    std::int16_t merge;
+    int regions, faces;
+  };
+  for (const Case c : {Case{0, 2, 2}, Case{1, 2, 1}}) {
+    SCOPED_TRACE(c.merge);
+    set->Merge = c.merge;
+    auto image = picture<std::int16_t>(200, 160, kBlue);
+    // One face in two skin tones, split down its middle.
+    ellipse(*image, 100, 80, 40, 52, kSkin, 100, kDarkerSkin);
+    auto regions = regionsFor(*set, 200, 160);
+    RE_Select select(set.get());
+    ASSERT_EQ(select.Find_Faces(*image, regions.get()), 0);
+    ASSERT_EQ(select.regionCount, c.regions);
+    EXPECT_EQ(select.faceCount, c.faces);
+    if (c.merge != 0) {
+      const RE_SkinRegion *r = regions.get();
+      EXPECT_EQ(r[1].mergeRoot, 1);
+      EXPECT_EQ(r[2].mergeRoot, 1);
+      EXPECT_EQ(r[2].face.area, 0);
+      EXPECT_NEAR(r[1].face.area, M_PI * 40 * 52, 60);
+      EXPECT_EQ(r[1].face.rank, 1);
+      EXPECT_NEAR(r[1].face.centerX, 100, 1);
+      // The kept map holds the survivor's label on both halves.
+      EXPECT_EQ(select.skinMap1->at(80, 80), 1);
+      EXPECT_EQ(select.skinMap1->at(120, 80), 1);
+    } else {
+      EXPECT_NE(select.skinMap1->at(80, 80), select.skinMap1->at(120, 80));
+    }
+  }
+}
+
+TEST(RE_SelectTest, PictureWithoutSkinHasNoFaces) {
+  auto set = faceParameters();
+  set->Merge = 1;
+  auto image = picture<std::int16_t>(200, 150, kBlue);
+  ellipse(*image, 100, 75, 30, 40, kGrey);
+  auto regions = regionsFor(*set, 200, 150);
+  RE_Select select(set.get());
+  ASSERT_EQ(select.Find_Faces(*image, regions.get()), 0);
+  EXPECT_EQ(select.regionCount, 0);
+  EXPECT_EQ(select.faceCount, 0);
+  ASSERT_TRUE(select.skinMap1);
+  for (std::int32_t i = 0; i < select.skinMap1->totalSamples; ++i) ASSERT_EQ(select.skinMap1->samples[i], 0);
+}
+
+TEST(RE_SelectTest, EightBitTwinFindsTheSameFaces) {
+  auto set = faceParameters();
+  auto wide = picture<std::int16_t>(240, 160, kBlue);
+  auto narrow = picture<std::uint8_t>(240, 160, kBlue);
+  ellipse(*wide, 60, 80, 22, 30, kSkin);
+  ellipse(*narrow, 60, 80, 22, 30, kSkin);
+  auto wideRegions = regionsFor(*set, 240, 160);
+  auto narrowRegions = regionsFor(*set, 240, 160);
+  RE_Select a(set.get()), b(set.get());
+  ASSERT_EQ(a.Find_Faces(*wide, wideRegions.get()), 0);
+  ASSERT_EQ(b.Find_Faces(*narrow, narrowRegions.get()), 0);
+  ASSERT_EQ(a.faceCount, 1);
+  ASSERT_EQ(b.faceCount, 1);
+  EXPECT_EQ(wideRegions.get()[1].face.area, narrowRegions.get()[1].face.area);
+  EXPECT_EQ(wideRegions.get()[1].face.centerX, narrowRegions.get()[1].face.centerX);
+}
+
+TEST(RE_SelectTest, LargePictureIsSegmentedReducedAndMapsEnlargedBack) {
+  auto set = faceParameters();
+  set->MinNoPixels = 40;
+  for (std::int16_t mmx : {0, 1}) {
+    SCOPED_TRACE(mmx);
+    set->UseMMX = mmx;
+    auto image = picture<std::int16_t>(1152, 800, kBlue, 4095);
+    ellipse(*image, 400, 400, 90, 120, kSkin);
+    auto regions = regionsFor(*set, 1152, 800);
+    RE_Select select(set.get());
+    ASSERT_EQ(select.Find_Faces(*image, regions.get()), 0);
+    EXPECT_EQ(select.sampleFactor, 2);
+    ASSERT_EQ(select.faceCount, 1);
+    const Face &face = regions.get()[1].face;
+    // Areas count reduced pixels, positions are in picture pixels.
+    EXPECT_NEAR(face.area, M_PI * 45 * 60, 85);
+    EXPECT_EQ(face.imageArea, 576 * 400);
+    EXPECT_NEAR(face.centerX, 400, 2);
+    EXPECT_NEAR(face.centerY, 400, 2);
+    EXPECT_EQ(select.skinMap1->width, 1152);
+    EXPECT_EQ(select.skinMap1->at(400, 400), 1);
+  }
+}
+
+// Saturated primaries sit on the edges of the axes' ranges: in range for
+// both pixel types, whatever the side they round to.
+TEST(RE_SelectTest, SaturatedPrimariesAreInRange) {
+  struct Case {
+    int maxValue, nominal;
+  };
+  for (const Case c : {Case{255, 255}, Case{4095, 4095}}) {
+    SCOPED_TRACE(c.maxValue);
+    std::unique_ptr<JImage16> image(JImage16::create("p", 8, 1, 3, c.maxValue));
+    const int m = c.maxValue;
+    const int colours[8][3] = {{0, 0, 0}, {m, m, m}, {m, 0, 0}, {0, m, 0}, {0, 0, m}, {m, m, 0}, {m, 0, m}, {0, m, m}};
+    for (int x = 1; x <= 8; ++x)
+      for (int p = 1; p <= 3; ++p) image->at(x, 1, p) = static_cast<std::int16_t>(colours[x - 1][p - 1]);
+    RE_SegmentLST::Extremes extremes;
+    RE_Select::LST_Convert(*image, m, false, extremes);
+    EXPECT_TRUE(RE_Select::LST_In_Range(extremes, m, c.nominal));
+    extremes.Tmin -= 2;
+    EXPECT_FALSE(RE_Select::LST_In_Range(extremes, m, c.nominal));
+  }
+}
+
+TEST(RE_SelectTest, OverRangeSampleFailsTheSelection) {
+  auto set = faceParameters();
+  auto image = picture<std::int16_t>(100, 80, kBlue, 4095);
+  ellipse(*image, 50, 40, 20, 25, kSkin);
+  image->at(5, 5, 1) = image->at(5, 5, 2) = image->at(5, 5, 3) = 4095 * 3;
+  auto regions = regionsFor(*set, 100, 80);
+  RE_Select select(set.get());
+  EXPECT_EQ(select.Segment_Skin(*image, regions.get(), nullptr), -3);
+  EXPECT_EQ(select.Find_Faces(*image, regions.get()), -1);
+}
+
+TEST(RE_SelectTest, SampleFactorFollowsTheLongerSide) {
+  auto set = faceParameters();
+  struct Case {
+    int width, height;
+    std::int16_t factor;
+  };
+  for (const Case c : {Case{383, 200, 1}, Case{200, 383, 1}, Case{1152, 100, 2}, Case{1151, 100, 1}}) {
+    SCOPED_TRACE(c.width);
+    auto image = picture<std::uint8_t>(c.width, c.height, kBlue);
+    auto regions = regionsFor(*set, c.width, c.height);
+    RE_Select select(set.get());
+    ASSERT_EQ(select.Find_Faces(*image, regions.get()), 0);
+    EXPECT_EQ(select.sampleFactor, c.factor);
+  }
+}
+
+// Faces measured straight from a label map: equal faces keep the order of
+// their regions, the better face gets the smaller rank, a face scored 0 no
+// rank.
+TEST(RE_SelectTest, RankingOfMeasuredFaces) {
+  auto set = faceParameters();
+  set->MaxSkinRegions = 3;
+  auto regions = regionsFor(*set, 200, 100);
+  RE_Select select(set.get());
+  select.sampleFactor = 1;
+  select.skinMap1 = JImage8::create("map", 200, 100, 1, 255);
+  select.skinMap1->fill(0);
+  const auto disc = [&](int label, int cx, int cy, int rx, int ry) {
+    for (int y = 1; y <= 100; ++y)
+      for (int x = 1; x <= 200; ++x) {
+        const double dx = (x - cx) / double(rx), dy = (y - cy) / double(ry);
+        if (dx * dx + dy * dy <= 1.0) select.skinMap1->at(x, y) = static_cast<std::uint8_t>(label);
+      }
+  };
+  // Regions 1 and 2 mirror each other about the centre: equal scores.
+  disc(1, 60, 50, 15, 20);
+  disc(2, 140, 50, 15, 20);
+  // A thin line: accepted by the gates, but its aspect scores 0.
+  disc(3, 100, 85, 20, 1);
+  select.regionCount = 3;
+  for (int i = 1; i <= 3; ++i) {
+    regions.get()[i].face.area = 900;
+    regions.get()[i].face.imageArea = 20000;
+    regions.get()[i].face.jpf = 0.8;
+  }
+  std::ostringstream log;
+  ASSERT_EQ(select.Find_All_Faces(regions.get(), &log), 0);
+  EXPECT_EQ(select.faceCount, 2);
+  EXPECT_DOUBLE_EQ(regions.get()[1].face.score, regions.get()[2].face.score);
+  EXPECT_EQ(regions.get()[1].face.rank, 1);
+  EXPECT_EQ(regions.get()[2].face.rank, 2);
+  EXPECT_EQ(regions.get()[3].face.discriminant, 1.0);
+  EXPECT_EQ(regions.get()[3].face.score, 0.0);
+  EXPECT_EQ(regions.get()[3].face.rank, 0);
+  EXPECT_NE(log.str().find("Find_All_Faces()"), std::string::npos);
+  // A better face later in the list takes the first rank.
+  regions.get()[2].face.jpf = 0.8;
+  regions.get()[1].face.jpf = 0.4;
+  select.faceCount = 0;
+  for (int i = 1; i <= 3; ++i) regions.get()[i].face.rank = 0;
+  ASSERT_EQ(select.Find_All_Faces(regions.get(), nullptr), 0);
+  EXPECT_EQ(regions.get()[2].face.rank, 1);
+  EXPECT_EQ(regions.get()[1].face.rank, 2);
+}
+
+}  // namespace
