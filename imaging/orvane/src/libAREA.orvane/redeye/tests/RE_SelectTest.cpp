@@ -9,14 +9,14 @@
 
 #include "RE_FaceFixtures.h"
 
-namespace {
-
-using namespace re_face_fixtures;
-
 struct SelectRegionsDeleter {
   void operator()(RE_SkinRegion *list) const { RE_SkinRegion::Delete_List(list); }
 };
 using SelectRegions = std::unique_ptr<RE_SkinRegion, SelectRegionsDeleter>;
+
+namespace {
+
+using namespace re_face_fixtures;
 
 SelectRegions regionsFor(const RE_Parameters &set, int width, int height) {
   return SelectRegions(RE_Select::New_Regions(&set, "synthetic", static_cast<std::int16_t>(width),
@@ -254,3 +254,74 @@ TEST(RE_SelectTest, RankingOfMeasuredFaces) {
 }
 
 }  // namespace
+
+namespace RE_SelectAltTest_file {
+
+using namespace re_face_fixtures;
+
+struct AltCase {
+  const char *name;
+  std::int16_t bothMaps;
+  std::int32_t maxAltCandidates;
+  int regions;
+};
+
+// The skin-probability segmentation, alone and with the histogram map
+// beside it: every region of either map that is skin is listed once,
+// larger regions first, and measured on its own map.
+TEST(RE_SelectTest, AlternativeSegmentationAndBothMaps) {
+  const AltCase cases[] = {
+      {"alternative map only", 0, 10, 2},
+      {"both maps", 1, 10, 4},
+      {"both maps, one alternative region", 1, 1, 3},
+  };
+  for (const AltCase &c : cases) {
+    SCOPED_TRACE(c.name);
+    auto set = faceParameters();
+    set->UseAltSegmentation = 1;
+    set->UseBothMaps = c.bothMaps;
+    set->MaxAltSkinCandidates = c.maxAltCandidates;
+    set->AltSegBoundary = 5;
+    set->Merge = 1;
+    auto image = picture<std::int16_t>(240, 160, kBlue);
+    ellipse(*image, 60, 80, 22, 30, kSkin);
+    ellipse(*image, 170, 70, 26, 34, kSkin);
+    auto regions = SelectRegions(RE_Select::New_Regions(set.get(), "alt", 240, 160, 0));
+    RE_Select select(set.get());
+    ASSERT_EQ(select.Find_Faces(*image, regions.get()), 0);
+    ASSERT_EQ(select.regionCount, c.regions);
+    EXPECT_EQ(select.faceCount, c.regions);
+    EXPECT_EQ(select.skinMap2 != nullptr, c.bothMaps != 0);
+    int fromMap1 = 0;
+    for (int i = 1; i <= select.regionCount; ++i) {
+      const RE_SkinRegion &r = regions.get()[i];
+      EXPECT_EQ(r.regionNumber, i);
+      if (i > 1) EXPECT_LE(r.face.area, regions.get()[i - 1].face.area);
+      if (c.bothMaps == 0 || r.face.map == 1) ++fromMap1;
+      const bool leftOne = r.face.centerX < 120;
+      EXPECT_NEAR(r.face.centerX, leftOne ? 60 : 170, 2);
+      // Regions of the alternative map get the wider margin.
+      // The alternative map is made at half size: its edges fall on 2 x 2
+      // blocks.
+      const bool alternative = c.bothMaps == 0 || r.face.map == 1;
+      const int margin = alternative ? 5 : set->Boundary;
+      EXPECT_NEAR(r.face.top, (leftOne ? 80 - 30 : 70 - 34) - margin, alternative ? 1 : 0) << i;
+    }
+    EXPECT_EQ(fromMap1, std::min(2, c.maxAltCandidates));
+  }
+}
+
+TEST(RE_SelectTest, AlternativeSegmentationOfAPictureWithoutSkin) {
+  auto set = faceParameters();
+  set->UseAltSegmentation = 1;
+  set->UseBothMaps = 1;
+  auto image = picture<std::uint8_t>(160, 120, kGrey);
+  ellipse(*image, 80, 60, 30, 40, kBlue);
+  auto regions = SelectRegions(RE_Select::New_Regions(set.get(), "", 160, 120, 1));
+  RE_Select select(set.get());
+  ASSERT_EQ(select.Find_Faces(*image, regions.get()), 0);
+  EXPECT_EQ(select.regionCount, 0);
+  EXPECT_EQ(select.faceCount, 0);
+}
+
+}  // namespace RE_SelectAltTest_file
