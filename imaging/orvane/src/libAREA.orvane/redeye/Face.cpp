@@ -242,7 +242,7 @@ std::ostream &Face::Print(std::ostream &out) const {
   return out;
 }
 
-const char *Face::Region_Name() {
+const char *Face::Region_Name() const {
   // Each face names itself in its own buffer, so two names can be used
   // side by side and faces of different threads do not overwrite each other.
   char *at = regionName_;

@@ -41,7 +41,7 @@ class Face {
   std::int32_t Set_Candidates(RE_Candidate *list, std::ostream *log);
   std::ostream &Print(std::ostream &out) const;
   // "map_<map>_label_<label>", held by this face until its next call.
-  const char *Region_Name();
+  const char *Region_Name() const;
   // A new 8-bit image of the mask's size: 244 inside the face ellipse
   // scaled by `EllipseRadius`, 0 outside; null when it cannot be made.
   JImage8 *Ellipse_Mask(const JImage8 &mask) const;
@@ -76,7 +76,8 @@ class Face {
 
  private:
   void copyScalars(const Face &other);
-  char regionName_[kRegionNameLength];
+  // Written by Region_Name, which reads only map and label.
+  mutable char regionName_[kRegionNameLength];
 };
 
 inline std::ostream &operator<<(std::ostream &out, const Face &face) { return face.Print(out); }

@@ -173,3 +173,22 @@ std::ostream &RE_SkinRegion::Print(std::ostream &out) {
       << " CorrectionTime " << w(7) << correctionTime << " TotalTime " << w(7) << totalTime;
   return out;
 }
+
+RE_EyeRegion RE_SkinRegion::To_Eye_Region() const {
+  RE_EyeRegion region;
+  region.candidates = face.candidates;
+  region.candidateCount = face.candidates != nullptr ? face.candidateCount : 0;
+  region.prescale = face.prescale;
+  region.noPairs = noPairs;
+  region.candidatePairIndex = candidatePairIndex;
+  region.pair = pair;
+  region.interEyeDistance = interEyeDistance;
+  return region;
+}
+
+void RE_SkinRegion::Take_Eye_Region(const RE_EyeRegion &searched) {
+  noPairs = searched.noPairs;
+  candidatePairIndex = searched.candidatePairIndex;
+  pair = searched.pair;
+  interEyeDistance = searched.interEyeDistance;
+}

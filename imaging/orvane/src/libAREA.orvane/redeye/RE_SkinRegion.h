@@ -10,6 +10,7 @@
 #include "Face.h"
 #include "RE_Cube.h"
 #include "RE_EyePair.h"
+#include "RE_EyeRegion.h"
 #include "RE_Vector.h"
 
 class RE_Parameters;
@@ -33,6 +34,10 @@ class RE_SkinRegion {
   void Take_Pair_Score() { score = pair.score; }
   double Pair_Discriminant() { return pair.Discriminant(); }
   std::ostream &Print(std::ostream &out);
+  // What the eye-pair search reads of this region (its face's ranked
+  // candidates and prescale), and the taking back of its results.
+  RE_EyeRegion To_Eye_Region() const;
+  void Take_Eye_Region(const RE_EyeRegion &searched);
 
   // A list of `MaxSkinRegions` + 1 records, 1.. initialised; null when one
   // cannot be. Free it with Delete_List.

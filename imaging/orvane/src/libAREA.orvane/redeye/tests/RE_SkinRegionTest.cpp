@@ -7,6 +7,7 @@
 #include <string>
 
 #include "RE_FaceFixtures.h"
+#include "RE_FaceView.h"
 #include "RE_Select.h"
 
 namespace {
@@ -113,6 +114,51 @@ TEST(RE_SkinRegionTest, CubeIndexing) {
   EXPECT_EQ(cube.data[4 * 2 * 2 - 1], 2);
   RE_Cube empty;
   EXPECT_FALSE(empty.Create("e", 3, 2, 0, 0, 0, 0, 0.0, 0.0));
+}
+
+TEST(RE_SkinRegionTest, FaceSeenByTheCandidateScan) {
+  auto set = faceParameters();
+  RE_SkinRegion region;
+  ASSERT_EQ(region.Initialize(set.get(), "v", 10, 10, 1, 0), 0);
+  region.face.map = 2, region.face.label = 5, region.face.yhs[1] = 120;
+  RE_FaceView view(region.face);
+  RE_CandidateFace &scan = view;
+  EXPECT_EQ(scan.Face_Map(), 2);
+  EXPECT_STREQ(scan.Region_Name(), "map_2_label_5");
+  EXPECT_EQ(scan.Face_Yhs()[1], 120);
+  RE_Candidate list[3];
+  for (int i = 0; i < 3; ++i) list[i].Bind(set.get()), list[i].score1 = 0.1 * (i + 1);
+  // Only the accepted ones are taken.
+  ASSERT_EQ(scan.Set_Candidates(list, 2, nullptr), 0);
+  EXPECT_EQ(region.face.candidateCount, 2);
+  EXPECT_EQ(region.face.candidates[0].score1, 0.2);
+  EXPECT_EQ(region.face.candidates[1].score1, 0.1);
+}
+
+TEST(RE_SkinRegionTest, EyePairSearchHandOver) {
+  auto set = faceParameters();
+  RE_SkinRegion region;
+  ASSERT_EQ(region.Initialize(set.get(), "e", 10, 10, 1, 0), 0);
+  RE_Candidate list[2];
+  list[0].Bind(set.get()), list[1].Bind(set.get());
+  region.face.candidateCount = 2;
+  ASSERT_EQ(region.face.Set_Candidates(list, nullptr), 0);
+  region.face.prescale = 0.5;
+  RE_EyeRegion searched = region.To_Eye_Region();
+  EXPECT_EQ(searched.candidates, region.face.candidates);
+  EXPECT_EQ(searched.candidateCount, 2);
+  EXPECT_EQ(searched.prescale, 0.5);
+  EXPECT_EQ(searched.candidatePairIndex, -1);
+  searched.noPairs = 3;
+  searched.candidatePairIndex = 1;
+  searched.pair.score = 0.75;
+  searched.interEyeDistance = 42;
+  region.Take_Eye_Region(searched);
+  EXPECT_EQ(region.noPairs, 3);
+  EXPECT_EQ(region.candidatePairIndex, 1);
+  EXPECT_EQ(region.interEyeDistance, 42);
+  region.Take_Pair_Score();
+  EXPECT_EQ(region.score, 0.75);
 }
 
 }  // namespace
