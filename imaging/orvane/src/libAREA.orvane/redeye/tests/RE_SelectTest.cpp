@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -254,6 +258,55 @@ TEST(RE_SelectTest, RankingOfMeasuredFaces) {
 }
 
 }  // namespace
+
+namespace RE_SelectLogTest_file {
+
+using namespace re_face_fixtures;
+
+std::string readAll(const std::filesystem::path &path) {
+  std::ifstream in(path);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The log and the debug images go to the folder of the set, named after
+// the picture (never outside that folder) or, without a name, alone.
+TEST(RE_SelectTest, LogAndDebugImagesNamedAfterThePicture) {
+  char pattern[] = "/tmp/re_select_XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const std::filesystem::path folder(pattern);
+  struct Case {
+    const char *pictureName, *logName, *imageName;
+  };
+  for (const Case c : {Case{"", "re.dat", "skin_map_1.tiff"}, Case{"holiday", "holiday-re.dat", "holiday-lst.tiff"},
+                       Case{"../up", ".._up-re.dat", ".._up-skin_map_1.tiff"}}) {
+    SCOPED_TRACE(c.logName);
+    auto set = faceParameters();
+    set->Write_RE_Data = 1;
+    set->Debug = 1;
+    set->Verbose = 1;
+    set->Merge = 1;
+    set->TmpDirName = new char[std::strlen(pattern) + 1];
+    std::strcpy(set->TmpDirName, pattern);
+    auto image = picture<std::int16_t>(240, 160, kBlue);
+    std::strcpy(image->name, c.pictureName);
+    ellipse(*image, 60, 80, 22, 30, kSkin);
+    ellipse(*image, 170, 70, 26, 34, kSkin);
+    auto regions = SelectRegions(RE_Select::New_Regions(set.get(), c.pictureName, 240, 160, 0));
+    RE_Select select(set.get());
+    ASSERT_EQ(select.Find_Faces(*image, regions.get()), 0);
+    const std::string log = readAll(folder / c.logName);
+    EXPECT_EQ(log.rfind("\n---skin region: map_x_label_x Redeye Found !!! No Redeye Found ???\n\n File ", 0), 0u);
+    EXPECT_NE(log.find("\n Sample before segmentation by       1"), std::string::npos);
+    EXPECT_NE(log.find("\n\n All segments."), std::string::npos);
+    EXPECT_NE(log.find("\n\n NoSkinRegions       2"), std::string::npos);
+    EXPECT_NE(log.find("\n\n NoFaces       2"), std::string::npos);
+    EXPECT_TRUE(std::filesystem::exists(folder / c.imageName));
+    EXPECT_FALSE(std::filesystem::exists(folder.parent_path() / "up-re.dat"));
+  }
+  std::filesystem::remove_all(folder);
+}
+
+}  // namespace RE_SelectLogTest_file
 
 namespace RE_SelectAltTest_file {
 
