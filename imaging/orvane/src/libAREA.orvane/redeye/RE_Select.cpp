@@ -80,24 +80,24 @@ double RE_Select::Skin_Probability(double l, double s, double t) const {
   return parameters != nullptr ? parameters->SkinColor.Lookup(l, s, t) : 0.0;
 }
 
+std::string RE_Select::debugPath(const char *imageName) const {
+  if (parameters == nullptr || parameters->Debug == 0 || parameters->TmpDirName == nullptr) return std::string();
+  if (pictureName_.empty()) return std::string(parameters->TmpDirName) + "/" + imageName;
+  return parameters->debugFilePath(pictureName_.c_str(), (std::string("-") + imageName).c_str());
+}
+
 void RE_Select::writeDebug(const JImage16 &image, const char *imageName) const {
-  if (parameters == nullptr || parameters->Debug == 0 || parameters->TmpDirName == nullptr) return;
-  const std::string path = !pictureName_.empty()
-                               ? parameters->debugFilePath(pictureName_.c_str(), (std::string("-") + imageName).c_str())
-                               : std::string(parameters->TmpDirName) + "/" + imageName;
-  image.writeTiff(path.c_str());
+  const std::string path = debugPath(imageName);
+  if (!path.empty()) image.writeTiff(path.c_str());
 }
 
 void RE_Select::writeDebug(const JImage8 &image, const char *imageName) const {
-  if (parameters == nullptr || parameters->Debug == 0 || parameters->TmpDirName == nullptr) return;
-  const std::string path = !pictureName_.empty()
-                               ? parameters->debugFilePath(pictureName_.c_str(), (std::string("-") + imageName).c_str())
-                               : std::string(parameters->TmpDirName) + "/" + imageName;
-  image.writeTiff(path.c_str());
+  const std::string path = debugPath(imageName);
+  if (!path.empty()) image.writeTiff(path.c_str());
 }
 
 void RE_Select::writePseudo(const JImage16 &map, const char *imageName) const {
-  if (parameters == nullptr || parameters->Debug == 0 || parameters->TmpDirName == nullptr) return;
+  if (debugPath(imageName).empty()) return;
   std::unique_ptr<JImage8> view(map.pseudoColor());
   if (view != nullptr) writeDebug(*view, imageName);
 }

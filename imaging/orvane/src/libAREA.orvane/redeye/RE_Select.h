@@ -83,6 +83,8 @@ class RE_Select {
                          const JImage8 *narrow, RE_SkinRegion *regions);
   // Map 1 of the alternative path: 0, or the status of Segment_Skin.
   std::int32_t alternativeMap(const JImage16 &lst, JImage16 *&map) const;
+  // Where a debug image goes; empty when none is written.
+  std::string debugPath(const char *imageName) const;
   void writeDebug(const JImage16 &image, const char *imageName) const;
   // A random-colour view of a label map.
   void writePseudo(const JImage16 &map, const char *imageName) const;

@@ -115,4 +115,14 @@ constexpr Rgb kDarkerSkin{200, 150, 120};
 constexpr Rgb kBlue{40, 60, 160};
 constexpr Rgb kGrey{100, 100, 100};
 
+// Two skin ellipses on blue: one left of the centre at (60, 80), 22 by 30,
+// one right of it at (170, 70), 26 by 34.
+template <class Sample>
+std::unique_ptr<JImage<Sample>> twoFaces() {
+  auto image = picture<Sample>(240, 160, kBlue);
+  ellipse(*image, 60, 80, 22, 30, kSkin);
+  ellipse(*image, 170, 70, 26, 34, kSkin);
+  return image;
+}
+
 }  // namespace re_face_fixtures

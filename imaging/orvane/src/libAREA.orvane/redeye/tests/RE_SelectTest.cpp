@@ -42,9 +42,7 @@ TEST(RE_SelectTest, TwoSkinEllipsesGiveTwoFaces) {
   for (std::int16_t merge : {0, 1}) {
     SCOPED_TRACE(merge);
     set->Merge = merge;
-    auto image = picture<std::int16_t>(240, 160, kBlue);
-    ellipse(*image, 60, 80, 22, 30, kSkin);
-    ellipse(*image, 170, 70, 26, 34, kSkin);
+    auto image = twoFaces<std::int16_t>();
     auto regions = regionsFor(*set, 240, 160);
     RE_Select select(set.get());
     ASSERT_EQ(select.Find_Faces(*image, regions.get()), 0);
@@ -287,10 +285,8 @@ TEST(RE_SelectTest, LogAndDebugImagesNamedAfterThePicture) {
     set->Merge = 1;
     set->TmpDirName = new char[std::strlen(pattern) + 1];
     std::strcpy(set->TmpDirName, pattern);
-    auto image = picture<std::int16_t>(240, 160, kBlue);
+    auto image = twoFaces<std::int16_t>();
     std::strcpy(image->name, c.pictureName);
-    ellipse(*image, 60, 80, 22, 30, kSkin);
-    ellipse(*image, 170, 70, 26, 34, kSkin);
     auto regions = SelectRegions(RE_Select::New_Regions(set.get(), c.pictureName, 240, 160, 0));
     RE_Select select(set.get());
     ASSERT_EQ(select.Find_Faces(*image, regions.get()), 0);
@@ -336,9 +332,7 @@ TEST(RE_SelectTest, AlternativeSegmentationAndBothMaps) {
     set->MaxAltSkinCandidates = c.maxAltCandidates;
     set->AltSegBoundary = 5;
     set->Merge = 1;
-    auto image = picture<std::int16_t>(240, 160, kBlue);
-    ellipse(*image, 60, 80, 22, 30, kSkin);
-    ellipse(*image, 170, 70, 26, 34, kSkin);
+    auto image = twoFaces<std::int16_t>();
     auto regions = SelectRegions(RE_Select::New_Regions(set.get(), "alt", 240, 160, 0));
     RE_Select select(set.get());
     ASSERT_EQ(select.Find_Faces(*image, regions.get()), 0);
@@ -349,7 +343,9 @@ TEST(RE_SelectTest, AlternativeSegmentationAndBothMaps) {
     for (int i = 1; i <= select.regionCount; ++i) {
       const RE_SkinRegion &r = regions.get()[i];
       EXPECT_EQ(r.regionNumber, i);
-      if (i > 1) EXPECT_LE(r.face.area, regions.get()[i - 1].face.area);
+      if (i > 1) {
+        EXPECT_LE(r.face.area, regions.get()[i - 1].face.area);
+      }
       if (c.bothMaps == 0 || r.face.map == 1) ++fromMap1;
       const bool leftOne = r.face.centerX < 120;
       EXPECT_NEAR(r.face.centerX, leftOne ? 60 : 170, 2);
