@@ -80,9 +80,11 @@ std::int32_t RE_Select::Merge_Skin_Regions(JImage16 &labelMap, RE_SkinRegion *re
       region.face.area = 0;
     }
   }
+  // A label beyond the list is no region: clamped onto the last region it
+  // would add foreign pixels to that region's mask.
   for (std::int32_t i = 0; i < labelMap.planeSamples; ++i) {
-    const std::int32_t v = std::clamp<std::int32_t>(labelMap.samples[i], 0, N);
-    labelMap.samples[i] = rootOf[static_cast<std::size_t>(v)];
+    const std::int32_t v = labelMap.samples[i];
+    labelMap.samples[i] = v >= 1 && v <= N ? rootOf[static_cast<std::size_t>(v)] : 0;
   }
   return 0;
 }

@@ -206,6 +206,46 @@ TEST(RE_SelectTest, SampleFactorFollowsTheLongerSide) {
   }
 }
 
+// Two halves of a block touch along one column: the right one has 9 of its
+// contacts on the left one and 62 inside (one more falls on the stray label
+// in its corner). A single pixel on the edge has no inner contact at all,
+// and a label beyond the list is no region.
+TEST(RE_SelectTest, MergeFractionsAndRoots) {
+  struct Case {
+    double minFraction;
+    std::int16_t root2;
+  };
+  for (const Case c : {Case{0.1, 1}, Case{0.2, 2}}) {
+    SCOPED_TRACE(c.minFraction);
+    auto set = faceParameters();
+    set->MinMergeFraction = c.minFraction;
+    set->MaxSkinRegions = 3;
+    auto regions = regionsFor(*set, 8, 5);
+    std::unique_ptr<JImage16> map(JImage16::create("map", 8, 5, 1, 255));
+    for (int y = 1; y <= 5; ++y)
+      for (int x = 1; x <= 8; ++x) map->at(x, y) = x <= 4 ? 1 : 2;
+    map->at(2, 1) = 3;
+    map->at(8, 5) = 9;
+    const int areas[] = {0, 19, 19, 1};
+    for (int i = 1; i <= 3; ++i) regions.get()[i].face.area = areas[i];
+    RE_Select select(set.get());
+    ASSERT_EQ(select.Merge_Skin_Regions(*map, regions.get(), 3, nullptr), 0);
+    const RE_SkinRegion *r = regions.get();
+    EXPECT_EQ(r[1].mergeRoot, 1);
+    EXPECT_EQ(r[2].mergeRoot, c.root2);
+    EXPECT_EQ(r[3].mergeRoot, 3);
+    // Unmerged, a region is its own partner: all of its inner contacts.
+    EXPECT_DOUBLE_EQ(r[2].mergeFraction, c.root2 == 1 ? 9.0 / 62.0 : 1.0);
+    EXPECT_EQ(r[3].mergeFraction, 0.0);
+    EXPECT_EQ(r[3].mergePartner, 3);
+    EXPECT_EQ(r[1].face.area, c.root2 == 1 ? 38 : 19);
+    EXPECT_EQ(r[2].face.area, c.root2 == 1 ? 0 : 19);
+    EXPECT_EQ(map->at(6, 3), c.root2);
+    EXPECT_EQ(map->at(2, 1), 3);
+    EXPECT_EQ(map->at(8, 5), 0);
+  }
+}
+
 // Faces measured straight from a label map: equal faces keep the order of
 // their regions, the better face gets the smaller rank, a face scored 0 no
 // rank.
