@@ -30,9 +30,11 @@ class RE_Select {
   static RE_SkinRegion *New_Regions(const RE_Parameters *parameters, const char *name, std::int16_t width,
                                     std::int16_t height, std::int16_t flag);
 
-  // 0; -1 a label map cannot be enlarged; -2 an image cannot be made; -3
-  // the L, S, T values are out of range or the alternative segmentation
-  // failed.
+  // 0; -1 a label map cannot be enlarged; -2 an image or list cannot be
+  // made; -3 the L, S, T values are out of range or the alternative
+  // segmentation failed; -4 the plane toolkit raised its error there; -5
+  // any other exception there. With the alternative segmentation off, both
+  // maps are never made.
   std::int32_t Segment_Skin(const JImage16 &picture, RE_SkinRegion *regions, std::ostream *log);
   std::int32_t Segment_Skin(const JImage8 &picture, RE_SkinRegion *regions, std::ostream *log);
   // The number of skin regions written into the list from the label map.

@@ -246,6 +246,43 @@ TEST(RE_SelectTest, MergeFractionsAndRoots) {
   }
 }
 
+// Two skin blocks joined by a bar two rows high: the background, grown
+// two samples into them, cuts the bar and trims the blocks, which become
+// regions of their own.
+TEST(RE_SelectTest, SplitCutsThinJoins) {
+  auto set = faceParameters();
+  set->W_split = 5;
+  const int width = 60, height = 30;
+  std::unique_ptr<JImage16> lst(JImage16::create("lst", width, height, 3, 255));
+  std::unique_ptr<JImage16> map(JImage16::create("map", width, height, 1, 255));
+  for (int y = 1; y <= height; ++y)
+    for (int x = 1; x <= width; ++x) {
+      const bool block = ((x >= 5 && x <= 20) || (x >= 35 && x <= 50)) && y >= 8 && y <= 22;
+      const bool bar = x >= 21 && x <= 34 && y >= 14 && y <= 15;
+      const bool skin = block || bar;
+      map->at(x, y) = skin ? 1 : 0;
+      // Mean colours of the skin and the blue of the fixtures.
+      lst->at(x, y, 1) = skin ? 306 : 150;
+      lst->at(x, y, 2) = skin ? 57 : -85;
+      lst->at(x, y, 3) = skin ? 8 : 33;
+    }
+  auto regions = regionsFor(*set, width, height);
+  RE_Select select(set.get());
+  std::ostringstream log;
+  ASSERT_EQ(select.Split_Skin_Regions(*lst, *map, regions.get(), &log), 2);
+  EXPECT_NE(log.str().find("\n\n\n Split_Skin_Regions()"), std::string::npos);
+  EXPECT_EQ(map->at(27, 14), 0);
+  EXPECT_NE(map->at(12, 15), 0);
+  EXPECT_NE(map->at(42, 15), 0);
+  EXPECT_NE(map->at(12, 15), map->at(42, 15));
+  // Each block loses two samples on every side.
+  EXPECT_EQ(map->at(6, 15), 0);
+  EXPECT_NE(map->at(7, 15), 0);
+  EXPECT_EQ(regions.get()[1].face.area, 12 * 11);
+  EXPECT_EQ(regions.get()[2].face.area, 12 * 11);
+  EXPECT_DOUBLE_EQ(regions.get()[1].face.lst[0], 306);
+}
+
 // Faces measured straight from a label map: equal faces keep the order of
 // their regions, the better face gets the smaller rank, a face scored 0 no
 // rank.
