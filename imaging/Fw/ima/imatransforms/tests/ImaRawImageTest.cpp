@@ -122,4 +122,15 @@ TEST(ImaBinItem, WritesAndReadsInTheFilesByteOrder) {
   std::remove(path.c_str());
 }
 
+TEST(ImaBinItem, PrintsItsValueAsAnUnsignedNumber) {
+  std::uint16_t shortValue = 65535;
+  std::uint32_t longValue = 4000000000u;
+  const ImaBinItem shortItem(&shortValue, 0, ImaHardwareDesc::sparc(), ImaHardwareDesc::native());
+  const ImaBinItem longItem(&longValue, 0, ImaHardwareDesc::sparc(), ImaHardwareDesc::native());
+  testing::internal::CaptureStdout();
+  shortItem.print();
+  longItem.print();
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "65535\n4000000000\n");
+}
+
 }  // namespace ima_raw_image_test
