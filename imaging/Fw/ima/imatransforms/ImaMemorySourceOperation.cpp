@@ -1,6 +1,6 @@
 #include "ImaMemorySourceOperation.h"
 
-#include <sstream>
+#include <string>
 
 #include "DroskPlatform.h"
 #include "ImaCoreMisc.h"
@@ -124,9 +124,8 @@ void ImaMemorySourceOperation::genRect(const DroskSmartPtr<ImaRectBuffer> &targe
   const ImaRect common = wanted.intersect(buffer->getRect());
   if (common.isEmpty()) return;
   target->copyFrom(*part, common);
-  if (verbose) {
-    std::ostringstream text;
-    text << "Successfully copied " << common;
-    drosk_platform::writeStandardOutputLine(text.str());
-  }
+  if (verbose)
+    drosk_platform::writeStandardOutputLine("Successfully copied [" + std::to_string(common.x) + "," +
+                                            std::to_string(common.y) + "," + std::to_string(common.width) + "," +
+                                            std::to_string(common.height) + "]");
 }
