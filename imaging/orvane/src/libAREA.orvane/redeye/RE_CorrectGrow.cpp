@@ -11,6 +11,7 @@
 #include "RE_DefectRegion.h"
 #include "RE_Parameters.h"
 #include "RE_Round.h"
+#include "RE_Trunc32.h"
 #include "RE_YHS.h"
 #include "TRD_RE_Grow.h"
 #include "droskFormat.h"
@@ -18,13 +19,6 @@
 namespace RE_CorrectGrow_file {
 
 constexpr double kPi = 3.14159265358979323846;
-
-std::int32_t trunc32(double v) {
-  if (!(v == v)) return 0;
-  if (v >= 2147483647.0) return std::numeric_limits<std::int32_t>::max();
-  if (v <= -2147483648.0) return std::numeric_limits<std::int32_t>::min();
-  return static_cast<std::int32_t>(v);
-}
 
 std::int32_t nearest32(double v) {
   if (!(v == v)) return 0;
@@ -96,7 +90,7 @@ std::int16_t RE_CorrectBase::Grow_Defect() {
   if (Debugging()) windowImage->writeTiff(Stage_Path("correction_before").c_str());
 
   const double reach = set.nSizeToPupil[2] * region->interEyeDistance * set.SizeToPupil;
-  const std::int32_t capacity = F::trunc32(reach * reach);
+  const std::int32_t capacity = RE_Trunc32(reach * reach);
   std::unique_ptr<TRD_RE_Grow> first = F::makeGrower(windowImage, mask.get(), capacity, set, *region);
   if (first == nullptr) return -1;
   first->Grow(sx, sy, -1.0, 0.0, 0.0);
@@ -108,13 +102,13 @@ std::int16_t RE_CorrectBase::Grow_Defect() {
   std::unique_ptr<TRD_RE_Grow> colour, position;
   if (set.Corr_underGrow != 0) {
     const double p = region->prescale;
-    std::int32_t v = F::trunc32(0.5 * std::sqrt(candidate->size / F::kPi / (p * p)));
+    std::int32_t v = RE_Trunc32(0.5 * std::sqrt(candidate->size / F::kPi / (p * p)));
     if (v == 0) v = 1;
-    const std::int32_t expected = F::trunc32(candidate->size / (p * p));
+    const std::int32_t expected = RE_Trunc32(candidate->size / (p * p));
     log.write("\nRE_Correct::Grow_Defect()\tRECORRECT:", best, "\tDETECTION:\t", candidate->size, "\tExpected\t",
               expected, "\n");
-    const std::int32_t low = F::trunc32(expected * set.Corr_lowGrowRatio) - set.Corr_growError;
-    const std::int32_t high = F::trunc32(expected * set.Corr_highGrowRatio) + set.Corr_growError;
+    const std::int32_t low = RE_Trunc32(expected * set.Corr_lowGrowRatio) - set.Corr_growError;
+    const std::int32_t high = RE_Trunc32(expected * set.Corr_highGrowRatio) + set.Corr_growError;
     if (best >= low) {
       log.write("\tOriginal growth method was fine, using it\n");
     } else {
