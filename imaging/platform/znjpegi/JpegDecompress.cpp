@@ -250,6 +250,8 @@ JpegStatus JpegDecompress::readHeader() {
   codec_->scale = JpegScaleFull;
   JpegFrameHeader frame;
   const bool framed = codec_->input.file != nullptr ? frame.read(codec_->input.file) : frame.read(codec_->data, codec_->size);
+  // The coder would step over such a segment as if it were empty.
+  if (frame.badLength) return fail(JpegCorruptData);
   if (framed && frame.precision != 8) {
     // The coder would refuse the whole stream; the size and precision are
     // still the caller's to know.
