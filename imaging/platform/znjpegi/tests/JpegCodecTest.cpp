@@ -12,6 +12,7 @@
 
 #include "JpegCompress.h"
 #include "JpegDecompress.h"
+#include "JpegMarkerKit.h"
 
 namespace jpeg_codec_test {
 
@@ -371,19 +372,8 @@ TEST(JpegCodecTest, TruncatedStreamsFail) {
   }
 }
 
-// Marker streams by hand: SOI, then the segments.
-Bytes markers(std::initializer_list<Bytes> segments) {
-  Bytes out{0xFF, 0xD8};
-  for (const Bytes &segment : segments) out.insert(out.end(), segment.begin(), segment.end());
-  return out;
-}
-
-// A frame header of one grey component.
-Bytes frame(std::uint8_t marker, std::uint16_t height, std::uint16_t width, std::uint8_t precision = 8) {
-  return Bytes{0xFF, marker, 0x00, 0x0B, precision, static_cast<std::uint8_t>(height >> 8),
-               static_cast<std::uint8_t>(height), static_cast<std::uint8_t>(width >> 8),
-               static_cast<std::uint8_t>(width), 1, 1, 0x11, 0};
-}
+using jpeg_marker_kit::frame;
+using jpeg_marker_kit::markers;
 
 // A table of 64 ones, a DC table of one code, and a scan of the component.
 const Bytes kTables{0xFF, 0xDB, 0x00, 0x43, 0x00, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1,
@@ -400,16 +390,16 @@ TEST(JpegCodecTest, DamagedHeadersFailTheirStep) {
     bool headerReads;
   };
   const Case cases[] = {
-      {"length word 0", markers({Bytes{0xFF, 0xE1, 0x00, 0x00}, frame(0xC0, 8, 8), kTables, kFirstScan}), false},
-      {"length word 1", markers({Bytes{0xFF, 0xE1, 0x00, 0x01}, frame(0xC0, 8, 8), kTables, kFirstScan}), false},
-      {"lossless frame", markers({frame(0xC3, 8, 8), kTables, kFirstScan}), false},
-      {"zero width", markers({frame(0xC0, 8, 0), kTables, kFirstScan}), false},
-      {"zero height", markers({frame(0xC0, 0, 8), kTables, kFirstScan}), false},
-      {"no scan", markers({frame(0xC0, 8, 8), kTables, Bytes{0xFF, 0xD9}}), false},
+      {"length word 0", markers({Bytes{0xFF, 0xE1, 0x00, 0x00}, frame(0xC0, 8, 8, 8), kTables, kFirstScan}), false},
+      {"length word 1", markers({Bytes{0xFF, 0xE1, 0x00, 0x01}, frame(0xC0, 8, 8, 8), kTables, kFirstScan}), false},
+      {"lossless frame", markers({frame(0xC3, 8, 8, 8), kTables, kFirstScan}), false},
+      {"zero width", markers({frame(0xC0, 8, 8, 0), kTables, kFirstScan}), false},
+      {"zero height", markers({frame(0xC0, 8, 0, 8), kTables, kFirstScan}), false},
+      {"no scan", markers({frame(0xC0, 8, 8, 8), kTables, Bytes{0xFF, 0xD9}}), false},
       {"cut inside the frame", markers({Bytes{0xFF, 0xC0, 0x00, 0x0B, 8, 0}}), false},
       // Every coefficient of 24000 by 24000 pixels would be held for a
       // progressive stream: more than the decoder may take.
-      {"absurd progressive size", markers({frame(0xC2, 24000, 24000), kTables, kFirstScan}), true},
+      {"absurd progressive size", markers({frame(0xC2, 8, 24000, 24000), kTables, kFirstScan}), true},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);

@@ -13,6 +13,7 @@
 #include "ImaJpegImageSource.h"
 #include "ImaJpegStreamImageSourceOp.h"
 #include "ImaTransformFactoryEntry.h"
+#include "JpegMarkerKit.h"
 #include "JpegTestKit.h"
 #include "PmtMetadataT.h"
 #include "imaRecognizeImageFile.h"
@@ -84,18 +85,8 @@ std::pair<std::uint32_t, std::string> statusOf(ImaTransform &transform) {
   return {status.getCode(), status.getMessage()};
 }
 
-// Marker streams by hand: SOI, then the given segments.
-Bytes markers(std::initializer_list<Bytes> segments) {
-  Bytes out{0xFF, 0xD8};
-  for (const Bytes &segment : segments) out.insert(out.end(), segment.begin(), segment.end());
-  return out;
-}
-
-Bytes frame(std::uint8_t marker, std::uint8_t precision, std::uint16_t height, std::uint16_t width) {
-  return Bytes{0xFF, marker, 0x00, 0x0B, precision, static_cast<std::uint8_t>(height >> 8),
-               static_cast<std::uint8_t>(height), static_cast<std::uint8_t>(width >> 8),
-               static_cast<std::uint8_t>(width), 1, 1, 0x11, 0};
-}
+using jpeg_marker_kit::frame;
+using jpeg_marker_kit::markers;
 
 const Bytes kApp0{0xFF, 0xE0, 0x00, 0x04, 0x00, 0x00};
 
