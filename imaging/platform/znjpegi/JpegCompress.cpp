@@ -1,5 +1,7 @@
 #include "JpegCompress.h"
 
+#include <cstdint>
+
 #include <jerror.h>
 
 #include "JpegErrorManager.h"
@@ -166,7 +168,9 @@ void writeLines(void *argument) {
   auto *lines = static_cast<Lines *>(argument);
   for (; lines->written < lines->count; ++lines->written) {
     // The coder takes rows through non-constant pointers but only reads them.
-    JSAMPROW row = const_cast<unsigned char *>(lines->rows) + static_cast<std::ptrdiff_t>(lines->written) * lines->stride;
+    const std::int64_t offset = static_cast<std::int64_t>(lines->written) * lines->stride;
+    if (offset > PTRDIFF_MAX || offset < PTRDIFF_MIN) return;
+    JSAMPROW row = const_cast<unsigned char *>(lines->rows) + static_cast<std::ptrdiff_t>(offset);
     if (jpeg_write_scanlines(lines->info, &row, 1) != 1) return;
   }
 }

@@ -1,5 +1,6 @@
 #include "JpegDecompress.h"
 
+#include <cstdint>
 #include <cstdlib>
 
 #include "JpegErrorManager.h"
@@ -30,7 +31,17 @@ namespace jpeg_decompress {
 
 // The steps the coder may leave by its error exit: plain functions over
 // the codec's own structures.
-void create(void *codec) { jpeg_create_decompress(&static_cast<JpegDecompress::Codec *>(codec)->info); }
+// What the coder may hold for one image. A progressive stream keeps all its
+// coefficients; its header can claim 65535 by 65535 pixels in a few bytes,
+// and the coder would ask for tens of gigabytes before reading a scan. Past
+// the bound it fails (it has no backing store) instead.
+constexpr long kMemoryLimit = 1L << 30;
+
+void create(void *codec) {
+  jpeg_decompress_struct *info = &static_cast<JpegDecompress::Codec *>(codec)->info;
+  jpeg_create_decompress(info);
+  info->mem->max_memory_to_use = kMemoryLimit;
+}
 
 void readHeader(void *argument) {
   auto *codec = static_cast<JpegDecompress::Codec *>(argument);
@@ -48,6 +59,8 @@ void abortDecoding(void *codec) { jpeg_abort_decompress(&static_cast<JpegDecompr
 
 void start(void *codec) { jpeg_start_decompress(&static_cast<JpegDecompress::Codec *>(codec)->info); }
 
+bool rowAt(unsigned char *rows, std::uint32_t line, std::int32_t stride, JSAMPROW &row);
+
 struct Lines {
   jpeg_decompress_struct *info;
   unsigned char *rows;
@@ -59,8 +72,8 @@ struct Lines {
 void readLines(void *argument) {
   auto *lines = static_cast<Lines *>(argument);
   for (; lines->read < lines->count; ++lines->read) {
-    JSAMPROW row = lines->rows + static_cast<std::ptrdiff_t>(lines->read) * lines->stride;
-    if (jpeg_read_scanlines(lines->info, &row, 1) != 1) return;
+    JSAMPROW row = nullptr;
+    if (!rowAt(lines->rows, lines->read, lines->stride, row) || jpeg_read_scanlines(lines->info, &row, 1) != 1) return;
   }
 }
 
@@ -95,6 +108,43 @@ JpegColorSpace codeOf(J_COLOR_SPACE space) {
   }
 }
 
+// The output spaces the coder converts a stream's space to; any space also
+// comes out as it is stored.
+bool converts(J_COLOR_SPACE from, J_COLOR_SPACE to) {
+  if (from == to) return true;
+  switch (to) {
+    case JCS_GRAYSCALE:
+    case JCS_RGB:
+    case JCS_EXT_RGBA:
+      return from == JCS_GRAYSCALE || from == JCS_YCbCr || from == JCS_RGB;
+    case JCS_CMYK:
+      return from == JCS_YCCK;
+    default:
+      return false;
+  }
+}
+
+// The samples of a row, reached in 64 bits: false when the offset does not
+// fit the address space (a 32-bit build with huge rows).
+bool rowAt(unsigned char *rows, std::uint32_t line, std::int32_t stride, JSAMPROW &row) {
+  const std::int64_t offset = static_cast<std::int64_t>(line) * stride;
+  if (offset > PTRDIFF_MAX || offset < PTRDIFF_MIN) return false;
+  row = rows + static_cast<std::ptrdiff_t>(offset);
+  return true;
+}
+
+struct Output {
+  jpeg_decompress_struct *info;
+  J_COLOR_SPACE space;
+};
+
+// The coder counts the output's components for the space asked for.
+void countOutput(void *argument) {
+  auto *output = static_cast<Output *>(argument);
+  output->info->out_color_space = output->space;
+  jpeg_calc_output_dimensions(output->info);
+}
+
 bool spaceOf(JpegColorSpace code, J_COLOR_SPACE &space) {
   switch (code) {
     case JpegRGB:
@@ -117,6 +167,7 @@ bool spaceOf(JpegColorSpace code, J_COLOR_SPACE &space) {
       space = JCS_GRAYSCALE;
       return true;
     case JpegOther:
+      // The stream's components as they are stored.
       space = JCS_UNKNOWN;
       return true;
     default:
@@ -199,6 +250,8 @@ JpegStatus JpegDecompress::readHeader() {
   codec_->scale = JpegScaleFull;
   JpegFrameHeader frame;
   const bool framed = codec_->input.file != nullptr ? frame.read(codec_->input.file) : frame.read(codec_->data, codec_->size);
+  // The coder would step over such a segment as if it were empty.
+  if (frame.badLength) return fail(JpegCorruptData);
   if (framed && frame.precision != 8) {
     // The coder would refuse the whole stream; the size and precision are
     // still the caller's to know.
@@ -280,8 +333,18 @@ JpegStatus JpegDecompress::setOutputColorSpace(JpegColorSpace colorSpace) {
   J_COLOR_SPACE space = JCS_UNKNOWN;
   if (!codec_->headerRead || state_ == JpegStateStarted || !jpeg_decompress::spaceOf(colorSpace, space))
     return JpegBadCall;
+  if (codec_->foreignPrecision) return JpegUnsupportedPrecision;
+  jpeg_decompress_struct &info = codec_->info;
+  if (space == JCS_UNKNOWN) space = info.jpeg_color_space;
+  // Refused now rather than by the start: the caller describes its output
+  // from what is answered here.
+  if (!jpeg_decompress::converts(info.jpeg_color_space, space)) return JpegBadCall;
+  jpeg_decompress::Output output{&info, space};
+  if (!jpegGuarded(codec_->errors, jpeg_decompress::countOutput, &output)) return fail(JpegCodecError);
   codec_->outColor = space;
   codec_->outColorSet = true;
+  outputComponents_ = static_cast<std::uint16_t>(info.out_color_components);
+  outputColorSpace_ = jpeg_decompress::codeOf(space);
   return JpegOk;
 }
 

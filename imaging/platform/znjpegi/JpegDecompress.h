@@ -48,9 +48,11 @@ class JpegDecompress {
   JpegStatus getJpegQuantTable(std::int32_t index, std::uint16_t table[64]);
 
   JpegStatus setScaling(JpegScaleFactor factor);
-  // Codes the decoder can produce: RGB, YCbCr, RGBA, YCCK, CMYK,
-  // grayscale and other (the stream's components unchanged); any other
-  // code is refused.
+  // Codes the decoder can produce: RGB, RGBA and grayscale from a
+  // grayscale, YCbCr or RGB stream, CMYK from a CMYK or YCCK stream, and
+  // any stream's own space (other: the components as they are stored).
+  // Other codes and conversions are refused (JpegBadCall); on success
+  // outputComps and getOutputColorSpace tell what will come out.
   JpegStatus setOutputColorSpace(JpegColorSpace colorSpace);
   void setJpegDCTMethod(JpegDCTMethod method) { dctMethod_ = method; }
   // The coder chooses its own vector code; kept for callers that ask.

@@ -80,7 +80,11 @@ bool walk(Bytes &bytes, JpegFrameHeader &header) {
     if (byte == 0x00 || standsAlone(byte)) continue;
     if (byte == 0xD9 || byte == 0xDA) return false;
     std::uint16_t length = 0;
-    if (!bytes.word(length) || length < 2) return false;
+    if (!bytes.word(length)) return false;
+    if (length < 2) {
+      header.badLength = true;
+      return false;
+    }
     if (isFrameMarker(byte)) {
       header.marker = byte;
       return length >= 8 && bytes.next(header.precision) && bytes.word(header.height) && bytes.word(header.width) &&

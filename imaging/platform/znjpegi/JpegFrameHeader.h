@@ -13,6 +13,9 @@ struct JpegFrameHeader {
   std::uint16_t height = 0;
   std::uint16_t width = 0;
   std::uint8_t components = 0;
+  // A marker's length word was below 2: the stream is damaged, whatever a
+  // lenient reader would make of it.
+  bool badLength = false;
 
   // From the file's present position, which is left where it was. False
   // when no frame header comes before the scan or the end, or a marker's

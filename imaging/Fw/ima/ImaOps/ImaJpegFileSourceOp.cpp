@@ -16,6 +16,7 @@ std::string ImaJpegFileSourceOp::quotedName() const { return "\nImage file,\"" +
 void ImaJpegFileSourceOp::forgetRows() {
   if (decoder != nullptr) decoder->resetDecompress();
   started = false;
+  headerRead = false;
   nextRow = 0;
   savedPosition = 0;
 }

@@ -51,8 +51,9 @@ ImaColorSpace *colorSpaceOf(JpegColorSpace code, std::int32_t bands) {
 using ima_jpeg_image_source_op_impl::kImaJpegImageSourceOpImplFile;
 
 ImaJpegImageSourceOpImpl::ImaJpegImageSourceOpImpl(const ImaJpegImageSourceOpImpl &other)
-    : ImaJpegImageSourceOpBase(other), outputColorSpace(other.outputColorSpace), width(other.width),
-      height(other.height), components(other.components) {}
+    : ImaJpegImageSourceOpBase(other), outputColorSpace(other.outputColorSpace), bands(other.bands),
+      colorSpaceRequested(other.colorSpaceRequested), requestedColorSpace(other.requestedColorSpace),
+      width(other.width), height(other.height), components(other.components) {}
 
 ImaJpegImageSourceOpImpl::~ImaJpegImageSourceOpImpl() {
   if (started && decoder != nullptr) decoder->stopDecompress();
@@ -71,6 +72,7 @@ bool ImaJpegImageSourceOpImpl::readHeader() {
                        kImaJpegImageSourceOpImplFile, __LINE__));
     return false;
   }
+  headerRead = true;
   collectResolutions();
   if (!resolutions.empty()) selectResolution(resolutions.front().first, resolutions.front().second);
   return true;
@@ -93,18 +95,28 @@ bool ImaJpegImageSourceOpImpl::makeColorSpace() {
     setStatus(ImaError(135, "Can only support 8 bit data", kImaJpegImageSourceOpImplFile, __LINE__));
     return false;
   }
-  outputColorSpace = decoder->getOutputColorSpace();
   if (precision != 8) {
     setStatus(
         ImaError(135, "Invalid Precision -> " + std::to_string(precision), kImaJpegImageSourceOpImplFile, __LINE__));
     return false;
   }
-  ImaColorSpace *space = ima_jpeg_image_source_op_impl::colorSpaceOf(outputColorSpace, components);
+  // Once decoding has begun (or until the header is read again after a
+  // restart) the decoder's output stays what was chosen before.
+  const bool chosen = !headerRead || started || chooseOutput();
+  ImaColorSpace *space =
+      chosen ? ima_jpeg_image_source_op_impl::colorSpaceOf(outputColorSpace, bands) : nullptr;
   if (space == nullptr) {
     setStatus(ImaError(133, "Invalid ColorSpace detected in Jpeg file", kImaJpegImageSourceOpImplFile, __LINE__));
     return false;
   }
   colorSpace = ConstDroskSmartPtr<ImaColorSpace>(space);
+  return true;
+}
+
+bool ImaJpegImageSourceOpImpl::chooseOutput() {
+  if (colorSpaceRequested && decoder->setOutputColorSpace(requestedColorSpace) != JpegOk) return false;
+  outputColorSpace = decoder->getOutputColorSpace();
+  bands = decoder->outputComps();
   return true;
 }
 
@@ -117,7 +129,7 @@ bool ImaJpegImageSourceOpImpl::outputInfo(ImaOutputInfo &info, int) {
   std::int32_t h = 0;
   getCurrentResolution(w, h);
   info.dataOrg = ConstDroskSmartPtr<ImaDataOrg>(new ImaSimpleDataOrg(
-      w, ImaBaseLayerSettings::get().minTileHeight, ImaDataType(ImaDataType::UnsignedChar), components,
+      w, ImaBaseLayerSettings::get().minTileHeight, ImaDataType(ImaDataType::UnsignedChar), bands,
       PixelInterleaved));
   info.setSize(w, h);
   ok = true;
@@ -131,7 +143,7 @@ bool ImaJpegImageSourceOpImpl::acceptsDataOrg(const ImaDataOrg &org, int n) {
   const ImaSimpleDataOrg *simple = simpleOf(&org);
   if (simple == nullptr || simple->elementType() != ImaDataType(ImaDataType::UnsignedChar) || !simple->isSimple(0x40 | 0x01 | 0x02))
     return false;
-  if (components > 1 && simple->bandStep() != 1) return false;
+  if (bands > 1 && simple->bandStep() != 1) return false;
   if (!prepare(n)) return false;
   const ImaSimpleDataOrg *described = simpleOf(description.dataOrg.get());
   if (described == nullptr || simple->numBands != described->numBands || simple->layout != described->layout)
@@ -163,6 +175,7 @@ void ImaJpegImageSourceOpImpl::restart() {
     decoder->resetDecompress();
     started = false;
   }
+  headerRead = false;
   nextRow = 0;
   if (!rewindInput()) throw ImaError(130, "Could not rewind the Jpeg input", kImaJpegImageSourceOpImplFile, __LINE__);
 }
@@ -174,8 +187,10 @@ void ImaJpegImageSourceOpImpl::startDecoding() {
   if (read != JpegOk)
     throw ImaError(130, "Error Reading Jpeg Header, Jpeg Status = " + std::to_string(read),
                    kImaJpegImageSourceOpImplFile, __LINE__);
+  headerRead = true;
   decoder->setScaling(factor);
-  decoder->setOutputColorSpace(outputColorSpace);
+  if (!chooseOutput())
+    throw ImaError(133, "Invalid ColorSpace detected in Jpeg file", kImaJpegImageSourceOpImplFile, __LINE__);
   const JpegStatus start = decoder->startDecompress();
   if (start != JpegOk)
     throw ImaError(130, "Error starting Jpeg decoding, Jpeg Status = " + std::to_string(start),
@@ -254,7 +269,12 @@ void ImaJpegImageSourceOpImpl::genRect(ImaRectBuffer &buffer, int n) {
 }
 
 void ImaJpegImageSourceOpImpl::setOutputColorSpaceName(const std::string &name) {
-  outputColorSpace = static_cast<JpegColorSpace>(jpegColorSpaceOfName(name));
+  const auto code = static_cast<JpegColorSpace>(jpegColorSpaceOfName(name));
+  if (colorSpaceRequested && code == requestedColorSpace) return;
+  requestedColorSpace = code;
+  colorSpaceRequested = true;
+  // Described anew with the space asked for.
+  description.filled = false;
 }
 
 bool ImaJpegImageSourceOpImpl::getDensity(std::uint16_t &x, std::uint16_t &y, std::uint8_t &unit) {

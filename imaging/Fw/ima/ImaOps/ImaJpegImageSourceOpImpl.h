@@ -44,7 +44,15 @@ class ImaJpegImageSourceOpImpl : public ImaJpegImageSourceOpBase {
   virtual bool openDecoder() = 0;
 
   ConstDroskSmartPtr<ImaColorSpace> colorSpace;
+  // The decoder's output: the space asked for by name, or the stream's
+  // own, and its band count.
   JpegColorSpace outputColorSpace = JpegRGB;
+  std::uint16_t bands = 0;
+  bool colorSpaceRequested = false;
+  JpegColorSpace requestedColorSpace = JpegRGB;
+  // The decoder has read the header and not started: its output can still
+  // be chosen.
+  bool headerRead = false;
   std::unique_ptr<JpegDecompress> decoder;
   bool started = false;
   std::int32_t nextRow = 0;
@@ -62,8 +70,10 @@ class ImaJpegImageSourceOpImpl : public ImaJpegImageSourceOpBase {
 
  private:
   // Builds the colour space of the decoder's output; false with the
-  // status set.
+  // status set (133 for a space the decoder cannot produce from the file).
   bool makeColorSpace();
+  // Gives the decoder the space asked for; false when it cannot produce it.
+  bool chooseOutput();
   void startDecoding();
   void restart();
   // Decodes count rows into rows (stride bytes apart) and moves the next

@@ -77,6 +77,7 @@ void ImaJpegStreamImageSourceOp::close() {
   if (decoder != nullptr && started) decoder->stopDecompress();
   decoder.reset();
   started = false;
+  headerRead = false;
   nextRow = 0;
   if (isOpen && shared != nullptr) {
     DroskMutexLock hold(&shared->lock);

@@ -95,8 +95,9 @@ void ImaImageSink::splitRegion(std::uint32_t tileWidth, std::uint32_t tileHeight
   if (r.width <= 0 || r.height <= 0) return;
   const std::uint32_t w = static_cast<std::uint32_t>(r.width);
   const std::uint32_t h = static_cast<std::uint32_t>(r.height);
-  const std::uint32_t columns = (w + tileWidth - 1) / tileWidth;
-  const std::uint32_t rows = (h + tileHeight - 1) / tileHeight;
+  // Rounded up without w + a - 1, which wraps for tiles near 2^32.
+  const std::uint32_t columns = w / tileWidth + (w % tileWidth != 0 ? 1 : 0);
+  const std::uint32_t rows = h / tileHeight + (h % tileHeight != 0 ? 1 : 0);
   for (std::uint32_t row = 0; row < rows; ++row) {
     const std::uint32_t top = row * tileHeight;
     const std::uint32_t cellHeight = row + 1 == rows ? h - top : tileHeight;

@@ -172,8 +172,7 @@ void ImaBMPHeader::read(drosk_platform::File &stream) {
 }
 
 void ImaBMPHeader::setFromInput(ImaImageOutputCP &input, const DroskSmartPtr<ImaXyRegion> &region) {
-  using namespace ima_bmp_header;
-  bfType = kSignature;
+  bfType = ima_bmp_header::kSignature;
   biSize = 40;
   const ConstDroskSmartPtr<ImaDataOrg> org = input.getDataOrg(region);
   const auto *simple = dynamic_cast<const ImaSimpleDataOrg *>(org.get());
@@ -182,11 +181,11 @@ void ImaBMPHeader::setFromInput(ImaImageOutputCP &input, const DroskSmartPtr<Ima
                                                                simple->elementType().name() == byte.name())))
     refuse("Only 8 bit data in one band or three bands is supported", __LINE__);
   const ConstDroskSmartPtr<ImaColorSpace> colors = input.getColorSpace();
-  if (!colors.isNull() && isGreySpace(*colors)) {
+  if (!colors.isNull() && ima_bmp_header::isGreySpace(*colors)) {
     paletteImage = grey = true;
     biBitCount = 8;
     bfOffBits = 1078;
-  } else if (!colors.isNull() && isColourSpace(*colors)) {
+  } else if (!colors.isNull() && ima_bmp_header::isColourSpace(*colors)) {
     paletteImage = grey = false;
     biBitCount = 24;
     bfOffBits = 54;

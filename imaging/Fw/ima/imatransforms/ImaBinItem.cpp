@@ -4,6 +4,8 @@
 #include <cstring>
 #include <string>
 
+#include "imaDecimalText.h"
+
 namespace ima_bin_item {
 
 // The conversion kind of an item type.
@@ -72,10 +74,10 @@ void ImaBinItem::print() const {
       text = std::to_string(*static_cast<const std::int32_t *>(value));
       break;
     case 6:
-      text = std::to_string(static_cast<double>(*static_cast<const float *>(value)));
+      text = imaDecimalText(static_cast<double>(*static_cast<const float *>(value)));
       break;
     case 7:
-      text = std::to_string(*static_cast<const double *>(value));
+      text = imaDecimalText(*static_cast<const double *>(value));
       break;
     default:
       return;

@@ -82,6 +82,8 @@ void ImaJpegImageSourceOp::setImageGetter(ImaJpeg2DImageGetter *getter) {
 
 void ImaJpegImageSourceOp::setOutputColorSpaceName(const std::string &name_) {
   kernel->setOutputColorSpaceName(name_);
+  // Described anew with the space asked for.
+  description.filled = false;
 }
 
 bool ImaJpegImageSourceOp::getDensity(std::uint16_t &x, std::uint16_t &y, std::uint8_t &unit) {

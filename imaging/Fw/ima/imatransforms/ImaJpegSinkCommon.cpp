@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "DroskEnv.h"
 #include "DroskMutexLock.h"
@@ -187,7 +188,11 @@ void ImaJpegSinkCommon::runComputeOrder(const DroskSmartPtr<ImaDataDesc> &desc) 
   setQuantTables();
   setResolution();
   codec->startCompress();
-  rowStride = bands * r.width;
+  // In 64 bits: a region far wider than any JPEG must not wrap the stride.
+  const std::int64_t stride = static_cast<std::int64_t>(bands) * r.width;
+  if (stride > INT32_MAX)
+    throw ImaError(130, "ImaJpegImageSink -- error writing Jpeg data", kImaJpegSinkCommonFile, __LINE__);
+  rowStride = static_cast<std::int32_t>(stride);
   try {
     ImaInputRgnSink::runComputeOrder(desc);
   } catch (DroskError &error) {

@@ -70,8 +70,16 @@ void ImaJpegSourceCommon::closeKernels() {
 }
 
 void ImaJpegSourceCommon::setupJpeg() {
+  const std::string &name = colorSpaceName->getValue();
+  if (!kernel.isNull() && name != kernelColorSpaceName) {
+    closeKernels();
+    kernel = DroskSmartPtr<ImaJpegImageSourceOp>();
+    DroskMutexLock hold(&levelLock);
+    levelKernels.clear();
+  }
   if (kernel.isNull()) createKernel();
-  if (!colorSpaceName->getValue().empty()) kernel->setOutputColorSpaceName(colorSpaceName->getValue());
+  kernelColorSpaceName = name;
+  if (!name.empty()) kernel->setOutputColorSpaceName(name);
   ImaOutputInfo info;
   if (!kernel->getOutputInfo(info, 0)) {
     setStatus(kernel->statusError());

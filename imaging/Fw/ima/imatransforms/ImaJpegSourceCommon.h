@@ -64,6 +64,9 @@ class ImaJpegSourceCommon : public virtual ImaTransform, public ImaJpeg2DImageGe
 
   // Owned by the attribute map.
   ImaSimpleAttribute<std::string> *colorSpaceName = nullptr;
+  // The name the kernels decode to: a decoder that has begun keeps its
+  // output, so another name needs new kernels.
+  std::string kernelColorSpaceName;
   // The source's own metadata, in the library's default definition; the
   // items answered live in it.
   ZnSmartPtr<PmtMetadata> metadataTree;

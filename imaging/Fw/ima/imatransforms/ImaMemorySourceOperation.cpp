@@ -1,5 +1,8 @@
 #include "ImaMemorySourceOperation.h"
 
+#include <string>
+
+#include "DroskPlatform.h"
 #include "ImaCoreMisc.h"
 #include "ImaError.h"
 #include "ImaGenericColorSpace.h"
@@ -7,6 +10,7 @@
 #include "ImaTransformFactoryEntry.h"
 #include "ImaXyCoordSpace.h"
 #include "checkMemoryImageSize.h"
+#include "imaDebugFlags.h"
 
 namespace ima_memory_source_operation {
 
@@ -111,9 +115,17 @@ void ImaMemorySourceOperation::genRect(const DroskSmartPtr<ImaRectBuffer> &targe
   const ImaRect &have = part->getRect();
   const bool whole = have.x == wanted.x && have.y == wanted.y && have.width == wanted.width &&
                      have.height == wanted.height;
+  const bool verbose = (imaDebugFlags() & 1u) != 0;
   if (whole && !target->getDataOrg().isNull() && target->getDataOrg()->isSameLayout(*part->getDataOrg(), false) &&
-      target->adoptData(*part, true))
+      target->adoptData(*part, true)) {
+    if (verbose) drosk_platform::writeStandardOutputLine("Successfully shared without copying");
     return;
+  }
   const ImaRect common = wanted.intersect(buffer->getRect());
-  if (!common.isEmpty()) target->copyFrom(*part, common);
+  if (common.isEmpty()) return;
+  target->copyFrom(*part, common);
+  if (verbose)
+    drosk_platform::writeStandardOutputLine("Successfully copied [" + std::to_string(common.x) + "," +
+                                            std::to_string(common.y) + "," + std::to_string(common.width) + "," +
+                                            std::to_string(common.height) + "]");
 }

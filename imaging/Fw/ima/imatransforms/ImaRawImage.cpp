@@ -1,6 +1,7 @@
 #include "ImaRawImage.h"
 
 #include <algorithm>
+#include <limits>
 #include <vector>
 
 #include "ImaBaseLayerSettings.h"
@@ -34,7 +35,12 @@ void ImaRawImage::computeTiles(float fraction) {
     return;
   }
   const ImaBaseLayerSettings &settings = ImaBaseLayerSettings::get();
-  std::int32_t lines = static_cast<std::int32_t>(static_cast<double>(fileOrg->height) / fraction);
+  // A tall file divided by a small fraction passes 32 bits; the limits
+  // below bring any such height back to the tile sizes.
+  const double wanted = static_cast<double>(fileOrg->height) / fraction;
+  std::int32_t lines = wanted >= static_cast<double>(std::numeric_limits<std::int32_t>::max())
+                           ? std::numeric_limits<std::int32_t>::max()
+                           : static_cast<std::int32_t>(wanted);
   if (settings.minTileHeight > lines)
     lines = settings.minTileHeight;
   else if (settings.maxTileHeight < lines)
@@ -59,8 +65,13 @@ void ImaRawImage::makeTiles(std::int32_t lines) {
       }
     std::vector<std::int32_t> offsets = file.bandOffsets;
     if (layout == BandInterleaved)
-      for (std::size_t b = 0; b < offsets.size(); ++b)
-        offsets[b] = static_cast<std::int32_t>(b) * file.lineStride * lines;
+      for (std::size_t b = 0; b < offsets.size(); ++b) {
+        const std::int64_t offset = static_cast<std::int64_t>(b) * file.lineStride * lines;
+        if (offset > std::numeric_limits<std::int32_t>::max())
+          throw ImaError(13, "The band planes of a raw image's strip do not fit in 32 bits", "ImaRawImage",
+                         __LINE__);
+        offsets[b] = static_cast<std::int32_t>(offset);
+      }
     tileOrg = ConstDroskSmartPtr<ImaSimpleDataOrg>(
         new ImaSimpleDataOrg(file.width, lines, file.elementType(), offsets, file.pixelStride, file.lineStride));
   }

@@ -1,5 +1,6 @@
 // The library's debug switches, 0 at load: with bit 0 set, file
-// recognition prints the failures it skips to standard output.
+// recognition prints the failures it skips and the memory source says
+// whether a tile shared the caller's memory or copied it, on standard output.
 #pragma once
 
 #include <cstdint>

@@ -76,40 +76,44 @@ void reverseWords(Bytes b) {
 
 }  // namespace vax_float
 
-using namespace vax_float;
+void vaxFToIeeeBig(void *element) { vax_float::vaxFToIeee(static_cast<vax_float::Bytes>(element), {1, 0, 3, 2}, 0); }
 
-void vaxFToIeeeBig(void *element) { vaxFToIeee(static_cast<Bytes>(element), {1, 0, 3, 2}, 0); }
+void vaxFToIeeeLittle(void *element) {
+  vax_float::vaxFToIeee(static_cast<vax_float::Bytes>(element), {2, 3, 0, 1}, 3);
+}
 
-void vaxFToIeeeLittle(void *element) { vaxFToIeee(static_cast<Bytes>(element), {2, 3, 0, 1}, 3); }
+void ieeeBigToVaxF(void *element) {
+  vax_float::ieeeToVaxF(static_cast<vax_float::Bytes>(element), {1, 0, 3, 2}, 0, 1);
+}
 
-void ieeeBigToVaxF(void *element) { ieeeToVaxF(static_cast<Bytes>(element), {1, 0, 3, 2}, 0, 1); }
-
-void ieeeLittleToVaxF(void *element) { ieeeToVaxF(static_cast<Bytes>(element), {2, 3, 0, 1}, 3, 2); }
+void ieeeLittleToVaxF(void *element) {
+  vax_float::ieeeToVaxF(static_cast<vax_float::Bytes>(element), {2, 3, 0, 1}, 3, 2);
+}
 
 void vaxGToIeeeBig(void *element) {
-  const Bytes b = static_cast<Bytes>(element);
-  if (allZero8(b)) return;
-  addToFirstWord(b, -0x20);
-  swapWordBytes(b);
+  const vax_float::Bytes b = static_cast<vax_float::Bytes>(element);
+  if (vax_float::allZero8(b)) return;
+  vax_float::addToFirstWord(b, -0x20);
+  vax_float::swapWordBytes(b);
 }
 
 void vaxGToIeeeLittle(void *element) {
-  const Bytes b = static_cast<Bytes>(element);
-  if (allZero8(b)) return;
-  addToFirstWord(b, -0x20);
-  reverseWords(b);
+  const vax_float::Bytes b = static_cast<vax_float::Bytes>(element);
+  if (vax_float::allZero8(b)) return;
+  vax_float::addToFirstWord(b, -0x20);
+  vax_float::reverseWords(b);
 }
 
 void ieeeBigToVaxG(void *element) {
-  const Bytes b = static_cast<Bytes>(element);
-  if (allZero8(b)) return;
-  swapWordBytes(b);
-  addToFirstWord(b, 0x20);
+  const vax_float::Bytes b = static_cast<vax_float::Bytes>(element);
+  if (vax_float::allZero8(b)) return;
+  vax_float::swapWordBytes(b);
+  vax_float::addToFirstWord(b, 0x20);
 }
 
 void ieeeLittleToVaxG(void *element) {
-  const Bytes b = static_cast<Bytes>(element);
-  if (allZero8(b)) return;
-  reverseWords(b);
-  addToFirstWord(b, 0x20);
+  const vax_float::Bytes b = static_cast<vax_float::Bytes>(element);
+  if (vax_float::allZero8(b)) return;
+  vax_float::reverseWords(b);
+  vax_float::addToFirstWord(b, 0x20);
 }

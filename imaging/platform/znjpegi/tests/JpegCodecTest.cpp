@@ -12,6 +12,7 @@
 
 #include "JpegCompress.h"
 #include "JpegDecompress.h"
+#include "JpegMarkerKit.h"
 
 namespace jpeg_codec_test {
 
@@ -273,15 +274,52 @@ TEST(JpegCodecTest, TwelveBitFramesReportTheirPrecisionAndDoNotDecode) {
   EXPECT_EQ(codec.startDecompress(), JpegUnsupportedPrecision);
 }
 
-TEST(JpegCodecTest, ColourSpacesTheCoderLacksAreRefusedForOutput) {
-  Bytes stream = encode(smoothImage(8, 8, 3), 8, 8, 3);
-  JpegDecompress codec(JpegImplStandard);
-  ASSERT_EQ(codec.setBufferInput(stream.data(), stream.size()), JpegOk);
-  ASSERT_EQ(codec.getImageInfo(nullptr, nullptr, nullptr, false), JpegOk);
-  EXPECT_EQ(codec.getOutputColorSpace(), JpegRGB);
-  for (JpegColorSpace refused : {JpegYCC, JpegYCbCrA, JpegYCbCrALegacy, JpegYCCA, JpegColorSpace1})
-    EXPECT_EQ(codec.setOutputColorSpace(refused), JpegBadCall) << refused;
-  EXPECT_EQ(codec.setOutputColorSpace(JpegYCbCr), JpegOk);
+// What each output code gives from a colour (YCbCr) and a grey stream: the
+// coder's conversions, the stream's own space, or a refusal.
+TEST(JpegCodecTest, OutputColourSpacesAreConvertedOrRefused) {
+  struct Case {
+    std::uint16_t streamBands;
+    JpegColorSpace asked;
+    JpegStatus status;
+    JpegColorSpace given;
+    std::uint16_t components;
+  };
+  const Case cases[] = {
+      {3, JpegRGB, JpegOk, JpegRGB, 3},
+      {3, JpegRGBA, JpegOk, JpegRGBA, 4},
+      {3, JpegRGBA2, JpegOk, JpegRGBA, 4},
+      {3, JpegGrayscale, JpegOk, JpegGrayscale, 1},
+      {3, JpegYCbCr, JpegOk, JpegYCbCr, 3},
+      {3, JpegOther, JpegOk, JpegYCbCr, 3},
+      {3, JpegCMYK, JpegBadCall, JpegRGB, 3},
+      {3, JpegYCCK, JpegBadCall, JpegRGB, 3},
+      {3, JpegYCC, JpegBadCall, JpegRGB, 3},
+      {3, JpegYCbCrA, JpegBadCall, JpegRGB, 3},
+      {3, JpegYCbCrALegacy, JpegBadCall, JpegRGB, 3},
+      {3, JpegYCCA, JpegBadCall, JpegRGB, 3},
+      {3, JpegColorSpace1, JpegBadCall, JpegRGB, 3},
+      {1, JpegRGB, JpegOk, JpegRGB, 3},
+      {1, JpegGrayscale, JpegOk, JpegGrayscale, 1},
+      {1, JpegYCbCr, JpegBadCall, JpegGrayscale, 1},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(testing::Message() << c.streamBands << " bands asked " << c.asked);
+    Encoding how;
+    how.space = c.streamBands == 1 ? JpegGrayscale : JpegRGB;
+    Bytes stream = encode(smoothImage(16, 8, c.streamBands), 16, 8, c.streamBands, how);
+    JpegDecompress codec(JpegImplStandard);
+    ASSERT_EQ(codec.setBufferInput(stream.data(), stream.size()), JpegOk);
+    ASSERT_EQ(codec.getImageInfo(nullptr, nullptr, nullptr, false), JpegOk);
+    EXPECT_EQ(codec.setOutputColorSpace(c.asked), c.status);
+    EXPECT_EQ(codec.getOutputColorSpace(), c.given);
+    EXPECT_EQ(codec.outputComps(), c.components);
+    // What was answered is what comes out.
+    ASSERT_EQ(codec.startDecompress(), JpegOk);
+    EXPECT_EQ(codec.outputComps(), c.components);
+    EXPECT_EQ(codec.getOutputColorSpace(), c.given);
+    Bytes rows(16u * 8u * c.components);
+    EXPECT_EQ(codec.readScanLines(rows.data(), 8, 16 * c.components, nullptr, nullptr), JpegOk);
+  }
 }
 
 TEST(JpegCodecTest, BadCallsAreRefused) {
@@ -331,6 +369,52 @@ TEST(JpegCodecTest, TruncatedStreamsFail) {
     cut.push_back(0);  // never an empty buffer
     cut.resize(keep == 0 ? 1 : keep);
     EXPECT_NE(decode(cut).status, JpegOk) << keep;
+  }
+}
+
+using jpeg_marker_kit::frame;
+using jpeg_marker_kit::markers;
+
+// A table of 64 ones, a DC table of one code, and a scan of the component.
+const Bytes kTables{0xFF, 0xDB, 0x00, 0x43, 0x00, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1,
+                    1,    1,    1,    1,    1,    1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1,
+                    1,    1,    1,    1,    1,    1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1,
+                    0xFF, 0xC4, 0x00, 0x14, 0x00, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+const Bytes kFirstScan{0xFF, 0xDA, 0x00, 0x08, 0x01, 0x01, 0x00, 0x00, 0x00, 0x00};
+
+// Headers that lie: each fails its header read or its start, quickly.
+TEST(JpegCodecTest, DamagedHeadersFailTheirStep) {
+  struct Case {
+    const char *name;
+    Bytes stream;
+    bool headerReads;
+  };
+  const Case cases[] = {
+      {"length word 0", markers({Bytes{0xFF, 0xE1, 0x00, 0x00}, frame(0xC0, 8, 8, 8), kTables, kFirstScan}), false},
+      {"length word 1", markers({Bytes{0xFF, 0xE1, 0x00, 0x01}, frame(0xC0, 8, 8, 8), kTables, kFirstScan}), false},
+      {"lossless frame", markers({frame(0xC3, 8, 8, 8), kTables, kFirstScan}), false},
+      {"zero width", markers({frame(0xC0, 8, 8, 0), kTables, kFirstScan}), false},
+      {"zero height", markers({frame(0xC0, 8, 0, 8), kTables, kFirstScan}), false},
+      {"no scan", markers({frame(0xC0, 8, 8, 8), kTables, Bytes{0xFF, 0xD9}}), false},
+      {"cut inside the frame", markers({Bytes{0xFF, 0xC0, 0x00, 0x0B, 8, 0}}), false},
+      // Every coefficient of 24000 by 24000 pixels would be held for a
+      // progressive stream: more than the decoder may take.
+      {"absurd progressive size", markers({frame(0xC2, 8, 24000, 24000), kTables, kFirstScan}), true},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    Bytes stream = c.stream;
+    JpegDecompress codec(JpegImplStandard);
+    ASSERT_EQ(codec.setBufferInput(stream.data(), stream.size()), JpegOk);
+    const JpegStatus header = codec.getImageInfo(nullptr, nullptr, nullptr, false);
+    if (!c.headerReads) {
+      EXPECT_NE(header, JpegOk);
+      EXPECT_NE(codec.startDecompress(), JpegOk);
+      continue;
+    }
+    ASSERT_EQ(header, JpegOk);
+    EXPECT_NE(codec.startDecompress(), JpegOk);
+    EXPECT_EQ(codec.getState(), JpegStateFailed);
   }
 }
 

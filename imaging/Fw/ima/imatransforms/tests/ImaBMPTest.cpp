@@ -142,6 +142,40 @@ TEST(ImaBMPImageSink, WritesGreyAndColourFilesOfTheRightSize) {
   }
 }
 
+TEST(ImaBMPImageSink, ASecondRenderAfterTheInputChangedWritesTheNewInput) {
+  TempFile file("bmp_sink_twice.bmp");
+  const MemoryImage grey(2, 2, 1, lum());
+  const MemoryImage colour(3, 2, 3, rgb());
+  const DroskSmartPtr<ImaBMPImageSink> sink = bmpSink(grey, file);
+  sink->render(DroskSmartPtr<ImaDataDesc>(), newContext());
+  EXPECT_EQ(fileBytes(file.path).size(), 1086u);
+  sink->setPrimaryInput(DroskSmartPtr<ImaTransform>(colour.source.get()), 0);
+  sink->render(DroskSmartPtr<ImaDataDesc>(), newContext());
+  const Bytes b = fileBytes(file.path);
+  ASSERT_EQ(b.size(), 78u) << "a header, no palette and rows of the colour input";
+  EXPECT_EQ(b[28], 24);
+  const DroskSmartPtr<ImaBMPImageSource> source(new ImaBMPImageSource(file.wide(), true));
+  const DroskSmartPtr<ImaRectBuffer> result = renderAll(DroskSmartPtr<ImaTransform>(source.get()));
+  ASSERT_FALSE(result.isNull());
+  EXPECT_EQ(colour.mismatches(*result), 0);
+}
+
+TEST(ImaBMPImageSink, UnbufferedWritingIsIgnored) {
+  // The header and bottom-up rows need the stream; the setting must not
+  // turn a bitmap into an unopened or headerless file.
+  TempFile file("bmp_unbuffered.bmp");
+  const MemoryImage image(5, 4, 3, rgb());
+  const DroskSmartPtr<ImaBMPImageSink> sink = bmpSink(image, file);
+  findSimpleAttribute<bool>(sink.get(), "useUnbufferedIO")->setValue(true);
+  EXPECT_FALSE(sink->useUnbufferedIO());
+  sink->render(DroskSmartPtr<ImaDataDesc>(), newContext());
+  EXPECT_EQ(fileBytes(file.path).size(), 54u + 4 * 16);
+  const DroskSmartPtr<ImaBMPImageSource> source(new ImaBMPImageSource(file.wide(), true));
+  const DroskSmartPtr<ImaRectBuffer> result = renderAll(DroskSmartPtr<ImaTransform>(source.get()));
+  ASSERT_FALSE(result.isNull());
+  EXPECT_EQ(image.mismatches(*result), 0);
+}
+
 TEST(ImaBMPImageSink, ResolutionBecomesPixelsPerMetre) {
   struct Case {
     float x, y;

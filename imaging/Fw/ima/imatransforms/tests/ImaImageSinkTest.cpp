@@ -73,6 +73,8 @@ TEST(ImaImageSink, SplitRegionTilesTheRegionRowByRow) {
       {ImaRect(0, 0, 512, 128), 256, 64, {{0, 0, 256, 64}, {256, 0, 256, 64}, {0, 64, 256, 64}, {256, 64, 256, 64}}},
       {ImaRect(5, 5, 3, 2), 256, 64, {{5, 5, 3, 2}}},
       {ImaRect(0, 0, 4, 4), 1, 4, {{0, 0, 1, 4}, {1, 0, 1, 4}, {2, 0, 1, 4}, {3, 0, 1, 4}}},
+      // Tiles larger than any region: one cell, not a count that wrapped.
+      {ImaRect(10, 20, 600, 130), 0xFFFFFFFFu, 0xFFFFFFF0u, {{10, 20, 600, 130}}},
   };
   const DroskSmartPtr<ImaBufferSource> source = rampSource(700, 200, 1, 128, 128);
   const DroskSmartPtr<RecordingSink> sink = sinkOn(source);

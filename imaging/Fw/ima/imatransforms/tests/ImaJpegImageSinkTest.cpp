@@ -3,6 +3,8 @@
 // renders that fail.
 #include <gtest/gtest.h>
 
+#include <csetjmp>
+#include <cstdio>
 #include <map>
 #include <sstream>
 
@@ -18,6 +20,8 @@
 #include "setAttributeValue.h"
 #include "pmtCreateMetadataTree.h"
 #include "pmtInitialize.h"
+
+#include <jpeglib.h>
 
 namespace ima_jpeg_image_sink_test {
 
@@ -113,6 +117,69 @@ TEST(ImaJpegImageSink, DefaultsGive72DotsPerInchAndQuality75) {
   }
   // Quality 75 with the coder's 2x2 chroma: a smooth image within 8 codes.
   EXPECT_LE(jpeg_test_kit::worstDifference(image, back.pixels()), 8);
+}
+
+// What the coder itself reads of a file's header, and its own tables at a
+// quality: a second reader beside the codec layer.
+struct CoderView {
+  bool read = false;
+  bool jfif = false;
+  unsigned x = 0, y = 0, unit = 0;
+  unsigned tables[2][64] = {};
+  unsigned standard[2][64] = {};
+};
+
+struct CoderErrors {
+  jpeg_error_mgr pub;
+  std::jmp_buf exit;
+};
+
+void coderExit(j_common_ptr info) { std::longjmp(reinterpret_cast<CoderErrors *>(info->err)->exit, 1); }
+
+// Only plain structures live across the coder's jumps.
+void viewWithCoder(const jpeg_test_kit::Bytes &bytes, int quality, CoderView &view) {
+  jpeg_decompress_struct in{};
+  jpeg_compress_struct out{};
+  CoderErrors errors{};
+  in.err = out.err = jpeg_std_error(&errors.pub);
+  errors.pub.error_exit = coderExit;
+  if (setjmp(errors.exit) == 0) {
+    jpeg_create_decompress(&in);
+    jpeg_mem_src(&in, bytes.data(), static_cast<unsigned long>(bytes.size()));
+    jpeg_read_header(&in, TRUE);
+    view.jfif = in.saw_JFIF_marker != FALSE;
+    view.x = in.X_density;
+    view.y = in.Y_density;
+    view.unit = in.density_unit;
+    jpeg_create_compress(&out);
+    out.in_color_space = JCS_RGB;
+    out.input_components = 3;
+    jpeg_set_defaults(&out);
+    jpeg_set_quality(&out, quality, TRUE);
+    for (int t = 0; t < 2; ++t)
+      for (int i = 0; i < 64; ++i) {
+        view.tables[t][i] = in.quant_tbl_ptrs[t]->quantval[i];
+        view.standard[t][i] = out.quant_tbl_ptrs[t]->quantval[i];
+      }
+    view.read = true;
+  }
+  jpeg_destroy_decompress(&in);
+  jpeg_destroy_compress(&out);
+}
+
+TEST(ImaJpegImageSink, DefaultsReadBackThroughTheCoderItself) {
+  SmoothImage image(40, 30, 3, rgb());
+  TempFile file("jpeg_defaults_coder.jpg");
+  render(*jpegSink(DroskSmartPtr<ImaTransform>(image.source.get()), file));
+  CoderView view;
+  viewWithCoder(sink_test_kit::fileBytes(file.path), 75, view);
+  ASSERT_TRUE(view.read);
+  EXPECT_TRUE(view.jfif);
+  EXPECT_EQ(view.x, 72u);
+  EXPECT_EQ(view.y, 72u);
+  EXPECT_EQ(view.unit, 1u);
+  for (int t = 0; t < 2; ++t)
+    for (int i = 0; i < 64; ++i) EXPECT_EQ(view.tables[t][i], view.standard[t][i]) << t << " " << i;
 }
 
 TEST(ImaJpegImageSink, GreyImagesRoundTrip) {

@@ -13,6 +13,7 @@
 #include "ImaJpegImageSource.h"
 #include "ImaJpegStreamImageSourceOp.h"
 #include "ImaTransformFactoryEntry.h"
+#include "JpegMarkerKit.h"
 #include "JpegTestKit.h"
 #include "PmtMetadataT.h"
 #include "imaRecognizeImageFile.h"
@@ -62,12 +63,13 @@ Bytes packed(ImaRectBuffer &buffer) {
 }
 
 // The file decoded straight through the codec at a scale factor.
-Bytes decodedAt(const std::string &path, JpegScaleFactor factor) {
+Bytes decodedAt(const std::string &path, JpegScaleFactor factor, JpegColorSpace space = JpegOther) {
   Bytes bytes = sink_test_kit::fileBytes(path);
   JpegDecompress codec(JpegImplStandard);
   codec.setBufferInput(bytes.data(), bytes.size());
   codec.getImageInfo(nullptr, nullptr, nullptr, false);
   codec.setScaling(factor);
+  if (space != JpegOther && codec.setOutputColorSpace(space) != JpegOk) return Bytes();
   if (codec.startDecompress() != JpegOk) return Bytes();
   const std::int32_t stride = static_cast<std::int32_t>(codec.outputWidth() * codec.outputComps());
   Bytes out(static_cast<std::size_t>(stride) * codec.outputHeight());
@@ -83,18 +85,8 @@ std::pair<std::uint32_t, std::string> statusOf(ImaTransform &transform) {
   return {status.getCode(), status.getMessage()};
 }
 
-// Marker streams by hand: SOI, then the given segments.
-Bytes markers(std::initializer_list<Bytes> segments) {
-  Bytes out{0xFF, 0xD8};
-  for (const Bytes &segment : segments) out.insert(out.end(), segment.begin(), segment.end());
-  return out;
-}
-
-Bytes frame(std::uint8_t marker, std::uint8_t precision, std::uint16_t height, std::uint16_t width) {
-  return Bytes{0xFF, marker, 0x00, 0x0B, precision, static_cast<std::uint8_t>(height >> 8),
-               static_cast<std::uint8_t>(height), static_cast<std::uint8_t>(width >> 8),
-               static_cast<std::uint8_t>(width), 1, 1, 0x11, 0};
-}
+using jpeg_marker_kit::frame;
+using jpeg_marker_kit::markers;
 
 const Bytes kApp0{0xFF, 0xE0, 0x00, 0x04, 0x00, 0x00};
 
@@ -158,6 +150,69 @@ TEST(ImaJpegImageSource, FullSizeDecodesAsTheCodecDoes) {
     EXPECT_EQ(source->primaryOutput()->getColorSpace()->getName(), bands == 1 ? "Lum" : "RGB");
     EXPECT_EQ(source->numBands(), bands);
   }
+}
+
+// "color_space" reaches the decoder, and the output declares what it then
+// gives; a space the decoder cannot produce from the file is refused.
+TEST(ImaJpegImageSource, ColourSpaceAskedForIsDecodedOrRefusedWith133) {
+  SmoothImage image(200, 150, 3, rgb());
+  TempFile file("jpeg_asked.jpg");
+  writeJpeg(file.path, image);
+  struct Case {
+    const char *name;
+    std::uint32_t code;
+    const char *space;
+    std::int32_t bands;
+    JpegColorSpace decoded;
+  };
+  const Case cases[] = {
+      {"Lum", 0, "Lum", 1, JpegGrayscale},
+      {"GRAYSCALE", 0, "Lum", 1, JpegGrayscale},
+      {"RGBA", 0, "RGBA", 4, JpegRGBA},
+      {"YCbCr", 0, "YCbCr", 3, JpegYCbCr},
+      {"RGB", 0, "RGB", 3, JpegRGB},
+      {"YCC", 133, "", 0, JpegOther},
+      {"YCbCrA", 133, "", 0, JpegOther},
+      {"YCbCrA_LEGACY", 133, "", 0, JpegOther},
+      {"YCCA", 133, "", 0, JpegOther},
+      {"CMYK", 133, "", 0, JpegOther},
+      {"YCCK", 133, "", 0, JpegOther},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    const DroskSmartPtr<ImaJpegImageSource> source = jpegSource(file);
+    setAttributeValue<std::string>(source.get(), "color_space", c.name);
+    const auto status = statusOf(*source);
+    EXPECT_EQ(status.first, c.code);
+    if (c.code != 0) {
+      EXPECT_NE(status.second.find("\nInvalid ColorSpace detected in Jpeg file"), std::string::npos) << status.second;
+      continue;
+    }
+    EXPECT_EQ(source->primaryOutput()->getColorSpace()->getName(), c.space);
+    EXPECT_EQ(source->numBands(), c.bands);
+    const DroskSmartPtr<ImaRectBuffer> result = renderAll(DroskSmartPtr<ImaTransform>(source.get()));
+    ASSERT_FALSE(result.isNull());
+    const Bytes expected = decodedAt(file.path, JpegScaleFull, c.decoded);
+    ASSERT_EQ(expected.size(), 200u * 150u * static_cast<std::uint32_t>(c.bands));
+    EXPECT_EQ(packed(*result), expected);
+  }
+}
+
+// Another name after a render: new kernels decode to it from the top.
+TEST(ImaJpegImageSource, ChangingTheColourSpaceAfterARenderDecodesAnew) {
+  SmoothImage image(120, 300, 3, rgb());
+  TempFile file("jpeg_changed.jpg");
+  writeJpeg(file.path, image);
+  const DroskSmartPtr<ImaJpegImageSource> source = jpegSource(file);
+  ASSERT_EQ(renderAll(DroskSmartPtr<ImaTransform>(source.get()))->getRect().height, 300);
+  setAttributeValue<std::string>(source.get(), "color_space", "Lum");
+  ASSERT_EQ(statusOf(*source).first, 0u);
+  EXPECT_EQ(source->numBands(), 1);
+  const DroskSmartPtr<ImaRectBuffer> grey = renderAll(DroskSmartPtr<ImaTransform>(source.get()));
+  EXPECT_EQ(packed(*grey), decodedAt(file.path, JpegScaleFull, JpegGrayscale));
+  setAttributeValue<std::string>(source.get(), "color_space", "");
+  ASSERT_EQ(statusOf(*source).first, 0u);
+  EXPECT_EQ(packed(*renderAll(DroskSmartPtr<ImaTransform>(source.get()))), decodedAt(file.path, JpegScaleFull));
 }
 
 TEST(ImaJpegImageSource, RenderThreadsShareTheDecoder) {
@@ -422,6 +477,13 @@ TEST(ImaJpegImageSource, IntelSettingUsesTheKernelThatOpensByName) {
   EXPECT_EQ(packed(*result), decodedAt(file.path, JpegScaleFull));
 }
 
+// Where the frame header of a file written by the codec begins.
+std::size_t frameAt(const Bytes &bytes) {
+  for (std::size_t i = 0; i + 1 < bytes.size(); ++i)
+    if (bytes[i] == 0xFF && bytes[i + 1] == 0xC0) return i;
+  return bytes.size();
+}
+
 // Damaged files: a clear error from set-up or render, or a decoded image;
 // never a crash or a hang.
 void readDamaged(const std::string &path, const std::u16string &wide, std::int32_t &failures) {
@@ -454,13 +516,43 @@ TEST(ImaJpegImageSource, DamagedFilesGiveErrors) {
     readDamaged(file.path, file.wide(), failures);
     EXPECT_EQ(failures, before + 1) << "cut at " << keep;
   }
-  // A zero width, and a frame without a scan.
-  for (const Bytes &bytes : {markers({frame(0xC0, 8, 16, 0), Bytes{0xFF, 0xD9}}),
-                             markers({kApp0, frame(0xC0, 8, 16, 16), Bytes{0xFF, 0xD9}})}) {
-    writeFile(file.path, bytes);
+  // The good file with one thing wrong.
+  const std::size_t sof = frameAt(whole);
+  ASSERT_LT(sof + 9, whole.size());
+  const auto withFrame = [&](std::uint8_t marker, std::uint16_t height, std::uint16_t width) {
+    Bytes bytes = whole;
+    bytes[sof + 1] = marker;
+    bytes[sof + 5] = static_cast<std::uint8_t>(height >> 8);
+    bytes[sof + 6] = static_cast<std::uint8_t>(height);
+    bytes[sof + 7] = static_cast<std::uint8_t>(width >> 8);
+    bytes[sof + 8] = static_cast<std::uint8_t>(width);
+    return bytes;
+  };
+  const auto withSegment = [&](const Bytes &segment) {
+    Bytes bytes = whole;
+    bytes.insert(bytes.begin() + 2, segment.begin(), segment.end());
+    return bytes;
+  };
+  struct Case {
+    const char *name;
+    Bytes bytes;
+  };
+  const Case cases[] = {
+      {"zero width", markers({frame(0xC0, 8, 16, 0), Bytes{0xFF, 0xD9}})},
+      {"a frame without a scan", markers({kApp0, frame(0xC0, 8, 16, 16), Bytes{0xFF, 0xD9}})},
+      {"length word 0", withSegment(Bytes{0xFF, 0xE1, 0x00, 0x00})},
+      {"length word 1", withSegment(Bytes{0xFF, 0xE1, 0x00, 0x01})},
+      {"lossless frame", withFrame(0xC3, 300, 64)},
+      {"zero height", withFrame(0xC0, 0, 64)},
+      {"absurd size", withFrame(0xC0, 65535, 65535)},
+      {"absurd progressive size", withFrame(0xC2, 65535, 65535)},
+      {"absurd height", withFrame(0xC0, 65535, 64)},
+  };
+  for (const Case &c : cases) {
+    writeFile(file.path, c.bytes);
     const std::int32_t before = failures;
     readDamaged(file.path, file.wide(), failures);
-    EXPECT_EQ(failures, before + 1);
+    EXPECT_EQ(failures, before + 1) << c.name;
   }
   // Seeded changes of a few bytes anywhere.
   std::mt19937 random(1217);

@@ -12,6 +12,7 @@
 #include "ImaMemorySourceOperation.h"
 #include "ImaTransformFactoryEntry.h"
 #include "SinkTestKit.h"
+#include "imaDebugFlags.h"
 #include "imaRenderToBuffer.h"
 
 namespace ima_memory_source_operation_test {
@@ -115,6 +116,40 @@ TEST(ImaMemorySourceOperation, TheOnlyTileIsTheCallersMemory) {
   const DroskSmartPtr<ImaTile> tile = image->getTile(0, 0);
   ASSERT_FALSE(tile.isNull());
   EXPECT_EQ(tile->data(), memory.data()) << "shared, not copied";
+}
+
+TEST(ImaMemorySourceOperation, DebugOutputSaysWhetherATileSharedOrCopied) {
+  std::vector<std::uint8_t> memory(6 * 4 * 2);
+  for (std::size_t i = 0; i < memory.size(); ++i) memory[i] = static_cast<std::uint8_t>(i);
+  const DroskSmartPtr<ImaMemorySourceOperation> source =
+      sourceOver(memory, ImaDataType::UnsignedChar, 6, 4, 2, PixelInterleaved);
+  ASSERT_TRUE(source->isStatusGood());
+  struct Case {
+    ImaLayout layout;
+    ImaRect rect;
+    std::uint32_t flags;
+    std::string printed;
+  };
+  const std::vector<Case> cases = {
+      {PixelInterleaved, ImaRect(0, 0, 6, 4), 1, "Successfully shared without copying\n"},
+      {BandInterleaved, ImaRect(0, 0, 6, 4), 1, "Successfully copied [0,0,6,4]\n"},
+      {PixelInterleaved, ImaRect(4, 2, 5, 5), 1, "Successfully copied [4,2,2,2]\n"},
+      {BandInterleaved, ImaRect(0, 0, 6, 4), 0, ""},
+  };
+  for (const Case &c : cases) {
+    const DroskSmartPtr<ImaRectBuffer> target(
+        new ImaRectBuffer(c.rect, 2, c.layout, ImaDataType(ImaDataType::UnsignedChar)));
+    target->allocate();
+    setImaDebugFlags(c.flags);
+    testing::internal::CaptureStdout();
+    source->genRect(target, DroskSmartPtr<ImaImageRequestDesc>());
+    const std::string printed = testing::internal::GetCapturedStdout();
+    setImaDebugFlags(0);
+    EXPECT_EQ(printed, c.printed) << c.rect;
+    // Whichever way, the samples are the caller's.
+    const auto &org = dynamic_cast<const ImaSimpleDataOrg &>(*target->getDataOrg());
+    EXPECT_EQ(target->data()[org.offsetOf(1, 1, 1)], memory[((c.rect.y + 1) * 6 + c.rect.x + 1) * 2 + 1]) << c.rect;
+  }
 }
 
 }  // namespace ima_memory_source_operation_test

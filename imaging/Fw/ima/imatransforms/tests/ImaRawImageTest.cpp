@@ -7,6 +7,7 @@
 
 #include "ImaBinItem.h"
 #include "ImaColorSpaceFamily.h"
+#include "ImaError.h"
 #include "ImaRawImage.h"
 
 namespace ima_raw_image_test {
@@ -38,6 +39,29 @@ TEST(ImaRawImage, StripHeightsByDefaultAndForUnbufferedWriting) {
     EXPECT_EQ(raw.tileOrg->layout, LineInterleaved);
     EXPECT_EQ(raw.dataOffset, 12);
     EXPECT_EQ(raw.tileInfo->colorSpace.get(), raw.fileInfo->colorSpace.get());
+  }
+}
+
+TEST(ImaRawImage, AVeryTallFileStillGetsATileHighStrip) {
+  // Height / 0.4 passes 32 bits: the strip is the largest tile height, not
+  // a wrapped count.
+  ImaRawImage raw;
+  raw.setInfo(infoOf(new ImaSimpleDataOrg(1, 2000000000, ImaDataType(ImaDataType::UnsignedChar), 1, PixelInterleaved)),
+              0);
+  raw.computeTiles(0.4f);
+  EXPECT_EQ(raw.tileOrg->height, 256);
+  // Two planes of 17,000,000 x 40: strips of the 128-line minimum would put
+  // the second plane past 32 bits; refused rather than wrapped.
+  ImaRawImage planes;
+  planes.setInfo(infoOf(new ImaSimpleDataOrg(17000000, 40, ImaDataType(ImaDataType::UnsignedChar),
+                                             std::vector<std::int32_t>{0, 680000000}, 1, 17000000)),
+                 0);
+  EXPECT_EQ(planes.layout, BandInterleaved);
+  try {
+    planes.computeTiles(0.4f);
+    ADD_FAILURE() << "strip planes past 32 bits";
+  } catch (const ImaError &error) {
+    EXPECT_EQ(error.getCode(), 13u);
   }
 }
 
@@ -96,6 +120,17 @@ TEST(ImaBinItem, WritesAndReadsInTheFilesByteOrder) {
     EXPECT_FALSE(readHeaderItems(items, in, 100));
   }
   std::remove(path.c_str());
+}
+
+TEST(ImaBinItem, PrintsItsValueAsAnUnsignedNumber) {
+  std::uint16_t shortValue = 65535;
+  std::uint32_t longValue = 4000000000u;
+  const ImaBinItem shortItem(&shortValue, 0, ImaHardwareDesc::sparc(), ImaHardwareDesc::native());
+  const ImaBinItem longItem(&longValue, 0, ImaHardwareDesc::sparc(), ImaHardwareDesc::native());
+  testing::internal::CaptureStdout();
+  shortItem.print();
+  longItem.print();
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "65535\n4000000000\n");
 }
 
 }  // namespace ima_raw_image_test

@@ -10,18 +10,12 @@
 
 #include "RE_Parameters.h"
 #include "RE_Vector.h"
+#include "RE_Trunc32.h"
 #include "RE_YHS.h"
 
 namespace TRD_RE_Grow_file {
 
 constexpr double kPi = 3.14159265358979323846;
-
-std::int32_t trunc32(double v) {
-  if (!(v == v)) return 0;
-  if (v >= 2147483647.0) return std::numeric_limits<std::int32_t>::max();
-  if (v <= -2147483648.0) return std::numeric_limits<std::int32_t>::min();
-  return static_cast<std::int32_t>(v);
-}
 
 // Products of colour differences and inverse deltas can pass 32 bits for
 // very small deltas; they are formed in 64 bits and the shifts floor.
@@ -109,40 +103,40 @@ void TRD_RE_Grow::Release() {
 
 void TRD_RE_Grow::Set_Reference_Y(double v) {
   referenceYhs[0] = v;
-  referenceFixed[0] = TRD_RE_Grow_file::trunc32(v * 1024.0);
+  referenceFixed[0] = RE_Trunc32(v * 1024.0);
 }
 void TRD_RE_Grow::Set_Reference_H(double v) {
   referenceYhs[1] = v;
-  referenceFixed[1] = TRD_RE_Grow_file::trunc32(v * 1024.0);
+  referenceFixed[1] = RE_Trunc32(v * 1024.0);
 }
 void TRD_RE_Grow::Set_Reference_S(double v) {
   referenceYhs[2] = v;
-  referenceFixed[2] = TRD_RE_Grow_file::trunc32(v * 1024.0);
+  referenceFixed[2] = RE_Trunc32(v * 1024.0);
 }
 // A delta of 0 would divide by zero: that axis then weighs as much as the
 // fixed point can hold.
 void TRD_RE_Grow::Set_Delta_Y(double v) {
   deltaYhs[0] = v;
-  inverseDelta[0] = TRD_RE_Grow_file::trunc32(v != 0.0 ? 1024.0 / v : 1024.0 * 1024.0);
+  inverseDelta[0] = RE_Trunc32(v != 0.0 ? 1024.0 / v : 1024.0 * 1024.0);
 }
 void TRD_RE_Grow::Set_Delta_H(double v) {
   deltaYhs[1] = v;
-  inverseDelta[1] = TRD_RE_Grow_file::trunc32(v != 0.0 ? 1024.0 / v : 1024.0 * 1024.0);
+  inverseDelta[1] = RE_Trunc32(v != 0.0 ? 1024.0 / v : 1024.0 * 1024.0);
 }
 void TRD_RE_Grow::Set_Delta_S(double v) {
   deltaYhs[2] = v;
-  inverseDelta[2] = TRD_RE_Grow_file::trunc32(v != 0.0 ? 1024.0 / v : 1024.0 * 1024.0);
+  inverseDelta[2] = RE_Trunc32(v != 0.0 ? 1024.0 / v : 1024.0 * 1024.0);
 }
 void TRD_RE_Grow::Set_Ratio(double r) {
   ratioSquared = r * r;
-  ratioLimit = TRD_RE_Grow_file::trunc32(r * r * 1024.0);
+  ratioLimit = RE_Trunc32(r * r * 1024.0);
 }
 
 void TRD_RE_Grow::setSeedColor(double Y, double H, double S) {
   seedYhs[0] = Y;
   seedYhs[1] = H;
   seedYhs[2] = S;
-  for (int a = 0; a < 3; ++a) seedFixed[a] = TRD_RE_Grow_file::trunc32(1024.0 * seedYhs[a]);
+  for (int a = 0; a < 3; ++a) seedFixed[a] = RE_Trunc32(1024.0 * seedYhs[a]);
 }
 
 std::int32_t TRD_RE_Grow::Calculate_Color_Distance_Ratio_Int(std::int32_t x, std::int32_t y) const {
@@ -253,7 +247,7 @@ void TRD_RE_Grow::Grow(std::int32_t x, std::int32_t y, double Y, double H, doubl
       !mask->isInside(x, y))
     return;
   Seed(x, y);
-  if (TRD_RE_Grow_file::trunc32(Y) != -1) setSeedColor(Y, H, S);
+  if (RE_Trunc32(Y) != -1) setSeedColor(Y, H, S);
   while (listCount > 0 && regionCount < capacity) Add_Next_Neighbor_To_Region();
   nextEntryWritten = listCount > 0;
   size = regionCount;
