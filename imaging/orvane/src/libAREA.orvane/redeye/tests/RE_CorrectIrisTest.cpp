@@ -33,14 +33,8 @@ struct Defect {
     candidate.detectionImageSize[1] = static_cast<std::int16_t>(height);
     candidate.seed[0] = static_cast<std::int16_t>(seedX);
     candidate.seed[1] = static_cast<std::int16_t>(seedY);
-    candidate.yhs[0] = red.Y;
-    candidate.yhs[1] = red.H;
-    candidate.yhs[2] = red.S;
     region.interEyeDistance = eyeDistance;
-    const RE_YHS skin = yhsOf(200, 150, 130);
-    region.faceYhs[0] = skin.Y;
-    region.faceYhs[1] = skin.H;
-    region.faceYhs[2] = skin.S;
+    setColours(candidate, region, red, yhsOf(200, 150, 130));
   }
   void put(int x, int y, int r, int g, int b) {
     picture->at(x, y, 1) = static_cast<std::uint8_t>(r);
@@ -169,11 +163,6 @@ TEST(RE_CorrectIrisTest, PairFitThenCorrectionOfBothEyesOfAPortrait) {
 
   RE_DefectRegion region;
   region.interEyeDistance = pair.eyeDistance;
-  const RE_YHS skin = yhsOf(200, 150, 130);
-  region.faceYhs[0] = skin.Y;
-  region.faceYhs[1] = skin.H;
-  region.faceYhs[2] = skin.S;
-  const RE_YHS red = yhsOf(190, 40, 40);
   std::vector<bool> widened(260 * 120, false);
   RE_Candidate candidates[2];
   for (std::uint32_t eye = 0; eye < 2; ++eye) {
@@ -182,9 +171,7 @@ TEST(RE_CorrectIrisTest, PairFitThenCorrectionOfBothEyesOfAPortrait) {
     candidate.detectionImageSize[1] = 120;
     candidate.seed[0] = static_cast<std::int16_t>(centres[eye][0]);
     candidate.seed[1] = static_cast<std::int16_t>(centres[eye][1]);
-    candidate.yhs[0] = red.Y;
-    candidate.yhs[1] = red.H;
-    candidate.yhs[2] = red.S;
+    setColours(candidate, region, yhsOf(190, 40, 40), yhsOf(200, 150, 130));
     RE_Correct<std::uint8_t> corrector;
     corrector.Set_Defect(picture.get(), &candidate, &region, set.get());
     corrector.irisPair = pair;

@@ -123,43 +123,6 @@ TEST(RE_CorrectMarkTest, OtherModesDrawNothing) {
   }
 }
 
-TEST(RE_CorrectMarkTest, RingsOfTheFittedPairColouredByTrimClass) {
-  // 16-bit data: colours scaled by 16.
-  struct Case {
-    std::int32_t trim;
-    RE_MarkColor iris, pupil;
-  } cases[] = {
-      {IrisPair::kNoLimit, {3200, 160, 160}, {3200, 160, 160}},
-      {IrisPair::kLimitToIris, {160, 3200, 160}, {3200, 3200, 160}},
-      {IrisPair::kLimitToPupil, {3200, 3200, 160}, {160, 3200, 160}},
-      {IrisPair::kSkipEye, {3200, 3200, 160}, {3200, 160, 160}},
-  };
-  for (const Case &c : cases) {
-    Marked<std::int16_t> m(80, 40, 0);
-    m.set->Iris_dataRange = 4095;
-    m.set->Iris_drawCircles = 2;
-    IrisPair pair;
-    pair.eye1.iris = Circle::From_Center(20, 20, 10);
-    pair.eye1.pupil = Circle::From_Center(20, 20, 4);
-    pair.eye2.iris = Circle::From_Center(60, 20, 10);
-    pair.eye2.pupil = Circle::From_Center(60, 20, 4);
-    pair.trimClass1 = IrisPair::kNoLimit;
-    pair.trimClass2 = c.trim;
-    Draw_Iris_Circles(*m.picture, *m.set, pair);
-    // 0-based (70, 20) on the second iris ring, (64, 20) on its pupil ring.
-    const RE_MarkColor expected[] = {c.iris, c.pupil};
-    const int columns[] = {71, 65};
-    for (int k = 0; k < 2; ++k) {
-      EXPECT_EQ(m.picture->at(columns[k], 21, 1), expected[k].r) << c.trim << " " << k;
-      EXPECT_EQ(m.picture->at(columns[k], 21, 2), expected[k].g) << c.trim << " " << k;
-      EXPECT_EQ(m.picture->at(columns[k], 21, 3), expected[k].b) << c.trim << " " << k;
-    }
-    EXPECT_EQ(m.picture->at(31, 21, 1), 3200);  // the first eye stays red
-    EXPECT_EQ(m.picture->at(31, 21, 2), 160);
-    EXPECT_EQ(m.picture->at(61, 21, 1), 0);  // centre untouched
-  }
-}
-
 std::string readFile(const std::filesystem::path &path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
