@@ -1,22 +1,23 @@
 // Operations on label maps: the debug colouring and the mapping through a
 // look-up row.
 #include <algorithm>
-#include <cstdlib>
 #include <new>
 
 #include "JImage.h"
+#include "RE_Rand.h"
 
 template <class Sample>
 JImage<std::uint8_t> *JImage<Sample>::pseudoColor() const {
   if (!isUsable()) return nullptr;
   // Colours for the values 0..maximum, drawn in increasing order from the
-  // process-wide generator (255 / 32767 per step); other values stay black.
+  // engine's one process-wide generator (255 / 32767 per step); other
+  // values stay black.
   const std::int32_t top = maxValue < 0 ? -1 : std::min<std::int32_t>(maxValue, 65535);
   auto *colours = new (std::nothrow) std::uint8_t[3 * static_cast<std::size_t>(top + 1) + 3]();
   if (colours == nullptr) return nullptr;
   for (std::int32_t v = 0; v <= top; ++v)
     for (std::int32_t c = 0; c < 3; ++c)
-      colours[3 * v + c] = static_cast<std::uint8_t>(static_cast<std::int32_t>(std::rand() * 0.007782219916379284));
+      colours[3 * v + c] = static_cast<std::uint8_t>(static_cast<std::int32_t>(RE_Rand::Next() * 0.007782219916379284));
   JImage<std::uint8_t> *out = JImage<std::uint8_t>::create(nullptr, width, height, 3, 255);
   if (out != nullptr) {
     // Every input plane in turn paints the same output pixels.

@@ -6,7 +6,6 @@
 
 #include "RE_Candidate.h"
 #include "RE_DefectRegion.h"
-#include "RE_IrisLimit.h"
 #include "RE_Parameters.h"
 #include "RE_Round.h"
 
@@ -71,12 +70,17 @@ std::int16_t RE_CorrectBase::Take_Window(JImage16 *window) {
   delete windowImage;
   windowImage = window;
   if (windowImage == nullptr) return -1;
-  if (parameters->Iris_mode != 0 && irisPair != nullptr) {
+  if (parameters->Iris_mode != 0) {
     // The iris analysis works in 0-based picture coordinates, the stages in
     // the window's 1-based ones.
-    irisPair->Translate_Current_Circles(2.0 - windowX, 2.0 - windowY);
-    const double r = irisPair->Current_Pupil_Radius();
-    irisPair->Set_Current_Pupil_Radius(std::max(parameters->Iris_pupilCushion + r, parameters->Iris_lowerLimitRadius));
+    IrisStats &eye = irisPair.Current_Eye();
+    eye.iris.Translate(2.0 - windowX, 2.0 - windowY);
+    Circle pupil = eye.pupil;
+    pupil.Translate(2.0 - windowX, 2.0 - windowY);
+    // A cushion around the fitted pupil, never below the smallest radius
+    // worth limiting to.
+    const double r = std::max(parameters->Iris_pupilCushion + pupil.Radius(), parameters->Iris_lowerLimitRadius);
+    eye.pupil = Circle::From_Center(pupil.Center_X(), pupil.Center_Y(), r);
   }
   if (Debugging())
     windowImage->writeTiff(Debug_Path("defect_" + std::to_string(region->regionNumber) + "_" +
@@ -89,10 +93,10 @@ bool RE_CorrectBase::Debugging() const {
   return parameters != nullptr && parameters->Debug != 0 && parameters->TmpDirName != nullptr;
 }
 
-std::string RE_CorrectBase::Debug_Path(const std::string &rest) const {
+std::string RE_CorrectBase::Debug_Path(const std::string &rest, const char *name) const {
   if (parameters == nullptr || parameters->TmpDirName == nullptr) return std::string();
-  if (pictureName == nullptr || pictureName[0] == '\0') return std::string(parameters->TmpDirName) + "/" + rest;
-  return parameters->debugFilePath(pictureName, ("-" + rest).c_str());
+  if (name == nullptr || name[0] == '\0') return std::string(parameters->TmpDirName) + "/" + rest;
+  return parameters->debugFilePath(name, ("-" + rest).c_str());
 }
 
 std::string RE_CorrectBase::Stage_Path(const char *stem) const {

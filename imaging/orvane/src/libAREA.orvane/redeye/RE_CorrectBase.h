@@ -6,12 +6,13 @@
 #pragma once
 
 #include <cstdint>
+#include <ostream>
 #include <string>
 
+#include "IrisPair.h"
 #include "JImage.h"
 
 class RE_Candidate;
-class RE_IrisLimit;
 class RE_Parameters;
 struct RE_DefectRegion;
 
@@ -50,12 +51,19 @@ class RE_CorrectBase {
   // cannot be made.
   std::int32_t Blend_Plane(std::int32_t p);
 
+  // The corrected defect's lines for the log on `out` and its pixel list
+  // into "<TmpDirName>/[<pictureName>-]redeye_region_<r>_candidate_<c>_member.list".
+  // 0, or -1 when nothing is bound or the list cannot be saved (the lines
+  // are written all the same when a defect is bound).
+  std::int32_t Print_Summary(std::ostream &out, const char *pictureName) const;
+
   const RE_Parameters *parameters;
   RE_Candidate *candidate;
   const RE_DefectRegion *region;
-  // Iris results of the pair the defect belongs to; set by the user, null
-  // when there are none (no limit then).
-  RE_IrisLimit *irisPair = nullptr;
+  // Iris results of the pair the defect belongs to, filled by the user
+  // before Locate_Defect (which moves the current eye's circles into the
+  // window). A pair as constructed sets no limit.
+  IrisPair irisPair;
   std::int16_t windowX, windowY;
   std::int16_t windowWidth, windowHeight;
   JImage16 *windowImage, *recoloredImage, *outputImage;
@@ -72,7 +80,8 @@ class RE_CorrectBase {
   std::int16_t Take_Window(JImage16 *window);
   // A debug or log file: "<TmpDirName>/<picture>-<rest>" or, for a picture
   // without a name, "<TmpDirName>/<rest>"; empty when no folder is set.
-  std::string Debug_Path(const std::string &rest) const;
+  std::string Debug_Path(const std::string &rest) const { return Debug_Path(rest, pictureName); }
+  std::string Debug_Path(const std::string &rest, const char *name) const;
   // "<stem>_<region name>_defect_<number>.tif" for a stage's image.
   std::string Stage_Path(const char *stem) const;
   bool Debugging() const;

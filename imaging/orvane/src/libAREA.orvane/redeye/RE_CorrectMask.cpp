@@ -8,7 +8,6 @@
 #include "RE_Candidate.h"
 #include "RE_CorrectBase.h"
 #include "RE_DefectRegion.h"
-#include "RE_IrisLimit.h"
 #include "RE_Parameters.h"
 #include "RE_Round.h"
 #include "RE_YHS.h"
@@ -42,14 +41,15 @@ std::int16_t RE_CorrectBase::Make_Defect_Mask() {
   const RE_Parameters &set = *parameters;
   const double reach = set.CorrectionSizeRatio * set.SizeToPupil * region->interEyeDistance;
   const std::int32_t x1 = list.At(1, 1), y1 = list.At(2, 1);
-  const std::int32_t trim =
-      (set.Iris_mode != 0 && irisPair != nullptr) ? irisPair->Current_Trim_Class() : RE_IrisLimit::kNoLimit;
+  // Classes below the iris limit set none; the circles are in window
+  // coordinates since Locate_Defect.
+  const std::int32_t trim = set.Iris_mode != 0 ? irisPair.Current_Trim_Class() : IrisPair::kNoLimit;
+  const bool limited = trim == IrisPair::kLimitToIris || trim == IrisPair::kLimitToPupil;
+  const Circle limit = trim == IrisPair::kLimitToIris ? irisPair.Current_Iris() : irisPair.Current_Pupil();
   auto allowed = [&](std::int32_t x, std::int32_t y) {
     const double dx = x - x1, dy = y - y1;
     if (std::sqrt(dx * dx + dy * dy) > reach) return false;
-    if (trim == RE_IrisLimit::kLimitToIris) return irisPair->Classify_Current_Iris(x, y) >= 0;
-    if (trim == RE_IrisLimit::kLimitToPupil) return irisPair->Classify_Current_Pupil(x, y) >= 0;
-    return true;
+    return !limited || limit.Classify_Point(x, y) >= 0;
   };
 
   const std::int16_t method = set.Corr_centroidMethod;

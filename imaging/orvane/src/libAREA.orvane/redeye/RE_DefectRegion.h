@@ -3,6 +3,10 @@
 // and scale of its face for growing, and the names its debug files carry.
 // The caller fills it from the region and its face and keeps it alive while
 // the corrector uses it.
+//
+// Temporary: this record stands in for the skin-region record and its face,
+// which are not in this tree yet. When they are, the corrector binds the
+// skin region itself and this record goes away.
 #pragma once
 
 #include <cstdint>
@@ -16,4 +20,6 @@ struct RE_DefectRegion {
   double faceYhs[3] = {0.0, 0.0, 0.0};
   // Scale that brings the face to the aim eye distance.
   double prescale = 1.0;
+  // The winning eye pair's score, reported in the correction summary.
+  double score = 0.0;
 };

@@ -7,6 +7,8 @@
 #include "JImage.h"
 
 class RE_Parameters;
+template <class T>
+class RE_Correct;
 
 // Marks that show the red-eye correction on the corrected picture itself:
 // rectangles around defects and the fitted iris and pupil rings, coloured
@@ -24,6 +26,13 @@ std::int32_t Mark_Mode(const RE_Parameters &parameters);
 template <class T>
 void Draw_Rectangle(JImage<T> &picture, std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h,
                     std::int32_t t, std::int16_t R, std::int16_t G, std::int16_t B);
+
+// Marks a corrected eye pair: mode 1 a cross at each candidate's centre on
+// its corrector's picture, half-length and thickness both t; mode 2 one
+// rectangle on the first's picture around both windows; any other mode nothing.
+template <class T>
+void Mark_Defect_Pair(RE_Correct<T> &first, RE_Correct<T> &second, std::int32_t mode, std::int16_t t, std::int16_t R,
+                      std::int16_t G, std::int16_t B);
 
 // Paints the pixels strictly between the circle grown and shrunk by hw; the
 // circle is in 0-based picture coordinates. Invalid circles are not drawn.

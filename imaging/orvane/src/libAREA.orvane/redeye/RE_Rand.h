@@ -1,6 +1,7 @@
 // The red-eye engine's own process-wide pseudo-random generator with the
 // classic contract: values 0..32767, one sequence for the whole process,
-// started once and never reseeded. The runtimes of the two builds disagree
+// started once and never reseeded. The corrector's grain and the colours
+// of the label debug images both draw from it. The runtimes of the two builds disagree
 // on range and sequence, so the engine keeps its own to give the same grain
 // on the host and in the DLL.
 #pragma once

@@ -140,13 +140,19 @@ TEST(IrisCircleColorTest, ColoursByTrimClass) {
   EXPECT_EQ(Iris_Circle_Color(30, 0).r, 4095);
 }
 
-TEST(DrawIrisCirclesTest, PupilRingsOnlyFromTwoOn) {
-  RE_Parameters parameters;
+// Two eyes at 0-based (20, 20) and (60, 20), iris radius 10, pupil 4.
+IrisPair twoEyes() {
   IrisPair pair;
   pair.eye1.iris = Circle::From_Center(20, 20, 10);
   pair.eye1.pupil = Circle::From_Center(20, 20, 4);
   pair.eye2.iris = Circle::From_Center(60, 20, 10);
   pair.eye2.pupil = Circle::From_Center(60, 20, 4);
+  return pair;
+}
+
+TEST(DrawIrisCirclesTest, PupilRingsOnlyFromTwoOn) {
+  RE_Parameters parameters;
+  IrisPair pair = twoEyes();
   pair.trimClass2 = IrisPair::kLimitToIris;
   parameters.Iris_drawCircles = 1;
   auto image = grey<std::uint8_t>(80, 40, 0);
@@ -160,6 +166,39 @@ TEST(DrawIrisCirclesTest, PupilRingsOnlyFromTwoOn) {
   EXPECT_EQ(image->at(25, 21, 1), 200);
   EXPECT_EQ(image->at(65, 21, 2), 200);  // second pupil ring yellow
   EXPECT_EQ(image->at(65, 21, 1), 200);
+}
+
+TEST(DrawIrisCirclesTest, SixteenBitRingsColouredByEachEyesTrimClass) {
+  // 16-bit data: colours scaled by 16.
+  struct Case {
+    std::int32_t trim;
+    RE_MarkColor iris, pupil;
+  } cases[] = {
+      {IrisPair::kNoLimit, {3200, 160, 160}, {3200, 160, 160}},
+      {IrisPair::kLimitToIris, {160, 3200, 160}, {3200, 3200, 160}},
+      {IrisPair::kLimitToPupil, {3200, 3200, 160}, {160, 3200, 160}},
+      {IrisPair::kSkipEye, {3200, 3200, 160}, {3200, 160, 160}},
+  };
+  for (const Case &c : cases) {
+    RE_Parameters parameters;
+    parameters.Iris_dataRange = 4095;
+    parameters.Iris_drawCircles = 2;
+    IrisPair pair = twoEyes();
+    pair.trimClass2 = c.trim;
+    auto image = grey<std::int16_t>(80, 40, 0);
+    Draw_Iris_Circles(*image, parameters, pair);
+    // 0-based (70, 20) on the second iris ring, (64, 20) on its pupil ring.
+    const RE_MarkColor expected[] = {c.iris, c.pupil};
+    const int columns[] = {71, 65};
+    for (int k = 0; k < 2; ++k) {
+      EXPECT_EQ(image->at(columns[k], 21, 1), expected[k].r) << c.trim << " " << k;
+      EXPECT_EQ(image->at(columns[k], 21, 2), expected[k].g) << c.trim << " " << k;
+      EXPECT_EQ(image->at(columns[k], 21, 3), expected[k].b) << c.trim << " " << k;
+    }
+    EXPECT_EQ(image->at(31, 21, 1), 3200);  // the first eye (class 0) stays red
+    EXPECT_EQ(image->at(31, 21, 2), 160);
+    EXPECT_EQ(image->at(61, 21, 1), 0);  // centre untouched
+  }
 }
 
 TEST(MarkModeTest, FromForceMarkAndDebug) {

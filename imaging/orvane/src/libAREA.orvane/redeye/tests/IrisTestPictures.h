@@ -31,14 +31,22 @@ inline IemTPlane<std::int16_t> rimPlane(std::int32_t rows, std::int32_t cols, do
   return plane;
 }
 
+// Colours of skin, iris and pupil at 8 bits.
+struct EyeColours {
+  double skin[3], iris[3], pupil[3];
+};
+inline constexpr EyeColours kDarkEye{{200, 150, 130}, {90, 110, 60}, {25, 20, 20}};
+// A flash photograph's red pupil.
+inline constexpr EyeColours kRedEye{{200, 150, 130}, {90, 110, 60}, {190, 40, 40}};
+
 // A three-plane picture of skin around an eye at 0-based (cx, cy): a
-// dark pupil of radius pupil inside a coloured iris of radius iris, both
-// antialiased over one pixel so the edges are smooth. maxValue 255.
+// pupil of radius pupil inside an iris of radius iris, both antialiased
+// over one pixel so the edges are smooth. maxValue 255 * scale.
 template <class T>
 std::unique_ptr<JImage<T>> eyePicture(std::int32_t width, std::int32_t height, double cx, double cy, double pupil,
-                                      double iris, std::int32_t scale = 1) {
+                                      double iris, std::int32_t scale = 1, const EyeColours &colours = kDarkEye) {
   std::unique_ptr<JImage<T>> image(JImage<T>::create("eye", width, height, 3, 255 * scale));
-  const double skin[3] = {200, 150, 130}, irisColour[3] = {90, 110, 60}, pupilColour[3] = {25, 20, 20};
+  const double *skin = colours.skin, *irisColour = colours.iris, *pupilColour = colours.pupil;
   for (std::int32_t y = 0; y < height; ++y)
     for (std::int32_t x = 0; x < width; ++x) {
       const double d = std::hypot(x - cx, y - cy);
@@ -54,8 +62,9 @@ std::unique_ptr<JImage<T>> eyePicture(std::int32_t width, std::int32_t height, d
 
 // Paints a second eye into the picture.
 template <class T>
-void addEye(JImage<T> &image, double cx, double cy, double pupil, double iris, std::int32_t scale = 1) {
-  std::unique_ptr<JImage<T>> eye = eyePicture<T>(image.width, image.height, cx, cy, pupil, iris, scale);
+void addEye(JImage<T> &image, double cx, double cy, double pupil, double iris, std::int32_t scale = 1,
+            const EyeColours &colours = kDarkEye) {
+  std::unique_ptr<JImage<T>> eye = eyePicture<T>(image.width, image.height, cx, cy, pupil, iris, scale, colours);
   for (std::int32_t y = 1; y <= image.height; ++y)
     for (std::int32_t x = 1; x <= image.width; ++x)
       if (std::hypot(x - 1 - cx, y - 1 - cy) <= iris + 1.5)

@@ -1,5 +1,6 @@
 #include "IemTImage.h"
 #include "JImage.h"
+#include "RE_Rand.h"
 #include "RE_RowTable.h"
 
 #include <gtest/gtest.h>
@@ -95,16 +96,18 @@ TEST(JImageLabelsTest, MapThroughRowClampsToTheTable) {
 }
 
 TEST(JImageLabelsTest, PseudoColourGivesEachValueOneColour) {
-  std::srand(7);
   auto labels = filled<std::int16_t>(3, 1, 1, {1, 2, 1}, 2);
+  std::uint32_t state = RE_Rand::State();
   std::unique_ptr<JImage8> colours(labels->pseudoColor());
   ASSERT_TRUE(colours);
   EXPECT_EQ(colours->planes, 3);
   for (int p = 1; p <= 3; ++p) EXPECT_EQ(colours->at(1, 1, p), colours->at(3, 1, p));
-  // The colours are the generator's draws for 0, 1, 2 in that order.
-  std::srand(7);
+  // The colours are the engine generator's draws for 0, 1, 2 in that order,
+  // and nothing else drew from it meanwhile.
   std::vector<int> draws;
-  for (int i = 0; i < 9; ++i) draws.push_back(static_cast<int>(std::rand() * 0.007782219916379284) & 0xFF);
+  for (int i = 0; i < 9; ++i, state = RE_Rand::Step(state))
+    draws.push_back(static_cast<int>(RE_Rand::Value(state) * 0.007782219916379284) & 0xFF);
+  EXPECT_EQ(RE_Rand::State(), state);
   for (int p = 1; p <= 3; ++p) {
     EXPECT_EQ(colours->at(1, 1, p), draws[3 + p - 1]);
     EXPECT_EQ(colours->at(2, 1, p), draws[6 + p - 1]);

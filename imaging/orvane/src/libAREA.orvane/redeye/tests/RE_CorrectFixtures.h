@@ -45,4 +45,15 @@ inline std::unique_ptr<RE_Parameters> correctionParameters() {
 
 inline RE_YHS yhsOf(double r, double g, double b) { return RGB_To_YHS(r, g, b, 255); }
 
+// The defect's colour in the candidate and the face's skin colour in the
+// region, as the detector would have measured them.
+inline void setColours(RE_Candidate &candidate, RE_DefectRegion &region, const RE_YHS &defect, const RE_YHS &skin) {
+  candidate.yhs[0] = defect.Y;
+  candidate.yhs[1] = defect.H;
+  candidate.yhs[2] = defect.S;
+  region.faceYhs[0] = skin.Y;
+  region.faceYhs[1] = skin.H;
+  region.faceYhs[2] = skin.S;
+}
+
 }  // namespace re_correct_fixtures

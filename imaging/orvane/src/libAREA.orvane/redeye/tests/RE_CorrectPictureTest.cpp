@@ -29,16 +29,9 @@ TEST(RE_CorrectPictureTest, RedPupilLosesItsRedKeepsItsGlintAndNothingElseChange
   RE_Candidate candidate;
   candidate.detectionImageSize[0] = candidate.detectionImageSize[1] = 60;
   candidate.seed[0] = candidate.seed[1] = 30;
-  const RE_YHS red = yhsOf(180, 30, 30);
-  candidate.yhs[0] = red.Y;
-  candidate.yhs[1] = red.H;
-  candidate.yhs[2] = red.S;
   RE_DefectRegion region;
   region.interEyeDistance = 20;
-  const RE_YHS skin = yhsOf(200, 150, 120);
-  region.faceYhs[0] = skin.Y;
-  region.faceYhs[1] = skin.H;
-  region.faceYhs[2] = skin.S;
+  setColours(candidate, region, yhsOf(180, 30, 30), yhsOf(200, 150, 120));
 
   RE_Correct<std::uint8_t> corrector;
   corrector.Set_Defect(picture.get(), &candidate, &region, set.get());
