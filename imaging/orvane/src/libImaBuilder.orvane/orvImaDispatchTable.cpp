@@ -1,11 +1,17 @@
 #include "orvImaDispatchTable.h"
 
+#include "BlemishAggregate.h"
+#include "DateAggregate.h"
+#include "DustAggregate.h"
 #include "OrvArfOperand.h"
 #include "OrvAseaOperand.h"
 #include "OrvAstOperand.h"
 #include "OrvAdaptSharpOperand.h"
 #include "OrvBBASOperand.h"
+#include "OrvBlemishOperand.h"
 #include "OrvCitrasOperand.h"
+#include "OrvDateOperand.h"
+#include "OrvDustOperand.h"
 #include "OrvDyefadeOperand.h"
 #include "OrvFalloffOperand.h"
 #include "OrvJpegDeblockOperand.h"
@@ -26,10 +32,16 @@
 #include "OrvNeutralGammaAdjustOperand.h"
 #include "OrvNoiseFilteringOperand.h"
 #include "OrvPfdOperand.h"
+#include "OrvRedEyeOperand.h"
+#include "OrvScratchOperand.h"
 #include "OrvShastaOperand.h"
+#include "RedEyeAggregate.h"
+#include "ScratchAggregate.h"
 #include "orvCreateAggregate.h"
+#include "orvCreateDefectAggregates.h"
 #include "orvCreateConvolutionAggregate.h"
 #include "orvCreateMatrixAggregate.h"
+#include "orvImaRedEyeBlurKernel.h"
 
 namespace orv_ima_dispatch_table {
 
@@ -69,6 +81,29 @@ constexpr char kNotNeutralGamma[] = "Can't get neutral gamma adjust operand poin
 constexpr char kNeutralGamma[] = "OrvImaNeutralGammaAdjustAggregate";
 constexpr char kNotNoiseFiltering[] = "Can't get noise filtering operand pointer";
 constexpr char kNoiseFiltering[] = "OrvImaNoiseFilteringAggregate";
+// One aggregate per record of a defect operand; 102 `NotMine` for an
+// operand of another class.
+template <class Operand, class Aggregate, const char *NotMine, const char *Name>
+OrvErrorPtr makeDefects(const DroskSmartPtr<OrvOperand> &operand, std::vector<DroskSmartPtr<ImaTransform>> &made) {
+  return orvCreateDefectAggregates<Operand, Aggregate>(operand, made, NotMine, Name);
+}
+
+// Red eyes also get the builder's smoothing of the corrected borders.
+void smoothRedEyeBorders(RedEyeAggregate &aggregate) { aggregate.setBlurKernel(orvImaRedEyeBlurKernel()); }
+
+OrvErrorPtr makeRedEyes(const DroskSmartPtr<OrvOperand> &operand, std::vector<DroskSmartPtr<ImaTransform>> &made) {
+  return orvCreateDefectAggregates<OrvRedEyeOperand, RedEyeAggregate>(operand, made, "Can't cast redeye operand pointer",
+                                                                       "RedEyeAggregate", smoothRedEyeBorders);
+}
+
+constexpr char kNotBlemish[] = "Can't cast blemish operand pointer";
+constexpr char kBlemish[] = "BlemishAggregate";
+constexpr char kNotDate[] = "Can't cast date operand pointer";
+constexpr char kDate[] = "DateAggregate";
+constexpr char kNotDust[] = "Can't cast dust operand pointer";
+constexpr char kDust[] = "DustAggregate";
+constexpr char kNotScratch[] = "Can't cast scratch operand pointer";
+constexpr char kScratch[] = "ScratchAggregate";
 constexpr char kDeRender[] = "OrvImaDeRenderAggregate";
 constexpr char kProfile[] = "OrvImaProfileAggregate";
 constexpr char kReRender[] = "OrvImaReRenderAggregate";
@@ -98,11 +133,11 @@ constexpr OrvImaDispatchEntry kEntries[] = {
     orvImaSingle(820, makeAggregate<OrvReRenderOperand, OrvImaReRenderAggregate, nullptr, kReRender>),
     orvImaSingle(821, OrvPfdOperand::createAggregate),
     orvImaSingle(822, OrvBBASOperand::createAggregate),
-    orvImaDefect(824, nullptr),   // BlemishAggregate per record
-    orvImaDefect(825, nullptr),   // DateAggregate per record
-    orvImaDefect(826, nullptr),   // DustAggregate per record
-    orvImaDefect(827, nullptr),   // RedEyeAggregate per record, with the smoothing kernel
-    orvImaDefect(828, nullptr),   // ScratchAggregate per record
+    orvImaDefect(824, makeDefects<OrvBlemishOperand, BlemishAggregate, kNotBlemish, kBlemish>),
+    orvImaDefect(825, makeDefects<OrvDateOperand, DateAggregate, kNotDate, kDate>),
+    orvImaDefect(826, makeDefects<OrvDustOperand, DustAggregate, kNotDust, kDust>),
+    orvImaDefect(827, makeRedEyes),
+    orvImaDefect(828, makeDefects<OrvScratchOperand, ScratchAggregate, kNotScratch, kScratch>),
     orvImaSingle(829, nullptr),   // OrvImaAreaAggregate
     orvImaSingle(830, makeAggregate<OrvBlackPrintingOperand, OrvImaBlackPrintingAggregate, kNotBlackPrinting, kBlackPrinting>),
     orvImaSingle(831, makeAggregate<OrvGainOffsetOperand, OrvImaGainOffsetAggregate, kNotGainOffset, kGainOffset>),

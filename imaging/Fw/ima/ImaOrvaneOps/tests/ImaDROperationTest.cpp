@@ -1,6 +1,8 @@
 // The defect-removal operations: registry entries and defaults, the set-up's
 // refusals with their texts, rectangles to pixels, the size rule of a
-// detection reused on another rendering, and a render without regions.
+// detection reused on another rendering, a render without regions, a
+// detection handed on from "outparams" to "inparams" of another operation,
+// and the red-eye smoothing of the corrected borders.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -8,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "DRtestPictures.h"
 #include "ImaBlemishRemovalOperation.h"
 #include "ImaColorSpaceFamily.h"
 #include "ImaDateRemovalOperation.h"
@@ -16,11 +19,14 @@
 #include "ImaImageSource.h"
 #include "ImaPairCopyOp.h"
 #include "ImaRedeyeRemovalOperation.h"
+#include "ImaSimpleRenderedItem.h"
 #include "ImaScratchRemovalOperation.h"
 #include "ImaTransformFactoryEntry.h"
 #include "ImaUnits.h"
 #include "ImaXyCoordSpace.h"
+#include "TscGeneralKernel.h"
 #include "getAttributeValue.h"
+#include "setAttributeValue.h"
 #include "imaRenderToBuffer.h"
 
 namespace ima_d_r_operation_test {
@@ -210,6 +216,135 @@ TEST(ImaDRparamsList, CorrectionSizeMustBeAWholeFactor) {
       EXPECT_TRUE(has(error.getMessage(), "Size of DR detection and correction images must be related by an integer factor"));
     }
   }
+}
+
+// ---- detections handed on, and the red-eye smoothing ----
+
+Buffer pictureOf(const DRtestImage &image) {
+  Buffer buffer(new ImaRectBuffer(image.width, image.height, 3, PixelInterleaved, ImaDataType(ImaDataType::Short)));
+  std::memcpy(buffer->data(), image.samples.data(), image.samples.size() * sizeof(std::uint16_t));
+  return buffer;
+}
+
+std::int32_t sampleAt(const Buffer &buffer, std::int32_t x, std::int32_t y, std::int32_t band) {
+  const auto *samples = reinterpret_cast<const std::int16_t *>(buffer->data());
+  return samples[(static_cast<std::size_t>(y) * buffer->getRect().width + x) * 3 + band];
+}
+
+ConstDroskSmartPtr<ImaColorSpace> twelveBits() { return ConstDroskSmartPtr<ImaColorSpace>(new ImaRGBColorSpace(0, 4095)); }
+
+// A red-eye operation over the picture that takes any colour space; with
+// `eyes` it looks for red eyes in the face's band of eyes.
+DroskSmartPtr<ImaTransform> redEyes(const Buffer &picture, bool eyes) {
+  const DroskSmartPtr<ImaTransform> op(new ImaRedeyeRemovalOperation(sourceOf(picture, twelveBits())));
+  setAttributeValue<bool>(op.get(), "restrictedColor", false);
+  if (eyes) dynamic_cast<ImaDROperation &>(*op).addRect(IMA_UNIT_NORMALIZED, 0, 20.0 / 120, 1, 80.0 / 120);
+  return op;
+}
+
+Buffer renderOf(const DroskSmartPtr<ImaTransform> &op) {
+  Buffer result;
+  imaRenderToBuffer(result, op, Buffer(), 0, 1, 0, DroskSmartPtr<ImaRenderContext>());
+  return result;
+}
+
+ImaDRparamsList detectionOf(const DroskSmartPtr<ImaTransform> &op) {
+  auto *out = dynamic_cast<ImaSimpleOutputCP<ImaDRparamsList> *>(op->getOutputCP(op->findOutputIndex("outparams")));
+  op->ensureSetUp();
+  if (out == nullptr || out->typedStreamData == nullptr) throw ImaError(3, "no detection to read", "test", __LINE__);
+  const DroskSmartPtr<ImaSimpleRenderedItem<ImaDRparamsList>> item = out->typedStreamData->getValueItem(nullptr);
+  if (item.isNull()) throw ImaError(3, "no detection computed", "test", __LINE__);
+  return item->value;
+}
+
+void handOn(const DroskSmartPtr<ImaTransform> &from, const DroskSmartPtr<ImaTransform> &to) {
+  to->getInputCP(to->findInputIndex("inparams"))->connect(from->getOutputCP(from->findOutputIndex("outparams")));
+}
+
+TEST(ImaDROperation, ADetectionOnOneImageRepairsAnImageTwiceItsSize) {
+  const DRtestImage small = DRtestPictures::face(true);
+  const Buffer big = pictureOf(DRtestPictures::scaled(small, 2, 1));
+  const DroskSmartPtr<ImaTransform> detecting = redEyes(pictureOf(small), true);
+  // No regions of its own: it repairs with what the other one found.
+  const DroskSmartPtr<ImaTransform> repairing = redEyes(big, false);
+  handOn(detecting, repairing);
+  const Buffer repaired = renderOf(repairing);
+  ASSERT_FALSE(repaired.isNull());
+  using DRtestPictures::kEyeY;
+  for (const std::int32_t eyeX : {DRtestPictures::kLeftEyeX, DRtestPictures::kRightEyeX})
+    EXPECT_LT(sampleAt(repaired, 2 * eyeX, 2 * kEyeY, 0), DRtestPictures::kPupil[0]) << eyeX;
+  // Skin far from the eyes is left alone.
+  for (std::int32_t b = 0; b < 3; ++b) {
+    EXPECT_EQ(sampleAt(repaired, 4, 4, b), sampleAt(big, 4, 4, b));
+    EXPECT_EQ(sampleAt(repaired, 300, 230, b), sampleAt(big, 300, 230, b));
+  }
+  // Without the detection the same operation finds nothing to repair.
+  EXPECT_EQ(std::memcmp(renderOf(redEyes(big, false))->data(), big->data(), 320 * 240 * 3 * 2), 0);
+}
+
+TEST(ImaDROperation, AnImageOfNoWholeFactorCannotTakeTheDetection) {
+  const DRtestImage small = DRtestPictures::face(true);
+  const DroskSmartPtr<ImaTransform> detecting = redEyes(pictureOf(small), true);
+  const DroskSmartPtr<ImaTransform> repairing = redEyes(pictureOf(DRtestPictures::scaled(small, 3, 2)), false);
+  handOn(detecting, repairing);
+  try {
+    renderOf(repairing);
+    ADD_FAILURE() << "a 1.5 times larger image was repaired";
+  } catch (const DroskError &error) {
+    EXPECT_TRUE(has(error.getMessage(), "Size of DR detection and correction images must be related by an integer factor"))
+        << error.getMessage();
+  }
+}
+
+TEST(ImaDROperation, WithInparamsConnectedOutparamsRepeatTheIncomingList) {
+  const Buffer face = pictureOf(DRtestPictures::face(true));
+  const DroskSmartPtr<ImaTransform> first = redEyes(face, true);
+  // Its own regions are ignored once a detection comes in.
+  const DroskSmartPtr<ImaTransform> second = redEyes(face, true);
+  dynamic_cast<ImaDROperation &>(*second).addRect(IMA_UNIT_NORMALIZED, 0, 0, 0.5, 0.5);
+  handOn(first, second);
+  const ImaDRparamsList detected = detectionOf(first);
+  ASSERT_EQ(detected.contexts.size(), 1u);
+  EXPECT_FALSE(detected.contexts[0].isNull());
+  EXPECT_EQ(detected.width, 160);
+  EXPECT_EQ(detected.height, 120);
+  EXPECT_EQ(detected.functionType, 1);
+  const ImaDRparamsList repeated = detectionOf(second);
+  ASSERT_EQ(repeated.contexts.size(), 1u);
+  EXPECT_EQ(repeated.contexts[0].get(), detected.contexts[0].get());
+  EXPECT_EQ(repeated.width, detected.width);
+  EXPECT_EQ(repeated.height, detected.height);
+  EXPECT_EQ(repeated.functionType, detected.functionType);
+}
+
+TEST(ImaDROperation, RedEyeSmoothingTouchesOnlyTheCorrectedBorders) {
+  const Buffer face = pictureOf(DRtestPictures::face(true));
+  const Buffer plain = renderOf(redEyes(face, true));
+  ASSERT_NE(std::memcmp(plain->data(), face->data(), 160 * 120 * 3 * 2), 0);
+  // The initial 1 x 1 kernel sees a defect or none in every window.
+  const DroskSmartPtr<ImaTransform> unit = redEyes(face, true);
+  setAttributeValue<bool>(unit.get(), "blur", true);
+  EXPECT_EQ(std::memcmp(renderOf(unit)->data(), plain->data(), 160 * 120 * 3 * 2), 0);
+  // A 3 x 3 box changes the pixels next to a corrected border, and only those.
+  const double ninths[9] = {1.0 / 9, 1.0 / 9, 1.0 / 9, 1.0 / 9, 1.0 / 9, 1.0 / 9, 1.0 / 9, 1.0 / 9, 1.0 / 9};
+  const DroskSmartPtr<ImaTransform> box = redEyes(face, true);
+  setAttributeValue<bool>(box.get(), "blur", true);
+  setAttributeValue<ConstDroskSmartPtr<TscKernel>>(box.get(), "kernel",
+                                                   ConstDroskSmartPtr<TscKernel>(new TscGeneralKernel(3, 3, ninths)));
+  const Buffer smoothed = renderOf(box);
+  std::int32_t changed = 0;
+  for (std::int32_t y = 1; y < 119; ++y)
+    for (std::int32_t x = 1; x < 159; ++x) {
+      bool differs = false;
+      for (std::int32_t b = 0; b < 3; ++b) differs = differs || sampleAt(smoothed, x, y, b) != sampleAt(plain, x, y, b);
+      if (!differs) continue;
+      ++changed;
+      std::int32_t pupils = 0;
+      for (std::int32_t dy = -1; dy <= 1; ++dy)
+        for (std::int32_t dx = -1; dx <= 1; ++dx) pupils += DRtestPictures::inAnyPupil(x + dx, y + dy) ? 1 : 0;
+      EXPECT_TRUE(pupils != 0 && pupils != 9) << x << "," << y;
+    }
+  EXPECT_GT(changed, 0);
 }
 
 }  // namespace ima_d_r_operation_test

@@ -441,7 +441,7 @@ TEST(OrvImaBuilder, CodesItDoesNotKnowAreRefused) {
 
 TEST(OrvImaBuilder, CodesWithoutTheirAggregateInThisBuildAreRefused) {
   // The shipped table: these aggregates are not built yet.
-  for (std::int32_t code : {824, 825, 826, 827, 828, 829}) {
+  for (std::int32_t code : {829}) {
     SCOPED_TRACE(code);
     const OrvErrorPtr error = refusal({plus(1, code)}, orvImaDispatchTable);
     EXPECT_EQ(error->getCode(), 102u);
