@@ -1,0 +1,3 @@
+#include "ImaImageSinkOp.h"
+
+ImaImageSinkOp::~ImaImageSinkOp() = default;
