@@ -63,6 +63,13 @@ OrvErrorPtr loadDpi(const std::string &folder, const std::string &name, const Or
                 __LINE__);
   if (dpi->areaParamPath.empty() || (dpi->areaParamPath[0] != '/' && dpi->areaParamPath[0] != '\\'))
     dpi->areaParamPath = folder + "\\" + dpi->areaParamPath;
+  // Checked before the set is initialised: a file that makes templates
+  // would write them into its template folder while loading.
+  if (!first) {
+    RE_Parameters probe;
+    if (probe.readParameterFile(dpi->areaParamPath.c_str(), folder.c_str()) == nullptr && probe.MakeTemplates != -1)
+      return fail(8, kInitialize, "MakeTemplates parameter MUST be -1, meaning don't use template images", __LINE__);
+  }
   const char *error =
       !first ? dpi->reParameters.Initialize(dpi->areaParamPath.c_str(), 1, folder.c_str())
              : dpi->reParameters.InitializeSharing(dpi->areaParamPath.c_str(), &first->reParameters, folder.c_str());

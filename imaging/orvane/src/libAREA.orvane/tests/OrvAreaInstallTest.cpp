@@ -14,7 +14,14 @@ namespace orv_area_install_test {
 
 using orv_area_testing::OrvAreaFixture;
 
-class OrvAreaInstall : public OrvAreaFixture {};
+class OrvAreaInstall : public OrvAreaFixture {
+ public:
+  // The failure cases write their folders through these.
+  using OrvAreaFixture::areaFile;
+  using OrvAreaFixture::install;
+  using OrvAreaFixture::mapping;
+  using OrvAreaFixture::redEye;
+};
 
 TEST_F(OrvAreaInstall, ReadsEveryKeyAndKeepsDefaultsOfTheRest) {
   const auto path = install("a.dpi",
@@ -92,7 +99,7 @@ TEST_F(OrvAreaInstall, FailuresStopWithTheirText) {
       {"mapped key missing",
        [](OrvAreaInstall &t) {
          t.areaFile("a.dpi", "area-default");
-         t.mapping("productCode 3 missing\nany area-default\n");
+         t.mapping("3 missing\nany area-default\n");
        },
        "Can't find key missing in AREA parameter mapping file"},
       {"wrong mapping key",
@@ -103,7 +110,7 @@ TEST_F(OrvAreaInstall, FailuresStopWithTheirText) {
        "AREA's parameter mapping DPI has an incorrect key (it's not 'area.map')."},
       {"templates made",
        [](OrvAreaInstall &t) {
-         t.redEye("re.txt", "MakeTemplates 0");
+         t.redEye("re.txt", "MakeTemplates 1");
          t.areaFile("a.dpi", "area-default");
          t.mapping();
        },
@@ -117,6 +124,7 @@ TEST_F(OrvAreaInstall, FailuresStopWithTheirText) {
     EXPECT_EQ(messageOf(OrvAreaCapabilityImpl::initialize()),
               "Function: OrvAreaCapabiltyImpl::initialize: " + c.message)
         << c.name;
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "install" / "dataPathItems" / "area" / "bins")) << c.name;
     OrvAreaCapabilityImpl::clearDpis();
     OrvSceneOfOrderFixture::TearDown();
   }
