@@ -13,7 +13,6 @@
 
 #include "OrvAdaptSharpOperand.h"
 #include "OrvArfOperand.h"
-#include "OrvAreaOperand.h"
 #include "OrvAstOperand.h"
 #include "OrvBlackPrintingOperand.h"
 #include "OrvCitrasOperand.h"
@@ -149,15 +148,6 @@ std::vector<Sample> samples() {
          filter.passes[1].minBlurring = 8.5;
          return new OrvArfOperand(3, kTone, &filter);
        }},
-      {"area", 829, 935,
-       [] {
-         std::vector<OrvAreaDefect> corrections(2);
-         corrections[0].shortValues[3] = 4;
-         corrections[1].doubleValues[19] = 1.25;
-         corrections[1].value = 77;
-         return new OrvAreaOperand(OrvObjectPtr(), corrections, false, nullptr, 640, 480, "params.dpi", "dir",
-                                   "areaKey", "not carried");
-       }},
       {"shasta", 3001, 945,
        [] {
          OrvShastaParams params;
@@ -230,22 +220,7 @@ TEST(OrvNamedOperand, JpegDeblockingTagsCarryOnlyTheDecision) {
   EXPECT_EQ(typed.bDoDeblocking, 1);
 }
 
-TEST(OrvNamedOperand, AreaPathsComeBackUnderTheirOwnTagsAndBlanksKeepTheirDefaults) {
-  OrvAreaOperand operand(OrvObjectPtr(), {}, true, nullptr, 10, 20, "params.dpi", "folder", "key", "extra");
-  const Bytes bytes = packed(operand);
-  OrvAreaOperand back;
-  ASSERT_EQ(back.unpackFromBytes(bytes.data(), static_cast<std::int32_t>(bytes.size())), 0);
-  EXPECT_EQ(back.parameterFilePath, "params.dpi");
-  EXPECT_EQ(back.key, "key");
-  EXPECT_EQ(back.dpiDirectoryPath, "folder");
-  EXPECT_EQ(back.extraText, "");
-
-  // The blank that the pack's reader makes.
-  OrvAreaOperand blank;
-  EXPECT_EQ(blank.detectWidth, -1);
-  EXPECT_EQ(blank.detectHeight, -1);
-  EXPECT_EQ(blank.exportDetection, 1);
-
+TEST(OrvNamedOperand, AdaptSharpNoiseTableComesBackAsItsOwn) {
   // The adaptive-sharpening operand's noise table read back is its own.
   const double table[] = {1, 2};
   const double vector[] = {3};

@@ -8,7 +8,6 @@
 
 #include "OrvAdaptSharpOperand.h"
 #include "OrvArfOperand.h"
-#include "OrvAreaOperand.h"
 #include "OrvAstOperand.h"
 #include "OrvBlackPrintingOperand.h"
 #include "OrvCitrasOperand.h"
@@ -158,7 +157,7 @@ TEST(OrvParameterPack, EveryGroupCodeRebuildsItsClass) {
            new OrvCitrasOperand(2, tone), new OrvProfileOperand(), new OrvDyefadeOperand(),
            new OrvGainOffsetOperand(), new OrvNoiseFilteringOperand(), new OrvNeutralGammaAdjustOperand(),
            new OrvBlackPrintingOperand(), new OrvDeRenderOperand("in"), new OrvReRenderOperand("out"),
-           new OrvPfdOperand(2, tone), new OrvAdaptSharpOperand(), new OrvAreaOperand(), new OrvArfOperand(2, tone),
+           new OrvPfdOperand(2, tone), new OrvAdaptSharpOperand(), new OrvArfOperand(2, tone),
            new OrvShastaOperand()})
     named->addOperand(OrvOperandPtr(operand));
   body.addCapParamPack(tables);
@@ -179,7 +178,7 @@ TEST(OrvParameterPack, EveryGroupCodeRebuildsItsClass) {
   EXPECT_EQ(operandGroupCodes(*rebuilt), expected);
   ASSERT_TRUE(back.getNthCapabilityParameterPack(1, rebuilt) == orvNoError);
   EXPECT_EQ(operandGroupCodes(*rebuilt),
-            (std::vector<std::int32_t>{927, 928, 929, 930, 934, 938, 939, 940, 941, 942, 943, 944, 946, 931, 935, 937,
+            (std::vector<std::int32_t>{927, 928, 929, 930, 934, 938, 939, 940, 941, 942, 943, 944, 946, 931, 937,
                                        945}));
   EXPECT_EQ(packed(back), bytes);
 }
