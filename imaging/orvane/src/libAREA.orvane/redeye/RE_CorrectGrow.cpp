@@ -224,9 +224,9 @@ std::int16_t RE_CorrectBase::Grow_Defect() {
 
   if (Debugging()) {
     mask->writeTiff(Stage_Path("correction_grow_mask").c_str());
-    candidate->pixelList.Write_Text(Debug_Path(std::string("correction_defect_pixels_") + region->face.Region_Name() + "_" +
-                                               std::to_string(candidate->number) + ".lut")
-                                        .c_str());
+    const std::string list = std::string("correction_defect_pixels_") + region->face.Region_Name() + "_" +
+                             std::to_string(candidate->number) + ".lut";
+    candidate->pixelList.Write_Text(Debug_Path(list).c_str());
   }
   return 0;
 }
