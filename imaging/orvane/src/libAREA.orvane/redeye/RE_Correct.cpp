@@ -7,7 +7,7 @@
 #include "RE_Candidate.h"
 
 template <class T>
-void RE_Correct<T>::Set_Defect(JImage<T> *image, RE_Candidate *defect, const RE_DefectRegion *skin,
+void RE_Correct<T>::Set_Defect(JImage<T> *image, RE_Candidate *defect, const RE_SkinRegion *skin,
                                const RE_Parameters *set) {
   const bool usable = image != nullptr && image->isUsable();
   Bind(usable ? image->width : 0, usable ? image->height : 0, usable ? image->name : nullptr, defect, skin, set);

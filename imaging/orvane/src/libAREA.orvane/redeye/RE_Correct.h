@@ -23,7 +23,7 @@ class RE_Correct : public RE_CorrectBase {
 
   // Frees the previous defect's work images and binds the four; nothing is
   // copied, so all of them must outlive the corrector's use.
-  void Set_Defect(JImage<T> *image, RE_Candidate *defect, const RE_DefectRegion *skin, const RE_Parameters *set);
+  void Set_Defect(JImage<T> *image, RE_Candidate *defect, const RE_SkinRegion *skin, const RE_Parameters *set);
   // 0, or -1 when nothing usable is bound or the window cannot be cut.
   std::int16_t Locate_Defect();
   // Every sample of the corrected window into the picture, clipped to it

@@ -5,9 +5,9 @@
 #include <limits>
 
 #include "RE_Candidate.h"
-#include "RE_DefectRegion.h"
 #include "RE_Parameters.h"
 #include "RE_Round.h"
+#include "RE_SkinRegion.h"
 
 namespace RE_CorrectBase_file {
 
@@ -40,7 +40,7 @@ void RE_CorrectBase::Free_Images() {
 }
 
 void RE_CorrectBase::Bind(std::int32_t width, std::int32_t height, const char *name, RE_Candidate *defect,
-                          const RE_DefectRegion *skin, const RE_Parameters *set) {
+                          const RE_SkinRegion *skin, const RE_Parameters *set) {
   Free_Images();
   pictureWidth = width;
   pictureHeight = height;
@@ -100,7 +100,7 @@ std::string RE_CorrectBase::Debug_Path(const std::string &rest, const char *name
 }
 
 std::string RE_CorrectBase::Stage_Path(const char *stem) const {
-  return Debug_Path(std::string(stem) + "_" + (region->regionName != nullptr ? region->regionName : "") +
+  return Debug_Path(std::string(stem) + "_" + region->face.Region_Name() +
                     "_defect_" + std::to_string(candidate->number) + ".tif");
 }
 

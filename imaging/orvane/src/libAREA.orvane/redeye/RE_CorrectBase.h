@@ -14,7 +14,7 @@
 
 class RE_Candidate;
 class RE_Parameters;
-struct RE_DefectRegion;
+class RE_SkinRegion;
 
 class RE_CorrectBase {
  public:
@@ -59,7 +59,11 @@ class RE_CorrectBase {
 
   const RE_Parameters *parameters;
   RE_Candidate *candidate;
-  const RE_DefectRegion *region;
+  // The skin region the candidate was found in, with its face: the eye
+  // distance sizes the window and the correction, the face's skin colour
+  // and prescale steer the growing, its numbers and name go into the log
+  // and debug files. Not owned and only read.
+  const RE_SkinRegion *region;
   // Iris results of the pair the defect belongs to, filled by the user
   // before Locate_Defect (which moves the current eye's circles into the
   // window). A pair as constructed sets no limit.
@@ -71,7 +75,7 @@ class RE_CorrectBase {
 
  protected:
   void Bind(std::int32_t width, std::int32_t height, const char *name, RE_Candidate *defect,
-            const RE_DefectRegion *skin, const RE_Parameters *set);
+            const RE_SkinRegion *skin, const RE_Parameters *set);
   // The window's side and corner from the seed; false when nothing is
   // bound or the detection size is 0.
   bool Place_Window();

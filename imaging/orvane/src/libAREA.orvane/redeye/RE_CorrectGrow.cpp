@@ -8,9 +8,9 @@
 
 #include "RE_Candidate.h"
 #include "RE_CorrectBase.h"
-#include "RE_DefectRegion.h"
 #include "RE_Parameters.h"
 #include "RE_Round.h"
+#include "RE_SkinRegion.h"
 #include "RE_Trunc32.h"
 #include "RE_YHS.h"
 #include "TRD_RE_Grow.h"
@@ -20,10 +20,14 @@ namespace RE_CorrectGrow_file {
 
 constexpr double kPi = 3.14159265358979323846;
 
+std::int32_t saturate32(std::int64_t v) {
+  return static_cast<std::int32_t>(
+      std::clamp<std::int64_t>(v, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+}
+
 std::int32_t nearest32(double v) {
   if (!(v == v)) return 0;
-  return static_cast<std::int32_t>(std::clamp<std::int64_t>(RE_Round(v), std::numeric_limits<std::int32_t>::min(),
-                                                            std::numeric_limits<std::int32_t>::max()));
+  return saturate32(RE_Round(v));
 }
 
 // The text log of the growing; every write is dropped when it is closed.
@@ -51,7 +55,7 @@ class GrowLog {
 // A grower set up as the corrector grows: no ratio threshold, the face's
 // skin colour as reference. Null when its entries cannot be allocated.
 std::unique_ptr<TRD_RE_Grow> makeGrower(JImage16 *window, JImage8 *mask, std::int32_t capacity,
-                                        const RE_Parameters &set, const RE_DefectRegion &region) {
+                                        const RE_Parameters &set, const Face &face) {
   auto grower = std::make_unique<TRD_RE_Grow>();
   if (grower->Init(window, mask, capacity, &set) != 0) return nullptr;
   grower->regionMark = 255;
@@ -59,9 +63,9 @@ std::unique_ptr<TRD_RE_Grow> makeGrower(JImage16 *window, JImage8 *mask, std::in
   grower->Set_Delta_Y(set.Y_delta);
   grower->Set_Delta_H(set.H_delta);
   grower->Set_Delta_S(set.S_delta);
-  grower->Set_Reference_Y(region.faceYhs[0]);
-  grower->Set_Reference_H(region.faceYhs[1]);
-  grower->Set_Reference_S(region.faceYhs[2]);
+  grower->Set_Reference_Y(face.yhs[0]);
+  grower->Set_Reference_H(face.yhs[1]);
+  grower->Set_Reference_S(face.yhs[2]);
   grower->Set_Ratio(set.CorrectGrowRatio);
   grower->noThreshold = 1;
   return grower;
@@ -91,7 +95,7 @@ std::int16_t RE_CorrectBase::Grow_Defect() {
 
   const double reach = set.nSizeToPupil[2] * region->interEyeDistance * set.SizeToPupil;
   const std::int32_t capacity = RE_Trunc32(reach * reach);
-  std::unique_ptr<TRD_RE_Grow> first = F::makeGrower(windowImage, mask.get(), capacity, set, *region);
+  std::unique_ptr<TRD_RE_Grow> first = F::makeGrower(windowImage, mask.get(), capacity, set, region->face);
   if (first == nullptr) return -1;
   first->Grow(sx, sy, -1.0, 0.0, 0.0);
   const std::int32_t best = first->Find_Best_Area(pictureName);
@@ -101,21 +105,25 @@ std::int16_t RE_CorrectBase::Grow_Defect() {
   F::GrowLog log(set.Verbose != 0 ? Debug_Path("re.dat") : std::string());
   std::unique_ptr<TRD_RE_Grow> colour, position;
   if (set.Corr_underGrow != 0) {
-    const double p = region->prescale;
+    const double p = region->face.prescale;
     std::int32_t v = RE_Trunc32(0.5 * std::sqrt(candidate->size / F::kPi / (p * p)));
     if (v == 0) v = 1;
     const std::int32_t expected = RE_Trunc32(candidate->size / (p * p));
     log.write("\nRE_Correct::Grow_Defect()\tRECORRECT:", best, "\tDETECTION:\t", candidate->size, "\tExpected\t",
               expected, "\n");
-    const std::int32_t low = RE_Trunc32(expected * set.Corr_lowGrowRatio) - set.Corr_growError;
-    const std::int32_t high = RE_Trunc32(expected * set.Corr_highGrowRatio) + set.Corr_growError;
+    // A face that was never measured has prescale 0 and so an expected size
+    // at the top of the range; the error margin must not wrap it around.
+    const std::int32_t low =
+        F::saturate32(std::int64_t(RE_Trunc32(expected * set.Corr_lowGrowRatio)) - set.Corr_growError);
+    const std::int32_t high =
+        F::saturate32(std::int64_t(RE_Trunc32(expected * set.Corr_highGrowRatio)) + set.Corr_growError);
     if (best >= low) {
       log.write("\tOriginal growth method was fine, using it\n");
     } else {
       log.write("\t", "NoRedeyePixels is < lowGrowthLimit (", low,
                 "), try growing with mean(L,S,T) pixel...\n");
       mask->zeroSamples();
-      colour = F::makeGrower(windowImage, mask.get(), first->size, set, *region);
+      colour = F::makeGrower(windowImage, mask.get(), first->size, set, region->face);
       if (colour == nullptr) return -1;
       colour->Grow(sx, sy, candidate->yhs[0], candidate->yhs[1], candidate->yhs[2]);
       const std::int32_t a = colour->Find_Best_Area(pictureName);
@@ -189,7 +197,7 @@ std::int16_t RE_CorrectBase::Grow_Defect() {
           sy = newY;
         }
         mask->zeroSamples();
-        position = F::makeGrower(windowImage, mask.get(), colour->size, set, *region);
+        position = F::makeGrower(windowImage, mask.get(), colour->size, set, region->face);
         if (position == nullptr) return -1;
         position->Grow(sx, sy, -1.0, 0.0, 0.0);
         log.write("\tRETRY: RECORRECT:\t", a, "\tDETECTION:\t", candidate->size, "\tExpected\t", expected, "\n");
@@ -216,9 +224,9 @@ std::int16_t RE_CorrectBase::Grow_Defect() {
 
   if (Debugging()) {
     mask->writeTiff(Stage_Path("correction_grow_mask").c_str());
-    candidate->pixelList.Write_Text(Debug_Path(std::string("correction_defect_pixels_") + region->regionName + "_" +
-                                               std::to_string(candidate->number) + ".lut")
-                                        .c_str());
+    const std::string list = std::string("correction_defect_pixels_") + region->face.Region_Name() + "_" +
+                             std::to_string(candidate->number) + ".lut";
+    candidate->pixelList.Write_Text(Debug_Path(list).c_str());
   }
   return 0;
 }

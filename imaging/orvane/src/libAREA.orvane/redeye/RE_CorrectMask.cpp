@@ -7,9 +7,9 @@
 
 #include "RE_Candidate.h"
 #include "RE_CorrectBase.h"
-#include "RE_DefectRegion.h"
 #include "RE_Parameters.h"
 #include "RE_Round.h"
+#include "RE_SkinRegion.h"
 #include "RE_YHS.h"
 
 namespace RE_CorrectMask_file {

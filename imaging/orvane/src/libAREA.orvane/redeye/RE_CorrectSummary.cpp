@@ -4,8 +4,8 @@
 
 #include "RE_Candidate.h"
 #include "RE_CorrectBase.h"
-#include "RE_DefectRegion.h"
 #include "RE_Round.h"
+#include "RE_SkinRegion.h"
 
 namespace RE_CorrectSummary_file {
 

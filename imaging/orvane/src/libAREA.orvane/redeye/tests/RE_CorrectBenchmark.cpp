@@ -40,11 +40,11 @@ void BM_GrowAndCorrectOneEye(benchmark::State &state) {
   candidate.yhs[0] = red.Y;
   candidate.yhs[1] = red.H;
   candidate.yhs[2] = red.S;
-  RE_DefectRegion region;
+  RE_SkinRegion region = skinRegion();
   region.interEyeDistance = eyeDistance;
-  region.faceYhs[0] = skin.Y;
-  region.faceYhs[1] = skin.H;
-  region.faceYhs[2] = skin.S;
+  region.face.yhs[0] = skin.Y;
+  region.face.yhs[1] = skin.H;
+  region.face.yhs[2] = skin.S;
   set->nSizeToPupil[2] = 0.2;
   for (auto _ : state) {
     const auto copy = std::unique_ptr<JImage8>(picture->clone());

@@ -2,11 +2,13 @@
 // setting given, a skin region and a candidate over a picture.
 #pragma once
 
+#include <cstring>
 #include <memory>
+#include <string>
 
 #include "RE_Candidate.h"
 #include "RE_DetectFixtures.h"
-#include "RE_DefectRegion.h"
+#include "RE_SkinRegion.h"
 #include "RE_YHS.h"
 
 namespace re_correct_fixtures {
@@ -43,17 +45,33 @@ inline std::unique_ptr<RE_Parameters> correctionParameters() {
   return set;
 }
 
+// A skin region whose face was measured at the aim eye distance (prescale
+// 1), so the detected defect sizes hold at picture scale unchanged. The
+// test sets the pair's eye distance.
+inline RE_SkinRegion skinRegion() {
+  RE_SkinRegion region;
+  region.face.prescale = 1.0;
+  return region;
+}
+
+// The folder the debug and log files go to.
+inline void setTmpDir(RE_Parameters &set, const std::string &folder) {
+  delete[] set.TmpDirName;
+  set.TmpDirName = new char[folder.size() + 1];
+  std::memcpy(set.TmpDirName, folder.c_str(), folder.size() + 1);
+}
+
 inline RE_YHS yhsOf(double r, double g, double b) { return RGB_To_YHS(r, g, b, 255); }
 
 // The defect's colour in the candidate and the face's skin colour in the
 // region, as the detector would have measured them.
-inline void setColours(RE_Candidate &candidate, RE_DefectRegion &region, const RE_YHS &defect, const RE_YHS &skin) {
+inline void setColours(RE_Candidate &candidate, RE_SkinRegion &region, const RE_YHS &defect, const RE_YHS &skin) {
   candidate.yhs[0] = defect.Y;
   candidate.yhs[1] = defect.H;
   candidate.yhs[2] = defect.S;
-  region.faceYhs[0] = skin.Y;
-  region.faceYhs[1] = skin.H;
-  region.faceYhs[2] = skin.S;
+  region.face.yhs[0] = skin.Y;
+  region.face.yhs[1] = skin.H;
+  region.face.yhs[2] = skin.S;
 }
 
 }  // namespace re_correct_fixtures

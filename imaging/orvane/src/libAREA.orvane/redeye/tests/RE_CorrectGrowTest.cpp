@@ -18,7 +18,7 @@ struct RedDisc {
   std::unique_ptr<JImage16> picture = re_detect_fixtures::rgbImage(40, 40, 128, 128, 128);
   std::unique_ptr<RE_Parameters> set = correctionParameters();
   RE_Candidate candidate;
-  RE_DefectRegion region;
+  RE_SkinRegion region = skinRegion();
   RE_Correct<std::int16_t> corrector;
   RE_YHS outer = yhsOf(200, 40, 40);
 
@@ -42,9 +42,9 @@ struct RedDisc {
     region.interEyeDistance = 20;
     // The skin colour lies near the outer red, so a distance from it counts
     // for much.
-    region.faceYhs[0] = outer.Y + 5;
-    region.faceYhs[1] = outer.H;
-    region.faceYhs[2] = outer.S;
+    region.face.yhs[0] = outer.Y + 5;
+    region.face.yhs[1] = outer.H;
+    region.face.yhs[2] = outer.S;
     set->Corr_underGrow = 1;
   }
 
@@ -71,6 +71,8 @@ TEST(RE_CorrectGrowTest, MethodFollowsTheSizeCheckAndTheRetries) {
     bool underGrow;
     double detectedSize, lighter, spread;
     int method, defect;
+    double prescale = 1.0;
+    int growError = 0;
   } cases[] = {
       // The first growth stops at the dark centre.
       {"check off", false, RedDisc::kDiscPixels, 0, 30, 0, 9},
@@ -80,11 +82,20 @@ TEST(RE_CorrectGrowTest, MethodFollowsTheSizeCheckAndTheRetries) {
       // A colour far from the disc fails, a seed in the outer red succeeds.
       {"position retry", true, RedDisc::kDiscPixels, 20, 30, 2, RedDisc::kDiscPixels},
       {"all retries fail", true, 10000, 20, 30, 3, 9},
+      // The detected size is brought to the face's scale: a face twice the
+      // aim size expects a quarter of it, which the first growth reaches
+      // (at prescale 1 all retries would fail).
+      {"scaled by the face's prescale", true, 36, 0, 30, 0, 9, 2.0},
+      // A face never measured expects no size the defect can reach; the
+      // error margin must not wrap the limits around.
+      {"face not measured", true, RedDisc::kDiscPixels, 0, 30, 3, 9, 0.0, 2},
   };
   for (const Case &c : cases) {
     RedDisc d;
     d.set->Corr_underGrow = c.underGrow ? 1 : 0;
     d.candidate.size = c.detectedSize;
+    d.region.face.prescale = c.prescale;
+    d.set->Corr_growError = c.growError;
     d.colour(c.lighter, c.spread);
     ASSERT_EQ(d.grow(), 0) << c.name;
     EXPECT_EQ(d.candidate.whichGrowMethod, c.method) << c.name;

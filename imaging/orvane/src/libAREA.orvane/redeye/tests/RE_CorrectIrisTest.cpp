@@ -21,7 +21,7 @@ struct Defect {
   std::unique_ptr<JImage8> picture;
   std::unique_ptr<RE_Parameters> set = correctionParameters();
   RE_Candidate candidate;
-  RE_DefectRegion region;
+  RE_SkinRegion region = skinRegion();
   RE_Correct<std::uint8_t> corrector;
 
   // Skin everywhere; the candidate's seed at the 1-based (seedX, seedY).
@@ -161,7 +161,7 @@ TEST(RE_CorrectIrisTest, PairFitThenCorrectionOfBothEyesOfAPortrait) {
   EXPECT_EQ(pair.trimClass1, IrisPair::kLimitToPupil);
   EXPECT_EQ(pair.trimClass2, IrisPair::kLimitToPupil);
 
-  RE_DefectRegion region;
+  RE_SkinRegion region = skinRegion();
   region.interEyeDistance = pair.eyeDistance;
   std::vector<bool> widened(260 * 120, false);
   RE_Candidate candidates[2];

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -23,7 +23,7 @@ struct Marked {
   std::unique_ptr<JImage<T>> picture;
   std::unique_ptr<RE_Parameters> set = correctionParameters();
   RE_Candidate candidates[2];
-  RE_DefectRegion region;
+  RE_SkinRegion region = skinRegion();
   RE_Correct<T> first, second;
 
   Marked(int width, int height, T value) {
@@ -128,12 +128,6 @@ std::string readFile(const std::filesystem::path &path) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-void setTmpDir(RE_Parameters &set, const std::string &folder) {
-  delete[] set.TmpDirName;
-  set.TmpDirName = new char[folder.size() + 1];
-  std::memcpy(set.TmpDirName, folder.c_str(), folder.size() + 1);
-}
-
 // A corrected defect on a 150 x 75 picture found at 100 x 50: the seed
 // (33, 17) lies at 49.5, 25.5 in the picture, rounded away from zero.
 struct Summary {
@@ -210,6 +204,41 @@ TEST(RE_CorrectSummaryTest, ListThatCannotBeSavedIsReportedAfterTheLines) {
   out.str("");
   EXPECT_EQ(unbound.Print_Summary(out, "scan"), -1);
   EXPECT_EQ(out.str(), "");
+}
+
+// The files a debugging correction leaves name the picture, the skin
+// region's number and its face's region name, and the candidate.
+TEST(RE_CorrectDebugFilesTest, NamedAfterTheRegionAndItsFace) {
+  korvel::testing::TempDir dir;
+  std::unique_ptr<RE_Parameters> set = correctionParameters();
+  set->Debug = 1;
+  setTmpDir(*set, dir.path().string());
+  std::unique_ptr<JImage16> picture = re_detect_fixtures::rgbImage(40, 40, 128, 128, 128);
+  re_detect_fixtures::setPixel(*picture, 20, 20, 200, 40, 40);
+  RE_Candidate candidate;
+  candidate.detectionImageSize[0] = candidate.detectionImageSize[1] = 40;
+  candidate.seed[0] = candidate.seed[1] = 20;
+  candidate.number = 3;
+  RE_SkinRegion region = skinRegion();
+  region.interEyeDistance = 20;
+  region.regionNumber = 4;
+  region.face.map = 2;
+  region.face.label = 7;
+  RE_Correct<std::int16_t> corrector;
+  corrector.Set_Defect(picture.get(), &candidate, &region, set.get());
+  ASSERT_EQ(corrector.Locate_Defect(), 0);
+  ASSERT_EQ(corrector.Grow_Defect(), 0);
+
+  std::set<std::string> written;
+  for (const auto &entry : std::filesystem::directory_iterator(dir.path()))
+    written.insert(entry.path().filename().string());
+  // The grower's own log carries the numbers only once it has been chosen;
+  // its first best-area search still writes under region and defect 0.
+  EXPECT_EQ(written, (std::set<std::string>{"rgb-defect_4_3.tif", "rgb-correction_before_map_2_label_7_defect_3.tif",
+                                            "rgb-correction_grow_mask_map_2_label_7_defect_3.tif",
+                                            "rgb-correction_defect_pixels_map_2_label_7_3.lut",
+                                            "rgb-correction_region_0_defect_0.dat",
+                                            "rgb-correction_region_4_defect_3.dat"}));
 }
 
 }  // namespace

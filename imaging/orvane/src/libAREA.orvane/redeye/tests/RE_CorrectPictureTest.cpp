@@ -29,7 +29,7 @@ TEST(RE_CorrectPictureTest, RedPupilLosesItsRedKeepsItsGlintAndNothingElseChange
   RE_Candidate candidate;
   candidate.detectionImageSize[0] = candidate.detectionImageSize[1] = 60;
   candidate.seed[0] = candidate.seed[1] = 30;
-  RE_DefectRegion region;
+  RE_SkinRegion region = skinRegion();
   region.interEyeDistance = 20;
   setColours(candidate, region, yhsOf(180, 30, 30), yhsOf(200, 150, 120));
 

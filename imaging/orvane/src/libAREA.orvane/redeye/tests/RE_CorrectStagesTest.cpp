@@ -16,7 +16,7 @@ using namespace re_correct_fixtures;
 struct Stages {
   std::unique_ptr<RE_Parameters> set = correctionParameters();
   RE_Candidate candidate;
-  RE_DefectRegion region;
+  RE_SkinRegion region = skinRegion();
   RE_Correct<std::int16_t> corrector;
 
   explicit Stages(std::int16_t r = 200, std::int16_t g = 40, std::int16_t b = 40) {

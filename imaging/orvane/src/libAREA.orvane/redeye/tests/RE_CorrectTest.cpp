@@ -13,7 +13,7 @@ struct Picture8 {
   std::unique_ptr<JImage8> picture;
   std::unique_ptr<RE_Parameters> set = correctionParameters();
   RE_Candidate candidate;
-  RE_DefectRegion region;
+  RE_SkinRegion region = skinRegion();
   RE_Correct<std::uint8_t> corrector;
 
   Picture8(int width, int height, int seedX, int seedY, double eyeDistance) {
