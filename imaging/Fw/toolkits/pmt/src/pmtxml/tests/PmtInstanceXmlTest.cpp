@@ -5,6 +5,7 @@
 
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include "PmtAttribute.h"
 #include "PmtCompositeMetadata.h"
@@ -68,6 +69,16 @@ void loadOwnDefinition() {
   loader.sourceKind = 1;
   loader.stream = &in;
   ASSERT_TRUE(loader.load("PmtRootElement"));
+}
+
+// A tree of that definition holding the given values.
+ZnSmartPtr<PmtMetadata> ownTree(std::initializer_list<std::pair<const char *, const char16_t *>> values) {
+  loadOwnDefinition();
+  ZnSmartPtr<PmtMetadata> tree = pmtCreateMetadataTree("");
+  EXPECT_FALSE(tree.isNull());
+  if (tree.isNull()) return tree;
+  for (const auto &v : values) set(tree, v.first, v.second);
+  return tree;
 }
 
 }  // namespace pmt_instance_xml_test
@@ -289,13 +300,9 @@ TEST(PmtInstanceXml, MergingIntoAGivenTree) {
 
 TEST(PmtInstanceXml, OccurrencesAttributesAndNil) {
   pmtInFreshProcess([] {
-    loadOwnDefinition();
-    ZnSmartPtr<PmtMetadata> tree = pmtCreateMetadataTree("");
+    ZnSmartPtr<PmtMetadata> tree =
+        ownTree({{"List.B[0]", u"10"}, {"List.B[1]", u"11"}, {"List.Group[0].V", u"g0"}, {"List.Group[1].V", u"g1"}});
     ASSERT_FALSE(tree.isNull());
-    set(tree, "List.B[0]", u"10");
-    set(tree, "List.B[1]", u"11");
-    set(tree, "List.Group[0].V", u"g0");
-    set(tree, "List.Group[1].V", u"g1");
     ZnSmartPtr<PmtMetadata> list = tree->getMetadata("List", false);
     ZnSmartPtr<PmtAttribute> unit = list->getAttribute("unit", true);
     ASSERT_FALSE(unit.isNull());
@@ -347,14 +354,12 @@ TEST(PmtInstanceXml, OccurrencesAttributesAndNil) {
 // the same index in the document.
 TEST(PmtInstanceXml, MergingKeepsOccurrencesApart) {
   pmtInFreshProcess([] {
-    loadOwnDefinition();
-    ZnSmartPtr<PmtMetadata> tree = pmtCreateMetadataTree("");
+    ZnSmartPtr<PmtMetadata> tree = ownTree({{"List.B[0]", u"0"},
+                                            {"List.B[1]", u"0"},
+                                            {"List.Group[0].V", u"old"},
+                                            {"List.Group[1].V", u"old"},
+                                            {"List.Group[2].V", u"kept"}});
     ASSERT_FALSE(tree.isNull());
-    set(tree, "List.B[0]", u"0");
-    set(tree, "List.B[1]", u"0");
-    set(tree, "List.Group[0].V", u"old");
-    set(tree, "List.Group[1].V", u"old");
-    set(tree, "List.Group[2].V", u"kept");
     ZnSmartPtr<PmtMetadata> list = tree->getMetadata("List", false);
     ZnSmartPtr<PmtMetadata> given = list;
     std::istringstream in(
