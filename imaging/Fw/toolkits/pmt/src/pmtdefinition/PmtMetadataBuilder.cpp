@@ -1,6 +1,6 @@
 #include "PmtMetadataBuilder.h"
 
-#include <cstdlib>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -10,6 +10,7 @@
 #include "PmtRootMetadata.h"
 #include "PmtSequenceModelGroup.h"
 #include "PmtSimpleTypeDefinition.h"
+#include "PmtTextReader.h"
 #include "attachFacets.h"
 #include "pmtCreateMetadataValue.h"
 #include "pmtKeepText.h"
@@ -53,7 +54,13 @@ long long leadingInteger(const ptstring<char> &text) {
   return negative ? -value : value;
 }
 
-double leadingReal(const ptstring<char> &text) { return std::strtod(text.c_str(), nullptr); }
+// Leading decimal number, read without the runtime's locale so that both
+// builds agree; 0 without one, or when it is beyond the type's range.
+double leadingReal(const ptstring<char> &text, double maximum) {
+  double value = 0.0;
+  PmtTextReader reader(text.str());
+  return reader.readReal(maximum, value) ? value : 0.0;
+}
 
 template <class T>
 T converted(const ptstring<char> &text);
@@ -63,11 +70,11 @@ bool converted<bool>(const ptstring<char> &text) {
 }
 template <>
 float converted<float>(const ptstring<char> &text) {
-  return static_cast<float>(leadingReal(text));
+  return static_cast<float>(leadingReal(text, std::numeric_limits<float>::max()));
 }
 template <>
 double converted<double>(const ptstring<char> &text) {
-  return leadingReal(text);
+  return leadingReal(text, std::numeric_limits<double>::max());
 }
 template <>
 std::string converted<std::string>(const ptstring<char> &text) {

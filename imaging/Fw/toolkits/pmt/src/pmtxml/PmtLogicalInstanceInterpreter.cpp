@@ -97,11 +97,13 @@ ZnSmartPtr<PmtMetadata> PmtLogicalInstanceInterpreter::mergeInto(const ZnSmartPt
   if (given->isComposite()) {
     PmtMetadataListIterator leaves = given->getMetadataList(ptstring<char>("*[*]"), false, 2);
     for (ZnSmartPtr<PmtMetadata> m = leaves.first(); !m.isNull(); m = leaves.next()) {
-      ZnSmartPtr<PmtMetadata> found = mRoot->getMetadata(m->getPath(false), false);
+      // Occurrence by occurrence: each takes the value of the occurrence of
+      // the same index, not all of them that of the first.
+      ZnSmartPtr<PmtMetadata> found = mRoot->getMetadata(m->getPath(true), false);
       if (!found.isNull()) m->setValueText(found->getValueText());
     }
   } else {
-    ZnSmartPtr<PmtMetadata> found = mRoot->getMetadata(path, false);
+    ZnSmartPtr<PmtMetadata> found = mRoot->getMetadata(given->getPath(true), false);
     if (!found.isNull()) given->setValueText(found->getValueText());
   }
   return given;

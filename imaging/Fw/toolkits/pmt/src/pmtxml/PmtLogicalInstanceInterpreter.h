@@ -33,7 +33,8 @@ class PmtLogicalInstanceInterpreter {
   bool readDocument(std::istream &input);
   ZnSmartPtr<PmtMetadata> getRoot() const { return mRoot; }
   // The root replaces a given root tree; a given sub-tree takes the values
-  // of the nodes the root holds at the same paths, and gains no node.
+  // of the nodes the root holds at the same paths (occurrence indexes
+  // included), and gains no node.
   ZnSmartPtr<PmtMetadata> mergeInto(const ZnSmartPtr<PmtMetadata> &given);
   void writeDocument(std::ostream &output);
   // Trees of one definition only: the first tree checked binds it.

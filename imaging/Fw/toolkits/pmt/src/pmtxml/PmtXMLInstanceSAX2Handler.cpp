@@ -34,7 +34,10 @@ void PmtXMLInstanceSAX2Handler::startElement(const ptstring<char> &localName, co
     ++mSkipDepth;
     return;
   }
-  if (localName.equals("PmtRootElement")) {
+  // Only an outermost PmtRootElement starts the tree; one met inside it is
+  // an unknown child and is skipped with what it holds, so the rest of the
+  // document still reads.
+  if (mCurrent.isNull() && localName.equals("PmtRootElement")) {
     mCurrent = mRoot;
     mCounts.clear();
     if (!mRoot.isNull()) mSawRoot = true;

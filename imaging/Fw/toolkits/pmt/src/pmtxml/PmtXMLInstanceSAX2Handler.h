@@ -1,5 +1,5 @@
-// Fills a metadata tree from an instance document. "PmtRootElement" starts
-// at the tree's root; each element below moves to the child of that name,
+// Fills a metadata tree from an instance document. An outermost
+// "PmtRootElement" starts at the tree's root; each element below moves to the child of that name,
 // made when missing. The occurrences of an element that may occur several
 // times are written as repeated elements of the plain name and read back
 // in order: the n-th such element under a node is occurrence n - 1. An

@@ -197,6 +197,46 @@ TEST(PmtDefinitionFile, ComplexTypesAttributesAndFacets) {
   });
 }
 
+// A complex type with simple content is a leaf of its extension base that
+// carries the type's attributes; attribute defaults read their leading
+// number whatever the process's locale, and a number beyond the type's
+// range reads as 0.
+TEST(PmtDefinitionFile, SimpleContentAndAttributeDefaults) {
+  pmtInFreshProcess([] {
+    const std::string text = schema(
+        "<xsd:complexType name=\"Labelled\"><xsd:simpleContent><xsd:extension base=\"xsd:string\">"
+        "<xsd:attribute name=\"lang\" type=\"xsd:string\" default=\"en\"/>"
+        "<xsd:attribute name=\"f\" type=\"xsd:float\" default=\"2.5e1xyz\"/>"
+        "<xsd:attribute name=\"big\" type=\"xsd:float\" default=\"1e39\"/>"
+        "<xsd:attribute name=\"d\" type=\"xsd:double\" default=\" -1.5\"/>"
+        "<xsd:attribute name=\"none\" type=\"xsd:double\" default=\"e5\"/>"
+        "<xsd:attribute name=\"narrow\" type=\"xsd:unsignedByte\" default=\"300\"/>"
+        "</xsd:extension></xsd:simpleContent></xsd:complexType>"
+        "<xsd:complexType name=\"Root\"><xsd:sequence>"
+        "<xsd:element name=\"Title\" type=\"Labelled\"/>"
+        "</xsd:sequence></xsd:complexType>");
+    ASSERT_TRUE(loadText(text, "Root"));
+    ZnSmartPtr<PmtMetadata> title = prototype("Title");
+    ASSERT_FALSE(title.isNull());
+    EXPECT_FALSE(title->isComposite());
+    EXPECT_EQ(title->mTypeCode, 20);
+    EXPECT_STREQ(title->mTypeName.c_str(), "Labelled");
+    EXPECT_TRUE(prototype("Labelled").isNull());
+    PmtAttributePrototypes *attributes = pmtGetAttributePrototypes("");
+    const struct {
+      const char *key;
+      const char16_t *value;
+    } cases[] = {{"Title:lang", u"en"}, {"Title:f", u"25"},   {"Title:big", u"0"},
+                 {"Title:d", u"-1.5"},  {"Title:none", u"0"}, {"Title:narrow", u"44"}};
+    for (const auto &c : cases) {
+      ZnSmartPtr<PmtAttribute> attribute = attributes->find(c.key);
+      ASSERT_FALSE(attribute.isNull()) << c.key;
+      EXPECT_EQ(attribute->getValueText(), c.value) << c.key;
+      EXPECT_EQ(title->mAttributes.count(ptstring<char>(c.key).substr(6)), 1u) << c.key;
+    }
+  });
+}
+
 TEST(PmtDefinitionFile, RootNotFound) {
   pmtInFreshProcess([] {
     // Declared only as an element whose type is not declared.
@@ -267,6 +307,11 @@ TEST(PmtDefinitionFile, MalformedDefinitionsFailClearly) {
         good.substr(0, good.size() / 2),
         "<xsd:schema><xsd:complexType></xsd:schema></xsd:complexType>",
         "<!DOCTYPE s [<!ENTITY x SYSTEM \"" + secret + "\">]><xsd:schema>&x;</xsd:schema>",
+        "<!DOCTYPE s SYSTEM \"" + secret + "\"><xsd:schema/>",
+        "<!DOCTYPE s [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\">"
+        "<!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;\"><!ENTITY d \"&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;\">]>"
+        "<xsd:schema><xsd:complexType name=\"R\"><xsd:annotation><xsd:documentation><brief>&d;&d;&d;&d;"
+        "</brief></xsd:documentation></xsd:annotation></xsd:complexType></xsd:schema>",
         "",
         "not xml at all",
     };

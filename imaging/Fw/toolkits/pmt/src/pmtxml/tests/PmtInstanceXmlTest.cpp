@@ -5,6 +5,7 @@
 
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include "PmtAttribute.h"
 #include "PmtCompositeMetadata.h"
@@ -68,6 +69,16 @@ void loadOwnDefinition() {
   loader.sourceKind = 1;
   loader.stream = &in;
   ASSERT_TRUE(loader.load("PmtRootElement"));
+}
+
+// A tree of that definition holding the given values.
+ZnSmartPtr<PmtMetadata> ownTree(std::initializer_list<std::pair<const char *, const char16_t *>> values) {
+  loadOwnDefinition();
+  ZnSmartPtr<PmtMetadata> tree = pmtCreateMetadataTree("");
+  EXPECT_FALSE(tree.isNull());
+  if (tree.isNull()) return tree;
+  for (const auto &v : values) set(tree, v.first, v.second);
+  return tree;
 }
 
 }  // namespace pmt_instance_xml_test
@@ -180,6 +191,18 @@ TEST(PmtInstanceXml, Reading) {
     EXPECT_EQ(value(tree, "ImageContainer.Width"), u"640");
     EXPECT_EQ(value(tree, "CaptureDevice.Make"), u"M");
     EXPECT_EQ(value(tree, "CaptureDevice.Model"), u"Q");
+    // A PmtRootElement inside the root is an unknown child: skipped with
+    // what it holds, and what follows it still reads.
+    ZnSmartPtr<PmtMetadata> nested = read(
+        "<PmtRootElement><CaptureDevice><PmtRootElement><ImageContainer><Width>1</Width></ImageContainer>"
+        "</PmtRootElement><Make>After</Make></CaptureDevice><ImageContainer><Height>5</Height></ImageContainer>"
+        "</PmtRootElement>",
+        &failed);
+    EXPECT_FALSE(failed);
+    ASSERT_FALSE(nested.isNull());
+    EXPECT_EQ(value(nested, "CaptureDevice.Make"), u"After");
+    EXPECT_EQ(value(nested, "ImageContainer.Height"), u"5");
+    EXPECT_EQ(value(nested, "ImageContainer.Width"), u"<none>");
     // A leaf without text is made and holds no value.
     ZnSmartPtr<PmtMetadata> height = tree->getMetadata("ImageContainer.Height", false);
     ASSERT_FALSE(height.isNull());
@@ -277,13 +300,9 @@ TEST(PmtInstanceXml, MergingIntoAGivenTree) {
 
 TEST(PmtInstanceXml, OccurrencesAttributesAndNil) {
   pmtInFreshProcess([] {
-    loadOwnDefinition();
-    ZnSmartPtr<PmtMetadata> tree = pmtCreateMetadataTree("");
+    ZnSmartPtr<PmtMetadata> tree =
+        ownTree({{"List.B[0]", u"10"}, {"List.B[1]", u"11"}, {"List.Group[0].V", u"g0"}, {"List.Group[1].V", u"g1"}});
     ASSERT_FALSE(tree.isNull());
-    set(tree, "List.B[0]", u"10");
-    set(tree, "List.B[1]", u"11");
-    set(tree, "List.Group[0].V", u"g0");
-    set(tree, "List.Group[1].V", u"g1");
     ZnSmartPtr<PmtMetadata> list = tree->getMetadata("List", false);
     ZnSmartPtr<PmtAttribute> unit = list->getAttribute("unit", true);
     ASSERT_FALSE(unit.isNull());
@@ -328,6 +347,40 @@ TEST(PmtInstanceXml, OccurrencesAttributesAndNil) {
     ZnSmartPtr<PmtMetadata> third = read(rewritten);
     ASSERT_FALSE(third.isNull());
     EXPECT_EQ(written(third), rewritten);
+  });
+}
+
+// A given sub-tree takes each occurrence's value from the occurrence of
+// the same index in the document.
+TEST(PmtInstanceXml, MergingKeepsOccurrencesApart) {
+  pmtInFreshProcess([] {
+    ZnSmartPtr<PmtMetadata> tree = ownTree({{"List.B[0]", u"0"},
+                                            {"List.B[1]", u"0"},
+                                            {"List.Group[0].V", u"old"},
+                                            {"List.Group[1].V", u"old"},
+                                            {"List.Group[2].V", u"kept"}});
+    ASSERT_FALSE(tree.isNull());
+    ZnSmartPtr<PmtMetadata> list = tree->getMetadata("List", false);
+    ZnSmartPtr<PmtMetadata> given = list;
+    std::istringstream in(
+        "<PmtRootElement><List><B>10</B><B>11</B><B>12</B><Group><V>g0</V></Group><Group><V>g1</V></Group>"
+        "</List></PmtRootElement>");
+    pmtReadInstance(in, given);
+    EXPECT_FALSE(in.fail());
+    EXPECT_EQ(given.get(), list.get());
+    EXPECT_EQ(value(tree, "List.B[0]"), u"10");
+    EXPECT_EQ(value(tree, "List.B[1]"), u"11");
+    EXPECT_TRUE(tree->getMetadata("List.B[2]", false).isNull());
+    EXPECT_EQ(value(tree, "List.Group[0].V"), u"g0");
+    EXPECT_EQ(value(tree, "List.Group[1].V"), u"g1");
+    EXPECT_EQ(value(tree, "List.Group[2].V"), u"kept");
+    // A given leaf occurrence likewise.
+    ZnSmartPtr<PmtMetadata> second = tree->getMetadata("List.B[1]", false);
+    ZnSmartPtr<PmtMetadata> leaf = second;
+    std::istringstream again("<PmtRootElement><List><B>20</B><B>21</B></List></PmtRootElement>");
+    pmtReadInstance(again, leaf);
+    EXPECT_EQ(second->getValueText(), u"21");
+    EXPECT_EQ(value(tree, "List.B[0]"), u"10");
   });
 }
 

@@ -86,7 +86,12 @@ TEST(PmtSchemaInfo, UnreadableFilesRaise) {
   const std::string secret = dir.write("secret.txt", "x").string();
   const std::string cases[] = {"<I><MetadataDefinitionBinding><RootElementName>R</RootElementName>",
                                "<I><MetadataDefinitionBinding></I></MetadataDefinitionBinding>",
-                               "<!DOCTYPE I [<!ENTITY s SYSTEM \"" + secret + "\">]><I>&s;</I>", ""};
+                               "<!DOCTYPE I [<!ENTITY s SYSTEM \"" + secret + "\">]><I>&s;</I>", "",
+                               "<!DOCTYPE I SYSTEM \"" + secret + "\"><I/>",
+                               "<!DOCTYPE I [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;\">"
+                               "<!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;\"><!ENTITY d \"&c;&c;&c;&c;&c;&c;&c;&c;\">]>"
+                               "<I><MetadataDefinitionBinding><RootElementName>&d;&d;&d;</RootElementName>"
+                               "</MetadataDefinitionBinding></I>"};
   for (const std::string &text : cases) EXPECT_THROW(PmtSchemaInfo(dir.write("bad.xml", text).c_str()), PmtError) << text;
   EXPECT_THROW(PmtSchemaInfo((dir / "missing.xml").c_str()), PmtError);
   EXPECT_THROW(PmtSchemaInfo(nullptr), PmtError);
