@@ -50,13 +50,9 @@ std::vector<std::string> keysOf(const ImaMetadataMap &map) {
   return keys;
 }
 
-std::vector<std::string> listOf(const KeyList &list) {
-  std::vector<std::string> keys;
-  for (const ptstring<char> &key : list) keys.push_back(key.str());
-  return keys;
-}
-
-std::vector<std::string> listOf(const Keys &list) {
+// The keys of a list or a request, in order.
+template <class List>
+std::vector<std::string> listOf(const List &list) {
   std::vector<std::string> keys;
   for (const ptstring<char> &key : list) keys.push_back(key.str());
   return keys;
