@@ -30,15 +30,18 @@ using OpPtr = DroskSmartPtr<ImaMetadataOperation>;
 
 const Values flat = [](std::int32_t, std::int32_t, std::int32_t) { return 7; };
 
-// A node of a new tree of the built-in definition, holding the value.
-Node item(const char *key, const std::u16string &value, Node *tree = nullptr) {
+// A node of a new tree of the built-in definition, holding the value. The
+// tree is kept for the rest of the run: a node knows its parent only by a
+// plain pointer, and its path is read through it.
+Node item(const char *key, const std::u16string &value) {
+  static std::vector<Node> trees;
   EXPECT_EQ(pmtInitialize(), 0);
   const Node root = pmtCreateAccessor(ptstring<char>());
   EXPECT_FALSE(root.isNull());
+  trees.push_back(root);
   const Node node = root->getMetadata(key, true);
   EXPECT_FALSE(node.isNull()) << key;
   node->setValueText(value);
-  if (tree != nullptr) *tree = root;
   return node;
 }
 
@@ -68,8 +71,7 @@ OpPtr setUpOperation() {
 }
 
 TEST(ImaMetadataOperation, AddHoldsACopyUnderThePathAndKeepsTheFirst) {
-  Node tree;
-  const Node make = item("CaptureDevice.Make", u"Kodak", &tree);
+  const Node make = item("CaptureDevice.Make", u"Kodak");
   const OpPtr op = setUpOperation();
   const std::int32_t stamp = op->addMap->getTime();
   EXPECT_TRUE(op->addMetadata(make));
