@@ -166,6 +166,8 @@ class ExifParser : public ExifBaseFile {
   int findEntry(int ifdPos, int tag, unsigned char entry[12]);
   // The element `index` of a numeric entry: 0 and `delivered`, or a status.
   int readNumericElement(const unsigned char entry[12], int index, bool asFloat, double &result, bool &delivered);
+  // The numeric tag reads: the tag's count and its element `index`.
+  int readNumericTag(int ifdPos, int tag, int *count, int index, bool asFloat, double &result, bool &delivered);
   // The bytes of an ASCII or UNDEFINED value into a new buffer.
   int readValueBytes(const unsigned char entry[12], unsigned char *&bytes, std::uint32_t &count);
 

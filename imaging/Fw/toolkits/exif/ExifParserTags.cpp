@@ -96,32 +96,33 @@ int ExifParser::readNumericElement(const unsigned char entry[12], int index, boo
   return kExifOk;
 }
 
-int ExifParser::FreadTag(int ifdPos, int tag, int *count, float *value, int index) {
+int ExifParser::readNumericTag(int ifdPos, int tag, int *count, int index, bool asFloat, double &result,
+                               bool &delivered) {
+  delivered = false;
   exif_parser_tags::PositionKeeper keeper(*this);
   if (!keeper.valid()) return keeper.savedStatus();
   unsigned char entry[12];
   int status = findEntry(ifdPos, tag, entry);
   if (status != kExifOk) return keeper.restore(status);
   *count = MemReadMarshaledLong(entry + 4);
-  double result = 0;
-  bool delivered = false;
-  status = readNumericElement(entry, index, true, result, delivered);
-  if (status == kExifOk && delivered) *value = static_cast<float>(result);
+  status = readNumericElement(entry, index, asFloat, result, delivered);
   return keeper.restore(status);
 }
 
-int ExifParser::FreadTag(int ifdPos, int tag, int *count, int *value, int index) {
-  exif_parser_tags::PositionKeeper keeper(*this);
-  if (!keeper.valid()) return keeper.savedStatus();
-  unsigned char entry[12];
-  int status = findEntry(ifdPos, tag, entry);
-  if (status != kExifOk) return keeper.restore(status);
-  *count = MemReadMarshaledLong(entry + 4);
+int ExifParser::FreadTag(int ifdPos, int tag, int *count, float *value, int index) {
   double result = 0;
   bool delivered = false;
-  status = readNumericElement(entry, index, false, result, delivered);
+  const int status = readNumericTag(ifdPos, tag, count, index, true, result, delivered);
+  if (status == kExifOk && delivered) *value = static_cast<float>(result);
+  return status;
+}
+
+int ExifParser::FreadTag(int ifdPos, int tag, int *count, int *value, int index) {
+  double result = 0;
+  bool delivered = false;
+  const int status = readNumericTag(ifdPos, tag, count, index, false, result, delivered);
   if (status == kExifOk && delivered) *value = static_cast<int>(result);
-  return keeper.restore(status);
+  return status;
 }
 
 int ExifParser::readValueBytes(const unsigned char entry[12], unsigned char *&bytes, std::uint32_t &count) {
