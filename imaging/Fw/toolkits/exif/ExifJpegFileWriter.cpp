@@ -1,5 +1,7 @@
 // The writing half of an Exif JPEG file: default tags, thumbnails, APP
 // segments and the assembly of the output file by Finish.
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <new>
@@ -39,6 +41,12 @@ int addLong(ExifTagList &list, unsigned short tag, std::uint32_t v, bool onlyIfA
 }
 int addRational(ExifTagList &list, unsigned short tag, float v, bool onlyIfAbsent = true) {
   return add(list, tag, 5, 1, &v, onlyIfAbsent);
+}
+
+std::string decimal(std::uint32_t value) {
+  char digits[12];
+  const auto result = std::to_chars(digits, digits + sizeof digits, value);
+  return std::string(digits, result.ptr);
 }
 
 bool writeAll(std::FILE *out, const unsigned char *data, std::size_t size) {
@@ -524,8 +532,9 @@ int ExifJpegFile::Finish(unsigned *outLength) {
     if (!exif_jpeg_file_writer::listSegments(*this, original, imageStart)) return kNifFailed;
     // Beside the file, so that the finished file replaces it in one step.
     for (int attempt = 0; attempt < 100 && outName.empty(); ++attempt) {
-      std::string name = std::string(fileNameCopy) + ".exif" + std::to_string(drosk_platform::currentProcessId()) +
-                         "_" + std::to_string(attempt) + ".tmp";
+      std::string name = std::string(fileNameCopy) + ".exif" +
+                         exif_jpeg_file_writer::decimal(drosk_platform::currentProcessId()) + "_" +
+                         exif_jpeg_file_writer::decimal(static_cast<std::uint32_t>(attempt)) + ".tmp";
       if (drosk_platform::createNewFile(name)) outName = name;
     }
     if (outName.empty()) return kNifFailed;

@@ -552,6 +552,86 @@ TEST_F(ExifJpegFileTest, NonJpegAndNonExifFilesGiveClearStatuses) {
   EXPECT_TRUE(isJpeg);
 }
 
+TEST_F(ExifJpegFileTest, TagOperationsVersionChoiceAndNoThumbnailShapeTheWrittenFile) {
+  Picture picture(32, 16);
+  const fs::path path = dir / "ops.jpg";
+  const char make[] = "Other";
+  ASSERT_EQ(create(path, picture,
+                   [&](NIFExifHandle &handle) {
+                     ExifTagEntry entry;
+                     entry.tag = 271;
+                     entry.type = 2;
+                     entry.count = sizeof make;
+                     entry.location = EXIF_APP1_IFD0;
+                     entry.value = const_cast<char *>(make);
+                     entry.operation = 0;  // the default Make exists: nothing changes
+                     int status = NIFEXIF_ReadTagList(&handle, &entry);
+                     entry.tag = 305;
+                     entry.operation = 2;  // Software goes
+                     if (status == kNifOk) status = NIFEXIF_ReadTagList(&handle, &entry);
+                     entry.tag = 272;
+                     entry.operation = 3;  // Model is replaced
+                     if (status == kNifOk) status = NIFEXIF_ReadTagList(&handle, &entry);
+                     if (status == kNifOk) status = NIFEXIF_SetExifVersion(&handle, 2);
+                     if (status == kNifOk) status = NIFEXIF_SetNoThumbnail(&handle);
+                     return status;
+                   }),
+            kNifOk);
+  NIFExifHandle handle;
+  NIFImageInfo info;
+  int opened = 0;
+  ASSERT_EQ(NIFEXIF_OpenByFileName(path.string().c_str(), &opened, &info, 0, &handle), kNifOk);
+  EXPECT_EQ(tagText(handle, 0, 271), std::string("Korvel\0", 7));
+  EXPECT_EQ(tagText(handle, 0, 305), "<missing>");
+  EXPECT_EQ(tagText(handle, 0, 272), std::string(make, sizeof make));
+  EXPECT_EQ(tagText(handle, 1, 36864), "0210");
+  NIFThumbnailSize size;
+  bool present = true;
+  bool isJpeg = false;
+  int jpegSize = 0;
+  EXPECT_EQ(NIFEXIF_GetThumbnailInfo(&handle, &size, &present, &isJpeg, &jpegSize), kNifNoThumbnail);
+  EXPECT_FALSE(present);
+  // A read-only file takes no tag list.
+  ExifTagList list;
+  EXPECT_EQ(NIFEXIF_SetTagList(&handle, &list), kNifReadOnly);
+  NIFEXIF_Close(&handle, nullptr);
+}
+
+TEST_F(ExifJpegFileTest, QuantisationTablesFollowEachComponentsSelectorInNaturalOrder) {
+  using namespace exif_test_jpeg;
+  Bytes luma(65);
+  Bytes chroma(65);
+  luma[0] = 0;
+  chroma[0] = 1;
+  for (int i = 1; i <= 64; ++i) {
+    luma[i] = static_cast<unsigned char>(i);
+    chroma[i] = static_cast<unsigned char>(100 + i);
+  }
+  Bytes frameBytes = frame(8, 8);
+  // Components 2 and 3 select table 1.
+  frameBytes[15] = 1;
+  frameBytes[18] = 1;
+  const Bytes file = concat({soi(), app1(concat({tiffHeader(), ifd({}, 0)})), segment(0xFFDB, luma),
+                             segment(0xFFDB, chroma), frameBytes, startOfScan(), eoi()});
+  NIFExifHandle handle;
+  NIFImageInfo info;
+  ASSERT_EQ(NIFEXIF_OpenByMemory(file.data(), static_cast<std::uint32_t>(file.size()), &info, &handle), kNifOk);
+  std::uint16_t *t[4] = {};
+  ASSERT_EQ(NIFEXIF_GetQuantTables(&handle, &t[0], &t[1], &t[2], &t[3]), kNifOk);
+  ASSERT_NE(t[0], nullptr);
+  ASSERT_NE(t[1], nullptr);
+  ASSERT_NE(t[2], nullptr);
+  EXPECT_EQ(t[3], nullptr);
+  // Zigzag position 2 is natural position 8 (second row, first column).
+  EXPECT_EQ(t[0][1 + 0], 1);
+  EXPECT_EQ(t[0][1 + 1], 2);
+  EXPECT_EQ(t[0][1 + 8], 3);
+  EXPECT_EQ(t[1][1 + 8], 103);
+  EXPECT_EQ(t[2][1 + 63], 164);
+  for (std::uint16_t *table : t) delete[] table;
+  NIFEXIF_Close(&handle, nullptr);
+}
+
 // An Exif file in memory whose IFD0 holds the given entries (values beyond
 // four bytes at `tail`, which follows IFD0 at offset 8 + 2 + 12n + 4).
 exif_test_jpeg::Bytes exifWithIfd0(const std::vector<exif_test_jpeg::Bytes> &entries,
@@ -570,7 +650,6 @@ TEST_F(ExifJpegFileTest, IfdReaderKeepsValuesAndReportsOrderAndDroppedEntries) {
   Tiff::le32(tail, 5);
   Tiff::le32(tail, 0);
   const Bytes file = exifWithIfd0({Tiff::entry(283, 5, 1, 38), Tiff::entry(282, 5, 1, 46)}, tail);
-  ExifParser probe;
   NIFImageInfo info;
   int status = -1;
   ExifJpegFile object(0, nullptr, nullptr, file.data(), static_cast<std::uint32_t>(file.size()), 1, info, status);
