@@ -57,6 +57,20 @@ ExifJpegFile *exifOnly(NIFExifHandle *handle) {
   return file != nullptr && handle->isExif ? file : nullptr;
 }
 
+// Gives the handle a file object just made, or destroys it when it failed.
+int attach(NIFExifHandle *handle, ExifJpegFile *file, int status, bool exif, int mode) {
+  if (file == nullptr) return kNifNoMemory;
+  if (status != kNifOk) {
+    delete file;
+    handle->object = nullptr;
+    return status;
+  }
+  handle->object = file;
+  handle->isExif = static_cast<std::uint8_t>(exif);
+  handle->mode = mode;
+  return kNifOk;
+}
+
 int openFile(const char *path, std::FILE *stream, int *opened, NIFImageInfo *info, int update,
              NIFExifHandle *handle) {
   if (handle == nullptr || info == nullptr) return kNifFailed;
@@ -93,19 +107,8 @@ int openFile(const char *path, std::FILE *stream, int *opened, NIFImageInfo *inf
   int status = kNifFailed;
   auto *file = new (std::nothrow)
       ExifJpegFile(handle->useIJL, path, own, nullptr, 0, mode, *info, status, 0, 0, handle->validation);
-  if (file == nullptr) {
-    if (own != nullptr) std::fclose(own);
-    return kNifNoMemory;
-  }
-  if (status != kNifOk) {
-    delete file;
-    handle->object = nullptr;
-    return status;
-  }
-  handle->object = file;
-  handle->isExif = static_cast<std::uint8_t>(exif);
-  handle->mode = mode;
-  return kNifOk;
+  if (file == nullptr && own != nullptr) std::fclose(own);
+  return attach(handle, file, status, exif, mode);
 }
 
 }  // namespace nif_exif
@@ -223,16 +226,7 @@ int NIFEXIF_OpenByMemory(const unsigned char *data, std::uint32_t size, NIFImage
   int status = kNifFailed;
   auto *file = new (std::nothrow)
       ExifJpegFile(handle->useIJL, nullptr, nullptr, data, size, 1, *info, status, 0, 0, handle->validation);
-  if (file == nullptr) return kNifNoMemory;
-  if (status != kNifOk) {
-    delete file;
-    handle->object = nullptr;
-    return status;
-  }
-  handle->object = file;
-  handle->isExif = static_cast<std::uint8_t>(exif);
-  handle->mode = 1;
-  return kNifOk;
+  return nif_exif::attach(handle, file, status, exif, 1);
 }
 
 int NIFEXIF_Close(NIFExifHandle *handle, unsigned *length) {
