@@ -130,6 +130,7 @@ class ExifJpegFile : public NIFJpegFile, public ExifParser {
   int writeApp13(std::FILE *out);
   int copyFileSegment(std::int32_t offset, std::int32_t length, std::FILE *out);
   int appendMainImage(std::FILE *out);
+  int attachFileThumbnail();
   int fileLength();
 
   unsigned char *deltaData_ = nullptr;

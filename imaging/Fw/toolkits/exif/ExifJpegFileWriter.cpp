@@ -465,6 +465,45 @@ int ExifJpegFile::copyFileSegment(std::int32_t offset, std::int32_t length, std:
   return kNifOk;
 }
 
+// The thumbnail bytes of the file go with its IFD1 entry when APP1 is
+// rebuilt: their old offset means nothing in the new segment.
+int ExifJpegFile::attachFileThumbnail() {
+  ExifAppSegment *app1 = segments != nullptr ? segments->findSegment(1, "Exif") : nullptr;
+  ExifTagList *ifd1 = app1 != nullptr ? app1->findTagList(1) : nullptr;
+  if (ifd1 == nullptr || ifd1Offset == 0) return kNifOk;
+  ExifTagEntry *jpeg = ifd1->findTagEntry(513, EXIF_APP1_IFD1);
+  ExifTagEntry *strip = ifd1->findTagEntry(273, EXIF_APP1_IFD1);
+  ExifTagEntry *target = jpeg != nullptr ? jpeg : strip;
+  if (target == nullptr || target->hasAttachedData) return kNifOk;
+  NIFThumbnailSize info;
+  bool present = false;
+  bool isJPEG = false;
+  int size = 0;
+  if (!thumbQueried || (thumbIsJPEG && thumbData == nullptr)) GetThumbnailInfo(info, present, isJPEG, size);
+  else present = hasThumbnail != 0;
+  // A thumbnail the file cannot give loses its pointer rather than keeping
+  // one into the old layout.
+  if (!hasThumbnail || thumbWidth == 0) {
+    ifd1->deleteTagEntry(target->tag, ifd1->tagLocation);
+    return kNifOk;
+  }
+  if (!thumbIsJPEG) {
+    const std::uint32_t bytes = static_cast<std::uint32_t>(thumbWidth) * thumbHeight * 3;
+    delete[] thumbData;
+    thumbData = new (std::nothrow) unsigned char[bytes];
+    if (thumbData == nullptr) return kNifNoMemory;
+    if (ParseSeek(static_cast<int>(thumbOffset)) != kExifOk || ParseRead(thumbData, static_cast<int>(bytes)) < 0)
+      return kNifFailed;
+    thumbSize = bytes;
+  }
+  if (thumbData == nullptr) return kNifFailed;
+  target->attachedData = thumbData;
+  target->attachedSize = thumbSize;
+  target->hasAttachedData = true;
+  thumbData = nullptr;
+  return kNifOk;
+}
+
 // The main image from `tempImage` without its SOI and a leading APP0.
 int ExifJpegFile::appendMainImage(std::FILE *out) {
   if (tempImage == nullptr || tempImage->getFp() == nullptr) return kNifFailed;
@@ -550,21 +589,11 @@ int ExifJpegFile::Finish(unsigned *outLength) {
         drosk_platform::deleteFile(outName);
         return status;
       }
-      if (!thumbData && hasThumbnail && !thumbIsJPEG && ifd1Offset != 0) {
-        NIFThumbnailSize info;
-        bool present = false;
-        bool isJPEG = false;
-        int size = 0;
-        GetThumbnailInfo(info, present, isJPEG, size);
-      }
-      ExifAppSegment *app1 = segments != nullptr ? segments->findSegment(1, "Exif") : nullptr;
-      ExifTagList *ifd1 = app1 != nullptr ? app1->findTagList(1) : nullptr;
-      ExifTagEntry *jpeg = ifd1 != nullptr ? ifd1->findTagEntry(513, EXIF_APP1_IFD1) : nullptr;
-      if (jpeg != nullptr && !jpeg->hasAttachedData && thumbData != nullptr && thumbIsJPEG) {
-        jpeg->attachedData = thumbData;
-        jpeg->attachedSize = thumbSize;
-        jpeg->hasAttachedData = true;
-        thumbData = nullptr;
+      const int attached = attachFileThumbnail();
+      if (attached != kNifOk) {
+        std::fclose(out);
+        drosk_platform::deleteFile(outName);
+        return attached;
       }
     }
   } else if (out == nullptr || std::fseek(out, 0, SEEK_SET) != 0) {

@@ -473,6 +473,40 @@ TEST_F(ExifJpegFileTest, UpdateRewritesTheTagsAndKeepsTheImageAndLeavesNoTempora
   NIFEXIF_Close(&handle, nullptr);
 }
 
+TEST_F(ExifJpegFileTest, UpdateCarriesTheFilesUncompressedThumbnailIntoTheNewSegment) {
+  Picture thumb(20, 10);
+  Picture picture(32, 16);
+  const fs::path path = dir / "rawthumb.jpg";
+  ASSERT_EQ(create(path, picture,
+                   [&](NIFExifHandle &handle) {
+                     NIFImageDesc desc = thumb.desc();
+                     return NIFEXIF_SetThumbnail(&handle, &desc, false, 90);
+                   }),
+            kNifOk);
+  NIFExifHandle handle;
+  NIFImageInfo info;
+  int opened = 0;
+  ASSERT_EQ(NIFEXIF_OpenByFileName(path.string().c_str(), &opened, &info, 1, &handle), kNifOk);
+  // A long value moves the data behind IFD0, so the old offsets go stale.
+  const std::string description(300, 'x');
+  ExifTagEntry entry;
+  entry.tag = 270;
+  entry.type = 2;
+  entry.count = static_cast<std::uint32_t>(description.size() + 1);
+  entry.location = EXIF_APP1_IFD0;
+  entry.operation = 1;
+  entry.value = const_cast<char *>(description.c_str());
+  ASSERT_EQ(NIFEXIF_ReadTagList(&handle, &entry), kNifOk);
+  ASSERT_EQ(NIFEXIF_Close(&handle, nullptr), kNifOk);
+
+  ASSERT_EQ(NIFEXIF_OpenByFileName(path.string().c_str(), &opened, &info, 0, &handle), kNifOk);
+  Picture back(20, 10);
+  NIFImageDesc desc = back.desc();
+  ASSERT_EQ(NIFEXIF_ReadThumbnail(&handle, &desc), kNifOk);
+  EXPECT_EQ(back.pixels, thumb.pixels);
+  NIFEXIF_Close(&handle, nullptr);
+}
+
 TEST_F(ExifJpegFileTest, NullHandleGives19Everywhere) {
   NIFImageInfo info;
   NIFImageDesc desc;
