@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "ExifAppSegmentList.h"
 #include "ExifParser.h"
@@ -131,6 +132,8 @@ class ExifJpegFile : public NIFJpegFile, public ExifParser {
   int copyFileSegment(std::int32_t offset, std::int32_t length, std::FILE *out);
   int appendMainImage(std::FILE *out);
   int attachFileThumbnail();
+  int decodeWhole(int index, std::vector<unsigned char> &decoded);
+  int convertToColour();
   int fileLength();
 
   unsigned char *deltaData_ = nullptr;

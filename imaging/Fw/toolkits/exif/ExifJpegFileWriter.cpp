@@ -228,20 +228,12 @@ int ExifJpegFile::SetThumbnail(const NIFImageDesc &desc, bool isJPEG, int thumbQ
   return addThumbnailTags();
 }
 
-int ExifJpegFile::MakeThumbnail(int reqWidth, int reqHeight, int thumbQuality, bool letterbox) {
-  if (components != 1 && components != 3) return kNifFailed;
-  if (reqWidth <= 0 || reqHeight <= 0 || width == 0 || height == 0) return kNifFailed;
-  int index = 0;
-  for (; index < 4; ++index)
-    if (scaledSizes[index][0] < static_cast<std::uint32_t>(reqWidth) &&
-        scaledSizes[index][1] < static_cast<std::uint32_t>(reqHeight))
-      break;
-  index = index == 0 ? 0 : index - 1;
+// The whole main image at scale 2^index, as RGB rows.
+int ExifJpegFile::decodeWhole(int index, std::vector<unsigned char> &decoded) {
   const std::uint32_t srcW = scaledSizes[index][0];
   const std::uint32_t srcH = scaledSizes[index][1];
-  std::vector<unsigned char> decoded;
   try {
-    decoded.resize(static_cast<std::size_t>(srcW) * srcH * 3);
+    decoded.assign(static_cast<std::size_t>(srcW) * srcH * 3, 0);
   } catch (const std::bad_alloc &) {
     return kNifNoMemory;
   }
@@ -261,13 +253,56 @@ int ExifJpegFile::MakeThumbnail(int reqWidth, int reqHeight, int thumbQuality, b
     full.bands[0].data = decoded.data() + static_cast<std::size_t>(done) * srcW * 3;
     const int before = done;
     const int read = ReadScanLines(full, static_cast<int>(srcH) - done, done, status);
-    if (status != kNifOk || read <= 0) break;
-    if (done <= before) break;
+    if (status != kNifOk || read <= 0 || done <= before) break;
   }
   releaseDecoder();
   readScale = savedScale;
   if (status != kNifOk) return status;
-  if (static_cast<std::uint32_t>(done) < srcH) return kNifFailed;
+  return static_cast<std::uint32_t>(done) < srcH ? kNifFailed : kNifOk;
+}
+
+// A one-component file being given Exif data becomes a three-component one:
+// its image is coded again in colour, and written by Finish.
+int ExifJpegFile::convertToColour() {
+  std::vector<unsigned char> decoded;
+  int status = decodeWhole(0, decoded);
+  if (status != kNifOk) return status;
+  components = 3;
+  NIFImageDesc desc;
+  desc.bandCount = 3;
+  desc.width = width;
+  desc.height = height;
+  desc.bands[0].code = 0;
+  desc.bands[0].pixelStride = 3;
+  desc.bands[0].lineStride = static_cast<std::int32_t>(width * 3);
+  desc.bands[0].data = decoded.data();
+  int done = 0;
+  WriteScanLines(desc, static_cast<int>(height), done, status);
+  if (status != kNifOk) return status;
+  if (static_cast<std::uint32_t>(done) < height) return kNifFailed;
+  updateChanged = 1;
+  status = makeDefaultTags();
+  if (status != kNifOk) return status;
+  hasUsableExif = 1;
+  app1Changed = 1;
+  return kNifOk;
+}
+
+int ExifJpegFile::MakeThumbnail(int reqWidth, int reqHeight, int thumbQuality, bool letterbox) {
+  if (components != 1 && components != 3) return kNifFailed;
+  if (components == 1 && NIFJpegFile::mode == 2 && !hasUsableExif) return convertToColour();
+  if (reqWidth <= 0 || reqHeight <= 0 || width == 0 || height == 0) return kNifFailed;
+  int index = 0;
+  for (; index < 4; ++index)
+    if (scaledSizes[index][0] < static_cast<std::uint32_t>(reqWidth) &&
+        scaledSizes[index][1] < static_cast<std::uint32_t>(reqHeight))
+      break;
+  index = index == 0 ? 0 : index - 1;
+  const std::uint32_t srcW = scaledSizes[index][0];
+  const std::uint32_t srcH = scaledSizes[index][1];
+  std::vector<unsigned char> decoded;
+  int status = decodeWhole(index, decoded);
+  if (status != kNifOk) return status;
 
   std::uint32_t dstW = static_cast<std::uint32_t>(reqWidth);
   std::uint32_t dstH = static_cast<std::uint32_t>(reqHeight);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <csetjmp>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -106,6 +107,34 @@ bool libjpegDecodes(const Bytes &bytes, unsigned &width, unsigned &height, Bytes
   jpeg_destroy_decompress(&info);
   if (rgb != nullptr) *rgb = std::move(all);
   return true;
+}
+
+// A grayscale JPEG made by libjpeg itself.
+Bytes grayJpeg(unsigned width, unsigned height) {
+  jpeg_compress_struct info{};
+  jpeg_error_mgr error{};
+  info.err = jpeg_std_error(&error);
+  jpeg_create_compress(&info);
+  unsigned char *buffer = nullptr;
+  unsigned long size = 0;
+  jpeg_mem_dest(&info, &buffer, &size);
+  info.image_width = width;
+  info.image_height = height;
+  info.input_components = 1;
+  info.in_color_space = JCS_GRAYSCALE;
+  jpeg_set_defaults(&info);
+  jpeg_start_compress(&info, TRUE);
+  Bytes row(width);
+  for (unsigned y = 0; y < height; ++y) {
+    for (unsigned x = 0; x < width; ++x) row[x] = static_cast<unsigned char>(x * 4 + y);
+    JSAMPROW rows[1] = {row.data()};
+    jpeg_write_scanlines(&info, rows, 1);
+  }
+  jpeg_finish_compress(&info);
+  jpeg_destroy_compress(&info);
+  Bytes out(buffer, buffer + size);
+  std::free(buffer);
+  return out;
 }
 
 // The APP2 "ICC_PROFILE" chunks of a file: (sequence, count, bytes).
@@ -505,6 +534,61 @@ TEST_F(ExifJpegFileTest, UpdateCarriesTheFilesUncompressedThumbnailIntoTheNewSeg
   ASSERT_EQ(NIFEXIF_ReadThumbnail(&handle, &desc), kNifOk);
   EXPECT_EQ(back.pixels, thumb.pixels);
   NIFEXIF_Close(&handle, nullptr);
+}
+
+TEST_F(ExifJpegFileTest, ThumbnailOfAGrayFileWithoutExifBeingUpdatedRecodesItInColour) {
+  const fs::path path = dir / "gray.jpg";
+  writeFile(path, grayJpeg(40, 24));
+  NIFExifHandle handle;
+  NIFImageInfo info;
+  int opened = 0;
+  ASSERT_EQ(NIFEXIF_OpenByFileName(path.string().c_str(), &opened, &info, 1, &handle), kNifOk);
+  EXPECT_EQ(info.colorKind, 3u);
+  EXPECT_EQ(handle.isExif, 0);
+  EXPECT_EQ(NIFEXIF_MakeThumbnail(&handle, 160, 120, 90, true), kNifOk);
+  ASSERT_EQ(NIFEXIF_Close(&handle, nullptr), kNifOk);
+
+  ASSERT_EQ(NIFEXIF_OpenByFileName(path.string().c_str(), &opened, &info, 0, &handle), kNifOk);
+  EXPECT_EQ(handle.isExif, 1);
+  EXPECT_EQ(info.components, 3);
+  EXPECT_EQ(tagText(handle, 1, 36864), "0220");
+  NIFEXIF_Close(&handle, nullptr);
+  unsigned w = 0;
+  unsigned h = 0;
+  Bytes rgb;
+  ASSERT_TRUE(libjpegDecodes(readFile(path), w, h, &rgb));
+  EXPECT_EQ(w, 40u);
+  // Still gray: the three channels agree.
+  EXPECT_NEAR(rgb[(12 * 40 + 20) * 3], rgb[(12 * 40 + 20) * 3 + 2], 6);
+  EXPECT_NEAR(rgb[(12 * 40 + 20) * 3], 20 * 4 + 12, 10);
+}
+
+TEST_F(ExifJpegFileTest, CreateWithoutExifWritesOnlyPixels) {
+  Picture picture(24, 20);
+  const fs::path path = dir / "plain.jpg";
+  NIFExifHandle handle;
+  NIFImageInfo info;
+  info.width = 24;
+  info.height = 20;
+  info.components = 3;
+  ASSERT_EQ(NIFEXIF_Create(path.string().c_str(), 0, &info, &handle, 0, 0), kNifOk);
+  EXPECT_EQ(handle.isExif, 0);
+  ExifTagEntry entry;
+  EXPECT_EQ(NIFEXIF_GetTag(&handle, 0, 271, &entry), kNifFailed);
+  NIFImageDesc desc = picture.desc();
+  short written = 0;
+  short done = 0;
+  ASSERT_EQ(NIFEXIF_WriteScanLines(&handle, &desc, 20, &written, &done), kNifOk);
+  EXPECT_EQ(written, 20);
+  ASSERT_EQ(NIFEXIF_Close(&handle, nullptr), kNifOk);
+  const Bytes file = readFile(path);
+  unsigned w = 0;
+  unsigned h = 0;
+  ASSERT_TRUE(libjpegDecodes(file, w, h));
+  EXPECT_EQ(w, 24u);
+  bool isJpeg = false;
+  EXPECT_FALSE(NIFEXIF_IsExifFile(path.string().c_str(), nullptr, &isJpeg));
+  EXPECT_TRUE(isJpeg);
 }
 
 TEST_F(ExifJpegFileTest, NullHandleGives19Everywhere) {
