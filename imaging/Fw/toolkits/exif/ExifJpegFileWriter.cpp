@@ -43,6 +43,19 @@ int addRational(ExifTagList &list, unsigned short tag, float v, bool onlyIfAbsen
   return add(list, tag, 5, 1, &v, onlyIfAbsent);
 }
 
+// Interleaved RGB rows, packed.
+NIFImageDesc rgbDesc(std::uint32_t width, std::uint32_t height, unsigned char *data) {
+  NIFImageDesc desc;
+  desc.bandCount = 3;
+  desc.width = width;
+  desc.height = height;
+  desc.bands[0].code = 0;
+  desc.bands[0].pixelStride = 3;
+  desc.bands[0].lineStride = static_cast<std::int32_t>(width * 3);
+  desc.bands[0].data = data;
+  return desc;
+}
+
 std::string decimal(std::uint32_t value) {
   char digits[12];
   const auto result = std::to_chars(digits, digits + sizeof digits, value);
@@ -240,13 +253,7 @@ int ExifJpegFile::decodeWhole(int index, std::vector<unsigned char> &decoded) {
   const std::uint16_t savedScale = readScale;
   releaseDecoder();
   readScale = static_cast<std::uint16_t>(1u << index);
-  NIFImageDesc full;
-  full.bandCount = 3;
-  full.width = srcW;
-  full.height = srcH;
-  full.bands[0].code = 0;
-  full.bands[0].pixelStride = 3;
-  full.bands[0].lineStride = static_cast<std::int32_t>(srcW * 3);
+  NIFImageDesc full = exif_jpeg_file_writer::rgbDesc(srcW, srcH, decoded.data());
   int done = 0;
   int status = kNifOk;
   while (static_cast<std::uint32_t>(done) < srcH) {
@@ -268,14 +275,7 @@ int ExifJpegFile::convertToColour() {
   int status = decodeWhole(0, decoded);
   if (status != kNifOk) return status;
   components = 3;
-  NIFImageDesc desc;
-  desc.bandCount = 3;
-  desc.width = width;
-  desc.height = height;
-  desc.bands[0].code = 0;
-  desc.bands[0].pixelStride = 3;
-  desc.bands[0].lineStride = static_cast<std::int32_t>(width * 3);
-  desc.bands[0].data = decoded.data();
+  const NIFImageDesc desc = exif_jpeg_file_writer::rgbDesc(width, height, decoded.data());
   int done = 0;
   WriteScanLines(desc, static_cast<int>(height), done, status);
   if (status != kNifOk) return status;
@@ -353,14 +353,7 @@ int ExifJpegFile::MakeThumbnail(int reqWidth, int reqHeight, int thumbQuality, b
       }
     }
   }
-  NIFImageDesc thumb;
-  thumb.bandCount = 3;
-  thumb.width = outW;
-  thumb.height = outH;
-  thumb.bands[0].code = 0;
-  thumb.bands[0].pixelStride = 3;
-  thumb.bands[0].lineStride = static_cast<std::int32_t>(outW * 3);
-  thumb.bands[0].data = canvas.data();
+  const NIFImageDesc thumb = exif_jpeg_file_writer::rgbDesc(outW, outH, canvas.data());
   status = SetThumbnail(thumb, true, thumbQuality);
   if (status == kNifOk && NIFJpegFile::mode == 2) {
     updateChanged = 1;
