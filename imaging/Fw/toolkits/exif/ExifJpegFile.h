@@ -92,6 +92,7 @@ class ExifJpegFile : public NIFJpegFile, public ExifParser {
   std::uint32_t validationFlags = 0;
   std::uint8_t noThumbnail = 0;
   std::uint8_t pixelsWritten = 0;
+  std::uint8_t deltaPresent = 0;
 
  protected:
   JpegStatus setEncoderOutput(JpegCompress &coder) override;
@@ -134,6 +135,10 @@ class ExifJpegFile : public NIFJpegFile, public ExifParser {
   int attachFileThumbnail();
   int decodeWhole(int index, std::vector<unsigned char> &decoded);
   int convertToColour();
+  // The compressed delta images of the three kinds, with their checksums
+  // entered in APP3, then written as APP4 segments.
+  int prepareDeltas(std::vector<unsigned char> (&compressed)[3]);
+  int writeDeltaSegments(const std::vector<unsigned char> (&compressed)[3], std::FILE *out);
   int fileLength();
 
   unsigned char *deltaData_ = nullptr;

@@ -304,7 +304,7 @@ int ExifJpegFile::SetTag(const ExifTagEntry &entry) {
   const int location = entry.location;
   if (location >= 0 && location <= 5) app1Changed = 1;
   if (location == 6 || (location >= 9 && location <= 11)) app3Changed = 1;
-  if (location >= 12 && location <= 15) return kNifNotAvailable;
+  if (location >= 12 && location <= 15) deltaPresent = 1;
   if (location == 16) tpro1Present = 1;
   if (location == 17) tpro2Present = 1;
   int status = kNifOk;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "DroskPlatform.h"
+#include "ExifCrc32.h"
 #include "ExifJpegFile.h"
 #include "ExifLocalTime.h"
 #include "exifMemWriters.h"
@@ -532,6 +533,110 @@ int ExifJpegFile::attachFileThumbnail() {
   return kNifOk;
 }
 
+namespace exif_jpeg_file_writer {
+
+// The chunk bytes of one delta APP4 segment.
+constexpr std::uint32_t kDeltaChunkBytes = 65436;
+constexpr unsigned short kDeltaPointers[3] = {50221, 50223, 50225};
+
+std::uint32_t numericValue(const ExifTagEntry *entry, std::uint32_t fallback) {
+  if (entry == nullptr || entry->value == nullptr || entry->count == 0) return fallback;
+  if (entry->type == 3) {
+    std::uint16_t v = 0;
+    std::memcpy(&v, entry->value, 2);
+    return v;
+  }
+  if (entry->type == 4) {
+    std::uint32_t v = 0;
+    std::memcpy(&v, entry->value, 4);
+    return v;
+  }
+  return fallback;
+}
+
+}  // namespace exif_jpeg_file_writer
+
+int ExifJpegFile::prepareDeltas(std::vector<unsigned char> (&compressed)[3]) {
+  ExifAppSegment *app4 = segments != nullptr ? segments->findSegment(4, "Delta") : nullptr;
+  ExifTagList *ifd0 = app4 != nullptr ? app4->findTagList(0) : nullptr;
+  if (ifd0 == nullptr) return kNifOk;
+  for (int kind = 0; kind < 3; ++kind) {
+    const ExifTagEntry *pointer = ifd0->findTagEntry(exif_jpeg_file_writer::kDeltaPointers[kind], ifd0->tagLocation);
+    if (pointer == nullptr) continue;
+    const ExifTagEntry *delta =
+        pointer->subList != nullptr ? pointer->subList->findTagEntry(19, pointer->subList->tagLocation) : nullptr;
+    if (delta == nullptr || delta->value == nullptr) return kNifFailed;
+    // The delta image has the main image's size, three bytes a pixel.
+    if (static_cast<std::uint64_t>(width) * height * 3 != delta->count || delta->count == 0) return kNifFailed;
+    int status = kNifOk;
+    ExifTagList *meta = listFor(EXIF_APP3_ERIMM + kind, true, status);
+    if (meta == nullptr) return status;
+    app3Changed = 1;
+    const std::uint32_t deltaQuality = exif_jpeg_file_writer::numericValue(meta->findTagEntry(7, meta->tagLocation), quality);
+    if (meta->findTagEntry(7, meta->tagLocation) == nullptr &&
+        (status = exif_jpeg_file_writer::addShort(*meta, 7, quality)) != kNifOk)
+      return status;
+    NIFImageDesc desc = exif_jpeg_file_writer::rgbDesc(width, height, static_cast<unsigned char *>(delta->value));
+    compressed[kind].assign(delta->count, 0);
+    std::uint32_t size = 0;
+    status = compressToMemory(desc, static_cast<int>(deltaQuality), JpegSubSampling420, compressed[kind].data(),
+                              delta->count, size);
+    if (status != kNifOk || size < 2) return kNifFailed;
+    compressed[kind].resize(size);
+    const std::uint32_t crc = ExifCrc32().compute(compressed[kind].data() + 2, static_cast<int>(size - 2));
+    ExifTagList *metaIfd0 = listFor(EXIF_APP3_IFD0, true, status);
+    if (metaIfd0 == nullptr) return status;
+    const unsigned char one = 1;
+    if ((status = exif_jpeg_file_writer::add(*meta, 20, 7, 4, &crc, false)) != kNifOk ||
+        (status = exif_jpeg_file_writer::add(*meta, 21, 7, 4, &crc, false)) != kNifOk ||
+        (status = exif_jpeg_file_writer::addLong(*meta, 1, size, false)) != kNifOk ||
+        (status = exif_jpeg_file_writer::add(*metaIfd0, 50041, 7, 4, &crc, false)) != kNifOk ||
+        (status = exif_jpeg_file_writer::add(*metaIfd0, 50040, 7, 1, &one, false)) != kNifOk)
+      return status;
+  }
+  return kNifOk;
+}
+
+// Each kind's data goes out in chunks, each in an APP4 segment of its own
+// that carries the kind's IFD with the chunk's offset (18) and bytes (19).
+int ExifJpegFile::writeDeltaSegments(const std::vector<unsigned char> (&compressed)[3], std::FILE *out) {
+  ExifAppSegment *app4 = segments != nullptr ? segments->findSegment(4, "Delta") : nullptr;
+  ExifTagList *ifd0 = app4 != nullptr ? app4->findTagList(0) : nullptr;
+  if (ifd0 == nullptr) return kNifOk;
+  for (int kind = 0; kind < 3; ++kind) {
+    const unsigned short pointerTag = exif_jpeg_file_writer::kDeltaPointers[kind];
+    const ExifTagEntry *pointer = ifd0->findTagEntry(pointerTag, ifd0->tagLocation);
+    if (pointer == nullptr || pointer->subList == nullptr || compressed[kind].empty()) continue;
+    for (std::size_t offset = 0; offset < compressed[kind].size(); offset += exif_jpeg_file_writer::kDeltaChunkBytes) {
+      const std::uint32_t bytes = static_cast<std::uint32_t>(
+          std::min<std::size_t>(exif_jpeg_file_writer::kDeltaChunkBytes, compressed[kind].size() - offset));
+      // A segment of this kind alone: the other kinds' raw images stay out.
+      ExifAppSegment segment(4);
+      std::memcpy(segment.name, "Delta\0", 6);
+      auto *main = new (std::nothrow) ExifTagList(*ifd0);
+      if (main == nullptr) return kNifNoMemory;
+      segment.insertTagListAfter(main, segment.head);
+      for (unsigned short other : exif_jpeg_file_writer::kDeltaPointers)
+        if (other != pointerTag) main->deleteTagEntry(other, main->tagLocation);
+      ExifTagEntry *copyPointer = main->findTagEntry(pointerTag, main->tagLocation);
+      auto *sub = new (std::nothrow) ExifTagList(*pointer->subList);
+      if (copyPointer == nullptr || sub == nullptr) {
+        delete sub;
+        return kNifNoMemory;
+      }
+      copyPointer->subList = sub;
+      copyPointer->hasSubList = true;
+      int status = exif_jpeg_file_writer::addLong(*sub, 18, static_cast<std::uint32_t>(offset), false);
+      if (status == kNifOk)
+        status = exif_jpeg_file_writer::add(*sub, 19, 7, bytes, compressed[kind].data() + offset, false);
+      std::uint32_t total = 0;
+      if (status == kNifOk) status = writeAppSegment(segment, out, total);
+      if (status != kNifOk) return status;
+    }
+  }
+  return kNifOk;
+}
+
 // The main image from `tempImage` without its SOI and a leading APP0.
 int ExifJpegFile::appendMainImage(std::FILE *out) {
   if (tempImage == nullptr || tempImage->getFp() == nullptr) return kNifFailed;
@@ -686,6 +791,11 @@ int ExifJpegFile::Finish(unsigned *outLength) {
     return fail(kNifFailed);
   }
   if (!keep(isApp2)) return fail(kNifFailed);
+  std::vector<unsigned char> deltas[3];
+  if (deltaPresent) {
+    const int status = prepareDeltas(deltas);
+    if (status != kNifOk) return fail(status);
+  }
   ExifAppSegment *app3 = segments != nullptr ? segments->findSegment(3, nullptr) : nullptr;
   if (app3Changed && app3 != nullptr) {
     std::uint32_t total = 0;
@@ -694,6 +804,11 @@ int ExifJpegFile::Finish(unsigned *outLength) {
     drop(isApp3);
   } else if (!keep(isApp3)) {
     return fail(kNifFailed);
+  }
+  // A delta segment that fails ends only the delta writing.
+  if (deltaPresent) {
+    writeDeltaSegments(deltas, out);
+    drop([](const exif_jpeg_file_writer::FileSegment &s) { return s.code == 0xE4; });
   }
   const char tproNames[2][6] = {"TPRO1", "TPRO2"};
   const std::uint8_t tproSet[2] = {tpro1Present, tpro2Present};

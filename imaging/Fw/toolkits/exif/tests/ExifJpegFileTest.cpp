@@ -591,6 +591,49 @@ TEST_F(ExifJpegFileTest, CreateWithoutExifWritesOnlyPixels) {
   EXPECT_TRUE(isJpeg);
 }
 
+TEST_F(ExifJpegFileTest, DeltaImageIsWrittenInApp4ChunksWhoseChecksumTheReaderConfirms) {
+  Picture picture(480, 320);
+  // Noise compresses badly: the data needs more than one APP4 segment.
+  Bytes delta(static_cast<std::size_t>(480) * 320 * 3);
+  std::mt19937 random(7u);
+  for (unsigned char &b : delta) b = static_cast<unsigned char>(random());
+  const fs::path path = dir / "delta.jpg";
+  ASSERT_EQ(create(path, picture,
+                   [&](NIFExifHandle &handle) {
+                     ExifTagEntry entry;
+                     entry.tag = 19;
+                     entry.type = 7;
+                     entry.count = static_cast<std::uint32_t>(delta.size());
+                     entry.location = EXIF_APP4_ERIMM;
+                     entry.operation = 1;
+                     entry.value = delta.data();
+                     NIFEXIF_SetNoThumbnail(&handle);
+                     return NIFEXIF_ReadTagList(&handle, &entry);
+                   }),
+            kNifOk);
+  const Bytes file = readFile(path);
+  int app4 = 0;
+  for (std::size_t pos = 2; pos + 4 <= file.size() && file[pos] == 0xFF && file[pos + 1] != 0xDA;
+       pos += 2 + static_cast<std::size_t>(file[pos + 2] << 8 | file[pos + 3]))
+    if (file[pos + 1] == 0xE4) ++app4;
+  EXPECT_GE(app4, 2);
+  unsigned w = 0;
+  unsigned h = 0;
+  EXPECT_TRUE(libjpegDecodes(file, w, h));
+
+  NIFExifHandle handle;
+  NIFImageInfo info;
+  int opened = 0;
+  ASSERT_EQ(NIFEXIF_OpenByFileName(path.string().c_str(), &opened, &info, 0, &handle), kNifOk);
+  ExifTagEntry entry;
+  ASSERT_EQ(NIFEXIF_GetTag(&handle, EXIF_APP4_ERIMM, 55502, &entry), kNifOk);
+  std::uint16_t matches = 0;
+  std::memcpy(&matches, entry.value, 2);
+  ExifTagEntry::releaseValue(entry.value);
+  EXPECT_EQ(matches, 1);
+  NIFEXIF_Close(&handle, nullptr);
+}
+
 TEST_F(ExifJpegFileTest, NullHandleGives19Everywhere) {
   NIFImageInfo info;
   NIFImageDesc desc;
