@@ -292,10 +292,8 @@ int NIFJpegFile::SetCodecTables(const std::uint16_t *q0, const std::uint16_t *q1
 
 int NIFJpegFile::SetPredefinedTables(int choice) {
   releaseCodecTables();
-  if (choice != 1) {
-    useTables = 0;
-    return kNifOk;
-  }
+  useTables = 0;
+  if (choice != 1) return kNifOk;
   std::uint16_t table[65] = {};
   std::memcpy(table + 1, nif_jpeg_file::kPredefinedQuant, sizeof(nif_jpeg_file::kPredefinedQuant));
   // The choice carries no Huffman tables of its own: the coder's standard

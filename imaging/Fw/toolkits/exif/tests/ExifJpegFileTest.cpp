@@ -634,6 +634,54 @@ TEST_F(ExifJpegFileTest, DeltaImageIsWrittenInApp4ChunksWhoseChecksumTheReaderCo
   NIFEXIF_Close(&handle, nullptr);
 }
 
+TEST_F(ExifJpegFileTest, PredefinedTablesReachTheEncoderAndTableModesMustAgree) {
+  static const std::uint16_t kPredefined[64] = {2, 2, 3, 3, 3, 4, 3, 4, 2, 2, 4, 3, 2, 3, 4, 3,
+                                                2, 2, 2, 2, 2, 5, 3, 4, 2, 2, 2, 2, 5, 3, 5, 7,
+                                                2, 3, 4, 2, 6, 6, 6, 8, 3, 4, 2, 6, 7, 5, 9, 6,
+                                                3, 3, 5, 8, 4, 4, 5, 8, 4, 4, 3, 3, 4, 4, 9, 11};
+  Picture picture(32, 16);
+  const fs::path path = dir / "tables.jpg";
+  int mismatch = -1;
+  ASSERT_EQ(create(path, picture,
+                   [&](NIFExifHandle &handle) {
+                     std::uint16_t table[65] = {};
+                     mismatch = NIFEXIF_SetCodecTables(&handle, table, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                                       nullptr, nullptr, 2);
+                     // Quality 50 leaves the tables as given.
+                     NIFEXIF_SetJPEGQuality(&handle, 50);
+                     return NIFEXIF_SetPredefinedQuantTable(&handle, 1);
+                   }),
+            kNifOk);
+  EXPECT_EQ(mismatch, kNifOk);
+  NIFExifHandle handle;
+  NIFImageInfo info;
+  int opened = 0;
+  ASSERT_EQ(NIFEXIF_OpenByFileName(path.string().c_str(), &opened, &info, 0, &handle), kNifOk);
+  std::uint16_t *t[4] = {};
+  ASSERT_EQ(NIFEXIF_GetQuantTables(&handle, &t[0], &t[1], &t[2], &t[3]), kNifOk);
+  ASSERT_NE(t[0], nullptr);
+  ASSERT_NE(t[1], nullptr);
+  for (int i = 0; i < 64; ++i) {
+    EXPECT_EQ(t[0][1 + i], kPredefined[i]) << i;
+    EXPECT_EQ(t[1][1 + i], kPredefined[i]) << i;
+  }
+  for (std::uint16_t *table : t) delete[] table;
+  NIFEXIF_Close(&handle, nullptr);
+
+  // Tables in use with one mode refuse tables of another.
+  NIFImageInfo made;
+  made.width = 8;
+  made.height = 8;
+  made.components = 3;
+  ASSERT_EQ(NIFEXIF_Create((dir / "modes.jpg").string().c_str(), 1, &made, &handle, 0, 0), kNifOk);
+  std::uint16_t table[65] = {};
+  EXPECT_EQ(NIFEXIF_SetCodecTables(&handle, table, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 2),
+            kNifOk);
+  EXPECT_EQ(NIFEXIF_SetCodecTables(&handle, table, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 3),
+            kNifFailed);
+  NIFEXIF_Close(&handle, nullptr);
+}
+
 TEST_F(ExifJpegFileTest, NullHandleGives19Everywhere) {
   NIFImageInfo info;
   NIFImageDesc desc;
