@@ -125,8 +125,11 @@ class ExifJpegFile : public NIFJpegFile, public ExifParser {
   // Writer (ExifJpegFileWriter.cpp).
   int makeDefaultTags();
   int addThumbnailTags();
+  // `tables`, when given, holds three 64-value tables in natural order
+  // (null for one the coder chooses itself).
   int compressToMemory(const NIFImageDesc &desc, int quality, JpegSubSampling subSampling, unsigned char *buffer,
-                       std::uint32_t bufferSize, std::uint32_t &compressedSize);
+                       std::uint32_t bufferSize, std::uint32_t &compressedSize,
+                       const std::uint16_t *const *tables = nullptr);
   int writeAppSegment(ExifAppSegment &segment, std::FILE *out, std::uint32_t &total);
   int writeIccChunks(std::FILE *out);
   int writeApp13(std::FILE *out);

@@ -176,7 +176,8 @@ int ExifJpegFile::addThumbnailTags() {
 }
 
 int ExifJpegFile::compressToMemory(const NIFImageDesc &desc, int q, JpegSubSampling subSampling, unsigned char *buffer,
-                                   std::uint32_t bufferSize, std::uint32_t &compressedSize) {
+                                   std::uint32_t bufferSize, std::uint32_t &compressedSize,
+                                   const std::uint16_t *const *tables) {
   compressedSize = 0;
   if (desc.bands[0].data == nullptr || desc.width == 0 || desc.height == 0) return kNifFailed;
   JpegCompress coder(static_cast<JpegImpl>(useIJL));
@@ -188,6 +189,8 @@ int ExifJpegFile::compressToMemory(const NIFImageDesc &desc, int q, JpegSubSampl
   coder.setJpegDCTMethod(static_cast<JpegDCTMethod>(dctMethod));
   coder.setJpegQuality(static_cast<std::uint16_t>(q));
   coder.setJpegSubSampling(subSampling);
+  for (int i = 0; tables != nullptr && i < 3; ++i)
+    if (tables[i] != nullptr && coder.setJpegQuantTable(i, tables[i], quality) != JpegOk) return kNifFailed;
   if (disableMMX) coder.disableMMX();
   if (densitySet)
     coder.setDPI(static_cast<std::uint16_t>(densityX), static_cast<std::uint16_t>(densityY), densityUnit);
@@ -576,11 +579,25 @@ int ExifJpegFile::prepareDeltas(std::vector<unsigned char> (&compressed)[3]) {
     if (meta->findTagEntry(7, meta->tagLocation) == nullptr &&
         (status = exif_jpeg_file_writer::addShort(*meta, 7, quality)) != kNifOk)
       return status;
+    // The kind's own tables: 64 values each, as bytes or as 16-bit words.
+    std::uint16_t tables[3][64] = {};
+    const std::uint16_t *given[3] = {};
+    for (int t = 0; t < 3; ++t) {
+      const ExifTagEntry *table = meta->findTagEntry(static_cast<unsigned short>(4 + t), meta->tagLocation);
+      if (table == nullptr || table->value == nullptr || table->count < 64) continue;
+      const bool words = table->type == 3;
+      if (!words && table->type != 1 && table->type != 7) continue;
+      for (int i = 0; i < 64; ++i) {
+        if (words) std::memcpy(&tables[t][i], static_cast<const unsigned char *>(table->value) + 2 * i, 2);
+        else tables[t][i] = static_cast<const unsigned char *>(table->value)[i];
+      }
+      given[t] = tables[t];
+    }
     NIFImageDesc desc = exif_jpeg_file_writer::rgbDesc(width, height, static_cast<unsigned char *>(delta->value));
     compressed[kind].assign(delta->count, 0);
     std::uint32_t size = 0;
     status = compressToMemory(desc, static_cast<int>(deltaQuality), JpegSubSampling420, compressed[kind].data(),
-                              delta->count, size);
+                              delta->count, size, given);
     if (status != kNifOk || size < 2) return kNifFailed;
     compressed[kind].resize(size);
     const std::uint32_t crc = ExifCrc32().compute(compressed[kind].data() + 2, static_cast<int>(size - 2));

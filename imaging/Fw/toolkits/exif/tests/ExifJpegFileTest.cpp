@@ -591,6 +591,15 @@ TEST_F(ExifJpegFileTest, CreateWithoutExifWritesOnlyPixels) {
   EXPECT_TRUE(isJpeg);
 }
 
+// The APP4 segments of a file.
+int app4Count(const Bytes &file) {
+  int count = 0;
+  for (std::size_t pos = 2; pos + 4 <= file.size() && file[pos] == 0xFF && file[pos + 1] != 0xDA;
+       pos += 2 + static_cast<std::size_t>(file[pos + 2] << 8 | file[pos + 3]))
+    if (file[pos + 1] == 0xE4) ++count;
+  return count;
+}
+
 TEST_F(ExifJpegFileTest, DeltaImageIsWrittenInApp4ChunksWhoseChecksumTheReaderConfirms) {
   Picture picture(480, 320);
   // Noise compresses badly: the data needs more than one APP4 segment.
@@ -612,11 +621,7 @@ TEST_F(ExifJpegFileTest, DeltaImageIsWrittenInApp4ChunksWhoseChecksumTheReaderCo
                    }),
             kNifOk);
   const Bytes file = readFile(path);
-  int app4 = 0;
-  for (std::size_t pos = 2; pos + 4 <= file.size() && file[pos] == 0xFF && file[pos + 1] != 0xDA;
-       pos += 2 + static_cast<std::size_t>(file[pos + 2] << 8 | file[pos + 3]))
-    if (file[pos + 1] == 0xE4) ++app4;
-  EXPECT_GE(app4, 2);
+  EXPECT_GE(app4Count(file), 2);
   unsigned w = 0;
   unsigned h = 0;
   EXPECT_TRUE(libjpegDecodes(file, w, h));
@@ -680,6 +685,40 @@ TEST_F(ExifJpegFileTest, PredefinedTablesReachTheEncoderAndTableModesMustAgree) 
   EXPECT_EQ(NIFEXIF_SetCodecTables(&handle, table, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 3),
             kNifFailed);
   NIFEXIF_Close(&handle, nullptr);
+}
+
+TEST_F(ExifJpegFileTest, DeltaImageTakesTheTablesOfItsApp3Tags) {
+  Picture picture(480, 320);
+  Bytes delta(static_cast<std::size_t>(480) * 320 * 3);
+  std::mt19937 random(7u);
+  for (unsigned char &b : delta) b = static_cast<unsigned char>(random());
+  // At quality 50 the coder's own tables leave the noise one segment;
+  // tables of ones keep nearly all of it, which needs several.
+  Bytes fine(64, 1);
+  const fs::path path = dir / "fine.jpg";
+  ASSERT_EQ(create(path, picture,
+                   [&](NIFExifHandle &handle) {
+                     NIFEXIF_SetNoThumbnail(&handle);
+                     NIFEXIF_SetJPEGQuality(&handle, 50);
+                     ExifTagEntry entry;
+                     entry.type = 7;
+                     entry.count = 64;
+                     entry.location = EXIF_APP3_ERIMM;
+                     entry.operation = 1;
+                     entry.value = fine.data();
+                     int status = kNifOk;
+                     for (unsigned short tag : {4, 5, 6}) {
+                       entry.tag = tag;
+                       if (status == kNifOk) status = NIFEXIF_ReadTagList(&handle, &entry);
+                     }
+                     entry.tag = 19;
+                     entry.count = static_cast<std::uint32_t>(delta.size());
+                     entry.location = EXIF_APP4_ERIMM;
+                     entry.value = delta.data();
+                     return status == kNifOk ? NIFEXIF_ReadTagList(&handle, &entry) : status;
+                   }),
+            kNifOk);
+  EXPECT_GE(app4Count(readFile(path)), 3);
 }
 
 TEST_F(ExifJpegFileTest, NullHandleGives19Everywhere) {
