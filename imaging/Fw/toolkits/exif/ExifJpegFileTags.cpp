@@ -252,11 +252,36 @@ int ExifJpegFile::specialTag(int location, int tag, ExifTagEntry &entry, bool &h
     return answer(3, 1, &flag, 2);
   }
   if (tag == 19 && location == EXIF_APP4_ERIMM) {
-    // The delta image is only had as the compressed APP4 data, which its
-    // own tag does not describe: nothing unfilled is handed out.
+    // The delta image is handed out decoded from the APP4 data, as it was
+    // given when written; data that does not decode gives nothing.
     bool matches = false;
-    const int status = readDeltaData(matches);
-    return status != kNifOk ? status : kNifFailed;
+    int status = readDeltaData(matches);
+    if (status != kNifOk) return status;
+    JpegDecompress coder(static_cast<JpegImpl>(useIJL));
+    std::uint32_t w = 0;
+    std::uint32_t h = 0;
+    std::uint16_t c = 0;
+    if (coder.setBufferInput(deltaData_, deltaSize_) != JpegOk || coder.getImageInfo(&w, &h, &c, false) != JpegOk ||
+        coder.setOutputColorSpace(JpegRGB) != JpegOk || coder.startDecompress() != JpegOk)
+      return kNifFailed;
+    const std::uint64_t bytes = static_cast<std::uint64_t>(w) * h * 3;
+    if (bytes == 0 || bytes > 0x7FFFFFFFu) return kNifFailed;
+    unsigned char *image = new (std::nothrow) unsigned char[bytes];
+    if (image == nullptr) return kNifNoMemory;
+    std::uint32_t next = 0;
+    while (next < h) {
+      std::uint32_t read = 0;
+      if (coder.readScanLines(image + static_cast<std::size_t>(next) * w * 3, h - next, static_cast<std::int32_t>(w * 3),
+                              &read, &next) != JpegOk ||
+          read == 0) {
+        delete[] image;
+        return kNifFailed;
+      }
+    }
+    coder.stopDecompress();
+    status = answer(7, static_cast<std::uint32_t>(bytes), image, static_cast<std::size_t>(bytes));
+    delete[] image;
+    return status;
   }
   if (tag == 33723) {
     if (app13Offset == 0 || NIFJpegFile::mode == 0) return kNifNotAvailable;

@@ -721,6 +721,38 @@ TEST_F(ExifJpegFileTest, DeltaImageTakesTheTablesOfItsApp3Tags) {
   EXPECT_GE(app4Count(readFile(path)), 3);
 }
 
+TEST_F(ExifJpegFileTest, DeltaImageReadsBackDecodedFromItsApp4Data) {
+  Picture picture(64, 48);
+  Picture delta(64, 48);
+  const fs::path path = dir / "smooth.jpg";
+  ASSERT_EQ(create(path, picture,
+                   [&](NIFExifHandle &handle) {
+                     ExifTagEntry entry;
+                     entry.tag = 19;
+                     entry.type = 7;
+                     entry.count = static_cast<std::uint32_t>(delta.pixels.size());
+                     entry.location = EXIF_APP4_ERIMM;
+                     entry.operation = 1;
+                     entry.value = delta.pixels.data();
+                     return NIFEXIF_ReadTagList(&handle, &entry);
+                   }),
+            kNifOk);
+  NIFExifHandle handle;
+  NIFImageInfo info;
+  int opened = 0;
+  ASSERT_EQ(NIFEXIF_OpenByFileName(path.string().c_str(), &opened, &info, 0, &handle), kNifOk);
+  ExifTagEntry entry;
+  ASSERT_EQ(NIFEXIF_GetTag(&handle, EXIF_APP4_ERIMM, 19, &entry), kNifOk);
+  ASSERT_EQ(entry.count, delta.pixels.size());
+  const auto *bytes = static_cast<const unsigned char *>(entry.value);
+  int worst = 0;
+  for (std::size_t i = 0; i < delta.pixels.size(); ++i)
+    worst = std::max(worst, std::abs(static_cast<int>(bytes[i]) - static_cast<int>(delta.pixels[i])));
+  ExifTagEntry::releaseValue(entry.value);
+  EXPECT_LT(worst, 40);
+  NIFEXIF_Close(&handle, nullptr);
+}
+
 TEST_F(ExifJpegFileTest, NullHandleGives19Everywhere) {
   NIFImageInfo info;
   NIFImageDesc desc;
@@ -931,7 +963,7 @@ TEST_F(ExifJpegFileTest, IfdReaderKeepsValuesAndReportsOrderAndDroppedEntries) {
   EXPECT_EQ(third.ReadIFD(third.ifd0Offset, third.tiffHeaderOffset, none), kNifFailed);
 }
 
-TEST_F(ExifJpegFileTest, ValidationAndMissingPlacesAnswer4000AndDeltaImageIsNotHandedOutUnfilled) {
+TEST_F(ExifJpegFileTest, ValidationAndMissingPlacesAnswer4000) {
   const Bytes file = exifWithIfd0({exif_test_jpeg::Tiff::entry(271, 2, 4, 0x00434241)});
   NIFExifHandle handle;
   NIFImageInfo info;
@@ -952,7 +984,7 @@ TEST_F(ExifJpegFileTest, ValidationAndMissingPlacesAnswer4000AndDeltaImageIsNotH
   const std::pair<int, int> missing[] = {{0, 305}, {1, 36864}, {3, 1}, {4, 1}, {5, 259}, {6, 1}, {16, 1}};
   for (const auto &[location, tag] : missing)
     EXPECT_EQ(NIFEXIF_GetTag(&handle, location, tag, &entry), kNifNotAvailable) << location;
-  EXPECT_NE(NIFEXIF_GetTag(&handle, 13, 19, &entry), kNifOk);
+  EXPECT_EQ(NIFEXIF_GetTag(&handle, 13, 19, &entry), kNifNotAvailable);
   NIFEXIF_Close(&handle, nullptr);
 }
 
