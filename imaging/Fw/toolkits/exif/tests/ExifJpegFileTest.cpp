@@ -200,6 +200,12 @@ class ExifJpegFileTest : public ::testing::Test {
     return create(path, picture, [](NIFExifHandle &) { return kNifOk; });
   }
 
+  // Opens a file by name for reading (0) or update (1).
+  static int open(const fs::path &path, NIFExifHandle &handle, NIFImageInfo &info, int update) {
+    int opened = 0;
+    return NIFEXIF_OpenByFileName(path.string().c_str(), &opened, &info, update, &handle);
+  }
+
   std::string tagText(NIFExifHandle &handle, int location, int tag) {
     ExifTagEntry entry;
     if (NIFEXIF_GetTag(&handle, location, tag, &entry) != kNifOk) return "<missing>";
@@ -235,8 +241,7 @@ TEST_F(ExifJpegFileTest, CreatedFileCarriesDefaultTagsAndLetterboxedThumbnailAnd
 
   NIFExifHandle handle;
   NIFImageInfo info;
-  int opened = 0;
-  ASSERT_EQ(NIFEXIF_OpenByFileName(path.string().c_str(), &opened, &info, 0, &handle), kNifOk);
+  ASSERT_EQ(open(path, handle, info, 0), kNifOk);
   EXPECT_EQ(handle.isExif, 1);
   EXPECT_EQ(info.width, 400u);
   EXPECT_EQ(info.colorKind, 1u);
@@ -289,8 +294,7 @@ TEST_F(ExifJpegFileTest, RowsReadBackThroughTheHandleMatchTheWrittenPicture) {
   ASSERT_EQ(create(path, picture), kNifOk);
   NIFExifHandle handle;
   NIFImageInfo info;
-  int opened = 0;
-  ASSERT_EQ(NIFEXIF_OpenByFileName(path.string().c_str(), &opened, &info, 0, &handle), kNifOk);
+  ASSERT_EQ(open(path, handle, info, 0), kNifOk);
   unsigned w = 0;
   unsigned h = 0;
   ASSERT_EQ(NIFEXIF_SetJPEGReadSampleFactor(&handle, 2, &w, &h), kNifOk);
@@ -346,8 +350,7 @@ TEST_F(ExifJpegFileTest, IccProfileOf140000BytesIsWrittenInThreeChunksAndReadBac
 
   NIFExifHandle handle;
   NIFImageInfo info;
-  int opened = 0;
-  ASSERT_EQ(NIFEXIF_OpenByFileName(path.string().c_str(), &opened, &info, 0, &handle), kNifOk);
+  ASSERT_EQ(open(path, handle, info, 0), kNifOk);
   char *data = nullptr;
   unsigned size = 0;
   ASSERT_EQ(NIFEXIF_GetICCProfile(&handle, &data, &size), kNifOk);
@@ -397,8 +400,7 @@ TEST_F(ExifJpegFileTest, UncompressedThumbnailIsLimitedTo60000Bytes) {
     if (c.status != kNifOk) continue;
     NIFExifHandle handle;
     NIFImageInfo info;
-    int opened = 0;
-    ASSERT_EQ(NIFEXIF_OpenByFileName(path.string().c_str(), &opened, &info, 0, &handle), kNifOk);
+    ASSERT_EQ(open(path, handle, info, 0), kNifOk);
     NIFThumbnailSize size;
     bool present = false;
     bool isJpeg = true;
@@ -443,8 +445,7 @@ TEST_F(ExifJpegFileTest, UpdateWithoutChangesLeavesTheFileByteIdentical) {
   const Bytes before = readFile(path);
   NIFExifHandle handle;
   NIFImageInfo info;
-  int opened = 0;
-  ASSERT_EQ(NIFEXIF_OpenByFileName(path.string().c_str(), &opened, &info, 1, &handle), kNifOk);
+  ASSERT_EQ(open(path, handle, info, 1), kNifOk);
   EXPECT_EQ(handle.mode, 2);
   ExifTagEntry entry;
   ASSERT_EQ(NIFEXIF_GetTag(&handle, 0, 271, &entry), kNifOk);
@@ -460,8 +461,7 @@ TEST_F(ExifJpegFileTest, UpdateRewritesTheTagsAndKeepsTheImageAndLeavesNoTempora
   const Bytes before = readFile(path);
   NIFExifHandle handle;
   NIFImageInfo info;
-  int opened = 0;
-  ASSERT_EQ(NIFEXIF_OpenByFileName(path.string().c_str(), &opened, &info, 1, &handle), kNifOk);
+  ASSERT_EQ(open(path, handle, info, 1), kNifOk);
   const char artist[] = "Someone";
   ExifTagEntry entry;
   entry.tag = 315;
@@ -489,7 +489,7 @@ TEST_F(ExifJpegFileTest, UpdateRewritesTheTagsAndKeepsTheImageAndLeavesNoTempora
   ASSERT_TRUE(libjpegDecodes(after, w, h, &rgbAfter));
   EXPECT_EQ(rgbAfter, rgbBefore);
 
-  ASSERT_EQ(NIFEXIF_OpenByFileName(path.string().c_str(), &opened, &info, 0, &handle), kNifOk);
+  ASSERT_EQ(open(path, handle, info, 0), kNifOk);
   EXPECT_EQ(tagText(handle, 0, 315), std::string(artist, sizeof artist));
   EXPECT_EQ(tagText(handle, 1, 36864), "0220");
   NIFThumbnailSize size;
@@ -514,8 +514,7 @@ TEST_F(ExifJpegFileTest, UpdateCarriesTheFilesUncompressedThumbnailIntoTheNewSeg
             kNifOk);
   NIFExifHandle handle;
   NIFImageInfo info;
-  int opened = 0;
-  ASSERT_EQ(NIFEXIF_OpenByFileName(path.string().c_str(), &opened, &info, 1, &handle), kNifOk);
+  ASSERT_EQ(open(path, handle, info, 1), kNifOk);
   // A long value moves the data behind IFD0, so the old offsets go stale.
   const std::string description(300, 'x');
   ExifTagEntry entry;
@@ -528,7 +527,7 @@ TEST_F(ExifJpegFileTest, UpdateCarriesTheFilesUncompressedThumbnailIntoTheNewSeg
   ASSERT_EQ(NIFEXIF_ReadTagList(&handle, &entry), kNifOk);
   ASSERT_EQ(NIFEXIF_Close(&handle, nullptr), kNifOk);
 
-  ASSERT_EQ(NIFEXIF_OpenByFileName(path.string().c_str(), &opened, &info, 0, &handle), kNifOk);
+  ASSERT_EQ(open(path, handle, info, 0), kNifOk);
   Picture back(20, 10);
   NIFImageDesc desc = back.desc();
   ASSERT_EQ(NIFEXIF_ReadThumbnail(&handle, &desc), kNifOk);
@@ -541,14 +540,13 @@ TEST_F(ExifJpegFileTest, ThumbnailOfAGrayFileWithoutExifBeingUpdatedRecodesItInC
   writeFile(path, grayJpeg(40, 24));
   NIFExifHandle handle;
   NIFImageInfo info;
-  int opened = 0;
-  ASSERT_EQ(NIFEXIF_OpenByFileName(path.string().c_str(), &opened, &info, 1, &handle), kNifOk);
+  ASSERT_EQ(open(path, handle, info, 1), kNifOk);
   EXPECT_EQ(info.colorKind, 3u);
   EXPECT_EQ(handle.isExif, 0);
   EXPECT_EQ(NIFEXIF_MakeThumbnail(&handle, 160, 120, 90, true), kNifOk);
   ASSERT_EQ(NIFEXIF_Close(&handle, nullptr), kNifOk);
 
-  ASSERT_EQ(NIFEXIF_OpenByFileName(path.string().c_str(), &opened, &info, 0, &handle), kNifOk);
+  ASSERT_EQ(open(path, handle, info, 0), kNifOk);
   EXPECT_EQ(handle.isExif, 1);
   EXPECT_EQ(info.components, 3);
   EXPECT_EQ(tagText(handle, 1, 36864), "0220");
@@ -628,8 +626,7 @@ TEST_F(ExifJpegFileTest, DeltaImageIsWrittenInApp4ChunksWhoseChecksumTheReaderCo
 
   NIFExifHandle handle;
   NIFImageInfo info;
-  int opened = 0;
-  ASSERT_EQ(NIFEXIF_OpenByFileName(path.string().c_str(), &opened, &info, 0, &handle), kNifOk);
+  ASSERT_EQ(open(path, handle, info, 0), kNifOk);
   ExifTagEntry entry;
   ASSERT_EQ(NIFEXIF_GetTag(&handle, EXIF_APP4_ERIMM, 55502, &entry), kNifOk);
   std::uint16_t matches = 0;
@@ -660,8 +657,7 @@ TEST_F(ExifJpegFileTest, PredefinedTablesReachTheEncoderAndTableModesMustAgree) 
   EXPECT_EQ(mismatch, kNifOk);
   NIFExifHandle handle;
   NIFImageInfo info;
-  int opened = 0;
-  ASSERT_EQ(NIFEXIF_OpenByFileName(path.string().c_str(), &opened, &info, 0, &handle), kNifOk);
+  ASSERT_EQ(open(path, handle, info, 0), kNifOk);
   std::uint16_t *t[4] = {};
   ASSERT_EQ(NIFEXIF_GetQuantTables(&handle, &t[0], &t[1], &t[2], &t[3]), kNifOk);
   ASSERT_NE(t[0], nullptr);
@@ -739,8 +735,7 @@ TEST_F(ExifJpegFileTest, DeltaImageReadsBackDecodedFromItsApp4Data) {
             kNifOk);
   NIFExifHandle handle;
   NIFImageInfo info;
-  int opened = 0;
-  ASSERT_EQ(NIFEXIF_OpenByFileName(path.string().c_str(), &opened, &info, 0, &handle), kNifOk);
+  ASSERT_EQ(open(path, handle, info, 0), kNifOk);
   ExifTagEntry entry;
   ASSERT_EQ(NIFEXIF_GetTag(&handle, EXIF_APP4_ERIMM, 19, &entry), kNifOk);
   ASSERT_EQ(entry.count, delta.pixels.size());
@@ -859,8 +854,7 @@ TEST_F(ExifJpegFileTest, TagOperationsVersionChoiceAndNoThumbnailShapeTheWritten
             kNifOk);
   NIFExifHandle handle;
   NIFImageInfo info;
-  int opened = 0;
-  ASSERT_EQ(NIFEXIF_OpenByFileName(path.string().c_str(), &opened, &info, 0, &handle), kNifOk);
+  ASSERT_EQ(open(path, handle, info, 0), kNifOk);
   EXPECT_EQ(tagText(handle, 0, 271), std::string("Korvel\0", 7));
   EXPECT_EQ(tagText(handle, 0, 305), "<missing>");
   EXPECT_EQ(tagText(handle, 0, 272), std::string(make, sizeof make));
