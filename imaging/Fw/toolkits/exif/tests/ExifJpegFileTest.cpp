@@ -156,6 +156,21 @@ std::vector<IccChunk> iccChunks(const Bytes &file) {
   return chunks;
 }
 
+// What a thumbnail query answers.
+struct ThumbnailInfo {
+  int status = -1;
+  NIFThumbnailSize size;
+  bool present = false;
+  bool isJpeg = false;
+  int jpegSize = 0;
+};
+
+ThumbnailInfo thumbnailInfo(NIFExifHandle &handle) {
+  ThumbnailInfo info;
+  info.status = NIFEXIF_GetThumbnailInfo(&handle, &info.size, &info.present, &info.isJpeg, &info.jpegSize);
+  return info;
+}
+
 class ExifJpegFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -262,15 +277,12 @@ TEST_F(ExifJpegFileTest, CreatedFileCarriesDefaultTagsAndLetterboxedThumbnailAnd
   ExifTagEntry::releaseValue(resolution.value);
   EXPECT_FLOAT_EQ(dpi, 72.0F);
 
-  NIFThumbnailSize size;
-  bool present = false;
-  bool isJpeg = false;
-  int jpegSize = 0;
-  ASSERT_EQ(NIFEXIF_GetThumbnailInfo(&handle, &size, &present, &isJpeg, &jpegSize), kNifOk);
-  EXPECT_TRUE(present);
-  EXPECT_TRUE(isJpeg);
-  EXPECT_EQ(size.width, 160u);
-  EXPECT_EQ(size.height, 120u);
+  const ThumbnailInfo thumbInfo = thumbnailInfo(handle);
+  ASSERT_EQ(thumbInfo.status, kNifOk);
+  EXPECT_TRUE(thumbInfo.present);
+  EXPECT_TRUE(thumbInfo.isJpeg);
+  EXPECT_EQ(thumbInfo.size.width, 160u);
+  EXPECT_EQ(thumbInfo.size.height, 120u);
   Bytes thumb(160 * 120 * 3);
   NIFImageDesc desc;
   desc.bandCount = 3;
@@ -401,14 +413,11 @@ TEST_F(ExifJpegFileTest, UncompressedThumbnailIsLimitedTo60000Bytes) {
     NIFExifHandle handle;
     NIFImageInfo info;
     ASSERT_EQ(open(path, handle, info, 0), kNifOk);
-    NIFThumbnailSize size;
-    bool present = false;
-    bool isJpeg = true;
-    int jpegSize = 0;
-    ASSERT_EQ(NIFEXIF_GetThumbnailInfo(&handle, &size, &present, &isJpeg, &jpegSize), kNifOk);
-    EXPECT_TRUE(present);
-    EXPECT_FALSE(isJpeg);
-    EXPECT_EQ(size.width, 200u);
+    const ThumbnailInfo thumbInfo = thumbnailInfo(handle);
+    ASSERT_EQ(thumbInfo.status, kNifOk);
+    EXPECT_TRUE(thumbInfo.present);
+    EXPECT_FALSE(thumbInfo.isJpeg);
+    EXPECT_EQ(thumbInfo.size.width, 200u);
     Picture back(200, 100);
     NIFImageDesc desc = back.desc();
     desc.bands[0].code = 5;
@@ -492,13 +501,10 @@ TEST_F(ExifJpegFileTest, UpdateRewritesTheTagsAndKeepsTheImageAndLeavesNoTempora
   ASSERT_EQ(open(path, handle, info, 0), kNifOk);
   EXPECT_EQ(tagText(handle, 0, 315), std::string(artist, sizeof artist));
   EXPECT_EQ(tagText(handle, 1, 36864), "0220");
-  NIFThumbnailSize size;
-  bool present = false;
-  bool isJpeg = false;
-  int jpegSize = 0;
-  EXPECT_EQ(NIFEXIF_GetThumbnailInfo(&handle, &size, &present, &isJpeg, &jpegSize), kNifOk);
-  EXPECT_TRUE(present);
-  EXPECT_EQ(size.width, 160u);
+  const ThumbnailInfo thumbInfo = thumbnailInfo(handle);
+  EXPECT_EQ(thumbInfo.status, kNifOk);
+  EXPECT_TRUE(thumbInfo.present);
+  EXPECT_EQ(thumbInfo.size.width, 160u);
   NIFEXIF_Close(&handle, nullptr);
 }
 
@@ -859,12 +865,9 @@ TEST_F(ExifJpegFileTest, TagOperationsVersionChoiceAndNoThumbnailShapeTheWritten
   EXPECT_EQ(tagText(handle, 0, 305), "<missing>");
   EXPECT_EQ(tagText(handle, 0, 272), std::string(make, sizeof make));
   EXPECT_EQ(tagText(handle, 1, 36864), "0210");
-  NIFThumbnailSize size;
-  bool present = true;
-  bool isJpeg = false;
-  int jpegSize = 0;
-  EXPECT_EQ(NIFEXIF_GetThumbnailInfo(&handle, &size, &present, &isJpeg, &jpegSize), kNifNoThumbnail);
-  EXPECT_FALSE(present);
+  const ThumbnailInfo thumbInfo = thumbnailInfo(handle);
+  EXPECT_EQ(thumbInfo.status, kNifNoThumbnail);
+  EXPECT_FALSE(thumbInfo.present);
   // A read-only file takes no tag list.
   ExifTagList list;
   EXPECT_EQ(NIFEXIF_SetTagList(&handle, &list), kNifReadOnly);
