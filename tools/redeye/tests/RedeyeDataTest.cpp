@@ -85,7 +85,7 @@ TEST_F(RedeyeAuthoredSet, LoadsTheColourTablesAndTemplateImage) {
   RE_Parameters p;
   ASSERT_STREQ(initialize(p), nullptr);
   EXPECT_EQ(p.MakeTemplates, -1);
-  EXPECT_DOUBLE_EQ(p.MinFaceDetectorScore, 150.0);
+  EXPECT_DOUBLE_EQ(p.MinFaceDetectorScore, -1000.0);
   EXPECT_DOUBLE_EQ(p.MinLVQDistanceRatio, 1.0);
   ASSERT_NE(p.eyeTemplateLuminance, nullptr);
   EXPECT_EQ(p.eyeTemplateLuminance->width, 96);

@@ -1,6 +1,6 @@
 #include <algorithm>
 #include <cmath>
-#include <iostream>
+#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -38,7 +38,7 @@ std::int16_t RE_Detect<T>::Detect_Region(const JImage<T> &picture, RE_SkinRegion
   const bool fast = p.UseMMX != 0;
   const std::string regionName = face.Region_Name();
   if (log != nullptr) *log << "\n\n\n----------------skin region: " << regionName << std::flush;
-  if (p.Verbose != 0) std::cout << "\nskin region " << region.regionNumber << "\n";
+  if (p.Verbose != 0) std::fputs(("\nskin region " + std::to_string(region.regionNumber) + "\n").c_str(), stdout);
   region.isRedeye = 0;
 
   const std::int32_t bw = face.right - face.left + 1, bh = face.bottom - face.top + 1;
