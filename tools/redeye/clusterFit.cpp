@@ -10,7 +10,11 @@ namespace cluster_fit {
 // Variances below this (in normalised units) are raised to it: a feature
 // that happens to be constant within one class must not make the class
 // infinitely sure.
-constexpr double kMinVariance = 0.05;
+constexpr double kMinVariance = 0.25;
+// Two spreads of the normalised features either way.
+constexpr double kBroadVariance = 4.0;
+// A diagonal cluster needs a few samples to give each feature a spread.
+constexpr std::size_t kMinSamples = 4;
 
 std::string number(double v) {
   char text[40];
@@ -122,8 +126,11 @@ std::string clusterFileText(const std::vector<RedeyeFeatures> &samples, const Fe
   // About ten samples per cluster and feature pair is the least EM can use.
   const int K = std::clamp(static_cast<int>(x.size() / (5 * D)), 1, maxClusters);
   std::vector<cf::Cluster> clusters;
-  if (x.empty())
-    clusters.push_back({1.0, std::vector<double>(D, 0.0), std::vector<double>(D, 1.0)});
+  // Too few samples to fit: a broad cluster over the whole normalised
+  // range, against which the class's own model stands out where the class
+  // is dense.
+  if (x.size() < cf::kMinSamples)
+    clusters.push_back({1.0, std::vector<double>(D, 0.0), std::vector<double>(D, cf::kBroadVariance)});
   else
     clusters = cf::fit(x, D, K);
 

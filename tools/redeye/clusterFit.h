@@ -17,7 +17,8 @@ struct FeatureNormaliser {
 // both sets together.
 FeatureNormaliser normaliserOf(const std::vector<RedeyeFeatures> &a, const std::vector<RedeyeFeatures> &b,
                                std::size_t dimension);
-// Up to `maxClusters` clusters, fewer when the samples are few; at least
-// one, a unit cluster at the origin when there are no samples.
+// Up to `maxClusters` clusters, fewer when the samples are few; with
+// fewer than four samples, one broad cluster (two spreads wide) at the
+// middle of the normalised range.
 std::string clusterFileText(const std::vector<RedeyeFeatures> &samples, const FeatureNormaliser &normaliser,
                             int maxClusters);

@@ -1,6 +1,7 @@
 #include "redeyePortrait.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace redeye_portrait {
@@ -57,11 +58,19 @@ void drawFace(Canvas &canvas, const RedeyeFace &face, RedeyeRandom &random, std:
   const double iris[3] = {random.between(60, 110), random.between(35, 70), random.between(20, 45)};
   const double pupilRed[3] = {random.between(170, 235), random.between(20, 50), random.between(20, 45)};
   const double pupilDark[3] = {25, 20, 20};
-  const double white[3] = {225, 220, 215};
+  double white[3];
+  for (int k = 0; k < 3; ++k) white[k] = 0.5 * (tone[k] * gain + 200.0);
   const double lips[3] = {tone[0] * 0.8, tone[1] * 0.5, tone[2] * 0.5};
-  const double pupilRadius = random.between(0.065, 0.09), irisRadius = 0.125;
+  const double pupilRadius = random.between(0.065, 0.09), irisRadius = 0.11;
   const double glint[3] = {250, 250, 250};
   const double lightU = random.between(-0.3, 0.3), lightW = random.between(-0.3, 0.1);
+  // Red spots away from the eyes, in face units.
+  std::vector<std::array<double, 3>> spots;
+  for (int i = 0; i < face.blotches; ++i) {
+    const double u = random.between(-0.8, 0.8), w = random.between(-0.5, 1.2);
+    if (std::abs(w) < 0.25) continue;
+    spots.push_back({u, w, random.between(0.05, 0.09)});
+  }
   const double reach = 2.0 * D;
   const int x0 = std::max(0, static_cast<int>(face.centerX - reach)), x1 = std::min(canvas.width - 1, static_cast<int>(face.centerX + reach));
   const int y0 = std::max(0, static_cast<int>(face.centerY - reach)), y1 = std::min(canvas.height - 1, static_cast<int>(face.centerY + 2.2 * D));
@@ -89,12 +98,14 @@ void drawFace(Canvas &canvas, const RedeyeFace &face, RedeyeRandom &random, std:
       for (int k = 0; k < 3; ++k) colour[k] = tone[k] * gain * std::max(0.1, shade);
       mix(p, colour, inside);
       mix(p, lips, inside * 0.8 * bump(u, w - 1.0, 0.22, 0.04));
+      for (const auto &spot : spots)
+        if (std::hypot(u - spot[0], w - spot[1]) < spot[2]) mix(p, pupilRed, inside);
       for (const double side : {-0.5, 0.5}) {
         const double du = u - side;
         // The eye opening, a lens between two arcs; the iris, the pupil and
         // the flash's glint.
-        const double half = 0.13 * std::max(0.0, 1.0 - (du / 0.3) * (du / 0.3));
-        if (std::abs(du) > 0.3 || std::abs(w) > half) continue;
+        const double half = 0.11 * std::max(0.0, 1.0 - (du / 0.25) * (du / 0.25));
+        if (std::abs(du) > 0.25 || std::abs(w) > half) continue;
         mix(p, white, inside);
         const double r = std::hypot(du, w);
         if (r < irisRadius) mix(p, iris, inside);

@@ -16,6 +16,7 @@ struct RedeyeFace {
   double tilt = 0.0;                    // radians, clockwise on screen
   int tone = 0;                         // 0 light to 5 dark
   bool redEyes = true;
+  int blotches = 0;  // red spots on cheeks, forehead and chin
 };
 
 // 0-based picture positions of both pupils' centres (left is the one at

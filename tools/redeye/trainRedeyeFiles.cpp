@@ -21,6 +21,7 @@ namespace fs = std::filesystem;
 
 constexpr std::uint32_t kSeed = 20240613u;
 constexpr int kWidth = 640, kHeight = 480;
+constexpr int kPictures = 120;
 
 bool writeText(const fs::path &path, const std::string &text) {
   std::ofstream out(path, std::ios::binary);
@@ -168,7 +169,7 @@ std::string lvqText(const std::vector<RedeyePairSample> &results, const PairMode
 // with dark pupils, red objects without a face.
 bool collectAll(const RE_Parameters &p, RedeyeSamples &samples, RedeyeTrainingReport &report) {
   RedeyeRandom random(kSeed);
-  for (int i = 0; i < 60; ++i) {
+  for (int i = 0; i < kPictures; ++i) {
     std::vector<RedeyeFace> faces;
     const int kind = i % 6;
     if (kind == 5) {
@@ -184,6 +185,8 @@ bool collectAll(const RE_Parameters &p, RedeyeSamples &samples, RedeyeTrainingRe
       faces = {a, b};
     } else {
       faces = {randomFace(kWidth, kHeight, random, kind != 3)};
+      // Faces without red eyes carry red spots instead: wrong pairs.
+      if (kind == 3) faces[0].blotches = 4;
     }
     std::vector<RedeyeEyes> truth;
     std::unique_ptr<JImage16> picture = renderPortrait(kWidth, kHeight, faces, random, &truth);
