@@ -16,11 +16,7 @@ constexpr double kBroadVariance = 4.0;
 // A diagonal cluster needs a few samples to give each feature a spread.
 constexpr std::size_t kMinSamples = 4;
 
-std::string number(double v) {
-  char text[40];
-  std::snprintf(text, sizeof text, "%.9g", v);
-  return text;
-}
+std::string number(double v) { return trainedNumberText(v); }
 
 std::string vectorText(const std::vector<double> &v) {
   std::string text = "1 " + std::to_string(v.size());
@@ -86,6 +82,12 @@ std::vector<Cluster> fit(const std::vector<std::vector<double>> &x, std::size_t 
 }
 
 }  // namespace cluster_fit
+
+std::string trainedNumberText(double v) {
+  char text[40];
+  std::snprintf(text, sizeof text, "%.9g", v);
+  return text;
+}
 
 FeatureNormaliser normaliserOf(const std::vector<RedeyeFeatures> &a, const std::vector<RedeyeFeatures> &b,
                                std::size_t D) {

@@ -9,6 +9,10 @@
 
 #include "redeyeSamples.h"
 
+// A real as the trained files write it: nine significant digits, the C
+// locale's point.
+std::string trainedNumberText(double v);
+
 struct FeatureNormaliser {
   std::vector<double> mean, sigma, min, max;
 };

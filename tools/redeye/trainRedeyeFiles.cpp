@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -92,15 +91,9 @@ struct PairModels {
   }
 };
 
-std::string number(double v) {
-  char text[40];
-  std::snprintf(text, sizeof text, "%.9g", v);
-  return text;
-}
-
 std::string lvqArray(const std::string &name, const std::vector<double> &values) {
   std::string text = "ARRAY " + name + " = 1 " + std::to_string(values.size()) + " 1 1 1 1 ATTRIBUTES 0 0 VALUES";
-  for (double v : values) text += " " + number(v);
+  for (double v : values) text += " " + trainedNumberText(v);
   return text + "\n";
 }
 

@@ -3,7 +3,6 @@
 // and the eye search together, and the eye search alone.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,32 +11,17 @@
 #include "RE_Parameters.h"
 #include "RE_Select.h"
 #include "RE_SkinRegion.h"
+#include "ShippedRedeyeSet.h"
 #include "redeyePortrait.h"
-#include "temp_dir.h"
-#include "writeRedeyeFiles.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 struct ListDeleter {
   void operator()(RE_SkinRegion *list) const { RE_SkinRegion::Delete_List(list); }
 };
 
-struct Shipped {
-  Shipped() {
-    fs::copy(fs::path(KORVEL_AREA_ASSETS), dir.path(), fs::copy_options::recursive);
-    fs::copy(fs::path(KORVEL_FACE_DATA_DIR) / "S2", dir.path() / "redeye" / "S2", fs::copy_options::recursive);
-    error = parameters.Initialize((dir.path() / kRedeyeParameterFile).string().c_str(), 1,
-                                  dir.path().string().c_str());
-  }
-  korvel::testing::TempDir dir;
-  RE_Parameters parameters;
-  const char *error = nullptr;
-};
-
-Shipped &shipped() {
-  static Shipped set;
+ShippedRedeyeSet &shipped() {
+  static ShippedRedeyeSet set;
   return set;
 }
 
@@ -58,7 +42,7 @@ std::unique_ptr<JImage16> picture(int faces) {
 }
 
 void BM_SelectAndDetect(benchmark::State &state) {
-  Shipped &set = shipped();
+  ShippedRedeyeSet &set = shipped();
   if (set.error != nullptr) {
     state.SkipWithError(set.error);
     return;
@@ -79,7 +63,7 @@ void BM_SelectAndDetect(benchmark::State &state) {
 BENCHMARK(BM_SelectAndDetect)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond);
 
 void BM_DetectAllRedeyes(benchmark::State &state) {
-  Shipped &set = shipped();
+  ShippedRedeyeSet &set = shipped();
   if (set.error != nullptr) {
     state.SkipWithError(set.error);
     return;

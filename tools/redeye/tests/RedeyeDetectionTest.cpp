@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,35 +9,27 @@
 #include "RE_Parameters.h"
 #include "RE_Select.h"
 #include "RE_SkinRegion.h"
+#include "ShippedRedeyeSet.h"
 #include "redeyePortrait.h"
-#include "temp_dir.h"
-#include "writeRedeyeFiles.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 struct ListDeleter {
   void operator()(RE_SkinRegion *list) const { RE_SkinRegion::Delete_List(list); }
 };
 
-// The shipped AREA folder with the face verifier's tables the build
-// trained, loaded as the AREA capability loads it.
+// The detector with the shipped set, one per test program.
 class ShippedDetector : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    dir = new korvel::testing::TempDir();
-    fs::copy(fs::path(KORVEL_AREA_ASSETS), dir->path(), fs::copy_options::recursive);
-    fs::copy(fs::path(KORVEL_FACE_DATA_DIR) / "S2", dir->path() / "redeye" / "S2", fs::copy_options::recursive);
-    parameters = new RE_Parameters();
-    error = parameters->Initialize((dir->path() / kRedeyeParameterFile).string().c_str(), 1,
-                                   dir->path().string().c_str());
+    set = new ShippedRedeyeSet();
+    parameters = &set->parameters;
   }
   static void TearDownTestSuite() {
-    delete parameters;
-    delete dir;
+    delete set;
+    set = nullptr;
   }
-  void SetUp() override { ASSERT_EQ(error, nullptr) << error; }
+  void SetUp() override { ASSERT_EQ(set->error, nullptr) << set->error; }
 
   struct Result {
     std::int16_t status;
@@ -69,9 +60,8 @@ class ShippedDetector : public ::testing::Test {
     return f;
   }
 
-  static inline korvel::testing::TempDir *dir = nullptr;
+  static inline ShippedRedeyeSet *set = nullptr;
   static inline RE_Parameters *parameters = nullptr;
-  static inline const char *error = nullptr;
   std::unique_ptr<RE_SkinRegion, ListDeleter> regions;
 };
 
