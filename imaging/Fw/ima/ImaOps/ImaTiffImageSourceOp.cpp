@@ -486,7 +486,8 @@ ConstDroskSmartPtr<ImaColorSpace> ImaTiffImageSourceOp::getColorSpace() {
   else if (photometric == 5 && n == 3)
     space = new ImaCMYColorSpace(lo, hi);
   else if (photometric == 5 && n >= 4)
-    space = new ImaCMYKColorSpace(lo, hi);
+    // Inks beyond the fourth stay bands of the space, as they are of the data.
+    return ImaCMYKColorSpace(lo, hi).withBands(n);
   else if (photometric == 6 && n == 3)
     space = new ImaYCbCrColorSpace();
   else if (photometric == 6 && n == 4)
