@@ -44,15 +44,19 @@ const std::uint32_t kSMaxSampleValueTag = 341;
 // picture of the wrong size and meaning.
 ImaDataType::ImaType typeOf(std::uint32_t bits, std::uint32_t format) {
   switch (bits) {
-    case 8: return format == 1 ? ImaDataType::UnsignedChar : format == 2 ? ImaDataType::Char : ImaDataType::Error;
-    case 16: return format == 1 ? ImaDataType::UnsignedShort : format == 2 ? ImaDataType::Short : ImaDataType::Error;
+    case 8:
+      return format == 1 ? ImaDataType::UnsignedChar : format == 2 ? ImaDataType::Char : ImaDataType::Error;
+    case 16:
+      return format == 1 ? ImaDataType::UnsignedShort : format == 2 ? ImaDataType::Short : ImaDataType::Error;
     case 32:
       return format == 1   ? ImaDataType::UnsignedLong
              : format == 2 ? ImaDataType::Long
              : format == 3 ? ImaDataType::Float
                            : ImaDataType::Error;
-    case 64: return format == 3 ? ImaDataType::Double : ImaDataType::Error;
-    default: return ImaDataType::Error;
+    case 64:
+      return format == 3 ? ImaDataType::Double : ImaDataType::Error;
+    default:
+      return ImaDataType::Error;
   }
 }
 
@@ -125,9 +129,15 @@ ImaTiffImageSourceOp::ImaTiffImageSourceOp(const std::u16string &name_, bool kee
 }
 
 ImaTiffImageSourceOp::ImaTiffImageSourceOp(const ImaTiffImageSourceOp &other)
-    : ImaFile(other), ImaImageSourceOp(other), holder(other.holder), tiledResolutions(other.tiledResolutions),
-      directoryIndex(other.directoryIndex), file(other.file), validFile(other.validFile),
-      stripsPerTile(other.stripsPerTile), rowsPerTile(other.rowsPerTile) {
+    : ImaFile(other),
+      ImaImageSourceOp(other),
+      holder(other.holder),
+      tiledResolutions(other.tiledResolutions),
+      directoryIndex(other.directoryIndex),
+      file(other.file),
+      validFile(other.validFile),
+      stripsPerTile(other.stripsPerTile),
+      rowsPerTile(other.rowsPerTile) {
   // The copy shares the file but opens and closes it through its own flag.
   isOpen = false;
 }
@@ -264,18 +274,30 @@ bool ImaTiffImageSourceOp::selectResolutionIndex(std::int32_t index) {
 
 const char *ImaTiffImageSourceOp::compressionName(std::uint32_t compression) {
   switch (compression) {
-    case 1: return "NONE";
-    case 2: return "CCITTRLE";
-    case 3: return "CCITTFAX3";
-    case 4: return "CCITTFAX4";
-    case 5: return "LZW";
-    case 6: return "OJPEG";
-    case 7: return "JPEG";
-    case 32766: return "NEXT";
-    case 32771: return "CCITTRLEW";
-    case 32773: return "PACKBITS";
-    case 32809: return "THUNDERSCAN";
-    default: return "UNKNOWN";
+    case 1:
+      return "NONE";
+    case 2:
+      return "CCITTRLE";
+    case 3:
+      return "CCITTFAX3";
+    case 4:
+      return "CCITTFAX4";
+    case 5:
+      return "LZW";
+    case 6:
+      return "OJPEG";
+    case 7:
+      return "JPEG";
+    case 32766:
+      return "NEXT";
+    case 32771:
+      return "CCITTRLEW";
+    case 32773:
+      return "PACKBITS";
+    case 32809:
+      return "THUNDERSCAN";
+    default:
+      return "UNKNOWN";
   }
 }
 
@@ -285,8 +307,7 @@ TiffDirectory *ImaTiffImageSourceOp::currentDirectory() const {
   return file->getDirectory(directoryIndex[static_cast<std::size_t>(currentResolution)]);
 }
 
-std::int32_t ImaTiffImageSourceOp::getUIntTag(const TiffDirectory &directory, std::uint32_t tag,
-                                              std::uint32_t &value) {
+std::int32_t ImaTiffImageSourceOp::getUIntTag(const TiffDirectory &directory, std::uint32_t tag, std::uint32_t &value) {
   const TiffTagEntry *entry = directory.getTag(tag);
   if (entry == nullptr) return 1;
   const auto *typed = dynamic_cast<const TiffTagEntryT<unsigned int> *>(entry);
@@ -339,16 +360,24 @@ bool ImaTiffImageSourceOp::getTagAsDouble(const TiffTagEntry &entry, double &val
     return false;
   };
   switch (entry.type()) {
-    case 1: return first(static_cast<unsigned char *>(nullptr));
-    case 3: return first(static_cast<unsigned short *>(nullptr)) || first(static_cast<unsigned int *>(nullptr));
-    case 4: return first(static_cast<unsigned int *>(nullptr));
-    case 8: return first(static_cast<short *>(nullptr));
-    case 9: return first(static_cast<int *>(nullptr));
+    case 1:
+      return first(static_cast<unsigned char *>(nullptr));
+    case 3:
+      return first(static_cast<unsigned short *>(nullptr)) || first(static_cast<unsigned int *>(nullptr));
+    case 4:
+      return first(static_cast<unsigned int *>(nullptr));
+    case 8:
+      return first(static_cast<short *>(nullptr));
+    case 9:
+      return first(static_cast<int *>(nullptr));
     case 5:
     case 10:
-    case 11: return first(static_cast<float *>(nullptr));
-    case 12: return first(static_cast<double *>(nullptr));
-    default: return false;
+    case 11:
+      return first(static_cast<float *>(nullptr));
+    case 12:
+      return first(static_cast<double *>(nullptr));
+    default:
+      return false;
   }
 }
 
@@ -367,26 +396,39 @@ bool ImaTiffImageSourceOp::outputInfo(ImaOutputInfo &info, int) {
   if (directory == nullptr) return fail(3, "Bad tiff directory in ImaTiffImageSourceOp.", __LINE__);
   std::vector<std::uint16_t> bits;
   switch (getUShortListTag(*directory, ima_tiff_image_source_op::kBitsPerSampleTag, bits, true)) {
-    case 1: bits.assign(1, 1); break;
-    case 2: return fail(3, "attempt to retrieve TIFFTAG_BITSPERSAMPLE failed in tiff image file " + name_, __LINE__);
-    case 3: return fail(130, "Bits per sample not same for all bands in tiff image file " + name_, __LINE__);
-    default: break;
+    case 1:
+      bits.assign(1, 1);
+      break;
+    case 2:
+      return fail(3, "attempt to retrieve TIFFTAG_BITSPERSAMPLE failed in tiff image file " + name_, __LINE__);
+    case 3:
+      return fail(130, "Bits per sample not same for all bands in tiff image file " + name_, __LINE__);
+    default:
+      break;
   }
   std::vector<std::uint16_t> formats;
   switch (getUShortListTag(*directory, ima_tiff_image_source_op::kSampleFormatTag, formats, true)) {
-    case 1: formats.assign(1, 1); break;
-    case 2: return fail(3, "attempt to retrieve TIFFTAG_SAMPLEFORMAT failed in tiff image file " + name_, __LINE__);
-    case 3: return fail(130, "SampleFormat not same for all bands in tiff image file " + name_, __LINE__);
-    default: break;
+    case 1:
+      formats.assign(1, 1);
+      break;
+    case 2:
+      return fail(3, "attempt to retrieve TIFFTAG_SAMPLEFORMAT failed in tiff image file " + name_, __LINE__);
+    case 3:
+      return fail(130, "SampleFormat not same for all bands in tiff image file " + name_, __LINE__);
+    default:
+      break;
   }
   const ImaDataType::ImaType type = ima_tiff_image_source_op::typeOf(bits.front(), formats.front());
   if (type == ImaDataType::Error)
     return fail(130, "Invalid SampleFormat/data type specification in ImaTiffImageSourceOp.", __LINE__);
   std::uint16_t samples = 0;
   switch (getUShortTag(*directory, ima_tiff_image_source_op::kSamplesPerPixelTag, samples)) {
-    case 1: return fail(130, "ImaTiffImageSourceOp can't get tiff tag TIFFTAG_SAMPLESPERPIXEL in file " + name_, __LINE__);
-    case 2: return fail(3, "attempt to retrieve TIFFTAG_SAMPLESPERPIXEL failed in tiff image file " + name_, __LINE__);
-    default: break;
+    case 1:
+      return fail(130, "ImaTiffImageSourceOp can't get tiff tag TIFFTAG_SAMPLESPERPIXEL in file " + name_, __LINE__);
+    case 2:
+      return fail(3, "attempt to retrieve TIFFTAG_SAMPLESPERPIXEL failed in tiff image file " + name_, __LINE__);
+    default:
+      break;
   }
   if (samples == 0)
     return fail(3, "attempt to retrieve TIFFTAG_SAMPLESPERPIXEL failed in tiff image file " + name_, __LINE__);
@@ -400,14 +442,20 @@ bool ImaTiffImageSourceOp::outputInfo(ImaOutputInfo &info, int) {
   std::uint32_t tileHeight = 0;
   if (tiledResolutions[static_cast<std::size_t>(currentResolution)]) {
     switch (getUIntTag(*directory, ima_tiff_image_source_op::kTileWidthTag, tileWidth)) {
-      case 1: return fail(130, "ImaTiffImageSourceOp can't get tiff tag TIFFTAG_TILEWIDTH in file." + name_, __LINE__);
-      case 2: return fail(3, "attempt to retrieve TIFFTAG_TILEWIDTH failed in tiff image file " + name_, __LINE__);
-      default: break;
+      case 1:
+        return fail(130, "ImaTiffImageSourceOp can't get tiff tag TIFFTAG_TILEWIDTH in file." + name_, __LINE__);
+      case 2:
+        return fail(3, "attempt to retrieve TIFFTAG_TILEWIDTH failed in tiff image file " + name_, __LINE__);
+      default:
+        break;
     }
     switch (getUIntTag(*directory, ima_tiff_image_source_op::kTileLengthTag, tileHeight)) {
-      case 1: return fail(130, "ImaTiffImageSourceOp can't get tiff tag TIFFTAG_TILELENGTH in file." + name_, __LINE__);
-      case 2: return fail(3, "attempt to retrieve TIFFTAG_TILELENGTH failed in tiff image file " + name_, __LINE__);
-      default: break;
+      case 1:
+        return fail(130, "ImaTiffImageSourceOp can't get tiff tag TIFFTAG_TILELENGTH in file." + name_, __LINE__);
+      case 2:
+        return fail(3, "attempt to retrieve TIFFTAG_TILELENGTH failed in tiff image file " + name_, __LINE__);
+      default:
+        break;
     }
     if (tileWidth == 0 || tileHeight == 0 || tileWidth > 0x7FFFFFFFu || tileHeight > 0x7FFFFFFFu)
       return fail(3, "attempt to retrieve TIFFTAG_TILEWIDTH failed in tiff image file " + name_, __LINE__);
@@ -422,8 +470,7 @@ bool ImaTiffImageSourceOp::outputInfo(ImaOutputInfo &info, int) {
     stripsPerTile = 1;
     const std::int32_t minimum = ImaBaseLayerSettings::get().minTileHeight;
     if (rowsPerTile < minimum) stripsPerTile = (minimum - 1) / rowsPerTile + 1;
-    tileHeight = static_cast<std::uint32_t>(
-        std::min<std::int64_t>(std::int64_t{rowsPerTile} * stripsPerTile, height));
+    tileHeight = static_cast<std::uint32_t>(std::min<std::int64_t>(std::int64_t{rowsPerTile} * stripsPerTile, height));
   }
   try {
     info.dataOrg = ConstDroskSmartPtr<ImaDataOrg>(
@@ -452,22 +499,27 @@ ConstDroskSmartPtr<ImaColorSpace> ImaTiffImageSourceOp::getColorSpace() {
   std::uint16_t photometric = 0;
   switch (getUShortTag(*directory, ima_tiff_image_source_op::kPhotometricTag, photometric)) {
     case 1:
-      return fail(130, "Bad tiff directory in ImaTiffImageSourceOp::getColorSpace - missing required tag TIFFTAG_PHOTOMETRIC.",
-                  __LINE__);
-    case 2: return fail(3, "attempt to retrieve TIFFTAG_PHOTOMETRIC failed in tiff image file ", __LINE__);
-    default: break;
+      return fail(
+          130, "Bad tiff directory in ImaTiffImageSourceOp::getColorSpace - missing required tag TIFFTAG_PHOTOMETRIC.",
+          __LINE__);
+    case 2:
+      return fail(3, "attempt to retrieve TIFFTAG_PHOTOMETRIC failed in tiff image file ", __LINE__);
+    default:
+      break;
   }
   double lo = 0;
   double hi = 0;
   switch (ima_tiff_image_source_op::sampleRange(*directory, description.getDataType(), lo, hi)) {
-    case 0: break;
+    case 0:
+      break;
     case ima_tiff_image_source_op::kSMinSampleValueTag:
       return fail(130, "Unsupported tiff data type for tag TIFFTAG_SMINSAMPLEVALUE.", __LINE__);
     case ima_tiff_image_source_op::kSMaxSampleValueTag:
       return fail(130, "Unsupported tiff data type for tag TIFFTAG_SMAXSAMPLEVALUE.", __LINE__);
     case ima_tiff_image_source_op::kMinSampleValueTag:
       return fail(130, "Unsupported tiff data type for tag TIFFTAG_MINSAMPLEVALUE.", __LINE__);
-    default: return fail(130, "Unsupported tiff data type for tag TIFFTAG_MAXSAMPLEVALUE.", __LINE__);
+    default:
+      return fail(130, "Unsupported tiff data type for tag TIFFTAG_MAXSAMPLEVALUE.", __LINE__);
   }
   std::vector<std::uint16_t> extra;
   if (getUShortListTag(*directory, ima_tiff_image_source_op::kExtraSamplesTag, extra, false) == 2)
@@ -543,7 +595,8 @@ bool ImaTiffImageSourceOp::acceptsBuffer(const ImaRectBuffer &buffer, int n) {
 
 void ImaTiffImageSourceOp::genRect(ImaRectBuffer &buffer, int n) {
   if (!prepare(n))
-    throw ImaError(123, "outputInfoBase() returned false from ImaTiffImageSourceOp::genRect() File Name;" + getNarrowName(),
+    throw ImaError(123,
+                   "outputInfoBase() returned false from ImaTiffImageSourceOp::genRect() File Name;" + getNarrowName(),
                    kImaTiffImageSourceOpFile, __LINE__);
   const ImaRect &r = buffer.getRect();
   if (!acceptsBuffer(buffer, n))
@@ -603,8 +656,8 @@ void ImaTiffImageSourceOp::readGuarded(ImaRectBuffer &target, int) {
     if (!keepOpen) close();
     throw DroskError(status);
   } catch (...) {
-    setError(130, "\nUnknown exception caught in ImaTiffImageSourceOp::genRect().", kImaTiffImageSourceOpFile,
-             __LINE__, true);
+    setError(130, "\nUnknown exception caught in ImaTiffImageSourceOp::genRect().", kImaTiffImageSourceOpFile, __LINE__,
+             true);
     if (!keepOpen) close();
     throw DroskError(status);
   }
@@ -702,14 +755,31 @@ void ImaTiffImageSourceOp::invertWhiteIsZero(TiffDirectory &directory, ImaRectBu
   std::uint8_t *data = target.data();
   const ImaDataOrg &org = *target.getDataOrg();
   switch (type.code()) {
-    case ImaDataType::UnsignedChar: ima_tiff_image_source_op::invertSamples<std::uint8_t>(data, org, w, h, bands, lo, hi); break;
-    case ImaDataType::Char: ima_tiff_image_source_op::invertSamples<std::int8_t>(data, org, w, h, bands, lo, hi); break;
-    case ImaDataType::UnsignedShort: ima_tiff_image_source_op::invertSamples<std::uint16_t>(data, org, w, h, bands, lo, hi); break;
-    case ImaDataType::Short: ima_tiff_image_source_op::invertSamples<std::int16_t>(data, org, w, h, bands, lo, hi); break;
-    case ImaDataType::UnsignedLong: ima_tiff_image_source_op::invertSamples<std::uint32_t>(data, org, w, h, bands, lo, hi); break;
-    case ImaDataType::Long: ima_tiff_image_source_op::invertSamples<std::int32_t>(data, org, w, h, bands, lo, hi); break;
-    case ImaDataType::Float: ima_tiff_image_source_op::invertSamples<float>(data, org, w, h, bands, lo, hi); break;
-    case ImaDataType::Double: ima_tiff_image_source_op::invertSamples<double>(data, org, w, h, bands, lo, hi); break;
-    default: break;
+    case ImaDataType::UnsignedChar:
+      ima_tiff_image_source_op::invertSamples<std::uint8_t>(data, org, w, h, bands, lo, hi);
+      break;
+    case ImaDataType::Char:
+      ima_tiff_image_source_op::invertSamples<std::int8_t>(data, org, w, h, bands, lo, hi);
+      break;
+    case ImaDataType::UnsignedShort:
+      ima_tiff_image_source_op::invertSamples<std::uint16_t>(data, org, w, h, bands, lo, hi);
+      break;
+    case ImaDataType::Short:
+      ima_tiff_image_source_op::invertSamples<std::int16_t>(data, org, w, h, bands, lo, hi);
+      break;
+    case ImaDataType::UnsignedLong:
+      ima_tiff_image_source_op::invertSamples<std::uint32_t>(data, org, w, h, bands, lo, hi);
+      break;
+    case ImaDataType::Long:
+      ima_tiff_image_source_op::invertSamples<std::int32_t>(data, org, w, h, bands, lo, hi);
+      break;
+    case ImaDataType::Float:
+      ima_tiff_image_source_op::invertSamples<float>(data, org, w, h, bands, lo, hi);
+      break;
+    case ImaDataType::Double:
+      ima_tiff_image_source_op::invertSamples<double>(data, org, w, h, bands, lo, hi);
+      break;
+    default:
+      break;
   }
 }

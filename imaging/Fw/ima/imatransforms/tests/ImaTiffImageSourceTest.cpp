@@ -69,7 +69,8 @@ void writeDirectory(TIFF *tif, const Layout &l, const Bytes &chunky) {
   TIFFSetField(tif, TIFFTAG_PLANARCONFIG, l.planar);
   TIFFSetField(tif, TIFFTAG_COMPRESSION, l.compression);
   if (l.subfileType != 0) TIFFSetField(tif, TIFFTAG_SUBFILETYPE, static_cast<std::uint32_t>(l.subfileType));
-  if (!l.extra.empty()) TIFFSetField(tif, TIFFTAG_EXTRASAMPLES, static_cast<std::uint16_t>(l.extra.size()), l.extra.data());
+  if (!l.extra.empty())
+    TIFFSetField(tif, TIFFTAG_EXTRASAMPLES, static_cast<std::uint16_t>(l.extra.size()), l.extra.data());
   const std::size_t bytes = l.bits / 8;
   const std::size_t pixel = l.samples * bytes;
   // The sample (x, y, s) into dst.
@@ -101,14 +102,14 @@ void writeDirectory(TIFF *tif, const Layout &l, const Bytes &chunky) {
             for (std::uint32_t x = 0; x < l.tileSize && x0 + x < l.width; ++x)
               for (std::uint16_t s = 0; s < (l.planar == 2 ? 1 : l.samples); ++s)
                 put(&tile[(y * l.tileSize + x) * unitPixel + s * bytes], x0 + x, y0 + y, l.planar == 2 ? p : s);
-          TIFFWriteEncodedTile(tif, TIFFComputeTile(tif, x0, y0, 0, p), tile.data(), static_cast<tmsize_t>(tile.size()));
+          TIFFWriteEncodedTile(tif, TIFFComputeTile(tif, x0, y0, 0, p), tile.data(),
+                               static_cast<tmsize_t>(tile.size()));
         }
   }
   ASSERT_TRUE(TIFFWriteDirectory(tif));
 }
 
-void writeLibtiff(const std::string &path, const std::vector<Layout> &directories,
-                  const std::vector<Bytes> &pixels) {
+void writeLibtiff(const std::string &path, const std::vector<Layout> &directories, const std::vector<Bytes> &pixels) {
   TIFF *tif = TIFFOpen(path.c_str(), directories.front().bigEndian ? "wb" : "wl");
   ASSERT_NE(tif, nullptr);
   for (std::size_t i = 0; i < directories.size(); ++i) writeDirectory(tif, directories[i], pixels[i]);
@@ -189,13 +190,12 @@ TEST(ImaTiffImageSource, SinkToSourceRoundTripsEverySampleType) {
     std::int32_t type;
     std::int32_t compression;
   };
-  for (const Case &c : {Case{ImaDataType::UnsignedChar, 1}, Case{ImaDataType::UnsignedShort, 1},
-                        Case{ImaDataType::Short, 1}, Case{ImaDataType::Float, 1},
-                        Case{ImaDataType::UnsignedChar, 32773}, Case{ImaDataType::Short, 32773}}) {
+  for (const Case &c :
+       {Case{ImaDataType::UnsignedChar, 1}, Case{ImaDataType::UnsignedShort, 1}, Case{ImaDataType::Short, 1},
+        Case{ImaDataType::Float, 1}, Case{ImaDataType::UnsignedChar, 32773}, Case{ImaDataType::Short, 32773}}) {
     SCOPED_TRACE(testing::Message() << "type " << c.type << " compression " << c.compression);
     TempFile file("tiff_source_round.tif");
-    const DroskSmartPtr<ImaRectBuffer> image(
-        new ImaRectBuffer(300, 260, 3, PixelInterleaved, ImaDataType(c.type)));
+    const DroskSmartPtr<ImaRectBuffer> image(new ImaRectBuffer(300, 260, 3, PixelInterleaved, ImaDataType(c.type)));
     Layout l;
     l.width = 300;
     l.height = 260;
@@ -229,7 +229,8 @@ TEST(ImaTiffImageSource, ReducedDirectoriesAreResolutionsAndOtherPagesOnlyOfTheK
   Layout page = full;
   page.width = 20;
   page.height = 10;
-  writeLibtiff(file.path, {full, half, quarter, page}, {pattern(full), pattern(half, 1), pattern(quarter, 2), pattern(page)});
+  writeLibtiff(file.path, {full, half, quarter, page},
+               {pattern(full), pattern(half, 1), pattern(quarter, 2), pattern(page)});
   {
     const DroskSmartPtr<ImaTiffImageSource> source = tiffSource(file);
     ASSERT_TRUE(source->isStatusGood()) << statusText(*source);
@@ -287,11 +288,10 @@ TEST(ImaTiffImageSource, DataTypeTable) {
     std::uint16_t format;
     std::int32_t type;  // -1: refused
   };
-  for (const Case &c : {Case{8, 1, ImaDataType::UnsignedChar}, Case{8, 2, ImaDataType::Char},
-                        Case{16, 1, ImaDataType::UnsignedShort}, Case{16, 2, ImaDataType::Short},
-                        Case{32, 1, ImaDataType::UnsignedLong}, Case{32, 2, ImaDataType::Long},
-                        Case{32, 3, ImaDataType::Float}, Case{64, 3, ImaDataType::Double}, Case{64, 1, -1},
-                        Case{16, 3, -1}}) {
+  for (const Case &c :
+       {Case{8, 1, ImaDataType::UnsignedChar}, Case{8, 2, ImaDataType::Char}, Case{16, 1, ImaDataType::UnsignedShort},
+        Case{16, 2, ImaDataType::Short}, Case{32, 1, ImaDataType::UnsignedLong}, Case{32, 2, ImaDataType::Long},
+        Case{32, 3, ImaDataType::Float}, Case{64, 3, ImaDataType::Double}, Case{64, 1, -1}, Case{16, 3, -1}}) {
     SCOPED_TRACE(testing::Message() << c.bits << " bits, format " << c.format);
     TempFile file("tiff_source_types.tif");
     Layout l;
@@ -424,9 +424,10 @@ TEST(ImaTiffImageSource, RecognisesBothHeadersWhateverTheName) {
     Bytes head;
     bool recognised;
   };
-  for (const Case &c : {Case{{0x49, 0x49, 0x2A, 0x00, 8, 0, 0, 0}, true}, Case{{0x4D, 0x4D, 0x00, 0x2A, 0, 0, 0, 8}, true},
-                        Case{{0x49, 0x49, 0x2B, 0x00, 8, 0, 0, 0}, false}, Case{{0x4D, 0x4D, 0x00, 0x2B}, false},
-                        Case{{0x49, 0x49, 0x2A}, false}, Case{{}, false}}) {
+  for (const Case &c :
+       {Case{{0x49, 0x49, 0x2A, 0x00, 8, 0, 0, 0}, true}, Case{{0x4D, 0x4D, 0x00, 0x2A, 0, 0, 0, 8}, true},
+        Case{{0x49, 0x49, 0x2B, 0x00, 8, 0, 0, 0}, false}, Case{{0x4D, 0x4D, 0x00, 0x2B}, false},
+        Case{{0x49, 0x49, 0x2A}, false}, Case{{}, false}}) {
     TempFile file("tiff_source_header.jpg");
     writeFile(file.path, c.head);
     drosk_platform::File stream;
@@ -473,9 +474,10 @@ TEST(ImaTiffImageSource, RequestsTheFileLayoutCannotServeAreRefused) {
   for (std::int32_t y = 0; y < 16; ++y)
     ASSERT_EQ(0, std::memcmp(&got[std::size_t(y) * 16 * 3], &pixels[(std::size_t(32 + y) * 64 + 16) * 3], 16 * 3)) << y;
   ImaRectBuffer shifted(*source->primaryOutput()->getDefaultDataOrg(), 8, 0, 16, 16);
-  sink_test_kit::expectFailure([&] { kernel.genRect(shifted, 0); }, 3,
-                               "Mismatch in request to ImaTiffImageSourceOp::genRect(). ImaTiffImageSourceOp::genRect() "
-                               "can not fill requested rect =8, 0, 16, 16");
+  sink_test_kit::expectFailure(
+      [&] { kernel.genRect(shifted, 0); }, 3,
+      "Mismatch in request to ImaTiffImageSourceOp::genRect(). ImaTiffImageSourceOp::genRect() "
+      "can not fill requested rect =8, 0, 16, 16");
 }
 
 TEST(ImaTiffImageSource, WithoutKeepOpenEveryReadClosesTheFile) {
@@ -500,8 +502,10 @@ TEST(ImaTiffImageSource, MissingTagsFailTheSetUpWithTheirNames) {
     const char *text;
   };
   // Our own toolkit writes directories that libtiff would not.
-  for (const Case &c : {Case{262, 130, "Bad tiff directory in ImaTiffImageSourceOp::getColorSpace - missing required tag TIFFTAG_PHOTOMETRIC."},
-                        Case{277, 130, "ImaTiffImageSourceOp can't get tiff tag TIFFTAG_SAMPLESPERPIXEL in file "}}) {
+  for (const Case &c :
+       {Case{262, 130,
+             "Bad tiff directory in ImaTiffImageSourceOp::getColorSpace - missing required tag TIFFTAG_PHOTOMETRIC."},
+        Case{277, 130, "ImaTiffImageSourceOp can't get tiff tag TIFFTAG_SAMPLESPERPIXEL in file "}}) {
     TempFile file("tiff_source_missing.tif");
     Layout l;
     writeLibtiff(file.path, {l}, {pattern(l)});
