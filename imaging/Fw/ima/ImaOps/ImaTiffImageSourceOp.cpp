@@ -16,23 +16,16 @@
 #include "TiffFileLock.h"
 #include "TiffImage.h"
 #include "TiffImageFile.h"
+#include "TiffTags.h"
 #include "imaFileOpen.h"
 
 namespace ima_tiff_image_source_op {
 
 const char *const kImaTiffImageSourceOpFile = "ImaTiffImageSourceOp";
 
-const std::uint32_t kImageWidthTag = 256;
-const std::uint32_t kImageLengthTag = 257;
-const std::uint32_t kBitsPerSampleTag = 258;
-const std::uint32_t kPhotometricTag = 262;
-const std::uint32_t kSamplesPerPixelTag = 277;
-const std::uint32_t kRowsPerStripTag = 278;
+// Sample-range and sample-kind tags the toolkit has no names for.
 const std::uint32_t kMinSampleValueTag = 280;
 const std::uint32_t kMaxSampleValueTag = 281;
-const std::uint32_t kPlanarConfigTag = 284;
-const std::uint32_t kTileWidthTag = 322;
-const std::uint32_t kTileLengthTag = 323;
 const std::uint32_t kExtraSamplesTag = 338;
 const std::uint32_t kSampleFormatTag = 339;
 const std::uint32_t kSMinSampleValueTag = 340;
@@ -235,8 +228,8 @@ void ImaTiffImageSourceOp::collectResolutions() {
     TiffDirectory &directory = *file->getDirectory(i);
     std::uint32_t width = 0;
     std::uint32_t height = 0;
-    getUIntTag(directory, ima_tiff_image_source_op::kImageWidthTag, width);
-    getUIntTag(directory, ima_tiff_image_source_op::kImageLengthTag, height);
+    getUIntTag(directory, tiff_tags::kImageWidth, width);
+    getUIntTag(directory, tiff_tags::kImageLength, height);
     const std::uint16_t compression = directory.compression();
     try {
       // A directory without a usable size has no picture to offer.
@@ -395,7 +388,7 @@ bool ImaTiffImageSourceOp::outputInfo(ImaOutputInfo &info, int) {
   const TiffDirectory *directory = currentDirectory();
   if (directory == nullptr) return fail(3, "Bad tiff directory in ImaTiffImageSourceOp.", __LINE__);
   std::vector<std::uint16_t> bits;
-  switch (getUShortListTag(*directory, ima_tiff_image_source_op::kBitsPerSampleTag, bits, true)) {
+  switch (getUShortListTag(*directory, tiff_tags::kBitsPerSample, bits, true)) {
     case 1:
       bits.assign(1, 1);
       break;
@@ -422,7 +415,7 @@ bool ImaTiffImageSourceOp::outputInfo(ImaOutputInfo &info, int) {
   if (type == ImaDataType::Error)
     return fail(130, "Invalid SampleFormat/data type specification in ImaTiffImageSourceOp.", __LINE__);
   std::uint16_t samples = 0;
-  switch (getUShortTag(*directory, ima_tiff_image_source_op::kSamplesPerPixelTag, samples)) {
+  switch (getUShortTag(*directory, tiff_tags::kSamplesPerPixel, samples)) {
     case 1:
       return fail(130, "ImaTiffImageSourceOp can't get tiff tag TIFFTAG_SAMPLESPERPIXEL in file " + name_, __LINE__);
     case 2:
@@ -433,7 +426,7 @@ bool ImaTiffImageSourceOp::outputInfo(ImaOutputInfo &info, int) {
   if (samples == 0)
     return fail(3, "attempt to retrieve TIFFTAG_SAMPLESPERPIXEL failed in tiff image file " + name_, __LINE__);
   std::uint16_t planar = 1;
-  if (getUShortTag(*directory, ima_tiff_image_source_op::kPlanarConfigTag, planar) == 2 || (planar != 1 && planar != 2))
+  if (getUShortTag(*directory, tiff_tags::kPlanarConfig, planar) == 2 || (planar != 1 && planar != 2))
     return fail(3, "attempt to retrieve TIFFTAG_PLANARCONFIG failed in tiff image file " + name_, __LINE__);
   std::int32_t width = 0;
   std::int32_t height = 0;
@@ -441,7 +434,7 @@ bool ImaTiffImageSourceOp::outputInfo(ImaOutputInfo &info, int) {
   std::uint32_t tileWidth = static_cast<std::uint32_t>(width);
   std::uint32_t tileHeight = 0;
   if (tiledResolutions[static_cast<std::size_t>(currentResolution)]) {
-    switch (getUIntTag(*directory, ima_tiff_image_source_op::kTileWidthTag, tileWidth)) {
+    switch (getUIntTag(*directory, tiff_tags::kTileWidth, tileWidth)) {
       case 1:
         return fail(130, "ImaTiffImageSourceOp can't get tiff tag TIFFTAG_TILEWIDTH in file." + name_, __LINE__);
       case 2:
@@ -449,7 +442,7 @@ bool ImaTiffImageSourceOp::outputInfo(ImaOutputInfo &info, int) {
       default:
         break;
     }
-    switch (getUIntTag(*directory, ima_tiff_image_source_op::kTileLengthTag, tileHeight)) {
+    switch (getUIntTag(*directory, tiff_tags::kTileLength, tileHeight)) {
       case 1:
         return fail(130, "ImaTiffImageSourceOp can't get tiff tag TIFFTAG_TILELENGTH in file." + name_, __LINE__);
       case 2:
@@ -463,7 +456,7 @@ bool ImaTiffImageSourceOp::outputInfo(ImaOutputInfo &info, int) {
     stripsPerTile = 1;
   } else {
     std::uint32_t rows = static_cast<std::uint32_t>(height);
-    if (getUIntTag(*directory, ima_tiff_image_source_op::kRowsPerStripTag, rows) == 2 || rows == 0)
+    if (getUIntTag(*directory, tiff_tags::kRowsPerStrip, rows) == 2 || rows == 0)
       return fail(3, "attempt to retrieve TIFFTAG_ROWSPERSTRIP failed in tiff image file " + name_, __LINE__);
     rows = std::min(rows, 0x7FFFFFFFu);
     rowsPerTile = static_cast<std::int32_t>(rows);
@@ -497,7 +490,7 @@ ConstDroskSmartPtr<ImaColorSpace> ImaTiffImageSourceOp::getColorSpace() {
   };
   if (directory == nullptr) return fail(130, "Bad tiff directory in ImaTiffImageSourceOp::getColorSpace().", __LINE__);
   std::uint16_t photometric = 0;
-  switch (getUShortTag(*directory, ima_tiff_image_source_op::kPhotometricTag, photometric)) {
+  switch (getUShortTag(*directory, tiff_tags::kPhotometric, photometric)) {
     case 1:
       return fail(
           130, "Bad tiff directory in ImaTiffImageSourceOp::getColorSpace - missing required tag TIFFTAG_PHOTOMETRIC.",
@@ -739,7 +732,7 @@ void ImaTiffImageSourceOp::readStrips(TiffDirectory &directory, ImaRectBuffer &t
 
 void ImaTiffImageSourceOp::invertWhiteIsZero(TiffDirectory &directory, ImaRectBuffer &target) {
   std::uint16_t photometric = 1;
-  if (getUShortTag(directory, ima_tiff_image_source_op::kPhotometricTag, photometric) != 0 || photometric != 0) return;
+  if (getUShortTag(directory, tiff_tags::kPhotometric, photometric) != 0 || photometric != 0) return;
   double lo = 0;
   double hi = 0;
   const ImaDataType type = description.getDataType();

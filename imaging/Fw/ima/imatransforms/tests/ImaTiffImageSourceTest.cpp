@@ -16,9 +16,12 @@
 #include "ImaTiffImageSource.h"
 #include "ImaTransformFactoryEntry.h"
 #include "SinkTestKit.h"
+#include "PmtMetadataT.h"
 #include "TiffImageFile.h"
 #include "getAttributeValue.h"
 #include "imaRenderToBuffer.h"
+#include "pmtInitialize.h"
+#include "pmtLoadTranslationTables.h"
 
 namespace ima_tiff_image_source_test {
 
@@ -547,6 +550,31 @@ TEST(ImaTiffImageSource, SeededMutationsEndInAnErrorOrAPicture) {
     } catch (const DroskError &error) {
       EXPECT_NE(error.getCode(), 0u);
     }
+  }
+}
+
+TEST(ImaTiffImageSource, MetadataComesFromTheSharedFileOrAFileOfItsOwn) {
+  ASSERT_EQ(pmtInitialize(), 0);
+  pmtLoadTranslationTables();
+  TempFile file("tiff_source_metadata.tif");
+  Layout l;
+  l.width = 41;
+  writeLibtiff(file.path, {l}, {pattern(l)});
+  for (const bool keepOpen : {true, false}) {
+    SCOPED_TRACE(keepOpen ? "open kernel" : "closed kernel");
+    const DroskSmartPtr<ImaTiffImageSource> source = tiffSource(file, keepOpen);
+    ASSERT_TRUE(source->isStatusGood()) << statusText(*source);
+    EXPECT_EQ(source->getKernel()->isOpen, keepOpen);
+    const ZnSmartPtr<PmtMetadata> item = source->getOwnMetadata(ptstring<char>("ImageContainer.Width"), 0);
+    const auto *width = item.isNull() ? nullptr : dynamic_cast<const PmtMetadataT<std::uint32_t> *>(item.get());
+    ASSERT_NE(width, nullptr);
+    EXPECT_TRUE(width->mValueSet);
+    EXPECT_EQ(width->mValue, 41u);
+    // The accessor's reference to the shared file keeps it open after the
+    // kernel's own close; closing the source's file lets it go.
+    source->closeFile();
+    EXPECT_FALSE(source->getKernel()->isOpen);
+    EXPECT_EQ(renderAll(DroskSmartPtr<ImaTransform>(source.get())), pattern(l));
   }
 }
 
