@@ -601,20 +601,18 @@ void ImaTiffImageSourceOp::genRect(ImaRectBuffer &buffer, int n) {
                    kImaTiffImageSourceOpFile, __LINE__);
   const std::int32_t width = description.width;
   const std::int32_t height = description.height;
-  DroskSmartPtr<ImaRectBuffer> separate;
-  if (buffer.getDataOffset() != 0)
-    separate = DroskSmartPtr<ImaRectBuffer>(new ImaRectBuffer(ImaRect(0, 0, width, height), description.numBands(),
-                                                              description.getLayout(), description.getDataType()));
-  ImaRectBuffer &target = separate.isNull() ? buffer : *separate;
-  const ImaRect &t = target.getRect();
+  // A view into a larger buffer is read in place: an accepted buffer has
+  // the file's strides whatever its offset, and the readers address it from
+  // its own first sample and stay inside its storage. Reading the whole
+  // resolution aside for every view would read a file once per tile.
+  const ImaRect &t = buffer.getRect();
   if (t.width <= 0 || t.height <= 0 || t.x < 0 || t.y < 0 || std::int64_t{t.x} + t.width > width ||
       std::int64_t{t.y} + t.height > height)
     throw ImaError(3,
                    "Error in ImaTiffImageSourceOp::genRect.  The requested rect is not available at selected "
                    "resolution,  there's a negative offset in the requested rect, or the requested rect is empty.",
                    kImaTiffImageSourceOpFile, __LINE__);
-  readGuarded(target, n);
-  if (!separate.isNull()) buffer.copyFrom(*separate, buffer.getRect());
+  readGuarded(buffer, n);
 }
 
 void ImaTiffImageSourceOp::readGuarded(ImaRectBuffer &target, int) {

@@ -15,8 +15,8 @@
 #include "ImaTiffImageSink.h"
 #include "ImaTiffImageSource.h"
 #include "ImaTransformFactoryEntry.h"
-#include "SinkTestKit.h"
 #include "PmtMetadataT.h"
+#include "SinkTestKit.h"
 #include "TiffImageFile.h"
 #include "getAttributeValue.h"
 #include "imaRenderToBuffer.h"
@@ -576,6 +576,30 @@ TEST(ImaTiffImageSource, MetadataComesFromTheSharedFileOrAFileOfItsOwn) {
     EXPECT_FALSE(source->getKernel()->isOpen);
     EXPECT_EQ(renderAll(DroskSmartPtr<ImaTransform>(source.get())), pattern(l));
   }
+}
+
+TEST(ImaTiffImageSource, ViewsIntoALargerBufferAreFilledInPlace) {
+  TempFile file("tiff_source_views.tif");
+  Layout l;
+  l.width = 12;
+  l.height = 300;
+  l.rowsPerStrip = 8;
+  const Bytes pixels = pattern(l);
+  writeLibtiff(file.path, {l}, {pixels});
+  const DroskSmartPtr<ImaTiffImageSource> source = tiffSource(file);
+  ASSERT_TRUE(source->isStatusGood()) << statusText(*source);
+  const DroskSmartPtr<ImaRectBuffer> whole(
+      new ImaRectBuffer(12, 300, 3, PixelInterleaved, ImaDataType(ImaDataType::UnsignedChar)));
+  std::memset(whole->data(), 0xEE, 12 * 300 * 3);
+  for (const std::int32_t y : {128, 256}) {
+    const DroskSmartPtr<ImaRectBuffer> view = whole->subBuffer(ImaRect(0, y, 12, std::min(128, 300 - y)));
+    ASSERT_NE(view->getDataOffset(), 0);
+    source->getKernel()->genRect(*view, 0);
+  }
+  const Bytes got = chunkyOf(*whole);
+  const std::size_t row = 12 * 3;
+  EXPECT_EQ(Bytes(got.begin(), got.begin() + 128 * row), Bytes(128 * row, 0xEE));
+  EXPECT_EQ(Bytes(got.begin() + 128 * row, got.end()), Bytes(pixels.begin() + 128 * row, pixels.end()));
 }
 
 }  // namespace ima_tiff_image_source_test
