@@ -353,21 +353,21 @@ bool ImaTiffImageSourceOp::getTagAsDouble(const TiffTagEntry &entry, double &val
     return false;
   };
   switch (entry.type()) {
-    case 1:
+    case tiff_tags::kByte:
       return first(static_cast<unsigned char *>(nullptr));
-    case 3:
+    case tiff_tags::kShort:
       return first(static_cast<unsigned short *>(nullptr)) || first(static_cast<unsigned int *>(nullptr));
-    case 4:
+    case tiff_tags::kLong:
       return first(static_cast<unsigned int *>(nullptr));
-    case 8:
+    case tiff_tags::kSShort:
       return first(static_cast<short *>(nullptr));
-    case 9:
+    case tiff_tags::kSLong:
       return first(static_cast<int *>(nullptr));
-    case 5:
-    case 10:
-    case 11:
+    case tiff_tags::kRational:
+    case tiff_tags::kSRational:
+    case tiff_tags::kFloat:
       return first(static_cast<float *>(nullptr));
-    case 12:
+    case tiff_tags::kDouble:
       return first(static_cast<double *>(nullptr));
     default:
       return false;

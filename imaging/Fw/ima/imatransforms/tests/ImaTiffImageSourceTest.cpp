@@ -125,6 +125,12 @@ DroskSmartPtr<ImaTiffImageSource> tiffSource(const TempFile &file, bool keepOpen
   return source;
 }
 
+// A source over a one-directory file libtiff wrote, set up.
+DroskSmartPtr<ImaTiffImageSource> writtenSource(const TempFile &file, const Layout &l, const Bytes &pixels) {
+  writeLibtiff(file.path, {l}, {pixels});
+  return tiffSource(file);
+}
+
 // The rendered buffer's samples in chunky order, whatever its layout.
 Bytes chunkyOf(ImaRectBuffer &buffer) {
   const ImaDataOrg &org = *buffer.getDataOrg();
@@ -180,8 +186,7 @@ TEST(ImaTiffImageSource, ReadsWhatLibtiffWroteInStripsTilesBothOrdersAndPlanes) 
     l.bits = c.bits;
     l.compression = c.compression;
     const Bytes pixels = pattern(l);
-    writeLibtiff(file.path, {l}, {pixels});
-    const DroskSmartPtr<ImaTiffImageSource> source = tiffSource(file);
+    const DroskSmartPtr<ImaTiffImageSource> source = writtenSource(file, l, pixels);
     ASSERT_TRUE(source->isStatusGood()) << statusText(*source);
     EXPECT_EQ(renderAll(DroskSmartPtr<ImaTransform>(source.get())), pixels);
     EXPECT_EQ(renderAll(DroskSmartPtr<ImaTransform>(source.get()), 3), pixels);
@@ -337,8 +342,7 @@ TEST(ImaTiffImageSource, ColourSpaceTable) {
     if (c.photometric == 5) {
       // InkSet and the like are left out: libtiff needs none of them.
     }
-    writeLibtiff(file.path, {l}, {pattern(l)});
-    const DroskSmartPtr<ImaTiffImageSource> source = tiffSource(file);
+    const DroskSmartPtr<ImaTiffImageSource> source = writtenSource(file, l, pattern(l));
     ASSERT_TRUE(source->isStatusGood()) << statusText(*source);
     const ConstDroskSmartPtr<ImaColorSpace> space = source->primaryOutput()->getColorSpace();
     ASSERT_FALSE(space.isNull());
@@ -399,8 +403,7 @@ TEST(ImaTiffImageSource, StripFilesAreServedInTilesOfWholeStrips) {
     l.photometric = 1;
     l.rowsPerStrip = c.rowsPerStrip;
     const Bytes pixels = pattern(l);
-    writeLibtiff(file.path, {l}, {pixels});
-    const DroskSmartPtr<ImaTiffImageSource> source = tiffSource(file);
+    const DroskSmartPtr<ImaTiffImageSource> source = writtenSource(file, l, pixels);
     ASSERT_TRUE(source->isStatusGood()) << statusText(*source);
     EXPECT_EQ(source->getKernel()->getStripsPerTile(), c.stripsPerTile);
     EXPECT_EQ(source->primaryOutput()->getDefaultDataOrg()->height, c.tileHeight);
@@ -414,8 +417,7 @@ TEST(ImaTiffImageSource, WhiteIsZeroIsReadAsBlackIsZero) {
   l.samples = 1;
   l.photometric = 0;
   const Bytes pixels = pattern(l);
-  writeLibtiff(file.path, {l}, {pixels});
-  const DroskSmartPtr<ImaTiffImageSource> source = tiffSource(file);
+  const DroskSmartPtr<ImaTiffImageSource> source = writtenSource(file, l, pixels);
   ASSERT_TRUE(source->isStatusGood()) << statusText(*source);
   Bytes inverted = pixels;
   for (std::uint8_t &v : inverted) v = static_cast<std::uint8_t>(255 - v);
@@ -466,8 +468,7 @@ TEST(ImaTiffImageSource, RequestsTheFileLayoutCannotServeAreRefused) {
   l.height = 64;
   l.tileSize = 16;
   const Bytes pixels = pattern(l);
-  writeLibtiff(file.path, {l}, {pixels});
-  const DroskSmartPtr<ImaTiffImageSource> source = tiffSource(file);
+  const DroskSmartPtr<ImaTiffImageSource> source = writtenSource(file, l, pixels);
   ASSERT_TRUE(source->isStatusGood()) << statusText(*source);
   ImaTiffImageSourceOp &kernel = *source->getKernel();
   // One tile at a tile-aligned position is read straight into the buffer.
@@ -585,8 +586,7 @@ TEST(ImaTiffImageSource, ViewsIntoALargerBufferAreFilledInPlace) {
   l.height = 300;
   l.rowsPerStrip = 8;
   const Bytes pixels = pattern(l);
-  writeLibtiff(file.path, {l}, {pixels});
-  const DroskSmartPtr<ImaTiffImageSource> source = tiffSource(file);
+  const DroskSmartPtr<ImaTiffImageSource> source = writtenSource(file, l, pixels);
   ASSERT_TRUE(source->isStatusGood()) << statusText(*source);
   const DroskSmartPtr<ImaRectBuffer> whole(
       new ImaRectBuffer(12, 300, 3, PixelInterleaved, ImaDataType(ImaDataType::UnsignedChar)));
