@@ -602,4 +602,34 @@ TEST(ImaTiffImageSource, ViewsIntoALargerBufferAreFilledInPlace) {
   EXPECT_EQ(Bytes(got.begin() + 128 * row, got.end()), Bytes(pixels.begin() + 128 * row, pixels.end()));
 }
 
+TEST(ImaTiffImageSource, SingleStripFilesWithAndWithoutRowsPerStrip) {
+  struct Case {
+    std::uint32_t width;
+    bool dropRowsPerStrip;
+    std::int32_t tileHeight;
+  };
+  // A large single strip is read in the toolkit's chopped strips of 512 KB;
+  // a small one without RowsPerStrip is one tile of the whole height.
+  for (const Case &c : {Case{1000, false, 174}, Case{20, true, 300}}) {
+    SCOPED_TRACE(testing::Message() << "width " << c.width);
+    TempFile file("tiff_source_single_strip.tif");
+    Layout l;
+    l.width = c.width;
+    l.height = 300;
+    l.rowsPerStrip = 300;
+    const Bytes pixels = pattern(l);
+    writeLibtiff(file.path, {l}, {pixels});
+    if (c.dropRowsPerStrip) {
+      TiffImageFile edit;
+      edit.open(file.path, "r+");
+      edit.getDirectory(0)->removeTag(278);
+      edit.close();
+    }
+    const DroskSmartPtr<ImaTiffImageSource> source = tiffSource(file);
+    ASSERT_TRUE(source->isStatusGood()) << statusText(*source);
+    EXPECT_EQ(source->primaryOutput()->getDefaultDataOrg()->height, c.tileHeight);
+    EXPECT_EQ(renderAll(DroskSmartPtr<ImaTransform>(source.get()), 2), pixels);
+  }
+}
+
 }  // namespace ima_tiff_image_source_test
