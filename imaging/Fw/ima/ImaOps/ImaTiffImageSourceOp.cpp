@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "DroskEnv.h"
+#include "DroskMutexLock.h"
 #include "ImaBaseLayerSettings.h"
 #include "ImaColorSpaceFamily.h"
 #include "ImaCoreMisc.h"
@@ -153,8 +154,12 @@ void ImaTiffImageSourceOp::initialize() {
   if (isOpen && !keepOpen) close();
 }
 
-void ImaTiffImageSourceOp::setError(std::uint32_t code, const std::string &message, const char *sourceFile,
-                                    std::int32_t line, bool withSystemText) {
+DroskError ImaTiffImageSourceOp::setError(std::uint32_t code, const std::string &message, const char *sourceFile,
+                                          std::int32_t line, bool withSystemText) {
+  // Render threads of one kernel may fail at once: the record and the copy
+  // handed back are made under the file's lock.
+  std::unique_ptr<DroskMutexLock> hold;
+  if (!holder.isNull()) hold.reset(new DroskMutexLock(&holder->lock));
   std::string text = message;
   if (description.filled && !descriptionResult) text += description.status.getMessage();
   text += "\nImage file,\"" + getNarrowName() + "\".";
@@ -163,6 +168,7 @@ void ImaTiffImageSourceOp::setError(std::uint32_t code, const std::string &messa
   description.setError(status);
   description.filled = true;
   descriptionResult = false;
+  return status;
 }
 
 bool ImaTiffImageSourceOp::open() {
@@ -637,20 +643,22 @@ void ImaTiffImageSourceOp::readGuarded(ImaRectBuffer &target, int) {
     }
     if (!keepOpen) close();
   } catch (const DroskError &error) {
-    setError(130, std::string("\nDroskError caught in ImaTiffImageSourceOp::genRect().") + error.getMessage(),
-             kImaTiffImageSourceOpFile, __LINE__, true);
+    const DroskError recorded =
+        setError(130, std::string("\nDroskError caught in ImaTiffImageSourceOp::genRect().") + error.getMessage(),
+                 kImaTiffImageSourceOpFile, __LINE__, true);
     if (!keepOpen) close();
-    throw DroskError(status);
+    throw recorded;
   } catch (const TiffError &error) {
-    setError(15, std::string("\nTiffError caught in ImaTiffImageSourceOp::genRect().") + error.getMessage(),
-             kImaTiffImageSourceOpFile, __LINE__, true);
+    const DroskError recorded =
+        setError(15, std::string("\nTiffError caught in ImaTiffImageSourceOp::genRect().") + error.getMessage(),
+                 kImaTiffImageSourceOpFile, __LINE__, true);
     if (!keepOpen) close();
-    throw DroskError(status);
+    throw recorded;
   } catch (...) {
-    setError(130, "\nUnknown exception caught in ImaTiffImageSourceOp::genRect().", kImaTiffImageSourceOpFile, __LINE__,
-             true);
+    const DroskError recorded = setError(130, "\nUnknown exception caught in ImaTiffImageSourceOp::genRect().",
+                                         kImaTiffImageSourceOpFile, __LINE__, true);
     if (!keepOpen) close();
-    throw DroskError(status);
+    throw recorded;
   }
 }
 

@@ -44,9 +44,10 @@ class ImaTiffImageSourceOp : public ImaFile, public ImaImageSourceOp {
   // Makes the resolution of that index current: directories of one size
   // cannot be told apart by size.
   bool selectResolutionIndex(std::int32_t index);
-  // Records the error as the kernel's status; throws nothing.
-  void setError(std::uint32_t code, const std::string &message, const char *sourceFile, std::int32_t line,
-                bool withSystemText);
+  // Records the error as the kernel's status and answers a copy of it;
+  // throws nothing.
+  DroskError setError(std::uint32_t code, const std::string &message, const char *sourceFile, std::int32_t line,
+                      bool withSystemText);
   // The kernel's status error (set by a failed open or description).
   const DroskError &statusError() const { return status; }
   bool isValidFile() const { return validFile; }

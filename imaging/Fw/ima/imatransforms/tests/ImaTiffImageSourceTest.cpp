@@ -632,4 +632,37 @@ TEST(ImaTiffImageSource, SingleStripFilesWithAndWithoutRowsPerStrip) {
   }
 }
 
+TEST(ImaTiffImageSource, AStripTheFileCannotHoldFailsTheReadWithCode15) {
+  TempFile file("tiff_source_bad_strip.tif");
+  Layout l;
+  l.rowsPerStrip = 4;
+  writeLibtiff(file.path, {l}, {pattern(l)});
+  // The first strip offset of the little-endian file points past its end.
+  Bytes bytes = fileBytes(file.path);
+  const auto at32 = [&](std::size_t i) {
+    return static_cast<std::uint32_t>(bytes[i] | bytes[i + 1] << 8 | bytes[i + 2] << 16 | bytes[i + 3] << 24);
+  };
+  const std::size_t ifd = at32(4);
+  const std::size_t entries = bytes[ifd] | bytes[ifd + 1] << 8;
+  for (std::size_t e = 0; e < entries; ++e) {
+    const std::size_t entry = ifd + 2 + 12 * e;
+    if ((bytes[entry] | bytes[entry + 1] << 8) != 273) continue;
+    const std::size_t first = at32(entry + 8);
+    for (std::size_t k = 0; k < 4; ++k) bytes[first + k] = 0xFF;
+  }
+  writeFile(file.path, bytes);
+  const DroskSmartPtr<ImaTiffImageSource> source = tiffSource(file);
+  ASSERT_TRUE(source->isStatusGood()) << statusText(*source);
+  try {
+    renderAll(DroskSmartPtr<ImaTransform>(source.get()));
+    ADD_FAILURE() << "the damaged strip was read";
+  } catch (const DroskError &error) {
+    EXPECT_EQ(error.getCode(), 15u);
+    const std::string text = error.getMessage();
+    EXPECT_NE(text.find("\nTiffError caught in ImaTiffImageSourceOp::genRect()."), std::string::npos) << text;
+    EXPECT_NE(text.find("Read error on strip 0"), std::string::npos) << text;
+    EXPECT_NE(text.find("\nImage file,\"" + file.path + "\"."), std::string::npos) << text;
+  }
+}
+
 }  // namespace ima_tiff_image_source_test
