@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "DroskEnv.h"
+#include "ImaAnyImageSource.h"
 #include "ImaBufferSource.h"
 #include "ImaColorSpaceFamily.h"
 #include "ImaImageOutputCP.h"
@@ -663,6 +664,18 @@ TEST(ImaTiffImageSource, AStripTheFileCannotHoldFailsTheReadWithCode15) {
     EXPECT_NE(text.find("Read error on strip 0"), std::string::npos) << text;
     EXPECT_NE(text.find("\nImage file,\"" + file.path + "\"."), std::string::npos) << text;
   }
+}
+
+TEST(ImaTiffImageSource, AnyImageSourceFindsItWhateverTheName) {
+  TempFile file("tiff_source_any.bmp");
+  Layout l;
+  l.bigEndian = true;
+  const Bytes pixels = pattern(l);
+  writeLibtiff(file.path, {l}, {pixels});
+  const DroskSmartPtr<ImaAnyImageSource> any(new ImaAnyImageSource(file.wide(), true));
+  ASSERT_TRUE(any->isStatusGood()) << statusText(*any);
+  EXPECT_NE(dynamic_cast<ImaTiffImageSource *>(any->getFileSource().get()), nullptr);
+  EXPECT_EQ(renderAll(DroskSmartPtr<ImaTransform>(any.get())), pixels);
 }
 
 }  // namespace ima_tiff_image_source_test
