@@ -209,9 +209,10 @@ bool ImaTiffImageSourceOp::open() {
 }
 
 void ImaTiffImageSourceOp::close() {
-  if (!isOpen) return;
+  // The flag is read under the lock too: render threads of this kernel
+  // open and close the file.
   TiffFileLock lock(holder, file);
-  if (file == nullptr || holder->refCount() != 2) return;
+  if (!isOpen || file == nullptr || holder->refCount() != 2) return;
   try {
     file->close();
   } catch (const TiffError &error) {
