@@ -678,4 +678,21 @@ TEST(ImaTiffImageSource, AnyImageSourceFindsItWhateverTheName) {
   EXPECT_EQ(renderAll(DroskSmartPtr<ImaTransform>(any.get())), pixels);
 }
 
+TEST(ImaTiffImageSource, ClearingKeepOpenClosesTheFileAndReplacesTheKernel) {
+  TempFile file("tiff_source_keep_open.tif");
+  Layout l;
+  const Bytes pixels = pattern(l);
+  const DroskSmartPtr<ImaTiffImageSource> source = writtenSource(file, l, pixels);
+  ASSERT_TRUE(source->isStatusGood()) << statusText(*source);
+  const DroskSmartPtr<ImaTiffImageSourceOp> first = source->getKernel();
+  ASSERT_TRUE(first->isOpen);
+  findSimpleAttribute<bool>(source.get(), "keep_open")->setValue(false);
+  EXPECT_FALSE(first->isOpen);
+  source->ensureSetUp();
+  ASSERT_TRUE(source->isStatusGood()) << statusText(*source);
+  EXPECT_NE(source->getKernel().get(), first.get());
+  EXPECT_FALSE(source->getKernel()->keepOpen);
+  EXPECT_EQ(renderAll(DroskSmartPtr<ImaTransform>(source.get())), pixels);
+}
+
 }  // namespace ima_tiff_image_source_test
