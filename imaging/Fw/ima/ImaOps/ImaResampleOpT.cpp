@@ -90,7 +90,10 @@ void ImaResampleOpT<T>::bicubic(ImaRectBuffer &buffer, const ImaRect &r, ImaRect
                                 const RealTables &t) const {
   const ImaResampleBlock<T> in(block, buffer);
   const std::ptrdiff_t line = in.line;
-  std::vector<double> row(static_cast<std::size_t>(in.source.width));
+  // One spare 0 past the block: a column whose position falls on an input
+  // column (fraction 0) still reads its tap at +2, with weight 0, one past
+  // what the block holds.
+  std::vector<double> row(static_cast<std::size_t>(in.source.width) + 1);
   for (std::int32_t y = r.y; y <= r.bottom(); ++y) {
     const double ty = t.yFractions[y];
     const double *wy = t.yWeights.data() + 4 * static_cast<std::ptrdiff_t>(y);
