@@ -64,7 +64,7 @@ int buildExtendedImageInfo(unsigned char *buf, std::uint32_t prop2, std::uint32_
 void writeExtensionProperties(ExifSSPropertySetHandler &writer, int e, Extension kind, std::uint64_t fileTime,
                               bool inNewFile) {
   const bool audio = kind == Extension::Audio;
-  const int base = e * 65536;
+  const int base = static_cast<int>(static_cast<std::uint32_t>(e) << 16);
   writer.WPropertyID(base + 1);
   writer.WType(31);
   writer.WParamWSTR(exif_fpxr_property_sets::text(audio ? "Audio" : inNewFile ? "ExtendedImageData" : "Extended Image"));

@@ -9,6 +9,9 @@ namespace exif_ss_property_set_handler {
 
 constexpr unsigned char kOsVersion[4] = {0x00, 0x04, 0x02, 0x00};
 
+// Extension e's property k: e in the high 16 bits, without overflow.
+int propertyId(int e, int k) { return static_cast<int>(static_cast<std::uint32_t>(e) << 16 | static_cast<std::uint32_t>(k)); }
+
 }  // namespace exif_ss_property_set_handler
 
 void ExifSSPropertySetHandler::WOpenEntryMap(unsigned char *b, int n, const EXIF_GUID &classId,
@@ -180,7 +183,7 @@ int ExifSSPropertySetHandler::RGetNumOfPropertysFromExtNum(int e) {
 }
 
 int ExifSSPropertySetHandler::RGetPersistence(int e) {
-  const unsigned char *value = RGetValueBufPtr(e * 65536 + 3);
+  const unsigned char *value = RGetValueBufPtr(exif_ss_property_set_handler::propertyId(e, 3));
   if (value == nullptr || at(value - buf + 4, 2) == nullptr) return -1;
   return value[4] | value[5] << 8;
 }
@@ -205,7 +208,7 @@ unsigned char *ExifSSPropertySetHandler::RGetPropertyBytes(int, int &id) {
 
 void ExifSSPropertySetHandler::RGetExtensionName(int e, char *out) {
   out[0] = '\0';
-  const unsigned char *value = RGetValueBufPtr(e * 65536 + 1);
+  const unsigned char *value = RGetValueBufPtr(exif_ss_property_set_handler::propertyId(e, 1));
   if (value == nullptr || at(value - buf + 4, 4) == nullptr) return;
   const std::int64_t available = (limit - (value - buf) - 8) / 2;
   const std::int64_t n =

@@ -161,6 +161,11 @@ int NIFExifAPP2Manager::visitSegments(Visit visit) {
 
 int NIFExifAPP2Manager::Attach(ExifParser *p, NIFAPP2ManipulationMode m) {
   if (p == nullptr || (m != APP2_CREATE && m != APP2_READ && m != APP2_UPDATE)) return 19;
+  // A second attachment starts afresh: nothing of the first is kept.
+  ErrorHandle_Attach(0);
+  modified = audioChanged = extendedImageChanged = 0;
+  std::vector<unsigned char>().swap(extendedImageData);
+  extendedImageDataSize = extendedInfoProp2 = extendedInfoProp3 = 0;
   parser = p;
   mode = m;
   if (mode == APP2_UPDATE) {

@@ -327,8 +327,10 @@ int NIFExifAPP2Manager::writeExtensionListStart(const std::vector<unsigned short
       if (belongs(id, e)) ++total;
     }
   }
-  if (static_cast<std::size_t>(ExifSSPropertySetHandler::kHeaderSize) + 8u * total + nif_exif_app2_manager_lists::kNewExtensionRoom > capacity)
-    return 3;
+  // The table, the code page and the number vector come before any copied value.
+  const std::size_t fixed = static_cast<std::size_t>(ExifSSPropertySetHandler::kHeaderSize) + 8u * total + 8 + 8 +
+                            2 * numbers.size() + 2;
+  if (fixed + nif_exif_app2_manager_lists::kNewExtensionRoom > capacity) return 3;
   listWriter.WOpenEntryMap(set, total, exif_fpxr::kExtensionListClass, exif_fpxr::kExtensionListClass);
   listWriter.WPropertyID(1);
   listWriter.WType(2);
