@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "ExifGuid.h"
+
 class ExifSSPropertySetHandler;
 
 namespace exif_fpxr {
@@ -58,6 +60,6 @@ int buildNewContentsList(unsigned char *segment, const NewContents &contents);
 
 // Appends one contents-list entry at `p` (a storage when `clsid` is given);
 // answers the bytes written.
-int writeContentsEntry(unsigned char *p, std::uint32_t size, const char *name, const struct EXIF_GUID *clsid);
+int writeContentsEntry(unsigned char *p, std::uint32_t size, const char *name, const EXIF_GUID *clsid);
 
 }  // namespace exif_fpxr

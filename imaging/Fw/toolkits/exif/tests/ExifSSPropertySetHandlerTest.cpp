@@ -203,7 +203,9 @@ TEST(ExifSSPropertySetHandler, ReadsStayInsideACorruptStream) {
     }
     for (int id : {1, 65537, 196611}) {
       const unsigned char *value = reader.RGetValueBufPtr(id);
-      if (value != nullptr) EXPECT_GE(reader.RBytesFrom(value), 4) << c.label;
+      if (value != nullptr) {
+        EXPECT_GE(reader.RBytesFrom(value), 4) << c.label;
+      }
     }
   }
 }

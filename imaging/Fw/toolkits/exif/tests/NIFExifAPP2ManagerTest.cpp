@@ -79,11 +79,15 @@ Bytes newFileSegments(const Bytes &audio, const Bytes &extended) {
   ExifParser unopened;
   ManagerProbe manager;
   EXPECT_EQ(manager.Attach(&unopened, NIFExifAPP2Manager::APP2_CREATE), 0);
-  if (!audio.empty()) EXPECT_EQ(manager.WriteAudioStream(const_cast<unsigned char *>(audio.data()), static_cast<unsigned>(audio.size())), 0);
-  if (!extended.empty())
+  if (!audio.empty()) {
+    EXPECT_EQ(manager.WriteAudioStream(const_cast<unsigned char *>(audio.data()), static_cast<unsigned>(audio.size())),
+              0);
+  }
+  if (!extended.empty()) {
     EXPECT_EQ(manager.WriteExtendedImageData(const_cast<unsigned char *>(extended.data()),
                                              static_cast<unsigned>(extended.size()), 640, 480),
               0);
+  }
   unsigned written = 0;
   EXPECT_EQ(manager.create(written), 0);
   Bytes bytes = manager.taken();
