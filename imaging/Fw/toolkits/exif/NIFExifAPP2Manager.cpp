@@ -271,23 +271,22 @@ int NIFExifAPP2Manager::WriteAudioToTempFile() {
   return audioTempFile->ExifSeek(0, SEEK_SET) == 0 ? 0 : 3;
 }
 
+int NIFExifAPP2Manager::prepareAudio() {
+  if (parser == nullptr) return 19;
+  return audioTempFile ? 0 : WriteAudioToTempFile();
+}
+
 int NIFExifAPP2Manager::ReadAudioStream(unsigned char *buf, unsigned n) {
-  if (parser == nullptr || buf == nullptr) return 19;
-  if (!audioTempFile) {
-    const int status = WriteAudioToTempFile();
-    if (status != 0) return status;
-  }
-  if (n > 0x7FFFFFFFu) return 19;
+  if (buf == nullptr || n > 0x7FFFFFFFu) return 19;
+  const int status = prepareAudio();
+  if (status != 0) return status;
   return n == 0 || audioTempFile->ExifRead(buf, static_cast<int>(n)) != 0 ? 0 : 3;
 }
 
 int NIFExifAPP2Manager::SeekAudioStream(unsigned pos) {
-  if (parser == nullptr) return 19;
-  if (!audioTempFile) {
-    const int status = WriteAudioToTempFile();
-    if (status != 0) return status;
-  }
   if (pos > 0x7FFFFFFFu) return 19;
+  const int status = prepareAudio();
+  if (status != 0) return status;
   return audioTempFile->ExifSeek(static_cast<int>(pos), SEEK_SET) == 0 ? 0 : 19;
 }
 

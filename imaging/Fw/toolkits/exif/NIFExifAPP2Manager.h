@@ -149,6 +149,14 @@ class NIFExifAPP2Manager {
   int delContentsEntries(bool audio);
   int markKeptSegments(int oldIndex, int mark, int newIndex);
   int writeExtensionListSegment(unsigned &written);
+  // An Info segment and its stream, audio or extended image, for a new file.
+  int writeInfoAndStream(unsigned &written, bool audio, unsigned streamIndex);
+  // `size` bytes of `data` as stream `index` (with the stream header of
+  // `*classId`, none for null).
+  int writeMemoryStream(const unsigned char *data, std::uint32_t size, const EXIF_GUID *classId, int index,
+                        unsigned &written);
+  // Loads the file's audio the first time it is read or sought.
+  int prepareAudio();
 
   Clock clock_ = nullptr;
 };

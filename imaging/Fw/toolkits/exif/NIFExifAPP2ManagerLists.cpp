@@ -155,30 +155,29 @@ int NIFExifAPP2Manager::createAPP2ContentsList(unsigned char audio, unsigned cha
   return 0;
 }
 
-int NIFExifAPP2Manager::createAPP2Audio(unsigned &written, unsigned streamIndex) {
+int NIFExifAPP2Manager::writeInfoAndStream(unsigned &written, bool audio, unsigned streamIndex) {
   written = 0;
   unsigned size = 0;
-  MakeAudioInfoPropertySetInAPP2Buf(size, 2);
+  if (audio)
+    MakeAudioInfoPropertySetInAPP2Buf(size, 2);
+  else
+    MakeExtendedDataInfoPropertySetInAPP2Buf(size, static_cast<int>(streamIndex) - 1);
   int status = writeOut(segmentBuffer.data(), static_cast<int>(size));
   if (status != 0) return status;
   written = size;
   unsigned part = 0;
-  status = WriteOutAudioWithinTempFile(part, static_cast<int>(streamIndex));
+  status = audio ? WriteOutAudioWithinTempFile(part, static_cast<int>(streamIndex))
+                 : WriteOutExtendedImageDataBuffer(part, static_cast<int>(streamIndex));
   written += part;
   return status;
 }
 
+int NIFExifAPP2Manager::createAPP2Audio(unsigned &written, unsigned streamIndex) {
+  return writeInfoAndStream(written, true, streamIndex);
+}
+
 int NIFExifAPP2Manager::createAPP2ExtendedImageData(unsigned &written, unsigned streamIndex) {
-  written = 0;
-  unsigned size = 0;
-  MakeExtendedDataInfoPropertySetInAPP2Buf(size, static_cast<int>(streamIndex) - 1);
-  int status = writeOut(segmentBuffer.data(), static_cast<int>(size));
-  if (status != 0) return status;
-  written = size;
-  unsigned part = 0;
-  status = WriteOutExtendedImageDataBuffer(part, static_cast<int>(streamIndex));
-  written += part;
-  return status;
+  return writeInfoAndStream(written, false, streamIndex);
 }
 
 // ---- streams cut into segments ----
@@ -197,17 +196,14 @@ int NIFExifAPP2Manager::WriteOutAudioWithinTempFile(unsigned &written, int index
   return status;
 }
 
-int NIFExifAPP2Manager::WriteOutExtendedImageDataBuffer(unsigned &written, int index) {
-  written = 0;
-  const unsigned size = GetCrntExtendedImageDataSize();
-  if (size == 0) return 0;
-  if (size > extendedImageData.size()) return 3;
+int NIFExifAPP2Manager::writeMemoryStream(const unsigned char *data, std::uint32_t size, const EXIF_GUID *classId,
+                                          int index, unsigned &written) {
   std::uint32_t taken = 0;
   std::uint32_t done = 0;
   const int status = exif_fpxr::writeStream(
-      segmentBuffer.data(), &exif_fpxr::kExtendedImageStreamClass, size, index,
+      segmentBuffer.data(), classId, size, index,
       [&](unsigned char *dst, std::uint32_t n) {
-        std::memcpy(dst, extendedImageData.data() + taken, n);
+        std::memcpy(dst, data + taken, n);
         taken += n;
         return true;
       },
@@ -216,25 +212,21 @@ int NIFExifAPP2Manager::WriteOutExtendedImageDataBuffer(unsigned &written, int i
   return status;
 }
 
+int NIFExifAPP2Manager::WriteOutExtendedImageDataBuffer(unsigned &written, int index) {
+  written = 0;
+  const unsigned size = GetCrntExtendedImageDataSize();
+  if (size == 0) return 0;
+  if (size > extendedImageData.size()) return 3;
+  return writeMemoryStream(extendedImageData.data(), size, &exif_fpxr::kExtendedImageStreamClass, index, written);
+}
+
 int NIFExifAPP2Manager::writeExtensionListSegment(unsigned &written) {
   written = 0;
   if (extensionListSegmentSize <= exif_fpxr::kHeadSize) return 0;
-  const unsigned char *set = extensionListSegment.data() + exif_fpxr::kHeadSize;
-  const int index = nif_exif_app2_manager_lists::bigEndianWord(extensionListSegment.data() + 11);
-  std::uint32_t taken = 0;
-  std::uint32_t done = 0;
   // A list too long for one segment goes on in further pieces of its stream.
-  const int status = exif_fpxr::writeStream(
-      segmentBuffer.data(), nullptr, static_cast<std::uint32_t>(extensionListSegmentSize - exif_fpxr::kHeadSize),
-      index,
-      [&](unsigned char *dst, std::uint32_t n) {
-        std::memcpy(dst, set + taken, n);
-        taken += n;
-        return true;
-      },
-      [&](const unsigned char *src, int n) { return writeOut(src, n) == 0; }, done);
-  written = done;
-  return status;
+  return writeMemoryStream(extensionListSegment.data() + exif_fpxr::kHeadSize,
+                           static_cast<std::uint32_t>(extensionListSegmentSize - exif_fpxr::kHeadSize), nullptr,
+                           nif_exif_app2_manager_lists::bigEndianWord(extensionListSegment.data() + 11), written);
 }
 
 // ---- kept segments ----
