@@ -522,3 +522,94 @@ TEST(NIFExifAPP2Manager, SeededMutationsEndWithAStatus) {
 }
 
 }  // namespace
+
+namespace {
+
+// A file whose FlashPix lists hold the extension list, a screen nail
+// (stream 1, extension "Screen nail") and a plain stream (2, extension
+// "Other") after it.
+Bytes screenNailFile() {
+  Bytes set(2048);
+  ExifSSPropertySetHandler writer;
+  writer.WOpenEntryMap(set.data(), 4, exif_fpxr::kExtensionListClass, exif_fpxr::kExtensionListClass);
+  writer.WPropertyID(1);
+  writer.WType(2);
+  writer.WParam2(1200);
+  writer.WPropertyID(ExifSSPropertySetHandler::kExtensionNumbersId);
+  writer.WType(0x1012);
+  const unsigned short numbers[] = {1, 2};
+  writer.WVectParam2(2, numbers);
+  for (int e : {1, 2}) {
+    writer.WPropertyID(e * 65536 + 1);
+    writer.WType(31);
+    writer.WParamWSTR(reinterpret_cast<const unsigned char *>(e == 1 ? "Screen nail" : "Other"));
+  }
+  writer.WCloseEntryMap();
+  set.resize(static_cast<std::size_t>(writer.getLength()));
+  Bytes contents(2048);
+  int pos = 13;
+  pos += exif_fpxr::writeContentsEntry(contents.data() + pos, static_cast<std::uint32_t>(set.size()),
+                                       exif_fpxr::kExtensionListName, nullptr);
+  pos += exif_fpxr::writeContentsEntry(contents.data() + pos, 4, "/\5Screen Nail_bd0100609719a180", nullptr);
+  pos += exif_fpxr::writeContentsEntry(contents.data() + pos, 4, "/Other", nullptr);
+  exif_fpxr::writeHead(contents.data(), pos, 1);
+  contents[11] = 0;
+  contents[12] = 3;
+  contents.resize(static_cast<std::size_t>(pos));
+  const auto stream = [](int index, const Bytes &data) {
+    Bytes segment(17 + data.size());
+    exif_fpxr::writeStreamDataHead(segment.data(), static_cast<int>(segment.size()), index, 0);
+    std::copy(data.begin(), data.end(), segment.begin() + 17);
+    return segment;
+  };
+  return concat({contents, stream(0, set), stream(1, {1, 2, 3, 4}), stream(2, {5, 6, 7, 8})});
+}
+
+// Reaches the kept segments themselves.
+class MarkProbe : public ManagerProbe {
+ public:
+  using NIFExifAPP2Manager::segmentTempFile;
+  using NIFExifAPP2Manager::WriteOutBufferedAPP2WithinTempFile;
+};
+
+}  // namespace
+
+TEST(NIFExifAPP2Manager, DeletingTheScreenNailRenumbersTheStreamAfterIt) {
+  const Bytes jpeg = jpegAround(screenNailFile());
+  ExifParser parser;
+  ASSERT_EQ(openBytes(parser, jpeg), 0);
+  ASSERT_EQ(parser.hasScreenNail, 1);
+  ManagerProbe manager;
+  ASSERT_EQ(manager.Attach(&parser, NIFExifAPP2Manager::APP2_UPDATE), 0);
+  EXPECT_EQ(manager.keptSegmentCount, 2);
+  ASSERT_EQ(manager.DeleteScreenNail(), 0);
+  EXPECT_EQ(manager.contentsEntryCount, 2);
+  unsigned written = 0;
+  ASSERT_EQ(manager.update(written), 0);
+  const std::vector<Bytes> segments = splitSegments(manager.taken());
+  // Contents list, extension list, and the other stream now numbered 1.
+  ASSERT_EQ(segments.size(), 3u);
+  EXPECT_EQ(segments[2], (Bytes{0xFF, 0xE2, 0, 19, 'F', 'P', 'X', 'R', 0, 0, 2, 0, 1, 0, 0, 0, 0, 5, 6, 7, 8}));
+  ExifSSPropertySetHandler reader;
+  int n = 0;
+  ASSERT_TRUE(reader.ROpenEntryMap(const_cast<unsigned char *>(segments[1].data()) + 17,
+                                   static_cast<int>(segments[1].size() - 17), n));
+  EXPECT_EQ(n, 3);
+  ASSERT_EQ(reader.RGetNumberOfExtension(), 1);
+  char name[129];
+  reader.RGetExtensionName(reader.RGetExtensionNumber(0), name);
+  EXPECT_STREQ(name, "Other");
+}
+
+TEST(NIFExifAPP2Manager, AKeptSegmentWithAnUnknownMarkIsRefused) {
+  const Bytes jpeg = jpegAround(screenNailFile());
+  ExifParser parser;
+  ASSERT_EQ(openBytes(parser, jpeg), 0);
+  MarkProbe manager;
+  ASSERT_EQ(manager.Attach(&parser, NIFExifAPP2Manager::APP2_UPDATE), 0);
+  ASSERT_EQ(manager.segmentTempFile->ExifSeek(0, SEEK_SET), 0);
+  const unsigned char mark = 7;
+  ASSERT_EQ(manager.segmentTempFile->ExifWrite(&mark, 1), 1);
+  unsigned written = 0;
+  EXPECT_EQ(manager.WriteOutBufferedAPP2WithinTempFile(written), 19);
+}
