@@ -22,6 +22,7 @@ using namespace exif_test_jpeg;
 // temporary stream whose bytes the test takes back.
 class ManagerProbe : public NIFExifAPP2Manager {
  public:
+  using NIFExifAPP2Manager::CmpLittleEndianWSTRandSingleByteStr;
   using NIFExifAPP2Manager::contentsEntryCount;
   using NIFExifAPP2Manager::contentsListSize;
   using NIFExifAPP2Manager::extensionListSegmentSize;
@@ -612,4 +613,56 @@ TEST(NIFExifAPP2Manager, AKeptSegmentWithAnUnknownMarkIsRefused) {
   ASSERT_EQ(manager.segmentTempFile->ExifWrite(&mark, 1), 1);
   unsigned written = 0;
   EXPECT_EQ(manager.WriteOutBufferedAPP2WithinTempFile(written), 19);
+}
+
+TEST(NIFExifAPP2Manager, WideNamesCompareByTheirLowBytes) {
+  ManagerProbe manager;
+  const auto wide = [](const std::string &s, unsigned char high) {
+    Bytes out;
+    for (char c : s) out.insert(out.end(), {static_cast<unsigned char>(c), high});
+    out.insert(out.end(), {0, 0});
+    return out;
+  };
+  const struct {
+    Bytes wide;
+    std::string name;
+    int equal;
+  } cases[] = {
+      {wide("/Audio", 0), "Audio", 1},  {wide("Audio", 0), "/Audio", 1},   {wide("Audio", 0x30), "Audio", 1},
+      {wide("Audio", 0), "Audi", 0},    {wide("Audi", 0), "Audio", 0},     {wide("//Audio", 0), "Audio", 0},
+  };
+  for (const auto &c : cases) {
+    Bytes w = c.wide;
+    std::string n = c.name;
+    EXPECT_EQ(manager.CmpLittleEndianWSTRandSingleByteStr(w.data(), reinterpret_cast<unsigned char *>(&n[0])), c.equal)
+        << c.name;
+  }
+}
+
+TEST(NIFExifAPP2Manager, RewrittenAudioReplacesTheFilesAudio) {
+  const Bytes jpeg = jpegAround(newFileSegments(pattern(500, 3), pattern(300, 5)));
+  ExifParser parser;
+  ASSERT_EQ(openBytes(parser, jpeg), 0);
+  ManagerProbe manager;
+  ASSERT_EQ(manager.Attach(&parser, NIFExifAPP2Manager::APP2_UPDATE), 0);
+  Bytes audio = pattern(70000, 19);
+  ASSERT_EQ(manager.WriteAudioStream(audio.data(), 70000), 0);
+  unsigned size = 0;
+  ASSERT_EQ(manager.GetAudioStreamSize(size), 0);
+  EXPECT_EQ(size, 70000u);
+  unsigned written = 0;
+  ASSERT_EQ(manager.update(written), 0);
+  const Bytes updated = jpegAround(manager.taken());
+  ExifParser reread;
+  ASSERT_EQ(openBytes(reread, updated), 0);
+  EXPECT_EQ(reread.audioStreamSize, 70000 + 28);
+  NIFExifAPP2Manager after;
+  ASSERT_EQ(after.Attach(&reread, NIFExifAPP2Manager::APP2_READ), 0);
+  Bytes back(70000);
+  ASSERT_EQ(after.ReadAudioStream(back.data(), 70000), 0);
+  EXPECT_EQ(back, audio);
+  // The extended image and its info came through unchanged.
+  Bytes image(300);
+  ASSERT_EQ(after.ReadExtendedImageData(image.data()), 0);
+  EXPECT_EQ(image, pattern(300, 5));
 }
