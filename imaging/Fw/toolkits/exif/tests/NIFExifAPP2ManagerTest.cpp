@@ -41,6 +41,11 @@ class ManagerProbe : public NIFExifAPP2Manager {
     output = sink_;
     return CreateAPP2(written);
   }
+  int updateAudio(unsigned &written) {
+    openSink();
+    output = sink_;
+    return UpdateAudio(written);
+  }
   int update(unsigned &written) {
     openSink();
     return UpdateAPP2(written, sink_);
@@ -665,4 +670,30 @@ TEST(NIFExifAPP2Manager, RewrittenAudioReplacesTheFilesAudio) {
   Bytes image(300);
   ASSERT_EQ(after.ReadExtendedImageData(image.data()), 0);
   EXPECT_EQ(image, pattern(300, 5));
+}
+
+TEST(NIFExifAPP2Manager, AudioUpdateWritesListsKeptSegmentsThenTheAudio) {
+  const Bytes jpeg = jpegAround(newFileSegments(pattern(500, 3), {}));
+  ExifParser parser;
+  ASSERT_EQ(openBytes(parser, jpeg), 0);
+  ManagerProbe manager;
+  ASSERT_EQ(manager.Attach(&parser, NIFExifAPP2Manager::APP2_UPDATE), 0);
+  Bytes audio = pattern(900, 23);
+  ASSERT_EQ(manager.WriteAudioStream(audio.data(), 900), 0);
+  unsigned written = 0;
+  ASSERT_EQ(manager.updateAudio(written), 0);
+  const Bytes app2 = manager.taken();
+  EXPECT_EQ(written, app2.size());
+  const std::vector<Bytes> segments = splitSegments(app2);
+  ASSERT_EQ(segments.size(), 4u);
+  EXPECT_EQ(segments[0][10], 1);
+  EXPECT_EQ(streamIndexOf(segments[1]), 0);
+  EXPECT_EQ(streamIndexOf(segments[2]), 2);
+  EXPECT_EQ(streamIndexOf(segments[3]), 3);
+  EXPECT_EQ(Bytes(segments[3].begin() + 45, segments[3].end()), audio);
+  // The audio stream entry (the last) now declares 900 + 28 bytes.
+  const Bytes &list = segments[0];
+  const std::size_t sizeAt = list.size() - (5 + 2 * 44);
+  EXPECT_EQ(Bytes(list.begin() + static_cast<long>(sizeAt), list.begin() + static_cast<long>(sizeAt) + 4),
+            (Bytes{0, 0, 0x03, 0xA0}));
 }
