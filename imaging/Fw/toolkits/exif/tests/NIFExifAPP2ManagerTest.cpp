@@ -114,6 +114,60 @@ std::vector<Bytes> splitSegments(const Bytes &bytes) {
 
 int streamIndexOf(const Bytes &segment) { return segment[11] << 8 | segment[12]; }
 
+// The FlashPix segments of a file whose extension list names the given
+// extensions (a name property each) and whose contents list holds that
+// list (stream 0) and then the given streams, numbered from 1.
+struct NamedStream {
+  const char *name;
+  Bytes data;
+};
+
+Bytes namedExtensionsFile(const std::vector<std::pair<unsigned short, std::string>> &extensions,
+                          const std::vector<NamedStream> &streams) {
+  Bytes set(2048);
+  ExifSSPropertySetHandler writer;
+  writer.WOpenEntryMap(set.data(), 2 + static_cast<int>(extensions.size()), exif_fpxr::kExtensionListClass,
+                       exif_fpxr::kExtensionListClass);
+  writer.WPropertyID(1);
+  writer.WType(2);
+  writer.WParam2(1200);
+  writer.WPropertyID(ExifSSPropertySetHandler::kExtensionNumbersId);
+  writer.WType(0x1012);
+  std::vector<unsigned short> numbers;
+  for (const auto &e : extensions) numbers.push_back(e.first);
+  writer.WVectParam2(static_cast<int>(numbers.size()), numbers.data());
+  for (const auto &e : extensions) {
+    writer.WPropertyID(e.first * 65536 + 1);
+    writer.WType(31);
+    writer.WParamWSTR(reinterpret_cast<const unsigned char *>(e.second.c_str()));
+  }
+  writer.WCloseEntryMap();
+  set.resize(static_cast<std::size_t>(writer.getLength()));
+  Bytes contents(2048);
+  int pos = 13;
+  pos += exif_fpxr::writeContentsEntry(contents.data() + pos, static_cast<std::uint32_t>(set.size()),
+                                       exif_fpxr::kExtensionListName, nullptr);
+  for (const NamedStream &stream : streams)
+    pos += exif_fpxr::writeContentsEntry(contents.data() + pos, static_cast<std::uint32_t>(stream.data.size()),
+                                         stream.name, nullptr);
+  exif_fpxr::writeHead(contents.data(), pos, 1);
+  contents[11] = 0;
+  contents[12] = static_cast<unsigned char>(1 + streams.size());
+  contents.resize(static_cast<std::size_t>(pos));
+  const auto piece = [](int index, const Bytes &data) {
+    Bytes segment(17 + data.size());
+    exif_fpxr::writeStreamDataHead(segment.data(), static_cast<int>(segment.size()), index, 0);
+    std::copy(data.begin(), data.end(), segment.begin() + 17);
+    return segment;
+  };
+  Bytes out = concat({contents, piece(0, set)});
+  for (std::size_t i = 0; i < streams.size(); ++i) {
+    const Bytes segment = piece(static_cast<int>(i + 1), streams[i].data);
+    out.insert(out.end(), segment.begin(), segment.end());
+  }
+  return out;
+}
+
 TEST(NIFExifAPP2Manager, NewFileWithAudioOnlyWritesItsFourSegmentKinds) {
   const Bytes audio = pattern(1000, 3);
   const std::vector<Bytes> segments = splitSegments(newFileSegments(audio, {}));
@@ -320,36 +374,7 @@ TEST(NIFExifAPP2Manager, DeletingAudioRenumbersWhatFollowed) {
 
 TEST(NIFExifAPP2Manager, AddedExtensionTakesTheFirstFreeNumberAndListsGrow) {
   // A list using the numbers 1 and 3, each with a name only.
-  Bytes set(1024);
-  ExifSSPropertySetHandler writer;
-  writer.WOpenEntryMap(set.data(), 4, exif_fpxr::kExtensionListClass, exif_fpxr::kExtensionListClass);
-  writer.WPropertyID(1);
-  writer.WType(2);
-  writer.WParam2(1200);
-  writer.WPropertyID(ExifSSPropertySetHandler::kExtensionNumbersId);
-  writer.WType(0x1012);
-  const unsigned short numbers[] = {1, 3};
-  writer.WVectParam2(2, numbers);
-  for (int e : {1, 3}) {
-    writer.WPropertyID(e * 65536 + 1);
-    writer.WType(31);
-    writer.WParamWSTR(reinterpret_cast<const unsigned char *>(e == 1 ? "One" : "Three"));
-  }
-  writer.WCloseEntryMap();
-  set.resize(static_cast<std::size_t>(writer.getLength()));
-  Bytes contents(2048);
-  int pos = 13;
-  pos += exif_fpxr::writeContentsEntry(contents.data() + pos, static_cast<std::uint32_t>(set.size()),
-                                       exif_fpxr::kExtensionListName, nullptr);
-  exif_fpxr::writeHead(contents.data(), pos, 1);
-  contents[11] = 0;
-  contents[12] = 1;
-  contents.resize(static_cast<std::size_t>(pos));
-  Bytes list(17 + set.size());
-  exif_fpxr::writeStreamDataHead(list.data(), static_cast<int>(list.size()), 0, 0);
-  std::memcpy(list.data() + 17, set.data(), set.size());
-
-  const Bytes jpeg = jpegAround(concat({contents, list}));
+  const Bytes jpeg = jpegAround(namedExtensionsFile({{1, "One"}, {3, "Three"}}, {}));
   ExifParser parser;
   ASSERT_EQ(openBytes(parser, jpeg), 0);
   ManagerProbe manager;
@@ -535,40 +560,8 @@ namespace {
 // (stream 1, extension "Screen nail") and a plain stream (2, extension
 // "Other") after it.
 Bytes screenNailFile() {
-  Bytes set(2048);
-  ExifSSPropertySetHandler writer;
-  writer.WOpenEntryMap(set.data(), 4, exif_fpxr::kExtensionListClass, exif_fpxr::kExtensionListClass);
-  writer.WPropertyID(1);
-  writer.WType(2);
-  writer.WParam2(1200);
-  writer.WPropertyID(ExifSSPropertySetHandler::kExtensionNumbersId);
-  writer.WType(0x1012);
-  const unsigned short numbers[] = {1, 2};
-  writer.WVectParam2(2, numbers);
-  for (int e : {1, 2}) {
-    writer.WPropertyID(e * 65536 + 1);
-    writer.WType(31);
-    writer.WParamWSTR(reinterpret_cast<const unsigned char *>(e == 1 ? "Screen nail" : "Other"));
-  }
-  writer.WCloseEntryMap();
-  set.resize(static_cast<std::size_t>(writer.getLength()));
-  Bytes contents(2048);
-  int pos = 13;
-  pos += exif_fpxr::writeContentsEntry(contents.data() + pos, static_cast<std::uint32_t>(set.size()),
-                                       exif_fpxr::kExtensionListName, nullptr);
-  pos += exif_fpxr::writeContentsEntry(contents.data() + pos, 4, "/\5Screen Nail_bd0100609719a180", nullptr);
-  pos += exif_fpxr::writeContentsEntry(contents.data() + pos, 4, "/Other", nullptr);
-  exif_fpxr::writeHead(contents.data(), pos, 1);
-  contents[11] = 0;
-  contents[12] = 3;
-  contents.resize(static_cast<std::size_t>(pos));
-  const auto stream = [](int index, const Bytes &data) {
-    Bytes segment(17 + data.size());
-    exif_fpxr::writeStreamDataHead(segment.data(), static_cast<int>(segment.size()), index, 0);
-    std::copy(data.begin(), data.end(), segment.begin() + 17);
-    return segment;
-  };
-  return concat({contents, stream(0, set), stream(1, {1, 2, 3, 4}), stream(2, {5, 6, 7, 8})});
+  return namedExtensionsFile({{1, "Screen nail"}, {2, "Other"}},
+                             {{"/\5Screen Nail_bd0100609719a180", {1, 2, 3, 4}}, {"/Other", {5, 6, 7, 8}}});
 }
 
 // Reaches the kept segments themselves.
