@@ -71,6 +71,9 @@ class DroskSmartPtr;
 // The defect engine: one detection and one fix of the caller's pictures.
 #define KORVEL_IMAU_DEFECT_ENTRY_NAMES "DRdetectAndFix"
 
+// The Exif library's FlashPix layouts.
+#define KORVEL_IMAU_EXIF_FPXR_ENTRY_NAMES "ExifFpxrLayouts"
+
 // The skin regions of a frame: labelling, detection and region evidence.
 #define KORVEL_IMAU_SKIN_REGION_ENTRY_NAMES "OrvSkinLabelPlane", "OrvSkinRegionDetect", "OrvSkinRegionEvidence"
 
@@ -91,7 +94,8 @@ class DroskSmartPtr;
       "ImaRenderProbeGraph", KORVEL_IMAU_TIFF_ENTRY_NAMES,   \
       KORVEL_IMAU_SCP_LUT_ENTRY_NAMES, KORVEL_IMAU_HEX_TEXT_ENTRY_NAMES, KORVEL_IMAU_SBA_CAPABILITY_ENTRY_NAMES, \
       KORVEL_IMAU_CNA_DRA_ENTRY_NAMES, KORVEL_IMAU_FLESH_ENTRY_NAMES, KORVEL_IMAU_SKIN_REGION_ENTRY_NAMES, \
-      KORVEL_IMAU_CONTRAST_ENTRY_NAMES, "ImaEBPRender", "BBASFilterRender", KORVEL_IMAU_DEFECT_ENTRY_NAMES
+      KORVEL_IMAU_CONTRAST_ENTRY_NAMES, "ImaEBPRender", "BBASFilterRender", KORVEL_IMAU_DEFECT_ENTRY_NAMES, \
+      KORVEL_IMAU_EXIF_FPXR_ENTRY_NAMES
 
 extern "C" {
 
@@ -500,5 +504,19 @@ DroskSmartPtr<OrvError> *IMA_THISCALL OrvContrastAdjustConstrainSlope(OrvContras
                                                                       std::int32_t userContrast,
                                                                       std::int32_t aggressiveness,
                                                                       const std::int16_t *inLut, std::int16_t *outLut);
+
+// ---- the Exif library's FlashPix layouts ----
+//
+// Writes into `out` (`capacity` bytes): the extension list of a new file
+// with audio (`flags` bit 0) and an extended image (bit 1) dated `seconds`
+// after 1970, the Audio Info set, the ExtendedImage Info set with `prop2`
+// and `prop3`, the contents list of a new file, 274 bytes of facts read back
+// from the extension list (property count, extension count, persistence of
+// extension 1, property count of extension 2, the two names), and `data`
+// cut into stream segments under index 3. Returns the bytes written, 0 when
+// they would not fit.
+std::uint32_t IMA_CDECL ExifFpxrLayouts(const std::uint8_t *data, std::uint32_t size, std::uint32_t flags,
+                                        std::uint32_t prop2, std::uint32_t prop3, std::uint32_t seconds,
+                                        std::uint8_t *out, std::uint32_t capacity);
 
 }  // extern "C"

@@ -45,16 +45,15 @@ Rgb eye(double x, double y, double cx, double cy, Rgb colour) {
 EyeTemplateImage renderEyeTemplate() {
   namespace et = eye_template_image;
   EyeTemplateImage image;
-  const double cy = 22.0;
-  const double left = (EyeTemplateImage::kWidth - EyeTemplateImage::kEyeDistance) / 2.0;
-  const double right = left + EyeTemplateImage::kEyeDistance;
+  const double cx = EyeTemplateImage::kWidth / 2.0, cy = 22.0;
+  // The middle of the face, half an eye distance to the right.
+  const double nose = cx + EyeTemplateImage::kEyeDistance / 2.0;
   for (int y = 0; y < EyeTemplateImage::kHeight; ++y)
     for (int x = 0; x < EyeTemplateImage::kWidth; ++x) {
-      // Skin lit from above, the sides of the nose a little darker.
-      const double shade = 1.0 - 0.004 * y - 0.08 * std::exp(-std::pow((x - 47.5) / 6.0, 2));
+      // Skin lit from above, the side of the nose a little darker.
+      const double shade = 1.0 - 0.004 * y - 0.08 * std::exp(-std::pow((x + 0.5 - nose + 6.0) / 5.0, 2));
       et::Rgb c = {et::kSkin.r * shade, et::kSkin.g * shade, et::kSkin.b * shade};
-      c = et::eye(x + 0.5, y + 0.5, left, cy, c);
-      c = et::eye(x + 0.5, y + 0.5, right, cy, c);
+      c = et::eye(x + 0.5, y + 0.5, cx, cy, c);
       for (double v : {c.r, c.g, c.b})
         image.samples.push_back(static_cast<std::uint16_t>(std::clamp(std::round(v), 0.0, 4095.0)));
     }

@@ -1,6 +1,10 @@
-// The eye template: a synthetic pair of open eyes on skin, 16-bit samples of
-// 12 bits in three planes (red, green, blue), as the red-eye engine reads
-// it from a TIFF file (its luminance comes from the green plane).
+// The eye template: a synthetic open left eye on skin, centred, drawn at the
+// scale of a face whose eyes are kEyeDistance apart, with the side of the
+// nose to its right; 16-bit samples of 12 bits in three planes (red, green,
+// blue), as the red-eye engine reads it from a TIFF file (its luminance
+// comes from the green plane). The engine matches it centred on each
+// candidate eye, mirrored for the right one, so one eye fills the middle
+// third and brow, lids, temple and nose side the other two.
 #pragma once
 
 #include <cstdint>
@@ -8,9 +12,9 @@
 #include <vector>
 
 struct EyeTemplateImage {
-  static constexpr int kWidth = 96;
+  static constexpr int kWidth = 64;
   static constexpr int kHeight = 40;
-  // The pupils' centres are this far apart.
+  // The eye is drawn for pupils this far apart.
   static constexpr int kEyeDistance = 48;
   static constexpr int kMaxValue = 4095;
   // Interleaved red, green, blue, row after row.

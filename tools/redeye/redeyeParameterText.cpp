@@ -108,26 +108,26 @@ MinPairDiscriminant 0.4
 MinResultsDiscriminant 0.5
 
 /* Scoring ramps */
-nPeak 0.5 0.9
-nJPF 0.2 0.6
-nSat 30 60
-nSize 4 12 400
-nAspectRatio 1.5 3
-nFit 0.5 0.8
+nPeak 0.05 1
+nJPF 0.2 1
+nSat 30 100
+nSize 12 3 400
+nAspectRatio 1 4
+nFit 0.4 1
 nSigma 5 15 30
-nCorr 0.3 0.7
-nZCorr 0.2 0.6
+nCorr 0 1
+nZCorr -1 2
 nSeparation 1 0.75 1.5
-nSizeToPupil 0.5 1 2
-nConSize 0.5 0.8
-nConColor 10 25
-nConSigma 0.5 0.8
+nSizeToPupil 1 0.2 5
+nConSize 0 0.8
+nConColor 0 40
+nConSigma 0 1
 
 /* Face detector and verifiers (the S2 tables in redeye\S2) */
 ApplyFaceDetector 1
 FaceVerifierType 2
 NumPairsVer 5
-MinFaceDetectorScore 150
+MinFaceDetectorScore -1000
 FDTrainingDataDir redeye
 LVQDataFileName redeye\lvq.txt
 MinLVQDistanceRatio 1

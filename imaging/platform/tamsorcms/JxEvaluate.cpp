@@ -101,6 +101,7 @@ JxStatus JxEvaluate(JxHandle xform, const JxImageLayout *input, const JxImageLay
     const std::int32_t outChannels = output->channels;
     std::vector<cmsUInt16Number> in(static_cast<std::size_t>(columns) * inChannels);
     std::vector<cmsUInt16Number> out(static_cast<std::size_t>(columns) * outChannels);
+    JxXform::Scratch scratch;
     // Rows already laid out as lcms2 wants them are used where they are.
     const bool directIn = interleaved16(*input), directOut = interleaved16(*output);
     for (std::int32_t y = 0; y < input->rows; ++y) {
@@ -110,7 +111,7 @@ JxStatus JxEvaluate(JxHandle xform, const JxImageLayout *input, const JxImageLay
             in[static_cast<std::size_t>(x) * inChannels + c] =
                 readSample(sampleAt(*input, c, x, y), input->sampleCode, tables);
       cmsUInt16Number *to = directOut ? rowOf(*output, y) : out.data();
-      item->run(directIn ? rowOf(*input, y) : in.data(), to, static_cast<cmsUInt32Number>(columns));
+      item->run(directIn ? rowOf(*input, y) : in.data(), to, static_cast<cmsUInt32Number>(columns), scratch);
       if (directOut) continue;
       for (std::int32_t c = 0; c < outChannels; ++c)
         for (std::int32_t x = 0; x < columns; ++x)

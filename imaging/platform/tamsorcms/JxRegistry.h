@@ -59,9 +59,17 @@ struct JxXform {
     if (transform != nullptr) cmsDeleteTransform(transform);
   }
 
+  // The two rows a chain passes its pixels through between steps. A caller
+  // that runs row after row keeps one, so that no row allocates them; one
+  // per thread, since several threads may run one transform at once.
+  struct Scratch {
+    std::vector<cmsUInt16Number> rows[2];
+  };
+
   // `pixels` pixels from `in` to `out`; a chain passes them through
-  // buffers of its own.
+  // buffers of its own, or through `scratch`.
   void run(const cmsUInt16Number *in, cmsUInt16Number *out, cmsUInt32Number pixels) const;
+  void run(const cmsUInt16Number *in, cmsUInt16Number *out, cmsUInt32Number pixels, Scratch &scratch) const;
 
   cmsHTRANSFORM transform = nullptr;
   std::vector<std::shared_ptr<JxXform>> steps;

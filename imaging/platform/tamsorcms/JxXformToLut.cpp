@@ -44,6 +44,7 @@ void sampleGrid(const JxXform &xform, const JxLut &lut, std::uint16_t *grid) {
   std::size_t rows = 1;
   for (std::size_t i = 0; i + 1 < inputs; ++i) rows *= points;
   std::vector<cmsUInt16Number> in(points * inputs);
+  JxXform::Scratch scratch;
   for (std::size_t row = 0; row < rows; ++row) {
     std::size_t rest = row;
     for (std::size_t c = inputs - 1; c-- > 0;) {
@@ -52,7 +53,7 @@ void sampleGrid(const JxXform &xform, const JxLut &lut, std::uint16_t *grid) {
       for (std::size_t p = 0; p < points; ++p) in[p * inputs + c] = value;
     }
     for (std::size_t p = 0; p < points; ++p) in[p * inputs + inputs - 1] = nodeValue(p, points);
-    xform.run(in.data(), grid + row * points * outputs, static_cast<cmsUInt32Number>(points));
+    xform.run(in.data(), grid + row * points * outputs, static_cast<cmsUInt32Number>(points), scratch);
   }
 }
 

@@ -6,9 +6,11 @@
 #include <string>
 
 #include "FDTFVData.h"
+#include "RE_LVQData.h"
 #include "RE_Parameters.h"
 #include "RE_ParametersFixtures.h"
 #include "temp_dir.h"
+#include "trainRedeyeFiles.h"
 #include "writeRedeyeFiles.h"
 
 namespace {
@@ -25,6 +27,7 @@ fs::path shipped() { return fs::path(KORVEL_AREA_ASSETS) / "redeye"; }
 TEST(RedeyeData, ShippedFilesAreWhatTheGeneratorWrites) {
   korvel::testing::TempDir dir;
   ASSERT_EQ(writeRedeyeFiles(dir.path().string()), "");
+  ASSERT_EQ(trainRedeyeFiles(dir.path().string(), KORVEL_FACE_DATA_DIR), "");
   std::size_t compared = 0;
   for (const auto &entry : fs::recursive_directory_iterator(dir / "redeye")) {
     if (!entry.is_regular_file()) continue;
@@ -33,12 +36,13 @@ TEST(RedeyeData, ShippedFilesAreWhatTheGeneratorWrites) {
     EXPECT_EQ(contents(entry.path()), contents(shipped() / relative)) << relative << " differs from the generator";
     ++compared;
   }
-  // Parameter file, two colour tables, template image, four bins.
-  EXPECT_EQ(compared, 8u);
+  // Parameter file, two colour tables, template image, four bins, ten
+  // cluster models and the LVQ data.
+  EXPECT_EQ(compared, 19u);
 }
 
-// The AREA folder copied, so that the stand-ins for the files other tools
-// make can be added step by step.
+// The AREA folder copied, so that the face verifier's tables (which the
+// build makes) can be added, and shipped files taken away.
 class RedeyeAuthoredSet : public ::testing::Test {
  protected:
   void SetUp() override { fs::copy(fs::path(KORVEL_AREA_ASSETS), dir.path(), fs::copy_options::recursive); }
@@ -52,47 +56,62 @@ class RedeyeAuthoredSet : public ::testing::Test {
   }
 
  public:
-  void addClusters() {
-    for (const char *stem : re_fixtures::kClusterStems)
-      dir.write(std::string("redeye/clusters/") + stem + ".txt", re_fixtures::clusterFile());
-  }
   void addFaceTables() { writeTrainingFiles(dir / "redeye", FDTrainingDesign{}); }
-  void addLvq() { dir.write("redeye/lvq.txt", re_fixtures::lvqFile()); }
+  void remove(const char *name) { fs::remove(dir / "redeye" / name); }
 
  protected:
 
   korvel::testing::TempDir dir;
 };
 
-TEST_F(RedeyeAuthoredSet, FailsCleanlyOnTheFirstFileAnotherToolMakes) {
+TEST_F(RedeyeAuthoredSet, FailsCleanlyOnAMissingFile) {
   const std::pair<std::function<void(RedeyeAuthoredSet &)>, const char *> steps[] = {
-      {[](RedeyeAuthoredSet &) {}, "Can't read FaceClusters (-7)"},
-      {[](RedeyeAuthoredSet &t) { t.addClusters(); }, "Can't load face detection parameter data (-11)"},
-      {[](RedeyeAuthoredSet &t) { t.addFaceTables(); }, "Can't open LVQDataFileName file (-20)"},
-      {[](RedeyeAuthoredSet &t) { t.addLvq(); }, nullptr},
+      {[](RedeyeAuthoredSet &) {}, "Can't load face detection parameter data (-11)"},
+      {[](RedeyeAuthoredSet &t) { t.addFaceTables(); }, nullptr},
+      {[](RedeyeAuthoredSet &t) { t.remove("lvq.txt"); }, "Can't open LVQDataFileName file (-20)"},
+      {[](RedeyeAuthoredSet &t) { t.remove("clusters/PairClusters.txt"); }, "Can't read PairClusters (-11)"},
+      {[](RedeyeAuthoredSet &t) { t.remove("clusters/FaceClusters.txt"); }, "Can't read FaceClusters (-7)"},
   };
-  for (const auto &[add, error] : steps) {
-    add(*this);
+  for (const auto &[change, error] : steps) {
+    change(*this);
     RE_Parameters p;
     EXPECT_STREQ(initialize(p), error);
   }
 }
 
-TEST_F(RedeyeAuthoredSet, LoadsTheColourTablesAndTemplateImage) {
-  addClusters();
+TEST_F(RedeyeAuthoredSet, LoadsTheTrainedModels) {
   addFaceTables();
-  addLvq();
+  RE_Parameters p;
+  ASSERT_STREQ(initialize(p), nullptr);
+  const std::pair<const RE_ClusterModel *, std::int32_t> models[] = {
+      {&p.FaceClusters, 6},     {&p.NonFaceClusters, 6},     {&p.DefectClusters1, 10}, {&p.NonDefectClusters1, 10},
+      {&p.DefectClusters2, 14}, {&p.NonDefectClusters2, 14}, {&p.PairClusters, 21},    {&p.NonPairClusters, 21},
+      {&p.ResultsClusters, 2},  {&p.NonResultsClusters, 2}};
+  for (const auto &[model, features] : models) {
+    EXPECT_EQ(model->featureCount(), features);
+    EXPECT_GE(model->clusterCount(), 1);
+    EXPECT_LE(model->clusterCount(), 3);
+  }
+  ASSERT_NE(p.lvqData, nullptr);
+  EXPECT_GE(p.lvqData->prototypeCount(), 1);
+}
+
+TEST_F(RedeyeAuthoredSet, LoadsTheColourTablesAndTemplateImage) {
+  addFaceTables();
   RE_Parameters p;
   ASSERT_STREQ(initialize(p), nullptr);
   EXPECT_EQ(p.MakeTemplates, -1);
-  EXPECT_DOUBLE_EQ(p.MinFaceDetectorScore, 150.0);
+  // The verifier's scores are negative at its threshold.
+  EXPECT_DOUBLE_EQ(p.MinFaceDetectorScore, -1000.0);
   EXPECT_DOUBLE_EQ(p.MinLVQDistanceRatio, 1.0);
   ASSERT_NE(p.eyeTemplateLuminance, nullptr);
-  EXPECT_EQ(p.eyeTemplateLuminance->width, 96);
+  EXPECT_EQ(p.eyeTemplateLuminance->width, 64);
   EXPECT_EQ(p.eyeTemplateLuminance->height, 40);
-  // The pupils are dark, the skin between the eyes light.
-  EXPECT_LT(p.eyeTemplateLuminance->at(25, 23), 80);
-  EXPECT_GT(p.eyeTemplateLuminance->at(48, 23), 150);
+  // One eye in the middle: its pupil dark, the skin beside and below it
+  // light.
+  EXPECT_LT(p.eyeTemplateLuminance->at(33, 23), 80);
+  EXPECT_GT(p.eyeTemplateLuminance->at(4, 23), 150);
+  EXPECT_GT(p.eyeTemplateLuminance->at(33, 36), 150);
   const auto lst = [](double r, double g, double b) {
     return std::array<double, 3>{(r + g + b) / std::sqrt(3.0), (r - b) / std::sqrt(2.0), (r + b - 2 * g) / std::sqrt(6.0)};
   };
@@ -106,8 +125,6 @@ TEST_F(RedeyeAuthoredSet, LoadsTheColourTablesAndTemplateImage) {
 }
 
 TEST_F(RedeyeAuthoredSet, LoadsTheFaceTablesTheBuildTrained) {
-  addClusters();
-  addLvq();
   fs::copy(fs::path(KORVEL_FACE_DATA_DIR) / "S2", dir / "redeye" / "S2");
   RE_Parameters p;
   ASSERT_STREQ(initialize(p), nullptr);
@@ -116,9 +133,7 @@ TEST_F(RedeyeAuthoredSet, LoadsTheFaceTablesTheBuildTrained) {
 }
 
 TEST_F(RedeyeAuthoredSet, ShippedBinsReadBackWithTheFilesParameters) {
-  addClusters();
   addFaceTables();
-  addLvq();
   RE_Parameters onDemand;
   ASSERT_STREQ(initialize(onDemand), nullptr);
   RE_Parameters read;
@@ -127,10 +142,10 @@ TEST_F(RedeyeAuthoredSet, ShippedBinsReadBackWithTheFilesParameters) {
   EXPECT_EQ(read.NoSeparations, 4);
   EXPECT_EQ(read.Pad, onDemand.Pad);
   // The untilted template of the largest separation, at scale 1.5 of a
-  // template eye distance of 48 brought to 24: 72 x 30 and a margin of 7.
+  // template eye distance of 48 brought to 24: 48 x 30 and a margin of 4.
   const JImage8 &largest = read.leftTemplates[3][3];
-  EXPECT_EQ(largest.width, 72 + 2 * 7);
-  EXPECT_EQ(largest.height, 30 + 2 * 7);
+  EXPECT_EQ(largest.width, 48 + 2 * 4);
+  EXPECT_EQ(largest.height, 30 + 2 * 4);
 }
 
 }  // namespace

@@ -32,8 +32,10 @@ void ImaConvolutionUnsharpMaskOpT_old<T, A, B>::genRect(ImaRectBuffer &buffer, i
   const A *hTable = static_cast<const A *>(horizontalTable), *vTable = static_cast<const A *>(verticalTable);
   const ima_separable_passes::Samples<T> in(source), out(output);
   // The ring: the horizontal sums of kh source lines, line j of the window
-  // of output line y in slot (y + j) mod kh.
+  // of output line y in slot (y + j) mod kh; `window` holds those lines in
+  // window order for the line being made.
   std::vector<A> ring(static_cast<std::size_t>(kh) * r.width);
+  std::vector<const A *> window(static_cast<std::size_t>(kh));
   const std::ptrdiff_t anchor =
       static_cast<std::ptrdiff_t>(anchorY) * in.line + static_cast<std::ptrdiff_t>(anchorX) * in.pixel;
   const auto sumLine = [&](const T *row, A *sums) {
@@ -49,16 +51,19 @@ void ImaConvolutionUnsharpMaskOpT_old<T, A, B>::genRect(ImaRectBuffer &buffer, i
     T *outBand = out.bandStart(output, b);
     for (std::int32_t j = 0; j < kh - 1; ++j)
       sumLine(inBand + static_cast<std::ptrdiff_t>(j) * in.line, &ring[static_cast<std::size_t>(j) * r.width]);
-    for (std::int32_t y = 0; y < r.height; ++y) {
+    // oldest: y mod kh, the slot of line 0 of the window; the newest line
+    // goes to the slot before it.
+    for (std::int32_t y = 0, oldest = 0; y < r.height; ++y, oldest = oldest + 1 == kh ? 0 : oldest + 1) {
       const std::int32_t newest = y + kh - 1;
       sumLine(inBand + static_cast<std::ptrdiff_t>(newest) * in.line,
-              &ring[static_cast<std::size_t>(newest % kh) * r.width]);
+              &ring[static_cast<std::size_t>(oldest == 0 ? kh - 1 : oldest - 1) * r.width]);
+      for (std::int32_t j = 0, slot = oldest; j < kh; ++j, slot = slot + 1 == kh ? 0 : slot + 1)
+        window[j] = &ring[static_cast<std::size_t>(slot) * r.width];
       const T *rows = inBand + static_cast<std::ptrdiff_t>(y) * in.line;
       T *target = outBand + static_cast<std::ptrdiff_t>(y) * out.line;
       for (std::int32_t x = 0; x < r.width; ++x) {
         A blurred = 0;
-        for (std::int32_t j = 0; j < kh; ++j)
-          blurred += vTable[j] * ring[static_cast<std::size_t>((y + j) % kh) * r.width + x];
+        for (std::int32_t j = 0; j < kh; ++j) blurred += vTable[j] * window[j][x];
         const A sample = static_cast<A>(rows[static_cast<std::ptrdiff_t>(x) * in.pixel + anchor]);
         const A p = sample + (sample - blurred) * static_cast<A>(gain);
         T stored;

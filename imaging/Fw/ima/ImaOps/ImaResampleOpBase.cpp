@@ -80,17 +80,22 @@ void ImaResampleOpBase::cubicWeights(double t, double w[4]) {
 }
 
 void ImaResampleOpBase::buildIndexTables(IndexTables &tables, std::int32_t step, std::int32_t back) const {
+  buildIndexes(tables);
+  tables.xStep.assign(tables.xIndex.size(), 0);
+  if (outWidth <= 0 || outHeight <= 0) return;
+  for (std::int32_t i = 1; i < outWidth; ++i) tables.xStep[i] = step * (tables.xIndex[i] - tables.xIndex[i - 1]) - back;
+}
+
+void ImaResampleOpBase::buildIndexes(IndexTables &tables) const {
   using ima_resample_op_base::centredIndex;
   tables.xIndex.assign(static_cast<std::size_t>(outWidth > 0 ? outWidth + 1 : 1), 0);
   tables.yIndex.assign(static_cast<std::size_t>(outHeight > 0 ? outHeight + 1 : 1), 0);
-  tables.xStep.assign(tables.xIndex.size(), 0);
   if (outWidth <= 0 || outHeight <= 0) return;
   std::int32_t k = 1, d = 1;
   if (resamplingType == ImaResamplingType::NEAREST) k = d = 0;
   if (resamplingType == ImaResamplingType::BICUBIC && firstTapIndex) d = 2;
   for (std::int32_t i = 0; i < outWidth; ++i) tables.xIndex[i] = centredIndex(i, inWidth, outWidth, k, d);
   for (std::int32_t j = 0; j < outHeight; ++j) tables.yIndex[j] = centredIndex(j, inHeight, outHeight, k, d);
-  for (std::int32_t i = 1; i < outWidth; ++i) tables.xStep[i] = step * (tables.xIndex[i] - tables.xIndex[i - 1]) - back;
 }
 
 ImaRect ImaResampleOpBase::sourceRect(std::int32_t inW, std::int32_t inH, std::int32_t outW, std::int32_t outH,

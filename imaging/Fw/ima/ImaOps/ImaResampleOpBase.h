@@ -53,6 +53,8 @@ class ImaResampleOpBase : public ImaImageOp {
   // holds the centre, BILINEAR floor(u), BICUBIC floor(u) - 1 when the
   // first tap is indexed, else floor(u).
   void buildIndexTables(IndexTables &tables, std::int32_t step, std::int32_t back) const;
+  // The column and row indexes alone, for kernels that walk no steps.
+  void buildIndexes(IndexTables &tables) const;
 
   std::int32_t getResamplingType() const { return resamplingType; }
   std::int32_t getOutWidth() const { return outWidth; }

@@ -27,19 +27,23 @@ bool ImaResampleOpT<T>::outputInfo(ImaOutputInfo &info, int) {
 }
 
 template <class T>
-void ImaResampleOpT<T>::buildTables(RealTables &t, std::int32_t stride) const {
-  buildIndexTables(t, stride, 0);
+void ImaResampleOpT<T>::buildTables(RealTables &t) const {
+  buildIndexes(t);
+  for (std::int32_t j = 0; j < outHeight; ++j) t.yFractions.push_back(fraction(j, inHeight, outHeight, t.yIndex[j]));
   if (resamplingType == ImaResamplingType::BILINEAR) {
     for (std::int32_t i = 0; i < outWidth; ++i) t.xWeights.push_back(fraction(i, inWidth, outWidth, t.xIndex[i]));
+    t.yWeights = t.yFractions;
     return;
   }
+  double w[4];
   for (std::int32_t i = 0; i < outWidth; ++i) {
-    double w[4];
     cubicWeights(fraction(i, inWidth, outWidth, t.xIndex[i]), w);
     t.xWeights.insert(t.xWeights.end(), w, w + 4);
   }
-  // The horizontal walk has already passed three taps.
-  for (std::int32_t i = 1; i < outWidth; ++i) t.xStep[i] -= 3;
+  for (const double fy : t.yFractions) {
+    cubicWeights(fy, w);
+    t.yWeights.insert(t.yWeights.end(), w, w + 4);
+  }
 }
 
 template <class T>
@@ -57,7 +61,7 @@ void ImaResampleOpT<T>::bilinear(ImaRectBuffer &buffer, const ImaRect &r, ImaRec
   const ImaResampleBlock<T> in(block, buffer);
   for (std::int32_t band = 0; band < in.bands; ++band)
     for (std::int32_t y = r.y; y <= r.bottom(); ++y) {
-      const double fy = fraction(y, inHeight, outHeight, t.yIndex[y]);
+      const double fy = t.yWeights[y];
       const T *row0 = in.at(in.source.x, t.yIndex[y], band);
       const T *row1 = row0 + in.line;
       T *target = in.outputRow(buffer, y, band);
@@ -86,11 +90,13 @@ void ImaResampleOpT<T>::bicubic(ImaRectBuffer &buffer, const ImaRect &r, ImaRect
                                 const RealTables &t) const {
   const ImaResampleBlock<T> in(block, buffer);
   const std::ptrdiff_t line = in.line;
-  std::vector<double> row(static_cast<std::size_t>(in.source.width));
+  // One spare 0 past the block: a column whose position falls on an input
+  // column (fraction 0) still reads its tap at +2, with weight 0, one past
+  // what the block holds.
+  std::vector<double> row(static_cast<std::size_t>(in.source.width) + 1);
   for (std::int32_t y = r.y; y <= r.bottom(); ++y) {
-    const double ty = fraction(y, inHeight, outHeight, t.yIndex[y]);
-    double wy[4];
-    cubicWeights(ty, wy);
+    const double ty = t.yFractions[y];
+    const double *wy = t.yWeights.data() + 4 * static_cast<std::ptrdiff_t>(y);
     for (std::int32_t band = 0; band < in.bands; ++band) {
       const T *p = in.at(in.source.x, t.yIndex[y], band);
       if (ty != 0) {
@@ -124,11 +130,9 @@ void ImaResampleOpT<T>::genRect(ImaRectBuffer &buffer, int) {
   if (resamplingType != ImaResamplingType::BILINEAR && resamplingType != ImaResamplingType::BICUBIC) return;
   const DroskSmartPtr<ImaRectBuffer> block = imaEdgeExtendedInput<T>(
       *image, sourceRect(inWidth, inHeight, outWidth, outHeight, resamplingType, r));
-  const bool linear = resamplingType == ImaResamplingType::BILINEAR;
-  const std::int32_t stride = linear ? block->getDataOrg()->numBands * static_cast<std::int32_t>(sizeof(T)) : 1;
-  const RealTables &t =
-      tables.get(inWidth, inHeight, stride, [this, stride](RealTables &made) { buildTables(made, stride); });
-  if (linear)
+  // Nothing in the tables depends on the working buffer's layout: one key.
+  const RealTables &t = tables.get(inWidth, inHeight, 0, [this](RealTables &made) { buildTables(made); });
+  if (resamplingType == ImaResamplingType::BILINEAR)
     bilinear(buffer, r, *block, t);
   else
     bicubic(buffer, r, *block, t);

@@ -3,7 +3,7 @@
 // interpolates the four neighbours, BICUBIC runs a separable Catmull-Rom
 // filter (vertical pass first) and clamps to [minValue, maxValue]. Integer
 // results are rounded half away from zero. The BILINEAR and BICUBIC tables
-// are built on the first tile.
+// are built on the first tile and serve every later one.
 #pragma once
 
 #include <vector>
@@ -15,8 +15,10 @@ template <class T>
 class ImaResampleOpT : public ImaResampleOp {
  public:
   // BILINEAR: per output column its fraction. BICUBIC: its four weights.
+  // Rows alike in yWeights, and per output row its fraction, which says
+  // whether the row falls on an input row.
   struct RealTables : IndexTables {
-    std::vector<double> xWeights;
+    std::vector<double> xWeights, yWeights, yFractions;
   };
 
   ImaResampleOpT(const DroskSmartPtr<Ima2DImage> &image, std::int32_t outWidth, std::int32_t outHeight,
@@ -33,7 +35,7 @@ class ImaResampleOpT : public ImaResampleOp {
   const RealTables *builtTables() const { return tables.peek(); }
 
  private:
-  void buildTables(RealTables &t, std::int32_t stride) const;
+  void buildTables(RealTables &t) const;
   void bilinear(ImaRectBuffer &buffer, const ImaRect &r, ImaRectBuffer &block, const RealTables &t) const;
   void bicubic(ImaRectBuffer &buffer, const ImaRect &r, ImaRectBuffer &block, const RealTables &t) const;
   // Clamped (BICUBIC only) and rounded half away from zero for integers.

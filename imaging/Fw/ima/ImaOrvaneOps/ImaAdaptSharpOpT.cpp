@@ -13,6 +13,7 @@
 #include "AdaptSharpVarianceCalculator.h"
 #include "ImaAddClipOpTT.h"
 #include "ImaConvolutionSeparableOpT.h"
+#include "DroskMutexLock.h"
 #include "ImaError.h"
 #include "convertTsc1DLut.h"
 
@@ -48,6 +49,16 @@ DroskSmartPtr<ImaRectBuffer> inner(const ImaRectBuffer &plane, std::int32_t marg
       ->translated(-(r.x + margin), -(r.y + margin));
 }
 
+// make() once under the lock; `done` published only after it returned.
+template <class Make>
+void once(std::atomic<bool> &done, DroskMutex &lock, Make make) {
+  if (done.load(std::memory_order_acquire)) return;
+  DroskMutexLock hold(&lock);
+  if (done.load(std::memory_order_relaxed)) return;
+  make();
+  done.store(true, std::memory_order_release);
+}
+
 }  // namespace ima_adapt_sharp_op_t
 
 template <class T>
@@ -56,6 +67,25 @@ ImaAdaptSharpOpT<T>::ImaAdaptSharpOpT(const DroskSmartPtr<Ima2DImage> &image, co
 
 template <class T>
 ImaAdaptSharpOpT<T>::~ImaAdaptSharpOpT() = default;
+
+template <class T>
+void ImaAdaptSharpOpT<T>::checkOnce() {
+  ima_adapt_sharp_op_t::once(checked, prepareLock, [this] { checkParams(params); });
+}
+
+template <class T>
+void ImaAdaptSharpOpT<T>::prepareOnce() {
+  ima_adapt_sharp_op_t::once(prepared, prepareLock, [this] {
+    // Any table serves, read as doubles.
+    ConstDroskSmartPtr<Tsc1DLut> table = params.noiseTable;
+    if (!table.isNull() && dynamic_cast<const Tsc1DLutT<double> *>(table.get()) == nullptr)
+      table = convertTsc1DLut<double>(table);
+    // sigma's own limit before any plane is sized by it.
+    ConstDroskSmartPtr<TscKernel> kernel = makeGaussianKernel(params.sigma);
+    noiseTable = table;
+    gaussian = kernel;
+  });
+}
 
 template <class T>
 bool ImaAdaptSharpOpT<T>::outputInfo(ImaOutputInfo &info, int) {
@@ -113,9 +143,15 @@ void ImaAdaptSharpOpT<T>::mirrorPad(const ImaPlaneView<std::int16_t> &plane, std
 template <class T>
 DroskSmartPtr<ImaRectBuffer> ImaAdaptSharpOpT<T>::blur(ImaRectBuffer &padded, std::int32_t margin,
                                                        const ImaAdaptSharpParams &p) {
+  return blur(padded, margin, p, makeGaussianKernel(p.sigma));
+}
+
+template <class T>
+DroskSmartPtr<ImaRectBuffer> ImaAdaptSharpOpT<T>::blur(ImaRectBuffer &padded, std::int32_t margin,
+                                                       const ImaAdaptSharpParams &p,
+                                                       const ConstDroskSmartPtr<TscKernel> &gaussian) {
   using ima_adapt_sharp_op_t::toShort;
   using ima_adapt_sharp_op_t::truncated;
-  const ConstDroskSmartPtr<TscKernel> gaussian = makeGaussianKernel(p.sigma);
   const std::int32_t k = truncated(3 * p.sigma);
   const DroskSmartPtr<ImaRectBuffer> view = ima_adapt_sharp_op_t::inner(padded, margin - k);
   ImaConvolutionSeparableOpT<short> convolution(DroskSmartPtr<Ima2DImage>(new Ima2DImage(view)), gaussian, true, true,
@@ -242,7 +278,7 @@ void ImaAdaptSharpOpT<T>::genRect(ImaRectBuffer &buffer, int) {
   using ima_adapt_sharp_op_t::newPlane;
   using ima_adapt_sharp_op_t::toShort;
   using ima_adapt_sharp_op_t::truncated;
-  checkParams(params);
+  checkOnce();
   const ImaRect rect = buffer.getRect();
   if (rect.isEmpty()) return;
   if (image.isNull()) throw ImaError(3, "The op does not refer to any Ima2DImage", kImaAdaptSharpOpTFile, __LINE__);
@@ -251,13 +287,8 @@ void ImaAdaptSharpOpT<T>::genRect(ImaRectBuffer &buffer, int) {
     throw ImaError(3, "The input image could not be read.", kImaAdaptSharpOpTFile, __LINE__);
   if (input->getDataOrg()->numBands != 3 || input->getDataOrg()->getDataType() != ImaDataType(ImaDataType::Short))
     throw ImaError(414, "This op only works with 3 band data.", kImaAdaptSharpOpTFile, __LINE__);
-  // Any table serves, read as doubles.
-  ConstDroskSmartPtr<Tsc1DLut> noiseTable = params.noiseTable;
-  if (!noiseTable.isNull() && dynamic_cast<const Tsc1DLutT<double> *>(noiseTable.get()) == nullptr)
-    noiseTable = convertTsc1DLut<double>(noiseTable);
+  prepareOnce();
   const std::int32_t width = rect.width, height = rect.height;
-  // sigma's own limit before any plane is sized by it.
-  makeGaussianKernel(params.sigma);
   const std::int32_t k = truncated(3 * params.sigma), n = params.noiseBlockSize / 2, m = params.morphWindowSize / 2;
   const std::int32_t margin = std::max(k, n);
 
@@ -265,7 +296,7 @@ void ImaAdaptSharpOpT<T>::genRect(ImaRectBuffer &buffer, int) {
   const DroskSmartPtr<ImaRectBuffer> centre = inner(*padded, margin);
   computeLuminance(*input, *centre);
   mirrorPad(ImaPlaneView<std::int16_t>(*padded, 0), margin, margin, margin, margin);
-  const DroskSmartPtr<ImaRectBuffer> blurred = blur(*padded, margin, params);
+  const DroskSmartPtr<ImaRectBuffer> blurred = blur(*padded, margin, params, gaussian);
 
   const DroskSmartPtr<ImaRectBuffer> weights = newPlane(width, height, ImaDataType::UnsignedChar);
   const DroskSmartPtr<ImaRectBuffer> morph = newPlane(width + 2 * m, height + 2 * m, ImaDataType::Short);

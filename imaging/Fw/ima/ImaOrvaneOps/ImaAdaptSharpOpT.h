@@ -7,8 +7,10 @@
 // computed from the input over exactly its rectangle, borders mirrored.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
+#include "DroskMutex.h"
 #include "DroskSmartPtr.h"
 #include "Ima2DImage.h"
 #include "ImaAdaptSharpOpBase.h"
@@ -45,6 +47,9 @@ class ImaAdaptSharpOpT : public ImaAdaptSharpOpBase, public ImaImageOp {
   // The Gaussian blur of the centre of `padded`, whose margins are at
   // least trunc(3 sigma) wide: a W x H one-band buffer at (0, 0).
   static DroskSmartPtr<ImaRectBuffer> blur(ImaRectBuffer &padded, std::int32_t margin, const ImaAdaptSharpParams &p);
+  // The same with the Gaussian of p.sigma already made.
+  static DroskSmartPtr<ImaRectBuffer> blur(ImaRectBuffer &padded, std::int32_t margin, const ImaAdaptSharpParams &p,
+                                           const ConstDroskSmartPtr<TscKernel> &gaussian);
   // The weights G (100 flat to 0 on strong edges, by a raised cosine
   // between the gradient thresholds) of the blurred luminance's gradient,
   // and Mc, the luminance moved towards the blur by them. False, with Mc
@@ -67,8 +72,19 @@ class ImaAdaptSharpOpT : public ImaAdaptSharpOpBase, public ImaImageOp {
                                      const ImaPlaneView<std::int16_t> *morph, const ImaPlaneView<std::int16_t> &delta);
 
  private:
+  // The settings never change, so their check, the noise table read as
+  // doubles and the Gaussian are made on the first tile that needs them and
+  // shared by every later tile and render thread. A failure leaves nothing
+  // behind: the next tile fails the same way.
+  void checkOnce();
+  void prepareOnce();
+
   DroskSmartPtr<Ima2DImage> image;
   ImaAdaptSharpParams params;
+  DroskMutex prepareLock;
+  std::atomic<bool> checked{false}, prepared{false};
+  ConstDroskSmartPtr<Tsc1DLut> noiseTable;
+  ConstDroskSmartPtr<TscKernel> gaussian;
 };
 
 extern template class ImaAdaptSharpOpT<short>;

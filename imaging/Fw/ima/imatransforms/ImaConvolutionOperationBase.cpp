@@ -1,5 +1,7 @@
 #include "ImaConvolutionOperationBase.h"
 
+#include "ImaColorSpace.h"
+
 #include <cmath>
 #include <limits>
 #include <string>

@@ -19,13 +19,11 @@ std::uint32_t checked(std::uint64_t value, const char *what) {
 
 }  // namespace tiff_directory_layout
 
-using namespace tiff_directory_layout;
-
 std::uint32_t TiffDirectory::scanlineSize() const {
   if (io_->has(TiffIO::kTiled)) TIFF_THROW(1, "No scanline size for tile image");
   const std::uint64_t bits = std::uint64_t{bitsPerSample().at(0)} * imageWidth();
   const std::uint64_t samples = planarConfig() == 1 ? samplesPerPixel() : 1;
-  return checked(ceilDivide(bits * samples, 8), "Scanline size");
+  return tiff_directory_layout::checked(tiff_directory_layout::ceilDivide(bits * samples, 8), "Scanline size");
 }
 
 std::uint32_t TiffDirectory::tileRowSize() const {
@@ -33,7 +31,7 @@ std::uint32_t TiffDirectory::tileRowSize() const {
   if (tileLength() == 0 || tileWidth() == 0) return 0;
   const std::uint64_t bits = std::uint64_t{bitsPerSample().at(0)} * tileWidth();
   const std::uint64_t samples = planarConfig() == 1 ? samplesPerPixel() : 1;
-  return checked(ceilDivide(bits * samples, 8), "Tile row size");
+  return tiff_directory_layout::checked(tiff_directory_layout::ceilDivide(bits * samples, 8), "Tile row size");
 }
 
 std::uint32_t TiffDirectory::layoutSize(std::uint32_t width, std::uint32_t rows) const {
@@ -41,10 +39,10 @@ std::uint32_t TiffDirectory::layoutSize(std::uint32_t width, std::uint32_t rows)
   if (sub.size() < 2 || sub[0] == 0 || sub[1] == 0) TIFF_THROW(1, "Invalid YCbCr subsampling");
   const std::uint64_t h = sub[0];
   const std::uint64_t v = sub[1];
-  const std::uint64_t w = ceilDivide(width, h) * h;
-  const std::uint64_t r = ceilDivide(rows, v) * v;
-  const std::uint64_t s = ceilDivide(w * bitsPerSample().at(0), 8) * r;
-  return checked(s + 2 * (s / (h * v)), "Strip size");
+  const std::uint64_t w = tiff_directory_layout::ceilDivide(width, h) * h;
+  const std::uint64_t r = tiff_directory_layout::ceilDivide(rows, v) * v;
+  const std::uint64_t s = tiff_directory_layout::ceilDivide(w * bitsPerSample().at(0), 8) * r;
+  return tiff_directory_layout::checked(s + 2 * (s / (h * v)), "Strip size");
 }
 
 std::uint32_t TiffDirectory::vStripSize(std::uint32_t rows) const {
@@ -52,7 +50,7 @@ std::uint32_t TiffDirectory::vStripSize(std::uint32_t rows) const {
   if (rows == kWholeImage) rows = imageLength();
   if (planarConfig() == 1 && getTag(kPhotometric) != nullptr && photometric() == kPhotometricYCbCr)
     return layoutSize(imageWidth(), rows);
-  return checked(std::uint64_t{rows} * scanlineSize(), "Strip size");
+  return tiff_directory_layout::checked(std::uint64_t{rows} * scanlineSize(), "Strip size");
 }
 
 std::uint32_t TiffDirectory::vTileSize(std::uint32_t rows) const {
@@ -62,7 +60,7 @@ std::uint32_t TiffDirectory::vTileSize(std::uint32_t rows) const {
     size = layoutSize(tileWidth(), rows);
   else
     size = std::uint64_t{rows} * tileRowSize();
-  return checked(size * tileDepth(), "Tile size");
+  return tiff_directory_layout::checked(size * tileDepth(), "Tile size");
 }
 
 std::uint32_t TiffDirectory::numberOfStrips() {
@@ -72,9 +70,9 @@ std::uint32_t TiffDirectory::numberOfStrips() {
   if (rows == kWholeImage)
     strips = imageLength() != 0 ? 1 : 0;
   else
-    strips = ceilDivide(imageLength(), rows);
+    strips = tiff_directory_layout::ceilDivide(imageLength(), rows);
   if (planarConfig() == 2) strips *= samplesPerPixel();
-  return checked(strips, "Number of strips");
+  return tiff_directory_layout::checked(strips, "Number of strips");
 }
 
 std::uint32_t TiffDirectory::numberOfTiles() const {
@@ -83,9 +81,11 @@ std::uint32_t TiffDirectory::numberOfTiles() const {
   const std::uint32_t tl = tileLength();
   const std::uint32_t td = tileDepth();
   if (tw == 0 || tl == 0 || td == 0) return 0;
-  std::uint64_t tiles = ceilDivide(imageDepth(), td) * ceilDivide(imageLength(), tl) * ceilDivide(imageWidth(), tw);
+  std::uint64_t tiles = tiff_directory_layout::ceilDivide(imageDepth(), td) *
+                        tiff_directory_layout::ceilDivide(imageLength(), tl) *
+                        tiff_directory_layout::ceilDivide(imageWidth(), tw);
   if (planarConfig() == 2) tiles *= samplesPerPixel();
-  return checked(tiles, "Number of tiles");
+  return tiff_directory_layout::checked(tiles, "Number of tiles");
 }
 
 void TiffDirectory::chopSingleStrip() {
@@ -112,7 +112,7 @@ void TiffDirectory::chopSingleStrip() {
   const std::uint32_t offset = offsets->value()[0];
   const std::uint32_t total = counts->value()[0];
   if (total == 0 || std::uint64_t{offset} + total > 0xFFFFFFFFu) return;
-  const auto strips = static_cast<std::uint32_t>(ceilDivide(total, stripSize));
+  const auto strips = static_cast<std::uint32_t>(tiff_directory_layout::ceilDivide(total, stripSize));
   std::vector<unsigned int> newOffsets(strips);
   std::vector<unsigned int> newCounts(strips);
   for (std::uint32_t i = 0; i < strips; ++i) {

@@ -80,37 +80,50 @@ std::vector<float> rationals(TiffIO &io, const TiffDirectory::RawEntry &raw, boo
 
 }  // namespace tiff_directory_read
 
-using namespace tiff_directory_read;
-
 TiffTagEntry *TiffDirectory::createTagEntry(const RawEntry &raw) {
   TiffIO &io = *io_;
   if (raw.count > 0x7FFFFFFFu / 8 && fieldSize(raw.type) != 0)
     TIFF_THROW(3002, "Count %u of tag %u is larger than the file.", static_cast<unsigned>(raw.count),
                static_cast<unsigned>(raw.tag));
   switch (raw.type) {
-    case kByte: return entryOf(raw, kByte, values<unsigned char>(io, raw, true), false);
+    case kByte:
+      return tiff_directory_read::entryOf(raw, kByte, tiff_directory_read::values<unsigned char>(io, raw, true), false);
     case kAscii: {
-      const std::vector<char> chars = values<char>(io, raw, true);
+      const std::vector<char> chars = tiff_directory_read::values<char>(io, raw, true);
       return new TiffTagEntryT<std::string>(raw.tag, kAscii, raw.count, std::string(chars.begin(), chars.end()));
     }
     case kSByte:
-    case kUndefined: return entryOf(raw, raw.type, values<char>(io, raw, true), false);
+    case kUndefined:
+      return tiff_directory_read::entryOf(raw, raw.type, tiff_directory_read::values<char>(io, raw, true), false);
     case kShort: {
-      std::vector<unsigned short> v = swapped16(io, values<unsigned short>(io, raw, true));
-      if (!isWidened(raw.tag)) return entryOf(raw, kShort, std::move(v), false);
-      return entryOf(raw, kLong, std::vector<unsigned int>(v.begin(), v.end()), isOffsetTag(raw.tag));
+      std::vector<unsigned short> v =
+          tiff_directory_read::swapped16(io, tiff_directory_read::values<unsigned short>(io, raw, true));
+      if (!tiff_directory_read::isWidened(raw.tag))
+        return tiff_directory_read::entryOf(raw, kShort, std::move(v), false);
+      return tiff_directory_read::entryOf(raw, kLong, std::vector<unsigned int>(v.begin(), v.end()),
+                                          tiff_directory_read::isOffsetTag(raw.tag));
     }
-    case kSShort: return entryOf(raw, kSShort, swapped16(io, values<short>(io, raw, true)), false);
+    case kSShort:
+      return tiff_directory_read::entryOf(
+          raw, kSShort, tiff_directory_read::swapped16(io, tiff_directory_read::values<short>(io, raw, true)), false);
     case kLong:
-      return entryOf(raw, kLong, swapped32(io, values<unsigned int>(io, raw, true)), isOffsetTag(raw.tag));
-    case kSLong: return entryOf(raw, kSLong, swapped32(io, values<int>(io, raw, true)), false);
-    case kFloat: return entryOf(raw, kFloat, swapped32(io, values<float>(io, raw, true)), false);
+      return tiff_directory_read::entryOf(
+          raw, kLong, tiff_directory_read::swapped32(io, tiff_directory_read::values<unsigned int>(io, raw, true)),
+          tiff_directory_read::isOffsetTag(raw.tag));
+    case kSLong:
+      return tiff_directory_read::entryOf(
+          raw, kSLong, tiff_directory_read::swapped32(io, tiff_directory_read::values<int>(io, raw, true)), false);
+    case kFloat:
+      return tiff_directory_read::entryOf(
+          raw, kFloat, tiff_directory_read::swapped32(io, tiff_directory_read::values<float>(io, raw, true)), false);
     case kRational:
-    case kSRational: return entryOf(raw, raw.type, rationals(io, raw, raw.type == kSRational), false);
+    case kSRational:
+      return tiff_directory_read::entryOf(raw, raw.type,
+                                          tiff_directory_read::rationals(io, raw, raw.type == kSRational), false);
     case kDouble: {
-      std::vector<double> v = values<double>(io, raw, false);
+      std::vector<double> v = tiff_directory_read::values<double>(io, raw, false);
       io.swabArray(v.data(), static_cast<std::uint32_t>(v.size()));
-      return entryOf(raw, kDouble, std::move(v), false);
+      return tiff_directory_read::entryOf(raw, kDouble, std::move(v), false);
     }
     default: return nullptr;
   }

@@ -93,8 +93,6 @@ std::uint32_t endOfFile(TiffIO &io) {
 
 }  // namespace tiff_directory_write
 
-using namespace tiff_directory_write;
-
 void TiffDirectory::toRational(double x, double tolerance, std::uint32_t &numerator, std::uint32_t &denominator) {
   if ((x != 0 && (x < 3e-10 || x > 4e10)) || tolerance < 0)
     TIFF_THROW(3002, "Cannot convert floating point number to rational: %e", x);
@@ -143,26 +141,30 @@ void TiffDirectory::writeEntry(TiffTagEntry &entry) {
   std::vector<unsigned char> bytes;
   if (entry.count() != 0) {
     switch (type) {
-      case kByte: bytes = bytesOf(elementsOf<unsigned char>(entry)); break;
+      case kByte:
+        bytes = tiff_directory_write::bytesOf(tiff_directory_write::elementsOf<unsigned char>(entry));
+        break;
       case kSByte:
-      case kUndefined: bytes = bytesOf(elementsOf<char>(entry)); break;
+      case kUndefined:
+        bytes = tiff_directory_write::bytesOf(tiff_directory_write::elementsOf<char>(entry));
+        break;
       case kAscii: {
         const auto *text = dynamic_cast<const TiffTagEntryT<std::string> *>(&entry);
-        if (text == nullptr || text->value().size() > entry.count()) cannotWrite(entry);
+        if (text == nullptr || text->value().size() > entry.count()) tiff_directory_write::cannotWrite(entry);
         bytes.assign(entry.count(), 0);
         std::memcpy(bytes.data(), text->value().data(), std::min<std::size_t>(text->value().size(), entry.count() - 1));
         break;
       }
       case kShort: {
-        std::vector<unsigned short> v = elementsOf<unsigned short>(entry);
+        std::vector<unsigned short> v = tiff_directory_write::elementsOf<unsigned short>(entry);
         io.swabArray(v.data(), static_cast<std::uint32_t>(v.size()));
-        bytes = bytesOf(v);
+        bytes = tiff_directory_write::bytesOf(v);
         break;
       }
       case kSShort: {
-        std::vector<short> v = elementsOf<short>(entry);
+        std::vector<short> v = tiff_directory_write::elementsOf<short>(entry);
         io.swabArray(reinterpret_cast<std::uint16_t *>(v.data()), static_cast<std::uint32_t>(v.size()));
-        bytes = bytesOf(v);
+        bytes = tiff_directory_write::bytesOf(v);
         break;
       }
       case kLong:
@@ -171,25 +173,25 @@ void TiffDirectory::writeEntry(TiffTagEntry &entry) {
       case kRational:
       case kSRational: {
         std::vector<std::uint32_t> v;
-        if (type == kLong) v = longElementsOf<unsigned int, unsigned long>(entry);
+        if (type == kLong) v = tiff_directory_write::longElementsOf<unsigned int, unsigned long>(entry);
         if (type == kSLong) {
-          const std::vector<int> s = longElementsOf<int, long>(entry);
+          const std::vector<int> s = tiff_directory_write::longElementsOf<int, long>(entry);
           v.assign(s.begin(), s.end());
         }
         if (type == kFloat) {
-          const std::vector<float> f = elementsOf<float>(entry);
+          const std::vector<float> f = tiff_directory_write::elementsOf<float>(entry);
           v.resize(f.size());
           if (!f.empty()) std::memcpy(v.data(), f.data(), 4 * f.size());
         }
-        if (type == kRational || type == kSRational) v = rationalsOf(entry, type == kSRational);
+        if (type == kRational || type == kSRational) v = tiff_directory_write::rationalsOf(entry, type == kSRational);
         io.swabArray(v.data(), static_cast<std::uint32_t>(v.size()));
-        bytes = bytesOf(v);
+        bytes = tiff_directory_write::bytesOf(v);
         break;
       }
       case kDouble: {
-        std::vector<double> v = elementsOf<double>(entry);
+        std::vector<double> v = tiff_directory_write::elementsOf<double>(entry);
         io.swabArray(v.data(), static_cast<std::uint32_t>(v.size()));
-        bytes = bytesOf(v);
+        bytes = tiff_directory_write::bytesOf(v);
         break;
       }
       default: break;
@@ -200,11 +202,11 @@ void TiffDirectory::writeEntry(TiffTagEntry &entry) {
   if (inlineValue) {
     if (!bytes.empty()) std::memcpy(field, bytes.data(), bytes.size());
   } else {
-    writeAt(io, dataPosition_, bytes.data(), static_cast<std::uint32_t>(bytes.size()));
+    tiff_directory_write::writeAt(io, dataPosition_, bytes.data(), static_cast<std::uint32_t>(bytes.size()));
     std::uint32_t where = dataPosition_;
     io.swab(where);
     std::memcpy(field, &where, 4);
-    dataPosition_ = endOfFile(io);
+    dataPosition_ = tiff_directory_write::endOfFile(io);
   }
   unsigned char record[12];
   std::uint16_t tag = static_cast<std::uint16_t>(entry.tag());
@@ -217,7 +219,7 @@ void TiffDirectory::writeEntry(TiffTagEntry &entry) {
   std::memcpy(record + 2, &fieldType, 2);
   std::memcpy(record + 4, &count, 4);
   std::memcpy(record + 8, field, 4);
-  writeAt(io, entryPosition_, record, 12);
+  tiff_directory_write::writeAt(io, entryPosition_, record, 12);
   entryPosition_ += 12;
 }
 
@@ -229,13 +231,13 @@ void TiffDirectory::writeIFD() {
     return;
   }
   if (n > 0xFFFF) TIFF_THROW(1, "Too many entries in one directory: %u", static_cast<unsigned>(n));
-  const std::uint32_t p = endOfFile(io);
+  const std::uint32_t p = tiff_directory_write::endOfFile(io);
   offset_ = p;
   entryPosition_ = p;
   dataPosition_ = p + 12 * n + 6;
   std::uint16_t count16 = static_cast<std::uint16_t>(n);
   io.swab(count16);
-  writeAt(io, p, &count16, 2);
+  tiff_directory_write::writeAt(io, p, &count16, 2);
   entryPosition_ = p + 2;
   for (auto &tagged : tags_) {
     TiffTagEntry &entry = *tagged.second;
@@ -254,11 +256,11 @@ void TiffDirectory::writeIFD() {
   if (parentTag_ == 0) {
     std::uint32_t link = p;
     io.swab(link);
-    writeAt(io, io.lastLink(), &link, 4);
+    tiff_directory_write::writeAt(io, io.lastLink(), &link, 4);
     io.setLastLink(nextField);
   }
   const std::uint32_t zero = 0;
-  writeAt(io, nextField, &zero, 4);
+  tiff_directory_write::writeAt(io, nextField, &zero, 4);
 }
 
 void TiffDirectory::writeDirectory() {

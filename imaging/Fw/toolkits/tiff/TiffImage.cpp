@@ -41,8 +41,6 @@ std::uint32_t ceilDivide(std::uint32_t a, std::uint32_t b) {
 
 }  // namespace tiff_image
 
-using namespace tiff_image;
-
 TiffImage::TiffImage(TiffDirectory *directory, TiffIO *io, bool tiled)
     : directory_(directory), io_(io), tiled_(tiled) {}
 
@@ -111,9 +109,9 @@ std::uint32_t TiffImage::computeTile(std::uint32_t x, std::uint32_t y, std::uint
   if (tl == 0) tl = length;
   if (td == 0) td = depth;
   if (tw == 0 || tl == 0 || td == 0) return 1;
-  const std::uint32_t across = ceilDivide(width, tw);
-  const std::uint32_t down = ceilDivide(length, tl);
-  const std::uint32_t deep = ceilDivide(depth, td);
+  const std::uint32_t across = tiff_image::ceilDivide(width, tw);
+  const std::uint32_t down = tiff_image::ceilDivide(length, tl);
+  const std::uint32_t deep = tiff_image::ceilDivide(depth, td);
   if (depth == 1) z = 0;
   const std::uint32_t tile = across * down * (z / td) + across * (y / tl) + x / tw;
   if (directory_->planarConfig() == 2) return across * down * deep * sample + tile;
@@ -134,8 +132,8 @@ void TiffImage::tileOrigin(std::uint32_t tile, std::uint32_t &row, std::uint32_t
   const std::uint32_t tw = directory_->tileWidth();
   const std::uint32_t tl = directory_->tileLength();
   if (tw == 0 || tl == 0 || unitsPerPlane_ == 0) return;
-  const std::uint32_t across = ceilDivide(directory_->imageWidth(), tw);
-  const std::uint32_t down = ceilDivide(directory_->imageLength(), tl);
+  const std::uint32_t across = tiff_image::ceilDivide(directory_->imageWidth(), tw);
+  const std::uint32_t down = tiff_image::ceilDivide(directory_->imageLength(), tl);
   if (across == 0 || down == 0) return;
   const std::uint32_t inPlane = tile % unitsPerPlane_;
   column = inPlane % across * tw;
@@ -207,7 +205,7 @@ void TiffImage::fillUnit(std::uint32_t unit) {
         TIFF_THROW(4002, "%s: Read error at row %d, col %d", name, static_cast<int>(row), static_cast<int>(column));
       TIFF_THROW(4002, "%s: Read error at scanline %d", name, static_cast<int>(codec_->row()));
     }
-    if (fillOrdersDiffer()) reverseBits(codec_->rawBuffer(), count);
+    if (fillOrdersDiffer()) tiff_image::reverseBits(codec_->rawBuffer(), count);
   }
   codec_->rewindRaw(count);
   startUnit(unit);
@@ -305,7 +303,7 @@ bool TiffImage::flushData() {
   if (!io_->has(TiffIO::kWriting)) return false;
   const std::uint32_t count = codec_->rawCount();
   if (count > 0 && current_ >= 0) {
-    if (fillOrdersDiffer()) reverseBits(codec_->rawBuffer(), count);
+    if (fillOrdersDiffer()) tiff_image::reverseBits(codec_->rawBuffer(), count);
     appendChunk(static_cast<std::uint32_t>(current_), codec_->rawBuffer(), count);
   }
   codec_->rewindRaw(0);
@@ -341,7 +339,7 @@ std::int32_t TiffImage::writeEncoded(std::uint32_t unit, const void *data, std::
   if (encoded < 0 || !codec_->postEncode()) return 0;
   const std::uint32_t waiting = codec_->rawCount();
   if (waiting > 0) {
-    if (fillOrdersDiffer()) reverseBits(codec_->rawBuffer(), waiting);
+    if (fillOrdersDiffer()) tiff_image::reverseBits(codec_->rawBuffer(), waiting);
     appendChunk(unit, codec_->rawBuffer(), waiting);
   }
   codec_->rewindRaw(0);
@@ -362,7 +360,7 @@ std::int32_t TiffImage::writeEncodedStrip(std::uint32_t strip, const void *data,
     directory_->getTag(kStripOffsets)->setCount(static_cast<std::uint32_t>(starts.size()));
     directory_->getTag(kStripByteCounts)->setCount(static_cast<std::uint32_t>(counts.size()));
     ++units_;
-    unitsPerPlane_ = ceilDivide(directory_->imageLength(), directory_->rowsPerStrip());
+    unitsPerPlane_ = tiff_image::ceilDivide(directory_->imageLength(), directory_->rowsPerStrip());
   }
   return writeEncoded(strip, data, count);
 }

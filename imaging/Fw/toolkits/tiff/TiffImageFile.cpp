@@ -13,8 +13,6 @@ const std::uint16_t kBigEndian = 0x4D4D;     // "MM"
 
 }  // namespace tiff_image_file
 
-using namespace tiff_image_file;
-
 TiffImageFile::TiffImageFile() = default;
 
 TiffImageFile::~TiffImageFile() {
@@ -60,10 +58,10 @@ void TiffImageFile::readHeader() {
   std::memcpy(&byteOrder_, header, 2);
   std::memcpy(&magic_, header + 2, 2);
   std::memcpy(&firstOffset_, header + 4, 4);
-  if (byteOrder_ == kBigEndian) {
+  if (byteOrder_ == tiff_image_file::kBigEndian) {
     io_->setBigEndian(true);
     io_->set(TiffIO::kSwap);
-  } else if (byteOrder_ == kLittleEndian) {
+  } else if (byteOrder_ == tiff_image_file::kLittleEndian) {
     io_->setBigEndian(false);
     io_->clear(TiffIO::kSwap);
   } else {
@@ -76,8 +74,8 @@ void TiffImageFile::readHeader() {
 
 void TiffImageFile::writeHeader() {
   if (io_->has(TiffIO::kMapped)) io_->mapFile(0);
-  byteOrder_ = io_->has(TiffIO::kSwap) ? kBigEndian : kLittleEndian;
-  io_->setBigEndian(byteOrder_ == kBigEndian);
+  byteOrder_ = io_->has(TiffIO::kSwap) ? tiff_image_file::kBigEndian : tiff_image_file::kLittleEndian;
+  io_->setBigEndian(byteOrder_ == tiff_image_file::kBigEndian);
   magic_ = 42;
   firstOffset_ = 0;
   std::uint16_t magic = magic_;

@@ -313,6 +313,35 @@ TEST(TamsorCms, CombiningEqualsChaining) {
   for (JxHandle step : steps) JxXformFree(&step);
 }
 
+// A chain of three runs row after row through rows it keeps between them:
+// each row of a picture comes out as that row alone through the steps.
+TEST(TamsorCms, CombinedRowsAfterRowsEqualEachRowChained) {
+  Library library;
+  const JxHandle steps[3] = {transformOf(library, kDeRender), transformOf(library, kReRender),
+                             transformOf(library, kDeRender)};
+  JxHandle combined = 0;
+  std::int32_t failing = -1;
+  ASSERT_EQ(JxCombineXforms(3, steps, &combined, &failing, 0, 0), 0);
+  const std::int32_t columns = 37, rows = 9;
+  std::vector<std::uint16_t> source = ramp(static_cast<std::size_t>(columns) * rows, 3, 65535);
+  std::vector<std::uint16_t> result(source.size());
+  JxImageLayout a = {JxSample16, columns, rows, 6, 6 * columns, 3, {}};
+  JxImageLayout b = a;
+  for (std::int32_t c = 0; c < 3; ++c) {
+    a.channel[c] = &source[c];
+    b.channel[c] = &result[c];
+  }
+  ASSERT_EQ(JxEvaluate(combined, &a, &b, nullptr, nullptr), 0);
+  for (std::int32_t y = 0; y < rows; ++y) {
+    const auto first = source.begin() + 3 * columns * y, done = result.begin() + 3 * columns * y;
+    std::vector<std::uint16_t> row(first, first + 3 * columns);
+    for (JxHandle step : steps) row = evaluate16(step, row, 3, 3);
+    EXPECT_EQ(std::vector<std::uint16_t>(done, done + 3 * columns), row) << "row " << y;
+  }
+  JxXformFree(&combined);
+  for (JxHandle step : steps) JxXformFree(&step);
+}
+
 TEST(TamsorCms, CombiningNamesTheItemThatDoesNotJoin) {
   Library library;
   const std::string rgb = writeLink("join_rgb.icc");

@@ -1,8 +1,8 @@
 // The unsharp mask kernels: a table of blur kernels and gains over every
 // form against a double reference, gain 0 as the identity, a known small
 // case, the gain scales of the fixed-point form and when it gives up, the
-// four-lane forms bit for bit against the fixed-point form, and the
-// description failures.
+// four-lane forms bit for bit against the fixed-point form, the double
+// form's ring in window order, and the description failures.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -188,6 +188,34 @@ TEST(ImaConvolutionUnsharpMaskOp, GainScalesAndWhenTheyGiveUp) {
   EXPECT_FALSE(
       (ImaConvolutionUnsharpMaskOpT_old<unsigned char, double, double>(bytes, k, 1e9, false, true, true, 0, 255)
            .hasUnusableTables()));
+}
+
+// Dyadic taps over integer samples make every sum exact, so a line of the
+// double form's ring taken out of its place in a lopsided window shows,
+// however often the ring wraps, in one rectangle or in strips.
+TEST(ImaConvolutionUnsharpMaskOp, DoubleFormWalksItsRingInWindowOrder) {
+  const Values in = [](std::int32_t x, std::int32_t y, std::int32_t b) { return (x * 13 + y * y * 29 + b * 7) % 200; };
+  const Kernel k = separable({0.25, 0.5, 0.25}, {0.5, 0.25, 0.125, 0.0625, 0.0625});
+  const std::int32_t w = 7, h = 17, bands = 2, kh = 5, ax = 1, ay = kh - kh / 2 - 1;
+  ImaConvolutionUnsharpMaskOpT_old<short, double, double> op(makeImage<short>(w, h, bands, in), k, 2.0, false, true,
+                                                              true, -30000, 30000);
+  ImaOutputInfo info;
+  ASSERT_TRUE(op.getOutputInfo(info, 0)) << info.status.getMessage();
+  for (const std::vector<ImaRect> &pieces :
+       {std::vector<ImaRect>{ImaRect(0, 0, w, h)}, std::vector<ImaRect>{ImaRect(0, 0, w, 6), ImaRect(0, 6, w, 11)}}) {
+    for (const ImaRect &piece : pieces) {
+      ImaRectBuffer out(piece, bands, PixelInterleaved, typeOf<short>());
+      out.allocate();
+      compute(op, out);
+      for (std::int32_t y = std::max(piece.y, ay); y < std::min(piece.bottom() + 1, ay + h - kh + 1); ++y)
+        for (std::int32_t x = ax; x < w - 1; ++x)
+          for (std::int32_t b = 0; b < bands; ++b) {
+            const double sharp = in(x, y, b), blurred = convolutionReference(*k, in, x, y, b, false, true);
+            ASSERT_EQ(sample<short>(out, x, y, b), std::round(sharp + 2.0 * (sharp - blurred)))
+                << "at " << x << "," << y << "," << b << " in a piece at row " << piece.y;
+          }
+    }
+  }
 }
 
 TEST(ImaConvolutionUnsharpMaskOp, FourLaneFormsMatchTheFixedPointFormBitForBit) {

@@ -148,6 +148,38 @@ TEST(ImaResampleOpT, WorkedValuesOfTheTables) {
   EXPECT_EQ(std::vector<double>(w, w + 4), (std::vector<double>{0, 1, 0, 0}));
 }
 
+// The row weights are made with the column weights, once: tiles of either
+// buffer layout reuse the one set of tables.
+TEST(ImaResampleOpT, RowWeightsAreBuiltOnceWithTheColumns) {
+  const Values rows = [](std::int32_t, std::int32_t y, std::int32_t b) { return 10 * y + b; };
+  ImaResampleOpT<short> linear(makeImage<short>(2, 12, 3, rows), 2, 3, ImaResamplingType::BILINEAR, 0, 255);
+  part<short>(linear, ImaRect(0, 0, 2, 2), 3);
+  const ImaResampleOpT<short>::RealTables *first = linear.builtTables();
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->yIndex, (std::vector<std::int32_t>{1, 5, 9, 0}));
+  EXPECT_EQ(first->yFractions, (std::vector<double>{0.5, 0.5, 0.5}));
+  EXPECT_EQ(first->yWeights, first->yFractions);
+  EXPECT_EQ(rowOf<short>(*part<short>(linear, ImaRect(0, 2, 2, 1), 3, BandInterleaved), 2),
+            (std::vector<double>{95, 95}));
+  EXPECT_EQ(linear.builtTables(), first) << "another layout builds nothing new";
+
+  // Rows that fall on input rows have fraction 0 and the weights (0, 1, 0, 0).
+  ImaResampleOpT<short> cubic(makeImage<short>(2, 3, 1, rows), 2, 6, ImaResamplingType::BICUBIC, 0, 255);
+  whole(cubic);
+  ASSERT_NE(cubic.builtTables(), nullptr);
+  const ImaResampleOpT<short>::RealTables &t = *cubic.builtTables();
+  ASSERT_EQ(t.yFractions.size(), 6u);
+  ASSERT_EQ(t.yWeights.size(), 24u);
+  for (std::size_t j = 0; j < 6; ++j) {
+    double w[4];
+    ImaResampleOpBase::cubicWeights(t.yFractions[j], w);
+    EXPECT_EQ(std::vector<double>(t.yWeights.begin() + 4 * j, t.yWeights.begin() + 4 * j + 4),
+              std::vector<double>(w, w + 4))
+        << "row " << j;
+  }
+  EXPECT_EQ(t.yFractions, (std::vector<double>{0.75, 0.25, 0.75, 0.25, 0.75, 0.25}));
+}
+
 TEST(ImaResampleOpT, RoundingIsHalfAwayFromZeroAndBicubicClamps) {
   // Halving two samples puts the position exactly between them.
   const auto halved = [](double a, double c) {

@@ -2,13 +2,14 @@
 // bases, and whole requests (identity settings, flat pictures, edges that
 // sharpen, the output range, requests smaller than the filter windows,
 // only the requested rectangle read, noise tables of any element type and
-// length).
+// length), and one kernel serving many tiles and threads.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "AdaptSharpAmosCalculator.h"
@@ -264,6 +265,51 @@ TEST(ImaAdaptSharpOpT, NoiseTablesOfAnyTypeAndLength) {
   // No entries at all: refused.
   p.noiseTable = Table(new Tsc1DLutT<double>(ends.data(), 1, 0, Tsc1DLutT<double>::copy));
   EXPECT_THROW(sharpened(image, p), ImaError);
+}
+
+// What a kernel makes from its settings on its first tile must serve later
+// tiles, on any thread, as a kernel of their own would.
+TEST(ImaAdaptSharpOpT, OneKernelServesTilesOnManyThreadsAlike) {
+  ImaAdaptSharpParams p = adaptive();
+  std::vector<short> noise(4096);
+  for (std::int32_t i = 0; i < 4096; ++i) noise[i] = static_cast<short>(2 + i / 400);
+  p.noiseTable = Table(new Tsc1DLutT<short>(noise.data(), 1, 4096, Tsc1DLutT<short>::copy));
+  p.sigma = 1.5;
+  const Buffer image = randomImage(40, 24, 17, -100, 4300);
+  Op shared(DroskSmartPtr<Ima2DImage>(new Ima2DImage(image)), p);
+  std::vector<ImaRect> tiles;
+  for (std::int32_t y = 0; y < 24; y += 8)
+    for (std::int32_t x = 0; x < 40; x += 10) tiles.emplace_back(x, y, 10, 8);
+  std::vector<Buffer> outputs;
+  for (const ImaRect &rect : tiles)
+    outputs.emplace_back(new ImaRectBuffer(rect, 3, PixelInterleaved, ImaDataType(ImaDataType::Short)));
+  std::vector<std::thread> threads;
+  for (std::size_t first = 0; first < 4; ++first)
+    threads.emplace_back([&, first] {
+      for (std::size_t t = first; t < tiles.size(); t += 4) shared.genRect(*outputs[t], 0);
+    });
+  for (std::thread &thread : threads) thread.join();
+  for (std::size_t t = 0; t < tiles.size(); ++t)
+    EXPECT_EQ(samplesOf(outputs[t]), samplesOf(sharpened(image, p, tiles[t]))) << "tile " << t;
+}
+
+// Settings refused on one tile stay refused on the next.
+TEST(ImaAdaptSharpOpT, RefusedSettingsFailEveryTile) {
+  const Buffer image = randomImage(8, 8, 3, 0, 4095);
+  for (const double sigma : {0.0, 1e9}) {
+    ImaAdaptSharpParams p = adaptive();
+    p.sigma = sigma;
+    Op op(DroskSmartPtr<Ima2DImage>(new Ima2DImage(image)), p);
+    for (std::int32_t tile = 0; tile < 2; ++tile) {
+      ImaRectBuffer out(ImaRect(0, 0, 4, 4), 3, PixelInterleaved, ImaDataType(ImaDataType::Short));
+      try {
+        op.genRect(out, 0);
+        ADD_FAILURE() << "sigma " << sigma << " accepted on tile " << tile;
+      } catch (const ImaError &error) {
+        EXPECT_EQ(error.getCode(), 719u) << "sigma " << sigma << ", tile " << tile;
+      }
+    }
+  }
 }
 
 }  // namespace ima_adapt_sharp_op_t_test

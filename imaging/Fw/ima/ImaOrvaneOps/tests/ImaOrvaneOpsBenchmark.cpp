@@ -3,8 +3,8 @@
 // belief-map sharpening kernel's gathering into planes and back around a
 // filter that does nothing (the filter itself is not built yet), and the
 // adaptive sharpening kernel with its default settings and a noise table
-// (adaptive factor, measured variance, morphological base), MP/s on one
-// core.
+// (adaptive factor, measured variance, morphological base), whole and in
+// small tiles, MP/s on one core.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -83,6 +83,28 @@ void adaptSharp(benchmark::State &state) {
       benchmark::Counter(kWidth * kHeight / 1e6 * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(adaptSharp)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The same kernel asked for small tiles, as a render of a view does, with
+// a 16-bit noise table that has to be read as doubles: what a tile costs
+// beyond its pixels.
+void adaptSharpTiles(benchmark::State &state) {
+  const std::int32_t tile = static_cast<std::int32_t>(state.range(0)), across = 1536, down = 1024;
+  std::vector<short> noise(4096);
+  for (std::int32_t z = 0; z < 4096; ++z) noise[z] = static_cast<short>(4 + z / 512);
+  ImaAdaptSharpParams params;
+  params.noiseTable = ConstDroskSmartPtr<Tsc1DLut>(new Tsc1DLutT<short>(noise.data(), 1, 4096, Tsc1DLutT<short>::copy));
+  ImaAdaptSharpOpT<short> kernel(DroskSmartPtr<Ima2DImage>(new Ima2DImage(pictureOf())), params);
+  for (auto _ : state)
+    for (std::int32_t y = 0; y < down; y += tile)
+      for (std::int32_t x = 0; x < across; x += tile) {
+        ImaRectBuffer output(ImaRect(x, y, tile, tile), 3, PixelInterleaved, ImaDataType(ImaDataType::Short));
+        kernel.genRect(output, 0);
+        benchmark::DoNotOptimize(output.data());
+      }
+  state.counters["MP_per_s"] =
+      benchmark::Counter(across * down / 1e6 * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(adaptSharpTiles)->Arg(32)->Arg(128)->ArgNames({"tile"})->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace ima_orvane_ops_benchmark
 BENCHMARK_MAIN();

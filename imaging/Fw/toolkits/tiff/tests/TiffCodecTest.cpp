@@ -41,9 +41,6 @@ Bytes unpackBits(const Bytes &raw, std::uint32_t wanted, TiffCodec &codec) {
   return out;
 }
 
-}  // namespace tiff_codec_test
-
-using namespace tiff_codec_test;
 
 TEST(TiffCodec, PackBitsEncodesRunsAndLiterals) {
   const unsigned char b = 0x5A;
@@ -166,3 +163,5 @@ TEST(TiffCodec, DefaultSizes) {
   EXPECT_EQ(width, 16);
   EXPECT_EQ(height, 256);
 }
+
+}  // namespace tiff_codec_test

@@ -82,9 +82,6 @@ Bytes baseFile(const korvel::testing::TempDir &dir, const char *name, std::uint1
   return tiff_test_support::fileBytes(dir / name);
 }
 
-}  // namespace tiff_corrupt_input_test
-
-using namespace tiff_corrupt_input_test;
 
 TEST(TiffCorruptInput, KnownDamageEndsWithAClearError) {
   korvel::testing::TempDir dir;
@@ -129,6 +126,18 @@ TEST(TiffCorruptInput, KnownDamageEndsWithAClearError) {
          put32(b, counts, 0);
        }, 1004},
       {"rows per strip 0", &plain, [](Bytes &b) { put32(b, entryOf(b, 278) + 8, 0); }, 1},
+      {"YCbCr subsampling 0", &plain,
+       [](Bytes &b) {
+         // A YCbCr image whose PlanarConfiguration entry becomes a
+         // subsampling of 0 by 0.
+         put16(b, entryOf(b, 262) + 8, 6);
+         const std::size_t at = entryOf(b, 284);
+         put16(b, at, 530);
+         put16(b, at + 2, 3);
+         put32(b, at + 4, 2);
+         put32(b, at + 8, 0);
+       },
+       1},
       {"fewer strip offsets than strips", &plain, [](Bytes &b) { put32(b, entryOf(b, 278) + 8, 1); }, 1004},
       {"huge width", &plain, [](Bytes &b) {
          const std::size_t at = entryOf(b, 256);
@@ -197,3 +206,5 @@ TEST(TiffCorruptInput, SeededMutationsNeverCrash) {
   // Most mutations damage something that the reader notices.
   EXPECT_GT(failures, 0);
 }
+
+}  // namespace tiff_corrupt_input_test

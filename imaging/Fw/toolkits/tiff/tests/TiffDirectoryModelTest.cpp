@@ -24,9 +24,6 @@ struct MemoryFile {
 const DirPath kMain0{{0, 0}};
 const DirPath kExif0{{0, 0}, {34665, 0}};
 
-}  // namespace tiff_directory_model_test
-
-using namespace tiff_directory_model_test;
 
 TEST(TiffDirectoryModel, SetGenericTagCreatesEachStepOnceAndInOrder) {
   MemoryFile m;
@@ -257,3 +254,5 @@ TEST(TiffDirectoryModel, TheTagTablesAreMadeOnceForTheProcess) {
   EXPECT_EQ(tiffTagTables().subDirectoryTags, (std::set<std::uint32_t>{330, 33424, 33426, 34665, 34853, 40965}));
   EXPECT_EQ(tiffTagTables().defaults.size(), 13u);
 }
+
+}  // namespace tiff_directory_model_test

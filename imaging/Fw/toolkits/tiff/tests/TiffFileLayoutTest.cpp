@@ -46,9 +46,6 @@ std::uint32_t le32(const Bytes &b, std::size_t at) {
   return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (std::uint32_t{b[at + 3]} << 24);
 }
 
-}  // namespace tiff_file_layout_test
-
-using namespace tiff_file_layout_test;
 
 TEST(TiffFileLayout, ThreeEntriesLittleEndian) {
   const Bytes expected{'I', 'I', 42, 0, 8, 0, 0, 0,  // header
@@ -348,3 +345,5 @@ TEST(TiffFileLayout, EntriesThatDoNotMatchTheirTypeAreRefused) {
     EXPECT_EQ(error.getCode(), 1) << text.str();
   }
 }
+
+}  // namespace tiff_file_layout_test

@@ -32,9 +32,6 @@ Bytes mixedPixels(std::size_t n, std::uint32_t seed) {
   return pixels;
 }
 
-}  // namespace tiff_guest_test
-
-using namespace tiff_guest_test;
 
 TEST(TiffGuest, MemoryFilesMatchTheHostBuild) {
   ImaGuestSession guest;
@@ -95,3 +92,5 @@ TEST(TiffGuest, PackBitsMatchesTheHostBuild) {
     EXPECT_EQ(guest.bytes(target, count), input);
   }
 }
+
+}  // namespace tiff_guest_test

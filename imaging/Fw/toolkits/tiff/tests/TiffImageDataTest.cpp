@@ -112,9 +112,6 @@ struct NewImage {
   }
 };
 
-}  // namespace tiff_image_data_test
-
-using namespace tiff_image_data_test;
 
 TEST(TiffImageData, ReadsWhatLibtiffWrote) {
   korvel::testing::TempDir dir;
@@ -437,3 +434,5 @@ TEST(TiffImageData, ShortStripFieldsAreReadAsLongVectors) {
   EXPECT_EQ(d->getImage()->readEncodedStrip(0, out.data(), 0), 4u);
   EXPECT_EQ(out, (Bytes{10, 20, 30, 40}));
 }
+
+}  // namespace tiff_image_data_test

@@ -1,0 +1,8 @@
+#include "TiffFileHolder.h"
+
+#include "TiffImageFile.h"
+
+void TiffFileHolder::deleteFile() {
+  delete file;
+  file = nullptr;
+}
