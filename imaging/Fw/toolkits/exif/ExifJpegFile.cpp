@@ -36,6 +36,9 @@ ExifJpegFile::ExifJpegFile(int ijl, const char *fileName, std::FILE *openStream,
     status = createFile(fileName, info);
   if (status != kNifOk) return;
   fillScaledSizes();
+  status = app2Manager.Attach(this, openMode == 0   ? NIFExifAPP2Manager::APP2_CREATE
+                                    : openMode == 1 ? NIFExifAPP2Manager::APP2_READ
+                                                    : NIFExifAPP2Manager::APP2_UPDATE);
 }
 
 ExifJpegFile::~ExifJpegFile() {

@@ -13,6 +13,7 @@
 
 #include "ExifAppSegmentList.h"
 #include "ExifParser.h"
+#include "NIFExifAPP2Manager.h"
 #include "NIFJpegFile.h"
 
 // The largest uncompressed or compressed thumbnail.
@@ -51,9 +52,15 @@ class ExifJpegFile : public NIFJpegFile, public ExifParser {
   // New 65-word tables (delete[] by the caller); t3 is always null.
   int GetQuantTables(std::uint16_t *&t0, std::uint16_t *&t1, std::uint16_t *&t2, std::uint16_t *&t3);
 
-  // FlashPix audio and extended image: served from what the parser found.
+  // FlashPix audio and extended image, through the APP2 manager. The audio
+  // calls answer the bytes moved (0 on failure, with the status).
   bool HasAudio() const { return hasAudio != 0; }
   int GetAudioSize(int &size) const;
+  int ReadAudio(unsigned char *buffer, int length, int &status);
+  int WriteAudio(unsigned char *data, int length, int &status);
+  int GetExtendedImageInfo(std::uint32_t size[2], bool &valid);
+  int ReadExtendedImage(const NIFImageDesc &desc);
+  int WriteExtendedImage(const NIFImageDesc &desc, int quality);
 
   std::uint32_t getValidationFlags() const { return validationFlags; }
   void setExifVersion(int version) { exifVersion = version; }
@@ -93,6 +100,7 @@ class ExifJpegFile : public NIFJpegFile, public ExifParser {
   std::uint8_t noThumbnail = 0;
   std::uint8_t pixelsWritten = 0;
   std::uint8_t deltaPresent = 0;
+  NIFExifAPP2Manager app2Manager;
 
  protected:
   JpegStatus setEncoderOutput(JpegCompress &coder) override;
@@ -121,6 +129,8 @@ class ExifJpegFile : public NIFJpegFile, public ExifParser {
   int readThumbnailBytes(std::uint32_t offset, std::uint32_t length, unsigned char *&bytes);
   int readEntryValue(ExifTagEntry &entry, const unsigned char raw[12], int base);
   int readAllFileIfds();
+  // The extended image's JPEG bytes, or a status.
+  int extendedImageBytes(std::vector<unsigned char> &bytes);
 
   // Writer (ExifJpegFileWriter.cpp).
   int makeDefaultTags();

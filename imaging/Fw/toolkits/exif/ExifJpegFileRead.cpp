@@ -1,5 +1,6 @@
 // What an Exif JPEG file holds besides its tags: thumbnail, ICC profile,
 // quantisation tables and the APP4 delta data.
+#include <algorithm>
 #include <cstring>
 #include <new>
 #include <vector>
@@ -322,6 +323,78 @@ int ExifJpegFile::readAllFileIfds() {
   for (int location : kLocations) {
     int status = kNifOk;
     if (listFor(location, false, status) == nullptr && status != kNifNotAvailable) return status;
+  }
+  return kNifOk;
+}
+
+int ExifJpegFile::ReadAudio(unsigned char *buffer, int length, int &status) {
+  status = length < 0 ? kNifFailed : app2Manager.ReadAudioStream(buffer, static_cast<unsigned>(length));
+  return status == kNifOk ? length : 0;
+}
+
+int ExifJpegFile::WriteAudio(unsigned char *data, int length, int &status) {
+  if (NIFJpegFile::mode == 1 || length < 0) {
+    status = NIFJpegFile::mode == 1 ? kNifReadOnly : kNifFailed;
+    return 0;
+  }
+  app2Changed = 1;
+  if (NIFJpegFile::mode == 2) updateChanged = 1;
+  status = app2Manager.WriteAudioStream(data, static_cast<unsigned>(length));
+  return status == kNifOk ? length : 0;
+}
+
+int ExifJpegFile::extendedImageBytes(std::vector<unsigned char> &bytes) {
+  if (!hasExtendedImage || extendedImageSize <= 0) return kNifFailed;
+  try {
+    bytes.assign(static_cast<std::size_t>(extendedImageSize), 0);
+  } catch (const std::bad_alloc &) {
+    return kNifNoMemory;
+  }
+  return app2Manager.ReadExtendedImageData(bytes.data()) == kNifOk ? kNifOk : kNifFailed;
+}
+
+int ExifJpegFile::GetExtendedImageInfo(std::uint32_t size[2], bool &valid) {
+  valid = false;
+  size[0] = size[1] = 0;
+  if (!hasExtendedImage) return kNifOk;
+  unsigned w = 0;
+  unsigned h = 0;
+  if (app2Manager.GetExtendedImageDataInfo(&w, &h) != kNifOk) return kNifFailed;
+  size[0] = w;
+  size[1] = h;
+  std::vector<unsigned char> bytes;
+  if (extendedImageBytes(bytes) != kNifOk) return kNifFailed;
+  JpegDecompress header(JpegImplStandard);
+  std::uint32_t hw = 0;
+  std::uint32_t hh = 0;
+  std::uint16_t c = 0;
+  if (header.setBufferInput(bytes.data(), bytes.size()) != JpegOk || header.getImageInfo(&hw, &hh, &c, false) != JpegOk)
+    return kNifFailed;
+  valid = true;
+  return kNifOk;
+}
+
+int ExifJpegFile::ReadExtendedImage(const NIFImageDesc &desc) {
+  if (!hasExtendedImage || desc.bands[0].data == nullptr) return kNifFailed;
+  std::vector<unsigned char> bytes;
+  int status = extendedImageBytes(bytes);
+  if (status != kNifOk) return status;
+  JpegDecompress coder(static_cast<JpegImpl>(useIJL));
+  std::uint32_t w = 0;
+  std::uint32_t h = 0;
+  std::uint16_t c = 0;
+  coder.setJpegDCTMethod(static_cast<JpegDCTMethod>(dctMethod));
+  if (disableMMX) coder.disableMMX();
+  if (coder.setBufferInput(bytes.data(), bytes.size()) != JpegOk || coder.getImageInfo(&w, &h, &c, false) != JpegOk ||
+      coder.setOutputColorSpace(decoderColorSpace(desc.bands[0].code)) != JpegOk || coder.startDecompress() != JpegOk)
+    return kNifFailed;
+  // The caller's buffer holds the rows it describes, no more.
+  const std::uint32_t rows = std::min(coder.outputHeight(), desc.height);
+  std::uint32_t next = 0;
+  while (next < rows) {
+    std::uint32_t read = 0;
+    unsigned char *row = desc.bands[0].data + static_cast<std::ptrdiff_t>(next) * desc.bands[0].lineStride;
+    if (coder.readScanLines(row, 1, desc.bands[0].lineStride, &read, &next) != JpegOk || read == 0) return kNifFailed;
   }
   return kNifOk;
 }

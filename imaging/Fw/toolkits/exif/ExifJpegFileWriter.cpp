@@ -370,6 +370,23 @@ int ExifJpegFile::MakeThumbnail(int reqWidth, int reqHeight, int thumbQuality, b
   return status;
 }
 
+int ExifJpegFile::WriteExtendedImage(const NIFImageDesc &desc, int q) {
+  if (NIFJpegFile::mode == 1) return kNifReadOnly;
+  if (desc.bands[0].data == nullptr || desc.width == 0 || desc.height == 0) return kNifFailed;
+  const std::uint64_t capacity = static_cast<std::uint64_t>(desc.width) * desc.height * 3 / 2;
+  if (capacity > 0x7FFFFFFFu) return kNifFailed;
+  // A tiny image compresses to more than its own size: room for the headers.
+  std::vector<unsigned char> buffer(static_cast<std::size_t>(capacity) + 2048);
+  std::uint32_t size = 0;
+  int status = compressToMemory(desc, q, JpegSubSampling420, buffer.data(), static_cast<std::uint32_t>(buffer.size()), size);
+  if (status != kNifOk) return status;
+  status = app2Manager.WriteExtendedImageData(buffer.data(), size, desc.width, desc.height);
+  if (status != kNifOk) return status;
+  app2Changed = 1;
+  if (NIFJpegFile::mode == 2) updateChanged = 1;
+  return kNifOk;
+}
+
 int ExifJpegFile::WriteScanLines(const NIFImageDesc &desc, int lines, int &linesDone, int &status) {
   if (NIFJpegFile::mode == 2 && width != 0 && height != 0) {
     updateChanged = 1;
@@ -807,7 +824,14 @@ int ExifJpegFile::Finish(unsigned *outLength) {
   } else if (!keep(isIcc)) {
     return fail(kNifFailed);
   }
-  if (!keep(isApp2)) return fail(kNifFailed);
+  if (app2Changed) {
+    unsigned written = 0;
+    const int status = mode == 2 ? app2Manager.UpdateAPP2(written, out) : app2Manager.CreateAPP2(written);
+    if (status != kNifOk) return fail(status);
+    drop(isApp2);
+  } else if (!keep(isApp2)) {
+    return fail(kNifFailed);
+  }
   std::vector<unsigned char> deltas[3];
   if (deltaPresent) {
     const int status = prepareDeltas(deltas);

@@ -406,3 +406,41 @@ int NIFEXIF_GetAudioSize(NIFExifHandle *handle, int *size) {
   if (file == nullptr || size == nullptr) return kNifFailed;
   return file->GetAudioSize(*size);
 }
+
+int NIFEXIF_ReadAudio(NIFExifHandle *handle, unsigned char *buffer, int length, int *done) {
+  ExifJpegFile *file = nif_exif::exifOnly(handle);
+  if (file == nullptr || done == nullptr) return kNifFailed;
+  int status = kNifOk;
+  *done = file->ReadAudio(buffer, length, status);
+  return status;
+}
+
+int NIFEXIF_WriteAudio(NIFExifHandle *handle, unsigned char *data, int length, int *done) {
+  ExifJpegFile *file = nif_exif::exifOnly(handle);
+  if (file == nullptr || done == nullptr) return kNifFailed;
+  int status = kNifOk;
+  *done = file->WriteAudio(data, length, status);
+  return status;
+}
+
+int NIFEXIF_GetExtendedImageInfo(NIFExifHandle *handle, unsigned size[2], bool *valid) {
+  ExifJpegFile *file = nif_exif::exifOnly(handle);
+  if (file == nullptr || size == nullptr || valid == nullptr) return kNifFailed;
+  std::uint32_t got[2] = {};
+  const int status = file->GetExtendedImageInfo(got, *valid);
+  size[0] = got[0];
+  size[1] = got[1];
+  return status;
+}
+
+int NIFEXIF_ReadExtendedImage(NIFExifHandle *handle, NIFImageDesc *desc) {
+  ExifJpegFile *file = nif_exif::exifOnly(handle);
+  if (file == nullptr || desc == nullptr) return kNifFailed;
+  return file->ReadExtendedImage(*desc);
+}
+
+int NIFEXIF_WriteExtendedImage(NIFExifHandle *handle, NIFImageDesc *desc, int quality) {
+  ExifJpegFile *file = nif_exif::exifOnly(handle);
+  if (file == nullptr || desc == nullptr) return kNifFailed;
+  return file->WriteExtendedImage(*desc, quality);
+}

@@ -62,3 +62,10 @@ int NIFEXIF_SetNoThumbnail(NIFExifHandle *handle);
 
 int NIFEXIF_HasAudio(NIFExifHandle *handle, bool *present);
 int NIFEXIF_GetAudioSize(NIFExifHandle *handle, int *size);
+// `done` receives the length on success and 0 otherwise.
+int NIFEXIF_ReadAudio(NIFExifHandle *handle, unsigned char *buffer, int length, int *done);
+int NIFEXIF_WriteAudio(NIFExifHandle *handle, unsigned char *data, int length, int *done);
+// `size` receives the extended image's width and height.
+int NIFEXIF_GetExtendedImageInfo(NIFExifHandle *handle, unsigned size[2], bool *valid);
+int NIFEXIF_ReadExtendedImage(NIFExifHandle *handle, NIFImageDesc *desc);
+int NIFEXIF_WriteExtendedImage(NIFExifHandle *handle, NIFImageDesc *desc, int quality);

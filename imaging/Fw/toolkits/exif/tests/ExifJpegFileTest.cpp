@@ -754,6 +754,105 @@ TEST_F(ExifJpegFileTest, DeltaImageReadsBackDecodedFromItsApp4Data) {
   NIFEXIF_Close(&handle, nullptr);
 }
 
+TEST_F(ExifJpegFileTest, AudioAndExtendedImageWrittenAtCreateReadBack) {
+  Bytes audio(100000);
+  for (std::size_t i = 0; i < audio.size(); ++i) audio[i] = static_cast<unsigned char>(i * 13 + i / 300);
+  Picture picture(64, 48);
+  Picture extended(96, 64);
+  const fs::path path = dir / "fpx.jpg";
+  ASSERT_EQ(create(path, picture,
+                   [&](NIFExifHandle &handle) {
+                     int done = 0;
+                     int status = NIFEXIF_WriteAudio(&handle, audio.data(), static_cast<int>(audio.size()), &done);
+                     EXPECT_EQ(done, static_cast<int>(audio.size()));
+                     NIFImageDesc desc = extended.desc();
+                     return status == kNifOk ? NIFEXIF_WriteExtendedImage(&handle, &desc, 90) : status;
+                   }),
+            kNifOk);
+  unsigned w = 0;
+  unsigned h = 0;
+  EXPECT_TRUE(libjpegDecodes(readFile(path), w, h));
+  NIFExifHandle handle;
+  NIFImageInfo info;
+  ASSERT_EQ(open(path, handle, info, 0), kNifOk);
+  bool present = false;
+  ASSERT_EQ(NIFEXIF_HasAudio(&handle, &present), kNifOk);
+  EXPECT_TRUE(present);
+  int size = 0;
+  ASSERT_EQ(NIFEXIF_GetAudioSize(&handle, &size), kNifOk);
+  ASSERT_EQ(size, static_cast<int>(audio.size()));
+  Bytes back(audio.size());
+  int done = 0;
+  ASSERT_EQ(NIFEXIF_ReadAudio(&handle, back.data(), size, &done), kNifOk);
+  EXPECT_EQ(done, size);
+  EXPECT_EQ(back, audio);
+
+  unsigned extent[2] = {};
+  bool valid = false;
+  ASSERT_EQ(NIFEXIF_GetExtendedImageInfo(&handle, extent, &valid), kNifOk);
+  EXPECT_TRUE(valid);
+  EXPECT_EQ(extent[0], 96u);
+  EXPECT_EQ(extent[1], 64u);
+  Picture decoded(96, 64);
+  NIFImageDesc desc = decoded.desc();
+  ASSERT_EQ(NIFEXIF_ReadExtendedImage(&handle, &desc), kNifOk);
+  int worst = 0;
+  for (std::size_t i = 0; i < decoded.pixels.size(); ++i)
+    worst = std::max(worst, std::abs(static_cast<int>(decoded.pixels[i]) - static_cast<int>(extended.pixels[i])));
+  EXPECT_LT(worst, 40);
+  NIFEXIF_Close(&handle, nullptr);
+}
+
+TEST_F(ExifJpegFileTest, AudioAddedByAnUpdateReadsBackAndKeepsTheImage) {
+  Picture picture(32, 24);
+  const fs::path path = dir / "addaudio.jpg";
+  ASSERT_EQ(create(path, picture), kNifOk);
+  const Bytes before = readFile(path);
+  Bytes audio(70000);
+  for (std::size_t i = 0; i < audio.size(); ++i) audio[i] = static_cast<unsigned char>(i % 251);
+  NIFExifHandle handle;
+  NIFImageInfo info;
+  ASSERT_EQ(open(path, handle, info, 1), kNifOk);
+  int done = 0;
+  ASSERT_EQ(NIFEXIF_WriteAudio(&handle, audio.data(), static_cast<int>(audio.size()), &done), kNifOk);
+  ASSERT_EQ(NIFEXIF_Close(&handle, nullptr), kNifOk);
+  unsigned w = 0;
+  unsigned h = 0;
+  Bytes rgbBefore;
+  Bytes rgbAfter;
+  ASSERT_TRUE(libjpegDecodes(before, w, h, &rgbBefore));
+  ASSERT_TRUE(libjpegDecodes(readFile(path), w, h, &rgbAfter));
+  EXPECT_EQ(rgbAfter, rgbBefore);
+  ASSERT_EQ(open(path, handle, info, 0), kNifOk);
+  int size = 0;
+  ASSERT_EQ(NIFEXIF_GetAudioSize(&handle, &size), kNifOk);
+  ASSERT_EQ(size, static_cast<int>(audio.size()));
+  Bytes back(audio.size());
+  ASSERT_EQ(NIFEXIF_ReadAudio(&handle, back.data(), size, &done), kNifOk);
+  EXPECT_EQ(back, audio);
+  NIFEXIF_Close(&handle, nullptr);
+}
+
+TEST_F(ExifJpegFileTest, FileWithoutAudioAnswersNoAudio) {
+  Picture picture(16, 16);
+  const fs::path path = dir / "quiet.jpg";
+  ASSERT_EQ(create(path, picture), kNifOk);
+  NIFExifHandle handle;
+  NIFImageInfo info;
+  ASSERT_EQ(open(path, handle, info, 0), kNifOk);
+  bool present = true;
+  EXPECT_EQ(NIFEXIF_HasAudio(&handle, &present), kNifOk);
+  EXPECT_FALSE(present);
+  int size = -1;
+  EXPECT_EQ(NIFEXIF_GetAudioSize(&handle, &size), kNifFailed);
+  EXPECT_EQ(size, 0);
+  unsigned extent[2] = {1, 1};
+  bool valid = true;
+  EXPECT_EQ(NIFEXIF_GetExtendedImageInfo(&handle, extent, &valid), kNifOk);
+  EXPECT_FALSE(valid);
+  NIFEXIF_Close(&handle, nullptr);
+}
+
 TEST_F(ExifJpegFileTest, NullHandleGives19Everywhere) {
   NIFImageInfo info;
   NIFImageDesc desc;
@@ -766,6 +865,7 @@ TEST_F(ExifJpegFileTest, NullHandleGives19Everywhere) {
   char *c = nullptr;
   std::uint16_t *t = nullptr;
   NIFThumbnailSize size;
+  unsigned extent[2] = {};
   const std::vector<std::pair<const char *, int>> results = {
       {"Create", NIFEXIF_Create("x.jpg", 1, &info, nullptr, 0, 0)},
       {"OpenByFileName", NIFEXIF_OpenByFileName((dir / "none.jpg").string().c_str(), &i, &info, 0, nullptr)},
@@ -796,6 +896,11 @@ TEST_F(ExifJpegFileTest, NullHandleGives19Everywhere) {
       {"SetNoThumbnail", NIFEXIF_SetNoThumbnail(nullptr)},
       {"HasAudio", NIFEXIF_HasAudio(nullptr, &b)},
       {"GetAudioSize", NIFEXIF_GetAudioSize(nullptr, &i)},
+      {"ReadAudio", NIFEXIF_ReadAudio(nullptr, nullptr, 0, &i)},
+      {"WriteAudio", NIFEXIF_WriteAudio(nullptr, nullptr, 0, &i)},
+      {"GetExtendedImageInfo", NIFEXIF_GetExtendedImageInfo(nullptr, extent, &b)},
+      {"ReadExtendedImage", NIFEXIF_ReadExtendedImage(nullptr, &desc)},
+      {"WriteExtendedImage", NIFEXIF_WriteExtendedImage(nullptr, &desc, 90)},
   };
   for (const auto &[name, status] : results) EXPECT_EQ(status, kNifFailed) << name;
 }
