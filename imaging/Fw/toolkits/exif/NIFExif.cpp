@@ -1,6 +1,11 @@
 #include "NIFExif.h"
 
 #include <cstring>
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
 #include <new>
 
 #include "DroskPlatform.h"
@@ -89,20 +94,19 @@ int openFile(const char *path, std::FILE *stream, int *opened, NIFImageInfo *inf
   const int mode = update == 1 ? 2 : 1;
   std::FILE *own = nullptr;
   if (path == nullptr) {
-    // The parser closes the stream it reads: it gets its own handle on the
-    // caller's file, which stays open.
+    // The parser closes the stream it reads: it gets a handle of its own on
+    // the caller's file, which stays open.
     std::fflush(stream);
-    own = std::tmpfile();
+#ifdef _WIN32
+    const int copy = _dup(_fileno(stream));
+    own = copy < 0 ? nullptr : _fdopen(copy, "rb");
+    if (own == nullptr && copy >= 0) _close(copy);
+#else
+    const int copy = ::dup(::fileno(stream));
+    own = copy < 0 ? nullptr : ::fdopen(copy, "rb");
+    if (own == nullptr && copy >= 0) ::close(copy);
+#endif
     if (own == nullptr) return kNifFailed;
-    std::rewind(stream);
-    unsigned char block[32768];
-    std::size_t n = 0;
-    while ((n = std::fread(block, 1, sizeof block, stream)) > 0)
-      if (std::fwrite(block, 1, n, own) != n) {
-        std::fclose(own);
-        return kNifFailed;
-      }
-    std::rewind(own);
   }
   int status = kNifFailed;
   auto *file = new (std::nothrow)

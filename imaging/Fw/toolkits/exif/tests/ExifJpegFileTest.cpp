@@ -853,6 +853,29 @@ TEST_F(ExifJpegFileTest, FileWithoutAudioAnswersNoAudio) {
   NIFEXIF_Close(&handle, nullptr);
 }
 
+TEST_F(ExifJpegFileTest, OpenByStreamReadsTheFileAndLeavesTheStreamOpen) {
+  Picture picture(32, 24);
+  const fs::path path = dir / "stream.jpg";
+  ASSERT_EQ(create(path, picture), kNifOk);
+  std::FILE *stream = std::fopen(path.string().c_str(), "rb");
+  ASSERT_NE(stream, nullptr);
+  std::fseek(stream, 10, SEEK_SET);
+  NIFExifHandle handle;
+  NIFImageInfo info;
+  int opened = 0;
+  ASSERT_EQ(NIFEXIF_OpenByBuffer(stream, &opened, &info, 0, &handle), kNifOk);
+  EXPECT_EQ(info.width, 32u);
+  EXPECT_EQ(tagText(handle, 1, 36864), "0220");
+  EXPECT_EQ(NIFEXIF_Close(&handle, nullptr), kNifOk);
+  // The caller's stream still reads.
+  std::rewind(stream);
+  unsigned char soi[2] = {};
+  EXPECT_EQ(std::fread(soi, 1, 2, stream), 2u);
+  EXPECT_EQ(soi[0], 0xFF);
+  EXPECT_EQ(soi[1], 0xD8);
+  std::fclose(stream);
+}
+
 TEST_F(ExifJpegFileTest, NullHandleGives19Everywhere) {
   NIFImageInfo info;
   NIFImageDesc desc;
