@@ -156,6 +156,19 @@ std::vector<IccChunk> iccChunks(const Bytes &file) {
   return chunks;
 }
 
+// Sets one tag on an open handle (the value is copied).
+int setTag(NIFExifHandle &handle, int location, unsigned short tag, unsigned short type, std::uint32_t count,
+           const void *value, int operation) {
+  ExifTagEntry entry;
+  entry.tag = tag;
+  entry.type = type;
+  entry.count = count;
+  entry.location = static_cast<ExifTagLocation>(location);
+  entry.operation = operation;
+  entry.value = const_cast<void *>(value);
+  return NIFEXIF_ReadTagList(&handle, &entry);
+}
+
 // What a thumbnail query answers.
 struct ThumbnailInfo {
   int status = -1;
@@ -338,13 +351,7 @@ TEST_F(ExifJpegFileTest, IccProfileOf140000BytesIsWrittenInThreeChunksAndReadBac
   const fs::path path = dir / "icc.jpg";
   ASSERT_EQ(create(path, picture,
                    [&](NIFExifHandle &handle) {
-                     ExifTagEntry entry;
-                     entry.tag = 34675;
-                     entry.type = 7;
-                     entry.count = static_cast<std::uint32_t>(profile.size());
-                     entry.location = EXIF_APP1_IFD0;
-                     entry.value = profile.data();
-                     return NIFEXIF_ReadTagList(&handle, &entry);
+                     return setTag(handle, EXIF_APP1_IFD0, 34675, 7, static_cast<std::uint32_t>(profile.size()), profile.data(), 1);
                    }),
             kNifOk);
   const Bytes file = readFile(path);
@@ -435,14 +442,7 @@ TEST_F(ExifJpegFileTest, TagListTooLargeForItsSegmentFailsTheClose) {
   std::string description(70000, 'd');
   EXPECT_EQ(create(path, picture,
                    [&](NIFExifHandle &handle) {
-                     ExifTagEntry entry;
-                     entry.tag = 270;
-                     entry.type = 2;
-                     entry.count = static_cast<std::uint32_t>(description.size() + 1);
-                     entry.location = EXIF_APP1_IFD0;
-                     entry.operation = 1;
-                     entry.value = description.data();
-                     return NIFEXIF_ReadTagList(&handle, &entry);
+                     return setTag(handle, EXIF_APP1_IFD0, 270, 2, static_cast<std::uint32_t>(description.size() + 1), description.data(), 1);
                    }),
             kNifSegmentFull);
 }
@@ -472,14 +472,7 @@ TEST_F(ExifJpegFileTest, UpdateRewritesTheTagsAndKeepsTheImageAndLeavesNoTempora
   NIFImageInfo info;
   ASSERT_EQ(open(path, handle, info, 1), kNifOk);
   const char artist[] = "Someone";
-  ExifTagEntry entry;
-  entry.tag = 315;
-  entry.type = 2;
-  entry.count = sizeof artist;
-  entry.location = EXIF_APP1_IFD0;
-  entry.operation = 1;
-  entry.value = const_cast<char *>(artist);
-  ASSERT_EQ(NIFEXIF_ReadTagList(&handle, &entry), kNifOk);
+  ASSERT_EQ(setTag(handle, EXIF_APP1_IFD0, 315, 2, sizeof artist, const_cast<char *>(artist), 1), kNifOk);
   ASSERT_EQ(NIFEXIF_Close(&handle, nullptr), kNifOk);
 
   std::size_t files = 0;
@@ -523,14 +516,7 @@ TEST_F(ExifJpegFileTest, UpdateCarriesTheFilesUncompressedThumbnailIntoTheNewSeg
   ASSERT_EQ(open(path, handle, info, 1), kNifOk);
   // A long value moves the data behind IFD0, so the old offsets go stale.
   const std::string description(300, 'x');
-  ExifTagEntry entry;
-  entry.tag = 270;
-  entry.type = 2;
-  entry.count = static_cast<std::uint32_t>(description.size() + 1);
-  entry.location = EXIF_APP1_IFD0;
-  entry.operation = 1;
-  entry.value = const_cast<char *>(description.c_str());
-  ASSERT_EQ(NIFEXIF_ReadTagList(&handle, &entry), kNifOk);
+  ASSERT_EQ(setTag(handle, EXIF_APP1_IFD0, 270, 2, static_cast<std::uint32_t>(description.size() + 1), const_cast<char *>(description.c_str()), 1), kNifOk);
   ASSERT_EQ(NIFEXIF_Close(&handle, nullptr), kNifOk);
 
   ASSERT_EQ(open(path, handle, info, 0), kNifOk);
@@ -729,14 +715,7 @@ TEST_F(ExifJpegFileTest, DeltaImageReadsBackDecodedFromItsApp4Data) {
   const fs::path path = dir / "smooth.jpg";
   ASSERT_EQ(create(path, picture,
                    [&](NIFExifHandle &handle) {
-                     ExifTagEntry entry;
-                     entry.tag = 19;
-                     entry.type = 7;
-                     entry.count = static_cast<std::uint32_t>(delta.pixels.size());
-                     entry.location = EXIF_APP4_ERIMM;
-                     entry.operation = 1;
-                     entry.value = delta.pixels.data();
-                     return NIFEXIF_ReadTagList(&handle, &entry);
+                     return setTag(handle, EXIF_APP4_ERIMM, 19, 7, static_cast<std::uint32_t>(delta.pixels.size()), delta.pixels.data(), 1);
                    }),
             kNifOk);
   NIFExifHandle handle;
@@ -1178,12 +1157,7 @@ TEST_F(ExifJpegFileCorruptTest, TableOfDamagedFilesGivesClearStatuses) {
   Bytes profile(1000, 3);
   ASSERT_EQ(create(path, picture,
                    [&](NIFExifHandle &handle) {
-                     ExifTagEntry entry;
-                     entry.tag = 34675;
-                     entry.type = 7;
-                     entry.count = static_cast<std::uint32_t>(profile.size());
-                     entry.value = profile.data();
-                     return NIFEXIF_ReadTagList(&handle, &entry);
+                     return setTag(handle, EXIF_APP1_IFD0, 34675, 7, static_cast<std::uint32_t>(profile.size()), profile.data(), 1);
                    }),
             kNifOk);
   const Bytes good = readFile(path);
