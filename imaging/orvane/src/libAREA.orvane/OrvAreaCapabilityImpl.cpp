@@ -16,7 +16,7 @@
 #include "orvListFolder.h"
 #include "orvNoError.h"
 #include "orvPropagateError.h"
-#include "orvWarning.h"
+#include "orvAreaGrowEye.h"
 #include "RE_Detect.h"
 #include "RE_Indicator.h"
 #include "RE_Select.h"
@@ -116,24 +116,6 @@ OrvErrorPtr verifyMapping(OrvKeySelector &rules) {
       return fail(1, kInitialize, "Exception while verifying AREA map file.", __LINE__);
     }
   });
-}
-
-// Binds, places, grows and trial-corrects one eye on its corrector; false,
-// with a warning, when a stage fails: that eye then gets no correction.
-bool growEye(RE_Correct<std::int16_t> &corrector, JImage16 &picture, RE_Candidate &defect,
-             const RE_SkinRegion &region, const RE_Parameters &set, std::int32_t index, const char *side) {
-  corrector.Set_Defect(&picture, &defect, &region, &set);
-  const char *stage = nullptr;
-  if (corrector.Locate_Defect() != 0)
-    stage = "locate";
-  else if (corrector.Grow_Defect() != 0)
-    stage = "grow";
-  else if (corrector.Correct_Defect() != 0)
-    stage = "correct";
-  if (stage == nullptr) return true;
-  orvWarning(std::string("AREA could not ") + stage + " the " + side + " eye of skin region " +
-             std::to_string(index) + "; that eye is left uncorrected");
-  return false;
 }
 
 }  // namespace orv_area_capability_impl
@@ -410,7 +392,6 @@ OrvErrorPtr OrvAreaCapabilityImpl::analyze(const OrvScenePtr &scene) {
 }
 
 OrvErrorPtr OrvAreaCapabilityImpl::correctRegion(std::int32_t index, OrvAreaCorrectionPtr &made) {
-  using orv_area_capability_impl::growEye;
   using orv_area_capability_impl::kAnalyze;
   const RE_Parameters *set = &parameters->reParameters;
   RE_SkinRegion &region = results->regions[index];
@@ -426,7 +407,7 @@ OrvErrorPtr OrvAreaCapabilityImpl::correctRegion(std::int32_t index, OrvAreaCorr
   const auto eye = [&](RE_Correct<std::int16_t> &corrector, RE_Candidate &defect, const char *side,
                        std::uint8_t &cancelled, OrvAreaRect &rectangle, float &seedX, float &seedY, double &ySigma,
                        double &hSigma, double &satSigma, double &size) {
-    cancelled = growEye(corrector, jImage, defect, region, *set, index, side) ? 0 : 1;
+    cancelled = orvAreaGrowEye(corrector, jImage, defect, region, *set, index, side) ? 0 : 1;
     const RE_Candidate &grown = *corrector.candidate;
     ySigma = grown.sigmaYhs[0];
     hSigma = grown.sigmaYhs[1];
