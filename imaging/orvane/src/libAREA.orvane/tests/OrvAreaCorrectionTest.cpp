@@ -217,16 +217,8 @@ TEST_F(OrvAreaFacade, AnalysesOnlyWithAnImageAndMarksEvenAFailedAnalysis) {
   ASSERT_NE(noImage, orvNoError);
   EXPECT_NE(std::string(noImage->getMessage()).find("Analyis image is not set"), std::string::npos);
 
-  std::vector<orvPixel_t> samples(1500 * 856 * 3, 100);
-  OrvImageData image;
-  image.metric = ORV_ROM12;
-  image.layout = ORV_BAND_INTERLEAVED;
-  image.packing = ORV_SINGLE_16;
-  image.width = 1500;
-  image.height = 856;
-  image.nBands = 3;
-  image.bitsPerPixel = 12;
-  image.image = samples.data();
+  std::vector<orvPixel_t> samples;
+  const OrvImageData image = OrvAreaFixture::image(1500, 856, samples);
   ASSERT_EQ(capability->body()->setAnalysisImage(&image, false), orvNoError);
   const OrvErrorPtr unbalanced = capability->analyze(frame);
   ASSERT_NE(unbalanced, orvNoError);
