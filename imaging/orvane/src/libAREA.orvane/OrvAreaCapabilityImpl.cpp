@@ -16,6 +16,10 @@
 #include "orvListFolder.h"
 #include "orvNoError.h"
 #include "orvPropagateError.h"
+#include "orvAreaGrowEye.h"
+#include "RE_Detect.h"
+#include "RE_Indicator.h"
+#include "RE_Select.h"
 
 namespace orv_area_capability_impl {
 
@@ -361,12 +365,76 @@ OrvErrorPtr OrvAreaCapabilityImpl::analyze(const OrvScenePtr &scene) {
     if (isBalanced == 0) return fail(1, kAnalyze, "Analysis image is not balanced.", __LINE__);
     clearResults();
     if (error = convertOrvImageToJImage(); error != orvNoError) return error;
-    // Skin regions, faces and eye pairs come from the red-eye detection
-    // driver, which this library does not have yet: an analysis that found
-    // nothing must not pass for one that looked.
-    clearResults();
-    return fail(1, kAnalyze, "Automatic red-eye detection is not available.", __LINE__);
+    const RE_Parameters *set = &parameters->reParameters;
+    RE_SkinRegion *regions = RE_Select::New_Regions(set, "Automatic Detect", jImage.width, jImage.height, 0);
+    if (regions == nullptr) return fail(202, kAnalyze, "Can't allocate AREA result array.", __LINE__);
+    results = OrvAreaResultWrapperPtr(new (std::nothrow) OrvAreaResultWrapper(regions));
+    if (!results) {
+      RE_SkinRegion::Delete_List(regions);
+      return fail(202, kAnalyze, "Can't allocate AREA result smart pointer.", __LINE__);
+    }
+    {
+      // The selector's and detector's work images go with them.
+      RE_Select selector(set);
+      selector.Find_Faces(jImage, regions);
+      RE_Detect<std::int16_t> detector(set);
+      detector.Detect_All_Redeyes(jImage, regions, selector, nullptr);
+    }
+    const std::int32_t last = std::min<std::int32_t>(set->MaxSkinRegions, RE_SkinRegion::List_Size(regions));
+    for (std::int32_t index = 1; index <= last; ++index) {
+      if (regions[index].isRedeye == 0) continue;
+      OrvAreaCorrectionPtr correction;
+      if (error = correctRegion(index, correction); error != orvNoError) return error;
+      corrections.push_back(correction);
+    }
+    return orvNoError;
   });
+}
+
+OrvErrorPtr OrvAreaCapabilityImpl::correctRegion(std::int32_t index, OrvAreaCorrectionPtr &made) {
+  using orv_area_capability_impl::kAnalyze;
+  const RE_Parameters *set = &parameters->reParameters;
+  RE_SkinRegion &region = results->regions[index];
+  OrvAreaCorrectionPtr correction(new (std::nothrow) OrvAreaCorrection());
+  if (!correction || !correction->hasImpl())
+    return fail(202, kAnalyze, "Failed in 'new OrvAreaCorrection'.", __LINE__);
+  OrvAreaCorrectionImpl &body = *correction->impl();
+  body.indicator.reset(new (std::nothrow) RE_Indicator(region, *set));
+  if (!body.indicator) return fail(202, kAnalyze, "Failed in 'new RE_Indicator'.", __LINE__);
+  body.facePrescale = region.face.prescale;
+  const float toX = 1.0f / static_cast<float>(detectImageWidth);
+  const float toY = 1.0f / static_cast<float>(detectImageHeight);
+  const auto eye = [&](RE_Correct<std::int16_t> &corrector, RE_Candidate &defect, const char *side,
+                       std::uint8_t &cancelled, OrvAreaRect &rectangle, float &seedX, float &seedY, double &ySigma,
+                       double &hSigma, double &satSigma, double &size) {
+    cancelled = orvAreaGrowEye(corrector, jImage, defect, region, *set, index, side) ? 0 : 1;
+    const RE_Candidate &grown = *corrector.candidate;
+    ySigma = grown.sigmaYhs[0];
+    hSigma = grown.sigmaYhs[1];
+    satSigma = grown.sigmaYhs[2];
+    size = grown.size;
+    seedX = static_cast<float>(static_cast<std::int16_t>(grown.center[0])) / static_cast<float>(detectImageWidth);
+    seedY = static_cast<float>(static_cast<std::int16_t>(grown.center[1])) / static_cast<float>(detectImageHeight);
+    rectangle = OrvAreaRect(corrector.windowX, corrector.windowY, corrector.windowX + corrector.windowWidth,
+                            corrector.windowY + corrector.windowHeight);
+    rectangle.normalise();
+  };
+  eye(body.leftCorrector, region.pair.leftDefect, "left", body.leftCancelled, body.leftRectangle, body.seedX,
+      body.seedY, body.leftYSigma, body.leftHSigma, body.leftSatSigma, body.leftSize);
+  eye(body.rightCorrector, region.pair.rightDefect, "right", body.rightCancelled, body.rightRectangle,
+      body.rightSeedX, body.rightSeedY, body.rightYSigma, body.rightHSigma, body.rightSatSigma, body.rightSize);
+  // A pair of which neither eye could be corrected is withdrawn whole.
+  if (body.leftCancelled != 0 && body.rightCancelled != 0) body.cancelled = 1;
+  body.rectangle = body.leftRectangle;
+  body.rectangle.unite(body.rightRectangle);
+  for (OrvAreaRect *rectangle : {&body.rectangle, &body.leftRectangle, &body.rightRectangle}) {
+    rectangle->left *= toX;
+    rectangle->right *= toX;
+    rectangle->top *= toY;
+    rectangle->bottom *= toY;
+  }
+  made = correction;
+  return orvNoError;
 }
 
 OrvErrorPtr OrvAreaCapabilityImpl::exportPack(OrvCapabilityParameterPackPtr &pack) {
@@ -378,7 +446,7 @@ OrvErrorPtr OrvAreaCapabilityImpl::exportPack(OrvCapabilityParameterPackPtr &pac
     return orvExportOperand("area", "Failed in 'new OrvAreaOperand'.", function, kOrvAreaCapabilityImplFile, pack,
                             [&] {
                               return new (std::nothrow) OrvAreaOperand(
-                                  OrvObjectPtr(), parameters, {}, exportDetectionFlag != 0, &parameters->reParameters,
+                                  results, parameters, corrections, exportDetectionFlag != 0, &parameters->reParameters,
                                   detectImageWidth, detectImageHeight, parameters->areaParamPath, dpiDirectory,
                                   parameters->key, imageName);
                             });
@@ -394,7 +462,12 @@ OrvErrorPtr OrvAreaCapabilityImpl::reset() {
   return orvNoError;
 }
 
-void OrvAreaCapabilityImpl::clearResults() { jImage.release(); }
+void OrvAreaCapabilityImpl::clearResults() {
+  jImage.release();
+  // The corrections point into the regions: they go first.
+  corrections.clear();
+  results = OrvAreaResultWrapperPtr();
+}
 
 OrvErrorPtr OrvAreaCapabilityImpl::getTriageResults(OrvTriageResults *out) const {
   if (out != nullptr) *out = triageResults;
@@ -407,9 +480,11 @@ OrvErrorPtr OrvAreaCapabilityImpl::setExportDetectionFlag(bool flag) {
 }
 
 bool OrvAreaCapabilityImpl::countActiveCorrections(std::int32_t *count) const {
-  // No analysis yields corrections until the detection driver exists.
-  if (count != nullptr) *count = 0;
-  return false;
+  const auto active = static_cast<std::int32_t>(std::count_if(
+      corrections.begin(), corrections.end(),
+      [](const OrvAreaCorrectionPtr &correction) { return correction->hasImpl() && !correction->isCancelled(); }));
+  if (count != nullptr) *count = active;
+  return active > 0;
 }
 
 bool OrvAreaCapabilityImpl::triageVerdict() const {
@@ -429,9 +504,14 @@ std::ostream &OrvAreaCapabilityImpl::print(std::ostream &stream) const {
          << (triageVerdict() ? "  According to triage, AREA will run...\n"
                              : "  According to triage, AREA will not run...\n")
          << "  parameter file path=" << parameterFilePath << "\n"
-         << "  Corrections\n"
-         << "  Candidates\n"
-         << "  RE_Results pointer is NULL!\n";
+         << "  Corrections\n";
+  for (std::size_t index = 0; index < corrections.size(); ++index) {
+    stream << "    [" << index << "] ";
+    corrections[index]->print(stream);
+  }
+  stream << "  Candidates\n"
+         << (results ? "  RE_Results array is non-null; Analysis ran in manual mode.\n"
+                     : "  RE_Results pointer is NULL!\n");
   if (parameters) {
     stream << "  RE_Parameters=";
     RE_Parameters::print(stream, parameters->reParameters);

@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "JImage.h"
+#include "OrvAreaCorrection.h"
 #include "OrvAreaParameters.h"
+#include "OrvAreaResultWrapper.h"
 #include "OrvAreaTriageParameters.h"
 #include "OrvCapabilityParameterPack.h"
 #include "OrvImageData.h"
@@ -59,6 +61,8 @@ class OrvAreaCapabilityImpl : public OrvObject {
 
   OrvCapability *owner;
   JImage16 jImage;
+  std::vector<OrvAreaCorrectionPtr> corrections;
+  OrvAreaResultWrapperPtr results;
   OrvAreaParametersPtr parameters;
   std::int32_t minArea4BaseWidth = 856;
   std::int32_t minArea4BaseHeight = 1500;
@@ -76,6 +80,9 @@ class OrvAreaCapabilityImpl : public OrvObject {
 
  private:
   OrvErrorPtr convertOrvImageToJImage();
+  // The correction of region `index`, whose eye pair was found: both eyes
+  // grown and trial-corrected, their places as fractions of the image.
+  OrvErrorPtr correctRegion(std::int32_t index, OrvAreaCorrectionPtr &made);
 
   // AREA's own balanced samples once a shift moved them.
   std::vector<orvPixel_t> shiftedSamples;

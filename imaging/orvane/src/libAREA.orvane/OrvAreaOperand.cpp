@@ -1,6 +1,7 @@
 #include "OrvAreaOperand.h"
 
 #include "OrvAreaOperandEntry.h"
+#include "orvAreaDefects.h"
 
 OrvAreaOperand::OrvAreaOperand(OrvObjectPtr results, OrvObjectPtr holder, const std::vector<OrvAreaDefect> &defects,
                                bool exportDetectionFlag, RE_Parameters *parameters, std::int32_t detectWidth,
@@ -19,6 +20,14 @@ OrvAreaOperand::OrvAreaOperand(OrvObjectPtr results, OrvObjectPtr holder, const 
       parameterFilePath(parameterFilePath),
       dpiDirectoryPath(dpiDirectoryPath),
       key(key) {}
+
+OrvAreaOperand::OrvAreaOperand(OrvObjectPtr results, OrvObjectPtr holder,
+                               const std::vector<OrvAreaCorrectionPtr> &corrections, bool exportDetectionFlag,
+                               RE_Parameters *parameters, std::int32_t detectWidth, std::int32_t detectHeight,
+                               const std::string &parameterFilePath, const std::string &dpiDirectoryPath,
+                               const std::string &key, const std::string &imageName)
+    : OrvAreaOperand(std::move(results), std::move(holder), orvAreaDefects(corrections), exportDetectionFlag,
+                     parameters, detectWidth, detectHeight, parameterFilePath, dpiDirectoryPath, key, imageName) {}
 
 OrvAreaOperand::OrvAreaOperand(const OrvAreaOperand &other)
     : OrvNamedOperand(other),

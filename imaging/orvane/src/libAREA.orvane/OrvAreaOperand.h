@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "OrvAreaCorrection.h"
 #include "OrvAreaDefect.h"
 #include "OrvNamedOperand.h"
 #include "RE_Parameters.h"
@@ -24,6 +25,12 @@ class OrvAreaOperand : public OrvNamedOperand<OrvAreaOperand> {
   // operand (the installed parameter file, which the installation may drop
   // while an exported pack still lives); `results` the analysis's regions.
   OrvAreaOperand(OrvObjectPtr results, OrvObjectPtr holder, const std::vector<OrvAreaDefect> &defects,
+                 bool exportDetectionFlag, RE_Parameters *parameters, std::int32_t detectWidth,
+                 std::int32_t detectHeight, const std::string &parameterFilePath, const std::string &dpiDirectoryPath,
+                 const std::string &key, const std::string &imageName);
+  // From an analysis: one defect per eye of the corrections that is not
+  // withdrawn.
+  OrvAreaOperand(OrvObjectPtr results, OrvObjectPtr holder, const std::vector<OrvAreaCorrectionPtr> &corrections,
                  bool exportDetectionFlag, RE_Parameters *parameters, std::int32_t detectWidth,
                  std::int32_t detectHeight, const std::string &parameterFilePath, const std::string &dpiDirectoryPath,
                  const std::string &key, const std::string &imageName);

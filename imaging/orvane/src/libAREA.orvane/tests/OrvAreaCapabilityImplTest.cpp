@@ -19,20 +19,6 @@ class OrvAreaCapability : public orv_area_testing::OrvAreaFixture {
     const OrvErrorPtr installed = OrvAreaCapabilityImpl::initialize();
     ASSERT_EQ(installed, orvNoError) << messageOf(installed);
   }
-  // A 12-bit band-interleaved image over `samples`.
-  static OrvImageData image(std::int32_t width, std::int32_t height, std::vector<orvPixel_t> &samples) {
-    OrvImageData data;
-    data.metric = ORV_ROM12;
-    data.layout = ORV_BAND_INTERLEAVED;
-    data.packing = ORV_SINGLE_16;
-    data.width = width;
-    data.height = height;
-    data.nBands = 3;
-    data.bitsPerPixel = 12;
-    samples.assign(static_cast<std::size_t>(width) * height * 3, 0);
-    data.image = samples.data();
-    return data;
-  }
 };
 
 TEST_F(OrvAreaCapability, TakesTheMappedFileAndItsTriageLimits) {

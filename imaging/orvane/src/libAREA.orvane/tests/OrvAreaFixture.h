@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "OrvAreaCapabilityImpl.h"
 #include "OrvSceneOfOrderFixture.h"
@@ -49,6 +50,20 @@ class OrvAreaFixture : public orv_testing::OrvSceneOfOrderFixture {
   }
   void mapping(const std::string &rules = "any area-default\n") {
     install("area.map", "key = area.map\nmapping\nproductCode i16\n" + rules);
+  }
+  // A 12-bit band-interleaved image over `samples`.
+  static OrvImageData image(std::int32_t width, std::int32_t height, std::vector<orvPixel_t> &samples) {
+    OrvImageData data;
+    data.metric = ORV_ROM12;
+    data.layout = ORV_BAND_INTERLEAVED;
+    data.packing = ORV_SINGLE_16;
+    data.width = width;
+    data.height = height;
+    data.nBands = 3;
+    data.bitsPerPixel = 12;
+    samples.assign(static_cast<std::size_t>(width) * height * 3, 0);
+    data.image = samples.data();
+    return data;
   }
   std::string areaFolder() const { return orvInstallFolder() + "\\dataPathItems\\area"; }
 };

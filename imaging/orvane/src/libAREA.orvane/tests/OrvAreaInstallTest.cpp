@@ -118,6 +118,8 @@ TEST_F(OrvAreaInstall, FailuresStopWithTheirText) {
       {"no files", [](OrvAreaInstall &t) { t.mapping(); }, "No AREA DPI files were found and successfully loaded."},
   };
   for (const Case &c : cases) {
+    // Each case on a fresh engine; the last one is torn down by the test.
+    TearDown();
     std::filesystem::remove_all(dir.path() / "install" / "dataPathItems" / "area");
     SetUp();
     c.setUp(*this);
@@ -125,10 +127,7 @@ TEST_F(OrvAreaInstall, FailuresStopWithTheirText) {
               "Function: OrvAreaCapabiltyImpl::initialize: " + c.message)
         << c.name;
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "install" / "dataPathItems" / "area" / "bins")) << c.name;
-    OrvAreaCapabilityImpl::clearDpis();
-    OrvSceneOfOrderFixture::TearDown();
   }
-  SetUp();
 }
 
 TEST_F(OrvAreaInstall, ShippedFolderReadsItsDefaults) {

@@ -1,0 +1,3 @@
+#include "OrvAreaResultWrapper.h"
+
+OrvAreaResultWrapper::~OrvAreaResultWrapper() { RE_SkinRegion::Delete_List(regions); }
