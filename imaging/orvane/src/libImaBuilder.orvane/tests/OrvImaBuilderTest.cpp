@@ -18,7 +18,10 @@
 #include "OrvBlackPrintingOperand.h"
 #include "OrvCapabilityParameterPack.h"
 #include "OrvGainOffsetOperand.h"
+#include "OrvAreaOperand.h"
+#include "OrvImaAreaAggregate.h"
 #include "OrvImaBuilder.h"
+#include "RE_Parameters.h"
 #include "OrvImaNopAggregate.h"
 #include "OrvKernel.h"
 #include "OrvLut.h"
@@ -447,6 +450,16 @@ TEST(OrvImaBuilder, CodesWithoutTheirAggregateInATableAreRefused) {
   EXPECT_EQ(error->getCode(), 102u);
   EXPECT_EQ(messageOf(error),
             "Function: OrvImaBuilder::getImaTransformGroup: No aggregate for operand type 829 is available in this build");
+}
+
+TEST(OrvImaBuilder, AnAreaOperandBecomesTheAreaAggregate) {
+  RE_Parameters set;
+  DroskSmartPtr<OrvAreaOperand> area(new OrvAreaOperand());
+  area->reParameters = &set;
+  const GroupPtr group = built({DroskSmartPtr<OrvOperand>(area.get())}, orvImaDispatchTable);
+  ASSERT_TRUE(group);
+  ASSERT_EQ(group->memberCount(), 1u);
+  EXPECT_NE(dynamic_cast<OrvImaAreaAggregate *>(group->getMember(0).get()), nullptr);
 }
 
 TEST(OrvImaBuilder, TheShippedTableHasAnAggregateForEveryCodeThatRenders) {
