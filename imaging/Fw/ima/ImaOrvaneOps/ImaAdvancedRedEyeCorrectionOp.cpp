@@ -20,17 +20,6 @@ namespace ima_advanced_red_eye_correction_op {
 
 const char *const kImaAdvancedRedEyeCorrectionOpFile = "ImaAdvancedRedEyeCorrectionOp";
 
-template <class T>
-ImaDataType typeOf();
-template <>
-ImaDataType typeOf<std::uint8_t>() {
-  return ImaDataType(ImaDataType::UnsignedChar);
-}
-template <>
-ImaDataType typeOf<std::int16_t>() {
-  return ImaDataType(ImaDataType::Short);
-}
-
 // A corrector with the candidate and skin region it borrows.
 template <class T>
 struct Eye {
@@ -153,7 +142,7 @@ bool ImaAdvancedRedEyeCorrectionOp<T>::outputInfo(ImaOutputInfo &info, int) {
     info.setError(status);
     return false;
   }
-  if (info.getDataType() != ima_advanced_red_eye_correction_op::typeOf<T>()) {
+  if (info.getDataType() != ImaRedEyePicture<T>::dataType()) {
     status = ImaError(603,
                       "Input image data type does not match template data type in "
                       "ImaAdvancedRedEyeCorrectionOp::outputInfo()",

@@ -33,36 +33,20 @@ ImaAdvancedRedEyeCorrectionOperationBase::ImaAdvancedRedEyeCorrectionOperationBa
       ImaTransform(other),
       ImaOperation(other),
       correctedDefects(other.correctedDefects) {
-  RE_Parameters *source = getParameters();
-  if (source != nullptr) {
-    RE_Parameters *copy = imaCopyRedEyeParameters(source);
-    owner.adopt(copy);
-    findSimpleAttribute<RE_Parameters *>(this, "parameters")->setValue(copy);
-  }
+  owner.copyFor(*this);
 }
 
 ImaAdvancedRedEyeCorrectionOperationBase::~ImaAdvancedRedEyeCorrectionOperationBase() = default;
 
-RE_Parameters *ImaAdvancedRedEyeCorrectionOperationBase::getParameters() const {
-  return getAttributeValue<RE_Parameters *>(this, "parameters");
-}
+RE_Parameters *ImaAdvancedRedEyeCorrectionOperationBase::getParameters() const { return ImaRedEyeParametersOwner::current(*this); }
 
 bool ImaAdvancedRedEyeCorrectionOperationBase::ownsParameters() const { return owner.owns(getParameters()); }
 
-void ImaAdvancedRedEyeCorrectionOperationBase::setParameters(RE_Parameters *parameters) {
-  owner.drop();
-  findSimpleAttribute<RE_Parameters *>(this, "parameters")->setValue(parameters);
-}
+void ImaAdvancedRedEyeCorrectionOperationBase::setParameters(RE_Parameters *parameters) { owner.lend(*this, parameters); }
 
 void ImaAdvancedRedEyeCorrectionOperationBase::restoreAttributes(ImaSaveTransformVector &list,
                                                                  std::istream &stream) {
-  try {
-    ImaTransform::restoreAttributes(list, stream);
-  } catch (...) {
-    owner.adopt(getParameters());
-    throw;
-  }
-  owner.adopt(getParameters());
+  owner.restore(*this, list, stream);
 }
 
 ImaSimpleInputCP<ImaRedEyeDefectList> *ImaAdvancedRedEyeCorrectionOperationBase::defectsInput() const {

@@ -32,37 +32,20 @@ ImaAdvancedRedEyeDetectionOperationBase::ImaAdvancedRedEyeDetectionOperationBase
       ImaOperation(other),
       faceCount(other.faceCount),
       progress(other.progress) {
-  RE_Parameters *source = getParameters();
-  if (source != nullptr) {
-    RE_Parameters *copy = imaCopyRedEyeParameters(source);
-    owner.adopt(copy);
-    findSimpleAttribute<RE_Parameters *>(this, "parameters")->setValue(copy);
-  }
+  owner.copyFor(*this);
 }
 
 ImaAdvancedRedEyeDetectionOperationBase::~ImaAdvancedRedEyeDetectionOperationBase() = default;
 
-RE_Parameters *ImaAdvancedRedEyeDetectionOperationBase::getParameters() const {
-  return getAttributeValue<RE_Parameters *>(this, "parameters");
-}
+RE_Parameters *ImaAdvancedRedEyeDetectionOperationBase::getParameters() const { return ImaRedEyeParametersOwner::current(*this); }
 
 bool ImaAdvancedRedEyeDetectionOperationBase::ownsParameters() const { return owner.owns(getParameters()); }
 
-void ImaAdvancedRedEyeDetectionOperationBase::setParameters(RE_Parameters *parameters) {
-  owner.drop();
-  findSimpleAttribute<RE_Parameters *>(this, "parameters")->setValue(parameters);
-}
+void ImaAdvancedRedEyeDetectionOperationBase::setParameters(RE_Parameters *parameters) { owner.lend(*this, parameters); }
 
 void ImaAdvancedRedEyeDetectionOperationBase::restoreAttributes(ImaSaveTransformVector &list,
                                                                 std::istream &stream) {
-  // A set read before a failure is ours all the same.
-  try {
-    ImaTransform::restoreAttributes(list, stream);
-  } catch (...) {
-    owner.adopt(getParameters());
-    throw;
-  }
-  owner.adopt(getParameters());
+  owner.restore(*this, list, stream);
 }
 
 void ImaAdvancedRedEyeDetectionOperationBase::setupTransform() {

@@ -11,17 +11,6 @@ namespace ima_red_eye_picture {
 
 const char *const kImaRedEyePictureFile = "ImaRedEyePicture";
 
-template <class T>
-ImaDataType typeOf();
-template <>
-ImaDataType typeOf<std::uint8_t>() {
-  return ImaDataType(ImaDataType::UnsignedChar);
-}
-template <>
-ImaDataType typeOf<std::int16_t>() {
-  return ImaDataType(ImaDataType::Short);
-}
-
 }  // namespace ima_red_eye_picture
 
 template <class T>
@@ -30,7 +19,7 @@ ImaRedEyePicture<T>::ImaRedEyePicture(Ima2DImage &image, std::int32_t bands, con
   const ImaRect whole = image.imageRect();
   const ImaRect rect(0, 0, whole.width, whole.height);
   buffer = DroskSmartPtr<ImaRectBuffer>(
-      new ImaRectBuffer(rect, bands, BandInterleaved, ima_red_eye_picture::typeOf<T>()));
+      new ImaRectBuffer(rect, bands, BandInterleaved, dataType()));
   if (!image.getRect(buffer, true))
     throw ImaError(3, "The input image could not be read.", ima_red_eye_picture::kImaRedEyePictureFile, __LINE__);
   picture.clear();
@@ -48,6 +37,15 @@ ImaRedEyePicture<T>::ImaRedEyePicture(Ima2DImage &image, std::int32_t bands, con
   picture.maxValue = maxValue;
   picture.levels = maxValue + 1;
   picture.allocate();
+}
+
+template <>
+ImaDataType ImaRedEyePicture<std::uint8_t>::dataType() {
+  return ImaDataType(ImaDataType::UnsignedChar);
+}
+template <>
+ImaDataType ImaRedEyePicture<std::int16_t>::dataType() {
+  return ImaDataType(ImaDataType::Short);
 }
 
 template <class T>

@@ -8,6 +8,7 @@
 
 #include "DroskSmartPtr.h"
 #include "Ima2DImage.h"
+#include "ImaDataType.h"
 #include "ImaRectBuffer.h"
 #include "JImage.h"
 
@@ -22,10 +23,17 @@ class ImaRedEyePicture {
   ImaRedEyePicture &operator=(const ImaRedEyePicture &) = delete;
 
   bool usable() const { return picture.isUsable(); }
+  // The graph's element type of T.
+  static ImaDataType dataType();
 
   DroskSmartPtr<ImaRectBuffer> buffer;
   JImage<T> picture;
 };
+
+template <>
+ImaDataType ImaRedEyePicture<std::uint8_t>::dataType();
+template <>
+ImaDataType ImaRedEyePicture<std::int16_t>::dataType();
 
 extern template class ImaRedEyePicture<std::uint8_t>;
 extern template class ImaRedEyePicture<std::int16_t>;
