@@ -112,6 +112,29 @@ TEST_F(RedeyeGraph, DetectionFindsThePairAndCorrectionRemovesItsRed) {
   for (int b = 0; b < 3; ++b) EXPECT_EQ(sampleOf(out, 5, 590, b), sampleOf(input, 5, 590, b));
 }
 
+TEST_F(RedeyeGraph, ManualDetectionGivesSingleDefectsOfTheWholeCrop) {
+  std::vector<RedeyeEyes> truth;
+  const Buffer input = portrait(true, truth);
+  // A crop around both eyes, as a caller hands in the part that holds them.
+  const int left = static_cast<int>(truth[0].leftX) - 40, top = static_cast<int>(truth[0].leftY) - 30;
+  Buffer crop(new ImaRectBuffer(120, 60, 3, PixelInterleaved, ImaDataType(ImaDataType::Short)));
+  for (int y = 0; y < 60; ++y)
+    for (int x = 0; x < 120; ++x)
+      for (int b = 0; b < 3; ++b)
+        reinterpret_cast<std::int16_t *>(crop->data() + crop->offsetOf(x, y))[b] =
+            static_cast<std::int16_t>(sampleOf(input, left + x, top + y, b));
+  const DroskSmartPtr<ImaTransform> detect(
+      new ImaAdvancedRedEyeDetectionOperation(sourceOf(crop, rgb(4095)), &set->parameters, true));
+  const ImaRedEyeDefectList found = detectionOf(detect);
+  ASSERT_FALSE(found.empty());
+  for (const ImaRedEyeDefect &record : found) {
+    EXPECT_EQ(record.defectType, 2);
+    EXPECT_EQ(record.x_size, 120);
+    EXPECT_EQ(record.indicatorScore, -1.0);
+  }
+  EXPECT_EQ(dynamic_cast<ImaAdvancedRedEyeDetectionOperation &>(*detect).faceCount, 0);
+}
+
 TEST_F(RedeyeGraph, NoRedEyesGiveNoRecords) {
   std::vector<RedeyeEyes> truth;
   const Buffer input = portrait(false, truth);
