@@ -43,6 +43,17 @@ bool ends(const std::string &text, const std::string &end) {
   return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
+// A good set-up for an empty `end`, else 600 with a message ending so.
+void expectSetUp(ImaTransform &node, const std::string &end) {
+  const auto status = statusOf(node);
+  if (end.empty()) {
+    EXPECT_EQ(status.first, 0u) << status.second;
+  } else {
+    EXPECT_EQ(status.first, 600u);
+    EXPECT_TRUE(ends(status.second, end)) << status.second;
+  }
+}
+
 Detection detectionOver(const DroskSmartPtr<ImaTransform> &source, RE_Parameters *set) {
   return Detection(new ImaAdvancedRedEyeDetectionOperation(source, set, false));
 }
@@ -112,14 +123,7 @@ TEST(ImaAdvancedRedEyeOperations, DetectionSetUpRefusals) {
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.end);
-    const Detection node = detectionOver(c.source, c.set);
-    const auto status = statusOf(*node);
-    if (c.end.empty()) {
-      EXPECT_EQ(status.first, 0u) << status.second;
-    } else {
-      EXPECT_EQ(status.first, 600u);
-      EXPECT_TRUE(ends(status.second, c.end)) << status.second;
-    }
+    expectSetUp(*detectionOver(c.source, c.set), c.end);
   }
 }
 
@@ -145,14 +149,7 @@ TEST(ImaAdvancedRedEyeOperations, CorrectionSetUpRefusals) {
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.end);
-    const Correction node = correctionOver(c.source, c.set, {}, c.levels);
-    const auto status = statusOf(*node);
-    if (c.end.empty()) {
-      EXPECT_EQ(status.first, 0u) << status.second;
-    } else {
-      EXPECT_EQ(status.first, 600u);
-      EXPECT_TRUE(ends(status.second, c.end)) << status.second;
-    }
+    expectSetUp(*correctionOver(c.source, c.set, {}, c.levels), c.end);
   }
 }
 
