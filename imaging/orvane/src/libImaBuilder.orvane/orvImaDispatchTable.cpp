@@ -25,6 +25,8 @@
 #include "OrvImaReRenderAggregate.h"
 #include "OrvBlackPrintingOperand.h"
 #include "OrvGainOffsetOperand.h"
+#include "OrvAreaOperand.h"
+#include "OrvImaAreaAggregate.h"
 #include "OrvImaBlackPrintingAggregate.h"
 #include "OrvImaGainOffsetAggregate.h"
 #include "OrvImaNeutralGammaAdjustAggregate.h"
@@ -107,6 +109,7 @@ constexpr char kScratch[] = "ScratchAggregate";
 constexpr char kDeRender[] = "OrvImaDeRenderAggregate";
 constexpr char kProfile[] = "OrvImaProfileAggregate";
 constexpr char kReRender[] = "OrvImaReRenderAggregate";
+constexpr char kArea[] = "OrvImaAreaAggregate";
 
 // Every code the builder knows. A null factory: that aggregate is not in
 // this build, and an operand of the code fails the build.
@@ -138,7 +141,7 @@ constexpr OrvImaDispatchEntry kEntries[] = {
     orvImaDefect(826, makeDefects<OrvDustOperand, DustAggregate, kNotDust, kDust>),
     orvImaDefect(827, makeRedEyes),
     orvImaDefect(828, makeDefects<OrvScratchOperand, ScratchAggregate, kNotScratch, kScratch>),
-    orvImaSingle(829, nullptr),   // OrvImaAreaAggregate
+    orvImaSingle(829, makeAggregate<OrvAreaOperand, OrvImaAreaAggregate, nullptr, kArea>),
     orvImaSingle(830, makeAggregate<OrvBlackPrintingOperand, OrvImaBlackPrintingAggregate, kNotBlackPrinting, kBlackPrinting>),
     orvImaSingle(831, makeAggregate<OrvGainOffsetOperand, OrvImaGainOffsetAggregate, kNotGainOffset, kGainOffset>),
     orvImaSingle(832, makeAggregate<OrvNeutralGammaAdjustOperand, OrvImaNeutralGammaAdjustAggregate, kNotNeutralGamma,

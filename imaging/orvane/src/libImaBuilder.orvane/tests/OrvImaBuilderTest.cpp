@@ -18,7 +18,10 @@
 #include "OrvBlackPrintingOperand.h"
 #include "OrvCapabilityParameterPack.h"
 #include "OrvGainOffsetOperand.h"
+#include "OrvAreaOperand.h"
+#include "OrvImaAreaAggregate.h"
 #include "OrvImaBuilder.h"
+#include "RE_Parameters.h"
 #include "OrvImaNopAggregate.h"
 #include "OrvKernel.h"
 #include "OrvLut.h"
@@ -439,14 +442,32 @@ TEST(OrvImaBuilder, CodesItDoesNotKnowAreRefused) {
   }
 }
 
-TEST(OrvImaBuilder, CodesWithoutTheirAggregateInThisBuildAreRefused) {
-  // The shipped table: these aggregates are not built yet.
-  for (std::int32_t code : {829}) {
-    SCOPED_TRACE(code);
-    const OrvErrorPtr error = refusal({plus(1, code)}, orvImaDispatchTable);
-    EXPECT_EQ(error->getCode(), 102u);
-    EXPECT_EQ(messageOf(error), "Function: OrvImaBuilder::getImaTransformGroup: No aggregate for operand type " +
-                                    std::to_string(code) + " is available in this build");
+TEST(OrvImaBuilder, CodesWithoutTheirAggregateInATableAreRefused) {
+  // A build whose table lacks an aggregate refuses its operands clearly.
+  static constexpr OrvImaDispatchEntry kWithout[] = {orvImaSingle(829, nullptr)};
+  const OrvImaDispatchTable table{kWithout, 1};
+  const OrvErrorPtr error = refusal({plus(1, 829)}, table);
+  EXPECT_EQ(error->getCode(), 102u);
+  EXPECT_EQ(messageOf(error),
+            "Function: OrvImaBuilder::getImaTransformGroup: No aggregate for operand type 829 is available in this build");
+}
+
+TEST(OrvImaBuilder, AnAreaOperandBecomesTheAreaAggregate) {
+  RE_Parameters set;
+  DroskSmartPtr<OrvAreaOperand> area(new OrvAreaOperand());
+  area->reParameters = &set;
+  const GroupPtr group = built({DroskSmartPtr<OrvOperand>(area.get())}, orvImaDispatchTable);
+  ASSERT_TRUE(group);
+  ASSERT_EQ(group->memberCount(), 1u);
+  EXPECT_NE(dynamic_cast<OrvImaAreaAggregate *>(group->getMember(0).get()), nullptr);
+}
+
+TEST(OrvImaBuilder, TheShippedTableHasAnAggregateForEveryCodeThatRenders) {
+  for (std::size_t i = 0; i < orvImaDispatchTable.count; ++i) {
+    const OrvImaDispatchEntry &entry = orvImaDispatchTable.entries[i];
+    SCOPED_TRACE(entry.code);
+    if (entry.step == OrvImaStep::single || entry.step == OrvImaStep::asea) EXPECT_NE(entry.make, nullptr);
+    if (entry.step == OrvImaStep::defect) EXPECT_NE(entry.makeDefects, nullptr);
   }
 }
 
