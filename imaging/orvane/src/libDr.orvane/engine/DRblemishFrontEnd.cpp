@@ -1,5 +1,7 @@
 #include "DRblemishFrontEnd.h"
 
+#include "DRsettingChecks.h"
+
 #include "DRblemishThreshold.h"
 #include "DRclassMapOut.h"
 #include "DRclassify.h"
@@ -15,7 +17,6 @@
 
 namespace DRblemishFrontEndFile {
 
-bool oddWithin(int32_t v, int32_t low, int32_t high) { return v >= low && v <= high && (v & 1) == 1; }
 bool within(int32_t v, int32_t low, int32_t high) { return v >= low && v <= high; }
 
 int32_t needs(const DRcontext* c, int32_t* count, int32_t* sizes) {
@@ -230,14 +231,14 @@ int32_t tune(DRcontext* c, int32_t tag, void* value) {
     break;
   }
   case 0x4107:
-    if (!oddWithin(i, 1, 5)) return kDRbadArgument;
+    if (!DRoddWithin(i, 1, 5)) return kDRbadArgument;
     s.dilationFactor = i;
     break;
   case 0x4108:
   case 0xF101:
   case 0x4109:
   case 0xF102:
-    if (!oddWithin(i, 3, 5)) return kDRbadArgument;
+    if (!DRoddWithin(i, 3, 5)) return kDRbadArgument;
     (tag == 0x4108 || tag == 0xF101 ? s.erosionWidth : s.erosionHeight) = i;
     break;
   case 0x410A:
@@ -262,15 +263,14 @@ int32_t validateDetect(DRcontext* c) {
   if (!within(s.lowSkinLightness, 0, 100) || !within(s.highSkinLightness, 0, 100) ||
       !within(s.lowSkinSaturation, 0, 100) || !within(s.highSkinSaturation, 0, 100))
     return kDRwrongState;
-  if (!oddWithin(s.dilationFactor, 1, 5)) return kDRwrongState;
+  if (!DRoddWithin(s.dilationFactor, 1, 5)) return kDRwrongState;
   return kDRok;
 }
 
 int32_t validateFix(DRcontext* c) {
   if (!c) return kDRbadArgument;
   const DRblemishSettings& s = c->blemish;
-  if (!oddWithin(s.erosionWidth, 3, 5) || !oddWithin(s.erosionHeight, 3, 5)) return kDRwrongState;
-  if (s.nErosionPixels < 1 || s.nErosionPixels > s.erosionWidth * s.erosionHeight) return kDRwrongState;
+  if (!DRerosionWindowValid(s.erosionWidth, s.erosionHeight, s.nErosionPixels, 3, 5)) return kDRwrongState;
   return kDRok;
 }
 

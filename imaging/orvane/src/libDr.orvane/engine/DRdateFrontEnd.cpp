@@ -1,5 +1,7 @@
 #include "DRdateFrontEnd.h"
 
+#include "DRsettingChecks.h"
+
 #include "DRblemishFrontEnd.h"
 
 #include "DRdateLocate.h"
@@ -15,7 +17,6 @@ namespace DRdateFrontEndFile {
 DRbitPlane* plane(DRbufferTable& t, int32_t i) { return static_cast<DRbitPlane*>(t.buffers[i]); }
 int16_t* samples(DRbufferTable& t, int32_t i) { return static_cast<int16_t*>(t.buffers[i]); }
 
-bool oddWithin(int32_t v, int32_t high) { return v >= 1 && v <= high && v % 2 == 1; }
 
 int32_t bufferNeeds(DRcontext* c, int32_t* count, int32_t* sizes) {
   if (!c || !count || !sizes) return kDRbadArgument;
@@ -181,10 +182,10 @@ int32_t tune(DRcontext* c, int32_t tag, void* value) {
     case kDRdateTagCharHeight: return store(v == -1 || v >= 1, s.charHeight);
     case kDRdateTagStringWidth: return store(v == -1 || v >= 1, s.stringWidth);
     case kDRdateTagAggression: return store(v >= 1 && v <= 100, s.aggression);
-    case kDRdateTagDilation: return store(oddWithin(v, 21), s.dilationFactor);
+    case kDRdateTagDilation: return store(DRoddWithin(v, 1, 21), s.dilationFactor);
     case kDRdateTagFixMode: return store(v == 1 || v == 2, s.fixMode);
-    case kDRtagErosionWidth: return store(oddWithin(v, 9), s.erosionWidth);
-    case kDRtagErosionHeight: return store(oddWithin(v, 9), s.erosionHeight);
+    case kDRtagErosionWidth: return store(DRoddWithin(v, 1, 9), s.erosionWidth);
+    case kDRtagErosionHeight: return store(DRoddWithin(v, 1, 9), s.erosionHeight);
     case kDRtagErosionQuorum: return store(v >= 1, s.nErosionPixels);
     default: return kDRok;
   }
@@ -196,7 +197,7 @@ int32_t validateDetect(DRcontext* c) {
   const bool ok = (s.detectMode == 1 || s.detectMode == 2) && s.color >= 1 && s.color <= 4 &&
                   (s.orientation == 1 || s.orientation == 2 || s.orientation == -1) &&
                   (s.charHeight == -1 || s.charHeight >= 1) && (s.stringWidth == -1 || s.stringWidth >= 1) &&
-                  s.aggression >= 1 && s.aggression <= 100 && oddWithin(s.dilationFactor, 21);
+                  s.aggression >= 1 && s.aggression <= 100 && DRoddWithin(s.dilationFactor, 1, 21);
   return ok ? kDRok : kDRwrongState;
 }
 
@@ -205,9 +206,7 @@ int32_t validateFix(DRcontext* c) {
   const DRdateSettings& s = c->date;
   if (s.fixMode == 2) return kDRok;
   if (s.fixMode != 1) return kDRwrongState;
-  const bool ok = oddWithin(s.erosionWidth, 9) && oddWithin(s.erosionHeight, 9) && s.nErosionPixels >= 1 &&
-                  s.nErosionPixels <= s.erosionWidth * s.erosionHeight;
-  return ok ? kDRok : kDRwrongState;
+  return DRerosionWindowValid(s.erosionWidth, s.erosionHeight, s.nErosionPixels, 1, 9) ? kDRok : kDRwrongState;
 }
 
 } // namespace DRdateFrontEndFile

@@ -1,5 +1,7 @@
 #include "DRdustFrontEnd.h"
 
+#include "DRsettingChecks.h"
+
 #include "DRclassMapOut.h"
 #include "DRclassify.h"
 #include "DRfill.h"
@@ -16,7 +18,6 @@
 
 namespace DRdustFrontEndFile {
 
-bool oddWithin(int32_t v, int32_t low, int32_t high) { return v >= low && v <= high && (v & 1) == 1; }
 bool adaptation(int32_t v) { return v == -1 || (v >= 50 && v <= 200); }
 int32_t topValue(const DRcontext* c) { return (1 << c->detectImage.bitDepth) - 1; }
 int32_t margin(const DRdustSettings& s) { return s.filterSize & ~1; }
@@ -192,7 +193,7 @@ int32_t tune(DRcontext* c, int32_t tag, void* value) {
     (tag == 0x110A ? s.darkAdaptation : s.lightAdaptation) = i;
     break;
   case 0x1104:
-    if (!oddWithin(i, 1, 51)) return kDRbadArgument;
+    if (!DRoddWithin(i, 1, 51)) return kDRbadArgument;
     s.filterSize = i;
     deriveAveragePixels(s);
     deriveWorkSize(c);
@@ -208,13 +209,13 @@ int32_t tune(DRcontext* c, int32_t tag, void* value) {
     (tag == 0x1206 ? s.darkStdDev : s.lightStdDev) = f;
     break;
   case 0x110C:
-    if (!oddWithin(i, 1, 9)) return kDRbadArgument;
+    if (!DRoddWithin(i, 1, 9)) return kDRbadArgument;
     s.dilationFactor = i;
     break;
   case 0xF101:
   case 0xF102:
   case 0x1108:
-    if (!oddWithin(i, 1, 9)) return kDRbadArgument;
+    if (!DRoddWithin(i, 1, 9)) return kDRbadArgument;
     if (tag != 0xF102) s.erosionWidth = i;
     if (tag != 0xF101) s.erosionHeight = i;
     break;
@@ -253,18 +254,17 @@ int32_t validateDetect(DRcontext* c) {
              !(s.lightStdDev >= 0.0f && s.lightStdDev <= 10.0f)) {
     return kDRwrongState;
   }
-  if (!oddWithin(s.filterSize, 1, 51)) return kDRwrongState;
+  if (!DRoddWithin(s.filterSize, 1, 51)) return kDRwrongState;
   if (s.naveNum < 1 || s.naveNum > s.filterSize * s.filterSize) return kDRwrongState;
   if (!(s.avgRatio >= 0.0f && s.avgRatio <= 1.0f)) return kDRwrongState;
-  if (!oddWithin(s.dilationFactor, 1, 9)) return kDRwrongState;
+  if (!DRoddWithin(s.dilationFactor, 1, 9)) return kDRwrongState;
   return kDRok;
 }
 
 int32_t validateFix(DRcontext* c) {
   if (!c) return kDRbadArgument;
   const DRdustSettings& s = c->dust;
-  if (!oddWithin(s.erosionWidth, 1, 9) || !oddWithin(s.erosionHeight, 1, 9)) return kDRwrongState;
-  if (s.nErosionPixels < 1 || s.nErosionPixels > s.erosionWidth * s.erosionHeight) return kDRwrongState;
+  if (!DRerosionWindowValid(s.erosionWidth, s.erosionHeight, s.nErosionPixels, 1, 9)) return kDRwrongState;
   return kDRok;
 }
 

@@ -1,5 +1,7 @@
 #include "DRscratchFrontEnd.h"
 
+#include "DRsettingChecks.h"
+
 #include "DRclassMapOut.h"
 #include "DRclassify.h"
 #include "DRfill.h"
@@ -17,7 +19,6 @@ namespace DRscratchFrontEndFile {
 
 constexpr int32_t kScuff = 1, kGouge = 2, kLine = 3, kProcess = 4;
 
-bool oddWithin(int32_t v, int32_t low, int32_t high) { return v >= low && v <= high && (v & 1) == 1; }
 bool adaptation(int32_t v) { return v == -1 || (v >= 50 && v <= 200); }
 bool realWithin(float v, float low, float high) { return v >= low && v <= high; }
 int32_t topValue(const DRcontext* c) { return (1 << c->detectImage.bitDepth) - 1; }
@@ -336,7 +337,7 @@ int32_t tune(DRcontext* c, int32_t tag, void* value) {
     (tag == 0x3205 ? s.stdDev : (tag == 0x3206 ? s.stdDevLo : s.stdDevHi)) = f;
     break;
   case 0x3108:
-    if (!oddWithin(i, 1, 9)) return kDRbadArgument;
+    if (!DRoddWithin(i, 1, 9)) return kDRbadArgument;
     s.dilationFactor = i;
     break;
   case 0x3109:
@@ -350,7 +351,7 @@ int32_t tune(DRcontext* c, int32_t tag, void* value) {
     (tag == 0x310B ? s.darkAdaptation : s.lightAdaptation) = i;
     break;
   case 0x310D:
-    if (!oddWithin(i, 1, 51)) return kDRbadArgument;
+    if (!DRoddWithin(i, 1, 51)) return kDRbadArgument;
     s.filterSize = i;
     deriveWorkSize(c);
     break;
@@ -365,7 +366,7 @@ int32_t tune(DRcontext* c, int32_t tag, void* value) {
   case 0xF101:
   case 0xF102:
   case 0x3110:
-    if (!oddWithin(i, 1, 9)) return kDRbadArgument;
+    if (!DRoddWithin(i, 1, 9)) return kDRbadArgument;
     if (tag != 0xF102) s.erosionWidth = i;
     if (tag != 0xF101) s.erosionHeight = i;
     break;
@@ -399,7 +400,7 @@ int32_t validateDetect(DRcontext* c) {
   if (s.thickness < 1 || s.thickness > 100 || s.length < 1 || s.length > 100) return kDRwrongState;
   if (!realWithin(s.stdDev, 0, 100) || !realWithin(s.stdDevLo, 0, 100) || !realWithin(s.stdDevHi, 0, 100))
     return kDRwrongState;
-  if (!oddWithin(s.dilationFactor, 1, 9)) return kDRwrongState;
+  if (!DRoddWithin(s.dilationFactor, 1, 9)) return kDRwrongState;
   // An angle that is no number at all has no direction to snap to.
   if (!std::isfinite(s.angle)) return kDRwrongState;
   if (!filtered(s)) s.angle = snappedAngle(s.angle);
@@ -410,8 +411,7 @@ int32_t validateFix(DRcontext* c) {
   if (!c) return kDRbadArgument;
   const DRscratchSettings& s = c->scratch;
   if (s.fixMode != 1) return kDRok;
-  if (!oddWithin(s.erosionWidth, 1, 9) || !oddWithin(s.erosionHeight, 1, 9)) return kDRwrongState;
-  if (s.nErosionPixels < 1 || s.nErosionPixels > s.erosionWidth * s.erosionHeight) return kDRwrongState;
+  if (!DRerosionWindowValid(s.erosionWidth, s.erosionHeight, s.nErosionPixels, 1, 9)) return kDRwrongState;
   return kDRok;
 }
 
