@@ -11,6 +11,7 @@
 #include "ImaTransformFactoryEntry.h"
 #include "ImaUnits.h"
 #include "PmtMetadata.h"
+#include "PmtMetadataT.h"
 #include "PmtTiffAccessor.h"
 #include "declareAttribute.h"
 #include "declareUIntAttribute.h"
