@@ -1,0 +1,213 @@
+// The Exif sink: files it writes read back through the Exif library and the
+// plain JPEG decoder, its settings operations and the renders it refuses.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "ImaExifImageSink.h"
+#include "JpegTestKit.h"
+#include "NIFExif.h"
+#include "SinkTestKit.h"
+#include "getAttributeValue.h"
+#include "setAttributeValue.h"
+
+namespace {
+
+using jpeg_test_kit::ReadBack;
+using jpeg_test_kit::rgb;
+using jpeg_test_kit::SmoothImage;
+using sink_test_kit::expectFailure;
+using sink_test_kit::newContext;
+using sink_test_kit::TempFile;
+
+DroskSmartPtr<ImaExifImageSink> exifSink(SmoothImage &image, const TempFile &file) {
+  return DroskSmartPtr<ImaExifImageSink>(
+      new ImaExifImageSink(DroskSmartPtr<ImaTransform>(image.source.get()), file.wide()));
+}
+
+void render(ImaExifImageSink &sink) { sink.render(DroskSmartPtr<ImaDataDesc>(), newContext()); }
+
+// The file opened through the Exif library, closed at the end of the scope.
+struct ExifFile {
+  explicit ExifFile(const std::string &path) {
+    int opened = 0;
+    status = NIFEXIF_OpenByFileName(path.c_str(), &opened, &info, 0, &handle);
+  }
+  ~ExifFile() {
+    if (handle.object != nullptr) NIFEXIF_Close(&handle, nullptr);
+  }
+  // Interleaved RGB pixels of an image of that size read by `read`.
+  template <class Read>
+  std::vector<std::uint8_t> pixels(std::uint32_t width, std::uint32_t height, Read read) {
+    std::vector<std::uint8_t> out(static_cast<std::size_t>(width) * height * 3);
+    NIFImageDesc desc;
+    desc.bandCount = 3;
+    desc.width = width;
+    desc.height = height;
+    for (int k = 0; k < 3; ++k) {
+      desc.bands[k].code = 3 + k;
+      desc.bands[k].pixelStride = 3;
+      desc.bands[k].lineStride = static_cast<std::int32_t>(3 * width);
+      desc.bands[k].data = out.data() + k;
+    }
+    EXPECT_EQ(read(&desc), 0);
+    return out;
+  }
+  NIFExifHandle handle;
+  NIFImageInfo info;
+  int status = -1;
+};
+
+TEST(ImaExifImageSink, WideImageGetsALetterboxedThumbnail) {
+  SmoothImage image(4000, 2000, 3, rgb());
+  TempFile file("exif_wide.jpg");
+  render(*exifSink(image, file));
+  ExifFile back(file.path);
+  ASSERT_EQ(back.status, 0);
+  EXPECT_EQ(back.info.width, 4000u);
+  EXPECT_EQ(back.info.height, 2000u);
+  NIFThumbnailSize size;
+  bool present = false, isJpeg = false;
+  int jpegSize = 0;
+  ASSERT_EQ(NIFEXIF_GetThumbnailInfo(&back.handle, &size, &present, &isJpeg, &jpegSize), 0);
+  ASSERT_TRUE(present);
+  EXPECT_EQ(size.width, 160u);
+  EXPECT_EQ(size.height, 120u);
+  const std::vector<std::uint8_t> thumb =
+      back.pixels(160, 120, [&](NIFImageDesc *d) { return NIFEXIF_ReadThumbnail(&back.handle, d); });
+  // 2:1 in a 4:3 frame: 80 picture rows between two bars of 20 black rows.
+  const auto row = [&](int y) {
+    int sum = 0;
+    for (int x = 0; x < 160 * 3; ++x) sum += thumb[static_cast<std::size_t>(y) * 160 * 3 + x];
+    return sum / (160 * 3);
+  };
+  for (int y : {0, 10, 16, 104, 110, 119}) EXPECT_LE(row(y), 8) << y;
+  for (int y : {24, 40, 60, 80, 95}) EXPECT_GE(row(y), 60) << y;
+}
+
+TEST(ImaExifImageSink, PlainJpegDecoderReadsTheMainImage) {
+  SmoothImage image(200, 90, 3, rgb());
+  TempFile file("exif_plain.jpg");
+  const DroskSmartPtr<ImaExifImageSink> sink = exifSink(image, file);
+  sink->setQuality(95);
+  render(*sink);
+  ReadBack back(file.path);
+  ASSERT_TRUE(back.valid);
+  EXPECT_EQ(back.width, 200u);
+  EXPECT_EQ(back.height, 90u);
+  EXPECT_EQ(back.components, 3);
+  EXPECT_LE(jpeg_test_kit::worstDifference(image, back.pixels()), 6);
+}
+
+TEST(ImaExifImageSink, ExtendedImageTakesEveryTenthPixel) {
+  SmoothImage image(640, 480, 3, rgb());
+  TempFile file("exif_extended.jpg");
+  const DroskSmartPtr<ImaExifImageSink> sink = exifSink(image, file);
+  sink->setExtendedImageSize(64, 48);
+  sink->setQuality(95);
+  render(*sink);
+  ExifFile back(file.path);
+  ASSERT_EQ(back.status, 0);
+  unsigned size[2] = {0, 0};
+  bool valid = false;
+  ASSERT_EQ(NIFEXIF_GetExtendedImageInfo(&back.handle, size, &valid), 0);
+  ASSERT_TRUE(valid);
+  EXPECT_EQ(size[0], 64u);
+  EXPECT_EQ(size[1], 48u);
+  const std::vector<std::uint8_t> reduced =
+      back.pixels(64, 48, [&](NIFImageDesc *d) { return NIFEXIF_ReadExtendedImage(&back.handle, d); });
+  int worst = 0;
+  for (int j = 0; j < 48; ++j)
+    for (int i = 0; i < 64; ++i)
+      for (int b = 0; b < 3; ++b)
+        worst = std::max(worst, std::abs(int(reduced[(static_cast<std::size_t>(j) * 64 + i) * 3 + b]) -
+                                         int(image.at(i * 10, j * 10, b))));
+  EXPECT_LE(worst, 8);
+}
+
+TEST(ImaExifImageSink, ThumbnailWidthZeroWritesNone) {
+  SmoothImage image(64, 48, 3, rgb());
+  TempFile file("exif_nothumb.jpg");
+  const DroskSmartPtr<ImaExifImageSink> sink = exifSink(image, file);
+  setAttributeValue<std::int32_t>(sink.get(), "thumbnailWidth", 0);
+  render(*sink);
+  ExifFile back(file.path);
+  ASSERT_EQ(back.status, 0);
+  NIFThumbnailSize size;
+  bool present = true, isJpeg = false;
+  int jpegSize = 0;
+  NIFEXIF_GetThumbnailInfo(&back.handle, &size, &present, &isJpeg, &jpegSize);
+  EXPECT_FALSE(present);
+}
+
+TEST(ImaExifImageSink, SettingsOperations) {
+  SmoothImage image(8, 8, 3, rgb());
+  TempFile file("exif_settings.jpg");
+  const DroskSmartPtr<ImaExifImageSink> sink = exifSink(image, file);
+  EXPECT_EQ(sink->getQuality(), 999);
+  sink->setQuality(150);
+  EXPECT_EQ(sink->getQuality(), 100);
+  sink->setQuality(-5);
+  EXPECT_EQ(sink->getQuality(), -5);
+  std::int32_t w = 0, h = 0;
+  sink->getThumbnailSize(w, h);
+  EXPECT_EQ(w, 160);
+  EXPECT_EQ(h, 120);
+  sink->clearThumbnailSize();
+  sink->getThumbnailSize(w, h);
+  EXPECT_EQ(w, 0);
+  EXPECT_EQ(h, 0);
+  sink->setExifVersion(ImaExifSinkCommon::EXIF_V2_1);
+  EXPECT_EQ(sink->getExifVersion(), ImaExifSinkCommon::EXIF_V2_1);
+
+  unsigned short table[64];
+  for (int i = 0; i < 64; ++i) table[i] = static_cast<unsigned short>(i + 1);
+  unsigned short out[64] = {};
+  EXPECT_FALSE(sink->getQuantTable(2, out));
+  sink->setQuantTable(2, table);
+  ASSERT_TRUE(sink->getQuantTable(2, out));
+  EXPECT_EQ(out[63], 64);
+  EXPECT_FALSE(sink->getQuantTable(4, out));
+  expectFailure([&] { sink->setQuantTable(4, table); }, 13, "slot value of 4 the maximum value is3");
+  expectFailure([&] { sink->setQuantTable(1, nullptr); }, 13, "no table specified");
+}
+
+TEST(ImaExifImageSink, RefusedRenders) {
+  {
+    SmoothImage grey(8, 8, 1, jpeg_test_kit::lum());
+    TempFile file("exif_grey.jpg");
+    const DroskSmartPtr<ImaExifImageSink> sink = exifSink(grey, file);
+    try {
+      render(*sink);
+      ADD_FAILURE() << "rendered a grey input";
+    } catch (const DroskError &error) {
+      EXPECT_EQ(error.getCode(), 133u);
+      EXPECT_NE(std::string(error.getMessage()).find(") Exif Sink only accepts RGB or YCbCr"), std::string::npos);
+    }
+  }
+  {
+    SmoothImage image(8, 8, 3, rgb());
+    const DroskSmartPtr<ImaExifImageSink> sink(
+        new ImaExifImageSink(DroskSmartPtr<ImaTransform>(image.source.get()), std::string()));
+    expectFailure([&] { render(*sink); }, 600, "No filename given in ImaExifImageSink");
+  }
+  {
+    SmoothImage image(8, 8, 3, rgb());
+    TempFile file("no_such_folder/exif.jpg");
+    const DroskSmartPtr<ImaExifImageSink> sink = exifSink(image, file);
+    try {
+      render(*sink);
+      ADD_FAILURE() << "created a file in a missing folder";
+    } catch (const DroskError &error) {
+      EXPECT_EQ(error.getCode(), 130u);
+      EXPECT_NE(std::string(error.getMessage()).find("ImaExifImageSink could not create output file " + file.path + " (NIFExif err = "),
+                std::string::npos)
+          << error.getMessage();
+    }
+  }
+}
+
+}  // namespace
