@@ -60,19 +60,16 @@ void ImaExifImageSink::runComputeOrder(const DroskSmartPtr<ImaDataDesc> &desc) {
   const std::string name = getName();
   int status = NIFEXIF_Create(name.c_str(), 1, &info, &handle, writeJFIF ? 1 : 0, 0);
   if (status != 0) {
-    const ImaError error(130,
-                         "ImaExifImageSink could not create output file " + name + " (NIFExif err = " +
-                             std::to_string(status) + ")" + systemErrorBlock(),
-                         kImaExifImageSinkFile, __LINE__);
-    setStatus(error);
-    throw error;
+    raiseAsStatus(ImaError(130,
+                           "ImaExifImageSink could not create output file " + name +
+                               " (NIFExif err = " + std::to_string(status) + ")" + systemErrorBlock(),
+                           kImaExifImageSinkFile, __LINE__));
   }
   ImaExifSinkCommon::runComputeOrder(desc);
   status = NIFEXIF_Close(&handle, nullptr);
   if (status != 0) {
-    const ImaError error(130, "Error calling NIFEXIF_Close(), NIFStatus = " + std::to_string(status) + systemErrorBlock(),
-                         kImaExifImageSinkFile, __LINE__);
-    setStatus(error);
-    throw error;
+    raiseAsStatus(ImaError(130,
+                           "Error calling NIFEXIF_Close(), NIFStatus = " + std::to_string(status) + systemErrorBlock(),
+                           kImaExifImageSinkFile, __LINE__));
   }
 }

@@ -46,12 +46,23 @@ ImaExifSinkCommon::ImaExifSinkCommon() : ImaSinkMetadata(true, "exif_persist") {
 }
 
 ImaExifSinkCommon::ImaExifSinkCommon(const ImaExifSinkCommon &other)
-    : DroskRefCount<DroskMutex>(), ImaTransform(other), ImaInputRgnSink(other), ImaSinkMetadata(other),
-      writeJFIF(other.writeJFIF), disableIntelJpeg(other.disableIntelJpeg), dct(other.dct), quality(other.quality),
-      quantTables(other.quantTables), metaData(other.metaData), tableSelection(other.tableSelection),
-      thumbnailWidth(other.thumbnailWidth), thumbnailHeight(other.thumbnailHeight),
-      extendedImageWidth(other.extendedImageWidth), extendedImageHeight(other.extendedImageHeight),
-      version(other.version), inputIsAdobeSRGB(other.inputIsAdobeSRGB) {}
+    : DroskRefCount<DroskMutex>(),
+      ImaTransform(other),
+      ImaInputRgnSink(other),
+      ImaSinkMetadata(other),
+      writeJFIF(other.writeJFIF),
+      disableIntelJpeg(other.disableIntelJpeg),
+      dct(other.dct),
+      quality(other.quality),
+      quantTables(other.quantTables),
+      metaData(other.metaData),
+      tableSelection(other.tableSelection),
+      thumbnailWidth(other.thumbnailWidth),
+      thumbnailHeight(other.thumbnailHeight),
+      extendedImageWidth(other.extendedImageWidth),
+      extendedImageHeight(other.extendedImageHeight),
+      version(other.version),
+      inputIsAdobeSRGB(other.inputIsAdobeSRGB) {}
 
 ImaExifSinkCommon::~ImaExifSinkCommon() {
   // A file object left by an interrupted write is closed, not leaked.
@@ -119,11 +130,14 @@ std::string ImaExifSinkCommon::systemErrorBlock() {
          "\nSystem error string = " + systemErrorText();
 }
 
-void ImaExifSinkCommon::facadeFailure(const char *text, int status, std::int32_t line) {
-  const ImaError error(130, std::string(text) + " (NIFExif err = " + std::to_string(status) + ")",
-                       kImaExifSinkCommonFile, line);
+void ImaExifSinkCommon::raiseAsStatus(const ImaError &error) {
   setStatus(error);
   throw error;
+}
+
+void ImaExifSinkCommon::facadeFailure(const char *text, int status, std::int32_t line) {
+  raiseAsStatus(ImaError(130, std::string(text) + " (NIFExif err = " + std::to_string(status) + ")",
+                         kImaExifSinkCommonFile, line));
 }
 
 void ImaExifSinkCommon::setCodecTables() {
@@ -141,7 +155,8 @@ void ImaExifSinkCommon::setCodecTables() {
       try {
         ZnSmartPtr<PmtMetadata> found;
         queryMetadataKey(ima_exif_sink_common::kTableKeys[i], found);
-        if (!found.isNull() && found->isComposite()) found = found->getMetadata(ima_exif_sink_common::kTableKeys[i], false);
+        if (!found.isNull() && found->isComposite())
+          found = found->getMetadata(ima_exif_sink_common::kTableKeys[i], false);
         if (found.isNull()) continue;
         found->mValueSet = true;
         const auto *table = dynamic_cast<PmtMetadataT<std::vector<std::uint8_t>> *>(found.get());
@@ -159,8 +174,8 @@ void ImaExifSinkCommon::setCodecTables() {
   }
   if (!any) return;
   const int status = NIFEXIF_SetCodecTables(&handle, filled[0] ? records[0] : nullptr, filled[1] ? records[1] : nullptr,
-                                            filled[2] ? records[2] : nullptr, filled[3] ? records[3] : nullptr,
-                                            nullptr, nullptr, nullptr, nullptr, 1);
+                                            filled[2] ? records[2] : nullptr, filled[3] ? records[3] : nullptr, nullptr,
+                                            nullptr, nullptr, nullptr, 1);
   if (status != 0) facadeFailure("Error setting application defined quant table.", status, __LINE__);
 }
 
@@ -203,10 +218,10 @@ void ImaExifSinkCommon::runComputeOrder(const DroskSmartPtr<ImaDataDesc> &desc) 
       NIFEXIF_SetExifVersion(&handle, static_cast<int>(version));
     inputIsAdobeSRGB = !colors.isNull() && colors->getName() == "AdobeSRGB";
     if (inputIsAdobeSRGB)
-      for (const char *key : {"ImageContainer.Gamma", "ImageContainer.ColorSpaceInformation",
-                              "ImageContainer.Interoperability.Index", "ImageContainer.Interoperability.Version",
-                              "ImageContainer.WhitePoint", "ImageContainer.PrimaryChromaticities",
-                              "ImageContainer.YCbCrCoefficients"})
+      for (const char *key :
+           {"ImageContainer.Gamma", "ImageContainer.ColorSpaceInformation", "ImageContainer.Interoperability.Index",
+            "ImageContainer.Interoperability.Version", "ImageContainer.WhitePoint",
+            "ImageContainer.PrimaryChromaticities", "ImageContainer.YCbCrCoefficients"})
         addMetadataKey(key);
     if (metaData.count > 0 && (status = NIFEXIF_SetTagList(&handle, &metaData)) != 0)
       facadeFailure("Error setting metaData for ", status, __LINE__);
@@ -236,10 +251,8 @@ void ImaExifSinkCommon::runComputeOrder(const DroskSmartPtr<ImaDataDesc> &desc) 
       status = NIFEXIF_SetNoThumbnail(&handle);
     }
     if (status != 0) {
-      const ImaError error(130, "Error writing thumbnail, NIFStatus = " + std::to_string(status) + systemErrorBlock(),
-                           kImaExifSinkCommonFile, __LINE__);
-      setStatus(error);
-      throw error;
+      raiseAsStatus(ImaError(130, "Error writing thumbnail, NIFStatus = " + std::to_string(status) + systemErrorBlock(),
+                             kImaExifSinkCommonFile, __LINE__));
     }
     if (extendedImage != nullptr) {
       NIFImageDesc reduced = descriptor;
@@ -251,12 +264,9 @@ void ImaExifSinkCommon::runComputeOrder(const DroskSmartPtr<ImaDataDesc> &desc) 
         reduced.bands[k].data = extendedImage.get() + k;
       }
       if ((status = NIFEXIF_WriteExtendedImage(&handle, &reduced, 90)) != 0) {
-        const ImaError error(130,
-                             "Error writing Extended Image, NIFStatus = " + std::to_string(status) +
-                                 systemErrorBlock() + "\n",
-                             kImaExifSinkCommonFile, __LINE__);
-        setStatus(error);
-        throw error;
+        raiseAsStatus(ImaError(
+            130, "Error writing Extended Image, NIFStatus = " + std::to_string(status) + systemErrorBlock() + "\n",
+            kImaExifSinkCommonFile, __LINE__));
       }
     }
     if (tablesFromMetadata && quality == 999) NIFEXIF_SetJPEGQuality(&handle, 90);
@@ -306,10 +316,9 @@ void ImaExifSinkCommon::writeItem(ImaRenderedItem &item) {
   short done = 0;
   const int status = NIFEXIF_WriteScanLines(&handle, &descriptor, r.height, &written, &done);
   if (status != 0) {
-    const ImaError error(130, "Error writing Exif pixel data, NIFStatus = " + std::to_string(status) + systemErrorBlock(),
-                         kImaExifSinkCommonFile, __LINE__);
-    setStatus(error);
-    throw error;
+    raiseAsStatus(ImaError(130,
+                           "Error writing Exif pixel data, NIFStatus = " + std::to_string(status) + systemErrorBlock(),
+                           kImaExifSinkCommonFile, __LINE__));
   }
   if (extendedImage != nullptr) {
     const ImaRect whole = renderRegion->getPixelRect();

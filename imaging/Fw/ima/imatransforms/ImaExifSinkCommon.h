@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "ExifTagList.h"
+#include "ImaError.h"
 #include "ImaInputRgnSink.h"
 #include "ImaSinkMetadata.h"
 #include "NIFExifTypes.h"
@@ -14,8 +15,9 @@
 
 class ImaExifSinkCommon : public ImaInputRgnSink, public ImaSinkMetadata {
  public:
-  enum dctMethod { DCT_ISLOW = 0, DCT_IFAST = 1, DCT_FLOAT = 2 };
-  enum exifVersion { UNSPECIFIED_EXIF_VERSION = 0, EXIF_V2_0 = 1, EXIF_V2_1 = 2, EXIF_V2_2 = 3 };
+  // A fixed underlying type: values past the table stay representable.
+  enum dctMethod : std::int32_t { DCT_ISLOW = 0, DCT_IFAST = 1, DCT_FLOAT = 2 };
+  enum exifVersion : std::int32_t { UNSPECIFIED_EXIF_VERSION = 0, EXIF_V2_0 = 1, EXIF_V2_1 = 2, EXIF_V2_2 = 3 };
 
   ImaExifSinkCommon();
   // The settings, the metadata keys and writeJFIF; no file object and no
@@ -79,6 +81,8 @@ class ImaExifSinkCommon : public ImaInputRgnSink, public ImaSinkMetadata {
   exifVersion version = UNSPECIFIED_EXIF_VERSION;
   bool inputIsAdobeSRGB = false;
 
+  // The error becomes the status, then is raised.
+  [[noreturn]] void raiseAsStatus(const ImaError &error);
   // The facade's status as ImaError 130 (also the status) with its text.
   [[noreturn]] void facadeFailure(const char *text, int status, std::int32_t line);
   // "System error code = ... \nSystem error string = ...".

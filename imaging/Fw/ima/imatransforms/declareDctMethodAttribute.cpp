@@ -3,7 +3,7 @@
 #include <istream>
 #include <ostream>
 
-#include "ImaError.h"
+#include "ImaEnumNameText.h"
 #include "declareAttribute.h"
 #include "getAttributeValue.h"
 
@@ -14,20 +14,12 @@ const char *const kNames[] = {"DCT_ISLOW", "DCT_IFAST", "DCT_FLOAT"};
 }  // namespace declare_dct_method_attribute
 
 void writeAttributeValue(std::ostream &stream, const ImaJpegSinkCommon::dctMethod &value) {
-  const auto code = static_cast<std::uint32_t>(value);
-  stream << (code <= 2 ? declare_dct_method_attribute::kNames[code] : "??");
+  writeEnumName(stream, value, declare_dct_method_attribute::kNames);
 }
 
 void readAttributeValue(std::istream &stream, ImaJpegSinkCommon::dctMethod &value) {
-  std::string word;
-  stream >> word;
-  for (std::int32_t i = 0; i < 3; ++i)
-    if (word == declare_dct_method_attribute::kNames[i]) {
-      value = static_cast<ImaJpegSinkCommon::dctMethod>(i);
-      return;
-    }
-  stream.setstate(std::ios::failbit);
-  throw ImaError(13, "Unknown ImaJpegSinkCommon::dctMethod", "ImaJpegSinkCommon", __LINE__);
+  readEnumName(stream, value, declare_dct_method_attribute::kNames, "Unknown ImaJpegSinkCommon::dctMethod",
+               "ImaJpegSinkCommon", __LINE__);
 }
 
 ImaDctMethodAttribute *declareDctMethodAttribute(const std::string &name, ImaJpegSinkCommon::dctMethod initial,

@@ -4,7 +4,7 @@
 #include <istream>
 #include <ostream>
 
-#include "ImaError.h"
+#include "ImaEnumNameText.h"
 #include "declareAttribute.h"
 
 namespace declare_exif_version_attribute {
@@ -14,20 +14,12 @@ const char *const kNames[] = {"UNSPECIFIED_EXIF_VERSION", "EXIF_V2_0", "EXIF_V2_
 }  // namespace declare_exif_version_attribute
 
 void writeAttributeValue(std::ostream &stream, const ImaExifSinkCommon::exifVersion &value) {
-  const auto code = static_cast<std::uint32_t>(value);
-  stream << (code <= 3 ? declare_exif_version_attribute::kNames[code] : "??");
+  writeEnumName(stream, value, declare_exif_version_attribute::kNames);
 }
 
 void readAttributeValue(std::istream &stream, ImaExifSinkCommon::exifVersion &value) {
-  std::string word;
-  stream >> word;
-  for (std::int32_t i = 0; i < 4; ++i)
-    if (word == declare_exif_version_attribute::kNames[i]) {
-      value = static_cast<ImaExifSinkCommon::exifVersion>(i);
-      return;
-    }
-  stream.setstate(std::ios::failbit);
-  throw ImaError(13, "Unknown ImaExifSinkCommon::exifVersion", "ImaExifSinkCommon", __LINE__);
+  readEnumName(stream, value, declare_exif_version_attribute::kNames, "Unknown ImaExifSinkCommon::exifVersion",
+               "ImaExifSinkCommon", __LINE__);
 }
 
 ImaExifVersionAttribute *declareExifVersionAttribute(const std::string &name, ImaExifSinkCommon::exifVersion initial,

@@ -203,7 +203,8 @@ TEST(ImaExifImageSink, RefusedRenders) {
       ADD_FAILURE() << "created a file in a missing folder";
     } catch (const DroskError &error) {
       EXPECT_EQ(error.getCode(), 130u);
-      EXPECT_NE(std::string(error.getMessage()).find("ImaExifImageSink could not create output file " + file.path + " (NIFExif err = "),
+      EXPECT_NE(std::string(error.getMessage())
+                    .find("ImaExifImageSink could not create output file " + file.path + " (NIFExif err = "),
                 std::string::npos)
           << error.getMessage();
     }
