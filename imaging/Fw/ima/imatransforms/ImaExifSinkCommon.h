@@ -60,6 +60,12 @@ class ImaExifSinkCommon : public ImaInputRgnSink, public ImaSinkMetadata {
   virtual void setExifVersion(exifVersion version);
   virtual exifVersion getExifVersion();
 
+  // For Adobe RGB input the sink supplies the file's colour description
+  // (gamma, white point, primaries, YCbCr coefficients, colour space,
+  // interoperability index, Exif version); other keys and other input get
+  // no item.
+  ZnSmartPtr<PmtMetadata> getOwnMetadata(const ptstring<char> &key, std::int32_t option) override;
+
   // A JFIF APP0 segment ahead of the Exif one; the owner sets it before a
   // render.
   bool writeJFIF = false;
@@ -80,6 +86,8 @@ class ImaExifSinkCommon : public ImaInputRgnSink, public ImaSinkMetadata {
   std::unique_ptr<unsigned char[]> extendedImage;
   exifVersion version = UNSPECIFIED_EXIF_VERSION;
   bool inputIsAdobeSRGB = false;
+  // The items the sink supplies itself.
+  ZnSmartPtr<PmtMetadata> ownTree;
 
   // The error becomes the status, then is raised.
   [[noreturn]] void raiseAsStatus(const ImaError &error);

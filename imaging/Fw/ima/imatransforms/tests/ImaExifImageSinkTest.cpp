@@ -10,8 +10,10 @@
 #include "ImaExifImageSink.h"
 #include "JpegTestKit.h"
 #include "NIFExif.h"
+#include "PmtMetadataT.h"
 #include "SinkTestKit.h"
 #include "getAttributeValue.h"
+#include "pmtInitialize.h"
 #include "setAttributeValue.h"
 
 namespace {
@@ -209,6 +211,37 @@ TEST(ImaExifImageSink, RefusedRenders) {
           << error.getMessage();
     }
   }
+}
+
+// The name is all the sink looks at.
+class AdobeRgbSpace : public ImaRGBColorSpace {
+ public:
+  AdobeRgbSpace() : ImaRGBColorSpace(0, 255) {}
+  std::string getName() const override { return "AdobeSRGB"; }
+  ImaColorSpace *clone() const override { return new AdobeRgbSpace(*this); }
+};
+
+TEST(ImaExifImageSink, AdobeRgbInputSuppliesItsColourDescription) {
+  pmtInitialize();
+  SmoothImage image(16, 16, 3, ConstDroskSmartPtr<ImaColorSpace>(new AdobeRgbSpace()));
+  TempFile file("exif_adobe.jpg");
+  const DroskSmartPtr<ImaExifImageSink> sink = exifSink(image, file);
+  EXPECT_TRUE(sink->getOwnMetadata("ImageContainer.Gamma", 0).isNull());
+  render(*sink);
+  const ZnSmartPtr<PmtMetadata> gamma = sink->getOwnMetadata("ImageContainer.Gamma", 0);
+  const auto *value = dynamic_cast<PmtMetadataT<float> *>(gamma.get());
+  ASSERT_NE(value, nullptr);
+  EXPECT_FLOAT_EQ(value->mValue, 2.2f);
+  EXPECT_TRUE(gamma->mValueSet);
+  const auto *index = dynamic_cast<PmtMetadataT<std::string> *>(
+      sink->getOwnMetadata("ImageContainer.Interoperability.Index", 0).get());
+  ASSERT_NE(index, nullptr);
+  EXPECT_EQ(index->mValue, "R03");
+  const auto *white =
+      dynamic_cast<PmtMetadataT<std::vector<float>> *>(sink->getOwnMetadata("ImageContainer.WhitePoint", 0).get());
+  ASSERT_NE(white, nullptr);
+  EXPECT_EQ(white->mValue, (std::vector<float>{0.313f, 0.329f}));
+  EXPECT_TRUE(sink->getOwnMetadata("ImageContainer.Interoperability.Version", 0).isNull());
 }
 
 }  // namespace
