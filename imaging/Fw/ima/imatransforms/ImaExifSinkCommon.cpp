@@ -24,7 +24,7 @@
 #include "declareExifVersionAttribute.h"
 #include "declareUIntAttribute.h"
 #include "getAttributeValue.h"
-#include "pmtCreateMetadataTree.h"
+#include "imaNewMetadataItem.h"
 #include "setAttributeValue.h"
 #include "systemErrorText.h"
 
@@ -34,20 +34,6 @@ const char *const kImaExifSinkCommonFile = "ImaExifSinkCommon";
 
 const char *const kTableKeys[] = {"DigitalProcess.Jpeg.LuminQTable", "DigitalProcess.Jpeg.Chroma1QTable",
                                   "DigitalProcess.Jpeg.Chroma2QTable", "DigitalProcess.Jpeg.AlphaQTable"};
-
-// The item of the key in the tree, holding the value, its flag set; null
-// when the definition does not know the key as that type.
-template <class T>
-ZnSmartPtr<PmtMetadata> newItem(ZnSmartPtr<PmtMetadata> &tree, const ptstring<char> &key, const T &value) {
-  if (tree.isNull()) tree = pmtCreateMetadataTree(ptstring<char>());
-  if (tree.isNull()) return ZnSmartPtr<PmtMetadata>();
-  const ZnSmartPtr<PmtMetadata> item = tree->getMetadata(key, true);
-  auto *typed = item.isNull() ? nullptr : dynamic_cast<PmtMetadataT<T> *>(item.get());
-  if (typed == nullptr) return ZnSmartPtr<PmtMetadata>();
-  typed->mValue = value;
-  typed->mValueSet = true;
-  return item;
-}
 
 // Every band unused until a write fills the descriptor.
 void resetDescriptor(NIFImageDesc &desc) { desc = NIFImageDesc(); }
@@ -410,19 +396,18 @@ ImaExifSinkCommon::exifVersion ImaExifSinkCommon::getExifVersion() {
 }
 
 ZnSmartPtr<PmtMetadata> ImaExifSinkCommon::getOwnMetadata(const ptstring<char> &key, std::int32_t) {
-  using ima_exif_sink_common::newItem;
   if (!inputIsAdobeSRGB) return ZnSmartPtr<PmtMetadata>();
   try {
-    if (key == "ImageContainer.Gamma") return newItem<float>(ownTree, key, 2.2f);
+    if (key == "ImageContainer.Gamma") return imaNewMetadataItem<float>(ownTree, key, 2.2f);
     if (key == "ImageContainer.ExifVersion")
-      return newItem<std::vector<std::uint8_t>>(ownTree, key, {'0', '2', '2', '1'});
-    if (key == "ImageContainer.WhitePoint") return newItem<std::vector<float>>(ownTree, key, {0.313f, 0.329f});
+      return imaNewMetadataItem<std::vector<std::uint8_t>>(ownTree, key, {'0', '2', '2', '1'});
+    if (key == "ImageContainer.WhitePoint") return imaNewMetadataItem<std::vector<float>>(ownTree, key, {0.313f, 0.329f});
     if (key == "ImageContainer.PrimaryChromaticities")
-      return newItem<std::vector<float>>(ownTree, key, {0.64f, 0.33f, 0.21f, 0.71f, 0.15f, 0.06f});
+      return imaNewMetadataItem<std::vector<float>>(ownTree, key, {0.64f, 0.33f, 0.21f, 0.71f, 0.15f, 0.06f});
     if (key == "ImageContainer.YCbCrCoefficients")
-      return newItem<std::vector<float>>(ownTree, key, {0.299f, 0.587f, 0.114f});
-    if (key == "ImageContainer.ColorSpaceInformation") return newItem<std::uint16_t>(ownTree, key, 65535);
-    if (key == "ImageContainer.Interoperability.Index") return newItem<std::string>(ownTree, key, "R03");
+      return imaNewMetadataItem<std::vector<float>>(ownTree, key, {0.299f, 0.587f, 0.114f});
+    if (key == "ImageContainer.ColorSpaceInformation") return imaNewMetadataItem<std::uint16_t>(ownTree, key, 65535);
+    if (key == "ImageContainer.Interoperability.Index") return imaNewMetadataItem<std::string>(ownTree, key, "R03");
   } catch (const PmtError &) {
   }
   return ZnSmartPtr<PmtMetadata>();

@@ -12,7 +12,7 @@
 #include "PmtMetadataT.h"
 #include "declareAttribute.h"
 #include "getAttributeValue.h"
-#include "pmtCreateMetadataTree.h"
+#include "imaNewMetadataItem.h"
 
 namespace ima_jpeg_source_common {
 
@@ -20,20 +20,6 @@ const char *const kImaJpegSourceCommonFile = "ImaJpegSourceCommon";
 
 const char *const kTableKeys[] = {"DigitalProcess.Jpeg.LuminQTable", "DigitalProcess.Jpeg.Chroma1QTable",
                                   "DigitalProcess.Jpeg.Chroma2QTable", "DigitalProcess.Jpeg.AlphaQTable"};
-
-// The item of the key in the tree, holding the value, its flag set; null
-// when the definition does not know the key as that type.
-template <class T>
-ZnSmartPtr<PmtMetadata> newItem(ZnSmartPtr<PmtMetadata> &tree, const ptstring<char> &key, const T &value) {
-  if (tree.isNull()) tree = pmtCreateMetadataTree(ptstring<char>());
-  if (tree.isNull()) return ZnSmartPtr<PmtMetadata>();
-  const ZnSmartPtr<PmtMetadata> item = tree->getMetadata(key, true);
-  auto *typed = item.isNull() ? nullptr : dynamic_cast<PmtMetadataT<T> *>(item.get());
-  if (typed == nullptr) return ZnSmartPtr<PmtMetadata>();
-  typed->mValue = value;
-  typed->mValueSet = true;
-  return item;
-}
 
 }  // namespace ima_jpeg_source_common
 
@@ -144,17 +130,17 @@ ZnSmartPtr<PmtMetadata> ImaJpegSourceCommon::storeQuantTable(const ptstring<char
                                                             const std::uint16_t table[64]) {
   std::vector<std::uint8_t> bytes(64);
   for (std::size_t i = 0; i < 64; ++i) bytes[i] = static_cast<std::uint8_t>(table[i] & 0xFF);
-  return ima_jpeg_source_common::newItem(metadataTree, key, bytes);
+  return imaNewMetadataItem(metadataTree, key, bytes);
 }
 
 ZnSmartPtr<PmtMetadata> ImaJpegSourceCommon::storeDensity(const ptstring<char> &key) {
-  if (key == "ImageContainer.DisplayResolutionUnit") return ima_jpeg_source_common::newItem(metadataTree, key, densityUnit);
-  return ima_jpeg_source_common::newItem(metadataTree, key, key == "ImageContainer.DisplayXResolution" ? xDensity : yDensity);
+  if (key == "ImageContainer.DisplayResolutionUnit") return imaNewMetadataItem(metadataTree, key, densityUnit);
+  return imaNewMetadataItem(metadataTree, key, key == "ImageContainer.DisplayXResolution" ? xDensity : yDensity);
 }
 
 ZnSmartPtr<PmtMetadata> ImaJpegSourceCommon::storeIccProfile(const ptstring<char> &key, const unsigned char *bytes,
                                                             std::uint32_t length) {
-  return ima_jpeg_source_common::newItem(
+  return imaNewMetadataItem(
       metadataTree, key, bytes == nullptr ? std::vector<std::uint8_t>() : std::vector<std::uint8_t>(bytes, bytes + length));
 }
 
