@@ -125,31 +125,34 @@ int32_t detect(DRcontext* c, void* pixels) {
   return kDRok;
 }
 
-// The detection weight behind a fix pixel, by the fix image's scale.
-int32_t weightAt(const DRcontext* c, const int16_t* weights, int32_t x, int32_t y) {
-  const int32_t w = c->detectWork.workWidth;
-  if (!c->rescaled) return weights[y * w + x];
-  const int32_t fx = DRfixScaleFactor(c->scaleX), fy = DRfixScaleFactor(c->scaleY);
-  if (fx > 0) return weights[(y / fy) * w + x / fx];
-  const int32_t kx = -fx, ky = -fy, cells = kx * ky;
-  int32_t sum = 0;
-  for (int32_t j = 0; j < ky; ++j)
-    for (int32_t i = 0; i < kx; ++i) sum += weights[(y * ky + j) * w + x * kx + i];
-  return (sum + cells / 2) / cells;
-}
-
 struct BlendJob {
-  const DRcontext* context;
   const int16_t* weights;
   const int16_t* filled;
   int16_t* unrepaired;
   int32_t planeSize;
   int32_t width;
+  int32_t detectWidth;
+  // The fix image's integer scale per axis (1 when not rescaled): k for an
+  // enlargement by k, -d for a reduction by d; the fix geometry accepts
+  // both axes enlarged or both reduced.
+  int32_t fx;
+  int32_t fy;
 };
+
+// The detection weight behind a fix pixel.
+int32_t weightAt(const BlendJob& job, int32_t x, int32_t y) {
+  const int32_t w = job.detectWidth;
+  if (job.fx > 0) return job.weights[(y / job.fy) * w + x / job.fx];
+  const int32_t kx = -job.fx, ky = -job.fy, cells = kx * ky;
+  int32_t sum = 0;
+  for (int32_t j = 0; j < ky; ++j)
+    for (int32_t i = 0; i < kx; ++i) sum += job.weights[(y * ky + j) * w + x * kx + i];
+  return (sum + cells / 2) / cells;
+}
 
 int32_t blendPixel(void* user, int32_t x, int32_t y) {
   auto* job = static_cast<BlendJob*>(user);
-  double a = weightAt(job->context, job->weights, x, y) / 255.0;
+  double a = weightAt(*job, x, y) / 255.0;
   a = a < 0 ? 0 : (a > 1 ? 1 : a);
   for (int b = 0; b < 3; ++b) {
     const int32_t at = b * job->planeSize + y * job->width + x;
@@ -184,7 +187,9 @@ int32_t fix(DRcontext* c, void* pixels) {
   if ((status = DRimportRegion(c, pixels, 0, unrepaired)) != kDRok) return status;
   if ((status = DRfixPlaneFromDetect(c, c->classMap, mask)) != kDRok) return status;
 
-  BlendJob job{c, DRsamples(d, 6), fill.target, unrepaired, w * h, w};
+  const int32_t fx = c->rescaled ? DRintegerScaleFactor(c->scaleX) : 1;
+  const int32_t fy = c->rescaled ? DRintegerScaleFactor(c->scaleY) : 1;
+  BlendJob job{DRsamples(d, 6), fill.target, unrepaired, w * h, w, d.workWidth, fx, fy};
   if ((status = DRplaneForEach(mask, 1, blendPixel, &job)) != kDRok) return status;
   return DRexportRect(c, pixels, c->fixRegion.left, c->fixRegion.top, unrepaired, 0, 0, w, h, w, h);
 }

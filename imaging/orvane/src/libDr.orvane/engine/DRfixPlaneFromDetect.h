@@ -10,9 +10,6 @@
 
 #include <cstdint>
 
-// The whole per-axis factor of DRplaneRescale for a fix/detection scale.
-int32_t DRfixScaleFactor(float scale);
-
 int32_t DRfixPlaneFromDetect(const DRcontext* context, const DRbitPlane* detected, DRbitPlane* target);
 
 // The inverse-distance fill of a fix pass over work planes of w x h, with

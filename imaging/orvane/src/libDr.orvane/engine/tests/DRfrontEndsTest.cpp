@@ -370,6 +370,30 @@ TEST(DRblemishFrontEndTest, ReddishSpotsOnSkinAreFoundAndBlended) {
   DRrelease(&c);
 }
 
+// A fix image enlarged along one axis only takes each pixel's weight from
+// the detection pixel it stems from.
+TEST(DRblemishFrontEndTest, OneAxisEnlargementsBlendTheirSpots) {
+  const Picture p = skinWithSpots();
+  for (const int32_t kx : {1, 2}) {
+    const int32_t ky = 3 - kx;
+    Picture q(p.w * kx, p.h * ky, 0, 0, 0);
+    for (int32_t y = 0; y < q.h; ++y)
+      for (int32_t x = 0; x < q.w; ++x) q.set(x, y, p.at(x / kx, y / ky, 0), p.at(x / kx, y / ky, 1), p.at(x / kx, y / ky, 2));
+    Picture detected = p;
+    DRcontext c;
+    ASSERT_EQ(initDetect(c, detected, kDRdefectBlemish), 0);
+    ASSERT_EQ(DRsetRegion(&c, 0, 0, p.w - 1, p.h - 1), 0);
+    ASSERT_EQ(DRdetect(&c, detected.s.data()), 0);
+    ASSERT_EQ(initFix(c, q, kDRdefectBlemish), 0);
+    ASSERT_EQ(DRfix(&c, q.s.data()), 0);
+    // Unblended, the spots' green lies 35 % below the skin's.
+    EXPECT_LT(100.0 * std::fabs(q.at(20 * kx, 20 * ky, 1) - 2600.0) / 2600.0, 8.0) << kx;
+    EXPECT_LT(100.0 * std::fabs(q.at(60 * kx, 60 * ky, 1) - 2600.0) / 2600.0, 8.0) << kx;
+    EXPECT_EQ(q.at(5 * kx, 5 * ky, 0), 3400) << kx;
+    DRrelease(&c);
+  }
+}
+
 TEST(DRblemishFrontEndTest, PixelsOutsideTheClassMapKeepTheirValues) {
   Picture p = skinWithSpots();
   const Picture before = p;
