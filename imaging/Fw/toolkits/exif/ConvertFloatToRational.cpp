@@ -1,4 +1,5 @@
 #include <cmath>
+#include <cstdint>
 #include <utility>
 
 #include "exifMemWriters.h"
@@ -8,7 +9,9 @@ void ConvertFloatToRational(double x, double tolerance, std::uint32_t &numerator
   denominator = 1;
   if ((x != 0 && x < 3e-10) || x > 4e10 || tolerance < 0 || std::isnan(x)) return;
   std::uint32_t d = 1;
-  std::uint32_t n = static_cast<std::uint32_t>(x);
+  // Whole parts past 32 bits wrap, as the stored 32-bit terms do; through
+  // 64 bits the conversion is defined for the whole accepted range.
+  std::uint32_t n = static_cast<std::uint32_t>(static_cast<std::uint64_t>(x));
   std::uint32_t f = n + 1;
   std::uint32_t g = 1;
   // The convergents grow at least as fast as Fibonacci numbers, so 32-bit
