@@ -117,12 +117,14 @@ void ImaDROp::afterFix(ImaDRContext &, ImaRectBuffer &, std::int32_t) {}
 
 void ImaDROp::detect(std::int32_t type, std::int32_t regions, ImaRectBuffer *buffer) {
   using ima_d_r_op::kImaDROpFile;
-  if (detected) return;
+  // Published with release after params is filled, so a reader that sees it
+  // set without the lock also sees the contexts.
+  if (detected.load(std::memory_order_acquire)) return;
   DroskMutexLock hold(&lock);
-  if (detected) return;
+  if (detected.load(std::memory_order_relaxed)) return;
   if (!paramsSource.isNull()) {
     params = paramsSource->getValue();
-    detected = true;
+    detected.store(true, std::memory_order_release);
     return;
   }
   if (buffer == nullptr)
@@ -153,7 +155,7 @@ void ImaDROp::detect(std::int32_t type, std::int32_t regions, ImaRectBuffer *buf
   params.width = g.width;
   params.height = g.height;
   params.functionType = type;
-  detected = true;
+  detected.store(true, std::memory_order_release);
 }
 
 void ImaDROp::fix(std::int32_t type, std::int32_t regions, ImaRectBuffer &output) {

@@ -4,6 +4,7 @@
 // the same picture related by a whole factor.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 #include "DroskMutex.h"
@@ -37,7 +38,7 @@ class ImaDROp : public ImaImageOp {
   std::int32_t colourEncoding = 0;
   ParamsSource paramsSource;
   ImaDRparamsList params;
-  bool detected = false;
+  std::atomic<bool> detected{false};
 
  protected:
   // Region i set up in its context and tuned; false when it takes no part.

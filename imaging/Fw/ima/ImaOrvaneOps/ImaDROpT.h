@@ -24,7 +24,7 @@ class ImaDROpT : public ImaDROp {
 
   void addRegion(const ImaRect &rect, const S &settings) {
     regions.push_back(Region{rect, settings});
-    detected = false;
+    detected.store(false, std::memory_order_release);
   }
   const std::vector<Region> &getRegions() const { return regions; }
 
@@ -34,7 +34,7 @@ class ImaDROpT : public ImaDROp {
   // with the copy returned.
   ImaDRparamsList runDetection() {
     DroskSmartPtr<ImaRectBuffer> whole;
-    if (!detected && paramsSource.isNull()) {
+    if (!detected.load(std::memory_order_acquire) && paramsSource.isNull()) {
       const ImaRect r = image->imageRect();
       whole = image->getData(ImaRect(0, 0, r.width, r.height), true);
     }
