@@ -124,21 +124,10 @@ DRdustSettings ImaDRsettingsTraits<DRdustSettings>::defaults() { return imaDRdus
 
 DRredEyeSettings ImaDRsettingsTraits<DRredEyeSettings>::defaults() {
   DRcontext context;
-  DRredEyeSettings record{};
-  if (ima_d_rsettings_traits::probeContext(context, kDRdefectRedEye) != nullptr) {
-    record = context.redEye;
-    DRrelease(&context);
-  } else {
-    // A build whose engine has no red-eye front end yet: the values the
-    // front end starts from.
-    record.type = 1;
-    record.redRatio = 1.6f;
-    record.numberOfEyes = 2;
-    record.centerWt = 1;
-    record.detSearchSize = 30;
-    record.bodyLightnessFactor = 0.5f;
-    record.borderLightnessFactor = 0.7f;
-  }
+  if (ima_d_rsettings_traits::probeContext(context, kDRdefectRedEye) == nullptr)
+    ima_d_rsettings_traits::noDefaults();
+  DRredEyeSettings record = context.redEye;
+  DRrelease(&context);
   // The area word asks the engine to work the ratio out itself.
   record.area = -1;
   return record;
