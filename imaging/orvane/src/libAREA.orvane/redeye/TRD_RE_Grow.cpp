@@ -361,7 +361,10 @@ std::int32_t TRD_RE_Grow::Find_Best_Area(const char *name) {
     Add_Pixel_Color(x, y);
     Add_Pixel_Position(x, y);
     Compute_Statistics();
-    shape[k] = Compute_Shape(k);
+    // The shape of every partial region (a pass over its pixels) serves only
+    // the debug file; the whole region's shape leaves aspect and fit as they
+    // stand after the search.
+    if (debug || k == size) shape[k] = Compute_Shape(k);
     const double dx = x - entries[0].x, dy = y - entries[0].y;
     seedDistance[k] = std::sqrt(dx * dx + dy * dy) / distanceNorm;
     if (debug) {
@@ -372,7 +375,6 @@ std::int32_t TRD_RE_Grow::Find_Best_Area(const char *name) {
     }
   }
   nextRatio.Smooth();
-  shape.Smooth();
   const double threshold = std::sqrt(static_cast<double>(ratioLimit));
   std::int32_t best = size;
   for (std::int32_t k = 1; k <= size; ++k)
