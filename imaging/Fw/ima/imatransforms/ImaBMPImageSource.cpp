@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "ImaCoreMisc.h"
 #include "DroskMutexLock.h"
 #include "DroskTextConversion.h"
 #include "ImaError.h"
@@ -25,11 +26,6 @@ ImaImageFileSource *recognizeBMP(const std::u16string &name, drosk_platform::Fil
 }
 
 const ImaFileSourceRegistration registration(recognizeBMP, 0);
-
-std::string systemErrorBlock() {
-  return "System error code = " + std::to_string(drosk_platform::lastErrorCode()) +
-         "\nSystem error string = " + systemErrorText();
-}
 
 }  // namespace ima_bmp_image_source
 
@@ -57,7 +53,6 @@ void ImaBMPImageSource::closeFile() {
 }
 
 void ImaBMPImageSource::readHeader() {
-  using ima_bmp_image_source::systemErrorBlock;
   try {
     if (stream == nullptr || !isBMPStream(*stream)) {
       fileStatusCode = 130;
@@ -72,10 +67,10 @@ void ImaBMPImageSource::readHeader() {
     }
   } catch (const DroskError &error) {
     fileStatusCode = static_cast<std::int32_t>(error.getCode());
-    fileStatusMessage = systemErrorBlock() + "\n" + error.getMessage();
+    fileStatusMessage = ImaCoreMisc::systemErrorReport() + "\n" + error.getMessage();
   } catch (...) {
     fileStatusCode = 10;
-    fileStatusMessage = "Unexpected exception reading BMP header for file: " + quotedName() + systemErrorBlock() + "\n";
+    fileStatusMessage = "Unexpected exception reading BMP header for file: " + quotedName() + ImaCoreMisc::systemErrorReport() + "\n";
   }
 }
 

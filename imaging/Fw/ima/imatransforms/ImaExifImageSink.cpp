@@ -1,5 +1,6 @@
 #include "ImaExifImageSink.h"
 
+#include "ImaCoreMisc.h"
 #include "DroskEnv.h"
 #include "ImaError.h"
 #include "ImaImageOutputCP.h"
@@ -62,14 +63,14 @@ void ImaExifImageSink::runComputeOrder(const DroskSmartPtr<ImaDataDesc> &desc) {
   if (status != 0) {
     raiseAsStatus(ImaError(130,
                            "ImaExifImageSink could not create output file " + name +
-                               " (NIFExif err = " + std::to_string(status) + ")" + systemErrorBlock(),
+                               " (NIFExif err = " + std::to_string(status) + ")" + ImaCoreMisc::systemErrorReport(),
                            kImaExifImageSinkFile, __LINE__));
   }
   ImaExifSinkCommon::runComputeOrder(desc);
   status = NIFEXIF_Close(&handle, nullptr);
   if (status != 0) {
     raiseAsStatus(ImaError(130,
-                           "Error calling NIFEXIF_Close(), NIFStatus = " + std::to_string(status) + systemErrorBlock(),
+                           "Error calling NIFEXIF_Close(), NIFStatus = " + std::to_string(status) + ImaCoreMisc::systemErrorReport(),
                            kImaExifImageSinkFile, __LINE__));
   }
 }

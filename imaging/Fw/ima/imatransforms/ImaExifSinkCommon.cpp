@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "ImaCoreMisc.h"
+#include "imaQueryMetadataItem.h"
 #include "DroskEnv.h"
 #include "DroskMutexLock.h"
 #include "DroskPlatform.h"
@@ -127,11 +129,6 @@ void ImaExifSinkCommon::prepareItems(const DroskSmartPtr<ImaDataDesc> &desc, Ima
   orderedItems = true;
 }
 
-std::string ImaExifSinkCommon::systemErrorBlock() {
-  return "System error code = " + std::to_string(drosk_platform::lastErrorCode()) +
-         "\nSystem error string = " + systemErrorText();
-}
-
 void ImaExifSinkCommon::raiseAsStatus(const ImaError &error) {
   setStatus(error);
   throw error;
@@ -154,19 +151,11 @@ void ImaExifSinkCommon::setCodecTables() {
   tablesFromMetadata = false;
   if (!any && quality == 999 && tableSelection == 999) {
     for (std::int32_t i = 0; i < 4; ++i) {
-      try {
-        ZnSmartPtr<PmtMetadata> found;
-        queryMetadataKey(ima_exif_sink_common::kTableKeys[i], found);
-        if (!found.isNull() && found->isComposite())
-          found = found->getMetadata(ima_exif_sink_common::kTableKeys[i], false);
-        if (found.isNull()) continue;
-        found->mValueSet = true;
-        const auto *table = dynamic_cast<PmtMetadataT<std::vector<std::uint8_t>> *>(found.get());
-        if (table == nullptr || table->mValue.size() != 64) continue;
-        std::copy(table->mValue.begin(), table->mValue.end(), records[i] + 1);
-        filled[i] = tablesFromMetadata = true;
-      } catch (const PmtError &) {
-      }
+      const auto *table = imaMetadataValue<std::vector<std::uint8_t>>(
+          imaQueryMetadataItem(*this, ima_exif_sink_common::kTableKeys[i]));
+      if (table == nullptr || table->mValue.size() != 64) continue;
+      std::copy(table->mValue.begin(), table->mValue.end(), records[i] + 1);
+      filled[i] = tablesFromMetadata = true;
     }
     if (tablesFromMetadata) {
       const int status = NIFEXIF_SetJPEGQuality(&handle, 50);
@@ -253,7 +242,7 @@ void ImaExifSinkCommon::runComputeOrder(const DroskSmartPtr<ImaDataDesc> &desc) 
       status = NIFEXIF_SetNoThumbnail(&handle);
     }
     if (status != 0) {
-      raiseAsStatus(ImaError(130, "Error writing thumbnail, NIFStatus = " + std::to_string(status) + systemErrorBlock(),
+      raiseAsStatus(ImaError(130, "Error writing thumbnail, NIFStatus = " + std::to_string(status) + ImaCoreMisc::systemErrorReport(),
                              kImaExifSinkCommonFile, __LINE__));
     }
     if (extendedImage != nullptr) {
@@ -267,7 +256,7 @@ void ImaExifSinkCommon::runComputeOrder(const DroskSmartPtr<ImaDataDesc> &desc) 
       }
       if ((status = NIFEXIF_WriteExtendedImage(&handle, &reduced, 90)) != 0) {
         raiseAsStatus(ImaError(
-            130, "Error writing Extended Image, NIFStatus = " + std::to_string(status) + systemErrorBlock() + "\n",
+            130, "Error writing Extended Image, NIFStatus = " + std::to_string(status) + ImaCoreMisc::systemErrorReport() + "\n",
             kImaExifSinkCommonFile, __LINE__));
       }
     }
@@ -275,7 +264,7 @@ void ImaExifSinkCommon::runComputeOrder(const DroskSmartPtr<ImaDataDesc> &desc) 
   } catch (DroskError &error) {
     NIFEXIF_Close(&handle, nullptr);
     DroskError raised(error);
-    raised.appendMessage(systemErrorBlock() + "\n");
+    raised.appendMessage(ImaCoreMisc::systemErrorReport() + "\n");
     throw raised;
   }
 }
@@ -319,7 +308,7 @@ void ImaExifSinkCommon::writeItem(ImaRenderedItem &item) {
   const int status = NIFEXIF_WriteScanLines(&handle, &descriptor, r.height, &written, &done);
   if (status != 0) {
     raiseAsStatus(ImaError(130,
-                           "Error writing Exif pixel data, NIFStatus = " + std::to_string(status) + systemErrorBlock(),
+                           "Error writing Exif pixel data, NIFStatus = " + std::to_string(status) + ImaCoreMisc::systemErrorReport(),
                            kImaExifSinkCommonFile, __LINE__));
   }
   if (extendedImage != nullptr) {

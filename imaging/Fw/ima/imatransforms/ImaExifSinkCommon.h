@@ -93,8 +93,6 @@ class ImaExifSinkCommon : public ImaInputRgnSink, public ImaSinkMetadata {
   [[noreturn]] void raiseAsStatus(const ImaError &error);
   // The facade's status as ImaError 130 (also the status) with its text.
   [[noreturn]] void facadeFailure(const char *text, int status, std::int32_t line);
-  // "System error code = ... \nSystem error string = ...".
-  static std::string systemErrorBlock();
 
  private:
   void declareSettings();

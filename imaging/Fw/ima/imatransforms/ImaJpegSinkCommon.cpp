@@ -20,6 +20,7 @@
 #include "PmtMetadataT.h"
 #include "declareAttribute.h"
 #include "declareDctMethodAttribute.h"
+#include "imaQueryMetadataItem.h"
 #include "declareUIntAttribute.h"
 #include "getAttributeValue.h"
 #include "systemErrorText.h"
@@ -35,11 +36,6 @@ const char *const kTableKeys[] = {"DigitalProcess.Jpeg.LuminQTable", "DigitalPro
 std::uint16_t density(float value) {
   if (!(value > 0)) return 0;
   return static_cast<std::uint16_t>(std::min(value, 65535.0f));
-}
-
-template <class T>
-PmtMetadataT<T> *valueOf(const ZnSmartPtr<PmtMetadata> &item) {
-  return item.isNull() ? nullptr : dynamic_cast<PmtMetadataT<T> *>(item.get());
 }
 
 }  // namespace ima_jpeg_sink_common
@@ -116,17 +112,7 @@ JpegColorSpace ImaJpegSinkCommon::colorSpaceCode(const ImaColorSpace &space) {
   return bands == 1 ? JpegGrayscale : JpegOther;
 }
 
-ZnSmartPtr<PmtMetadata> ImaJpegSinkCommon::metadataItem(const char *key) {
-  try {
-    ZnSmartPtr<PmtMetadata> found;
-    queryMetadataKey(key, found);
-    if (!found.isNull() && found->isComposite()) found = found->getMetadata(key, false);
-    if (!found.isNull()) found->mValueSet = true;
-    return found;
-  } catch (const PmtError &) {
-    return ZnSmartPtr<PmtMetadata>();
-  }
-}
+ZnSmartPtr<PmtMetadata> ImaJpegSinkCommon::metadataItem(const char *key) { return imaQueryMetadataItem(*this, key); }
 
 void ImaJpegSinkCommon::setQuantTables() {
   bool fromAttribute = false;
@@ -139,7 +125,7 @@ void ImaJpegSinkCommon::setQuantTables() {
   if (quality != 999 || fromAttribute) return;
   for (std::int32_t i = 0; i < 4; ++i) {
     const auto *table =
-        ima_jpeg_sink_common::valueOf<std::vector<std::uint8_t>>(metadataItem(ima_jpeg_sink_common::kTableKeys[i]));
+        imaMetadataValue<std::vector<std::uint8_t>>(metadataItem(ima_jpeg_sink_common::kTableKeys[i]));
     if (table == nullptr || table->mValue.size() != 64) continue;
     std::uint16_t values[64];
     std::copy(table->mValue.begin(), table->mValue.end(), values);
@@ -148,7 +134,6 @@ void ImaJpegSinkCommon::setQuantTables() {
 }
 
 void ImaJpegSinkCommon::setResolution() {
-  using ima_jpeg_sink_common::valueOf;
   float x = getAttributeValue<float>(this, "Xresolution");
   float y = getAttributeValue<float>(this, "Yresolution");
   std::uint16_t unit = 1;
@@ -156,11 +141,11 @@ void ImaJpegSinkCommon::setResolution() {
     if (x == 0) x = y;
     if (y == 0) y = x;
     unit = getUIntAttribute(this, "resolutionUnit") == IMA_UNIT_CENTIMETER ? 2 : 1;
-  } else if (const auto *shownX = valueOf<float>(metadataItem("ImageContainer.DisplayXResolution"))) {
+  } else if (const auto *shownX = imaMetadataValue<float>(metadataItem("ImageContainer.DisplayXResolution"))) {
     x = shownX->mValue;
-    const auto *shownY = valueOf<float>(metadataItem("ImageContainer.DisplayYResolution"));
+    const auto *shownY = imaMetadataValue<float>(metadataItem("ImageContainer.DisplayYResolution"));
     y = shownY != nullptr ? shownY->mValue : x;
-    const auto *shownUnit = valueOf<std::uint8_t>(metadataItem("ImageContainer.DisplayResolutionUnit"));
+    const auto *shownUnit = imaMetadataValue<std::uint8_t>(metadataItem("ImageContainer.DisplayResolutionUnit"));
     const std::uint8_t u = shownUnit != nullptr ? shownUnit->mValue : 2;
     unit = u > 0 ? static_cast<std::uint16_t>(u - 1) : 0;
   } else {

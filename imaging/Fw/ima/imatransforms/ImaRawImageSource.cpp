@@ -4,6 +4,7 @@
 #include <ostream>
 #include <typeinfo>
 
+#include "ImaCoreMisc.h"
 #include "DroskMutexLock.h"
 #include "DroskTextConversion.h"
 #include "ImaColorSpaceFamily.h"
@@ -26,11 +27,6 @@ DroskSmartPtr<ImaTransform> makeSource() { return DroskSmartPtr<ImaTransform>(ne
 
 const ImaTransformFactoryEntry ImaRawImageSourceRegistryEntry("ImaRawImageSource", "RawImageSource", 0, 8,
                                                               makeSource);
-
-std::string systemErrorBlock() {
-  return "System error code = " + std::to_string(drosk_platform::lastErrorCode()) +
-         "\nSystem error string = " + systemErrorText();
-}
 
 }  // namespace ima_raw_image_source
 
@@ -170,7 +166,7 @@ bool ImaRawImageSource::ensureOpened() {
   }
   if (!openStream()) {
     fileStatusCode = 130;
-    fileStatusMessage = "Could not open file: " + quotedName() + ima_raw_image_source::systemErrorBlock();
+    fileStatusMessage = "Could not open file: " + quotedName() + ImaCoreMisc::systemErrorReport();
     setStatus(ImaError(130, fileStatusMessage, kImaRawImageSourceFile, __LINE__));
     return false;
   }

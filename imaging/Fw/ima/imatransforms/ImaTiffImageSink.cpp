@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "ImaCoreMisc.h"
+#include "imaQueryMetadataItem.h"
 #include "DroskPlatform.h"
 #include "ImaError.h"
 #include "ImaImageOutputCP.h"
@@ -31,10 +33,8 @@ const ImaTransformFactoryEntry ImaTiffImageSinkRegistryEntry("ImaTiffImageSink",
 // The value of a metadata item of that type, when the graph has one.
 template <class T>
 bool metadataValue(ImaTransform &sink, const char *key, T &value) {
-  ZnSmartPtr<PmtMetadata> item;
-  sink.queryMetadataKey(ptstring<char>(key), item);
-  const auto *typed = item.isNull() ? nullptr : dynamic_cast<const PmtMetadataT<T> *>(item.get());
-  if (typed == nullptr || !typed->mValueSet) return false;
+  const auto *typed = imaMetadataValue<T>(imaQueryMetadataItem(sink, key));
+  if (typed == nullptr) return false;
   value = typed->mValue;
   return true;
 }
@@ -166,8 +166,7 @@ void ImaTiffImageSink::runComputeOrder(const DroskSmartPtr<ImaDataDesc> &desc) {
     kernel->close();
   } catch (DroskError &error) {
     kernel = DroskSmartPtr<ImaTiffImageSinkOp>();
-    error.appendMessage("System error code = " + std::to_string(drosk_platform::lastErrorCode()) +
-                        "\nSystem error string = " + systemErrorText());
+    error.appendMessage(ImaCoreMisc::systemErrorReport());
     throw;
   } catch (...) {
     kernel = DroskSmartPtr<ImaTiffImageSinkOp>();
