@@ -1,9 +1,9 @@
 #include "OrvAreaParameters.h"
 
-#include <charconv>
 #include <cstring>
 #include <fstream>
 
+#include "orvScanNumber.h"
 #include "DroskPlatform.h"
 #include "orvNoError.h"
 
@@ -33,32 +33,16 @@ bool splitLine(const std::string &line, std::size_t at, std::string &name, std::
   return !value.empty();
 }
 
-// The leading number of the word, as a scan of a number would take it.
-template <class T>
-bool leadingNumber(const std::string &word, T &out) {
-  const char *first = word.data();
-  const char *last = word.data() + word.size();
-  if (first != last && *first == '+') ++first;
-  if constexpr (std::is_floating_point_v<T>) {
-    return std::from_chars(first, last, out).ec == std::errc();
-  } else {
-    long long wide = 0;
-    if (std::from_chars(first, last, wide).ec != std::errc()) return false;
-    out = static_cast<T>(wide);
-    return true;
-  }
-}
-
 bool assign(OrvAreaParameters &p, const std::string &name, const std::string &value) {
   OrvAreaTriageParameters &t = p.triageParameters;
   if (name == "KEY") p.key = value;
   else if (name == "VERSION") p.version = value;
   else if (name == "AREA_PARAM_PATH") p.areaParamPath = value;
-  else if (name == "MAX_PROB_FLESH") return leadingNumber(value, t.m_maxProbFlesh);
-  else if (name == "MIN_EXPOSURE_LEVEL") return leadingNumber(value, t.m_minExposureLevel);
-  else if (name == "MAX_EXPOSURE_LEVEL") return leadingNumber(value, t.m_maxExposureLevel);
-  else if (name == "MAX_FLESH_ADJUST") return leadingNumber(value, t.m_maxFleshAdjust);
-  else if (name == "GREEN_EDGE_FREQUENCY_THRESHOLD") return leadingNumber(value, t.m_greenEdgeFrequencyThreshold);
+  else if (name == "MAX_PROB_FLESH") return orvScanNumber(value.c_str(), t.m_maxProbFlesh);
+  else if (name == "MIN_EXPOSURE_LEVEL") return orvScanNumber(value.c_str(), t.m_minExposureLevel);
+  else if (name == "MAX_EXPOSURE_LEVEL") return orvScanNumber(value.c_str(), t.m_maxExposureLevel);
+  else if (name == "MAX_FLESH_ADJUST") return orvScanNumber(value.c_str(), t.m_maxFleshAdjust);
+  else if (name == "GREEN_EDGE_FREQUENCY_THRESHOLD") return orvScanNumber(value.c_str(), t.m_greenEdgeFrequencyThreshold);
   return true;
 }
 
