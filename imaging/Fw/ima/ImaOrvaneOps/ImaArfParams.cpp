@@ -1,4 +1,5 @@
 #include "ImaArfParams.h"
+#include "imaReadNameValueLines.h"
 
 #include <cctype>
 #include <cerrno>
@@ -11,30 +12,6 @@ const char *const kDirectionNames[] = {"LEFT_TO_RIGHT", "RIGHT_TO_LEFT", "TOP_TO
 
 const char *directionName(std::int32_t dir) {
   return dir >= LEFT_TO_RIGHT && dir <= BOTTOM_TO_TOP ? kDirectionNames[dir - 1] : "UNKNOWN!";
-}
-
-bool isBlank(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
-
-// The line split as "<word> = <word>": blanks around the '=' optional, the
-// words without blanks; false when the line has no such shape.
-bool splitNameValue(const std::string &line, std::string &name, std::string &value) {
-  std::size_t i = 0;
-  const auto skipBlanks = [&] {
-    while (i < line.size() && isBlank(line[i])) ++i;
-  };
-  const auto word = [&](std::string &out) {
-    const std::size_t start = i;
-    while (i < line.size() && !isBlank(line[i])) ++i;
-    out = line.substr(start, i - start);
-    return !out.empty();
-  };
-  skipBlanks();
-  if (!word(name)) return false;
-  skipBlanks();
-  if (i >= line.size() || line[i] != '=') return false;
-  ++i;
-  skipBlanks();
-  return word(value);
 }
 
 // Numbers as a stream of C reads them: a leading number is enough.
@@ -171,23 +148,7 @@ std::istream &operator>>(std::istream &stream, ImaArfParams &p) {
   current.dir = LEFT_TO_RIGHT;
   long declared = 0;  // 0: not declared yet
   long number = 0;
-  char line[256];
-  for (;;) {
-    stream.getline(line, sizeof line);
-    if (stream.fail()) {
-      // A line longer than the buffer: its first part is dropped and the
-      // rest read as the next line.
-      if (stream.eof() || stream.bad()) break;
-      stream.clear();
-      continue;
-    }
-    const std::string text(line);
-    if (text.empty() || text[0] == '#' || text[0] == '*' || text[0] == '\r' || text[0] == '\n') {
-      if (stream.eof()) break;
-      continue;
-    }
-    std::string name, value;
-    if (!ima_arf_params::splitNameValue(text, name, value)) break;
+  imaReadNameValueLines(stream, [&](const std::string &name, const std::string &value) {
     bool parsed = true;
     if (name == "lpfSigma") {
       parsed = ima_arf_params::parseDouble(value, p.lpfSigma);
@@ -206,19 +167,18 @@ std::istream &operator>>(std::istream &stream, ImaArfParams &p) {
     } else {
       long passNumber = 0;
       std::string field;
-      if (!ima_arf_params::splitPassName(name, passNumber, field) || passNumber > declared) break;
+      if (!ima_arf_params::splitPassName(name, passNumber, field) || passNumber > declared) return false;
       if (passNumber == number + 1) {
         if (number > 0) p.passes.push_back(current);
         number = passNumber;
       } else if (passNumber != number) {
-        break;
+        return false;
       }
       const ima_arf_params::Outcome outcome = ima_arf_params::readPassField(field, value, current, number == declared);
-      if (outcome == ima_arf_params::Outcome::stop) break;
-      if (outcome == ima_arf_params::Outcome::last) break;
+      if (outcome == ima_arf_params::Outcome::stop || outcome == ima_arf_params::Outcome::last) return false;
     }
-    if (!parsed || stream.eof()) break;
-  }
+    return parsed;
+  });
   if (number > 0) p.passes.push_back(current);
   return stream;
 }

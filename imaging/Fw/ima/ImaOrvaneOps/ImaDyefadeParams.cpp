@@ -1,4 +1,5 @@
 #include "ImaDyefadeParams.h"
+#include "imaReadNameValueLines.h"
 
 #include <charconv>
 #include <cstring>
@@ -80,29 +81,6 @@ std::string floatText(float value) {
   return std::string();
 }
 
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
-
-// "<key> = <value>", both without blanks, blanks around '=' optional.
-bool splitKeyValue(const char *line, std::string &key, std::string &value) {
-  const char *at = line;
-  const auto skipBlanks = [&] {
-    while (*at != '\0' && isBlank(*at)) ++at;
-  };
-  const auto word = [&](std::string &out) {
-    const char *start = at;
-    while (*at != '\0' && !isBlank(*at)) ++at;
-    out.assign(start, at);
-    return !out.empty();
-  };
-  skipBlanks();
-  if (!word(key)) return false;
-  skipBlanks();
-  if (*at != '=') return false;
-  ++at;
-  skipBlanks();
-  return word(value);
-}
-
 // A leading number is enough, as a C scan reads it; a leading '+' is
 // allowed.
 template <class T>
@@ -178,24 +156,8 @@ std::ostream &operator<<(std::ostream &stream, const ImaDyefadeParams &p) {
 }
 
 std::istream &operator>>(std::istream &stream, ImaDyefadeParams &p) {
-  char line[256];
-  for (;;) {
-    stream.getline(line, sizeof line);
-    if (stream.fail()) {
-      // A line longer than the buffer: its first part is dropped and the
-      // rest read as the next line.
-      if (stream.eof() || stream.bad()) break;
-      stream.clear();
-      continue;
-    }
-    const char first = line[0];
-    if (first == '\0' || first == '#' || first == '*' || first == '\r' || first == '\n') {
-      if (stream.eof()) break;
-      continue;
-    }
-    std::string key, value;
-    if (!ima_dyefade_params::splitKeyValue(line, key, value)) break;
-    if (!ima_dyefade_params::readField(p, key, value) || stream.eof()) break;
-  }
+  imaReadNameValueLines(stream, [&p](const std::string &name, const std::string &value) {
+    return ima_dyefade_params::readField(p, name, value);
+  });
   return stream;
 }
