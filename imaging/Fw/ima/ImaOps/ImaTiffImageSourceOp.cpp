@@ -486,11 +486,10 @@ bool ImaTiffImageSourceOp::outputInfo(ImaOutputInfo &info, int) {
 
 ConstDroskSmartPtr<ImaColorSpace> ImaTiffImageSourceOp::getColorSpace() {
   if (!prepare(0)) return ConstDroskSmartPtr<ImaColorSpace>();
-  const TiffDirectory *directory = nullptr;
-  {
-    TiffFileLock lock(holder, file);
-    directory = currentDirectory();
-  }
+  // The directory's tags are read under the file's lock too: another copy
+  // of the kernel that reopens the file reads its directories anew.
+  TiffFileLock lock(holder, file);
+  const TiffDirectory *directory = currentDirectory();
   const auto fail = [&](std::uint32_t code, const std::string &text, std::int32_t line) {
     setError(code, text, kImaTiffImageSourceOpFile, line, false);
     return ConstDroskSmartPtr<ImaColorSpace>();
@@ -551,11 +550,8 @@ ConstDroskSmartPtr<ImaColorSpace> ImaTiffImageSourceOp::getColorSpace() {
 
 TiffTagEntry *ImaTiffImageSourceOp::getTag(std::uint32_t tag) {
   if (!prepare(0)) return nullptr;
-  const TiffDirectory *directory = nullptr;
-  {
-    TiffFileLock lock(holder, file);
-    directory = currentDirectory();
-  }
+  TiffFileLock lock(holder, file);
+  const TiffDirectory *directory = currentDirectory();
   if (directory == nullptr) {
     setError(130, "\nInvalid directory pointer in ImaTiffImageSourceOp.", kImaTiffImageSourceOpFile, __LINE__, true);
     return nullptr;

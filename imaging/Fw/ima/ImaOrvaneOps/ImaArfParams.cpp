@@ -1,7 +1,6 @@
 #include "ImaArfParams.h"
 #include "imaReadNameValueLines.h"
 
-#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <string>
