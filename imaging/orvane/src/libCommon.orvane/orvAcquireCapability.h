@@ -48,6 +48,9 @@ struct OrvAcquireForm {
   OrvErrorPtr (*wrapLookup)(OrvErrorPtr error, const char *function) = nullptr;
   // The engine's four handlers (orvGuard) instead of the catch-all.
   bool guarded = false;
+  // The text of a facade that could not be allocated, where the facade's
+  // own differs from "Failed in 'new <Facade>'.".
+  const char *newFailure = nullptr;
 };
 
 // `owner` has findCapability and registerOrFind (a scene or an order);
@@ -66,8 +69,11 @@ OrvErrorPtr orvAcquireCapability(Owner *owner, const std::string &name, DroskSma
     if (found) return orvHandOutCapability(found, name, site, capability);
     const DroskSmartPtr<Facade> made(make());
     if (!made)
-      return OrvError::createFromString(202, site.function, std::string("Failed in 'new ") + site.className + "'.",
-                                        site.file, __LINE__);
+      return OrvError::createFromString(
+          202, site.function,
+          form.newFailure != nullptr ? std::string(form.newFailure)
+                                     : std::string("Failed in 'new ") + site.className + "'.",
+          site.file, __LINE__);
     if (OrvErrorPtr status = made->getError(); status != orvNoError) return status;
     // Registered under one hold of the owner's lock: a caller that lost the
     // race to register gets the capability registered first, never an

@@ -19,7 +19,6 @@ struct OrvBlemishKind {
   static constexpr const char *dpiFile = "src\\libDr.orvane\\OrvBlemishDPI";
   static constexpr const char *pathFunction = "OrvBlemishDPI::OrvBlemishDPI";
   static constexpr const char *readerName = "readBlemishSettings";
-  static constexpr bool clearBeforeRead = true;
   static constexpr bool copyKeepsStatus = false;
 
   static constexpr const char *settingsClass = "OrvBlemishSettings";

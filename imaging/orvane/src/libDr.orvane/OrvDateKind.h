@@ -19,7 +19,6 @@ struct OrvDateKind {
   static constexpr const char *dpiFile = "src\\libDr.orvane\\OrvDateDPI";
   static constexpr const char *pathFunction = "OrvDateDPI::OrvDateDPI(path)";
   static constexpr const char *readerName = "readDateSettings";
-  static constexpr bool clearBeforeRead = false;
   static constexpr bool copyKeepsStatus = true;
 
   static constexpr const char *settingsClass = "OrvDateSettings";

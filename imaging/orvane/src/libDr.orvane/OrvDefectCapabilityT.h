@@ -14,6 +14,7 @@
 #include "OrvDefectFunctionName.h"
 #include "OrvScene.h"
 #include "orvAcquireCapability.h"
+#include "orvReadContextWord.h"
 #include "orvEngineState.h"
 #include "orvGuard.h"
 #include "orvNoError.h"
@@ -55,8 +56,11 @@ class OrvDefectCapabilityT : public OrvDefectCapability {
   // on first use; a new one whose construction failed is not registered.
   static OrvErrorPtr acquire(const OrvScenePtr &scene, const std::string &name, DroskSmartPtr<Self> &capability) {
     const OrvDefectFunctionName function(Kind::facadeClass, "::acquire");
-    return orvAcquireCapability(scene.get(), name, capability, {function.c_str(), Kind::facadeFile, Kind::facadeClass},
-                                [&] { return new (std::nothrow) Self(scene, name); });
+    OrvAcquireForm form;
+    form.newFailure = Kind::facadeAllocFailure;
+    return orvAcquireCapability(
+        scene.get(), name, capability, {function.c_str(), Kind::facadeFile, Kind::facadeClass},
+        [&] { return new (std::nothrow) Self(scene, name); }, form);
   }
 
   OrvDefectCapabilityT(const OrvScenePtr &scene, const std::string &) {
@@ -72,8 +76,7 @@ class OrvDefectCapabilityT : public OrvDefectCapability {
         if (!scene || scene->getSceneContext(context) != orvNoError || !context)
           return OrvError::create(1, function.c_str(), "Can't get scene context.", Kind::facadeFile, __LINE__);
         std::int32_t sourceType = 0;
-        void *buffer = &sourceType;
-        if (context->find("sourceType", &buffer, 4, true) != orvNoError || buffer == nullptr)
+        if (!orvReadContextWord(context, "sourceType", sourceType))
           return OrvError::create(1, function.c_str(), "Can't find 'sourceType' in scene context.", Kind::facadeFile,
                                   __LINE__);
         key = keyOf(sourceType);

@@ -19,7 +19,6 @@ struct OrvDustKind {
   static constexpr const char *dpiFile = "src\\libDr.orvane\\OrvDustDPI";
   static constexpr const char *pathFunction = "OrvDustDPI::OrvDustDPI";
   static constexpr const char *readerName = "readDustSettings";
-  static constexpr bool clearBeforeRead = false;
   static constexpr bool copyKeepsStatus = true;
 
   static constexpr const char *settingsClass = "OrvDustSettings";

@@ -19,7 +19,6 @@ struct OrvRedEyeKind {
   static constexpr const char *dpiFile = "src\\libDr.orvane\\OrvRedEyeDPI";
   static constexpr const char *pathFunction = "OrvRedEyeDPI::OrvRedEyeDPI(path)";
   static constexpr const char *readerName = "readRedEyeSettings";
-  static constexpr bool clearBeforeRead = false;
   static constexpr bool copyKeepsStatus = true;
 
   static constexpr const char *settingsClass = "OrvRedEyeSettings";

@@ -19,7 +19,6 @@ struct OrvScratchKind {
   static constexpr const char *dpiFile = "src\\libDr.orvane\\OrvScratchDPI";
   static constexpr const char *pathFunction = "OrvScratchDPI::OrvScratchDPI";
   static constexpr const char *readerName = "readScratchSettings";
-  static constexpr bool clearBeforeRead = true;
   static constexpr bool copyKeepsStatus = false;
 
   static constexpr const char *settingsClass = "OrvScratchSettings";

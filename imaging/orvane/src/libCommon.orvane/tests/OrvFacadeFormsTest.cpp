@@ -193,6 +193,27 @@ TEST(OrvAcquireCapability, ACallerThatLostTheRaceGetsTheFirstRegistered) {
   EXPECT_EQ(capability.get(), storage.first.get());
 }
 
+// A facade that could not be allocated answers "Failed in 'new <Facade>'."
+// or the facade's own text; nothing is registered.
+TEST(OrvAcquireCapability, AFailedNewAnswersTheFormsText) {
+  for (const char *own : {static_cast<const char *>(nullptr), "Failed in 'new Facade'"}) {
+    Storage storage;
+    OrvAcquireForm form;
+    form.newFailure = own;
+    DroskSmartPtr<Facade> capability;
+    const OrvErrorPtr error = orvAcquireCapability(
+        &storage, "ane", capability, kStrict, []() -> Facade * { return nullptr; }, form);
+    ASSERT_FALSE(error == orvNoError);
+    EXPECT_EQ(error->getCode(), 202u);
+    EXPECT_EQ(messageLine(error),
+              std::string("Function: Facade::acquire: ") + (own != nullptr ? own : "Failed in 'new Facade'."));
+    EXPECT_FALSE(capability);
+    OrvCapabilityPtr registered;
+    ASSERT_TRUE(storage.findCapability("ane", registered) == orvNoError);
+    EXPECT_FALSE(registered);
+  }
+}
+
 // The guarded form answers an exception with the engine's four handlers.
 TEST(OrvAcquireCapability, TheGuardedFormNamesAStandardException) {
   Storage storage;
