@@ -1,4 +1,5 @@
 #include "RE_CorrectBase.h"
+#include "RE_DetectFiles.h"
 
 #include <algorithm>
 #include <cmath>
@@ -94,9 +95,7 @@ bool RE_CorrectBase::Debugging() const {
 }
 
 std::string RE_CorrectBase::Debug_Path(const std::string &rest, const char *name) const {
-  if (parameters == nullptr || parameters->TmpDirName == nullptr) return std::string();
-  if (name == nullptr || name[0] == '\0') return std::string(parameters->TmpDirName) + "/" + rest;
-  return parameters->debugFilePath(name, ("-" + rest).c_str());
+  return parameters != nullptr ? RE_Debug_File_Path(*parameters, name, rest) : std::string();
 }
 
 std::string RE_CorrectBase::Stage_Path(const char *stem) const {

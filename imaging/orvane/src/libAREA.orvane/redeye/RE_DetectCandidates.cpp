@@ -3,6 +3,7 @@
 #include <string>
 
 #include "RE_DetectorImage.h"
+#include "RE_DetectFiles.h"
 #include "RE_Detect.h"
 #include "RE_Fuzzy.h"
 #include "RE_Parameters.h"
@@ -168,11 +169,9 @@ JImage8 *RE_Detect<T>::scanCandidates(const Scan &s) {
   if (s.manual) return result.release();
   if (taken < 0) return nullptr;
   if (p.Debug != 0) {
-    const std::string region = s.face.Region_Name() != nullptr ? s.face.Region_Name() : "";
-    const std::string path = s.image.name[0] == '\0'
-                                 ? p.debugFilePath(("grow_mask_" + region + ".tif").c_str(), "")
-                                 : p.debugFilePath(s.image.name, ("-grow_mask_" + region + ".tif").c_str());
-    if (!path.empty()) growMask->writeTiff(path.c_str());
+    const char *region = s.face.Region_Name();
+    RE_Detect_Write_Debug(p, s.image.name, "grow_mask_" + std::string(region != nullptr ? region : "") + ".tif",
+                          *growMask);
   }
   return result.release();
 }

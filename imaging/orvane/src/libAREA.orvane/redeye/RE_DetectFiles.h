@@ -10,6 +10,8 @@
 
 class RE_Parameters;
 
+// The path of a file of the engine's: empty when there is no folder.
+std::string RE_Debug_File_Path(const RE_Parameters &p, const char *pictureName, const std::string &stem);
 // Empty unless `Debug` is set and there is a folder.
 std::string RE_Detect_Debug_Path(const RE_Parameters &p, const char *pictureName, const std::string &stem);
 // The log "re.dat" when `Write_RE_Data` is set; closed otherwise.

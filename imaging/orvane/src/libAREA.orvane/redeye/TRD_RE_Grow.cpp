@@ -1,4 +1,5 @@
 #include "TRD_RE_Grow.h"
+#include "RE_DetectFiles.h"
 
 #include <algorithm>
 #include <cmath>
@@ -338,9 +339,7 @@ std::int32_t TRD_RE_Grow::Find_Best_Area(const char *name) {
   if (writeDebug) {
     const std::string suffix = "correction_region_" + std::to_string(static_cast<long>(regionNumber)) + "_defect_" +
                                std::to_string(static_cast<long>(defectNumber)) + ".dat";
-    const std::string path = (name == nullptr || name[0] == '\0')
-                                 ? std::string(parameters->TmpDirName) + "/" + suffix
-                                 : parameters->debugFilePath(name, ("-" + suffix).c_str());
+    const std::string path = RE_Debug_File_Path(*parameters, name, suffix);
     debug.open(path, std::ios::out | std::ios::trunc);
     if (debug) debug << "\n\n\n TRD_RE_Grow::Find_Best_Area()";
   }
