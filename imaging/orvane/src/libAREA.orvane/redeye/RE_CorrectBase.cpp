@@ -1,10 +1,10 @@
 #include "RE_CorrectBase.h"
-#include "RE_DetectFiles.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
+#include "RE_DetectFiles.h"
 #include "RE_Candidate.h"
 #include "RE_Parameters.h"
 #include "RE_Round.h"

@@ -60,12 +60,7 @@ std::unique_ptr<TRD_RE_Grow> makeGrower(JImage16 *window, JImage8 *mask, std::in
   if (grower->Init(window, mask, capacity, &set) != 0) return nullptr;
   grower->regionMark = 255;
   grower->queuedMark = 128;
-  grower->Set_Delta_Y(set.Y_delta);
-  grower->Set_Delta_H(set.H_delta);
-  grower->Set_Delta_S(set.S_delta);
-  grower->Set_Reference_Y(face.yhs[0]);
-  grower->Set_Reference_H(face.yhs[1]);
-  grower->Set_Reference_S(face.yhs[2]);
+  grower->Set_Colour_Limits(set, face.yhs);
   grower->Set_Ratio(set.CorrectGrowRatio);
   grower->noThreshold = 1;
   return grower;

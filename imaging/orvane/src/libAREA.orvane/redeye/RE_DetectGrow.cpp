@@ -30,13 +30,7 @@ void RE_Detect<T>::Grow_Candidate(JImage16 &image, JImage8 &growMask, RE_Candida
   if (grower.Init(&image, &growMask, RE_DetectGrow_file::capacityOf(p.nSize[2] + 1.0), parameters) != 0) return;
   grower.regionMark = mark;
   grower.queuedMark = 1;
-  grower.Set_Delta_Y(p.Y_delta);
-  grower.Set_Delta_H(p.H_delta);
-  grower.Set_Delta_S(p.S_delta);
-  const double *reference = face.Face_Yhs();
-  grower.Set_Reference_Y(reference[0]);
-  grower.Set_Reference_H(reference[1]);
-  grower.Set_Reference_S(reference[2]);
+  grower.Set_Colour_Limits(p, face.Face_Yhs());
   grower.Set_Ratio(p.GrowRatio);
   grower.noThreshold = 0;
   grower.Grow(candidate.seed[0], candidate.seed[1], -1.0, 0.0, 0.0);

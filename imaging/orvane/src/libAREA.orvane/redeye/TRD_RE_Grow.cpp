@@ -1,5 +1,4 @@
 #include "TRD_RE_Grow.h"
-#include "RE_DetectFiles.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,6 +8,7 @@
 #include <new>
 #include <string>
 
+#include "RE_DetectFiles.h"
 #include "RE_Parameters.h"
 #include "RE_Vector.h"
 #include "RE_Trunc32.h"
@@ -131,6 +131,15 @@ void TRD_RE_Grow::Set_Delta_S(double v) {
 void TRD_RE_Grow::Set_Ratio(double r) {
   ratioSquared = r * r;
   ratioLimit = RE_Trunc32(r * r * 1024.0);
+}
+
+void TRD_RE_Grow::Set_Colour_Limits(const RE_Parameters &p, const double *referenceYhs) {
+  Set_Delta_Y(p.Y_delta);
+  Set_Delta_H(p.H_delta);
+  Set_Delta_S(p.S_delta);
+  Set_Reference_Y(referenceYhs[0]);
+  Set_Reference_H(referenceYhs[1]);
+  Set_Reference_S(referenceYhs[2]);
 }
 
 void TRD_RE_Grow::setSeedColor(double Y, double H, double S) {

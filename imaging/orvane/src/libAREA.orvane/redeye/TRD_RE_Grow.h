@@ -41,6 +41,10 @@ class TRD_RE_Grow {
   void Set_Delta_H(double v);
   void Set_Delta_S(double v);
   void Set_Ratio(double r);
+  // The parameter set's colour deltas and the reference colour (Y, H, S) of
+  // the skin the region grows on: how the detector and the corrector both
+  // set a grower up.
+  void Set_Colour_Limits(const RE_Parameters &p, const double *referenceYhs);
 
   // A seed colour whose Y truncates to -1 keeps the seed pixel's own.
   void Grow(std::int32_t x, std::int32_t y, double Y, double H, double S);
