@@ -1,6 +1,7 @@
 #include "DRredEyeSettingsFile.h"
 
 #include "DRcontext.h"
+#include "DRsettingsFile.h"
 #include "DRstatus.h"
 #include "orvScanNumber.h"
 
@@ -28,10 +29,8 @@ bool valueFollows(const char* equals) {
 // Defaults as the engine sets them up for a red-eye context.
 int32_t engineDefaults(DRredEyeSettings* out) {
   auto context = std::make_unique<DRcontext>();
-  int32_t status = DRinitDetect(context.get(), 5, 10, 2, 12, 1, 2, 3, 4, 3, kDRdefectRedEye, 0, kDRencodingRgb);
-  if (status == kDRok) status = context->callbacks.defaults(context.get());
-  if (status == kDRok) status = RedEyeGetParameters(context.get(), out);
-  return status;
+  const int32_t status = DRsettingsFileDefaults(kDRdefectRedEye, context.get());
+  return status == kDRok ? RedEyeGetParameters(context.get(), out) : status;
 }
 
 } // namespace DRredEyeSettingsFileFile

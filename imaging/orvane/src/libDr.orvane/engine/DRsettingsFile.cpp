@@ -78,8 +78,8 @@ int32_t DRapplySettingsFile(const char* path, const DRsettingsKey* keys, int32_t
 }
 
 int32_t DRsettingsFileDefaults(int32_t defectType, DRcontext* scratch) {
-  if (DRinitDetect(scratch, 5, 10, 2, 12, 1, 2, 3, 4, 3, defectType, 0, kDRencodingRgb) != kDRok ||
-      scratch->callbacks.defaults(scratch) != kDRok)
+  // Setting a context up for detection applies the type's defaults.
+  if (DRinitDetect(scratch, 5, 10, 2, 12, 1, 2, 3, 4, 3, defectType, 0, kDRencodingRgb) != kDRok)
     return kDRbadArgument;
   return kDRok;
 }

@@ -29,7 +29,7 @@ bool DRsettingsLineInteger(const char* line, int32_t leadingDot, int32_t* out);
 bool DRsettingsLineReal(const char* line, int32_t leadingDot, float* out);
 
 // The engine's defaults of a defect type as the readers start from them: a
-// small scratch context set up for detection, its defaults applied again.
+// small scratch context set up for detection (which applies them).
 int32_t DRsettingsFileDefaults(int32_t defectType, DRcontext* scratch);
 
 #endif
