@@ -6,6 +6,7 @@
 // stops the scan with its error; the files before it stay installed.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,11 @@ struct OrvPlainFolderSite {
   const char *cannotList = "Can't open install directory!";
   // A file that does not read is left out and the scan goes on.
   bool skipsUnreadable = false;
+  // What an exception while a name is examined is answered with (the
+  // facades that follow the plain pattern whole say they cannot open the
+  // folder).
+  std::uint32_t badNameCode = 7;
+  const char *badNameText = "Error in Standard Template Library.";
 };
 
 template <class D>
@@ -48,7 +54,7 @@ OrvErrorPtr orvInstallPlainFolder(const std::string &folderName, const std::stri
         if (!orvPlainScanKey(name, word, key)) continue;
         path = folder + name;
       } catch (...) {
-        return OrvError::create(7, site.function, "Error in Standard Template Library.", site.file, __LINE__);
+        return OrvError::create(site.badNameCode, site.function, site.badNameText, site.file, __LINE__);
       }
       D dpi(path);
       if (OrvErrorPtr status = dpi.getError(); status != orvNoError) {
