@@ -35,6 +35,15 @@ struct OrvPlainFolderSite {
   const char *badNameText = "Error in Standard Template Library.";
 };
 
+// The site of a facade that follows the plain pattern whole: "!" texts, and
+// a name it cannot examine answered as a folder it cannot open (8).
+inline OrvPlainFolderSite orvWholePatternSite(const char *function, const char *file) {
+  OrvPlainFolderSite site{function, file, "Can't find install directory!"};
+  site.badNameCode = 8;
+  site.badNameText = "Can't open install directory!";
+  return site;
+}
+
 template <class D>
 OrvErrorPtr orvInstallPlainFolder(const std::string &folderName, const std::string &word,
                                   const OrvPlainFolderSite &site) noexcept {

@@ -15,11 +15,9 @@ namespace orv_jpeg_deblock_capability {
 const char *const kOrvJpegDeblockCapabilityFile = "src\\libJpegDeblock.orvane\\OrvJpegDeblockCapability";
 
 OrvErrorPtr installFolder() {
-  OrvPlainFolderSite site{"OrvJpegDeblockCapability::initialize", kOrvJpegDeblockCapabilityFile,
-                          "Can't find install directory!"};
-  site.badNameCode = 8;
-  site.badNameText = "Can't open install directory!";
-  return orvInstallPlainFolder<OrvJpegDeblockDPI>("jpegDeblock", "jpegDeblock", site);
+  return orvInstallPlainFolder<OrvJpegDeblockDPI>(
+      "jpegDeblock", "jpegDeblock",
+      orvWholePatternSite("OrvJpegDeblockCapability::initialize", kOrvJpegDeblockCapabilityFile));
 }
 
 }  // namespace orv_jpeg_deblock_capability

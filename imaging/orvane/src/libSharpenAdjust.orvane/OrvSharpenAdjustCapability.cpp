@@ -15,11 +15,9 @@ namespace orv_sharpen_adjust_capability {
 const char *const kOrvSharpenAdjustCapabilityFile = "src\\libSharpenAdjust.orvane\\OrvSharpenAdjustCapability";
 
 OrvErrorPtr installFolder() {
-  OrvPlainFolderSite site{"OrvSharpenAdjustCapability::initialize", kOrvSharpenAdjustCapabilityFile,
-                          "Can't find install directory!"};
-  site.badNameCode = 8;
-  site.badNameText = "Can't open install directory!";
-  return orvInstallPlainFolder<OrvSharpenAdjustDPI>("sharpenAdjust", "sharpenAdjust", site);
+  return orvInstallPlainFolder<OrvSharpenAdjustDPI>(
+      "sharpenAdjust", "sharpenAdjust",
+      orvWholePatternSite("OrvSharpenAdjustCapability::initialize", kOrvSharpenAdjustCapabilityFile));
 }
 
 }  // namespace orv_sharpen_adjust_capability

@@ -321,7 +321,8 @@ TEST_F(OrvJpegDeblockCapabilityTest, FacadeOfAFailedImplementation) {
   EXPECT_TRUE(facade.exportPack(pack) == facade.getError());
   std::ostringstream dump;
   facade.print(dump);
-  EXPECT_EQ(dump.str(), std::string("#Begin OrvJpegDeblockCapability Version = 04.00\n") + facade.getError()->getMessage() + "\n");
+  EXPECT_EQ(dump.str(), std::string("#Begin OrvJpegDeblockCapability Version = 04.00\n") +
+                            facade.getError()->getMessage() + "\n");
   OrvJpegDeblockCapabilityPtr capability;
   EXPECT_TRUE(OrvJpegDeblockCapability::acquire(frame, "jpegDeblock", capability) != orvNoError);
   // Without an install folder the scan refuses.
