@@ -387,3 +387,30 @@ TEST_F(OrvJpegDeblockCapabilityTest, APrintBeforeAnyAnalysisShowsTheInitialResul
             "# OrvJpegDeblockResults:\n  imageWidth    = 0\n  imageHeight   = 0\n  compLevel     = 0\n"
             "  bDoDeblocking = false\n#End OrvJpegDeblockCapability\n");
 }
+
+// The flag is process-wide: this holds where no test before it in the
+// process installed the folder (each test runs alone under ctest).
+TEST_F(OrvJpegDeblockCapabilityTest, AFailedInstallationIsTheFacadesStatusAndIsTriedAgain) {
+  if (OrvJpegDeblockCapability::initialized.isSet()) GTEST_SKIP() << "another test installed the folder first";
+  install("orvane-jpegDeblock-default.dpi", "gradDirThresh = 3\n");
+  put<std::int32_t>("sourceType", 1);
+  const std::string folder = orvInstallFolder();
+  orvInstallFolder() = folder + "-missing";
+  OrvJpegDeblockCapabilityPtr acquired;
+  const OrvErrorPtr refused = OrvJpegDeblockCapability::acquire(frame, "jpegDeblock", acquired);
+  const OrvJpegDeblockCapabilityPtr failed(new OrvJpegDeblockCapability(frame, "jpegDeblock"));
+  orvInstallFolder() = folder;
+  ASSERT_TRUE(refused != orvNoError);
+  EXPECT_EQ(refused->getCode(), 8u);
+  EXPECT_EQ(orvInnermostMessage(refused), "Can't open install directory!");
+  EXPECT_FALSE(acquired);
+  EXPECT_TRUE(failed->impl == nullptr);
+  EXPECT_FALSE(OrvJpegDeblockCapability::initialized.isSet());
+
+  const OrvJpegDeblockCapabilityPtr later(new OrvJpegDeblockCapability(frame, "jpegDeblock"));
+  ASSERT_TRUE(later->getError() == orvNoError);
+  EXPECT_TRUE(OrvJpegDeblockCapability::initialized.isSet());
+  OrvJpegDeblockParams params;
+  ASSERT_TRUE(later->getParameters(params) == orvNoError);
+  EXPECT_EQ(params.gradDirThresh, 3);
+}

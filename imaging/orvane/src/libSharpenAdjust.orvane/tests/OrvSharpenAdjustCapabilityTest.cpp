@@ -39,6 +39,31 @@ class OrvSharpenAdjustCapabilityTest : public orv_testing::OrvSceneOfOrderFixtur
   }
 };
 
+// First in this file: the flag is process-wide and nothing before has
+// installed the folder.
+TEST_F(OrvSharpenAdjustCapabilityTest, AFailedInstallationIsTheFacadesStatusAndIsTriedAgain) {
+  if (OrvSharpenAdjustCapability::initialized.isSet()) GTEST_SKIP() << "another test installed the folder first";
+  install("orvane-sharpenAdjust-default.dpi", parameterText(10));
+  setSourceType(3);
+  const std::string folder = orvInstallFolder();
+  orvInstallFolder() = folder + "-missing";
+  OrvSharpenAdjustCapabilityPtr acquired;
+  const OrvErrorPtr refused = OrvSharpenAdjustCapability::acquire(frame, "sharpenAdjust", acquired);
+  const OrvSharpenAdjustCapabilityPtr failed(new OrvSharpenAdjustCapability(frame, "sharpenAdjust"));
+  orvInstallFolder() = folder;
+  ASSERT_NE(refused, orvNoError);
+  EXPECT_EQ(messageOf(refused), "Function: OrvSharpenAdjustCapability::initialize: Can't open install directory!");
+  EXPECT_FALSE(acquired);
+  EXPECT_EQ(failed->getError()->getCode(), 8u);
+  EXPECT_EQ(failed->impl, nullptr);
+  EXPECT_FALSE(OrvSharpenAdjustCapability::initialized.isSet());
+
+  const OrvSharpenAdjustCapabilityPtr later(new OrvSharpenAdjustCapability(frame, "sharpenAdjust"));
+  ASSERT_EQ(later->getError(), orvNoError);
+  EXPECT_TRUE(OrvSharpenAdjustCapability::initialized.isSet());
+  EXPECT_EQ(cachedMarker("sharpenAdjust-default"), 10);
+}
+
 TEST_F(OrvSharpenAdjustCapabilityTest, TheNameRuleTakesOnlyOrvaneDpiFiles) {
   install("orvane-sharpenAdjust-default.dpi", parameterText(10));
   install("orvane-sharpenAdjust-colorPositive35.txt", parameterText(20));
