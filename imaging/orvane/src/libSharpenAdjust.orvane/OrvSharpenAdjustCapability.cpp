@@ -4,7 +4,7 @@
 
 #include "OrvSharpenAdjustCapabilityImpl.h"
 #include "OrvSharpenAdjustDPI.h"
-#include "orvAcquireSceneCapability.h"
+#include "orvAcquireCapability.h"
 #include "orvConstructFacade.h"
 #include "orvGuard.h"
 #include "orvInstallPlainFolder.h"
@@ -32,8 +32,8 @@ OrvErrorPtr OrvSharpenAdjustCapability::initialize() {
 
 OrvErrorPtr OrvSharpenAdjustCapability::acquire(const OrvScenePtr &scene, const std::string &name,
                                                 DroskSmartPtr<OrvSharpenAdjustCapability> &capability) {
-  return orvAcquireSceneCapability(
-      scene, name, capability,
+  return orvAcquireCapability(
+      scene.get(), name, capability,
       {"OrvSharpenAdjustCapability::acquire", kOrvSharpenAdjustCapabilityFile, "OrvSharpenAdjustCapability"},
       [&] { return new (std::nothrow) OrvSharpenAdjustCapability(scene, name); });
 }
