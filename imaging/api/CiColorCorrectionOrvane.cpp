@@ -69,6 +69,20 @@ CiListOrvOrder *firstRollOf(CiListOrvOrder *head, std::int32_t rollId) {
   return nullptr;
 }
 
+// The wrapper's own handlers: what the work throws is logged under the
+// context and answered false.
+template <class Work>
+bool loggedOnThrow(const char *context, Work work) {
+  try {
+    return work();
+  } catch (const DroskError &error) {
+    piLogDroskError(context, error);
+  } catch (...) {
+    piLogUnknownError(context);
+  }
+  return false;
+}
+
 }  // namespace ci_color_correction_orvane
 
 CiListOrvOrder *CiColorCorrectionOrvane::head_ = nullptr;
@@ -128,7 +142,7 @@ OrvOrderPtr CiColorCorrectionOrvane::findRoll(std::int32_t rollId) {
 }
 
 bool CiColorCorrectionOrvane::bStartNewRoll(std::int32_t rollId, std::int32_t rollType) {
-  try {
+  return ci_color_correction_orvane::loggedOnThrow("CiColorCorrectionOrvane::bStartNewRoll", [&] {
     const OrvOrderPtr order(new OrvOrder(rollId));
     OrvErrorPtr error = order->getError();
     if (error == orvNoError) error = order->setProcessingPath(pathNameOf(rollType));
@@ -143,17 +157,12 @@ bool CiColorCorrectionOrvane::bStartNewRoll(std::int32_t rollId, std::int32_t ro
     else
       head_->append(item);
     return true;
-  } catch (const DroskError &error) {
-    piLogDroskError("CiColorCorrectionOrvane::bStartNewRoll", error);
-  } catch (...) {
-    piLogUnknownError("CiColorCorrectionOrvane::bStartNewRoll");
-  }
-  return false;
+  });
 }
 
 bool CiColorCorrectionOrvane::bAddScene(std::int32_t rollId, std::int32_t sceneId, const PIPlanarImage *image) {
   const char *const context = "CiColorCorrectionOrvane::bAddScene";
-  try {
+  return ci_color_correction_orvane::loggedOnThrow(context, [&] {
     // The path reads the planes while it declares the scene: a frame
     // without them is refused here rather than read through null.
     if (image == nullptr || image->inPlanes == nullptr || image->width <= 0 || image->height <= 0) {
@@ -208,12 +217,7 @@ bool CiColorCorrectionOrvane::bAddScene(std::int32_t rollId, std::int32_t sceneI
       return false;
     }
     return true;
-  } catch (const DroskError &error) {
-    piLogDroskError(context, error);
-  } catch (...) {
-    piLogUnknownError(context);
-  }
-  return false;
+  });
 }
 
 bool CiColorCorrectionOrvane::AnalyzeRoll(std::int32_t rollId) {
@@ -259,7 +263,7 @@ bool CiColorCorrectionOrvane::getTransform(std::int32_t rollId, std::int32_t sce
 bool CiColorCorrectionOrvane::bColorSceneBalancePlanar(std::int32_t rollId, std::int32_t sceneId,
                                                        const PIPlanarImage *image) {
   const char *const context = "ColorSceneBalancePlanar";
-  try {
+  return ci_color_correction_orvane::loggedOnThrow(context, [&] {
     if (image == nullptr) {
       piLogDroskError(context, ci_color_correction_orvane::wrapperError("No image record given.", __LINE__));
       return false;
@@ -294,12 +298,7 @@ bool CiColorCorrectionOrvane::bColorSceneBalancePlanar(std::int32_t rollId, std:
     sink->connectPrimaryInput(group->getOutputCP(0));
     sink->render(DroskSmartPtr<ImaDataDesc>(), DroskSmartPtr<ImaRenderContext>());
     return true;
-  } catch (const DroskError &error) {
-    piLogDroskError(context, error);
-  } catch (...) {
-    piLogUnknownError(context);
-  }
-  return false;
+  });
 }
 
 bool CiColorCorrectionOrvane::bDeleteRoll(std::int32_t rollId) {

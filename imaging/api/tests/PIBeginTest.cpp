@@ -93,6 +93,17 @@ TEST_F(PIInstallation, ASecondBeginGives20AndLeavesTheRunningEngine) {
   EXPECT_EQ(CiColorCorrectionOrvane::engine(), nullptr);
 }
 
+TEST_F(PIInstallation, EndReleasesEveryStartedPathsDataOnceInStartOrder) {
+  ASSERT_EQ(begin(), 0);
+  EXPECT_TRUE(behaviour().terminated.empty());
+  EXPECT_EQ(PIEnd(), 0);
+  const std::vector<std::string> byteOrder = {"Archive",    "CN-Enhanced", "CN-Fastray", "CN-Optical", "CN-Premium",
+                                              "CP-Balance", "CP-Fastray",  "CP-Restore", "DC-Balance", "DC-Enhanced",
+                                              "DC-Fastray", "DC-Premium",  "jpegDeblock"};
+  EXPECT_EQ(behaviour().terminated, byteOrder);
+  EXPECT_EQ(behaviour().sharedReleases, 1);
+}
+
 TEST_F(PIInstallation, EndWithoutBeginDoesNothing) {
   EXPECT_EQ(PIEnd(), 0);
   EXPECT_EQ(CiColorCorrectionOrvane::engine(), nullptr);

@@ -7,35 +7,13 @@
 #include <vector>
 
 #include "OrvInit.h"
-#include "OrvPathDouble.h"
 #include "PIExports.h"
+#include "piTestPaths.h"
 #include "temp_dir.h"
 
 namespace pi_orvane_benchmark {
 
 namespace fs = std::filesystem;
-
-const char *const kPathNames[OrvInitImpl::kPathCount] = {
-    "Archive",    "DC-Balance", "DC-Enhanced", "DC-Fastray", "DC-Premium", "CN-Enhanced", "CN-Fastray",
-    "CN-Optical", "CN-Premium", "CP-Balance",  "CP-Fastray", "CP-Restore", "jpegDeblock"};
-
-struct NamedPath : OrvPathDouble {
-  explicit NamedPath(const char *pathName) : name(pathName) {}
-  std::string getName() override { return name; }
-  std::string name;
-};
-
-template <std::size_t N>
-OrvProcessingPath *makePath() {
-  return new NamedPath(kPathNames[N]);
-}
-
-template <std::size_t... N>
-OrvInitImpl::PathFactoryTable pathTable(std::index_sequence<N...>) {
-  return {{{OrvInitImpl::engineFactories[N].className, &makePath<N>}...}};
-}
-
-const OrvInitImpl::PathFactoryTable kPaths = pathTable(std::make_index_sequence<OrvInitImpl::kPathCount>());
 
 struct Installation {
   Installation() {
@@ -66,7 +44,7 @@ BENCHMARK(beginAndEnd)->Unit(benchmark::kMillisecond);
 
 void balanceFrame(benchmark::State &state) {
   const Installation installation;
-  OrvInitImpl::pathFactories = &kPaths;
+  OrvInitImpl::pathFactories = &pi_test_paths::kTestPaths;
   constexpr std::int32_t kWidth = 6000, kHeight = 4000;
   std::vector<std::int16_t> in(static_cast<std::size_t>(kWidth) * kHeight * 3), out(in.size());
   for (std::size_t i = 0; i < in.size(); ++i) in[i] = static_cast<std::int16_t>(i % 4096);
