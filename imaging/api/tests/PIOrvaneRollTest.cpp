@@ -148,6 +148,9 @@ TEST_F(Roll, EndRollAppliesTheSettingsFileOrTheBuiltInDefaults) {
       {"Vexdal 2", library + "Vexdal=dword:2\n" + premium + "pfd=dword:1\nsba=dword:2\n", 2,
        {"AEW", "AEW", "AxW", "AxW"}},
       {"a broken file: the defaults", premium + "pfd=dword:0\ngarbage\n", 2, {"AEx", "AEx", "AEx", "AEx"}},
+      {"a name too long to convert keeps the states read before it",
+       "[SOFTWARE\\Korvel\\KorvelIma\\ColorNegFastRay]\nsba=dword:0\n" + std::string(300, 'n') + "=dword:1\npfd=dword:0\n",
+       3, {"AxW", "xxx", "AxW", "AxW"}},
   };
   std::int32_t rollId = 0;
   for (const auto &c : cases) {

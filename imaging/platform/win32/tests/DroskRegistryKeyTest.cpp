@@ -5,7 +5,7 @@
 #include "DroskRegistryKey.h"
 #include "temp_dir.h"
 
-namespace registry_key_test {
+namespace drosk_registry_key_test {
 
 using drosk_platform::RegistryKey;
 
@@ -108,4 +108,4 @@ TEST_F(SettingsFile, ABrokenFileHasNoKeys) {
   EXPECT_TRUE(key.open(write(good), "SOFTWARE\\Korvel\\KorvelIma"));
 }
 
-}  // namespace registry_key_test
+}  // namespace drosk_registry_key_test
