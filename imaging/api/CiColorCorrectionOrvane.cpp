@@ -9,7 +9,6 @@
 #include "DroskMutexLock.h"
 #include "DroskPlatform.h"
 #include "DroskProcessWide.h"
-#include "ImaError.h"
 #include "ImaMemorySinkOperation.h"
 #include "ImaRenderContext.h"
 #include "ImaTransformGroup.h"
@@ -68,6 +67,18 @@ CiListOrvOrder *firstRollOf(CiListOrvOrder *head, std::int32_t rollId) {
   }
   return nullptr;
 }
+
+// The planes' byte count must stay within the 32-bit sizes of the DLL's
+// buffers (some 350 megapixels); anything larger, empty or without planes
+// is refused before any graph reads or writes through it.
+constexpr std::int64_t kMaxPlaneBytes = 0x7FFFFFFF;
+
+bool planesUsable(const std::int16_t *planes, const PIPlanarImage &image) {
+  return planes != nullptr && image.width > 0 && image.height > 0 &&
+         static_cast<std::int64_t>(image.width) * image.height * 3 * 2 <= kMaxPlaneBytes;
+}
+
+const char *const kUnusablePlanes = "No planes, an empty image or one too large given.";
 
 // The wrapper's own handlers: what the work throws is logged under the
 // context and answered false.
@@ -163,11 +174,10 @@ bool CiColorCorrectionOrvane::bStartNewRoll(std::int32_t rollId, std::int32_t ro
 bool CiColorCorrectionOrvane::bAddScene(std::int32_t rollId, std::int32_t sceneId, const PIPlanarImage *image) {
   const char *const context = "CiColorCorrectionOrvane::bAddScene";
   return ci_color_correction_orvane::loggedOnThrow(context, [&] {
-    // The path reads the planes while it declares the scene: a frame
-    // without them is refused here rather than read through null.
-    if (image == nullptr || image->inPlanes == nullptr || image->width <= 0 || image->height <= 0) {
+    // The path reads the planes while it declares the scene.
+    if (image == nullptr || !ci_color_correction_orvane::planesUsable(image->inPlanes, *image)) {
       piLogDroskError(context,
-                      ci_color_correction_orvane::wrapperError("No planes or an empty image given.", __LINE__));
+                      ci_color_correction_orvane::wrapperError(ci_color_correction_orvane::kUnusablePlanes, __LINE__));
       return false;
     }
     const auto &kind = ci_color_correction_orvane::rollKindOf(image->rollType);
@@ -264,8 +274,10 @@ bool CiColorCorrectionOrvane::bColorSceneBalancePlanar(std::int32_t rollId, std:
                                                        const PIPlanarImage *image) {
   const char *const context = "ColorSceneBalancePlanar";
   return ci_color_correction_orvane::loggedOnThrow(context, [&] {
-    if (image == nullptr) {
-      piLogDroskError(context, ci_color_correction_orvane::wrapperError("No image record given.", __LINE__));
+    if (image == nullptr || !ci_color_correction_orvane::planesUsable(image->inPlanes, *image) ||
+        !ci_color_correction_orvane::planesUsable(image->outPlanes, *image)) {
+      piLogDroskError(context,
+                      ci_color_correction_orvane::wrapperError(ci_color_correction_orvane::kUnusablePlanes, __LINE__));
       return false;
     }
     ImaTransformGroupPtr group;
@@ -278,13 +290,8 @@ bool CiColorCorrectionOrvane::bColorSceneBalancePlanar(std::int32_t rollId, std:
       return false;
     }
     const ImaDataType samples(ImaDataType::Short);
-    // Both planes are checked (null or empty is an ImaError) before any
-    // graph reads or writes through them.
     const DroskSmartPtr<ImaTransform> source = imaPlanarSource(
         image->inPlanes, samples, image->width, image->height, 3, imaSelectedColorSpace(image->rollType));
-    if (image->outPlanes == nullptr)
-      throw ImaError(13, "No samples or an empty image given to the exported interface",
-                     ci_color_correction_orvane::kCiColorCorrectionOrvaneFile, __LINE__);
     source->setLabel("ImaMemorySourceOperation");
     group->setLabel("transformGroupPtr");
     group->connect(0, source, 0);

@@ -284,6 +284,11 @@ TEST_F(Roll, BadRecordsAreRefusedWithoutACrash) {
       {"no output planes", [](PIPlanarImage &r) { r.outPlanes = nullptr; }, false},
       {"zero width", [](PIPlanarImage &r) { r.width = 0; }, true},
       {"negative height", [](PIPlanarImage &r) { r.height = -4; }, true},
+      {"too large to address", [](PIPlanarImage &r) { r.width = r.height = 1 << 16; }, true},
+      {"just too large", [](PIPlanarImage &r) {
+         r.width = 357913942;  // x 3 planes x 2 bytes is 2^31 + 4
+         r.height = 1;
+       }, true},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
