@@ -110,9 +110,9 @@ bool CiColorCorrectionOrvane::bInit(const std::u16string &baseFolder) {
   std::string install;
   if (!drosk_platform::narrowFromWide(baseFolder, install) ||
       install.size() + std::strlen("\\orvaneInstallDir") > ci_color_correction_orvane::kInstallFolderBytes) {
-    piLogDroskError(context, ci_color_correction_orvane::wrapperError(
-                                 "The install folder cannot be converted to narrow text or is longer than 259 bytes.",
-                                 __LINE__));
+    piLogDroskError(
+        context, ci_color_correction_orvane::wrapperError(
+                     "The install folder cannot be converted to narrow text or is longer than 259 bytes.", __LINE__));
     return false;
   }
   install += "\\orvaneInstallDir";
@@ -184,8 +184,7 @@ bool CiColorCorrectionOrvane::bAddScene(std::int32_t rollId, std::int32_t sceneI
     const OrvSceneContextPtr values(new OrvSceneContext());
     for (const auto &[name, value] : {std::pair<const char *, std::int32_t>{"sourceType", kind.sourceType},
                                       std::pair<const char *, std::int32_t>{"metric", kind.metric}})
-      if (OrvErrorPtr error = ci_color_correction_orvane::insertValue(*values, name, 4, &value);
-          error != orvNoError) {
+      if (OrvErrorPtr error = ci_color_correction_orvane::insertValue(*values, name, 4, &value); error != orvNoError) {
         piLogDroskError(context, *error);
         return false;
       }
@@ -201,8 +200,7 @@ bool CiColorCorrectionOrvane::bAddScene(std::int32_t rollId, std::int32_t sceneI
                                        std::pair<const char *, std::int32_t>{"genCode", image->genCode}}) {
         if (code == -1) continue;
         const auto low = static_cast<std::int16_t>(code);
-        if (OrvErrorPtr error = ci_color_correction_orvane::insertValue(*values, name, 2, &low);
-            error != orvNoError)
+        if (OrvErrorPtr error = ci_color_correction_orvane::insertValue(*values, name, 2, &low); error != orvNoError)
           piLogDroskError(context, *error);
       }
     }
@@ -290,8 +288,8 @@ bool CiColorCorrectionOrvane::bColorSceneBalancePlanar(std::int32_t rollId, std:
       return false;
     }
     const ImaDataType samples(ImaDataType::Short);
-    const DroskSmartPtr<ImaTransform> source = imaPlanarSource(
-        image->inPlanes, samples, image->width, image->height, 3, imaSelectedColorSpace(image->rollType));
+    const DroskSmartPtr<ImaTransform> source = imaPlanarSource(image->inPlanes, samples, image->width, image->height, 3,
+                                                               imaSelectedColorSpace(image->rollType));
     source->setLabel("ImaMemorySourceOperation");
     group->setLabel("transformGroupPtr");
     group->connect(0, source, 0);

@@ -83,9 +83,9 @@ std::int32_t piLogUnknownError(const char *context) {
 
 void piLogReturnCode(const char *context, const char *text, std::int32_t code) {
   try {
-    pi_error_log::append(droskFormat("\n\n%s Error\n", pi_error_log::orEmpty(context)) +
-                         droskFormat("Error thrown by %s with return code %d\n", pi_error_log::orEmpty(text),
-                                     static_cast<int>(code)));
+    pi_error_log::append(
+        droskFormat("\n\n%s Error\n", pi_error_log::orEmpty(context)) +
+        droskFormat("Error thrown by %s with return code %d\n", pi_error_log::orEmpty(text), static_cast<int>(code)));
   } catch (...) {
   }
 }

@@ -143,14 +143,20 @@ TEST_F(Roll, EndRollAppliesTheSettingsFileOrTheBuiltInDefaults) {
       {"only a string: the defaults", premium + "note=sz:x\n", 2, {"AEx", "AEx", "AEx", "AEx"}},
       {"states outside 0 to 2 are ignored", premium + "pfd=dword:3\nsba=dword:1\n", 2, {"AxW", "AEx", "AxW", "AxW"}},
       {"set 3 without a key changes nothing", "", 3, {"AxW", "AxW", "AxW", "AxW"}},
-      {"Vexdal 1", library + "Vexdal=dword:1\n" + premium + "pfd=dword:1\nsba=dword:2\n", 2,
+      {"Vexdal 1",
+       library + "Vexdal=dword:1\n" + premium + "pfd=dword:1\nsba=dword:2\n",
+       2,
        {"AEx", "AEW", "AxW", "AxW"}},
-      {"Vexdal 2", library + "Vexdal=dword:2\n" + premium + "pfd=dword:1\nsba=dword:2\n", 2,
+      {"Vexdal 2",
+       library + "Vexdal=dword:2\n" + premium + "pfd=dword:1\nsba=dword:2\n",
+       2,
        {"AEW", "AEW", "AxW", "AxW"}},
       {"a broken file: the defaults", premium + "pfd=dword:0\ngarbage\n", 2, {"AEx", "AEx", "AEx", "AEx"}},
       {"a name too long to convert keeps the states read before it",
-       "[SOFTWARE\\Korvel\\KorvelIma\\ColorNegFastRay]\nsba=dword:0\n" + std::string(300, 'n') + "=dword:1\npfd=dword:0\n",
-       3, {"AxW", "xxx", "AxW", "AxW"}},
+       "[SOFTWARE\\Korvel\\KorvelIma\\ColorNegFastRay]\nsba=dword:0\n" + std::string(300, 'n') +
+           "=dword:1\npfd=dword:0\n",
+       3,
+       {"AxW", "xxx", "AxW", "AxW"}},
   };
   std::int32_t rollId = 0;
   for (const auto &c : cases) {
@@ -285,10 +291,12 @@ TEST_F(Roll, BadRecordsAreRefusedWithoutACrash) {
       {"zero width", [](PIPlanarImage &r) { r.width = 0; }, true},
       {"negative height", [](PIPlanarImage &r) { r.height = -4; }, true},
       {"too large to address", [](PIPlanarImage &r) { r.width = r.height = 1 << 16; }, true},
-      {"just too large", [](PIPlanarImage &r) {
+      {"just too large",
+       [](PIPlanarImage &r) {
          r.width = 357913942;  // x 3 planes x 2 bytes is 2^31 + 4
          r.height = 1;
-       }, true},
+       },
+       true},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);

@@ -24,7 +24,9 @@ struct TestCapability : OrvCapability {
     isExportEnabled = false;
     isDiagnosticsEnabled = true;
   }
-  std::ostream &print(std::ostream &stream) override { return stream << "#Begin TestCapability\n#End TestCapability\n"; }
+  std::ostream &print(std::ostream &stream) override {
+    return stream << "#Begin TestCapability\n#End TestCapability\n";
+  }
   bool getCapabilityFlag() override { return false; }
 };
 
@@ -85,6 +87,7 @@ OrvInitImpl::PathFactoryTable testPathTable(std::index_sequence<N...>) {
   return {{{OrvInitImpl::engineFactories[N].className, &makeTestPath<N>}...}};
 }
 
-inline const OrvInitImpl::PathFactoryTable kTestPaths = testPathTable(std::make_index_sequence<OrvInitImpl::kPathCount>());
+inline const OrvInitImpl::PathFactoryTable kTestPaths =
+    testPathTable(std::make_index_sequence<OrvInitImpl::kPathCount>());
 
 }  // namespace pi_test_paths
