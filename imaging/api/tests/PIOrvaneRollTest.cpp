@@ -338,3 +338,28 @@ TEST(RollWithoutSession, TheExportsAnswerFailureWithoutAnEngine) {
 }
 
 }  // namespace pi_orvane_roll_test
+
+namespace pi_orvane_roll_test {
+
+TEST(SceneCapabilities, ALookUpErrorEndsTheWalkWithItsCode) {
+  korvel::testing::TempDir dir;
+  fs::create_directory(dir / "Logs");
+  piInterfaceState().baseFolder = wide(dir.path().string());
+  piInterfaceState().logPath = piInterfaceState().baseFolder + u"\\Logs\\KorvelErrorLogPI.txt";
+  // Without an engine the scene has no body: every look-up answers its
+  // construction error.
+  ASSERT_EQ(CiColorCorrectionOrvane::engine(), nullptr);
+  const OrvScenePtr scene(new OrvScene(1, OrvImageData(), OrvSceneContextPtr()));
+  ASSERT_NE(scene->getError(), orvNoError);
+  CiColorCorrectionOrvane::StateList states;
+  states.emplace_back("sba", 1);
+  EXPECT_EQ(piWrapper().iSetSceneCapabilities(states, scene), 98);
+  const std::string log = readFile(dir / "Logs" / "KorvelErrorLogPI.txt");
+  EXPECT_EQ(log.rfind("\n\niSetSceneCapabilities DroskError Error\nAn DroskError exception was thrown: \n", 0), 0u)
+      << log;
+  EXPECT_NE(log.find("Orvane framework is not initialized."), std::string::npos) << log;
+  // Nothing to look up: the walk completes.
+  EXPECT_EQ(piWrapper().iSetSceneCapabilities(CiColorCorrectionOrvane::StateList(), scene), 0);
+}
+
+}  // namespace pi_orvane_roll_test
