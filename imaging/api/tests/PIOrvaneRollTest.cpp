@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <atomic>
 #include <numeric>
+#include <thread>
 
 #include "OrvSceneContext.h"
 #include "piSessionFixture.h"
@@ -275,6 +277,27 @@ TEST_F(Roll, ARollDeletedWhileItIsAnalysedLivesUntilTheAnalysisEnds) {
   EXPECT_EQ(deleted, 1);
   EXPECT_EQ(scenesAfterDelete, 3);
   EXPECT_EQ(PIOrvaneDeleteRoll(8), 0);
+}
+
+TEST_F(Roll, RollsOnTwoThreadsRunSideBySide) {
+  constexpr int kRollsPerThread = 12;
+  std::atomic<int> failures{0};
+  const auto runRolls = [&](std::int32_t firstId, std::int32_t rollType) {
+    for (std::int32_t id = firstId; id < firstId + kRollsPerThread; ++id) {
+      Frame first(23, 7, rollType), second(3, 11, rollType);
+      const bool ran = PIOrvaneStartNewRoll(id, rollType) == 1 && PIOrvaneAddScene(id, 1, &first.record) == 1 &&
+                       PIOrvaneAddScene(id, 2, &second.record) == 1 && PIOrvaneEndRoll(id, 2) == 1 &&
+                       PIOrvaneAnalyzeRoll(id) == 1 &&
+                       PIOrvaneColorSceneBalancePlanar(id, 2, &second.record) == 1 &&
+                       PIOrvaneColorSceneBalancePlanar(id, 1, &first.record) == 1 && PIOrvaneDeleteRoll(id) == 1;
+      if (!ran || first.out != first.in || second.out != second.in) ++failures;
+    }
+  };
+  std::thread other(runRolls, 1000, 1);
+  runRolls(2000, 0);
+  other.join();
+  EXPECT_EQ(failures.load(), 0) << log();
+  EXPECT_EQ(behaviour().declared.size(), 4u * kRollsPerThread);
 }
 
 TEST_F(Roll, BadRecordsAreRefusedWithoutACrash) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -55,6 +56,8 @@ struct TestPath : OrvPathDouble {
       return OrvError::create(1, "TestPath::declare", "This path does not support the image format.", "test", 1);
     for (const std::string &capability : behaviour().capabilityNames)
       scene->registerCapability(capability, OrvCapabilityPtr(new TestCapability()));
+    static std::mutex declaredLock;  // rolls on other threads declare too
+    const std::lock_guard<std::mutex> held(declaredLock);
     behaviour().declared.push_back(scene);
     return orvNoError;
   }
