@@ -47,6 +47,12 @@ class OrvInitImpl : public OrvObject {
   // Deletes the process-wide cache and path manager, whoever made them.
   ~OrvInitImpl() override;
 
+  // The engine's end step: every initialised path, in the order it was
+  // initialised, releases the class-wide data of its capabilities (each
+  // capability once). A path that cannot be found is skipped; nothing is
+  // reported.
+  void terminate();
+
   // The paths initialised, in that order.
   std::list<std::string> pathNames;
   // Served by OrvRegisterCapabilityName and OrvRegisterTerminatedCapabilityName.

@@ -1,0 +1,78 @@
+#include "OrvDcPremiumPath.h"
+
+#include "OrvOrder.h"
+#include "OrvScene.h"
+#include "orvAnalyzeOrderScenes.h"
+#include "orvMatchSceneContext.h"
+#include "orvNoError.h"
+#include "orvPathNotBuilt.h"
+#include "orvTerminateCapabilities.h"
+
+namespace orv_dc_premium_path {
+
+const char *const kOrvDcPremiumPathFile = "orvane/src/libPaths.orvane/DC-Premium";
+
+}  // namespace orv_dc_premium_path
+
+using orv_dc_premium_path::kOrvDcPremiumPathFile;
+
+OrvDcPremiumPath::~OrvDcPremiumPath() = default;
+
+OrvErrorPtr OrvDcPremiumPath::declare(DroskSmartPtr<OrvScene>) {
+  return orvPathNotBuilt(*this, {"OrvDcPremiumPath::declare", kOrvDcPremiumPathFile, __LINE__});
+}
+
+OrvErrorPtr OrvDcPremiumPath::analyzeOrder(DroskSmartPtr<OrvOrder> order) {
+  return orvAnalyzeOrderScenes(*this, order, {"OrvDcPremiumPath::analyzeOrder", kOrvDcPremiumPathFile, __LINE__},
+                               false);
+}
+
+OrvErrorPtr OrvDcPremiumPath::analyzeScene(DroskSmartPtr<OrvScene>) {
+  return orvPathNotBuilt(*this, {"OrvDcPremiumPath::analyzeScene", kOrvDcPremiumPathFile, __LINE__});
+}
+
+OrvErrorPtr OrvDcPremiumPath::exportParameterPack(DroskSmartPtr<OrvScene>) {
+  return orvPathNotBuilt(*this, {"OrvDcPremiumPath::exportParameterPack", kOrvDcPremiumPathFile, __LINE__});
+}
+
+std::list<std::string> OrvDcPremiumPath::getCapabilityNames() {
+  return {"area",       "derender", "dsba",   "sba",        "flesh",    "color",    "manualBalanceTwo",
+          "lighting",   "flare",    "shasta", "toneHelper", "contrast", "rerender", "sharpenRecommend",
+          "noiseTable", "pnr",      "nra",    "blemish",    "date",     "dust",     "redeye",
+          "scratch"};
+}
+
+std::list<std::string> OrvDcPremiumPath::getExcludableCapabilityNames() { return OrvDcExclusions::excludableNames(); }
+
+std::string OrvDcPremiumPath::getName() { return "DC-Premium"; }
+
+OrvErrorPtr OrvDcPremiumPath::initialize(const std::string &, const std::list<std::string> &excludedNames,
+                                         OrvRegisterName &) {
+  const OrvGuardSite site{"OrvDcPremiumPath::initialize", kOrvDcPremiumPathFile, __LINE__};
+  return orvGuard(site, [&] {
+    const OrvErrorPtr error = exclusions.apply(excludedNames, site);
+    if (error != orvNoError) return error;
+    excludedCapabilityNames = excludedNames;
+    return orvNoError;
+  });
+}
+
+OrvErrorPtr OrvDcPremiumPath::match(const DroskSmartPtr<OrvSceneContext> &sceneContext, bool &matched,
+                                    std::int32_t &score) {
+  const OrvGuardSite site{"OrvDcPremiumPath::match", kOrvDcPremiumPathFile, __LINE__};
+  return orvGuard(site, [&] {
+    return orvMatchSceneContext(sceneContext, {5}, {ORV_ROM12}, {100, false, site.function, site.file, site.line},
+                                matched, score);
+  });
+}
+
+void OrvDcPremiumPath::registerPathCapabilities(OrvRegisterName &terminatedNames) {
+  // An excluded area capability was never set up by this path.
+  if (!exclusions.areaExcluded) orvTerminateCapabilities(terminatedNames, {orvAreaTeardown});
+  orvTerminateCapabilities(terminatedNames, {orvFleshTeardown});
+}
+
+OrvErrorPtr OrvDcPremiumPath::verifyImage(const OrvImageData &image) {
+  return verifyDigitalCameraImage(image, 1u << ORV_ROM12,
+                                  {"OrvDcPremiumPath::verifyImage", kOrvDcPremiumPathFile, __LINE__});
+}
