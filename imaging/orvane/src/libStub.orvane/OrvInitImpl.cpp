@@ -7,8 +7,8 @@
 #include "DroskMutexLock.h"
 #include "DroskPlatform.h"
 #include "DroskProcessWide.h"
-#include "OrvCache.h"
 #include "OrvArchivePath.h"
+#include "OrvCache.h"
 #include "OrvCnEnhancedPath.h"
 #include "OrvCnFastrayPath.h"
 #include "OrvCnOpticalPath.h"
@@ -79,10 +79,7 @@ struct DebugHandlerSlot {
 
 DroskProcessWide<DebugHandlerSlot> debugHandlerSlot;
 
-}  // namespace orv_init_impl
-
-namespace orv_init_impl {
-
+// The makers of the engine's paths.
 template <class Path>
 OrvProcessingPath *makePath() {
   return new Path();

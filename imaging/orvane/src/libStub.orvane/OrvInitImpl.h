@@ -20,7 +20,7 @@
 class OrvInitImpl : public OrvObject {
  public:
   // A processing path that the engine builds: its class and its maker. A
-  // slot without a maker builds nothing (its path class is not there yet).
+  // slot without a maker builds nothing (a test's table may leave one out).
   struct PathFactory {
     const char *className;
     OrvProcessingPath *(*make)();
