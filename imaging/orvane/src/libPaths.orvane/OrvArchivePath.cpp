@@ -57,7 +57,7 @@ OrvErrorPtr OrvArchivePath::match(const DroskSmartPtr<OrvSceneContext> &sceneCon
   // A failed read comes back as the context gave it, without a context of
   // this path's own.
   return orvGuard({"OrvArchivePath::match", kOrvArchivePathFile, __LINE__}, [&] {
-    return orvMatchSceneContext(sceneContext, {7}, {2}, {0, false, nullptr, nullptr, 0}, matched, score);
+    return orvMatchSceneContext(sceneContext, {7}, {ORV_RIM12}, {0, false, nullptr, nullptr, 0}, matched, score);
   });
 }
 
