@@ -67,6 +67,7 @@ OrvErrorPtr OrvDcPremiumPath::match(const DroskSmartPtr<OrvSceneContext> &sceneC
 }
 
 void OrvDcPremiumPath::registerPathCapabilities(OrvRegisterName &terminatedNames) {
+  orvTerminateCapabilities(terminatedNames, {orvDeRenderTeardown, orvReRenderTeardown});
   // An excluded area capability was never set up by this path.
   if (!exclusions.areaExcluded) orvTerminateCapabilities(terminatedNames, {orvAreaTeardown});
   orvTerminateCapabilities(terminatedNames, {orvFleshTeardown});

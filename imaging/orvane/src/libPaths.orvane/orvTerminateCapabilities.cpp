@@ -1,7 +1,9 @@
 #include "orvTerminateCapabilities.h"
 
 #include "OrvAreaCapability.h"
+#include "OrvDeRender.h"
 #include "OrvFleshCapability.h"
+#include "OrvReRender.h"
 
 void orvTerminateCapabilities(OrvRegisterName &terminatedNames,
                               std::initializer_list<OrvCapabilityTeardown> capabilities) noexcept {
@@ -19,3 +21,7 @@ void orvTerminateCapabilities(OrvRegisterName &terminatedNames,
 
 const OrvCapabilityTeardown orvAreaTeardown{"area", &OrvAreaCapability::terminate};
 const OrvCapabilityTeardown orvFleshTeardown{"flesh", &OrvFleshCapability::releaseFleshRegistries};
+// De-render and re-render share one colour-space object each, with its
+// colour transform.
+const OrvCapabilityTeardown orvDeRenderTeardown{"derender", &OrvDeRender::releaseInstance};
+const OrvCapabilityTeardown orvReRenderTeardown{"rerender", &OrvReRender::releaseInstance};

@@ -21,3 +21,5 @@ void orvTerminateCapabilities(OrvRegisterName &terminatedNames,
 // The releases the paths use (constant-initialised: no start-up code).
 extern const OrvCapabilityTeardown orvAreaTeardown;
 extern const OrvCapabilityTeardown orvFleshTeardown;
+extern const OrvCapabilityTeardown orvDeRenderTeardown;
+extern const OrvCapabilityTeardown orvReRenderTeardown;

@@ -254,7 +254,10 @@ TEST(OrvEnginePaths, TeardownReleasesAreaOnceAndSkipsAnExcludedArea) {
   DroskSmartPtr<OrvDcPremiumPath> premium(new OrvDcPremiumPath());
   ASSERT_EQ(described(premium->initialize("install", {"area"}, registry)), "no error");
   premium->registerPathCapabilities(excluded);
-  EXPECT_EQ(excluded.names, std::vector<std::string>{"flesh"});
+  EXPECT_EQ(excluded.names, (std::vector<std::string>{"derender", "rerender", "flesh"}));
+  Recorder full;
+  OrvProcessingPathPtr(new OrvDcPremiumPath())->registerPathCapabilities(full);
+  EXPECT_EQ(full.names, (std::vector<std::string>{"derender", "rerender", "area", "flesh"}));
 }
 
 }  // namespace orv_engine_paths_test
