@@ -1,11 +1,13 @@
 #include "OrvDcPremiumPath.h"
 
+#include "OrvDcFastrayPremiumPath.h"
 #include "OrvOrder.h"
 #include "OrvScene.h"
 #include "orvAnalyzeOrderScenes.h"
 #include "orvMatchSceneContext.h"
 #include "orvNoError.h"
 #include "orvPathNotBuilt.h"
+#include "orvPropagateError.h"
 #include "orvTerminateCapabilities.h"
 
 namespace orv_dc_premium_path {
@@ -46,14 +48,22 @@ std::list<std::string> OrvDcPremiumPath::getExcludableCapabilityNames() { return
 
 std::string OrvDcPremiumPath::getName() { return "DC-Premium"; }
 
-OrvErrorPtr OrvDcPremiumPath::initialize(const std::string &, const std::list<std::string> &excludedNames,
-                                         OrvRegisterName &) {
+OrvErrorPtr OrvDcPremiumPath::initialize(const std::string &installDir, const std::list<std::string> &excludedNames,
+                                         OrvRegisterName &registry) {
   const OrvGuardSite site{"OrvDcPremiumPath::initialize", kOrvDcPremiumPathFile, __LINE__};
-  return orvGuard(site, [&] {
+  const OrvErrorPtr own = orvGuard(site, [&] {
     const OrvErrorPtr error = exclusions.apply(excludedNames, site);
     if (error != orvNoError) return error;
     excludedCapabilityNames = excludedNames;
     return orvNoError;
+  });
+  if (own != orvNoError) return own;
+  // The path it hands enhanced scenes to starts with the same arguments, so
+  // that what that path needs is set up too.
+  return orvGuard(site, [&] {
+    const DroskSmartPtr<OrvDcFastrayPremiumPath> inner(new OrvDcFastrayPremiumPath());
+    return orvPropagateError(inner->initialize(installDir, excludedNames, registry), site.function, site.file,
+                             site.line);
   });
 }
 

@@ -95,13 +95,12 @@ TEST_F(OrvEnginePathsTest, WorkNotCarriedYetIsRefusedWithTheTextOfThePath) {
     const char *name;
     const char *className;
   };
-  const Case cases[] = {{"Archive", "OrvArchivePath"},       {"CN-Enhanced", "OrvCnEnhancedPath"},
-                        {"CN-Fastray", "OrvCnFastrayPath"},   {"CN-Optical", "OrvCnOpticalPath"},
-                        {"CN-Premium", "OrvCnPremiumPath"},   {"CP-Balance", "OrvCpBalancePath"},
-                        {"CP-Fastray", "OrvCpFastrayPath"},   {"CP-Restore", "OrvCpRestorePath"},
-                        {"DC-Balance", "OrvDcBalancePath"},   {"DC-Enhanced", "OrvDcEnhancedPath"},
-                        {"DC-Fastray", "OrvDcFastrayPath"},   {"DC-Premium", "OrvDcPremiumPath"},
-                        {"jpegDeblock", "OrvJpegDeblockPath"}};
+  const Case cases[] = {
+      {"Archive", "OrvArchivePath"},        {"CN-Enhanced", "OrvCnEnhancedPath"}, {"CN-Fastray", "OrvCnFastrayPath"},
+      {"CN-Optical", "OrvCnOpticalPath"},   {"CN-Premium", "OrvCnPremiumPath"},   {"CP-Balance", "OrvCpBalancePath"},
+      {"CP-Fastray", "OrvCpFastrayPath"},   {"CP-Restore", "OrvCpRestorePath"},   {"DC-Balance", "OrvDcBalancePath"},
+      {"DC-Enhanced", "OrvDcEnhancedPath"}, {"DC-Fastray", "OrvDcFastrayPath"},   {"DC-Premium", "OrvDcPremiumPath"},
+      {"jpegDeblock", "OrvJpegDeblockPath"}};
   const OrvScenePtr scene(new OrvScene(1, OrvImageData(), OrvSceneContextPtr(new OrvSceneContext())));
   for (const Case &c : cases) {
     OrvProcessingPathPtr path;
@@ -124,8 +123,8 @@ TEST_F(OrvEnginePathsTest, AnOrderOfAPathWithTheSharedRollAnalysisFailsAtItsFirs
   const OrvOrderPtr order(new OrvOrder(7));
   ASSERT_EQ(described(order->setProcessingPath("DC-Balance")), "no error");
   // The scene stays in the order although its declare is refused.
-  EXPECT_FALSE(order->addScene(OrvScenePtr(new OrvScene(1, OrvImageData(), OrvSceneContextPtr(new OrvSceneContext())))) ==
-               orvNoError);
+  EXPECT_FALSE(order->addScene(OrvScenePtr(
+                   new OrvScene(1, OrvImageData(), OrvSceneContextPtr(new OrvSceneContext())))) == orvNoError);
   OrvProcessingPathPtr path = order->getProcessingPath();
   const OrvErrorPtr error = path->analyzeOrder(order);
   ASSERT_FALSE(error == orvNoError);
@@ -136,7 +135,7 @@ TEST_F(OrvEnginePathsTest, AnOrderOfAPathWithTheSharedRollAnalysisFailsAtItsFirs
 TEST(OrvEnginePaths, OnlyTheOwnRollAnalysesRefuseAnEmptyOrder) {
   const OrvOrderPtr none;
   const std::pair<OrvProcessingPathPtr, bool> cases[] = {
-      {OrvProcessingPathPtr(new OrvArchivePath()), false},   {OrvProcessingPathPtr(new OrvCnPremiumPath()), false},
+      {OrvProcessingPathPtr(new OrvArchivePath()), false},    {OrvProcessingPathPtr(new OrvCnPremiumPath()), false},
       {OrvProcessingPathPtr(new OrvCnEnhancedPath()), false}, {OrvProcessingPathPtr(new OrvCnOpticalPath()), false},
       {OrvProcessingPathPtr(new OrvCnFastrayPath()), false},  {OrvProcessingPathPtr(new OrvCpRestorePath()), true},
       {OrvProcessingPathPtr(new OrvDcPremiumPath()), true},   {OrvProcessingPathPtr(new OrvJpegDeblockPath()), true},
@@ -168,15 +167,19 @@ TEST(OrvEnginePaths, ExclusionsByFamily) {
     const char *expected;  // "no error" or the message after the function
   };
   const Case cases[] = {
-      {OrvProcessingPathPtr(new OrvCnPremiumPath()), {"area"},
+      {OrvProcessingPathPtr(new OrvCnPremiumPath()),
+       {"area"},
        "Function: OrvCnPremiumPath::initialize: No capability in the CN-Premium path can be excluded"},
-      {OrvProcessingPathPtr(new OrvCnOpticalPath()), {"dust"},
+      {OrvProcessingPathPtr(new OrvCnOpticalPath()),
+       {"dust"},
        "Function: OrvCnOpticalPath::initialize: No capability in the CN-Optical path can be excluded"},
       {OrvProcessingPathPtr(new OrvCnEnhancedPath()), {}, "no error"},
       {OrvProcessingPathPtr(new OrvDcFastrayPath()), {"area", "dust"}, "no error"},
-      {OrvProcessingPathPtr(new OrvDcFastrayPath()), {"sharpenAdjust"},
+      {OrvProcessingPathPtr(new OrvDcFastrayPath()),
+       {"sharpenAdjust"},
        "Function: OrvDcFastrayPath::initialize: Capability ' sharpenAdjust' can not be excluded"},
-      {OrvProcessingPathPtr(new OrvDcPremiumPath()), {"Dust"},
+      {OrvProcessingPathPtr(new OrvDcPremiumPath()),
+       {"Dust"},
        "Function: OrvDcPremiumPath::initialize: Capability ' Dust' can not be excluded"},
       {OrvProcessingPathPtr(new OrvCpRestorePath()), {"anything"}, "no error"},
       {OrvProcessingPathPtr(new OrvDcEnhancedPath()), {"anything"}, "no error"},

@@ -58,8 +58,8 @@ struct StartingPath : OrvPathDouble {
   OrvErrorPtr initialize(const std::string &, const std::list<std::string> &, OrvRegisterName &registry) override {
     const OrvGuardSite site{"StartingPath::initialize", "src/test/StartingPath", 1};
     if (name == "Archive")
-      return orvInitializeCapabilityClasses(registry, {{kShared, &setUp<kShared>}, {kOwnOfArchive, &setUp<kOwnOfArchive>}},
-                                            site);
+      return orvInitializeCapabilityClasses(registry,
+                                            {{kShared, &setUp<kShared>}, {kOwnOfArchive, &setUp<kOwnOfArchive>}}, site);
     return orvInitializeCapabilityClasses(registry, {{kShared, &setUp<kShared>}}, site);
   }
   void registerPathCapabilities(OrvRegisterName &terminatedNames) override {
@@ -105,9 +105,9 @@ TEST_F(OrvPathLifecycleTest, PathsStartInByteOrderAndASharedClassIsSetUpOnce) {
   const auto engine = start();
   ASSERT_EQ(described(engine->getError()), "no error");
   EXPECT_EQ(std::vector<std::string>(engine->impl->pathNames.begin(), engine->impl->pathNames.end()),
-            (std::vector<std::string>{"Archive", "CN-Enhanced", "CN-Fastray", "CN-Optical", "CN-Premium",
-                                      "CP-Balance", "CP-Fastray", "CP-Restore", "DC-Balance", "DC-Enhanced",
-                                      "DC-Fastray", "DC-Premium", "jpegDeblock"}));
+            (std::vector<std::string>{"Archive", "CN-Enhanced", "CN-Fastray", "CN-Optical", "CN-Premium", "CP-Balance",
+                                      "CP-Fastray", "CP-Restore", "DC-Balance", "DC-Enhanced", "DC-Fastray",
+                                      "DC-Premium", "jpegDeblock"}));
   // Archive comes first in byte order: it sets up both classes; the other
   // twelve find the shared one registered.
   EXPECT_EQ(setUps, (std::vector<std::string>{kShared, kOwnOfArchive}));

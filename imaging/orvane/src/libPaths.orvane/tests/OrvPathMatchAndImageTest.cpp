@@ -47,16 +47,26 @@ TEST(OrvPathMatch, ScoresOfSourceTypeAndMetric) {
       archive(new OrvArchivePath()), cpRestore(new OrvCpRestorePath()), dcBalance(new OrvDcBalancePath()),
       jpeg(new OrvJpegDeblockPath());
   const MatchCase cases[] = {
-      {cpFastray, 4, 3, true, 2},          {cpFastray, 5, 3, false, 1},
-      {cpFastray, 10, kAbsent, false, 1},  {cpFastray, kAbsent, kAbsent, false, 0},
-      {cnPremium, 9, 1, true, 2},          {cnPremium, 3, 1, false, 1},
-      {cnEnhanced, 11, 1, true, 2},        {cnEnhanced, 2, 3, false, 1},
-      {dcPremium, 5, 3, true, 102},        {dcPremium, 5, 1, false, 101},
-      {dcPremium, kAbsent, 3, false, 101}, {dcEnhanced, 5, 2, true, 2},
-      {dcEnhanced, 5, 1, false, 1},        {dcEnhanced, kAbsent, 3, false, 1},
-      {archive, kAbsent, 2, false, 1},     {archive, kAbsent, 3, false, 0},
-      {archive, 7, 2, true, 2},            {cpRestore, 4, 3, false, 0},
-      {dcBalance, 5, 3, false, 0},         {jpeg, 5, 3, false, 0},
+      {cpFastray, 4, 3, true, 2},
+      {cpFastray, 5, 3, false, 1},
+      {cpFastray, 10, kAbsent, false, 1},
+      {cpFastray, kAbsent, kAbsent, false, 0},
+      {cnPremium, 9, 1, true, 2},
+      {cnPremium, 3, 1, false, 1},
+      {cnEnhanced, 11, 1, true, 2},
+      {cnEnhanced, 2, 3, false, 1},
+      {dcPremium, 5, 3, true, 102},
+      {dcPremium, 5, 1, false, 101},
+      {dcPremium, kAbsent, 3, false, 101},
+      {dcEnhanced, 5, 2, true, 2},
+      {dcEnhanced, 5, 1, false, 1},
+      {dcEnhanced, kAbsent, 3, false, 1},
+      {archive, kAbsent, 2, false, 1},
+      {archive, kAbsent, 3, false, 0},
+      {archive, 7, 2, true, 2},
+      {cpRestore, 4, 3, false, 0},
+      {dcBalance, 5, 3, false, 0},
+      {jpeg, 5, 3, false, 0},
   };
   for (const MatchCase &c : cases) {
     bool matched = !c.matched;
@@ -143,8 +153,7 @@ TEST(OrvPathImage, AcceptedFormatsAndRefusalTexts) {
       {OrvProcessingPathPtr(new OrvCpBalancePath()), image(ORV_ROM12, ORV_SINGLE_16, 12, false),
        "No image data (m_pImage pointer is NULL)."},
       {OrvProcessingPathPtr(new OrvDcFastrayPath()), image(ORV_ROM12, ORV_SINGLE_8, 12, true),
-       block("Rom12", "Pixel Interleaved", oneByte, 12) +
-           "is not supported by the DC-Fastray path, version 04.10..\n"},
+       block("Rom12", "Pixel Interleaved", oneByte, 12) + "is not supported by the DC-Fastray path, version 04.10..\n"},
       {OrvProcessingPathPtr(new OrvDcEnhancedPath()), image(ORV_RIM12, ORV_SINGLE_16, 12, true), "no error"},
       {OrvProcessingPathPtr(new OrvDcPremiumPath()), image(ORV_RIM12, ORV_SINGLE_16, 12, true),
        block("Rim12", "Pixel Interleaved", twoBytes, 12) +
@@ -154,8 +163,7 @@ TEST(OrvPathImage, AcceptedFormatsAndRefusalTexts) {
       {OrvProcessingPathPtr(new OrvArchivePath()), image(ORV_RIM12, ORV_SINGLE_8, 8, true),
        block("Rim12", "Pixel Interleaved", oneByte, 8) + "is not supported by the Archive path, version 04.10..\n"},
       {OrvProcessingPathPtr(new OrvCnOpticalPath()), image(ORV_PD12, ORV_SINGLE_16, 12, true), "no error"},
-      {OrvProcessingPathPtr(new OrvJpegDeblockPath()), image(ORV_METRIC_UNKNOWN, ORV_SINGLE_8, 8, false),
-       "no error"},
+      {OrvProcessingPathPtr(new OrvJpegDeblockPath()), image(ORV_METRIC_UNKNOWN, ORV_SINGLE_8, 8, false), "no error"},
   };
   for (const Case &c : cases) {
     const OrvErrorPtr error = c.path->verifyImage(c.image);
@@ -187,8 +195,8 @@ TEST(OrvPathImage, EveryAcceptedFieldIsChecked) {
 }
 
 TEST(OrvPathImage, TheColourNegativeRefusalNamesTheFamilyWithTheCheckAsInnerContext) {
-  const OrvErrorPtr error = OrvProcessingPathPtr(new OrvCnPremiumPath())
-                                ->verifyImage(image(ORV_ROM12, ORV_SINGLE_16, 12, true));
+  const OrvErrorPtr error =
+      OrvProcessingPathPtr(new OrvCnPremiumPath())->verifyImage(image(ORV_ROM12, ORV_SINGLE_16, 12, true));
   ASSERT_FALSE(error == orvNoError);
   EXPECT_EQ(error->getCode(), 1u);
   const std::string text = described(error);

@@ -32,8 +32,7 @@ TEST(OrvSharedRecords, ShastaParamsDefaults) {
   EXPECT_EQ((std::vector<std::int32_t>{params.maxShift, params.cumDen99_75Thresh1, params.cumDen99_75Thresh2,
                                        params.avgCumExtHighlightThresh1, params.avgCumExtHighlightThresh2,
                                        params.avgCumExtHighlightThresh3, params.avgCumExtHighlightThresh4,
-                                       params.fleshThresh1, params.fleshThresh2, params.satThresh1,
-                                       params.satThresh2}),
+                                       params.fleshThresh1, params.fleshThresh2, params.satThresh1, params.satThresh2}),
             (std::vector<std::int32_t>{0, 89, 89, 1500, 1750, 1950, 2000, -41, 0, 50, 70}));
   EXPECT_EQ(params.metricGray, 1550);
   EXPECT_EQ(params.black, 600);
@@ -71,8 +70,8 @@ TEST(OrvSharedRecords, ContrastAdjustParamsDefaults) {
   EXPECT_EQ(params.lutSize, 4096);
   EXPECT_EQ(params.midpoint.index, 1550);
   EXPECT_EQ(params.midpoint.value, 1550);
-  const float table[7][4] = {{0.8f, 1.5f, 0.8f, 1.5f}, {0.3f, 6.0f, 0.5f, 6.0f}, {0.8f, 1.5f, 0.8f, 1.5f},
-                             {0.5f, 2.5f, 0.7f, 2.5f}, {0.4f, 4.0f, 0.6f, 4.0f}, {0.2f, 6.0f, 0.4f, 6.0f},
+  const float table[7][4] = {{0.8f, 1.5f, 0.8f, 1.5f},  {0.3f, 6.0f, 0.5f, 6.0f}, {0.8f, 1.5f, 0.8f, 1.5f},
+                             {0.5f, 2.5f, 0.7f, 2.5f},  {0.4f, 4.0f, 0.6f, 4.0f}, {0.2f, 6.0f, 0.4f, 6.0f},
                              {0.0f, 10.0f, 0.0f, 10.0f}};
   for (int level = 0; level < 16; ++level) {
     const float expected[4] = {level < 7 ? table[level][0] : 0.0f, level < 7 ? table[level][1] : 100.0f,
@@ -141,7 +140,7 @@ TEST(OrvSharedRecords, TheFlareTableEntryIsAddressedOnlyInsideTheTable) {
 TEST(OrvClipLut, TheCommonTableClipsToTwelveBits) {
   const ClipLut<short> lut(12, 0, 4095);
   ASSERT_TRUE(lut.isValid());
-  const std::pair<std::int32_t, short> cases[] = {{-32768, 0}, {-1, 0}, {0, 0},       {1, 1},
+  const std::pair<std::int32_t, short> cases[] = {{-32768, 0},  {-1, 0},      {0, 0},       {1, 1},
                                                   {4095, 4095}, {4096, 4095}, {32767, 4095}};
   for (const auto &[index, expected] : cases) EXPECT_EQ(lut.at(index), expected) << index;
 }
@@ -236,8 +235,8 @@ TEST(OrvMeanOfTwoLargest, DropsTheSmallestAndTruncatesTowardZero) {
     std::int16_t a, b, c;
     std::int32_t expected;
   };
-  const Case cases[] = {{100, 300, 200, 250}, {-5, -5, -6, -5}, {-3, -4, -9, -3},
-                        {32767, 32767, 0, 32767}, {1, 2, 0, 1}};
+  const Case cases[] = {
+      {100, 300, 200, 250}, {-5, -5, -6, -5}, {-3, -4, -9, -3}, {32767, 32767, 0, 32767}, {1, 2, 0, 1}};
   for (const Case &c : cases) EXPECT_EQ(meanOfTwoLargest(c.a, c.b, c.c), c.expected) << c.a << " " << c.b << " " << c.c;
 }
 
@@ -269,7 +268,8 @@ TEST(OrvPlaneColorSpaces, RommAndRpdAreThreeBandRgbSpaces) {
   const ImaRPDColorSpace rpd(0, 4095);
   EXPECT_EQ(romm.getName(), "ROMM");
   EXPECT_EQ(rpd.getName(), "RPD");
-  for (const ImaColorSpace *space : {static_cast<const ImaColorSpace *>(&romm), static_cast<const ImaColorSpace *>(&rpd)}) {
+  for (const ImaColorSpace *space :
+       {static_cast<const ImaColorSpace *>(&romm), static_cast<const ImaColorSpace *>(&rpd)}) {
     EXPECT_EQ(space->getNumBands(), 3);
     EXPECT_TRUE(space->isRGBLike());
     EXPECT_FALSE(space->isYCCLike() || space->hasAlpha() || space->getFlag());
