@@ -85,7 +85,11 @@ TEST_F(OrvEnginePathsTest, TheEngineRegistersAndStartsTheThirteenPaths) {
     EXPECT_EQ(path->getExcludableCapabilityNames().size(), e.excludable) << e.name;
     EXPECT_TRUE(path->getExcludedCapabilityNames().empty()) << e.name;
   }
-  engine->terminate();  // every path releases what it holds, once
+  // At the end each shared capability is released once, by the first path
+  // (in start order) that uses it.
+  engine->terminate();
+  EXPECT_EQ(listed(engine->impl->terminatedCapabilityNames),
+            (std::vector<std::string>{"area", "flesh", "derender", "rerender"}));
 }
 
 TEST_F(OrvEnginePathsTest, WorkNotCarriedYetIsRefusedWithTheTextOfThePath) {
