@@ -50,17 +50,16 @@ bool metricOf(std::int32_t type, const OrvDeiMetricData &m, float &value) {
   }
 }
 
-// The weighted sum as the 16-bit result: truncated toward zero after
-// being held to the 16-bit range (a sum outside it, or not a number, must
-// not wrap into an arbitrary value).
-std::int16_t toResult(float sum) {
+}  // namespace cn_dei
+
+// A sum outside the 16-bit range, or not a number, must not wrap into an
+// arbitrary result.
+std::int16_t ColorNegativePath::deiResultOf(float sum) {
   if (std::isnan(sum)) return 0;
   if (sum >= 32767.0f) return 32767;
   if (sum <= -32768.0f) return -32768;
   return static_cast<std::int16_t>(sum);
 }
-
-}  // namespace cn_dei
 
 bool ColorNegativePath::walkDeiTree(const std::vector<OrvDecisionNode> &nodes, const OrvDeiMetricData &metrics,
                                     std::int32_t *terminalNode, bool *decision) {
@@ -193,6 +192,6 @@ void ColorNegativePath::CalcDei(OrvErrorPtr &error, DroskSmartPtr<OrvScene> scen
   results->values.push_back({"fugc", metrics.DeiFugcWorkTotal});
   results->values.push_back({pnrOn ? "pnr" : "nra", noise});
   results->values.push_back({"toneHelper", toneHelperValue});
-  results->DeiResult = here::toResult(sum);
+  results->DeiResult = deiResultOf(sum);
   error = orvPropagateError(dei->setResults(*results), function, file, 206);
 }

@@ -146,6 +146,9 @@ class ColorNegativePath {
   // Walks the tree from node 0 over the metrics: true with the terminal
   // node's number when it is reached and its value is above 0; false
   // with -1 for a tree that leaves its nodes or does not end.
+  // The weighted Dei sum as its 16-bit result: held to the 16-bit range,
+  // then truncated toward zero (not a number gives 0).
+  static std::int16_t deiResultOf(float sum);
   static bool walkDeiTree(const std::vector<OrvDecisionNode> &nodes, const OrvDeiMetricData &metrics,
                           std::int32_t *terminalNode, bool *decision);
 
