@@ -14,13 +14,13 @@
 #include "OrvDecisionNode.h"
 #include "OrvDeiMetricData.h"
 #include "OrvError.h"
+#include "OrvFugcCapability.h"
 #include "OrvImageData.h"
 #include "OrvOrder.h"
 #include "OrvParameterPack.h"
 #include "OrvScene.h"
 #include "OrvToneHelperResults.h"
 
-class OrvFugcCapability;
 class OrvSbaCapability;
 class OrvSCPLutCapability;
 

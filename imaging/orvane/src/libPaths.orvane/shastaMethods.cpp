@@ -1,5 +1,6 @@
 #include "shastaMethods.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -34,12 +35,18 @@ class ContextRestorer {
   bool armed = false;
 };
 
-// An owned, band-interleaved copy of a generated image.
+// An owned, band-interleaved copy of a generated image (its planes need
+// not lie in one block).
 OrvErrorPtr ownedCopy(const IemImage &generated, OrvImageData &target) {
-  OrvImageData view;
-  if (OrvErrorPtr status = view.shareFromIemImage(IemTImage<short>(generated)); status != orvNoError) return status;
-  OrvImageData copy;
-  if (OrvErrorPtr status = view.copyToBandInterleaved(copy); status != orvNoError) return status;
+  const IemTImage<short> planes(generated);
+  OrvImageData copy{ORV_METRIC_UNKNOWN, ORV_BAND_INTERLEAVED, ORV_SINGLE_16, planes.getCols(), planes.getRows(),
+                    planes.getNumPlanes(), 12, 0, nullptr};
+  if (OrvErrorPtr status = copy.allocateMemory(); status != orvNoError) return status;
+  const std::size_t row = static_cast<std::size_t>(copy.width);
+  for (std::int32_t b = 0; b < copy.nBands; ++b)
+    for (std::int32_t y = 0; y < copy.height; ++y)
+      std::copy(planes.getTPlane(b).getRow(y), planes.getTPlane(b).getRow(y) + row,
+                copy.image + (static_cast<std::size_t>(b) * copy.height + y) * row);
   target = copy;
   return orvNoError;
 }
