@@ -11,29 +11,11 @@
 #include "orvGuard.h"
 #include "orvNoError.h"
 #include "orvPropagateError.h"
+#include "pathWithSceneContext.h"
 
 namespace shasta_methods {
 
 const char *const kShastaMethodsFile = "orvane/src/libPaths.orvane/shastaMethods";
-
-// Puts the scene's own context back when the triage leaves, whichever way.
-class ContextRestorer {
- public:
-  ContextRestorer(OrvScene &scene, OrvSceneContextPtr context) : scene(scene), context(std::move(context)) {}
-  ~ContextRestorer() {
-    if (armed) (void)scene.setSceneContext(context);
-  }
-  void arm() { armed = true; }
-  OrvErrorPtr restore() {
-    armed = false;
-    return scene.setSceneContext(context);
-  }
-
- private:
-  OrvScene &scene;
-  OrvSceneContextPtr context;
-  bool armed = false;
-};
 
 // An owned, band-interleaved copy of a generated image (its planes need
 // not lie in one block).
@@ -183,12 +165,8 @@ void analyzeWithShastaTriage(OrvErrorPtr &error, DroskSmartPtr<OrvScene> scene, 
         const std::int32_t one = 1;
         if (OrvErrorPtr s = copy->insert("_OrvaneToneStrategy_", 4, &one, true); s != orvNoError)
           return orvPropagateError(s, function, file, 180);
-        here::ContextRestorer restorer(*scene, context);
-        if (OrvErrorPtr s = scene->setSceneContext(copy); s != orvNoError)
-          return orvPropagateError(s, function, file, 183);
-        restorer.arm();
-        if (OrvErrorPtr s = runShasta(185); s != orvNoError) return s;
-        if (OrvErrorPtr s = restorer.restore(); s != orvNoError) return orvPropagateError(s, function, file, 186);
+        if (OrvErrorPtr s = pathWithSceneContext(*scene, copy, [&] { return runShasta(185); }); s != orvNoError)
+          return orvPropagateError(s, function, file, 186);
       }
       if ((strategy == 1 || (strategy == 2 && triage == ORV_TONE_TRIAGE_NO_FD_TIMING)) && limit) {
         std::vector<std::int16_t> limited(lut.size(), 0);

@@ -5,13 +5,16 @@
 
 #include <cstdint>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 #include "OrvCapabilityParameterPack.h"
 #include "OrvLut.h"
 #include "OrvSamplePicture.h"
+#include "OrvSceneOfOrderFixture.h"
 #include "orvInnermostMessage.h"
 #include "pathUtils.h"
+#include "pathWithSceneContext.h"
 #include "shastaMethods.h"
 
 TEST(ToneStrategy, DefaultsAndStoredValues) {
@@ -121,4 +124,50 @@ TEST(ChangeLastLabel, RenamesOnlyALastPackOfTheOldName) {
   EXPECT_TRUE(error == orvNoError);
   EXPECT_EQ(names(2), "manualBalanceTwo/manualBalanceTwo");
   EXPECT_EQ(names(0), "color/color");
+}
+
+namespace shasta_methods_test {
+
+class ReplacedContext : public orv_testing::OrvSceneOfOrderFixture {
+ protected:
+  ReplacedContext() : OrvSceneOfOrderFixture("paths") {}
+};
+
+}  // namespace shasta_methods_test
+
+using shasta_methods_test::ReplacedContext;
+
+TEST_F(ReplacedContext, TheScenesOwnContextComesBackOnEveryExit) {
+  OrvSceneContextPtr own;
+  frame->getSceneContext(own);
+  OrvSceneContextPtr copy(new OrvSceneContext(*own));
+  const std::int32_t one = 1;
+  copy->insert("_OrvaneToneStrategy_", 4, &one, true);
+  const auto installed = [&] {
+    OrvSceneContextPtr now;
+    frame->getSceneContext(now);
+    return now.get();
+  };
+  struct Case {
+    const char *what;
+    int outcome;  // 0 success, 1 failure, 2 exception
+  };
+  for (const Case c : {Case{"success", 0}, Case{"failure", 1}, Case{"exception", 2}}) {
+    SCOPED_TRACE(c.what);
+    OrvSceneContext *seen = nullptr;
+    OrvErrorPtr result = orvNoError;
+    try {
+      result = pathWithSceneContext(*frame, copy, [&]() -> OrvErrorPtr {
+        seen = installed();
+        if (c.outcome == 2) throw std::runtime_error("analysis threw");
+        return c.outcome == 1 ? OrvError::create(5, "analysis", "failed on purpose", "here", 1) : orvNoError;
+      });
+    } catch (const std::runtime_error &) {
+      result = OrvError::create(6, "caught", "thrown", "here", 1);
+    }
+    EXPECT_EQ(seen, copy.get());
+    EXPECT_EQ(installed(), own.get());
+    EXPECT_EQ(result == orvNoError, c.outcome == 0);
+    if (c.outcome == 1) EXPECT_EQ(result->getCode(), 5u);
+  }
 }
