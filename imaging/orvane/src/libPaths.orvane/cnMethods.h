@@ -130,6 +130,17 @@ class ColorNegativePath {
   static void balanceAreaImage(OrvErrorPtr &error, DroskSmartPtr<OrvScene> scene, bool applyFugc,
                                const CnBalance *balance);
 
+  // The area image's one table of three 4096-entry bands: the film table
+  // (or the identity), then the scanner table, then the shifts, each later
+  // stage indexed by the value the earlier ones made; null tables are left
+  // out. False, with `table` untouched, when the shifted tables cannot be
+  // made.
+  static bool composeAreaTable(const std::int16_t *film, const std::int16_t *scp, const std::int16_t shifts[3],
+                               std::vector<std::int16_t> &table);
+  // Each entry of the three-band table taken through `through` (three bands
+  // of 4096), band by band.
+  static void foldAreaTable(std::vector<std::int16_t> &table, const std::int16_t *through);
+
   // Tone.
   static void analyzeAutoTone(OrvErrorPtr &error, DroskSmartPtr<OrvScene> scene, OrvImageData *image, CnContext *ctx);
   static void analyzeManualTone(OrvErrorPtr &error, DroskSmartPtr<OrvScene> scene, CnContext *ctx);

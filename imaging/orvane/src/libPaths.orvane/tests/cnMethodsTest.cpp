@@ -404,3 +404,43 @@ TEST_F(CnMethods, AggressivenessFromTheUsersChoiceAlone) {
   EXPECT_TRUE(error == orvNoError);
   EXPECT_FALSE(aggressive);
 }
+
+TEST(CnAreaTable, FilmThenScannerThenShiftsThenFugc) {
+  // Four tables that tell each other apart: film doubles, the scanner table
+  // adds 10, Fugc subtracts 3, all per band; a shift of 5 on red only.
+  const auto table = [](auto entry) {
+    std::vector<std::int16_t> made(3 * 4096);
+    for (int b = 0; b < 3; ++b)
+      for (int i = 0; i < 4096; ++i) made[b * 4096 + i] = static_cast<std::int16_t>(entry(i));
+    return made;
+  };
+  const auto held = [](int v) { return v < 0 ? 0 : (v > 4095 ? 4095 : v); };
+  const std::vector<std::int16_t> film = table([&](int i) { return held(2 * i); });
+  const std::vector<std::int16_t> scp = table([&](int i) { return held(i + 10); });
+  const std::vector<std::int16_t> fugc = table([&](int i) { return held(i - 3); });
+  const std::int16_t shifts[3] = {5, 0, 0};
+  std::vector<std::int16_t> composed;
+  ASSERT_TRUE(ColorNegativePath::composeAreaTable(film.data(), scp.data(), shifts, composed));
+  ColorNegativePath::foldAreaTable(composed, fugc.data());
+  for (int i : {0, 1, 100, 1000, 2040, 2050, 4095}) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(composed[i], held(held(held(2 * i) + 10) + 5) - 3);  // red
+    EXPECT_EQ(composed[4096 + i], held(held(2 * i) + 10) - 3);      // green
+  }
+  // An order the other way round would give another value at 100:
+  // ((100 - 3) + 5 + 10) * 2 = 224, not 2 * 100 + 10 + 5 - 3 = 212.
+  EXPECT_EQ(composed[100], 212);
+}
+
+TEST(CnAreaTable, MissingStagesAreTheIdentity) {
+  const std::int16_t none[3] = {0, 0, 0};
+  std::vector<std::int16_t> composed;
+  ASSERT_TRUE(ColorNegativePath::composeAreaTable(nullptr, nullptr, none, composed));
+  ASSERT_EQ(composed.size(), 3u * 4096);
+  for (int b = 0; b < 3; ++b)
+    for (int i = 0; i < 4096; i += 97) EXPECT_EQ(composed[b * 4096 + i], i);
+  const std::int16_t far[3] = {-5000, 0, 5000};
+  ASSERT_TRUE(ColorNegativePath::composeAreaTable(nullptr, nullptr, far, composed));
+  EXPECT_EQ(composed[4095], 0);
+  EXPECT_EQ(composed[2 * 4096], 4095);
+}
