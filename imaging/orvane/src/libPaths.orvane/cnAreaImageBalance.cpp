@@ -34,6 +34,17 @@ OrvErrorPtr tableOf(Orv3BandLutCapability &capability, const char *message, cons
   return orvNoError;
 }
 
+// The film or scanner table of the scene when its switch asks for one.
+template <class Capability>
+OrvErrorPtr switchedTable(OrvScene &scene, bool wanted, const char *key, const char *kind, const char *message,
+                          const PathSite &site, const std::int16_t *&table) {
+  table = nullptr;
+  if (!wanted) return orvNoError;
+  DroskSmartPtr<Capability> capability;
+  if (OrvErrorPtr status = pathFindCapability(scene, key, kind, site, capability); status != orvNoError) return status;
+  return tableOf(*capability, message, site, table);
+}
+
 }  // namespace cn_area_image_balance
 
 bool ColorNegativePath::composeAreaTable(const std::int16_t *film, const std::int16_t *scp,
@@ -86,28 +97,17 @@ void ColorNegativePath::balanceAreaImage(OrvErrorPtr &error, DroskSmartPtr<OrvSc
     if (!area->hasAnalysisImage() || areaImage == nullptr || area->isAnalysisImageBalanced()) return orvNoError;
     OrvImageData image = *areaImage;
 
-    const std::int16_t *film = nullptr;
-    if (balance->useFilmLut) {
-      DroskSmartPtr<OrvFilmLutCapability> capability;
-      if (OrvErrorPtr status = pathFindCapability(*scene, "filmLut", "FilmLut", {function, file, 58}, capability);
-          status != orvNoError)
-        return status;
-      if (OrvErrorPtr status =
-              here::tableOf(*capability, "film LUT is not 3 bands by 4096 bins", {function, file, 62}, film);
-          status != orvNoError)
-        return status;
-    }
-    const std::int16_t *scp = nullptr;
-    if (balance->useScpLut) {
-      DroskSmartPtr<OrvSCPLutCapability> capability;
-      if (OrvErrorPtr status = pathFindCapability(*scene, "scpLut", "SCPLut", {function, file, 69}, capability);
-          status != orvNoError)
-        return status;
-      if (OrvErrorPtr status =
-              here::tableOf(*capability, "SCP LUT is not 3 bands by 4096 bins", {function, file, 73}, scp);
-          status != orvNoError)
-        return status;
-    }
+    const std::int16_t *film = nullptr, *scp = nullptr;
+    if (OrvErrorPtr status = here::switchedTable<OrvFilmLutCapability>(
+            *scene, balance->useFilmLut, "filmLut", "FilmLut", "film LUT is not 3 bands by 4096 bins",
+            {function, file, 58}, film);
+        status != orvNoError)
+      return status;
+    if (OrvErrorPtr status = here::switchedTable<OrvSCPLutCapability>(
+            *scene, balance->useScpLut, "scpLut", "SCPLut", "SCP LUT is not 3 bands by 4096 bins",
+            {function, file, 69}, scp);
+        status != orvNoError)
+      return status;
     std::vector<std::int16_t> table;
     if (!composeAreaTable(film, scp, balance->shifts, table))
       return OrvError::create(1, function, "Can't create shift LUTS", file, 82);
