@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -16,14 +15,13 @@
 #include "OrvPfdCapability.h"
 #include "OrvSamplePicture.h"
 #include "OrvSceneOfOrderFixture.h"
+#include "OrvShippedToneFolders.h"
 #include "OrvToneHelperCapability.h"
 #include "cnMethods.h"
 #include "orvInnermostMessage.h"
 #include "pathUtils.h"
 
 namespace cn_tone_test {
-
-namespace fs = std::filesystem;
 
 const char *const kStages[] = {"cna", "dra", "toneHelper", "contrast", "ast", "pfd", "citras"};
 
@@ -32,12 +30,7 @@ class CnTone : public orv_testing::OrvSceneOfOrderFixture {
   CnTone() : OrvSceneOfOrderFixture("cna"), picture(192, 128) {}
   void SetUp() override {
     OrvSceneOfOrderFixture::SetUp();
-    fs::copy(fs::path(KORVEL_ORVANE_PARAMETERS), dir / "install" / "dataPathItems",
-             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-    // The shipped contrast file serves the native library alone; the engine
-    // finds it through a mapping of its own.
-    dir.write("install/dataPathItems/contrast/contrast.map",
-              "key = contrast.map\nmapping\nproductCode i16\nany CNEnhanced\n");
+    orv_testing::installShippedParameters(dir);
     for (OrvErrorPtr installed : {OrvCnaCapability::initialize(), OrvDraCapability::initialize(),
                                   OrvToneHelperCapability::initialize(), OrvContrastAdjustCapability::initialize(),
                                   OrvAstCapability::initialize(), OrvPfdCapability::initialize(),

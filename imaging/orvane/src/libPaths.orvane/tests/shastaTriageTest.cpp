@@ -5,28 +5,23 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <filesystem>
 #include <memory>
 #include <vector>
 
 #include "OrvSamplePicture.h"
 #include "OrvSceneOfOrderFixture.h"
+#include "OrvShippedToneFolders.h"
 #include "orvInnermostMessage.h"
 #include "shastaMethods.h"
 
 namespace shasta_triage_test {
-
-namespace fs = std::filesystem;
 
 class ShastaTriage : public orv_testing::OrvSceneOfOrderFixture {
  protected:
   ShastaTriage() : OrvSceneOfOrderFixture("shasta"), picture(192, 128, ORV_BAND_INTERLEAVED) {}
   void SetUp() override {
     OrvSceneOfOrderFixture::SetUp();
-    fs::copy(fs::path(KORVEL_ORVANE_PARAMETERS), dir / "install" / "dataPathItems",
-             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-    dir.write("install/dataPathItems/contrast/contrast.map",
-              "key = contrast.map\nmapping\nproductCode i16\nany CNEnhanced\n");
+    orv_testing::installShippedParameters(dir);
     for (OrvErrorPtr installed : {OrvShastaCapability::initialize(), OrvToneHelperCapability::initialize(),
                                   OrvContrastAdjustCapability::initialize()})
       ASSERT_TRUE(installed == orvNoError) << orvInnermostMessage(installed);
