@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "OrvColorAdjustCapability.h"
+#include "OrvSbaOrderFixture.h"
 #include "OrvSceneOfOrderFixture.h"
+#include "OrvShippedToneFolders.h"
 #include "balanceMethods.h"
 #include "orvInnermostMessage.h"
 #include "pathUtils.h"
@@ -100,4 +104,28 @@ TEST_F(BalanceGroup, ExportRefusesASwitchedOnTableTheSceneLacks) {
   BalanceMethods_export(error, frame, &none, &pack);
   EXPECT_TRUE(error == orvNoError);
   EXPECT_EQ(pack->getNumberOfCapabilityParameterPacks(), 0);
+}
+
+TEST(BalanceDeclaration, AllSwitchesOffDeclaresColourOffAndTheBalanceOn) {
+  orv_sba_order_fixture::SbaOrder roll(std::filesystem::path(KORVEL_ORVANE_PARAMETERS) / "sba");
+  orv_testing::installShippedParameters(roll.dir);
+  ASSERT_TRUE(OrvSbaCapability::initialize() == orvNoError);
+  ASSERT_TRUE(OrvColorAdjustCapability::initialize() == orvNoError);
+  const OrvScenePtr scene = roll.addScene();
+  const CnBalance off;
+  OrvErrorPtr error;
+  declareBalance(error, scene, &off);
+  ASSERT_TRUE(error == orvNoError) << orvInnermostMessage(error);
+  std::vector<std::string> names;
+  OrvScene::CapabilityPosition position, end;
+  scene->beginCapabilities(position);
+  scene->endCapabilities(end);
+  for (; position != end; ++position)
+    names.push_back(position->first + (position->second->isAnalysisEnabled ? "+" : "-") +
+                    (position->second->isExportEnabled ? "+" : "-"));
+  EXPECT_EQ(names, (std::vector<std::string>{"color--", "sba++"}));
+  OrvFosCapability *fos = roll.fos();
+  ASSERT_NE(fos, nullptr);
+  EXPECT_TRUE(fos->isAnalysisEnabled);
+  EXPECT_TRUE(fos->isExportEnabled);
 }

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "OrvDeiCapability.h"
 #include "OrvSamplePicture.h"
 #include "OrvSceneOfOrderFixture.h"
 #include "cnMethods.h"
@@ -443,4 +444,19 @@ TEST(CnAreaTable, MissingStagesAreTheIdentity) {
   ASSERT_TRUE(ColorNegativePath::composeAreaTable(nullptr, nullptr, far, composed));
   EXPECT_EQ(composed[4095], 0);
   EXPECT_EQ(composed[2 * 4096], 4095);
+}
+
+TEST_F(CnMethods, ADeiSwitchedOffLooksNothingElseUp) {
+  const OrvDeiParams params;
+  OrvCapabilityPtr dei(new OrvDeiCapability(frame, "dei", &params));
+  dei->isAnalysisEnabled = false;
+  ASSERT_TRUE(frame->registerCapability("dei", dei) == orvNoError);
+  CnContext ctx;
+  OrvErrorPtr error;
+  ColorNegativePath::CalcDei(error, frame, &ctx);
+  EXPECT_TRUE(error == orvNoError);
+  // Switched on, the next capability it needs is missing.
+  dei->isAnalysisEnabled = true;
+  ColorNegativePath::CalcDei(error, frame, &ctx);
+  EXPECT_EQ(orvInnermostMessage(error), "Pfd capability not found.");
 }
