@@ -70,20 +70,20 @@ void OrvDyefadeCapabilityImpl::checkRanges(OrvDyefadeParams &p) {
   using orv_dyefade_capability_impl::fallBack;
   if (p.intermediateImageDir[0] == '\0') std::strcpy(p.intermediateImageDir, ".");
   if (p.writeIntermediateImages != 0 && p.writeIntermediateImages != 1) p.writeIntermediateImages = 0;
-  fallBack(p.saturationThreshold, 0.6f, 1.0f, 0.8f);
-  fallBack(p.minimumCheck, 0.0f, 0.5f, 0.2f);
-  if (p.citrasOption != 1.0f && p.citrasOption != 0.0f) p.citrasOption = 1.0f;
-  fallBack(p.citrasScalar, 0.4f, 0.9f, 0.75f);
-  fallBack(p.scaleBlackOffset, 0.1f, 1.0f, 0.95f);
-  fallBack(p.scaleWhiteGain, 0.4f, 1.6f, 0.9f);
-  fallBack(p.scaleGammaCorrection, 0.4f, 0.6f, 0.5f);
-  if (p.upperClipMatrixCoeff < 0.0f) p.upperClipMatrixCoeff = 0.0f;
-  if (!(p.upperClipMatrixCoeff <= 0.4f)) p.upperClipMatrixCoeff = 0.4f;
-  fallBack(p.whiteCalibrationScalar, 0.0f, 2.0f, 1.15f);
-  fallBack(p.dmin, 0.0f, 0.9f, 0.042f);
-  fallBack(p.userGammaScale, 0.0f, 5.0f, 1.0f);
-  fallBack(p.userBrightnessScale, 0.0f, 5.0f, 0.85f);
-  fallBack(p.userXValueAdjustment, 0.0f, 5.0f, 0.5f);
+  fallBack(p.SaturationThreshold, 0.6f, 1.0f, 0.8f);
+  fallBack(p.MinCheck, 0.0f, 0.5f, 0.2f);
+  if (p.CitrasOption != 1.0f && p.CitrasOption != 0.0f) p.CitrasOption = 1.0f;
+  fallBack(p.CitrasScalar, 0.4f, 0.9f, 0.75f);
+  fallBack(p.ScaleBlackOffset, 0.1f, 1.0f, 0.95f);
+  fallBack(p.ScaleWhiteGain, 0.4f, 1.6f, 0.9f);
+  fallBack(p.ScaleGammaCorrection, 0.4f, 0.6f, 0.5f);
+  if (p.UpperClipXvalue < 0.0f) p.UpperClipXvalue = 0.0f;
+  if (!(p.UpperClipXvalue <= 0.4f)) p.UpperClipXvalue = 0.4f;
+  fallBack(p.WhiteCalibrationScalar, 0.0f, 2.0f, 1.15f);
+  fallBack(p.Dmin, 0.0f, 0.9f, 0.042f);
+  fallBack(p.GammaScale, 0.0f, 5.0f, 1.0f);
+  fallBack(p.BrightnessScale, 0.0f, 5.0f, 0.85f);
+  fallBack(p.XIncrementalValue, 0.0f, 5.0f, 0.5f);
 }
 
 OrvErrorPtr OrvDyefadeCapabilityImpl::prepareIntermediateFolder() const {
@@ -169,8 +169,8 @@ OrvErrorPtr OrvDyefadeCapabilityImpl::runStages(OrvImageData &copy) {
 }
 
 OrvErrorPtr OrvDyefadeCapabilityImpl::exportPack(OrvCapabilityParameterPackPtr &pack) {
-  results.bNeutralPlusSat = params.citrasOption != 0.0f;
-  results.citrasScalarFactor = params.citrasScalar;
+  results.bNeutralPlusSat = params.CitrasOption != 0.0f;
+  results.citrasScalarFactor = params.CitrasScalar;
   OrvDyefadeRecord record;
   static_assert(sizeof record == sizeof results, "the operand's record is the results' word order");
   std::memcpy(static_cast<void *>(&record), &results, sizeof record);

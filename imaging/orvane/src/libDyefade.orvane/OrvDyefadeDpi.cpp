@@ -13,7 +13,7 @@
 // fourteen floats, without padding, in both builds.
 static_assert(sizeof(OrvDyefadeParams) == OrvDyefadeDpi::kByteSize, "the byte image is the record");
 static_assert(offsetof(OrvDyefadeParams, writeIntermediateImages) == 4096, "the switch follows the folder");
-static_assert(offsetof(OrvDyefadeParams, saturationThreshold) == 4108, "the floats from 4108");
+static_assert(offsetof(OrvDyefadeParams, SaturationThreshold) == 4108, "the floats from 4108");
 
 namespace orv_dyefade_dpi {
 
@@ -29,20 +29,20 @@ float *floatField(OrvDyefadeParams &p, const char *name) {
   const struct {
     const char *name;
     float *field;
-  } fields[] = {{"SaturationThreshold", &p.saturationThreshold},
-                {"MinCheck", &p.minimumCheck},
-                {"CitrasOption", &p.citrasOption},
-                {"CitrasScalar", &p.citrasScalar},
-                {"ScaleBlackOffset", &p.scaleBlackOffset},
-                {"ScaleWhiteGain", &p.scaleWhiteGain},
-                {"ScaleGammaCorrection", &p.scaleGammaCorrection},
-                {"AimPopulationMean", &p.aimPopulationMean},
-                {"UpperClipXvalue", &p.upperClipMatrixCoeff},
-                {"WhiteCalibrationScalar", &p.whiteCalibrationScalar},
-                {"Dmin", &p.dmin},
-                {"GammaScale", &p.userGammaScale},
-                {"BrightnessScale", &p.userBrightnessScale},
-                {"XIncrementalValue", &p.userXValueAdjustment}};
+  } fields[] = {{"SaturationThreshold", &p.SaturationThreshold},
+                {"MinCheck", &p.MinCheck},
+                {"CitrasOption", &p.CitrasOption},
+                {"CitrasScalar", &p.CitrasScalar},
+                {"ScaleBlackOffset", &p.ScaleBlackOffset},
+                {"ScaleWhiteGain", &p.ScaleWhiteGain},
+                {"ScaleGammaCorrection", &p.ScaleGammaCorrection},
+                {"AimPopulationMean", &p.AimPopulationMean},
+                {"UpperClipXvalue", &p.UpperClipXvalue},
+                {"WhiteCalibrationScalar", &p.WhiteCalibrationScalar},
+                {"Dmin", &p.Dmin},
+                {"GammaScale", &p.GammaScale},
+                {"BrightnessScale", &p.BrightnessScale},
+                {"XIncrementalValue", &p.XIncrementalValue}};
   for (const auto &f : fields)
     if (std::strcmp(name, f.name) == 0) return f.field;
   return nullptr;

@@ -24,7 +24,7 @@ OrvErrorPtr failure(const char *text) {
 }  // namespace orv_dyefade_mxb
 
 OrvDyefadeMxb::OrvDyefadeMxb(OrvImageData &analysisImage, const OrvDyefadeParams &params)
-    : minimumCheck(params.minimumCheck), saturationThreshold(params.saturationThreshold), image(&analysisImage) {}
+    : minimumCheck(params.MinCheck), saturationThreshold(params.SaturationThreshold), image(&analysisImage) {}
 
 OrvErrorPtr OrvDyefadeMxb::performAnalysis() {
   using orv_dyefade_mxb::failure;

@@ -14,20 +14,20 @@ struct OrvDyefadeParams {
   std::int32_t writeIntermediateImages = 0;
   std::int32_t inputHeight = 0;
   std::int32_t inputWidth = 0;
-  float saturationThreshold = 0.8f;
-  float minimumCheck = 0.1f;
-  float citrasOption = 1.0f;
-  float citrasScalar = 0.65f;
-  float scaleBlackOffset = 0.95f;
-  float scaleWhiteGain = 0.9f;
-  float scaleGammaCorrection = 0.5f;
-  float aimPopulationMean = 0.4f;
-  float upperClipMatrixCoeff = 0.4f;
-  float whiteCalibrationScalar = 1.15f;
-  float dmin = 0.042f;
-  float userGammaScale = 1.0f;
-  float userBrightnessScale = 0.85f;
-  float userXValueAdjustment = 0.5f;
+  float SaturationThreshold = 0.8f;
+  float MinCheck = 0.1f;
+  float CitrasOption = 1.0f;
+  float CitrasScalar = 0.65f;
+  float ScaleBlackOffset = 0.95f;
+  float ScaleWhiteGain = 0.9f;
+  float ScaleGammaCorrection = 0.5f;
+  float AimPopulationMean = 0.4f;
+  float UpperClipXvalue = 0.4f;
+  float WhiteCalibrationScalar = 1.15f;
+  float Dmin = 0.042f;
+  float GammaScale = 1.0f;
+  float BrightnessScale = 0.85f;
+  float XIncrementalValue = 0.5f;
 };
 
 // "OrvDyefadeParams:" and one indented line a value.

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -77,11 +78,11 @@ TEST(OrvDyefadeDpi, ReadsExactNamesAndTheSwitch) {
                               "writeIntermediateImages = false\nintermediateImageDir = out\nGammaScale = 2x\n")
                         .string());
   ASSERT_EQ(dpi.getError(), orvNoError) << innermost(dpi.getError());
-  EXPECT_EQ(dpi.params.minimumCheck, 0.3f);
-  EXPECT_EQ(dpi.params.dmin, 0.5f);
+  EXPECT_EQ(dpi.params.MinCheck, 0.3f);
+  EXPECT_EQ(dpi.params.Dmin, 0.5f);
   EXPECT_EQ(dpi.params.writeIntermediateImages, 1);
   EXPECT_STREQ(dpi.params.intermediateImageDir, "out");
-  EXPECT_EQ(dpi.params.userGammaScale, 2.0f);
+  EXPECT_EQ(dpi.params.GammaScale, 2.0f);
   OrvDyefadeDpi zero(dir.write("orvane-dyefade-b.dpi", "writeIntermediateImages = 0x\n").string());
   EXPECT_EQ(zero.params.writeIntermediateImages, 0);
 }
@@ -121,26 +122,26 @@ TEST(OrvDyefadeDpi, ItsByteImageIsTheRecordOf4164Bytes) {
 
 TEST_F(OrvDyefadeCapabilityTest, ClampsTheCachedSetToItsRanges) {
   OrvDyefadeParams odd;
-  odd.minimumCheck = 0.7f;
-  odd.citrasOption = 0.5f;
-  odd.upperClipMatrixCoeff = 0.6f;
+  odd.MinCheck = 0.7f;
+  odd.CitrasOption = 0.5f;
+  odd.UpperClipXvalue = 0.6f;
   odd.writeIntermediateImages = 2;
   odd.intermediateImageDir[0] = '\0';
-  odd.citrasScalar = NAN;
+  odd.CitrasScalar = NAN;
   cacheParams(odd);
   OrvDyefadeCapabilityImpl impl(frame);
   ASSERT_EQ(impl.getError(), orvNoError);
-  EXPECT_EQ(impl.params.minimumCheck, 0.2f);
-  EXPECT_EQ(impl.params.citrasOption, 1.0f);
-  EXPECT_EQ(impl.params.upperClipMatrixCoeff, 0.4f);
+  EXPECT_EQ(impl.params.MinCheck, 0.2f);
+  EXPECT_EQ(impl.params.CitrasOption, 1.0f);
+  EXPECT_EQ(impl.params.UpperClipXvalue, 0.4f);
   EXPECT_EQ(impl.params.writeIntermediateImages, 0);
   EXPECT_STREQ(impl.params.intermediateImageDir, ".");
-  EXPECT_EQ(impl.params.citrasScalar, 0.75f);
+  EXPECT_EQ(impl.params.CitrasScalar, 0.75f);
 
   OrvDyefadeParams low;
-  low.upperClipMatrixCoeff = -0.1f;
+  low.UpperClipXvalue = -0.1f;
   OrvDyefadeCapabilityImpl::checkRanges(low);
-  EXPECT_EQ(low.upperClipMatrixCoeff, 0.0f);
+  EXPECT_EQ(low.UpperClipXvalue, 0.0f);
   OrvDyefadeParams defaults, checked;
   OrvDyefadeCapabilityImpl::checkRanges(checked);
   EXPECT_EQ(std::memcmp(&defaults, &checked, sizeof defaults), 0);
@@ -151,7 +152,7 @@ TEST_F(OrvDyefadeCapabilityTest, WithoutACacheKeepsTheDefaultsAndSaysSo) {
   OrvDyefadeCapabilityImpl impl(frame);
   orvEngineCache = cache;
   EXPECT_EQ(innermost(impl.getError()), "Orvane cache does not exist.");
-  EXPECT_EQ(impl.params.minimumCheck, 0.1f);
+  EXPECT_EQ(impl.params.MinCheck, 0.1f);
 }
 
 TEST_F(OrvDyefadeCapabilityTest, RefusesAnImageOfAnotherMetric) {
@@ -234,8 +235,8 @@ TEST_F(OrvDyefadeCapabilityTest, FlatAndTinyImagesGiveFiniteResults) {
 
 TEST_F(OrvDyefadeCapabilityTest, ExportsWithoutSaturationWhenTheOptionIsOff) {
   OrvDyefadeParams params;
-  params.citrasOption = 0.0f;
-  params.citrasScalar = 0.5f;
+  params.CitrasOption = 0.0f;
+  params.CitrasScalar = 0.5f;
   cacheParams(params);
   OrvDyefadeCapabilityImpl impl(frame);
   impl.results.bNeutralPlusSat = true;
@@ -245,21 +246,22 @@ TEST_F(OrvDyefadeCapabilityTest, ExportsWithoutSaturationWhenTheOptionIsOff) {
   EXPECT_EQ(impl.results.citrasScalarFactor, 0.5f);
 }
 
-TEST_F(OrvDyefadeCapabilityTest, TheFacadeInstallsTheFilesThatRead) {
+TEST_F(OrvDyefadeCapabilityTest, TheFacadeInstallsItsFolderAndAnalyses) {
   install("orvane-dyefade-default.dpi", "MinCheck = 0.3\n");
-  install("orvane-dyefade-broken.dpi", "Dmin = many\n");
   install("other-dyefade-x.dpi", "MinCheck = 0.4\n");
+  install("dyefade-slide.dpi", "MinCheck = 0.5\n");
   ASSERT_EQ(OrvDyefadeCapability::initialize(), orvNoError);
   OrvDyefadeDpi dpi;
   ASSERT_EQ(cache->getByKey("dyefade-default", dpi), orvNoError);
-  EXPECT_EQ(dpi.params.minimumCheck, 0.3f);
-  EXPECT_NE(cache->getByKey("dyefade-broken", dpi), orvNoError);
+  EXPECT_EQ(dpi.params.MinCheck, 0.3f);
+  EXPECT_NE(cache->getByKey("dyefade-x", dpi), orvNoError);
+  EXPECT_NE(cache->getByKey("dyefade-slide", dpi), orvNoError);
 
   OrvDyefadeCapabilityPtr capability;
   ASSERT_EQ(OrvDyefadeCapability::acquire(frame, "dyefade", capability), orvNoError);
   OrvDyefadeParams params;
   ASSERT_EQ(capability->getParams(params), orvNoError);
-  EXPECT_EQ(params.minimumCheck, 0.3f);
+  EXPECT_EQ(params.MinCheck, 0.3f);
   const Fade fade[3] = {{0.9, 0.03, 1.0}, {0.8, 0.05, 1.1}, {0.7, 0.06, 1.2}};
   DyefadeTestImage image = fadedChart(80, 60, fade);
   image.record().metric = ORV_RIM12;
@@ -270,4 +272,58 @@ TEST_F(OrvDyefadeCapabilityTest, TheFacadeInstallsTheFilesThatRead) {
   EXPECT_TRUE(capability->isAnalysisComplete);
   OrvCapabilityParameterPackPtr pack;
   EXPECT_EQ(capability->exportPack(pack), orvNoError);
+}
+
+TEST_F(OrvDyefadeCapabilityTest, EveryInitializeScansAgainAndABrokenFileStopsIt) {
+  install("orvane-dyefade-slide.dpi", "MinCheck = 0.3\n");
+  ASSERT_EQ(OrvDyefadeCapability::initialize(), orvNoError);
+  OrvDyefadeDpi dpi;
+  ASSERT_EQ(cache->getByKey("dyefade-slide", dpi), orvNoError);
+  EXPECT_EQ(dpi.params.MinCheck, 0.3f);
+  install("orvane-dyefade-slide.dpi", "MinCheck = 0.35\n");
+  ASSERT_EQ(OrvDyefadeCapability::initialize(), orvNoError);
+  ASSERT_EQ(cache->getByKey("dyefade-slide", dpi), orvNoError);
+  EXPECT_EQ(dpi.params.MinCheck, 0.35f) << "the second call read the folder again";
+
+  // Names are taken in byte order: "zbroken" after "slide".
+  install("orvane-dyefade-zbroken.dpi", "Dmin = many\n");
+  install("orvane-dyefade-slide.dpi", "MinCheck = 0.25\n");
+  const OrvErrorPtr broken = OrvDyefadeCapability::initialize();
+  ASSERT_NE(broken, orvNoError);
+  EXPECT_EQ(broken->getCode(), 301u);
+  EXPECT_NE(cache->getByKey("dyefade-zbroken", dpi), orvNoError);
+  ASSERT_EQ(cache->getByKey("dyefade-slide", dpi), orvNoError);
+  EXPECT_EQ(dpi.params.MinCheck, 0.25f) << "the file before the broken one stays installed";
+
+  const std::string folder = orvInstallFolder();
+  orvInstallFolder() = folder + "-missing";
+  const OrvErrorPtr unlisted = OrvDyefadeCapability::initialize();
+  orvInstallFolder().clear();
+  const OrvErrorPtr noInstall = OrvDyefadeCapability::initialize();
+  orvInstallFolder() = folder;
+  ASSERT_NE(unlisted, orvNoError);
+  EXPECT_EQ(unlisted->getCode(), 8u);
+  EXPECT_EQ(messageOf(unlisted), "Function: OrvDyefadeCapabilty::initialize: Can't open install directory.");
+  ASSERT_NE(noInstall, orvNoError);
+  EXPECT_EQ(messageOf(noInstall), "Function: OrvDyefadeCapabilty::initialize: Can't find install directory.");
+}
+
+TEST_F(OrvDyefadeCapabilityTest, ThePrintShowsParametersAndResultsOrStopsAtAnError) {
+  cacheParams(OrvDyefadeParams());
+  const OrvDyefadeCapabilityPtr facade(new OrvDyefadeCapability(frame, "dyefade"));
+  ASSERT_EQ(facade->getError(), orvNoError);
+  std::ostringstream params;
+  params << OrvDyefadeParams();
+  std::ostringstream results;
+  results << OrvDyefadeResults();
+  std::ostringstream printed;
+  facade->print(printed);
+  EXPECT_EQ(printed.str(), "#Begin OrvDyefadeCapability Version = 01.01\n" + params.str() + "\n" + results.str() +
+                               "\n#End OrvDyefadeCapability\n");
+
+  OrvDyefadeCapability failed(frame, "dyefade");
+  failed.setStatus(OrvError::create(1, "test", "broken", "file", 1));
+  std::ostringstream stopped;
+  failed.print(stopped);
+  EXPECT_EQ(stopped.str(), "#Begin OrvDyefadeCapability Version = 01.01\nError!\n");
 }

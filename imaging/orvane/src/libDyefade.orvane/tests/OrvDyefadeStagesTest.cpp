@@ -96,7 +96,7 @@ TEST(OrvDyefadeMxb, ReportsTheThresholdInEightBitUnitsAndNeutralisesTheCast) {
                f->channelMean[2] > s->channelMean[2])
                   ? *f
                   : *s;
-    a.saturationMask(params.minimumCheck);
+    a.saturationMask(params.MinCheck);
     EXPECT_FLOAT_EQ(static_cast<float>(mxb.saturationMask), bits == 8 ? a.maskThreshold : a.maskThreshold / 16);
 
     OrvDyefadeResults results;
@@ -176,8 +176,8 @@ TEST(OrvDyefadeTonescale, AdjustsTheMatrixCoefficient) {
   DyefadeTestImage image = flatImage(4, 4, 100);
   for (const Case &c : cases) {
     OrvDyefadeParams params;
-    params.userXValueAdjustment = c.adjustment;
-    params.upperClipMatrixCoeff = c.upperClip;
+    params.XIncrementalValue = c.adjustment;
+    params.UpperClipXvalue = c.upperClip;
     OrvDyefadeResults results;
     results.matrixCoeff = c.predicted;
     results.mxbModifierValue = c.mxb;
@@ -206,8 +206,8 @@ TEST(OrvDyefadeTonescale, MeasuresTheCentreAndGivesFiniteValues) {
     tone.copyResults(results);
     EXPECT_TRUE(dyefadeResultsFinite(results));
     EXPECT_EQ(results.minLowEndRGBMean, results.neutralOffset);
-    EXPECT_EQ(results.gamma, params.userGammaScale);
-    EXPECT_EQ(results.scale, params.userBrightnessScale);
+    EXPECT_EQ(results.gamma, params.GammaScale);
+    EXPECT_EQ(results.scale, params.BrightnessScale);
   }
 }
 
