@@ -107,6 +107,7 @@ class ColorNegativePath {
   static void declareFalloff(OrvErrorPtr &error, DroskSmartPtr<OrvScene> scene);
   static void declareFugc(OrvErrorPtr &error, DroskSmartPtr<OrvScene> scene, const CnContext *ctx);
   static void declareManualTone(OrvErrorPtr &error, DroskSmartPtr<OrvScene> scene);
+  static void declareSharpening(OrvErrorPtr &error, DroskSmartPtr<OrvScene> scene, const CnContext *ctx);
 
   // The order's balance.
   static void analyzePreBalance(OrvErrorPtr &error, DroskSmartPtr<OrvScene> scene, OrvImageData *image,
@@ -153,6 +154,7 @@ class ColorNegativePath {
                              DroskSmartPtr<OrvParameterPack> *pack);
 
   // The Dei value.
+  static void analyzeSharpening(OrvErrorPtr &error, DroskSmartPtr<OrvScene> scene, CnContext *ctx);
   static void CalcDei(OrvErrorPtr &error, DroskSmartPtr<OrvScene> scene, CnContext *ctx);
   // Walks the tree from node 0 over the metrics: true with the terminal
   // node's number when it is reached and its value is above 0; false

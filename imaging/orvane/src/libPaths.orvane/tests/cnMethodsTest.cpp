@@ -346,6 +346,8 @@ TEST_F(CnMethods, MissingCapabilitiesAreCodeEight) {
        "Fugc capability not found."},
       {"sharpening export", [&](OrvErrorPtr &e) { ColorNegativePath::exportSharpening(e, frame, &ctx, &pack); },
        "AdaptSharp capability not found."},
+      {"sharpening analysis", [&](OrvErrorPtr &e) { ColorNegativePath::analyzeSharpening(e, frame, &ctx); },
+       "SharpenAdjust capability not found."},
       {"post balance", [&](OrvErrorPtr &e) { ColorNegativePath::analyzePostBalance(e, frame, &ctx.balance, &image, 1); },
        "Sba capability not found."},
       {"scanner-table balance", [&](OrvErrorPtr &e) { ColorNegativePath::analyzeScpLutBalance(e, order, &ctx); },

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "OrvAdaptSharpCapability.h"
 #include "OrvAstCapability.h"
 #include "OrvCitrasCapability.h"
 #include "OrvCnaCapability.h"
@@ -16,6 +17,7 @@
 #include "OrvSamplePicture.h"
 #include "OrvSceneOfOrderFixture.h"
 #include "OrvShippedToneFolders.h"
+#include "OrvSharpenAdjustCapability.h"
 #include "OrvToneHelperCapability.h"
 #include "cnMethods.h"
 #include "orvInnermostMessage.h"
@@ -188,4 +190,29 @@ TEST_F(CnTone, TheExportPrefersByAggressiveness) {
     ASSERT_NE(ctx.toneLut, nullptr);
     EXPECT_EQ(ctx.toneLutOwner.get(), &stage(c.exported));
   }
+}
+
+TEST_F(CnTone, SharpeningRunsTheAdjustmentAndTheAdaptiveStepWhenAsked) {
+  for (OrvErrorPtr installed : {OrvSharpenAdjustCapability::initialize(), OrvAdaptSharpCapability::initialize()})
+    ASSERT_TRUE(installed == orvNoError) << orvInnermostMessage(installed);
+  ctx.useAdaptSharp = true;
+  OrvErrorPtr error;
+  ColorNegativePath::declareSharpening(error, frame, &ctx);
+  ASSERT_TRUE(error == orvNoError) << orvInnermostMessage(error);
+  EXPECT_TRUE(stage("sharpenAdjust").isAnalysisEnabled);
+  EXPECT_FALSE(stage("adaptSharp").isAnalysisEnabled);
+  EXPECT_FALSE(stage("adaptSharp").isExportEnabled);
+
+  // The adaptive step switched off: only the adjustment runs.
+  ColorNegativePath::analyzeSharpening(error, frame, &ctx);
+  ASSERT_TRUE(error == orvNoError) << orvInnermostMessage(error);
+  EXPECT_TRUE(stage("sharpenAdjust").isAnalysisComplete);
+  EXPECT_FALSE(stage("adaptSharp").isAnalysisComplete);
+
+  // Switched on, it asks for the scene's noise table first.
+  stage("adaptSharp").isAnalysisEnabled = true;
+  ColorNegativePath::analyzeSharpening(error, frame, &ctx);
+  EXPECT_EQ(error->getCode(), 8u);
+  EXPECT_EQ(orvInnermostMessage(error), "NoiseTable capability not found.");
+  EXPECT_NE(std::string(error->getMessage()).find("ColorNegativePath::analyzeSharpening"), std::string::npos);
 }
