@@ -60,13 +60,6 @@ void declareCpCommon(OrvErrorPtr &error, DroskSmartPtr<OrvScene> scene) {
   });
 }
 
-void getCpContext(OrvErrorPtr &error, DroskSmartPtr<OrvScene> scene, CpContext *context) {
-  using cp_methods::kCpMethodsFile;
-  const char *const function = "getCpContext";
-  error = orvGuard({function, kCpMethodsFile, __LINE__},
-                   [&]() -> OrvErrorPtr { return fillCpContext(scene, context, function, kCpMethodsFile); });
-}
-
 void analyzeCpCommon(OrvErrorPtr &error, DroskSmartPtr<OrvScene> scene, const OrvImageData *analysisImage) {
   using cp_methods::findTyped;
   using cp_methods::kCpMethodsFile;

@@ -29,6 +29,7 @@ void DigitalCameraPath::getDcContext(OrvErrorPtr &error, DroskSmartPtr<OrvScene>
     OrvSceneContextPtr context;
     if (OrvErrorPtr status = scene->getSceneContext(context); status != orvNoError)
       return orvPropagateError(status, function, kDcMethodsFile, __LINE__);
+    if (!context) return OrvError::create(1, function, "Can't get scene context.", kDcMethodsFile, __LINE__);
     if (OrvErrorPtr status = readFlashFire(context, ctx->flashFire); status != orvNoError)
       return orvPropagateError(status, function, kDcMethodsFile, __LINE__);
     unsigned char useSba = 0;
