@@ -37,6 +37,17 @@ std::string imageNameOf(const OrvScenePtr &scene) {
 
 }  // namespace area_methods
 
+OrvTriageResults areaTriageResultsOf(const CnAreaInfo &info) {
+  OrvTriageResults results;
+  results.m_flashFire = info.flashState;
+  results.m_bIsPrintable = info.sbaFlag ? 1 : 0;
+  results.m_probFlesh = info.fleshValue;
+  results.m_exposureLevel = info.exposureLevel;
+  results.m_fleshAdjust = info.fleshShift;
+  results.m_greenEdgeFrequency = info.sbaExposureValue;
+  return results;
+}
+
 void declareArea(OrvErrorPtr &error, DroskSmartPtr<OrvScene> scene) {
   using area_methods::kAreaMethodsFile;
   const char *const function = "declareArea";
@@ -57,7 +68,12 @@ void analyzeArea(OrvErrorPtr &error, DroskSmartPtr<OrvScene> scene, const std::i
   error = [&]() -> OrvErrorPtr {
     OrvAreaCapabilityPtr area;
     if (OrvErrorPtr status = area_methods::findArea(scene, function, area); status != orvNoError) return status;
-    area->setTriageResults(areaInfo);
+    if (areaInfo != nullptr) {
+      const OrvTriageResults results = areaTriageResultsOf(*areaInfo);
+      area->setTriageResults(&results);
+    } else {
+      area->setTriageResults(nullptr);
+    }
     if (area->isAnalysisComplete || !area->isAnalysisEnabled || !area->hasAnalysisImage()) return orvNoError;
     area->setImageName(area_methods::imageNameOf(scene));
     if (!area->isAnalysisImageBalanced()) {
@@ -91,7 +107,7 @@ void exportArea(OrvErrorPtr &error, DroskSmartPtr<OrvScene> scene, DroskSmartPtr
     if (OrvErrorPtr status = area_methods::findArea(scene, function, area); status != orvNoError) return status;
     if (!area->isExportEnabled) return orvNoError;
     area->setImageName(area_methods::imageNameOf(scene));
-    CnAreaInfo info;
+    OrvTriageResults info;
     if (OrvErrorPtr status = area->getTriageResults(&info); status != orvNoError)
       return orvPropagateError(status, function, kAreaMethodsFile, __LINE__);
     info.m_flashFire = resolveTriStateSwitch(flashFire, hasIxInfo, ixFlashFired);

@@ -13,14 +13,14 @@
 #include "OrvParameterPack.h"
 #include "OrvScene.h"
 #include "OrvTriageResults.h"
-
-// What the scene's other analyses found that the area analysis weighs
-// (flash state, scene-balance flag, flesh value, exposure level, flesh
-// shift, scene-balance exposure value).
-using CnAreaInfo = OrvTriageResults;
+#include "cnMethods.h"
 
 // Acquires "area" and clears both its switches.
 void declareArea(OrvErrorPtr &error, DroskSmartPtr<OrvScene> scene);
+
+// The area capability's record of what the scene's other analyses found,
+// field by field from the paths' record.
+OrvTriageResults areaTriageResultsOf(const CnAreaInfo &info);
 
 // Hands `areaInfo` (null: the defaults) to the capability and, unless it
 // is analysed already, switched off or without an image, balances its image

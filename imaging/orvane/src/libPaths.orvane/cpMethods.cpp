@@ -71,7 +71,7 @@ void analyzeCpCommon(OrvErrorPtr &error, DroskSmartPtr<OrvScene> scene, const Or
     if (status != orvNoError) return orvPropagateError(status, function, kCpMethodsFile, __LINE__);
 
     CnAreaInfo areaInfo;
-    areaInfo.m_flashFire = flashStateOf(context.flashFire, context.hasIxInfo, context.ixInfo);
+    areaInfo.flashState = flashStateOf(context.flashFire, context.hasIxInfo, context.ixInfo);
     const std::int16_t noShifts[3] = {0, 0, 0};
     analyzeArea(status, scene, noShifts, false, false, nullptr, &areaInfo);
     if (status != orvNoError) return orvPropagateError(status, function, kCpMethodsFile, __LINE__);

@@ -1,6 +1,5 @@
 #include <cstdint>
 
-#include "ClipLut.h"
 #include "OrvColorAdjustCapability.h"
 #include "OrvDSbaCapability.h"
 #include "OrvFosCapability.h"
@@ -17,6 +16,7 @@
 #include "orvGuard.h"
 #include "orvNoError.h"
 #include "orvPropagateError.h"
+#include "pathCommonClipLut.h"
 
 namespace dc_analyze {
 
@@ -75,6 +75,16 @@ OrvErrorPtr readSharpeningInputs(const OrvScenePtr &scene, std::int32_t &resolut
   return orvNoError;
 }
 
+// Every sample of the pixel-interleaved, unpadded work image through the
+// engine's common clip table: 0 to 4095. False when there is no table.
+bool clipToCodeValues(OrvImageData &image) {
+  const ClipLut<short> &table = pathCommonClipLut();
+  if (!table.isValid()) return false;
+  const std::int64_t count = static_cast<std::int64_t>(image.width) * image.height * 3;
+  for (std::int64_t i = 0; i < count; ++i) image.image[i] = table.at(image.image[i]);
+  return true;
+}
+
 }  // namespace dc_analyze
 
 void DigitalCameraPath::dcAnalyze(OrvErrorPtr &error, DroskSmartPtr<OrvScene> scene, bool useBalance,
@@ -107,7 +117,7 @@ void DigitalCameraPath::dcAnalyze(OrvErrorPtr &error, DroskSmartPtr<OrvScene> sc
         return orvPropagateError(status, function, kDcAnalyzeFile, __LINE__);
       dcVerifyImage(status, &workImage, pathName, version);
       if (status != orvNoError) return orvPropagateError(status, function, kDcAnalyzeFile, __LINE__);
-      if (OrvCommonClipLut::clipShort().clip(workImage) != 0)
+      if (!dc_analyze::clipToCodeValues(workImage))
         return ownError("Error clipping analysis image", function, __LINE__);
 
       analyzeNoise(status, scene, 0.0f, false, 0);
@@ -163,7 +173,7 @@ void DigitalCameraPath::dcAnalyze(OrvErrorPtr &error, DroskSmartPtr<OrvScene> sc
 
       if (useArea) {
         CnAreaInfo areaInfo;
-        areaInfo.m_flashFire = flashStateOf(ctx.flashFire, ctx.hasIxInfo, ctx.ixInfo);
+        areaInfo.flashState = flashStateOf(ctx.flashFire, ctx.hasIxInfo, ctx.ixInfo);
         // The area image is balanced by the area capability itself, not by
         // the shifts found above.
         const std::int16_t areaShifts[3] = {0, 0, 0};

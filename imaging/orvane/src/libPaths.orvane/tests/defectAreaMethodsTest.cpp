@@ -148,15 +148,17 @@ TEST_F(DefectAreaMethods, TheAreaAnalysisRunsOnceOnItsImage) {
   area->isAnalysisEnabled = true;
   const std::int16_t shifts[3] = {0, 0, 0};
   CnAreaInfo info;
-  info.m_flashFire = 1;
+  info.flashState = 1;
+  info.fleshValue = 0.25f;
   OrvErrorPtr error;
   // Without an image: the record is taken, nothing analysed.
   analyzeArea(error, frame, shifts, false, false, nullptr, &info);
   EXPECT_TRUE(error == orvNoError);
   EXPECT_FALSE(area->isAnalysisComplete);
-  CnAreaInfo kept;
+  OrvTriageResults kept;
   area->getTriageResults(&kept);
   EXPECT_EQ(kept.m_flashFire, 1);
+  EXPECT_EQ(kept.m_probFlesh, 0.25f);
 
   orv_testing::OrvSamplePicture picture = areaPicture();
   picture.fill([](int x, int y, int b) { return 800 + x / 4 + y / 8 + 100 * b; });
@@ -240,7 +242,7 @@ TEST_F(DefectAreaMethods, TheExportedFlashStateFollowsTheSwitchThenTheIxWord) {
     OrvErrorPtr error;
     exportArea(error, frame, &pack, c.flashFire, c.hasIxInfo, c.ixFlashFired);
     EXPECT_TRUE(error == orvNoError);
-    CnAreaInfo info;
+    OrvTriageResults info;
     area->getTriageResults(&info);
     EXPECT_EQ(info.m_flashFire, c.state) << c.flashFire << c.hasIxInfo << c.ixFlashFired;
   }
