@@ -72,43 +72,67 @@ std::ostream &OrvAreaCapability::print(std::ostream &stream) {
   return stream << "#End OrvAreaCapability \n";
 }
 
+// The accessors below stand for fields of the implementation. A facade
+// whose implementation could not even be allocated answers as one with
+// nothing set: false, null, or its status.
+
+OrvErrorPtr OrvAreaCapability::missingBody(const char *function) const {
+  if (getError() != orvNoError) return getError();
+  return OrvError::create(1, function, "Area Capability implementation is NULL", kOrvAreaCapabilityFile, __LINE__);
+}
+
 OrvErrorPtr OrvAreaCapability::applyBalanceShifts(std::int16_t shift1, std::int16_t shift2, std::int16_t shift3) {
+  if (body() == nullptr) return missingBody("OrvAreaCapability::applyBalanceShifts");
   return body()->applyBalanceShifts(shift1, shift2, shift3);
 }
 
 OrvErrorPtr OrvAreaCapability::setIsAnalysisImageFlag(std::int32_t balanced) {
+  if (body() == nullptr) return missingBody("OrvAreaCapability::setIsAnalysisImageFlag");
   return body()->setIsAnalysisImageFlag(balanced != 0);
 }
 
-bool OrvAreaCapability::isAnalysisImageBalanced() const { return body()->isBalanced != 0; }
+bool OrvAreaCapability::isAnalysisImageBalanced() const { return body() != nullptr && body()->isBalanced != 0; }
 
-bool OrvAreaCapability::hasAnalysisImage() const { return body()->isAnalysisImageSet != 0; }
+bool OrvAreaCapability::hasAnalysisImage() const { return body() != nullptr && body()->isAnalysisImageSet != 0; }
 
 const OrvImageData *OrvAreaCapability::getAreaImage() const {
-  return body()->isAnalysisImageSet != 0 ? &body()->analysisImage : nullptr;
+  return hasAnalysisImage() ? &body()->analysisImage : nullptr;
 }
 
-void OrvAreaCapability::setParameterFilePath(const std::string &path) { body()->parameterFilePath = path; }
+void OrvAreaCapability::setParameterFilePath(const std::string &path) {
+  if (body() != nullptr) body()->parameterFilePath = path;
+}
 
-void OrvAreaCapability::setImageName(const std::string &name) { body()->imageName = name; }
+void OrvAreaCapability::setImageName(const std::string &name) {
+  if (body() != nullptr) body()->imageName = name;
+}
 
 bool OrvAreaCapability::setTriageResults(const OrvTriageResults *results) {
+  if (body() == nullptr) return false;
   body()->triageResults = results != nullptr ? *results : OrvTriageResults();
   return true;
 }
 
 OrvErrorPtr OrvAreaCapability::getTriageResults(OrvTriageResults *results) const {
+  if (body() == nullptr) return missingBody("OrvAreaCapability::getTriageResults");
   return body()->getTriageResults(results);
 }
 
-bool OrvAreaCapability::triageAllowsRun() const { return body()->triageVerdict(); }
+bool OrvAreaCapability::triageAllowsRun() const { return body() != nullptr && body()->triageVerdict(); }
 
-bool OrvAreaCapability::hasCorrections() const { return !body()->corrections.empty(); }
+bool OrvAreaCapability::hasCorrections() const { return body() != nullptr && !body()->corrections.empty(); }
 
 bool OrvAreaCapability::hasActiveCorrections(std::int32_t *count) const {
+  if (body() == nullptr) {
+    if (count != nullptr) *count = 0;
+    return false;
+  }
   return body()->countActiveCorrections(count);
 }
 
-bool OrvAreaCapability::getOperandFlag() const { return body()->exportDetectionFlag != 0; }
+bool OrvAreaCapability::getOperandFlag() const { return body() != nullptr && body()->exportDetectionFlag != 0; }
 
-OrvErrorPtr OrvAreaCapability::setOperandFlag(bool flag) { return body()->setExportDetectionFlag(flag); }
+OrvErrorPtr OrvAreaCapability::setOperandFlag(bool flag) {
+  if (body() == nullptr) return missingBody("OrvAreaCapability::setOperandFlag");
+  return body()->setExportDetectionFlag(flag);
+}

@@ -47,7 +47,7 @@ class OrvAreaCapability : public OrvSceneCapability {
   const OrvImageData *getAreaImage() const;
   void setParameterFilePath(const std::string &path);
   void setImageName(const std::string &name);
-  // Null stores the defaults.
+  // Null stores the defaults; false only without an implementation.
   bool setTriageResults(const OrvTriageResults *results);
   OrvErrorPtr getTriageResults(OrvTriageResults *results) const;
   bool triageAllowsRun() const;
@@ -56,8 +56,12 @@ class OrvAreaCapability : public OrvSceneCapability {
   bool getOperandFlag() const;
   OrvErrorPtr setOperandFlag(bool flag);
 
-  // The implementation; the accessors above need it, whatever the status.
+  // The implementation; the accessors above read it whatever the status.
   OrvAreaCapabilityImpl *body() const;
+
+ private:
+  // The status, or an error naming the missing implementation.
+  OrvErrorPtr missingBody(const char *function) const;
 };
 
 using OrvAreaCapabilityPtr = DroskSmartPtr<OrvAreaCapability>;

@@ -1,6 +1,7 @@
 #include "OrvCnaParams.h"
 
 #include <cstring>
+#include <ostream>
 
 namespace orv_cna_params {
 
@@ -103,40 +104,40 @@ std::int32_t OrvCnaParams::validate(const OrvCnaParams &r, std::int32_t &field) 
 }
 
 std::ostream &OrvCnaParams::print(std::ostream &stream, const OrvCnaParams &r) {
-  stream << "OrvCnaParams:\n";
-  stream << "  redShift = " << r.redShift << "\n";
-  stream << "  greenShift = " << r.greenShift << "\n";
-  stream << "  blueShift = " << r.blueShift << "\n";
-  stream << "  histSize = " << r.histSize << "\n";
-  stream << "  bucketSize = " << r.bucketSize << "\n";
-  stream << "  minSlope = " << r.minSlope << "\n";
-  stream << "  maxSlope = " << r.maxSlope << "\n";
-  stream << "  blend = " << r.blend << "\n";
-  stream << "  pivot = " << r.pivot << "\n";
-  stream << "  minPivotPercentile = " << r.minPivotPercentile << "\n";
-  stream << "  maxPivotPercentile = " << r.maxPivotPercentile << "\n";
-  stream << "  thresholdMultiplier = " << r.thresholdMultiplier << "\n";
-  stream << "  thresholdReductionFactor = " << r.thresholdReductionFactor << "\n";
-  stream << "  minPosThreshold = " << r.minPosThreshold << "\n";
-  stream << "  minLapPixelRatio = " << r.minLapPixelRatio << "\n";
-  stream << "  smoothingSizeFactor = " << r.smoothingSizeFactor << "\n";
-  stream << "  laplacianHistSmoothingSigma = " << r.laplacianHistSmoothingSigma << "\n";
-  stream << "  coarseHistSmoothingSigma = " << r.coarseHistSmoothingSigma << "\n";
-  stream << "  toneScaleSmoothingSigma = " << r.toneScaleSmoothingSigma << "\n";
-  stream << "  darkMaxContrastGain = " << r.darkMaxContrastGain << "\n";
-  stream << "  lightMaxContrastGain = " << r.lightMaxContrastGain << "\n";
-  stream << "  darkMeanSigma = " << r.darkMeanSigma << "\n";
-  stream << "  lightMeanSigma = " << r.lightMeanSigma << "\n";
-  stream << "  upperSigma = " << r.upperSigma << "\n";
-  stream << "  sigmaSpread = " << r.sigmaSpread << "\n";
-  stream << "  minGaussSigma = " << r.minGaussSigma << "\n";
-  stream << "  maxGaussSigma = " << r.maxGaussSigma << "\n";
-  stream << "  elmoNeutralLimit = " << r.elmoNeutralLimit << "\n";
-  stream << "  elmoRedLimit = " << r.elmoRedLimit << "\n";
-  stream << "  elmoGreenLimit = " << r.elmoGreenLimit << "\n";
-  stream << "  elmoBlueLimit = " << r.elmoBlueLimit << "\n";
-  stream << "  elmoSatThreshold = " << r.elmoSatThreshold << "\n";
-  stream << "  elmoCriticalPercent = " << r.elmoCriticalPercent << "\n";
-  stream << "  elmoAggressiveness = " << r.elmoAggressiveness << "\n";
+  stream << "OrvCnaParams:" << std::endl;
+  stream << "  redShift = " << r.redShift << std::endl;
+  stream << "  greenShift = " << r.greenShift << std::endl;
+  stream << "  blueShift = " << r.blueShift << std::endl;
+  stream << "  histSize = " << r.histSize << std::endl;
+  stream << "  bucketSize = " << r.bucketSize << std::endl;
+  stream << "  minSlope = " << r.minSlope << std::endl;
+  stream << "  maxSlope = " << r.maxSlope << std::endl;
+  stream << "  blend = " << r.blend << std::endl;
+  stream << "  pivot = " << r.pivot << std::endl;
+  stream << "  minPivotPercentile = " << r.minPivotPercentile << std::endl;
+  stream << "  maxPivotPercentile = " << r.maxPivotPercentile << std::endl;
+  stream << "  thresholdMultiplier = " << r.thresholdMultiplier << std::endl;
+  stream << "  thresholdReductionFactor = " << r.thresholdReductionFactor << std::endl;
+  stream << "  minPosThreshold = " << r.minPosThreshold << std::endl;
+  stream << "  minLapPixelRatio = " << r.minLapPixelRatio << std::endl;
+  stream << "  smoothingSizeFactor = " << r.smoothingSizeFactor << std::endl;
+  stream << "  laplacianHistSmoothingSigma = " << r.laplacianHistSmoothingSigma << std::endl;
+  stream << "  coarseHistSmoothingSigma = " << r.coarseHistSmoothingSigma << std::endl;
+  stream << "  toneScaleSmoothingSigma = " << r.toneScaleSmoothingSigma << std::endl;
+  stream << "  darkMaxContrastGain = " << r.darkMaxContrastGain << std::endl;
+  stream << "  lightMaxContrastGain = " << r.lightMaxContrastGain << std::endl;
+  stream << "  darkMeanSigma = " << r.darkMeanSigma << std::endl;
+  stream << "  lightMeanSigma = " << r.lightMeanSigma << std::endl;
+  stream << "  upperSigma = " << r.upperSigma << std::endl;
+  stream << "  sigmaSpread = " << r.sigmaSpread << std::endl;
+  stream << "  minGaussSigma = " << r.minGaussSigma << std::endl;
+  stream << "  maxGaussSigma = " << r.maxGaussSigma << std::endl;
+  stream << "  elmoNeutralLimit = " << r.elmoNeutralLimit << std::endl;
+  stream << "  elmoRedLimit = " << r.elmoRedLimit << std::endl;
+  stream << "  elmoGreenLimit = " << r.elmoGreenLimit << std::endl;
+  stream << "  elmoBlueLimit = " << r.elmoBlueLimit << std::endl;
+  stream << "  elmoSatThreshold = " << r.elmoSatThreshold << std::endl;
+  stream << "  elmoCriticalPercent = " << r.elmoCriticalPercent << std::endl;
+  stream << "  elmoAggressiveness = " << r.elmoAggressiveness << std::endl;
   return stream;
 }

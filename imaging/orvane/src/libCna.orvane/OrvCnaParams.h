@@ -19,7 +19,9 @@ class OrvCnaParams {
 
   // 0 when valid; else -1 with the number of the first failing check.
   static std::int32_t validate(const OrvCnaParams &record, std::int32_t &field);
-  // "OrvCnaParams:" and one line a field.
+  // "OrvCnaParams:" and one line a field, each flushed as it ends (the
+  // dump may be the last thing written before a crash); the stream's own
+  // number format is used and left as it was.
   static std::ostream &print(std::ostream &stream, const OrvCnaParams &record);
 
   std::int16_t redShift;

@@ -6,6 +6,7 @@
 // stops the scan with its error; the files before it stay installed.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -27,7 +28,21 @@ struct OrvPlainFolderSite {
   const char *cannotList = "Can't open install directory!";
   // A file that does not read is left out and the scan goes on.
   bool skipsUnreadable = false;
+  // What an exception while a name is examined is answered with (the
+  // facades that follow the plain pattern whole say they cannot open the
+  // folder).
+  std::uint32_t badNameCode = 7;
+  const char *badNameText = "Error in Standard Template Library.";
 };
+
+// The site of a facade that follows the plain pattern whole: "!" texts, and
+// a name it cannot examine answered as a folder it cannot open (8).
+inline OrvPlainFolderSite orvWholePatternSite(const char *function, const char *file) {
+  OrvPlainFolderSite site{function, file, "Can't find install directory!"};
+  site.badNameCode = 8;
+  site.badNameText = "Can't open install directory!";
+  return site;
+}
 
 template <class D>
 OrvErrorPtr orvInstallPlainFolder(const std::string &folderName, const std::string &word,
@@ -48,7 +63,7 @@ OrvErrorPtr orvInstallPlainFolder(const std::string &folderName, const std::stri
         if (!orvPlainScanKey(name, word, key)) continue;
         path = folder + name;
       } catch (...) {
-        return OrvError::create(7, site.function, "Error in Standard Template Library.", site.file, __LINE__);
+        return OrvError::create(site.badNameCode, site.function, site.badNameText, site.file, __LINE__);
       }
       D dpi(path);
       if (OrvErrorPtr status = dpi.getError(); status != orvNoError) {

@@ -1,6 +1,6 @@
 #include "orvWrapError.h"
 
-#include <string>
+#include "wrapDroskError.h"
 
 namespace orv_wrap_error {
 
@@ -10,8 +10,6 @@ const char *const kOrvWrapErrorFile = "src\\libDei.orvane\\orvWrapError";
 
 OrvErrorPtr orvWrapError(OrvErrorPtr error, const char *function) {
   if (!error) return error;
-  const std::uint32_t code = error->getCode();
-  const std::string message = std::string("{ ") + error->getMessage() + " }";
-  error = OrvErrorPtr();
-  return OrvError::createFromString(code, function, message, orv_wrap_error::kOrvWrapErrorFile, __LINE__);
+  OrvErrorPtr wrapped;
+  return wrapDroskError(wrapped, error, function, orv_wrap_error::kOrvWrapErrorFile, __LINE__);
 }

@@ -9,7 +9,6 @@
 #include "orvGuard.h"
 #include "orvNoError.h"
 #include "orvInstallPlainFolder.h"
-#include "orvPrintFacade.h"
 
 namespace orv_dyefade_capability {
 
@@ -22,8 +21,8 @@ using orv_dyefade_capability::kOrvDyefadeCapabilityFile;
 OrvErrorPtr OrvDyefadeCapability::initialize() {
   return orvInstallPlainFolder<OrvDyefadeDpi>(
       "dyefade", "dyefade",
-      {"OrvDyefadeCapability::initialize", kOrvDyefadeCapabilityFile, "Can't find install directory.",
-       "Can't open install directory.", true});
+      {"OrvDyefadeCapabilty::initialize", kOrvDyefadeCapabilityFile, "Can't find install directory.",
+       "Can't open install directory."});
 }
 
 OrvErrorPtr OrvDyefadeCapability::acquire(const OrvScenePtr &scene, const std::string &name,
@@ -82,6 +81,11 @@ OrvErrorPtr OrvDyefadeCapability::getResults(OrvDyefadeResults &results) {
 }
 
 std::ostream &OrvDyefadeCapability::print(std::ostream &stream) {
-  return orvPrintStatusDump(stream, {"OrvDyefadeCapability", "01.00"}, "Dyefade", *this,
-                            [&](std::ostream &out) { body()->print(out); });
+  stream << "#Begin OrvDyefadeCapability Version = 01.01\n";
+  OrvDyefadeParams params;
+  if (getParams(params) != orvNoError) return stream << "Error!\n";
+  stream << params << "\n";
+  OrvDyefadeResults results;
+  if (getResults(results) != orvNoError) return stream << "Error!\n";
+  return stream << results << "\n#End OrvDyefadeCapability\n";
 }

@@ -18,8 +18,9 @@ class OrvDyefadeCapabilityImpl;
 class OrvDyefadeCapability : public OrvSceneCapability {
  public:
   // Every file orvane-dyefade....dpi of the folder, under its key
-  // ("dyefade-default" from orvane-dyefade-default.dpi); a file that does
-  // not read is not cached.
+  // ("dyefade-default" from orvane-dyefade-default.dpi); the first file
+  // that does not read stops the scan. No flag: each call scans again, and
+  // the paths call it before any facade is made.
   static OrvErrorPtr initialize();
   // The capability of the scene under the name, made and registered on
   // first use.
@@ -34,6 +35,9 @@ class OrvDyefadeCapability : public OrvSceneCapability {
   OrvErrorPtr exportPack(OrvCapabilityParameterPackPtr &pack) override;
   OrvErrorPtr getParams(OrvDyefadeParams &params);
   OrvErrorPtr getResults(OrvDyefadeResults &results);
+  // "#Begin OrvDyefadeCapability Version = 01.01", the parameters and the
+  // results each followed by an empty line, "#End ..."; "Error!" ends the
+  // block early when either cannot be read.
   std::ostream &print(std::ostream &stream) override;
   bool getCapabilityFlag() override { return false; }
 

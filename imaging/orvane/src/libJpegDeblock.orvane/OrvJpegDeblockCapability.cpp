@@ -9,20 +9,25 @@
 #include "orvGuard.h"
 #include "orvInstallPlainFolder.h"
 #include "orvNoError.h"
-#include "orvPrintFacade.h"
 
 namespace orv_jpeg_deblock_capability {
 
 const char *const kOrvJpegDeblockCapabilityFile = "src\\libJpegDeblock.orvane\\OrvJpegDeblockCapability";
 
+OrvErrorPtr installFolder() {
+  return orvInstallPlainFolder<OrvJpegDeblockDPI>(
+      "jpegDeblock", "jpegDeblock",
+      orvWholePatternSite("OrvJpegDeblockCapability::initialize", kOrvJpegDeblockCapabilityFile));
+}
+
 }  // namespace orv_jpeg_deblock_capability
 
 using orv_jpeg_deblock_capability::kOrvJpegDeblockCapabilityFile;
 
+OrvInitializedFlag OrvJpegDeblockCapability::initialized;
+
 OrvErrorPtr OrvJpegDeblockCapability::initialize() {
-  return orvInstallPlainFolder<OrvJpegDeblockDPI>(
-      "jpegDeblock", "jpegDeblock",
-      {"OrvJpegDeblockCapability::initialize", kOrvJpegDeblockCapabilityFile, "Can't find install directory!"});
+  return initialized.run(orv_jpeg_deblock_capability::installFolder);
 }
 
 OrvErrorPtr OrvJpegDeblockCapability::acquire(const OrvScenePtr &scene, const std::string &name,
@@ -35,6 +40,10 @@ OrvErrorPtr OrvJpegDeblockCapability::acquire(const OrvScenePtr &scene, const st
 
 OrvJpegDeblockCapability::OrvJpegDeblockCapability(const OrvScenePtr &scene, const std::string &,
                                                    const OrvJpegDeblockParams *params) {
+  if (OrvErrorPtr error = initialized.ensure(orv_jpeg_deblock_capability::installFolder); error != orvNoError) {
+    setStatus(error);
+    return;
+  }
   orvConstructFacade(*this,
                      {"OrvJpegDeblockCapability::OrvJpegDeblockCapability", kOrvJpegDeblockCapabilityFile,
                       "OrvJpegDeblockCapabilityImpl"},
@@ -82,8 +91,8 @@ OrvErrorPtr OrvJpegDeblockCapability::exportPack(OrvCapabilityParameterPackPtr &
   });
 }
 
-OrvErrorPtr OrvJpegDeblockCapability::getParams(OrvJpegDeblockParams &params) {
-  if (OrvErrorPtr error = usable("OrvJpegDeblockCapability::getParams"); error != orvNoError) return error;
+OrvErrorPtr OrvJpegDeblockCapability::getParameters(OrvJpegDeblockParams &params) {
+  if (OrvErrorPtr error = usable("OrvJpegDeblockCapability::getParameters"); error != orvNoError) return error;
   params = body()->params;
   return orvNoError;
 }
@@ -95,6 +104,15 @@ OrvErrorPtr OrvJpegDeblockCapability::getResults(OrvJpegDeblockResults &results)
 }
 
 std::ostream &OrvJpegDeblockCapability::print(std::ostream &stream) {
-  return orvPrintStatusDump(stream, {"OrvJpegDeblockCapability", "01.00"}, "JpegDeblock", *this,
-                            [&](std::ostream &out) { body()->print(out); });
+  stream << "#Begin OrvJpegDeblockCapability Version = 04.00\n";
+  // A new record holds the defaults the dump starts from.
+  OrvJpegDeblockParams params;
+  if (OrvErrorPtr error = getParameters(params); error != orvNoError) return stream << error->getMessage() << "\n";
+  stream << params;
+  OrvJpegDeblockResults results;
+  results.imageWidth = 1;
+  results.imageHeight = 1;
+  results.compLevel = 1.0f;
+  if (OrvErrorPtr error = getResults(results); error != orvNoError) return stream << error->getMessage() << "\n";
+  return stream << results << "#End OrvJpegDeblockCapability\n";
 }

@@ -4,18 +4,27 @@
 #include <vector>
 
 #include "OrvCache.h"
-#include "orvAcquireSceneCapability.h"
+#include "orvAcquireCapability.h"
 #include "orvEngineState.h"
 #include "orvGuard.h"
 #include "orvListFolder.h"
 #include "orvNoError.h"
-#include "orvPropagateError.h"
+#include "wrapDroskError.h"
 
 namespace orv_pfd_capability {
 
 const char *const kOrvPfdCapabilityFile = "src\\libPfd.orvane\\OrvPfdCapability";
 const char *const kInitialize = "OrvPfdCapabilty::initialize";
 const char *const kPrefix = "pfd-";
+
+// The Pfd capability passes a step's error on as a new error of its own,
+// with the step's message in braces.
+OrvErrorPtr wrapped(const OrvErrorPtr &error, const char *function, std::int32_t line) {
+  OrvErrorPtr outer;
+  return wrapDroskError(outer, error, function, kOrvPfdCapabilityFile, line);
+}
+
+OrvErrorPtr wrappedInAcquire(OrvErrorPtr error, const char *function) { return wrapped(error, function, __LINE__); }
 
 // A parameter file's name: its extension, after the last ".", is "dpi".
 bool isParameterFile(const std::string &name) {
@@ -44,7 +53,7 @@ OrvErrorPtr OrvPfdCapability::generateKey(const std::string &fileName, std::stri
   try {
     std::size_t position = 0;
     if (OrvErrorPtr error = verifyKey(fileName, position); error != orvNoError)
-      return orvPropagateError(error, function, kOrvPfdCapabilityFile, __LINE__);
+      return wrapped(error, function, __LINE__);
     key = fileName.substr(position);
     return orvNoError;
   } catch (...) {
@@ -55,18 +64,17 @@ OrvErrorPtr OrvPfdCapability::generateKey(const std::string &fileName, std::stri
 OrvErrorPtr OrvPfdCapability::installDpi(OrvPfdDpi &dpi, const std::string &key, const std::string &fileName) {
   const char *const function = "OrvPfdCapability::installDpi";
   return orvGuard({function, kOrvPfdCapabilityFile, __LINE__}, [&]() -> OrvErrorPtr {
-    if (OrvErrorPtr status = dpi.getError(); status != orvNoError)
-      return orvPropagateError(status, function, kOrvPfdCapabilityFile, __LINE__);
+    if (OrvErrorPtr status = dpi.getError(); status != orvNoError) return wrapped(status, function, __LINE__);
     std::string cacheKey = key;
     std::size_t position = 0;
     OrvErrorPtr keyError = key.empty() ? generateKey(fileName, cacheKey) : verifyKey(key, position);
-    if (keyError != orvNoError) return orvPropagateError(keyError, function, kOrvPfdCapabilityFile, __LINE__);
+    if (keyError != orvNoError) return wrapped(keyError, function, __LINE__);
     if (orvEngineCache == nullptr)
       return OrvError::create(8, "OrvPfdCapabilityImpl::installDpi", "Orvane cache does not exist.",
                               kOrvPfdCapabilityFile, __LINE__);
     OrvCacheToken token = OrvInvalidToken;
     if (OrvErrorPtr error = orvEngineCache->putByKey(token, cacheKey, dpi); error != orvNoError)
-      return orvPropagateError(error, function, kOrvPfdCapabilityFile, __LINE__);
+      return wrapped(error, function, __LINE__);
     return orvNoError;
   });
 }
@@ -86,7 +94,7 @@ OrvErrorPtr OrvPfdCapability::scanParameterFolder(const std::string &folder) {
       if (!taken) continue;
       OrvPfdDpi dpi(folder + name);
       if (OrvErrorPtr error = installDpi(dpi, dpi.pfdKey, name); error != orvNoError)
-        return orvPropagateError(error, "OrvPfdCapability::initialize", kOrvPfdCapabilityFile, __LINE__);
+        return wrapped(error, "OrvPfdCapability::initialize", __LINE__);
     }
     return orvNoError;
   });
@@ -102,9 +110,13 @@ OrvErrorPtr OrvPfdCapability::initialize() {
 
 OrvErrorPtr OrvPfdCapability::acquire(const OrvScenePtr &scene, const std::string &name,
                                       DroskSmartPtr<OrvPfdCapability> &capability) {
-  return orvAcquireSceneCapability(scene, name, capability,
-                                   {"OrvPfdCapability::acquire", kOrvPfdCapabilityFile, "OrvPfdCapability"},
-                                   [&] { return new (std::nothrow) OrvPfdCapability(scene, name); });
+  OrvAcquireForm form;
+  form.namesBadAlloc = true;
+  form.wrapLookup = wrappedInAcquire;
+  form.wrapRegistration = wrappedInAcquire;
+  return orvAcquireCapability(scene.get(), name, capability,
+                              {"OrvPfdCapability::acquire", kOrvPfdCapabilityFile, "OrvPfdCapability"},
+                              [&] { return new (std::nothrow) OrvPfdCapability(scene, name); }, form);
 }
 
 OrvPfdCapability::OrvPfdCapability(const OrvScenePtr &scene, const std::string &name, const PfdParams *record) {

@@ -10,6 +10,7 @@
 #include "orvGuard.h"
 #include "orvNoError.h"
 #include "orvPropagateError.h"
+#include "wrapDroskError.h"
 
 namespace orv_pfd_capability_impl {
 
@@ -31,10 +32,18 @@ OrvPfdCapabilityImpl::OrvPfdCapabilityImpl(const OrvScenePtr &, const std::strin
     // A cache without the default file leaves the defaults.
     if (orvEngineCache->getByKey("pfd-default.dpi", dpi) == orvNoError) params = dpi.params;
   }
-  setStatus(orvPropagateError(checkParameters(), function, kOrvPfdCapabilityImplFile, __LINE__));
+  if (OrvErrorPtr error = checkParameters(); error != orvNoError) {
+    OrvErrorPtr status;
+    setStatus(wrapDroskError(status, error, function, kOrvPfdCapabilityImplFile, __LINE__));
+  }
 }
 
-OrvPfdCapabilityImpl::~OrvPfdCapabilityImpl() = default;
+OrvPfdCapabilityImpl::~OrvPfdCapabilityImpl() { freeMemory(); }
+
+void OrvPfdCapabilityImpl::freeMemory() noexcept {
+  std::vector<std::int16_t>().swap(paToneLut);
+  lutSize = 0;
+}
 
 OrvErrorPtr OrvPfdCapabilityImpl::checkParameters() { return orvNoError; }
 
@@ -45,10 +54,10 @@ OrvErrorPtr OrvPfdCapabilityImpl::allocateMemory(std::int32_t count) {
     paToneLut.assign(static_cast<std::size_t>(count), 0);
     return orvNoError;
   } catch (const std::bad_alloc &) {
-    std::vector<std::int16_t>().swap(paToneLut);
+    freeMemory();
     return OrvError::create(202, function, "Failed in 'new'. Caught bad_alloc.", kOrvPfdCapabilityImplFile, __LINE__);
   } catch (...) {
-    std::vector<std::int16_t>().swap(paToneLut);
+    freeMemory();
     return OrvError::create(1, function, "Caught exception.", kOrvPfdCapabilityImplFile, __LINE__);
   }
 }
@@ -56,8 +65,7 @@ OrvErrorPtr OrvPfdCapabilityImpl::allocateMemory(std::int32_t count) {
 OrvErrorPtr OrvPfdCapabilityImpl::analyze(const OrvScenePtr &, std::int32_t count, const std::int16_t *table) {
   const char *const function = "OrvPfdCapabilityImpl::analyze";
   return orvGuard({function, kOrvPfdCapabilityImplFile, __LINE__}, [&]() -> OrvErrorPtr {
-    std::vector<std::int16_t>().swap(paToneLut);
-    lutSize = 0;
+    freeMemory();
     if (table == nullptr) return orvNoError;
     if (OrvErrorPtr error = checkParameters(); error != orvNoError)
       return orvPropagateError(error, function, kOrvPfdCapabilityImplFile, __LINE__);

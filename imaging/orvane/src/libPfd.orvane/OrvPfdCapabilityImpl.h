@@ -28,6 +28,9 @@ class OrvPfdCapabilityImpl : public OrvObject {
   // "Pfd analysis has not been performed." without a table.
   OrvErrorPtr exportPack(OrvCapabilityParameterPackPtr &pack);
   OrvErrorPtr allocateMemory(std::int32_t count);
+  // Lets the tone table go and sets its size to 0, whether there was one
+  // or not.
+  void freeMemory() noexcept;
   // The settings need no check of their own here: the engine's caller
   // validates a copy against each image.
   OrvErrorPtr checkParameters();

@@ -16,6 +16,7 @@
 #include "sbaFosParamsOf.h"
 #include "sbaPrefsRecordOf.h"
 #include "sbaSwitchesOf.h"
+#include "sbaWriteDebugImages.h"
 #include "selectSbaDpi.h"
 
 namespace orv_sba_capability_impl {
@@ -325,8 +326,7 @@ OrvErrorPtr OrvSbaCapabilityImpl::runPass1(const OrvSceneContextPtr &context, co
     if (sampled != 0)
       return sbaError(1, kPass1, "createAlgData failed, return code " + std::to_string(sampled) + "\n", __LINE__);
     if (OrvErrorPtr error = updateFrameMinimum(context); error != orvNoError) return error;
-    // Debug images stay off: the engine offers no debug handler or debug
-    // folder, and a parameter file must not choose where files are written.
+    sbaWriteDebugImages(params(), OrvScenePtr(scene), planes, work);
     if (!hasSfsTable) return sbaError(1, kPass1, "Can't get SFS table", __LINE__);
     if (inOrder && fos == nullptr) return sbaError(1, kPass1, "Can't find fos capability", __LINE__);
     if (params().fosOn != 0 || params().useHistory != 0)

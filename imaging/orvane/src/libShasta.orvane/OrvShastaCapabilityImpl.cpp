@@ -16,6 +16,7 @@
 #include "convertOrvaneRgbToIemLcc.h"
 #include "getSceneAndOrderNames.h"
 #include "orvGuard.h"
+#include "orvMakeFolders.h"
 #include "orvNoError.h"
 #include "orvPropagateError.h"
 #include "orvShastaMapping.h"
@@ -39,22 +40,6 @@ std::int32_t pointAbove(const std::vector<std::int32_t> &histogram, std::int64_t
     if (running > limit) return k;
   }
   return 4094;
-}
-
-// Appends each run between separators to the folder built so far and
-// makes that folder; folders that exist or cannot be made are passed over.
-void makeFolders(std::string &built, const std::string &path) {
-  std::size_t start = 0;
-  while (start < path.size()) {
-    std::size_t end = path.find_first_of("\\/", start);
-    if (end == std::string::npos) end = path.size();
-    if (end > start) {
-      if (!built.empty()) built += "\\";
-      built += path.substr(start, end - start);
-      drosk_platform::makeDirectory(built);
-    }
-    start = end + 1;
-  }
 }
 
 }  // namespace orv_shasta_capability_impl
@@ -193,9 +178,9 @@ OrvErrorPtr OrvShastaCapabilityImpl::enableDebugHandler(OrvShastaDpi &dpi, OrvSc
   std::string orderName;
   getSceneAndOrderNames(scene, sceneName, orderName);
   std::string built;
-  makeFolders(built, folder);
-  makeFolders(built, orderName);
-  makeFolders(built, sceneName);
+  orvMakeFolders(built, folder);
+  orvMakeFolders(built, orderName);
+  orvMakeFolders(built, sceneName);
   handler->setLevel(1);
   // The handler opens its files itself: it gets the path in the system's form.
   handler->setDirectory(drosk_platform::systemPath(built));

@@ -14,6 +14,7 @@
 #include "RE_SkinRegion.h"
 #include "orvAreaDefects.h"
 #include "orvAreaGrowEye.h"
+#include "failing_allocations.h"
 #include "orvNoError.h"
 
 namespace orv_area_correction_test {
@@ -287,6 +288,43 @@ TEST_F(OrvAreaFacade, TerminateDropsTheInstalledFiles) {
   ASSERT_NE(error, orvNoError);
   EXPECT_EQ(messageOf(error), "Function: OrvAreaCapabilityImpl::setParameters: Can't find AREA DPI, key=area-default");
   EXPECT_FALSE(later);
+}
+
+TEST_F(OrvAreaFacade, WithoutAnImplementationTheAccessorsAnswerAsIfNothingWereSet) {
+  korvel::testing::failingAllocationSize = sizeof(OrvAreaCapabilityImpl);
+  const OrvAreaCapabilityPtr bare(new OrvAreaCapability(frame, "area 3"));
+  korvel::testing::failingAllocationSize = 0;
+  ASSERT_EQ(bare->body(), nullptr);
+  ASSERT_NE(bare->getError(), orvNoError);
+  EXPECT_EQ(bare->getError()->getCode(), 202u);
+  EXPECT_EQ(messageOf(bare->getError()),
+            "Function: OrvAreaCapability::OrvAreaCapability: Failed in 'new OrvAreaCapabilityImpl'.");
+
+  EXPECT_EQ(bare->analyze(frame), orvNoError);
+  EXPECT_FALSE(bare->isAnalysisComplete);
+  OrvCapabilityParameterPackPtr pack;
+  EXPECT_EQ(bare->exportPack(pack), bare->getError());
+  EXPECT_EQ(bare->applyBalanceShifts(1, 2, 3), bare->getError());
+  EXPECT_EQ(bare->setIsAnalysisImageFlag(1), bare->getError());
+  EXPECT_EQ(bare->setOperandFlag(true), bare->getError());
+  OrvTriageResults results;
+  EXPECT_EQ(bare->getTriageResults(&results), bare->getError());
+  EXPECT_FALSE(bare->setTriageResults(nullptr));
+  EXPECT_FALSE(bare->isAnalysisImageBalanced());
+  EXPECT_FALSE(bare->hasAnalysisImage());
+  EXPECT_EQ(bare->getAreaImage(), nullptr);
+  EXPECT_FALSE(bare->triageAllowsRun());
+  EXPECT_FALSE(bare->hasCorrections());
+  std::int32_t count = 5;
+  EXPECT_FALSE(bare->hasActiveCorrections(&count));
+  EXPECT_EQ(count, 0);
+  EXPECT_FALSE(bare->getOperandFlag());
+  bare->setParameterFilePath("x");
+  bare->setImageName("y");
+  EXPECT_EQ(bare->invalidateAnalysis(), orvNoError);
+  std::ostringstream text;
+  bare->print(text);
+  EXPECT_EQ(text.str(), "#Begin OrvAreaCapability Version = 04.00\n#End OrvAreaCapability \n");
 }
 
 }  // namespace orv_area_correction_test

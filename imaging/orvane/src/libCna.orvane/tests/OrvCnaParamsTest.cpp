@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 #include <sstream>
+#include <string>
 #include <vector>
 
 #include "OrvCnaParams.h"
@@ -106,6 +107,40 @@ TEST(OrvCnaParams, ValidateNamesTheFirstFailingCheck) {
       EXPECT_EQ(number, c.number) << c.name;
     }
   }
+}
+
+// Counts the flushes of the text written through it.
+class FlushCounter : public std::stringbuf {
+ public:
+  int flushes = 0;
+
+ protected:
+  int sync() override {
+    ++flushes;
+    return std::stringbuf::sync();
+  }
+};
+
+TEST(OrvCnaParams, PrintWritesValuesAsTheyAreAndFlushesEveryLine) {
+  OrvCnaParams record = OrvCnaParams::cleared();
+  record.redShift = -5;
+  record.histSize = 5000;
+  record.minSlope = 0.5f;
+  record.blend = 1.0f;
+  record.maxSlope = 2.1234567f;
+  record.elmoAggressiveness = -70000;
+  FlushCounter buffer;
+  std::ostream out(&buffer);
+  OrvCnaParams::print(out, record);
+  const std::string text = buffer.str();
+  for (const char *line : {"\n  redShift = -5\n", "\n  histSize = 5000\n", "\n  minSlope = 0.5\n",
+                           "\n  maxSlope = 2.12346\n", "\n  blend = 1\n", "\n  elmoAggressiveness = -70000\n"})
+    EXPECT_NE(text.find(line), std::string::npos) << line << " in " << text;
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 35);
+  EXPECT_EQ(buffer.flushes, 35);
+  const std::string last = "\n  elmoCriticalPercent = 5\n  elmoAggressiveness = -70000\n";
+  ASSERT_GE(text.size(), last.size());
+  EXPECT_EQ(text.substr(text.size() - last.size()), last) << "nothing after the last field";
 }
 
 TEST(OrvCnaParams, PrintWritesEveryFieldInRecordOrder) {

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -245,15 +246,16 @@ TEST_F(OrvDyefadeCapabilityTest, ExportsWithoutSaturationWhenTheOptionIsOff) {
   EXPECT_EQ(impl.results.citrasScalarFactor, 0.5f);
 }
 
-TEST_F(OrvDyefadeCapabilityTest, TheFacadeInstallsTheFilesThatRead) {
+TEST_F(OrvDyefadeCapabilityTest, TheFacadeInstallsItsFolderAndAnalyses) {
   install("orvane-dyefade-default.dpi", "MinCheck = 0.3\n");
-  install("orvane-dyefade-broken.dpi", "Dmin = many\n");
   install("other-dyefade-x.dpi", "MinCheck = 0.4\n");
+  install("dyefade-slide.dpi", "MinCheck = 0.5\n");
   ASSERT_EQ(OrvDyefadeCapability::initialize(), orvNoError);
   OrvDyefadeDpi dpi;
   ASSERT_EQ(cache->getByKey("dyefade-default", dpi), orvNoError);
   EXPECT_EQ(dpi.params.minimumCheck, 0.3f);
-  EXPECT_NE(cache->getByKey("dyefade-broken", dpi), orvNoError);
+  EXPECT_NE(cache->getByKey("dyefade-x", dpi), orvNoError);
+  EXPECT_NE(cache->getByKey("dyefade-slide", dpi), orvNoError);
 
   OrvDyefadeCapabilityPtr capability;
   ASSERT_EQ(OrvDyefadeCapability::acquire(frame, "dyefade", capability), orvNoError);
@@ -270,4 +272,58 @@ TEST_F(OrvDyefadeCapabilityTest, TheFacadeInstallsTheFilesThatRead) {
   EXPECT_TRUE(capability->isAnalysisComplete);
   OrvCapabilityParameterPackPtr pack;
   EXPECT_EQ(capability->exportPack(pack), orvNoError);
+}
+
+TEST_F(OrvDyefadeCapabilityTest, EveryInitializeScansAgainAndABrokenFileStopsIt) {
+  install("orvane-dyefade-slide.dpi", "MinCheck = 0.3\n");
+  ASSERT_EQ(OrvDyefadeCapability::initialize(), orvNoError);
+  OrvDyefadeDpi dpi;
+  ASSERT_EQ(cache->getByKey("dyefade-slide", dpi), orvNoError);
+  EXPECT_EQ(dpi.params.minimumCheck, 0.3f);
+  install("orvane-dyefade-slide.dpi", "MinCheck = 0.35\n");
+  ASSERT_EQ(OrvDyefadeCapability::initialize(), orvNoError);
+  ASSERT_EQ(cache->getByKey("dyefade-slide", dpi), orvNoError);
+  EXPECT_EQ(dpi.params.minimumCheck, 0.35f) << "the second call read the folder again";
+
+  // Names are taken in byte order: "zbroken" after "slide".
+  install("orvane-dyefade-zbroken.dpi", "Dmin = many\n");
+  install("orvane-dyefade-slide.dpi", "MinCheck = 0.25\n");
+  const OrvErrorPtr broken = OrvDyefadeCapability::initialize();
+  ASSERT_NE(broken, orvNoError);
+  EXPECT_EQ(broken->getCode(), 301u);
+  EXPECT_NE(cache->getByKey("dyefade-zbroken", dpi), orvNoError);
+  ASSERT_EQ(cache->getByKey("dyefade-slide", dpi), orvNoError);
+  EXPECT_EQ(dpi.params.minimumCheck, 0.25f) << "the file before the broken one stays installed";
+
+  const std::string folder = orvInstallFolder();
+  orvInstallFolder() = folder + "-missing";
+  const OrvErrorPtr unlisted = OrvDyefadeCapability::initialize();
+  orvInstallFolder().clear();
+  const OrvErrorPtr noInstall = OrvDyefadeCapability::initialize();
+  orvInstallFolder() = folder;
+  ASSERT_NE(unlisted, orvNoError);
+  EXPECT_EQ(unlisted->getCode(), 8u);
+  EXPECT_EQ(messageOf(unlisted), "Function: OrvDyefadeCapabilty::initialize: Can't open install directory.");
+  ASSERT_NE(noInstall, orvNoError);
+  EXPECT_EQ(messageOf(noInstall), "Function: OrvDyefadeCapabilty::initialize: Can't find install directory.");
+}
+
+TEST_F(OrvDyefadeCapabilityTest, ThePrintShowsParametersAndResultsOrStopsAtAnError) {
+  cacheParams(OrvDyefadeParams());
+  const OrvDyefadeCapabilityPtr facade(new OrvDyefadeCapability(frame, "dyefade"));
+  ASSERT_EQ(facade->getError(), orvNoError);
+  std::ostringstream params;
+  params << OrvDyefadeParams();
+  std::ostringstream results;
+  results << OrvDyefadeResults();
+  std::ostringstream printed;
+  facade->print(printed);
+  EXPECT_EQ(printed.str(), "#Begin OrvDyefadeCapability Version = 01.01\n" + params.str() + "\n" + results.str() +
+                               "\n#End OrvDyefadeCapability\n");
+
+  OrvDyefadeCapability failed(frame, "dyefade");
+  failed.setStatus(OrvError::create(1, "test", "broken", "file", 1));
+  std::ostringstream stopped;
+  failed.print(stopped);
+  EXPECT_EQ(stopped.str(), "#Begin OrvDyefadeCapability Version = 01.01\nError!\n");
 }

@@ -273,7 +273,7 @@ TEST_F(OrvJpegDeblockCapabilityTest, FacadeInstallsDecidesAndReports) {
   EXPECT_EQ(again.get(), capability.get());
 
   OrvJpegDeblockParams params;
-  ASSERT_TRUE(capability->getParams(params) == orvNoError);
+  ASSERT_TRUE(capability->getParameters(params) == orvNoError);
   EXPECT_EQ(params.gradDirThresh, 7);
   EXPECT_EQ(params.compThreshTwo, 12.5f);
   OrvSceneImpl::ImageList images{image(700, 500)};
@@ -290,7 +290,7 @@ TEST_F(OrvJpegDeblockCapabilityTest, FacadeInstallsDecidesAndReports) {
 
   std::ostringstream dump;
   capability->print(dump);
-  EXPECT_EQ(dump.str().rfind("#Begin OrvJpegDeblockCapability Version = 01.00\n# OrvJpegDeblockParams:\n", 0), 0u)
+  EXPECT_EQ(dump.str().rfind("#Begin OrvJpegDeblockCapability Version = 04.00\n# OrvJpegDeblockParams:\n", 0), 0u)
       << dump.str();
   EXPECT_NE(dump.str().find("# OrvJpegDeblockResults:\n  imageWidth    = 700\n  imageHeight   = 500\n"
                             "  compLevel     = 12\n  bDoDeblocking = false\n#End OrvJpegDeblockCapability\n"),
@@ -321,7 +321,8 @@ TEST_F(OrvJpegDeblockCapabilityTest, FacadeOfAFailedImplementation) {
   EXPECT_TRUE(facade.exportPack(pack) == facade.getError());
   std::ostringstream dump;
   facade.print(dump);
-  EXPECT_NE(dump.str().find("Error in JpegDeblock Capability: '"), std::string::npos) << dump.str();
+  EXPECT_EQ(dump.str(), std::string("#Begin OrvJpegDeblockCapability Version = 04.00\n") +
+                            facade.getError()->getMessage() + "\n");
   OrvJpegDeblockCapabilityPtr capability;
   EXPECT_TRUE(OrvJpegDeblockCapability::acquire(frame, "jpegDeblock", capability) != orvNoError);
   // Without an install folder the scan refuses.
@@ -329,4 +330,60 @@ TEST_F(OrvJpegDeblockCapabilityTest, FacadeOfAFailedImplementation) {
   const OrvErrorPtr noFolder = OrvJpegDeblockCapability::initialize();
   ASSERT_TRUE(noFolder != orvNoError);
   EXPECT_EQ(orvInnermostMessage(noFolder), "Can't find install directory!");
+}
+
+TEST_F(OrvJpegDeblockCapabilityTest, TheFolderScanTakesOnlyOrvaneDpiNames) {
+  install("orvane-jpegDeblock-default.dpi", "gradDirThresh = 3\n");
+  install("readme.txt", "gradDirThresh = 4\n");
+  install("jpegDeblock-plain.dpi", "gradDirThresh = 5\n");
+  install("orvane-jpegDeblock-kept.dpi.bak", "gradDirThresh = 6\n");
+  install("orvane-jpegDeblock-a.b.dpi", "gradDirThresh = 7\n");
+  ASSERT_TRUE(OrvJpegDeblockCapability::initialize() == orvNoError);
+  EXPECT_TRUE(OrvJpegDeblockCapability::initialized.isSet());
+  OrvJpegDeblockDPI read;
+  ASSERT_TRUE(cache->getByKey("jpegDeblock-default", read) == orvNoError);
+  EXPECT_EQ(read.params.gradDirThresh, 3);
+  for (const char *key : {"readme", "jpegDeblock-plain", "jpegDeblock-kept", "jpegDeblock-a", "jpegDeblock-a.b"})
+    EXPECT_TRUE(cache->getByKey(key, read) != orvNoError) << key;
+}
+
+TEST_F(OrvJpegDeblockCapabilityTest, AFacadeAfterAnInstallationDoesNotScanAgain) {
+  install("orvane-jpegDeblock-default.dpi", "gradDirThresh = 3\n");
+  ASSERT_TRUE(OrvJpegDeblockCapability::initialize() == orvNoError);
+  install("orvane-jpegDeblock-jpegDeblock.dpi", "gradDirThresh = 9\n");
+  put<std::int32_t>("sourceType", 8);
+  const OrvJpegDeblockCapabilityPtr facade(new OrvJpegDeblockCapability(frame, "jpegDeblock"));
+  ASSERT_TRUE(facade->getError() == orvNoError);
+  OrvJpegDeblockParams params;
+  ASSERT_TRUE(facade->getParameters(params) == orvNoError);
+  EXPECT_EQ(params.gradDirThresh, 3) << "the JPEG file came after the installation";
+  ASSERT_TRUE(OrvJpegDeblockCapability::initialize() == orvNoError);
+  const OrvJpegDeblockCapabilityPtr later(new OrvJpegDeblockCapability(frame, "jpegDeblock"));
+  ASSERT_TRUE(later->getParameters(params) == orvNoError);
+  EXPECT_EQ(params.gradDirThresh, 9) << "initialize itself scans again";
+}
+
+TEST_F(OrvJpegDeblockCapabilityTest, APrintBeforeAnyAnalysisShowsTheInitialResults) {
+  put<std::int32_t>("sourceType", 8);
+  OrvJpegDeblockParams given;
+  given.gradDirThresh = 11;
+  const OrvJpegDeblockCapabilityPtr facade(new OrvJpegDeblockCapability(frame, "jpegDeblock", &given));
+  ASSERT_TRUE(facade->getError() == orvNoError);
+  OrvJpegDeblockResults results;
+  results.imageWidth = 5;
+  results.compLevel = 5.0f;
+  results.bDoDeblocking = true;
+  ASSERT_TRUE(facade->getResults(results) == orvNoError);
+  EXPECT_EQ(results.imageWidth, 0);
+  EXPECT_EQ(results.imageHeight, 0);
+  EXPECT_EQ(results.compLevel, 0.0f);
+  EXPECT_FALSE(results.bDoDeblocking);
+  std::ostringstream dump;
+  facade->print(dump);
+  EXPECT_EQ(dump.str(),
+            "#Begin OrvJpegDeblockCapability Version = 04.00\n# OrvJpegDeblockParams:\n  gradDirThresh = 11\n"
+            "  blockMeanThresh = 64\n  lowDetailThresh = 4.5521\n  compThreshOne = 7\n  compThreshTwo = 10\n"
+            "  compThreshThree = 15\n  compThreshFour = 20\n  compThreshFive = 25\n  compThreshSix = 30\n"
+            "# OrvJpegDeblockResults:\n  imageWidth    = 0\n  imageHeight   = 0\n  compLevel     = 0\n"
+            "  bDoDeblocking = false\n#End OrvJpegDeblockCapability\n");
 }

@@ -4,24 +4,34 @@
 
 #include <cstdint>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "OrvAdaptSharpOperand.h"
 #include "OrvArfOperand.h"
+#include "OrvAseaOperand.h"
 #include "OrvAstOperand.h"
+#include "OrvBBASOperand.h"
 #include "OrvBlackPrintingOperand.h"
+#include "OrvBlemishOperand.h"
 #include "OrvCitrasOperand.h"
+#include "OrvDateOperand.h"
 #include "OrvDeRenderOperand.h"
+#include "OrvDustOperand.h"
 #include "OrvDyefadeOperand.h"
 #include "OrvElementType.h"
 #include "OrvFalloffOperand.h"
 #include "OrvGainOffsetOperand.h"
 #include "OrvJpegDeblockOperand.h"
 #include "OrvNeutralGammaAdjustOperand.h"
+#include "OrvNraOperand.h"
 #include "OrvNoiseFilteringOperand.h"
 #include "OrvPfdOperand.h"
+#include "OrvPnrOperand.h"
 #include "OrvProfileOperand.h"
 #include "OrvReRenderOperand.h"
+#include "OrvRedEyeOperand.h"
+#include "OrvScratchOperand.h"
 #include "OrvShastaOperand.h"
 #include "OrvKernel.h"
 #include "OrvLut.h"
@@ -160,8 +170,18 @@ TEST(OrvParameterPack, EveryGroupCodeRebuildsItsClass) {
            new OrvPfdOperand(2, tone), new OrvAdaptSharpOperand(), new OrvArfOperand(2, tone),
            new OrvShastaOperand()})
     named->addOperand(OrvOperandPtr(operand));
+  // The noise, Asea and BBAS operands and the five defect operands, each as
+  // its class makes it blank. (An area operand is rebuilt only while its
+  // red-eye set is installed: its own suite round-trips it.)
+  OrvCapabilityParameterPackPtr later(new OrvCapabilityParameterPack("later"));
+  for (OrvOperand *operand : std::vector<OrvOperand *>{
+           new OrvNraOperand(), new OrvPnrOperand(), new OrvAseaOperand(), new OrvBBASOperand(),
+           new OrvBlemishOperand(), new OrvDateOperand(), new OrvDustOperand(), new OrvRedEyeOperand(),
+           new OrvScratchOperand()})
+    later->addOperand(OrvOperandPtr(operand));
   body.addCapParamPack(tables);
   body.addCapParamPack(named);
+  body.addCapParamPack(later);
   const Bytes bytes = packed(body);
 
   OrvParameterPackImpl back;
@@ -169,7 +189,7 @@ TEST(OrvParameterPack, EveryGroupCodeRebuildsItsClass) {
   EXPECT_TRUE(back.getError() == orvNoError);
   EXPECT_EQ(back.name, "scene pack");
   EXPECT_EQ(back.getNumberOfBands(), 3);
-  ASSERT_EQ(back.getNumberOfCapabilityParameterPacks(), 2);
+  ASSERT_EQ(back.getNumberOfCapabilityParameterPacks(), 3);
   OrvCapabilityParameterPackPtr rebuilt;
   ASSERT_TRUE(back.getNthCapabilityParameterPack(0, rebuilt) == orvNoError);
   EXPECT_EQ(rebuilt->getName(), "tables");
@@ -180,6 +200,19 @@ TEST(OrvParameterPack, EveryGroupCodeRebuildsItsClass) {
   EXPECT_EQ(operandGroupCodes(*rebuilt),
             (std::vector<std::int32_t>{927, 928, 929, 930, 934, 938, 939, 940, 941, 942, 943, 944, 946, 931, 937,
                                        945}));
+  ASSERT_TRUE(back.getNthCapabilityParameterPack(2, rebuilt) == orvNoError);
+  EXPECT_EQ(rebuilt->getName(), "later");
+  EXPECT_EQ(operandGroupCodes(*rebuilt),
+            (std::vector<std::int32_t>{932, 933, 936, 947, 1222, 1223, 1224, 1225, 1226}));
+  for (std::int32_t i = 0; i < rebuilt->getNumberOfOperands(); ++i) {
+    OrvOperandPtr original;
+    OrvOperandPtr copy;
+    ASSERT_TRUE(later->getNthOperand(i, original) == orvNoError);
+    ASSERT_TRUE(rebuilt->getNthOperand(i, copy) == orvNoError);
+    const OrvOperand &made = *copy;
+    const OrvOperand &given = *original;
+    EXPECT_EQ(typeid(made), typeid(given)) << "operand " << i << " comes back as its own class";
+  }
   EXPECT_EQ(packed(back), bytes);
 }
 

@@ -68,9 +68,16 @@ TEST_F(OrvPfdCapabilityTest, AFileWithoutThePrefixStopsTheScan) {
   EXPECT_EQ(error->getCode(), 1u);
   const std::string message = error->getMessage();
   EXPECT_NE(message.find("Couldn't find 'pfd-' prefix in DPI key 'strong.dpi'."), std::string::npos) << message;
-  for (const char *context : {"OrvPfdCapability::generateKey", "OrvPfdCapability::installDpi",
-                              "OrvPfdCapability::initialize"})
-    EXPECT_NE(message.find(context), std::string::npos) << context;
+  // Each level passes the error on as a new one holding the one below in
+  // braces: the outermost names initialize, the innermost verifyKey.
+  std::size_t at = 0;
+  for (const char *level : {"Function: OrvPfdCapability::initialize: { ", "Function: OrvPfdCapability::installDpi: { ",
+                            "Function: OrvPfdCapability::generateKey: { ", "Function: OrvPfdCapability::verifyKey: "}) {
+    const std::size_t found = message.find(level, at);
+    ASSERT_NE(found, std::string::npos) << level << " in " << message;
+    at = found;
+  }
+  EXPECT_EQ(message.substr(message.size() - 6), " } } }") << message;
   EXPECT_EQ(levelsUnder("pfd-first.dpi"), 3) << "files before the failing one stay";
   EXPECT_EQ(levelsUnder("pfd-last.dpi"), -100);
 }
@@ -168,6 +175,28 @@ TEST_F(OrvPfdCapabilityTest, AnalyzeKeepsTheTableAndExportPacksIt) {
   ASSERT_NE(negative, orvNoError);
   EXPECT_EQ(negative->getCode(), 202u);
   EXPECT_FALSE(capability->isAnalysisComplete);
+}
+
+TEST_F(OrvPfdCapabilityTest, FreeingTheToneTable) {
+  OrvPfdCapabilityImpl impl(frame, "pfd", nullptr);
+  ASSERT_EQ(impl.getError(), orvNoError);
+  impl.lutSize = 7;
+  impl.freeMemory();
+  EXPECT_EQ(impl.lutSize, 0) << "no table: only the size is cleared";
+  EXPECT_TRUE(impl.paToneLut.empty());
+
+  const std::int16_t table[3] = {1, 2, 3};
+  ASSERT_EQ(impl.analyze(frame, 3, table), orvNoError);
+  ASSERT_EQ(impl.lutSize, 3);
+  for (int call = 0; call < 2; ++call) {
+    impl.freeMemory();
+    EXPECT_EQ(impl.lutSize, 0) << call;
+    EXPECT_TRUE(impl.paToneLut.empty()) << call;
+    EXPECT_EQ(impl.paToneLut.capacity(), 0u) << "the storage itself is let go";
+  }
+  OrvPfdResults results;
+  ASSERT_EQ(impl.getResults(results), orvNoError);
+  EXPECT_EQ(results.paToneLut, nullptr);
 }
 
 TEST_F(OrvPfdCapabilityTest, Printout) {
