@@ -75,17 +75,15 @@ OrvErrorPtr readSharpeningInputs(const OrvScenePtr &scene, std::int32_t &resolut
   return orvNoError;
 }
 
-// Every sample of the pixel-interleaved, unpadded work image through the
-// engine's common clip table: 0 to 4095. False when there is no table.
-bool clipToCodeValues(OrvImageData &image) {
+}  // namespace dc_analyze
+
+bool DigitalCameraPath::clipToCodeValues(OrvImageData &image) {
   const ClipLut<short> &table = pathCommonClipLut();
   if (!table.isValid()) return false;
-  const std::int64_t count = static_cast<std::int64_t>(image.width) * image.height * 3;
-  for (std::int64_t i = 0; i < count; ++i) image.image[i] = table.at(image.image[i]);
+  orvPixel_t *const end = image.image + static_cast<std::ptrdiff_t>(image.width) * image.height * 3;
+  for (orvPixel_t *sample = image.image; sample != end; ++sample) *sample = table.at(*sample);
   return true;
 }
-
-}  // namespace dc_analyze
 
 void DigitalCameraPath::dcAnalyze(OrvErrorPtr &error, DroskSmartPtr<OrvScene> scene, bool useBalance,
                                   const std::string &pathName, const std::string &version, bool useArea,
@@ -117,7 +115,7 @@ void DigitalCameraPath::dcAnalyze(OrvErrorPtr &error, DroskSmartPtr<OrvScene> sc
         return orvPropagateError(status, function, kDcAnalyzeFile, __LINE__);
       dcVerifyImage(status, &workImage, pathName, version);
       if (status != orvNoError) return orvPropagateError(status, function, kDcAnalyzeFile, __LINE__);
-      if (!dc_analyze::clipToCodeValues(workImage))
+      if (!clipToCodeValues(workImage))
         return ownError("Error clipping analysis image", function, __LINE__);
 
       analyzeNoise(status, scene, 0.0f, false, 0);

@@ -41,7 +41,7 @@ void DigitalCameraPath::dcDeclare(OrvErrorPtr &error, DroskSmartPtr<OrvScene> sc
   error = orvGuard({function, kDcDeclareFile, __LINE__}, [&]() -> OrvErrorPtr {
     if (!scene) return OrvError::create(105, function, "Parameter scene is null.", kDcDeclareFile, __LINE__);
     OrvErrorPtr status;
-    opuPutAnalysisImageInPortfolio(status, scene, kAnalysisImageSize, "StandardAnalysisImage");
+    opuPutAnalysisImageInPortfolio(status, scene, kOpuAnalysisImageSize, kOpuAnalysisImageName);
     if (status != orvNoError) return orvPropagateError(status, function, kDcDeclareFile, __LINE__);
     if (useArea) {
       // The area method's failure carries its own context only.

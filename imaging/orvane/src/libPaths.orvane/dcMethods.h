@@ -39,8 +39,6 @@ struct DcContext {
 
 class DigitalCameraPath {
  public:
-  static constexpr std::int32_t kAnalysisImageSize = 376;
-
   // Fields read before a failure stay written.
   static void getDcContext(OrvErrorPtr &error, DroskSmartPtr<OrvScene> scene, DcContext *ctx);
 
@@ -81,6 +79,11 @@ class DigitalCameraPath {
   // replaces the items it left.
   static void dcCreateDebugTextToolStrings(OrvErrorPtr &error, DroskSmartPtr<OrvScene> scene, bool useBalance,
                                            const std::string &pathName, char debugTextTool1Value);
+
+  // Every sample of a pixel-interleaved, unpadded three-band image through
+  // the engine's common clip table, in place: below 0 gives 0, above 4095
+  // gives 4095. False, the image untouched, when there is no table.
+  static bool clipToCodeValues(OrvImageData &image);
 
  private:
   // The capabilities that the analysis and the export look up, each of its

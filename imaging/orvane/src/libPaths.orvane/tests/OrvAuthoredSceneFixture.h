@@ -20,6 +20,16 @@
 #include "OrvDustCapability.h"
 #include "OrvRedEyeCapability.h"
 #include "OrvScratchCapability.h"
+#include "OrvCalcExposureCapability.h"
+#include "OrvColorAdjustCapability.h"
+#include "OrvDSbaCapability.h"
+#include "OrvLightingAdjustCapability.h"
+#include "OrvNoiseTableCapability.h"
+#include "OrvNraCapability.h"
+#include "OrvPnrCapability.h"
+#include "OrvSbaCapability.h"
+#include "OrvSharpenAdjustCapability.h"
+#include "OrvSraCapability.h"
 #include "OrvOrder.h"
 #include "OrvPathDouble.h"
 #include "OrvProcessingPathMgr.h"
@@ -48,7 +58,10 @@ class OrvAuthoredSceneFixture : public ::testing::Test {
     for (OrvErrorPtr (*install)() :
          {&OrvAreaCapability::initialize, &OrvBlemishCapability::initialize, &OrvDateCapability::initialize,
           &OrvDustCapability::initialize, &OrvRedEyeCapability::initialize, &OrvScratchCapability::initialize,
-          &OrvDttCapability::initialize})
+          &OrvDttCapability::initialize, &OrvSbaCapability::initialize, &OrvNoiseTableCapability::initialize,
+          &OrvPnrCapability::initialize, &OrvNraCapability::initialize, &OrvSharpenAdjustCapability::initialize,
+          &OrvLightingAdjustCapability::initialize, &OrvCalcExposureCapability::initialize,
+          &OrvColorAdjustCapability::initialize, &OrvDSbaCapability::initialize, &OrvSraCapability::initialize})
     {
       const OrvErrorPtr installed = install();
       ASSERT_TRUE(installed == orvNoError) << messageOf(installed);
