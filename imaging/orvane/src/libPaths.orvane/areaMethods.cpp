@@ -8,6 +8,7 @@
 #include "getSceneAndOrderNames.h"
 #include "orvNoError.h"
 #include "orvPropagateError.h"
+#include "pathFindCapability.h"
 #include "pathUtils.h"
 #include "resolveTriStateSwitch.h"
 
@@ -17,14 +18,14 @@ const char *const kAreaMethodsFile = "orvane/src/libPaths.orvane/areaMethods";
 
 OrvErrorPtr findArea(const OrvScenePtr &scene, const char *function, OrvAreaCapabilityPtr &area) {
   if (!scene) return OrvError::create(105, function, "Parameter scene is null.", kAreaMethodsFile, __LINE__);
-  OrvCapabilityPtr found;
-  if (OrvErrorPtr status = scene->findCapability("area", found); status != orvNoError)
-    return orvPropagateError(status, function, kAreaMethodsFile, __LINE__);
-  auto *typed = dynamic_cast<OrvAreaCapability *>(found.get());
-  // A facade without its implementation has no accessors to offer.
-  if (typed == nullptr || typed->body() == nullptr)
+  if (OrvErrorPtr status = pathFindCapability(*scene, "area", "Area", {function, kAreaMethodsFile, __LINE__}, area);
+      status != orvNoError)
+    return status;
+  // A facade without its implementation has nothing to analyse or export.
+  if (area->body() == nullptr) {
+    area = OrvAreaCapabilityPtr();
     return OrvError::create(8, function, "Area capability not found.", kAreaMethodsFile, __LINE__);
-  area = OrvAreaCapabilityPtr(typed);
+  }
   return orvNoError;
 }
 

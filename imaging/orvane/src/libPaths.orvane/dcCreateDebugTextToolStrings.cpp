@@ -10,6 +10,7 @@
 #include "orvGuard.h"
 #include "orvNoError.h"
 #include "orvPropagateError.h"
+#include "pathFindCapability.h"
 
 namespace dc_create_debug_text_tool_strings {
 
@@ -29,44 +30,28 @@ std::string fourHexDigits(std::uint32_t mask) {
   return std::string(4 - text.size(), '0') + text;
 }
 
-template <class Capability>
-Capability *findTyped(const OrvScenePtr &scene, const char *key, OrvCapabilityPtr &held, OrvErrorPtr &status,
-                      const char *function) {
-  status = scene->findCapability(key, held);
-  if (status != orvNoError) {
-    status = orvPropagateError(status, function, kDcCreateDebugTextToolStringsFile, __LINE__);
-    return nullptr;
-  }
-  return dynamic_cast<Capability *>(held.get());
-}
-
 }  // namespace dc_create_debug_text_tool_strings
 
 void DigitalCameraPath::dcCreateDebugTextToolStrings(OrvErrorPtr &error, DroskSmartPtr<OrvScene> scene,
                                                      bool useBalance, const std::string &pathName,
                                                      char debugTextTool1Value) {
   using dc_create_debug_text_tool_strings::Flag;
-  using dc_create_debug_text_tool_strings::findTyped;
   using dc_create_debug_text_tool_strings::kDcCreateDebugTextToolStringsFile;
   const char *const function = "DigitalCameraPath::dcCreateDebugTextToolStrings";
   const char *const file = kDcCreateDebugTextToolStringsFile;
   error = orvGuard({function, file, __LINE__}, [&]() -> OrvErrorPtr {
     if (!scene) return OrvError::create(105, function, "Parameter scene is null.", file, __LINE__);
-    OrvErrorPtr status;
-    OrvCapabilityPtr heldDtt, heldDsba, heldSra;
-    auto *dtt = findTyped<OrvDttCapability>(scene, "dtt", heldDtt, status, function);
+    const PathSite site{function, file, __LINE__};
+    OrvDttCapabilityPtr dtt;
+    OrvErrorPtr status = pathFindCapability(*scene, "dtt", "Dtt", site, dtt);
     if (status != orvNoError) return status;
-    if (dtt == nullptr) return OrvError::create(8, function, "Dtt capability not found.", file, __LINE__);
     if (!dtt->isAnalysisEnabled) return orvNoError;
-    OrvDSbaCapability *dsba = nullptr;
+    OrvDSbaCapabilityPtr dsba;
     if (useBalance) {
-      dsba = findTyped<OrvDSbaCapability>(scene, "dsba", heldDsba, status, function);
-      if (status != orvNoError) return status;
-      if (dsba == nullptr) return OrvError::create(8, function, "DSba capability not found.", file, __LINE__);
+      if (status = pathFindCapability(*scene, "dsba", "DSba", site, dsba); status != orvNoError) return status;
     }
-    auto *sra = findTyped<OrvSraCapability>(scene, "sra", heldSra, status, function);
-    if (status != orvNoError) return status;
-    if (sra == nullptr) return OrvError::create(8, function, "Sra capability not found.", file, __LINE__);
+    DroskSmartPtr<OrvSraCapability> sra;
+    if (status = pathFindCapability(*scene, "sra", "Sra", site, sra); status != orvNoError) return status;
 
     OrvDttParams params;
     if (status = dtt->getParams(params); status != orvNoError)

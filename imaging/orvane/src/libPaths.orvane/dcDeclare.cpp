@@ -12,21 +12,12 @@
 #include "orvGuard.h"
 #include "orvNoError.h"
 #include "orvPropagateError.h"
+#include "pathAcquire.h"
 #include "pathUtils.h"
 
 namespace dc_declare {
 
 const char *const kDcDeclareFile = "orvane/src/libPaths.orvane/dcDeclare";
-
-// Acquires the capability under `key` and sets both its switches to `on`.
-template <class Capability>
-OrvErrorPtr declareOne(const OrvScenePtr &scene, const char *key, bool on, const char *function) {
-  DroskSmartPtr<Capability> capability;
-  if (OrvErrorPtr status = Capability::acquire(scene, key, capability); status != orvNoError)
-    return orvPropagateError(status, function, kDcDeclareFile, __LINE__);
-  capability->isAnalysisEnabled = capability->isExportEnabled = on;
-  return orvNoError;
-}
 
 // The noise table analysed, neither reduction.
 constexpr int kNoiseTableOnly = 1;
@@ -35,11 +26,11 @@ constexpr int kNoiseTableOnly = 1;
 
 void DigitalCameraPath::dcDeclare(OrvErrorPtr &error, DroskSmartPtr<OrvScene> scene, bool useBalance, bool useArea,
                                   bool useBlemish, bool useDate, bool useDust, bool useRedeye, bool useScratch) {
-  using dc_declare::declareOne;
   using dc_declare::kDcDeclareFile;
   const char *const function = "DigitalCameraPath::dcDeclare";
   error = orvGuard({function, kDcDeclareFile, __LINE__}, [&]() -> OrvErrorPtr {
     if (!scene) return OrvError::create(105, function, "Parameter scene is null.", kDcDeclareFile, __LINE__);
+    const PathSite site{function, kDcDeclareFile, __LINE__};
     OrvErrorPtr status;
     opuPutAnalysisImageInPortfolio(status, scene, kOpuAnalysisImageSize, kOpuAnalysisImageName);
     if (status != orvNoError) return orvPropagateError(status, function, kDcDeclareFile, __LINE__);
@@ -49,19 +40,19 @@ void DigitalCameraPath::dcDeclare(OrvErrorPtr &error, DroskSmartPtr<OrvScene> sc
       if (status != orvNoError) return status;
     }
     if (useBalance) {
-      if (status = declareOne<OrvDSbaCapability>(scene, "dsba", true, function); status != orvNoError) return status;
+      if (status = pathAcquire<OrvDSbaCapability>(scene, "dsba", true, site); status != orvNoError) return status;
       // Made, the scene balance binds itself to the order's "fos".
-      if (status = declareOne<OrvSbaCapability>(scene, "sba", true, function); status != orvNoError) return status;
+      if (status = pathAcquire<OrvSbaCapability>(scene, "sba", true, site); status != orvNoError) return status;
     }
-    if (status = declareOne<OrvColorAdjustCapability>(scene, "color", false, function); status != orvNoError)
+    if (status = pathAcquire<OrvColorAdjustCapability>(scene, "color", false, site); status != orvNoError)
       return status;
-    if (status = declareOne<OrvSraCapability>(scene, "sra", true, function); status != orvNoError) return status;
-    if (status = declareOne<OrvLightingAdjustCapability>(scene, "lighting", false, function); status != orvNoError)
+    if (status = pathAcquire<OrvSraCapability>(scene, "sra", true, site); status != orvNoError) return status;
+    if (status = pathAcquire<OrvLightingAdjustCapability>(scene, "lighting", false, site); status != orvNoError)
       return status;
-    if (status = declareOne<OrvSharpenAdjustCapability>(scene, "sharpenAdjust", true, function);
+    if (status = pathAcquire<OrvSharpenAdjustCapability>(scene, "sharpenAdjust", true, site);
         status != orvNoError)
       return status;
-    if (status = declareOne<OrvDttCapability>(scene, "dtt", false, function); status != orvNoError) return status;
+    if (status = pathAcquire<OrvDttCapability>(scene, "dtt", false, site); status != orvNoError) return status;
     declareNoise(status, scene, dc_declare::kNoiseTableOnly);
     if (status != orvNoError) return orvPropagateError(status, function, kDcDeclareFile, __LINE__);
     declareDefects(status, scene, !useBlemish, !useDate, !useDust, !useRedeye, !useScratch);

@@ -56,9 +56,9 @@ void DigitalCameraPath::dcExport(OrvErrorPtr &error, DroskSmartPtr<OrvScene> sce
     OrvSceneCapability *rendering = nullptr;
     if (found.sra->isExportEnabled && (dsbaAnalysed || sbaAnalysed || found.color->isAnalysisEnabled ||
                                        found.sra->wasGammaSet() || found.lighting->isAnalysisEnabled))
-      rendering = found.sra;
+      rendering = found.sra.get();
     else if (found.color->isExportEnabled)
-      rendering = found.color;
+      rendering = found.color.get();
     if (rendering != nullptr) {
       opuAppendParamPack(status, OrvSceneCapabilityPtr(rendering), &filled, false);
       if (status != orvNoError) return orvPropagateError(status, function, kDcExportFile, __LINE__);

@@ -89,14 +89,12 @@ class DigitalCameraPath {
   // The capabilities that the analysis and the export look up, each of its
   // class; the balance pair only with `useBalance`.
   struct Capabilities {
-    OrvDSbaCapability *dsba = nullptr;
-    OrvSbaCapability *sba = nullptr;
-    OrvColorAdjustCapability *color = nullptr;
-    OrvSraCapability *sra = nullptr;
-    OrvLightingAdjustCapability *lighting = nullptr;
-    OrvSharpenAdjustCapability *sharpenAdjust = nullptr;
-    // Keeps them alive for the call.
-    OrvCapabilityPtr held[6];
+    DroskSmartPtr<OrvDSbaCapability> dsba;
+    DroskSmartPtr<OrvSbaCapability> sba;
+    DroskSmartPtr<OrvColorAdjustCapability> color;
+    DroskSmartPtr<OrvSraCapability> sra;
+    DroskSmartPtr<OrvLightingAdjustCapability> lighting;
+    DroskSmartPtr<OrvSharpenAdjustCapability> sharpenAdjust;
   };
   // A missing key, or one of another class, is code 8 "<Kind> capability
   // not found." under `function`.

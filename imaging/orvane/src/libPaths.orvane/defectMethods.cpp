@@ -9,6 +9,8 @@
 #include "OrvScratchCapability.h"
 #include "orvNoError.h"
 #include "orvPropagateError.h"
+#include "pathAcquire.h"
+#include "pathFindCapability.h"
 #include "pathUtils.h"
 
 namespace defect_methods {
@@ -19,43 +21,37 @@ template <class Capability>
 struct Kind {
   using Type = Capability;
   const char *key;
-  const char *notFound;
+  // "<kind> capability not found." names it when the scene lacks it.
+  const char *name;
 };
 
-// `visit(kind)` for every kind that is not excluded, in the fixed order,
-// up to the first failure.
+// `visit(kind)` for every kind that is not excluded, in the fixed order, up
+// to the first failure; a null scene is refused first.
 template <class Visit>
-OrvErrorPtr forEachKind(bool excludeBlemish, bool excludeDate, bool excludeDust, bool excludeRedEye,
-                        bool excludeScratch, Visit &&visit) {
+OrvErrorPtr forEachKind(const OrvScenePtr &scene, const char *function, bool excludeBlemish, bool excludeDate,
+                        bool excludeDust, bool excludeRedEye, bool excludeScratch, Visit &&visit) {
+  if (!scene) return OrvError::create(105, function, "Parameter scene is null.", kDefectMethodsFile, __LINE__);
   OrvErrorPtr status = orvNoError;
-  if (!excludeBlemish) status = visit(Kind<OrvBlemishCapability>{"blemish", "Blemish capability not found."});
-  if (status == orvNoError && !excludeDate)
-    status = visit(Kind<OrvDateCapability>{"date", "Date capability not found."});
-  if (status == orvNoError && !excludeDust)
-    status = visit(Kind<OrvDustCapability>{"dust", "Dust capability not found."});
-  if (status == orvNoError && !excludeRedEye)
-    status = visit(Kind<OrvRedEyeCapability>{"redeye", "Redeye capability not found."});
-  if (status == orvNoError && !excludeScratch)
-    status = visit(Kind<OrvScratchCapability>{"scratch", "Scratch capability not found."});
+  if (!excludeBlemish) status = visit(Kind<OrvBlemishCapability>{"blemish", "Blemish"});
+  if (status == orvNoError && !excludeDate) status = visit(Kind<OrvDateCapability>{"date", "Date"});
+  if (status == orvNoError && !excludeDust) status = visit(Kind<OrvDustCapability>{"dust", "Dust"});
+  if (status == orvNoError && !excludeRedEye) status = visit(Kind<OrvRedEyeCapability>{"redeye", "Redeye"});
+  if (status == orvNoError && !excludeScratch) status = visit(Kind<OrvScratchCapability>{"scratch", "Scratch"});
   return status;
 }
 
-// The kind's capability of the scene; a key that is absent or holds
-// another class is code 8 with the kind's text.
-template <class Capability>
-OrvErrorPtr findKind(const OrvScenePtr &scene, const Kind<Capability> &kind, const char *function,
-                     DroskSmartPtr<Capability> &capability) {
-  OrvCapabilityPtr found;
-  if (OrvErrorPtr status = scene->findCapability(kind.key, found); status != orvNoError)
-    return orvPropagateError(status, function, kDefectMethodsFile, __LINE__);
-  auto *typed = dynamic_cast<Capability *>(found.get());
-  if (typed == nullptr) return OrvError::create(8, function, kind.notFound, kDefectMethodsFile, __LINE__);
-  capability = DroskSmartPtr<Capability>(typed);
-  return orvNoError;
-}
-
-OrvErrorPtr noScene(const char *function) {
-  return OrvError::create(105, function, "Parameter scene is null.", kDefectMethodsFile, __LINE__);
+// A visitor that finds each kind's capability (code 8 when the scene lacks
+// it) and hands it to `act` when its switch `flag` is on.
+template <class Act>
+auto whenSwitchedOn(const OrvScenePtr &scene, const char *function, bool OrvCapability::*flag, Act &&act) {
+  return [&scene, function, flag, &act](const auto &kind) -> OrvErrorPtr {
+    DroskSmartPtr<typename std::decay_t<decltype(kind)>::Type> capability;
+    if (OrvErrorPtr status =
+            pathFindCapability(*scene, kind.key, kind.name, {function, kDefectMethodsFile, __LINE__}, capability);
+        status != orvNoError)
+      return status;
+    return capability.get()->*flag ? act(*capability) : orvNoError;
+  };
 }
 
 }  // namespace defect_methods
@@ -64,60 +60,37 @@ void declareDefects(OrvErrorPtr &error, DroskSmartPtr<OrvScene> scene, bool excl
                     bool excludeDust, bool excludeRedEye, bool excludeScratch) {
   using defect_methods::kDefectMethodsFile;
   const char *const function = "declareDefects";
-  if (!scene) {
-    error = defect_methods::noScene(function);
-    return;
-  }
-  error = defect_methods::forEachKind(
-      excludeBlemish, excludeDate, excludeDust, excludeRedEye, excludeScratch, [&](const auto &kind) -> OrvErrorPtr {
-        using Capability = typename std::decay_t<decltype(kind)>::Type;
-        DroskSmartPtr<Capability> capability;
-        if (OrvErrorPtr status = Capability::acquire(scene, kind.key, capability); status != orvNoError)
-          return orvPropagateError(status, function, kDefectMethodsFile, __LINE__);
-        capability->isAnalysisEnabled = false;
-        capability->isExportEnabled = false;
-        return orvNoError;
-      });
+  error = defect_methods::forEachKind(scene, function, excludeBlemish, excludeDate, excludeDust, excludeRedEye,
+                                      excludeScratch, [&](const auto &kind) -> OrvErrorPtr {
+                                        using Capability = typename std::decay_t<decltype(kind)>::Type;
+                                        return pathAcquire<Capability>(scene, kind.key, false,
+                                                                       {function, kDefectMethodsFile, __LINE__});
+                                      });
 }
 
-void analyzeDefects(OrvErrorPtr &error, DroskSmartPtr<OrvScene> scene, const OrvImageData *,
-                    bool excludeBlemish, bool excludeDate, bool excludeDust, bool excludeRedEye,
-                    bool excludeScratch) {
+void analyzeDefects(OrvErrorPtr &error, DroskSmartPtr<OrvScene> scene, const OrvImageData *, bool excludeBlemish,
+                    bool excludeDate, bool excludeDust, bool excludeRedEye, bool excludeScratch) {
   using defect_methods::kDefectMethodsFile;
   const char *const function = "analyzeDefects";
-  if (!scene) {
-    error = defect_methods::noScene(function);
-    return;
-  }
   // The defect kinds need no image: a defect is where the user marked it.
+  const auto analyze = [&](auto &capability) {
+    return orvPropagateError(capability.analyze(scene), function, kDefectMethodsFile, __LINE__);
+  };
   error = defect_methods::forEachKind(
-      excludeBlemish, excludeDate, excludeDust, excludeRedEye, excludeScratch, [&](const auto &kind) -> OrvErrorPtr {
-        using Capability = typename std::decay_t<decltype(kind)>::Type;
-        DroskSmartPtr<Capability> capability;
-        if (OrvErrorPtr status = defect_methods::findKind(scene, kind, function, capability); status != orvNoError)
-          return status;
-        if (!capability->isAnalysisEnabled) return orvNoError;
-        return orvPropagateError(capability->analyze(scene), function, kDefectMethodsFile, __LINE__);
-      });
+      scene, function, excludeBlemish, excludeDate, excludeDust, excludeRedEye, excludeScratch,
+      defect_methods::whenSwitchedOn(scene, function, &OrvCapability::isAnalysisEnabled, analyze));
 }
 
 void exportDefects(OrvErrorPtr &error, DroskSmartPtr<OrvScene> scene, DroskSmartPtr<OrvParameterPack> *pack,
                    bool excludeBlemish, bool excludeDate, bool excludeDust, bool excludeRedEye, bool excludeScratch) {
   using defect_methods::kDefectMethodsFile;
   const char *const function = "exportDefects";
-  if (!scene) {
-    error = defect_methods::noScene(function);
-    return;
-  }
+  const auto append = [&](OrvSceneCapability &capability) {
+    OrvErrorPtr appended;
+    opuAppendParamPack(appended, OrvSceneCapabilityPtr(&capability), pack, false);
+    return orvPropagateError(appended, function, kDefectMethodsFile, __LINE__);
+  };
   error = defect_methods::forEachKind(
-      excludeBlemish, excludeDate, excludeDust, excludeRedEye, excludeScratch, [&](const auto &kind) -> OrvErrorPtr {
-        using Capability = typename std::decay_t<decltype(kind)>::Type;
-        DroskSmartPtr<Capability> capability;
-        if (OrvErrorPtr status = defect_methods::findKind(scene, kind, function, capability); status != orvNoError)
-          return status;
-        if (!capability->isExportEnabled) return orvNoError;
-        OrvErrorPtr appended;
-        opuAppendParamPack(appended, DroskSmartPtr<OrvSceneCapability>(capability.get()), pack, false);
-        return orvPropagateError(appended, function, kDefectMethodsFile, __LINE__);
-      });
+      scene, function, excludeBlemish, excludeDate, excludeDust, excludeRedEye, excludeScratch,
+      defect_methods::whenSwitchedOn(scene, function, &OrvCapability::isExportEnabled, append));
 }
