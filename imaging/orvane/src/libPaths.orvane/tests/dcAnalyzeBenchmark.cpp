@@ -7,7 +7,14 @@
 #include <filesystem>
 #include <vector>
 
+#include "OrvBlemishCapability.h"
 #include "OrvCache.h"
+#include "OrvColorAdjustCapability.h"
+#include "OrvDateCapability.h"
+#include "OrvDttCapability.h"
+#include "OrvDustCapability.h"
+#include "OrvRedEyeCapability.h"
+#include "OrvScratchCapability.h"
 #include "OrvDSbaCapability.h"
 #include "OrvLightingAdjustCapability.h"
 #include "OrvNoiseTableCapability.h"
@@ -51,11 +58,14 @@ struct Order {
     for (OrvErrorPtr (*install)() :
          {&OrvSbaCapability::initialize, &OrvNoiseTableCapability::initialize, &OrvPnrCapability::initialize,
           &OrvNraCapability::initialize, &OrvSharpenAdjustCapability::initialize,
-          &OrvLightingAdjustCapability::initialize, &OrvDSbaCapability::initialize, &OrvSraCapability::initialize})
-      ok = ok && install() == orvNoError;
+          &OrvLightingAdjustCapability::initialize, &OrvDSbaCapability::initialize, &OrvSraCapability::initialize,
+          &OrvColorAdjustCapability::initialize, &OrvDttCapability::initialize, &OrvBlemishCapability::initialize,
+          &OrvDateCapability::initialize, &OrvDustCapability::initialize, &OrvRedEyeCapability::initialize,
+          &OrvScratchCapability::initialize})
+      if (ok()) failure = install();
     order = OrvOrderPtr(new OrvOrder(1));
     order->setProcessingPath("P");
-    for (int s = 0; s < kScenes && ok; ++s) {
+    for (int s = 0; s < kScenes && ok(); ++s) {
       pictures.emplace_back(kWidth, kHeight);
       orv_testing::OrvSamplePicture &picture = pictures.back();
       picture.data.metric = ORV_ROM12;
@@ -72,9 +82,7 @@ struct Order {
       OrvScenePtr scene(new OrvScene(s + 1, picture.data, context));
       order->addScene(scene);
       scene->getImageList().push_back(picture.data);
-      OrvErrorPtr error;
-      DigitalCameraPath::dcDeclare(error, scene, true, false, true, true, true, true, true);
-      ok = error == orvNoError;
+      DigitalCameraPath::dcDeclare(failure, scene, true, false, true, true, true, true, true);
       scenes.push_back(scene);
     }
   }
@@ -93,13 +101,14 @@ struct Order {
   OrvOrderPtr order;
   std::vector<orv_testing::OrvSamplePicture> pictures;
   std::vector<OrvScenePtr> scenes;
-  bool ok = true;
+  bool ok() const { return failure == orvNoError; }
+  OrvErrorPtr failure;
 };
 
 void dcAnalyzeOrder(benchmark::State &state) {
   Order order;
-  if (!order.ok) {
-    state.SkipWithError("the order could not be declared");
+  if (!order.ok()) {
+    state.SkipWithError(order.failure->getMessage());
     return;
   }
   for (auto _ : state) {
