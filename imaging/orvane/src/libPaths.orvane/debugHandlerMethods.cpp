@@ -75,6 +75,7 @@ void enableDebugHandler(OrvErrorPtr &error, const std::string &key, const std::s
     OrvSceneContextPtr context;
     if (OrvErrorPtr status = scene->getSceneContext(context); status != orvNoError)
       return orvPropagateError(status, function, kDebugHandlerMethodsFile, __LINE__);
+    if (!context) return OrvError::create(1, function, "Can't get scene context.", kDebugHandlerMethodsFile, __LINE__);
     // One byte more than the context may fill, always NUL: a stored text of
     // the full size without its NUL still ends inside the buffer.
     char stored[kFolderSize + 1] = {};
@@ -89,7 +90,8 @@ void enableDebugHandler(OrvErrorPtr &error, const std::string &key, const std::s
       *handler = nullptr;
       return orvNoError;
     }
-    if (!clone) return OrvError::create(1, function, "Can't clone DebugHandler object.", kDebugHandlerMethodsFile, __LINE__);
+    if (!clone)
+      return OrvError::create(1, function, "Can't clone DebugHandler object.", kDebugHandlerMethodsFile, __LINE__);
     std::string sceneName, orderName;
     getSceneAndOrderNames(scene, sceneName, orderName);
     std::string path = debug_handler_methods::makeStoredLevels(stored);

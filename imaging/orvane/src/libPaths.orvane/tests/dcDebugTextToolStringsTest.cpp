@@ -141,8 +141,8 @@ TEST_F(DcDebugTextToolStrings, AFlagWithoutAnEntryLeavesTheContextAlone) {
   const OrvErrorPtr error = run(false, "DC-Balance", 'S');
   ASSERT_FALSE(error == orvNoError);
   EXPECT_EQ(error->getCode(), 1u);
-  EXPECT_EQ(messageOf(error),
-            "Function: DigitalCameraPath::dcCreateDebugTextToolStrings: Debug text tool DPI does not match calculation.");
+  EXPECT_EQ(messageOf(error), "Function: DigitalCameraPath::dcCreateDebugTextToolStrings: "
+                              "Debug text tool DPI does not match calculation.");
   EXPECT_EQ(item("debugTextTool1"), "-");
   EXPECT_EQ(item("debugTextTool4"), "-");
 }

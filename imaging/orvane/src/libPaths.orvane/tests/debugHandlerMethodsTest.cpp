@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <new>
+#include <stdexcept>
 #include <string>
 
 #include "OrvAuthoredSceneFixture.h"
@@ -173,6 +175,57 @@ TEST_F(DebugHandlerMethods, AFailedCloneIsReportedAndTheSlotKept) {
   EXPECT_EQ(messageOf(error), "Function: enableDebugHandler: Can't clone DebugHandler object.");
   EXPECT_EQ(slot, old);
   EXPECT_EQ(oldDeleted, 0);
+}
+
+// A registered handler whose clones, after the registration's own, throw.
+struct ThrowingHandler : TiffDebugHandler {
+  enum class Throws { badAlloc, droskError, standard, other };
+  explicit ThrowingHandler(Throws throws_) : throws(throws_) {}
+  ThrowingHandler(const ThrowingHandler &) = default;
+  DebugHandler *clone() const override {
+    if ((*cloned)++ == 0) return new ThrowingHandler(*this);
+    switch (throws) {
+      case Throws::badAlloc:
+        throw std::bad_alloc();
+      case Throws::droskError:
+        throw DroskError("Cloner", 9, "there", 11);
+      case Throws::standard:
+        throw std::runtime_error("went wrong");
+      case Throws::other:
+        throw 5;
+    }
+    return nullptr;
+  }
+  Throws throws;
+  std::shared_ptr<int> cloned = std::make_shared<int>(0);
+};
+
+TEST_F(DebugHandlerMethods, AnExceptionBecomesAnErrorAndTheSlotIsKept) {
+  const struct {
+    ThrowingHandler::Throws throws;
+    std::uint32_t code;
+    const char *text;
+  } cases[] = {
+      {ThrowingHandler::Throws::badAlloc, 202, "Function: enableDebugHandler: Caught bad_alloc."},
+      {ThrowingHandler::Throws::droskError, 1, " Caught DroskError exception. "},
+      {ThrowingHandler::Throws::standard, 6, "Function: enableDebugHandler:  Caught std::exception: went wrong"},
+      {ThrowingHandler::Throws::other, 1, "Function: enableDebugHandler:  Caught Unknown exception. "},
+  };
+  storeFolder(root.path().string());
+  int oldDeleted = 0;
+  auto *old = new CountingHandler(oldDeleted);
+  slot = old;
+  for (const auto &c : cases) {
+    ThrowingHandler prototype(c.throws);
+    OrvInitImpl::setDebugHandler(&prototype);
+    const OrvErrorPtr error = enable();
+    ASSERT_FALSE(error == orvNoError);
+    EXPECT_EQ(error->getCode(), c.code);
+    EXPECT_TRUE(mentions(error, c.text)) << messageOf(error);
+    EXPECT_EQ(slot, old);
+  }
+  EXPECT_EQ(oldDeleted, 0);
+  EXPECT_TRUE(foldersBelowRoot().empty());
 }
 
 TEST(DebugFolderName, EveryNameBecomesOneFolderName) {
