@@ -264,14 +264,47 @@ TEST_F(DcMethods, LightingNeedsTheRenderingTables) {
   EXPECT_TRUE(mentions(error, "DigitalCameraPath::dcAnalyze"));
 }
 
+TEST_F(DcMethods, TheSharpeningIsGivenTheCompressionLevelAndTheResolution) {
+  ASSERT_TRUE(declare() == orvNoError);
+  switchAllOff();
+  auto *sharpen = find<OrvSharpenAdjustCapability>("sharpenAdjust");
+  sharpen->isAnalysisEnabled = true;
+  // The adjustment the facade finds for the values given, straight.
+  const auto adjustmentFor = [&](float level, std::int32_t resolution) {
+    EXPECT_TRUE(sharpen->analyze(frame, level, resolution, 0.0f, 0.0f, 0.0f, 0.0f) == orvNoError);
+    float adjustment = 0;
+    sharpen->getResults(adjustment);
+    return adjustment;
+  };
+  const struct {
+    bool stored;
+    float level;
+    std::int32_t resolution;
+  } cases[] = {{false, -1.0f, -1}, {true, 2.5f, 300}, {true, -3.0f, 72}};
+  // The cases tell the values apart.
+  ASSERT_NE(adjustmentFor(-1.0f, -1), adjustmentFor(2.5f, 300));
+  ASSERT_NE(adjustmentFor(2.5f, 300), adjustmentFor(-3.0f, 72));
+  for (const auto &c : cases) {
+    context->remove("compressionLevel");
+    context->remove("resolution");
+    if (c.stored) {
+      put("compressionLevel", c.level);
+      put("resolution", c.resolution);
+    }
+    const OrvErrorPtr error = analyze();
+    ASSERT_TRUE(error == orvNoError) << messageOf(error);
+    EXPECT_TRUE(sharpen->isAnalysisComplete);
+    float analysed = 0;
+    sharpen->getResults(analysed);
+    EXPECT_EQ(analysed, adjustmentFor(c.level, c.resolution)) << c.level;
+  }
+}
+
 TEST_F(DcMethods, UnreadableSharpeningInputsAreNamed) {
   ASSERT_TRUE(declare() == orvNoError);
   switchAllOff();
   find<OrvCapability>("sharpenAdjust")->isAnalysisEnabled = true;
-  // Absent, they are -1 and -1.0 and the analysis runs.
-  OrvErrorPtr error = analyze();
-  ASSERT_TRUE(error == orvNoError) << messageOf(error);
-  EXPECT_TRUE(find<OrvCapability>("sharpenAdjust")->isAnalysisComplete);
+  OrvErrorPtr error;
   put("resolution", std::int16_t{300});
   error = analyze();
   EXPECT_TRUE(mentions(error, "Image resolution not found.")) << messageOf(error);
