@@ -176,6 +176,39 @@ TEST_F(DefectAreaMethods, TheAreaAnalysisRunsOnceOnItsImage) {
   EXPECT_TRUE(error == orvNoError) << messageOf(error);
 }
 
+TEST_F(DefectAreaMethods, TheAreaImageIsBalancedUnlessItIsBalancedAlready) {
+  const std::int16_t shifts[3] = {10, -20, 30};
+  for (const bool balanced : {false, true}) {
+    SCOPED_TRACE(balanced ? "balanced already" : "not balanced");
+    OrvOrderPtr own(new OrvOrder(2));
+    own->setProcessingPath("P");
+    OrvScenePtr scene(new OrvScene(balanced ? 7 : 8, OrvImageData(), context));
+    own->addScene(scene);
+    OrvErrorPtr error;
+    declareArea(error, scene);
+    ASSERT_TRUE(error == orvNoError) << messageOf(error);
+    OrvCapabilityPtr found;
+    scene->findCapability("area", found);
+    auto *area = dynamic_cast<OrvAreaCapability *>(found.get());
+    area->isAnalysisEnabled = true;
+    orv_testing::OrvSamplePicture picture = areaPicture();
+    picture.fill([](int, int, int b) { return 1000 + 100 * b; });
+    ASSERT_TRUE(area->body()->setAnalysisImage(&picture.data, balanced) == orvNoError);
+    analyzeArea(error, scene, shifts, false, false, nullptr, nullptr);
+    ASSERT_TRUE(error == orvNoError) << messageOf(error);
+    EXPECT_TRUE(area->isAnalysisImageBalanced());
+    const OrvImageData *image = area->getAreaImage();
+    ASSERT_NE(image, nullptr);
+    for (int b = 0; b < 3; ++b) {
+      orvPixel_t *sample = nullptr;
+      image->getPixelAddress(5, 7, b, sample);
+      EXPECT_EQ(*sample, 1000 + 100 * b + (balanced ? 0 : shifts[b])) << b;
+    }
+    // The caller's samples are never changed.
+    EXPECT_EQ(picture.samples[0], 1000);
+  }
+}
+
 TEST_F(DefectAreaMethods, FugcBalancingNeedsAFugcCapability) {
   OrvAreaCapabilityPtr area = declaredArea();
   area->isAnalysisEnabled = true;
