@@ -80,7 +80,9 @@ OrvErrorPtr readSharpeningInputs(const OrvScenePtr &scene, std::int32_t &resolut
 bool DigitalCameraPath::clipToCodeValues(OrvImageData &image) {
   const ClipLut<short> &table = pathCommonClipLut();
   if (!table.isValid()) return false;
-  orvPixel_t *const end = image.image + static_cast<std::ptrdiff_t>(image.width) * image.height * 3;
+  // The whole buffer, whatever its layout and padding: padding samples are
+  // clipped too, harmlessly.
+  orvPixel_t *const end = image.image + (image.image != nullptr ? image.bufferSamples() : 0);
   for (orvPixel_t *sample = image.image; sample != end; ++sample) *sample = table.at(*sample);
   return true;
 }

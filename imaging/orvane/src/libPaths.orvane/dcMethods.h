@@ -80,9 +80,9 @@ class DigitalCameraPath {
   static void dcCreateDebugTextToolStrings(OrvErrorPtr &error, DroskSmartPtr<OrvScene> scene, bool useBalance,
                                            const std::string &pathName, char debugTextTool1Value);
 
-  // Every sample of a pixel-interleaved, unpadded three-band image through
-  // the engine's common clip table, in place: below 0 gives 0, above 4095
-  // gives 4095. False, the image untouched, when there is no table.
+  // Every sample of the image's buffer through the engine's common clip
+  // table, in place: below 0 gives 0, above 4095 gives 4095. False, the
+  // image untouched, when there is no table.
   static bool clipToCodeValues(OrvImageData &image);
 
  private:

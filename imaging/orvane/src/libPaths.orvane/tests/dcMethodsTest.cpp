@@ -352,6 +352,28 @@ TEST(DcClip, SamplesOutsideTheCodeRangeAreClipped) {
   EXPECT_EQ(std::vector<short>(picture.samples.begin(), picture.samples.end()), expected);
 }
 
+TEST(DcClip, EveryLayoutAndBandCountIsClippedWithinItsBuffer) {
+  const struct {
+    OrvImageLayout layout;
+    std::int32_t padding, bands;
+  } cases[] = {{ORV_BAND_INTERLEAVED, 0, 3}, {ORV_LINE_INTERLEAVED, 2, 3}, {ORV_PIXEL_INTERLEAVED, 1, 1}};
+  for (const auto &c : cases) {
+    orv_testing::OrvSamplePicture picture(5, 4, c.layout, c.padding, c.bands);
+    picture.fill([](int x, int y, int) { return (x + y) % 2 == 0 ? -50 : 6000; });
+    picture.samples.push_back(-9);  // just past the buffer
+    picture.data.image = picture.samples.data();
+    ASSERT_TRUE(DigitalCameraPath::clipToCodeValues(picture.data));
+    for (std::int32_t y = 0; y < 4; ++y)
+      for (std::int32_t x = 0; x < 5; ++x)
+        for (std::int32_t b = 0; b < c.bands; ++b) {
+          orvPixel_t *at = nullptr;
+          picture.data.getPixelAddress(x, y, b, at);
+          EXPECT_EQ(*at, (x + y) % 2 == 0 ? 0 : 4095);
+        }
+    EXPECT_EQ(picture.samples.back(), -9);
+  }
+}
+
 class DcExport : public DcMethods {
  protected:
   OrvErrorPtr exportInto(DroskSmartPtr<OrvParameterPack> &pack, bool useBalance, bool useNoise = false,
