@@ -155,6 +155,22 @@ TEST_F(DcMethods, WithoutBalanceOrAreaNeitherIsRegistered) {
   EXPECT_NE(find<OrvCapability>("dust"), nullptr);
 }
 
+TEST_F(DcMethods, AnAreaThatCannotBeDeclaredIsPassedOnAsItCame) {
+  // Another class under the area's key.
+  OrvErrorPtr error;
+  DigitalCameraPath::dcDeclare(error, frame, false, false, true, true, true, true, true);
+  ASSERT_TRUE(error == orvNoError);
+  OrvCapabilityPtr dust;
+  frame->findCapability("dust", dust);
+  ASSERT_TRUE(frame->registerCapability("area", dust) == orvNoError);
+  frame->getPortfolio().clear();
+  error = declare();
+  ASSERT_FALSE(error == orvNoError);
+  EXPECT_TRUE(mentions(error, "Key 'area' is already registered")) << messageOf(error);
+  EXPECT_TRUE(mentions(error, "declareArea"));
+  EXPECT_FALSE(mentions(error, "DigitalCameraPath::dcDeclare"));
+}
+
 TEST_F(DcMethods, TheAnalysisNamesAMissingCapabilityBeforeAnythingRuns) {
   ASSERT_TRUE(declare() == orvNoError);
   OrvErrorPtr error;
@@ -419,6 +435,25 @@ TEST_F(DcExport, ABalanceStepMakesTheRenderingTablesTheExport) {
   ASSERT_TRUE(error == orvNoError) << messageOf(error);
   EXPECT_EQ(pack.get(), given.get());
   EXPECT_EQ(namesIn(pack).size(), 2u);
+}
+
+TEST_F(DcExport, TheAreaIsExportedWithTheFlashStateOfTheIxBlock) {
+  ASSERT_TRUE(declare() == orvNoError);
+  switchAllOff();
+  auto *area = find<OrvAreaCapability>("area");
+  area->isExportEnabled = true;
+  area->isAnalysisComplete = true;  // nothing found: nothing appended
+  std::string block(1100, '\0');
+  block[468] = 2;
+  ASSERT_TRUE(context->insert("aid", 1100, block.data(), true) == orvNoError);
+  DroskSmartPtr<OrvParameterPack> pack;
+  OrvErrorPtr error;
+  DigitalCameraPath::dcExport(error, frame, &pack, false, true, false, false, false, false, false, false);
+  ASSERT_TRUE(error == orvNoError) << messageOf(error);
+  OrvTriageResults told;
+  area->getTriageResults(&told);
+  EXPECT_EQ(told.m_flashFire, 0);
+  EXPECT_TRUE(namesIn(pack).empty());
 }
 
 TEST_F(DcExport, AMissingSharpenAdjustLeavesThePackAlone) {
