@@ -1,63 +1,239 @@
 #include "OrvCnEnhancedPath.h"
 
+#include "OrvAdaptSharpCapability.h"
+#include "OrvAreaCapability.h"
+#include "OrvAstCapability.h"
+#include "OrvBlemishCapability.h"
+#include "OrvCitrasCapability.h"
+#include "OrvCnaCapability.h"
+#include "OrvColorAdjustCapability.h"
+#include "OrvContrastAdjustCapability.h"
+#include "OrvDateCapability.h"
+#include "OrvDeiCapability.h"
+#include "OrvDraCapability.h"
+#include "OrvDttCapability.h"
+#include "OrvDustCapability.h"
+#include "OrvFalloffCapability.h"
+#include "OrvFilmLutCapability.h"
+#include "OrvFleshCapability.h"
+#include "OrvFugcCapability.h"
+#include "OrvNoiseTableCapability.h"
+#include "OrvNraCapability.h"
 #include "OrvOrder.h"
+#include "OrvOrderOrientationCapability.h"
+#include "OrvPanDetectCapability.h"
+#include "OrvPfdCapability.h"
+#include "OrvPnrCapability.h"
+#include "OrvRedEyeCapability.h"
+#include "OrvSCPLutCapability.h"
+#include "OrvSbaCapability.h"
 #include "OrvScene.h"
+#include "OrvScratchCapability.h"
+#include "OrvSharpenAdjustCapability.h"
+#include "OrvToneHelperCapability.h"
+#include "cnAnalyzeSceneNoOrderWide.h"
+#include "cnPathSteps.h"
+#include "cnRollAnalysis.h"
+#include "orvInitializeCapabilityClasses.h"
 #include "orvMatchSceneContext.h"
 #include "orvNoError.h"
-#include "orvPathNotBuilt.h"
+#include "orvPropagateError.h"
 #include "orvTerminateCapabilities.h"
 
 namespace orv_cn_enhanced_path {
 
 const char *const kOrvCnEnhancedPathFile = "orvane/src/libPaths.orvane/CN-Enhanced";
 
+const CnRollPlan kRollPlan{"OrvCnEnhancedPath::CnEnhanced_analyzeOrderWide",
+                           kOrvCnEnhancedPathFile,
+                           /*runsAneOrder*/ false,
+                           /*premiumCopy*/ false,
+                           /*clipsCopy*/ true,
+                           /*sharpeningAndFugc*/ true,
+                           /*flesh*/ true,
+                           /*pan*/ true,
+                           /*filmLut*/ true,
+                           /*scpLut*/ true,
+                           /*color*/ true,
+                           /*fastray*/ false,
+                           /*scpLutBalance*/ true};
+
+// "userContrast" 7 asks for ASEA instead of the automatic tone chain.
+constexpr std::int32_t kAseaContrast = 7;
+
+// The records of declare and export: everything but the colour shifts.
+CnContext declaredRecord() {
+  CnContext record;
+  record.useAdaptSharp = true;
+  record.useFugc = true;
+  record.balance.useFlesh = true;
+  record.balance.usePan = true;
+  record.balance.useFilmLut = true;
+  record.balance.useScpLut = true;
+  return record;
+}
+
 }  // namespace orv_cn_enhanced_path
 
 using orv_cn_enhanced_path::kOrvCnEnhancedPathFile;
 
+OrvCnEnhancedPath::OrvCnEnhancedPath(CnStepRunner &runner) : runner(runner) {}
+
 OrvCnEnhancedPath::~OrvCnEnhancedPath() = default;
 
-OrvErrorPtr OrvCnEnhancedPath::declare(DroskSmartPtr<OrvScene>) {
-  return orvPathNotBuilt(*this, {"OrvCnEnhancedPath::declare", kOrvCnEnhancedPathFile, __LINE__});
+OrvErrorPtr OrvCnEnhancedPath::declare(DroskSmartPtr<OrvScene> scene) {
+  const OrvGuardSite site{"OrvCnEnhancedPath::declare", kOrvCnEnhancedPathFile, __LINE__};
+  return orvGuard(site, [&] {
+    const CnContext record = orv_cn_enhanced_path::declaredRecord();
+    CnPathSteps steps(runner, scene);
+    steps.putAnalysisImageInPortfolio(376);
+    steps.declareBalance(record);
+    steps.declareArea();
+    steps.declareAttributes();
+    steps.declareAsea();
+    steps.declareNoise(kNraNoiseReduction);
+    steps.declareDei();
+    steps.declareDtt();
+    steps.declareFalloff();
+    steps.declareFugc(record);
+    steps.declareAutoTone();
+    steps.declareSharpening(record);
+    steps.declareDefects();
+    steps.collectData();
+    return steps.result(site);
+  });
 }
 
-OrvErrorPtr OrvCnEnhancedPath::analyzeOrder(DroskSmartPtr<OrvOrder>) {
-  return orvPathNotBuilt(*this, {"OrvCnEnhancedPath::analyzeOrder", kOrvCnEnhancedPathFile, __LINE__});
+OrvErrorPtr OrvCnEnhancedPath::analyzeOrder(DroskSmartPtr<OrvOrder> order) {
+  return cnAnalyzeOrder(
+      {"OrvCnEnhancedPath::analyzeOrder", kOrvCnEnhancedPathFile, __LINE__}, order,
+      [this](const DroskSmartPtr<OrvOrder> &roll, CnContextList &list) { return CnEnhanced_analyzeOrderWide(roll, list); },
+      [this](CnContext &record) { return CnEnhanced_analyzeSceneSpecific(record); });
 }
 
-OrvErrorPtr OrvCnEnhancedPath::analyzeScene(DroskSmartPtr<OrvScene>) {
-  return orvPathNotBuilt(*this, {"OrvCnEnhancedPath::analyzeScene", kOrvCnEnhancedPathFile, __LINE__});
+OrvErrorPtr OrvCnEnhancedPath::analyzeScene(DroskSmartPtr<OrvScene> scene) {
+  const OrvGuardSite site{"OrvCnEnhancedPath::analyzeScene", kOrvCnEnhancedPathFile, __LINE__};
+  bool noOrderWide = true;
+  const OrvErrorPtr status = orvGuard(site, [&] { return cnReadAnalyzeSceneNoOrderWide(scene, noOrderWide); });
+  if (status != orvNoError) return orvPropagateError(status, site.function, site.file, site.line);
+  if (noOrderWide) return analyzeSceneNoOrderWide(scene);
+  return cnAnalyzeSceneThroughRoll(
+      site, scene,
+      [this](const DroskSmartPtr<OrvOrder> &roll, CnContextList &list) { return CnEnhanced_analyzeOrderWide(roll, list); },
+      [this](CnContext &record) { return CnEnhanced_analyzeSceneSpecific(record); });
 }
 
-OrvErrorPtr OrvCnEnhancedPath::exportParameterPack(DroskSmartPtr<OrvScene>) {
-  return orvPathNotBuilt(*this, {"OrvCnEnhancedPath::exportParameterPack", kOrvCnEnhancedPathFile, __LINE__});
+OrvErrorPtr OrvCnEnhancedPath::analyzeSceneNoOrderWide(const DroskSmartPtr<OrvScene> &scene) {
+  return cnAnalyzeSceneNoOrderWide({"OrvCnEnhancedPath::analyzeSceneNoOrderWide", kOrvCnEnhancedPathFile, false},
+                                   runner, scene,
+                                   [this](CnContext &record) { return CnEnhanced_analyzeSceneSpecific(record); });
+}
+
+OrvErrorPtr OrvCnEnhancedPath::CnEnhanced_analyzeOrderWide(const DroskSmartPtr<OrvOrder> &order, CnContextList &list) {
+  return cnAnalyzeOrderWide(orv_cn_enhanced_path::kRollPlan, *this, runner, order, list);
+}
+
+OrvErrorPtr OrvCnEnhancedPath::CnEnhanced_analyzeSceneSpecific(CnContext &record) {
+  const OrvGuardSite site{"OrvCnEnhancedPath::CnEnhanced_analyzeSceneSpecific", kOrvCnEnhancedPathFile, __LINE__};
+  return orvGuard(site, [&] {
+    CnPathSteps steps(runner, record.scene);
+    steps.analyzePostBalance(record);
+    // The image as the balance left it, for the Dei value at the end.
+    OrvImageData before{ORV_METRIC_UNKNOWN, ORV_PIXEL_INTERLEAVED, ORV_SINGLE_16, 0, 0, 3, 12, 0, nullptr};
+    struct Release {
+      OrvImageData &image;
+      ~Release() { image.releaseMemory(); }
+    } release{before};
+    steps.step({"copyToPixelInterleaved", "local"}, [&] { return record.analysisImage.copyToPixelInterleaved(before); });
+    steps.getCnContext(record);
+    steps.analyzeFugc(record);
+    steps.balanceAreaImage(record);
+    steps.analyzeArea(record);
+    steps.analyzeAttributes(record);
+    steps.analyzeNoise(record);
+    steps.analyzeFalloff(record);
+    if (record.userContrast == orv_cn_enhanced_path::kAseaContrast)
+      steps.analyzeAsea();
+    else
+      steps.analyzeAutoTone(record);
+    steps.analyzeSharpening(record);
+    steps.calcDei(record, before);
+    steps.analyzeDefects(record);
+    return steps.result(site);
+  });
+}
+
+OrvErrorPtr OrvCnEnhancedPath::exportParameterPack(DroskSmartPtr<OrvScene> scene) {
+  const OrvGuardSite site{"OrvCnEnhancedPath::exportParameterPack", kOrvCnEnhancedPathFile, __LINE__};
+  return orvGuard(site, [&] {
+    CnPathSteps steps(runner, scene);
+    if (!steps.checkAnalysisImage()) return steps.storeEmptyPack(site);
+    CnContext record = orv_cn_enhanced_path::declaredRecord();
+    steps.getCnContext(record);
+    steps.initParamPack();
+    steps.exportNoise();
+    steps.exportBalance(record);
+    steps.exportFugc(record);
+    steps.exportArea(record);
+    steps.exportFalloff();
+    if (record.userContrast == orv_cn_enhanced_path::kAseaContrast)
+      steps.exportAsea();
+    else
+      steps.exportAutoTone(record);
+    steps.exportSharpening(record);
+    steps.exportDefects();
+    steps.setParameterPack();
+    return steps.result(site);
+  });
 }
 
 std::list<std::string> OrvCnEnhancedPath::getCapabilityNames() {
-  return {"sba",        "color",
-          "filmLut",    "flesh",
-          "pan",        "fos",
-          "scpLut",     "afterSCPLutSba",
-          "area",       "orderOrientation",
-          "asea",       "noiseTable",
-          "pnr",        "nra",
-          "dei",        "dtt",
-          "falloff",    "fugc",
-          "cna",        "dra",
-          "toneHelper", "contrast",
-          "ast",        "citras",
-          "pfd",        "sharpenAdjust",
-          "adaptSharp", "blemish",
-          "date",       "dust",
-          "scratch",    "redeye"};
+  return {"sba",   "color",  "filmLut",  "flesh",         "pan",        "fos",     "scpLut", "afterSCPLutSba",
+          "area",  "orderOrientation", "asea", "noiseTable", "pnr",    "nra",     "dei",    "dtt",
+          "falloff", "fugc", "cna",      "dra",           "toneHelper", "contrast", "ast",   "citras",
+          "pfd",   "sharpenAdjust", "adaptSharp", "blemish", "date",    "dust",    "scratch", "redeye"};
 }
 
 std::string OrvCnEnhancedPath::getName() { return "CN-Enhanced"; }
 
 OrvErrorPtr OrvCnEnhancedPath::initialize(const std::string &, const std::list<std::string> &excludedNames,
-                                          OrvRegisterName &) {
+                                          OrvRegisterName &registry) {
   const OrvGuardSite site{"OrvCnEnhancedPath::initialize", kOrvCnEnhancedPathFile, __LINE__};
-  return orvGuard(site, [&] { return refuseExclusions(excludedNames, site); });
+  return orvGuard(site, [&] {
+    if (OrvErrorPtr refused = refuseExclusions(excludedNames, site); refused != orvNoError) return refused;
+    return orvInitializeCapabilityClasses(
+        registry,
+        {{"OrvColorAdjustCapability", &OrvColorAdjustCapability::initialize},
+         {"OrvFilmLutCapability", &OrvFilmLutCapability::initialize},
+         {"OrvFleshCapability", &OrvFleshCapability::initialize},
+         {"OrvPanDetectCapability", &OrvPanDetectCapability::initialize},
+         {"OrvSbaCapability", &OrvSbaCapability::initialize},
+         {"OrvSCPLutCapability", &OrvSCPLutCapability::initialize},
+         {"OrvAreaCapability", &OrvAreaCapability::initialize},
+         {"OrvOrderOrientationCapability", &OrvOrderOrientationCapability::initialize},
+         {"OrvNraCapability", &OrvNraCapability::initialize},
+         {"OrvNoiseTableCapability", &OrvNoiseTableCapability::initialize},
+         {"OrvPnrCapability", &OrvPnrCapability::initialize},
+         {"OrvDeiCapability", &OrvDeiCapability::initialize},
+         {"OrvDttCapability", &OrvDttCapability::initialize},
+         {"OrvFalloffCapability", &OrvFalloffCapability::initialize},
+         {"OrvFugcCapability", &OrvFugcCapability::initialize},
+         {"OrvCnaCapability", &OrvCnaCapability::initialize},
+         {"OrvDraCapability", &OrvDraCapability::initialize},
+         {"OrvToneHelperCapability", &OrvToneHelperCapability::initialize},
+         {"OrvContrastAdjustCapability", &OrvContrastAdjustCapability::initialize},
+         {"OrvAstCapability", &OrvAstCapability::initialize},
+         {"OrvCitrasCapability", &OrvCitrasCapability::initialize},
+         {"OrvPfdCapability", &OrvPfdCapability::initialize},
+         {"OrvSharpenAdjustCapability", &OrvSharpenAdjustCapability::initialize},
+         {"OrvAdaptSharpCapability", &OrvAdaptSharpCapability::initialize},
+         {"OrvBlemishCapability", &OrvBlemishCapability::initialize},
+         {"OrvDateCapability", &OrvDateCapability::initialize},
+         {"OrvDustCapability", &OrvDustCapability::initialize},
+         {"OrvScratchCapability", &OrvScratchCapability::initialize},
+         {"OrvRedEyeCapability", &OrvRedEyeCapability::initialize}},
+        site);
+  });
 }
 
 OrvErrorPtr OrvCnEnhancedPath::match(const DroskSmartPtr<OrvSceneContext> &sceneContext, bool &matched,

@@ -1,22 +1,28 @@
-// The "CN-Fastray" path: the fast colour-negative path: the roll's balance,
-// manual tone and the area and defect capabilities. This library does not
-// carry its scene work yet: declare, analyzeScene and exportParameterPack
-// answer so with code 1, and its roll analysis, the colour-negative two-stage
-// one, is not carried yet either.
+// The "CN-Fastray" path, the shortest colour-negative path: each frame is
+// balanced against the roll with scene balance and colour adjustment only,
+// then given area triage, manual tone and the defect capabilities. No pan
+// detection, orientation, noise, falloff or sharpening. Rolls of type 3
+// run on it.
 #pragma once
 
 #include <cstdint>
 #include <list>
 #include <string>
 
+#include "CnContextList.h"
 #include "OrvColorNegativePath.h"
+#include "cnStepRunner.h"
 
 class OrvCnFastrayPath : public OrvColorNegativePath {
  public:
+  // `runner` runs every step and must outlive the path.
+  explicit OrvCnFastrayPath(CnStepRunner &runner = cnLibraryStepRunner());
   ~OrvCnFastrayPath() override;
 
   OrvErrorPtr declare(DroskSmartPtr<OrvScene> scene) override;
   OrvErrorPtr analyzeOrder(DroskSmartPtr<OrvOrder> order) override;
+  // The scene against its whole roll: every usable scene is balanced, only
+  // this one gets its scene-specific results.
   OrvErrorPtr analyzeScene(DroskSmartPtr<OrvScene> scene) override;
   OrvErrorPtr exportParameterPack(DroskSmartPtr<OrvScene> scene) override;
 
@@ -28,4 +34,10 @@ class OrvCnFastrayPath : public OrvColorNegativePath {
   OrvErrorPtr match(const DroskSmartPtr<OrvSceneContext> &sceneContext, bool &matched, std::int32_t &score) override;
   void registerPathCapabilities(OrvRegisterName &terminatedNames) override;
   OrvErrorPtr verifyImage(const OrvImageData &image) override;
+
+ private:
+  OrvErrorPtr analyzeOrderWide(const DroskSmartPtr<OrvOrder> &order, CnContextList &list);
+  OrvErrorPtr CnFastray_analyzeSceneSpecific(CnContext &record);
+
+  CnStepRunner &runner;
 };

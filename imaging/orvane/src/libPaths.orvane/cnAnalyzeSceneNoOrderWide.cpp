@@ -1,0 +1,113 @@
+#include "cnAnalyzeSceneNoOrderWide.h"
+
+#include "OrvFilmLutCapability.h"
+#include "OrvFosCapability.h"
+#include "OrvSCPLutCapability.h"
+#include "OrvSbaCapability.h"
+#include "OrvScene.h"
+#include "cnPathSteps.h"
+#include "orvNoError.h"
+#include "orvPropagateError.h"
+#include "pathCommonClipLut.h"
+#include "pathFindCapability.h"
+#include "pathUtils.h"
+
+namespace cn_analyze_scene_no_order_wide {
+
+// A three-band table capability applied to the copy when its analysis is on.
+template <class Lut>
+void applyTable(CnPathSteps &steps, const char *name, const char *kind, const PathSite &site, CnContext &record) {
+  steps.step({"apply", name}, [&]() -> OrvErrorPtr {
+    DroskSmartPtr<Lut> table;
+    if (OrvErrorPtr status = pathFindCapability(*record.scene, name, kind, site, table); status != orvNoError)
+      return status;
+    return table->isAnalysisEnabled ? table->apply(record.analysisImage) : orvNoError;
+  });
+}
+
+}  // namespace cn_analyze_scene_no_order_wide
+
+OrvErrorPtr cnAnalyzeSceneNoOrderWide(const CnNoOrderWidePlan &plan, CnStepRunner &runner,
+                                      const DroskSmartPtr<OrvScene> &scene, const CnSceneSpecificPass &sceneSpecific) {
+  namespace here = cn_analyze_scene_no_order_wide;
+  const OrvGuardSite site{plan.function, plan.file, __LINE__};
+  const PathSite lookUp{plan.function, plan.file, __LINE__};
+  return orvGuard(site, [&]() -> OrvErrorPtr {
+    CnContext record;
+    CnPendingSamples pending(record);
+    CnPathSteps steps(runner, scene);
+    if (!steps.checkAnalysisImage()) {
+      if (steps.failed()) return steps.result(site);
+      return OrvError::create(1, plan.function, "Scene's analysis image is not OK (too small)", plan.file, __LINE__);
+    }
+    record.useAdaptSharp = true;
+    record.useFugc = true;
+    record.balance.useFlesh = true;
+    record.balance.usePan = true;
+    record.balance.useFilmLut = true;
+    record.balance.useScpLut = true;
+    record.balance.applyShiftLuts = true;
+    for (std::int16_t &shift : record.balance.shifts) shift = 0;
+    record.scene = scene;
+
+    OrvImageData stored{ORV_METRIC_UNKNOWN, ORV_PIXEL_INTERLEAVED, ORV_SINGLE_16, 0, 0, 3, 12, 0, nullptr};
+    steps.step({"getImage", ""}, [&] { return scene->getImage(stored); });
+    if (plan.bandInterleaved)
+      steps.step({"copyToBandInterleaved", ""}, [&] { return stored.copyToBandInterleaved(record.analysisImage); });
+    else
+      steps.step({"copyToPixelInterleaved", ""}, [&] { return stored.copyToPixelInterleaved(record.analysisImage); });
+    steps.step({"clip", "copy"}, [&] {
+      return pathCommonClipLut().clip(record.analysisImage) != 0 ? cnClipFailure(plan.file, __LINE__) : orvNoError;
+    });
+    steps.getCnContext(record);
+    here::applyTable<OrvFilmLutCapability>(steps, "filmLut", "FilmLut", lookUp, record);
+    here::applyTable<OrvSCPLutCapability>(steps, "scpLut", "SCPLut", lookUp, record);
+
+    DroskSmartPtr<OrvSbaCapability> sba, afterSba;
+    DroskSmartPtr<OrvFosCapability> fos, afterFos;
+    steps.step({"findBalances", ""}, [&]() -> OrvErrorPtr {
+      OrvOrder *owner = scene->getOwningOrder();
+      if (owner == nullptr) return OrvError::create(1, plan.function, "Scene has no order.", plan.file, __LINE__);
+      OrvErrorPtr status = pathFindCapability(*scene, "sba", "Sba", lookUp, sba);
+      if (status == orvNoError) status = pathFindCapability(*owner, "fos", "Fos", lookUp, fos);
+      if (status == orvNoError) status = pathFindCapability(*owner, "afterSCPLutFos", "Fos", lookUp, afterFos);
+      if (status == orvNoError) status = pathFindCapability(*scene, "afterSCPLutSba", "Sba", lookUp, afterSba);
+      return status;
+    });
+    steps.step({"analyzePass2", "sba"},
+               [&] { return sba->isAnalysisEnabled ? sba->analyzePass2(scene, fos.get(), false) : orvNoError; });
+    if (!steps.failed() && afterSba->isAnalysisEnabled) {
+      steps.step({"analyzePass2", "afterSCPLutSba"}, [&] { return afterSba->analyzePass2(scene, afterFos.get(), false); });
+      steps.step({"readDmin", ""}, [&]() -> OrvErrorPtr {
+        OrvSceneContextPtr context;
+        if (OrvErrorPtr status = scene->getSceneContext(context); status != orvNoError) return status;
+        std::int16_t dmin[3] = {0, 0, 0};
+        void *buffer = dmin;
+        if (OrvErrorPtr status = context->find("dmin", &buffer, sizeof dmin, true); status != orvNoError) return status;
+        for (int k = 0; k < 3; ++k) record.dmin[k] = buffer != nullptr ? dmin[k] : std::int16_t{0};
+        return orvNoError;
+      });
+      steps.step({"setShifts", ""}, cnReported([&](OrvErrorPtr &error) {
+                   DroskSmartPtr<OrvSCPLutCapability> scpLut;
+                   if ((error = pathFindCapability(*scene, "scpLut", "SCPLut", lookUp, scpLut)) != orvNoError) return;
+                   ColorNegativePath::setShifts(error, sba.get(), afterSba.get(), scpLut.get(), record.balance.shifts);
+                 }));
+    }
+    steps.step({"analyzeSceneSpecific", ""}, [&] { return sceneSpecific(record); });
+    return steps.result(site);
+  });
+}
+
+OrvErrorPtr cnReadAnalyzeSceneNoOrderWide(const DroskSmartPtr<OrvScene> &scene, bool &noOrderWide) {
+  noOrderWide = true;
+  if (!scene) return OrvError::create(1, "cnReadAnalyzeSceneNoOrderWide", "Parameter scene is null.", "", 0);
+  OrvSceneContextPtr context;
+  if (OrvErrorPtr status = scene->getSceneContext(context); status != orvNoError) return status;
+  if (!context) return orvNoError;
+  unsigned char value = 1;
+  void *buffer = &value;
+  if (OrvErrorPtr status = context->find("_OrvaneAnalyzeSceneNoOrderWide_", &buffer, 1, true); status != orvNoError)
+    return status;
+  noOrderWide = buffer == nullptr || value != 0;
+  return orvNoError;
+}
