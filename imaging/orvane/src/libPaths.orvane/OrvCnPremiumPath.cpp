@@ -194,11 +194,14 @@ OrvErrorPtr OrvCnPremiumPath::exportParameterPack(DroskSmartPtr<OrvScene> scene)
     steps.exportArea(record);
     steps.exportFalloff();
     if (steps.failed()) return steps.result(site);
-    if (flare->isExportEnabled) steps.appendPack("flare", flare);
+    // (A capability can only be missing here when a test's runner stood in
+    // for the look-up.)
+    if (flare && flare->isExportEnabled) steps.appendPack("flare", flare);
     // The contrast capability has no pack of its own: its export switch
     // asks for Shasta's.
-    if (shasta->isExportEnabled || contrast->isExportEnabled) steps.appendPack("shasta", shasta);
-    if (manualBalanceTwo->isExportEnabled) {
+    if ((shasta && shasta->isExportEnabled) || (contrast && contrast->isExportEnabled))
+      steps.appendPack("shasta", shasta);
+    if (manualBalanceTwo && manualBalanceTwo->isExportEnabled) {
       steps.appendPack("manualBalanceTwo", manualBalanceTwo);
       steps.changeLastLabel("color", "manualBalanceTwo");
     }

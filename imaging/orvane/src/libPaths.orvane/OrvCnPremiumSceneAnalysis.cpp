@@ -138,7 +138,7 @@ OrvErrorPtr OrvCnPremiumPath::CnPremium_analyzeSceneSpecific(CnContext &record) 
         }
         return orvNoError;
       });
-    if (!steps.failed() && flare->isAnalysisEnabled) {
+    if (!steps.failed() && flare && flare->isAnalysisEnabled) {
       const std::int32_t blackN = meanOfTwoLargest(black.black[0], black.black[1], black.black[2]);
       steps.step({"genFlarePlane", ""}, cnReported([&](OrvErrorPtr &error) {
                    genFlarePlane(error, work.shasta1, &work.flarePlane);
@@ -171,7 +171,7 @@ OrvErrorPtr OrvCnPremiumPath::CnPremium_analyzeSceneSpecific(CnContext &record) 
                                          record.balance.exposureLevel, shasta, toneHelper, contrast,
                                          &record.analysisImage, &work.shasta1, &work.shasta2, 0, 0);
                }));
-    if (!steps.failed() && manualBalanceTwo->isAnalysisEnabled)
+    if (!steps.failed() && manualBalanceTwo && manualBalanceTwo->isAnalysisEnabled)
       steps.step({"analyze", "manualBalanceTwo"}, [&] {
         OrvErrorPtr status = manualBalanceTwo->setInputValues(0, 0, 0);
         return status == orvNoError ? manualBalanceTwo->analyze(scene) : status;

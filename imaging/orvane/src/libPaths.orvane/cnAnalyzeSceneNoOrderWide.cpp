@@ -76,7 +76,8 @@ OrvErrorPtr cnAnalyzeSceneNoOrderWide(const CnNoOrderWidePlan &plan, CnStepRunne
     });
     steps.step({"analyzePass2", "sba"},
                [&] { return sba->isAnalysisEnabled ? sba->analyzePass2(scene, fos.get(), false) : orvNoError; });
-    if (!steps.failed() && afterSba->isAnalysisEnabled) {
+    // (Missing only when a test's runner stood in for the look-up.)
+    if (!steps.failed() && afterSba && afterSba->isAnalysisEnabled) {
       steps.step({"analyzePass2", "afterSCPLutSba"}, [&] { return afterSba->analyzePass2(scene, afterFos.get(), false); });
       steps.step({"readDmin", ""}, [&]() -> OrvErrorPtr {
         OrvSceneContextPtr context;
@@ -93,8 +94,8 @@ OrvErrorPtr cnAnalyzeSceneNoOrderWide(const CnNoOrderWidePlan &plan, CnStepRunne
                    ColorNegativePath::setShifts(error, sba.get(), afterSba.get(), scpLut.get(), record.balance.shifts);
                  }));
     }
-    steps.step({"analyzeSceneSpecific", ""}, [&] { return sceneSpecific(record); });
-    return steps.result(site);
+    if (steps.failed()) return steps.result(site);
+    return orvPropagateError(sceneSpecific(record), plan.function, plan.file, __LINE__);
   });
 }
 
