@@ -174,14 +174,23 @@ DTT_KINDS = {
                             ("ARF_USED", 2, "artifact filter used"))),
     "archive": ("Archive", (("SRA_ON", 0, "rendering tables on"), ("DYEFADE_ON", 1, "dye fade restored"))),
 }
+# Paths that name themselves in the table: the colour-negative paths with a
+# debug-text step look their entries up under their own names.
+DTT_PATH_ENTRIES = {
+    "colorNegative": (("CN-Optical", (("ARF_ON", 8, "manual tone on"), ("CA_USED", 9, "contrast adjusted"),
+                                      ("FALL_OFF_RAN", 10, "lens falloff corrected"))),
+                      ("CN-Fastray", (("ARF_ON", 8, "manual tone on"), ("CA_USED", 9, "contrast adjusted")))),
+}
 
 
 def dtt_file(kind):
     path, entries = DTT_KINDS[kind]
     lines = ["# Debug-text bits of the %s path." % path, "key = dtt-srcType-%s" % kind, "version = 1.0"]
-    for calculation, bit, words in entries:
-        lines += ["BEGIN", "path = %s" % path, "calculation = %s" % calculation, "bit = %d" % bit,
-                  "descriptionOn = %s" % words, "descriptionOff = not %s" % words, "END"]
+    tables = ((path, entries),) + DTT_PATH_ENTRIES.get(kind, ())
+    for name, rows in tables:
+        for calculation, bit, words in rows:
+            lines += ["BEGIN", "path = %s" % name, "calculation = %s" % calculation, "bit = %d" % bit,
+                      "descriptionOn = %s" % words, "descriptionOff = not %s" % words, "END"]
     return "\n".join(lines) + "\n"
 
 
