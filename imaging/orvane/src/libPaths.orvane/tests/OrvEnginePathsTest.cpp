@@ -26,6 +26,7 @@
 #include "OrvDcPremiumPath.h"
 #include "OrvInit.h"
 #include "OrvJpegDeblockPath.h"
+#include "CnAuthoredInstall.h"
 #include "OrvPathTestSupport.h"
 
 namespace orv_engine_paths_test {
@@ -45,7 +46,8 @@ class OrvEnginePathsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     fs::create_directory(install / "orvaneCacheDir");
-    fs::create_directory(install / "dataPathItems");
+    // The colour-negative paths start their capability classes from it.
+    cn_testing::writeAuthoredInstall(install.path());
   }
   std::unique_ptr<OrvInit> start() { return std::make_unique<OrvInit>(install.path().string().c_str()); }
 
@@ -100,8 +102,7 @@ TEST_F(OrvEnginePathsTest, WorkNotCarriedYetIsRefusedWithTheTextOfThePath) {
     const char *className;
   };
   const Case cases[] = {
-      {"Archive", "OrvArchivePath"},        {"CN-Enhanced", "OrvCnEnhancedPath"}, {"CN-Fastray", "OrvCnFastrayPath"},
-      {"CN-Optical", "OrvCnOpticalPath"},   {"CN-Premium", "OrvCnPremiumPath"},   {"CP-Balance", "OrvCpBalancePath"},
+      {"Archive", "OrvArchivePath"},        {"CP-Balance", "OrvCpBalancePath"},
       {"CP-Fastray", "OrvCpFastrayPath"},   {"CP-Restore", "OrvCpRestorePath"},   {"DC-Balance", "OrvDcBalancePath"},
       {"DC-Enhanced", "OrvDcEnhancedPath"}, {"DC-Fastray", "OrvDcFastrayPath"},   {"DC-Premium", "OrvDcPremiumPath"},
       {"jpegDeblock", "OrvJpegDeblockPath"}};
@@ -139,9 +140,7 @@ TEST_F(OrvEnginePathsTest, AnOrderOfAPathWithTheSharedRollAnalysisFailsAtItsFirs
 TEST(OrvEnginePaths, OnlyTheOwnRollAnalysesRefuseAnEmptyOrder) {
   const OrvOrderPtr none;
   const std::pair<OrvProcessingPathPtr, bool> cases[] = {
-      {OrvProcessingPathPtr(new OrvArchivePath()), false},    {OrvProcessingPathPtr(new OrvCnPremiumPath()), false},
-      {OrvProcessingPathPtr(new OrvCnEnhancedPath()), false}, {OrvProcessingPathPtr(new OrvCnOpticalPath()), false},
-      {OrvProcessingPathPtr(new OrvCnFastrayPath()), false},  {OrvProcessingPathPtr(new OrvCpRestorePath()), true},
+      {OrvProcessingPathPtr(new OrvArchivePath()), false},    {OrvProcessingPathPtr(new OrvCpRestorePath()), true},
       {OrvProcessingPathPtr(new OrvDcPremiumPath()), true},   {OrvProcessingPathPtr(new OrvJpegDeblockPath()), true},
   };
   for (const auto &[path, shared] : cases) {
@@ -177,7 +176,9 @@ TEST(OrvEnginePaths, ExclusionsByFamily) {
       {OrvProcessingPathPtr(new OrvCnOpticalPath()),
        {"dust"},
        "Function: OrvCnOpticalPath::initialize: No capability in the CN-Optical path can be excluded"},
-      {OrvProcessingPathPtr(new OrvCnEnhancedPath()), {}, "no error"},
+      {OrvProcessingPathPtr(new OrvCnEnhancedPath()),
+       {"fugc"},
+       "Function: OrvCnEnhancedPath::initialize: No capability in the CN-Enhanced path can be excluded"},
       {OrvProcessingPathPtr(new OrvDcFastrayPath()), {"area", "dust"}, "no error"},
       {OrvProcessingPathPtr(new OrvDcFastrayPath()),
        {"sharpenAdjust"},

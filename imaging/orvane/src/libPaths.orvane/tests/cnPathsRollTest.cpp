@@ -17,7 +17,7 @@
 
 #include "PIExports.h"
 #include "PIPlanarImage.h"
-#include "RE_ParametersFixtures.h"
+#include "CnAuthoredInstall.h"
 #include "temp_dir.h"
 
 namespace cn_paths_roll_test {
@@ -86,76 +86,25 @@ struct Negative {
   PIPlanarImage record;
 };
 
-// An installation whose engine folders hold the authored parameter data,
-// with an identity film table and scanner options of the test's own (the
-// authored data has none) and a small red-eye set.
+// An installation whose engine folders hold the authored parameter data.
 class CnRoll : public ::testing::TestWithParam<std::int32_t> {
  protected:
   void SetUp() override {
-    const fs::path items = base / "orvaneInstallDir" / "dataPathItems";
     fs::create_directories(base / "Logs");
     fs::create_directories(base / "orvaneInstallDir" / "orvaneCacheDir");
-    fs::create_directories(items);
-    // Folders of links to the authored files, so that the test can add to them.
-    for (const auto &folder : fs::directory_iterator(KORVEL_ORVANE_PARAMETERS)) {
-      if (!folder.is_directory() || folder.path().filename() == "area") continue;
-      fs::create_directories(items / folder.path().filename());
-      for (const auto &file : fs::recursive_directory_iterator(folder.path())) {
-        const fs::path target = items / folder.path().filename() / fs::relative(file.path(), folder.path());
-        if (file.is_directory())
-          fs::create_directories(target);
-        else
-          fs::create_symlink(file.path(), target);
-      }
-    }
-    // The authored contrast settings have no mapping of their own.
-    write(items / "contrast" / "contrast.map", "key = contrast.map\nmapping\nproductCode i16\nany CNEnhanced\n");
-    writeAreaFolder(items / "area");
-    std::string table = "# identity\nLUT_NAME = identity\nNUM_LUT = 4096\nNUM_BANDS = 3\n";
-    for (int i = 0; i < 4096; ++i)
-      table += (i == 0 ? "LUT_DATA = 0 " : std::to_string(i) + " ") + std::to_string(i) + " " + std::to_string(i) +
-               " " + std::to_string(i) + "\n";
-    write(items / "filmLut" / "filmLut-scanner-prod-gen-default-default-default.lut", table);
-    write(items / "SCPLut" / "SCPLut-scanner-prod-gen-default-default-default.dpi", "usescplut = FALSE\n");
+    cn_testing::writeAuthoredInstall(base / "orvaneInstallDir");
     // The noise-table reduction stays off: its render operation cannot yet
     // produce the strips the render asks of it.
     std::string settings;
     for (const char *set : {"ColorNegStandard", "ColorNegPremium", "ColorNegFastRay"})
       settings += std::string("[SOFTWARE\\Korvel\\KorvelIma\\") + set + "]\nnra=dword:0\n";
-    write(base / "KorvelIma.reg", settings);
+    cn_testing::writeInstallFile(base / "KorvelIma.reg", settings);
     const std::string folder = base.path().string();
     const std::u16string wide(folder.begin(), folder.end());
     ASSERT_EQ(PIBegin(wide.c_str(), 0, 0, nullptr, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, nullptr), 0) << log();
   }
   void TearDown() override { PIEnd(); }
 
-  static void write(const fs::path &file, const std::string &text) {
-    fs::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary) << text;
-  }
-  static void writeAreaFolder(const fs::path &folder) {
-    const auto put = [&](const std::string &name, const std::string &text) { write(folder / name, text); };
-    fs::create_directories(folder);
-    re_fixtures::writeTemplateTiff(folder / "eyes.tif", 30, 12, 3,
-                                   [](int x, int y, int p) { return re_fixtures::eyePair(x, y, p, 30, 12); });
-    put("skin.txt", re_fixtures::colorTable());
-    put("redeye.txt", re_fixtures::colorTable());
-    writeTrainingFiles(folder / "fd", FDTrainingDesign{});
-    put("lvq.txt", re_fixtures::lvqFile());
-    std::string clusters;
-    for (const char *stem : re_fixtures::kClusterStems) {
-      put(std::string(stem) + ".txt", re_fixtures::clusterFile());
-      clusters += std::string(stem) + "FileName " + stem + ".txt\n";
-    }
-    put("re.txt",
-        "MaxValue 4095 TemplateMaxValue 4095 TemplateFileName eyes.tif TemplateDir bins\n"
-        "AimEyeDistance 20 TemplateEyeDistance 10 nSeparation 0.5 1 1.5 SStep 0.25 MaxTilt 10 TStep 5\n"
-        "Margin 0.1 MaxSkinRegions 4 FDTrainingDataDir fd LVQDataFileName lvq.txt\n"
-        "SkinColorFileName skin.txt REColorFileName redeye.txt\n" +
-            clusters + "MakeTemplates -1\n");
-    put("a.dpi", "KEY = area-default\nAREA_PARAM_PATH = re.txt\n");
-    put("area.map", "key = area.map\nmapping\nproductCode i16\nany area-default\n");
-  }
   std::string log() const {
     std::ifstream stream(base / "Logs" / "KorvelErrorLogPI.txt", std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
