@@ -61,18 +61,6 @@ const CnRollPlan kRollPlan{"OrvCnEnhancedPath::CnEnhanced_analyzeOrderWide",
 // "userContrast" 7 asks for ASEA instead of the automatic tone chain.
 constexpr std::int32_t kAseaContrast = 7;
 
-// The records of declare and export: everything but the colour shifts.
-CnContext declaredRecord() {
-  CnContext record;
-  record.useAdaptSharp = true;
-  record.useFugc = true;
-  record.balance.useFlesh = true;
-  record.balance.usePan = true;
-  record.balance.useFilmLut = true;
-  record.balance.useScpLut = true;
-  return record;
-}
-
 }  // namespace orv_cn_enhanced_path
 
 using orv_cn_enhanced_path::kOrvCnEnhancedPathFile;
@@ -84,7 +72,7 @@ OrvCnEnhancedPath::~OrvCnEnhancedPath() = default;
 OrvErrorPtr OrvCnEnhancedPath::declare(DroskSmartPtr<OrvScene> scene) {
   const OrvGuardSite site{"OrvCnEnhancedPath::declare", kOrvCnEnhancedPathFile, __LINE__};
   return orvGuard(site, [&] {
-    const CnContext record = orv_cn_enhanced_path::declaredRecord();
+    const CnContext record = cnFullRecord(false);
     CnPathSteps steps(runner, scene);
     steps.putAnalysisImageInPortfolio(376);
     steps.declareBalance(record);
@@ -105,10 +93,7 @@ OrvErrorPtr OrvCnEnhancedPath::declare(DroskSmartPtr<OrvScene> scene) {
 }
 
 OrvErrorPtr OrvCnEnhancedPath::analyzeOrder(DroskSmartPtr<OrvOrder> order) {
-  return cnAnalyzeOrder(
-      {"OrvCnEnhancedPath::analyzeOrder", kOrvCnEnhancedPathFile, __LINE__}, order,
-      [this](const DroskSmartPtr<OrvOrder> &roll, CnContextList &list) { return CnEnhanced_analyzeOrderWide(roll, list); },
-      [this](CnContext &record) { return CnEnhanced_analyzeSceneSpecific(record); });
+  return cnAnalyzeOrder({"OrvCnEnhancedPath::analyzeOrder", kOrvCnEnhancedPathFile, __LINE__}, order, passes());
 }
 
 OrvErrorPtr OrvCnEnhancedPath::analyzeScene(DroskSmartPtr<OrvScene> scene) {
@@ -117,16 +102,17 @@ OrvErrorPtr OrvCnEnhancedPath::analyzeScene(DroskSmartPtr<OrvScene> scene) {
   const OrvErrorPtr status = orvGuard(site, [&] { return cnReadAnalyzeSceneNoOrderWide(scene, noOrderWide); });
   if (status != orvNoError) return orvPropagateError(status, site.function, site.file, site.line);
   if (noOrderWide) return analyzeSceneNoOrderWide(scene);
-  return cnAnalyzeSceneThroughRoll(
-      site, scene,
-      [this](const DroskSmartPtr<OrvOrder> &roll, CnContextList &list) { return CnEnhanced_analyzeOrderWide(roll, list); },
-      [this](CnContext &record) { return CnEnhanced_analyzeSceneSpecific(record); });
+  return cnAnalyzeSceneThroughRoll(site, scene, passes());
 }
 
 OrvErrorPtr OrvCnEnhancedPath::analyzeSceneNoOrderWide(const DroskSmartPtr<OrvScene> &scene) {
   return cnAnalyzeSceneNoOrderWide({"OrvCnEnhancedPath::analyzeSceneNoOrderWide", kOrvCnEnhancedPathFile, false},
-                                   runner, scene,
-                                   [this](CnContext &record) { return CnEnhanced_analyzeSceneSpecific(record); });
+                                   runner, scene, passes().sceneSpecific);
+}
+
+CnPasses OrvCnEnhancedPath::passes() {
+  return cnPassesOf(*this, &OrvCnEnhancedPath::CnEnhanced_analyzeOrderWide,
+                    &OrvCnEnhancedPath::CnEnhanced_analyzeSceneSpecific);
 }
 
 OrvErrorPtr OrvCnEnhancedPath::CnEnhanced_analyzeOrderWide(const DroskSmartPtr<OrvOrder> &order, CnContextList &list) {
@@ -144,7 +130,8 @@ OrvErrorPtr OrvCnEnhancedPath::CnEnhanced_analyzeSceneSpecific(CnContext &record
       OrvImageData &image;
       ~Release() { image.releaseMemory(); }
     } release{before};
-    steps.step({"copyToPixelInterleaved", "local"}, [&] { return record.analysisImage.copyToPixelInterleaved(before); });
+    steps.step({"copyToPixelInterleaved", "local"},
+               [&] { return record.analysisImage.copyToPixelInterleaved(before); });
     steps.getCnContext(record);
     steps.analyzeFugc(record);
     steps.balanceAreaImage(record);
@@ -168,7 +155,7 @@ OrvErrorPtr OrvCnEnhancedPath::exportParameterPack(DroskSmartPtr<OrvScene> scene
   return orvGuard(site, [&] {
     CnPathSteps steps(runner, scene);
     if (!steps.checkAnalysisImage()) return steps.storeEmptyPack(site);
-    CnContext record = orv_cn_enhanced_path::declaredRecord();
+    CnContext record = cnFullRecord(false);
     steps.getCnContext(record);
     steps.initParamPack();
     steps.exportNoise();
@@ -188,10 +175,22 @@ OrvErrorPtr OrvCnEnhancedPath::exportParameterPack(DroskSmartPtr<OrvScene> scene
 }
 
 std::list<std::string> OrvCnEnhancedPath::getCapabilityNames() {
-  return {"sba",   "color",  "filmLut",  "flesh",         "pan",        "fos",     "scpLut", "afterSCPLutSba",
-          "area",  "orderOrientation", "asea", "noiseTable", "pnr",    "nra",     "dei",    "dtt",
-          "falloff", "fugc", "cna",      "dra",           "toneHelper", "contrast", "ast",   "citras",
-          "pfd",   "sharpenAdjust", "adaptSharp", "blemish", "date",    "dust",    "scratch", "redeye"};
+  return {"sba",        "color",
+          "filmLut",    "flesh",
+          "pan",        "fos",
+          "scpLut",     "afterSCPLutSba",
+          "area",       "orderOrientation",
+          "asea",       "noiseTable",
+          "pnr",        "nra",
+          "dei",        "dtt",
+          "falloff",    "fugc",
+          "cna",        "dra",
+          "toneHelper", "contrast",
+          "ast",        "citras",
+          "pfd",        "sharpenAdjust",
+          "adaptSharp", "blemish",
+          "date",       "dust",
+          "scratch",    "redeye"};
 }
 
 std::string OrvCnEnhancedPath::getName() { return "CN-Enhanced"; }

@@ -14,6 +14,7 @@
 
 #include "CnContextList.h"
 #include "OrvColorNegativePath.h"
+#include "cnRollAnalysis.h"
 #include "cnStepRunner.h"
 
 class OrvCnEnhancedPath : public OrvColorNegativePath {
@@ -40,6 +41,8 @@ class OrvCnEnhancedPath : public OrvColorNegativePath {
   OrvErrorPtr verifyImage(const OrvImageData &image) override;
 
  private:
+  // Both passes, bound to this path.
+  CnPasses passes();
   OrvErrorPtr CnEnhanced_analyzeOrderWide(const DroskSmartPtr<OrvOrder> &order, CnContextList &list);
   OrvErrorPtr CnEnhanced_analyzeSceneSpecific(CnContext &record);
   OrvErrorPtr analyzeSceneNoOrderWide(const DroskSmartPtr<OrvScene> &scene);

@@ -66,17 +66,16 @@ OrvErrorPtr OrvCnFastrayPath::declare(DroskSmartPtr<OrvScene> scene) {
 }
 
 OrvErrorPtr OrvCnFastrayPath::analyzeOrder(DroskSmartPtr<OrvOrder> order) {
-  return cnAnalyzeOrder(
-      {"OrvCnFastrayPath::analyzeOrder", kOrvCnFastrayPathFile, __LINE__}, order,
-      [this](const DroskSmartPtr<OrvOrder> &roll, CnContextList &list) { return analyzeOrderWide(roll, list); },
-      [this](CnContext &record) { return CnFastray_analyzeSceneSpecific(record); });
+  return cnAnalyzeOrder({"OrvCnFastrayPath::analyzeOrder", kOrvCnFastrayPathFile, __LINE__}, order, passes());
 }
 
 OrvErrorPtr OrvCnFastrayPath::analyzeScene(DroskSmartPtr<OrvScene> scene) {
-  return cnAnalyzeSceneThroughRoll(
-      {"OrvCnFastrayPath::analyzeScene", kOrvCnFastrayPathFile, __LINE__}, scene,
-      [this](const DroskSmartPtr<OrvOrder> &roll, CnContextList &list) { return analyzeOrderWide(roll, list); },
-      [this](CnContext &record) { return CnFastray_analyzeSceneSpecific(record); });
+  return cnAnalyzeSceneThroughRoll({"OrvCnFastrayPath::analyzeScene", kOrvCnFastrayPathFile, __LINE__}, scene,
+                                   passes());
+}
+
+CnPasses OrvCnFastrayPath::passes() {
+  return cnPassesOf(*this, &OrvCnFastrayPath::analyzeOrderWide, &OrvCnFastrayPath::CnFastray_analyzeSceneSpecific);
 }
 
 OrvErrorPtr OrvCnFastrayPath::analyzeOrderWide(const DroskSmartPtr<OrvOrder> &order, CnContextList &list) {
@@ -118,8 +117,8 @@ OrvErrorPtr OrvCnFastrayPath::exportParameterPack(DroskSmartPtr<OrvScene> scene)
 }
 
 std::list<std::string> OrvCnFastrayPath::getCapabilityNames() {
-  return {"sba", "color", "fos", "area", "dtt", "contrast", "citras", "pfd", "blemish", "date", "dust", "scratch",
-          "redeye"};
+  return {"sba", "color",   "fos",  "area", "dtt",     "contrast", "citras",
+          "pfd", "blemish", "date", "dust", "scratch", "redeye"};
 }
 
 std::string OrvCnFastrayPath::getName() { return "CN-Fastray"; }

@@ -11,6 +11,7 @@
 
 #include "CnContextList.h"
 #include "OrvColorNegativePath.h"
+#include "cnRollAnalysis.h"
 #include "cnStepRunner.h"
 
 class OrvCnFastrayPath : public OrvColorNegativePath {
@@ -36,6 +37,8 @@ class OrvCnFastrayPath : public OrvColorNegativePath {
   OrvErrorPtr verifyImage(const OrvImageData &image) override;
 
  private:
+  // Both passes, bound to this path.
+  CnPasses passes();
   OrvErrorPtr analyzeOrderWide(const DroskSmartPtr<OrvOrder> &order, CnContextList &list);
   OrvErrorPtr CnFastray_analyzeSceneSpecific(CnContext &record);
 

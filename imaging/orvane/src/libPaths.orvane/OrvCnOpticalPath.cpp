@@ -78,17 +78,17 @@ OrvErrorPtr OrvCnOpticalPath::declare(DroskSmartPtr<OrvScene> scene) {
 }
 
 OrvErrorPtr OrvCnOpticalPath::analyzeOrder(DroskSmartPtr<OrvOrder> order) {
-  return cnAnalyzeOrder(
-      {"OrvCnOpticalPath::analyzeOrder", kOrvCnOpticalPathFile, __LINE__}, order,
-      [this](const DroskSmartPtr<OrvOrder> &roll, CnContextList &list) { return CnOptical_analyzeOrderWide(roll, list); },
-      [this](CnContext &record) { return CnOptical_analyzeSceneSpecific(record); });
+  return cnAnalyzeOrder({"OrvCnOpticalPath::analyzeOrder", kOrvCnOpticalPathFile, __LINE__}, order, passes());
 }
 
 OrvErrorPtr OrvCnOpticalPath::analyzeScene(DroskSmartPtr<OrvScene> scene) {
-  return cnAnalyzeSceneThroughRoll(
-      {"OrvCnOpticalPath::analyzeScene", kOrvCnOpticalPathFile, __LINE__}, scene,
-      [this](const DroskSmartPtr<OrvOrder> &roll, CnContextList &list) { return CnOptical_analyzeOrderWide(roll, list); },
-      [this](CnContext &record) { return CnOptical_analyzeSceneSpecific(record); });
+  return cnAnalyzeSceneThroughRoll({"OrvCnOpticalPath::analyzeScene", kOrvCnOpticalPathFile, __LINE__}, scene,
+                                   passes());
+}
+
+CnPasses OrvCnOpticalPath::passes() {
+  return cnPassesOf(*this, &OrvCnOpticalPath::CnOptical_analyzeOrderWide,
+                    &OrvCnOpticalPath::CnOptical_analyzeSceneSpecific);
 }
 
 OrvErrorPtr OrvCnOpticalPath::CnOptical_analyzeOrderWide(const DroskSmartPtr<OrvOrder> &order, CnContextList &list) {

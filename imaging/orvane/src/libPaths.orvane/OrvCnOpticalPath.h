@@ -12,6 +12,7 @@
 
 #include "CnContextList.h"
 #include "OrvColorNegativePath.h"
+#include "cnRollAnalysis.h"
 #include "cnStepRunner.h"
 
 class OrvCnOpticalPath : public OrvColorNegativePath {
@@ -37,6 +38,8 @@ class OrvCnOpticalPath : public OrvColorNegativePath {
   OrvErrorPtr verifyImage(const OrvImageData &image) override;
 
  private:
+  // Both passes, bound to this path.
+  CnPasses passes();
   OrvErrorPtr CnOptical_analyzeOrderWide(const DroskSmartPtr<OrvOrder> &order, CnContextList &list);
   OrvErrorPtr CnOptical_analyzeSceneSpecific(CnContext &record);
 

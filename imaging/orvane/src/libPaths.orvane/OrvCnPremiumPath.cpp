@@ -25,8 +25,8 @@
 #include "OrvSbaCapability.h"
 #include "OrvScene.h"
 #include "OrvScratchCapability.h"
-#include "OrvShastaCapability.h"
 #include "OrvSharpenAdjustCapability.h"
+#include "OrvShastaCapability.h"
 #include "OrvToneHelperCapability.h"
 #include "cnAnalyzeSceneNoOrderWide.h"
 #include "cnPathSteps.h"
@@ -61,18 +61,6 @@ const CnRollPlan kRollPlan{"OrvCnPremiumPath::CnPremium_analyzeOrderWide",
 // The analysis image's longer side without "_OrvaneAnalysisImageSize_".
 constexpr std::int16_t kDefaultAnalysisImageSize = 376;
 
-// The records of declare and export: everything but the colour shifts.
-CnContext declaredRecord() {
-  CnContext record;
-  record.useAdaptSharp = true;
-  record.useFugc = true;
-  record.balance.useFlesh = true;
-  record.balance.usePan = true;
-  record.balance.useFilmLut = true;
-  record.balance.useScpLut = true;
-  return record;
-}
-
 // "_OrvaneAnalysisImageSize_", 2 bytes.
 OrvErrorPtr readAnalysisImageSize(const DroskSmartPtr<OrvScene> &scene, std::int16_t &size) {
   size = kDefaultAnalysisImageSize;
@@ -100,7 +88,7 @@ OrvErrorPtr OrvCnPremiumPath::declare(DroskSmartPtr<OrvScene> scene) {
   const OrvGuardSite site{"OrvCnPremiumPath::declare", kOrvCnPremiumPathFile, __LINE__};
   const PathSite acquireSite{site.function, site.file, __LINE__};
   return orvGuard(site, [&] {
-    const CnContext record = orv_cn_premium_path::declaredRecord();
+    const CnContext record = cnFullRecord(false);
     CnPathSteps steps(runner, scene);
     std::int16_t size = orv_cn_premium_path::kDefaultAnalysisImageSize;
     steps.step({"readAnalysisImageSize", ""}, [&] { return orv_cn_premium_path::readAnalysisImageSize(scene, size); });
@@ -123,7 +111,8 @@ OrvErrorPtr OrvCnPremiumPath::declare(DroskSmartPtr<OrvScene> scene) {
     });
     steps.declareFalloff();
     steps.declareFugc(record);
-    steps.step({"acquire", "flare"}, [&] { return pathAcquire<OrvFlareCapability>(scene, "flare", true, acquireSite); });
+    steps.step({"acquire", "flare"},
+               [&] { return pathAcquire<OrvFlareCapability>(scene, "flare", true, acquireSite); });
     steps.step({"acquire", "shasta"},
                [&] { return pathAcquire<OrvShastaCapability>(scene, "shasta", true, acquireSite); });
     steps.step({"acquire", "toneHelper"},
@@ -140,10 +129,7 @@ OrvErrorPtr OrvCnPremiumPath::declare(DroskSmartPtr<OrvScene> scene) {
 }
 
 OrvErrorPtr OrvCnPremiumPath::analyzeOrder(DroskSmartPtr<OrvOrder> order) {
-  return cnAnalyzeOrder(
-      {"OrvCnPremiumPath::analyzeOrder", kOrvCnPremiumPathFile, __LINE__}, order,
-      [this](const DroskSmartPtr<OrvOrder> &roll, CnContextList &list) { return CnPremium_analyzeOrderWide(roll, list); },
-      [this](CnContext &record) { return CnPremium_analyzeSceneSpecific(record); });
+  return cnAnalyzeOrder({"OrvCnPremiumPath::analyzeOrder", kOrvCnPremiumPathFile, __LINE__}, order, passes());
 }
 
 OrvErrorPtr OrvCnPremiumPath::analyzeScene(DroskSmartPtr<OrvScene> scene) {
@@ -152,15 +138,17 @@ OrvErrorPtr OrvCnPremiumPath::analyzeScene(DroskSmartPtr<OrvScene> scene) {
   const OrvErrorPtr status = orvGuard(site, [&] { return cnReadAnalyzeSceneNoOrderWide(scene, noOrderWide); });
   if (status != orvNoError) return orvPropagateError(status, site.function, site.file, site.line);
   if (noOrderWide) return analyzeSceneNoOrderWide(scene);
-  return cnAnalyzeSceneThroughRoll(
-      site, scene,
-      [this](const DroskSmartPtr<OrvOrder> &roll, CnContextList &list) { return CnPremium_analyzeOrderWide(roll, list); },
-      [this](CnContext &record) { return CnPremium_analyzeSceneSpecific(record); });
+  return cnAnalyzeSceneThroughRoll(site, scene, passes());
 }
 
 OrvErrorPtr OrvCnPremiumPath::analyzeSceneNoOrderWide(const DroskSmartPtr<OrvScene> &scene) {
   return cnAnalyzeSceneNoOrderWide({"OrvCnPremiumPath::analyzeSceneNoOrderWide", kOrvCnPremiumPathFile, true}, runner,
-                                   scene, [this](CnContext &record) { return CnPremium_analyzeSceneSpecific(record); });
+                                   scene, passes().sceneSpecific);
+}
+
+CnPasses OrvCnPremiumPath::passes() {
+  return cnPassesOf(*this, &OrvCnPremiumPath::CnPremium_analyzeOrderWide,
+                    &OrvCnPremiumPath::CnPremium_analyzeSceneSpecific);
 }
 
 OrvErrorPtr OrvCnPremiumPath::CnPremium_analyzeOrderWide(const DroskSmartPtr<OrvOrder> &order, CnContextList &list) {
@@ -185,7 +173,7 @@ OrvErrorPtr OrvCnPremiumPath::exportParameterPack(DroskSmartPtr<OrvScene> scene)
         status = pathFindCapability(*scene, "manualBalanceTwo", "ColorAdjust", lookUp, manualBalanceTwo);
       return status;
     });
-    CnContext record = orv_cn_premium_path::declaredRecord();
+    CnContext record = cnFullRecord(false);
     steps.getCnContext(record);
     steps.initParamPack();
     steps.exportNoise();
@@ -213,10 +201,34 @@ OrvErrorPtr OrvCnPremiumPath::exportParameterPack(DroskSmartPtr<OrvScene> scene)
 }
 
 std::list<std::string> OrvCnPremiumPath::getCapabilityNames() {
-  return {"color",      "filmLut",       "flesh",      "pan",      "fos",        "scpLut",   "afterSCPLutSba",
-          "area",       "orderOrientation", "noiseTable", "pnr",   "nra",        "ane",      "aneOrder",
-          "falloff",    "fugc",          "flare",      "shasta",   "toneHelper", "contrast", "manualBalanceTwo",
-          "sharpenAdjust", "adaptSharp", "blemish",    "date",     "dust",       "scratch",  "redeye"};
+  return {"color",
+          "filmLut",
+          "flesh",
+          "pan",
+          "fos",
+          "scpLut",
+          "afterSCPLutSba",
+          "area",
+          "orderOrientation",
+          "noiseTable",
+          "pnr",
+          "nra",
+          "ane",
+          "aneOrder",
+          "falloff",
+          "fugc",
+          "flare",
+          "shasta",
+          "toneHelper",
+          "contrast",
+          "manualBalanceTwo",
+          "sharpenAdjust",
+          "adaptSharp",
+          "blemish",
+          "date",
+          "dust",
+          "scratch",
+          "redeye"};
 }
 
 std::string OrvCnPremiumPath::getName() { return "CN-Premium"; }

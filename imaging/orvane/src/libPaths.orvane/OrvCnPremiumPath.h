@@ -12,6 +12,7 @@
 
 #include "CnContextList.h"
 #include "OrvColorNegativePath.h"
+#include "cnRollAnalysis.h"
 #include "cnStepRunner.h"
 
 class OrvCnPremiumPath : public OrvColorNegativePath {
@@ -38,6 +39,8 @@ class OrvCnPremiumPath : public OrvColorNegativePath {
   OrvErrorPtr verifyImage(const OrvImageData &image) override;
 
  private:
+  // Both passes, bound to this path.
+  CnPasses passes();
   OrvErrorPtr CnPremium_analyzeOrderWide(const DroskSmartPtr<OrvOrder> &order, CnContextList &list);
   // From balance to tone: corrections after the balance, Fugc, area,
   // attributes, noise, falloff, the black point with its noise margin,

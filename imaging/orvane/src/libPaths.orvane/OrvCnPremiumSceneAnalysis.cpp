@@ -71,8 +71,8 @@ CnPremiumBlack cnPremiumBlackPoint(const std::int16_t dmin[3], const std::int16_
 
 OrvErrorPtr OrvCnPremiumPath::CnPremium_analyzeSceneSpecific(CnContext &record) {
   namespace here = orv_cn_premium_scene_analysis;
-  const OrvGuardSite site{"OrvCnPremiumPath::CnPremium_analyzeSceneSpecific",
-                          here::kOrvCnPremiumSceneAnalysisFile, __LINE__};
+  const OrvGuardSite site{"OrvCnPremiumPath::CnPremium_analyzeSceneSpecific", here::kOrvCnPremiumSceneAnalysisFile,
+                          __LINE__};
   const PathSite lookUp{site.function, site.file, __LINE__};
   return orvGuard(site, [&] {
     const DroskSmartPtr<OrvScene> &scene = record.scene;
@@ -140,12 +140,10 @@ OrvErrorPtr OrvCnPremiumPath::CnPremium_analyzeSceneSpecific(CnContext &record) 
       });
     if (!steps.failed() && flare && flare->isAnalysisEnabled) {
       const std::int32_t blackN = meanOfTwoLargest(black.black[0], black.black[1], black.black[2]);
-      steps.step({"genFlarePlane", ""}, cnReported([&](OrvErrorPtr &error) {
-                   genFlarePlane(error, work.shasta1, &work.flarePlane);
-                 }));
-      steps.step({"analyze", "flare"}, [&] {
-        return flare->analyze(scene, &work.flarePlane, &work.flarePlane, blackN, params.metricGray);
-      });
+      steps.step({"genFlarePlane", ""},
+                 cnReported([&](OrvErrorPtr &error) { genFlarePlane(error, work.shasta1, &work.flarePlane); }));
+      steps.step({"analyze", "flare"},
+                 [&] { return flare->analyze(scene, &work.flarePlane, &work.flarePlane, blackN, params.metricGray); });
       steps.step({"apply", "flare"}, [&] {
         OrvErrorPtr status = flare->apply(record.analysisImage);
         if (status == orvNoError) status = flare->apply(work.shasta1);

@@ -33,21 +33,13 @@ OrvErrorPtr cnAnalyzeSceneNoOrderWide(const CnNoOrderWidePlan &plan, CnStepRunne
   const OrvGuardSite site{plan.function, plan.file, __LINE__};
   const PathSite lookUp{plan.function, plan.file, __LINE__};
   return orvGuard(site, [&]() -> OrvErrorPtr {
-    CnContext record;
+    CnContext record = cnFullRecord(true);
     CnPendingSamples pending(record);
     CnPathSteps steps(runner, scene);
     if (!steps.checkAnalysisImage()) {
       if (steps.failed()) return steps.result(site);
       return OrvError::create(1, plan.function, "Scene's analysis image is not OK (too small)", plan.file, __LINE__);
     }
-    record.useAdaptSharp = true;
-    record.useFugc = true;
-    record.balance.useFlesh = true;
-    record.balance.usePan = true;
-    record.balance.useFilmLut = true;
-    record.balance.useScpLut = true;
-    record.balance.applyShiftLuts = true;
-    for (std::int16_t &shift : record.balance.shifts) shift = 0;
     record.scene = scene;
 
     OrvImageData stored{ORV_METRIC_UNKNOWN, ORV_PIXEL_INTERLEAVED, ORV_SINGLE_16, 0, 0, 3, 12, 0, nullptr};
@@ -78,7 +70,8 @@ OrvErrorPtr cnAnalyzeSceneNoOrderWide(const CnNoOrderWidePlan &plan, CnStepRunne
                [&] { return sba->isAnalysisEnabled ? sba->analyzePass2(scene, fos.get(), false) : orvNoError; });
     // (Missing only when a test's runner stood in for the look-up.)
     if (!steps.failed() && afterSba && afterSba->isAnalysisEnabled) {
-      steps.step({"analyzePass2", "afterSCPLutSba"}, [&] { return afterSba->analyzePass2(scene, afterFos.get(), false); });
+      steps.step({"analyzePass2", "afterSCPLutSba"},
+                 [&] { return afterSba->analyzePass2(scene, afterFos.get(), false); });
       steps.step({"readDmin", ""}, [&]() -> OrvErrorPtr {
         OrvSceneContextPtr context;
         if (OrvErrorPtr status = scene->getSceneContext(context); status != orvNoError) return status;

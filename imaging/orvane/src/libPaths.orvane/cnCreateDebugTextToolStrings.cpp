@@ -89,7 +89,8 @@ OrvErrorPtr cnCreateDebugTextToolStrings(const DroskSmartPtr<OrvScene> &scene, c
           entry = &candidate;
           break;
         }
-      if (entry == nullptr) return OrvError::create(1, function, "Dpi does not match calculation.", text.file, __LINE__);
+      if (entry == nullptr)
+        return OrvError::create(1, function, "Dpi does not match calculation.", text.file, __LINE__);
       bits |= 1u << (static_cast<std::uint32_t>(entry->bitNumber) & 31u);
     }
     letter = text.letter;

@@ -203,8 +203,9 @@ void CnPathSteps::exportFugc(const CnContext &record) {
 
 void CnPathSteps::exportArea(const CnContext &record) {
   const bool fired = cnIxFlashFired(record);
-  reported({"exportArea", std::to_string(record.flashFire) + (record.hasIxInfo ? " aid" : "") + (fired ? " fired" : "")},
-           [&](OrvErrorPtr &e) { ::exportArea(e, scene, &pack, record.flashFire, record.hasIxInfo, fired); });
+  reported(
+      {"exportArea", std::to_string(record.flashFire) + (record.hasIxInfo ? " aid" : "") + (fired ? " fired" : "")},
+      [&](OrvErrorPtr &e) { ::exportArea(e, scene, &pack, record.flashFire, record.hasIxInfo, fired); });
 }
 
 void CnPathSteps::exportFalloff() {

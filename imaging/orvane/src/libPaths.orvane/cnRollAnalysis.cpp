@@ -15,9 +15,9 @@ OrvErrorPtr addSceneRecord(const CnRollPlan &plan, OrvProcessingPath &path, CnSt
   CnContext record;
   record.scene = scene;
   bool usable = false;
-  OrvErrorPtr status = runner.run({"opuCheckAnalysisImage", ""}, cnReported([&](OrvErrorPtr &error) {
-                                    opuCheckAnalysisImage(error, scene, &usable);
-                                  }));
+  OrvErrorPtr status =
+      runner.run({"opuCheckAnalysisImage", ""},
+                 cnReported([&](OrvErrorPtr &error) { opuCheckAnalysisImage(error, scene, &usable); }));
   if (status != orvNoError || !usable) return status;
 
   CnPendingSamples pending(record);
@@ -33,15 +33,16 @@ OrvErrorPtr addSceneRecord(const CnRollPlan &plan, OrvProcessingPath &path, CnSt
   // The stored image: its samples stay the scene's.
   OrvImageData stored{ORV_METRIC_UNKNOWN, ORV_PIXEL_INTERLEAVED, ORV_SINGLE_16, 0, 0, 3, 12, 0, nullptr};
   if ((status = runner.run({"getImage", ""}, [&] { return scene->getImage(stored); })) != orvNoError) return status;
-  status = plan.premiumCopy
-               ? runner.run({"copyToBandInterleaved", ""}, [&] { return stored.copyToBandInterleaved(record.analysisImage); })
-               : runner.run({"copyToPixelInterleaved", ""},
-                            [&] { return stored.copyToPixelInterleaved(record.analysisImage); });
+  status = plan.premiumCopy ? runner.run({"copyToBandInterleaved", ""},
+                                         [&] { return stored.copyToBandInterleaved(record.analysisImage); })
+                            : runner.run({"copyToPixelInterleaved", ""},
+                                         [&] { return stored.copyToPixelInterleaved(record.analysisImage); });
   if (status != orvNoError) return status;
-  status = plan.premiumCopy ? runner.run({"verifyImage", "path"}, [&] { return path.verifyImage(record.analysisImage); })
-                            : runner.run({"verifyImage", "family"}, cnReported([&](OrvErrorPtr &error) {
-                                           ColorNegativePath::verifyImage(error, &record.analysisImage);
-                                         }));
+  status = plan.premiumCopy
+               ? runner.run({"verifyImage", "path"}, [&] { return path.verifyImage(record.analysisImage); })
+               : runner.run({"verifyImage", "family"}, cnReported([&](OrvErrorPtr &error) {
+                              ColorNegativePath::verifyImage(error, &record.analysisImage);
+                            }));
   if (status != orvNoError) return status;
   OrvImageData &clipped = plan.clipsCopy ? record.analysisImage : stored;
   status = runner.run({"clip", plan.clipsCopy ? "copy" : "stored"}, [&] {
@@ -70,9 +71,38 @@ OrvErrorPtr balanceOrder(CnStepRunner &runner, const DroskSmartPtr<OrvOrder> &or
 }
 
 OrvErrorPtr orderWide(const CnRollPlan &plan, OrvProcessingPath &path, CnStepRunner &runner,
-                      const DroskSmartPtr<OrvOrder> &order, CnContextList &list);
-OrvErrorPtr throughRoll(const OrvGuardSite &site, const DroskSmartPtr<OrvScene> &scene,
-                        const CnOrderWidePass &orderWide, const CnSceneSpecificPass &sceneSpecific);
+                      const DroskSmartPtr<OrvOrder> &order, CnContextList &list) {
+  if (!order) return OrvError::create(1, plan.orderWideFunction, "Parameter order is null.", plan.file, __LINE__);
+  if (plan.runsAneOrder) {
+    if (OrvErrorPtr error = runner.run({"analyzeAneOrder", ""}, cnReported([&](OrvErrorPtr &reported) {
+                                         ColorNegativePath::analyzeAneOrder(reported, order);
+                                       }));
+        error != orvNoError)
+      return error;
+  }
+  for (auto scene = order->beginScenes(); scene != order->endScenes(); ++scene)
+    if (OrvErrorPtr error = addSceneRecord(plan, path, runner, *scene, list); error != orvNoError) return error;
+  if (OrvErrorPtr error = balanceOrder(runner, order, list, false, plan.fastray); error != orvNoError) return error;
+  if (!plan.scpLutBalance) return orvNoError;
+  // A scene whose scanner table cannot be balanced keeps its first
+  // balance; the roll goes on.
+  for (CnContext &record : list.records())
+    (void)runner.run({"analyzeScpLutBalance", ""}, cnReported([&](OrvErrorPtr &error) {
+                       ColorNegativePath::analyzeScpLutBalance(error, order, &record);
+                     }));
+  return balanceOrder(runner, order, list, true, false);
+}
+
+OrvErrorPtr throughRoll(const OrvGuardSite &site, const DroskSmartPtr<OrvScene> &scene, const CnPasses &passes) {
+  if (!scene) return OrvError::create(1, site.function, "Parameter scene is null.", site.file, site.line);
+  OrvOrder *owner = scene->getOwningOrder();
+  if (owner == nullptr) return OrvError::create(1, site.function, "Scene has no order.", site.file, site.line);
+  CnContextList list;
+  if (OrvErrorPtr error = passes.orderWide(DroskSmartPtr<OrvOrder>(owner), list); error != orvNoError) return error;
+  for (CnContext &record : list.records())
+    if (record.scene.get() == scene.get()) return passes.sceneSpecific(record);
+  return orvNoError;
+}
 
 }  // namespace cn_roll_analysis
 
@@ -85,74 +115,34 @@ OrvErrorPtr cnAnalyzeOrderWide(const CnRollPlan &plan, OrvProcessingPath &path, 
   });
 }
 
-namespace cn_roll_analysis {
-
-OrvErrorPtr orderWide(const CnRollPlan &plan, OrvProcessingPath &path, CnStepRunner &runner,
-                      const DroskSmartPtr<OrvOrder> &order, CnContextList &list) {
-  {
-    if (!order) return OrvError::create(1, plan.orderWideFunction, "Parameter order is null.", plan.file, __LINE__);
-    if (plan.runsAneOrder) {
-      if (OrvErrorPtr error = runner.run({"analyzeAneOrder", ""}, cnReported([&](OrvErrorPtr &reported) {
-                                           ColorNegativePath::analyzeAneOrder(reported, order);
-                                         }));
-          error != orvNoError)
-        return error;
-    }
-    for (auto scene = order->beginScenes(); scene != order->endScenes(); ++scene)
-      if (OrvErrorPtr error = addSceneRecord(plan, path, runner, *scene, list); error != orvNoError)
-        return error;
-    if (OrvErrorPtr error = balanceOrder(runner, order, list, false, plan.fastray);
-        error != orvNoError)
-      return error;
-    if (!plan.scpLutBalance) return orvNoError;
-    // A scene whose scanner table cannot be balanced keeps its first
-    // balance; the roll goes on.
-    for (CnContext &record : list.records())
-      (void)runner.run({"analyzeScpLutBalance", ""}, cnReported([&](OrvErrorPtr &error) {
-                         ColorNegativePath::analyzeScpLutBalance(error, order, &record);
-                       }));
-    return balanceOrder(runner, order, list, true, false);
-  }
-}
-
-}  // namespace cn_roll_analysis
-
-OrvErrorPtr cnAnalyzeOrder(const OrvGuardSite &site, const DroskSmartPtr<OrvOrder> &order,
-                           const CnOrderWidePass &orderWide, const CnSceneSpecificPass &sceneSpecific) {
+OrvErrorPtr cnAnalyzeOrder(const OrvGuardSite &site, const DroskSmartPtr<OrvOrder> &order, const CnPasses &passes) {
   return orvGuard(site, [&]() -> OrvErrorPtr {
     CnContextList list;
-    OrvErrorPtr status = orderWide(order, list);
+    OrvErrorPtr status = passes.orderWide(order, list);
     for (auto record = list.records().begin(); status == orvNoError && record != list.records().end(); ++record)
-      status = sceneSpecific(*record);
+      status = passes.sceneSpecific(*record);
     return orvPropagateError(status, site.function, site.file, site.line);
   });
 }
 
 OrvErrorPtr cnAnalyzeSceneThroughRoll(const OrvGuardSite &site, const DroskSmartPtr<OrvScene> &scene,
-                                      const CnOrderWidePass &orderWide, const CnSceneSpecificPass &sceneSpecific) {
+                                      const CnPasses &passes) {
   return orvGuard(site, [&]() -> OrvErrorPtr {
-    return orvPropagateError(cn_roll_analysis::throughRoll(site, scene, orderWide, sceneSpecific), site.function,
-                             site.file, site.line);
+    return orvPropagateError(cn_roll_analysis::throughRoll(site, scene, passes), site.function, site.file, site.line);
   });
 }
 
-namespace cn_roll_analysis {
-
-OrvErrorPtr throughRoll(const OrvGuardSite &site, const DroskSmartPtr<OrvScene> &scene,
-                        const CnOrderWidePass &orderWide, const CnSceneSpecificPass &sceneSpecific) {
-  {
-    if (!scene) return OrvError::create(1, site.function, "Parameter scene is null.", site.file, site.line);
-    OrvOrder *owner = scene->getOwningOrder();
-    if (owner == nullptr) return OrvError::create(1, site.function, "Scene has no order.", site.file, site.line);
-    CnContextList list;
-    if (OrvErrorPtr error = orderWide(DroskSmartPtr<OrvOrder>(owner), list); error != orvNoError) return error;
-    for (CnContext &record : list.records())
-      if (record.scene.get() == scene.get()) return sceneSpecific(record);
-    return orvNoError;
-  }
+CnContext cnFullRecord(bool colourShifts) {
+  CnContext record;
+  record.useAdaptSharp = true;
+  record.useFugc = true;
+  record.balance.useFlesh = true;
+  record.balance.usePan = true;
+  record.balance.useFilmLut = true;
+  record.balance.useScpLut = true;
+  record.balance.applyShiftLuts = colourShifts;
+  return record;
 }
-
-}  // namespace cn_roll_analysis
 
 std::string cnFlagsOf(const CnContext &record) {
   std::string flags;

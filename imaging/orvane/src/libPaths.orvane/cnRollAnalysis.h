@@ -45,17 +45,35 @@ OrvErrorPtr cnAnalyzeOrderWide(const CnRollPlan &plan, OrvProcessingPath &path, 
 using CnOrderWidePass = std::function<OrvErrorPtr(const DroskSmartPtr<OrvOrder> &, CnContextList &)>;
 using CnSceneSpecificPass = std::function<OrvErrorPtr(CnContext &)>;
 
+// A path's two passes, bound to the path.
+struct CnPasses {
+  CnOrderWidePass orderWide;
+  CnSceneSpecificPass sceneSpecific;
+};
+template <class Path>
+CnPasses cnPassesOf(Path &path, OrvErrorPtr (Path::*orderWide)(const DroskSmartPtr<OrvOrder> &, CnContextList &),
+                    OrvErrorPtr (Path::*sceneSpecific)(CnContext &)) {
+  return {[&path, orderWide](const DroskSmartPtr<OrvOrder> &order, CnContextList &list) {
+            return (path.*orderWide)(order, list);
+          },
+          [&path, sceneSpecific](CnContext &record) { return (path.*sceneSpecific)(record); }};
+}
+
+// The record of the paths that run every balance step (CN-Enhanced,
+// CN-Premium): sharpening, Fugc, flesh, pan, film and scanner tables, and
+// the colour shifts where asked.
+CnContext cnFullRecord(bool colourShifts);
+
 // analyzeOrder: the order-wide pass, then each record's pass until the
 // first failure; the copies are freed on every way out and an error gains
 // the site's context.
-OrvErrorPtr cnAnalyzeOrder(const OrvGuardSite &site, const DroskSmartPtr<OrvOrder> &order,
-                           const CnOrderWidePass &orderWide, const CnSceneSpecificPass &sceneSpecific);
+OrvErrorPtr cnAnalyzeOrder(const OrvGuardSite &site, const DroskSmartPtr<OrvOrder> &order, const CnPasses &passes);
 
 // One scene analysed against its whole roll: the order-wide pass over the
 // scene's order, then the pass of this scene's record only (none when its
 // image was not usable: no error).
 OrvErrorPtr cnAnalyzeSceneThroughRoll(const OrvGuardSite &site, const DroskSmartPtr<OrvScene> &scene,
-                                      const CnOrderWidePass &orderWide, const CnSceneSpecificPass &sceneSpecific);
+                                      const CnPasses &passes);
 
 // The record's switches as a trace shows them ("flesh pan color").
 std::string cnFlagsOf(const CnContext &record);

@@ -43,8 +43,8 @@ class CnRecordingRunner : public CnStepRunner {
   }
 
   std::vector<std::string> trace;
-  std::set<std::string> real{"opuCheckAnalysisImage", "getImage",        "copyToBandInterleaved",
-                             "copyToPixelInterleaved", "verifyImage",   "clip",
+  std::set<std::string> real{"opuCheckAnalysisImage",  "getImage",         "copyToBandInterleaved",
+                             "copyToPixelInterleaved", "verifyImage",      "clip",
                              "getCnContext",           "opuInitParamPack", "setParameterPack"};
 
  private:

@@ -57,9 +57,9 @@ class CnDebugText : public ::testing::Test {
     orvInstallFolder() = (engine->dir / "install").string();
     orvEngineCache = engine->cache;
     orvPathMgr = &engine->manager;
-    for (OrvErrorPtr (*install)() : {&OrvDttCapability::initialize, &OrvCitrasCapability::initialize,
-                                     &OrvPfdCapability::initialize, &OrvContrastAdjustCapability::initialize,
-                                     &OrvFalloffCapability::initialize})
+    for (OrvErrorPtr (*install)() :
+         {&OrvDttCapability::initialize, &OrvCitrasCapability::initialize, &OrvPfdCapability::initialize,
+          &OrvContrastAdjustCapability::initialize, &OrvFalloffCapability::initialize})
       ASSERT_EQ(described(install()), "no error");
   }
   static void TearDownTestSuite() {
@@ -79,7 +79,8 @@ class CnDebugText : public ::testing::Test {
     context->insert("metric", 4, &metric, true);
     for (const OrvErrorPtr &acquired :
          {OrvDttCapability::acquire(scene, "dtt", dtt), OrvCitrasCapability::acquire(scene, "citras", citras),
-          OrvPfdCapability::acquire(scene, "pfd", pfd), OrvContrastAdjustCapability::acquire(scene, "contrast", contrast),
+          OrvPfdCapability::acquire(scene, "pfd", pfd),
+          OrvContrastAdjustCapability::acquire(scene, "contrast", contrast),
           OrvFalloffCapability::acquire(scene, "falloff", falloff)})
       ASSERT_EQ(described(acquired), "no error");
     dtt->body()->params.entries.clear();

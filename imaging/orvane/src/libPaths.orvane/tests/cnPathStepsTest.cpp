@@ -58,11 +58,29 @@ const PathSteps kPaths[] = {
      {"opuPutAnalysisImageInPortfolio[376]", "declareBalance[" + kDeclared + "]", "declareArea", "declareAttributes",
       "declareAsea", "declareNoise[2]", "declareDei", "declareDtt", "declareFalloff", "declareFugc[" + kDeclared + "]",
       "declareAutoTone", "declareSharpening[" + kDeclared + "]", "declareDefects", "opuCollectData"},
-     {"opuCheckAnalysisImage", "getImage", "copyToPixelInterleaved", "verifyImage[family]", "clip[copy]",
-      "getCnContext", "analyzePreBalance[" + kAll + "]", "analyzeBalanceOrder[first scenes=1]", "analyzeScpLutBalance",
-      "analyzeBalanceOrder[afterSCPLut scenes=1]", "analyzePostBalance[" + kAll + "]", "copyToPixelInterleaved[local]",
-      "getCnContext", "analyzeFugc", "balanceAreaImage[fugc]", "analyzeArea", "analyzeAttributes", "analyzeNoise",
-      "analyzeFalloff", "analyzeAutoTone", "analyzeSharpening[" + kAll + "]", "CalcDei", "analyzeDefects"},
+     {"opuCheckAnalysisImage",
+      "getImage",
+      "copyToPixelInterleaved",
+      "verifyImage[family]",
+      "clip[copy]",
+      "getCnContext",
+      "analyzePreBalance[" + kAll + "]",
+      "analyzeBalanceOrder[first scenes=1]",
+      "analyzeScpLutBalance",
+      "analyzeBalanceOrder[afterSCPLut scenes=1]",
+      "analyzePostBalance[" + kAll + "]",
+      "copyToPixelInterleaved[local]",
+      "getCnContext",
+      "analyzeFugc",
+      "balanceAreaImage[fugc]",
+      "analyzeArea",
+      "analyzeAttributes",
+      "analyzeNoise",
+      "analyzeFalloff",
+      "analyzeAutoTone",
+      "analyzeSharpening[" + kAll + "]",
+      "CalcDei",
+      "analyzeDefects"},
      {"opuCheckAnalysisImage", "getCnContext", "opuInitParamPack", "exportNoise",
       "BalanceMethods_export[" + kDeclared + "]", "exportFugc", "exportArea[-1 fired]", "exportFalloff",
       "exportAutoTone", "exportSharpening[" + kDeclared + "]", "exportDefects", "setParameterPack"},
@@ -73,12 +91,34 @@ const PathSteps kPaths[] = {
       "declareFugc[" + kDeclared + "]", "acquire[flare]", "acquire[shasta]", "acquire[toneHelper]",
       "acquire[contrast off]", "acquire[manualBalanceTwo off]", "declareSharpening[" + kDeclared + "]",
       "declareDefects", "opuCollectData"},
-     {"analyzeAneOrder", "opuCheckAnalysisImage", "getImage", "copyToBandInterleaved", "verifyImage[path]",
-      "clip[copy]", "getCnContext", "analyzePreBalance[" + kAll + "]", "analyzeBalanceOrder[first scenes=1]",
-      "analyzeScpLutBalance", "analyzeBalanceOrder[afterSCPLut scenes=1]", "findCapabilities", "getSceneContext",
-      "analyzePostBalance[" + kAll + "]", "selectParams[shasta]", "getCnContext", "analyzeFugc", "genShastaImages",
-      "balanceAreaImage[fugc]", "analyzeArea", "analyzeAttributes", "analyzeNoise", "analyzeFalloff", "readDmin",
-      "getNoiseTable", "blackPoint", "analyzeWithShastaTriage[0 0]", "analyzeSharpening[" + kAll + "]",
+     {"analyzeAneOrder",
+      "opuCheckAnalysisImage",
+      "getImage",
+      "copyToBandInterleaved",
+      "verifyImage[path]",
+      "clip[copy]",
+      "getCnContext",
+      "analyzePreBalance[" + kAll + "]",
+      "analyzeBalanceOrder[first scenes=1]",
+      "analyzeScpLutBalance",
+      "analyzeBalanceOrder[afterSCPLut scenes=1]",
+      "findCapabilities",
+      "getSceneContext",
+      "analyzePostBalance[" + kAll + "]",
+      "selectParams[shasta]",
+      "getCnContext",
+      "analyzeFugc",
+      "genShastaImages",
+      "balanceAreaImage[fugc]",
+      "analyzeArea",
+      "analyzeAttributes",
+      "analyzeNoise",
+      "analyzeFalloff",
+      "readDmin",
+      "getNoiseTable",
+      "blackPoint",
+      "analyzeWithShastaTriage[0 0]",
+      "analyzeSharpening[" + kAll + "]",
       "analyzeDefects"},
      {"opuCheckAnalysisImage", "findCapabilities", "getCnContext", "opuInitParamPack", "exportNoise",
       "BalanceMethods_export[" + kDeclared + "]", "exportFugc", "exportArea[-1 fired]", "exportFalloff",
@@ -148,18 +188,20 @@ TEST_P(CnPathSteps, ClipsTheCopyOrTheScenesStoredImage) {
 TEST_P(CnPathSteps, TheThirdOfFiveScenePassesFailingStopsTheRoll) {
   begin(GetParam().name, {{200, 150}, {200, 150}, {200, 150}, {200, 150}, {200, 150}});
   // The first step of the scene-specific pass.
-  const std::string first = *std::find_if(GetParam().rollOfOne.begin(), GetParam().rollOfOne.end(),
-                                          [](const std::string &step) { return step.rfind("analyzePostBalance", 0) == 0; });
+  const std::string first =
+      *std::find_if(GetParam().rollOfOne.begin(), GetParam().rollOfOne.end(),
+                    [](const std::string &step) { return step.rfind("analyzePostBalance", 0) == 0; });
   runner.failAt(first, 3);
   const OrvErrorPtr error = path->analyzeOrder(order);
   ASSERT_NE(described(error), "no error");
   EXPECT_EQ(error->getCode(), 1u);
   EXPECT_EQ(runner.count("analyzeDefects"), 2u);
   EXPECT_EQ(runner.count(first.substr(0, first.find('['))), 3u);
-  const std::string className = "Orv" + std::string(GetParam().name == "CN-Optical"    ? "CnOptical"
-                                                    : GetParam().name == "CN-Fastray"  ? "CnFastray"
-                                                    : GetParam().name == "CN-Enhanced" ? "CnEnhanced"
-                                                                                       : "CnPremium") +
+  const std::string className = "Orv" +
+                                std::string(GetParam().name == "CN-Optical"    ? "CnOptical"
+                                            : GetParam().name == "CN-Fastray"  ? "CnFastray"
+                                            : GetParam().name == "CN-Enhanced" ? "CnEnhanced"
+                                                                               : "CnPremium") +
                                 "Path";
   EXPECT_NE(described(error).find(className + "::analyzeOrder"), std::string::npos) << described(error);
   EXPECT_NE(described(error).find("_analyzeSceneSpecific"), std::string::npos) << described(error);
@@ -244,9 +286,8 @@ TEST_P(CnStoredStatisticsPaths, AnalyseOneSceneAgainstTheOrdersStatisticsUnlessT
   ASSERT_GE(runner.trace.size(), 9u);
   const Trace start(runner.trace.begin(), runner.trace.begin() + 9);
   EXPECT_EQ(start, (Trace{"opuCheckAnalysisImage", "getImage",
-                          GetParam() == "CN-Premium" ? "copyToBandInterleaved" : "copyToPixelInterleaved",
-                          "clip[copy]", "getCnContext", "apply[filmLut]", "apply[scpLut]", "findBalances",
-                          "analyzePass2[sba]"}));
+                          GetParam() == "CN-Premium" ? "copyToBandInterleaved" : "copyToPixelInterleaved", "clip[copy]",
+                          "getCnContext", "apply[filmLut]", "apply[scpLut]", "findBalances", "analyzePass2[sba]"}));
   EXPECT_EQ(runner.count("analyzePostBalance"), 1u);
 }
 

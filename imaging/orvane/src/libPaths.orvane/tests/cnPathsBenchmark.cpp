@@ -71,9 +71,8 @@ void analyzeRoll(benchmark::State &state) {
     PIOrvaneDeleteRoll(id);
     state.ResumeTiming();
   }
-  state.counters["per_scene"] =
-      benchmark::Counter(static_cast<double>(kFrames), benchmark::Counter::kIsIterationInvariantRate |
-                                                           benchmark::Counter::kInvert);
+  state.counters["per_scene"] = benchmark::Counter(
+      static_cast<double>(kFrames), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(analyzeRoll)->Unit(benchmark::kMillisecond)->UseRealTime();
 

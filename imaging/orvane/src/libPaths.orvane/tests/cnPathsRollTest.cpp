@@ -15,10 +15,10 @@
 #include <string>
 #include <vector>
 
-#include "PIExports.h"
-#include "PIPlanarImage.h"
 #include "CnAuthoredInstall.h"
 #include "CnSyntheticNegative.h"
+#include "PIExports.h"
+#include "PIPlanarImage.h"
 #include "temp_dir.h"
 
 namespace cn_paths_roll_test {
