@@ -16,8 +16,8 @@ class OrvInit : public OrvObject {
   OrvInit &operator=(const OrvInit &) = delete;
   ~OrvInit() override;
 
-  // Lets every path that the start initialised release its capabilities'
-  // process-wide data; nothing to do without the engine.
+  // The engine's end step (OrvInitImpl::terminate) when there is an
+  // engine; call it before deleting this object.
   void terminate();
 
   // A copy of the install folder of the last start.

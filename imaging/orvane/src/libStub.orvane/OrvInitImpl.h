@@ -20,7 +20,7 @@
 class OrvInitImpl : public OrvObject {
  public:
   // A processing path that the engine builds: its class and its maker. A
-  // slot without a maker builds nothing (its path class is not there yet).
+  // slot without a maker builds nothing (a test's table may leave one out).
   struct PathFactory {
     const char *className;
     OrvProcessingPath *(*make)();
@@ -47,10 +47,10 @@ class OrvInitImpl : public OrvObject {
   // Deletes the process-wide cache and path manager, whoever made them.
   ~OrvInitImpl() override;
 
-  // For each path initialised, in that order, found by name: its
-  // registerPathCapabilities with one register of terminated capability
-  // names for the run, so a capability shared by several paths is released
-  // once. Look-up errors are dropped; nothing is reported.
+  // The engine's end step: every initialised path, in the order it was
+  // initialised, releases the class-wide data of its capabilities (each
+  // capability once). A path that cannot be found is skipped; nothing is
+  // reported.
   void terminate();
 
   // The paths initialised, in that order.
