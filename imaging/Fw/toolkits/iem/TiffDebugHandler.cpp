@@ -7,6 +7,9 @@
 #include "DroskMutex.h"
 #include "DroskProcessWide.h"
 #include "IemTImage.h"
+#include "ImaMemorySourceOperation.h"
+#include "ImaRectBuffer.h"
+#include "ImaTiffImageSink.h"
 #include "persistHistogram.h"
 
 namespace tiff_debug_handler {
@@ -153,9 +156,16 @@ DroskErrorRef TiffDebugHandler::writeBuffer(std::int32_t planes, std::int32_t ro
   return guarded("writeTPlanarBuffer", "Caught DroskError: ", __LINE__, __LINE__, [&] {
     const WriterLock lock;
     if (buffer == nullptr) return status("writeTPlanarBuffer", __LINE__, "pBuffer == NULL.");
-    (void)planes, (void)rows, (void)cols;
-    return status("writeTPlanarBuffer", __LINE__,
-                  "No TIFF sink in this build: " + makeFileName(name, ".tif") + " was not written.");
+    // The caller keeps its buffer: the wrapper neither copies nor frees it,
+    // and the graph only reads it. Sink, source and wrapper go in that
+    // order, before the lock.
+    const ImaDataType type(std::is_same_v<T, short> ? ImaDataType::Short : ImaDataType::UnsignedChar);
+    const DroskSmartPtr<ImaRectBuffer> wrapper(new ImaRectBuffer(
+        cols, rows, planes, BandInterleaved, type, reinterpret_cast<std::uint8_t *>(const_cast<T *>(buffer)), false));
+    const DroskSmartPtr<ImaTransform> source(new ImaMemorySourceOperation(wrapper));
+    const DroskSmartPtr<ImaTiffImageSink> sink(new ImaTiffImageSink(source, makeFileName(name, ".tif")));
+    sink->render(DroskSmartPtr<ImaDataDesc>(), DroskSmartPtr<ImaRenderContext>());
+    return DroskErrorRef();
   });
 }
 
