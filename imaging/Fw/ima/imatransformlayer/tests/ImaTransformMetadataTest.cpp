@@ -37,8 +37,9 @@ Node defaultTree() { return pmt_test_definition::newTree(""); }
 // was asked for.
 class Holder : public Probe {
  public:
-  Node getOwnMetadata(const ptstring<char> &key, std::int32_t) override {
+  Node getOwnMetadata(const ptstring<char> &key, std::int32_t option) override {
     asked.push_back(key.str());
+    options.push_back(option);
     const auto found = held.find(key.str());
     return found == held.end() ? Node() : found->second;
   }
@@ -53,6 +54,7 @@ class Holder : public Probe {
   Node tree = defaultTree();
   std::map<std::string, Node> held;
   std::vector<std::string> asked;
+  std::vector<std::int32_t> options;
 };
 
 using HolderPtr = DroskSmartPtr<Holder>;
@@ -359,6 +361,15 @@ TEST(ImaSinkMetadata, PersistsWhatTheSourceHoldsUnderItsKeys) {
       EXPECT_TRUE(source->asked.empty()) << "the source is not queried";
     }
   }
+  // The render parameters of the write travel with the query.
+  source->asked.clear();
+  source->options.clear();
+  RecordingAccessor accessor;
+  const DroskSmartPtr<MetadataSink> withParameters(new MetadataSink(true));
+  withParameters->persistMetadata(source.get(), &accessor, 7);
+  EXPECT_EQ(source->asked, std::vector<std::string>{"Make"});
+  EXPECT_EQ(source->options, std::vector<std::int32_t>{7});
+  EXPECT_EQ(accessor.written.size(), 1u);
   // Further keys join the query.
   const DroskSmartPtr<MetadataSink> sink(new MetadataSink(true));
   sink->addMetadataKey("CaptureConditions.Aperture");
