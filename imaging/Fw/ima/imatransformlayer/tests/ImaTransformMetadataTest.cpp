@@ -316,6 +316,32 @@ TEST(ImaTransformMetadata, ValuesAreCopiedByTheSourcesTypeName) {
   copier->copyMetadataValue(nullptr, v.get());
 }
 
+TEST(ImaTransformMetadata, WideStringValuesAreCopiedToo) {
+  const HolderPtr copier = makeHolder("X", 0, 0);
+  using Wide = std::u16string;
+  using Wides = std::vector<Wide>;
+  const Wide title(u"Gr\u00FC\u00DFe \xD800", 7);
+  const ZnSmartPtr<PmtMetadataT<Wide>> from(new PmtMetadataT<Wide>("T", "wstring", 22, title, "false"));
+  const ZnSmartPtr<PmtMetadataT<Wide>> to(new PmtMetadataT<Wide>("T", "wstring", 22, u"", "false"));
+  copier->copyMetadataValue(to.get(), from.get());
+  EXPECT_EQ(to->mValue, title) << "no character is lost on the way";
+  EXPECT_TRUE(to->isValueSet());
+  EXPECT_TRUE(from->isValueSet());
+  const ZnSmartPtr<PmtMetadataT<Wides>> names(
+      new PmtMetadataT<Wides>("N", "vector<wstring>", 23, Wides{u"a", u"\u00E9"}, "false"));
+  const ZnSmartPtr<PmtMetadataT<Wides>> copied(new PmtMetadataT<Wides>("N", "vector<wstring>", 23, Wides(), "false"));
+  copier->copyMetadataValue(copied.get(), names.get());
+  EXPECT_EQ(copied->mValue, names->mValue);
+  EXPECT_TRUE(copied->isValueSet());
+  // A narrow string node is not a wide one: nothing changes either way.
+  const ZnSmartPtr<PmtMetadataT<std::string>> narrow(new PmtMetadataT<std::string>("T", "string", 20, "x", "false"));
+  copier->copyMetadataValue(narrow.get(), from.get());
+  copier->copyMetadataValue(to.get(), narrow.get());
+  EXPECT_EQ(narrow->mValue, "x");
+  EXPECT_FALSE(narrow->isValueSet());
+  EXPECT_EQ(to->mValue, title);
+}
+
 // An accessor of the file being written, as the sinks hand metadata to it.
 class RecordingAccessor : public PmtAccessor {
  public:

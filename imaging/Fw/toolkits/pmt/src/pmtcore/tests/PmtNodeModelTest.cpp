@@ -227,6 +227,8 @@ class RecordingVisitor : public PmtMdVisitorImpl {
   PMT_RECORD(char)
   PMT_RECORD(std::vector<bool>)
   PMT_RECORD(bool)
+  PMT_RECORD(std::vector<std::u16string>)
+  PMT_RECORD(std::u16string)
 #undef PMT_RECORD
   std::string seen;
 };
