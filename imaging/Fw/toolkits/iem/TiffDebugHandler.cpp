@@ -8,7 +8,6 @@
 #include "DroskProcessWide.h"
 #include "IemTImage.h"
 #include "ImaMemorySourceOperation.h"
-#include "ImaRectBuffer.h"
 #include "ImaTiffImageSink.h"
 #include "persistHistogram.h"
 
@@ -156,13 +155,13 @@ DroskErrorRef TiffDebugHandler::writeBuffer(std::int32_t planes, std::int32_t ro
   return guarded("writeTPlanarBuffer", "Caught DroskError: ", __LINE__, __LINE__, [&] {
     const WriterLock lock;
     if (buffer == nullptr) return status("writeTPlanarBuffer", __LINE__, "pBuffer == NULL.");
-    // The caller keeps its buffer: the wrapper neither copies nor frees it,
-    // and the graph only reads it. Sink, source and wrapper go in that
-    // order, before the lock.
+    // The caller keeps its buffer: the source's wrapper (which refuses a
+    // shape without samples) neither copies nor frees it, and the graph
+    // only reads it. Sink, then source and wrapper go before the lock.
     const ImaDataType type(std::is_same_v<T, short> ? ImaDataType::Short : ImaDataType::UnsignedChar);
-    const DroskSmartPtr<ImaRectBuffer> wrapper(new ImaRectBuffer(
-        cols, rows, planes, BandInterleaved, type, reinterpret_cast<std::uint8_t *>(const_cast<T *>(buffer)), false));
-    const DroskSmartPtr<ImaTransform> source(new ImaMemorySourceOperation(wrapper));
+    const DroskSmartPtr<ImaTransform> source(
+        new ImaMemorySourceOperation(reinterpret_cast<std::uint8_t *>(const_cast<T *>(buffer)), type, cols, rows,
+                                     planes, BandInterleaved, ConstDroskSmartPtr<ImaColorSpace>(), false));
     const DroskSmartPtr<ImaTiffImageSink> sink(new ImaTiffImageSink(source, makeFileName(name, ".tif")));
     sink->render(DroskSmartPtr<ImaDataDesc>(), DroskSmartPtr<ImaRenderContext>());
     return DroskErrorRef();

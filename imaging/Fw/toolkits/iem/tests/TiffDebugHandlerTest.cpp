@@ -44,7 +44,7 @@ class RecordingHandler : public TiffDebugHandler {
   DroskErrorRef writeTPlanarBuffer(std::int32_t planes, std::int32_t rows, std::int32_t cols, const short *buffer,
                                    const char *name) override {
     shape = {planes, rows, cols};
-    if (buffer != nullptr) values.assign(buffer, buffer + planes * rows * cols);
+    if (buffer != nullptr && planes > 0 && rows > 0 && cols > 0) values.assign(buffer, buffer + planes * rows * cols);
     return TiffDebugHandler::writeTPlanarBuffer(planes, rows, cols, buffer, name);
   }
 
@@ -286,9 +286,17 @@ TEST_F(TiffDebugHandlerTest, FailedTiffWritesComeBackAsStatuses) {
   // A plane hands on the planar writer's status.
   IemTImage<short> image(1, 1, 2);
   EXPECT_EQ(describe(handler.writePlane(image.getPlane(0), "plane")).substr(0, caught.size()), caught);
-  // No sample to write is refused the same way, not crashed on.
+  // A shape without samples is refused the same way, not crashed on.
   handler.setDirectory(dir);
-  EXPECT_EQ(describe(handler.writeTPlanarBuffer(0, 1, 2, buffer, "none")).substr(0, caught.size()), caught);
+  struct Shape {
+    std::int32_t planes, rows, cols;
+  };
+  for (const Shape &shape : {Shape{0, 1, 2}, Shape{1, -1, 2}, Shape{1, 1, 0}}) {
+    const std::string refused =
+        describe(handler.writeTPlanarBuffer(shape.planes, shape.rows, shape.cols, buffer, "none"));
+    EXPECT_EQ(refused.substr(0, caught.size()), caught);
+    EXPECT_NE(refused.find("has no pixels"), std::string::npos) << refused;
+  }
   EXPECT_FALSE(exists(dir + "/none.tif"));
 }
 
