@@ -175,6 +175,8 @@ std::string calendarTimeText(std::int64_t seconds);
 void writeStandardOutputLine(const std::string &text);
 // Writes `text` as it stands (debug prints that build a line piece by piece).
 void writeStandardOutput(const std::string &text);
+// Writes `text` as it stands to the process's standard error.
+void writeStandardError(const std::string &text);
 
 // ---- the machine probe ----
 
