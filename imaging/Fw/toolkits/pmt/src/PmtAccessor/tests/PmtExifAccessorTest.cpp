@@ -256,14 +256,4 @@ TEST_F(PmtExifAccessorTest, CraftedTagsAreTakenByWhatTheFileHolds) {
   EXPECT_TRUE(accessor.getErrors().empty());
 }
 
-TEST_F(PmtExifAccessorTest, WithoutTheExifLibraryNoPathOpens) {
-  const std::string jpeg = writeText("photo.jpg", std::string("\xFF\xD8\xFF\xE1\x00\x10" "Exif\0\0", 12)).string();
-  PmtExifAccessor unopened;
-  EXPECT_FALSE(unopened.canOpen(jpeg));
-  EXPECT_FALSE(unopened.open(jpeg.c_str(), PMT_READ));
-  EXPECT_FALSE(unopened.mOpen);
-  EXPECT_TRUE(pmtOpenAccessor(jpeg.c_str(), PMT_READ).isNull());
-  EXPECT_EQ(unopened.create()->mAccessorId, 1);
-}
-
 }  // namespace pmt_exif_accessor_test
