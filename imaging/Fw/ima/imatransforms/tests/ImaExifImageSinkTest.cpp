@@ -8,11 +8,14 @@
 #include <vector>
 
 #include "ImaExifImageSink.h"
+#include "ImaMetadataOperation.h"
 #include "JpegTestKit.h"
 #include "NIFExif.h"
+#include "PmtExifAccessor.h"
 #include "PmtMetadataT.h"
 #include "SinkTestKit.h"
 #include "getAttributeValue.h"
+#include "pmtCreateMetadataTree.h"
 #include "pmtInitialize.h"
 #include "setAttributeValue.h"
 
@@ -242,6 +245,64 @@ TEST(ImaExifImageSink, AdobeRgbInputSuppliesItsColourDescription) {
   ASSERT_NE(white, nullptr);
   EXPECT_EQ(white->mValue, (std::vector<float>{0.313f, 0.329f}));
   EXPECT_TRUE(sink->getOwnMetadata("ImageContainer.Interoperability.Version", 0).isNull());
+}
+
+// The leaf's value in a tree, or `absent` without one.
+template <class T>
+T leafOr(const ZnSmartPtr<PmtMetadata> &tree, const char *key, const T &absent) {
+  const auto *typed = dynamic_cast<PmtMetadataT<T> *>(tree->getMetadata(key, false).get());
+  return typed == nullptr ? absent : typed->mValue;
+}
+
+// The file's metadata as the Exif accessor reads it back.
+ZnSmartPtr<PmtMetadata> readBackMetadata(const std::string &path) {
+  PmtExifAccessor accessor;
+  EXPECT_TRUE(accessor.open(path.c_str(), PMT_READ)) << path;
+  return accessor.readMetadata("");
+}
+
+TEST(ImaExifImageSink, UpstreamMetadataUnderItsKeysReachesTheFile) {
+  pmtInitialize();
+  SmoothImage image(32, 16, 3, rgb());
+  const ZnSmartPtr<PmtMetadata> upstream = pmtCreateMetadataTree("");
+  dynamic_cast<PmtMetadataT<std::string> &>(*upstream->getMetadata("CaptureDevice.Make", true)).mValue = "Upstream camera";
+  upstream->getMetadata("CaptureDevice.Make", false)->mValueSet = true;
+  dynamic_cast<PmtMetadataT<std::string> &>(*upstream->getMetadata("SceneContent.ImageDescription", true)).mValue =
+      "Invert";
+  upstream->getMetadata("SceneContent.ImageDescription", false)->mValueSet = true;
+  const DroskSmartPtr<ImaMetadataOperation> edits(
+      new ImaMetadataOperation(DroskSmartPtr<ImaTransform>(image.source.get())));
+  edits->addMetadata(upstream->getMetadata("CaptureDevice.Make", false));
+  edits->addMetadata(upstream->getMetadata("SceneContent.ImageDescription", false));
+  TempFile file("exif_persist.jpg");
+  const DroskSmartPtr<ImaExifImageSink> sink(
+      new ImaExifImageSink(DroskSmartPtr<ImaTransform>(edits.get()), file.wide()));
+  // Only the keys the sink names are persisted.
+  sink->metadataKeys->mutableValue() = {"CaptureDevice.Make"};
+  setAttributeValue<float>(sink.get(), "Xresolution", 300.0f);
+  render(*sink);
+  const ZnSmartPtr<PmtMetadata> read = readBackMetadata(file.path);
+  EXPECT_EQ(leafOr<std::string>(read, "CaptureDevice.Make", ""), "Upstream camera");
+  const ZnSmartPtr<PmtMetadata> description = read->getMetadata("SceneContent.ImageDescription", false);
+  EXPECT_TRUE(description.isNull() || !description->mValueSet);
+  // A resolution given once serves both directions.
+  EXPECT_FLOAT_EQ(leafOr<float>(read, "ImageContainer.DisplayXResolution", 0), 300.0f);
+  EXPECT_FLOAT_EQ(leafOr<float>(read, "ImageContainer.DisplayYResolution", 0), 300.0f);
+}
+
+TEST(ImaExifImageSink, AdobeRgbColourDescriptionIsWrittenToTheFile) {
+  pmtInitialize();
+  SmoothImage image(16, 16, 3, ConstDroskSmartPtr<ImaColorSpace>(new AdobeRgbSpace()));
+  TempFile file("exif_adobe_persist.jpg");
+  const DroskSmartPtr<ImaExifImageSink> sink = exifSink(image, file);
+  render(*sink);
+  const ZnSmartPtr<PmtMetadata> read = readBackMetadata(file.path);
+  EXPECT_FLOAT_EQ(leafOr<float>(read, "ImageContainer.Gamma", 0), 2.2f);
+  EXPECT_EQ(leafOr<std::uint16_t>(read, "ImageContainer.ColorSpaceInformation", 0), 65535);
+  EXPECT_EQ(leafOr<std::string>(read, "ImageContainer.Interoperability.Index", ""), "R03");
+  const std::vector<float> white = leafOr<std::vector<float>>(read, "ImageContainer.WhitePoint", {});
+  ASSERT_EQ(white.size(), 2u);
+  EXPECT_NEAR(white[0], 0.313f, 1e-6);
 }
 
 }  // namespace
