@@ -75,21 +75,27 @@ ConstDroskSmartPtr<ImaXyCoordSpace> ImaExifSourceCommon::makeCoordSpace() {
     bool present = false;
     bool isJpeg = false;
     int jpegSize = 0;
-    if (NIFEXIF_GetThumbnailInfo(&handle, &size, &present, &isJpeg, &jpegSize) == kNifOk && present) {
+    // A thumbnail of no pixels (a damaged file) is no image to offer.
+    if (NIFEXIF_GetThumbnailInfo(&handle, &size, &present, &isJpeg, &jpegSize) == kNifOk && present &&
+        size.width > 0 && size.height > 0) {
       thumbnailResolution = static_cast<std::int32_t>(resolutions.size());
       resolutions.emplace_back(size.width, size.height);
     }
   }
   unsigned extended[2] = {};
   bool valid = false;
-  if (NIFEXIF_GetExtendedImageInfo(&handle, extended, &valid) == kNifOk && valid) {
+  if (NIFEXIF_GetExtendedImageInfo(&handle, extended, &valid) == kNifOk && valid && extended[0] > 0 &&
+      extended[1] > 0) {
     extendedResolution = static_cast<std::int32_t>(resolutions.size());
     resolutions.emplace_back(extended[0], extended[1]);
   }
   const DroskSmartPtr<ImaXyCoordSpace> space(new ImaXyCoordSpace(ImaValue(static_cast<std::int32_t>(info.width), IMA_UNIT_ARBITRARY),
                                                                   ImaValue(static_cast<std::int32_t>(info.height), IMA_UNIT_ARBITRARY)));
+  // A thumbnail of a scale's size is one entry of the space; the source's
+  // own list keeps both, and the read search tells them apart.
   for (const auto &size : resolutions)
-    if (!space->isResolutionSupported(size.first, size.second)) space->addResolution(size.first, size.second);
+    if (size.first > 0 && size.second > 0 && !space->isResolutionSupported(size.first, size.second))
+      space->addResolution(size.first, size.second);
   space->selectResolutionByPixels(info.width, info.height);
   return ConstDroskSmartPtr<ImaXyCoordSpace>(space.get());
 }

@@ -1,11 +1,16 @@
 // 24-megapixel JPEG files: writing at qualities 75 and 90, reading at
-// each level, and a strip that lies above the rows already decoded.
+// each level, and a strip that lies above the rows already decoded. Exif
+// JPEG files of the same size: the Exif sink writing with its thumbnail and
+// an extended image, the Exif source's set-up and its reads at each scale.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "ImaExifImageSink.h"
+#include "ImaExifImageSource.h"
+#include "ImaImageOutputCP.h"
 #include "ImaJpegImageSink.h"
 #include "ImaJpegImageSource.h"
 #include "ImaJpegStreamImageSourceOp.h"
@@ -18,6 +23,7 @@ namespace ima_jpeg_benchmark {
 constexpr std::int32_t kWidth = 6000;
 constexpr std::int32_t kHeight = 4000;
 const char *const kPath = "ima_jpeg_benchmark.jpg";
+const char *const kExifPath = "ima_exif_benchmark.jpg";
 
 // A photograph-like image: smooth gradients with some texture.
 struct Image {
@@ -92,6 +98,60 @@ void JpegStripAboveTheRowsRead(benchmark::State &state) {
   std::remove(kPath);
 }
 BENCHMARK(JpegStripAboveTheRowsRead)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+DroskSmartPtr<ImaExifImageSink> sinkOf(Image &image) {
+  const DroskSmartPtr<ImaExifImageSink> sink(new ImaExifImageSink(
+      DroskSmartPtr<ImaTransform>(image.source.get()), drosk_platform::wideFromNarrow(kExifPath)));
+  sink->setQuality(90);
+  sink->setExtendedImageSize(640, 480);
+  return sink;
+}
+
+void ExifSink(benchmark::State &state) {
+  Image image;
+  const DroskSmartPtr<ImaExifImageSink> sink = sinkOf(image);
+  for (auto _ : state) sink->render(DroskSmartPtr<ImaDataDesc>(), DroskSmartPtr<ImaRenderContext>());
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * kWidth * kHeight * 3);
+  std::remove(kExifPath);
+}
+BENCHMARK(ExifSink)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void writeExifFile() {
+  Image image;
+  sinkOf(image)->render(DroskSmartPtr<ImaDataDesc>(), DroskSmartPtr<ImaRenderContext>());
+}
+
+DroskSmartPtr<ImaExifImageSource> newExifSource() {
+  const DroskSmartPtr<ImaExifImageSource> source(
+      new ImaExifImageSource(drosk_platform::wideFromNarrow(kExifPath), 0, true));
+  source->ensureSetUp();
+  return source;
+}
+
+void ExifSourceSetUp(benchmark::State &state) {
+  writeExifFile();
+  for (auto _ : state) benchmark::DoNotOptimize(newExifSource()->isStatusGood());
+  std::remove(kExifPath);
+}
+BENCHMARK(ExifSourceSetUp)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+void ExifSource(benchmark::State &state) {
+  writeExifFile();
+  const std::int32_t level = static_cast<std::int32_t>(state.range(0));
+  const std::uint32_t width = (kWidth + (1u << level) - 1) >> level;
+  const std::uint32_t height = (kHeight + (1u << level) - 1) >> level;
+  for (auto _ : state) {
+    // A fresh source each time: nothing cached from the last round.
+    const DroskSmartPtr<ImaExifImageSource> source = newExifSource();
+    DroskSmartPtr<ImaRectBuffer> result;
+    imaRenderToBuffer(result, source->primaryOutput(), DroskSmartPtr<ImaRectBuffer>(), width, height, 0, 0, 0,
+                      DroskSmartPtr<ImaRenderContext>());
+    benchmark::DoNotOptimize(result->data());
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * width * height * 3);
+  std::remove(kExifPath);
+}
+BENCHMARK(ExifSource)->DenseRange(0, 3)->ArgName("level")->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace ima_jpeg_benchmark
 

@@ -260,6 +260,8 @@ bool PmtExifAccessor::writeLeaf(PmtMetadata *node) {
   if (translation.type.equals("audio")) return writeAudio(entry);
   entry.type = getType(translation.type);
   entry.count = static_cast<std::uint32_t>(entry.values.size());
+  // Numbers exported for a text tag would be written as an empty text.
+  if (entry.type == 2 && !pmtExportsText(*translator)) return false;
   if (entry.type == 2) {
     // The stored text with its terminating NUL.
     const std::string text = entry.values.text().substr(0, std::strlen(entry.values.text().c_str()));
