@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "ImaColorSpaceFamily.h"
 #include "ImaExifImageSink.h"
 #include "ImaExifImageSource.h"
 #include "ImaImageOutputCP.h"
@@ -27,7 +28,8 @@ const char *const kExifPath = "ima_exif_benchmark.jpg";
 
 // A photograph-like image: smooth gradients with some texture.
 struct Image {
-  Image() : samples(static_cast<std::size_t>(kWidth) * kHeight * 3) {
+  explicit Image(const ConstDroskSmartPtr<ImaColorSpace> &colours = ConstDroskSmartPtr<ImaColorSpace>())
+      : samples(static_cast<std::size_t>(kWidth) * kHeight * 3) {
     for (std::int32_t y = 0; y < kHeight; ++y)
       for (std::int32_t x = 0; x < kWidth; ++x)
         for (std::int32_t b = 0; b < 3; ++b)
@@ -35,7 +37,7 @@ struct Image {
               static_cast<std::uint8_t>(x / 40 + y / 30 + b * 40 + ((x * 7 + y * 3) & 15));
     source = DroskSmartPtr<ImaMemorySourceOperation>(
         new ImaMemorySourceOperation(samples.data(), ImaDataType(ImaDataType::UnsignedChar), kWidth, kHeight, 3,
-                                     PixelInterleaved, ConstDroskSmartPtr<ImaColorSpace>(), false));
+                                     PixelInterleaved, colours, false));
   }
   std::vector<std::uint8_t> samples;
   DroskSmartPtr<ImaMemorySourceOperation> source;
@@ -107,8 +109,11 @@ DroskSmartPtr<ImaExifImageSink> sinkOf(Image &image) {
   return sink;
 }
 
+// The Exif sink takes RGB or YCbCr input only.
+ConstDroskSmartPtr<ImaColorSpace> rgb() { return ConstDroskSmartPtr<ImaColorSpace>(new ImaRGBColorSpace(0, 255)); }
+
 void ExifSink(benchmark::State &state) {
-  Image image;
+  Image image(rgb());
   const DroskSmartPtr<ImaExifImageSink> sink = sinkOf(image);
   for (auto _ : state) sink->render(DroskSmartPtr<ImaDataDesc>(), DroskSmartPtr<ImaRenderContext>());
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * kWidth * kHeight * 3);
@@ -117,7 +122,7 @@ void ExifSink(benchmark::State &state) {
 BENCHMARK(ExifSink)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void writeExifFile() {
-  Image image;
+  Image image(rgb());
   sinkOf(image)->render(DroskSmartPtr<ImaDataDesc>(), DroskSmartPtr<ImaRenderContext>());
 }
 
