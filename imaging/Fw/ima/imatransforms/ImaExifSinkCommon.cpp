@@ -292,6 +292,12 @@ void ImaExifSinkCommon::runComputeOrder(const DroskSmartPtr<ImaDataDesc> &desc) 
     DroskError raised(error);
     raised.appendMessage(ImaCoreMisc::systemErrorReport() + "\n");
     throw raised;
+  } catch (const ZnError &error) {
+    // A metadata toolkit error (its table failing to load) closes the file
+    // as the sink's own errors do.
+    NIFEXIF_Close(&handle, nullptr);
+    throw ImaError(130, std::string(error.getDescription()) + "\n" + ImaCoreMisc::systemErrorReport() + "\n",
+                   kImaExifSinkCommonFile, __LINE__);
   }
 }
 

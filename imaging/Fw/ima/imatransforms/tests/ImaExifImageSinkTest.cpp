@@ -17,6 +17,8 @@
 #include "getAttributeValue.h"
 #include "pmtCreateMetadataTree.h"
 #include "pmtInitialize.h"
+#include "pmtLoadTranslationTables.h"
+#include "pmtQueueTranslationTable.h"
 #include "setAttributeValue.h"
 
 namespace {
@@ -303,6 +305,31 @@ TEST(ImaExifImageSink, AdobeRgbColourDescriptionIsWrittenToTheFile) {
   const std::vector<float> white = leafOr<std::vector<float>>(read, "ImageContainer.WhitePoint", {});
   ASSERT_EQ(white.size(), 2u);
   EXPECT_NEAR(white[0], 0.313f, 1e-6);
+}
+
+TEST(ImaExifImageSink, AMetadataTableThatFailsToLoadIsTheSinksErrorAndClosesTheFile) {
+  pmtInitialize();
+  pmtLoadTranslationTables();
+  SmoothImage image(16, 16, 3, rgb());
+  TempFile file("exif_table_fails.jpg");
+  const DroskSmartPtr<ImaExifImageSink> sink = exifSink(image, file);
+  pmtQueueTranslationTable((testing::TempDir() + "no_such_table.xml").c_str(), ptstring<char>());
+  try {
+    render(*sink);
+    ADD_FAILURE() << "no error";
+  } catch (const DroskError &error) {
+    const std::string message = error.getMessage();
+    EXPECT_EQ(error.getCode(), 130u);
+    EXPECT_NE(message.find("PmtAccessor::load could not locate file path: "), std::string::npos) << message;
+    EXPECT_NE(message.find("\nError writing metadata in exif sink"), std::string::npos) << message;
+  }
+  // The failing source stays queued; the next tests must not meet it.
+  pmtPendingTranslationTables().clear();
+  // The sink is usable again: the next write makes a whole file.
+  render(*sink);
+  ExifFile back(file.path);
+  EXPECT_EQ(back.status, 0);
+  EXPECT_EQ(back.info.width, 16u);
 }
 
 }  // namespace
