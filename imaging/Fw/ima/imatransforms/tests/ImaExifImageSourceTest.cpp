@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -15,11 +16,14 @@
 #include "ImaJpegImageSource.h"
 #include "JpegTestKit.h"
 #include "NIFExif.h"
+#include "PmtError.h"
+#include "PmtExifAccessor.h"
 #include "PmtMetadataT.h"
 #include "SinkTestKit.h"
 #include "imaRecognizeImageFile.h"
 #include "imaRenderToBuffer.h"
 #include "pmtInitialize.h"
+#include "pmtOpenAccessor.h"
 #include "setAttributeValue.h"
 
 namespace ima_exif_image_source_test {
@@ -354,6 +358,51 @@ TEST(ImaExifImageSource, ALentHandleStaysOpenUntilTheSourceGoes) {
 
   const DroskSmartPtr<ImaExifImageSource> unnamed(new ImaExifImageSource());
   EXPECT_THROW(unnamed->getExifHandle(), DroskError);
+}
+
+// Damaged copies of a good file: the source's set-up, its reads and the
+// Exif accessor end in an error or a picture, never a crash or a hang.
+TEST(ImaExifImageSource, SeededMutationsEndInAnErrorOrAPicture) {
+  pmtInitialize();
+  SmoothImage image(64, 48, 3, rgb());
+  TempFile original("exif_source_original.jpg");
+  writeExif(original, image, 16, 12);
+  const Bytes good = sink_test_kit::fileBytes(original.path);
+  ASSERT_GT(good.size(), 1000u);
+  std::mt19937 random(20261218);
+  TempFile file("exif_source_mutated.jpg");
+  for (int round = 0; round < 80; ++round) {
+    Bytes bytes = good;
+    // Most rounds damage the headers and segments, where the offsets and
+    // counts are; some truncate the file.
+    const std::size_t reach = round % 3 == 0 ? bytes.size() : std::min<std::size_t>(bytes.size(), 2048);
+    for (int flips = 1 + round % 4; flips > 0; --flips) bytes[random() % reach] = static_cast<std::uint8_t>(random());
+    if (round % 10 == 9) bytes.resize(random() % bytes.size());
+    sink_test_kit::writeFile(file.path, bytes);
+    SCOPED_TRACE(round);
+    const DroskSmartPtr<ImaExifImageSource> source = sourceOf(file);
+    const auto status = statusOf(*source);
+    // A refused file says why.
+    if (status.first != 0) EXPECT_FALSE(status.second.empty());
+    if (status.first == 0) {
+      for (const auto &size : resolutionsOf(*source)) {
+        try {
+          renderAt(*source, size.first, size.second);
+        } catch (const DroskError &) {
+        }
+      }
+      try {
+        source->getOwnMetadata("CaptureDevice.Make", 0);
+        source->getOwnMetadata("DigitalProcess.ICCProfile", 0);
+      } catch (const DroskError &) {
+      }
+    }
+    try {
+      const ZnSmartPtr<PmtAccessor> accessor = pmtOpenAccessor(file.path.c_str(), PMT_READ);
+      if (!accessor.isNull()) accessor->readMetadata("");
+    } catch (const PmtError &) {
+    }
+  }
 }
 
 }  // namespace ima_exif_image_source_test
