@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "ExifTagEntry.h"
 #include "NIFExif.h"
 #include "PmtAccessorTestSupport.h"
 #include "PmtExifAccessor.h"
@@ -22,7 +23,9 @@ constexpr std::uint32_t kHeight = 32;
 
 // Writes a small Exif JPEG; `tree`, when given, reaches the file through an
 // accessor lent the writer's handle, as the Exif sink does.
-int writeJpeg(const std::string &path, const ZnSmartPtr<PmtMetadata> &tree) {
+// `raw` tags are set as they stand, whatever the table says of them.
+int writeJpeg(const std::string &path, const ZnSmartPtr<PmtMetadata> &tree,
+              const std::vector<ExifTagEntry> &raw = std::vector<ExifTagEntry>()) {
   NIFExifHandle handle;
   NIFImageInfo info;
   info.width = kWidth;
@@ -30,6 +33,10 @@ int writeJpeg(const std::string &path, const ZnSmartPtr<PmtMetadata> &tree) {
   info.components = 3;
   int status = NIFEXIF_Create(path.c_str(), 1, &info, &handle, 0, 0);
   if (status != kNifOk) return status;
+  for (ExifTagEntry entry : raw) {
+    entry.operation = 3;
+    EXPECT_EQ(NIFEXIF_ReadTagList(&handle, &entry), kNifOk) << entry.tag;
+  }
   if (!tree.isNull()) {
     const ZnSmartPtr<PmtAccessor> lent(new PmtExifAccessor(&handle));
     lent->setMdValue(tree, false);
@@ -161,6 +168,37 @@ TEST_F(PmtExifAccessorFileTest, ALentHandleOutlivesTheAccessor) {
   }
   EXPECT_NE(handle.object, nullptr);
   EXPECT_EQ(NIFEXIF_Close(&handle, nullptr), kNifOk);
+}
+
+ExifTagEntry rawTag(std::uint16_t number, std::uint16_t type, const void *value, std::uint32_t count,
+                    ExifTagLocation location = EXIF_APP1_IFD0) {
+  ExifTagEntry entry;
+  entry.tag = number;
+  entry.type = type;
+  entry.count = count;
+  entry.location = location;
+  entry.value = const_cast<void *>(value);
+  return entry;
+}
+
+// Tags whose stored type or count differs from the table: read by what the
+// file holds, never past the values it has.
+TEST_F(PmtExifAccessorFileTest, TagsOfAnotherTypeThanTheTableAreReadByWhatTheFileHolds) {
+  const std::vector<unsigned char> thousand(1000, 3);
+  const std::int16_t focal[] = {-5, 40};
+  const char model[] = {'X', 'Y'};
+  const std::string path = temporaryPath("crafted.jpg").string();
+  ASSERT_EQ(writeJpeg(path, ZnSmartPtr<PmtMetadata>(),
+                      {rawTag(274, 1, thousand.data(), 1000), rawTag(41989, 8, focal, 2, EXIF_APP1_EXIF_IFD), rawTag(272, 2, model, 2)}),
+            kNifOk);
+  const ZnSmartPtr<PmtAccessor> accessor = pmtOpenAccessor(path.c_str(), PMT_READ);
+  ASSERT_FALSE(accessor.isNull());
+  const ZnSmartPtr<PmtMetadata> read = accessor->readMetadata("");
+  EXPECT_EQ(valueOr<unsigned char>(read, "ImageContainer.Orientation", 0), 3);
+  // Signed shorts where the table has unsigned ones: -5 saturates at 0.
+  EXPECT_EQ(valueOr<std::uint16_t>(read, "CaptureConditions.FocalLengthIn35mmFilm", 99), 0u);
+  // Text of two bytes without its NUL keeps at most one character.
+  EXPECT_EQ(valueOr<std::string>(read, "CaptureDevice.Model", ""), "X");
 }
 
 }  // namespace pmt_exif_accessor_file_test
