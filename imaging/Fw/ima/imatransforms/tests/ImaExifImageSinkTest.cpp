@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "ExifFileKit.h"
 #include "ImaExifImageSink.h"
 #include "ImaMetadataOperation.h"
 #include "JpegTestKit.h"
@@ -23,6 +24,7 @@
 
 namespace {
 
+using exif_file_kit::ExifFile;
 using jpeg_test_kit::ReadBack;
 using jpeg_test_kit::rgb;
 using jpeg_test_kit::SmoothImage;
@@ -36,37 +38,6 @@ DroskSmartPtr<ImaExifImageSink> exifSink(SmoothImage &image, const TempFile &fil
 }
 
 void render(ImaExifImageSink &sink) { sink.render(DroskSmartPtr<ImaDataDesc>(), newContext()); }
-
-// The file opened through the Exif library, closed at the end of the scope.
-struct ExifFile {
-  explicit ExifFile(const std::string &path) {
-    int opened = 0;
-    status = NIFEXIF_OpenByFileName(path.c_str(), &opened, &info, 0, &handle);
-  }
-  ~ExifFile() {
-    if (handle.object != nullptr) NIFEXIF_Close(&handle, nullptr);
-  }
-  // Interleaved RGB pixels of an image of that size read by `read`.
-  template <class Read>
-  std::vector<std::uint8_t> pixels(std::uint32_t width, std::uint32_t height, Read read) {
-    std::vector<std::uint8_t> out(static_cast<std::size_t>(width) * height * 3);
-    NIFImageDesc desc;
-    desc.bandCount = 3;
-    desc.width = width;
-    desc.height = height;
-    for (int k = 0; k < 3; ++k) {
-      desc.bands[k].code = 3 + k;
-      desc.bands[k].pixelStride = 3;
-      desc.bands[k].lineStride = static_cast<std::int32_t>(3 * width);
-      desc.bands[k].data = out.data() + k;
-    }
-    EXPECT_EQ(read(&desc), 0);
-    return out;
-  }
-  NIFExifHandle handle;
-  NIFImageInfo info;
-  int status = -1;
-};
 
 TEST(ImaExifImageSink, WideImageGetsALetterboxedThumbnail) {
   SmoothImage image(4000, 2000, 3, rgb());

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "DroskEnv.h"
+#include "ExifFileKit.h"
 #include "ExifTagEntry.h"
 #include "ImaExifImageSink.h"
 #include "ImaExifImageSource.h"
@@ -57,16 +58,7 @@ void writeTagged(const TempFile &file, const std::vector<ExifTagEntry> &tags) {
     ASSERT_EQ(NIFEXIF_ReadTagList(&handle, &entry), kNifOk) << entry.tag;
   }
   Bytes pixels(32 * 16 * 3, 90);
-  NIFImageDesc desc;
-  desc.bandCount = 3;
-  desc.width = 32;
-  desc.height = 16;
-  for (int k = 0; k < 3; ++k) {
-    desc.bands[k].code = 3 + k;
-    desc.bands[k].pixelStride = 3;
-    desc.bands[k].lineStride = 32 * 3;
-    desc.bands[k].data = pixels.data() + k;
-  }
+  NIFImageDesc desc = exif_file_kit::rgbDescriptor(pixels.data(), 32, 16);
   short written = 0, done = 0;
   ASSERT_EQ(NIFEXIF_WriteScanLines(&handle, &desc, 16, &written, &done), kNifOk);
   ASSERT_EQ(NIFEXIF_Close(&handle, nullptr), kNifOk);
@@ -87,24 +79,9 @@ ExifTagEntry tag(std::uint16_t number, std::uint16_t type, ExifTagLocation locat
 // that size.
 template <class Read>
 Bytes readThroughLibrary(const std::string &path, std::uint32_t width, std::uint32_t height, Read read) {
-  NIFExifHandle handle;
-  NIFImageInfo info;
-  int opened = 0;
-  EXPECT_EQ(NIFEXIF_OpenByFileName(path.c_str(), &opened, &info, 0, &handle), kNifOk);
-  Bytes out(static_cast<std::size_t>(width) * height * 3);
-  NIFImageDesc desc;
-  desc.bandCount = 3;
-  desc.width = width;
-  desc.height = height;
-  for (int k = 0; k < 3; ++k) {
-    desc.bands[k].code = 3 + k;
-    desc.bands[k].pixelStride = 3;
-    desc.bands[k].lineStride = static_cast<std::int32_t>(width * 3);
-    desc.bands[k].data = out.data() + k;
-  }
-  EXPECT_EQ(read(handle, desc), kNifOk);
-  NIFEXIF_Close(&handle, nullptr);
-  return out;
+  exif_file_kit::ExifFile file(path);
+  EXPECT_EQ(file.status, kNifOk) << path;
+  return file.pixels(width, height, [&](NIFImageDesc *desc) { return read(file.handle, *desc); });
 }
 
 Bytes renderAt(ImaExifImageSource &source, std::uint32_t width, std::uint32_t height) {
