@@ -337,6 +337,21 @@ TEST(ImaExifImageSource, ALentHandleStaysOpenUntilTheSourceGoes) {
   EXPECT_THROW(unnamed->getExifHandle(), DroskError);
 }
 
+TEST(ImaExifImageSource, OpenModeOneOpensTheFileForUpdateByName) {
+  SmoothImage image(32, 16, 3, rgb());
+  TempFile file("exif_source_update.jpg");
+  writeExif(file, image);
+  for (const std::int32_t mode : {0, 1}) {
+    const DroskSmartPtr<ImaExifImageSource> source(new ImaExifImageSource(file.wide(), mode, true));
+    NIFExifHandle *lent = source->getExifHandle();
+    ASSERT_NE(lent, nullptr);
+    // The handle's mode: 1 read, 2 update.
+    EXPECT_EQ(lent->mode, mode == 1 ? 2 : 1) << mode;
+    // Only a source that opened the file itself holds it.
+    EXPECT_EQ(source->file != nullptr, mode == 0) << mode;
+  }
+}
+
 // Damaged copies of a good file: the source's set-up, its reads and the
 // Exif accessor end in an error or a picture, never a crash or a hang.
 TEST(ImaExifImageSource, SeededMutationsEndInAnErrorOrAPicture) {
