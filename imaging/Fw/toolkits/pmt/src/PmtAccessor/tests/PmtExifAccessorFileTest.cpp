@@ -25,7 +25,8 @@ constexpr std::uint32_t kHeight = 32;
 // accessor lent the writer's handle, as the Exif sink does.
 // `raw` tags are set as they stand, whatever the table says of them.
 int writeJpeg(const std::string &path, const ZnSmartPtr<PmtMetadata> &tree,
-              const std::vector<ExifTagEntry> &raw = std::vector<ExifTagEntry>()) {
+              const std::vector<ExifTagEntry> &raw = std::vector<ExifTagEntry>(),
+              std::vector<unsigned char> audio = std::vector<unsigned char>()) {
   NIFExifHandle handle;
   NIFImageInfo info;
   info.width = kWidth;
@@ -57,6 +58,9 @@ int writeJpeg(const std::string &path, const ZnSmartPtr<PmtMetadata> &tree,
   short written = 0;
   short done = 0;
   status = NIFEXIF_WriteScanLines(&handle, &desc, static_cast<int>(kHeight), &written, &done);
+  int audioWritten = 0;
+  if (status == kNifOk && !audio.empty())
+    status = NIFEXIF_WriteAudio(&handle, audio.data(), static_cast<int>(audio.size()), &audioWritten);
   const int closed = NIFEXIF_Close(&handle, nullptr);
   return status != kNifOk ? status : closed;
 }
@@ -199,6 +203,17 @@ TEST_F(PmtExifAccessorFileTest, TagsOfAnotherTypeThanTheTableAreReadByWhatTheFil
   EXPECT_EQ(valueOr<std::uint16_t>(read, "CaptureConditions.FocalLengthIn35mmFilm", 99), 0u);
   // Text of two bytes without its NUL keeps at most one character.
   EXPECT_EQ(valueOr<std::string>(read, "CaptureDevice.Model", ""), "X");
+}
+
+TEST_F(PmtExifAccessorFileTest, TheAudioStreamIsReadWhole) {
+  std::vector<unsigned char> audio(100000);
+  for (std::size_t i = 0; i < audio.size(); ++i) audio[i] = static_cast<unsigned char>(i * 13);
+  const std::string path = temporaryPath("audio.jpg").string();
+  ASSERT_EQ(writeJpeg(path, ZnSmartPtr<PmtMetadata>(), {}, audio), kNifOk);
+  const ZnSmartPtr<PmtAccessor> accessor = pmtOpenAccessor(path.c_str(), PMT_READ);
+  ASSERT_FALSE(accessor.isNull());
+  const ZnSmartPtr<PmtMetadata> read = accessor->readMetadata("");
+  EXPECT_EQ(valueOr<std::vector<unsigned char>>(read, "SceneContent.Audio", {}), audio);
 }
 
 }  // namespace pmt_exif_accessor_file_test
