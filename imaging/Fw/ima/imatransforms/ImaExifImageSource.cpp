@@ -189,6 +189,9 @@ ZnSmartPtr<PmtMetadata> ImaExifImageSource::getOwnMetadata(const ptstring<char> 
   }
   ZnSmartPtr<PmtMetadata> item;
   if (!open) return item;
+  // The reads share the handle's file position with the tile reads of a
+  // render that may be running.
+  DroskMutexLock hold(&lock);
   try {
     if (key == "DigitalProcess.ICCProfile") {
       char *profile = nullptr;

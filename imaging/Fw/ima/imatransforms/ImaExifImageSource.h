@@ -31,6 +31,7 @@ class ImaExifImageSource : public ImaExifSourceCommon, public ImaImageFileSource
   void genTile(const DroskSmartPtr<ImaTile> &tile, const DroskSmartPtr<ImaImageRequestDesc> &request) override;
   // The status error when the source is not usable. The ICC profile is
   // answered even when metadata is ignored; a toolkit error gives no item.
+  // Under the lock of the tile reads, which use the same handle.
   ZnSmartPtr<PmtMetadata> getOwnMetadata(const ptstring<char> &key, std::int32_t option) override;
   // Only the output's own default organisation.
   bool acceptsOutputDataOrg(const ImaDataOrg &org) const;

@@ -16,6 +16,7 @@
 #include "ImaJpegImageSource.h"
 #include "ImaJpegStreamImageSourceOp.h"
 #include "ImaMemorySourceOperation.h"
+#include "NIFExif.h"
 #include "DroskPlatform.h"
 #include "imaRenderToBuffer.h"
 
@@ -139,6 +140,27 @@ void ExifSourceSetUp(benchmark::State &state) {
   std::remove(kExifPath);
 }
 BENCHMARK(ExifSourceSetUp)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// The same file with 8 MB of FlashPix audio added by an update: the
+// set-up walks every FlashPix segment.
+void ExifSourceSetUpWithAudio(benchmark::State &state) {
+  writeExifFile();
+  NIFExifHandle handle;
+  NIFImageInfo info;
+  int opened = 0;
+  std::vector<unsigned char> audio(8u << 20);
+  for (std::size_t i = 0; i < audio.size(); ++i) audio[i] = static_cast<unsigned char>(i * 31);
+  int written = 0;
+  if (NIFEXIF_OpenByFileName(kExifPath, &opened, &info, 1, &handle) != 0 ||
+      NIFEXIF_WriteAudio(&handle, audio.data(), static_cast<int>(audio.size()), &written) != 0 ||
+      NIFEXIF_Close(&handle, nullptr) != 0) {
+    state.SkipWithError("the audio could not be added");
+    return;
+  }
+  for (auto _ : state) benchmark::DoNotOptimize(newExifSource()->isStatusGood());
+  std::remove(kExifPath);
+}
+BENCHMARK(ExifSourceSetUpWithAudio)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 void ExifSource(benchmark::State &state) {
   writeExifFile();
