@@ -236,6 +236,36 @@ TEST(ImaExifImageSource, ColourSpaceNamesSelectTheColourKind) {
   }
 }
 
+TEST(ImaExifImageSource, AOneComponentFileIsReadAsOneLuminanceBand) {
+  SmoothImage image(40, 24, 1, jpeg_test_kit::lum());
+  TempFile file("exif_source_grey.jpg");
+  jpeg_test_kit::writeJpeg(file.path, image);
+  const DroskSmartPtr<ImaExifImageSource> source = sourceOf(file);
+  ASSERT_EQ(statusOf(*source).first, 0u) << statusOf(*source).second;
+  EXPECT_EQ(source->bands, 1);
+  EXPECT_EQ(source->primaryOutput()->getColorSpace()->getName(), "Lum");
+  // The library decodes the same rows into one band.
+  exif_file_kit::ExifFile back(file.path);
+  ASSERT_EQ(back.status, kNifOk);
+  Bytes grey(40 * 24);
+  NIFImageDesc desc;
+  desc.bandCount = 1;
+  desc.width = 40;
+  desc.height = 24;
+  desc.bands[0].code = 6;
+  desc.bands[0].pixelStride = 1;
+  desc.bands[0].lineStride = 40;
+  desc.bands[0].data = grey.data();
+  short read = 0, done = 0;
+  ASSERT_EQ(NIFEXIF_ReadScanLines(&back.handle, &desc, 24, &read, &done), kNifOk);
+  EXPECT_EQ(renderAt(*source, 40, 24), grey);
+  // Only the one-band kind is checked against the file: a YCbCr name gives
+  // three bands, which the decoder makes when it can.
+  setAttributeValue<std::string>(source.get(), "color_space", "YCbCr");
+  EXPECT_EQ(statusOf(*source).first, 0u);
+  EXPECT_EQ(source->bands, 3);
+}
+
 TEST(ImaExifImageSource, UncalibratedFilesAreAdobeRgbOnlyWithItsInteroperabilityIndex) {
   const std::uint16_t uncalibrated = 0xFFFF;
   for (const char *index : {"R03", "R98"}) {
