@@ -202,9 +202,8 @@ ZnSmartPtr<PmtMetadata> ImaExifImageSource::getOwnMetadata(const ptstring<char> 
       }
       const std::vector<std::uint8_t> bytes(profile, profile + length);
       delete[] profile;
-      // Kept in the source's tree: an item does not outlive the tree that
-      // holds it.
-      return imaNewMetadataItem(metadataTree, key, bytes);
+      ZnSmartPtr<PmtMetadata> tree;
+      return imaNewMetadataItem(tree, key, bytes);
     }
     if (ignoreMetadata) return item;
     if (accessor.isNull()) {

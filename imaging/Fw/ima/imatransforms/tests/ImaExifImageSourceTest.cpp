@@ -286,12 +286,13 @@ TEST(ImaExifImageSource, MetadataComesFromTheTagsAndTheProfileFromItsSegment) {
   writeTagged(file, {tag(271, 2, EXIF_APP1_IFD0, make, sizeof make),
                      tag(34675, 7, EXIF_APP1_IFD0, profile.data(), static_cast<std::uint32_t>(profile.size()))});
   const DroskSmartPtr<ImaExifImageSource> source = sourceOf(file);
-  const auto *answered = dynamic_cast<PmtMetadataT<std::string> *>(source->getOwnMetadata("CaptureDevice.Make", 0).get());
+  const ZnSmartPtr<PmtMetadata> makeItem = source->getOwnMetadata("CaptureDevice.Make", 0);
+  const auto *answered = dynamic_cast<PmtMetadataT<std::string> *>(makeItem.get());
   ASSERT_NE(answered, nullptr);
   EXPECT_EQ(answered->mValue, "Scanner");
   EXPECT_TRUE(source->getOwnMetadata("SceneContent.ImageDescription", 0).isNull());
-  const auto *icc =
-      dynamic_cast<PmtMetadataT<std::vector<std::uint8_t>> *>(source->getOwnMetadata("DigitalProcess.ICCProfile", 0).get());
+  const ZnSmartPtr<PmtMetadata> profileItem = source->getOwnMetadata("DigitalProcess.ICCProfile", 0);
+  const auto *icc = dynamic_cast<PmtMetadataT<std::vector<std::uint8_t>> *>(profileItem.get());
   ASSERT_NE(icc, nullptr);
   // The profile as the library assembles it from the file's segments.
   NIFExifHandle handle;
