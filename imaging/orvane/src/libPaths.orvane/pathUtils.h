@@ -32,3 +32,37 @@ void opuExportFirstEnabled(OrvErrorPtr &error, DroskSmartPtr<OrvScene> scene, st
 // stopping at the first failure. The storage is walked without its lock:
 // no capability of the scene may be registered meanwhile.
 void opuCollectData(OrvErrorPtr &error, DroskSmartPtr<OrvScene> scene);
+
+// The standard analysis image of the paths: the name and the longer side
+// they ask for.
+inline const char *const kOpuAnalysisImageName = "StandardAnalysisImage";
+constexpr int kOpuAnalysisImageSize = 376;
+// The sizes an analysis image may be asked for: at least one sample, and
+// at most what an analysis on a small image is meant for.
+constexpr int kOpuLeastAnalysisImageSize = 1;
+constexpr int kOpuGreatestAnalysisImageSize = 4096;
+
+// The scene's supplied image that suits `size` best, brought down to a
+// longer side of `size` (never enlarged), stored band-interleaved in the
+// portfolio under `name`, which the portfolio must not hold yet. On failure
+// the portfolio is unchanged.
+void opuPutAnalysisImageInPortfolio(OrvErrorPtr &error, DroskSmartPtr<OrvScene> scene, int size, const char *name);
+
+// The analysis-image size a scene context asks for ("_OrvaneAnalysisImageSize_",
+// 16-bit), the standard 376 without one; a size outside 1 to 4096 is refused.
+void opuReadAnalysisImageSize(OrvErrorPtr &error, DroskSmartPtr<OrvSceneContext> context, int *size);
+
+namespace pathUtils {
+// `source` resampled (bilinear) into `*target` so that its longer side is
+// `size`, in the source's layout (pixel- or band-interleaved) without line
+// padding; `*target` owns its new buffer (releaseMemory).
+void resampleAnslysisImage(OrvErrorPtr &error, OrvImageData source, int size, OrvImageData *target);
+}  // namespace pathUtils
+
+// Whether the scene's analysis image is at least 107 samples each way.
+void opuCheckAnalysisImage(OrvErrorPtr &error, DroskSmartPtr<OrvScene> scene, bool *large);
+
+// Whether a digital-camera scene takes the enhancement processing, from
+// its context: forced normal processing wins, then any sign that the
+// camera enhanced the picture itself.
+void opuCheckContextForEnhancement(OrvErrorPtr &error, bool *enhance, DroskSmartPtr<OrvSceneContext> context);

@@ -321,8 +321,9 @@ void OrvInitImpl::setDebugHandler(const DebugHandler *handler) {
   slot.handler.swap(copy);
 }
 
-DebugHandler *OrvInitImpl::cloneDebugHandler() {
+DebugHandler *OrvInitImpl::cloneDebugHandler(bool *registered) {
   orv_init_impl::DebugHandlerSlot &slot = orv_init_impl::debugHandlerSlot.get();
   DroskMutexLock held(&slot.lock);
+  if (registered != nullptr) *registered = slot.handler != nullptr;
   return slot.handler ? slot.handler->clone() : nullptr;
 }

@@ -36,8 +36,10 @@ class OrvInitImpl : public OrvObject {
   // The handler through which analyses write their debug images, kept as
   // a clone of the caller's (null: none). One for the process.
   static void setDebugHandler(const DebugHandler *handler);
-  // A new clone of the registered handler for the caller to own, or null.
-  static DebugHandler *cloneDebugHandler();
+  // A new clone of the registered handler for the caller to own, or null;
+  // `registered` (when given) tells whether a handler was registered, so
+  // that a caller can tell "none" from a clone that failed.
+  static DebugHandler *cloneDebugHandler(bool *registered = nullptr);
 
   // The outcome is the status; what was created stays installed until the
   // engine is deleted, also when it failed.

@@ -1,0 +1,3 @@
+#include "OrvAnalysisPortfolioImage.h"
+
+OrvAnalysisPortfolioImage::~OrvAnalysisPortfolioImage() { image.releaseMemory(); }

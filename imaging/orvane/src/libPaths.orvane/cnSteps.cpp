@@ -1,0 +1,223 @@
+#include <cstdint>
+#include <string>
+
+#include "OrvAdaptSharpCapability.h"
+#include "OrvAneOrderCapability.h"
+#include "OrvAseaCapability.h"
+#include "OrvFalloffCapability.h"
+#include "OrvFugcCapability.h"
+#include "OrvOrderOrientationCapability.h"
+#include "OrvSraCapability.h"
+#include "cnMethods.h"
+#include "orvGuard.h"
+#include "orvNoError.h"
+#include "orvPropagateError.h"
+#include "pathFindCapability.h"
+#include "pathUtils.h"
+
+namespace cn_steps {
+
+const char *const kCnStepsFile = "orvane/src/libPaths.orvane/cnMethods";
+
+// Appends the capability's export when it is switched on.
+OrvErrorPtr exportIfEnabled(OrvSceneCapability &capability, DroskSmartPtr<OrvParameterPack> *pack, bool allowEmpty,
+                            const PathSite &site) {
+  if (!capability.isExportEnabled) return orvNoError;
+  OrvErrorPtr appended;
+  opuAppendParamPack(appended, DroskSmartPtr<OrvSceneCapability>(&capability), pack, allowEmpty);
+  return orvPropagateError(appended, site.function, site.file, site.line);
+}
+
+}  // namespace cn_steps
+
+void ColorNegativePath::analyzeAneOrder(OrvErrorPtr &error, DroskSmartPtr<OrvOrder> order) {
+  namespace here = cn_steps;
+  const char *const function = "ColorNegativePath::analyzeAneOrder";
+  error = orvNoError;
+  if (!order) {
+    error = OrvError::create(105, function, "Parameter order is null.", here::kCnStepsFile, 38);
+    return;
+  }
+  OrvCapabilityPtr found;
+  if (OrvErrorPtr status = order->findCapability("aneOrder", found); status != orvNoError) {
+    error = orvPropagateError(status, function, here::kCnStepsFile, 43);
+    return;
+  }
+  // A path without the roll's noise estimate has nothing to run.
+  auto *estimate = dynamic_cast<OrvAneOrderCapability *>(found.get());
+  if (estimate == nullptr || !estimate->isAnalysisEnabled) return;
+  error = estimate->analyze(order);
+}
+
+void ColorNegativePath::analyzeAsea(OrvErrorPtr &error, DroskSmartPtr<OrvScene> scene) {
+  namespace here = cn_steps;
+  const char *const function = "ColorNegativePath::analyzeAsea";
+  if (!scene) {
+    error = OrvError::create(105, function, "Parameter scene is null.", here::kCnStepsFile, 56);
+    return;
+  }
+  DroskSmartPtr<OrvAseaCapability> asea;
+  if ((error = pathFindCapability(*scene, "asea", "Asea", {function, here::kCnStepsFile, 60}, asea)) != orvNoError)
+    return;
+  if (asea->isAnalysisEnabled) error = orvPropagateError(asea->analyze(scene, 4096), function, here::kCnStepsFile, 62);
+}
+
+void ColorNegativePath::analyzeAttributes(OrvErrorPtr &error, DroskSmartPtr<OrvScene> scene, OrvImageData *image,
+                                          CnContext *ctx) {
+  namespace here = cn_steps;
+  const char *const function = "ColorNegativePath::analyzeAttributes";
+  if (!scene || image == nullptr || ctx == nullptr) {
+    error = OrvError::create(105, function, "Parameter scene, image or context is null.", here::kCnStepsFile, 70);
+    return;
+  }
+  DroskSmartPtr<OrvOrderOrientationCapability> orientation;
+  if ((error = pathFindCapability(*scene, "orderOrientation", "OrderOrientation", {function, here::kCnStepsFile, 74},
+                                  orientation)) != orvNoError)
+    return;
+  if (!orientation->isAnalysisEnabled) return;
+  OrvErrorPtr status;
+  orientation->analyze(status, scene, *image, ctx->balance.panDetected);
+  error = orvPropagateError(status, function, here::kCnStepsFile, 80);
+}
+
+void ColorNegativePath::analyzeFalloff(OrvErrorPtr &error, DroskSmartPtr<OrvScene> scene, OrvImageData *image,
+                                       CnContext *ctx) {
+  namespace here = cn_steps;
+  const char *const function = "ColorNegativePath::analyzeFalloff";
+  if (!scene || image == nullptr || ctx == nullptr) {
+    error = OrvError::create(105, function, "Parameter scene, image or context is null.", here::kCnStepsFile, 88);
+    return;
+  }
+  DroskSmartPtr<OrvFalloffCapability> falloff;
+  if ((error = pathFindCapability(*scene, "falloff", "Falloff", {function, here::kCnStepsFile, 92}, falloff)) !=
+      orvNoError)
+    return;
+  if (!falloff->isAnalysisEnabled) return;
+  OrvSceneContextPtr context;
+  if (OrvErrorPtr status = scene->getSceneContext(context); status != orvNoError) {
+    error = orvPropagateError(status, function, here::kCnStepsFile, 98);
+    return;
+  }
+  if (OrvErrorPtr status = falloff->analyze(context, ctx->balance.exposureLevel); status != orvNoError) {
+    error = orvPropagateError(status, function, here::kCnStepsFile, 102);
+    return;
+  }
+  error = orvPropagateError(falloff->applyFalloff(*image), function, here::kCnStepsFile, 105);
+}
+
+void ColorNegativePath::analyzeFugc(OrvErrorPtr &error, DroskSmartPtr<OrvScene> scene, OrvImageData *image,
+                                    CnContext *ctx) {
+  namespace here = cn_steps;
+  const char *const function = "ColorNegativePath::analyzeFugc";
+  if (!scene || image == nullptr || ctx == nullptr) {
+    error = OrvError::create(105, function, "Parameter scene, image or context is null.", here::kCnStepsFile, 113);
+    return;
+  }
+  ctx->fugcAnalyzed = false;
+  error = orvNoError;
+  if (!ctx->useFugc) return;
+  DroskSmartPtr<OrvFugcCapability> fugc;
+  if ((error = pathFindCapability(*scene, "fugc", "Fugc", {function, here::kCnStepsFile, 120}, fugc)) != orvNoError)
+    return;
+  ctx->fugcCapability = fugc;
+  if (!fugc->isAnalysisEnabled) return;
+  if (OrvErrorPtr status = fugc->analyze(scene, image, ctx->balance.shifts, ctx->dmin, ctx->fugcMode);
+      status != orvNoError) {
+    error = orvPropagateError(status, function, here::kCnStepsFile, 126);
+    return;
+  }
+  if (ctx->applyFugcAnalysis)
+    if (OrvErrorPtr status = fugc->applyLut(*image); status != orvNoError) {
+      error = orvPropagateError(status, function, here::kCnStepsFile, 131);
+      return;
+    }
+  ctx->fugcAnalyzed = true;
+}
+
+void ColorNegativePath::exportAsea(OrvErrorPtr &error, DroskSmartPtr<OrvScene> scene,
+                                   DroskSmartPtr<OrvParameterPack> *pack) {
+  namespace here = cn_steps;
+  const char *const function = "ColorNegativePath::exportAsea";
+  if (!scene) {
+    error = OrvError::create(105, function, "Parameter scene is null.", here::kCnStepsFile, 142);
+    return;
+  }
+  DroskSmartPtr<OrvAseaCapability> asea;
+  if ((error = pathFindCapability(*scene, "asea", "Asea", {function, here::kCnStepsFile, 146}, asea)) != orvNoError)
+    return;
+  error = here::exportIfEnabled(*asea, pack, false, {function, here::kCnStepsFile, 148});
+}
+
+void ColorNegativePath::exportFalloff(OrvErrorPtr &error, DroskSmartPtr<OrvScene> scene,
+                                      DroskSmartPtr<OrvParameterPack> *pack) {
+  namespace here = cn_steps;
+  const char *const function = "ColorNegativePath::exportFalloff";
+  if (!scene) {
+    error = OrvError::create(105, function, "Parameter scene is null.", here::kCnStepsFile, 156);
+    return;
+  }
+  DroskSmartPtr<OrvFalloffCapability> falloff;
+  if ((error = pathFindCapability(*scene, "falloff", "Falloff", {function, here::kCnStepsFile, 160}, falloff)) !=
+      orvNoError)
+    return;
+  error = here::exportIfEnabled(*falloff, pack, true, {function, here::kCnStepsFile, 163});
+}
+
+void ColorNegativePath::exportFugc(OrvErrorPtr &error, DroskSmartPtr<OrvScene> scene, const CnContext *ctx,
+                                   DroskSmartPtr<OrvParameterPack> *pack) {
+  namespace here = cn_steps;
+  const char *const function = "ColorNegativePath::exportFugc";
+  error = orvNoError;
+  if (ctx == nullptr || !ctx->useFugc) return;
+  if (!scene) {
+    error = OrvError::create(105, function, "Parameter scene is null.", here::kCnStepsFile, 173);
+    return;
+  }
+  DroskSmartPtr<OrvFugcCapability> fugc;
+  if ((error = pathFindCapability(*scene, "fugc", "Fugc", {function, here::kCnStepsFile, 177}, fugc)) != orvNoError)
+    return;
+  error = here::exportIfEnabled(*fugc, pack, false, {function, here::kCnStepsFile, 179});
+}
+
+void ColorNegativePath::exportSharpening(OrvErrorPtr &error, DroskSmartPtr<OrvScene> scene, const CnContext *ctx,
+                                         DroskSmartPtr<OrvParameterPack> *pack) {
+  namespace here = cn_steps;
+  const char *const function = "ColorNegativePath::exportSharpening";
+  error = orvGuard({function, here::kCnStepsFile, 186}, [&]() -> OrvErrorPtr {
+    if (ctx == nullptr || !ctx->useAdaptSharp) return orvNoError;
+    if (!scene) return OrvError::create(105, function, "Parameter scene is null.", here::kCnStepsFile, 188);
+    DroskSmartPtr<OrvAdaptSharpCapability> sharp;
+    if (OrvErrorPtr s =
+            pathFindCapability(*scene, "adaptSharp", "AdaptSharp", {function, here::kCnStepsFile, 191}, sharp);
+        s != orvNoError)
+      return s;
+    return here::exportIfEnabled(*sharp, pack, false, {function, here::kCnStepsFile, 194});
+  });
+}
+
+void ColorNegativePath::verifyImage(OrvErrorPtr &error, const OrvImageData *image) {
+  namespace here = cn_steps;
+  const char *const function = "ColorNegativePath::verifyImage";
+  if (image == nullptr) {
+    error = OrvError::create(105, function, "Parameter image is null.", here::kCnStepsFile, 202);
+    return;
+  }
+  const OrvImageData &i = *image;
+  const bool suits = i.metric == ORV_PD12 &&
+                     (i.layout == ORV_PIXEL_INTERLEAVED || i.layout == ORV_LINE_INTERLEAVED ||
+                      i.layout == ORV_BAND_INTERLEAVED) &&
+                     i.packing == ORV_SINGLE_16 && i.width >= 1 && i.height >= 1 && i.nBands == 3 &&
+                     i.bitsPerPixel == 12 && i.lineStride >= 0;
+  if (!suits) {
+    error = OrvError::createFromString(1, function,
+                                       OrvSraCapability::printImageFormat(i.metric, i.layout, i.packing, i.width,
+                                                                          i.height, i.nBands, i.bitsPerPixel,
+                                                                          i.lineStride) +
+                                           "is not supported by the color negative path.",
+                                       here::kCnStepsFile, 215);
+    return;
+  }
+  error = i.image == nullptr
+              ? OrvError::create(1, function, "No image data (m_pImage pointer is NULL).", here::kCnStepsFile, 219)
+              : orvNoError;
+}
