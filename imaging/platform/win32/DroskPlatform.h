@@ -175,6 +175,8 @@ std::string calendarTimeText(std::int64_t seconds);
 void writeStandardOutputLine(const std::string &text);
 // Writes `text` as it stands (debug prints that build a line piece by piece).
 void writeStandardOutput(const std::string &text);
+// Writes `text` as it stands to the process's standard error.
+void writeStandardError(const std::string &text);
 
 // ---- the machine probe ----
 
@@ -327,6 +329,12 @@ bool createNewFile(const std::string &path);
 // Creates one folder with the system's folder-creation call: 0 on success,
 // -1 on failure (a folder or file already there included).
 int makeDirectory(const std::string &path);
+// Creates one folder that only the process's user may enter, for files no
+// one else should see or replace: 0 on success, -1 on failure (a folder or
+// file already there included, so a folder made is always a new one).
+int makePrivateDirectory(const std::string &path);
+// Removes one empty folder; false when it could not be removed.
+bool removeDirectory(const std::string &path);
 // The process's current folder as the system reports it (at most 512
 // characters); empty when it cannot be had.
 std::string currentDirectory();
@@ -364,5 +372,23 @@ int dirScanRewind(DirScan &scan, const char *&name);
 // The next entry's name.
 int dirScanNext(DirScan &scan, const char *&name);
 int dirScanClose(DirScan &scan);
+
+// ---- the local calendar and folders by wide name ----
+
+struct LocalTime {
+  std::int32_t year = 0;
+  std::int32_t month = 0;  // 1 to 12
+  std::int32_t day = 0;
+  std::int32_t hour = 0;
+  std::int32_t minute = 0;
+};
+
+// The local date and time now (the system's local-time call).
+LocalTime localTimeNow();
+// Creates one folder with the system's wide folder-creation call; false on
+// failure (a folder or file already there included).
+bool makeDirectoryWide(const std::u16string &path);
+// Whether a folder exists under the path and may be read and written.
+bool folderReadWritable(const std::u16string &path);
 
 }  // namespace drosk_platform

@@ -54,6 +54,12 @@ class ImaColorSpace : public DroskRefCount<DroskMutex> {
   std::string bandName(std::int32_t band) const { return getChannelName(band); }
   const char *alphaCounterpartName() const { return getAlphaTwinName(); }
   ConstDroskSmartPtr<ImaColorSpace> withNumBands(std::int32_t n) const { return withBands(n); }
+  // The same copies handed out through a smart pointer that then holds
+  // the one reference.
+  void cloneWithBands(std::int32_t n, ConstDroskSmartPtr<ImaColorSpace> &copy) const { copy = withBands(n); }
+  void cloneWithRange(double min, double max, ConstDroskSmartPtr<ImaColorSpace> &copy) const {
+    copy = withRange(min, max);
+  }
 
   std::int32_t numBands;
   double minValue;

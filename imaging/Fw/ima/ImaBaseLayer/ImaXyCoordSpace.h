@@ -125,6 +125,15 @@ class ImaXyCoordSpace : public ImaCoordSpace {
   bool supportsArbitraryResolution() const;
   // 0 stands for any pixel count along that axis.
   void getMaxResolution(std::uint32_t &width, std::uint32_t &height) const;
+  // The pixel size of the largest resolution, as getMaxResolution gives
+  // it; ImaError 410 without resolutions, the out-parameters then as they
+  // were.
+  void getFullResolutionPixels(std::uint32_t &width, std::uint32_t &height) const {
+    std::uint32_t largestWidth = 0, largestHeight = 0;
+    getMaxResolution(largestWidth, largestHeight);
+    width = largestWidth;
+    height = largestHeight;
+  }
   bool isCompatibleWith(const ImaXyCoordSpace &other) const;
   void respecifySelectedX(bool keepDpu) { respecifySelected(0, keepDpu); }
   void respecifySelectedY(bool keepDpu) { respecifySelected(1, keepDpu); }

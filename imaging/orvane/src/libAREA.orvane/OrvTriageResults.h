@@ -23,3 +23,7 @@ struct OrvTriageResults {
 };
 
 std::ostream &operator<<(std::ostream &stream, const OrvTriageResults &results);
+
+// The record under the name the paths give it when they fill it from a
+// roll's analysis.
+using AreaTriageParams = OrvTriageResults;

@@ -11,31 +11,31 @@ struct OrvCnaResults {
   // construction and allocation.
   static OrvCnaResults fresh();
 
-  std::int32_t nPixels;
-  std::int16_t *lumImage;
-  std::int32_t *LuminanceHist;
-  std::int16_t *lapImage;
-  std::int32_t threshold;
-  std::int32_t nEdgePixels;
-  void *unusedArray;
-  std::int32_t *EdgeHist;
-  float darkInSigma;
-  float lightInSigma;
-  float darkOutSigma;
-  float lightOutSigma;
-  float *smoothBuffer;
-  float *kernel;
-  float *fitBuffer;
-  std::int32_t *intWork;
-  std::int32_t *coarseHist;
-  float *toneWork;
-  float *inputDensity;
-  float *darkTarget;
-  float *lightTarget;
-  std::int16_t *ToneScaleLut;
-  float elmoPercent;
-  bool bElmoOccured;
-  std::uint8_t unused93[3];
+  std::int32_t nPixels = -1;
+  std::int16_t *lumImage = nullptr;
+  std::int32_t *LuminanceHist = nullptr;
+  std::int16_t *lapImage = nullptr;
+  std::int32_t threshold = -1;
+  std::int32_t nEdgePixels = -1;
+  void *unusedArray = nullptr;
+  std::int32_t *EdgeHist = nullptr;
+  float darkInSigma = -1.0f;
+  float lightInSigma = -1.0f;
+  float darkOutSigma = -1.0f;
+  float lightOutSigma = -1.0f;
+  float *smoothBuffer = nullptr;
+  float *kernel = nullptr;
+  float *fitBuffer = nullptr;
+  std::int32_t *intWork = nullptr;
+  std::int32_t *coarseHist = nullptr;
+  float *toneWork = nullptr;
+  float *inputDensity = nullptr;
+  float *darkTarget = nullptr;
+  float *lightTarget = nullptr;
+  std::int16_t *ToneScaleLut = nullptr;
+  float elmoPercent = -1.0f;
+  bool bElmoOccured = false;
+  std::uint8_t unused93[3] = {};
 };
 
 #if defined(__i386__)

@@ -20,6 +20,9 @@ struct OrvDttParam {
   std::string descriptionOff;
 };
 
+// One entry under the name the paths give it.
+using OrvDttString = OrvDttParam;
+
 struct OrvDttParams {
   // "OrvDttParams:", one line per entry, then the unsupported flag.
   std::ostream &print(std::ostream &stream) const;

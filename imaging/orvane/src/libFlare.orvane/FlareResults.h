@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "IemLUT.h"
+#include "IemTLUTData.h"
 
 struct FlareResults {
   double m_flarePercent = 0.0;
@@ -15,4 +16,14 @@ struct FlareResults {
   double m_meanExposureValue = 0.0;
   std::int32_t m_meanCodeValue = 0;
   IemLUT m_flareLut;
+
+  // The address of the table's entry for a code value; null while the
+  // table is empty or for a code value outside it.
+  float *lutEntry(std::int32_t codeValue) const {
+    if (!m_flareLut.isValid()) return nullptr;
+    IemTLUTData<float> *table = m_flareLut.getTable();
+    const std::int32_t index = codeValue - table->getOffset();
+    if (index < 0 || index >= table->getSize()) return nullptr;
+    return &table->at(codeValue);
+  }
 };

@@ -23,6 +23,20 @@ struct OrvImageData {
   // The look-up tables of applyLut cover the 12-bit sample range.
   static constexpr std::int32_t kLutSize = 4096;
 
+  OrvImageData() = default;
+  // The description of an image without samples; the arguments come in
+  // another order than the fields.
+  OrvImageData(std::int32_t width, std::int32_t height, std::int32_t nBands, std::int32_t bitsPerPixel,
+               std::int32_t lineStride, OrvImageMetric metric, OrvImageLayout layout, OrvImagePacking packing)
+      : metric(metric), layout(layout), packing(packing), width(width), height(height), nBands(nBands),
+        bitsPerPixel(bitsPerPixel), lineStride(lineStride) {}
+  // Every field in field order, as a braced list of the record gives them.
+  OrvImageData(OrvImageMetric metric, OrvImageLayout layout, OrvImagePacking packing, std::int32_t width,
+               std::int32_t height, std::int32_t nBands, std::int32_t bitsPerPixel, std::int32_t lineStride,
+               orvPixel_t *image)
+      : metric(metric), layout(layout), packing(packing), width(width), height(height), nBands(nBands),
+        bitsPerPixel(bitsPerPixel), lineStride(lineStride), image(image) {}
+
   // In samples: (x, y, b) lies at image + x * pixel + y * line + b * band.
   void getIncrements(std::ptrdiff_t &line, std::ptrdiff_t &pixel) const;
   std::ptrdiff_t getBandIncrement() const;

@@ -16,6 +16,10 @@ class OrvInit : public OrvObject {
   OrvInit &operator=(const OrvInit &) = delete;
   ~OrvInit() override;
 
+  // The engine's end step (OrvInitImpl::terminate) when there is an
+  // engine; call it before deleting this object.
+  void terminate();
+
   // A copy of the install folder of the last start.
   static std::string installPath();
 

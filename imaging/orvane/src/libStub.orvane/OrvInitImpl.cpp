@@ -7,9 +7,23 @@
 #include "DroskMutexLock.h"
 #include "DroskPlatform.h"
 #include "DroskProcessWide.h"
+#include "OrvArchivePath.h"
 #include "OrvCache.h"
+#include "OrvCnEnhancedPath.h"
+#include "OrvCnFastrayPath.h"
+#include "OrvCnOpticalPath.h"
+#include "OrvCnPremiumPath.h"
+#include "OrvCpBalancePath.h"
+#include "OrvCpFastrayPath.h"
+#include "OrvCpRestorePath.h"
+#include "OrvDcBalancePath.h"
+#include "OrvDcEnhancedPath.h"
+#include "OrvDcFastrayPath.h"
+#include "OrvDcPremiumPath.h"
+#include "OrvJpegDeblockPath.h"
 #include "OrvProcessingPathMgr.h"
 #include "OrvRegisterCapabilityName.h"
+#include "OrvRegisterTerminatedCapabilityName.h"
 #include "orvEngineState.h"
 #include "orvGuard.h"
 #include "orvNoError.h"
@@ -65,24 +79,28 @@ struct DebugHandlerSlot {
 
 DroskProcessWide<DebugHandlerSlot> debugHandlerSlot;
 
+// The makers of the engine's paths.
+template <class Path>
+OrvProcessingPath *makePath() {
+  return new Path();
+}
+
 }  // namespace orv_init_impl
 
-// The path classes come with the processing paths; until then their slots
-// build nothing.
 const OrvInitImpl::PathFactoryTable OrvInitImpl::engineFactories = {{
-    {"OrvArchivePath", nullptr},
-    {"OrvDcBalancePath", nullptr},
-    {"OrvDcEnhancedPath", nullptr},
-    {"OrvDcFastrayPath", nullptr},
-    {"OrvDcPremiumPath", nullptr},
-    {"OrvCnEnhancedPath", nullptr},
-    {"OrvCnFastrayPath", nullptr},
-    {"OrvCnOpticalPath", nullptr},
-    {"OrvCnPremiumPath", nullptr},
-    {"OrvCpBalancePath", nullptr},
-    {"OrvCpFastrayPath", nullptr},
-    {"OrvCpRestorePath", nullptr},
-    {"OrvJpegDeblockPath", nullptr},
+    {"OrvArchivePath", &orv_init_impl::makePath<OrvArchivePath>},
+    {"OrvDcBalancePath", &orv_init_impl::makePath<OrvDcBalancePath>},
+    {"OrvDcEnhancedPath", &orv_init_impl::makePath<OrvDcEnhancedPath>},
+    {"OrvDcFastrayPath", &orv_init_impl::makePath<OrvDcFastrayPath>},
+    {"OrvDcPremiumPath", &orv_init_impl::makePath<OrvDcPremiumPath>},
+    {"OrvCnEnhancedPath", &orv_init_impl::makePath<OrvCnEnhancedPath>},
+    {"OrvCnFastrayPath", &orv_init_impl::makePath<OrvCnFastrayPath>},
+    {"OrvCnOpticalPath", &orv_init_impl::makePath<OrvCnOpticalPath>},
+    {"OrvCnPremiumPath", &orv_init_impl::makePath<OrvCnPremiumPath>},
+    {"OrvCpBalancePath", &orv_init_impl::makePath<OrvCpBalancePath>},
+    {"OrvCpFastrayPath", &orv_init_impl::makePath<OrvCpFastrayPath>},
+    {"OrvCpRestorePath", &orv_init_impl::makePath<OrvCpRestorePath>},
+    {"OrvJpegDeblockPath", &orv_init_impl::makePath<OrvJpegDeblockPath>},
 }};
 
 const OrvInitImpl::PathFactoryTable *OrvInitImpl::pathFactories = &OrvInitImpl::engineFactories;
@@ -108,6 +126,24 @@ OrvInitImpl::~OrvInitImpl() {
   orvEngineCache = nullptr;
   delete orvPathMgr;
   orvPathMgr = nullptr;
+}
+
+void OrvInitImpl::terminate() {
+  // Each path releases the class-wide data of its capabilities; the
+  // register makes each release run once however many paths share it.
+  // A fresh register per run, as if the last one had been thrown away.
+  try {
+    terminatedCapabilityNames.clear();
+    OrvRegisterTerminatedCapabilityName terminated(this);
+    for (const std::string &name : pathNames) {
+      OrvProcessingPathPtr path;
+      if (orvPathMgr == nullptr || orvPathMgr->findPath(name, path) != orvNoError || path.isNull()) continue;
+      path->registerPathCapabilities(terminated);
+    }
+  } catch (...) {
+    // The engine is ending: what could not be released stays until the
+    // process ends, and the end goes on.
+  }
 }
 
 bool OrvInitImpl::createServices(const std::string &installFolder, const std::string &cacheFolder,
@@ -285,8 +321,9 @@ void OrvInitImpl::setDebugHandler(const DebugHandler *handler) {
   slot.handler.swap(copy);
 }
 
-DebugHandler *OrvInitImpl::cloneDebugHandler() {
+DebugHandler *OrvInitImpl::cloneDebugHandler(bool *registered) {
   orv_init_impl::DebugHandlerSlot &slot = orv_init_impl::debugHandlerSlot.get();
   DroskMutexLock held(&slot.lock);
+  if (registered != nullptr) *registered = slot.handler != nullptr;
   return slot.handler ? slot.handler->clone() : nullptr;
 }

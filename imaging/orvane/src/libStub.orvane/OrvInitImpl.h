@@ -20,7 +20,7 @@
 class OrvInitImpl : public OrvObject {
  public:
   // A processing path that the engine builds: its class and its maker. A
-  // slot without a maker builds nothing (its path class is not there yet).
+  // slot without a maker builds nothing (a test's table may leave one out).
   struct PathFactory {
     const char *className;
     OrvProcessingPath *(*make)();
@@ -36,8 +36,10 @@ class OrvInitImpl : public OrvObject {
   // The handler through which analyses write their debug images, kept as
   // a clone of the caller's (null: none). One for the process.
   static void setDebugHandler(const DebugHandler *handler);
-  // A new clone of the registered handler for the caller to own, or null.
-  static DebugHandler *cloneDebugHandler();
+  // A new clone of the registered handler for the caller to own, or null;
+  // `registered` (when given) tells whether a handler was registered, so
+  // that a caller can tell "none" from a clone that failed.
+  static DebugHandler *cloneDebugHandler(bool *registered = nullptr);
 
   // The outcome is the status; what was created stays installed until the
   // engine is deleted, also when it failed.
@@ -46,6 +48,12 @@ class OrvInitImpl : public OrvObject {
   OrvInitImpl &operator=(const OrvInitImpl &) = delete;
   // Deletes the process-wide cache and path manager, whoever made them.
   ~OrvInitImpl() override;
+
+  // The engine's end step: every initialised path, in the order it was
+  // initialised, releases the class-wide data of its capabilities (each
+  // capability once). A path that cannot be found is skipped; nothing is
+  // reported.
+  void terminate();
 
   // The paths initialised, in that order.
   std::list<std::string> pathNames;

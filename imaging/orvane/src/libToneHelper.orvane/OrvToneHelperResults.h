@@ -26,6 +26,9 @@ enum OrvToneTriage : std::int32_t {
   ORV_TONE_TRIAGE_FD = 3
 };
 
+// The histogram statistics of the record under the name its users give it.
+using ToneHelperHistogramStats = OrvToneHelperMetrics;
+
 struct OrvToneHelperResults {
   // Every number and buffer zero: the implementation's record at each
   // allocation.
@@ -36,6 +39,9 @@ struct OrvToneHelperResults {
   std::int32_t *LuminanceHist = nullptr;
   std::int16_t *laplacianPlane = nullptr;
   std::int32_t threshold = -1;
+  // The edge-pixel count of the record's shared shape; the tone helper
+  // leaves it 0.
+  std::int32_t nEdgePixels = 0;
   std::int32_t *EdgeHist = nullptr;
   float *paddedHistogram = nullptr;
   float *gaussianKernel = nullptr;

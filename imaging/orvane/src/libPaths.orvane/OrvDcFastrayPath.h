@@ -1,0 +1,39 @@
+// The "DC-Fastray" path: the fast digital-camera path: rendering adjustment,
+// noise, area and defect capabilities over the scene's analysis image. This
+// library does not carry its scene work yet: declare, analyzeScene and
+// exportParameterPack answer so with code 1, and its roll analysis is the
+// shared one (each scene in turn).
+#pragma once
+
+#include <cstdint>
+#include <list>
+#include <string>
+
+#include "OrvDcExclusions.h"
+#include "OrvDigitalCameraPath.h"
+
+class OrvDcFastrayPath : public OrvDigitalCameraPath {
+ public:
+  ~OrvDcFastrayPath() override;
+
+  OrvErrorPtr declare(DroskSmartPtr<OrvScene> scene) override;
+  OrvErrorPtr analyzeOrder(DroskSmartPtr<OrvOrder> order) override;
+  OrvErrorPtr analyzeScene(DroskSmartPtr<OrvScene> scene) override;
+  OrvErrorPtr exportParameterPack(DroskSmartPtr<OrvScene> scene) override;
+
+  std::list<std::string> getCapabilityNames() override;
+  std::list<std::string> getExcludableCapabilityNames() override;
+  std::string getName() override;
+
+  OrvErrorPtr initialize(const std::string &installDir, const std::list<std::string> &excludedNames,
+                         OrvRegisterName &registry) override;
+  OrvErrorPtr match(const DroskSmartPtr<OrvSceneContext> &sceneContext, bool &matched, std::int32_t &score) override;
+  void registerPathCapabilities(OrvRegisterName &terminatedNames) override;
+  OrvErrorPtr verifyImage(const OrvImageData &image) override;
+
+  // The switches that initialize set from the path configuration.
+  const OrvDcExclusions &getExclusions() const { return exclusions; }
+
+ protected:
+  OrvDcExclusions exclusions;
+};

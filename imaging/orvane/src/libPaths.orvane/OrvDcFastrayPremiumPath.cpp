@@ -1,0 +1,5 @@
+#include "OrvDcFastrayPremiumPath.h"
+
+OrvDcFastrayPremiumPath::~OrvDcFastrayPremiumPath() = default;
+
+std::string OrvDcFastrayPremiumPath::getName() { return "DC-FastrayPremium"; }

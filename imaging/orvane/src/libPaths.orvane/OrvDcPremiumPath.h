@@ -1,0 +1,39 @@
+// The "DC-Premium" path: the full digital-camera path: de-rendering, scene
+// balance, flesh, flare, tone scale and re-rendering of "Rom12" camera
+// frames. This library does not carry its scene work yet: declare,
+// analyzeScene and exportParameterPack answer so with code 1, and its roll
+// analysis is the shared one (each scene in turn).
+#pragma once
+
+#include <cstdint>
+#include <list>
+#include <string>
+
+#include "OrvDcExclusions.h"
+#include "OrvDigitalCameraPath.h"
+
+class OrvDcPremiumPath : public OrvDigitalCameraPath {
+ public:
+  ~OrvDcPremiumPath() override;
+
+  OrvErrorPtr declare(DroskSmartPtr<OrvScene> scene) override;
+  OrvErrorPtr analyzeOrder(DroskSmartPtr<OrvOrder> order) override;
+  OrvErrorPtr analyzeScene(DroskSmartPtr<OrvScene> scene) override;
+  OrvErrorPtr exportParameterPack(DroskSmartPtr<OrvScene> scene) override;
+
+  std::list<std::string> getCapabilityNames() override;
+  std::list<std::string> getExcludableCapabilityNames() override;
+  std::string getName() override;
+
+  OrvErrorPtr initialize(const std::string &installDir, const std::list<std::string> &excludedNames,
+                         OrvRegisterName &registry) override;
+  OrvErrorPtr match(const DroskSmartPtr<OrvSceneContext> &sceneContext, bool &matched, std::int32_t &score) override;
+  void registerPathCapabilities(OrvRegisterName &terminatedNames) override;
+  OrvErrorPtr verifyImage(const OrvImageData &image) override;
+
+  // The switches that initialize set from the path configuration.
+  const OrvDcExclusions &getExclusions() const { return exclusions; }
+
+ protected:
+  OrvDcExclusions exclusions;
+};

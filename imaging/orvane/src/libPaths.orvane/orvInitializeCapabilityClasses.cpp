@@ -1,0 +1,16 @@
+#include "orvInitializeCapabilityClasses.h"
+
+#include "orvNoError.h"
+#include "orvPropagateError.h"
+
+OrvErrorPtr orvInitializeCapabilityClasses(OrvRegisterName &registry,
+                                           std::initializer_list<OrvCapabilityClassStart> classes,
+                                           const OrvGuardSite &site) {
+  for (const OrvCapabilityClassStart &start : classes) {
+    if (registry.isRegistered(start.className)) continue;
+    OrvErrorPtr error = start.initialize();
+    if (error == orvNoError) error = registry.registerName(start.className);
+    if (error != orvNoError) return orvPropagateError(error, site.function, site.file, site.line);
+  }
+  return orvNoError;
+}

@@ -1,0 +1,27 @@
+#include "orvTerminateCapabilities.h"
+
+#include "OrvAreaCapability.h"
+#include "OrvDeRender.h"
+#include "OrvFleshCapability.h"
+#include "OrvReRender.h"
+
+void orvTerminateCapabilities(OrvRegisterName &terminatedNames,
+                              std::initializer_list<OrvCapabilityTeardown> capabilities) noexcept {
+  for (const OrvCapabilityTeardown &capability : capabilities) {
+    // The engine is going away: a registrar that cannot record a name must
+    // not stop the other releases, so its answer is not looked at.
+    try {
+      if (terminatedNames.isRegistered(capability.name)) continue;
+      capability.terminate();
+      terminatedNames.registerName(capability.name);
+    } catch (...) {
+    }
+  }
+}
+
+const OrvCapabilityTeardown orvAreaTeardown{"area", &OrvAreaCapability::terminate};
+const OrvCapabilityTeardown orvFleshTeardown{"flesh", &OrvFleshCapability::releaseFleshRegistries};
+// De-render and re-render share one colour-space object each, with its
+// colour transform.
+const OrvCapabilityTeardown orvDeRenderTeardown{"derender", &OrvDeRender::releaseInstance};
+const OrvCapabilityTeardown orvReRenderTeardown{"rerender", &OrvReRender::releaseInstance};
