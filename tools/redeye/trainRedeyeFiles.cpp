@@ -263,6 +263,12 @@ std::string trainRedeyeFiles(const std::string &areaFolder, const std::string &f
 
   RedeyeSamples samples;
   if (!tr::collectAll(p, samples, r)) return "the engine failed on a training picture";
+  // The pair models judge pairs before the verifier does, so their wrong
+  // pairs (and those pairs' candidates) are the first run's winners, which
+  // no verifier score refused: several times more of them than the
+  // threshold lets through.
+  samples.pair.no = open.pair.no;
+  samples.defect2.no = open.defect2.no;
   std::string parameters = tr::readText(area / kRedeyeParameterFile);
   if (!tr::replaceKey(parameters, tr::kVerifierKey, threshold) ||
       !tr::writeText(area / kRedeyeParameterFile, parameters))
