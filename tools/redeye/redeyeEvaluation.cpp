@@ -102,6 +102,11 @@ void tally(const RE_Parameters &p, const RE_SkinRegion *regions, std::int32_t la
       continue;
     }
     ++into.found;
+    for (const RE_Candidate *c : {&found->pair.leftDefect, &found->pair.rightDefect}) {
+      const bool left = redeyePupilAt(*c, eyes) == 1;
+      into.offsetX += c->center[0] - (left ? eyes.leftX : eyes.rightX);
+      into.offsetY += c->center[1] - (left ? eyes.leftY : eyes.rightY);
+    }
     if (centresOnPupils(found->pair, eyes)) ++into.onTheEyes;
   }
   for (std::int32_t r = 1; r <= last; ++r) {
@@ -195,6 +200,11 @@ std::string redeyeTallyText(const std::string &name, const RedeyeTally &tally) {
                 "%d wrong red-eye regions, %d failures\n", name.c_str(), tally.pictures, tally.redFaces, tally.found,
                 tally.onTheEyes, tally.wrongRegions, tally.failures);
   std::string text = line;
+  if (tally.found > 0) {
+    std::snprintf(line, sizeof line, "  mean centre offset from the pupils: %.2f, %.2f px\n",
+                  tally.offsetX / (2 * tally.found), tally.offsetY / (2 * tally.found));
+    text += line;
+  }
   const int missed = tally.redFaces - tally.found;
   if (missed > 0) {
     text += "  missed at:";

@@ -42,6 +42,9 @@ struct RedeyeTally {
   int found = 0;          // red-eyed faces with a red-eye region on both pupils (0.3 eye distances)
   int onTheEyes = 0;      // of those, both centres within 2 pixels of the pupils' centres
   int wrongRegions = 0;   // red-eye regions on no red-eyed face's pupils
+  // Sums over the found faces' candidates of their centre minus their
+  // pupil's centre, pixels: a bias shows in the mean.
+  double offsetX = 0.0, offsetY = 0.0;
   int failures = 0;       // pictures the engine failed on
   int misses[static_cast<int>(RedeyeMiss::count)] = {};
 };
