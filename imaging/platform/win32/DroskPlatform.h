@@ -365,4 +365,22 @@ int dirScanRewind(DirScan &scan, const char *&name);
 int dirScanNext(DirScan &scan, const char *&name);
 int dirScanClose(DirScan &scan);
 
+// ---- the local calendar and folders by wide name ----
+
+struct LocalTime {
+  std::int32_t year = 0;
+  std::int32_t month = 0;  // 1 to 12
+  std::int32_t day = 0;
+  std::int32_t hour = 0;
+  std::int32_t minute = 0;
+};
+
+// The local date and time now (the system's local-time call).
+LocalTime localTimeNow();
+// Creates one folder with the system's wide folder-creation call; false on
+// failure (a folder or file already there included).
+bool makeDirectoryWide(const std::u16string &path);
+// Whether a folder exists under the path and may be read and written.
+bool folderReadWritable(const std::u16string &path);
+
 }  // namespace drosk_platform

@@ -68,4 +68,8 @@ OrvInit::~OrvInit() {
   orv_init::failedAlive = false;
 }
 
+void OrvInit::terminate() {
+  if (impl != nullptr) impl->terminate();
+}
+
 std::string OrvInit::installPath() { return orvInstallFolder(); }

@@ -16,6 +16,10 @@ class OrvInit : public OrvObject {
   OrvInit &operator=(const OrvInit &) = delete;
   ~OrvInit() override;
 
+  // Lets every path that the start initialised release its capabilities'
+  // process-wide data; nothing to do without the engine.
+  void terminate();
+
   // A copy of the install folder of the last start.
   static std::string installPath();
 

@@ -10,6 +10,7 @@
 #include "OrvCache.h"
 #include "OrvProcessingPathMgr.h"
 #include "OrvRegisterCapabilityName.h"
+#include "OrvRegisterTerminatedCapabilityName.h"
 #include "orvEngineState.h"
 #include "orvGuard.h"
 #include "orvNoError.h"
@@ -108,6 +109,15 @@ OrvInitImpl::~OrvInitImpl() {
   orvEngineCache = nullptr;
   delete orvPathMgr;
   orvPathMgr = nullptr;
+}
+
+void OrvInitImpl::terminate() {
+  if (orvPathMgr == nullptr) return;
+  OrvRegisterTerminatedCapabilityName terminated(this);
+  for (const std::string &name : pathNames) {
+    OrvProcessingPathPtr path;
+    if (orvPathMgr->findPath(name, path) == orvNoError && path) path->registerPathCapabilities(terminated);
+  }
 }
 
 bool OrvInitImpl::createServices(const std::string &installFolder, const std::string &cacheFolder,

@@ -47,6 +47,12 @@ class OrvInitImpl : public OrvObject {
   // Deletes the process-wide cache and path manager, whoever made them.
   ~OrvInitImpl() override;
 
+  // For each path initialised, in that order, found by name: its
+  // registerPathCapabilities with one register of terminated capability
+  // names for the run, so a capability shared by several paths is released
+  // once. Look-up errors are dropped; nothing is reported.
+  void terminate();
+
   // The paths initialised, in that order.
   std::list<std::string> pathNames;
   // Served by OrvRegisterCapabilityName and OrvRegisterTerminatedCapabilityName.
