@@ -2,12 +2,12 @@
 // tone and sharpening stages only when asked for, refusals before any
 // pixel is written.
 #include <gtest/gtest.h>
-#include <lcms2.h>
 
 #include <cstdint>
 #include <filesystem>
 #include <vector>
 
+#include "IccTestKit.h"
 #include "PIExports.h"
 #include "piPixelSession.h"
 
@@ -185,24 +185,11 @@ TEST_F(PIColorAdjust, AMissingLookFileIsAnUnusableAdjustmentProfile) {
   EXPECT_EQ(out, Out(out.size(), 0xAB));
 }
 
-// A device link from RGB to four channels: usable alone, but nothing after
-// it in the chain takes four channels.
-void writeFourChannelLink(const std::filesystem::path &path) {
-  cmsPipeline *pipeline = cmsPipelineAlloc(nullptr, 3, 4);
-  cmsPipelineInsertStage(pipeline, cmsAT_END, cmsStageAllocCLut16bit(nullptr, 2, 3, 4, nullptr));
-  cmsHPROFILE profile = cmsCreateProfilePlaceholder(nullptr);
-  cmsSetProfileVersion(profile, 2.1);
-  cmsSetDeviceClass(profile, cmsSigLinkClass);
-  cmsSetColorSpace(profile, cmsSigRgbData);
-  cmsSetPCS(profile, cmsSigCmykData);
-  EXPECT_TRUE(cmsWriteTag(profile, cmsSigAToB0Tag, pipeline));
-  EXPECT_TRUE(cmsSaveProfileToFile(profile, path.string().c_str()));
-  cmsCloseProfile(profile);
-  cmsPipelineFree(pipeline);
-}
-
 TEST_F(PIColorAdjust, ProfilesThatDoNotJoinAreAnUnusableCombination) {
-  writeFourChannelLink(looks() / "sepia_ld0_9_22.pf");
+  // A device link from RGB to four channels: usable alone, but nothing
+  // after it in the chain takes four channels.
+  std::filesystem::copy_file(icc_test_kit::link("four.pf", cmsSigCmykData), looks() / "sepia_ld0_9_22.pf",
+                             std::filesystem::copy_options::overwrite_existing);
   PIColorAdjustParams p = params();
   p.toning = 3;
   const std::string before = log();
