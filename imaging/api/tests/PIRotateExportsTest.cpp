@@ -109,7 +109,7 @@ TEST_F(PISession, ScalingUpFillsTheBlockBeyondTheInput) {
 }
 
 TEST_F(PISession, UnknownInterpolationCodesResampleWithNearest) {
-  Planes nearest = pattern(9, 7, 3, 200), seven = nearest, bicubic = nearest;
+  Planes nearest = pattern(9, 7, 3, 13 * 10 * 3 - 9 * 7 * 3), seven = nearest, bicubic = nearest;
   ASSERT_EQ(PIScaleAndRotatePlanar(nearest.data(), 1, 9, 7, 13, 10, 3, 0, 0), 0);
   ASSERT_EQ(PIScaleAndRotatePlanar(seven.data(), 1, 9, 7, 13, 10, 3, 0, 7), 0);
   ASSERT_EQ(PIScaleAndRotatePlanar(bicubic.data(), 1, 9, 7, 13, 10, 3, 0, 2), 0);
