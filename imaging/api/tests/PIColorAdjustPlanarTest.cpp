@@ -78,6 +78,21 @@ TEST_F(PIColorAdjust, GreysStayGreyThroughTheUnityLooks) {
   }
 }
 
+TEST_F(PIColorAdjust, TheTwelveBitRangeMapsOntoTheEightBitRange) {
+  // Black and full white of either working space come out as sRGB black
+  // and white.
+  for (std::size_t i = 0; i < kPlane; ++i) in[i] = in[kPlane + i] = in[2 * kPlane + i] = i % 2 == 0 ? 0 : 4095;
+  for (const std::int32_t rollType : {0, 1}) {
+    PIColorAdjustParams p = params();
+    p.rollType = rollType;
+    const Out out = adjusted(p);
+    for (std::size_t b = 0; b < 3; ++b) {
+      EXPECT_LE(out[b * kPlane], 2) << rollType;
+      EXPECT_GE(out[b * kPlane + 1], 253) << rollType;
+    }
+  }
+}
+
 TEST_F(PIColorAdjust, RollTypesZeroAndFourReadRommAndTheOthersRpd) {
   PIColorAdjustParams p = params();
   const Out rpd = adjusted(p);
