@@ -9,7 +9,6 @@
 #include "DroskMutexLock.h"
 #include "DroskPlatform.h"
 #include "DroskProcessWide.h"
-#include "ImaError.h"
 #include "ImaMemorySinkOperation.h"
 #include "ImaRenderContext.h"
 #include "ImaTransformGroup.h"
@@ -69,6 +68,18 @@ CiListOrvOrder *firstRollOf(CiListOrvOrder *head, std::int32_t rollId) {
   return nullptr;
 }
 
+// The planes' byte count must stay within the 32-bit sizes of the DLL's
+// buffers (some 350 megapixels); anything larger, empty or without planes
+// is refused before any graph reads or writes through it.
+constexpr std::int64_t kMaxPlaneBytes = 0x7FFFFFFF;
+
+bool planesUsable(const std::int16_t *planes, const PIPlanarImage &image) {
+  return planes != nullptr && image.width > 0 && image.height > 0 &&
+         static_cast<std::int64_t>(image.width) * image.height * 3 * 2 <= kMaxPlaneBytes;
+}
+
+const char *const kUnusablePlanes = "No planes, an empty image or one too large given.";
+
 // The wrapper's own handlers: what the work throws is logged under the
 // context and answered false.
 template <class Work>
@@ -99,9 +110,9 @@ bool CiColorCorrectionOrvane::bInit(const std::u16string &baseFolder) {
   std::string install;
   if (!drosk_platform::narrowFromWide(baseFolder, install) ||
       install.size() + std::strlen("\\orvaneInstallDir") > ci_color_correction_orvane::kInstallFolderBytes) {
-    piLogDroskError(context, ci_color_correction_orvane::wrapperError(
-                                 "The install folder cannot be converted to narrow text or is longer than 259 bytes.",
-                                 __LINE__));
+    piLogDroskError(
+        context, ci_color_correction_orvane::wrapperError(
+                     "The install folder cannot be converted to narrow text or is longer than 259 bytes.", __LINE__));
     return false;
   }
   install += "\\orvaneInstallDir";
@@ -163,19 +174,17 @@ bool CiColorCorrectionOrvane::bStartNewRoll(std::int32_t rollId, std::int32_t ro
 bool CiColorCorrectionOrvane::bAddScene(std::int32_t rollId, std::int32_t sceneId, const PIPlanarImage *image) {
   const char *const context = "CiColorCorrectionOrvane::bAddScene";
   return ci_color_correction_orvane::loggedOnThrow(context, [&] {
-    // The path reads the planes while it declares the scene: a frame
-    // without them is refused here rather than read through null.
-    if (image == nullptr || image->inPlanes == nullptr || image->width <= 0 || image->height <= 0) {
+    // The path reads the planes while it declares the scene.
+    if (image == nullptr || !ci_color_correction_orvane::planesUsable(image->inPlanes, *image)) {
       piLogDroskError(context,
-                      ci_color_correction_orvane::wrapperError("No planes or an empty image given.", __LINE__));
+                      ci_color_correction_orvane::wrapperError(ci_color_correction_orvane::kUnusablePlanes, __LINE__));
       return false;
     }
     const auto &kind = ci_color_correction_orvane::rollKindOf(image->rollType);
     const OrvSceneContextPtr values(new OrvSceneContext());
     for (const auto &[name, value] : {std::pair<const char *, std::int32_t>{"sourceType", kind.sourceType},
                                       std::pair<const char *, std::int32_t>{"metric", kind.metric}})
-      if (OrvErrorPtr error = ci_color_correction_orvane::insertValue(*values, name, 4, &value);
-          error != orvNoError) {
+      if (OrvErrorPtr error = ci_color_correction_orvane::insertValue(*values, name, 4, &value); error != orvNoError) {
         piLogDroskError(context, *error);
         return false;
       }
@@ -191,8 +200,7 @@ bool CiColorCorrectionOrvane::bAddScene(std::int32_t rollId, std::int32_t sceneI
                                        std::pair<const char *, std::int32_t>{"genCode", image->genCode}}) {
         if (code == -1) continue;
         const auto low = static_cast<std::int16_t>(code);
-        if (OrvErrorPtr error = ci_color_correction_orvane::insertValue(*values, name, 2, &low);
-            error != orvNoError)
+        if (OrvErrorPtr error = ci_color_correction_orvane::insertValue(*values, name, 2, &low); error != orvNoError)
           piLogDroskError(context, *error);
       }
     }
@@ -264,8 +272,10 @@ bool CiColorCorrectionOrvane::bColorSceneBalancePlanar(std::int32_t rollId, std:
                                                        const PIPlanarImage *image) {
   const char *const context = "ColorSceneBalancePlanar";
   return ci_color_correction_orvane::loggedOnThrow(context, [&] {
-    if (image == nullptr) {
-      piLogDroskError(context, ci_color_correction_orvane::wrapperError("No image record given.", __LINE__));
+    if (image == nullptr || !ci_color_correction_orvane::planesUsable(image->inPlanes, *image) ||
+        !ci_color_correction_orvane::planesUsable(image->outPlanes, *image)) {
+      piLogDroskError(context,
+                      ci_color_correction_orvane::wrapperError(ci_color_correction_orvane::kUnusablePlanes, __LINE__));
       return false;
     }
     ImaTransformGroupPtr group;
@@ -278,13 +288,8 @@ bool CiColorCorrectionOrvane::bColorSceneBalancePlanar(std::int32_t rollId, std:
       return false;
     }
     const ImaDataType samples(ImaDataType::Short);
-    // Both planes are checked (null or empty is an ImaError) before any
-    // graph reads or writes through them.
-    const DroskSmartPtr<ImaTransform> source = imaPlanarSource(
-        image->inPlanes, samples, image->width, image->height, 3, imaSelectedColorSpace(image->rollType));
-    if (image->outPlanes == nullptr)
-      throw ImaError(13, "No samples or an empty image given to the exported interface",
-                     ci_color_correction_orvane::kCiColorCorrectionOrvaneFile, __LINE__);
+    const DroskSmartPtr<ImaTransform> source = imaPlanarSource(image->inPlanes, samples, image->width, image->height, 3,
+                                                               imaSelectedColorSpace(image->rollType));
     source->setLabel("ImaMemorySourceOperation");
     group->setLabel("transformGroupPtr");
     group->connect(0, source, 0);

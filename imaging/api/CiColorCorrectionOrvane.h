@@ -16,7 +16,6 @@
 #include <string>
 
 #include "DroskError.h"
-
 #include "ImaOrvaneCapabilityState.h"
 #include "OrvCapability.h"
 #include "OrvOrder.h"

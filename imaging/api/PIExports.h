@@ -22,10 +22,9 @@ extern "C" {
 // arguments (null: none) are appended to the base folder as they stand, so
 // each begins with a backslash.
 std::int32_t PI_EXPORT PIBegin(const char16_t *baseFolder, std::int32_t reserved2, std::int32_t reserved3,
-                               void *reserved4, std::int32_t reserved5, std::int32_t reserved6,
-                               std::int32_t reserved7, const char16_t *profileName1, const char16_t *profileName2,
-                               const char16_t *profileName3, const char16_t *profileName4,
-                               const char16_t *tableName);
+                               void *reserved4, std::int32_t reserved5, std::int32_t reserved6, std::int32_t reserved7,
+                               const char16_t *profileName1, const char16_t *profileName2, const char16_t *profileName3,
+                               const char16_t *profileName4, const char16_t *tableName);
 // Releases the open rolls and ends the engine; always 0.
 std::int32_t PI_EXPORT PIEnd();
 
@@ -35,12 +34,10 @@ std::int32_t PI_EXPORT PIOrvaneEndRoll(std::int32_t rollId, std::int32_t capabil
 std::int32_t PI_EXPORT PIOrvaneAnalyzeRoll(std::int32_t rollId);
 // Does nothing; always 0.
 std::int32_t PI_EXPORT PIOrvaneAnalyzeScene(std::int32_t rollId, std::int32_t sceneId);
-std::int32_t PI_EXPORT PIOrvaneColorSceneBalancePlanar(std::int32_t rollId, std::int32_t sceneId,
-                                                       PIPlanarImage *image);
+std::int32_t PI_EXPORT PIOrvaneColorSceneBalancePlanar(std::int32_t rollId, std::int32_t sceneId, PIPlanarImage *image);
 std::int32_t PI_EXPORT PIOrvaneDeleteRoll(std::int32_t rollId);
 // Does nothing; always 1.
 std::int32_t PI_EXPORT PIOrvaneDeleteScene(std::int32_t rollId, std::int32_t sceneId);
-
 
 // The pixel exports: each answers 0 or a code of piReturnCode.h and logs
 // its failures under its own context.
@@ -69,5 +66,4 @@ std::int32_t PI_EXPORT PIRotatePlanar(std::int32_t angle, std::uint16_t *planes,
                                       std::int32_t height, std::int32_t bands);
 // Working-space planes to 8-bit sRGB planes with the record's adjustments.
 std::int32_t PI_EXPORT PIColorAdjustPlanar(PIColorAdjustParams *params);
-
 }

@@ -19,24 +19,26 @@ std::int32_t answer(const char *context, Work work) {
 
 }  // namespace pi_orvane_exports
 
-using pi_orvane_exports::answer;
-
 extern "C" {
 
 std::int32_t PI_EXPORT PIOrvaneStartNewRoll(std::int32_t rollId, std::int32_t rollType) {
-  return answer("CiColorCorrectionOrvane::bStartNewRoll", [&] { return piWrapper().bStartNewRoll(rollId, rollType); });
+  return pi_orvane_exports::answer("CiColorCorrectionOrvane::bStartNewRoll",
+                                   [&] { return piWrapper().bStartNewRoll(rollId, rollType); });
 }
 
 std::int32_t PI_EXPORT PIOrvaneAddScene(std::int32_t rollId, std::int32_t sceneId, PIPlanarImage *image) {
-  return answer("CiColorCorrectionOrvane::bAddScene", [&] { return piWrapper().bAddScene(rollId, sceneId, image); });
+  return pi_orvane_exports::answer("CiColorCorrectionOrvane::bAddScene",
+                                   [&] { return piWrapper().bAddScene(rollId, sceneId, image); });
 }
 
 std::int32_t PI_EXPORT PIOrvaneEndRoll(std::int32_t rollId, std::int32_t capabilitySet) {
-  return answer("CiColorCorrectionOrvane::iEndRoll", [&] { return piWrapper().EndRoll(rollId, capabilitySet); });
+  return pi_orvane_exports::answer("CiColorCorrectionOrvane::iEndRoll",
+                                   [&] { return piWrapper().EndRoll(rollId, capabilitySet); });
 }
 
 std::int32_t PI_EXPORT PIOrvaneAnalyzeRoll(std::int32_t rollId) {
-  return answer("CiColorCorrectionOrvane::iEndRoll", [&] { return piWrapper().AnalyzeRoll(rollId); });
+  return pi_orvane_exports::answer("CiColorCorrectionOrvane::iEndRoll",
+                                   [&] { return piWrapper().AnalyzeRoll(rollId); });
 }
 
 std::int32_t PI_EXPORT PIOrvaneAnalyzeScene(std::int32_t rollId, std::int32_t sceneId) {
@@ -45,16 +47,16 @@ std::int32_t PI_EXPORT PIOrvaneAnalyzeScene(std::int32_t rollId, std::int32_t sc
 
 std::int32_t PI_EXPORT PIOrvaneColorSceneBalancePlanar(std::int32_t rollId, std::int32_t sceneId,
                                                        PIPlanarImage *image) {
-  return answer("ColorSceneBalancePlanar",
-                [&] { return piWrapper().bColorSceneBalancePlanar(rollId, sceneId, image); });
+  return pi_orvane_exports::answer("ColorSceneBalancePlanar",
+                                   [&] { return piWrapper().bColorSceneBalancePlanar(rollId, sceneId, image); });
 }
 
 std::int32_t PI_EXPORT PIOrvaneDeleteRoll(std::int32_t rollId) {
-  return answer("CiColorCorrectionOrvane::bDeleteRoll", [&] { return piWrapper().bDeleteRoll(rollId); });
+  return pi_orvane_exports::answer("CiColorCorrectionOrvane::bDeleteRoll",
+                                   [&] { return piWrapper().bDeleteRoll(rollId); });
 }
 
 std::int32_t PI_EXPORT PIOrvaneDeleteScene(std::int32_t rollId, std::int32_t sceneId) {
   return piWrapper().bDeleteScene(rollId, sceneId) ? 1 : 0;
 }
-
 }

@@ -4,6 +4,9 @@
 #include <string>
 
 #include "DroskError.h"
+#include "DroskMutex.h"
+#include "DroskMutexLock.h"
+#include "DroskProcessWide.h"
 #include "DroskPlatform.h"
 #include "PmtError.h"
 #include "droskFormat.h"
@@ -12,9 +15,14 @@
 
 namespace pi_error_log {
 
+// Blocks of calls on other threads would interleave line by line in the
+// file; one lock keeps each block whole.
+DroskProcessWide<DroskMutex> appendLock;
+
 // Text mode, as the log is a text file of the platform.
 bool append(const std::string &block) {
   try {
+    DroskMutexLock held(&appendLock.get());
     drosk_platform::File file;
     if (!file.openWide(piInterfaceState().logPath, u"at")) return false;
     file.write(block.data(), block.size());
@@ -83,9 +91,9 @@ std::int32_t piLogUnknownError(const char *context) {
 
 void piLogReturnCode(const char *context, const char *text, std::int32_t code) {
   try {
-    pi_error_log::append(droskFormat("\n\n%s Error\n", pi_error_log::orEmpty(context)) +
-                         droskFormat("Error thrown by %s with return code %d\n", pi_error_log::orEmpty(text),
-                                     static_cast<int>(code)));
+    pi_error_log::append(
+        droskFormat("\n\n%s Error\n", pi_error_log::orEmpty(context)) +
+        droskFormat("Error thrown by %s with return code %d\n", pi_error_log::orEmpty(text), static_cast<int>(code)));
   } catch (...) {
   }
 }

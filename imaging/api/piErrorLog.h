@@ -1,7 +1,8 @@
 // The exported interface's error log: one block appended per report to
 // <base>\Logs\KorvelErrorLogPI.txt, the file opened and closed around each
-// block. A log that cannot be opened drops the block and changes no result;
-// the writers never throw. The library never creates the Logs folder.
+// block, one block at a time. A log that cannot be opened drops the block
+// and changes no result; the writers never throw. The library never creates
+// the Logs folder.
 #pragma once
 
 #include <cstdint>

@@ -7,8 +7,8 @@
 std::int32_t piLoadTable4096(const std::u16string &path) {
   std::int32_t rows = 0, columns = 0;
   std::unique_ptr<double[]> values;
-  if (piReadTableFile(path, rows, columns, values) != 0 || rows != static_cast<std::int32_t>(PIInterfaceState::kTableRows) ||
-      columns != 1)
+  if (piReadTableFile(path, rows, columns, values) != 0 ||
+      rows != static_cast<std::int32_t>(PIInterfaceState::kTableRows) || columns != 1)
     return kPITableFileUnreadable;
   std::array<std::int16_t, PIInterfaceState::kTableRows> &table = piInterfaceState().beginTable;
   for (std::size_t i = 0; i < table.size(); ++i) {

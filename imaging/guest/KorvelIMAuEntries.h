@@ -80,6 +80,12 @@ class DroskSmartPtr;
 // The contrast adjustment's slope constraint (a method: the object in ECX).
 #define KORVEL_IMAU_CONTRAST_ENTRY_NAMES "OrvContrastAdjustConstrainSlope"
 
+// The exported C interface for a host program (api/PIExports.h); a host
+// calls these natively, the emulated process never does.
+#define KORVEL_IMAU_PI_ENTRY_NAMES "PIBegin", "PIEnd", "PIOrvaneStartNewRoll", "PIOrvaneAddScene", \
+                                   "PIOrvaneEndRoll", "PIOrvaneAnalyzeRoll", "PIOrvaneAnalyzeScene", \
+                                   "PIOrvaneColorSceneBalancePlanar", "PIOrvaneDeleteRoll", "PIOrvaneDeleteScene"
+
 // Every entry name, in the order of the .def file.
 #define KORVEL_IMAU_ENTRY_NAMES                                                                       \
   "DroskPtstringRepresent", "DroskPtstringAppend", "DroskPtstringInsert", "DroskPtstringErase",       \
@@ -95,7 +101,7 @@ class DroskSmartPtr;
       KORVEL_IMAU_SCP_LUT_ENTRY_NAMES, KORVEL_IMAU_HEX_TEXT_ENTRY_NAMES, KORVEL_IMAU_SBA_CAPABILITY_ENTRY_NAMES, \
       KORVEL_IMAU_CNA_DRA_ENTRY_NAMES, KORVEL_IMAU_FLESH_ENTRY_NAMES, KORVEL_IMAU_SKIN_REGION_ENTRY_NAMES, \
       KORVEL_IMAU_CONTRAST_ENTRY_NAMES, "ImaEBPRender", "BBASFilterRender", KORVEL_IMAU_DEFECT_ENTRY_NAMES, \
-      KORVEL_IMAU_EXIF_FPXR_ENTRY_NAMES
+      KORVEL_IMAU_EXIF_FPXR_ENTRY_NAMES, KORVEL_IMAU_PI_ENTRY_NAMES
 
 extern "C" {
 

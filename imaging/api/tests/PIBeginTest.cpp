@@ -160,7 +160,10 @@ TEST_F(PIInstallation, TheTablePathIsReadAsUnicodeNotAsLowBytes) {
   // the one read.
   std::string values;
   for (int i = 0; i < 4096; ++i) values += "7\n";
-  base.write("t\xC5\xA1" "ble.txt", values);
+  base.write(
+      "t\xC5\xA1"
+      "ble.txt",
+      values);
   base.write("table.txt", "1\n");
   EXPECT_EQ(begin(u"\\t\u0161ble.txt"), 0) << log();
   EXPECT_EQ(piInterfaceState().beginTable[4095], 7);

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <atomic>
 #include <numeric>
+#include <thread>
 
 #include "OrvSceneContext.h"
 #include "piSessionFixture.h"
@@ -143,11 +145,20 @@ TEST_F(Roll, EndRollAppliesTheSettingsFileOrTheBuiltInDefaults) {
       {"only a string: the defaults", premium + "note=sz:x\n", 2, {"AEx", "AEx", "AEx", "AEx"}},
       {"states outside 0 to 2 are ignored", premium + "pfd=dword:3\nsba=dword:1\n", 2, {"AxW", "AEx", "AxW", "AxW"}},
       {"set 3 without a key changes nothing", "", 3, {"AxW", "AxW", "AxW", "AxW"}},
-      {"Vexdal 1", library + "Vexdal=dword:1\n" + premium + "pfd=dword:1\nsba=dword:2\n", 2,
+      {"Vexdal 1",
+       library + "Vexdal=dword:1\n" + premium + "pfd=dword:1\nsba=dword:2\n",
+       2,
        {"AEx", "AEW", "AxW", "AxW"}},
-      {"Vexdal 2", library + "Vexdal=dword:2\n" + premium + "pfd=dword:1\nsba=dword:2\n", 2,
+      {"Vexdal 2",
+       library + "Vexdal=dword:2\n" + premium + "pfd=dword:1\nsba=dword:2\n",
+       2,
        {"AEW", "AEW", "AxW", "AxW"}},
       {"a broken file: the defaults", premium + "pfd=dword:0\ngarbage\n", 2, {"AEx", "AEx", "AEx", "AEx"}},
+      {"a name too long to convert keeps the states read before it",
+       "[SOFTWARE\\Korvel\\KorvelIma\\ColorNegFastRay]\nsba=dword:0\n" + std::string(300, 'n') +
+           "=dword:1\npfd=dword:0\n",
+       3,
+       {"AxW", "xxx", "AxW", "AxW"}},
   };
   std::int32_t rollId = 0;
   for (const auto &c : cases) {
@@ -268,6 +279,27 @@ TEST_F(Roll, ARollDeletedWhileItIsAnalysedLivesUntilTheAnalysisEnds) {
   EXPECT_EQ(PIOrvaneDeleteRoll(8), 0);
 }
 
+TEST_F(Roll, RollsOnTwoThreadsRunSideBySide) {
+  constexpr int kRollsPerThread = 12;
+  std::atomic<int> failures{0};
+  const auto runRolls = [&](std::int32_t firstId, std::int32_t rollType) {
+    for (std::int32_t id = firstId; id < firstId + kRollsPerThread; ++id) {
+      Frame first(23, 7, rollType), second(3, 11, rollType);
+      const bool ran = PIOrvaneStartNewRoll(id, rollType) == 1 && PIOrvaneAddScene(id, 1, &first.record) == 1 &&
+                       PIOrvaneAddScene(id, 2, &second.record) == 1 && PIOrvaneEndRoll(id, 2) == 1 &&
+                       PIOrvaneAnalyzeRoll(id) == 1 &&
+                       PIOrvaneColorSceneBalancePlanar(id, 2, &second.record) == 1 &&
+                       PIOrvaneColorSceneBalancePlanar(id, 1, &first.record) == 1 && PIOrvaneDeleteRoll(id) == 1;
+      if (!ran || first.out != first.in || second.out != second.in) ++failures;
+    }
+  };
+  std::thread other(runRolls, 1000, 1);
+  runRolls(2000, 0);
+  other.join();
+  EXPECT_EQ(failures.load(), 0) << log();
+  EXPECT_EQ(behaviour().declared.size(), 4u * kRollsPerThread);
+}
+
 TEST_F(Roll, BadRecordsAreRefusedWithoutACrash) {
   ASSERT_EQ(PIOrvaneStartNewRoll(1, 0), 1);
   Frame good(4, 4, 0);
@@ -281,6 +313,13 @@ TEST_F(Roll, BadRecordsAreRefusedWithoutACrash) {
       {"no output planes", [](PIPlanarImage &r) { r.outPlanes = nullptr; }, false},
       {"zero width", [](PIPlanarImage &r) { r.width = 0; }, true},
       {"negative height", [](PIPlanarImage &r) { r.height = -4; }, true},
+      {"too large to address", [](PIPlanarImage &r) { r.width = r.height = 1 << 16; }, true},
+      {"just too large",
+       [](PIPlanarImage &r) {
+         r.width = 357913942;  // x 3 planes x 2 bytes is 2^31 + 4
+         r.height = 1;
+       },
+       true},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
@@ -319,6 +358,31 @@ TEST(RollWithoutSession, TheExportsAnswerFailureWithoutAnEngine) {
   EXPECT_EQ(PIOrvaneAnalyzeRoll(1), 0);
   EXPECT_EQ(PIOrvaneColorSceneBalancePlanar(1, 1, &frame.record), 0);
   EXPECT_EQ(PIOrvaneDeleteRoll(1), 0);
+}
+
+}  // namespace pi_orvane_roll_test
+
+namespace pi_orvane_roll_test {
+
+TEST(SceneCapabilities, ALookUpErrorEndsTheWalkWithItsCode) {
+  korvel::testing::TempDir dir;
+  fs::create_directory(dir / "Logs");
+  piInterfaceState().baseFolder = wide(dir.path().string());
+  piInterfaceState().logPath = piInterfaceState().baseFolder + u"\\Logs\\KorvelErrorLogPI.txt";
+  // Without an engine the scene has no body: every look-up answers its
+  // construction error.
+  ASSERT_EQ(CiColorCorrectionOrvane::engine(), nullptr);
+  const OrvScenePtr scene(new OrvScene(1, OrvImageData(), OrvSceneContextPtr()));
+  ASSERT_NE(scene->getError(), orvNoError);
+  CiColorCorrectionOrvane::StateList states;
+  states.emplace_back("sba", 1);
+  EXPECT_EQ(piWrapper().iSetSceneCapabilities(states, scene), 98);
+  const std::string log = readFile(dir / "Logs" / "KorvelErrorLogPI.txt");
+  EXPECT_EQ(log.rfind("\n\niSetSceneCapabilities DroskError Error\nAn DroskError exception was thrown: \n", 0), 0u)
+      << log;
+  EXPECT_NE(log.find("Orvane framework is not initialized."), std::string::npos) << log;
+  // Nothing to look up: the walk completes.
+  EXPECT_EQ(piWrapper().iSetSceneCapabilities(CiColorCorrectionOrvane::StateList(), scene), 0);
 }
 
 }  // namespace pi_orvane_roll_test

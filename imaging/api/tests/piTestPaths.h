@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -24,7 +25,9 @@ struct TestCapability : OrvCapability {
     isExportEnabled = false;
     isDiagnosticsEnabled = true;
   }
-  std::ostream &print(std::ostream &stream) override { return stream << "#Begin TestCapability\n#End TestCapability\n"; }
+  std::ostream &print(std::ostream &stream) override {
+    return stream << "#Begin TestCapability\n#End TestCapability\n";
+  }
   bool getCapabilityFlag() override { return false; }
 };
 
@@ -53,6 +56,8 @@ struct TestPath : OrvPathDouble {
       return OrvError::create(1, "TestPath::declare", "This path does not support the image format.", "test", 1);
     for (const std::string &capability : behaviour().capabilityNames)
       scene->registerCapability(capability, OrvCapabilityPtr(new TestCapability()));
+    static std::mutex declaredLock;  // rolls on other threads declare too
+    const std::lock_guard<std::mutex> held(declaredLock);
     behaviour().declared.push_back(scene);
     return orvNoError;
   }
@@ -85,6 +90,7 @@ OrvInitImpl::PathFactoryTable testPathTable(std::index_sequence<N...>) {
   return {{{OrvInitImpl::engineFactories[N].className, &makeTestPath<N>}...}};
 }
 
-inline const OrvInitImpl::PathFactoryTable kTestPaths = testPathTable(std::make_index_sequence<OrvInitImpl::kPathCount>());
+inline const OrvInitImpl::PathFactoryTable kTestPaths =
+    testPathTable(std::make_index_sequence<OrvInitImpl::kPathCount>());
 
 }  // namespace pi_test_paths

@@ -2,9 +2,8 @@
 // GetLocalTime and CreateDirectoryW on Windows, the C library and POSIX on
 // the host.
 #ifdef _WIN32
-#include <windows.h>
-
 #include <io.h>
+#include <windows.h>
 #else
 #include <sys/stat.h>
 #include <unistd.h>

@@ -5,15 +5,13 @@
 #include "DroskRegistryKey.h"
 #include "temp_dir.h"
 
-namespace registry_key_test {
+namespace drosk_registry_key_test {
 
 using drosk_platform::RegistryKey;
 
 class SettingsFile : public ::testing::Test {
  protected:
-  std::u16string write(const std::string &text) {
-    return dir.write("KorvelIma.reg", text).u16string();
-  }
+  std::u16string write(const std::string &text) { return dir.write("KorvelIma.reg", text).u16string(); }
   korvel::testing::TempDir dir;
 };
 
@@ -73,8 +71,8 @@ TEST_F(SettingsFile, AKeyHoldsItsTypedValuesInFileOrder) {
 TEST_F(SettingsFile, AMissingFileOrKeyIsAMissingKey) {
   RegistryKey key;
   EXPECT_FALSE(key.open((dir.path() / "none.reg").u16string(), "SOFTWARE\\Korvel\\KorvelIma"));
-  EXPECT_FALSE(key.open(write("[SOFTWARE\\Korvel\\KorvelIma]\nVexdal=dword:1\n"),
-                        "SOFTWARE\\Korvel\\KorvelIma\\ColorPos"));
+  EXPECT_FALSE(
+      key.open(write("[SOFTWARE\\Korvel\\KorvelIma]\nVexdal=dword:1\n"), "SOFTWARE\\Korvel\\KorvelIma\\ColorPos"));
   EXPECT_FALSE(key.isOpen());
   EXPECT_EQ(key.valueCount(), 0u);
 }
@@ -108,4 +106,4 @@ TEST_F(SettingsFile, ABrokenFileHasNoKeys) {
   EXPECT_TRUE(key.open(write(good), "SOFTWARE\\Korvel\\KorvelIma"));
 }
 
-}  // namespace registry_key_test
+}  // namespace drosk_registry_key_test
