@@ -73,6 +73,8 @@ TEST_F(PIPixelSession, ColourNegativeExportsAnswer99ForMissingArgumentsAndTouchN
     EXPECT_EQ(correct(planes.data(), kWidth, kHeight, nullptr, table.data()), 99);
     EXPECT_EQ(correct(planes.data(), kWidth, kHeight, &p, nullptr), 99);
     EXPECT_EQ(correct(nullptr, kWidth, kHeight, &p, table.data()), 99);
+    // More than the DLL's 32-bit sizes can count: refused before any read.
+    EXPECT_EQ(correct(planes.data(), 20000, 20000, &p, table.data()), 99);
     EXPECT_EQ(planes, ramp());
     // Nothing to correct needs neither planes nor table.
     EXPECT_EQ(correct(nullptr, 0, kHeight, &p, nullptr), 0);
