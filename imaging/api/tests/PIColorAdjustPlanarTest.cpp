@@ -42,6 +42,12 @@ class PIColorAdjust : public PIPixelSession {
     p.rollType = 1;
     return p;
   }
+  // The record with the tone stage on.
+  PIColorAdjustParams toned() {
+    PIColorAdjustParams p = params();
+    p.toneAdjust = 1;
+    return p;
+  }
   // The export's result and its output planes (0xAB where nothing wrote).
   std::int32_t adjust(PIColorAdjustParams p, Out &out) {
     out.assign(3 * kPlane, 0xAB);
@@ -114,31 +120,27 @@ TEST_F(PIColorAdjust, WithoutToneAdjustOffsetsContrastAndSharpeningAreIgnored) {
   p.sharpenAmount = 200;
   EXPECT_EQ(adjusted(p), plain);
   // Tone adjust on but nothing to do: no table and no mask either.
-  p = params();
-  p.toneAdjust = 1;
+  p = toned();
   p.contrast = 1;
   EXPECT_EQ(adjusted(p), plain);
 }
 
 TEST_F(PIColorAdjust, ToneOffsetsAndContrastChangeThePicture) {
   const Out plain = adjusted(params());
-  PIColorAdjustParams p = params();
-  p.toneAdjust = 1;
+  PIColorAdjustParams p = toned();
   p.redOffset = 1000;
   const Out redder = adjusted(p);
   std::int64_t red = 0, plainRed = 0;
   for (std::size_t i = 0; i < kPlane; ++i) red += redder[i], plainRed += plain[i];
   EXPECT_GT(red, plainRed);
-  p = params();
-  p.toneAdjust = 1;
+  p = toned();
   p.contrast = 100;
   EXPECT_NE(adjusted(p), plain);
 }
 
 TEST_F(PIColorAdjust, SharpeningAloneAppliesTheMask) {
   const Out plain = adjusted(params());
-  PIColorAdjustParams p = params();
-  p.toneAdjust = 1;
+  PIColorAdjustParams p = toned();
   p.sharpenAmount = 150;
   const Out sharp = adjusted(p);
   EXPECT_NE(sharp, plain);
