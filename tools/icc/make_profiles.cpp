@@ -233,9 +233,13 @@ bool write_rgb_look(const std::string &path, const char *description, int grid,
                     {kIdentity, kIdentity, kIdentity});
 }
 
+// A gamma of 1 is written as a two-entry table: lcms2 evaluates a
+// parametric curve with pow for every sample where it cannot fold the
+// transform into a table, as it does not for a linear space.
 bool write_space(const std::string &path, const char *description, const cmsCIExyY &white,
                  const cmsCIExyYTRIPLE &primaries, double gamma) {
-  cmsToneCurve *curve = cmsBuildGamma(nullptr, gamma);
+  const cmsUInt16Number ends[2] = {0, 65535};
+  cmsToneCurve *curve = gamma == 1.0 ? cmsBuildTabulatedToneCurve16(nullptr, 2, ends) : cmsBuildGamma(nullptr, gamma);
   cmsToneCurve *curves[3] = {curve, curve, curve};
   cmsHPROFILE profile = cmsCreateRGBProfile(&white, &primaries, curves);
   describe(profile, description);

@@ -108,7 +108,7 @@ void colorAdjust(benchmark::State &state) {
   params.outPlanes = out.data();
   params.width = kWidth;
   params.height = kHeight;
-  params.rollType = 1;
+  params.rollType = static_cast<std::int32_t>(state.range(1));
   params.saturation = 2;
   if (state.range(0) != 0) {
     params.toneAdjust = 1;
@@ -121,10 +121,11 @@ void colorAdjust(benchmark::State &state) {
       state.SkipWithError("the adjustment failed");
       break;
     }
-  state.SetLabel(state.range(0) != 0 ? "tone, contrast and sharpening" : "profiles only");
+  state.SetLabel(std::string(state.range(1) == 0 ? "ROMM, " : "RPD, ") +
+                 (state.range(0) != 0 ? "tone, contrast and sharpening" : "profiles only"));
   rate(state);
 }
-BENCHMARK(colorAdjust)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(colorAdjust)->Args({0, 1})->Args({1, 1})->Args({0, 0})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void scaleAndRotate(benchmark::State &state) {
   const Installation installation;
