@@ -1,6 +1,7 @@
 // The pixel exports on full 6000 x 4000 frames; run by hand:
 //   colour-negative correction, SSE2 and portable (MP/s);
-//   colour adjust to 8-bit sRGB, with and without the tone stage;
+//   colour adjust to 8-bit sRGB, with and without the tone stage, from RPD
+//   and from ROMM planes;
 //   bicubic scale to 3000 x 2000 with a quarter turn, with the peak of the
 //   memory the call allocates beyond the host's block ("peak MB").
 #include <benchmark/benchmark.h>
