@@ -117,13 +117,20 @@ TEST_F(PISession, UnknownInterpolationCodesResampleWithNearest) {
   EXPECT_NE(bicubic, nearest);
 }
 
-TEST_F(PISession, FourBandsScaleAndRewriteOnlyThreePlanes) {
-  // A half turn of the same size: three planes turned, the fourth as it was.
-  Planes planes = pattern(5, 4, 4);
-  const Planes in = planes;
-  ASSERT_EQ(PIScaleAndRotatePlanar(planes.data(), 4, 5, 4, 5, 4, 4, 180, 0), 0) << log();
-  for (std::int32_t b = 0; b < 3; ++b) EXPECT_EQ(at(planes, 5, 4, b, 0, 0), at(in, 5, 4, b, 4, 3)) << b;
-  EXPECT_EQ(Planes(planes.begin() + 60, planes.end()), Planes(in.begin() + 60, in.end()));
+TEST_F(PISession, TwoAndFourBandsScaleAndRewriteOneAndThreePlanes) {
+  // A half turn of the same size: the planes used are turned, the last one
+  // stays as it was.
+  struct Case {
+    std::int32_t bands, used;
+  };
+  for (const Case c : {Case{4, 3}, Case{2, 1}}) {
+    Planes planes = pattern(5, 4, c.bands);
+    const Planes in = planes;
+    ASSERT_EQ(PIScaleAndRotatePlanar(planes.data(), 4, 5, 4, 5, 4, c.bands, 180, 0), 0) << log();
+    for (std::int32_t b = 0; b < c.used; ++b) EXPECT_EQ(at(planes, 5, 4, b, 0, 0), at(in, 5, 4, b, 4, 3)) << b;
+    const std::size_t rewritten = static_cast<std::size_t>(20 * c.used);
+    EXPECT_EQ(Planes(planes.begin() + rewritten, planes.end()), Planes(in.begin() + rewritten, in.end())) << c.bands;
+  }
 }
 
 TEST_F(PISession, AResultSizeBelowOneIsADroskErrorAndLeavesThePlanes) {
