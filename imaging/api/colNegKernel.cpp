@@ -42,8 +42,8 @@ void writeConstants(PIColorCorrectParams &params) {
 // is defined by.
 std::int16_t multiplyHigh(std::int16_t a, std::int16_t b) {
   const std::int32_t product = static_cast<std::int32_t>(a) * b;
-  // Floor of product / 65536 without relying on the shift of a negative.
-  return static_cast<std::int16_t>(product >= 0 ? product / 65536 : -((-product + 65535) / 65536));
+  // Floor of product / 65536: the high half of the 32-bit product.
+  return static_cast<std::int16_t>(static_cast<std::uint32_t>(product) >> 16);
 }
 std::int16_t addSaturated(std::int16_t a, std::int16_t b) {
   return static_cast<std::int16_t>(std::clamp(static_cast<std::int32_t>(a) + b, -32768, 32767));
@@ -66,22 +66,25 @@ struct Planes {
   std::uint16_t *blue;
 };
 
-// Positions [begin, end) of the fixed-point part, lane = position mod 4.
+// Positions [begin, end) of the fixed-point part, group by group of four
+// (begin is a multiple of 4), lane = position mod 4.
 void fixedPortable(const Planes &p, std::size_t begin, std::size_t end, const Matrix &m,
                    const std::uint32_t *table) {
   std::uint16_t *out[3] = {p.red, p.green, p.blue};
-  for (std::size_t s = begin; s < end; ++s) {
-    const std::size_t lane = s % kLanes;
-    const std::int16_t in[3] = {entryWord(table, p.red[s]), entryWord(table, p.green[s]), entryWord(table, p.blue[s])};
-    for (int o = 0; o < 3; ++o) {
-      std::int16_t t = addSaturated(multiplyHigh(m.coefficients[o][0][lane], in[0]),
-                                    multiplyHigh(m.coefficients[o][1][lane], in[1]));
-      t = addSaturated(t, multiplyHigh(m.coefficients[o][2][lane], in[2]));
-      t = addSaturated(t, m.offsets[o][lane]);
-      const std::uint16_t biased = addWrapped(static_cast<std::uint16_t>(t), kBias);
-      out[o][s] = subtractUnsignedSaturated(addUnsignedSaturated(biased, kCeiling), kFloor);
+  for (std::size_t group = begin; group < end; group += kLanes)
+    for (std::size_t lane = 0; lane < kLanes; ++lane) {
+      const std::size_t s = group + lane;
+      const std::int16_t in[3] = {entryWord(table, p.red[s]), entryWord(table, p.green[s]),
+                                  entryWord(table, p.blue[s])};
+      for (int o = 0; o < 3; ++o) {
+        std::int16_t t = addSaturated(multiplyHigh(m.coefficients[o][0][lane], in[0]),
+                                      multiplyHigh(m.coefficients[o][1][lane], in[1]));
+        t = addSaturated(t, multiplyHigh(m.coefficients[o][2][lane], in[2]));
+        t = addSaturated(t, m.offsets[o][lane]);
+        const std::uint16_t biased = addWrapped(static_cast<std::uint16_t>(t), kBias);
+        out[o][s] = subtractUnsignedSaturated(addUnsignedSaturated(biased, kCeiling), kFloor);
+      }
     }
-  }
 }
 
 #if defined(__SSE2__)
