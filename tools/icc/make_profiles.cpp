@@ -25,7 +25,7 @@
 //
 //   make_profiles --install <base folder>
 //     sRGB.pf, Romm.pf, Rpd.pf      matrix/TRC spaces (sRGB; ROMM RGB; RPD:
-//                                   ROMM primaries, D50, linear)
+//                                   ROMM primaries, D50, log exposure)
 //     ColRevLut1.pf                 the reversal link, as above
 //     unity.pf                      RGB link that changes nothing
 //     sat{Plus,Minus}{03..15}.pf    RGB links: a* and b* scaled as above
@@ -233,13 +233,8 @@ bool write_rgb_look(const std::string &path, const char *description, int grid,
                     {kIdentity, kIdentity, kIdentity});
 }
 
-// A gamma of 1 is written as a two-entry table: lcms2 evaluates a
-// parametric curve with pow for every sample where it cannot fold the
-// transform into a table, as it does not for a linear space.
 bool write_space(const std::string &path, const char *description, const cmsCIExyY &white,
-                 const cmsCIExyYTRIPLE &primaries, double gamma) {
-  const cmsUInt16Number ends[2] = {0, 65535};
-  cmsToneCurve *curve = gamma == 1.0 ? cmsBuildTabulatedToneCurve16(nullptr, 2, ends) : cmsBuildGamma(nullptr, gamma);
+                 const cmsCIExyYTRIPLE &primaries, cmsToneCurve *curve) {
   cmsToneCurve *curves[3] = {curve, curve, curve};
   cmsHPROFILE profile = cmsCreateRGBProfile(&white, &primaries, curves);
   describe(profile, description);
@@ -247,6 +242,14 @@ bool write_space(const std::string &path, const char *description, const cmsCIEx
   cmsFreeToneCurve(curve);
   cmsCloseProfile(profile);
   return ok;
+}
+
+// RPD values are log exposures: three decades over the 12-bit range, the
+// top code at full exposure. (lcms2 leaves 16-bit transforms from spaces
+// it finds nearly linear unoptimised, at a tenth of the speed; this curve
+// is not one of them.)
+cmsToneCurve *rpd_curve() {
+  return tabulated([](double v) { return std::pow(10.0, (v - 1.0) * 3.0); }, 4096);
 }
 
 bool write_install(const std::string &base) {
@@ -260,7 +263,8 @@ bool write_install(const std::string &base) {
   const cmsCIExyY d50 = {0.3457, 0.3585, 1.0};
   const cmsCIExyYTRIPLE romm = {{0.7347, 0.2653, 1.0}, {0.1596, 0.8404, 1.0}, {0.0366, 0.0001, 1.0}};
   ok = ok && write_romm(folder + "/Romm.pf") &&
-       write_space(folder + "/Rpd.pf", "RPD: ROMM primaries, D50, linear", d50, romm, 1.0) &&
+       write_space(folder + "/Rpd.pf", "RPD: ROMM primaries, D50, three decades of log exposure", d50, romm,
+                   rpd_curve()) &&
        write_reversal_link(folder + "/ColRevLut1.pf") &&
        write_link(folder + "/unity.pf", "Unity", cmsSigRgbData, 2, 256, kIdentity, kSame, 256,
                   {kIdentity, kIdentity, kIdentity});
