@@ -21,8 +21,9 @@ int main(int argc, char **argv) {
   }
   if (argc == 3)
     std::printf("%d pictures; class / other samples: faces %d / %d, candidates %d / %d, pair candidates %d / %d, "
-                "pairs %d / %d\n",
+                "pairs %d / %d; verifier threshold %g\n",
                 report.pictures, report.faces[0], report.faces[1], report.defects1[0], report.defects1[1],
-                report.defects2[0], report.defects2[1], report.pairs[0], report.pairs[1]);
+                report.defects2[0], report.defects2[1], report.pairs[0], report.pairs[1],
+                report.verifierThreshold);
   return 0;
 }

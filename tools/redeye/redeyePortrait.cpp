@@ -71,6 +71,22 @@ void drawFace(Canvas &canvas, const RedeyeFace &face, RedeyeRandom &random, std:
     if (std::abs(w) < 0.25) continue;
     spots.push_back({u, w, random.between(0.05, 0.09)});
   }
+  // Mirrored spots beside the eyes, outside or towards the nose; earrings
+  // below the ears; red objects around the face (face units).
+  if (face.eyeSideSpots) {
+    const double offset = random.uniform() < 0.5 ? 0.33 : -0.3, w = random.between(-0.1, 0.1);
+    const double size = random.between(0.05, 0.08);
+    for (const double side : {-0.5, 0.5}) spots.push_back({side * (1.0 + 2.0 * offset), w, size});
+  }
+  std::vector<std::array<double, 3>> outside;
+  if (face.earrings) {
+    const double w = random.between(0.35, 0.6), size = random.between(0.05, 0.09);
+    for (const double side : {-1.0, 1.0}) outside.push_back({side * (faceWidth + 0.08), w, size});
+  }
+  for (int i = 0; i < face.redNearby; ++i) {
+    const double angle = random.between(0.0, 6.283185307179586), distance = random.between(1.25, 1.8);
+    outside.push_back({distance * std::cos(angle), faceCentre + distance * std::sin(angle), random.between(0.06, 0.2)});
+  }
   const double reach = 2.0 * D;
   const int x0 = std::max(0, static_cast<int>(face.centerX - reach)), x1 = std::min(canvas.width - 1, static_cast<int>(face.centerX + reach));
   const int y0 = std::max(0, static_cast<int>(face.centerY - reach)), y1 = std::min(canvas.height - 1, static_cast<int>(face.centerY + 2.2 * D));
@@ -85,6 +101,12 @@ void drawFace(Canvas &canvas, const RedeyeFace &face, RedeyeRandom &random, std:
       const double outer = smoothstep(1.15, 1.08, radius);
       const double top = smoothstep(-0.5, -0.62, w - 0.35 * u * u);
       mix(p, hairColour, outer * top);
+      for (const auto &object : outside) {
+        const double d = std::hypot(u - object[0], w - object[1]);
+        if (d < object[2]) mix(p, pupilRed, smoothstep(object[2], 0.8 * object[2], d));
+        if (std::hypot(u - object[0] + 0.25 * object[2], w - object[1] + 0.25 * object[2]) < 0.2 * object[2])
+          mix(p, glint, 1.0);
+      }
       const double inside = smoothstep(1.03, 0.97, radius) * (1.0 - top);
       if (inside <= 0.0) continue;
       double shade = (1.0 - 0.25 * radius * radius) * (1.0 + 0.4 * (lightU * u + lightW * w));
@@ -160,6 +182,31 @@ std::unique_ptr<JImage16> renderRedObjects(int width, int height, RedeyeRandom &
         if (d < r) rp::mix(canvas.at(x, y), colour, rp::smoothstep(r, 0.8 * r, d));
       }
   }
+  return rp::toPicture(canvas, random);
+}
+
+std::unique_ptr<JImage16> renderRedSkinTexture(int width, int height, RedeyeRandom &random) {
+  namespace rp = redeye_portrait;
+  rp::Canvas canvas = rp::background(width, height, random);
+  const double *tone = rp::kTones[static_cast<int>(random.uniform() * 6)];
+  const double red[3] = {random.between(170, 235), random.between(20, 50), random.between(20, 45)};
+  const double x0 = random.between(0, 0.3 * width), y0 = random.between(0, 0.3 * height);
+  const double x1 = random.between(0.6 * width, width), y1 = random.between(0.6 * height, height);
+  const double spacing = random.between(0.06, 0.14) * std::min(width, height);
+  const double separation = random.between(0.3, 0.6) * spacing, radius = random.between(0.05, 0.1) * spacing;
+  const bool paired = random.uniform() < 0.7;
+  for (int y = static_cast<int>(y0); y < static_cast<int>(y1); ++y)
+    for (int x = static_cast<int>(x0); x < static_cast<int>(x1); ++x) {
+      double *p = canvas.at(x, y);
+      const double shade = 0.85 + 0.15 * std::sin(x * 0.05) * std::cos(y * 0.04);
+      const double skin[3] = {tone[0] * shade, tone[1] * shade, tone[2] * shade};
+      rp::mix(p, skin, 1.0);
+      // The dot pattern: one dot per cell, or two side by side.
+      const double cx = std::fmod(x - x0, spacing) - 0.5 * spacing, cy = std::fmod(y - y0, spacing) - 0.5 * spacing;
+      const double d = paired ? std::min(std::hypot(cx - 0.5 * separation, cy), std::hypot(cx + 0.5 * separation, cy))
+                              : std::hypot(cx, cy);
+      if (d < radius) rp::mix(p, red, rp::smoothstep(radius, 0.7 * radius, d));
+    }
   return rp::toPicture(canvas, random);
 }
 

@@ -17,6 +17,12 @@ struct RedeyeFace {
   int tone = 0;                         // 0 light to 5 dark
   bool redEyes = true;
   int blotches = 0;  // red spots on cheeks, forehead and chin
+  // Distractors that look like a pair of eyes to a detector: a red spot
+  // beside each eye (mirrored, outside or towards the nose), red earrings
+  // with a glint, and red objects next to the face.
+  bool eyeSideSpots = false;
+  bool earrings = false;
+  int redNearby = 0;
 };
 
 // 0-based picture positions of both pupils' centres (left is the one at
@@ -35,6 +41,9 @@ std::unique_ptr<JImage16> renderPortrait(int width, int height, const std::vecto
 // Red discs and blobs of red-eye colour over a background of skin-like and
 // other colours, with no face.
 std::unique_ptr<JImage16> renderRedObjects(int width, int height, RedeyeRandom &random);
+// A skin-coloured cloth printed with red dots, some in pairs the size of
+// eyes, over the background: red on skin with no face.
+std::unique_ptr<JImage16> renderRedSkinTexture(int width, int height, RedeyeRandom &random);
 // A face placement for a picture of that size: one face of random size,
 // tilt and tone, somewhere it fits.
 RedeyeFace randomFace(int width, int height, RedeyeRandom &random, bool redEyes);

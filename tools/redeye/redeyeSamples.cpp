@@ -1,12 +1,12 @@
 #include "redeyeSamples.h"
 
-#include <cmath>
 #include <memory>
 
 #include "RE_Detect.h"
 #include "RE_Parameters.h"
 #include "RE_Select.h"
 #include "RE_SkinRegion.h"
+#include "redeyeTruth.h"
 
 namespace redeye_samples {
 
@@ -20,28 +20,18 @@ RedeyeFeatures featuresOf(const RE_Vector &v, int count) {
   return out;
 }
 
-bool near(double x, double y, double tx, double ty, double distance) {
-  return std::hypot(x - tx, y - ty) < 0.3 * distance;
-}
-
 // The red eye the candidate lies on: 1 left, 2 right, 0 none.
 int redEyeAt(const RE_Candidate &c, const std::vector<RedeyeEyes> &truth) {
-  for (const RedeyeEyes &t : truth) {
-    if (!t.red) continue;
-    if (near(c.center[0], c.center[1], t.leftX, t.leftY, t.eyeDistance)) return 1;
-    if (near(c.center[0], c.center[1], t.rightX, t.rightY, t.eyeDistance)) return 2;
-  }
+  for (const RedeyeEyes &t : truth)
+    if (t.red)
+      if (const int pupil = redeyePupilAt(c, t); pupil != 0) return pupil;
   return 0;
 }
 
 // Whether the face box holds a drawn face and is not much larger.
 bool holdsFace(const Face &face, const std::vector<RedeyeEyes> &truth) {
-  for (const RedeyeEyes &t : truth) {
-    const double cx = (t.leftX + t.rightX) / 2 + 1, cy = (t.leftY + t.rightY) / 2 + 1;
-    if (cx >= face.left && cx <= face.right && cy >= face.top && cy <= face.bottom &&
-        face.right - face.left < 4.0 * t.eyeDistance && face.bottom - face.top < 5.0 * t.eyeDistance)
-      return true;
-  }
+  for (const RedeyeEyes &t : truth)
+    if (redeyeBoxesFace(face, t)) return true;
   return false;
 }
 
@@ -83,7 +73,7 @@ bool collectRedeyeSamples(const RE_Parameters &parameters, const JImage16 &pictu
     const bool yes = left != 0 && right != 0 && left != right;
     RedeyeFeatures features = rs::featuresOf(pair.features, 21);
     (yes ? samples.pair.yes : samples.pair.no).push_back(features);
-    samples.results.push_back({features, pair.score, pair.faceVerifier, yes});
+    samples.results.push_back({features, pair.score, pair.faceVerifier, yes, yes && left == 1});
   }
   return true;
 }

@@ -17,11 +17,14 @@ struct RedeyeClassSamples {
   std::vector<RedeyeFeatures> yes, no;
 };
 
-// A winning eye pair: its features, its pair score and the verifier's score.
+// A winning eye pair: its features, its pair score and the verifier's score;
+// `yes` when it lies on both pupils of one face, `ordered` when besides its
+// left candidate is on the face's left pupil (the order the verifier takes).
 struct RedeyePairSample {
   RedeyeFeatures features;
   double score, faceVerifier;
   bool yes;
+  bool ordered;
 };
 
 struct RedeyeSamples {

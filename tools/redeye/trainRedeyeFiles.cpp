@@ -20,7 +20,11 @@ namespace fs = std::filesystem;
 
 constexpr std::uint32_t kSeed = 20240613u;
 constexpr int kWidth = 640, kHeight = 480;
-constexpr int kPictures = 120;
+constexpr int kPictures = 200;
+// The verifier threshold of the first pass: low enough that no pair is
+// refused for its verifier score, so the scores of pairs in both eye
+// orders and of wrong pairs can be seen.
+constexpr double kOpenVerifierThreshold = -1.0e6;
 
 bool writeText(const fs::path &path, const std::string &text) {
   std::ofstream out(path, std::ios::binary);
@@ -40,6 +44,18 @@ bool replaceLine(std::string &text, const std::string &from, const std::string &
   return true;
 }
 
+// The line of the key, whatever its value, to `key value`.
+bool replaceKey(std::string &text, const std::string &key, double value) {
+  const std::size_t at = text.find("\n" + key + " ");
+  if (at == std::string::npos) return false;
+  const std::size_t end = text.find('\n', at + 1);
+  if (end == std::string::npos) return false;
+  text.replace(at + 1, end - at - 1, key + " " + trainedNumberText(value));
+  return true;
+}
+
+constexpr const char *kVerifierKey = "MinFaceDetectorScore";
+
 // A scratch AREA folder: the authored files, the verifier's tables, and
 // the parameter file in training mode (cluster keys skipped, every
 // discriminant 1, the verifier on and no LVQ data).
@@ -50,7 +66,8 @@ class ScratchArea {
     std::error_code ec;
     fs::remove_all(root_, ec);
   }
-  std::string make(const fs::path &area, const fs::path &faceData) {
+  // The scratch folder with the verifier threshold `verifierThreshold`.
+  std::string make(const fs::path &area, const fs::path &faceData, double verifierThreshold) {
     std::error_code ec;
     fs::remove_all(root_, ec);
     fs::create_directories(root_ / "redeye", ec);
@@ -61,6 +78,7 @@ class ScratchArea {
     std::string text = readText(area / kRedeyeParameterFile);
     if (!replaceLine(text, "Training 0", "Training 1") || !replaceLine(text, "CombinedTraining 0", "CombinedTraining 1"))
       return "the parameter file has no training lines";
+    if (!replaceKey(text, kVerifierKey, verifierThreshold)) return "the parameter file has no verifier threshold";
     if (!writeText(root_ / kRedeyeParameterFile, text)) return "can't write " + root_.string();
     return std::string();
   }
@@ -158,35 +176,60 @@ std::string lvqText(const std::vector<RedeyePairSample> &results, const PairMode
   return text;
 }
 
-// The training pictures: single and double portraits with red eyes, faces
-// with dark pupils, red objects without a face.
+// The training pictures: single and double portraits with red eyes, some
+// beside red distractors; faces with dark pupils beside red spots, red
+// earrings or red objects; red objects without a face; red dots on
+// skin-coloured cloth. The distractors give the wrong pairs the "Non"
+// models and the LVQ data learn from.
 bool collectAll(const RE_Parameters &p, RedeyeSamples &samples, RedeyeTrainingReport &report) {
   RedeyeRandom random(kSeed);
   for (int i = 0; i < kPictures; ++i) {
-    std::vector<RedeyeFace> faces;
-    const int kind = i % 6;
-    if (kind == 5) {
-      std::vector<RedeyeEyes> none;
-      std::unique_ptr<JImage16> picture = renderRedObjects(kWidth, kHeight, random);
-      if (picture == nullptr || !collectRedeyeSamples(p, *picture, none, samples)) return false;
-      ++report.pictures;
-      continue;
-    }
-    if (kind == 4) {
-      RedeyeFace a = randomFace(kWidth / 2, kHeight, random, true), b = randomFace(kWidth / 2, kHeight, random, true);
-      b.centerX += kWidth / 2.0;
-      faces = {a, b};
-    } else {
-      faces = {randomFace(kWidth, kHeight, random, kind != 3)};
-      // Faces without red eyes carry red spots instead: wrong pairs.
-      if (kind == 3) faces[0].blotches = 4;
-    }
+    const int kind = i % 10;
+    std::unique_ptr<JImage16> picture;
     std::vector<RedeyeEyes> truth;
-    std::unique_ptr<JImage16> picture = renderPortrait(kWidth, kHeight, faces, random, &truth);
+    if (kind == 5) {
+      picture = renderRedObjects(kWidth, kHeight, random);
+    } else if (kind == 9) {
+      picture = renderRedSkinTexture(kWidth, kHeight, random);
+    } else {
+      std::vector<RedeyeFace> faces;
+      if (kind == 4) {
+        RedeyeFace a = randomFace(kWidth / 2, kHeight, random, true), b = randomFace(kWidth / 2, kHeight, random, true);
+        b.centerX += kWidth / 2.0;
+        faces = {a, b};
+      } else {
+        faces = {randomFace(kWidth, kHeight, random, kind != 3 && kind != 7 && kind != 8)};
+        RedeyeFace &face = faces[0];
+        const int turn = i / 10;
+        if (kind == 3) face.blotches = 4;
+        if (kind == 6) {
+          if (turn % 3 == 0) face.eyeSideSpots = true;
+          if (turn % 3 == 1) face.earrings = true;
+          if (turn % 3 == 2) face.redNearby = 3;
+        }
+        if (kind == 7) face.eyeSideSpots = true;
+        if (kind == 8) face.earrings = true, face.redNearby = 3;
+      }
+      picture = renderPortrait(kWidth, kHeight, faces, random, &truth);
+    }
     if (picture == nullptr || !collectRedeyeSamples(p, *picture, truth, samples)) return false;
     ++report.pictures;
   }
   return true;
+}
+
+// The verifier threshold that parts the winning pairs on both pupils in
+// the verifier's eye order from the others (the same pupils the other way
+// round, wrong pairs): halfway between the lowest tenth of the first and
+// the highest tenth of the second. Without both kinds, `fallback`.
+double verifierThreshold(const std::vector<RedeyePairSample> &results, double fallback) {
+  std::vector<double> ordered, other;
+  for (const RedeyePairSample &s : results) (s.ordered ? ordered : other).push_back(s.faceVerifier);
+  if (ordered.empty() || other.empty()) return fallback;
+  std::sort(ordered.begin(), ordered.end());
+  std::sort(other.begin(), other.end());
+  const double low = ordered[ordered.size() / 10], high = other[other.size() - 1 - other.size() / 10];
+  return 0.5 * (low + high);
 }
 
 }  // namespace train_redeye_files
@@ -197,15 +240,39 @@ std::string trainRedeyeFiles(const std::string &areaFolder, const std::string &f
   namespace fs = std::filesystem;
   const fs::path area(areaFolder);
   tr::ScratchArea scratch(area / "redeye" / "training");
-  if (std::string error = scratch.make(area, faceDataDir); !error.empty()) return error;
+  RedeyeTrainingReport local;
+  RedeyeTrainingReport &r = report != nullptr ? *report : local;
+  // First the verifier's scores with nothing refused, then the samples with
+  // the threshold they give.
+  RedeyeSamples open;
+  double threshold = 0.0;
+  {
+    if (std::string error = scratch.make(area, faceDataDir, tr::kOpenVerifierThreshold); !error.empty()) return error;
+    RE_Parameters p;
+    if (const char *error = p.Initialize(scratch.parameterFile().string().c_str(), 1, scratch.root().string().c_str()))
+      return std::string("training set: ") + error;
+    RedeyeTrainingReport first;
+    if (!tr::collectAll(p, open, first)) return "the engine failed on a training picture";
+    threshold = tr::verifierThreshold(open.results, p.MinFaceDetectorScore);
+  }
+  if (std::string error = scratch.make(area, faceDataDir, threshold); !error.empty()) return error;
   RE_Parameters p;
   if (const char *error = p.Initialize(scratch.parameterFile().string().c_str(), 1, scratch.root().string().c_str()))
     return std::string("training set: ") + error;
+  r.verifierThreshold = threshold;
 
   RedeyeSamples samples;
-  RedeyeTrainingReport local;
-  RedeyeTrainingReport &r = report != nullptr ? *report : local;
   if (!tr::collectAll(p, samples, r)) return "the engine failed on a training picture";
+  // The pair models judge pairs before the verifier does, so their wrong
+  // pairs (and those pairs' candidates) are the first run's winners, which
+  // no verifier score refused: several times more of them than the
+  // threshold lets through.
+  samples.pair.no = open.pair.no;
+  samples.defect2.no = open.defect2.no;
+  std::string parameters = tr::readText(area / kRedeyeParameterFile);
+  if (!tr::replaceKey(parameters, tr::kVerifierKey, threshold) ||
+      !tr::writeText(area / kRedeyeParameterFile, parameters))
+    return "can't write the verifier threshold into " + (area / kRedeyeParameterFile).string();
   const auto count = [](const RedeyeClassSamples &s, int *into) {
     into[0] = static_cast<int>(s.yes.size());
     into[1] = static_cast<int>(s.no.size());

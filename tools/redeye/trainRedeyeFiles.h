@@ -1,6 +1,7 @@
 // Trains the red-eye engine's cluster models and LVQ prototypes on
 // synthetic pictures and writes them into an AREA folder's "redeye"
-// subfolder: "clusters/<Name>Clusters.txt" (ten files) and "lvq.txt".
+// subfolder: "clusters/<Name>Clusters.txt" (ten files) and "lvq.txt", and
+// the verifier threshold it trains into the parameter file.
 #pragma once
 
 #include <string>
@@ -8,6 +9,7 @@
 struct RedeyeTrainingReport {
   int pictures = 0;
   int faces[2] = {0, 0}, defects1[2] = {0, 0}, defects2[2] = {0, 0}, pairs[2] = {0, 0};
+  double verifierThreshold = 0.0;  // the trained "MinFaceDetectorScore"
 };
 
 // The folder must already hold the authored files (writeRedeyeFiles);

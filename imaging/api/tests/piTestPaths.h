@@ -61,13 +61,12 @@ struct TestPath : OrvPathDouble {
     behaviour().declared.push_back(scene);
     return orvNoError;
   }
-  OrvErrorPtr registerPathCapabilities(OrvRegisterName &registrar) override {
+  void registerPathCapabilities(OrvRegisterName &registrar) override {
     behaviour().terminated.push_back(name);
     if (!registrar.isRegistered("OrvSharedCapability")) {
       registrar.registerName("OrvSharedCapability");
       ++behaviour().sharedReleases;
     }
-    return orvNoError;
   }
   OrvErrorPtr analyzeOrder(DroskSmartPtr<OrvOrder> order) override {
     if (behaviour().onAnalyze) behaviour().onAnalyze(order);

@@ -175,6 +175,8 @@ std::string calendarTimeText(std::int64_t seconds);
 void writeStandardOutputLine(const std::string &text);
 // Writes `text` as it stands (debug prints that build a line piece by piece).
 void writeStandardOutput(const std::string &text);
+// Writes `text` as it stands to the process's standard error.
+void writeStandardError(const std::string &text);
 
 // ---- the machine probe ----
 
@@ -327,6 +329,12 @@ bool createNewFile(const std::string &path);
 // Creates one folder with the system's folder-creation call: 0 on success,
 // -1 on failure (a folder or file already there included).
 int makeDirectory(const std::string &path);
+// Creates one folder that only the process's user may enter, for files no
+// one else should see or replace: 0 on success, -1 on failure (a folder or
+// file already there included, so a folder made is always a new one).
+int makePrivateDirectory(const std::string &path);
+// Removes one empty folder; false when it could not be removed.
+bool removeDirectory(const std::string &path);
 // The process's current folder as the system reports it (at most 512
 // characters); empty when it cannot be had.
 std::string currentDirectory();

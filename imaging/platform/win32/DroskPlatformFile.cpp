@@ -44,4 +44,9 @@ void writeStandardOutput(const std::string &text) {
   std::fflush(stdout);
 }
 
+void writeStandardError(const std::string &text) {
+  std::fwrite(text.data(), 1, text.size(), stderr);
+  std::fflush(stderr);
+}
+
 }  // namespace drosk_platform

@@ -383,6 +383,12 @@ bool createNewFile(const std::string &path) {
 
 int makeDirectory(const std::string &path) { return ::mkdir(systemPath(path).c_str(), 0777) == 0 ? 0 : -1; }
 
+int makePrivateDirectory(const std::string &path) {
+  return ::mkdir(systemPath(path).c_str(), 0700) == 0 ? 0 : -1;
+}
+
+bool removeDirectory(const std::string &path) { return ::rmdir(systemPath(path).c_str()) == 0; }
+
 std::string currentDirectory() {
   char buffer[513];
   return ::getcwd(buffer, sizeof buffer) == nullptr ? std::string() : std::string(buffer);

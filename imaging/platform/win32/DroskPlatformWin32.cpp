@@ -301,6 +301,13 @@ bool createNewFile(const std::string &path) {
 
 int makeDirectory(const std::string &path) { return CreateDirectoryA(path.c_str(), nullptr) != 0 ? 0 : -1; }
 
+// The folder takes the access rules of the folder it is made in; the
+// callers make it in the user's own temporary folder, which only that user
+// (and the administrators) may enter.
+int makePrivateDirectory(const std::string &path) { return CreateDirectoryA(path.c_str(), nullptr) != 0 ? 0 : -1; }
+
+bool removeDirectory(const std::string &path) { return RemoveDirectoryA(path.c_str()) != 0; }
+
 std::string currentDirectory() {
   char buffer[513];
   const DWORD length = GetCurrentDirectoryA(sizeof buffer, buffer);

@@ -101,8 +101,9 @@ TEST_F(RedeyeAuthoredSet, LoadsTheColourTablesAndTemplateImage) {
   RE_Parameters p;
   ASSERT_STREQ(initialize(p), nullptr);
   EXPECT_EQ(p.MakeTemplates, -1);
-  // The verifier's scores are negative at its threshold.
-  EXPECT_DOUBLE_EQ(p.MinFaceDetectorScore, -1000.0);
+  // The trained threshold lies among the verifier's negative scores: the
+  // margin of a pair, (threshold - score) / threshold, grows with its score.
+  EXPECT_LT(p.MinFaceDetectorScore, 0.0);
   EXPECT_DOUBLE_EQ(p.MinLVQDistanceRatio, 1.0);
   ASSERT_NE(p.eyeTemplateLuminance, nullptr);
   EXPECT_EQ(p.eyeTemplateLuminance->width, 64);

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <thread>
+#include <tuple>
 #include <vector>
 
 #include "RE_Detect.h"
@@ -31,22 +33,34 @@ class ShippedDetector : public ::testing::Test {
   }
   void SetUp() override { ASSERT_EQ(set->error, nullptr) << set->error; }
 
+ public:
   struct Result {
     std::int16_t status;
     std::int16_t redeyeCount;
     std::vector<const RE_SkinRegion *> found;
+    std::unique_ptr<RE_SkinRegion, ListDeleter> regions;
   };
-  Result detect(const JImage16 &picture) {
-    regions.reset(RE_Select::New_Regions(parameters, picture.name, picture.width, picture.height, 0));
-    EXPECT_NE(regions, nullptr);
+  // One whole detection, with nothing shared but the parameter set, so that
+  // it may run on any thread.
+  static Result detectAlone(const JImage16 &picture) {
+    Result result{0, 0, {}, {}};
+    result.regions.reset(RE_Select::New_Regions(parameters, picture.name, picture.width, picture.height, 0));
+    EXPECT_NE(result.regions, nullptr);
+    if (result.regions == nullptr) return result;
     RE_Select selector(parameters);
-    EXPECT_EQ(selector.Find_Faces(picture, regions.get()), 0);
+    EXPECT_EQ(selector.Find_Faces(picture, result.regions.get()), 0);
     RE_Detect<short> detector(parameters);
-    Result result{detector.Detect_All_Redeyes(picture, regions.get(), selector, nullptr), 0, {}};
+    result.status = detector.Detect_All_Redeyes(picture, result.regions.get(), selector, nullptr);
     result.redeyeCount = detector.redeyeCount;
-    for (std::int32_t r = 1; r <= RE_SkinRegion::List_Size(regions.get()); ++r)
-      if (regions.get()[r].isRedeye != 0) result.found.push_back(&regions.get()[r]);
+    for (std::int32_t r = 1; r <= RE_SkinRegion::List_Size(result.regions.get()); ++r)
+      if (result.regions.get()[r].isRedeye != 0) result.found.push_back(&result.regions.get()[r]);
     return result;
+  }
+
+ protected:
+  const Result &detect(const JImage16 &picture) {
+    last = detectAlone(picture);
+    return last;
   }
 
   static RedeyeFace face(double x, double y, double eyeDistance, double tilt, int tone, bool red) {
@@ -62,7 +76,7 @@ class ShippedDetector : public ::testing::Test {
 
   static inline ShippedRedeyeSet *set = nullptr;
   static inline RE_Parameters *parameters = nullptr;
-  std::unique_ptr<RE_SkinRegion, ListDeleter> regions;
+  Result last{0, 0, {}, {}};
 };
 
 // Whether the pair's candidate centres lie within 2 pixels of both pupils,
@@ -84,7 +98,7 @@ TEST_F(ShippedDetector, FindsBothRedEyesOfAPortrait) {
   RedeyeRandom random(101);
   std::vector<RedeyeEyes> truth;
   std::unique_ptr<JImage16> picture = renderPortrait(800, 600, {face(400, 250, 40, 0.05, 1, true)}, random, &truth);
-  const Result result = detect(*picture);
+  const Result &result = detect(*picture);
   EXPECT_EQ(result.status, 0);
   ASSERT_EQ(result.found.size(), 1u);
   EXPECT_EQ(result.redeyeCount, 1);
@@ -97,7 +111,7 @@ TEST_F(ShippedDetector, FindsTwoPortraitsInOnePicture) {
   std::vector<RedeyeEyes> truth;
   std::unique_ptr<JImage16> picture = renderPortrait(
       800, 600, {face(220, 260, 40, -0.04, 1, true), face(580, 240, 40, 0.06, 3, true)}, random, &truth);
-  const Result result = detect(*picture);
+  const Result &result = detect(*picture);
   EXPECT_EQ(result.status, 0);
   ASSERT_EQ(result.found.size(), 2u);
   EXPECT_EQ(result.redeyeCount, 2);
@@ -113,10 +127,61 @@ TEST_F(ShippedDetector, FindsNothingWithoutRedOrWithoutAFace) {
   pictures.push_back(renderPortrait(800, 600, {}, random, nullptr));
   for (int i = 0; i < 3; ++i) pictures.push_back(renderRedObjects(800, 600, random));
   for (std::size_t i = 0; i < pictures.size(); ++i) {
-    const Result result = detect(*pictures[i]);
+    const Result &result = detect(*pictures[i]);
     EXPECT_EQ(result.status, 0) << i;
     EXPECT_TRUE(result.found.empty()) << "picture " << i;
     EXPECT_EQ(result.redeyeCount, 0) << i;
+  }
+}
+
+// What a detection leaves in each region of its list (times aside): the
+// face found, the pair chosen and the decision.
+using RegionOutcome = std::tuple<std::int16_t, std::int16_t, double, double, double, double, double, double, double,
+                                 double, std::int32_t>;
+std::vector<RegionOutcome> outcomeOf(const ShippedDetector::Result &result) {
+  std::vector<RegionOutcome> outcome;
+  if (result.regions == nullptr) return outcome;
+  for (std::int32_t r = 1; r <= RE_SkinRegion::List_Size(result.regions.get()); ++r) {
+    const RE_SkinRegion &region = result.regions.get()[r];
+    outcome.emplace_back(region.isRedeye, region.resultRank, region.score, region.compositeDiscriminant,
+                         region.face.score, region.pair.faceVerifier, region.pair.leftDefect.center[0],
+                         region.pair.leftDefect.center[1], region.pair.rightDefect.center[0],
+                         region.pair.rightDefect.center[1], region.face.candidateCount);
+  }
+  return outcome;
+}
+
+// Two pictures detected at once on two threads, sharing the parameter set
+// and the face verifier, come out as each does alone.
+TEST_F(ShippedDetector, TwoThreadsDetectAsOneAlone) {
+  RedeyeRandom random(5151);
+  std::vector<std::unique_ptr<JImage16>> pictures;
+  pictures.push_back(renderPortrait(800, 600, {face(400, 250, 40, 0.05, 1, true)}, random, nullptr));
+  pictures.push_back(renderPortrait(
+      800, 600, {face(220, 260, 44, -0.04, 0, true), face(580, 240, 36, 0.06, 3, true)}, random, nullptr));
+  std::vector<RegionOutcome> alone[2];
+  for (int i = 0; i < 2; ++i) {
+    const Result result = detectAlone(*pictures[i]);
+    ASSERT_EQ(result.status, 0);
+    ASSERT_GE(result.redeyeCount, 1) << "picture " << i << " gives no red eyes to compare";
+    alone[i] = outcomeOf(result);
+  }
+  for (int round = 0; round < 3; ++round) {
+    std::vector<RegionOutcome> together[2];
+    std::int16_t status[2] = {-1, -1};
+    {
+      std::vector<std::jthread> threads;
+      for (int i = 0; i < 2; ++i)
+        threads.emplace_back([&, i] {
+          const Result result = detectAlone(*pictures[i]);
+          status[i] = result.status;
+          together[i] = outcomeOf(result);
+        });
+    }
+    for (int i = 0; i < 2; ++i) {
+      EXPECT_EQ(status[i], 0) << "round " << round << ", picture " << i;
+      EXPECT_EQ(together[i], alone[i]) << "round " << round << ", picture " << i;
+    }
   }
 }
 

@@ -7,6 +7,7 @@
 #include "DroskError.h"
 #include "ImaInputConnectionPoint.h"
 #include "ImaSimpleStreamData.h"
+#include "ImaValueOp.h"
 
 template <class T>
 class ImaSimpleAliasCP;
@@ -46,6 +47,40 @@ class ImaSimpleInputCP : public ImaInputConnectionPoint {
   }
 
   ImaSimpleStreamData<T> *typedStreamData = nullptr;
+
+  class Op;
+};
+
+// The kernel over a value input, for one requesting item: its status is
+// the input's, and computing fetches the input's value for that item into
+// its output. The input belongs to a transform that outlives the kernel.
+template <class T>
+class ImaSimpleInputCP<T>::Op : public ImaValueOp<T> {
+ public:
+  Op(ImaSimpleInputCP<T> *input, ImaRenderedItem *requester) : input(input), requester(requester) {}
+
+  // A bad status upstream becomes the kernel's.
+  bool prepare(int) override {
+    if (input->isStatusOK()) {
+      this->status = DroskError();
+      return true;
+    }
+    input->getStatusError(this->status);
+    return false;
+  }
+  // ImaError 4 without stream data, the upstream status error without a
+  // value.
+  void compute() { output = input->getValue(requester); }
+  T getValue() override {
+    compute();
+    return output;
+  }
+
+  T output{};
+
+ private:
+  ImaSimpleInputCP<T> *input;
+  ImaRenderedItem *requester;
 };
 
 // The alias class completes the two faces' createAlias.

@@ -6,14 +6,8 @@
 #include "DroskMutex.h"
 #include "DroskMutexLock.h"
 #include "DroskSmartPtr.h"
-#include "ImaOp.h"
 #include "ImaSimpleInputCP.h"
-
-template <class T>
-class ImaValueOp : public ImaOp {
- public:
-  virtual T getValue() = 0;
-};
+#include "ImaValueOp.h"
 
 // Its status is always good.
 template <class T>
@@ -32,17 +26,15 @@ class ImaSimpleValueOp : public ImaValueOp<T> {
 // do without a lock of their own: kernels of one transform that render on
 // several threads fetch under the transform's lock.
 template <class T>
-class ImaInputValueOp : public ImaValueOp<T> {
+class ImaInputValueOp : public ImaSimpleInputCP<T>::Op {
  public:
-  ImaInputValueOp(ImaSimpleInputCP<T> *input, DroskMutex *lock) : input(input), lock(lock) {}
-  bool prepare(int) override { return true; }
+  ImaInputValueOp(ImaSimpleInputCP<T> *input, DroskMutex *lock) : ImaSimpleInputCP<T>::Op(input, nullptr), lock(lock) {}
   // ImaError or the upstream status error when there is no value.
   T getValue() override {
     DroskMutexLock hold(lock);
-    return input->getValue(nullptr);
+    return ImaSimpleInputCP<T>::Op::getValue();
   }
 
  private:
-  ImaSimpleInputCP<T> *input;
   DroskMutex *lock;
 };

@@ -18,16 +18,16 @@ ImaSinkMetadata::~ImaSinkMetadata() = default;
 
 void ImaSinkMetadata::addMetadataKey(const ptstring<char> &key) { metadataKeys->mutableValue().push_back(key); }
 
-ZnSmartPtr<PmtMetadata> ImaSinkMetadata::metadataToPersist(ImaTransform *source) {
+ZnSmartPtr<PmtMetadata> ImaSinkMetadata::metadataToPersist(ImaTransform *source, std::int32_t parameters) {
   ZnSmartPtr<PmtMetadata> metadata;
   if (source == nullptr || !autoPersist->value()) return metadata;
   const std::list<ptstring<char>> &keys = metadataKeys->value();
-  source->queryMetadata(MetadataKeys(keys.begin(), keys.end()), metadata);
+  source->queryMetadata(MetadataKeys(keys.begin(), keys.end()), metadata, 1, nullptr, parameters);
   return metadata;
 }
 
-void ImaSinkMetadata::persistMetadata(ImaTransform *source, PmtAccessor *target) {
+void ImaSinkMetadata::persistMetadata(ImaTransform *source, PmtAccessor *target, std::int32_t parameters) {
   if (target == nullptr) return;
-  const ZnSmartPtr<PmtMetadata> metadata = metadataToPersist(source);
+  const ZnSmartPtr<PmtMetadata> metadata = metadataToPersist(source, parameters);
   if (!metadata.isNull()) target->writeMetadata(metadata, false);
 }

@@ -3,6 +3,7 @@
 // ("metadataKeys").
 #pragma once
 
+#include <cstdint>
 #include <list>
 
 #include "ImaSimpleAttribute.h"
@@ -21,12 +22,14 @@ class ImaSinkMetadata : public virtual ImaTransform {
   void addMetadataKey(const ptstring<char> &key);
 
   // The metadata the source holds under "metadataKeys", when
-  // "autoPersistMetadata" is on; none without source.
-  ZnSmartPtr<PmtMetadata> metadataToPersist(ImaTransform *source);
+  // "autoPersistMetadata" is on; none without source. The render
+  // parameters of the write go with the query as its option argument,
+  // which reaches every transform's getOwnMetadata; the sinks pass none (0).
+  ZnSmartPtr<PmtMetadata> metadataToPersist(ImaTransform *source, std::int32_t parameters = 0);
   // Hands that metadata to the accessor of the file being written
   // (its writeMetadata with the node and false); nothing without source,
   // target or metadata.
-  void persistMetadata(ImaTransform *source, PmtAccessor *target);
+  void persistMetadata(ImaTransform *source, PmtAccessor *target, std::int32_t parameters = 0);
 
   // Not owned: the transform's attributes.
   ImaSimpleAttribute<bool> *autoPersist = nullptr;

@@ -78,14 +78,13 @@ void ImaTransform::prepareMetadataKeys(MetadataKeys &) {}
 
 void ImaTransform::copyMetadataValue(PmtMetadata *destination, PmtMetadata *source) {
   if (destination == nullptr || source == nullptr) return;
-  // "wstring" and "vector<wstring>" belong at the end of this list; the
-  // toolkit has no wide-string value nodes yet, so no node carries them.
   ima_transform_metadata::copyByTypeName<bool, std::vector<bool>, char, std::vector<char>, unsigned char,
                                          std::vector<unsigned char>, std::int16_t, std::vector<std::int16_t>,
                                          std::uint16_t, std::vector<std::uint16_t>, std::int32_t,
                                          std::vector<std::int32_t>, std::uint32_t, std::vector<std::uint32_t>, float,
                                          std::vector<float>, double, std::vector<double>, std::string,
-                                         std::vector<std::string>>(source->getTypeName(), destination, source);
+                                         std::vector<std::string>, std::u16string, std::vector<std::u16string>>(
+      source->getTypeName(), destination, source);
 }
 
 void ImaTransform::getMetadata(MetadataKeys &keys, MetadataResults &results, std::int32_t mode, bool keepKeys,

@@ -19,6 +19,7 @@
 #include "ImaUnits.h"
 #include "NIFExif.h"
 #include "PmtError.h"
+#include "PmtExifAccessor.h"
 #include "PmtMetadataT.h"
 #include "declareAttribute.h"
 #include "declareExifDctMethodAttribute.h"
@@ -170,7 +171,7 @@ void ImaExifSinkCommon::setCodecTables() {
   if (status != 0) facadeFailure("Error setting application defined quant table.", status, __LINE__);
 }
 
-void ImaExifSinkCommon::setResolution() {
+void ImaExifSinkCommon::setResolution(PmtAccessor &accessor) {
   float x = getAttributeValue<float>(this, "Xresolution");
   float y = getAttributeValue<float>(this, "Yresolution");
   if (x == 0 && y == 0) return;
@@ -179,6 +180,39 @@ void ImaExifSinkCommon::setResolution() {
   const std::uint32_t unitId = getUIntAttribute(this, "resolutionUnit");
   const unsigned short unit = unitId == IMA_UNIT_CENTIMETER ? 3 : unitId == IMA_UNIT_INCH ? 2 : 1;
   NIFEXIF_SetDensity(&handle, x, y, unit);
+  for (const ZnSmartPtr<PmtMetadata> &item :
+       {imaNewMetadataItem<float>(ownTree, "ImageContainer.DisplayXResolution", x),
+        imaNewMetadataItem<float>(ownTree, "ImageContainer.DisplayYResolution", y),
+        imaNewMetadataItem<unsigned char>(ownTree, "ImageContainer.DisplayResolutionUnit",
+                                          static_cast<unsigned char>(unit))})
+    accessor.setMdValue(item, false);
+}
+
+void ImaExifSinkCommon::persistSinkMetadata(const ConstDroskSmartPtr<ImaColorSpace> &colors, PmtAccessor &accessor) {
+  // The toolkit's errors are no DroskErrors; they are turned into the
+  // sink's error as well, so that the outer handler still closes the file.
+  const auto failure = [](const std::string &message) {
+    return ImaError(130, message + "\nError writing metadata in exif sink" + ImaCoreMisc::systemErrorReport() + "\n",
+                    kImaExifSinkCommonFile, __LINE__);
+  };
+  try {
+    if (version == UNSPECIFIED_EXIF_VERSION)
+      addMetadataKey("ImageContainer.ExifVersion");
+    else
+      NIFEXIF_SetExifVersion(&handle, static_cast<int>(version));
+    inputIsAdobeSRGB = !colors.isNull() && colors->getName() == "AdobeSRGB";
+    if (inputIsAdobeSRGB)
+      for (const char *key :
+           {"ImageContainer.Gamma", "ImageContainer.ColorSpaceInformation", "ImageContainer.Interoperability.Index",
+            "ImageContainer.Interoperability.Version", "ImageContainer.WhitePoint",
+            "ImageContainer.PrimaryChromaticities", "ImageContainer.YCbCrCoefficients"})
+        addMetadataKey(key);
+    persistMetadata(this, &accessor);
+  } catch (const DroskError &error) {
+    throw failure(error.getMessage());
+  } catch (const ZnError &error) {
+    throw failure(error.getDescription());
+  }
 }
 
 void ImaExifSinkCommon::runComputeOrder(const DroskSmartPtr<ImaDataDesc> &desc) {
@@ -203,20 +237,12 @@ void ImaExifSinkCommon::runComputeOrder(const DroskSmartPtr<ImaDataDesc> &desc) 
     if (tableSelection != 999 && (status = NIFEXIF_SetPredefinedQuantTable(&handle, tableSelection)) != 0)
       facadeFailure("Error setting predefined quant table.", status, __LINE__);
     setCodecTables();
-    if (version == UNSPECIFIED_EXIF_VERSION)
-      addMetadataKey("ImageContainer.ExifVersion");
-    else
-      NIFEXIF_SetExifVersion(&handle, static_cast<int>(version));
-    inputIsAdobeSRGB = !colors.isNull() && colors->getName() == "AdobeSRGB";
-    if (inputIsAdobeSRGB)
-      for (const char *key :
-           {"ImageContainer.Gamma", "ImageContainer.ColorSpaceInformation", "ImageContainer.Interoperability.Index",
-            "ImageContainer.Interoperability.Version", "ImageContainer.WhitePoint",
-            "ImageContainer.PrimaryChromaticities", "ImageContainer.YCbCrCoefficients"})
-        addMetadataKey(key);
+    // Lent the handle, never its owner; released before the handle closes.
+    const ZnSmartPtr<PmtAccessor> accessor(new PmtExifAccessor(&handle));
+    persistSinkMetadata(colors, *accessor);
     if (metaData.count > 0 && (status = NIFEXIF_SetTagList(&handle, &metaData)) != 0)
       facadeFailure("Error setting metaData for ", status, __LINE__);
-    setResolution();
+    setResolution(*accessor);
 
     const ImaRect r = renderRegion->getPixelRect();
     const bool ycc = !colors.isNull() && !colors->isRGBLike() && colors->isYCCLike();
@@ -266,6 +292,12 @@ void ImaExifSinkCommon::runComputeOrder(const DroskSmartPtr<ImaDataDesc> &desc) 
     DroskError raised(error);
     raised.appendMessage(ImaCoreMisc::systemErrorReport() + "\n");
     throw raised;
+  } catch (const ZnError &error) {
+    // A metadata toolkit error (its table failing to load) closes the file
+    // as the sink's own errors do.
+    NIFEXIF_Close(&handle, nullptr);
+    throw ImaError(130, std::string(error.getDescription()) + "\n" + ImaCoreMisc::systemErrorReport() + "\n",
+                   kImaExifSinkCommonFile, __LINE__);
   }
 }
 

@@ -13,6 +13,9 @@
 #include "NIFExifTypes.h"
 #include "declareQuantTablesAttribute.h"
 
+class ImaColorSpace;
+class PmtAccessor;
+
 class ImaExifSinkCommon : public ImaInputRgnSink, public ImaSinkMetadata {
  public:
   // A fixed underlying type: values past the table stay representable.
@@ -98,7 +101,11 @@ class ImaExifSinkCommon : public ImaInputRgnSink, public ImaSinkMetadata {
   void declareSettings();
   void loadSettings();
   void setCodecTables();
-  void setResolution();
+  // Step by step as the file wants them: the metadata keys this write
+  // adds, then the collected metadata through the accessor.
+  void persistSinkMetadata(const ConstDroskSmartPtr<ImaColorSpace> &colors, PmtAccessor &accessor);
+  // The density, and its three items written through the accessor.
+  void setResolution(PmtAccessor &accessor);
   void addDecimated(const unsigned char *strip, std::int32_t x0, std::int32_t y0, std::int32_t width,
                     std::int32_t height);
   std::int32_t stripHeight = 0;

@@ -50,6 +50,7 @@ ExifBaseFile &ExifBaseFile::operator=(const ExifBaseFile &other) {
   if (this == &other) return *this;
   dropStream(1);
   isTempFile = 0;
+  tempFolder.clear();
   releaseParseBuffer();
   delete[] fileName;
   fileName = nullptr;
@@ -108,25 +109,31 @@ int ExifBaseFile::ExifOpenAsTempFile() {
   const char last = folder.empty() ? '\0' : folder.back();
   const bool separated = last == '/' || last == '\\';
   for (int attempt = 0; attempt < 100; ++attempt) {
-    std::string name = folder;
-    if (!separated) name += '/';
-    name += "exif";
-    exif_base_file::appendNumber(name, drosk_platform::currentProcessId());
-    name += '_';
-    exif_base_file::appendNumber(name, exif_base_file::gTempCounter.fetch_add(1) + 1);
-    name += '_';
-    exif_base_file::appendNumber(name, static_cast<std::uint64_t>(drosk_platform::calendarTimeNow()) & 0xFFFFFu);
-    name += ".tmp";
-    if (!drosk_platform::createNewFile(name)) continue;
-    // The file is ours now: reopening it cannot land on someone else's.
-    std::FILE *stream = std::fopen(drosk_platform::systemPath(name).c_str(), "w+b");
+    std::string own = folder;
+    if (!separated) own += '/';
+    own += "exif";
+    exif_base_file::appendNumber(own, drosk_platform::currentProcessId());
+    own += '_';
+    exif_base_file::appendNumber(own, exif_base_file::gTempCounter.fetch_add(1) + 1);
+    own += '_';
+    exif_base_file::appendNumber(own, static_cast<std::uint64_t>(drosk_platform::calendarTimeNow()) & 0xFFFFFu);
+    // A folder that exists already is someone else's: try another name.
+    if (drosk_platform::makePrivateDirectory(own) != 0) continue;
+    const std::string name = own + "/image.tmp";
+    std::FILE *stream = nullptr;
+    if (drosk_platform::createNewFile(name)) {
+      // The file is ours now: reopening it cannot land on someone else's.
+      stream = std::fopen(drosk_platform::systemPath(name).c_str(), "w+b");
+      if (stream == nullptr) drosk_platform::deleteFile(name);
+    }
     if (stream == nullptr) {
-      drosk_platform::deleteFile(name);
+      drosk_platform::removeDirectory(own);
       return 0;
     }
     adoptStream(stream);
     setFileName(name.c_str());
     isTempFile = 1;
+    tempFolder = own;
     return 1;
   }
   return 0;
@@ -136,6 +143,7 @@ int ExifBaseFile::ExifOpenByFileName(const char *name, NIFOpenMode mode) {
   if (name == nullptr) return 0;
   dropStream(1);
   isTempFile = 0;
+  tempFolder.clear();
   setFileName(name);
   return ExifOpen(mode);
 }
@@ -153,6 +161,7 @@ int ExifBaseFile::ExifCreateByFileName(const char *name) {
   if (name == nullptr) return 0;
   dropStream(1);
   isTempFile = 0;
+  tempFolder.clear();
   adoptStream(std::fopen(drosk_platform::systemPath(name).c_str(), "wb"));
   return isOpen;
 }
@@ -165,6 +174,8 @@ int ExifBaseFile::ExifClose(int removeTemp) {
   const bool closed = std::fclose(stream) == 0;
   if (isTempFile != 0 && removeTemp != 0 && fileName != nullptr) {
     drosk_platform::deleteFile(fileName);
+    if (!tempFolder.empty()) drosk_platform::removeDirectory(tempFolder);
+    tempFolder.clear();
     isTempFile = 0;
   }
   return closed ? 1 : 0;

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 // 1 opens for reading and writing; any other value for reading only.
 enum NIFOpenMode { NIF_OPEN_READ = 0, NIF_OPEN_UPDATE = 1 };
@@ -20,9 +21,10 @@ class ExifBaseFile {
   ExifBaseFile &operator=(const ExifBaseFile &other);
   virtual ~ExifBaseFile();
 
-  // Creates a new file under a fresh name in the temporary folder (the
-  // environment's TMP, TEMP or TMPDIR, else the platform's own); the file is
-  // made exclusively, so nothing already there is ever taken over.
+  // Creates a new file in a new private folder of its own under the
+  // temporary folder (the environment's TMP, TEMP or TMPDIR, else the
+  // platform's own); folder and file are made exclusively, so nothing
+  // already there is ever taken over, and both go when the file is removed.
   int ExifOpenAsTempFile();
   int ExifOpenByFileName(const char *name, NIFOpenMode mode);
   // Reopens the kept name; 0 when there is none.
@@ -68,6 +70,8 @@ class ExifBaseFile {
   std::int32_t bufRemaining = 0;
   unsigned char *parseBuffer = nullptr;
   char *fileName = nullptr;
+  // The private folder of a temporary file; empty for any other file.
+  std::string tempFolder;
   // The caller's JPEG bytes in memory mode; never owned.
   const unsigned char *memData = nullptr;
   std::uint32_t memSize = 0;

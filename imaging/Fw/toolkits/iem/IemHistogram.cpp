@@ -1,8 +1,9 @@
 #include "IemHistogram.h"
 
-#include <cstdio>
 
+#include "DroskPlatform.h"
 #include "IemElement.h"
+#include "droskFormat.h"
 #include "accumulateFromPlane.h"
 
 IemHistogram::IemHistogram(std::uint32_t binCount, std::int32_t min, std::int32_t max, std::int32_t *counts,
@@ -39,8 +40,10 @@ double IemHistogram::getBinValue(std::int32_t i) const {
 IemHistogram IemHistogram::clone() const { return IemHistogram(body->clone()); }
 
 void IemHistogram::print() const {
-  std::printf("Histogram: \nNum Bins: %u\nMin: %g\nMax: %g\nScale: %g\nBin Dimension: %g\n", body->binCount,
-              body->minValue, body->maxValue, body->scale, body->binWidth);
-  std::printf("Cumulative?: %d\nInteger Spacing?: %d\n", body->isCumulative ? 1 : 0, body->integerSpacing ? 1 : 0);
-  for (std::uint32_t i = 0; i < body->binCount; ++i) std::printf("[%u]:%d\n", i, body->counts[i]);
+  std::string text = droskFormat("Histogram: \nNum Bins: %u\nMin: %g\nMax: %g\nScale: %g\nBin Dimension: %g\n",
+                                 body->binCount, body->minValue, body->maxValue, body->scale, body->binWidth);
+  text += droskFormat("Cumulative?: %d\nInteger Spacing?: %d\n", body->isCumulative ? 1 : 0,
+                      body->integerSpacing ? 1 : 0);
+  for (std::uint32_t i = 0; i < body->binCount; ++i) text += droskFormat("[%u]:%d\n", i, body->counts[i]);
+  drosk_platform::writeStandardOutput(text);
 }

@@ -1,6 +1,7 @@
 #include "IemHistogramVector.h"
 
-#include <cstdio>
+#include "DroskPlatform.h"
+#include "droskFormat.h"
 
 IemHistogramVector::IemHistogramVector(std::uint32_t depth, std::uint32_t binCount, std::int32_t min,
                                        std::int32_t max, std::int32_t *const *counts, const IemMemMgr *memMgr)
@@ -11,6 +12,6 @@ IemHistogramVector::~IemHistogramVector() = default;
 IemHistogramVector IemHistogramVector::makeEmptyLike() const { return IemHistogramVector(body->makeEmptyLike()); }
 
 void IemHistogramVector::print() const {
-  std::printf("Histogram Vector: \nDepth: %u\n", body->histogramCount);
+  drosk_platform::writeStandardOutput(droskFormat("Histogram Vector: \nDepth: %u\n", body->histogramCount));
   for (std::uint32_t i = 0; i < body->histogramCount; ++i) body->histograms[i]->print();
 }

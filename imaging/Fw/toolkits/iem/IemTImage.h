@@ -2,11 +2,12 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
 
+#include "DroskPlatform.h"
 #include "IemError.h"
 #include "IemImage.h"
 #include "IemTImageData.h"
+#include "droskFormat.h"
 #include "iemFormat.h"
 
 template <class T>
@@ -47,10 +48,10 @@ class IemTImage : public IemImage {
 
   // "@IemTImage<type>address{" on the error stream, the body's dump, "}".
   void print() const override {
-    std::fprintf(stderr, "@IemTImage<%s>%lu{\n", IemElement<T>::type.getName(),
-                 static_cast<unsigned long>(reinterpret_cast<std::uintptr_t>(this)));
+    drosk_platform::writeStandardError(droskFormat("@IemTImage<%s>%lu{\n", IemElement<T>::type.getName(),
+                                                   static_cast<unsigned long>(reinterpret_cast<std::uintptr_t>(this))));
     if (body) body->print();
-    std::fprintf(stderr, "}\n");
+    drosk_platform::writeStandardError("}\n");
   }
 
   IemTPlane<T> &getTPlane(std::int32_t index) const {

@@ -1,8 +1,10 @@
 #include "IemTImageData.h"
 
-#include <cstdio>
 #include <memory>
 #include <new>
+
+#include "DroskPlatform.h"
+#include "droskFormat.h"
 
 namespace iem_t_image_data {
 
@@ -130,13 +132,14 @@ const IemTPlane<T> &IemTImageData<T>::getTPlane(std::int32_t index) const {
 template <class T>
 void IemTImageData<T>::print() const {
   if (planes == nullptr) {
-    std::printf("planes=NULL\n");
+    drosk_platform::writeStandardOutput("planes=NULL\n");
     return;
   }
-  std::printf("planes=0x%08lx\n{\n", static_cast<unsigned long>(reinterpret_cast<std::uintptr_t>(planes)));
+  drosk_platform::writeStandardOutput(
+      droskFormat("planes=0x%08lx\n{\n", static_cast<unsigned long>(reinterpret_cast<std::uintptr_t>(planes))));
   for (std::int32_t i = 0; i < numPlanes; ++i)
     if (planes[i].getBody() != nullptr) planes[i].getBody()->print();
-  std::printf("}\n");
+  drosk_platform::writeStandardOutput("}\n");
 }
 
 template class IemTImageData<unsigned char>;

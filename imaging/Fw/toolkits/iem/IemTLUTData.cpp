@@ -1,13 +1,14 @@
 #include "IemTLUTData.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <memory>
 #include <new>
 #include <type_traits>
 
+#include "DroskPlatform.h"
 #include "IemElement.h"
 #include "IemError.h"
+#include "droskFormat.h"
 
 namespace iem_tlut_data {
 
@@ -97,8 +98,9 @@ template <class T>
 void IemTLUTData<T>::invert() {
   for (std::int32_t i = 1; i < size; ++i)
     if (entries[i - 1] > entries[i]) {
-      std::fprintf(stderr, "i: %d BasePtr[i-1]: %d BasePtr[i]: %d\n", i, iem_tlut_data::asInteger(entries[i - 1]),
-                   iem_tlut_data::asInteger(entries[i]));
+      drosk_platform::writeStandardError(droskFormat("i: %d BasePtr[i-1]: %d BasePtr[i]: %d\n", i,
+                                                     iem_tlut_data::asInteger(entries[i - 1]),
+                                                     iem_tlut_data::asInteger(entries[i])));
       throw IemError(IemErrUnspecified, "Attempting to invert an non-monotonic LUT", "IemTLUTData", __LINE__);
     }
   std::unique_ptr<T[]> inverse(new T[static_cast<std::size_t>(size)]);

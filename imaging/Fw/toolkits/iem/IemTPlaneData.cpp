@@ -1,9 +1,12 @@
 #include "IemTPlaneData.h"
 
-#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <new>
+#include <string>
+
+#include "DroskPlatform.h"
+#include "droskFormat.h"
 
 namespace iem_t_plane_data {
 
@@ -90,12 +93,12 @@ IemTPlaneData<T> *IemTPlaneData<T>::duplicate() const {
 
 template <class T>
 void IemTPlaneData<T>::print() const {
-  std::printf("scanLines=((%s**)0x%08lx) {", type->getName(),
-              static_cast<unsigned long>(reinterpret_cast<std::uintptr_t>(rowTable)));
+  std::string text = droskFormat("scanLines=((%s**)0x%08lx) {", type->getName(),
+                                 static_cast<unsigned long>(reinterpret_cast<std::uintptr_t>(rowTable)));
   const std::int32_t shown = rows < 3 ? rows : 3;
   for (std::int32_t r = 0; r < shown; ++r)
-    std::printf("0x%08lx,", static_cast<unsigned long>(reinterpret_cast<std::uintptr_t>(rowTable[r])));
-  std::printf("...}\n{\n");
+    text += droskFormat("0x%08lx,", static_cast<unsigned long>(reinterpret_cast<std::uintptr_t>(rowTable[r])));
+  drosk_platform::writeStandardOutput(text + "...}\n{\n");
 }
 
 template class IemTPlaneData<unsigned char>;

@@ -7,6 +7,8 @@
 #include "DroskMutex.h"
 #include "DroskProcessWide.h"
 #include "IemTImage.h"
+#include "ImaMemorySourceOperation.h"
+#include "ImaTiffImageSink.h"
 #include "persistHistogram.h"
 
 namespace tiff_debug_handler {
@@ -88,7 +90,9 @@ std::string TiffDebugHandler::makeFileName(const char *name, const char *extensi
 template <class T>
 DroskErrorRef TiffDebugHandler::writeArray(std::int32_t count, const T *values, std::int32_t width,
                                            std::int32_t perLine, const char *name) {
-  using namespace tiff_debug_handler;
+  using tiff_debug_handler::guarded;
+  using tiff_debug_handler::status;
+  using tiff_debug_handler::writeValue;
   if (level <= 0) return DroskErrorRef();
   return guarded("writeTArray", "Caught exception. ", __LINE__, __LINE__, [&] {
     // Like the planar-buffer writer's check: nothing to read is no crash.
@@ -148,14 +152,23 @@ DroskErrorRef TiffDebugHandler::writeHistogram(const IemHistogram &histogram, co
 template <class T>
 DroskErrorRef TiffDebugHandler::writeBuffer(std::int32_t planes, std::int32_t rows, std::int32_t cols,
                                             const T *buffer, const char *name) {
-  using namespace tiff_debug_handler;
+  using tiff_debug_handler::guarded;
+  using tiff_debug_handler::status;
+  using tiff_debug_handler::WriterLock;
   if (level <= 0) return DroskErrorRef();
   return guarded("writeTPlanarBuffer", "Caught DroskError: ", __LINE__, __LINE__, [&] {
     const WriterLock lock;
     if (buffer == nullptr) return status("writeTPlanarBuffer", __LINE__, "pBuffer == NULL.");
-    (void)planes, (void)rows, (void)cols;
-    return status("writeTPlanarBuffer", __LINE__,
-                  "No TIFF sink in this build: " + makeFileName(name, ".tif") + " was not written.");
+    // The caller keeps its buffer: the source's wrapper (which refuses a
+    // shape without samples) neither copies nor frees it, and the graph
+    // only reads it. Sink, then source and wrapper go before the lock.
+    const ImaDataType type(std::is_same_v<T, short> ? ImaDataType::Short : ImaDataType::UnsignedChar);
+    const DroskSmartPtr<ImaTransform> source(
+        new ImaMemorySourceOperation(reinterpret_cast<std::uint8_t *>(const_cast<T *>(buffer)), type, cols, rows,
+                                     planes, BandInterleaved, ConstDroskSmartPtr<ImaColorSpace>(), false));
+    const DroskSmartPtr<ImaTiffImageSink> sink(new ImaTiffImageSink(source, makeFileName(name, ".tif")));
+    sink->render(DroskSmartPtr<ImaDataDesc>(), DroskSmartPtr<ImaRenderContext>());
+    return DroskErrorRef();
   });
 }
 
@@ -191,7 +204,9 @@ DroskErrorRef TiffDebugHandler::writeImagePlanes(const IemImage &image, const ch
 }
 
 DroskErrorRef TiffDebugHandler::writeImage(const IemImage &image, const char *name) {
-  using namespace tiff_debug_handler;
+  using tiff_debug_handler::guarded;
+  using tiff_debug_handler::status;
+  using tiff_debug_handler::WriterLock;
   if (level <= 0) return DroskErrorRef();
   return guarded("writeImage", "Caught DroskError: ", __LINE__, __LINE__, [&] {
     const WriterLock lock;
@@ -208,7 +223,8 @@ DroskErrorRef TiffDebugHandler::writeImage(const IemImage &image, const char *na
 }
 
 DroskErrorRef TiffDebugHandler::writePlane(const IemPlane &plane, const char *name) {
-  using namespace tiff_debug_handler;
+  using tiff_debug_handler::guarded;
+  using tiff_debug_handler::status;
   if (level <= 0) return DroskErrorRef();
   return guarded("writePlane", "Caught DroskError: ", __LINE__, __LINE__, [&] {
     if (!plane.isValid()) return status("writePlane", __LINE__, "Plane is not valid.");

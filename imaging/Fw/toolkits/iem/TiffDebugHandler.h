@@ -3,11 +3,9 @@
 // and images as TIFF files. At level 0 or below nothing is written.
 //
 // Failures come back as statuses of the writer's name
-// ("TiffDebugHandler::writeImage", ...), code -1 and a message. TIFF
-// output goes through the render graph's memory source and TIFF sink; this
-// build has neither, so the planar-buffer writer reports that it cannot
-// write TIFF files (after its own checks), and the plane and image writers
-// pass that status on.
+// ("TiffDebugHandler::writeImage", ...), code -1 and a message. Planes and
+// images become TIFF files through the render graph: a memory source over
+// the planes, one after another, feeding a TIFF sink, one band per plane.
 #pragma once
 
 #include <cstdint>

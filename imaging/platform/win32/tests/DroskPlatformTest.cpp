@@ -249,6 +249,21 @@ TEST(DroskPlatform, MakingAFolder) {
   EXPECT_EQ(makeDirectory((dir / "absent" / "made").string()), -1);
 }
 
+TEST(DroskPlatform, MakingAndRemovingAPrivateFolder) {
+  korvel::testing::TempDir dir;
+  EXPECT_EQ(makePrivateDirectory((dir / "own").string()), 0);
+  const auto permissions = std::filesystem::status(dir / "own").permissions();
+  EXPECT_EQ(permissions & std::filesystem::perms::all, std::filesystem::perms::owner_all);
+  // Never one that is there already: a caller's folder is always new.
+  EXPECT_EQ(makePrivateDirectory((dir / "own").string()), -1);
+  dir.write("own/inside", "x");
+  EXPECT_FALSE(removeDirectory((dir / "own").string()));
+  std::filesystem::remove(dir / "own" / "inside");
+  EXPECT_TRUE(removeDirectory((dir / "own").string()));
+  EXPECT_FALSE(std::filesystem::exists(dir / "own"));
+  EXPECT_FALSE(removeDirectory((dir / "own").string()));
+}
+
 TEST(DroskPlatform, ReplacingAFileInOneStep) {
   korvel::testing::TempDir dir;
   dir.write("new", "fresh");

@@ -208,6 +208,46 @@ TEST(ImaSimpleStreamData, ValuesFlowToConnectedInputs) {
   }
 }
 
+TEST(ImaSimpleInputCPOp, TheKernelAnswersTheInputsStatusAndFetchesForItsRequester) {
+  DroskSmartPtr<Probe> source = makeProbe("S", 0, 1);
+  DroskSmartPtr<Probe> below = makeProbe("B");
+  auto *in = static_cast<ImaSimpleInputCP<int> *>(below->getInputCP(0));
+  DroskSmartPtr<ImaRenderedItem> requester(new ImaSimpleRenderedItem<int>(nullptr));
+  using Op = ImaSimpleInputCP<int>::Op;
+  const DroskSmartPtr<Op> op(new Op(in, requester.get()));
+  // Unconnected: no good status, and no stream data to fetch from.
+  EXPECT_FALSE(op->prepare(0));
+  try {
+    op->compute();
+    ADD_FAILURE() << "fetched without stream data";
+  } catch (const ImaError &error) {
+    EXPECT_EQ(error.getCode(), 4u);
+    EXPECT_NE(errorText(error).find("cannot complete function getData( )"), std::string::npos) << errorText(error);
+  }
+  in->connect(source->getOutputCP(0));
+  source->produced = 23;
+  EXPECT_TRUE(op->prepare(0));
+  EXPECT_EQ(op->getStatus(0)->getCode(), 0u);
+  op->compute();
+  EXPECT_EQ(op->output, 23);
+  EXPECT_EQ(source->lastRequester, requester.get());
+  source->produced = 24;
+  source->invalidate(true);
+  EXPECT_EQ(op->getValue(), 24);
+  // A bad status upstream is the kernel's status, and its value is refused
+  // with that error.
+  source->setup = Probe::Setup::Bad;
+  source->invalidate(true);
+  EXPECT_FALSE(op->prepare(0));
+  DroskError upstream;
+  in->getStatusError(upstream);
+  EXPECT_EQ(op->getStatus(0)->getCode(), upstream.getCode());
+  EXPECT_STREQ(op->getStatus(0)->getMessage(), upstream.getMessage());
+  EXPECT_NE(upstream.getCode(), 0u);
+  EXPECT_THROW(op->getValue(), DroskError);
+  EXPECT_EQ(op->output, 24) << "a failed fetch leaves the last value";
+}
+
 TEST(ImaSimpleRenderedItem, ComputingAsksTheProducer) {
   DroskSmartPtr<Probe> source = makeProbe("S", 0, 1);
   source->produced = 9;

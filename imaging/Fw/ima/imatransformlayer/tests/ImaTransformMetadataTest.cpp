@@ -37,8 +37,9 @@ Node defaultTree() { return pmt_test_definition::newTree(""); }
 // was asked for.
 class Holder : public Probe {
  public:
-  Node getOwnMetadata(const ptstring<char> &key, std::int32_t) override {
+  Node getOwnMetadata(const ptstring<char> &key, std::int32_t option) override {
     asked.push_back(key.str());
+    options.push_back(option);
     const auto found = held.find(key.str());
     return found == held.end() ? Node() : found->second;
   }
@@ -53,6 +54,7 @@ class Holder : public Probe {
   Node tree = defaultTree();
   std::map<std::string, Node> held;
   std::vector<std::string> asked;
+  std::vector<std::int32_t> options;
 };
 
 using HolderPtr = DroskSmartPtr<Holder>;
@@ -314,6 +316,32 @@ TEST(ImaTransformMetadata, ValuesAreCopiedByTheSourcesTypeName) {
   copier->copyMetadataValue(nullptr, v.get());
 }
 
+TEST(ImaTransformMetadata, WideStringValuesAreCopiedToo) {
+  const HolderPtr copier = makeHolder("X", 0, 0);
+  using Wide = std::u16string;
+  using Wides = std::vector<Wide>;
+  const Wide title(u"Gr\u00FC\u00DFe \xD800", 7);
+  const ZnSmartPtr<PmtMetadataT<Wide>> from(new PmtMetadataT<Wide>("T", "wstring", 22, title, "false"));
+  const ZnSmartPtr<PmtMetadataT<Wide>> to(new PmtMetadataT<Wide>("T", "wstring", 22, u"", "false"));
+  copier->copyMetadataValue(to.get(), from.get());
+  EXPECT_EQ(to->mValue, title) << "no character is lost on the way";
+  EXPECT_TRUE(to->isValueSet());
+  EXPECT_TRUE(from->isValueSet());
+  const ZnSmartPtr<PmtMetadataT<Wides>> names(
+      new PmtMetadataT<Wides>("N", "vector<wstring>", 23, Wides{u"a", u"\u00E9"}, "false"));
+  const ZnSmartPtr<PmtMetadataT<Wides>> copied(new PmtMetadataT<Wides>("N", "vector<wstring>", 23, Wides(), "false"));
+  copier->copyMetadataValue(copied.get(), names.get());
+  EXPECT_EQ(copied->mValue, names->mValue);
+  EXPECT_TRUE(copied->isValueSet());
+  // A narrow string node is not a wide one: nothing changes either way.
+  const ZnSmartPtr<PmtMetadataT<std::string>> narrow(new PmtMetadataT<std::string>("T", "string", 20, "x", "false"));
+  copier->copyMetadataValue(narrow.get(), from.get());
+  copier->copyMetadataValue(to.get(), narrow.get());
+  EXPECT_EQ(narrow->mValue, "x");
+  EXPECT_FALSE(narrow->isValueSet());
+  EXPECT_EQ(to->mValue, title);
+}
+
 // An accessor of the file being written, as the sinks hand metadata to it.
 class RecordingAccessor : public PmtAccessor {
  public:
@@ -359,6 +387,15 @@ TEST(ImaSinkMetadata, PersistsWhatTheSourceHoldsUnderItsKeys) {
       EXPECT_TRUE(source->asked.empty()) << "the source is not queried";
     }
   }
+  // The render parameters of the write travel with the query.
+  source->asked.clear();
+  source->options.clear();
+  RecordingAccessor accessor;
+  const DroskSmartPtr<MetadataSink> withParameters(new MetadataSink(true));
+  withParameters->persistMetadata(source.get(), &accessor, 7);
+  EXPECT_EQ(source->asked, std::vector<std::string>{"Make"});
+  EXPECT_EQ(source->options, std::vector<std::int32_t>{7});
+  EXPECT_EQ(accessor.written.size(), 1u);
   // Further keys join the query.
   const DroskSmartPtr<MetadataSink> sink(new MetadataSink(true));
   sink->addMetadataKey("CaptureConditions.Aperture");

@@ -80,8 +80,9 @@ class Probe : public ImaTransform {
   void threadFinished(std::uint32_t, bool) override {
     if (log != nullptr) log->push_back("end " + label);
   }
-  void computeData(ImaRenderedItem *item, ImaRenderedItem *) override {
+  void computeData(ImaRenderedItem *item, ImaRenderedItem *requester) override {
     ++computes;
+    lastRequester = requester;
     auto *typed = dynamic_cast<ImaSimpleRenderedItem<int> *>(item);
     typed->value = produced;
     typed->setValid(true);
@@ -101,6 +102,7 @@ class Probe : public ImaTransform {
   int produced = 0;
   int setups = 0;
   int computes = 0;
+  ImaRenderedItem *lastRequester = nullptr;
   // Where the labels of transforms told of an input change go, in order.
   std::vector<std::string> *log = nullptr;
   std::function<void()> onInputChanged;

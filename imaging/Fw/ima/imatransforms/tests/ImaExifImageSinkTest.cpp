@@ -7,17 +7,24 @@
 #include <string>
 #include <vector>
 
+#include "ExifFileKit.h"
 #include "ImaExifImageSink.h"
+#include "ImaMetadataOperation.h"
 #include "JpegTestKit.h"
 #include "NIFExif.h"
+#include "PmtExifAccessor.h"
 #include "PmtMetadataT.h"
 #include "SinkTestKit.h"
 #include "getAttributeValue.h"
+#include "pmtCreateMetadataTree.h"
 #include "pmtInitialize.h"
+#include "pmtLoadTranslationTables.h"
+#include "pmtQueueTranslationTable.h"
 #include "setAttributeValue.h"
 
 namespace {
 
+using exif_file_kit::ExifFile;
 using jpeg_test_kit::ReadBack;
 using jpeg_test_kit::rgb;
 using jpeg_test_kit::SmoothImage;
@@ -31,37 +38,6 @@ DroskSmartPtr<ImaExifImageSink> exifSink(SmoothImage &image, const TempFile &fil
 }
 
 void render(ImaExifImageSink &sink) { sink.render(DroskSmartPtr<ImaDataDesc>(), newContext()); }
-
-// The file opened through the Exif library, closed at the end of the scope.
-struct ExifFile {
-  explicit ExifFile(const std::string &path) {
-    int opened = 0;
-    status = NIFEXIF_OpenByFileName(path.c_str(), &opened, &info, 0, &handle);
-  }
-  ~ExifFile() {
-    if (handle.object != nullptr) NIFEXIF_Close(&handle, nullptr);
-  }
-  // Interleaved RGB pixels of an image of that size read by `read`.
-  template <class Read>
-  std::vector<std::uint8_t> pixels(std::uint32_t width, std::uint32_t height, Read read) {
-    std::vector<std::uint8_t> out(static_cast<std::size_t>(width) * height * 3);
-    NIFImageDesc desc;
-    desc.bandCount = 3;
-    desc.width = width;
-    desc.height = height;
-    for (int k = 0; k < 3; ++k) {
-      desc.bands[k].code = 3 + k;
-      desc.bands[k].pixelStride = 3;
-      desc.bands[k].lineStride = static_cast<std::int32_t>(3 * width);
-      desc.bands[k].data = out.data() + k;
-    }
-    EXPECT_EQ(read(&desc), 0);
-    return out;
-  }
-  NIFExifHandle handle;
-  NIFImageInfo info;
-  int status = -1;
-};
 
 TEST(ImaExifImageSink, WideImageGetsALetterboxedThumbnail) {
   SmoothImage image(4000, 2000, 3, rgb());
@@ -242,6 +218,89 @@ TEST(ImaExifImageSink, AdobeRgbInputSuppliesItsColourDescription) {
   ASSERT_NE(white, nullptr);
   EXPECT_EQ(white->mValue, (std::vector<float>{0.313f, 0.329f}));
   EXPECT_TRUE(sink->getOwnMetadata("ImageContainer.Interoperability.Version", 0).isNull());
+}
+
+// The leaf's value in a tree, or `absent` without one.
+template <class T>
+T leafOr(const ZnSmartPtr<PmtMetadata> &tree, const char *key, const T &absent) {
+  const auto *typed = dynamic_cast<PmtMetadataT<T> *>(tree->getMetadata(key, false).get());
+  return typed == nullptr ? absent : typed->mValue;
+}
+
+// The file's metadata as the Exif accessor reads it back.
+ZnSmartPtr<PmtMetadata> readBackMetadata(const std::string &path) {
+  PmtExifAccessor accessor;
+  EXPECT_TRUE(accessor.open(path.c_str(), PMT_READ)) << path;
+  return accessor.readMetadata("");
+}
+
+TEST(ImaExifImageSink, UpstreamMetadataUnderItsKeysReachesTheFile) {
+  pmtInitialize();
+  SmoothImage image(32, 16, 3, rgb());
+  const ZnSmartPtr<PmtMetadata> upstream = pmtCreateMetadataTree("");
+  dynamic_cast<PmtMetadataT<std::string> &>(*upstream->getMetadata("CaptureDevice.Make", true)).mValue = "Upstream camera";
+  upstream->getMetadata("CaptureDevice.Make", false)->mValueSet = true;
+  dynamic_cast<PmtMetadataT<std::string> &>(*upstream->getMetadata("SceneContent.ImageDescription", true)).mValue =
+      "Invert";
+  upstream->getMetadata("SceneContent.ImageDescription", false)->mValueSet = true;
+  const DroskSmartPtr<ImaMetadataOperation> edits(
+      new ImaMetadataOperation(DroskSmartPtr<ImaTransform>(image.source.get())));
+  edits->addMetadata(upstream->getMetadata("CaptureDevice.Make", false));
+  edits->addMetadata(upstream->getMetadata("SceneContent.ImageDescription", false));
+  TempFile file("exif_persist.jpg");
+  const DroskSmartPtr<ImaExifImageSink> sink(
+      new ImaExifImageSink(DroskSmartPtr<ImaTransform>(edits.get()), file.wide()));
+  // Only the keys the sink names are persisted.
+  sink->metadataKeys->mutableValue() = {"CaptureDevice.Make"};
+  setAttributeValue<float>(sink.get(), "Xresolution", 300.0f);
+  render(*sink);
+  const ZnSmartPtr<PmtMetadata> read = readBackMetadata(file.path);
+  EXPECT_EQ(leafOr<std::string>(read, "CaptureDevice.Make", ""), "Upstream camera");
+  const ZnSmartPtr<PmtMetadata> description = read->getMetadata("SceneContent.ImageDescription", false);
+  EXPECT_TRUE(description.isNull() || !description->mValueSet);
+  // A resolution given once serves both directions.
+  EXPECT_FLOAT_EQ(leafOr<float>(read, "ImageContainer.DisplayXResolution", 0), 300.0f);
+  EXPECT_FLOAT_EQ(leafOr<float>(read, "ImageContainer.DisplayYResolution", 0), 300.0f);
+}
+
+TEST(ImaExifImageSink, AdobeRgbColourDescriptionIsWrittenToTheFile) {
+  pmtInitialize();
+  SmoothImage image(16, 16, 3, ConstDroskSmartPtr<ImaColorSpace>(new AdobeRgbSpace()));
+  TempFile file("exif_adobe_persist.jpg");
+  const DroskSmartPtr<ImaExifImageSink> sink = exifSink(image, file);
+  render(*sink);
+  const ZnSmartPtr<PmtMetadata> read = readBackMetadata(file.path);
+  EXPECT_FLOAT_EQ(leafOr<float>(read, "ImageContainer.Gamma", 0), 2.2f);
+  EXPECT_EQ(leafOr<std::uint16_t>(read, "ImageContainer.ColorSpaceInformation", 0), 65535);
+  EXPECT_EQ(leafOr<std::string>(read, "ImageContainer.Interoperability.Index", ""), "R03");
+  const std::vector<float> white = leafOr<std::vector<float>>(read, "ImageContainer.WhitePoint", {});
+  ASSERT_EQ(white.size(), 2u);
+  EXPECT_NEAR(white[0], 0.313f, 1e-6);
+}
+
+TEST(ImaExifImageSink, AMetadataTableThatFailsToLoadIsTheSinksErrorAndClosesTheFile) {
+  pmtInitialize();
+  pmtLoadTranslationTables();
+  SmoothImage image(16, 16, 3, rgb());
+  TempFile file("exif_table_fails.jpg");
+  const DroskSmartPtr<ImaExifImageSink> sink = exifSink(image, file);
+  pmtQueueTranslationTable((testing::TempDir() + "no_such_table.xml").c_str(), ptstring<char>());
+  try {
+    render(*sink);
+    ADD_FAILURE() << "no error";
+  } catch (const DroskError &error) {
+    const std::string message = error.getMessage();
+    EXPECT_EQ(error.getCode(), 130u);
+    EXPECT_NE(message.find("PmtAccessor::load could not locate file path: "), std::string::npos) << message;
+    EXPECT_NE(message.find("\nError writing metadata in exif sink"), std::string::npos) << message;
+  }
+  // The failing source stays queued; the next tests must not meet it.
+  pmtPendingTranslationTables().clear();
+  // The sink is usable again: the next write makes a whole file.
+  render(*sink);
+  ExifFile back(file.path);
+  EXPECT_EQ(back.status, 0);
+  EXPECT_EQ(back.info.width, 16u);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "ImaBufferSource.h"
 #include "ImaColorSpaceFamily.h"
 #include "ImaImageOutputCP.h"
+#include "ImaMetadataOperation.h"
 #include "ImaTiffImageSink.h"
 #include "ImaTiffImageSource.h"
 #include "ImaTransformFactoryEntry.h"
@@ -21,6 +22,7 @@
 #include "TiffImageFile.h"
 #include "getAttributeValue.h"
 #include "imaRenderToBuffer.h"
+#include "pmtCreateMetadataTree.h"
 #include "pmtInitialize.h"
 #include "pmtLoadTranslationTables.h"
 
@@ -577,6 +579,54 @@ TEST(ImaTiffImageSource, MetadataComesFromTheSharedFileOrAFileOfItsOwn) {
     source->closeFile();
     EXPECT_FALSE(source->getKernel()->isOpen);
     EXPECT_EQ(renderAll(DroskSmartPtr<ImaTransform>(source.get())), pattern(l));
+  }
+}
+
+TEST(ImaTiffImageSource, MetadataTheSinkPersistedReadsBackThroughTheSourcesAccessor) {
+  ASSERT_EQ(pmtInitialize(), 0);
+  const ZnSmartPtr<PmtMetadata> upstream = pmtCreateMetadataTree("");
+  const auto set = [&](const char *key, auto value) {
+    using Value = decltype(value);
+    auto &typed = dynamic_cast<PmtMetadataT<Value> &>(*upstream->getMetadata(key, true));
+    typed.mValue = value;
+    typed.mValueSet = true;
+  };
+  set("CaptureDevice.Make", std::string("Korvel scanner"));
+  set("ImageContainer.Orientation", static_cast<unsigned char>(6));
+  set("CaptureConditions.ExposureTime", 0.25f);
+  set("SceneContent.ImageDescription", std::string("not persisted"));
+  const DroskSmartPtr<ImaRectBuffer> image(new ImaRectBuffer(40, 30, 3, PixelInterleaved,
+                                                             ImaDataType(ImaDataType::UnsignedChar)));
+  std::memset(image->data(), 77, 40 * 30 * 3);
+  const DroskSmartPtr<ImaMetadataOperation> edits(
+      new ImaMetadataOperation(DroskSmartPtr<ImaTransform>(new ImaBufferSource(image, 40, 30))));
+  for (const char *key : {"CaptureDevice.Make", "ImageContainer.Orientation", "CaptureConditions.ExposureTime",
+                          "SceneContent.ImageDescription"})
+    edits->addMetadata(upstream->getMetadata(key, false));
+  TempFile file("tiff_source_persisted.tif");
+  const DroskSmartPtr<ImaTiffImageSink> sink(new ImaTiffImageSink(DroskSmartPtr<ImaTransform>(edits.get()), file.wide()));
+  sink->metadataKeys->mutableValue() = {"CaptureDevice.Make", "ImageContainer.Orientation",
+                                        "CaptureConditions.ExposureTime"};
+  sink->render(DroskSmartPtr<ImaDataDesc>(), newContext());
+
+  for (const bool keepOpen : {true, false}) {
+    SCOPED_TRACE(keepOpen ? "shared file" : "file of its own");
+    const DroskSmartPtr<ImaTiffImageSource> source = tiffSource(file, keepOpen);
+    ASSERT_TRUE(source->isStatusGood()) << statusText(*source);
+    const auto value = [&](const char *key) { return source->getOwnMetadata(ptstring<char>(key), 0); };
+    const ZnSmartPtr<PmtMetadata> makeItem = value("CaptureDevice.Make");
+    const auto *make = dynamic_cast<const PmtMetadataT<std::string> *>(makeItem.get());
+    ASSERT_NE(make, nullptr);
+    EXPECT_EQ(make->mValue, "Korvel scanner");
+    const ZnSmartPtr<PmtMetadata> orientationItem = value("ImageContainer.Orientation");
+    const auto *orientation = dynamic_cast<const PmtMetadataT<unsigned char> *>(orientationItem.get());
+    ASSERT_NE(orientation, nullptr);
+    EXPECT_EQ(orientation->mValue, 6);
+    const ZnSmartPtr<PmtMetadata> exposureItem = value("CaptureConditions.ExposureTime");
+    const auto *exposure = dynamic_cast<const PmtMetadataT<float> *>(exposureItem.get());
+    ASSERT_NE(exposure, nullptr);
+    EXPECT_FLOAT_EQ(exposure->mValue, 0.25f);
+    EXPECT_TRUE(value("SceneContent.ImageDescription").isNull());
   }
 }
 

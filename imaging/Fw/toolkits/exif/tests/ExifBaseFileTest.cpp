@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "ExifBaseFile.h"
@@ -11,6 +12,8 @@
 namespace {
 
 bool exists(const std::string &path) { return ::access(path.c_str(), F_OK) == 0; }
+
+std::string folderOf(const std::string &path) { return path.substr(0, path.find_last_of('/')); }
 
 std::string writeFile(const std::string &name, const std::string &content) {
   const std::string path = ::testing::TempDir() + name;
@@ -48,6 +51,7 @@ TEST(ExifBaseFile, TemporaryFileIsDeletedByTheDestructorUnlessClosedToKeep) {
   }
   EXPECT_TRUE(exists(kept));
   std::remove(kept.c_str());
+  ::rmdir(folderOf(kept).c_str());
 
   // Reopened by name, it is still deleted when finally closed.
   {
@@ -58,6 +62,22 @@ TEST(ExifBaseFile, TemporaryFileIsDeletedByTheDestructorUnlessClosedToKeep) {
     EXPECT_EQ(temp.ExifOpen(NIF_OPEN_UPDATE), 1);
   }
   EXPECT_FALSE(exists(kept));
+}
+
+TEST(ExifBaseFile, TemporaryFileLivesInAPrivateFolderThatGoesWithIt) {
+  std::string name;
+  {
+    ExifBaseFile temp;
+    ASSERT_EQ(temp.ExifOpenAsTempFile(), 1);
+    name = temp.getFileName();
+    struct stat folder {};
+    ASSERT_EQ(::stat(folderOf(name).c_str(), &folder), 0);
+    EXPECT_TRUE(S_ISDIR(folder.st_mode));
+    EXPECT_EQ(folder.st_mode & 0777, 0700u);
+    EXPECT_EQ(folder.st_uid, ::getuid());
+  }
+  EXPECT_FALSE(exists(name));
+  EXPECT_FALSE(exists(folderOf(name)));
 }
 
 TEST(ExifBaseFile, TwoTemporaryFilesHaveDifferentNames) {

@@ -3,8 +3,11 @@
 // files, and the planar buffers that plane and image writes hand on (in
 // plane order for every way an image holds its planes).
 #include <gtest/gtest.h>
+#include <tiffio.h>
 
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -41,7 +44,7 @@ class RecordingHandler : public TiffDebugHandler {
   DroskErrorRef writeTPlanarBuffer(std::int32_t planes, std::int32_t rows, std::int32_t cols, const short *buffer,
                                    const char *name) override {
     shape = {planes, rows, cols};
-    if (buffer != nullptr) values.assign(buffer, buffer + planes * rows * cols);
+    if (buffer != nullptr && planes > 0 && rows > 0 && cols > 0) values.assign(buffer, buffer + planes * rows * cols);
     return TiffDebugHandler::writeTPlanarBuffer(planes, rows, cols, buffer, name);
   }
 
@@ -52,6 +55,7 @@ class RecordingHandler : public TiffDebugHandler {
 class TiffDebugHandlerTest : public testing::Test {
  protected:
   void SetUp() override {
+    std::filesystem::create_directories(dir);
     handler.setDirectory(dir);
     handler.setLevel(1);
   }
@@ -155,41 +159,145 @@ TEST_F(TiffDebugHandlerTest, PlanesAndImagesCheckTheirInput) {
   EXPECT_TRUE(handler.values.empty());
 }
 
-// Planes 0, 1, 2 of 2 x 3 hold 100 + element, 200 + element, 300 + element.
-void fillPlanes(IemImage &image) {
-  for (std::int32_t p = 0; p < 3; ++p)
-    for (std::int32_t i = 0; i < 6; ++i) image.getPlane(p).setValue(i / 3, i % 3, 100.0 * (p + 1) + i);
+// A TIFF file as libtiff reads it: its shape, sample kind and the samples
+// of each band, band 0 first.
+struct TiffContents {
+  std::uint32_t width = 0, height = 0;
+  std::uint16_t bands = 0, bits = 0, format = 0;
+  std::vector<std::int32_t> samples;
+
+  bool operator==(const TiffContents &other) const {
+    return width == other.width && height == other.height && bands == other.bands && bits == other.bits &&
+           format == other.format && samples == other.samples;
+  }
+};
+
+std::ostream &operator<<(std::ostream &out, const TiffContents &c) {
+  out << c.width << "x" << c.height << " bands " << c.bands << " bits " << c.bits << " format " << c.format << ":";
+  for (const std::int32_t v : c.samples) out << " " << v;
+  return out;
 }
 
-TEST_F(TiffDebugHandlerTest, ImagesHandOnTheirPlanesInOrderHoweverHeld) {
-  std::vector<short> expected;
+TiffContents readTiff(const std::string &path) {
+  TiffContents contents;
+  TIFF *tif = TIFFOpen(path.c_str(), "r");
+  if (tif == nullptr) return contents;
+  std::uint16_t planar = PLANARCONFIG_CONTIG;
+  TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &contents.width);
+  TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &contents.height);
+  TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLESPERPIXEL, &contents.bands);
+  TIFFGetFieldDefaulted(tif, TIFFTAG_BITSPERSAMPLE, &contents.bits);
+  TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLEFORMAT, &contents.format);
+  TIFFGetFieldDefaulted(tif, TIFFTAG_PLANARCONFIG, &planar);
+  const std::size_t pixels = static_cast<std::size_t>(contents.width) * contents.height;
+  contents.samples.assign(pixels * contents.bands, 0);
+  std::vector<std::uint8_t> line(static_cast<std::size_t>(TIFFScanlineSize(tif)));
+  // Chunky lines hold the bands of each pixel together; put them in band
+  // order whatever the file's own.
+  for (std::uint32_t row = 0; row < contents.height && planar == PLANARCONFIG_CONTIG; ++row) {
+    if (TIFFReadScanline(tif, line.data(), row, 0) < 0) break;
+    for (std::uint32_t col = 0; col < contents.width; ++col)
+      for (std::uint16_t b = 0; b < contents.bands; ++b) {
+        const std::size_t at = static_cast<std::size_t>(col) * contents.bands + b;
+        std::int32_t v = 0;
+        if (contents.bits == 16) {
+          std::int16_t sample;
+          std::memcpy(&sample, line.data() + 2 * at, 2);
+          v = contents.format == SAMPLEFORMAT_INT ? sample : static_cast<std::uint16_t>(sample);
+        } else {
+          v = line[at];
+        }
+        contents.samples[b * pixels + static_cast<std::size_t>(row) * contents.width + col] = v;
+      }
+  }
+  TIFFClose(tif);
+  return contents;
+}
+
+// Planes 0, 1, 2 of 2 x 3 hold 100 + element, 200 + element and
+// -300 - element: negative samples show that 16-bit files are signed.
+short sampleOf(std::int32_t plane, std::int32_t element) {
+  return static_cast<short>(plane == 2 ? -300 - element : 100 * (plane + 1) + element);
+}
+
+void fillPlanes(IemImage &image) {
   for (std::int32_t p = 0; p < 3; ++p)
-    for (std::int32_t i = 0; i < 6; ++i) expected.push_back(static_cast<short>(100 * (p + 1) + i));
+    for (std::int32_t i = 0; i < 6; ++i) image.getPlane(p).setValue(i / 3, i % 3, sampleOf(p, i));
+}
+
+TEST_F(TiffDebugHandlerTest, ImagesBecomeOneTiffOfTheirPlanesInOrderHoweverHeld) {
+  TiffContents expected{3, 2, 3, 16, SAMPLEFORMAT_INT, {}};
+  for (std::int32_t p = 0; p < 3; ++p)
+    for (std::int32_t i = 0; i < 6; ++i) expected.samples.push_back(sampleOf(p, i));
   short *whole = new short[18];
   short *const wholeBlocks[] = {whole, whole + 6, whole + 12};
   short separate[3][6];
   short *const separateBlocks[] = {separate[0], separate[1], separate[2]};
+  // Planes apart in memory while the image claims one block of its own is
+  // the case that must not be read as one array.
   std::vector<IemImage> images = {
-      IemTImage<short>(3, 2, 3),                            // planes of its own
-      IemTImage<short>(3, 2, 3, nullptr, true),             // says it owns blocks it never had
-      IemTImage<short>(3, 2, 3, wholeBlocks, true),         // one caller array, taken over
-      IemTImage<short>(3, 2, 3, separateBlocks, false),     // separate caller blocks
+      IemTImage<short>(3, 2, 3),                         // planes of its own
+      IemTImage<short>(3, 2, 3, nullptr, true),          // says it owns blocks it never had
+      IemTImage<short>(3, 2, 3, wholeBlocks, true),      // one caller array, taken over
+      IemTImage<short>(3, 2, 3, separateBlocks, false),  // separate caller blocks
   };
   for (IemImage &image : images) fillPlanes(image);
   images.push_back(images[2].clone());
   images.push_back(images[1].clone());
   for (std::size_t k = 0; k < images.size(); ++k) {
+    const std::string name = "image" + std::to_string(k);
     handler.values.clear();
-    const std::string status = describe(handler.writeImage(images[k], "image"));
-    EXPECT_EQ(handler.shape, (std::vector<std::int32_t>{3, 2, 3})) << "image " << k;
-    EXPECT_EQ(handler.values, expected) << "image " << k;
-    EXPECT_EQ(status, "TiffDebugHandler::writeTPlanarBuffer ffffffff TiffDebugHandler: No TIFF sink in this build: " +
-                          dir + "/image.tif was not written.");
+    EXPECT_EQ(describe(handler.writeImage(images[k], name.c_str())), "null") << name;
+    EXPECT_EQ(handler.shape, (std::vector<std::int32_t>{3, 2, 3})) << name;
+    EXPECT_EQ(readTiff(dir + "/" + name + ".tif"), expected) << name;
   }
-  handler.values.clear();
-  handler.writePlane(images[3].getPlane(1), "plane");
-  EXPECT_EQ(handler.shape, (std::vector<std::int32_t>{1, 2, 3}));
-  EXPECT_EQ(handler.values, std::vector<short>(expected.begin() + 6, expected.begin() + 12));
+  // The caller's planes are read, never changed.
+  EXPECT_EQ(separate[2][5], -305);
+}
+
+TEST_F(TiffDebugHandlerTest, PlanesAndByteImagesBecomeTiffFiles) {
+  IemTImage<short> shorts(3, 2, 3);
+  fillPlanes(shorts);
+  handler.setPrefix("dbg");
+  ASSERT_EQ(describe(handler.writePlane(shorts.getPlane(2), "plane")), "null");
+  TiffContents plane{3, 2, 1, 16, SAMPLEFORMAT_INT, {}};
+  for (std::int32_t i = 0; i < 6; ++i) plane.samples.push_back(sampleOf(2, i));
+  EXPECT_EQ(readTiff(dir + "/dbg-plane.tif"), plane);
+
+  IemTImage<unsigned char> bytes(2, 1, 4);
+  for (std::int32_t p = 0; p < 2; ++p)
+    for (std::int32_t c = 0; c < 4; ++c) bytes.getPlane(p).setValue(0, c, 250 * p + c);
+  ASSERT_EQ(describe(handler.writeImage(bytes, nullptr)), "null");
+  EXPECT_EQ(readTiff(dir + "/dbg-DebugHandler.tif"),
+            (TiffContents{4, 1, 2, 8, SAMPLEFORMAT_UINT, {0, 1, 2, 3, 250, 251, 252, 253}}));
+
+  const unsigned char buffer[] = {9, 8, 7, 6, 5, 4};
+  ASSERT_EQ(describe(handler.writeTPlanarBuffer(3, 1, 2, buffer, "buffer")), "null");
+  EXPECT_EQ(readTiff(dir + "/dbg-buffer.tif"), (TiffContents{2, 1, 3, 8, SAMPLEFORMAT_UINT, {9, 8, 7, 6, 5, 4}}));
+}
+
+TEST_F(TiffDebugHandlerTest, FailedTiffWritesComeBackAsStatuses) {
+  handler.setDirectory("/nonexistent-dir");
+  const short buffer[] = {1, 2};
+  const std::string failed = describe(handler.writeTPlanarBuffer(1, 1, 2, buffer, "buffer"));
+  const std::string caught = "TiffDebugHandler::writeTPlanarBuffer ffffffff TiffDebugHandler: Caught DroskError: ";
+  EXPECT_EQ(failed.substr(0, caught.size()), caught);
+  EXPECT_NE(failed.find("/nonexistent-dir/buffer.tif"), std::string::npos) << failed;
+  // A plane hands on the planar writer's status.
+  IemTImage<short> image(1, 1, 2);
+  EXPECT_EQ(describe(handler.writePlane(image.getPlane(0), "plane")).substr(0, caught.size()), caught);
+  // A shape without samples is refused the same way, not crashed on.
+  handler.setDirectory(dir);
+  struct Shape {
+    std::int32_t planes, rows, cols;
+  };
+  for (const Shape &shape : {Shape{0, 1, 2}, Shape{1, -1, 2}, Shape{1, 1, 0}}) {
+    const std::string refused =
+        describe(handler.writeTPlanarBuffer(shape.planes, shape.rows, shape.cols, buffer, "none"));
+    EXPECT_EQ(refused.substr(0, caught.size()), caught);
+    EXPECT_NE(refused.find("has no pixels"), std::string::npos) << refused;
+  }
+  EXPECT_FALSE(exists(dir + "/none.tif"));
 }
 
 }  // namespace tiff_debug_handler_test

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "OrvColorAdjustCapability.h"
+#include "OrvSCPLutCapability.h"
 #include "OrvSbaOrderFixture.h"
 #include "OrvSceneOfOrderFixture.h"
 #include "OrvShippedToneFolders.h"
@@ -128,4 +129,19 @@ TEST(BalanceDeclaration, AllSwitchesOffDeclaresColourOffAndTheBalanceOn) {
   ASSERT_NE(fos, nullptr);
   EXPECT_TRUE(fos->isAnalysisEnabled);
   EXPECT_TRUE(fos->isExportEnabled);
+}
+
+TEST_F(BalanceGroup, AScannerTableNotToBeExportedClearsItsSwitch) {
+  OrvCapabilityPtr scp(new OrvSCPLutCapability(frame));
+  scp->isExportEnabled = false;
+  ASSERT_TRUE(frame->registerCapability("scpLut", scp) == orvNoError);
+  DroskSmartPtr<OrvParameterPack> pack;
+  OrvErrorPtr error;
+  opuInitParamPack(error, pack);
+  CnBalance balance;
+  balance.useScpLut = true;
+  BalanceMethods_export(error, frame, &balance, &pack);
+  EXPECT_TRUE(error == orvNoError) << orvInnermostMessage(error);
+  EXPECT_FALSE(balance.useScpLut);
+  EXPECT_EQ(pack->getNumberOfCapabilityParameterPacks(), 0);
 }

@@ -106,6 +106,17 @@ TEST_F(CnMethods, AnItemOfTheWrongSizeStopsTheRead) {
   EXPECT_EQ(ctx.toneStrategy, 2);
 }
 
+TEST_F(CnMethods, AnIxBlockOfAnotherSizeIsItsOwnError) {
+  put("aid", std::int32_t{1});
+  CnContext ctx;
+  OrvErrorPtr error;
+  ColorNegativePath::getCnContext(error, frame, &ctx);
+  ASSERT_FALSE(error == orvNoError);
+  EXPECT_EQ(error->getCode(), 1u);
+  EXPECT_EQ(orvInnermostMessage(error), "Can't get IX information from scene context");
+  EXPECT_FALSE(ctx.hasIxInfo);
+}
+
 TEST(CnAreaInfo, FlashStateFromTheSwitchOrTheIxBlock) {
   struct Case {
     const char *what;

@@ -216,3 +216,38 @@ TEST_F(CnTone, SharpeningRunsTheAdjustmentAndTheAdaptiveStepWhenAsked) {
   EXPECT_EQ(orvInnermostMessage(error), "NoiseTable capability not found.");
   EXPECT_NE(std::string(error->getMessage()).find("ColorNegativePath::analyzeSharpening"), std::string::npos);
 }
+
+TEST_F(CnTone, ManualToneHandsTheContrastTableOnAndExportsItByPreference) {
+  OrvErrorPtr error;
+  ColorNegativePath::declareManualTone(error, frame);
+  ASSERT_TRUE(error == orvNoError) << orvInnermostMessage(error);
+  for (const char *name : {"contrast", "citras", "pfd"}) EXPECT_TRUE(stage(name).isAnalysisEnabled) << name;
+  ctx.userContrast = 0;
+  ColorNegativePath::analyzeManualTone(error, frame, &ctx);
+  ASSERT_TRUE(error == orvNoError) << orvInnermostMessage(error);
+  EXPECT_EQ(ran(), "---c-pc");
+  // The shipped contrast file leaves the slopes at their start: nothing to
+  // hand on, nothing to export.
+  OrvContrastAdjustParams params;
+  OrvContrastAdjustResults results;
+  auto &contrast = dynamic_cast<OrvContrastAdjustCapability &>(stage("contrast"));
+  ASSERT_TRUE(contrast.getParams(params) == orvNoError);
+  ASSERT_TRUE(contrast.getResults(results) == orvNoError);
+  const bool moved = !(results.lowSlope == params.lowInitialSlope) || !(results.highSlope == params.highInitialSlope);
+  EXPECT_EQ(ctx.toneLut != nullptr, moved);
+  DroskSmartPtr<OrvParameterPack> pack;
+  opuInitParamPack(error, pack);
+  ColorNegativePath::exportManualTone(error, frame, &ctx, &pack);
+  ASSERT_TRUE(error == orvNoError) << orvInnermostMessage(error);
+  EXPECT_EQ(pack->getNumberOfCapabilityParameterPacks(), moved ? 1 : 0);
+
+  // Contrast switched off: the filters still run, with no table.
+  TearDown();
+  SetUp();
+  ColorNegativePath::declareManualTone(error, frame);
+  stage("contrast").isAnalysisEnabled = false;
+  ColorNegativePath::analyzeManualTone(error, frame, &ctx);
+  EXPECT_TRUE(error == orvNoError) << orvInnermostMessage(error);
+  EXPECT_EQ(ctx.toneLut, nullptr);
+  EXPECT_EQ(ran(), "-----pc");
+}

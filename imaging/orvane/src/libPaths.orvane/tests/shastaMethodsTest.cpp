@@ -168,6 +168,8 @@ TEST_F(ReplacedContext, TheScenesOwnContextComesBackOnEveryExit) {
     EXPECT_EQ(seen, copy.get());
     EXPECT_EQ(installed(), own.get());
     EXPECT_EQ(result == orvNoError, c.outcome == 0);
-    if (c.outcome == 1) EXPECT_EQ(result->getCode(), 5u);
+    if (c.outcome == 1) {
+      EXPECT_EQ(result->getCode(), 5u);
+    }
   }
 }

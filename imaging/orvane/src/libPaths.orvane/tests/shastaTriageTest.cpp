@@ -11,6 +11,7 @@
 #include "OrvSamplePicture.h"
 #include "OrvSceneOfOrderFixture.h"
 #include "OrvShippedToneFolders.h"
+#include "cnMethods.h"
 #include "orvInnermostMessage.h"
 #include "shastaMethods.h"
 
@@ -115,4 +116,18 @@ TEST_F(ShastaTriage, BothAnalysesOffTouchNothing) {
   EXPECT_TRUE(ast);
   EXPECT_FALSE(ata);
   EXPECT_FALSE(shasta->isAnalysisComplete);
+}
+
+TEST_F(ShastaTriage, ShastasFilterFlagIsTheAggressiveAnswer) {
+  // No Pfd or Citras in the scene: with Shasta there, they are not asked.
+  for (const std::int32_t strategy : {4, 1}) {
+    SCOPED_TRACE(strategy);
+    ASSERT_TRUE(triage(strategy) == orvNoError);
+    CnContext ctx;
+    bool aggressive = strategy != 4;
+    OrvErrorPtr error;
+    ColorNegativePath::exportsAggressiveToneScale(error, frame, &ctx, &aggressive);
+    ASSERT_TRUE(error == orvNoError) << orvInnermostMessage(error);
+    EXPECT_EQ(aggressive, strategy == 4);
+  }
 }

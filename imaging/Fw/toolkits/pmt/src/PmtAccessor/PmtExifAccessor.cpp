@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "DroskMutexLock.h"
-#include "DroskPlatform.h"
+#include "NIFExif.h"
 #include "PmtMetadataT.h"
 #include "PmtTranslationTable.h"
 #include "pmtCreateMetadataTree.h"
@@ -64,6 +64,11 @@ PmtExifAccessor::PmtExifAccessor() : PmtAccessor(1) {}
 
 PmtExifAccessor::PmtExifAccessor(PmtExifFile *file) : PmtAccessor(1), mExifHandle(file) {}
 
+PmtExifAccessor::PmtExifAccessor(NIFExifHandle *handle)
+    : PmtAccessor(1), mHandleFile(handle == nullptr ? nullptr : new PmtNifExifFile(handle)) {
+  mExifHandle = mHandleFile.get();
+}
+
 PmtExifAccessor::~PmtExifAccessor() { close(); }
 
 std::uint16_t PmtExifAccessor::getType(const ptstring<char> &name) {
@@ -83,19 +88,50 @@ bool PmtExifAccessor::findTranslation(PmtMetadata *node, PmtTranslationEntry &en
   return pmtFindTranslation("EXIF", node->getPath(false), entry);
 }
 
-bool PmtExifAccessor::canOpen(const ptstring<char> &) { return false; }
+bool PmtExifAccessor::canOpen(const ptstring<char> &path) {
+  return NIFEXIF_IsExifFile(path.c_str(), nullptr, nullptr);
+}
 
-bool PmtExifAccessor::open(const char *path, std::int32_t) {
+bool PmtExifAccessor::open(const char *path, std::int32_t mode) {
   close();
-  drosk_platform::writeStandardOutputLine(std::string("PmtExifAccessor::open: Exif JPEG files are not read in this "
-                                                      "build: ") + (path == nullptr ? "" : path));
-  return false;
+  if (path == nullptr) return false;
+  NIFImageInfo info;
+  info.width = 0;
+  info.height = 0;
+  info.components = 3;
+  info.bitsPerSample = 8;
+  info.colorKind = 1;
+  std::unique_ptr<NIFExifHandle> handle(new NIFExifHandle());
+  int opened = 0;
+  const int status = mode == PMT_WRITE ? NIFEXIF_Create(path, 1, &info, handle.get(), 0, 0)
+                                       : NIFEXIF_OpenByFileName(path, &opened, &info, mode == PMT_READWRITE ? 1 : 0,
+                                                                handle.get());
+  if (status != 0) {
+    // A failed open leaves no object behind; one that got this far is closed.
+    if (handle->object != nullptr) NIFEXIF_Close(handle.get(), nullptr);
+    return false;
+  }
+  mFileName = path;
+  mOwnedHandle = std::move(handle);
+  mHandleFile.reset(new PmtNifExifFile(mOwnedHandle.get()));
+  mExifHandle = mHandleFile.get();
+  mFrameWidth = info.width;
+  mFrameHeight = info.height;
+  mComponents = info.components;
+  mPrecision = info.bitsPerSample;
+  mOpen = true;
+  return true;
 }
 
 void PmtExifAccessor::close() {
   if (mOpen && !mClosing) {
     mClosing = true;
+    // Closing a created file writes it; its status is the library's to
+    // report, and the accessor has no caller to report it to.
+    NIFEXIF_Close(mOwnedHandle.get(), nullptr);
     mExifHandle = nullptr;
+    mHandleFile.reset();
+    mOwnedHandle.reset();
     mOpen = false;
   }
   mClosing = false;
@@ -224,6 +260,8 @@ bool PmtExifAccessor::writeLeaf(PmtMetadata *node) {
   if (translation.type.equals("audio")) return writeAudio(entry);
   entry.type = getType(translation.type);
   entry.count = static_cast<std::uint32_t>(entry.values.size());
+  // Numbers exported for a text tag would be written as an empty text.
+  if (entry.type == 2 && !pmtExportsText(*translator)) return false;
   if (entry.type == 2) {
     // The stored text with its terminating NUL.
     const std::string text = entry.values.text().substr(0, std::strlen(entry.values.text().c_str()));

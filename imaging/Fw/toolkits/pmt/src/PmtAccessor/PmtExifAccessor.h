@@ -4,15 +4,16 @@
 // stream itself, and a tree it reads always has the image width and
 // height, from the frame when the file gives none.
 //
-// The file is reached through a PmtExifFile. This build has no Exif JPEG
-// library, so `open` and `canOpen` answer false for every path; an
-// accessor made over a caller's open file works in full.
+// The file is reached through a PmtExifFile: the Exif library's handle
+// functions for a file the accessor opened or a handle its caller lends.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "PmtAccessor.h"
 #include "PmtExifFile.h"
+#include "PmtNifExifFile.h"
 #include "PmtTranslationEntry.h"
 
 class PmtTranslator;
@@ -22,6 +23,8 @@ class PmtExifAccessor : public PmtAccessor {
   PmtExifAccessor();
   // Over a file its caller opened and keeps: never closed here.
   explicit PmtExifAccessor(PmtExifFile *file);
+  // Over a handle its caller opened and keeps: never closed here.
+  explicit PmtExifAccessor(NIFExifHandle *handle);
   ~PmtExifAccessor() override;
 
   ZnSmartPtr<PmtMetadata> readMetadata(const ptstring<char> &definitionName) override;
@@ -53,6 +56,10 @@ class PmtExifAccessor : public PmtAccessor {
   bool mClosing = false;
 
  private:
+  // What `open` made, or the view of a lent handle.
+  std::unique_ptr<NIFExifHandle> mOwnedHandle;
+  std::unique_ptr<PmtNifExifFile> mHandleFile;
+
   // The data of a table entry: a file tag or a pseudo tag.
   bool readEntryData(const PmtTranslationEntry &translation, PmtExifTagEntry &entry);
   // The frame's width or height when neither of its two tags reads.

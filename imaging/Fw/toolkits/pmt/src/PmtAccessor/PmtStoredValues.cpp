@@ -40,6 +40,11 @@ PmtStoredValues::Kind PmtStoredValues::kindOf(const PmtTranslator &translator) {
   return kBytes;
 }
 
+bool pmtExportsText(const PmtTranslator &translator) {
+  const PmtStoredValues::Kind kind = PmtStoredValues::kindOf(translator);
+  return kind == PmtStoredValues::kStringHolder || kind == PmtStoredValues::kBytes;
+}
+
 PmtStoredValues PmtStoredValues::ofText(const std::string &text) {
   PmtStoredValues out;
   out.mIsText = true;

@@ -17,6 +17,12 @@
 #include "PmtTranslator.h"
 #include "pmtConvertStored.h"
 
+class PmtStoredValues;
+
+// Whether the translator's export is text or raw bytes (what a text tag
+// can hold), not numbers.
+bool pmtExportsText(const PmtTranslator &translator);
+
 class PmtStoredValues {
  public:
   // The element type of a translator's stored data.

@@ -227,6 +227,9 @@ bool PmtTiffAccessor::writeLeaf(PmtMetadata *node) {
   } catch (const PmtError &) {
     return false;
   }
+  // Text comes only from a translator that exports text or bytes; numbers
+  // would be written as an empty text, losing the value.
+  if (type == 2 && !pmtExportsText(*translator)) return false;
   const std::unique_ptr<TiffTagEntry> tag =
       pmtMakeTiffTag(static_cast<std::uint16_t>(pmtTagNumber(entry.tag) & 0xFFFFu), type, values);
   return writeTag(entry.location, *tag);

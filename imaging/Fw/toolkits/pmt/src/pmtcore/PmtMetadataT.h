@@ -1,5 +1,6 @@
-// A leaf of a metadata tree: one value of one of the twenty value types and
-// the facets that restrict it. Values are set from and read as text by the
+// A leaf of a metadata tree: one value of one of the value types (the
+// twenty that definitions build, and the two wide-string types) and the
+// facets that restrict it. Values are set from and read as text by the
 // type's text form; setting never throws and never checks facets.
 #pragma once
 
@@ -23,14 +24,21 @@ class PmtMetadataT : public PmtMetadata {
   PmtMetadataT(const PmtMetadataT &source, PmtMetadata *parent)
       : PmtMetadata(source, parent), mValue(source.mValue), mFacets(source.mFacets) {}
 
-  std::u16string getValueText() const override { return pmtWiden(pmtValueText(mValue)); }
+  std::u16string getValueText() const override {
+    if constexpr (pmtHoldsWideText<T>) return PmtValueTraits<T>::wideText(mValue);
+    else return pmtWiden(pmtValueText(mValue));
+  }
 
   // An unreadable text leaves the value as the type's reading rule says;
   // the value counts as set all the same.
   void setValueText(const std::u16string &text) override {
-    const ptstring<char> narrow = pmtNarrow(text);
-    PmtTextReader in(std::string(narrow.c_str(), narrow.length()));
-    PmtValueTraits<T>::read(in, mValue);
+    if constexpr (pmtHoldsWideText<T>) {
+      PmtValueTraits<T>::readWide(text, mValue);
+    } else {
+      const ptstring<char> narrow = pmtNarrow(text);
+      PmtTextReader in(std::string(narrow.c_str(), narrow.length()));
+      PmtValueTraits<T>::read(in, mValue);
+    }
     mValueSet = true;
   }
 

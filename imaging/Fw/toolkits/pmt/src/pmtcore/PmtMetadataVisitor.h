@@ -36,4 +36,7 @@ class PmtMdVisitorImpl : public PmtMetadataVisitor {
   virtual void visit(PmtMetadataT<char> *node) = 0;
   virtual void visit(PmtMetadataT<std::vector<bool>> *node) = 0;
   virtual void visit(PmtMetadataT<bool> *node) = 0;
+  // The wide-string nodes, after the twenty that definitions build.
+  virtual void visit(PmtMetadataT<std::vector<std::u16string>> *node) = 0;
+  virtual void visit(PmtMetadataT<std::u16string> *node) = 0;
 };

@@ -1,6 +1,7 @@
-// The twenty value types of the toolkit (and the shared string of the
-// instance reader's attributes): each type's toolkit name and code, and its
-// one text form, written into a narrow text and read from a PmtTextReader.
+// The twenty value types of the toolkit, the two wide-string types (and the
+// shared string of the instance reader's attributes): each type's toolkit
+// name and code, and its one text form, written into a narrow text and read
+// from a PmtTextReader.
 //
 // "long" and "unsigned long" are 32-bit on every build; "char" is a signed
 // 8-bit number, written and read as a number, never as a character.
@@ -8,13 +9,16 @@
 
 #include <cstdint>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "PmtTextReader.h"
 #include "pmtFormatReal.h"
+#include "pmtNarrow.h"
 #include "pmtReadBool.h"
 #include "pmtReadText.h"
 #include "pmtReadUnsigned.h"
+#include "pmtWiden.h"
 #include "ptstring.h"
 
 template <class T>
@@ -165,6 +169,46 @@ struct PmtValueTraits<std::string> {
   static void write(std::string &out, const std::string &value) { out += value; }
   static PmtTextReader &read(PmtTextReader &in, std::string &target) { return pmtReadText(in, target); }
 };
+
+// Wide strings already are the text that crosses the toolkit's interfaces:
+// a node hands its value out and takes a text in unchanged (wideText,
+// readWide), so no character is lost. Their narrow form, for printing, is
+// the narrowed text, read back like a string.
+template <>
+struct PmtValueTraits<std::u16string> {
+  static const char *typeName() { return "wstring"; }
+  static constexpr std::int32_t typeCode = 22;
+  static void write(std::string &out, const std::u16string &value) { out += pmtNarrow(value).c_str(); }
+  static PmtTextReader &read(PmtTextReader &in, std::u16string &target) {
+    std::string text;
+    pmtReadText(in, text);
+    target = pmtWiden(text);
+    return in;
+  }
+  static std::u16string wideText(const std::u16string &value) { return value; }
+  static void readWide(const std::u16string &text, std::u16string &target) { target = text; }
+};
+
+// Like a vector of strings: elements joined by one blank, and a text read
+// back as one element holding all of it (none for an empty text).
+template <>
+struct PmtValueTraits<std::vector<std::u16string>> : pmt_value_traits::VectorForm<std::u16string> {
+  static const char *typeName() { return "vector<wstring>"; }
+  static constexpr std::int32_t typeCode = 23;
+  static std::u16string wideText(const std::vector<std::u16string> &values) {
+    std::u16string text;
+    for (std::size_t i = 0; i < values.size(); ++i) text += (i == 0 ? u"" : u" ") + values[i];
+    return text;
+  }
+  static void readWide(const std::u16string &text, std::vector<std::u16string> &target) {
+    target.clear();
+    if (!text.empty()) target.push_back(text);
+  }
+};
+
+// Whether a type's values cross as wide text unchanged.
+template <class T>
+constexpr bool pmtHoldsWideText = std::is_same_v<T, std::u16string> || std::is_same_v<T, std::vector<std::u16string>>;
 
 // The instance reader's attribute values: characters up to the first NUL.
 template <>

@@ -8,6 +8,9 @@
 
 #include "PmtAccessorTestSupport.h"
 #include "PmtExifAccessor.h"
+#include "PmtTiffAccessor.h"
+#include "TiffImageFile.h"
+#include "pmtQueueTranslationTable.h"
 #include "PmtTreeValues.h"
 #include "pmtCreateMetadataTree.h"
 #include "pmtInitialize.h"
@@ -256,14 +259,48 @@ TEST_F(PmtExifAccessorTest, CraftedTagsAreTakenByWhatTheFileHolds) {
   EXPECT_TRUE(accessor.getErrors().empty());
 }
 
-TEST_F(PmtExifAccessorTest, WithoutTheExifLibraryNoPathOpens) {
-  const std::string jpeg = writeText("photo.jpg", std::string("\xFF\xD8\xFF\xE1\x00\x10" "Exif\0\0", 12)).string();
-  PmtExifAccessor unopened;
-  EXPECT_FALSE(unopened.canOpen(jpeg));
-  EXPECT_FALSE(unopened.open(jpeg.c_str(), PMT_READ));
-  EXPECT_FALSE(unopened.mOpen);
-  EXPECT_TRUE(pmtOpenAccessor(jpeg.c_str(), PMT_READ).isNull());
-  EXPECT_EQ(unopened.create()->mAccessorId, 1);
+// A loaded table may name a numeric translator for a text tag: the
+// numbers would be written as an empty text, so neither accessor writes.
+TEST(PmtTextTagTranslators, NumbersAreNeverWrittenAsAnEmptyText) {
+  inOwnProcess([] {
+    ASSERT_EQ(pmtInitialize(), 0);
+    pmtPendingTranslationTables().clear();
+    pmtPendingTranslationTables().push_back(
+        {"<TRANSLATION><ENTRY Key=\"ImageContainer.Width\">"
+         "<EXIF Tag=\"270\" Type=\"ascii\" Location=\"APP1_IFD0\" Translator=\"builtin2ulong\"/>"
+         "<TIFF Tag=\"270\" Type=\"ascii\" Location=\"IFD_MAIN\" Translator=\"builtin2ulong\"/>"
+         "</ENTRY><ENTRY Key=\"CaptureDevice.Make\">"
+         "<EXIF Tag=\"271\" Type=\"ascii\" Location=\"APP1_IFD0\" Translator=\"builtin2ascii\"/>"
+         "<TIFF Tag=\"271\" Type=\"ascii\" Location=\"IFD_MAIN\" Translator=\"builtin2string\"/>"
+         "</ENTRY></TRANSLATION>",
+         ptstring<char>(), true});
+    pmtLoadTranslationTables();
+    const ZnSmartPtr<PmtMetadata> tree = pmtCreateMetadataTree("");
+    setValue<std::uint32_t>(tree, "ImageContainer.Width", 640);
+    setValue<std::string>(tree, "CaptureDevice.Make", "ABC");
+    PmtMetadata *width = tree->getMetadata("ImageContainer.Width", false).get();
+    PmtMetadata *make = tree->getMetadata("CaptureDevice.Make", false).get();
+
+    MemoryExifFile exif;
+    PmtExifAccessor exifAccessor(&exif);
+    EXPECT_FALSE(exifAccessor.writeLeaf(width));
+    EXPECT_TRUE(exifAccessor.writeLeaf(make));
+    ASSERT_EQ(exif.written.size(), 1u);
+    EXPECT_EQ(exif.written[0].tag, 271);
+
+    const std::string path = temporaryPath("text_tags.tif").string();
+    {
+      PmtTiffAccessor tiffAccessor;
+      ASSERT_TRUE(tiffAccessor.open(path.c_str(), PMT_WRITE));
+      EXPECT_FALSE(tiffAccessor.writeLeaf(width));
+      EXPECT_TRUE(tiffAccessor.writeLeaf(make));
+    }
+    TiffImageFile file;
+    file.open(path, "r");
+    const DirPath main = PmtTiffAccessor::getDirPath("IFD_MAIN");
+    EXPECT_EQ(file.getTag(270, main), nullptr);
+    EXPECT_NE(file.getTag(271, main), nullptr);
+  });
 }
 
 }  // namespace pmt_exif_accessor_test

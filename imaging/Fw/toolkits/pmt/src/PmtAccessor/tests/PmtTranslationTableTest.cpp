@@ -192,7 +192,7 @@ TEST(PmtTranslationTable, PendingSourcesLoadInQueueOrder) {
   });
 }
 
-TEST(PmtTranslationTable, AFailingSourceKeepsTheQueue) {
+TEST(PmtTranslationTable, AFailingSourceStaysQueuedAndWhatLoadedBeforeItDoesNot) {
   inOwnProcess([] {
     ASSERT_EQ(pmtInitialize(), 0);
     // Only "default" names the built-in table; another spelling is a path.
@@ -201,11 +201,14 @@ TEST(PmtTranslationTable, AFailingSourceKeepsTheQueue) {
       const Raised raised = pmtErrorOf([] { pmtLoadTranslationTables(); });
       EXPECT_EQ(raised.code, 1301);
       EXPECT_NE(raised.message.find("Default"), std::string::npos);
-      EXPECT_EQ(pmtPendingTranslationTables().size(), 2u);
+      ASSERT_EQ(pmtPendingTranslationTables().size(), 1u);
+      // Queued as a path, made absolute.
+      const std::string queued = pmtPendingTranslationTables()[0].name.str();
+      EXPECT_EQ(queued.substr(queued.size() - 8), "/Default") << queued;
     }
-    // The built-in entries were added once per attempt; the first match
-    // answers all the same.
-    EXPECT_EQ(entriesOf(pmtTranslationTable(), "EXIF").size(), 2u * 189u);
+    // The built-in entries were added once, however often the failing
+    // source is tried again.
+    EXPECT_EQ(entriesOf(pmtTranslationTable(), "EXIF").size(), 189u);
     PmtTranslationEntry found;
     ASSERT_TRUE(pmtFindTranslation("EXIF", "ImageContainer.Width", found));
     EXPECT_EQ(found.tag.str(), "256");

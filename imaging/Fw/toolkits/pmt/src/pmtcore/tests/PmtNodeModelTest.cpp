@@ -227,6 +227,8 @@ class RecordingVisitor : public PmtMdVisitorImpl {
   PMT_RECORD(char)
   PMT_RECORD(std::vector<bool>)
   PMT_RECORD(bool)
+  PMT_RECORD(std::vector<std::u16string>)
+  PMT_RECORD(std::u16string)
 #undef PMT_RECORD
   std::string seen;
 };
@@ -247,6 +249,13 @@ TEST(PmtNodeModel, VisitorsReachEveryInstanceInEntryOrder) {
   tree->accept(nullptr);
   tree->acceptImpl(nullptr);
   EXPECT_EQ(again.seen, visitor.seen);
+  // The wide-string nodes have visits of their own.
+  PmtMetadataT<std::u16string> wide("W", "wstring", 22, std::u16string(), "false");
+  PmtMetadataT<std::vector<std::u16string>> wides("Ws", "vector<wstring>", 23, {}, "false");
+  RecordingVisitor wideVisitor;
+  wide.acceptImpl(&wideVisitor);
+  wides.accept(&wideVisitor);
+  EXPECT_EQ(wideVisitor.seen, "wstring;vector<wstring>;");
 }
 
 }  // namespace pmt_node_model_test

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <memory>
+#include <vector>
 
 #include "PmtMetadataT.h"
 #include "pmtFormatReal.h"
@@ -189,6 +191,41 @@ TEST(PmtTextForm, BadTextGivesEmptyOrFill) {
   PmtMetadataT<std::string> text("N", "string", 20, "", "false");
   text.setValueText(u"a\xDC00");
   EXPECT_EQ(text.mValue, "a?");
+}
+
+TEST(PmtTextForm, WideStringsCrossUnchangedAndPrintNarrowed) {
+  using Wide = std::u16string;
+  PmtMetadataT<Wide> node("Title", PmtValueTraits<Wide>::typeName(), PmtValueTraits<Wide>::typeCode, u"", "false");
+  EXPECT_EQ(node.getTypeName().str(), "wstring");
+  EXPECT_EQ(node.getValueText(), u"");
+  // Every code unit is kept, the ones that have no narrow form and an
+  // embedded NUL included; only the printed form narrows.
+  const Wide title(u" Gr\u00FC\u00DFe \xD800 a\0b ", 13);
+  node.setValueText(title);
+  EXPECT_TRUE(node.isValueSet());
+  EXPECT_EQ(node.mValue, title);
+  EXPECT_EQ(node.getValueText(), title);
+  std::string printed;
+  node.appendValue(printed);
+  EXPECT_EQ(printed, std::string(" Gr\xC3\xBC\xC3\x9F" "e ? a"));
+  // A clone has the value.
+  const std::unique_ptr<PmtMetadata> copy(node.clone());
+  EXPECT_EQ(copy->getValueText(), title);
+
+  using Wides = std::vector<Wide>;
+  PmtMetadataT<Wides> list("Names", PmtValueTraits<Wides>::typeName(), PmtValueTraits<Wides>::typeCode,
+                           Wides(1, Wide()), "false");
+  EXPECT_EQ(list.getTypeName().str(), "vector<wstring>");
+  list.mValue = {u"one two", u"\u00E9"};
+  EXPECT_EQ(list.getValueText(), u"one two \u00E9");
+  std::string listed;
+  list.appendValue(listed);
+  EXPECT_EQ(listed, "one two \xC3\xA9");
+  // Read back like a vector of strings: the whole text is one element.
+  list.setValueText(u"one two \u00E9");
+  EXPECT_EQ(list.mValue, Wides{u"one two \u00E9"});
+  list.setValueText(u"");
+  EXPECT_TRUE(list.mValue.empty());
 }
 
 }  // namespace pmt_text_form_test
