@@ -97,12 +97,9 @@ OrvErrorPtr OrvCnEnhancedPath::analyzeOrder(DroskSmartPtr<OrvOrder> order) {
 }
 
 OrvErrorPtr OrvCnEnhancedPath::analyzeScene(DroskSmartPtr<OrvScene> scene) {
-  const OrvGuardSite site{"OrvCnEnhancedPath::analyzeScene", kOrvCnEnhancedPathFile, __LINE__};
-  bool noOrderWide = true;
-  const OrvErrorPtr status = orvGuard(site, [&] { return cnReadAnalyzeSceneNoOrderWide(scene, noOrderWide); });
-  if (status != orvNoError) return orvPropagateError(status, site.function, site.file, site.line);
-  if (noOrderWide) return analyzeSceneNoOrderWide(scene);
-  return cnAnalyzeSceneThroughRoll(site, scene, passes());
+  return cnAnalyzeSceneByKey(
+      {"OrvCnEnhancedPath::analyzeScene", kOrvCnEnhancedPathFile, __LINE__}, scene,
+      [&] { return analyzeSceneNoOrderWide(scene); }, passes());
 }
 
 OrvErrorPtr OrvCnEnhancedPath::analyzeSceneNoOrderWide(const DroskSmartPtr<OrvScene> &scene) {

@@ -133,12 +133,9 @@ OrvErrorPtr OrvCnPremiumPath::analyzeOrder(DroskSmartPtr<OrvOrder> order) {
 }
 
 OrvErrorPtr OrvCnPremiumPath::analyzeScene(DroskSmartPtr<OrvScene> scene) {
-  const OrvGuardSite site{"OrvCnPremiumPath::analyzeScene", kOrvCnPremiumPathFile, __LINE__};
-  bool noOrderWide = true;
-  const OrvErrorPtr status = orvGuard(site, [&] { return cnReadAnalyzeSceneNoOrderWide(scene, noOrderWide); });
-  if (status != orvNoError) return orvPropagateError(status, site.function, site.file, site.line);
-  if (noOrderWide) return analyzeSceneNoOrderWide(scene);
-  return cnAnalyzeSceneThroughRoll(site, scene, passes());
+  return cnAnalyzeSceneByKey(
+      {"OrvCnPremiumPath::analyzeScene", kOrvCnPremiumPathFile, __LINE__}, scene,
+      [&] { return analyzeSceneNoOrderWide(scene); }, passes());
 }
 
 OrvErrorPtr OrvCnPremiumPath::analyzeSceneNoOrderWide(const DroskSmartPtr<OrvScene> &scene) {

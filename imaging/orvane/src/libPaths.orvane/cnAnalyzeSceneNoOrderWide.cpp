@@ -92,16 +92,20 @@ OrvErrorPtr cnAnalyzeSceneNoOrderWide(const CnNoOrderWidePlan &plan, CnStepRunne
   });
 }
 
-OrvErrorPtr cnReadAnalyzeSceneNoOrderWide(const DroskSmartPtr<OrvScene> &scene, bool &noOrderWide) {
-  noOrderWide = true;
-  if (!scene) return OrvError::create(1, "cnReadAnalyzeSceneNoOrderWide", "Parameter scene is null.", "", 0);
-  OrvSceneContextPtr context;
-  if (OrvErrorPtr status = scene->getSceneContext(context); status != orvNoError) return status;
-  if (!context) return orvNoError;
-  unsigned char value = 1;
-  void *buffer = &value;
-  if (OrvErrorPtr status = context->find("_OrvaneAnalyzeSceneNoOrderWide_", &buffer, 1, true); status != orvNoError)
-    return status;
-  noOrderWide = buffer == nullptr || value != 0;
-  return orvNoError;
+OrvErrorPtr cnAnalyzeSceneByKey(const OrvGuardSite &site, const DroskSmartPtr<OrvScene> &scene,
+                                const std::function<OrvErrorPtr()> &noOrderWide, const CnPasses &passes) {
+  bool storedStatistics = true;
+  const OrvErrorPtr status = orvGuard(site, [&]() -> OrvErrorPtr {
+    if (!scene) return OrvError::create(1, site.function, "Parameter scene is null.", site.file, site.line);
+    OrvSceneContextPtr context;
+    if (OrvErrorPtr error = scene->getSceneContext(context); error != orvNoError || !context) return error;
+    unsigned char value = 1;
+    void *buffer = &value;
+    if (OrvErrorPtr error = context->find("_OrvaneAnalyzeSceneNoOrderWide_", &buffer, 1, true); error != orvNoError)
+      return error;
+    storedStatistics = buffer == nullptr || value != 0;
+    return orvNoError;
+  });
+  if (status != orvNoError) return orvPropagateError(status, site.function, site.file, site.line);
+  return storedStatistics ? noOrderWide() : cnAnalyzeSceneThroughRoll(site, scene, passes);
 }

@@ -19,6 +19,9 @@ struct CnNoOrderWidePlan {
 OrvErrorPtr cnAnalyzeSceneNoOrderWide(const CnNoOrderWidePlan &plan, CnStepRunner &runner,
                                       const DroskSmartPtr<OrvScene> &scene, const CnSceneSpecificPass &sceneSpecific);
 
-// "_OrvaneAnalyzeSceneNoOrderWide_" of the scene's context (1 byte; true
-// when absent).
-OrvErrorPtr cnReadAnalyzeSceneNoOrderWide(const DroskSmartPtr<OrvScene> &scene, bool &noOrderWide);
+// analyzeScene of those paths: `noOrderWide` unless the scene's
+// "_OrvaneAnalyzeSceneNoOrderWide_" (1 byte; true when absent) is false,
+// then the scene against its recomputed roll. A failed read of the key
+// ends it with the site's context.
+OrvErrorPtr cnAnalyzeSceneByKey(const OrvGuardSite &site, const DroskSmartPtr<OrvScene> &scene,
+                                const std::function<OrvErrorPtr()> &noOrderWide, const CnPasses &passes);

@@ -291,6 +291,16 @@ TEST_P(CnStoredStatisticsPaths, AnalyseOneSceneAgainstTheOrdersStatisticsUnlessT
   EXPECT_EQ(runner.count("analyzePostBalance"), 1u);
 }
 
+TEST_P(CnStoredStatisticsPaths, AChoiceKeyOfTheWrongSizeIsRefused) {
+  begin(GetParam(), {{200, 150}});
+  put(scenes[0], "_OrvaneAnalyzeSceneNoOrderWide_", std::int32_t{0});
+  const OrvErrorPtr error = path->analyzeScene(scenes[0]);
+  ASSERT_NE(described(error), "no error");
+  EXPECT_EQ(error->getCode(), 105u);
+  EXPECT_NE(described(error).find("Path::analyzeScene: {"), std::string::npos) << described(error);
+  EXPECT_TRUE(runner.trace.empty());
+}
+
 INSTANTIATE_TEST_SUITE_P(EnhancedAndPremium, CnStoredStatisticsPaths, ::testing::Values("CN-Enhanced", "CN-Premium"),
                          [](const auto &info) { return info.param.substr(3); });
 
