@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string>
 
-#include "CnAuthoredInstall.h"
+#include "CnAuthoredEngine.h"
 #include "OrvCache.h"
 #include "OrvCitrasCapability.h"
 #include "OrvContrastAdjustCapability.h"
@@ -36,37 +36,13 @@ class CnDebugText : public ::testing::Test {
   struct Path : OrvPathDouble {
     std::string getName() override { return "P"; }
   };
-  // One engine for the program: the capabilities' installed state is the
-  // process's.
-  struct Engine {
-    Engine() {
-      cn_testing::writeAuthoredInstall(dir / "install");
-      std::filesystem::create_directory(dir / "cache");
-      cache = new OrvCache(1 << 22, (dir / "cache").string());
-      manager.registerPath("P", new Path());
-    }
-    ~Engine() { delete cache; }
-    korvel::testing::TempDir dir;
-    OrvCache *cache = nullptr;
-    OrvProcessingPathMgr manager;
-  };
-  static inline Engine *engine = nullptr;
-
   static void SetUpTestSuite() {
-    if (engine == nullptr) engine = new Engine();
-    orvInstallFolder() = (engine->dir / "install").string();
-    orvEngineCache = engine->cache;
-    orvPathMgr = &engine->manager;
-    for (OrvErrorPtr (*install)() :
-         {&OrvDttCapability::initialize, &OrvCitrasCapability::initialize, &OrvPfdCapability::initialize,
-          &OrvContrastAdjustCapability::initialize, &OrvFalloffCapability::initialize})
-      ASSERT_EQ(described(install()), "no error");
+    auto &engine = cn_testing::CnAuthoredEngine::instance();
+    engine.manager.registerPath("P", new Path());
+    engine.install({&OrvDttCapability::initialize, &OrvCitrasCapability::initialize, &OrvPfdCapability::initialize,
+                    &OrvContrastAdjustCapability::initialize, &OrvFalloffCapability::initialize});
   }
-  static void TearDownTestSuite() {
-    orvPathMgr = nullptr;
-    orvEngineCache = nullptr;
-    orvInstallFolder().clear();
-  }
+  static void TearDownTestSuite() { cn_testing::CnAuthoredEngine::uninstall(); }
 
   void SetUp() override {
     order = OrvOrderPtr(new OrvOrder(1));

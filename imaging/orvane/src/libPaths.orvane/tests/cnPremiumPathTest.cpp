@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "CnAuthoredInstall.h"
+#include "CnAuthoredEngine.h"
 #include "CnRecordingRunner.h"
 #include "OrvCache.h"
 #include "OrvCnPremiumPath.h"
@@ -33,38 +33,14 @@ using orv_path_testing::described;
 
 class CnPremium : public ::testing::Test {
  protected:
-  // One engine for the program (the capabilities' installed state is the
-  // process's), with CN-Premium over a recording runner.
-  struct Engine {
-    Engine() {
-      cn_testing::writeAuthoredInstall(dir / "install");
-      std::filesystem::create_directory(dir / "cache");
-      cache = new OrvCache(1 << 22, (dir / "cache").string());
-      manager.registerPath("CN-Premium", new OrvCnPremiumPath(runner));
-    }
-    ~Engine() { delete cache; }
-    korvel::testing::TempDir dir;
-    OrvCache *cache = nullptr;
-    cn_testing::CnRecordingRunner runner;
-    OrvProcessingPathMgr manager;
-  };
-  static inline Engine *engine = nullptr;
-
   static void SetUpTestSuite() {
-    if (engine == nullptr) engine = new Engine();
-    orvInstallFolder() = (engine->dir / "install").string();
-    orvEngineCache = engine->cache;
-    orvPathMgr = &engine->manager;
-    for (OrvErrorPtr (*install)() :
-         {&OrvFlareCapability::initialize, &OrvShastaCapability::initialize, &OrvToneHelperCapability::initialize,
-          &OrvContrastAdjustCapability::initialize, &OrvColorAdjustCapability::initialize})
-      ASSERT_EQ(described(install()), "no error");
+    auto &engine = cn_testing::CnAuthoredEngine::instance();
+    engine.manager.registerPath("CN-Premium", new OrvCnPremiumPath(runner()));
+    engine.install({&OrvFlareCapability::initialize, &OrvShastaCapability::initialize,
+                    &OrvToneHelperCapability::initialize, &OrvContrastAdjustCapability::initialize,
+                    &OrvColorAdjustCapability::initialize});
   }
-  static void TearDownTestSuite() {
-    orvPathMgr = nullptr;
-    orvEngineCache = nullptr;
-    orvInstallFolder().clear();
-  }
+  static void TearDownTestSuite() { cn_testing::CnAuthoredEngine::uninstall(); }
 
   void SetUp() override {
     order = OrvOrderPtr(new OrvOrder(1));
@@ -100,7 +76,11 @@ class CnPremium : public ::testing::Test {
     scene = OrvScenePtr();
     order = OrvOrderPtr();
   }
-  static cn_testing::CnRecordingRunner &runner() { return engine->runner; }
+  // Lives as long as the engine's path that runs through it.
+  static cn_testing::CnRecordingRunner &runner() {
+    static auto *recording = new cn_testing::CnRecordingRunner();
+    return *recording;
+  }
   OrvProcessingPathPtr path() {
     OrvProcessingPathPtr found;
     orvPathMgr->findPath("CN-Premium", found);
