@@ -83,6 +83,21 @@ TEST_P(CnRoll, EveryFrameIsAnalysedAndRenderedWithItsGreysNearNeutral) {
   EXPECT_EQ(PIOrvaneDeleteRoll(7), 1);
 }
 
+TEST_P(CnRoll, AFrameTooSmallToAnalyseRendersUnchanged) {
+  const std::int32_t rollType = GetParam();
+  Negative small(100, 80, 0.0), usable(600, 400, 0.0);
+  small.record.rollType = usable.record.rollType = rollType;
+  ASSERT_EQ(PIOrvaneStartNewRoll(9, rollType), 1) << log();
+  ASSERT_EQ(PIOrvaneAddScene(9, 1, &small.record), 1) << log();
+  ASSERT_EQ(PIOrvaneAddScene(9, 2, &usable.record), 1) << log();
+  ASSERT_EQ(PIOrvaneEndRoll(9, rollType), 1) << log();
+  ASSERT_EQ(PIOrvaneAnalyzeRoll(9), 1) << log();
+  // Left out of the roll's balance, it gets an empty pack.
+  ASSERT_EQ(PIOrvaneColorSceneBalancePlanar(9, 1, &small.record), 1) << log();
+  EXPECT_EQ(small.out, small.in);
+  ASSERT_EQ(PIOrvaneColorSceneBalancePlanar(9, 2, &usable.record), 1) << log();
+}
+
 TEST_P(CnRoll, RefusesFramesItCannotTake) {
   const std::int32_t rollType = GetParam();
   ASSERT_EQ(PIOrvaneStartNewRoll(8, rollType), 1) << log();
