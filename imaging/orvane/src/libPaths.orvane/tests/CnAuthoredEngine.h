@@ -6,11 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <initializer_list>
 #include <set>
+#include <string>
 
 #include "CnAuthoredInstall.h"
+#include "CnRecordingRunner.h"
 #include "OrvCache.h"
 #include "OrvPathTestSupport.h"
 #include "OrvProcessingPathMgr.h"
@@ -38,7 +41,9 @@ struct CnAuthoredEngine {
     orvEngineCache = cache;
     orvPathMgr = &manager;
     for (OrvErrorPtr (*setUp)() : classes)
-      if (started.insert(setUp).second) ASSERT_EQ(orv_path_testing::described(setUp()), "no error");
+      if (started.insert(setUp).second) {
+        ASSERT_EQ(orv_path_testing::described(setUp()), "no error");
+      }
   }
   static void uninstall() {
     orvPathMgr = nullptr;
@@ -51,6 +56,31 @@ struct CnAuthoredEngine {
   OrvProcessingPathMgr manager;
   std::set<OrvErrorPtr (*)()> started;
   static inline CnAuthoredEngine *made = nullptr;
+};
+
+// A suite over one of the engine's colour-negative paths, built on the
+// recording runner that every such suite shares (it lives as long as the
+// engine's paths); each suite registers its path and sets up its classes.
+class CnRecordedPathSuite : public ::testing::Test {
+ protected:
+  static CnRecordingRunner &runner() {
+    static auto *recording = new CnRecordingRunner();
+    return *recording;
+  }
+  static void startSuite(OrvProcessingPath *path, std::initializer_list<OrvErrorPtr (*)()> classes) {
+    auto &engine = CnAuthoredEngine::instance();
+    engine.manager.registerPath(path->getName(), path);
+    engine.install(classes);
+  }
+  static void TearDownTestSuite() { CnAuthoredEngine::uninstall(); }
+  static OrvProcessingPathPtr enginePath(const std::string &name) {
+    OrvProcessingPathPtr found;
+    orvPathMgr->findPath(name, found);
+    return found;
+  }
+  static bool traced(const std::string &entry) {
+    return std::find(runner().trace.begin(), runner().trace.end(), entry) != runner().trace.end();
+  }
 };
 
 // Drops the engine and its folder after the last test.

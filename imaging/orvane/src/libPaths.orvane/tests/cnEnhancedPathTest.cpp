@@ -24,20 +24,13 @@ namespace cn_enhanced_path_test {
 
 using orv_path_testing::described;
 
-class CnEnhanced : public ::testing::Test {
+class CnEnhanced : public cn_testing::CnRecordedPathSuite {
  protected:
   static void SetUpTestSuite() {
-    auto &engine = cn_testing::CnAuthoredEngine::instance();
-    engine.manager.registerPath("CN-Enhanced", new OrvCnEnhancedPath(runner()));
-    engine.install({&OrvColorAdjustCapability::initialize, &OrvFilmLutCapability::initialize,
-                    &OrvFleshCapability::initialize, &OrvPanDetectCapability::initialize,
-                    &OrvSbaCapability::initialize, &OrvSCPLutCapability::initialize});
-  }
-  static void TearDownTestSuite() { cn_testing::CnAuthoredEngine::uninstall(); }
-  // Lives as long as the engine's path that runs through it.
-  static cn_testing::CnRecordingRunner &runner() {
-    static auto *recording = new cn_testing::CnRecordingRunner();
-    return *recording;
+    startSuite(
+        new OrvCnEnhancedPath(runner()),
+        {&OrvColorAdjustCapability::initialize, &OrvFilmLutCapability::initialize, &OrvFleshCapability::initialize,
+         &OrvPanDetectCapability::initialize, &OrvSbaCapability::initialize, &OrvSCPLutCapability::initialize});
   }
 
   void SetUp() override {
@@ -65,14 +58,7 @@ class CnEnhanced : public ::testing::Test {
     scene = OrvScenePtr();
     order = OrvOrderPtr();
   }
-  static OrvProcessingPathPtr path() {
-    OrvProcessingPathPtr found;
-    orvPathMgr->findPath("CN-Enhanced", found);
-    return found;
-  }
-  bool traced(const std::string &entry) const {
-    return std::find(runner().trace.begin(), runner().trace.end(), entry) != runner().trace.end();
-  }
+  static OrvProcessingPathPtr path() { return enginePath("CN-Enhanced"); }
   template <class Capability>
   DroskSmartPtr<Capability> capability(const std::string &name) {
     OrvCapabilityPtr found;
@@ -115,8 +101,7 @@ TEST_F(CnEnhanced, AMissingBalanceIsRefusedByItsKind) {
   ASSERT_NE(described(error), "no error");
   EXPECT_EQ(error->getCode(), 8u);
   EXPECT_NE(described(error).find("Sba capability not found."), std::string::npos) << described(error);
-  EXPECT_NE(described(error).find("OrvCnEnhancedPath::analyzeSceneNoOrderWide"), std::string::npos)
-      << described(error);
+  EXPECT_NE(described(error).find("OrvCnEnhancedPath::analyzeSceneNoOrderWide"), std::string::npos) << described(error);
   // The scene pass does not run.
   EXPECT_FALSE(traced("analyzePass2[sba]"));
   EXPECT_EQ(runner().count("analyzePostBalance"), 0u);

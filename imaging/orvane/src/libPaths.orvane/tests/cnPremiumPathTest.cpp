@@ -31,16 +31,13 @@ namespace cn_premium_path_test {
 
 using orv_path_testing::described;
 
-class CnPremium : public ::testing::Test {
+class CnPremium : public cn_testing::CnRecordedPathSuite {
  protected:
   static void SetUpTestSuite() {
-    auto &engine = cn_testing::CnAuthoredEngine::instance();
-    engine.manager.registerPath("CN-Premium", new OrvCnPremiumPath(runner()));
-    engine.install({&OrvFlareCapability::initialize, &OrvShastaCapability::initialize,
-                    &OrvToneHelperCapability::initialize, &OrvContrastAdjustCapability::initialize,
-                    &OrvColorAdjustCapability::initialize});
+    startSuite(new OrvCnPremiumPath(runner()),
+               {&OrvFlareCapability::initialize, &OrvShastaCapability::initialize, &OrvToneHelperCapability::initialize,
+                &OrvContrastAdjustCapability::initialize, &OrvColorAdjustCapability::initialize});
   }
-  static void TearDownTestSuite() { cn_testing::CnAuthoredEngine::uninstall(); }
 
   void SetUp() override {
     order = OrvOrderPtr(new OrvOrder(1));
@@ -57,11 +54,11 @@ class CnPremium : public ::testing::Test {
     OrvErrorPtr put;
     opuPutAnalysisImageInPortfolio(put, scene, 376, kOpuAnalysisImageName);
     ASSERT_EQ(described(put), "no error");
-    for (const OrvErrorPtr &acquired : {OrvFlareCapability::acquire(scene, "flare", flare),
-                                        OrvShastaCapability::acquire(scene, "shasta", shasta),
-                                        OrvToneHelperCapability::acquire(scene, "toneHelper", toneHelper),
-                                        OrvContrastAdjustCapability::acquire(scene, "contrast", contrast),
-                                        OrvColorAdjustCapability::acquire(scene, "manualBalanceTwo", balanceTwo)})
+    for (const OrvErrorPtr &acquired :
+         {OrvFlareCapability::acquire(scene, "flare", flare), OrvShastaCapability::acquire(scene, "shasta", shasta),
+          OrvToneHelperCapability::acquire(scene, "toneHelper", toneHelper),
+          OrvContrastAdjustCapability::acquire(scene, "contrast", contrast),
+          OrvColorAdjustCapability::acquire(scene, "manualBalanceTwo", balanceTwo)})
       ASSERT_EQ(described(acquired), "no error");
     runner().real.insert("findCapabilities");
     runner().trace.clear();
@@ -76,19 +73,7 @@ class CnPremium : public ::testing::Test {
     scene = OrvScenePtr();
     order = OrvOrderPtr();
   }
-  // Lives as long as the engine's path that runs through it.
-  static cn_testing::CnRecordingRunner &runner() {
-    static auto *recording = new cn_testing::CnRecordingRunner();
-    return *recording;
-  }
-  OrvProcessingPathPtr path() {
-    OrvProcessingPathPtr found;
-    orvPathMgr->findPath("CN-Premium", found);
-    return found;
-  }
-  bool traced(const std::string &entry) const {
-    return std::find(runner().trace.begin(), runner().trace.end(), entry) != runner().trace.end();
-  }
+  static OrvProcessingPathPtr path() { return enginePath("CN-Premium"); }
 
   OrvOrderPtr order;
   OrvScenePtr scene;
@@ -148,7 +133,8 @@ TEST_F(CnPremium, TheScenePassTakesFlareAndTheSecondBalanceByTheirSwitches) {
     const char *what;
     bool flare, balanceTwo;
   };
-  for (const Case &c : {Case{"both off", false, false}, Case{"flare", true, false}, Case{"second balance", false, true}}) {
+  for (const Case &c :
+       {Case{"both off", false, false}, Case{"flare", true, false}, Case{"second balance", false, true}}) {
     SCOPED_TRACE(c.what);
     flare->isAnalysisEnabled = c.flare;
     balanceTwo->isAnalysisEnabled = c.balanceTwo;
