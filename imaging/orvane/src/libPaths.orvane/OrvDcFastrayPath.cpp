@@ -1,12 +1,30 @@
 #include "OrvDcFastrayPath.h"
 
+#include "OrvAreaCapability.h"
+#include "OrvBlemishCapability.h"
+#include "OrvColorAdjustCapability.h"
+#include "OrvDateCapability.h"
+#include "OrvDttCapability.h"
+#include "OrvDustCapability.h"
+#include "OrvLightingAdjustCapability.h"
+#include "OrvNoiseTableCapability.h"
+#include "OrvNraCapability.h"
 #include "OrvOrder.h"
+#include "OrvPnrCapability.h"
+#include "OrvRedEyeCapability.h"
 #include "OrvScene.h"
+#include "OrvScratchCapability.h"
+#include "OrvSharpenAdjustCapability.h"
+#include "OrvSraCapability.h"
+#include "dcMethods.h"
+#include "dcPathSteps.h"
 #include "orvAnalyzeOrderScenes.h"
+#include "orvInitializeCapabilityClasses.h"
 #include "orvMatchSceneContext.h"
 #include "orvNoError.h"
-#include "orvPathNotBuilt.h"
+#include "orvPropagateError.h"
 #include "orvTerminateCapabilities.h"
+#include "pathUtils.h"
 
 namespace orv_dc_fastray_path {
 
@@ -18,8 +36,17 @@ using orv_dc_fastray_path::kOrvDcFastrayPathFile;
 
 OrvDcFastrayPath::~OrvDcFastrayPath() = default;
 
-OrvErrorPtr OrvDcFastrayPath::declare(DroskSmartPtr<OrvScene>) {
-  return orvPathNotBuilt(*this, {"OrvDcFastrayPath::declare", kOrvDcFastrayPathFile, __LINE__});
+OrvErrorPtr OrvDcFastrayPath::declare(DroskSmartPtr<OrvScene> scene) {
+  const OrvGuardSite site{"OrvDcFastrayPath::declare", kOrvDcFastrayPathFile, __LINE__};
+  return orvGuard(site, [&] {
+    OrvErrorPtr status;
+    DigitalCameraPath::dcDeclare(status, scene, false, !exclusions.areaExcluded, !exclusions.blemishExcluded,
+                                 !exclusions.dateExcluded, !exclusions.dustExcluded, !exclusions.redeyeExcluded,
+                                 !exclusions.scratchExcluded);
+    if (status != orvNoError) return orvPropagateError(status, site.function, site.file, __LINE__);
+    opuCollectData(status, scene);
+    return orvPropagateError(status, site.function, site.file, __LINE__);
+  });
 }
 
 OrvErrorPtr OrvDcFastrayPath::analyzeOrder(DroskSmartPtr<OrvOrder> order) {
@@ -27,12 +54,43 @@ OrvErrorPtr OrvDcFastrayPath::analyzeOrder(DroskSmartPtr<OrvOrder> order) {
                                false);
 }
 
-OrvErrorPtr OrvDcFastrayPath::analyzeScene(DroskSmartPtr<OrvScene>) {
-  return orvPathNotBuilt(*this, {"OrvDcFastrayPath::analyzeScene", kOrvDcFastrayPathFile, __LINE__});
+OrvErrorPtr OrvDcFastrayPath::analyzeScene(DroskSmartPtr<OrvScene> scene) {
+  const OrvGuardSite site{"OrvDcFastrayPath::analyzeScene", kOrvDcFastrayPathFile, __LINE__};
+  return orvGuard(site, [&] {
+    bool large = false;
+    if (OrvErrorPtr status = dcAnalysisImageLarge(scene, large, {site.function, site.file, __LINE__});
+        status != orvNoError || !large)
+      return status;
+    OrvErrorPtr status;
+    // Name and version come through the slots, so that the premium class's
+    // image check names itself.
+    DigitalCameraPath::dcAnalyze(status, scene, false, getName(), getVersion(), !exclusions.areaExcluded,
+                                 !exclusions.blemishExcluded, !exclusions.dateExcluded, !exclusions.dustExcluded,
+                                 !exclusions.redeyeExcluded, !exclusions.scratchExcluded);
+    if (status != orvNoError) return orvPropagateError(status, site.function, site.file, __LINE__);
+    DigitalCameraPath::dcCreateDebugTextToolStrings(status, scene, false, getName(), 'T');
+    return orvPropagateError(status, site.function, site.file, __LINE__);
+  });
 }
 
-OrvErrorPtr OrvDcFastrayPath::exportParameterPack(DroskSmartPtr<OrvScene>) {
-  return orvPathNotBuilt(*this, {"OrvDcFastrayPath::exportParameterPack", kOrvDcFastrayPathFile, __LINE__});
+OrvErrorPtr OrvDcFastrayPath::exportParameterPack(DroskSmartPtr<OrvScene> scene) {
+  const OrvGuardSite site{"OrvDcFastrayPath::exportParameterPack", kOrvDcFastrayPathFile, __LINE__};
+  return orvGuard(site, [&] {
+    bool large = false;
+    if (OrvErrorPtr status = dcAnalysisImageLarge(scene, large, {site.function, site.file, __LINE__});
+        status != orvNoError)
+      return status;
+    if (!large) return dcStoreEmptyPack(scene, {site.function, site.file, __LINE__});
+    OrvErrorPtr status;
+    DroskSmartPtr<OrvParameterPack> pack;
+    // The noise capabilities are analysed but this path renders without
+    // them.
+    DigitalCameraPath::dcExport(status, scene, &pack, false, !exclusions.areaExcluded, !exclusions.blemishExcluded,
+                                !exclusions.dateExcluded, !exclusions.dustExcluded, !exclusions.redeyeExcluded,
+                                !exclusions.scratchExcluded, false);
+    if (status != orvNoError) return orvPropagateError(status, site.function, site.file, __LINE__);
+    return dcStorePack(scene, pack, {site.function, site.file, __LINE__});
+  });
 }
 
 std::list<std::string> OrvDcFastrayPath::getCapabilityNames() {
@@ -45,9 +103,31 @@ std::list<std::string> OrvDcFastrayPath::getExcludableCapabilityNames() { return
 std::string OrvDcFastrayPath::getName() { return "DC-Fastray"; }
 
 OrvErrorPtr OrvDcFastrayPath::initialize(const std::string &, const std::list<std::string> &excludedNames,
-                                         OrvRegisterName &) {
+                                         OrvRegisterName &registry) {
   const OrvGuardSite site{"OrvDcFastrayPath::initialize", kOrvDcFastrayPathFile, __LINE__};
-  return orvGuard(site, [&] { return exclusions.apply(excludedNames, site); });
+  return orvGuard(site, [&] {
+    if (OrvErrorPtr status = exclusions.apply(excludedNames, site); status != orvNoError) return status;
+    // A class left out here is one no scene of this path will acquire.
+    const OrvCapabilityClassStart skipped{nullptr, nullptr};
+    const auto unless = [&](bool excluded, const OrvCapabilityClassStart &row) { return excluded ? skipped : row; };
+    return orvInitializeCapabilityClasses(
+        registry,
+        {unless(exclusions.areaExcluded, {"OrvAreaCapability", &OrvAreaCapability::initialize}),
+         {"OrvColorAdjustCapability", &OrvColorAdjustCapability::initialize},
+         {"OrvSraCapability", &OrvSraCapability::initialize},
+         {"OrvLightingAdjustCapability", &OrvLightingAdjustCapability::initialize},
+         {"OrvSharpenAdjustCapability", &OrvSharpenAdjustCapability::initialize},
+         {"OrvDttCapability", &OrvDttCapability::initialize},
+         {"OrvNraCapability", &OrvNraCapability::initialize},
+         {"OrvPnrCapability", &OrvPnrCapability::initialize},
+         {"OrvNoiseTableCapability", &OrvNoiseTableCapability::initialize},
+         unless(exclusions.blemishExcluded, {"OrvBlemishCapability", &OrvBlemishCapability::initialize}),
+         unless(exclusions.dateExcluded, {"OrvDateCapability", &OrvDateCapability::initialize}),
+         unless(exclusions.dustExcluded, {"OrvDustCapability", &OrvDustCapability::initialize}),
+         unless(exclusions.redeyeExcluded, {"OrvRedEyeCapability", &OrvRedEyeCapability::initialize}),
+         unless(exclusions.scratchExcluded, {"OrvScratchCapability", &OrvScratchCapability::initialize})},
+        site);
+  });
 }
 
 OrvErrorPtr OrvDcFastrayPath::match(const DroskSmartPtr<OrvSceneContext> &, bool &matched, std::int32_t &score) {

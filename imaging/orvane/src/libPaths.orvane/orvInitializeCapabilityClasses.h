@@ -11,7 +11,8 @@
 #include "orvGuard.h"
 
 struct OrvCapabilityClassStart {
-  // The registry key: the capability's class name ("OrvAreaCapability").
+  // The registry key: the capability's class name ("OrvAreaCapability");
+  // null for a row the path leaves out.
   const char *className;
   OrvErrorPtr (*initialize)();
 };

@@ -1,0 +1,36 @@
+#include "dcPathSteps.h"
+
+#include "orvNoError.h"
+#include "orvPropagateError.h"
+#include "pathUtils.h"
+
+OrvErrorPtr dcAnalysisImageLarge(const DroskSmartPtr<OrvScene> &scene, bool &large, const PathSite &site) {
+  large = false;
+  OrvErrorPtr status;
+  opuCheckAnalysisImage(status, scene, &large);
+  if (status != orvNoError) return orvPropagateError(status, site.function, site.file, site.line);
+  return orvNoError;
+}
+
+OrvErrorPtr dcDebugImageLarge(const DroskSmartPtr<OrvScene> &scene, bool &large, const PathSite &site) {
+  large = false;
+  if (!scene) return OrvError::create(1, site.function, "Parameter scene is null.", site.file, site.line);
+  OrvImageData image{ORV_METRIC_UNKNOWN, ORV_PIXEL_INTERLEAVED, ORV_SINGLE_16, 0, 0, 3, 12, 0, nullptr};
+  if (OrvErrorPtr status = scene->getImage(image); status != orvNoError)
+    return orvPropagateError(status, site.function, site.file, site.line);
+  large = image.width > 0 && image.height > 0 && image.image != nullptr;
+  return orvNoError;
+}
+
+OrvErrorPtr dcStoreEmptyPack(const DroskSmartPtr<OrvScene> &scene, const PathSite &site) {
+  DroskSmartPtr<OrvParameterPack> pack;
+  OrvErrorPtr status;
+  opuInitParamPack(status, pack);
+  if (status != orvNoError) return orvPropagateError(status, site.function, site.file, site.line);
+  return dcStorePack(scene, pack, site);
+}
+
+OrvErrorPtr dcStorePack(const DroskSmartPtr<OrvScene> &scene, const DroskSmartPtr<OrvParameterPack> &pack,
+                        const PathSite &site) {
+  return orvPropagateError(scene->setParameterPack(pack), site.function, site.file, site.line);
+}
