@@ -34,7 +34,50 @@ OrvErrorPtr tableOf(Orv3BandLutCapability &capability, const char *message, cons
   return orvNoError;
 }
 
+// The film or scanner table of the scene when its switch asks for one.
+template <class Capability>
+OrvErrorPtr switchedTable(OrvScene &scene, bool wanted, const char *key, const char *kind, const char *message,
+                          const PathSite &site, const std::int16_t *&table) {
+  table = nullptr;
+  if (!wanted) return orvNoError;
+  DroskSmartPtr<Capability> capability;
+  if (OrvErrorPtr status = pathFindCapability(scene, key, kind, site, capability); status != orvNoError) return status;
+  return tableOf(*capability, message, site, table);
+}
+
 }  // namespace cn_area_image_balance
+
+bool ColorNegativePath::composeAreaTable(const std::int16_t *film, const std::int16_t *scp,
+                                         const std::int16_t shifts[3], std::vector<std::int16_t> &table) {
+  constexpr std::int32_t kEntries = cn_area_image_balance::kEntries;
+  std::unique_ptr<short[]> shifted[3];
+  if (shifts[0] != 0 || shifts[1] != 0 || shifts[2] != 0) {
+    short *red = nullptr, *green = nullptr, *blue = nullptr;
+    if (pathCommonClipLut().getShiftedLuts(red, green, blue, kEntries, shifts[0], shifts[1], shifts[2]) != 0)
+      return false;
+    shifted[0].reset(red);
+    shifted[1].reset(green);
+    shifted[2].reset(blue);
+  }
+  table.assign(3 * kEntries, 0);
+  for (std::int32_t band = 0; band < 3; ++band)
+    for (std::int32_t i = 0; i < kEntries; ++i) {
+      std::int32_t t = film != nullptr ? film[band * kEntries + i] : i;
+      if (scp != nullptr) t = pathThroughTable(scp, kEntries, band, t);
+      if (shifted[band]) t = shifted[band][t < 0 ? 0 : (t >= kEntries ? kEntries - 1 : t)];
+      table[band * kEntries + i] = static_cast<std::int16_t>(t);
+    }
+  return true;
+}
+
+void ColorNegativePath::foldAreaTable(std::vector<std::int16_t> &table, const std::int16_t *through) {
+  constexpr std::int32_t kEntries = cn_area_image_balance::kEntries;
+  for (std::int32_t band = 0; band < 3 && table.size() >= 3u * kEntries; ++band)
+    for (std::int32_t i = 0; i < kEntries; ++i) {
+      std::int16_t &t = table[band * kEntries + i];
+      t = pathThroughTable(through, kEntries, band, t);
+    }
+}
 
 void ColorNegativePath::balanceAreaImage(OrvErrorPtr &error, DroskSmartPtr<OrvScene> scene, bool applyFugc,
                                          const CnBalance *balance) {
@@ -54,50 +97,20 @@ void ColorNegativePath::balanceAreaImage(OrvErrorPtr &error, DroskSmartPtr<OrvSc
     if (!area->hasAnalysisImage() || areaImage == nullptr || area->isAnalysisImageBalanced()) return orvNoError;
     OrvImageData image = *areaImage;
 
-    const std::int16_t *film = nullptr;
-    if (balance->useFilmLut) {
-      DroskSmartPtr<OrvFilmLutCapability> capability;
-      if (OrvErrorPtr status = pathFindCapability(*scene, "filmLut", "FilmLut", {function, file, 58}, capability);
-          status != orvNoError)
-        return status;
-      if (OrvErrorPtr status =
-              here::tableOf(*capability, "film LUT is not 3 bands by 4096 bins", {function, file, 62}, film);
-          status != orvNoError)
-        return status;
-    }
-    const std::int16_t *scp = nullptr;
-    if (balance->useScpLut) {
-      DroskSmartPtr<OrvSCPLutCapability> capability;
-      if (OrvErrorPtr status = pathFindCapability(*scene, "scpLut", "SCPLut", {function, file, 69}, capability);
-          status != orvNoError)
-        return status;
-      if (OrvErrorPtr status =
-              here::tableOf(*capability, "SCP LUT is not 3 bands by 4096 bins", {function, file, 73}, scp);
-          status != orvNoError)
-        return status;
-    }
-    std::unique_ptr<short[]> shiftTables[3];
-    if (balance->shifts[0] != 0 || balance->shifts[1] != 0 || balance->shifts[2] != 0) {
-      short *red = nullptr, *green = nullptr, *blue = nullptr;
-      if (pathCommonClipLut().getShiftedLuts(red, green, blue, here::kEntries, balance->shifts[0], balance->shifts[1],
-                                             balance->shifts[2]) != 0)
-        return OrvError::create(1, function, "Can't create shift LUTS", file, 82);
-      shiftTables[0].reset(red);
-      shiftTables[1].reset(green);
-      shiftTables[2].reset(blue);
-    }
-
-    // Film, then scanner table, then shifts: each later table reads the
-    // value the earlier ones made.
-    std::vector<std::int16_t> table(3 * here::kEntries);
-    for (std::int32_t band = 0; band < 3; ++band)
-      for (std::int32_t i = 0; i < here::kEntries; ++i) {
-        std::int32_t t = film != nullptr ? film[band * here::kEntries + i] : i;
-        if (scp != nullptr) t = pathThroughTable(scp, here::kEntries, band, t);
-        if (shiftTables[band]) t = shiftTables[band][t < 0 ? 0 : (t >= here::kEntries ? here::kEntries - 1 : t)];
-        table[band * here::kEntries + i] = static_cast<std::int16_t>(t);
-      }
-    for (auto &shifted : shiftTables) shifted.reset();
+    const std::int16_t *film = nullptr, *scp = nullptr;
+    if (OrvErrorPtr status = here::switchedTable<OrvFilmLutCapability>(
+            *scene, balance->useFilmLut, "filmLut", "FilmLut", "film LUT is not 3 bands by 4096 bins",
+            {function, file, 58}, film);
+        status != orvNoError)
+      return status;
+    if (OrvErrorPtr status = here::switchedTable<OrvSCPLutCapability>(
+            *scene, balance->useScpLut, "scpLut", "SCPLut", "SCP LUT is not 3 bands by 4096 bins",
+            {function, file, 69}, scp);
+        status != orvNoError)
+      return status;
+    std::vector<std::int16_t> table;
+    if (!composeAreaTable(film, scp, balance->shifts, table))
+      return OrvError::create(1, function, "Can't create shift LUTS", file, 82);
 
     const auto apply = [&]() {
       return image.applyLut(table.data(), table.data() + here::kEntries, table.data() + 2 * here::kEntries, image);
@@ -121,11 +134,7 @@ void ColorNegativePath::balanceAreaImage(OrvErrorPtr &error, DroskSmartPtr<OrvSc
           if (OrvErrorPtr status = fugc->applyLut(image); status != orvNoError)
             return orvPropagateError(status, function, file, 120);
         } else {
-          for (std::int32_t band = 0; band < 3; ++band)
-            for (std::int32_t i = 0; i < here::kEntries; ++i) {
-              std::int16_t &t = table[band * here::kEntries + i];
-              t = pathThroughTable(results->aOutputLut.data(), here::kEntries, band, t);
-            }
+          foldAreaTable(table, results->aOutputLut.data());
           applied = apply();
         }
       }

@@ -1,5 +1,6 @@
 #include <cstdint>
 
+#include "OrvAdaptSharpCapability.h"
 #include "OrvAstCapability.h"
 #include "OrvCitrasCapability.h"
 #include "OrvCnaCapability.h"
@@ -8,7 +9,9 @@
 #include "OrvDraCapability.h"
 #include "OrvDraResults.h"
 #include "OrvPfdCapability.h"
+#include "OrvSharpenAdjustCapability.h"
 #include "cnMethods.h"
+#include "noiseMethods.h"
 #include "orvGuard.h"
 #include "orvNoError.h"
 #include "orvPropagateError.h"
@@ -120,4 +123,50 @@ void ColorNegativePath::exportAutoTone(OrvErrorPtr &error, DroskSmartPtr<OrvScen
     opuAppendParamPack(appended, exporter, pack, false);
     return orvPropagateError(appended, function, file, 119);
   });
+}
+
+void ColorNegativePath::analyzeSharpening(OrvErrorPtr &error, DroskSmartPtr<OrvScene> scene, CnContext *ctx) {
+  namespace here = cn_auto_tone_export;
+  const char *const function = "ColorNegativePath::analyzeSharpening";
+  const char *const file = here::kCnAutoToneExportFile;
+  if (!scene || ctx == nullptr) {
+    error = OrvError::create(105, function, "Parameter scene or context is null.", file, 128);
+    return;
+  }
+  bool aggressive = false;
+  float toneValue = -1.0f;
+  const auto failed = [&](const OrvErrorPtr &status, std::int32_t line) {
+    error = orvPropagateError(status, function, file, line);
+    return status != orvNoError;
+  };
+  DroskSmartPtr<OrvSharpenAdjustCapability> adjust;
+  if ((error = pathFindCapability(*scene, "sharpenAdjust", "SharpenAdjust", {function, file, 138}, adjust)) !=
+      orvNoError)
+    return;
+  if (adjust->isAnalysisEnabled) {
+    OrvErrorPtr resolved;
+    exportsAggressiveToneScale(resolved, scene, ctx, &aggressive);
+    if (failed(resolved, 144)) return;
+    toneValue = aggressive ? 1.0f : 0.0f;
+    if (failed(adjust->analyze(scene, ctx->balance.exposureLevel, ctx->filmIso, toneValue, 0.0f, 0.0f, 0.0f), 146))
+      return;
+  }
+  error = orvNoError;
+  if (!ctx->useAdaptSharp) return;
+  DroskSmartPtr<OrvAdaptSharpCapability> sharp;
+  if ((error = pathFindCapability(*scene, "adaptSharp", "AdaptSharp", {function, file, 152}, sharp)) != orvNoError)
+    return;
+  if (!sharp->isAnalysisEnabled) return;
+  DroskSmartPtr<OrvNoiseTable> table;
+  OrvErrorPtr found;
+  NoiseMethods::getNoiseTable(found, scene, &table);
+  if (failed(found, 158)) return;
+  // Not yet known when the sharpening adjustment did not run.
+  if (toneValue == -1.0f) {
+    OrvErrorPtr resolved;
+    exportsAggressiveToneScale(resolved, scene, ctx, &aggressive);
+    if (failed(resolved, 163)) return;
+  }
+  std::int16_t shifts[3] = {ctx->balance.shifts[0], ctx->balance.shifts[1], ctx->balance.shifts[2]};
+  failed(sharp->analyze(scene, table, shifts, ctx->toneLut, aggressive), 166);
 }

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "OrvAdaptSharpCapability.h"
 #include "OrvAseaCapability.h"
 #include "OrvAstCapability.h"
 #include "OrvCitrasCapability.h"
@@ -16,6 +17,7 @@
 #include "OrvFugcCapability.h"
 #include "OrvOrderOrientationCapability.h"
 #include "OrvPfdCapability.h"
+#include "OrvSharpenAdjustCapability.h"
 #include "OrvToneHelperCapability.h"
 #include "orvNoError.h"
 #include "orvPropagateError.h"
@@ -170,5 +172,13 @@ void ColorNegativePath::declareManualTone(OrvErrorPtr &error, DroskSmartPtr<OrvS
   OrvErrorPtr status = pathAcquire<OrvContrastAdjustCapability>(scene, "contrast", true, site);
   if (status == orvNoError) status = pathAcquire<OrvCitrasCapability>(scene, "citras", true, site);
   if (status == orvNoError) status = pathAcquire<OrvPfdCapability>(scene, "pfd", true, site);
+  error = status;
+}
+
+void ColorNegativePath::declareSharpening(OrvErrorPtr &error, DroskSmartPtr<OrvScene> scene, const CnContext *ctx) {
+  const PathSite site{"ColorNegativePath::declareSharpening", cn_methods::kCnMethodsFile, 203};
+  OrvErrorPtr status = pathAcquire<OrvSharpenAdjustCapability>(scene, "sharpenAdjust", true, site);
+  if (status == orvNoError && ctx != nullptr && ctx->useAdaptSharp)
+    status = pathAcquire<OrvAdaptSharpCapability>(scene, "adaptSharp", false, site);
   error = status;
 }

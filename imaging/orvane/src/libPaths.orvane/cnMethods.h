@@ -14,13 +14,13 @@
 #include "OrvDecisionNode.h"
 #include "OrvDeiMetricData.h"
 #include "OrvError.h"
+#include "OrvFugcCapability.h"
 #include "OrvImageData.h"
 #include "OrvOrder.h"
 #include "OrvParameterPack.h"
 #include "OrvScene.h"
 #include "OrvToneHelperResults.h"
 
-class OrvFugcCapability;
 class OrvSbaCapability;
 class OrvSCPLutCapability;
 
@@ -107,6 +107,7 @@ class ColorNegativePath {
   static void declareFalloff(OrvErrorPtr &error, DroskSmartPtr<OrvScene> scene);
   static void declareFugc(OrvErrorPtr &error, DroskSmartPtr<OrvScene> scene, const CnContext *ctx);
   static void declareManualTone(OrvErrorPtr &error, DroskSmartPtr<OrvScene> scene);
+  static void declareSharpening(OrvErrorPtr &error, DroskSmartPtr<OrvScene> scene, const CnContext *ctx);
 
   // The order's balance.
   static void analyzePreBalance(OrvErrorPtr &error, DroskSmartPtr<OrvScene> scene, OrvImageData *image,
@@ -130,6 +131,17 @@ class ColorNegativePath {
   static void balanceAreaImage(OrvErrorPtr &error, DroskSmartPtr<OrvScene> scene, bool applyFugc,
                                const CnBalance *balance);
 
+  // The area image's one table of three 4096-entry bands: the film table
+  // (or the identity), then the scanner table, then the shifts, each later
+  // stage indexed by the value the earlier ones made; null tables are left
+  // out. False, with `table` untouched, when the shifted tables cannot be
+  // made.
+  static bool composeAreaTable(const std::int16_t *film, const std::int16_t *scp, const std::int16_t shifts[3],
+                               std::vector<std::int16_t> &table);
+  // Each entry of the three-band table taken through `through` (three bands
+  // of 4096), band by band.
+  static void foldAreaTable(std::vector<std::int16_t> &table, const std::int16_t *through);
+
   // Tone.
   static void analyzeAutoTone(OrvErrorPtr &error, DroskSmartPtr<OrvScene> scene, OrvImageData *image, CnContext *ctx);
   static void analyzeManualTone(OrvErrorPtr &error, DroskSmartPtr<OrvScene> scene, CnContext *ctx);
@@ -142,6 +154,7 @@ class ColorNegativePath {
                              DroskSmartPtr<OrvParameterPack> *pack);
 
   // The Dei value.
+  static void analyzeSharpening(OrvErrorPtr &error, DroskSmartPtr<OrvScene> scene, CnContext *ctx);
   static void CalcDei(OrvErrorPtr &error, DroskSmartPtr<OrvScene> scene, CnContext *ctx);
   // Walks the tree from node 0 over the metrics: true with the terminal
   // node's number when it is reached and its value is above 0; false

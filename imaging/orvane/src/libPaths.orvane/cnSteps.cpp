@@ -28,6 +28,17 @@ OrvErrorPtr exportIfEnabled(OrvSceneCapability &capability, DroskSmartPtr<OrvPar
   return orvPropagateError(appended, site.function, site.file, site.line);
 }
 
+// The scene's capability under `key` exported when it is switched on.
+template <class Capability>
+OrvErrorPtr exportFound(const DroskSmartPtr<OrvScene> &scene, const char *key, const char *kind,
+                        DroskSmartPtr<OrvParameterPack> *pack, bool allowEmpty, const PathSite &site) {
+  if (!scene) return OrvError::create(105, site.function, "Parameter scene is null.", site.file, site.line);
+  DroskSmartPtr<Capability> capability;
+  if (OrvErrorPtr status = pathFindCapability(*scene, key, kind, site, capability); status != orvNoError)
+    return status;
+  return exportIfEnabled(*capability, pack, allowEmpty, site);
+}
+
 }  // namespace cn_steps
 
 void ColorNegativePath::analyzeAneOrder(OrvErrorPtr &error, DroskSmartPtr<OrvOrder> order) {
@@ -136,47 +147,23 @@ void ColorNegativePath::analyzeFugc(OrvErrorPtr &error, DroskSmartPtr<OrvScene> 
 
 void ColorNegativePath::exportAsea(OrvErrorPtr &error, DroskSmartPtr<OrvScene> scene,
                                    DroskSmartPtr<OrvParameterPack> *pack) {
-  namespace here = cn_steps;
-  const char *const function = "ColorNegativePath::exportAsea";
-  if (!scene) {
-    error = OrvError::create(105, function, "Parameter scene is null.", here::kCnStepsFile, 142);
-    return;
-  }
-  DroskSmartPtr<OrvAseaCapability> asea;
-  if ((error = pathFindCapability(*scene, "asea", "Asea", {function, here::kCnStepsFile, 146}, asea)) != orvNoError)
-    return;
-  error = here::exportIfEnabled(*asea, pack, false, {function, here::kCnStepsFile, 148});
+  error = cn_steps::exportFound<OrvAseaCapability>(
+      scene, "asea", "Asea", pack, false, {"ColorNegativePath::exportAsea", cn_steps::kCnStepsFile, 146});
 }
 
 void ColorNegativePath::exportFalloff(OrvErrorPtr &error, DroskSmartPtr<OrvScene> scene,
                                       DroskSmartPtr<OrvParameterPack> *pack) {
-  namespace here = cn_steps;
-  const char *const function = "ColorNegativePath::exportFalloff";
-  if (!scene) {
-    error = OrvError::create(105, function, "Parameter scene is null.", here::kCnStepsFile, 156);
-    return;
-  }
-  DroskSmartPtr<OrvFalloffCapability> falloff;
-  if ((error = pathFindCapability(*scene, "falloff", "Falloff", {function, here::kCnStepsFile, 160}, falloff)) !=
-      orvNoError)
-    return;
-  error = here::exportIfEnabled(*falloff, pack, true, {function, here::kCnStepsFile, 163});
+  // A falloff that has nothing to export adds nothing.
+  error = cn_steps::exportFound<OrvFalloffCapability>(
+      scene, "falloff", "Falloff", pack, true, {"ColorNegativePath::exportFalloff", cn_steps::kCnStepsFile, 160});
 }
 
 void ColorNegativePath::exportFugc(OrvErrorPtr &error, DroskSmartPtr<OrvScene> scene, const CnContext *ctx,
                                    DroskSmartPtr<OrvParameterPack> *pack) {
-  namespace here = cn_steps;
-  const char *const function = "ColorNegativePath::exportFugc";
   error = orvNoError;
   if (ctx == nullptr || !ctx->useFugc) return;
-  if (!scene) {
-    error = OrvError::create(105, function, "Parameter scene is null.", here::kCnStepsFile, 173);
-    return;
-  }
-  DroskSmartPtr<OrvFugcCapability> fugc;
-  if ((error = pathFindCapability(*scene, "fugc", "Fugc", {function, here::kCnStepsFile, 177}, fugc)) != orvNoError)
-    return;
-  error = here::exportIfEnabled(*fugc, pack, false, {function, here::kCnStepsFile, 179});
+  error = cn_steps::exportFound<OrvFugcCapability>(scene, "fugc", "Fugc", pack, false,
+                                                   {"ColorNegativePath::exportFugc", cn_steps::kCnStepsFile, 177});
 }
 
 void ColorNegativePath::exportSharpening(OrvErrorPtr &error, DroskSmartPtr<OrvScene> scene, const CnContext *ctx,
@@ -185,13 +172,8 @@ void ColorNegativePath::exportSharpening(OrvErrorPtr &error, DroskSmartPtr<OrvSc
   const char *const function = "ColorNegativePath::exportSharpening";
   error = orvGuard({function, here::kCnStepsFile, 186}, [&]() -> OrvErrorPtr {
     if (ctx == nullptr || !ctx->useAdaptSharp) return orvNoError;
-    if (!scene) return OrvError::create(105, function, "Parameter scene is null.", here::kCnStepsFile, 188);
-    DroskSmartPtr<OrvAdaptSharpCapability> sharp;
-    if (OrvErrorPtr s =
-            pathFindCapability(*scene, "adaptSharp", "AdaptSharp", {function, here::kCnStepsFile, 191}, sharp);
-        s != orvNoError)
-      return s;
-    return here::exportIfEnabled(*sharp, pack, false, {function, here::kCnStepsFile, 194});
+    return here::exportFound<OrvAdaptSharpCapability>(scene, "adaptSharp", "AdaptSharp", pack, false,
+                                                      {function, here::kCnStepsFile, 191});
   });
 }
 

@@ -30,6 +30,28 @@ constexpr std::int32_t kExportPnrLine = 156;
 constexpr std::int32_t kExportNraLine = 162;
 constexpr std::int32_t kExportAppendLine = 165;
 
+// The reduction whose switch (`on` of a capability) is set, Pnr before
+// Nra; "nra" is looked up only when Pnr's switch is clear. Neither: no
+// error and both null.
+OrvErrorPtr switchedReduction(OrvScene &scene, bool OrvCapability::*on, const char *function, std::int32_t pnrLine,
+                              std::int32_t nraLine, DroskSmartPtr<OrvPnrCapability> &pnr,
+                              DroskSmartPtr<OrvNraCapability> &nra) {
+  DroskSmartPtr<OrvPnrCapability> foundPnr;
+  if (OrvErrorPtr status = pathFindCapability(scene, "pnr", "Pnr", {function, kNoiseMethodsFile, pnrLine}, foundPnr);
+      status != orvNoError)
+    return status;
+  if ((*foundPnr).*on) {
+    pnr = foundPnr;
+    return orvNoError;
+  }
+  DroskSmartPtr<OrvNraCapability> foundNra;
+  if (OrvErrorPtr status = pathFindCapability(scene, "nra", "Nra", {function, kNoiseMethodsFile, nraLine}, foundNra);
+      status != orvNoError)
+    return status;
+  if ((*foundNra).*on) nra = foundNra;
+  return orvNoError;
+}
+
 void setSwitches(OrvCapability &capability, bool on) {
   capability.isAnalysisEnabled = on;
   capability.isExportEnabled = on;
@@ -128,22 +150,11 @@ void analyzeNoise(OrvErrorPtr &error, DroskSmartPtr<OrvScene> scene, float expos
     return;
   }
   DroskSmartPtr<OrvPnrCapability> pnr;
-  if (OrvErrorPtr status =
-          pathFindCapability(*scene, "pnr", "Pnr", {function, here::kNoiseMethodsFile, here::kAnalyzePnrLine}, pnr);
-      status != orvNoError) {
-    error = status;
-    return;
-  }
   DroskSmartPtr<OrvNraCapability> nra;
-  if (!pnr->isAnalysisEnabled) {
-    if (OrvErrorPtr status = pathFindCapability(*scene, "nra", "Nra",
-                                                {function, here::kNoiseMethodsFile, here::kAnalyzeNraLine}, nra);
-        status != orvNoError) {
-      error = status;
-      return;
-    }
-    if (!nra->isAnalysisEnabled) return;
-  }
+  if ((error = here::switchedReduction(*scene, &OrvCapability::isAnalysisEnabled, function, here::kAnalyzePnrLine,
+                                       here::kAnalyzeNraLine, pnr, nra)) != orvNoError ||
+      (!pnr && !nra))
+    return;
   DroskSmartPtr<OrvNoiseTable> table;
   OrvErrorPtr status;
   NoiseMethods::getNoiseTable(status, scene, &table);
@@ -151,8 +162,8 @@ void analyzeNoise(OrvErrorPtr &error, DroskSmartPtr<OrvScene> scene, float expos
     error = orvPropagateError(status, function, here::kNoiseMethodsFile, here::kAnalyzeTableLine);
     return;
   }
-  status = pnr->isAnalysisEnabled ? pnr->analyze(scene, table, exposureLevel, panDetected, value)
-                                  : nra->analyze(scene, table, exposureLevel, panDetected);
+  status = pnr ? pnr->analyze(scene, table, exposureLevel, panDetected, value)
+               : nra->analyze(scene, table, exposureLevel, panDetected);
   if (status != orvNoError) error = orvPropagateError(status, function, here::kNoiseMethodsFile, here::kAnalyzeRunLine);
 }
 
@@ -164,27 +175,14 @@ void exportNoise(OrvErrorPtr &error, DroskSmartPtr<OrvScene> scene, DroskSmartPt
     error = OrvError::create(105, function, "Parameter scene is null.", here::kNoiseMethodsFile, here::kExportPnrLine);
     return;
   }
-  DroskSmartPtr<OrvSceneCapability> chosen;
   DroskSmartPtr<OrvPnrCapability> pnr;
-  if (OrvErrorPtr status =
-          pathFindCapability(*scene, "pnr", "Pnr", {function, here::kNoiseMethodsFile, here::kExportPnrLine}, pnr);
-      status != orvNoError) {
-    error = status;
+  DroskSmartPtr<OrvNraCapability> nra;
+  if ((error = here::switchedReduction(*scene, &OrvCapability::isExportEnabled, function, here::kExportPnrLine,
+                                       here::kExportNraLine, pnr, nra)) != orvNoError ||
+      (!pnr && !nra))
     return;
-  }
-  if (pnr->isExportEnabled) {
-    chosen = DroskSmartPtr<OrvSceneCapability>(pnr.get());
-  } else {
-    DroskSmartPtr<OrvNraCapability> nra;
-    if (OrvErrorPtr status =
-            pathFindCapability(*scene, "nra", "Nra", {function, here::kNoiseMethodsFile, here::kExportNraLine}, nra);
-        status != orvNoError) {
-      error = status;
-      return;
-    }
-    if (!nra->isExportEnabled) return;
-    chosen = DroskSmartPtr<OrvSceneCapability>(nra.get());
-  }
+  const DroskSmartPtr<OrvSceneCapability> chosen =
+      pnr ? DroskSmartPtr<OrvSceneCapability>(pnr.get()) : DroskSmartPtr<OrvSceneCapability>(nra.get());
   OrvErrorPtr appended;
   opuAppendParamPack(appended, chosen, pack, false);
   if (appended != orvNoError)

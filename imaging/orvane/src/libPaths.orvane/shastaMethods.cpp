@@ -1,5 +1,6 @@
 #include "shastaMethods.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -10,36 +11,24 @@
 #include "orvGuard.h"
 #include "orvNoError.h"
 #include "orvPropagateError.h"
+#include "pathWithSceneContext.h"
 
 namespace shasta_methods {
 
 const char *const kShastaMethodsFile = "orvane/src/libPaths.orvane/shastaMethods";
 
-// Puts the scene's own context back when the triage leaves, whichever way.
-class ContextRestorer {
- public:
-  ContextRestorer(OrvScene &scene, OrvSceneContextPtr context) : scene(scene), context(std::move(context)) {}
-  ~ContextRestorer() {
-    if (armed) (void)scene.setSceneContext(context);
-  }
-  void arm() { armed = true; }
-  OrvErrorPtr restore() {
-    armed = false;
-    return scene.setSceneContext(context);
-  }
-
- private:
-  OrvScene &scene;
-  OrvSceneContextPtr context;
-  bool armed = false;
-};
-
-// An owned, band-interleaved copy of a generated image.
+// An owned, band-interleaved copy of a generated image (its planes need
+// not lie in one block).
 OrvErrorPtr ownedCopy(const IemImage &generated, OrvImageData &target) {
-  OrvImageData view;
-  if (OrvErrorPtr status = view.shareFromIemImage(IemTImage<short>(generated)); status != orvNoError) return status;
-  OrvImageData copy;
-  if (OrvErrorPtr status = view.copyToBandInterleaved(copy); status != orvNoError) return status;
+  const IemTImage<short> planes(generated);
+  OrvImageData copy{ORV_METRIC_UNKNOWN, ORV_BAND_INTERLEAVED, ORV_SINGLE_16, planes.getCols(), planes.getRows(),
+                    planes.getNumPlanes(), 12, 0, nullptr};
+  if (OrvErrorPtr status = copy.allocateMemory(); status != orvNoError) return status;
+  const std::size_t row = static_cast<std::size_t>(copy.width);
+  for (std::int32_t b = 0; b < copy.nBands; ++b)
+    for (std::int32_t y = 0; y < copy.height; ++y)
+      std::copy(planes.getTPlane(b).getRow(y), planes.getTPlane(b).getRow(y) + row,
+                copy.image + (static_cast<std::size_t>(b) * copy.height + y) * row);
   target = copy;
   return orvNoError;
 }
@@ -176,12 +165,8 @@ void analyzeWithShastaTriage(OrvErrorPtr &error, DroskSmartPtr<OrvScene> scene, 
         const std::int32_t one = 1;
         if (OrvErrorPtr s = copy->insert("_OrvaneToneStrategy_", 4, &one, true); s != orvNoError)
           return orvPropagateError(s, function, file, 180);
-        here::ContextRestorer restorer(*scene, context);
-        if (OrvErrorPtr s = scene->setSceneContext(copy); s != orvNoError)
-          return orvPropagateError(s, function, file, 183);
-        restorer.arm();
-        if (OrvErrorPtr s = runShasta(185); s != orvNoError) return s;
-        if (OrvErrorPtr s = restorer.restore(); s != orvNoError) return orvPropagateError(s, function, file, 186);
+        if (OrvErrorPtr s = pathWithSceneContext(*scene, copy, [&] { return runShasta(185); }); s != orvNoError)
+          return orvPropagateError(s, function, file, 186);
       }
       if ((strategy == 1 || (strategy == 2 && triage == ORV_TONE_TRIAGE_NO_FD_TIMING)) && limit) {
         std::vector<std::int16_t> limited(lut.size(), 0);

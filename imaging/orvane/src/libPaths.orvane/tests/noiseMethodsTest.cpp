@@ -11,6 +11,7 @@
 #include "OrvNraCapability.h"
 #include "OrvPnrCapability.h"
 #include "OrvSceneOfOrderFixture.h"
+#include "OrvShippedToneFolders.h"
 #include "noiseMethods.h"
 #include "orvInnermostMessage.h"
 #include "pathUtils.h"
@@ -184,14 +185,28 @@ TEST_F(NoiseGroup, TheTableComesFromTheRollOrTheScene) {
   EXPECT_NE(std::string(error->getMessage()).find("NoiseMethods::getNoiseTable"), std::string::npos);
 }
 
-TEST_F(NoiseGroup, PnrIsAnalysedBeforeNra) {
-  // Both switched on: Pnr runs and fails for want of a table it accepts,
-  // the failure naming analyzeNoise; with only Nra on, Nra runs.
-  registerReductions();
-  DroskSmartPtr<OrvNoiseTableCapability> scenes;
-  ASSERT_TRUE(OrvNoiseTableCapability::acquire(frame, "noiseTable", scenes) == orvNoError);
-  OrvErrorPtr error;
-  analyzeNoise(error, frame, 0.0f, false, -1);
-  ASSERT_FALSE(error == orvNoError);
-  EXPECT_NE(std::string(error->getMessage()).find("analyzeNoise"), std::string::npos);
+TEST_F(NoiseGroup, PnrIsAnalysedBeforeNraWithTheScenesTable) {
+  struct Case {
+    std::int32_t selector;
+    bool nraAlsoOn;
+    const char *ran;  // analysed flags of pnr and nra
+  };
+  for (const Case c : {Case{3, true, "P-"}, Case{2, false, "-N"}, Case{1, false, "--"}}) {
+    SCOPED_TRACE(c.selector);
+    TearDown();
+    SetUp();
+    orv_testing::installShippedParameters(dir);
+    for (OrvErrorPtr installed :
+         {OrvNoiseTableCapability::initialize(), OrvPnrCapability::initialize(), OrvNraCapability::initialize()})
+      ASSERT_TRUE(installed == orvNoError) << orvInnermostMessage(installed);
+    OrvErrorPtr error;
+    declareNoise(error, frame, c.selector);
+    ASSERT_TRUE(error == orvNoError) << orvInnermostMessage(error);
+    if (c.nraAlsoOn) capability("nra").isAnalysisEnabled = true;
+    analyzeNoise(error, frame, 0.0f, false, -1);
+    ASSERT_TRUE(error == orvNoError) << orvInnermostMessage(error);
+    EXPECT_EQ(std::string(capability("pnr").isAnalysisComplete ? "P" : "-") +
+                  (capability("nra").isAnalysisComplete ? "N" : "-"),
+              c.ran);
+  }
 }
