@@ -254,10 +254,13 @@ TEST_P(DcPathExports, ASmallAnalysisImageIsNeitherAnalysedNorExported) {
 
 INSTANTIATE_TEST_SUITE_P(
     EachPath, DcPathExports,
-    ::testing::Values(ExportCase{"DC-Fastray", {"sra"}}, ExportCase{"DC-FastrayPremium", {"sra"}},
-                      ExportCase{"DC-Balance", {"pnr", "sra"}},
-                      ExportCase{"DC-Enhanced", {"pnr", "gainOffset", "gammaAdjust", "noiseFilter", "blackPrint", "sra"}},
-                      ExportCase{"DC-Premium", {"pnr", "derender", "flesh", "flare", "shasta", "rerender"}}),
+    // The packs carry their capabilities' labels. The method group declares
+    // the noise table alone, and the rendering tables export only after the
+    // digital scene balance.
+    ::testing::Values(ExportCase{"DC-Fastray", {}}, ExportCase{"DC-FastrayPremium", {}},
+                      ExportCase{"DC-Balance", {"sra"}},
+                      ExportCase{"DC-Enhanced", {"gainOffset", "neutralGammaAdjust", "noiseFiltering", "blackPrinting"}},
+                      ExportCase{"DC-Premium", {"pnr", "deRender", "flesh", "flare", "shasta", "reRender"}}),
     [](const ::testing::TestParamInfo<ExportCase> &info) {
       std::string name = info.param.path;
       name.erase(std::remove(name.begin(), name.end(), '-'), name.end());
@@ -280,10 +283,10 @@ TEST_F(DcPaths, EnhancedScenesLeaveTheOperationsOutWhenTheDigitalBalanceExports)
   EXPECT_FALSE(capability("dsba")->isAnalysisEnabled);
   EXPECT_FALSE(capability("sba")->isExportEnabled);
   capability("noiseFilter")->isExportEnabled = false;
-  EXPECT_EQ(exportedNames(path), (std::vector<std::string>{"pnr", "gainOffset", "gammaAdjust", "blackPrint", "sra"}));
+  EXPECT_EQ(exportedNames(path), (std::vector<std::string>{"gainOffset", "neutralGammaAdjust", "blackPrinting"}));
   capability("dsba")->isExportEnabled = true;
   const std::vector<std::string> balanced = exportedNames(path);
-  for (const char *left : {"gainOffset", "gammaAdjust", "blackPrint"})
+  for (const char *left : {"gainOffset", "neutralGammaAdjust", "blackPrinting"})
     EXPECT_EQ(std::count(balanced.begin(), balanced.end(), left), 0) << left;
 }
 
@@ -293,7 +296,7 @@ TEST_F(DcPaths, PremiumRelabelsTheSecondColourBalance) {
   declareAndAnalyze(path);
   capability("manualBalanceTwo")->isExportEnabled = true;
   EXPECT_EQ(exportedNames(path),
-            (std::vector<std::string>{"pnr", "derender", "flesh", "flare", "shasta", "manualBalanceTwo", "rerender"}));
+            (std::vector<std::string>{"pnr", "deRender", "flesh", "flare", "shasta", "manualBalanceTwo", "reRender"}));
 }
 
 TEST_F(DcPaths, PremiumExportsTheFirstEnabledBalance) {
@@ -302,9 +305,9 @@ TEST_F(DcPaths, PremiumExportsTheFirstEnabledBalance) {
   declareAndAnalyze(path);
   capability("flesh")->isExportEnabled = false;
   // The scene balance analysed, so it stands for the digital one.
-  EXPECT_EQ(exportedNames(path), (std::vector<std::string>{"pnr", "derender", "sba", "flare", "shasta", "rerender"}));
+  EXPECT_EQ(exportedNames(path), (std::vector<std::string>{"pnr", "deRender", "sba", "flare", "shasta", "reRender"}));
   put("_OrvaneUseSBA_", false);
-  EXPECT_EQ(exportedNames(path), (std::vector<std::string>{"pnr", "derender", "dsba", "flare", "shasta", "rerender"}));
+  EXPECT_EQ(exportedNames(path), (std::vector<std::string>{"pnr", "deRender", "dsba", "flare", "shasta", "reRender"}));
 }
 
 TEST_F(DcPaths, PremiumExportsTheToneScaleWhenOnlyContrastIsOn) {
@@ -312,9 +315,9 @@ TEST_F(DcPaths, PremiumExportsTheToneScaleWhenOnlyContrastIsOn) {
   OrvDcPremiumPath path;
   declareAndAnalyze(path);
   capability("shasta")->isExportEnabled = false;
-  EXPECT_EQ(exportedNames(path), (std::vector<std::string>{"pnr", "derender", "flesh", "flare", "rerender"}));
+  EXPECT_EQ(exportedNames(path), (std::vector<std::string>{"pnr", "deRender", "flesh", "flare", "reRender"}));
   capability("contrast")->isExportEnabled = true;
-  EXPECT_EQ(exportedNames(path), (std::vector<std::string>{"pnr", "derender", "flesh", "flare", "shasta", "rerender"}));
+  EXPECT_EQ(exportedNames(path), (std::vector<std::string>{"pnr", "deRender", "flesh", "flare", "shasta", "reRender"}));
 }
 
 TEST_F(DcPaths, PremiumHandsAnEnhancedSceneToItsFastrayTwin) {
@@ -329,13 +332,17 @@ TEST_F(DcPaths, PremiumHandsAnEnhancedSceneToItsFastrayTwin) {
   EXPECT_EQ(exportedNames(twin), premium);
 }
 
-TEST_F(DcPaths, PremiumAnalysisWithoutItsCapabilitiesNamesTheFirstMissing) {
+TEST_F(DcPaths, PremiumWorkWithoutItsCapabilitiesNamesTheFirstMissing) {
   makeScene(192, 128);
+  // A scene declared by the short path has area but no de-rendering.
+  OrvDcFastrayPath shortPath;
+  declareAndAnalyze(shortPath);
   OrvDcPremiumPath path;
-  const OrvErrorPtr error = path.analyzeScene(frame);
-  ASSERT_TRUE(error != orvNoError);
-  EXPECT_EQ(error->getCode(), 8);
-  EXPECT_TRUE(mentions(error, "Area capability not found.")) << messageOf(error);
+  for (const OrvErrorPtr &error : {path.analyzeScene(frame), path.exportParameterPack(frame)}) {
+    ASSERT_TRUE(error != orvNoError);
+    EXPECT_EQ(error->getCode(), 8);
+    EXPECT_TRUE(mentions(error, "DeRender capability not found.")) << messageOf(error);
+  }
 }
 
 // ---- compressed bits per pixel ----
