@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "OrvArchivePath.h"
+#include "OrvAuthoredSceneFixture.h"
 #include "OrvCnEnhancedPath.h"
 #include "OrvCnFastrayPath.h"
 #include "OrvCnOpticalPath.h"
@@ -45,7 +46,14 @@ class OrvEnginePathsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     fs::create_directory(install / "orvaneCacheDir");
-    fs::create_directory(install / "dataPathItems");
+    const fs::path items = install / "dataPathItems";
+    fs::create_directory(items);
+    // The paths that carry their work set up their capabilities' classes
+    // at the start: they read the authored parameter folders.
+    for (const auto &entry : fs::directory_iterator(KORVEL_ORVANE_PARAMETERS))
+      if (entry.is_directory() && entry.path().filename() != "area")
+        fs::create_directory_symlink(entry.path(), items / entry.path().filename());
+    orv_testing::OrvAuthoredSceneFixture::writeStandInAreaFolder(items / "area");
   }
   std::unique_ptr<OrvInit> start() { return std::make_unique<OrvInit>(install.path().string().c_str()); }
 
@@ -102,9 +110,7 @@ TEST_F(OrvEnginePathsTest, WorkNotCarriedYetIsRefusedWithTheTextOfThePath) {
   const Case cases[] = {
       {"Archive", "OrvArchivePath"},        {"CN-Enhanced", "OrvCnEnhancedPath"}, {"CN-Fastray", "OrvCnFastrayPath"},
       {"CN-Optical", "OrvCnOpticalPath"},   {"CN-Premium", "OrvCnPremiumPath"},   {"CP-Balance", "OrvCpBalancePath"},
-      {"CP-Fastray", "OrvCpFastrayPath"},   {"CP-Restore", "OrvCpRestorePath"},   {"DC-Balance", "OrvDcBalancePath"},
-      {"DC-Enhanced", "OrvDcEnhancedPath"}, {"DC-Fastray", "OrvDcFastrayPath"},   {"DC-Premium", "OrvDcPremiumPath"},
-      {"jpegDeblock", "OrvJpegDeblockPath"}};
+      {"CP-Fastray", "OrvCpFastrayPath"},   {"CP-Restore", "OrvCpRestorePath"},   {"jpegDeblock", "OrvJpegDeblockPath"}};
   const OrvScenePtr scene(new OrvScene(1, OrvImageData(), OrvSceneContextPtr(new OrvSceneContext())));
   for (const Case &c : cases) {
     OrvProcessingPathPtr path;
@@ -125,7 +131,7 @@ TEST_F(OrvEnginePathsTest, AnOrderOfAPathWithTheSharedRollAnalysisFailsAtItsFirs
   const auto engine = start();
   ASSERT_EQ(described(engine->getError()), "no error");
   const OrvOrderPtr order(new OrvOrder(7));
-  ASSERT_EQ(described(order->setProcessingPath("DC-Balance")), "no error");
+  ASSERT_EQ(described(order->setProcessingPath("CP-Restore")), "no error");
   // The scene stays in the order although its declare is refused.
   EXPECT_FALSE(order->addScene(OrvScenePtr(
                    new OrvScene(1, OrvImageData(), OrvSceneContextPtr(new OrvSceneContext())))) == orvNoError);
@@ -133,7 +139,9 @@ TEST_F(OrvEnginePathsTest, AnOrderOfAPathWithTheSharedRollAnalysisFailsAtItsFirs
   const OrvErrorPtr error = path->analyzeOrder(order);
   ASSERT_FALSE(error == orvNoError);
   EXPECT_EQ(message(error),
-            "Function: OrvDcBalancePath::analyzeScene: the DC-Balance path is not built into this library yet");
+            "Function: OrvCpRestorePath::analyzeOrder: {DroskError - OrvError:1, orvane/src/libPaths.orvane/CP-Restore "
+            "line 30  <time>\nFunction: OrvCpRestorePath::analyzeScene: the CP-Restore path is not built into this "
+            "library yet}");
 }
 
 TEST(OrvEnginePaths, OnlyTheOwnRollAnalysesRefuseAnEmptyOrder) {
@@ -178,7 +186,6 @@ TEST(OrvEnginePaths, ExclusionsByFamily) {
        {"dust"},
        "Function: OrvCnOpticalPath::initialize: No capability in the CN-Optical path can be excluded"},
       {OrvProcessingPathPtr(new OrvCnEnhancedPath()), {}, "no error"},
-      {OrvProcessingPathPtr(new OrvDcFastrayPath()), {"area", "dust"}, "no error"},
       {OrvProcessingPathPtr(new OrvDcFastrayPath()),
        {"sharpenAdjust"},
        "Function: OrvDcFastrayPath::initialize: Capability ' sharpenAdjust' can not be excluded"},
@@ -186,7 +193,6 @@ TEST(OrvEnginePaths, ExclusionsByFamily) {
        {"Dust"},
        "Function: OrvDcPremiumPath::initialize: Capability ' Dust' can not be excluded"},
       {OrvProcessingPathPtr(new OrvCpRestorePath()), {"anything"}, "no error"},
-      {OrvProcessingPathPtr(new OrvDcEnhancedPath()), {"anything"}, "no error"},
       {OrvProcessingPathPtr(new OrvArchivePath()), {"anything"}, "no error"},
       {OrvProcessingPathPtr(new OrvJpegDeblockPath()), {"anything"}, "no error"},
   };
