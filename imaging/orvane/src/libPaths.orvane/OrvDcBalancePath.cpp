@@ -57,33 +57,18 @@ OrvErrorPtr OrvDcBalancePath::analyzeOrder(DroskSmartPtr<OrvOrder> order) {
 
 OrvErrorPtr OrvDcBalancePath::analyzeScene(DroskSmartPtr<OrvScene> scene) {
   const OrvGuardSite site{"OrvDcBalancePath::analyzeScene", kOrvDcBalancePathFile, __LINE__};
+  // Area is declared and exported, but its analysis is left to the export;
+  // the debug text carries the digital scene balance's bits.
   return orvGuard(site, [&] {
-    bool large = false;
-    if (OrvErrorPtr status = dcAnalysisImageLarge(scene, large, {site.function, site.file, __LINE__});
-        status != orvNoError || !large)
-      return status;
-    OrvErrorPtr status;
-    // Area is declared and exported, but its analysis is left to the export.
-    DigitalCameraPath::dcAnalyze(status, scene, true, getName(), getVersion(), false, true, true, true, true, true);
-    if (status != orvNoError) return orvPropagateError(status, site.function, site.file, __LINE__);
-    DigitalCameraPath::dcCreateDebugTextToolStrings(status, scene, true, getName(), 'R');
-    return orvPropagateError(status, site.function, site.file, __LINE__);
+    return dcGatedAnalysis(scene, {true, false, {true, true, true, true, true}, false}, getName(), getVersion(), true,
+                           'R', {site.function, site.file, site.line});
   });
 }
 
 OrvErrorPtr OrvDcBalancePath::exportParameterPack(DroskSmartPtr<OrvScene> scene) {
   const OrvGuardSite site{"OrvDcBalancePath::exportParameterPack", kOrvDcBalancePathFile, __LINE__};
   return orvGuard(site, [&] {
-    bool large = false;
-    if (OrvErrorPtr status = dcAnalysisImageLarge(scene, large, {site.function, site.file, __LINE__});
-        status != orvNoError)
-      return status;
-    if (!large) return dcStoreEmptyPack(scene, {site.function, site.file, __LINE__});
-    OrvErrorPtr status;
-    DroskSmartPtr<OrvParameterPack> pack;
-    DigitalCameraPath::dcExport(status, scene, &pack, true, true, true, true, true, true, true, true);
-    if (status != orvNoError) return orvPropagateError(status, site.function, site.file, __LINE__);
-    return dcStorePack(scene, pack, {site.function, site.file, __LINE__});
+    return dcGatedExport(scene, {true, true, {true, true, true, true, true}, true}, {site.function, site.file, site.line});
   });
 }
 

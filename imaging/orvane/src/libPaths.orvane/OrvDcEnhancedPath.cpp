@@ -86,18 +86,11 @@ OrvErrorPtr OrvDcEnhancedPath::analyzeOrder(DroskSmartPtr<OrvOrder> order) {
 
 OrvErrorPtr OrvDcEnhancedPath::analyzeScene(DroskSmartPtr<OrvScene> scene) {
   const OrvGuardSite site{"OrvDcEnhancedPath::analyzeScene", kOrvDcEnhancedPathFile, __LINE__};
+  // The enhancement operations need no analysis: their parameter files fix
+  // their settings.
   return orvGuard(site, [&] {
-    bool large = false;
-    if (OrvErrorPtr status = dcAnalysisImageLarge(scene, large, {site.function, site.file, __LINE__});
-        status != orvNoError || !large)
-      return status;
-    OrvErrorPtr status;
-    // The enhancement operations need no analysis: their settings are
-    // fixed by their parameter files.
-    DigitalCameraPath::dcAnalyze(status, scene, true, getName(), getVersion(), false, true, true, true, true, true);
-    if (status != orvNoError) return orvPropagateError(status, site.function, site.file, __LINE__);
-    DigitalCameraPath::dcCreateDebugTextToolStrings(status, scene, false, getName(), 'S');
-    return orvPropagateError(status, site.function, site.file, __LINE__);
+    return dcGatedAnalysis(scene, {true, false, {true, true, true, true, true}, false}, getName(), getVersion(),
+                           false, 'S', {site.function, site.file, site.line});
   });
 }
 

@@ -40,9 +40,9 @@ OrvErrorPtr OrvDcFastrayPath::declare(DroskSmartPtr<OrvScene> scene) {
   const OrvGuardSite site{"OrvDcFastrayPath::declare", kOrvDcFastrayPathFile, __LINE__};
   return orvGuard(site, [&] {
     OrvErrorPtr status;
-    DigitalCameraPath::dcDeclare(status, scene, false, !exclusions.areaExcluded, !exclusions.blemishExcluded,
-                                 !exclusions.dateExcluded, !exclusions.dustExcluded, !exclusions.redeyeExcluded,
-                                 !exclusions.scratchExcluded);
+    const DcSwitches on = switches();
+    DigitalCameraPath::dcDeclare(status, scene, on.balance, on.area, on.defects[0], on.defects[1], on.defects[2],
+                                 on.defects[3], on.defects[4]);
     if (status != orvNoError) return orvPropagateError(status, site.function, site.file, __LINE__);
     opuCollectData(status, scene);
     return orvPropagateError(status, site.function, site.file, __LINE__);
@@ -56,41 +56,26 @@ OrvErrorPtr OrvDcFastrayPath::analyzeOrder(DroskSmartPtr<OrvOrder> order) {
 
 OrvErrorPtr OrvDcFastrayPath::analyzeScene(DroskSmartPtr<OrvScene> scene) {
   const OrvGuardSite site{"OrvDcFastrayPath::analyzeScene", kOrvDcFastrayPathFile, __LINE__};
+  // Name and version come through the slots, so that the premium class's
+  // image check and debug text name it.
   return orvGuard(site, [&] {
-    bool large = false;
-    if (OrvErrorPtr status = dcAnalysisImageLarge(scene, large, {site.function, site.file, __LINE__});
-        status != orvNoError || !large)
-      return status;
-    OrvErrorPtr status;
-    // Name and version come through the slots, so that the premium class's
-    // image check names itself.
-    DigitalCameraPath::dcAnalyze(status, scene, false, getName(), getVersion(), !exclusions.areaExcluded,
-                                 !exclusions.blemishExcluded, !exclusions.dateExcluded, !exclusions.dustExcluded,
-                                 !exclusions.redeyeExcluded, !exclusions.scratchExcluded);
-    if (status != orvNoError) return orvPropagateError(status, site.function, site.file, __LINE__);
-    DigitalCameraPath::dcCreateDebugTextToolStrings(status, scene, false, getName(), 'T');
-    return orvPropagateError(status, site.function, site.file, __LINE__);
+    return dcGatedAnalysis(scene, switches(), getName(), getVersion(), false, 'T',
+                           {site.function, site.file, site.line});
   });
 }
 
 OrvErrorPtr OrvDcFastrayPath::exportParameterPack(DroskSmartPtr<OrvScene> scene) {
   const OrvGuardSite site{"OrvDcFastrayPath::exportParameterPack", kOrvDcFastrayPathFile, __LINE__};
-  return orvGuard(site, [&] {
-    bool large = false;
-    if (OrvErrorPtr status = dcAnalysisImageLarge(scene, large, {site.function, site.file, __LINE__});
-        status != orvNoError)
-      return status;
-    if (!large) return dcStoreEmptyPack(scene, {site.function, site.file, __LINE__});
-    OrvErrorPtr status;
-    DroskSmartPtr<OrvParameterPack> pack;
-    // The noise capabilities are analysed but this path renders without
-    // them.
-    DigitalCameraPath::dcExport(status, scene, &pack, false, !exclusions.areaExcluded, !exclusions.blemishExcluded,
-                                !exclusions.dateExcluded, !exclusions.dustExcluded, !exclusions.redeyeExcluded,
-                                !exclusions.scratchExcluded, false);
-    if (status != orvNoError) return orvPropagateError(status, site.function, site.file, __LINE__);
-    return dcStorePack(scene, pack, {site.function, site.file, __LINE__});
-  });
+  // The noise capabilities are analysed but this path renders without them.
+  return orvGuard(site, [&] { return dcGatedExport(scene, switches(), {site.function, site.file, site.line}); });
+}
+
+DcSwitches OrvDcFastrayPath::switches() const {
+  return {false,
+          !exclusions.areaExcluded,
+          {!exclusions.blemishExcluded, !exclusions.dateExcluded, !exclusions.dustExcluded,
+           !exclusions.redeyeExcluded, !exclusions.scratchExcluded},
+          false};
 }
 
 std::list<std::string> OrvDcFastrayPath::getCapabilityNames() {
@@ -108,8 +93,7 @@ OrvErrorPtr OrvDcFastrayPath::initialize(const std::string &, const std::list<st
   return orvGuard(site, [&] {
     if (OrvErrorPtr status = exclusions.apply(excludedNames, site); status != orvNoError) return status;
     // A class left out here is one no scene of this path will acquire.
-    const OrvCapabilityClassStart skipped{nullptr, nullptr};
-    const auto unless = [&](bool excluded, const OrvCapabilityClassStart &row) { return excluded ? skipped : row; };
+    const auto unless = orvCapabilityClassUnless;
     return orvInitializeCapabilityClasses(
         registry,
         {unless(exclusions.areaExcluded, {"OrvAreaCapability", &OrvAreaCapability::initialize}),

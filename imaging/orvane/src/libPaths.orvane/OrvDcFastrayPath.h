@@ -12,6 +12,7 @@
 
 #include "OrvDcExclusions.h"
 #include "OrvDigitalCameraPath.h"
+#include "dcPathSteps.h"
 
 class OrvDcFastrayPath : public OrvDigitalCameraPath {
  public:
@@ -39,4 +40,9 @@ class OrvDcFastrayPath : public OrvDigitalCameraPath {
 
  protected:
   OrvDcExclusions exclusions;
+
+ private:
+  // The method group's switches: no digital scene balance, no noise
+  // export, area and the defects unless excluded.
+  DcSwitches switches() const;
 };

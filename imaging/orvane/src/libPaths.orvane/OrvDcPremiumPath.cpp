@@ -221,8 +221,7 @@ OrvErrorPtr OrvDcPremiumPath::initialize(const std::string &installDir, const st
     if (error != orvNoError) return error;
     excludedCapabilityNames = excludedNames;
     // A class left out here is one no scene of this path will acquire.
-    const OrvCapabilityClassStart skipped{nullptr, nullptr};
-    const auto unless = [&](bool excluded, const OrvCapabilityClassStart &row) { return excluded ? skipped : row; };
+    const auto unless = orvCapabilityClassUnless;
     return orvInitializeCapabilityClasses(
         registry,
         {unless(exclusions.areaExcluded, {"OrvAreaCapability", &OrvAreaCapability::initialize}),

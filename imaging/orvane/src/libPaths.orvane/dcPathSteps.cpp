@@ -1,5 +1,6 @@
 #include "dcPathSteps.h"
 
+#include "dcMethods.h"
 #include "orvNoError.h"
 #include "orvPropagateError.h"
 #include "pathUtils.h"
@@ -33,4 +34,31 @@ OrvErrorPtr dcStoreEmptyPack(const DroskSmartPtr<OrvScene> &scene, const PathSit
 OrvErrorPtr dcStorePack(const DroskSmartPtr<OrvScene> &scene, const DroskSmartPtr<OrvParameterPack> &pack,
                         const PathSite &site) {
   return orvPropagateError(scene->setParameterPack(pack), site.function, site.file, site.line);
+}
+
+OrvErrorPtr dcGatedAnalysis(const DroskSmartPtr<OrvScene> &scene, const DcSwitches &switches,
+                            const std::string &name, const std::string &version, bool debugTextBalance, char letter,
+                            const PathSite &site) {
+  bool large = false;
+  if (OrvErrorPtr status = dcAnalysisImageLarge(scene, large, site); status != orvNoError || !large) return status;
+  OrvErrorPtr status;
+  const bool *kinds = switches.defects;
+  DigitalCameraPath::dcAnalyze(status, scene, switches.balance, name, version, switches.area, kinds[0], kinds[1],
+                               kinds[2], kinds[3], kinds[4]);
+  if (status != orvNoError) return orvPropagateError(status, site.function, site.file, site.line);
+  DigitalCameraPath::dcCreateDebugTextToolStrings(status, scene, debugTextBalance, name, letter);
+  return orvPropagateError(status, site.function, site.file, site.line);
+}
+
+OrvErrorPtr dcGatedExport(const DroskSmartPtr<OrvScene> &scene, const DcSwitches &switches, const PathSite &site) {
+  bool large = false;
+  if (OrvErrorPtr status = dcAnalysisImageLarge(scene, large, site); status != orvNoError) return status;
+  if (!large) return dcStoreEmptyPack(scene, site);
+  OrvErrorPtr status;
+  DroskSmartPtr<OrvParameterPack> pack;
+  const bool *kinds = switches.defects;
+  DigitalCameraPath::dcExport(status, scene, &pack, switches.balance, switches.area, kinds[0], kinds[1], kinds[2],
+                              kinds[3], kinds[4], switches.noise);
+  if (status != orvNoError) return orvPropagateError(status, site.function, site.file, site.line);
+  return dcStorePack(scene, pack, site);
 }

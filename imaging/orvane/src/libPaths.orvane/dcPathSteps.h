@@ -3,6 +3,8 @@
 // calling path's context on failure.
 #pragma once
 
+#include <string>
+
 #include "OrvParameterPack.h"
 #include "OrvScene.h"
 #include "pathFindCapability.h"
@@ -13,6 +15,27 @@ OrvErrorPtr dcAnalysisImageLarge(const DroskSmartPtr<OrvScene> &scene, bool &lar
 // With a debug handler the 107-pixel gate is lifted, so that small images
 // can be looked at; an image without samples still stops there.
 OrvErrorPtr dcDebugImageLarge(const DroskSmartPtr<OrvScene> &scene, bool &large, const PathSite &site);
+
+// What a digital-camera path hands the method group: whether the digital
+// scene balance takes part, area, the five defect kinds (blemish, date,
+// dust, redeye, scratch) and, for the export, noise.
+struct DcSwitches {
+  bool balance;
+  bool area;
+  bool defects[5];
+  bool noise;
+};
+
+// The shared scene analysis: the 107-pixel gate (a small image is left
+// unanalysed without error), the method group's analysis under the path's
+// name and version, then the debug text with `letter`.
+OrvErrorPtr dcGatedAnalysis(const DroskSmartPtr<OrvScene> &scene, const DcSwitches &switches,
+                            const std::string &name, const std::string &version, bool debugTextBalance, char letter,
+                            const PathSite &site);
+
+// The shared export: the gate (an empty pack for a small image), the
+// method group's export into a new pack, the pack stored.
+OrvErrorPtr dcGatedExport(const DroskSmartPtr<OrvScene> &scene, const DcSwitches &switches, const PathSite &site);
 
 // A fresh empty pack stored in the scene: what a too small image exports.
 OrvErrorPtr dcStoreEmptyPack(const DroskSmartPtr<OrvScene> &scene, const PathSite &site);

@@ -17,6 +17,11 @@ struct OrvCapabilityClassStart {
   OrvErrorPtr (*initialize)();
 };
 
+// `row`, or the row left out when the path excluded its capability.
+constexpr OrvCapabilityClassStart orvCapabilityClassUnless(bool excluded, OrvCapabilityClassStart row) {
+  return excluded ? OrvCapabilityClassStart{nullptr, nullptr} : row;
+}
+
 OrvErrorPtr orvInitializeCapabilityClasses(OrvRegisterName &registry,
                                            std::initializer_list<OrvCapabilityClassStart> classes,
                                            const OrvGuardSite &site);
