@@ -1,5 +1,7 @@
 #include "dcPathSteps.h"
 
+#include <algorithm>
+
 #include "dcMethods.h"
 #include "orvNoError.h"
 #include "orvPropagateError.h"
@@ -61,4 +63,15 @@ OrvErrorPtr dcGatedExport(const DroskSmartPtr<OrvScene> &scene, const DcSwitches
                               kinds[3], kinds[4], switches.noise);
   if (status != orvNoError) return orvPropagateError(status, site.function, site.file, site.line);
   return dcStorePack(scene, pack, site);
+}
+
+void dcBlackPointCodeValues(std::int32_t black, double noiseSigmaMult, std::int32_t (&codeValues)[2]) {
+  constexpr double kNoisyBlackSigmas = -75.0;
+  constexpr std::int64_t kLastEntry = 4095;
+  // In 64 bits and clamped in double first: a wild multiplier neither
+  // overflows nor reads past the tables.
+  const double offset = std::clamp(kNoisyBlackSigmas * noiseSigmaMult, -2.0 * kLastEntry, 2.0 * kLastEntry);
+  const std::int64_t noisy = static_cast<std::int64_t>(black) - static_cast<std::int64_t>(offset);
+  codeValues[0] = static_cast<std::int32_t>(std::clamp<std::int64_t>(black, 0, kLastEntry));
+  codeValues[1] = static_cast<std::int32_t>(std::clamp<std::int64_t>(noisy, 0, kLastEntry));
 }

@@ -3,6 +3,7 @@
 // calling path's context on failure.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "OrvParameterPack.h"
@@ -36,6 +37,12 @@ OrvErrorPtr dcGatedAnalysis(const DroskSmartPtr<OrvScene> &scene, const DcSwitch
 // The shared export: the gate (an empty pack for a small image), the
 // method group's export into a new pack, the pack stored.
 OrvErrorPtr dcGatedExport(const DroskSmartPtr<OrvScene> &scene, const DcSwitches &switches, const PathSite &site);
+
+// The two code values at which DC-Premium samples its shifted tables for
+// the black points: black, and black minus the truncation of -75 times the
+// noise multiplier. Both come from a parameter file, so each is kept inside
+// the 4096 entries of the tables.
+void dcBlackPointCodeValues(std::int32_t black, double noiseSigmaMult, std::int32_t (&codeValues)[2]);
 
 // A fresh empty pack stored in the scene: what a too small image exports.
 OrvErrorPtr dcStoreEmptyPack(const DroskSmartPtr<OrvScene> &scene, const PathSite &site);

@@ -48,8 +48,6 @@ const char *const kDcPremiumAnalyzeSceneFile = "orvane/src/libPaths.orvane/DC-Pr
 constexpr std::int32_t kLeastSbaWidth = 36;
 constexpr std::int32_t kLeastSbaHeight = 24;
 constexpr std::int32_t kShiftedLutEntries = 4096;
-// The noisy black lies this many noise deviations above black.
-constexpr double kNoisyBlackSigmas = -75.0;
 
 // An image record that owns the buffer it was given and frees it with the
 // call.
@@ -57,12 +55,6 @@ struct OwnedImage {
   OrvImageData data;
   ~OwnedImage() { data.releaseMemory(); }
 };
-
-// The code value's entry of a 4096-entry table. The black points come from
-// a parameter file, so they are kept inside the table.
-std::int16_t lutAt(const short *table, std::int32_t codeValue) {
-  return table[std::clamp(codeValue, 0, kShiftedLutEntries - 1)];
-}
 
 // The neutral of an RGB triple: the mean of its two largest values.
 std::int16_t neutralOf(const std::int32_t (&triple)[3]) {
@@ -245,12 +237,9 @@ OrvErrorPtr OrvDcPremiumPath::analyzeScene(DroskSmartPtr<OrvScene> scene) {
       if (status != orvNoError) return fail(status);
     }
 
-    const std::int32_t black = shastaParams.black;
-    const std::int32_t noisyBlack =
-        black - static_cast<std::int32_t>(here_ns::kNoisyBlackSigmas * shastaParams.blackNoiseSigmaMult);
-    std::int32_t triples[2][3] = {
-        {here_ns::lutAt(red, black), here_ns::lutAt(green, black), here_ns::lutAt(blue, black)},
-        {here_ns::lutAt(red, noisyBlack), here_ns::lutAt(green, noisyBlack), here_ns::lutAt(blue, noisyBlack)}};
+    std::int32_t at[2] = {0, 0};
+    dcBlackPointCodeValues(shastaParams.black, shastaParams.blackNoiseSigmaMult, at);
+    std::int32_t triples[2][3] = {{red[at[0]], green[at[0]], blue[at[0]]}, {red[at[1]], green[at[1]], blue[at[1]]}};
 
     if (flare->isAnalysisEnabled) {
       here_ns::OwnedImage flarePlane;

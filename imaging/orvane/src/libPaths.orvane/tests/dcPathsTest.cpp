@@ -23,6 +23,7 @@
 #include "OrvDcPremiumPath.h"
 #include "OrvRegisterName.h"
 #include "OrvSamplePicture.h"
+#include "dcPathSteps.h"
 #include "pathUtils.h"
 
 namespace dc_paths_test {
@@ -342,6 +343,29 @@ TEST_F(DcPaths, PremiumWorkWithoutItsCapabilitiesNamesTheFirstMissing) {
     ASSERT_TRUE(error != orvNoError);
     EXPECT_EQ(error->getCode(), 8);
     EXPECT_TRUE(mentions(error, "DeRender capability not found.")) << messageOf(error);
+  }
+}
+
+// ---- black points ----
+
+TEST(DcBlackPoints, TheNoisyBlackLiesAboveBlackAndBothStayInTheTables) {
+  const struct {
+    std::int32_t black;
+    double sigmaMult;
+    std::int32_t expected[2];
+  } cases[] = {
+      {600, 2.0, {600, 750}},      // the defaults
+      {600, 1.5, {600, 712}},      // -75 x 1.5 truncates to -112
+      {4090, 2.0, {4090, 4095}},   // a black near the top reads the last entry
+      {600, 1e12, {600, 4095}},    // a wild multiplier too
+      {-20, 0.0, {0, 0}},          // and a black below the tables the first
+      {5000, -1.0, {4095, 4095}},
+  };
+  for (const auto &c : cases) {
+    std::int32_t at[2] = {-1, -1};
+    dcBlackPointCodeValues(c.black, c.sigmaMult, at);
+    EXPECT_EQ(at[0], c.expected[0]) << c.black << " " << c.sigmaMult;
+    EXPECT_EQ(at[1], c.expected[1]) << c.black << " " << c.sigmaMult;
   }
 }
 
