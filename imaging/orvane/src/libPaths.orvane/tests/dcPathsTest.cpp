@@ -22,6 +22,7 @@
 #include "OrvDcFastrayPremiumPath.h"
 #include "OrvDcPremiumPath.h"
 #include "OrvRegisterName.h"
+#include "OrvPortfolioImage.h"
 #include "OrvSamplePicture.h"
 #include "dcPathSteps.h"
 #include "pathUtils.h"
@@ -289,6 +290,33 @@ TEST_F(DcPaths, EnhancedScenesLeaveTheOperationsOutWhenTheDigitalBalanceExports)
   const std::vector<std::string> balanced = exportedNames(path);
   for (const char *left : {"gainOffset", "neutralGammaAdjust", "blackPrinting"})
     EXPECT_EQ(std::count(balanced.begin(), balanced.end(), left), 0) << left;
+}
+
+TEST_F(DcPaths, AnEnhancementOperationMissingAtExportStoresNoPack) {
+  makeScene(192, 128);
+  OrvDcEnhancedPath path;
+  declareAndAnalyze(path);
+  ASSERT_TRUE(path.exportParameterPack(frame) == orvNoError);
+  OrvParameterPackPtr before;
+  frame->getParameterPack(before);
+  // The same scene without its neutral gamma capability.
+  OrvScenePtr other(new OrvScene(6, picture.data, context));
+  order->addScene(other);
+  OrvImageData stored;
+  ASSERT_TRUE(frame->getImage(stored) == orvNoError);
+  other->addToPortfolio(new OrvPortfolioImage(kOpuAnalysisImageName, stored));
+  OrvScene::CapabilityPosition position, end;
+  frame->beginCapabilities(position);
+  frame->endCapabilities(end);
+  for (; position != end; ++position)
+    if (position->first != "gammaAdjust") other->registerCapability(position->first, position->second);
+  const OrvErrorPtr error = path.exportParameterPack(other);
+  ASSERT_TRUE(error != orvNoError);
+  EXPECT_EQ(error->getCode(), 8);
+  EXPECT_TRUE(mentions(error, "NeutralGammaAdjust capability not found.")) << messageOf(error);
+  OrvParameterPackPtr kept;
+  other->getParameterPack(kept);
+  EXPECT_TRUE(kept.isNull() || kept->getNumberOfCapabilityParameterPacks() == 0);
 }
 
 TEST_F(DcPaths, PremiumRelabelsTheSecondColourBalance) {
