@@ -8,8 +8,10 @@
 
 #include <cstdint>
 #include <list>
+#include <memory>
 #include <string>
 
+#include "DebugHandler.h"
 #include "OrvDcExclusions.h"
 #include "OrvDigitalCameraPath.h"
 #include "OrvSceneContext.h"
@@ -51,6 +53,11 @@ class OrvDcPremiumPath : public OrvDigitalCameraPath {
   // Whether the scene's context asks for the enhanced rendering, which the
   // inner DC-FastrayPremium path gives.
   static OrvErrorPtr sceneIsEnhanced(const DroskSmartPtr<OrvScene> &scene, bool &enhance, const PathSite &site);
+  // The scene's debug handler when "_DoraDebug_" asks for one, and whether
+  // its analysis image is large enough: 107 pixels each way, or with a
+  // debug handler any image that has samples.
+  OrvErrorPtr debugHandlerAndGate(const DroskSmartPtr<OrvScene> &scene, std::unique_ptr<DebugHandler> &handler,
+                                  bool &large, const PathSite &site);
   // `name` of exactly `size` bytes into `buffer`; `found` false when absent.
   static OrvErrorPtr readContextValue(OrvSceneContext &context, const char *name, void *buffer, std::uint32_t size,
                                       bool &found);

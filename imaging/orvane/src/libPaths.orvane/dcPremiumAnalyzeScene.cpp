@@ -79,15 +79,10 @@ OrvErrorPtr OrvDcPremiumPath::analyzeScene(DroskSmartPtr<OrvScene> scene) {
       inner.takeExclusions(exclusions);
       return fail(inner.analyzeScene(scene));
     }
-    OrvErrorPtr status;
-    DebugHandler *rawHandler = nullptr;
-    enableDebugHandler(status, "_DoraDebug_", getName(), scene, &rawHandler);
-    const std::unique_ptr<DebugHandler> handler(rawHandler);
-    if (status != orvNoError) return fail(status);
+    std::unique_ptr<DebugHandler> handler;
     bool large = false;
-    if (status = handler ? dcDebugImageLarge(scene, large, here) : dcAnalysisImageLarge(scene, large, here);
-        status != orvNoError)
-      return status;
+    OrvErrorPtr status = debugHandlerAndGate(scene, handler, large, here);
+    if (status != orvNoError) return status;
     if (!large) return orvNoError;
 
     DroskSmartPtr<OrvAreaCapability> area;

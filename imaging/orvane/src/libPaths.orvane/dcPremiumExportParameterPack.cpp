@@ -36,6 +36,19 @@ const char *const kDcPremiumExportParameterPackFile = "orvane/src/libPaths.orvan
 
 }  // namespace dc_premium_export_parameter_pack
 
+OrvErrorPtr OrvDcPremiumPath::debugHandlerAndGate(const DroskSmartPtr<OrvScene> &scene,
+                                                  std::unique_ptr<DebugHandler> &handler, bool &large,
+                                                  const PathSite &site) {
+  large = false;
+  OrvErrorPtr status;
+  DebugHandler *made = nullptr;
+  enableDebugHandler(status, "_DoraDebug_", getName(), scene, &made);
+  handler.reset(made);
+  if (status != orvNoError) return orvPropagateError(status, site.function, site.file, site.line);
+  // A debug run may look at a small image, but not at one without samples.
+  return handler ? dcDebugImageLarge(scene, large, site) : dcAnalysisImageLarge(scene, large, site);
+}
+
 OrvErrorPtr OrvDcPremiumPath::exportParameterPack(DroskSmartPtr<OrvScene> scene) {
   const char *const file = dc_premium_export_parameter_pack::kDcPremiumExportParameterPackFile;
   const OrvGuardSite site{"OrvDcPremiumPath::exportParameterPack", file, __LINE__};
@@ -49,15 +62,10 @@ OrvErrorPtr OrvDcPremiumPath::exportParameterPack(DroskSmartPtr<OrvScene> scene)
       inner.takeExclusions(exclusions);
       return fail(inner.exportParameterPack(scene));
     }
-    OrvErrorPtr status;
-    DebugHandler *rawHandler = nullptr;
-    enableDebugHandler(status, "_DoraDebug_", getName(), scene, &rawHandler);
-    const std::unique_ptr<DebugHandler> handler(rawHandler);
-    if (status != orvNoError) return fail(status);
+    std::unique_ptr<DebugHandler> handler;
     bool large = false;
-    if (status = handler ? dcDebugImageLarge(scene, large, here) : dcAnalysisImageLarge(scene, large, here);
-        status != orvNoError)
-      return status;
+    OrvErrorPtr status = debugHandlerAndGate(scene, handler, large, here);
+    if (status != orvNoError) return status;
     if (!large) return dcStoreEmptyPack(scene, here);
     DroskSmartPtr<OrvAreaCapability> area;
     DroskSmartPtr<OrvDeRenderCapability> derender;
