@@ -292,6 +292,31 @@ TEST_F(DcPaths, EnhancedScenesLeaveTheOperationsOutWhenTheDigitalBalanceExports)
     EXPECT_EQ(std::count(balanced.begin(), balanced.end(), left), 0) << left;
 }
 
+TEST_F(DcPaths, PremiumDeclaresItsCapabilitiesWithTheirSwitches) {
+  makeScene(600, 400);
+  put("_OrvaneAnalysisImageSize_", std::int16_t{200});
+  OrvDcPremiumPath path;
+  ASSERT_TRUE(path.initialize("", {}, engineClasses()) == orvNoError);
+  const OrvErrorPtr error = path.declare(frame);
+  ASSERT_TRUE(error == orvNoError) << messageOf(error);
+  OrvImageData analysisImage;
+  ASSERT_TRUE(frame->getImage(analysisImage) == orvNoError);
+  EXPECT_EQ(std::max(analysisImage.width, analysisImage.height), 200);
+  const struct {
+    const char *key;
+    bool on;
+  } expected[] = {{"area", false},      {"derender", true}, {"dsba", true},        {"sba", true},
+                  {"flesh", true},      {"color", false},   {"lighting", false},   {"flare", true},
+                  {"shasta", true},     {"toneHelper", true}, {"contrast", false}, {"manualBalanceTwo", false},
+                  {"rerender", true},   {"sharpenRecommend", true}, {"pnr", true}, {"nra", false}};
+  for (const auto &e : expected) {
+    OrvSceneCapability *held = capability(e.key);
+    ASSERT_NE(held, nullptr) << e.key;
+    EXPECT_EQ(held->isAnalysisEnabled, e.on) << e.key;
+    EXPECT_EQ(held->isExportEnabled, e.on) << e.key;
+  }
+}
+
 TEST_F(DcPaths, AnEnhancementOperationMissingAtExportStoresNoPack) {
   makeScene(192, 128);
   OrvDcEnhancedPath path;
