@@ -1,7 +1,7 @@
 // The "DC-Balance" path: digital-camera frames balanced with the digital and
-// the film scene balance. This library does not carry its scene work yet:
-// declare, analyzeScene and exportParameterPack answer so with code 1, and
-// its roll analysis is the shared one (each scene in turn).
+// the film scene balance through the digital-camera method group, rendered
+// with area, noise reduction, the balance operand and the defects. Its roll
+// analysis is the shared one (each scene in turn).
 #pragma once
 
 #include <cstdint>

@@ -1,8 +1,8 @@
 // The "DC-Enhanced" path: digital-camera frames rendered with gain and
-// offset, neutral gamma, noise filtering and black printing of its own. This
-// library does not carry its scene work yet: declare, analyzeScene and
-// exportParameterPack answer so with code 1, and its roll analysis is the
-// shared one (each scene in turn).
+// offset, neutral gamma, noise filtering and black printing of their own
+// after the digital-camera method group's analysis; a scene whose digital
+// scene balance is switched on for export renders with the balance instead.
+// Its roll analysis is the shared one (each scene in turn).
 #pragma once
 
 #include <cstdint>

@@ -1,8 +1,9 @@
-// The "DC-Fastray" path: the fast digital-camera path: rendering adjustment,
-// noise, area and defect capabilities over the scene's analysis image. This
-// library does not carry its scene work yet: declare, analyzeScene and
-// exportParameterPack answer so with code 1, and its roll analysis is the
-// shared one (each scene in turn).
+// The "DC-Fastray" path: the fast digital-camera path. It runs the
+// digital-camera method group without scene balance (colour, sra, lighting,
+// sharpen adjustment, the debug text tool, the noise capabilities, area and
+// the defects) and renders without noise reduction; area and the defects may
+// be excluded by the path configuration. Its roll analysis is the shared one
+// (each scene in turn).
 #pragma once
 
 #include <cstdint>
@@ -11,6 +12,7 @@
 
 #include "OrvDcExclusions.h"
 #include "OrvDigitalCameraPath.h"
+#include "dcPathSteps.h"
 
 class OrvDcFastrayPath : public OrvDigitalCameraPath {
  public:
@@ -33,7 +35,14 @@ class OrvDcFastrayPath : public OrvDigitalCameraPath {
 
   // The switches that initialize set from the path configuration.
   const OrvDcExclusions &getExclusions() const { return exclusions; }
+  // DC-Premium hands its own switches to the path it delegates a scene to.
+  void takeExclusions(const OrvDcExclusions &switches) { exclusions = switches; }
 
  protected:
   OrvDcExclusions exclusions;
+
+ private:
+  // The method group's switches: no digital scene balance, no noise
+  // export, area and the defects unless excluded.
+  DcSwitches switches() const;
 };

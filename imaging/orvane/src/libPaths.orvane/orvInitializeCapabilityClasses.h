@@ -11,10 +11,16 @@
 #include "orvGuard.h"
 
 struct OrvCapabilityClassStart {
-  // The registry key: the capability's class name ("OrvAreaCapability").
+  // The registry key: the capability's class name ("OrvAreaCapability");
+  // null for a row the path leaves out.
   const char *className;
   OrvErrorPtr (*initialize)();
 };
+
+// `row`, or the row left out when the path excluded its capability.
+constexpr OrvCapabilityClassStart orvCapabilityClassUnless(bool excluded, OrvCapabilityClassStart row) {
+  return excluded ? OrvCapabilityClassStart{nullptr, nullptr} : row;
+}
 
 OrvErrorPtr orvInitializeCapabilityClasses(OrvRegisterName &registry,
                                            std::initializer_list<OrvCapabilityClassStart> classes,

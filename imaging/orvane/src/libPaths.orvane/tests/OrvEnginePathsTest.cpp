@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "OrvArchivePath.h"
+#include "OrvAuthoredSceneFixture.h"
 #include "OrvCnEnhancedPath.h"
 #include "OrvCnFastrayPath.h"
 #include "OrvCnOpticalPath.h"
@@ -102,10 +103,8 @@ TEST_F(OrvEnginePathsTest, WorkNotCarriedYetIsRefusedWithTheTextOfThePath) {
     const char *className;
   };
   const Case cases[] = {
-      {"Archive", "OrvArchivePath"},        {"CP-Balance", "OrvCpBalancePath"},
-      {"CP-Fastray", "OrvCpFastrayPath"},   {"CP-Restore", "OrvCpRestorePath"},   {"DC-Balance", "OrvDcBalancePath"},
-      {"DC-Enhanced", "OrvDcEnhancedPath"}, {"DC-Fastray", "OrvDcFastrayPath"},   {"DC-Premium", "OrvDcPremiumPath"},
-      {"jpegDeblock", "OrvJpegDeblockPath"}};
+      {"Archive", "OrvArchivePath"},      {"CP-Balance", "OrvCpBalancePath"}, {"CP-Fastray", "OrvCpFastrayPath"},
+      {"CP-Restore", "OrvCpRestorePath"}, {"jpegDeblock", "OrvJpegDeblockPath"}};
   const OrvScenePtr scene(new OrvScene(1, OrvImageData(), OrvSceneContextPtr(new OrvSceneContext())));
   for (const Case &c : cases) {
     OrvProcessingPathPtr path;
@@ -126,7 +125,7 @@ TEST_F(OrvEnginePathsTest, AnOrderOfAPathWithTheSharedRollAnalysisFailsAtItsFirs
   const auto engine = start();
   ASSERT_EQ(described(engine->getError()), "no error");
   const OrvOrderPtr order(new OrvOrder(7));
-  ASSERT_EQ(described(order->setProcessingPath("DC-Balance")), "no error");
+  ASSERT_EQ(described(order->setProcessingPath("CP-Restore")), "no error");
   // The scene stays in the order although its declare is refused.
   EXPECT_FALSE(order->addScene(OrvScenePtr(
                    new OrvScene(1, OrvImageData(), OrvSceneContextPtr(new OrvSceneContext())))) == orvNoError);
@@ -134,7 +133,9 @@ TEST_F(OrvEnginePathsTest, AnOrderOfAPathWithTheSharedRollAnalysisFailsAtItsFirs
   const OrvErrorPtr error = path->analyzeOrder(order);
   ASSERT_FALSE(error == orvNoError);
   EXPECT_EQ(message(error),
-            "Function: OrvDcBalancePath::analyzeScene: the DC-Balance path is not built into this library yet");
+            "Function: OrvCpRestorePath::analyzeOrder: {DroskError - OrvError:1, orvane/src/libPaths.orvane/CP-Restore "
+            "line 30  <time>\nFunction: OrvCpRestorePath::analyzeScene: the CP-Restore path is not built into this "
+            "library yet}");
 }
 
 TEST(OrvEnginePaths, OnlyTheOwnRollAnalysesRefuseAnEmptyOrder) {
@@ -179,7 +180,6 @@ TEST(OrvEnginePaths, ExclusionsByFamily) {
       {OrvProcessingPathPtr(new OrvCnEnhancedPath()),
        {"fugc"},
        "Function: OrvCnEnhancedPath::initialize: No capability in the CN-Enhanced path can be excluded"},
-      {OrvProcessingPathPtr(new OrvDcFastrayPath()), {"area", "dust"}, "no error"},
       {OrvProcessingPathPtr(new OrvDcFastrayPath()),
        {"sharpenAdjust"},
        "Function: OrvDcFastrayPath::initialize: Capability ' sharpenAdjust' can not be excluded"},
@@ -187,7 +187,6 @@ TEST(OrvEnginePaths, ExclusionsByFamily) {
        {"Dust"},
        "Function: OrvDcPremiumPath::initialize: Capability ' Dust' can not be excluded"},
       {OrvProcessingPathPtr(new OrvCpRestorePath()), {"anything"}, "no error"},
-      {OrvProcessingPathPtr(new OrvDcEnhancedPath()), {"anything"}, "no error"},
       {OrvProcessingPathPtr(new OrvArchivePath()), {"anything"}, "no error"},
       {OrvProcessingPathPtr(new OrvJpegDeblockPath()), {"anything"}, "no error"},
   };

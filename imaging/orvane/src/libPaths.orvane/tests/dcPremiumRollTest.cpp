@@ -1,0 +1,117 @@
+// A camera frame through the exported roll functions on the engine's own
+// paths and the authored parameter data: roll type 0 runs DC-Premium, whose
+// analysis and render keep a grey patch grey. A process of its own: the
+// capability classes are set up once per process.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "OrvAuthoredSceneFixture.h"
+#include "OrvInit.h"
+#include "PIExports.h"
+#include "piSessionFixture.h"
+
+namespace dc_premium_roll_test {
+
+namespace fs = std::filesystem;
+using pi_session_fixture::PIInstallation;
+
+// A neutral scene of band-interleaved 12-bit ROM planes: a grey gradient
+// around a grey patch in the middle third.
+struct CameraFrame {
+  CameraFrame(std::int32_t width, std::int32_t height) : width(width), height(height) {
+    const std::size_t plane = static_cast<std::size_t>(width) * height;
+    in.resize(plane * 3);
+    out.assign(plane * 3, -1);
+    for (std::int32_t y = 0; y < height; ++y)
+      for (std::int32_t x = 0; x < width; ++x)
+        for (std::int32_t b = 0; b < 3; ++b) {
+          const bool grey = inPatch(x, y);
+          const int value = grey ? 1500 : 600 + (2400 * x) / width + (600 * y) / height;
+          in[b * plane + static_cast<std::size_t>(y) * width + x] = static_cast<std::int16_t>(value);
+        }
+    std::memset(&record, 0, sizeof record);
+    record.inPlanes = in.data();
+    record.outPlanes = out.data();
+    record.width = width;
+    record.height = height;
+    record.rollType = 0;
+    record.productCode = -1;
+  }
+  bool inPatch(std::int32_t x, std::int32_t y) const {
+    return x >= width / 3 && x < 2 * width / 3 && y >= height / 3 && y < 2 * height / 3;
+  }
+  // The mean of band b over the inner half of the patch.
+  double patchMean(std::int32_t b) const {
+    const std::size_t plane = static_cast<std::size_t>(width) * height;
+    double sum = 0.0;
+    int count = 0;
+    for (std::int32_t y = 5 * height / 12; y < 7 * height / 12; ++y)
+      for (std::int32_t x = 5 * width / 12; x < 7 * width / 12; ++x, ++count)
+        sum += out[b * plane + static_cast<std::size_t>(y) * width + x];
+    return sum / count;
+  }
+  std::int32_t width, height;
+  std::vector<std::int16_t> in, out;
+  PIPlanarImage record;
+};
+
+class DcPremiumRoll : public PIInstallation {
+ protected:
+  void SetUp() override {
+    PIInstallation::SetUp();
+    // The engine's own paths over the authored parameter folders.
+    OrvInitImpl::pathFactories = &OrvInitImpl::engineFactories;
+    const fs::path items = base / "orvaneInstallDir" / "dataPathItems";
+    for (const auto &entry : fs::directory_iterator(KORVEL_ORVANE_PARAMETERS))
+      if (entry.is_directory() && entry.path().filename() != "area")
+        fs::create_directory_symlink(entry.path(), items / entry.path().filename());
+    // The authored red-eye set needs tables that the build makes.
+    orv_testing::OrvAuthoredSceneFixture::writeStandInAreaFolder(items / "area");
+    ASSERT_EQ(begin(), 0) << log();
+  }
+};
+
+TEST_F(DcPremiumRoll, ACameraFrameIsAnalysedAndRenderedWithItsGreyKept) {
+  // The film scene balance's order statistics need the film's product and
+  // generation codes, which a camera frame's context does not carry: the
+  // digital set switches it off and the digital scene balance alone runs.
+  // The tone scale's render takes whole images only, which the balanced
+  // render does not give it: the set leaves it out too.
+  writeSettings("[SOFTWARE\\Korvel\\KorvelIma\\Digital]\nsba=dword:0\nshasta=dword:0\n");
+  CameraFrame frame(600, 400);
+  ASSERT_EQ(PIOrvaneStartNewRoll(1, 0), 1) << log();
+  ASSERT_EQ(PIOrvaneAddScene(1, 1, &frame.record), 1) << log();
+  ASSERT_EQ(PIOrvaneEndRoll(1, 0), 1) << log();
+  ASSERT_EQ(PIOrvaneAnalyzeRoll(1), 1) << log();
+  ASSERT_EQ(PIOrvaneColorSceneBalancePlanar(1, 1, &frame.record), 1) << log();
+  EXPECT_NE(frame.out, frame.in) << "the frame was rendered through an empty pack";
+  const double red = frame.patchMean(0), green = frame.patchMean(1), blue = frame.patchMean(2);
+  const double mean = (red + green + blue) / 3.0;
+  EXPECT_GT(mean, 200.0);
+  EXPECT_NEAR(red, mean, 0.05 * mean) << red << " " << green << " " << blue;
+  EXPECT_NEAR(green, mean, 0.05 * mean) << red << " " << green << " " << blue;
+  EXPECT_NEAR(blue, mean, 0.05 * mean) << red << " " << green << " " << blue;
+  EXPECT_EQ(log().find("Error"), std::string::npos) << log();
+  EXPECT_EQ(PIOrvaneDeleteRoll(1), 1);
+}
+
+TEST_F(DcPremiumRoll, TinyAndEmptyFramesRenderUnchanged) {
+  for (const auto &[width, height] : {std::pair{106, 500}, std::pair{3, 2}}) {
+    CameraFrame frame(width, height);
+    ASSERT_EQ(PIOrvaneStartNewRoll(2, 0), 1) << log();
+    ASSERT_EQ(PIOrvaneAddScene(2, 1, &frame.record), 1) << log();
+    ASSERT_EQ(PIOrvaneEndRoll(2, 0), 1) << log();
+    ASSERT_EQ(PIOrvaneAnalyzeRoll(2), 1) << log();
+    ASSERT_EQ(PIOrvaneColorSceneBalancePlanar(2, 1, &frame.record), 1) << log();
+    EXPECT_EQ(frame.out, frame.in) << width << " x " << height;
+    EXPECT_EQ(PIOrvaneDeleteRoll(2), 1);
+  }
+}
+
+}  // namespace dc_premium_roll_test
