@@ -32,6 +32,7 @@ class ImaNraOpBase : public ImaImageOp {
   bool outputInfo(ImaOutputInfo &info, int n) override;
   // Only a buffer of exactly the described size and a fitting organisation.
   bool acceptsBuffer(const ImaRectBuffer &buffer, int n) override;
+  bool producesWholeImageOnly() const override { return true; }
 
   // The parameter check (ImaError 13) in its fixed order.
   void checkParameters() const;

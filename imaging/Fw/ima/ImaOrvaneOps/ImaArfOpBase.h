@@ -51,6 +51,7 @@ class ImaArfOpBase : public ImaImageOp {
   void genRect(ImaRectBuffer &buffer, int n) override;
   // Only a buffer of the described organisation and of the image's size.
   bool acceptsBuffer(const ImaRectBuffer &buffer, int n) override;
+  bool producesWholeImageOnly() const override { return true; }
 
   // The table of pass i, unless pass i - 1 has the same table settings
   // (its table is then left as it is).

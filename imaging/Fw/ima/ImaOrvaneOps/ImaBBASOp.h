@@ -34,6 +34,7 @@ class ImaBBASOp : public ImaImageOp {
   // The whole image into the 3-band buffer at (0, 0, W, H); 203 for band
   // counts or a partial rectangle; the filter's errors pass on.
   void genRect(ImaRectBuffer &buffer, int n) override;
+  bool producesWholeImageOnly() const override { return true; }
 
  protected:
   // The filter over the planes in place: a debug handler of the kernel's

@@ -36,6 +36,7 @@ class ImaI16DyefadeOp : public ImaDyefadeOpBase {
   void genRect(ImaRectBuffer &buffer, int n) override;
   // Only a buffer of the described organisation and of the image's size.
   bool acceptsBuffer(const ImaRectBuffer &buffer, int n) override;
+  bool producesWholeImageOnly() const override { return true; }
 
   // The tables, the clamp table filled.
   virtual void allocateTables();

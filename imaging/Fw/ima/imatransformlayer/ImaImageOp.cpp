@@ -64,6 +64,9 @@ bool ImaImageOp::checkOutputBuffer(const ImaRectBuffer *buffer, int n) {
 
 bool ImaImageOp::acceptsDataOrg(const ImaDataOrg &org, int n) {
   if (!prepare(n)) return descriptionResult;
+  if (producesWholeImageOnly() && !(org.width == 0 && org.height == 0) &&
+      (org.width != description.width || org.height != description.height))
+    return false;
   return description.accepts(org);
 }
 

@@ -37,7 +37,11 @@ class ImaImageOp : public ImaOp {
   virtual void genRect(ImaRectBuffer &buffer, int n) = 0;
   // Computes the tile unless it is computed already, then marks it so.
   void getTile(ImaTile &tile, int n);
+  // Kernels that produce only their whole output refuse every other tile
+  // size, so the image built over them holds one tile of its own size.
   virtual bool acceptsDataOrg(const ImaDataOrg &org, int n);
+  // True for kernels that compute the whole output in one run.
+  virtual bool producesWholeImageOnly() const { return false; }
   // acceptsDataOrg of the buffer's organisation; false without one.
   virtual bool acceptsBuffer(const ImaRectBuffer &buffer, int n);
   // The whole output in a new buffer at (0, 0); raises the status when the

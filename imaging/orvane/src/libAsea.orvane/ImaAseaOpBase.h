@@ -29,6 +29,7 @@ class ImaAseaOpBase : public ImaImageOp {
   virtual void compute(ImaRectBuffer &output);
   void genRect(ImaRectBuffer &buffer, int) override { compute(buffer); }
   bool acceptsBuffer(const ImaRectBuffer &buffer, int n) override;
+  bool producesWholeImageOnly() const override { return true; }
 
   ImaError checkParameters(const ImaAseaParams &params) const { return params.check(); }
   // The separable Gaussian of sigma, in blocks.

@@ -31,6 +31,7 @@ class ImaCitrasOpBase : public ImaImageOp {
   void genRect(ImaRectBuffer &buffer, int) override { compute(buffer); }
   // Only a buffer of the described organisation and of the image's size.
   bool acceptsBuffer(const ImaRectBuffer &buffer, int n) override;
+  bool producesWholeImageOnly() const override { return true; }
 
   // Code 1 "no error." or 719 with the first rule broken.
   ImaError checkParameters(const ImaCitrasParams &params) const { return params.check(); }

@@ -28,6 +28,7 @@ class ImaPfdOp : public ImaImageOp {
   // filter's IemError passes on.
   void genRect(ImaRectBuffer &buffer, int n) override;
   bool acceptsBuffer(const ImaRectBuffer &buffer, int n) override;
+  bool producesWholeImageOnly() const override { return true; }
 
  private:
   DroskSmartPtr<Ima2DImage> image;

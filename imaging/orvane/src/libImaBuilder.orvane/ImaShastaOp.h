@@ -28,6 +28,7 @@ class ImaShastaOp : public ImaImageOp {
   // entire images."); the engine's IemError passes on.
   void genRect(ImaRectBuffer &buffer, int n) override;
   bool acceptsBuffer(const ImaRectBuffer &buffer, int n) override;
+  bool producesWholeImageOnly() const override { return true; }
 
  private:
   DroskSmartPtr<Ima2DImage> image;

@@ -33,12 +33,6 @@ class CnRoll : public ::testing::TestWithParam<std::int32_t> {
     fs::create_directories(base / "Logs");
     fs::create_directories(base / "orvaneInstallDir" / "orvaneCacheDir");
     cn_testing::writeAuthoredInstall(base / "orvaneInstallDir");
-    // The noise-table reduction stays off: its render operation cannot yet
-    // produce the strips the render asks of it.
-    std::string settings;
-    for (const char *set : {"ColorNegStandard", "ColorNegPremium", "ColorNegFastRay"})
-      settings += std::string("[SOFTWARE\\Korvel\\KorvelIma\\") + set + "]\nnra=dword:0\n";
-    cn_testing::writeInstallFile(base / "KorvelIma.reg", settings);
     const std::string folder = base.path().string();
     const std::u16string wide(folder.begin(), folder.end());
     ASSERT_EQ(PIBegin(wide.c_str(), 0, 0, nullptr, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, nullptr), 0) << log();
