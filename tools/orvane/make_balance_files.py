@@ -16,6 +16,13 @@ dataPathItems), which assets/korvel/oem/orvane holds:
   color/color-default.dpi, color/color.map colour-button steps and the mapping
                                            whose one rule matches any context
   dtt/dtt-srcType-<k>.dpi                  debug-text bits per processing path
+  filmLut/filmLut-scanner-prod-gen-default-default-default.lut
+                                           the film table every scene falls back
+                                           to: identity, three bands
+  SCPLut/SCPLut-scanner-prod-gen-default-default-default.dpi
+                                           the engine's scanner-correction
+                                           options, as the scene-balance stage's
+                                           copy in sba/SCPLut gives them (off)
 
 The values are ours: they follow the ranges the analyses are built for (the
 rendering's exposure scale of 1000 units a decade with its gray point at 2257)
@@ -194,6 +201,31 @@ def dtt_file(kind):
     return "\n".join(lines) + "\n"
 
 
+# ---- film table and scanner correction ----
+
+
+def film_lut_file():
+    lines = ["# The film table of every product: identity on all three bands.",
+             "LUT_NAME = identity", "NUM_LUT = 4096", "NUM_BANDS = 3"]
+    for i in range(4096):
+        row = "%d %d %d %d" % (i, i, i, i)
+        lines.append("LUT_DATA = " + row if i == 0 else row)
+    return "\n".join(lines) + "\n"
+
+
+SCP_LUT_FILE = """# Scanner-correction (SCP) look-up tables of the scene-balance stage.
+# With usescplut = true, a roll with roll statistics gets three channel
+# tables that straighten its grey line; they are off here: the balance of
+# each frame already removes the roll's cast.
+usescplut = false
+offsetoption = orv_scplut_dmin_pivot
+visualweighting = true
+modifydmin = false
+proportionalcorrection = 0.5
+slopedeltathreshold = 0.1
+"""
+
+
 def write(root, relative, text):
     path = os.path.join(root, relative)
     os.makedirs(os.path.dirname(path), exist_ok=True)
@@ -217,6 +249,8 @@ def main():
     write(root, "color/color.map", COLOR_MAP)
     for kind in DTT_KINDS:
         write(root, "dtt/dtt-srcType-%s.dpi" % kind, dtt_file(kind))
+    write(root, "filmLut/filmLut-scanner-prod-gen-default-default-default.lut", film_lut_file())
+    write(root, "SCPLut/SCPLut-scanner-prod-gen-default-default-default.dpi", SCP_LUT_FILE)
 
 
 if __name__ == "__main__":

@@ -1,7 +1,7 @@
 // An engine install folder whose parameter folders hold the project's
-// authored data (folders of links, so that a test can add to them), with
-// what the authored data leaves to others: a contrast mapping, an identity
-// film table, scanner options and a small red-eye set.
+// authored data (folders of links: a test adds files beside them, never
+// writes through them), with a small red-eye set in place of the shipped one,
+// whose face tables the build makes.
 #pragma once
 
 #include <filesystem>
@@ -58,15 +58,6 @@ inline void writeAuthoredInstall(const std::filesystem::path &install) {
     }
   }
   writeSmallAreaFolder(items / "area");
-  // The authored contrast settings have no mapping of their own.
-  writeInstallFile(items / "contrast" / "contrast.map",
-                   "key = contrast.map\nmapping\nproductCode i16\nany CNEnhanced\n");
-  std::string table = "# identity\nLUT_NAME = identity\nNUM_LUT = 4096\nNUM_BANDS = 3\n";
-  for (int i = 0; i < 4096; ++i)
-    table += (i == 0 ? "LUT_DATA = 0 " : std::to_string(i) + " ") + std::to_string(i) + " " + std::to_string(i) + " " +
-             std::to_string(i) + "\n";
-  writeInstallFile(items / "filmLut" / "filmLut-scanner-prod-gen-default-default-default.lut", table);
-  writeInstallFile(items / "SCPLut" / "SCPLut-scanner-prod-gen-default-default-default.dpi", "usescplut = FALSE\n");
 }
 
 }  // namespace cn_testing

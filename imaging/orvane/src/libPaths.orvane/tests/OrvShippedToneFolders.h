@@ -12,10 +12,6 @@ inline void installShippedParameters(korvel::testing::TempDir &dir) {
   namespace fs = std::filesystem;
   fs::copy(fs::path(KORVEL_ORVANE_PARAMETERS), dir / "install" / "dataPathItems",
            fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-  // The shipped contrast file serves the native library alone; the engine
-  // finds it through a mapping of its own.
-  dir.write("install/dataPathItems/contrast/contrast.map",
-            "key = contrast.map\nmapping\nproductCode i16\nany CNEnhanced\n");
 }
 
 }  // namespace orv_testing
