@@ -1,16 +1,37 @@
 #include "OrvCpFastrayPath.h"
 
+#include <vector>
+
+#include "Orv3BandLutCapability.h"
 #include "OrvOrder.h"
 #include "OrvScene.h"
+#include "cpPathFlow.h"
 #include "orvAnalyzeOrderScenes.h"
 #include "orvMatchSceneContext.h"
 #include "orvNoError.h"
-#include "orvPathNotBuilt.h"
+#include "orvPropagateError.h"
 #include "orvTerminateCapabilities.h"
+#include "pathAcquire.h"
+#include "pathUtils.h"
 
 namespace orv_cp_fastray_path {
 
 const char *const kOrvCpFastrayPathFile = "orvane/src/libPaths.orvane/CP-Fastray";
+
+OrvErrorPtr createDebugTextToolStrings(const OrvScenePtr &scene, const std::string &pathName) {
+  const PathSite site{"createDebugTextToolStrings", kOrvCpFastrayPathFile, __LINE__};
+  OrvDttCapabilityPtr dtt;
+  if (OrvErrorPtr status = pathFindCapability(*scene, "dtt", "Dtt", site, dtt); status != orvNoError) return status;
+  DroskSmartPtr<OrvSraCapability> sra;
+  if (OrvErrorPtr status = pathFindCapability(*scene, "sra", "Sra", site, sra); status != orvNoError) return status;
+  return cpWriteDebugText(
+      scene, *dtt, pathName, 'P',
+      [&](std::vector<CpDebugFlag> &flags) -> OrvErrorPtr {
+        cpSraFlags(*sra, flags);
+        return orvNoError;
+      },
+      site);
+}
 
 }  // namespace orv_cp_fastray_path
 
@@ -18,21 +39,54 @@ using orv_cp_fastray_path::kOrvCpFastrayPathFile;
 
 OrvCpFastrayPath::~OrvCpFastrayPath() = default;
 
-OrvErrorPtr OrvCpFastrayPath::declare(DroskSmartPtr<OrvScene>) {
-  return orvPathNotBuilt(*this, {"OrvCpFastrayPath::declare", kOrvCpFastrayPathFile, __LINE__});
+OrvErrorPtr OrvCpFastrayPath::declare(DroskSmartPtr<OrvScene> scene) {
+  const char *const function = "OrvCpFastrayPath::declare";
+  return orvGuard({function, kOrvCpFastrayPathFile, __LINE__}, [&]() -> OrvErrorPtr {
+    const PathSite site{function, kOrvCpFastrayPathFile, __LINE__};
+    OrvErrorPtr status;
+    opuPutAnalysisImageInPortfolio(status, scene, kOpuAnalysisImageSize, kOpuAnalysisImageName);
+    if (status != orvNoError) return orvPropagateError(status, function, kOrvCpFastrayPathFile, __LINE__);
+    declareCpCommon(status, scene);
+    if (status != orvNoError) return orvPropagateError(status, function, kOrvCpFastrayPathFile, __LINE__);
+    if (status = pathAcquire<Orv3BandLutCapability>(scene, kCpThreeBandLutKey, true, site); status != orvNoError)
+      return status;
+    opuCollectData(status, scene);
+    return orvPropagateError(status, function, kOrvCpFastrayPathFile, __LINE__);
+  });
 }
 
 OrvErrorPtr OrvCpFastrayPath::analyzeOrder(DroskSmartPtr<OrvOrder> order) {
-  return orvAnalyzeOrderScenes(*this, order, {"OrvCpFastrayPath::analyzeOrder", kOrvCpFastrayPathFile, __LINE__},
-                               false);
+  return orvAnalyzeOrderScenes(*this, order, {"OrvCpFastrayPath::analyzeOrder", kOrvCpFastrayPathFile, __LINE__}, true);
 }
 
-OrvErrorPtr OrvCpFastrayPath::analyzeScene(DroskSmartPtr<OrvScene>) {
-  return orvPathNotBuilt(*this, {"OrvCpFastrayPath::analyzeScene", kOrvCpFastrayPathFile, __LINE__});
+OrvErrorPtr OrvCpFastrayPath::analyzeScene(DroskSmartPtr<OrvScene> scene) {
+  const char *const function = "OrvCpFastrayPath::analyzeScene";
+  return orvGuard({function, kOrvCpFastrayPathFile, __LINE__}, [&]() -> OrvErrorPtr {
+    const PathSite site{function, kOrvCpFastrayPathFile, __LINE__};
+    bool large = false;
+    if (OrvErrorPtr status = cpAnalysisImageGate(scene, large, site); status != orvNoError || !large) return status;
+    CpWorkingCopy copy;
+    if (OrvErrorPtr status = cpMakeWorkingCopy(*this, scene, copy, site); status != orvNoError) return status;
+    if (OrvErrorPtr status = cpThreeBandLutStep(scene, copy.data, site); status != orvNoError) return status;
+    std::int16_t shifts[3] = {0, 0, 0};
+    bool colorRan = false;
+    if (OrvErrorPtr status = cpColorStep(scene, shifts, colorRan, site); status != orvNoError) return status;
+    if (OrvErrorPtr status = cpSraStep(scene, shifts, colorRan, site); status != orvNoError) return status;
+    OrvErrorPtr status;
+    analyzeCpCommon(status, scene, &copy.data);
+    if (status != orvNoError) return orvPropagateError(status, function, kOrvCpFastrayPathFile, __LINE__);
+    return orvPropagateError(orv_cp_fastray_path::createDebugTextToolStrings(scene, getName()), function,
+                             kOrvCpFastrayPathFile, __LINE__);
+  });
 }
 
-OrvErrorPtr OrvCpFastrayPath::exportParameterPack(DroskSmartPtr<OrvScene>) {
-  return orvPathNotBuilt(*this, {"OrvCpFastrayPath::exportParameterPack", kOrvCpFastrayPathFile, __LINE__});
+OrvErrorPtr OrvCpFastrayPath::exportParameterPack(DroskSmartPtr<OrvScene> scene) {
+  const char *const function = "OrvCpFastrayPath::exportParameterPack";
+  return orvGuard({function, kOrvCpFastrayPathFile, __LINE__}, [&]() -> OrvErrorPtr {
+    const PathSite site{function, kOrvCpFastrayPathFile, __LINE__};
+    return cpExportScene(scene, kCpThreeBandLutKey, "3BandLut", nullptr,
+                         {nullptr, "Exception occurred!Unable to create parameter pack."}, site);
+  });
 }
 
 std::list<std::string> OrvCpFastrayPath::getCapabilityNames() {
@@ -42,8 +96,11 @@ std::list<std::string> OrvCpFastrayPath::getCapabilityNames() {
 
 std::string OrvCpFastrayPath::getName() { return "CP-Fastray"; }
 
-OrvErrorPtr OrvCpFastrayPath::initialize(const std::string &, const std::list<std::string> &, OrvRegisterName &) {
-  return orvNoError;
+// Exclusions are not read: the slide paths exclude nothing.
+OrvErrorPtr OrvCpFastrayPath::initialize(const std::string &, const std::list<std::string> &,
+                                         OrvRegisterName &registry) {
+  const OrvGuardSite site{"OrvCpFastrayPath::initialize", kOrvCpFastrayPathFile, __LINE__};
+  return orvGuard(site, [&] { return cpInitializeClasses(registry, false, site); });
 }
 
 OrvErrorPtr OrvCpFastrayPath::match(const DroskSmartPtr<OrvSceneContext> &sceneContext, bool &matched,
