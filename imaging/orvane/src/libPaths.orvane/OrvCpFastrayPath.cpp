@@ -56,7 +56,8 @@ OrvErrorPtr OrvCpFastrayPath::declare(DroskSmartPtr<OrvScene> scene) {
 }
 
 OrvErrorPtr OrvCpFastrayPath::analyzeOrder(DroskSmartPtr<OrvOrder> order) {
-  return orvAnalyzeOrderScenes(*this, order, {"OrvCpFastrayPath::analyzeOrder", kOrvCpFastrayPathFile, __LINE__}, true);
+  return orvAnalyzeOrderScenes(*this, order, {"OrvCpFastrayPath::analyzeOrder", kOrvCpFastrayPathFile, __LINE__},
+                               false);
 }
 
 OrvErrorPtr OrvCpFastrayPath::analyzeScene(DroskSmartPtr<OrvScene> scene) {

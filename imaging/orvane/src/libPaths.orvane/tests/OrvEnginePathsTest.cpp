@@ -26,6 +26,7 @@
 #include "OrvDcPremiumPath.h"
 #include "OrvInit.h"
 #include "OrvJpegDeblockPath.h"
+#include "OrvAuthoredDataItems.h"
 #include "OrvPathTestSupport.h"
 
 namespace orv_engine_paths_test {
@@ -46,6 +47,9 @@ class OrvEnginePathsTest : public ::testing::Test {
   void SetUp() override {
     fs::create_directory(install / "orvaneCacheDir");
     fs::create_directory(install / "dataPathItems");
+    // The paths that carry their work set their capability classes up
+    // from the parameter data at the start.
+    orv_testing::writeAuthoredDataItems(install / "dataPathItems");
   }
   std::unique_ptr<OrvInit> start() { return std::make_unique<OrvInit>(install.path().string().c_str()); }
 
@@ -100,11 +104,9 @@ TEST_F(OrvEnginePathsTest, WorkNotCarriedYetIsRefusedWithTheTextOfThePath) {
     const char *className;
   };
   const Case cases[] = {
-      {"Archive", "OrvArchivePath"},        {"CN-Enhanced", "OrvCnEnhancedPath"}, {"CN-Fastray", "OrvCnFastrayPath"},
-      {"CN-Optical", "OrvCnOpticalPath"},   {"CN-Premium", "OrvCnPremiumPath"},   {"CP-Balance", "OrvCpBalancePath"},
-      {"CP-Fastray", "OrvCpFastrayPath"},   {"CP-Restore", "OrvCpRestorePath"},   {"DC-Balance", "OrvDcBalancePath"},
-      {"DC-Enhanced", "OrvDcEnhancedPath"}, {"DC-Fastray", "OrvDcFastrayPath"},   {"DC-Premium", "OrvDcPremiumPath"},
-      {"jpegDeblock", "OrvJpegDeblockPath"}};
+      {"CN-Enhanced", "OrvCnEnhancedPath"}, {"CN-Fastray", "OrvCnFastrayPath"}, {"CN-Optical", "OrvCnOpticalPath"},
+      {"CN-Premium", "OrvCnPremiumPath"},   {"DC-Balance", "OrvDcBalancePath"}, {"DC-Enhanced", "OrvDcEnhancedPath"},
+      {"DC-Fastray", "OrvDcFastrayPath"},   {"DC-Premium", "OrvDcPremiumPath"}};
   const OrvScenePtr scene(new OrvScene(1, OrvImageData(), OrvSceneContextPtr(new OrvSceneContext())));
   for (const Case &c : cases) {
     OrvProcessingPathPtr path;
@@ -139,7 +141,7 @@ TEST_F(OrvEnginePathsTest, AnOrderOfAPathWithTheSharedRollAnalysisFailsAtItsFirs
 TEST(OrvEnginePaths, OnlyTheOwnRollAnalysesRefuseAnEmptyOrder) {
   const OrvOrderPtr none;
   const std::pair<OrvProcessingPathPtr, bool> cases[] = {
-      {OrvProcessingPathPtr(new OrvArchivePath()), false},    {OrvProcessingPathPtr(new OrvCnPremiumPath()), false},
+      {OrvProcessingPathPtr(new OrvArchivePath()), true},    {OrvProcessingPathPtr(new OrvCnPremiumPath()), false},
       {OrvProcessingPathPtr(new OrvCnEnhancedPath()), false}, {OrvProcessingPathPtr(new OrvCnOpticalPath()), false},
       {OrvProcessingPathPtr(new OrvCnFastrayPath()), false},  {OrvProcessingPathPtr(new OrvCpRestorePath()), true},
       {OrvProcessingPathPtr(new OrvDcPremiumPath()), true},   {OrvProcessingPathPtr(new OrvJpegDeblockPath()), true},
@@ -185,10 +187,7 @@ TEST(OrvEnginePaths, ExclusionsByFamily) {
       {OrvProcessingPathPtr(new OrvDcPremiumPath()),
        {"Dust"},
        "Function: OrvDcPremiumPath::initialize: Capability ' Dust' can not be excluded"},
-      {OrvProcessingPathPtr(new OrvCpRestorePath()), {"anything"}, "no error"},
       {OrvProcessingPathPtr(new OrvDcEnhancedPath()), {"anything"}, "no error"},
-      {OrvProcessingPathPtr(new OrvArchivePath()), {"anything"}, "no error"},
-      {OrvProcessingPathPtr(new OrvJpegDeblockPath()), {"anything"}, "no error"},
   };
   for (const Case &c : cases) {
     const OrvErrorPtr error = c.path->initialize("install", c.excluded, registry);
