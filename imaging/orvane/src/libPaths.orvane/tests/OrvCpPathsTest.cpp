@@ -53,9 +53,10 @@ class CpPaths : public orv_testing::OrvAuthoredSceneFixture {
   }
   void SetUp() override {
     OrvAuthoredSceneFixture::SetUp();
-    // A slide scanned in ROM.
+    // A slide scanned in ROM, its rendering tables built the standard way.
     put("sourceType", std::int32_t{4});
     put("metric", std::int32_t{3});
+    put("_useDP2LutBuilding_", false);
   }
 
   // A scene of its own holding `picture` as its supplied image, with the
@@ -128,20 +129,19 @@ TEST_F(CpPaths, ClassSetUpRunsOncePerEngineWhateverIsExcluded) {
                                       "Orv3BandLutCapability", "OrvBlemishCapability", "OrvDateCapability",
                                       "OrvDustCapability", "OrvRedEyeCapability", "OrvScratchCapability",
                                       "OrvDyefadeCapability"}));
+  // A second slide path finds every class set up.
   OrvCpBalancePath balance;
   ASSERT_TRUE(balance.initialize("", {}, registry) == orvNoError);
   EXPECT_EQ(registry.names.size(), 13u);
 
-  RecordingRegistry own;
   OrvJpegDeblockPath deblock;
-  ASSERT_TRUE(deblock.initialize("", {"anything"}, own) == orvNoError);
-  EXPECT_EQ(own.names, std::vector<std::string>{"OrvJpegDeblockCapability"});
+  ASSERT_TRUE(deblock.initialize("", {"anything"}, registry) == orvNoError);
   OrvArchivePath archive;
-  const OrvErrorPtr archived = archive.initialize("", {"anything"}, own);
+  const OrvErrorPtr archived = archive.initialize("", {"anything"}, registry);
   ASSERT_TRUE(archived == orvNoError) << messageOf(archived);
-  EXPECT_EQ(own.names.size(), 13u);
-  EXPECT_EQ(own.names[1], "OrvAreaCapability");
-  EXPECT_EQ(own.names[2], "OrvPnrCapability");
+  EXPECT_EQ(std::vector<std::string>(registry.names.begin() + 13, registry.names.end()),
+            (std::vector<std::string>{"OrvJpegDeblockCapability", "OrvPnrCapability", "OrvNraCapability",
+                                      "OrvNoiseTableCapability"}));
 }
 
 TEST_F(CpPaths, DeclaringSetsEachSlidePathsOwnCapability) {
