@@ -178,10 +178,8 @@ OrvErrorPtr OrvArchivePath::exportParameterPack(DroskSmartPtr<OrvScene> scene) {
     ArchivePath::getArchiveContext(status, scene, &context);
     if (status != orvNoError) return withContext(status, function, __LINE__);
 
-    OrvParameterPackPtr pack(new (std::nothrow) OrvParameterPack());
-    if (!pack)
-      return OrvError::create(202, function, "Failed in 'new OrvParameterPack'.", kOrvArchivePathFile, __LINE__);
-    if (status = pack->getError(); status != orvNoError) return withContext(status, function, __LINE__);
+    OrvParameterPackPtr pack;
+    if (status = cpCreatePack(pack, {nullptr, nullptr}, site); status != orvNoError) return status;
     exportNoise(status, scene, &pack);
     if (status != orvNoError) return withContext(status, function, __LINE__);
 

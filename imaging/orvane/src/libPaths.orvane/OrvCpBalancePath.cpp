@@ -57,11 +57,8 @@ OrvErrorPtr sraStep(const OrvScenePtr &scene, const std::int16_t colorShifts[3],
   for (int channel = 0; channel < 3; ++channel) shifts[channel] = sub16(colorShifts[channel], balance.shifts[channel]);
   const bool gammaSet = sra->wasGammaSet();
   if (!balance.ran && !colorRan && !gammaSet) return orvNoError;
-  OrvColorAdjustCapabilityPtr color;
-  if (OrvErrorPtr status = pathFindCapability(*scene, "color", "Color Adjust", site, color); status != orvNoError)
-    return status;
-  float colourButton = 0.0f, neutralButton = 0.0f;
-  color->getButtonValues(colourButton, neutralButton);
+  float neutralButton = 0.0f;
+  if (OrvErrorPtr status = cpNeutralButton(scene, neutralButton, site); status != orvNoError) return status;
   double neutral = 0.0, greenMagenta = 0.0, illuminant = 0.0, grayPoint = 0.0;
   if (colorRan || gammaSet) sra->convertRgbToNeuGmIll(neutral, greenMagenta, illuminant, grayPoint, shifts);
   double terms[3] = {balance.neutral, balance.greenMagenta, balance.illuminant};
@@ -111,16 +108,14 @@ OrvErrorPtr OrvCpBalancePath::declare(DroskSmartPtr<OrvScene> scene) {
   const char *const function = "OrvCpBalancePath::declare";
   return orvGuard({function, kOrvCpBalancePathFile, __LINE__}, [&]() -> OrvErrorPtr {
     const PathSite site{function, kOrvCpBalancePathFile, __LINE__};
-    OrvErrorPtr status;
-    opuPutAnalysisImageInPortfolio(status, scene, kOpuAnalysisImageSize, kOpuAnalysisImageName);
-    if (status != orvNoError) return orvPropagateError(status, function, kOrvCpBalancePathFile, __LINE__);
-    declareCpCommon(status, scene);
-    if (status != orvNoError) return orvPropagateError(status, function, kOrvCpBalancePathFile, __LINE__);
-    if (status = pathAcquire<Orv3BandLutCapability>(scene, kCpThreeBandLutKey, true, site); status != orvNoError)
-      return status;
-    if (status = pathAcquire<OrvDSbaCapability>(scene, "dsba", true, site); status != orvNoError) return status;
-    opuCollectData(status, scene);
-    return orvPropagateError(status, function, kOrvCpBalancePathFile, __LINE__);
+    return cpDeclareScene(
+        scene,
+        [&] {
+          OrvErrorPtr status = pathAcquire<Orv3BandLutCapability>(scene, kCpThreeBandLutKey, true, site);
+          if (status != orvNoError) return status;
+          return pathAcquire<OrvDSbaCapability>(scene, "dsba", true, site);
+        },
+        site);
   });
 }
 
@@ -147,11 +142,8 @@ OrvErrorPtr OrvCpBalancePath::analyzeScene(DroskSmartPtr<OrvScene> scene) {
     if (OrvErrorPtr status = orv_cp_balance_path::sraStep(scene, shifts, colorRan, balance, site);
         status != orvNoError)
       return status;
-    OrvErrorPtr status;
-    analyzeCpCommon(status, scene, &copy.data);
-    if (status != orvNoError) return orvPropagateError(status, function, kOrvCpBalancePathFile, __LINE__);
-    return orvPropagateError(orv_cp_balance_path::createDebugTextToolStrings(scene, getName()), function,
-                             kOrvCpBalancePathFile, __LINE__);
+    return cpFinishAnalysis(
+        scene, copy, [&] { return orv_cp_balance_path::createDebugTextToolStrings(scene, getName()); }, site);
   });
 }
 

@@ -43,15 +43,7 @@ OrvErrorPtr OrvCpFastrayPath::declare(DroskSmartPtr<OrvScene> scene) {
   const char *const function = "OrvCpFastrayPath::declare";
   return orvGuard({function, kOrvCpFastrayPathFile, __LINE__}, [&]() -> OrvErrorPtr {
     const PathSite site{function, kOrvCpFastrayPathFile, __LINE__};
-    OrvErrorPtr status;
-    opuPutAnalysisImageInPortfolio(status, scene, kOpuAnalysisImageSize, kOpuAnalysisImageName);
-    if (status != orvNoError) return orvPropagateError(status, function, kOrvCpFastrayPathFile, __LINE__);
-    declareCpCommon(status, scene);
-    if (status != orvNoError) return orvPropagateError(status, function, kOrvCpFastrayPathFile, __LINE__);
-    if (status = pathAcquire<Orv3BandLutCapability>(scene, kCpThreeBandLutKey, true, site); status != orvNoError)
-      return status;
-    opuCollectData(status, scene);
-    return orvPropagateError(status, function, kOrvCpFastrayPathFile, __LINE__);
+    return cpDeclareScene(scene, [&] { return pathAcquire<Orv3BandLutCapability>(scene, kCpThreeBandLutKey, true, site); }, site);
   });
 }
 
@@ -73,11 +65,8 @@ OrvErrorPtr OrvCpFastrayPath::analyzeScene(DroskSmartPtr<OrvScene> scene) {
     bool colorRan = false;
     if (OrvErrorPtr status = cpColorStep(scene, shifts, colorRan, site); status != orvNoError) return status;
     if (OrvErrorPtr status = cpSraStep(scene, shifts, colorRan, site); status != orvNoError) return status;
-    OrvErrorPtr status;
-    analyzeCpCommon(status, scene, &copy.data);
-    if (status != orvNoError) return orvPropagateError(status, function, kOrvCpFastrayPathFile, __LINE__);
-    return orvPropagateError(orv_cp_fastray_path::createDebugTextToolStrings(scene, getName()), function,
-                             kOrvCpFastrayPathFile, __LINE__);
+    return cpFinishAnalysis(
+        scene, copy, [&] { return orv_cp_fastray_path::createDebugTextToolStrings(scene, getName()); }, site);
   });
 }
 

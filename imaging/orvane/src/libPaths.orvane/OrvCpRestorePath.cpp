@@ -68,15 +68,7 @@ OrvErrorPtr OrvCpRestorePath::declare(DroskSmartPtr<OrvScene> scene) {
   const char *const function = "OrvCpRestorePath::declare";
   return orvGuard({function, kOrvCpRestorePathFile, __LINE__}, [&]() -> OrvErrorPtr {
     const PathSite site{function, kOrvCpRestorePathFile, __LINE__};
-    OrvErrorPtr status;
-    opuPutAnalysisImageInPortfolio(status, scene, kOpuAnalysisImageSize, kOpuAnalysisImageName);
-    if (status != orvNoError) return orvPropagateError(status, function, kOrvCpRestorePathFile, __LINE__);
-    declareCpCommon(status, scene);
-    if (status != orvNoError) return orvPropagateError(status, function, kOrvCpRestorePathFile, __LINE__);
-    if (status = pathAcquire<OrvDyefadeCapability>(scene, "dyefade", true, site); status != orvNoError)
-      return status;
-    opuCollectData(status, scene);
-    return orvPropagateError(status, function, kOrvCpRestorePathFile, __LINE__);
+    return cpDeclareScene(scene, [&] { return pathAcquire<OrvDyefadeCapability>(scene, "dyefade", true, site); }, site);
   });
 }
 
@@ -104,11 +96,8 @@ OrvErrorPtr OrvCpRestorePath::analyzeScene(DroskSmartPtr<OrvScene> scene) {
     bool colorRan = false;
     if (OrvErrorPtr status = cpColorStep(scene, shifts, colorRan, site); status != orvNoError) return status;
     if (OrvErrorPtr status = cpSraStep(scene, shifts, colorRan, site); status != orvNoError) return status;
-    OrvErrorPtr status;
-    analyzeCpCommon(status, scene, &copy.data);
-    if (status != orvNoError) return orvPropagateError(status, function, kOrvCpRestorePathFile, __LINE__);
-    return orvPropagateError(orv_cp_restore_path::createDebugTextToolStrings(scene, getName()), function,
-                             kOrvCpRestorePathFile, __LINE__);
+    return cpFinishAnalysis(
+        scene, copy, [&] { return orv_cp_restore_path::createDebugTextToolStrings(scene, getName()); }, site);
   });
 }
 

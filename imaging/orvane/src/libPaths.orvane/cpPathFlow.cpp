@@ -88,17 +88,23 @@ OrvErrorPtr cpColorStep(const OrvScenePtr &scene, std::int16_t shifts[3], bool &
   return orvNoError;
 }
 
+OrvErrorPtr cpNeutralButton(const OrvScenePtr &scene, float &neutralButton, const PathSite &site) {
+  OrvColorAdjustCapabilityPtr color;
+  if (OrvErrorPtr status = pathFindCapability(*scene, "color", "Color Adjust", site, color); status != orvNoError)
+    return status;
+  float colourButton = 0.0f;
+  color->getButtonValues(colourButton, neutralButton);
+  return orvNoError;
+}
+
 OrvErrorPtr cpSraStep(const OrvScenePtr &scene, const std::int16_t shifts[3], bool colorRan, const PathSite &site) {
   DroskSmartPtr<OrvSraCapability> sra;
   if (OrvErrorPtr status = pathFindCapability(*scene, "sra", "SRA", site, sra); status != orvNoError) return status;
   if (colorRan) sra->isAnalysisComplete = false;
   if (!sra->isAnalysisEnabled) return orvNoError;
   if (!colorRan && !sra->wasGammaSet()) return orvNoError;
-  OrvColorAdjustCapabilityPtr color;
-  if (OrvErrorPtr status = pathFindCapability(*scene, "color", "Color Adjust", site, color); status != orvNoError)
-    return status;
-  float colourButton = 0.0f, neutralButton = 0.0f;
-  color->getButtonValues(colourButton, neutralButton);
+  float neutralButton = 0.0f;
+  if (OrvErrorPtr status = cpNeutralButton(scene, neutralButton, site); status != orvNoError) return status;
   double neutral = 0.0, greenMagenta = 0.0, illuminant = 0.0, grayPoint = 0.0;
   sra->convertRgbToNeuGmIll(neutral, greenMagenta, illuminant, grayPoint, shifts);
   return cp_path_flow::withContext(
@@ -131,6 +137,7 @@ OrvErrorPtr cpCreatePack(OrvParameterPackPtr &pack, const CpExportTexts &texts, 
     pack = std::move(made);
     return orvNoError;
   } catch (...) {
+    if (texts.packException == nullptr) throw;
     return cp_path_flow::plain(texts.packException, site);
   }
 }

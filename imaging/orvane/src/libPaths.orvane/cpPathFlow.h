@@ -21,6 +21,7 @@
 #include "cpMethods.h"
 #include "orvGuard.h"
 #include "pathFindCapability.h"
+#include "pathUtils.h"
 
 // The working copy of one analysis: its samples are freed on every way
 // out of the analysis.
@@ -44,6 +45,10 @@ OrvErrorPtr cpMakeWorkingCopy(OrvProcessingPath &path, const OrvScenePtr &scene,
 // shifts and its shifts replace them.
 OrvErrorPtr cpColorStep(const OrvScenePtr &scene, std::int16_t shifts[3], bool &colorRan, const PathSite &site);
 
+// The colour capability's neutral button value (0 when it gives none);
+// its failures are not the step's.
+OrvErrorPtr cpNeutralButton(const OrvScenePtr &scene, float &neutralButton, const PathSite &site);
+
 // The rendering-adjustment step of CP-Restore and CP-Fastray: the balance
 // terms come from the colour shifts.
 OrvErrorPtr cpSraStep(const OrvScenePtr &scene, const std::int16_t shifts[3], bool colorRan, const PathSite &site);
@@ -53,6 +58,7 @@ OrvErrorPtr cpSraStep(const OrvScenePtr &scene, const std::int16_t shifts[3], bo
 struct CpExportTexts {
   // Null: the four handlers.
   const char *exportException;
+  // Null: the exception goes on to the caller's catch wrapper.
   const char *packException;
 };
 
@@ -123,3 +129,29 @@ OrvErrorPtr cpThreeBandLutStep(const OrvScenePtr &scene, OrvImageData &copy, con
 
 // The scene name of the three-band table the slide paths apply.
 inline const char *const kCpThreeBandLutKey = "luts6_postROMM_equalRGBshort.lut";
+
+// The declaration of a slide path: the analysis image in the portfolio, the
+// shared capabilities, the path's own (`acquireOwn`), then every
+// capability's data collection.
+template <class AcquireOwn>
+OrvErrorPtr cpDeclareScene(const OrvScenePtr &scene, AcquireOwn &&acquireOwn, const PathSite &site) {
+  OrvErrorPtr status;
+  opuPutAnalysisImageInPortfolio(status, scene, kOpuAnalysisImageSize, kOpuAnalysisImageName);
+  if (status != orvNoError) return orvPropagateError(status, site.function, site.file, site.line);
+  declareCpCommon(status, scene);
+  if (status != orvNoError) return orvPropagateError(status, site.function, site.file, site.line);
+  if (status = acquireOwn(); status != orvNoError) return status;
+  opuCollectData(status, scene);
+  return orvPropagateError(status, site.function, site.file, site.line);
+}
+
+// The end of a slide path's analysis: the shared capabilities on the
+// working copy, then the path's debug text (`debugText`).
+template <class DebugText>
+OrvErrorPtr cpFinishAnalysis(const OrvScenePtr &scene, CpWorkingCopy &copy, DebugText &&debugText,
+                             const PathSite &site) {
+  OrvErrorPtr status;
+  analyzeCpCommon(status, scene, &copy.data);
+  if (status != orvNoError) return orvPropagateError(status, site.function, site.file, site.line);
+  return orvPropagateError(debugText(), site.function, site.file, site.line);
+}
