@@ -16,6 +16,7 @@
 #include "OrvCpBalancePath.h"
 #include "OrvCpFastrayPath.h"
 #include "OrvCpRestorePath.h"
+#include "OrvDttCapability.h"
 #include "OrvDyefadeCapability.h"
 #include "OrvJpegDeblockCapability.h"
 #include "OrvJpegDeblockPath.h"
@@ -411,6 +412,94 @@ TEST_F(CpPaths, ArchiveDeclaresItsSwitchesAndMatchesRimArchives) {
   ASSERT_FALSE(refused == orvNoError);
   EXPECT_TRUE(mentions(refused, "Image format { Metric = Rim12")) << messageOf(refused);
   EXPECT_TRUE(mentions(refused, "is not supported by the Archive path, version 04.10..\n")) << messageOf(refused);
+}
+
+TEST_F(CpPaths, TheDebugTextSetsTheBitsOfTheHoldingFlagsOfThePathsEntries) {
+  const auto picture = slide(120, 120);
+  const OrvScenePtr scene = sceneOf(picture);
+  ASSERT_TRUE(OrvCpRestorePath().declare(scene) == orvNoError);
+  auto *dtt = find<OrvDttCapability>(scene, "dtt");
+  ASSERT_NE(dtt, nullptr);
+  const auto entry = [](const char *path, const char *calculation, std::int32_t bit) {
+    OrvDttParam param;
+    param.pathName = path;
+    param.calculation = calculation;
+    param.bitNumber = bit;
+    return param;
+  };
+  struct Case {
+    const char *what;
+    std::vector<OrvDttParam> entries;
+    bool unsupported;
+    std::vector<CpDebugFlag> flags;
+    const char *digits;  // null: refused
+    char letter;
+  };
+  const Case cases[] = {
+      {"one bit", {entry("CP-Restore", "SRA_ON", 3)}, false, {{"SRA_ON", true}, {"DYEFADE_ON", false}}, "0008", 'Q'},
+      {"above the four digits", {entry("CP-Restore", "SRA_ON", 20)}, false, {{"SRA_ON", true}}, "0000", 'Q'},
+      {"modulo 32", {entry("CP-Restore", "SRA_ON", 35)}, false, {{"SRA_ON", true}}, "0008", 'Q'},
+      {"the first entry of the name",
+       {entry("CP-Restore", "SRA_ON", 1), entry("CP-Restore", "SRA_ON", 2)},
+       false,
+       {{"SRA_ON", true}},
+       "0002",
+       'Q'},
+      {"unsupported", {}, true, {{"SRA_ON", true}}, "0000", 'Z'},
+      {"another path's entry", {entry("CP-Fastray", "SRA_ON", 3)}, false, {{"SRA_ON", true}}, nullptr, 0},
+  };
+  for (const Case &c : cases) {
+    const char none = '-';
+    ASSERT_TRUE(context->insert("debugTextTool1", 1, &none, true) == orvNoError);
+    OrvDttParams params;
+    params.entries = c.entries;
+    params.unsupportedSourceType = c.unsupported;
+    const OrvErrorPtr error =
+        cpWriteDebugTextOf(scene, *dtt, "CP-Restore", 'Q', c.unsupported, params, c.flags, {"test", "test", 0});
+    char letter = 0;
+    void *at = &letter;
+    ASSERT_TRUE(context->find("debugTextTool1", &at, 1, true) == orvNoError);
+    if (c.digits == nullptr) {
+      ASSERT_FALSE(error == orvNoError) << c.what;
+      EXPECT_EQ(error->getCode(), 1u);
+      EXPECT_TRUE(mentions(error, "Dpi does not match calculation.")) << messageOf(error);
+      EXPECT_EQ(letter, '-') << c.what;  // nothing written
+      continue;
+    }
+    ASSERT_TRUE(error == orvNoError) << c.what << ": " << messageOf(error);
+    EXPECT_EQ(letter, c.letter) << c.what;
+    char digits[5] = {};
+    void *text = digits;
+    ASSERT_TRUE(context->find("debugTextTool4", &text, 5, true) == orvNoError);
+    EXPECT_STREQ(digits, c.digits) << c.what;
+    OrvDttResults results;
+    ASSERT_TRUE(dtt->getResults(results) == orvNoError);
+    EXPECT_EQ(results.dttText, c.digits) << c.what;
+    EXPECT_EQ(results.dttResult, c.letter) << c.what;
+  }
+}
+
+TEST_F(CpPaths, TheRenderingFlagsHoldStrictlyOutsideTheirBands) {
+  const auto picture = slide(120, 120);
+  const OrvScenePtr scene = sceneOf(picture);
+  ASSERT_TRUE(OrvCpFastrayPath().declare(scene) == orvNoError);
+  auto *sra = find<OrvSraCapability>(scene, "sra");
+  ASSERT_NE(sra, nullptr);
+  // Before any analysis the capability reports a gamma of 1 and a zero
+  // neutral shift: only the neutral flags and the switch hold.
+  std::vector<CpDebugFlag> flags;
+  cpSraFlags(*sra, flags);
+  ASSERT_DOUBLE_EQ(sra->getGamma(), 1.0);
+  const std::vector<std::pair<std::string, bool>> expected = {{"SRA_ON", true},
+                                                              {"SRA_GAMMA_SIG", false},
+                                                              {"SRA_GAMMA_SIG_LOW", false},
+                                                              {"SRA_NEU_SIG", true},
+                                                              {"SRA_NEU_SIG_LOW", true}};
+  ASSERT_EQ(flags.size(), expected.size());
+  for (std::size_t i = 0; i < flags.size(); ++i) {
+    EXPECT_EQ(flags[i].name, expected[i].first);
+    EXPECT_EQ(flags[i].holds, expected[i].second) << flags[i].name;
+  }
 }
 
 }  // namespace orv_cp_paths_test
