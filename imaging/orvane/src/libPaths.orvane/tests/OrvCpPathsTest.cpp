@@ -502,4 +502,36 @@ TEST_F(CpPaths, TheRenderingFlagsHoldStrictlyOutsideTheirBands) {
   }
 }
 
+TEST_F(CpPaths, AnArchiveScanAnalysesWritesItsLetterAndExportsWithoutColour) {
+  put("sourceType", std::int32_t{7});
+  put("metric", std::int32_t{2});
+  auto picture = slide(150, 120);
+  picture.data.metric = ORV_RIM12;
+  const OrvScenePtr scene = sceneOf(picture);
+  OrvArchivePath path;
+  ASSERT_TRUE(path.declare(scene) == orvNoError);
+  const OrvErrorPtr analysed = path.analyzeScene(scene);
+  ASSERT_TRUE(analysed == orvNoError) << messageOf(analysed);
+  char letter = 0;
+  void *at = &letter;
+  ASSERT_TRUE(context->find("debugTextTool1", &at, 1, true) == orvNoError);
+  EXPECT_EQ(letter, 'U');
+  // The colour is switched off and no gamma was set: neither the colour
+  // nor the rendering adjustment was analysed.
+  EXPECT_FALSE(find(scene, "color")->isAnalysisComplete);
+  EXPECT_FALSE(find(scene, "sra")->isAnalysisComplete);
+  const OrvErrorPtr exported = path.exportParameterPack(scene);
+  ASSERT_TRUE(exported == orvNoError) << messageOf(exported);
+  OrvParameterPackPtr pack;
+  ASSERT_TRUE(scene->getParameterPack(pack) == orvNoError);
+  ASSERT_TRUE(pack);
+  for (std::int32_t i = 0; i < pack->getNumberOfCapabilityParameterPacks(); ++i) {
+    OrvCapabilityParameterPackPtr one;
+    ASSERT_TRUE(pack->getNthCapabilityParameterPack(i, one) == orvNoError);
+    ASSERT_TRUE(one);
+    EXPECT_NE(one->getName(), "sra");
+    EXPECT_NE(one->getName(), "color");
+  }
+}
+
 }  // namespace orv_cp_paths_test
