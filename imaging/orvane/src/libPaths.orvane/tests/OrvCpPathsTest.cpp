@@ -16,6 +16,8 @@
 #include "OrvCpBalancePath.h"
 #include "OrvCpFastrayPath.h"
 #include "OrvCpRestorePath.h"
+#include "OrvColorAdjustCapability.h"
+#include "OrvDSbaCapability.h"
 #include "OrvDttCapability.h"
 #include "OrvDyefadeCapability.h"
 #include "OrvJpegDeblockCapability.h"
@@ -531,6 +533,47 @@ TEST_F(CpPaths, AnArchiveScanAnalysesWritesItsLetterAndExportsWithoutColour) {
     ASSERT_TRUE(one);
     EXPECT_NE(one->getName(), "sra");
     EXPECT_NE(one->getName(), "color");
+  }
+}
+
+TEST_F(CpPaths, WithColourOnItsButtonsStartFromTheBalanceAndBothPacksAreExported) {
+  const auto picture = slide(160, 120);
+  struct Case {
+    OrvProcessingPathPtr path;
+    bool balanced;
+  };
+  const Case cases[] = {{OrvProcessingPathPtr(new OrvCpBalancePath()), true},
+                        {OrvProcessingPathPtr(new OrvCpFastrayPath()), false}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.path->getName());
+    const OrvScenePtr scene = sceneOf(picture);
+    ASSERT_TRUE(c.path->declare(scene) == orvNoError);
+    auto *color = find<OrvColorAdjustCapability>(scene, "color");
+    color->isAnalysisEnabled = color->isExportEnabled = true;
+    const OrvErrorPtr analysed = c.path->analyzeScene(scene);
+    ASSERT_TRUE(analysed == orvNoError) << messageOf(analysed);
+    std::int16_t expected[3] = {0, 0, 0};
+    if (c.balanced) ASSERT_TRUE(find<OrvDSbaCapability>(scene, "dsba")->getShifts(expected) == orvNoError);
+    std::int16_t input[3] = {-1, -1, -1};
+    ASSERT_TRUE(color->getInputValues(input[0], input[1], input[2]) == orvNoError);
+    EXPECT_EQ(std::vector<std::int16_t>(input, input + 3), std::vector<std::int16_t>(expected, expected + 3));
+    EXPECT_TRUE(color->isAnalysisComplete);
+    EXPECT_TRUE(find(scene, "sra")->isAnalysisComplete);
+
+    const OrvErrorPtr exported = c.path->exportParameterPack(scene);
+    ASSERT_TRUE(exported == orvNoError) << messageOf(exported);
+    OrvParameterPackPtr pack;
+    ASSERT_TRUE(scene->getParameterPack(pack) == orvNoError);
+    std::vector<std::string> names;
+    for (std::int32_t i = 0; i < pack->getNumberOfCapabilityParameterPacks(); ++i) {
+      OrvCapabilityParameterPackPtr one;
+      ASSERT_TRUE(pack->getNthCapabilityParameterPack(i, one) == orvNoError);
+      names.push_back(one->getName());
+    }
+    // The table first, then the rendering adjustment and the colour.
+    ASSERT_GE(names.size(), 3u);
+    EXPECT_EQ(names[1], "sra");
+    EXPECT_EQ(names[2], "color");
   }
 }
 
