@@ -113,10 +113,9 @@ OrvErrorPtr OrvArchivePath::analyzeScene(DroskSmartPtr<OrvScene> scene) {
   const char *const function = "OrvArchivePath::analyzeScene";
   return orvGuard({function, kOrvArchivePathFile, __LINE__}, [&]() -> OrvErrorPtr {
     const PathSite site{function, kOrvArchivePathFile, __LINE__};
-    OrvErrorPtr status;
     bool large = false;
-    opuCheckAnalysisImage(status, scene, &large);
-    if (status != orvNoError) return withContext(status, function, __LINE__);
+    OrvErrorPtr status = cpAnalysisImageGate(scene, large, site);
+    if (status != orvNoError) return status;
     if (!large) return orvNoError;
 
     OrvImageData image;
@@ -169,10 +168,9 @@ OrvErrorPtr OrvArchivePath::exportParameterPack(DroskSmartPtr<OrvScene> scene) {
   const char *const function = "OrvArchivePath::exportParameterPack";
   return orvGuard({function, kOrvArchivePathFile, __LINE__}, [&]() -> OrvErrorPtr {
     const PathSite site{function, kOrvArchivePathFile, __LINE__};
-    OrvErrorPtr status;
     bool large = false;
-    opuCheckAnalysisImage(status, scene, &large);
-    if (status != orvNoError) return withContext(status, function, __LINE__);
+    OrvErrorPtr status = cpAnalysisImageGate(scene, large, site);
+    if (status != orvNoError) return status;
     if (!large) return cpStoreEmptyPack(scene, site);
     CpContext context;
     ArchivePath::getArchiveContext(status, scene, &context);

@@ -128,9 +128,9 @@ OrvErrorPtr OrvCpBalancePath::analyzeScene(DroskSmartPtr<OrvScene> scene) {
   return orvGuard({function, kOrvCpBalancePathFile, __LINE__}, [&]() -> OrvErrorPtr {
     const PathSite site{function, kOrvCpBalancePathFile, __LINE__};
     bool large = false;
-    if (OrvErrorPtr status = cpAnalysisImageGate(scene, large, site); status != orvNoError || !large) return status;
     CpWorkingCopy copy;
-    if (OrvErrorPtr status = cpMakeWorkingCopy(*this, scene, copy, site); status != orvNoError) return status;
+    if (OrvErrorPtr status = cpBeginAnalysis(*this, scene, copy, large, site); status != orvNoError || !large)
+      return status;
     if (OrvErrorPtr status = cpThreeBandLutStep(scene, copy.data, site); status != orvNoError) return status;
     std::int16_t shifts[3] = {0, 0, 0};
     orv_cp_balance_path::Balance balance;

@@ -57,9 +57,9 @@ OrvErrorPtr OrvCpFastrayPath::analyzeScene(DroskSmartPtr<OrvScene> scene) {
   return orvGuard({function, kOrvCpFastrayPathFile, __LINE__}, [&]() -> OrvErrorPtr {
     const PathSite site{function, kOrvCpFastrayPathFile, __LINE__};
     bool large = false;
-    if (OrvErrorPtr status = cpAnalysisImageGate(scene, large, site); status != orvNoError || !large) return status;
     CpWorkingCopy copy;
-    if (OrvErrorPtr status = cpMakeWorkingCopy(*this, scene, copy, site); status != orvNoError) return status;
+    if (OrvErrorPtr status = cpBeginAnalysis(*this, scene, copy, large, site); status != orvNoError || !large)
+      return status;
     if (OrvErrorPtr status = cpThreeBandLutStep(scene, copy.data, site); status != orvNoError) return status;
     std::int16_t shifts[3] = {0, 0, 0};
     bool colorRan = false;

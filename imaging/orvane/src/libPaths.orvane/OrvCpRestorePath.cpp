@@ -81,9 +81,9 @@ OrvErrorPtr OrvCpRestorePath::analyzeScene(DroskSmartPtr<OrvScene> scene) {
   return orvGuard({function, kOrvCpRestorePathFile, __LINE__}, [&]() -> OrvErrorPtr {
     const PathSite site{function, kOrvCpRestorePathFile, __LINE__};
     bool large = false;
-    if (OrvErrorPtr status = cpAnalysisImageGate(scene, large, site); status != orvNoError || !large) return status;
     CpWorkingCopy copy;
-    if (OrvErrorPtr status = cpMakeWorkingCopy(*this, scene, copy, site); status != orvNoError) return status;
+    if (OrvErrorPtr status = cpBeginAnalysis(*this, scene, copy, large, site); status != orvNoError || !large)
+      return status;
 
     OrvDyefadeCapabilityPtr dyefade;
     if (OrvErrorPtr status = pathFindCapability(*scene, "dyefade", "Dyefade", site, dyefade); status != orvNoError)

@@ -73,6 +73,12 @@ OrvErrorPtr cpMakeWorkingCopy(OrvProcessingPath &path, const OrvScenePtr &scene,
   return orvNoError;
 }
 
+OrvErrorPtr cpBeginAnalysis(OrvProcessingPath &path, const OrvScenePtr &scene, CpWorkingCopy &copy, bool &large,
+                            const PathSite &site) {
+  if (OrvErrorPtr status = cpAnalysisImageGate(scene, large, site); status != orvNoError || !large) return status;
+  return cpMakeWorkingCopy(path, scene, copy, site);
+}
+
 OrvErrorPtr cpColorStep(const OrvScenePtr &scene, std::int16_t shifts[3], bool &colorRan, const PathSite &site) {
   colorRan = false;
   OrvColorAdjustCapabilityPtr color;

@@ -41,6 +41,11 @@ OrvErrorPtr cpAnalysisImageGate(const OrvScenePtr &scene, bool &large, const Pat
 OrvErrorPtr cpMakeWorkingCopy(OrvProcessingPath &path, const OrvScenePtr &scene, CpWorkingCopy &copy,
                               const PathSite &site);
 
+// The start of a slide path's analysis: the gate, then, for a large
+// enough image, the working copy. `large` false: nothing to analyse.
+OrvErrorPtr cpBeginAnalysis(OrvProcessingPath &path, const OrvScenePtr &scene, CpWorkingCopy &copy, bool &large,
+                            const PathSite &site);
+
 // The colour step: when "color" analyses, its buttons take the current
 // shifts and its shifts replace them.
 OrvErrorPtr cpColorStep(const OrvScenePtr &scene, std::int16_t shifts[3], bool &colorRan, const PathSite &site);
