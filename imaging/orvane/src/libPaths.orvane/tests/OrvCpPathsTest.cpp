@@ -139,6 +139,10 @@ TEST_F(CpPaths, ClassSetUpRunsOncePerEngineWhateverIsExcluded) {
 
   OrvJpegDeblockPath deblock;
   ASSERT_TRUE(deblock.initialize("", {"anything"}, registry) == orvNoError);
+  // Installed once: a second install of the folder into the same cache
+  // would be refused.
+  const OrvErrorPtr again = OrvJpegDeblockPath().initialize("", {}, registry);
+  EXPECT_TRUE(again == orvNoError) << messageOf(again);
   OrvArchivePath archive;
   const OrvErrorPtr archived = archive.initialize("", {"anything"}, registry);
   ASSERT_TRUE(archived == orvNoError) << messageOf(archived);
@@ -189,6 +193,14 @@ TEST_F(CpPaths, ATooSmallAnalysisImageIsLeftAloneAndGetsAnEmptyPack) {
     ASSERT_TRUE(exported == orvNoError) << messageOf(exported);
     EXPECT_EQ(packCount(scene), 0u);
   }
+  // At 107 by 107 the scene is analysed.
+  const auto picture = slide(107, 107);
+  const OrvScenePtr scene = sceneOf(picture);
+  OrvCpBalancePath path;
+  ASSERT_TRUE(path.declare(scene) == orvNoError);
+  const OrvErrorPtr analysed = path.analyzeScene(scene);
+  ASSERT_TRUE(analysed == orvNoError) << messageOf(analysed);
+  EXPECT_TRUE(find(scene, "dsba")->isAnalysisComplete);
 }
 
 TEST_F(CpPaths, TheWorkingCopyIsClippedToTwelveBits) {
