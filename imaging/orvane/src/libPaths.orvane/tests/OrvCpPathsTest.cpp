@@ -589,4 +589,22 @@ TEST_F(CpPaths, WithColourOnItsButtonsStartFromTheBalanceAndBothPacksAreExported
   }
 }
 
+TEST_F(CpPaths, AFlashValueOfTheWrongSizeFailsTheExportAndKeepsTheEarlierPack) {
+  const auto picture = slide(120, 120);
+  const OrvScenePtr scene = sceneOf(picture);
+  OrvCpBalancePath path;
+  ASSERT_TRUE(path.declare(scene) == orvNoError);
+  ASSERT_TRUE(path.analyzeScene(scene) == orvNoError);
+  ASSERT_TRUE(path.exportParameterPack(scene) == orvNoError);
+  OrvParameterPackPtr earlier;
+  ASSERT_TRUE(scene->getParameterPack(earlier) == orvNoError);
+  put("flashFire", std::int32_t{1});
+  const OrvErrorPtr error = path.exportParameterPack(scene);
+  ASSERT_FALSE(error == orvNoError);
+  EXPECT_TRUE(mentions(error, "OrvCpBalancePath::exportParameterPack")) << messageOf(error);
+  OrvParameterPackPtr kept;
+  ASSERT_TRUE(scene->getParameterPack(kept) == orvNoError);
+  EXPECT_TRUE(kept.get() == earlier.get());
+}
+
 }  // namespace orv_cp_paths_test
