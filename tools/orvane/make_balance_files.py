@@ -171,32 +171,59 @@ COLOR_MAP = "key = color.map\nversion = 1.0\nmapping\nsourceType i32\nany color-
 
 # ---- debug text ----
 
+# The bits that never carry a meaning (3, 7, 11) are skipped.
+DTT_BITS = (0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14)
+
+SRA_FLAGS = (("SRA_ON", "rendering tables on"), ("SRA_GAMMA_SIG", "rendering gamma significant"),
+             ("SRA_GAMMA_SIG_LOW", "rendering gamma low"), ("SRA_NEU_SIG", "rendering neutral significant"),
+             ("SRA_NEU_SIG_LOW", "rendering neutral low"))
+
+
+def numbered(flags):
+    return tuple((name, bit, words) for (name, words), bit in zip(flags, DTT_BITS))
+
+
+# Per source-type file, the entries of each path name that reads it; the
+# first name of a kind names the file's comment.
 DTT_KINDS = {
-    "colorNegative": ("ColorNegStandard", (("SRA_ON", 0, "rendering tables on"), ("CNA_ON", 1, "contrast normalised"),
-                                           ("DRA_ON", 2, "range adjusted"), ("FLESH_SIG", 4, "flesh found"),
-                                           ("DYEFADE_ON", 5, "dye fade restored"), ("PNR_USED", 6, "noise reduced"))),
-    "colorPositive": ("ColorPos", (("SRA_ON", 0, "rendering tables on"), ("DSBA_ON", 1, "digital balance on"),
-                                   ("DYEFADE_ON", 2, "dye fade restored"), ("CA_USED", 4, "colour adjusted"))),
-    "digital": ("Digital", (("DSBA_ON", 0, "digital balance on"), ("SRA_ON", 1, "rendering tables on"),
-                            ("ARF_USED", 2, "artifact filter used"))),
-    "archive": ("Archive", (("SRA_ON", 0, "rendering tables on"), ("DYEFADE_ON", 1, "dye fade restored"))),
-}
-# Paths that name themselves in the table: the colour-negative paths with a
-# debug-text step look their entries up under their own names.
-DTT_PATH_ENTRIES = {
-    "colorNegative": (("CN-Optical", (("ARF_ON", 8, "manual tone on"), ("CA_USED", 9, "contrast adjusted"),
+    # The colour-negative paths with a debug-text step look their entries up
+    # under their own names.
+    "colorNegative": (("ColorNegStandard", (("SRA_ON", 0, "rendering tables on"), ("CNA_ON", 1, "contrast normalised"),
+                                            ("DRA_ON", 2, "range adjusted"), ("FLESH_SIG", 4, "flesh found"),
+                                            ("DYEFADE_ON", 5, "dye fade restored"),
+                                            ("PNR_USED", 6, "noise reduced"))),
+                      ("CN-Optical", (("ARF_ON", 8, "manual tone on"), ("CA_USED", 9, "contrast adjusted"),
                                       ("FALL_OFF_RAN", 10, "lens falloff corrected"))),
                       ("CN-Fastray", (("ARF_ON", 8, "manual tone on"), ("CA_USED", 9, "contrast adjusted")))),
+    "colorPositive": (("ColorPos", (("SRA_ON", 0, "rendering tables on"), ("DSBA_ON", 1, "digital balance on"),
+                                    ("DYEFADE_ON", 2, "dye fade restored"), ("CA_USED", 4, "colour adjusted"))),
+                      ("CP-Restore", numbered((("DYEFADE_ON", "dye fade restored"), ("SRA_ON", "rendering tables on"),
+                                               ("DF_RED_SIG", "red fade significant"), ("DF_RED_SIG_LOW", "red fade low"),
+                                               ("DF_GREEN_SIG", "green fade significant"),
+                                               ("DF_GREEN_SIG_LOW", "green fade low"),
+                                               ("DF_BLUE_SIG", "blue fade significant"),
+                                               ("DF_BLUE_SIG_LOW", "blue fade low"),
+                                               ("DF_RAW_MATRIX_SIG", "fade matrix significant"),
+                                               ("DF_NEU_OFF_SIG", "neutral offset significant"),
+                                               ("DF_NEU_GAIN_SIG", "neutral gain significant"),
+                                               ("DF_NEU_GAMMA_SIG", "neutral gamma significant")))),
+                      ("CP-Fastray", numbered(SRA_FLAGS)),
+                      ("CP-Balance", numbered(SRA_FLAGS + (("DSBA_ON", "digital balance on"),
+                                                           ("DSBA_NEU_SIG", "balance neutral significant"),
+                                                           ("DSBA_NEU_SIG_LOW", "balance neutral low"))))),
+    "digital": (("Digital", (("DSBA_ON", 0, "digital balance on"), ("SRA_ON", 1, "rendering tables on"),
+                             ("ARF_USED", 2, "artifact filter used"))),),
+    "archive": (("Archive", numbered((("NRA_ON", "noise reduction on"), ("NRA_USED", "noise reduced"))
+                                     + SRA_FLAGS + (("DYEFADE_ON", "dye fade restored"),))),),
 }
 
 
 def dtt_file(kind):
-    path, entries = DTT_KINDS[kind]
-    lines = ["# Debug-text bits of the %s path." % path, "key = dtt-srcType-%s" % kind, "version = 1.0"]
-    tables = ((path, entries),) + DTT_PATH_ENTRIES.get(kind, ())
-    for name, rows in tables:
-        for calculation, bit, words in rows:
-            lines += ["BEGIN", "path = %s" % name, "calculation = %s" % calculation, "bit = %d" % bit,
+    paths = DTT_KINDS[kind]
+    lines = ["# Debug-text bits of the %s path." % paths[0][0], "key = dtt-srcType-%s" % kind, "version = 1.0"]
+    for path, entries in paths:
+        for calculation, bit, words in entries:
+            lines += ["BEGIN", "path = %s" % path, "calculation = %s" % calculation, "bit = %d" % bit,
                       "descriptionOn = %s" % words, "descriptionOff = not %s" % words, "END"]
     return "\n".join(lines) + "\n"
 

@@ -108,8 +108,8 @@ def product_codes():
     return "\n".join(rows) + "\n"
 
 
-def identity_three_band():
-    rows = ["# Three bands of 4096 entries, each entry its own code.", "LUT_NAME = identity",
+def identity_three_band(name):
+    rows = ["# Three bands of 4096 entries, each entry its own code.", "LUT_NAME = %s" % name,
             "NUM_LUT = 4096", "NUM_BANDS = 3", "LUT_DATA = 0 0 0 0"]
     rows += ["%d %d %d %d" % (i, i, i, i) for i in range(1, 4096)]
     return "\n".join(rows) + "\n"
@@ -136,8 +136,13 @@ def main(root):
               table_text("SRA_NUM_BACKWARDLUT", "SRA_BACKLUT", backward, "exposure to 12-bit code"))
     write(os.path.join(root, "common", "common-ProdCodeTable.dpi"), product_codes())
     write(os.path.join(root, "common", "common-3BandLuts.dpi"),
-          "# Three-band tables installed in the cache under their file names.\nLUT_DPI = identity-3BandLut.lut\n")
-    write(os.path.join(root, "common", "identity-3BandLut.lut"), identity_three_band())
+          "# Three-band tables installed in the cache under their file names.\nLUT_DPI = identity-3BandLut.lut\n"
+          "LUT_DPI = luts6_postROMM_equalRGBshort.lut\n")
+    write(os.path.join(root, "common", "identity-3BandLut.lut"), identity_three_band("identity"))
+    # The table the slide-film paths bring their analysis image through:
+    # neutral here, so that a slide's own balance reaches the analyses.
+    write(os.path.join(root, "common", "luts6_postROMM_equalRGBshort.lut"),
+          identity_three_band("luts6_postROMM_equalRGBshort"))
 
 
 if __name__ == "__main__":

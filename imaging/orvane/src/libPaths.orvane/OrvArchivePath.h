@@ -1,8 +1,7 @@
 // The "Archive" path: archive scans: 16-bit, 12-bit-per-channel "Rim12"
 // analysis images of scenes whose context gives the source type 7. The only
-// path of the family "archive". This library does not carry its scene work
-// yet: declare, analyzeScene and exportParameterPack answer so with code 1,
-// and its own roll loop is not carried yet either.
+// path of the family "archive"; noise, colour or rendering adjustment, area
+// (with the scene's flash) and defects per scene.
 #pragma once
 
 #include <cstdint>

@@ -1,7 +1,5 @@
 // The "CP-Restore" path: the slide-film path that restores faded dyes before
-// the shared slide-film analyses. This library does not carry its scene work
-// yet: declare, analyzeScene and exportParameterPack answer so with code 1,
-// and its roll analysis is the shared one (each scene in turn).
+// the shared slide-film analyses.
 #pragma once
 
 #include <cstdint>

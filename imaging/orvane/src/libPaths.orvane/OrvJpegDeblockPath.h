@@ -1,7 +1,7 @@
 // The "jpegDeblock" path: removes the block pattern of JPEG compression from
-// 8-bit pictures. Its name is also its family's. This library does not carry
-// its scene work yet: declare, analyzeScene and exportParameterPack answer so
-// with code 1, and its roll analysis is the shared one (each scene in turn).
+// 8-bit pictures. Its name is also its family's; one capability decides
+// per scene, from the context and the picture's size, and exports its
+// operand.
 #pragma once
 
 #include <cstdint>

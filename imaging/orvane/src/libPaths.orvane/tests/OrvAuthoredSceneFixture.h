@@ -33,7 +33,7 @@
 #include "OrvOrder.h"
 #include "OrvPathDouble.h"
 #include "OrvProcessingPathMgr.h"
-#include "RE_ParametersFixtures.h"
+#include "OrvAuthoredDataItems.h"
 #include "orvEngineState.h"
 #include "orvNoError.h"
 #include "temp_dir.h"
@@ -96,7 +96,7 @@ class OrvAuthoredSceneFixture : public ::testing::Test {
  public:
   // The stand-in red-eye set of the area folder, for an installation made
   // elsewhere.
-  static void writeStandInAreaFolder(const std::filesystem::path &folder) { Engine::writeAreaFolder(folder); }
+  static void writeStandInAreaFolder(const std::filesystem::path &folder) { writeAreaFolder(folder); }
 
  protected:
   static bool mentions(const OrvErrorPtr &error, const std::string &text) {
@@ -113,44 +113,12 @@ class OrvAuthoredSceneFixture : public ::testing::Test {
       namespace fs = std::filesystem;
       const fs::path items = dir / "install" / "dataPathItems";
       fs::create_directories(items);
-      for (const auto &entry : fs::directory_iterator(KORVEL_ORVANE_PARAMETERS))
-        if (entry.is_directory() && entry.path().filename() != "area")
-          fs::create_directory_symlink(entry.path(), items / entry.path().filename());
-      writeAreaFolder(items / "area");
+      writeAuthoredDataItems(items);
       fs::create_directory(dir / "cache");
       cache = new OrvCache(1 << 24, (dir / "cache").string());
       manager.registerPath("P", new Path());
     }
     ~Engine() { delete cache; }
-    // The authored red-eye set needs the face verifier's tables that the
-    // build makes; a small set of the red-eye tests' own stands in.
-    static void writeAreaFolder(const std::filesystem::path &folder) {
-      namespace fs = std::filesystem;
-      const auto write = [&](const std::string &name, const std::string &text) {
-        fs::create_directories((folder / name).parent_path());
-        std::ofstream(folder / name, std::ios::binary) << text;
-      };
-      fs::create_directories(folder);
-      re_fixtures::writeTemplateTiff(folder / "eyes.tif", 30, 12, 3,
-                                     [](int x, int y, int p) { return re_fixtures::eyePair(x, y, p, 30, 12); });
-      write("skin.txt", re_fixtures::colorTable());
-      write("redeye.txt", re_fixtures::colorTable());
-      writeTrainingFiles(folder / "fd", FDTrainingDesign{});
-      write("lvq.txt", re_fixtures::lvqFile());
-      std::string clusters;
-      for (const char *stem : re_fixtures::kClusterStems) {
-        write(std::string(stem) + ".txt", re_fixtures::clusterFile());
-        clusters += std::string(stem) + "FileName " + stem + ".txt\n";
-      }
-      write("re.txt",
-            "MaxValue 4095 TemplateMaxValue 4095 TemplateFileName eyes.tif TemplateDir bins\n"
-            "AimEyeDistance 20 TemplateEyeDistance 10 nSeparation 0.5 1 1.5 SStep 0.25 MaxTilt 10 TStep 5\n"
-            "Margin 0.1 MaxSkinRegions 4 FDTrainingDataDir fd LVQDataFileName lvq.txt\n"
-            "SkinColorFileName skin.txt REColorFileName redeye.txt\n" +
-                clusters + "MakeTemplates -1\n");
-      write("a.dpi", "KEY = area-default\nAREA_PARAM_PATH = re.txt\n");
-      write("area.map", "key = area.map\nmapping\nproductCode i16\nany area-default\n");
-    }
     korvel::testing::TempDir dir;
     OrvCache *cache = nullptr;
     OrvProcessingPathMgr manager;

@@ -95,32 +95,6 @@ TEST_F(OrvEnginePathsTest, TheEngineRegistersAndStartsTheThirteenPaths) {
             (std::vector<std::string>{"area", "flesh", "derender", "rerender"}));
 }
 
-TEST_F(OrvEnginePathsTest, WorkNotCarriedYetIsRefusedWithTheTextOfThePath) {
-  const auto engine = start();
-  ASSERT_EQ(described(engine->getError()), "no error");
-  struct Case {
-    const char *name;
-    const char *className;
-  };
-  const Case cases[] = {
-      {"Archive", "OrvArchivePath"},      {"CP-Balance", "OrvCpBalancePath"}, {"CP-Fastray", "OrvCpFastrayPath"},
-      {"CP-Restore", "OrvCpRestorePath"}, {"jpegDeblock", "OrvJpegDeblockPath"}};
-  const OrvScenePtr scene(new OrvScene(1, OrvImageData(), OrvSceneContextPtr(new OrvSceneContext())));
-  for (const Case &c : cases) {
-    OrvProcessingPathPtr path;
-    ASSERT_EQ(described(orvPathMgr->findPath(c.name, path)), "no error");
-    const std::string text = std::string(": the ") + c.name + " path is not built into this library yet";
-    const std::pair<const char *, OrvErrorPtr> answers[] = {{"declare", path->declare(scene)},
-                                                            {"analyzeScene", path->analyzeScene(scene)},
-                                                            {"exportParameterPack", path->exportParameterPack(scene)}};
-    for (const auto &[operation, error] : answers) {
-      ASSERT_FALSE(error == orvNoError) << c.name << " " << operation;
-      EXPECT_EQ(error->getCode(), 1u);
-      EXPECT_EQ(message(error), std::string("Function: ") + c.className + "::" + operation + text);
-    }
-  }
-}
-
 TEST_F(OrvEnginePathsTest, AnOrderOfAPathWithTheSharedRollAnalysisFailsAtItsFirstScene) {
   const auto engine = start();
   ASSERT_EQ(described(engine->getError()), "no error");
@@ -138,20 +112,21 @@ TEST_F(OrvEnginePathsTest, AnOrderOfAPathWithTheSharedRollAnalysisFailsAtItsFirs
             "library yet}");
 }
 
-TEST(OrvEnginePaths, OnlyTheOwnRollAnalysesRefuseAnEmptyOrder) {
+TEST(OrvEnginePaths, EveryRollAnalysisRefusesAMissingOrder) {
   const OrvOrderPtr none;
-  const std::pair<OrvProcessingPathPtr, bool> cases[] = {
-      {OrvProcessingPathPtr(new OrvArchivePath()), false},    {OrvProcessingPathPtr(new OrvCpRestorePath()), true},
-      {OrvProcessingPathPtr(new OrvDcPremiumPath()), true},   {OrvProcessingPathPtr(new OrvJpegDeblockPath()), true},
+  // The shared roll analysis and the colour-negative paths' own one.
+  const std::pair<OrvProcessingPathPtr, const char *> cases[] = {
+      {OrvProcessingPathPtr(new OrvArchivePath()), "No order to analyze."},
+      {OrvProcessingPathPtr(new OrvCpRestorePath()), "No order to analyze."},
+      {OrvProcessingPathPtr(new OrvDcPremiumPath()), "No order to analyze."},
+      {OrvProcessingPathPtr(new OrvJpegDeblockPath()), "No order to analyze."},
+      {OrvProcessingPathPtr(new OrvCnEnhancedPath()), "Parameter order is null."},
+      {OrvProcessingPathPtr(new OrvCnPremiumPath()), "Parameter order is null."},
   };
-  for (const auto &[path, shared] : cases) {
+  for (const auto &[path, text] : cases) {
     const OrvErrorPtr error = path->analyzeOrder(none);
     ASSERT_FALSE(error == orvNoError) << path->getName();
-    const std::string text = described(error);
-    // The shared analysis refuses a missing order; the others have not
-    // looked at it yet.
-    EXPECT_EQ(text.find("No order to analyze.") != std::string::npos, shared) << text;
-    EXPECT_EQ(text.find("path is not built into this library yet") != std::string::npos, !shared) << text;
+    EXPECT_NE(described(error).find(text), std::string::npos) << described(error);
   }
 }
 
@@ -186,9 +161,6 @@ TEST(OrvEnginePaths, ExclusionsByFamily) {
       {OrvProcessingPathPtr(new OrvDcPremiumPath()),
        {"Dust"},
        "Function: OrvDcPremiumPath::initialize: Capability ' Dust' can not be excluded"},
-      {OrvProcessingPathPtr(new OrvCpRestorePath()), {"anything"}, "no error"},
-      {OrvProcessingPathPtr(new OrvArchivePath()), {"anything"}, "no error"},
-      {OrvProcessingPathPtr(new OrvJpegDeblockPath()), {"anything"}, "no error"},
   };
   for (const Case &c : cases) {
     const OrvErrorPtr error = c.path->initialize("install", c.excluded, registry);
