@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "PIColorAdjustParams.h"
+#include "PIColorCorrectParams.h"
 #include "PIPlanarImage.h"
 
 #if defined(_WIN32)
@@ -36,4 +38,32 @@ std::int32_t PI_EXPORT PIOrvaneColorSceneBalancePlanar(std::int32_t rollId, std:
 std::int32_t PI_EXPORT PIOrvaneDeleteRoll(std::int32_t rollId);
 // Does nothing; always 1.
 std::int32_t PI_EXPORT PIOrvaneDeleteScene(std::int32_t rollId, std::int32_t sceneId);
+
+// The pixel exports: each answers 0 or a code of piReturnCode.h and logs
+// its failures under its own context.
+
+// Colour-negative correction of three 16-bit planes in place: a table of at
+// least 16,384 32-bit entries and the record's matrix and offsets (the
+// record also receives the kernel's constants). The two names behave
+// alike; every failure answers 99.
+std::int32_t PI_EXPORT PIColorCorrectColNegPlanarScan(std::uint16_t *planes, std::int32_t width, std::int32_t height,
+                                                      PIColorCorrectParams *params, const std::uint32_t *table);
+std::int32_t PI_EXPORT PIColorCorrectColNegPlanarSave(std::uint16_t *planes, std::int32_t width, std::int32_t height,
+                                                      PIColorCorrectParams *params, const std::uint32_t *table);
+// Reversal film: the colour-negative correction when a table is given, then
+// the reversal profile (profile name 4 of PIBegin), in place.
+std::int32_t PI_EXPORT PIColorCorrectColRevPlanar(std::uint16_t *planes, std::int32_t width, std::int32_t height,
+                                                  PIColorCorrectParams *params, const std::uint32_t *table);
+// Resample to the result size (interpolation 1 bilinear, 2 bicubic, else
+// nearest), then turn by 0, 90, 180 or 270 degrees; the result is copied
+// over the start of the planes. Two or four bands are taken as one or three.
+std::int32_t PI_EXPORT PIScaleAndRotatePlanar(std::uint16_t *planes, std::int32_t rollType, std::int32_t width,
+                                              std::int32_t height, std::int32_t resultWidth,
+                                              std::int32_t resultHeight, std::int32_t bands, std::int32_t angle,
+                                              std::int32_t interpolation);
+// Turns by 90, 180 or 270 degrees in place; angle 0 returns at once.
+std::int32_t PI_EXPORT PIRotatePlanar(std::int32_t angle, std::uint16_t *planes, std::int32_t width,
+                                      std::int32_t height, std::int32_t bands);
+// Working-space planes to 8-bit sRGB planes with the record's adjustments.
+std::int32_t PI_EXPORT PIColorAdjustPlanar(PIColorAdjustParams *params);
 }

@@ -84,7 +84,10 @@ class DroskSmartPtr;
 // calls these natively, the emulated process never does.
 #define KORVEL_IMAU_PI_ENTRY_NAMES "PIBegin", "PIEnd", "PIOrvaneStartNewRoll", "PIOrvaneAddScene", \
                                    "PIOrvaneEndRoll", "PIOrvaneAnalyzeRoll", "PIOrvaneAnalyzeScene", \
-                                   "PIOrvaneColorSceneBalancePlanar", "PIOrvaneDeleteRoll", "PIOrvaneDeleteScene"
+                                   "PIOrvaneColorSceneBalancePlanar", "PIOrvaneDeleteRoll", "PIOrvaneDeleteScene", \
+                                   "PIColorCorrectColNegPlanarScan", "PIColorCorrectColNegPlanarSave", \
+                                   "PIColorCorrectColRevPlanar", "PIScaleAndRotatePlanar", "PIRotatePlanar", \
+                                   "PIColorAdjustPlanar"
 
 // Every entry name, in the order of the .def file.
 #define KORVEL_IMAU_ENTRY_NAMES                                                                       \

@@ -20,6 +20,22 @@
 //     deRender/sRGB-to-linear.icc  sRGB-encoded camera values to linear light
 //     reRender/linear-to-sRGB.icc  linear light back to the sRGB encoding
 //
+// With --install, the profiles of the imaging library's installation
+// (KorvelIMAu), all in <base>/Config/ColorCorrection:
+//
+//   make_profiles --install <base folder>
+//     sRGB.pf, Romm.pf, Rpd.pf      matrix/TRC spaces (sRGB; ROMM RGB; RPD:
+//                                   ROMM primaries, D50, log exposure)
+//     ColRevLut1.pf                 the reversal link, as above
+//     unity.pf                      RGB link that changes nothing
+//     sat{Plus,Minus}{03..15}.pf    RGB links: a* and b* scaled as above
+//     warm_bw_ld0_1_4-5.pf, cold_bw.pf, sepia_ld0_9_22.pf
+//                                   RGB links: the toning looks above
+//
+// The library's colour management pairs every profile that is no device
+// link with sRGB as its working space, so its looks are device links from
+// sRGB to sRGB (the Lab change made between the two).
+//
 // All profiles are ICC version 2 so that lcms2 writes the device links as
 // "mft2" and the tone curves as "curv"; the creation date is fixed so that the
 // files are the same on every run.
@@ -29,6 +45,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -181,6 +198,104 @@ bool write_render_links(const std::string &folder) {
                     cmsSigRgbData, 2, 256, kIdentity, kSame, 4096, {srgb_encode, srgb_encode, srgb_encode});
 }
 
+// The library's looks in its sRGB working space: sRGB to Lab, the Lab
+// change, back to sRGB.
+struct SrgbLab {
+  SrgbLab() {
+    cmsHPROFILE srgb = cmsCreate_sRGBProfile();
+    cmsHPROFILE lab = cmsCreateLab2Profile(nullptr);
+    to_lab = cmsCreateTransform(srgb, TYPE_RGB_DBL, lab, TYPE_Lab_DBL, INTENT_PERCEPTUAL, cmsFLAGS_NOCACHE);
+    to_srgb = cmsCreateTransform(lab, TYPE_Lab_DBL, srgb, TYPE_RGB_DBL, INTENT_PERCEPTUAL, cmsFLAGS_NOCACHE);
+    cmsCloseProfile(srgb);
+    cmsCloseProfile(lab);
+  }
+  ~SrgbLab() {
+    cmsDeleteTransform(to_lab);
+    cmsDeleteTransform(to_srgb);
+  }
+  Triple through(const Triple &rgb, const std::function<cmsCIELab(const cmsCIELab &)> &change) const {
+    cmsCIELab lab;
+    cmsDoTransform(to_lab, rgb.data(), &lab, 1);
+    const cmsCIELab changed = change(lab);
+    Triple out{};
+    cmsDoTransform(to_srgb, &changed, out.data(), 1);
+    return out;
+  }
+  cmsHTRANSFORM to_lab = nullptr;
+  cmsHTRANSFORM to_srgb = nullptr;
+};
+
+bool write_rgb_look(const std::string &path, const char *description, int grid,
+                    const std::function<cmsCIELab(const cmsCIELab &)> &change) {
+  static const SrgbLab convert;
+  const NodeFn node = [&change](const Triple &rgb) { return convert.through(rgb, change); };
+  return write_link(path, description, cmsSigRgbData, grid, 256, kIdentity, node, 256,
+                    {kIdentity, kIdentity, kIdentity});
+}
+
+bool write_space(const std::string &path, const char *description, const cmsCIExyY &white,
+                 const cmsCIExyYTRIPLE &primaries, cmsToneCurve *curve) {
+  cmsToneCurve *curves[3] = {curve, curve, curve};
+  cmsHPROFILE profile = cmsCreateRGBProfile(&white, &primaries, curves);
+  describe(profile, description);
+  const bool ok = save(profile, path);
+  cmsFreeToneCurve(curve);
+  cmsCloseProfile(profile);
+  return ok;
+}
+
+// RPD values are log exposures: three decades over the 12-bit range, the
+// top code at full exposure. (lcms2 leaves 16-bit transforms from spaces
+// it finds nearly linear unoptimised, at a tenth of the speed; this curve
+// is not one of them.)
+cmsToneCurve *rpd_curve() {
+  return tabulated([](double v) { return std::pow(10.0, (v - 1.0) * 3.0); }, 4096);
+}
+
+bool write_install(const std::string &base) {
+  const std::string folder = base + "/Config/ColorCorrection";
+  std::error_code failed;
+  std::filesystem::create_directories(folder, failed);
+  cmsHPROFILE srgb = cmsCreate_sRGBProfile();
+  describe(srgb, "sRGB");
+  bool ok = save(srgb, folder + "/sRGB.pf");
+  cmsCloseProfile(srgb);
+  const cmsCIExyY d50 = {0.3457, 0.3585, 1.0};
+  const cmsCIExyYTRIPLE romm = {{0.7347, 0.2653, 1.0}, {0.1596, 0.8404, 1.0}, {0.0366, 0.0001, 1.0}};
+  ok = ok && write_romm(folder + "/Romm.pf") &&
+       write_space(folder + "/Rpd.pf", "RPD: ROMM primaries, D50, three decades of log exposure", d50, romm,
+                   rpd_curve()) &&
+       write_reversal_link(folder + "/ColRevLut1.pf") &&
+       write_link(folder + "/unity.pf", "Unity", cmsSigRgbData, 2, 256, kIdentity, kSame, 256,
+                  {kIdentity, kIdentity, kIdentity});
+  for (int step = 1; step <= 5 && ok; ++step) {
+    char digits[3];
+    std::snprintf(digits, sizeof digits, "%02d", 3 * step);
+    for (const int sign : {1, -1}) {
+      const double scale = 1.0 + sign * 0.02 * 3 * step;
+      const std::string name = std::string(sign > 0 ? "satPlus" : "satMinus") + digits;
+      const std::string description = std::string("Saturation ") + (sign > 0 ? "+" : "-") + digits;
+      ok = ok && write_rgb_look(folder + "/" + name + ".pf", description.c_str(), 17, [scale](const cmsCIELab &lab) {
+             return cmsCIELab{lab.L, lab.a * scale, lab.b * scale};
+           });
+    }
+  }
+  struct Tone {
+    const char *name;
+    double a, b;
+    const char *description;
+  };
+  for (const Tone &tone : {Tone{"warm_bw_ld0_1_4-5.pf", 1.0, 4.5, "Warm black and white"},
+                           Tone{"cold_bw.pf", -2.0, -8.0, "Cold black and white"},
+                           Tone{"sepia_ld0_9_22.pf", 9.0, 22.0, "Sepia"}})
+    ok = ok && write_rgb_look(folder + "/" + tone.name, tone.description, 17, [tone](const cmsCIELab &lab) {
+           const double t = std::clamp(lab.L / 100.0, 0.0, 1.0);
+           const double strength = 4.0 * t * (1.0 - t);
+           return cmsCIELab{lab.L, tone.a * strength, tone.b * strength};
+         });
+  return ok;
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
@@ -189,8 +304,14 @@ int main(int argc, char **argv) {
     std::fprintf(stderr, "make_profiles: could not write the render profiles into %s\n", argv[2]);
     return 1;
   }
+  if (argc == 3 && std::string(argv[1]) == "--install") {
+    if (write_install(argv[2])) return 0;
+    std::fprintf(stderr, "make_profiles: could not write the installation profiles into %s\n", argv[2]);
+    return 1;
+  }
   if (argc != 2) {
-    std::fprintf(stderr, "usage: %s <output folder> | --render <parameter folder>\n", argv[0]);
+    std::fprintf(stderr, "usage: %s <output folder> | --render <parameter folder> | --install <base folder>\n",
+                 argv[0]);
     return 2;
   }
   const std::string folder = argv[1];
