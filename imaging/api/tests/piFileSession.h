@@ -62,6 +62,8 @@ class PIFileSession : public pi_session_fixture::PISession {
  protected:
   void SetUp() override {
     PISession::SetUp();
+    // The installation's colour profiles, which the open reads by name.
+    fs::copy(fs::path(KORVEL_ASSETS_DIR) / "imau" / "Config", base / "Config", fs::copy_options::recursive);
     pmtInitialize();
     piSaveClock() = &fixedClock;
   }
@@ -79,6 +81,13 @@ class PIFileSession : public pi_session_fixture::PISession {
                               info);
   }
   fs::path exifFolder() const { return base / "exif"; }
+
+  // Opens the file into fresh planes of its size (filled with -1 first).
+  std::int32_t open(const std::string &file, std::vector<std::int16_t> &planes, PIImageInfo *info,
+                    std::int32_t width, std::int32_t height) {
+    planes.assign(static_cast<std::size_t>(width) * height * 3, -1);
+    return PIFileOpenPlanar(planes.data(), name(file).c_str(), info);
+  }
 };
 
 }  // namespace pi_file_session

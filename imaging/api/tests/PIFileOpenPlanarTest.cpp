@@ -1,0 +1,206 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <sstream>
+
+#include "piFileSession.h"
+#include "piSelectInputProfiles.h"
+#include "pmtCreateMetadataTree.h"
+#include "pmtWriteInstance.h"
+
+namespace pi_file_open_planar_test {
+
+using namespace pi_file_session;
+using pi_session_fixture::readFile;
+using pi_test_paths::behaviour;
+
+TEST(piSelectInputProfiles, ChoicesFollowTheFilesFacts) {
+  const struct {
+    bool v221, uncalibrated, r03, embedded, wide;
+    bool useEmbedded, useAdobe;
+  } cases[] = {
+      // Exif 2.21 and later: the tags decide the wide-gamut step.
+      {true, true, true, false, false, false, true},
+      {true, true, false, false, false, false, false},
+      {true, false, true, false, false, false, false},
+      {true, true, true, true, false, true, true},
+      {true, false, false, true, true, true, false},
+      // Earlier files: only the embedded profile's probe decides.
+      {false, true, true, false, false, false, false},
+      {false, false, false, true, true, true, true},
+      {false, false, false, true, false, true, false},
+      {false, false, false, false, true, false, false},
+  };
+  for (const auto &c : cases) {
+    PIInputProfileFacts facts;
+    facts.exifVersion221 = c.v221;
+    facts.uncalibrated = c.uncalibrated;
+    facts.interopR03 = c.r03;
+    facts.embeddedUsable = c.embedded;
+    facts.wideGamut = c.wide;
+    const PIInputProfileChoice choice = piSelectInputProfiles(facts);
+    EXPECT_EQ(choice.useEmbeddedProfile, c.useEmbedded);
+    EXPECT_EQ(choice.useAdobeGamut, c.useAdobe);
+  }
+}
+
+class PIFileOpen : public PIFileSession {
+ protected:
+  static constexpr std::int32_t kWidth = 48, kHeight = 32;
+  void SetUp() override {
+    PIFileSession::SetUp();
+    picture = pattern(kWidth, kHeight, 3);
+  }
+  std::vector<std::uint8_t> picture;
+};
+
+std::size_t xmlFiles(const fs::path &folder) {
+  std::size_t count = 0;
+  for (const auto &entry : fs::directory_iterator(folder)) count += entry.path().extension() == ".xml";
+  return count;
+}
+
+TEST_F(PIFileOpen, LosslessFilesOfOnePictureOpenAlikeInTheWorkingRange) {
+  ASSERT_EQ(save(picture, kWidth, kHeight, 3, "same.bmp", 2), 0) << log();
+  ASSERT_EQ(save(picture, kWidth, kHeight, 3, "same.tif", 1), 0) << log();
+  fs::copy_file(base / "same.tif", base / "same.tiff");
+  PIImageInfo info{0, 0, 0, nullptr, nullptr, u"same", 0};
+  std::vector<std::int16_t> fromBmp, fromTif, fromTiff;
+  ASSERT_EQ(open("same.bmp", fromBmp, &info, kWidth, kHeight), 0) << log();
+  ASSERT_EQ(open("same.tif", fromTif, &info, kWidth, kHeight), 0) << log();
+  ASSERT_EQ(open("same.tiff", fromTiff, &info, kWidth, kHeight), 0) << log() << " (.tiff is a TIFF name)";
+  EXPECT_EQ(fromBmp, fromTif);
+  EXPECT_EQ(fromTiff, fromTif);
+  EXPECT_TRUE(std::all_of(fromBmp.begin(), fromBmp.end(), [](std::int16_t v) { return v >= 0 && v <= 4095; }));
+  // Brighter file values stay brighter in every plane.
+  const std::size_t plane = static_cast<std::size_t>(kWidth) * kHeight;
+  for (std::size_t b = 0; b < 3; ++b) EXPECT_LT(fromBmp[b * plane], fromBmp[b * plane + 10]) << b;
+}
+
+TEST_F(PIFileOpen, ABmpWritesNoSideFile) {
+  ASSERT_EQ(save(picture, kWidth, kHeight, 3, "plain.bmp", 2), 0) << log();
+  PIImageInfo info{0, 0, 0, nullptr, nullptr, u"plain", 0};
+  std::vector<std::int16_t> planes;
+  ASSERT_EQ(open("plain.bmp", planes, &info, kWidth, kHeight), 0) << log();
+  EXPECT_EQ(xmlFiles(exifFolder()), 0u);
+}
+
+TEST_F(PIFileOpen, NeutralGreyStaysNeutral) {
+  const std::vector<std::uint8_t> grey(static_cast<std::size_t>(kWidth) * kHeight * 3, 128);
+  ASSERT_EQ(save(grey, kWidth, kHeight, 3, "grey.bmp", 2), 0) << log();
+  std::vector<std::int16_t> planes;
+  ASSERT_EQ(open("grey.bmp", planes, nullptr, kWidth, kHeight), 0) << log();
+  const std::size_t plane = static_cast<std::size_t>(kWidth) * kHeight;
+  EXPECT_NEAR(planes[0], planes[plane], 8);
+  EXPECT_NEAR(planes[0], planes[2 * plane], 8);
+  EXPECT_GT(planes[0], 1000);
+  EXPECT_LT(planes[0], 3500);
+}
+
+// A camera file: its metadata goes to the side file without the items that
+// no longer describe the picture; a second open replaces the side file.
+TEST_F(PIFileOpen, ACameraJpegKeepsItsMetadataInTheSideFile) {
+  ZnSmartPtr<PmtMetadata> side = pmtCreateMetadataTree("");
+  side->getMetadata("SceneContent.UserComment", true)->setValueText(u"a comment");
+  side->getMetadata("SceneContent.UserComment", false)->mValueSet = true;
+  std::ostringstream xml;
+  pmtWriteInstance(xml, side);
+  base.write("exif/origin.xml", xml.str());
+  PIImageInfo saved{0, 0, 0, u"Firmware 1", u"Camera X", u"origin", 0};
+  ASSERT_EQ(save(picture, kWidth, kHeight, 3, "camera.jpg", 4, 95, 300, &saved), 0) << log();
+
+  PIImageInfo info{0, 0, 0, nullptr, nullptr, u"opened", 0};
+  std::vector<std::int16_t> planes;
+  ASSERT_EQ(open("camera.jpg", planes, &info, kWidth, kHeight), 0) << log();
+  const std::string first = readFile(exifFolder() / "opened.xml");
+  EXPECT_NE(first.find("Korvel"), std::string::npos) << first;
+  EXPECT_NE(first.find("Camera X"), std::string::npos) << first;
+  EXPECT_EQ(first.find("a comment"), std::string::npos) << first;
+  EXPECT_TRUE(std::all_of(planes.begin(), planes.end(), [](std::int16_t v) { return v >= 0 && v <= 4095; }));
+
+  PIImageInfo other{0, 0, 0, u"Firmware 2", u"Camera Y", u"origin", 0};
+  ASSERT_EQ(save(picture, kWidth, kHeight, 3, "camera2.jpg", 4, 95, 300, &other), 0) << log();
+  ASSERT_EQ(open("camera2.jpg", planes, &info, kWidth, kHeight), 0) << log();
+  const std::string second = readFile(exifFolder() / "opened.xml");
+  EXPECT_NE(second.find("Camera Y"), std::string::npos);
+  EXPECT_EQ(second.find("Camera X"), std::string::npos);
+}
+
+// The balance runs the one-frame roll; the test engine's path hands the
+// picture back unchanged, so balanced and direct planes agree.
+TEST_F(PIFileOpen, BalanceModeRunsTheOneFrameRollAndDeletesIt) {
+  ASSERT_EQ(save(picture, kWidth, kHeight, 3, "balance.bmp", 2), 0) << log();
+  std::vector<std::int16_t> direct, balanced;
+  PIImageInfo info{0, 0, 0, nullptr, nullptr, u"b", 0};
+  ASSERT_EQ(open("balance.bmp", direct, &info, kWidth, kHeight), 0) << log();
+  info.enhance = 1;
+  ASSERT_EQ(open("balance.bmp", balanced, &info, kWidth, kHeight), 0) << log();
+  EXPECT_EQ(balanced, direct);
+  EXPECT_EQ(behaviour().declared.size(), 1u);
+  EXPECT_EQ(PIOrvaneDeleteRoll(0), 0) << "roll 0 is gone";
+}
+
+TEST_F(PIFileOpen, AFailedBalanceStepAnswersNonZeroLeavesThePlanesAndNoRoll) {
+  ASSERT_EQ(save(picture, kWidth, kHeight, 3, "refused.bmp", 2), 0) << log();
+  behaviour().refusedSceneId = 0;
+  PIImageInfo info{0, 0, 0, nullptr, nullptr, u"r", 1};
+  std::vector<std::int16_t> planes;
+  EXPECT_EQ(open("refused.bmp", planes, &info, kWidth, kHeight), 98);
+  EXPECT_TRUE(std::all_of(planes.begin(), planes.end(), [](std::int16_t v) { return v == -1; }));
+  EXPECT_EQ(PIOrvaneDeleteRoll(0), 0) << "roll 0 is gone";
+  // A later balance-mode open meets no stale roll.
+  behaviour().refusedSceneId = -1000;
+  EXPECT_EQ(open("refused.bmp", planes, &info, kWidth, kHeight), 0) << log();
+}
+
+TEST_F(PIFileOpen, AnEnhancedFileOpensDirectEvenWhenBalanceIsAsked) {
+  PIImageInfo saved{1, 0, 0, u"S", u"M", nullptr, 1};
+  ASSERT_EQ(save(picture, kWidth, kHeight, 3, "enhanced.jpg", 4, 95, 300, &saved), 0) << log();
+  behaviour().refusedSceneId = 0;  // a roll would fail
+  PIImageInfo info{0, 0, 0, nullptr, nullptr, u"e", 1};
+  std::vector<std::int16_t> planes;
+  EXPECT_EQ(open("enhanced.jpg", planes, &info, kWidth, kHeight), 0) << log();
+  EXPECT_TRUE(behaviour().declared.empty());
+}
+
+TEST_F(PIFileOpen, BrokenFilesAnswerACodeAndLeaveThePlanes) {
+  base.write("broken.bmp", "BM this is no bitmap at all");
+  base.write("broken.jpg", std::string("\xFF\xD8\xFF\xE0\x00\x10JFIF\x00 garbage", 20));
+  base.write("broken.tif", std::string("II*\x00\x08\x00\x00\x00\xFF\xFF", 10));
+  ASSERT_EQ(save(picture, kWidth, kHeight, 3, "cut.jpg", 0), 0) << log();
+  const std::string whole = readFile(base / "cut.jpg");
+  base.write("cut.jpg", whole.substr(0, whole.size() / 2));
+  PIImageInfo info{0, 0, 0, nullptr, nullptr, u"broken", 0};
+  for (const char *file : {"broken.bmp", "broken.jpg", "broken.tif", "missing.jpg", "cut.jpg"}) {
+    std::vector<std::int16_t> planes;
+    const std::int32_t code = open(file, planes, &info, kWidth, kHeight);
+    EXPECT_TRUE(code == 98 || code == 99) << file << " " << code;
+    EXPECT_TRUE(std::all_of(planes.begin(), planes.end(), [](std::int16_t v) { return v == -1; })) << file;
+  }
+  EXPECT_NE(log().find("CiColorCorrectionOrvane::iProcessDigital"), std::string::npos) << log();
+}
+
+TEST_F(PIFileOpen, SideFileNamesOutsideTheExifFolderAreRefused) {
+  PIImageInfo saved{1, 0, 0, u"S", u"M", nullptr, 0};
+  ASSERT_EQ(save(picture, kWidth, kHeight, 3, "named.jpg", 4, 95, 300, &saved), 0) << log();
+  const std::u16string tooLong(300, u'n');
+  for (const std::u16string &side :
+       {std::u16string(u"..\\escape"), std::u16string(u"../escape"), std::u16string(u"sub/escape"), tooLong}) {
+    PIImageInfo info{0, 0, 0, nullptr, nullptr, side.c_str(), 0};
+    std::vector<std::int16_t> planes;
+    EXPECT_EQ(open("named.jpg", planes, &info, kWidth, kHeight), 98);
+    EXPECT_TRUE(std::all_of(planes.begin(), planes.end(), [](std::int16_t v) { return v == -1; }));
+  }
+  EXPECT_FALSE(fs::exists(base / "escape.xml"));
+  EXPECT_EQ(xmlFiles(exifFolder()), 0u);
+}
+
+TEST_F(PIFileOpen, OverLongFileNamesAreRefused) {
+  const std::u16string tooLong = name(std::string(300, 'f') + ".bmp");
+  std::vector<std::int16_t> planes(3, -1);
+  EXPECT_EQ(PIFileOpenPlanar(planes.data(), tooLong.c_str(), nullptr), 98);
+  EXPECT_EQ(PIFileOpenPlanar(planes.data(), nullptr, nullptr), 98);
+}
+
+}  // namespace pi_file_open_planar_test
