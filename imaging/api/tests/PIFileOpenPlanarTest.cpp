@@ -6,6 +6,7 @@
 
 #include "piFileSession.h"
 #include "piSelectInputProfiles.h"
+#include <lcms2.h>
 #include "pmtCreateMetadataTree.h"
 #include "pmtWriteInstance.h"
 
@@ -201,6 +202,83 @@ TEST_F(PIFileOpen, OverLongFileNamesAreRefused) {
   std::vector<std::int16_t> planes(3, -1);
   EXPECT_EQ(PIFileOpenPlanar(planes.data(), tooLong.c_str(), nullptr), 98);
   EXPECT_EQ(PIFileOpenPlanar(planes.data(), nullptr, nullptr), 98);
+}
+
+// The Exif JPEG with an ICC profile in an APP2 segment right after its
+// Exif segment.
+std::string withEmbeddedProfile(const std::string &jpeg, const std::string &profile) {
+  const std::size_t exifEnd = 4 + ((static_cast<std::uint8_t>(jpeg[4]) << 8) | static_cast<std::uint8_t>(jpeg[5]));
+  const std::size_t length = 2 + 12 + 2 + profile.size();
+  std::string segment = "\xFF\xE2";
+  segment.push_back(static_cast<char>(length >> 8));
+  segment.push_back(static_cast<char>(length & 0xFF));
+  segment += std::string("ICC_PROFILE\0", 12);
+  segment += "\x01\x01";
+  segment += profile;
+  return jpeg.substr(0, exifEnd) + segment + jpeg.substr(exifEnd);
+}
+
+std::string greyProfile() {
+  cmsToneCurve *gamma = cmsBuildGamma(nullptr, 2.2);
+  cmsHPROFILE profile = cmsCreateGrayProfile(cmsD50_xyY(), gamma);
+  cmsUInt32Number size = 0;
+  cmsSaveProfileToMem(profile, nullptr, &size);
+  std::string bytes(size, '\0');
+  cmsSaveProfileToMem(profile, bytes.data(), &size);
+  cmsCloseProfile(profile);
+  cmsFreeToneCurve(gamma);
+  return bytes;
+}
+
+class PIFileOpenEmbedded : public PIFileOpen {
+ protected:
+  void SetUp() override {
+    PIFileOpen::SetUp();
+    PIImageInfo saved{1, 0, 0, u"S", u"M", nullptr, 0};
+    ASSERT_EQ(save(picture, kWidth, kHeight, 3, "plain.jpg", 4, 95, 300, &saved), 0) << log();
+    plainJpeg = readFile(base / "plain.jpg");
+    PIImageInfo info{0, 0, 0, nullptr, nullptr, u"plain", 0};
+    ASSERT_EQ(open("plain.jpg", plain, &info, kWidth, kHeight), 0) << log();
+  }
+  std::string plainJpeg;
+  std::vector<std::int16_t> plain;
+};
+
+TEST_F(PIFileOpenEmbedded, AProfileOfOtherThanThreeChannelsIsSetAsideForSRGB) {
+  base.write("grey_profile.jpg", withEmbeddedProfile(plainJpeg, greyProfile()));
+  PIImageInfo info{0, 0, 0, nullptr, nullptr, u"grey", 0};
+  std::vector<std::int16_t> planes;
+  testing::internal::CaptureStdout();
+  ASSERT_EQ(open("grey_profile.jpg", planes, &info, kWidth, kHeight), 0) << log();
+  const std::string printed = testing::internal::GetCapturedStdout();
+  EXPECT_NE(printed.find("Embedded profile in/out bands not equal to three: "), std::string::npos) << printed;
+  EXPECT_NE(printed.find("grey_profile.jpg\n"), std::string::npos) << printed;
+  EXPECT_EQ(planes, plain);
+}
+
+TEST_F(PIFileOpenEmbedded, AProfileWhoseHeaderClaimsMoreThanTheFileHoldsIsNoProfile) {
+  std::string profile = greyProfile();
+  const std::uint32_t claimed = static_cast<std::uint32_t>(profile.size()) + 4096;
+  for (int i = 0; i < 4; ++i) profile[i] = static_cast<char>(claimed >> (24 - 8 * i));
+  base.write("lying_profile.jpg", withEmbeddedProfile(plainJpeg, profile));
+  PIImageInfo info{0, 0, 0, nullptr, nullptr, u"lying", 0};
+  std::vector<std::int16_t> planes;
+  testing::internal::CaptureStdout();
+  ASSERT_EQ(open("lying_profile.jpg", planes, &info, kWidth, kHeight), 0) << log();
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  EXPECT_EQ(planes, plain);
+}
+
+TEST_F(PIFileOpenEmbedded, AUsableProfileReplacesTheAssumedSRGB) {
+  const std::string wide = readFile(base / "Config" / "ColorCorrection" / "AdobeGamut.pf");
+  base.write("wide_profile.jpg", withEmbeddedProfile(plainJpeg, wide));
+  PIImageInfo info{0, 0, 0, nullptr, nullptr, u"wide", 0};
+  std::vector<std::int16_t> planes;
+  testing::internal::CaptureStdout();
+  ASSERT_EQ(open("wide_profile.jpg", planes, &info, kWidth, kHeight), 0) << log();
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  EXPECT_NE(planes, plain);
+  EXPECT_TRUE(std::all_of(planes.begin(), planes.end(), [](std::int16_t v) { return v >= 0 && v <= 4095; }));
 }
 
 }  // namespace pi_file_open_planar_test
