@@ -34,6 +34,7 @@
 #include "imaPlanarSamples.h"
 #include "imaRenderToBuffer.h"
 #include "piErrorLog.h"
+#include "piQueryItem.h"
 #include "piInterfaceState.h"
 #include "piReturnCode.h"
 #include "piSelectInputProfiles.h"
@@ -62,14 +63,6 @@ using Node = DroskSmartPtr<ImaTransform>;
 using Xform = ConstDroskSmartPtr<ImaICCXForm>;
 
 void requireGood(ImaTransform &node) { imaRequireGoodStatus(node); }
-
-ZnSmartPtr<PmtMetadata> item(ImaTransform &source, const char *key) {
-  ZnSmartPtr<PmtMetadata> out;
-  source.queryMetadataKey(key, out);
-  if (!out.isNull() && out->isComposite()) out = out->getMetadata(key, false);
-  if (!out.isNull() && !out->mValueSet) out = ZnSmartPtr<PmtMetadata>();
-  return out;
-}
 
 // The file's metadata, less the items that do not belong to the picture
 // any more, kept as <base>\exif\<sideFileName>.xml.
@@ -220,12 +213,12 @@ std::int32_t open(std::int16_t *planes, const char16_t *fileName, PIImageInfo *i
   Xform embeddedXform;
   if (file.fileType != kPIFileBmp) {
     writeSideFile(name, info);
-    const ZnSmartPtr<PmtMetadata> colorSpace = item(*source, "ImageContainer.ColorSpaceInformation");
+    const ZnSmartPtr<PmtMetadata> colorSpace = piQueryItem(*source, "ImageContainer.ColorSpaceInformation");
     const auto *space = dynamic_cast<PmtMetadataT<std::uint16_t> *>(colorSpace.get());
     facts.uncalibrated = space != nullptr && space->mValue == 0xFFFF;
-    const ZnSmartPtr<PmtMetadata> index = item(*source, "ImageContainer.Interoperability.Index");
+    const ZnSmartPtr<PmtMetadata> index = piQueryItem(*source, "ImageContainer.Interoperability.Index");
     facts.interopR03 = !index.isNull() && index->getValueText().rfind(u"R03", 0) == 0;
-    embeddedXform = embeddedTransform(item(*source, "DigitalProcess.ICCProfile"), name, profileBytes, embedded);
+    embeddedXform = embeddedTransform(piQueryItem(*source, "DigitalProcess.ICCProfile"), name, profileBytes, embedded);
     facts.embeddedUsable = !embeddedXform.isNull();
   }
   if (!facts.exifVersion221 && facts.embeddedUsable) facts.wideGamut = wideGamut(embeddedXform);

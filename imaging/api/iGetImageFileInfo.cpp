@@ -10,17 +10,10 @@
 #include "ImaTiffImageSource.h"
 #include "PmtMetadataT.h"
 #include "piErrorLog.h"
+#include "piQueryItem.h"
 #include "piReturnCode.h"
 
 namespace i_get_image_file_info {
-
-// The item itself, or the item under the key when the answer is a tree.
-ZnSmartPtr<PmtMetadata> item(ImaTransform &source, const char *key) {
-  ZnSmartPtr<PmtMetadata> out;
-  source.queryMetadataKey(key, out);
-  if (!out.isNull() && out->isComposite()) out = out->getMetadata(key, false);
-  return out;
-}
 
 // The Exif version's four ASCII digits, read as a number from the leading
 // digits ("0221" is 221).
@@ -58,8 +51,8 @@ void inquire(const std::u16string &name, ImageFileInfo &info) {
   source->ensureSetUp();
   if (!source->isStatusGood()) return;
   if (info.fileType == kPIFileJpeg) {
-    info.enhanced = nonzeroUnsigned16(item(*source, "DigitalProcess.EnhancementPathUtilized"));
-    const std::int32_t version = exifVersion(item(*source, "ImageContainer.ExifVersion"));
+    info.enhanced = nonzeroUnsigned16(piQueryItem(*source, "DigitalProcess.EnhancementPathUtilized"));
+    const std::int32_t version = exifVersion(piQueryItem(*source, "ImageContainer.ExifVersion"));
     if (version > 0) info.fileType = kPIFileExifJpeg;
     info.exifVersion221 = version >= 221;
   }

@@ -90,17 +90,16 @@ std::u16string hostText(const char16_t *text) {
   return out;
 }
 
-void addDeviceItems(Items &items, const PIImageInfo &info, const std::u16string &changeTime) {
+// The items both sources write, in the same order.
+void addDeviceItems(Items &items, const PIImageInfo &info) {
   items.add<std::vector<std::uint8_t>>("ImageContainer.MetadataNumber", kMetadataNumber);
   items.addText("CaptureDevice.Make", kMakerText);
   items.addText("CaptureDevice.Model", hostText(info.model));
   items.add<std::uint8_t>("ImageContainer.Orientation", 0);
   items.addText("CaptureDevice.Software", hostText(info.softwareVersion));
-  items.addText("DigitalProcess.ImageFileChangeDateTime", changeTime);
 }
 
 void addFilmScanItems(Items &items, const PIImageInfo &info, const std::u16string &t1) {
-  const std::u16string software = hostText(info.softwareVersion);
   items.add<std::uint16_t>("DigitalProcess.ImageSourceZN", 1);
   items.add<std::uint8_t>("DigitalProcess.ImageSource", 1);
   items.addText("CaptureDevice.FilmSize", info.filmSize == 1 ? u"1" : u"0");
@@ -108,14 +107,10 @@ void addFilmScanItems(Items &items, const PIImageInfo &info, const std::u16strin
   items.add<float>("CaptureDevice.FocalPlaneXResolution", kFocalPlaneResolution);
   items.add<float>("CaptureDevice.FocalPlaneYResolution", kFocalPlaneResolution);
   items.addText("CaptureDevice.FocalPlaneResolutionUnit", u"2");
-  items.addText("CaptureDevice.Scanner.ModelAndVersion", software);
+  items.addText("CaptureDevice.Scanner.ModelAndVersion", hostText(info.softwareVersion));
   items.add<std::uint16_t>("DigitalProcess.ScanFrameSequenceNumber", info.frameNumber);
   items.addText("DigitalProcess.History.EditTagArray", u"0");
-  items.add<std::vector<std::uint8_t>>("ImageContainer.MetadataNumber", kMetadataNumber);
-  items.addText("CaptureDevice.Make", kMakerText);
-  items.addText("CaptureDevice.Model", hostText(info.model));
-  items.add<std::uint8_t>("ImageContainer.Orientation", 0);
-  items.addText("CaptureDevice.Software", software);
+  addDeviceItems(items, info);
   const std::u16string t2 = timeText();
   items.addText("DigitalProcess.ImageFileChangeDateTime", t2);
   items.addText("DigitalProcess.ImageFileCreationDateTime", t2);
@@ -157,7 +152,8 @@ void piSaveExifJpeg(const PISaveRequest &request, const PIImageInfo *info) {
     here::addFilmScanItems(items, *info, t1);
   } else {
     items.add<std::uint16_t>("DigitalProcess.ImageSourceZN", 3);
-    here::addDeviceItems(items, *info, t1);
+    here::addDeviceItems(items, *info);
+    items.addText("DigitalProcess.ImageFileChangeDateTime", t1);
   }
   here::addThumbnailAndInteroperability(items);
   if (!filmScan) here::addSideFileGroups(items, *info);
