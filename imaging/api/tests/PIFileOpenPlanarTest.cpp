@@ -197,6 +197,19 @@ TEST_F(PIFileOpen, SideFileNamesOutsideTheExifFolderAreRefused) {
   EXPECT_EQ(xmlFiles(exifFolder()), 0u);
 }
 
+TEST_F(PIFileOpen, ABaseFolderWithoutAnAnsiFormAnswersMinusOne) {
+  ASSERT_EQ(save(picture, kWidth, kHeight, 3, "ansi.bmp", 2), 0) << log();
+  // A lone surrogate converts to no narrow text.
+  piInterfaceState().baseFolder += u"\xD800";
+  std::vector<std::int16_t> planes;
+  EXPECT_EQ(open("ansi.bmp", planes, nullptr, kWidth, kHeight), -1);
+  EXPECT_NE(log().find("\n\nCiColorCorrectionOrvane::iProcessDigital Error\n"
+                       "Error thrown by WideCharToMultiByte with return code 0\n"),
+            std::string::npos)
+      << log();
+  EXPECT_TRUE(std::all_of(planes.begin(), planes.end(), [](std::int16_t v) { return v == -1; }));
+}
+
 TEST_F(PIFileOpen, OverLongFileNamesAreRefused) {
   const std::u16string tooLong = name(std::string(300, 'f') + ".bmp");
   std::vector<std::int16_t> planes(3, -1);

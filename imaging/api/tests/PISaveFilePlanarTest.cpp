@@ -70,6 +70,26 @@ TEST_F(PISaveFilePlanar, QualityAboveOneHundredIsWrittenAsOneHundred) {
   EXPECT_NE(readFile(base / "q50.jpg"), readFile(base / "q100.jpg"));
 }
 
+std::uint32_t littleEndian32(const std::string &bytes, std::size_t at) {
+  return static_cast<std::uint32_t>(static_cast<std::uint8_t>(bytes[at])) |
+         static_cast<std::uint32_t>(static_cast<std::uint8_t>(bytes[at + 1])) << 8 |
+         static_cast<std::uint32_t>(static_cast<std::uint8_t>(bytes[at + 2])) << 16 |
+         static_cast<std::uint32_t>(static_cast<std::uint8_t>(bytes[at + 3])) << 24;
+}
+
+TEST_F(PISaveFilePlanar, TheResolutionReachesTheFile) {
+  const std::vector<std::uint8_t> planes = pattern(16, 8, 3);
+  ASSERT_EQ(save(planes, 16, 8, 3, "dpi.bmp", 2, 90, 254), 0) << log();
+  const std::string bmp = readFile(base / "dpi.bmp");
+  // 254 per inch is 10,000 per metre, both ways.
+  EXPECT_EQ(littleEndian32(bmp, 38), 10000u);
+  EXPECT_EQ(littleEndian32(bmp, 42), 10000u);
+  ASSERT_EQ(save(planes, 16, 8, 3, "dpi.jpg", 0, 90, 254), 0) << log();
+  const std::string jpeg = readFile(base / "dpi.jpg");
+  ASSERT_EQ(jpeg.substr(6, 5), std::string("JFIF\0", 5));
+  EXPECT_EQ((static_cast<std::uint8_t>(jpeg[14]) << 8) | static_cast<std::uint8_t>(jpeg[15]), 254);
+}
+
 TEST_F(PISaveFilePlanar, AGreyFileReportsThreeBands) {
   const std::vector<std::uint8_t> grey = pattern(20, 10, 1);
   ASSERT_EQ(save(grey, 20, 10, 1, "grey.bmp", 2), 0) << log();
