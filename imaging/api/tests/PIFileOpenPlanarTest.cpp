@@ -165,6 +165,58 @@ TEST_F(PIFileOpen, AnEnhancedFileOpensDirectEvenWhenBalanceIsAsked) {
   EXPECT_TRUE(behaviour().declared.empty());
 }
 
+// The file's bytes with one run replaced; false when the run is missing.
+bool replaceOnce(std::string &bytes, const std::string &from, const std::string &to) {
+  const std::size_t at = bytes.find(from);
+  if (at == std::string::npos) return false;
+  bytes.replace(at, from.size(), to);
+  return true;
+}
+
+// An Exif JPEG whose version, colour space and interoperability index are
+// patched in place: the colour space entry (0xA001, one short) in either
+// byte order.
+std::string patchedExif(std::string bytes, const char *version, bool uncalibrated, const char *index) {
+  EXPECT_TRUE(replaceOnce(bytes, "0220", version));
+  if (uncalibrated) {
+    const bool little = replaceOnce(bytes, std::string("\x01\xA0\x03\x00\x01\x00\x00\x00\x01\x00", 10),
+                                    std::string("\x01\xA0\x03\x00\x01\x00\x00\x00\xFF\xFF", 10));
+    const bool big = little || replaceOnce(bytes, std::string("\xA0\x01\x00\x03\x00\x00\x00\x01\x00\x01", 10),
+                                           std::string("\xA0\x01\x00\x03\x00\x00\x00\x01\xFF\xFF", 10));
+    EXPECT_TRUE(big) << "no colour space entry";
+  }
+  EXPECT_TRUE(replaceOnce(bytes, std::string("R98\0", 4), std::string(index, 3) + '\0'));
+  return bytes;
+}
+
+// Exif 2.21 files name their wide gamut in the tags: colour space 0xFFFF
+// with index "R03" adds the wide-gamut step; either alone, or an older
+// version, does not.
+TEST_F(PIFileOpen, ExifVersionColourSpaceAndIndexChooseTheWideGamutStep) {
+  PIImageInfo saved{1, 0, 0, u"S", u"M", nullptr, 0};
+  ASSERT_EQ(save(picture, kWidth, kHeight, 3, "tags.jpg", 4, 95, 300, &saved), 0) << log();
+  const std::string original = readFile(base / "tags.jpg");
+  PIImageInfo info{0, 0, 0, nullptr, nullptr, u"tags", 0};
+  std::vector<std::int16_t> plain;
+  ASSERT_EQ(open("tags.jpg", plain, &info, kWidth, kHeight), 0) << log();
+  const struct {
+    const char *name, *version;
+    bool uncalibrated;
+    const char *index;
+    bool wide;
+  } cases[] = {
+      {"v221_wide.jpg", "0221", true, "R03", true},   {"v230_wide.jpg", "0230", true, "R03", true},
+      {"v221_r98.jpg", "0221", true, "R98", false},   {"v221_srgb.jpg", "0221", false, "R03", false},
+      {"v220_wide.jpg", "0220", true, "R03", false},
+  };
+  for (const auto &c : cases) {
+    base.write(c.name, patchedExif(original, c.version, c.uncalibrated, c.index));
+    std::vector<std::int16_t> planes;
+    ASSERT_EQ(open(c.name, planes, &info, kWidth, kHeight), 0) << c.name << log();
+    EXPECT_EQ(planes != plain, c.wide) << c.name;
+  }
+}
+
 TEST_F(PIFileOpen, BrokenFilesAnswerACodeAndLeaveThePlanes) {
   base.write("broken.bmp", "BM this is no bitmap at all");
   base.write("broken.jpg", std::string("\xFF\xD8\xFF\xE0\x00\x10JFIF\x00 garbage", 20));
