@@ -3,6 +3,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "ExifFileKit.h"
+#include "NIFExif.h"
 #include "piFileSession.h"
 #include "piFileTypeFromExtension.h"
 #include "pmtCreateMetadataTree.h"
@@ -151,7 +153,18 @@ TEST_F(PISaveFilePlanar, FilmScanItemsAreReadBack) {
     EXPECT_EQ(leafOr<std::string>(read, "DigitalProcess.ImageFileChangeDateTime", ""), kFixedClockText);
     EXPECT_EQ(leafOr<std::string>(read, "ImageContainer.Interoperability.Index", ""), "R98");
     EXPECT_EQ(leafOr<std::uint16_t>(read, "DigitalProcess.EnhancementPathUtilized", 0), enhance != 0 ? 2 : 0);
+    EXPECT_EQ(leafOr<std::uint8_t>(read, "CaptureConditions.CustomRendered", 0), enhance != 0 ? 1 : 0);
   }
+  // The Exif JPEG carries a 160 x 120 thumbnail.
+  exif_file_kit::ExifFile file((base / "scan0.jpg").string());
+  ASSERT_EQ(file.status, 0);
+  NIFThumbnailSize size;
+  bool present = false, isJpeg = false;
+  int jpegSize = 0;
+  ASSERT_EQ(NIFEXIF_GetThumbnailInfo(&file.handle, &size, &present, &isJpeg, &jpegSize), 0);
+  ASSERT_TRUE(present);
+  EXPECT_EQ(size.width, 160u);
+  EXPECT_EQ(size.height, 120u);
 }
 
 // Another source: the side file's groups follow the library's own items.
