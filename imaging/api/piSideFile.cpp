@@ -22,15 +22,14 @@ constexpr const char *kPiSideFileFile = "api/piSideFile";
 
 #ifdef KORVEL_PMT_WITHOUT_XML
 
-// The library built without the metadata toolkit's XML half can neither
-// write nor read an instance; it says so rather than skip the file.
-[[noreturn]] void noXml(std::int32_t line) {
-  throw ImaError(13, "This build of the library reads and writes no metadata side files (no XML support)",
-                 kPiSideFileFile, line);
+// Never called: the build without the toolkit's XML half keeps no side
+// files (piSideFilesKept).
+std::string instanceText(const ZnSmartPtr<PmtMetadata> &) {
+  throw ImaError(13, "This build of the library keeps no metadata side files", kPiSideFileFile, __LINE__);
 }
-
-std::string instanceText(const ZnSmartPtr<PmtMetadata> &) { noXml(__LINE__); }
-void mergeInstance(const std::string &, ZnSmartPtr<PmtMetadata> &) { noXml(__LINE__); }
+void mergeInstance(const std::string &, ZnSmartPtr<PmtMetadata> &) {
+  throw ImaError(13, "This build of the library keeps no metadata side files", kPiSideFileFile, __LINE__);
+}
 
 #else
 
@@ -69,7 +68,16 @@ void piWriteSideFile(const std::u16string &path, const ZnSmartPtr<PmtMetadata> &
     throw ImaError(130, "The side file could not be written", pi_side_file::kPiSideFileFile, __LINE__);
 }
 
+bool piSideFilesKept() {
+#ifdef KORVEL_PMT_WITHOUT_XML
+  return false;
+#else
+  return true;
+#endif
+}
+
 bool piReadSideFile(const std::u16string &path, ZnSmartPtr<PmtMetadata> &tree) {
+  if (!piSideFilesKept()) return false;
   drosk_platform::File file;
   if (!file.openWide(path, u"rb")) return false;
   std::string bytes;
