@@ -1,6 +1,8 @@
 // The file exports on a full 6000 x 4000 frame; run by hand:
 //   saving 8-bit planes as an Exif JPEG of a film scan and as a TIFF;
-//   opening that Exif JPEG into ROMM planes in direct mode (MP/s).
+//   opening that Exif JPEG into ROMM planes in direct mode and in balance
+//   mode (the one-frame roll on the test engine's path, which hands the
+//   picture back unchanged: the cost of the roll around it) (MP/s).
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -64,35 +66,36 @@ void rate(benchmark::State &state) {
                                               benchmark::Counter::kIsRate);
 }
 
-void BM_SaveExifJpeg(benchmark::State &state) {
+void saveFrame(benchmark::State &state, const char *name, std::int32_t type) {
   Installation &in = installation();
   if (!in.ok) return state.SkipWithError("PIBegin failed");
   for (auto _ : state)
-    if (in.save("frame.jpg", 4) != 0) return state.SkipWithError("save failed");
+    if (in.save(name, type) != 0) return state.SkipWithError("save failed");
   rate(state);
 }
+
+void BM_SaveExifJpeg(benchmark::State &state) { saveFrame(state, "frame.jpg", 4); }
 BENCHMARK(BM_SaveExifJpeg)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_SaveTiff(benchmark::State &state) {
-  Installation &in = installation();
-  if (!in.ok) return state.SkipWithError("PIBegin failed");
-  for (auto _ : state)
-    if (in.save("frame.tif", 1) != 0) return state.SkipWithError("save failed");
-  rate(state);
-}
+void BM_SaveTiff(benchmark::State &state) { saveFrame(state, "frame.tif", 1); }
 BENCHMARK(BM_SaveTiff)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_OpenExifJpegDirect(benchmark::State &state) {
+void openExifJpeg(benchmark::State &state, std::int32_t enhance) {
   Installation &in = installation();
   if (!in.ok || in.save("open.jpg", 4) != 0) return state.SkipWithError("no file to open");
   std::vector<std::int16_t> planes(kPlane * 3);
-  PIImageInfo info{0, 0, 0, nullptr, nullptr, u"open", 0};
+  PIImageInfo info{0, 0, 0, nullptr, nullptr, u"open", enhance};
   const std::u16string name = in.file("open.jpg");
   for (auto _ : state)
     if (PIFileOpenPlanar(planes.data(), name.c_str(), &info) != 0) return state.SkipWithError("open failed");
   rate(state);
 }
+
+void BM_OpenExifJpegDirect(benchmark::State &state) { openExifJpeg(state, 0); }
 BENCHMARK(BM_OpenExifJpegDirect)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_OpenExifJpegBalanced(benchmark::State &state) { openExifJpeg(state, 1); }
+BENCHMARK(BM_OpenExifJpegBalanced)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace pi_file_benchmark
 
