@@ -305,17 +305,26 @@ class PIFileOpenEmbedded : public PIFileOpen {
     PIImageInfo info{0, 0, 0, nullptr, nullptr, u"plain", 0};
     ASSERT_EQ(open("plain.jpg", plain, &info, kWidth, kHeight), 0) << log();
   }
+  // Opens the plain picture with the profile embedded; what the call
+  // printed.
+  std::string openWithProfile(const std::string &file, const std::string &profile,
+                              std::vector<std::int16_t> &planes) {
+    base.write(file, withEmbeddedProfile(plainJpeg, profile));
+    PIImageInfo info{0, 0, 0, nullptr, nullptr, u"embedded", 0};
+    testing::internal::CaptureStdout();
+    const std::int32_t code = open(file, planes, &info, kWidth, kHeight);
+    const std::string printed = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(code, 0) << log();
+    return printed;
+  }
+
   std::string plainJpeg;
   std::vector<std::int16_t> plain;
 };
 
 TEST_F(PIFileOpenEmbedded, AProfileOfOtherThanThreeChannelsIsSetAsideForSRGB) {
-  base.write("grey_profile.jpg", withEmbeddedProfile(plainJpeg, greyProfile()));
-  PIImageInfo info{0, 0, 0, nullptr, nullptr, u"grey", 0};
   std::vector<std::int16_t> planes;
-  testing::internal::CaptureStdout();
-  ASSERT_EQ(open("grey_profile.jpg", planes, &info, kWidth, kHeight), 0) << log();
-  const std::string printed = testing::internal::GetCapturedStdout();
+  const std::string printed = openWithProfile("grey_profile.jpg", greyProfile(), planes);
   EXPECT_NE(printed.find("Embedded profile in/out bands not equal to three: "), std::string::npos) << printed;
   EXPECT_NE(printed.find("grey_profile.jpg\n"), std::string::npos) << printed;
   EXPECT_EQ(planes, plain);
@@ -325,23 +334,15 @@ TEST_F(PIFileOpenEmbedded, AProfileWhoseHeaderClaimsMoreThanTheFileHoldsIsNoProf
   std::string profile = greyProfile();
   const std::uint32_t claimed = static_cast<std::uint32_t>(profile.size()) + 4096;
   for (int i = 0; i < 4; ++i) profile[i] = static_cast<char>(claimed >> (24 - 8 * i));
-  base.write("lying_profile.jpg", withEmbeddedProfile(plainJpeg, profile));
-  PIImageInfo info{0, 0, 0, nullptr, nullptr, u"lying", 0};
   std::vector<std::int16_t> planes;
-  testing::internal::CaptureStdout();
-  ASSERT_EQ(open("lying_profile.jpg", planes, &info, kWidth, kHeight), 0) << log();
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  EXPECT_EQ(openWithProfile("lying_profile.jpg", profile, planes), "");
   EXPECT_EQ(planes, plain);
 }
 
 TEST_F(PIFileOpenEmbedded, AUsableProfileReplacesTheAssumedSRGB) {
   const std::string wide = readFile(base / "Config" / "ColorCorrection" / "AdobeGamut.pf");
-  base.write("wide_profile.jpg", withEmbeddedProfile(plainJpeg, wide));
-  PIImageInfo info{0, 0, 0, nullptr, nullptr, u"wide", 0};
   std::vector<std::int16_t> planes;
-  testing::internal::CaptureStdout();
-  ASSERT_EQ(open("wide_profile.jpg", planes, &info, kWidth, kHeight), 0) << log();
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  EXPECT_EQ(openWithProfile("wide_profile.jpg", wide, planes), "");
   EXPECT_NE(planes, plain);
   EXPECT_TRUE(std::all_of(planes.begin(), planes.end(), [](std::int16_t v) { return v >= 0 && v <= 4095; }));
 }
