@@ -347,4 +347,18 @@ TEST_F(PIFileOpenEmbedded, AUsableProfileReplacesTheAssumedSRGB) {
   EXPECT_TRUE(std::all_of(planes.begin(), planes.end(), [](std::int16_t v) { return v >= 0 && v <= 4095; }));
 }
 
+// Before Exif 2.21 only the embedded profile tells of a wide gamut: the
+// probe colour that the profile holds (every sRGB-sized space or larger
+// gives it a red above 0) adds the wide-gamut step; from 2.21 on the tags
+// decide, and an embedded sRGB profile converts as the assumed one does.
+TEST_F(PIFileOpenEmbedded, TheProbeDecidesOnlyBeforeExifVersion221) {
+  const std::string srgb = readFile(base / "Config" / "ColorCorrection" / "sRGB.pf");
+  std::vector<std::int16_t> older, newer;
+  EXPECT_EQ(openWithProfile("srgb_220.jpg", srgb, older), "");
+  plainJpeg = patchedExif(plainJpeg, "0221", false, "R98");
+  EXPECT_EQ(openWithProfile("srgb_221.jpg", srgb, newer), "");
+  EXPECT_EQ(newer, plain);
+  EXPECT_NE(older, plain);
+}
+
 }  // namespace pi_file_open_planar_test
