@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "iGetImageFileInfo.h"
 #include "piFileSession.h"
 #include "piSelectInputProfiles.h"
 #include <lcms2.h>
@@ -214,6 +215,38 @@ TEST_F(PIFileOpen, ExifVersionColourSpaceAndIndexChooseTheWideGamutStep) {
     std::vector<std::int16_t> planes;
     ASSERT_EQ(open(c.name, planes, &info, kWidth, kHeight), 0) << c.name << log();
     EXPECT_EQ(planes != plain, c.wide) << c.name;
+  }
+}
+
+TEST_F(PIFileOpen, TheInquiryReadsTypeSizeAndExifFacts) {
+  PIImageInfo scan{1, 0, 0, u"S", u"M", nullptr, 0};
+  PIImageInfo enhanced{0, 0, 0, u"S", u"M", u"none", 1};
+  ASSERT_EQ(save(picture, kWidth, kHeight, 3, "i.jpg", 0), 0) << log();
+  ASSERT_EQ(save(picture, kWidth, kHeight, 3, "i.bmp", 2), 0) << log();
+  ASSERT_EQ(save(picture, kWidth, kHeight, 3, "i.tif", 1), 0) << log();
+  ASSERT_EQ(save(picture, kWidth, kHeight, 3, "exif.jpg", 4, 90, 300, &scan), 0) << log();
+  ASSERT_EQ(save(picture, kWidth, kHeight, 3, "enhanced.jpg", 4, 90, 300, &enhanced), 0) << log();
+  base.write("v221.jpg", patchedExif(readFile(base / "exif.jpg"), "0221", false, "R98"));
+  base.write("notjpeg.jpg", "no picture");
+  const struct {
+    const char *file;
+    PIFileType type;
+    std::int32_t width;
+    bool enhanced, v221;
+  } cases[] = {
+      {"i.jpg", kPIFileJpeg, kWidth, false, false},          {"i.bmp", kPIFileBmp, kWidth, false, false},
+      {"i.tif", kPIFileTiff, kWidth, false, false},          {"exif.jpg", kPIFileExifJpeg, kWidth, false, false},
+      {"enhanced.jpg", kPIFileExifJpeg, kWidth, true, false}, {"v221.jpg", kPIFileExifJpeg, kWidth, false, true},
+      {"notjpeg.jpg", kPIFileJpeg, 0, false, false},
+  };
+  for (const auto &c : cases) {
+    ImageFileInfo info;
+    ASSERT_EQ(iGetImageFileInfo(name(c.file).c_str(), info), 0) << c.file;
+    EXPECT_EQ(info.fileType, c.type) << c.file;
+    EXPECT_EQ(info.width, c.width) << c.file;
+    EXPECT_EQ(info.height, c.width == 0 ? 0 : kHeight) << c.file;
+    EXPECT_EQ(info.enhanced, c.enhanced) << c.file;
+    EXPECT_EQ(info.exifVersion221, c.v221) << c.file;
   }
 }
 
