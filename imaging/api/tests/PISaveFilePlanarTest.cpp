@@ -152,6 +152,8 @@ TEST_F(PISaveFilePlanar, FilmScanItemsAreReadBack) {
               kFixedClockText);
     EXPECT_EQ(leafOr<std::string>(read, "DigitalProcess.ImageFileChangeDateTime", ""), kFixedClockText);
     EXPECT_EQ(leafOr<std::string>(read, "ImageContainer.Interoperability.Index", ""), "R98");
+    EXPECT_EQ(leafOr<std::uint16_t>(read, "DigitalProcess.ImageSourceZN", 0), 1);
+    EXPECT_FLOAT_EQ(leafOr<float>(read, "CaptureDevice.FocalPlaneXResolution", 0), 1131.0f);
     EXPECT_EQ(leafOr<std::uint16_t>(read, "DigitalProcess.EnhancementPathUtilized", 0), enhance != 0 ? 2 : 0);
     EXPECT_EQ(leafOr<std::uint8_t>(read, "CaptureConditions.CustomRendered", 0), enhance != 0 ? 1 : 0);
   }
