@@ -295,11 +295,13 @@ TEST_F(PIFileOpen, ABaseFolderWithoutAnAnsiFormAnswersMinusOne) {
   EXPECT_TRUE(std::all_of(planes.begin(), planes.end(), [](std::int16_t v) { return v == -1; }));
 }
 
-TEST_F(PIFileOpen, OverLongFileNamesAreRefused) {
+TEST_F(PIFileOpen, OverLongNamesAndMissingPlanesAreRefused) {
   const std::u16string tooLong = name(std::string(300, 'f') + ".bmp");
   std::vector<std::int16_t> planes(3, -1);
   EXPECT_EQ(PIFileOpenPlanar(planes.data(), tooLong.c_str(), nullptr), 98);
   EXPECT_EQ(PIFileOpenPlanar(planes.data(), nullptr, nullptr), 98);
+  ASSERT_EQ(save(picture, kWidth, kHeight, 3, "noplanes.bmp", 2), 0) << log();
+  EXPECT_EQ(PIFileOpenPlanar(nullptr, name("noplanes.bmp").c_str(), nullptr), 98);
 }
 
 // The Exif JPEG with an ICC profile in an APP2 segment right after its
