@@ -26,6 +26,9 @@
 //   make_profiles --install <base folder>
 //     sRGB.pf, Romm.pf, Rpd.pf      matrix/TRC spaces (sRGB; ROMM RGB; RPD:
 //                                   ROMM primaries, D50, log exposure)
+//     AdobeGamut.pf                 matrix/TRC space: the common wide-gamut
+//                                   RGB primaries, D65, gamma 2.2; the step
+//                                   for files whose values are in that space
 //     ColRevLut1.pf                 the reversal link, as above
 //     unity.pf                      RGB link that changes nothing
 //     sat{Plus,Minus}{03..15}.pf    RGB links: a* and b* scaled as above
@@ -265,6 +268,8 @@ bool write_install(const std::string &base) {
   ok = ok && write_romm(folder + "/Romm.pf") &&
        write_space(folder + "/Rpd.pf", "RPD: ROMM primaries, D50, three decades of log exposure", d50, romm,
                    rpd_curve()) &&
+       write_space(folder + "/AdobeGamut.pf", "Wide-gamut RGB: D65, gamma 2.2", {0.3127, 0.3290, 1.0},
+                   {{0.64, 0.33, 1.0}, {0.21, 0.71, 1.0}, {0.15, 0.06, 1.0}}, cmsBuildGamma(nullptr, 2.2)) &&
        write_reversal_link(folder + "/ColRevLut1.pf") &&
        write_link(folder + "/unity.pf", "Unity", cmsSigRgbData, 2, 256, kIdentity, kSame, 256,
                   {kIdentity, kIdentity, kIdentity});

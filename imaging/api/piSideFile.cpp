@@ -1,0 +1,88 @@
+#include "piSideFile.h"
+
+#include <sstream>
+#include <stdexcept>
+
+#include "DroskPlatform.h"
+#include "ImaError.h"
+#include "droskFormat.h"
+#include "piInterfaceState.h"
+#ifndef KORVEL_PMT_WITHOUT_XML
+#include "pmtReadInstance.h"
+#include "pmtWriteInstance.h"
+#endif
+
+namespace pi_side_file {
+
+constexpr const char *kPiSideFileFile = "api/piSideFile";
+
+[[noreturn]] void refuse(const char *why, std::int32_t line) {
+  throw ImaError(13, droskFormat("The side-file name %s", why), kPiSideFileFile, line);
+}
+
+#ifdef KORVEL_PMT_WITHOUT_XML
+
+// Never called: the build without the toolkit's XML half keeps no side
+// files (piSideFilesKept).
+std::string instanceText(const ZnSmartPtr<PmtMetadata> &) {
+  throw ImaError(13, "This build of the library keeps no metadata side files", kPiSideFileFile, __LINE__);
+}
+void mergeInstance(const std::string &, ZnSmartPtr<PmtMetadata> &) {
+  throw ImaError(13, "This build of the library keeps no metadata side files", kPiSideFileFile, __LINE__);
+}
+
+#else
+
+std::string instanceText(const ZnSmartPtr<PmtMetadata> &tree) {
+  std::ostringstream text;
+  pmtWriteInstance(text, tree);
+  return text.str();
+}
+
+void mergeInstance(const std::string &bytes, ZnSmartPtr<PmtMetadata> &tree) {
+  std::istringstream text(bytes);
+  if (!pmtReadInstance(text, tree))
+    throw std::runtime_error("The side file is not a metadata instance the toolkit can read");
+}
+
+#endif
+
+}  // namespace pi_side_file
+
+std::u16string piSideFilePath(const char16_t *sideFileName) {
+  std::u16string name;
+  if (sideFileName == nullptr) pi_side_file::refuse("is missing", __LINE__);
+  if (!piBoundedText(sideFileName, PIInterfaceState::kPathUnits, name)) pi_side_file::refuse("is too long", __LINE__);
+  if (name.empty() || name == u"." || name == u".." || name.find_first_of(u"\\/:") != std::u16string::npos ||
+      name.find(u"..") != std::u16string::npos)
+    pi_side_file::refuse("must be a plain base name", __LINE__);
+  std::u16string path = piInterfaceState().baseFolder + u"\\exif\\" + name + u".xml";
+  if (path.size() >= PIInterfaceState::kPathUnits) pi_side_file::refuse("is too long", __LINE__);
+  return path;
+}
+
+void piWriteSideFile(const std::u16string &path, const ZnSmartPtr<PmtMetadata> &tree) {
+  const std::string bytes = pi_side_file::instanceText(tree);
+  drosk_platform::File file;
+  if (!file.openWide(path, u"wb") || file.write(bytes.data(), bytes.size()) != bytes.size())
+    throw ImaError(130, "The side file could not be written", pi_side_file::kPiSideFileFile, __LINE__);
+}
+
+bool piSideFilesKept() {
+#ifdef KORVEL_PMT_WITHOUT_XML
+  return false;
+#else
+  return true;
+#endif
+}
+
+bool piReadSideFile(const std::u16string &path, ZnSmartPtr<PmtMetadata> &tree) {
+  if (!piSideFilesKept()) return false;
+  drosk_platform::File file;
+  if (!file.openWide(path, u"rb")) return false;
+  std::string bytes;
+  char chunk[4096];
+  for (std::size_t got; (got = file.read(chunk, sizeof chunk)) > 0;) bytes.append(chunk, got);
+  pi_side_file::mergeInstance(bytes, tree);
+  return true;
+}
