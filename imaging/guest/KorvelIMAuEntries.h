@@ -87,7 +87,7 @@ class DroskSmartPtr;
                                    "PIOrvaneColorSceneBalancePlanar", "PIOrvaneDeleteRoll", "PIOrvaneDeleteScene", \
                                    "PIColorCorrectColNegPlanarScan", "PIColorCorrectColNegPlanarSave", \
                                    "PIColorCorrectColRevPlanar", "PIScaleAndRotatePlanar", "PIRotatePlanar", \
-                                   "PIColorAdjustPlanar"
+                                   "PIColorAdjustPlanar", "PIFileSpecsPlanar_8", "PIFileOpenPlanar", "PISaveFilePlanar_8"
 
 // Every entry name, in the order of the .def file.
 #define KORVEL_IMAU_ENTRY_NAMES                                                                       \

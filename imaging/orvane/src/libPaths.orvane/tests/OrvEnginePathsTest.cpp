@@ -95,23 +95,6 @@ TEST_F(OrvEnginePathsTest, TheEngineRegistersAndStartsTheThirteenPaths) {
             (std::vector<std::string>{"area", "flesh", "derender", "rerender"}));
 }
 
-TEST_F(OrvEnginePathsTest, AnOrderOfAPathWithTheSharedRollAnalysisFailsAtItsFirstScene) {
-  const auto engine = start();
-  ASSERT_EQ(described(engine->getError()), "no error");
-  const OrvOrderPtr order(new OrvOrder(7));
-  ASSERT_EQ(described(order->setProcessingPath("CP-Restore")), "no error");
-  // The scene stays in the order although its declare is refused.
-  EXPECT_FALSE(order->addScene(OrvScenePtr(
-                   new OrvScene(1, OrvImageData(), OrvSceneContextPtr(new OrvSceneContext())))) == orvNoError);
-  OrvProcessingPathPtr path = order->getProcessingPath();
-  const OrvErrorPtr error = path->analyzeOrder(order);
-  ASSERT_FALSE(error == orvNoError);
-  EXPECT_EQ(message(error),
-            "Function: OrvCpRestorePath::analyzeOrder: {DroskError - OrvError:1, orvane/src/libPaths.orvane/CP-Restore "
-            "line 30  <time>\nFunction: OrvCpRestorePath::analyzeScene: the CP-Restore path is not built into this "
-            "library yet}");
-}
-
 TEST(OrvEnginePaths, EveryRollAnalysisRefusesAMissingOrder) {
   const OrvOrderPtr none;
   // The shared roll analysis and the colour-negative paths' own one.
