@@ -78,12 +78,9 @@ class DcPremiumRoll : public PIInstallation {
 };
 
 TEST_F(DcPremiumRoll, ACameraFrameIsAnalysedAndRenderedWithItsGreyKept) {
-  // The film scene balance's order statistics need the film's product and
-  // generation codes, which a camera frame's context does not carry: the
-  // digital set switches it off and the digital scene balance alone runs.
   // The tone scale's render takes whole images only, which the balanced
-  // render does not give it: the set leaves it out too.
-  writeSettings("[SOFTWARE\\Korvel\\KorvelIma\\Digital]\nsba=dword:0\nshasta=dword:0\n");
+  // render does not give it: the digital set leaves it out.
+  writeSettings("[SOFTWARE\\Korvel\\KorvelIma\\Digital]\nshasta=dword:0\n");
   CameraFrame frame(600, 400);
   ASSERT_EQ(PIOrvaneStartNewRoll(1, 0), 1) << log();
   ASSERT_EQ(PIOrvaneAddScene(1, 1, &frame.record), 1) << log();
