@@ -113,19 +113,26 @@ TEST_F(SlideRoll, AFrameBelowTheAnalysisSizeRendersUnchanged) {
   EXPECT_EQ(log().find("Error"), std::string::npos) << log();
 }
 
+// A later session over a folder of its own with the authored data.
+struct LaterSession {
+  LaterSession() { installAuthoredData(folder.path()); }
+  std::int32_t begin() const {
+    const std::u16string wideFolder = wide(folder.path().string());
+    return PIBegin(wideFolder.c_str(), 0, 0, nullptr, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, nullptr);
+  }
+  std::string log() const { return readFile(folder.path() / "Logs" / "KorvelErrorLogPI.txt"); }
+  korvel::testing::TempDir folder;
+};
+
 // The balance's parameter files live in the cache of the engine that
 // installed them: a session after another, over another folder, installs
 // them again into its own.
 TEST_F(SlideRoll, ASecondSessionOverAnotherFolderAnalysesSlides) {
   balanceNeutralPatch(1, [this] { return log(); });
   PIEnd();
-  korvel::testing::TempDir second;
-  installAuthoredData(second.path());
-  const std::u16string folder = wide(second.path().string());
-  const auto secondLog = [&] { return readFile(second.path() / "Logs" / "KorvelErrorLogPI.txt"); };
-  ASSERT_EQ(PIBegin(folder.c_str(), 0, 0, nullptr, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, nullptr), 0)
-      << secondLog();
-  balanceNeutralPatch(2, secondLog);
+  const LaterSession second;
+  ASSERT_EQ(second.begin(), 0) << second.log();
+  balanceNeutralPatch(2, [&] { return second.log(); });
   PIEnd();
 }
 
@@ -145,13 +152,9 @@ TEST_F(SlideRoll, EachEngineStartInstallsTheBalanceFilesAgain) {
   OrvInitImpl::pathFactories = &table;
   for (int session = 0; session < 2; ++session) {
     SCOPED_TRACE(session);
-    korvel::testing::TempDir folder;
-    installAuthoredData(folder.path());
-    const std::u16string wideFolder = wide(folder.path().string());
-    const auto folderLog = [&] { return readFile(folder.path() / "Logs" / "KorvelErrorLogPI.txt"); };
-    ASSERT_EQ(PIBegin(wideFolder.c_str(), 0, 0, nullptr, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, nullptr), 0)
-        << folderLog();
-    balanceNeutralPatch(session + 1, folderLog);
+    const LaterSession later;
+    ASSERT_EQ(later.begin(), 0) << later.log();
+    balanceNeutralPatch(session + 1, [&] { return later.log(); });
     PIEnd();
   }
 }
