@@ -34,15 +34,27 @@ struct RollKind {
   const char *pathName;
   std::int32_t sourceType;
   std::int32_t metric;
+  // A one-byte engine switch that the roll's path reads from every frame
+  // and that a host cannot give through the record; stored off.
+  const char *switchedOff;
 };
+
+// A camera frame carries no film product or generation code, and the film
+// scene balance's order statistics are kept per film: camera frames take
+// the digital scene balance. The slide path's rendering tables refuse a
+// frame without a word on their second building rule: slides take the
+// standard one.
+const char *const kFilmBalanceSwitch = "_OrvaneUseSBA_";
+const char *const kSecondTableRuleSwitch = "_useDP2LutBuilding_";
 
 // Roll types 0 to 4; any other names no path, and its frames get no source
 // type and an unknown metric.
 const RollKind kRollKinds[] = {
-    {"DC-Premium", 5, ORV_ROM12}, {"CN-Enhanced", 1, ORV_PD12}, {"CN-Enhanced", 1, ORV_PD12},
-    {"CN-Fastray", 1, ORV_PD12},  {"CP-Balance", 3, ORV_ROM12},
+    {"DC-Premium", 5, ORV_ROM12, kFilmBalanceSwitch}, {"CN-Enhanced", 1, ORV_PD12, nullptr},
+    {"CN-Enhanced", 1, ORV_PD12, nullptr},             {"CN-Fastray", 1, ORV_PD12, nullptr},
+    {"CP-Balance", 3, ORV_ROM12, kSecondTableRuleSwitch},
 };
-const RollKind kUnknownRoll = {"UnknownPath", 0, ORV_METRIC_UNKNOWN};
+const RollKind kUnknownRoll = {"UnknownPath", 0, ORV_METRIC_UNKNOWN, nullptr};
 
 const RollKind &rollKindOf(std::int32_t rollType) {
   return rollType >= 0 && rollType <= 4 ? kRollKinds[rollType] : kUnknownRoll;
@@ -188,6 +200,14 @@ bool CiColorCorrectionOrvane::bAddScene(std::int32_t rollId, std::int32_t sceneI
         piLogDroskError(context, *error);
         return false;
       }
+    if (kind.switchedOff != nullptr) {
+      const std::uint8_t off = 0;
+      if (OrvErrorPtr error = ci_color_correction_orvane::insertValue(*values, kind.switchedOff, 1, &off);
+          error != orvNoError) {
+        piLogDroskError(context, *error);
+        return false;
+      }
+    }
     if (kind.metric == ORV_PD12) {
       // The colour-negative values are extras: a failure is logged and the
       // frame still goes in.

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "OrvAuthoredDataItems.h"
 #include "OrvInit.h"
 #include "PIExports.h"
 #include "piTestPaths.h"
@@ -19,6 +20,10 @@ struct Installation {
   Installation() {
     fs::create_directories(dir / "Logs");
     fs::create_directories(dir / "orvaneInstallDir" / "orvaneCacheDir");
+    fs::create_directories(dir / "orvaneInstallDir" / "dataPathItems");
+    // The library's paths set their capability classes up at start, from
+    // the parameter folders.
+    orv_testing::writeAuthoredDataItems(dir / "orvaneInstallDir" / "dataPathItems");
     const std::string path = dir.path().string();
     base.assign(path.begin(), path.end());
   }

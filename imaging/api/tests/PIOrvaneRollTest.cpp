@@ -73,14 +73,17 @@ std::vector<std::string> contextEntries(const OrvScenePtr &scene) {
   OrvSceneContextPtr context;
   scene->getSceneContext(context);
   std::vector<std::string> entries;
-  for (const char *name : {"sourceType", "metric", "dmin", "productCode", "genCode"}) {
+  for (const char *name :
+       {"sourceType", "metric", "dmin", "productCode", "genCode", "_OrvaneUseSBA_", "_useDP2LutBuilding_"}) {
     std::uint32_t size = 0;
     if (context->getSize(name, &size) != orvNoError || size == 0) continue;
     std::vector<unsigned char> bytes(size);
     void *buffer = bytes.data();
     if (context->find(name, &buffer, size, true) != orvNoError || buffer == nullptr) continue;
     std::string entry = std::string(name) + "=";
-    if (size == 4) {
+    if (size == 1) {
+      entry += std::to_string(bytes[0]);
+    } else if (size == 4) {
       std::int32_t value = 0;
       std::memcpy(&value, bytes.data(), 4);
       entry += std::to_string(value);
@@ -104,8 +107,8 @@ TEST_F(Roll, AFramesContextHoldsTheValuesOfItsRollType) {
   } cases[] = {
       {1, -1, {"sourceType=1", "metric=1", "dmin=120,-7,300", "genCode=5"}},
       {3, 0x12345, {"sourceType=1", "metric=1", "dmin=120,-7,300", "productCode=9029", "genCode=5"}},
-      {0, 17, {"sourceType=5", "metric=3"}},
-      {4, 17, {"sourceType=3", "metric=3"}},
+      {0, 17, {"sourceType=5", "metric=3", "_OrvaneUseSBA_=0"}},
+      {4, 17, {"sourceType=3", "metric=3", "_useDP2LutBuilding_=0"}},
   };
   ASSERT_EQ(PIOrvaneStartNewRoll(1, 1), 1);
   std::int32_t sceneId = 0;

@@ -17,18 +17,14 @@ namespace pi_orvane_slide_benchmark {
 
 namespace fs = std::filesystem;
 
-// One session for the process: the balance capability installs its
-// parameter files once per process, into the cache of the first session,
-// and the benchmark runs its function more than once.
+// One session for the process, with the engine's default capability
+// states: the benchmark runs its function more than once.
 struct Session {
   Session() {
     fs::create_directories(dir / "Logs");
     fs::create_directories(dir / "orvaneInstallDir" / "orvaneCacheDir");
     fs::create_directories(dir / "orvaneInstallDir" / "dataPathItems");
     orv_testing::writeAuthoredDataItems(dir / "orvaneInstallDir" / "dataPathItems");
-    // Nothing on the way through the exports writes the rendering
-    // adjustment's switch: the slide set analyses without it.
-    std::ofstream(dir / "KorvelIma.reg") << "[SOFTWARE\\Korvel\\KorvelIma\\ColorPos]\nsra=dword:0\n";
     const std::string path = dir.path().string();
     const std::u16string base(path.begin(), path.end());
     open = PIBegin(base.c_str(), 0, 0, nullptr, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, nullptr) == 0;

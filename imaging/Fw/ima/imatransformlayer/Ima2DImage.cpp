@@ -332,6 +332,10 @@ void Ima2DImage::initFromOp() {
   }
   tileOrganisation = chosen->withOrigin(ima_2d_image::gridOrigin(output->originX, chosen->width),
                                         ima_2d_image::gridOrigin(output->originY, chosen->height));
+  // A kernel that computes only its whole output may describe its input's
+  // tiles, already of a usable size: its image still holds one tile.
+  if (_op->producesWholeImageOnly())
+    tileOrganisation = output->withOrigin(0, 0)->withSize(std::max(info.width, 1), std::max(info.height, 1));
   sizeGrid();
   setUp = true;
 }

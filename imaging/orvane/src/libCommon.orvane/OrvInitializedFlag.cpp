@@ -19,6 +19,11 @@ OrvErrorPtr OrvInitializedFlag::run(OrvErrorPtr (*initialize)()) {
   return error;
 }
 
+void OrvInitializedFlag::clear() {
+  DroskMutexLock held(&lock_.get());
+  set_.store(false, std::memory_order_release);
+}
+
 OrvErrorPtr OrvInitializedFlag::once(OrvErrorPtr (*initialize)()) {
   if (isSet()) return orvNoError;
   DroskMutexLock held(&lock_.get());

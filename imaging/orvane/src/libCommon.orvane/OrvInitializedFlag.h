@@ -28,6 +28,9 @@ class OrvInitializedFlag {
   // Runs `initialize` whatever the flag says (a facade's `initialize` scans
   // again); a success sets the flag.
   OrvErrorPtr run(OrvErrorPtr (*initialize)());
+  // Forgets the installation, for a facade whose files went with the
+  // engine's cache: the next `ensure` installs again.
+  void clear();
 
  private:
   std::atomic<bool> set_{false};

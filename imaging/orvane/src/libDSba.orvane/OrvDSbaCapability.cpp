@@ -39,6 +39,8 @@ OrvInitializedFlag OrvDSbaCapability::initialized;
 
 OrvErrorPtr OrvDSbaCapability::initialize() { return initialized.run(orv_dsba_capability::installAll); }
 
+void OrvDSbaCapability::terminate() { initialized.clear(); }
+
 OrvErrorPtr OrvDSbaCapability::initializeDSbaDPI() {
   const char *const function = "OrvDSbaCapability::initializeDSbaDPI";
   return orvGuard({function, kOrvDSbaCapabilityFile, __LINE__}, [&]() -> OrvErrorPtr {

@@ -19,6 +19,9 @@ class OrvDSbaCapability : public OrvSceneCapability {
   static OrvErrorPtr initialize();
   // Every ".dpi" of <install>\dataPathItems\dsba and its "dsba.map".
   static OrvErrorPtr initializeDSbaDPI();
+  // At the engine's end: the installed files leave with its cache, so the
+  // first facade of the next engine installs them again.
+  static void terminate();
   static OrvErrorPtr acquire(const OrvScenePtr &scene, const std::string &name,
                              DroskSmartPtr<OrvDSbaCapability> &capability);
 

@@ -176,7 +176,7 @@ OrvErrorPtr OrvCpBalancePath::match(const DroskSmartPtr<OrvSceneContext> &, bool
 }
 
 void OrvCpBalancePath::registerPathCapabilities(OrvRegisterName &terminatedNames) {
-  orvTerminateCapabilities(terminatedNames, {orvAreaTeardown});
+  orvTerminateCapabilities(terminatedNames, {orvAreaTeardown, orvDSbaTeardown});
 }
 
 OrvErrorPtr OrvCpBalancePath::verifyImage(const OrvImageData &image) {

@@ -112,7 +112,7 @@ OrvErrorPtr OrvDcBalancePath::match(const DroskSmartPtr<OrvSceneContext> &, bool
 }
 
 void OrvDcBalancePath::registerPathCapabilities(OrvRegisterName &terminatedNames) {
-  orvTerminateCapabilities(terminatedNames, {orvAreaTeardown});
+  orvTerminateCapabilities(terminatedNames, {orvAreaTeardown, orvDSbaTeardown});
 }
 
 OrvErrorPtr OrvDcBalancePath::verifyImage(const OrvImageData &image) {

@@ -198,7 +198,7 @@ OrvErrorPtr OrvDcEnhancedPath::match(const DroskSmartPtr<OrvSceneContext> &scene
 }
 
 void OrvDcEnhancedPath::registerPathCapabilities(OrvRegisterName &terminatedNames) {
-  orvTerminateCapabilities(terminatedNames, {orvAreaTeardown});
+  orvTerminateCapabilities(terminatedNames, {orvAreaTeardown, orvDSbaTeardown});
 }
 
 OrvErrorPtr OrvDcEnhancedPath::verifyImage(const OrvImageData &image) {

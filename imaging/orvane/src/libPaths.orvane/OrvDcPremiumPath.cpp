@@ -270,7 +270,7 @@ void OrvDcPremiumPath::registerPathCapabilities(OrvRegisterName &terminatedNames
   orvTerminateCapabilities(terminatedNames, {orvDeRenderTeardown, orvReRenderTeardown});
   // An excluded area capability was never set up by this path.
   if (!exclusions.areaExcluded) orvTerminateCapabilities(terminatedNames, {orvAreaTeardown});
-  orvTerminateCapabilities(terminatedNames, {orvFleshTeardown});
+  orvTerminateCapabilities(terminatedNames, {orvFleshTeardown, orvDSbaTeardown});
 }
 
 OrvErrorPtr OrvDcPremiumPath::verifyImage(const OrvImageData &image) {

@@ -1,6 +1,7 @@
 #include "orvTerminateCapabilities.h"
 
 #include "OrvAreaCapability.h"
+#include "OrvDSbaCapability.h"
 #include "OrvDeRender.h"
 #include "OrvFleshCapability.h"
 #include "OrvReRender.h"
@@ -25,3 +26,6 @@ const OrvCapabilityTeardown orvFleshTeardown{"flesh", &OrvFleshCapability::relea
 // colour transform.
 const OrvCapabilityTeardown orvDeRenderTeardown{"derender", &OrvDeRender::releaseInstance};
 const OrvCapabilityTeardown orvReRenderTeardown{"rerender", &OrvReRender::releaseInstance};
+// The digital balance's files live in the engine's cache: the next engine
+// installs them again.
+const OrvCapabilityTeardown orvDSbaTeardown{"dsba", &OrvDSbaCapability::terminate};

@@ -23,3 +23,4 @@ extern const OrvCapabilityTeardown orvAreaTeardown;
 extern const OrvCapabilityTeardown orvFleshTeardown;
 extern const OrvCapabilityTeardown orvDeRenderTeardown;
 extern const OrvCapabilityTeardown orvReRenderTeardown;
+extern const OrvCapabilityTeardown orvDSbaTeardown;

@@ -59,6 +59,27 @@ TEST(Ima2DImage, TheGridComesFromTheKernelWithTilesOf128To256) {
   }
 }
 
+// A kernel that computes only its whole output, whatever tiles it names.
+struct WholeImageOp : PatternOp {
+  using PatternOp::PatternOp;
+  bool producesWholeImageOnly() const override { return true; }
+};
+
+TEST(Ima2DImage, AWholeImageKernelGetsOneTileOfItsSize) {
+  const ImaRect preferred[] = {{0, 0, 256, 256}, {0, 0, 64, 64}, {5, 7, 128, 128}, {0, 0, 0, 0}};
+  for (const ImaRect &tile : preferred) {
+    SCOPED_TRACE(tile.width);
+    const ImagePtr image = imageOf(OpPtr(new WholeImageOp(600, 400, tile, true)));
+    const ConstDroskSmartPtr<ImaDataOrg> org = image->dataOrg();
+    EXPECT_EQ(org->width, 600);
+    EXPECT_EQ(org->height, 400);
+    EXPECT_EQ(org->originX, 0);
+    EXPECT_EQ(org->originY, 0);
+    EXPECT_EQ(image->columns(), 1);
+    EXPECT_EQ(image->rows(), 1);
+  }
+}
+
 TEST(Ima2DImage, EdgeTilesAreClippedToTheImage) {
   const ImagePtr image = imageOf(OpPtr(new PatternOp(1000, 700, {0, 0, 256, 256})));
   const struct {

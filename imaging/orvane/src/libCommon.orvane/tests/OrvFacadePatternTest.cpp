@@ -188,6 +188,21 @@ TEST(OrvInitializedFlag, OnceTriesAFailingInstallationOnlyOnce) {
   EXPECT_EQ(runs, 1);
 }
 
+TEST(OrvInitializedFlag, ACleanedFlagInstallsAgainOnTheNextUse) {
+  static int runs = 0;
+  static OrvInitializedFlag flag;
+  const auto initialize = []() -> OrvErrorPtr {
+    ++runs;
+    return orvNoError;
+  };
+  ASSERT_TRUE(flag.ensure(initialize) == orvNoError);
+  flag.clear();
+  EXPECT_FALSE(flag.isSet());
+  EXPECT_TRUE(flag.ensure(initialize) == orvNoError);
+  EXPECT_TRUE(flag.isSet());
+  EXPECT_EQ(runs, 2);
+}
+
 // A facade of the pattern: its construction fails on demand.
 struct Facade : OrvSceneCapability {
   explicit Facade(bool fails) {

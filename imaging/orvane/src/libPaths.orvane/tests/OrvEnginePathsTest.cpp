@@ -24,6 +24,7 @@
 #include "OrvDcEnhancedPath.h"
 #include "OrvDcFastrayPath.h"
 #include "OrvDcFastrayPremiumPath.h"
+#include "OrvDSbaCapability.h"
 #include "OrvDcPremiumPath.h"
 #include "OrvInit.h"
 #include "OrvJpegDeblockPath.h"
@@ -92,7 +93,7 @@ TEST_F(OrvEnginePathsTest, TheEngineRegistersAndStartsTheThirteenPaths) {
   // (in start order) that uses it.
   engine->terminate();
   EXPECT_EQ(listed(engine->impl->terminatedCapabilityNames),
-            (std::vector<std::string>{"area", "flesh", "derender", "rerender"}));
+            (std::vector<std::string>{"area", "flesh", "dsba", "derender", "rerender"}));
 }
 
 TEST(OrvEnginePaths, EveryRollAnalysisRefusesAMissingOrder) {
@@ -183,18 +184,20 @@ TEST(OrvEnginePaths, DigitalCameraExclusionsSetTheirSwitches) {
   EXPECT_EQ(DroskSmartPtr<OrvDcFastrayPremiumPath>(new OrvDcFastrayPremiumPath())->getName(), "DC-FastrayPremium");
 }
 
+// A teardown registry that records the names in the order they come.
+struct Recorder : OrvRegisterName {
+  OrvErrorPtr registerName(const std::string &name) override {
+    names.push_back(name);
+    return orvNoError;
+  }
+  bool isRegistered(const std::string &name) override {
+    return std::find(names.begin(), names.end(), name) != names.end();
+  }
+  OrvErrorPtr unregister(const std::string &) override { return orvNoError; }
+  std::vector<std::string> names;
+};
+
 TEST(OrvEnginePaths, TeardownReleasesAreaOnceAndSkipsAnExcludedArea) {
-  struct Recorder : OrvRegisterName {
-    OrvErrorPtr registerName(const std::string &name) override {
-      names.push_back(name);
-      return orvNoError;
-    }
-    bool isRegistered(const std::string &name) override {
-      return std::find(names.begin(), names.end(), name) != names.end();
-    }
-    OrvErrorPtr unregister(const std::string &) override { return orvNoError; }
-    std::vector<std::string> names;
-  };
   struct NoRegistry : OrvRegisterName {
     OrvErrorPtr registerName(const std::string &) override { return orvNoError; }
     bool isRegistered(const std::string &) override { return true; }
@@ -216,10 +219,22 @@ TEST(OrvEnginePaths, TeardownReleasesAreaOnceAndSkipsAnExcludedArea) {
   DroskSmartPtr<OrvDcPremiumPath> premium(new OrvDcPremiumPath());
   ASSERT_EQ(described(premium->initialize("install", {"area"}, registry)), "no error");
   premium->registerPathCapabilities(excluded);
-  EXPECT_EQ(excluded.names, (std::vector<std::string>{"derender", "rerender", "flesh"}));
+  EXPECT_EQ(excluded.names, (std::vector<std::string>{"derender", "rerender", "flesh", "dsba"}));
   Recorder full;
   OrvProcessingPathPtr(new OrvDcPremiumPath())->registerPathCapabilities(full);
-  EXPECT_EQ(full.names, (std::vector<std::string>{"derender", "rerender", "area", "flesh"}));
+  EXPECT_EQ(full.names, (std::vector<std::string>{"derender", "rerender", "area", "flesh", "dsba"}));
+}
+
+// The digital balance's files go with the engine's cache: the slide path,
+// which relies on the balance installing itself, forgets the installation
+// at the end, so that the next engine's first balance installs again.
+TEST(OrvEnginePaths, TheSlideBalancePathForgetsTheBalanceInstallationAtTheEnd) {
+  Recorder recorder;
+  ASSERT_EQ(described(OrvDSbaCapability::initialized.run([]() -> OrvErrorPtr { return orvNoError; })), "no error");
+  ASSERT_TRUE(OrvDSbaCapability::initialized.isSet());
+  OrvProcessingPathPtr(new OrvCpBalancePath())->registerPathCapabilities(recorder);
+  EXPECT_EQ(recorder.names, (std::vector<std::string>{"area", "dsba"}));
+  EXPECT_FALSE(OrvDSbaCapability::initialized.isSet());
 }
 
 }  // namespace orv_engine_paths_test

@@ -3,7 +3,6 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -26,8 +25,6 @@ void analyzeCameraFrame(benchmark::State &state) {
     if (entry.is_directory() && entry.path().filename() != "area")
       fs::create_directory_symlink(entry.path(), items / entry.path().filename());
   orv_testing::OrvAuthoredSceneFixture::writeStandInAreaFolder(items / "area");
-  // A camera frame's context has no film codes for the film scene balance.
-  std::ofstream(dir / "KorvelIma.reg") << "[SOFTWARE\\Korvel\\KorvelIma\\Digital]\nsba=dword:0\n";
   const std::string path = dir.path().string();
   const std::u16string base(path.begin(), path.end());
   if (PIBegin(base.c_str(), 0, 0, nullptr, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, nullptr) != 0) {

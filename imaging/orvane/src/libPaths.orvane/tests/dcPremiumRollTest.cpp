@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -73,17 +74,23 @@ class DcPremiumRoll : public PIInstallation {
         fs::create_directory_symlink(entry.path(), items / entry.path().filename());
     // The authored red-eye set needs tables that the build makes.
     orv_testing::OrvAuthoredSceneFixture::writeStandInAreaFolder(items / "area");
+    // The digital set switches the area analysis on, and the render's
+    // red-eye step refuses a set without the authored segmentation scales.
+    std::ofstream(items / "area" / "re.txt", std::ios::app) << "L_scale 8 S_scale 4 T_scale 4\n";
     ASSERT_EQ(begin(), 0) << log();
   }
 };
 
 TEST_F(DcPremiumRoll, ACameraFrameIsAnalysedAndRenderedWithItsGreyKept) {
-  // The film scene balance's order statistics need the film's product and
-  // generation codes, which a camera frame's context does not carry: the
-  // digital set switches it off and the digital scene balance alone runs.
-  // The tone scale's render takes whole images only, which the balanced
-  // render does not give it: the set leaves it out too.
-  writeSettings("[SOFTWARE\\Korvel\\KorvelIma\\Digital]\nsba=dword:0\nshasta=dword:0\n");
+  // The digital set's defaults but for the tone scale, whose balanced
+  // render of a whole frame comes out black: the set leaves it out until
+  // that is mended. A settings file replaces the defaults whole, so it
+  // lists them all.
+  writeSettings(
+      "[SOFTWARE\\Korvel\\KorvelIma\\Digital]\n"
+      "area=dword:1\ncolor=dword:1\ncontrast=dword:1\nderender=dword:1\nflare=dword:1\n"
+      "flesh sba=dword:1\nlighting=dword:1\nnoiseTable=dword:0\nPFD=dword:1\nsba=dword:1\n"
+      "shasta=dword:0\ntoneHelper=dword:1\n");
   CameraFrame frame(600, 400);
   ASSERT_EQ(PIOrvaneStartNewRoll(1, 0), 1) << log();
   ASSERT_EQ(PIOrvaneAddScene(1, 1, &frame.record), 1) << log();
