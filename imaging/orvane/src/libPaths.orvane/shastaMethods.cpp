@@ -116,7 +116,7 @@ void analyzeWithShastaTriage(OrvErrorPtr &error, DroskSmartPtr<OrvScene> scene, 
                              std::int16_t value2, std::int32_t value3, float exposureLevel,
                              DroskSmartPtr<OrvShastaCapability> shasta, DroskSmartPtr<OrvToneHelperCapability> toneHelper,
                              DroskSmartPtr<OrvContrastAdjustCapability> contrast, const OrvImageData *analysisImage,
-                             OrvImageData *imageA, OrvImageData *imageB, std::int32_t value4, std::int32_t value5) {
+                             OrvImageData *imageA, OrvImageData *imageB, std::int32_t /*value4*/, std::int32_t value5) {
   namespace here = shasta_methods;
   const char *const function = "analyzeWithShastaTriage";
   const char *const file = here::kShastaMethodsFile;
@@ -131,7 +131,10 @@ void analyzeWithShastaTriage(OrvErrorPtr &error, DroskSmartPtr<OrvScene> scene, 
       return orvPropagateError(s, function, file, 145);
     std::vector<std::int16_t> lut;
     const auto runShasta = [&](std::int32_t line) -> OrvErrorPtr {
-      if (OrvErrorPtr s = shasta->analyze(scene, imageA, imageB, value1, value2, value3, value4, value5);
+      // The paths hand in black, noisy black and white; the frame arrives
+      // balanced, so its neutral sits on the parameter set's grey. The
+      // fourth value is a debug slot that the analysis never reads.
+      if (OrvErrorPtr s = shasta->analyze(scene, imageA, imageB, params.metricGray, value1, value2, value3, value5);
           s != orvNoError)
         return orvPropagateError(s, function, file, line);
       return orvPropagateError(shasta->getToneLut(lut), function, file, line);

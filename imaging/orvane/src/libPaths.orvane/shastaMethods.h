@@ -32,8 +32,9 @@ void genFlarePlane(OrvErrorPtr &error, const OrvImageData &source, OrvImageData 
 void genShastaImages(OrvErrorPtr &error, const OrvImageData &source, const OrvShastaParams &params,
                      OrvImageData *imageA, OrvImageData *imageB);
 
-// Runs Shasta on images A and B with the path's values (neutral balance,
-// black, noisy black, white, flesh value), lets the tone helper's triage
+// Runs Shasta on images A and B with the path's black (value1), noisy
+// black (value2), white (value3) and flesh value (value5) around the
+// selected parameter set's grey (value4 is not read), lets the tone helper's triage
 // decide on a recomputation with strategy 1 or a slope limit, runs the
 // contrast analysis on the result, hands the final table back to Shasta
 // and sets its filter flag. The scene's own context is in place again on

@@ -47,8 +47,8 @@ class ShastaTriage : public orv_testing::OrvSceneOfOrderFixture {
   OrvErrorPtr triage(std::int32_t strategy) {
     context->insert("_OrvaneToneStrategy_", 4, &strategy, true);
     OrvErrorPtr error;
-    analyzeWithShastaTriage(error, frame, 1550, 300, 200, 0.0f, shasta, helper, contrast, &picture.data, &imageA,
-                            &imageB, 3800, 0);
+    analyzeWithShastaTriage(error, frame, 300, 420, 3800, 0.0f, shasta, helper, contrast, &picture.data, &imageA,
+                            &imageB, 0, -20);
     return error;
   }
   bool filter() {
@@ -83,6 +83,27 @@ TEST_F(ShastaTriage, TheFilterFollowsTheStrategy) {
     OrvSceneContextPtr now;
     frame->getSceneContext(now);
     EXPECT_EQ(now.get(), context.get());
+  }
+}
+
+TEST_F(ShastaTriage, ThePathsValuesReachTheAnalysisAroundTheParameterSetsGrey) {
+  // The paths hand in black, noisy black and white of a frame that their
+  // balance has put on the parameter set's grey; the slot before the flesh
+  // value carries no tone value and must not shift the scale.
+  OrvShastaParams params;
+  ASSERT_TRUE(OrvShastaCapability::selectParams(context, params) == orvNoError);
+  for (const std::int32_t unread : {0, 1234}) {
+    SCOPED_TRACE(unread);
+    OrvErrorPtr error;
+    analyzeWithShastaTriage(error, frame, 300, 420, 3800, 0.0f, shasta, helper, contrast, &picture.data, &imageA,
+                            &imageB, unread, -20);
+    ASSERT_TRUE(error == orvNoError) << orvInnermostMessage(error);
+    OrvShastaResults results;
+    ASSERT_TRUE(shasta->getResults(results) == orvNoError);
+    EXPECT_EQ(results.neutralBalance, params.metricGray - results.lowContrastShift);
+    EXPECT_EQ(results.black, 300);
+    EXPECT_EQ(results.noisyBlack, 420);
+    EXPECT_EQ(results.white, 3800);
   }
 }
 
