@@ -19,6 +19,9 @@
 //   make_profiles --render <parameter folder>
 //     deRender/sRGB-to-linear.icc  sRGB-encoded camera values to linear light
 //     reRender/linear-to-sRGB.icc  linear light back to the sRGB encoding
+//     deRender/sRGB-to-ERIMM.icc   sRGB-encoded camera values to the engine's
+//                                  log exposure encoding (the default)
+//     reRender/ERIMM-to-sRGB.icc   that encoding back to sRGB (the default)
 //
 // With --install, the profiles of the imaging library's installation
 // (KorvelIMAu), all in <base>/Config/ColorCorrection:
@@ -194,11 +197,35 @@ double srgb_encode(double v) { return v <= 0.0031308 ? v * 12.92 : 1.055 * std::
 
 const NodeFn kSame = [](const Triple &x) { return x; };
 
+// The engine's extended-range log exposure encoding (ERIMM12, over 0 to 1):
+// linear up to exposure 0.002718, then 5.5 decades of log exposure from
+// 0.001 to 316.2, so that grey 0.18 lands near 1679 of 4095 and sRGB white
+// near 2234. The camera analysis (balance, flare, tone scale) counts
+// buttons and stops in this encoding.
+const double kErimmLow = std::log10(0.001);
+const double kErimmKnee = std::log10(0.002718) - kErimmLow;
+const double kErimmRange = std::log10(316.2) - kErimmLow;
+double erimm_encode(double e) {
+  if (e <= 0.0) return 0.0;
+  const double h = e <= 0.002718 ? kErimmKnee * e / 0.002718 : std::log10(e) - kErimmLow;
+  return clamp01(h / kErimmRange);
+}
+double erimm_decode(double v) {
+  return v <= kErimmKnee / kErimmRange ? 0.002718 * v * kErimmRange / kErimmKnee
+                                        : std::pow(10.0, v * kErimmRange + kErimmLow);
+}
+double srgb_to_erimm(double v) { return erimm_encode(srgb_decode(v)); }
+double erimm_to_srgb(double v) { return clamp01(srgb_encode(std::min(erimm_decode(v), 1.0))); }
+
 bool write_render_links(const std::string &folder) {
   return write_link(folder + "/deRender/sRGB-to-linear.icc", "Korvel de-render: sRGB to linear light",
                     cmsSigRgbData, 2, 256, kIdentity, kSame, 4096, {srgb_decode, srgb_decode, srgb_decode}) &&
          write_link(folder + "/reRender/linear-to-sRGB.icc", "Korvel re-render: linear light to sRGB",
-                    cmsSigRgbData, 2, 256, kIdentity, kSame, 4096, {srgb_encode, srgb_encode, srgb_encode});
+                    cmsSigRgbData, 2, 256, kIdentity, kSame, 4096, {srgb_encode, srgb_encode, srgb_encode}) &&
+         write_link(folder + "/deRender/sRGB-to-ERIMM.icc", "Korvel de-render: sRGB to ERIMM log exposure",
+                    cmsSigRgbData, 2, 256, kIdentity, kSame, 4096, {srgb_to_erimm, srgb_to_erimm, srgb_to_erimm}) &&
+         write_link(folder + "/reRender/ERIMM-to-sRGB.icc", "Korvel re-render: ERIMM log exposure to sRGB",
+                    cmsSigRgbData, 2, 256, kIdentity, kSame, 4096, {erimm_to_srgb, erimm_to_srgb, erimm_to_srgb});
 }
 
 // The library's looks in its sRGB working space: sRGB to Lab, the Lab

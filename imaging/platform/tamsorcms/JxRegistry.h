@@ -24,8 +24,11 @@ constexpr cmsUInt32Number kJxTransformFlags = cmsFLAGS_NOCACHE;
 // off by several 8-bit codes; kept as curves before and after the grid
 // they stay within one. (Profiles paired with the working space keep
 // lcms2's optimisation, which is exact enough there and twice as fast.)
-constexpr cmsUInt32Number kJxLinkFlags =
-    kJxTransformFlags | cmsFLAGS_CLUT_PRE_LINEARIZATION | cmsFLAGS_CLUT_POST_LINEARIZATION;
+// A link also says itself where white goes: lcms2's white fix-up would
+// bend the top grid cell of a link that maps white below white (the
+// camera de-render to log exposure) to force white onto white.
+constexpr cmsUInt32Number kJxLinkFlags = kJxTransformFlags | cmsFLAGS_CLUT_PRE_LINEARIZATION |
+                                         cmsFLAGS_CLUT_POST_LINEARIZATION | cmsFLAGS_NOWHITEONWHITEFIXUP;
 
 // A library context: what JxInitialize hands out. All lcms2 work runs in
 // lcms2's own global context, so ending a context never invalidates

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <lcms2.h>
 
+#include <cmath>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -277,10 +278,10 @@ TEST_F(OrvDeRenderCapabilityTest, AnalyzeChecksAndApplyConverts) {
 namespace orv_de_render_capability_test {
 
 // The authored folders: the default files install, and their profiles
-// undo and redo the sRGB encoding.
+// take the sRGB encoding to the engine's log exposure encoding and back.
 TEST_F(OrvDeRenderCapabilityTest, TheShippedFilesInstall) {
   const std::filesystem::path shipped(KORVEL_ORVANE_PARAMETERS);
-  for (const char *name : {"deRender-default.dpi", "sRGB-to-linear.icc"})
+  for (const char *name : {"deRender-default.dpi", "sRGB-to-ERIMM.icc"})
     std::filesystem::copy_file(shipped / "deRender" / name, folder() / name,
                                std::filesystem::copy_options::overwrite_existing);
   ASSERT_EQ(OrvDeRenderCapability::initialize(), orvNoError);
@@ -296,16 +297,20 @@ TEST_F(OrvDeRenderCapabilityTest, TheShippedFilesInstall) {
   image.bitsPerPixel = 12;
   image.image = samples.data();
   ASSERT_EQ(capability->apply(image, image), orvNoError);
-  // sRGB 0.5 is linear 0.214.
+  // sRGB 0.5 is linear 0.214; the encoding spans exposures 0.001 to 316.2
+  // over 5.5 decades, so 0.214 lands at 4095 x (log 0.214 + 3) / 5.5 and
+  // sRGB white at 4095 x 3 / 5.5: the link, not the colour library, says
+  // where white goes.
+  const double decades = std::log10(316.2) + 3.0;
   for (int band = 0; band < 3; ++band) {
     EXPECT_EQ(samples[band * 3], 0);
-    EXPECT_NEAR(samples[band * 3 + 1], 0.21404 * 4095, 3);
-    EXPECT_EQ(samples[band * 3 + 2], 4095);
+    EXPECT_NEAR(samples[band * 3 + 1], 4095 * (std::log10(0.21404) + 3.0) / decades, 3);
+    EXPECT_NEAR(samples[band * 3 + 2], 4095 * 3.0 / decades, 3);
   }
 
   const std::filesystem::path reFolder = dir.path() / "install" / "dataPathItems" / "reRender";
   std::filesystem::create_directories(reFolder);
-  for (const char *name : {"reRender-default.dpi", "linear-to-sRGB.icc"})
+  for (const char *name : {"reRender-default.dpi", "ERIMM-to-sRGB.icc"})
     std::filesystem::copy_file(shipped / "reRender" / name, reFolder / name);
   ASSERT_EQ(OrvReRenderCapability::initialize(), orvNoError);
   DroskSmartPtr<OrvReRender> reRender;

@@ -82,15 +82,7 @@ class DcPremiumRoll : public PIInstallation {
 };
 
 TEST_F(DcPremiumRoll, ACameraFrameIsAnalysedAndRenderedWithItsGreyKept) {
-  // The digital set's defaults but for the tone scale, whose balanced
-  // render of a whole frame comes out black: the set leaves it out until
-  // that is mended. A settings file replaces the defaults whole, so it
-  // lists them all.
-  writeSettings(
-      "[SOFTWARE\\Korvel\\KorvelIma\\Digital]\n"
-      "area=dword:1\ncolor=dword:1\ncontrast=dword:1\nderender=dword:1\nflare=dword:1\n"
-      "flesh sba=dword:1\nlighting=dword:1\nnoiseTable=dword:0\nPFD=dword:1\nsba=dword:1\n"
-      "shasta=dword:0\ntoneHelper=dword:1\n");
+  // The digital set's own defaults, the tone scale included.
   CameraFrame frame(600, 400);
   ASSERT_EQ(PIOrvaneStartNewRoll(1, 0), 1) << log();
   ASSERT_EQ(PIOrvaneAddScene(1, 1, &frame.record), 1) << log();
@@ -100,12 +92,43 @@ TEST_F(DcPremiumRoll, ACameraFrameIsAnalysedAndRenderedWithItsGreyKept) {
   EXPECT_NE(frame.out, frame.in) << "the frame was rendered through an empty pack";
   const double red = frame.patchMean(0), green = frame.patchMean(1), blue = frame.patchMean(2);
   const double mean = (red + green + blue) / 3.0;
-  EXPECT_GT(mean, 200.0);
+  // A mid grey stays a mid tone: the balance may move it by a stop or so,
+  // the tone scale must not crush it towards black.
+  EXPECT_GT(mean, 600.0) << red << " " << green << " " << blue;
+  EXPECT_LT(mean, 3500.0) << red << " " << green << " " << blue;
   EXPECT_NEAR(red, mean, 0.05 * mean) << red << " " << green << " " << blue;
   EXPECT_NEAR(green, mean, 0.05 * mean) << red << " " << green << " " << blue;
   EXPECT_NEAR(blue, mean, 0.05 * mean) << red << " " << green << " " << blue;
+  // The gradient keeps its order: darker input stays darker output.
+  const std::size_t row = static_cast<std::size_t>(frame.height / 6) * frame.width;
+  EXPECT_LT(frame.out[row + frame.width / 4], frame.out[row + 3 * frame.width / 4]);
   EXPECT_EQ(log().find("Error"), std::string::npos) << log();
   EXPECT_EQ(PIOrvaneDeleteRoll(1), 1);
+}
+
+TEST_F(DcPremiumRoll, SwitchingTheToneScaleOffKeepsTheGreyWhereTheBalancePutIt) {
+  // The tone scale of a balanced mid grey is near the identity: with it on
+  // or off the patch renders to nearly the same value.
+  const auto renderedPatch = [this](std::int32_t roll) {
+    CameraFrame frame(600, 400);
+    EXPECT_EQ(PIOrvaneStartNewRoll(roll, 0), 1) << log();
+    EXPECT_EQ(PIOrvaneAddScene(roll, 1, &frame.record), 1) << log();
+    EXPECT_EQ(PIOrvaneEndRoll(roll, 0), 1) << log();
+    EXPECT_EQ(PIOrvaneAnalyzeRoll(roll), 1) << log();
+    EXPECT_EQ(PIOrvaneColorSceneBalancePlanar(roll, 1, &frame.record), 1) << log();
+    EXPECT_EQ(PIOrvaneDeleteRoll(roll), 1);
+    return (frame.patchMean(0) + frame.patchMean(1) + frame.patchMean(2)) / 3.0;
+  };
+  const double on = renderedPatch(3);
+  // A settings file replaces the defaults whole, so it lists them all.
+  writeSettings(
+      "[SOFTWARE\\Korvel\\KorvelIma\\Digital]\n"
+      "area=dword:1\ncolor=dword:1\ncontrast=dword:1\nderender=dword:1\nflare=dword:1\n"
+      "flesh sba=dword:1\nlighting=dword:1\nnoiseTable=dword:0\nPFD=dword:1\nsba=dword:1\n"
+      "shasta=dword:0\ntoneHelper=dword:1\n");
+  const double off = renderedPatch(4);
+  EXPECT_GT(off, 600.0);
+  EXPECT_NEAR(on, off, 0.1 * off);
 }
 
 TEST_F(DcPremiumRoll, TinyAndEmptyFramesRenderUnchanged) {
