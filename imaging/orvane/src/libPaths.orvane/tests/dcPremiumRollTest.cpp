@@ -79,16 +79,21 @@ class DcPremiumRoll : public PIInstallation {
     std::ofstream(items / "area" / "re.txt", std::ios::app) << "L_scale 8 S_scale 4 T_scale 4\n";
     ASSERT_EQ(begin(), 0) << log();
   }
+  // One frame through a roll of type 0, from start to render and delete.
+  ::testing::AssertionResult renderRoll(std::int32_t roll, CameraFrame &frame) {
+    const bool done = PIOrvaneStartNewRoll(roll, 0) == 1 && PIOrvaneAddScene(roll, 1, &frame.record) == 1 &&
+                      PIOrvaneEndRoll(roll, 0) == 1 && PIOrvaneAnalyzeRoll(roll) == 1 &&
+                      PIOrvaneColorSceneBalancePlanar(roll, 1, &frame.record) == 1;
+    const bool deleted = PIOrvaneDeleteRoll(roll) == 1;
+    if (done && deleted) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << log();
+  }
 };
 
 TEST_F(DcPremiumRoll, ACameraFrameIsAnalysedAndRenderedWithItsGreyKept) {
   // The digital set's own defaults, the tone scale included.
   CameraFrame frame(600, 400);
-  ASSERT_EQ(PIOrvaneStartNewRoll(1, 0), 1) << log();
-  ASSERT_EQ(PIOrvaneAddScene(1, 1, &frame.record), 1) << log();
-  ASSERT_EQ(PIOrvaneEndRoll(1, 0), 1) << log();
-  ASSERT_EQ(PIOrvaneAnalyzeRoll(1), 1) << log();
-  ASSERT_EQ(PIOrvaneColorSceneBalancePlanar(1, 1, &frame.record), 1) << log();
+  ASSERT_TRUE(renderRoll(1, frame));
   EXPECT_NE(frame.out, frame.in) << "the frame was rendered through an empty pack";
   const double red = frame.patchMean(0), green = frame.patchMean(1), blue = frame.patchMean(2);
   const double mean = (red + green + blue) / 3.0;
@@ -103,7 +108,6 @@ TEST_F(DcPremiumRoll, ACameraFrameIsAnalysedAndRenderedWithItsGreyKept) {
   const std::size_t row = static_cast<std::size_t>(frame.height / 6) * frame.width;
   EXPECT_LT(frame.out[row + frame.width / 4], frame.out[row + 3 * frame.width / 4]);
   EXPECT_EQ(log().find("Error"), std::string::npos) << log();
-  EXPECT_EQ(PIOrvaneDeleteRoll(1), 1);
 }
 
 TEST_F(DcPremiumRoll, SwitchingTheToneScaleOffKeepsTheGreyWhereTheBalancePutIt) {
@@ -111,12 +115,7 @@ TEST_F(DcPremiumRoll, SwitchingTheToneScaleOffKeepsTheGreyWhereTheBalancePutIt) 
   // or off the patch renders to nearly the same value.
   const auto renderedPatch = [this](std::int32_t roll) {
     CameraFrame frame(600, 400);
-    EXPECT_EQ(PIOrvaneStartNewRoll(roll, 0), 1) << log();
-    EXPECT_EQ(PIOrvaneAddScene(roll, 1, &frame.record), 1) << log();
-    EXPECT_EQ(PIOrvaneEndRoll(roll, 0), 1) << log();
-    EXPECT_EQ(PIOrvaneAnalyzeRoll(roll), 1) << log();
-    EXPECT_EQ(PIOrvaneColorSceneBalancePlanar(roll, 1, &frame.record), 1) << log();
-    EXPECT_EQ(PIOrvaneDeleteRoll(roll), 1);
+    EXPECT_TRUE(renderRoll(roll, frame));
     return (frame.patchMean(0) + frame.patchMean(1) + frame.patchMean(2)) / 3.0;
   };
   const double on = renderedPatch(3);
@@ -134,13 +133,8 @@ TEST_F(DcPremiumRoll, SwitchingTheToneScaleOffKeepsTheGreyWhereTheBalancePutIt) 
 TEST_F(DcPremiumRoll, TinyAndEmptyFramesRenderUnchanged) {
   for (const auto &[width, height] : {std::pair{106, 500}, std::pair{3, 2}}) {
     CameraFrame frame(width, height);
-    ASSERT_EQ(PIOrvaneStartNewRoll(2, 0), 1) << log();
-    ASSERT_EQ(PIOrvaneAddScene(2, 1, &frame.record), 1) << log();
-    ASSERT_EQ(PIOrvaneEndRoll(2, 0), 1) << log();
-    ASSERT_EQ(PIOrvaneAnalyzeRoll(2), 1) << log();
-    ASSERT_EQ(PIOrvaneColorSceneBalancePlanar(2, 1, &frame.record), 1) << log();
+    ASSERT_TRUE(renderRoll(2, frame)) << width << " x " << height;
     EXPECT_EQ(frame.out, frame.in) << width << " x " << height;
-    EXPECT_EQ(PIOrvaneDeleteRoll(2), 1);
   }
 }
 
