@@ -287,6 +287,28 @@ TEST(TamsorCms, BufferLoadReadsTheSizeTheHeaderGives) {
   EXPECT_EQ(JxProfileLoadFromBuffer(0, bytes.data(), &profile), kJxBadContext);
 }
 
+// A link that takes white below white (the camera de-render to log
+// exposure) is evaluated as it is written: white is not forced onto white
+// and the top of the curve does not bend towards it.
+TEST(TamsorCms, ALinkKeepsWhereItPutsWhite) {
+  Library library;
+  const JxHandle xform = transformOf(library, (kRender / "deRender" / "sRGB-to-ERIMM.icc").string());
+  std::vector<std::uint16_t> greys;
+  for (std::uint16_t v = 3600; v <= 4095; v = static_cast<std::uint16_t>(v + (v < 4080 ? 15 : 1)))
+    greys.insert(greys.end(), {v, v, v});
+  const std::vector<std::uint16_t> mapped = evaluate16(xform, greys, 3, 3, JxSample12In16);
+  // 5.5 decades of exposure from 0.001 over 4095 codes: sRGB white, one
+  // unit of exposure, sits 3 decades up.
+  const double white = 4095.0 * 3.0 / (std::log10(316.2) + 3.0);
+  EXPECT_NEAR(mapped[mapped.size() - 1], white, 2.0);
+  for (std::size_t i = 3; i < mapped.size(); ++i) {
+    EXPECT_GE(mapped[i], mapped[i - 3]) << "grey " << greys[i];
+    EXPECT_LE(mapped[i], white + 2.0) << "grey " << greys[i];
+  }
+  JxHandle free = xform;
+  EXPECT_EQ(JxXformFree(&free), 0);
+}
+
 // Combining runs the steps at 16 bits: exactly what evaluating them one
 // after the other gives, at every sample code.
 TEST(TamsorCms, CombiningEqualsChaining) {
