@@ -34,11 +34,11 @@ void genShastaImages(OrvErrorPtr &error, const OrvImageData &source, const OrvSh
 
 // Runs Shasta on images A and B with the path's black (value1), noisy
 // black (value2), white (value3) and flesh value (value5) around the
-// selected parameter set's grey (value4 is not read), lets the tone helper's triage
-// decide on a recomputation with strategy 1 or a slope limit, runs the
-// contrast analysis on the result, hands the final table back to Shasta
-// and sets its filter flag. The scene's own context is in place again on
-// every way out.
+// selected parameter set's grey (value4 is not read), lets the tone
+// helper's triage decide on a recomputation with strategy 1 or a slope
+// limit, runs the contrast analysis on the result, hands the final table
+// back to Shasta and sets its filter flag. The scene's own context is in
+// place again on every way out.
 void analyzeWithShastaTriage(OrvErrorPtr &error, DroskSmartPtr<OrvScene> scene, std::int16_t value1,
                              std::int16_t value2, std::int32_t value3, float exposureLevel,
                              DroskSmartPtr<OrvShastaCapability> shasta, DroskSmartPtr<OrvToneHelperCapability> toneHelper,
