@@ -202,11 +202,15 @@ Scan raw_folder_scan_file(std::size_t index, const fs::path &path, const fs::pat
   scan.npy_path = work / scan_cache_name(index, "npy");
   scan.jpg_path = work / scan_cache_name(index, "jpg");
 
+  // The identity first: a file replaced while it is decoded is not taken for
+  // the one decoded.
+  const std::optional<RawIdentity> identity = RawIdentity::of(path);
   DecodedRaw raw = raw_folder_decode_raw(path);
   const Image16 &image = raw.image;
   scan.camera = raw.camera;
   scan.h = image.rows;
   scan.w = image.columns;
+  if (identity) scan.decoded = DecodedScan::keep(image, *identity, work);
 
   const Image16 small = small_image(image);
   SkewedBox box{0, scan.h, 0, scan.w, 0.0f};

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "decoded_scan.h"
 #include "frame_finding.h"
 #include "image.h"
 #include "progress.h"
@@ -30,6 +31,8 @@ struct Scan {
   float angle = 0.0f;
   std::array<float, 3> base{};
   bool camera = false;
+  // The decoded image kept for the cut; none when it could not be kept.
+  std::shared_ptr<const DecodedScan> decoded;
 };
 
 // True when the file name's extension is one of the raw formats we read.

@@ -358,12 +358,13 @@ Image16 render_ribbon_frame(const RibbonJob &job, std::size_t i) {
   const RibbonFrame &frame = job.layout.frames[i];
   Image16 image;
   {
-    DecodedRaw raw = raw_folder_decode_raw(scan.path);
-    if (raw.image.rows != scan.h || raw.image.columns != scan.w) {
+    std::optional<Image16> full = scan.decoded ? scan.decoded->image_if_unchanged(scan.path) : std::nullopt;
+    if (!full) full = raw_folder_decode_raw(scan.path).image;
+    if (full->rows != scan.h || full->columns != scan.w) {
       throw Failure(path_text(scan.path) + ": changed since the folder was opened");
     }
-    image = on_row_pool(job, [&] { return straighten_frame(raw.image, frame.box); });
-  }  // the full-size raw is released here
+    image = on_row_pool(job, [&] { return straighten_frame(*full, frame.box); });
+  }  // the full-size image is released here
   return on_row_pool(job, [&] {
     if (frame.turned) image = turn_quarter_clockwise(image);
     if (image.columns != job.layout.width) image = scale_to_width(image, job.layout.width);

@@ -232,6 +232,7 @@ void set_colour_lock(CutRoll &roll, bool on) {
   if (roll.colour_lock.exchange(on) == on) return;
   roll.frame_rows.clear();
   roll.frame_analyses.clear();
+  roll.finished_previews.clear();
 }
 
 void clear_render_caches(CutRoll &roll) {

@@ -104,9 +104,17 @@ struct ScannerPolynomial {
 using ShrunkKey = std::pair<std::size_t, std::uint64_t>;                 // frame, factor
 using AnalysisKey = std::tuple<std::size_t, std::int32_t, std::int32_t, std::int32_t>;  // frame, r, g, b + brightness
 using LookKey = std::pair<std::int32_t, std::uint8_t>;                     // saturation, tone
+// Everything a finished preview depends on besides the roll itself: frame,
+// size, rotation, the two flips, the colour lock, whether there is an edit,
+// and the edit's eight fields (normalised).
+using PreviewKey = std::tuple<std::size_t, std::uint64_t, std::int32_t, bool, bool, bool, bool, std::int32_t,
+                              std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
+                              std::uint8_t>;
+using PreviewBytes = std::shared_ptr<const std::vector<std::uint8_t>>;
 
 inline constexpr std::size_t kShrunkFramesCapacity = 8;
 inline constexpr std::size_t kFrameAnalysesCapacity = 512;
+inline constexpr std::size_t kFinishedPreviewsCapacity = 16;
 
 struct CutRoll {
   RollInput input;
@@ -145,6 +153,9 @@ struct CutRoll {
   // The Quorix 2.4 picture's toning cubes, made from other profiles than the
   // develop render's, hence a cache of their own.
   mutable ClaimedCache<LookKey, std::shared_ptr<const ColourCube>> quorix24_look_cubes{0};
+  // Finished previews, so that asking again for what is on screen (a window
+  // redrawn, a slider let go where it was) costs no render.
+  mutable ClaimedCache<PreviewKey, PreviewBytes> finished_previews{kFinishedPreviewsCapacity};
 };
 
 // Maps the ribbon, makes the frame (and prescan) windows, runs the engine,

@@ -178,10 +178,40 @@ std::uint64_t preview_shrink_factor(std::uint64_t extent, std::uint64_t size) {
   return std::max<std::uint64_t>(extent / s + (extent % s != 0 ? 1 : 0), 1);
 }
 
+namespace {
+
+PreviewKey preview_key(const CutRoll &roll, std::size_t frame, const std::optional<EditValues> &edit,
+                       std::uint64_t size, const Orientation &orientation) {
+  const std::optional<EditValues> normal = edit ? normalise_edit(*edit) : std::nullopt;
+  const EditValues e = normal.value_or(EditValues{});
+  // Sharpening is scaled by the shrink factor, so the raw value matters.
+  const std::int32_t sharpness = edit ? edit->sharpness : 0;
+  return {frame,  size,    orientation.rotation, orientation.flip_h, orientation.flip_v, roll.colour_lock.load(),
+          edit.has_value(), e.red, e.green, e.blue, e.brightness, e.contrast, sharpness, e.saturation, e.tone};
+}
+
+std::vector<std::uint8_t> render_preview(const CutRoll &roll, std::size_t frame,
+                                         const std::optional<EditValues> &edit, std::uint64_t size,
+                                         const Orientation &orientation);
+
+}  // namespace
+
 std::vector<std::uint8_t> roll_render_preview(const CutRoll &roll, std::size_t frame,
                                               const std::optional<EditValues> &edit, std::uint64_t size,
                                               const Orientation &orientation) {
   if (frame >= roll.windows.size()) throw Failure("no frame " + std::to_string(static_cast<std::uint64_t>(frame) + 1));
+  const PreviewBytes bytes =
+      roll.finished_previews.get_or_build(preview_key(roll, frame, edit, size, orientation), [&] {
+        return std::make_shared<const std::vector<std::uint8_t>>(render_preview(roll, frame, edit, size, orientation));
+      });
+  return *bytes;
+}
+
+namespace {
+
+std::vector<std::uint8_t> render_preview(const CutRoll &roll, std::size_t frame,
+                                         const std::optional<EditValues> &edit, std::uint64_t size,
+                                         const Orientation &orientation) {
   const FrameWindow &window = roll.windows[frame];
   const std::uint64_t extent = std::max<std::uint64_t>(window.end - window.start, roll.ribbon_width);
   const PreviewSource source = preview_source(roll, frame, preview_shrink_factor(extent, size));
@@ -206,6 +236,8 @@ std::vector<std::uint8_t> roll_render_preview(const CutRoll &roll, std::size_t f
   RenderedFrame rendered = render_roll_frame(roll, frame, const_view_of(oriented), scaled_edit, analysis.get());
   return encode_jpeg(rendered.image8, kPreviewJpegQuality);
 }
+
+}  // namespace
 
 RenderedFrame render_roll_frame(const CutRoll &roll, std::size_t frame, ImageOf<const std::uint16_t> image,
                                 const std::optional<EditValues> &edit, const FrameAnalysis *analysis) {

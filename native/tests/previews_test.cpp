@@ -157,6 +157,46 @@ TEST_F(PlacedRollTest, PreviewsFromManyThreadsAgree) {
   for (const auto &bytes : got) EXPECT_EQ(bytes, expected);
 }
 
+Json colour_lock(bool on) { return parse_json(take(pf_set_colour_lock(on))); }
+
+// Every request that renders differently has its own finished preview: each
+// answer from the cache equals a render made with the cache empty.
+TEST_F(PlacedRollTest, FinishedPreviewsAreKeptPerRequest) {
+  place();
+  std::shared_ptr<CutRoll> roll = snapshot_open_roll().frames.cut_roll;
+  struct Request {
+    std::uint64_t frame;
+    const char *edit;
+    std::uint64_t size;
+    bool lock;
+  };
+  const Request requests[] = {
+      {1, "null", 300, false},
+      {1, R"({"red":300})", 300, false},
+      {1, R"({"red":300,"sharpness":400})", 300, false},
+      {1, R"({"red":300,"sharpness":900})", 300, false},
+      {1, R"({"rotate":90})", 300, false},
+      {1, R"({"flip_h":true})", 300, false},
+      {1, "null", 150, false},
+      {2, "null", 300, false},
+      {1, R"({"red":300})", 300, true},
+  };
+  std::vector<std::vector<std::uint8_t>> cached;
+  for (const Request &r : requests) {
+    colour_lock(r.lock);
+    cached.push_back(preview(r.frame, r.edit, r.size));
+    EXPECT_EQ(preview(r.frame, r.edit, r.size), cached.back());  // the second ask is the kept one
+    if (!r.lock) EXPECT_EQ(roll->finished_previews.size(), cached.size());
+  }
+  for (std::size_t i = 0; i < std::size(requests); ++i) {
+    colour_lock(requests[i].lock);
+    roll->finished_previews.clear();
+    EXPECT_EQ(preview(requests[i].frame, requests[i].edit, requests[i].size), cached[i]) << requests[i].edit;
+  }
+  colour_lock(false);
+  EXPECT_EQ(roll->finished_previews.size(), 0u);  // a change of the lock empties it
+}
+
 TEST_F(PlacedRollTest, ScanPreviewShrinksOrHandsOverTheStoredFile) {
   // Works right after opening, before the frames are placed.
   const std::vector<Scan> scans = [] {
@@ -416,7 +456,6 @@ TEST_F(PlacedRollTest, EngineSwitchInstallsOnlyIntoItsOwnPlacement) {
   EXPECT_EQ(set_engine("quorix24").dump(), R"({"error":"no roll open","ok":false})");
 }
 
-Json colour_lock(bool on) { return parse_json(take(pf_set_colour_lock(on))); }
 
 TEST_F(PlacedRollTest, ColourLockBeforePlacingIsCarriedIntoTheCut) {
   EXPECT_EQ(take(pf_set_colour_lock(true)), R"({"colour":null,"ok":true,"on":true})");

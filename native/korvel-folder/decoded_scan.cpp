@@ -1,0 +1,77 @@
+#include "decoded_scan.h"
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <string>
+
+namespace korvel {
+
+namespace {
+
+// An unnamed file in `folder`, or a named one removed at once where the file
+// system has no unnamed ones; -1 when neither can be made.
+int unnamed_file(const std::filesystem::path &folder) {
+  const int fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+  if (fd >= 0) return fd;
+  std::string pattern = (folder / ".decoded-XXXXXX").string();
+  const int named = ::mkostemp(pattern.data(), O_CLOEXEC);
+  if (named >= 0) ::unlink(pattern.c_str());
+  return named;
+}
+
+bool write_all(int fd, const std::uint8_t *bytes, std::size_t length) {
+  std::size_t done = 0;
+  while (done < length) {
+    const ssize_t put = ::pwrite(fd, bytes + done, length - done, static_cast<off_t>(done));
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) return false;
+    done += static_cast<std::size_t>(put);
+  }
+  return true;
+}
+
+}  // namespace
+
+std::optional<RawIdentity> RawIdentity::of(const std::filesystem::path &path) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) return std::nullopt;
+  return RawIdentity{info.st_dev, info.st_ino, info.st_size,
+                     static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec};
+}
+
+std::shared_ptr<const DecodedScan> DecodedScan::keep(const Image16 &image, const RawIdentity &raw,
+                                                     const std::filesystem::path &folder) {
+  if (image.empty() || !image.is_compact()) return nullptr;
+  const int fd = unnamed_file(folder);
+  if (fd < 0) return nullptr;
+  const std::size_t bytes = image.rows * image.columns * image.channels * sizeof(std::uint16_t);
+  if (!write_all(fd, reinterpret_cast<const std::uint8_t *>(image.data), bytes)) {
+    ::close(fd);
+    return nullptr;
+  }
+  return std::shared_ptr<const DecodedScan>(new DecodedScan(fd, image, raw));
+}
+
+DecodedScan::DecodedScan(int fd, const Image16 &image, const RawIdentity &raw)
+    : fd_(fd), rows_(image.rows), columns_(image.columns), channels_(image.channels), raw_(raw) {}
+
+DecodedScan::~DecodedScan() { ::close(fd_); }
+
+std::optional<Image16> DecodedScan::image_if_unchanged(const std::filesystem::path &path) const {
+  if (RawIdentity::of(path) != raw_) return std::nullopt;
+  const std::size_t bytes = rows_ * columns_ * channels_ * sizeof(std::uint16_t);
+  // A private mapping: a caller writing into the image changes its own copy
+  // of a page, never the kept file.
+  void *mapped = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_POPULATE, fd_, 0);
+  if (mapped == MAP_FAILED) return std::nullopt;
+  Image16 image = Image16::row_major(static_cast<std::uint16_t *>(mapped), rows_, columns_, channels_);
+  image.owner = std::shared_ptr<void>(mapped, [bytes](void *p) { ::munmap(p, bytes); });
+  return image;
+}
+
+}  // namespace korvel

@@ -1,0 +1,54 @@
+// A scan's decoded image kept from the opening of its folder, so that cutting
+// the frames does not decode the raw a second time. The samples live in an
+// unnamed temporary file in the work folder: the system's file cache holds
+// them, not the process, and the file vanishes with its last holder.
+#pragma once
+
+#include <sys/types.h>
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+#include "image.h"
+
+namespace korvel {
+
+// What tells one file from its replacement: device, inode, size and
+// modification time.
+struct RawIdentity {
+  dev_t device = 0;
+  ino_t inode = 0;
+  off_t size = 0;
+  std::int64_t modified_ns = 0;
+
+  // The identity of the file at `path` now; nothing when it cannot be read.
+  static std::optional<RawIdentity> of(const std::filesystem::path &path);
+  bool operator==(const RawIdentity &) const = default;
+};
+
+class DecodedScan {
+ public:
+  // Writes `image` (compact) into a fresh unnamed file in `folder`. Nothing
+  // when that cannot be done (no space, a file system without such files):
+  // the cut then decodes the raw again, as it would without a keeper.
+  static std::shared_ptr<const DecodedScan> keep(const Image16 &image, const RawIdentity &raw,
+                                                 const std::filesystem::path &folder);
+
+  // The kept image, mapped from the file, while the raw at `path` is still
+  // the file that was decoded; nothing once it has been replaced or changed.
+  std::optional<Image16> image_if_unchanged(const std::filesystem::path &path) const;
+
+  DecodedScan(const DecodedScan &) = delete;
+  DecodedScan &operator=(const DecodedScan &) = delete;
+  ~DecodedScan();
+
+ private:
+  DecodedScan(int fd, const Image16 &image, const RawIdentity &raw);
+
+  int fd_;
+  std::size_t rows_, columns_, channels_;
+  RawIdentity raw_;
+};
+
+}  // namespace korvel

@@ -1,0 +1,133 @@
+#include "road_run.h"
+
+#include <stdlib.h>
+
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <nlohmann/json.hpp>
+
+#include "child_run.h"
+#include "korvel_invert.h"
+
+namespace korvel::bench {
+
+namespace {
+
+using Json = nlohmann::json;
+
+constexpr std::uint64_t kPreviewSize = 1600;
+// A user's edit: the warm previews repeat it unchanged.
+constexpr const char *kEdit = R"({"contrast":120,"red":-40})";
+
+void ignore_progress(const char *step, double) { pf_free_string(const_cast<char *>(step)); }
+
+Json call(char *reply) {
+  Json parsed = Json::parse(reply);
+  pf_free_string(reply);
+  return parsed;
+}
+
+struct RoadFailure {
+  std::string what;
+};
+
+double seconds_of(const std::function<void()> &work) {
+  const auto start = std::chrono::steady_clock::now();
+  work();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+Json checked(const char *what, const Json &reply) {
+  if (reply.value("ok", false) != true) throw RoadFailure{std::string(what) + " failed: " + reply.dump()};
+  return reply;
+}
+
+double time_preview(std::uint64_t frame) {
+  std::size_t length = 0;
+  std::uint8_t *jpeg = nullptr;
+  const double seconds = seconds_of([&] { jpeg = pf_preview(frame, kEdit, kPreviewSize, &length); });
+  if (!jpeg) {
+    char *error = pf_last_error();
+    const std::string text = error;
+    pf_free_string(error);
+    throw RoadFailure{"pf_preview failed: " + text};
+  }
+  pf_free_bytes(jpeg, length);
+  return seconds;
+}
+
+double median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  const std::size_t n = values.size();
+  return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// The road itself, in the child. Gives the figures as JSON.
+Json road(const RoadOptions &options) {
+  // Off: the colour engine's balance and its stages do not run; frames take
+  // the host's own colour path.
+  if (!options.stages) setenv("KORVEL_OEM_SBA", "0", 1);
+  const std::filesystem::path work = options.base / "work", out = options.base / "out";
+  Json figures;
+  Json opened;
+  figures["open"] = seconds_of([&] {
+    opened = checked("pf_open", call(pf_open(options.resources.c_str(), work.c_str(), options.raws.c_str(),
+                                             ignore_progress)));
+  });
+  Json boxes = Json::array();
+  for (const Json &scan : opened["scans"]) boxes.push_back(scan["box"]);
+  const std::string boxes_text = boxes.dump();
+  figures["cut"] = seconds_of(
+      [&] { checked("pf_frame", call(pf_frame(boxes_text.c_str(), options.engine.c_str(), ignore_progress))); });
+  figures["frames"] = boxes.size();
+  figures["first_preview"] = time_preview(0);
+  std::vector<double> warm;
+  for (std::size_t i = 0; i < options.warm_previews; ++i) warm.push_back(time_preview(0));
+  figures["warm_preview"] = warm.empty() ? 0.0 : median(warm);
+  const std::string request = Json{{"out", out.string()}, {"formats", {"tiff"}}}.dump();
+  Json exported;
+  figures["export"] = seconds_of([&] { exported = checked("pf_export", call(pf_export(request.c_str(), ignore_progress))); });
+  figures["files"] = exported["files"];
+  pf_close();
+  return figures;
+}
+
+}  // namespace
+
+RoadFigures run_road(const RoadOptions &options) {
+  const ChildRun child = run_in_child([&](int reply_fd) {
+    Json reply;
+    int code = 0;
+    try {
+      reply = road(options);
+    } catch (const RoadFailure &failure) {
+      reply = Json{{"error", failure.what}};
+      code = 1;
+    } catch (const std::exception &error) {
+      reply = Json{{"error", error.what()}};
+      code = 1;
+    }
+    write_all(reply_fd, reply.dump());
+    return code;
+  });
+  RoadFigures figures;
+  figures.peak_mib = child.peak_mib;
+  const Json reply = Json::parse(child.reply, nullptr, false);
+  if (!child.ok || reply.is_discarded() || reply.contains("error")) {
+    figures.error = reply.is_object() && reply.contains("error") ? reply["error"].get<std::string>()
+                                                                 : "the road's process ended abnormally";
+    return figures;
+  }
+  figures.ok = true;
+  figures.frames = reply["frames"].get<std::size_t>();
+  figures.open = reply["open"];
+  figures.cut = reply["cut"];
+  figures.export_tiff = reply["export"];
+  figures.first_preview = reply["first_preview"];
+  figures.warm_preview = reply["warm_preview"];
+  for (const Json &file : reply["files"]) figures.files.emplace_back(file.get<std::string>());
+  return figures;
+}
+
+}  // namespace korvel::bench
