@@ -13,8 +13,9 @@
 // emulated colour-engine stages, "off" leaves them out. RawTherapee's command
 // line then turns the same raws into 16-bit TIFFs with its film-negative tool
 // (installed from Debian's archive when missing). Each run's peak memory is
-// its own process's. --keep leaves the work folders and the exported files
-// (below DIR's parent, in road-on/ and road-off/) for a look at the bytes.
+// its own process's. --keep leaves the exported files, a copy of the work
+// folder as it was before closing and the first preview (below DIR's parent,
+// in road-on/ and road-off/) for a look at the bytes.
 #include <unistd.h>
 
 #include <algorithm>
@@ -52,9 +53,9 @@ void print_road(const char *label, const RoadFigures &road) {
     std::printf("  failed: %s\n", road.error.c_str());
     return;
   }
-  std::printf("  open                 %7.2f s\n", road.open);
-  std::printf("  cut                  %7.2f s\n", road.cut);
-  std::printf("  export 16-bit TIFF   %7.2f s\n", road.export_tiff);
+  std::printf("  open                 %7.2f s   (processor time %.1f s)\n", road.open, road.open_cpu);
+  std::printf("  cut                  %7.2f s   (processor time %.1f s)\n", road.cut, road.cut_cpu);
+  std::printf("  export 16-bit TIFF   %7.2f s   (processor time %.1f s)\n", road.export_tiff, road.export_cpu);
   std::printf("  total                %7.2f s   (%zu frames)\n", road.total(), road.frames);
   std::printf("  preview 1600 px      first %6.1f ms, warm %6.1f ms (median)\n", road.first_preview * 1e3,
               road.warm_preview * 1e3);
@@ -112,7 +113,7 @@ int main(int argc, char **argv) {
     if (stages != "both" && (stages == "on") != on) continue;
     const fs::path run_base = base / (on ? "road-on" : "road-off");
     fs::remove_all(run_base);
-    RoadOptions options{resources, folder, run_base, engine, on, warm};
+    RoadOptions options{resources, folder, run_base, engine, on, warm, keep};
     roads.emplace_back(on ? "on" : "off", run_road(options));
     print_road(roads.back().first, roads.back().second);
     if (!keep) fs::remove_all(run_base / "out");  // the disk space for the next run

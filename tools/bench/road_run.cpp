@@ -1,9 +1,11 @@
 #include "road_run.h"
 
 #include <stdlib.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
+#include <fstream>
 #include <functional>
 #include <nlohmann/json.hpp>
 
@@ -38,12 +40,28 @@ double seconds_of(const std::function<void()> &work) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+// Processor time of the whole process so far, user and system, in seconds.
+double processor_seconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  auto seconds = [](const timeval &t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+// A phase's wall time, with the processor time it took beside it.
+Json phase(const std::function<void()> &work) {
+  const double before = processor_seconds();
+  const double wall = seconds_of(work);
+  return Json{{"wall", wall}, {"cpu", processor_seconds() - before}};
+}
+
 Json checked(const char *what, const Json &reply) {
   if (reply.value("ok", false) != true) throw RoadFailure{std::string(what) + " failed: " + reply.dump()};
   return reply;
 }
 
-double time_preview(std::uint64_t frame) {
+// One timed preview; its bytes go to `keep_as` when that is given.
+double time_preview(std::uint64_t frame, const std::filesystem::path &keep_as = {}) {
   std::size_t length = 0;
   std::uint8_t *jpeg = nullptr;
   const double seconds = seconds_of([&] { jpeg = pf_preview(frame, kEdit, kPreviewSize, &length); });
@@ -53,6 +71,7 @@ double time_preview(std::uint64_t frame) {
     pf_free_string(error);
     throw RoadFailure{"pf_preview failed: " + text};
   }
+  if (!keep_as.empty()) std::ofstream(keep_as, std::ios::binary).write(reinterpret_cast<const char *>(jpeg), length);
   pf_free_bytes(jpeg, length);
   return seconds;
 }
@@ -71,24 +90,25 @@ Json road(const RoadOptions &options) {
   const std::filesystem::path work = options.base / "work", out = options.base / "out";
   Json figures;
   Json opened;
-  figures["open"] = seconds_of([&] {
+  figures["open"] = phase([&] {
     opened = checked("pf_open", call(pf_open(options.resources.c_str(), work.c_str(), options.raws.c_str(),
                                              ignore_progress)));
   });
   Json boxes = Json::array();
   for (const Json &scan : opened["scans"]) boxes.push_back(scan["box"]);
   const std::string boxes_text = boxes.dump();
-  figures["cut"] = seconds_of(
+  figures["cut"] = phase(
       [&] { checked("pf_frame", call(pf_frame(boxes_text.c_str(), options.engine.c_str(), ignore_progress))); });
   figures["frames"] = boxes.size();
-  figures["first_preview"] = time_preview(0);
+  figures["first_preview"] = time_preview(0, options.keep ? options.base / "preview.jpg" : "");
   std::vector<double> warm;
   for (std::size_t i = 0; i < options.warm_previews; ++i) warm.push_back(time_preview(0));
   figures["warm_preview"] = warm.empty() ? 0.0 : median(warm);
   const std::string request = Json{{"out", out.string()}, {"formats", {"tiff"}}}.dump();
   Json exported;
-  figures["export"] = seconds_of([&] { exported = checked("pf_export", call(pf_export(request.c_str(), ignore_progress))); });
+  figures["export"] = phase([&] { exported = checked("pf_export", call(pf_export(request.c_str(), ignore_progress))); });
   figures["files"] = exported["files"];
+  if (options.keep) std::filesystem::copy(work, options.base / "work-kept");
   pf_close();
   return figures;
 }
@@ -121,9 +141,12 @@ RoadFigures run_road(const RoadOptions &options) {
   }
   figures.ok = true;
   figures.frames = reply["frames"].get<std::size_t>();
-  figures.open = reply["open"];
-  figures.cut = reply["cut"];
-  figures.export_tiff = reply["export"];
+  figures.open = reply["open"]["wall"];
+  figures.cut = reply["cut"]["wall"];
+  figures.export_tiff = reply["export"]["wall"];
+  figures.open_cpu = reply["open"]["cpu"];
+  figures.cut_cpu = reply["cut"]["cpu"];
+  figures.export_cpu = reply["export"]["cpu"];
   figures.first_preview = reply["first_preview"];
   figures.warm_preview = reply["warm_preview"];
   for (const Json &file : reply["files"]) figures.files.emplace_back(file.get<std::string>());

@@ -17,6 +17,7 @@ struct RoadOptions {
   std::string engine = "quorix3";
   bool stages = true;               // the emulated colour-engine stages
   std::size_t warm_previews = 9;
+  bool keep = false;                // copy the work folder and the first preview below `base` before closing
 };
 
 struct RoadFigures {
@@ -24,6 +25,7 @@ struct RoadFigures {
   std::string error;
   std::size_t frames = 0;
   double open = 0, cut = 0, export_tiff = 0;     // seconds
+  double open_cpu = 0, cut_cpu = 0, export_cpu = 0;  // processor seconds of the same phases
   double first_preview = 0, warm_preview = 0;    // seconds; warm is the median
   double peak_mib = 0;
   std::vector<std::filesystem::path> files;      // the exported TIFFs
