@@ -9,11 +9,14 @@
 #include <tbb/blocked_range.h>
 #include <tbb/parallel_for.h>
 #include <tbb/partitioner.h>
+#include <tbb/parallel_pipeline.h>
 #include <tbb/task_arena.h>
 
 #include <cmath>
 #include <exception>
+#include <memory>
 #include <numeric>
+#include <semaphore>
 
 #include "c_strings.h"
 #include "failure.h"
@@ -195,22 +198,25 @@ Image8 scan_preview_image(const Image16 &image, std::uint64_t k, const std::arra
   return preview;
 }
 
-Scan raw_folder_scan_file(std::size_t index, const fs::path &path, const fs::path &work, const Progress &progress,
-                          std::atomic<std::size_t> &done, std::size_t total) {
+DecodedFile raw_folder_decode_file(const fs::path &path) {
+  // The identity first: a file replaced while it is decoded is not taken for
+  // the one decoded.
+  std::optional<RawIdentity> identity = RawIdentity::of(path);
+  return {raw_folder_decode_raw(path), identity};
+}
+
+Scan raw_folder_finish_scan(std::size_t index, const fs::path &path, const fs::path &work, const DecodedFile &file,
+                            const Progress &progress, std::atomic<std::size_t> &done, std::size_t total) {
   Scan scan;
   scan.path = path;
   scan.npy_path = work / scan_cache_name(index, "npy");
   scan.jpg_path = work / scan_cache_name(index, "jpg");
 
-  // The identity first: a file replaced while it is decoded is not taken for
-  // the one decoded.
-  const std::optional<RawIdentity> identity = RawIdentity::of(path);
-  DecodedRaw raw = raw_folder_decode_raw(path);
-  const Image16 &image = raw.image;
-  scan.camera = raw.camera;
+  const Image16 &image = file.raw.image;
+  scan.camera = file.raw.camera;
   scan.h = image.rows;
   scan.w = image.columns;
-  if (identity) scan.decoded = DecodedScan::keep(image, *identity, work);
+  if (file.identity) scan.decoded = DecodedScan::keep(image, *file.identity, work);
 
   const Image16 small = small_image(image);
   SkewedBox box{0, scan.h, 0, scan.w, 0.0f};
@@ -222,7 +228,7 @@ Scan raw_folder_scan_file(std::size_t index, const fs::path &path, const fs::pat
   // DNG, already cut to its frame, keeps the whole image even when a flat
   // shadow along one side looks like base.
   const FoundFrame found = find_frame(image, small);
-  if (raw.camera || found.surrounded) {
+  if (scan.camera || found.surrounded) {
     box = found.box;
     base = found.base;
   }
@@ -244,30 +250,58 @@ Scan raw_folder_scan_file(std::size_t index, const fs::path &path, const fs::pat
   return scan;
 }
 
+Scan raw_folder_scan_file(std::size_t index, const fs::path &path, const fs::path &work, const Progress &progress,
+                          std::atomic<std::size_t> &done, std::size_t total) {
+  return raw_folder_finish_scan(index, path, work, raw_folder_decode_file(path), progress, done, total);
+}
+
 std::vector<Scan> raw_folder_open(const std::vector<fs::path> &files, const fs::path &work,
                                   const Progress &progress) {
   const std::size_t total = files.size();
   std::vector<Scan> scans(total);
   std::vector<std::exception_ptr> failures(total);
   std::atomic<std::size_t> done{0};
-  {
-    // Exactly two files at a time: the pool bounds the full-size images held.
-    tbb::task_arena pool(2);
-    pool.execute([&] {
-      tbb::parallel_for(
-          tbb::blocked_range<std::size_t>(0, total, 1),
-          [&](const tbb::blocked_range<std::size_t> &range) {
-            for (std::size_t i = range.begin(); i != range.end(); ++i) {
-              try {
-                scans[i] = raw_folder_scan_file(i, files[i], work, progress, done, total);
-              } catch (...) {
-                failures[i] = std::current_exception();
-              }
+  // Exactly two files are decoded at a time (LibRaw runs threads of its own
+  // inside each); the rest of a file's work (the kept copy, the frame search,
+  // the cache files) runs beside them, so that the two decoders go straight
+  // on with the next files. At most four files are in hand at once, which
+  // bounds the full-size images held.
+  constexpr std::size_t kDecoders = 2, kInHand = 4;
+  std::counting_semaphore<kDecoders> decoders(kDecoders);
+  struct Item {
+    std::size_t index = 0;
+    std::shared_ptr<const DecodedFile> file;
+  };
+  std::size_t next = 0;
+  tbb::parallel_pipeline(
+      kInHand,
+      tbb::make_filter<void, std::size_t>(tbb::filter_mode::serial_in_order,
+                                          [&](tbb::flow_control &control) -> std::size_t {
+                                            if (next == total) control.stop();
+                                            return next++;
+                                          }) &
+          tbb::make_filter<std::size_t, Item>(tbb::filter_mode::parallel,
+                                              [&](std::size_t i) {
+                                                Item item{i, nullptr};
+                                                decoders.acquire();
+                                                try {
+                                                  item.file = std::make_shared<const DecodedFile>(
+                                                      raw_folder_decode_file(files[i]));
+                                                } catch (...) {
+                                                  failures[i] = std::current_exception();
+                                                }
+                                                decoders.release();
+                                                return item;
+                                              }) &
+          tbb::make_filter<Item, void>(tbb::filter_mode::parallel, [&](const Item &item) {
+            if (!item.file) return;
+            try {
+              scans[item.index] =
+                  raw_folder_finish_scan(item.index, files[item.index], work, *item.file, progress, done, total);
+            } catch (...) {
+              failures[item.index] = std::current_exception();
             }
-          },
-          tbb::simple_partitioner());
-    });
-  }
+          }));
   for (const auto &failure : failures)
     if (failure) std::rethrow_exception(failure);
   return scans;

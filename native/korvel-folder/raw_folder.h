@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "frame_finding.h"
 #include "image.h"
 #include "progress.h"
+#include "raw_decode.h"
 
 namespace korvel {
 
@@ -45,15 +47,29 @@ std::vector<std::filesystem::path> raw_folder_list(const std::filesystem::path &
 // The cache file name of the scan at `index`: "scan_000.npy", "scan_042.jpg".
 std::string scan_cache_name(std::size_t index, const char *extension);
 
-// Reads every raw once, two at a time on a pool of its own, and writes its
+// Reads every raw once, decoding two at a time, and writes its
 // cache files into `work` (which the caller has created). Every file is
 // processed; when any failed, throws the failure of the first one in list
 // order ("Read <d>/<total>" progress is reported as each file finishes).
 std::vector<Scan> raw_folder_open(const std::vector<std::filesystem::path> &files,
                                   const std::filesystem::path &work, const Progress &progress);
 
-// Decodes one raw, finds its frame and base, writes scan_NNN.npy and
-// scan_NNN.jpg, then counts it in `done` and reports progress.
+// A raw decoded, with the identity its file had before decoding.
+struct DecodedFile {
+  DecodedRaw raw;
+  std::optional<RawIdentity> identity;
+};
+
+DecodedFile raw_folder_decode_file(const std::filesystem::path &path);
+
+// The rest of a scan once its raw is decoded: keeps the decoded image for the
+// cut, finds the frame and base, writes scan_NNN.npy and scan_NNN.jpg, then
+// counts it in `done` and reports progress.
+Scan raw_folder_finish_scan(std::size_t index, const std::filesystem::path &path, const std::filesystem::path &work,
+                            const DecodedFile &file, const Progress &progress, std::atomic<std::size_t> &done,
+                            std::size_t total);
+
+// Both steps in turn.
 Scan raw_folder_scan_file(std::size_t index, const std::filesystem::path &path, const std::filesystem::path &work,
                           const Progress &progress, std::atomic<std::size_t> &done, std::size_t total);
 

@@ -7,6 +7,7 @@
 
 #include <tbb/blocked_range.h>
 #include <tbb/parallel_for.h>
+#include <tbb/parallel_pipeline.h>
 #include <tbb/partitioner.h>
 #include <tbb/task_arena.h>
 
@@ -17,6 +18,7 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <semaphore>
 #include <string>
 
 #include "c_strings.h"
@@ -423,35 +425,60 @@ RibbonCut make_ribbon(const std::vector<Scan> &scans, const std::vector<SkewedBo
   std::shared_ptr<const RibbonFile> file;
   try {
     NpyWriter writer(part.path, {job.layout.length, job.layout.width, 3}, kWriteBuffer);
-    tbb::task_arena pool(2);  // two raws at a time bound the full-size images held
-    for (std::size_t i = 0; i < n; i += 2) {
-      const std::size_t end = std::min(i + 2, n);
-      if (progress) {
-        progress("Framing " + std::to_string(end) + "/" + std::to_string(n),
-                 std::rint(static_cast<double>(i) / static_cast<double>(n) * 1000.0) / 1000.0);
-      }
-      std::array<Image16, 2> blocks;
-      std::array<std::exception_ptr, 2> failures;
-      pool.execute([&] {
-        tbb::parallel_for(
-            tbb::blocked_range<std::size_t>(i, end, 1),
-            [&](const tbb::blocked_range<std::size_t> &range) {
-              for (std::size_t k = range.begin(); k != range.end(); ++k) {
-                try {
-                  blocks[k - i] = render_ribbon_frame(job, k);
-                } catch (...) {
-                  failures[k - i] = std::current_exception();
-                }
+    // Frames are made two at a time (each holds a full-size image), and
+    // written in order while the next ones are made; a failure stops the
+    // writing at the first failed frame.
+    struct Block {
+      std::size_t index = 0;
+      Image16 image;
+      std::exception_ptr failure;
+    };
+    constexpr std::size_t kMakers = 2, kInHand = 3;
+    std::counting_semaphore<kMakers> makers(kMakers);
+    std::atomic<bool> failed{false};
+    std::exception_ptr failure;
+    std::size_t next = 0;
+    tbb::parallel_pipeline(
+        kInHand,
+        tbb::make_filter<void, std::size_t>(
+            tbb::filter_mode::serial_in_order,
+            [&](tbb::flow_control &control) -> std::size_t {
+              if (next == n || failed.load()) {
+                control.stop();
+                return 0;
               }
-            },
-            tbb::simple_partitioner());
-      });
-      for (std::size_t k = i; k < end; ++k) {
-        if (failures[k - i]) std::rethrow_exception(failures[k - i]);
-        write_rows(writer, blocks[k - i]);
-        blocks[k - i] = Image16();
-      }
-    }
+              if (progress && next % 2 == 0) {
+                progress("Framing " + std::to_string(std::min(next + 2, n)) + "/" + std::to_string(n),
+                         std::rint(static_cast<double>(next) / static_cast<double>(n) * 1000.0) / 1000.0);
+              }
+              return next++;
+            }) &
+            tbb::make_filter<std::size_t, std::shared_ptr<Block>>(
+                tbb::filter_mode::parallel,
+                [&](std::size_t k) {
+                  auto block = std::make_shared<Block>();
+                  block->index = k;
+                  makers.acquire();
+                  try {
+                    block->image = render_ribbon_frame(job, k);
+                  } catch (...) {
+                    block->failure = std::current_exception();
+                  }
+                  makers.release();
+                  return block;
+                }) &
+            tbb::make_filter<std::shared_ptr<Block>, void>(
+                tbb::filter_mode::serial_in_order, [&](const std::shared_ptr<Block> &block) {
+                  if (failure) return;
+                  if (block->failure) {
+                    failure = block->failure;
+                    failed.store(true);
+                    return;
+                  }
+                  write_rows(writer, block->image);
+                  block->image = Image16();
+                }));
+    if (failure) std::rethrow_exception(failure);
     writer.close();
     const int fd = ::open(part.path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) throw Failure(path_text(part.path) + ": " + std::strerror(errno));

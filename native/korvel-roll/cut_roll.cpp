@@ -219,6 +219,7 @@ std::shared_ptr<CutRoll> assemble_cut_roll(const RollSettings &settings, const R
   for (const FrameBox &frame : frames) {
     const std::uint64_t factor = first_preview_factor(frame.view.rows, frame.view.columns);
     roll->previews.push_back({shrink_frame(frame.view, factor), factor});
+    release_ribbon_rows(frame.view);
   }
   progress.report("Done", 1.0);
 

@@ -14,6 +14,15 @@
 
 namespace korvel {
 
+void release_ribbon_rows(const RibbonView &rows) {
+  if (rows.empty() || rows.row_stride <= 0) return;
+  const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+  const auto first = reinterpret_cast<std::uintptr_t>(rows.data);
+  const std::uintptr_t end = first + rows.rows * static_cast<std::uintptr_t>(rows.row_stride) * sizeof(std::uint16_t);
+  const std::uintptr_t from = (first + page - 1) / page * page, to = end / page * page;
+  if (to > from) madvise(reinterpret_cast<void *>(from), to - from, MADV_DONTNEED);
+}
+
 MappedFile::~MappedFile() {
   if (size_ != 0) munmap(const_cast<void *>(data_), size_);
 }

@@ -54,4 +54,10 @@ struct MappedRibbon {
 // `map_file` then `read_ribbon`; a malformed file fails with "<path>: <reader message>".
 MappedRibbon map_ribbon(const std::filesystem::path &path);
 
+// Gives the memory of a mapped ribbon's rows back to the system once a reader
+// is done with them (whole pages inside the rows only). They stay readable:
+// touched again, they are read again from the file. Without this a reader
+// going through the whole ribbon would hold all of it.
+void release_ribbon_rows(const RibbonView &rows);
+
 }  // namespace korvel

@@ -285,6 +285,7 @@ std::vector<std::string> export_one_frame(ExportContext &context, std::size_t po
   }
   Image16 picture = contiguous_copy(oriented_view(source, orientation, context.roll->quarter_turns));
   cleaned = Image16();
+  release_ribbon_rows(context.boxes[position].view);
   const RenderedFrame rendered =
       render_roll_frame(*context.roll, position, const_view_of(picture), edit, nullptr);
   picture = Image16();

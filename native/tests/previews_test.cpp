@@ -186,7 +186,9 @@ TEST_F(PlacedRollTest, FinishedPreviewsAreKeptPerRequest) {
     colour_lock(r.lock);
     cached.push_back(preview(r.frame, r.edit, r.size));
     EXPECT_EQ(preview(r.frame, r.edit, r.size), cached.back());  // the second ask is the kept one
-    if (!r.lock) EXPECT_EQ(roll->finished_previews.size(), cached.size());
+    if (!r.lock) {
+      EXPECT_EQ(roll->finished_previews.size(), cached.size());
+    }
   }
   for (std::size_t i = 0; i < std::size(requests); ++i) {
     colour_lock(requests[i].lock);
