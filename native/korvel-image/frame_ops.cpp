@@ -59,14 +59,26 @@ std::uint16_t black_level(ArrayView2<const std::uint16_t> plane) {
   return 0;
 }
 
+// The linear light of every 16-bit sample, made once.
+const std::vector<float> &decoded_samples() {
+  static const std::vector<float> table = [] {
+    std::vector<float> t(kLut16Length);
+    for (std::size_t v = 0; v < kLut16Length; ++v) t[v] = srgb_decode(static_cast<float>(v) / 65535.0f);
+    return t;
+  }();
+  return table;
+}
+
 std::vector<std::uint16_t> black_point_table(float t) {
+  const std::vector<float> &decoded = decoded_samples();
   std::vector<std::uint16_t> table(kLut16Length);
-  for (std::size_t v = 0; v < kLut16Length; ++v) {
-    const float l = srgb_decode(static_cast<float>(v) / 65535.0f);
-    const float y = std::clamp((l - t) / (1.0f - t), 0.0f, 1.0f);
-    const float e = std::round(srgb_encode(y) * 65535.0f);  // halves away from zero
-    table[v] = static_cast<std::uint16_t>(std::clamp(e, 0.0f, 65535.0f));
-  }
+  tbb::parallel_for(tbb::blocked_range<std::size_t>(0, kLut16Length, 4096), [&](const tbb::blocked_range<std::size_t> &r) {
+    for (std::size_t v = r.begin(); v != r.end(); ++v) {
+      const float y = std::clamp((decoded[v] - t) / (1.0f - t), 0.0f, 1.0f);
+      const float e = std::round(srgb_encode(y) * 65535.0f);  // halves away from zero
+      table[v] = static_cast<std::uint16_t>(std::clamp(e, 0.0f, 65535.0f));
+    }
+  });
   return table;
 }
 

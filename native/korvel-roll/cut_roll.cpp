@@ -218,6 +218,7 @@ std::shared_ptr<CutRoll> assemble_cut_roll(const RollSettings &settings, const R
   roll->previews.reserve(frames.size());
   for (const FrameBox &frame : frames) {
     const std::uint64_t factor = first_preview_factor(frame.view.rows, frame.view.columns);
+    populate_ribbon_rows(frame.view);
     roll->previews.push_back({shrink_frame(frame.view, factor), factor});
     release_ribbon_rows(frame.view);
   }

@@ -1,5 +1,7 @@
 #include "preview_renderer.h"
 
+#include <tbb/parallel_for.h>
+
 #include <algorithm>
 #include <memory>
 #include <string>
@@ -64,7 +66,9 @@ PreviewSource preview_source(const CutRoll &roll, std::size_t frame, std::uint64
   if (first != nullptr && factor >= first->factor) return {first->image, first->factor};
   Image16 shrunk = roll.shrunk_frames.get_or_build({frame, factor}, [&] {
     MappedRibbon ribbon;
-    return shrink_frame(frame_window_view(roll, frame, ribbon), factor);
+    const RibbonView window = frame_window_view(roll, frame, ribbon);
+    populate_ribbon_rows(window);
+    return shrink_frame(window, factor);
   });
   return {std::move(shrunk), factor};
 }
@@ -103,7 +107,9 @@ std::shared_ptr<const FrameAnalysis> cached_frame_analysis(const CutRoll &roll, 
 // Each channel of the picture gets its own black point, and the 8-bit form
 // is made again.
 void finish_auto_levels(RenderedFrame &rendered) {
-  for (std::size_t c = 0; c < rendered.image.channels; ++c) auto_black_point(plane_of(rendered.image, c));
+  // Each channel's black point is its own: the channels are done side by side.
+  tbb::parallel_for(std::size_t{0}, rendered.image.channels,
+                    [&](std::size_t c) { auto_black_point(plane_of(rendered.image, c)); });
   rendered.image8 = to_8bit(rendered.image);
 }
 

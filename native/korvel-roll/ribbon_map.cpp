@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 #include "c_strings.h"
 #include "failure.h"
@@ -14,13 +15,32 @@
 
 namespace korvel {
 
-void release_ribbon_rows(const RibbonView &rows) {
-  if (rows.empty() || rows.row_stride <= 0) return;
+namespace {
+
+// The whole pages inside the rows' bytes, as an address range; empty when
+// there are none.
+std::pair<std::uintptr_t, std::uintptr_t> pages_inside(const RibbonView &rows) {
+  if (rows.empty() || rows.row_stride <= 0) return {0, 0};
   const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
   const auto first = reinterpret_cast<std::uintptr_t>(rows.data);
   const std::uintptr_t end = first + rows.rows * static_cast<std::uintptr_t>(rows.row_stride) * sizeof(std::uint16_t);
-  const std::uintptr_t from = (first + page - 1) / page * page, to = end / page * page;
+  return {(first + page - 1) / page * page, end / page * page};
+}
+
+#ifndef MADV_POPULATE_READ
+constexpr int MADV_POPULATE_READ = 22;
+#endif
+
+}  // namespace
+
+void release_ribbon_rows(const RibbonView &rows) {
+  const auto [from, to] = pages_inside(rows);
   if (to > from) madvise(reinterpret_cast<void *>(from), to - from, MADV_DONTNEED);
+}
+
+void populate_ribbon_rows(const RibbonView &rows) {
+  const auto [from, to] = pages_inside(rows);
+  if (to > from) madvise(reinterpret_cast<void *>(from), to - from, MADV_POPULATE_READ);
 }
 
 MappedFile::~MappedFile() {

@@ -60,4 +60,9 @@ MappedRibbon map_ribbon(const std::filesystem::path &path);
 // going through the whole ribbon would hold all of it.
 void release_ribbon_rows(const RibbonView &rows);
 
+// Reads the pages of a mapped ribbon's rows in at once, ahead of a reader
+// that goes through all of them: one call instead of a fault per page. Where
+// the system cannot, the reader's faults read them as before.
+void populate_ribbon_rows(const RibbonView &rows);
+
 }  // namespace korvel

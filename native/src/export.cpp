@@ -278,6 +278,7 @@ std::vector<std::string> export_one_frame(ExportContext &context, std::size_t po
   const std::optional<EditValues> edit = plan.frame_edits ? (*plan.frame_edits)[position] : std::nullopt;
 
   ImageOf<const std::uint16_t> source = context.boxes[position].view;
+  populate_ribbon_rows(source);
   Image16 cleaned;
   if (context.infrared) {
     cleaned = remove_dust(context, position, source);
