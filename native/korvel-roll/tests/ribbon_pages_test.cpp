@@ -1,0 +1,58 @@
+// Giving a mapped ribbon's pages back and reading them in ahead: the samples
+// read the same before, between and after, whatever rows are named.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "npy.h"
+#include "ribbon_map.h"
+#include "temp_dir.h"
+
+namespace korvel {
+namespace {
+
+std::vector<std::uint16_t> all_samples(const RibbonView &view) {
+  std::vector<std::uint16_t> samples;
+  for (std::size_t y = 0; y < view.rows; ++y)
+    for (std::size_t x = 0; x < view.columns; ++x)
+      for (std::size_t c = 0; c < 3; ++c) samples.push_back(view.at(y, x, c));
+  return samples;
+}
+
+RibbonView rows_of(const RibbonView &view, std::size_t first, std::size_t count) {
+  RibbonView rows = view;
+  rows.data += static_cast<std::ptrdiff_t>(first) * view.row_stride;
+  rows.rows = count;
+  return rows;
+}
+
+TEST(RibbonPages, ReleasedAndPopulatedRowsReadTheSame) {
+  testing::TempDir dir;
+  const std::size_t length = 700, width = 333;  // rows that do not start on page boundaries
+  {
+    NpyWriter writer(dir / "ribbon.npy", {length, width, 3}, 1 << 16);
+    std::vector<std::uint16_t> row(width * 3);
+    for (std::size_t y = 0; y < length; ++y) {
+      for (std::size_t i = 0; i < row.size(); ++i) row[i] = static_cast<std::uint16_t>(y * 7919 + i * 31);
+      writer.write(row);
+    }
+    writer.close();
+  }
+  const MappedRibbon ribbon = map_ribbon(dir / "ribbon.npy");
+  const std::vector<std::uint16_t> before = all_samples(ribbon.view);
+
+  const RibbonView parts[] = {rows_of(ribbon.view, 100, 500), rows_of(ribbon.view, 0, length),
+                              rows_of(ribbon.view, 3, 1), rows_of(ribbon.view, 10, 0)};
+  for (const RibbonView &rows : parts) {
+    release_ribbon_rows(rows);
+    EXPECT_EQ(all_samples(ribbon.view), before);
+    populate_ribbon_rows(rows);
+    EXPECT_EQ(all_samples(ribbon.view), before);
+  }
+  release_ribbon_rows(RibbonView{});
+  populate_ribbon_rows(RibbonView{});
+}
+
+}  // namespace
+}  // namespace korvel
