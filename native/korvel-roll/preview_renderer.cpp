@@ -110,6 +110,7 @@ void finish_auto_levels(RenderedFrame &rendered) {
   // Each channel's black point is its own: the channels are done side by side.
   tbb::parallel_for(std::size_t{0}, rendered.image.channels,
                     [&](std::size_t c) { auto_black_point(plane_of(rendered.image, c)); });
+  rendered.image8 = Image8();  // the earlier 8-bit form goes before the new one is made
   rendered.image8 = to_8bit(rendered.image);
 }
 
