@@ -136,23 +136,13 @@ std::optional<std::array<float, 3>> average_cast_of(const RollAnalysis &analysis
   return cast;
 }
 
-void run_engine(const RollSettings &settings, const RollInput &input, RibbonView ribbon,
-                std::span<const FrameBox> frames, std::span<const FrameBox> prescans, const Progress &progress,
-                CutRoll &roll) {
-  roll.engine = engine_for(input.engine);
+namespace {
+
+// The part of the engine's run that follows from the analysis and the
+// settings: the average cast, falloff, noise table, profile cube, curves
+// and switches.
+void finish_engine_run(const RollSettings &settings, const RollInput &input, CutRoll &roll) {
   const Engine &engine = *roll.engine;
-  roll.density = density_table();
-
-  if (input.film_kind == kFilmReversal) {
-    roll.slide = reversal_setup(settings);
-  } else {
-    roll.colour = colour_setup(settings, engine);
-    if (roll.colour) {
-      if (engine.uses_oem_balance(settings)) progress.report("OEM scene balance", 0.0);
-      roll.analysis = engine.analyse_roll(settings, *roll.colour, ribbon, frames, prescans, input);
-    }
-  }
-
   if (input.fixed_cast) {
     roll.average_cast = input.fixed_cast;
   } else if (roll.analysis) {
@@ -173,6 +163,37 @@ void run_engine(const RollSettings &settings, const RollInput &input, RibbonView
   roll.pfd = settings.pfd;
   roll.quorix3_ebp = settings.quorix3_ebp;
   roll.ebp_noise = settings.ebp_noise;
+}
+
+}  // namespace
+
+void run_engine(const RollSettings &settings, const RollInput &input, RibbonView ribbon,
+                std::span<const FrameBox> frames, std::span<const FrameBox> prescans, const Progress &progress,
+                CutRoll &roll) {
+  roll.engine = engine_for(input.engine);
+  const Engine &engine = *roll.engine;
+  roll.density = density_table();
+
+  if (input.film_kind == kFilmReversal) {
+    roll.slide = reversal_setup(settings);
+  } else {
+    roll.colour = colour_setup(settings, engine);
+    if (roll.colour) {
+      if (engine.uses_oem_balance(settings)) progress.report("OEM scene balance", 0.0);
+      roll.analysis = engine.analyse_roll(settings, *roll.colour, ribbon, frames, prescans, input);
+    }
+  }
+
+  finish_engine_run(settings, input, roll);
+}
+
+void reuse_engine_run(const RollSettings &settings, const CutRoll &analysed, CutRoll &roll) {
+  roll.engine = analysed.engine;
+  roll.density = analysed.density;
+  roll.slide = analysed.slide;
+  roll.colour = analysed.colour;
+  roll.analysis = analysed.analysis;
+  finish_engine_run(settings, roll.input, roll);
 }
 
 std::uint32_t memory_tier_for(std::optional<std::uint64_t> memory) {

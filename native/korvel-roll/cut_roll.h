@@ -191,6 +191,12 @@ void run_engine(const RollSettings &settings, const RollInput &input, RibbonView
                 std::span<const FrameBox> frames, std::span<const FrameBox> prescans, const Progress &progress,
                 CutRoll &roll);
 
+// What `run_engine` gives without running the engine again: takes the colour
+// setup or slide data and the analysis of `analysed`, a roll that ran it on
+// the same input and settings (same frames, same engine), and fills the rest
+// as `run_engine` does. `roll.input` must be set.
+void reuse_engine_run(const RollSettings &settings, const CutRoll &analysed, CutRoll &roll);
+
 // The roll's average colour cast from the per-frame balances: for each
 // channel the mean over the frames of the balance minus the frame's mean.
 std::optional<std::array<float, 3>> average_cast_of(const RollAnalysis &analysis);

@@ -202,7 +202,9 @@ struct ExportContext {
 };
 
 // The export's own render context: the roll analysed over the chosen frames
-// (balances indexed by position), without previews.
+// (balances indexed by position), without previews. When the chosen frames
+// are the placed roll's frames in order, the placement's analysis is that
+// analysis already and is taken instead of running the engine again.
 std::shared_ptr<CutRoll> export_render_context(const RollSettings &settings, const ExportPlan &plan,
                                                RibbonView ribbon, std::vector<FrameBox> &boxes,
                                                const Progress &progress) {
@@ -220,7 +222,11 @@ std::shared_ptr<CutRoll> export_render_context(const RollSettings &settings, con
   if (input.prescan_centres) {
     prescans = frame_boxes(ribbon, roll_windows(*input.prescan_centres, std::nullopt, input.window_width, strip_length));
   }
-  run_engine(settings, input, ribbon, boxes, prescans, progress, *roll);
+  if (plan.analysed != nullptr) {
+    reuse_engine_run(settings, *plan.analysed, *roll);
+  } else {
+    run_engine(settings, input, ribbon, boxes, prescans, progress, *roll);
+  }
   roll->quarter_turns = quarter_turns_for(input.rotation);
   // The colour lock renders every frame with the cast the export fixed.
   roll->colour_lock.store(plan.colour_lock);
@@ -433,6 +439,16 @@ Json export_roll(const char *request_json, const Progress &progress) {
   for (std::size_t position = 0; position < plan.frames.size(); ++position)
     stems.push_back(export_stem(scan_paths[plan.frames[position]], position));
   plan.stems = distinct_export_stems(std::move(stems));
+
+  // Every placed frame in order, with the placement's engine: the placed
+  // roll's analysis is this export's.
+  if (const CutRoll *placed = snapshot.frames.cut_roll.get();
+      placed != nullptr && placed->input.engine == plan.input.engine && plan.frames.size() == placed->windows.size()) {
+    bool in_order = true;
+    for (std::size_t position = 0; position < plan.frames.size(); ++position)
+      in_order = in_order && plan.frames[position] == position;
+    if (in_order) plan.analysed = snapshot.frames.cut_roll;
+  }
 
   // This export reads the ribbon its placement was cut into, even when a
   // later cut has put another file at the work folder's path meanwhile.

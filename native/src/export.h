@@ -109,6 +109,9 @@ struct ExportPlan {
   // The ribbon to read; when absent the input's `ribbon_path` is mapped.
   std::optional<MappedRibbon> ribbon;
   bool colour_lock = false;  // renders use the fixed cast of the input
+  // The placed roll when the plan's frames are its frames in order: its
+  // analysis is the plan's, so the engine does not run again.
+  std::shared_ptr<const CutRoll> analysed;
 };
 
 // The written paths per chosen frame, in the frames' order and, for each

@@ -387,6 +387,37 @@ TEST_F(AssemblyTest, AnalysedFramesRenderWithTheirBalanceAndTheColourLock) {
   EXPECT_TRUE(std::equal(expected_locked.data, expected_locked.data + 240 * 360 * 3, locked.image.data));
 }
 
+// A roll that takes another's engine run renders as that roll does, and its
+// cast follows its own input as a run of the engine would.
+TEST_F(AssemblyTest, ATakenEngineRunRendersAsTheRollItCameFrom) {
+  auto placed = assemble_cut_roll(settings_, input_for(2), Progress());
+  placed->analysis = RollAnalysis{};
+  placed->analysis->balance = {{30, 10, -5}, {-40, 0, 25}};
+  placed->average_cast = average_cast_of(*placed->analysis);
+
+  CutRoll taken;
+  taken.input = placed->input;
+  taken.profiles_dir = placed->profiles_dir;
+  reuse_engine_run(settings_, *placed, taken);
+  EXPECT_EQ(taken.engine, placed->engine);
+  ASSERT_TRUE(taken.analysis.has_value());
+  EXPECT_EQ(taken.analysis->balance, placed->analysis->balance);
+  EXPECT_EQ(taken.average_cast, placed->average_cast);
+  EXPECT_EQ(taken.profile_cube.has_value(), placed->profile_cube.has_value());
+  auto frame = RibbonView::row_major(ribbon_samples_.data(), 240, 360, 3);
+  for (std::size_t f = 0; f < 2; ++f) {
+    const RenderedFrame expected = placed->engine->render_frame(*placed, f, frame, std::nullopt, nullptr);
+    const RenderedFrame got = taken.engine->render_frame(taken, f, frame, std::nullopt, nullptr);
+    EXPECT_TRUE(std::equal(expected.image.data, expected.image.data + 240 * 360 * 3, got.image.data)) << f;
+  }
+
+  CutRoll fixed;
+  fixed.input = placed->input;
+  fixed.input.fixed_cast = std::array<float, 3>{1, 2, 3};
+  reuse_engine_run(settings_, *placed, fixed);
+  EXPECT_EQ(fixed.average_cast, fixed.input.fixed_cast);
+}
+
 TEST_F(AssemblyTest, MonoRollsRenderGrey) {
   RollInput input = input_for(1);
   input.film_kind = kFilmMono1;
