@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -12,6 +13,9 @@
 namespace korvel {
 
 namespace {
+
+// Free room, in multiples of the copy, that keeping a copy leaves at least.
+constexpr double kRoomFactor = 4.0;
 
 // An unnamed file in `folder`, or a named one removed at once where the file
 // system has no unnamed ones; -1 when neither can be made.
@@ -47,9 +51,15 @@ std::optional<RawIdentity> RawIdentity::of(const std::filesystem::path &path) {
 std::shared_ptr<const DecodedScan> DecodedScan::keep(const Image16 &image, const RawIdentity &raw,
                                                      const std::filesystem::path &folder) {
   if (image.empty() || !image.is_compact()) return nullptr;
+  const std::size_t bytes = image.rows * image.columns * image.channels * sizeof(std::uint16_t);
+  // The kept copies must never take the room the ribbon needs: keep one only
+  // while the disk has room for it several times over.
+  struct statvfs disk {};
+  if (::statvfs(folder.c_str(), &disk) != 0 ||
+      static_cast<double>(disk.f_bavail) * static_cast<double>(disk.f_frsize) < kRoomFactor * static_cast<double>(bytes))
+    return nullptr;
   const int fd = unnamed_file(folder);
   if (fd < 0) return nullptr;
-  const std::size_t bytes = image.rows * image.columns * image.channels * sizeof(std::uint16_t);
   if (!write_all(fd, reinterpret_cast<const std::uint8_t *>(image.data), bytes)) {
     ::close(fd);
     return nullptr;

@@ -30,8 +30,9 @@ struct RawIdentity {
 class DecodedScan {
  public:
   // Writes `image` (compact) into a fresh unnamed file in `folder`. Nothing
-  // when that cannot be done (no space, a file system without such files):
-  // the cut then decodes the raw again, as it would without a keeper.
+  // when that cannot be done (little room left on the disk, a file system
+  // without such files): the cut then decodes the raw again, as it would
+  // without a keeper.
   static std::shared_ptr<const DecodedScan> keep(const Image16 &image, const RawIdentity &raw,
                                                  const std::filesystem::path &folder);
 
