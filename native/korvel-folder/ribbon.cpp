@@ -429,7 +429,6 @@ RibbonCut make_ribbon(const std::vector<Scan> &scans, const std::vector<SkewedBo
     // written in order while the next ones are made; a failure stops the
     // writing at the first failed frame.
     struct Block {
-      std::size_t index = 0;
       Image16 image;
       std::exception_ptr failure;
     };
@@ -457,7 +456,6 @@ RibbonCut make_ribbon(const std::vector<Scan> &scans, const std::vector<SkewedBo
                 tbb::filter_mode::parallel,
                 [&](std::size_t k) {
                   auto block = std::make_shared<Block>();
-                  block->index = k;
                   makers.acquire();
                   try {
                     block->image = render_ribbon_frame(job, k);

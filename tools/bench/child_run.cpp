@@ -1,5 +1,6 @@
 #include "child_run.h"
 
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -87,8 +88,14 @@ ChildRun run_program(const std::vector<std::string> &argv, const std::vector<std
   for (char **entry = environ; *entry != nullptr; ++entry) env.push_back(*entry);
   env.push_back(nullptr);
   const auto start = std::chrono::steady_clock::now();
+  posix_spawn_file_actions_t quiet;
+  posix_spawn_file_actions_init(&quiet);
+  posix_spawn_file_actions_addopen(&quiet, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_adddup2(&quiet, STDOUT_FILENO, STDERR_FILENO);
   pid_t child = 0;
-  if (posix_spawnp(&child, args[0], nullptr, nullptr, args.data(), env.data()) != 0) return run;
+  const int started = posix_spawnp(&child, args[0], &quiet, nullptr, args.data(), env.data());
+  posix_spawn_file_actions_destroy(&quiet);
+  if (started != 0) return run;
   reap(child, run);
   run.seconds = seconds_since(start);
   return run;

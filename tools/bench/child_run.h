@@ -21,7 +21,8 @@ struct ChildRun {
 ChildRun run_in_child(const std::function<int(int reply_fd)> &work);
 
 // Starts `argv` (no shell: the arguments reach the program as they are) with
-// `environment` added to this process's own, and waits for it.
+// `environment` added to this process's own, its output thrown away, and
+// waits for it.
 ChildRun run_program(const std::vector<std::string> &argv, const std::vector<std::string> &environment = {});
 
 // Writes all of `text` to `fd`.

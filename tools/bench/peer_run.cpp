@@ -3,7 +3,9 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
+#include <string_view>
 
 #include "child_run.h"
 
@@ -15,14 +17,18 @@ namespace {
 
 constexpr const char *kProgram = "rawtherapee-cli";
 
-// Runs `argv` with its output thrown away; true when it exits with 0.
-bool quietly(const std::vector<std::string> &argv, const std::vector<std::string> &environment = {}) {
-  std::vector<std::string> with_redirect = {"sh", "-c", "exec \"$0\" \"$@\" >/dev/null 2>&1"};
-  with_redirect.insert(with_redirect.end(), argv.begin(), argv.end());
-  return run_program(with_redirect, environment).ok;
+// Whether `rawtherapee-cli` is a program on the PATH.
+bool program_found() {
+  const char *path = std::getenv("PATH");
+  std::string_view rest = path ? path : "";
+  while (!rest.empty()) {
+    const std::size_t colon = rest.find(':');
+    const std::string_view folder = rest.substr(0, colon);
+    if (!folder.empty() && access((fs::path(folder) / kProgram).c_str(), X_OK) == 0) return true;
+    rest = colon == std::string_view::npos ? std::string_view() : rest.substr(colon + 1);
+  }
+  return false;
 }
-
-bool program_found() { return quietly({"sh", "-c", std::string("command -v ") + kProgram}); }
 
 // The processing profile: RawTherapee's neutral values with the film-negative
 // tool on at its default ratios.
@@ -59,7 +65,7 @@ std::string ensure_rawtherapee() {
   std::fprintf(stderr, "installing Debian's rawtherapee for the comparison...\n");
   std::vector<std::string> install = {"apt-get", "install", "-y", "-q", "rawtherapee"};
   if (geteuid() != 0) install.insert(install.begin(), {"sudo", "-n"});
-  if (!quietly(install, {"DEBIAN_FRONTEND=noninteractive"}) || !program_found())
+  if (!run_program(install, {"DEBIAN_FRONTEND=noninteractive"}).ok || !program_found())
     return "cannot install rawtherapee (apt-get install rawtherapee failed)";
   return {};
 }
@@ -78,9 +84,7 @@ PeerFigures run_rawtherapee(const std::vector<fs::path> &raws, const fs::path &o
   std::vector<std::string> argv = {kProgram, "-q", "-Y", "-t", "-b16", "-o", out.string(), "-p", profile.string(),
                                    "-c"};
   for (const fs::path &raw : raws) argv.push_back(raw.string());
-  std::vector<std::string> command = {"sh", "-c", "exec \"$0\" \"$@\" >/dev/null 2>&1"};
-  command.insert(command.end(), argv.begin(), argv.end());
-  const ChildRun run = run_program(command, environment);
+  const ChildRun run = run_program(argv, environment);
   figures.seconds = run.seconds;
   figures.peak_mib = run.peak_mib;
   figures.files = tiffs_in(out);

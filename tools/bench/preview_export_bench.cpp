@@ -27,56 +27,35 @@
 #include <string>
 #include <vector>
 
+#include "bench_calls.h"
 #include "korvel_invert.h"
 #include "roll_fixtures.h"
 
 namespace fs = std::filesystem;
-using Json = nlohmann::json;
+using namespace korvel::bench;
 
 namespace {
 
 constexpr std::uint64_t kPreviewSize = 1600;
-
-void ignore_progress(const char *step, double) { pf_free_string(const_cast<char *>(step)); }
-
-Json call(char *reply) {
-  Json parsed = Json::parse(reply);
-  pf_free_string(reply);
-  return parsed;
-}
 
 [[noreturn]] void fail(const std::string &what) {
   std::fprintf(stderr, "%s\n", what.c_str());
   std::exit(1);
 }
 
-double seconds_of(const std::function<void()> &work) {
-  const auto start = std::chrono::steady_clock::now();
-  work();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
 // One timed preview; fails the run when the library fails.
 double time_preview(std::uint64_t frame, const std::string &edit) {
-  std::size_t length = 0;
-  std::uint8_t *jpeg = nullptr;
-  const double seconds = seconds_of([&] { jpeg = pf_preview(frame, edit.c_str(), kPreviewSize, &length); });
-  if (!jpeg) {
-    char *error = pf_last_error();
-    const std::string text = error;
-    pf_free_string(error);
-    fail("pf_preview failed: " + text);
+  try {
+    return seconds_of([&] { preview_bytes(frame, edit, kPreviewSize); });
+  } catch (const std::runtime_error &error) {
+    fail(error.what());
   }
-  pf_free_bytes(jpeg, length);
-  return seconds;
 }
 
 void print_times(const char *what, std::vector<double> times) {
   std::sort(times.begin(), times.end());
-  const double median = times.size() % 2 ? times[times.size() / 2]
-                                          : (times[times.size() / 2 - 1] + times[times.size() / 2]) / 2;
   std::printf("  %-44s n=%-3zu median %8.1f ms  worst %8.1f ms  best %8.1f ms\n", what, times.size(),
-              median * 1e3, times.back() * 1e3, times.front() * 1e3);
+              median(times) * 1e3, times.back() * 1e3, times.front() * 1e3);
 }
 
 std::uint64_t folder_bytes(const fs::path &folder) {

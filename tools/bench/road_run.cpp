@@ -3,12 +3,10 @@
 #include <stdlib.h>
 #include <sys/resource.h>
 
-#include <algorithm>
-#include <chrono>
 #include <fstream>
 #include <functional>
-#include <nlohmann/json.hpp>
 
+#include "bench_calls.h"
 #include "child_run.h"
 #include "korvel_invert.h"
 
@@ -16,29 +14,9 @@ namespace korvel::bench {
 
 namespace {
 
-using Json = nlohmann::json;
-
 constexpr std::uint64_t kPreviewSize = 1600;
 // A user's edit: the warm previews repeat it unchanged.
 constexpr const char *kEdit = R"({"contrast":120,"red":-40})";
-
-void ignore_progress(const char *step, double) { pf_free_string(const_cast<char *>(step)); }
-
-Json call(char *reply) {
-  Json parsed = Json::parse(reply);
-  pf_free_string(reply);
-  return parsed;
-}
-
-struct RoadFailure {
-  std::string what;
-};
-
-double seconds_of(const std::function<void()> &work) {
-  const auto start = std::chrono::steady_clock::now();
-  work();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
 
 // Processor time of the whole process so far, user and system, in seconds.
 double processor_seconds() {
@@ -55,31 +33,13 @@ Json phase(const std::function<void()> &work) {
   return Json{{"wall", wall}, {"cpu", processor_seconds() - before}};
 }
 
-Json checked(const char *what, const Json &reply) {
-  if (reply.value("ok", false) != true) throw RoadFailure{std::string(what) + " failed: " + reply.dump()};
-  return reply;
-}
-
 // One timed preview; its bytes go to `keep_as` when that is given.
 double time_preview(std::uint64_t frame, const std::filesystem::path &keep_as = {}) {
-  std::size_t length = 0;
-  std::uint8_t *jpeg = nullptr;
-  const double seconds = seconds_of([&] { jpeg = pf_preview(frame, kEdit, kPreviewSize, &length); });
-  if (!jpeg) {
-    char *error = pf_last_error();
-    const std::string text = error;
-    pf_free_string(error);
-    throw RoadFailure{"pf_preview failed: " + text};
-  }
-  if (!keep_as.empty()) std::ofstream(keep_as, std::ios::binary).write(reinterpret_cast<const char *>(jpeg), length);
-  pf_free_bytes(jpeg, length);
+  std::vector<std::uint8_t> jpeg;
+  const double seconds = seconds_of([&] { jpeg = preview_bytes(frame, kEdit, kPreviewSize); });
+  if (!keep_as.empty())
+    std::ofstream(keep_as, std::ios::binary).write(reinterpret_cast<const char *>(jpeg.data()), jpeg.size());
   return seconds;
-}
-
-double median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  const std::size_t n = values.size();
-  return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
 // The road itself, in the child. Gives the figures as JSON.
@@ -103,11 +63,9 @@ Json road(const RoadOptions &options) {
   figures["first_preview"] = time_preview(0, options.keep ? options.base / "preview.jpg" : "");
   std::vector<double> warm;
   for (std::size_t i = 0; i < options.warm_previews; ++i) warm.push_back(time_preview(0));
-  figures["warm_preview"] = warm.empty() ? 0.0 : median(warm);
+  figures["warm_preview"] = median(warm);
   const std::string request = Json{{"out", out.string()}, {"formats", {"tiff"}}}.dump();
-  Json exported;
-  figures["export"] = phase([&] { exported = checked("pf_export", call(pf_export(request.c_str(), ignore_progress))); });
-  figures["files"] = exported["files"];
+  figures["export"] = phase([&] { checked("pf_export", call(pf_export(request.c_str(), ignore_progress))); });
   if (options.keep) std::filesystem::copy(work, options.base / "work-kept");
   pf_close();
   return figures;
@@ -121,9 +79,6 @@ RoadFigures run_road(const RoadOptions &options) {
     int code = 0;
     try {
       reply = road(options);
-    } catch (const RoadFailure &failure) {
-      reply = Json{{"error", failure.what}};
-      code = 1;
     } catch (const std::exception &error) {
       reply = Json{{"error", error.what()}};
       code = 1;
@@ -149,7 +104,6 @@ RoadFigures run_road(const RoadOptions &options) {
   figures.export_cpu = reply["export"]["cpu"];
   figures.first_preview = reply["first_preview"];
   figures.warm_preview = reply["warm_preview"];
-  for (const Json &file : reply["files"]) figures.files.emplace_back(file.get<std::string>());
   return figures;
 }
 

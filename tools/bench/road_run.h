@@ -6,7 +6,6 @@
 
 #include <filesystem>
 #include <string>
-#include <vector>
 
 namespace korvel::bench {
 
@@ -28,7 +27,6 @@ struct RoadFigures {
   double open_cpu = 0, cut_cpu = 0, export_cpu = 0;  // processor seconds of the same phases
   double first_preview = 0, warm_preview = 0;    // seconds; warm is the median
   double peak_mib = 0;
-  std::vector<std::filesystem::path> files;      // the exported TIFFs
 
   double total() const { return open + cut + export_tiff; }
 };
