@@ -121,13 +121,10 @@ std::int32_t CiColorCorrectionOrvane::readRegistryStates(StateList &states, std:
     drosk_platform::RegistryKey::Value value;
     if (!key.enumValue(index, value) || value.name.size() > end_roll::kRegistryNameChars) return end_roll::kNotRead;
     if (value.type != drosk_platform::RegistryKey::kTypeDword) continue;
-    // Read again by name from the key opened anew, as the value's data.
-    drosk_platform::RegistryKey again;
-    drosk_platform::RegistryKey::Value data;
-    if (!again.open(settings, keyPath) || !again.queryValue(value.name, data) || data.data.size() != 4 ||
-        value.name.size() > end_roll::kNameBytes)
-      return end_roll::kNotRead;
-    const std::int32_t state = end_roll::littleEndianWord(data.data);
+    // The key holds each name once (a repeated name keeps its last data), so
+    // the enumerated value is what a read by its name would give.
+    if (value.data.size() != 4 || value.name.size() > end_roll::kNameBytes) return end_roll::kNotRead;
+    const std::int32_t state = end_roll::littleEndianWord(value.data);
     if (state >= 0 && state <= 2) states.emplace_back(value.name, state);
   }
   return 0;

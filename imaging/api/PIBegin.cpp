@@ -14,7 +14,7 @@
 
 namespace pi_begin {
 
-const char16_t *const kLogName = u"\\Logs\\KorvelErrorLogPI.txt";
+const char16_t *const kLogName = u"KorvelErrorLogPI.txt";
 const char16_t *const kExifFolder = u"\\exif";
 constexpr std::size_t kMaxPathUnits = PIInterfaceState::kPathUnits - 1;
 constexpr std::size_t kMaxProfileUnits = PIInterfaceState::kProfilePathUnits - 1;
@@ -40,10 +40,11 @@ std::int32_t begin(const char16_t *baseFolder, const char16_t *const profileName
   std::u16string base;
   // Without a base folder that fits, there is no log path to report into:
   // the log cannot be opened.
-  if (!piBoundedText(baseFolder, kMaxPathUnits, base) || !fits(base + kLogName, kMaxPathUnits))
-    return kPILogNotWritable;
+  if (!piBoundedText(baseFolder, kMaxPathUnits, base)) return kPILogNotWritable;
+  const std::u16string logPath = PIInterfaceState::logsFileIn(base, kLogName);
+  if (!fits(logPath, kMaxPathUnits)) return kPILogNotWritable;
   state.baseFolder = base;
-  state.logPath = base + kLogName;
+  state.logPath = logPath;
   std::array<std::u16string, 4> profiles;
   bool profilesFit = true;
   for (int i = 0; i < 4; ++i) profilesFit = profilePath(base, profileNames[i], profiles[i]) && profilesFit;

@@ -25,7 +25,6 @@ namespace pi_color_adjust_planar {
 constexpr const char *kPIColorAdjustPlanarFile = "api/PIColorAdjustPlanar";
 constexpr std::int32_t kBands = 3;
 constexpr std::int32_t kRenderingStyle = 0;
-const char16_t *const kLookFolder = u"\\Config\\ColorCorrection\\";
 
 const char16_t *saturationProfile(std::int32_t saturation) {
   static const char16_t *const kNames[11] = {
@@ -76,11 +75,10 @@ bool joins(const Profile (&profiles)[4]) {
 std::int32_t combinedTransform(std::int32_t rollType, std::int32_t saturation, std::int32_t toning,
                                DroskSmartPtr<ImaTransform> &combined) {
   const PIInterfaceState &state = piInterfaceState();
-  const std::u16string looks = state.baseFolder + kLookFolder;
   Profile p[4];
   if (!profileNode(state.profilePaths[rollType == 0 || rollType == 4 ? 0 : 1], 1, "ImaXformTransform_profile0", p[0]) ||
-      !profileNode(looks + saturationProfile(saturation), 1, "ImaXformTransform_SaturationProfile", p[1]) ||
-      !profileNode(looks + toningProfile(toning), 1, "ImaXformTransform_BnWEffectProfile", p[2]))
+      !profileNode(state.configFile(saturationProfile(saturation)), 1, "ImaXformTransform_SaturationProfile", p[1]) ||
+      !profileNode(state.configFile(toningProfile(toning)), 1, "ImaXformTransform_BnWEffectProfile", p[2]))
     return kPIAdjustTransformUnusable;
   if (!profileNode(state.profilePaths[2], 2, "ImaXformTransform_profile1", p[3])) return kPIOutputTransformUnusable;
   combined = DroskSmartPtr<ImaTransform>(new ImaXformCombineTransform(p[0].node, p[1].node, p[2].node, p[3].node));

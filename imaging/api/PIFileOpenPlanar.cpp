@@ -2,7 +2,6 @@
 // through the colour profiles the file's own metadata points to; keeps the
 // file's metadata as a side file for the save, and on request delivers the
 // engine's digital-camera balance of the picture instead.
-#include <cstdio>
 #include <cstring>
 #include <new>
 #include <string>
@@ -54,7 +53,6 @@ constexpr std::int32_t kDigitalCamera = 0;
 constexpr std::int32_t kRoll = 0;
 constexpr std::int32_t kScene = 0;
 constexpr std::int32_t kDigitalCapabilities = 0;
-const char16_t *const kProfileFolder = u"\\Config\\ColorCorrection\\";
 
 // The base folder that does not convert to the ANSI code page.
 struct BaseFolderNotConvertible {};
@@ -106,8 +104,7 @@ Xform embeddedTransform(const ZnSmartPtr<PmtMetadata> &node, const std::u16strin
   if (xform->isValid() && xform->numInputChannels() == 3 && xform->numOutputChannels() == 3) return xform;
   const std::string line =
       droskFormat("Embedded profile in/out bands not equal to three: %s\n", narrowFromWide(fileName, '?').c_str());
-  std::fwrite(line.data(), 1, line.size(), stdout);
-  std::fflush(stdout);
+  drosk_platform::writeStandardOutput(line);
   return Xform();
 }
 
@@ -129,7 +126,7 @@ Node profileNode(const Xform &xform, const char *label) {
 }
 
 Xform namedProfile(const char16_t *name, std::int32_t type) {
-  return Xform(new ImaICCXForm(piInterfaceState().baseFolder + kProfileFolder + name, 1, type));
+  return Xform(new ImaICCXForm(piInterfaceState().configFile(name), 1, type));
 }
 
 // Input profile, the optional wide-gamut step and the ROMM output, joined.

@@ -25,7 +25,16 @@ struct PIInterfaceState {
   // <base>\KorvelIma.reg, the library's read-only registry.
   std::u16string settingsFile() const { return baseFolder + u"\\KorvelIma.reg"; }
   // <base>\Logs\<name>: files the library writes beside its error log.
-  std::u16string logsFile(const std::u16string &name) const { return baseFolder + u"\\Logs\\" + name; }
+  std::u16string logsFile(const std::u16string &name) const { return logsFileIn(baseFolder, name); }
+  // The same for a base folder not yet taken, so that a begin can check
+  // its log path before it changes the state.
+  static std::u16string logsFileIn(const std::u16string &base, const std::u16string &name) {
+    return base + u"\\Logs\\" + name;
+  }
+  // <base>\Config\ColorCorrection\<name>: the profiles the library ships.
+  std::u16string configFile(const std::u16string &name) const {
+    return baseFolder + u"\\Config\\ColorCorrection\\" + name;
+  }
 };
 
 // The one state of the process.

@@ -34,13 +34,7 @@ bool readRow(std::string_view line, std::vector<double> &row) {
 
 bool readWholeFile(const std::u16string &path, std::string &text) {
   drosk_platform::File file;
-  if (!file.openWide(path, u"rb")) return false;
-  char buffer[8192];
-  for (std::size_t count; (count = file.read(buffer, sizeof buffer)) > 0;) {
-    text.append(buffer, count);
-    if (static_cast<std::int64_t>(text.size()) > kPITableFileBytes) return false;
-  }
-  return file.errorIndicator() == 0;
+  return file.openWide(path, u"rb") && file.readRest(text, static_cast<std::size_t>(kPITableFileBytes));
 }
 
 }  // namespace pi_read_table_file

@@ -15,6 +15,8 @@
 namespace pi_side_file {
 
 constexpr const char *kPiSideFileFile = "api/piSideFile";
+// Far above any side file the library writes.
+constexpr std::size_t kMaxBytes = 16u << 20;
 
 [[noreturn]] void refuse(const char *why, std::int32_t line) {
   throw ImaError(13, droskFormat("The side-file name %s", why), kPiSideFileFile, line);
@@ -79,10 +81,10 @@ bool piSideFilesKept() {
 bool piReadSideFile(const std::u16string &path, ZnSmartPtr<PmtMetadata> &tree) {
   if (!piSideFilesKept()) return false;
   drosk_platform::File file;
-  if (!file.openWide(path, u"rb")) return false;
   std::string bytes;
-  char chunk[4096];
-  for (std::size_t got; (got = file.read(chunk, sizeof chunk)) > 0;) bytes.append(chunk, got);
+  // A side file is a few kilobytes of text; one that cannot be read whole,
+  // or is far too large to be one, is left alone like a missing one.
+  if (!file.openWide(path, u"rb") || !file.readRest(bytes, pi_side_file::kMaxBytes)) return false;
   pi_side_file::mergeInstance(bytes, tree);
   return true;
 }

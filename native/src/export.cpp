@@ -1,6 +1,7 @@
 #include "export.h"
 
 #include <algorithm>
+#include <ranges>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -443,12 +444,9 @@ Json export_roll(const char *request_json, const Progress &progress) {
   // Every placed frame in order, with the placement's engine: the placed
   // roll's analysis is this export's.
   if (const CutRoll *placed = snapshot.frames.cut_roll.get();
-      placed != nullptr && placed->input.engine == plan.input.engine && plan.frames.size() == placed->windows.size()) {
-    bool in_order = true;
-    for (std::size_t position = 0; position < plan.frames.size(); ++position)
-      in_order = in_order && plan.frames[position] == position;
-    if (in_order) plan.analysed = snapshot.frames.cut_roll;
-  }
+      placed != nullptr && placed->input.engine == plan.input.engine &&
+      std::ranges::equal(plan.frames, std::views::iota(std::size_t{0}, placed->windows.size())))
+    plan.analysed = snapshot.frames.cut_roll;
 
   // This export reads the ribbon its placement was cut into, even when a
   // later cut has put another file at the work folder's path meanwhile.

@@ -13,6 +13,7 @@
 #include "OrvCapability.h"
 #include "OrvInitImpl.h"
 #include "OrvPathDouble.h"
+#include "OrvPathFactoryTable.h"
 #include "orvNoError.h"
 
 namespace pi_test_paths {
@@ -75,21 +76,8 @@ struct TestPath : OrvPathDouble {
   std::string name;
 };
 
-inline const char *const kPathNames[OrvInitImpl::kPathCount] = {
-    "Archive",    "DC-Balance", "DC-Enhanced", "DC-Fastray", "DC-Premium", "CN-Enhanced", "CN-Fastray",
-    "CN-Optical", "CN-Premium", "CP-Balance",  "CP-Fastray", "CP-Restore", "jpegDeblock"};
+using orv_path_testing::kPathNames;
 
-template <std::size_t N>
-OrvProcessingPath *makeTestPath() {
-  return new TestPath(kPathNames[N]);
-}
-
-template <std::size_t... N>
-OrvInitImpl::PathFactoryTable testPathTable(std::index_sequence<N...>) {
-  return {{{OrvInitImpl::engineFactories[N].className, &makeTestPath<N>}...}};
-}
-
-inline const OrvInitImpl::PathFactoryTable kTestPaths =
-    testPathTable(std::make_index_sequence<OrvInitImpl::kPathCount>());
+inline const OrvInitImpl::PathFactoryTable kTestPaths = orv_path_testing::pathTableOf<TestPath>();
 
 }  // namespace pi_test_paths

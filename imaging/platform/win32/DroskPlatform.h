@@ -222,6 +222,9 @@ class File {
   void close();
 
   std::size_t read(void *destination, std::size_t count);
+  // Reads the rest of the file onto `into`; false when a read fails or the
+  // text would pass `limit` bytes (what was read stays in `into`).
+  bool readRest(std::string &into, std::size_t limit);
   std::size_t write(const void *source, std::size_t count);
   // The runtime's error indicator (non-zero after a failed read or write).
   int errorIndicator() const;

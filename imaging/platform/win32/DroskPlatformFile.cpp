@@ -28,6 +28,14 @@ void File::close() {
 }
 
 std::size_t File::read(void *destination, std::size_t count) { return std::fread(destination, 1, count, asFile(file_)); }
+bool File::readRest(std::string &into, std::size_t limit) {
+  char buffer[8192];
+  for (std::size_t count; (count = read(buffer, sizeof buffer)) > 0;) {
+    into.append(buffer, count);
+    if (into.size() > limit) return false;
+  }
+  return errorIndicator() == 0;
+}
 std::size_t File::write(const void *source, std::size_t count) { return std::fwrite(source, 1, count, asFile(file_)); }
 int File::errorIndicator() const { return std::ferror(asFile(file_)); }
 void File::clearErrorIndicator() { std::clearerr(asFile(file_)); }

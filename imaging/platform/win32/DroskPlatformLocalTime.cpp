@@ -62,8 +62,7 @@ LocalTime localTimeNow() {
 
 bool makeDirectoryWide(const std::u16string &path) {
   std::string narrow;
-  if (!narrowFromWide(path, narrow)) return false;
-  return ::mkdir(systemPath(narrow).c_str(), 0777) == 0;
+  return narrowFromWide(path, narrow) && makeDirectory(narrow) == 0;
 }
 
 bool folderReadWritable(const std::u16string &path) {

@@ -118,13 +118,8 @@ bool RegistryKey::parse(const std::string &text, std::vector<Section> &sections)
 bool RegistryKey::open(const std::u16string &settingsFile, const std::string &keyPath) {
   close();
   File file;
-  if (!file.openWide(settingsFile, u"rb")) return false;
   std::string text;
-  char buffer[4096];
-  for (std::size_t count; (count = file.read(buffer, sizeof buffer)) > 0;) {
-    text.append(buffer, count);
-    if (text.size() > kMaxFileBytes) return false;
-  }
+  if (!file.openWide(settingsFile, u"rb") || !file.readRest(text, kMaxFileBytes)) return false;
   std::vector<Section> sections;
   if (!parse(text, sections)) return false;
   for (Section &section : sections)

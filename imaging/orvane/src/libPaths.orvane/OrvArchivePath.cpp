@@ -59,16 +59,9 @@ OrvErrorPtr createDebugTextToolStrings(const OrvScenePtr &scene, const std::stri
         OrvNraReductionState state;
         if (OrvErrorPtr status = nra->getReductionState(state); status != orvNoError)
           return orvPropagateError(status, site.function, site.file, site.line);
-        const double gamma = sra->getGamma();
-        double neutral = 0.0, greenMagenta = 0.0, illuminant = 0.0;
-        sra->getShifts(neutral, greenMagenta, illuminant);
         flags.push_back({"NRA_ON", nra->isAnalysisEnabled});
         flags.push_back({"NRA_USED", state.reductionUsed});
-        flags.push_back({"SRA_ON", sra->isAnalysisEnabled});
-        flags.push_back({"SRA_NEU_SIG", neutral < 1400.0 || neutral > 1600.0});
-        flags.push_back({"SRA_NEU_SIG_LOW", neutral < 1400.0});
-        flags.push_back({"SRA_GAMMA_SIG", gamma < 0.9 || gamma > 1.1});
-        flags.push_back({"SRA_GAMMA_SIG_LOW", gamma < 0.9});
+        cpSraFlags(*sra, flags);
         return orvNoError;
       },
       site);
@@ -114,7 +107,7 @@ OrvErrorPtr OrvArchivePath::analyzeScene(DroskSmartPtr<OrvScene> scene) {
   return orvGuard({function, kOrvArchivePathFile, __LINE__}, [&]() -> OrvErrorPtr {
     const PathSite site{function, kOrvArchivePathFile, __LINE__};
     bool large = false;
-    OrvErrorPtr status = cpAnalysisImageGate(scene, large, site);
+    OrvErrorPtr status = pathAnalysisImageLarge(scene, large, site);
     if (status != orvNoError) return status;
     if (!large) return orvNoError;
 
@@ -169,9 +162,9 @@ OrvErrorPtr OrvArchivePath::exportParameterPack(DroskSmartPtr<OrvScene> scene) {
   return orvGuard({function, kOrvArchivePathFile, __LINE__}, [&]() -> OrvErrorPtr {
     const PathSite site{function, kOrvArchivePathFile, __LINE__};
     bool large = false;
-    OrvErrorPtr status = cpAnalysisImageGate(scene, large, site);
+    OrvErrorPtr status = pathAnalysisImageLarge(scene, large, site);
     if (status != orvNoError) return status;
-    if (!large) return cpStoreEmptyPack(scene, site);
+    if (!large) return pathStoreEmptyPack(scene, site);
     CpContext context;
     ArchivePath::getArchiveContext(status, scene, &context);
     if (status != orvNoError) return withContext(status, function, __LINE__);

@@ -39,6 +39,7 @@
 #include "orvNoError.h"
 #include "orvPropagateError.h"
 #include "orvTerminateCapabilities.h"
+#include "pathUtils.h"
 
 namespace orv_cn_enhanced_path {
 
@@ -74,7 +75,7 @@ OrvErrorPtr OrvCnEnhancedPath::declare(DroskSmartPtr<OrvScene> scene) {
   return orvGuard(site, [&] {
     const CnContext record = cnFullRecord(false);
     CnPathSteps steps(runner, scene);
-    steps.putAnalysisImageInPortfolio(376);
+    steps.putAnalysisImageInPortfolio(kOpuAnalysisImageSize);
     steps.declareBalance(record);
     steps.declareArea();
     steps.declareAttributes();

@@ -21,6 +21,7 @@
 #include "orvMatchSceneContext.h"
 #include "orvNoError.h"
 #include "orvTerminateCapabilities.h"
+#include "pathUtils.h"
 
 namespace orv_cn_fastray_path {
 
@@ -54,7 +55,7 @@ OrvErrorPtr OrvCnFastrayPath::declare(DroskSmartPtr<OrvScene> scene) {
     // No balance switch: "color" and scene balance only.
     const CnContext record;
     CnPathSteps steps(runner, scene);
-    steps.putAnalysisImageInPortfolio(376);
+    steps.putAnalysisImageInPortfolio(kOpuAnalysisImageSize);
     steps.declareBalance(record);
     steps.declareArea();
     steps.declareDtt();

@@ -23,6 +23,7 @@
 #include "orvMatchSceneContext.h"
 #include "orvNoError.h"
 #include "orvTerminateCapabilities.h"
+#include "pathUtils.h"
 
 namespace orv_cn_optical_path {
 
@@ -62,7 +63,7 @@ OrvErrorPtr OrvCnOpticalPath::declare(DroskSmartPtr<OrvScene> scene) {
   return orvGuard(site, [&] {
     CnContext record = orv_cn_optical_path::declaredRecord();
     CnPathSteps steps(runner, scene);
-    steps.putAnalysisImageInPortfolio(376);
+    steps.putAnalysisImageInPortfolio(kOpuAnalysisImageSize);
     steps.declareBalance(record);
     steps.declareArea();
     steps.declareAttributes();

@@ -1,5 +1,6 @@
 #include "OrvColorNegativePath.h"
 
+#include "cnMethods.h"
 #include "orvNoError.h"
 #include "orvPropagateError.h"
 #include "orvVerifyImageFormat.h"
@@ -26,7 +27,7 @@ OrvErrorPtr OrvColorNegativePath::refuseExclusions(const std::list<std::string> 
 OrvErrorPtr OrvColorNegativePath::verifyColorNegativeImage(const OrvImageData &image, const OrvGuardSite &site) {
   return orvGuard(site, [&] {
     const OrvErrorPtr error = orvVerifyImageFormat(
-        image, {1u << ORV_PD12, ORV_SINGLE_16, 12, true, true}, "is not supported by the color negative path.",
+        image, ColorNegativePath::kImageFormat, ColorNegativePath::kImageRefusal,
         {"ColorNegativePath::verifyImage", orv_color_negative_path::kOrvColorNegativePathFile, __LINE__});
     return orvPropagateError(error, site.function, site.file, site.line);
   });

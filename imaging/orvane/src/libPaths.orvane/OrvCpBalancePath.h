@@ -1,7 +1,6 @@
 // The "CP-Balance" path: the slide-film path whose colour buttons start from
-// the digital scene balance. This library does not carry its scene work yet:
-// declare, analyzeScene and exportParameterPack answer so with code 1, and
-// its roll analysis is the shared one (each scene in turn).
+// the digital scene balance. Its roll analysis is the shared one (each scene
+// in turn).
 #pragma once
 
 #include <cstdint>

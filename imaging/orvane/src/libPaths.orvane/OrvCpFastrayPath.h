@@ -1,8 +1,6 @@
 // The "CP-Fastray" path: the fast slide-film path: the three-band table,
-// colour, rendering adjustment and the shared slide-film capabilities. This
-// library does not carry its scene work yet: declare, analyzeScene and
-// exportParameterPack answer so with code 1, and its roll analysis is the
-// shared one (each scene in turn).
+// colour, rendering adjustment and the shared slide-film capabilities. Its
+// roll analysis is the shared one (each scene in turn).
 #pragma once
 
 #include <cstdint>

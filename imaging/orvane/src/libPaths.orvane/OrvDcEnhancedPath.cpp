@@ -99,8 +99,8 @@ OrvErrorPtr OrvDcEnhancedPath::exportParameterPack(DroskSmartPtr<OrvScene> scene
   return orvGuard(site, [&] {
     const PathSite here{site.function, site.file, __LINE__};
     bool large = false;
-    if (OrvErrorPtr status = dcAnalysisImageLarge(scene, large, here); status != orvNoError) return status;
-    if (!large) return dcStoreEmptyPack(scene, here);
+    if (OrvErrorPtr status = pathAnalysisImageLarge(scene, large, here); status != orvNoError) return status;
+    if (!large) return pathStoreEmptyPack(scene, here);
     DroskSmartPtr<OrvGainOffsetCapability> gainOffset;
     DroskSmartPtr<OrvNeutralGammaAdjustCapability> gammaAdjust;
     DroskSmartPtr<OrvNoiseFilteringCapability> noiseFilter;

@@ -8,6 +8,7 @@
 #include "getSceneAndOrderNames.h"
 #include "orvNoError.h"
 #include "orvPropagateError.h"
+#include "pathAcquire.h"
 #include "pathFindCapability.h"
 #include "pathUtils.h"
 #include "resolveTriStateSwitch.h"
@@ -52,14 +53,7 @@ OrvTriageResults areaTriageResultsOf(const CnAreaInfo &info) {
 void declareArea(OrvErrorPtr &error, DroskSmartPtr<OrvScene> scene) {
   using area_methods::kAreaMethodsFile;
   const char *const function = "declareArea";
-  OrvAreaCapabilityPtr area;
-  if (OrvErrorPtr status = OrvAreaCapability::acquire(scene, "area", area); status != orvNoError) {
-    error = orvPropagateError(status, function, kAreaMethodsFile, __LINE__);
-    return;
-  }
-  area->isAnalysisEnabled = false;
-  area->isExportEnabled = false;
-  error = orvNoError;
+  error = pathAcquire<OrvAreaCapability>(scene, "area", false, {function, kAreaMethodsFile, __LINE__});
 }
 
 void analyzeArea(OrvErrorPtr &error, DroskSmartPtr<OrvScene> scene, const std::int16_t shifts[3], bool useFugc,

@@ -19,12 +19,6 @@ namespace cn_manual_tone {
 
 const char *const kCnManualToneFile = "orvane/src/libPaths.orvane/cnMethods";
 
-// Whether the contrast analysis moved a slope off its starting value; a
-// slope that compares unordered has moved.
-bool slopesChanged(const OrvContrastAdjustParams &params, const OrvContrastAdjustResults &results) {
-  return !(results.lowSlope == params.lowInitialSlope) || !(results.highSlope == params.highInitialSlope);
-}
-
 // A capability looked up where its absence is no error.
 template <class Capability>
 OrvErrorPtr findOptional(OrvScene &scene, const char *name, const PathSite &site, DroskSmartPtr<Capability> &found) {
@@ -52,6 +46,11 @@ OrvErrorPtr toneTableOf(OrvCitrasCapability &citras, const std::int16_t *&table)
 
 }  // namespace cn_manual_tone
 
+bool ColorNegativePath::contrastSlopesChanged(const OrvContrastAdjustParams &params,
+                                              const OrvContrastAdjustResults &results) {
+  return !(results.lowSlope == params.lowInitialSlope) || !(results.highSlope == params.highInitialSlope);
+}
+
 void ColorNegativePath::analyzeManualTone(OrvErrorPtr &error, DroskSmartPtr<OrvScene> scene, CnContext *ctx) {
   namespace here = cn_manual_tone;
   const char *const function = "ColorNegativePath::analyzeManualTone";
@@ -78,7 +77,7 @@ void ColorNegativePath::analyzeManualTone(OrvErrorPtr &error, DroskSmartPtr<OrvS
       OrvContrastAdjustResults results;
       if (OrvErrorPtr s = contrast->getResults(results); s != orvNoError)
         return orvPropagateError(s, function, file, 80);
-      if (here::slopesChanged(params, results)) {
+      if (contrastSlopesChanged(params, results)) {
         lutSize = results.lutSize;
         ctx->setToneLut(results.OutToneLut, OrvCapabilityPtr(contrast.get()));
       }
@@ -122,7 +121,7 @@ void ColorNegativePath::exportManualTone(OrvErrorPtr &error, DroskSmartPtr<OrvSc
     if (OrvErrorPtr s = contrast->getParams(params); s != orvNoError) return orvPropagateError(s, function, file, 122);
     if (OrvErrorPtr s = contrast->getResults(results); s != orvNoError)
       return orvPropagateError(s, function, file, 124);
-    if (!here::slopesChanged(params, results)) return orvNoError;
+    if (!contrastSlopesChanged(params, results)) return orvNoError;
     DroskSmartPtr<OrvSceneCapability> exporter;
     const std::int16_t *table = nullptr;
     if (pfd->isExportEnabled) {
@@ -187,7 +186,7 @@ void ColorNegativePath::resolveContrastAggressiveNess(OrvErrorPtr &error, DroskS
     OrvContrastAdjustResults results;
     if (failed(contrast->getParams(params), 188) || failed(contrast->getResults(results), 188)) return;
     if ((params.userInputMode == COMBINE_WITH_SLOPE || params.userInputMode == OVERRIDE_WITH_SLOPE) &&
-        here::slopesChanged(params, results))
+        contrastSlopesChanged(params, results))
       ctx->contrastAggressiveness = ORV_HIGH_TONE_AGGRESSIVENESS;
   }
   // The user's own choice overrides what the analyses found.

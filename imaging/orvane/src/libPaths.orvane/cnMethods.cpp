@@ -1,6 +1,5 @@
 #include "cnMethods.h"
 
-#include <cstring>
 #include <string>
 
 #include "OrvAdaptSharpCapability.h"
@@ -19,10 +18,10 @@
 #include "OrvPfdCapability.h"
 #include "OrvSharpenAdjustCapability.h"
 #include "OrvToneHelperCapability.h"
+#include "ixFlashState.h"
 #include "orvNoError.h"
 #include "orvPropagateError.h"
 #include "pathAcquire.h"
-#include "resolveTriStateSwitch.h"
 
 namespace cn_methods {
 
@@ -36,10 +35,6 @@ OrvErrorPtr read(OrvSceneContext &context, const char *name, void *into, std::ui
   found = status == orvNoError && buffer != nullptr;
   return status;
 }
-
-// The byte of the film's IX block that says whether a flash fired (2: it
-// did not).
-constexpr std::size_t kIxFlashWord = 468;
 
 }  // namespace cn_methods
 
@@ -86,9 +81,7 @@ void ColorNegativePath::getCnContext(OrvErrorPtr &error, DroskSmartPtr<OrvScene>
   if (OrvErrorPtr s = cn_methods::read(*context, "_OrvaneApplyFugcAnalysis_", &flag, 1, found); s != orvNoError)
     return fail(s, 101);
   ctx->applyFugcAnalysis = found ? flag : true;
-  std::uint8_t byte = 0;
-  if (OrvErrorPtr s = cn_methods::read(*context, "flashFire", &byte, 1, found); s != orvNoError) return fail(s, 105);
-  ctx->flashFire = found ? (byte != 0 ? 1 : 0) : -1;
+  if (OrvErrorPtr s = readFlashFire(context, ctx->flashFire); s != orvNoError) return fail(s, 105);
   const int ix = OrvCoreMisc::getIxInformation(context, ctx->ixInfo);
   if (ix < 0) {
     error = OrvError::create(1, function, "Can't get IX information from scene context", kCnMethodsFile, 110);
@@ -112,9 +105,7 @@ void ColorNegativePath::getCnContext(OrvErrorPtr &error, DroskSmartPtr<OrvScene>
 
 void ColorNegativePath::fillAreaInfo(CnAreaInfo *info, const CnContext *ctx) {
   if (info == nullptr || ctx == nullptr) return;
-  std::int32_t word = 0;
-  std::memcpy(&word, ctx->ixInfo + cn_methods::kIxFlashWord, sizeof word);
-  info->flashState = resolveTriStateSwitch(ctx->flashFire, ctx->hasIxInfo, word != 2);
+  info->flashState = flashStateOf(ctx->flashFire, ctx->hasIxInfo, ctx->ixInfo);
   info->sbaFlag = ctx->balance.sbaFlag;
   info->fleshValue = ctx->balance.fleshValue;
   info->exposureLevel = ctx->balance.exposureLevel;

@@ -11,6 +11,7 @@
 
 #include "DroskSmartPtr.h"
 #include "OrvCapability.h"
+#include "OrvCoreMisc.h"
 #include "OrvDecisionNode.h"
 #include "OrvDeiMetricData.h"
 #include "OrvError.h"
@@ -20,7 +21,10 @@
 #include "OrvParameterPack.h"
 #include "OrvScene.h"
 #include "OrvToneHelperResults.h"
+#include "orvVerifyImageFormat.h"
 
+class OrvContrastAdjustParams;
+struct OrvContrastAdjustResults;
 class OrvSbaCapability;
 class OrvSCPLutCapability;
 
@@ -44,8 +48,6 @@ struct CnBalance {
 
 // One scene's working record.
 struct CnContext {
-  static constexpr std::uint32_t kIxInfoSize = 1100;
-
   DroskSmartPtr<OrvScene> scene;
   OrvImageData analysisImage{ORV_METRIC_UNKNOWN, ORV_PIXEL_INTERLEAVED, ORV_SINGLE_16, 0, 0, 3, 12, 0, nullptr};
   bool useAdaptSharp = false;
@@ -61,7 +63,7 @@ struct CnContext {
   std::int32_t fugcMode = 0;
   bool applyFugcAnalysis = true;
   bool hasIxInfo = false;
-  std::uint8_t ixInfo[kIxInfoSize] = {};
+  std::uint8_t ixInfo[OrvCoreMisc::kIxInformationSize] = {};
   std::int16_t flashFire = -1;
   std::int32_t toneStrategy = 2;
   std::int32_t toneAggrSetting = 50;
@@ -147,6 +149,9 @@ class ColorNegativePath {
   static void analyzeManualTone(OrvErrorPtr &error, DroskSmartPtr<OrvScene> scene, CnContext *ctx);
   static void exportManualTone(OrvErrorPtr &error, DroskSmartPtr<OrvScene> scene, CnContext *ctx,
                                DroskSmartPtr<OrvParameterPack> *pack);
+  // Whether the contrast analysis moved a slope off its starting value; a
+  // slope that compares unordered has moved.
+  static bool contrastSlopesChanged(const OrvContrastAdjustParams &params, const OrvContrastAdjustResults &results);
   static void resolveContrastAggressiveNess(OrvErrorPtr &error, DroskSmartPtr<OrvScene> scene, CnContext *ctx);
   static void exportsAggressiveToneScale(OrvErrorPtr &error, DroskSmartPtr<OrvScene> scene, CnContext *ctx,
                                          bool *aggressive);
@@ -178,5 +183,9 @@ class ColorNegativePath {
                          DroskSmartPtr<OrvParameterPack> *pack);
   static void exportSharpening(OrvErrorPtr &error, DroskSmartPtr<OrvScene> scene, const CnContext *ctx,
                                DroskSmartPtr<OrvParameterPack> *pack);
+  // The analysis images the colour-negative paths accept: "PDen12", 16-bit
+  // words holding 12 bits, with samples; the refusal names the family.
+  static constexpr OrvAcceptedImageFormat kImageFormat{1u << ORV_PD12, ORV_SINGLE_16, 12, true, true};
+  static constexpr const char *kImageRefusal = "is not supported by the color negative path.";
   static void verifyImage(OrvErrorPtr &error, const OrvImageData *image);
 };

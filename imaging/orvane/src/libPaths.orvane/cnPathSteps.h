@@ -81,8 +81,6 @@ class CnPathSteps {
   void changeLastLabel(const char *oldLabel, const char *newLabel);
   void setParameterPack();
 
-  const DroskSmartPtr<OrvScene> &theScene() const { return scene; }
-
  private:
   void reported(const CnStep &step, const std::function<void(OrvErrorPtr &)> &call);
 

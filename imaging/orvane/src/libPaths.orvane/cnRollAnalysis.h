@@ -35,9 +35,6 @@ struct CnRollPlan {
   bool scpLutBalance;
 };
 
-// The smallest analysis image that a record is made for, each way.
-inline constexpr std::int32_t kCnLeastAnalysisSide = 107;
-
 // The order-wide pass, filling `list`; inside its own catch wrapper.
 OrvErrorPtr cnAnalyzeOrderWide(const CnRollPlan &plan, OrvProcessingPath &path, CnStepRunner &runner,
                                const DroskSmartPtr<OrvOrder> &order, CnContextList &list);

@@ -7,7 +7,6 @@
 #include "OrvFalloffCapability.h"
 #include "OrvFugcCapability.h"
 #include "OrvOrderOrientationCapability.h"
-#include "OrvSraCapability.h"
 #include "cnMethods.h"
 #include "orvGuard.h"
 #include "orvNoError.h"
@@ -184,22 +183,10 @@ void ColorNegativePath::verifyImage(OrvErrorPtr &error, const OrvImageData *imag
     error = OrvError::create(105, function, "Parameter image is null.", here::kCnStepsFile, 202);
     return;
   }
-  const OrvImageData &i = *image;
-  const bool suits = i.metric == ORV_PD12 &&
-                     (i.layout == ORV_PIXEL_INTERLEAVED || i.layout == ORV_LINE_INTERLEAVED ||
-                      i.layout == ORV_BAND_INTERLEAVED) &&
-                     i.packing == ORV_SINGLE_16 && i.width >= 1 && i.height >= 1 && i.nBands == 3 &&
-                     i.bitsPerPixel == 12 && i.lineStride >= 0;
-  if (!suits) {
-    error = OrvError::createFromString(1, function,
-                                       OrvSraCapability::printImageFormat(i.metric, i.layout, i.packing, i.width,
-                                                                          i.height, i.nBands, i.bitsPerPixel,
-                                                                          i.lineStride) +
-                                           "is not supported by the color negative path.",
-                                       here::kCnStepsFile, 215);
-    return;
-  }
-  error = i.image == nullptr
-              ? OrvError::create(1, function, "No image data (m_pImage pointer is NULL).", here::kCnStepsFile, 219)
-              : orvNoError;
+  // The missing samples keep an error position of their own.
+  OrvAcceptedImageFormat format = kImageFormat;
+  format.needsSamples = false;
+  error = orvVerifyImageFormat(*image, format, kImageRefusal, {function, here::kCnStepsFile, 215});
+  if (error == orvNoError && image->image == nullptr)
+    error = OrvError::create(1, function, "No image data (m_pImage pointer is NULL).", here::kCnStepsFile, 219);
 }

@@ -49,13 +49,6 @@ CpWorkingCopy::CpWorkingCopy() {
 
 CpWorkingCopy::~CpWorkingCopy() { data.releaseMemory(); }
 
-OrvErrorPtr cpAnalysisImageGate(const OrvScenePtr &scene, bool &large, const PathSite &site) {
-  OrvErrorPtr status;
-  large = false;
-  opuCheckAnalysisImage(status, scene, &large);
-  return cp_path_flow::withContext(status, site);
-}
-
 OrvErrorPtr cpMakeWorkingCopy(OrvProcessingPath &path, const OrvScenePtr &scene, CpWorkingCopy &copy,
                               const PathSite &site) {
   using cp_path_flow::withContext;
@@ -75,7 +68,7 @@ OrvErrorPtr cpMakeWorkingCopy(OrvProcessingPath &path, const OrvScenePtr &scene,
 
 OrvErrorPtr cpBeginAnalysis(OrvProcessingPath &path, const OrvScenePtr &scene, CpWorkingCopy &copy, bool &large,
                             const PathSite &site) {
-  if (OrvErrorPtr status = cpAnalysisImageGate(scene, large, site); status != orvNoError || !large) return status;
+  if (OrvErrorPtr status = pathAnalysisImageLarge(scene, large, site); status != orvNoError || !large) return status;
   return cpMakeWorkingCopy(path, scene, copy, site);
 }
 
@@ -148,14 +141,6 @@ OrvErrorPtr cpCreatePack(OrvParameterPackPtr &pack, const CpExportTexts &texts, 
   }
 }
 
-OrvErrorPtr cpStoreEmptyPack(const OrvScenePtr &scene, const PathSite &site) {
-  OrvErrorPtr status;
-  OrvParameterPackPtr pack;
-  opuInitParamPack(status, pack);
-  if (status != orvNoError) return cp_path_flow::withContext(status, site);
-  return cp_path_flow::withContext(scene->setParameterPack(pack), site);
-}
-
 OrvErrorPtr cpExportTail(const OrvScenePtr &scene, OrvParameterPackPtr &pack, const CpContext &context,
                          const PathSite &site) {
   using cp_path_flow::withContext;
@@ -169,7 +154,8 @@ OrvErrorPtr cpExportTail(const OrvScenePtr &scene, OrvParameterPackPtr &pack, co
 
 OrvErrorPtr cpWriteDebugTextOf(const OrvScenePtr &scene, OrvDttCapability &dtt, const std::string &pathName,
                                char letter, bool unsupported, const OrvDttParams &params,
-                               const std::vector<CpDebugFlag> &flags, const PathSite &site) {
+                               const std::vector<CpDebugFlag> &flags, const PathSite &site,
+                               const char *mismatch) {
   using cp_path_flow::withContext;
   std::uint32_t bits = 0;
   if (unsupported) {
@@ -183,7 +169,7 @@ OrvErrorPtr cpWriteDebugTextOf(const OrvScenePtr &scene, OrvDttCapability &dtt, 
           entry = &candidate;
           break;
         }
-      if (entry == nullptr) return cp_path_flow::plain("Dpi does not match calculation.", site);
+      if (entry == nullptr) return cp_path_flow::plain(mismatch, site);
       // Modulo 32 for any number the table holds, negative ones included.
       bits |= 1u << (static_cast<std::uint32_t>(entry->bitNumber) & 31u);
     }
@@ -196,6 +182,8 @@ OrvErrorPtr cpWriteDebugTextOf(const OrvScenePtr &scene, OrvDttCapability &dtt, 
   OrvSceneContextPtr context;
   if (OrvErrorPtr status = scene->getSceneContext(context); status != orvNoError) return withContext(status, site);
   if (!context) return cp_path_flow::plain("Can't get scene context.", site);
+  // Replacing, not inserting: a second run for the scene (a re-analysis)
+  // leaves the same two items instead of failing on the first run's.
   if (OrvErrorPtr status = context->insert("debugTextTool1", 1, &letter, true); status != orvNoError)
     return withContext(status, site);
   if (OrvErrorPtr status = context->insert("debugTextTool4", 5, text.c_str(), true); status != orvNoError)
@@ -241,8 +229,8 @@ OrvErrorPtr cpInitializeClasses(OrvRegisterName &registry, bool dyefade, const O
 OrvErrorPtr cpExportScene(const OrvScenePtr &scene, const char *ownKey, const char *ownKind, const char *balanceKey,
                           const CpExportTexts &texts, const PathSite &site) {
   bool large = false;
-  if (OrvErrorPtr status = cpAnalysisImageGate(scene, large, site); status != orvNoError) return status;
-  if (!large) return cpStoreEmptyPack(scene, site);
+  if (OrvErrorPtr status = pathAnalysisImageLarge(scene, large, site); status != orvNoError) return status;
+  if (!large) return pathStoreEmptyPack(scene, site);
   CpContext context;
   OrvErrorPtr status;
   getCpContext(status, scene, &context);

@@ -33,9 +33,6 @@ struct CpWorkingCopy {
   OrvImageData data;
 };
 
-// Whether the scene's analysis image is at least 107 samples each way.
-OrvErrorPtr cpAnalysisImageGate(const OrvScenePtr &scene, bool &large, const PathSite &site);
-
 // The scene's analysis image copied pixel-interleaved into `copy`, checked
 // by the path and clipped to 0 ... 4095.
 OrvErrorPtr cpMakeWorkingCopy(OrvProcessingPath &path, const OrvScenePtr &scene, CpWorkingCopy &copy,
@@ -76,9 +73,6 @@ OrvErrorPtr cpExportCapability(const OrvCapabilityPtr &capability, OrvParameterP
 // had, the texts' pack text for any other exception.
 OrvErrorPtr cpCreatePack(OrvParameterPackPtr &pack, const CpExportTexts &texts, const PathSite &site);
 
-// An empty pack stored in the scene (the scene of a too small image).
-OrvErrorPtr cpStoreEmptyPack(const OrvScenePtr &scene, const PathSite &site);
-
 // The area and defect packs appended, then the pack stored in the scene.
 OrvErrorPtr cpExportTail(const OrvScenePtr &scene, OrvParameterPackPtr &pack, const CpContext &context,
                          const PathSite &site);
@@ -89,27 +83,36 @@ struct CpDebugFlag {
   bool holds;
 };
 
+// The refusal of a holding flag that the table has no entry for, as the
+// slide and negative paths word it.
+inline const char *const kCpDebugTextMismatch = "Dpi does not match calculation.";
+
 // The letter and bits of the path's debug text written into the scene
 // context ("debugTextTool1", "debugTextTool4") and into `dtt`. `flags` is
 // asked only when the source type is supported; its error ends the step.
+// A holding flag without an entry for the path is refused with code 1 and
+// `mismatch`, before anything is written.
 template <class Flags>
 OrvErrorPtr cpWriteDebugText(const OrvScenePtr &scene, OrvDttCapability &dtt, const std::string &pathName,
-                             char letter, Flags &&flags, const PathSite &site);
+                             char letter, Flags &&flags, const PathSite &site,
+                             const char *mismatch = kCpDebugTextMismatch);
 
 OrvErrorPtr cpWriteDebugTextOf(const OrvScenePtr &scene, OrvDttCapability &dtt, const std::string &pathName,
                                char letter, bool unsupported, const OrvDttParams &params,
-                               const std::vector<CpDebugFlag> &flags, const PathSite &site);
+                               const std::vector<CpDebugFlag> &flags, const PathSite &site,
+                               const char *mismatch = kCpDebugTextMismatch);
 
 template <class Flags>
 OrvErrorPtr cpWriteDebugText(const OrvScenePtr &scene, OrvDttCapability &dtt, const std::string &pathName,
-                             char letter, Flags &&flags, const PathSite &site) {
+                             char letter, Flags &&flags, const PathSite &site, const char *mismatch) {
   OrvDttParams params;
   if (OrvErrorPtr status = dtt.getParams(params); status != orvNoError)
     return orvPropagateError(status, site.function, site.file, site.line);
   std::vector<CpDebugFlag> holding;
   if (!params.unsupportedSourceType)
     if (OrvErrorPtr status = flags(holding); status != orvNoError) return status;
-  return cpWriteDebugTextOf(scene, dtt, pathName, letter, params.unsupportedSourceType, params, holding, site);
+  return cpWriteDebugTextOf(scene, dtt, pathName, letter, params.unsupportedSourceType, params, holding, site,
+                            mismatch);
 }
 
 // The flags of the rendering adjustment that CP-Fastray and CP-Balance

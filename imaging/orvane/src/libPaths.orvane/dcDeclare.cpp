@@ -19,9 +19,6 @@ namespace dc_declare {
 
 const char *const kDcDeclareFile = "orvane/src/libPaths.orvane/dcDeclare";
 
-// The noise table analysed, neither reduction.
-constexpr int kNoiseTableOnly = 1;
-
 }  // namespace dc_declare
 
 void DigitalCameraPath::dcDeclare(OrvErrorPtr &error, DroskSmartPtr<OrvScene> scene, bool useBalance, bool useArea,
@@ -53,7 +50,7 @@ void DigitalCameraPath::dcDeclare(OrvErrorPtr &error, DroskSmartPtr<OrvScene> sc
         status != orvNoError)
       return status;
     if (status = pathAcquire<OrvDttCapability>(scene, "dtt", false, site); status != orvNoError) return status;
-    declareNoise(status, scene, dc_declare::kNoiseTableOnly);
+    declareNoise(status, scene, kNoNoiseReduction);
     if (status != orvNoError) return orvPropagateError(status, function, kDcDeclareFile, __LINE__);
     declareDefects(status, scene, !useBlemish, !useDate, !useDust, !useRedeye, !useScratch);
     return orvPropagateError(status, function, kDcDeclareFile, __LINE__);

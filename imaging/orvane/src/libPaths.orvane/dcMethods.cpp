@@ -1,22 +1,14 @@
 #include "dcMethods.h"
 
-#include "OrvSraCapability.h"
 #include "ixFlashState.h"
 #include "orvGuard.h"
 #include "orvNoError.h"
 #include "orvPropagateError.h"
+#include "orvVerifyImageFormat.h"
 
 namespace dc_methods {
 
 const char *const kDcMethodsFile = "orvane/src/libPaths.orvane/dcMethods";
-
-bool acceptedFormat(const OrvImageData &image) {
-  return (image.metric == ORV_RIM12 || image.metric == ORV_ROM12) &&
-         (image.layout == ORV_PIXEL_INTERLEAVED || image.layout == ORV_LINE_INTERLEAVED ||
-          image.layout == ORV_BAND_INTERLEAVED) &&
-         image.packing == ORV_SINGLE_16 && image.width >= 1 && image.height >= 1 && image.nBands == 3 &&
-         image.bitsPerPixel == 12 && image.lineStride >= 0;
-}
 
 }  // namespace dc_methods
 
@@ -56,15 +48,8 @@ void DigitalCameraPath::dcVerifyImage(OrvErrorPtr &error, const OrvImageData *im
   const char *const function = "DigitalCameraPath::dcVerifyImage";
   error = orvGuard({function, kDcMethodsFile, __LINE__}, [&]() -> OrvErrorPtr {
     if (image == nullptr) return OrvError::create(105, function, "Parameter image is null.", kDcMethodsFile, __LINE__);
-    if (dc_methods::acceptedFormat(*image)) {
-      if (image->image == nullptr)
-        return OrvError::create(1, function, "No image data (m_pImage pointer is NULL).", kDcMethodsFile, __LINE__);
-      return orvNoError;
-    }
-    const std::string message =
-        OrvSraCapability::printImageFormat(image->metric, image->layout, image->packing, image->width, image->height,
-                                           image->nBands, image->bitsPerPixel, image->lineStride) +
-        "is not supported by the " + pathName + " path, version " + version + "." + ".\n";
-    return OrvError::createFromString(1, function, message, kDcMethodsFile, __LINE__);
+    constexpr std::uint32_t kDcMetrics = 1u << ORV_RIM12 | 1u << ORV_ROM12;
+    return orvVerifyImageFormat(*image, {kDcMetrics, ORV_SINGLE_16, 12, true, true},
+                                orvPathRefusal(pathName, version, "..\n"), {function, kDcMethodsFile, __LINE__});
   });
 }

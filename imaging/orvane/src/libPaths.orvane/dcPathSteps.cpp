@@ -7,14 +7,6 @@
 #include "orvPropagateError.h"
 #include "pathUtils.h"
 
-OrvErrorPtr dcAnalysisImageLarge(const DroskSmartPtr<OrvScene> &scene, bool &large, const PathSite &site) {
-  large = false;
-  OrvErrorPtr status;
-  opuCheckAnalysisImage(status, scene, &large);
-  if (status != orvNoError) return orvPropagateError(status, site.function, site.file, site.line);
-  return orvNoError;
-}
-
 OrvErrorPtr dcDebugImageLarge(const DroskSmartPtr<OrvScene> &scene, bool &large, const PathSite &site) {
   large = false;
   if (!scene) return OrvError::create(1, site.function, "Parameter scene is null.", site.file, site.line);
@@ -23,14 +15,6 @@ OrvErrorPtr dcDebugImageLarge(const DroskSmartPtr<OrvScene> &scene, bool &large,
     return orvPropagateError(status, site.function, site.file, site.line);
   large = image.width > 0 && image.height > 0 && image.image != nullptr;
   return orvNoError;
-}
-
-OrvErrorPtr dcStoreEmptyPack(const DroskSmartPtr<OrvScene> &scene, const PathSite &site) {
-  DroskSmartPtr<OrvParameterPack> pack;
-  OrvErrorPtr status;
-  opuInitParamPack(status, pack);
-  if (status != orvNoError) return orvPropagateError(status, site.function, site.file, site.line);
-  return dcStorePack(scene, pack, site);
 }
 
 OrvErrorPtr dcStorePack(const DroskSmartPtr<OrvScene> &scene, const DroskSmartPtr<OrvParameterPack> &pack,
@@ -42,7 +26,7 @@ OrvErrorPtr dcGatedAnalysis(const DroskSmartPtr<OrvScene> &scene, const DcSwitch
                             const std::string &name, const std::string &version, bool debugTextBalance, char letter,
                             const PathSite &site) {
   bool large = false;
-  if (OrvErrorPtr status = dcAnalysisImageLarge(scene, large, site); status != orvNoError || !large) return status;
+  if (OrvErrorPtr status = pathAnalysisImageLarge(scene, large, site); status != orvNoError || !large) return status;
   OrvErrorPtr status;
   const bool *kinds = switches.defects;
   DigitalCameraPath::dcAnalyze(status, scene, switches.balance, name, version, switches.area, kinds[0], kinds[1],
@@ -54,8 +38,8 @@ OrvErrorPtr dcGatedAnalysis(const DroskSmartPtr<OrvScene> &scene, const DcSwitch
 
 OrvErrorPtr dcGatedExport(const DroskSmartPtr<OrvScene> &scene, const DcSwitches &switches, const PathSite &site) {
   bool large = false;
-  if (OrvErrorPtr status = dcAnalysisImageLarge(scene, large, site); status != orvNoError) return status;
-  if (!large) return dcStoreEmptyPack(scene, site);
+  if (OrvErrorPtr status = pathAnalysisImageLarge(scene, large, site); status != orvNoError) return status;
+  if (!large) return pathStoreEmptyPack(scene, site);
   OrvErrorPtr status;
   DroskSmartPtr<OrvParameterPack> pack;
   const bool *kinds = switches.defects;

@@ -1,6 +1,6 @@
 // The steps that the digital-camera paths share around the method group:
-// the 107-pixel gate and the pack stored in the scene, each with the
-// calling path's context on failure.
+// the gated analysis and export, the debug handler's gate and the pack
+// stored in the scene, each with the calling path's context on failure.
 #pragma once
 
 #include <cstdint>
@@ -9,9 +9,6 @@
 #include "OrvParameterPack.h"
 #include "OrvScene.h"
 #include "pathFindCapability.h"
-
-// Whether the scene's analysis image is large enough to analyse.
-OrvErrorPtr dcAnalysisImageLarge(const DroskSmartPtr<OrvScene> &scene, bool &large, const PathSite &site);
 
 // With a debug handler the 107-pixel gate is lifted, so that small images
 // can be looked at; an image without samples still stops there.
@@ -43,9 +40,6 @@ OrvErrorPtr dcGatedExport(const DroskSmartPtr<OrvScene> &scene, const DcSwitches
 // noise multiplier. Both come from a parameter file, so each is kept inside
 // the 4096 entries of the tables.
 void dcBlackPointCodeValues(std::int32_t black, double noiseSigmaMult, std::int32_t (&codeValues)[2]);
-
-// A fresh empty pack stored in the scene: what a too small image exports.
-OrvErrorPtr dcStoreEmptyPack(const DroskSmartPtr<OrvScene> &scene, const PathSite &site);
 
 // `pack` handed to the scene, which owns it from then on.
 OrvErrorPtr dcStorePack(const DroskSmartPtr<OrvScene> &scene, const DroskSmartPtr<OrvParameterPack> &pack,

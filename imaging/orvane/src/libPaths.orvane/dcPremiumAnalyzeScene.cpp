@@ -37,7 +37,6 @@
 #include "orvPropagateError.h"
 #include "pathCommonClipLut.h"
 #include "pathUtils.h"
-#include "resolveTriStateSwitch.h"
 #include "shastaMethods.h"
 
 namespace dc_premium_analyze_scene {
@@ -225,8 +224,7 @@ OrvErrorPtr OrvDcPremiumPath::analyzeScene(DroskSmartPtr<OrvScene> scene) {
 
     if (!exclusions.areaExcluded) {
       CnAreaInfo areaInfo;
-      areaInfo.flashState =
-          resolveTriStateSwitch(dcContext.flashFire, dcContext.hasIxInfo, ixFlashFired(dcContext.ixInfo));
+      areaInfo.flashState = flashStateOf(dcContext.flashFire, dcContext.hasIxInfo, dcContext.ixInfo);
       const std::int16_t noShift[3] = {0, 0, 0};
       analyzeArea(status, scene, noShift, false, false, nullptr, &areaInfo);
       if (status != orvNoError) return fail(status);

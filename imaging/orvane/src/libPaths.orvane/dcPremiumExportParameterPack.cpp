@@ -46,7 +46,7 @@ OrvErrorPtr OrvDcPremiumPath::debugHandlerAndGate(const DroskSmartPtr<OrvScene> 
   handler.reset(made);
   if (status != orvNoError) return orvPropagateError(status, site.function, site.file, site.line);
   // A debug run may look at a small image, but not at one without samples.
-  return handler ? dcDebugImageLarge(scene, large, site) : dcAnalysisImageLarge(scene, large, site);
+  return handler ? dcDebugImageLarge(scene, large, site) : pathAnalysisImageLarge(scene, large, site);
 }
 
 OrvErrorPtr OrvDcPremiumPath::exportParameterPack(DroskSmartPtr<OrvScene> scene) {
@@ -66,7 +66,7 @@ OrvErrorPtr OrvDcPremiumPath::exportParameterPack(DroskSmartPtr<OrvScene> scene)
     bool large = false;
     OrvErrorPtr status = debugHandlerAndGate(scene, handler, large, here);
     if (status != orvNoError) return status;
-    if (!large) return dcStoreEmptyPack(scene, here);
+    if (!large) return pathStoreEmptyPack(scene, here);
     DroskSmartPtr<OrvAreaCapability> area;
     DroskSmartPtr<OrvDeRenderCapability> derender;
     DroskSmartPtr<OrvDSbaCapability> dsba;

@@ -9,6 +9,7 @@
 #include "OrvPnrCapability.h"
 #include "orvNoError.h"
 #include "orvPropagateError.h"
+#include "pathAcquire.h"
 #include "pathFindCapability.h"
 #include "pathUtils.h"
 
@@ -62,12 +63,12 @@ void setSwitches(OrvCapability &capability, bool on) {
 void declareNoise(OrvErrorPtr &error, DroskSmartPtr<OrvScene> scene, std::int32_t selector) {
   namespace here = noise_methods;
   const char *const function = "declareNoise";
-  DroskSmartPtr<OrvNoiseTableCapability> table;
-  if (OrvErrorPtr status = OrvNoiseTableCapability::acquire(scene, "noiseTable", table); status != orvNoError) {
-    error = orvPropagateError(status, function, here::kNoiseMethodsFile, here::kDeclareTableLine);
+  if (OrvErrorPtr status = pathAcquire<OrvNoiseTableCapability>(
+          scene, "noiseTable", true, {function, here::kNoiseMethodsFile, here::kDeclareTableLine});
+      status != orvNoError) {
+    error = status;
     return;
   }
-  here::setSwitches(*table, true);
   DroskSmartPtr<OrvPnrCapability> pnr;
   if (OrvErrorPtr status = OrvPnrCapability::acquire(scene, "pnr", pnr); status != orvNoError) {
     error = orvPropagateError(status, function, here::kNoiseMethodsFile, here::kDeclarePnrLine);

@@ -1,7 +1,8 @@
 // The shared spine of the paths' declare and export steps: the scene's
 // parameter pack made, filled capability by capability, and the
 // capabilities' data collection. Each reports through its first argument
-// and lets no exception out.
+// and lets no exception out; the analysis-image gate and the empty pack,
+// which every path family calls with its own context, return their error.
 #pragma once
 
 #include <list>
@@ -12,6 +13,9 @@
 #include "OrvParameterPack.h"
 #include "OrvScene.h"
 #include "OrvSceneCapability.h"
+#include "orvNoError.h"
+#include "orvPropagateError.h"
+#include "pathFindCapability.h"
 
 // A new, empty pack in `pack` (what it held is released); on failure
 // `pack` is left as it was.
@@ -61,6 +65,27 @@ void resampleAnslysisImage(OrvErrorPtr &error, OrvImageData source, int size, Or
 
 // Whether the scene's analysis image is at least 107 samples each way.
 void opuCheckAnalysisImage(OrvErrorPtr &error, DroskSmartPtr<OrvScene> scene, bool *large);
+
+// The gate every path family puts before its analysis and export: whether
+// the scene's analysis image is at least 107 samples each way, a failure
+// with the calling path's context.
+inline OrvErrorPtr pathAnalysisImageLarge(const DroskSmartPtr<OrvScene> &scene, bool &large, const PathSite &site) {
+  large = false;
+  OrvErrorPtr status;
+  opuCheckAnalysisImage(status, scene, &large);
+  if (status != orvNoError) return orvPropagateError(status, site.function, site.file, site.line);
+  return orvNoError;
+}
+
+// A fresh empty pack stored in the scene: what the scene of a too small
+// analysis image exports.
+inline OrvErrorPtr pathStoreEmptyPack(const DroskSmartPtr<OrvScene> &scene, const PathSite &site) {
+  DroskSmartPtr<OrvParameterPack> pack;
+  OrvErrorPtr status;
+  opuInitParamPack(status, pack);
+  if (status != orvNoError) return orvPropagateError(status, site.function, site.file, site.line);
+  return orvPropagateError(scene->setParameterPack(pack), site.function, site.file, site.line);
+}
 
 // Whether a digital-camera scene takes the enhancement processing, from
 // its context: forced normal processing wins, then any sign that the

@@ -328,6 +328,27 @@ TEST(DroskPlatform, FileSizeComesFromTheFileSystem) {
   EXPECT_FALSE(fileSize((dir / "absent").string(), size));
 }
 
+TEST(DroskPlatform, ReadingTheRestOfAFileStopsAtTheLimit) {
+  korvel::testing::TempDir dir;
+  const std::string text(20000, 'k');  // more than one read's buffer
+  dir.write("text", text);
+  for (const std::size_t limit : {std::size_t{20000}, std::size_t{19999}}) {
+    File file;
+    ASSERT_TRUE(file.open((dir / "text").string(), "rb"));
+    std::string read = "head:";
+    EXPECT_EQ(file.readRest(read, limit + 5), limit == 20000) << limit;
+    if (limit == 20000) {
+      EXPECT_EQ(read, "head:" + text);
+    }
+  }
+  File file;
+  ASSERT_TRUE(file.open((dir / "text").string(), "rb"));
+  ASSERT_TRUE(file.seek(19990, 0));
+  std::string rest;
+  EXPECT_TRUE(file.readRest(rest, 10));
+  EXPECT_EQ(rest, std::string(10, 'k'));
+}
+
 // Every name of a listing, from the rewound first entry on.
 std::set<std::string> scanAll(DirScan &scan) {
   std::set<std::string> names;

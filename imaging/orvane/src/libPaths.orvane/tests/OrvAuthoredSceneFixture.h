@@ -93,12 +93,6 @@ class OrvAuthoredSceneFixture : public ::testing::Test {
     const std::string description = error ? error->getMessage() : "no error";
     return description.substr(description.find('\n') + 1);
   }
- public:
-  // The stand-in red-eye set of the area folder, for an installation made
-  // elsewhere.
-  static void writeStandInAreaFolder(const std::filesystem::path &folder) { writeAreaFolder(folder); }
-
- protected:
   static bool mentions(const OrvErrorPtr &error, const std::string &text) {
     return error && std::string(error->getMessage()).find(text) != std::string::npos;
   }

@@ -23,26 +23,14 @@
 #include "OrvJpegDeblockCapability.h"
 #include "OrvJpegDeblockPath.h"
 #include "OrvParameterPack.h"
+#include "OrvPathTestSupport.h"
 #include "OrvSamplePicture.h"
 #include "cpPathFlow.h"
 #include "pathUtils.h"
 
 namespace orv_cp_paths_test {
 
-// The names a path's class set-up records, in order.
-struct RecordingRegistry : OrvRegisterName {
-  OrvErrorPtr registerName(const std::string &name) override {
-    names.push_back(name);
-    return orvNoError;
-  }
-  bool isRegistered(const std::string &name) override {
-    for (const std::string &known : names)
-      if (known == name) return true;
-    return false;
-  }
-  OrvErrorPtr unregister(const std::string &) override { return orvNoError; }
-  std::vector<std::string> names;
-};
+using orv_path_testing::RecordingRegistry;
 
 class CpPaths : public orv_testing::OrvAuthoredSceneFixture {
  protected:

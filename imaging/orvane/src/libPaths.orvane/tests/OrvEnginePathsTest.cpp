@@ -35,6 +35,7 @@ namespace orv_engine_paths_test {
 
 namespace fs = std::filesystem;
 using orv_path_testing::described;
+using orv_path_testing::RecordingRegistry;
 
 std::vector<std::string> listed(const std::list<std::string> &names) { return {names.begin(), names.end()}; }
 
@@ -157,11 +158,7 @@ TEST(OrvEnginePaths, ExclusionsByFamily) {
 }
 
 TEST(OrvEnginePaths, DigitalCameraExclusionsSetTheirSwitches) {
-  struct NoRegistry : OrvRegisterName {
-    OrvErrorPtr registerName(const std::string &) override { return orvNoError; }
-    bool isRegistered(const std::string &) override { return true; }
-    OrvErrorPtr unregister(const std::string &) override { return orvNoError; }
-  } registry;
+  orv_path_testing::NoRegistry registry;
   DroskSmartPtr<OrvDcFastrayPath> fastray(new OrvDcFastrayPath());
   ASSERT_EQ(described(fastray->initialize("install", {"area", "dust"}, registry)), "no error");
   const OrvDcExclusions &set = fastray->getExclusions();
@@ -184,34 +181,17 @@ TEST(OrvEnginePaths, DigitalCameraExclusionsSetTheirSwitches) {
   EXPECT_EQ(DroskSmartPtr<OrvDcFastrayPremiumPath>(new OrvDcFastrayPremiumPath())->getName(), "DC-FastrayPremium");
 }
 
-// A teardown registry that records the names in the order they come.
-struct Recorder : OrvRegisterName {
-  OrvErrorPtr registerName(const std::string &name) override {
-    names.push_back(name);
-    return orvNoError;
-  }
-  bool isRegistered(const std::string &name) override {
-    return std::find(names.begin(), names.end(), name) != names.end();
-  }
-  OrvErrorPtr unregister(const std::string &) override { return orvNoError; }
-  std::vector<std::string> names;
-};
-
 TEST(OrvEnginePaths, TeardownReleasesAreaOnceAndSkipsAnExcludedArea) {
-  struct NoRegistry : OrvRegisterName {
-    OrvErrorPtr registerName(const std::string &) override { return orvNoError; }
-    bool isRegistered(const std::string &) override { return true; }
-    OrvErrorPtr unregister(const std::string &) override { return orvNoError; }
-  } registry;
+  orv_path_testing::NoRegistry registry;
 
-  Recorder first;
+  RecordingRegistry first;
   OrvProcessingPathPtr(new OrvJpegDeblockPath())->registerPathCapabilities(first);
   EXPECT_TRUE(first.names.empty());
   OrvProcessingPathPtr(new OrvCnEnhancedPath())->registerPathCapabilities(first);
   OrvProcessingPathPtr(new OrvCpRestorePath())->registerPathCapabilities(first);
   EXPECT_EQ(first.names, (std::vector<std::string>{"area", "flesh"}));
 
-  Recorder excluded;
+  RecordingRegistry excluded;
   DroskSmartPtr<OrvDcFastrayPath> fastray(new OrvDcFastrayPath());
   ASSERT_EQ(described(fastray->initialize("install", {"area"}, registry)), "no error");
   fastray->registerPathCapabilities(excluded);
@@ -220,7 +200,7 @@ TEST(OrvEnginePaths, TeardownReleasesAreaOnceAndSkipsAnExcludedArea) {
   ASSERT_EQ(described(premium->initialize("install", {"area"}, registry)), "no error");
   premium->registerPathCapabilities(excluded);
   EXPECT_EQ(excluded.names, (std::vector<std::string>{"derender", "rerender", "flesh", "dsba"}));
-  Recorder full;
+  RecordingRegistry full;
   OrvProcessingPathPtr(new OrvDcPremiumPath())->registerPathCapabilities(full);
   EXPECT_EQ(full.names, (std::vector<std::string>{"derender", "rerender", "area", "flesh", "dsba"}));
 }
@@ -229,7 +209,7 @@ TEST(OrvEnginePaths, TeardownReleasesAreaOnceAndSkipsAnExcludedArea) {
 // which relies on the balance installing itself, forgets the installation
 // at the end, so that the next engine's first balance installs again.
 TEST(OrvEnginePaths, TheSlideBalancePathForgetsTheBalanceInstallationAtTheEnd) {
-  Recorder recorder;
+  RecordingRegistry recorder;
   ASSERT_EQ(described(OrvDSbaCapability::initialized.run([]() -> OrvErrorPtr { return orvNoError; })), "no error");
   ASSERT_TRUE(OrvDSbaCapability::initialized.isSet());
   OrvProcessingPathPtr(new OrvCpBalancePath())->registerPathCapabilities(recorder);

@@ -14,6 +14,7 @@
 
 #include "OrvInit.h"
 #include "OrvPathDouble.h"
+#include "OrvPathFactoryTable.h"
 #include "OrvPathTestSupport.h"
 #include "orvInitializeCapabilityClasses.h"
 #include "orvTerminateCapabilities.h"
@@ -22,10 +23,6 @@ namespace orv_path_lifecycle_test {
 
 namespace fs = std::filesystem;
 using orv_path_testing::described;
-
-const char *const kPathNames[OrvInitImpl::kPathCount] = {
-    "Archive",    "DC-Balance", "DC-Enhanced", "DC-Fastray", "DC-Premium", "CN-Enhanced", "CN-Fastray",
-    "CN-Optical", "CN-Premium", "CP-Balance",  "CP-Fastray", "CP-Restore", "jpegDeblock"};
 
 // Set-ups and releases in the order they ran.
 std::vector<std::string> setUps;
@@ -72,17 +69,7 @@ struct StartingPath : OrvPathDouble {
   std::string name;
 };
 
-template <std::size_t N>
-OrvProcessingPath *makeStarting() {
-  return new StartingPath(kPathNames[N]);
-}
-
-template <std::size_t... N>
-OrvInitImpl::PathFactoryTable startingTable(std::index_sequence<N...>) {
-  return {{{OrvInitImpl::engineFactories[N].className, &makeStarting<N>}...}};
-}
-
-const OrvInitImpl::PathFactoryTable kStarting = startingTable(std::make_index_sequence<OrvInitImpl::kPathCount>());
+const OrvInitImpl::PathFactoryTable kStarting = orv_path_testing::pathTableOf<StartingPath>();
 
 class OrvPathLifecycleTest : public ::testing::Test {
  protected:

@@ -1,17 +1,20 @@
 // What the path framework's tests share: an error's description with its
-// creation times masked, and an engine of one hand-made path with an order
-// of scenes on it.
+// creation times masked, stand-in capability registries, and an engine of
+// one hand-made path with an order of scenes on it.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <regex>
 #include <string>
+#include <vector>
 
 #include "OrvCache.h"
 #include "OrvOrder.h"
 #include "OrvProcessingPathMgr.h"
+#include "OrvRegisterName.h"
 #include "orvEngineState.h"
 #include "orvNoError.h"
 #include "temp_dir.h"
@@ -31,6 +34,43 @@ inline std::size_t levels(const OrvErrorPtr &error) {
   for (std::size_t at = text.find("Function:"); at != std::string::npos; at = text.find("Function:", at + 1)) ++count;
   return count;
 }
+
+// A registry that knows only the names recorded in it, and records them in
+// the order they come.
+struct RecordingRegistry : OrvRegisterName {
+  OrvErrorPtr registerName(const std::string &name) override {
+    names.push_back(name);
+    return orvNoError;
+  }
+  bool isRegistered(const std::string &name) override {
+    return std::find(names.begin(), names.end(), name) != names.end();
+  }
+  OrvErrorPtr unregister(const std::string &) override { return orvNoError; }
+  std::vector<std::string> names;
+};
+
+// A registry that holds every class already, so that no class's set-up
+// runs, and records what it was asked and told, in order.
+struct AskedRegistry : OrvRegisterName {
+  OrvErrorPtr registerName(const std::string &name) override {
+    registered.push_back(name);
+    return orvNoError;
+  }
+  bool isRegistered(const std::string &name) override {
+    asked.push_back(name);
+    return true;
+  }
+  OrvErrorPtr unregister(const std::string &) override { return orvNoError; }
+  std::vector<std::string> asked;
+  std::vector<std::string> registered;
+};
+
+// A registry that holds every class already and keeps nothing.
+struct NoRegistry : OrvRegisterName {
+  OrvErrorPtr registerName(const std::string &) override { return orvNoError; }
+  bool isRegistered(const std::string &) override { return true; }
+  OrvErrorPtr unregister(const std::string &) override { return orvNoError; }
+};
 
 // The engine's cache and path manager for one test, with `path` registered
 // under its name, and an order of `scenes` scenes (ids 1, 2, ...) bound to

@@ -62,7 +62,7 @@ TEST_F(CnMethods, AnEmptyContextGivesTheDefaults) {
   ASSERT_TRUE(context->find("filmIso", &buffer, 4, true) == orvNoError);
   ASSERT_NE(buffer, nullptr);
   EXPECT_EQ(iso, ctx.filmIso);
-  EXPECT_GE(ctx.filmIso, 0);
+  EXPECT_EQ(ctx.filmIso, 0);
 }
 
 TEST_F(CnMethods, ReadsWhatTheContextHolds) {

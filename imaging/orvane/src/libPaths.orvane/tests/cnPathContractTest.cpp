@@ -20,6 +20,7 @@
 
 namespace cn_path_contract_test {
 
+using orv_path_testing::AskedRegistry;
 using orv_path_testing::described;
 
 std::unique_ptr<OrvProcessingPath> makePath(const std::string &name) {
@@ -28,22 +29,6 @@ std::unique_ptr<OrvProcessingPath> makePath(const std::string &name) {
   if (name == "CN-Enhanced") return std::make_unique<OrvCnEnhancedPath>();
   return std::make_unique<OrvCnPremiumPath>();
 }
-
-// A registry that holds every class already, so that no class's set-up
-// runs, and records what it was asked.
-struct AskedRegistry : OrvRegisterName {
-  OrvErrorPtr registerName(const std::string &name) override {
-    registered.push_back(name);
-    return orvNoError;
-  }
-  bool isRegistered(const std::string &name) override {
-    asked.push_back(name);
-    return true;
-  }
-  OrvErrorPtr unregister(const std::string &) override { return orvNoError; }
-  std::vector<std::string> asked;
-  std::vector<std::string> registered;
-};
 
 struct PathClasses {
   std::string name;

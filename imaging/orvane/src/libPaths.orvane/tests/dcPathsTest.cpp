@@ -21,6 +21,7 @@
 #include "OrvDcFastrayPath.h"
 #include "OrvDcFastrayPremiumPath.h"
 #include "OrvDcPremiumPath.h"
+#include "OrvPathTestSupport.h"
 #include "OrvRegisterName.h"
 #include "OrvPortfolioImage.h"
 #include "OrvSamplePicture.h"
@@ -29,42 +30,14 @@
 
 namespace dc_paths_test {
 
-// The names a path's start-up records, in the order it records them.
-struct NameList : OrvRegisterName {
-  OrvErrorPtr registerName(const std::string &name) override {
-    names.push_back(name);
-    return orvNoError;
-  }
-  bool isRegistered(const std::string &name) override {
-    for (const std::string &held : names)
-      if (held == name) return true;
-    return false;
-  }
-  OrvErrorPtr unregister(const std::string &) override { return orvNoError; }
-  std::vector<std::string> names;
-};
-
-// A registry that holds every class already: what a path asks of it, in
-// order, is its class table less the excluded rows, and nothing is set up.
-struct QueryList : OrvRegisterName {
-  OrvErrorPtr registerName(const std::string &name) override {
-    registered.push_back(name);
-    return orvNoError;
-  }
-  bool isRegistered(const std::string &name) override {
-    queried.push_back(name);
-    return true;
-  }
-  OrvErrorPtr unregister(const std::string &) override { return orvNoError; }
-  std::vector<std::string> queried;
-  std::vector<std::string> registered;
-};
+using orv_path_testing::AskedRegistry;
+using orv_path_testing::RecordingRegistry;
 
 // The process's classes, as an engine keeps them: each is set up once, and
 // the fixture has set up these.
-NameList &engineClasses() {
-  static NameList classes = [] {
-    NameList made;
+RecordingRegistry &engineClasses() {
+  static RecordingRegistry classes = [] {
+    RecordingRegistry made;
     for (const char *name :
          {"OrvAreaCapability", "OrvBlemishCapability", "OrvDateCapability", "OrvDustCapability",
           "OrvRedEyeCapability", "OrvScratchCapability", "OrvDttCapability", "OrvSbaCapability",
@@ -150,10 +123,10 @@ class DcPaths : public orv_testing::OrvAuthoredSceneFixture {
 
 TEST_F(DcPaths, FastrayStartUpSkipsTheExcludedClassesAndKeepsTheOrder) {
   OrvDcFastrayPath path;
-  QueryList registry;
+  AskedRegistry registry;
   const OrvErrorPtr error = path.initialize("", {"dust", "area"}, registry);
   ASSERT_TRUE(error == orvNoError) << messageOf(error);
-  EXPECT_EQ(registry.queried,
+  EXPECT_EQ(registry.asked,
             (std::vector<std::string>{"OrvColorAdjustCapability", "OrvSraCapability", "OrvLightingAdjustCapability",
                                       "OrvSharpenAdjustCapability", "OrvDttCapability", "OrvNraCapability",
                                       "OrvPnrCapability", "OrvNoiseTableCapability", "OrvBlemishCapability",
@@ -166,7 +139,7 @@ TEST_F(DcPaths, FastrayStartUpSkipsTheExcludedClassesAndKeepsTheOrder) {
 
 TEST_F(DcPaths, PremiumStartUpAsksForItsOwnClassesThenTheInnerPaths) {
   OrvDcPremiumPath path;
-  QueryList registry;
+  AskedRegistry registry;
   const OrvErrorPtr error = path.initialize("", {"scratch"}, registry);
   ASSERT_TRUE(error == orvNoError) << messageOf(error);
   const std::vector<std::string> own = {
@@ -183,7 +156,7 @@ TEST_F(DcPaths, PremiumStartUpAsksForItsOwnClassesThenTheInnerPaths) {
       "OrvRedEyeCapability"};
   std::vector<std::string> expected = own;
   expected.insert(expected.end(), inner.begin(), inner.end());
-  EXPECT_EQ(registry.queried, expected);
+  EXPECT_EQ(registry.asked, expected);
   EXPECT_EQ(path.getExcludedCapabilityNames(), (std::list<std::string>{"scratch"}));
 }
 
@@ -194,12 +167,12 @@ TEST_F(DcPaths, ANameOutsideTheSixIsRefusedBeforeAnyClassIsSetUp) {
   } cases[] = {{"DC-Fastray", "Dust"}, {"DC-Premium", "nra"}, {"DC-FastrayPremium", "sra"}};
   for (const auto &c : cases) {
     const std::unique_ptr<OrvProcessingPath> path = pathNamed(c.path);
-    QueryList registry;
+    AskedRegistry registry;
     const OrvErrorPtr error = path->initialize("", {"date", c.name}, registry);
     ASSERT_TRUE(error != orvNoError) << c.path;
     EXPECT_EQ(error->getCode(), 1) << c.path;
     EXPECT_TRUE(mentions(error, std::string("Capability ' ") + c.name + "' can not be excluded")) << messageOf(error);
-    EXPECT_TRUE(registry.queried.empty()) << c.path;
+    EXPECT_TRUE(registry.asked.empty()) << c.path;
   }
 }
 
@@ -210,11 +183,11 @@ TEST_F(DcPaths, PathsWithoutExclusionsIgnoreAConfiguredOne) {
   } cases[] = {{"DC-Balance", 16}, {"DC-Enhanced", 20}};
   for (const auto &c : cases) {
     const std::unique_ptr<OrvProcessingPath> path = pathNamed(c.path);
-    QueryList registry;
+    AskedRegistry registry;
     const OrvErrorPtr error = path->initialize("", {"scratch", "anything"}, registry);
     ASSERT_TRUE(error == orvNoError) << messageOf(error);
-    EXPECT_EQ(registry.queried.size(), c.classes) << c.path;
-    EXPECT_EQ(std::count(registry.queried.begin(), registry.queried.end(), "OrvScratchCapability"), 1) << c.path;
+    EXPECT_EQ(registry.asked.size(), c.classes) << c.path;
+    EXPECT_EQ(std::count(registry.asked.begin(), registry.asked.end(), "OrvScratchCapability"), 1) << c.path;
   }
 }
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "OrvAuthoredSceneFixture.h"
+#include "OrvAuthoredDataItems.h"
 #include "OrvInit.h"
 #include "PIExports.h"
 #include "temp_dir.h"
@@ -21,10 +21,7 @@ void analyzeCameraFrame(benchmark::State &state) {
   const fs::path items = dir / "orvaneInstallDir" / "dataPathItems";
   fs::create_directories(dir / "orvaneInstallDir" / "orvaneCacheDir");
   fs::create_directories(items);
-  for (const auto &entry : fs::directory_iterator(KORVEL_ORVANE_PARAMETERS))
-    if (entry.is_directory() && entry.path().filename() != "area")
-      fs::create_directory_symlink(entry.path(), items / entry.path().filename());
-  orv_testing::OrvAuthoredSceneFixture::writeStandInAreaFolder(items / "area");
+  orv_testing::writeAuthoredDataItems(items);
   const std::string path = dir.path().string();
   const std::u16string base(path.begin(), path.end());
   if (PIBegin(base.c_str(), 0, 0, nullptr, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, nullptr) != 0) {

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "OrvAuthoredSceneFixture.h"
+#include "OrvAuthoredDataItems.h"
 #include "OrvInit.h"
 #include "PIExports.h"
 #include "piSessionFixture.h"
@@ -69,11 +69,7 @@ class DcPremiumRoll : public PIInstallation {
     // The engine's own paths over the authored parameter folders.
     OrvInitImpl::pathFactories = &OrvInitImpl::engineFactories;
     const fs::path items = base / "orvaneInstallDir" / "dataPathItems";
-    for (const auto &entry : fs::directory_iterator(KORVEL_ORVANE_PARAMETERS))
-      if (entry.is_directory() && entry.path().filename() != "area")
-        fs::create_directory_symlink(entry.path(), items / entry.path().filename());
-    // The authored red-eye set needs tables that the build makes.
-    orv_testing::OrvAuthoredSceneFixture::writeStandInAreaFolder(items / "area");
+    orv_testing::writeAuthoredDataItems(items);
     // The digital set switches the area analysis on, and the render's
     // red-eye step refuses a set without the authored segmentation scales.
     std::ofstream(items / "area" / "re.txt", std::ios::app) << "L_scale 8 S_scale 4 T_scale 4\n";
