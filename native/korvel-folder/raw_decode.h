@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 
 #include "image.h"
 
@@ -15,6 +16,30 @@ struct DecodedRaw {
   Image16 image;  // rows × columns × 3, compact, in the decoder's RGB order
   bool camera = false;  // one colour sample per photosite (a mosaic), not three per pixel
 };
+
+// A raw file read and unpacked but not yet developed. Developing (scaling
+// and demosaicing) is the step that builds the full-size image, so reading
+// the next files ahead needs only their raw samples in hand.
+class UnpackedRaw {
+ public:
+  UnpackedRaw(UnpackedRaw &&) noexcept;
+  UnpackedRaw &operator=(UnpackedRaw &&) noexcept;
+  ~UnpackedRaw();
+
+  struct State;
+
+ private:
+  explicit UnpackedRaw(std::unique_ptr<State> state);
+  std::unique_ptr<State> state_;
+
+  friend UnpackedRaw raw_folder_unpack_raw(const std::filesystem::path &path);
+  friend DecodedRaw raw_folder_develop_raw(UnpackedRaw raw);
+};
+
+// The two halves of `raw_folder_decode_raw`, with its failures: reading and
+// unpacking the file, then developing what was unpacked.
+UnpackedRaw raw_folder_unpack_raw(const std::filesystem::path &path);
+DecodedRaw raw_folder_develop_raw(UnpackedRaw raw);
 
 // Decodes one raw file. Throws `Failure` with "<path>: <decoder text>", or
 // "<path>: not an RGB raw" for a monochrome or four-colour raw. Safe to call

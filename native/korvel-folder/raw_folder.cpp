@@ -8,6 +8,7 @@
 
 #include <tbb/blocked_range.h>
 #include <tbb/parallel_for.h>
+#include <tbb/parallel_invoke.h>
 #include <tbb/partitioner.h>
 #include <tbb/parallel_pipeline.h>
 #include <tbb/task_arena.h>
@@ -149,76 +150,99 @@ std::uint64_t scan_preview_step(std::uint64_t h, std::uint64_t w) {
   return std::max<std::uint64_t>((longest + 2999) / 3000, 1);
 }
 
+namespace {
+
+// The 8-bit value of every sample of one channel of the scan's preview: the
+// density against the base, stretched between the 0.5 % and 99.5 % points of
+// the samples the preview shows (inside the box, or else anywhere).
+std::vector<std::uint8_t> scan_preview_bytes(const Image16 &image, std::uint64_t k, float base, const SkewedBox &box,
+                                             std::size_t ch) {
+  const std::size_t rows = (image.rows + k - 1) / k, columns = (image.columns + k - 1) / k;
+  // The density of every possible sample against the base.
+  const float level = std::max(base, 1.0f);
+  std::vector<float> density(kSampleValues);
+  for (std::size_t v = 0; v < kSampleValues; ++v) density[v] = std::log10(level / std::max(static_cast<float>(v), 1.0f));
+
+  // Which samples the preview shows, inside the box or else anywhere.
+  Histogram in_box(kSampleValues, 0), everywhere(kSampleValues, 0);
+  std::uint64_t n_box = 0, n_all = 0;
+  for (std::size_t i = 0; i < rows; ++i) {
+    const std::uint64_t y = i * k;
+    const bool row_in = y >= box.top && y < box.bottom;
+    for (std::size_t j = 0; j < columns; ++j) {
+      const std::uint64_t x = j * k;
+      const std::uint16_t v = image.at(y, x, ch);
+      ++everywhere[v], ++n_all;
+      if (row_in && x >= box.left && x < box.right) ++in_box[v], ++n_box;
+    }
+  }
+  const Histogram &chosen = n_box > 0 ? in_box : everywhere;
+  const std::uint64_t n = n_box > 0 ? n_box : n_all;
+
+  float lo = 0.0f, span = 0.001f;
+  if (n > 0) {
+    std::vector<std::uint16_t> by_density = ascending_values();
+    std::stable_sort(by_density.begin(), by_density.end(),
+                     [&](std::uint16_t a, std::uint16_t b) { return density[a] < density[b]; });
+    lo = density[value_at_rank(chosen, by_density, rank_of(n, 0.005))];
+    const float hi = density[value_at_rank(chosen, by_density, rank_of(n, 0.995))];
+    span = std::max(hi - lo, 0.001f);
+  }
+
+  std::vector<std::uint8_t> byte(kSampleValues);
+  for (std::size_t v = 0; v < kSampleValues; ++v) {
+    const float t = std::clamp((density[v] - lo) / span, 0.0f, 1.0f);
+    byte[v] = static_cast<std::uint8_t>(std::min(std::round(255.0f * std::pow(t, 0.8f)), 255.0f));
+  }
+  return byte;
+}
+
+}  // namespace
+
 Image8 scan_preview_image(const Image16 &image, std::uint64_t k, const std::array<float, 3> &base,
                           const SkewedBox &box) {
   KORVEL_CHECK(k >= 1);
   const std::size_t rows = (image.rows + k - 1) / k, columns = (image.columns + k - 1) / k;
+  // Each channel's values are its own: the channels are worked out side by
+  // side, then every pixel is looked up in one pass.
+  std::array<std::vector<std::uint8_t>, 3> bytes;
+  tbb::parallel_for(std::size_t{0}, std::size_t{3},
+                    [&](std::size_t ch) { bytes[ch] = scan_preview_bytes(image, k, base[ch], box, ch); });
   Image8 preview = Image8::zeros(rows, columns, 3);
-  for (std::size_t ch = 0; ch < 3; ++ch) {
-    // The density of every possible sample against the base.
-    const float level = std::max(base[ch], 1.0f);
-    std::vector<float> density(kSampleValues);
-    for (std::size_t v = 0; v < kSampleValues; ++v)
-      density[v] = std::log10(level / std::max(static_cast<float>(v), 1.0f));
-
-    // Which samples the preview shows, inside the box or else anywhere.
-    Histogram in_box(kSampleValues, 0), everywhere(kSampleValues, 0);
-    std::uint64_t n_box = 0, n_all = 0;
-    for (std::size_t i = 0; i < rows; ++i) {
-      const std::uint64_t y = i * k;
-      const bool row_in = y >= box.top && y < box.bottom;
-      for (std::size_t j = 0; j < columns; ++j) {
-        const std::uint64_t x = j * k;
-        const std::uint16_t v = image.at(y, x, ch);
-        ++everywhere[v], ++n_all;
-        if (row_in && x >= box.left && x < box.right) ++in_box[v], ++n_box;
-      }
-    }
-    const Histogram &chosen = n_box > 0 ? in_box : everywhere;
-    const std::uint64_t n = n_box > 0 ? n_box : n_all;
-
-    float lo = 0.0f, span = 0.001f;
-    if (n > 0) {
-      std::vector<std::uint16_t> by_density = ascending_values();
-      std::stable_sort(by_density.begin(), by_density.end(),
-                       [&](std::uint16_t a, std::uint16_t b) { return density[a] < density[b]; });
-      lo = density[value_at_rank(chosen, by_density, rank_of(n, 0.005))];
-      const float hi = density[value_at_rank(chosen, by_density, rank_of(n, 0.995))];
-      span = std::max(hi - lo, 0.001f);
-    }
-
-    std::vector<std::uint8_t> byte(kSampleValues);
-    for (std::size_t v = 0; v < kSampleValues; ++v) {
-      const float t = std::clamp((density[v] - lo) / span, 0.0f, 1.0f);
-      byte[v] = static_cast<std::uint8_t>(std::min(std::round(255.0f * std::pow(t, 0.8f)), 255.0f));
-    }
-    for (std::size_t i = 0; i < rows; ++i)
-      for (std::size_t j = 0; j < columns; ++j) preview.at(i, j, ch) = byte[image.at(i * k, j * k, ch)];
-  }
+  tbb::parallel_for(std::size_t{0}, rows, [&](std::size_t i) {
+    for (std::size_t j = 0; j < columns; ++j)
+      for (std::size_t ch = 0; ch < 3; ++ch) preview.at(i, j, ch) = bytes[ch][image.at(i * k, j * k, ch)];
+  });
   return preview;
 }
 
-DecodedFile raw_folder_decode_file(const fs::path &path) {
+namespace {
+
+// A raw read and unpacked, with the identity its file had before.
+struct UnpackedFile {
+  std::optional<RawIdentity> identity;
+  UnpackedRaw raw;
+};
+
+UnpackedFile unpack_file(const fs::path &path) {
   // The identity first: a file replaced while it is decoded is not taken for
   // the one decoded.
   std::optional<RawIdentity> identity = RawIdentity::of(path);
-  return {raw_folder_decode_raw(path), identity};
+  return {identity, raw_folder_unpack_raw(path)};
 }
 
-Scan raw_folder_finish_scan(std::size_t index, const fs::path &path, const fs::path &work, const DecodedFile &file,
-                            const Progress &progress, std::atomic<std::size_t> &done, std::size_t total) {
-  Scan scan;
-  scan.path = path;
-  scan.npy_path = work / scan_cache_name(index, "npy");
-  scan.jpg_path = work / scan_cache_name(index, "jpg");
+DecodedFile develop_file(UnpackedFile file) {
+  return {raw_folder_develop_raw(std::move(file.raw)), file.identity};
+}
 
-  const Image16 &image = file.raw.image;
-  scan.camera = file.raw.camera;
-  scan.h = image.rows;
-  scan.w = image.columns;
-  if (file.identity) scan.decoded = DecodedScan::keep(image, *file.identity, work);
+}  // namespace
 
-  const Image16 small = small_image(image);
+DecodedFile raw_folder_decode_file(const fs::path &path) { return develop_file(unpack_file(path)); }
+
+namespace {
+
+// The frame's box and film base of a decoded scan, set in `scan`.
+SkewedBox find_scan_box(Scan &scan, const Image16 &image, const Image16 &small) {
   SkewedBox box{0, scan.h, 0, scan.w, 0.0f};
   std::optional<std::array<float, 3>> base;
   // A linear DNG is searched too: one made from a photograph of the film
@@ -238,10 +262,38 @@ Scan raw_folder_finish_scan(std::size_t index, const fs::path &path, const fs::p
   scan.left = box.left;
   scan.right = box.right;
   scan.angle = box.angle;
+  return box;
+}
 
-  write_sample(scan.npy_path, small);
-  write_jpeg(scan.jpg_path, scan_preview_image(image, scan_preview_step(scan.h, scan.w), scan.base, box),
-             kPreviewQuality);
+}  // namespace
+
+Scan raw_folder_finish_scan(std::size_t index, const fs::path &path, const fs::path &work, const DecodedFile &file,
+                            const Progress &progress, std::atomic<std::size_t> &done, std::size_t total) {
+  Scan scan;
+  scan.path = path;
+  scan.npy_path = work / scan_cache_name(index, "npy");
+  scan.jpg_path = work / scan_cache_name(index, "jpg");
+
+  const Image16 &image = file.raw.image;
+  scan.camera = file.raw.camera;
+  scan.h = image.rows;
+  scan.w = image.columns;
+  // The kept copy, the frame search and the two cache files need only the
+  // decoded image: they run side by side.
+  tbb::parallel_invoke(
+      [&] {
+        if (file.identity) scan.decoded = DecodedScan::keep(image, *file.identity, work);
+      },
+      [&] {
+        const Image16 small = small_image(image);
+        const SkewedBox box = find_scan_box(scan, image, small);
+        tbb::parallel_invoke(
+            [&] { write_sample(scan.npy_path, small); },
+            [&] {
+              write_jpeg(scan.jpg_path, scan_preview_image(image, scan_preview_step(scan.h, scan.w), scan.base, box),
+                         kPreviewQuality);
+            });
+      });
 
   const std::size_t d = ++done;
   if (progress.present())
@@ -261,13 +313,19 @@ std::vector<Scan> raw_folder_open(const std::vector<fs::path> &files, const fs::
   std::vector<Scan> scans(total);
   std::vector<std::exception_ptr> failures(total);
   std::atomic<std::size_t> done{0};
-  // Exactly two files are decoded at a time (LibRaw runs threads of its own
-  // inside each); the rest of a file's work (the kept copy, the frame search,
-  // the cache files) runs beside them, so that the two decoders go straight
-  // on with the next files. At most four files are in hand at once, which
-  // bounds the full-size images held.
-  constexpr std::size_t kDecoders = 2, kInHand = 4;
-  std::counting_semaphore<kDecoders> decoders(kDecoders);
+  // Exactly two files are developed at a time (LibRaw runs threads of its
+  // own inside each): developing builds the full-size images. Reading and
+  // unpacking the next files, and the rest of each file's work (the kept
+  // copy, the frame search, the cache files), run beside them, so that the
+  // two developers go straight on with the next files. At most four files are
+  // in hand at once, which bounds the images held.
+  constexpr std::size_t kDevelopers = 2, kInHand = 4;
+  std::counting_semaphore<kDevelopers> developers(kDevelopers);
+  struct Developer {
+    std::counting_semaphore<kDevelopers> &slots;
+    explicit Developer(std::counting_semaphore<kDevelopers> &s) : slots(s) { slots.acquire(); }
+    ~Developer() { slots.release(); }
+  };
   struct Item {
     std::size_t index = 0;
     std::shared_ptr<const DecodedFile> file;
@@ -283,14 +341,14 @@ std::vector<Scan> raw_folder_open(const std::vector<fs::path> &files, const fs::
           tbb::make_filter<std::size_t, Item>(tbb::filter_mode::parallel,
                                               [&](std::size_t i) {
                                                 Item item{i, nullptr};
-                                                decoders.acquire();
                                                 try {
+                                                  UnpackedFile unpacked = unpack_file(files[i]);
+                                                  const Developer developer(developers);
                                                   item.file = std::make_shared<const DecodedFile>(
-                                                      raw_folder_decode_file(files[i]));
+                                                      develop_file(std::move(unpacked)));
                                                 } catch (...) {
                                                   failures[i] = std::current_exception();
                                                 }
-                                                decoders.release();
                                                 return item;
                                               }) &
           tbb::make_filter<Item, void>(tbb::filter_mode::parallel, [&](const Item &item) {

@@ -93,8 +93,6 @@ class Quorix3Engine final : public EngineBase {
       Image16 &picture = rendered.image;
       if (!picture.is_compact()) throw Failure("render not contiguous");
       ebp_process(picture.data, picture.rows * picture.columns * 3, picture.columns, picture.rows, false, 2.0);
-      // The 8-bit form follows the finished picture.
-      rendered.image8 = to_8bit(picture);
     }
     return rendered;
   }
@@ -334,9 +332,12 @@ RenderedFrame render_frame_develop(const CutRoll &roll, std::size_t frame, Image
                                   step, tone_curve, roll.noise_table.get(), edit, roll.mono);
   if (roll.mono && (!edit || edit->tone == 0)) picture = to_grey_u16(const_view_of(picture));
   RenderedFrame rendered;
-  rendered.image8 = to_8bit(picture);
   rendered.image = std::move(picture);
   return rendered;
+}
+
+Image8 eight_bit_form(const RenderedFrame &rendered) {
+  return rendered.own_image8.empty() ? to_8bit(rendered.image) : rendered.own_image8;
 }
 
 }  // namespace korvel

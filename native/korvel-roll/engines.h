@@ -31,12 +31,17 @@ struct FrameBox;
 struct RollAnalysis;
 struct RollInput;
 
-// A frame rendered for display or export: the 16-bit picture and its 8-bit
-// form.
+// A frame rendered for display or export: the 16-bit picture and, where its
+// 8-bit form is not simply the picture's top eight bits, that form. The top
+// eight bits are made only where an 8-bit form is asked for: a TIFF export
+// never needs them.
 struct RenderedFrame {
   Image16 image;
-  Image8 image8;
+  Image8 own_image8;  // empty: the top eight bits of `image`
 };
+
+// The frame's 8-bit form.
+Image8 eight_bit_form(const RenderedFrame &rendered);
 
 // The per-frame analysis an engine may ask for before rendering (the Quorix
 // 2.4 path); opaque to the Quorix 3 engines.

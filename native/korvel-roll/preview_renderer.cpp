@@ -104,19 +104,17 @@ std::shared_ptr<const FrameAnalysis> cached_frame_analysis(const CutRoll &roll, 
   });
 }
 
-// Each channel of the picture gets its own black point, and the 8-bit form
-// is made again.
+// Each channel of the picture gets its own black point; the 8-bit form is
+// the levelled picture's.
 void finish_auto_levels(RenderedFrame &rendered) {
   // Each channel's black point is its own: the channels are done side by side.
   tbb::parallel_for(std::size_t{0}, rendered.image.channels,
                     [&](std::size_t c) { auto_black_point(plane_of(rendered.image, c)); });
-  rendered.image8 = Image8();  // the earlier 8-bit form goes before the new one is made
-  rendered.image8 = to_8bit(rendered.image);
+  rendered.own_image8 = Image8();
 }
 
 RenderedFrame rendered_from(Image16 picture) {
   RenderedFrame rendered;
-  rendered.image8 = to_8bit(picture);
   rendered.image = std::move(picture);
   return rendered;
 }
@@ -125,8 +123,7 @@ RenderedFrame render_fallback(const CutRoll &roll, ImageOf<const std::uint16_t> 
   Image16 positive = fallback_process(image, roll.input.film_base, roll.density);
   if (roll.mono) return rendered_from(to_grey_u16(const_view_of(positive)));
   RenderedFrame rendered;
-  rendered.image8 = roll.profile_cube ? fallback_preview(const_view_of(positive), *roll.profile_cube)
-                                      : to_8bit(positive);
+  if (roll.profile_cube) rendered.own_image8 = fallback_preview(const_view_of(positive), *roll.profile_cube);
   rendered.image = std::move(positive);
   return rendered;
 }
@@ -234,14 +231,18 @@ std::vector<std::uint8_t> render_preview(const CutRoll &roll, std::size_t frame,
     scaled_edit = normalise_edit(scaled);
   }
 
-  const Image16 oriented =
-      contiguous_copy(oriented_view(const_view_of(source.image), orientation, roll.quarter_turns));
+  // An upright frame renders from the shrunk image itself; a turned one is
+  // copied upright first.
+  const ImageOf<const std::uint16_t> turned =
+      oriented_view(const_view_of(source.image), orientation, roll.quarter_turns);
+  const Image16 upright = turned.is_compact() ? Image16() : contiguous_copy(turned);
+  const ImageOf<const std::uint16_t> oriented = turned.is_compact() ? turned : const_view_of(upright);
 
   std::shared_ptr<const FrameAnalysis> analysis;
   if (wants_frame_analysis(roll, source.factor)) analysis = cached_frame_analysis(roll, frame, full_edit);
 
-  RenderedFrame rendered = render_roll_frame(roll, frame, const_view_of(oriented), scaled_edit, analysis.get());
-  return encode_jpeg(rendered.image8, kPreviewJpegQuality);
+  RenderedFrame rendered = render_roll_frame(roll, frame, oriented, scaled_edit, analysis.get());
+  return encode_jpeg(eight_bit_form(rendered), kPreviewJpegQuality);
 }
 
 }  // namespace

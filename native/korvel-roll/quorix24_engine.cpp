@@ -131,7 +131,6 @@ RenderedFrame quorix24_render_frame(const CutRoll &roll, std::size_t frame, Imag
   }
 
   RenderedFrame rendered;
-  rendered.image8 = to_8bit(picture);
   rendered.image = std::move(picture);
   return rendered;
 }

@@ -291,12 +291,21 @@ std::vector<std::string> export_one_frame(ExportContext &context, std::size_t po
     cleaned = remove_dust(context, position, source);
     source = const_view_of(cleaned);
   }
-  Image16 picture = contiguous_copy(oriented_view(source, orientation, context.roll->quarter_turns));
+  // An upright frame renders straight from its rows; a turned one is copied
+  // upright first, and its rows go before the render.
+  const ImageOf<const std::uint16_t> turned = oriented_view(source, orientation, context.roll->quarter_turns);
+  const bool upright = turned.is_compact();
+  Image16 picture;
+  if (!upright) {
+    picture = contiguous_copy(turned);
+    cleaned = Image16();
+    release_ribbon_rows(context.boxes[position].view);
+  }
+  const RenderedFrame rendered =
+      render_roll_frame(*context.roll, position, upright ? turned : const_view_of(picture), edit, nullptr);
+  picture = Image16();
   cleaned = Image16();
   release_ribbon_rows(context.boxes[position].view);
-  const RenderedFrame rendered =
-      render_roll_frame(*context.roll, position, const_view_of(picture), edit, nullptr);
-  picture = Image16();
 
   std::vector<std::string> written;
   const fs::path out(plan.out);
@@ -307,7 +316,7 @@ std::vector<std::string> export_one_frame(ExportContext &context, std::size_t po
       if (format == ExportFormat::tiff) {
         write_tiff(temp, rendered.image);
       } else {
-        write_jpeg(temp, rendered.image8, kExportJpegQuality);
+        write_jpeg(temp, eight_bit_form(rendered), kExportJpegQuality);
       }
     });
     written.push_back(utf8_lossy(final.native()));

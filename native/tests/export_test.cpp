@@ -327,7 +327,7 @@ TEST_F(ExportTest, FilesReadBackAsTheRenderedFrames) {
     EXPECT_EQ(jpeg.width, static_cast<int>(width));
     EXPECT_EQ(jpeg.height, static_cast<int>(height));
     EXPECT_EQ(jpeg.colourspace, TJCS_YCbCr);
-    const std::vector<std::uint8_t> rendered8 = packed_samples(expected.image8);
+    const std::vector<std::uint8_t> rendered8 = packed_samples(eight_bit_form(expected));
     ASSERT_EQ(jpeg.rgb.size(), rendered8.size());
     // Quality 92 keeps the picture within a few levels on average.
     double error = 0.0;

@@ -7,6 +7,7 @@
 #include <tbb/global_control.h>
 
 #include <fstream>
+#include <random>
 #include <thread>
 
 #include "builtin_cubes.h"
@@ -16,6 +17,7 @@
 #include "frame_shrink.h"
 #include "pixel_maps.h"
 #include "looks.h"
+#include "preview_renderer.h"
 #include "npy.h"
 #include "work_folder.h"
 #include "temp_dir.h"
@@ -148,6 +150,61 @@ TEST(ShrinkFrame, LargeFactorsDoNotOverflow) {
   std::fill(white.data, white.data + 300 * 300 * 3, 65535);
   Image16 shrunk = shrink_frame(const_view_of(white), 300);
   EXPECT_EQ(shrunk.at(0, 0, 0), 65535);
+}
+
+// The block means of any view, summed pixel by pixel in 64 bits.
+Image16 block_means(ImageOf<const std::uint16_t> image, std::size_t m) {
+  const std::size_t rows = std::max<std::size_t>(image.rows / m, 1), columns = std::max<std::size_t>(image.columns / m, 1);
+  const std::size_t block_h = std::min(image.rows, m), block_w = std::min(image.columns, m);
+  Image16 out = Image16::zeros(rows, columns, image.channels);
+  for (std::size_t oy = 0; oy < rows; ++oy)
+    for (std::size_t ox = 0; ox < columns; ++ox)
+      for (std::size_t c = 0; c < image.channels; ++c) {
+        std::uint64_t sum = 0;
+        for (std::size_t y = oy * m; y < oy * m + block_h; ++y)
+          for (std::size_t x = ox * m; x < ox * m + block_w; ++x) sum += image.at(y, x, c);
+        out.at(oy, ox, c) = static_cast<std::uint16_t>(sum / (block_h * block_w));
+      }
+  return out;
+}
+
+std::vector<std::uint16_t> samples_of(const Image16 &image) {
+  std::vector<std::uint16_t> samples;
+  for (std::size_t y = 0; y < image.rows; ++y)
+    for (std::size_t x = 0; x < image.columns; ++x)
+      for (std::size_t c = 0; c < image.channels; ++c) samples.push_back(image.at(y, x, c));
+  return samples;
+}
+
+// Pixel-interleaved rows take a summing path of their own; every layout and
+// factor must give the plain block means, down to blocks of nearly full white
+// whose sums come close to 32 bits.
+TEST(ShrinkFrame, EveryLayoutGivesTheBlockMeans) {
+  std::mt19937 random(7);
+  std::uniform_int_distribution<int> sample(0, 65535);
+  Image16 wide = Image16::zeros(300, 290, 3);
+  for (std::size_t i = 0; i < 300 * 290 * 3; ++i) wide.data[i] = static_cast<std::uint16_t>(sample(random));
+  // A window of a wider image: interleaved, with a longer row stride.
+  const ImageOf<const std::uint16_t> window =
+      ImageOf<const std::uint16_t>::borrow(wide.pixel_ptr(0, 3), 300, 280, 3, wide.row_stride, 3);
+  // The same samples one channel after another.
+  Image16 planes = Image16::zeros(300, 280, 3);
+  const ImageOf<const std::uint16_t> planar =
+      ImageOf<const std::uint16_t>::borrow(planes.data, 300, 280, 3, 280, 1, 300 * 280);
+  for (std::size_t y = 0; y < 300; ++y)
+    for (std::size_t x = 0; x < 280; ++x)
+      for (std::size_t c = 0; c < 3; ++c) planes.data[c * 300 * 280 + y * 280 + x] = window.at(y, x, c);
+  Image16 compact = contiguous_copy(window);
+  for (std::size_t y = 0; y < 256; ++y)
+    for (std::size_t x = 0; x < 256; ++x) compact.at(y, x, 0) = 65535 - static_cast<std::uint16_t>(x % 2);
+
+  for (const std::size_t m : {2u, 3u, 4u, 6u, 7u, 16u, 255u, 256u, 257u, 280u}) {
+    const std::vector<std::uint16_t> expected = samples_of(block_means(window, m));
+    EXPECT_EQ(samples_of(shrink_frame(window, m)), expected) << m;
+    EXPECT_EQ(samples_of(shrink_frame(planar, m)), expected) << m;
+    EXPECT_EQ(samples_of(shrink_frame(const_view_of(compact), m)), samples_of(block_means(const_view_of(compact), m)))
+        << m;
+  }
 }
 
 TEST(ThreadCount, RowParallelWorkGivesTheSameBits) {
@@ -354,7 +411,7 @@ TEST_F(AssemblyTest, FailedSceneBalanceRendersWithTheFixedBalance) {
   ASSERT_EQ(rendered.image.rows, 240u);
   ASSERT_EQ(rendered.image.channels, 3u);
   EXPECT_TRUE(std::equal(expected.data, expected.data + 240 * 360 * 3, rendered.image.data));
-  EXPECT_EQ(rendered.image8.at(100, 100, 1), rendered.image.at(100, 100, 1) >> 8);
+  EXPECT_EQ(eight_bit_form(rendered).at(100, 100, 1), rendered.image.at(100, 100, 1) >> 8);
   // Without a fixed balance there is no balance at all.
   roll->input.fixed_balance.reset();
   RenderedFrame plain = roll->engine->render_frame(*roll, 1, frame, std::nullopt, nullptr);
@@ -428,7 +485,7 @@ TEST_F(AssemblyTest, MonoRollsRenderGrey) {
     auto frame = RibbonView::row_major(ribbon_samples_.data(), 240, 360, 3);
     RenderedFrame rendered = roll->engine->render_frame(*roll, 0, frame, std::nullopt, nullptr);
     EXPECT_EQ(rendered.image.channels, 1u);
-    EXPECT_EQ(rendered.image8.channels, 1u);
+    EXPECT_EQ(eight_bit_form(rendered).channels, 1u);
   }
 }
 
@@ -459,7 +516,7 @@ TEST_F(AssemblyTest, EbpFinishesTheQuorix3RenderAndItsEightBitForm) {
   RenderedFrame developed = render_frame_develop(*roll, 0, frame, std::nullopt);
   EXPECT_FALSE(std::equal(developed.image.data, developed.image.data + 240 * 360 * 3, rendered.image.data));
   Image8 eight = to_8bit(rendered.image);
-  EXPECT_TRUE(std::equal(eight.data, eight.data + 240 * 360 * 3, rendered.image8.data));
+  EXPECT_TRUE(std::equal(eight.data, eight.data + 240 * 360 * 3, eight_bit_form(rendered).data));
 }
 
 TEST_F(AssemblyTest, ToningLooksAreBuiltOncePerRoll) {

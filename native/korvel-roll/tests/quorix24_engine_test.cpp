@@ -272,7 +272,7 @@ TEST_F(Quorix24EngineTest, RendersThroughTheConversionWithContrastLast) {
   const FrameRows rows =
       quorix24_rows(frame, *roll->colour, nullptr, quorix24_placed_balance(*roll->input.fixed_balance), edit);
   EXPECT_TRUE(same_samples(flat.image, quorix24_convert(rows, roll->ebp_noise)));
-  EXPECT_EQ(flat.image8.at(10, 20, 1), flat.image.at(10, 20, 1) >> 8);
+  EXPECT_EQ(eight_bit_form(flat).at(10, 20, 1), flat.image.at(10, 20, 1) >> 8);
 
   // Contrast acts only through the final curve.
   EditValues contrasty = edit;
