@@ -50,15 +50,72 @@ float rank_value(std::vector<float> &values, double p) {
 // round(x), halves away from zero, limited to 0..65535.
 std::uint16_t round_sample(float x) { return static_cast<std::uint16_t>(std::min(std::round(x), 65535.0f)); }
 
-// The bilinear mix at (row, column), both already inside the image.
-float bilinear(const Image16 &image, std::size_t c, float row, float column) {
+// The bilinear mix of each channel at (row, column), both already inside the
+// image; the weights are worked out once for the three channels.
+std::array<std::uint16_t, 3> bilinear_pixel(const Image16 &image, float row, float column) {
   const auto y0 = static_cast<std::size_t>(row), x0 = static_cast<std::size_t>(column);
   const std::size_t y1 = std::min(y0 + 1, image.rows - 1), x1 = std::min(x0 + 1, image.columns - 1);
   const float fy = row - static_cast<float>(y0), fx = column - static_cast<float>(x0);
-  const float top = (1.0f - fx) * image.at(y0, x0, c) + fx * image.at(y0, x1, c);
-  const float bottom = (1.0f - fx) * image.at(y1, x0, c) + fx * image.at(y1, x1, c);
-  return (1.0f - fy) * top + fy * bottom;
+  std::array<std::uint16_t, 3> out{};
+  for (std::size_t c = 0; c < 3; ++c) {
+    const float top = (1.0f - fx) * image.at(y0, x0, c) + fx * image.at(y0, x1, c);
+    const float bottom = (1.0f - fx) * image.at(y1, x0, c) + fx * image.at(y1, x1, c);
+    out[c] = round_sample((1.0f - fy) * top + fy * bottom);
+  }
+  return out;
 }
+
+// The pixels of an image as a pixel source.
+struct ImagePixels {
+  const Image16 &image;
+  std::size_t rows() const { return image.rows; }
+  std::array<std::uint16_t, 3> operator()(std::size_t y, std::size_t x) const {
+    const std::uint16_t *v = image.pixel_ptr(y, x);
+    return {v[0], v[1], v[2]};
+  }
+};
+
+// The box's content turned upright by its angle as a pixel source: each
+// pixel is read where it is asked for, so the straightened frame need not be
+// held.
+class StraightenedPixels {
+ public:
+  StraightenedPixels(const Image16 &image, const SkewedBox &box)
+      : image_(image), box_(box), rows_(box.bottom - box.top), columns_(box.right - box.left) {
+    KORVEL_CHECK(box.top < box.bottom && box.bottom <= image.rows && box.left < box.right &&
+                 box.right <= image.columns);
+    const float theta = box.angle * kDegreesToRadians;
+    sn_ = std::sin(theta);
+    cs_ = std::cos(theta);
+    cy_ = static_cast<float>(box.top + box.bottom) / 2.0f;
+    cx_ = static_cast<float>(box.left + box.right) / 2.0f;
+    half_rows_ = static_cast<float>(rows_) / 2.0f;
+    half_columns_ = static_cast<float>(columns_) / 2.0f;
+    last_row_ = static_cast<float>(image.rows - 1);
+    last_column_ = static_cast<float>(image.columns - 1);
+  }
+
+  std::size_t rows() const { return rows_; }
+  std::size_t columns() const { return columns_; }
+
+  std::array<std::uint16_t, 3> operator()(std::size_t y, std::size_t x) const {
+    if (box_.angle == 0.0f) {
+      const std::uint16_t *v = image_.pixel_ptr(box_.top + y, box_.left + x);
+      return {v[0], v[1], v[2]};
+    }
+    const float dy = static_cast<float>(y) + 0.5f - half_rows_;
+    const float dx = static_cast<float>(x) + 0.5f - half_columns_;
+    const float row = std::clamp(cy_ + dy * cs_ + dx * sn_ - 0.5f, 0.0f, last_row_);
+    const float column = std::clamp(cx_ + dx * cs_ - dy * sn_ - 0.5f, 0.0f, last_column_);
+    return bilinear_pixel(image_, row, column);
+  }
+
+ private:
+  const Image16 &image_;
+  SkewedBox box_;
+  std::size_t rows_, columns_;
+  float sn_ = 0, cs_ = 1, cy_ = 0, cx_ = 0, half_rows_ = 0, half_columns_ = 0, last_row_ = 0, last_column_ = 0;
+};
 
 // log10(max(base, 1) ÷ max(v, 1)) for every 16-bit v, in single precision.
 std::vector<float> density_lut(float base) {
@@ -214,29 +271,13 @@ std::array<std::uint16_t, 3> ribbon_pixel(const std::array<std::uint16_t, 3> &v,
 // ---- frame images ----
 
 Image16 straighten_frame(const Image16 &image, const SkewedBox &box) {
-  KORVEL_CHECK(box.top < box.bottom && box.bottom <= image.rows && box.left < box.right && box.right <= image.columns);
-  const std::size_t rows = box.bottom - box.top, columns = box.right - box.left;
-  Image16 out = Image16::zeros(rows, columns, 3);
-  if (box.angle == 0.0f) {
-    parallel_rows(rows, [&](std::size_t y) {
-      for (std::size_t x = 0; x < columns; ++x)
-        for (std::size_t c = 0; c < 3; ++c) out.at(y, x, c) = image.at(box.top + y, box.left + x, c);
-    });
-    return out;
-  }
-  const float theta = box.angle * kDegreesToRadians;
-  const float sn = std::sin(theta), cs = std::cos(theta);
-  const float cy = static_cast<float>(box.top + box.bottom) / 2.0f;
-  const float cx = static_cast<float>(box.left + box.right) / 2.0f;
-  const float half_rows = static_cast<float>(rows) / 2.0f, half_columns = static_cast<float>(columns) / 2.0f;
-  const float last_row = static_cast<float>(image.rows - 1), last_column = static_cast<float>(image.columns - 1);
-  parallel_rows(rows, [&](std::size_t y) {
-    const float dy = static_cast<float>(y) + 0.5f - half_rows;
-    for (std::size_t x = 0; x < columns; ++x) {
-      const float dx = static_cast<float>(x) + 0.5f - half_columns;
-      const float row = std::clamp(cy + dy * cs + dx * sn - 0.5f, 0.0f, last_row);
-      const float column = std::clamp(cx + dx * cs - dy * sn - 0.5f, 0.0f, last_column);
-      for (std::size_t c = 0; c < 3; ++c) out.at(y, x, c) = round_sample(bilinear(image, c, row, column));
+  const StraightenedPixels pixels(image, box);
+  Image16 out = Image16::zeros(pixels.rows(), pixels.columns(), 3);
+  parallel_rows(pixels.rows(), [&](std::size_t y) {
+    std::uint16_t *target = out.pixel_ptr(y, 0);
+    for (std::size_t x = 0; x < pixels.columns(); ++x, target += 3) {
+      const std::array<std::uint16_t, 3> v = pixels(y, x);
+      std::copy(v.begin(), v.end(), target);
     }
   });
   return out;
@@ -265,7 +306,8 @@ Image16 scale_to_width(const Image16 &image, std::uint64_t width) {
     const float row = std::clamp((static_cast<float>(y) + 0.5f) * sy - 0.5f, 0.0f, last_row);
     for (std::size_t x = 0; x < width; ++x) {
       const float column = std::clamp((static_cast<float>(x) + 0.5f) * sx - 0.5f, 0.0f, last_column);
-      for (std::size_t c = 0; c < 3; ++c) out.at(y, x, c) = round_sample(bilinear(image, c, row, column));
+      const std::array<std::uint16_t, 3> v = bilinear_pixel(image, row, column);
+      for (std::size_t c = 0; c < 3; ++c) out.at(y, x, c) = v[c];
     }
   });
   return out;
@@ -321,10 +363,12 @@ auto on_row_pool(const RibbonJob &job, Work &&work) {
   return job.row_pool->execute(std::forward<Work>(work));
 }
 
-// The frame's pixels converted into a zero-filled block of its ribbon rows.
-Image16 convert_frame(const Image16 &image, const RibbonConversion &conversion, std::size_t length,
-                      std::size_t width) {
-  const std::size_t rows = std::min<std::size_t>(length, image.rows);
+// The pixels of a source converted into a zero-filled block of its ribbon
+// rows.
+template <typename Pixels>
+Image16 convert_pixels(const Pixels &pixels, const RibbonConversion &conversion, std::size_t length,
+                       std::size_t width) {
+  const std::size_t rows = std::min<std::size_t>(length, pixels.rows());
   Image16 block = Image16::zeros(length, width, 3);
   // Before the camera shaping each channel's density depends on its own
   // sample alone: one table per channel holds them all.
@@ -332,10 +376,11 @@ Image16 convert_frame(const Image16 &image, const RibbonConversion &conversion, 
       channel_densities(conversion, 0), channel_densities(conversion, 1), channel_densities(conversion, 2)};
   if (conversion.camera) {
     parallel_rows(rows, [&](std::size_t y) {
-      for (std::size_t x = 0; x < width; ++x) {
-        const std::uint16_t *v = image.pixel_ptr(y, x);
+      std::uint16_t *target = block.pixel_ptr(y, 0);
+      for (std::size_t x = 0; x < width; ++x, target += 3) {
+        const std::array<std::uint16_t, 3> v = pixels(y, x);
         const auto d = shape_camera_density({density[0][v[0]], density[1][v[1]], density[2][v[2]]}, conversion.stats);
-        for (std::size_t c = 0; c < 3; ++c) block.at(y, x, c) = ribbon_value(d[c], c);
+        for (std::size_t c = 0; c < 3; ++c) target[c] = ribbon_value(d[c], c);
       }
     });
   } else {
@@ -346,8 +391,11 @@ Image16 convert_frame(const Image16 &image, const RibbonConversion &conversion, 
       for (std::size_t v = 0; v < kSampleValues; ++v) table[c][v] = ribbon_value(density[c][v], c);
     }
     parallel_rows(rows, [&](std::size_t y) {
-      for (std::size_t x = 0; x < width; ++x)
-        for (std::size_t c = 0; c < 3; ++c) block.at(y, x, c) = table[c][image.at(y, x, c)];
+      std::uint16_t *target = block.pixel_ptr(y, 0);
+      for (std::size_t x = 0; x < width; ++x, target += 3) {
+        const std::array<std::uint16_t, 3> v = pixels(y, x);
+        for (std::size_t c = 0; c < 3; ++c) target[c] = table[c][v[c]];
+      }
     });
   }
   return block;
@@ -355,22 +403,40 @@ Image16 convert_frame(const Image16 &image, const RibbonConversion &conversion, 
 
 }  // namespace
 
+Image16 convert_frame(const Image16 &image, const RibbonConversion &conversion, std::size_t length,
+                      std::size_t width) {
+  KORVEL_CHECK(image.columns >= width || image.rows == 0);
+  return convert_pixels(ImagePixels{image}, conversion, length, width);
+}
+
+Image16 convert_straightened_frame(const Image16 &image, const SkewedBox &box, const RibbonConversion &conversion,
+                                   std::size_t length, std::size_t width) {
+  const StraightenedPixels pixels(image, box);
+  KORVEL_CHECK(pixels.columns() == width);
+  return convert_pixels(pixels, conversion, length, width);
+}
+
 Image16 render_ribbon_frame(const RibbonJob &job, std::size_t i) {
   const Scan &scan = job.scans[i];
   const RibbonFrame &frame = job.layout.frames[i];
-  Image16 image;
-  {
-    std::optional<Image16> full = scan.decoded ? scan.decoded->image_if_unchanged(scan.path) : std::nullopt;
-    if (!full) full = raw_folder_decode_raw(scan.path).image;
-    if (full->rows != scan.h || full->columns != scan.w) {
-      throw Failure(path_text(scan.path) + ": changed since the folder was opened");
-    }
-    image = on_row_pool(job, [&] { return straighten_frame(*full, frame.box); });
-  }  // the full-size image is released here
+  std::optional<Image16> full = scan.decoded ? scan.decoded->image_if_unchanged(scan.path) : std::nullopt;
+  if (!full) full = raw_folder_decode_raw(scan.path).image;
+  if (full->rows != scan.h || full->columns != scan.w) {
+    throw Failure(path_text(scan.path) + ": changed since the folder was opened");
+  }
+  const std::size_t length = frame.length, width = job.layout.width;
+  // A frame that needs neither a turn nor a new width is straightened and
+  // converted in one pass, without holding its straightened copy.
+  if (!frame.turned && frame.box.right - frame.box.left == width) {
+    return on_row_pool(job,
+                       [&] { return convert_straightened_frame(*full, frame.box, job.conversions[i], length, width); });
+  }
+  Image16 image = on_row_pool(job, [&] { return straighten_frame(*full, frame.box); });
+  full.reset();  // the full-size image goes before the next steps
   return on_row_pool(job, [&] {
     if (frame.turned) image = turn_quarter_clockwise(image);
-    if (image.columns != job.layout.width) image = scale_to_width(image, job.layout.width);
-    return convert_frame(image, job.conversions[i], frame.length, job.layout.width);
+    if (image.columns != width) image = scale_to_width(image, width);
+    return convert_frame(image, job.conversions[i], length, width);
   });
 }
 

@@ -102,6 +102,17 @@ std::array<std::uint16_t, 3> ribbon_pixel(const std::array<std::uint16_t, 3> &v,
 // image of (bottom − top) × (right − left); a plain copy when the angle is 0.
 Image16 straighten_frame(const Image16 &image, const SkewedBox &box);
 
+// The frame's pixels converted into a zero-filled block of `length` ribbon
+// rows of `width` columns (the image has at least `width` columns; rows past
+// its end stay 0).
+Image16 convert_frame(const Image16 &image, const RibbonConversion &conversion, std::size_t length,
+                      std::size_t width);
+
+// `convert_frame` of `straighten_frame(image, box)` in one pass, for a box as
+// wide as `width`: the straightened frame is never held.
+Image16 convert_straightened_frame(const Image16 &image, const SkewedBox &box, const RibbonConversion &conversion,
+                                   std::size_t length, std::size_t width);
+
 // A quarter turn clockwise: the left edge becomes the top.
 Image16 turn_quarter_clockwise(const Image16 &image);
 

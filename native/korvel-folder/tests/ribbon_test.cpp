@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <random>
 #include <vector>
 
 #include "density.h"
@@ -330,6 +331,33 @@ TEST(RibbonGeometry, StraightenInterpolatesAndRounds) {
   const Image16 out = straighten_frame(image, box_of(0, 64, 0, 64, 0.001f));
   // Nearly no turn: each sample is within a step of the original.
   for (std::size_t x = 1; x < 63; ++x) EXPECT_NEAR(out.at(32, x, 0), image.at(32, x, 0), 1) << x;
+}
+
+// Straightening and converting in one pass gives what the two steps give,
+// tilted or not, for camera and scanner conversions, with ribbon rows to
+// spare or fewer than the frame's.
+TEST(RibbonConversion, OnePassEqualsStraightenThenConvert) {
+  Image16 image = Image16::zeros(90, 120, 3);
+  std::mt19937 random(3);
+  std::uniform_int_distribution<int> sample(0, 65535);
+  for (std::size_t i = 0; i < 90 * 120 * 3; ++i) image.data[i] = static_cast<std::uint16_t>(sample(random));
+  RibbonConversion scanner;
+  scanner.base = {52000.0f, 41000.0f, 30000.0f};
+  RibbonConversion camera = scanner;
+  camera.camera = true;
+  camera.stats.reference = {0.4f, 0.5f, 0.6f};
+  camera.stats.mean_reference = 0.5f;
+  camera.stats.spread = 0.7f;
+  for (const RibbonConversion &conversion : {scanner, camera})
+    for (const float angle : {0.0f, 2.5f, -1.0f})
+      for (const std::size_t length : {80u, 60u}) {
+        const SkewedBox box = box_of(10, 80, 15, 105, angle);
+        const Image16 two_steps = convert_frame(straighten_frame(image, box), conversion, length, 90);
+        const Image16 one_pass = convert_straightened_frame(image, box, conversion, length, 90);
+        ASSERT_EQ(one_pass.rows, length);
+        EXPECT_TRUE(std::equal(two_steps.data, two_steps.data + length * 90 * 3, one_pass.data))
+            << conversion.camera << " " << angle << " " << length;
+      }
 }
 
 TEST(RibbonGeometry, QuarterTurnClockwise) {
