@@ -24,6 +24,7 @@
 #include "c_strings.h"
 #include "density.h"
 #include "failure.h"
+#include "image_pool.h"
 #include "npy.h"
 #include "raw_decode.h"
 
@@ -363,13 +364,14 @@ auto on_row_pool(const RibbonJob &job, Work &&work) {
   return job.row_pool->execute(std::forward<Work>(work));
 }
 
-// The pixels of a source converted into a zero-filled block of its ribbon
-// rows.
+// The pixels of a source converted into `block`, a compact block of its
+// ribbon rows (length × width × 3) whatever its samples were; rows past the
+// source's end become 0.
 template <typename Pixels>
-Image16 convert_pixels(const Pixels &pixels, const RibbonConversion &conversion, std::size_t length,
-                       std::size_t width) {
+Image16 convert_pixels(const Pixels &pixels, const RibbonConversion &conversion, Image16 block) {
+  const std::size_t length = block.rows, width = block.columns;
   const std::size_t rows = std::min<std::size_t>(length, pixels.rows());
-  Image16 block = Image16::zeros(length, width, 3);
+  std::fill(block.pixel_ptr(rows, 0), block.data + length * width * 3, std::uint16_t{0});
   // Before the camera shaping each channel's density depends on its own
   // sample alone: one table per channel holds them all.
   const std::array<std::vector<float>, 3> density = {
@@ -406,15 +408,25 @@ Image16 convert_pixels(const Pixels &pixels, const RibbonConversion &conversion,
 Image16 convert_frame(const Image16 &image, const RibbonConversion &conversion, std::size_t length,
                       std::size_t width) {
   KORVEL_CHECK(image.columns >= width || image.rows == 0);
-  return convert_pixels(ImagePixels{image}, conversion, length, width);
+  return convert_pixels(ImagePixels{image}, conversion, Image16::zeros(length, width, 3));
 }
 
 Image16 convert_straightened_frame(const Image16 &image, const SkewedBox &box, const RibbonConversion &conversion,
                                    std::size_t length, std::size_t width) {
   const StraightenedPixels pixels(image, box);
   KORVEL_CHECK(pixels.columns() == width);
-  return convert_pixels(pixels, conversion, length, width);
+  return convert_pixels(pixels, conversion, Image16::zeros(length, width, 3));
 }
+
+namespace {
+
+// A block for a frame's ribbon rows, from the job's pool where it has one.
+Image16 ribbon_block(const RibbonJob &job, std::size_t length) {
+  const std::size_t width = job.layout.width;
+  return job.blocks != nullptr ? job.blocks->take(length, width, 3) : Image16::zeros(length, width, 3);
+}
+
+}  // namespace
 
 Image16 render_ribbon_frame(const RibbonJob &job, std::size_t i) {
   const Scan &scan = job.scans[i];
@@ -428,15 +440,17 @@ Image16 render_ribbon_frame(const RibbonJob &job, std::size_t i) {
   // A frame that needs neither a turn nor a new width is straightened and
   // converted in one pass, without holding its straightened copy.
   if (!frame.turned && frame.box.right - frame.box.left == width) {
-    return on_row_pool(job,
-                       [&] { return convert_straightened_frame(*full, frame.box, job.conversions[i], length, width); });
+    return on_row_pool(job, [&] {
+      return convert_pixels(StraightenedPixels(*full, frame.box), job.conversions[i], ribbon_block(job, length));
+    });
   }
   Image16 image = on_row_pool(job, [&] { return straighten_frame(*full, frame.box); });
   full.reset();  // the full-size image goes before the next steps
   return on_row_pool(job, [&] {
     if (frame.turned) image = turn_quarter_clockwise(image);
     if (image.columns != width) image = scale_to_width(image, width);
-    return convert_frame(image, job.conversions[i], length, width);
+    KORVEL_CHECK(image.columns >= width || image.rows == 0);
+    return convert_pixels(ImagePixels{image}, job.conversions[i], ribbon_block(job, length));
   });
 }
 
@@ -485,6 +499,12 @@ RibbonCut make_ribbon(const std::vector<Scan> &scans, const std::vector<SkewedBo
   RibbonJob job = plan_ribbon(scans, crops);
   tbb::task_arena caller_pool(tbb::task_arena::attach{});
   job.row_pool = &caller_pool;
+  // The frames in hand take turns with the same few blocks, each big enough
+  // for the longest frame.
+  std::uint64_t longest = 0;
+  for (const RibbonFrame &frame : job.layout.frames) longest = std::max(longest, frame.length);
+  ImagePool blocks(static_cast<std::size_t>(longest) * job.layout.width * 3);
+  job.blocks = &blocks;
   const std::size_t n = scans.size();
 
   PartFile part{fresh_ribbon_name(ribbon_path)};

@@ -25,6 +25,8 @@
 
 namespace korvel {
 
+class ImagePool;
+
 // The ribbon value of bare film base in channels 0, 1, 2.
 inline constexpr std::array<float, 3> kRibbonFilmBase = {7200.0f, 15000.0f, 27000.0f};
 
@@ -173,6 +175,9 @@ struct RibbonJob {
   // that the two frames in hand are worked on by every core. None: the pool
   // the frame is rendered in.
   tbb::task_arena *row_pool = nullptr;
+  // Where the frames' ribbon rows are made: blocks reused from frame to
+  // frame. None: fresh blocks.
+  ImagePool *blocks = nullptr;
 };
 
 // Lays out the ribbon and works out how each frame's pixels convert. Reads
