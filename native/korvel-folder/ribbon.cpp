@@ -26,6 +26,7 @@
 #include "failure.h"
 #include "image_pool.h"
 #include "npy.h"
+#include "row_source.h"
 #include "raw_decode.h"
 
 namespace korvel {
@@ -36,7 +37,6 @@ namespace {
 constexpr std::size_t kWriteBuffer = 4 * 1024 * 1024;  // bytes
 constexpr std::size_t kWriteRun = 1048576;             // samples per write
 constexpr std::size_t kSampleValues = 65536;
-constexpr float kDegreesToRadians = 0.017453292f;
 
 std::string path_text(const fs::path &path) { return utf8_lossy(path.native()); }
 
@@ -47,76 +47,6 @@ float rank_value(std::vector<float> &values, double p) {
   std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(rank), values.end());
   return values[rank];
 }
-
-// round(x), halves away from zero, limited to 0..65535.
-std::uint16_t round_sample(float x) { return static_cast<std::uint16_t>(std::min(std::round(x), 65535.0f)); }
-
-// The bilinear mix of each channel at (row, column), both already inside the
-// image; the weights are worked out once for the three channels.
-std::array<std::uint16_t, 3> bilinear_pixel(const Image16 &image, float row, float column) {
-  const auto y0 = static_cast<std::size_t>(row), x0 = static_cast<std::size_t>(column);
-  const std::size_t y1 = std::min(y0 + 1, image.rows - 1), x1 = std::min(x0 + 1, image.columns - 1);
-  const float fy = row - static_cast<float>(y0), fx = column - static_cast<float>(x0);
-  std::array<std::uint16_t, 3> out{};
-  for (std::size_t c = 0; c < 3; ++c) {
-    const float top = (1.0f - fx) * image.at(y0, x0, c) + fx * image.at(y0, x1, c);
-    const float bottom = (1.0f - fx) * image.at(y1, x0, c) + fx * image.at(y1, x1, c);
-    out[c] = round_sample((1.0f - fy) * top + fy * bottom);
-  }
-  return out;
-}
-
-// The pixels of an image as a pixel source.
-struct ImagePixels {
-  const Image16 &image;
-  std::size_t rows() const { return image.rows; }
-  std::array<std::uint16_t, 3> operator()(std::size_t y, std::size_t x) const {
-    const std::uint16_t *v = image.pixel_ptr(y, x);
-    return {v[0], v[1], v[2]};
-  }
-};
-
-// The box's content turned upright by its angle as a pixel source: each
-// pixel is read where it is asked for, so the straightened frame need not be
-// held.
-class StraightenedPixels {
- public:
-  StraightenedPixels(const Image16 &image, const SkewedBox &box)
-      : image_(image), box_(box), rows_(box.bottom - box.top), columns_(box.right - box.left) {
-    KORVEL_CHECK(box.top < box.bottom && box.bottom <= image.rows && box.left < box.right &&
-                 box.right <= image.columns);
-    const float theta = box.angle * kDegreesToRadians;
-    sn_ = std::sin(theta);
-    cs_ = std::cos(theta);
-    cy_ = static_cast<float>(box.top + box.bottom) / 2.0f;
-    cx_ = static_cast<float>(box.left + box.right) / 2.0f;
-    half_rows_ = static_cast<float>(rows_) / 2.0f;
-    half_columns_ = static_cast<float>(columns_) / 2.0f;
-    last_row_ = static_cast<float>(image.rows - 1);
-    last_column_ = static_cast<float>(image.columns - 1);
-  }
-
-  std::size_t rows() const { return rows_; }
-  std::size_t columns() const { return columns_; }
-
-  std::array<std::uint16_t, 3> operator()(std::size_t y, std::size_t x) const {
-    if (box_.angle == 0.0f) {
-      const std::uint16_t *v = image_.pixel_ptr(box_.top + y, box_.left + x);
-      return {v[0], v[1], v[2]};
-    }
-    const float dy = static_cast<float>(y) + 0.5f - half_rows_;
-    const float dx = static_cast<float>(x) + 0.5f - half_columns_;
-    const float row = std::clamp(cy_ + dy * cs_ + dx * sn_ - 0.5f, 0.0f, last_row_);
-    const float column = std::clamp(cx_ + dx * cs_ - dy * sn_ - 0.5f, 0.0f, last_column_);
-    return bilinear_pixel(image_, row, column);
-  }
-
- private:
-  const Image16 &image_;
-  SkewedBox box_;
-  std::size_t rows_, columns_;
-  float sn_ = 0, cs_ = 1, cy_ = 0, cx_ = 0, half_rows_ = 0, half_columns_ = 0, last_row_ = 0, last_column_ = 0;
-};
 
 // log10(max(base, 1) ÷ max(v, 1)) for every 16-bit v, in single precision.
 std::vector<float> density_lut(float base) {
@@ -272,16 +202,7 @@ std::array<std::uint16_t, 3> ribbon_pixel(const std::array<std::uint16_t, 3> &v,
 // ---- frame images ----
 
 Image16 straighten_frame(const Image16 &image, const SkewedBox &box) {
-  const StraightenedPixels pixels(image, box);
-  Image16 out = Image16::zeros(pixels.rows(), pixels.columns(), 3);
-  parallel_rows(pixels.rows(), [&](std::size_t y) {
-    std::uint16_t *target = out.pixel_ptr(y, 0);
-    for (std::size_t x = 0; x < pixels.columns(); ++x, target += 3) {
-      const std::array<std::uint16_t, 3> v = pixels(y, x);
-      std::copy(v.begin(), v.end(), target);
-    }
-  });
-  return out;
+  return rows_image(StraightenedRows(image, box));
 }
 
 Image16 turn_quarter_clockwise(const Image16 &image) {
@@ -296,22 +217,8 @@ Image16 turn_quarter_clockwise(const Image16 &image) {
 
 Image16 scale_to_width(const Image16 &image, std::uint64_t width) {
   KORVEL_CHECK(!image.empty() && width > 0);
-  const double rows_scaled = std::round(static_cast<double>(width) * static_cast<double>(image.rows) /
-                                        static_cast<double>(image.columns));
-  const std::size_t rows = std::max<std::size_t>(1, static_cast<std::size_t>(rows_scaled));
-  const float sy = static_cast<float>(image.rows) / static_cast<float>(rows);
-  const float sx = static_cast<float>(image.columns) / static_cast<float>(width);
-  const float last_row = static_cast<float>(image.rows - 1), last_column = static_cast<float>(image.columns - 1);
-  Image16 out = Image16::zeros(rows, width, 3);
-  parallel_rows(rows, [&](std::size_t y) {
-    const float row = std::clamp((static_cast<float>(y) + 0.5f) * sy - 0.5f, 0.0f, last_row);
-    for (std::size_t x = 0; x < width; ++x) {
-      const float column = std::clamp((static_cast<float>(x) + 0.5f) * sx - 0.5f, 0.0f, last_column);
-      const std::array<std::uint16_t, 3> v = bilinear_pixel(image, row, column);
-      for (std::size_t c = 0; c < 3; ++c) out.at(y, x, c) = v[c];
-    }
-  });
-  return out;
+  const ImageRows rows(image);
+  return rows_image(ScaledRows(rows, static_cast<std::size_t>(width)));
 }
 
 // ---- the ribbon file ----
@@ -364,23 +271,22 @@ auto on_row_pool(const RibbonJob &job, Work &&work) {
   return job.row_pool->execute(std::forward<Work>(work));
 }
 
-// The pixels of a source converted into `block`, a compact block of its
-// ribbon rows (length × width × 3) whatever its samples were; rows past the
-// source's end become 0.
-template <typename Pixels>
-Image16 convert_pixels(const Pixels &pixels, const RibbonConversion &conversion, Image16 block) {
+// The rows of a source converted into `block`, a compact block of its
+// ribbon rows (length × width × 3, width at most the source's) whatever its
+// samples were; rows past the source's end become 0.
+Image16 convert_rows(const RowSource &source, const RibbonConversion &conversion, Image16 block) {
   const std::size_t length = block.rows, width = block.columns;
-  const std::size_t rows = std::min<std::size_t>(length, pixels.rows());
+  KORVEL_CHECK(width <= source.columns() || source.rows() == 0);
+  const std::size_t rows = std::min<std::size_t>(length, source.rows());
   std::fill(block.pixel_ptr(rows, 0), block.data + length * width * 3, std::uint16_t{0});
   // Before the camera shaping each channel's density depends on its own
   // sample alone: one table per channel holds them all.
   const std::array<std::vector<float>, 3> density = {
       channel_densities(conversion, 0), channel_densities(conversion, 1), channel_densities(conversion, 2)};
   if (conversion.camera) {
-    parallel_rows(rows, [&](std::size_t y) {
+    for_each_row(source, rows, [&](std::size_t y, const std::uint16_t *v) {
       std::uint16_t *target = block.pixel_ptr(y, 0);
-      for (std::size_t x = 0; x < width; ++x, target += 3) {
-        const std::array<std::uint16_t, 3> v = pixels(y, x);
+      for (std::size_t x = 0; x < width; ++x, v += 3, target += 3) {
         const auto d = shape_camera_density({density[0][v[0]], density[1][v[1]], density[2][v[2]]}, conversion.stats);
         for (std::size_t c = 0; c < 3; ++c) target[c] = ribbon_value(d[c], c);
       }
@@ -392,30 +298,34 @@ Image16 convert_pixels(const Pixels &pixels, const RibbonConversion &conversion,
       table[c].resize(kSampleValues);
       for (std::size_t v = 0; v < kSampleValues; ++v) table[c][v] = ribbon_value(density[c][v], c);
     }
-    parallel_rows(rows, [&](std::size_t y) {
+    for_each_row(source, rows, [&](std::size_t y, const std::uint16_t *v) {
       std::uint16_t *target = block.pixel_ptr(y, 0);
-      for (std::size_t x = 0; x < width; ++x, target += 3) {
-        const std::array<std::uint16_t, 3> v = pixels(y, x);
+      for (std::size_t x = 0; x < width; ++x, v += 3, target += 3)
         for (std::size_t c = 0; c < 3; ++c) target[c] = table[c][v[c]];
-      }
     });
   }
   return block;
+}
+
+// The box turned upright and scaled to the block's width where it is not
+// that wide, converted into the block.
+Image16 convert_upright_rows(const Image16 &image, const SkewedBox &box, const RibbonConversion &conversion,
+                             Image16 block) {
+  const StraightenedRows upright(image, box);
+  if (upright.columns() == block.columns) return convert_rows(upright, conversion, std::move(block));
+  return convert_rows(ScaledRows(upright, block.columns), conversion, std::move(block));
 }
 
 }  // namespace
 
 Image16 convert_frame(const Image16 &image, const RibbonConversion &conversion, std::size_t length,
                       std::size_t width) {
-  KORVEL_CHECK(image.columns >= width || image.rows == 0);
-  return convert_pixels(ImagePixels{image}, conversion, Image16::zeros(length, width, 3));
+  return convert_rows(ImageRows(image), conversion, Image16::zeros(length, width, 3));
 }
 
-Image16 convert_straightened_frame(const Image16 &image, const SkewedBox &box, const RibbonConversion &conversion,
-                                   std::size_t length, std::size_t width) {
-  const StraightenedPixels pixels(image, box);
-  KORVEL_CHECK(pixels.columns() == width);
-  return convert_pixels(pixels, conversion, Image16::zeros(length, width, 3));
+Image16 convert_upright_frame(const Image16 &image, const SkewedBox &box, const RibbonConversion &conversion,
+                              std::size_t length, std::size_t width) {
+  return convert_upright_rows(image, box, conversion, Image16::zeros(length, width, 3));
 }
 
 namespace {
@@ -437,20 +347,19 @@ Image16 render_ribbon_frame(const RibbonJob &job, std::size_t i) {
     throw Failure(path_text(scan.path) + ": changed since the folder was opened");
   }
   const std::size_t length = frame.length, width = job.layout.width;
-  // A frame that needs neither a turn nor a new width is straightened and
-  // converted in one pass, without holding its straightened copy.
-  if (!frame.turned && frame.box.right - frame.box.left == width) {
-    return on_row_pool(job, [&] {
-      return convert_pixels(StraightenedPixels(*full, frame.box), job.conversions[i], ribbon_block(job, length));
-    });
+  // A frame that needs no turn is straightened, scaled and converted in one
+  // pass, without holding it between the steps.
+  if (!frame.turned) {
+    return on_row_pool(
+        job, [&] { return convert_upright_rows(*full, frame.box, job.conversions[i], ribbon_block(job, length)); });
   }
   Image16 image = on_row_pool(job, [&] { return straighten_frame(*full, frame.box); });
   full.reset();  // the full-size image goes before the next steps
   return on_row_pool(job, [&] {
-    if (frame.turned) image = turn_quarter_clockwise(image);
-    if (image.columns != width) image = scale_to_width(image, width);
-    KORVEL_CHECK(image.columns >= width || image.rows == 0);
-    return convert_pixels(ImagePixels{image}, job.conversions[i], ribbon_block(job, length));
+    image = turn_quarter_clockwise(image);
+    const ImageRows turned(image);
+    if (image.columns == width) return convert_rows(turned, job.conversions[i], ribbon_block(job, length));
+    return convert_rows(ScaledRows(turned, width), job.conversions[i], ribbon_block(job, length));
   });
 }
 

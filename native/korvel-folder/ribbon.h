@@ -110,10 +110,11 @@ Image16 straighten_frame(const Image16 &image, const SkewedBox &box);
 Image16 convert_frame(const Image16 &image, const RibbonConversion &conversion, std::size_t length,
                       std::size_t width);
 
-// `convert_frame` of `straighten_frame(image, box)` in one pass, for a box as
-// wide as `width`: the straightened frame is never held.
-Image16 convert_straightened_frame(const Image16 &image, const SkewedBox &box, const RibbonConversion &conversion,
-                                   std::size_t length, std::size_t width);
+// `convert_frame` of `straighten_frame(image, box)`, first scaled to `width`
+// where it is not that wide, in one pass: the frame is never held between
+// the steps.
+Image16 convert_upright_frame(const Image16 &image, const SkewedBox &box, const RibbonConversion &conversion,
+                              std::size_t length, std::size_t width);
 
 // A quarter turn clockwise: the left edge becomes the top.
 Image16 turn_quarter_clockwise(const Image16 &image);

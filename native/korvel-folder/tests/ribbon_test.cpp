@@ -333,10 +333,11 @@ TEST(RibbonGeometry, StraightenInterpolatesAndRounds) {
   for (std::size_t x = 1; x < 63; ++x) EXPECT_NEAR(out.at(32, x, 0), image.at(32, x, 0), 1) << x;
 }
 
-// Straightening and converting in one pass gives what the two steps give,
-// tilted or not, for camera and scanner conversions, with ribbon rows to
-// spare or fewer than the frame's.
-TEST(RibbonConversion, OnePassEqualsStraightenThenConvert) {
+// Straightening, scaling and converting in one pass gives what the separate
+// steps give: tilted or not, as wide as the ribbon, narrower or wider, for
+// camera and scanner conversions, with ribbon rows to spare or fewer than the
+// frame's.
+TEST(RibbonConversion, OnePassEqualsTheSeparateSteps) {
   Image16 image = Image16::zeros(90, 120, 3);
   std::mt19937 random(3);
   std::uniform_int_distribution<int> sample(0, 65535);
@@ -348,16 +349,22 @@ TEST(RibbonConversion, OnePassEqualsStraightenThenConvert) {
   camera.stats.reference = {0.4f, 0.5f, 0.6f};
   camera.stats.mean_reference = 0.5f;
   camera.stats.spread = 0.7f;
+  const SkewedBox box_of_90 = box_of(10, 80, 15, 105);
   for (const RibbonConversion &conversion : {scanner, camera})
     for (const float angle : {0.0f, 2.5f, -1.0f})
-      for (const std::size_t length : {80u, 60u}) {
-        const SkewedBox box = box_of(10, 80, 15, 105, angle);
-        const Image16 two_steps = convert_frame(straighten_frame(image, box), conversion, length, 90);
-        const Image16 one_pass = convert_straightened_frame(image, box, conversion, length, 90);
-        ASSERT_EQ(one_pass.rows, length);
-        EXPECT_TRUE(std::equal(two_steps.data, two_steps.data + length * 90 * 3, one_pass.data))
-            << conversion.camera << " " << angle << " " << length;
-      }
+      for (const std::size_t width : {90u, 97u, 61u})
+        for (const std::size_t length : {100u, 40u}) {
+          SkewedBox box = box_of_90;
+          box.angle = angle;
+          Image16 upright = straighten_frame(image, box);
+          if (upright.columns != width) upright = scale_to_width(upright, width);
+          const Image16 steps = convert_frame(upright, conversion, length, width);
+          const Image16 one_pass = convert_upright_frame(image, box, conversion, length, width);
+          ASSERT_EQ(one_pass.rows, length);
+          ASSERT_EQ(one_pass.columns, width);
+          EXPECT_TRUE(std::equal(steps.data, steps.data + length * width * 3, one_pass.data))
+              << conversion.camera << " " << angle << " " << width << " " << length;
+        }
 }
 
 TEST(RibbonGeometry, QuarterTurnClockwise) {
