@@ -23,6 +23,16 @@ endif()
 # fast-math reassociation, so results match on every machine and thread count.
 add_compile_options(-Wall -Wextra -ffp-contract=off -fno-fast-math)
 
+# korvel_hot_sources(<source>...)
+#   The per-pixel loops that a preview, a cut or an export spend their time
+#   in, compiled at -O3 in the optimised builds: -O2 leaves most of their
+#   unrolling and vectorising out. The results are the same bits, since every
+#   operation still rounds as written (no contraction, no fast maths).
+function(korvel_hot_sources)
+  set_source_files_properties(${ARGN} DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
+                              PROPERTIES COMPILE_OPTIONS $<$<NOT:$<CONFIG:Debug>>:-O3>)
+endfunction()
+
 option(KORVEL_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
 if(KORVEL_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer

@@ -6,15 +6,6 @@
 #include "failure.h"
 
 namespace korvel {
-namespace {
-
-float clamp_working(float v) {
-  if (v < 0.0f) return 0.0f;
-  if (v > 4095.0f) return 4095.0f;
-  return v;
-}
-
-}  // namespace
 
 std::optional<EditValues> normalise_edit(const EditValues &edit) {
   auto slider = [](std::int32_t v) { return std::clamp(v, -1000, 1000); };

@@ -10,11 +10,6 @@
 namespace korvel {
 namespace {
 
-float clamp_working(float v) {
-  if (v < 0.0f) return 0.0f;
-  if (v > kWorkingMax) return kWorkingMax;
-  return v;
-}
 
 // One sharpened value from the pixel's own value and the horizontal blend of
 // the three vertically blended values around it.
@@ -25,30 +20,7 @@ float unsharp(float value, float left, float centre, float right, float s) {
 
 }  // namespace
 
-std::array<float, 3> scan_to_working(std::span<const std::uint16_t> pixel, const ColourPolynomial &polynomial,
-                                     std::span<const float> table) {
-  const float R = table[density_index(pixel[0])];
-  const float G = table[density_index(pixel[1])];
-  const float B = table[density_index(pixel[2])];
-  std::array<float, 3> out{};
-  for (std::size_t k = 0; k < 3; ++k) {
-    const std::array<float, 10> &a = polynomial.rows[k];
-    const float v = R * a[0] + G * a[1] + B * a[2] + (R * R) * a[3] + (G * G) * a[4] + (B * B) * a[5] +
-                    G * R * a[6] + R * B * a[7] + B * G * a[8] + a[9];
-    out[k] = clamp_working(v);
-  }
-  return out;
-}
 
-std::array<float, 3> apply_edit(std::array<float, 3> pixel, const std::optional<ChannelOffsets> &offsets, float k) {
-  if (k != 0.0f) {
-    for (float &v : pixel) v = clamp_working(k * (v - 1550.0f) / 1000.0f + 1550.0f);
-  }
-  if (offsets) {
-    for (std::size_t c = 0; c < 3; ++c) pixel[c] = clamp_working(pixel[c] + (*offsets)[c]);
-  }
-  return pixel;
-}
 
 void apply_edit_rows(WorkingRows &rows, float k, const std::optional<ChannelOffsets> &offsets) {
   if (k == 0.0f && !offsets) return;  // nothing would change
@@ -90,38 +62,6 @@ WorkingRow sharpen_row(const WorkingRows &rows, std::size_t y, float s) {
   return out;
 }
 
-std::array<float, 3> cube_lookup(const ColourCube &cube, float r, float g, float b) {
-  const std::size_t n = cube.points;
-  KORVEL_CHECK(n >= 2 && cube.values.size() >= 3 * n * n * n);
-  struct Axis {
-    std::size_t i;
-    double f;
-  };
-  auto axis = [n](float v) -> Axis {
-    // NaN counts as 0 so that it can never make an index.
-    const float unit = v > 0.0f ? std::min(v, 1.0f) : 0.0f;
-    const float p = unit * static_cast<float>(n - 1);
-    const std::size_t i = std::min(static_cast<std::size_t>(p), n - 2);
-    return {i, static_cast<double>(p) - static_cast<double>(i)};
-  };
-  const Axis ar = axis(r), ag = axis(g), ab = axis(b);
-  auto entry = [&](std::size_t ri, std::size_t gi, std::size_t bi, std::size_t channel) {
-    return static_cast<double>(cube.values[((ri * n + gi) * n + bi) * 3 + channel]);
-  };
-  std::array<float, 3> out{};
-  for (std::size_t c = 0; c < 3; ++c) {
-    // Along blue, then green, then red, each a weighted pair (1 − f, f).
-    auto along_blue = [&](std::size_t ri, std::size_t gi) {
-      return entry(ri, gi, ab.i, c) * (1.0 - ab.f) + entry(ri, gi, ab.i + 1, c) * ab.f;
-    };
-    auto along_green = [&](std::size_t ri) {
-      return along_blue(ri, ag.i) * (1.0 - ag.f) + along_blue(ri, ag.i + 1) * ag.f;
-    };
-    const double value = along_green(ar.i) * (1.0 - ar.f) + along_green(ar.i + 1) * ar.f;
-    out[c] = static_cast<float>(value);
-  }
-  return out;
-}
 
 std::vector<float> falloff_table(const FalloffParams &params, std::size_t rows, std::size_t columns) {
   // The field angle at which the cosine-fourth law loses `stops` stops, put at

@@ -5,6 +5,7 @@
 // integer channel curves and the low-percentile noise floor.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "density.h"
+#include "failure.h"
 
 namespace korvel {
 
@@ -39,16 +41,43 @@ using WorkingRows = std::vector<WorkingRow>;
 // Per-channel offsets of an edit, in working values.
 using ChannelOffsets = std::array<float, 3>;
 
+// The per-pixel steps below are defined here so that the develop pipeline's
+// row loops inline them.
+
+// A working value limited to 0..4095.
+inline float clamp_working(float v) {
+  if (v < 0.0f) return 0.0f;
+  if (v > kWorkingMax) return kWorkingMax;
+  return v;
+}
 // One scan pixel (at least three counts; further samples are ignored) to
 // three working values: the density table at the standard index, then the
 // polynomial summed left to right with the constant last, limited to 0..4095.
-std::array<float, 3> scan_to_working(std::span<const std::uint16_t> pixel, const ColourPolynomial &polynomial,
-                                     std::span<const float> table);
-
+inline std::array<float, 3> scan_to_working(std::span<const std::uint16_t> pixel, const ColourPolynomial &polynomial,
+                                     std::span<const float> table) {
+  const float R = table[density_index(pixel[0])];
+  const float G = table[density_index(pixel[1])];
+  const float B = table[density_index(pixel[2])];
+  std::array<float, 3> out{};
+  for (std::size_t k = 0; k < 3; ++k) {
+    const std::array<float, 10> &a = polynomial.rows[k];
+    const float v = R * a[0] + G * a[1] + B * a[2] + (R * R) * a[3] + (G * G) * a[4] + (B * B) * a[5] +
+                    G * R * a[6] + R * B * a[7] + B * G * a[8] + a[9];
+    out[k] = clamp_working(v);
+  }
+  return out;
+}
 // Contrast about the pivot 1550 with slope k / 1000 (k = 0: none), then the
 // offsets if present, each step limited to 0..4095.
-std::array<float, 3> apply_edit(std::array<float, 3> pixel, const std::optional<ChannelOffsets> &offsets, float k);
-
+inline std::array<float, 3> apply_edit(std::array<float, 3> pixel, const std::optional<ChannelOffsets> &offsets, float k) {
+  if (k != 0.0f) {
+    for (float &v : pixel) v = clamp_working(k * (v - 1550.0f) / 1000.0f + 1550.0f);
+  }
+  if (offsets) {
+    for (std::size_t c = 0; c < 3; ++c) pixel[c] = clamp_working(pixel[c] + (*offsets)[c]);
+  }
+  return pixel;
+}
 // `apply_edit` over every pixel of every row, rows in parallel.
 void apply_edit_rows(WorkingRows &rows, float k, const std::optional<ChannelOffsets> &offsets);
 
@@ -62,7 +91,38 @@ void unsharp_row(std::span<const float> up, std::span<const float> row, std::spa
                  std::span<float> out);
 
 // Trilinear lookup of three values on 0..1 in the cube.
-std::array<float, 3> cube_lookup(const ColourCube &cube, float r, float g, float b);
+inline std::array<float, 3> cube_lookup(const ColourCube &cube, float r, float g, float b) {
+  const std::size_t n = cube.points;
+  KORVEL_CHECK(n >= 2 && cube.values.size() >= 3 * n * n * n);
+  struct Axis {
+    std::size_t i;
+    double f;
+  };
+  auto axis = [n](float v) -> Axis {
+    // NaN counts as 0 so that it can never make an index.
+    const float unit = v > 0.0f ? std::min(v, 1.0f) : 0.0f;
+    const float p = unit * static_cast<float>(n - 1);
+    const std::size_t i = std::min(static_cast<std::size_t>(p), n - 2);
+    return {i, static_cast<double>(p) - static_cast<double>(i)};
+  };
+  const Axis ar = axis(r), ag = axis(g), ab = axis(b);
+  auto entry = [&](std::size_t ri, std::size_t gi, std::size_t bi, std::size_t channel) {
+    return static_cast<double>(cube.values[((ri * n + gi) * n + bi) * 3 + channel]);
+  };
+  std::array<float, 3> out{};
+  for (std::size_t c = 0; c < 3; ++c) {
+    // Along blue, then green, then red, each a weighted pair (1 − f, f).
+    auto along_blue = [&](std::size_t ri, std::size_t gi) {
+      return entry(ri, gi, ab.i, c) * (1.0 - ab.f) + entry(ri, gi, ab.i + 1, c) * ab.f;
+    };
+    auto along_green = [&](std::size_t ri) {
+      return along_blue(ri, ag.i) * (1.0 - ag.f) + along_blue(ri, ag.i + 1) * ag.f;
+    };
+    const double value = along_green(ar.i) * (1.0 - ar.f) + along_green(ar.i + 1) * ar.f;
+    out[c] = static_cast<float>(value);
+  }
+  return out;
+}
 
 // The density added at each whole-pixel radius from the frame centre:
 // floor(sqrt(cx² + cy²) + 1) entries for a frame of rows × columns.

@@ -12,12 +12,6 @@
 namespace korvel {
 namespace {
 
-float clamp_working(float v) {
-  if (v < 0.0f) return 0.0f;
-  if (v > kWorkingMax) return kWorkingMax;
-  return v;
-}
-
 // The lower entry of the curve segment that holds v: floor(v) at most 4094,
 // so that entry + 1 exists. Values below the scale (or NaN) use entry 0.
 std::size_t segment_index(float v) {

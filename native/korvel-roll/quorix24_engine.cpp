@@ -15,9 +15,6 @@ namespace korvel {
 
 namespace {
 
-
-float clamp_working(float v) { return std::clamp(v, 0.0f, 4095.0f); }
-
 // Piecewise-linear reading of one 4096-entry curve at v.
 float through_curve(const float *curve, float v) {
   const auto i = static_cast<std::size_t>(std::min(std::floor(v), 4094.0f));
