@@ -15,8 +15,16 @@ namespace {
 
 constexpr float kDegreesToRadians = 0.017453292f;
 
-// round(x), halves away from zero, limited to 0..65535.
-std::uint16_t round_sample(float x) { return static_cast<std::uint16_t>(std::min(std::round(x), 65535.0f)); }
+// round(x), halves away from zero, limited to 0..65535. A mix of samples is
+// never below 0; there the whole part and the exact fraction beside it give
+// the same result without a call into the maths library, which costs more
+// than the mix itself.
+std::uint16_t round_sample(float x) {
+  if (!(x >= 0.0f)) return static_cast<std::uint16_t>(std::min(std::round(x), 65535.0f));
+  if (x >= 65535.0f) return 65535;
+  const auto whole = static_cast<std::uint32_t>(x);
+  return static_cast<std::uint16_t>(x - static_cast<float>(whole) >= 0.5f ? whole + 1 : whole);
+}
 
 // The bilinear mix of each channel between two rows of samples (pixel after
 // pixel) at fractions fy between them and fx between columns x0 and x1.

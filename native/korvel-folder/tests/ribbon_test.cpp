@@ -380,6 +380,23 @@ TEST(RibbonGeometry, QuarterTurnClockwise) {
     for (std::size_t b = 0; b < 3; ++b) EXPECT_EQ(out.at(a, b, 2), image.at(2 - b, a, 2));
 }
 
+// Mixes that fall on a half round away from zero, to even and odd whole
+// numbers alike, and the top of the scale stays within it.
+TEST(RibbonGeometry, MixesRoundHalvesUp) {
+  Image16 image = Image16::zeros(1, 2, 3);
+  image.at(0, 0, 0) = 0;
+  image.at(0, 1, 0) = 2;
+  image.at(0, 0, 1) = 65534;
+  image.at(0, 1, 1) = 65535;
+  image.at(0, 0, 2) = 1;
+  image.at(0, 1, 2) = 2;
+  const Image16 up = scale_to_width(image, 4);  // columns read at 0, 0.25, 0.75 and 1
+  const std::vector<std::array<std::uint16_t, 3>> expected = {
+      {0, 65534, 1}, {1, 65534, 1}, {2, 65535, 2}, {2, 65535, 2}};
+  for (std::size_t x = 0; x < 4; ++x)
+    for (std::size_t c = 0; c < 3; ++c) EXPECT_EQ(up.at(0, x, c), expected[x][c]) << x << " " << c;
+}
+
 TEST(RibbonGeometry, ScaleToWidth) {
   Image16 image = Image16::zeros(4, 6, 3);
   for (std::size_t y = 0; y < 4; ++y)
