@@ -14,6 +14,7 @@
 #include "opened_roll.h"
 #include "raw_decode.h"
 #include "ribbon.h"
+#include "image_samples.h"
 
 namespace korvel {
 namespace {
@@ -24,14 +25,6 @@ namespace syn = korvel::synthetic;
 std::vector<std::uint8_t> ribbon_file_bytes(const fs::path &path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-std::vector<std::uint16_t> decoded_samples_of(const Image16 &image) {
-  std::vector<std::uint16_t> samples;
-  for (std::size_t y = 0; y < image.rows; ++y)
-    for (std::size_t x = 0; x < image.columns; ++x)
-      for (std::size_t c = 0; c < image.channels; ++c) samples.push_back(image.at(y, x, c));
-  return samples;
 }
 
 std::vector<SkewedBox> opened_boxes(const std::vector<Scan> &scans) {
@@ -48,7 +41,7 @@ TEST(DecodedScan, KeepsTheDecodedSamplesWhileTheRawIsUnchanged) {
   ASSERT_NE(scan.decoded, nullptr);
   const std::optional<Image16> kept = scan.decoded->image_if_unchanged(scan.path);
   ASSERT_TRUE(kept.has_value());
-  EXPECT_EQ(decoded_samples_of(*kept), decoded_samples_of(raw_folder_decode_raw(scan.path).image));
+  EXPECT_EQ(testing::samples_of(*kept), testing::samples_of(raw_folder_decode_raw(scan.path).image));
   // Nothing of it shows in the work folder.
   for (const auto &entry : fs::directory_iterator(roll.work()))
     EXPECT_TRUE(entry.path().filename().string().starts_with("scan_")) << entry.path();

@@ -11,6 +11,7 @@
 
 #include "cube_test_support.h"
 #include "pixel_maps.h"
+#include "image_samples.h"
 
 namespace korvel {
 namespace {
@@ -58,14 +59,6 @@ Array3<std::uint16_t> random_scan(std::size_t rows, std::size_t columns, unsigne
   std::mt19937 random(seed);
   for (auto &v : scan.samples) v = static_cast<std::uint16_t>(std::uniform_int_distribution<int>(0, 65535)(random));
   return scan;
-}
-
-std::vector<std::uint16_t> samples_of(const Image16 &image) {
-  std::vector<std::uint16_t> out;
-  for (std::size_t y = 0; y < image.rows; ++y)
-    for (std::size_t x = 0; x < image.columns; ++x)
-      for (std::size_t c = 0; c < image.channels; ++c) out.push_back(image.at(y, x, c));
-  return out;
 }
 
 ToneCurve curve_of(float (*f)(float)) {
@@ -119,8 +112,8 @@ TEST(DevelopFrame, ReadsAnyLayoutAndIgnoresExtraChannels) {
   for (std::size_t y = 0; y < 5; ++y)
     for (std::size_t x = 0; x < 4; ++x)
       for (std::size_t c = 0; c < 3; ++c) rgb_flipped.view().at(y, x, c) = flipped.at(y, x, c);
-  EXPECT_EQ(samples_of(s.develop(rgbi.view())), samples_of(s.develop(rgb.view())));
-  EXPECT_EQ(samples_of(s.develop(flipped)), samples_of(s.develop(rgb_flipped.view())));
+  EXPECT_EQ(testing::samples_of(s.develop(rgbi.view())), testing::samples_of(s.develop(rgb.view())));
+  EXPECT_EQ(testing::samples_of(s.develop(flipped)), testing::samples_of(s.develop(rgb_flipped.view())));
 }
 
 // One pixel through the stages before the output, as the working values the
@@ -295,18 +288,18 @@ TEST(DevelopFrame, RestorationStepsWithAnIdentityCurveKeepTheImage) {
   e.red = -50;
   s.edit = normalise_edit(e);
   const Array3<std::uint16_t> scan = random_scan(24, 20, 10);
-  const std::vector<std::uint16_t> plain = samples_of(s.develop(scan.view()));
+  const std::vector<std::uint16_t> plain = testing::samples_of(s.develop(scan.view()));
 
   // CITRAS: an identity curve gives zero corrections.
   s.step = kStepCitras;
-  EXPECT_EQ(samples_of(s.develop(scan.view())), plain);
+  EXPECT_EQ(testing::samples_of(s.develop(scan.view())), plain);
 
   // AST: gain 1 and curve[m] = m: only the rounding to whole numbers remains.
   s.step = kStepAst;
-  const std::vector<std::uint16_t> ast = samples_of(s.develop(scan.view()));
+  const std::vector<std::uint16_t> ast = testing::samples_of(s.develop(scan.view()));
   // PFD: the pedestal moves each channel by at most a few counts.
   s.step = kStepPfd;
-  const std::vector<std::uint16_t> pfd = samples_of(s.develop(scan.view()));
+  const std::vector<std::uint16_t> pfd = testing::samples_of(s.develop(scan.view()));
   const float count = 65535.0f / 4095.0f;  // output steps per working value
   for (std::size_t i = 0; i < plain.size(); ++i) {
     ASSERT_LE(std::abs(ast[i] - plain[i]), static_cast<int>(0.5f * 1.4f * count) + 1) << i;
@@ -341,8 +334,8 @@ TEST(DevelopFrame, SameBytesOnOneAndEightThreads) {
     s.edit = EditValues{30, -20, 10, 50, 300, 120, 0, 0};
 
     std::vector<std::uint16_t> one, eight;
-    tbb::task_arena(1).execute([&] { one = samples_of(s.develop(scan.view())); });
-    tbb::task_arena(8).execute([&] { eight = samples_of(s.develop(scan.view())); });
+    tbb::task_arena(1).execute([&] { one = testing::samples_of(s.develop(scan.view())); });
+    tbb::task_arena(8).execute([&] { eight = testing::samples_of(s.develop(scan.view())); });
     EXPECT_EQ(one, eight) << "step " << step;
   }
 }

@@ -21,6 +21,7 @@
 #include "npy.h"
 #include "work_folder.h"
 #include "temp_dir.h"
+#include "image_samples.h"
 
 namespace korvel {
 namespace {
@@ -168,14 +169,6 @@ Image16 block_means(ImageOf<const std::uint16_t> image, std::size_t m) {
   return out;
 }
 
-std::vector<std::uint16_t> samples_of(const Image16 &image) {
-  std::vector<std::uint16_t> samples;
-  for (std::size_t y = 0; y < image.rows; ++y)
-    for (std::size_t x = 0; x < image.columns; ++x)
-      for (std::size_t c = 0; c < image.channels; ++c) samples.push_back(image.at(y, x, c));
-  return samples;
-}
-
 // Pixel-interleaved rows take a summing path of their own; every layout and
 // factor must give the plain block means, down to blocks of nearly full white
 // whose sums come close to 32 bits.
@@ -199,10 +192,11 @@ TEST(ShrinkFrame, EveryLayoutGivesTheBlockMeans) {
     for (std::size_t x = 0; x < 256; ++x) compact.at(y, x, 0) = 65535 - static_cast<std::uint16_t>(x % 2);
 
   for (const std::size_t m : {2u, 3u, 4u, 6u, 7u, 16u, 255u, 256u, 257u, 280u}) {
-    const std::vector<std::uint16_t> expected = samples_of(block_means(window, m));
-    EXPECT_EQ(samples_of(shrink_frame(window, m)), expected) << m;
-    EXPECT_EQ(samples_of(shrink_frame(planar, m)), expected) << m;
-    EXPECT_EQ(samples_of(shrink_frame(const_view_of(compact), m)), samples_of(block_means(const_view_of(compact), m)))
+    const std::vector<std::uint16_t> expected = testing::samples_of(block_means(window, m));
+    EXPECT_EQ(testing::samples_of(shrink_frame(window, m)), expected) << m;
+    EXPECT_EQ(testing::samples_of(shrink_frame(planar, m)), expected) << m;
+    EXPECT_EQ(testing::samples_of(shrink_frame(const_view_of(compact), m)),
+              testing::samples_of(block_means(const_view_of(compact), m)))
         << m;
   }
 }
