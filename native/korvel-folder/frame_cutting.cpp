@@ -101,10 +101,21 @@ Image16 small_ribbon(ImageOf<const std::uint16_t> ribbon, std::uint64_t step) {
   KORVEL_CHECK(step >= 1 && ribbon.channels >= 3);
   const std::size_t rows = (ribbon.rows + step - 1) / step, columns = (ribbon.columns + step - 1) / step;
   Image16 small = Image16::zeros(rows, columns, 3);
-  parallel_rows(rows, [&](std::size_t y) {
-    for (std::size_t x = 0; x < columns; ++x)
-      for (std::size_t c = 0; c < 3; ++c) small.at(y, x, c) = ribbon.at(y * step, x * step, c);
-  });
+  // Band by band, each band's ribbon pages given back once it is read: the
+  // reader holds one band of the ribbon, not all of it.
+  constexpr std::size_t kBandRows = 64;
+  for (std::size_t first = 0; first < rows; first += kBandRows) {
+    const std::size_t count = std::min(kBandRows, rows - first);
+    parallel_rows(count, [&](std::size_t i) {
+      const std::size_t y = first + i;
+      for (std::size_t x = 0; x < columns; ++x)
+        for (std::size_t c = 0; c < 3; ++c) small.at(y, x, c) = ribbon.at(y * step, x * step, c);
+    });
+    const std::size_t top = first * step, bottom = std::min<std::size_t>((first + count) * step, ribbon.rows);
+    release_ribbon_rows(ImageOf<const std::uint16_t>::borrow(ribbon.pixel_ptr(top, 0), bottom - top, ribbon.columns,
+                                                             ribbon.channels, ribbon.row_stride,
+                                                             ribbon.column_stride, ribbon.channel_stride));
+  }
   return small;
 }
 

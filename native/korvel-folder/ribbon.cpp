@@ -24,6 +24,7 @@
 #include "c_strings.h"
 #include "density.h"
 #include "failure.h"
+#include "file_mappings.h"
 #include "image_pool.h"
 #include "npy.h"
 #include "row_source.h"
@@ -228,7 +229,9 @@ RibbonFile::~RibbonFile() {
 }
 
 RibbonMapping::~RibbonMapping() {
-  if (data_ != nullptr) ::munmap(data_, size_);
+  if (data_ == nullptr) return;
+  forget_file_mapping(data_);
+  ::munmap(data_, size_);
 }
 
 std::shared_ptr<const RibbonMapping> RibbonMapping::map(const RibbonFile &file) {
@@ -241,6 +244,7 @@ std::shared_ptr<const RibbonMapping> RibbonMapping::map(const RibbonFile &file) 
     void *data = ::mmap(nullptr, mapping->size_, PROT_READ, MAP_SHARED, file.fd(), 0);
     if (data == MAP_FAILED) throw Failure(where + ": " + std::strerror(errno));
     mapping->data_ = data;
+    note_file_mapping(data, mapping->size_);
   }
   return mapping;
 }

@@ -15,6 +15,7 @@
 #include "pixel_maps.h"
 #include "oem_paths.h"
 #include "quorix24_engine.h"
+#include "ribbon_map.h"
 #include "roll_stages.h"
 #include "sba_stage.h"
 #include "tcdfs_stage.h"
@@ -125,9 +126,11 @@ class Quorix24Engine final : public EngineBase {
       try {
         auto reduce = [&](std::span<const FrameBox> boxes) {
           std::vector<TcdfsFrame> images;
-          for (const FrameBox &box : boxes)
+          for (const FrameBox &box : boxes) {
             images.push_back(oem_tcdfs_frame(oem_sba_frame_image(box.view, colour.polynomial, colour.density,
                                                                  kTcdfsImageRows, kTcdfsImageColumns)));
+            release_ribbon_rows(box.view);  // one frame's pages held at a time
+          }
           return images;
         };
         const std::vector<TcdfsFrame> frame_images = reduce(frames);

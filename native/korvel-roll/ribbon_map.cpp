@@ -11,6 +11,7 @@
 
 #include "c_strings.h"
 #include "failure.h"
+#include "file_mappings.h"
 #include "npy.h"
 
 namespace korvel {
@@ -35,7 +36,9 @@ constexpr int MADV_POPULATE_READ = 22;
 
 void release_ribbon_rows(const RibbonView &rows) {
   const auto [from, to] = pages_inside(rows);
-  if (to > from) madvise(reinterpret_cast<void *>(from), to - from, MADV_DONTNEED);
+  // Only a file's pages come back when touched again.
+  void *const first = reinterpret_cast<void *>(from);
+  if (to > from && in_file_mapping(first, to - from)) madvise(first, to - from, MADV_DONTNEED);
 }
 
 void populate_ribbon_rows(const RibbonView &rows) {
@@ -43,8 +46,14 @@ void populate_ribbon_rows(const RibbonView &rows) {
   if (to > from) madvise(reinterpret_cast<void *>(from), to - from, MADV_POPULATE_READ);
 }
 
+MappedFile::MappedFile(const void *data, std::size_t size) : data_(data), size_(size) {
+  note_file_mapping(data, size);
+}
+
 MappedFile::~MappedFile() {
-  if (size_ != 0) munmap(const_cast<void *>(data_), size_);
+  if (size_ == 0) return;
+  forget_file_mapping(data_);
+  munmap(const_cast<void *>(data_), size_);
 }
 
 std::shared_ptr<const MappedFile> map_file(const std::filesystem::path &path) {

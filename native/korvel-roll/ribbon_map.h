@@ -18,7 +18,8 @@ namespace korvel {
 // A whole file mapped read-only; unmapped when the last reference goes.
 class MappedFile {
  public:
-  MappedFile(const void *data, std::size_t size) : data_(data), size_(size) {}
+  // Takes over a read-only mapping of a whole file.
+  MappedFile(const void *data, std::size_t size);
   ~MappedFile();
   MappedFile(const MappedFile &) = delete;
   MappedFile &operator=(const MappedFile &) = delete;
@@ -57,7 +58,8 @@ MappedRibbon map_ribbon(const std::filesystem::path &path);
 // Gives the memory of a mapped ribbon's rows back to the system once a reader
 // is done with them (whole pages inside the rows only). They stay readable:
 // touched again, they are read again from the file. Without this a reader
-// going through the whole ribbon would hold all of it.
+// going through the whole ribbon would hold all of it. Rows of anything but
+// a mapped file are left as they are.
 void release_ribbon_rows(const RibbonView &rows);
 
 // Reads the pages of a mapped ribbon's rows in at once, ahead of a reader

@@ -12,6 +12,7 @@
 #include "engines.h"
 #include "failure.h"
 #include "oem_paths.h"
+#include "ribbon_map.h"
 
 namespace korvel {
 
@@ -97,9 +98,11 @@ SceneBalance run_scene_balance(const RollSettings &settings, const ColourSetup &
   auto reduce = [&](std::span<const FrameBox> boxes) {
     std::vector<AnalysisImage> images;
     images.reserve(boxes.size());
-    for (const FrameBox &box : boxes)
+    for (const FrameBox &box : boxes) {
       images.push_back(oem_sba_frame_image(box.view, colour.polynomial, colour.density, kSbaImageRows,
                                            kSbaImageColumns));
+      release_ribbon_rows(box.view);  // one frame's pages held at a time
+    }
     return images;
   };
   SceneBalance balance;

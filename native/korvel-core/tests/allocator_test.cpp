@@ -33,7 +33,9 @@ TEST(Allocator, ChoosesMappingAtSixteenKibibytes) {
     void *p = global_alloc(c.size, c.align);
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(reinterpret_cast<std::uintptr_t>(p) % c.align, 0u);
-    if (c.mapped) EXPECT_TRUE(starts_page(p));
+    if (c.mapped) {
+      EXPECT_TRUE(starts_page(p));
+    }
     global_dealloc(p, c.size, c.align);
   }
 }

@@ -54,5 +54,18 @@ TEST(RibbonPages, ReleasedAndPopulatedRowsReadTheSame) {
   populate_ribbon_rows(RibbonView{});
 }
 
+// Rows held in the program's own memory have no file to come back from:
+// giving them back would wipe them, so they are left as they are.
+TEST(RibbonPages, RowsInMemoryAreNotGivenBack) {
+  const std::size_t length = 300, width = 4096;  // many whole pages
+  std::vector<std::uint16_t> samples(length * width * 3);
+  for (std::size_t i = 0; i < samples.size(); ++i) samples[i] = static_cast<std::uint16_t>(i * 13 + 1);
+  const std::vector<std::uint16_t> before = samples;
+  const RibbonView view = RibbonView::row_major(samples.data(), length, width, 3);
+  release_ribbon_rows(view);
+  release_ribbon_rows(rows_of(view, 50, 200));
+  EXPECT_EQ(samples, before);
+}
+
 }  // namespace
 }  // namespace korvel
