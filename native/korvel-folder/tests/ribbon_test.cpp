@@ -1,6 +1,7 @@
 // The ribbon's arithmetic on known values: layout, camera statistics, the
 // conversion into scanner-like counts and the image geometry.
 #include <gtest/gtest.h>
+#include <tbb/global_control.h>
 
 #include <cmath>
 #include <limits>
@@ -378,6 +379,47 @@ TEST(RibbonGeometry, QuarterTurnClockwise) {
   EXPECT_EQ(out.at(4, 0, 2), 204);
   for (std::size_t a = 0; a < 5; ++a)
     for (std::size_t b = 0; b < 3; ++b) EXPECT_EQ(out.at(a, b, 2), image.at(2 - b, a, 2));
+}
+
+// The bilinear resize worked out pixel by pixel, as plainly as it is
+// described: the reference for the row readers, whose runs of rows each keep
+// two source rows of their own.
+Image16 plain_scale(const Image16 &image, std::size_t width) {
+  const auto rows = std::max<std::size_t>(
+      1, static_cast<std::size_t>(std::round(double(width) * double(image.rows) / double(image.columns))));
+  const float sy = float(image.rows) / float(rows), sx = float(image.columns) / float(width);
+  Image16 out = Image16::zeros(rows, width, 3);
+  for (std::size_t y = 0; y < rows; ++y)
+    for (std::size_t x = 0; x < width; ++x) {
+      const float row = std::clamp((float(y) + 0.5f) * sy - 0.5f, 0.0f, float(image.rows - 1));
+      const float column = std::clamp((float(x) + 0.5f) * sx - 0.5f, 0.0f, float(image.columns - 1));
+      const auto y0 = static_cast<std::size_t>(row), x0 = static_cast<std::size_t>(column);
+      const std::size_t y1 = std::min(y0 + 1, image.rows - 1), x1 = std::min(x0 + 1, image.columns - 1);
+      const float fy = row - float(y0), fx = column - float(x0);
+      for (std::size_t c = 0; c < 3; ++c) {
+        const float top = (1.0f - fx) * image.at(y0, x0, c) + fx * image.at(y0, x1, c);
+        const float bottom = (1.0f - fx) * image.at(y1, x0, c) + fx * image.at(y1, x1, c);
+        out.at(y, x, c) = static_cast<std::uint16_t>(std::min(std::round((1.0f - fy) * top + fy * bottom), 65535.0f));
+      }
+    }
+  return out;
+}
+
+TEST(RibbonGeometry, ScalingMatchesThePlainResizeOnAnyThreadCount) {
+  Image16 image = Image16::zeros(211, 157, 3);
+  std::mt19937 random(11);
+  std::uniform_int_distribution<int> sample(0, 65535);
+  for (std::size_t i = 0; i < 211 * 157 * 3; ++i) image.data[i] = static_cast<std::uint16_t>(sample(random));
+  for (const std::size_t width : {170u, 157u + 1, 90u}) {
+    const Image16 expected = plain_scale(image, width);
+    for (const int threads : {1, 3, 8}) {
+      tbb::global_control limit(tbb::global_control::max_allowed_parallelism, threads);
+      const Image16 scaled = scale_to_width(image, width);
+      ASSERT_EQ(scaled.rows, expected.rows);
+      EXPECT_TRUE(std::equal(expected.data, expected.data + expected.rows * width * 3, scaled.data))
+          << width << " on " << threads;
+    }
+  }
 }
 
 // Mixes that fall on a half round away from zero, to even and odd whole
