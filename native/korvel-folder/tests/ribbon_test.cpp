@@ -405,6 +405,46 @@ Image16 plain_scale(const Image16 &image, std::size_t width) {
   return out;
 }
 
+// The box turned upright pixel by pixel: the reference for the straightened
+// rows.
+Image16 plain_straighten(const Image16 &image, const SkewedBox &box) {
+  const std::size_t rows = box.bottom - box.top, columns = box.right - box.left;
+  const float theta = box.angle * 0.017453292f;
+  const float sn = std::sin(theta), cs = std::cos(theta);
+  const float cy = float(box.top + box.bottom) / 2.0f, cx = float(box.left + box.right) / 2.0f;
+  Image16 out = Image16::zeros(rows, columns, 3);
+  for (std::size_t y = 0; y < rows; ++y)
+    for (std::size_t x = 0; x < columns; ++x) {
+      const float dy = float(y) + 0.5f - float(rows) / 2.0f, dx = float(x) + 0.5f - float(columns) / 2.0f;
+      const float row = std::clamp(cy + dy * cs + dx * sn - 0.5f, 0.0f, float(image.rows - 1));
+      const float column = std::clamp(cx + dx * cs - dy * sn - 0.5f, 0.0f, float(image.columns - 1));
+      const auto y0 = static_cast<std::size_t>(row), x0 = static_cast<std::size_t>(column);
+      const std::size_t y1 = std::min(y0 + 1, image.rows - 1), x1 = std::min(x0 + 1, image.columns - 1);
+      const float fy = row - float(y0), fx = column - float(x0);
+      for (std::size_t c = 0; c < 3; ++c) {
+        const float top = (1.0f - fx) * image.at(y0, x0, c) + fx * image.at(y0, x1, c);
+        const float bottom = (1.0f - fx) * image.at(y1, x0, c) + fx * image.at(y1, x1, c);
+        out.at(y, x, c) = static_cast<std::uint16_t>(std::min(std::round((1.0f - fy) * top + fy * bottom), 65535.0f));
+      }
+    }
+  return out;
+}
+
+TEST(RibbonGeometry, StraighteningMatchesThePlainTurn) {
+  Image16 image = Image16::zeros(160, 190, 3);
+  std::mt19937 random(5);
+  std::uniform_int_distribution<int> sample(0, 65535);
+  for (std::size_t i = 0; i < 160 * 190 * 3; ++i) image.data[i] = static_cast<std::uint16_t>(sample(random));
+  for (const float angle : {1.5f, -0.8f, 3.0f, 0.0f}) {
+    const SkewedBox box = box_of(3, 157, 0, 190, angle);  // reaching the image's edges
+    const Image16 expected = plain_straighten(image, box);
+    const Image16 straightened = straighten_frame(image, box);
+    ASSERT_EQ(straightened.rows, expected.rows);
+    EXPECT_TRUE(std::equal(expected.data, expected.data + expected.rows * expected.columns * 3, straightened.data))
+        << angle;
+  }
+}
+
 TEST(RibbonGeometry, ScalingMatchesThePlainResizeOnAnyThreadCount) {
   Image16 image = Image16::zeros(211, 157, 3);
   std::mt19937 random(11);
