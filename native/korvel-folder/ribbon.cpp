@@ -311,13 +311,11 @@ Image16 convert_rows(const RowSource &source, const RibbonConversion &conversion
   return block;
 }
 
-// The box turned upright and scaled to the block's width where it is not
-// that wide, converted into the block.
-Image16 convert_upright_rows(const Image16 &image, const SkewedBox &box, const RibbonConversion &conversion,
-                             Image16 block) {
-  const StraightenedRows upright(image, box);
-  if (upright.columns() == block.columns) return convert_rows(upright, conversion, std::move(block));
-  return convert_rows(ScaledRows(upright, block.columns), conversion, std::move(block));
+// A source converted into the block, scaled to the block's width first where
+// it is not that wide.
+Image16 convert_at_width(const RowSource &source, const RibbonConversion &conversion, Image16 block) {
+  if (source.columns() == block.columns) return convert_rows(source, conversion, std::move(block));
+  return convert_rows(ScaledRows(source, block.columns), conversion, std::move(block));
 }
 
 }  // namespace
@@ -329,7 +327,7 @@ Image16 convert_frame(const Image16 &image, const RibbonConversion &conversion, 
 
 Image16 convert_upright_frame(const Image16 &image, const SkewedBox &box, const RibbonConversion &conversion,
                               std::size_t length, std::size_t width) {
-  return convert_upright_rows(image, box, conversion, Image16::zeros(length, width, 3));
+  return convert_at_width(StraightenedRows(image, box), conversion, Image16::zeros(length, width, 3));
 }
 
 namespace {
@@ -350,20 +348,19 @@ Image16 render_ribbon_frame(const RibbonJob &job, std::size_t i) {
   if (full->rows != scan.h || full->columns != scan.w) {
     throw Failure(path_text(scan.path) + ": changed since the folder was opened");
   }
-  const std::size_t length = frame.length, width = job.layout.width;
+  const std::size_t length = frame.length;
   // A frame that needs no turn is straightened, scaled and converted in one
   // pass, without holding it between the steps.
   if (!frame.turned) {
-    return on_row_pool(
-        job, [&] { return convert_upright_rows(*full, frame.box, job.conversions[i], ribbon_block(job, length)); });
+    return on_row_pool(job, [&] {
+      return convert_at_width(StraightenedRows(*full, frame.box), job.conversions[i], ribbon_block(job, length));
+    });
   }
   Image16 image = on_row_pool(job, [&] { return straighten_frame(*full, frame.box); });
   full.reset();  // the full-size image goes before the next steps
   return on_row_pool(job, [&] {
     image = turn_quarter_clockwise(image);
-    const ImageRows turned(image);
-    if (image.columns == width) return convert_rows(turned, job.conversions[i], ribbon_block(job, length));
-    return convert_rows(ScaledRows(turned, width), job.conversions[i], ribbon_block(job, length));
+    return convert_at_width(ImageRows(image), job.conversions[i], ribbon_block(job, length));
   });
 }
 
