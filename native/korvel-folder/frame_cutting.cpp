@@ -121,7 +121,7 @@ Image16 small_ribbon(ImageOf<const std::uint16_t> ribbon, std::uint64_t step) {
 
 MappedRibbon map_cut_ribbon(const CutResult &cut) {
   KORVEL_CHECK(cut.ribbon_file != nullptr);
-  std::shared_ptr<const RibbonMapping> mapping = RibbonMapping::map(*cut.ribbon_file);
+  std::shared_ptr<const MappedFile> mapping = map_ribbon_file(*cut.ribbon_file);
   MappedRibbon ribbon;
   try {
     ribbon.view = read_ribbon(mapping->bytes());

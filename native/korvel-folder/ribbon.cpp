@@ -1,8 +1,6 @@
 #include "ribbon.h"
 
 #include <fcntl.h>
-#include <sys/mman.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <tbb/blocked_range.h>
@@ -24,7 +22,6 @@
 #include "c_strings.h"
 #include "density.h"
 #include "failure.h"
-#include "file_mappings.h"
 #include "image_pool.h"
 #include "npy.h"
 #include "row_source.h"
@@ -228,25 +225,8 @@ RibbonFile::~RibbonFile() {
   if (fd_ >= 0) ::close(fd_);
 }
 
-RibbonMapping::~RibbonMapping() {
-  if (data_ == nullptr) return;
-  forget_file_mapping(data_);
-  ::munmap(data_, size_);
-}
-
-std::shared_ptr<const RibbonMapping> RibbonMapping::map(const RibbonFile &file) {
-  const std::string where = path_text(file.path());
-  struct stat info{};
-  if (::fstat(file.fd(), &info) != 0) throw Failure(where + ": " + std::strerror(errno));
-  std::shared_ptr<RibbonMapping> mapping(new RibbonMapping());
-  mapping->size_ = static_cast<std::size_t>(info.st_size);
-  if (mapping->size_ > 0) {
-    void *data = ::mmap(nullptr, mapping->size_, PROT_READ, MAP_SHARED, file.fd(), 0);
-    if (data == MAP_FAILED) throw Failure(where + ": " + std::strerror(errno));
-    mapping->data_ = data;
-    note_file_mapping(data, mapping->size_);
-  }
-  return mapping;
+std::shared_ptr<const MappedFile> map_ribbon_file(const RibbonFile &file) {
+  return MappedFile::map(file.fd(), path_text(file.path()));
 }
 
 // ---- making the ribbon ----

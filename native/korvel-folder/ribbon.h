@@ -20,6 +20,7 @@
 
 #include "frame_finding.h"
 #include "image.h"
+#include "mapped_file.h"
 #include "pixel_maps.h"
 #include "raw_folder.h"
 
@@ -139,23 +140,9 @@ class RibbonFile {
   std::filesystem::path path_;
 };
 
-// A read-only mapping of a whole ribbon file, unmapped with the last
-// reference.
-class RibbonMapping {
- public:
-  // Throws "<path>: <system text>" when the file cannot be mapped.
-  static std::shared_ptr<const RibbonMapping> map(const RibbonFile &file);
-  ~RibbonMapping();
-  RibbonMapping(const RibbonMapping &) = delete;
-  RibbonMapping &operator=(const RibbonMapping &) = delete;
-
-  std::span<const std::uint8_t> bytes() const { return {static_cast<const std::uint8_t *>(data_), size_}; }
-
- private:
-  RibbonMapping() = default;
-  void *data_ = nullptr;
-  std::size_t size_ = 0;
-};
+// A read-only mapping of the whole ribbon file, unmapped with the last
+// reference. Throws "<path>: <system text>" when the file cannot be mapped.
+std::shared_ptr<const MappedFile> map_ribbon_file(const RibbonFile &file);
 
 // What making the ribbon gives back.
 struct RibbonCut {

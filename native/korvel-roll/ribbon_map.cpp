@@ -1,17 +1,12 @@
 #include "ribbon_map.h"
 
-#include <fcntl.h>
 #include <sys/mman.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
-#include <cstring>
 #include <utility>
 
 #include "c_strings.h"
 #include "failure.h"
-#include "file_mappings.h"
 #include "npy.h"
 
 namespace korvel {
@@ -44,46 +39,6 @@ void release_ribbon_rows(const RibbonView &rows) {
 void populate_ribbon_rows(const RibbonView &rows) {
   const auto [from, to] = pages_inside(rows);
   if (to > from) madvise(reinterpret_cast<void *>(from), to - from, MADV_POPULATE_READ);
-}
-
-MappedFile::MappedFile(const void *data, std::size_t size) : data_(data), size_(size) {
-  note_file_mapping(data, size);
-}
-
-MappedFile::~MappedFile() {
-  if (size_ == 0) return;
-  forget_file_mapping(data_);
-  munmap(const_cast<void *>(data_), size_);
-}
-
-std::shared_ptr<const MappedFile> map_file(const std::filesystem::path &path) {
-  auto fail = [&](int error) -> void {
-    throw Failure(utf8_lossy(path.native()) + ": " + std::strerror(error));
-  };
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) fail(errno);
-  struct stat st {};
-  if (fstat(fd, &st) != 0) {
-    int error = errno;
-    ::close(fd);
-    fail(error);
-  }
-  if (S_ISDIR(st.st_mode)) {
-    ::close(fd);
-    fail(EISDIR);
-  }
-  const auto size = static_cast<std::size_t>(st.st_size);
-  void *data = nullptr;
-  if (size != 0) {
-    data = mmap(nullptr, size, PROT_READ, MAP_SHARED, fd, 0);
-    if (data == MAP_FAILED) {
-      int error = errno;
-      ::close(fd);
-      fail(error);
-    }
-  }
-  ::close(fd);  // the mapping stays valid without the descriptor
-  return std::make_shared<const MappedFile>(data, size);
 }
 
 namespace {

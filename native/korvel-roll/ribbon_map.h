@@ -11,28 +11,10 @@
 #include <memory>
 #include <span>
 
+#include "mapped_file.h"
 #include "pixel_maps.h"
 
 namespace korvel {
-
-// A whole file mapped read-only; unmapped when the last reference goes.
-class MappedFile {
- public:
-  // Takes over a read-only mapping of a whole file.
-  MappedFile(const void *data, std::size_t size);
-  ~MappedFile();
-  MappedFile(const MappedFile &) = delete;
-  MappedFile &operator=(const MappedFile &) = delete;
-
-  std::span<const std::uint8_t> bytes() const { return {static_cast<const std::uint8_t *>(data_), size_}; }
-
- private:
-  const void *data_;
-  std::size_t size_;
-};
-
-// Maps the whole file. Throws "<path>: <system error text>".
-std::shared_ptr<const MappedFile> map_file(const std::filesystem::path &path);
 
 // The ribbon's samples: along the strip × across × channels (at least 3).
 using RibbonView = ImageOf<const std::uint16_t>;

@@ -159,7 +159,7 @@ TEST(FrameCutting, WithoutColourSetupTheFallbackPreviewIsWritten) {
 
   // The ribbon the result keeps open is the one at the path.
   ASSERT_TRUE(result.ribbon_file);
-  const auto mapping = RibbonMapping::map(*result.ribbon_file);
+  const auto mapping = map_ribbon_file(*result.ribbon_file);
   EXPECT_EQ(parse_npy_header(mapping->bytes()).shape, (std::vector<std::uint64_t>{420, 200, 3}));
 
   // The engines on offer for a colour negative: all three, in code order.

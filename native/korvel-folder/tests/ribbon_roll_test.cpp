@@ -154,7 +154,7 @@ TEST(RibbonRoll, FileIsANpyArrayWrittenWhole) {
 
   // The open file the cut hands back maps as the same array.
   ASSERT_TRUE(cut.file);
-  const auto mapping = RibbonMapping::map(*cut.file);
+  const auto mapping = map_ribbon_file(*cut.file);
   EXPECT_TRUE(std::equal(mapping->bytes().begin(), mapping->bytes().end(), bytes.begin(), bytes.end()));
 }
 
@@ -237,7 +237,7 @@ TEST(RibbonRoll, NewCutNeverChangesAMappedRibbon) {
   roll.open();
   const RibbonCut first = make_ribbon(roll.scans, roll.frame_crops(), roll.ribbon(), {});
   const std::vector<std::uint8_t> first_bytes = file_bytes(roll.ribbon());
-  const auto held = RibbonMapping::map(*first.file);
+  const auto held = map_ribbon_file(*first.file);
 
   // Another cut with other boxes replaces the file while the first is mapped.
   std::vector<SkewedBox> smaller = roll.frame_crops();
@@ -247,7 +247,7 @@ TEST(RibbonRoll, NewCutNeverChangesAMappedRibbon) {
 
   // The old mapping and the old open file still read the first cut.
   EXPECT_TRUE(std::equal(held->bytes().begin(), held->bytes().end(), first_bytes.begin(), first_bytes.end()));
-  const auto again = RibbonMapping::map(*first.file);
+  const auto again = map_ribbon_file(*first.file);
   EXPECT_EQ(parse_npy_header(again->bytes()).shape[0], first.length);
   // The path now holds the second cut, and nothing was left beside it.
   EXPECT_EQ(read_ribbon_file(roll.ribbon()).length, second.length);
