@@ -381,6 +381,19 @@ TEST(RibbonGeometry, QuarterTurnClockwise) {
     for (std::size_t b = 0; b < 3; ++b) EXPECT_EQ(out.at(a, b, 2), image.at(2 - b, a, 2));
 }
 
+// The bilinear mix of the image at (row, column), rounded: the reference for
+// the plain resize and turn below.
+void plain_mix(const Image16 &image, float row, float column, std::uint16_t *out) {
+  const auto y0 = static_cast<std::size_t>(row), x0 = static_cast<std::size_t>(column);
+  const std::size_t y1 = std::min(y0 + 1, image.rows - 1), x1 = std::min(x0 + 1, image.columns - 1);
+  const float fy = row - float(y0), fx = column - float(x0);
+  for (std::size_t c = 0; c < 3; ++c) {
+    const float top = (1.0f - fx) * image.at(y0, x0, c) + fx * image.at(y0, x1, c);
+    const float bottom = (1.0f - fx) * image.at(y1, x0, c) + fx * image.at(y1, x1, c);
+    out[c] = static_cast<std::uint16_t>(std::min(std::round((1.0f - fy) * top + fy * bottom), 65535.0f));
+  }
+}
+
 // The bilinear resize worked out pixel by pixel, as plainly as it is
 // described: the reference for the row readers, whose runs of rows each keep
 // two source rows of their own.
@@ -393,14 +406,7 @@ Image16 plain_scale(const Image16 &image, std::size_t width) {
     for (std::size_t x = 0; x < width; ++x) {
       const float row = std::clamp((float(y) + 0.5f) * sy - 0.5f, 0.0f, float(image.rows - 1));
       const float column = std::clamp((float(x) + 0.5f) * sx - 0.5f, 0.0f, float(image.columns - 1));
-      const auto y0 = static_cast<std::size_t>(row), x0 = static_cast<std::size_t>(column);
-      const std::size_t y1 = std::min(y0 + 1, image.rows - 1), x1 = std::min(x0 + 1, image.columns - 1);
-      const float fy = row - float(y0), fx = column - float(x0);
-      for (std::size_t c = 0; c < 3; ++c) {
-        const float top = (1.0f - fx) * image.at(y0, x0, c) + fx * image.at(y0, x1, c);
-        const float bottom = (1.0f - fx) * image.at(y1, x0, c) + fx * image.at(y1, x1, c);
-        out.at(y, x, c) = static_cast<std::uint16_t>(std::min(std::round((1.0f - fy) * top + fy * bottom), 65535.0f));
-      }
+      plain_mix(image, row, column, out.pixel_ptr(y, x));
     }
   return out;
 }
@@ -418,14 +424,7 @@ Image16 plain_straighten(const Image16 &image, const SkewedBox &box) {
       const float dy = float(y) + 0.5f - float(rows) / 2.0f, dx = float(x) + 0.5f - float(columns) / 2.0f;
       const float row = std::clamp(cy + dy * cs + dx * sn - 0.5f, 0.0f, float(image.rows - 1));
       const float column = std::clamp(cx + dx * cs - dy * sn - 0.5f, 0.0f, float(image.columns - 1));
-      const auto y0 = static_cast<std::size_t>(row), x0 = static_cast<std::size_t>(column);
-      const std::size_t y1 = std::min(y0 + 1, image.rows - 1), x1 = std::min(x0 + 1, image.columns - 1);
-      const float fy = row - float(y0), fx = column - float(x0);
-      for (std::size_t c = 0; c < 3; ++c) {
-        const float top = (1.0f - fx) * image.at(y0, x0, c) + fx * image.at(y0, x1, c);
-        const float bottom = (1.0f - fx) * image.at(y1, x0, c) + fx * image.at(y1, x1, c);
-        out.at(y, x, c) = static_cast<std::uint16_t>(std::min(std::round((1.0f - fy) * top + fy * bottom), 65535.0f));
-      }
+      plain_mix(image, row, column, out.pixel_ptr(y, x));
     }
   return out;
 }
