@@ -112,9 +112,7 @@ Image16 small_ribbon(ImageOf<const std::uint16_t> ribbon, std::uint64_t step) {
         for (std::size_t c = 0; c < 3; ++c) small.at(y, x, c) = ribbon.at(y * step, x * step, c);
     });
     const std::size_t top = first * step, bottom = std::min<std::size_t>((first + count) * step, ribbon.rows);
-    release_ribbon_rows(ImageOf<const std::uint16_t>::borrow(ribbon.pixel_ptr(top, 0), bottom - top, ribbon.columns,
-                                                             ribbon.channels, ribbon.row_stride,
-                                                             ribbon.column_stride, ribbon.channel_stride));
+    release_ribbon_rows(ribbon.row_band(top, bottom - top));
   }
   return small;
 }

@@ -100,6 +100,14 @@ struct ImageOf {
            (rows <= 1 || row_stride == c * static_cast<std::ptrdiff_t>(columns));
   }
 
+  // Rows first .. first + count − 1 as a view of the same samples.
+  ImageOf row_band(std::size_t first, std::size_t count) const {
+    ImageOf band = *this;
+    band.data = data + static_cast<std::ptrdiff_t>(first) * row_stride;
+    band.rows = count;
+    return band;
+  }
+
   // The first sample of a pixel.
   T *pixel_ptr(std::size_t y, std::size_t x) const {
     return data + static_cast<std::ptrdiff_t>(y) * row_stride + static_cast<std::ptrdiff_t>(x) * column_stride;

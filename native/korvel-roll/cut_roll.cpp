@@ -56,10 +56,7 @@ std::vector<FrameBox> frame_boxes(RibbonView ribbon, std::span<const FrameWindow
   for (const FrameWindow &window : windows) {
     const std::uint64_t start = std::min<std::uint64_t>(window.start, ribbon.rows);
     const std::uint64_t end = std::clamp<std::uint64_t>(window.end, start, ribbon.rows);
-    RibbonView view = ribbon;
-    view.data = ribbon.data + static_cast<std::ptrdiff_t>(start) * ribbon.row_stride;
-    view.rows = end - start;
-    boxes.push_back({window, view});
+    boxes.push_back({window, ribbon.row_band(start, end - start)});
   }
   return boxes;
 }

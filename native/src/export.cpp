@@ -291,6 +291,10 @@ std::vector<std::string> export_one_frame(ExportContext &context, std::size_t po
     cleaned = remove_dust(context, position, source);
     source = const_view_of(cleaned);
   }
+  auto let_go_of_source = [&] {
+    cleaned = Image16();
+    release_ribbon_rows(context.boxes[position].view);
+  };
   // An upright frame renders straight from its rows; a turned one is copied
   // upright first, and its rows go before the render.
   const ImageOf<const std::uint16_t> turned = oriented_view(source, orientation, context.roll->quarter_turns);
@@ -298,14 +302,12 @@ std::vector<std::string> export_one_frame(ExportContext &context, std::size_t po
   Image16 picture;
   if (!upright) {
     picture = contiguous_copy(turned);
-    cleaned = Image16();
-    release_ribbon_rows(context.boxes[position].view);
+    let_go_of_source();
   }
   const RenderedFrame rendered =
       render_roll_frame(*context.roll, position, upright ? turned : const_view_of(picture), edit, nullptr);
   picture = Image16();
-  cleaned = Image16();
-  release_ribbon_rows(context.boxes[position].view);
+  if (upright) let_go_of_source();
 
   std::vector<std::string> written;
   const fs::path out(plan.out);

@@ -20,13 +20,6 @@ std::vector<std::uint16_t> all_samples(const RibbonView &view) {
   return samples;
 }
 
-RibbonView rows_of(const RibbonView &view, std::size_t first, std::size_t count) {
-  RibbonView rows = view;
-  rows.data += static_cast<std::ptrdiff_t>(first) * view.row_stride;
-  rows.rows = count;
-  return rows;
-}
-
 TEST(RibbonPages, ReleasedAndPopulatedRowsReadTheSame) {
   testing::TempDir dir;
   const std::size_t length = 700, width = 333;  // rows that do not start on page boundaries
@@ -42,8 +35,8 @@ TEST(RibbonPages, ReleasedAndPopulatedRowsReadTheSame) {
   const MappedRibbon ribbon = map_ribbon(dir / "ribbon.npy");
   const std::vector<std::uint16_t> before = all_samples(ribbon.view);
 
-  const RibbonView parts[] = {rows_of(ribbon.view, 100, 500), rows_of(ribbon.view, 0, length),
-                              rows_of(ribbon.view, 3, 1), rows_of(ribbon.view, 10, 0)};
+  const RibbonView parts[] = {ribbon.view.row_band(100, 500), ribbon.view.row_band(0, length),
+                              ribbon.view.row_band(3, 1), ribbon.view.row_band(10, 0)};
   for (const RibbonView &rows : parts) {
     release_ribbon_rows(rows);
     EXPECT_EQ(all_samples(ribbon.view), before);
@@ -63,7 +56,7 @@ TEST(RibbonPages, RowsInMemoryAreNotGivenBack) {
   const std::vector<std::uint16_t> before = samples;
   const RibbonView view = RibbonView::row_major(samples.data(), length, width, 3);
   release_ribbon_rows(view);
-  release_ribbon_rows(rows_of(view, 50, 200));
+  release_ribbon_rows(view.row_band(50, 200));
   EXPECT_EQ(samples, before);
 }
 
