@@ -1,6 +1,7 @@
 #include "raw_folder.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cstdio>
 #include <string_view>
@@ -218,6 +219,12 @@ Image8 scan_preview_image(const Image16 &image, std::uint64_t k, const std::arra
 
 namespace {
 
+// A raw decoded, with the identity its file had before decoding.
+struct DecodedFile {
+  DecodedRaw raw;
+  std::optional<RawIdentity> identity;
+};
+
 // A raw read and unpacked, with the identity its file had before.
 struct UnpackedFile {
   std::optional<RawIdentity> identity;
@@ -234,12 +241,6 @@ UnpackedFile unpack_file(const fs::path &path) {
 DecodedFile develop_file(UnpackedFile file) {
   return {raw_folder_develop_raw(std::move(file.raw)), file.identity};
 }
-
-}  // namespace
-
-DecodedFile raw_folder_decode_file(const fs::path &path) { return develop_file(unpack_file(path)); }
-
-namespace {
 
 // The frame's box and film base of a decoded scan, set in `scan`.
 SkewedBox find_scan_box(Scan &scan, const Image16 &image, const Image16 &small) {
@@ -265,10 +266,11 @@ SkewedBox find_scan_box(Scan &scan, const Image16 &image, const Image16 &small) 
   return box;
 }
 
-}  // namespace
-
-Scan raw_folder_finish_scan(std::size_t index, const fs::path &path, const fs::path &work, const DecodedFile &file,
-                            const Progress &progress, std::atomic<std::size_t> &done, std::size_t total) {
+// The rest of a scan once its raw is decoded: keeps the decoded image for the
+// cut, finds the frame and base, writes scan_NNN.npy and scan_NNN.jpg, then
+// counts it in `done` and reports progress.
+Scan finish_scan(std::size_t index, const fs::path &path, const fs::path &work, const DecodedFile &file,
+                 const Progress &progress, std::atomic<std::size_t> &done, std::size_t total) {
   Scan scan;
   scan.path = path;
   scan.npy_path = work / scan_cache_name(index, "npy");
@@ -302,10 +304,7 @@ Scan raw_folder_finish_scan(std::size_t index, const fs::path &path, const fs::p
   return scan;
 }
 
-Scan raw_folder_scan_file(std::size_t index, const fs::path &path, const fs::path &work, const Progress &progress,
-                          std::atomic<std::size_t> &done, std::size_t total) {
-  return raw_folder_finish_scan(index, path, work, raw_folder_decode_file(path), progress, done, total);
-}
+}  // namespace
 
 std::vector<Scan> raw_folder_open(const std::vector<fs::path> &files, const fs::path &work,
                                   const Progress &progress) {
@@ -354,8 +353,7 @@ std::vector<Scan> raw_folder_open(const std::vector<fs::path> &files, const fs::
           tbb::make_filter<Item, void>(tbb::filter_mode::parallel, [&](const Item &item) {
             if (!item.file) return;
             try {
-              scans[item.index] =
-                  raw_folder_finish_scan(item.index, files[item.index], work, *item.file, progress, done, total);
+              scans[item.index] = finish_scan(item.index, files[item.index], work, *item.file, progress, done, total);
             } catch (...) {
               failures[item.index] = std::current_exception();
             }

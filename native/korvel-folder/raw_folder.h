@@ -2,7 +2,6 @@
 #pragma once
 
 #include <array>
-#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -53,25 +52,6 @@ std::string scan_cache_name(std::size_t index, const char *extension);
 // order ("Read <d>/<total>" progress is reported as each file finishes).
 std::vector<Scan> raw_folder_open(const std::vector<std::filesystem::path> &files,
                                   const std::filesystem::path &work, const Progress &progress);
-
-// A raw decoded, with the identity its file had before decoding.
-struct DecodedFile {
-  DecodedRaw raw;
-  std::optional<RawIdentity> identity;
-};
-
-DecodedFile raw_folder_decode_file(const std::filesystem::path &path);
-
-// The rest of a scan once its raw is decoded: keeps the decoded image for the
-// cut, finds the frame and base, writes scan_NNN.npy and scan_NNN.jpg, then
-// counts it in `done` and reports progress.
-Scan raw_folder_finish_scan(std::size_t index, const std::filesystem::path &path, const std::filesystem::path &work,
-                            const DecodedFile &file, const Progress &progress, std::atomic<std::size_t> &done,
-                            std::size_t total);
-
-// Both steps in turn.
-Scan raw_folder_scan_file(std::size_t index, const std::filesystem::path &path, const std::filesystem::path &work,
-                          const Progress &progress, std::atomic<std::size_t> &done, std::size_t total);
 
 // The film base of a scan without bare base lines: per channel, the value at
 // rank round((n − 1) × 0.999) of the box's pixels on every 4th row and
