@@ -1,7 +1,7 @@
 # The README's commands. `make test` is what CI runs.
 JOBS ?= $(shell nproc)
 
-.PHONY: setup build test test-quick run clean
+.PHONY: setup build bench test test-quick run clean
 
 setup:
 	bash scripts/setup
@@ -10,9 +10,14 @@ build: setup
 	cmake --preset release
 	cmake --build --preset release -j $(JOBS)
 
+# The benchmark programs (run by hand; tools/README.md and the README say how).
+bench: build
+	cmake --build --preset release -j $(JOBS) --target benchmarks
+
 # Every suite in the optimised build, then the suites labelled `sanitize`
-# again under AddressSanitizer and UndefinedBehaviorSanitizer.
-test: build
+# again under AddressSanitizer and UndefinedBehaviorSanitizer. The benchmarks
+# are compiled too, so that they keep building; none of them runs.
+test: bench
 	ctest --preset release -j $(JOBS)
 	cmake --preset debug
 	cmake --build --preset debug -j $(JOBS)

@@ -1,20 +1,24 @@
 # GoogleTest suites through CTest.
 #
-# korvel_add_test(<name> SOURCES ... [LIBS ...] [LABELS ...] [SANITIZE] [ARGS ...])
+# korvel_add_test(<name> SOURCES ... [LIBS ...] [LABELS ...] [SANITIZE] [QT] [ARGS ...])
 #   Builds a test executable linked with GoogleTest (unless it has no C++
 #   sources) and registers it with CTest. SANITIZE adds the executable to the
 #   target `sanitized_tests` and the label `sanitize`, which the test command
-#   builds and runs again under the debug preset's sanitizers.
+#   builds and runs again under the debug preset's sanitizers. QT marks a
+#   suite built on Qt.
 #
 # What SANITIZE is for: the suites whose code can go wrong with memory in ways
 # a passing test does not show. Those are the C interface and its byte and
 # text hand-over, parsers of outside input (JSON requests, raws and .npy,
-# EEPROM sections, PE images, ICC profiles, parameter files), the emulation
-# layer, the allocator, and kernels that index planes, strides and tables by
-# computed positions. Suites that drive those same pieces end to end
-# (placement, previews, export, roll assembly) and the application's Qt code
-# run once, in the optimised build; their kernels and parsers are already
-# covered by the suites above.
+# EEPROM sections, PE images, TIFF, JPEG, BMP and Exif files, ICC profiles,
+# metadata XML, graph text, parameter files), the emulation layer, the
+# allocator, and kernels that index planes, strides and tables by computed
+# positions. Suites that drive those same pieces end to end (placement,
+# previews, export, roll assembly, the imaging library's processing paths,
+# its engine start, facades and dumps), the comparisons of the emulated DLL
+# with the host build (their guest side runs in the emulator, which the
+# sanitizers do not see) and the application's Qt code run once, in the
+# optimised build; their kernels and parsers are covered by the suites above.
 
 enable_testing()
 find_package(GTest REQUIRED)
@@ -25,6 +29,29 @@ define_property(GLOBAL PROPERTY KORVEL_SANITIZED_TESTS
   FULL_DOCS "Test executables run under the sanitizers")
 
 include(KorvelUnityBuild)
+
+# korvel_test_optimisation(<target>)
+#   Test code compiles at -O1 in the optimised build: the code under test
+#   comes optimised from its libraries, and a suite's own unit compiles in
+#   about two thirds of the -O2 time. The arithmetic is the same bits at
+#   either level (no contraction, no fast maths).
+function(korvel_test_optimisation target)
+  target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo,Release>:-O1>)
+endfunction()
+
+# The test framework's headers, parsed once for every suite: a suite compiles
+# as one unit, and parsing them was the first seconds of each. The suites
+# take this target's precompiled header (REUSE_FROM); the build-path helper
+# is in it, so suites need no forced include for it.
+# It is made by a program, not a library, so that it is compiled as the
+# suites are (position-independent executable code); Qt suites (QT) compile
+# as libraries do, which Qt asks for, and parse the headers themselves.
+file(WRITE ${CMAKE_BINARY_DIR}/korvel_test_pch.cpp "// The test framework's precompiled header.\nint main() { return 0; }\n")
+add_executable(korvel_test_pch ${CMAKE_BINARY_DIR}/korvel_test_pch.cpp)
+target_link_libraries(korvel_test_pch PRIVATE GTest::gtest GTest::gmock)
+korvel_test_optimisation(korvel_test_pch)
+target_precompile_headers(korvel_test_pch PRIVATE <gtest/gtest.h> <gmock/gmock.h>
+  ${PROJECT_SOURCE_DIR}/native/testing/build_path.h)
 
 # korvel_path_definitions(<target> <NAME> <path> [<NAME> <path>...])
 #   Defines each NAME for <target> as the C string of <path>, found at run
@@ -42,16 +69,20 @@ function(korvel_path_definitions target)
     list(APPEND definitions "${name}=::korvel::testing::pathBesideProgram(\"${relative}\")")
   endwhile()
   target_link_libraries(${target} PRIVATE korvel_testing)
-  target_compile_options(${target} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:-includebuild_path.h>)
+  get_target_property(pch ${target} PRECOMPILE_HEADERS_REUSE_FROM)
+  if(NOT pch)
+    target_compile_options(${target} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:-includebuild_path.h>)
+  endif()
   target_compile_definitions(${target} PRIVATE ${definitions})
 endfunction()
 
 function(korvel_add_test name)
-  cmake_parse_arguments(T "SANITIZE;PLAIN" "" "SOURCES;LIBS;LABELS;ARGS" ${ARGN})
+  cmake_parse_arguments(T "SANITIZE;PLAIN;QT" "" "SOURCES;LIBS;LABELS;ARGS" ${ARGN})
   # A suite compiles as one unit: its files share the heavy test and Qt
   # headers, which dominate their compile time.
   add_executable(${name} ${T_SOURCES})
   korvel_unity_build(${name})
+  korvel_test_optimisation(${name})
   target_link_libraries(${name} PRIVATE ${T_LIBS})
   set(labels ${T_LABELS})
   if(T_SANITIZE)
@@ -60,6 +91,12 @@ function(korvel_add_test name)
   endif()
   if(NOT T_PLAIN)
     target_link_libraries(${name} PRIVATE GTest::gtest GTest::gtest_main GTest::gmock)
+    # The header is C++ only; a suite with C sources parses its headers itself.
+    set(c_sources ${T_SOURCES})
+    list(FILTER c_sources INCLUDE REGEX "\\.c$")
+    if(NOT c_sources AND NOT T_QT)
+      target_precompile_headers(${name} REUSE_FROM korvel_test_pch)
+    endif()
   endif()
   # Under the sanitizers a suite runs as one process: starting an
   # instrumented program costs more than most of its tests, and the pass
@@ -71,6 +108,15 @@ function(korvel_add_test name)
     gtest_discover_tests(${name} EXTRA_ARGS ${T_ARGS} PROPERTIES LABELS "${labels}"
                          DISCOVERY_TIMEOUT 60)
   endif()
+endfunction()
+
+# korvel_add_benchmark(<name> <source>...)
+#   A benchmark program: built by the target `benchmarks` (`make bench`),
+#   not by the default build, and never run by ctest.
+add_custom_target(benchmarks)
+function(korvel_add_benchmark name)
+  add_executable(${name} EXCLUDE_FROM_ALL ${ARGN})
+  add_dependencies(benchmarks ${name})
 endfunction()
 
 function(korvel_finish_testing)
