@@ -38,10 +38,4 @@ if(KORVEL_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer
                       -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
-  # The sanitized suites link the imaging library as one shared library
-  # (imaging/CMakeLists.txt), so its symbols, inline ones included, stay
-  # visible: one copy of each function-local static for library and suite.
-  set(CMAKE_CXX_VISIBILITY_PRESET default)
-  set(CMAKE_C_VISIBILITY_PRESET default)
-  set(CMAKE_VISIBILITY_INLINES_HIDDEN OFF)
 endif()

@@ -54,7 +54,11 @@ function(korvel_ima_module name)
     target_compile_definitions(${name} PRIVATE KORVEL_PMT_WITHOUT_XML=1)
   else()
     add_library(${name} STATIC ${M_SOURCES} ${M_HOST_SOURCES})
-    set_target_properties(${name} PROPERTIES CXX_STANDARD 17 CXX_EXTENSIONS OFF)
+    # The modules are linked whole into one shared library (KorvelIMAu_host)
+    # that exports all of their symbols, inline ones included: a program
+    # using the library then shares one copy of each function-local static.
+    set_target_properties(${name} PROPERTIES CXX_STANDARD 17 CXX_EXTENSIONS OFF
+      CXX_VISIBILITY_PRESET default VISIBILITY_INLINES_HIDDEN OFF)
   endif()
   target_include_directories(${name} PUBLIC ${include_dirs})
   # Batches of one folder's sources share the heavy headers.

@@ -1,11 +1,12 @@
 # GoogleTest suites through CTest.
 #
-# korvel_add_test(<name> SOURCES ... [LIBS ...] [LABELS ...] [SANITIZE] [QT] [ARGS ...])
+# korvel_add_test(<name> SOURCES ... [LIBS ...] [LABELS ...] [SANITIZE] [QT] [CXX17] [ARGS ...])
 #   Builds a test executable linked with GoogleTest (unless it has no C++
 #   sources) and registers it with CTest. SANITIZE adds the executable to the
 #   target `sanitized_tests` and the label `sanitize`, which the test command
 #   builds and runs again under the debug preset's sanitizers. QT marks a
-#   suite built on Qt.
+#   suite built on Qt; CXX17 one that compiles the imaging library's sources
+#   itself, at the library's language level.
 #
 # What SANITIZE is for: the suites whose code can go wrong with memory in ways
 # a passing test does not show. Those are the C interface and its byte and
@@ -30,13 +31,16 @@ define_property(GLOBAL PROPERTY KORVEL_SANITIZED_TESTS
 
 include(KorvelUnityBuild)
 
-# korvel_test_optimisation(<target>)
+# korvel_test_settings(<target>)
 #   Test code compiles at -O1 in the optimised build: the code under test
 #   comes optimised from its libraries, and a suite's own unit compiles in
 #   about two thirds of the -O2 time. The arithmetic is the same bits at
-#   either level (no contraction, no fast maths).
-function(korvel_test_optimisation target)
+#   either level (no contraction, no fast maths). Test programs keep every
+#   symbol visible, as the imaging library's users must
+#   (imaging/CMakeLists.txt), so that one precompiled header serves them all.
+function(korvel_test_settings target)
   target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo,Release>:-O1>)
+  set_target_properties(${target} PROPERTIES CXX_VISIBILITY_PRESET default VISIBILITY_INLINES_HIDDEN OFF)
 endfunction()
 
 # The test framework's headers, parsed once for every suite: a suite compiles
@@ -44,12 +48,13 @@ endfunction()
 # take this target's precompiled header (REUSE_FROM); the build-path helper
 # is in it, so suites need no forced include for it.
 # It is made by a program, not a library, so that it is compiled as the
-# suites are (position-independent executable code); Qt suites (QT) compile
-# as libraries do, which Qt asks for, and parse the headers themselves.
+# suites are (position-independent executable code). Qt suites (QT) compile
+# as libraries do, which Qt asks for, and C++17 suites at another language
+# level: they parse the headers themselves.
 file(WRITE ${CMAKE_BINARY_DIR}/korvel_test_pch.cpp "// The test framework's precompiled header.\nint main() { return 0; }\n")
 add_executable(korvel_test_pch ${CMAKE_BINARY_DIR}/korvel_test_pch.cpp)
 target_link_libraries(korvel_test_pch PRIVATE GTest::gtest GTest::gmock)
-korvel_test_optimisation(korvel_test_pch)
+korvel_test_settings(korvel_test_pch)
 target_precompile_headers(korvel_test_pch PRIVATE <gtest/gtest.h> <gmock/gmock.h>
   ${PROJECT_SOURCE_DIR}/native/testing/build_path.h)
 
@@ -77,12 +82,12 @@ function(korvel_path_definitions target)
 endfunction()
 
 function(korvel_add_test name)
-  cmake_parse_arguments(T "SANITIZE;PLAIN;QT" "" "SOURCES;LIBS;LABELS;ARGS" ${ARGN})
+  cmake_parse_arguments(T "SANITIZE;PLAIN;QT;CXX17" "" "SOURCES;LIBS;LABELS;ARGS" ${ARGN})
   # A suite compiles as one unit: its files share the heavy test and Qt
   # headers, which dominate their compile time.
   add_executable(${name} ${T_SOURCES})
   korvel_unity_build(${name})
-  korvel_test_optimisation(${name})
+  korvel_test_settings(${name})
   target_link_libraries(${name} PRIVATE ${T_LIBS})
   set(labels ${T_LABELS})
   if(T_SANITIZE)
@@ -94,7 +99,9 @@ function(korvel_add_test name)
     # The header is C++ only; a suite with C sources parses its headers itself.
     set(c_sources ${T_SOURCES})
     list(FILTER c_sources INCLUDE REGEX "\\.c$")
-    if(NOT c_sources AND NOT T_QT)
+    if(T_CXX17)
+      set_target_properties(${name} PROPERTIES CXX_STANDARD 17)
+    elseif(NOT c_sources AND NOT T_QT)
       target_precompile_headers(${name} REUSE_FROM korvel_test_pch)
     endif()
   endif()
