@@ -19,6 +19,11 @@ std::atomic<bool> DroskEnvFlags::disableThumbnail{false};
 std::atomic<std::int32_t> DroskEnvFlags::exifValidation{1};
 std::atomic<bool> DroskEnvFlags::intelMmx{false};
 std::atomic<bool> DroskEnvFlags::wideFileNames{false};
+std::atomic<bool> DroskEnvFlags::znTiff{false};
+std::atomic<bool> DroskEnvFlags::conditionalMoves{false};
+std::atomic<std::int32_t> DroskEnvFlags::osMajorVersion{0};
+std::atomic<std::int32_t> DroskEnvFlags::osMinorVersion{0};
+std::atomic<std::int32_t> DroskEnvFlags::osRevision{0};
 
 namespace drosk_env {
 
@@ -107,6 +112,7 @@ State::State() {
   DroskEnvFlags::tiffMemMap = true;
   DroskEnvFlags::disableThumbnail = false;
   DroskEnvFlags::exifValidation = 1;
+  DroskEnvFlags::znTiff = false;
 
   probeMachine();
 
@@ -137,6 +143,7 @@ void State::probeMachine() {
   std::uint32_t signature = 0, features = 0;
   if (identify && !drosk_platform::processorIdentification(signature, features)) signature = features = 0;
   set(u"ProcessorInfo", hexWord(signature) + u" " + hexWord(features));
+  DroskEnvFlags::conditionalMoves = (features & (1u << 15)) != 0;
 
   if ((features & (1u << 23)) != 0) {
     set(u"Platform", u"INTEL_MMX");
@@ -161,6 +168,11 @@ void State::probeMachine() {
   if (info.ntFamily && info.servicePack.compare(0, sizeof kServicePack - 1, kServicePack) == 0 &&
       info.servicePack.size() > sizeof kServicePack - 1)
     set(u"OSRevision", wideFromNarrow(info.servicePack.substr(sizeof kServicePack - 1)));
+  // The callbacks are not registered yet: the kept numbers start from the
+  // texts just stored.
+  drosk_env_apply::osMajorVersion(get(u"OSMajorVersion"));
+  drosk_env_apply::osMinorVersion(get(u"OSMinorVersion"));
+  drosk_env_apply::osRevision(get(u"OSRevision"));
 }
 
 void State::set(const std::u16string &name, const std::u16string &value) {
@@ -248,6 +260,11 @@ bool DroskEnv::tiffMemMap() { return drosk_env::readFlag(DroskEnvFlags::tiffMemM
 bool DroskEnv::disableThumbnail() { return drosk_env::readFlag(DroskEnvFlags::disableThumbnail); }
 std::int32_t DroskEnv::exifValidation() { return drosk_env::readFlag(DroskEnvFlags::exifValidation); }
 bool DroskEnv::wideFileNames() { return drosk_env::readFlag(DroskEnvFlags::wideFileNames); }
+bool DroskEnv::znTiff() { return drosk_env::readFlag(DroskEnvFlags::znTiff); }
+bool DroskEnv::hasConditionalMoves() { return drosk_env::readFlag(DroskEnvFlags::conditionalMoves); }
+std::int32_t DroskEnv::osMajorVersion() { return drosk_env::readFlag(DroskEnvFlags::osMajorVersion); }
+std::int32_t DroskEnv::osMinorVersion() { return drosk_env::readFlag(DroskEnvFlags::osMinorVersion); }
+std::int32_t DroskEnv::osRevision() { return drosk_env::readFlag(DroskEnvFlags::osRevision); }
 
 DroskMutex &DroskEnv::settingsLock() { return drosk_env::state.get().settingsLock; }
 bool DroskEnv::updatingOnThisThread() { return drosk_env::state.get().updating.get() != nullptr; }

@@ -40,6 +40,14 @@ class DroskEnv {
   static bool disableThumbnail();
   static std::int32_t exifValidation();
   static bool wideFileNames();
+  // Values kept by their settings' callbacks for callers that ask; the
+  // library's own code does not depend on them. "OSRevision" and the
+  // version numbers as "%d" reads their texts.
+  static bool znTiff();
+  static bool hasConditionalMoves();
+  static std::int32_t osMajorVersion();
+  static std::int32_t osMinorVersion();
+  static std::int32_t osRevision();
 
   // For the flag callbacks: the settings lock, and whether a setter of this
   // class holds it on the calling thread.

@@ -18,4 +18,11 @@ struct DroskEnvFlags {
   static std::atomic<bool> intelMmx;
   // Files are opened by their wide names.
   static std::atomic<bool> wideFileNames;
+  // Kept for callers that ask; nothing in the library's own code reads them.
+  static std::atomic<bool> znTiff;
+  // Feature bit 15 (conditional moves) of the processor identification.
+  static std::atomic<bool> conditionalMoves;
+  static std::atomic<std::int32_t> osMajorVersion;
+  static std::atomic<std::int32_t> osMinorVersion;
+  static std::atomic<std::int32_t> osRevision;
 };

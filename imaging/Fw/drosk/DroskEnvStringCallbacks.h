@@ -4,7 +4,6 @@
 #include <string>
 
 #include "DroskFlagStringCallback.h"
-#include "DroskUnreadStringCallback.h"
 
 namespace drosk_env_apply {
 void optimization(const std::u16string &value);
@@ -15,6 +14,15 @@ void disableThumbnail(const std::u16string &value);
 void exifValidation(const std::u16string &value);
 void platform(const std::u16string &value);
 void os(const std::u16string &value);
+void znTiff(const std::u16string &value);
+void osMajorVersion(const std::u16string &value);
+void osMinorVersion(const std::u16string &value);
+void osRevision(const std::u16string &value);
+// The two words "0x%08lx 0x%08lx" (signature, features): keeps feature bit
+// 15 and, when bit 23 (MMX) disagrees with the cached MMX flag, stores
+// "INTEL_MMX" or "INTEL_PC" under "Platform", whose own callback then
+// follows. A text that is not two numbers changes nothing.
+void processorInfo(const std::u16string &value);
 }  // namespace drosk_env_apply
 
 using DroskOptimizationStringCallback = DroskFlagStringCallback<drosk_env_apply::optimization>;
@@ -25,10 +33,18 @@ using DroskDisableThumbnailStringCallback = DroskFlagStringCallback<drosk_env_ap
 using DroskExifValidationStringCallback = DroskFlagStringCallback<drosk_env_apply::exifValidation>;
 using DroskPlatformStringCallback = DroskFlagStringCallback<drosk_env_apply::platform>;
 using DroskOSStringCallback = DroskFlagStringCallback<drosk_env_apply::os>;
-// Settings whose values no part of the library reads (a processor
-// identification change leaves "Platform" as it is).
-using DroskUseZnTiffStringCallback = DroskUnreadStringCallback;
-using DroskProcessorInfoStringCallback = DroskUnreadStringCallback;
-using DroskOSMajorVersionStringCallback = DroskUnreadStringCallback;
-using DroskOSMinorVersionStringCallback = DroskUnreadStringCallback;
-using DroskRevisionStringCallback = DroskUnreadStringCallback;
+using DroskUseZnTiffStringCallback = DroskFlagStringCallback<drosk_env_apply::znTiff>;
+using DroskOSMajorVersionStringCallback = DroskFlagStringCallback<drosk_env_apply::osMajorVersion>;
+using DroskOSMinorVersionStringCallback = DroskFlagStringCallback<drosk_env_apply::osMinorVersion>;
+using DroskRevisionStringCallback = DroskFlagStringCallback<drosk_env_apply::osRevision>;
+
+// Not a flag callback: it writes another setting, which it must not do while
+// holding the settings lock (the lock order puts the store after it, and
+// the "Platform" callback takes the lock itself).
+class DroskProcessorInfoStringCallback : public DroskEnvCallback {
+ public:
+  void valueChanged(const std::u16string &, const std::u16string &value) override {
+    if (DroskEnv::updatingOnThisThread()) return;
+    drosk_env_apply::processorInfo(value);
+  }
+};

@@ -42,7 +42,9 @@ TEST(DroskEnv, SwitchesStartWithTheirValues) {
       {u"IntegerKernel", u"false"}};
   for (const auto &[name, value] : switches) EXPECT_EQ(DroskEnv::get(name), value) << narrow(name);
   EXPECT_TRUE(DroskEnv::optimization());
-  EXPECT_FALSE(DroskEnv::integerKernel());  // the flag agrees with the stored text
+  // The stored text and the flag agree from the start; the exported
+  // interface switches both on when it starts.
+  EXPECT_FALSE(DroskEnv::integerKernel());
   EXPECT_FALSE(DroskEnv::intelJpeg());
   EXPECT_TRUE(DroskEnv::tiffMemMap());
   EXPECT_FALSE(DroskEnv::disableThumbnail());
@@ -90,6 +92,66 @@ TEST(DroskEnv, FlagCallbacksFollowTheirSettings) {
     DroskEnv::set(c.name, before);
   }
   EXPECT_FALSE(DroskEnv::wideFileNames());
+}
+
+TEST(DroskEnv, KeptValuesFollowTheirSettings) {
+  // From the start they agree with the probed texts.
+  EXPECT_EQ(std::to_string(DroskEnv::osMajorVersion()), narrow(DroskEnv::get(u"OSMajorVersion")));
+  EXPECT_EQ(std::to_string(DroskEnv::osMinorVersion()), narrow(DroskEnv::get(u"OSMinorVersion")));
+  EXPECT_EQ(DroskEnv::osRevision(), 0);
+  EXPECT_FALSE(DroskEnv::znTiff());
+
+  struct Case {
+    const char16_t *name, *value;
+    std::int32_t (*kept)();
+    std::int32_t expected;
+  };
+  const auto major = [] { return DroskEnv::osMajorVersion(); };
+  const auto minor = [] { return DroskEnv::osMinorVersion(); };
+  const auto revision = [] { return DroskEnv::osRevision(); };
+  const auto znTiff = [] { return static_cast<std::int32_t>(DroskEnv::znTiff()); };
+  const Case cases[] = {{u"OSMajorVersion", u"7", major, 7},     {u"OSMajorVersion", u"12abc", major, 12},
+                        {u"OSMinorVersion", u"-3", minor, -3},   {u"OSMinorVersion", u"none", minor, 0},
+                        {u"OSRevision", u"6", revision, 6},      {u"ZnTiff", u"true", znTiff, 1},
+                        {u"ZnTiff", u"TRUE", znTiff, 0}};
+  for (const Case &c : cases) {
+    const std::u16string before = DroskEnv::get(c.name);
+    DroskEnv::set(c.name, c.value);
+    EXPECT_EQ(c.kept(), c.expected) << narrow(c.name) << " " << narrow(c.value);
+    DroskEnv::set(c.name, before);
+  }
+  EXPECT_EQ(std::to_string(DroskEnv::osMajorVersion()), narrow(DroskEnv::get(u"OSMajorVersion")));
+  EXPECT_FALSE(DroskEnv::znTiff());
+}
+
+TEST(DroskEnv, ProcessorInfoDecidesThePlatformAndKeepsConditionalMoves) {
+  const std::u16string probed = DroskEnv::get(u"ProcessorInfo");
+  const bool probedMoves = DroskEnv::hasConditionalMoves();
+  EXPECT_TRUE(probedMoves) << "every x86-64 processor has conditional moves";
+  struct Case {
+    const char16_t *info;
+    const char16_t *platform;
+    bool mmx, moves;
+  };
+  const Case cases[] = {
+      {u"0x00000543 0x00000000", u"INTEL_PC", false, false},
+      {u"0x00000543 0x00808000", u"INTEL_MMX", true, true},
+      {u"0x00000543 0x00008000", u"INTEL_PC", false, true},
+      // Not two numbers: nothing changes.
+      {u"nonsense", u"INTEL_PC", false, true},
+      {u"0x00000543", u"INTEL_PC", false, true},
+      {u"0x00000543 0x00800000", u"INTEL_MMX", true, false},
+  };
+  for (const Case &c : cases) {
+    DroskEnv::set(u"ProcessorInfo", c.info);
+    EXPECT_EQ(DroskEnv::get(u"Platform"), c.platform) << narrow(c.info);
+    EXPECT_EQ(DroskEnv::isIntelMmx(), c.mmx) << narrow(c.info);
+    EXPECT_EQ(DroskEnv::hasConditionalMoves(), c.moves) << narrow(c.info);
+  }
+  DroskEnv::set(u"ProcessorInfo", probed);
+  EXPECT_EQ(DroskEnv::get(u"Platform"), u"INTEL_MMX");
+  EXPECT_TRUE(DroskEnv::isIntelMmx());
+  EXPECT_EQ(DroskEnv::hasConditionalMoves(), probedMoves);
 }
 
 TEST(DroskEnv, EmptyValueRemovesTheSettingAndItsCallbacks) {

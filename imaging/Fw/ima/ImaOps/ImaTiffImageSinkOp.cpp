@@ -89,7 +89,9 @@ ImaTiffImageSinkOp::~ImaTiffImageSinkOp() {
 }
 
 void ImaTiffImageSinkOp::setInputImage(Ima2DImage *image) {
-  if (directory != nullptr && directory->getImage() != nullptr) directory->getImage()->flush();
+  // An image that has written no strip has nothing to flush.
+  if (directory != nullptr && directory->getImage() != nullptr && directory->getImage()->flushData())
+    directory->getImage()->flush();
   inputImage = image;
   headerWritten = false;
   validated = false;
@@ -279,7 +281,8 @@ bool ImaTiffImageSinkOp::writeHeader(std::int32_t x, std::int32_t y, std::int32_
       writeTag<unsigned short>(531, ima_tiff_image_sink_op::kShort, 1, 2);
     }
     writeTag<unsigned short>(262, ima_tiff_image_sink_op::kShort, 1, colour.photometric);
-    writeTag<unsigned short>(259, ima_tiff_image_sink_op::kShort, 1, compression);
+    // The sink accepts a PackBits request but always writes uncompressed.
+    writeTag<unsigned short>(259, ima_tiff_image_sink_op::kShort, 1, 1);
     writeTag<unsigned short>(284, ima_tiff_image_sink_op::kShort, 1, 1);
     if (colour.extraSamples == 1)
       writeTag<unsigned short>(338, ima_tiff_image_sink_op::kShort, 1, 2);

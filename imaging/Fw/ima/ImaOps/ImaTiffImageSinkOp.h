@@ -51,8 +51,6 @@ class ImaTiffImageSinkOp : public ImaFile, public ImaImageSinkOp {
 
   std::int32_t stripWidth = 0;
   std::int32_t rowsPerStrip = 0;
-  // 1 (none) or 32773 (PackBits).
-  std::uint16_t compression = 1;
   ImaRect headerRect;
   std::uint32_t byteCount = 0;
 

@@ -3,6 +3,7 @@
 #include "ImaAdvancedRedEyeCorrectionOp.h"
 #include "ImaCoreMisc.h"
 #include "ImaImageInputCP.h"
+#include "ImaSimpleResolutionDesc.h"
 #include "ImaTransformFactoryEntry.h"
 #include "getAttributeValue.h"
 
@@ -38,7 +39,10 @@ DroskSmartPtr<ImaImageOp> makeKernel(const DroskSmartPtr<Ima2DImage> &image, std
                                      const std::string &name) {
   using Kernel = ImaAdvancedRedEyeCorrectionOp<T>;
   if (connected != nullptr) {
-    const typename Kernel::DefectSource source(new ImaInputValueOp<ImaRedEyeDefectList>(connected, lock));
+    // The red eyes of the picture at the size this kernel corrects.
+    const ImaRect whole = image->imageRect();
+    const DroskSmartPtr<ImaDataDesc> size(new ImaSimpleResolutionDesc(whole.width, whole.height));
+    const typename Kernel::DefectSource source(new ImaInputValueOp<ImaRedEyeDefectList>(connected, lock, size));
     return DroskSmartPtr<ImaImageOp>(new Kernel(image, bands, source, parameters, keep, levels, target, name));
   }
   return DroskSmartPtr<ImaImageOp>(new Kernel(image, bands, defects, parameters, keep, levels, target, name));

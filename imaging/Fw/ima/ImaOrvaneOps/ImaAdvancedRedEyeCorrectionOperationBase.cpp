@@ -3,6 +3,11 @@
 #include "ImaColorSpace.h"
 #include "ImaError.h"
 #include "ImaImageInputCP.h"
+#include "ImaImageOutputCP.h"
+#include "ImaImageStreamData.h"
+#include "ImaSimpleResolutionDesc.h"
+#include "ImaTile.h"
+#include "ImaXySimpleRegion.h"
 #include "RE_Parameters.h"
 #include "declareAttribute.h"
 #include "getAttributeValue.h"
@@ -95,4 +100,32 @@ void ImaAdvancedRedEyeCorrectionOperationBase::setupTransform() {
   if (colors.isNull() || !colors->isRGBLike()) return refuse(who + " -- must be in an RGB-like colorspace.", 170);
   correctedDefects.clear();
   checkInputTypeSwitchable(0);
+}
+
+void ImaAdvancedRedEyeCorrectionOperationBase::prepareInputsForItem(const DroskSmartPtr<ImaRenderedItem> &item,
+                                                                    ImaSmartRenderedItemVector &dependencies) {
+  using ima_advanced_red_eye_correction_operation_base::kImaAdvancedRedEyeCorrectionOperationBaseFile;
+  ensureSetUp();
+  const auto *tile = dynamic_cast<const ImaTile *>(item.get());
+  const auto notATile = [](std::int32_t line) {
+    return ImaError(122, "The rendered item for an output image was not a tile",
+                    kImaAdvancedRedEyeCorrectionOperationBaseFile, line);
+  };
+  if (auto *picture = dynamic_cast<ImaImageOutputCP *>(getPrimaryInput()->getConnectedOutput(true))) {
+    if (tile == nullptr) throw notATile(247);
+    const DroskSmartPtr<ImaXyRegion> wanted(new ImaXySimpleRegion(getPrimaryImageInput()->getCoordSpace()));
+    wanted->toPixels(static_cast<std::uint32_t>(tile->id.width), static_cast<std::uint32_t>(tile->id.height));
+    wanted->setPixelRect(tile->getRect());
+    picture->getImageStreamData("generateDependencies")
+        ->generateDependencies(backwardTransformRegion(wanted, 0, 0), dependencies);
+  }
+  if (!defectsConnected()) return;
+  if (tile == nullptr) throw notATile(285);
+  ImaOutputConnectionPoint *source = defectsInput()->getConnectedOutput(true);
+  if (source->streamData == nullptr) {
+    source->isStatusGood();
+    if (source->streamData == nullptr) source->throwNoStreamData("generateDependencies");
+  }
+  source->streamData->generateDependencies(
+      dependencies, DroskSmartPtr<ImaDataDesc>(new ImaSimpleResolutionDesc(tile->id.width, tile->id.height)));
 }

@@ -34,6 +34,12 @@ class ImaAdvancedRedEyeCorrectionOperationBase : public ImaOperation {
   // an RGB-like colour space. A good set-up forgets the last corrections.
   void setupTransform() override;
   void restoreAttributes(ImaSaveTransformVector &list, std::istream &stream) override;
+  // An output tile needs the whole picture at the tile's resolution and the
+  // red eyes found at that resolution; ImaError 122 for an item that is
+  // not a tile.
+  void prepareInputsForItem(const DroskSmartPtr<ImaRenderedItem> &item,
+                            ImaSmartRenderedItemVector &dependencies) override;
+  using ImaOperation::prepareInputsForItem;
 
   // "parameters must point to a valid ImaRedEyeParameters structure",
   // "levels must contain values between -1 and 1", or empty when both

@@ -13,7 +13,12 @@ class ImaAdvancedRedEyeDetectionOperation : public ImaAdvancedRedEyeDetectionOpe
 
   DroskSmartPtr<ImaTransform> clone() const override;
   const char *className() const override { return "ImaAdvancedRedEyeDetectionOperation"; }
-  // The list for the item of "out", found in the input at its largest
-  // resolution; ImaError 118 for samples other than bytes or shorts.
+  // The list for the item of "out", found in the input at the resolution
+  // the item was asked for when the input offers exactly that size, else
+  // at its largest; ImaError 118 for samples other than bytes or shorts.
   void computeData(ImaRenderedItem *item, ImaRenderedItem *requester) override;
+  // The whole input at that same resolution.
+  void prepareInputsForItem(const DroskSmartPtr<ImaRenderedItem> &item,
+                            ImaSmartRenderedItemVector &dependencies) override;
+  using ImaAdvancedRedEyeDetectionOperationBase::prepareInputsForItem;
 };

@@ -30,15 +30,17 @@ class ImaSimpleInputCP : public ImaInputConnectionPoint {
     typedStreamData = dynamic_cast<ImaSimpleStreamData<T> *>(data);
   }
 
-  // The item with the value; ImaError 4 without a typed stream data.
-  DroskSmartPtr<ImaSimpleRenderedItem<T>> getData(ImaRenderedItem *requester) {
+  // The item with the value, for the request when one is named; ImaError 4
+  // without a typed stream data.
+  DroskSmartPtr<ImaSimpleRenderedItem<T>> getData(ImaRenderedItem *requester,
+                                                  const DroskSmartPtr<ImaDataDesc> &request = {}) {
     if (typedStreamData == nullptr) throwNoStreamData("getData");
-    return typedStreamData->getValueItem(requester);
+    return typedStreamData->getValueItem(requester, request);
   }
   // A copy of the value. With a bad status upstream there is none: the
   // status error is thrown.
-  T getValue(ImaRenderedItem *requester) {
-    DroskSmartPtr<ImaSimpleRenderedItem<T>> item = getData(requester);
+  T getValue(ImaRenderedItem *requester, const DroskSmartPtr<ImaDataDesc> &request = {}) {
+    DroskSmartPtr<ImaSimpleRenderedItem<T>> item = getData(requester, request);
     if (item.isNull()) {
       DroskError status;
       throw DroskError(getStatusError(status));
@@ -57,7 +59,8 @@ class ImaSimpleInputCP : public ImaInputConnectionPoint {
 template <class T>
 class ImaSimpleInputCP<T>::Op : public ImaValueOp<T> {
  public:
-  Op(ImaSimpleInputCP<T> *input, ImaRenderedItem *requester) : input(input), requester(requester) {}
+  Op(ImaSimpleInputCP<T> *input, ImaRenderedItem *requester, const DroskSmartPtr<ImaDataDesc> &request = {})
+      : input(input), requester(requester), request(request) {}
 
   // A bad status upstream becomes the kernel's.
   bool prepare(int) override {
@@ -70,7 +73,7 @@ class ImaSimpleInputCP<T>::Op : public ImaValueOp<T> {
   }
   // ImaError 4 without stream data, the upstream status error without a
   // value.
-  void compute() { output = input->getValue(requester); }
+  void compute() { output = input->getValue(requester, request); }
   T getValue() override {
     compute();
     return output;
@@ -81,6 +84,7 @@ class ImaSimpleInputCP<T>::Op : public ImaValueOp<T> {
  private:
   ImaSimpleInputCP<T> *input;
   ImaRenderedItem *requester;
+  DroskSmartPtr<ImaDataDesc> request;
 };
 
 // The alias class completes the two faces' createAlias.

@@ -3,6 +3,8 @@
 
 #include <ostream>
 
+#include "DroskSmartPtr.h"
+#include "ImaDataDesc.h"
 #include "ImaEmbeddedRenderedItemContainer.h"
 #include "ImaOutputConnectionPoint.h"
 #include "ImaRenderedItem.h"
@@ -39,6 +41,9 @@ class ImaSimpleRenderedItem : public ImaRenderedItem {
   }
 
   T value;
+  // What the value was last asked for (a resolution, say); null when the
+  // asker named nothing.
+  DroskSmartPtr<ImaDataDesc> request;
 
  private:
   ImaOutputConnectionPoint *ownerPoint() const {

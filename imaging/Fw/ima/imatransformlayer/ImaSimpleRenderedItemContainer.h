@@ -24,19 +24,24 @@ class ImaSimpleRenderedItemContainer : public ImaRenderedItemContainer {
     bool finished;
   };
 
-  // The same walk for callers that see only the base container.
+  // The same walk for callers that see only the base container; an item
+  // not yet computed takes the request it is walked for.
   class Walk : public ImaRenderedItemContainer::Iterator {
    public:
-    Walk(ImaSimpleRenderedItemContainer *container, bool makeMissing) : walk(container, makeMissing) {}
+    Walk(ImaSimpleRenderedItemContainer *container, bool makeMissing, const DroskSmartPtr<ImaDataDesc> &request)
+        : walk(container, makeMissing), request(request) {}
     DroskSmartPtr<ImaRenderedItem> current() override {
       if (walk.atEnd()) return DroskSmartPtr<ImaRenderedItem>();
-      return DroskSmartPtr<ImaRenderedItem>(walk.current().get());
+      const DroskSmartPtr<ImaSimpleRenderedItem<T>> item = walk.current();
+      if (!request.isNull() && !item->testFlags(ImaRenderedItem::computed)) item->request = request;
+      return DroskSmartPtr<ImaRenderedItem>(item.get());
     }
     void advance() override { walk.advance(); }
     bool atEnd() const override { return walk.atEnd(); }
 
    private:
     typename ImaSimpleRenderedItemContainer::Iterator walk;
+    DroskSmartPtr<ImaDataDesc> request;
   };
 
   ImaSimpleRenderedItemContainer(ImaOutputConnectionPoint *owner, bool caching)
@@ -73,9 +78,9 @@ class ImaSimpleRenderedItemContainer : public ImaRenderedItemContainer {
     if (item != nullptr) item->setValid(false);
   }
   Iterator createIterator(bool makeMissing) { return Iterator(this, makeMissing); }
-  // The one item, made when missing and asked to; the request is ignored.
-  ImaRenderedItemContainer::Iterator *makeIterator(int makeMissing, const DroskSmartPtr<ImaDataDesc> &) override {
-    return new Walk(this, makeMissing != 0);
+  // The one item, made when missing and asked to.
+  ImaRenderedItemContainer::Iterator *makeIterator(int makeMissing, const DroskSmartPtr<ImaDataDesc> &request) override {
+    return new Walk(this, makeMissing != 0, request);
   }
 
   bool caching;

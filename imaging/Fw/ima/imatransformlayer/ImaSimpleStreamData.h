@@ -4,6 +4,7 @@
 
 #include "DroskSmartPtr.h"
 #include "ImaSimpleRenderedItemContainer.h"
+#include "ImaSimpleResolutionDesc.h"
 #include "ImaSmartRenderedItemVector.h"
 #include "ImaStreamData.h"
 #include "ImaTransform.h"
@@ -17,14 +18,18 @@ class ImaSimpleStreamData : public ImaStreamData {
   ImaRenderedItemContainer *getRenderedItemContainer() override { return container.get(); }
   void resetContents() override { container = new ImaSimpleRenderedItemContainer<T>(owner, caching); }
 
-  // The complete item, computed by the producer when it is not; null while
-  // the status is bad.
-  DroskSmartPtr<ImaSimpleRenderedItem<T>> getValueItem(ImaRenderedItem *requester) {
+  // The complete item, computed by the producer when it is not, or when it
+  // was computed for another request than the one named; null while the
+  // status is bad.
+  DroskSmartPtr<ImaSimpleRenderedItem<T>> getValueItem(ImaRenderedItem *requester,
+                                                       const DroskSmartPtr<ImaDataDesc> &request = {}) {
     if (outOfDate) update();
     if (!statusGood) return DroskSmartPtr<ImaSimpleRenderedItem<T>>();
-    if (container->item != nullptr && container->item->testFlags(ImaRenderedItem::computed))
+    if (container->item != nullptr && container->item->testFlags(ImaRenderedItem::computed) &&
+        (request.isNull() || imaSameRequest(container->item->request.get(), request.get())))
       return DroskSmartPtr<ImaSimpleRenderedItem<T>>(container->item);
     DroskSmartPtr<ImaSimpleRenderedItem<T>> item = container->makeItem();
+    if (!request.isNull()) item->request = request;
     ownerTransform()->computeData(item.get(), requester);
     return item;
   }

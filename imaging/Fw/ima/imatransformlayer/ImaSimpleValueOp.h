@@ -28,7 +28,9 @@ class ImaSimpleValueOp : public ImaValueOp<T> {
 template <class T>
 class ImaInputValueOp : public ImaSimpleInputCP<T>::Op {
  public:
-  ImaInputValueOp(ImaSimpleInputCP<T> *input, DroskMutex *lock) : ImaSimpleInputCP<T>::Op(input, nullptr), lock(lock) {}
+  // The value for the request when one is named.
+  ImaInputValueOp(ImaSimpleInputCP<T> *input, DroskMutex *lock, const DroskSmartPtr<ImaDataDesc> &request = {})
+      : ImaSimpleInputCP<T>::Op(input, nullptr, request), lock(lock) {}
   // ImaError or the upstream status error when there is no value.
   T getValue() override {
     DroskMutexLock hold(lock);

@@ -1,5 +1,6 @@
 #include "ImaMetadataMapText.h"
 
+#include <cctype>
 #include <string>
 
 #include "pmtCreateMetadataTree.h"
@@ -20,6 +21,43 @@ ZnSmartPtr<PmtMetadata> itemFor(const std::string &key, const std::string &value
   return ZnSmartPtr<PmtMetadata>(node->clone());
 }
 
+// A value is written bare when it reads back as the one word it is;
+// otherwise (empty, with blanks, quotes, backslashes or a closing bracket)
+// it is written between double quotes with those two escaped.
+bool needsQuotes(const std::string &value) {
+  if (value.empty() || value.front() == '"') return true;
+  for (const char c : value)
+    if (std::isspace(static_cast<unsigned char>(c)) != 0 || c == ']' || c == '\\') return true;
+  return false;
+}
+
+void writeValue(std::ostream &stream, const std::string &value) {
+  if (!needsQuotes(value)) {
+    stream << value;
+    return;
+  }
+  stream << '"';
+  for (const char c : value) {
+    if (c == '"' || c == '\\') stream << '\\';
+    stream << c;
+  }
+  stream << '"';
+}
+
+// The quoted value after its opening quote, up to the closing one; false
+// when the text ends first.
+bool readQuoted(std::istream &stream, std::string &value) {
+  for (int c = stream.get(); c != std::char_traits<char>::eof(); c = stream.get()) {
+    if (c == '"') return true;
+    if (c == '\\') {
+      c = stream.get();
+      if (c == std::char_traits<char>::eof()) return false;
+    }
+    value.push_back(static_cast<char>(c));
+  }
+  return false;
+}
+
 }  // namespace ima_metadata_map_text
 
 void writeAttributeValue(std::ostream &stream, const ImaMetadataMap &value) {
@@ -37,7 +75,7 @@ void writeAttributeValue(std::ostream &stream, const ImaMetadataMap &value) {
     if (item.isNull())
       stream << "NULL";
     else
-      stream << pmtNarrow(item->getValueText(), '?').str();
+      ima_metadata_map_text::writeValue(stream, pmtNarrow(item->getValueText(), '?').str());
   }
   stream << " ]";
 }
@@ -52,12 +90,19 @@ void readAttributeValue(std::istream &stream, ImaMetadataMap &value) {
   for (bool last = false; !last;) {
     std::string key, word;
     if (!(stream >> key) || key[0] == ']') return;
-    if (!(stream >> c >> word)) return;
-    if (word.back() == ']') {
-      word.pop_back();
-      last = true;
-    } else if (!(stream >> c) || c == ']') {
-      last = true;
+    if (!(stream >> c >> std::ws)) return;
+    if (stream.peek() == '"') {
+      stream.get();
+      if (!ima_metadata_map_text::readQuoted(stream, word)) return;
+      if (!(stream >> c) || c == ']') last = true;
+    } else {
+      if (!(stream >> word)) return;
+      if (word.back() == ']') {
+        word.pop_back();
+        last = true;
+      } else if (!(stream >> c) || c == ']') {
+        last = true;
+      }
     }
     const ZnSmartPtr<PmtMetadata> item = ima_metadata_map_text::itemFor(key, word);
     if (!item.isNull()) value.emplace(ptstring<char>(key), item);

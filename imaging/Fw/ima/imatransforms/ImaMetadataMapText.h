@@ -1,7 +1,8 @@
 // The metadata items a transform holds by key, and their text form in a
 // saved graph: "[]" when empty, otherwise "[ key = value , key = value ]"
-// in key order. Values are single words: a value with blanks in it does not
-// read back as one entry.
+// in key order. A value that is not one plain word (blanks, an empty
+// value, quotes, backslashes, "]") is written as "..." with \" and \\
+// escaped, so every value reads back as it was.
 #pragma once
 
 #include <istream>

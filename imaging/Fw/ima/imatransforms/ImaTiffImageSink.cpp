@@ -141,11 +141,12 @@ void ImaTiffImageSink::runComputeOrder(const DroskSmartPtr<ImaDataDesc> &desc) {
   ImaImageOutputCP *output = connectedImageOutput();
   try {
     Ima2DImage *image = output->get2DImage(renderRegion);
-    // A kernel is never carried over from a failed render: its file is
-    // half written and its state unknown.
-    kernel = DroskSmartPtr<ImaTiffImageSinkOp>(
-        new ImaTiffImageSinkOp(getWideName(), getAttributeValue<bool>(this, "memMappedOutput")));
-    kernel->compression = static_cast<std::uint16_t>(getAttributeValue<std::int32_t>(this, "compression"));
+    // A kernel kept from a failed render goes on with its file: when that
+    // file is still open this render's image becomes its second main
+    // directory (NewSubfileType 1), and this render's close completes it.
+    if (kernel.isNull())
+      kernel = DroskSmartPtr<ImaTiffImageSinkOp>(
+          new ImaTiffImageSinkOp(getWideName(), getAttributeValue<bool>(this, "memMappedOutput")));
     kernel->setInputImage(image);
     kernel->stripWidth = stripWidth;
     kernel->rowsPerStrip = rowsPerStrip;
@@ -165,11 +166,8 @@ void ImaTiffImageSink::runComputeOrder(const DroskSmartPtr<ImaDataDesc> &desc) {
     kernel->setResolution(x, y, unit);
     kernel->close();
   } catch (DroskError &error) {
-    kernel = DroskSmartPtr<ImaTiffImageSinkOp>();
+    // The kernel and its open file stay for the next render.
     error.appendMessage(ImaCoreMisc::systemErrorReport());
-    throw;
-  } catch (...) {
-    kernel = DroskSmartPtr<ImaTiffImageSinkOp>();
     throw;
   }
   const std::uint32_t byteCount = kernel->byteCount;

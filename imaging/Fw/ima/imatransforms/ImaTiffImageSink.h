@@ -1,7 +1,9 @@
-// Writes its input as one uncompressed or PackBits TIFF image of chunky
-// strips ("TiffSink"), with the tags of its size, samples, colour, range and
-// resolution, then the metadata the graph asks a TIFF file to keep. A
-// render that fails leaves no kernel and no open file behind.
+// Writes its input as one uncompressed TIFF image of chunky strips
+// ("TiffSink"; a PackBits request is accepted and written uncompressed),
+// with the tags of its size, samples, colour, range and resolution, then
+// the metadata the graph asks a TIFF file to keep. A render that fails
+// keeps its kernel and open file for the next render, which adds its image
+// as a second main directory; the sink's destruction closes a kept file.
 #pragma once
 
 #include <cstdint>
@@ -42,5 +44,6 @@ class ImaTiffImageSink : public ImaInputRgnSink, public ImaFilenameAttribute, pu
   // metadata, else 72 by 72 per inch.
   void resolution(float &x, float &y, std::uint16_t &unit);
 
+  // Null between renders, except after a failed one.
   DroskSmartPtr<ImaTiffImageSinkOp> kernel;
 };

@@ -60,18 +60,17 @@ class OrvAdaptSharpCapabilityT : public OrvSceneCapability {
 
   // The four values are the colour-negative path's: the scene's noise
   // table, the balance's three code shifts, the tone table (or null) and
-  // its aggressive-tone choice. Whether the slope half-width of the
-  // file widens the neutral table is the keep-data switch of the facade
-  // (isDiagnosticsEnabled), which the implementation receives last; the
-  // path's choice has no place in the implementation's analysis and is not
-  // passed on. Sets the analysed flag to whether it succeeded.
+  // whether that tone scale is aggressive. They reach the implementation
+  // as they came; the last one decides whether the file's slope
+  // half-width widens the neutral table, since a steep tone scale spreads
+  // the noise over more codes. Sets the analysed flag to whether it
+  // succeeded.
   OrvErrorPtr analyze(const OrvScenePtr &scene, const OrvNoiseTablePtr &noiseTable, const std::int16_t aShift[3],
-                      const std::int16_t *paNeutralLut, bool /*aggressive*/) {
+                      const std::int16_t *paNeutralLut, bool aggressive) {
     const char *const function = "OrvAdaptSharpCapability::analyze";
-    const bool keepData = isDiagnosticsEnabled;
     const OrvErrorPtr result = orvGuard({function, file(), __LINE__}, [&]() -> OrvErrorPtr {
       if (OrvErrorPtr error = usable(function); error != orvNoError) return error;
-      return body()->analyze(scene, noiseTable, aShift, paNeutralLut, keepData);
+      return body()->analyze(scene, noiseTable, aShift, paNeutralLut, aggressive);
     });
     isAnalysisComplete = result == orvNoError;
     return result;

@@ -46,6 +46,7 @@ OrvCalcExposureCapability::OrvCalcExposureCapability(const OrvScenePtr &scene, c
                      {"OrvCalcExposureCapability::OrvCalcExposureCapability", kOrvCalcExposureCapabilityFile,
                       "OrvCalcExposureCapabilityImpl"},
                      OrvFacadeCatch::catchAll, [&] { return new (std::nothrow) OrvCalcExposureCapabilityImpl(scene); });
+  if (body() != nullptr) body()->owner = this;
 }
 
 OrvCalcExposureCapability::~OrvCalcExposureCapability() = default;

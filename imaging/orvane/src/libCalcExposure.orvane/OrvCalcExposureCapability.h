@@ -39,8 +39,11 @@ class OrvCalcExposureCapability : public OrvSceneCapability {
 
   static OrvInitializedFlag initialized;
 
- private:
+  // The implementation, which carries the tag form; null when it could not
+  // be made.
   OrvCalcExposureCapabilityImpl *body() const { return static_cast<OrvCalcExposureCapabilityImpl *>(impl); }
+
+ private:
   OrvErrorPtr usable(const char *function) const;
 };
 

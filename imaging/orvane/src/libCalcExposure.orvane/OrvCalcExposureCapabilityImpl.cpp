@@ -13,6 +13,8 @@
 namespace orv_calc_exposure_capability_impl {
 
 const char *const kOrvCalcExposureCapabilityImplFile = "src\\libCalcExposure.orvane\\OrvCalcExposureCapabilityImpl";
+// Array element kind of single-precision floats.
+constexpr std::int32_t kFloatKind = 8;
 
 OrvErrorPtr fail(std::uint32_t code, const char *function, const char *message, std::int32_t line) {
   return OrvError::create(code, function, message, kOrvCalcExposureCapabilityImplFile, line);
@@ -107,4 +109,30 @@ OrvErrorPtr OrvCalcExposureCapabilityImpl::getExposureRecord(void *record) {
   out.put(neutralAvg);
   for (float value : table) out.put(value);
   return orvNoError;
+}
+
+std::int32_t OrvCalcExposureCapabilityImpl::writeTags(TagPacker &packer, std::int32_t tag) {
+  TagEntry *group = beginGroup(packer, tag, kGroupTag);
+  if (group == nullptr) return 0;
+  return closeGroup(*group, {putHeader(packer, "01.01"), putLong(packer, 101, &neutralAvg),
+                             putArray(packer, 102, table, static_cast<std::int32_t>(sizeof table),
+                                      orv_calc_exposure_capability_impl::kFloatKind),
+                             putFloat(packer, 103, &exposureLevel)});
+}
+
+std::int32_t OrvCalcExposureCapabilityImpl::extractTags(TagPacker &packer) {
+  return readGroup(packer, [&](const TagEntry &entry) -> std::int32_t {
+    switch (entry.getTag()) {
+      case 101:
+        return getLong(&entry, &neutralAvg);
+      case 102:
+        // Exactly the table: a longer array would run past it.
+        if (entry.getDataCount() != static_cast<std::int32_t>(sizeof table)) return -1;
+        return getArray(&entry, table);
+      case 103:
+        return getFloat(&entry, &exposureLevel);
+      default:
+        return -1;
+    }
+  });
 }

@@ -52,6 +52,18 @@ class OrvCapabilityTagStore : public TagStoreAble {
     }
     return sum;
   }
+  // The reading walk of the implementation's group: tags 1 to 4 as
+  // readHeader takes them, every other field through `onField` (0, or -1
+  // when it does not read); -1 without a group holding fields.
+  template <class OnField>
+  std::int32_t readGroup(TagPacker &packer, OnField &&onField) {
+    if (!hasGroup(packer)) return -1;
+    return readFields(packer, [&](const TagEntry &entry) -> std::int32_t {
+      bool handled = false;
+      const std::int32_t header = readHeader(entry, handled);
+      return handled ? header : onField(entry);
+    });
+  }
   // The caller's group is under the cursor and holds fields.
   static bool hasGroup(TagPacker &packer) {
     const TagEntry *group = packer.current();

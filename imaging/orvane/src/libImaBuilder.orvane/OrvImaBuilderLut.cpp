@@ -84,8 +84,14 @@ OrvErrorPtr OrvImaBuilder::handleThisLut(const OrvLut<T> &first, const OrvParame
     }
     const OrvLut<T> &lut = composed ? *composed : first;
 
-    // Neither one curve for every band nor one per band: nothing to build.
-    if (columns != bandCount && columns != 1) return orvNoError;
+    // Neither one curve for every band nor one per band: which band takes
+    // which curve is unknown, and dropping the table would render without
+    // it as if it had never been asked for.
+    if (columns != bandCount && columns != 1)
+      return fail<T>(102,
+                     "lut has " + std::to_string(columns) + " curves for a pack of " + std::to_string(bandCount) +
+                         " bands (needs 1 or " + std::to_string(bandCount) + ")",
+                     __LINE__);
     const std::int64_t size = static_cast<std::int64_t>(rows) * columns;
     std::unique_ptr<T[]> buffer(new (std::nothrow) T[static_cast<std::size_t>(size)]);
     if (!buffer)

@@ -149,11 +149,7 @@ std::int32_t OrvOrderOrientationCapabilityImpl::writeTags(TagPacker &packer, std
 }
 
 std::int32_t OrvOrderOrientationCapabilityImpl::extractTags(TagPacker &packer) {
-  if (!hasGroup(packer)) return -1;
-  return readFields(packer, [&](const TagEntry &entry) -> std::int32_t {
-    bool handled = false;
-    const std::int32_t header = readHeader(entry, handled);
-    if (handled) return header;
+  return readGroup(packer, [&](const TagEntry &entry) -> std::int32_t {
     switch (entry.getTag()) {
       case 101:
         return getDouble(&entry, &params.prior);

@@ -190,13 +190,9 @@ std::int32_t OrvPanDetectCapabilityImpl::writeTags(TagPacker &packer, std::int32
 }
 
 std::int32_t OrvPanDetectCapabilityImpl::extractTags(TagPacker &packer) {
-  if (!hasGroup(packer)) return -1;
   OrvPanDetectParams &p = params;
   OrvPanDetectResults &r = results;
-  return readFields(packer, [&](const TagEntry &entry) -> std::int32_t {
-    bool handled = false;
-    const std::int32_t header = readHeader(entry, handled);
-    if (handled) return header;
+  return readGroup(packer, [&](const TagEntry &entry) -> std::int32_t {
     switch (entry.getTag()) {
       case 101:
         return getShort(&entry, &p.fpoThreshold);

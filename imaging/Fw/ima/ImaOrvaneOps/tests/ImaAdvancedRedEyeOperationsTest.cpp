@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -17,7 +18,10 @@
 #include "ImaAdvancedRedEyeCorrectionOperation.h"
 #include "ImaAdvancedRedEyeDetectionOperation.h"
 #include "ImaRedEyeParametersText.h"
+#include "ImaSimpleRenderedItemContainer.h"
+#include "ImaSmartRenderedItemVector.h"
 #include "ImaTransformFactoryEntry.h"
+#include "ImaUnits.h"
 #include "RE_Candidate.h"
 #include "RE_CorrectFixtures.h"
 #include "RE_SkinRegion.h"
@@ -395,6 +399,94 @@ TEST(ImaAdvancedRedEyeOperations, NoDefectsGiveTheInput) {
   for (std::int32_t y = 0; y < 60; ++y)
     for (std::int32_t x = 0; x < 60; ++x)
       for (std::int32_t b = 0; b < 3; ++b) ASSERT_EQ(sampleOf(out, x, y, b), sampleOf(input, x, y, b));
+}
+
+// A picture offered at two sizes (its full size and half of it), which
+// notes the widths its tiles are made at.
+class TwoSizeSource : public ImaImageSource {
+ public:
+  TwoSizeSource(const Buffer &full, const Buffer &half)
+      : full(full), half(half), widths(std::make_shared<std::set<std::int32_t>>()) {}
+  TwoSizeSource(const TwoSizeSource &other)
+      : DroskRefCount<DroskMutex>(), ImaTransform(other), ImaImageSource(other), full(other.full), half(other.half),
+        widths(other.widths) {
+    requireCopyConstructed();
+  }
+  DroskSmartPtr<ImaTransform> clone() const override { return DroskSmartPtr<ImaTransform>(new TwoSizeSource(*this)); }
+  void setupTransform() override {
+    // A picture of a tenth of an inch per full-size pixel, sampled at both
+    // sizes.
+    const ImaRect &rect = full->getRect();
+    const DroskSmartPtr<ImaXyCoordSpace> space(
+        new ImaXyCoordSpace(ImaValue(rect.width / 10.0, IMA_UNIT_INCH), ImaValue(rect.height / 10.0, IMA_UNIT_INCH)));
+    space->addResolution(static_cast<std::uint32_t>(rect.width), static_cast<std::uint32_t>(rect.height));
+    space->addResolution(static_cast<std::uint32_t>(half->getRect().width),
+                         static_cast<std::uint32_t>(half->getRect().height));
+    space->selectDefaultResolution();
+    const ImaDataOrg &org = *full->getDataOrg();
+    primaryOutput()->setAttributes(
+        true, ConstDroskSmartPtr<ImaXyCoordSpace>(space.get()), rgb(),
+        ConstDroskSmartPtr<ImaDataOrg>(
+            new ImaSimpleDataOrg(rect.width, rect.height, org.getDataType(), org.numBands, PixelInterleaved)));
+    clearStatus();
+  }
+  DroskSmartPtr<ImaImageOp> determineOp(const ImaTileId &id, std::int32_t) override {
+    widths->insert(id.width);
+    return DroskSmartPtr<ImaImageOp>(
+        new ImaPairCopyOp(id.width == half->getRect().width ? half : full, ImaPairCopyOp::Options()));
+  }
+
+  Buffer full, half;
+  std::shared_ptr<std::set<std::int32_t>> widths;
+};
+
+TEST(ImaAdvancedRedEyeOperations, DetectionLooksAtThePictureAtTheSizeTheCorrectionRenders) {
+  auto set = re_correct_fixtures::correctionParameters();
+  set->L_scale = set->S_scale = set->T_scale = 1.0;
+  const DroskSmartPtr<TwoSizeSource> source(new TwoSizeSource(picture(80, 60, 3, ImaDataType::UnsignedChar),
+                                                              picture(40, 30, 3, ImaDataType::UnsignedChar)));
+  const DroskSmartPtr<ImaTransform> input(source.get());
+  const Detection detect = detectionOver(input, set.get());
+  const Correction correct(new ImaAdvancedRedEyeCorrectionOperation(
+      input, DroskSmartPtr<ImaTransform>(detect.get()), ImaRedEyeDefectList(), set.get(), std::vector<double>()));
+  const auto renderAt = [&](std::uint32_t width, std::uint32_t height) {
+    correct->ensureSetUp();
+    Buffer result;
+    imaRenderToBuffer(result, correct->getPrimaryImageOutput(), Buffer(), width, height, 0, 1, 0,
+                      DroskSmartPtr<ImaRenderContext>(new ImaRenderContext()));
+    return result;
+  };
+  const Buffer small = renderAt(40, 30);
+  EXPECT_EQ(small->getRect().width, 40);
+  EXPECT_EQ(*source->widths, std::set<std::int32_t>{40}) << "neither node looked at the full picture";
+  // The list found at the half size does not serve the full size: it is
+  // found again there.
+  const Buffer large = renderAt(80, 60);
+  EXPECT_EQ(large->getRect().width, 80);
+  EXPECT_EQ(*source->widths, (std::set<std::int32_t>{40, 80}));
+}
+
+TEST(ImaAdvancedRedEyeOperations, TheCorrectionRefusesAnItemThatIsNotATile) {
+  auto set = re_correct_fixtures::correctionParameters();
+  const DroskSmartPtr<ImaTransform> input = sourceOf(picture(8, 8, 3, ImaDataType::UnsignedChar));
+  const Detection detect = detectionOver(input, set.get());
+  const Correction correct(new ImaAdvancedRedEyeCorrectionOperation(
+      input, DroskSmartPtr<ImaTransform>(detect.get()), ImaRedEyeDefectList(), set.get(), std::vector<double>()));
+  correct->ensureSetUp();
+  // A value item that claims the correction's output.
+  ImaSimpleRenderedItemContainer<std::int32_t> foreign(correct->getOutputCP(correct->findOutputIndex("out")), false);
+  const DroskSmartPtr<ImaSimpleRenderedItem<std::int32_t>> item = foreign.makeItem();
+  ImaSmartRenderedItemVector dependencies;
+  try {
+    correct->prepareInputsForItem(DroskSmartPtr<ImaRenderedItem>(item.get()), dependencies);
+    ADD_FAILURE() << "nothing raised";
+  } catch (const DroskError &error) {
+    EXPECT_EQ(error.getCode(), 122u);
+    EXPECT_NE(std::string(error.getMessage()).find("The rendered item for an output image was not a tile"),
+              std::string::npos);
+    EXPECT_EQ(error.getLine(), 247);
+  }
+  EXPECT_EQ(dependencies.size(), 0u);
 }
 
 TEST(ImaAdvancedRedEyeOperations, SummaryFileStaysInTheTemporaryFolder) {

@@ -325,6 +325,46 @@ TEST(ImaMetadataOperation, TheItemsWrittenAndReadBack) {
   EXPECT_TRUE(dynamic_cast<ImaMetadataOperation *>(emptyBack.get())->addMap->getValue().empty()) << saved;
 }
 
+TEST(ImaMetadataOperation, ValuesThatAreNotOneWordSurviveASave) {
+  const struct {
+    const char16_t *value;
+    const char *written;
+  } cases[] = {
+      {u"Kodak", "Kodak"},
+      {u"Eastman Kodak Company", "\"Eastman Kodak Company\""},
+      {u"", "\"\""},
+      {u"a , b ]", "\"a , b ]\""},
+      {u"say \"cheese\"", "\"say \\\"cheese\\\"\""},
+      {u"C:\\Film\\", "\"C:\\\\Film\\\\\""},
+      {u"two  blanks\tand a tab", "\"two  blanks\tand a tab\""},
+      {u"\"quoted", "\"\\\"quoted\""},
+      {u"end]", "\"end]\""},
+  };
+  for (const auto &c : cases) {
+    const std::string expected = pmtNarrow(c.value).str();
+    const OpPtr op(new ImaMetadataOperation());
+    op->addMetadata(item("CaptureDevice.Make", c.value));
+    op->addMetadata(item("CaptureDevice.Model", u"DC 1"));
+    std::ostringstream text;
+    op->addMap->writeValue(text);
+    EXPECT_EQ(text.str(), "[ CaptureDevice.Make = " + std::string(c.written) + " , CaptureDevice.Model = \"DC 1\" ]")
+        << expected;
+    std::string saved;
+    const DroskSmartPtr<ImaTransform> back = savedAndRead(*op, saved);
+    auto *read = dynamic_cast<ImaMetadataOperation *>(back.get());
+    ASSERT_NE(read, nullptr) << saved;
+    EXPECT_EQ(keysOf(read->addMap->getValue()), (std::vector<std::string>{"CaptureDevice.Make", "CaptureDevice.Model"}))
+        << saved;
+    EXPECT_EQ(valueOf(read->getOwnMetadata("CaptureDevice.Make", 0)), expected) << saved;
+    EXPECT_EQ(valueOf(read->getOwnMetadata("CaptureDevice.Model", 0)), "DC 1") << saved;
+  }
+  // A quote that never closes ends the reading without an entry.
+  const OpPtr op(new ImaMetadataOperation());
+  std::istringstream open("[ CaptureDevice.Model = \"DC 1 ]");
+  op->addMap->readValue(open);
+  EXPECT_TRUE(op->addMap->getValue().empty());
+}
+
 TEST(ImaMetadataOperation, ReadingAddsToTheItemsHeld) {
   const struct {
     const char *text;

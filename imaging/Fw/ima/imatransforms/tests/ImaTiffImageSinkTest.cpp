@@ -129,7 +129,7 @@ TEST(ImaTiffImageSink, WritesEverySampleTypeExactlyInStripsOfTheInputTiles) {
     EXPECT_EQ(TIFFNumberOfStrips(tif.handle), 4u);
     EXPECT_EQ(bits, c.bits);
     EXPECT_EQ(format, c.format);
-    EXPECT_EQ(compression, c.compression);
+    EXPECT_EQ(compression, 1) << "a PackBits request is written uncompressed";
     const std::vector<std::uint8_t> pixels = libtiffPixels(tif.handle);
     ASSERT_EQ(pixels.size(), static_cast<std::size_t>(300 * 1000 * 3 * ImaDataType(c.type).getSize())) << c.type;
     EXPECT_EQ(std::memcmp(pixels.data(), image->data(), pixels.size()), 0) << c.type << " " << c.compression;
@@ -205,6 +205,67 @@ TEST(ImaTiffImageSink, RenderingTwiceReplacesTheFileAndReportsItsSize) {
     ASSERT_NE(data, nullptr);
     EXPECT_EQ(data->byteCount, bytes.size());
   }
+}
+
+// A TIFF sink whose first render fails right after writing its first
+// strip, as when the input of a later strip cannot be had.
+class StripFailingSink : public ImaTiffImageSink {
+ public:
+  using ImaTiffImageSink::ImaTiffImageSink;
+  void writeItem(ImaRenderedItem &item) override {
+    ImaTiffImageSink::writeItem(item);
+    if (++written == 1) throw ImaError(77, "no strip today", "StripFailingSink", __LINE__);
+  }
+  std::int32_t written = 0;
+};
+
+TEST(ImaTiffImageSink, ARenderAfterAFailedOneAddsASecondMainDirectoryToTheKeptFile) {
+  TempFile file("tiff_sink_after_failure.tif");
+  const DroskSmartPtr<ImaRectBuffer> image = patternImage(40, 30, 3, ImaDataType::UnsignedChar);
+  const DroskSmartPtr<StripFailingSink> sink(
+      new StripFailingSink(DroskSmartPtr<ImaTransform>(new ImaBufferSource(image, 40, 10)), file.wide()));
+  expectFailure([&] { sink->render(DroskSmartPtr<ImaDataDesc>(), newContext()); }, 77, "no strip today");
+  sink->render(DroskSmartPtr<ImaDataDesc>(), newContext());
+
+  Tiff tif(file.path);
+  ASSERT_NE(tif.handle, nullptr);
+  ASSERT_EQ(TIFFNumberOfDirectories(tif.handle), 2);
+  std::uint32_t subfileType = 99;
+  EXPECT_EQ(TIFFGetField(tif.handle, TIFFTAG_SUBFILETYPE, &subfileType), 0) << "the first image has no NewSubfileType";
+  ASSERT_EQ(TIFFSetDirectory(tif.handle, 1), 1);
+  ASSERT_EQ(TIFFGetField(tif.handle, TIFFTAG_SUBFILETYPE, &subfileType), 1);
+  EXPECT_EQ(subfileType, 1u);
+  std::uint32_t width = 0, height = 0;
+  TIFFGetField(tif.handle, TIFFTAG_IMAGEWIDTH, &width);
+  TIFFGetField(tif.handle, TIFFTAG_IMAGELENGTH, &height);
+  EXPECT_EQ(width, 40u);
+  EXPECT_EQ(height, 30u);
+  const std::vector<std::uint8_t> pixels = libtiffPixels(tif.handle);
+  ASSERT_EQ(pixels.size(), 40u * 30u * 3u);
+  EXPECT_EQ(std::memcmp(pixels.data(), image->data(), pixels.size()), 0);
+
+  // Once a render has succeeded the kernel is gone: the next one starts a
+  // new file with one directory.
+  sink->render(DroskSmartPtr<ImaDataDesc>(), newContext());
+  Tiff again(file.path);
+  ASSERT_NE(again.handle, nullptr);
+  EXPECT_EQ(TIFFNumberOfDirectories(again.handle), 1);
+}
+
+TEST(ImaTiffImageSink, ASinkDestroyedAfterAFailedRenderClosesItsFile) {
+  TempFile file("tiff_sink_closed_after_failure.tif");
+  {
+    const DroskSmartPtr<StripFailingSink> sink(new StripFailingSink(
+        DroskSmartPtr<ImaTransform>(new ImaBufferSource(patternImage(40, 30, 1, ImaDataType::UnsignedChar), 40, 10)),
+        file.wide()));
+    expectFailure([&] { sink->render(DroskSmartPtr<ImaDataDesc>(), newContext()); }, 77, "no strip today");
+  }
+  Tiff tif(file.path);
+  ASSERT_NE(tif.handle, nullptr) << "the kept file was completed with its directory";
+  EXPECT_EQ(TIFFNumberOfDirectories(tif.handle), 1);
+  std::uint32_t height = 0;
+  TIFFGetField(tif.handle, TIFFTAG_IMAGELENGTH, &height);
+  EXPECT_EQ(height, 30u);
 }
 
 TEST(ImaTiffImageSink, RefusesOtherCompressionsMemoryOutputAndNoName) {

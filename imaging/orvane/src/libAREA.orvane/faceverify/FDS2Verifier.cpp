@@ -125,3 +125,14 @@ bool FDS2Verifier::readTables(const char *folder, const char *tableStemArg, cons
   }
   return true;
 }
+
+PointPairList FDS2Verifier::getPointPairs() const {
+  PointPairList pairs;
+  if (owner == nullptr || owner->eye1Rows.size() < 2 || owner->eye1Columns.size() < 2 || owner->eye2Rows.size() < 2 ||
+      owner->eye2Columns.size() < 2)
+    return pairs;
+  const PointPair view1{static_cast<float>(owner->eye1Rows[1]), static_cast<float>(owner->eye1Columns[1]),
+                        static_cast<float>(owner->eye2Rows[1]), static_cast<float>(owner->eye2Columns[1])};
+  pairs.assign(3, view1);
+  return pairs;
+}

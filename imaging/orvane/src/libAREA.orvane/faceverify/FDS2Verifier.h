@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "IemTPlane.h"
+#include "PointPairList.h"
 
 class FDTFVDataBase;
 
@@ -74,6 +75,10 @@ class FDS2Verifier {
   // The feature vector and code planes every score rewrites, allocated once
   // by a successful load.
   void allocateWorkspace();
+
+  // Three pairs, each the eyes of view 1 of the owner's tables; none while
+  // the tables hold fewer than two views.
+  PointPairList getPointPairs() const;
 
   // The floor of a score for a rejection level v: -2v, or 4v for negative v.
   static double scoreFloor(double rejectLevel);

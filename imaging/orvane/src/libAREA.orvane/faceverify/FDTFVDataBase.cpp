@@ -32,3 +32,12 @@ void FDTFVDataBase::setViews() {
     eye2Columns[v] = 35;
   }
 }
+
+PointPairList FDTFVDataBase::makePointPairs() const {
+  PointPairList pairs;
+  if (eye1Rows.size() < 3 || eye1Columns.size() < 3 || eye2Rows.size() < 3 || eye2Columns.size() < 3) return pairs;
+  for (std::size_t v = 0; v < 3; ++v)
+    pairs.push_back({static_cast<float>(eye1Rows[v]), static_cast<float>(eye1Columns[v]),
+                     static_cast<float>(eye2Rows[v]), static_cast<float>(eye2Columns[v])});
+  return pairs;
+}

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "IemTPlane.h"
+#include "PointPairList.h"
 #include "warpPatches.h"
 
 class FDTFVDataBase {
@@ -37,6 +38,9 @@ class FDTFVDataBase {
   void allocatePatches();
   // At least three views, each with the eyes on row 28 at columns 20 and 35.
   void setViews();
+  // Three pairs, pair v the eyes of view v; none while the tables hold
+  // fewer than three views.
+  PointPairList makePointPairs() const;
 
   bool loaded = false;
   std::array<std::int32_t, 3> windowSizes{128, 128, 128};

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <new>
 
+#include "RE_Lanes.h"
+
 namespace JImageFile {
 // Readers that run a few samples ahead never touch memory after the block.
 constexpr std::uint32_t kGuardBytes = 8;
@@ -201,6 +203,22 @@ void JImage<Sample>::binarise(Sample value) {
   if (samples == nullptr) return;
   for (std::int32_t i = 0; i < totalSamples; ++i)
     samples[i] = samples[i] == value ? static_cast<Sample>(255) : static_cast<Sample>(0);
+}
+
+template <class Sample>
+void JImage<Sample>::binariseFast(Sample value) {
+  if (samples == nullptr) return;
+  Sample *first = plane(1);
+  std::int32_t i = 0;
+  if constexpr (sizeof(Sample) == 1) {
+    const re_lanes::Bytes wanted = re_lanes::splatByte(static_cast<std::uint8_t>(value));
+    for (; i + 8 <= planeSamples; i += 8) {
+      auto *at = reinterpret_cast<std::uint8_t *>(first + i);
+      const re_lanes::Bytes mask = re_lanes::compareEqual(re_lanes::loadBytes(at), wanted);
+      std::copy(mask.lane.begin(), mask.lane.end(), at);
+    }
+  }
+  for (; i < planeSamples; ++i) first[i] = first[i] == value ? static_cast<Sample>(255) : static_cast<Sample>(0);
 }
 
 template <class Sample>

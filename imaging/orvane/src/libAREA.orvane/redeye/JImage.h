@@ -83,6 +83,9 @@ class JImage {
   void fill(Sample value);
   JImage *clone() const;
   void binarise(Sample value);
+  // The same over plane 1 alone, eight 8-bit samples at a time (the fast
+  // form for one-plane masks).
+  void binariseFast(Sample value);
   bool rowHas(Sample value, std::int32_t step, std::int32_t y, std::int32_t plane) const;
   bool columnHas(Sample value, std::int32_t step, std::int32_t x, std::int32_t plane) const;
   void replaceValue(Sample from, Sample to, std::int32_t plane);

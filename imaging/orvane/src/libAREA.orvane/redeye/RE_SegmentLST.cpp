@@ -6,6 +6,7 @@
 #include <new>
 #include <vector>
 
+#include "RE_Lanes.h"
 #include "RE_RowTable.h"
 
 namespace RE_SegmentLSTFile {
@@ -59,6 +60,37 @@ void RE_SegmentLST::Bin_Pixels(const JImage16 &lst, const Extremes &e, std::int3
   }
 }
 
+void RE_SegmentLST::Bin_Pixels_Fast(const JImage16 &lst, const Extremes &e, std::int32_t qL, std::int32_t qS,
+                                    std::int32_t qT, JImage32 &bins, RE_Array3D &histogram) {
+  using namespace re_lanes;
+  const std::int32_t L0 = Bin(e.Lmin, qL), S0 = Bin(e.Smin, qS), T0 = Bin(e.Tmin, qT);
+  const std::int32_t nL = histogram.countL, nLS = histogram.planeCells;
+  const std::int16_t *L = lst.plane(1), *S = lst.plane(2), *T = lst.plane(3);
+  std::int32_t *cellOf = bins.plane(1);
+  // Values held at the measured extremes, as in the plain form.
+  const auto held = [](const std::int16_t *from, int n, std::int32_t low, std::int32_t high) {
+    return minSigned(maxSigned(load(from, n), splat(low)), splat(high));
+  };
+  // The bins of the lanes' half: (v x q + 8192) >> 14 in 32 bits.
+  const auto binsOf = [](const Words &v, std::int32_t q, int half) {
+    return shiftRightArithmetic(add(multiplyWide(v, splat(q), half), 8192), 14);
+  };
+  for (std::int32_t i = 0; i < lst.planeSamples; i += 4) {
+    const int n = std::min(4, lst.planeSamples - i);
+    const Words l = held(L + i, n, e.Lmin, e.Lmax), s = held(S + i, n, e.Smin, e.Smax),
+                t = held(T + i, n, e.Tmin, e.Tmax);
+    for (int half = 0; half < 2; ++half) {
+      const Dwords bl = binsOf(l, qL, half), bs = binsOf(s, qS, half), bt = binsOf(t, qT, half);
+      for (int k = 0; k < 2 && 2 * half + k < n; ++k) {
+        const std::int32_t cell =
+            nLS * (bt.lane[k] - T0) + nL * (bs.lane[k] - S0) + (bl.lane[k] - L0);
+        cellOf[i + 2 * half + k] = cell;
+        ++histogram.cells[cell];
+      }
+    }
+  }
+}
+
 void RE_SegmentLST::Label_Pixels(const JImage32 &bins, const RE_Array3D &histogram, JImage16 &labels) {
   const std::int32_t *cellOf = bins.plane(1);
   std::int16_t *label = labels.plane(1);
@@ -83,7 +115,10 @@ JImage16 *RE_SegmentLST::Segment_LST(const JImage16 &lst, const Extremes &e, con
   std::unique_ptr<JImage32> bins(JImage32::create("bins", lst.width, lst.height, 1, nL * nS * nT - 1));
   std::unique_ptr<RE_Array3D> histogram(RE_Array3D::Create(0, nL - 1, 0, nS - 1, 0, nT - 1));
   if (!bins || !histogram) return nullptr;
-  Bin_Pixels(lst, e, qL, qS, qT, *bins, *histogram);
+  if (parameters.UseMMX != 0)
+    Bin_Pixels_Fast(lst, e, qL, qS, qT, *bins, *histogram);
+  else
+    Bin_Pixels(lst, e, qL, qS, qT, *bins, *histogram);
   std::int32_t classes = 0;
   if (!Classify(*histogram, parameters, classes)) return nullptr;
   JImage16 *labels = JImage16::create("segmented", lst.width, lst.height, 1, classes);

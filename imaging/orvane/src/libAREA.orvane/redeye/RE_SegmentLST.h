@@ -17,6 +17,8 @@ class RE_SegmentLST {
     double L_scale = 1.0, S_scale = 1.0, T_scale = 1.0;  // bin widths
     double MinPeakPixels = 0.0;  // smallest smoothed peak count per unit of kernel weight
     std::int32_t MaxNoPeaks = 1000;
+    // Bins four pixels at a time (Bin_Pixels_Fast).
+    std::int16_t UseMMX = 0;
   };
   // The extremes of the three planes, measured while the image was made.
   struct Extremes {
@@ -38,6 +40,10 @@ class RE_SegmentLST {
   // histogram (bins 0.. of each axis, fixed-point form).
   static void Bin_Pixels(const JImage16 &lst, const Extremes &extremes, std::int32_t qL, std::int32_t qS,
                          std::int32_t qT, JImage32 &bins, RE_Array3D &histogram);
+  // The same four pixels at a time in packed lanes: the same cells and
+  // counts.
+  static void Bin_Pixels_Fast(const JImage16 &lst, const Extremes &extremes, std::int32_t qL, std::int32_t qS,
+                              std::int32_t qT, JImage32 &bins, RE_Array3D &histogram);
   // Each pixel's label: the value of its cell in the assigned histogram.
   static void Label_Pixels(const JImage32 &bins, const RE_Array3D &histogram, JImage16 &labels);
 

@@ -70,9 +70,27 @@ class RE_Select {
   JImage8 *skinMap2;
 
   // Fixed-point L, S, T of a reduced picture of maximum `maxValue` in
-  // place, with the extremes of each plane; `doubled` takes samples that
-  // are twice the block means (the fast reduction).
-  static void LST_Convert(JImage16 &image, std::int32_t maxValue, bool doubled, RE_SegmentLST::Extremes &extremes);
+  // place, with the extremes of each plane.
+  static void LST_Convert(JImage16 &image, std::int32_t maxValue, RE_SegmentLST::Extremes &extremes);
+
+  // The fast forms, four or eight samples at a time in packed 16 and 8-bit
+  // lanes (RE_Lanes.h). Chosen under "UseMMX" where their conditions hold;
+  // on pictures within their maximum they give the plain forms' results.
+  //
+  // Three planes at half the size, each sample the 2 x 2 block's sum
+  // (added with unsigned 16-bit saturation), shifted right by two and
+  // doubled; null when the image cannot be made.
+  static JImage16 *Reduce2_Fast(const JImage16 &picture);
+  // LST_Convert of such doubled means, each product halved with rounding;
+  // for maxima from 511 to 4095.
+  static void LST_Convert_Fast(JImage16 &image, std::int32_t maxValue, RE_SegmentLST::Extremes &extremes);
+  // A label map twice as wide and high, each label clamped to 0..255 (the
+  // plain form keeps the low byte) in a 2 x 2 block; null when it cannot be
+  // made.
+  static JImage8 *Enlarge2_Fast(const JImage16 &map);
+  // Region_Bounds with the left and right sides from every column, eight
+  // at a time, over the rows from top to bottom.
+  void Region_Bounds_Fast(const JImage8 &map, std::uint8_t value, Face &face) const;
   // Whether the extremes lie within the axes' ranges for pictures of
   // nominal maximum `nominal` at the scale 255 / maxValue.
   static bool LST_In_Range(const RE_SegmentLST::Extremes &extremes, std::int32_t maxValue, std::int32_t nominal);

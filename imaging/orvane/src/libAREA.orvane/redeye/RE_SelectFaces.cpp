@@ -2,17 +2,22 @@
 #include <iomanip>
 #include <memory>
 #include <utility>
+#include <vector>
 
+#include "RE_Lanes.h"
 #include "RE_Parameters.h"
 #include "RE_Select.h"
 
-void RE_Select::Region_Bounds(const JImage8 &map, std::uint8_t value, Face &face) const {
-  // The kept maps are built of S x S blocks, so every S-th row and column
-  // finds the same box as a full scan.
-  const std::int32_t S = std::max<std::int32_t>(sampleFactor, 1);
+namespace RE_SelectFaces_file {
+
+// Top and bottom: the first rows from each end, every S-th, that hold the
+// value. False when no row does.
+bool rowBounds(const JImage8 &map, std::uint8_t value, std::int32_t S, Face &face) {
+  bool found = false;
   for (std::int32_t y = 1; y <= map.height; y += S)
     if (map.rowHas(value, 1, y, 1)) {
       face.top = static_cast<std::int16_t>(y);
+      found = true;
       break;
     }
   for (std::int32_t y = map.height; y >= 1; y -= S)
@@ -20,6 +25,16 @@ void RE_Select::Region_Bounds(const JImage8 &map, std::uint8_t value, Face &face
       face.bottom = static_cast<std::int16_t>(y);
       break;
     }
+  return found;
+}
+
+}  // namespace RE_SelectFaces_file
+
+void RE_Select::Region_Bounds(const JImage8 &map, std::uint8_t value, Face &face) const {
+  // The kept maps are built of S x S blocks, so every S-th row and column
+  // finds the same box as a full scan.
+  const std::int32_t S = std::max<std::int32_t>(sampleFactor, 1);
+  RE_SelectFaces_file::rowBounds(map, value, S, face);
   for (std::int32_t x = 1; x <= map.width; x += S)
     if (map.columnHas(value, S, x, 1)) {
       face.left = static_cast<std::int16_t>(x);
@@ -30,6 +45,30 @@ void RE_Select::Region_Bounds(const JImage8 &map, std::uint8_t value, Face &face
       face.right = static_cast<std::int16_t>(x);
       break;
     }
+}
+
+void RE_Select::Region_Bounds_Fast(const JImage8 &map, std::uint8_t value, Face &face) const {
+  using namespace re_lanes;
+  const std::int32_t S = std::max<std::int32_t>(sampleFactor, 1);
+  if (!RE_SelectFaces_file::rowBounds(map, value, S, face)) return;
+  // One flag byte per column: 0xFF once any row from top to bottom holds
+  // the value there.
+  std::vector<std::uint8_t> seen(static_cast<std::size_t>(map.width), 0);
+  const Bytes wanted = splatByte(value);
+  for (std::int32_t y = face.top; y <= face.bottom; ++y) {
+    const std::uint8_t *line = map.row(y);
+    std::int32_t x = 0;
+    for (; x + 8 <= map.width; x += 8) {
+      const Bytes flags = bitOr(loadBytes(seen.data() + x), compareEqual(loadBytes(line + x), wanted));
+      std::copy(flags.lane.begin(), flags.lane.end(), seen.begin() + x);
+    }
+    for (; x < map.width; ++x)
+      if (line[x] == value) seen[static_cast<std::size_t>(x)] = 0xFF;
+  }
+  const auto first = std::find(seen.begin(), seen.end(), 0xFF);
+  if (first == seen.end()) return;
+  face.left = static_cast<std::int16_t>(first - seen.begin() + 1);
+  face.right = static_cast<std::int16_t>(seen.rend() - std::find(seen.rbegin(), seen.rend(), 0xFF));
 }
 
 std::int32_t RE_Select::Find_All_Faces(RE_SkinRegion *regions, std::ostream *log) {
@@ -51,7 +90,10 @@ std::int32_t RE_Select::Find_All_Faces(RE_SkinRegion *regions, std::ostream *log
     // merge has touched is its own root.
     if (!altMap1 && region.mergeRoot != self && region.mergeRoot != 0) continue;
     const auto value = static_cast<std::uint8_t>(self);
-    Region_Bounds(*map, value, face);
+    if (p.UseMMX != 0 && map->width > 16)
+      Region_Bounds_Fast(*map, value, face);
+    else
+      Region_Bounds(*map, value, face);
     const std::int32_t m = altMap1 ? p.AltSegBoundary : p.Boundary;
     face.left = static_cast<std::int16_t>(std::max(face.left - m, 1));
     face.right = static_cast<std::int16_t>(std::min<std::int32_t>(face.right + m, map->width));
@@ -60,7 +102,10 @@ std::int32_t RE_Select::Find_All_Faces(RE_SkinRegion *regions, std::ostream *log
     std::unique_ptr<JImage8> mask(
         map->cut<std::uint8_t>(face.left, face.top, face.right - face.left + 1, face.bottom - face.top + 1));
     if (mask == nullptr) return -1;
-    mask->binarise(value);
+    if (p.UseMMX != 0)
+      mask->binariseFast(value);
+    else
+      mask->binarise(value);
     mask->maxValue = 255;
     face.Measure(*mask, map->width, map->height);
     if (face.discriminant >= p.MinFaceDiscriminant && face.score != 0.0) {

@@ -9,6 +9,7 @@
 #include "IemTImage.h"
 #include "JDseg.h"
 #include "RE_DetectorImage.h"
+#include "RE_Lanes.h"
 #include "RE_Parameters.h"
 #include "RE_Round.h"
 #include "RE_Select.h"
@@ -33,36 +34,11 @@ std::int16_t toSample(std::int64_t v) {
   return static_cast<std::int16_t>(std::clamp<std::int64_t>(v, INT16_MIN, INT16_MAX));
 }
 
-// Each sample is the 2 x 2 block's mean (truncated) doubled, so the fast
-// conversion keeps one more bit.
-JImage16 *reduceDoubled(const JImage16 &picture) {
-  JImage16 *out = JImage16::create("reduced", picture.width / 2, picture.height / 2, 3, picture.maxValue);
-  if (out == nullptr) return nullptr;
-  for (std::int32_t p = 1; p <= 3; ++p)
-    for (std::int32_t y = 1; y <= out->height; ++y) {
-      const std::int16_t *a = picture.row(2 * y - 1, p);
-      const std::int16_t *b = picture.row(2 * y, p);
-      std::int16_t *target = out->row(y, p);
-      for (std::int32_t x = 0; x < out->width; ++x) {
-        const std::int32_t sum = std::min<std::int32_t>(a[2 * x] + a[2 * x + 1] + b[2 * x] + b[2 * x + 1], 0xFFFF);
-        target[x] = static_cast<std::int16_t>((sum >> 2) << 1);
-      }
-    }
-  return out;
-}
-
-// One-byte labels for the kept maps: the clamped form saturates, the plain
-// one keeps the low byte.
-std::uint8_t labelByte(std::int16_t v, bool clamp) {
-  if (clamp) return static_cast<std::uint8_t>(std::clamp<std::int32_t>(v, 0, 255));
-  return static_cast<std::uint8_t>(v & 0xFF);
-}
-
-// The kept maps hold labels in bytes.
-JImage8 *narrowLabels(const JImage16 &map, bool clamp) {
+// One-byte labels for the kept maps by the plain path: the low byte.
+JImage8 *narrowLabels(const JImage16 &map) {
   JImage8 *narrow = JImage8::create(map.name, map.width, map.height, 1, 255);
   if (narrow == nullptr) return nullptr;
-  for (std::int32_t i = 0; i < map.planeSamples; ++i) narrow->samples[i] = labelByte(map.samples[i], clamp);
+  for (std::int32_t i = 0; i < map.planeSamples; ++i) narrow->samples[i] = static_cast<std::uint8_t>(map.samples[i] & 0xFF);
   return narrow;
 }
 
@@ -72,36 +48,119 @@ struct ListDeleter {
 
 }  // namespace RE_SelectSegment_file
 
-void RE_Select::LST_Convert(JImage16 &image, std::int32_t maxValue, bool doubled, RE_SegmentLST::Extremes &e) {
-  using RE_SelectSegment_file::toSample;
+namespace RE_SelectSegment_file {
+
+// The fixed-point factors of the three axes for pictures of that maximum.
+void axisFactors(std::int32_t maxValue, std::int64_t &fL, std::int64_t &fS, std::int64_t &fT) {
   const double k = 255.0 / maxValue;
-  const std::int64_t fL = RE_Round(k * RE_SelectSegment_file::kL), fS = RE_Round(k * RE_SelectSegment_file::kS),
-                     fT = RE_Round(k * RE_SelectSegment_file::kT);
+  fL = RE_Round(k * kL);
+  fS = RE_Round(k * kS);
+  fT = RE_Round(k * kT);
+}
+
+void startExtremes(RE_SegmentLST::Extremes &e) {
   e.Lmin = e.Smin = e.Tmin = 32767;
   e.Lmax = e.Smax = e.Tmax = -32767;
+}
+
+void widenExtremes(RE_SegmentLST::Extremes &e, std::int16_t l, std::int16_t s, std::int16_t t) {
+  e.Lmin = std::min<std::int32_t>(e.Lmin, l);
+  e.Lmax = std::max<std::int32_t>(e.Lmax, l);
+  e.Smin = std::min<std::int32_t>(e.Smin, s);
+  e.Smax = std::max<std::int32_t>(e.Smax, s);
+  e.Tmin = std::min<std::int32_t>(e.Tmin, t);
+  e.Tmax = std::max<std::int32_t>(e.Tmax, t);
+}
+
+}  // namespace RE_SelectSegment_file
+
+void RE_Select::LST_Convert(JImage16 &image, std::int32_t maxValue, RE_SegmentLST::Extremes &e) {
+  using namespace RE_SelectSegment_file;
+  std::int64_t fL = 0, fS = 0, fT = 0;
+  axisFactors(maxValue, fL, fS, fT);
+  startExtremes(e);
   std::int16_t *r = image.plane(1), *g = image.plane(2), *b = image.plane(3);
   for (std::int32_t i = 0; i < image.planeSamples; ++i) {
     const std::int64_t R = r[i], G = g[i], B = b[i];
-    std::int64_t l, s, t;
-    if (doubled) {
-      l = (((R + G + B) * fL >> 16) + 1) >> 1;
-      s = (((R - B) * fS >> 16) + 1) >> 1;
-      t = (((R + B - 2 * G) * fT >> 16) + 1) >> 1;
-    } else {
-      l = (fL * (R + G + B) + 32768) >> 16;
-      s = (fS * (R - B) + 32768) >> 16;
-      t = (fT * (R + B - 2 * G) + 32768) >> 16;
-    }
-    r[i] = toSample(l);
-    g[i] = toSample(s);
-    b[i] = toSample(t);
-    e.Lmin = std::min<std::int32_t>(e.Lmin, r[i]);
-    e.Lmax = std::max<std::int32_t>(e.Lmax, r[i]);
-    e.Smin = std::min<std::int32_t>(e.Smin, g[i]);
-    e.Smax = std::max<std::int32_t>(e.Smax, g[i]);
-    e.Tmin = std::min<std::int32_t>(e.Tmin, b[i]);
-    e.Tmax = std::max<std::int32_t>(e.Tmax, b[i]);
+    r[i] = toSample((fL * (R + G + B) + 32768) >> 16);
+    g[i] = toSample((fS * (R - B) + 32768) >> 16);
+    b[i] = toSample((fT * (R + B - 2 * G) + 32768) >> 16);
+    widenExtremes(e, r[i], g[i], b[i]);
   }
+}
+
+JImage16 *RE_Select::Reduce2_Fast(const JImage16 &picture) {
+  using namespace re_lanes;
+  JImage16 *out = JImage16::create("reduced", picture.width / 2, picture.height / 2, 3, picture.maxValue);
+  if (out == nullptr) return nullptr;
+  std::int16_t upperLeft[4], upperRight[4], lowerLeft[4], lowerRight[4];
+  for (std::int32_t p = 1; p <= 3; ++p)
+    for (std::int32_t y = 1; y <= out->height; ++y) {
+      const std::int16_t *a = picture.row(2 * y - 1, p);
+      const std::int16_t *b = picture.row(2 * y, p);
+      std::int16_t *target = out->row(y, p);
+      for (std::int32_t x = 0; x < out->width; x += 4) {
+        const int n = std::min(4, out->width - x);
+        for (int k = 0; k < n; ++k) {
+          const std::int32_t column = 2 * (x + k);
+          upperLeft[k] = a[column];
+          upperRight[k] = a[column + 1];
+          lowerLeft[k] = b[column];
+          lowerRight[k] = b[column + 1];
+        }
+        const Words sum = addSaturatingUnsigned(addSaturatingUnsigned(load(upperLeft, n), load(upperRight, n)),
+                                                addSaturatingUnsigned(load(lowerLeft, n), load(lowerRight, n)));
+        store(shiftLeft(shiftRightLogical(sum, 2), 1), target + x, n);
+      }
+    }
+  return out;
+}
+
+void RE_Select::LST_Convert_Fast(JImage16 &image, std::int32_t maxValue, RE_SegmentLST::Extremes &e) {
+  using namespace re_lanes;
+  using namespace RE_SelectSegment_file;
+  std::int64_t fL = 0, fS = 0, fT = 0;
+  axisFactors(maxValue, fL, fS, fT);
+  const Words factorL = splat(static_cast<std::int32_t>(fL)), factorS = splat(static_cast<std::int32_t>(fS)),
+              factorT = splat(static_cast<std::int32_t>(fT)), one = splat(1);
+  // Each product of a doubled sum is halved with rounding: ((2x f) >> 16
+  // + 1) >> 1.
+  const auto axis = [&](const Words &sum, const Words &factor) {
+    return shiftRightArithmetic(add(multiplyHigh(sum, factor), one), 1);
+  };
+  startExtremes(e);
+  std::int16_t *r = image.plane(1), *g = image.plane(2), *b = image.plane(3);
+  for (std::int32_t i = 0; i < image.planeSamples; i += 4) {
+    const int n = std::min(4, image.planeSamples - i);
+    const Words R = load(r + i, n), G = load(g + i, n), B = load(b + i, n);
+    store(axis(add(add(R, G), B), factorL), r + i, n);
+    store(axis(subtract(R, B), factorS), g + i, n);
+    store(axis(subtract(add(R, B), add(G, G)), factorT), b + i, n);
+    for (int k = 0; k < n; ++k) widenExtremes(e, r[i + k], g[i + k], b[i + k]);
+  }
+}
+
+JImage8 *RE_Select::Enlarge2_Fast(const JImage16 &map) {
+  using namespace re_lanes;
+  JImage8 *kept = JImage8::create(map.name, 2 * map.width, 2 * map.height, 1, 255);
+  if (kept == nullptr) return nullptr;
+  std::int16_t block[8];
+  for (std::int32_t y = 1; y <= map.height; ++y) {
+    const std::int16_t *source = map.row(y);
+    std::uint8_t *first = kept->row(2 * y - 1), *second = kept->row(2 * y);
+    for (std::int32_t x = 0; x < map.width; x += 8) {
+      const int n = std::min(8, map.width - x);
+      std::fill(block, block + 8, std::int16_t{0});
+      std::copy(source + x, source + x + n, block);
+      const Bytes labels = packUnsignedSaturating(load(block), load(block + 4));
+      const Bytes low = doubleBytes(labels, 0), high = doubleBytes(labels, 1);
+      for (int k = 0; k < 2 * n; ++k) {
+        const std::uint8_t label = k < 8 ? low.lane[k] : high.lane[k - 8];
+        first[2 * x + k] = second[2 * x + k] = label;
+      }
+    }
+  }
+  return kept;
 }
 
 bool RE_Select::LST_In_Range(const RE_SegmentLST::Extremes &e, std::int32_t maxValue, std::int32_t nominal) {
@@ -125,11 +184,15 @@ std::int32_t RE_Select::Segment_Skin(const JImage16 &picture, RE_SkinRegion *reg
   writeDebug(picture, "areaInputImage.tiff");
   const std::int32_t S = std::max<std::int32_t>(sampleFactor, 1);
   const std::int32_t M = picture.maxValue;
+  // The fast factors stay below 32768 from a maximum of 511 on.
   const bool fast = parameters->UseMMX != 0 && S == 2 && picture.width % 2 == 0 && M >= 511 && M <= 4095;
-  JImage16 *lst = fast ? RE_SelectSegment_file::reduceDoubled(picture) : picture.reduce(S);
+  JImage16 *lst = fast ? Reduce2_Fast(picture) : picture.reduce(S);
   if (lst == nullptr) return -2;
   RE_SegmentLST::Extremes extremes;
-  LST_Convert(*lst, M, fast, extremes);
+  if (fast)
+    LST_Convert_Fast(*lst, M, extremes);
+  else
+    LST_Convert(*lst, M, extremes);
   return segmentLST(lst, extremes, 4095, regions, log);
 }
 
@@ -144,7 +207,7 @@ std::int32_t RE_Select::Segment_Skin(const JImage8 &picture, RE_SkinRegion *regi
   }
   if (lst == nullptr) return -2;
   RE_SegmentLST::Extremes extremes;
-  LST_Convert(*lst, picture.maxValue, false, extremes);
+  LST_Convert(*lst, picture.maxValue, extremes);
   return segmentLST(lst, extremes, 255, regions, log);
 }
 
@@ -228,7 +291,8 @@ std::int32_t RE_Select::segmentLST(JImage16 *lstImage, const RE_SegmentLST::Extr
     if (work1 == nullptr || work2 == nullptr) return -2;
     list1 = work1.get();
   }
-  const RE_SegmentLST::Parameters segmentation{p.L_scale, p.S_scale, p.T_scale, p.MinPeakPixels, p.MaxNoPeaks};
+  const RE_SegmentLST::Parameters segmentation{p.L_scale,       p.S_scale,    p.T_scale,
+                                               p.MinPeakPixels, p.MaxNoPeaks, p.UseMMX};
   std::unique_ptr<JImage16> map1, map2;
   if (both) {
     // Without its second map the selection would silently lose the
@@ -296,11 +360,18 @@ std::int32_t RE_Select::segmentLST(JImage16 *lstImage, const RE_SegmentLST::Extr
   }
   lst.reset();
   const auto keep = [&](std::unique_ptr<JImage16> &map, JImage8 *&kept, const char *name) -> std::int32_t {
-    const bool clamp = S == 2 && p.UseMMX != 0 && map->width > 8;
-    std::unique_ptr<JImage8> narrow(RE_SelectSegment_file::narrowLabels(*map, clamp));
+    delete kept;
+    kept = nullptr;
+    if (S == 2 && p.UseMMX != 0 && map->width > 8) {
+      kept = Enlarge2_Fast(*map);
+      map.reset();
+      if (kept == nullptr) return -1;
+      writeDebug(*kept, name);
+      return 0;
+    }
+    std::unique_ptr<JImage8> narrow(RE_SelectSegment_file::narrowLabels(*map));
     if (narrow == nullptr) return -2;
     map.reset();
-    delete kept;
     kept = narrow->enlargeN(S);
     if (kept == nullptr) return -1;
     writeDebug(*kept, name);

@@ -149,22 +149,25 @@ TEST_F(OrvAdaptSharpCapabilityTest, PrintsRecordAndEmptyResultsBeforeAnyAnalysis
   EXPECT_EQ(read.key, "given");
 }
 
-TEST_F(OrvAdaptSharpCapabilityTest, AnalyzeForwardsInOrderWithTheKeepDataSwitch) {
+TEST_F(OrvAdaptSharpCapabilityTest, AnalyzeForwardsThePathsFourValuesInOrder) {
   Facade facade(frame, "adaptSharp");
   const OrvNoiseTablePtr table(new OrvNoiseTable(16, 3));
   const std::int16_t shifts[3] = {1, 2, 3};
   const std::int16_t lut[16] = {};
-  for (const bool keepData : {false, true}) {
-    facade.isDiagnosticsEnabled = keepData;
-    ASSERT_TRUE(facade.analyze(frame, table, shifts, lut, !keepData) == orvNoError);
-    const ImplDouble &impl = implOf(facade);
-    EXPECT_EQ(impl.sceneSeen, frame.get());
-    EXPECT_EQ(impl.tableSeen, table.get());
-    EXPECT_EQ(impl.shiftSeen, shifts);
-    EXPECT_EQ(impl.lutSeen, lut);
-    EXPECT_EQ(impl.flagSeen, keepData);
-    EXPECT_TRUE(facade.isAnalysisComplete);
-  }
+  // The keep-data switch of the facade has no say: the path's aggressive
+  // choice arrives, whichever way the switch stands.
+  for (const bool aggressive : {false, true})
+    for (const bool keepData : {false, true}) {
+      facade.isDiagnosticsEnabled = keepData;
+      ASSERT_TRUE(facade.analyze(frame, table, shifts, lut, aggressive) == orvNoError);
+      const ImplDouble &impl = implOf(facade);
+      EXPECT_EQ(impl.sceneSeen, frame.get());
+      EXPECT_EQ(impl.tableSeen, table.get());
+      EXPECT_EQ(impl.shiftSeen, shifts);
+      EXPECT_EQ(impl.lutSeen, lut);
+      EXPECT_EQ(impl.flagSeen, aggressive) << "keep-data " << keepData;
+      EXPECT_TRUE(facade.isAnalysisComplete);
+    }
   Results results{};
   ASSERT_TRUE(facade.getResults(results) == orvNoError);
   EXPECT_EQ(results.text, "analysed");

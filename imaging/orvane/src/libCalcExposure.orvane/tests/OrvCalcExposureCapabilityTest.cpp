@@ -3,12 +3,16 @@
 // installation, getters, flag and print.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
+#include <vector>
 #include <sstream>
 #include <string>
 
 #include "OrvCalcExposureCapability.h"
 #include "OrvSceneOfOrderFixture.h"
+#include "orvTagScript.h"
 #include "orvNoError.h"
 
 namespace orv_calc_exposure_capability_test {
@@ -144,6 +148,57 @@ TEST_F(OrvCalcExposureTest, TheFacadeAnalysesPrintsAndExportsNothing) {
   EXPECT_TRUE(pack.isNull());
   OrvImageData empty;
   EXPECT_FALSE(facade->analyze(frame, empty) == orvNoError);
+}
+
+TEST_F(OrvCalcExposureTest, TheTagFormCarriesTheAnalysisAndTheFacadesFlags) {
+  install("orvane-exposure-default.dpi", tableText(0));
+  ASSERT_TRUE(OrvCalcExposureCapability::initialize() == orvNoError);
+  setWord("sourceType", 5);
+  setWord("metric", 3);
+  OrvCalcExposureCapability analysed(frame, "exposure");
+  ASSERT_TRUE(analysed.analyze(frame, flat(900)) == orvNoError);
+  analysed.isExportEnabled = false;
+  std::int32_t size = 0;
+  unsigned char *block = nullptr;
+  ASSERT_EQ(analysed.body()->packToBytes(size, block), 0);
+
+  OrvCalcExposureCapability other(frame, "exposure");
+  std::fill(std::begin(other.body()->table), std::end(other.body()->table), -1.0f);
+  ASSERT_EQ(other.body()->unpackFromBytes(block, size), 0);
+  delete[] block;
+  const OrvCalcExposureCapabilityImpl &read = *other.body();
+  EXPECT_EQ(read.neutralAvg, 900);
+  EXPECT_FLOAT_EQ(read.exposureLevel, 202.0f);
+  for (int k = 0; k < OrvCalcExposureDPI::kValues; ++k)
+    EXPECT_FLOAT_EQ(read.table[k], analysed.body()->table[k]) << k;
+  EXPECT_TRUE(other.isAnalysisComplete);
+  EXPECT_FALSE(other.isExportEnabled);
+  EXPECT_TRUE(other.isAnalysisEnabled);
+}
+
+TEST_F(OrvCalcExposureTest, ATagGroupOfOtherFieldsIsRefused) {
+  setWord("sourceType", 5);
+  const std::vector<float> table(26, 3.0f), longer(27, 3.0f);
+  const struct {
+    const char *name;
+    std::vector<OrvTagScript::Step> steps;
+    std::int32_t result;
+  } cases[] = {
+      {"the fields alone", {OrvTagScript::i32(101, 7), OrvTagScript::array(102, table, 8), OrvTagScript::f32(103, 4)}, 0},
+      {"an unknown tag", {OrvTagScript::i32(101, 7), OrvTagScript::i32(104, 1)}, -1},
+      {"a table too long", {OrvTagScript::array(102, longer, 8)}, -1},
+      {"a table too short", {OrvTagScript::array(102, std::vector<float>(25, 3.0f), 8)}, -1},
+  };
+  for (const auto &c : cases) {
+    OrvCalcExposureCapabilityImpl impl(frame);
+    std::vector<unsigned char> bytes = OrvTagScript(1204, c.steps).bytes();
+    EXPECT_EQ(impl.unpackFromBytes(bytes.data(), static_cast<std::int32_t>(bytes.size())), c.result) << c.name;
+    if (c.result == 0) {
+      EXPECT_EQ(impl.neutralAvg, 7);
+      EXPECT_FLOAT_EQ(impl.table[25], 3.0f);
+      EXPECT_FLOAT_EQ(impl.exposureLevel, 4.0f);
+    }
+  }
 }
 
 TEST_F(OrvCalcExposureTest, OneDefaultFileInstallsOneKey) {

@@ -308,12 +308,21 @@ TEST(OrvImaBuilder, EveryTableElementTypeRendersItsCurves) {
   }
 }
 
-TEST(OrvImaBuilder, ATableOfNeitherOneNorEveryBandBuildsNothing) {
-  const auto twoColumns = lutOperand<short>([](auto, auto i) { return i; }, 2);
-  const GroupPtr group = built({plus(4, 808), twoColumns, twice(808)});
-  ASSERT_TRUE(group);
-  EXPECT_EQ(group->memberCount(), 2u);
-  EXPECT_EQ(pixelsOf(rendered(group, "output")), mapped([](auto, auto v) { return clip(2 * clip(v + 4)); }));
+TEST(OrvImaBuilder, ATableOfNeitherOneNorEveryBandIsRefused) {
+  const struct {
+    std::int32_t columns;
+    const char *message;
+  } cases[] = {
+      {2, "Function: OrvImaBuilder::handleThisLut: lut has 2 curves for a pack of 3 bands (needs 1 or 3)"},
+      {4, "Function: OrvImaBuilder::handleThisLut: lut has 4 curves for a pack of 3 bands (needs 1 or 3)"},
+  };
+  for (const auto &c : cases) {
+    const auto table = lutOperand<short>([](auto, auto i) { return i; }, c.columns);
+    const OrvErrorPtr error = refusal({plus(4, 808), table, twice(808)});
+    ASSERT_TRUE(error != orvNoError) << c.columns;
+    EXPECT_EQ(error->getCode(), 102u);
+    EXPECT_EQ(messageOf(error), c.message);
+  }
 }
 
 TEST(OrvImaBuilder, ExposureVariantsComeFromTheImageEnteringTheExposure) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
+#include <vector>
 #include <fstream>
 #include <string>
 
@@ -191,14 +193,66 @@ TEST_F(FDS2Loader, ReadersTakeAnExplicitFolderAndNames) {
   EXPECT_TRUE(v.readTables(dir.string().c_str(), nullptr, nullptr));
 }
 
-TEST(FDVerifier, OnlyKindOneBuildsAVerifier) {
+TEST(FDVerifier, OnlyKindOneBuildsTheTrainedVerifier) {
   FDTFVData data("/nonexistent-training-folder", 0, 2);
   EXPECT_FALSE(data.isReady());
+  EXPECT_FALSE(data.loaded);
   EXPECT_EQ(data.getVerifier().s2(), nullptr);
-  EXPECT_EQ(data.getVerifier().kind(), -1);
+  EXPECT_EQ(data.getVerifier().kind(), 2);
   EXPECT_EQ(data.requestedViews, 3);
   EXPECT_DOUBLE_EQ(data.score(0), 0.0);
   FDEyePairList pairs;
   data.canonicalEyePairs(pairs);
   EXPECT_EQ(pairs.nextId(), 0);
+}
+
+TEST_F(FDS2Loader, TheHolderAnswersFromTheVerifierOfItsKind) {
+  const auto pairsOf = [](const PointPairList &list) {
+    std::vector<std::array<float, 4>> out;
+    for (const PointPair &p : list) out.push_back({p.row1, p.column1, p.row2, p.column2});
+    return out;
+  };
+  const std::string good = (folder->path() / "good").string();
+
+  FDTFVData trained(good, 3, 1);
+  const FaceVerifierHolder &s2 = trained.getVerifier().getHolder();
+  EXPECT_EQ(s2.kind, 1);
+  EXPECT_EQ(s2.owner, &trained);
+  EXPECT_EQ(s2.getImplementation(), trained.getVerifier().s2());
+  EXPECT_TRUE(s2.isLoaded());
+  EXPECT_TRUE(trained.loaded);
+  EXPECT_FALSE(verifierOf(trained).cascade);
+  const std::array<float, 4> view1{28, 20, 28, 35};
+  EXPECT_EQ(pairsOf(s2.getPointPairs()), (std::vector<std::array<float, 4>>(3, view1)));
+  FDEyePairList canonical;
+  trained.canonicalEyePairs(canonical);
+  EXPECT_EQ(canonical.nextId(), 3);
+
+  // Any other kind holds the pose verifier, which has no data to load, and
+  // answers with its owner's point pairs, whatever the folder holds.
+  for (const std::int32_t kind : {0, 2, 7}) {
+    SCOPED_TRACE(kind);
+    FDTFVData pose(good, 3, kind);
+    const FaceVerifierHolder &holder = pose.getVerifier().getHolder();
+    EXPECT_EQ(holder.kind, kind);
+    ASSERT_NE(holder.getImplementation(), nullptr);
+    EXPECT_EQ(static_cast<PoseFaceVerifier *>(holder.getImplementation())->owner, &pose);
+    EXPECT_FALSE(holder.isLoaded());
+    EXPECT_FALSE(pose.isReady());
+    EXPECT_TRUE(holder.getPointPairs().empty()) << "no views yet";
+    pose.setViews();
+    EXPECT_EQ(pairsOf(holder.getPointPairs()), pairsOf(pose.makePointPairs()));
+    EXPECT_EQ(holder.getPointPairs().size(), 3u);
+    pose.eye1Columns[2] = 19;
+    EXPECT_EQ(holder.getPointPairs()[2].column1, 19.0f);
+    EXPECT_DOUBLE_EQ(pose.score(0), 0.0);
+  }
+
+  const FaceVerifierHolder empty(nullptr, 1);
+  EXPECT_EQ(empty.kind, -1);
+  EXPECT_EQ(empty.owner, nullptr);
+  EXPECT_EQ(empty.letter, nullptr);
+  EXPECT_EQ(empty.getImplementation(), nullptr);
+  EXPECT_FALSE(empty.isLoaded());
+  EXPECT_TRUE(empty.getPointPairs().empty());
 }

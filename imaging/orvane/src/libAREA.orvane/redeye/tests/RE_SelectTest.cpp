@@ -172,7 +172,7 @@ TEST(RE_SelectTest, SaturatedPrimariesAreInRange) {
     for (int x = 1; x <= 8; ++x)
       for (int p = 1; p <= 3; ++p) image->at(x, 1, p) = static_cast<std::int16_t>(colours[x - 1][p - 1]);
     RE_SegmentLST::Extremes extremes;
-    RE_Select::LST_Convert(*image, m, false, extremes);
+    RE_Select::LST_Convert(*image, m, extremes);
     EXPECT_TRUE(RE_Select::LST_In_Range(extremes, m, c.nominal));
     extremes.Tmin -= 2;
     EXPECT_FALSE(RE_Select::LST_In_Range(extremes, m, c.nominal));
