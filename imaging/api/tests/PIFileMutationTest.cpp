@@ -1,0 +1,147 @@
+// The file exports on damaged and hostile files: seeded mutants of small
+// TIFF, BMP, JPEG and Exif JPEG files (an embedded ICC profile in an APP2
+// segment among them) go through the size inquiry and, when it answers a
+// size, through the open into planes of that size (for an even spread of
+// the mutants, as the open is slow). Every mutant must end in
+// success or one of the exports' own error answers, within the guard's time
+// and memory bounds; a size answered must be one the file's data can hold.
+#include <gtest/gtest.h>
+
+#include <iostream>
+
+#include "imaDeclaredImageSize.h"
+#include "mutation_fields.h"
+#include "piFileSession.h"
+
+namespace pi_file_mutation_test {
+
+using namespace pi_file_session;
+using namespace korvel::testing;
+using pi_session_fixture::readFile;
+
+constexpr std::int32_t kWidth = 24, kHeight = 16;
+constexpr std::size_t kMutantsPerSeed = 250;
+// The open builds a colour chain and writes a side file, a hundred times
+// the inquiry's work: it takes an even spread of the mutants.
+constexpr std::size_t kOpensPerSeed = 16;
+constexpr std::int64_t kMostPixelsOpened = std::int64_t{1} << 22;
+
+struct Seed {
+  std::string name, extension, bytes;
+  std::vector<MutationField> fields;
+};
+
+class PIFileMutation : public PIFileSession {
+ protected:
+  std::string saved(const std::string &file, std::int32_t bands, std::int32_t type, const PIImageInfo *info = nullptr) {
+    EXPECT_EQ(save(pattern(kWidth, kHeight, bands), kWidth, kHeight, bands, file, type, 90, 300, info), 0) << log();
+    return readFile(base / file);
+  }
+
+  std::vector<Seed> seeds() {
+    std::vector<Seed> out;
+    const std::string tiff = saved("seed.tif", 3, 1);
+    out.push_back({"tiff", ".tif", tiff, tiffFields(tiff)});
+    const std::string bmp = saved("seed.bmp", 3, 2);
+    out.push_back({"bmp", ".bmp", bmp, bmpFields()});
+    const std::string grey = saved("grey.bmp", 1, 2);
+    out.push_back({"grey bmp", ".bmp", grey, bmpFields()});
+    const std::string jpeg = saved("seed.jpg", 3, 0);
+    out.push_back({"jpeg", ".jpg", jpeg, jpegFields(jpeg)});
+    PIImageInfo info{1, 0, 7, u"V1", u"Model", nullptr, 0};
+    const std::string exif = saved("exif.jpg", 3, 4, &info);
+    out.push_back({"exif jpeg", ".jpg", exif, jpegFields(exif)});
+    // The sRGB profile embedded after the start of image, as one chunk.
+    const std::string profile = readFile(base / "Config" / "ColorCorrection" / "sRGB.pf");
+    const std::size_t length = 2 + 14 + profile.size();
+    std::string app2 = std::string("\xFF\xE2", 2) + static_cast<char>(length >> 8) + static_cast<char>(length & 0xFF) +
+                       std::string("ICC_PROFILE\0\x01\x01", 14) + profile;
+    const std::string embedded = exif.substr(0, 2) + app2 + exif.substr(2);
+    out.push_back({"exif jpeg with profile", ".jpg", embedded, jpegFields(embedded)});
+    return out;
+  }
+
+  // Runs one file through the inquiry and, when that answers a size and
+  // `open` is set, the open; counts the outcome. Answers other than success
+  // or the refusal of a file (98), and sizes the data cannot hold, fail the
+  // test.
+  void runOne(const Mutant &mutant, const std::string &extension, MutationTally &tally, MutationGuard &guard,
+              bool open = true) {
+    const std::string file = "m" + extension;
+    base.write(file, mutant.bytes);
+    std::int32_t width = -1, height = -1, bands = -1, opened = 0;
+    std::int32_t specs = 0;
+    std::vector<std::int16_t> planes;
+    const bool inTime = guard.run(mutant.name, mutant.bytes.size(), [&] {
+      specs = PIFileSpecsPlanar_8(&width, &height, &bands, name(file).c_str());
+      // Planes for the size answered, as a host allocates them, up to what
+      // a test may take (JPEG sizes are held to the cap alone).
+      if (!open || specs != 0 || std::int64_t{width} * height > kMostPixelsOpened) return;
+      planes.assign(static_cast<std::size_t>(width) * height * 3, -1);
+      PIImageInfo info{0, 0, 0, nullptr, nullptr, u"side", 0};
+      opened = PIFileOpenPlanar(planes.data(), name(file).c_str(), &info);
+    });
+    tally.overBudget += inTime ? 0 : 1;
+    EXPECT_TRUE(inTime) << mutant.name;
+    ++tally.mutants;
+    if (specs == 0) {
+      EXPECT_EQ(bands, 3) << mutant.name;
+      // Bitmaps and TIFFs are held to their data, JPEGs to the cap.
+      const std::int64_t data = static_cast<std::int64_t>(mutant.bytes.size());
+      EXPECT_EQ(imaDeclaredImageSizeProblem(width, height, extension == ".jpg" ? 0 : 8, data, 64), "") << mutant.name;
+    } else {
+      EXPECT_EQ(specs, 98) << mutant.name << "\n" << log();
+    }
+    EXPECT_TRUE(opened == 0 || opened == 98) << mutant.name << " opened with " << opened << "\n" << log();
+    if (specs == 0 && opened == 0) ++tally.successes;
+    else ++tally.cleanErrors;
+    // Each mutant starts a fresh log, so that a failure shows its own text.
+    std::filesystem::remove(base / "Logs" / "KorvelErrorLogPI.txt");
+  }
+};
+
+// Inputs that once hung a reader or were answered sizes the data could not
+// hold, kept by name.
+TEST_F(PIFileMutation, NamedRegressionCases) {
+  const std::vector<Seed> all = seeds();
+  const auto field = [](const Seed &seed, const std::string &name) {
+    for (const MutationField &f : seed.fields)
+      if (f.name == name) return f;
+    ADD_FAILURE() << "no field " << name << " in " << seed.name;
+    return MutationField{};
+  };
+  const Seed &tiff = all[0], &bmp = all[1];
+  const std::vector<std::pair<Mutant, std::string>> cases = {
+      {{"tiff SamplesPerPixel 65535", withField(tiff.bytes, field(tiff, "IFD0 tag 277 value"), 0xFFFF)}, ".tif"},
+      {{"tiff 64 x 2147418152",
+        withField(withField(tiff.bytes, field(tiff, "IFD0 tag 256 value"), 64), field(tiff, "IFD0 tag 257 value"),
+                  2147418152)},
+       ".tif"},
+      {{"bmp 26755 x 26755",
+        withField(withField(bmp.bytes, field(bmp, "biWidth"), 26755), field(bmp, "biHeight"), 26755)},
+       ".bmp"},
+  };
+  MutationGuard guard;
+  MutationTally tally{"file exports, regression cases"};
+  for (const auto &[mutant, extension] : cases) runOne(mutant, extension, tally, guard);
+  EXPECT_EQ(tally.cleanErrors, cases.size());
+}
+
+TEST_F(PIFileMutation, SeededMutantsEndCleanlyWithinBounds) {
+  MutationGuard guard;
+  for (const Seed &seed : seeds()) {
+    ASSERT_FALSE(seed.fields.empty()) << seed.name;
+    MutationTally tally{"file exports, " + seed.name};
+    tally.seeds = 1;
+    const std::vector<Mutant> mutants = mutantsOf(seed.name, seed.bytes, seed.fields, kMutantsPerSeed);
+    for (std::size_t i = 0; i < mutants.size(); ++i)
+      runOne(mutants[i], seed.extension, tally, guard, i % (kMutantsPerSeed / kOpensPerSeed) == 0);
+    tally.print(std::cout);
+    EXPECT_EQ(tally.mutants, kMutantsPerSeed) << seed.name;
+    // The mutants reach both ends: some still read, most are refused.
+    EXPECT_GT(tally.cleanErrors, 0u) << seed.name;
+    EXPECT_GT(tally.successes, 0u) << seed.name;
+  }
+}
+
+}  // namespace pi_file_mutation_test
