@@ -144,4 +144,46 @@ TEST_F(PIFileMutation, SeededMutantsEndCleanlyWithinBounds) {
   }
 }
 
+// The metadata side file that an open writes and an Exif JPEG save reads
+// back, as damaged or hostile input: mutants of the side file of an opened
+// Exif JPEG (its numbers as fields) are read by saves under that name. A
+// save must succeed, answer 98, or answer 99 with the unknown-exception
+// block that a side file the toolkit cannot read gives, within the guard's
+// bounds.
+TEST_F(PIFileMutation, SideFileMutantsAreReadOrRefusedWithinBounds) {
+  PIImageInfo info{1, 0, 7, u"V1", u"Model", nullptr, 0};
+  saved("exif.jpg", 3, 4, &info);
+  std::vector<std::int16_t> planes;
+  PIImageInfo side{0, 0, 0, nullptr, nullptr, u"side", 0};
+  ASSERT_EQ(open("exif.jpg", planes, &side, kWidth, kHeight), 0) << log();
+  const fs::path sidePath = base / "exif" / "side.xml";
+  const std::string seed = readFile(sidePath);
+  ASSERT_FALSE(seed.empty());
+  const std::vector<std::uint8_t> picture = pattern(kWidth, kHeight, 3);
+  PIImageInfo saveInfo{0, 0, 0, u"V1", u"Model", u"side", 0};
+  MutationGuard guard;
+  MutationTally tally{"metadata side files"};
+  tally.seeds = 1;
+  constexpr std::size_t kSideMutants = 150;
+  for (const Mutant &mutant : mutantsOf("side file", seed, textNumberFields(seed), kSideMutants)) {
+    base.write("exif/side.xml", mutant.bytes);
+    std::int32_t saved = -1;
+    EXPECT_TRUE(guard.run(mutant.name, mutant.bytes.size(),
+                          [&] { saved = save(picture, kWidth, kHeight, 3, "out.jpg", 4, 90, 300, &saveInfo); }))
+        << mutant.name;
+    if (saved == 99)
+      EXPECT_NE(log().find("SaveFile Error\nAn unknown exception was caught."), std::string::npos) << log();
+    else
+      EXPECT_TRUE(saved == 0 || saved == 98) << mutant.name << " saved with " << saved << "\n" << log();
+    ++tally.mutants;
+    if (saved == 0) ++tally.successes;
+    else ++tally.cleanErrors;
+    std::filesystem::remove(base / "Logs" / "KorvelErrorLogPI.txt");
+  }
+  tally.print(std::cout);
+  EXPECT_EQ(tally.mutants, kSideMutants);
+  EXPECT_GT(tally.cleanErrors, 0u);
+  EXPECT_GT(tally.successes, 0u);
+}
+
 }  // namespace pi_file_mutation_test
