@@ -11,7 +11,9 @@
 
 #include "imaDeclaredImageSize.h"
 #include "mutation_fields.h"
+#include "PmtError.h"
 #include "piFileSession.h"
+#include "pmtOpenAccessor.h"
 
 namespace pi_file_mutation_test {
 
@@ -140,6 +142,41 @@ TEST_F(PIFileMutation, SeededMutantsEndCleanlyWithinBounds) {
     EXPECT_EQ(tally.mutants, kMutantsPerSeed) << seed.name;
     // The mutants reach both ends: some still read, most are refused.
     EXPECT_GT(tally.cleanErrors, 0u) << seed.name;
+    EXPECT_GT(tally.successes, 0u) << seed.name;
+  }
+}
+
+// The metadata readers on their own, as the open and the inquiry use them:
+// the accessor that accepts each mutant of the TIFF and the Exif JPEGs (the
+// Exif APP1 and the APP2 profile segments among the fields) reads its whole
+// tree. A mutant must be read, find no accessor, or raise PmtError, within
+// the guard's bounds.
+TEST_F(PIFileMutation, MetadataMutantsAreReadOrRefusedWithinBounds) {
+  MutationGuard guard;
+  for (const Seed &seed : seeds()) {
+    if (seed.name != "tiff" && seed.name != "exif jpeg" && seed.name != "exif jpeg with profile") continue;
+    MutationTally tally{"Exif and TIFF metadata, " + seed.name};
+    tally.seeds = 1;
+    const std::string path = (base / ("meta" + seed.extension)).string();
+    for (const Mutant &mutant : mutantsOf(seed.name, seed.bytes, seed.fields, kMutantsPerSeed)) {
+      base.write("meta" + seed.extension, mutant.bytes);
+      bool read = false;
+      EXPECT_TRUE(guard.run(mutant.name, mutant.bytes.size(), [&] {
+        try {
+          ZnSmartPtr<PmtAccessor> accessor = pmtFindMetadata(path.c_str(), 1);
+          if (accessor.isNull()) return;
+          read = !accessor->readMetadata("").isNull();
+          accessor->close();
+        } catch (const PmtError &) {
+          // The toolkit's own refusal.
+        }
+      })) << mutant.name;
+      ++tally.mutants;
+      if (read) ++tally.successes;
+      else ++tally.cleanErrors;
+    }
+    tally.print(std::cout);
+    EXPECT_EQ(tally.mutants, kMutantsPerSeed);
     EXPECT_GT(tally.successes, 0u) << seed.name;
   }
 }

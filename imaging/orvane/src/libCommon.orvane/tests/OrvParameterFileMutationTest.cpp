@@ -35,6 +35,9 @@
 #include "OrvFlareDpi.h"
 #include "OrvFleshDPI.h"
 #include "OrvFleshRegistry.h"
+#include "BnTree.h"
+#include "Iem3DLutIO.h"
+#include "IemError.h"
 #include "OrvFugcLutDpi.h"
 #include "OrvFugcParamsDpi.h"
 #include "OrvJpegDeblockDPI.h"
@@ -78,13 +81,40 @@ Reader dpi() {
   };
 }
 
+// The flesh file's network, read as the flesh file has it read.
+std::string network(const std::string &path) {
+  BnTree tree;
+  const std::int32_t result = tree.read(path);
+  return result == 0 ? std::string() : "BnTree::read gave " + std::to_string(result);
+}
+
+// A 3-D table as the flesh file has it read.
+std::string table3D(const std::string &path) {
+  try {
+    iemRead3DLut(path);
+    return std::string();
+  } catch (const IemError &error) {
+    return error.getMessage();
+  }
+}
+
+// A 3 x 3 x 3 table of three outputs, as the flesh file may name one (the
+// installation has none).
+std::string table3DText() {
+  std::string text = "3 3 3 3\n0 128 255\n0 128 255\n0 128 255\n";
+  for (int k = 0; k < 27; ++k) text += std::to_string(k) + " " + std::to_string(100 + k) + ", " + std::to_string(k * 9) + "\n";
+  return text;
+}
+
 struct Kind {
   const char *name;
-  const char *seed;  // under the installation's parameter folder
+  const char *seed;  // under the installation's parameter folder, or the seed's own name
   Reader read;
   // Lenient readers take what they can and keep defaults for the rest, so
   // that no mutant need be refused.
   bool lenient = false;
+  // The seed's text when the installation has no such file.
+  std::string text;
 };
 
 void PrintTo(const Kind &kind, std::ostream *out) { *out << kind.name; }
@@ -134,6 +164,8 @@ const std::vector<Kind> &kinds() {
       {"contrast adjust", "contrast/contrast-CNEnhanced.dpi", dpi<OrvContrastAdjustDPI>()},
       {"blemish defects", "dr/blemish/blemish-colorNegative.su", dpi<OrvBlemishDPI>(), true},
       {"date defects", "dr/date/date-colorNegative.su", dpi<OrvDateDPI>(), true},
+      {"flesh network", "flesh/FleshDPI/flesh-skinRegion.bn", network},
+      {"3-D table", "flesh.3dlut", table3D, false, table3DText()},
   };
   return all;
 }
@@ -161,7 +193,8 @@ class OrvParameterFileMutation : public ::testing::TestWithParam<Kind> {
 
 TEST_P(OrvParameterFileMutation, SeededMutantsReadOrAreRefusedWithinBounds) {
   const Kind &kind = GetParam();
-  const fs::path seedPath = fs::path(KORVEL_ORVANE_PARAMETERS) / kind.seed;
+  const fs::path seedPath =
+      kind.text.empty() ? fs::path(KORVEL_ORVANE_PARAMETERS) / kind.seed : dir.write(kind.seed, kind.text);
   const std::string seed = readAll(seedPath);
   ASSERT_FALSE(seed.empty()) << seedPath;
   ASSERT_EQ(kind.read(seedPath.string()), "") << kind.name << ": the seed itself does not read";
