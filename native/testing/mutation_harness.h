@@ -17,7 +17,6 @@
 #pragma once
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -25,6 +24,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <mutex>
 #include <ostream>
 #include <string>
@@ -32,6 +32,8 @@
 #include <vector>
 
 #include <unistd.h>
+
+#include <gtest/gtest.h>
 
 namespace korvel::testing {
 
@@ -264,12 +266,37 @@ class MutationGuard {
 // the figures can be read off their output.
 struct MutationTally {
   std::string reader;
-  std::size_t seeds = 0, mutants = 0, cleanErrors = 0, successes = 0, overBudget = 0;
+  std::size_t seeds = 0, mutants = 0, cleanErrors = 0, successes = 0;
 
+  void count(bool taken) {
+    ++mutants;
+    ++(taken ? successes : cleanErrors);
+  }
   void print(std::ostream &out) const {
     out << "[mutation] " << reader << ": seeds " << seeds << ", mutants " << mutants << ", clean errors "
         << cleanErrors << ", successes " << successes << "\n";
   }
+  // Prints the figures and checks that all `expected` mutants ran and that
+  // they reached both ends: some taken and, unless the reader is lenient
+  // (it keeps defaults for what it cannot read), some refused.
+  void finish(std::size_t expected, bool lenient = false) const {
+    print(std::cout);
+    EXPECT_EQ(mutants, expected) << reader;
+    EXPECT_GT(successes, 0u) << reader;
+    if (!lenient) EXPECT_GT(cleanErrors, 0u) << reader;
+  }
 };
+
+// Runs each mutant through `read` (true when the reader took it; a refusal
+// of the reader's own kind is caught inside it) under the guard, failing the
+// test for a run past its budget, and counts the outcomes.
+inline void readMutants(MutationGuard &guard, MutationTally &tally, const std::vector<Mutant> &mutants,
+                        const std::function<bool(const Mutant &)> &read) {
+  for (const Mutant &mutant : mutants) {
+    bool taken = false;
+    EXPECT_TRUE(guard.run(mutant.name, mutant.bytes.size(), [&] { taken = read(mutant); })) << mutant.name;
+    tally.count(taken);
+  }
+}
 
 }  // namespace korvel::testing

@@ -5,7 +5,6 @@
 // frames of an export request read are always frames of the roll.
 #include <gtest/gtest.h>
 
-#include <iostream>
 
 #include "edit_request.h"
 #include "failure.h"
@@ -35,35 +34,25 @@ TEST(JsonRequestMutation, SeededMutantsAreReadOrRefusedWithinBounds) {
   for (const auto &seed : seeds) {
     MutationTally tally{std::string("JSON requests, ") + seed.name};
     tally.seeds = 1;
-    for (const Mutant &mutant : mutantsOf(seed.name, seed.seed, textNumberFields(seed.seed), 300)) {
-      bool read = false;
-      EXPECT_TRUE(guard.run(mutant.name, mutant.bytes.size(), [&] {
-        try {
-          if (seed.name == std::string("frame boxes")) {
-            read_number_lists(mutant.bytes);
-            read = true;
-          } else if (seed.name == std::string("edit")) {
-            const Json edit = parse_json(mutant.bytes);
-            parse_edit(edit, preview_sharpen_level(edit));
-            read = true;
-          } else {
-            const ExportRequest request = read_export_request(parse_json(mutant.bytes), kFrames);
-            for (const std::size_t frame : request.frames) EXPECT_LT(frame, kFrames) << mutant.name;
-            EXPECT_EQ(request.edits.size(), request.frames.size()) << mutant.name;
-            read = true;
-          }
-        } catch (const Failure &) {
-          // The reader's own refusal.
-        }
-      })) << mutant.name;
-      ++tally.mutants;
-      if (read) ++tally.successes;
-      else ++tally.cleanErrors;
-    }
-    tally.print(std::cout);
-    EXPECT_EQ(tally.mutants, 300u);
-    EXPECT_GT(tally.cleanErrors, 0u) << seed.name;
-    EXPECT_GT(tally.successes, 0u) << seed.name;
+    readMutants(guard, tally, mutantsOf(seed.name, seed.seed, textNumberFields(seed.seed), 300),
+                [&](const Mutant &mutant) {
+                  try {
+                    if (seed.name == std::string("frame boxes")) {
+                      read_number_lists(mutant.bytes);
+                    } else if (seed.name == std::string("edit")) {
+                      const Json edit = parse_json(mutant.bytes);
+                      parse_edit(edit, preview_sharpen_level(edit));
+                    } else {
+                      const ExportRequest request = read_export_request(parse_json(mutant.bytes), kFrames);
+                      for (const std::size_t frame : request.frames) EXPECT_LT(frame, kFrames) << mutant.name;
+                      EXPECT_EQ(request.edits.size(), request.frames.size()) << mutant.name;
+                    }
+                    return true;
+                  } catch (const Failure &) {
+                    return false;  // the reader's own refusal
+                  }
+                });
+    tally.finish(300);
   }
 }
 

@@ -7,8 +7,6 @@
 // and memory bounds; a size answered must be one the file's data can hold.
 #include <gtest/gtest.h>
 
-#include <iostream>
-
 #include "imaDeclaredImageSize.h"
 #include "mutation_fields.h"
 #include "PmtError.h"
@@ -64,41 +62,33 @@ class PIFileMutation : public PIFileSession {
   }
 
   // Runs one file through the inquiry and, when that answers a size and
-  // `open` is set, the open; counts the outcome. Answers other than success
-  // or the refusal of a file (98), and sizes the data cannot hold, fail the
-  // test.
-  void runOne(const Mutant &mutant, const std::string &extension, MutationTally &tally, MutationGuard &guard,
-              bool open = true) {
+  // `open` is set, the open; true when they took it. Answers other than
+  // success or the refusal of a file (98), and sizes the data cannot hold,
+  // fail the test.
+  bool readOne(const Mutant &mutant, const std::string &extension, bool open) {
     const std::string file = "m" + extension;
     base.write(file, mutant.bytes);
     std::int32_t width = -1, height = -1, bands = -1, opened = 0;
-    std::int32_t specs = 0;
-    std::vector<std::int16_t> planes;
-    const bool inTime = guard.run(mutant.name, mutant.bytes.size(), [&] {
-      specs = PIFileSpecsPlanar_8(&width, &height, &bands, name(file).c_str());
-      // Planes for the size answered, as a host allocates them, up to what
-      // a test may take (JPEG sizes are held to the cap alone).
-      if (!open || specs != 0 || std::int64_t{width} * height > kMostPixelsOpened) return;
-      planes.assign(static_cast<std::size_t>(width) * height * 3, -1);
-      PIImageInfo info{0, 0, 0, nullptr, nullptr, u"side", 0};
-      opened = PIFileOpenPlanar(planes.data(), name(file).c_str(), &info);
-    });
-    tally.overBudget += inTime ? 0 : 1;
-    EXPECT_TRUE(inTime) << mutant.name;
-    ++tally.mutants;
+    const std::int32_t specs = PIFileSpecsPlanar_8(&width, &height, &bands, name(file).c_str());
     if (specs == 0) {
       EXPECT_EQ(bands, 3) << mutant.name;
       // Bitmaps and TIFFs are held to their data, JPEGs to the cap.
       const std::int64_t data = static_cast<std::int64_t>(mutant.bytes.size());
       EXPECT_EQ(imaDeclaredImageSizeProblem(width, height, extension == ".jpg" ? 0 : 8, data, 64), "") << mutant.name;
+      // Planes for the size answered, as a host allocates them, up to what
+      // a test may take.
+      if (open && std::int64_t{width} * height <= kMostPixelsOpened) {
+        std::vector<std::int16_t> planes(static_cast<std::size_t>(width) * height * 3, -1);
+        PIImageInfo info{0, 0, 0, nullptr, nullptr, u"side", 0};
+        opened = PIFileOpenPlanar(planes.data(), name(file).c_str(), &info);
+        EXPECT_TRUE(opened == 0 || opened == 98) << mutant.name << " opened with " << opened << "\n" << log();
+      }
     } else {
       EXPECT_EQ(specs, 98) << mutant.name << "\n" << log();
     }
-    EXPECT_TRUE(opened == 0 || opened == 98) << mutant.name << " opened with " << opened << "\n" << log();
-    if (specs == 0 && opened == 0) ++tally.successes;
-    else ++tally.cleanErrors;
     // Each mutant starts a fresh log, so that a failure shows its own text.
     std::filesystem::remove(base / "Logs" / "KorvelErrorLogPI.txt");
+    return specs == 0 && opened == 0;
   }
 };
 
@@ -125,7 +115,8 @@ TEST_F(PIFileMutation, NamedRegressionCases) {
   };
   MutationGuard guard;
   MutationTally tally{"file exports, regression cases"};
-  for (const auto &[mutant, extension] : cases) runOne(mutant, extension, tally, guard);
+  for (const auto &[mutant, extension] : cases)
+    readMutants(guard, tally, {mutant}, [&](const Mutant &m) { return readOne(m, extension, true); });
   EXPECT_EQ(tally.cleanErrors, cases.size());
 }
 
@@ -135,14 +126,12 @@ TEST_F(PIFileMutation, SeededMutantsEndCleanlyWithinBounds) {
     ASSERT_FALSE(seed.fields.empty()) << seed.name;
     MutationTally tally{"file exports, " + seed.name};
     tally.seeds = 1;
-    const std::vector<Mutant> mutants = mutantsOf(seed.name, seed.bytes, seed.fields, kMutantsPerSeed);
-    for (std::size_t i = 0; i < mutants.size(); ++i)
-      runOne(mutants[i], seed.extension, tally, guard, i % (kMutantsPerSeed / kOpensPerSeed) == 0);
-    tally.print(std::cout);
-    EXPECT_EQ(tally.mutants, kMutantsPerSeed) << seed.name;
-    // The mutants reach both ends: some still read, most are refused.
-    EXPECT_GT(tally.cleanErrors, 0u) << seed.name;
-    EXPECT_GT(tally.successes, 0u) << seed.name;
+    std::size_t i = 0;
+    readMutants(guard, tally, mutantsOf(seed.name, seed.bytes, seed.fields, kMutantsPerSeed),
+                [&](const Mutant &mutant) {
+                  return readOne(mutant, seed.extension, i++ % (kMutantsPerSeed / kOpensPerSeed) == 0);
+                });
+    tally.finish(kMutantsPerSeed);
   }
 }
 
@@ -158,26 +147,20 @@ TEST_F(PIFileMutation, MetadataMutantsAreReadOrRefusedWithinBounds) {
     MutationTally tally{"Exif and TIFF metadata, " + seed.name};
     tally.seeds = 1;
     const std::string path = (base / ("meta" + seed.extension)).string();
-    for (const Mutant &mutant : mutantsOf(seed.name, seed.bytes, seed.fields, kMutantsPerSeed)) {
-      base.write("meta" + seed.extension, mutant.bytes);
-      bool read = false;
-      EXPECT_TRUE(guard.run(mutant.name, mutant.bytes.size(), [&] {
-        try {
-          ZnSmartPtr<PmtAccessor> accessor = pmtFindMetadata(path.c_str(), 1);
-          if (accessor.isNull()) return;
-          read = !accessor->readMetadata("").isNull();
-          accessor->close();
-        } catch (const PmtError &) {
-          // The toolkit's own refusal.
-        }
-      })) << mutant.name;
-      ++tally.mutants;
-      if (read) ++tally.successes;
-      else ++tally.cleanErrors;
-    }
-    tally.print(std::cout);
-    EXPECT_EQ(tally.mutants, kMutantsPerSeed);
-    EXPECT_GT(tally.successes, 0u) << seed.name;
+    readMutants(guard, tally, mutantsOf(seed.name, seed.bytes, seed.fields, kMutantsPerSeed),
+                [&](const Mutant &mutant) {
+                  base.write("meta" + seed.extension, mutant.bytes);
+                  try {
+                    ZnSmartPtr<PmtAccessor> accessor = pmtFindMetadata(path.c_str(), 1);
+                    if (accessor.isNull()) return false;
+                    const bool read = !accessor->readMetadata("").isNull();
+                    accessor->close();
+                    return read;
+                  } catch (const PmtError &) {
+                    return false;  // the toolkit's own refusal
+                  }
+                });
+    tally.finish(kMutantsPerSeed);
   }
 }
 
@@ -202,25 +185,17 @@ TEST_F(PIFileMutation, SideFileMutantsAreReadOrRefusedWithinBounds) {
   MutationTally tally{"metadata side files"};
   tally.seeds = 1;
   constexpr std::size_t kSideMutants = 150;
-  for (const Mutant &mutant : mutantsOf("side file", seed, textNumberFields(seed), kSideMutants)) {
+  readMutants(guard, tally, mutantsOf("side file", seed, textNumberFields(seed), kSideMutants), [&](const Mutant &mutant) {
     base.write("exif/side.xml", mutant.bytes);
-    std::int32_t saved = -1;
-    EXPECT_TRUE(guard.run(mutant.name, mutant.bytes.size(),
-                          [&] { saved = save(picture, kWidth, kHeight, 3, "out.jpg", 4, 90, 300, &saveInfo); }))
-        << mutant.name;
+    const std::int32_t saved = save(picture, kWidth, kHeight, 3, "out.jpg", 4, 90, 300, &saveInfo);
     if (saved == 99)
       EXPECT_NE(log().find("SaveFile Error\nAn unknown exception was caught."), std::string::npos) << log();
     else
       EXPECT_TRUE(saved == 0 || saved == 98) << mutant.name << " saved with " << saved << "\n" << log();
-    ++tally.mutants;
-    if (saved == 0) ++tally.successes;
-    else ++tally.cleanErrors;
     std::filesystem::remove(base / "Logs" / "KorvelErrorLogPI.txt");
-  }
-  tally.print(std::cout);
-  EXPECT_EQ(tally.mutants, kSideMutants);
-  EXPECT_GT(tally.cleanErrors, 0u);
-  EXPECT_GT(tally.successes, 0u);
+    return saved == 0;
+  });
+  tally.finish(kSideMutants);
 }
 
 }  // namespace pi_file_mutation_test

@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <iostream>
 
 #include "dng.h"
 #include "failure.h"
@@ -33,31 +32,22 @@ TEST(RawMutation, SeededMutantsDecodeOrFailWithThePathWithinBounds) {
     MutationTally tally{std::string("raws, ") + name};
     tally.seeds = 1;
     constexpr std::size_t kMutants = 200;
-    const std::vector<Mutant> mutants = mutantsOf(name, seed, tiffFields(seed), kMutants);
-    for (std::size_t m = 0; m < mutants.size(); ++m) {
-      const Mutant &mutant = mutants[m];
+    std::size_t m = 0;
+    readMutants(guard, tally, mutantsOf(name, seed, tiffFields(seed), kMutants), [&](const Mutant &mutant) {
       std::ofstream(path, std::ios::binary | std::ios::trunc) << mutant.bytes;
-      bool decoded = false;
-      EXPECT_TRUE(guard.run(mutant.name, mutant.bytes.size(), [&] {
-        try {
-          UnpackedRaw unpacked = raw_folder_unpack_raw(path);
-          if (m % 10 == 0) {
-            const DecodedRaw raw = raw_folder_develop_raw(std::move(unpacked));
-            EXPECT_EQ(raw.image.channels, 3u) << mutant.name;
-          }
-          decoded = true;
-        } catch (const Failure &failure) {
-          EXPECT_EQ(std::string(failure.what()).rfind(path.string() + ": ", 0), 0u) << failure.what();
+      try {
+        UnpackedRaw unpacked = raw_folder_unpack_raw(path);
+        if (m++ % 10 == 0) {
+          const DecodedRaw raw = raw_folder_develop_raw(std::move(unpacked));
+          EXPECT_EQ(raw.image.channels, 3u) << mutant.name;
         }
-      })) << mutant.name;
-      ++tally.mutants;
-      if (decoded) ++tally.successes;
-      else ++tally.cleanErrors;
-    }
-    tally.print(std::cout);
-    EXPECT_EQ(tally.mutants, kMutants);
-    EXPECT_GT(tally.cleanErrors, 0u) << name;
-    EXPECT_GT(tally.successes, 0u) << name;
+        return true;
+      } catch (const Failure &failure) {
+        EXPECT_EQ(std::string(failure.what()).rfind(path.string() + ": ", 0), 0u) << failure.what();
+        return false;
+      }
+    });
+    tally.finish(kMutants);
   }
 }
 

@@ -9,7 +9,6 @@
 
 #include <bit>
 #include <fstream>
-#include <iostream>
 
 #include "eeprom.h"
 #include "mutation_fields.h"
@@ -84,45 +83,38 @@ TEST(EepromMutation, SeededMutantsDecodeOrSayWhyNotWithinBounds) {
   tally.seeds = 2;
   constexpr std::size_t kMutants = 200;
   for (const auto &s : sections) {
-    const std::string name = std::string("section ") + s.section;
-    const std::vector<Mutant> mutants = mutantsOf(name, good[s.first], sectionFields(s.section), kMutants);
-    for (std::size_t m = 0; m < mutants.size(); ++m) {
-      const Mutant &mutant = mutants[m];
-      for (const bool seal : {false, true}) {
-        const std::string bytes = seal ? sealed(mutant.bytes) : mutant.bytes;
-        std::string files[4] = {good[0], good[1], good[2], good[3]};
-        files[s.first] = files[s.first + 1] = bytes;
-        EepromRecord record;
-        EXPECT_TRUE(guard.run(mutant.name, bytes.size(), [&] {
-          // Through the archive folder for an even spread of the mutants
-          // (the files are only read there), in memory for the rest.
-          if (m % 10 == 0) {
-            for (int f = 0; f < 4; ++f)
-              std::ofstream(dir / eeprom_section_file_name(f < 2 ? 'A' : 'B', copies[f]),
-                            std::ios::binary | std::ios::trunc)
-                  << files[f];
-            record = eeprom_decode_sections(read_eeprom_archive(dir.path()));
-          } else {
-            record = eeprom_decode_sections(
-                {bytesOf(files[0]), bytesOf(files[1]), bytesOf(files[2]), bytesOf(files[3])});
-          }
-        })) << mutant.name;
-        ++tally.mutants;
-        if (record.usable) {
-          ++tally.successes;
-          EXPECT_NE(record.a_chosen, EepromCopy::none) << mutant.name;
-          EXPECT_TRUE(record.scanner_type == 1350 || record.scanner_type == 1351) << mutant.name;
-        } else {
-          ++tally.cleanErrors;
-          EXPECT_FALSE(record.warnings.empty()) << mutant.name;
-        }
-      }
+    // Each mutant as it came and sealed again.
+    std::vector<Mutant> mutants;
+    for (const Mutant &mutant :
+         mutantsOf(std::string("section ") + s.section, good[s.first], sectionFields(s.section), kMutants)) {
+      mutants.push_back(mutant);
+      mutants.push_back({mutant.name + ", sealed", sealed(mutant.bytes)});
     }
+    std::size_t m = 0;
+    readMutants(guard, tally, mutants, [&](const Mutant &mutant) {
+      std::string files[4] = {good[0], good[1], good[2], good[3]};
+      files[s.first] = files[s.first + 1] = mutant.bytes;
+      EepromRecord record;
+      // Through the archive folder for an even spread of the mutants (the
+      // files are only read there), in memory for the rest.
+      if (m++ % 10 == 0) {
+        for (int f = 0; f < 4; ++f)
+          std::ofstream(dir / eeprom_section_file_name(f < 2 ? 'A' : 'B', copies[f]), std::ios::binary | std::ios::trunc)
+              << files[f];
+        record = eeprom_decode_sections(read_eeprom_archive(dir.path()));
+      } else {
+        record = eeprom_decode_sections({bytesOf(files[0]), bytesOf(files[1]), bytesOf(files[2]), bytesOf(files[3])});
+      }
+      if (record.usable) {
+        EXPECT_NE(record.a_chosen, EepromCopy::none) << mutant.name;
+        EXPECT_TRUE(record.scanner_type == 1350 || record.scanner_type == 1351) << mutant.name;
+      } else {
+        EXPECT_FALSE(record.warnings.empty()) << mutant.name;
+      }
+      return record.usable;
+    });
   }
-  tally.print(std::cout);
-  EXPECT_EQ(tally.mutants, 2u * kMutants * 2);
-  EXPECT_GT(tally.cleanErrors, 0u);
-  EXPECT_GT(tally.successes, 0u);
+  tally.finish(2 * kMutants * 2);
 }
 
 }  // namespace

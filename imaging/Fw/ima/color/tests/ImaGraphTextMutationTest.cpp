@@ -5,7 +5,6 @@
 // transform or end in a DroskError, within the guard's bounds.
 #include <gtest/gtest.h>
 
-#include <iostream>
 #include <sstream>
 
 #include "ImaError.h"
@@ -46,27 +45,18 @@ TEST(ImaGraphTextMutation, SeededMutantsReadOrAreRefusedWithinBounds) {
     const std::vector<MutationField> fields = textNumberFields(seed);
     MutationTally tally{"graph text, " + seedName};
     tally.seeds = 1;
-    for (const Mutant &mutant : mutantsOf(seedName, seed, fields, kMutantsPerSeed)) {
-      bool read = false;
-      EXPECT_TRUE(guard.run(mutant.name, mutant.bytes.size(), [&] {
-        std::istringstream in(mutant.bytes);
-        std::string id, word;
-        in >> id >> word;
-        ImaSaveTransformVector list;
-        try {
-          read = !ImaTransform::readTransform(list, in).isNull();
-        } catch (const DroskError &) {
-          // The reader's own refusal.
-        }
-      })) << mutant.name;
-      ++tally.mutants;
-      if (read) ++tally.successes;
-      else ++tally.cleanErrors;
-    }
-    tally.print(std::cout);
-    EXPECT_EQ(tally.mutants, kMutantsPerSeed);
-    EXPECT_GT(tally.cleanErrors, 0u) << seedName;
-    EXPECT_GT(tally.successes, 0u) << seedName;
+    readMutants(guard, tally, mutantsOf(seedName, seed, fields, kMutantsPerSeed), [](const Mutant &mutant) {
+      std::istringstream in(mutant.bytes);
+      std::string id, word;
+      in >> id >> word;
+      ImaSaveTransformVector list;
+      try {
+        return !ImaTransform::readTransform(list, in).isNull();
+      } catch (const DroskError &) {
+        return false;  // the reader's own refusal
+      }
+    });
+    tally.finish(kMutantsPerSeed);
   }
 }
 

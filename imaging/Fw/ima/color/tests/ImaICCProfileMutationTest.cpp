@@ -8,7 +8,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iostream>
 
 #include "ImaICCProfile.h"
 #include "ImaICCXForm.h"
@@ -62,7 +61,6 @@ TEST(ImaICCProfileMutation, SeededMutantsLoadOrAreRefusedWithinBounds) {
                                        fs::path(KORVEL_ASSETS_DIR) / "oem" / "orvane" / "deRender" / "sRGB-to-linear.icc"};
   TempDir dir;
   MutationGuard guard;
-  MutationTally total{"ICC profiles"};
   for (const fs::path &seedPath : seeds) {
     const std::string seed = readAll(seedPath);
     ASSERT_GE(seed.size(), 132u) << seedPath;
@@ -70,29 +68,22 @@ TEST(ImaICCProfileMutation, SeededMutantsLoadOrAreRefusedWithinBounds) {
     ASSERT_FALSE(fields.empty()) << seedPath;
     MutationTally tally{"ICC profiles, " + seedPath.filename().string()};
     tally.seeds = 1;
-    for (const Mutant &mutant : mutantsOf(seedPath.filename().string(), seed, fields, kMutantsPerSeed)) {
-      const std::string path = dir.write("m.icc", mutant.bytes).string();
-      bool byName = false, fromMemory = false;
-      EXPECT_TRUE(guard.run(mutant.name, mutant.bytes.size(), [&] {
-        // The transform (the slow part) is built from one of the two loads:
-        // both read the profile with the same parser.
-        const bool inMemory = declared(mutant.bytes) >= 132 && declared(mutant.bytes) <= mutant.bytes.size();
-        byName = usable(ConstDroskSmartPtr<ImaICCProfile>(new ImaICCProfile(path.c_str())), !inMemory);
-        // From memory only what the header's size covers, as the file
-        // open hands an embedded profile over.
-        if (inMemory) {
-          const std::vector<char> copy(mutant.bytes.begin(), mutant.bytes.begin() + declared(mutant.bytes));
-          fromMemory = usable(ConstDroskSmartPtr<ImaICCProfile>(new ImaICCProfile(copy.data())), true);
-        }
-      })) << mutant.name;
-      ++tally.mutants;
-      if (byName || fromMemory) ++tally.successes;
-      else ++tally.cleanErrors;
-    }
-    tally.print(std::cout);
-    EXPECT_EQ(tally.mutants, kMutantsPerSeed);
-    EXPECT_GT(tally.cleanErrors, 0u) << seedPath;
-    EXPECT_GT(tally.successes, 0u) << seedPath;
+    readMutants(guard, tally, mutantsOf(seedPath.filename().string(), seed, fields, kMutantsPerSeed),
+                [&](const Mutant &mutant) {
+                  const std::string path = dir.write("m.icc", mutant.bytes).string();
+                  // The transform (the slow part) is built from one of the two
+                  // loads: both read the profile with the same parser.
+                  const bool inMemory = declared(mutant.bytes) >= 132 && declared(mutant.bytes) <= mutant.bytes.size();
+                  bool taken = usable(ConstDroskSmartPtr<ImaICCProfile>(new ImaICCProfile(path.c_str())), !inMemory);
+                  // From memory only what the header's size covers, as the
+                  // file open hands an embedded profile over.
+                  if (inMemory) {
+                    const std::vector<char> copy(mutant.bytes.begin(), mutant.bytes.begin() + declared(mutant.bytes));
+                    taken = usable(ConstDroskSmartPtr<ImaICCProfile>(new ImaICCProfile(copy.data())), true) || taken;
+                  }
+                  return taken;
+                });
+    tally.finish(kMutantsPerSeed);
   }
 }
 

@@ -11,7 +11,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <iostream>
 
 #include "OrvAdaptSharpDPI.h"
 #include "OrvAneDpi.h"
@@ -204,21 +203,13 @@ TEST_P(OrvParameterFileMutation, SeededMutantsReadOrAreRefusedWithinBounds) {
   MutationGuard guard;
   MutationTally tally{std::string("parameter files, ") + kind.name};
   tally.seeds = 1;
-  for (const Mutant &mutant : mutantsOf(kind.name, seed, textNumberFields(seed), kMutantsPerSeed)) {
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << mutant.bytes;
-    bool read = false;
-    EXPECT_TRUE(guard.run(mutant.name, mutant.bytes.size(), [&] {
-      OrvFleshRegistry::instance().clear();
-      read = kind.read(path).empty();
-    })) << mutant.name;
-    ++tally.mutants;
-    if (read) ++tally.successes;
-    else ++tally.cleanErrors;
-  }
-  tally.print(std::cout);
-  EXPECT_EQ(tally.mutants, kMutantsPerSeed);
-  if (!kind.lenient) EXPECT_GT(tally.cleanErrors, 0u) << kind.name;
-  EXPECT_GT(tally.successes, 0u) << kind.name;
+  readMutants(guard, tally, mutantsOf(kind.name, seed, textNumberFields(seed), kMutantsPerSeed),
+              [&](const Mutant &mutant) {
+                std::ofstream(path, std::ios::binary | std::ios::trunc) << mutant.bytes;
+                OrvFleshRegistry::instance().clear();
+                return kind.read(path).empty();
+              });
+  tally.finish(kMutantsPerSeed, kind.lenient);
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, OrvParameterFileMutation, ::testing::ValuesIn(kinds()),

@@ -8,7 +8,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iostream>
 
 #include "SbaEntries.h"
 #include "SbaPcode.h"
@@ -34,27 +33,19 @@ TEST(SbaSetupPcodeMutation, SetupFileMutantsAreReadOrRefusedWithinBounds) {
   MutationTally tally{"TCDFS setup file"};
   tally.seeds = 1;
   constexpr std::size_t kMutants = 300;
-  for (const Mutant &mutant : mutantsOf("tcdfs.su", seed, textNumberFields(seed), kMutants)) {
+  readMutants(guard, tally, mutantsOf("tcdfs.su", seed, textNumberFields(seed), kMutants), [&](const Mutant &mutant) {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << mutant.bytes;
-    std::int32_t code = -1;
-    EXPECT_TRUE(guard.run(mutant.name, mutant.bytes.size(), [&] {
-      SbaFOSParams order{};
-      SbaPrefsRecord prefs{};
-      std::int16_t target[3] = {};
-      SbaAdjust adjust{7, target, 8, target};
-      std::uint8_t *table = nullptr;
-      code = SbuReadSetupFile(path.c_str(), &order, &prefs, &adjust, &table);
-      if (code == 0) EXPECT_NE(table, nullptr) << mutant.name;
-      std::free(table);
-    })) << mutant.name;
-    ++tally.mutants;
-    if (code == 0) ++tally.successes;
-    else ++tally.cleanErrors;
-  }
-  tally.print(std::cout);
-  EXPECT_EQ(tally.mutants, kMutants);
-  EXPECT_GT(tally.cleanErrors, 0u);
-  EXPECT_GT(tally.successes, 0u);
+    SbaFOSParams order{};
+    SbaPrefsRecord prefs{};
+    std::int16_t target[3] = {};
+    SbaAdjust adjust{7, target, 8, target};
+    std::uint8_t *table = nullptr;
+    const std::int32_t code = SbuReadSetupFile(path.c_str(), &order, &prefs, &adjust, &table);
+    if (code == 0) EXPECT_NE(table, nullptr) << mutant.name;
+    std::free(table);
+    return code == 0;
+  });
+  tally.finish(kMutants);
 }
 
 TEST(SbaSetupPcodeMutation, PcodeMutantsDecodeOrAreRefusedWithinBounds) {
@@ -68,25 +59,17 @@ TEST(SbaSetupPcodeMutation, PcodeMutantsDecodeOrAreRefusedWithinBounds) {
   MutationTally tally{"pcode"};
   tally.seeds = 1;
   constexpr std::size_t kMutants = 300;
-  for (const Mutant &mutant : mutantsOf("pcode", seed, fields, kMutants)) {
-    std::int32_t code = -1;
-    EXPECT_TRUE(guard.run(mutant.name, mutant.bytes.size(), [&] {
-      // As the stages hand it over: the file's bytes and two zero bytes.
-      std::vector<char> block(mutant.bytes.begin(), mutant.bytes.end());
-      block.resize(block.size() + 2, 0);
-      SbaPcode *pcode = nullptr;
-      code = SbaDecodePcode(block.data(), static_cast<std::int32_t>(mutant.bytes.size()), &pcode);
-      if (code == 0) EXPECT_NE(pcode, nullptr) << mutant.name;
-      if (pcode != nullptr) SbaFreePcode(pcode);
-    })) << mutant.name;
-    ++tally.mutants;
-    if (code == 0) ++tally.successes;
-    else ++tally.cleanErrors;
-  }
-  tally.print(std::cout);
-  EXPECT_EQ(tally.mutants, kMutants);
-  EXPECT_GT(tally.cleanErrors, 0u);
-  EXPECT_GT(tally.successes, 0u);
+  readMutants(guard, tally, mutantsOf("pcode", seed, fields, kMutants), [](const Mutant &mutant) {
+    // As the stages hand it over: the file's bytes and two zero bytes.
+    std::vector<char> block(mutant.bytes.begin(), mutant.bytes.end());
+    block.resize(block.size() + 2, 0);
+    SbaPcode *pcode = nullptr;
+    const std::int32_t code = SbaDecodePcode(block.data(), static_cast<std::int32_t>(mutant.bytes.size()), &pcode);
+    if (code == 0) EXPECT_NE(pcode, nullptr) << mutant.name;
+    if (pcode != nullptr) SbaFreePcode(pcode);
+    return code == 0;
+  });
+  tally.finish(kMutants);
 }
 
 }  // namespace sba_setup_pcode_mutation_test

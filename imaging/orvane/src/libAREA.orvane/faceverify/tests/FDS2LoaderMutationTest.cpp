@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <iostream>
 
 #include "FDTFVData.h"
 #include "FDTrainingFiles.h"
@@ -55,22 +54,13 @@ TEST(FDS2LoaderMutation, SeededMutantsLoadOrAreRefusedWithinBounds) {
     MutationTally tally{"face verifier data, " + seed.file.filename().string()};
     tally.seeds = 1;
     constexpr std::size_t kMutants = 50;
-    for (const Mutant &mutant : mutantsOf(seed.file.filename().string(), good, fields, kMutants)) {
-      std::ofstream(seed.file, std::ios::binary | std::ios::trunc) << mutant.bytes;
-      bool ready = false;
-      EXPECT_TRUE(guard.run(mutant.name, mutant.bytes.size(), [&] {
-        FDTFVData data(dir.path().string(), 3, 1);
-        ready = data.isReady();
-      })) << mutant.name;
-      ++tally.mutants;
-      if (ready) ++tally.successes;
-      else ++tally.cleanErrors;
-    }
+    readMutants(guard, tally, mutantsOf(seed.file.filename().string(), good, fields, kMutants),
+                [&](const Mutant &mutant) {
+                  std::ofstream(seed.file, std::ios::binary | std::ios::trunc) << mutant.bytes;
+                  return FDTFVData(dir.path().string(), 3, 1).isReady();
+                });
     std::ofstream(seed.file, std::ios::binary | std::ios::trunc) << good;
-    tally.print(std::cout);
-    EXPECT_EQ(tally.mutants, kMutants);
-    EXPECT_GT(tally.cleanErrors, 0u) << seed.file;
-    EXPECT_GT(tally.successes, 0u) << seed.file;
+    tally.finish(kMutants);
   }
 }
 

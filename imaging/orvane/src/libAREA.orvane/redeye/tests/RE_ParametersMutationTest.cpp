@@ -13,7 +13,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iostream>
 
 #include "FDTrainingFiles.h"
 #include "RE_Parameters.h"
@@ -89,23 +88,14 @@ TEST(RE_ParametersMutation, SeededMutantsInitialiseOrAreRefusedWithinBounds) {
                                                                                         : textNumberFields(good);
     MutationTally tally{std::string("red-eye files, ") + seed.file};
     tally.seeds = 1;
-    for (const Mutant &mutant : mutantsOf(seed.file, good, fields, seed.mutants)) {
+    readMutants(guard, tally, mutantsOf(seed.file, good, fields, seed.mutants), [&](const Mutant &mutant) {
       std::ofstream(path, std::ios::binary | std::ios::trunc) << mutant.bytes;
-      const char *error = nullptr;
-      EXPECT_TRUE(guard.run(mutant.name, mutant.bytes.size(), [&] {
-        RE_Parameters set;
-        error = seed.templates ? set.Initialize(parameters.c_str(), 1, root.c_str())
-                               : set.InitializeSharing(parameters.c_str(), &shared, root.c_str());
-      })) << mutant.name;
-      ++tally.mutants;
-      if (error == nullptr) ++tally.successes;
-      else ++tally.cleanErrors;
-    }
+      RE_Parameters set;
+      return (seed.templates ? set.Initialize(parameters.c_str(), 1, root.c_str())
+                             : set.InitializeSharing(parameters.c_str(), &shared, root.c_str())) == nullptr;
+    });
     std::ofstream(path, std::ios::binary | std::ios::trunc) << good;
-    tally.print(std::cout);
-    EXPECT_EQ(tally.mutants, seed.mutants);
-    EXPECT_GT(tally.cleanErrors, 0u) << seed.file;
-    EXPECT_GT(tally.successes, 0u) << seed.file;
+    tally.finish(seed.mutants);
   }
 }
 

@@ -5,7 +5,6 @@
 // within the guard's bounds.
 #include <gtest/gtest.h>
 
-#include <iostream>
 #include <sstream>
 
 #include "PmtError.h"
@@ -34,28 +33,21 @@ TEST(PmtInstanceMutation, SeededMutantsReadOrAreRefusedWithinBounds) {
     MutationTally tally{"metadata XML"};
     tally.seeds = 1;
     const std::size_t count = 300;
-    for (const Mutant &mutant : mutantsOf("instance", seed, textNumberFields(seed), count)) {
+    readMutants(guard, tally, mutantsOf("instance", seed, textNumberFields(seed), count), [](const Mutant &mutant) {
       bool read = false;
-      EXPECT_TRUE(guard.run(mutant.name, mutant.bytes.size(), [&] {
-        for (const bool intoGiven : {false, true}) {
-          std::istringstream in(mutant.bytes);
-          ZnSmartPtr<PmtMetadata> tree = intoGiven ? pmtCreateMetadataTree("") : ZnSmartPtr<PmtMetadata>();
-          try {
-            pmtReadInstance(in, tree);
-            read = read || !in.fail();
-          } catch (const PmtError &) {
-            // Not well-formed: the reader's own refusal.
-          }
+      for (const bool intoGiven : {false, true}) {
+        std::istringstream in(mutant.bytes);
+        ZnSmartPtr<PmtMetadata> tree = intoGiven ? pmtCreateMetadataTree("") : ZnSmartPtr<PmtMetadata>();
+        try {
+          pmtReadInstance(in, tree);
+          read = read || !in.fail();
+        } catch (const PmtError &) {
+          // Not well-formed: the reader's own refusal.
         }
-      })) << mutant.name;
-      ++tally.mutants;
-      if (read) ++tally.successes;
-      else ++tally.cleanErrors;
-    }
-    tally.print(std::cout);
-    EXPECT_EQ(tally.mutants, count);
-    EXPECT_GT(tally.cleanErrors, 0u);
-    EXPECT_GT(tally.successes, 0u);
+      }
+      return read;
+    });
+    tally.finish(count);
   });
 }
 
