@@ -1,8 +1,8 @@
 // The file exports on damaged and hostile files: seeded mutants of small
-// TIFF, BMP, JPEG and Exif JPEG files (an embedded ICC profile in an APP2
-// segment among them) go through the size inquiry and, when it answers a
-// size, through the open into planes of that size (for an even spread of
-// the mutants, as the open is slow). Every mutant must end in
+// TIFF, BMP (24-bit and paletted), JPEG and Exif JPEG files (an embedded ICC
+// profile in an APP2 segment among them) go through the size inquiry and,
+// when it answers a size, through the open into planes of that size (for an
+// even spread of the mutants, as the open is slow). Every mutant must end in
 // success or one of the exports' own error answers, within the guard's time
 // and memory bounds; a size answered must be one the file's data can hold.
 #include <gtest/gtest.h>
@@ -26,6 +26,28 @@ constexpr std::size_t kMutantsPerSeed = 250;
 constexpr std::size_t kOpensPerSeed = 16;
 constexpr std::int64_t kMostPixelsOpened = std::int64_t{1} << 22;
 
+// The writer makes 24-bit bitmaps only: an 8-bit one with a colour palette,
+// kWidth x kHeight, rows padded to four bytes, made by hand.
+inline std::string palettedBmp() {
+  const std::uint32_t row = (kWidth + 3) / 4 * 4, offset = 54 + 1024, size = offset + row * kHeight;
+  std::string b(size, '\0');
+  const auto put = [&](std::size_t at, std::uint32_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i) b[at + i] = static_cast<char>(v >> (8 * i));
+  };
+  put(0, 0x4D42, 2);
+  put(2, size, 4);
+  put(10, offset, 4);
+  put(14, 40, 4);
+  put(18, kWidth, 4);
+  put(22, kHeight, 4);
+  put(26, 1, 2);
+  put(28, 8, 2);
+  for (std::uint32_t i = 0; i < 256; ++i) put(54 + 4 * i, (i * 0x010305u) & 0xFFFFFF, 4);
+  for (std::uint32_t y = 0; y < kHeight; ++y)
+    for (std::uint32_t x = 0; x < kWidth; ++x) b[offset + y * row + x] = static_cast<char>(x * 7 + y * 3);
+  return b;
+}
+
 struct Seed {
   std::string name, extension, bytes;
   std::vector<MutationField> fields;
@@ -44,8 +66,8 @@ class PIFileMutation : public PIFileSession {
     out.push_back({"tiff", ".tif", tiff, tiffFields(tiff)});
     const std::string bmp = saved("seed.bmp", 3, 2);
     out.push_back({"bmp", ".bmp", bmp, bmpFields()});
-    const std::string grey = saved("grey.bmp", 1, 2);
-    out.push_back({"grey bmp", ".bmp", grey, bmpFields()});
+    const std::string paletted = palettedBmp();
+    out.push_back({"8-bit paletted bmp", ".bmp", paletted, bmpFields()});
     const std::string jpeg = saved("seed.jpg", 3, 0);
     out.push_back({"jpeg", ".jpg", jpeg, jpegFields(jpeg)});
     PIImageInfo info{1, 0, 7, u"V1", u"Model", nullptr, 0};
