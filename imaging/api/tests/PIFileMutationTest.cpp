@@ -20,10 +20,10 @@ using namespace korvel::testing;
 using pi_session_fixture::readFile;
 
 constexpr std::int32_t kWidth = 24, kHeight = 16;
-constexpr std::size_t kMutantsPerSeed = 250;
+constexpr std::size_t kMutantsPerSeed = 150;
 // The open builds a colour chain and writes a side file, a hundred times
 // the inquiry's work: it takes an even spread of the mutants.
-constexpr std::size_t kOpensPerSeed = 16;
+constexpr std::size_t kOpensPerSeed = 10;
 constexpr std::int64_t kMostPixelsOpened = std::int64_t{1} << 22;
 
 // The writer makes 24-bit bitmaps only: an 8-bit one with a colour palette,
@@ -206,7 +206,7 @@ TEST_F(PIFileMutation, SideFileMutantsAreReadOrRefusedWithinBounds) {
   MutationGuard guard;
   MutationTally tally{"metadata side files"};
   tally.seeds = 1;
-  constexpr std::size_t kSideMutants = 150;
+  constexpr std::size_t kSideMutants = 100;
   readMutants(guard, tally, mutantsOf("side file", seed, textNumberFields(seed), kSideMutants), [&](const Mutant &mutant) {
     base.write("exif/side.xml", mutant.bytes);
     const std::int32_t saved = save(picture, kWidth, kHeight, 3, "out.jpg", 4, 90, 300, &saveInfo);

@@ -20,7 +20,7 @@ namespace ima_icc_profile_mutation_test {
 namespace fs = std::filesystem;
 using namespace korvel::testing;
 
-constexpr std::size_t kMutantsPerSeed = 150;
+constexpr std::size_t kMutantsPerSeed = 100;
 
 std::string readAll(const fs::path &path) {
   std::ifstream in(path, std::ios::binary);

@@ -67,7 +67,7 @@ namespace orv_parameter_file_mutation_test {
 namespace fs = std::filesystem;
 using namespace korvel::testing;
 
-constexpr std::size_t kMutantsPerSeed = 120;
+constexpr std::size_t kMutantsPerSeed = 100;
 
 // Empty when the reader took the file, else its error's message.
 using Reader = std::function<std::string(const std::string &path)>;

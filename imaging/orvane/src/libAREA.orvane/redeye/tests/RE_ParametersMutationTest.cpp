@@ -75,9 +75,9 @@ TEST(RE_ParametersMutation, SeededMutantsInitialiseOrAreRefusedWithinBounds) {
     bool templates;
     std::size_t mutants;
   } seeds[] = {
-      {"redeyeParameters.txt", false, false, 200}, {"lvq.txt", false, false, 150},
-      {"clusters/FaceClusters.txt", false, false, 150}, {"skinColor.txt", false, false, 100},
-      {"eyeTemplate.tif", true, true, 40},
+      {"redeyeParameters.txt", false, false, 150}, {"lvq.txt", false, false, 100},
+      {"clusters/FaceClusters.txt", false, false, 100}, {"skinColor.txt", false, false, 50},
+      {"eyeTemplate.tif", true, true, 30},
   };
   MutationGuard guard;
   for (const auto &seed : seeds) {

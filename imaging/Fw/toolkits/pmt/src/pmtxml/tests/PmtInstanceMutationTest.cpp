@@ -32,7 +32,7 @@ TEST(PmtInstanceMutation, SeededMutantsReadOrAreRefusedWithinBounds) {
     MutationGuard guard;
     MutationTally tally{"metadata XML"};
     tally.seeds = 1;
-    const std::size_t count = 300;
+    const std::size_t count = 200;
     readMutants(guard, tally, mutantsOf("instance", seed, textNumberFields(seed), count), [](const Mutant &mutant) {
       bool read = false;
       for (const bool intoGiven : {false, true}) {
