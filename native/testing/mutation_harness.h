@@ -22,8 +22,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <iostream>
 #include <mutex>
 #include <ostream>
@@ -71,6 +73,12 @@ struct Mutant {
   std::string name;
   std::string bytes;
 };
+
+// A seed read whole from its file (empty when it cannot be read).
+inline std::string seedFromFile(const std::filesystem::path &path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
 
 // The values every field is overwritten with, besides random ones.
 inline const std::vector<std::uint64_t> &mutationFieldValues() {

@@ -22,11 +22,6 @@ using namespace korvel::testing;
 
 constexpr std::size_t kMutantsPerSeed = 100;
 
-std::string readAll(const fs::path &path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 // True when the profile loaded and, with `transform`, a transform came out
 // of it (and ran on pixels when it takes and gives three channels).
 bool usable(const ConstDroskSmartPtr<ImaICCProfile> &profile, bool transform) {
@@ -62,7 +57,7 @@ TEST(ImaICCProfileMutation, SeededMutantsLoadOrAreRefusedWithinBounds) {
   TempDir dir;
   MutationGuard guard;
   for (const fs::path &seedPath : seeds) {
-    const std::string seed = readAll(seedPath);
+    const std::string seed = seedFromFile(seedPath);
     ASSERT_GE(seed.size(), 132u) << seedPath;
     const std::vector<MutationField> fields = iccFields(seed);
     ASSERT_FALSE(fields.empty()) << seedPath;

@@ -169,11 +169,6 @@ const std::vector<Kind> &kinds() {
   return all;
 }
 
-std::string readAll(const fs::path &path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 class OrvParameterFileMutation : public ::testing::TestWithParam<Kind> {
  protected:
   void SetUp() override {
@@ -194,7 +189,7 @@ TEST_P(OrvParameterFileMutation, SeededMutantsReadOrAreRefusedWithinBounds) {
   const Kind &kind = GetParam();
   const fs::path seedPath =
       kind.text.empty() ? fs::path(KORVEL_ORVANE_PARAMETERS) / kind.seed : dir.write(kind.seed, kind.text);
-  const std::string seed = readAll(seedPath);
+  const std::string seed = seedFromFile(seedPath);
   ASSERT_FALSE(seed.empty()) << seedPath;
   ASSERT_EQ(kind.read(seedPath.string()), "") << kind.name << ": the seed itself does not read";
   // Mutants sit beside the seed's name in a folder of their own, so that

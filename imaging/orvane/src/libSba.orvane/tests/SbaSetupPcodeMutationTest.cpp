@@ -19,13 +19,8 @@ namespace sba_setup_pcode_mutation_test {
 namespace fs = std::filesystem;
 using namespace korvel::testing;
 
-std::string readAll(const fs::path &path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 TEST(SbaSetupPcodeMutation, SetupFileMutantsAreReadOrRefusedWithinBounds) {
-  const std::string seed = readAll(fs::path(KORVEL_OEM_DATA) / "quorix24" / "TCDFS" / "tcdfs.su");
+  const std::string seed = seedFromFile(fs::path(KORVEL_OEM_DATA) / "quorix24" / "TCDFS" / "tcdfs.su");
   ASSERT_FALSE(seed.empty());
   TempDir dir;
   const std::string path = (dir / "tcdfs.su").string();
@@ -49,7 +44,7 @@ TEST(SbaSetupPcodeMutation, SetupFileMutantsAreReadOrRefusedWithinBounds) {
 }
 
 TEST(SbaSetupPcodeMutation, PcodeMutantsDecodeOrAreRefusedWithinBounds) {
-  const std::string seed = readAll(fs::path(KORVEL_OEM_DATA) / "orvane" / "sba" / "Pcode" / "pcode-dls_1.7");
+  const std::string seed = seedFromFile(fs::path(KORVEL_OEM_DATA) / "orvane" / "sba" / "Pcode" / "pcode-dls_1.7");
   ASSERT_FALSE(seed.empty());
   // The block is 16-bit words: every word of its head is a field.
   std::vector<MutationField> fields;

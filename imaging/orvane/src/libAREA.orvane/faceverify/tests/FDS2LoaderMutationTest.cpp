@@ -16,11 +16,6 @@ namespace fd_s2_loader_mutation_test {
 namespace fs = std::filesystem;
 using namespace korvel::testing;
 
-std::string readAll(const fs::path &path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 TEST(FDS2LoaderMutation, SeededMutantsLoadOrAreRefusedWithinBounds) {
   TempDir dir;
   FDTrainingDesign design;
@@ -48,7 +43,7 @@ TEST(FDS2LoaderMutation, SeededMutantsLoadOrAreRefusedWithinBounds) {
                {fdTableFile(dir.path(), smallest), false}};
   MutationGuard guard;
   for (const auto &seed : seeds) {
-    const std::string good = readAll(seed.file);
+    const std::string good = seedFromFile(seed.file);
     std::vector<MutationField> fields = textNumberFields(good, 120);
     if (!seed.text) fields = {{0, 4, false, false, "first word"}, {good.size() / 2, 4, false, false, "middle word"}};
     MutationTally tally{"face verifier data, " + seed.file.filename().string()};

@@ -24,11 +24,6 @@ namespace re_parameters_mutation_test {
 namespace fs = std::filesystem;
 using namespace korvel::testing;
 
-std::string readAll(const fs::path &path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 // Every 32-bit word of a binary file up to `most`, as little-endian fields.
 std::vector<MutationField> wordFields(const std::string &bytes, std::size_t most) {
   std::vector<MutationField> out;
@@ -44,7 +39,7 @@ TEST(RE_ParametersMutation, NamedRegressionCases) {
   fs::copy(fs::path(KORVEL_ORVANE_PARAMETERS) / "area" / "redeye", dir / "redeye", fs::copy_options::recursive);
   writeTrainingFiles(dir / "redeye", FDTrainingDesign());
   const fs::path tiff = dir / "redeye" / "eyeTemplate.tif";
-  std::string bytes = readAll(tiff);
+  std::string bytes = seedFromFile(tiff);
   for (const MutationField &field : tiffFields(bytes))
     if (field.name == "IFD0 tag 279 value") bytes = withField(bytes, field, 0x7FFFFFFF);
   std::ofstream(tiff, std::ios::binary | std::ios::trunc) << bytes;
@@ -82,7 +77,7 @@ TEST(RE_ParametersMutation, SeededMutantsInitialiseOrAreRefusedWithinBounds) {
   MutationGuard guard;
   for (const auto &seed : seeds) {
     const fs::path path = dir / "redeye" / seed.file;
-    const std::string good = readAll(path);
+    const std::string good = seedFromFile(path);
     const std::vector<MutationField> fields = std::string(seed.file).ends_with(".tif") ? tiffFields(good)
                                               : seed.binary                             ? wordFields(good, 64)
                                                                                         : textNumberFields(good);
