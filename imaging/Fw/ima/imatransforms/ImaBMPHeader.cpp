@@ -7,12 +7,12 @@
 #include "ImaBinItem.h"
 #include "ImaColorSpaceFamily.h"
 #include "ImaError.h"
-#include "imaDeclaredImageSize.h"
 #include "ImaGenericColorSpace.h"
 #include "ImaImageOutputCP.h"
 #include "ImaUnits.h"
 #include "ImaValue.h"
 #include "ImaXyRegion.h"
+#include "imaDeclaredImageSize.h"
 
 namespace ima_bmp_header {
 
