@@ -15,9 +15,11 @@
 #include "ImaSimpleDataOrg.h"
 #include "TiffError.h"
 #include "TiffFileLock.h"
+#include "TiffIO.h"
 #include "TiffImage.h"
 #include "TiffImageFile.h"
 #include "TiffTags.h"
+#include "imaDeclaredImageSize.h"
 #include "imaFileOpen.h"
 
 namespace ima_tiff_image_source_op {
@@ -31,6 +33,11 @@ const std::uint32_t kExtraSamplesTag = 338;
 const std::uint32_t kSampleFormatTag = 339;
 const std::uint32_t kSMinSampleValueTag = 340;
 const std::uint32_t kSMaxSampleValueTag = 341;
+
+// The most samples a pixel may have. The format allows 65535, but the data
+// organisation keeps a table of samples x samples band-offset differences,
+// and no colour model with extra channels comes near 256.
+const std::uint16_t kMostSamples = 256;
 
 // The element type of a sample width and SampleFormat; Error when the
 // kernel cannot hand such samples on as they are. Widths that are not whole
@@ -129,6 +136,7 @@ ImaTiffImageSourceOp::ImaTiffImageSourceOp(const ImaTiffImageSourceOp &other)
       tiledResolutions(other.tiledResolutions),
       directoryIndex(other.directoryIndex),
       file(other.file),
+      fileBytes(other.fileBytes),
       validFile(other.validFile),
       stripsPerTile(other.stripsPerTile),
       rowsPerTile(other.rowsPerTile) {
@@ -181,6 +189,7 @@ bool ImaTiffImageSourceOp::open() {
   }
   // A copy or the metadata accessor may have the shared file open already.
   if (file->io() != nullptr && file->numberOfDirectories() > 0) {
+    fileBytes = file->io()->size();
     isOpen = validFile = true;
     return true;
   }
@@ -191,6 +200,7 @@ bool ImaTiffImageSourceOp::open() {
   }
   try {
     file->openHandle(std::move(handle), getNarrowName(), DroskEnv::tiffMemMap() ? "r" : "rm");
+    fileBytes = file->io()->size();
   } catch (const TiffError &error) {
     setError(130, std::string("\nTiffError caught in ImaTiffImageSourceOp::open(). ") + error.getMessage(),
              kImaTiffImageSourceOpFile, __LINE__, true);
@@ -432,12 +442,30 @@ bool ImaTiffImageSourceOp::outputInfo(ImaOutputInfo &info, int) {
   }
   if (samples == 0)
     return fail(3, "attempt to retrieve TIFFTAG_SAMPLESPERPIXEL failed in tiff image file " + name_, __LINE__);
+  // The sample count sizes tables before any pixel is read (the data
+  // organisation keeps one entry per pair of bands), so it is checked
+  // against the format and the data first.
+  if (samples > ima_tiff_image_source_op::kMostSamples)
+    return fail(130, "SamplesPerPixel of " + std::to_string(samples) + " is more than the " +
+                         std::to_string(ima_tiff_image_source_op::kMostSamples) +
+                         " samples a pixel may have in tiff image file " + name_,
+                __LINE__);
+  if ((bits.size() > 1 && bits.size() != samples) || (formats.size() > 1 && formats.size() != samples))
+    return fail(130, "BitsPerSample or SampleFormat does not give one value for each of the " +
+                         std::to_string(samples) + " samples in tiff image file " + name_,
+                __LINE__);
   std::uint16_t planar = 1;
   if (getUShortTag(*directory, tiff_tags::kPlanarConfig, planar) == 2 || (planar != 1 && planar != 2))
     return fail(3, "attempt to retrieve TIFFTAG_PLANARCONFIG failed in tiff image file " + name_, __LINE__);
   std::int32_t width = 0;
   std::int32_t height = 0;
   getCurrentResolution(width, height);
+  // PackBits unpacks two bytes into at most 128; uncoded data is as stored.
+  const std::int64_t expansion = directory->compression() == tiff_tags::kCompressionPackBits ? 64 : 1;
+  const std::string problem =
+      imaDeclaredImageSizeProblem(width, height, std::int64_t{samples} * bits.front(),
+                                  static_cast<std::int64_t>(fileBytes), expansion);
+  if (!problem.empty()) return fail(130, problem + " Tiff image file " + name_, __LINE__);
   std::uint32_t tileWidth = static_cast<std::uint32_t>(width);
   std::uint32_t tileHeight = 0;
   if (tiledResolutions[static_cast<std::size_t>(currentResolution)]) {

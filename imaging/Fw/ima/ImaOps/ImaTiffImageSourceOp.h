@@ -79,6 +79,9 @@ class ImaTiffImageSourceOp : public ImaFile, public ImaImageSourceOp {
   // The file's directory of each resolution: undecodable ones are skipped.
   std::vector<std::uint32_t> directoryIndex;
   TiffImageFile *file = nullptr;
+  // The file's size when it was opened: the most that its directories'
+  // data can be, whatever their tags claim.
+  std::uint64_t fileBytes = 0;
   bool validFile = false;
   std::int32_t stripsPerTile = 1;
   std::int32_t rowsPerTile = 0;

@@ -1,5 +1,6 @@
 #include "ImaBMPHeader.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -11,6 +12,7 @@
 #include "ImaUnits.h"
 #include "ImaValue.h"
 #include "ImaXyRegion.h"
+#include "imaDeclaredImageSize.h"
 
 namespace ima_bmp_header {
 
@@ -169,6 +171,12 @@ void ImaBMPHeader::read(drosk_platform::File &stream) {
     refuse("Only 8 and 24 bit bmp images are supported", __LINE__);
   }
   buildOrganisations();
+  // The rows are stored uncoded after bfOffBits: a header that claims more
+  // than the file holds is refused before any size is answered.
+  const std::int64_t fileBytes = stream.size();
+  const std::string problem = imaDeclaredImageSizeProblem(
+      biWidth, biHeight, biBitCount, std::max<std::int64_t>(fileBytes - std::int64_t{bfOffBits}, 0), 1);
+  if (!problem.empty()) refuse("Bmp image size refused. " + problem, __LINE__);
 }
 
 void ImaBMPHeader::setFromInput(ImaImageOutputCP &input, const DroskSmartPtr<ImaXyRegion> &region) {

@@ -83,6 +83,8 @@ void ImaICCCombineAgg::maxICCProfilesChanged(const DroskSmartPtr<ImaAttribute> &
     throw ImaError(2, "ImaICCCombineAgg::MaxICCProfilesChanged: dynamic_cast for attribute MaxICCProfiles failed",
                    kImaICCCombineAggFile, 98);
   const std::int32_t n = count->getValue();
+  if (n > ImaXformCombineTransform::kMostProfiles)
+    ImaXformCombineTransform::refuseProfileCount(*maxICCProfiles, declaredSets, kImaICCCombineAggFile);
   for (std::int32_t i = std::max(n, 0); i < declaredSets; ++i) {
     removeAttribute(numbered("profileName", i));
     removeAttribute(numbered("transType", i));

@@ -12,6 +12,7 @@
 #include "PmtMetadataT.h"
 #include "declareAttribute.h"
 #include "getAttributeValue.h"
+#include "imaDeclaredImageSize.h"
 #include "imaNewMetadataItem.h"
 
 namespace ima_jpeg_source_common {
@@ -83,6 +84,12 @@ void ImaJpegSourceCommon::setupJpeg() {
   std::int32_t w = 0;
   std::int32_t h = 0;
   kernel->getResolution(0, w, h);
+  // The coded data gives no useful bound on the pixels (a scan can code a
+  // block in a fraction of a bit), so only the cap holds here.
+  if (const std::string problem = imaDeclaredImageSizeProblem(w, h, 0, 0, 1); !problem.empty()) {
+    setStatus(ImaError(130, "Jpeg image size refused. " + problem, kImaJpegSourceCommonFile, __LINE__));
+    return;
+  }
   const DroskSmartPtr<ImaXyCoordSpace> space(
       new ImaXyCoordSpace(ImaValue(w, IMA_UNIT_ARBITRARY), ImaValue(h, IMA_UNIT_ARBITRARY)));
   for (std::int32_t level = 0; level < kernel->numResolutions(); ++level) {

@@ -74,10 +74,20 @@ void ImaXformCombineTransform::maxICCProfilesChanged(const DroskSmartPtr<ImaAttr
                    kImaXformCombineTransformFile, 153);
   const std::int32_t n = count->getValue();
   auto m = static_cast<std::int32_t>(inputCount());
+  if (n > kMostProfiles) refuseProfileCount(*maxICCProfiles, m, kImaXformCombineTransformFile);
   while (m > 0 && m > n) removeInputConnectionPoint(--m);
   for (std::int32_t j = m; j < n; ++j)
     addConnectionPoint(
         DroskSmartPtr<ImaInputConnectionPoint>(new ImaSimpleInputCP<XformValue>("in" + std::to_string(j))));
+}
+
+void ImaXformCombineTransform::refuseProfileCount(ImaSimpleAttribute<std::int32_t> &count, std::int32_t kept,
+                                                  const char *file) {
+  const std::int32_t asked = count.getValue();
+  count.value() = kept;
+  throw ImaError(3, "MaxICCProfiles of " + std::to_string(asked) + " is more than the " +
+                        std::to_string(kMostProfiles) + " profiles one transform can join",
+                 file, __LINE__);
 }
 
 DroskError ImaXformCombineTransform::inputNotOk(ImaInputConnectionPoint &input, std::int32_t index) {

@@ -43,6 +43,14 @@ class ImaXformCombineTransform : public ImaTransform {
   // transforms of ICC chains report a bad input.
   static DroskError inputNotOk(ImaInputConnectionPoint &input, std::int32_t index);
 
+  // The most profiles the colour-management library joins in one transform;
+  // a larger "MaxICCProfiles" (from graph text, say) is refused rather than
+  // building inputs one at a time that no join could take.
+  static constexpr std::int32_t kMostProfiles = 255;
+  // ImaError 3 for a count above kMostProfiles; the count and the inputs
+  // then stay as they were.
+  static void refuseProfileCount(ImaSimpleAttribute<std::int32_t> &count, std::int32_t kept, const char *file);
+
   ImaSimpleAttribute<std::int32_t> *maxICCProfiles = nullptr;
 
  private:

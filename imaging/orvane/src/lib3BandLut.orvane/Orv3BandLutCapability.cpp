@@ -9,6 +9,7 @@
 #include "orvEngineState.h"
 #include "orvGuard.h"
 #include "orvNoError.h"
+#include "orvPathInsideFolder.h"
 
 namespace orv_3band_lut_capability {
 
@@ -27,7 +28,14 @@ OrvErrorPtr installFiles() {
         folder + "common-3BandLuts.dpi", orv3BandLutListLines, kOrv3BandLutCapabilityFile,
         [&](OrvLineReader &, const char *, const char *name, const char *value) -> OrvErrorPtr {
           if (std::strcmp(name, "LUT_DPI") != 0) return orvNoError;
-          OrvCommon3BandLutDPI table(folder + value);
+          // The tables are read from the list's folder only.
+          const std::string path = orvPathInsideFolder(folder, value);
+          if (path.empty())
+            return OrvError::createFromString(301, kInitialize,
+                                              "Can't open '" + std::string(value) +
+                                                  "': the name leads out of the folder '" + folder + "'.",
+                                              kOrv3BandLutCapabilityFile, __LINE__);
+          OrvCommon3BandLutDPI table(path);
           if (OrvErrorPtr status = table.getError(); status != orvNoError) return status;
           OrvCacheToken token = OrvInvalidToken;
           return orvEngineCache->putByKey(token, value, table);

@@ -7,6 +7,7 @@
 #include "OrvLineReader.h"
 #include "orvGuard.h"
 #include "orvNoError.h"
+#include "orvPathInsideFolder.h"
 #include "orvWarning.h"
 
 namespace orv_dra_dpi {
@@ -118,8 +119,12 @@ OrvErrorPtr OrvDraDPI::readAscii(const std::string &path) {
             if (slash == std::string::npos) {
               orvWarning(std::string("'") + path + "' names curve file " + value +
                          " without a folder to find it in; " + name + " stays as it was");
-            } else if (const std::string curvePath = path.substr(0, slash + 1) + value;
-                       !readTtcFile(curvePath, params.*c.curve)) {
+            } else if (const std::string curvePath = orvPathInsideFolder(path.substr(0, slash + 1), value);
+                       curvePath.empty()) {
+              // Curve files are read from the parameter file's folder only.
+              orvWarning(std::string("'") + path + "' names curve file " + value + " outside its folder; " + name +
+                         " stays as it was");
+            } else if (!readTtcFile(curvePath, params.*c.curve)) {
               orvWarning("'" + curvePath + "' is not a usable curve file; " + name + " stays as it was");
             }
             break;

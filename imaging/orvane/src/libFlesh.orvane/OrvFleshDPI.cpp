@@ -10,6 +10,7 @@
 #include "orvEngineState.h"
 #include "orvGuard.h"
 #include "orvNoError.h"
+#include "orvPathInsideFolder.h"
 #include "orvPropagateError.h"
 
 namespace orv_flesh_dpi {
@@ -105,12 +106,22 @@ OrvErrorPtr OrvFleshDPI::readAscii(const std::string &path) {
     // Both gains are the one beta, whatever the file says of them.
     params.frontLitBeta = params.backLitBeta = params.beta;
     const std::string folder = orvParameterFolder("flesh\\FleshDPI");
+    // The network and the table are named by the parameter file, and are
+    // read only from its folder.
+    const auto outside = [&](const char *key) {
+      return OrvError::createFromString(301, "OrvFleshDPI::readAscii",
+                                        "Can't open '" + std::string(key) + "': the name leads out of the folder '" +
+                                            folder + "'.",
+                                        kOrvFleshDPIFile, __LINE__);
+    };
     if (params.bayesianNetKey[0] != '\0') {
       std::shared_ptr<const BnTree> network;
       bool found = false;
       if (OrvErrorPtr error = findBnTree(network, params.bayesianNetKey, found); error != orvNoError) return error;
       if (!found) {
-        if (OrvErrorPtr error = readBnTree(folder + params.bayesianNetKey, network); error != orvNoError)
+        const std::string path = orvPathInsideFolder(folder, params.bayesianNetKey);
+        if (path.empty()) return outside(params.bayesianNetKey);
+        if (OrvErrorPtr error = readBnTree(path, network); error != orvNoError)
           return error;
         if (OrvErrorPtr error = saveBnTree(params.bayesianNetKey, network); error != orvNoError) return error;
       }
@@ -121,7 +132,9 @@ OrvErrorPtr OrvFleshDPI::readAscii(const std::string &path) {
       bool found = false;
       if (OrvErrorPtr error = find3DLut(table, params.threeDLutKey, found); error != orvNoError) return error;
       if (!found) {
-        if (OrvErrorPtr error = read3DLut(folder + params.threeDLutKey, table); error != orvNoError) return error;
+        const std::string path = orvPathInsideFolder(folder, params.threeDLutKey);
+        if (path.empty()) return outside(params.threeDLutKey);
+        if (OrvErrorPtr error = read3DLut(path, table); error != orvNoError) return error;
         if (OrvErrorPtr error = save3DLut(params.threeDLutKey, table); error != orvNoError) return error;
       }
     }

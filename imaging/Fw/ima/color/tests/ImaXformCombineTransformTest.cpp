@@ -3,6 +3,7 @@
 // combination, and folding a table into a transform.
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -12,11 +13,13 @@
 #include "ImaICCInitializer.h"
 #include "ImaSimpleInputCP.h"
 #include "ImaSimpleOutputCP.h"
+#include "ImaSaveTransformVector.h"
 #include "ImaTransformFactoryEntry.h"
 #include "ImaXformCombineTransform.h"
 #include "ImaXformLutCombineTransform.h"
 #include "ImaXformTransform.h"
 #include "Tsc1DLutT.h"
+#include "getAttributeValue.h"
 #include "imaFoldLutTables.h"
 
 namespace ima_xform_combine_transform_test {
@@ -123,6 +126,52 @@ TEST(ImaXformCombineTransform, InputsFollowMaxICCProfiles) {
   combine->maxICCProfiles->setValue(-1);
   EXPECT_EQ(names(), "");
   EXPECT_TRUE(valueOf(DroskSmartPtr<ImaTransform>(combine.get())).isNull());
+}
+
+// Graph text is outside input: a profile count past what one transform can
+// join is refused as the attribute is read, in the combine and in the
+// aggregate; set directly, it leaves the inputs and numbered sets as they
+// were.
+TEST(ImaXformCombineTransform, ProfileCountsFromTextAreBounded) {
+  // Each reader wraps the refusal in its own error: the plain block's 13,
+  // the aggregate's 3.
+  for (const auto &[name, code] : {std::pair<const char *, std::uint32_t>{"ICC Xform Combine", 13},
+                                   std::pair<const char *, std::uint32_t>{"ICCCombineAgg", 3}}) {
+    const DroskSmartPtr<ImaTransform> made = findTransformByShortName(name)->create();
+    ImaSaveTransformVector list{{made.get(), "0"}};
+    std::ostringstream out;
+    ASSERT_TRUE(made->writeHeader(list, out, "0: Transform ", 0));
+    const std::string text = out.str();
+    const std::size_t at = text.find("MaxICCProfiles = 4 ");
+    ASSERT_NE(at, std::string::npos) << text;
+    const auto readWith = [&](const std::string &count) {
+      std::istringstream in(std::string(text).replace(at, 18, "MaxICCProfiles = " + count));
+      std::string id, word;
+      in >> id >> word;
+      ImaSaveTransformVector readList;
+      return ImaTransform::readTransform(readList, in);
+    };
+    for (const char *count : {"2147483647", "256"}) {
+      try {
+        readWith(count);
+        ADD_FAILURE() << name << " took " << count;
+      } catch (const DroskError &error) {
+        EXPECT_EQ(error.getCode(), code) << name;
+        EXPECT_NE(std::string(error.getMessage())
+                      .find(std::string("MaxICCProfiles of ") + count + " is more than the 255 profiles one transform can join"),
+                  std::string::npos)
+            << error.getMessage();
+      }
+    }
+    const DroskSmartPtr<ImaTransform> most = readWith("255");
+    EXPECT_EQ(findSimpleAttribute<std::int32_t>(most.get(), "MaxICCProfiles")->getValue(), 255) << name;
+    auto *count = findSimpleAttribute<std::int32_t>(made.get(), "MaxICCProfiles");
+    EXPECT_THROW(count->setValue(1000), ImaError) << name;
+    EXPECT_EQ(count->getValue(), 4) << name;
+  }
+  const DroskSmartPtr<ImaXformCombineTransform> combine(new ImaXformCombineTransform());
+  EXPECT_THROW(combine->maxICCProfiles->setValue(1000), ImaError);
+  EXPECT_EQ(combine->inputCount(), 4u);
 }
 
 TEST(ImaXformCombineTransform, ABadInputNamesItself) {

@@ -305,10 +305,16 @@ TEST(ImaBMPImageSource, BrokenFilesGiveClearErrors) {
   writeFile(file.path, Bytes{'I', 'I', 42, 0, 8, 0, 0, 0});
   ImaBMPImageSource notBmp(file.wide(), true);
   EXPECT_EQ(statusOf(notBmp), std::make_pair(130u, "File not a BMP image: \"" + file.path + "\""));
-  // Rows cut short: the header reads, the pixels do not.
+  // Rows cut short: the header claims more than the file holds and is
+  // refused before any size is answered.
   writeFile(file.path, Bytes(valid.begin(), valid.end() - 20));
   const DroskSmartPtr<ImaBMPImageSource> cut(new ImaBMPImageSource(file.wide(), true));
-  expectFailure([&] { renderAll(DroskSmartPtr<ImaTransform>(cut.get())); }, 130, "Unable to read line from file");
+  const auto cutStatus = statusOf(*cut);
+  EXPECT_EQ(cutStatus.first, 130u);
+  EXPECT_NE(cutStatus.second.find("Bmp image size refused. The file declares 4 x 3 pixels of 24 bits, more than its "
+                                  "16 bytes can hold."),
+            std::string::npos)
+      << cutStatus.second;
 }
 
 TEST(ImaBMPImageSource, SeededMutationsNeverCrash) {

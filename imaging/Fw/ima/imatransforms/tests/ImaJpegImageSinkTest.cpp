@@ -5,6 +5,7 @@
 
 #include <csetjmp>
 #include <cstdio>
+#include <filesystem>
 #include <map>
 #include <sstream>
 
@@ -430,15 +431,15 @@ TEST(ImaJpegImageSink, AnOutputThatDoesNotOpenFailsAndTheNextRenderWorks) {
 }
 
 TEST(ImaJpegImageSink, AFailingInputEndsTheRenderWithTheSystemErrorBlock) {
-  // A bitmap cut short: its source fails on the missing rows.
+  // A bitmap cut short once its source has read the header: the source
+  // fails on the missing rows.
   SmoothImage image(16, 300, 1, lum());
   TempFile bmp("jpeg_input.bmp");
   DroskSmartPtr<ImaBMPImageSink>(new ImaBMPImageSink(DroskSmartPtr<ImaTransform>(image.source.get()), bmp.wide()))
       ->render(DroskSmartPtr<ImaDataDesc>(), newContext());
-  std::vector<std::uint8_t> bytes = sink_test_kit::fileBytes(bmp.path);
-  bytes.resize(bytes.size() / 2);
-  sink_test_kit::writeFile(bmp.path, bytes);
   const DroskSmartPtr<ImaBMPImageSource> source(new ImaBMPImageSource(bmp.wide(), true));
+  ASSERT_TRUE(source->isStatusGood());
+  std::filesystem::resize_file(bmp.path, std::filesystem::file_size(bmp.path) / 2);
   TempFile file("jpeg_failing.jpg");
   const DroskSmartPtr<ImaJpegImageSink> sink = jpegSink(DroskSmartPtr<ImaTransform>(source.get()), file);
   try {

@@ -159,7 +159,7 @@ TEST_F(Orv3BandLutCapabilityTest, AnUnknownNameKeepsTheIdentityAndReportsIt) {
 
 TEST_F(Orv3BandLutCapabilityTest, ListFileFailures) {
   struct Case {
-    const char *list;
+    std::string list;
     std::uint32_t code;
     std::string message;
   };
@@ -168,6 +168,12 @@ TEST_F(Orv3BandLutCapabilityTest, ListFileFailures) {
       {"# c\n\nLUT_DPI\n", 301,
        "Error in line 3 of '" + list + "' during Orv3BandLutCapability::initialize()."},
       {"LUT_DPI = missing.lut\n", 301, "Can't open '" + orvParameterFolder("common") + "missing.lut'."},
+      // A table that exists, named with a step up or from the root: refused
+      // by the name, before anything is opened.
+      {"LUT_DPI = ../common/mixed.lut\n", 301,
+       "Can't open '../common/mixed.lut': the name leads out of the folder '" + orvParameterFolder("common") + "'."},
+      {"LUT_DPI = " + (dir / "install" / "dataPathItems" / "common" / "mixed.lut").string() + "\n", 301,
+       "': the name leads out of the folder '"},
   };
   for (const Case &c : cases) {
     write("common-3BandLuts.dpi", c.list);

@@ -1,5 +1,6 @@
 // The geometry of the eye templates: bilinear resize, margins, mirror and
 // bilinear turn of a plain image, and reading one from a TIFF file.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -133,6 +134,12 @@ bool JImage<Sample>::readTiff(const char *path) {
   std::vector<unsigned char> strip;
   for (std::uint32_t s = 0; s < tiff.stripsPerImage && y <= height; ++s) {
     const std::uint32_t bytes = tiff.stripByteCountTable[s];
+    // A strip holds its own rows and no more: a byte count beyond them is
+    // refused before anything is allocated for it.
+    const std::uint64_t first = std::uint64_t{s} * tiff.rowsPerStrip;
+    const std::uint64_t rows =
+        first < tiff.imageLength ? std::min<std::uint64_t>(tiff.rowsPerStrip, tiff.imageLength - first) : 0;
+    if (bytes > rows * rowBytes) return false;
     strip.assign(bytes, 0);
     if (!tiff.readStrip(strip.data(), strip.size(), s)) return false;
     // Rows beyond the image's height in the last strip are not stored.

@@ -11,6 +11,7 @@
 #include "DroskPlatform.h"
 #include "RE_LVQData.h"
 #include "RE_Parameters.h"
+#include "orvPathInsideFolder.h"
 
 namespace re_parameters_parse {
 
@@ -228,6 +229,10 @@ const char *RE_Parameters::parse(const char *path) {
         if (!tokens.next(value) || value.empty()) return numberError();
         std::string filePath = RootDirName != nullptr ? std::string(RootDirName) + '\\' : std::string();
         filePath.append(value);
+        // Files and folders named here are read (and debug images written)
+        // inside the root folder only.
+        if (RootDirName != nullptr && orvPathInsideFolder(std::string(RootDirName) + '\\', std::string(value)).empty())
+          return keepError("Can't read " + name + " parameter value, a name that leads out of the folder");
         if (filePath.size() > kMaxPathLength)
           return keepError("Can't read " + name + " parameter value, longer than 1023 characters");
         if (key->kind == rp::Kind::Text) {

@@ -130,6 +130,28 @@ TEST(OrvDraDPI, CurveKeysNameFilesBesideTheParameterFile) {
   EXPECT_EQ(bare.params.highNormalTTC.y[1], 1.0f);
 }
 
+// Curve names are read from the parameter file's folder only: a name that
+// steps out, is rooted or passes a link out reads nothing, even where the
+// file it points to would read.
+TEST(OrvDraDPI, CurveNamesThatLeadOutOfTheFolderReadNothing) {
+  TempDir dir;
+  dir.write("bent.ttc", "0 0\n1 0.5\n10 10\n");
+  std::filesystem::create_directories(dir / "dra");
+  std::filesystem::create_directory_symlink(dir.path(), dir / "dra" / "up");
+  for (const std::string &name : {std::string("../bent.ttc"), std::string("..\\bent.ttc"),
+                                  (dir / "bent.ttc").string(), std::string("up/bent.ttc")}) {
+    const auto path = dir.write("dra/d.dpi", "highNormalTTC = " + name + "\n");
+    testing::internal::CaptureStdout();
+    const OrvDraDPI dpi(enginePath(path));
+    const std::string warnings = testing::internal::GetCapturedStdout();
+    ASSERT_EQ(dpi.getError(), orvNoError) << name;
+    EXPECT_EQ(dpi.params.highNormalTTC.y[1], 1.0f) << name;
+    EXPECT_NE(warnings.find("names curve file " + name + " outside its folder; highNormalTTC stays as it was"),
+              std::string::npos)
+        << warnings;
+  }
+}
+
 TEST(OrvDraDPI, ByteImageIsTheRecord) {
   OrvDraDPI dpi;
   ASSERT_EQ(dpi.byteSize(), 7288u);

@@ -103,6 +103,42 @@ TEST_F(OrvFleshDPITest, Refusals) {
   EXPECT_NE(messageOf(noNetwork.getError()).find("Error (2) reading BnTree '"), std::string::npos);
 }
 
+// The network and the 3-D table are read from the parameter folder only:
+// a name that steps out, is rooted, names a drive, share or device, or
+// passes a link out is refused before anything is opened, even when the
+// file it points to exists and would read.
+TEST_F(OrvFleshDPITest, NamesThatLeadOutOfTheFolderAreRefused) {
+  std::filesystem::create_directories(dir / "dataPathItems/flesh/FleshDPI");
+  dir.write("dataPathItems/flesh/outside.bn", kNetwork);
+  const std::string outside = dir.write("elsewhere/skin.bn", kNetwork).string();
+  std::filesystem::create_directory_symlink(dir / "elsewhere", dir / "dataPathItems/flesh/FleshDPI/link");
+  const std::string names[] = {"../outside.bn", "..\\outside.bn", "sub/../../outside.bn", "...\\outside.bn",
+                               outside,         "\\\\server\\share\\skin.bn", "C:\\skin.bn", "C:skin.bn",
+                               "NUL",           "con.bn",           "sub\\COM1.txt", "link/skin.bn"};
+  for (const std::string &name : names) {
+    for (const char *key : {"bayesianNetKey", "3dLutKey"}) {
+      OrvFleshRegistry::instance().clear();
+      const OrvFleshDPI dpi(folderFile("f.dpi", std::string(key) + " = " + name + "\n"));
+      ASSERT_TRUE(dpi.getError() != orvNoError) << key << " " << name;
+      EXPECT_EQ(dpi.getError()->getCode(), 301u) << key << " " << name;
+      EXPECT_NE(messageOf(dpi.getError()).find("Can't open '" + name + "': the name leads out of the folder '"),
+                std::string::npos)
+          << messageOf(dpi.getError());
+    }
+  }
+  // The same network by a name inside the folder, and through a link that
+  // stays inside it, reads.
+  folderFile("nets/skin.bn", kNetwork);
+  std::filesystem::create_directory_symlink(dir / "dataPathItems/flesh/FleshDPI/nets",
+                                            dir / "dataPathItems/flesh/FleshDPI/inner");
+  for (const char *name : {"nets/skin.bn", "nets\\skin.bn", "inner/skin.bn"}) {
+    OrvFleshRegistry::instance().clear();
+    const OrvFleshDPI dpi(folderFile("g.dpi", std::string("bayesianNetKey = ") + name + "\n"));
+    EXPECT_TRUE(dpi.getError() == orvNoError) << name << ": " << messageOf(dpi.getError());
+    EXPECT_NE(dpi.model.params.bn, nullptr) << name;
+  }
+}
+
 TEST_F(OrvFleshDPITest, ANetworkIsReadOncePerKey) {
   const std::string networkPath = folderFile("skin.bn", kNetwork);
   const OrvFleshDPI first(folderFile("a.dpi", "bayesianNetKey = skin.bn\n"));

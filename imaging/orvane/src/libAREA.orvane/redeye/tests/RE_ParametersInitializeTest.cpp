@@ -81,6 +81,28 @@ const FailureCase kFailures[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, RE_ParametersInitializeFailure, ::testing::ValuesIn(kFailures),
                          [](const ::testing::TestParamInfo<FailureCase> &info) { return std::string(info.param.name); });
 
+// Names in the parameter file are read (and debug images written) inside
+// the root folder only: a step up, a root, a drive or a device name is
+// refused with the key's name.
+TEST_F(RE_ParametersInitialize, NamesThatLeadOutOfTheRootAreRefused) {
+  const struct {
+    const char *line;
+    const char *key;
+  } cases[] = {
+      {"SkinColorFileName ..\\skin.txt", "SkinColorFileName"},
+      {"FaceClustersFileName /etc/passwd", "FaceClustersFileName"},
+      {"TmpDirName redeye\\..\\..\\out", "TmpDirName"},
+      {"LVQDataFileName C:\\lvq.txt", "LVQDataFileName"},
+      {"TemplateDir NUL", "TemplateDir"},
+  };
+  for (const auto &c : cases) {
+    RE_Parameters p;
+    EXPECT_EQ(std::string(p.Initialize(file(std::string("\n") + c.line + "\n").c_str(), 0, root().c_str())),
+              std::string("Can't read ") + c.key + " parameter value, a name that leads out of the folder")
+        << c.line;
+  }
+}
+
 TEST_F(RE_ParametersInitialize, FaceDetectionNeedsATrainingFolder) {
   korvel::testing::TempDir dir;
   const std::string path = dir.write("nofd.par", "MaxValue 255").string();

@@ -1,0 +1,62 @@
+// The face verifier's trained data as damaged or hostile input: seeded
+// mutants of the attribute file, a decoder and the smallest table of a
+// training folder are loaded, one file mutated at a time. A mutant must load
+// or leave the data not ready, within the guard's bounds.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "FDTFVData.h"
+#include "FDTrainingFiles.h"
+#include "mutation_fields.h"
+#include "temp_dir.h"
+
+namespace fd_s2_loader_mutation_test {
+
+namespace fs = std::filesystem;
+using namespace korvel::testing;
+
+TEST(FDS2LoaderMutation, SeededMutantsLoadOrAreRefusedWithinBounds) {
+  TempDir dir;
+  FDTrainingDesign design;
+  design.code = [](std::int32_t a, std::int32_t v, std::int32_t p) {
+    return static_cast<std::uint8_t>((a * 5 + v * 3 + p) & 0xff);
+  };
+  design.decoder = [](std::int32_t a, std::int32_t k) { return static_cast<float>(a) - 0.125f * static_cast<float>(k); };
+  design.attributeFile = "4\n0 0.5\n3 -1.25\n9 2e3\n16 7\n";
+  writeTrainingFiles(dir.path(), design);
+  {
+    FDTFVData data(dir.path().string(), 3, 1);
+    ASSERT_TRUE(data.isReady());
+  }
+  // The smallest table keeps the suite's reading short.
+  std::int32_t smallest = 0;
+  for (std::int32_t a = 1; a < FDS2Verifier::kAttributes; ++a)
+    if (FDS2Verifier::kPositions[static_cast<std::size_t>(a)] <
+        FDS2Verifier::kPositions[static_cast<std::size_t>(smallest)])
+      smallest = a;
+  const struct {
+    fs::path file;
+    bool text;
+  } seeds[] = {{dir / "S2" / "attributeFileL", true},
+               {fdDecoderFile(dir.path(), 2), true},
+               {fdTableFile(dir.path(), smallest), false}};
+  MutationGuard guard;
+  for (const auto &seed : seeds) {
+    const std::string good = seedFromFile(seed.file);
+    std::vector<MutationField> fields = textNumberFields(good, 120);
+    if (!seed.text) fields = {{0, 4, false, false, "first word"}, {good.size() / 2, 4, false, false, "middle word"}};
+    MutationTally tally{"face verifier data, " + seed.file.filename().string()};
+    tally.seeds = 1;
+    constexpr std::size_t kMutants = 50;
+    readMutants(guard, tally, mutantsOf(seed.file.filename().string(), good, fields, kMutants),
+                [&](const Mutant &mutant) {
+                  std::ofstream(seed.file, std::ios::binary | std::ios::trunc) << mutant.bytes;
+                  return FDTFVData(dir.path().string(), 3, 1).isReady();
+                });
+    std::ofstream(seed.file, std::ios::binary | std::ios::trunc) << good;
+    tally.finish(kMutants);
+  }
+}
+
+}  // namespace fd_s2_loader_mutation_test

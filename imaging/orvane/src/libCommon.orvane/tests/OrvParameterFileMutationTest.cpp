@@ -1,0 +1,218 @@
+// The colour engine's parameter files as damaged or hostile input: seeded
+// mutants of the installation's own files of every kind (the DPI family,
+// mapping files, the SBA, SFS, pcode source-type and SCP files, noise
+// tables, flesh files, the common tables, the defect files) are read by
+// their classes. Every number in a file is a field. A mutant must read or
+// end in the reader's error, within the guard's bounds; the installation is
+// the reader's install folder, so that files a parameter file names are
+// found, and kept inside it.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include "OrvAdaptSharpDPI.h"
+#include "OrvAneDpi.h"
+#include "OrvAstDPI.h"
+#include "OrvBlemishDPI.h"
+#include "OrvCalcExposureDPI.h"
+#include "OrvCitrasDPI.h"
+#include "OrvCnaDPI.h"
+#include "OrvColorAdjustDPI.h"
+#include "OrvCommon3BandLutDPI.h"
+#include "OrvCommonSraDataDPI.h"
+#include "OrvCommonSraLutDPI.h"
+#include "OrvCondProbTableDPI.h"
+#include "OrvContrastAdjustDPI.h"
+#include "OrvDSbaDPI.h"
+#include "OrvDateDPI.h"
+#include "OrvDraDPI.h"
+#include "OrvDttDPI.h"
+#include "OrvDyefadeDpi.h"
+#include "OrvFalloffDPI.h"
+#include "OrvFlareDpi.h"
+#include "OrvFleshDPI.h"
+#include "OrvFleshRegistry.h"
+#include "BnTree.h"
+#include "Iem3DLutIO.h"
+#include "IemError.h"
+#include "OrvFugcLutDpi.h"
+#include "OrvFugcParamsDpi.h"
+#include "OrvJpegDeblockDPI.h"
+#include "OrvLightingAdjustDPI.h"
+#include "OrvMappingDpi.h"
+#include "OrvNoiseTableDpi.h"
+#include "OrvNoiseTableMappingDpi.h"
+#include "OrvNraDPI.h"
+#include "OrvOrderOrientationDPI.h"
+#include "OrvPanDetectDPI.h"
+#include "OrvPcodeSrcTypeDPI.h"
+#include "OrvPfdDpi.h"
+#include "OrvPnrDPI.h"
+#include "OrvSCPLutDPI.h"
+#include "OrvSbaDPI.h"
+#include "OrvSfsTableDPI.h"
+#include "OrvSharpenAdjustDPI.h"
+#include "OrvSharpenRecommendDpi.h"
+#include "OrvShastaDpi.h"
+#include "OrvSraDPI.h"
+#include "mutation_fields.h"
+#include "orvEngineState.h"
+#include "orvNoError.h"
+#include "temp_dir.h"
+
+namespace orv_parameter_file_mutation_test {
+
+namespace fs = std::filesystem;
+using namespace korvel::testing;
+
+constexpr std::size_t kMutantsPerSeed = 100;
+
+// Empty when the reader took the file, else its error's message.
+using Reader = std::function<std::string(const std::string &path)>;
+
+template <class Dpi>
+Reader dpi() {
+  return [](const std::string &path) {
+    const Dpi read(path);
+    return read.getError() == orvNoError ? std::string() : std::string(read.getError()->getMessage());
+  };
+}
+
+// The flesh file's network, read as the flesh file has it read.
+std::string network(const std::string &path) {
+  BnTree tree;
+  const std::int32_t result = tree.read(path);
+  return result == 0 ? std::string() : "BnTree::read gave " + std::to_string(result);
+}
+
+// A 3-D table as the flesh file has it read.
+std::string table3D(const std::string &path) {
+  try {
+    iemRead3DLut(path);
+    return std::string();
+  } catch (const IemError &error) {
+    return error.getMessage();
+  }
+}
+
+// A 3 x 3 x 3 table of three outputs, as the flesh file may name one (the
+// installation has none).
+std::string table3DText() {
+  std::string text = "3 3 3 3\n0 128 255\n0 128 255\n0 128 255\n";
+  for (int k = 0; k < 27; ++k) text += std::to_string(k) + " " + std::to_string(100 + k) + ", " + std::to_string(k * 9) + "\n";
+  return text;
+}
+
+struct Kind {
+  const char *name;
+  const char *seed;  // under the installation's parameter folder, or the seed's own name
+  Reader read;
+  // Lenient readers take what they can and keep defaults for the rest, so
+  // that no mutant need be refused.
+  bool lenient = false;
+  // The seed's text when the installation has no such file.
+  std::string text;
+};
+
+void PrintTo(const Kind &kind, std::ostream *out) { *out << kind.name; }
+
+const std::vector<Kind> &kinds() {
+  static const std::vector<Kind> all = {
+      {"SBA", "sba/SbaDPI/sba-CN-default.dpi", dpi<OrvSbaDPI>()},
+      {"SBA mapping", "sba/SbaDPI/sba.map", dpi<OrvMappingDpi>()},
+      {"SFS table", "sba/Sfs/sfsTable-CN-default.sfs", dpi<OrvSfsTableDPI>()},
+      {"pcode source types", "sba/Pcode/CN-default.pcs", dpi<OrvPcodeSrcTypeDPI>(), true},
+      {"SCP table", "SCPLut/SCPLut-scanner-prod-gen-default-default-default.dpi", dpi<OrvSCPLutDPI>()},
+      {"noise table", "noiseTable/noiseTable-negative35-0400.tbl", dpi<OrvNoiseTableDpi>()},
+      {"noise table mapping", "noiseTable/noiseTable.map", dpi<OrvNoiseTableMappingDpi>()},
+      {"flesh", "flesh/FleshDPI/flesh-srcType-metric-default-default.dpi", dpi<OrvFleshDPI>()},
+      {"flesh conditional probabilities", "flesh/CondProbTables/condProbTblT.txt", dpi<OrvCondProbTableDPI>()},
+      {"common SRA data", "common/common-sraData-metric-rom12.dpi", dpi<OrvCommonSraDataDPI>()},
+      {"common SRA forward table", "common/common-sraFwdLut-metric-rom12.lut", dpi<OrvCommonSraFwdLutDPI>()},
+      {"common SRA backward table", "common/common-sraBkLut-metric-rom12.lut", dpi<OrvCommonSraBkLutDPI>()},
+      {"common 3-band tables", "common/common-3BandLuts.dpi", dpi<OrvCommon3BandLutDPI>()},
+      {"CNA", "cna/orvane-cna-default-default.dpi", dpi<OrvCnaDPI>()},
+      {"DRA", "dra/orvane-dra-default-default.dpi", dpi<OrvDraDPI>(), true},
+      {"AST", "ast/orvane-ast-default-default.dpi", dpi<OrvAstDPI>(), true},
+      {"Citras", "citras/orvane-citras-default-default.dpi", dpi<OrvCitrasDPI>()},
+      {"dye fade", "dyefade/orvane-dyefade-default.dpi", dpi<OrvDyefadeDpi>()},
+      {"exposure", "exposure/orvane-exposure-colorNegative.dpi", dpi<OrvCalcExposureDPI>()},
+      {"falloff", "falloff/falloff-srcType-SUC-default-YES.dpi", dpi<OrvFalloffDPI>()},
+      {"PFD", "pfd/pfd-default.dpi", dpi<OrvPfdDpi>()},
+      {"flare", "flare/flare-default.dpi", dpi<OrvFlareDpi>()},
+      {"FUGC", "fugc/fugc-default-default.dpi", dpi<OrvFugcParamsDpi>()},
+      {"FUGC table", "fugc/fugc-contrast-1.5.lut", dpi<OrvFugcLutDpi>()},
+      {"JPEG deblock", "jpegDeblock/orvane-jpegDeblock-default.dpi", dpi<OrvJpegDeblockDPI>(), true},
+      {"lighting", "lighting/lighting-default.dpi", dpi<OrvLightingAdjustDPI>()},
+      {"NRA", "nra/nra-srcType-speed-negative35-default.dpi", dpi<OrvNraDPI>()},
+      {"order orientation", "orderOrientation/orderOrientation-srcType-NEGATIVE_35.dpi",
+       dpi<OrvOrderOrientationDPI>()},
+      {"pan", "pan/orvane-pan-rom12.dpi", dpi<OrvPanDetectDPI>()},
+      {"PNR", "pnr/pnr-default.dpi", dpi<OrvPnrDPI>()},
+      {"sharpen adjust", "sharpenAdjust/orvane-sharpenAdjust-colorNegative35.dpi", dpi<OrvSharpenAdjustDPI>()},
+      {"sharpen recommend", "sharpenRecommend/sharpenRecommend-default.dpi", dpi<OrvSharpenRecommendDpi>()},
+      {"Shasta", "shasta/shasta-default.dpi", dpi<OrvShastaDpi>()},
+      {"SRA", "sra/sra-params-metric-rom12.dpi", dpi<OrvSraDPI>(), true},
+      {"DTT", "dtt/dtt-srcType-colorNegative.dpi", dpi<OrvDttDPI>()},
+      {"DSBA", "dsba/dsba-default.dpi", dpi<OrvDSbaDPI>()},
+      {"ANE", "ane/ane-default.dpi", dpi<OrvAneDpi>()},
+      {"adaptive sharpening", "adaptSharp/adaptSharp-default.dpi", dpi<OrvAdaptSharpDPI>()},
+      {"colour adjust", "color/color-default.dpi", dpi<OrvColorAdjustDPI>()},
+      {"contrast adjust", "contrast/contrast-CNEnhanced.dpi", dpi<OrvContrastAdjustDPI>()},
+      {"blemish defects", "dr/blemish/blemish-colorNegative.su", dpi<OrvBlemishDPI>(), true},
+      {"date defects", "dr/date/date-colorNegative.su", dpi<OrvDateDPI>(), true},
+      {"flesh network", "flesh/FleshDPI/flesh-skinRegion.bn", network},
+      {"3-D table", "flesh.3dlut", table3D, false, table3DText()},
+  };
+  return all;
+}
+
+class OrvParameterFileMutation : public ::testing::TestWithParam<Kind> {
+ protected:
+  void SetUp() override {
+    savedInstall = orvInstallFolder();
+    fs::create_directory(dir / "install");
+    fs::create_directory_symlink(fs::path(KORVEL_ORVANE_PARAMETERS), dir / "install" / "dataPathItems");
+    orvInstallFolder() = (dir / "install").string();
+  }
+  void TearDown() override {
+    OrvFleshRegistry::instance().clear();
+    orvInstallFolder() = savedInstall;
+  }
+  TempDir dir;
+  std::string savedInstall;
+};
+
+TEST_P(OrvParameterFileMutation, SeededMutantsReadOrAreRefusedWithinBounds) {
+  const Kind &kind = GetParam();
+  const fs::path seedPath =
+      kind.text.empty() ? fs::path(KORVEL_ORVANE_PARAMETERS) / kind.seed : dir.write(kind.seed, kind.text);
+  const std::string seed = seedFromFile(seedPath);
+  ASSERT_FALSE(seed.empty()) << seedPath;
+  ASSERT_EQ(kind.read(seedPath.string()), "") << kind.name << ": the seed itself does not read";
+  // Mutants sit beside the seed's name in a folder of their own, so that
+  // names the readers derive from the file name still fit.
+  const std::string path = dir.write("m/" + seedPath.filename().string(), "").string();
+  MutationGuard guard;
+  MutationTally tally{std::string("parameter files, ") + kind.name};
+  tally.seeds = 1;
+  readMutants(guard, tally, mutantsOf(kind.name, seed, textNumberFields(seed), kMutantsPerSeed),
+              [&](const Mutant &mutant) {
+                std::ofstream(path, std::ios::binary | std::ios::trunc) << mutant.bytes;
+                OrvFleshRegistry::instance().clear();
+                return kind.read(path).empty();
+              });
+  tally.finish(kMutantsPerSeed, kind.lenient);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, OrvParameterFileMutation, ::testing::ValuesIn(kinds()),
+                         [](const ::testing::TestParamInfo<Kind> &info) {
+                           std::string name;
+                           for (const char c : std::string(info.param.name))
+                             if (std::isalnum(static_cast<unsigned char>(c)) != 0) name += c;
+                           return name;
+                         });
+
+}  // namespace orv_parameter_file_mutation_test

@@ -1,0 +1,310 @@
+// Seeded mutations of valid inputs, for the suites that feed every reader
+// of outside input what a hostile or damaged file could hold. The same seed
+// gives the same mutants on every run, so a failing mutant is named by its
+// seed, its number and what was done to it, and can be kept as a named
+// regression case.
+//
+// A mutant is one of: the input cut short; a few bits flipped; a field at
+// the format's own offset (see mutation_fields.h) overwritten with 0, 1,
+// 0x7FFF, 0xFFFF, 0x7FFFFFFF, 0xFFFFFFFF or a random value; a stretch of
+// the input repeated in place; a stretch replaced or followed by garbage.
+//
+// Every mutant runs under a guard (MutationGuard): a watchdog ends the
+// program, naming the mutant, when a run goes on far past a generous time
+// budget per megabyte of input or when the process's memory grows past a
+// bound. Both are loose guards against hangs and runaway allocations, not
+// measurements: the budgets are many times what a sound reader needs.
+#pragma once
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <iostream>
+#include <mutex>
+#include <ostream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+namespace korvel::testing {
+
+// splitmix64: small, and the same numbers from the same seed everywhere
+// (the standard distributions are not).
+class MutationRandom {
+ public:
+  explicit MutationRandom(std::uint64_t seed) : state_(seed) {}
+  std::uint64_t next() {
+    std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+  }
+  // Uniform in 0 .. bound - 1 (0 for a bound of 0).
+  std::size_t below(std::size_t bound) { return bound == 0 ? 0 : static_cast<std::size_t>(next() % bound); }
+
+ private:
+  std::uint64_t state_;
+};
+
+// A field of an input that a reader takes a size, count, offset or kind
+// from. Binary fields are `size` bytes (1, 2 or 4) in the format's byte
+// order; a text field is a run of decimal digits, replaced by a number
+// written in decimal.
+struct MutationField {
+  std::size_t offset = 0;
+  std::size_t size = 0;
+  bool bigEndian = false;
+  bool text = false;
+  std::string name;
+};
+
+struct Mutant {
+  std::string name;
+  std::string bytes;
+};
+
+// A seed read whole from its file (empty when it cannot be read).
+inline std::string seedFromFile(const std::filesystem::path &path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The values every field is overwritten with, besides random ones.
+inline const std::vector<std::uint64_t> &mutationFieldValues() {
+  static const std::vector<std::uint64_t> values = {0, 1, 0x7FFF, 0xFFFF, 0x7FFFFFFF, 0xFFFFFFFF};
+  return values;
+}
+
+// `bytes` with the field set to `value` (cut to the field's width).
+inline std::string withField(std::string bytes, const MutationField &field, std::uint64_t value) {
+  if (field.text) {
+    if (field.offset + field.size > bytes.size()) return bytes;
+    return bytes.replace(field.offset, field.size, std::to_string(value));
+  }
+  if (field.offset + field.size > bytes.size()) return bytes;
+  for (std::size_t i = 0; i < field.size; ++i) {
+    const std::size_t shift = 8 * (field.bigEndian ? field.size - 1 - i : i);
+    bytes[field.offset + i] = static_cast<char>((value >> shift) & 0xFF);
+  }
+  return bytes;
+}
+
+inline std::string hexValue(std::uint64_t value) {
+  char text[24];
+  std::snprintf(text, sizeof text, "0x%llX", static_cast<unsigned long long>(value));
+  return text;
+}
+
+// `count` mutants of `seed`, from the random `seed number`: first every
+// field with each of the fixed values (as many as fit), then random kinds
+// of damage. Mutants are named "<seed name> #<n> <what was done>".
+inline std::vector<Mutant> mutantsOf(const std::string &seedName, const std::string &seed,
+                                     const std::vector<MutationField> &fields, std::size_t count,
+                                     std::uint64_t seedNumber = 81) {
+  MutationRandom random(seedNumber);
+  std::vector<Mutant> out;
+  const auto add = [&](const std::string &what, std::string bytes) {
+    if (out.size() < count)
+      out.push_back({seedName + " #" + std::to_string(out.size()) + " " + what, std::move(bytes)});
+  };
+  // Fixed values on the fields, spread over all fields when they do not
+  // all fit: at most half the mutants.
+  const std::vector<std::uint64_t> &values = mutationFieldValues();
+  const std::size_t planned = fields.size() * values.size();
+  const std::size_t fixedShare = std::min(planned, count / 2);
+  for (std::size_t k = 0; k < fixedShare; ++k) {
+    const std::size_t pick = planned <= fixedShare ? k : k * planned / fixedShare;
+    const MutationField &field = fields[pick / values.size()];
+    const std::uint64_t value = values[pick % values.size()];
+    add(field.name + "=" + hexValue(value), withField(seed, field, value));
+  }
+  while (out.size() < count && !seed.empty()) {
+    std::string bytes = seed;
+    switch (random.below(6)) {
+      case 0: {
+        const std::size_t length = random.below(bytes.size());
+        add("cut to " + std::to_string(length), bytes.substr(0, length));
+        break;
+      }
+      case 1: {
+        const std::size_t flips = 1 + random.below(8);
+        std::string what = "flips at";
+        for (std::size_t i = 0; i < flips; ++i) {
+          const std::size_t at = random.below(bytes.size());
+          bytes[at] = static_cast<char>(bytes[at] ^ (1 << random.below(8)));
+          what += " " + std::to_string(at);
+        }
+        add(what, bytes);
+        break;
+      }
+      case 2: {
+        if (fields.empty()) break;
+        const MutationField &field = fields[random.below(fields.size())];
+        std::uint64_t value = random.next();
+        if (field.text) value %= 1000000000000ull;
+        add(field.name + "=" + hexValue(value) + " (random)", withField(bytes, field, value));
+        break;
+      }
+      case 3: {
+        const std::size_t from = random.below(bytes.size());
+        const std::size_t length = 1 + random.below(std::min<std::size_t>(bytes.size() - from, 4096));
+        const std::size_t to = random.below(bytes.size() + 1);
+        bytes.insert(to, seed.substr(from, length));
+        add("bytes " + std::to_string(from) + "+" + std::to_string(length) + " repeated at " + std::to_string(to),
+            bytes);
+        break;
+      }
+      case 4: {
+        const std::size_t at = random.below(bytes.size());
+        const std::size_t length = 1 + random.below(64);
+        for (std::size_t i = at; i < std::min(bytes.size(), at + length); ++i)
+          bytes[i] = static_cast<char>(random.next() & 0xFF);
+        add("garbage over " + std::to_string(at) + "+" + std::to_string(length), bytes);
+        break;
+      }
+      default: {
+        const std::size_t length = 1 + random.below(256);
+        std::string garbage(length, '\0');
+        for (char &c : garbage) c = static_cast<char>(random.next() & 0xFF);
+        const std::size_t at = random.below(bytes.size() + 1);
+        bytes.insert(at, garbage);
+        add("garbage of " + std::to_string(length) + " inserted at " + std::to_string(at), bytes);
+        break;
+      }
+    }
+  }
+  return out;
+}
+
+// Runs actions under a watchdog. The budget of one run is `floor` plus
+// `perMegabyte` for each megabyte of its input; the process's resident
+// memory must stay below `memoryBytes`. A run that overstays or overgrows
+// ends the program with a line naming it, so that a hang fails the suite
+// instead of stalling it. A finished run that took longer than its budget
+// is reported to the caller too.
+class MutationGuard {
+ public:
+  explicit MutationGuard(std::chrono::milliseconds floor = std::chrono::seconds(20),
+                         std::chrono::milliseconds perMegabyte = std::chrono::seconds(20),
+                         std::size_t memoryBytes = std::size_t{4} << 30)
+      : floor_(floor), perMegabyte_(perMegabyte), memoryBytes_(memoryBytes), watchdog_([this] { watch(); }) {}
+  ~MutationGuard() {
+    {
+      std::lock_guard<std::mutex> hold(lock_);
+      stopping_ = true;
+    }
+    wake_.notify_all();
+    watchdog_.join();
+  }
+  MutationGuard(const MutationGuard &) = delete;
+  MutationGuard &operator=(const MutationGuard &) = delete;
+
+  // True when the action ended within its budget.
+  bool run(const std::string &name, std::size_t inputBytes, const std::function<void()> &action) {
+    const auto budget = floor_ + std::chrono::duration_cast<std::chrono::milliseconds>(
+                                     perMegabyte_ * (static_cast<double>(inputBytes) / (1 << 20)));
+    const auto start = std::chrono::steady_clock::now();
+    {
+      std::lock_guard<std::mutex> hold(lock_);
+      current_ = name;
+      deadline_ = start + budget;
+      armed_ = true;
+    }
+    wake_.notify_all();
+    // Disarmed however the action ends: an exception it lets out is the
+    // suite's to report.
+    struct Disarm {
+      MutationGuard &guard;
+      ~Disarm() {
+        std::lock_guard<std::mutex> hold(guard.lock_);
+        guard.armed_ = false;
+      }
+    } disarm{*this};
+    action();
+    return std::chrono::steady_clock::now() - start <= budget;
+  }
+
+  // The process's resident memory in bytes.
+  static std::size_t residentBytes() {
+    std::ifstream statm("/proc/self/statm");
+    std::size_t size = 0, resident = 0;
+    statm >> size >> resident;
+    return resident * static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+  }
+
+ private:
+  void watch() {
+    std::unique_lock<std::mutex> hold(lock_);
+    while (!stopping_) {
+      wake_.wait_for(hold, std::chrono::milliseconds(20));
+      if (!armed_) continue;
+      const char *broken = nullptr;
+      if (std::chrono::steady_clock::now() > deadline_) broken = "ran past its time budget";
+      else if (residentBytes() > memoryBytes_) broken = "grew past the memory bound";
+      if (broken != nullptr) {
+        std::fprintf(stderr, "mutant %s %s\n", current_.c_str(), broken);
+        std::fflush(stderr);
+        std::abort();
+      }
+    }
+  }
+
+  std::chrono::milliseconds floor_, perMegabyte_;
+  std::size_t memoryBytes_;
+  std::mutex lock_;
+  std::condition_variable wake_;
+  bool stopping_ = false, armed_ = false;
+  std::string current_;
+  std::chrono::steady_clock::time_point deadline_;
+  std::thread watchdog_;
+};
+
+// What became of the mutants of one reader: reported by the suites so that
+// the figures can be read off their output.
+struct MutationTally {
+  std::string reader;
+  std::size_t seeds = 0, mutants = 0, cleanErrors = 0, successes = 0;
+
+  void count(bool taken) {
+    ++mutants;
+    ++(taken ? successes : cleanErrors);
+  }
+  void print(std::ostream &out) const {
+    out << "[mutation] " << reader << ": seeds " << seeds << ", mutants " << mutants << ", clean errors "
+        << cleanErrors << ", successes " << successes << "\n";
+  }
+  // Prints the figures and checks that all `expected` mutants ran and that
+  // they reached both ends: some taken and, unless the reader is lenient
+  // (it keeps defaults for what it cannot read), some refused.
+  void finish(std::size_t expected, bool lenient = false) const {
+    print(std::cout);
+    EXPECT_EQ(mutants, expected) << reader;
+    EXPECT_GT(successes, 0u) << reader;
+    if (!lenient) EXPECT_GT(cleanErrors, 0u) << reader;
+  }
+};
+
+// Runs each mutant through `read` (true when the reader took it; a refusal
+// of the reader's own kind is caught inside it) under the guard, failing the
+// test for a run past its budget, and counts the outcomes.
+inline void readMutants(MutationGuard &guard, MutationTally &tally, const std::vector<Mutant> &mutants,
+                        const std::function<bool(const Mutant &)> &read) {
+  for (const Mutant &mutant : mutants) {
+    bool taken = false;
+    EXPECT_TRUE(guard.run(mutant.name, mutant.bytes.size(), [&] { taken = read(mutant); })) << mutant.name;
+    tally.count(taken);
+  }
+}
+
+}  // namespace korvel::testing
