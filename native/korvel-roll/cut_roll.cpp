@@ -162,6 +162,19 @@ void finish_engine_run(const RollSettings &settings, const RollInput &input, Cut
   roll.ebp_noise = settings.ebp_noise;
 }
 
+// Each frame's fallback balance, read from the frames' pixels after the
+// fixed balance.
+std::vector<GainOffset> balances_of(const ColourSetup &colour, const GainOffset &fixed, std::span<const FrameBox> frames) {
+  std::vector<FrameSamples> samples;
+  samples.reserve(frames.size());
+  for (const FrameBox &frame : frames) {
+    populate_ribbon_rows(frame.view);
+    samples.push_back(frame_samples(frame.view, colour.polynomial, colour.density, fixed));
+    release_ribbon_rows(frame.view);
+  }
+  return fallback_balances(samples, fixed, colour.cube);
+}
+
 }  // namespace
 
 void run_engine(const RollSettings &settings, const RollInput &input, RibbonView ribbon,
@@ -178,6 +191,8 @@ void run_engine(const RollSettings &settings, const RollInput &input, RibbonView
     if (roll.colour) {
       if (engine.uses_oem_balance(settings)) progress.report("OEM scene balance", 0.0);
       roll.analysis = engine.analyse_roll(settings, *roll.colour, ribbon, frames, prescans, input);
+      if (!roll.analysis && input.fixed_balance)
+        roll.fallback_balances = balances_of(*roll.colour, *input.fixed_balance, frames);
     }
   }
 
@@ -190,6 +205,7 @@ void reuse_engine_run(const RollSettings &settings, const CutRoll &analysed, Cut
   roll.slide = analysed.slide;
   roll.colour = analysed.colour;
   roll.analysis = analysed.analysis;
+  roll.fallback_balances = analysed.fallback_balances;
   finish_engine_run(settings, roll.input, roll);
 }
 

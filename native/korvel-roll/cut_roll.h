@@ -20,6 +20,7 @@
 #include "density.h"
 #include "develop.h"
 #include "engines.h"
+#include "fallback_balance.h"
 #include "image.h"
 #include "sba_stage.h"
 #include "progress.h"
@@ -125,6 +126,8 @@ struct CutRoll {
   std::optional<ReversalData> slide;
   std::shared_ptr<const Engine> engine;
   std::optional<RollAnalysis> analysis;
+  // Without an analysis, each frame's balance (fallback_balance.h).
+  std::optional<std::vector<GainOffset>> fallback_balances;
   std::optional<std::array<float, 3>> average_cast;
   std::optional<FalloffParams> falloff;
   std::shared_ptr<const NoiseTable> noise_table;

@@ -381,7 +381,7 @@ TEST_F(AssemblyTest, ReversalFilmHasSlideDataAndNoAnalysis) {
 
 // With the emulated scene balance unable to run, the roll renders with the
 // fixed balance the framing step gave its input.
-TEST_F(AssemblyTest, FailedSceneBalanceRendersWithTheFixedBalance) {
+TEST_F(AssemblyTest, FailedSceneBalanceRendersWithTheFallbackBalance) {
   resources_.write("oem/KorvelIMAu.dll", "MZ");
   resources_.write("oem/orvane/sba/SbaDPI/sba.map", "mapping\n");
   RollSettings settings = settings_;
@@ -397,17 +397,28 @@ TEST_F(AssemblyTest, FailedSceneBalanceRendersWithTheFixedBalance) {
   ASSERT_FALSE(roll->analysis.has_value());
   ASSERT_TRUE(roll->colour.has_value());
 
+  // One fallback balance per frame, the fixed balance first.
+  ASSERT_TRUE(roll->fallback_balances.has_value());
+  ASSERT_EQ(roll->fallback_balances->size(), 2u);
+  std::vector<FrameSamples> samples;
+  for (std::size_t i = 0; i < 2; ++i)
+    samples.push_back(frame_samples(RibbonView::row_major(ribbon_samples_.data() + i * 240 * 360 * 3, 240, 360, 3),
+                                    roll->colour->polynomial, roll->colour->density, *input.fixed_balance));
+  EXPECT_EQ(*roll->fallback_balances, fallback_balances(samples, *input.fixed_balance, roll->colour->cube));
+
   auto frame = RibbonView::row_major(ribbon_samples_.data() + 240 * 360 * 3, 240, 360, 3);
   RenderedFrame rendered = roll->engine->render_frame(*roll, 1, frame, std::nullopt, nullptr);
   Image16 expected = develop_frame(frame, roll->colour->polynomial, roll->colour->density, roll->colour->cube,
-                                   nullptr, input.fixed_balance, std::nullopt, kStepNone, {}, nullptr, std::nullopt,
-                                   false);
+                                   nullptr, (*roll->fallback_balances)[1], std::nullopt, kStepNone, {}, nullptr,
+                                   std::nullopt, false);
   ASSERT_EQ(rendered.image.rows, 240u);
   ASSERT_EQ(rendered.image.channels, 3u);
   EXPECT_TRUE(std::equal(expected.data, expected.data + 240 * 360 * 3, rendered.image.data));
   EXPECT_EQ(eight_bit_form(rendered).at(100, 100, 1), rendered.image.at(100, 100, 1) >> 8);
-  // Without a fixed balance there is no balance at all.
+  // Without a fixed balance (and so without fallback balances) there is no
+  // balance at all.
   roll->input.fixed_balance.reset();
+  roll->fallback_balances.reset();
   RenderedFrame plain = roll->engine->render_frame(*roll, 1, frame, std::nullopt, nullptr);
   Image16 unbalanced = develop_frame(frame, roll->colour->polynomial, roll->colour->density, roll->colour->cube,
                                      nullptr, std::nullopt, std::nullopt, kStepNone, {}, nullptr, std::nullopt, false);
