@@ -10,6 +10,7 @@
 #include "failure.h"
 #include "frame_shrink.h"
 #include "looks.h"
+#include "preview_renderer.h"
 #include "work_folder.h"
 
 namespace korvel {
@@ -256,6 +257,8 @@ std::shared_ptr<CutRoll> assemble_cut_roll(const RollSettings &settings, const R
     roll->previews.push_back({shrink_frame(frame.view, factor), factor});
     release_ribbon_rows(frame.view);
   }
+  if (input.auto_levels && roll->colour && roll->engine && input.film_kind != kFilmReversal)
+    roll->black_level = roll_black_level(*roll);
   progress.report("Done", 1.0);
 
   roll->memory_tier = memory_tier_for(memory_size());

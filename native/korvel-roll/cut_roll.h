@@ -146,6 +146,9 @@ struct CutRoll {
   std::uint32_t quarter_turns = 0;
   std::uint32_t memory_tier = 2;
   std::vector<FramePreview> previews;
+  // With automatic levels, the black level lifted in every frame of a
+  // colour negative roll (preview_renderer.h).
+  std::optional<std::uint16_t> black_level;
 
   // Render caches, empty at assembly. Renders of a shared, otherwise
   // unchanging roll fill them, hence mutable.

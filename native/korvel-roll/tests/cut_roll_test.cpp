@@ -425,6 +425,34 @@ TEST_F(AssemblyTest, FailedSceneBalanceRendersWithTheFallbackBalance) {
   EXPECT_TRUE(std::equal(unbalanced.data, unbalanced.data + 240 * 360 * 3, plain.image.data));
 }
 
+// Automatic levels lift one black level in every frame of the roll, the
+// median of the frames' own, so a scene looks alike whatever film base or
+// holder its window holds.
+TEST_F(AssemblyTest, EveryFrameOfAnAutoLevelledRollGetsTheRollsBlackPoint) {
+  auto roll = assemble_cut_roll(settings_, input_for(3), Progress());
+  ASSERT_TRUE(roll->black_level.has_value());
+  std::vector<std::uint16_t> levels;
+  for (std::size_t i = 0; i < 3; ++i)
+    levels.push_back(picture_black_level(const_view_of(
+        roll->engine->render_frame(*roll, i, const_view_of(roll->previews[i].image), std::nullopt, nullptr).image)));
+  std::sort(levels.begin(), levels.end());
+  EXPECT_EQ(*roll->black_level, levels[1]);
+  EXPECT_GT(levels[2], levels[0]);  // the frames differ, the roll's level does not
+
+  for (std::size_t i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    auto frame = RibbonView::row_major(ribbon_samples_.data() + i * 240 * 360 * 3, 240, 360, 3);
+    Image16 expected = roll->engine->render_frame(*roll, i, frame, std::nullopt, nullptr).image;
+    lift_black_level(expected, *roll->black_level);
+    const RenderedFrame rendered = render_roll_frame(*roll, i, frame, std::nullopt, nullptr);
+    EXPECT_TRUE(std::equal(expected.data, expected.data + 240 * 360 * 3, rendered.image.data));
+  }
+
+  RollInput plain = input_for(3);
+  plain.auto_levels = false;
+  EXPECT_FALSE(assemble_cut_roll(settings_, plain, Progress())->black_level.has_value());
+}
+
 TEST_F(AssemblyTest, AnalysedFramesRenderWithTheirBalanceAndTheColourLock) {
   auto roll = assemble_cut_roll(settings_, input_for(2), Progress());
   roll->analysis = RollAnalysis{};
