@@ -476,6 +476,16 @@ TEST_F(AssemblyTest, AnalysedFramesRenderWithTheirBalanceAndTheColourLock) {
   const auto &cast = *roll->average_cast;
   Image16 expected_locked = develop_with({m + cast[0], m + cast[1], m + cast[2]});
   EXPECT_TRUE(std::equal(expected_locked.data, expected_locked.data + 240 * 360 * 3, locked.image.data));
+
+  // The roll's layer gains follow the frame's offsets, locked or not.
+  set_colour_lock(*roll, false);
+  roll->layer_gains = LayerGains{{1.1f, 1.0f, 0.9f}, {1800.0f, 1790.0f, 1810.0f}};
+  RenderedFrame layered = roll->engine->render_frame(*roll, 0, frame, std::nullopt, nullptr);
+  Image16 expected_layered =
+      develop_frame(frame, roll->colour->polynomial, roll->colour->density, roll->colour->cube, nullptr,
+                    with_layer_gains({30, 10, -5}, *roll->layer_gains), std::nullopt, kStepNone, {}, nullptr,
+                    std::nullopt, false);
+  EXPECT_TRUE(std::equal(expected_layered.data, expected_layered.data + 240 * 360 * 3, layered.image.data));
 }
 
 // A roll that takes another's engine run renders as that roll does, and its
