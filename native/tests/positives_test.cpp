@@ -26,6 +26,7 @@
 #include "patch_measure.h"
 #include "preview_images.h"
 #include "scene_roll.h"
+#include "scene_set.h"
 #include "temp_dir.h"
 
 namespace korvel {
@@ -177,6 +178,50 @@ INSTANTIATE_TEST_SUITE_P(Roads, PositivesTest,
                                            Road{"quorix3", true, syn::RawKind::linear},
                                            Road{"quorix3", false, syn::RawKind::linear}),
                          road_name);
+
+// Without the scene balance a roll of an ordinary stock, camera raws whose
+// frames mix neutral and coloured scenes and carry the same scene twice, once
+// skewed and once straight, comes out neutral at mid grey with one look: the
+// fallback used to render every frame near white, and the automatic levels
+// gave the straight frame's shadows a cast of their own.
+TEST(FallbackRoll, AMixedRollComesOutNeutralAtMidGreyWithOneLook) {
+  ::setenv("KORVEL_OEM_SBA", "0", 1);
+  pf_close();
+  TempDir work, folder, out;
+  syn::SetRoll roll{"mixed", syn::stock_named("stock_a"), syn::RawKind::camera, {}};
+  for (const auto &[scene, angle] : std::vector<std::pair<const char *, double>>{
+           {"neutral_gradient", 0.0}, {"sky", 0.4}, {"opposing_ramps", -0.5}, {"neutral_gradient", 0.25}, {"sunset", 0.0}})
+    roll.frames.push_back({syn::scene_named(scene), 0, angle});
+  syn::write_set_roll(folder.path(), roll, kWidth, kHeight);
+  const auto truth_bytes = read_bytes(folder / "truth.json");
+  const Json truth = parse_json(std::string(truth_bytes.begin(), truth_bytes.end()));
+
+  ASSERT_EQ(parse_json(take(pf_open(kResources.c_str(), work.path().c_str(), folder.path().c_str(), nullptr)))["ok"],
+            true);
+  Json boxes = Json::array();
+  for (const Json &frame : truth["frames"]) {
+    const double w = frame["size"][0].get<double>(), h = frame["size"][1].get<double>();
+    const Json &f = frame["frame"];
+    boxes.push_back({f[0].get<double>() / w, f[1].get<double>() / h, f[2].get<double>() / w, f[3].get<double>() / h,
+                     frame["angle"].get<double>()});
+  }
+  ASSERT_EQ(parse_json(take(pf_frame(boxes.dump().c_str(), "quorix3", nullptr)))["ok"], true);
+  const Json request = {{"out", out.path().string()}, {"formats", {"tiff"}}};
+  ASSERT_EQ(parse_json(take(pf_export(request.dump().c_str(), nullptr)))["ok"], true);
+  pf_close();
+  ::unsetenv("KORVEL_OEM_SBA");
+
+  std::vector<measure::Figures> figures;
+  for (std::size_t i = 0; i < roll.frames.size(); ++i) {
+    const Json &frame = truth["frames"][i];
+    const std::string stem = "roll_0" + std::to_string(i + 1);
+    figures.push_back(measure::measure(measure::read_tiff(out / "TIFF" / (stem + ".tif")),
+                                       known_patches(frame, boxes[i])));
+    for (const std::string &fault : measure::faults(figures.back(), frame["group"].get<std::string>()))
+      ADD_FAILURE() << stem << " (" << frame["scene"].get<std::string>() << "): " << fault;
+  }
+  EXPECT_LE(measure::frame_spread(figures[0], figures[3]), measure::kFrameSpread);
+}
 
 // The Quorix 2.4 roads above balance with TCDFS only when the resources
 // hold its library and data folder: they must, or the stages road would
