@@ -1,6 +1,7 @@
 #include "fallback_balance.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "density.h"
 #include "stats.h"
@@ -11,11 +12,41 @@ namespace {
 // About this many samples along a frame's longer side are enough for its
 // medians and the roll's percentiles.
 constexpr std::size_t kSamplesPerSide = 160;
+// A sample is near neutral when no channel strays further than this from
+// its mean (in working values, after the roll's gains and offsets); the
+// roll's neutral is read again from them this many times, when there are at
+// least this many.
+constexpr float kNearNeutral = 20.0f;
+constexpr int kNeutralPasses = 2;
+constexpr std::size_t kLeastNearNeutrals = 500;
 
 float neutral_luma(const ColourCube &cube, float working) {
   const float unit = working / kWorkingMax;
   const std::array<float, 3> out = cube_lookup(cube, unit, unit, unit);
   return 0.2126f * out[0] + 0.7152f * out[1] + 0.0722f * out[2];
+}
+
+// The roll's neutral read again from its near-neutral samples alone: the
+// median of the frames' medians leans with a roll whose frames are mostly
+// of one colour (foliage, sky), while the greys and near-greys scattered
+// over its frames show where neutral lies.
+void refine_on_near_neutrals(std::span<const FrameSamples> frames, const std::array<float, 3> &gain,
+                             std::array<float, 3> &centre) {
+  for (int pass = 0; pass < kNeutralPasses; ++pass) {
+    std::array<std::vector<float>, 3> leans;
+    for (const FrameSamples &f : frames) {
+      const std::size_t n = std::min({f[0].size(), f[1].size(), f[2].size()});
+      for (std::size_t i = 0; i < n; ++i) {
+        std::array<float, 3> x{};
+        for (std::size_t c = 0; c < 3; ++c) x[c] = gain[c] * (f[c][i] - centre[c]);
+        const float m = (x[0] + x[1] + x[2]) / 3.0f;
+        if (std::max({std::abs(x[0] - m), std::abs(x[1] - m), std::abs(x[2] - m)}) > kNearNeutral) continue;
+        for (std::size_t c = 0; c < 3; ++c) leans[c].push_back(x[c] - m);
+      }
+    }
+    if (leans[0].size() < kLeastNearNeutrals) return;
+    for (std::size_t c = 0; c < 3; ++c) centre[c] += median(std::move(leans[c])) / gain[c];
+  }
 }
 
 }  // namespace
@@ -80,6 +111,7 @@ std::vector<GainOffset> fallback_balances(std::span<const FrameSamples> frames, 
       medians[c].push_back(f[c].empty() ? 0.0f : median(std::vector<float>(f[c].begin(), f[c].end())));
     centre[c] = median(std::vector<float>(medians[c]));
   }
+  refine_on_near_neutrals(frames, gain, centre);
 
   // Each frame's middle tone once the roll's gains and offsets have evened
   // the channels out (0 for the roll's median frame), and the roll's.

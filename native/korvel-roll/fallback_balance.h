@@ -11,8 +11,10 @@
 // neutral:
 // - per channel, a gain about the roll's median that gives every channel the
 //   same spread between its 10th and 90th percentiles (the film's layers
-//   differ in contrast) and an offset that brings every channel's median to
-//   one neutral (the mask, the backlight and the fog);
+//   differ in contrast) and an offset that brings the roll's neutral to grey
+//   (the mask, the backlight and the fog): first the median of the frames'
+//   medians, then read again from the samples near that neutral, so that
+//   coloured subjects lean it less;
 // - per frame, one neutral shift that brings the roll's middle tone to mid
 //   grey and takes back most of the frame's own departure from it: all of it
 //   would turn a low-key scene into a mid-grey one, none would leave a

@@ -4,10 +4,12 @@
 // most of the way back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
 #include "fallback_balance.h"
+#include "stats.h"
 
 namespace korvel {
 namespace {
@@ -86,6 +88,40 @@ TEST(FallbackBalance, AFrameFullOfOneColourNeitherLeansTheRollNorLosesItsColour)
   const float subject_red = balanced(balances[3], 0, film.base[0] + film.gamma[0] * e + 400);
   const float subject_blue = balanced(balances[3], 2, film.base[2] + film.gamma[2] * e - 200);
   EXPECT_GT(subject_red - subject_blue, 300.0f);
+}
+
+// Frames whose greys share them with a slightly green subject: the median
+// of the frames' medians leans green; reading the roll's neutral again from
+// its near-neutral samples takes at least a quarter of that lean off the
+// greys (here about a third: the subject's lean widens the green spread a
+// little, which smears the two near-neutral clusters into each other).
+TEST(FallbackBalance, TheRollsNeutralIsReadAgainFromItsNearNeutralSamples) {
+  Film film;
+  film.gamma = {1.0f, 1.0f, 1.0f};  // layers alike: the neutral alone is at stake
+  std::vector<FrameSamples> frames;
+  for (int i = 0; i < 5; ++i) {
+    FrameSamples f = grey_frame(film, 1000);
+    const FrameSamples leaf = grey_frame(film, 1000, {-8, 16, -8});
+    for (std::size_t c = 0; c < 3; ++c)  // 45 % of every frame a little green
+      for (std::size_t j = 0; j < f[c].size(); ++j)
+        if (j % 20 < 9) f[c][j] = leaf[c][j];
+    frames.push_back(f);
+  }
+  // The grey at the frames' middle exposure, as the frames' medians alone
+  // would balance it (every frame alike, so the roll's median is a frame's).
+  const float e = 1000.0f + 2.5f * 199.5f;
+  std::array<float, 3> unrefined{};
+  for (std::size_t c = 0; c < 3; ++c)
+    unrefined[c] = film.base[c] + film.gamma[c] * e - median(std::vector<float>(frames[0][c]));
+  const auto spread = [](const std::array<float, 3> &v) {
+    return std::max({v[0], v[1], v[2]}) - std::min({v[0], v[1], v[2]});
+  };
+  ASSERT_GT(spread(unrefined), 10.0f);
+
+  const std::vector<GainOffset> balances = fallback_balances(frames, GainOffset{}, identity_cube());
+  std::array<float, 3> refined{};
+  for (std::size_t c = 0; c < 3; ++c) refined[c] = balanced(balances[0], c, film.base[c] + film.gamma[c] * e);
+  EXPECT_LT(spread(refined), 0.75f * spread(unrefined)) << refined[0] << " " << refined[1] << " " << refined[2];
 }
 
 TEST(FallbackBalance, TheFixedBalanceComesFirst) {
