@@ -15,9 +15,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "comma_list.h"
 #include "dng.h"
 #include "scene_roll.h"
 #include "scene_set.h"
@@ -36,28 +38,17 @@ int usage() {
   return 2;
 }
 
-std::vector<std::string> split(const std::string &text) {
-  std::vector<std::string> items;
-  std::size_t start = 0;
-  while (start <= text.size()) {
-    std::size_t comma = text.find(',', start);
-    if (comma == std::string::npos) comma = text.size();
-    items.push_back(text.substr(start, comma - start));
-    start = comma + 1;
-  }
-  return items;
-}
-
 std::vector<double> parse_angles(const std::string &text) {
   std::vector<double> angles;
-  for (const std::string &item : split(text)) angles.push_back(std::stod(item));
+  for (const std::string &item : syn::comma_list(text)) angles.push_back(std::stod(item));
+  if (angles.empty()) throw std::invalid_argument("--angles needs at least one angle");
   return angles;
 }
 
 // "sunset@-1,sky" → the frames, each scene exposed STOPS from normal.
 std::vector<syn::SetFrame> parse_scenes(const std::string &text, const std::vector<double> &angles) {
   std::vector<syn::SetFrame> frames;
-  for (const std::string &item : split(text)) {
+  for (const std::string &item : syn::comma_list(text)) {
     const std::size_t at = item.find('@');
     syn::SetFrame frame{syn::scene_named(item.substr(0, at)), 0, angles[frames.size() % angles.size()]};
     if (at != std::string::npos) frame.stops = std::stoi(item.substr(at + 1));

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "bench_calls.h"
+#include "comma_list.h"
 #include "korvel_invert.h"
 #include "patch_measure.h"
 #include "scene_set.h"
@@ -52,18 +53,6 @@ Road road_named(const std::string &name) {
       return {name, engine, false};
   }
   throw std::invalid_argument("no road named " + name);
-}
-
-std::vector<std::string> split(const std::string &text) {
-  std::vector<std::string> items;
-  std::size_t start = 0;
-  while (start <= text.size()) {
-    std::size_t comma = text.find(',', start);
-    if (comma == std::string::npos) comma = text.size();
-    if (comma > start) items.push_back(text.substr(start, comma - start));
-    start = comma + 1;
-  }
-  return items;
 }
 
 Json read_json(const fs::path &path) {
@@ -188,8 +177,8 @@ int main(int argc, char **argv) {
         return argv[++i];
       };
       if (arg == "--folder") folder = next();
-      else if (arg == "--rolls") roll_names = split(next());
-      else if (arg == "--roads") road_names = split(next());
+      else if (arg == "--rolls") roll_names = syn::comma_list(next());
+      else if (arg == "--roads") road_names = syn::comma_list(next());
       else if (arg == "--resources") resources = next();
       else if (arg == "--json") json_out = next();
       else if (arg == "--frames") every_frame = true;
