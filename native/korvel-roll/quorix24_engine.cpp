@@ -82,7 +82,7 @@ std::optional<GainOffset> quorix24_gain_offset(const CutRoll &roll, std::size_t 
       const float m = (b[0] + b[1] + b[2]) / 3.0f;
       for (std::size_t k = 0; k < 3; ++k) balance.offset[k] = m + (*roll.average_cast)[k];
     }
-    return balance;
+    return roll.layer_gains ? with_layer_gains(balance.offset, *roll.layer_gains) : balance;
   }
   if (roll.input.fixed_balance) return quorix24_placed_balance(*roll.input.fixed_balance);
   return std::nullopt;

@@ -251,6 +251,12 @@ TEST_F(Quorix24EngineTest, TheFixedBalanceIsPlacedOnTheTablesGrey) {
   ASSERT_TRUE(framed.has_value());
   EXPECT_EQ(framed->gain, (std::array<float, 3>{1.0f, 1.0f, 1.0f}));
   EXPECT_EQ(framed->offset, (std::array<float, 3>{12.0f, -4.0f, 7.0f}));
+  // With the roll's layer gains, the frame's offsets are followed by them.
+  roll->layer_gains = LayerGains{{1.1f, 1.0f, 0.9f}, {1800.0f, 1790.0f, 1810.0f}};
+  const std::optional<GainOffset> layered = quorix24_gain_offset(*roll, 0);
+  ASSERT_TRUE(layered.has_value());
+  EXPECT_EQ(*layered, with_layer_gains({12.0f, -4.0f, 7.0f}, *roll->layer_gains));
+  roll->layer_gains.reset();
 
   roll->analysis.reset();
   roll->input.fixed_balance.reset();

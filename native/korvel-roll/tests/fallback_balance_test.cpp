@@ -1,0 +1,182 @@
+// The fallback balance of a roll rendered without the scene balance: greys
+// come out neutral whatever the film's layers, mask and backlight do, the
+// roll's middle tone lands on mid grey, and a misexposed frame is brought
+// most of the way back.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <vector>
+
+#include "fallback_balance.h"
+#include "stats.h"
+
+namespace korvel {
+namespace {
+
+// A cube that renders each working value as itself: mid grey sits at 0.46
+// of the scale.
+ColourCube identity_cube() {
+  ColourCube cube;
+  cube.points = 2;
+  for (int r = 0; r < 2; ++r)
+    for (int g = 0; g < 2; ++g)
+      for (int b = 0; b < 2; ++b) cube.values.insert(cube.values.end(), {float(r), float(g), float(b)});
+  return cube;
+}
+
+// A film whose layers differ in contrast and base: a scene exposure e (in
+// working units) reads base[c] + gamma[c] × e in channel c.
+struct Film {
+  std::array<float, 3> base{300, 700, 1100};
+  std::array<float, 3> gamma{1.2f, 1.0f, 0.8f};
+};
+
+// A frame of a grey scene whose exposures run evenly over [low, low + 1000),
+// each channel offset by `lean` (a frame full of one colour).
+FrameSamples grey_frame(const Film &film, float low, std::array<float, 3> lean = {}) {
+  FrameSamples f;
+  for (int i = 0; i < 400; ++i)
+    for (std::size_t c = 0; c < 3; ++c) f[c].push_back(film.base[c] + film.gamma[c] * (low + 2.5f * i) + lean[c]);
+  return f;
+}
+
+float balanced(const GainOffset &b, std::size_t c, float v) { return b.gain[c] * v + b.offset[c]; }
+
+TEST(FallbackBalance, MidGreyIsTheWorkingValueTheCubeRendersAtItsLuma) {
+  EXPECT_NEAR(working_value_of_luma(identity_cube(), kFallbackMidGrey), kFallbackMidGrey * 4095.0f, 0.5f);
+  EXPECT_NEAR(working_value_of_luma(identity_cube(), 0.0f), 0.0f, 0.5f);
+  EXPECT_NEAR(working_value_of_luma(identity_cube(), 2.0f), 4095.0f, 0.5f);  // never reached: the top
+}
+
+TEST(FallbackBalance, GreysComeOutNeutralAndTheRollsMiddleAtMidGrey) {
+  const Film film;
+  // Three frames exposed alike, one 300 working units over, one 300 under.
+  const std::vector<float> lows = {1000, 1000, 1000, 1300, 700};
+  std::vector<FrameSamples> frames;
+  for (float low : lows) frames.push_back(grey_frame(film, low));
+  const std::vector<GainOffset> balances = fallback_balances(frames, GainOffset{}, identity_cube());
+  ASSERT_EQ(balances.size(), frames.size());
+  const float mid = working_value_of_luma(identity_cube(), kFallbackMidGrey);
+  for (std::size_t i = 0; i < frames.size(); ++i) {
+    SCOPED_TRACE(i);
+    // Every exposure of the scene, in every channel, the same.
+    for (float e : {900.0f, 1500.0f, 2200.0f}) {
+      const float red = balanced(balances[i], 0, film.base[0] + film.gamma[0] * e);
+      for (std::size_t c = 1; c < 3; ++c)
+        EXPECT_NEAR(balanced(balances[i], c, film.base[c] + film.gamma[c] * e), red, 0.5f) << "exposure " << e;
+    }
+    // The frame's middle (its median exposure) at mid grey, but for the part
+    // of its departure from the roll that the level does not take back.
+    const float departure = lows[i] - 1000.0f;
+    const float median_exposure = lows[i] + 2.5f * 199.5f;
+    const float middle = balanced(balances[i], 1, film.base[1] + film.gamma[1] * median_exposure);
+    EXPECT_NEAR(middle, mid + (1.0f - kFallbackFrameShare) * departure, 1.0f);
+  }
+}
+
+TEST(FallbackBalance, AFrameFullOfOneColourNeitherLeansTheRollNorLosesItsColour) {
+  const Film film;
+  std::vector<FrameSamples> frames = {grey_frame(film, 1000), grey_frame(film, 1000), grey_frame(film, 1000),
+                                      grey_frame(film, 1000, {400, 0, -200})};
+  const std::vector<GainOffset> balances = fallback_balances(frames, GainOffset{}, identity_cube());
+  const float e = 1500.0f;
+  const float red = balanced(balances[0], 0, film.base[0] + film.gamma[0] * e);
+  EXPECT_NEAR(balanced(balances[0], 1, film.base[1] + film.gamma[1] * e), red, 0.5f);
+  EXPECT_NEAR(balanced(balances[0], 2, film.base[2] + film.gamma[2] * e), red, 0.5f);
+  // The coloured frame keeps red above blue.
+  const float subject_red = balanced(balances[3], 0, film.base[0] + film.gamma[0] * e + 400);
+  const float subject_blue = balanced(balances[3], 2, film.base[2] + film.gamma[2] * e - 200);
+  EXPECT_GT(subject_red - subject_blue, 300.0f);
+}
+
+// Frames whose greys share them with a slightly green subject: the median
+// of the frames' medians leans green; reading the roll's neutral again from
+// its near-neutral samples takes at least a quarter of that lean off the
+// greys (here about a third: the subject's lean widens the green spread a
+// little, which smears the two near-neutral clusters into each other).
+TEST(FallbackBalance, TheRollsNeutralIsReadAgainFromItsNearNeutralSamples) {
+  Film film;
+  film.gamma = {1.0f, 1.0f, 1.0f};  // layers alike: the neutral alone is at stake
+  std::vector<FrameSamples> frames;
+  for (int i = 0; i < 5; ++i) {
+    FrameSamples f = grey_frame(film, 1000);
+    const FrameSamples leaf = grey_frame(film, 1000, {-8, 16, -8});
+    for (std::size_t c = 0; c < 3; ++c)  // 45 % of every frame a little green
+      for (std::size_t j = 0; j < f[c].size(); ++j)
+        if (j % 20 < 9) f[c][j] = leaf[c][j];
+    frames.push_back(f);
+  }
+  // The grey at the frames' middle exposure, as the frames' medians alone
+  // would balance it (every frame alike, so the roll's median is a frame's).
+  const float e = 1000.0f + 2.5f * 199.5f;
+  std::array<float, 3> unrefined{};
+  for (std::size_t c = 0; c < 3; ++c)
+    unrefined[c] = film.base[c] + film.gamma[c] * e - median(std::vector<float>(frames[0][c]));
+  const auto spread = [](const std::array<float, 3> &v) {
+    return std::max({v[0], v[1], v[2]}) - std::min({v[0], v[1], v[2]});
+  };
+  ASSERT_GT(spread(unrefined), 10.0f);
+
+  const std::vector<GainOffset> balances = fallback_balances(frames, GainOffset{}, identity_cube());
+  std::array<float, 3> refined{};
+  for (std::size_t c = 0; c < 3; ++c) refined[c] = balanced(balances[0], c, film.base[c] + film.gamma[c] * e);
+  EXPECT_LT(spread(refined), 0.75f * spread(unrefined)) << refined[0] << " " << refined[1] << " " << refined[2];
+}
+
+TEST(FallbackBalance, TheFixedBalanceComesFirst) {
+  const Film film;
+  GainOffset fixed;
+  fixed.gain = {0.9f, 1.1f, 1.0f};
+  fixed.offset = {50, -40, 10};
+  std::vector<FrameSamples> frames;
+  for (int i = 0; i < 3; ++i) {
+    FrameSamples f = grey_frame(film, 1000);
+    for (std::size_t c = 0; c < 3; ++c)
+      for (float &v : f[c]) v = fixed.gain[c] * v + fixed.offset[c];  // as frame_samples reads them
+    frames.push_back(f);
+  }
+  const std::vector<GainOffset> balances = fallback_balances(frames, fixed, identity_cube());
+  const float e = 1200.0f;
+  const float red = balanced(balances[0], 0, film.base[0] + film.gamma[0] * e);
+  for (std::size_t c = 1; c < 3; ++c) EXPECT_NEAR(balanced(balances[0], c, film.base[c] + film.gamma[c] * e), red, 0.5f);
+}
+
+// A scene balance of offsets alone puts each frame's middle grey at the aim
+// in every channel, but the film's layers differ in contrast: the layer
+// gains turn each channel about that point so that every grey is neutral.
+TEST(LayerGains, EvenTheLayersAboutWhereTheBalancePutsTheGreys) {
+  const Film film;
+  const std::vector<float> lows = {1000, 1000, 1300, 700};
+  std::vector<FrameSamples> frames;
+  std::vector<std::array<float, 3>> offsets;
+  const float median_step = 2.5f * 199.5f;  // a frame's median exposure above its lowest
+  for (float low : lows) {
+    frames.push_back(grey_frame(film, low));
+    std::array<float, 3> o{};
+    for (std::size_t c = 0; c < 3; ++c) o[c] = 1800.0f - (film.base[c] + film.gamma[c] * (low + median_step));
+    offsets.push_back(o);
+  }
+  const LayerGains layers = layer_gains_about(frames, offsets);
+  for (std::size_t c = 0; c < 3; ++c) {
+    EXPECT_NEAR(layers.pivot[c], 1800.0f, 0.5f);
+    EXPECT_NEAR(layers.gain[c], 1.0f / film.gamma[c], 0.01f);  // the mean contrast is 1
+  }
+  for (std::size_t i = 0; i < frames.size(); ++i) {
+    SCOPED_TRACE(i);
+    const GainOffset b = with_layer_gains(offsets[i], layers);
+    for (float e : {lows[i], lows[i] + median_step, lows[i] + 1000.0f}) {
+      const float red = balanced(b, 0, film.base[0] + film.gamma[0] * e);
+      for (std::size_t c = 1; c < 3; ++c)
+        EXPECT_NEAR(balanced(b, c, film.base[c] + film.gamma[c] * e), red, 0.5f) << "exposure " << e;
+    }
+    EXPECT_NEAR(balanced(b, 1, film.base[1] + film.gamma[1] * (lows[i] + median_step)), 1800.0f, 0.5f);
+  }
+}
+
+TEST(FallbackBalance, NoFramesNoBalances) {
+  EXPECT_TRUE(fallback_balances({}, GainOffset{}, identity_cube()).empty());
+}
+
+}  // namespace
+}  // namespace korvel
