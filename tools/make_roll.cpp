@@ -1,10 +1,17 @@
 // Writes a synthetic roll of film-strip raws into a folder.
 //
 //   korvel-make-roll FOLDER [--count N] [--size WxH] [--linear] [--angles A,B,...] [--scene]
+//   korvel-make-roll FOLDER --set ROLL|all [--size WxH]
+//   korvel-make-roll FOLDER --scenes NAME[@STOPS],... [--film STOCK] [--size WxH] [--linear] [--angles A,B,...]
+//   korvel-make-roll --list
 //
 // Camera raws (an RGGB mosaic) by default, linear DNGs with --linear. The
 // frames take their skew angles from --angles in turn (default 0). --scene
 // writes negatives of the known scene (scene_roll.h) and its truth.json.
+// --set writes a roll of the varied scene set (scene_set.h), or every roll
+// into a subfolder named after it; --scenes writes a roll of the named
+// scenes, one frame each, exposed STOPS from normal, on one film stock.
+// --list prints the rolls, scenes and stocks.
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -13,36 +20,78 @@
 
 #include "dng.h"
 #include "scene_roll.h"
+#include "scene_set.h"
 
 namespace {
 
+namespace syn = korvel::synthetic;
+
 int usage() {
-  std::fprintf(stderr, "usage: korvel-make-roll FOLDER [--count N] [--size WxH] [--linear] [--angles A,B,...] [--scene]\n");
+  std::fprintf(stderr,
+               "usage: korvel-make-roll FOLDER [--count N] [--size WxH] [--linear] [--angles A,B,...] [--scene]\n"
+               "       korvel-make-roll FOLDER --set ROLL|all [--size WxH]\n"
+               "       korvel-make-roll FOLDER --scenes NAME[@STOPS],... [--film STOCK] [--size WxH] [--linear]"
+               " [--angles A,B,...]\n"
+               "       korvel-make-roll --list\n");
   return 2;
 }
 
-std::vector<double> parse_angles(const std::string &text) {
-  std::vector<double> angles;
+std::vector<std::string> split(const std::string &text) {
+  std::vector<std::string> items;
   std::size_t start = 0;
   while (start <= text.size()) {
     std::size_t comma = text.find(',', start);
     if (comma == std::string::npos) comma = text.size();
-    angles.push_back(std::stod(text.substr(start, comma - start)));
+    items.push_back(text.substr(start, comma - start));
     start = comma + 1;
   }
+  return items;
+}
+
+std::vector<double> parse_angles(const std::string &text) {
+  std::vector<double> angles;
+  for (const std::string &item : split(text)) angles.push_back(std::stod(item));
   return angles;
+}
+
+// "sunset@-1,sky" → the frames, each scene exposed STOPS from normal.
+std::vector<syn::SetFrame> parse_scenes(const std::string &text, const std::vector<double> &angles) {
+  std::vector<syn::SetFrame> frames;
+  for (const std::string &item : split(text)) {
+    const std::size_t at = item.find('@');
+    syn::SetFrame frame{syn::scene_named(item.substr(0, at)), 0, angles[frames.size() % angles.size()]};
+    if (at != std::string::npos) frame.stops = std::stoi(item.substr(at + 1));
+    frames.push_back(frame);
+  }
+  return frames;
+}
+
+void list_set() {
+  for (const syn::SetRoll &r : syn::set_rolls())
+    std::printf("roll %s: %s, %s, %zu frames%s\n", r.name.c_str(), r.film.name.c_str(),
+                r.kind == syn::RawKind::camera ? "camera raws" : "linear DNGs", r.frames.size(),
+                r.held_out() ? ", held out" : "");
+  for (const syn::Scene &s : syn::scenes())
+    std::printf("scene %s: %s%s\n", s.name.c_str(), syn::group_name(s.group), s.held_out ? ", held out" : "");
+  for (const syn::FilmStock &f : syn::film_stocks())
+    std::printf("stock %s%s\n", f.name.c_str(), f.held_out ? ": held out" : "");
 }
 
 }  // namespace
 
 int main(int argc, char **argv) {
   if (argc < 2) return usage();
+  if (std::string(argv[1]) == "--list") {
+    list_set();
+    return 0;
+  }
   std::string folder = argv[1];
   std::size_t count = 6;
   unsigned width = 900, height = 600;
-  auto kind = korvel::synthetic::RawKind::camera;
+  auto kind = syn::RawKind::camera;
   std::vector<double> angles = {0.0};
   bool scene = false;
+  std::string set, scene_list, film = "stock_a";
   try {
     for (int i = 2; i < argc; ++i) {
       std::string arg = argv[i];
@@ -59,17 +108,36 @@ int main(int argc, char **argv) {
         width = static_cast<unsigned>(std::stoul(size.substr(0, x)));
         height = static_cast<unsigned>(std::stoul(size.substr(x + 1)));
       } else if (arg == "--linear") {
-        kind = korvel::synthetic::RawKind::linear;
+        kind = syn::RawKind::linear;
       } else if (arg == "--angles") {
         angles = parse_angles(next());
       } else if (arg == "--scene") {
         scene = true;
+      } else if (arg == "--set") {
+        set = next();
+      } else if (arg == "--scenes") {
+        scene_list = next();
+      } else if (arg == "--film") {
+        film = next();
       } else {
         return usage();
       }
     }
-    auto paths = scene ? korvel::synthetic::write_scene_roll(folder, count, width, height, kind, angles)
-                       : korvel::synthetic::write_roll(folder, count, width, height, kind, angles);
+    std::vector<std::filesystem::path> paths;
+    if (set == "all") {
+      for (const syn::SetRoll &roll : syn::set_rolls()) {
+        auto written = syn::write_set_roll(std::filesystem::path(folder) / roll.name, roll, width, height);
+        paths.insert(paths.end(), written.begin(), written.end());
+      }
+    } else if (!set.empty()) {
+      paths = syn::write_set_roll(folder, syn::set_roll_named(set), width, height);
+    } else if (!scene_list.empty()) {
+      const syn::SetRoll roll{"scenes", syn::stock_named(film), kind, parse_scenes(scene_list, angles)};
+      paths = syn::write_set_roll(folder, roll, width, height);
+    } else {
+      paths = scene ? syn::write_scene_roll(folder, count, width, height, kind, angles)
+                    : syn::write_roll(folder, count, width, height, kind, angles);
+    }
     for (const auto &p : paths) std::printf("%s\n", p.c_str());
   } catch (const std::exception &e) {
     std::fprintf(stderr, "korvel-make-roll: %s\n", e.what());

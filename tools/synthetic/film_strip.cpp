@@ -43,10 +43,13 @@ Rgb scene_at(const FilmStrip &strip, double e, double g) {
   for (const Patch &p : strip.patches) {
     if (fx >= p.left && fx < p.right && fy >= p.top && fy < p.bottom) return p.scene;
   }
-  if (!strip.background_right) return strip.background;
-  Rgb scene{};
-  for (int c = 0; c < 3; ++c)
-    scene[c] = static_cast<float>(strip.background[c] * std::pow((*strip.background_right)[c] / strip.background[c], fx));
+  Rgb scene = strip.background;
+  for (int c = 0; c < 3; ++c) {
+    if (strip.background_right)
+      scene[c] *= static_cast<float>(std::pow((*strip.background_right)[c] / strip.background[c], fx));
+    if (strip.background_bottom)
+      scene[c] *= static_cast<float>(std::pow((*strip.background_bottom)[c] / strip.background[c], fy));
+  }
   return scene;
 }
 
@@ -101,7 +104,7 @@ FilmStrip seen_by_camera(FilmStrip strip) {
 Rgb negative_light(const FilmStrip &strip, const Rgb &scene) {
   Rgb light{};
   for (int c = 0; c < 3; ++c) {
-    double s = std::max(scene[c], strip.scene_black);
+    double s = std::max(scene[c] * strip.exposure, strip.scene_black);
     double density = strip.seen_density[c] * (strip.density_floor + strip.gamma[c] * std::log10(s / strip.scene_black));
     light[c] = static_cast<float>(strip.base[c] * std::pow(10.0, -density));
   }
@@ -113,7 +116,7 @@ Rgb positive_from_light(const FilmStrip &strip, const Rgb &light) {
   for (int c = 0; c < 3; ++c) {
     double density = std::log10(strip.base[c] / std::max(light[c], 1e-9f)) / strip.seen_density[c];
     scene[c] = static_cast<float>(strip.scene_black *
-                                  std::pow(10.0, (density - strip.density_floor) / strip.gamma[c]));
+                                  std::pow(10.0, (density - strip.density_floor) / strip.gamma[c]) / strip.exposure);
   }
   return scene;
 }

@@ -52,6 +52,13 @@ struct FilmStrip {
   // When set, the background runs from `background` at the frame's left edge
   // to this colour at its right edge, evenly in log scene value.
   std::optional<Rgb> background_right;
+  // When set, the background also runs from its top edge to this colour at
+  // the frame's bottom edge (at the left edge), evenly in log scene value; the
+  // two ramps multiply, so a scene can ramp one colour across and another down.
+  std::optional<Rgb> background_bottom;
+  // The light the scene sent to the film, as a multiple of its reflectance: 2
+  // is one stop over, 0.5 one stop under.
+  float exposure = 1.0f;
   std::vector<Patch> patches;
   // Deterministic noise, as a fraction of full scale (0: none).
   float noise = 0.0f;
@@ -79,11 +86,12 @@ std::vector<Patch> standard_patches();
 void append_patch_row(std::vector<Patch> &patches, std::vector<Patch> row, double first, double step, double width,
                       double top, double bottom);
 
-// Light through the negative where the scene had colour `scene`.
+// Light through the negative where the scene had colour `scene` (a
+// reflectance, exposed by the strip's `exposure`).
 Rgb negative_light(const FilmStrip &strip, const Rgb &scene);
 
 // The scene colour that gave `light` (the inverse of negative_light, for
-// scene values from scene_black to 1).
+// exposed scene values from scene_black up).
 Rgb positive_from_light(const FilmStrip &strip, const Rgb &light);
 
 // Light of the image at a point (pixel centres sit at x + 0.5, y + 0.5).

@@ -25,7 +25,8 @@ inline constexpr Rgb kMaskDensity = {0.22f, 0.62f, 0.92f};
 // Light of the backlight through clear film, as a fraction of full scale.
 inline constexpr float kBacklight = 0.92f;
 
-// The scene's patches, in fractions of the frame: grey_03, grey_18, grey_60,
+// The scene's patches (every scene of the varied set carries them too), in
+// fractions of the frame: grey_03, grey_18, grey_60,
 // red, green, blue, skin and yellow.
 std::vector<Patch> scene_patches();
 
@@ -33,14 +34,10 @@ std::vector<Patch> scene_patches();
 // sensor of `kind` sees it.
 FilmStrip scene_strip(std::uint32_t width, std::uint32_t height, RawKind kind, double angle_degrees = 0.0);
 
-// The roll's truth as JSON text: the film's model and, per raw file, the
-// frame in the straight strip, its skew and every patch with its box (in
-// fractions of the frame) and its linear scene colour.
-std::string scene_truth_json(const std::vector<std::filesystem::path> &raws, const std::vector<FilmStrip> &strips);
-
 // Writes `count` raws named roll_01.dng, roll_02.dng, ... of the scene into
 // `folder` (created when missing), the skew angles taken in turn from
-// `angles`, and the truth in "truth.json" beside them. Returns the raws'
+// `angles`, and the truth in "truth.json" beside them (as `set_truth_json`
+// writes it, for a roll of the standard stock). Returns the raws'
 // paths in name order.
 std::vector<std::filesystem::path> write_scene_roll(const std::filesystem::path &folder, std::size_t count,
                                                     std::uint32_t width, std::uint32_t height, RawKind kind,

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -47,37 +46,27 @@ BoxError box_error(const syn::FilmStrip &strip, const Scan &scan) {
 
 TEST(FrameSet, EveryFrameIsBoxedWithinTheTruth) {
   testing::TempDir dir;
-  const std::vector<syn::FrameCase> cases = syn::frame_set(1800, 1200);
-  const std::vector<fs::path> raws = syn::write_frame_set(dir.path(), cases);
-  ASSERT_EQ(raws.size(), cases.size());
-  ASSERT_TRUE(fs::exists(dir / "camera" / "truth.json"));
-  ASSERT_TRUE(fs::exists(dir / "linear" / "truth.json"));
-
-  // Each kind is a roll of its own, opened as the application opens a folder.
-  std::map<fs::path, Scan> scans;
-  for (const char *roll : {"camera", "linear"}) {
-    const std::vector<fs::path> files = raw_folder_list(dir / roll);
-    fs::create_directories(dir / roll / "work");
-    const std::vector<Scan> opened = raw_folder_open(files, dir / roll / "work", Progress());
-    for (std::size_t i = 0; i < files.size(); ++i) scans[files[i]] = opened[i];
+  const std::vector<syn::WrittenRoll> rolls = syn::write_frame_set(dir.path(), 1800, 1200);
+  for (const syn::WrittenRoll &roll : rolls) {
+    ASSERT_TRUE(fs::exists(dir / roll.roll.name / "truth.json"));
+    // Each roll opened as the application opens a folder.
+    fs::create_directories(dir / roll.roll.name / "work");
+    const std::vector<Scan> scans = raw_folder_open(roll.raws, dir / roll.roll.name / "work", Progress());
+    BoxError worst;
+    for (std::size_t i = 0; i < scans.size(); ++i) {
+      const syn::SetFrame &frame = roll.roll.frames[i];
+      const Scan &scan = scans[i];
+      const BoxError e = box_error(roll.strips[i], scan);
+      SCOPED_TRACE(roll.roll.name + " roll, " + frame.scene.name + " " + std::to_string(frame.stops) + " stops");
+      EXPECT_LE(e.side, 0.02) << "box rows " << scan.top << "-" << scan.bottom << ", columns " << scan.left << "-"
+                              << scan.right;
+      EXPECT_LE(e.skew, 0.15) << "angle " << scan.angle << " for " << frame.angle_degrees;
+      worst.side = std::max(worst.side, e.side);
+      worst.skew = std::max(worst.skew, e.skew);
+    }
+    std::printf("frame set, %-8s roll: worst side %.4f of the picture, worst skew %.2f degrees\n",
+                roll.roll.name.c_str(), worst.side, worst.skew);
   }
-
-  std::map<std::string, BoxError> worst;
-  for (std::size_t i = 0; i < cases.size(); ++i) {
-    const syn::FrameCase &c = cases[i];
-    const Scan &scan = scans.at(raws[i]);
-    const BoxError e = box_error(c.strip, scan);
-    EXPECT_LE(e.side, 0.02) << c.name << " (" << c.group << "): box rows " << scan.top << "-" << scan.bottom
-                            << ", columns " << scan.left << "-" << scan.right;
-    EXPECT_LE(e.skew, 0.15) << c.name << " (" << c.group << "): angle " << scan.angle << " for "
-                            << c.strip.angle_degrees;
-    BoxError &w = worst[c.group];
-    w.side = std::max(w.side, e.side);
-    w.skew = std::max(w.skew, e.skew);
-  }
-  for (const auto &[group, e] : worst)
-    std::printf("frame set, %-8s worst side %.4f of the picture, worst skew %.2f degrees\n", group.c_str(), e.side,
-                e.skew);
 }
 
 }  // namespace

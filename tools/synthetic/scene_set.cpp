@@ -1,0 +1,200 @@
+#include "scene_set.h"
+
+#include <cmath>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+
+#include "scene_roll.h"
+
+namespace korvel::synthetic {
+namespace fs = std::filesystem;
+
+namespace {
+
+nlohmann::json rgb_json(const Rgb &v) { return nlohmann::json::array({v[0], v[1], v[2]}); }
+
+// The skews the frames of a set roll take in turn, as a strip lies in a
+// holder: a little off, either way.
+constexpr double kSkews[] = {0.0, 0.4, -0.5, 0.25, -0.2};
+// The exposures the off frames of a roll take in turn.
+constexpr int kOffStops[] = {-2, 1, -1, 2};
+
+// A fixed shuffle of `frames`, so that a roll mixes its scenes frame by frame
+// the same way every time it is written.
+void mix_frames(std::vector<SetFrame> &frames) {
+  for (std::size_t i = frames.size(); i > 1; --i) {
+    std::uint32_t v = static_cast<std::uint32_t>(i) * 0x9E3779B9U;
+    v ^= v >> 15;
+    v *= 0x846ca68bU;
+    v ^= v >> 13;
+    std::swap(frames[i - 1], frames[v % i]);
+  }
+  for (std::size_t i = 0; i < frames.size(); ++i) frames[i].angle_degrees = kSkews[i % std::size(kSkews)];
+}
+
+// Each scene twice at normal exposure and once off by the next of kOffStops.
+SetRoll roll_of(std::string name, FilmStock film, RawKind kind, const std::vector<Scene> &chosen) {
+  SetRoll roll{std::move(name), std::move(film), kind, {}};
+  for (int pass = 0; pass < 2; ++pass)
+    for (const Scene &s : chosen) roll.frames.push_back({s, 0, 0.0});
+  for (std::size_t i = 0; i < chosen.size(); ++i)
+    roll.frames.push_back({chosen[i], kOffStops[i % std::size(kOffStops)], 0.0});
+  mix_frames(roll.frames);
+  return roll;
+}
+
+}  // namespace
+
+const char *group_name(SceneGroup group) { return group == SceneGroup::neutral ? "neutral" : "subject"; }
+
+bool SetRoll::held_out() const {
+  if (film.held_out) return true;
+  for (const SetFrame &f : frames)
+    if (f.scene.held_out) return true;
+  return false;
+}
+
+FilmStock standard_stock() {
+  return {"standard", kMaskDensity, {0.62f, 0.60f, 0.58f}, 0.15f, 0.01f, {kBacklight, kBacklight, kBacklight}, 0.0015f};
+}
+
+std::vector<FilmStock> film_stocks() {
+  // Masks, layer contrasts, fogs and backlights as different stocks and
+  // light sources give them; the least recorded light sits low enough that
+  // a 3 % grey two stops under still lies on the straight part of the curve.
+  return {
+      {"stock_a", {0.22f, 0.62f, 0.92f}, {0.62f, 0.60f, 0.58f}, 0.15f, 0.004f, {0.92f, 0.92f, 0.92f}, 0.001f},
+      {"stock_b", {0.18f, 0.55f, 0.80f}, {0.70f, 0.62f, 0.55f}, 0.20f, 0.004f, {0.95f, 0.88f, 0.76f}, 0.001f},
+      {"stock_c", {0.28f, 0.70f, 0.98f}, {0.55f, 0.64f, 0.68f}, 0.10f, 0.004f, {0.80f, 0.90f, 0.96f}, 0.001f},
+      {"stock_d", {0.25f, 0.58f, 0.86f}, {0.66f, 0.57f, 0.63f}, 0.25f, 0.004f, {0.86f, 0.95f, 0.84f}, 0.001f, true},
+  };
+}
+
+std::vector<Scene> scenes() {
+  using G = SceneGroup;
+  return {
+      // Tuning scenes.
+      {"neutral_gradient", G::neutral, {0.04f, 0.04f, 0.04f}, {0.40f, 0.40f, 0.40f}, {0.04f, 0.04f, 0.04f}},
+      // Red rising across, green rising down, blue constant: each channel's
+      // log-average is 15 %.
+      {"opposing_ramps", G::neutral, {0.05f, 0.05f, 0.15f}, {0.45f, 0.05f, 0.15f}, {0.05f, 0.45f, 0.15f}},
+      {"sunset", G::subject, {0.70f, 0.35f, 0.10f}, {0.70f, 0.35f, 0.10f}, {0.20f, 0.09f, 0.05f}},
+      {"sky", G::subject, {0.25f, 0.45f, 0.75f}, {0.25f, 0.45f, 0.75f}, {0.10f, 0.15f, 0.25f}},
+      {"foliage", G::subject, {0.06f, 0.18f, 0.04f}, {0.06f, 0.18f, 0.04f}, {0.15f, 0.35f, 0.08f}},
+      {"high_key", G::neutral, {0.50f, 0.50f, 0.50f}, {0.85f, 0.85f, 0.85f}, {0.50f, 0.50f, 0.50f}},
+      {"low_key", G::neutral, {0.01f, 0.01f, 0.01f}, {0.06f, 0.06f, 0.06f}, {0.01f, 0.01f, 0.01f}},
+      // Held-out scenes, of the same groups but other colours and layouts.
+      // Blue rising across, red falling down, green constant.
+      {"crossed_ramps", G::neutral, {0.45f, 0.15f, 0.05f}, {0.45f, 0.15f, 0.45f}, {0.05f, 0.15f, 0.05f}, true},
+      {"skin_close_up", G::subject, {0.55f, 0.36f, 0.26f}, {0.30f, 0.17f, 0.11f}, {0.55f, 0.36f, 0.26f}, true},
+      {"snow_in_shade", G::subject, {0.45f, 0.55f, 0.80f}, {0.30f, 0.38f, 0.60f}, {0.45f, 0.55f, 0.80f}, true},
+      {"forest", G::subject, {0.03f, 0.10f, 0.03f}, {0.20f, 0.30f, 0.10f}, {0.03f, 0.10f, 0.03f}, true},
+  };
+}
+
+Scene scene_named(const std::string &name) {
+  for (const Scene &s : scenes())
+    if (s.name == name) return s;
+  throw std::invalid_argument("no scene named " + name);
+}
+
+FilmStock stock_named(const std::string &name) {
+  if (name == "standard") return standard_stock();
+  for (const FilmStock &f : film_stocks())
+    if (f.name == name) return f;
+  throw std::invalid_argument("no film stock named " + name);
+}
+
+std::vector<SetRoll> set_rolls() {
+  std::vector<Scene> tuning, held;
+  for (const Scene &s : scenes()) (s.held_out ? held : tuning).push_back(s);
+  const std::vector<FilmStock> stocks = film_stocks();
+  std::vector<Scene> every = tuning;
+  every.insert(every.end(), held.begin(), held.end());
+  return {
+      roll_of("tune_a", stocks[0], RawKind::camera, tuning),
+      roll_of("tune_b", stocks[1], RawKind::camera, tuning),
+      roll_of("tune_c", stocks[2], RawKind::linear, tuning),
+      roll_of("held_d", stocks[3], RawKind::camera, every),
+      roll_of("held_scenes", stocks[1], RawKind::linear, held),
+  };
+}
+
+SetRoll set_roll_named(const std::string &name) {
+  for (const SetRoll &r : set_rolls())
+    if (r.name == name) return r;
+  throw std::invalid_argument("no roll named " + name);
+}
+
+FilmStrip set_strip(const FilmStock &film, const SetFrame &frame, std::uint32_t width, std::uint32_t height,
+                    RawKind kind) {
+  FilmStrip strip = standard_strip(width, height, frame.angle_degrees);
+  for (int c = 0; c < 3; ++c) strip.base[c] = film.backlight[c] * std::pow(10.0f, -film.mask_density[c]);
+  strip.gamma = film.gamma;
+  if (kind == RawKind::camera) strip = seen_by_camera(strip);
+  strip.density_floor = film.fog;
+  strip.scene_black = film.scene_black;
+  strip.background = frame.scene.background;
+  strip.background_right = frame.scene.background_right;
+  if (frame.scene.background_bottom != frame.scene.background) strip.background_bottom = frame.scene.background_bottom;
+  strip.exposure = static_cast<float>(std::pow(2.0, frame.stops));
+  strip.patches = scene_patches();
+  strip.noise = film.noise;
+  return strip;
+}
+
+std::string set_truth_json(const SetRoll &roll, const std::vector<fs::path> &raws,
+                           const std::vector<FilmStrip> &strips) {
+  if (raws.size() != strips.size() || raws.size() != roll.frames.size())
+    throw std::invalid_argument("one strip per raw is needed");
+  nlohmann::json frames = nlohmann::json::array();
+  for (std::size_t i = 0; i < raws.size(); ++i) {
+    const FilmStrip &s = strips[i];
+    const SetFrame &f = roll.frames[i];
+    nlohmann::json patches = nlohmann::json::array();
+    for (const Patch &p : s.patches)
+      patches.push_back({{"name", p.name}, {"box", {p.left, p.top, p.right, p.bottom}}, {"scene", rgb_json(p.scene)}});
+    frames.push_back({
+        {"file", raws[i].filename().string()},
+        {"size", {s.width, s.height}},
+        {"frame", {s.frame_left, s.frame_top, s.frame_right, s.frame_bottom}},
+        {"angle", s.angle_degrees},
+        {"scene", f.scene.name},
+        {"group", group_name(f.scene.group)},
+        {"exposure_stops", f.stops},
+        {"held_out", f.scene.held_out || roll.film.held_out},
+        {"film", {{"base_light", rgb_json(s.base)},
+                  {"gamma", rgb_json(s.gamma)},
+                  {"seen_density", rgb_json(s.seen_density)},
+                  {"density_floor", s.density_floor},
+                  {"scene_black", s.scene_black},
+                  {"exposure", s.exposure}}},
+        {"background", {rgb_json(s.background), rgb_json(s.background_right.value_or(s.background))}},
+        {"background_bottom", rgb_json(s.background_bottom.value_or(s.background))},
+        {"patches", patches},
+    });
+  }
+  nlohmann::json truth = {{"roll", roll.name},
+                          {"stock", roll.film.name},
+                          {"raw_kind", roll.kind == RawKind::camera ? "camera" : "linear"},
+                          {"mask_density", rgb_json(roll.film.mask_density)},
+                          {"backlight", rgb_json(roll.film.backlight)},
+                          {"frames", frames}};
+  return truth.dump(2) + "\n";
+}
+
+std::vector<fs::path> write_set_roll(const fs::path &folder, const SetRoll &roll, std::uint32_t width,
+                                     std::uint32_t height, const DngOptions &options) {
+  std::vector<FilmStrip> strips;
+  for (std::size_t i = 0; i < roll.frames.size(); ++i) {
+    FilmStrip strip = set_strip(roll.film, roll.frames[i], width, height, roll.kind);
+    strip.seed = static_cast<std::uint32_t>(i + 1);
+    strips.push_back(strip);
+  }
+  std::vector<fs::path> raws = write_strips(folder, strips, roll.kind, options);
+  const std::string truth = set_truth_json(roll, raws, strips);
+  write_file(folder / "truth.json", {reinterpret_cast<const std::uint8_t *>(truth.data()), truth.size()});
+  return raws;
+}
+
+}  // namespace korvel::synthetic
