@@ -108,16 +108,32 @@ Image16 straightened_small(const Image16 &image, float angle) {
   return out;
 }
 
+// 1.0 where the value is above `level`, else 0.0.
+FloatPlane bright_mask(const FloatPlane &values, float level) {
+  FloatPlane mask{values.rows, values.columns, std::vector<float>(values.values.size())};
+  for (std::size_t i = 0; i < mask.values.size(); ++i) mask.values[i] = values.values[i] > level ? 1.0f : 0.0f;
+  return mask;
+}
+
 }  // namespace
 
-Image16 small_image(const Image16 &image) {
-  const std::size_t q = (image.rows + 7) / 8, r = (image.columns + 7) / 8;
-  Image16 small = Image16::zeros(q, r, 3);
+std::size_t skew_sample_step(std::uint64_t h, std::uint64_t w) {
+  const std::uint64_t longest = std::max(h, w);
+  std::size_t step = 1;
+  while (step < 8 && longest / (2 * step) >= 750) step *= 2;
+  return step;
+}
+
+Image16 sampled(const Image16 &image, std::size_t step) {
+  const std::size_t q = (image.rows + step - 1) / step, r = (image.columns + step - 1) / step;
+  Image16 out = Image16::zeros(q, r, 3);
   for (std::size_t i = 0; i < q; ++i)
     for (std::size_t j = 0; j < r; ++j)
-      for (std::size_t c = 0; c < 3; ++c) small.at(i, j, c) = image.at(8 * i, 8 * j, c);
-  return small;
+      for (std::size_t c = 0; c < 3; ++c) out.at(i, j, c) = image.at(step * i, step * j, c);
+  return out;
 }
+
+Image16 small_image(const Image16 &image) { return sampled(image, 8); }
 
 FloatPlane luminance(const Image16 &image) {
   FloatPlane plane{image.rows, image.columns, std::vector<float>(image.rows * image.columns)};
@@ -261,14 +277,11 @@ FoundFrame find_frame(const Image16 &image, const Image16 &small) {
   if (q >= 16 && r >= 16) {
     const FloatPlane lum = luminance(small);
     const float ref = std::max(rank_value(lum.values, 0.995), 1.0f);
-    FloatPlane mask{q, r, std::vector<float>(q * r)};
-    std::size_t bright = 0;
-    for (std::size_t i = 0; i < mask.values.size(); ++i) {
-      const bool above = lum.values[i] > 0.75f * ref;
-      mask.values[i] = above ? 1.0f : 0.0f;
-      bright += above;
-    }
-    const float f = static_cast<float>(bright) / static_cast<float>(q * r);
+    const std::size_t step = skew_sample_step(h, w);
+    const FloatPlane mask = step == 8 ? bright_mask(lum, 0.75f * ref) : bright_mask(luminance(sampled(image, step)), 0.75f * ref);
+    float bright = 0.0f;
+    for (float v : mask.values) bright += v;
+    const float f = bright / static_cast<float>(mask.values.size());
     if (f >= 0.01f && f <= 0.6f) {
       const float coarse = skew_search(mask, -4.0f, 4.0f, 0.25f);
       const float fine = skew_search(mask, coarse - 0.25f, coarse + 0.25f, 0.05f);

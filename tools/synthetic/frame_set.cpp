@@ -55,7 +55,7 @@ std::vector<SetRoll> frame_set_rolls() {
   const std::vector<FilmStock> stocks = film_stocks();
   const RawKind camera = RawKind::camera;
   return {
-      roll("reported", standard_stock(), camera,
+      roll("reported", stocks[0], camera,
            {{"opposing_ramps", 0}, {"opposing_ramps", 1}, {"opposing_ramps", -1}, {"sunset", 0}, {"sky", 0},
             {"neutral_gradient", 0}}),
       roll("colour", stocks[0], camera,
