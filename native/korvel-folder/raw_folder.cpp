@@ -21,6 +21,7 @@
 #include <semaphore>
 
 #include "c_strings.h"
+#include "common_frame_size.h"
 #include "failure.h"
 #include "npy.h"
 #include "output.h"
@@ -256,6 +257,7 @@ SkewedBox find_scan_box(Scan &scan, const Image16 &image, const Image16 &small) 
   if (scan.camera || found.surrounded) {
     box = found.box;
     base = found.base;
+    scan.framed = true;
   }
   scan.base = base ? *base : box_base_level(image, box);
   scan.top = box.top;
@@ -360,6 +362,7 @@ std::vector<Scan> raw_folder_open(const std::vector<fs::path> &files, const fs::
           }));
   for (const auto &failure : failures)
     if (failure) std::rethrow_exception(failure);
+  fit_to_common_frame_size(scans);
   return scans;
 }
 
