@@ -277,8 +277,9 @@ FoundFrame find_frame(const Image16 &image, const Image16 &small) {
   if (q >= 16 && r >= 16) {
     const FloatPlane lum = luminance(small);
     const float ref = std::max(rank_value(lum.values, 0.995), 1.0f);
+    // A smaller raw's skew is read on a finer sample than the small image.
     const std::size_t step = skew_sample_step(h, w);
-    const FloatPlane mask = step == 8 ? bright_mask(lum, 0.75f * ref) : bright_mask(luminance(sampled(image, step)), 0.75f * ref);
+    const FloatPlane mask = bright_mask(step == 8 ? lum : luminance(sampled(image, step)), 0.75f * ref);
     float bright = 0.0f;
     for (float v : mask.values) bright += v;
     const float f = bright / static_cast<float>(mask.values.size());
