@@ -114,6 +114,22 @@ void auto_black_point(ArrayView2<std::uint16_t> plane) {
   apply_lut16(plane, black_point_table(t));
 }
 
+std::uint16_t picture_black_level(ImageOf<const std::uint16_t> image) {
+  if (image.rows == 0 || image.columns == 0 || image.channels == 0) return 0;
+  std::uint16_t level = 65535;
+  for (std::size_t c = 0; c < image.channels; ++c) level = std::min(level, black_level(plane_of(image, c)));
+  return level;
+}
+
+void lift_black_level(ImageOf<std::uint16_t> image, std::uint16_t level) {
+  const float t = std::min(srgb_decode(static_cast<float>(level) / 65535.0f), 0.12f);
+  if (t <= 0.0f) return;
+  const std::vector<std::uint16_t> table = black_point_table(t);
+  for (std::size_t c = 0; c < image.channels; ++c) apply_lut16(plane_of(image, c), table);
+}
+
+void shared_black_point(ImageOf<std::uint16_t> image) { lift_black_level(image, picture_black_level(image)); }
+
 void apply_lut16(ArrayView2<std::uint16_t> plane, std::span<const std::uint16_t> table) {
   KORVEL_CHECK(table.size() >= kLut16Length);
   map_samples(plane, [&](std::uint16_t &s) { s = table[s]; });

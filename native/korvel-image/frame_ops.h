@@ -1,6 +1,5 @@
 // Whole-image operations that the frame renderers apply between developing a
-// frame and writing or showing it: 16 to 8 bits, a per-channel automatic
-// black point, a 16-bit look-up table, a quarter turn, and the clamp of
+// frame and writing or showing it: 16 to 8 bits, an automatic black point, a 16-bit look-up table, a quarter turn, and the clamp of
 // 12-bit sample buffers. Each works on the image it is given and allocates
 // only its result.
 #pragma once
@@ -23,6 +22,19 @@ Image8 to_8bit(const Image16 &image);
 // its samples, decoded from sRGB and at most 0.12 in linear light) to 0, in
 // place. A plane whose black level decodes to 0 is left alone.
 void auto_black_point(ArrayView2<std::uint16_t> plane);
+
+// One black point for all channels of a colour picture, in place: the lowest
+// of the channels' black levels (as above) is lifted to 0 in every channel
+// with the same table. Lifting each channel to its own black point would
+// colour the shadows by whatever the frame holds (a frame with a little film
+// base in a corner keeps its shadows, the same scene without it turns them
+// teal or blue), so frames of one scene would differ.
+void shared_black_point(ImageOf<std::uint16_t> image);
+// Its two halves: the picture's black level, the lowest of its channels',
+std::uint16_t picture_black_level(ImageOf<const std::uint16_t> image);
+// and `level` lifted to 0 in every channel alike (nothing when it decodes
+// to 0).
+void lift_black_level(ImageOf<std::uint16_t> image, std::uint16_t level);
 
 // Every sample s becomes table[s]; the table has 65536 entries.
 void apply_lut16(ArrayView2<std::uint16_t> plane, std::span<const std::uint16_t> table);

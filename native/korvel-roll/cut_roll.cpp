@@ -10,6 +10,7 @@
 #include "failure.h"
 #include "frame_shrink.h"
 #include "looks.h"
+#include "preview_renderer.h"
 #include "work_folder.h"
 
 namespace korvel {
@@ -162,6 +163,19 @@ void finish_engine_run(const RollSettings &settings, const RollInput &input, Cut
   roll.ebp_noise = settings.ebp_noise;
 }
 
+// Each frame's fallback balance, read from the frames' pixels after the
+// fixed balance.
+std::vector<GainOffset> balances_of(const ColourSetup &colour, const GainOffset &fixed, std::span<const FrameBox> frames) {
+  std::vector<FrameSamples> samples;
+  samples.reserve(frames.size());
+  for (const FrameBox &frame : frames) {
+    populate_ribbon_rows(frame.view);
+    samples.push_back(frame_samples(frame.view, colour.polynomial, colour.density, fixed));
+    release_ribbon_rows(frame.view);
+  }
+  return fallback_balances(samples, fixed, colour.cube);
+}
+
 }  // namespace
 
 void run_engine(const RollSettings &settings, const RollInput &input, RibbonView ribbon,
@@ -178,6 +192,8 @@ void run_engine(const RollSettings &settings, const RollInput &input, RibbonView
     if (roll.colour) {
       if (engine.uses_oem_balance(settings)) progress.report("OEM scene balance", 0.0);
       roll.analysis = engine.analyse_roll(settings, *roll.colour, ribbon, frames, prescans, input);
+      if (!roll.analysis && input.fixed_balance)
+        roll.fallback_balances = balances_of(*roll.colour, *input.fixed_balance, frames);
     }
   }
 
@@ -190,6 +206,7 @@ void reuse_engine_run(const RollSettings &settings, const CutRoll &analysed, Cut
   roll.slide = analysed.slide;
   roll.colour = analysed.colour;
   roll.analysis = analysed.analysis;
+  roll.fallback_balances = analysed.fallback_balances;
   finish_engine_run(settings, roll.input, roll);
 }
 
@@ -240,6 +257,8 @@ std::shared_ptr<CutRoll> assemble_cut_roll(const RollSettings &settings, const R
     roll->previews.push_back({shrink_frame(frame.view, factor), factor});
     release_ribbon_rows(frame.view);
   }
+  if (input.auto_levels && roll->colour && roll->engine && input.film_kind != kFilmReversal)
+    roll->black_level = roll_black_level(*roll);
   progress.report("Done", 1.0);
 
   roll->memory_tier = memory_tier_for(memory_size());

@@ -20,6 +20,7 @@
 #include "density.h"
 #include "develop.h"
 #include "engines.h"
+#include "fallback_balance.h"
 #include "image.h"
 #include "sba_stage.h"
 #include "progress.h"
@@ -125,6 +126,8 @@ struct CutRoll {
   std::optional<ReversalData> slide;
   std::shared_ptr<const Engine> engine;
   std::optional<RollAnalysis> analysis;
+  // Without an analysis, each frame's balance (fallback_balance.h).
+  std::optional<std::vector<GainOffset>> fallback_balances;
   std::optional<std::array<float, 3>> average_cast;
   std::optional<FalloffParams> falloff;
   std::shared_ptr<const NoiseTable> noise_table;
@@ -143,6 +146,9 @@ struct CutRoll {
   std::uint32_t quarter_turns = 0;
   std::uint32_t memory_tier = 2;
   std::vector<FramePreview> previews;
+  // With automatic levels, the black level lifted in every frame of a
+  // colour negative roll (preview_renderer.h).
+  std::optional<std::uint16_t> black_level;
 
   // Render caches, empty at assembly. Renders of a shared, otherwise
   // unchanging roll fill them, hence mutable.

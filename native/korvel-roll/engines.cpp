@@ -302,7 +302,8 @@ RenderedFrame render_frame_develop(const CutRoll &roll, std::size_t frame, Image
     look = cached_toning_cube(roll, colour.cube, (roll.profiles_dir / roll.engine->profile_name()).string(), *edit);
   const ColourCube &cube = look ? *look : colour.cube;
 
-  // Gain and offset: the frame's balance, or the roll's fixed balance.
+  // Gain and offset: the frame's balance, its fallback balance, or the
+  // roll's fixed balance.
   std::optional<GainOffset> gain_offset;
   const RollAnalysis *analysis = roll.analysis ? &*roll.analysis : nullptr;
   if (analysis) {
@@ -315,6 +316,8 @@ RenderedFrame render_frame_develop(const CutRoll &roll, std::size_t frame, Image
       for (std::size_t k = 0; k < 3; ++k) balance.offset[k] = m + (*roll.average_cast)[k];
     }
     gain_offset = balance;
+  } else if (roll.fallback_balances && frame < roll.fallback_balances->size()) {
+    gain_offset = (*roll.fallback_balances)[frame];
   } else if (roll.input.fixed_balance) {
     gain_offset = roll.input.fixed_balance;
   }

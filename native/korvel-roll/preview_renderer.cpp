@@ -1,6 +1,5 @@
 #include "preview_renderer.h"
 
-#include <tbb/parallel_for.h>
 
 #include <algorithm>
 #include <memory>
@@ -104,12 +103,11 @@ std::shared_ptr<const FrameAnalysis> cached_frame_analysis(const CutRoll &roll, 
   });
 }
 
-// Each channel of the picture gets its own black point; the 8-bit form is
-// the levelled picture's.
-void finish_auto_levels(RenderedFrame &rendered) {
-  // Each channel's black point is its own: the channels are done side by side.
-  tbb::parallel_for(std::size_t{0}, rendered.image.channels,
-                    [&](std::size_t c) { auto_black_point(plane_of(rendered.image, c)); });
+// The picture gets one black point for its channels, the roll's when it has
+// one; the 8-bit form is the levelled picture's.
+void finish_auto_levels(const CutRoll &roll, RenderedFrame &rendered) {
+  lift_black_level(rendered.image,
+                   roll.black_level ? *roll.black_level : picture_black_level(const_view_of(rendered.image)));
   rendered.own_image8 = Image8();
 }
 
@@ -146,7 +144,7 @@ RenderedFrame render_reversal(const CutRoll &roll, ImageOf<const std::uint16_t> 
     picture = render_slide_adjusted(image, slide, black, *edit, slide.output_cube);
   }
   RenderedFrame rendered = rendered_from(contiguous_copy(picture.view()));
-  if (roll.input.auto_levels) finish_auto_levels(rendered);
+  if (roll.input.auto_levels) finish_auto_levels(roll, rendered);
   return rendered;
 }
 
@@ -252,10 +250,22 @@ RenderedFrame render_roll_frame(const CutRoll &roll, std::size_t frame, ImageOf<
   if (roll.input.film_kind == kFilmReversal && roll.slide) return render_reversal(roll, image, edit);
   if (roll.colour && roll.engine) {
     RenderedFrame rendered = roll.engine->render_frame(roll, frame, image, edit, analysis);
-    if (roll.input.auto_levels) finish_auto_levels(rendered);
+    if (roll.input.auto_levels) finish_auto_levels(roll, rendered);
     return rendered;
   }
   return render_fallback(roll, image);
+}
+
+std::uint16_t roll_black_level(const CutRoll &roll) {
+  std::vector<std::uint16_t> levels;
+  for (std::size_t frame = 0; frame < roll.previews.size(); ++frame) {
+    const RenderedFrame rendered =
+        roll.engine->render_frame(roll, frame, const_view_of(roll.previews[frame].image), std::nullopt, nullptr);
+    levels.push_back(picture_black_level(const_view_of(rendered.image)));
+  }
+  if (levels.empty()) return 0;
+  std::nth_element(levels.begin(), levels.begin() + levels.size() / 2, levels.end());
+  return levels[levels.size() / 2];
 }
 
 }  // namespace korvel

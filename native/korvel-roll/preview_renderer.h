@@ -70,4 +70,10 @@ std::vector<std::uint8_t> roll_render_preview(const CutRoll &roll, std::size_t f
 RenderedFrame render_roll_frame(const CutRoll &roll, std::size_t frame, ImageOf<const std::uint16_t> image,
                                 const std::optional<EditValues> &edit, const FrameAnalysis *analysis);
 
+// The black level that automatic levels lift in every frame of a colour
+// negative roll: the median of the frames' own (each frame's first preview
+// rendered by the engine without an edit), so that one scene looks the same
+// on every frame whatever film base or holder its window holds.
+std::uint16_t roll_black_level(const CutRoll &roll);
+
 }  // namespace korvel

@@ -229,6 +229,7 @@ std::shared_ptr<CutRoll> export_render_context(const RollSettings &settings, con
     run_engine(settings, input, ribbon, boxes, prescans, progress, *roll);
   }
   roll->quarter_turns = quarter_turns_for(input.rotation);
+  roll->black_level = plan.black_level;
   // The colour lock renders every frame with the cast the export fixed.
   roll->colour_lock.store(plan.colour_lock);
   return roll;
@@ -458,6 +459,7 @@ Json export_roll(const char *request_json, const Progress &progress) {
       placed != nullptr && placed->input.engine == plan.input.engine &&
       std::ranges::equal(plan.frames, std::views::iota(std::size_t{0}, placed->windows.size())))
     plan.analysed = snapshot.frames.cut_roll;
+  if (snapshot.frames.cut_roll) plan.black_level = snapshot.frames.cut_roll->black_level;
 
   // This export reads the ribbon its placement was cut into, even when a
   // later cut has put another file at the work folder's path meanwhile.

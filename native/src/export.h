@@ -112,6 +112,9 @@ struct ExportPlan {
   // The placed roll when the plan's frames are its frames in order: its
   // analysis is the plan's, so the engine does not run again.
   std::shared_ptr<const CutRoll> analysed;
+  // The placed roll's black level for automatic levels, so that an exported
+  // frame keeps the black point its preview shows.
+  std::optional<std::uint16_t> black_level;
 };
 
 // The written paths per chosen frame, in the frames' order and, for each

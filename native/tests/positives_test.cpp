@@ -9,7 +9,6 @@
 // scene light, 18 % grey at 0.46) give the reference, and each check keeps a
 // stated share of what that reference shows.
 #include <gtest/gtest.h>
-#include <tiffio.h>
 
 #include <algorithm>
 #include <array>
@@ -24,6 +23,7 @@
 #include "engines.h"
 #include "json_reader.h"
 #include "korvel_invert.h"
+#include "patch_measure.h"
 #include "preview_images.h"
 #include "scene_roll.h"
 #include "temp_dir.h"
@@ -34,7 +34,18 @@ namespace {
 namespace fs = std::filesystem;
 namespace syn = korvel::synthetic;
 using testing::TempDir;
-using Rgb = std::array<double, 3>;
+using measure::kGreySpread;
+using measure::kLeadShare;
+using measure::kMidGrey;
+using measure::kMidGreyTolerance;
+using measure::kNeutralSpread;
+using measure::KnownPatch;
+using measure::known_patches;
+using measure::luma;
+using measure::mean_in;
+using measure::Picture;
+using measure::reference;
+using measure::Rgb;
 
 const fs::path kResources = KORVEL_BUILD_RESOURCES;
 constexpr std::uint32_t kWidth = 600, kHeight = 400;
@@ -44,42 +55,6 @@ std::string take(char *reply) {
   std::string text = reply;
   pf_free_string(reply);
   return text;
-}
-
-double srgb_encode(double linear) {
-  linear = std::clamp(linear, 0.0, 1.0);
-  return linear <= 0.0031308 ? 12.92 * linear : 1.055 * std::pow(linear, 1.0 / 2.4) - 0.055;
-}
-
-double luma(const Rgb &v) { return 0.2126 * v[0] + 0.7152 * v[1] + 0.0722 * v[2]; }
-
-// The reference rendering of a scene colour.
-Rgb reference(const syn::Rgb &scene) { return {srgb_encode(scene[0]), srgb_encode(scene[1]), srgb_encode(scene[2])}; }
-
-// A picture as fractions of full scale, whatever its depth.
-struct Picture {
-  std::size_t rows = 0, columns = 0;
-  std::vector<double> samples;  // rows × columns × 3
-};
-
-Picture from_tiff(const fs::path &path) {
-  Picture p;
-  std::unique_ptr<TIFF, void (*)(TIFF *)> tiff(TIFFOpen(path.c_str(), "r"), TIFFClose);
-  if (!tiff) {
-    ADD_FAILURE() << "libtiff cannot open " << path;
-    return p;
-  }
-  std::uint32_t w = 0, h = 0;
-  TIFFGetField(tiff.get(), TIFFTAG_IMAGEWIDTH, &w);
-  TIFFGetField(tiff.get(), TIFFTAG_IMAGELENGTH, &h);
-  p.rows = h;
-  p.columns = w;
-  std::vector<std::uint16_t> row(static_cast<std::size_t>(w) * 3);
-  for (std::uint32_t y = 0; y < h; ++y) {
-    TIFFReadScanline(tiff.get(), row.data(), y);
-    for (std::uint16_t v : row) p.samples.push_back(v / 65535.0);
-  }
-  return p;
 }
 
 Picture from_jpeg(std::span<const std::uint8_t> bytes) {
@@ -96,64 +71,7 @@ std::vector<std::uint8_t> read_bytes(const fs::path &path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// A patch of the truth and where it lies in the cut frame: the middle half
-// of the patch in each direction, in fractions of the frame box that opening
-// found (so that a slightly tight box does not move a patch off its place).
-struct KnownPatch {
-  std::string name;
-  syn::Rgb scene;
-  double x0, y0, x1, y1;
-};
-
-std::vector<KnownPatch> known_patches(const Json &truth_frame, const Json &box) {
-  const double w = truth_frame["size"][0].get<double>(), h = truth_frame["size"][1].get<double>();
-  const Json &frame = truth_frame["frame"];
-  const double fl = frame[0].get<double>(), ft = frame[1].get<double>();
-  const double fw = frame[2].get<double>() - fl, fh = frame[3].get<double>() - ft;
-  const double bl = box[0].get<double>() * w, bt = box[1].get<double>() * h;
-  const double bw = box[2].get<double>() * w - bl, bh = box[3].get<double>() * h - bt;
-  std::vector<KnownPatch> patches;
-  for (const Json &p : truth_frame["patches"]) {
-    const Json &b = p["box"];
-    const double cx = (b[0].get<double>() + b[2].get<double>()) / 2, cy = (b[1].get<double>() + b[3].get<double>()) / 2;
-    const double hx = (b[2].get<double>() - b[0].get<double>()) / 4, hy = (b[3].get<double>() - b[1].get<double>()) / 4;
-    auto x = [&](double f) { return (fl + f * fw - bl) / bw; };
-    auto y = [&](double f) { return (ft + f * fh - bt) / bh; };
-    patches.push_back({p["name"].get<std::string>(),
-                       {p["scene"][0].get<float>(), p["scene"][1].get<float>(), p["scene"][2].get<float>()},
-                       x(cx - hx), y(cy - hy), x(cx + hx), y(cy + hy)});
-  }
-  return patches;
-}
-
-Rgb mean_in(const Picture &p, const KnownPatch &patch) {
-  Rgb sum{};
-  std::size_t n = 0;
-  const auto y0 = static_cast<std::size_t>(patch.y0 * p.rows), y1 = static_cast<std::size_t>(patch.y1 * p.rows);
-  const auto x0 = static_cast<std::size_t>(patch.x0 * p.columns), x1 = static_cast<std::size_t>(patch.x1 * p.columns);
-  for (std::size_t y = y0; y < y1 && y < p.rows; ++y)
-    for (std::size_t x = x0; x < x1 && x < p.columns; ++x, ++n)
-      for (std::size_t c = 0; c < 3; ++c) sum[c] += p.samples[(y * p.columns + x) * 3 + c];
-  EXPECT_GT(n, 50u) << patch.name;
-  for (double &v : sum) v /= static_cast<double>(std::max<std::size_t>(n, 1));
-  return sum;
-}
-
-// ---- the checks, each derived from the reference ----
-
-// Greys: the reference is exactly neutral. A channel spread of 0.06 of full
-// scale is a mild cast on a mid grey; more is a coloured picture.
-constexpr double kNeutralSpread = 0.06;
-// The 18 % grey's reference is 0.46; a positive within 0.15 of it is within
-// about one stop of the scene's exposure either way.
-constexpr double kMidGrey = 0.46, kMidGreyTolerance = 0.15;
-// The reference puts 3 % and 60 % grey 0.61 apart (0.19 and 0.80); a positive
-// must keep at least half of the output range between them, a little over
-// four fifths of the reference's spread.
-constexpr double kGreySpread = 0.5;
-// A coloured patch keeps its dominant channel ahead of each other channel by
-// at least a quarter of the lead it has in the reference.
-constexpr double kLeadShare = 0.25;
+// ---- the checks, each derived from the reference (patch_measure.h) ----
 
 void check_positive(const std::string &what, const Picture &picture, const std::vector<KnownPatch> &patches) {
   SCOPED_TRACE(what);
@@ -240,7 +158,7 @@ TEST_P(PositivesTest, NegativesOfAKnownSceneBecomeItsPositives) {
   for (std::size_t i = 0; i < kFrames; ++i) {
     const std::vector<KnownPatch> patches = known_patches(truth["frames"][i], boxes[i]);
     const std::string stem = raws[i].stem().string();
-    check_positive(stem + " TIFF", from_tiff(out_ / "TIFF" / (stem + ".tif")), patches);
+    check_positive(stem + " TIFF", measure::read_tiff(out_ / "TIFF" / (stem + ".tif")), patches);
     check_positive(stem + " JPEG", from_jpeg(read_bytes(out_ / "JPEG" / (stem + ".jpg"))), patches);
     std::size_t length = 0;
     std::uint8_t *preview = pf_preview(i, "{}", 600, &length);

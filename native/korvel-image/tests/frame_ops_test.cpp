@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <numeric>
 #include <vector>
@@ -118,6 +120,45 @@ TEST(AutoBlackPoint, WorksOnOneChannelOfAnRgbImage) {
   EXPECT_EQ(image.at(4, 0, 1), 0);
   EXPECT_EQ(image.at(4, 9, 0), 30000);  // other channels untouched
   EXPECT_EQ(image.at(4, 9, 2), 0);
+}
+
+// A frame whose channels bottom out at different levels: a shared black
+// point lifts the lowest of them in all three alike, so a grey stays grey;
+// a channel's own black point would have turned it.
+TEST(SharedBlackPoint, LiftsTheLowestChannelBlackLevelInEveryChannelAlike) {
+  Image16 image = Image16::zeros(40, 40, 3);
+  const std::array<std::uint16_t, 3> shadow = {9000, 6000, 12000};  // a dark patch, its channels apart
+  for (std::size_t y = 0; y < 40; ++y)
+    for (std::size_t x = 0; x < 40; ++x)
+      for (std::size_t c = 0; c < 3; ++c) image.at(y, x, c) = x < 10 ? shadow[c] : 30000;
+  Image16 alone = Image16::zeros(40, 40, 1);
+  for (std::size_t y = 0; y < 40; ++y)
+    for (std::size_t x = 0; x < 40; ++x) alone.at(y, x, 0) = image.at(y, x, 1);
+  auto_black_point(plane_of(alone, 0));  // the green channel's own black point is the shared one
+
+  shared_black_point(image);
+  EXPECT_EQ(image.at(5, 5, 1), 0);
+  EXPECT_EQ(image.at(20, 20, 1), alone.at(20, 20, 0));
+  // Every channel went through the same table: equal inputs stay equal.
+  EXPECT_EQ(image.at(20, 20, 0), image.at(20, 20, 2));
+  EXPECT_EQ(image.at(20, 20, 0), image.at(20, 20, 1));
+  EXPECT_GT(image.at(5, 5, 0), 0);  // red and blue keep their lead over green
+  EXPECT_GT(image.at(5, 5, 2), image.at(5, 5, 0));
+}
+
+TEST(SharedBlackPoint, APictureWithTrueBlackInOneChannelIsLeftAlone) {
+  Image16 image = Image16::zeros(20, 20, 3);
+  for (std::size_t y = 0; y < 20; ++y)
+    for (std::size_t x = 0; x < 20; ++x) {
+      image.at(y, x, 0) = 20000;
+      image.at(y, x, 1) = x < 2 ? 0 : 20000;  // film base renders black in every channel it touches
+      image.at(y, x, 2) = 15000;
+    }
+  const std::vector<std::uint16_t> before(image.data, image.data + 20 * 20 * 3);
+  shared_black_point(image);
+  EXPECT_TRUE(std::equal(before.begin(), before.end(), image.data));
+  Image16 empty = Image16::zeros(0, 5, 3);
+  shared_black_point(empty);  // nothing to do
 }
 
 TEST(ApplyLut16, ReplacesEverySampleThroughAStridedPlane) {

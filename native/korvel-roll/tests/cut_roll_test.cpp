@@ -381,7 +381,7 @@ TEST_F(AssemblyTest, ReversalFilmHasSlideDataAndNoAnalysis) {
 
 // With the emulated scene balance unable to run, the roll renders with the
 // fixed balance the framing step gave its input.
-TEST_F(AssemblyTest, FailedSceneBalanceRendersWithTheFixedBalance) {
+TEST_F(AssemblyTest, FailedSceneBalanceRendersWithTheFallbackBalance) {
   resources_.write("oem/KorvelIMAu.dll", "MZ");
   resources_.write("oem/orvane/sba/SbaDPI/sba.map", "mapping\n");
   RollSettings settings = settings_;
@@ -397,21 +397,60 @@ TEST_F(AssemblyTest, FailedSceneBalanceRendersWithTheFixedBalance) {
   ASSERT_FALSE(roll->analysis.has_value());
   ASSERT_TRUE(roll->colour.has_value());
 
+  // One fallback balance per frame, the fixed balance first.
+  ASSERT_TRUE(roll->fallback_balances.has_value());
+  ASSERT_EQ(roll->fallback_balances->size(), 2u);
+  std::vector<FrameSamples> samples;
+  for (std::size_t i = 0; i < 2; ++i)
+    samples.push_back(frame_samples(RibbonView::row_major(ribbon_samples_.data() + i * 240 * 360 * 3, 240, 360, 3),
+                                    roll->colour->polynomial, roll->colour->density, *input.fixed_balance));
+  EXPECT_EQ(*roll->fallback_balances, fallback_balances(samples, *input.fixed_balance, roll->colour->cube));
+
   auto frame = RibbonView::row_major(ribbon_samples_.data() + 240 * 360 * 3, 240, 360, 3);
   RenderedFrame rendered = roll->engine->render_frame(*roll, 1, frame, std::nullopt, nullptr);
   Image16 expected = develop_frame(frame, roll->colour->polynomial, roll->colour->density, roll->colour->cube,
-                                   nullptr, input.fixed_balance, std::nullopt, kStepNone, {}, nullptr, std::nullopt,
-                                   false);
+                                   nullptr, (*roll->fallback_balances)[1], std::nullopt, kStepNone, {}, nullptr,
+                                   std::nullopt, false);
   ASSERT_EQ(rendered.image.rows, 240u);
   ASSERT_EQ(rendered.image.channels, 3u);
   EXPECT_TRUE(std::equal(expected.data, expected.data + 240 * 360 * 3, rendered.image.data));
   EXPECT_EQ(eight_bit_form(rendered).at(100, 100, 1), rendered.image.at(100, 100, 1) >> 8);
-  // Without a fixed balance there is no balance at all.
+  // Without a fixed balance (and so without fallback balances) there is no
+  // balance at all.
   roll->input.fixed_balance.reset();
+  roll->fallback_balances.reset();
   RenderedFrame plain = roll->engine->render_frame(*roll, 1, frame, std::nullopt, nullptr);
   Image16 unbalanced = develop_frame(frame, roll->colour->polynomial, roll->colour->density, roll->colour->cube,
                                      nullptr, std::nullopt, std::nullopt, kStepNone, {}, nullptr, std::nullopt, false);
   EXPECT_TRUE(std::equal(unbalanced.data, unbalanced.data + 240 * 360 * 3, plain.image.data));
+}
+
+// Automatic levels lift one black level in every frame of the roll, the
+// median of the frames' own, so a scene looks alike whatever film base or
+// holder its window holds.
+TEST_F(AssemblyTest, EveryFrameOfAnAutoLevelledRollGetsTheRollsBlackPoint) {
+  auto roll = assemble_cut_roll(settings_, input_for(3), Progress());
+  ASSERT_TRUE(roll->black_level.has_value());
+  std::vector<std::uint16_t> levels;
+  for (std::size_t i = 0; i < 3; ++i)
+    levels.push_back(picture_black_level(const_view_of(
+        roll->engine->render_frame(*roll, i, const_view_of(roll->previews[i].image), std::nullopt, nullptr).image)));
+  std::sort(levels.begin(), levels.end());
+  EXPECT_EQ(*roll->black_level, levels[1]);
+  EXPECT_GT(levels[2], levels[0]);  // the frames differ, the roll's level does not
+
+  for (std::size_t i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    auto frame = RibbonView::row_major(ribbon_samples_.data() + i * 240 * 360 * 3, 240, 360, 3);
+    Image16 expected = roll->engine->render_frame(*roll, i, frame, std::nullopt, nullptr).image;
+    lift_black_level(expected, *roll->black_level);
+    const RenderedFrame rendered = render_roll_frame(*roll, i, frame, std::nullopt, nullptr);
+    EXPECT_TRUE(std::equal(expected.data, expected.data + 240 * 360 * 3, rendered.image.data));
+  }
+
+  RollInput plain = input_for(3);
+  plain.auto_levels = false;
+  EXPECT_FALSE(assemble_cut_roll(settings_, plain, Progress())->black_level.has_value());
 }
 
 TEST_F(AssemblyTest, AnalysedFramesRenderWithTheirBalanceAndTheColourLock) {

@@ -1,0 +1,99 @@
+#include "fallback_balance.h"
+
+#include <algorithm>
+
+#include "density.h"
+#include "stats.h"
+
+namespace korvel {
+namespace {
+
+// About this many samples along a frame's longer side are enough for its
+// medians and the roll's percentiles.
+constexpr std::size_t kSamplesPerSide = 160;
+
+float neutral_luma(const ColourCube &cube, float working) {
+  const float unit = working / kWorkingMax;
+  const std::array<float, 3> out = cube_lookup(cube, unit, unit, unit);
+  return 0.2126f * out[0] + 0.7152f * out[1] + 0.0722f * out[2];
+}
+
+}  // namespace
+
+float working_value_of_luma(const ColourCube &cube, float luma) {
+  // Denser negatives render lighter; bisection keeps to that order and ends
+  // at an edge when the cube never reaches the luma.
+  float low = 0.0f, high = kWorkingMax;
+  for (int i = 0; i < 40; ++i) {
+    const float mid = (low + high) / 2;
+    (neutral_luma(cube, mid) < luma ? low : high) = mid;
+  }
+  return (low + high) / 2;
+}
+
+FrameSamples frame_samples(ImageOf<const std::uint16_t> frame, const ColourPolynomial &polynomial,
+                           std::span<const float> density, const GainOffset &balance) {
+  const std::size_t top = frame.rows / 10, bottom = frame.rows - frame.rows / 10;
+  const std::size_t left = frame.columns / 10, right = frame.columns - frame.columns / 10;
+  const std::size_t step = std::max<std::size_t>(1, std::max(bottom - top, right - left) / kSamplesPerSide);
+  FrameSamples samples;
+  std::array<std::uint16_t, 3> pixel{};
+  for (std::size_t y = top; y < bottom; y += step) {
+    for (std::size_t x = left; x < right; x += step) {
+      for (std::size_t c = 0; c < 3; ++c) pixel[c] = frame.at(y, x, c);
+      const std::array<float, 3> w = scan_to_working(pixel, polynomial, density);
+      for (std::size_t c = 0; c < 3; ++c) samples[c].push_back(clamp_working(w[c] * balance.gain[c] + balance.offset[c]));
+    }
+  }
+  return samples;
+}
+
+std::vector<GainOffset> fallback_balances(std::span<const FrameSamples> frames, const GainOffset &fixed,
+                                          const ColourCube &cube) {
+  if (frames.empty()) return {};
+  // Per channel: each frame's median, the roll's neutral (the median of the
+  // frames' medians, so that a few frames full of one colour do not lean
+  // it) and the roll's spread over every frame's samples.
+  std::array<std::vector<float>, 3> medians;
+  std::array<float, 3> centre{}, spread{}, gain{};
+  float mean_spread = 0.0f;
+  for (std::size_t c = 0; c < 3; ++c) {
+    std::vector<float> all;
+    for (const FrameSamples &f : frames) {
+      medians[c].push_back(f[c].empty() ? 0.0f : median(std::vector<float>(f[c].begin(), f[c].end())));
+      all.insert(all.end(), f[c].begin(), f[c].end());
+    }
+    if (all.empty()) return std::vector<GainOffset>(frames.size(), fixed);
+    centre[c] = median(std::vector<float>(medians[c]));
+    spread[c] = percentile(all, kSpreadHigh) - percentile(all, kSpreadLow);
+    mean_spread += spread[c] / 3.0f;
+  }
+  for (std::size_t c = 0; c < 3; ++c)
+    gain[c] = spread[c] > 0.0f ? std::clamp(mean_spread / spread[c], kSpreadGainMin, kSpreadGainMax) : 1.0f;
+
+  // Each frame's middle tone once the roll's gains and offsets have evened
+  // the channels out (0 for the roll's median frame), and the roll's.
+  std::vector<float> middles;
+  for (std::size_t i = 0; i < frames.size(); ++i) {
+    float middle = 0.0f;
+    for (std::size_t c = 0; c < 3; ++c) middle += gain[c] * (medians[c][i] - centre[c]) / 3.0f;
+    middles.push_back(middle);
+  }
+  const float roll_middle = median(std::vector<float>(middles));
+  const float target = working_value_of_luma(cube, kFallbackMidGrey);
+
+  std::vector<GainOffset> balances;
+  balances.reserve(frames.size());
+  for (float middle : middles) {
+    const float level = target - roll_middle + kFallbackFrameShare * (roll_middle - middle);
+    GainOffset b;
+    for (std::size_t c = 0; c < 3; ++c) {
+      b.gain[c] = gain[c] * fixed.gain[c];
+      b.offset[c] = gain[c] * (fixed.offset[c] - centre[c]) + level;
+    }
+    balances.push_back(b);
+  }
+  return balances;
+}
+
+}  // namespace korvel

@@ -1,0 +1,60 @@
+// Each frame's balance when a roll renders without the scene balance
+// (switched off, or unable to run).
+//
+// The framing step's fixed balance is one for the whole strip, taken at half
+// strength: it holds each channel's film-base point and evens the channels'
+// middle tones half-way, but leaves the level where the negative's density
+// puts it. A normally exposed negative of an ordinary stock then comes out
+// near white, a frame one or two stops off stays that far off, and the
+// film's mask and backlight leave a cast. On top of it the fallback balance
+// reads the roll as a whole, where the mixed scenes of a roll average out to
+// neutral:
+// - per channel, a gain about the roll's median that gives every channel the
+//   same spread between its 10th and 90th percentiles (the film's layers
+//   differ in contrast) and an offset that brings every channel's median to
+//   one neutral (the mask, the backlight and the fog);
+// - per frame, one neutral shift that brings the roll's middle tone to mid
+//   grey and takes back most of the frame's own departure from it: all of it
+//   would turn a low-key scene into a mid-grey one, none would leave a
+//   misexposed frame misexposed.
+// A frame's colour is the roll's, never its own, so a scene full of one
+// colour keeps it, and frames of one scene look alike.
+#pragma once
+
+#include <array>
+#include <span>
+#include <vector>
+
+#include "colour.h"
+#include "develop.h"
+#include "image.h"
+
+namespace korvel {
+
+// The share of a frame's departure from the roll's middle tone that its
+// level takes back (tuned on the tuning rolls of the synthetic scene set).
+inline constexpr float kFallbackFrameShare = 0.6f;
+// Mid grey: an 18 % grey through a plain sRGB encoding.
+inline constexpr float kFallbackMidGrey = 0.46f;
+// The percentiles whose distance is a channel's spread, and the bounds of
+// the gain that evens the spreads out.
+inline constexpr double kSpreadLow = 10.0, kSpreadHigh = 90.0;
+inline constexpr float kSpreadGainMin = 0.7f, kSpreadGainMax = 1.4f;
+
+// The neutral working value that `cube` renders at `luma`.
+float working_value_of_luma(const ColourCube &cube, float luma);
+
+// Working values of a frame after a balance, per channel, sampled over its
+// middle (its outer tenth on each side left out, where the film base and the
+// holder may lie).
+using FrameSamples = std::array<std::vector<float>, 3>;
+FrameSamples frame_samples(ImageOf<const std::uint16_t> frame, const ColourPolynomial &polynomial,
+                           std::span<const float> density, const GainOffset &balance);
+
+// One balance per frame, each `fixed` followed by the roll's gains and
+// offsets and the frame's level, so that the roll's middle tone renders as
+// mid grey through `cube`.
+std::vector<GainOffset> fallback_balances(std::span<const FrameSamples> frames, const GainOffset &fixed,
+                                          const ColourCube &cube);
+
+}  // namespace korvel

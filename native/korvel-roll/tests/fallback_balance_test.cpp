@@ -1,0 +1,114 @@
+// The fallback balance of a roll rendered without the scene balance: greys
+// come out neutral whatever the film's layers, mask and backlight do, the
+// roll's middle tone lands on mid grey, and a misexposed frame is brought
+// most of the way back.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <vector>
+
+#include "fallback_balance.h"
+
+namespace korvel {
+namespace {
+
+// A cube that renders each working value as itself: mid grey sits at 0.46
+// of the scale.
+ColourCube identity_cube() {
+  ColourCube cube;
+  cube.points = 2;
+  for (int r = 0; r < 2; ++r)
+    for (int g = 0; g < 2; ++g)
+      for (int b = 0; b < 2; ++b) cube.values.insert(cube.values.end(), {float(r), float(g), float(b)});
+  return cube;
+}
+
+// A film whose layers differ in contrast and base: a scene exposure e (in
+// working units) reads base[c] + gamma[c] × e in channel c.
+struct Film {
+  std::array<float, 3> base{300, 700, 1100};
+  std::array<float, 3> gamma{1.2f, 1.0f, 0.8f};
+};
+
+// A frame of a grey scene whose exposures run evenly over [low, low + 1000),
+// each channel offset by `lean` (a frame full of one colour).
+FrameSamples grey_frame(const Film &film, float low, std::array<float, 3> lean = {}) {
+  FrameSamples f;
+  for (int i = 0; i < 400; ++i)
+    for (std::size_t c = 0; c < 3; ++c) f[c].push_back(film.base[c] + film.gamma[c] * (low + 2.5f * i) + lean[c]);
+  return f;
+}
+
+float balanced(const GainOffset &b, std::size_t c, float v) { return b.gain[c] * v + b.offset[c]; }
+
+TEST(FallbackBalance, MidGreyIsTheWorkingValueTheCubeRendersAtItsLuma) {
+  EXPECT_NEAR(working_value_of_luma(identity_cube(), kFallbackMidGrey), kFallbackMidGrey * 4095.0f, 0.5f);
+  EXPECT_NEAR(working_value_of_luma(identity_cube(), 0.0f), 0.0f, 0.5f);
+  EXPECT_NEAR(working_value_of_luma(identity_cube(), 2.0f), 4095.0f, 0.5f);  // never reached: the top
+}
+
+TEST(FallbackBalance, GreysComeOutNeutralAndTheRollsMiddleAtMidGrey) {
+  const Film film;
+  // Three frames exposed alike, one 300 working units over, one 300 under.
+  const std::vector<float> lows = {1000, 1000, 1000, 1300, 700};
+  std::vector<FrameSamples> frames;
+  for (float low : lows) frames.push_back(grey_frame(film, low));
+  const std::vector<GainOffset> balances = fallback_balances(frames, GainOffset{}, identity_cube());
+  ASSERT_EQ(balances.size(), frames.size());
+  const float mid = working_value_of_luma(identity_cube(), kFallbackMidGrey);
+  for (std::size_t i = 0; i < frames.size(); ++i) {
+    SCOPED_TRACE(i);
+    // Every exposure of the scene, in every channel, the same.
+    for (float e : {900.0f, 1500.0f, 2200.0f}) {
+      const float red = balanced(balances[i], 0, film.base[0] + film.gamma[0] * e);
+      for (std::size_t c = 1; c < 3; ++c)
+        EXPECT_NEAR(balanced(balances[i], c, film.base[c] + film.gamma[c] * e), red, 0.5f) << "exposure " << e;
+    }
+    // The frame's middle (its median exposure) at mid grey, but for the part
+    // of its departure from the roll that the level does not take back.
+    const float departure = lows[i] - 1000.0f;
+    const float median_exposure = lows[i] + 2.5f * 199.5f;
+    const float middle = balanced(balances[i], 1, film.base[1] + film.gamma[1] * median_exposure);
+    EXPECT_NEAR(middle, mid + (1.0f - kFallbackFrameShare) * departure, 1.0f);
+  }
+}
+
+TEST(FallbackBalance, AFrameFullOfOneColourNeitherLeansTheRollNorLosesItsColour) {
+  const Film film;
+  std::vector<FrameSamples> frames = {grey_frame(film, 1000), grey_frame(film, 1000), grey_frame(film, 1000),
+                                      grey_frame(film, 1000, {400, 0, -200})};
+  const std::vector<GainOffset> balances = fallback_balances(frames, GainOffset{}, identity_cube());
+  const float e = 1500.0f;
+  const float red = balanced(balances[0], 0, film.base[0] + film.gamma[0] * e);
+  EXPECT_NEAR(balanced(balances[0], 1, film.base[1] + film.gamma[1] * e), red, 0.5f);
+  EXPECT_NEAR(balanced(balances[0], 2, film.base[2] + film.gamma[2] * e), red, 0.5f);
+  // The coloured frame keeps red above blue.
+  const float subject_red = balanced(balances[3], 0, film.base[0] + film.gamma[0] * e + 400);
+  const float subject_blue = balanced(balances[3], 2, film.base[2] + film.gamma[2] * e - 200);
+  EXPECT_GT(subject_red - subject_blue, 300.0f);
+}
+
+TEST(FallbackBalance, TheFixedBalanceComesFirst) {
+  const Film film;
+  GainOffset fixed;
+  fixed.gain = {0.9f, 1.1f, 1.0f};
+  fixed.offset = {50, -40, 10};
+  std::vector<FrameSamples> frames;
+  for (int i = 0; i < 3; ++i) {
+    FrameSamples f = grey_frame(film, 1000);
+    for (std::size_t c = 0; c < 3; ++c)
+      for (float &v : f[c]) v = fixed.gain[c] * v + fixed.offset[c];  // as frame_samples reads them
+    frames.push_back(f);
+  }
+  const std::vector<GainOffset> balances = fallback_balances(frames, fixed, identity_cube());
+  const float e = 1200.0f;
+  const float red = balanced(balances[0], 0, film.base[0] + film.gamma[0] * e);
+  for (std::size_t c = 1; c < 3; ++c) EXPECT_NEAR(balanced(balances[0], c, film.base[c] + film.gamma[c] * e), red, 0.5f);
+}
+
+TEST(FallbackBalance, NoFramesNoBalances) {
+  EXPECT_TRUE(fallback_balances({}, GainOffset{}, identity_cube()).empty());
+}
+
+}  // namespace
+}  // namespace korvel

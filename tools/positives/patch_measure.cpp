@@ -1,0 +1,140 @@
+#include "patch_measure.h"
+
+#include <tiffio.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <stdexcept>
+
+namespace korvel::measure {
+namespace fs = std::filesystem;
+
+double srgb_encode(double linear) {
+  linear = std::clamp(linear, 0.0, 1.0);
+  return linear <= 0.0031308 ? 12.92 * linear : 1.055 * std::pow(linear, 1.0 / 2.4) - 0.055;
+}
+
+double luma(const Rgb &v) { return 0.2126 * v[0] + 0.7152 * v[1] + 0.0722 * v[2]; }
+
+Rgb reference(const std::array<float, 3> &scene) {
+  return {srgb_encode(scene[0]), srgb_encode(scene[1]), srgb_encode(scene[2])};
+}
+
+double chroma(const Rgb &v) { return *std::max_element(v.begin(), v.end()) - *std::min_element(v.begin(), v.end()); }
+
+Picture read_tiff(const fs::path &path) {
+  std::unique_ptr<TIFF, void (*)(TIFF *)> tiff(TIFFOpen(path.c_str(), "r"), TIFFClose);
+  if (!tiff) throw std::runtime_error("libtiff cannot open " + path.string());
+  std::uint32_t w = 0, h = 0;
+  std::uint16_t bits = 0, channels = 0;
+  TIFFGetField(tiff.get(), TIFFTAG_IMAGEWIDTH, &w);
+  TIFFGetField(tiff.get(), TIFFTAG_IMAGELENGTH, &h);
+  TIFFGetField(tiff.get(), TIFFTAG_BITSPERSAMPLE, &bits);
+  TIFFGetField(tiff.get(), TIFFTAG_SAMPLESPERPIXEL, &channels);
+  if (bits != 16 || channels != 3) throw std::runtime_error(path.string() + " is not a 16-bit RGB TIFF");
+  Picture p{h, w, {}};
+  p.samples.reserve(static_cast<std::size_t>(w) * h * 3);
+  std::vector<std::uint16_t> row(static_cast<std::size_t>(w) * 3);
+  for (std::uint32_t y = 0; y < h; ++y) {
+    if (TIFFReadScanline(tiff.get(), row.data(), y) < 0) throw std::runtime_error(path.string() + " is damaged");
+    for (std::uint16_t v : row) p.samples.push_back(v / 65535.0);
+  }
+  return p;
+}
+
+std::vector<KnownPatch> known_patches(const Json &truth_frame, const Json &box) {
+  const double w = truth_frame["size"][0].get<double>(), h = truth_frame["size"][1].get<double>();
+  const Json &frame = truth_frame["frame"];
+  const double fl = frame[0].get<double>(), ft = frame[1].get<double>();
+  const double fw = frame[2].get<double>() - fl, fh = frame[3].get<double>() - ft;
+  const double bl = box[0].get<double>() * w, bt = box[1].get<double>() * h;
+  const double bw = box[2].get<double>() * w - bl, bh = box[3].get<double>() * h - bt;
+  std::vector<KnownPatch> patches;
+  for (const Json &p : truth_frame["patches"]) {
+    const Json &b = p["box"];
+    const double cx = (b[0].get<double>() + b[2].get<double>()) / 2, cy = (b[1].get<double>() + b[3].get<double>()) / 2;
+    const double hx = (b[2].get<double>() - b[0].get<double>()) / 4, hy = (b[3].get<double>() - b[1].get<double>()) / 4;
+    auto x = [&](double f) { return (fl + f * fw - bl) / bw; };
+    auto y = [&](double f) { return (ft + f * fh - bt) / bh; };
+    patches.push_back({p["name"].get<std::string>(),
+                       {p["scene"][0].get<float>(), p["scene"][1].get<float>(), p["scene"][2].get<float>()},
+                       x(cx - hx), y(cy - hy), x(cx + hx), y(cy + hy)});
+  }
+  return patches;
+}
+
+Rgb mean_in(const Picture &p, const KnownPatch &patch) {
+  Rgb sum{};
+  std::size_t n = 0;
+  const auto y0 = static_cast<std::size_t>(std::max(0.0, patch.y0) * p.rows);
+  const auto y1 = static_cast<std::size_t>(std::max(0.0, patch.y1) * p.rows);
+  const auto x0 = static_cast<std::size_t>(std::max(0.0, patch.x0) * p.columns);
+  const auto x1 = static_cast<std::size_t>(std::max(0.0, patch.x1) * p.columns);
+  for (std::size_t y = y0; y < y1 && y < p.rows; ++y)
+    for (std::size_t x = x0; x < x1 && x < p.columns; ++x, ++n)
+      for (std::size_t c = 0; c < 3; ++c) sum[c] += p.samples[(y * p.columns + x) * 3 + c];
+  if (n == 0) throw std::runtime_error("the patch " + patch.name + " lies outside the picture");
+  for (double &v : sum) v /= static_cast<double>(n);
+  return sum;
+}
+
+Figures measure(const Picture &picture, const std::vector<KnownPatch> &patches) {
+  Figures f;
+  for (const KnownPatch &p : patches) f.patches[p.name] = mean_in(picture, p);
+  const Rgb &g03 = f.patches.at("grey_03"), &g18 = f.patches.at("grey_18"), &g60 = f.patches.at("grey_60");
+  f.grey_chroma = std::max(chroma(g18), chroma(g60));
+  f.mid_grey = luma(g18);
+  f.grey_range = luma(g60) - luma(g03);
+  f.greys_in_order = true;
+  for (std::size_t c = 0; c < 3; ++c) f.greys_in_order = f.greys_in_order && g03[c] < g18[c] && g18[c] < g60[c];
+  for (const KnownPatch &p : patches) {
+    if (p.name.starts_with("grey")) continue;
+    const Rgb ref = reference(p.scene), &v = f.patches.at(p.name);
+    for (std::size_t a = 0; a < 3; ++a)
+      for (std::size_t b = 0; b < 3; ++b) {
+        const double lead = ref[a] - ref[b];
+        if (lead < 0.05 || v[a] - v[b] >= kLeadShare * lead) continue;
+        char text[160];
+        std::snprintf(text, sizeof text, "%s: channel %zu over %zu (%.3f %.3f %.3f)", p.name.c_str(), a, b, v[0], v[1],
+                      v[2]);
+        f.hue_faults.emplace_back(text);
+      }
+  }
+  return f;
+}
+
+double frame_spread(const Figures &a, const Figures &b) {
+  double spread = 0;
+  for (const auto &[name, v] : a.patches) {
+    const auto other = b.patches.find(name);
+    if (other == b.patches.end()) continue;
+    for (std::size_t c = 0; c < 3; ++c) spread = std::max(spread, std::abs(v[c] - other->second[c]));
+  }
+  return spread;
+}
+
+std::vector<std::string> faults(const Figures &f, const std::string &group) {
+  std::vector<std::string> out;
+  char text[160];
+  const double allowed = group == "subject" ? kSubjectSpread : kNeutralSpread;
+  if (f.grey_chroma > allowed) {
+    std::snprintf(text, sizeof text, "grey chroma %.3f over %.2f", f.grey_chroma, allowed);
+    out.emplace_back(text);
+  }
+  if (std::abs(f.mid_grey - kMidGrey) > kMidGreyTolerance) {
+    std::snprintf(text, sizeof text, "18 %% grey at %.3f, not within %.2f of %.2f", f.mid_grey, kMidGreyTolerance,
+                  kMidGrey);
+    out.emplace_back(text);
+  }
+  if (!f.greys_in_order) out.emplace_back("greys out of order");
+  if (f.grey_range < kGreySpread) {
+    std::snprintf(text, sizeof text, "greys span %.3f, under %.2f", f.grey_range, kGreySpread);
+    out.emplace_back(text);
+  }
+  out.insert(out.end(), f.hue_faults.begin(), f.hue_faults.end());
+  return out;
+}
+
+}  // namespace korvel::measure

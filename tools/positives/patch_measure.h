@@ -1,0 +1,92 @@
+// Measuring a positive against the truth of the synthetic negative it came
+// from: where each patch of the scene lies in a cut frame, its mean colour in
+// an exported picture, and the figures a road's positives are judged by.
+//
+// The thresholds come from the truth, not from any road's output: the
+// scene's linear reflectances through a plain standard rendering (sRGB
+// encoding of the scene light, so the 18 % grey lands at 0.46) are the
+// reference, and each check keeps a stated share of what it shows.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <filesystem>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+namespace korvel::measure {
+
+using Rgb = std::array<double, 3>;
+using Json = nlohmann::json;
+
+// The greys must come out neutral: a channel spread of 0.06 of full scale is
+// a mild cast on a mid grey, more is a coloured picture. A scene dominated
+// by one colour may lean the balance a little with it, never to a cast.
+inline constexpr double kNeutralSpread = 0.06;
+inline constexpr double kSubjectSpread = 0.10;
+// The 18 % grey's reference is 0.46; within 0.15 of it is within about one
+// stop of the scene's exposure either way.
+inline constexpr double kMidGrey = 0.46, kMidGreyTolerance = 0.15;
+// The reference puts 3 % and 60 % grey 0.61 apart; a positive keeps at
+// least 0.5 of the output range between them.
+inline constexpr double kGreySpread = 0.5;
+// A coloured patch keeps each channel that leads in the reference ahead by
+// at least a quarter of its reference lead (leads under 0.05 are ignored).
+inline constexpr double kLeadShare = 0.25;
+// Frames of one scene on one roll come out within 0.02 of each other.
+inline constexpr double kFrameSpread = 0.02;
+
+double srgb_encode(double linear);
+double luma(const Rgb &v);
+// The reference rendering of a linear scene colour.
+Rgb reference(const std::array<float, 3> &scene);
+double chroma(const Rgb &v);  // the channel spread, max − min
+
+// A picture as fractions of full scale, rows × columns × 3.
+struct Picture {
+  std::size_t rows = 0, columns = 0;
+  std::vector<double> samples;
+};
+
+// A 16-bit RGB TIFF; std::runtime_error when libtiff cannot read it.
+Picture read_tiff(const std::filesystem::path &path);
+
+// A patch of the truth and where to measure it in the cut frame: the middle
+// half of the patch in each direction, in fractions of the frame box the
+// road cut (so a slightly tight box does not move a patch off its place).
+struct KnownPatch {
+  std::string name;
+  std::array<float, 3> scene;
+  double x0, y0, x1, y1;
+};
+
+// The patches of one frame of truth.json, placed in `box` (left, top,
+// right, bottom in fractions of the raw, as pf_open proposes it).
+std::vector<KnownPatch> known_patches(const Json &truth_frame, const Json &box);
+
+// The mean colour of the picture over the patch's place.
+Rgb mean_in(const Picture &picture, const KnownPatch &patch);
+
+// One positive's figures.
+struct Figures {
+  std::map<std::string, Rgb> patches;  // patch name → mean colour
+  double grey_chroma = 0;              // the larger spread of the 18 % and 60 % greys
+  double mid_grey = 0;                 // luma of the 18 % grey
+  double grey_range = 0;               // luma of the 60 % grey less that of the 3 % grey
+  bool greys_in_order = false;         // in every channel, 3 % < 18 % < 60 %
+  std::vector<std::string> hue_faults; // "red: 0 over 1 (…)" for each lead lost
+};
+
+Figures measure(const Picture &picture, const std::vector<KnownPatch> &patches);
+
+// The largest difference of any patch channel between two positives of one
+// scene.
+double frame_spread(const Figures &a, const Figures &b);
+
+// What the figures break of the thresholds for a scene of `group`
+// ("neutral" or "subject"), one sentence each; empty when they pass.
+std::vector<std::string> faults(const Figures &figures, const std::string &group);
+
+}  // namespace korvel::measure

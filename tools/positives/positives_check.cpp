@@ -1,0 +1,242 @@
+// Judges the road's positives on the varied synthetic scene set: writes the
+// set's rolls, opens and cuts each through the C interface with each road
+// (an engine with the colour-engine stages on, or the fallback with the
+// scene balance off), exports 16-bit TIFFs and measures every frame's
+// patches against the truth beside the raws.
+//
+//   korvel-positives-check [--folder DIR] [--rolls NAME,...] [--roads NAME,...]
+//                          [--size WxH] [--resources DIR] [--frames] [--found-boxes] [--json FILE]
+//
+// Roads: quorix3, quorix3premium, quorix24 (stages on) and fallback,
+// fallback_quorix3premium, fallback_quorix24 (KORVEL_OEM_SBA=0). Prints, per
+// road and scene group (tuning and held-out apart), the worst grey chroma,
+// the range of the 18 % grey's level, the worst frame-to-frame spread of one
+// scene and the frames that break a threshold; --frames prints every frame.
+// The frames are cut at their true boxes, so that the figures judge colour
+// and tone alone; --found-boxes cuts them where pf_open proposes.
+// Exits 0 when it could measure, whatever the figures.
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "bench_calls.h"
+#include "korvel_invert.h"
+#include "patch_measure.h"
+#include "scene_set.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace syn = korvel::synthetic;
+namespace ms = korvel::measure;
+using korvel::bench::call;
+using korvel::bench::checked;
+using korvel::bench::ignore_progress;
+using Json = nlohmann::json;
+
+struct Road {
+  std::string name, engine;
+  bool stages;
+};
+
+Road road_named(const std::string &name) {
+  for (const char *engine : {"quorix3", "quorix3premium", "quorix24"}) {
+    if (name == engine) return {name, engine, true};
+    if (name == std::string("fallback_") + engine || (name == "fallback" && std::string(engine) == "quorix3"))
+      return {name, engine, false};
+  }
+  throw std::invalid_argument("no road named " + name);
+}
+
+std::vector<std::string> split(const std::string &text) {
+  std::vector<std::string> items;
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    std::size_t comma = text.find(',', start);
+    if (comma == std::string::npos) comma = text.size();
+    if (comma > start) items.push_back(text.substr(start, comma - start));
+    start = comma + 1;
+  }
+  return items;
+}
+
+Json read_json(const fs::path &path) {
+  std::ifstream in(path);
+  if (!in) throw std::runtime_error("cannot read " + path.string());
+  return Json::parse(in);
+}
+
+// One frame's figures on one road.
+struct FrameResult {
+  std::string roll, file, scene, group;
+  int stops = 0;
+  bool held_out = false;
+  ms::Figures figures;
+  std::vector<std::string> faults;
+  double frame_spread = 0;  // against the other frames of its scene and exposure on the roll
+};
+
+// The summary cell of one road and one group.
+struct Cell {
+  std::size_t frames = 0, failing = 0;
+  double worst_chroma = 0, low_mid = 1, high_mid = 0, worst_spread = 0;
+  void add(const FrameResult &r) {
+    ++frames;
+    failing += r.faults.empty() && r.frame_spread <= ms::kFrameSpread ? 0 : 1;
+    worst_chroma = std::max(worst_chroma, r.figures.grey_chroma);
+    low_mid = std::min(low_mid, r.figures.mid_grey);
+    high_mid = std::max(high_mid, r.figures.mid_grey);
+    worst_spread = std::max(worst_spread, r.frame_spread);
+  }
+};
+
+// The frame's true box as pf_frame takes it: left, top, right, bottom in
+// fractions of the raw and the skew in degrees.
+Json true_box(const Json &frame) {
+  const double w = frame["size"][0].get<double>(), h = frame["size"][1].get<double>();
+  const Json &f = frame["frame"];
+  return {f[0].get<double>() / w, f[1].get<double>() / h, f[2].get<double>() / w, f[3].get<double>() / h,
+          frame["angle"].get<double>()};
+}
+
+// Opens the roll with the road's settings, cuts it and exports 16-bit TIFFs;
+// returns each frame's figures.
+std::vector<FrameResult> run_road(const Road &road, const syn::SetRoll &roll, const fs::path &folder,
+                                  const fs::path &resources, const fs::path &scratch, bool found_boxes) {
+  pf_close();
+  if (road.stages)
+    ::unsetenv("KORVEL_OEM_SBA");
+  else
+    ::setenv("KORVEL_OEM_SBA", "0", 1);
+  const Json truth = read_json(folder / "truth.json");
+  const fs::path work = scratch / "work", out = scratch / "out" / roll.name / road.name;
+  fs::remove_all(out);
+  const Json opened =
+      checked("pf_open", call(pf_open(resources.c_str(), work.c_str(), folder.c_str(), ignore_progress)));
+  Json boxes = Json::array();
+  if (found_boxes)
+    for (const Json &scan : opened["scans"]) boxes.push_back(scan["box"]);
+  else
+    for (const Json &frame : truth["frames"]) boxes.push_back(true_box(frame));
+  checked("pf_frame", call(pf_frame(boxes.dump().c_str(), road.engine.c_str(), ignore_progress)));
+  const Json request = {{"out", out.string()}, {"formats", {"tiff"}}};
+  checked("pf_export", call(pf_export(request.dump().c_str(), ignore_progress)));
+  pf_close();
+  ::unsetenv("KORVEL_OEM_SBA");
+
+  std::vector<FrameResult> results;
+  for (std::size_t i = 0; i < truth["frames"].size(); ++i) {
+    const Json &frame = truth["frames"][i];
+    FrameResult r{roll.name,
+                  frame["file"].get<std::string>(),
+                  frame["scene"].get<std::string>(),
+                  frame["group"].get<std::string>(),
+                  frame["exposure_stops"].get<int>(),
+                  frame["held_out"].get<bool>(),
+                  {},
+                  {},
+                  0};
+    const fs::path tiff = out / "TIFF" / (fs::path(r.file).stem().string() + ".tif");
+    r.figures = ms::measure(ms::read_tiff(tiff), ms::known_patches(frame, boxes[i]));
+    r.faults = ms::faults(r.figures, r.group);
+    results.push_back(std::move(r));
+  }
+  for (FrameResult &a : results)
+    for (const FrameResult &b : results)
+      if (&a != &b && a.scene == b.scene && a.stops == b.stops)
+        a.frame_spread = std::max(a.frame_spread, ms::frame_spread(a.figures, b.figures));
+  return results;
+}
+
+Json frame_json(const std::string &road, const FrameResult &r) {
+  Json patches = Json::object();
+  for (const auto &[name, v] : r.figures.patches) patches[name] = {v[0], v[1], v[2]};
+  return {{"road", road},         {"roll", r.roll},
+          {"file", r.file},       {"scene", r.scene},
+          {"group", r.group},     {"stops", r.stops},
+          {"held_out", r.held_out}, {"grey_chroma", r.figures.grey_chroma},
+          {"mid_grey", r.figures.mid_grey}, {"grey_range", r.figures.grey_range},
+          {"frame_spread", r.frame_spread}, {"faults", r.faults},
+          {"patches", patches}};
+}
+
+int usage() {
+  std::fprintf(stderr,
+               "usage: korvel-positives-check [--folder DIR] [--rolls NAME,...] [--roads NAME,...] [--size WxH]\n"
+               "                              [--resources DIR] [--frames] [--found-boxes] [--json FILE]\n");
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+  fs::path folder = fs::temp_directory_path() / "korvel-positives-check", resources = KORVEL_BUILD_RESOURCES, json_out;
+  std::vector<std::string> roll_names, road_names = {"quorix3", "quorix3premium", "quorix24", "fallback"};
+  unsigned width = 600, height = 400;
+  bool every_frame = false, found_boxes = false;
+  try {
+    for (int i = 1; i < argc; ++i) {
+      const std::string arg = argv[i];
+      auto next = [&]() -> std::string {
+        if (i + 1 >= argc) throw std::invalid_argument(arg + " needs a value");
+        return argv[++i];
+      };
+      if (arg == "--folder") folder = next();
+      else if (arg == "--rolls") roll_names = split(next());
+      else if (arg == "--roads") road_names = split(next());
+      else if (arg == "--resources") resources = next();
+      else if (arg == "--json") json_out = next();
+      else if (arg == "--frames") every_frame = true;
+      else if (arg == "--found-boxes") found_boxes = true;
+      else if (arg == "--size") {
+        const std::string size = next();
+        width = static_cast<unsigned>(std::stoul(size.substr(0, size.find('x'))));
+        height = static_cast<unsigned>(std::stoul(size.substr(size.find('x') + 1)));
+      } else return usage();
+    }
+    std::vector<syn::SetRoll> rolls;
+    if (roll_names.empty()) rolls = syn::set_rolls();
+    for (const std::string &name : roll_names) rolls.push_back(syn::set_roll_named(name));
+    std::vector<Road> roads;
+    for (const std::string &name : road_names) roads.push_back(road_named(name));
+
+    // road → "group, tuning|held out" → cell
+    std::map<std::string, std::map<std::string, Cell>> table;
+    Json frames_json = Json::array();
+    for (const syn::SetRoll &roll : rolls) {
+      const fs::path raws = folder / "rolls" / roll.name;
+      fs::remove_all(raws);
+      syn::write_set_roll(raws, roll, width, height);
+      for (const Road &road : roads) {
+        for (const FrameResult &r : run_road(road, roll, raws, resources, folder, found_boxes)) {
+          table[road.name][r.group + (r.held_out ? ", held out" : ", tuning")].add(r);
+          frames_json.push_back(frame_json(road.name, r));
+          const bool fails = !r.faults.empty() || r.frame_spread > ms::kFrameSpread;
+          if (!every_frame && !fails) continue;
+          std::printf("%-16s %-12s %s %-16s %+d  chroma %.3f  18%% %.3f  spread %.3f", road.name.c_str(),
+                      roll.name.c_str(), r.file.c_str(), r.scene.c_str(), r.stops, r.figures.grey_chroma,
+                      r.figures.mid_grey, r.frame_spread);
+          for (const std::string &f : r.faults) std::printf("  [%s]", f.c_str());
+          std::printf("\n");
+        }
+      }
+    }
+    std::printf("\n%-24s %-20s %6s %6s %13s %13s %13s\n", "road", "group", "frames", "fail", "worst chroma",
+                "18% grey", "frame spread");
+    for (const auto &[road, cells] : table)
+      for (const auto &[group, c] : cells)
+        std::printf("%-24s %-20s %6zu %6zu %13.3f %6.3f-%-6.3f %13.3f\n", road.c_str(), group.c_str(), c.frames,
+                    c.failing, c.worst_chroma, c.low_mid, c.high_mid, c.worst_spread);
+    if (!json_out.empty()) std::ofstream(json_out) << frames_json.dump(1) << "\n";
+  } catch (const std::exception &e) {
+    std::fprintf(stderr, "korvel-positives-check: %s\n", e.what());
+    return 1;
+  }
+  return 0;
+}

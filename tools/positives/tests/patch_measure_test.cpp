@@ -1,0 +1,113 @@
+// The measurement of positives against the truth: a plain correct inversion
+// of the truth (the reference rendering) passes every threshold, and each
+// kind of fault the thresholds stand for is caught.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "patch_measure.h"
+#include "scene_set.h"
+
+namespace korvel::measure {
+namespace {
+
+namespace syn = korvel::synthetic;
+
+// The truth of one frame of `scene`, as truth.json holds it.
+Json truth_frame(const std::string &scene, int stops = 0) {
+  const syn::SetRoll roll{"one", syn::stock_named("stock_a"), syn::RawKind::camera, {{syn::scene_named(scene), stops, 0.0}}};
+  const syn::FilmStrip strip = syn::set_strip(roll.film, roll.frames[0], 600, 400, roll.kind);
+  return Json::parse(syn::set_truth_json(roll, {"roll_01.dng"}, {strip}))["frames"][0];
+}
+
+Json true_box(const Json &frame) {
+  const double w = frame["size"][0].get<double>(), h = frame["size"][1].get<double>();
+  const Json &f = frame["frame"];
+  return {f[0].get<double>() / w, f[1].get<double>() / h, f[2].get<double>() / w, f[3].get<double>() / h, 0.0};
+}
+
+// The frame rendered as the reference does, cut at its true box; `cast`
+// multiplies each channel of every pixel.
+Picture reference_picture(const Json &frame, Rgb cast = {1, 1, 1}) {
+  Picture p{200, 300, std::vector<double>(200 * 300 * 3, 0.2)};
+  for (const Json &patch : frame["patches"]) {
+    const Json &b = patch["box"];
+    const Rgb ref = reference({patch["scene"][0].get<float>(), patch["scene"][1].get<float>(), patch["scene"][2].get<float>()});
+    for (std::size_t y = 0; y < p.rows; ++y)
+      for (std::size_t x = 0; x < p.columns; ++x) {
+        const double fx = (x + 0.5) / p.columns, fy = (y + 0.5) / p.rows;
+        if (fx < b[0].get<double>() || fx >= b[2].get<double>() || fy < b[1].get<double>() || fy >= b[3].get<double>())
+          continue;
+        for (std::size_t c = 0; c < 3; ++c) p.samples[(y * p.columns + x) * 3 + c] = std::min(1.0, ref[c] * cast[c]);
+      }
+  }
+  return p;
+}
+
+TEST(PatchMeasure, TheReferenceRenderingOfEverySceneMeetsEveryThreshold) {
+  for (const syn::Scene &scene : syn::scenes()) {
+    SCOPED_TRACE(scene.name);
+    const Json frame = truth_frame(scene.name, -1);
+    const Figures f = measure(reference_picture(frame), known_patches(frame, true_box(frame)));
+    EXPECT_TRUE(faults(f, frame["group"].get<std::string>()).empty());
+    EXPECT_NEAR(f.grey_chroma, 0.0, 1e-9);
+    EXPECT_NEAR(f.mid_grey, kMidGrey, 0.005);
+    EXPECT_NEAR(f.grey_range, 0.80 - 0.19, 0.01);
+  }
+}
+
+TEST(PatchMeasure, EachFaultIsNamed) {
+  struct Case {
+    const char *what;
+    Rgb cast;
+    const char *group;
+    const char *fault;  // the start of the expected fault, or "" for none
+  };
+  const Case cases[] = {
+      {"a red cast of 0.08 on the 60 % grey", {1.1, 1, 1}, "neutral", "grey chroma"},
+      {"the same cast on a subject-dominant scene", {1.1, 1, 1}, "subject", ""},
+      {"a strong cast on a subject-dominant scene", {1.2, 1, 1}, "subject", "grey chroma"},
+      {"a picture a stop and a half too light", {1.6, 1.6, 1.6}, "neutral", "18 % grey at"},
+      {"a flat picture", {0.5, 0.5, 0.5}, "neutral", "18 % grey at"},
+  };
+  const Json frame = truth_frame("neutral_gradient");
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::vector<std::string> found =
+        faults(measure(reference_picture(frame, c.cast), known_patches(frame, true_box(frame))), c.group);
+    if (*c.fault == 0) {
+      EXPECT_TRUE(found.empty()) << found.front();
+    } else {
+      ASSERT_FALSE(found.empty());
+      EXPECT_EQ(found.front().rfind(c.fault, 0), 0u) << found.front();
+    }
+  }
+}
+
+TEST(PatchMeasure, AColouredPatchThatLosesItsHueIsNamed) {
+  const Json frame = truth_frame("sky");
+  Picture picture = reference_picture(frame);
+  const std::vector<KnownPatch> patches = known_patches(frame, true_box(frame));
+  // Paint the red patch grey.
+  for (const KnownPatch &p : patches) {
+    if (p.name != "red") continue;
+    for (std::size_t y = static_cast<std::size_t>(p.y0 * picture.rows); y < p.y1 * picture.rows; ++y)
+      for (std::size_t x = static_cast<std::size_t>(p.x0 * picture.columns); x < p.x1 * picture.columns; ++x)
+        for (std::size_t c = 0; c < 3; ++c) picture.samples[(y * picture.columns + x) * 3 + c] = 0.4;
+  }
+  const Figures f = measure(picture, patches);
+  ASSERT_EQ(f.hue_faults.size(), 2u);  // red over green and over blue
+  EXPECT_EQ(f.hue_faults[0].rfind("red: channel 0 over 1", 0), 0u) << f.hue_faults[0];
+}
+
+TEST(PatchMeasure, FrameSpreadIsTheLargestChannelDifferenceOfAnyPatch) {
+  Figures a, b;
+  a.patches = {{"grey_18", {0.40, 0.45, 0.50}}, {"red", {0.8, 0.1, 0.1}}};
+  b.patches = {{"grey_18", {0.41, 0.45, 0.47}}, {"red", {0.8, 0.1, 0.1}}, {"only_in_b", {0, 0, 0}}};
+  EXPECT_NEAR(frame_spread(a, b), 0.03, 1e-12);
+  EXPECT_NEAR(frame_spread(b, a), 0.03, 1e-12);
+}
+
+}  // namespace
+}  // namespace korvel::measure
