@@ -54,10 +54,12 @@ void fit_span(std::uint64_t &lo, std::uint64_t &hi, std::uint64_t size, double s
 
 }  // namespace
 
-void fit_to_common_frame_size(std::vector<Scan> &scans) {
+std::vector<std::size_t> fit_to_common_frame_size(std::vector<Scan> &scans) {
+  std::vector<std::size_t> fitted;
   const std::optional<Extent> common = common_extent(scans);
-  if (!common) return;
-  for (Scan &scan : scans) {
+  if (!common) return fitted;
+  for (std::size_t i = 0; i < scans.size(); ++i) {
+    Scan &scan = scans[i];
     if (!scan.framed) continue;
     const Extent extent = extent_of(scan);
     const bool wide = landscape(scan);
@@ -69,7 +71,9 @@ void fit_to_common_frame_size(std::vector<Scan> &scans) {
       if (wide) fit_span(scan.top, scan.bottom, scan.h, common->across);
       else fit_span(scan.left, scan.right, scan.w, common->across);
     }
+    if (!near(extent.along, common->along) || !near(extent.across, common->across)) fitted.push_back(i);
   }
+  return fitted;
 }
 
 }  // namespace korvel

@@ -21,7 +21,8 @@ inline constexpr double kFrameSizeTolerance = 0.03;
 // than the tolerance along a side takes the common size along that side,
 // centred where the box was and moved inside the picture. Boxes that were
 // not searched (a scanner's DNG, which is its frame) and rolls without a
-// common size are left as they are.
-void fit_to_common_frame_size(std::vector<Scan> &scans);
+// common size are left as they are. Returns the indices of the scans whose
+// box changed.
+std::vector<std::size_t> fit_to_common_frame_size(std::vector<Scan> &scans);
 
 }  // namespace korvel

@@ -306,6 +306,17 @@ Scan finish_scan(std::size_t index, const fs::path &path, const fs::path &work, 
   return scan;
 }
 
+// The scan's preview made again for its present box, from the decoded image
+// kept for the cut; left as it was when none is kept.
+void rewrite_preview(const Scan &scan) {
+  if (!scan.decoded) return;
+  const std::optional<Image16> image = scan.decoded->image_if_unchanged(scan.path);
+  if (!image) return;
+  const SkewedBox box{scan.top, scan.bottom, scan.left, scan.right, scan.angle};
+  write_jpeg(scan.jpg_path, scan_preview_image(*image, scan_preview_step(scan.h, scan.w), scan.base, box),
+             kPreviewQuality);
+}
+
 }  // namespace
 
 std::vector<Scan> raw_folder_open(const std::vector<fs::path> &files, const fs::path &work,
@@ -362,7 +373,9 @@ std::vector<Scan> raw_folder_open(const std::vector<fs::path> &files, const fs::
           }));
   for (const auto &failure : failures)
     if (failure) std::rethrow_exception(failure);
-  fit_to_common_frame_size(scans);
+  // A box given the roll's frame size gets its preview again: the preview's
+  // tones are stretched over the box.
+  for (std::size_t i : fit_to_common_frame_size(scans)) rewrite_preview(scans[i]);
   return scans;
 }
 

@@ -22,11 +22,16 @@ struct Box {
   bool operator==(const Box &) const = default;
 };
 
-std::vector<Box> fitted(std::vector<Scan> scans) {
-  fit_to_common_frame_size(scans);
+struct Fitted {
   std::vector<Box> boxes;
-  for (const Scan &s : scans) boxes.push_back({s.left, s.top, s.right, s.bottom});
-  return boxes;
+  std::vector<std::size_t> changed;
+};
+
+Fitted fitted(std::vector<Scan> scans) {
+  Fitted out;
+  out.changed = fit_to_common_frame_size(scans);
+  for (const Scan &s : scans) out.boxes.push_back({s.left, s.top, s.right, s.bottom});
+  return out;
 }
 
 TEST(CommonFrameSize, ABoxCutShortTakesTheRollsFrameSizeWhereItLay) {
@@ -38,7 +43,9 @@ TEST(CommonFrameSize, ABoxCutShortTakesTheRollsFrameSizeWhereItLay) {
                                   framed(1000, 700, 150, 100, 852, 598)};
   const std::vector<Box> expected = {{150, 100, 850, 600}, {120, 110, 820, 610}, {160, 50, 860, 550},
                                      {160, 90, 860, 590}, {150, 100, 852, 598}};
-  EXPECT_EQ(fitted(roll), expected);
+  const Fitted out = fitted(roll);
+  EXPECT_EQ(out.boxes, expected);
+  EXPECT_EQ(out.changed, (std::vector<std::size_t>{2, 3}));
 }
 
 TEST(CommonFrameSize, AFittedBoxStaysInsideThePicture) {
@@ -46,7 +53,7 @@ TEST(CommonFrameSize, AFittedBoxStaysInsideThePicture) {
   // taken along the pictures' longer and shorter sides.
   const std::vector<Scan> roll = {framed(1000, 700, 150, 100, 850, 600), framed(700, 1000, 100, 150, 600, 850),
                                   framed(700, 1000, 100, 0, 600, 120), framed(1000, 700, 150, 100, 850, 600)};
-  EXPECT_EQ(fitted(roll)[2], (Box{100, 0, 600, 700}));
+  EXPECT_EQ(fitted(roll).boxes[2], (Box{100, 0, 600, 700}));
 }
 
 TEST(CommonFrameSize, RollsWithoutACommonSizeAreLeftAlone) {
@@ -56,12 +63,14 @@ TEST(CommonFrameSize, RollsWithoutACommonSizeAreLeftAlone) {
       {good, band, band, framed(1000, 700, 100, 100, 300, 600)},            // no size that half agree on
       {good, good, framed(1000, 700, 0, 0, 1000, 700, false), band, good},  // the unsearched DNG stays whole
   };
-  std::vector<Box> kept;
   for (const auto &roll : rolls) {
-    const std::vector<Box> boxes = fitted(roll);
+    const Fitted out = fitted(roll);
+    const std::vector<Box> &boxes = out.boxes;
+    const bool band_fitted = roll.size() == 5;  // the band of the last roll
+    EXPECT_EQ(out.changed, band_fitted ? std::vector<std::size_t>{3} : std::vector<std::size_t>{});
     for (std::size_t i = 0; i < roll.size(); ++i) {
       const Box before{roll[i].left, roll[i].top, roll[i].right, roll[i].bottom};
-      if (roll.size() == 5 && i == 3) EXPECT_EQ(boxes[i], (Box{150, 100, 850, 600}));  // the band of the last roll
+      if (band_fitted && i == 3) EXPECT_EQ(boxes[i], (Box{150, 100, 850, 600}));
       else EXPECT_EQ(boxes[i], before) << roll.size() << " scans, scan " << i;
     }
   }
@@ -72,9 +81,10 @@ TEST(CommonFrameSize, BoxesWithinTheToleranceAreKept) {
   const Scan good = framed(1000, 700, 150, 100, 850, 600);
   const std::vector<Scan> roll = {good, good, good, framed(1000, 700, 150, 107, 850, 593),
                                   framed(1000, 700, 150, 108, 850, 592)};
-  const std::vector<Box> boxes = fitted(roll);
-  EXPECT_EQ(boxes[3], (Box{150, 107, 850, 593}));
-  EXPECT_EQ(boxes[4], (Box{150, 100, 850, 600}));
+  const Fitted out = fitted(roll);
+  EXPECT_EQ(out.boxes[3], (Box{150, 107, 850, 593}));
+  EXPECT_EQ(out.boxes[4], (Box{150, 100, 850, 600}));
+  EXPECT_EQ(out.changed, std::vector<std::size_t>{4});
 }
 
 }  // namespace
