@@ -163,17 +163,29 @@ void finish_engine_run(const RollSettings &settings, const RollInput &input, Cut
   roll.ebp_noise = settings.ebp_noise;
 }
 
-// Each frame's fallback balance, read from the frames' pixels after the
-// fixed balance.
-std::vector<GainOffset> balances_of(const ColourSetup &colour, const GainOffset &fixed, std::span<const FrameBox> frames) {
+// The frames' samples after `balance`.
+std::vector<FrameSamples> samples_of(const ColourSetup &colour, const GainOffset &balance,
+                                     std::span<const FrameBox> frames) {
   std::vector<FrameSamples> samples;
   samples.reserve(frames.size());
   for (const FrameBox &frame : frames) {
     populate_ribbon_rows(frame.view);
-    samples.push_back(frame_samples(frame.view, colour.polynomial, colour.density, fixed));
+    samples.push_back(frame_samples(frame.view, colour.polynomial, colour.density, balance));
     release_ribbon_rows(frame.view);
   }
-  return fallback_balances(samples, fixed, colour.cube);
+  return samples;
+}
+
+// Each frame's fallback balance, read from the frames' pixels after the
+// fixed balance.
+std::vector<GainOffset> balances_of(const ColourSetup &colour, const GainOffset &fixed, std::span<const FrameBox> frames) {
+  return fallback_balances(samples_of(colour, fixed, frames), fixed, colour.cube);
+}
+
+// The roll's layer gains about where the analysis's balances put its frames.
+LayerGains layers_of(const ColourSetup &colour, std::span<const std::array<float, 3>> balances,
+                     std::span<const FrameBox> frames) {
+  return layer_gains_about(samples_of(colour, GainOffset{}, frames), balances);
 }
 
 }  // namespace
@@ -192,7 +204,9 @@ void run_engine(const RollSettings &settings, const RollInput &input, RibbonView
     if (roll.colour) {
       if (engine.uses_oem_balance(settings)) progress.report("OEM scene balance", 0.0);
       roll.analysis = engine.analyse_roll(settings, *roll.colour, ribbon, frames, prescans, input);
-      if (!roll.analysis && input.fixed_balance)
+      if (roll.analysis && !film_is_mono(input.film_kind))
+        roll.layer_gains = layers_of(*roll.colour, roll.analysis->balance, frames);
+      else if (!roll.analysis && input.fixed_balance)
         roll.fallback_balances = balances_of(*roll.colour, *input.fixed_balance, frames);
     }
   }
@@ -207,6 +221,7 @@ void reuse_engine_run(const RollSettings &settings, const CutRoll &analysed, Cut
   roll.colour = analysed.colour;
   roll.analysis = analysed.analysis;
   roll.fallback_balances = analysed.fallback_balances;
+  roll.layer_gains = analysed.layer_gains;
   finish_engine_run(settings, roll.input, roll);
 }
 

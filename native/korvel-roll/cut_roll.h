@@ -126,7 +126,9 @@ struct CutRoll {
   std::optional<ReversalData> slide;
   std::shared_ptr<const Engine> engine;
   std::optional<RollAnalysis> analysis;
-  // Without an analysis, each frame's balance (fallback_balance.h).
+  // With an analysis, the roll's layer gains on top of each frame's balance;
+  // without one, each frame's balance (fallback_balance.h).
+  std::optional<LayerGains> layer_gains;
   std::optional<std::vector<GainOffset>> fallback_balances;
   std::optional<std::array<float, 3>> average_cast;
   std::optional<FalloffParams> falloff;

@@ -315,7 +315,7 @@ RenderedFrame render_frame_develop(const CutRoll &roll, std::size_t frame, Image
       const float m = (b[0] + b[1] + b[2]) / 3.0f;
       for (std::size_t k = 0; k < 3; ++k) balance.offset[k] = m + (*roll.average_cast)[k];
     }
-    gain_offset = balance;
+    gain_offset = roll.layer_gains ? with_layer_gains(balance.offset, *roll.layer_gains) : balance;
   } else if (roll.fallback_balances && frame < roll.fallback_balances->size()) {
     gain_offset = (*roll.fallback_balances)[frame];
   } else if (roll.input.fixed_balance) {

@@ -48,28 +48,38 @@ FrameSamples frame_samples(ImageOf<const std::uint16_t> frame, const ColourPolyn
   return samples;
 }
 
-std::vector<GainOffset> fallback_balances(std::span<const FrameSamples> frames, const GainOffset &fixed,
-                                          const ColourCube &cube) {
-  if (frames.empty()) return {};
-  // Per channel: each frame's median, the roll's neutral (the median of the
-  // frames' medians, so that a few frames full of one colour do not lean
-  // it) and the roll's spread over every frame's samples.
-  std::array<std::vector<float>, 3> medians;
-  std::array<float, 3> centre{}, spread{}, gain{};
+std::array<float, 3> layer_gains(std::span<const FrameSamples> frames) {
+  std::array<float, 3> spread{}, gain{1.0f, 1.0f, 1.0f};
   float mean_spread = 0.0f;
   for (std::size_t c = 0; c < 3; ++c) {
     std::vector<float> all;
-    for (const FrameSamples &f : frames) {
-      medians[c].push_back(f[c].empty() ? 0.0f : median(std::vector<float>(f[c].begin(), f[c].end())));
-      all.insert(all.end(), f[c].begin(), f[c].end());
-    }
-    if (all.empty()) return std::vector<GainOffset>(frames.size(), fixed);
-    centre[c] = median(std::vector<float>(medians[c]));
+    for (const FrameSamples &f : frames) all.insert(all.end(), f[c].begin(), f[c].end());
+    if (all.empty()) return gain;
     spread[c] = percentile(all, kSpreadHigh) - percentile(all, kSpreadLow);
     mean_spread += spread[c] / 3.0f;
   }
   for (std::size_t c = 0; c < 3; ++c)
-    gain[c] = spread[c] > 0.0f ? std::clamp(mean_spread / spread[c], kSpreadGainMin, kSpreadGainMax) : 1.0f;
+    if (spread[c] > 0.0f) gain[c] = std::clamp(mean_spread / spread[c], kSpreadGainMin, kSpreadGainMax);
+  return gain;
+}
+
+std::vector<GainOffset> fallback_balances(std::span<const FrameSamples> frames, const GainOffset &fixed,
+                                          const ColourCube &cube) {
+  if (frames.empty()) return {};
+  for (std::size_t c = 0; c < 3; ++c)
+    if (std::all_of(frames.begin(), frames.end(), [c](const FrameSamples &f) { return f[c].empty(); }))
+      return std::vector<GainOffset>(frames.size(), fixed);
+  // Per channel: each frame's median and the roll's neutral, the median of
+  // the frames' medians, so that a few frames full of one colour do not
+  // lean it.
+  const std::array<float, 3> gain = layer_gains(frames);
+  std::array<std::vector<float>, 3> medians;
+  std::array<float, 3> centre{};
+  for (std::size_t c = 0; c < 3; ++c) {
+    for (const FrameSamples &f : frames)
+      medians[c].push_back(f[c].empty() ? 0.0f : median(std::vector<float>(f[c].begin(), f[c].end())));
+    centre[c] = median(std::vector<float>(medians[c]));
+  }
 
   // Each frame's middle tone once the roll's gains and offsets have evened
   // the channels out (0 for the roll's median frame), and the roll's.
@@ -94,6 +104,28 @@ std::vector<GainOffset> fallback_balances(std::span<const FrameSamples> frames, 
     balances.push_back(b);
   }
   return balances;
+}
+
+LayerGains layer_gains_about(std::span<const FrameSamples> frames, std::span<const std::array<float, 3>> offsets) {
+  LayerGains layers;
+  layers.gain = layer_gains(frames);
+  for (std::size_t c = 0; c < 3; ++c) {
+    std::vector<float> middles;
+    for (std::size_t i = 0; i < frames.size() && i < offsets.size(); ++i)
+      if (!frames[i][c].empty())
+        middles.push_back(median(std::vector<float>(frames[i][c].begin(), frames[i][c].end())) + offsets[i][c]);
+    layers.pivot[c] = middles.empty() ? 0.0f : median(std::move(middles));
+  }
+  return layers;
+}
+
+GainOffset with_layer_gains(const std::array<float, 3> &offsets, const LayerGains &layers) {
+  GainOffset b;
+  for (std::size_t c = 0; c < 3; ++c) {
+    b.gain[c] = layers.gain[c];
+    b.offset[c] = layers.gain[c] * (offsets[c] - layers.pivot[c]) + layers.pivot[c];
+  }
+  return b;
 }
 
 }  // namespace korvel

@@ -19,6 +19,10 @@
 //   misexposed frame misexposed.
 // A frame's colour is the roll's, never its own, so a scene full of one
 // colour keeps it, and frames of one scene look alike.
+//
+// A roll that the scene balance did analyse gets the same layer gains on
+// top of its frames' balances (`layer_gains_about`): those balances are
+// offsets, which make one grey neutral but leave the layers' contrasts apart.
 #pragma once
 
 #include <array>
@@ -50,6 +54,27 @@ float working_value_of_luma(const ColourCube &cube, float luma);
 using FrameSamples = std::array<std::vector<float>, 3>;
 FrameSamples frame_samples(ImageOf<const std::uint16_t> frame, const ColourPolynomial &polynomial,
                            std::span<const float> density, const GainOffset &balance);
+
+// Per channel, the gain that gives every channel of the roll the same spread
+// between its 10th and 90th percentiles over all frames' samples: the
+// film's layers differ in contrast, and a balance of offsets alone can make
+// only one grey neutral. 1 for a channel without samples.
+std::array<float, 3> layer_gains(std::span<const FrameSamples> frames);
+
+// The roll's layer gains with the point each channel turns about: where the
+// frames' balances put the middle of the roll's median frame, so that the
+// greys the balance made neutral stay where it put them.
+struct LayerGains {
+  std::array<float, 3> gain{1.0f, 1.0f, 1.0f};
+  std::array<float, 3> pivot{};
+  bool operator==(const LayerGains &) const = default;
+};
+// From the frames' samples without balance and each frame's balance offsets.
+LayerGains layer_gains_about(std::span<const FrameSamples> frames, std::span<const std::array<float, 3>> offsets);
+
+// A frame's balance of `offsets` (added to its working values) followed by
+// the layer gains.
+GainOffset with_layer_gains(const std::array<float, 3> &offsets, const LayerGains &layers);
 
 // One balance per frame, each `fixed` followed by the roll's gains and
 // offsets and the frame's level, so that the roll's middle tone renders as

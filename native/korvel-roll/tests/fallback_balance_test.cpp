@@ -106,6 +106,38 @@ TEST(FallbackBalance, TheFixedBalanceComesFirst) {
   for (std::size_t c = 1; c < 3; ++c) EXPECT_NEAR(balanced(balances[0], c, film.base[c] + film.gamma[c] * e), red, 0.5f);
 }
 
+// A scene balance of offsets alone puts each frame's middle grey at the aim
+// in every channel, but the film's layers differ in contrast: the layer
+// gains turn each channel about that point so that every grey is neutral.
+TEST(LayerGains, EvenTheLayersAboutWhereTheBalancePutsTheGreys) {
+  const Film film;
+  const std::vector<float> lows = {1000, 1000, 1300, 700};
+  std::vector<FrameSamples> frames;
+  std::vector<std::array<float, 3>> offsets;
+  const float median_step = 2.5f * 199.5f;  // a frame's median exposure above its lowest
+  for (float low : lows) {
+    frames.push_back(grey_frame(film, low));
+    std::array<float, 3> o{};
+    for (std::size_t c = 0; c < 3; ++c) o[c] = 1800.0f - (film.base[c] + film.gamma[c] * (low + median_step));
+    offsets.push_back(o);
+  }
+  const LayerGains layers = layer_gains_about(frames, offsets);
+  for (std::size_t c = 0; c < 3; ++c) {
+    EXPECT_NEAR(layers.pivot[c], 1800.0f, 0.5f);
+    EXPECT_NEAR(layers.gain[c], 1.0f / film.gamma[c], 0.01f);  // the mean contrast is 1
+  }
+  for (std::size_t i = 0; i < frames.size(); ++i) {
+    SCOPED_TRACE(i);
+    const GainOffset b = with_layer_gains(offsets[i], layers);
+    for (float e : {lows[i], lows[i] + median_step, lows[i] + 1000.0f}) {
+      const float red = balanced(b, 0, film.base[0] + film.gamma[0] * e);
+      for (std::size_t c = 1; c < 3; ++c)
+        EXPECT_NEAR(balanced(b, c, film.base[c] + film.gamma[c] * e), red, 0.5f) << "exposure " << e;
+    }
+    EXPECT_NEAR(balanced(b, 1, film.base[1] + film.gamma[1] * (lows[i] + median_step)), 1800.0f, 0.5f);
+  }
+}
+
 TEST(FallbackBalance, NoFramesNoBalances) {
   EXPECT_TRUE(fallback_balances({}, GainOffset{}, identity_cube()).empty());
 }
