@@ -23,17 +23,35 @@ float pixel_luminance(const std::uint16_t *pixel, std::ptrdiff_t channel_stride)
   return sum / 3.0f;
 }
 
-// The film base and the holder: lines that are uniformly bright (even their
-// darker samples are near the image's brightest level) or uniformly dark.
-bool is_edge_line(std::vector<float> line, float ref, bool &bright) {
+// How a line of the image reads: uniformly bright (even its darker samples
+// are near the image's brightest level, and the line is flat), as bare film
+// base is, or uniformly dark, as the film holder is.
+struct LineKind {
+  bool bright = false;
+  bool dark = false;
+};
+
+LineKind line_kind(std::vector<float> line, float ref) {
   float p10 = 0.0f, p90 = 0.0f;
   if (!line.empty()) {
     p10 = percentile_by_rank(std::span<float>(line), 0.1);
     p90 = percentile_by_rank(std::span<float>(line), 0.9);
   }
-  bright = p10 > 0.72f * ref && p10 > 0.9f * p90;
-  const bool dark = p90 < 0.06f * ref;
-  return bright || dark;
+  return {p10 > 0.72f * ref && p10 > 0.9f * p90, p90 < 0.06f * ref};
+}
+
+// The lines that bound the frame: the bright ones, and the dark ones that lie
+// outside them. The holder is outside the film, so a dark line with film base
+// on both sides of it is part of the picture: the dense negative of a bright
+// sky or snow one or two stops over reads as dark as the holder in luminance.
+std::vector<bool> edge_lines(const std::vector<LineKind> &kinds) {
+  std::size_t first_bright = kinds.size(), last_bright = 0;
+  for (std::size_t i = 0; i < kinds.size(); ++i)
+    if (kinds[i].bright) first_bright = std::min(first_bright, i), last_bright = i;
+  std::vector<bool> edge(kinds.size());
+  for (std::size_t i = 0; i < kinds.size(); ++i)
+    edge[i] = kinds[i].bright || (kinds[i].dark && (i < first_bright || i > last_bright));
+  return edge;
 }
 
 // The longest run of lines that are not edges, the first of equal ones; the
@@ -51,10 +69,11 @@ std::pair<std::size_t, std::size_t> longest_inner_run(const std::vector<bool> &e
 }
 
 // A bright line before `first` and another at or after `end`.
-bool bright_on_both_sides(const std::vector<bool> &bright, std::size_t first, std::size_t end) {
-  const auto before = bright.begin() + static_cast<std::ptrdiff_t>(first);
-  const auto after = bright.begin() + static_cast<std::ptrdiff_t>(end);
-  return std::find(bright.begin(), before, true) != before && std::find(after, bright.end(), true) != bright.end();
+bool bright_on_both_sides(const std::vector<LineKind> &kinds, std::size_t first, std::size_t end) {
+  const auto bright = [](const LineKind &k) { return k.bright; };
+  const auto before = kinds.begin() + static_cast<std::ptrdiff_t>(first);
+  const auto after = kinds.begin() + static_cast<std::ptrdiff_t>(end);
+  return std::any_of(kinds.begin(), before, bright) && std::any_of(after, kinds.end(), bright);
 }
 
 std::uint64_t rounded_edge(float v, std::uint64_t limit) {
@@ -89,16 +108,32 @@ Image16 straightened_small(const Image16 &image, float angle) {
   return out;
 }
 
+// 1.0 where the value is above `level`, else 0.0.
+FloatPlane bright_mask(const FloatPlane &values, float level) {
+  FloatPlane mask{values.rows, values.columns, std::vector<float>(values.values.size())};
+  for (std::size_t i = 0; i < mask.values.size(); ++i) mask.values[i] = values.values[i] > level ? 1.0f : 0.0f;
+  return mask;
+}
+
 }  // namespace
 
-Image16 small_image(const Image16 &image) {
-  const std::size_t q = (image.rows + 7) / 8, r = (image.columns + 7) / 8;
-  Image16 small = Image16::zeros(q, r, 3);
+std::size_t skew_sample_step(std::uint64_t h, std::uint64_t w) {
+  const std::uint64_t longest = std::max(h, w);
+  std::size_t step = 1;
+  while (step < 8 && longest / (2 * step) >= 750) step *= 2;
+  return step;
+}
+
+Image16 sampled(const Image16 &image, std::size_t step) {
+  const std::size_t q = (image.rows + step - 1) / step, r = (image.columns + step - 1) / step;
+  Image16 out = Image16::zeros(q, r, 3);
   for (std::size_t i = 0; i < q; ++i)
     for (std::size_t j = 0; j < r; ++j)
-      for (std::size_t c = 0; c < 3; ++c) small.at(i, j, c) = image.at(8 * i, 8 * j, c);
-  return small;
+      for (std::size_t c = 0; c < 3; ++c) out.at(i, j, c) = image.at(step * i, step * j, c);
+  return out;
 }
+
+Image16 small_image(const Image16 &image) { return sampled(image, 8); }
 
 FloatPlane luminance(const Image16 &image) {
   FloatPlane plane{image.rows, image.columns, std::vector<float>(image.rows * image.columns)};
@@ -176,27 +211,23 @@ SmallBox find_box(const Image16 &small) {
   float ref = 1.0f;
   if (!lum.values.empty()) ref = std::max(rank_value(lum.values, 0.995), 1.0f);
 
-  std::vector<bool> column_edge(r), column_bright(r);
+  std::vector<LineKind> columns(r);
   std::vector<float> line;
   for (std::size_t c = 0; c < r; ++c) {
     line.clear();
     for (std::size_t i = 0; i < q; ++i) line.push_back(lum.at(i, c));
-    bool bright = false;
-    column_edge[c] = is_edge_line(line, ref, bright);
-    column_bright[c] = bright;
+    columns[c] = line_kind(line, ref);
   }
   SmallBox box;
-  std::tie(box.c0, box.c1) = longest_inner_run(column_edge);
+  std::tie(box.c0, box.c1) = longest_inner_run(edge_lines(columns));
 
-  std::vector<bool> row_edge(q), row_bright(q);
+  std::vector<LineKind> rows(q);
   for (std::size_t i = 0; i < q; ++i) {
     line.assign(lum.values.begin() + static_cast<std::ptrdiff_t>(i * r + box.c0),
                 lum.values.begin() + static_cast<std::ptrdiff_t>(i * r + box.c1));
-    bool bright = false;
-    row_edge[i] = is_edge_line(line, ref, bright);
-    row_bright[i] = bright;
+    rows[i] = line_kind(line, ref);
   }
-  std::tie(box.r0, box.r1) = longest_inner_run(row_edge);
+  std::tie(box.r0, box.r1) = longest_inner_run(edge_lines(rows));
 
   // The bare film base: bright columns first, else bright rows of the box's columns.
   std::array<std::vector<float>, 3> samples;
@@ -204,19 +235,18 @@ SmallBox find_box(const Image16 &small) {
     for (std::size_t ch = 0; ch < 3; ++ch) samples[ch].push_back(static_cast<float>(small.at(i, j, ch)));
   };
   for (std::size_t c = 0; c < r; ++c)
-    if (column_bright[c])
+    if (columns[c].bright)
       for (std::size_t i = 0; i < q; ++i) take(i, c);
   if (samples[0].empty())
     for (std::size_t i = 0; i < q; ++i)
-      if (row_bright[i])
+      if (rows[i].bright)
         for (std::size_t c = box.c0; c < box.c1; ++c) take(i, c);
   if (!samples[0].empty()) {
     box.found = true;
     for (std::size_t ch = 0; ch < 3; ++ch) box.base[ch] = rank_value(std::move(samples[ch]), 0.5);
   }
 
-  box.surrounded = bright_on_both_sides(column_bright, box.c0, box.c1) ||
-                   bright_on_both_sides(row_bright, box.r0, box.r1);
+  box.surrounded = bright_on_both_sides(columns, box.c0, box.c1) || bright_on_both_sides(rows, box.r0, box.r1);
 
   const std::size_t dr = (box.r1 - box.r0) / 50, dc = (box.c1 - box.c0) / 50;
   box.r0 += dr;
@@ -247,14 +277,12 @@ FoundFrame find_frame(const Image16 &image, const Image16 &small) {
   if (q >= 16 && r >= 16) {
     const FloatPlane lum = luminance(small);
     const float ref = std::max(rank_value(lum.values, 0.995), 1.0f);
-    FloatPlane mask{q, r, std::vector<float>(q * r)};
-    std::size_t bright = 0;
-    for (std::size_t i = 0; i < mask.values.size(); ++i) {
-      const bool above = lum.values[i] > 0.75f * ref;
-      mask.values[i] = above ? 1.0f : 0.0f;
-      bright += above;
-    }
-    const float f = static_cast<float>(bright) / static_cast<float>(q * r);
+    // A smaller raw's skew is read on a finer sample than the small image.
+    const std::size_t step = skew_sample_step(h, w);
+    const FloatPlane mask = bright_mask(step == 8 ? lum : luminance(sampled(image, step)), 0.75f * ref);
+    float bright = 0.0f;
+    for (float v : mask.values) bright += v;
+    const float f = bright / static_cast<float>(mask.values.size());
     if (f >= 0.01f && f <= 0.6f) {
       const float coarse = skew_search(mask, -4.0f, 4.0f, 0.25f);
       const float fine = skew_search(mask, coarse - 0.25f, coarse + 0.25f, 0.05f);

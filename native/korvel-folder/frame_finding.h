@@ -46,8 +46,18 @@ struct FloatPlane {
   float at(std::size_t r, std::size_t c) const { return values[r * columns + c]; }
 };
 
+// Every `step`-th row and column of the image, from row 0 and column 0.
+Image16 sampled(const Image16 &image, std::size_t step);
+
 // Every 8th row and column of the image, from row 0 and column 0.
 Image16 small_image(const Image16 &image);
+
+// The step of the samples the skew is searched on: 8 (the small image) for a
+// raw of 6000 pixels or more across, finer for a smaller one, so that its
+// longer side keeps at least 750 samples. The search places an edge to
+// about a sample over the edge's length: on the 1:8 sample of an 1800-pixel
+// raw that is a fifth of a degree either way.
+std::size_t skew_sample_step(std::uint64_t h, std::uint64_t w);
 
 // (R + G + B) ÷ 3 of every pixel.
 FloatPlane luminance(const Image16 &image);

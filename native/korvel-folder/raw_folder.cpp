@@ -21,6 +21,7 @@
 #include <semaphore>
 
 #include "c_strings.h"
+#include "common_frame_size.h"
 #include "failure.h"
 #include "npy.h"
 #include "output.h"
@@ -256,6 +257,7 @@ SkewedBox find_scan_box(Scan &scan, const Image16 &image, const Image16 &small) 
   if (scan.camera || found.surrounded) {
     box = found.box;
     base = found.base;
+    scan.framed = true;
   }
   scan.base = base ? *base : box_base_level(image, box);
   scan.top = box.top;
@@ -302,6 +304,17 @@ Scan finish_scan(std::size_t index, const fs::path &path, const fs::path &work, 
     report_progress(progress, "Read " + std::to_string(d) + "/" + std::to_string(total),
                     static_cast<double>(d) / static_cast<double>(total));
   return scan;
+}
+
+// The scan's preview made again for its present box, from the decoded image
+// kept for the cut; left as it was when none is kept.
+void rewrite_preview(const Scan &scan) {
+  if (!scan.decoded) return;
+  const std::optional<Image16> image = scan.decoded->image_if_unchanged(scan.path);
+  if (!image) return;
+  const SkewedBox box{scan.top, scan.bottom, scan.left, scan.right, scan.angle};
+  write_jpeg(scan.jpg_path, scan_preview_image(*image, scan_preview_step(scan.h, scan.w), scan.base, box),
+             kPreviewQuality);
 }
 
 }  // namespace
@@ -360,6 +373,9 @@ std::vector<Scan> raw_folder_open(const std::vector<fs::path> &files, const fs::
           }));
   for (const auto &failure : failures)
     if (failure) std::rethrow_exception(failure);
+  // A box given the roll's frame size gets its preview again: the preview's
+  // tones are stretched over the box.
+  for (std::size_t i : fit_to_common_frame_size(scans)) rewrite_preview(scans[i]);
   return scans;
 }
 

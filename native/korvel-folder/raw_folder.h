@@ -32,6 +32,8 @@ struct Scan {
   float angle = 0.0f;
   std::array<float, 3> base{};
   bool camera = false;
+  // The box is the frame search's, not the whole picture.
+  bool framed = false;
   // The decoded image kept for the cut; none when it could not be kept.
   std::shared_ptr<const DecodedScan> decoded;
 };

@@ -24,6 +24,11 @@ Image16 developed(const syn::FilmStrip &strip) {
   return image;
 }
 
+struct StripCase {
+  std::uint32_t w, h;
+  double angle;
+};
+
 // An image of one grey level per column band.
 Image16 columns_image(std::size_t rows, const std::vector<std::uint16_t> &levels) {
   Image16 image = Image16::zeros(rows, levels.size(), 3);
@@ -99,6 +104,47 @@ TEST(FrameFinding, BoxBetweenEdgeLines) {
   EXPECT_TRUE(box.surrounded);
 }
 
+TEST(FrameFinding, DarkLinesBoundTheFrameOnlyOutsideTheBase) {
+  // A dense band of the negative (a bright sky one or two stops over) is as
+  // dark as the holder; with film base on both sides of it, it is picture.
+  struct Case {
+    std::vector<std::pair<std::size_t, std::uint16_t>> bands;  // columns and level, left to right
+    std::size_t c0, c1;
+  } cases[] = {
+      // holder, base, picture with a dense band, base, holder
+      {{{3, 100}, {4, 50000}, {10, 20000}, {6, 1500}, {10, 20000}, {4, 50000}, {3, 100}}, 7, 33},
+      // a dense band at the picture's edge, inside the base
+      {{{3, 100}, {4, 50000}, {6, 1500}, {20, 20000}, {4, 50000}, {3, 100}}, 7, 33},
+      // the holder right against the picture on one side
+      {{{3, 100}, {20, 20000}, {4, 50000}, {3, 100}}, 3, 23},
+  };
+  for (const Case &c : cases) {
+    std::vector<std::uint16_t> levels;
+    for (const auto &[n, v] : c.bands) levels.insert(levels.end(), n, v);
+    SmallBox box = find_box(columns_image(30, levels));
+    EXPECT_EQ(box.c0, c.c0) << levels.size() << " columns, " << c.bands.size() << " bands";
+    EXPECT_EQ(box.c1, c.c1) << levels.size() << " columns, " << c.bands.size() << " bands";
+  }
+}
+
+TEST(FrameFinding, SkewSampleStepKeepsSevenHundredFiftySamplesAcross) {
+  struct Case {
+    std::uint64_t h, w;
+    std::size_t step;
+  } cases[] = {{4000, 6000, 8}, {8000, 12000, 8}, {6000, 4000, 8}, {2667, 4000, 4}, {3000, 2999, 4}, {2999, 2000, 2},
+               {1200, 1800, 2}, {1000, 1499, 1}, {600, 900, 1}, {0, 0, 1}};
+  for (const auto &c : cases) EXPECT_EQ(skew_sample_step(c.h, c.w), c.step) << c.h << "x" << c.w;
+}
+
+TEST(FrameFinding, SkewOfSmallRaws) {
+  // On the 1:8 sample alone a 900-pixel raw's half degree reads as none.
+  const StripCase cases[] = {{900, 600, 0.5}, {900, 600, -0.35}, {600, 900, 0.25}, {1800, 1200, -0.5}, {1800, 1200, 0.2}};
+  for (const auto &c : cases) {
+    const FoundFrame found = find_frame(developed(syn::standard_strip(c.w, c.h, c.angle)));
+    EXPECT_NEAR(found.box.angle, c.angle, 0.1) << c.w << "x" << c.h;
+  }
+}
+
 TEST(FrameFinding, SurroundedOnlyByBaseOnTwoOppositeSides) {
   struct Case {
     std::vector<std::pair<std::size_t, std::uint16_t>> bands;  // columns and level, left to right
@@ -170,11 +216,6 @@ TEST(FrameFinding, SkewSearchFindsTheAngleOfARotatedEdge) {
   // A flat mask scores the same everywhere: the smallest |angle| wins.
   EXPECT_EQ(skew_search(FloatPlane{20, 20, std::vector<float>(400, 1.0f)}, -1.0f, 2.0f, 0.25f), 0.0f);
 }
-
-struct StripCase {
-  std::uint32_t w, h;
-  double angle;
-};
 
 TEST(FrameFinding, FindsTheFrameOfASyntheticStrip) {
   const StripCase cases[] = {{800, 536, 0.0}, {2000, 1336, 1.5}, {1336, 2000, -2.2}, {2000, 1336, 0.6}};
