@@ -11,6 +11,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <limits>
 #include <QPushButton>
@@ -99,17 +101,30 @@ class RealShell : public ::testing::Test {
     EXPECT_NEAR(movedBy, 18, 1.0);
   }
   // The point of the preview whose rendered colour is nearest a mid grey,
-  // away from the edges: a spot the grey pick can use.
+  // away from the edges, with no dark or light sample around it as far as
+  // the grey pick measures (a little more than a hundredth of the picture's
+  // size): a spot the grey pick can use, not the rim of a grey patch beside
+  // a black one.
   static QPoint midGreySpot(const FramePreview &preview) {
     const QImage &image = preview.picture();
     QRectF shown = preview.pictureRect();
+    const int reach = std::max(3, static_cast<int>(std::lround(std::max(image.width(), image.height()) * 0.018)));
+    auto usable = [&](int cx, int cy) {
+      for (int y = cy - reach; y <= cy + reach; ++y)
+        for (int x = cx - reach; x <= cx + reach; ++x) {
+          QColor c = image.pixelColor(x, y);
+          if (std::min({c.red(), c.green(), c.blue()}) < 12 || std::max({c.red(), c.green(), c.blue()}) > 243)
+            return false;
+        }
+      return true;
+    };
     QPoint best;
     int bestDistance = std::numeric_limits<int>::max();
     for (int y = image.height() / 5; y < image.height() * 4 / 5; y += 2)
       for (int x = image.width() / 5; x < image.width() * 4 / 5; x += 2) {
         QColor c = image.pixelColor(x, y);
         int distance = std::abs(c.red() - 128) + std::abs(c.green() - 128) + std::abs(c.blue() - 128);
-        if (distance < bestDistance) bestDistance = distance, best = QPoint(x, y);
+        if (distance < bestDistance && usable(x, y)) bestDistance = distance, best = QPoint(x, y);
       }
     return (shown.topLeft() + QPointF((best.x() + 0.5) * shown.width() / image.width(),
                                       (best.y() + 0.5) * shown.height() / image.height()))
