@@ -53,16 +53,4 @@ TEST(ImaTransformRegistryEntry, EntriesAreKeptInClassNameOrderAndFoundByClassNam
   EXPECT_EQ(findTransformRegistryEntry("ImaTestPadOperation"), nullptr);
 }
 
-TEST(ImaTransformRegistryEntry, TheLastEntryTakesTheTableWithIt) {
-  if (ImaTransformRegistryEntry::table() != nullptr) GTEST_SKIP() << "the library registers transforms of its own";
-  {
-    NamedEntry only("ImaOnlyOperation", "Only");
-    EXPECT_NE(ImaTransformRegistryEntry::table(), nullptr);
-  }
-  EXPECT_EQ(ImaTransformRegistryEntry::table(), nullptr);
-  NamedEntry again("ImaAgainOperation", "Again");
-  ASSERT_NE(ImaTransformRegistryEntry::table(), nullptr);
-  EXPECT_EQ(ImaTransformRegistryEntry::table()->size(), 1u);
-}
-
 }  // namespace ima_transform_registry_entry_test

@@ -283,6 +283,13 @@ TEST_F(OrvSceneTest, PrintGolden) {
   std::ostringstream freeOut;
   free.print(freeOut);
   EXPECT_NE(freeOut.str().find("    Path:  None\n"), std::string::npos);
+
+  // The order holds the scene, and the scene its portfolio, past this body
+  // unless both are let go here, while the count they report into lives.
+  context = OrvSceneContextPtr();
+  scene = OrvScenePtr();
+  order = OrvOrderPtr();
+  EXPECT_EQ(deleted, 1);
 }
 
 TEST_F(OrvSceneTest, DisplayNames) {
