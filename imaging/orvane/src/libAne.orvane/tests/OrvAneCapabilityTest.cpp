@@ -166,13 +166,13 @@ TEST_F(OrvAneCapabilityTest, TheOrderEstimatesFromEveryCollectedScene) {
   ASSERT_TRUE(error == orvNoError) << orvInnermostMessage(error);
   const auto *body = dynamic_cast<OrvAneOrderCapabilityImpl *>(ane->impl);
   ASSERT_NE(body, nullptr);
-  EXPECT_EQ(body->ane.getResults().nInputImages, 3);
+  EXPECT_EQ(body->ane->getResults().nInputImages, 3);
   EXPECT_EQ(table->getKey(), "ANE Generated");
   // Every 12-bit code value has its entry.
   ASSERT_EQ(table->getCodeCount(), 4096);
   ASSERT_EQ(table->getBands(), 3);
   IemTPlane<float> sigmas;
-  body->ane.getNoiseTable(sigmas);
+  body->ane->getNoiseTable(sigmas);
   EXPECT_NEAR(sigmas.getRow(0)[1], 4.0 * std::sqrt(8.0 / 9.0), 0.4);
   EXPECT_NEAR(sigmas.getRow(3)[2], 8.0 * std::sqrt(8.0 / 9.0), 0.8);
   EXPECT_NEAR(sigmas.getRow(7)[3], 12.0 * std::sqrt(8.0 / 9.0), 1.2);
