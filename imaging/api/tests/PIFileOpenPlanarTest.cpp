@@ -272,7 +272,8 @@ TEST_F(PIFileOpen, SideFileNamesOutsideTheExifFolderAreRefused) {
   ASSERT_EQ(save(picture, kWidth, kHeight, 3, "named.jpg", 4, 95, 300, &saved), 0) << log();
   const std::u16string tooLong(300, u'n');
   for (const std::u16string &side :
-       {std::u16string(u"..\\escape"), std::u16string(u"../escape"), std::u16string(u"sub/escape"), tooLong}) {
+       {std::u16string(u"..\\escape"), std::u16string(u"../escape"), std::u16string(u"sub/escape"), std::u16string(u"NUL"),
+        std::u16string(u"com1"), std::u16string(u"a\tb"), tooLong}) {
     PIImageInfo info{0, 0, 0, nullptr, nullptr, side.c_str(), 0};
     std::vector<std::int16_t> planes;
     EXPECT_EQ(open("named.jpg", planes, &info, kWidth, kHeight), 98);
