@@ -29,10 +29,11 @@ struct NoisyImage : OrvTestImage {
   NoisyImage(std::int32_t width, std::int32_t height, int level, double sigma, std::uint32_t seed,
              OrvImageLayout layout = ORV_BAND_INTERLEAVED, std::int32_t bands = 3)
       : OrvTestImage(width, height, bands, static_cast<orvPixel_t>(level), layout) {
+    // A distribution of no spread is undefined: a flat image draws none.
+    if (!(sigma > 0.0)) return;
     std::mt19937 random(seed);
     std::normal_distribution<double> noise(0.0, sigma);
-    if (sigma > 0.0)
-      for (orvPixel_t &sample : samples) sample = static_cast<orvPixel_t>(std::lround(level + noise(random)));
+    for (orvPixel_t &sample : samples) sample = static_cast<orvPixel_t>(std::lround(level + noise(random)));
   }
 };
 
