@@ -2,6 +2,7 @@
 // through the colour profiles the file's own metadata points to; keeps the
 // file's metadata as a side file for the save, and on request delivers the
 // engine's digital-camera balance of the picture instead.
+#include <cstdlib>
 #include <cstring>
 #include <new>
 #include <string>
@@ -33,8 +34,8 @@
 #include "imaPlanarSamples.h"
 #include "imaRenderToBuffer.h"
 #include "piErrorLog.h"
-#include "piQueryItem.h"
 #include "piInterfaceState.h"
+#include "piQueryItem.h"
 #include "piReturnCode.h"
 #include "piSelectInputProfiles.h"
 #include "piSideFile.h"
@@ -108,14 +109,29 @@ Xform embeddedTransform(const ZnSmartPtr<PmtMetadata> &node, const std::u16strin
   return Xform();
 }
 
-// Whether the embedded profile takes a strongly saturated colour outside
-// sRGB: the probe pixel's first output sample is above 0.
-bool wideGamut(const Xform &embedded) {
-  const DroskSmartPtr<ImaICCEffectOperation> probe(new ImaICCEffectOperation(Node(), embedded));
-  std::uint16_t in[3] = {14462, 24025, 26487};
-  std::uint16_t out[3] = {0, 0, 0};
-  probe->applyToPixel(in, ImaDataType::UnsignedShort, out, ImaDataType::UnsignedShort, 65535.0, 65535.0);
-  return out[0] > 0;
+// Whether the embedded profile holds colours outside sRGB. The profile's
+// transforms meet the others in sRGB, so no colour beyond it can be handed
+// to them: instead each full primary of the profile goes into sRGB and
+// back, and one that sRGB had to clip comes back changed (a wide space's
+// green by a fifth of the range and more, an sRGB-sized space's primaries
+// by a few codes of rounding).
+bool wideGamut(const ConstDroskSmartPtr<ImaICCProfile> &embedded) {
+  constexpr int kClipped = 1024;
+  const auto direction = [&](std::int32_t type) {
+    return DroskSmartPtr<ImaICCEffectOperation>(
+        new ImaICCEffectOperation(Node(), Xform(new ImaICCXForm(embedded, 1, type))));
+  };
+  const DroskSmartPtr<ImaICCEffectOperation> into = direction(1), back = direction(2);
+  for (int channel = 0; channel < 3; ++channel) {
+    std::uint16_t primary[3] = {0, 0, 0};
+    primary[channel] = 65535;
+    std::uint16_t srgb[3] = {0, 0, 0}, returned[3] = {0, 0, 0};
+    into->applyToPixel(primary, ImaDataType::UnsignedShort, srgb, ImaDataType::UnsignedShort, 65535.0, 65535.0);
+    back->applyToPixel(srgb, ImaDataType::UnsignedShort, returned, ImaDataType::UnsignedShort, 65535.0, 65535.0);
+    for (int i = 0; i < 3; ++i)
+      if (std::abs(int(returned[i]) - int(primary[i])) > kClipped) return true;
+  }
+  return false;
 }
 
 Node profileNode(const Xform &xform, const char *label) {
@@ -223,7 +239,7 @@ std::int32_t open(std::int16_t *planes, const char16_t *fileName, PIImageInfo *i
     embeddedXform = embeddedTransform(piQueryItem(*source, "DigitalProcess.ICCProfile"), name, profileBytes, embedded);
     facts.embeddedUsable = !embeddedXform.isNull();
   }
-  if (!facts.exifVersion221 && facts.embeddedUsable) facts.wideGamut = wideGamut(embeddedXform);
+  if (!facts.exifVersion221 && facts.embeddedUsable) facts.wideGamut = wideGamut(embedded);
   const Node combined = profileChain(piSelectInputProfiles(facts), embedded);
 
   const DroskSmartPtr<ImaResSelectOperation> select(new ImaResSelectOperation(source));

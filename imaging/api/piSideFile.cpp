@@ -6,6 +6,7 @@
 #include "DroskPlatform.h"
 #include "ImaError.h"
 #include "droskFormat.h"
+#include "droskPathInside.h"
 #include "piInterfaceState.h"
 #ifndef KORVEL_PMT_WITHOUT_XML
 #include "pmtReadInstance.h"
@@ -55,8 +56,12 @@ std::u16string piSideFilePath(const char16_t *sideFileName) {
   std::u16string name;
   if (sideFileName == nullptr) pi_side_file::refuse("is missing", __LINE__);
   if (!piBoundedText(sideFileName, PIInterfaceState::kPathUnits, name)) pi_side_file::refuse("is too long", __LINE__);
-  if (name.empty() || name == u"." || name == u".." || name.find_first_of(u"\\/:") != std::u16string::npos ||
-      name.find(u"..") != std::u16string::npos)
+  // The device and character rules of every name from a caller's data
+  // read the name's ASCII; no other character makes a device.
+  std::string ascii;
+  for (const char16_t c : name) ascii.push_back(c < 0x80 ? static_cast<char>(c) : '_');
+  if (name.empty() || name == u"." || name.find_first_of(u"\\/") != std::u16string::npos ||
+      name.find(u"..") != std::u16string::npos || !drosk_path_inside::isPlainPart(ascii))
     pi_side_file::refuse("must be a plain base name", __LINE__);
   std::u16string path = piInterfaceState().baseFolder + u"\\exif\\" + name + u".xml";
   if (path.size() >= PIInterfaceState::kPathUnits) pi_side_file::refuse("is too long", __LINE__);

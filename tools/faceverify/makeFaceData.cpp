@@ -51,7 +51,7 @@ FaceDataReport makeFaceData(const std::string &folder, const FaceDataSettings &s
   for (std::int32_t a = 0; a < FDS2Verifier::kAttributes; ++a) {
     samples += counts[a];
   }
-  const float shift = static_cast<float>((kMinFaceDetectorScore - threshold) / samples);
+  const float shift = static_cast<float>((kCheckThreshold - threshold) / samples);
   trainer.shiftDecoders(shift);
   const double moved = static_cast<double>(shift) * samples;
   // The running floors move by the shift of the samples read so far.
@@ -72,7 +72,7 @@ FaceDataReport makeFaceData(const std::string &folder, const FaceDataSettings &s
   report.nonFaceHigh = quantile(nonFaceScores, 0.99);
   report.nonFaceMedian = quantile(nonFaceScores, 0.5);
   report.nonFaceHighest = quantile(nonFaceScores, 1.0);
-  for (double s : faceScores) report.facesMissed += s <= kMinFaceDetectorScore ? 1 : 0;
-  for (double s : nonFaceScores) report.nonFacesTaken += s > kMinFaceDetectorScore ? 1 : 0;
+  for (double s : faceScores) report.facesMissed += s <= kCheckThreshold ? 1 : 0;
+  for (double s : nonFaceScores) report.nonFacesTaken += s > kCheckThreshold ? 1 : 0;
   return report;
 }

@@ -1,7 +1,7 @@
 // Draws the training pictures from a seed, trains the face verifier's
 // tables on them, sets the decoders so that the threshold between the
-// scores of a second set of faces and non-faces falls on
-// kMinFaceDetectorScore, and writes the folder "<folder>/S2".
+// scores of a second set of faces and non-faces falls on kCheckThreshold,
+// and writes the folder "<folder>/S2".
 #pragma once
 
 #include <cstdint>
@@ -23,9 +23,12 @@ struct FaceDataReport {
   std::int32_t facesMissed = 0, nonFacesTaken = 0;
 };
 
-// The red-eye parameter set's "MinFaceDetectorScore" for these tables: a
-// patch scoring above it is taken for a face. Negative, as the red-eye
-// detector's face margin -(s - m) / m needs.
-constexpr double kMinFaceDetectorScore = -1000.0;
+// Where the tables put the boundary between this generator's check faces
+// and non-faces (a patch of them scoring above it is a face). It fixes the
+// tables' one free shift, nothing more: the red-eye parameter set's
+// "MinFaceDetectorScore" is trained by tools/redeye on the pairs the
+// detector itself finds, which these tables score lower than drawn check
+// faces (see README.md).
+constexpr double kCheckThreshold = -1000.0;
 
 FaceDataReport makeFaceData(const std::string &folder, const FaceDataSettings &settings);

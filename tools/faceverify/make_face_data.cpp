@@ -29,10 +29,10 @@ int main(int argc, char **argv) {
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::printf("face data in %s/S2 (%.2f s)\n", argv[1], seconds);
     std::printf("faces:     lowest %.1f, 1st percentile %.1f, median %.1f, highest %.1f; %d at or below %.1f\n",
-                r.faceLowest, r.faceLow, r.faceMedian, r.faceHighest, r.facesMissed, kMinFaceDetectorScore);
+                r.faceLowest, r.faceLow, r.faceMedian, r.faceHighest, r.facesMissed, kCheckThreshold);
     std::printf("non-faces: lowest %.1f, median %.1f, 99th percentile %.1f, highest %.1f; %d above %.1f\n",
                 r.nonFaceLowest, r.nonFaceMedian, r.nonFaceHigh, r.nonFaceHighest, r.nonFacesTaken,
-                kMinFaceDetectorScore);
+                kCheckThreshold);
   } catch (const std::exception &e) {
     std::fprintf(stderr, "%s: %s\n", argv[0], e.what());
     return 1;

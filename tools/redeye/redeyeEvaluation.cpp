@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "RE_Detect.h"
+#include "RE_DetectionMapping.h"
 #include "RE_Parameters.h"
 #include "RE_Select.h"
 #include "RE_SkinRegion.h"
@@ -46,16 +47,15 @@ void distract(RedeyeFace &face, int turn) {
 
 // Whether the face's candidates cover both pupils. Without a pair the
 // detector leaves them where it found them, in the padded detection image
-// of the face box, scaled by the prescale.
+// of the face box.
 bool candidatesOnBothPupils(const RE_Parameters &p, const Face &face, const RedeyeEyes &eyes) {
   const double margin = (p.W_peak + 2 * (p.W_close + p.W_open) - 3) / 2;
   const double offset = std::max<double>(p.Pad, margin);
   bool seen[3] = {false, false, false};
   for (std::int32_t i = 0; face.candidates != nullptr && i < face.candidateCount; ++i) {
     const RE_Candidate &c = face.candidates[i];
-    const double x = face.left + (c.center[0] - offset) / face.prescale - 1.0;
-    const double y = face.top + (c.center[1] - offset) / face.prescale - 1.0;
-    seen[redeyePupilAt(x, y, eyes)] = true;
+    const RE_DetectionMapping picture(face, offset);
+    seen[redeyePupilAt(picture.x(c.center[0]), picture.y(c.center[1]), eyes)] = true;
   }
   return seen[1] && seen[2];
 }

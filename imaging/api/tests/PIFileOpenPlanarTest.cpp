@@ -272,7 +272,8 @@ TEST_F(PIFileOpen, SideFileNamesOutsideTheExifFolderAreRefused) {
   ASSERT_EQ(save(picture, kWidth, kHeight, 3, "named.jpg", 4, 95, 300, &saved), 0) << log();
   const std::u16string tooLong(300, u'n');
   for (const std::u16string &side :
-       {std::u16string(u"..\\escape"), std::u16string(u"../escape"), std::u16string(u"sub/escape"), tooLong}) {
+       {std::u16string(u"..\\escape"), std::u16string(u"../escape"), std::u16string(u"sub/escape"), std::u16string(u"NUL"),
+        std::u16string(u"com1"), std::u16string(u"a\tb"), tooLong}) {
     PIImageInfo info{0, 0, 0, nullptr, nullptr, side.c_str(), 0};
     std::vector<std::int16_t> planes;
     EXPECT_EQ(open("named.jpg", planes, &info, kWidth, kHeight), 98);
@@ -382,18 +383,31 @@ TEST_F(PIFileOpenEmbedded, AUsableProfileReplacesTheAssumedSRGB) {
   EXPECT_TRUE(std::all_of(planes.begin(), planes.end(), [](std::int16_t v) { return v >= 0 && v <= 4095; }));
 }
 
-// Before Exif 2.21 only the embedded profile tells of a wide gamut: the
-// probe colour that the profile holds (every sRGB-sized space or larger
-// gives it a red above 0) adds the wide-gamut step; from 2.21 on the tags
-// decide, and an embedded sRGB profile converts as the assumed one does.
-TEST_F(PIFileOpenEmbedded, TheProbeDecidesOnlyBeforeExifVersion221) {
-  const std::string srgb = readFile(base / "Config" / "ColorCorrection" / "sRGB.pf");
-  std::vector<std::int16_t> older, newer;
-  EXPECT_EQ(openWithProfile("srgb_220.jpg", srgb, older), "");
-  plainJpeg = patchedExif(plainJpeg, "0221", false, "R98");
-  EXPECT_EQ(openWithProfile("srgb_221.jpg", srgb, newer), "");
-  EXPECT_EQ(newer, plain);
-  EXPECT_NE(older, plain);
+// Before Exif 2.21 only the embedded profile tells of a wide gamut: a
+// profile whose colours reach beyond sRGB adds the wide-gamut step, an
+// sRGB profile converts as the assumed one does. From 2.21 on the tags
+// decide, so the same profile there shows what the file gives without the
+// step.
+TEST_F(PIFileOpenEmbedded, TheProfileDecidesTheWideGamutStepOnlyBeforeExifVersion221) {
+  struct Case {
+    const char *profile;
+    bool wideStep;
+  };
+  const std::string older = plainJpeg, newer = patchedExif(plainJpeg, "0221", false, "R98");
+  for (const Case &c : {Case{"sRGB.pf", false}, Case{"AdobeGamut.pf", true}, Case{"Romm.pf", true}}) {
+    SCOPED_TRACE(c.profile);
+    const std::string profile = readFile(base / "Config" / "ColorCorrection" / c.profile);
+    std::vector<std::int16_t> before, after;
+    plainJpeg = older;
+    EXPECT_EQ(openWithProfile("before.jpg", profile, before), "");
+    plainJpeg = newer;
+    EXPECT_EQ(openWithProfile("after.jpg", profile, after), "");
+    EXPECT_EQ(before != after, c.wideStep);
+    if (c.profile == std::string("sRGB.pf")) {
+      EXPECT_EQ(before, plain);
+      EXPECT_EQ(after, plain);
+    }
+  }
 }
 
 }  // namespace pi_file_open_planar_test

@@ -206,7 +206,7 @@ TEST_F(PISaveFilePlanar, SideFileNamesThatLeaveTheExifFolderAreRefused) {
   const std::u16string tooLong(300, u'n');
   for (const std::u16string &side : {std::u16string(u"..\\outside"), std::u16string(u"../outside"),
                                      std::u16string(u"a\\b"), std::u16string(u"c:x"), std::u16string(u".."),
-                                     std::u16string(), tooLong}) {
+                                     std::u16string(u"con"), std::u16string(u"LPT1"), std::u16string(), tooLong}) {
     PIImageInfo info{0, 0, 0, u"Host", u"Camera", side.c_str(), 0};
     EXPECT_EQ(save(planes, 16, 8, 3, "refusedside.jpg", 4, 90, 300, &info), 98);
   }

@@ -393,5 +393,11 @@ LocalTime localTimeNow();
 bool makeDirectoryWide(const std::u16string &path);
 // Whether a folder exists under the path and may be read and written.
 bool folderReadWritable(const std::u16string &path);
+// Whether `path`, a path below `folder` built from names already checked
+// one by one, stays inside the folder once links are followed: no link or
+// junction among its parts that exist leads out (the host follows them and
+// compares; the DLL refuses any reparse point below the folder). A path
+// whose parts do not exist yet stays inside as far as they go.
+bool staysInside(const std::string &folder, const std::string &path);
 
 }  // namespace drosk_platform

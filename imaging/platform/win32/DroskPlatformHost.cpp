@@ -17,6 +17,7 @@
 #include <cerrno>
 #include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
@@ -545,6 +546,29 @@ void UnbufferedFile::close() {
 }
 
 std::uint32_t volumeSectorSize(const std::u16string &) { return 512; }
+
+bool staysInside(const std::string &folder, const std::string &path) {
+  const auto resolved = [](const std::string &from) {
+    char *real = ::realpath(from.c_str(), nullptr);
+    std::string text = real != nullptr ? real : "";
+    std::free(real);
+    return text;
+  };
+  const std::string base = resolved(systemPath(folder));
+  if (base.empty()) return true;
+  // The deepest part of the path that exists decides: what lies below it
+  // is created or looked up inside it.
+  std::string probe = systemPath(path);
+  struct stat seen {};
+  while (!probe.empty() && ::lstat(probe.c_str(), &seen) != 0) {
+    const std::size_t cut = probe.find_last_of('/');
+    probe = cut == std::string::npos ? std::string() : probe.substr(0, cut);
+  }
+  if (probe.empty()) return true;
+  const std::string reached = resolved(probe);
+  return reached == base || (reached.size() > base.size() && reached.compare(0, base.size(), base) == 0 &&
+                             (base.back() == '/' || reached[base.size()] == '/'));
+}
 
 void *allocatePages(std::size_t size) {
   void *memory = mmap(nullptr, size == 0 ? 1 : size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);

@@ -456,6 +456,19 @@ std::uint32_t volumeSectorSize(const std::u16string &path) {
   return bytesPerSector;
 }
 
+bool staysInside(const std::string &folder, const std::string &path) {
+  for (std::size_t at = folder.size(); at < path.size();) {
+    const std::size_t next = path.find_first_of("\\/", at + 1);
+    const std::string part = path.substr(0, next);
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (GetFileAttributesExA(part.c_str(), GetFileExInfoStandard, &data) == 0) return true;
+    if ((data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) return false;
+    if (next == std::string::npos) break;
+    at = next;
+  }
+  return true;
+}
+
 void *allocatePages(std::size_t size) {
   return VirtualAlloc(nullptr, size == 0 ? 1 : size, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
 }

@@ -88,7 +88,7 @@ double FaceDataShippedTest::loadSeconds = 0.0;
 TEST_F(FaceDataShippedTest, HeldOutFacesScoreAboveTheThreshold) {
   FaceRandom random(kHeldOutSeed);
   std::int32_t taken = 0;
-  for (std::int32_t i = 0; i < kHeldOut; ++i) taken += detectorScore(*data, drawFace(random)) > kMinFaceDetectorScore;
+  for (std::int32_t i = 0; i < kHeldOut; ++i) taken += detectorScore(*data, drawFace(random)) > kCheckThreshold;
   EXPECT_GE(taken, kHeldOut * 95 / 100) << taken << " of " << kHeldOut << " faces";
 }
 
@@ -96,7 +96,7 @@ TEST_F(FaceDataShippedTest, HeldOutNonFacesScoreAtOrBelowTheThreshold) {
   FaceRandom random(kHeldOutSeed + 1);
   std::int32_t rejected = 0;
   for (std::int32_t i = 0; i < kHeldOut; ++i)
-    rejected += detectorScore(*data, drawNonFace(random)) <= kMinFaceDetectorScore;
+    rejected += detectorScore(*data, drawNonFace(random)) <= kCheckThreshold;
   EXPECT_GE(rejected, kHeldOut * 95 / 100) << rejected << " of " << kHeldOut << " non-faces";
 }
 

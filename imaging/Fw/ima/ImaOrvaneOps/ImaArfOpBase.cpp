@@ -10,6 +10,7 @@
 #include "Tsc1DLutT.h"
 #include "TscSeparableKernel.h"
 #include "blockTonePipeline.h"
+#include "blockToneSteps.h"
 #include "imaCountedView.h"
 #include "upsampleBlocks.h"
 
@@ -115,20 +116,6 @@ ImaError ImaArfOpBase::checkParams(const ImaArfParams &params) {
       return ImaError(719, "In pass " + std::to_string(i) + ", " + broken, ima_arf_op_base::kImaArfOpBaseFile,
                       __LINE__);
   return ImaError(1, "No error.", ima_arf_op_base::kImaArfOpBaseFile, __LINE__);
-}
-
-ConstDroskSmartPtr<TscKernel> ImaArfOpBase::makeGaussianKernel(double sigma, std::int32_t n) {
-  const std::int32_t h = n / 2;
-  std::vector<double> taps(static_cast<std::size_t>(n));
-  double sum = 0;
-  for (std::int32_t i = 0; i < n; ++i) {
-    const double d = i - h;
-    taps[i] = std::exp(-(d * d) / (2 * sigma * sigma));
-    sum += taps[i];
-  }
-  const double scale = 1 / sum;
-  for (double &tap : taps) tap *= scale;
-  return ConstDroskSmartPtr<TscKernel>(new TscSeparableKernel(n, n, taps.data(), taps.data()));
 }
 
 bool ImaArfOpBase::acceptsBuffer(const ImaRectBuffer &buffer, int n) {
@@ -283,7 +270,7 @@ DroskSmartPtr<ImaRectBuffer> ImaArfOpBase::makeGuide(const DroskSmartPtr<ImaRect
         ima_arf_op_base::windowOf(scratch, 0, 0, reducedW + 2 * m, reducedH + 2 * m);
     ima_arf_op_base::padMirror(reduced, framed, m, m, m, m);
     ImaConvolutionSeparableOpT_int<short> blur(DroskSmartPtr<Ima2DImage>(new Ima2DImage(framed)),
-                                               makeGaussianKernel(params.lpfSigma, lowPassSize), true, true, true, true,
+                                               blockToneGaussian(params.lpfSigma, lowPassSize), true, true, true, true,
                                                params.minValue, params.maxValue);
     if (blur.hasUnusableTables())
       throw ImaError(719, "The low-pass taps have no fixed-point form.", ima_arf_op_base::kImaArfOpBaseFile, __LINE__);

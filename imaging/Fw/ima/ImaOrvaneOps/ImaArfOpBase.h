@@ -41,10 +41,6 @@ class ImaArfOpBase : public ImaImageOp {
   // Code 1 "No error." or 719 with the first rule broken (a pass's rules
   // prefixed "In pass <i>, "). Never throws.
   static ImaError checkParams(const ImaArfParams &params);
-  // A width n by height n separable Gaussian of sigma centred at n / 2,
-  // normalised to sum 1, the same taps both ways.
-  static ConstDroskSmartPtr<TscKernel> makeGaussianKernel(double sigma, std::int32_t n);
-
   // The whole image into the 3-band buffer at (0, 0, W, H). Refused before
   // anything is written: 719 for the settings or a missing 16-bit tone
   // table, 203 for band counts or a partial rectangle.

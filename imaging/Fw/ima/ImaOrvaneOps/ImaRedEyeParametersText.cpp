@@ -2,10 +2,13 @@
 
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "ImaError.h"
 #include "RE_Parameters.h"
+#include "droskPathInside.h"
+#include "orvEngineState.h"
 
 namespace ima_red_eye_parameters_text {
 
@@ -53,21 +56,32 @@ void readAttributeValue(std::istream &stream, RE_Parameters *&value) {
   std::string file, root;
   const bool hasFile = readName(stream, file);
   const bool hasRoot = readName(stream, root);
+  // A saved graph names the set's file and root folder: both must lie in
+  // the engine's parameter folder, so that a graph text cannot make the
+  // library read whatever file or folder it names.
+  const std::string parameters =
+      orvInstallFolder().empty() ? std::string() : orvInstallFolder() + "\\" + orvParameterRoot;
+  const std::optional<std::string> rootInside = hasRoot ? droskPathWithin(parameters, root) : std::nullopt;
   if (!hasFile) {
-    if (hasRoot) {
+    // A root outside is no root.
+    if (rootInside) {
       delete[] set->RootDirName;
-      set->RootDirName = ima_red_eye_parameters_text::copyText(root);
+      set->RootDirName = ima_red_eye_parameters_text::copyText(*rootInside);
     }
     // A text cut short is no failure of the graph: the defaults stay.
     stream.clear(stream.rdstate() & ~std::ios::failbit);
     return;
   }
-  const char *error = set->initializeWithPath(file.c_str(), 1, hasRoot ? root.c_str() : nullptr);
-  if (error != nullptr)
-    throw ImaError(0,
-                   "Error: ImaRedEyeParameters object failed to initialize from file " + file + "\n" + "error is " +
-                       error + "\n",
-                   ima_red_eye_parameters_text::kImaRedEyeParametersTextFile, hasRoot ? 108 : 84);
+  const auto failed = [&](const std::string &error) {
+    return ImaError(
+        0,
+        "Error: ImaRedEyeParameters object failed to initialize from file " + file + "\n" + "error is " + error + "\n",
+        ima_red_eye_parameters_text::kImaRedEyeParametersTextFile, hasRoot ? 108 : 84);
+  };
+  const std::optional<std::string> inside = droskPathWithin(parameters, file);
+  if (!inside || (hasRoot && !rootInside)) throw failed("a name outside the engine's parameter folder");
+  const char *error = set->initializeWithPath(inside->c_str(), 1, hasRoot ? rootInside->c_str() : nullptr);
+  if (error != nullptr) throw failed(error);
 }
 
 RE_Parameters *imaCopyRedEyeParameters(const RE_Parameters *source) {

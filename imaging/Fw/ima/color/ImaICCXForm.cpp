@@ -79,7 +79,9 @@ ImaICCXForm::ImaICCXForm(const ConstDroskSmartPtr<ImaICCProfile> &profile, std::
   ImaICCInitializer::acquire();
   if (profile.isNull()) return;
   profileName = profile->profileName;
-  if (profileName.empty() && profile->loaded) sourceProfile = profile;
+  // A loaded profile is built from as it is, named or not: it is not
+  // opened a second time.
+  if (profile->loaded) sourceProfile = profile;
 }
 
 ImaICCXForm::ImaICCXForm(const ImaICCXForm &other) : ImaICCXForm() { *this = other; }
@@ -226,10 +228,14 @@ void ImaICCXForm::read(std::istream &stream) {
     stream >> typeRead;
     if (!stream) return;
     const std::u16string wide = drosk_platform::wideFromNarrow(name);
-    if (DroskSmartPtr<ImaICCProfile>(new ImaICCProfile(wide))->loaded) {
+    // The profile opened to check the name is the one the transform is
+    // built from.
+    const ConstDroskSmartPtr<ImaICCProfile> opened(new ImaICCProfile(wide));
+    if (opened->loaded) {
       profileName = wide;
       style = styleRead;
       type = typeRead;
+      sourceProfile = opened;
     } else {
       settleInvalid(std::u16string());
     }

@@ -25,8 +25,8 @@ class ImaICCXForm : public VDroskRefCount<DroskMutex> {
   ImaICCXForm(const char *name, std::int32_t style, std::int32_t type);
   ImaICCXForm(const std::string &name, std::int32_t style, std::int32_t type);
   ImaICCXForm(const std::u16string &name, std::int32_t style, std::int32_t type);
-  // Named after the profile. A profile read from memory has no name to
-  // open again, so the transform is built from that loaded profile itself.
+  // Named after the profile; a loaded profile (one read from memory has
+  // no name to open again) is what the transform is built from.
   ImaICCXForm(const ConstDroskSmartPtr<ImaICCProfile> &profile, std::int32_t style, std::int32_t type);
   // The default object given the other's name, style and type: it builds a
   // transform of its own on first use (a copy of an adopted handle has no
@@ -61,7 +61,8 @@ class ImaICCXForm : public VDroskRefCount<DroskMutex> {
   JxXformDesc description = {};
   std::int32_t inputChannels = 0;
   std::int32_t outputChannels = 0;
-  // The memory profile a nameless transform is built from; null otherwise.
+  // The loaded profile the transform is built from (always for one read
+  // from memory, which has no name to open); null when it opens by name.
   ConstDroskSmartPtr<ImaICCProfile> sourceProfile;
 
  private:

@@ -1,6 +1,7 @@
 #include "ImaResampleOperationBase.h"
 
 #include <cstdint>
+#include <limits>
 #include <ostream>
 
 #include "DroskEnv.h"
@@ -9,12 +10,16 @@
 #include "ImaError.h"
 #include "ImaImageInputCP.h"
 #include "ImaImageOutputCP.h"
+#include "ImaIntResampleOpT.h"
 #include "ImaResampleOpBase.h"
+#include "ImaResampleOpT.h"
 #include "ImaResampleUserOp.h"
+#include "ImaResampleUserOpT.h"
 #include "ImaUnits.h"
 #include "declareAttribute.h"
-#include "pixelResolutionOf.h"
+#include "imaHeldSample.h"
 #include "imaWriteAttributeBlock.h"
+#include "pixelResolutionOf.h"
 
 namespace ima_resample_operation_base {
 
@@ -232,6 +237,26 @@ ImaResampleOperationBase::KernelInputs ImaResampleOperationBase::kernelInputs(co
   }
   return k;
 }
+
+template <class T>
+DroskSmartPtr<ImaImageOp> ImaResampleOperationBase::interpolatingKernel(const KernelInputs &k) const {
+  const T low = imaHeldSample<T>(k.low), high = imaHeldSample<T>(k.high);
+  if (k.function != nullptr)
+    return new ImaResampleUserOpT<T>(k.image, k.width, k.height, k.function, k.size, k.function, k.size, low, high);
+  if constexpr (std::numeric_limits<T>::is_integer) {
+    const bool resized = k.width != k.image->imageRect().width || k.height != k.image->imageRect().height;
+    if (integerMath->getValue() && resized && k.high < 1048576.0)
+      return new ImaIntResampleOpT<T>(k.image, k.width, k.height, k.type, low, high);
+  }
+  return new ImaResampleOpT<T>(k.image, k.width, k.height, k.type, low, high);
+}
+
+template DroskSmartPtr<ImaImageOp> ImaResampleOperationBase::interpolatingKernel<unsigned char>(
+    const KernelInputs &) const;
+template DroskSmartPtr<ImaImageOp> ImaResampleOperationBase::interpolatingKernel<short>(const KernelInputs &) const;
+template DroskSmartPtr<ImaImageOp> ImaResampleOperationBase::interpolatingKernel<unsigned short>(
+    const KernelInputs &) const;
+template DroskSmartPtr<ImaImageOp> ImaResampleOperationBase::interpolatingKernel<float>(const KernelInputs &) const;
 
 DroskSmartPtr<ImaXyRegion> ImaResampleOperationBase::backwardTransformRegion(const DroskSmartPtr<ImaXyRegion> &region,
                                                                              std::int32_t, std::int32_t) {

@@ -10,6 +10,7 @@
 
 #include "DroskSmartPtr.h"
 #include "Ima2DImage.h"
+#include "ImaImageOp.h"
 #include "ImaInterpolationFunction.h"
 #include "ImaOperation.h"
 #include "ImaResamplingMode.h"
@@ -82,6 +83,14 @@ class ImaResampleOperationBase : public ImaOperation {
   // attributes of the kernel choice; the range is the output colour
   // space's, or the sample type's without one.
   KernelInputs kernelInputs(const ImaTileId &id);
+  // The kernel of both operations once the eight-bit kernels are passed
+  // by: the caller's function; else fixed point for integer samples with
+  // "integerMath", a range below 2^20 and a real change of size (at the
+  // image's own size either kernel copies, so the set-up of the fixed
+  // point tables is not worth it); else floating point. Instantiated for
+  // unsigned 8-bit, signed and unsigned 16-bit and float samples.
+  template <class T>
+  DroskSmartPtr<ImaImageOp> interpolatingKernel(const KernelInputs &k) const;
   ImaInterpolationFunction interpolationFunction() const;
   std::int32_t interpolationSize() const;
 

@@ -1,13 +1,8 @@
 #include "ImaResampleOperationT.h"
 
-#include <limits>
 #include <typeinfo>
 
-#include "ImaIntResampleOpT.h"
-#include "ImaResampleOpT.h"
-#include "ImaResampleUserOpT.h"
 #include "ImaUnits.h"
-#include "imaHeldSample.h"
 
 template <class T>
 ImaResampleOperationT<T>::ImaResampleOperationT(const DroskSmartPtr<ImaTransform> &input)
@@ -39,13 +34,7 @@ void ImaResampleOperationT<T>::setupTransform() {
 
 template <class T>
 DroskSmartPtr<ImaImageOp> ImaResampleOperationT<T>::determineOp(const ImaTileId &id, std::int32_t) {
-  const KernelInputs k = kernelInputs(id);
-  const T low = imaHeldSample<T>(k.low), high = imaHeldSample<T>(k.high);
-  if (k.function != nullptr)
-    return new ImaResampleUserOpT<T>(k.image, k.width, k.height, k.function, k.size, k.function, k.size, low, high);
-  if (integerMath->getValue() && k.high < 1048576.0)
-    return new ImaIntResampleOpT<T>(k.image, k.width, k.height, k.type, low, high);
-  return new ImaResampleOpT<T>(k.image, k.width, k.height, k.type, low, high);
+  return interpolatingKernel<T>(kernelInputs(id));
 }
 
 template class ImaResampleOperationT<unsigned short>;

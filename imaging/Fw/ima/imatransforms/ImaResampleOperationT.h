@@ -1,7 +1,7 @@
 // The resample operation fixed to unsigned 16-bit data (not registered;
-// built directly). Its kernel is the caller's function, else fixed point
-// when "integerMath" is set and the range lies below 2^20 (at any size),
-// else floating point; the eight-bit kernels never apply.
+// built directly). Its kernel is chosen as the other operation's is once
+// the eight-bit kernels are passed by (`interpolatingKernel`); those never
+// apply.
 #pragma once
 
 #include "ImaResampleOperationBase.h"

@@ -67,16 +67,7 @@ Tsc1DLutT<T>::Tsc1DLutT(T **channelTables, std::int32_t channels, std::int32_t e
 }
 
 template <class T>
-Tsc1DLutT<T>::Tsc1DLutT(T *entries, std::int32_t count, std::int32_t mode) : Tsc1DLut(1, count, 0) {
-  if (mode == copy) {
-    allocateOwned(1, count);
-    std::memcpy(tables[0], entries, sizeof(T) * count);
-  } else {
-    tables = new void *[1]{entries};
-    ownership = mode == adopt ? 2 : 1;
-  }
-  selectChannel(0);
-}
+Tsc1DLutT<T>::Tsc1DLutT(T *entries, std::int32_t count, std::int32_t mode) : Tsc1DLutT(entries, 1, count, mode) {}
 
 template <class T>
 Tsc1DLutT<T>::Tsc1DLutT(T *block, std::int32_t channels, std::int32_t entries, std::int32_t mode)

@@ -18,7 +18,7 @@ class Tsc1DLutT : public Tsc1DLut {
   // One pointer per channel: the array and tables adopted (each table
   // freed), copied, or borrowed (nothing freed).
   Tsc1DLutT(T **channelTables, std::int32_t channels, std::int32_t entries, std::int32_t mode);
-  // One channel: adopted (freed with the table), copied, or borrowed.
+  // One channel: the block form of one channel.
   Tsc1DLutT(T *entries, std::int32_t count, std::int32_t mode);
   // channels x entries values laid channel after channel: adopted (channel
   // i at block + i x entries, freed once), copied per channel, or borrowed.

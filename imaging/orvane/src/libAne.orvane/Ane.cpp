@@ -45,6 +45,7 @@ void rethrowAsAne(Body &&body) {
 }  // namespace ane_estimator
 
 Ane::Ane() { setup(); }
+Ane::Ane(const AneParams &given) { configure(given); }
 Ane::~Ane() = default;
 
 void Ane::configure(const AneParams &given) {

@@ -20,7 +20,10 @@ class Ane {
  public:
   using Images = std::vector<IemTImage<short>>;
 
+  // The default settings.
   Ane();
+  // Built for `params` as `configure` takes them, with the same refusal.
+  explicit Ane(const AneParams &params);
   virtual ~Ane();
 
   // Takes every field (derived ones too), rebuilds the tables and clears

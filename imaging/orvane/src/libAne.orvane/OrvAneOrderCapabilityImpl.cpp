@@ -60,7 +60,7 @@ OrvAneOrderCapabilityImpl::OrvAneOrderCapabilityImpl(const OrvOrderPtr &order) {
                               __LINE__);
     if (OrvErrorPtr error = orvSelectAneDpi(*order->beginScenes(), dpi); error != orvNoError)
       return orvPropagateError(error, function, kOrvAneOrderCapabilityImplFile, __LINE__);
-    ane.configure(dpi.params);
+    ane.emplace(dpi.params);
     return orvNoError;
   });
   if (error != orvNoError) setStatus(error);
@@ -83,7 +83,7 @@ OrvErrorPtr OrvAneOrderCapabilityImpl::analyze(const OrvOrderPtr &order) {
       samples.push_back(sampled);
       residuals.push_back(residual);
     }
-    if (!samples.empty()) ane.estimateNoise(samples, residuals);
+    if (!samples.empty()) ane->estimateNoise(samples, residuals);
     return orvNoError;
   });
   noiseTable = OrvNoiseTablePtr();
@@ -94,18 +94,18 @@ OrvErrorPtr OrvAneOrderCapabilityImpl::getResults(OrvNoiseTablePtr &table) {
   const char *const function = "OrvAneOrderCapabilityImpl::getResults";
   return orvAneGuard({function, kOrvAneOrderCapabilityImplFile, __LINE__}, [&]() -> OrvErrorPtr {
     if (OrvErrorPtr status = getError(); status != orvNoError) return status;
-    if (ane.getResults().nInputImages < dpi.params.minNumImages)
+    if (ane->getResults().nInputImages < dpi.params.minNumImages)
       return OrvError::create(1, function, "Too few images used for ANE.", kOrvAneOrderCapabilityImplFile, __LINE__);
     if (noiseTable) {
       table = noiseTable;
       return orvNoError;
     }
     IemTPlane<float> sigmas;
-    ane.getNoiseTable(sigmas);
+    ane->getNoiseTable(sigmas);
     if (sigmas.getBody() == nullptr || sigmas.getRows() < 1 || sigmas.getCols() < 2)
       return OrvError::create(101, function, "No noise table was estimated.", kOrvAneOrderCapabilityImplFile,
                               __LINE__);
-    const std::int32_t codeCount = ane.getParams().codeValueMax + 1, bands = sigmas.getCols() - 1;
+    const std::int32_t codeCount = ane->getParams().codeValueMax + 1, bands = sigmas.getCols() - 1;
     OrvNoiseTablePtr made(new OrvNoiseTable(codeCount, bands));
     if (OrvErrorPtr status = made->getError(); status != orvNoError)
       return orvPropagateError(status, function, kOrvAneOrderCapabilityImplFile, __LINE__);
@@ -123,6 +123,6 @@ std::ostream &OrvAneOrderCapabilityImpl::print(std::ostream &stream) {
   stream << "OrvAneDpi:\n";
   stream << "  key = " << dpi.dpiKey << "\n";
   stream << "  Debug = " << (dpi.getFlag() ? "ON" : "OFF") << "  " << dpi.getKey() << "\n";
-  ane.print(stream, orvGetDumpLevel());
+  if (ane) ane->print(stream, orvGetDumpLevel());
   return stream;
 }

@@ -5,6 +5,7 @@
 // the next. Used by one thread at a time.
 #pragma once
 
+#include <optional>
 #include <ostream>
 
 #include "Ane.h"
@@ -31,6 +32,8 @@ class OrvAneOrderCapabilityImpl : public OrvObject {
   std::ostream &print(std::ostream &stream);
 
   OrvAneDpi dpi;
-  Ane ane;
+  // Built once the DPI is chosen, with its settings; none when the
+  // construction failed.
+  std::optional<Ane> ane;
   OrvNoiseTablePtr noiseTable;
 };

@@ -5,7 +5,10 @@
 #include "TscSeparableKernel.h"
 
 ConstDroskSmartPtr<TscKernel> blockToneGaussian(double sigma) {
-  const auto taps = static_cast<std::int32_t>(1 - 2 * std::trunc(-3.0 * sigma));
+  return blockToneGaussian(sigma, static_cast<std::int32_t>(1 - 2 * std::trunc(-3.0 * sigma)));
+}
+
+ConstDroskSmartPtr<TscKernel> blockToneGaussian(double sigma, std::int32_t taps) {
   const std::int32_t centre = taps / 2;
   std::vector<double> k(static_cast<std::size_t>(taps));
   double sum = 0;

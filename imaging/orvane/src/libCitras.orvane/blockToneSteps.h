@@ -11,9 +11,12 @@
 #include "ImaPlaneView.h"
 #include "TscKernel.h"
 
-// The separable Gaussian of sigma (in blocks): n = 2 trunc(3 sigma) + 1
-// taps (one for sigma below 1/3), k_i = exp(-(n/2 - i)^2 / (2 sigma^2)),
-// each divided by their sum; the same vector across and down.
+// The separable Gaussian of sigma over `taps` taps centred at taps / 2,
+// k_i = exp(-(taps/2 - i)^2 / (2 sigma^2)), each multiplied by the inverse
+// of their sum; the same vector across and down.
+ConstDroskSmartPtr<TscKernel> blockToneGaussian(double sigma, std::int32_t taps);
+// The same over n = 2 trunc(3 sigma) + 1 taps (one for sigma below 1/3),
+// the size the block-tone steps take (in blocks).
 ConstDroskSmartPtr<TscKernel> blockToneGaussian(double sigma);
 
 // N = (R + G + B + 1) / 3 over the three bands of `rgb`, truncated toward

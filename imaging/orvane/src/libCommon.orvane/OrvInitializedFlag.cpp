@@ -23,12 +23,3 @@ void OrvInitializedFlag::clear() {
   DroskMutexLock held(&lock_.get());
   set_.store(false, std::memory_order_release);
 }
-
-OrvErrorPtr OrvInitializedFlag::once(OrvErrorPtr (*initialize)()) {
-  if (isSet()) return orvNoError;
-  DroskMutexLock held(&lock_.get());
-  if (isSet()) return orvNoError;
-  const OrvErrorPtr error = initialize();
-  set_.store(true, std::memory_order_release);
-  return error;
-}

@@ -22,9 +22,6 @@ class OrvInitializedFlag {
   // flag is set; a success sets it. Answers the installation's error, or
   // no error when the flag was already set.
   OrvErrorPtr ensure(OrvErrorPtr (*initialize)());
-  // Runs `initialize` unless the flag is set, and sets it whatever the
-  // outcome: for facades that try their installation once per process.
-  OrvErrorPtr once(OrvErrorPtr (*initialize)());
   // Runs `initialize` whatever the flag says (a facade's `initialize` scans
   // again); a success sets the flag.
   OrvErrorPtr run(OrvErrorPtr (*initialize)());

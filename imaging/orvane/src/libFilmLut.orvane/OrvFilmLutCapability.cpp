@@ -16,12 +16,14 @@ using orv_film_lut_capability::kOrvFilmLutCapabilityFile;
 
 OrvInitializedFlag OrvFilmLutCapability::initialized;
 
-OrvErrorPtr OrvFilmLutCapability::initialize() { return OrvFilmLutCapabilityImpl::initialize(); }
+OrvErrorPtr OrvFilmLutCapability::initialize() { return initialized.run(OrvFilmLutCapabilityImpl::initialize); }
+
+void OrvFilmLutCapability::terminate() { initialized.clear(); }
 
 OrvFilmLutCapability::OrvFilmLutCapability(OrvScenePtr scene) {
   const char *const function = "OrvFilmLutCapability::OrvFilmLutCapability";
   setStatus(orvGuardPlain({function, kOrvFilmLutCapabilityFile, __LINE__}, false, [&]() -> OrvErrorPtr {
-    if (OrvErrorPtr error = initialized.once(OrvFilmLutCapabilityImpl::initialize); error != orvNoError) return error;
+    if (OrvErrorPtr error = initialized.ensure(OrvFilmLutCapabilityImpl::initialize); error != orvNoError) return error;
     auto *made = new (std::nothrow) OrvFilmLutCapabilityImpl(scene);
     if (made == nullptr)
       return OrvError::create(202, function, "Failed in 'new OrvFilmLutCapabilityImpl'.", kOrvFilmLutCapabilityFile,

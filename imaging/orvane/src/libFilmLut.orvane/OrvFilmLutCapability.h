@@ -12,12 +12,18 @@
 
 class OrvFilmLutCapability : public Orv3BandLutCapability {
  public:
+  // Installs the tables of <install>\dataPathItems\filmLut under their
+  // file names.
   static OrvErrorPtr initialize();
+  // At the engine's end: the installed tables leave with its cache, so the
+  // first facade of the next engine installs them again.
+  static void terminate();
   static OrvErrorPtr acquire(OrvScenePtr scene, const std::string &name,
                              DroskSmartPtr<OrvFilmLutCapability> &capability);
 
-  // The installation is tried by the first facade of the process only; a
-  // failure there is that facade's status.
+  // The first facade of an engine installs the tables unless its path's
+  // start did; a failure is that facade's status, and the next facade
+  // tries again.
   explicit OrvFilmLutCapability(OrvScenePtr scene);
   ~OrvFilmLutCapability() override;
 

@@ -243,7 +243,7 @@ OrvErrorPtr OrvCnEnhancedPath::match(const DroskSmartPtr<OrvSceneContext> &scene
 }
 
 void OrvCnEnhancedPath::registerPathCapabilities(OrvRegisterName &terminatedNames) {
-  orvTerminateCapabilities(terminatedNames, {orvAreaTeardown, orvFleshTeardown});
+  orvTerminateCapabilities(terminatedNames, {orvAreaTeardown, orvFleshTeardown, orvFilmLutTeardown, orvSCPLutTeardown});
 }
 
 OrvErrorPtr OrvCnEnhancedPath::verifyImage(const OrvImageData &image) {

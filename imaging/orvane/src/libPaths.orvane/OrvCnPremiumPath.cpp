@@ -278,7 +278,7 @@ OrvErrorPtr OrvCnPremiumPath::match(const DroskSmartPtr<OrvSceneContext> &sceneC
 }
 
 void OrvCnPremiumPath::registerPathCapabilities(OrvRegisterName &terminatedNames) {
-  orvTerminateCapabilities(terminatedNames, {orvAreaTeardown, orvFleshTeardown});
+  orvTerminateCapabilities(terminatedNames, {orvAreaTeardown, orvFleshTeardown, orvFilmLutTeardown, orvSCPLutTeardown});
 }
 
 OrvErrorPtr OrvCnPremiumPath::verifyImage(const OrvImageData &image) {

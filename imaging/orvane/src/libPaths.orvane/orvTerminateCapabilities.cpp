@@ -3,8 +3,10 @@
 #include "OrvAreaCapability.h"
 #include "OrvDSbaCapability.h"
 #include "OrvDeRender.h"
+#include "OrvFilmLutCapability.h"
 #include "OrvFleshCapability.h"
 #include "OrvReRender.h"
+#include "OrvSCPLutCapability.h"
 
 void orvTerminateCapabilities(OrvRegisterName &terminatedNames,
                               std::initializer_list<OrvCapabilityTeardown> capabilities) noexcept {
@@ -26,6 +28,8 @@ const OrvCapabilityTeardown orvFleshTeardown{"flesh", &OrvFleshCapability::relea
 // colour transform.
 const OrvCapabilityTeardown orvDeRenderTeardown{"derender", &OrvDeRender::releaseInstance};
 const OrvCapabilityTeardown orvReRenderTeardown{"rerender", &OrvReRender::releaseInstance};
-// The digital balance's files live in the engine's cache: the next engine
-// installs them again.
+// The digital balance's, the film tables' and the scanner tables' files
+// live in the engine's cache: the next engine installs them again.
 const OrvCapabilityTeardown orvDSbaTeardown{"dsba", &OrvDSbaCapability::terminate};
+const OrvCapabilityTeardown orvFilmLutTeardown{"filmLut", &OrvFilmLutCapability::terminate};
+const OrvCapabilityTeardown orvSCPLutTeardown{"scpLut", &OrvSCPLutCapability::terminate};

@@ -24,3 +24,5 @@ extern const OrvCapabilityTeardown orvFleshTeardown;
 extern const OrvCapabilityTeardown orvDeRenderTeardown;
 extern const OrvCapabilityTeardown orvReRenderTeardown;
 extern const OrvCapabilityTeardown orvDSbaTeardown;
+extern const OrvCapabilityTeardown orvFilmLutTeardown;
+extern const OrvCapabilityTeardown orvSCPLutTeardown;

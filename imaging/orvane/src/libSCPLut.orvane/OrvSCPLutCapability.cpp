@@ -25,12 +25,14 @@ using orv_scp_lut_capability::kOrvSCPLutCapabilityFile;
 
 OrvInitializedFlag OrvSCPLutCapability::initialized;
 
-OrvErrorPtr OrvSCPLutCapability::initialize() { return orv_scp_lut_capability::installFiles(); }
+OrvErrorPtr OrvSCPLutCapability::initialize() { return initialized.run(orv_scp_lut_capability::installFiles); }
+
+void OrvSCPLutCapability::terminate() { initialized.clear(); }
 
 OrvSCPLutCapability::OrvSCPLutCapability(OrvScenePtr scene) {
   const char *const function = "OrvSCPLutCapability::OrvSCPLutCapability";
   setStatus(orvGuardPlain({function, kOrvSCPLutCapabilityFile, __LINE__}, false, [&]() -> OrvErrorPtr {
-    if (OrvErrorPtr error = initialized.once(orv_scp_lut_capability::installFiles); error != orvNoError) return error;
+    if (OrvErrorPtr error = initialized.ensure(orv_scp_lut_capability::installFiles); error != orvNoError) return error;
     auto *made = new (std::nothrow) OrvSCPLutCapabilityImpl(scene);
     if (made == nullptr)
       return OrvError::create(202, function, "Failed in 'new OrvSCPLutCapabilityImpl'.", kOrvSCPLutCapabilityFile,

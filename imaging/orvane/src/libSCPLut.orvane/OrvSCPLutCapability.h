@@ -17,11 +17,15 @@ class OrvSCPLutCapability : public Orv3BandLutCapability {
   // Installs the options files of <install>\dataPathItems\SCPLut under
   // their file names.
   static OrvErrorPtr initialize();
+  // At the engine's end: the installed files leave with its cache, so the
+  // first facade of the next engine installs them again.
+  static void terminate();
   static OrvErrorPtr acquire(OrvScenePtr scene, const std::string &name,
                              DroskSmartPtr<OrvSCPLutCapability> &capability);
 
-  // The installation is tried by the first facade of the process only; a
-  // failure there is that facade's status.
+  // The first facade of an engine installs the files unless its path's
+  // start did; a failure is that facade's status, and the next facade
+  // tries again.
   explicit OrvSCPLutCapability(OrvScenePtr scene);
   ~OrvSCPLutCapability() override;
 

@@ -1,7 +1,8 @@
 // Debug folders of the Shasta tone scale come from parameter files and
 // graph attributes, so they may name anything. They are only ever taken as
-// folders under the one debug root: a folder that climbs out of it ("..")
-// or names a place of its own (a leading separator or a drive) is refused.
+// folders under the one debug root: a folder that climbs out of it (".."),
+// names a place of its own (a leading separator, a drive, a UNC path) or a
+// device is refused (the rules of `droskPathInside`); none is no folder.
 #pragma once
 
 #include <string>

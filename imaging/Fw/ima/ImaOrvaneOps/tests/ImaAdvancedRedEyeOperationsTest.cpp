@@ -26,6 +26,7 @@
 #include "RE_CorrectFixtures.h"
 #include "RE_SkinRegion.h"
 #include "getAttributeValue.h"
+#include "orvEngineState.h"
 #include "redEyeGraphFixtures.h"
 #include "temp_dir.h"
 
@@ -270,6 +271,44 @@ TEST(ImaAdvancedRedEyeOperations, ParameterSetTexts) {
         << error.getMessage();
   }
   delete failed;
+}
+
+// A saved graph's parameter set is read only from inside the engine's
+// parameter folder: a file or root folder named anywhere else is refused
+// before anything is opened; one inside is opened (and here missing).
+TEST(ImaAdvancedRedEyeOperations, AParameterSetTextNamesOnlyFilesInsideTheParameterFolder) {
+  korvel::testing::TempDir dir;
+  dir.write("elsewhere/redeyeParameters.txt", "Boundary 1\n");
+  const std::string install = (dir / "install").string(), parameters = install + "\\dataPathItems";
+  const std::string saved = orvInstallFolder();
+  orvInstallFolder() = install;
+  const std::string outside = (dir / "elsewhere" / "redeyeParameters.txt").string();
+  const auto message = [](const std::string &text) {
+    RE_Parameters *read = nullptr;
+    std::istringstream in(text);
+    std::string thrown;
+    try {
+      readAttributeValue(in, read);
+    } catch (const DroskError &error) {
+      thrown = error.getMessage();
+    }
+    delete read;
+    return thrown;
+  };
+  const std::string hostile[] = {"\"" + outside + "\" \"" + parameters + "\\area\"",
+                                 "\"" + parameters + "\\area\\p.txt\" \"" + (dir / "elsewhere").string() + "\"",
+                                 "\"" + parameters + "\\..\\..\\elsewhere\\redeyeParameters.txt\" \"null\"",
+                                 "\"" + parameters + "\\area\\NUL\" \"null\"",
+                                 "\"\\\\server\\share\\redeyeParameters.txt\" \"null\"",
+                                 "\"" + parameters + "s\\area\\p.txt\" \"null\""};
+  for (const std::string &text : hostile)
+    EXPECT_NE(message(text).find("error is a name outside the engine's parameter folder"), std::string::npos) << text;
+  const std::string inside = message("\"" + parameters + "\\area\\p.txt\" \"" + parameters + "\\area\"");
+  EXPECT_NE(inside.find("failed to initialize from file"), std::string::npos) << inside;
+  EXPECT_EQ(inside.find("outside the engine's parameter folder"), std::string::npos) << inside;
+  orvInstallFolder().clear();
+  EXPECT_NE(message("\"" + outside + "\" \"null\"").find("outside the engine's parameter folder"), std::string::npos);
+  orvInstallFolder() = saved;
 }
 
 TEST(ImaAdvancedRedEyeOperations, LevelsAreFilledAndApplied) {

@@ -169,20 +169,57 @@ TEST(ImaResampleOperation, KernelChoiceFollowsSettingsAttributesAndData) {
     EXPECT_EQ(std::string(typeid(*kernel).name()), c.kernel.name());
     EXPECT_FALSE(rendered(DroskSmartPtr<ImaTransform>(op.get())).isNull());
   }
+}
 
-  // The unsigned 16-bit form: fixed point at any size, else floating point.
-  for (const bool integer : {true, false}) {
-    DroskSmartPtr<ImaResampleOperationT<unsigned short>> op(
+// Both operations choose the integer kernels one way: fixed point with
+// "integerMath" only for a real change of size. At the image's own size
+// the floating kernel is chosen, and either form renders the image as it
+// was, whatever "integerMath" says.
+TEST(ImaResampleOperation, BothFormsChooseTheFixedPointKernelOnlyForAChangeOfSize) {
+  Settings settings;
+  settings.set(false, false, false, true);
+  struct Case {
+    const char *name;
+    std::int32_t outW;
+    bool integerMath;
+    bool fixedPoint;
+  };
+  const Case cases[] = {
+      {"own size, integer math", 6, true, false},
+      {"own size", 6, false, false},
+      {"resized, integer math", 5, true, true},
+      {"resized", 5, false, false},
+  };
+  const auto kernelOf = [](ImaResampleOperationBase &op, std::int32_t w) {
+    return op.determineOp(ImaTileId(0, 0, w, 4), 0);
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    const DroskSmartPtr<ImaResampleOperation> bytes =
+        resample(source<unsigned char>(6, 4, 1), c.outW, 4, ImaResamplingType::BILINEAR);
+    bytes->integerMath->setValue(c.integerMath);
+    DroskSmartPtr<ImaResampleOperationT<unsigned short>> words(
         new ImaResampleOperationT<unsigned short>(source<unsigned short>(6, 4, 3, 0, 65535)));
-    op->setOutputSize(pixels(6), pixels(4), ImaResamplingMode::SCALEXY);
-    op->resamplingType->setValue(ImaResamplingType::BILINEAR);
-    op->integerMath->setValue(integer);
-    ASSERT_TRUE(op->isStatusGood());
-    const DroskSmartPtr<ImaImageOp> kernel = op->determineOp(ImaTileId(0, 0, 6, 4), 0);
-    if (integer)
-      EXPECT_NE(dynamic_cast<ImaIntResampleOpT<unsigned short> *>(kernel.get()), nullptr);
-    else
-      EXPECT_NE(dynamic_cast<ImaResampleOpT<unsigned short> *>(kernel.get()), nullptr);
+    words->setOutputSize(pixels(c.outW), pixels(4), ImaResamplingMode::SCALEXY);
+    words->resamplingType->setValue(ImaResamplingType::BILINEAR);
+    words->integerMath->setValue(c.integerMath);
+    ASSERT_TRUE(bytes->isStatusGood());
+    ASSERT_TRUE(words->isStatusGood());
+    const DroskSmartPtr<ImaImageOp> byteKernel = kernelOf(*bytes, c.outW), wordKernel = kernelOf(*words, c.outW);
+    EXPECT_EQ(dynamic_cast<ImaIntResampleOpT<unsigned char> *>(byteKernel.get()) != nullptr, c.fixedPoint);
+    EXPECT_EQ(dynamic_cast<ImaResampleOpT<unsigned char> *>(byteKernel.get()) != nullptr, !c.fixedPoint);
+    EXPECT_EQ(dynamic_cast<ImaIntResampleOpT<unsigned short> *>(wordKernel.get()) != nullptr, c.fixedPoint);
+    EXPECT_EQ(dynamic_cast<ImaResampleOpT<unsigned short> *>(wordKernel.get()) != nullptr, !c.fixedPoint);
+    if (c.outW != 6) continue;
+    const DroskSmartPtr<ImaRectBuffer> image = imageOf<unsigned short>(6, 4, 3, ramp);
+    const DroskSmartPtr<ImaRectBuffer> out = rendered(DroskSmartPtr<ImaTransform>(words.get()));
+    ASSERT_FALSE(out.isNull());
+    int changed = 0;
+    for (std::int32_t y = 0; y < 4; ++y)
+      for (std::int32_t x = 0; x < 6; ++x)
+        for (std::int32_t b = 0; b < 3; ++b)
+          changed += sample<unsigned short>(*out, x, y, b) != sample<unsigned short>(*image, x, y, b);
+    EXPECT_EQ(changed, 0);
   }
 }
 

@@ -111,7 +111,7 @@ TEST(Tsc1DLut, OneTableAndPerChannelForms) {
     // Adopted entries are freed with the table (the sanitizer build sees a
     // leak or a double free otherwise).
     const Tsc1DLutT<std::int32_t> adopted(new std::int32_t[2]{-70000, 5}, 2, Tsc1DLutT<std::int32_t>::adopt);
-    EXPECT_EQ(adopted.ownership, 2);
+    EXPECT_EQ(adopted.ownership, 3);
     EXPECT_EQ(printed(adopted), "Tsc1DLut<long>[2,1:-70000,5]");
   }
   signed char red[2] = {-1, 2}, green[2] = {3, -4};

@@ -5,13 +5,14 @@
 #include <cstring>
 #include <fstream>
 #include <new>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "DroskPlatform.h"
 #include "RE_LVQData.h"
 #include "RE_Parameters.h"
-#include "orvPathInsideFolder.h"
+#include "droskPathInside.h"
 
 namespace re_parameters_parse {
 
@@ -227,12 +228,17 @@ const char *RE_Parameters::parse(const char *path) {
         }
         std::string_view value;
         if (!tokens.next(value) || value.empty()) return numberError();
-        std::string filePath = RootDirName != nullptr ? std::string(RootDirName) + '\\' : std::string();
-        filePath.append(value);
-        // Files and folders named here are read (and debug images written)
-        // inside the root folder only.
-        if (RootDirName != nullptr && orvPathInsideFolder(std::string(RootDirName) + '\\', std::string(value)).empty())
-          return keepError("Can't read " + name + " parameter value, a name that leads out of the folder");
+        // The file's names stay inside the set's root folder (or, without
+        // one, relative): a name that leaves it is refused as one that
+        // cannot be read.
+        const std::optional<std::string> inside =
+            droskPathInside(RootDirName != nullptr ? std::string(RootDirName) : std::string(), value);
+        if (!inside)
+          return key->fileError != nullptr ? key->fileError
+                                           : keepError("Can't read " + name +
+                                                       " parameter value, a name outside the "
+                                                       "parameter folder");
+        const std::string &filePath = *inside;
         if (filePath.size() > kMaxPathLength)
           return keepError("Can't read " + name + " parameter value, longer than 1023 characters");
         if (key->kind == rp::Kind::Text) {

@@ -29,10 +29,11 @@ struct NoisyImage : OrvTestImage {
   NoisyImage(std::int32_t width, std::int32_t height, int level, double sigma, std::uint32_t seed,
              OrvImageLayout layout = ORV_BAND_INTERLEAVED, std::int32_t bands = 3)
       : OrvTestImage(width, height, bands, static_cast<orvPixel_t>(level), layout) {
+    // A distribution of no spread is undefined: a flat image draws none.
+    if (!(sigma > 0.0)) return;
     std::mt19937 random(seed);
     std::normal_distribution<double> noise(0.0, sigma);
-    if (sigma > 0.0)
-      for (orvPixel_t &sample : samples) sample = static_cast<orvPixel_t>(std::lround(level + noise(random)));
+    for (orvPixel_t &sample : samples) sample = static_cast<orvPixel_t>(std::lround(level + noise(random)));
   }
 };
 
@@ -166,13 +167,13 @@ TEST_F(OrvAneCapabilityTest, TheOrderEstimatesFromEveryCollectedScene) {
   ASSERT_TRUE(error == orvNoError) << orvInnermostMessage(error);
   const auto *body = dynamic_cast<OrvAneOrderCapabilityImpl *>(ane->impl);
   ASSERT_NE(body, nullptr);
-  EXPECT_EQ(body->ane.getResults().nInputImages, 3);
+  EXPECT_EQ(body->ane->getResults().nInputImages, 3);
   EXPECT_EQ(table->getKey(), "ANE Generated");
   // Every 12-bit code value has its entry.
   ASSERT_EQ(table->getCodeCount(), 4096);
   ASSERT_EQ(table->getBands(), 3);
   IemTPlane<float> sigmas;
-  body->ane.getNoiseTable(sigmas);
+  body->ane->getNoiseTable(sigmas);
   EXPECT_NEAR(sigmas.getRow(0)[1], 4.0 * std::sqrt(8.0 / 9.0), 0.4);
   EXPECT_NEAR(sigmas.getRow(3)[2], 8.0 * std::sqrt(8.0 / 9.0), 0.8);
   EXPECT_NEAR(sigmas.getRow(7)[3], 12.0 * std::sqrt(8.0 / 9.0), 1.2);

@@ -173,21 +173,6 @@ TEST(OrvInitializedFlag, FirstUsersOnManyThreadsInstallOnce) {
   EXPECT_EQ(failures.load(), 0);
 }
 
-TEST(OrvInitializedFlag, OnceTriesAFailingInstallationOnlyOnce) {
-  static int runs = 0;
-  static OrvInitializedFlag flag;
-  const auto initialize = []() -> OrvErrorPtr {
-    ++runs;
-    return OrvError::create(8, "f", "failed", "test", 1);
-  };
-  const OrvErrorPtr first = flag.once(initialize);
-  ASSERT_FALSE(first == orvNoError);
-  EXPECT_EQ(first->getCode(), 8u);
-  EXPECT_TRUE(flag.isSet());
-  EXPECT_TRUE(flag.once(initialize) == orvNoError);
-  EXPECT_EQ(runs, 1);
-}
-
 TEST(OrvInitializedFlag, ACleanedFlagInstallsAgainOnTheNextUse) {
   static int runs = 0;
   static OrvInitializedFlag flag;

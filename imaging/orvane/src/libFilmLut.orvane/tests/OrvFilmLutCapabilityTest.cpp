@@ -6,9 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "OrvCnEnhancedPath.h"
 #include "OrvFilmLutCapability.h"
 #include "OrvFrameTableFixture.h"
 #include "OrvLut.h"
+#include "OrvPathTestSupport.h"
+#include "OrvSCPLutCapability.h"
 
 namespace orv_film_lut_capability_test {
 
@@ -180,6 +183,47 @@ TEST_F(OrvFilmLutCapabilityTest, AppliesExportsAndPrintsThroughTheBase) {
   ASSERT_FALSE(error == orvNoError);
   EXPECT_EQ(error->getCode(), 102u);
   EXPECT_FALSE(refused);
+}
+
+// Two engines, one after the other in one process, each over its own
+// install folder and cache, whose tables only the facades install: each
+// engine's facades find that engine's tables, because the colour-negative
+// path's end forgets the installation along with the cache that held it.
+TEST_F(OrvFilmLutCapabilityTest, EachEngineOfAProcessInstallsItsOwnFilmAndScannerTables) {
+  const auto endEngine = [] {
+    orv_path_testing::RecordingRegistry ended;
+    OrvProcessingPathPtr(new OrvCnEnhancedPath())->registerPathCapabilities(ended);
+  };
+  // Whatever an earlier engine of this process left.
+  endEngine();
+  delete cache;
+  cache = nullptr;
+  for (int session = 1; session <= 2; ++session) {
+    SCOPED_TRACE(session);
+    const std::string name = "session" + std::to_string(session);
+    dir.write(name + "/dataPathItems/filmLut/" + fileName("default", "default", "default"), tableText(name, session));
+    dir.write(name + "/dataPathItems/SCPLut/SCPLut-scanner-prod-gen-default-default-default.dpi",
+              "usescplut = true\nslopedeltathreshold = " + std::to_string(session) + "\n");
+    std::filesystem::create_directory(dir / (name + "cache"));
+    orvInstallFolder() = (dir / name).string();
+    OrvCache engineCache(1 << 22, (dir / (name + "cache")).string());
+    orvEngineCache = &engineCache;
+
+    const OrvScenePtr frame = frameOf({"S", 5, 2});
+    DroskSmartPtr<OrvFilmLutCapability> film;
+    OrvErrorPtr error = OrvFilmLutCapability::acquire(frame, "filmLut", film);
+    ASSERT_TRUE(error == orvNoError) << messageOf(error);
+    EXPECT_EQ(dynamic_cast<OrvFilmLutCapabilityImpl &>(*film->impl).m_pLutParams->lutName.get(), name);
+    DroskSmartPtr<OrvSCPLutCapability> scanner;
+    error = OrvSCPLutCapability::acquire(frame, "scpLut", scanner);
+    ASSERT_TRUE(error == orvNoError) << messageOf(error);
+    OrvSCPLutDPI options;
+    ASSERT_TRUE(scanner->getParameters(options) == orvNoError);
+    EXPECT_EQ(options.m_slopeDeltaThreshold, session);
+
+    endEngine();
+    orvEngineCache = nullptr;
+  }
 }
 
 }  // namespace orv_film_lut_capability_test

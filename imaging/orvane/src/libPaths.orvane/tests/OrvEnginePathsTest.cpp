@@ -94,7 +94,7 @@ TEST_F(OrvEnginePathsTest, TheEngineRegistersAndStartsTheThirteenPaths) {
   // (in start order) that uses it.
   engine->terminate();
   EXPECT_EQ(listed(engine->impl->terminatedCapabilityNames),
-            (std::vector<std::string>{"area", "flesh", "dsba", "derender", "rerender"}));
+            (std::vector<std::string>{"area", "flesh", "filmLut", "scpLut", "dsba", "derender", "rerender"}));
 }
 
 TEST(OrvEnginePaths, EveryRollAnalysisRefusesAMissingOrder) {
@@ -189,7 +189,7 @@ TEST(OrvEnginePaths, TeardownReleasesAreaOnceAndSkipsAnExcludedArea) {
   EXPECT_TRUE(first.names.empty());
   OrvProcessingPathPtr(new OrvCnEnhancedPath())->registerPathCapabilities(first);
   OrvProcessingPathPtr(new OrvCpRestorePath())->registerPathCapabilities(first);
-  EXPECT_EQ(first.names, (std::vector<std::string>{"area", "flesh"}));
+  EXPECT_EQ(first.names, (std::vector<std::string>{"area", "flesh", "filmLut", "scpLut"}));
 
   RecordingRegistry excluded;
   DroskSmartPtr<OrvDcFastrayPath> fastray(new OrvDcFastrayPath());

@@ -181,7 +181,8 @@ TEST(ImaShastaOperationBase, SetUpWantsSigned16BitData) {
   const DroskSmartPtr<ImaTransform> shorts = sourceOf(memory, ImaDataType::Short);
   DroskSmartPtr<Node> right(new Node(shorts, nullptr, nullptr, "dumps/order001", nullptr, 0));
   EXPECT_TRUE(right->isStatusGood());
-  for (const char *outside : {"../elsewhere", "/tmp", "C:\\dumps", "a\\..\\..\\b"}) {
+  for (const char *outside :
+       {"../elsewhere", "/tmp", "C:\\dumps", "a\\..\\..\\b", "\\\\server\\dumps", "NUL", "dumps\\con.txt"}) {
     DroskSmartPtr<Node> climbing(new Node(shorts, nullptr, nullptr, outside, nullptr, 0));
     EXPECT_FALSE(climbing->isStatusGood()) << outside;
     climbing->getStatusError(error);

@@ -107,6 +107,8 @@ TEST(ShastaParameterFile, LinesThatDoNotRead) {
       {"debug = on a\\..\\..\\b\n", "must stay under the debug root."},
       {"debug = on /tmp/x\n", "must stay under the debug root."},
       {"debug = on C:\\x\n", "must stay under the debug root."},
+      {"debug = on \\\\server\\x\n", "must stay under the debug root."},
+      {"debug = on dumps/aux\n", "must stay under the debug root."},
       {"pfd.pedestalSigma = abc\n", "Can't scan value for 'pedestalsigma'."},
       {"pfd.gradientThresholdVec = 3 10 20\n", "Can't scan element 2 of 'gradientthresholdvec'."},
       {"pfd.gradientThresholdVec = many\n", "Can't scan size of 'gradientthresholdvec'."},

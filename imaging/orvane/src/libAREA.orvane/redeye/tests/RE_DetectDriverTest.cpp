@@ -194,39 +194,49 @@ TEST(RE_DetectDecide, DecisionTable) {
   }
 }
 
-TEST(RE_DetectMapBack, PairAndListBackInPicturePixels) {
+// The detection image is the face box resized so that its first and last
+// pixels keep their centres, padded by 10: its first and last pixels map
+// back onto the box's first and last pixels and its middle onto the box's
+// middle, in picture pixels counted from 0; whole positions round.
+TEST(RE_DetectMapBack, DetectionPixelCentresMapToTheBoxsPixelCentres) {
   auto p = driverParameters();
   RegionList list = regionList(*p);
   RE_SkinRegion &region = list.get()[1];
-  region.face.left = 101;
-  region.face.top = 51;
-  region.face.prescale = 0.5;
-  RE_Candidate &left = region.pair.leftDefect;
-  left.center[0] = 30.5;
-  left.center[1] = 20.0;
-  left.seed[0] = 31;
-  left.seed[1] = 21;
-  left.eye[0] = 11;  // (11 - 10) / 0.5 + 100 = 102
-  left.eye[1] = 10;
+  Face &face = region.face;
+  face.left = 101;
+  face.right = 300;  // 200 columns, resized to 100
+  face.top = 51;
+  face.bottom = 150;  // 100 rows, resized to 50
+  face.prescale = 0.5;
+  RE_Candidate &first = region.pair.leftDefect, &last = region.pair.rightDefect;
+  first.center[0] = first.center[1] = 11.0;
+  last.center[0] = 110.0;
+  last.center[1] = 60.0;
+  first.seed[0] = 11;
+  first.seed[1] = 36;  // 50 + 25 x 99 / 49 = 100.51, rounds to 101
+  first.eye[0] = 61;
+  first.eye[1] = 11;
   RE_Candidate listed[1];
   listed[0].parameters = p.get();
-  listed[0].peakPosition[0] = 12;
-  listed[0].peakPosition[1] = 14;
-  region.face.candidates = listed;
-  region.face.candidateCount = 1;
+  listed[0].center[0] = 60.5;  // the middle column
+  listed[0].center[1] = 35.5;  // the middle row
+  face.candidates = listed;
+  face.candidateCount = 1;
   RE_Detect<short>::Map_Back(region, 10, 800, 600);
-  EXPECT_DOUBLE_EQ(left.center[0], 101 + (30.5 - 10) * 2 - 1);
-  EXPECT_DOUBLE_EQ(left.center[1], 51 + (20.0 - 10) * 2 - 1);
-  EXPECT_EQ(left.seed[0], 142);
-  EXPECT_EQ(left.seed[1], 72);
-  EXPECT_EQ(left.eye[0], 102);
-  EXPECT_EQ(left.eye[1], 50);
-  EXPECT_EQ(left.detectionImageSize[0], 800);
-  EXPECT_EQ(left.detectionImageSize[1], 600);
-  EXPECT_EQ(listed[0].peakPosition[0], 104);
-  EXPECT_EQ(listed[0].peakPosition[1], 58);
-  region.face.candidates = nullptr;
-  region.face.candidateCount = 0;
+  EXPECT_DOUBLE_EQ(first.center[0], 100.0);
+  EXPECT_DOUBLE_EQ(first.center[1], 50.0);
+  EXPECT_DOUBLE_EQ(last.center[0], 299.0);
+  EXPECT_DOUBLE_EQ(last.center[1], 149.0);
+  EXPECT_DOUBLE_EQ(listed[0].center[0], 199.5);
+  EXPECT_DOUBLE_EQ(listed[0].center[1], 99.5);
+  EXPECT_EQ(first.seed[0], 100);
+  EXPECT_EQ(first.seed[1], 101);
+  EXPECT_EQ(first.eye[0], 201);  // 100 + 50 x 199 / 99 = 200.51, rounds to 201
+  EXPECT_EQ(first.eye[1], 50);
+  EXPECT_EQ(first.detectionImageSize[0], 800);
+  EXPECT_EQ(first.detectionImageSize[1], 600);
+  face.candidates = nullptr;
+  face.candidateCount = 0;
 }
 
 // Records what the detector reports and stops when told to.

@@ -98,7 +98,7 @@ TEST_F(RE_ParametersInitialize, NamesThatLeadOutOfTheRootAreRefused) {
   for (const auto &c : cases) {
     RE_Parameters p;
     EXPECT_EQ(std::string(p.Initialize(file(std::string("\n") + c.line + "\n").c_str(), 0, root().c_str())),
-              std::string("Can't read ") + c.key + " parameter value, a name that leads out of the folder")
+              std::string("Can't read ") + c.key + " parameter value, a name outside the parameter folder")
         << c.line;
   }
 }
@@ -199,12 +199,12 @@ TEST_F(RE_ParametersInitialize, DebugFilesStayInTheDebugFolder) {
   RE_Parameters p;
   EXPECT_EQ(p.debugFilePath("x", "-re.dat"), "");
   korvel::testing::TempDir dir;
-  ASSERT_EQ(p.parse(dir.write("d.par", "TmpDirName /tmp/dbg").string().c_str()), nullptr);
-  const std::pair<const char *, const char *> cases[] = {{"roll_12", "/tmp/dbg/roll_12-re.dat"},
-                                                         {"../../etc/x", "/tmp/dbg/.._.._etc_x-re.dat"},
-                                                         {"..", "/tmp/dbg/_..-re.dat"},
-                                                         {"C:\\w\\p", "/tmp/dbg/C__w_p-re.dat"},
-                                                         {"", "/tmp/dbg/_-re.dat"}};
+  ASSERT_EQ(p.readParameterFile(dir.write("d.par", "TmpDirName dbg").string().c_str(), "/data"), nullptr);
+  const std::pair<const char *, const char *> cases[] = {{"roll_12", "/data\\dbg/roll_12-re.dat"},
+                                                         {"../../etc/x", "/data\\dbg/.._.._etc_x-re.dat"},
+                                                         {"..", "/data\\dbg/_..-re.dat"},
+                                                         {"C:\\w\\p", "/data\\dbg/C__w_p-re.dat"},
+                                                         {"", "/data\\dbg/_-re.dat"}};
   for (const auto &[name, expected] : cases) EXPECT_EQ(p.debugFilePath(name, "-re.dat"), expected) << name;
 }
 

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
 
 #include "RE_Parameters.h"
+#include "RE_ParametersFixtures.h"
 #include "temp_dir.h"
 
 namespace {
@@ -65,10 +67,12 @@ const ParseCase kCases[] = {
      }},
     {"CommentsInARow", "/* one */ /* two */ Boundary 3 /* open to the end", nullptr,
      [](const RE_Parameters &p) { EXPECT_EQ(p.Boundary, 3); }},
-    {"CommentOpenerAsAValue", "TmpDirName /* Boundary 3", nullptr,
+    // The opener is the value, and as a name it starts at the root.
+    {"CommentOpenerAsAValue", "TmpDirName /* Boundary 3",
+     "Can't read TmpDirName parameter value, a name outside the parameter folder",
      [](const RE_Parameters &p) {
-       EXPECT_STREQ(p.TmpDirName, "/*");
-       EXPECT_EQ(p.Boundary, 3);
+       EXPECT_EQ(p.TmpDirName, nullptr);
+       EXPECT_EQ(p.Boundary, 0);
      }},
     {"KeysAreCaseSensitive", "maxvalue 12 Boundary 3", nullptr,
      [](const RE_Parameters &p) {
@@ -192,6 +196,45 @@ TEST(RE_ParametersParseFile, RootFolderIsJoinedWithABackslash) {
   EXPECT_STREQ(p.ParameterFileName, path.c_str());
   EXPECT_STREQ(p.TmpDirName, "/data/area\\debug");
   EXPECT_STREQ(p.TemplateDir, "/data/area\\bins");
+}
+
+// Every name the file gives stays inside the root folder: names that climb
+// out, start at a root, name a device or lead out through a link are
+// refused, even where a readable table waits outside; a plain name inside
+// is read.
+TEST(RE_ParametersParseFile, NamesThatLeaveTheRootFolderAreRefused) {
+  korvel::testing::TempDir dir;
+  dir.write("outside.txt", re_fixtures::colorTable());
+  dir.write("area/inside.txt", re_fixtures::colorTable());
+  std::filesystem::create_directory_symlink(dir.path(), dir / "area" / "link");
+  const std::string root = (dir / "area").string();
+  const std::string hostile[] = {"..\\outside.txt",
+                                 "../outside.txt",
+                                 "sub\\..\\..\\outside.txt",
+                                 "link/outside.txt",
+                                 (dir / "outside.txt").string(),
+                                 "\\\\server\\share\\outside.txt",
+                                 "\\\\?\\C:\\outside.txt",
+                                 "C:\\outside.txt",
+                                 "C:outside.txt",
+                                 "NUL",
+                                 "con.txt",
+                                 "COM1",
+                                 "lpt9.txt"};
+  for (const std::string &name : hostile) {
+    SCOPED_TRACE(name);
+    RE_Parameters colour, text;
+    const std::string colourFile = dir.write("re.par", "SkinColorFileName " + name).string();
+    EXPECT_STREQ(colour.readParameterFile(colourFile.c_str(), root.c_str()), "Can't read SkinColor (-4)");
+    const std::string textFile = dir.write("re.par", "TmpDirName " + name).string();
+    EXPECT_STREQ(text.readParameterFile(textFile.c_str(), root.c_str()),
+                 "Can't read TmpDirName parameter value, a name outside the parameter folder");
+    EXPECT_EQ(text.TmpDirName, nullptr);
+  }
+  RE_Parameters inside;
+  const std::string file = dir.write("re.par", "SkinColorFileName ./inside.txt TmpDirName debug/out").string();
+  EXPECT_EQ(inside.readParameterFile(file.c_str(), root.c_str()), nullptr);
+  EXPECT_EQ(std::string(inside.TmpDirName), root + "\\debug\\out");
 }
 
 TEST(RE_ParametersParseFile, EveryFileKeyAtTheEndGivesItsReadError) {
