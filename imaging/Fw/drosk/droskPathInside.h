@@ -2,7 +2,7 @@
 // caller's record) resolved inside the folder it belongs to. Such a name
 // is relative: parts separated by "\" or "/". It is refused when it is
 // empty, starts at a root (a separator, a drive "C:", a UNC or device
-// path "\\server", "\\?\"), climbs with "..", holds a colon or a control
+// path "\\server", "\\?\"), climbs with ".." (or dots and spaces alone), holds a colon or a control
 // character in any part, names a device (CON, PRN, AUX, NUL, COM0 to COM9,
 // LPT0 to LPT9, CONIN$, CONOUT$, whatever their case or extension), or
 // when a link among the parts that exist leads out of the folder. Header
@@ -37,8 +37,12 @@ inline bool isDeviceName(std::string_view part) {
          (equalsIgnoringCase(part.substr(0, 3), "COM") || equalsIgnoringCase(part.substr(0, 3), "LPT"));
 }
 
+// The system drops a part's trailing dots and spaces, so "...", ". ." and
+// ".. " climb like "..".
+inline bool isDotsOnly(std::string_view part) { return part.find_first_not_of(". ") == std::string_view::npos; }
+
 inline bool isPlainPart(std::string_view part) {
-  if (part == ".." || isDeviceName(part)) return false;
+  if (isDotsOnly(part) || isDeviceName(part)) return false;
   for (const char c : part)
     if (c == ':' || static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return false;
   return true;

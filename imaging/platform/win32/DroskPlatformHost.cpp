@@ -31,7 +31,6 @@
 #endif
 
 #include "DroskPlatform.h"
-#include "DroskStaysInsideFolder.h"
 
 namespace drosk_platform {
 
@@ -402,17 +401,6 @@ bool fileSize(const std::string &path, std::int64_t &size) {
   if (stat(systemPath(path).c_str(), &status) != 0) return false;
   size = static_cast<std::int64_t>(status.st_size);
   return true;
-}
-
-bool staysInsideFolder(const std::string &folder, const std::string &path) {
-  std::error_code error;
-  std::filesystem::path root = std::filesystem::weakly_canonical(systemPath(folder), error);
-  if (error) return false;
-  // A folder named with its closing separator has an empty last part.
-  if (root.filename().empty()) root = root.parent_path();
-  const std::filesystem::path target = std::filesystem::weakly_canonical(systemPath(path), error);
-  if (error) return false;
-  return std::mismatch(root.begin(), root.end(), target.begin(), target.end()).first == root.end();
 }
 
 // ---- directory listings ----

@@ -15,7 +15,6 @@
 #include <new>
 
 #include "DroskPlatform.h"
-#include "DroskStaysInsideFolder.h"
 
 namespace drosk_platform {
 
@@ -321,11 +320,6 @@ bool fileSize(const std::string &path, std::int64_t &size) {
   size = static_cast<std::int64_t>((static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow);
   return true;
 }
-
-// The emulated process that runs this build is given files only inside the
-// folders its caller grants and follows no link out of them; the names are
-// judged before they get here.
-bool staysInsideFolder(const std::string &, const std::string &) { return true; }
 
 // ---- directory listings ----
 

@@ -83,22 +83,22 @@ INSTANTIATE_TEST_SUITE_P(Cases, RE_ParametersInitializeFailure, ::testing::Value
 
 // Names in the parameter file are read (and debug images written) inside
 // the root folder only: a step up, a root, a drive or a device name is
-// refused with the key's name.
+// refused, with the key's own error where it has one (the files of colours
+// and clusters) and with the key's name otherwise.
 TEST_F(RE_ParametersInitialize, NamesThatLeadOutOfTheRootAreRefused) {
   const struct {
     const char *line;
-    const char *key;
+    const char *error;
   } cases[] = {
-      {"SkinColorFileName ..\\skin.txt", "SkinColorFileName"},
-      {"FaceClustersFileName /etc/passwd", "FaceClustersFileName"},
-      {"TmpDirName redeye\\..\\..\\out", "TmpDirName"},
-      {"LVQDataFileName C:\\lvq.txt", "LVQDataFileName"},
-      {"TemplateDir NUL", "TemplateDir"},
+      {"SkinColorFileName ..\\skin.txt", "Can't read SkinColor (-4)"},
+      {"FaceClustersFileName /etc/passwd", "Can't read FaceClusters (-7)"},
+      {"TmpDirName redeye\\..\\..\\out", "Can't read TmpDirName parameter value, a name outside the parameter folder"},
+      {"LVQDataFileName C:\\lvq.txt", "Can't read LVQDataFileName parameter value, a name outside the parameter folder"},
+      {"TemplateDir NUL", "Can't read TemplateDir parameter value, a name outside the parameter folder"},
   };
   for (const auto &c : cases) {
     RE_Parameters p;
-    EXPECT_EQ(std::string(p.Initialize(file(std::string("\n") + c.line + "\n").c_str(), 0, root().c_str())),
-              std::string("Can't read ") + c.key + " parameter value, a name outside the parameter folder")
+    EXPECT_EQ(std::string(p.Initialize(file(std::string("\n") + c.line + "\n").c_str(), 0, root().c_str())), c.error)
         << c.line;
   }
 }
