@@ -23,7 +23,6 @@
 
 enable_testing()
 find_package(GTest REQUIRED)
-include(GoogleTest)
 
 define_property(GLOBAL PROPERTY KORVEL_SANITIZED_TESTS
   BRIEF_DOCS "Test executables run under the sanitizers"
@@ -105,16 +104,14 @@ function(korvel_add_test name)
       target_precompile_headers(${name} REUSE_FROM korvel_test_pch)
     endif()
   endif()
-  # Under the sanitizers a suite runs as one process: starting an
-  # instrumented program costs more than most of its tests, and the pass
-  # wants the whole suite's verdict, not each test's.
-  if(T_PLAIN OR (KORVEL_SANITIZE AND T_SANITIZE))
-    add_test(NAME ${name} COMMAND ${name} ${T_ARGS})
-    set_tests_properties(${name} PROPERTIES LABELS "${labels}")
-  else()
-    gtest_discover_tests(${name} EXTRA_ARGS ${T_ARGS} PROPERTIES LABELS "${labels}"
-                         DISCOVERY_TIMEOUT 60)
-  endif()
+  # A suite runs as one process, in both passes: starting a program that
+  # loads the imaging library costs about a tenth of a second of processor
+  # time, more than most tests take, and one process per test spent minutes
+  # of a two-processor run on starting programs. A failing suite's output
+  # names its failing tests; `ctest -R <suite>` and the program's own
+  # --gtest_filter run fewer.
+  add_test(NAME ${name} COMMAND ${name} ${T_ARGS})
+  set_tests_properties(${name} PROPERTIES LABELS "${labels}")
 endfunction()
 
 # korvel_add_benchmark(<name> <source>...)

@@ -28,7 +28,9 @@ function(korvel_unity_build target)
   set(unit_includes)
   foreach(source IN LISTS sources)
     get_filename_component(path ${source} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
-    if(NOT path MATCHES "\\.(cpp|cc|cxx)$")
+    # A source with options of its own (a hot loop at -O3) compiles alone.
+    get_source_file_property(own_options ${source} COMPILE_OPTIONS)
+    if(NOT path MATCHES "\\.(cpp|cc|cxx)$" OR own_options)
       list(APPEND kept ${source})
       continue()
     endif()
@@ -84,4 +86,12 @@ function(korvel_unity_build target)
     endif()
     math(EXPR index "${index} + 1")
   endforeach()
+endfunction()
+
+# korvel_unity_library(<target>)
+#   A library compiled in batches of one folder's sources (as the imaging
+#   modules are), made when its folder's CMakeLists.txt is done, so that
+#   sources added further down the file are batched too.
+function(korvel_unity_library target)
+  cmake_language(EVAL CODE "cmake_language(DEFER CALL korvel_unity_build [[${target}]] BATCH 16)")
 endfunction()

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <span>
 #include <string>
@@ -37,5 +38,8 @@ void append_utf8(std::string &out, char32_t code_point);
 // Replaces every byte sequence that is not UTF-8 with U+FFFD, one replacement
 // per maximal invalid sequence.
 std::string utf8_lossy(std::string_view bytes);
+
+// A path as the UTF-8 text of messages (utf8_lossy of its bytes).
+std::string path_text(const std::filesystem::path &path);
 
 }  // namespace korvel

@@ -20,8 +20,6 @@
 namespace korvel {
 namespace {
 
-std::string path_text(const std::filesystem::path &path) { return utf8_lossy(path.native()); }
-
 // LibRaw reports its own failures as negative codes and system errors as
 // positive errno values.
 std::string decoder_text(int code) { return code > 0 ? std::strerror(code) : libraw_strerror(code); }

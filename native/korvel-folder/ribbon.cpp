@@ -24,8 +24,9 @@
 #include "failure.h"
 #include "image_pool.h"
 #include "npy.h"
-#include "row_source.h"
 #include "raw_decode.h"
+#include "row_source.h"
+#include "stats.h"
 
 namespace korvel {
 namespace fs = std::filesystem;
@@ -34,23 +35,13 @@ namespace {
 
 constexpr std::size_t kWriteBuffer = 4 * 1024 * 1024;  // bytes
 constexpr std::size_t kWriteRun = 1048576;             // samples per write
-constexpr std::size_t kSampleValues = 65536;
-
-std::string path_text(const fs::path &path) { return utf8_lossy(path.native()); }
-
-// The value at rank round((n − 1) × p) (halves away from zero) of the values
-// in ascending order, found by selection; `values` is reordered.
-float rank_value(std::vector<float> &values, double p) {
-  const auto rank = static_cast<std::size_t>(std::round(static_cast<double>(values.size() - 1) * p));
-  std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(rank), values.end());
-  return values[rank];
-}
+constexpr std::size_t kDensityLutLength = 65536;  // one entry per 16-bit value
 
 // log10(max(base, 1) ÷ max(v, 1)) for every 16-bit v, in single precision.
 std::vector<float> density_lut(float base) {
   const float level = std::max(base, 1.0f);
-  std::vector<float> lut(kSampleValues);
-  for (std::size_t v = 0; v < kSampleValues; ++v) lut[v] = std::log10(level / std::max(static_cast<float>(v), 1.0f));
+  std::vector<float> lut(kDensityLutLength);
+  for (std::size_t v = 0; v < kDensityLutLength; ++v) lut[v] = std::log10(level / std::max(static_cast<float>(v), 1.0f));
   return lut;
 }
 
@@ -95,7 +86,7 @@ std::optional<std::array<float, 3>> common_linear_base(const std::vector<Scan> &
   }
   if (values[0].empty()) return std::nullopt;
   std::array<float, 3> base{};
-  for (std::size_t c = 0; c < 3; ++c) base[c] = rank_value(values[c], 0.5);
+  for (std::size_t c = 0; c < 3; ++c) base[c] = percentile_by_rank(values[c], 0.5);
   return base;
 }
 
@@ -131,11 +122,11 @@ CameraStatistics camera_statistics(const std::vector<Scan> &scans, const std::ve
     }
   }
   CameraStatistics stats;
-  for (std::size_t c = 0; c < 3; ++c) stats.reference[c] = densities[c].empty() ? 0.0f : rank_value(densities[c], 0.5);
+  for (std::size_t c = 0; c < 3; ++c) stats.reference[c] = densities[c].empty() ? 0.0f : percentile_by_rank(densities[c], 0.5);
   float top = 1.0f;
   if (!means.empty()) {
-    stats.mean_reference = rank_value(means, 0.5);
-    top = rank_value(means, 0.995);
+    stats.mean_reference = percentile_by_rank(means, 0.5);
+    top = percentile_by_rank(means, 0.995);
   }
   stats.spread = top - stats.mean_reference;
   return stats;
@@ -279,8 +270,8 @@ Image16 convert_rows(const RowSource &source, const RibbonConversion &conversion
     // Without the shaping the whole conversion is a table per channel.
     std::array<std::vector<std::uint16_t>, 3> table;
     for (std::size_t c = 0; c < 3; ++c) {
-      table[c].resize(kSampleValues);
-      for (std::size_t v = 0; v < kSampleValues; ++v) table[c][v] = ribbon_value(density[c][v], c);
+      table[c].resize(kDensityLutLength);
+      for (std::size_t v = 0; v < kDensityLutLength; ++v) table[c][v] = ribbon_value(density[c][v], c);
     }
     for_each_row(source, rows, [&](std::size_t y, const std::uint16_t *v) {
       std::uint16_t *target = block.pixel_ptr(y, 0);

@@ -15,7 +15,7 @@ constexpr float kCodeMax = 16383.0f;
 
 // The encoding is evaluated in double precision and kept as a float, so that
 // density 0 (e = 1) encodes to exactly 1 and reaches the full 65532.
-float srgb_encode(float e) {
+float srgb_encode_precise(float e) {
   const double x = e;
   if (x <= 0.0031308) return static_cast<float>(12.92 * x);
   return static_cast<float>(1.055 * std::pow(std::min(x, 1.0), 0.41666666) - 0.055);
@@ -28,7 +28,7 @@ std::uint16_t inverted_sample(std::uint16_t count, float base, std::span<const f
   const auto index = static_cast<std::size_t>(std::min(v, kCodeMax));
   const float e = table[index] / kCodeMax;
   // 16383 × 4: the full code scale in 16-bit steps.
-  const float out = srgb_encode(e) * 65532.0f;
+  const float out = srgb_encode_precise(e) * 65532.0f;
   if (!(out > 0.0f)) return 0;
   return static_cast<std::uint16_t>(std::min(out, 65535.0f));
 }

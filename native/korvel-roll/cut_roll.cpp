@@ -11,6 +11,7 @@
 #include "frame_shrink.h"
 #include "looks.h"
 #include "preview_renderer.h"
+#include "regular_file_exists.h"
 #include "work_folder.h"
 
 namespace korvel {
@@ -19,11 +20,6 @@ namespace fs = std::filesystem;
 namespace {
 
 std::atomic<bool> no_archive_warned{false};
-
-bool regular_file_exists(const fs::path &path) {
-  std::error_code ec;
-  return fs::is_regular_file(path, ec);
-}
 
 // floor(a / b) for b > 0.
 std::int64_t floor_div(std::int64_t a, std::int64_t b) {

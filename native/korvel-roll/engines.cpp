@@ -12,9 +12,10 @@
 #include "failure.h"
 #include "fallback.h"
 #include "frame_ops.h"
-#include "pixel_maps.h"
 #include "oem_paths.h"
+#include "pixel_maps.h"
 #include "quorix24_engine.h"
+#include "regular_file_exists.h"
 #include "ribbon_map.h"
 #include "roll_stages.h"
 #include "sba_stage.h"
@@ -24,11 +25,6 @@ namespace korvel {
 namespace fs = std::filesystem;
 
 namespace {
-
-bool regular_file_exists(const fs::path &path) {
-  std::error_code ec;
-  return fs::is_regular_file(path, ec);
-}
 
 bool directory_exists(const fs::path &path) {
   std::error_code ec;

@@ -37,7 +37,7 @@ FilmStock dense_stock() {
 
 // Skews as a hand lays a strip under a camera: up to about half a degree
 // either way, some too small to report.
-constexpr double kSkews[] = {0.5, -0.35, 0.0, 0.25, -0.5, 0.45, -0.05, -0.2, 0.3};
+constexpr double kFrameSkews[] = {0.5, -0.35, 0.0, 0.25, -0.5, 0.45, -0.05, -0.2, 0.3};
 // How far the frame moves from shot to shot, as a fraction of the picture.
 constexpr double kShifts[] = {0.0, 0.03, -0.02, 0.01, -0.03, 0.02, -0.01};
 
@@ -45,7 +45,7 @@ SetRoll roll(std::string name, FilmStock film, RawKind kind,
              const std::vector<std::pair<std::string, int>> &frames) {
   SetRoll r{std::move(name), std::move(film), kind, {}};
   for (std::size_t i = 0; i < frames.size(); ++i)
-    r.frames.push_back({frame_scene(frames[i].first), frames[i].second, kSkews[i % std::size(kSkews)]});
+    r.frames.push_back({frame_scene(frames[i].first), frames[i].second, kFrameSkews[i % std::size(kFrameSkews)]});
   return r;
 }
 

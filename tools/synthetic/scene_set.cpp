@@ -15,7 +15,7 @@ nlohmann::json rgb_json(const Rgb &v) { return nlohmann::json::array({v[0], v[1]
 
 // The skews the frames of a set roll take in turn, as a strip lies in a
 // holder: a little off, either way.
-constexpr double kSkews[] = {0.0, 0.4, -0.5, 0.25, -0.2};
+constexpr double kSceneSkews[] = {0.0, 0.4, -0.5, 0.25, -0.2};
 // The exposures the off frames of a roll take in turn.
 constexpr int kOffStops[] = {-2, 1, -1, 2};
 
@@ -29,7 +29,7 @@ void mix_frames(std::vector<SetFrame> &frames) {
     v ^= v >> 13;
     std::swap(frames[i - 1], frames[v % i]);
   }
-  for (std::size_t i = 0; i < frames.size(); ++i) frames[i].angle_degrees = kSkews[i % std::size(kSkews)];
+  for (std::size_t i = 0; i < frames.size(); ++i) frames[i].angle_degrees = kSceneSkews[i % std::size(kSceneSkews)];
 }
 
 // Each scene twice at normal exposure and once off by the next of kOffStops.

@@ -3,15 +3,11 @@
 #include <algorithm>
 
 #include "ebp_parallel.h"
+#include "ebp_words.h"
 #include "failure.h"
 
 namespace korvel {
 namespace {
-
-// Signed 32-bit arithmetic that wraps like the fixed-point code it mirrors
-// instead of overflowing into undefined behaviour.
-inline std::uint32_t u32(std::int32_t v) { return static_cast<std::uint32_t>(v); }
-inline std::int32_t s32(std::uint32_t v) { return static_cast<std::int32_t>(v); }
 
 inline std::int32_t finish(std::int32_t sum, EbpPassEnd end) {
   switch (end) {

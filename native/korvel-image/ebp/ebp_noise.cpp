@@ -5,13 +5,11 @@
 
 #include "ebp_kernels.h"
 #include "ebp_parallel.h"
+#include "ebp_words.h"
 #include "failure.h"
 
 namespace korvel {
 namespace {
-
-inline std::uint32_t u32(std::int32_t v) { return static_cast<std::uint32_t>(v); }
-inline std::int32_t s32(std::uint32_t v) { return static_cast<std::int32_t>(v); }
 
 // X from the red − blue difference plane: the mean square of its 3 × 3
 // Laplacian over the inner pixels, in 32-bit arithmetic as the fixed-point

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "clamped_index.h"
 #include "failure.h"
 #include "velmar_noise.h"
 #include "velmar_repair.h"
@@ -56,10 +57,6 @@ Plane corrected_infrared(ArrayView2<const float> infrared, const Plane &red_log,
       o.at(y, x) = (to_log16(infrared.at(y, x)) - kf * red.at(y, x)) / remaining - shift;
   });
   return out;
-}
-
-std::size_t clamped(std::ptrdiff_t i, std::size_t size) {
-  return static_cast<std::size_t>(std::clamp<std::ptrdiff_t>(i, 0, static_cast<std::ptrdiff_t>(size) - 1));
 }
 
 // Back to scan counts: the black offset added again, rounded, clamped.
@@ -128,12 +125,12 @@ Mask candidate_mask(ArrayView2<const float> attenuation, ArrayView2<const float>
   auto v = down.view();
   parallel_rows(rows, [&](std::size_t y) {
     const auto iy = static_cast<std::ptrdiff_t>(y);
-    const std::size_t above = clamped(iy - kExclusionReach, rows), below = clamped(iy + kExclusionReach, rows);
+    const std::size_t above = clamped_index(iy - kExclusionReach, rows), below = clamped_index(iy + kExclusionReach, rows);
     for (std::size_t x = 0; x < columns; ++x) {
       const auto ix = static_cast<std::ptrdiff_t>(x);
       const bool excluded = h.at(above, x) || h.at(below, x) ||
-                            v.at(y, clamped(ix - kExclusionReach, columns)) ||
-                            v.at(y, clamped(ix + kExclusionReach, columns));
+                            v.at(y, clamped_index(ix - kExclusionReach, columns)) ||
+                            v.at(y, clamped_index(ix + kExclusionReach, columns));
       out.at(y, x) = (!excluded && attenuation.at(y, x) < 1.0f) ? 1 : 0;
     }
   });

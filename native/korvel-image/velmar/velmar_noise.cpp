@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 
+#include "clamped_index.h"
 #include "colour.h"
 #include "stats.h"
 
@@ -20,10 +21,6 @@ float rank_of(std::array<float, N> values, std::size_t rank) {
   std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(rank), values.end(),
                    nan_last_less);
   return values[rank];
-}
-
-std::size_t clamped(std::ptrdiff_t i, std::size_t size) {
-  return static_cast<std::size_t>(std::clamp<std::ptrdiff_t>(i, 0, static_cast<std::ptrdiff_t>(size) - 1));
 }
 
 // The global level the residuals are measured against: the median of the
@@ -47,7 +44,7 @@ float column_scale(ArrayView2<const float> infrared, std::size_t x, float level)
   for (std::size_t y = 3; y <= rows - 4; ++y) {
     std::array<float, 5> window;
     for (std::ptrdiff_t d = -2; d <= 2; ++d)
-      window[static_cast<std::size_t>(d + 2)] = infrared.at(clamped(static_cast<std::ptrdiff_t>(y) + d, rows), x);
+      window[static_cast<std::size_t>(d + 2)] = infrared.at(clamped_index(static_cast<std::ptrdiff_t>(y) + d, rows), x);
     const float med5 = rank_of(window, 2);
     residuals.push_back((infrared.at(y, x) - med5) / level);
   }
@@ -75,7 +72,7 @@ std::vector<float> column_noise_gain(ArrayView2<const float> infrared) {
   for (std::size_t x = 0; x < columns; ++x) {
     std::array<float, 15> window;
     for (std::ptrdiff_t d = -7; d <= 7; ++d)
-      window[static_cast<std::size_t>(d + 7)] = scales[clamped(static_cast<std::ptrdiff_t>(x) + d, columns)];
+      window[static_cast<std::size_t>(d + 7)] = scales[clamped_index(static_cast<std::ptrdiff_t>(x) + d, columns)];
     gains[x] = std::clamp(rank_of(window, 7) / reference, 1.0f, 4.0f);
   }
   return gains;

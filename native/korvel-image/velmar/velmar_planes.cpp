@@ -2,13 +2,11 @@
 
 #include <algorithm>
 
+#include "clamped_index.h"
+
 namespace korvel {
 
 namespace {
-
-std::size_t clamped(std::ptrdiff_t i, std::size_t size) {
-  return static_cast<std::size_t>(std::clamp<std::ptrdiff_t>(i, 0, static_cast<std::ptrdiff_t>(size) - 1));
-}
 
 template <typename T>
 Array2<T> shifted_columns(ArrayView2<const T> in, std::ptrdiff_t offset) {
@@ -16,7 +14,7 @@ Array2<T> shifted_columns(ArrayView2<const T> in, std::ptrdiff_t offset) {
   auto o = out.view();
   parallel_rows(in.rows, [&](std::size_t y) {
     for (std::size_t x = 0; x < in.columns; ++x)
-      o.at(y, x) = in.at(y, clamped(static_cast<std::ptrdiff_t>(x) + offset, in.columns));
+      o.at(y, x) = in.at(y, clamped_index(static_cast<std::ptrdiff_t>(x) + offset, in.columns));
   });
   return out;
 }
@@ -26,7 +24,7 @@ Array2<T> shifted_rows(ArrayView2<const T> in, std::ptrdiff_t offset) {
   Array2<T> out(in.rows, in.columns);
   auto o = out.view();
   parallel_rows(in.rows, [&](std::size_t y) {
-    const std::size_t from = clamped(static_cast<std::ptrdiff_t>(y) + offset, in.rows);
+    const std::size_t from = clamped_index(static_cast<std::ptrdiff_t>(y) + offset, in.rows);
     for (std::size_t x = 0; x < in.columns; ++x) o.at(y, x) = in.at(from, x);
   });
   return out;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "clamped_index.h"
 #include "failure.h"
 
 namespace korvel {
@@ -24,10 +25,6 @@ constexpr double kDetailSpan[3][3][2] = {
 constexpr double kGrainAmplitude[3] = {0.015, 0.015, 0.025};
 constexpr double kGrainLow = 38327.9453125;    // to_log16(655)
 constexpr double kGrainHigh = 65475.55078125;  // to_log16(64879)
-
-std::size_t clamped(std::ptrdiff_t i, std::size_t size) {
-  return static_cast<std::size_t>(std::clamp<std::ptrdiff_t>(i, 0, static_cast<std::ptrdiff_t>(size) - 1));
-}
 
 Plane multiplied(ArrayView2<const float> a, ArrayView2<const float> b) {
   Plane out(a.rows, a.columns);
@@ -137,7 +134,7 @@ Plane disc_mean(ArrayView2<const float> plane, const Disc &disc) {
       s[0] = 0.0;
       for (std::size_t t = 1; t < width; ++t)
         s[t] = s[t - 1] + plane.at(static_cast<std::size_t>(r),
-                                   clamped(static_cast<std::ptrdiff_t>(t) - 1 - pad, columns));
+                                   clamped_index(static_cast<std::ptrdiff_t>(t) - 1 - pad, columns));
     }
     for (std::ptrdiff_t y = y0; y < y1; ++y) {
       for (std::size_t x = 0; x < columns; ++x) {

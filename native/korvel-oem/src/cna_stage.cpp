@@ -16,8 +16,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char *kWho = "OEM CNA";
-constexpr std::uint32_t kRecordSize = 124;
+constexpr const char *kCnaWho = "OEM CNA";
+constexpr std::uint32_t kCnaRecordSize = 124;
 constexpr std::int32_t kHistSize = 5000;
 constexpr std::size_t kTableLength = 4096;
 
@@ -94,7 +94,7 @@ double oem_cna_dpi_number(const DpiValues &values, const std::string &key) {
 }
 
 std::vector<std::uint8_t> oem_cna_params(const DpiValues &values) {
-  std::vector<std::uint8_t> record(kRecordSize, 0);
+  std::vector<std::uint8_t> record(kCnaRecordSize, 0);
   for (const StageRecordField &k : kRecordKeys)
     put_bytes(record, k.offset, oem_field_bytes(k.kind, oem_cna_dpi_number(values, k.key)));
   put(record, kAggressivenessOffset, std::int32_t{1});
@@ -113,11 +113,11 @@ CnaStage oem_cna_load(const fs::path &dll, const fs::path &dpi, std::size_t capa
   CnaStage stage(new CnaContext);
   CnaContext &c = *stage;
   c.capacity = capacity;
-  c.session = ima_session_open(dll, kWho);
+  c.session = ima_session_open(dll, kCnaWho);
   EmuSession &session = *c.session;
   const ImaLayout layout = ImaLayout::read(session);
   const auto at = [&](const char *field) { return layout.at(std::string("OrvCnaCapabilityImpl.") + field); };
-  if (layout.at("OrvCnaParams.size") != kRecordSize)
+  if (layout.at("OrvCnaParams.size") != kCnaRecordSize)
     throw Failure(dll.string() + ": the CNA record is " + std::to_string(layout.at("OrvCnaParams.size")) +
                   " bytes, not 124");
   c.params = at("params");

@@ -16,7 +16,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char *kWho = "OEM DRA";
+constexpr const char *kDraWho = "OEM DRA";
 constexpr std::uint32_t kBins = 4096;
 
 using Kind = StageFieldKind;
@@ -87,7 +87,7 @@ std::vector<DraParamPatch> oem_dra_param_patches(const DpiValues &values) {
 DraStage oem_dra_load(const fs::path &dll, const fs::path &dpi) {
   DraStage stage(new DraContext);
   DraContext &c = *stage;
-  c.session = ima_session_open(dll, kWho);
+  c.session = ima_session_open(dll, kDraWho);
   EmuSession &session = *c.session;
   emu_install_teb(session);
   const ImaLayout layout = ImaLayout::read(session);

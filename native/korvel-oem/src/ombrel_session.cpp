@@ -12,7 +12,7 @@ namespace {
 
 using namespace ombrel_layout;
 
-constexpr const char *kWho = "PelluxOmbrelLib";
+constexpr const char *kOmbrelWho = "PelluxOmbrelLib";
 constexpr std::size_t kZeroChunk = 1 << 16;
 constexpr std::uint32_t kLargestRequest = 0xFFFFFFF0;  // larger sizes have no 32-bit class
 
@@ -483,7 +483,7 @@ void oem_ombrel_imports(EmuSession &session, std::uint32_t address) {
   const std::string &name = stub->second;
   const auto row = import_table().find(name);
   if (row == import_table().end() || row->second.answer == nullptr) {
-    emu_fail(session, std::string(kWho) + " called an unhandled import: " + name);
+    emu_fail(session, std::string(kOmbrelWho) + " called an unhandled import: " + name);
     return;
   }
   // A failing answer (heap exhaustion) throws; the hook turns that into the

@@ -8,7 +8,7 @@ namespace korvel {
 namespace {
 
 constexpr std::uint32_t kPlanesWord = 300;  // record word 4, stored by the library and not read
-constexpr std::uint32_t kRecordSize = 48;
+constexpr std::uint32_t kOmbrelRecordSize = 48;
 constexpr std::uint64_t kLargestBlock = 0xFFFFFFF0;
 
 void put_le16(std::uint8_t *bytes, std::uint16_t value) {
@@ -100,7 +100,7 @@ OmbrelProcessed oem_ombrel_process(EmuSession &session, std::uint32_t engine,
   const auto width = static_cast<std::uint32_t>(columns), height = static_cast<std::uint32_t>(rows);
   // The dynamic record by value: size, planes, frame, the library's word 4,
   // mode, no region of interest (its bounds still name the whole frame).
-  const std::uint32_t record[12] = {kRecordSize, planes, width, height, kPlanesWord, static_cast<std::uint32_t>(mode),
+  const std::uint32_t record[12] = {kOmbrelRecordSize, planes, width, height, kPlanesWord, static_cast<std::uint32_t>(mode),
                                     0, 0, 0, width - 1, height - 1, 0};
   std::vector<std::uint32_t> words = {engine};
   words.insert(words.end(), std::begin(record), std::end(record));

@@ -11,7 +11,7 @@ namespace {
 
 constexpr std::uint32_t kAlgDataSize = 10368;
 constexpr std::uint32_t kDensitySize = 16;
-constexpr std::uint32_t kRecordSize = 24;
+constexpr std::uint32_t kFrameRecordSize = 24;
 constexpr std::uint32_t kWorkSize = 3968;
 constexpr std::uint32_t kResultSize = 400;
 constexpr std::uint32_t kPlanesRecordSize = 16;
@@ -67,7 +67,7 @@ TcdfsFrameData oem_tcdfs_analyze_frame(TcdfsSetup &setup, ImageOf<const std::int
   TcdfsFrameData data;
   data.alg_data = emu_heap_alloc(session, kAlgDataSize);
   data.density = emu_heap_alloc(session, kDensitySize);
-  data.record = emu_heap_alloc(session, kRecordSize, kFrameRecord);
+  data.record = emu_heap_alloc(session, kFrameRecordSize, kFrameRecord);
   data.work = emu_heap_alloc(session, kWorkSize);
   data.result = emu_heap_alloc(session, kResultSize);
 
