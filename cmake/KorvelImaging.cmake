@@ -3,7 +3,7 @@
 # folders from the bottom of the library to its top and gathers the modules
 # into the host library and the DLLs.
 #
-# korvel_ima_module(<name> [HOST_ONLY]
+# korvel_ima_module(<name> [HOST_ONLY] [UNITY_ACROSS_FOLDERS]
 #                   [INCLUDE <folder>...] [USES <module>...]
 #                   SOURCES <source>... [HOST_SOURCES <source>...] [PE32_SOURCES <source>...])
 #   A module: its sources, its public include folders (default: its own
@@ -11,7 +11,8 @@
 #   static library; in the cross build its objects go into KorvelIMAu.dll.
 #   HOST_ONLY marks our host stand-ins for libraries the DLL imports (the JPEG
 #   codec, colour management, the XML half): the cross build keeps only
-#   their headers.
+#   their headers. UNITY_ACROSS_FOLDERS batches sources of several folders
+#   into one unit (korvel_unity_build's ACROSS_FOLDERS).
 #
 #   A module uses only modules added before it. A use that goes up the
 #   layering is a cycle in the design and is declared, with its reason, in
@@ -26,7 +27,7 @@ define_property(GLOBAL PROPERTY KORVEL_IMA_MODULES
   FULL_DOCS "Modules of the imaging library, in the order they were added")
 
 function(korvel_ima_module name)
-  cmake_parse_arguments(M "HOST_ONLY" "" "INCLUDE;USES;SOURCES;HOST_SOURCES;PE32_SOURCES" ${ARGN})
+  cmake_parse_arguments(M "HOST_ONLY;UNITY_ACROSS_FOLDERS" "" "INCLUDE;USES;SOURCES;HOST_SOURCES;PE32_SOURCES" ${ARGN})
   if(NOT M_INCLUDE)
     set(M_INCLUDE .)
   endif()
@@ -62,7 +63,11 @@ function(korvel_ima_module name)
   endif()
   target_include_directories(${name} PUBLIC ${include_dirs})
   # Batches of one folder's sources share the heavy headers.
-  korvel_unity_build(${name} BATCH 16)
+  set(across)
+  if(M_UNITY_ACROSS_FOLDERS)
+    set(across ACROSS_FOLDERS)
+  endif()
+  korvel_unity_build(${name} BATCH 16 ${across})
 endfunction()
 
 function(korvel_ima_tests folder)

@@ -1,4 +1,4 @@
-# korvel_unity_build(<target> [BATCH <n>])
+# korvel_unity_build(<target> [BATCH <n>] [ACROSS_FOLDERS])
 #   Compiles the C++ sources of <target> as generated units of <n> sources
 #   each (all of them when no batch is given), which include the sources by
 #   paths relative to the build folder. CMake's own unity files name the
@@ -11,8 +11,11 @@
 #   holds the sources of one folder only: a folder is one module, whose
 #   file-local names are unique within it, so a target made of several
 #   modules (the DLL's objects) compiles the same units as the modules do.
+#   ACROSS_FOLDERS lifts that for a target whose sources are one or two per
+#   folder (the guest entries of every module), which would otherwise compile
+#   as that many units of the same heavy headers.
 function(korvel_unity_build target)
-  cmake_parse_arguments(U "" "BATCH" "" ${ARGN})
+  cmake_parse_arguments(U "ACROSS_FOLDERS" "BATCH" "" ${ARGN})
   get_target_property(sources ${target} SOURCES)
   # A source named twice would be compiled twice into one unit.
   list(REMOVE_DUPLICATES sources)
@@ -39,7 +42,7 @@ function(korvel_unity_build target)
       list(APPEND kept ${source})
     endif()
     get_filename_component(source_folder ${path} DIRECTORY)
-    if(U_BATCH AND count GREATER 0 AND NOT source_folder STREQUAL folder)
+    if(U_BATCH AND NOT U_ACROSS_FOLDERS AND count GREATER 0 AND NOT source_folder STREQUAL folder)
       list(APPEND units "${text}")
       list(APPEND unit_includes "${includes}")
       set(text)
