@@ -1,12 +1,15 @@
 # GoogleTest suites through CTest.
 #
-# korvel_add_test(<name> SOURCES ... [LIBS ...] [LABELS ...] [SANITIZE] [QT] [CXX17] [ARGS ...])
+# korvel_add_test(<name> SOURCES ... [LIBS ...] [LABELS ...] [SANITIZE] [SLOW] [QT] [CXX17] [ARGS ...])
 #   Builds a test executable linked with GoogleTest (unless it has no C++
 #   sources) and registers it with CTest. SANITIZE adds the executable to the
 #   target `sanitized_tests` and the label `sanitize`, which the test command
 #   builds and runs again under the debug preset's sanitizers. QT marks a
 #   suite built on Qt; CXX17 one that compiles the imaging library's sources
-#   itself, at the library's language level.
+#   itself, at the library's language level. SLOW marks a suite that takes
+#   tens of seconds: it gets the label `slow` (which `make test-quick` leaves
+#   out) and starts before the others, so that it does not run alone at the
+#   end of a run on two processors.
 #
 # What SANITIZE is for: the suites whose code can go wrong with memory in ways
 # a passing test does not show. Those are the C interface and its byte and
@@ -37,8 +40,19 @@ include(KorvelUnityBuild)
 #   either level (no contraction, no fast maths). Test programs keep every
 #   symbol visible, as the imaging library's users must
 #   (imaging/CMakeLists.txt), so that one precompiled header serves them all.
+#
+#   Under the sanitizers a suite's own code carries AddressSanitizer only;
+#   the code under test, in its libraries, carries both sanitizers. The
+#   undefined-behaviour checks on every comparison and member call of the
+#   test macros made half of a suite's compile time, and a suite's own
+#   arithmetic is not what the pass is for. What this gives up: an inline
+#   library function that a suite also instantiates runs the program's copy
+#   (the program's definition wins), which has no undefined-behaviour checks.
 function(korvel_test_settings target)
   target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo,Release>:-O1>)
+  if(KORVEL_SANITIZE)
+    target_compile_options(${target} PRIVATE -fno-sanitize=undefined)
+  endif()
   set_target_properties(${target} PROPERTIES CXX_VISIBILITY_PRESET default VISIBILITY_INLINES_HIDDEN OFF)
 endfunction()
 
@@ -81,7 +95,7 @@ function(korvel_path_definitions target)
 endfunction()
 
 function(korvel_add_test name)
-  cmake_parse_arguments(T "SANITIZE;PLAIN;QT;CXX17" "" "SOURCES;LIBS;LABELS;ARGS" ${ARGN})
+  cmake_parse_arguments(T "SANITIZE;SLOW;PLAIN;QT;CXX17" "" "SOURCES;LIBS;LABELS;ARGS" ${ARGN})
   # A suite compiles as one unit: its files share the heavy test and Qt
   # headers, which dominate their compile time.
   add_executable(${name} ${T_SOURCES})
@@ -111,6 +125,10 @@ function(korvel_add_test name)
   # names its failing tests; `ctest -R <suite>` and the program's own
   # --gtest_filter run fewer.
   add_test(NAME ${name} COMMAND ${name} ${T_ARGS})
+  if(T_SLOW)
+    list(APPEND labels slow)
+    set_tests_properties(${name} PROPERTIES COST 1000)
+  endif()
   set_tests_properties(${name} PROPERTIES LABELS "${labels}")
 endfunction()
 
