@@ -4,7 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <memory>
 #include <string>
+
+#include <turbojpeg.h>
 
 #include "patch_measure.h"
 #include "scene_set.h"
@@ -19,12 +23,6 @@ Json truth_frame(const std::string &scene, int stops = 0) {
   const syn::SetRoll roll{"one", syn::stock_named("stock_a"), syn::RawKind::camera, {{syn::scene_named(scene), stops, 0.0}}};
   const syn::FilmStrip strip = syn::set_strip(roll.film, roll.frames[0], 600, 400, roll.kind);
   return Json::parse(syn::set_truth_json(roll, {"roll_01.dng"}, {strip}))["frames"][0];
-}
-
-Json true_box(const Json &frame) {
-  const double w = frame["size"][0].get<double>(), h = frame["size"][1].get<double>();
-  const Json &f = frame["frame"];
-  return {f[0].get<double>() / w, f[1].get<double>() / h, f[2].get<double>() / w, f[3].get<double>() / h, 0.0};
 }
 
 // The frame rendered as the reference does, cut at its true box; `cast`
@@ -107,6 +105,40 @@ TEST(PatchMeasure, FrameSpreadIsTheLargestChannelDifferenceOfAnyPatch) {
   b.patches = {{"grey_18", {0.41, 0.45, 0.47}}, {"red", {0.8, 0.1, 0.1}}, {"only_in_b", {0, 0, 0}}};
   EXPECT_NEAR(frame_spread(a, b), 0.03, 1e-12);
   EXPECT_NEAR(frame_spread(b, a), 0.03, 1e-12);
+}
+
+// The picture as an 8-bit JPEG of the previews' quality.
+std::vector<std::uint8_t> jpeg_of(const Picture &p) {
+  std::vector<std::uint8_t> rgb;
+  for (double v : p.samples) rgb.push_back(static_cast<std::uint8_t>(std::lround(v * 255)));
+  std::unique_ptr<void, int (*)(tjhandle)> encoder(tjInitCompress(), tjDestroy);
+  unsigned char *out = nullptr;
+  unsigned long size = 0;
+  EXPECT_EQ(tjCompress2(encoder.get(), rgb.data(), static_cast<int>(p.columns), 0, static_cast<int>(p.rows), TJPF_RGB,
+                        &out, &size, TJSAMP_420, 88, 0),
+            0);
+  std::vector<std::uint8_t> bytes(out, out + size);
+  tjFree(out);
+  return bytes;
+}
+
+TEST(PatchMeasure, AJpegOfAPictureMeasuresAsThePictureWithinThePreviewAgreement) {
+  for (const char *scene : {"neutral_gradient", "sunset"}) {
+    SCOPED_TRACE(scene);
+    const Json frame = truth_frame(scene);
+    const Picture picture = reference_picture(frame);
+    const Picture read = read_jpeg(jpeg_of(picture));
+    ASSERT_EQ(read.rows, picture.rows);
+    ASSERT_EQ(read.columns, picture.columns);
+    const std::vector<KnownPatch> patches = known_patches(frame, true_box(frame));
+    EXPECT_LE(frame_spread(measure(picture, patches), measure(read, patches)), kPreviewAgreement);
+  }
+}
+
+TEST(PatchMeasure, BytesThatAreNoJpegAreRefused) {
+  const std::vector<std::uint8_t> text = {'n', 'o', 't', ' ', 'a', ' ', 'j', 'p', 'e', 'g'};
+  EXPECT_THROW(read_jpeg(text), std::runtime_error);
+  EXPECT_THROW(read_jpeg({}), std::runtime_error);
 }
 
 }  // namespace
