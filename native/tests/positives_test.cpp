@@ -96,6 +96,22 @@ void check_positive(const std::string &what, const Picture &picture, const std::
   }
 }
 
+// Writes `roll` into `folder` at `width` × `height`, opens it, cuts it at the
+// frames' true boxes with `engine` and exports 16-bit TIFFs into `out`;
+// `truth` gets the truth beside the raws, `boxes` the boxes cut.
+void export_at_true_boxes(const syn::SetRoll &roll, const fs::path &folder, const fs::path &work, const fs::path &out,
+                          const char *engine, std::uint32_t width, std::uint32_t height, Json &truth, Json &boxes) {
+  syn::write_set_roll(folder, roll, width, height);
+  const auto truth_bytes = read_bytes(folder / "truth.json");
+  truth = parse_json(std::string(truth_bytes.begin(), truth_bytes.end()));
+  ASSERT_EQ(parse_json(take(pf_open(kResources.c_str(), work.c_str(), folder.c_str(), nullptr)))["ok"], true);
+  boxes = Json::array();
+  for (const Json &frame : truth["frames"]) boxes.push_back(measure::true_box(frame));
+  ASSERT_EQ(parse_json(take(pf_frame(boxes.dump().c_str(), engine, nullptr)))["ok"], true);
+  const Json request = {{"out", out.string()}, {"formats", {"tiff"}}};
+  ASSERT_EQ(parse_json(take(pf_export(request.dump().c_str(), nullptr)))["ok"], true);
+}
+
 struct Road {
   const char *engine;
   bool stages;  // false: KORVEL_OEM_SBA=0, the fallback a user gets whenever a stage cannot run
@@ -182,17 +198,9 @@ TEST(FallbackRoll, AMixedRollComesOutNeutralAtMidGreyWithOneLook) {
   for (const auto &[scene, angle] : std::vector<std::pair<const char *, double>>{
            {"neutral_gradient", 0.0}, {"sky", 0.4}, {"opposing_ramps", -0.5}, {"neutral_gradient", 0.25}, {"sunset", 0.0}})
     roll.frames.push_back({syn::scene_named(scene), 0, angle});
-  syn::write_set_roll(folder.path(), roll, kWidth, kHeight);
-  const auto truth_bytes = read_bytes(folder / "truth.json");
-  const Json truth = parse_json(std::string(truth_bytes.begin(), truth_bytes.end()));
-
-  ASSERT_EQ(parse_json(take(pf_open(kResources.c_str(), work.path().c_str(), folder.path().c_str(), nullptr)))["ok"],
-            true);
-  Json boxes = Json::array();
-  for (const Json &frame : truth["frames"]) boxes.push_back(measure::true_box(frame));
-  ASSERT_EQ(parse_json(take(pf_frame(boxes.dump().c_str(), "quorix3", nullptr)))["ok"], true);
-  const Json request = {{"out", out.path().string()}, {"formats", {"tiff"}}};
-  ASSERT_EQ(parse_json(take(pf_export(request.dump().c_str(), nullptr)))["ok"], true);
+  Json truth, boxes;
+  export_at_true_boxes(roll, folder.path(), work.path(), out.path(), "quorix3", kWidth, kHeight, truth, boxes);
+  ASSERT_FALSE(HasFatalFailure());
   pf_close();
   ::unsetenv("KORVEL_OEM_SBA");
 
@@ -210,8 +218,8 @@ TEST(FallbackRoll, AMixedRollComesOutNeutralAtMidGreyWithOneLook) {
 
 // What a user sees while adjusting is what the export writes: the 1600-pixel
 // preview of each frame of a small mixed roll shows its patches within 0.02
-// of the exported 16-bit TIFF, with the engine's stages and with the
-// fallback. The frames are larger than the preview, so the preview renders
+// of the exported 16-bit TIFF (in the preview's JPEG form), with the
+// engine's stages and with the fallback. The frames are larger than the preview, so the preview renders
 // from a shrunk copy of the frame, as it does for any real scan.
 class PreviewExportTest : public PositivesTest {};
 
@@ -221,17 +229,9 @@ TEST_P(PreviewExportTest, PreviewsShowTheTonesOfTheExportedFrames) {
   for (const auto &[scene, angle] :
        std::vector<std::pair<const char *, double>>{{"neutral_gradient", 0.3}, {"sunset", 0.0}, {"opposing_ramps", -0.4}})
     roll.frames.push_back({syn::scene_named(scene), 0, angle});
-  syn::write_set_roll(folder_.path(), roll, 2400, 1600);
-  const auto truth_bytes = read_bytes(folder_ / "truth.json");
-  const Json truth = parse_json(std::string(truth_bytes.begin(), truth_bytes.end()));
-
-  ASSERT_EQ(parse_json(take(pf_open(kResources.c_str(), work_.path().c_str(), folder_.path().c_str(), nullptr)))["ok"],
-            true);
-  Json boxes = Json::array();
-  for (const Json &frame : truth["frames"]) boxes.push_back(measure::true_box(frame));
-  ASSERT_EQ(parse_json(take(pf_frame(boxes.dump().c_str(), GetParam().engine, nullptr)))["ok"], true);
-  const Json request = {{"out", out_.path().string()}, {"formats", {"tiff"}}};
-  ASSERT_EQ(parse_json(take(pf_export(request.dump().c_str(), nullptr)))["ok"], true);
+  Json truth, boxes;
+  export_at_true_boxes(roll, folder_.path(), work_.path(), out_.path(), GetParam().engine, 2400, 1600, truth, boxes);
+  ASSERT_FALSE(HasFatalFailure());
 
   for (std::size_t i = 0; i < roll.frames.size(); ++i) {
     const std::string stem = "roll_0" + std::to_string(i + 1);
@@ -244,7 +244,8 @@ TEST_P(PreviewExportTest, PreviewsShowTheTonesOfTheExportedFrames) {
     const Picture preview = measure::read_jpeg({bytes, length});
     pf_free_bytes(bytes, length);
     ASSERT_LT(preview.columns, exported.columns);
-    EXPECT_LE(measure::frame_spread(measure::measure(exported, patches), measure::measure(preview, patches)),
+    EXPECT_LE(measure::frame_spread(measure::measure(measure::as_preview_jpeg(exported), patches),
+                                    measure::measure(preview, patches)),
               measure::kPreviewAgreement);
   }
 }

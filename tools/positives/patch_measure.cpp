@@ -68,6 +68,22 @@ Json true_box(const Json &truth_frame) {
           truth_frame["angle"].get<double>()};
 }
 
+Picture as_preview_jpeg(const Picture &picture, int quality) {
+  std::vector<std::uint8_t> rgb;
+  rgb.reserve(picture.samples.size());
+  for (double v : picture.samples)
+    rgb.push_back(static_cast<std::uint8_t>(static_cast<unsigned>(std::lround(std::clamp(v, 0.0, 1.0) * 65535)) >> 8));
+  std::unique_ptr<void, int (*)(tjhandle)> encoder(tjInitCompress(), tjDestroy);
+  unsigned char *out = nullptr;
+  unsigned long size = 0;
+  if (!encoder || tjCompress2(encoder.get(), rgb.data(), static_cast<int>(picture.columns), 0,
+                              static_cast<int>(picture.rows), TJPF_RGB, &out, &size, TJSAMP_420, quality, 0) != 0)
+    throw std::runtime_error("the picture cannot be made a JPEG");
+  const std::vector<std::uint8_t> bytes(out, out + size);
+  tjFree(out);
+  return read_jpeg(bytes);
+}
+
 std::vector<KnownPatch> known_patches(const Json &truth_frame, const Json &box) {
   const double w = truth_frame["size"][0].get<double>(), h = truth_frame["size"][1].get<double>();
   const Json &frame = truth_frame["frame"];

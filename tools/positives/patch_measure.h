@@ -40,8 +40,7 @@ inline constexpr double kLeadShare = 0.25;
 // Frames of one scene on one roll come out within 0.02 of each other.
 inline constexpr double kFrameSpread = 0.02;
 // A frame's preview shows the tones of its exported file: every patch
-// channel within 0.02 of full scale (an 8-bit JPEG's rounding and
-// compression stay well inside it on flat patches).
+// channel within 0.02 of full scale of the export in the preview's JPEG form.
 inline constexpr double kPreviewAgreement = 0.02;
 
 double srgb_encode(double linear);
@@ -61,6 +60,16 @@ Picture read_tiff(const std::filesystem::path &path);
 
 // An RGB JPEG, as previews are; std::runtime_error when it cannot be decoded.
 Picture read_jpeg(std::span<const std::uint8_t> bytes);
+
+// The previews' JPEG quality.
+inline constexpr int kPreviewJpegQuality = 88;
+
+// The picture as a preview's bytes carry it: the top eight bits of each
+// 16-bit sample, a JPEG of `quality` with colour subsampled 2 × 2 (which
+// cannot hold a saturated colour's clipped channel at its clip), read back.
+// Comparing a preview with this form of its export compares the renders, not
+// the JPEG.
+Picture as_preview_jpeg(const Picture &picture, int quality = kPreviewJpegQuality);
 
 // A patch of the truth and where to measure it in the cut frame: the middle
 // half of the patch in each direction, in fractions of the frame box the

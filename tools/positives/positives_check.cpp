@@ -12,7 +12,9 @@
 // road and scene group (tuning and held-out apart), the worst grey chroma,
 // the range of the 18 % grey's level, the worst frame-to-frame spread of one
 // scene, the worst difference between a frame's 1600-pixel preview and its
-// export, and the frames that break a threshold; --frames prints every frame.
+// export (put through the preview's JPEG form, so that the renders are
+// compared and not the JPEG), and the frames that break a threshold;
+// --frames prints every frame.
 // At the default size a frame is smaller than its preview, so the preview
 // renders the whole frame; from --size 2400x1600 up it renders from a shrunk
 // copy with the frame analysis of the full-size rows, as for real scans.
@@ -73,7 +75,8 @@ struct FrameResult {
   ms::Figures figures;
   std::vector<std::string> faults;
   double frame_spread = 0;  // against the other frames of its scene and exposure on the roll
-  double preview_gap = 0;   // between its 1600-pixel preview and its export
+  double preview_gap = 0;   // between its 1600-pixel preview and its export in the preview's JPEG form
+  ms::Figures preview;      // the preview's figures
   bool fails() const {
     return !faults.empty() || frame_spread > ms::kFrameSpread || preview_gap > ms::kPreviewAgreement;
   }
@@ -139,9 +142,11 @@ std::vector<FrameResult> run_road(const Road &road, const syn::SetRoll &roll, co
                   0};
     const fs::path tiff = out / "TIFF" / (fs::path(r.file).stem().string() + ".tif");
     const std::vector<ms::KnownPatch> patches = ms::known_patches(frame, boxes[i]);
-    r.figures = ms::measure(ms::read_tiff(tiff), patches);
+    const ms::Picture exported = ms::read_tiff(tiff);
+    r.figures = ms::measure(exported, patches);
     r.faults = ms::faults(r.figures, r.group);
-    r.preview_gap = ms::frame_spread(r.figures, ms::measure(previews[i], patches));
+    r.preview = ms::measure(previews[i], patches);
+    r.preview_gap = ms::frame_spread(ms::measure(ms::as_preview_jpeg(exported), patches), r.preview);
     results.push_back(std::move(r));
   }
   for (FrameResult &a : results)
@@ -152,8 +157,9 @@ std::vector<FrameResult> run_road(const Road &road, const syn::SetRoll &roll, co
 }
 
 Json frame_json(const std::string &road, const FrameResult &r) {
-  Json patches = Json::object();
+  Json patches = Json::object(), preview = Json::object();
   for (const auto &[name, v] : r.figures.patches) patches[name] = {v[0], v[1], v[2]};
+  for (const auto &[name, v] : r.preview.patches) preview[name] = {v[0], v[1], v[2]};
   return {{"road", road},         {"roll", r.roll},
           {"file", r.file},       {"scene", r.scene},
           {"group", r.group},     {"stops", r.stops},
@@ -161,7 +167,7 @@ Json frame_json(const std::string &road, const FrameResult &r) {
           {"mid_grey", r.figures.mid_grey}, {"grey_range", r.figures.grey_range},
           {"frame_spread", r.frame_spread}, {"preview_gap", r.preview_gap},
           {"faults", r.faults},
-          {"patches", patches}};
+          {"patches", patches},   {"preview_patches", preview}};
 }
 
 int usage() {

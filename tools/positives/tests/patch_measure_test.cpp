@@ -4,11 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdint>
-#include <memory>
 #include <string>
-
-#include <turbojpeg.h>
 
 #include "patch_measure.h"
 #include "scene_set.h"
@@ -107,32 +103,39 @@ TEST(PatchMeasure, FrameSpreadIsTheLargestChannelDifferenceOfAnyPatch) {
   EXPECT_NEAR(frame_spread(b, a), 0.03, 1e-12);
 }
 
-// The picture as an 8-bit JPEG of the previews' quality.
-std::vector<std::uint8_t> jpeg_of(const Picture &p) {
-  std::vector<std::uint8_t> rgb;
-  for (double v : p.samples) rgb.push_back(static_cast<std::uint8_t>(std::lround(v * 255)));
-  std::unique_ptr<void, int (*)(tjhandle)> encoder(tjInitCompress(), tjDestroy);
-  unsigned char *out = nullptr;
-  unsigned long size = 0;
-  EXPECT_EQ(tjCompress2(encoder.get(), rgb.data(), static_cast<int>(p.columns), 0, static_cast<int>(p.rows), TJPF_RGB,
-                        &out, &size, TJSAMP_420, 88, 0),
-            0);
-  std::vector<std::uint8_t> bytes(out, out + size);
-  tjFree(out);
-  return bytes;
-}
-
-TEST(PatchMeasure, AJpegOfAPictureMeasuresAsThePictureWithinThePreviewAgreement) {
+// The preview's JPEG form keeps the tones of flat patches; where a
+// saturated colour has a channel clipped at black, its subsampled colour
+// lifts that channel's mean, which is why previews are compared with their
+// export in this form.
+TEST(PatchMeasure, ThePreviewJpegFormKeepsTonesAndLiftsAClippedChannel) {
   for (const char *scene : {"neutral_gradient", "sunset"}) {
     SCOPED_TRACE(scene);
     const Json frame = truth_frame(scene);
     const Picture picture = reference_picture(frame);
-    const Picture read = read_jpeg(jpeg_of(picture));
+    const Picture read = as_preview_jpeg(picture);
     ASSERT_EQ(read.rows, picture.rows);
     ASSERT_EQ(read.columns, picture.columns);
     const std::vector<KnownPatch> patches = known_patches(frame, true_box(frame));
-    EXPECT_LE(frame_spread(measure(picture, patches), measure(read, patches)), kPreviewAgreement);
+    const Figures a = measure(picture, patches), b = measure(read, patches);
+    for (const char *grey : {"grey_03", "grey_18", "grey_60"})
+      for (std::size_t c = 0; c < 3; ++c) EXPECT_NEAR(a.patches.at(grey)[c], b.patches.at(grey)[c], 0.01) << grey;
   }
+  // A grainy yellow whose blue is clipped at black.
+  const Json frame = truth_frame("neutral_gradient");
+  Picture picture = reference_picture(frame);
+  const std::vector<KnownPatch> patches = known_patches(frame, true_box(frame));
+  for (const KnownPatch &p : patches) {
+    if (p.name != "yellow") continue;
+    for (std::size_t y = static_cast<std::size_t>(p.y0 * picture.rows) - 10; y < p.y1 * picture.rows + 10; ++y)
+      for (std::size_t x = static_cast<std::size_t>(p.x0 * picture.columns) - 10; x < p.x1 * picture.columns + 10; ++x) {
+        double *s = &picture.samples[(y * picture.columns + x) * 3];
+        const double grain = 0.04 * (static_cast<double>((x * 7 + y * 13) % 5) - 2.0);
+        s[0] = 0.93 + grain, s[1] = 0.85 - grain, s[2] = 0.0;
+      }
+  }
+  const Rgb kept = measure(as_preview_jpeg(picture), patches).patches.at("yellow");
+  EXPECT_NEAR(kept[0], 0.93, 0.01);
+  EXPECT_GT(kept[2], 0.005);
 }
 
 TEST(PatchMeasure, BytesThatAreNoJpegAreRefused) {
