@@ -269,4 +269,9 @@ Image16 develop_frame(ImageOf<const std::uint16_t> image, const ColourPolynomial
   return output;
 }
 
+float read_channel_curve(const ChannelCurves &curves, std::size_t channel, float v) {
+  KORVEL_CHECK(curves.size() >= (channel + 1) * kCurveLength);
+  return read_curve(curves.data() + channel * kCurveLength, v);
+}
+
 }  // namespace korvel

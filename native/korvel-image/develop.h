@@ -34,6 +34,10 @@ inline constexpr std::size_t kCurveLength = 4096;
 // one after the other.
 using ChannelCurves = std::vector<std::uint16_t>;
 
+// Channel `channel` of the curves read at working value v, piecewise-linear,
+// as the develop pipeline reads them.
+float read_channel_curve(const ChannelCurves &curves, std::size_t channel, float v);
+
 // The neutral tone curve of a frame on the working scale, 4096 entries.
 using ToneCurve = std::vector<float>;
 

@@ -161,12 +161,12 @@ void finish_engine_run(const RollSettings &settings, const RollInput &input, Cut
 
 // The frames' samples after `balance`.
 std::vector<FrameSamples> samples_of(const ColourSetup &colour, const GainOffset &balance,
-                                     std::span<const FrameBox> frames) {
+                                     std::span<const FrameBox> frames, const ChannelCurves *curves = nullptr) {
   std::vector<FrameSamples> samples;
   samples.reserve(frames.size());
   for (const FrameBox &frame : frames) {
     populate_ribbon_rows(frame.view);
-    samples.push_back(frame_samples(frame.view, colour.polynomial, colour.density, balance));
+    samples.push_back(frame_samples(frame.view, colour.polynomial, colour.density, balance, curves));
     release_ribbon_rows(frame.view);
   }
   return samples;
@@ -178,10 +178,12 @@ std::vector<GainOffset> balances_of(const ColourSetup &colour, const GainOffset 
   return fallback_balances(samples_of(colour, fixed, frames), fixed, colour.cube);
 }
 
-// The roll's layer gains about where the analysis's balances put its frames.
-LayerGains layers_of(const ColourSetup &colour, std::span<const std::array<float, 3>> balances,
-                     std::span<const FrameBox> frames) {
-  return layer_gains_about(samples_of(colour, GainOffset{}, frames), balances);
+// The roll's layer gains about where the analysis's balances put its frames,
+// read through the analysis's channel curves as the frames' rows are (the
+// Quorix 2.4 rows take them smoothed, which changes no spread that matters).
+LayerGains layers_of(const ColourSetup &colour, const RollAnalysis &analysis, std::span<const FrameBox> frames) {
+  const ChannelCurves *curves = analysis.scp_luts ? &*analysis.scp_luts : nullptr;
+  return layer_gains_about(samples_of(colour, GainOffset{}, frames, curves), analysis.balance);
 }
 
 }  // namespace
@@ -201,7 +203,7 @@ void run_engine(const RollSettings &settings, const RollInput &input, RibbonView
       if (engine.uses_oem_balance(settings)) progress.report("OEM scene balance", 0.0);
       roll.analysis = engine.analyse_roll(settings, *roll.colour, ribbon, frames, prescans, input);
       if (roll.analysis && !film_is_mono(input.film_kind))
-        roll.layer_gains = layers_of(*roll.colour, roll.analysis->balance, frames);
+        roll.layer_gains = layers_of(*roll.colour, *roll.analysis, frames);
       else if (!roll.analysis && input.fixed_balance)
         roll.fallback_balances = balances_of(*roll.colour, *input.fixed_balance, frames);
     }

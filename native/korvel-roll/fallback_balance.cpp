@@ -63,7 +63,7 @@ float working_value_of_luma(const ColourCube &cube, float luma) {
 }
 
 FrameSamples frame_samples(ImageOf<const std::uint16_t> frame, const ColourPolynomial &polynomial,
-                           std::span<const float> density, const GainOffset &balance) {
+                           std::span<const float> density, const GainOffset &balance, const ChannelCurves *curves) {
   const std::size_t top = frame.rows / 10, bottom = frame.rows - frame.rows / 10;
   const std::size_t left = frame.columns / 10, right = frame.columns - frame.columns / 10;
   const std::size_t step = std::max<std::size_t>(1, std::max(bottom - top, right - left) / kSamplesPerSide);
@@ -72,7 +72,9 @@ FrameSamples frame_samples(ImageOf<const std::uint16_t> frame, const ColourPolyn
   for (std::size_t y = top; y < bottom; y += step) {
     for (std::size_t x = left; x < right; x += step) {
       for (std::size_t c = 0; c < 3; ++c) pixel[c] = frame.at(y, x, c);
-      const std::array<float, 3> w = scan_to_working(pixel, polynomial, density);
+      std::array<float, 3> w = scan_to_working(pixel, polynomial, density);
+      if (curves != nullptr)
+        for (std::size_t c = 0; c < 3; ++c) w[c] = clamp_working(read_channel_curve(*curves, c, w[c]));
       for (std::size_t c = 0; c < 3; ++c) samples[c].push_back(clamp_working(w[c] * balance.gain[c] + balance.offset[c]));
     }
   }

@@ -52,10 +52,12 @@ float working_value_of_luma(const ColourCube &cube, float luma);
 
 // Working values of a frame after a balance, per channel, sampled over its
 // middle (its outer tenth on each side left out, where the film base and the
-// holder may lie).
+// holder may lie). With the roll's channel curves the samples go through
+// them first, as the frame's rows do.
 using FrameSamples = std::array<std::vector<float>, 3>;
 FrameSamples frame_samples(ImageOf<const std::uint16_t> frame, const ColourPolynomial &polynomial,
-                           std::span<const float> density, const GainOffset &balance);
+                           std::span<const float> density, const GainOffset &balance,
+                           const ChannelCurves *curves = nullptr);
 
 // Per channel, the gain that gives every channel of the roll the same spread
 // between its 10th and 90th percentiles over all frames' samples: the
@@ -65,7 +67,10 @@ std::array<float, 3> layer_gains(std::span<const FrameSamples> frames);
 
 // The roll's layer gains with the point each channel turns about: where the
 // frames' balances put the middle of the roll's median frame, so that the
-// greys the balance made neutral stay where it put them.
+// greys the balance made neutral stay where it put them. The samples must be
+// what the balances were made on: after the roll's channel curves, when the
+// scene balance gave some (they straighten the film's neutral axis, and
+// gains read before them would bend it again).
 struct LayerGains {
   std::array<float, 3> gain{1.0f, 1.0f, 1.0f};
   std::array<float, 3> pivot{};

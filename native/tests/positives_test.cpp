@@ -24,7 +24,6 @@
 #include "json_reader.h"
 #include "korvel_invert.h"
 #include "patch_measure.h"
-#include "preview_images.h"
 #include "scene_roll.h"
 #include "scene_set.h"
 #include "temp_dir.h"
@@ -56,15 +55,6 @@ std::string take(char *reply) {
   std::string text = reply;
   pf_free_string(reply);
   return text;
-}
-
-Picture from_jpeg(std::span<const std::uint8_t> bytes) {
-  const Image8 image = decode_jpeg_rgb(bytes);
-  Picture p{image.rows, image.columns, {}};
-  for (std::size_t y = 0; y < image.rows; ++y)
-    for (std::size_t x = 0; x < image.columns; ++x)
-      for (std::size_t c = 0; c < 3; ++c) p.samples.push_back(image.at(y, x, c) / 255.0);
-  return p;
 }
 
 std::vector<std::uint8_t> read_bytes(const fs::path &path) {
@@ -104,6 +94,22 @@ void check_positive(const std::string &what, const Picture &picture, const std::
             << p.name << ": channel " << a << " over " << b << " (" << v[0] << " " << v[1] << " " << v[2] << ")";
       }
   }
+}
+
+// Writes `roll` into `folder` at `width` × `height`, opens it, cuts it at the
+// frames' true boxes with `engine` and exports 16-bit TIFFs into `out`;
+// `truth` gets the truth beside the raws, `boxes` the boxes cut.
+void export_at_true_boxes(const syn::SetRoll &roll, const fs::path &folder, const fs::path &work, const fs::path &out,
+                          const char *engine, std::uint32_t width, std::uint32_t height, Json &truth, Json &boxes) {
+  syn::write_set_roll(folder, roll, width, height);
+  const auto truth_bytes = read_bytes(folder / "truth.json");
+  truth = parse_json(std::string(truth_bytes.begin(), truth_bytes.end()));
+  ASSERT_EQ(parse_json(take(pf_open(kResources.c_str(), work.c_str(), folder.c_str(), nullptr)))["ok"], true);
+  boxes = Json::array();
+  for (const Json &frame : truth["frames"]) boxes.push_back(measure::true_box(frame));
+  ASSERT_EQ(parse_json(take(pf_frame(boxes.dump().c_str(), engine, nullptr)))["ok"], true);
+  const Json request = {{"out", out.string()}, {"formats", {"tiff"}}};
+  ASSERT_EQ(parse_json(take(pf_export(request.dump().c_str(), nullptr)))["ok"], true);
 }
 
 struct Road {
@@ -160,11 +166,11 @@ TEST_P(PositivesTest, NegativesOfAKnownSceneBecomeItsPositives) {
     const std::vector<KnownPatch> patches = known_patches(truth["frames"][i], boxes[i]);
     const std::string stem = raws[i].stem().string();
     check_positive(stem + " TIFF", measure::read_tiff(out_ / "TIFF" / (stem + ".tif")), patches);
-    check_positive(stem + " JPEG", from_jpeg(read_bytes(out_ / "JPEG" / (stem + ".jpg"))), patches);
+    check_positive(stem + " JPEG", measure::read_jpeg(read_bytes(out_ / "JPEG" / (stem + ".jpg"))), patches);
     std::size_t length = 0;
     std::uint8_t *preview = pf_preview(i, "{}", 600, &length);
     ASSERT_NE(preview, nullptr);
-    const Picture shown = from_jpeg({preview, length});
+    const Picture shown = measure::read_jpeg({preview, length});
     pf_free_bytes(preview, length);
     check_positive(stem + " preview", shown, patches);
   }
@@ -192,22 +198,9 @@ TEST(FallbackRoll, AMixedRollComesOutNeutralAtMidGreyWithOneLook) {
   for (const auto &[scene, angle] : std::vector<std::pair<const char *, double>>{
            {"neutral_gradient", 0.0}, {"sky", 0.4}, {"opposing_ramps", -0.5}, {"neutral_gradient", 0.25}, {"sunset", 0.0}})
     roll.frames.push_back({syn::scene_named(scene), 0, angle});
-  syn::write_set_roll(folder.path(), roll, kWidth, kHeight);
-  const auto truth_bytes = read_bytes(folder / "truth.json");
-  const Json truth = parse_json(std::string(truth_bytes.begin(), truth_bytes.end()));
-
-  ASSERT_EQ(parse_json(take(pf_open(kResources.c_str(), work.path().c_str(), folder.path().c_str(), nullptr)))["ok"],
-            true);
-  Json boxes = Json::array();
-  for (const Json &frame : truth["frames"]) {
-    const double w = frame["size"][0].get<double>(), h = frame["size"][1].get<double>();
-    const Json &f = frame["frame"];
-    boxes.push_back({f[0].get<double>() / w, f[1].get<double>() / h, f[2].get<double>() / w, f[3].get<double>() / h,
-                     frame["angle"].get<double>()});
-  }
-  ASSERT_EQ(parse_json(take(pf_frame(boxes.dump().c_str(), "quorix3", nullptr)))["ok"], true);
-  const Json request = {{"out", out.path().string()}, {"formats", {"tiff"}}};
-  ASSERT_EQ(parse_json(take(pf_export(request.dump().c_str(), nullptr)))["ok"], true);
+  Json truth, boxes;
+  export_at_true_boxes(roll, folder.path(), work.path(), out.path(), "quorix3", kWidth, kHeight, truth, boxes);
+  ASSERT_FALSE(HasFatalFailure());
   pf_close();
   ::unsetenv("KORVEL_OEM_SBA");
 
@@ -222,6 +215,45 @@ TEST(FallbackRoll, AMixedRollComesOutNeutralAtMidGreyWithOneLook) {
   }
   EXPECT_LE(measure::frame_spread(figures[0], figures[3]), measure::kFrameSpread);
 }
+
+// What a user sees while adjusting is what the export writes: the 1600-pixel
+// preview of each frame of a small mixed roll shows its patches within 0.02
+// of the exported 16-bit TIFF (in the preview's JPEG form), with the
+// engine's stages and with the fallback. The frames are larger than the preview, so the preview renders
+// from a shrunk copy of the frame, as it does for any real scan.
+class PreviewExportTest : public PositivesTest {};
+
+TEST_P(PreviewExportTest, PreviewsShowTheTonesOfTheExportedFrames) {
+  constexpr std::uint64_t kPreviewSize = 1600;
+  syn::SetRoll roll{"mixed", syn::stock_named("stock_b"), GetParam().kind, {}};
+  for (const auto &[scene, angle] :
+       std::vector<std::pair<const char *, double>>{{"neutral_gradient", 0.3}, {"sunset", 0.0}, {"opposing_ramps", -0.4}})
+    roll.frames.push_back({syn::scene_named(scene), 0, angle});
+  Json truth, boxes;
+  export_at_true_boxes(roll, folder_.path(), work_.path(), out_.path(), GetParam().engine, 2400, 1600, truth, boxes);
+  ASSERT_FALSE(HasFatalFailure());
+
+  for (std::size_t i = 0; i < roll.frames.size(); ++i) {
+    const std::string stem = "roll_0" + std::to_string(i + 1);
+    SCOPED_TRACE(stem + " (" + truth["frames"][i]["scene"].get<std::string>() + ")");
+    const std::vector<KnownPatch> patches = known_patches(truth["frames"][i], boxes[i]);
+    const Picture exported = measure::read_tiff(out_ / "TIFF" / (stem + ".tif"));
+    std::size_t length = 0;
+    std::uint8_t *bytes = pf_preview(i, "{}", kPreviewSize, &length);
+    ASSERT_NE(bytes, nullptr);
+    const Picture preview = measure::read_jpeg({bytes, length});
+    pf_free_bytes(bytes, length);
+    ASSERT_LT(preview.columns, exported.columns);
+    EXPECT_LE(measure::frame_spread(measure::measure(measure::as_preview_jpeg(exported), patches),
+                                    measure::measure(preview, patches)),
+              measure::kPreviewAgreement);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, PreviewExportTest,
+                         ::testing::Values(Road{"quorix3", true, syn::RawKind::camera},
+                                           Road{"quorix3", false, syn::RawKind::camera}),
+                         road_name);
 
 // The Quorix 2.4 roads above balance with TCDFS only when the resources
 // hold its library and data folder: they must, or the stages road would

@@ -1,6 +1,7 @@
 #include "patch_measure.h"
 
 #include <tiffio.h>
+#include <turbojpeg.h>
 
 #include <algorithm>
 #include <cmath>
@@ -42,6 +43,45 @@ Picture read_tiff(const fs::path &path) {
     for (std::uint16_t v : row) p.samples.push_back(v / 65535.0);
   }
   return p;
+}
+
+Picture read_jpeg(std::span<const std::uint8_t> bytes) {
+  std::unique_ptr<void, int (*)(tjhandle)> decoder(tjInitDecompress(), tjDestroy);
+  int w = 0, h = 0, subsampling = 0, colours = 0;
+  if (!decoder || tjDecompressHeader3(decoder.get(), bytes.data(), static_cast<unsigned long>(bytes.size()), &w, &h,
+                                      &subsampling, &colours) != 0)
+    throw std::runtime_error("not a JPEG picture");
+  std::vector<std::uint8_t> rgb(static_cast<std::size_t>(w) * h * 3);
+  if (tjDecompress2(decoder.get(), bytes.data(), static_cast<unsigned long>(bytes.size()), rgb.data(), w, 0, h, TJPF_RGB,
+                    TJFLAG_ACCURATEDCT) != 0)
+    throw std::runtime_error(std::string("the JPEG picture is damaged: ") + tjGetErrorStr2(decoder.get()));
+  Picture p{static_cast<std::size_t>(h), static_cast<std::size_t>(w), {}};
+  p.samples.reserve(rgb.size());
+  for (std::uint8_t v : rgb) p.samples.push_back(v / 255.0);
+  return p;
+}
+
+Json true_box(const Json &truth_frame) {
+  const double w = truth_frame["size"][0].get<double>(), h = truth_frame["size"][1].get<double>();
+  const Json &f = truth_frame["frame"];
+  return {f[0].get<double>() / w, f[1].get<double>() / h, f[2].get<double>() / w, f[3].get<double>() / h,
+          truth_frame["angle"].get<double>()};
+}
+
+Picture as_preview_jpeg(const Picture &picture, int quality) {
+  std::vector<std::uint8_t> rgb;
+  rgb.reserve(picture.samples.size());
+  for (double v : picture.samples)
+    rgb.push_back(static_cast<std::uint8_t>(static_cast<unsigned>(std::lround(std::clamp(v, 0.0, 1.0) * 65535)) >> 8));
+  std::unique_ptr<void, int (*)(tjhandle)> encoder(tjInitCompress(), tjDestroy);
+  unsigned char *out = nullptr;
+  unsigned long size = 0;
+  if (!encoder || tjCompress2(encoder.get(), rgb.data(), static_cast<int>(picture.columns), 0,
+                              static_cast<int>(picture.rows), TJPF_RGB, &out, &size, TJSAMP_420, quality, 0) != 0)
+    throw std::runtime_error("the picture cannot be made a JPEG");
+  const std::vector<std::uint8_t> bytes(out, out + size);
+  tjFree(out);
+  return read_jpeg(bytes);
 }
 
 std::vector<KnownPatch> known_patches(const Json &truth_frame, const Json &box) {

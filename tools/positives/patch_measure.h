@@ -10,8 +10,10 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <map>
+#include <span>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -37,6 +39,9 @@ inline constexpr double kGreySpread = 0.5;
 inline constexpr double kLeadShare = 0.25;
 // Frames of one scene on one roll come out within 0.02 of each other.
 inline constexpr double kFrameSpread = 0.02;
+// A frame's preview shows the tones of its exported file: every patch
+// channel within 0.02 of full scale of the export in the preview's JPEG form.
+inline constexpr double kPreviewAgreement = 0.02;
 
 double srgb_encode(double linear);
 double luma(const Rgb &v);
@@ -53,6 +58,19 @@ struct Picture {
 // A 16-bit RGB TIFF; std::runtime_error when libtiff cannot read it.
 Picture read_tiff(const std::filesystem::path &path);
 
+// An RGB JPEG, as previews are; std::runtime_error when it cannot be decoded.
+Picture read_jpeg(std::span<const std::uint8_t> bytes);
+
+// The previews' JPEG quality.
+inline constexpr int kPreviewJpegQuality = 88;
+
+// The picture as a preview's bytes carry it: the top eight bits of each
+// 16-bit sample, a JPEG of `quality` with colour subsampled 2 × 2 (which
+// cannot hold a saturated colour's clipped channel at its clip), read back.
+// Comparing a preview with this form of its export compares the renders, not
+// the JPEG.
+Picture as_preview_jpeg(const Picture &picture, int quality = kPreviewJpegQuality);
+
 // A patch of the truth and where to measure it in the cut frame: the middle
 // half of the patch in each direction, in fractions of the frame box the
 // road cut (so a slightly tight box does not move a patch off its place).
@@ -61,6 +79,10 @@ struct KnownPatch {
   std::array<float, 3> scene;
   double x0, y0, x1, y1;
 };
+
+// The frame's true box as pf_frame takes it: left, top, right, bottom in
+// fractions of the raw and the skew in degrees.
+Json true_box(const Json &truth_frame);
 
 // The patches of one frame of truth.json, placed in `box` (left, top,
 // right, bottom in fractions of the raw, as pf_open proposes it).
@@ -82,7 +104,7 @@ struct Figures {
 Figures measure(const Picture &picture, const std::vector<KnownPatch> &patches);
 
 // The largest difference of any patch channel between two positives of one
-// scene.
+// scene (two frames of it, or a frame's preview and its export).
 double frame_spread(const Figures &a, const Figures &b);
 
 // What the figures break of the thresholds for a scene of `group`

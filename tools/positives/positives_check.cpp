@@ -11,7 +11,13 @@
 // fallback_quorix3premium, fallback_quorix24 (KORVEL_OEM_SBA=0). Prints, per
 // road and scene group (tuning and held-out apart), the worst grey chroma,
 // the range of the 18 % grey's level, the worst frame-to-frame spread of one
-// scene and the frames that break a threshold; --frames prints every frame.
+// scene, the worst difference between a frame's 1600-pixel preview and its
+// export (put through the preview's JPEG form, so that the renders are
+// compared and not the JPEG), and the frames that break a threshold;
+// --frames prints every frame.
+// At the default size a frame is smaller than its preview, so the preview
+// renders the whole frame; from --size 2400x1600 up it renders from a shrunk
+// copy with the frame analysis of the full-size rows, as for real scans.
 // The frames are cut at their true boxes, so that the figures judge colour
 // and tone alone; --found-boxes cuts them where pf_open proposes.
 // Exits 0 when it could measure, whatever the figures.
@@ -69,15 +75,21 @@ struct FrameResult {
   ms::Figures figures;
   std::vector<std::string> faults;
   double frame_spread = 0;  // against the other frames of its scene and exposure on the roll
+  double preview_gap = 0;   // between its 1600-pixel preview and its export in the preview's JPEG form
+  ms::Figures preview;      // the preview's figures
+  bool fails() const {
+    return !faults.empty() || frame_spread > ms::kFrameSpread || preview_gap > ms::kPreviewAgreement;
+  }
 };
 
 // The summary cell of one road and one group.
 struct Cell {
   std::size_t frames = 0, failing = 0;
-  double worst_chroma = 0, low_mid = 1, high_mid = 0, worst_spread = 0;
+  double worst_chroma = 0, low_mid = 1, high_mid = 0, worst_spread = 0, worst_preview_gap = 0;
   void add(const FrameResult &r) {
     ++frames;
-    failing += r.faults.empty() && r.frame_spread <= ms::kFrameSpread ? 0 : 1;
+    failing += r.fails() ? 1 : 0;
+    worst_preview_gap = std::max(worst_preview_gap, r.preview_gap);
     worst_chroma = std::max(worst_chroma, r.figures.grey_chroma);
     low_mid = std::min(low_mid, r.figures.mid_grey);
     high_mid = std::max(high_mid, r.figures.mid_grey);
@@ -85,17 +97,11 @@ struct Cell {
   }
 };
 
-// The frame's true box as pf_frame takes it: left, top, right, bottom in
-// fractions of the raw and the skew in degrees.
-Json true_box(const Json &frame) {
-  const double w = frame["size"][0].get<double>(), h = frame["size"][1].get<double>();
-  const Json &f = frame["frame"];
-  return {f[0].get<double>() / w, f[1].get<double>() / h, f[2].get<double>() / w, f[3].get<double>() / h,
-          frame["angle"].get<double>()};
-}
+// The size of the preview the Adjust step shows.
+constexpr std::uint64_t kPreviewSize = 1600;
 
-// Opens the roll with the road's settings, cuts it and exports 16-bit TIFFs;
-// returns each frame's figures.
+// Opens the roll with the road's settings, cuts it, exports 16-bit TIFFs and
+// takes each frame's preview; returns each frame's figures.
 std::vector<FrameResult> run_road(const Road &road, const syn::SetRoll &roll, const fs::path &folder,
                                   const fs::path &resources, const fs::path &scratch, bool found_boxes) {
   pf_close();
@@ -112,10 +118,13 @@ std::vector<FrameResult> run_road(const Road &road, const syn::SetRoll &roll, co
   if (found_boxes)
     for (const Json &scan : opened["scans"]) boxes.push_back(scan["box"]);
   else
-    for (const Json &frame : truth["frames"]) boxes.push_back(true_box(frame));
+    for (const Json &frame : truth["frames"]) boxes.push_back(ms::true_box(frame));
   checked("pf_frame", call(pf_frame(boxes.dump().c_str(), road.engine.c_str(), ignore_progress)));
   const Json request = {{"out", out.string()}, {"formats", {"tiff"}}};
   checked("pf_export", call(pf_export(request.dump().c_str(), ignore_progress)));
+  std::vector<ms::Picture> previews;
+  for (std::size_t i = 0; i < boxes.size(); ++i)
+    previews.push_back(ms::read_jpeg(korvel::bench::preview_bytes(i, "{}", kPreviewSize)));
   pf_close();
   ::unsetenv("KORVEL_OEM_SBA");
 
@@ -132,8 +141,12 @@ std::vector<FrameResult> run_road(const Road &road, const syn::SetRoll &roll, co
                   {},
                   0};
     const fs::path tiff = out / "TIFF" / (fs::path(r.file).stem().string() + ".tif");
-    r.figures = ms::measure(ms::read_tiff(tiff), ms::known_patches(frame, boxes[i]));
+    const std::vector<ms::KnownPatch> patches = ms::known_patches(frame, boxes[i]);
+    const ms::Picture exported = ms::read_tiff(tiff);
+    r.figures = ms::measure(exported, patches);
     r.faults = ms::faults(r.figures, r.group);
+    r.preview = ms::measure(previews[i], patches);
+    r.preview_gap = ms::frame_spread(ms::measure(ms::as_preview_jpeg(exported), patches), r.preview);
     results.push_back(std::move(r));
   }
   for (FrameResult &a : results)
@@ -144,15 +157,17 @@ std::vector<FrameResult> run_road(const Road &road, const syn::SetRoll &roll, co
 }
 
 Json frame_json(const std::string &road, const FrameResult &r) {
-  Json patches = Json::object();
+  Json patches = Json::object(), preview = Json::object();
   for (const auto &[name, v] : r.figures.patches) patches[name] = {v[0], v[1], v[2]};
+  for (const auto &[name, v] : r.preview.patches) preview[name] = {v[0], v[1], v[2]};
   return {{"road", road},         {"roll", r.roll},
           {"file", r.file},       {"scene", r.scene},
           {"group", r.group},     {"stops", r.stops},
           {"held_out", r.held_out}, {"grey_chroma", r.figures.grey_chroma},
           {"mid_grey", r.figures.mid_grey}, {"grey_range", r.figures.grey_range},
-          {"frame_spread", r.frame_spread}, {"faults", r.faults},
-          {"patches", patches}};
+          {"frame_spread", r.frame_spread}, {"preview_gap", r.preview_gap},
+          {"faults", r.faults},
+          {"patches", patches},   {"preview_patches", preview}};
 }
 
 int usage() {
@@ -206,22 +221,21 @@ int main(int argc, char **argv) {
         for (const FrameResult &r : run_road(road, roll, raws, resources, folder, found_boxes)) {
           table[road.name][r.group + (r.held_out ? ", held out" : ", tuning")].add(r);
           frames_json.push_back(frame_json(road.name, r));
-          const bool fails = !r.faults.empty() || r.frame_spread > ms::kFrameSpread;
-          if (!every_frame && !fails) continue;
-          std::printf("%-16s %-12s %s %-16s %+d  chroma %.3f  18%% %.3f  spread %.3f", road.name.c_str(),
+          if (!every_frame && !r.fails()) continue;
+          std::printf("%-16s %-12s %s %-16s %+d  chroma %.3f  18%% %.3f  spread %.3f  preview %.3f", road.name.c_str(),
                       roll.name.c_str(), r.file.c_str(), r.scene.c_str(), r.stops, r.figures.grey_chroma,
-                      r.figures.mid_grey, r.frame_spread);
+                      r.figures.mid_grey, r.frame_spread, r.preview_gap);
           for (const std::string &f : r.faults) std::printf("  [%s]", f.c_str());
           std::printf("\n");
         }
       }
     }
-    std::printf("\n%-24s %-20s %6s %6s %13s %13s %13s\n", "road", "group", "frames", "fail", "worst chroma",
-                "18% grey", "frame spread");
+    std::printf("\n%-24s %-20s %6s %6s %13s %13s %13s %13s\n", "road", "group", "frames", "fail", "worst chroma",
+                "18% grey", "frame spread", "preview gap");
     for (const auto &[road, cells] : table)
       for (const auto &[group, c] : cells)
-        std::printf("%-24s %-20s %6zu %6zu %13.3f %6.3f-%-6.3f %13.3f\n", road.c_str(), group.c_str(), c.frames,
-                    c.failing, c.worst_chroma, c.low_mid, c.high_mid, c.worst_spread);
+        std::printf("%-24s %-20s %6zu %6zu %13.3f %6.3f-%-6.3f %13.3f %13.3f\n", road.c_str(), group.c_str(),
+                    c.frames, c.failing, c.worst_chroma, c.low_mid, c.high_mid, c.worst_spread, c.worst_preview_gap);
     if (!json_out.empty()) std::ofstream(json_out) << frames_json.dump(1) << "\n";
   } catch (const std::exception &e) {
     std::fprintf(stderr, "korvel-positives-check: %s\n", e.what());

@@ -15,11 +15,14 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <tuple>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 
 #include "dng.h"
 #include "scene_roll.h"
+#include "scene_set.h"
 #include "native/native.h"
 #include "roll/roll.h"
 #include "test_env.h"
@@ -136,6 +139,21 @@ class RealShell : public ::testing::Test {
     korvel::synthetic::write_scene_roll(folder.path().toStdString(), frames, 900, 600,
                                         korvel::synthetic::RawKind::camera,
                                         std::vector<double>(static_cast<std::size_t>(frames), 0.0));
+    return folder.path();
+  }
+
+  // A roll as real ones are: neutral and coloured scenes mixed frame by
+  // frame, one of them twice, one a stop under, the frames slightly skewed.
+  QString writeMixedRoll() {
+    namespace syn = korvel::synthetic;
+    syn::SetRoll mixed{"walk", syn::stock_named("stock_a"), syn::RawKind::camera, {}};
+    const std::tuple<const char *, int, double> frames[] = {{"neutral_gradient", 0, 0.0},
+                                                            {"sunset", 0, 0.5},
+                                                            {"sky", -1, -0.4},
+                                                            {"foliage", 0, 0.3},
+                                                            {"neutral_gradient", 0, -0.2}};
+    for (const auto &[scene, stops, angle] : frames) mixed.frames.push_back({syn::scene_named(scene), stops, angle});
+    syn::write_set_roll(folder.path().toStdString(), mixed, 900, 600);
     return folder.path();
   }
 
@@ -287,7 +305,8 @@ TEST_F(RealShell, AnExportFolderThatCannotBeWrittenShowsTheLibrarysMessage) {
 
 // A picture of every step as the user sees it, for people to look at
 // (tools/screenshots.sh): into KORVEL_SCREENSHOT_DIR when set, of the roll in
-// KORVEL_SCREENSHOT_ROLL when set.
+// KORVEL_SCREENSHOT_ROLL when set (else a mixed roll of the scene set), with
+// the build's resources.
 TEST_F(RealShell, EveryStepCanBePictured) {
   QTemporaryDir scratch;
   QString out = qEnvironmentVariable("KORVEL_SCREENSHOT_DIR", scratch.path());
@@ -303,8 +322,16 @@ TEST_F(RealShell, EveryStepCanBePictured) {
   };
   shoot("1-open");
 
+  // The build's own resource folder, so that the pictures show what the
+  // colour engine gives a user, not the fallback of an empty folder.
+  const QString resources = QString::fromUtf8(KORVEL_BUILD_RESOURCES);
+  ASSERT_TRUE(QFileInfo::exists(resources + "/oem/KorvelIMAu.dll"));
+  const QByteArray testResources = qgetenv("KORVEL_RESOURCES");
+  qputenv("KORVEL_RESOURCES", resources.toUtf8());
+  const auto restore = qScopeGuard([&] { qputenv("KORVEL_RESOURCES", testResources); });
+
   QString rollFolder = qEnvironmentVariable("KORVEL_SCREENSHOT_ROLL");
-  openFolder(rollFolder.isEmpty() ? writeRoll(3) : rollFolder);
+  openFolder(rollFolder.isEmpty() ? writeMixedRoll() : rollFolder);
   ASSERT_TRUE(roll().isOpen()) << roll().error().value_or("").toStdString();
   shoot("2-frames");
 

@@ -5,10 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <utility>
 #include <array>
 #include <vector>
 
 #include "fallback_balance.h"
+#include "density.h"
+#include "pixel_maps.h"
 #include "stats.h"
 
 namespace korvel {
@@ -171,6 +174,32 @@ TEST(LayerGains, EvenTheLayersAboutWhereTheBalancePutsTheGreys) {
         EXPECT_NEAR(balanced(b, c, film.base[c] + film.gamma[c] * e), red, 0.5f) << "exposure " << e;
     }
     EXPECT_NEAR(balanced(b, 1, film.base[1] + film.gamma[1] * (lows[i] + median_step)), 1800.0f, 0.5f);
+  }
+}
+
+// The layer gains read a frame as its rows carry it: through the roll's
+// channel curves first, then the balance.
+TEST(FrameSamples, GoThroughTheChannelCurvesBeforeTheBalance) {
+  Array3<std::uint16_t> frame(40, 60, 3);
+  for (std::size_t i = 0; i < frame.samples.size(); ++i) frame.samples[i] = static_cast<std::uint16_t>(3000 + 7 * i);
+  const DensityTable table = density_table();
+  const ColourPolynomial p = default_colour_polynomial();
+  // Red raised by 100 and green halved; blue as it was.
+  ChannelCurves curves(3 * kCurveLength);
+  for (std::size_t i = 0; i < kCurveLength; ++i) {
+    curves[i] = static_cast<std::uint16_t>(std::min<std::size_t>(i + 100, 4095));
+    curves[kCurveLength + i] = static_cast<std::uint16_t>(i / 2);
+    curves[2 * kCurveLength + i] = static_cast<std::uint16_t>(i);
+  }
+  const GainOffset balance{{1.0f, 1.0f, 2.0f}, {5.0f, 0.0f, -10.0f}};
+  const FrameSamples plain = frame_samples(std::as_const(frame).view(), p, table, GainOffset{});
+  const FrameSamples through = frame_samples(std::as_const(frame).view(), p, table, balance, &curves);
+  ASSERT_FALSE(plain[0].empty());
+  ASSERT_EQ(through[0].size(), plain[0].size());
+  for (std::size_t i = 0; i < plain[0].size(); ++i) {
+    EXPECT_NEAR(through[0][i], plain[0][i] + 100.0f + 5.0f, 0.01f);
+    EXPECT_NEAR(through[1][i], plain[1][i] / 2.0f, 0.51f);  // the curve's entries are whole numbers
+    EXPECT_NEAR(through[2][i], 2.0f * plain[2][i] - 10.0f, 0.01f);
   }
 }
 

@@ -21,12 +21,6 @@ Json truth_frame(const std::string &scene, int stops = 0) {
   return Json::parse(syn::set_truth_json(roll, {"roll_01.dng"}, {strip}))["frames"][0];
 }
 
-Json true_box(const Json &frame) {
-  const double w = frame["size"][0].get<double>(), h = frame["size"][1].get<double>();
-  const Json &f = frame["frame"];
-  return {f[0].get<double>() / w, f[1].get<double>() / h, f[2].get<double>() / w, f[3].get<double>() / h, 0.0};
-}
-
 // The frame rendered as the reference does, cut at its true box; `cast`
 // multiplies each channel of every pixel.
 Picture reference_picture(const Json &frame, Rgb cast = {1, 1, 1}) {
@@ -107,6 +101,47 @@ TEST(PatchMeasure, FrameSpreadIsTheLargestChannelDifferenceOfAnyPatch) {
   b.patches = {{"grey_18", {0.41, 0.45, 0.47}}, {"red", {0.8, 0.1, 0.1}}, {"only_in_b", {0, 0, 0}}};
   EXPECT_NEAR(frame_spread(a, b), 0.03, 1e-12);
   EXPECT_NEAR(frame_spread(b, a), 0.03, 1e-12);
+}
+
+// The preview's JPEG form keeps the tones of flat patches; where a
+// saturated colour has a channel clipped at black, its subsampled colour
+// lifts that channel's mean, which is why previews are compared with their
+// export in this form.
+TEST(PatchMeasure, ThePreviewJpegFormKeepsTonesAndLiftsAClippedChannel) {
+  for (const char *scene : {"neutral_gradient", "sunset"}) {
+    SCOPED_TRACE(scene);
+    const Json frame = truth_frame(scene);
+    const Picture picture = reference_picture(frame);
+    const Picture read = as_preview_jpeg(picture);
+    ASSERT_EQ(read.rows, picture.rows);
+    ASSERT_EQ(read.columns, picture.columns);
+    const std::vector<KnownPatch> patches = known_patches(frame, true_box(frame));
+    const Figures a = measure(picture, patches), b = measure(read, patches);
+    for (const char *grey : {"grey_03", "grey_18", "grey_60"})
+      for (std::size_t c = 0; c < 3; ++c) EXPECT_NEAR(a.patches.at(grey)[c], b.patches.at(grey)[c], 0.01) << grey;
+  }
+  // A grainy yellow whose blue is clipped at black.
+  const Json frame = truth_frame("neutral_gradient");
+  Picture picture = reference_picture(frame);
+  const std::vector<KnownPatch> patches = known_patches(frame, true_box(frame));
+  for (const KnownPatch &p : patches) {
+    if (p.name != "yellow") continue;
+    for (std::size_t y = static_cast<std::size_t>(p.y0 * picture.rows) - 10; y < p.y1 * picture.rows + 10; ++y)
+      for (std::size_t x = static_cast<std::size_t>(p.x0 * picture.columns) - 10; x < p.x1 * picture.columns + 10; ++x) {
+        double *s = &picture.samples[(y * picture.columns + x) * 3];
+        const double grain = 0.04 * (static_cast<double>((x * 7 + y * 13) % 5) - 2.0);
+        s[0] = 0.93 + grain, s[1] = 0.85 - grain, s[2] = 0.0;
+      }
+  }
+  const Rgb kept = measure(as_preview_jpeg(picture), patches).patches.at("yellow");
+  EXPECT_NEAR(kept[0], 0.93, 0.01);
+  EXPECT_GT(kept[2], 0.005);
+}
+
+TEST(PatchMeasure, BytesThatAreNoJpegAreRefused) {
+  const std::vector<std::uint8_t> text = {'n', 'o', 't', ' ', 'a', ' ', 'j', 'p', 'e', 'g'};
+  EXPECT_THROW(read_jpeg(text), std::runtime_error);
+  EXPECT_THROW(read_jpeg({}), std::runtime_error);
 }
 
 }  // namespace
