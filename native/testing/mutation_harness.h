@@ -80,6 +80,17 @@ inline std::string seedFromFile(const std::filesystem::path &path) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+// Writes `bytes` to `path` as a new file. Overwriting a file of the same
+// name in place is what costs: a file cut to nothing and written again is
+// flushed to disk when it is closed (ext4 does so to keep its old contents
+// safe), a few milliseconds a mutant, most of a suite's time. A file made
+// anew after the old one is removed is not.
+inline void writeMutantFile(const std::filesystem::path &path, const std::string &bytes) {
+  std::error_code ignored;
+  std::filesystem::remove(path, ignored);
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
 // The values every field is overwritten with, besides random ones.
 inline const std::vector<std::uint64_t> &mutationFieldValues() {
   static const std::vector<std::uint64_t> values = {0, 1, 0x7FFF, 0xFFFF, 0x7FFFFFFF, 0xFFFFFFFF};
@@ -291,7 +302,9 @@ struct MutationTally {
     print(std::cout);
     EXPECT_EQ(mutants, expected) << reader;
     EXPECT_GT(successes, 0u) << reader;
-    if (!lenient) EXPECT_GT(cleanErrors, 0u) << reader;
+    if (!lenient) {
+      EXPECT_GT(cleanErrors, 0u) << reader;
+    }
   }
 };
 

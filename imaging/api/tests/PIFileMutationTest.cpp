@@ -89,7 +89,7 @@ class PIFileMutation : public PIFileSession {
   // fail the test.
   bool readOne(const Mutant &mutant, const std::string &extension, bool open) {
     const std::string file = "m" + extension;
-    base.write(file, mutant.bytes);
+    writeMutantFile(base / file, mutant.bytes);
     std::int32_t width = -1, height = -1, bands = -1, opened = 0;
     const std::int32_t specs = PIFileSpecsPlanar_8(&width, &height, &bands, name(file).c_str());
     if (specs == 0) {
@@ -171,7 +171,7 @@ TEST_F(PIFileMutation, MetadataMutantsAreReadOrRefusedWithinBounds) {
     const std::string path = (base / ("meta" + seed.extension)).string();
     readMutants(guard, tally, mutantsOf(seed.name, seed.bytes, seed.fields, kMutantsPerSeed),
                 [&](const Mutant &mutant) {
-                  base.write("meta" + seed.extension, mutant.bytes);
+                  writeMutantFile(path, mutant.bytes);
                   try {
                     ZnSmartPtr<PmtAccessor> accessor = pmtFindMetadata(path.c_str(), 1);
                     if (accessor.isNull()) return false;
@@ -208,7 +208,7 @@ TEST_F(PIFileMutation, SideFileMutantsAreReadOrRefusedWithinBounds) {
   tally.seeds = 1;
   constexpr std::size_t kSideMutants = 100;
   readMutants(guard, tally, mutantsOf("side file", seed, textNumberFields(seed), kSideMutants), [&](const Mutant &mutant) {
-    base.write("exif/side.xml", mutant.bytes);
+    writeMutantFile(sidePath, mutant.bytes);
     const std::int32_t saved = save(picture, kWidth, kHeight, 3, "out.jpg", 4, 90, 300, &saveInfo);
     if (saved == 99)
       EXPECT_NE(log().find("SaveFile Error\nAn unknown exception was caught."), std::string::npos) << log();

@@ -6,8 +6,6 @@
 // bounds.
 #include <gtest/gtest.h>
 
-#include <fstream>
-
 #include "dng.h"
 #include "failure.h"
 #include "mutation_fields.h"
@@ -34,7 +32,7 @@ TEST(RawMutation, SeededMutantsDecodeOrFailWithThePathWithinBounds) {
     constexpr std::size_t kMutants = 200;
     std::size_t m = 0;
     readMutants(guard, tally, mutantsOf(name, seed, tiffFields(seed), kMutants), [&](const Mutant &mutant) {
-      std::ofstream(path, std::ios::binary | std::ios::trunc) << mutant.bytes;
+      writeMutantFile(path, mutant.bytes);
       try {
         UnpackedRaw unpacked = raw_folder_unpack_raw(path);
         if (m++ % 10 == 0) {

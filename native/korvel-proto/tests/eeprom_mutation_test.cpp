@@ -8,7 +8,6 @@
 #include <zlib.h>
 
 #include <bit>
-#include <fstream>
 
 #include "eeprom.h"
 #include "mutation_fields.h"
@@ -99,8 +98,7 @@ TEST(EepromMutation, SeededMutantsDecodeOrSayWhyNotWithinBounds) {
       // files are only read there), in memory for the rest.
       if (m++ % 10 == 0) {
         for (int f = 0; f < 4; ++f)
-          std::ofstream(dir / eeprom_section_file_name(f < 2 ? 'A' : 'B', copies[f]), std::ios::binary | std::ios::trunc)
-              << files[f];
+          writeMutantFile(dir / eeprom_section_file_name(f < 2 ? 'A' : 'B', copies[f]), files[f]);
         record = eeprom_decode_sections(read_eeprom_archive(dir.path()));
       } else {
         record = eeprom_decode_sections({bytesOf(files[0]), bytesOf(files[1]), bytesOf(files[2]), bytesOf(files[3])});

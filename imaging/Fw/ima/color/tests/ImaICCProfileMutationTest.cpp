@@ -65,7 +65,8 @@ TEST(ImaICCProfileMutation, SeededMutantsLoadOrAreRefusedWithinBounds) {
     tally.seeds = 1;
     readMutants(guard, tally, mutantsOf(seedPath.filename().string(), seed, fields, kMutantsPerSeed),
                 [&](const Mutant &mutant) {
-                  const std::string path = dir.write("m.icc", mutant.bytes).string();
+                  const std::string path = (dir / "m.icc").string();
+                  writeMutantFile(path, mutant.bytes);
                   // The transform (the slow part) is built from one of the two
                   // loads: both read the profile with the same parser.
                   const bool inMemory = declared(mutant.bytes) >= 132 && declared(mutant.bytes) <= mutant.bytes.size();

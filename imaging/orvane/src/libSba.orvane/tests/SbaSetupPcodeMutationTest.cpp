@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 
 #include "SbaEntries.h"
 #include "SbaPcode.h"
@@ -29,14 +28,16 @@ TEST(SbaSetupPcodeMutation, SetupFileMutantsAreReadOrRefusedWithinBounds) {
   tally.seeds = 1;
   constexpr std::size_t kMutants = 300;
   readMutants(guard, tally, mutantsOf("tcdfs.su", seed, textNumberFields(seed), kMutants), [&](const Mutant &mutant) {
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << mutant.bytes;
+    writeMutantFile(path, mutant.bytes);
     SbaFOSParams order{};
     SbaPrefsRecord prefs{};
     std::int16_t target[3] = {};
     SbaAdjust adjust{7, target, 8, target};
     std::uint8_t *table = nullptr;
     const std::int32_t code = SbuReadSetupFile(path.c_str(), &order, &prefs, &adjust, &table);
-    if (code == 0) EXPECT_NE(table, nullptr) << mutant.name;
+    if (code == 0) {
+      EXPECT_NE(table, nullptr) << mutant.name;
+    }
     std::free(table);
     return code == 0;
   });
@@ -60,7 +61,9 @@ TEST(SbaSetupPcodeMutation, PcodeMutantsDecodeOrAreRefusedWithinBounds) {
     block.resize(block.size() + 2, 0);
     SbaPcode *pcode = nullptr;
     const std::int32_t code = SbaDecodePcode(block.data(), static_cast<std::int32_t>(mutant.bytes.size()), &pcode);
-    if (code == 0) EXPECT_NE(pcode, nullptr) << mutant.name;
+    if (code == 0) {
+      EXPECT_NE(pcode, nullptr) << mutant.name;
+    }
     if (pcode != nullptr) SbaFreePcode(pcode);
     return code == 0;
   });

@@ -4,8 +4,6 @@
 // or leave the data not ready, within the guard's bounds.
 #include <gtest/gtest.h>
 
-#include <fstream>
-
 #include "FDTFVData.h"
 #include "FDTrainingFiles.h"
 #include "mutation_fields.h"
@@ -51,10 +49,10 @@ TEST(FDS2LoaderMutation, SeededMutantsLoadOrAreRefusedWithinBounds) {
     constexpr std::size_t kMutants = 50;
     readMutants(guard, tally, mutantsOf(seed.file.filename().string(), good, fields, kMutants),
                 [&](const Mutant &mutant) {
-                  std::ofstream(seed.file, std::ios::binary | std::ios::trunc) << mutant.bytes;
+                  writeMutantFile(seed.file, mutant.bytes);
                   return FDTFVData(dir.path().string(), 3, 1).isReady();
                 });
-    std::ofstream(seed.file, std::ios::binary | std::ios::trunc) << good;
+    writeMutantFile(seed.file, good);
     tally.finish(kMutants);
   }
 }

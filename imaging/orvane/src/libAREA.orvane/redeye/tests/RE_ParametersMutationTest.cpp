@@ -12,7 +12,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 
 #include "FDTrainingFiles.h"
 #include "RE_Parameters.h"
@@ -42,7 +41,7 @@ TEST(RE_ParametersMutation, NamedRegressionCases) {
   std::string bytes = seedFromFile(tiff);
   for (const MutationField &field : tiffFields(bytes))
     if (field.name == "IFD0 tag 279 value") bytes = withField(bytes, field, 0x7FFFFFFF);
-  std::ofstream(tiff, std::ios::binary | std::ios::trunc) << bytes;
+  writeMutantFile(tiff, bytes);
   const std::string parameters = (dir / "redeye" / "redeyeParameters.txt").string();
   // Far less than the claim, far more than the set needs.
   MutationGuard guard(std::chrono::seconds(20), std::chrono::seconds(20),
@@ -84,12 +83,12 @@ TEST(RE_ParametersMutation, SeededMutantsInitialiseOrAreRefusedWithinBounds) {
     MutationTally tally{std::string("red-eye files, ") + seed.file};
     tally.seeds = 1;
     readMutants(guard, tally, mutantsOf(seed.file, good, fields, seed.mutants), [&](const Mutant &mutant) {
-      std::ofstream(path, std::ios::binary | std::ios::trunc) << mutant.bytes;
+      writeMutantFile(path, mutant.bytes);
       RE_Parameters set;
       return (seed.templates ? set.Initialize(parameters.c_str(), 1, root.c_str())
                              : set.InitializeSharing(parameters.c_str(), &shared, root.c_str())) == nullptr;
     });
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << good;
+    writeMutantFile(path, good);
     tally.finish(seed.mutants);
   }
 }
