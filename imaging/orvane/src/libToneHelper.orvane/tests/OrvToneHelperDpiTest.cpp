@@ -126,6 +126,32 @@ TEST(OrvToneHelperDpi, TreesNeedTheFileFolder) {
   EXPECT_EQ(dpi.params.nDecisionTreeNodes(), 3);
 }
 
+// A parameter file is outside input: a tree name that climbs out of its
+// folder, is rooted or names a device is not read, even where a good tree
+// lies at the place it names.
+TEST(OrvToneHelperDpi, TreesOutsideTheFileFolderAreRefused) {
+  TempDir dir;
+  dir.write("outside.tree", kTree);
+  dir.write("tone/sub/inside.tree", kTree);
+  const std::string outside = enginePath(dir / "outside.tree");
+  const std::vector<std::string> refused = {"..\\outside.tree",   "../outside.tree", "sub\\..\\..\\outside.tree",
+                                           "...\\outside.tree", outside,           "NUL.tree"};
+  for (const std::string &name : refused) {
+    const auto path = dir.write("tone/p.dpi", "decisiontree = " + name + "\n");
+    OrvToneHelperDpi dpi;
+    const OrvErrorPtr error = dpi.readAscii(enginePath(path));
+    ASSERT_FALSE(error.isNull()) << name;
+    EXPECT_EQ(error->getCode(), 301u) << name;
+    EXPECT_TRUE(holds(messageOf(error), "Error on line 1.")) << name << ": " << messageOf(error);
+    EXPECT_EQ(dpi.params.nDecisionTreeNodes(), 0) << name;
+  }
+  // A folder below the file's is inside it.
+  OrvToneHelperDpi inside;
+  const OrvErrorPtr error = inside.readAscii(enginePath(dir.write("tone/p.dpi", "decisiontree = sub\\inside.tree\n")));
+  EXPECT_TRUE(error.isNull()) << messageOf(error);
+  EXPECT_EQ(inside.params.nDecisionTreeNodes(), 3);
+}
+
 TEST(OrvToneHelperDpi, AMissingFileCannotBeOpened) {
   TempDir dir;
   const std::string path = enginePath(dir / "none.dpi");
