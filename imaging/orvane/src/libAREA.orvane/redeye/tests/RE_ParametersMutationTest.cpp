@@ -1,14 +1,15 @@
 // The red-eye parameter set's files as damaged or hostile input: seeded
 // mutants of the installation's parameter file and of each file it names
 // (colour tables, cluster models, the LVQ data, the TIFF the templates are
-// made from; the template files themselves are written anew from it) are
-// read, one file mutated
-// at a time in a copy of the folder: the template files by a full
-// initialisation, the others by one that borrows the templates and the
-// face-verifier data of a good set (loading those takes a while). The
-// installation has no trained face-verifier data; the copy gets designed
-// data. A mutant must initialise or end with the set's error text, within
-// the guard's bounds.
+// made from, and the four files of templates made beforehand) are read,
+// one file mutated at a time in a copy of the folder. The template files
+// are read by a full initialisation under a copy of the parameter file that
+// leaves out the face detector (its data are the face verifier's suite's to
+// damage, and loading them is most of an initialisation's time) and, for
+// the made templates, asks for them; the others by one that borrows the
+// templates and the face-verifier data of a good set. The installation has
+// no trained face-verifier data; the copy gets designed data. A mutant must
+// initialise or end with the set's error text, within the guard's bounds.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -23,12 +24,21 @@ namespace re_parameters_mutation_test {
 namespace fs = std::filesystem;
 using namespace korvel::testing;
 
-// Every 32-bit word of a binary file up to `most`, as little-endian fields.
-std::vector<MutationField> wordFields(const std::string &bytes, std::size_t most) {
+// Every word of `size` bytes of a binary file up to `most`, as
+// little-endian fields.
+std::vector<MutationField> wordFields(const std::string &bytes, std::size_t size, std::size_t most) {
   std::vector<MutationField> out;
-  for (std::size_t at = 0; at + 4 <= bytes.size() && out.size() < most; at += 4)
-    out.push_back({at, 4, false, false, "word at " + std::to_string(at)});
+  for (std::size_t at = 0; at + size <= bytes.size() && out.size() < most; at += size)
+    out.push_back({at, size, false, false, "word at " + std::to_string(at)});
   return out;
+}
+
+// The parameter file with `key`'s value replaced.
+std::string withValue(std::string text, const std::string &key, const std::string &value) {
+  const std::size_t at = text.find("\n" + key + " ");
+  if (at == std::string::npos) return text;
+  const std::size_t from = at + key.size() + 2;
+  return text.replace(from, text.find('\n', from) - from, value);
 }
 
 // A template TIFF whose strip claims 2 GiB had that much allocated and
@@ -63,30 +73,50 @@ TEST(RE_ParametersMutation, SeededMutantsInitialiseOrAreRefusedWithinBounds) {
   const std::string parameters = (dir / "redeye" / "redeyeParameters.txt").string();
   RE_Parameters shared;
   ASSERT_STREQ(shared.Initialize(parameters.c_str(), 1, root.c_str()), nullptr);
+  const std::string text = seedFromFile(parameters);
+  const std::string withoutFaces = withValue(text, "ApplyFaceDetector", "0");
+  const std::string madeText = withValue(withoutFaces, "MakeTemplates", "0");
+  ASSERT_NE(withoutFaces, text);
+  ASSERT_NE(madeText, withoutFaces);
+  const std::string made = dir.write("redeye/madeTemplates.txt", madeText).string();
+  const std::string fromImage = dir.write("redeye/imageTemplates.txt", withoutFaces).string();
+  for (const std::string &variant : {made, fromImage}) {
+    RE_Parameters set;
+    ASSERT_STREQ(set.Initialize(variant.c_str(), 1, root.c_str()), nullptr) << variant;
+  }
+  // How a mutant is read: through a set sharing the good one's templates
+  // and face data, or by a full initialisation under one of the variants.
+  const std::string shares;
   const struct {
     const char *file;
-    bool binary;
-    bool templates;
+    const std::string &initialisation;
     std::size_t mutants;
   } seeds[] = {
-      {"redeyeParameters.txt", false, false, 150}, {"lvq.txt", false, false, 100},
-      {"clusters/FaceClusters.txt", false, false, 100}, {"skinColor.txt", false, false, 50},
-      {"eyeTemplate.tif", true, true, 30},
+      {"redeyeParameters.txt", shares, 150},
+      {"lvq.txt", shares, 100},
+      {"clusters/FaceClusters.txt", shares, 100},
+      {"skinColor.txt", shares, 50},
+      {"eyeTemplate.tif", fromImage, 30},
+      {"templates/templateSizes.bin", made, 50},
+      {"templates/l_imageData.bin", made, 20},
+      {"templates/z_imageData.bin", made, 20},
   };
   MutationGuard guard;
   for (const auto &seed : seeds) {
     const fs::path path = dir / "redeye" / seed.file;
     const std::string good = seedFromFile(path);
-    const std::vector<MutationField> fields = std::string(seed.file).ends_with(".tif") ? tiffFields(good)
-                                              : seed.binary                             ? wordFields(good, 64)
-                                                                                        : textNumberFields(good);
+    const std::string name = seed.file;
+    const std::vector<MutationField> fields = name.ends_with(".tif")         ? tiffFields(good)
+                                              : name.ends_with("Sizes.bin") ? wordFields(good, 2, 64)
+                                              : name.ends_with(".bin")      ? wordFields(good, 4, 64)
+                                                                            : textNumberFields(good);
     MutationTally tally{std::string("red-eye files, ") + seed.file};
     tally.seeds = 1;
     readMutants(guard, tally, mutantsOf(seed.file, good, fields, seed.mutants), [&](const Mutant &mutant) {
       writeMutantFile(path, mutant.bytes);
       RE_Parameters set;
-      return (seed.templates ? set.Initialize(parameters.c_str(), 1, root.c_str())
-                             : set.InitializeSharing(parameters.c_str(), &shared, root.c_str())) == nullptr;
+      return (seed.initialisation.empty() ? set.InitializeSharing(parameters.c_str(), &shared, root.c_str())
+                                          : set.Initialize(seed.initialisation.c_str(), 1, root.c_str())) == nullptr;
     });
     writeMutantFile(path, good);
     tally.finish(seed.mutants);
