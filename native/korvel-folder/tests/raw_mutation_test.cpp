@@ -31,7 +31,7 @@ TEST(RawMutation, SeededMutantsDecodeOrFailWithThePathWithinBounds) {
     tally.seeds = 1;
     constexpr std::size_t kMutants = 200;
     std::size_t m = 0;
-    readMutants(guard, tally, mutantsOf(name, seed, tiffFields(seed), kMutants), [&](const Mutant &mutant) {
+    readTwoGenerations(guard, tally, name, seed, tiffFields(seed), kMutants, [&](const Mutant &mutant) {
       writeMutantFile(path, mutant.bytes);
       try {
         UnpackedRaw unpacked = raw_folder_unpack_raw(path);
@@ -45,7 +45,7 @@ TEST(RawMutation, SeededMutantsDecodeOrFailWithThePathWithinBounds) {
         return false;
       }
     });
-    tally.finish(kMutants);
+    tally.finish(kMutants + secondGenerationCount(kMutants));
   }
 }
 

@@ -243,13 +243,13 @@ TEST_P(OrvParameterFileMutation, SeededMutantsReadOrAreRefusedWithinBounds) {
   MutationGuard guard;
   MutationTally tally{std::string("parameter files, ") + kind.name};
   tally.seeds = 1;
-  readMutants(guard, tally, mutantsOf(kind.name, seed, textNumberFields(seed), kMutantsPerSeed),
-              [&](const Mutant &mutant) {
-                writeMutantFile(mutantPath, mutant.bytes);
-                OrvFleshRegistry::instance().clear();
-                return kind.read(path).empty();
-              });
-  tally.finish(kMutantsPerSeed, kind.lenient);
+  readTwoGenerations(guard, tally, kind.name, seed, textNumberFields(seed), kMutantsPerSeed,
+                     [&](const Mutant &mutant) {
+                       writeMutantFile(mutantPath, mutant.bytes);
+                       OrvFleshRegistry::instance().clear();
+                       return kind.read(path).empty();
+                     });
+  tally.finish(kMutantsPerSeed + secondGenerationCount(kMutantsPerSeed), kind.lenient);
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, OrvParameterFileMutation, ::testing::ValuesIn(kinds()),

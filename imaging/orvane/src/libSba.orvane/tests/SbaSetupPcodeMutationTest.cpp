@@ -27,7 +27,7 @@ TEST(SbaSetupPcodeMutation, SetupFileMutantsAreReadOrRefusedWithinBounds) {
   MutationTally tally{"TCDFS setup file"};
   tally.seeds = 1;
   constexpr std::size_t kMutants = 300;
-  readMutants(guard, tally, mutantsOf("tcdfs.su", seed, textNumberFields(seed), kMutants), [&](const Mutant &mutant) {
+  readTwoGenerations(guard, tally, "tcdfs.su", seed, textNumberFields(seed), kMutants, [&](const Mutant &mutant) {
     writeMutantFile(path, mutant.bytes);
     SbaFOSParams order{};
     SbaPrefsRecord prefs{};
@@ -41,7 +41,7 @@ TEST(SbaSetupPcodeMutation, SetupFileMutantsAreReadOrRefusedWithinBounds) {
     std::free(table);
     return code == 0;
   });
-  tally.finish(kMutants);
+  tally.finish(kMutants + secondGenerationCount(kMutants));
 }
 
 TEST(SbaSetupPcodeMutation, PcodeMutantsDecodeOrAreRefusedWithinBounds) {
@@ -55,7 +55,7 @@ TEST(SbaSetupPcodeMutation, PcodeMutantsDecodeOrAreRefusedWithinBounds) {
   MutationTally tally{"pcode"};
   tally.seeds = 1;
   constexpr std::size_t kMutants = 300;
-  readMutants(guard, tally, mutantsOf("pcode", seed, fields, kMutants), [](const Mutant &mutant) {
+  readTwoGenerations(guard, tally, "pcode", seed, fields, kMutants, [](const Mutant &mutant) {
     // As the stages hand it over: the file's bytes and two zero bytes.
     std::vector<char> block(mutant.bytes.begin(), mutant.bytes.end());
     block.resize(block.size() + 2, 0);
@@ -67,7 +67,7 @@ TEST(SbaSetupPcodeMutation, PcodeMutantsDecodeOrAreRefusedWithinBounds) {
     if (pcode != nullptr) SbaFreePcode(pcode);
     return code == 0;
   });
-  tally.finish(kMutants);
+  tally.finish(kMutants + secondGenerationCount(kMutants));
 }
 
 }  // namespace sba_setup_pcode_mutation_test

@@ -56,13 +56,13 @@ TEST(FDS2LoaderMutation, SeededMutantsLoadOrAreRefusedWithinBounds) {
     MutationTally tally{"face verifier data, " + seed.file.filename().string()};
     tally.seeds = 1;
     constexpr std::size_t kMutants = 50;
-    readMutants(guard, tally, mutantsOf(seed.file.filename().string(), good, fields, kMutants),
-                [&](const Mutant &mutant) {
-                  writeMutantFile(seed.file, mutant.bytes);
-                  return seed.load();
-                });
+    readTwoGenerations(guard, tally, seed.file.filename().string(), good, fields, kMutants,
+                       [&](const Mutant &mutant) {
+                         writeMutantFile(seed.file, mutant.bytes);
+                         return seed.load();
+                       });
     writeMutantFile(seed.file, good);
-    tally.finish(kMutants);
+    tally.finish(kMutants + secondGenerationCount(kMutants));
   }
 }
 

@@ -3,13 +3,12 @@
 // (colour tables, cluster models, the LVQ data, the TIFF the templates are
 // made from, and the four files of templates made beforehand) are read,
 // one file mutated at a time in a copy of the folder. The template files
-// are read by a full initialisation under a copy of the parameter file that
-// leaves out the face detector (its data are the face verifier's suite's to
-// damage, and loading them is most of an initialisation's time) and, for
-// the made templates, asks for them; the others by one that borrows the
-// templates and the face-verifier data of a good set. The installation has
-// no trained face-verifier data; the copy gets designed data. A mutant must
-// initialise or end with the set's error text, within the guard's bounds.
+// are read by a full initialisation (under a copy of the parameter file
+// that asks for the made templates, for those), the others by one that
+// borrows the templates and the face-verifier data of a good set (loading
+// those takes a while). The installation has no trained face-verifier
+// data; the copy gets designed data. A mutant must initialise or end with
+// the set's error text, within the guard's bounds.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -64,6 +63,28 @@ TEST(RE_ParametersMutation, NamedRegressionCases) {
   EXPECT_STREQ(error, "Can't read eye template image from TemplateFileName (-13)");
 }
 
+// A second-generation mutant named a folder where a cluster file belongs:
+// the folder opened as a file and its first read threw out of the
+// initialisation. Every data file named as a folder ends with the set's
+// error.
+TEST(RE_ParametersMutation, DataFilesNamedAsFoldersAreRefused) {
+  TempDir dir;
+  fs::copy(fs::path(KORVEL_ORVANE_PARAMETERS) / "area" / "redeye", dir / "redeye", fs::copy_options::recursive);
+  writeTrainingFiles(dir / "redeye", FDTrainingDesign());
+  const std::string text = seedFromFile(dir / "redeye" / "redeyeParameters.txt");
+  const std::pair<const char *, const char *> cases[] = {
+      {"FaceClustersFileName", "Can't read FaceClusters (-7)"},
+      {"SkinColorFileName", "Can't read SkinColor (-4)"},
+      {"LVQDataFileName", "Can't read LVQ data file"},
+      {"TemplateFileName", "Can't read eye template image from TemplateFileName (-13)"},
+  };
+  for (const auto &[key, says] : cases) {
+    const std::string path = dir.write("redeye/folderNamed.txt", withValue(text, key, "redeye\\clusters")).string();
+    RE_Parameters set;
+    EXPECT_STREQ(set.Initialize(path.c_str(), 1, dir.path().string().c_str()), says) << key;
+  }
+}
+
 TEST(RE_ParametersMutation, SeededMutantsInitialiseOrAreRefusedWithinBounds) {
   TempDir dir;
   const fs::path area = fs::path(KORVEL_ORVANE_PARAMETERS) / "area";
@@ -74,18 +95,16 @@ TEST(RE_ParametersMutation, SeededMutantsInitialiseOrAreRefusedWithinBounds) {
   RE_Parameters shared;
   ASSERT_STREQ(shared.Initialize(parameters.c_str(), 1, root.c_str()), nullptr);
   const std::string text = seedFromFile(parameters);
-  const std::string withoutFaces = withValue(text, "ApplyFaceDetector", "0");
-  const std::string madeText = withValue(withoutFaces, "MakeTemplates", "0");
-  ASSERT_NE(withoutFaces, text);
-  ASSERT_NE(madeText, withoutFaces);
+  const std::string madeText = withValue(text, "MakeTemplates", "0");
+  ASSERT_NE(madeText, text);
   const std::string made = dir.write("redeye/madeTemplates.txt", madeText).string();
-  const std::string fromImage = dir.write("redeye/imageTemplates.txt", withoutFaces).string();
-  for (const std::string &variant : {made, fromImage}) {
+  {
     RE_Parameters set;
-    ASSERT_STREQ(set.Initialize(variant.c_str(), 1, root.c_str()), nullptr) << variant;
+    ASSERT_STREQ(set.Initialize(made.c_str(), 1, root.c_str()), nullptr);
   }
   // How a mutant is read: through a set sharing the good one's templates
-  // and face data, or by a full initialisation under one of the variants.
+  // and face data, or by a full initialisation under the installation's
+  // parameter file or the one asking for made templates.
   const std::string shares;
   const struct {
     const char *file;
@@ -96,7 +115,7 @@ TEST(RE_ParametersMutation, SeededMutantsInitialiseOrAreRefusedWithinBounds) {
       {"lvq.txt", shares, 100},
       {"clusters/FaceClusters.txt", shares, 100},
       {"skinColor.txt", shares, 50},
-      {"eyeTemplate.tif", fromImage, 30},
+      {"eyeTemplate.tif", parameters, 30},
       {"templates/templateSizes.bin", made, 50},
       {"templates/l_imageData.bin", made, 20},
       {"templates/z_imageData.bin", made, 20},
@@ -112,14 +131,14 @@ TEST(RE_ParametersMutation, SeededMutantsInitialiseOrAreRefusedWithinBounds) {
                                                                             : textNumberFields(good);
     MutationTally tally{std::string("red-eye files, ") + seed.file};
     tally.seeds = 1;
-    readMutants(guard, tally, mutantsOf(seed.file, good, fields, seed.mutants), [&](const Mutant &mutant) {
+    readTwoGenerations(guard, tally, seed.file, good, fields, seed.mutants, [&](const Mutant &mutant) {
       writeMutantFile(path, mutant.bytes);
       RE_Parameters set;
       return (seed.initialisation.empty() ? set.InitializeSharing(parameters.c_str(), &shared, root.c_str())
                                           : set.Initialize(seed.initialisation.c_str(), 1, root.c_str())) == nullptr;
     });
     writeMutantFile(path, good);
-    tally.finish(seed.mutants);
+    tally.finish(seed.mutants + secondGenerationCount(seed.mutants));
   }
 }
 
