@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sstream>
 
 #include "FDTrainingFiles.h"
 #include "RE_Parameters.h"
@@ -38,6 +39,21 @@ std::string withValue(std::string text, const std::string &key, const std::strin
   if (at == std::string::npos) return text;
   const std::size_t from = at + key.size() + 2;
   return text.replace(from, text.find('\n', from) - from, value);
+}
+
+// The parameter file naming none of the colour tables and cluster models
+// but `kept` (none for an empty one): each names a file that every
+// initialisation parses whole, which a mutant of another file need not pay
+// for again.
+std::string namingOnly(const std::string &text, const std::string &kept) {
+  std::istringstream in(text);
+  std::string out;
+  for (std::string line; std::getline(in, line);) {
+    const std::string key = line.substr(0, line.find(' '));
+    const bool named = key.ends_with("ClustersFileName") || key.ends_with("ColorFileName");
+    if (!named || key == kept) out += line + "\n";
+  }
+  return out;
 }
 
 // A template TIFF whose strip claims 2 GiB had that much allocated and
@@ -97,29 +113,33 @@ TEST(RE_ParametersMutation, SeededMutantsInitialiseOrAreRefusedWithinBounds) {
   const std::string text = seedFromFile(parameters);
   const std::string madeText = withValue(text, "MakeTemplates", "0");
   ASSERT_NE(madeText, text);
-  const std::string made = dir.write("redeye/madeTemplates.txt", madeText).string();
-  {
-    RE_Parameters set;
-    ASSERT_STREQ(set.Initialize(made.c_str(), 1, root.c_str()), nullptr);
-  }
-  // How a mutant is read: through a set sharing the good one's templates
-  // and face data, or by a full initialisation under the installation's
-  // parameter file or the one asking for made templates.
-  const std::string shares;
+  // How a mutant is read: by a set sharing the good one's templates and
+  // face data, or by a full initialisation (which reads the templates); in
+  // both under a parameter file naming no other data file than the one
+  // mutated, or the installation's own for its own mutants.
   const struct {
     const char *file;
-    const std::string &initialisation;
+    bool full;
     std::size_t mutants;
+    std::string parameters;
   } seeds[] = {
-      {"redeyeParameters.txt", shares, 150},
-      {"lvq.txt", shares, 100},
-      {"clusters/FaceClusters.txt", shares, 100},
-      {"skinColor.txt", shares, 50},
-      {"eyeTemplate.tif", parameters, 30},
-      {"templates/templateSizes.bin", made, 50},
-      {"templates/l_imageData.bin", made, 20},
-      {"templates/z_imageData.bin", made, 20},
+      {"redeyeParameters.txt", false, 150, parameters},
+      {"lvq.txt", false, 100, dir.write("redeye/lvq-only.txt", namingOnly(text, "")).string()},
+      {"clusters/FaceClusters.txt", false, 100,
+       dir.write("redeye/face-only.txt", namingOnly(text, "FaceClustersFileName")).string()},
+      {"skinColor.txt", false, 50, dir.write("redeye/skin-only.txt", namingOnly(text, "SkinColorFileName")).string()},
+      {"eyeTemplate.tif", true, 30, dir.write("redeye/image.txt", namingOnly(text, "")).string()},
+      {"templates/templateSizes.bin", true, 30, dir.write("redeye/made.txt", namingOnly(madeText, "")).string()},
+      {"templates/l_imageData.bin", true, 10, dir.write("redeye/made.txt", namingOnly(madeText, "")).string()},
+      {"templates/z_imageData.bin", true, 10, dir.write("redeye/made.txt", namingOnly(madeText, "")).string()},
   };
+  for (const auto &seed : seeds) {
+    RE_Parameters set;
+    ASSERT_STREQ(seed.full ? set.Initialize(seed.parameters.c_str(), 1, root.c_str())
+                           : set.InitializeSharing(seed.parameters.c_str(), &shared, root.c_str()),
+                 nullptr)
+        << seed.parameters;
+  }
   MutationGuard guard;
   for (const auto &seed : seeds) {
     const fs::path path = dir / "redeye" / seed.file;
@@ -134,8 +154,8 @@ TEST(RE_ParametersMutation, SeededMutantsInitialiseOrAreRefusedWithinBounds) {
     readTwoGenerations(guard, tally, seed.file, good, fields, seed.mutants, [&](const Mutant &mutant) {
       writeMutantFile(path, mutant.bytes);
       RE_Parameters set;
-      return (seed.initialisation.empty() ? set.InitializeSharing(parameters.c_str(), &shared, root.c_str())
-                                          : set.Initialize(seed.initialisation.c_str(), 1, root.c_str())) == nullptr;
+      return (seed.full ? set.Initialize(seed.parameters.c_str(), 1, root.c_str())
+                        : set.InitializeSharing(seed.parameters.c_str(), &shared, root.c_str())) == nullptr;
     });
     writeMutantFile(path, good);
     tally.finish(seed.mutants + secondGenerationCount(seed.mutants));
