@@ -89,8 +89,8 @@ TEST_F(CallMutation, RequestMutantsAreAnsweredWithinBounds) {
   // Two small raws, one of each kind: the calls' work grows with the
   // frames, what they read of a request does not.
   TempDir folder;
-  syn::write_file(folder / "a.dng", syn::cfa_dng(syn::seen_by_camera(syn::standard_strip(240, 160))));
-  syn::write_file(folder / "b.dng", syn::linear_dng(syn::standard_strip(192, 128)));
+  syn::write_file(folder / "a.dng", syn::cfa_dng(syn::seen_by_camera(syn::standard_strip(160, 106))));
+  syn::write_file(folder / "b.dng", syn::linear_dng(syn::standard_strip(128, 86)));
   const std::string opened = [&] {
     char *reply = pf_open(resources_.path().c_str(), work_.path().c_str(), folder.path().c_str(), nullptr);
     const std::string text = reply;
@@ -121,24 +121,27 @@ TEST_F(CallMutation, RequestMutantsAreAnsweredWithinBounds) {
     }
     return bytes;
   };
+  // Few mutants a call: each costs a render or a cut, and what the calls
+  // read of a request has hundreds of mutants in the request readers' own
+  // suite; these check that every answer reaches the caller well formed.
   const struct {
     const char *call;
     const std::string &seed;
     std::size_t mutants;
     std::function<bool(const Mutant &)> read;
   } calls[] = {
-      {"pf_preview", edit, 60,
+      {"pf_preview", edit, 30,
        [](const Mutant &m) {
          std::size_t length = 7;
          std::uint8_t *bytes = pf_preview(1, m.bytes.c_str(), 160, &length);
          return handedOver(m.name, bytes, length);
        }},
-      {"pf_pick_neutral", edit, 30,
+      {"pf_pick_neutral", edit, 10,
        [](const Mutant &m) { return answered(m.name, pf_pick_neutral(0, m.bytes.c_str(), 0.5, 0.5)); }},
-      {"pf_export", request, 20,
+      {"pf_export", request, 10,
        [&](const Mutant &m) { return answered(m.name, pf_export(confined(m.bytes).c_str(), nullptr)); }},
       // Last: a taken mutant places the roll anew.
-      {"pf_frame", placed, 20,
+      {"pf_frame", placed, 5,
        [](const Mutant &m) { return answered(m.name, pf_frame(m.bytes.c_str(), "quorix3", nullptr)); }},
   };
   for (const auto &call : calls) {
@@ -156,9 +159,11 @@ TEST_F(CallMutation, RawMutantsOpenOrAreRefusedWithinBounds) {
   const std::string seed(dng.begin(), dng.end());
   TempDir folder;
   const fs::path path = folder / "m.dng";
+  // Few: an open costs a tenth of a second under the sanitizers, and the
+  // raw decoders have their own suite of hundreds.
   MutationTally tally{"C interface, pf_open of a raw"};
   tally.seeds = 1;
-  constexpr std::size_t kMutants = 40;
+  constexpr std::size_t kMutants = 10;
   readTwoGenerations(guard_, tally, "linear DNG", seed, tiffFields(seed), kMutants, [&](const Mutant &mutant) {
     writeMutantFile(path, mutant.bytes);
     if (!open(folder.path())) return false;
