@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "OrvDeiDPI.h"
+#include "names_leading_out.h"
 #include "orvNoError.h"
 #include "temp_dir.h"
 
@@ -128,9 +129,7 @@ TEST(OrvDeiDPI, TreesOutsideTheFileFolderAreRefused) {
   dir.write("outside.tree", kFiveNodes);
   dir.write("dei/sub/inside.tree", kFiveNodes);
   const std::string outside = enginePath(dir / "outside.tree");
-  const std::vector<std::string> refused = {"..\\outside.tree",   "../outside.tree", "sub\\..\\..\\outside.tree",
-                                           "...\\outside.tree", outside,           "NUL.tree"};
-  for (const std::string &name : refused) {
+  for (const std::string &name : korvel::testing::namesLeadingOut(outside, "outside.tree")) {
     const auto path = enginePath(dir.write("dei/p.dpi", "decisionTree = " + name + "\n"));
     OrvDeiDPI dpi(path);
     ASSERT_FALSE(dpi.getError() == orvNoError) << name;

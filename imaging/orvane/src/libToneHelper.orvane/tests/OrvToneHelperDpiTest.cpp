@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "OrvToneHelperDpi.h"
+#include "names_leading_out.h"
 #include "temp_dir.h"
 
 namespace orv_tone_helper_dpi_test {
@@ -134,9 +135,7 @@ TEST(OrvToneHelperDpi, TreesOutsideTheFileFolderAreRefused) {
   dir.write("outside.tree", kTree);
   dir.write("tone/sub/inside.tree", kTree);
   const std::string outside = enginePath(dir / "outside.tree");
-  const std::vector<std::string> refused = {"..\\outside.tree",   "../outside.tree", "sub\\..\\..\\outside.tree",
-                                           "...\\outside.tree", outside,           "NUL.tree"};
-  for (const std::string &name : refused) {
+  for (const std::string &name : korvel::testing::namesLeadingOut(outside, "outside.tree")) {
     const auto path = dir.write("tone/p.dpi", "decisiontree = " + name + "\n");
     OrvToneHelperDpi dpi;
     const OrvErrorPtr error = dpi.readAscii(enginePath(path));
