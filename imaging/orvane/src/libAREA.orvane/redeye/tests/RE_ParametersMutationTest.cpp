@@ -56,6 +56,14 @@ std::string namingOnly(const std::string &text, const std::string &kept) {
   return out;
 }
 
+// A colour table of one bin each way (and cells to spare), where the
+// tables a parameter file names are not what a suite damages.
+std::string smallColourTable() {
+  std::string table = "0 10 1\n0 10 1\n0 10 1\n";
+  for (int cell = 0; cell < 27; ++cell) table += "0 0 0 0.5\n";
+  return table;
+}
+
 // A template TIFF whose strip claims 2 GiB had that much allocated and
 // cleared before the strip was found not to fit its rows.
 TEST(RE_ParametersMutation, NamedRegressionCases) {
@@ -113,36 +121,48 @@ TEST(RE_ParametersMutation, SeededMutantsInitialiseOrAreRefusedWithinBounds) {
   const std::string text = seedFromFile(parameters);
   const std::string madeText = withValue(text, "MakeTemplates", "0");
   ASSERT_NE(madeText, text);
+  // The parameter file's own mutants are read in a copy of the folder
+  // whose colour tables are of one bin each way: every initialisation
+  // parses the tables it names whole, and they are not what it damages.
+  fs::create_directory(dir / "small");
+  fs::copy(dir / "redeye", dir / "small" / "redeye", fs::copy_options::recursive);
+  for (const char *table : {"redEyeColor.txt", "skinColor.txt"})
+    dir.write(std::string("small/redeye/") + table, smallColourTable());
+  const std::string smallRoot = (dir / "small").string();
   // How a mutant is read: by a set sharing the good one's templates and
   // face data, or by a full initialisation (which reads the templates); in
   // both under a parameter file naming no other data file than the one
-  // mutated, or the installation's own for its own mutants.
+  // mutated, or the parameter file itself for its own mutants. A full
+  // initialisation loads the face data too (6 MB of tables), so the made
+  // templates have few mutants: the sizes file decides what is read of
+  // the three image files, whose bytes matter only by their length.
   const struct {
     const char *file;
     bool full;
     std::size_t mutants;
     std::string parameters;
+    std::string root = {};
   } seeds[] = {
-      {"redeyeParameters.txt", false, 150, parameters},
+      {"redeyeParameters.txt", false, 150, smallRoot + "/redeye/redeyeParameters.txt", smallRoot},
       {"lvq.txt", false, 100, dir.write("redeye/lvq-only.txt", namingOnly(text, "")).string()},
       {"clusters/FaceClusters.txt", false, 100,
        dir.write("redeye/face-only.txt", namingOnly(text, "FaceClustersFileName")).string()},
       {"skinColor.txt", false, 50, dir.write("redeye/skin-only.txt", namingOnly(text, "SkinColorFileName")).string()},
       {"eyeTemplate.tif", true, 30, dir.write("redeye/image.txt", namingOnly(text, "")).string()},
-      {"templates/templateSizes.bin", true, 30, dir.write("redeye/made.txt", namingOnly(madeText, "")).string()},
-      {"templates/l_imageData.bin", true, 10, dir.write("redeye/made.txt", namingOnly(madeText, "")).string()},
-      {"templates/z_imageData.bin", true, 10, dir.write("redeye/made.txt", namingOnly(madeText, "")).string()},
+      {"templates/templateSizes.bin", true, 20, dir.write("redeye/made.txt", namingOnly(madeText, "")).string()},
+      {"templates/l_imageData.bin", true, 5, dir.write("redeye/made.txt", namingOnly(madeText, "")).string()},
+      {"templates/z_imageData.bin", true, 5, dir.write("redeye/made.txt", namingOnly(madeText, "")).string()},
   };
-  for (const auto &seed : seeds) {
+  const auto initialise = [&](const auto &seed) {
+    const std::string &folder = seed.root.empty() ? root : seed.root;
     RE_Parameters set;
-    ASSERT_STREQ(seed.full ? set.Initialize(seed.parameters.c_str(), 1, root.c_str())
-                           : set.InitializeSharing(seed.parameters.c_str(), &shared, root.c_str()),
-                 nullptr)
-        << seed.parameters;
-  }
+    return seed.full ? set.Initialize(seed.parameters.c_str(), 1, folder.c_str())
+                     : set.InitializeSharing(seed.parameters.c_str(), &shared, folder.c_str());
+  };
+  for (const auto &seed : seeds) ASSERT_STREQ(initialise(seed), nullptr) << seed.parameters;
   MutationGuard guard;
   for (const auto &seed : seeds) {
-    const fs::path path = dir / "redeye" / seed.file;
+    const fs::path path = fs::path(seed.root.empty() ? root : seed.root) / "redeye" / seed.file;
     const std::string good = seedFromFile(path);
     const std::string name = seed.file;
     const std::vector<MutationField> fields = name.ends_with(".tif")         ? tiffFields(good)
@@ -153,9 +173,7 @@ TEST(RE_ParametersMutation, SeededMutantsInitialiseOrAreRefusedWithinBounds) {
     tally.seeds = 1;
     readTwoGenerations(guard, tally, seed.file, good, fields, seed.mutants, [&](const Mutant &mutant) {
       writeMutantFile(path, mutant.bytes);
-      RE_Parameters set;
-      return (seed.full ? set.Initialize(seed.parameters.c_str(), 1, root.c_str())
-                        : set.InitializeSharing(seed.parameters.c_str(), &shared, root.c_str())) == nullptr;
+      return initialise(seed) == nullptr;
     });
     writeMutantFile(path, good);
     tally.finish(seed.mutants + secondGenerationCount(seed.mutants));
