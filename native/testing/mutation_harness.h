@@ -80,6 +80,17 @@ inline std::string seedFromFile(const std::filesystem::path &path) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+// Writes `bytes` to `path` as a new file. Overwriting a file of the same
+// name in place is what costs: a file cut to nothing and written again is
+// flushed to disk when it is closed (ext4 does so to keep its old contents
+// safe), a few milliseconds a mutant, most of a suite's time. A file made
+// anew after the old one is removed is not.
+inline void writeMutantFile(const std::filesystem::path &path, const std::string &bytes) {
+  std::error_code ignored;
+  std::filesystem::remove(path, ignored);
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
 // The values every field is overwritten with, besides random ones.
 inline const std::vector<std::uint64_t> &mutationFieldValues() {
   static const std::vector<std::uint64_t> values = {0, 1, 0x7FFF, 0xFFFF, 0x7FFFFFFF, 0xFFFFFFFF};
@@ -183,6 +194,28 @@ inline std::vector<Mutant> mutantsOf(const std::string &seedName, const std::str
         break;
       }
     }
+  }
+  return out;
+}
+
+// `count` mutants of the mutants a reader took, spread evenly over them,
+// from the random `seedNumber`: damage on damage reaches what a reader
+// checks only after a first change has passed its early checks. The
+// seed's fields serve a first mutant of the seed's length (their offsets
+// still hold); others get random kinds of damage only. Named "<first
+// mutant's name>, then #<n> <what was done>". None without a taken mutant.
+inline std::vector<Mutant> mutantsOfTaken(const std::vector<Mutant> &taken, const std::string &seed,
+                                          const std::vector<MutationField> &fields, std::size_t count,
+                                          std::uint64_t seedNumber = 82) {
+  std::vector<Mutant> out;
+  if (taken.empty()) return out;
+  for (std::size_t i = 0; i < count; ++i) {
+    const Mutant &first = taken[i * taken.size() / count];
+    const std::vector<MutationField> none;
+    const std::vector<MutationField> &kept = first.bytes.size() == seed.size() ? fields : none;
+    std::vector<Mutant> one = mutantsOf(first.name + ", then", first.bytes, kept, 1, seedNumber + i);
+    if (one.empty()) one.push_back({first.name + ", then #0 kept", first.bytes});  // an empty first mutant
+    out.push_back(std::move(one.front()));
   }
   return out;
 }
@@ -291,20 +324,38 @@ struct MutationTally {
     print(std::cout);
     EXPECT_EQ(mutants, expected) << reader;
     EXPECT_GT(successes, 0u) << reader;
-    if (!lenient) EXPECT_GT(cleanErrors, 0u) << reader;
+    if (!lenient) {
+      EXPECT_GT(cleanErrors, 0u) << reader;
+    }
   }
 };
 
 // Runs each mutant through `read` (true when the reader took it; a refusal
 // of the reader's own kind is caught inside it) under the guard, failing the
-// test for a run past its budget, and counts the outcomes.
-inline void readMutants(MutationGuard &guard, MutationTally &tally, const std::vector<Mutant> &mutants,
-                        const std::function<bool(const Mutant &)> &read) {
+// test for a run past its budget, and counts the outcomes. Answers the
+// mutants the reader took, for a second generation.
+inline std::vector<Mutant> readMutants(MutationGuard &guard, MutationTally &tally, const std::vector<Mutant> &mutants,
+                                       const std::function<bool(const Mutant &)> &read) {
+  std::vector<Mutant> taken;
   for (const Mutant &mutant : mutants) {
-    bool taken = false;
-    EXPECT_TRUE(guard.run(mutant.name, mutant.bytes.size(), [&] { taken = read(mutant); })) << mutant.name;
-    tally.count(taken);
+    bool took = false;
+    EXPECT_TRUE(guard.run(mutant.name, mutant.bytes.size(), [&] { took = read(mutant); })) << mutant.name;
+    tally.count(took);
+    if (took) taken.push_back(mutant);
   }
+  return taken;
+}
+
+// How many second-generation mutants follow `count` mutants of a seed.
+constexpr std::size_t secondGenerationCount(std::size_t count) { return count / 5; }
+
+// `count` mutants of the seed through `read`, then a second generation of
+// mutants of those it took.
+inline void readTwoGenerations(MutationGuard &guard, MutationTally &tally, const std::string &seedName,
+                               const std::string &seed, const std::vector<MutationField> &fields, std::size_t count,
+                               const std::function<bool(const Mutant &)> &read) {
+  const std::vector<Mutant> taken = readMutants(guard, tally, mutantsOf(seedName, seed, fields, count), read);
+  readMutants(guard, tally, mutantsOfTaken(taken, seed, fields, secondGenerationCount(count)), read);
 }
 
 }  // namespace korvel::testing

@@ -34,25 +34,25 @@ TEST(JsonRequestMutation, SeededMutantsAreReadOrRefusedWithinBounds) {
   for (const auto &seed : seeds) {
     MutationTally tally{std::string("JSON requests, ") + seed.name};
     tally.seeds = 1;
-    readMutants(guard, tally, mutantsOf(seed.name, seed.seed, textNumberFields(seed.seed), 300),
-                [&](const Mutant &mutant) {
-                  try {
-                    if (seed.name == std::string("frame boxes")) {
-                      read_number_lists(mutant.bytes);
-                    } else if (seed.name == std::string("edit")) {
-                      const Json edit = parse_json(mutant.bytes);
-                      parse_edit(edit, preview_sharpen_level(edit));
-                    } else {
-                      const ExportRequest request = read_export_request(parse_json(mutant.bytes), kFrames);
-                      for (const std::size_t frame : request.frames) EXPECT_LT(frame, kFrames) << mutant.name;
-                      EXPECT_EQ(request.edits.size(), request.frames.size()) << mutant.name;
-                    }
-                    return true;
-                  } catch (const Failure &) {
-                    return false;  // the reader's own refusal
-                  }
-                });
-    tally.finish(300);
+    readTwoGenerations(guard, tally, seed.name, seed.seed, textNumberFields(seed.seed), 300,
+                       [&](const Mutant &mutant) {
+                         try {
+                           if (seed.name == std::string("frame boxes")) {
+                             read_number_lists(mutant.bytes);
+                           } else if (seed.name == std::string("edit")) {
+                             const Json edit = parse_json(mutant.bytes);
+                             parse_edit(edit, preview_sharpen_level(edit));
+                           } else {
+                             const ExportRequest request = read_export_request(parse_json(mutant.bytes), kFrames);
+                             for (const std::size_t frame : request.frames) EXPECT_LT(frame, kFrames) << mutant.name;
+                             EXPECT_EQ(request.edits.size(), request.frames.size()) << mutant.name;
+                           }
+                           return true;
+                         } catch (const Failure &) {
+                           return false;  // the reader's own refusal
+                         }
+                       });
+    tally.finish(300 + secondGenerationCount(300));
   }
 }
 

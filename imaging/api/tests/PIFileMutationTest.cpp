@@ -89,7 +89,7 @@ class PIFileMutation : public PIFileSession {
   // fail the test.
   bool readOne(const Mutant &mutant, const std::string &extension, bool open) {
     const std::string file = "m" + extension;
-    base.write(file, mutant.bytes);
+    writeMutantFile(base / file, mutant.bytes);
     std::int32_t width = -1, height = -1, bands = -1, opened = 0;
     const std::int32_t specs = PIFileSpecsPlanar_8(&width, &height, &bands, name(file).c_str());
     if (specs == 0) {
@@ -149,11 +149,11 @@ TEST_F(PIFileMutation, SeededMutantsEndCleanlyWithinBounds) {
     MutationTally tally{"file exports, " + seed.name};
     tally.seeds = 1;
     std::size_t i = 0;
-    readMutants(guard, tally, mutantsOf(seed.name, seed.bytes, seed.fields, kMutantsPerSeed),
-                [&](const Mutant &mutant) {
-                  return readOne(mutant, seed.extension, i++ % (kMutantsPerSeed / kOpensPerSeed) == 0);
-                });
-    tally.finish(kMutantsPerSeed);
+    readTwoGenerations(guard, tally, seed.name, seed.bytes, seed.fields, kMutantsPerSeed,
+                       [&](const Mutant &mutant) {
+                         return readOne(mutant, seed.extension, i++ % (kMutantsPerSeed / kOpensPerSeed) == 0);
+                       });
+    tally.finish(kMutantsPerSeed + secondGenerationCount(kMutantsPerSeed));
   }
 }
 
@@ -169,20 +169,20 @@ TEST_F(PIFileMutation, MetadataMutantsAreReadOrRefusedWithinBounds) {
     MutationTally tally{"Exif and TIFF metadata, " + seed.name};
     tally.seeds = 1;
     const std::string path = (base / ("meta" + seed.extension)).string();
-    readMutants(guard, tally, mutantsOf(seed.name, seed.bytes, seed.fields, kMutantsPerSeed),
-                [&](const Mutant &mutant) {
-                  base.write("meta" + seed.extension, mutant.bytes);
-                  try {
-                    ZnSmartPtr<PmtAccessor> accessor = pmtFindMetadata(path.c_str(), 1);
-                    if (accessor.isNull()) return false;
-                    const bool read = !accessor->readMetadata("").isNull();
-                    accessor->close();
-                    return read;
-                  } catch (const PmtError &) {
-                    return false;  // the toolkit's own refusal
-                  }
-                });
-    tally.finish(kMutantsPerSeed);
+    readTwoGenerations(guard, tally, seed.name, seed.bytes, seed.fields, kMutantsPerSeed,
+                       [&](const Mutant &mutant) {
+                         writeMutantFile(path, mutant.bytes);
+                         try {
+                           ZnSmartPtr<PmtAccessor> accessor = pmtFindMetadata(path.c_str(), 1);
+                           if (accessor.isNull()) return false;
+                           const bool read = !accessor->readMetadata("").isNull();
+                           accessor->close();
+                           return read;
+                         } catch (const PmtError &) {
+                           return false;  // the toolkit's own refusal
+                         }
+                       });
+    tally.finish(kMutantsPerSeed + secondGenerationCount(kMutantsPerSeed));
   }
 }
 
@@ -207,8 +207,8 @@ TEST_F(PIFileMutation, SideFileMutantsAreReadOrRefusedWithinBounds) {
   MutationTally tally{"metadata side files"};
   tally.seeds = 1;
   constexpr std::size_t kSideMutants = 100;
-  readMutants(guard, tally, mutantsOf("side file", seed, textNumberFields(seed), kSideMutants), [&](const Mutant &mutant) {
-    base.write("exif/side.xml", mutant.bytes);
+  readTwoGenerations(guard, tally, "side file", seed, textNumberFields(seed), kSideMutants, [&](const Mutant &mutant) {
+    writeMutantFile(sidePath, mutant.bytes);
     const std::int32_t saved = save(picture, kWidth, kHeight, 3, "out.jpg", 4, 90, 300, &saveInfo);
     if (saved == 99)
       EXPECT_NE(log().find("SaveFile Error\nAn unknown exception was caught."), std::string::npos) << log();
@@ -217,7 +217,7 @@ TEST_F(PIFileMutation, SideFileMutantsAreReadOrRefusedWithinBounds) {
     std::filesystem::remove(base / "Logs" / "KorvelErrorLogPI.txt");
     return saved == 0;
   });
-  tally.finish(kSideMutants);
+  tally.finish(kSideMutants + secondGenerationCount(kSideMutants));
 }
 
 }  // namespace pi_file_mutation_test

@@ -6,8 +6,6 @@
 // bounds.
 #include <gtest/gtest.h>
 
-#include <fstream>
-
 #include "dng.h"
 #include "failure.h"
 #include "mutation_fields.h"
@@ -33,8 +31,8 @@ TEST(RawMutation, SeededMutantsDecodeOrFailWithThePathWithinBounds) {
     tally.seeds = 1;
     constexpr std::size_t kMutants = 200;
     std::size_t m = 0;
-    readMutants(guard, tally, mutantsOf(name, seed, tiffFields(seed), kMutants), [&](const Mutant &mutant) {
-      std::ofstream(path, std::ios::binary | std::ios::trunc) << mutant.bytes;
+    readTwoGenerations(guard, tally, name, seed, tiffFields(seed), kMutants, [&](const Mutant &mutant) {
+      writeMutantFile(path, mutant.bytes);
       try {
         UnpackedRaw unpacked = raw_folder_unpack_raw(path);
         if (m++ % 10 == 0) {
@@ -47,7 +45,7 @@ TEST(RawMutation, SeededMutantsDecodeOrFailWithThePathWithinBounds) {
         return false;
       }
     });
-    tally.finish(kMutants);
+    tally.finish(kMutants + secondGenerationCount(kMutants));
   }
 }
 

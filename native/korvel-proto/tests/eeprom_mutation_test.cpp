@@ -8,7 +8,6 @@
 #include <zlib.h>
 
 #include <bit>
-#include <fstream>
 
 #include "eeprom.h"
 #include "mutation_fields.h"
@@ -82,16 +81,19 @@ TEST(EepromMutation, SeededMutantsDecodeOrSayWhyNotWithinBounds) {
   MutationTally tally{"EEPROM archive"};
   tally.seeds = 2;
   constexpr std::size_t kMutants = 200;
-  for (const auto &s : sections) {
-    // Each mutant as it came and sealed again.
-    std::vector<Mutant> mutants;
-    for (const Mutant &mutant :
-         mutantsOf(std::string("section ") + s.section, good[s.first], sectionFields(s.section), kMutants)) {
-      mutants.push_back(mutant);
-      mutants.push_back({mutant.name + ", sealed", sealed(mutant.bytes)});
+  // Each mutant as it came and sealed again.
+  const auto withSealed = [](const std::vector<Mutant> &mutants) {
+    std::vector<Mutant> both;
+    for (const Mutant &mutant : mutants) {
+      both.push_back(mutant);
+      both.push_back({mutant.name + ", sealed", sealed(mutant.bytes)});
     }
+    return both;
+  };
+  for (const auto &s : sections) {
+    const std::vector<MutationField> fields = sectionFields(s.section);
     std::size_t m = 0;
-    readMutants(guard, tally, mutants, [&](const Mutant &mutant) {
+    const auto read = [&](const Mutant &mutant) {
       std::string files[4] = {good[0], good[1], good[2], good[3]};
       files[s.first] = files[s.first + 1] = mutant.bytes;
       EepromRecord record;
@@ -99,8 +101,7 @@ TEST(EepromMutation, SeededMutantsDecodeOrSayWhyNotWithinBounds) {
       // files are only read there), in memory for the rest.
       if (m++ % 10 == 0) {
         for (int f = 0; f < 4; ++f)
-          std::ofstream(dir / eeprom_section_file_name(f < 2 ? 'A' : 'B', copies[f]), std::ios::binary | std::ios::trunc)
-              << files[f];
+          writeMutantFile(dir / eeprom_section_file_name(f < 2 ? 'A' : 'B', copies[f]), files[f]);
         record = eeprom_decode_sections(read_eeprom_archive(dir.path()));
       } else {
         record = eeprom_decode_sections({bytesOf(files[0]), bytesOf(files[1]), bytesOf(files[2]), bytesOf(files[3])});
@@ -112,9 +113,13 @@ TEST(EepromMutation, SeededMutantsDecodeOrSayWhyNotWithinBounds) {
         EXPECT_FALSE(record.warnings.empty()) << mutant.name;
       }
       return record.usable;
-    });
+    };
+    const std::vector<Mutant> taken = readMutants(
+        guard, tally, withSealed(mutantsOf(std::string("section ") + s.section, good[s.first], fields, kMutants)), read);
+    readMutants(guard, tally, withSealed(mutantsOfTaken(taken, good[s.first], fields, secondGenerationCount(kMutants))),
+                read);
   }
-  tally.finish(2 * kMutants * 2);
+  tally.finish(2 * (kMutants + secondGenerationCount(kMutants)) * 2);
 }
 
 }  // namespace

@@ -30,6 +30,11 @@ constexpr const char *kDeiNames[] = {"NONE",         "TERMINAL",       "ABS_FLES
 
 // Longest line of a tree file.
 constexpr std::size_t kLineLength = 255;
+// Most nodes a tree may declare. The count comes from the file and every
+// node is made before the lines are read, so a count of two thousand million
+// in a file of a few bytes would ask for 40 GB; trees in use have a few
+// dozen nodes. A larger count is refused as a tree that cannot be allocated.
+constexpr long kMostNodes = 65536;
 
 OrvErrorPtr fail(std::uint32_t code, const char *function, const std::string &message, std::int32_t line) {
   return OrvError::createFromString(code, function, message, kOrvDecisionTreeFile, line);
@@ -119,6 +124,7 @@ OrvErrorPtr OrvDecisionTree::read(const std::string &path, const OrvDecisionTree
         tree.nodes.clear();
         return orvNoError;
       }
+      if (count > kMostNodes) return fail(202, function, "Can't allocate decision tree.", __LINE__);
       try {
         nodes.assign(static_cast<std::size_t>(count), OrvDecisionNode());
       } catch (const std::bad_alloc &) {

@@ -9,6 +9,7 @@
 #include "OrvLineReader.h"
 #include "orvGuard.h"
 #include "orvNoError.h"
+#include "orvPathInsideFolder.h"
 #include "orvWarning.h"
 
 namespace orv_dei_dpi {
@@ -57,7 +58,12 @@ OrvErrorPtr OrvDeiDPI::readAscii(const std::string &path) {
           } else if (key == "decisionTree") {
             const std::size_t slash = path.rfind('\\');
             if (slash == std::string::npos) return lineError(__LINE__);
-            const std::string treePath = path.substr(0, slash + 1) + value;
+            // Trees are read from the parameter file's folder only.
+            const std::string treePath = orvPathInsideFolder(path.substr(0, slash + 1), value);
+            if (treePath.empty()) {
+              orvWarning("'" + path + "' names decision tree " + value + " outside its folder");
+              return lineError(__LINE__);
+            }
             if (const OrvErrorPtr error = readDecisionTree(treePath, params.DecisionTree); error != orvNoError) {
               // The line's error says only where; the tree's own error says why.
               orvWarning(std::string(error->getMessage()));

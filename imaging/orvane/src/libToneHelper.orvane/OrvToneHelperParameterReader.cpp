@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "OrvToneHelperDpi.h"
+#include "orvPathInsideFolder.h"
 #include "orvWarning.h"
 
 namespace orv_tone_helper_parameter_reader {
@@ -96,9 +97,15 @@ DroskErrorRef OrvToneHelperParameterReader::scanScalarParameter(const char *, in
           read = false;
           break;
         }
+        // Trees are read from the parameter file's folder only.
+        const std::string treePath = orvPathInsideFolder(path.substr(0, slash + 1), trimmed(value));
+        if (treePath.empty()) {
+          orvWarning("'" + path + "' names decision tree " + trimmed(value) + " outside its folder");
+          read = false;
+          break;
+        }
         OrvDecisionTree &tree = field<OrvDecisionTree>(params, key);
-        const OrvErrorPtr error =
-            OrvDecisionTree::read(path.substr(0, slash + 1) + trimmed(value), orvToneHelperTreeOwner, tree);
+        const OrvErrorPtr error = OrvDecisionTree::read(treePath, orvToneHelperTreeOwner, tree);
         if (!error.isNull()) {
           // The line's error says only where; the tree's own error says why.
           orvWarning(error->getMessage());

@@ -45,7 +45,7 @@ TEST(ImaGraphTextMutation, SeededMutantsReadOrAreRefusedWithinBounds) {
     const std::vector<MutationField> fields = textNumberFields(seed);
     MutationTally tally{"graph text, " + seedName};
     tally.seeds = 1;
-    readMutants(guard, tally, mutantsOf(seedName, seed, fields, kMutantsPerSeed), [](const Mutant &mutant) {
+    readTwoGenerations(guard, tally, seedName, seed, fields, kMutantsPerSeed, [](const Mutant &mutant) {
       std::istringstream in(mutant.bytes);
       std::string id, word;
       in >> id >> word;
@@ -56,7 +56,7 @@ TEST(ImaGraphTextMutation, SeededMutantsReadOrAreRefusedWithinBounds) {
         return false;  // the reader's own refusal
       }
     });
-    tally.finish(kMutantsPerSeed);
+    tally.finish(kMutantsPerSeed + secondGenerationCount(kMutantsPerSeed));
   }
 }
 

@@ -55,6 +55,21 @@ TEST(ImaICCProfileMutation, SeededMutantsLoadOrAreRefusedWithinBounds) {
                                        profiles / "ColRevLut1.pf",
                                        fs::path(KORVEL_ASSETS_DIR) / "oem" / "orvane" / "deRender" / "sRGB-to-linear.icc"};
   TempDir dir;
+  const std::string path = (dir / "m.icc").string();
+  const auto load = [&](const Mutant &mutant) {
+    writeMutantFile(path, mutant.bytes);
+    // The transform (the slow part) is built from one of the two loads:
+    // both read the profile with the same parser.
+    const bool inMemory = declared(mutant.bytes) >= 132 && declared(mutant.bytes) <= mutant.bytes.size();
+    bool taken = usable(ConstDroskSmartPtr<ImaICCProfile>(new ImaICCProfile(path.c_str())), !inMemory);
+    // From memory only what the header's size covers, as the file open
+    // hands an embedded profile over.
+    if (inMemory) {
+      const std::vector<char> copy(mutant.bytes.begin(), mutant.bytes.begin() + declared(mutant.bytes));
+      taken = usable(ConstDroskSmartPtr<ImaICCProfile>(new ImaICCProfile(copy.data())), true) || taken;
+    }
+    return taken;
+  };
   MutationGuard guard;
   for (const fs::path &seedPath : seeds) {
     const std::string seed = seedFromFile(seedPath);
@@ -63,22 +78,8 @@ TEST(ImaICCProfileMutation, SeededMutantsLoadOrAreRefusedWithinBounds) {
     ASSERT_FALSE(fields.empty()) << seedPath;
     MutationTally tally{"ICC profiles, " + seedPath.filename().string()};
     tally.seeds = 1;
-    readMutants(guard, tally, mutantsOf(seedPath.filename().string(), seed, fields, kMutantsPerSeed),
-                [&](const Mutant &mutant) {
-                  const std::string path = dir.write("m.icc", mutant.bytes).string();
-                  // The transform (the slow part) is built from one of the two
-                  // loads: both read the profile with the same parser.
-                  const bool inMemory = declared(mutant.bytes) >= 132 && declared(mutant.bytes) <= mutant.bytes.size();
-                  bool taken = usable(ConstDroskSmartPtr<ImaICCProfile>(new ImaICCProfile(path.c_str())), !inMemory);
-                  // From memory only what the header's size covers, as the
-                  // file open hands an embedded profile over.
-                  if (inMemory) {
-                    const std::vector<char> copy(mutant.bytes.begin(), mutant.bytes.begin() + declared(mutant.bytes));
-                    taken = usable(ConstDroskSmartPtr<ImaICCProfile>(new ImaICCProfile(copy.data())), true) || taken;
-                  }
-                  return taken;
-                });
-    tally.finish(kMutantsPerSeed);
+    readTwoGenerations(guard, tally, seedPath.filename().string(), seed, fields, kMutantsPerSeed, load);
+    tally.finish(kMutantsPerSeed + secondGenerationCount(kMutantsPerSeed));
   }
 }
 

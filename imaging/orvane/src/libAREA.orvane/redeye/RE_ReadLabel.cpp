@@ -13,8 +13,7 @@ bool RE_ReadLabel(std::istream &in) {
   // The word stopped at the limit: anything but a blank next means the
   // label is too long.
   using Traits = std::istream::traits_type;
-  std::streambuf *buffer = in.rdbuf();
-  const int next = buffer->sgetc();
+  const int next = RE_PeekByte(in);
   if (next != Traits::eof() && next != ' ' && next != '\t' && next != '\n' && next != '\r' && next != '\v' &&
       next != '\f') {
     in.setstate(std::ios::failbit);

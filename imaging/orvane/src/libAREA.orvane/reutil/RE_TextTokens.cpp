@@ -1,6 +1,7 @@
 #include "RE_TextTokens.h"
 
 #include <charconv>
+#include <exception>
 #include <system_error>
 
 namespace RE_TextTokensFile {
@@ -29,14 +30,34 @@ bool RE_ReadWord(std::istream &in, std::string &word, std::size_t maxLength) {
   std::streambuf *buffer = in.rdbuf();
   if (buffer == nullptr || !in.good() || maxLength == 0) return false;
   using Traits = std::istream::traits_type;
-  int c = buffer->sgetc();
-  while (c != Traits::eof() && RE_TextTokensFile::isBlank(c)) c = buffer->snextc();
-  while (c != Traits::eof() && !RE_TextTokensFile::isBlank(c) && word.size() < maxLength) {
-    word.push_back(static_cast<char>(c));
-    c = buffer->snextc();
+  // The buffer is read directly, without the stream that would turn a
+  // failed read into its bad state: a file buffer throws instead (a folder
+  // named as a data file opens, then cannot be read).
+  try {
+    int c = buffer->sgetc();
+    while (c != Traits::eof() && RE_TextTokensFile::isBlank(c)) c = buffer->snextc();
+    while (c != Traits::eof() && !RE_TextTokensFile::isBlank(c) && word.size() < maxLength) {
+      word.push_back(static_cast<char>(c));
+      c = buffer->snextc();
+    }
+    if (c == Traits::eof()) in.setstate(std::ios::eofbit);
+  } catch (const std::exception &) {
+    word.clear();
+    in.setstate(std::ios::badbit);
   }
-  if (c == Traits::eof()) in.setstate(std::ios::eofbit);
   return !word.empty();
+}
+
+int RE_PeekByte(std::istream &in) {
+  using Traits = std::istream::traits_type;
+  std::streambuf *buffer = in.rdbuf();
+  if (buffer == nullptr || !in.good()) return Traits::eof();
+  try {
+    return buffer->sgetc();
+  } catch (const std::exception &) {
+    in.setstate(std::ios::badbit);
+    return Traits::eof();
+  }
 }
 
 bool RE_ReadInteger(std::istream &in, std::int32_t &value) { return RE_TextTokensFile::readNumber(in, value); }

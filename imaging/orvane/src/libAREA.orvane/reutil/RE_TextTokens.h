@@ -14,6 +14,9 @@
 // split, the rest becoming the next word (as a bounded "%s" scan does).
 // False at the end of the stream.
 bool RE_ReadWord(std::istream &in, std::string &word, std::size_t maxLength);
+// The next byte without taking it; the end of the stream when there is none
+// or it cannot be read (the stream is then bad).
+int RE_PeekByte(std::istream &in);
 
 // The next word as a whole decimal number; false when the stream ends, the
 // word is not a number or the number does not fit. The value is then left

@@ -47,6 +47,9 @@ TEST_F(OrvDecisionTreeFileTest, ReadsNodesInOrderAndDefaultsTheMissingOnes) {
   EXPECT_EQ(tree.nodes[3].metric, OrvDecisionNode::kTerminal);
   EXPECT_EQ(tree.nodes[3].value, -1);
   EXPECT_TRUE(tree.verify(orvToneHelperTreeOwner) == orvNoError);
+  // The largest count a tree may declare, all defaults.
+  ASSERT_TRUE(OrvDecisionTree::read(write("65536\n"), orvToneHelperTreeOwner, tree) == orvNoError);
+  EXPECT_EQ(tree.nodes.size(), 65536u);
 }
 
 TEST_F(OrvDecisionTreeFileTest, RefusedFilesSayWhichLine) {
@@ -66,6 +69,10 @@ TEST_F(OrvDecisionTreeFileTest, RefusedFilesSayWhichLine) {
       {"3\n0 LUM_SKEW 1 1 3 -1\n", 301, "Found malformed node on line 2."},
       {"2\n0 LUM_SKEW 1 1\n", 301, "Found malformed node on line 2."},
       {"1\n0 TERMINAL 0 -1 -1 0\n1 TERMINAL 0 -1 -1 0\n", 301, "Found malformed node on line 3."},
+      // Counts a file of a few bytes declared, that had every node made
+      // (40 GB for the largest) before a line was read.
+      {"65537\n", 202, "Can't allocate decision tree."},
+      {"2147483647\n0 TERMINAL 0 -1 -1 0\n", 202, "Can't allocate decision tree."},
   };
   for (const Case &c : cases) {
     OrvDecisionTree tree;

@@ -1,15 +1,17 @@
 // The colour engine's parameter files as damaged or hostile input: seeded
 // mutants of the installation's own files of every kind (the DPI family,
 // mapping files, the SBA, SFS, pcode source-type and SCP files, noise
-// tables, flesh files, the common tables, the defect files) are read by
-// their classes. Every number in a file is a field. A mutant must read or
-// end in the reader's error, within the guard's bounds; the installation is
-// the reader's install folder, so that files a parameter file names are
-// found, and kept inside it.
+// tables, flesh files, the common tables, the defect files, the tone
+// helper's and Dei's files with their decision trees, the DRA curves) are
+// read by their classes. Every number in a file is a field. A mutant must
+// read or end in the reader's error, within the guard's bounds; the
+// installation is the reader's install folder, so that files a parameter
+// file names are found, and kept inside it. A file that another one names
+// is read through the file that names it, mutated beside the good ones.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 
 #include "OrvAdaptSharpDPI.h"
@@ -27,6 +29,7 @@
 #include "OrvContrastAdjustDPI.h"
 #include "OrvDSbaDPI.h"
 #include "OrvDateDPI.h"
+#include "OrvDeiDPI.h"
 #include "OrvDraDPI.h"
 #include "OrvDttDPI.h"
 #include "OrvDyefadeDpi.h"
@@ -57,6 +60,7 @@
 #include "OrvSharpenRecommendDpi.h"
 #include "OrvShastaDpi.h"
 #include "OrvSraDPI.h"
+#include "OrvToneHelperDpi.h"
 #include "mutation_fields.h"
 #include "orvEngineState.h"
 #include "orvNoError.h"
@@ -78,6 +82,12 @@ Reader dpi() {
     const Dpi read(path);
     return read.getError() == orvNoError ? std::string() : std::string(read.getError()->getMessage());
   };
+}
+
+// A file that `named` names, read through `named` in the same folder.
+template <class Dpi>
+Reader through(std::string named) {
+  return [named](const std::string &path) { return dpi<Dpi>()(path.substr(0, path.rfind('\\') + 1) + named); };
 }
 
 // The flesh file's network, read as the flesh file has it read.
@@ -113,12 +123,34 @@ struct Kind {
   // that no mutant need be refused.
   bool lenient = false;
   // The seed's text when the installation has no such file.
-  std::string text;
+  std::string text = {};
+  // Files of the seed's folder that it names or that name it, copied
+  // beside each mutant (all but the seed's own).
+  std::vector<std::string> companions = {};
 };
+
+// The engine's form of a path (backslashes), in which readers find the
+// files a parameter file names beside it.
+std::string enginePath(const fs::path &path) {
+  std::string text = path.string();
+  std::replace(text.begin(), text.end(), '/', '\\');
+  return text;
+}
+
+// The DRA file and its six curves.
+std::vector<std::string> draFiles() {
+  std::vector<std::string> names = {"orvane-dra-default-default.dpi"};
+  for (const char *level : {"low", "high"})
+    for (const char *light : {"Normal", "Backlit", "Frontlit"}) names.push_back(std::string("dra-") + level + light + ".ttc");
+  return names;
+}
 
 void PrintTo(const Kind &kind, std::ostream *out) { *out << kind.name; }
 
 const std::vector<Kind> &kinds() {
+  const std::vector<std::string> toneHelperFiles = {"tonehelper-default.dpi", "tonehelper-default.tree",
+                                                    "tonehelper-dei.tree"};
+  const std::vector<std::string> deiFiles = {"dei-default.dpi", "dei-default.tree"};
   static const std::vector<Kind> all = {
       {"SBA", "sba/SbaDPI/sba-CN-default.dpi", dpi<OrvSbaDPI>()},
       {"SBA mapping", "sba/SbaDPI/sba.map", dpi<OrvMappingDpi>()},
@@ -134,7 +166,9 @@ const std::vector<Kind> &kinds() {
       {"common SRA backward table", "common/common-sraBkLut-metric-rom12.lut", dpi<OrvCommonSraBkLutDPI>()},
       {"common 3-band tables", "common/common-3BandLuts.dpi", dpi<OrvCommon3BandLutDPI>()},
       {"CNA", "cna/orvane-cna-default-default.dpi", dpi<OrvCnaDPI>()},
-      {"DRA", "dra/orvane-dra-default-default.dpi", dpi<OrvDraDPI>(), true},
+      {"DRA", "dra/orvane-dra-default-default.dpi", dpi<OrvDraDPI>(), true, "", draFiles()},
+      {"DRA curve", "dra/dra-lowNormal.ttc", through<OrvDraDPI>("orvane-dra-default-default.dpi"), true, "",
+       draFiles()},
       {"AST", "ast/orvane-ast-default-default.dpi", dpi<OrvAstDPI>(), true},
       {"Citras", "citras/orvane-citras-default-default.dpi", dpi<OrvCitrasDPI>()},
       {"dye fade", "dyefade/orvane-dyefade-default.dpi", dpi<OrvDyefadeDpi>()},
@@ -165,6 +199,14 @@ const std::vector<Kind> &kinds() {
       {"date defects", "dr/date/date-colorNegative.su", dpi<OrvDateDPI>(), true},
       {"flesh network", "flesh/FleshDPI/flesh-skinRegion.bn", network},
       {"3-D table", "flesh.3dlut", table3D, false, table3DText()},
+      {"tone helper", "tonehelper/tonehelper-default.dpi", dpi<OrvToneHelperDpi>(), false, "", toneHelperFiles},
+      {"tone helper tree", "tonehelper/tonehelper-default.tree", through<OrvToneHelperDpi>("tonehelper-default.dpi"),
+       false, "", toneHelperFiles},
+      {"tone helper Dei tree", "tonehelper/tonehelper-dei.tree", through<OrvToneHelperDpi>("tonehelper-default.dpi"),
+       false, "", toneHelperFiles},
+      {"tone helper mapping", "tonehelper/tonehelper.map", dpi<OrvMappingDpi>()},
+      {"Dei", "dei/dei-default.dpi", dpi<OrvDeiDPI>(), false, "", deiFiles},
+      {"Dei tree", "dei/dei-default.tree", through<OrvDeiDPI>("dei-default.dpi"), false, "", deiFiles},
   };
   return all;
 }
@@ -191,20 +233,23 @@ TEST_P(OrvParameterFileMutation, SeededMutantsReadOrAreRefusedWithinBounds) {
       kind.text.empty() ? fs::path(KORVEL_ORVANE_PARAMETERS) / kind.seed : dir.write(kind.seed, kind.text);
   const std::string seed = seedFromFile(seedPath);
   ASSERT_FALSE(seed.empty()) << seedPath;
-  ASSERT_EQ(kind.read(seedPath.string()), "") << kind.name << ": the seed itself does not read";
+  ASSERT_EQ(kind.read(enginePath(seedPath)), "") << kind.name << ": the seed itself does not read";
   // Mutants sit beside the seed's name in a folder of their own, so that
   // names the readers derive from the file name still fit.
-  const std::string path = dir.write("m/" + seedPath.filename().string(), "").string();
+  const fs::path mutantPath = dir.write("m/" + seedPath.filename().string(), "");
+  for (const std::string &companion : kind.companions)
+    if (companion != seedPath.filename()) fs::copy_file(seedPath.parent_path() / companion, dir / "m" / companion);
+  const std::string path = enginePath(mutantPath);
   MutationGuard guard;
   MutationTally tally{std::string("parameter files, ") + kind.name};
   tally.seeds = 1;
-  readMutants(guard, tally, mutantsOf(kind.name, seed, textNumberFields(seed), kMutantsPerSeed),
-              [&](const Mutant &mutant) {
-                std::ofstream(path, std::ios::binary | std::ios::trunc) << mutant.bytes;
-                OrvFleshRegistry::instance().clear();
-                return kind.read(path).empty();
-              });
-  tally.finish(kMutantsPerSeed, kind.lenient);
+  readTwoGenerations(guard, tally, kind.name, seed, textNumberFields(seed), kMutantsPerSeed,
+                     [&](const Mutant &mutant) {
+                       writeMutantFile(mutantPath, mutant.bytes);
+                       OrvFleshRegistry::instance().clear();
+                       return kind.read(path).empty();
+                     });
+  tally.finish(kMutantsPerSeed + secondGenerationCount(kMutantsPerSeed), kind.lenient);
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, OrvParameterFileMutation, ::testing::ValuesIn(kinds()),

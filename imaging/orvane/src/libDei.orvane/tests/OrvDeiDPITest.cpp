@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "OrvDeiDPI.h"
+#include "names_leading_out.h"
 #include "orvNoError.h"
 #include "temp_dir.h"
 
@@ -118,6 +119,30 @@ TEST(OrvDeiDPI, LinesInErrorSayWhichLine) {
   EXPECT_EQ(lastLine(relativeError),
             "Function: OrvDeiDPI::readAscii: Error in line 1 of 'relative.dpi' during OrvDeiDPI::readAscii().");
   EXPECT_EQ(relative.params.nDecisionNodes(), 0);
+}
+
+// A parameter file is outside input: a tree name that climbs out of its
+// folder, is rooted or names a device is not read, even where a good tree
+// lies at the place it names.
+TEST(OrvDeiDPI, TreesOutsideTheFileFolderAreRefused) {
+  TempDir dir;
+  dir.write("outside.tree", kFiveNodes);
+  dir.write("dei/sub/inside.tree", kFiveNodes);
+  const std::string outside = enginePath(dir / "outside.tree");
+  for (const std::string &name : korvel::testing::namesLeadingOut(outside, "outside.tree")) {
+    const auto path = enginePath(dir.write("dei/p.dpi", "decisionTree = " + name + "\n"));
+    OrvDeiDPI dpi(path);
+    ASSERT_FALSE(dpi.getError() == orvNoError) << name;
+    EXPECT_EQ(dpi.getError()->getCode(), 301u) << name;
+    EXPECT_EQ(lastLine(dpi.getError()),
+              "Function: OrvDeiDPI::readAscii: Error in line 1 of '" + path + "' during OrvDeiDPI::readAscii().")
+        << name;
+    EXPECT_EQ(dpi.params.nDecisionNodes(), 0) << name;
+  }
+  // A folder below the file's is inside it.
+  const OrvDeiDPI inside(enginePath(dir.write("dei/p.dpi", "decisionTree = sub\\inside.tree\n")));
+  EXPECT_TRUE(inside.getError() == orvNoError) << lastLine(inside.getError());
+  EXPECT_EQ(inside.params.nDecisionNodes(), 5);
 }
 
 TEST(OrvDeiDPI, FilesThatCannotBeOpened) {

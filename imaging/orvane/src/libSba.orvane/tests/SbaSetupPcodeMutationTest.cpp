@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 
 #include "SbaEntries.h"
 #include "SbaPcode.h"
@@ -28,19 +27,21 @@ TEST(SbaSetupPcodeMutation, SetupFileMutantsAreReadOrRefusedWithinBounds) {
   MutationTally tally{"TCDFS setup file"};
   tally.seeds = 1;
   constexpr std::size_t kMutants = 300;
-  readMutants(guard, tally, mutantsOf("tcdfs.su", seed, textNumberFields(seed), kMutants), [&](const Mutant &mutant) {
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << mutant.bytes;
+  readTwoGenerations(guard, tally, "tcdfs.su", seed, textNumberFields(seed), kMutants, [&](const Mutant &mutant) {
+    writeMutantFile(path, mutant.bytes);
     SbaFOSParams order{};
     SbaPrefsRecord prefs{};
     std::int16_t target[3] = {};
     SbaAdjust adjust{7, target, 8, target};
     std::uint8_t *table = nullptr;
     const std::int32_t code = SbuReadSetupFile(path.c_str(), &order, &prefs, &adjust, &table);
-    if (code == 0) EXPECT_NE(table, nullptr) << mutant.name;
+    if (code == 0) {
+      EXPECT_NE(table, nullptr) << mutant.name;
+    }
     std::free(table);
     return code == 0;
   });
-  tally.finish(kMutants);
+  tally.finish(kMutants + secondGenerationCount(kMutants));
 }
 
 TEST(SbaSetupPcodeMutation, PcodeMutantsDecodeOrAreRefusedWithinBounds) {
@@ -54,17 +55,19 @@ TEST(SbaSetupPcodeMutation, PcodeMutantsDecodeOrAreRefusedWithinBounds) {
   MutationTally tally{"pcode"};
   tally.seeds = 1;
   constexpr std::size_t kMutants = 300;
-  readMutants(guard, tally, mutantsOf("pcode", seed, fields, kMutants), [](const Mutant &mutant) {
+  readTwoGenerations(guard, tally, "pcode", seed, fields, kMutants, [](const Mutant &mutant) {
     // As the stages hand it over: the file's bytes and two zero bytes.
     std::vector<char> block(mutant.bytes.begin(), mutant.bytes.end());
     block.resize(block.size() + 2, 0);
     SbaPcode *pcode = nullptr;
     const std::int32_t code = SbaDecodePcode(block.data(), static_cast<std::int32_t>(mutant.bytes.size()), &pcode);
-    if (code == 0) EXPECT_NE(pcode, nullptr) << mutant.name;
+    if (code == 0) {
+      EXPECT_NE(pcode, nullptr) << mutant.name;
+    }
     if (pcode != nullptr) SbaFreePcode(pcode);
     return code == 0;
   });
-  tally.finish(kMutants);
+  tally.finish(kMutants + secondGenerationCount(kMutants));
 }
 
 }  // namespace sba_setup_pcode_mutation_test

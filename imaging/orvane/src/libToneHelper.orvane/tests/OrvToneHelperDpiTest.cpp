@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "OrvToneHelperDpi.h"
+#include "names_leading_out.h"
 #include "temp_dir.h"
 
 namespace orv_tone_helper_dpi_test {
@@ -124,6 +125,30 @@ TEST(OrvToneHelperDpi, TreesNeedTheFileFolder) {
   EXPECT_TRUE(holds(messageOf(error), "Error on line 1.")) << messageOf(error);
   EXPECT_TRUE(dpi.readAscii(enginePath(path)).isNull());
   EXPECT_EQ(dpi.params.nDecisionTreeNodes(), 3);
+}
+
+// A parameter file is outside input: a tree name that climbs out of its
+// folder, is rooted or names a device is not read, even where a good tree
+// lies at the place it names.
+TEST(OrvToneHelperDpi, TreesOutsideTheFileFolderAreRefused) {
+  TempDir dir;
+  dir.write("outside.tree", kTree);
+  dir.write("tone/sub/inside.tree", kTree);
+  const std::string outside = enginePath(dir / "outside.tree");
+  for (const std::string &name : korvel::testing::namesLeadingOut(outside, "outside.tree")) {
+    const auto path = dir.write("tone/p.dpi", "decisiontree = " + name + "\n");
+    OrvToneHelperDpi dpi;
+    const OrvErrorPtr error = dpi.readAscii(enginePath(path));
+    ASSERT_FALSE(error.isNull()) << name;
+    EXPECT_EQ(error->getCode(), 301u) << name;
+    EXPECT_TRUE(holds(messageOf(error), "Error on line 1.")) << name << ": " << messageOf(error);
+    EXPECT_EQ(dpi.params.nDecisionTreeNodes(), 0) << name;
+  }
+  // A folder below the file's is inside it.
+  OrvToneHelperDpi inside;
+  const OrvErrorPtr error = inside.readAscii(enginePath(dir.write("tone/p.dpi", "decisiontree = sub\\inside.tree\n")));
+  EXPECT_TRUE(error.isNull()) << messageOf(error);
+  EXPECT_EQ(inside.params.nDecisionTreeNodes(), 3);
 }
 
 TEST(OrvToneHelperDpi, AMissingFileCannotBeOpened) {

@@ -1,10 +1,13 @@
 // The face verifier's trained data as damaged or hostile input: seeded
 // mutants of the attribute file, a decoder and the smallest table of a
 // training folder are loaded, one file mutated at a time. A mutant must load
-// or leave the data not ready, within the guard's bounds.
+// or leave the data not ready, within the guard's bounds. The attribute
+// file is read first and alone by the load, so its mutants go to its reader
+// on data loaded once: what follows it would only read the same 6 MB of
+// good tables again for every mutant.
 #include <gtest/gtest.h>
 
-#include <fstream>
+#include <functional>
 
 #include "FDTFVData.h"
 #include "FDTrainingFiles.h"
@@ -25,22 +28,26 @@ TEST(FDS2LoaderMutation, SeededMutantsLoadOrAreRefusedWithinBounds) {
   design.decoder = [](std::int32_t a, std::int32_t k) { return static_cast<float>(a) - 0.125f * static_cast<float>(k); };
   design.attributeFile = "4\n0 0.5\n3 -1.25\n9 2e3\n16 7\n";
   writeTrainingFiles(dir.path(), design);
-  {
-    FDTFVData data(dir.path().string(), 3, 1);
-    ASSERT_TRUE(data.isReady());
-  }
+  const FDTFVData loaded(dir.path().string(), 3, 1);
+  ASSERT_TRUE(loaded.isReady());
+  FDS2Verifier *const verifier = loaded.getVerifier().s2();
+  ASSERT_NE(verifier, nullptr);
   // The smallest table keeps the suite's reading short.
   std::int32_t smallest = 0;
   for (std::int32_t a = 1; a < FDS2Verifier::kAttributes; ++a)
     if (FDS2Verifier::kPositions[static_cast<std::size_t>(a)] <
         FDS2Verifier::kPositions[static_cast<std::size_t>(smallest)])
       smallest = a;
-  const struct {
+  struct Seed {
     fs::path file;
     bool text;
-  } seeds[] = {{dir / "S2" / "attributeFileL", true},
-               {fdDecoderFile(dir.path(), 2), true},
-               {fdTableFile(dir.path(), smallest), false}};
+    std::function<bool()> load;
+  };
+  const auto wholeLoad = [&] { return FDTFVData(dir.path().string(), 3, 1).isReady(); };
+  const auto attributesOnly = [&] { return verifier->readAttributeFile(nullptr, nullptr); };
+  const Seed seeds[] = {{dir / "S2" / "attributeFileL", true, attributesOnly},
+                        {fdDecoderFile(dir.path(), 2), true, wholeLoad},
+                        {fdTableFile(dir.path(), smallest), false, wholeLoad}};
   MutationGuard guard;
   for (const auto &seed : seeds) {
     const std::string good = seedFromFile(seed.file);
@@ -49,13 +56,13 @@ TEST(FDS2LoaderMutation, SeededMutantsLoadOrAreRefusedWithinBounds) {
     MutationTally tally{"face verifier data, " + seed.file.filename().string()};
     tally.seeds = 1;
     constexpr std::size_t kMutants = 50;
-    readMutants(guard, tally, mutantsOf(seed.file.filename().string(), good, fields, kMutants),
-                [&](const Mutant &mutant) {
-                  std::ofstream(seed.file, std::ios::binary | std::ios::trunc) << mutant.bytes;
-                  return FDTFVData(dir.path().string(), 3, 1).isReady();
-                });
-    std::ofstream(seed.file, std::ios::binary | std::ios::trunc) << good;
-    tally.finish(kMutants);
+    readTwoGenerations(guard, tally, seed.file.filename().string(), good, fields, kMutants,
+                       [&](const Mutant &mutant) {
+                         writeMutantFile(seed.file, mutant.bytes);
+                         return seed.load();
+                       });
+    writeMutantFile(seed.file, good);
+    tally.finish(kMutants + secondGenerationCount(kMutants));
   }
 }
 

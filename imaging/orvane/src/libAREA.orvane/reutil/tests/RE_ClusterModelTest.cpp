@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 #include <sstream>
 #include <string>
 
 #include "RE_ClusterModel.h"
+#include "RE_TextTokens.h"
 #include "RE_Version.h"
 #include "temp_dir.h"
 
@@ -161,6 +163,20 @@ TEST(RE_ClusterModelTest, ReadFileOpensTheFileAndClearEmptiesTheModel) {
   EXPECT_EQ(model.featureCount(), 0);
   EXPECT_EQ(model.clusterCount(), 0);
   EXPECT_TRUE(std::isnan(model.score(vec(0, 0))));
+}
+
+// A parameter file may name a folder where a model file belongs: it opens as
+// a file, and its first read fails. That read once threw out of the reader
+// (and out of the parameter set's initialisation) instead of refusing.
+TEST(RE_ClusterModelTest, AFolderNamedAsTheFileIsRefused) {
+  korvel::testing::TempDir dir;
+  RE_ClusterModel model;
+  EXPECT_FALSE(model.readFile(dir.path().c_str()));
+  std::ifstream folder(dir.path());
+  std::string word;
+  EXPECT_FALSE(RE_ReadWord(folder, word, kRE_MaxWordLength));
+  EXPECT_TRUE(folder.bad());
+  EXPECT_EQ(RE_PeekByte(folder), std::istream::traits_type::eof());
 }
 
 TEST(RE_ClusterModelTest, LongWordsAreSplitAndDoNotHideKeywords) {

@@ -33,7 +33,7 @@ TEST(PmtInstanceMutation, SeededMutantsReadOrAreRefusedWithinBounds) {
     MutationTally tally{"metadata XML"};
     tally.seeds = 1;
     const std::size_t count = 200;
-    readMutants(guard, tally, mutantsOf("instance", seed, textNumberFields(seed), count), [](const Mutant &mutant) {
+    readTwoGenerations(guard, tally, "instance", seed, textNumberFields(seed), count, [](const Mutant &mutant) {
       bool read = false;
       for (const bool intoGiven : {false, true}) {
         std::istringstream in(mutant.bytes);
@@ -47,7 +47,7 @@ TEST(PmtInstanceMutation, SeededMutantsReadOrAreRefusedWithinBounds) {
       }
       return read;
     });
-    tally.finish(count);
+    tally.finish(count + secondGenerationCount(count));
   });
 }
 
