@@ -1,8 +1,8 @@
 // The entry table of the imaging library: every routine that the native
 // library (and the tests that compare the two builds) runs in the emulated
-// process, as an extern "C" function with its calling convention. The same
-// names, in the same order, are the exports of KorvelIMAu.def; a test checks
-// the DLL's export directory against this list both ways.
+// process, as an extern "C" function with its calling convention. The build
+// writes the DLL's exports from the names below, in their order; a test
+// checks the DLL's export directory against this list both ways.
 //
 // Arguments and results are 32-bit words in the DLL; texts and output
 // buffers are addresses in the caller's memory. Each entry unpacks its words
@@ -89,7 +89,13 @@ class DroskSmartPtr;
                                    "PIColorCorrectColRevPlanar", "PIScaleAndRotatePlanar", "PIRotatePlanar", \
                                    "PIColorAdjustPlanar", "PIFileSpecsPlanar_8", "PIFileOpenPlanar", "PISaveFilePlanar_8"
 
-// Every entry name, in the order of the .def file.
+// Exports named apart from the routine they export ("export=routine"), and
+// the exports that are data. With the names below they make the DLL's
+// module-definition file, which the build writes (cmake/KorvelDefFile.cmake).
+#define KORVEL_IMAU_EXPORT_ALIASES "_sbaCalcDens=SbaCalcDens"
+#define KORVEL_IMAU_DATA_EXPORTS "KorvelIMAuLayout"
+
+// Every entry name, in the order of the DLL's exports.
 #define KORVEL_IMAU_ENTRY_NAMES                                                                       \
   "DroskPtstringRepresent", "DroskPtstringAppend", "DroskPtstringInsert", "DroskPtstringErase",       \
       "DroskPtstringSubstr", "DroskPtstringFind", "DroskCountFamilyHold", "DroskCountFamilyRelease",  \

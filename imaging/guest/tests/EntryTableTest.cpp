@@ -1,4 +1,5 @@
-// The DLL exports exactly the entry table, and the .def file lists it.
+// The DLL exports exactly the entry table, and the module-definition file
+// the build writes from the table lists it.
 #include <gtest/gtest.h>
 
 #include <fstream>
