@@ -2,23 +2,13 @@
 
 #include <chrono>
 #include <ctime>
-#include <map>
 #include <span>
+
+#include "ima_kernel32.h"
+#include "ima_msvcrt.h"
 
 namespace korvel {
 namespace {
-
-// KERNEL32 functions that the library's emulated paths reach, with the
-// argument words their stdcall stubs pop.
-const std::map<std::string, std::uint32_t> &kernel32_words() {
-  static const std::map<std::string, std::uint32_t> words = {
-      {"InitializeCriticalSection", 1},
-      {"EnterCriticalSection", 1},
-      {"LeaveCriticalSection", 1},
-      {"DeleteCriticalSection", 1},
-  };
-  return words;
-}
 
 // _time64: seconds since 1970 in EDX:EAX, also stored where the argument
 // points when it is not null.
@@ -56,23 +46,82 @@ ImportAnswer answer_ctime64(EmuSession &session) {
   return ImportAnswer::of(emu_heap_alloc(session, answer));
 }
 
+ImportRow cdecl_row(std::function<ImportAnswer(EmuSession &)> answer) {
+  ImportRow row;
+  row.answer = std::move(answer);
+  return row;
+}
+
+// The C runtime: the shared answers, then the library's own.
+ImportLibraryTable msvcrt_table() {
+  ImportLibraryTable table = ima_msvcrt_table();
+  for (const std::string &name : emu_crt_names()) {
+    ImportRow row = cdecl_row([name](EmuSession &session) {
+      return emu_crt_imports(session, name, session.data<ImaSessionData>().who);
+    });
+    row.double_result = name == "floor" || name == "ceil" || name == "tan";
+    table.emplace(name, std::move(row));
+  }
+  table.emplace("_time64", cdecl_row(&answer_time64));
+  table.emplace("_ctime64", cdecl_row(&answer_ctime64));
+  return table;
+}
+
+// Variables and guest routines get their own guest copy; the import's slot
+// holds its address in place of a stub's.
+void place_guest_copies(EmuSession &session, const ImportTables &tables) {
+  auto &data = session.data<ImaSessionData>();
+  std::uint32_t slot = emu_layout::kStubBase;
+  for (const PeImport &import : session.image()->imports) {
+    const ImportRow *row = import_row(tables, import);
+    if (row != nullptr && row->kind != ImportRow::Kind::function)
+      emu_write_u32(session, import.iat_address, emu_heap_alloc(session, row->bytes));
+    else
+      data.rows[slot] = row;
+    slot += emu_layout::kStubSlot;
+  }
+  data.next_stub = slot;
+}
+
 }  // namespace
 
-std::uint32_t ima_stdcall_words(const std::string &name) {
-  const auto found = kernel32_words().find(name);
-  return found == kernel32_words().end() ? 0 : found->second;
+const ImportTables &ima_import_tables() {
+  static const ImportTables tables = {
+      {"kernel32.dll", ima_kernel32_table()},
+      {"msvcrt.dll", msvcrt_table()},
+  };
+  return tables;
 }
 
-ImportAnswer ima_imports(EmuSession &session, const std::string &name) {
-  if (kernel32_words().count(name) != 0) return ImportAnswer::of(0);
-  if (name == "_time64") return answer_time64(session);
-  if (name == "_ctime64") return answer_ctime64(session);
-  return ImportAnswer::unknown();
+void ima_on_import(EmuSession &session, std::uint32_t address) {
+  const auto stub = session.stubs.find(address);
+  if (stub == session.stubs.end()) return;
+  auto &data = session.data<ImaSessionData>();
+  if (data.hooks.observer) data.hooks.observer(stub->second);
+  const auto row = data.rows.find(address);
+  ImportAnswer answer = row != data.rows.end() && row->second != nullptr ? row->second->answer(session)
+                                                                         : ImportAnswer::unknown();
+  if (answer.kind == ImportAnswer::Kind::not_handled && data.hooks.extra) answer = data.hooks.extra(session, stub->second);
+  emu_apply_answer(session, answer, data.who, stub->second);
 }
 
-std::unique_ptr<EmuSession> ima_session_open(const std::filesystem::path &library, const std::string &who) {
-  return emu_context_new(library, nullptr, emu_import_handler(who, &ima_imports),
-                         StubForm::mixed_stubs(&ima_stdcall_words));
+void ima_set_errno(EmuSession &session, std::uint32_t value) {
+  emu_write_u32(session, ima_cell(session, session.data<ImaSessionData>().errno_cell, 4), value);
+}
+
+std::uint32_t ima_cell(EmuSession &session, std::uint32_t &cell, std::uint32_t size) {
+  if (cell == 0) cell = emu_heap_alloc(session, size);
+  return cell;
+}
+
+std::unique_ptr<EmuSession> ima_session_open(const std::filesystem::path &library, const std::string &who,
+                                             ImaSessionHooks hooks) {
+  const ImportTables &tables = ima_import_tables();
+  std::unique_ptr<EmuSession> session =
+      emu_context_new(library, std::make_unique<ImaSessionData>(who, std::move(hooks)), &ima_on_import,
+                      import_stub_form(tables));
+  place_guest_copies(*session, tables);
+  return session;
 }
 
 }  // namespace korvel

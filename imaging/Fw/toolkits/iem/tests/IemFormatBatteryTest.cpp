@@ -38,14 +38,8 @@ struct EmulatedFormats {
 
 EmulatedFormats runEmulated(std::uint32_t capacity) {
   EmulatedFormats run;
-  const korvel::ImportHandler answer = korvel::emu_import_handler("battery", &korvel::ima_imports);
-  const auto session = korvel::emu_context_new(
-      KORVEL_IEM_BATTERY_TEST_DLL, nullptr,
-      [&](korvel::EmuSession &s, std::uint32_t address) {
-        if (const auto stub = s.stubs.find(address); stub != s.stubs.end()) run.reached.insert(stub->second);
-        answer(s, address);
-      },
-      korvel::StubForm::mixed_stubs(&korvel::ima_stdcall_words));
+  const auto session = korvel::ima_session_open(
+      KORVEL_IEM_BATTERY_TEST_DLL, "battery", {[&](const std::string &name) { run.reached.insert(name); }, {}});
   const std::uint32_t out = korvel::emu_heap_alloc(*session, capacity);
   const std::uint32_t size =
       korvel::emu_call(*session, korvel::emu_export_address(*session, "IemBatteryFormats"), {out, capacity});

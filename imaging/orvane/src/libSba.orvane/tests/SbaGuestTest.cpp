@@ -398,9 +398,6 @@ class SetupFileSession {
   };
 
   korvel::ImportAnswer answer(korvel::EmuSession &s, const std::string &name) {
-    if (const korvel::ImportAnswer known = korvel::ima_imports(s, name);
-        known.kind != korvel::ImportAnswer::Kind::not_handled)
-      return known;
     if (name == "fopen") {
       const auto file = files_.find(korvel::emu_read_text(s, korvel::emu_read_arg(s, 0)));
       if (file == files_.end()) return korvel::ImportAnswer::of(0);
@@ -429,10 +426,9 @@ class SetupFileSession {
 
   std::map<std::string, std::string> files_;
   std::map<std::uint32_t, Open> open_;
-  korvel::ImportHandler handler_ = korvel::emu_import_handler(
-      "setup", [this](korvel::EmuSession &s, const std::string &name) { return answer(s, name); });
-  std::unique_ptr<korvel::EmuSession> session_ = korvel::emu_context_new(
-      KORVEL_IMAU_TEST_DLL, nullptr, handler_, korvel::StubForm::mixed_stubs(&korvel::ima_stdcall_words));
+  std::unique_ptr<korvel::EmuSession> session_ = korvel::ima_session_open(
+      KORVEL_IMAU_TEST_DLL, "setup",
+      {{}, [this](korvel::EmuSession &s, const std::string &name) { return answer(s, name); }});
 };
 
 // The same setup texts read by the host build from a file and by the DLL
