@@ -83,6 +83,21 @@ void place_guest_copies(EmuSession &session, const ImportTables &tables) {
   data.next_stub = slot;
 }
 
+// The library's start-up as the Windows loader runs it: its runtime's
+// initialisation (initialisers, constructor list, thread-local setup) and
+// DllMain for DLL_PROCESS_ATTACH, on a thread block whose stack bounds are
+// the session's stack.
+void run_startup(EmuSession &session) {
+  const PeImage &image = *session.image();
+  const std::uint32_t teb = emu_install_teb(session);
+  emu_write_u32(session, teb + 4, emu_layout::kStackTop);
+  emu_write_u32(session, teb + 8, emu_layout::kStackBase);
+  if (image.entry_rva == 0) return;
+  constexpr std::uint32_t kProcessAttach = 1;
+  if (emu_call(session, image.image_base + image.entry_rva, {image.image_base, kProcessAttach, 0}) == 0)
+    throw Failure(session.library().string() + ": its start-up failed");
+}
+
 }  // namespace
 
 const ImportTables &ima_import_tables() {
@@ -121,6 +136,7 @@ std::unique_ptr<EmuSession> ima_session_open(const std::filesystem::path &librar
       emu_context_new(library, std::make_unique<ImaSessionData>(who, std::move(hooks)), &ima_on_import,
                       import_stub_form(tables));
   place_guest_copies(*session, tables);
+  run_startup(*session);
   return session;
 }
 

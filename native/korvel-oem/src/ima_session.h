@@ -7,7 +7,7 @@
 // get guest copies and `_initterm` is a small guest routine, so that the
 // library's own start-up can call its initialisers. The emulated process has
 // one thread and one processor: critical sections and semaphores never wait,
-// and no thread is ever started.
+// and no thread is ever started. Loading a library runs its start-up.
 #pragma once
 
 #include <cstdint>
@@ -60,7 +60,11 @@ class ImaSessionData : public EmuSessionData {
   std::uint32_t next_handle = 0x5E000000;
 };
 
-// `who` names the caller in messages ("OEM code", "CNA stage", ...).
+// Loads the library and runs its start-up, so that its static
+// initialisers and registrations exist before the first call. `who` names
+// the caller in messages ("OEM code", "CNA stage", ...). Besides the
+// session's own failures: "<library>: its start-up failed" when DllMain
+// refuses to load.
 std::unique_ptr<EmuSession> ima_session_open(const std::filesystem::path &library, const std::string &who,
                                              ImaSessionHooks hooks = {});
 

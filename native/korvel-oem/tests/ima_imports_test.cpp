@@ -346,3 +346,25 @@ TEST_F(GuestImports, ObserverSeesEveryImportReached) {
 
 }  // namespace
 }  // namespace korvel
+
+namespace korvel {
+namespace {
+
+// Loading runs the library's start-up: its constructors register the
+// exception tables (asking for the runtime DLL that would hold them) and
+// make their locks and the engine's fallback error, before any export is
+// called. A library without an entry point runs nothing.
+TEST(ImaStartup, LoadingTheLibraryRunsItsStartUp) {
+  std::set<std::string> reached;
+  const auto observe = [&reached](const std::string &name) { reached.insert(name); };
+  const auto library = ima_session_open(KORVEL_IMAU_TEST_DLL, "KorvelIMAu", {observe, {}});
+  for (const char *name : {"GetModuleHandleA", "CreateSemaphoreW", "InitializeCriticalSection", "_time64", "_lock"})
+    EXPECT_TRUE(reached.count(name)) << name;
+  reached.clear();
+  const auto plain = ima_session_open(KORVEL_IMA_IMPORTS_GUEST_DLL, "guest", {observe, {}});
+  EXPECT_TRUE(reached.empty());
+  EXPECT_EQ(plain->image()->entry_rva, 0u);
+}
+
+}  // namespace
+}  // namespace korvel

@@ -65,16 +65,13 @@ TEST(IemBattery, HostAndEmulatedDllGiveEqualBytes) {
   EXPECT_EQ(small, std::vector<std::uint8_t>(16, 0xA5));
 }
 
-// A session of the battery DLL after its constructor list, which records
+// A session of the battery DLL, started as it is loaded, which records
 // every import that a call reaches.
 class StartedBattery {
  public:
   StartedBattery()
       : session_(korvel::ima_session_open(KORVEL_IEM_BATTERY_TEST_DLL, "battery",
-                                          {[this](const std::string &name) { reached.insert(name); }, {}})) {
-    reached.clear();
-    call("IemBatteryStart");
-  }
+                                          {[this](const std::string &name) { reached.insert(name); }, {}})) {}
 
   std::uint32_t call(const std::string &entry, std::initializer_list<std::uint32_t> args = {}) {
     return korvel::emu_call(*session_, korvel::emu_export_address(*session_, entry), args);
@@ -87,7 +84,7 @@ class StartedBattery {
   std::unique_ptr<korvel::EmuSession> session_;
 };
 
-TEST(IemBattery, ErrorsGiveEqualTextsAfterTheConstructorList) {
+TEST(IemBattery, ErrorsGiveEqualTextsInASessionThatRanTheStartUp) {
   const std::vector<std::uint8_t> host = iemRunErrorBattery();
   EXPECT_NE(std::string(host.begin(), host.end()).find("  User text: Convolution kernel is too large (5x5) for plane (3x4)\n"),
             std::string::npos);
@@ -114,6 +111,7 @@ TEST(IemBattery, ReachesOnlyTheseImports) {
   std::set<std::string> reached;
   const auto session = korvel::ima_session_open(KORVEL_IEM_BATTERY_TEST_DLL, "battery",
                                                 {[&](const std::string &name) { reached.insert(name); }, {}});
+  reached.clear();  // the start-up's own
   const std::uint32_t size = static_cast<std::uint32_t>(iemRunBattery(3).size());
   const std::uint32_t out = korvel::emu_heap_alloc(*session, size);
   ASSERT_EQ(korvel::emu_call(*session, korvel::emu_export_address(*session, "IemBatteryRun"), {3u, out, size}), size);
