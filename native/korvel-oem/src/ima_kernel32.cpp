@@ -6,6 +6,7 @@
 #include <ctime>
 #include <string_view>
 
+#include "ima_files.h"
 #include "ima_session.h"
 
 namespace korvel {
@@ -108,8 +109,9 @@ ImportAnswer answer_wait(EmuSession &session) {
 }
 
 ImportAnswer answer_close_handle(EmuSession &session) {
-  return state(session).semaphores.erase(emu_read_arg(session, 0)) != 0 ? ImportAnswer::of(1)
-                                                                        : failing(session, kErrorInvalidHandle);
+  const std::uint32_t handle = emu_read_arg(session, 0);
+  const bool closed = state(session).semaphores.erase(handle) != 0 || ima_close_file_handle(session, handle);
+  return closed ? ImportAnswer::of(1) : failing(session, kErrorInvalidHandle);
 }
 
 // The library runs its work on the calling thread when it cannot start one.

@@ -4,6 +4,8 @@
 #include <ctime>
 #include <span>
 
+#include "ima_descriptors.h"
+#include "ima_files.h"
 #include "ima_kernel32.h"
 #include "ima_msvcrt.h"
 
@@ -55,6 +57,8 @@ ImportRow cdecl_row(std::function<ImportAnswer(EmuSession &)> answer) {
 // The C runtime: the shared answers, then the library's own.
 ImportLibraryTable msvcrt_table() {
   ImportLibraryTable table = ima_msvcrt_table();
+  table.insert(ima_msvcrt_file_rows().begin(), ima_msvcrt_file_rows().end());
+  table.insert(ima_msvcrt_descriptor_rows().begin(), ima_msvcrt_descriptor_rows().end());
   for (const std::string &name : emu_crt_names()) {
     ImportRow row = cdecl_row([name](EmuSession &session) {
       return emu_crt_imports(session, name, session.data<ImaSessionData>().who);
@@ -67,6 +71,13 @@ ImportLibraryTable msvcrt_table() {
   return table;
 }
 
+ImportLibraryTable kernel32_table() {
+  ImportLibraryTable table = ima_kernel32_table();
+  table.insert(ima_kernel32_file_rows().begin(), ima_kernel32_file_rows().end());
+  table.insert(ima_kernel32_descriptor_rows().begin(), ima_kernel32_descriptor_rows().end());
+  return table;
+}
+
 // Variables and guest routines get their own guest copy; the import's slot
 // holds its address in place of a stub's.
 void place_guest_copies(EmuSession &session, const ImportTables &tables) {
@@ -74,9 +85,13 @@ void place_guest_copies(EmuSession &session, const ImportTables &tables) {
   std::uint32_t slot = emu_layout::kStubBase;
   for (const PeImport &import : session.image()->imports) {
     const ImportRow *row = import_row(tables, import);
-    if (row != nullptr && row->kind != ImportRow::Kind::function)
-      emu_write_u32(session, import.iat_address, emu_heap_alloc(session, row->bytes));
-    else
+    if (row != nullptr && row->kind != ImportRow::Kind::function) {
+      const std::uint32_t copy = emu_heap_alloc(session, row->bytes);
+      emu_write_u32(session, import.iat_address, copy);
+      // The console's FILE records: output goes nowhere, input is at its end.
+      if (import.name == "_iob")
+        for (std::uint32_t record = 0; record < 3; ++record) data.files.streams[copy + 32 * record] = nullptr;
+    } else
       data.rows[slot] = row;
     slot += emu_layout::kStubSlot;
   }
@@ -102,7 +117,7 @@ void run_startup(EmuSession &session) {
 
 const ImportTables &ima_import_tables() {
   static const ImportTables tables = {
-      {"kernel32.dll", ima_kernel32_table()},
+      {"kernel32.dll", kernel32_table()},
       {"msvcrt.dll", msvcrt_table()},
   };
   return tables;

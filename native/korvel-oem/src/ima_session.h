@@ -21,6 +21,8 @@
 
 #include "emu.h"
 #include "emu_crt.h"
+#include "guest_files.h"
+#include "guest_folders.h"
 #include "import_tables.h"
 
 namespace korvel {
@@ -28,11 +30,13 @@ namespace korvel {
 // Called with the name of every import that a guest call reaches.
 using ImportObserver = std::function<void(const std::string &name)>;
 
-// What a caller adds to a session: an observer of the imports reached, and
-// answers for imports that the tables leave without one.
+// What a caller adds to a session: an observer of the imports reached,
+// answers for imports that the tables leave without one, and the host
+// folders its files may come from.
 struct ImaSessionHooks {
-  ImportObserver observer;
-  ImportAnswerer extra;
+  ImportObserver observer = {};
+  ImportAnswerer extra = {};
+  GuestFolders folders = {};
 };
 
 // The state behind the answers of one session.
@@ -55,6 +59,7 @@ class ImaSessionData : public EmuSessionData {
   std::uint32_t locale_name = 0;
   std::uint32_t time_record = 0;
   std::uint32_t error_text = 0;
+  GuestFiles files;
   // Handles of semaphores (which never wait) and the next one to give.
   std::set<std::uint32_t> semaphores;
   std::uint32_t next_handle = 0x5E000000;

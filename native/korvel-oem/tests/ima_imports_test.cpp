@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "emu.h"
-#include "ima_imports_guest.h"
+#include "ima_guest_imports.h"
 #include "ima_session.h"
 #include "pe.h"
 #include "tcdfs_imports.h"
@@ -22,46 +22,22 @@
 namespace korvel {
 namespace {
 
-// Imports of the library build whose answers are still to be written: the
-// colour-management and JPEG libraries and the file functions. The list
-// only shrinks: a name answered since, or no longer imported, fails the
-// test as much as a new name without an answer.
-const std::set<std::string> &still_unanswered() {
-  static const std::set<std::string> names = [] {
-    std::set<std::string> all;
-    for (const char *name :
-         {"CreateDirectoryA", "CreateDirectoryW", "CreateFileA", "CreateFileMappingA", "CreateFileW", "DeleteFileA",
-          "FindClose", "FindFirstFileA", "FindNextFileA", "GetCurrentDirectoryA", "GetDiskFreeSpaceW",
-          "GetFileAttributesExA", "GetFileAttributesW", "MapViewOfFile", "MoveFileExA", "RemoveDirectoryA",
-          "SetFilePointerEx", "UnmapViewOfFile", "WriteFile"})
-      all.insert(std::string("KERNEL32.dll!") + name);
-    for (const char *name :
-         {"_dup", "_close", "_fdopen", "_filelengthi64", "_fileno", "_fstat64", "_fstati64", "_get_osfhandle",
-          "_lseeki64", "_waccess", "_wfopen", "clearerr", "fclose", "feof", "ferror", "fflush", "fgetc", "fgetpos",
-          "fgets", "fopen", "fputc", "fputs", "fread", "fseek", "fsetpos", "ftell", "fwrite", "getc", "rewind",
-          "setvbuf", "ungetc", "vfprintf", "_write", "_read"})
-      all.insert(std::string("msvcrt.dll!") + name);
-    return all;
-  }();
-  return names;
-}
-
-bool still_unanswered_library(const std::string &entry) {
-  return entry.rfind("TAMSORCMS.dll!", 0) == 0 || entry.rfind("znjpegi.dll!", 0) == 0;
-}
+// Libraries the library build imports whose answers are still to be
+// written: colour management and JPEG coding. The list only shrinks: a
+// library answered since, or no longer imported, fails the test as much as
+// a new import without an answer.
+const std::set<std::string> kLibrariesStillUnanswered = {"TAMSORCMS.dll", "znjpegi.dll"};
 
 TEST(ImaImports, EveryImportOfTheLibraryHasAnAnswer) {
   const PeImage image = pe_load_dll(KORVEL_IMAU_TEST_DLL);
-  const std::vector<std::string> missing = unanswered_imports(ima_import_tables(), image);
   std::set<std::string> pending;
-  for (const std::string &entry : missing) {
-    if (still_unanswered_library(entry)) continue;
-    EXPECT_TRUE(still_unanswered().count(entry)) << KORVEL_IMAU_TEST_DLL << " imports " << entry
-                                                 << ", which its emulated process does not answer";
-    pending.insert(entry);
+  for (const std::string &entry : unanswered_imports(ima_import_tables(), image)) {
+    const std::string library = entry.substr(0, entry.find('!'));
+    EXPECT_TRUE(kLibrariesStillUnanswered.count(library))
+        << KORVEL_IMAU_TEST_DLL << " imports " << entry << ", which its emulated process does not answer";
+    pending.insert(library);
   }
-  for (const std::string &entry : still_unanswered())
-    EXPECT_TRUE(pending.count(entry)) << entry << " is answered or no longer imported: take it off the list";
+  EXPECT_EQ(pending, kLibrariesStillUnanswered) << "a library answered since: take it off the list";
 }
 
 TEST(ImaImports, EveryImportOfTheOlderLibraryHasAnAnswer) {
@@ -84,52 +60,6 @@ TEST(ImaImports, TheCheckNamesLibraryAndFunction) {
 }
 
 // ---- answers through the test library ----
-
-struct Result {
-  std::uint32_t eax = 0;
-  std::uint32_t popped = 0;
-  double st0 = 0;
-};
-
-class GuestImports : public ::testing::Test {
- protected:
-  Result call(ImaImportsGuestSlot slot, const std::vector<std::uint32_t> &words, bool double_result = false) {
-    const auto count = static_cast<std::uint32_t>(words.size());
-    const std::uint32_t block = emu_heap_alloc(*session_, 4 * count);
-    for (std::uint32_t i = 0; i < count; ++i) emu_write_u32(*session_, block + 4 * i, words[i]);
-    const std::uint32_t out = emu_heap_alloc(*session_, 16);
-    EXPECT_EQ(entry("ima_imports_guest_call", {static_cast<std::uint32_t>(slot), block, count, out, double_result ? 1u : 0u}), 1u);
-    Result result;
-    result.eax = emu_read_u32(*session_, out);
-    result.popped = emu_read_u32(*session_, out + 4);
-    result.st0 = emu_read_f64(*session_, out + 8);
-    return result;
-  }
-  Result call0(ImaImportsGuestSlot slot) { return call(slot, {}); }
-  std::uint32_t entry(const std::string &name, std::initializer_list<std::uint32_t> words) {
-    return emu_call(*session_, emu_export_address(*session_, name), words);
-  }
-  std::uint32_t text(const std::string &value) {
-    return emu_heap_alloc(*session_, std::vector<std::uint8_t>(value.c_str(), value.c_str() + value.size() + 1));
-  }
-  std::uint32_t wide(const std::u16string &value) {
-    std::vector<std::uint8_t> bytes;
-    for (const char16_t c : value) bytes.insert(bytes.end(), {static_cast<std::uint8_t>(c), static_cast<std::uint8_t>(c >> 8)});
-    bytes.insert(bytes.end(), {0, 0});
-    return emu_heap_alloc(*session_, bytes);
-  }
-  static void double_words(double x, std::vector<std::uint32_t> &words) {
-    const auto bits = std::bit_cast<std::uint64_t>(x);
-    words.push_back(static_cast<std::uint32_t>(bits));
-    words.push_back(static_cast<std::uint32_t>(bits >> 32));
-  }
-  std::uint32_t errno_value() { return emu_read_u32(*session_, call0(IMA_GUEST_ERRNO).eax); }
-  std::uint32_t last_error() { return call0(IMA_GUEST_GET_LAST_ERROR).eax; }
-
-  std::set<std::string> reached_;
-  std::unique_ptr<EmuSession> session_ =
-      ima_session_open(KORVEL_IMA_IMPORTS_GUEST_DLL, "guest", {[this](const std::string &name) { reached_.insert(name); }, {}});
-};
 
 std::uint64_t bits(double x) { return std::bit_cast<std::uint64_t>(x); }
 
