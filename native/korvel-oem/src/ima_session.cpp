@@ -98,6 +98,26 @@ void place_guest_copies(EmuSession &session, const ImportTables &tables) {
   data.next_stub = slot;
 }
 
+// The processor's identification, leaf 1: a Core 2 whose features are what
+// the engine runs (x87, MMX, SSE, SSE2, CMOV, ...), MMX among them, which the
+// library's check asks for and the engine's own answer leaves out. Other
+// leaves are the engine's.
+int answer_cpuid(uc_engine *engine, void *) {
+  std::uint32_t leaf = 0;
+  if (uc_reg_read(engine, UC_X86_REG_EAX, &leaf) != UC_ERR_OK || leaf != 1) return 0;
+  constexpr std::uint32_t kFeatures = 0x1 | 0x10 | 0x100 | 0x8000 | 0x80000 | 0x800000 | 0x1000000 | 0x2000000 | 0x4000000;
+  const std::pair<int, std::uint32_t> answer[] = {
+      {UC_X86_REG_EAX, 0x000006FB}, {UC_X86_REG_EBX, 0}, {UC_X86_REG_ECX, 0}, {UC_X86_REG_EDX, kFeatures}};
+  for (const auto &[reg, value] : answer) uc_reg_write(engine, reg, &value);
+  return 1;
+}
+
+void install_processor(EmuSession &session) {
+  uc_hook hook = 0;
+  unicorn_check(uc_hook_add(session.engine(), &hook, UC_HOOK_INSN, reinterpret_cast<void *>(&answer_cpuid), nullptr, 1,
+                            0, UC_X86_INS_CPUID));
+}
+
 // The library's start-up as the Windows loader runs it: its runtime's
 // initialisation (initialisers, constructor list, thread-local setup) and
 // DllMain for DLL_PROCESS_ATTACH, on a thread block whose stack bounds are
@@ -151,6 +171,7 @@ std::unique_ptr<EmuSession> ima_session_open(const std::filesystem::path &librar
       emu_context_new(library, std::make_unique<ImaSessionData>(who, std::move(hooks)), &ima_on_import,
                       import_stub_form(tables));
   place_guest_copies(*session, tables);
+  install_processor(*session);
   run_startup(*session);
   return session;
 }
