@@ -11,6 +11,7 @@
 
 #include "ima_answer_parts.h"
 #include "ima_descriptors.h"
+#include "ima_text.h"
 
 namespace korvel {
 namespace {
@@ -50,45 +51,14 @@ std::uint32_t windows_error(int error, const fs::path &path) {
   }
 }
 
+// Names are UTF-16 in the guest and UTF-8 on the host; a narrow name is in
+// the process's code page, Latin-1.
 std::string wide_text(EmuSession &session, std::uint32_t address) {
-  // Names are UTF-16 in the guest and UTF-8 on the host.
-  std::u16string text;
-  for (std::uint32_t at = address; text.size() < 32768; at += 2) {
-    const std::uint16_t c = emu_read_u16s(session, at, 1)[0];
-    if (c == 0) break;
-    text.push_back(static_cast<char16_t>(c));
-  }
-  std::string out;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    std::uint32_t code = text[i];
-    if (code >= 0xD800 && code <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF)
-      code = 0x10000 + ((code - 0xD800) << 10) + (text[++i] - 0xDC00);
-    else if (code >= 0xD800 && code <= 0xDFFF)
-      code = 0xFFFD;
-    if (code < 0x80) {
-      out += static_cast<char>(code);
-    } else if (code < 0x800) {
-      out += {static_cast<char>(0xC0 | code >> 6), static_cast<char>(0x80 | (code & 0x3F))};
-    } else if (code < 0x10000) {
-      out += {static_cast<char>(0xE0 | code >> 12), static_cast<char>(0x80 | (code >> 6 & 0x3F)),
-              static_cast<char>(0x80 | (code & 0x3F))};
-    } else {
-      out += {static_cast<char>(0xF0 | code >> 18), static_cast<char>(0x80 | (code >> 12 & 0x3F)),
-              static_cast<char>(0x80 | (code >> 6 & 0x3F)), static_cast<char>(0x80 | (code & 0x3F))};
-    }
-  }
-  return out;
+  return ima_utf8_of_utf16(ima_read_wide(session, address, 32768));
 }
 
-// A narrow name is in the process's code page, Latin-1.
 std::string narrow_text(EmuSession &session, std::uint32_t address) {
-  std::string out;
-  for (const char c : emu_read_text(session, address, 32768)) {
-    const auto b = static_cast<std::uint8_t>(c);
-    if (b < 0x80) out += c;
-    else out += {static_cast<char>(0xC0 | b >> 6), static_cast<char>(0x80 | (b & 0x3F))};
-  }
-  return out;
+  return ima_utf8_of_latin1(emu_read_text(session, address, 32768));
 }
 
 std::string name_arg(EmuSession &session, std::uint32_t k, bool wide) {

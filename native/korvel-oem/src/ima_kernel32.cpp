@@ -6,7 +6,9 @@
 #include <ctime>
 #include <string_view>
 
+#include "ima_answer_parts.h"
 #include "ima_files.h"
+#include "ima_text.h"
 #include "ima_session.h"
 
 namespace korvel {
@@ -28,21 +30,7 @@ constexpr std::uint32_t kThreadId = 0x1004;
 constexpr std::uint32_t kPage = 4096;
 constexpr std::size_t kTextLimit = 1 << 20;
 
-using Answer = ImportAnswer (*)(EmuSession &);
-
-ImportRow windows_row(std::uint32_t words, Answer answer) {
-  ImportRow row;
-  row.answer = answer;
-  row.stdcall_words = words;
-  return row;
-}
-
-ImaSessionData &state(EmuSession &session) { return session.data<ImaSessionData>(); }
-
-ImportAnswer failing(EmuSession &session, std::uint32_t error, std::uint32_t value = 0) {
-  ima_set_last_error(session, error);
-  return ImportAnswer::of(value);
-}
+using namespace ima_answer_parts;
 
 ImportAnswer answer_zero(EmuSession &) { return ImportAnswer::of(0); }
 ImportAnswer answer_true(EmuSession &) { return ImportAnswer::of(1); }
@@ -61,18 +49,18 @@ ImportAnswer answer_tls_alloc(EmuSession &session) {
   auto &slots = state(session).thread_slots;
   for (std::uint32_t slot = 0; slot < kThreadSlots; ++slot)
     if (slots.emplace(slot, 0).second) return ImportAnswer::of(slot);
-  return failing(session, 8, 0xFFFFFFFFu);  // TLS_OUT_OF_INDEXES, ERROR_NOT_ENOUGH_MEMORY
+  return windows_failure(session, 8, 0xFFFFFFFFu);  // TLS_OUT_OF_INDEXES, ERROR_NOT_ENOUGH_MEMORY
 }
 
 ImportAnswer answer_tls_free(EmuSession &session) {
   return state(session).thread_slots.erase(emu_read_arg(session, 0)) != 0 ? ImportAnswer::of(1)
-                                                                          : failing(session, kErrorInvalidParameter);
+                                                                          : windows_failure(session, kErrorInvalidParameter);
 }
 
 ImportAnswer answer_tls_get_value(EmuSession &session) {
   const auto &slots = state(session).thread_slots;
   const auto found = slots.find(emu_read_arg(session, 0));
-  if (found == slots.end()) return failing(session, kErrorInvalidParameter);
+  if (found == slots.end()) return windows_failure(session, kErrorInvalidParameter);
   // A successful read clears the last error, so a null value can be told
   // from a failure.
   state(session).last_error = 0;
@@ -82,7 +70,7 @@ ImportAnswer answer_tls_get_value(EmuSession &session) {
 ImportAnswer answer_tls_set_value(EmuSession &session) {
   auto &slots = state(session).thread_slots;
   const auto found = slots.find(emu_read_arg(session, 0));
-  if (found == slots.end()) return failing(session, kErrorInvalidParameter);
+  if (found == slots.end()) return windows_failure(session, kErrorInvalidParameter);
   found->second = emu_read_arg(session, 1);
   return ImportAnswer::of(1);
 }
@@ -97,29 +85,29 @@ ImportAnswer answer_create_semaphore(EmuSession &session) {
 }
 
 ImportAnswer answer_release_semaphore(EmuSession &session) {
-  if (state(session).semaphores.count(emu_read_arg(session, 0)) == 0) return failing(session, kErrorInvalidHandle);
+  if (state(session).semaphores.count(emu_read_arg(session, 0)) == 0) return windows_failure(session, kErrorInvalidHandle);
   if (const std::uint32_t previous = emu_read_arg(session, 2); previous != 0) emu_write_u32(session, previous, 0);
   return ImportAnswer::of(1);
 }
 
 ImportAnswer answer_wait(EmuSession &session) {
   if (state(session).semaphores.count(emu_read_arg(session, 0)) == 0)
-    return failing(session, kErrorInvalidHandle, 0xFFFFFFFFu);  // WAIT_FAILED
+    return windows_failure(session, kErrorInvalidHandle, 0xFFFFFFFFu);  // WAIT_FAILED
   return ImportAnswer::of(0);  // WAIT_OBJECT_0
 }
 
 ImportAnswer answer_close_handle(EmuSession &session) {
   const std::uint32_t handle = emu_read_arg(session, 0);
   const bool closed = state(session).semaphores.erase(handle) != 0 || ima_close_file_handle(session, handle);
-  return closed ? ImportAnswer::of(1) : failing(session, kErrorInvalidHandle);
+  return closed ? ImportAnswer::of(1) : windows_failure(session, kErrorInvalidHandle);
 }
 
 // The library runs its work on the calling thread when it cannot start one.
-ImportAnswer answer_create_thread(EmuSession &session) { return failing(session, kErrorNotSupported); }
-ImportAnswer answer_no_thread(EmuSession &session) { return failing(session, kErrorInvalidHandle); }
+ImportAnswer answer_create_thread(EmuSession &session) { return windows_failure(session, kErrorNotSupported); }
+ImportAnswer answer_no_thread(EmuSession &session) { return windows_failure(session, kErrorInvalidHandle); }
 // Nobody else could ever wake the waiter.
-ImportAnswer answer_sleep_condition(EmuSession &session) { return failing(session, kErrorTimeout); }
-ImportAnswer answer_no_message(EmuSession &session) { return failing(session, kErrorMessageNotFound); }
+ImportAnswer answer_sleep_condition(EmuSession &session) { return windows_failure(session, kErrorTimeout); }
+ImportAnswer answer_no_message(EmuSession &session) { return windows_failure(session, kErrorMessageNotFound); }
 
 // ---- the system ----
 
@@ -143,7 +131,7 @@ ImportAnswer answer_system_info(EmuSession &session) {
 // Windows 7 SP1: the size word must name the record's 148 bytes.
 ImportAnswer answer_version(EmuSession &session) {
   const std::uint32_t record = emu_read_arg(session, 0);
-  if (emu_read_u32(session, record) < 148) return failing(session, kErrorInsufficientBuffer);
+  if (emu_read_u32(session, record) < 148) return windows_failure(session, kErrorInsufficientBuffer);
   write_words(session, record + 4, {6, 1, 7601, 2});
   return ImportAnswer::of(1);
 }
@@ -171,7 +159,7 @@ ImportAnswer answer_local_time(EmuSession &session) {
 
 ImportAnswer answer_virtual_alloc(EmuSession &session) {
   const std::uint32_t size = emu_read_arg(session, 1);
-  if (emu_read_arg(session, 0) != 0 || size == 0 || size > 0x7FFFFFFF) return failing(session, kErrorInvalidParameter);
+  if (emu_read_arg(session, 0) != 0 || size == 0 || size > 0x7FFFFFFF) return windows_failure(session, kErrorInvalidParameter);
   const std::uint32_t block = emu_heap_alloc(session, size + kPage - 1);
   return ImportAnswer::of((block + kPage - 1) / kPage * kPage);
 }
@@ -184,9 +172,9 @@ ImportAnswer answer_virtual_protect(EmuSession &session) {
 // One committed page of the image or the heap per question.
 ImportAnswer answer_virtual_query(EmuSession &session) {
   const std::uint32_t address = emu_read_arg(session, 0), record = emu_read_arg(session, 1);
-  if (emu_read_arg(session, 2) < 28) return failing(session, 24);  // ERROR_BAD_LENGTH
+  if (emu_read_arg(session, 2) < 28) return windows_failure(session, 24);  // ERROR_BAD_LENGTH
   const std::uint32_t page = address / kPage * kPage;
-  if (!emu_range_mapped(session, page, kPage)) return failing(session, kErrorInvalidParameter);
+  if (!emu_range_mapped(session, page, kPage)) return windows_failure(session, kErrorInvalidParameter);
   write_words(session, record, {page, page, 0x40, kPage, 0x1000, 0x40, 0x1000000});
   return ImportAnswer::of(28);
 }
@@ -195,16 +183,6 @@ ImportAnswer answer_virtual_query(EmuSession &session) {
 
 std::string lower_case(std::string text) {
   std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return text;
-}
-
-std::string wide_arg_text(EmuSession &session, std::uint32_t address) {
-  std::string text;
-  for (std::uint32_t at = address; text.size() < 4096; at += 2) {
-    const std::uint16_t c = emu_read_u16s(session, at, 1)[0];
-    if (c == 0) break;
-    text.push_back(c < 0x80 ? static_cast<char>(c) : '?');
-  }
   return text;
 }
 
@@ -228,9 +206,9 @@ ImportAnswer module_answer(EmuSession &session, bool wide) {
   const std::uint32_t name = emu_read_arg(session, 0);
   // The process has no program file of its own: the library stands for it.
   if (name == 0) return ImportAnswer::of(session.image() == nullptr ? 0 : session.image()->image_base);
-  const std::string key = module_key(wide ? wide_arg_text(session, name) : emu_read_text(session, name, 4096));
+  const std::string key = module_key(wide ? ima_utf8_of_utf16(ima_read_wide(session, name, 4096)) : emu_read_text(session, name, 4096));
   const std::uint32_t handle = module_handle(session, key);
-  return handle == 0 ? failing(session, kErrorModNotFound) : ImportAnswer::of(handle);
+  return handle == 0 ? windows_failure(session, kErrorModNotFound) : ImportAnswer::of(handle);
 }
 
 ImportAnswer answer_module_a(EmuSession &session) { return module_answer(session, false); }
@@ -254,22 +232,22 @@ std::uint32_t stub_for(EmuSession &session, const std::string &library, const st
 
 ImportAnswer answer_proc_address(EmuSession &session) {
   const std::uint32_t module = emu_read_arg(session, 0), name_address = emu_read_arg(session, 1);
-  if (name_address < 0x10000) return failing(session, kErrorProcNotFound);  // ordinals are not known
+  if (name_address < 0x10000) return windows_failure(session, kErrorProcNotFound);  // ordinals are not known
   const std::string name = emu_read_text(session, name_address, 4096);
   if (session.image() != nullptr && module == session.image()->image_base) {
     try {
       return ImportAnswer::of(emu_export_address(session, name));
     } catch (const Failure &) {
-      return failing(session, kErrorProcNotFound);
+      return windows_failure(session, kErrorProcNotFound);
     }
   }
   const std::string library = module == kKernel32Module ? "kernel32.dll" : module == kMsvcrtModule ? "msvcrt.dll" : "";
-  if (library.empty()) return failing(session, kErrorModNotFound);
+  if (library.empty()) return windows_failure(session, kErrorModNotFound);
   const ImportTables &tables = ima_import_tables();
   const ImportRow *row = import_row(tables, PeImport{name, 0, library});
-  if (row == nullptr || row->kind != ImportRow::Kind::function) return failing(session, kErrorProcNotFound);
+  if (row == nullptr || row->kind != ImportRow::Kind::function) return windows_failure(session, kErrorProcNotFound);
   const std::uint32_t stub = stub_for(session, library, name, *row);
-  return stub == 0 ? failing(session, 8) : ImportAnswer::of(stub);
+  return stub == 0 ? windows_failure(session, 8) : ImportAnswer::of(stub);
 }
 
 // ---- text conversions ----
@@ -277,68 +255,6 @@ ImportAnswer answer_proc_address(EmuSession &session) {
 constexpr std::uint32_t kUtf8 = 65001;
 
 bool latin1_code_page(std::uint32_t page) { return page == 0 || page == 1 || page == 3 || page == 28591; }
-
-std::vector<std::uint16_t> utf8_to_utf16(std::string_view bytes, bool strict, bool &invalid) {
-  std::vector<std::uint16_t> out;
-  for (std::size_t i = 0; i < bytes.size();) {
-    const auto b = static_cast<std::uint8_t>(bytes[i]);
-    std::uint32_t code = 0xFFFD;
-    std::size_t length = 1;
-    const std::size_t need = b < 0x80 ? 1 : (b & 0xE0) == 0xC0 ? 2 : (b & 0xF0) == 0xE0 ? 3 : (b & 0xF8) == 0xF0 ? 4 : 0;
-    bool good = need != 0 && i + need <= bytes.size();
-    std::uint32_t value = need == 1 ? b : need == 2 ? b & 0x1F : need == 3 ? b & 0x0F : b & 0x07;
-    for (std::size_t k = 1; good && k < need; ++k) {
-      const auto c = static_cast<std::uint8_t>(bytes[i + k]);
-      good = (c & 0xC0) == 0x80;
-      value = value << 6 | (c & 0x3F);
-    }
-    static const std::uint32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (good && value >= kLeast[need] && value <= 0x10FFFF && (value < 0xD800 || value > 0xDFFF)) {
-      code = value;
-      length = need;
-    } else {
-      invalid = true;
-      if (strict) return {};
-    }
-    if (code >= 0x10000) {
-      out.push_back(static_cast<std::uint16_t>(0xD800 + ((code - 0x10000) >> 10)));
-      out.push_back(static_cast<std::uint16_t>(0xDC00 + ((code - 0x10000) & 0x3FF)));
-    } else {
-      out.push_back(static_cast<std::uint16_t>(code));
-    }
-    i += length;
-  }
-  return out;
-}
-
-std::string utf16_to_utf8(const std::vector<std::uint16_t> &wide) {
-  std::string out;
-  for (std::size_t i = 0; i < wide.size(); ++i) {
-    std::uint32_t code = wide[i];
-    if (code >= 0xD800 && code <= 0xDBFF && i + 1 < wide.size() && wide[i + 1] >= 0xDC00 && wide[i + 1] <= 0xDFFF) {
-      code = 0x10000 + ((code - 0xD800) << 10) + (wide[i + 1] - 0xDC00);
-      ++i;
-    } else if (code >= 0xD800 && code <= 0xDFFF) {
-      code = 0xFFFD;
-    }
-    if (code < 0x80) {
-      out += static_cast<char>(code);
-    } else if (code < 0x800) {
-      out += static_cast<char>(0xC0 | code >> 6);
-      out += static_cast<char>(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-      out += static_cast<char>(0xE0 | code >> 12);
-      out += static_cast<char>(0x80 | (code >> 6 & 0x3F));
-      out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-      out += static_cast<char>(0xF0 | code >> 18);
-      out += static_cast<char>(0x80 | (code >> 12 & 0x3F));
-      out += static_cast<char>(0x80 | (code >> 6 & 0x3F));
-      out += static_cast<char>(0x80 | (code & 0x3F));
-    }
-  }
-  return out;
-}
 
 // MultiByteToWideChar(page, flags, text, length, out, room): the count of
 // characters made (with the zero when the length is -1); with no room, the
@@ -348,7 +264,7 @@ ImportAnswer answer_to_wide(EmuSession &session) {
   const std::uint32_t text = emu_read_arg(session, 2), out = emu_read_arg(session, 4), room = emu_read_arg(session, 5);
   const auto length = static_cast<std::int32_t>(emu_read_arg(session, 3));
   if (text == 0 || length == 0 || length < -1 || (!latin1_code_page(page) && page != kUtf8))
-    return failing(session, kErrorInvalidParameter);
+    return windows_failure(session, kErrorInvalidParameter);
   std::string bytes;
   if (length == -1) {
     bytes = emu_read_text(session, text, kTextLimit);
@@ -360,14 +276,14 @@ ImportAnswer answer_to_wide(EmuSession &session) {
   std::vector<std::uint16_t> wide;
   if (page == kUtf8) {
     bool invalid = false;
-    wide = utf8_to_utf16(bytes, (flags & 8) != 0, invalid);  // MB_ERR_INVALID_CHARS
-    if (invalid && (flags & 8) != 0) return failing(session, kErrorNoUnicodeTranslation);
+    wide = ima_utf16_of_utf8(bytes, (flags & 8) != 0, invalid);  // MB_ERR_INVALID_CHARS
+    if (invalid && (flags & 8) != 0) return windows_failure(session, kErrorNoUnicodeTranslation);
   } else {
     for (const char c : bytes) wide.push_back(static_cast<std::uint8_t>(c));
   }
   const auto count = static_cast<std::uint32_t>(wide.size());
   if (room == 0) return ImportAnswer::of(count);
-  if (room < count) return failing(session, kErrorInsufficientBuffer);
+  if (room < count) return windows_failure(session, kErrorInsufficientBuffer);
   std::vector<std::uint8_t> raw;
   for (const std::uint16_t c : wide) raw.insert(raw.end(), {static_cast<std::uint8_t>(c), static_cast<std::uint8_t>(c >> 8)});
   emu_write_bytes(session, out, raw);
@@ -384,7 +300,7 @@ ImportAnswer answer_from_wide(EmuSession &session) {
   const auto length = static_cast<std::int32_t>(emu_read_arg(session, 3));
   if (text == 0 || length == 0 || length < -1 || (!latin1_code_page(page) && page != kUtf8) ||
       (page == kUtf8 && (default_char != 0 || used_default != 0)))
-    return failing(session, kErrorInvalidParameter);
+    return windows_failure(session, kErrorInvalidParameter);
   std::vector<std::uint16_t> wide;
   if (length == -1) {
     for (std::uint32_t at = text; wide.size() < kTextLimit; at += 2) {
@@ -397,7 +313,7 @@ ImportAnswer answer_from_wide(EmuSession &session) {
   std::string bytes;
   bool defaulted = false;
   if (page == kUtf8) {
-    bytes = utf16_to_utf8(wide);
+    bytes = ima_utf8_of_utf16(wide);
   } else {
     const char replacement = default_char != 0 ? static_cast<char>(emu_read_bytes(session, default_char, 1)[0]) : '?';
     for (const std::uint16_t c : wide) {
@@ -408,14 +324,14 @@ ImportAnswer answer_from_wide(EmuSession &session) {
   if (used_default != 0) emu_write_u32(session, used_default, defaulted ? 1 : 0);
   const auto count = static_cast<std::uint32_t>(bytes.size());
   if (room == 0) return ImportAnswer::of(count);
-  if (room < count) return failing(session, kErrorInsufficientBuffer);
+  if (room < count) return windows_failure(session, kErrorInsufficientBuffer);
   emu_write_bytes(session, out, std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t *>(bytes.data()), bytes.size()));
   return ImportAnswer::of(count);
 }
 
 }  // namespace
 
-void ima_set_last_error(EmuSession &session, std::uint32_t code) { state(session).last_error = code; }
+void ima_set_last_error(EmuSession &session, std::uint32_t code) { session.data<ImaSessionData>().last_error = code; }
 
 const ImportLibraryTable &ima_kernel32_table() {
   static const ImportLibraryTable table = {

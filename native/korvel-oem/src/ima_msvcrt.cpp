@@ -11,7 +11,9 @@
 #include <limits>
 #include <string_view>
 
+#include "ima_answer_parts.h"
 #include "ima_session.h"
+#include "ima_text.h"
 
 namespace korvel {
 namespace {
@@ -22,16 +24,10 @@ constexpr std::uint32_t kEinval = 22;
 // Guest texts are read up to their zero byte, at most this long.
 constexpr std::size_t kTextLimit = 1 << 20;
 
-using Answer = ImportAnswer (*)(EmuSession &);
-
-ImportRow function_row(Answer answer) {
-  ImportRow row;
-  row.answer = answer;
-  return row;
-}
+using namespace ima_answer_parts;
 
 ImportRow double_row(Answer answer) {
-  ImportRow row = function_row(answer);
+  ImportRow row = runtime_row(answer);
   row.double_result = true;
   return row;
 }
@@ -126,18 +122,6 @@ std::string text_arg(EmuSession &session, std::uint32_t k) {
   return emu_read_text(session, emu_read_arg(session, k), kTextLimit);
 }
 
-std::vector<std::uint16_t> wide_text(EmuSession &session, std::uint32_t address) {
-  std::vector<std::uint16_t> text;
-  for (std::uint32_t at = address; text.size() < kTextLimit; at += 128) {
-    const std::vector<std::uint16_t> chunk = emu_read_u16s(session, at, 64);
-    for (const std::uint16_t c : chunk) {
-      if (c == 0) return text;
-      text.push_back(c);
-    }
-  }
-  return text;
-}
-
 void write_wide(EmuSession &session, std::uint32_t address, const std::vector<std::uint16_t> &text) {
   std::vector<std::uint8_t> bytes;
   bytes.reserve(2 * text.size());
@@ -197,7 +181,7 @@ ImportAnswer answer_strcoll(EmuSession &session) {
 }
 
 ImportAnswer answer_wcscoll(EmuSession &session) {
-  const auto a = wide_text(session, emu_read_arg(session, 0)), b = wide_text(session, emu_read_arg(session, 1));
+  const auto a = ima_read_wide(session, emu_read_arg(session, 0)), b = ima_read_wide(session, emu_read_arg(session, 1));
   return ImportAnswer::of(a < b ? 0xFFFFFFFFu : a > b ? 1u : 0u);
 }
 
@@ -211,7 +195,7 @@ ImportAnswer answer_strxfrm(EmuSession &session) {
 }
 
 ImportAnswer answer_wcsxfrm(EmuSession &session) {
-  std::vector<std::uint16_t> source = wide_text(session, emu_read_arg(session, 1));
+  std::vector<std::uint16_t> source = ima_read_wide(session, emu_read_arg(session, 1));
   const auto length = static_cast<std::uint32_t>(source.size());
   source.push_back(0);
   if (length < emu_read_arg(session, 2)) write_wide(session, emu_read_arg(session, 0), source);
@@ -219,7 +203,7 @@ ImportAnswer answer_wcsxfrm(EmuSession &session) {
 }
 
 ImportAnswer answer_wcslen(EmuSession &session) {
-  return ImportAnswer::of(static_cast<std::uint32_t>(wide_text(session, emu_read_arg(session, 0)).size()));
+  return ImportAnswer::of(static_cast<std::uint32_t>(ima_read_wide(session, emu_read_arg(session, 0)).size()));
 }
 
 // strtol and strtoul: the host's own parse of the same text in the "C"
@@ -299,7 +283,7 @@ ImportAnswer answer_mbstowcs(EmuSession &session) {
 
 ImportAnswer answer_wcstombs(EmuSession &session) {
   const std::uint32_t out = emu_read_arg(session, 0);
-  const std::vector<std::uint16_t> wide = wide_text(session, emu_read_arg(session, 1));
+  const std::vector<std::uint16_t> wide = ima_read_wide(session, emu_read_arg(session, 1));
   const std::uint32_t n = emu_read_arg(session, 2);
   std::string bytes;
   for (const std::uint16_t c : wide) {
@@ -466,7 +450,7 @@ ImportAnswer answer_strftime(EmuSession &session) {
 ImportAnswer answer_wcsftime(EmuSession &session) {
   const std::uint32_t out = emu_read_arg(session, 0), n = emu_read_arg(session, 1);
   std::string format;
-  for (const std::uint16_t c : wide_text(session, emu_read_arg(session, 2))) format.push_back(c < 0x80 ? static_cast<char>(c) : '?');
+  for (const std::uint16_t c : ima_read_wide(session, emu_read_arg(session, 2))) format.push_back(c < 0x80 ? static_cast<char>(c) : '?');
   const std::tm t = tm_at(session, emu_read_arg(session, 3));
   std::vector<char> text(std::max<std::uint32_t>(std::min<std::uint32_t>(n, 1 << 16), 1));
   const std::size_t count = std::strftime(text.data(), text.size(), runtime_format(format).c_str(), &t);
@@ -510,59 +494,59 @@ const ImportLibraryTable &ima_msvcrt_table() {
         {"__mb_cur_max", data_row({1, 0, 0, 0})},
         // stdin, stdout and stderr: three FILE records of 32 bytes.
         {"_iob", data_row(std::vector<std::uint8_t>(3 * 32, 0))},
-        {"__setusermatherr", function_row(&answer_zero)},
-        {"_amsg_exit", function_row(&answer_amsg_exit)},
-        {"abort", function_row(&answer_abort)},
-        {"_assert", function_row(&answer_assert)},
-        {"_errno", function_row(&answer_errno)},
-        {"strerror", function_row(&answer_strerror)},
+        {"__setusermatherr", runtime_row(&answer_zero)},
+        {"_amsg_exit", runtime_row(&answer_amsg_exit)},
+        {"abort", runtime_row(&answer_abort)},
+        {"_assert", runtime_row(&answer_assert)},
+        {"_errno", runtime_row(&answer_errno)},
+        {"strerror", runtime_row(&answer_strerror)},
         // One thread: the runtime's locks never wait.
-        {"_lock", function_row(&answer_zero)},
-        {"_unlock", function_row(&answer_zero)},
+        {"_lock", runtime_row(&answer_zero)},
+        {"_unlock", runtime_row(&answer_zero)},
         // The emulated process has no environment.
-        {"getenv", function_row(&answer_zero)},
+        {"getenv", runtime_row(&answer_zero)},
         // Asked through GetProcAddress by the runtime's start-up: the "C"
         // locale has no code page.
-        {"___lc_codepage_func", function_row(&answer_zero)},
+        {"___lc_codepage_func", runtime_row(&answer_zero)},
         {"acos", double_row(&unary_maths<acos_of>)},
         {"asin", double_row(&unary_maths<asin_of>)},
         {"atan", double_row(&unary_maths<atan_of>)},
         {"log10", double_row(&unary_maths<log10_of>)},
         {"tanh", double_row(&unary_maths<tanh_of>)},
         {"_hypot", double_row(&answer_hypot)},
-        {"isalnum", function_row(&char_class<is_alnum>)},
-        {"isalpha", function_row(&char_class<is_alpha>)},
-        {"islower", function_row(&char_class<is_lower>)},
-        {"isupper", function_row(&char_class<is_upper>)},
-        {"isspace", function_row(&char_class<is_space>)},
-        {"isxdigit", function_row(&char_class<is_xdigit>)},
-        {"iswctype", function_row(&answer_iswctype)},
-        {"tolower", function_row(&answer_tolower)},
-        {"toupper", function_row(&answer_toupper)},
-        {"towlower", function_row(&answer_towlower)},
-        {"towupper", function_row(&answer_towupper)},
-        {"strchr", function_row(&answer_strchr)},
-        {"strstr", function_row(&answer_strstr)},
-        {"strspn", function_row(&answer_strspn)},
-        {"strcpy", function_row(&answer_strcpy)},
-        {"strncpy", function_row(&answer_strncpy)},
-        {"strcoll", function_row(&answer_strcoll)},
-        {"wcscoll", function_row(&answer_wcscoll)},
-        {"strxfrm", function_row(&answer_strxfrm)},
-        {"wcsxfrm", function_row(&answer_wcsxfrm)},
-        {"wcslen", function_row(&answer_wcslen)},
-        {"strtol", function_row(&answer_strtol)},
-        {"strtoul", function_row(&answer_strtoul)},
-        {"atoi", function_row(&answer_atoi)},
-        {"wctomb", function_row(&answer_wctomb)},
-        {"mbstowcs", function_row(&answer_mbstowcs)},
-        {"wcstombs", function_row(&answer_wcstombs)},
-        {"localeconv", function_row(&answer_localeconv)},
-        {"setlocale", function_row(&answer_setlocale)},
-        {"time", function_row(&answer_time)},
-        {"localtime", function_row(&answer_localtime)},
-        {"strftime", function_row(&answer_strftime)},
-        {"wcsftime", function_row(&answer_wcsftime)},
+        {"isalnum", runtime_row(&char_class<is_alnum>)},
+        {"isalpha", runtime_row(&char_class<is_alpha>)},
+        {"islower", runtime_row(&char_class<is_lower>)},
+        {"isupper", runtime_row(&char_class<is_upper>)},
+        {"isspace", runtime_row(&char_class<is_space>)},
+        {"isxdigit", runtime_row(&char_class<is_xdigit>)},
+        {"iswctype", runtime_row(&answer_iswctype)},
+        {"tolower", runtime_row(&answer_tolower)},
+        {"toupper", runtime_row(&answer_toupper)},
+        {"towlower", runtime_row(&answer_towlower)},
+        {"towupper", runtime_row(&answer_towupper)},
+        {"strchr", runtime_row(&answer_strchr)},
+        {"strstr", runtime_row(&answer_strstr)},
+        {"strspn", runtime_row(&answer_strspn)},
+        {"strcpy", runtime_row(&answer_strcpy)},
+        {"strncpy", runtime_row(&answer_strncpy)},
+        {"strcoll", runtime_row(&answer_strcoll)},
+        {"wcscoll", runtime_row(&answer_wcscoll)},
+        {"strxfrm", runtime_row(&answer_strxfrm)},
+        {"wcsxfrm", runtime_row(&answer_wcsxfrm)},
+        {"wcslen", runtime_row(&answer_wcslen)},
+        {"strtol", runtime_row(&answer_strtol)},
+        {"strtoul", runtime_row(&answer_strtoul)},
+        {"atoi", runtime_row(&answer_atoi)},
+        {"wctomb", runtime_row(&answer_wctomb)},
+        {"mbstowcs", runtime_row(&answer_mbstowcs)},
+        {"wcstombs", runtime_row(&answer_wcstombs)},
+        {"localeconv", runtime_row(&answer_localeconv)},
+        {"setlocale", runtime_row(&answer_setlocale)},
+        {"time", runtime_row(&answer_time)},
+        {"localtime", runtime_row(&answer_localtime)},
+        {"strftime", runtime_row(&answer_strftime)},
+        {"wcsftime", runtime_row(&answer_wcsftime)},
     };
     ImportRow initterm;
     initterm.kind = ImportRow::Kind::code;

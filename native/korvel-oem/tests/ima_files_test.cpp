@@ -5,24 +5,17 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "ima_guest_imports.h"
+#include "file_contents.h"
 #include "temp_dir.h"
 
 namespace korvel {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string contents(const fs::path &path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 // Resources (read-only), input and output folders, and a secret beside
 // them that a link inside the resources points at.
@@ -78,8 +71,8 @@ TEST_F(GuestFiles, NamesOutsideTheGrantedFoldersAreRefused) {
   EXPECT_EQ(call(IMA_GUEST_DELETE_FILE_A, {text("R:\\sba\\setup.txt")}).eax, 0u);
   EXPECT_EQ(call(IMA_GUEST_CREATE_DIRECTORY_A, {text("R:\\new"), 0}).eax, 0u);
   EXPECT_EQ(call(IMA_GUEST_MOVE_FILE_EX_A, {text("R:\\sba\\setup.txt"), text("O:\\taken.txt"), 0}).eax, 0u);
-  EXPECT_EQ(contents(root / "resources/sba/setup.txt"), "resource bytes");
-  EXPECT_EQ(contents(root / "secret.txt"), "secret");
+  EXPECT_EQ(korvel::testing::file_contents(root / "resources/sba/setup.txt"), "resource bytes");
+  EXPECT_EQ(korvel::testing::file_contents(root / "secret.txt"), "secret");
   EXPECT_FALSE(fs::exists(root / "output/taken.txt"));
 }
 
@@ -108,12 +101,12 @@ TEST_F(GuestFiles, WindowsFilesReadWriteAndSeek) {
   EXPECT_EQ(call(IMA_GUEST_WRITE_FILE, {out, text("written"), 7, done, 0}).eax, 1u);
   EXPECT_EQ(emu_read_u32(*session_, done), 7u);
   EXPECT_EQ(call(IMA_GUEST_CLOSE_HANDLE, {out}).eax, 1u);
-  EXPECT_EQ(contents(root / "output/made.bin"), "written");
+  EXPECT_EQ(korvel::testing::file_contents(root / "output/made.bin"), "written");
   // Creating it again replaces it and says it was there.
   const std::uint32_t again = open_a("O:\\made.bin", kWrite, kCreateAlways);
   EXPECT_EQ(last_error(), 183u);
   call(IMA_GUEST_CLOSE_HANDLE, {again});
-  EXPECT_EQ(contents(root / "output/made.bin"), "");
+  EXPECT_EQ(korvel::testing::file_contents(root / "output/made.bin"), "");
   EXPECT_EQ(open_a("O:\\absent.bin", kRead, kOpenExisting), kInvalid);
   EXPECT_EQ(last_error(), 2u);
   EXPECT_EQ(open_a("O:\\no\\absent.bin", kRead, kOpenExisting), kInvalid);
@@ -137,7 +130,7 @@ TEST_F(GuestFiles, RuntimeStreamsReadWriteAndSeek) {
   EXPECT_EQ(call(IMA_GUEST_FPUTS, {text("one\ntwo\n"), out}).eax, 0u);
   EXPECT_EQ(call(IMA_GUEST_FWRITE, {text("xyz"), 1, 3, out}).eax, 3u);
   EXPECT_EQ(call(IMA_GUEST_FCLOSE, {out}).eax, 0u);
-  EXPECT_EQ(contents(root / "output/notes.txt"), "one\ntwo\nxyz");
+  EXPECT_EQ(korvel::testing::file_contents(root / "output/notes.txt"), "one\ntwo\nxyz");
   const std::uint32_t lines = call(IMA_GUEST_FOPEN, {text("O:\\notes.txt"), text("r")}).eax;
   EXPECT_EQ(call(IMA_GUEST_FGETS, {buffer, 16, lines}).eax, buffer);
   EXPECT_EQ(emu_read_text(*session_, buffer), "one\n");
@@ -178,7 +171,7 @@ TEST_F(GuestFiles, SearchesAttributesAndNames) {
   EXPECT_EQ(call(IMA_GUEST_CREATE_DIRECTORY_A, {text("O:\\sub"), 0}).eax, 0u);
   EXPECT_EQ(last_error(), 183u);
   EXPECT_EQ(call(IMA_GUEST_MOVE_FILE_EX_A, {text("I:\\notes.txt"), text("O:\\sub\\notes.txt"), 0}).eax, 1u);
-  EXPECT_EQ(contents(root / "output/sub/notes.txt"), "n");
+  EXPECT_EQ(korvel::testing::file_contents(root / "output/sub/notes.txt"), "n");
   EXPECT_EQ(call(IMA_GUEST_REMOVE_DIRECTORY_A, {text("O:\\sub")}).eax, 0u);
   EXPECT_EQ(last_error(), 145u);  // ERROR_DIR_NOT_EMPTY
   EXPECT_EQ(call(IMA_GUEST_DELETE_FILE_A, {text("O:\\sub\\notes.txt")}).eax, 1u);
@@ -209,7 +202,7 @@ TEST_F(GuestFiles, StreamsMapThroughTheirDescriptors) {
   EXPECT_EQ(call(IMA_GUEST_UNMAP_VIEW_OF_FILE, {view.eax}).eax, 1u);
   EXPECT_EQ(call(IMA_GUEST_UNMAP_VIEW_OF_FILE, {view.eax}).eax, 0u);
   EXPECT_EQ(call(IMA_GUEST_CLOSE_HANDLE, {mapping}).eax, 1u);
-  EXPECT_EQ(contents(root / "input/picture.tif"), "AB23456789");
+  EXPECT_EQ(korvel::testing::file_contents(root / "input/picture.tif"), "AB23456789");
 
   // Positions of 64 bits, and formatted output.
   const std::uint32_t position = emu_heap_alloc(*session_, 8);
@@ -227,7 +220,7 @@ TEST_F(GuestFiles, StreamsMapThroughTheirDescriptors) {
   emu_write_u32(*session_, arguments + 4, text("x"));
   EXPECT_EQ(call(IMA_GUEST_VFPRINTF, {out, text("%d-%s\n"), arguments}).eax, 5u);
   call(IMA_GUEST_FCLOSE, {out});
-  EXPECT_EQ(contents(root / "output/log.txt"), "42-x\n");
+  EXPECT_EQ(korvel::testing::file_contents(root / "output/log.txt"), "42-x\n");
 
   // 512-byte sectors, as the host build takes them.
   const std::uint32_t cells = emu_heap_alloc(*session_, 16);

@@ -8,11 +8,11 @@
 #include <filesystem>
 #include <fstream>
 #include <regex>
-#include <sstream>
 #include <string>
 
 #include "PIExports.h"
 #include "ima_session.h"
+#include "file_contents.h"
 #include "temp_dir.h"
 
 namespace korvel {
@@ -20,17 +20,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string contents(const fs::path &path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 // The log with each build's own folder name and the clock's readings put
 // in common form.
 std::string comparable_log(const fs::path &base, const std::string &folder) {
-  std::string text = contents(base / "Logs" / "KorvelErrorLogPI.txt");
+  std::string text = korvel::testing::file_contents(base / "Logs" / "KorvelErrorLogPI.txt");
   for (std::size_t at; (at = text.find(folder)) != std::string::npos;) text.replace(at, folder.size(), "<base>");
   text = std::regex_replace(text, std::regex("\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d"), "<date>");
   return std::regex_replace(text, std::regex("\\w{3} \\w{3} [ \\d]\\d \\d\\d:\\d\\d:\\d\\d \\d{4}"), "<time>");
@@ -74,7 +67,9 @@ TEST_P(PIBeginGuest, OpensAndClosesAsTheHostBuild) {
 
   EXPECT_EQ(guest_code, host_code);
   EXPECT_EQ(guest_code, GetParam().logs ? -20 : -3);  // no engine folder; no log folder
-  if (GetParam().logs) EXPECT_EQ(comparable_log(guest.path(), "B:"), comparable_log(host.path(), folder));
+  if (GetParam().logs) {
+    EXPECT_EQ(comparable_log(guest.path(), "B:"), comparable_log(host.path(), folder));
+  }
   EXPECT_EQ(made_folders(guest.path()), made_folders(host.path()));
 }
 
