@@ -40,6 +40,22 @@ TEST(ImaImports, EveryImportOfTheLibraryHasAnAnswer) {
   EXPECT_EQ(pending, kLibrariesStillUnanswered) << "a library answered since: take it off the list";
 }
 
+// A call that reaches an import without an answer ends with the session's
+// message, naming it.
+TEST(ImaImports, AnImportWithoutAnAnswerEndsTheCall) {
+  const auto session = ima_session_open(KORVEL_IMAU_TEST_DLL, "KorvelIMAu");
+  std::uint32_t stub = 0;
+  for (const auto &[address, name] : emu_stub_table(*session))
+    if (name == "JxInitialize") stub = address;
+  ASSERT_NE(stub, 0u);
+  try {
+    emu_call(*session, stub, {0, 0, 0});
+    ADD_FAILURE() << "the call went on";
+  } catch (const Failure &failure) {
+    EXPECT_STREQ(failure.what(), "KorvelIMAu called an unhandled import: JxInitialize");
+  }
+}
+
 TEST(ImaImports, EveryImportOfTheOlderLibraryHasAnAnswer) {
   const PeImage image = pe_load_dll(KORVEL_IMAU_QUORIX24_TEST_DLL);
   const std::set<std::string> answered = tcdfs_import_names();
