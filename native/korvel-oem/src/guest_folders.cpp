@@ -10,11 +10,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Whether `path`, links resolved as far as it exists, lies in `folder`.
+// Whether `path`, links resolved as far as it exists, lies in `folder`. A
+// link that leads nowhere is refused: creating the file would follow it to
+// wherever it points.
 bool stays_inside(const fs::path &folder, const fs::path &path) {
   std::error_code error;
   const fs::path base = fs::canonical(folder, error);
   if (error) return false;
+  if (fs::is_symlink(fs::symlink_status(path, error)) && !fs::exists(fs::status(path, error))) return false;
   const fs::path reached = fs::weakly_canonical(path, error);
   if (error) return false;
   auto b = base.begin(), r = reached.begin();

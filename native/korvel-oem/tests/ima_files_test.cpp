@@ -29,6 +29,7 @@ struct FileTree {
     root.write("secret.txt", "secret");
     fs::create_symlink(root / "secret.txt", root / "resources/leak.txt");
     fs::create_directory_symlink(root.path(), root / "input/up");
+    fs::create_symlink(root / "planted.txt", root / "output/dangling.txt");
   }
   GuestFolders grants() const {
     return GuestFolders({{'R', root / "resources", false}, {'I', root / "input", true}, {'O', root / "output", true}});
@@ -57,6 +58,7 @@ TEST_F(GuestFiles, NamesOutsideTheGrantedFoldersAreRefused) {
       "R:sba\\setup.txt",         "\\sba\\setup.txt",            "sba\\setup.txt",     "I:\\CON",
       "I:\\nul.txt",              "I:\\COM1",                    "O:\\lpt3.log",       "I:\\CONOUT$",
       "I:\\picture.tif:stream",   "I:\\a*b",                     "",                   "/etc/passwd",
+      "O:\\dangling.txt",
   };
   for (const char *name : refused) {
     EXPECT_EQ(open_a(name, kRead, kOpenExisting), kInvalid) << name;
@@ -74,6 +76,10 @@ TEST_F(GuestFiles, NamesOutsideTheGrantedFoldersAreRefused) {
   EXPECT_EQ(korvel::testing::file_contents(root / "resources/sba/setup.txt"), "resource bytes");
   EXPECT_EQ(korvel::testing::file_contents(root / "secret.txt"), "secret");
   EXPECT_FALSE(fs::exists(root / "output/taken.txt"));
+  // Nor does creating a file through a link that leads nowhere.
+  EXPECT_EQ(open_a("O:\\dangling.txt", kWrite, kCreateAlways), kInvalid);
+  EXPECT_EQ(call(IMA_GUEST_FOPEN, {text("O:\\dangling.txt"), text("wb")}).eax, 0u);
+  EXPECT_FALSE(fs::exists(root / "planted.txt"));
 }
 
 TEST_F(GuestFiles, WindowsFilesReadWriteAndSeek) {
