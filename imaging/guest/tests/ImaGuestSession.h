@@ -22,7 +22,7 @@ class ImaGuestSession {
  public:
   explicit ImaGuestSession(const std::filesystem::path &library = KORVEL_IMAU_TEST_DLL)
       : session_(korvel::ima_session_open(library, "KorvelIMAu")) {}
-  // A session opened elsewhere, e.g. one that has run the library's start-up.
+  // A session opened elsewhere, e.g. one with host folders granted.
   explicit ImaGuestSession(std::unique_ptr<korvel::EmuSession> session) : session_(std::move(session)) {}
 
   korvel::EmuSession &session() { return *session_; }

@@ -69,17 +69,21 @@ using ImportHandler = std::function<void(EmuSession &session, std::uint32_t addr
 // The mixed form, for a library that imports both a C runtime and Windows
 // functions, writes the cdecl stub for every name that the session kind
 // gives no argument words and the stdcall stub for the others.
+// A session kind may also name further cdecl functions whose double result
+// its answer leaves in the double cell, for the stub to load into ST(0).
 struct StubForm {
   enum class Kind { cdecl_form, stdcall_form, mixed_form };
   Kind kind = Kind::cdecl_form;
   std::function<std::uint32_t(const std::string &name)> argument_words;
+  std::function<bool(const std::string &name)> double_result;
 
   static StubForm cdecl_stubs() { return {}; }
   static StubForm stdcall_stubs(std::function<std::uint32_t(const std::string &)> words) {
-    return {Kind::stdcall_form, std::move(words)};
+    return {Kind::stdcall_form, std::move(words), {}};
   }
-  static StubForm mixed_stubs(std::function<std::uint32_t(const std::string &)> words) {
-    return {Kind::mixed_form, std::move(words)};
+  static StubForm mixed_stubs(std::function<std::uint32_t(const std::string &)> words,
+                              std::function<bool(const std::string &)> doubles = {}) {
+    return {Kind::mixed_form, std::move(words), std::move(doubles)};
   }
 };
 
@@ -123,6 +127,8 @@ class EmuSession {
 
   // The library the session was created from (empty for a bare engine).
   const std::filesystem::path &library() const { return library_; }
+  // Its image as read (null for a bare engine).
+  const PeImage *image() const { return image_.get(); }
 
  private:
   EmuSession(std::unique_ptr<EmuSessionData> data, ImportHandler handler);

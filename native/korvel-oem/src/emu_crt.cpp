@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <limits>
+#include <unordered_map>
 #include <vector>
 
 #include "failure.h"
@@ -167,34 +168,80 @@ double tan_of(double x) { return std::tan(x); }
 
 }  // namespace
 
+namespace {
+
+using CrtAnswer = ImportAnswer (*)(EmuSession &session, const std::string &who);
+
+// The shared answers by name: the one list that both the handler and the
+// check of a library's imports read.
+const std::unordered_map<std::string, CrtAnswer> &crt_answers() {
+  static const std::unordered_map<std::string, CrtAnswer> table = {
+      {"malloc", [](EmuSession &s, const std::string &) { return answer_alloc(s, emu_read_arg(s, 0)); }},
+      {"??2@YAPAXI@Z", [](EmuSession &s, const std::string &) { return answer_alloc(s, emu_read_arg(s, 0)); }},
+      {"calloc",
+       [](EmuSession &s, const std::string &) {
+         return answer_alloc(s, std::uint64_t{emu_read_arg(s, 0)} * emu_read_arg(s, 1));
+       }},
+      {"free", [](EmuSession &, const std::string &) { return ImportAnswer::of(0); }},
+      {"??3@YAXPAX@Z", [](EmuSession &, const std::string &) { return ImportAnswer::of(0); }},
+      {"memset", [](EmuSession &s, const std::string &) { return answer_memset(s); }},
+      {"memcpy", [](EmuSession &s, const std::string &) { return answer_memmove(s); }},
+      {"memmove", [](EmuSession &s, const std::string &) { return answer_memmove(s); }},
+      {"realloc", [](EmuSession &s, const std::string &) { return answer_realloc(s); }},
+      {"memcmp", [](EmuSession &s, const std::string &) { return answer_memcmp(s); }},
+      {"memchr", [](EmuSession &s, const std::string &) { return answer_memchr(s); }},
+      {"strlen",
+       [](EmuSession &s, const std::string &) {
+         return ImportAnswer::of(static_cast<std::uint32_t>(emu_read_text(s, emu_read_arg(s, 0)).size()));
+       }},
+      {"strcmp", [](EmuSession &s, const std::string &) { return answer_text_compare(s, std::size_t{1} << 20); }},
+      {"strncmp", [](EmuSession &s, const std::string &) { return answer_text_compare(s, emu_read_arg(s, 2)); }},
+      {"floor", [](EmuSession &s, const std::string &) { return answer_rounding(s, floor_of); }},
+      {"ceil", [](EmuSession &s, const std::string &) { return answer_rounding(s, ceil_of); }},
+      {"tan", [](EmuSession &s, const std::string &) { return answer_rounding(s, tan_of); }},
+      {"_ftol", [](EmuSession &s, const std::string &) { return answer_ftol(s); }},
+      {"_CIpow", [](EmuSession &s, const std::string &) { return answer_pow(s); }},
+      {"_CIacos", [](EmuSession &s, const std::string &) { return answer_unary(s, acos_of); }},
+      {"_CIasin", [](EmuSession &s, const std::string &) { return answer_unary(s, asin_of); }},
+      {"_CItanh", [](EmuSession &s, const std::string &) { return answer_unary(s, tanh_of); }},
+      {"_setjmp3", [](EmuSession &, const std::string &) { return ImportAnswer::of(0); }},
+      {"longjmp",
+       [](EmuSession &s, const std::string &who) {
+         emu_fail(s, who + " took its longjmp error path");
+         return ImportAnswer::done();
+       }},
+  };
+  return table;
+}
+
+}  // namespace
+
 ImportAnswer emu_crt_imports(EmuSession &session, const std::string &name, const std::string &who) {
-  if (name == "malloc" || name == "??2@YAPAXI@Z") return answer_alloc(session, emu_read_arg(session, 0));
-  if (name == "calloc")
-    return answer_alloc(session, std::uint64_t{emu_read_arg(session, 0)} * emu_read_arg(session, 1));
-  if (name == "free" || name == "??3@YAXPAX@Z") return ImportAnswer::of(0);
-  if (name == "memset") return answer_memset(session);
-  if (name == "memcpy" || name == "memmove") return answer_memmove(session);
-  if (name == "realloc") return answer_realloc(session);
-  if (name == "memcmp") return answer_memcmp(session);
-  if (name == "memchr") return answer_memchr(session);
-  if (name == "strlen")
-    return ImportAnswer::of(static_cast<std::uint32_t>(emu_read_text(session, emu_read_arg(session, 0)).size()));
-  if (name == "strcmp") return answer_text_compare(session, std::size_t{1} << 20);
-  if (name == "strncmp") return answer_text_compare(session, emu_read_arg(session, 2));
-  if (name == "floor") return answer_rounding(session, floor_of);
-  if (name == "ceil") return answer_rounding(session, ceil_of);
-  if (name == "tan") return answer_rounding(session, tan_of);
-  if (name == "_ftol") return answer_ftol(session);
-  if (name == "_CIpow") return answer_pow(session);
-  if (name == "_CIacos") return answer_unary(session, acos_of);
-  if (name == "_CIasin") return answer_unary(session, asin_of);
-  if (name == "_CItanh") return answer_unary(session, tanh_of);
-  if (name == "_setjmp3") return ImportAnswer::of(0);
-  if (name == "longjmp") {
-    emu_fail(session, who + " took its longjmp error path");
-    return ImportAnswer::done();
+  const auto found = crt_answers().find(name);
+  return found == crt_answers().end() ? ImportAnswer::unknown() : found->second(session, who);
+}
+
+const std::vector<std::string> &emu_crt_names() {
+  static const std::vector<std::string> names = [] {
+    std::vector<std::string> all;
+    for (const auto &[name, answer] : crt_answers()) all.push_back(name);
+    return all;
+  }();
+  return names;
+}
+
+void emu_apply_answer(EmuSession &session, const ImportAnswer &answer, const std::string &who,
+                      const std::string &name) {
+  switch (answer.kind) {
+    case ImportAnswer::Kind::value:
+      emu_write_reg(session, UC_X86_REG_EAX, answer.value);
+      break;
+    case ImportAnswer::Kind::answered:
+      break;
+    case ImportAnswer::Kind::not_handled:
+      emu_fail(session, who + " called an unhandled import: " + name);
+      break;
   }
-  return ImportAnswer::unknown();
 }
 
 ImportHandler emu_import_handler(std::string who, ImportAnswerer own) {
@@ -204,16 +251,7 @@ ImportHandler emu_import_handler(std::string who, ImportAnswerer own) {
     const std::string &name = stub->second;
     ImportAnswer answer = emu_crt_imports(session, name, who);
     if (answer.kind == ImportAnswer::Kind::not_handled && own) answer = own(session, name);
-    switch (answer.kind) {
-      case ImportAnswer::Kind::value:
-        emu_write_reg(session, UC_X86_REG_EAX, answer.value);
-        break;
-      case ImportAnswer::Kind::answered:
-        break;
-      case ImportAnswer::Kind::not_handled:
-        emu_fail(session, who + " called an unhandled import: " + name);
-        break;
-    }
+    emu_apply_answer(session, answer, who, name);
   };
 }
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "emu.h"
 
@@ -30,6 +31,14 @@ struct ImportAnswer {
 // Answers `name` (compared exactly) if it is one of the shared runtime
 // functions. `who` is the adapter's text for messages ("OEM code").
 ImportAnswer emu_crt_imports(EmuSession &session, const std::string &name, const std::string &who);
+
+// The names of the shared runtime functions.
+const std::vector<std::string> &emu_crt_names();
+
+// Acts on an answer: a value goes into EAX; a name nobody answers ends the
+// call with "<who> called an unhandled import: <name>".
+void emu_apply_answer(EmuSession &session, const ImportAnswer &answer, const std::string &who,
+                      const std::string &name);
 
 // An adapter's own answers, asked for names the shared answers leave.
 using ImportAnswerer = std::function<ImportAnswer(EmuSession &session, const std::string &name)>;

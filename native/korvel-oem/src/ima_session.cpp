@@ -2,23 +2,15 @@
 
 #include <chrono>
 #include <ctime>
-#include <map>
 #include <span>
+
+#include "ima_descriptors.h"
+#include "ima_files.h"
+#include "ima_kernel32.h"
+#include "ima_msvcrt.h"
 
 namespace korvel {
 namespace {
-
-// KERNEL32 functions that the library's emulated paths reach, with the
-// argument words their stdcall stubs pop.
-const std::map<std::string, std::uint32_t> &kernel32_words() {
-  static const std::map<std::string, std::uint32_t> words = {
-      {"InitializeCriticalSection", 1},
-      {"EnterCriticalSection", 1},
-      {"LeaveCriticalSection", 1},
-      {"DeleteCriticalSection", 1},
-  };
-  return words;
-}
 
 // _time64: seconds since 1970 in EDX:EAX, also stored where the argument
 // points when it is not null.
@@ -56,23 +48,132 @@ ImportAnswer answer_ctime64(EmuSession &session) {
   return ImportAnswer::of(emu_heap_alloc(session, answer));
 }
 
+ImportRow cdecl_row(std::function<ImportAnswer(EmuSession &)> answer) {
+  ImportRow row;
+  row.answer = std::move(answer);
+  return row;
+}
+
+// The C runtime: the shared answers, then the library's own.
+ImportLibraryTable msvcrt_table() {
+  ImportLibraryTable table = ima_msvcrt_table();
+  table.insert(ima_msvcrt_file_rows().begin(), ima_msvcrt_file_rows().end());
+  table.insert(ima_msvcrt_descriptor_rows().begin(), ima_msvcrt_descriptor_rows().end());
+  for (const std::string &name : emu_crt_names()) {
+    ImportRow row = cdecl_row([name](EmuSession &session) {
+      return emu_crt_imports(session, name, session.data<ImaSessionData>().who);
+    });
+    row.double_result = name == "floor" || name == "ceil" || name == "tan";
+    table.emplace(name, std::move(row));
+  }
+  table.emplace("_time64", cdecl_row(&answer_time64));
+  table.emplace("_ctime64", cdecl_row(&answer_ctime64));
+  return table;
+}
+
+ImportLibraryTable kernel32_table() {
+  ImportLibraryTable table = ima_kernel32_table();
+  table.insert(ima_kernel32_file_rows().begin(), ima_kernel32_file_rows().end());
+  table.insert(ima_kernel32_descriptor_rows().begin(), ima_kernel32_descriptor_rows().end());
+  return table;
+}
+
+// Variables and guest routines get their own guest copy; the import's slot
+// holds its address in place of a stub's.
+void place_guest_copies(EmuSession &session, const ImportTables &tables) {
+  auto &data = session.data<ImaSessionData>();
+  std::uint32_t slot = emu_layout::kStubBase;
+  for (const PeImport &import : session.image()->imports) {
+    const ImportRow *row = import_row(tables, import);
+    if (row != nullptr && row->kind != ImportRow::Kind::function) {
+      const std::uint32_t copy = emu_heap_alloc(session, row->bytes);
+      emu_write_u32(session, import.iat_address, copy);
+      // The console's FILE records: output goes nowhere, input is at its end.
+      if (import.name == "_iob")
+        for (std::uint32_t record = 0; record < 3; ++record) data.files.streams[copy + 32 * record] = nullptr;
+    } else
+      data.rows[slot] = row;
+    slot += emu_layout::kStubSlot;
+  }
+  data.next_stub = slot;
+}
+
+// The processor's identification, leaf 1: a Core 2 whose features are what
+// the engine runs (x87, MMX, SSE, SSE2, CMOV, ...), MMX among them, which the
+// library's check asks for and the engine's own answer leaves out. Other
+// leaves are the engine's.
+int answer_cpuid(uc_engine *engine, void *) {
+  std::uint32_t leaf = 0;
+  if (uc_reg_read(engine, UC_X86_REG_EAX, &leaf) != UC_ERR_OK || leaf != 1) return 0;
+  constexpr std::uint32_t kFeatures = 0x1 | 0x10 | 0x100 | 0x8000 | 0x80000 | 0x800000 | 0x1000000 | 0x2000000 | 0x4000000;
+  const std::pair<int, std::uint32_t> answer[] = {
+      {UC_X86_REG_EAX, 0x000006FB}, {UC_X86_REG_EBX, 0}, {UC_X86_REG_ECX, 0}, {UC_X86_REG_EDX, kFeatures}};
+  for (const auto &[reg, value] : answer) uc_reg_write(engine, reg, &value);
+  return 1;
+}
+
+void install_processor(EmuSession &session) {
+  uc_hook hook = 0;
+  unicorn_check(uc_hook_add(session.engine(), &hook, UC_HOOK_INSN, reinterpret_cast<void *>(&answer_cpuid), nullptr, 1,
+                            0, UC_X86_INS_CPUID));
+}
+
+// The library's start-up as the Windows loader runs it: its runtime's
+// initialisation (initialisers, constructor list, thread-local setup) and
+// DllMain for DLL_PROCESS_ATTACH, on a thread block whose stack bounds are
+// the session's stack.
+void run_startup(EmuSession &session) {
+  const PeImage &image = *session.image();
+  const std::uint32_t teb = emu_install_teb(session);
+  emu_write_u32(session, teb + 4, emu_layout::kStackTop);
+  emu_write_u32(session, teb + 8, emu_layout::kStackBase);
+  if (image.entry_rva == 0) return;
+  constexpr std::uint32_t kProcessAttach = 1;
+  if (emu_call(session, image.image_base + image.entry_rva, {image.image_base, kProcessAttach, 0}) == 0)
+    throw Failure(session.library().string() + ": its start-up failed");
+}
+
 }  // namespace
 
-std::uint32_t ima_stdcall_words(const std::string &name) {
-  const auto found = kernel32_words().find(name);
-  return found == kernel32_words().end() ? 0 : found->second;
+const ImportTables &ima_import_tables() {
+  static const ImportTables tables = {
+      {"kernel32.dll", kernel32_table()},
+      {"msvcrt.dll", msvcrt_table()},
+  };
+  return tables;
 }
 
-ImportAnswer ima_imports(EmuSession &session, const std::string &name) {
-  if (kernel32_words().count(name) != 0) return ImportAnswer::of(0);
-  if (name == "_time64") return answer_time64(session);
-  if (name == "_ctime64") return answer_ctime64(session);
-  return ImportAnswer::unknown();
+void ima_on_import(EmuSession &session, std::uint32_t address) {
+  const auto stub = session.stubs.find(address);
+  if (stub == session.stubs.end()) return;
+  auto &data = session.data<ImaSessionData>();
+  if (data.hooks.observer) data.hooks.observer(stub->second);
+  const auto row = data.rows.find(address);
+  ImportAnswer answer = row != data.rows.end() && row->second != nullptr ? row->second->answer(session)
+                                                                         : ImportAnswer::unknown();
+  if (answer.kind == ImportAnswer::Kind::not_handled && data.hooks.extra) answer = data.hooks.extra(session, stub->second);
+  emu_apply_answer(session, answer, data.who, stub->second);
 }
 
-std::unique_ptr<EmuSession> ima_session_open(const std::filesystem::path &library, const std::string &who) {
-  return emu_context_new(library, nullptr, emu_import_handler(who, &ima_imports),
-                         StubForm::mixed_stubs(&ima_stdcall_words));
+void ima_set_errno(EmuSession &session, std::uint32_t value) {
+  emu_write_u32(session, ima_cell(session, session.data<ImaSessionData>().errno_cell, 4), value);
+}
+
+std::uint32_t ima_cell(EmuSession &session, std::uint32_t &cell, std::uint32_t size) {
+  if (cell == 0) cell = emu_heap_alloc(session, size);
+  return cell;
+}
+
+std::unique_ptr<EmuSession> ima_session_open(const std::filesystem::path &library, const std::string &who,
+                                             ImaSessionHooks hooks) {
+  const ImportTables &tables = ima_import_tables();
+  std::unique_ptr<EmuSession> session =
+      emu_context_new(library, std::make_unique<ImaSessionData>(who, std::move(hooks)), &ima_on_import,
+                      import_stub_form(tables));
+  place_guest_copies(*session, tables);
+  install_processor(*session);
+  run_startup(*session);
+  return session;
 }
 
 }  // namespace korvel

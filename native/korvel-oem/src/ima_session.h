@@ -1,31 +1,89 @@
 // The emulated process of our imaging library (KorvelIMAu.dll): a general
-// session over the library, whose routines run without its DLL start-up.
+// session over the library whose imports are answered from one table per
+// imported library, as a Windows process would answer them.
 //
 // The library imports its C runtime (cdecl) and Windows functions (stdcall)
-// side by side, so its stubs are of the mixed form. Besides the shared
-// runtime answers the session answers what the library's base layer reaches
-// on its emulated paths: critical sections (the emulated process has one
-// thread, so entering and leaving do nothing) and the calendar time.
+// side by side, so its stubs are of the mixed form; the runtime's variables
+// get guest copies and `_initterm` is a small guest routine, so that the
+// library's own start-up can call its initialisers. The emulated process has
+// one thread and one processor: critical sections and semaphores never wait,
+// and no thread is ever started. Loading a library runs its start-up.
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
+#include <unordered_map>
 
 #include "emu.h"
 #include "emu_crt.h"
+#include "guest_files.h"
+#include "guest_folders.h"
+#include "import_tables.h"
 
 namespace korvel {
 
-// `who` names the caller in messages ("OEM code", "CNA stage", ...).
-std::unique_ptr<EmuSession> ima_session_open(const std::filesystem::path &library, const std::string &who);
+// Called with the name of every import that a guest call reaches.
+using ImportObserver = std::function<void(const std::string &name)>;
 
-// The words a Windows function of the library pops (0 for the runtime's
-// cdecl functions and for names the session does not know).
-std::uint32_t ima_stdcall_words(const std::string &name);
+// What a caller adds to a session: an observer of the imports reached,
+// answers for imports that the tables leave without one, and the host
+// folders its files may come from.
+struct ImaSessionHooks {
+  ImportObserver observer = {};
+  ImportAnswerer extra = {};
+  GuestFolders folders = {};
+};
 
-// The session's own answers, after the shared runtime answers.
-ImportAnswer ima_imports(EmuSession &session, const std::string &name);
+// The state behind the answers of one session.
+class ImaSessionData : public EmuSessionData {
+ public:
+  ImaSessionData(std::string caller, ImaSessionHooks added) : who(std::move(caller)), hooks(std::move(added)) {}
+
+  std::string who;
+  ImaSessionHooks hooks;
+  // Stub address -> its answer (null: the import has none).
+  std::unordered_map<std::uint32_t, const ImportRow *> rows;
+  // The next free stub slot, for the routines GetProcAddress hands out.
+  std::uint32_t next_stub = 0;
+  std::uint32_t last_error = 0;
+  // Allocated thread-local slots and their values.
+  std::map<std::uint32_t, std::uint32_t> thread_slots;
+  // Guest cells made on first use (0 until then).
+  std::uint32_t errno_cell = 0;
+  std::uint32_t locale_conventions = 0;
+  std::uint32_t locale_name = 0;
+  std::uint32_t time_record = 0;
+  std::uint32_t error_text = 0;
+  GuestFiles files;
+  // Handles of semaphores (which never wait) and the next one to give.
+  std::set<std::uint32_t> semaphores;
+  std::uint32_t next_handle = 0x5E000000;
+};
+
+// Loads the library and runs its start-up, so that its static
+// initialisers and registrations exist before the first call. `who` names
+// the caller in messages ("OEM code", "CNA stage", ...). Besides the
+// session's own failures: "<library>: its start-up failed" when DllMain
+// refuses to load.
+std::unique_ptr<EmuSession> ima_session_open(const std::filesystem::path &library, const std::string &who,
+                                             ImaSessionHooks hooks = {});
+
+// Library name in lower case -> its answers: KERNEL32.dll and msvcrt.dll.
+const ImportTables &ima_import_tables();
+
+// The session's import handler.
+void ima_on_import(EmuSession &session, std::uint32_t address);
+
+// Sets the runtime's errno of the session.
+void ima_set_errno(EmuSession &session, std::uint32_t value);
+
+// A guest cell of `size` zero bytes made on the first call; `cell` keeps its
+// address.
+std::uint32_t ima_cell(EmuSession &session, std::uint32_t &cell, std::uint32_t size);
 
 }  // namespace korvel

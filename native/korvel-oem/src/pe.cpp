@@ -52,6 +52,7 @@ struct OptionalHeader {
   std::uint32_t image_base;
   std::uint32_t size_of_image;
   std::uint32_t size_of_headers;
+  std::uint32_t entry_rva;
   std::uint32_t import_rva;
   std::uint32_t export_rva;
   std::uint32_t export_size;
@@ -70,6 +71,7 @@ OptionalHeader read_optional_header(const FieldReader &read, std::uint64_t e_lfa
   h.image_base = read.u32(e_lfanew + 52);
   h.size_of_image = read.u32(e_lfanew + 80);
   h.size_of_headers = read.u32(e_lfanew + 84);
+  h.entry_rva = read.u32(e_lfanew + 40);
   h.import_rva = read.u32(e_lfanew + 128);
   // Entry 0 lies before entry 1, which was just read, so this cannot fail.
   h.export_rva = read.u32(e_lfanew + 120);
@@ -127,6 +129,8 @@ void read_imports(const std::vector<std::uint8_t> &bytes, const FieldReader &rea
     const std::uint32_t name_rva = read.u32(descriptor + 12);
     const std::uint32_t first_thunk = read.u32(descriptor + 16);
     if (original_first_thunk == 0 && name_rva == 0 && first_thunk == 0) return;
+    const std::string library =
+        name_rva == 0 ? std::string() : read_import_name(bytes, pe_rva_to_offset(spans, name_rva), name_bytes);
 
     std::uint64_t lookup =
         pe_rva_to_offset(spans, original_first_thunk != 0 ? original_first_thunk : first_thunk);
@@ -143,7 +147,7 @@ void read_imports(const std::vector<std::uint8_t> &bytes, const FieldReader &rea
         const std::uint64_t hint = pe_rva_to_offset(spans, entry);
         name = read_import_name(bytes, hint + 2, name_bytes);
       }
-      image.imports.push_back({std::move(name), slot});
+      image.imports.push_back({std::move(name), slot, library});
     }
   }
 }
@@ -208,6 +212,7 @@ PeImage pe_parse(std::vector<std::uint8_t> bytes_in) {
   image.size_of_image = header.size_of_image;
   image.export_rva = header.export_rva;
   image.export_size = header.export_size;
+  image.entry_rva = header.entry_rva;
   image.file = file;
 
   std::vector<PeSectionSpan> spans;

@@ -32,6 +32,9 @@ struct PeSection {
 struct PeImport {
   std::string name;              // UTF-8 of the Latin-1 name, or "ord<n>"
   std::uint32_t iat_address = 0;  // absolute guest address of its slot
+  // The library it comes from as the import directory spells it
+  // ("KERNEL32.dll"); empty for a descriptor without a name.
+  std::string library;
 };
 
 struct PeImage {
@@ -46,6 +49,8 @@ struct PeImage {
   // looks at it.
   std::uint32_t export_rva = 0;
   std::uint32_t export_size = 0;
+  // AddressOfEntryPoint: the library's start-up routine (0 for none).
+  std::uint32_t entry_rva = 0;
 
   PeFileBytes file;
   std::size_t header_length = 0;

@@ -178,4 +178,10 @@ ImportAnswer tcdfs_file_imports(EmuSession &session, const std::string &name) {
   return found == tcdfs_files::answers().end() ? ImportAnswer::unknown() : found->second(session);
 }
 
+std::vector<std::string> tcdfs_file_names() {
+  std::vector<std::string> names;
+  for (const auto &[name, answer] : tcdfs_files::answers()) names.emplace_back(name);
+  return names;
+}
+
 }  // namespace korvel

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "emu_crt.h"
 
@@ -12,5 +13,8 @@ namespace korvel {
 
 // Answers `name` if it is one of the file functions, else "not handled".
 ImportAnswer tcdfs_file_imports(EmuSession &session, const std::string &name);
+
+// The names of the file functions.
+std::vector<std::string> tcdfs_file_names();
 
 }  // namespace korvel

@@ -197,6 +197,13 @@ ImportAnswer tcdfs_own_imports(EmuSession &session, const std::string &name) {
   return found == tcdfs_imports::answers().end() ? ImportAnswer::unknown() : found->second(session);
 }
 
+std::set<std::string> tcdfs_import_names() {
+  std::set<std::string> names(emu_crt_names().begin(), emu_crt_names().end());
+  for (const std::string &name : tcdfs_file_names()) names.insert(name);
+  for (const auto &[name, answer] : tcdfs_imports::answers()) names.emplace(name);
+  return names;
+}
+
 void oem_tcdfs_imports(EmuSession &session, std::uint32_t address) {
   static const ImportHandler handler = emu_import_handler(kTcdfsWho, &tcdfs_own_imports);
   handler(session, address);

@@ -273,7 +273,9 @@ TEST_F(EmuStubs, EachImportGetsItsSlotAndStubBytes) {
 }
 
 TEST_F(EmuStubs, StdcallStubsPopTheirArgumentWords) {
-  const std::vector<PeImport> imports{{"Sleep", 0x10000100}, {"CreateThread", 0x10000104}, {"Unknown", 0x10000108}};
+  const std::vector<PeImport> imports{{"Sleep", 0x10000100, "KERNEL32.dll"},
+                                      {"CreateThread", 0x10000104, "KERNEL32.dll"},
+                                      {"Unknown", 0x10000108, "KERNEL32.dll"}};
   const auto table = emu_write_import_stubs(*session, imports, 0x7f100000, StubForm::stdcall_stubs([](const std::string &n) {
     return n == "Sleep" ? 1u : n == "CreateThread" ? 6u : 0u;
   }));

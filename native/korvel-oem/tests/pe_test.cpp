@@ -260,6 +260,8 @@ TEST(PeParse, ReadsImportsInDirectoryOrder) {
   EXPECT_EQ(image.imports[3].iat_address, 0x10002210u);
   // Latin-1 byte 0xE9 is U+00E9.
   EXPECT_EQ(image.imports[4].name, "caf\u00e9");
+  // Each import keeps its descriptor's library name.
+  for (const PeImport &import : image.imports) EXPECT_EQ(import.library, "LIB.dll");
 }
 
 TEST(PeParse, ReadsTheLookupTableThroughFirstThunkWhenOriginalFirstThunkIsZero) {

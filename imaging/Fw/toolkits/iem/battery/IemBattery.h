@@ -54,6 +54,6 @@ std::uint32_t iemRunFleshStep(std::uint32_t step, std::int32_t rows, std::int32_
 
 // The failures of the toolkit's checks: one section of, per case, the
 // error's category id (or code) and its message texts, each closed by a
-// zero byte. Throws and catches, so in the DLL it needs the constructor
-// list run first (IemBatteryStart).
+// zero byte. Throws and catches, so in the DLL it needs the DLL's start-up
+// to have registered its exception tables.
 std::vector<std::uint8_t> iemRunErrorBattery();

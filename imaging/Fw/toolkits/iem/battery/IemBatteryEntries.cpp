@@ -1,5 +1,4 @@
-// The battery's exports. Nothing on their paths throws for the inputs they
-// accept, so they run without the DLL's start-up code.
+// The battery's exports.
 #include "IemBatteryEntries.h"
 
 #include <cstring>
@@ -8,11 +7,6 @@
 #include "IemBattery.h"
 #include "IemFormatBattery.h"
 #include "iemInterpolate.h"
-
-#if defined(__MINGW32__)
-// The linker's constructor list: a count (or -1), the initialisers, a null.
-extern "C" void (*__CTOR_LIST__[])();
-#endif
 
 namespace iem_battery_entries {
 
@@ -29,15 +23,6 @@ std::uint32_t IMA_CDECL IemBatteryRun(std::uint32_t seed, std::uint8_t *out, std
   return iem_battery_entries::handOver(iemRunBattery(seed), out, capacity);
 }
 
-// In the order the runtime's own start-up uses: from the last entry to the
-// first.
-void IMA_CDECL IemBatteryStart() {
-#if defined(__MINGW32__)
-  std::uint32_t count = 0;
-  while (__CTOR_LIST__[count + 1] != nullptr) ++count;
-  for (std::uint32_t i = count; i >= 1; --i) __CTOR_LIST__[i]();
-#endif
-}
 
 std::uint32_t IMA_CDECL IemBatteryErrors(std::uint8_t *out, std::uint32_t capacity) {
   return iem_battery_entries::handOver(iemRunErrorBattery(), out, capacity);

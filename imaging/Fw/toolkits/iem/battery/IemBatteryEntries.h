@@ -11,13 +11,8 @@ extern "C" {
 // in `capacity`; returns their count either way.
 std::uint32_t IMA_CDECL IemBatteryRun(std::uint32_t seed, std::uint8_t *out, std::uint32_t capacity);
 
-// Runs the DLL's constructor list (static initialisers and the
-// registration of its exception tables), as its start-up code would; does
-// nothing in the host build, which started normally.
-void IMA_CDECL IemBatteryStart();
-
 // Writes the error battery's bytes to `out` when they fit in `capacity`;
-// returns their count either way. Needs IemBatteryStart first.
+// returns their count either way. Needs the DLL's start-up to have run.
 std::uint32_t IMA_CDECL IemBatteryErrors(std::uint8_t *out, std::uint32_t capacity);
 
 // iemRunFleshStep: one step of the flesh analysis and its checksum.

@@ -2,7 +2,7 @@
 // battery DLL: every sample of the library's formatter (the formatted ones,
 // then the ones it leaves as they stand), then the message line of each
 // contrast record the engine's check refuses. Each text is closed by a zero
-// byte. Runs without the DLL's start-up code.
+// byte. Needs nothing of the DLL's start-up.
 #pragma once
 
 #include <cstdint>

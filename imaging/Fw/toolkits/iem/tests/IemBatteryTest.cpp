@@ -65,23 +65,13 @@ TEST(IemBattery, HostAndEmulatedDllGiveEqualBytes) {
   EXPECT_EQ(small, std::vector<std::uint8_t>(16, 0xA5));
 }
 
-// A session of the battery DLL that answers, beyond the library's session,
-// what its start-up and its exceptions reach (module lookup for the
-// exception tables, thread-local slots for the exception globals), and
-// records every import that a call reaches.
+// A session of the battery DLL, started as it is loaded, which records
+// every import that a call reaches.
 class StartedBattery {
  public:
   StartedBattery()
-      : session_(korvel::emu_context_new(
-            KORVEL_IEM_BATTERY_TEST_DLL, nullptr,
-            [this](korvel::EmuSession &s, std::uint32_t address) {
-              if (const auto stub = s.stubs.find(address); stub != s.stubs.end()) reached.insert(stub->second);
-              handler_(s, address);
-            },
-            korvel::StubForm::mixed_stubs(&StartedBattery::words))) {
-    reached.clear();
-    call("IemBatteryStart");
-  }
+      : session_(korvel::ima_session_open(KORVEL_IEM_BATTERY_TEST_DLL, "battery",
+                                          {[this](const std::string &name) { reached.insert(name); }, {}})) {}
 
   std::uint32_t call(const std::string &entry, std::initializer_list<std::uint32_t> args = {}) {
     return korvel::emu_call(*session_, korvel::emu_export_address(*session_, entry), args);
@@ -91,49 +81,10 @@ class StartedBattery {
   std::set<std::string> reached;
 
  private:
-  static std::uint32_t words(const std::string &name) {
-    if (name == "GetModuleHandleA" || name == "TlsGetValue" || name == "SetLastError") return 1;
-    if (name == "TlsSetValue") return 2;
-    if (name == "CreateSemaphoreW") return 4;
-    return korvel::ima_stdcall_words(name);
-  }
-
-  korvel::ImportAnswer answer(korvel::EmuSession &s, const std::string &name) {
-    if (const korvel::ImportAnswer known = korvel::ima_imports(s, name);
-        known.kind != korvel::ImportAnswer::Kind::not_handled)
-      return known;
-    // No separate runtime DLL holds the exception tables.
-    if (name == "GetModuleHandleA") return korvel::ImportAnswer::of(0);
-    if (name == "TlsAlloc") return korvel::ImportAnswer::of(static_cast<std::uint32_t>(slots_.size() + 1));
-    if (name == "TlsGetValue") return korvel::ImportAnswer::of(slots_[korvel::emu_read_arg(s, 0)]);
-    if (name == "TlsSetValue") {
-      slots_[korvel::emu_read_arg(s, 0)] = korvel::emu_read_arg(s, 1);
-      return korvel::ImportAnswer::of(1);
-    }
-    // The runtime's locks make a semaphore each; one thread never waits on
-    // them.
-    if (name == "CreateSemaphoreW") return korvel::ImportAnswer::of(0x5E000000u + ++semaphores_);
-    if (name == "GetLastError") return korvel::ImportAnswer::of(lastError_);
-    if (name == "SetLastError") {
-      lastError_ = korvel::emu_read_arg(s, 0);
-      return korvel::ImportAnswer::of(0);
-    }
-    // The exit-time registration of the initialisers takes the runtime's
-    // lock; the registrations never run, as the session ends without the
-    // library's exit code.
-    if (name == "_lock" || name == "_unlock") return korvel::ImportAnswer::of(0);
-    return korvel::ImportAnswer::unknown();
-  }
-
-  std::map<std::uint32_t, std::uint32_t> slots_;
-  std::uint32_t semaphores_ = 0;
-  std::uint32_t lastError_ = 0;
-  korvel::ImportHandler handler_ = korvel::emu_import_handler(
-      "battery", [this](korvel::EmuSession &s, const std::string &name) { return answer(s, name); });
   std::unique_ptr<korvel::EmuSession> session_;
 };
 
-TEST(IemBattery, ErrorsGiveEqualTextsAfterTheConstructorList) {
+TEST(IemBattery, ErrorsGiveEqualTextsInASessionThatRanTheStartUp) {
   const std::vector<std::uint8_t> host = iemRunErrorBattery();
   EXPECT_NE(std::string(host.begin(), host.end()).find("  User text: Convolution kernel is too large (5x5) for plane (3x4)\n"),
             std::string::npos);
@@ -158,14 +109,9 @@ TEST(IemBattery, ErrorsGiveEqualTextsAfterTheConstructorList) {
 // analysis planes must answer.
 TEST(IemBattery, ReachesOnlyTheseImports) {
   std::set<std::string> reached;
-  const korvel::ImportHandler answer = korvel::emu_import_handler("battery", &korvel::ima_imports);
-  const auto session = korvel::emu_context_new(
-      KORVEL_IEM_BATTERY_TEST_DLL, nullptr,
-      [&](korvel::EmuSession &s, std::uint32_t address) {
-        if (const auto stub = s.stubs.find(address); stub != s.stubs.end()) reached.insert(stub->second);
-        answer(s, address);
-      },
-      korvel::StubForm::mixed_stubs(&korvel::ima_stdcall_words));
+  const auto session = korvel::ima_session_open(KORVEL_IEM_BATTERY_TEST_DLL, "battery",
+                                                {[&](const std::string &name) { reached.insert(name); }, {}});
+  reached.clear();  // the start-up's own
   const std::uint32_t size = static_cast<std::uint32_t>(iemRunBattery(3).size());
   const std::uint32_t out = korvel::emu_heap_alloc(*session, size);
   ASSERT_EQ(korvel::emu_call(*session, korvel::emu_export_address(*session, "IemBatteryRun"), {3u, out, size}), size);

@@ -29,7 +29,7 @@ std::vector<std::string> textsOf(const std::vector<std::uint8_t> &bytes) {
   return texts;
 }
 
-// The battery run emulated without start-up code, with every import it
+// The battery run emulated after the start-up, with every import its call
 // reaches recorded.
 struct EmulatedFormats {
   std::vector<std::uint8_t> bytes;
@@ -38,14 +38,9 @@ struct EmulatedFormats {
 
 EmulatedFormats runEmulated(std::uint32_t capacity) {
   EmulatedFormats run;
-  const korvel::ImportHandler answer = korvel::emu_import_handler("battery", &korvel::ima_imports);
-  const auto session = korvel::emu_context_new(
-      KORVEL_IEM_BATTERY_TEST_DLL, nullptr,
-      [&](korvel::EmuSession &s, std::uint32_t address) {
-        if (const auto stub = s.stubs.find(address); stub != s.stubs.end()) run.reached.insert(stub->second);
-        answer(s, address);
-      },
-      korvel::StubForm::mixed_stubs(&korvel::ima_stdcall_words));
+  const auto session = korvel::ima_session_open(
+      KORVEL_IEM_BATTERY_TEST_DLL, "battery", {[&](const std::string &name) { run.reached.insert(name); }, {}});
+  run.reached.clear();  // the start-up's own
   const std::uint32_t out = korvel::emu_heap_alloc(*session, capacity);
   const std::uint32_t size =
       korvel::emu_call(*session, korvel::emu_export_address(*session, "IemBatteryFormats"), {out, capacity});
@@ -62,9 +57,10 @@ TEST(IemFormatBattery, EmulatedTextsEqualTheHostTexts) {
   for (std::size_t i = 0; i < host.size(); ++i) EXPECT_EQ(guest[i], host[i]) << "text " << i;
   EXPECT_EQ(emulated.bytes, hostBytes);
   // Nothing of the runtime's formatter, locale or errno: heap, copies and
-  // searches, and the time and lock of the engine's error header.
+  // searches, and the time and lock of the engine's error header (whose
+  // lock the start-up made).
   EXPECT_EQ(emulated.reached,
-            (std::set<std::string>{"EnterCriticalSection", "InitializeCriticalSection", "LeaveCriticalSection",
+            (std::set<std::string>{"EnterCriticalSection", "LeaveCriticalSection",
                                    "_ctime64", "_time64", "free", "malloc", "memchr", "memcpy", "memmove", "memset",
                                    "strlen"}));
 }

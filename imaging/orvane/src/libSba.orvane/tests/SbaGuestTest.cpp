@@ -11,7 +11,8 @@
 #include <vector>
 
 #include "ImaGuestSession.h"
-#include "emu_crt.h"
+#include "guest_folders.h"
+#include "ima_session.h"
 #include "SbaFrameFixture.h"
 #include "SbaPcodeBuilder.h"
 #include "SbaSamplingFixture.h"
@@ -375,11 +376,13 @@ TEST_F(SbaRollGuest, EveryStepMatchesTheHostBuild) {
 }
 
 // The setup reader opens its file through the C runtime: this session
-// answers "fopen", "fread" and "fclose" from texts held by name, as the
-// stage that runs the reader serves its data folder.
+// grants it a host folder as drive C:, read-only, as the stage that runs
+// the reader grants its data folder.
 class SetupFileSession {
  public:
-  explicit SetupFileSession(std::map<std::string, std::string> files) : files_(std::move(files)) {}
+  explicit SetupFileSession(const std::filesystem::path &folder)
+      : session_(korvel::ima_session_open(KORVEL_IMAU_TEST_DLL, "setup",
+                                          {{}, {}, korvel::GuestFolders({{'C', folder, false}})})) {}
 
   korvel::EmuSession &session() { return *session_; }
   std::uint32_t call(const char *entry, std::initializer_list<std::uint32_t> words) {
@@ -392,47 +395,7 @@ class SetupFileSession {
   Bytes bytes(std::uint32_t address, std::size_t n) { return korvel::emu_read_bytes(*session_, address, n); }
 
  private:
-  struct Open {
-    std::string text;
-    std::size_t position;
-  };
-
-  korvel::ImportAnswer answer(korvel::EmuSession &s, const std::string &name) {
-    if (const korvel::ImportAnswer known = korvel::ima_imports(s, name);
-        known.kind != korvel::ImportAnswer::Kind::not_handled)
-      return known;
-    if (name == "fopen") {
-      const auto file = files_.find(korvel::emu_read_text(s, korvel::emu_read_arg(s, 0)));
-      if (file == files_.end()) return korvel::ImportAnswer::of(0);
-      const std::uint32_t record = korvel::emu_heap_alloc(s, 32);
-      open_[record] = {file->second, 0};
-      return korvel::ImportAnswer::of(record);
-    }
-    if (name == "fread") {
-      const std::uint32_t buffer = korvel::emu_read_arg(s, 0), size = korvel::emu_read_arg(s, 1);
-      const auto file = open_.find(korvel::emu_read_arg(s, 3));
-      if (file == open_.end() || size == 0) return korvel::ImportAnswer::of(0);
-      Open &o = file->second;
-      const std::size_t wanted = std::size_t{size} * korvel::emu_read_arg(s, 2);
-      const std::size_t n = std::min(wanted, o.text.size() - o.position);
-      const auto *from = reinterpret_cast<const std::uint8_t *>(o.text.data() + o.position);
-      korvel::emu_write_bytes(s, buffer, {from, n});
-      o.position += n;
-      return korvel::ImportAnswer::of(static_cast<std::uint32_t>(n / size));
-    }
-    if (name == "fclose") {
-      open_.erase(korvel::emu_read_arg(s, 0));
-      return korvel::ImportAnswer::of(0);
-    }
-    return korvel::ImportAnswer::unknown();
-  }
-
-  std::map<std::string, std::string> files_;
-  std::map<std::uint32_t, Open> open_;
-  korvel::ImportHandler handler_ = korvel::emu_import_handler(
-      "setup", [this](korvel::EmuSession &s, const std::string &name) { return answer(s, name); });
-  std::unique_ptr<korvel::EmuSession> session_ = korvel::emu_context_new(
-      KORVEL_IMAU_TEST_DLL, nullptr, handler_, korvel::StubForm::mixed_stubs(&korvel::ima_stdcall_words));
+  std::unique_ptr<korvel::EmuSession> session_;
 };
 
 // The same setup texts read by the host build from a file and by the DLL
@@ -451,9 +414,11 @@ TEST(SbaSetupGuest, SetupFilesMatchTheHostBuild) {
       {"fpo = 1 2\n" + sectors, 6303},
       {"sfs = 1 60 30 20 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0\n", 8},
   };
-  const std::filesystem::path hostFile =
+  const std::filesystem::path folder =
       std::filesystem::temp_directory_path() /
       ("sba-setup-guest-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+  const std::filesystem::path hostFile = folder / "TCDFS" / "tcdfs.su";
+  std::filesystem::create_directories(hostFile.parent_path());
   for (const auto &[text, code] : texts) {
     std::ofstream(hostFile, std::ios::binary) << text;
     SbaFOSParams order;
@@ -466,7 +431,7 @@ TEST(SbaSetupGuest, SetupFilesMatchTheHostBuild) {
     const std::int32_t hostCode = SbuReadSetupFile(hostFile.c_str(), &order, &prefs, &adjust, &table);
     EXPECT_EQ(hostCode, code);
 
-    SetupFileSession guest({{"C:/TCDFS/tcdfs.su", text}});
+    SetupFileSession guest(folder);
     const std::string name = "C:/TCDFS/tcdfs.su";
     const std::uint32_t path = guest.put(name.c_str(), name.size() + 1);
     const Bytes filled(72, 0x5A);
@@ -494,15 +459,15 @@ TEST(SbaSetupGuest, SetupFilesMatchTheHostBuild) {
     }
     EXPECT_EQ(guestPrefsBytes, bytesOf(&prefs, 1));
   }
-  std::filesystem::remove(hostFile);
 
   // A file that does not open.
-  SetupFileSession guest({});
+  SetupFileSession guest(folder);
   const std::uint32_t path = guest.put("C:/none.su", 11);
   const Bytes blank(72, 0);
   const std::uint32_t order = guest.put(blank.data(), 38), prefs = guest.put(blank.data(), 72);
   const std::uint32_t adjust = guest.put(blank.data(), 16), cell = guest.put(blank.data(), 4);
   EXPECT_EQ(guest.call("SbuReadSetupFile", {path, order, prefs, adjust, cell}), 6302u);
+  std::filesystem::remove_all(folder);
 }
 
 }  // namespace sba_guest_test

@@ -1,0 +1,89 @@
+// The pieces the imaging session's answers are made of: rows of the two
+// calling conventions, failures that set the last error or errno, and
+// copies between guest memory and a host file in bounded pieces.
+#pragma once
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <vector>
+
+#include "ima_kernel32.h"
+#include "ima_session.h"
+#include "import_tables.h"
+
+namespace korvel::ima_answer_parts {
+
+using Answer = ImportAnswer (*)(EmuSession &);
+
+// Guest copies go through host buffers of at most this size.
+inline constexpr std::size_t kCopyChunk = 1 << 20;
+
+inline ImaSessionData &state(EmuSession &session) { return session.data<ImaSessionData>(); }
+
+inline ImportRow windows_row(std::uint32_t words, Answer answer) {
+  ImportRow row;
+  row.answer = answer;
+  row.stdcall_words = words;
+  return row;
+}
+
+inline ImportRow runtime_row(Answer answer) { return windows_row(0, answer); }
+
+inline ImportAnswer windows_failure(EmuSession &session, std::uint32_t error, std::uint32_t value = 0) {
+  ima_set_last_error(session, error);
+  return ImportAnswer::of(value);
+}
+
+inline ImportAnswer runtime_failure(EmuSession &session, std::uint32_t error, std::uint32_t value = 0) {
+  ima_set_errno(session, error);
+  return ImportAnswer::of(value);
+}
+
+// The runtime's errno of a failed host call: the numbers both share, else
+// EACCES (what the runtime says for a folder opened as a file).
+inline std::uint32_t runtime_error(int error) {
+  switch (error) {
+    case ENOENT: return 2;
+    case EBADF: return 9;
+    case ENOMEM: return 12;
+    case EEXIST: return 17;
+    case EINVAL: return 22;
+    case EMFILE: return 24;
+    case ENOSPC: return 28;
+    default: return 13;
+  }
+}
+
+// Guest bytes to a host file: `write(bytes, n)` gives how many it took.
+template <class Write>
+std::uint64_t copy_out(EmuSession &session, std::uint32_t from, std::uint64_t n, Write write) {
+  std::uint64_t done = 0;
+  while (done < n) {
+    const std::size_t piece = static_cast<std::size_t>(std::min<std::uint64_t>(kCopyChunk, n - done));
+    const std::vector<std::uint8_t> bytes = emu_read_bytes(session, static_cast<std::uint32_t>(from + done), piece);
+    const std::size_t written = write(bytes.data(), piece);
+    done += written;
+    if (written < piece) break;
+  }
+  return done;
+}
+
+// Host file bytes into guest memory: `read(bytes, n)` gives how many it
+// read, 0 at the end.
+template <class Read>
+std::uint64_t copy_in(EmuSession &session, std::uint32_t to, std::uint64_t n, Read read) {
+  std::vector<std::uint8_t> bytes;
+  std::uint64_t done = 0;
+  while (done < n) {
+    bytes.resize(static_cast<std::size_t>(std::min<std::uint64_t>(kCopyChunk, n - done)));
+    const std::size_t got = read(bytes.data(), bytes.size());
+    bytes.resize(got);
+    emu_write_bytes(session, static_cast<std::uint32_t>(to + done), bytes);
+    done += got;
+    if (got == 0) break;
+  }
+  return done;
+}
+
+}  // namespace korvel::ima_answer_parts

@@ -1,0 +1,21 @@
+// The Windows functions (KERNEL32.dll) of the imaging library's emulated
+// process: one thread on one processor, thread-local slots, the last error,
+// modules and the routines GetProcAddress hands out, the calendar, virtual
+// memory over the session's heap, and text conversions in the process's
+// code page (Latin-1, as the runtime's "C" locale) and UTF-8.
+#pragma once
+
+#include "import_tables.h"
+
+namespace korvel {
+
+const ImportLibraryTable &ima_kernel32_table();
+
+// Module handles the process knows without loading anything.
+inline constexpr std::uint32_t kKernel32Module = 0x7C800000;
+inline constexpr std::uint32_t kMsvcrtModule = 0x77C10000;
+
+// Sets the last error of the session's thread.
+void ima_set_last_error(EmuSession &session, std::uint32_t code);
+
+}  // namespace korvel

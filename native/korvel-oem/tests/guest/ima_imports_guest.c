@@ -1,0 +1,174 @@
+// A test library whose import table holds runtime and Windows functions
+// that the imaging library's session answers, with one export that calls
+// any of them: `ima_imports_guest_call` pushes the argument words, calls
+// through the import slot and reports EAX, the argument bytes the callee
+// removed and, for a function with a double result, ST(0). The runtime's
+// variables are read through their slots, and `_initterm` runs a table of
+// the library's own initialisers.
+#include "ima_imports_guest.h"
+
+#define GUEST_EXPORT __declspec(dllexport)
+
+__asm__(
+    ".section .rdata,\"dr\"\n"
+    ".globl _ima_imports_guest_slots\n"
+    "_ima_imports_guest_slots:\n"
+    ".long \"__imp__acos\"\n"
+    ".long \"__imp__asin\"\n"
+    ".long \"__imp__atan\"\n"
+    ".long \"__imp__log10\"\n"
+    ".long \"__imp__tanh\"\n"
+    ".long \"__imp___hypot\"\n"
+    ".long \"__imp__floor\"\n"
+    ".long \"__imp__wctomb\"\n"
+    ".long \"__imp__mbstowcs\"\n"
+    ".long \"__imp__wcstombs\"\n"
+    ".long \"__imp___errno\"\n"
+    ".long \"__imp__localeconv\"\n"
+    ".long \"__imp__setlocale\"\n"
+    ".long \"__imp__strtol\"\n"
+    ".long \"__imp__strtoul\"\n"
+    ".long \"__imp__atoi\"\n"
+    ".long \"__imp__strchr\"\n"
+    ".long \"__imp__strncpy\"\n"
+    ".long \"__imp__isalpha\"\n"
+    ".long \"__imp__isxdigit\"\n"
+    ".long \"__imp__toupper\"\n"
+    ".long \"__imp__iswctype\"\n"
+    ".long \"__imp__strftime\"\n"
+    ".long \"__imp___initterm\"\n"
+    ".long \"__imp____mb_cur_max\"\n"
+    ".long \"__imp___iob\"\n"
+    ".long \"__imp__TlsAlloc\"\n"
+    ".long \"__imp__TlsFree\"\n"
+    ".long \"__imp__TlsGetValue\"\n"
+    ".long \"__imp__TlsSetValue\"\n"
+    ".long \"__imp__GetLastError\"\n"
+    ".long \"__imp__SetLastError\"\n"
+    ".long \"__imp__GetModuleHandleA\"\n"
+    ".long \"__imp__GetModuleHandleW\"\n"
+    ".long \"__imp__GetProcAddress\"\n"
+    ".long \"__imp__MultiByteToWideChar\"\n"
+    ".long \"__imp__WideCharToMultiByte\"\n"
+    ".long \"__imp__CreateSemaphoreW\"\n"
+    ".long \"__imp__WaitForSingleObject\"\n"
+    ".long \"__imp__ReleaseSemaphore\"\n"
+    ".long \"__imp__CloseHandle\"\n"
+    ".long \"__imp__CreateThread\"\n"
+    ".long \"__imp__GetSystemInfo\"\n"
+    ".long \"__imp__VirtualQuery\"\n"
+    ".long \"__imp__CreateFileA\"\n"
+    ".long \"__imp__CreateFileW\"\n"
+    ".long \"__imp__ReadFile\"\n"
+    ".long \"__imp__WriteFile\"\n"
+    ".long \"__imp__SetFilePointerEx\"\n"
+    ".long \"__imp__GetFileSizeEx\"\n"
+    ".long \"__imp__GetFileAttributesW\"\n"
+    ".long \"__imp__GetFileAttributesExA\"\n"
+    ".long \"__imp__CreateDirectoryA\"\n"
+    ".long \"__imp__RemoveDirectoryA\"\n"
+    ".long \"__imp__DeleteFileA\"\n"
+    ".long \"__imp__MoveFileExA\"\n"
+    ".long \"__imp__FindFirstFileA\"\n"
+    ".long \"__imp__FindNextFileA\"\n"
+    ".long \"__imp__FindClose\"\n"
+    ".long \"__imp__fopen\"\n"
+    ".long \"__imp___wfopen\"\n"
+    ".long \"__imp__fclose\"\n"
+    ".long \"__imp__fread\"\n"
+    ".long \"__imp__fwrite\"\n"
+    ".long \"__imp__fseek\"\n"
+    ".long \"__imp__ftell\"\n"
+    ".long \"__imp__fgets\"\n"
+    ".long \"__imp__fputs\"\n"
+    ".long \"__imp__feof\"\n"
+    ".long \"__imp___waccess\"\n"
+    ".long \"__imp__CreateFileMappingA\"\n"
+    ".long \"__imp__MapViewOfFile\"\n"
+    ".long \"__imp__UnmapViewOfFile\"\n"
+    ".long \"__imp__GetDiskFreeSpaceW\"\n"
+    ".long \"__imp___fileno\"\n"
+    ".long \"__imp___fstati64\"\n"
+    ".long \"__imp___get_osfhandle\"\n"
+    ".long \"__imp__fgetpos\"\n"
+    ".long \"__imp__fsetpos\"\n"
+    ".long \"__imp__vfprintf\"\n"
+    ".text\n");
+
+// cdecl (slot, words, count, out, double_result): out[0] EAX, out[1] the
+// bytes popped, out[2..3] the double of ST(0) when asked.
+__asm__(
+    ".text\n"
+    ".globl _ima_imports_guest_trampoline\n"
+    "_ima_imports_guest_trampoline:\n"
+    "  pushl %ebp\n"
+    "  movl %esp, %ebp\n"
+    "  pushl %esi\n"
+    "  pushl %edi\n"
+    "  pushl %ebx\n"
+    "  movl 8(%ebp), %eax\n"
+    "  movl _ima_imports_guest_slots(,%eax,4), %eax\n"
+    "  movl (%eax), %ebx\n"
+    "  movl 12(%ebp), %esi\n"
+    "  movl 16(%ebp), %edx\n"
+    "  movl %esp, %edi\n"
+    "1:\n"
+    "  testl %edx, %edx\n"
+    "  jz 2f\n"
+    "  decl %edx\n"
+    "  pushl (%esi,%edx,4)\n"
+    "  jmp 1b\n"
+    "2:\n"
+    "  movl %esp, %esi\n"
+    "  call *%ebx\n"
+    "  movl 20(%ebp), %ecx\n"
+    "  movl %eax, (%ecx)\n"
+    "  movl %esp, %edx\n"
+    "  subl %esi, %edx\n"
+    "  movl %edx, 4(%ecx)\n"
+    "  cmpl $0, 24(%ebp)\n"
+    "  je 3f\n"
+    "  fstpl 8(%ecx)\n"
+    "3:\n"
+    "  movl %edi, %esp\n"
+    "  popl %ebx\n"
+    "  popl %edi\n"
+    "  popl %esi\n"
+    "  popl %ebp\n"
+    "  ret\n");
+
+extern void *ima_imports_guest_slots[];
+void ima_imports_guest_trampoline(unsigned slot, const unsigned *words, unsigned count, unsigned *out,
+                                  unsigned double_result);
+
+GUEST_EXPORT unsigned ima_imports_guest_call(unsigned slot, const unsigned *words, unsigned count, unsigned *out,
+                                             unsigned double_result) {
+  if (slot >= IMA_GUEST_SLOT_COUNT) return 0;
+  ima_imports_guest_trampoline(slot, words, count, out, double_result);
+  return 1;
+}
+
+// Calls a routine by its address with no arguments (one that
+// GetProcAddress handed out); returns EAX.
+GUEST_EXPORT unsigned ima_imports_guest_call_address(unsigned address) {
+  return ((unsigned (*)(void))address)();
+}
+
+// What the import slot holds: a stub's address, or a variable's.
+GUEST_EXPORT unsigned ima_imports_guest_slot(unsigned slot) {
+  return slot < IMA_GUEST_SLOT_COUNT ? *(const unsigned *)ima_imports_guest_slots[slot] : 0;
+}
+
+// Three initialisers and a null entry between them, each adding its mark.
+static unsigned initialised;
+static void first(void) { initialised = initialised * 10 + 1; }
+static void second(void) { initialised = initialised * 10 + 2; }
+static void third(void) { initialised = initialised * 10 + 3; }
+static void (*const initialisers[])(void) = {first, 0, second, third};
+
+GUEST_EXPORT unsigned ima_imports_guest_initterm(void) {
+  typedef void (*initterm_fn)(void (*const *)(void), void (*const *)(void));
+  initialised = 0;
+  (*(initterm_fn *)ima_imports_guest_slots[IMA_GUEST_INITTERM])(initialisers, initialisers + 4);
+  return initialised;
+}

@@ -1,0 +1,316 @@
+// The imaging library's emulated process: every import of both library
+// builds has an answer, and the answers reached through a cross-built test
+// library give what the host and a Windows "C" locale process give.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <bit>
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "emu.h"
+#include "ima_guest_imports.h"
+#include "ima_session.h"
+#include "pe.h"
+#include "tcdfs_imports.h"
+
+namespace korvel {
+namespace {
+
+// Libraries the library build imports whose answers are still to be
+// written: colour management and JPEG coding. The list only shrinks: a
+// library answered since, or no longer imported, fails the test as much as
+// a new import without an answer.
+const std::set<std::string> kLibrariesStillUnanswered = {"TAMSORCMS.dll", "znjpegi.dll"};
+
+TEST(ImaImports, EveryImportOfTheLibraryHasAnAnswer) {
+  const PeImage image = pe_load_dll(KORVEL_IMAU_TEST_DLL);
+  std::set<std::string> pending;
+  for (const std::string &entry : unanswered_imports(ima_import_tables(), image)) {
+    const std::string library = entry.substr(0, entry.find('!'));
+    EXPECT_TRUE(kLibrariesStillUnanswered.count(library))
+        << KORVEL_IMAU_TEST_DLL << " imports " << entry << ", which its emulated process does not answer";
+    pending.insert(library);
+  }
+  EXPECT_EQ(pending, kLibrariesStillUnanswered) << "a library answered since: take it off the list";
+}
+
+// A call that reaches an import without an answer ends with the session's
+// message, naming it.
+TEST(ImaImports, AnImportWithoutAnAnswerEndsTheCall) {
+  const auto session = ima_session_open(KORVEL_IMAU_TEST_DLL, "KorvelIMAu");
+  std::uint32_t stub = 0;
+  for (const auto &[address, name] : emu_stub_table(*session))
+    if (name == "JxInitialize") stub = address;
+  ASSERT_NE(stub, 0u);
+  try {
+    emu_call(*session, stub, {0, 0, 0});
+    ADD_FAILURE() << "the call went on";
+  } catch (const Failure &failure) {
+    EXPECT_STREQ(failure.what(), "KorvelIMAu called an unhandled import: JxInitialize");
+  }
+}
+
+TEST(ImaImports, EveryImportOfTheOlderLibraryHasAnAnswer) {
+  const PeImage image = pe_load_dll(KORVEL_IMAU_QUORIX24_TEST_DLL);
+  const std::set<std::string> answered = tcdfs_import_names();
+  ASSERT_FALSE(image.imports.empty());
+  for (const PeImport &import : image.imports)
+    EXPECT_TRUE(answered.count(import.name)) << KORVEL_IMAU_QUORIX24_TEST_DLL << " imports " << import.library
+                                             << "!" << import.name << ", which its emulated process does not answer";
+}
+
+// A library that imports a name no table answers: found by the check, and
+// ended with the unhandled-import message when a call reaches it.
+TEST(ImaImports, TheCheckNamesLibraryAndFunction) {
+  PeImage image;
+  image.imports = {{"TlsAlloc", 0, "kernel32.DLL"}, {"NoSuchFunction", 0, "KERNEL32.dll"}, {"acos", 0, "MSVCRT.dll"},
+                   {"acos", 0, "other.dll"}};
+  EXPECT_EQ(unanswered_imports(ima_import_tables(), image),
+            (std::vector<std::string>{"KERNEL32.dll!NoSuchFunction", "other.dll!acos"}));
+}
+
+// ---- answers through the test library ----
+
+std::uint64_t bits(double x) { return std::bit_cast<std::uint64_t>(x); }
+
+TEST_F(GuestImports, MathsGivesTheHostBits) {
+  struct Case {
+    ImaImportsGuestSlot slot;
+    double (*host)(double);
+    double x;
+  };
+  const double inf = std::numeric_limits<double>::infinity();
+  const Case cases[] = {
+      {IMA_GUEST_ACOS, [](double x) { return std::acos(x); }, 0.3},
+      {IMA_GUEST_ACOS, [](double x) { return std::acos(x); }, -0.999999},
+      {IMA_GUEST_ACOS, [](double x) { return std::acos(x); }, 1.5},
+      {IMA_GUEST_ASIN, [](double x) { return std::asin(x); }, -0.7},
+      {IMA_GUEST_ATAN, [](double x) { return std::atan(x); }, 1e300},
+      {IMA_GUEST_ATAN, [](double x) { return std::atan(x); }, -0.25},
+      {IMA_GUEST_LOG10, [](double x) { return std::log10(x); }, 2.5},
+      {IMA_GUEST_LOG10, [](double x) { return std::log10(x); }, 0.0},
+      {IMA_GUEST_LOG10, [](double x) { return std::log10(x); }, -1.0},
+      {IMA_GUEST_TANH, [](double x) { return std::tanh(x); }, 0.5},
+      {IMA_GUEST_TANH, [](double x) { return std::tanh(x); }, -inf},
+      {IMA_GUEST_FLOOR, [](double x) { return std::floor(x); }, -2.5},
+  };
+  for (const Case &c : cases) {
+    std::vector<std::uint32_t> words;
+    double_words(c.x, words);
+    const Result result = call(c.slot, words, true);
+    EXPECT_EQ(bits(result.st0), bits(c.host(c.x))) << "slot " << c.slot << " of " << c.x;
+    EXPECT_EQ(result.popped, 0u);
+  }
+  const std::pair<double, double> pairs[] = {{3, 4}, {1e308, 1e308}, {-1e-310, 2e-310}, {inf, std::nan("")}};
+  for (const auto &[x, y] : pairs) {
+    std::vector<std::uint32_t> words;
+    double_words(x, words);
+    double_words(y, words);
+    EXPECT_EQ(bits(call(IMA_GUEST_HYPOT, words, true).st0), bits(std::hypot(x, y))) << x << ", " << y;
+  }
+}
+
+TEST_F(GuestImports, WideAndMultibyteTextAsTheCLocale) {
+  const std::uint32_t out = emu_heap_alloc(*session_, 64);
+  EXPECT_EQ(call(IMA_GUEST_WCTOMB, {out, 0xE9}).eax, 1u);
+  EXPECT_EQ(emu_read_bytes(*session_, out, 1)[0], 0xE9);
+  EXPECT_EQ(call(IMA_GUEST_WCTOMB, {out, 0x263A}).eax, 0xFFFFFFFFu);
+  EXPECT_EQ(errno_value(), 42u);  // EILSEQ
+  EXPECT_EQ(call(IMA_GUEST_WCTOMB, {0, 0x41}).eax, 0u);  // no shift states
+
+  EXPECT_EQ(call(IMA_GUEST_MBSTOWCS, {out, text("a\xE9z"), 8}).eax, 3u);
+  EXPECT_EQ(emu_read_u16s(*session_, out, 4), (std::vector<std::uint16_t>{'a', 0xE9, 'z', 0}));
+  EXPECT_EQ(call(IMA_GUEST_MBSTOWCS, {0, text("abcd"), 0}).eax, 4u);
+  EXPECT_EQ(call(IMA_GUEST_WCSTOMBS, {out, wide(u"x\u00FF"), 8}).eax, 2u);
+  EXPECT_EQ(emu_read_bytes(*session_, out, 3), (std::vector<std::uint8_t>{'x', 0xFF, 0}));
+  EXPECT_EQ(call(IMA_GUEST_WCSTOMBS, {out, wide(u"x\u0100"), 8}).eax, 0xFFFFFFFFu);
+
+  // The Windows conversions: the process's code page is Latin-1; UTF-8 is
+  // decoded and made whole.
+  EXPECT_EQ(call(IMA_GUEST_MULTI_BYTE_TO_WIDE_CHAR, {65001, 0, text("\xC3\xA9\xE2\x82\xAC"), 0xFFFFFFFF, out, 8}).eax, 3u);
+  EXPECT_EQ(emu_read_u16s(*session_, out, 3), (std::vector<std::uint16_t>{0xE9, 0x20AC, 0}));
+  EXPECT_EQ(call(IMA_GUEST_MULTI_BYTE_TO_WIDE_CHAR, {0, 0, text("\x80\xFF"), 2, 0, 0}).eax, 2u);
+  EXPECT_EQ(call(IMA_GUEST_MULTI_BYTE_TO_WIDE_CHAR, {65001, 8, text("\xC3("), 2, out, 8}).eax, 0u);
+  EXPECT_EQ(last_error(), 1113u);
+  EXPECT_EQ(call(IMA_GUEST_MULTI_BYTE_TO_WIDE_CHAR, {0, 0, text("abc"), 0xFFFFFFFF, out, 2}).eax, 0u);
+  EXPECT_EQ(last_error(), 122u);
+  const std::uint32_t used = emu_heap_alloc(*session_, 4);
+  const Result latin = call(IMA_GUEST_WIDE_CHAR_TO_MULTI_BYTE, {0, 0, wide(u"\u00E9\u20AC"), 0xFFFFFFFF, out, 8, 0, used});
+  EXPECT_EQ(latin.eax, 3u);
+  EXPECT_EQ(latin.popped, 32u);
+  EXPECT_EQ(emu_read_bytes(*session_, out, 3), (std::vector<std::uint8_t>{0xE9, '?', 0}));
+  EXPECT_EQ(emu_read_u32(*session_, used), 1u);
+  EXPECT_EQ(call(IMA_GUEST_WIDE_CHAR_TO_MULTI_BYTE, {65001, 0, wide(u"\u20AC"), 1, out, 8, 0, 0}).eax, 3u);
+  EXPECT_EQ(emu_read_bytes(*session_, out, 3), (std::vector<std::uint8_t>{0xE2, 0x82, 0xAC}));
+}
+
+TEST_F(GuestImports, NumbersAndTextsAsTheRuntime) {
+  const std::uint32_t end = emu_heap_alloc(*session_, 4);
+  struct Case {
+    ImaImportsGuestSlot slot;
+    std::string text;
+    std::uint32_t base;
+    std::uint32_t value;
+    std::uint32_t consumed;
+    std::uint32_t error;
+  };
+  const Case cases[] = {
+      {IMA_GUEST_STRTOL, "  -123abc", 10, static_cast<std::uint32_t>(-123), 6, 0},
+      {IMA_GUEST_STRTOL, "0x1F", 16, 31, 4, 0},
+      {IMA_GUEST_STRTOL, "0x1F", 0, 31, 4, 0},
+      {IMA_GUEST_STRTOL, "99999999999", 10, 0x7FFFFFFF, 11, 34},
+      {IMA_GUEST_STRTOL, "-99999999999", 10, 0x80000000, 12, 34},
+      {IMA_GUEST_STRTOL, "zz", 10, 0, 0, 0},
+      {IMA_GUEST_STRTOUL, "-1", 10, 0xFFFFFFFF, 2, 0},
+      {IMA_GUEST_STRTOUL, "4294967296", 10, 0xFFFFFFFF, 10, 34},
+      {IMA_GUEST_STRTOUL, "ff", 16, 255, 2, 0},
+  };
+  for (const Case &c : cases) {
+    emu_write_u32(*session_, call0(IMA_GUEST_ERRNO).eax, 0);
+    const std::uint32_t at = text(c.text);
+    EXPECT_EQ(call(c.slot, {at, end, c.base}).eax, c.value) << c.text;
+    EXPECT_EQ(emu_read_u32(*session_, end) - at, c.consumed) << c.text;
+    EXPECT_EQ(errno_value(), c.error) << c.text;
+  }
+  EXPECT_EQ(call(IMA_GUEST_ATOI, {text("  42x")}).eax, 42u);
+  const std::uint32_t hay = text("a,b");
+  EXPECT_EQ(call(IMA_GUEST_STRCHR, {hay, ','}).eax, hay + 1);
+  EXPECT_EQ(call(IMA_GUEST_STRCHR, {hay, 0}).eax, hay + 3);
+  EXPECT_EQ(call(IMA_GUEST_STRCHR, {hay, 'q'}).eax, 0u);
+  const std::uint32_t copy = emu_heap_alloc(*session_, 8, std::vector<std::uint8_t>(8, 0xAA));
+  call(IMA_GUEST_STRNCPY, {copy, text("ab"), 5});
+  EXPECT_EQ(emu_read_bytes(*session_, copy, 6), (std::vector<std::uint8_t>{'a', 'b', 0, 0, 0, 0xAA}));
+  // Character classes of the "C" locale stop at ASCII.
+  EXPECT_NE(call(IMA_GUEST_ISALPHA, {'q'}).eax, 0u);
+  EXPECT_EQ(call(IMA_GUEST_ISALPHA, {0xE9}).eax, 0u);
+  EXPECT_EQ(call(IMA_GUEST_ISALPHA, {0xFFFFFFFF}).eax, 0u);
+  EXPECT_NE(call(IMA_GUEST_ISXDIGIT, {'F'}).eax, 0u);
+  EXPECT_EQ(call(IMA_GUEST_TOUPPER, {'q'}).eax, static_cast<std::uint32_t>('Q'));
+  EXPECT_EQ(call(IMA_GUEST_TOUPPER, {0xE9}).eax, 0xE9u);
+  EXPECT_EQ(call(IMA_GUEST_ISWCTYPE, {'7', 0x4 | 0x100}).eax, 0x4u);
+}
+
+TEST_F(GuestImports, LocaleIsTheCLocale) {
+  const std::uint32_t conventions = call0(IMA_GUEST_LOCALECONV).eax;
+  EXPECT_EQ(emu_read_text(*session_, emu_read_u32(*session_, conventions)), ".");
+  EXPECT_EQ(emu_read_text(*session_, emu_read_u32(*session_, conventions + 4)), "");
+  EXPECT_EQ(emu_read_bytes(*session_, conventions + 40, 1)[0], 127);
+  EXPECT_EQ(emu_read_text(*session_, call(IMA_GUEST_SETLOCALE, {0, 0}).eax), "C");
+  EXPECT_EQ(emu_read_text(*session_, call(IMA_GUEST_SETLOCALE, {0, text("")}).eax), "C");
+  EXPECT_EQ(call(IMA_GUEST_SETLOCALE, {0, text("French_France.1252")}).eax, 0u);
+  // The runtime's variables are guest cells behind their slots.
+  EXPECT_EQ(emu_read_u32(*session_, entry("ima_imports_guest_slot", {IMA_GUEST_MB_CUR_MAX})), 1u);
+  EXPECT_EQ(emu_read_bytes(*session_, entry("ima_imports_guest_slot", {IMA_GUEST_IOB}), 96),
+            std::vector<std::uint8_t>(96, 0));
+  // 1996-02-29 13:05:09: the "C" locale's date form.
+  const std::uint32_t record = emu_heap_alloc(*session_, 36);
+  const std::uint32_t fields[] = {9, 5, 13, 29, 1, 96, 4, 59, 0};
+  for (std::uint32_t i = 0; i < 9; ++i) emu_write_u32(*session_, record + 4 * i, fields[i]);
+  const std::uint32_t out = emu_heap_alloc(*session_, 64);
+  EXPECT_EQ(call(IMA_GUEST_STRFTIME, {out, 64, text("%c|%Y"), record}).eax, 22u);
+  EXPECT_EQ(emu_read_text(*session_, out), "02/29/96 13:05:09|1996");
+  EXPECT_EQ(call(IMA_GUEST_STRFTIME, {out, 4, text("%Y"), record}).eax, 0u);
+}
+
+TEST_F(GuestImports, InitialisersRunInOrderSkippingNull) {
+  EXPECT_EQ(entry("ima_imports_guest_initterm", {}), 123u);
+}
+
+TEST_F(GuestImports, ThreadLocalSlotsAndTheLastError) {
+  const std::uint32_t a = call0(IMA_GUEST_TLS_ALLOC).eax, b = call0(IMA_GUEST_TLS_ALLOC).eax;
+  EXPECT_NE(a, b);
+  EXPECT_EQ(call(IMA_GUEST_TLS_SET_VALUE, {b, 0x1234}).popped, 8u);
+  call(IMA_GUEST_SET_LAST_ERROR, {5});
+  EXPECT_EQ(call(IMA_GUEST_TLS_GET_VALUE, {b}).eax, 0x1234u);
+  EXPECT_EQ(last_error(), 0u);  // a successful read clears it
+  EXPECT_EQ(call(IMA_GUEST_TLS_GET_VALUE, {a}).eax, 0u);
+  EXPECT_EQ(call(IMA_GUEST_TLS_FREE, {a}).eax, 1u);
+  EXPECT_EQ(call(IMA_GUEST_TLS_GET_VALUE, {a}).eax, 0u);
+  EXPECT_EQ(last_error(), 87u);
+  EXPECT_EQ(call(IMA_GUEST_TLS_FREE, {a}).eax, 0u);
+  EXPECT_EQ(call0(IMA_GUEST_TLS_ALLOC).eax, a);  // a freed slot is given again
+}
+
+TEST_F(GuestImports, ModulesAndTheRoutinesTheyHandOut) {
+  const std::uint32_t runtime = call(IMA_GUEST_GET_MODULE_HANDLE_W, {wide(u"MSVCRT.DLL")}).eax;
+  EXPECT_NE(runtime, 0u);
+  EXPECT_EQ(call(IMA_GUEST_GET_MODULE_HANDLE_A, {text("msvcrt")}).eax, runtime);
+  EXPECT_EQ(call(IMA_GUEST_GET_MODULE_HANDLE_A, {text("libgcc_s_dw2-1.dll")}).eax, 0u);
+  EXPECT_EQ(last_error(), 126u);
+  // The library itself, also for a null name.
+  const std::uint32_t self = call(IMA_GUEST_GET_MODULE_HANDLE_A, {0}).eax;
+  EXPECT_EQ(self, session_->image()->image_base);
+
+  const std::uint32_t codepage = call(IMA_GUEST_GET_PROC_ADDRESS, {runtime, text("___lc_codepage_func")}).eax;
+  ASSERT_NE(codepage, 0u);
+  EXPECT_EQ(entry("ima_imports_guest_call_address", {codepage}), 0u);
+  EXPECT_EQ(call(IMA_GUEST_GET_PROC_ADDRESS, {runtime, text("___lc_codepage_func")}).eax, codepage);
+  EXPECT_EQ(call(IMA_GUEST_GET_PROC_ADDRESS, {runtime, text("NoSuchRoutine")}).eax, 0u);
+  EXPECT_EQ(last_error(), 127u);
+  const std::uint32_t kernel = call(IMA_GUEST_GET_MODULE_HANDLE_A, {text("KERNEL32.dll")}).eax;
+  const std::uint32_t tls_alloc = call(IMA_GUEST_GET_PROC_ADDRESS, {kernel, text("TlsAlloc")}).eax;
+  ASSERT_NE(tls_alloc, 0u);
+  const std::uint32_t slot = entry("ima_imports_guest_call_address", {tls_alloc});
+  EXPECT_EQ(call(IMA_GUEST_TLS_FREE, {slot}).eax, 1u);  // a slot of the same table
+  EXPECT_EQ(call(IMA_GUEST_GET_PROC_ADDRESS, {self, text("ima_imports_guest_initterm")}).eax,
+            emu_export_address(*session_, "ima_imports_guest_initterm"));
+}
+
+TEST_F(GuestImports, OneThreadOnOneProcessor) {
+  const std::uint32_t semaphore = call(IMA_GUEST_CREATE_SEMAPHORE_W, {0, 1, 1, 0}).eax;
+  EXPECT_NE(semaphore, 0u);
+  EXPECT_EQ(call(IMA_GUEST_WAIT_FOR_SINGLE_OBJECT, {semaphore, 0xFFFFFFFF}).eax, 0u);
+  EXPECT_EQ(call(IMA_GUEST_RELEASE_SEMAPHORE, {semaphore, 1, 0}).eax, 1u);
+  EXPECT_EQ(call(IMA_GUEST_CLOSE_HANDLE, {semaphore}).eax, 1u);
+  EXPECT_EQ(call(IMA_GUEST_CLOSE_HANDLE, {semaphore}).eax, 0u);
+  EXPECT_EQ(last_error(), 6u);
+  EXPECT_EQ(call(IMA_GUEST_WAIT_FOR_SINGLE_OBJECT, {semaphore, 0}).eax, 0xFFFFFFFFu);
+  // No thread starts: the library keeps its work on the calling thread.
+  const Result thread = call(IMA_GUEST_CREATE_THREAD, {0, 0, 0x1000, 0, 0, 0});
+  EXPECT_EQ(thread.eax, 0u);
+  EXPECT_EQ(thread.popped, 24u);
+  const std::uint32_t info = emu_heap_alloc(*session_, 36);
+  call(IMA_GUEST_GET_SYSTEM_INFO, {info});
+  EXPECT_EQ(emu_read_u32(*session_, info + 20), 1u);  // processors
+  EXPECT_EQ(emu_read_u32(*session_, info + 4), 4096u);  // page size
+  const std::uint32_t region = emu_heap_alloc(*session_, 28);
+  EXPECT_EQ(call(IMA_GUEST_VIRTUAL_QUERY, {info + 5, region, 28}).eax, 28u);
+  EXPECT_EQ(emu_read_u32(*session_, region), (info + 5) / 4096 * 4096);
+}
+
+TEST_F(GuestImports, ObserverSeesEveryImportReached) {
+  call0(IMA_GUEST_TLS_ALLOC);
+  call(IMA_GUEST_ISALPHA, {'a'});
+  EXPECT_EQ(reached_, (std::set<std::string>{"TlsAlloc", "isalpha"}));
+}
+
+}  // namespace
+}  // namespace korvel
+
+namespace korvel {
+namespace {
+
+// Loading runs the library's start-up: its constructors register the
+// exception tables (asking for the runtime DLL that would hold them) and
+// make their locks and the engine's fallback error, before any export is
+// called. A library without an entry point runs nothing.
+TEST(ImaStartup, LoadingTheLibraryRunsItsStartUp) {
+  std::set<std::string> reached;
+  const auto observe = [&reached](const std::string &name) { reached.insert(name); };
+  const auto library = ima_session_open(KORVEL_IMAU_TEST_DLL, "KorvelIMAu", {observe, {}});
+  for (const char *name : {"GetModuleHandleA", "CreateSemaphoreW", "InitializeCriticalSection", "_time64", "_lock"})
+    EXPECT_TRUE(reached.count(name)) << name;
+  reached.clear();
+  const auto plain = ima_session_open(KORVEL_IMA_IMPORTS_GUEST_DLL, "guest", {observe, {}});
+  EXPECT_TRUE(reached.empty());
+  EXPECT_EQ(plain->image()->entry_rva, 0u);
+}
+
+}  // namespace
+}  // namespace korvel
