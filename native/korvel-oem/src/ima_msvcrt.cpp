@@ -11,6 +11,7 @@
 #include <limits>
 #include <string_view>
 
+#include "host_maths.h"
 #include "ima_answer_parts.h"
 #include "ima_session.h"
 #include "ima_text.h"
@@ -58,11 +59,7 @@ ImportAnswer unary_maths(EmuSession &session) {
   return double_result(session, F(double_arg(session, 0)));
 }
 
-double acos_of(double x) { return std::acos(x); }
-double asin_of(double x) { return std::asin(x); }
-double atan_of(double x) { return std::atan(x); }
-double log10_of(double x) { return std::log10(x); }
-double tanh_of(double x) { return std::tanh(x); }
+using namespace host_maths;
 
 ImportAnswer answer_hypot(EmuSession &session) {
   return double_result(session, std::hypot(double_arg(session, 0), double_arg(session, 2)));
@@ -461,7 +458,6 @@ ImportAnswer answer_wcsftime(EmuSession &session) {
   return ImportAnswer::of(static_cast<std::uint32_t>(count));
 }
 
-ImportAnswer answer_zero(EmuSession &) { return ImportAnswer::of(0); }
 
 // _initterm(begin, end): calls each non-null initialiser of the table in
 // order. The guest runs it itself, so that the initialisers run as guest

@@ -49,4 +49,7 @@ std::vector<std::string> unanswered_imports(const ImportTables &tables, const Pe
 // The answer words and double results of the tables for the stubs.
 StubForm import_stub_form(const ImportTables &tables);
 
+// The text with its ASCII letters in lower case (module names compare so).
+std::string ascii_lower_case(std::string text);
+
 }  // namespace korvel
