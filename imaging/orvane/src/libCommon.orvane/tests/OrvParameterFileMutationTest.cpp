@@ -340,6 +340,32 @@ TEST_P(OrvParameterFileMutation, SeededMutantsReadOrAreRefusedWithinBounds) {
   tally.finish(kind.mutants + secondGenerationCount(kind.mutants), kind.lenient);
 }
 
+// A render file whose profile names its own folder, a folder below it, an
+// empty file or one cut short ends in the side's error, and leaves no
+// transform behind.
+TEST(OrvRenderFileMutation, ProfilesThatAreNoFilesAreRefused) {
+  ImaICCInitializer::acquire();
+  TempDir dir;
+  const std::string link = identityLink();
+  dir.write("sub/keep", "");
+  dir.write("empty.icc", "");
+  dir.write("cut.icc", link.substr(0, link.size() / 2));
+  dir.write("link.icc", link);
+  const Reader read = renderDpi<OrvDeRenderDpi, OrvDeRender>();
+  for (const char *profile : {".", "sub", "sub/", "empty.icc", "cut.icc"}) {
+    const std::string path =
+        enginePath(dir.write(std::string("deRender-") + (profile[0] == '.' ? "dot" : "named") + ".dpi",
+                             std::string("key = k\nversion = 1\nprofile = ") + profile + "\n"));
+    EXPECT_NE(read(path), "") << profile;
+    DroskSmartPtr<OrvDeRender> none;
+    EXPECT_NE(OrvDeRender::instance(none, (dir / "missing.icc").string()), orvNoError) << profile;
+  }
+  const std::string good = enginePath(dir.write("deRender-good.dpi", "key = k\nversion = 1\nprofile = link.icc\n"));
+  EXPECT_EQ(read(good), "");
+  OrvDeRender::releaseInstance();
+  ImaICCInitializer::release();
+}
+
 INSTANTIATE_TEST_SUITE_P(Kinds, OrvParameterFileMutation, ::testing::ValuesIn(kinds()),
                          [](const ::testing::TestParamInfo<Kind> &info) {
                            std::string name;
