@@ -559,7 +559,7 @@ TEST_F(AssemblyTest, EbpFinishesTheQuorix3RenderAndItsEightBitForm) {
   ASSERT_TRUE(roll->quorix3_ebp);
   auto frame = RibbonView::row_major(ribbon_samples_.data(), 240, 360, 3);
   RenderedFrame rendered = roll->engine->render_frame(*roll, 0, frame, std::nullopt, nullptr, 1);
-  RenderedFrame developed = render_frame_develop(*roll, 0, frame, std::nullopt);
+  RenderedFrame developed = render_frame_develop(*roll, 0, frame, std::nullopt, 1);
   EXPECT_FALSE(std::equal(developed.image.data, developed.image.data + 240 * 360 * 3, rendered.image.data));
   Image8 eight = to_8bit(rendered.image);
   EXPECT_TRUE(std::equal(eight.data, eight.data + 240 * 360 * 3, eight_bit_form(rendered).data));

@@ -315,7 +315,7 @@ TEST_F(Quorix24EngineTest, MonoRollsRenderLikeTheDevelopPath) {
   EditValues edit;
   edit.brightness = 120;
   const RenderedFrame rendered = roll->engine->render_frame(*roll, 0, frame, edit, nullptr, 1);
-  const RenderedFrame developed = render_frame_develop(*roll, 0, frame, edit);
+  const RenderedFrame developed = render_frame_develop(*roll, 0, frame, edit, 1);
   EXPECT_TRUE(same_samples(rendered.image, developed.image));
 }
 
