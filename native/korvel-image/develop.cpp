@@ -148,7 +148,8 @@ std::vector<std::uint16_t> tone_curve_u16(std::span<const float> curve) {
 // A working value rounded half up to a whole number, truncated toward zero.
 std::int32_t rounded_value(float v) { return static_cast<std::int32_t>(v + 0.5f); }
 
-void run_citras_step(WorkingRows &rows, std::size_t columns, std::span<const std::uint16_t> curve) {
+void run_citras_step(WorkingRows &rows, std::size_t columns, std::span<const std::uint16_t> curve,
+                     std::uint64_t shrink) {
   const std::size_t height = rows.size();
   Buffer<std::int16_t> neutral(height * columns);
   parallel_rows(height, [&](std::size_t y) {
@@ -160,7 +161,7 @@ void run_citras_step(WorkingRows &rows, std::size_t columns, std::span<const std
     }
   });
   const std::vector<std::int16_t> corrections =
-      run_citras(CitrasParams{}, neutral.data(), neutral.size(), columns, height, curve);
+      run_citras(citras_params_for_shrink(shrink), neutral.data(), neutral.size(), columns, height, curve);
   KORVEL_CHECK(corrections.size() == height * columns);
   parallel_rows(height, [&](std::size_t y) {
     WorkingRow &row = rows[y];
@@ -171,7 +172,8 @@ void run_citras_step(WorkingRows &rows, std::size_t columns, std::span<const std
   });
 }
 
-void run_pfd_step(WorkingRows &rows, std::size_t columns, std::span<const std::uint16_t> curve) {
+void run_pfd_step(WorkingRows &rows, std::size_t columns, std::span<const std::uint16_t> curve,
+                  std::uint64_t shrink) {
   const std::size_t height = rows.size();
   const std::size_t per_row = columns * 3;
   Buffer<std::int32_t> pixels(height * per_row);
@@ -181,23 +183,25 @@ void run_pfd_step(WorkingRows &rows, std::size_t columns, std::span<const std::u
       pixels[y * per_row + j] = static_cast<std::int32_t>(v > 0.0f ? std::min(v, kWorkingMax) : 0.0f);
     }
   });
-  run_pfd(PfdParams{}, pixels.data(), pixels.size(), columns, height, curve);
+  PfdParams params;
+  params.shrink = shrink;
+  run_pfd(params, pixels.data(), pixels.size(), columns, height, curve);
   parallel_rows(height, [&](std::size_t y) {
     for (std::size_t j = 0; j < per_row; ++j) rows[y][j] = static_cast<float>(pixels[y * per_row + j]);
   });
 }
 
 void run_restoration_step(DevelopStep step, WorkingRows &rows, std::size_t columns,
-                          std::span<const float> tone_curve, const Derived &d) {
+                          std::span<const float> tone_curve, const Derived &d, std::uint64_t shrink) {
   const std::vector<std::uint16_t> curve = tone_curve_u16(tone_curve);
   const std::span<const std::uint16_t> curve_span(curve);
   if (step == kStepCitras) {
-    run_citras_step(rows, columns, curve_span);
+    run_citras_step(rows, columns, curve_span, shrink);
   } else if (step == kStepAst) {
     const std::vector<std::int32_t> gains = ast_gain_table(AstParams{}, curve_span);
     apply_ast_rows(rows, curve_span, std::span<const std::int32_t>(gains));
   } else {
-    run_pfd_step(rows, columns, curve_span);
+    run_pfd_step(rows, columns, curve_span, shrink);
   }
   apply_edit_rows(rows, d.k, d.offsets);
 }
@@ -232,7 +236,7 @@ Image16 develop_frame(ImageOf<const std::uint16_t> image, const ColourPolynomial
                       const ChannelCurves *channel_curves, const std::optional<GainOffset> &gain_offset,
                       const std::optional<FalloffParams> &falloff, DevelopStep step,
                       std::span<const float> tone_curve, const NoiseTable *noise_table,
-                      const std::optional<EditValues> &edit, bool mono) {
+                      const std::optional<EditValues> &edit, bool mono, std::uint64_t shrink) {
   KORVEL_CHECK(step >= kStepNone && step <= kStepPfd);
   const std::size_t rows = image.rows;
   const std::size_t columns = image.columns;
@@ -261,7 +265,7 @@ Image16 develop_frame(ImageOf<const std::uint16_t> image, const ColourPolynomial
   });
   nra = Buffer<std::uint16_t>();
 
-  if (step >= kStepCitras) run_restoration_step(step, working, columns, tone_curve, derived);
+  if (step >= kStepCitras) run_restoration_step(step, working, columns, tone_curve, derived, shrink);
 
   parallel_rows(rows, [&](std::size_t y) {
     write_output_row(working, y, cube, derived.sharpen, mono, output);

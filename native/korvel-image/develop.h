@@ -53,12 +53,15 @@ inline constexpr DevelopStep kStepPfd = 3;
 // any strides; further channels are ignored). The density table reaches index
 // 16308, the cube has at least 2 points per axis, `tone_curve` has 4096
 // entries when step is 0..3, and `edit` has been through `normalise_edit`.
+// `shrink` is the factor by which `image` was shrunk from the full frame (a
+// preview; 1 for the frame itself): the local tone steps then work at the
+// full frame's scale, so that a preview shows the tones its export will.
 // Returns a new compact RGB image of rows × columns, samples 0..65535.
 Image16 develop_frame(ImageOf<const std::uint16_t> image, const ColourPolynomial &polynomial,
                       std::span<const float> density_table, const ColourCube &cube,
                       const ChannelCurves *channel_curves, const std::optional<GainOffset> &gain_offset,
                       const std::optional<FalloffParams> &falloff, DevelopStep step,
                       std::span<const float> tone_curve, const NoiseTable *noise_table,
-                      const std::optional<EditValues> &edit, bool mono);
+                      const std::optional<EditValues> &edit, bool mono, std::uint64_t shrink = 1);
 
 }  // namespace korvel

@@ -84,8 +84,9 @@ class Quorix3Engine final : public EngineBase {
   }
 
   RenderedFrame render_frame(const CutRoll &roll, std::size_t frame, ImageOf<const std::uint16_t> image,
-                             const std::optional<EditValues> &edit, const FrameAnalysis *) const override {
-    RenderedFrame rendered = render_frame_develop(roll, frame, image, edit);
+                             const std::optional<EditValues> &edit, const FrameAnalysis *,
+                             std::uint64_t shrink) const override {
+    RenderedFrame rendered = render_frame_develop(roll, frame, image, edit, shrink);
     if (roll.quorix3_ebp && rendered.image.channels == 3) {
       Image16 &picture = rendered.image;
       if (!picture.is_compact()) throw Failure("render not contiguous");
@@ -151,10 +152,11 @@ class Quorix24Engine final : public EngineBase {
   }
 
   RenderedFrame render_frame(const CutRoll &roll, std::size_t frame, ImageOf<const std::uint16_t> image,
-                             const std::optional<EditValues> &edit, const FrameAnalysis *analysis) const override {
+                             const std::optional<EditValues> &edit, const FrameAnalysis *analysis,
+                             std::uint64_t shrink) const override {
     // Black-and-white rolls share the develop render.
-    if (roll.mono) return render_frame_develop(roll, frame, image, edit);
-    return quorix24_render_frame(roll, frame, image, edit, analysis);
+    if (roll.mono) return render_frame_develop(roll, frame, image, edit, shrink);
+    return quorix24_render_frame(roll, frame, image, edit, analysis, shrink);
   }
 
   bool wants_frame_analysis(bool mono) const override { return !mono; }
@@ -287,7 +289,7 @@ DevelopStep develop_step_for(bool citras, bool pfd, std::optional<std::uint8_t> 
 }
 
 RenderedFrame render_frame_develop(const CutRoll &roll, std::size_t frame, ImageOf<const std::uint16_t> image,
-                                   const std::optional<EditValues> &raw_edit) {
+                                   const std::optional<EditValues> &raw_edit, std::uint64_t shrink) {
   KORVEL_CHECK(roll.colour.has_value());
   const ColourSetup &colour = *roll.colour;
   const std::optional<EditValues> edit = raw_edit ? normalise_edit(*raw_edit) : std::nullopt;
@@ -331,7 +333,7 @@ RenderedFrame render_frame_develop(const CutRoll &roll, std::size_t frame, Image
 
   Image16 picture = develop_frame(image, colour.polynomial, colour.density, cube,
                                   roll.channel_curves ? &*roll.channel_curves : nullptr, gain_offset, roll.falloff,
-                                  step, tone_curve, roll.noise_table.get(), edit, roll.mono);
+                                  step, tone_curve, roll.noise_table.get(), edit, roll.mono, shrink);
   if (roll.mono && (!edit || edit->tone == 0)) picture = to_grey_u16(const_view_of(picture));
   RenderedFrame rendered;
   rendered.image = std::move(picture);

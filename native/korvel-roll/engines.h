@@ -70,10 +70,11 @@ class Engine {
                                                    std::span<const FrameBox> prescans,
                                                    const RollInput &input) const = 0;
   // Renders frame `frame` of the roll from `image` (its counts, any
-  // orientation). Throws `Failure` with the render's error text.
+  // orientation), which is the frame shrunk by `shrink` (1: the frame itself).
+  // Throws `Failure` with the render's error text.
   virtual RenderedFrame render_frame(const CutRoll &roll, std::size_t frame, ImageOf<const std::uint16_t> image,
-                                     const std::optional<EditValues> &edit,
-                                     const FrameAnalysis *analysis) const = 0;
+                                     const std::optional<EditValues> &edit, const FrameAnalysis *analysis,
+                                     std::uint64_t shrink) const = 0;
   virtual bool wants_frame_analysis(bool mono) const = 0;
   virtual std::optional<FrameRows> analyse_frame(const CutRoll &roll, std::size_t frame,
                                                  ImageOf<const std::uint16_t> image,
@@ -122,9 +123,10 @@ std::shared_ptr<const NoiseTable> noise_table_from_dpi(const RollSettings &setti
 // folder of raws without a scanner archive.
 ColourPolynomial quorix24_polynomial();
 
-// The shared develop render of a frame.
+// The shared develop render of a frame, `image` being the frame shrunk by
+// `shrink`.
 RenderedFrame render_frame_develop(const CutRoll &roll, std::size_t frame, ImageOf<const std::uint16_t> image,
-                                   const std::optional<EditValues> &edit);
+                                   const std::optional<EditValues> &edit, std::uint64_t shrink);
 
 // Which step the develop render runs for a frame with a tone curve.
 DevelopStep develop_step_for(bool citras, bool pfd, std::optional<std::uint8_t> aggressiveness);

@@ -239,17 +239,18 @@ std::vector<std::uint8_t> render_preview(const CutRoll &roll, std::size_t frame,
   std::shared_ptr<const FrameAnalysis> analysis;
   if (wants_frame_analysis(roll, source.factor)) analysis = cached_frame_analysis(roll, frame, full_edit);
 
-  RenderedFrame rendered = render_roll_frame(roll, frame, oriented, scaled_edit, analysis.get());
+  RenderedFrame rendered = render_roll_frame(roll, frame, oriented, scaled_edit, analysis.get(), source.factor);
   return encode_jpeg(eight_bit_form(rendered), kPreviewJpegQuality);
 }
 
 }  // namespace
 
 RenderedFrame render_roll_frame(const CutRoll &roll, std::size_t frame, ImageOf<const std::uint16_t> image,
-                                const std::optional<EditValues> &edit, const FrameAnalysis *analysis) {
+                                const std::optional<EditValues> &edit, const FrameAnalysis *analysis,
+                                std::uint64_t shrink) {
   if (roll.input.film_kind == kFilmReversal && roll.slide) return render_reversal(roll, image, edit);
   if (roll.colour && roll.engine) {
-    RenderedFrame rendered = roll.engine->render_frame(roll, frame, image, edit, analysis);
+    RenderedFrame rendered = roll.engine->render_frame(roll, frame, image, edit, analysis, shrink);
     if (roll.input.auto_levels) finish_auto_levels(roll, rendered);
     return rendered;
   }
@@ -260,7 +261,8 @@ std::uint16_t roll_black_level(const CutRoll &roll) {
   std::vector<std::uint16_t> levels;
   for (std::size_t frame = 0; frame < roll.previews.size(); ++frame) {
     const RenderedFrame rendered =
-        roll.engine->render_frame(roll, frame, const_view_of(roll.previews[frame].image), std::nullopt, nullptr);
+        roll.engine->render_frame(roll, frame, const_view_of(roll.previews[frame].image), std::nullopt, nullptr,
+                                  roll.previews[frame].factor);
     levels.push_back(picture_black_level(const_view_of(rendered.image)));
   }
   if (levels.empty()) return 0;

@@ -63,12 +63,13 @@ std::vector<std::uint8_t> roll_render_preview(const CutRoll &roll, std::size_t f
                                               const std::optional<EditValues> &edit, std::uint64_t size,
                                               const Orientation &orientation);
 
-// Renders `image` (frame `frame` of the roll, in any orientation and size)
-// with `edit` and an optional frame analysis. The roll's engine renders
+// Renders `image` (frame `frame` of the roll, in any orientation, shrunk by
+// `shrink`: 1 for the full frame) with `edit` and an optional frame analysis. The roll's engine renders
 // colour setups, the fallback path frames without one, the slide renderer
 // reversal film. Throws `Failure` with the render's error text.
 RenderedFrame render_roll_frame(const CutRoll &roll, std::size_t frame, ImageOf<const std::uint16_t> image,
-                                const std::optional<EditValues> &edit, const FrameAnalysis *analysis);
+                                const std::optional<EditValues> &edit, const FrameAnalysis *analysis,
+                                std::uint64_t shrink);
 
 // The black level that automatic levels lift in every frame of a colour
 // negative roll: the median of the frames' own (each frame's first preview

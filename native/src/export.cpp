@@ -306,7 +306,7 @@ std::vector<std::string> export_one_frame(ExportContext &context, std::size_t po
     let_go_of_source();
   }
   const RenderedFrame rendered =
-      render_roll_frame(*context.roll, position, upright ? turned : const_view_of(picture), edit, nullptr);
+      render_roll_frame(*context.roll, position, upright ? turned : const_view_of(picture), edit, nullptr, 1);
   picture = Image16();
   if (upright) let_go_of_source();
 

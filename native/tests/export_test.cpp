@@ -285,7 +285,7 @@ RenderedFrame render_placed_frame(std::size_t frame, const Json &edit) {
   const std::vector<FrameBox> boxes = frame_boxes(ribbon.view, roll.windows);
   const ParsedEdit parsed = parse_edit(edit, SharpenLevel::off);
   const Image16 picture = contiguous_copy(oriented_view(boxes.at(frame).view, parsed.orientation, roll.quarter_turns));
-  return render_roll_frame(roll, frame, const_view_of(picture), parsed.edit, nullptr);
+  return render_roll_frame(roll, frame, const_view_of(picture), parsed.edit, nullptr, 1);
 }
 
 // The written pictures read back with libtiff and libjpeg-turbo: one 16-bit

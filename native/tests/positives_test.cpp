@@ -218,8 +218,8 @@ TEST(FallbackRoll, AMixedRollComesOutNeutralAtMidGreyWithOneLook) {
 
 // What a user sees while adjusting is what the export writes: the 1600-pixel
 // preview of each frame of a small mixed roll shows its patches within 0.02
-// of the exported 16-bit TIFF (in the preview's JPEG form), with the
-// engine's stages and with the fallback. The frames are larger than the preview, so the preview renders
+// of the exported 16-bit TIFF (in the preview's JPEG form), on every engine
+// with its stages and with the fallback. The frames are larger than the preview, so the preview renders
 // from a shrunk copy of the frame, as it does for any real scan.
 class PreviewExportTest : public PositivesTest {};
 
@@ -252,7 +252,9 @@ TEST_P(PreviewExportTest, PreviewsShowTheTonesOfTheExportedFrames) {
 
 INSTANTIATE_TEST_SUITE_P(Roads, PreviewExportTest,
                          ::testing::Values(Road{"quorix3", true, syn::RawKind::camera},
-                                           Road{"quorix3", false, syn::RawKind::camera}),
+                                           Road{"quorix3", false, syn::RawKind::camera},
+                                           Road{"quorix3premium", true, syn::RawKind::camera},
+                                           Road{"quorix24", true, syn::RawKind::camera}),
                          road_name);
 
 // The Quorix 2.4 roads above balance with TCDFS only when the resources

@@ -196,7 +196,16 @@ std::vector<std::int32_t> citras_upsample(std::span<const std::int32_t> grid,
   return out;
 }
 
-std::vector<std::uint8_t> citras_weight_table(const CitrasParams &params) {
+namespace {
+
+// The squared gradients below which a block takes full weight and above
+// which it keeps minAvoidance: given, or derived from sigma.
+struct GradientThresholds {
+  std::int32_t low = 0;
+  std::int32_t high = 1;
+};
+
+GradientThresholds gradient_thresholds(const CitrasParams &params) {
   const std::int32_t largest = std::max(params.maxGradient, 0);
   std::int32_t high;
   if (params.highGradientThreshold >= 0) {
@@ -208,7 +217,28 @@ std::vector<std::uint8_t> citras_weight_table(const CitrasParams &params) {
   std::int32_t low = params.lowGradientThreshold >= 0
                          ? params.lowGradientThreshold
                          : static_cast<std::int32_t>(high * 0.1273 - 18.0);
-  low = std::max(low, 0);
+  return {std::max(low, 0), high};
+}
+
+}  // namespace
+
+CitrasParams citras_params_for_shrink(std::uint64_t shrink) {
+  CitrasParams params;
+  if (shrink <= 1) return params;
+  const GradientThresholds full = gradient_thresholds(params);
+  params.lowGradientThreshold = full.low;
+  params.highGradientThreshold = full.high;
+  const std::uint64_t full_block = effective_block(params);
+  std::uint64_t block = full_block / shrink;
+  block = block >= 2 ? block & ~std::uint64_t{1} : 1;
+  params.sigma *= static_cast<double>(full_block) / static_cast<double>(block * shrink);
+  params.blockSize = block;
+  return params;
+}
+
+std::vector<std::uint8_t> citras_weight_table(const CitrasParams &params) {
+  const std::int32_t largest = std::max(params.maxGradient, 0);
+  const auto [low, high] = gradient_thresholds(params);
 
   const double half = (100 - params.minAvoidance) * 0.5;
   std::vector<std::uint8_t> table(static_cast<std::size_t>(largest) + 1, params.minAvoidance);

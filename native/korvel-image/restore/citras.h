@@ -21,6 +21,14 @@ struct CitrasParams {
   std::uint8_t minAvoidance = 70;
 };
 
+// The parameters for an image that is the full frame shrunk by `shrink` (a
+// preview), so that the step smooths over the same part of the picture as at
+// full size: the block shrinks with the image (kept even, or 1) and the
+// blur's sigma, counted in blocks, makes up what the block could not; the
+// gradient thresholds stay those of the full frame. A shrink of 0 or 1 gives
+// the defaults.
+CitrasParams citras_params_for_shrink(std::uint64_t shrink);
+
 // Returns one signed 16-bit correction per pixel for the neutral plane
 // `neutral` (`length` = columns x rows values, rows one after the other, each
 // 0..4095); `curve` is the 16-bit tone curve of 4096 entries 0..4095.

@@ -167,6 +167,11 @@ std::size_t pfd_kernel_size(const PfdParams &params) {
   return static_cast<std::size_t>(std::max<std::int64_t>(k, 1));
 }
 
+std::int64_t pfd_shrunk_levels(const PfdParams &params) {
+  if (params.shrink <= 1) return 0;
+  return static_cast<std::int64_t>(std::lround(std::log2(static_cast<double>(params.shrink))));
+}
+
 std::size_t pfd_level_count(const PfdParams &params, std::size_t columns, std::size_t rows) {
   const std::size_t kernel = pfd_kernel_size(params);
   std::size_t s = std::min(columns, rows);
@@ -308,8 +313,35 @@ void pfd_smooth(const PfdParams &params, PfdPlane &image, const PfdPlane &contro
   });
 }
 
+namespace {
+
+// The levels, base level and detail thresholds of the pyramid of a plane:
+// those of the full frame, less the finest levels a preview's shrink left out.
+struct PyramidPlan {
+  std::int64_t levels = 0;
+  std::int64_t base = 0;
+  std::vector<std::int32_t> thresholds;
+};
+
+PyramidPlan pyramid_plan(const PfdParams &params, std::size_t width, std::size_t height) {
+  const std::int64_t shrunk = pfd_shrunk_levels(params);
+  const std::size_t factor = std::max<std::uint64_t>(params.shrink, 1);
+  const auto full = static_cast<std::int64_t>(pfd_level_count(params, width * factor, height * factor));
+  const std::int64_t full_base = base_level_of(params, full);
+  const std::vector<std::int32_t> full_thresholds = level_thresholds(params, full, full_base);
+  PyramidPlan plan;
+  plan.levels = full - shrunk;
+  if (plan.levels <= 1) return plan;
+  plan.base = std::max<std::int64_t>(full_base - shrunk, 0);
+  plan.thresholds.assign(full_thresholds.begin() + shrunk, full_thresholds.end());
+  return plan;
+}
+
+}  // namespace
+
 PfdPlane pfd_pedestal(const PfdParams &params, const PfdPlane &neutral) {
-  const auto levels = static_cast<std::int64_t>(pfd_level_count(params, neutral.width, neutral.height));
+  const PyramidPlan plan = pyramid_plan(params, neutral.width, neutral.height);
+  const std::int64_t levels = plan.levels;
   if (levels <= 1) return neutral;
 
   // Gaussian pyramid, keeping the residuals and the coarsest level.
@@ -321,8 +353,8 @@ PfdPlane pfd_pedestal(const PfdParams &params, const PfdPlane &neutral) {
     current = std::move(coarser);
   }
 
-  const std::int64_t base = base_level_of(params, levels);
-  const std::vector<std::int32_t> thresholds = level_thresholds(params, levels, base);
+  const std::int64_t base = plan.base;
+  const std::vector<std::int32_t> &thresholds = plan.thresholds;
   auto threshold_at = [&](std::int64_t level) {
     return thresholds[static_cast<std::size_t>(std::min(level, levels - 2))];
   };

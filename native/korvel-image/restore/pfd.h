@@ -10,7 +10,8 @@
 
 namespace korvel {
 
-// The filter's parameters; the develop pipeline always uses these defaults.
+// The filter's parameters; the develop pipeline uses these defaults, with
+// `shrink` set when it renders a preview.
 struct PfdParams {
   std::vector<std::int32_t> gradientThresholdVec{82, 82, 74, 65, 57, 49, 49};  // never empty
   std::uint64_t nLevels = 8;
@@ -19,6 +20,11 @@ struct PfdParams {
   double controlSignalGain = 1.4;
   std::int32_t controlSignalThreshold = 60;
   std::int32_t nBaseFilterPasses = 1;
+  // The image is the full frame shrunk by this factor (a preview): the
+  // pyramid is the full frame's without its finest levels, the ones the
+  // shrink already averaged away, so the pedestal is smooth over the same
+  // part of the picture as at full size. 1 (or 0) is the full frame.
+  std::uint64_t shrink = 1;
 };
 
 // A row-major plane of signed 16-bit samples.
@@ -42,6 +48,9 @@ void run_pfd(const PfdParams &params, std::int32_t *pixels, std::size_t length,
 // The building blocks, exposed for tests and benchmarks.
 std::size_t pfd_kernel_size(const PfdParams &params);
 std::size_t pfd_level_count(const PfdParams &params, std::size_t columns, std::size_t rows);
+// The finest levels of the full frame's pyramid that a shrink by
+// `params.shrink` leaves out: log2 of the factor, rounded.
+std::int64_t pfd_shrunk_levels(const PfdParams &params);
 // The level from which the base smoothing runs, and the detail threshold of
 // each level 0 .. levels-2, for a pyramid of `levels` levels.
 std::int64_t pfd_base_level(const PfdParams &params, std::int64_t levels);

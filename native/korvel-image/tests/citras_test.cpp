@@ -101,6 +101,26 @@ TEST(CitrasBlocks, WeightsFromTheBlurredGradient) {
   EXPECT_EQ(citras_block_weights(params, std::vector<std::int32_t>{0, 4000, 4000, 0}, 2, 2)[0], 70);
 }
 
+// A shrunk image gets blocks shrunk with it (even, or 1) and a sigma that
+// makes up the rest, so blocks times sigma times the factor stay 66 pixels of
+// the full frame; the gradient thresholds stay the full frame's.
+TEST(CitrasParams, ShrunkImagesSmoothOverTheFullFramesExtent) {
+  const CitrasParams full;
+  const auto full_weights = citras_weight_table(full);
+  struct Case {
+    std::uint64_t shrink, block;
+    double sigma;
+  };
+  for (const Case &c : {Case{0, 8, 8.25}, Case{1, 8, 8.25}, Case{2, 4, 8.25}, Case{3, 2, 11.0}, Case{4, 2, 8.25},
+                        Case{5, 1, 13.2}, Case{8, 1, 8.25}, Case{16, 1, 4.125}}) {
+    SCOPED_TRACE(c.shrink);
+    const CitrasParams params = citras_params_for_shrink(c.shrink);
+    EXPECT_EQ(params.blockSize, c.block);
+    EXPECT_NEAR(params.sigma, c.sigma, 1e-9);
+    EXPECT_EQ(citras_weight_table(params), full_weights);
+  }
+}
+
 TEST(CitrasStep, UniformFrameGetsTheCurveShift) {
   // 43 x 21: partial blocks on both edges.
   const std::size_t columns = 43, rows = 21;

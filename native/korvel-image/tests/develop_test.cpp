@@ -307,6 +307,80 @@ TEST(DevelopFrame, RestorationStepsWithAnIdentityCurveKeepTheImage) {
   }
 }
 
+// Means of each m × m block of a 16-bit image, as the previews shrink a frame.
+Array3<std::uint16_t> shrunk(ImageOf<const std::uint16_t> image, std::size_t m) {
+  Array3<std::uint16_t> out(image.rows / m, image.columns / m, image.channels);
+  const ImageOf<std::uint16_t> view = out.view();
+  for (std::size_t y = 0; y < out.rows; ++y)
+    for (std::size_t x = 0; x < out.columns; ++x)
+      for (std::size_t c = 0; c < image.channels; ++c) {
+        std::uint64_t sum = 0;
+        for (std::size_t i = 0; i < m; ++i)
+          for (std::size_t j = 0; j < m; ++j) sum += image.at(y * m + i, x * m + j, c);
+        view.at(y, x, c) = static_cast<std::uint16_t>(sum / (m * m));
+      }
+  return out;
+}
+
+// The worst difference, as a share of full scale, between the means of the
+// blocks of `block` × `block` pixels of two pictures of one size.
+double worst_block_difference(ImageOf<const std::uint16_t> a, ImageOf<const std::uint16_t> b, std::size_t block) {
+  double worst = 0.0;
+  for (std::size_t y0 = 0; y0 + block <= a.rows; y0 += block)
+    for (std::size_t x0 = 0; x0 + block <= a.columns; x0 += block)
+      for (std::size_t c = 0; c < 3; ++c) {
+        double difference = 0.0;
+        for (std::size_t y = y0; y < y0 + block; ++y)
+          for (std::size_t x = x0; x < x0 + block; ++x)
+            difference += static_cast<double>(a.at(y, x, c)) - static_cast<double>(b.at(y, x, c));
+        worst = std::max(worst, std::abs(difference) / (block * block * 65535.0));
+      }
+  return worst;
+}
+
+// A preview renders from the frame shrunk by an integer factor; told the
+// factor, the local tone steps smooth over the same part of the picture as
+// at full size, so each area of the preview shows the tone of the same area
+// of the full render (within the 0.02 a user cannot tell apart; CITRAS at
+// the full frame's block size is off by 0.07 at factor 2, 0.15 at 4). The
+// scene: a bright disc and a dark bar on a sloping ground, under a steep
+// curve.
+TEST(DevelopFrame, ShrunkFramesGetTheLocalToneOfTheFullFrame) {
+  constexpr std::size_t kRows = 384, kColumns = 512;
+  Array3<std::uint16_t> scan(kRows, kColumns, 3);
+  const ImageOf<std::uint16_t> pixels = scan.view();
+  for (std::size_t y = 0; y < kRows; ++y)
+    for (std::size_t x = 0; x < kColumns; ++x) {
+      const double dx = static_cast<double>(x) - 300.0, dy = static_cast<double>(y) - 170.0;
+      double level = 9000.0 + 30.0 * static_cast<double>(x);
+      if (dx * dx + dy * dy < 90.0 * 90.0) level = 52000.0;
+      if (x >= 60 && x < 140 && y >= 40 && y < 330) level = 3000.0;
+      level += ((x * 7 + y * 13) % 5) * 300.0;  // a little texture
+      for (std::size_t c = 0; c < 3; ++c) pixels.at(y, x, c) = static_cast<std::uint16_t>(level + 1500.0 * c);
+    }
+  Develop s;
+  s.cube = identity_cube(2);
+  // A steep curve about the middle of the working values the scene takes.
+  const std::vector<std::uint16_t> plain = testing::samples_of(s.develop(scan.view()));
+  const double middle = std::accumulate(plain.begin(), plain.end(), 0.0) / plain.size() * 4095.0 / 65535.0;
+  ToneCurve curve(4096);
+  for (std::size_t i = 0; i < 4096; ++i)
+    curve[i] = static_cast<float>(2047.5 + 2047.5 * std::tanh((static_cast<double>(i) - middle) / 500.0));
+  s.tone_curve = curve;
+
+  for (const std::size_t factor : {2u, 4u}) {
+    for (const DevelopStep step : {kStepCitras, kStepPfd}) {
+      SCOPED_TRACE("factor " + std::to_string(factor) + ", step " + std::to_string(step));
+      s.step = step;
+      const Array3<std::uint16_t> full = shrunk(const_view_of(s.develop(scan.view())), factor);
+      const Array3<std::uint16_t> small = shrunk(scan.view(), factor);
+      const Image16 preview = develop_frame(small.view(), s.polynomial, s.table, s.cube, nullptr, std::nullopt,
+                                            std::nullopt, step, curve, nullptr, std::nullopt, false, factor);
+      EXPECT_LE(worst_block_difference(full.view(), const_view_of(preview), 64 / factor), 0.02);
+    }
+  }
+}
+
 TEST(DevelopFrame, SameBytesOnOneAndEightThreads) {
   static ChannelCurves curves(3 * 4096);
   for (std::size_t i = 0; i < curves.size(); ++i)

@@ -264,6 +264,49 @@ TEST(PfdStep, KeepsTextureAndEdgesWithoutHalo) {
   EXPECT_LT(after / before, 1.2);
 }
 
+// The worst difference between the means of the blocks of `block` × `block`
+// samples of two planes of one size.
+double worst_block_difference(const PfdPlane &a, const PfdPlane &b, std::size_t block) {
+  double worst = 0.0;
+  for (std::size_t y0 = 0; y0 + block <= a.height; y0 += block)
+    for (std::size_t x0 = 0; x0 + block <= a.width; x0 += block) {
+      double difference = 0.0;
+      for (std::size_t y = y0; y < y0 + block; ++y)
+        for (std::size_t x = x0; x < x0 + block; ++x) difference += a.at(y, x) - b.at(y, x);
+      worst = std::max(worst, std::abs(difference) / static_cast<double>(block * block));
+    }
+  return worst;
+}
+
+// A preview is the frame shrunk: its pyramid is the full frame's without the
+// finest levels, so its pedestal is the full pedestal shrunk, as smooth over
+// the same part of the scene. The fixture has the pyramid capped at four
+// levels, as a full-size scan has it at eight, so the frame and its preview
+// would otherwise get pyramids of the same height and the preview's coarsest
+// level would smooth over twice the scene. Scene: soft bumps on a slope,
+// gradients the pedestal smooths at its coarse levels.
+TEST(PfdPyramid, AShrunkPlaneGetsTheShrunkPedestalOfTheFullPlane) {
+  constexpr std::size_t kWidth = 256, kHeight = 192;
+  PfdPlane full(kWidth, kHeight);
+  for (std::size_t y = 0; y < kHeight; ++y)
+    for (std::size_t x = 0; x < kWidth; ++x) {
+      const double a = std::hypot(static_cast<double>(x) - 80.0, static_cast<double>(y) - 90.0);
+      const double b = std::hypot(static_cast<double>(x) - 190.0, static_cast<double>(y) - 60.0);
+      const double v = 1200.0 + 3.0 * static_cast<double>(x) + 700.0 * std::exp(-a * a / 800.0) -
+                       500.0 * std::exp(-b * b / 450.0);
+      full.at(y, x) = static_cast<std::int16_t>(v);
+    }
+  PfdParams params;
+  params.nLevels = 4;
+  const PfdPlane expected = pfd_reduce(pfd_pedestal(params, full));
+  const PfdPlane small = pfd_reduce(full);
+  params.shrink = 2;
+  const PfdPlane got = pfd_pedestal(params, small);
+  // Half the 0.02 of full scale a user cannot tell apart, leaving room for a
+  // tone curve of slope 2 (the unscaled pyramid is off by about 73).
+  EXPECT_LE(worst_block_difference(expected, got, 8), 0.01 * 4095);
+}
+
 TEST(PfdStep, SameBytesOnOneAndEightThreads) {
   const std::size_t columns = 333, rows = 217;
   const auto curve = make_curve<std::uint16_t>([](double i) { return 4095.0 * std::pow(i / 4095.0, 0.6); });

@@ -408,7 +408,7 @@ TEST_F(AssemblyTest, FailedSceneBalanceRendersWithTheFallbackBalance) {
   EXPECT_EQ(*roll->fallback_balances, fallback_balances(samples, *input.fixed_balance, roll->colour->cube));
 
   auto frame = RibbonView::row_major(ribbon_samples_.data() + 240 * 360 * 3, 240, 360, 3);
-  RenderedFrame rendered = roll->engine->render_frame(*roll, 1, frame, std::nullopt, nullptr);
+  RenderedFrame rendered = roll->engine->render_frame(*roll, 1, frame, std::nullopt, nullptr, 1);
   Image16 expected = develop_frame(frame, roll->colour->polynomial, roll->colour->density, roll->colour->cube,
                                    nullptr, (*roll->fallback_balances)[1], std::nullopt, kStepNone, {}, nullptr,
                                    std::nullopt, false);
@@ -420,7 +420,7 @@ TEST_F(AssemblyTest, FailedSceneBalanceRendersWithTheFallbackBalance) {
   // balance at all.
   roll->input.fixed_balance.reset();
   roll->fallback_balances.reset();
-  RenderedFrame plain = roll->engine->render_frame(*roll, 1, frame, std::nullopt, nullptr);
+  RenderedFrame plain = roll->engine->render_frame(*roll, 1, frame, std::nullopt, nullptr, 1);
   Image16 unbalanced = develop_frame(frame, roll->colour->polynomial, roll->colour->density, roll->colour->cube,
                                      nullptr, std::nullopt, std::nullopt, kStepNone, {}, nullptr, std::nullopt, false);
   EXPECT_TRUE(std::equal(unbalanced.data, unbalanced.data + 240 * 360 * 3, plain.image.data));
@@ -435,7 +435,9 @@ TEST_F(AssemblyTest, EveryFrameOfAnAutoLevelledRollGetsTheRollsBlackPoint) {
   std::vector<std::uint16_t> levels;
   for (std::size_t i = 0; i < 3; ++i)
     levels.push_back(picture_black_level(const_view_of(
-        roll->engine->render_frame(*roll, i, const_view_of(roll->previews[i].image), std::nullopt, nullptr).image)));
+        roll->engine->render_frame(*roll, i, const_view_of(roll->previews[i].image), std::nullopt, nullptr,
+                                   roll->previews[i].factor)
+            .image)));
   std::sort(levels.begin(), levels.end());
   EXPECT_EQ(*roll->black_level, levels[1]);
   EXPECT_GT(levels[2], levels[0]);  // the frames differ, the roll's level does not
@@ -443,9 +445,9 @@ TEST_F(AssemblyTest, EveryFrameOfAnAutoLevelledRollGetsTheRollsBlackPoint) {
   for (std::size_t i = 0; i < 3; ++i) {
     SCOPED_TRACE(i);
     auto frame = RibbonView::row_major(ribbon_samples_.data() + i * 240 * 360 * 3, 240, 360, 3);
-    Image16 expected = roll->engine->render_frame(*roll, i, frame, std::nullopt, nullptr).image;
+    Image16 expected = roll->engine->render_frame(*roll, i, frame, std::nullopt, nullptr, 1).image;
     lift_black_level(expected, *roll->black_level);
-    const RenderedFrame rendered = render_roll_frame(*roll, i, frame, std::nullopt, nullptr);
+    const RenderedFrame rendered = render_roll_frame(*roll, i, frame, std::nullopt, nullptr, 1);
     EXPECT_TRUE(std::equal(expected.data, expected.data + 240 * 360 * 3, rendered.image.data));
   }
 
@@ -466,12 +468,12 @@ TEST_F(AssemblyTest, AnalysedFramesRenderWithTheirBalanceAndTheColourLock) {
     return develop_frame(frame, roll->colour->polynomial, roll->colour->density, roll->colour->cube, nullptr, balance,
                          std::nullopt, kStepNone, {}, nullptr, std::nullopt, false);
   };
-  RenderedFrame own = roll->engine->render_frame(*roll, 0, frame, std::nullopt, nullptr);
+  RenderedFrame own = roll->engine->render_frame(*roll, 0, frame, std::nullopt, nullptr, 1);
   Image16 expected = develop_with({30, 10, -5});
   EXPECT_TRUE(std::equal(expected.data, expected.data + 240 * 360 * 3, own.image.data));
 
   set_colour_lock(*roll, true);
-  RenderedFrame locked = roll->engine->render_frame(*roll, 0, frame, std::nullopt, nullptr);
+  RenderedFrame locked = roll->engine->render_frame(*roll, 0, frame, std::nullopt, nullptr, 1);
   const float m = (30.0f + 10.0f - 5.0f) / 3.0f;
   const auto &cast = *roll->average_cast;
   Image16 expected_locked = develop_with({m + cast[0], m + cast[1], m + cast[2]});
@@ -480,7 +482,7 @@ TEST_F(AssemblyTest, AnalysedFramesRenderWithTheirBalanceAndTheColourLock) {
   // The roll's layer gains follow the frame's offsets, locked or not.
   set_colour_lock(*roll, false);
   roll->layer_gains = LayerGains{{1.1f, 1.0f, 0.9f}, {1800.0f, 1790.0f, 1810.0f}};
-  RenderedFrame layered = roll->engine->render_frame(*roll, 0, frame, std::nullopt, nullptr);
+  RenderedFrame layered = roll->engine->render_frame(*roll, 0, frame, std::nullopt, nullptr, 1);
   Image16 expected_layered =
       develop_frame(frame, roll->colour->polynomial, roll->colour->density, roll->colour->cube, nullptr,
                     with_layer_gains({30, 10, -5}, *roll->layer_gains), std::nullopt, kStepNone, {}, nullptr,
@@ -507,8 +509,8 @@ TEST_F(AssemblyTest, ATakenEngineRunRendersAsTheRollItCameFrom) {
   EXPECT_EQ(taken.profile_cube.has_value(), placed->profile_cube.has_value());
   auto frame = RibbonView::row_major(ribbon_samples_.data(), 240, 360, 3);
   for (std::size_t f = 0; f < 2; ++f) {
-    const RenderedFrame expected = placed->engine->render_frame(*placed, f, frame, std::nullopt, nullptr);
-    const RenderedFrame got = taken.engine->render_frame(taken, f, frame, std::nullopt, nullptr);
+    const RenderedFrame expected = placed->engine->render_frame(*placed, f, frame, std::nullopt, nullptr, 1);
+    const RenderedFrame got = taken.engine->render_frame(taken, f, frame, std::nullopt, nullptr, 1);
     EXPECT_TRUE(std::equal(expected.image.data, expected.image.data + 240 * 360 * 3, got.image.data)) << f;
   }
 
@@ -527,7 +529,7 @@ TEST_F(AssemblyTest, MonoRollsRenderGrey) {
     auto roll = assemble_cut_roll(settings_, input, Progress());
     ASSERT_TRUE(roll->mono);
     auto frame = RibbonView::row_major(ribbon_samples_.data(), 240, 360, 3);
-    RenderedFrame rendered = roll->engine->render_frame(*roll, 0, frame, std::nullopt, nullptr);
+    RenderedFrame rendered = roll->engine->render_frame(*roll, 0, frame, std::nullopt, nullptr, 1);
     EXPECT_EQ(rendered.image.channels, 1u);
     EXPECT_EQ(eight_bit_form(rendered).channels, 1u);
   }
@@ -538,7 +540,7 @@ TEST_F(AssemblyTest, Quorix24ColourRenderIsTheFixedConversionOfBalancedRows) {
   input.engine = EngineKind::quorix24;
   auto roll = assemble_cut_roll(settings_, input, Progress());
   auto frame = RibbonView::row_major(ribbon_samples_.data(), 240, 360, 3);
-  const RenderedFrame rendered = roll->engine->render_frame(*roll, 0, frame, std::nullopt, nullptr);
+  const RenderedFrame rendered = roll->engine->render_frame(*roll, 0, frame, std::nullopt, nullptr, 1);
   // No analysis: the roll input's fixed balance, placed for the table, goes
   // into the rows.
   const Image16 expected = quorix24_convert(
@@ -556,8 +558,8 @@ TEST_F(AssemblyTest, EbpFinishesTheQuorix3RenderAndItsEightBitForm) {
   auto roll = assemble_cut_roll(settings, input_for(1), Progress());
   ASSERT_TRUE(roll->quorix3_ebp);
   auto frame = RibbonView::row_major(ribbon_samples_.data(), 240, 360, 3);
-  RenderedFrame rendered = roll->engine->render_frame(*roll, 0, frame, std::nullopt, nullptr);
-  RenderedFrame developed = render_frame_develop(*roll, 0, frame, std::nullopt);
+  RenderedFrame rendered = roll->engine->render_frame(*roll, 0, frame, std::nullopt, nullptr, 1);
+  RenderedFrame developed = render_frame_develop(*roll, 0, frame, std::nullopt, 1);
   EXPECT_FALSE(std::equal(developed.image.data, developed.image.data + 240 * 360 * 3, rendered.image.data));
   Image8 eight = to_8bit(rendered.image);
   EXPECT_TRUE(std::equal(eight.data, eight.data + 240 * 360 * 3, eight_bit_form(rendered).data));
@@ -569,15 +571,15 @@ TEST_F(AssemblyTest, ToningLooksAreBuiltOncePerRoll) {
   EditValues edit;
   edit.tone = 3;
   auto frame = RibbonView::row_major(ribbon_samples_.data(), 240, 360, 3);
-  RenderedFrame sepia = roll->engine->render_frame(*roll, 0, frame, edit, nullptr);
+  RenderedFrame sepia = roll->engine->render_frame(*roll, 0, frame, edit, nullptr, 1);
   EXPECT_EQ(roll->look_cubes.size(), 1u);
-  RenderedFrame plain = roll->engine->render_frame(*roll, 0, frame, std::nullopt, nullptr);
+  RenderedFrame plain = roll->engine->render_frame(*roll, 0, frame, std::nullopt, nullptr, 1);
   EXPECT_FALSE(std::equal(plain.image.data, plain.image.data + 240 * 360 * 3, sepia.image.data));
-  roll->engine->render_frame(*roll, 0, frame, edit, nullptr);
+  roll->engine->render_frame(*roll, 0, frame, edit, nullptr, 1);
   EXPECT_EQ(roll->look_cubes.size(), 1u);
   // A look whose profile is missing fails the render with the reader's text.
   edit.tone = 1;
-  EXPECT_THROW(roll->engine->render_frame(*roll, 0, frame, edit, nullptr), Failure);
+  EXPECT_THROW(roll->engine->render_frame(*roll, 0, frame, edit, nullptr, 1), Failure);
 }
 
 TEST_F(AssemblyTest, ColourLockClearsTheBalanceCachesOnlyWhenItChanges) {

@@ -271,7 +271,7 @@ TEST_F(Quorix24EngineTest, RendersThroughTheConversionWithContrastLast) {
 
   EditValues edit;
   edit.green = 150;
-  const RenderedFrame flat = engine.render_frame(*roll, 1, frame, edit, nullptr);
+  const RenderedFrame flat = engine.render_frame(*roll, 1, frame, edit, nullptr, 1);
   ASSERT_EQ(flat.image.rows, frame.rows);
   ASSERT_EQ(flat.image.columns, frame.columns);
   ASSERT_EQ(flat.image.channels, 3u);
@@ -283,7 +283,7 @@ TEST_F(Quorix24EngineTest, RendersThroughTheConversionWithContrastLast) {
   // Contrast acts only through the final curve.
   EditValues contrasty = edit;
   contrasty.contrast = 300;
-  const RenderedFrame steep = engine.render_frame(*roll, 1, frame, contrasty, nullptr);
+  const RenderedFrame steep = engine.render_frame(*roll, 1, frame, contrasty, nullptr, 1);
   Image16 expected = copy_of(flat.image);
   quorix24_contrast(expected, 300);
   EXPECT_TRUE(same_samples(steep.image, expected));
@@ -291,7 +291,7 @@ TEST_F(Quorix24EngineTest, RendersThroughTheConversionWithContrastLast) {
 
   // With an analysis made earlier, the conversion uses it.
   const auto analysis = engine.frame_offsets(*engine.analyse_frame(*roll, 1, frame, edit), edit);
-  const RenderedFrame analysed = engine.render_frame(*roll, 1, frame, edit, analysis.get());
+  const RenderedFrame analysed = engine.render_frame(*roll, 1, frame, edit, analysis.get(), 1);
   EXPECT_TRUE(same_samples(analysed.image, quorix24_convert_with(rows, analysis->ebp, roll->ebp_noise)));
 }
 
@@ -301,7 +301,7 @@ TEST_F(Quorix24EngineTest, AMissingLookProfileFailsTheRenderWithItsText) {
   const RibbonView frame = frame_boxes(ribbon.view, roll->windows)[0].view;
   EditValues edit;
   edit.tone = 3;  // sepia: its profile is not in this resource folder
-  EXPECT_THROW(roll->engine->render_frame(*roll, 0, frame, edit, nullptr), Failure);
+  EXPECT_THROW(roll->engine->render_frame(*roll, 0, frame, edit, nullptr, 1), Failure);
   EXPECT_EQ(roll->quorix24_look_cubes.size(), 0u) << "a failed build leaves nothing cached";
 }
 
@@ -314,8 +314,8 @@ TEST_F(Quorix24EngineTest, MonoRollsRenderLikeTheDevelopPath) {
   const RibbonView frame = frame_boxes(ribbon.view, roll->windows)[0].view;
   EditValues edit;
   edit.brightness = 120;
-  const RenderedFrame rendered = roll->engine->render_frame(*roll, 0, frame, edit, nullptr);
-  const RenderedFrame developed = render_frame_develop(*roll, 0, frame, edit);
+  const RenderedFrame rendered = roll->engine->render_frame(*roll, 0, frame, edit, nullptr, 1);
+  const RenderedFrame developed = render_frame_develop(*roll, 0, frame, edit, 1);
   EXPECT_TRUE(same_samples(rendered.image, developed.image));
 }
 
