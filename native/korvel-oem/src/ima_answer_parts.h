@@ -18,6 +18,15 @@ using Answer = ImportAnswer (*)(EmuSession &);
 
 // Guest copies go through host buffers of at most this size.
 inline constexpr std::size_t kCopyChunk = 1 << 20;
+// Guest texts are read up to their zero byte, at most this long.
+inline constexpr std::size_t kTextLimit = 1 << 20;
+
+// The Windows errors and runtime errno values several answer groups give.
+inline constexpr std::uint32_t kInvalidHandle = 0xFFFFFFFFu;
+inline constexpr std::uint32_t kErrorInvalidHandle = 6;
+inline constexpr std::uint32_t kErrorInvalidParameter = 87;
+inline constexpr std::uint32_t kEbadf = 9;
+inline constexpr std::uint32_t kEinval = 22;
 
 inline ImaSessionData &state(EmuSession &session) { return session.data<ImaSessionData>(); }
 
@@ -29,6 +38,8 @@ inline ImportRow windows_row(std::uint32_t words, Answer answer) {
 }
 
 inline ImportRow runtime_row(Answer answer) { return windows_row(0, answer); }
+
+inline ImportAnswer answer_zero(EmuSession &) { return ImportAnswer::of(0); }
 
 inline ImportAnswer windows_failure(EmuSession &session, std::uint32_t error, std::uint32_t value = 0) {
   ima_set_last_error(session, error);

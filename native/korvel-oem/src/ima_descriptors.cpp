@@ -15,11 +15,6 @@ namespace {
 
 using namespace ima_answer_parts;
 
-constexpr std::uint32_t kEbadf = 9;
-constexpr std::uint32_t kEinval = 22;
-constexpr std::uint32_t kInvalidHandle = 0xFFFFFFFFu;
-constexpr std::uint32_t kErrorInvalidHandle = 6;
-constexpr std::uint32_t kErrorInvalidParameter = 87;
 constexpr std::uint32_t kConsoleDescriptors = 3;
 
 GuestFiles &files(EmuSession &session) { return state(session).files; }

@@ -14,9 +14,7 @@
 namespace korvel {
 namespace {
 
-constexpr std::uint32_t kErrorInvalidHandle = 6;
 constexpr std::uint32_t kErrorNotSupported = 50;
-constexpr std::uint32_t kErrorInvalidParameter = 87;
 constexpr std::uint32_t kErrorInsufficientBuffer = 122;
 constexpr std::uint32_t kErrorModNotFound = 126;
 constexpr std::uint32_t kErrorProcNotFound = 127;
@@ -27,12 +25,10 @@ constexpr std::uint32_t kErrorTimeout = 1460;
 constexpr std::uint32_t kThreadSlots = 1088;
 constexpr std::uint32_t kProcessId = 0x1000;
 constexpr std::uint32_t kThreadId = 0x1004;
-constexpr std::uint32_t kPage = 4096;
-constexpr std::size_t kTextLimit = 1 << 20;
+constexpr std::uint32_t kPageSize = 4096;
 
 using namespace ima_answer_parts;
 
-ImportAnswer answer_zero(EmuSession &) { return ImportAnswer::of(0); }
 ImportAnswer answer_true(EmuSession &) { return ImportAnswer::of(1); }
 
 // ---- the last error ----
@@ -124,7 +120,7 @@ void write_words(EmuSession &session, std::uint32_t address, std::initializer_li
 // One x86 processor: the library chooses its single-thread way.
 ImportAnswer answer_system_info(EmuSession &session) {
   write_words(session, emu_read_arg(session, 0),
-              {0, kPage, 0x10000, 0x7FFEFFFF, 1, 1, 586, 0x10000, 6});
+              {0, kPageSize, 0x10000, 0x7FFEFFFF, 1, 1, 586, 0x10000, 6});
   return ImportAnswer::of(0);
 }
 
@@ -160,8 +156,8 @@ ImportAnswer answer_local_time(EmuSession &session) {
 ImportAnswer answer_virtual_alloc(EmuSession &session) {
   const std::uint32_t size = emu_read_arg(session, 1);
   if (emu_read_arg(session, 0) != 0 || size == 0 || size > 0x7FFFFFFF) return windows_failure(session, kErrorInvalidParameter);
-  const std::uint32_t block = emu_heap_alloc(session, size + kPage - 1);
-  return ImportAnswer::of((block + kPage - 1) / kPage * kPage);
+  const std::uint32_t block = emu_heap_alloc(session, size + kPageSize - 1);
+  return ImportAnswer::of((block + kPageSize - 1) / kPageSize * kPageSize);
 }
 
 ImportAnswer answer_virtual_protect(EmuSession &session) {
@@ -173,23 +169,18 @@ ImportAnswer answer_virtual_protect(EmuSession &session) {
 ImportAnswer answer_virtual_query(EmuSession &session) {
   const std::uint32_t address = emu_read_arg(session, 0), record = emu_read_arg(session, 1);
   if (emu_read_arg(session, 2) < 28) return windows_failure(session, 24);  // ERROR_BAD_LENGTH
-  const std::uint32_t page = address / kPage * kPage;
-  if (!emu_range_mapped(session, page, kPage)) return windows_failure(session, kErrorInvalidParameter);
-  write_words(session, record, {page, page, 0x40, kPage, 0x1000, 0x40, 0x1000000});
+  const std::uint32_t page = address / kPageSize * kPageSize;
+  if (!emu_range_mapped(session, page, kPageSize)) return windows_failure(session, kErrorInvalidParameter);
+  write_words(session, record, {page, page, 0x40, kPageSize, 0x1000, 0x40, 0x1000000});
   return ImportAnswer::of(28);
 }
 
 // ---- modules ----
 
-std::string lower_case(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return text;
-}
-
 // The file name of a module name in lower case, with ".dll" when it has no
 // extension.
 std::string module_key(std::string name) {
-  name = lower_case(std::move(name));
+  name = ascii_lower_case(std::move(name));
   if (const std::size_t slash = name.find_last_of("\\/"); slash != std::string::npos) name.erase(0, slash + 1);
   if (name.find('.') == std::string::npos) name += ".dll";
   return name;
@@ -198,7 +189,7 @@ std::string module_key(std::string name) {
 std::uint32_t module_handle(EmuSession &session, const std::string &key) {
   if (key == "kernel32.dll") return kKernel32Module;
   if (key == "msvcrt.dll") return kMsvcrtModule;
-  if (session.image() != nullptr && key == lower_case(session.library().filename().string())) return session.image()->image_base;
+  if (session.image() != nullptr && key == ascii_lower_case(session.library().filename().string())) return session.image()->image_base;
   return 0;
 }
 

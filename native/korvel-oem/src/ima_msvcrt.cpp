@@ -20,9 +20,6 @@ namespace {
 
 constexpr std::uint32_t kEilseq = 42;  // the runtime's EILSEQ
 constexpr std::uint32_t kErange = 34;
-constexpr std::uint32_t kEinval = 22;
-// Guest texts are read up to their zero byte, at most this long.
-constexpr std::size_t kTextLimit = 1 << 20;
 
 using namespace ima_answer_parts;
 
@@ -58,11 +55,11 @@ ImportAnswer unary_maths(EmuSession &session) {
   return double_result(session, F(double_arg(session, 0)));
 }
 
-double acos_of(double x) { return std::acos(x); }
-double asin_of(double x) { return std::asin(x); }
-double atan_of(double x) { return std::atan(x); }
-double log10_of(double x) { return std::log10(x); }
-double tanh_of(double x) { return std::tanh(x); }
+double host_acos(double x) { return std::acos(x); }
+double host_asin(double x) { return std::asin(x); }
+double host_atan(double x) { return std::atan(x); }
+double host_log10(double x) { return std::log10(x); }
+double host_tanh(double x) { return std::tanh(x); }
 
 ImportAnswer answer_hypot(EmuSession &session) {
   return double_result(session, std::hypot(double_arg(session, 0), double_arg(session, 2)));
@@ -461,8 +458,6 @@ ImportAnswer answer_wcsftime(EmuSession &session) {
   return ImportAnswer::of(static_cast<std::uint32_t>(count));
 }
 
-ImportAnswer answer_zero(EmuSession &) { return ImportAnswer::of(0); }
-
 // _initterm(begin, end): calls each non-null initialiser of the table in
 // order. The guest runs it itself, so that the initialisers run as guest
 // code inside the call.
@@ -508,11 +503,11 @@ const ImportLibraryTable &ima_msvcrt_table() {
         // Asked through GetProcAddress by the runtime's start-up: the "C"
         // locale has no code page.
         {"___lc_codepage_func", runtime_row(&answer_zero)},
-        {"acos", double_row(&unary_maths<acos_of>)},
-        {"asin", double_row(&unary_maths<asin_of>)},
-        {"atan", double_row(&unary_maths<atan_of>)},
-        {"log10", double_row(&unary_maths<log10_of>)},
-        {"tanh", double_row(&unary_maths<tanh_of>)},
+        {"acos", double_row(&unary_maths<host_acos>)},
+        {"asin", double_row(&unary_maths<host_asin>)},
+        {"atan", double_row(&unary_maths<host_atan>)},
+        {"log10", double_row(&unary_maths<host_log10>)},
+        {"tanh", double_row(&unary_maths<host_tanh>)},
         {"_hypot", double_row(&answer_hypot)},
         {"isalnum", runtime_row(&char_class<is_alnum>)},
         {"isalpha", runtime_row(&char_class<is_alpha>)},

@@ -4,13 +4,14 @@
 #include <cctype>
 
 namespace korvel {
-namespace {
 
-std::string lower_case(std::string text) {
+std::string ascii_lower_case(std::string text) {
   std::transform(text.begin(), text.end(), text.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return text;
 }
+
+namespace {
 
 // The row of `name` in any library: the stub form knows names only, and the
 // libraries a session kind answers never share one.
@@ -23,7 +24,7 @@ const ImportRow *row_by_name(const ImportTables &tables, const std::string &name
 }  // namespace
 
 const ImportRow *import_row(const ImportTables &tables, const PeImport &import) {
-  const auto library = tables.find(lower_case(import.library));
+  const auto library = tables.find(ascii_lower_case(import.library));
   if (library == tables.end()) return nullptr;
   const auto found = library->second.find(import.name);
   return found == library->second.end() ? nullptr : &found->second;

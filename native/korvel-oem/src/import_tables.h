@@ -39,6 +39,10 @@ using ImportLibraryTable = std::unordered_map<std::string, ImportRow>;
 // Library name in lower case (Windows compares them without case) -> its table.
 using ImportTables = std::map<std::string, ImportLibraryTable>;
 
+// Windows compares library and module names without case: the name in
+// lower case (ASCII letters only).
+std::string ascii_lower_case(std::string text);
+
 // The row that answers `import`, or null.
 const ImportRow *import_row(const ImportTables &tables, const PeImport &import);
 
