@@ -8,6 +8,7 @@
 #include "ima_files.h"
 #include "ima_kernel32.h"
 #include "ima_msvcrt.h"
+#include "ima_tamsorcms.h"
 
 namespace korvel {
 namespace {
@@ -139,6 +140,7 @@ const ImportTables &ima_import_tables() {
   static const ImportTables tables = {
       {"kernel32.dll", kernel32_table()},
       {"msvcrt.dll", msvcrt_table()},
+      {"tamsorcms.dll", ima_tamsorcms_table()},
   };
   return tables;
 }

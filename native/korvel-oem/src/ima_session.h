@@ -20,6 +20,7 @@
 #include <unordered_map>
 
 #include "emu.h"
+#include "colour_handles.h"
 #include "emu_crt.h"
 #include "guest_files.h"
 #include "guest_folders.h"
@@ -60,6 +61,7 @@ class ImaSessionData : public EmuSessionData {
   std::uint32_t time_record = 0;
   std::uint32_t error_text = 0;
   GuestFiles files;
+  ColourHandles colour;
   // Handles of semaphores (which never wait) and the next one to give.
   std::set<std::uint32_t> semaphores;
   std::uint32_t next_handle = 0x5E000000;
@@ -73,7 +75,8 @@ class ImaSessionData : public EmuSessionData {
 std::unique_ptr<EmuSession> ima_session_open(const std::filesystem::path &library, const std::string &who,
                                              ImaSessionHooks hooks = {});
 
-// Library name in lower case -> its answers: KERNEL32.dll and msvcrt.dll.
+// Library name in lower case -> its answers: KERNEL32.dll, msvcrt.dll,
+// TAMSORCMS.dll and znjpegi.dll.
 const ImportTables &ima_import_tables();
 
 // The session's import handler.

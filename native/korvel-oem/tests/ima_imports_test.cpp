@@ -23,10 +23,10 @@ namespace korvel {
 namespace {
 
 // Libraries the library build imports whose answers are still to be
-// written: colour management and JPEG coding. The list only shrinks: a
+// written: JPEG coding. The list only shrinks: a
 // library answered since, or no longer imported, fails the test as much as
 // a new import without an answer.
-const std::set<std::string> kLibrariesStillUnanswered = {"TAMSORCMS.dll", "znjpegi.dll"};
+const std::set<std::string> kLibrariesStillUnanswered = {"znjpegi.dll"};
 
 TEST(ImaImports, EveryImportOfTheLibraryHasAnAnswer) {
   const PeImage image = pe_load_dll(KORVEL_IMAU_TEST_DLL);
@@ -46,13 +46,13 @@ TEST(ImaImports, AnImportWithoutAnAnswerEndsTheCall) {
   const auto session = ima_session_open(KORVEL_IMAU_TEST_DLL, "KorvelIMAu");
   std::uint32_t stub = 0;
   for (const auto &[address, name] : emu_stub_table(*session))
-    if (name == "JxInitialize") stub = address;
+    if (name == "_ZN14JpegDecompressC1E8JpegImpl") stub = address;
   ASSERT_NE(stub, 0u);
   try {
     emu_call(*session, stub, {0, 0, 0});
     ADD_FAILURE() << "the call went on";
   } catch (const Failure &failure) {
-    EXPECT_STREQ(failure.what(), "KorvelIMAu called an unhandled import: JxInitialize");
+    EXPECT_STREQ(failure.what(), "KorvelIMAu called an unhandled import: _ZN14JpegDecompressC1E8JpegImpl");
   }
 }
 
