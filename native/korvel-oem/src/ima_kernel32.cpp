@@ -322,6 +322,11 @@ ImportAnswer answer_from_wide(EmuSession &session) {
 
 }  // namespace
 
+std::uint32_t ima_routine_stub(EmuSession &session, const std::string &library, const std::string &name) {
+  const ImportRow *row = import_row(ima_import_tables(), PeImport{name, 0, library});
+  return row == nullptr || row->kind != ImportRow::Kind::function ? 0 : stub_for(session, library, name, *row);
+}
+
 void ima_set_last_error(EmuSession &session, std::uint32_t code) { session.data<ImaSessionData>().last_error = code; }
 
 const ImportLibraryTable &ima_kernel32_table() {

@@ -9,6 +9,7 @@
 #include "ima_kernel32.h"
 #include "ima_msvcrt.h"
 #include "ima_tamsorcms.h"
+#include "ima_znjpegi.h"
 
 namespace korvel {
 namespace {
@@ -141,6 +142,7 @@ const ImportTables &ima_import_tables() {
       {"kernel32.dll", kernel32_table()},
       {"msvcrt.dll", msvcrt_table()},
       {"tamsorcms.dll", ima_tamsorcms_table()},
+      {"znjpegi.dll", ima_znjpegi_table()},
   };
   return tables;
 }

@@ -25,6 +25,7 @@
 #include "guest_files.h"
 #include "guest_folders.h"
 #include "import_tables.h"
+#include "jpeg_objects.h"
 
 namespace korvel {
 
@@ -62,6 +63,7 @@ class ImaSessionData : public EmuSessionData {
   std::uint32_t error_text = 0;
   GuestFiles files;
   ColourHandles colour;
+  JpegObjects jpeg;
   // Handles of semaphores (which never wait) and the next one to give.
   std::set<std::uint32_t> semaphores;
   std::uint32_t next_handle = 0x5E000000;

@@ -19,28 +19,9 @@ namespace {
 using namespace ima_answer_parts;
 
 ColourHandles &handles(EmuSession &session) { return state(session).colour; }
-std::uint32_t arg(EmuSession &session, std::uint32_t k) { return emu_read_arg(session, k); }
 ImportAnswer status(JxStatus value) { return ImportAnswer::of(static_cast<std::uint32_t>(value)); }
 
-// An output word of a call: the host writes a local that starts as the
-// guest cell's value and goes back to the cell after the call. A null cell
-// stays null, so the host refuses it as the library does.
-class OutWord {
- public:
-  OutWord(EmuSession &session, std::uint32_t cell)
-      : session_(session), cell_(cell), value_(cell == 0 ? 0 : emu_read_u32(session, cell)) {}
-  std::uint32_t *host() { return cell_ == 0 ? nullptr : &value_; }
-  std::int32_t *host_signed() { return reinterpret_cast<std::int32_t *>(host()); }
-  std::uint32_t value() const { return value_; }
-  void put_back() {
-    if (cell_ != 0) emu_write_u32(session_, cell_, value_);
-  }
-
- private:
-  EmuSession &session_;
-  std::uint32_t cell_;
-  std::uint32_t value_;
-};
+using OutWord = OutCell<std::uint32_t>;
 
 // A call that makes a handle into the cell at argument `k`: the handle
 // becomes the session's.
@@ -128,9 +109,9 @@ ImportAnswer answer_xform_get(EmuSession &session) {
 }
 
 ImportAnswer answer_xform_get_channels(EmuSession &session) {
-  OutWord input(session, arg(session, 1)), output(session, arg(session, 2));
+  OutCell<std::int32_t> input(session, arg(session, 1)), output(session, arg(session, 2));
   const JxStatus result =
-      JxXformGetChannels(handles(session).mine(arg(session, 0)), input.host_signed(), output.host_signed());
+      JxXformGetChannels(handles(session).mine(arg(session, 0)), input.host(), output.host());
   input.put_back();
   output.put_back();
   return status(result);
@@ -156,9 +137,9 @@ ImportAnswer answer_combine(EmuSession &session) {
     for (std::int32_t i = 0; i < count; ++i)
       xforms.push_back(handles(session).mine(emu_read_u32(session, list + 4 * static_cast<std::uint32_t>(i))));
   }
-  OutWord failing(session, arg(session, 3));
+  OutCell<std::int32_t> failing(session, arg(session, 3));
   const ImportAnswer answer = making(session, 2, [&](JxHandle *combined) {
-    return JxCombineXforms(count, list == 0 ? nullptr : xforms.data(), combined, failing.host_signed(),
+    return JxCombineXforms(count, list == 0 ? nullptr : xforms.data(), combined, failing.host(),
                            arg(session, 4), arg(session, 5));
   });
   failing.put_back();

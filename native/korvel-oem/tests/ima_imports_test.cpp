@@ -22,32 +22,25 @@
 namespace korvel {
 namespace {
 
-// Libraries the library build imports whose answers are still to be
-// written: JPEG coding. The list only shrinks: a
-// library answered since, or no longer imported, fails the test as much as
-// a new import without an answer.
-const std::set<std::string> kLibrariesStillUnanswered = {"znjpegi.dll"};
-
+// The build-time check: an import of the library build that its emulated
+// process does not answer fails here, not when a guest call reaches it.
 TEST(ImaImports, EveryImportOfTheLibraryHasAnAnswer) {
   const PeImage image = pe_load_dll(KORVEL_IMAU_TEST_DLL);
-  std::set<std::string> pending;
-  for (const std::string &entry : unanswered_imports(ima_import_tables(), image)) {
-    const std::string library = entry.substr(0, entry.find('!'));
-    EXPECT_TRUE(kLibrariesStillUnanswered.count(library))
-        << KORVEL_IMAU_TEST_DLL << " imports " << entry << ", which its emulated process does not answer";
-    pending.insert(library);
-  }
-  EXPECT_EQ(pending, kLibrariesStillUnanswered) << "a library answered since: take it off the list";
+  ASSERT_FALSE(image.imports.empty());
+  EXPECT_EQ(unanswered_imports(ima_import_tables(), image), std::vector<std::string>{})
+      << KORVEL_IMAU_TEST_DLL << " imports names its emulated process does not answer";
 }
 
 // A call that reaches an import without an answer ends with the session's
-// message, naming it.
+// message, naming it. Every import of the library has one, so the session
+// is made to forget one.
 TEST(ImaImports, AnImportWithoutAnAnswerEndsTheCall) {
   const auto session = ima_session_open(KORVEL_IMAU_TEST_DLL, "KorvelIMAu");
   std::uint32_t stub = 0;
   for (const auto &[address, name] : emu_stub_table(*session))
     if (name == "_ZN14JpegDecompressC1E8JpegImpl") stub = address;
   ASSERT_NE(stub, 0u);
+  session->data<ImaSessionData>().rows[stub] = nullptr;
   try {
     emu_call(*session, stub, {0, 0, 0});
     ADD_FAILURE() << "the call went on";

@@ -2,47 +2,24 @@
 // called as the library calls them, beside the host build of the same
 // library on the same inputs: statuses, records, samples and table forms
 // alike, and no host object or file reached that the session was not given.
-#include <gtest/gtest.h>
-
 #include <cstring>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "TamsorCms.h"
-#include "emu.h"
-#include "ima_session.h"
+#include "ima_import_calls.h"
 
 namespace korvel {
 namespace {
 
 constexpr std::uint32_t kBadContext = 1, kFileNotOpened = 3, kBadXform = 7;
 
-class GuestColour : public ::testing::Test {
+class GuestColour : public ImportCalls {
  protected:
-  GuestColour()
-      : session_(ima_session_open(KORVEL_IMAU_TEST_DLL, "KorvelIMAu",
-                                  {{}, {}, GuestFolders({{'R', KORVEL_SHIPPED_ORVANE, false}})})) {}
+  GuestColour() : ImportCalls(GuestFolders({{'R', KORVEL_SHIPPED_ORVANE, false}})) {}
 
-  std::uint32_t jx(const std::string &name, const std::vector<std::uint32_t> &words) {
-    for (const auto &[address, stub] : emu_stub_table(*session_))
-      if (stub == name) return emu_call(*session_, address, std::span<const std::uint32_t>(words));
-    ADD_FAILURE() << "no import " << name;
-    return ~0u;
-  }
-  std::uint32_t cell(std::uint32_t value = 0) {
-    const std::uint32_t address = emu_heap_alloc(*session_, 4);
-    emu_write_u32(*session_, address, value);
-    return address;
-  }
-  std::uint32_t word(std::uint32_t address) { return emu_read_u32(*session_, address); }
-  std::uint32_t text(const std::string &value) {
-    return emu_heap_alloc(*session_, std::vector<std::uint8_t>(value.c_str(), value.c_str() + value.size() + 1));
-  }
-  std::uint32_t block(std::span<const std::uint8_t> bytes) { return emu_heap_alloc(*session_, bytes); }
-  std::vector<std::uint8_t> bytes(std::uint32_t address, std::size_t n) {
-    return emu_read_bytes(*session_, address, n);
-  }
+  std::uint32_t jx(const std::string &name, const std::vector<std::uint32_t> &words) { return call(name, words); }
   // A guest layout record over guest samples.
   std::uint32_t layout(const JxImageLayout &host, const std::vector<std::uint32_t> &channels) {
     std::vector<std::uint32_t> words = {static_cast<std::uint32_t>(host.sampleCode), static_cast<std::uint32_t>(host.columns),
@@ -54,12 +31,10 @@ class GuestColour : public ::testing::Test {
     std::memcpy(record.data(), words.data(), 64);
     return block(record);
   }
-
-  std::unique_ptr<EmuSession> session_;
 };
 
 // Five by three pixels of 8-bit RGB, interleaved.
-std::vector<std::uint8_t> picture() {
+std::vector<std::uint8_t> colour_picture() {
   std::vector<std::uint8_t> samples(5 * 3 * 3);
   for (std::size_t i = 0; i < samples.size(); ++i) samples[i] = static_cast<std::uint8_t>(i * 37 % 256);
   return samples;
@@ -78,7 +53,7 @@ TEST_F(GuestColour, ProfileTransformEvaluationAndTableFormAsTheHost) {
   ASSERT_EQ(JxXformGet(profile, 0, 1, &xform), 0);
   JxXformDesc desc{};
   ASSERT_EQ(JxXformGetDesc(xform, &desc), 0);
-  std::vector<std::uint8_t> in = picture();
+  std::vector<std::uint8_t> in = colour_picture();
   std::vector<std::uint16_t> host_planes[2] = {std::vector<std::uint16_t>(3 * 15), std::vector<std::uint16_t>(3 * 15)};
   const JxImageLayout in_layout = {JxSample8, 5, 3, 3, 15, 3, {in.data(), in.data() + 1, in.data() + 2}};
   JxLut lut{};
@@ -102,7 +77,7 @@ TEST_F(GuestColour, ProfileTransformEvaluationAndTableFormAsTheHost) {
   ASSERT_EQ(jx("JxXformGetDesc", {word(g_xform), g_desc}), 0u);
   EXPECT_EQ(bytes(g_desc, 20), std::vector<std::uint8_t>(reinterpret_cast<std::uint8_t *>(&desc),
                                                          reinterpret_cast<std::uint8_t *>(&desc) + 20));
-  const std::uint32_t g_in = block(picture());
+  const std::uint32_t g_in = block(colour_picture());
   const std::uint32_t g_in_layout = layout(in_layout, {g_in, g_in + 1, g_in + 2});
   const std::uint32_t g_lut = emu_heap_alloc(*session_, 60);
   std::vector<std::uint32_t> g_values;
