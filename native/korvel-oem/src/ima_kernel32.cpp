@@ -9,22 +9,20 @@
 #include "ima_answer_parts.h"
 #include "ima_files.h"
 #include "ima_text.h"
+#include "ima_threads.h"
 #include "ima_session.h"
 
 namespace korvel {
 namespace {
 
-constexpr std::uint32_t kErrorNotSupported = 50;
 constexpr std::uint32_t kErrorInsufficientBuffer = 122;
 constexpr std::uint32_t kErrorModNotFound = 126;
 constexpr std::uint32_t kErrorProcNotFound = 127;
 constexpr std::uint32_t kErrorMessageNotFound = 317;
 constexpr std::uint32_t kErrorNoUnicodeTranslation = 1113;
-constexpr std::uint32_t kErrorTimeout = 1460;
 // The thread-local slots a Windows process has.
 constexpr std::uint32_t kThreadSlots = 1088;
 constexpr std::uint32_t kProcessId = 0x1000;
-constexpr std::uint32_t kThreadId = 0x1004;
 constexpr std::uint32_t kPageSize = 4096;
 
 using namespace ima_answer_parts;
@@ -71,7 +69,7 @@ ImportAnswer answer_tls_set_value(EmuSession &session) {
   return ImportAnswer::of(1);
 }
 
-// ---- one thread: semaphores never wait, no thread starts ----
+// ---- semaphores, which never wait ----
 
 ImportAnswer answer_create_semaphore(EmuSession &session) {
   auto &data = state(session);
@@ -87,28 +85,25 @@ ImportAnswer answer_release_semaphore(EmuSession &session) {
 }
 
 ImportAnswer answer_wait(EmuSession &session) {
-  if (state(session).semaphores.count(emu_read_arg(session, 0)) == 0)
+  if (state(session).semaphores.count(emu_read_arg(session, 0)) == 0) {
+    if (const std::optional<ImportAnswer> thread = ima_wait_for_thread(session)) return *thread;
     return windows_failure(session, kErrorInvalidHandle, 0xFFFFFFFFu);  // WAIT_FAILED
+  }
   return ImportAnswer::of(0);  // WAIT_OBJECT_0
 }
 
 ImportAnswer answer_close_handle(EmuSession &session) {
   const std::uint32_t handle = emu_read_arg(session, 0);
-  const bool closed = state(session).semaphores.erase(handle) != 0 || ima_close_file_handle(session, handle);
+  const bool closed = state(session).semaphores.erase(handle) != 0 || ima_close_file_handle(session, handle) ||
+                      ima_close_thread_handle(session, handle);
   return closed ? ImportAnswer::of(1) : windows_failure(session, kErrorInvalidHandle);
 }
 
-// The library runs its work on the calling thread when it cannot start one.
-ImportAnswer answer_create_thread(EmuSession &session) { return windows_failure(session, kErrorNotSupported); }
-ImportAnswer answer_no_thread(EmuSession &session) { return windows_failure(session, kErrorInvalidHandle); }
-// Nobody else could ever wake the waiter.
-ImportAnswer answer_sleep_condition(EmuSession &session) { return windows_failure(session, kErrorTimeout); }
 ImportAnswer answer_no_message(EmuSession &session) { return windows_failure(session, kErrorMessageNotFound); }
 
 // ---- the system ----
 
 ImportAnswer answer_process_id(EmuSession &) { return ImportAnswer::of(kProcessId); }
-ImportAnswer answer_thread_id(EmuSession &) { return ImportAnswer::of(kThreadId); }
 
 void write_words(EmuSession &session, std::uint32_t address, std::initializer_list<std::uint32_t> words) {
   for (const std::uint32_t word : words) {
@@ -342,18 +337,11 @@ const ImportLibraryTable &ima_kernel32_table() {
       {"EnterCriticalSection", windows_row(1, &answer_zero)},
       {"LeaveCriticalSection", windows_row(1, &answer_zero)},
       {"DeleteCriticalSection", windows_row(1, &answer_zero)},
-      {"WakeAllConditionVariable", windows_row(1, &answer_zero)},
-      {"SleepConditionVariableCS", windows_row(3, &answer_sleep_condition)},
-      {"Sleep", windows_row(1, &answer_zero)},
       {"CreateSemaphoreW", windows_row(4, &answer_create_semaphore)},
       {"ReleaseSemaphore", windows_row(3, &answer_release_semaphore)},
       {"WaitForSingleObject", windows_row(2, &answer_wait)},
       {"CloseHandle", windows_row(1, &answer_close_handle)},
-      {"CreateThread", windows_row(6, &answer_create_thread)},
-      {"GetExitCodeThread", windows_row(2, &answer_no_thread)},
-      {"SetThreadPriority", windows_row(2, &answer_no_thread)},
       {"GetCurrentProcessId", windows_row(0, &answer_process_id)},
-      {"GetCurrentThreadId", windows_row(0, &answer_thread_id)},
       {"GetSystemInfo", windows_row(1, &answer_system_info)},
       {"GetVersionExA", windows_row(1, &answer_version)},
       {"GetLocalTime", windows_row(1, &answer_local_time)},

@@ -9,6 +9,7 @@
 #include "ima_kernel32.h"
 #include "ima_msvcrt.h"
 #include "ima_tamsorcms.h"
+#include "ima_threads.h"
 #include "ima_znjpegi.h"
 
 namespace korvel {
@@ -75,6 +76,7 @@ ImportLibraryTable msvcrt_table() {
 
 ImportLibraryTable kernel32_table() {
   ImportLibraryTable table = ima_kernel32_table();
+  table.insert(ima_thread_rows().begin(), ima_thread_rows().end());
   table.insert(ima_kernel32_file_rows().begin(), ima_kernel32_file_rows().end());
   table.insert(ima_kernel32_descriptor_rows().begin(), ima_kernel32_descriptor_rows().end());
   return table;

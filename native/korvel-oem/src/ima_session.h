@@ -6,8 +6,8 @@
 // side by side, so its stubs are of the mixed form; the runtime's variables
 // get guest copies and `_initterm` is a small guest routine, so that the
 // library's own start-up can call its initialisers. The emulated process has
-// one thread and one processor: critical sections and semaphores never wait,
-// and no thread is ever started. Loading a library runs its start-up.
+// one processor: its threads run one at a time (ima_threads.h), critical
+// sections and semaphores never wait. Loading a library runs its start-up.
 #pragma once
 
 #include <cstdint>
@@ -24,6 +24,7 @@
 #include "emu_crt.h"
 #include "guest_files.h"
 #include "guest_folders.h"
+#include "guest_threads.h"
 #include "import_tables.h"
 #include "jpeg_objects.h"
 
@@ -64,6 +65,7 @@ class ImaSessionData : public EmuSessionData {
   GuestFiles files;
   ColourHandles colour;
   JpegObjects jpeg;
+  GuestThreads threads;
   // Handles of semaphores (which never wait) and the next one to give.
   std::set<std::uint32_t> semaphores;
   std::uint32_t next_handle = 0x5E000000;

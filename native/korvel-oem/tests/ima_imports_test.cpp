@@ -255,7 +255,7 @@ TEST_F(GuestImports, ModulesAndTheRoutinesTheyHandOut) {
             emu_export_address(*session_, "ima_imports_guest_initterm"));
 }
 
-TEST_F(GuestImports, OneThreadOnOneProcessor) {
+TEST_F(GuestImports, OneProcessor) {
   const std::uint32_t semaphore = call(IMA_GUEST_CREATE_SEMAPHORE_W, {0, 1, 1, 0}).eax;
   EXPECT_NE(semaphore, 0u);
   EXPECT_EQ(call(IMA_GUEST_WAIT_FOR_SINGLE_OBJECT, {semaphore, 0xFFFFFFFF}).eax, 0u);
@@ -264,9 +264,9 @@ TEST_F(GuestImports, OneThreadOnOneProcessor) {
   EXPECT_EQ(call(IMA_GUEST_CLOSE_HANDLE, {semaphore}).eax, 0u);
   EXPECT_EQ(last_error(), 6u);
   EXPECT_EQ(call(IMA_GUEST_WAIT_FOR_SINGLE_OBJECT, {semaphore, 0}).eax, 0xFFFFFFFFu);
-  // No thread starts: the library keeps its work on the calling thread.
+  // A thread starts (it runs once the calling thread waits).
   const Result thread = call(IMA_GUEST_CREATE_THREAD, {0, 0, 0x1000, 0, 0, 0});
-  EXPECT_EQ(thread.eax, 0u);
+  EXPECT_NE(thread.eax, 0u);
   EXPECT_EQ(thread.popped, 24u);
   const std::uint32_t info = emu_heap_alloc(*session_, 36);
   call(IMA_GUEST_GET_SYSTEM_INFO, {info});
