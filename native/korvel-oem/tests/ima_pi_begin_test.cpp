@@ -10,7 +10,7 @@
 #include <set>
 #include <string>
 
-#include "OrvAuthoredDataItems.h"
+#include "pi_engine_install.h"
 #include "PIExports.h"
 #include "ima_session.h"
 #include "file_contents.h"
@@ -78,24 +78,10 @@ INSTANTIATE_TEST_SUITE_P(Installations, PIBeginGuest,
                          ::testing::Values(Installation{"NoLogsFolder", false}, Installation{"NoEngineFolder", true}),
                          [](const auto &info) { return info.param.name; });
 
-// An installation with the engine's folders: the shipped parameter data
-// copied in (a granted folder's links may not lead out of it) and the
-// red-eye tests' small area folder.
-void install_engine(const fs::path &base) {
-  fs::create_directories(base / "Logs");
-  fs::create_directories(base / "orvaneInstallDir" / "orvaneCacheDir");
-  const fs::path items = base / "orvaneInstallDir" / "dataPathItems";
-  fs::create_directories(items);
-  for (const auto &entry : fs::directory_iterator(KORVEL_ORVANE_PARAMETERS))
-    if (entry.is_directory() && entry.path().filename() != "area")
-      fs::copy(entry.path(), items / entry.path().filename(), fs::copy_options::recursive);
-  orv_testing::writeAreaFolder(items / "area");
-}
-
 TEST(PIBeginGuestEngine, OpensOverTheShippedDataAsTheHostBuild) {
   korvel::testing::TempDir host, guest;
-  install_engine(host.path());
-  install_engine(guest.path());
+  pi_engine_install(host.path());
+  pi_engine_install(guest.path());
   const std::string folder = host.path().string();
   const std::u16string wide(folder.begin(), folder.end());
   const std::int32_t host_code = PIBegin(wide.c_str(), 0, 0, nullptr, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, nullptr);
