@@ -318,6 +318,9 @@ ImportAnswer answer_xform_to_lut(EmuSession &session) {
                       {session, arg(session, 5)}, {session, arg(session, 8)}, {session, arg(session, 9)}};
   const std::uint32_t points[2] = {arg(session, 6), arg(session, 7)};
   JxXYZ white{}, black{};
+  for (int p = 0; p < 2; ++p)
+    if (points[p] != 0)
+      std::memcpy(p == 0 ? &white : &black, emu_read_bytes(session, points[p], sizeof(JxXYZ)).data(), sizeof(JxXYZ));
   const JxStatus result = JxXformToLut(handles(session).mine(arg(session, 0)), record == 0 ? nullptr : &lut,
                                        words[0].host(), words[1].host(), words[2].host(), words[3].host(),
                                        points[0] == 0 ? nullptr : &white, points[1] == 0 ? nullptr : &black,
