@@ -105,6 +105,7 @@ TEST(PIBeginGuestEngine, OpensOverTheShippedDataAsTheHostBuild) {
   EXPECT_EQ(guest_code, host_code);
   EXPECT_EQ(comparable_log(guest.path(), "B:"), comparable_log(host.path(), folder));
   EXPECT_EQ(made_folders(guest.path()), made_folders(host.path()));
+  EXPECT_EQ(pi_written_files(guest.path()), pi_written_files(host.path()));
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // A colour-negative roll through the interface's roll exports, emulated
 // DLL beside the host build over installations alike: every return code,
-// the rendered planes bit for bit, and the log.
+// the rendered planes bit for bit, the log and the files written.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -135,6 +135,7 @@ TEST(PIRollGuest, AColourNegativeRollAsTheHostBuild) {
   EXPECT_EQ(got.codes, expected.codes) << got.log;
   EXPECT_TRUE(got.out == expected.out) << "the emulated render differs from the host build's";
   EXPECT_EQ(got.log, expected.log);
+  EXPECT_EQ(pi_written_files(guest.path()), pi_written_files(host.path()));
 }
 
 }  // namespace
