@@ -121,6 +121,71 @@ TEST_F(GuestJpeg, DecodingGivesTheHostLinesAndFields) {
   EXPECT_EQ(method(kDecompress + "15startDecompressEv", self, {}), JpegBadCall);
 }
 
+// The decoder's queries beside the host's on one stream: density, a
+// quantisation table, a scaled size, the profile it does not carry, and
+// the output colour space and scaling taken, then a decoding from the
+// start again after a reset.
+TEST_F(GuestJpeg, QueriesAndSettingsAsTheHost) {
+  const std::vector<std::uint8_t> stream = host_stream();
+  JpegDecompress host(JpegImplStandard);
+  std::vector<std::uint8_t> input = stream;
+  ASSERT_EQ(host.setBufferInput(input.data(), input.size()), JpegOk);
+  std::uint32_t width = 0, height = 0;
+  std::uint16_t components = 0, dpi[3] = {}, table[64] = {};
+  ASSERT_EQ(host.getImageInfo(&width, &height, &components, false), JpegOk);
+  unsigned char *profile = nullptr;
+  std::uint32_t profile_length = 0, scaled[2] = {};
+  const std::uint32_t statuses[] = {
+      static_cast<std::uint32_t>(host.getDPI(&dpi[0], &dpi[1], &dpi[2])),
+      static_cast<std::uint32_t>(host.getJpegQuantTable(0, table)),
+      static_cast<std::uint32_t>(host.getJpegScaleSize(JpegScaleHalf, &scaled[0], &scaled[1])),
+      static_cast<std::uint32_t>(host.getICCProfile(&profile, &profile_length)),
+      static_cast<std::uint32_t>(host.setOutputColorSpace(JpegGrayscale)),
+      static_cast<std::uint32_t>(host.setScaling(JpegScaleHalf)),
+  };
+  ASSERT_EQ(profile, nullptr);
+
+  const std::uint32_t self = object(kDecompress, 36);
+  ASSERT_EQ(method(kDecompress + "14setBufferInputEPhj", self, {block(stream), static_cast<std::uint32_t>(stream.size())}),
+            JpegOk);
+  ASSERT_EQ(method(kDecompress + "12getImageInfoEPjS0_Ptb", self, {cell(), cell(), cell(), 0}), JpegOk);
+  const std::uint32_t g_dpi = emu_heap_alloc(*session_, 6), g_table = emu_heap_alloc(*session_, 128);
+  const std::uint32_t g_scaled = emu_heap_alloc(*session_, 8), g_profile = cell(0xDEAD), g_length = cell(7);
+  const std::uint32_t got[] = {
+      method(kDecompress + "6getDPIEPtS0_S0_", self, {g_dpi, g_dpi + 2, g_dpi + 4}),
+      method(kDecompress + "17getJpegQuantTableEiPt", self, {0, g_table}),
+      method(kDecompress + "16getJpegScaleSizeE15JpegScaleFactorPjS1_", self, {JpegScaleHalf, g_scaled, g_scaled + 4}),
+      method(kDecompress + "13getICCProfileEPPhPj", self, {g_profile, g_length}),
+      method(kDecompress + "19setOutputColorSpaceE14JpegColorSpace", self, {JpegGrayscale}),
+      method(kDecompress + "10setScalingE15JpegScaleFactor", self, {JpegScaleHalf}),
+  };
+  for (std::size_t i = 0; i < std::size(statuses); ++i) EXPECT_EQ(got[i], statuses[i]) << "query " << i;
+  EXPECT_EQ(bytes(g_dpi, 6), std::vector<std::uint8_t>(reinterpret_cast<std::uint8_t *>(dpi),
+                                                       reinterpret_cast<std::uint8_t *>(dpi) + 6));
+  EXPECT_EQ(bytes(g_table, 128), std::vector<std::uint8_t>(reinterpret_cast<std::uint8_t *>(table),
+                                                           reinterpret_cast<std::uint8_t *>(table) + 128));
+  EXPECT_EQ(word(g_scaled), scaled[0]);
+  EXPECT_EQ(word(g_scaled + 4), scaled[1]);
+  EXPECT_EQ(word(g_profile), 0u);
+  EXPECT_EQ(word(g_length), profile_length);
+  EXPECT_EQ(word(self + 24), static_cast<std::uint32_t>(host.getOutputColorSpace()));
+  EXPECT_EQ(word(self + 20) & 0xFFFF, host.outputComps());
+
+  ASSERT_EQ(host.startDecompress(), JpegOk);
+  ASSERT_EQ(method(kDecompress + "15startDecompressEv", self, {}), JpegOk);
+  EXPECT_EQ(word(self + 12), host.outputWidth());
+  const std::uint32_t line = host.outputWidth() * host.outputComps();
+  std::vector<std::uint8_t> expected(line * host.outputHeight());
+  std::uint32_t read = 0, next = 0;
+  ASSERT_EQ(host.readScanLines(expected.data(), host.outputHeight(), static_cast<std::int32_t>(line), &read, &next), JpegOk);
+  const std::uint32_t rows = emu_heap_alloc(*session_, static_cast<std::uint32_t>(expected.size()));
+  ASSERT_EQ(method(kDecompress + "13readScanLinesEPhjiPjS1_", self, {rows, host.outputHeight(), line, cell(), cell()}),
+            JpegOk);
+  EXPECT_EQ(bytes(rows, expected.size()), expected);
+  EXPECT_EQ(method(kDecompress + "15resetDecompressEv", self, {}), static_cast<std::uint32_t>(host.resetDecompress()));
+  EXPECT_EQ(word(self + 4), static_cast<std::uint32_t>(host.getState()));
+}
+
 // A name in the writable folder gets the host stream; names beyond it are
 // answered as names that do not open, and nothing is written.
 TEST_F(GuestJpeg, FilesOnlyInTheGrantedFolder) {
@@ -129,6 +194,16 @@ TEST_F(GuestJpeg, FilesOnlyInTheGrantedFolder) {
   method(kCompress + "D1Ev", self, {});
   std::ifstream written(folder_ / "out.jpg", std::ios::binary);
   EXPECT_EQ(std::vector<std::uint8_t>(std::istreambuf_iterator<char>(written), {}), host_stream());
+  // The guest's own stream of the file reaches the decoder as its host
+  // stream.
+  const std::uint32_t stream = call("fopen", {text("O:\\out.jpg"), text("rb")});
+  ASSERT_NE(stream, 0u);
+  const std::uint32_t reader = object(kDecompress, 36), width = cell();
+  EXPECT_EQ(method(kDecompress + "12setFileInputEP6_iobuf", reader, {stream}), JpegOk);
+  EXPECT_EQ(method(kDecompress + "12getImageInfoEPjS0_Ptb", reader, {width, cell(), cell(), 0}), JpegOk);
+  EXPECT_EQ(word(width), kWidth);
+  method(kDecompress + "D1Ev", reader, {});
+  EXPECT_EQ(call("fclose", {stream}), 0u);
 
   JpegCompress host(JpegImplStandard);
   char nothing[] = "";
