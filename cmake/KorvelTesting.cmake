@@ -50,10 +50,18 @@ include(KorvelUnityBuild)
 #   (the program's definition wins), which has no undefined-behaviour checks.
 function(korvel_test_settings target)
   target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo,Release>:-O1>)
+  korvel_test_support(${target})
+  set_target_properties(${target} PROPERTIES CXX_VISIBILITY_PRESET default VISIBILITY_INLINES_HIDDEN OFF)
+endfunction()
+
+# korvel_test_support(<target>)
+#   A library that only suites and tools use (the synthetic rolls, the
+#   red-eye and face data makers, the patch measures): under the sanitizers
+#   its code is checked as the suites' own is, by AddressSanitizer only.
+function(korvel_test_support target)
   if(KORVEL_SANITIZE)
     target_compile_options(${target} PRIVATE -fno-sanitize=undefined)
   endif()
-  set_target_properties(${target} PROPERTIES CXX_VISIBILITY_PRESET default VISIBILITY_INLINES_HIDDEN OFF)
 endfunction()
 
 # The test framework's headers, parsed once for every suite: a suite compiles

@@ -120,6 +120,24 @@ std::vector<std::uint16_t> ascending_values() {
   return order;
 }
 
+// The 16-bit values in the order of their densities, lowest first. Density
+// falls as the value rises, so the values from the highest down are in that
+// order already and no sort is needed (sorting 65536 values per channel was
+// most of a preview's fixed cost). Values of equal density may come in
+// another order than a stable sort gives, which does not matter: only their
+// density is read at a rank. Should rounding ever make the table rise
+// somewhere, the values are sorted.
+std::vector<std::uint16_t> values_by_density(const std::vector<float> &density) {
+  std::vector<std::uint16_t> order = ascending_values();
+  if (std::is_sorted(density.rbegin(), density.rend())) {
+    std::reverse(order.begin(), order.end());
+  } else {
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::uint16_t a, std::uint16_t b) { return density[a] < density[b]; });
+  }
+  return order;
+}
+
 // Writes the 1:8 sample of the scan.
 void write_sample(const fs::path &path, const Image16 &small) {
   NpyWriter writer(path, {small.rows, small.columns, 3}, kNpyBuffer);
@@ -183,9 +201,7 @@ std::vector<std::uint8_t> scan_preview_bytes(const Image16 &image, std::uint64_t
 
   float lo = 0.0f, span = 0.001f;
   if (n > 0) {
-    std::vector<std::uint16_t> by_density = ascending_values();
-    std::stable_sort(by_density.begin(), by_density.end(),
-                     [&](std::uint16_t a, std::uint16_t b) { return density[a] < density[b]; });
+    const std::vector<std::uint16_t> by_density = values_by_density(density);
     lo = density[value_at_rank(chosen, by_density, rank_of(n, 0.005))];
     const float hi = density[value_at_rank(chosen, by_density, rank_of(n, 0.995))];
     span = std::max(hi - lo, 0.001f);

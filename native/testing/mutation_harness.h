@@ -254,7 +254,8 @@ class MutationGuard {
       deadline_ = start + budget;
       armed_ = true;
     }
-    wake_.notify_all();
+    // The watchdog is not woken: it looks every 20 ms, and budgets are
+    // seconds. Waking it for every run cost two thread switches a mutant.
     // Disarmed however the action ends: an exception it lets out is the
     // suite's to report.
     struct Disarm {

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 #include <turbojpeg.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <fstream>
 #include <iterator>
 #include <mutex>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -110,6 +113,61 @@ TEST(RawFolderOpen, PreviewIsAStretchedPositive) {
   Image8 whole = scan_preview_image(image, 1, {1000, 1000, 1000}, SkewedBox{1, 2, 0, 0, 0.0f});
   EXPECT_EQ(whole.at(0, 3, 0), 255);  // v = 3, the densest of all
   EXPECT_EQ(whole.at(1, 3, 0), 0);    // v = 5000, the thinnest
+}
+
+// The stretch's ends found the long way, as the preview once found them:
+// every 16-bit value sorted by its density (a stable sort), then the values
+// at the 0.5 % and 99.5 % ranks of the samples taken.
+std::array<float, 2> sorted_stretch_ends(const std::vector<std::uint16_t> &samples, float base) {
+  const float level = std::max(base, 1.0f);
+  std::vector<float> density(65536);
+  for (std::size_t v = 0; v < density.size(); ++v) density[v] = std::log10(level / std::max(static_cast<float>(v), 1.0f));
+  std::vector<std::uint64_t> histogram(65536, 0);
+  for (std::uint16_t v : samples) ++histogram[v];
+  std::vector<std::uint16_t> order(65536);
+  std::iota(order.begin(), order.end(), 0);
+  std::stable_sort(order.begin(), order.end(), [&](std::uint16_t a, std::uint16_t b) { return density[a] < density[b]; });
+  const auto at_rank = [&](double p) {
+    const auto rank = static_cast<std::uint64_t>(std::round(static_cast<double>(samples.size() - 1) * p));
+    std::uint64_t seen = 0;
+    for (std::uint16_t v : order)
+      if ((seen += histogram[v]) > rank) return density[v];
+    return density[order.back()];
+  };
+  return {at_rank(0.005), at_rank(0.995)};
+}
+
+// The preview takes the values in density order without sorting them: the
+// same bytes as the sorted order gives, for bases below 1, between values,
+// at the top of the range and beyond it, and for samples of every size.
+TEST(RawFolderOpen, PreviewStretchIsThatOfTheSortedDensities) {
+  Image16 image = Image16::zeros(64, 64, 3);
+  std::uint32_t state = 81;
+  for (std::size_t y = 0; y < image.rows; ++y)
+    for (std::size_t x = 0; x < image.columns; ++x)
+      for (std::size_t c = 0; c < 3; ++c) {
+        state = state * 1664525u + 1013904223u;
+        // Values of every magnitude, 0 and 1 (of equal density) among them.
+        image.at(y, x, c) = static_cast<std::uint16_t>((state >> 8) >> ((state >> 4) % 16));
+      }
+  const SkewedBox box{0, image.rows, 0, image.columns, 0.0f};
+  for (const float base : {0.0f, 0.5f, 1.0f, 3.7f, 1000.0f, 4095.5f, 33333.3f, 65535.0f, 1.0e6f}) {
+    const Image8 preview = scan_preview_image(image, 1, {base, base, base}, box);
+    for (std::size_t c = 0; c < 3; ++c) {
+      std::vector<std::uint16_t> samples;
+      for (std::size_t y = 0; y < image.rows; ++y)
+        for (std::size_t x = 0; x < image.columns; ++x) samples.push_back(image.at(y, x, c));
+      const auto [lo, hi] = sorted_stretch_ends(samples, base);
+      const float span = std::max(hi - lo, 0.001f), level = std::max(base, 1.0f);
+      for (std::size_t i = 0; i < samples.size(); ++i) {
+        const float density = std::log10(level / std::max(static_cast<float>(samples[i]), 1.0f));
+        const float t = std::clamp((density - lo) / span, 0.0f, 1.0f);
+        const auto expected = static_cast<std::uint8_t>(std::min(std::round(255.0f * std::pow(t, 0.8f)), 255.0f));
+        ASSERT_EQ(preview.at(i / image.columns, i % image.columns, c), expected)
+            << "base " << base << ", channel " << c << ", value " << samples[i];
+      }
+    }
+  }
 }
 
 class RawFolderOpenRoll : public ::testing::Test {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "failure.h"
+#include "host_maths.h"
 
 namespace korvel {
 namespace {
@@ -158,13 +159,8 @@ ImportAnswer answer_memchr(EmuSession &session) {
   return ImportAnswer::of(0);
 }
 
-double floor_of(double x) { return std::floor(x); }
-double ceil_of(double x) { return std::ceil(x); }
-double acos_of(double x) { return std::acos(x); }
-double asin_of(double x) { return std::asin(x); }
-double tanh_of(double x) { return std::tanh(x); }
-// The defect engine's line-fill tables are built from tangents.
-double tan_of(double x) { return std::tan(x); }
+// The defect engine's line-fill tables are built from tangents (tan_of).
+using namespace host_maths;
 
 }  // namespace
 

@@ -20,15 +20,36 @@ using Answer = ImportAnswer (*)(EmuSession &);
 
 // Guest copies go through host buffers of at most this size.
 inline constexpr std::size_t kCopyChunk = 1 << 20;
-// Guest texts are read up to their zero byte, at most this long.
+// A text read from guest memory ends here at the latest.
 inline constexpr std::size_t kTextLimit = 1 << 20;
 
-// The Windows errors and runtime errno values several answer groups give.
+// The failed handle, the Windows error codes and the runtime's errno values
+// the answers set.
 inline constexpr std::uint32_t kInvalidHandle = 0xFFFFFFFFu;
+inline constexpr std::uint32_t kErrorFileNotFound = 2;
+inline constexpr std::uint32_t kErrorPathNotFound = 3;
+inline constexpr std::uint32_t kErrorAccessDenied = 5;
 inline constexpr std::uint32_t kErrorInvalidHandle = 6;
+inline constexpr std::uint32_t kErrorNoMoreFiles = 18;
+inline constexpr std::uint32_t kErrorNotSupported = 50;
+inline constexpr std::uint32_t kErrorFileExists = 80;
 inline constexpr std::uint32_t kErrorInvalidParameter = 87;
+inline constexpr std::uint32_t kErrorDiskFull = 112;
+inline constexpr std::uint32_t kErrorInsufficientBuffer = 122;
+inline constexpr std::uint32_t kErrorModNotFound = 126;
+inline constexpr std::uint32_t kErrorProcNotFound = 127;
+inline constexpr std::uint32_t kErrorDirNotEmpty = 145;
+inline constexpr std::uint32_t kErrorAlreadyExists = 183;
+inline constexpr std::uint32_t kErrorMessageNotFound = 317;
+inline constexpr std::uint32_t kErrorNoUnicodeTranslation = 1113;
+inline constexpr std::uint32_t kErrorTimeout = 1460;
 inline constexpr std::uint32_t kEbadf = 9;
+inline constexpr std::uint32_t kEacces = 13;
 inline constexpr std::uint32_t kEinval = 22;
+inline constexpr std::uint32_t kErange = 34;
+inline constexpr std::uint32_t kEilseq = 42;  // the runtime's EILSEQ
+
+inline ImportAnswer answer_zero(EmuSession &) { return ImportAnswer::of(0); }
 
 inline ImaSessionData &state(EmuSession &session) { return session.data<ImaSessionData>(); }
 inline std::uint32_t arg(EmuSession &session, std::uint32_t k) { return emu_read_arg(session, k); }
@@ -41,8 +62,6 @@ inline ImportRow windows_row(std::uint32_t words, Answer answer) {
 }
 
 inline ImportRow runtime_row(Answer answer) { return windows_row(0, answer); }
-
-inline ImportAnswer answer_zero(EmuSession &) { return ImportAnswer::of(0); }
 
 inline ImportAnswer windows_failure(EmuSession &session, std::uint32_t error, std::uint32_t value = 0) {
   ima_set_last_error(session, error);

@@ -19,15 +19,6 @@ namespace {
 namespace fs = std::filesystem;
 using namespace ima_answer_parts;
 
-constexpr std::uint32_t kErrorFileNotFound = 2;
-constexpr std::uint32_t kErrorPathNotFound = 3;
-constexpr std::uint32_t kErrorAccessDenied = 5;
-constexpr std::uint32_t kErrorNoMoreFiles = 18;
-constexpr std::uint32_t kErrorFileExists = 80;
-constexpr std::uint32_t kErrorDiskFull = 112;
-constexpr std::uint32_t kErrorDirNotEmpty = 145;
-constexpr std::uint32_t kErrorAlreadyExists = 183;
-constexpr std::uint32_t kEacces = 13;
 constexpr std::uint32_t kEof = 0xFFFFFFFFu;
 constexpr std::uint32_t kFileRecordSize = 32;
 

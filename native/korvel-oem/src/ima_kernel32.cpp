@@ -15,15 +15,10 @@
 namespace korvel {
 namespace {
 
-constexpr std::uint32_t kErrorInsufficientBuffer = 122;
-constexpr std::uint32_t kErrorModNotFound = 126;
-constexpr std::uint32_t kErrorProcNotFound = 127;
-constexpr std::uint32_t kErrorMessageNotFound = 317;
-constexpr std::uint32_t kErrorNoUnicodeTranslation = 1113;
 // The thread-local slots a Windows process has.
 constexpr std::uint32_t kThreadSlots = 1088;
 constexpr std::uint32_t kProcessId = 0x1000;
-constexpr std::uint32_t kPageSize = 4096;
+constexpr std::uint32_t kVirtualPage = 4096;
 
 using namespace ima_answer_parts;
 
@@ -115,7 +110,7 @@ void write_words(EmuSession &session, std::uint32_t address, std::initializer_li
 // One x86 processor: the library chooses its single-thread way.
 ImportAnswer answer_system_info(EmuSession &session) {
   write_words(session, emu_read_arg(session, 0),
-              {0, kPageSize, 0x10000, 0x7FFEFFFF, 1, 1, 586, 0x10000, 6});
+              {0, kVirtualPage, 0x10000, 0x7FFEFFFF, 1, 1, 586, 0x10000, 6});
   return ImportAnswer::of(0);
 }
 
@@ -151,8 +146,8 @@ ImportAnswer answer_local_time(EmuSession &session) {
 ImportAnswer answer_virtual_alloc(EmuSession &session) {
   const std::uint32_t size = emu_read_arg(session, 1);
   if (emu_read_arg(session, 0) != 0 || size == 0 || size > 0x7FFFFFFF) return windows_failure(session, kErrorInvalidParameter);
-  const std::uint32_t block = emu_heap_alloc(session, size + kPageSize - 1);
-  return ImportAnswer::of((block + kPageSize - 1) / kPageSize * kPageSize);
+  const std::uint32_t block = emu_heap_alloc(session, size + kVirtualPage - 1);
+  return ImportAnswer::of((block + kVirtualPage - 1) / kVirtualPage * kVirtualPage);
 }
 
 ImportAnswer answer_virtual_protect(EmuSession &session) {
@@ -164,9 +159,9 @@ ImportAnswer answer_virtual_protect(EmuSession &session) {
 ImportAnswer answer_virtual_query(EmuSession &session) {
   const std::uint32_t address = emu_read_arg(session, 0), record = emu_read_arg(session, 1);
   if (emu_read_arg(session, 2) < 28) return windows_failure(session, 24);  // ERROR_BAD_LENGTH
-  const std::uint32_t page = address / kPageSize * kPageSize;
-  if (!emu_range_mapped(session, page, kPageSize)) return windows_failure(session, kErrorInvalidParameter);
-  write_words(session, record, {page, page, 0x40, kPageSize, 0x1000, 0x40, 0x1000000});
+  const std::uint32_t page = address / kVirtualPage * kVirtualPage;
+  if (!emu_range_mapped(session, page, kVirtualPage)) return windows_failure(session, kErrorInvalidParameter);
+  write_words(session, record, {page, page, 0x40, kVirtualPage, 0x1000, 0x40, 0x1000000});
   return ImportAnswer::of(28);
 }
 

@@ -11,6 +11,7 @@
 #include <limits>
 #include <string_view>
 
+#include "host_maths.h"
 #include "ima_answer_parts.h"
 #include "ima_session.h"
 #include "ima_text.h"
@@ -20,6 +21,9 @@ namespace {
 
 constexpr std::uint32_t kEilseq = 42;  // the runtime's EILSEQ
 constexpr std::uint32_t kErange = 34;
+constexpr std::uint32_t kEinval = 22;
+// Guest texts are read up to their zero byte, at most this long.
+constexpr std::size_t kTextLimit = 1 << 20;
 
 using namespace ima_answer_parts;
 
@@ -55,11 +59,7 @@ ImportAnswer unary_maths(EmuSession &session) {
   return double_result(session, F(double_arg(session, 0)));
 }
 
-double host_acos(double x) { return std::acos(x); }
-double host_asin(double x) { return std::asin(x); }
-double host_atan(double x) { return std::atan(x); }
-double host_log10(double x) { return std::log10(x); }
-double host_tanh(double x) { return std::tanh(x); }
+using namespace host_maths;
 
 ImportAnswer answer_hypot(EmuSession &session) {
   return double_result(session, std::hypot(double_arg(session, 0), double_arg(session, 2)));
@@ -458,6 +458,7 @@ ImportAnswer answer_wcsftime(EmuSession &session) {
   return ImportAnswer::of(static_cast<std::uint32_t>(count));
 }
 
+
 // _initterm(begin, end): calls each non-null initialiser of the table in
 // order. The guest runs it itself, so that the initialisers run as guest
 // code inside the call.
@@ -503,11 +504,11 @@ const ImportLibraryTable &ima_msvcrt_table() {
         // Asked through GetProcAddress by the runtime's start-up: the "C"
         // locale has no code page.
         {"___lc_codepage_func", runtime_row(&answer_zero)},
-        {"acos", double_row(&unary_maths<host_acos>)},
-        {"asin", double_row(&unary_maths<host_asin>)},
-        {"atan", double_row(&unary_maths<host_atan>)},
-        {"log10", double_row(&unary_maths<host_log10>)},
-        {"tanh", double_row(&unary_maths<host_tanh>)},
+        {"acos", double_row(&unary_maths<acos_of>)},
+        {"asin", double_row(&unary_maths<asin_of>)},
+        {"atan", double_row(&unary_maths<atan_of>)},
+        {"log10", double_row(&unary_maths<log10_of>)},
+        {"tanh", double_row(&unary_maths<tanh_of>)},
         {"_hypot", double_row(&answer_hypot)},
         {"isalnum", runtime_row(&char_class<is_alnum>)},
         {"isalpha", runtime_row(&char_class<is_alpha>)},

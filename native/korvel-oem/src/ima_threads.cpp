@@ -15,7 +15,6 @@ using State = GuestThreads::State;
 constexpr std::uint32_t kWaitObject0 = 0;
 constexpr std::uint32_t kWaitTimeout = 258;
 constexpr std::uint32_t kInfinite = 0xFFFFFFFFu;
-constexpr std::uint32_t kErrorTimeoutCode = 1460;
 // A new thread's guest stack.
 constexpr std::uint32_t kThreadStack = 256 * 1024;
 
@@ -226,10 +225,10 @@ ImportAnswer answer_sleep(EmuSession &session) {
 ImportAnswer answer_sleep_condition(EmuSession &session) {
   const std::uint32_t variable = arg(session, 0), milliseconds = arg(session, 2);
   if (milliseconds != 0 &&
-      wait_and_switch(session, 3, {State::waiting_condition, variable, milliseconds, 1, 0, kErrorTimeoutCode}))
+      wait_and_switch(session, 3, {State::waiting_condition, variable, milliseconds, 1, 0, kErrorTimeout}))
     return ImportAnswer::done();
   if (milliseconds == kInfinite) return deadlock(session);
-  return windows_failure(session, kErrorTimeoutCode);
+  return windows_failure(session, kErrorTimeout);
 }
 
 ImportAnswer answer_wake_all(EmuSession &session) {

@@ -39,10 +39,6 @@ using ImportLibraryTable = std::unordered_map<std::string, ImportRow>;
 // Library name in lower case (Windows compares them without case) -> its table.
 using ImportTables = std::map<std::string, ImportLibraryTable>;
 
-// Windows compares library and module names without case: the name in
-// lower case (ASCII letters only).
-std::string ascii_lower_case(std::string text);
-
 // The row that answers `import`, or null.
 const ImportRow *import_row(const ImportTables &tables, const PeImport &import);
 
@@ -52,5 +48,8 @@ std::vector<std::string> unanswered_imports(const ImportTables &tables, const Pe
 
 // The answer words and double results of the tables for the stubs.
 StubForm import_stub_form(const ImportTables &tables);
+
+// The text with its ASCII letters in lower case (module names compare so).
+std::string ascii_lower_case(std::string text);
 
 }  // namespace korvel

@@ -101,16 +101,24 @@ bool FDS2Verifier::readTables(const char *folder, const char *tableStemArg, cons
   const std::string decoders_ = decoderStemArg != nullptr ? std::string(decoderStemArg) : decoderStem;
   for (std::int32_t a = 0; a < kAttributes; ++a) {
     const std::size_t size = static_cast<std::size_t>(kPatterns) * static_cast<std::size_t>(kPositions[a]);
-    std::vector<std::uint8_t> table(size);
     drosk_platform::File file;
     if (!file.open(fd_s2_verifier::trainingPath(base, fd_s2_verifier::numbered(tables_, a + 1)), "rb"))
       return false;
-    // A short file would leave part of the table undefined.
+    // A verifier loaded again reads into the storage its former tables
+    // had: six megabytes taken afresh and cleared for every load cost more
+    // than reading them.
+    std::vector<std::uint8_t> &table = tables[static_cast<std::size_t>(a)];
+    std::int32_t &tableSize = tableSizes[static_cast<std::size_t>(a)];
+    table.resize(size);
     const std::size_t count = file.read(table.data(), size);
     file.close();
-    if (count != size) return false;
-    tables[static_cast<std::size_t>(a)] = std::move(table);
-    tableSizes[static_cast<std::size_t>(a)] = static_cast<std::int32_t>(size);
+    // A short file would leave part of the table undefined.
+    if (count != size) {
+      table.clear();
+      tableSize = 0;
+      return false;
+    }
+    tableSize = static_cast<std::int32_t>(size);
   }
   for (std::int32_t a = 0; a < kAttributes; ++a) {
     std::string text;

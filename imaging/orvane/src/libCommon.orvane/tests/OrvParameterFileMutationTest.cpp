@@ -3,7 +3,11 @@
 // mapping files, the SBA, SFS, pcode source-type and SCP files, noise
 // tables, flesh files, the common tables, the defect files, the tone
 // helper's and Dei's files with their decision trees, the DRA curves) are
-// read by their classes. Every number in a file is a field. A mutant must
+// read by their classes, and the rendering folders' files: the point
+// adjustments (black printing, gain and offset, neutral gamma), the noise
+// filtering, the film tables, and the de-render and re-render files with
+// the profiles they name. Every number in a text file is a field, a
+// profile's header and tag table are its fields. A mutant must
 // read or end in the reader's error, within the guard's bounds; the
 // installation is the reader's install folder, so that files a parameter
 // file names are found, and kept inside it. A file that another one names
@@ -13,10 +17,14 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <utility>
+
+#include <lcms2.h>
 
 #include "OrvAdaptSharpDPI.h"
 #include "OrvAneDpi.h"
 #include "OrvAstDPI.h"
+#include "OrvBlackPrintingDPI.h"
 #include "OrvBlemishDPI.h"
 #include "OrvCalcExposureDPI.h"
 #include "OrvCitrasDPI.h"
@@ -29,6 +37,7 @@
 #include "OrvContrastAdjustDPI.h"
 #include "OrvDSbaDPI.h"
 #include "OrvDateDPI.h"
+#include "OrvDeRenderDpi.h"
 #include "OrvDeiDPI.h"
 #include "OrvDraDPI.h"
 #include "OrvDttDPI.h"
@@ -40,11 +49,15 @@
 #include "BnTree.h"
 #include "Iem3DLutIO.h"
 #include "IemError.h"
+#include "ImaICCInitializer.h"
 #include "OrvFugcLutDpi.h"
 #include "OrvFugcParamsDpi.h"
+#include "OrvGainOffsetDPI.h"
 #include "OrvJpegDeblockDPI.h"
 #include "OrvLightingAdjustDPI.h"
 #include "OrvMappingDpi.h"
+#include "OrvNeutralGammaAdjustDPI.h"
+#include "OrvNoiseFilteringDPI.h"
 #include "OrvNoiseTableDpi.h"
 #include "OrvNoiseTableMappingDpi.h"
 #include "OrvNraDPI.h"
@@ -53,6 +66,7 @@
 #include "OrvPcodeSrcTypeDPI.h"
 #include "OrvPfdDpi.h"
 #include "OrvPnrDPI.h"
+#include "OrvReRenderDpi.h"
 #include "OrvSCPLutDPI.h"
 #include "OrvSbaDPI.h"
 #include "OrvSfsTableDPI.h"
@@ -72,6 +86,10 @@ namespace fs = std::filesystem;
 using namespace korvel::testing;
 
 constexpr std::size_t kMutantsPerSeed = 100;
+constexpr std::size_t kProfileMutants = 40;
+// Tables of thousands of rows: a mutant reads them whole, and one row is
+// damaged as any other; their header and first rows are their fields.
+constexpr std::size_t kTableMutants = 40, kTableFields = 24;
 
 // Empty when the reader took the file, else its error's message.
 using Reader = std::function<std::string(const std::string &path)>;
@@ -85,9 +103,24 @@ Reader dpi() {
 }
 
 // A file that `named` names, read through `named` in the same folder.
+Reader through(Reader read, std::string named) {
+  return [read, named](const std::string &path) { return read(path.substr(0, path.rfind('\\') + 1) + named); };
+}
+
 template <class Dpi>
 Reader through(std::string named) {
-  return [named](const std::string &path) { return dpi<Dpi>()(path.substr(0, path.rfind('\\') + 1) + named); };
+  return through(dpi<Dpi>(), std::move(named));
+}
+
+// A de-render or re-render file: reading one makes the side's process-wide
+// transform from its profile only when there is none yet, so the one a
+// former mutant made goes first and every mutant's profile is loaded.
+template <class Dpi, class Transform>
+Reader renderDpi() {
+  return [](const std::string &path) {
+    Transform::releaseInstance();
+    return dpi<Dpi>()(path);
+  };
 }
 
 // The flesh file's network, read as the flesh file has it read.
@@ -127,6 +160,12 @@ struct Kind {
   // Files of the seed's folder that it names or that name it, copied
   // beside each mutant (all but the seed's own).
   std::vector<std::string> companions = {};
+  // Files written beside each mutant in place of the installation's, by
+  // name: bytes.
+  std::vector<std::pair<std::string, std::string>> standIns = {};
+  std::size_t mutants = kMutantsPerSeed;
+  // The numbers taken as fields, from the start.
+  std::size_t fields = 200;
 };
 
 // The engine's form of a path (backslashes), in which readers find the
@@ -143,6 +182,25 @@ std::vector<std::string> draFiles() {
   for (const char *level : {"low", "high"})
     for (const char *light : {"Normal", "Backlit", "Frontlit"}) names.push_back(std::string("dra-") + level + light + ".ttc");
   return names;
+}
+
+// A device link of identity curves. Making the transform of the
+// installation's profiles costs most of what a render file's mutant takes
+// (the colour-management library inverts their curves); the render files'
+// own mutants read beside this one instead.
+std::string identityLink() {
+  cmsToneCurve *identity = cmsBuildGamma(nullptr, 1.0);
+  cmsToneCurve *curves[3] = {identity, identity, identity};
+  cmsHPROFILE link = cmsCreateLinearizationDeviceLink(cmsSigRgbData, curves);
+  cmsFreeToneCurve(identity);
+  cmsUInt32Number size = 0;
+  std::string bytes;
+  if (cmsSaveProfileToMem(link, nullptr, &size)) {
+    bytes.resize(size);
+    if (!cmsSaveProfileToMem(link, bytes.data(), &size)) bytes.clear();
+  }
+  cmsCloseProfile(link);
+  return bytes;
 }
 
 void PrintTo(const Kind &kind, std::ostream *out) { *out << kind.name; }
@@ -177,7 +235,8 @@ const std::vector<Kind> &kinds() {
       {"PFD", "pfd/pfd-default.dpi", dpi<OrvPfdDpi>()},
       {"flare", "flare/flare-default.dpi", dpi<OrvFlareDpi>()},
       {"FUGC", "fugc/fugc-default-default.dpi", dpi<OrvFugcParamsDpi>()},
-      {"FUGC table", "fugc/fugc-contrast-1.5.lut", dpi<OrvFugcLutDpi>()},
+      {"FUGC table", "fugc/fugc-contrast-1.5.lut", dpi<OrvFugcLutDpi>(), false, "", {}, {}, kTableMutants,
+       kTableFields},
       {"JPEG deblock", "jpegDeblock/orvane-jpegDeblock-default.dpi", dpi<OrvJpegDeblockDPI>(), true},
       {"lighting", "lighting/lighting-default.dpi", dpi<OrvLightingAdjustDPI>()},
       {"NRA", "nra/nra-srcType-speed-negative35-default.dpi", dpi<OrvNraDPI>()},
@@ -207,12 +266,35 @@ const std::vector<Kind> &kinds() {
       {"tone helper mapping", "tonehelper/tonehelper.map", dpi<OrvMappingDpi>()},
       {"Dei", "dei/dei-default.dpi", dpi<OrvDeiDPI>(), false, "", deiFiles},
       {"Dei tree", "dei/dei-default.tree", through<OrvDeiDPI>("dei-default.dpi"), false, "", deiFiles},
+      {"black printing", "blackPrinting/blackPrinting.dpi", dpi<OrvBlackPrintingDPI>()},
+      {"gain and offset", "gainOffset/gainOffset.dpi", dpi<OrvGainOffsetDPI>()},
+      {"neutral gamma", "neutralGammaAdjust/neutralGammaAdjust.dpi", dpi<OrvNeutralGammaAdjustDPI>()},
+      {"noise filtering", "noiseFiltering/noiseFiltering.dpi", dpi<OrvNoiseFilteringDPI>()},
+      {"film table", "filmLut/filmLut-scanner-prod-gen-default-default-default.lut", dpi<OrvCommon3BandLutDPI>(),
+       false, "", {}, {}, kTableMutants, kTableFields},
+      // The profiles' mutants are few: the profile readers have their own
+      // suite of hundreds; these check what reaches the render files.
+      {"de-render", "deRender/deRender-default.dpi", renderDpi<OrvDeRenderDpi, OrvDeRender>(), false, "", {},
+       {{"sRGB-to-ERIMM.icc", identityLink()}}},
+      {"de-render profile", "deRender/sRGB-to-ERIMM.icc",
+       through(renderDpi<OrvDeRenderDpi, OrvDeRender>(), "deRender-default.dpi"), false, "",
+       {"deRender-default.dpi"}, {}, kProfileMutants},
+      {"re-render", "reRender/reRender-default.dpi", renderDpi<OrvReRenderDpi, OrvReRender>(), false, "", {},
+       {{"ERIMM-to-sRGB.icc", identityLink()}}},
+      {"re-render profile", "reRender/ERIMM-to-sRGB.icc",
+       through(renderDpi<OrvReRenderDpi, OrvReRender>(), "reRender-default.dpi"), false, "",
+       {"reRender-default.dpi"}, {}, kProfileMutants},
   };
   return all;
 }
 
 class OrvParameterFileMutation : public ::testing::TestWithParam<Kind> {
  protected:
+  // One use of the colour-management library for the suite: a render
+  // file's transform, made for every mutant, would start the library and
+  // end it again each time.
+  static void SetUpTestSuite() { ImaICCInitializer::acquire(); }
+  static void TearDownTestSuite() { ImaICCInitializer::release(); }
   void SetUp() override {
     savedInstall = orvInstallFolder();
     fs::create_directory(dir / "install");
@@ -221,6 +303,9 @@ class OrvParameterFileMutation : public ::testing::TestWithParam<Kind> {
   }
   void TearDown() override {
     OrvFleshRegistry::instance().clear();
+    // The transforms a render file made hold profiles of this folder.
+    OrvDeRender::releaseInstance();
+    OrvReRender::releaseInstance();
     orvInstallFolder() = savedInstall;
   }
   TempDir dir;
@@ -239,17 +324,46 @@ TEST_P(OrvParameterFileMutation, SeededMutantsReadOrAreRefusedWithinBounds) {
   const fs::path mutantPath = dir.write("m/" + seedPath.filename().string(), "");
   for (const std::string &companion : kind.companions)
     if (companion != seedPath.filename()) fs::copy_file(seedPath.parent_path() / companion, dir / "m" / companion);
+  for (const auto &[name, bytes] : kind.standIns) dir.write("m/" + name, bytes);
   const std::string path = enginePath(mutantPath);
   MutationGuard guard;
   MutationTally tally{std::string("parameter files, ") + kind.name};
   tally.seeds = 1;
-  readTwoGenerations(guard, tally, kind.name, seed, textNumberFields(seed), kMutantsPerSeed,
+  const bool profile = seedPath.extension() == ".icc";
+  readTwoGenerations(guard, tally, kind.name, seed, profile ? iccFields(seed) : textNumberFields(seed, kind.fields),
+                     kind.mutants,
                      [&](const Mutant &mutant) {
                        writeMutantFile(mutantPath, mutant.bytes);
                        OrvFleshRegistry::instance().clear();
                        return kind.read(path).empty();
                      });
-  tally.finish(kMutantsPerSeed + secondGenerationCount(kMutantsPerSeed), kind.lenient);
+  tally.finish(kind.mutants + secondGenerationCount(kind.mutants), kind.lenient);
+}
+
+// A render file whose profile names its own folder, a folder below it, an
+// empty file or one cut short ends in the side's error, and leaves no
+// transform behind.
+TEST(OrvRenderFileMutation, ProfilesThatAreNoFilesAreRefused) {
+  ImaICCInitializer::acquire();
+  TempDir dir;
+  const std::string link = identityLink();
+  dir.write("sub/keep", "");
+  dir.write("empty.icc", "");
+  dir.write("cut.icc", link.substr(0, link.size() / 2));
+  dir.write("link.icc", link);
+  const Reader read = renderDpi<OrvDeRenderDpi, OrvDeRender>();
+  for (const char *profile : {".", "sub", "sub/", "empty.icc", "cut.icc"}) {
+    const std::string path =
+        enginePath(dir.write(std::string("deRender-") + (profile[0] == '.' ? "dot" : "named") + ".dpi",
+                             std::string("key = k\nversion = 1\nprofile = ") + profile + "\n"));
+    EXPECT_NE(read(path), "") << profile;
+    DroskSmartPtr<OrvDeRender> none;
+    EXPECT_NE(OrvDeRender::instance(none, (dir / "missing.icc").string()), orvNoError) << profile;
+  }
+  const std::string good = enginePath(dir.write("deRender-good.dpi", "key = k\nversion = 1\nprofile = link.icc\n"));
+  EXPECT_EQ(read(good), "");
+  OrvDeRender::releaseInstance();
+  ImaICCInitializer::release();
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, OrvParameterFileMutation, ::testing::ValuesIn(kinds()),

@@ -4,7 +4,9 @@
 // or leave the data not ready, within the guard's bounds. The attribute
 // file is read first and alone by the load, so its mutants go to its reader
 // on data loaded once: what follows it would only read the same 6 MB of
-// good tables again for every mutant.
+// good tables again for every mutant. The others' mutants load that data's
+// verifier again, as a new one loads, into the storage of the tables it
+// holds: data made anew for each would take and clear 6 MB every time.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -28,7 +30,7 @@ TEST(FDS2LoaderMutation, SeededMutantsLoadOrAreRefusedWithinBounds) {
   design.decoder = [](std::int32_t a, std::int32_t k) { return static_cast<float>(a) - 0.125f * static_cast<float>(k); };
   design.attributeFile = "4\n0 0.5\n3 -1.25\n9 2e3\n16 7\n";
   writeTrainingFiles(dir.path(), design);
-  const FDTFVData loaded(dir.path().string(), 3, 1);
+  FDTFVData loaded(dir.path().string(), 3, 1);
   ASSERT_TRUE(loaded.isReady());
   FDS2Verifier *const verifier = loaded.getVerifier().s2();
   ASSERT_NE(verifier, nullptr);
@@ -43,7 +45,7 @@ TEST(FDS2LoaderMutation, SeededMutantsLoadOrAreRefusedWithinBounds) {
     bool text;
     std::function<bool()> load;
   };
-  const auto wholeLoad = [&] { return FDTFVData(dir.path().string(), 3, 1).isReady(); };
+  const auto wholeLoad = [&] { return verifier->load(loaded); };
   const auto attributesOnly = [&] { return verifier->readAttributeFile(nullptr, nullptr); };
   const Seed seeds[] = {{dir / "S2" / "attributeFileL", true, attributesOnly},
                         {fdDecoderFile(dir.path(), 2), true, wholeLoad},

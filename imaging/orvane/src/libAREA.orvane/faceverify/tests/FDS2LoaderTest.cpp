@@ -128,6 +128,33 @@ TEST_F(FDS2Loader, MissingSeventeenthDecoderFailsAfterEverythingElse) {
   EXPECT_EQ(loadedDecoders(verifierOf(data)), 16);
 }
 
+// A verifier loaded again takes the files as they are now, into the
+// storage its tables had; a table cut short on the way leaves that table
+// empty and of no size, and the load fails.
+TEST_F(FDS2Loader, LoadedAgainReadsTheFilesAnewIntoTheSameTables) {
+  const auto dir = copyOfGood("again");
+  FDTFVData data(dir.string(), 3, 1);
+  ASSERT_TRUE(data.isReady());
+  FDS2Verifier &v = *data.getVerifier().s2();
+  std::array<const std::uint8_t *, FDS2Verifier::kAttributes> storage{};
+  for (std::int32_t a = 0; a < FDS2Verifier::kAttributes; ++a) storage[a] = v.tables[a].data();
+  FDTrainingDesign other;
+  other.code = [](std::int32_t a, std::int32_t v, std::int32_t p) { return static_cast<std::uint8_t>((a + 3 * v + 5 * p) & 0xff); };
+  writeTrainingFiles(dir, other);
+  ASSERT_TRUE(v.load(data));
+  for (std::int32_t a = 0; a < FDS2Verifier::kAttributes; ++a) {
+    EXPECT_EQ(v.tables[a].data(), storage[a]) << a;
+    EXPECT_EQ(v.tableSizes[a], 6561 * FDS2Verifier::kPositions[a]);
+    const std::int32_t positions = FDS2Verifier::kPositions[a];
+    EXPECT_EQ(v.tables[a][1000], other.code(a, 1000 / positions, 1000 % positions)) << a;
+  }
+  std::filesystem::resize_file(fdTableFile(dir, 4), 100);
+  EXPECT_FALSE(v.load(data));
+  EXPECT_EQ(loadedTables(v), 4);
+  EXPECT_TRUE(v.tables[4].empty());
+  EXPECT_EQ(v.tableSizes[4], 0);
+}
+
 // Files the reader once took without a check: each must fail the load.
 TEST_F(FDS2Loader, DamagedFilesFailTheLoad) {
   struct Case {

@@ -3,10 +3,10 @@
 // (colour tables, cluster models, the LVQ data, the TIFF the templates are
 // made from, and the four files of templates made beforehand) are read,
 // one file mutated at a time in a copy of the folder. The template files
-// are read by a full initialisation (under a copy of the parameter file
-// that asks for the made templates, for those), the others by one that
-// borrows the templates and the face-verifier data of a good set (loading
-// those takes a while). The installation has no trained face-verifier
+// are read by a full initialisation with the face detector off (under a
+// copy of the parameter file that asks for the made templates, for those),
+// the others by one that borrows the templates and the face-verifier data
+// of a good set (loading those takes a while). The installation has no trained face-verifier
 // data; the copy gets designed data. A mutant must initialise or end with
 // the set's error text, within the guard's bounds.
 #include <gtest/gtest.h>
@@ -132,10 +132,10 @@ TEST(RE_ParametersMutation, SeededMutantsInitialiseOrAreRefusedWithinBounds) {
   // How a mutant is read: by a set sharing the good one's templates and
   // face data, or by a full initialisation (which reads the templates); in
   // both under a parameter file naming no other data file than the one
-  // mutated, or the parameter file itself for its own mutants. A full
-  // initialisation loads the face data too (6 MB of tables), so the made
-  // templates have few mutants: the sizes file decides what is read of
-  // the three image files, whose bytes matter only by their length.
+  // mutated, or the parameter file itself for its own mutants. Making the
+  // templates or reading made ones takes a while, so the made templates
+  // have few mutants: the sizes file decides what is read of the three
+  // image files, whose bytes matter mostly by their length.
   const struct {
     const char *file;
     bool full;
@@ -156,8 +156,12 @@ TEST(RE_ParametersMutation, SeededMutantsInitialiseOrAreRefusedWithinBounds) {
   const auto initialise = [&](const auto &seed) {
     const std::string &folder = seed.root.empty() ? root : seed.root;
     RE_Parameters set;
-    return seed.full ? set.Initialize(seed.parameters.c_str(), 1, folder.c_str())
-                     : set.InitializeSharing(seed.parameters.c_str(), &shared, folder.c_str());
+    if (!seed.full) return set.InitializeSharing(seed.parameters.c_str(), &shared, folder.c_str());
+    // The templates are what a full initialisation's mutants damage: with
+    // the face detector off it leaves out the face data (6 MB of tables
+    // that every full initialisation would read again).
+    set.ApplyFaceDetector = 0;
+    return set.Initialize(seed.parameters.c_str(), 1, folder.c_str());
   };
   for (const auto &seed : seeds) ASSERT_STREQ(initialise(seed), nullptr) << seed.parameters;
   MutationGuard guard;

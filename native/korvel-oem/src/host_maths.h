@@ -1,0 +1,20 @@
+// The host's maths functions as plain double-to-double functions, so that the
+// runtime answers can name them as template arguments and table entries
+// (the standard library's overload sets cannot be named so). The emulated
+// runtimes answer with the host's bits.
+#pragma once
+
+#include <cmath>
+
+namespace korvel::host_maths {
+
+inline double floor_of(double x) { return std::floor(x); }
+inline double ceil_of(double x) { return std::ceil(x); }
+inline double acos_of(double x) { return std::acos(x); }
+inline double asin_of(double x) { return std::asin(x); }
+inline double atan_of(double x) { return std::atan(x); }
+inline double tan_of(double x) { return std::tan(x); }
+inline double tanh_of(double x) { return std::tanh(x); }
+inline double log10_of(double x) { return std::log10(x); }
+
+}  // namespace korvel::host_maths
