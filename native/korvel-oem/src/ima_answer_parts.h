@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <cstring>
+#include <span>
 #include <vector>
 
 #include "ima_kernel32.h"
@@ -50,6 +52,7 @@ inline constexpr std::uint32_t kEilseq = 42;  // the runtime's EILSEQ
 inline ImportAnswer answer_zero(EmuSession &) { return ImportAnswer::of(0); }
 
 inline ImaSessionData &state(EmuSession &session) { return session.data<ImaSessionData>(); }
+inline std::uint32_t arg(EmuSession &session, std::uint32_t k) { return emu_read_arg(session, k); }
 
 inline ImportRow windows_row(std::uint32_t words, Answer answer) {
   ImportRow row;
@@ -84,6 +87,28 @@ inline std::uint32_t runtime_error(int error) {
     default: return 13;
   }
 }
+
+// An output cell of a host call (a word, or a 16-bit value): the host
+// writes a local that starts as the guest cell's value and goes back to
+// the cell after the call. A null cell stays null, so the host refuses it
+// as the library does.
+template <class T>
+class OutCell {
+ public:
+  OutCell(EmuSession &session, std::uint32_t cell) : session_(session), cell_(cell) {
+    if (cell_ != 0) std::memcpy(&value_, emu_read_bytes(session, cell, sizeof value_).data(), sizeof value_);
+  }
+  T *host() { return cell_ == 0 ? nullptr : &value_; }
+  T value() const { return value_; }
+  void put_back() {
+    if (cell_ != 0) emu_write_bytes(session_, cell_, std::span(reinterpret_cast<const std::uint8_t *>(&value_), sizeof value_));
+  }
+
+ private:
+  EmuSession &session_;
+  std::uint32_t cell_;
+  T value_{};
+};
 
 // Guest bytes to a host file: `write(bytes, n)` gives how many it took.
 template <class Write>

@@ -9,6 +9,7 @@
 #include "ima_answer_parts.h"
 #include "ima_files.h"
 #include "ima_text.h"
+#include "ima_threads.h"
 #include "ima_session.h"
 
 namespace korvel {
@@ -17,7 +18,6 @@ namespace {
 // The thread-local slots a Windows process has.
 constexpr std::uint32_t kThreadSlots = 1088;
 constexpr std::uint32_t kProcessId = 0x1000;
-constexpr std::uint32_t kThreadId = 0x1004;
 constexpr std::uint32_t kVirtualPage = 4096;
 
 using namespace ima_answer_parts;
@@ -64,7 +64,7 @@ ImportAnswer answer_tls_set_value(EmuSession &session) {
   return ImportAnswer::of(1);
 }
 
-// ---- one thread: semaphores never wait, no thread starts ----
+// ---- semaphores, which never wait ----
 
 ImportAnswer answer_create_semaphore(EmuSession &session) {
   auto &data = state(session);
@@ -80,28 +80,25 @@ ImportAnswer answer_release_semaphore(EmuSession &session) {
 }
 
 ImportAnswer answer_wait(EmuSession &session) {
-  if (state(session).semaphores.count(emu_read_arg(session, 0)) == 0)
+  if (state(session).semaphores.count(emu_read_arg(session, 0)) == 0) {
+    if (const std::optional<ImportAnswer> thread = ima_wait_for_thread(session)) return *thread;
     return windows_failure(session, kErrorInvalidHandle, 0xFFFFFFFFu);  // WAIT_FAILED
+  }
   return ImportAnswer::of(0);  // WAIT_OBJECT_0
 }
 
 ImportAnswer answer_close_handle(EmuSession &session) {
   const std::uint32_t handle = emu_read_arg(session, 0);
-  const bool closed = state(session).semaphores.erase(handle) != 0 || ima_close_file_handle(session, handle);
+  const bool closed = state(session).semaphores.erase(handle) != 0 || ima_close_file_handle(session, handle) ||
+                      ima_close_thread_handle(session, handle);
   return closed ? ImportAnswer::of(1) : windows_failure(session, kErrorInvalidHandle);
 }
 
-// The library runs its work on the calling thread when it cannot start one.
-ImportAnswer answer_create_thread(EmuSession &session) { return windows_failure(session, kErrorNotSupported); }
-ImportAnswer answer_no_thread(EmuSession &session) { return windows_failure(session, kErrorInvalidHandle); }
-// Nobody else could ever wake the waiter.
-ImportAnswer answer_sleep_condition(EmuSession &session) { return windows_failure(session, kErrorTimeout); }
 ImportAnswer answer_no_message(EmuSession &session) { return windows_failure(session, kErrorMessageNotFound); }
 
 // ---- the system ----
 
 ImportAnswer answer_process_id(EmuSession &) { return ImportAnswer::of(kProcessId); }
-ImportAnswer answer_thread_id(EmuSession &) { return ImportAnswer::of(kThreadId); }
 
 void write_words(EmuSession &session, std::uint32_t address, std::initializer_list<std::uint32_t> words) {
   for (const std::uint32_t word : words) {
@@ -315,6 +312,11 @@ ImportAnswer answer_from_wide(EmuSession &session) {
 
 }  // namespace
 
+std::uint32_t ima_routine_stub(EmuSession &session, const std::string &library, const std::string &name) {
+  const ImportRow *row = import_row(ima_import_tables(), PeImport{name, 0, library});
+  return row == nullptr || row->kind != ImportRow::Kind::function ? 0 : stub_for(session, library, name, *row);
+}
+
 void ima_set_last_error(EmuSession &session, std::uint32_t code) { session.data<ImaSessionData>().last_error = code; }
 
 const ImportLibraryTable &ima_kernel32_table() {
@@ -330,18 +332,11 @@ const ImportLibraryTable &ima_kernel32_table() {
       {"EnterCriticalSection", windows_row(1, &answer_zero)},
       {"LeaveCriticalSection", windows_row(1, &answer_zero)},
       {"DeleteCriticalSection", windows_row(1, &answer_zero)},
-      {"WakeAllConditionVariable", windows_row(1, &answer_zero)},
-      {"SleepConditionVariableCS", windows_row(3, &answer_sleep_condition)},
-      {"Sleep", windows_row(1, &answer_zero)},
       {"CreateSemaphoreW", windows_row(4, &answer_create_semaphore)},
       {"ReleaseSemaphore", windows_row(3, &answer_release_semaphore)},
       {"WaitForSingleObject", windows_row(2, &answer_wait)},
       {"CloseHandle", windows_row(1, &answer_close_handle)},
-      {"CreateThread", windows_row(6, &answer_create_thread)},
-      {"GetExitCodeThread", windows_row(2, &answer_no_thread)},
-      {"SetThreadPriority", windows_row(2, &answer_no_thread)},
       {"GetCurrentProcessId", windows_row(0, &answer_process_id)},
-      {"GetCurrentThreadId", windows_row(0, &answer_thread_id)},
       {"GetSystemInfo", windows_row(1, &answer_system_info)},
       {"GetVersionExA", windows_row(1, &answer_version)},
       {"GetLocalTime", windows_row(1, &answer_local_time)},

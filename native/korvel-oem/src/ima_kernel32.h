@@ -15,6 +15,11 @@ const ImportLibraryTable &ima_kernel32_table();
 inline constexpr std::uint32_t kKernel32Module = 0x7C800000;
 inline constexpr std::uint32_t kMsvcrtModule = 0x77C10000;
 
+// The stub address of a routine that the session's tables answer, made on
+// first asking (0 when the tables have no such routine or the stub area is
+// full).
+std::uint32_t ima_routine_stub(EmuSession &session, const std::string &library, const std::string &name);
+
 // Sets the last error of the session's thread.
 void ima_set_last_error(EmuSession &session, std::uint32_t code);
 

@@ -8,6 +8,9 @@
 #include "ima_files.h"
 #include "ima_kernel32.h"
 #include "ima_msvcrt.h"
+#include "ima_tamsorcms.h"
+#include "ima_threads.h"
+#include "ima_znjpegi.h"
 
 namespace korvel {
 namespace {
@@ -73,6 +76,7 @@ ImportLibraryTable msvcrt_table() {
 
 ImportLibraryTable kernel32_table() {
   ImportLibraryTable table = ima_kernel32_table();
+  table.insert(ima_thread_rows().begin(), ima_thread_rows().end());
   table.insert(ima_kernel32_file_rows().begin(), ima_kernel32_file_rows().end());
   table.insert(ima_kernel32_descriptor_rows().begin(), ima_kernel32_descriptor_rows().end());
   return table;
@@ -139,6 +143,8 @@ const ImportTables &ima_import_tables() {
   static const ImportTables tables = {
       {"kernel32.dll", kernel32_table()},
       {"msvcrt.dll", msvcrt_table()},
+      {"tamsorcms.dll", ima_tamsorcms_table()},
+      {"znjpegi.dll", ima_znjpegi_table()},
   };
   return tables;
 }

@@ -6,8 +6,8 @@
 // side by side, so its stubs are of the mixed form; the runtime's variables
 // get guest copies and `_initterm` is a small guest routine, so that the
 // library's own start-up can call its initialisers. The emulated process has
-// one thread and one processor: critical sections and semaphores never wait,
-// and no thread is ever started. Loading a library runs its start-up.
+// one processor: its threads run one at a time (ima_threads.h), critical
+// sections and semaphores never wait. Loading a library runs its start-up.
 #pragma once
 
 #include <cstdint>
@@ -20,10 +20,13 @@
 #include <unordered_map>
 
 #include "emu.h"
+#include "colour_handles.h"
 #include "emu_crt.h"
 #include "guest_files.h"
 #include "guest_folders.h"
+#include "guest_threads.h"
 #include "import_tables.h"
+#include "jpeg_objects.h"
 
 namespace korvel {
 
@@ -60,6 +63,9 @@ class ImaSessionData : public EmuSessionData {
   std::uint32_t time_record = 0;
   std::uint32_t error_text = 0;
   GuestFiles files;
+  ColourHandles colour;
+  JpegObjects jpeg;
+  GuestThreads threads;
   // Handles of semaphores (which never wait) and the next one to give.
   std::set<std::uint32_t> semaphores;
   std::uint32_t next_handle = 0x5E000000;
@@ -73,7 +79,8 @@ class ImaSessionData : public EmuSessionData {
 std::unique_ptr<EmuSession> ima_session_open(const std::filesystem::path &library, const std::string &who,
                                              ImaSessionHooks hooks = {});
 
-// Library name in lower case -> its answers: KERNEL32.dll and msvcrt.dll.
+// Library name in lower case -> its answers: KERNEL32.dll, msvcrt.dll,
+// TAMSORCMS.dll and znjpegi.dll.
 const ImportTables &ima_import_tables();
 
 // The session's import handler.

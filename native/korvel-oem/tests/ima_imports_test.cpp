@@ -22,37 +22,30 @@
 namespace korvel {
 namespace {
 
-// Libraries the library build imports whose answers are still to be
-// written: colour management and JPEG coding. The list only shrinks: a
-// library answered since, or no longer imported, fails the test as much as
-// a new import without an answer.
-const std::set<std::string> kLibrariesStillUnanswered = {"TAMSORCMS.dll", "znjpegi.dll"};
-
+// The build-time check: an import of the library build that its emulated
+// process does not answer fails here, not when a guest call reaches it.
 TEST(ImaImports, EveryImportOfTheLibraryHasAnAnswer) {
   const PeImage image = pe_load_dll(KORVEL_IMAU_TEST_DLL);
-  std::set<std::string> pending;
-  for (const std::string &entry : unanswered_imports(ima_import_tables(), image)) {
-    const std::string library = entry.substr(0, entry.find('!'));
-    EXPECT_TRUE(kLibrariesStillUnanswered.count(library))
-        << KORVEL_IMAU_TEST_DLL << " imports " << entry << ", which its emulated process does not answer";
-    pending.insert(library);
-  }
-  EXPECT_EQ(pending, kLibrariesStillUnanswered) << "a library answered since: take it off the list";
+  ASSERT_FALSE(image.imports.empty());
+  EXPECT_EQ(unanswered_imports(ima_import_tables(), image), std::vector<std::string>{})
+      << KORVEL_IMAU_TEST_DLL << " imports names its emulated process does not answer";
 }
 
 // A call that reaches an import without an answer ends with the session's
-// message, naming it.
+// message, naming it. Every import of the library has one, so the session
+// is made to forget one.
 TEST(ImaImports, AnImportWithoutAnAnswerEndsTheCall) {
   const auto session = ima_session_open(KORVEL_IMAU_TEST_DLL, "KorvelIMAu");
   std::uint32_t stub = 0;
   for (const auto &[address, name] : emu_stub_table(*session))
-    if (name == "JxInitialize") stub = address;
+    if (name == "_ZN14JpegDecompressC1E8JpegImpl") stub = address;
   ASSERT_NE(stub, 0u);
+  session->data<ImaSessionData>().rows[stub] = nullptr;
   try {
     emu_call(*session, stub, {0, 0, 0});
     ADD_FAILURE() << "the call went on";
   } catch (const Failure &failure) {
-    EXPECT_STREQ(failure.what(), "KorvelIMAu called an unhandled import: JxInitialize");
+    EXPECT_STREQ(failure.what(), "KorvelIMAu called an unhandled import: _ZN14JpegDecompressC1E8JpegImpl");
   }
 }
 
@@ -262,7 +255,7 @@ TEST_F(GuestImports, ModulesAndTheRoutinesTheyHandOut) {
             emu_export_address(*session_, "ima_imports_guest_initterm"));
 }
 
-TEST_F(GuestImports, OneThreadOnOneProcessor) {
+TEST_F(GuestImports, OneProcessor) {
   const std::uint32_t semaphore = call(IMA_GUEST_CREATE_SEMAPHORE_W, {0, 1, 1, 0}).eax;
   EXPECT_NE(semaphore, 0u);
   EXPECT_EQ(call(IMA_GUEST_WAIT_FOR_SINGLE_OBJECT, {semaphore, 0xFFFFFFFF}).eax, 0u);
@@ -271,9 +264,9 @@ TEST_F(GuestImports, OneThreadOnOneProcessor) {
   EXPECT_EQ(call(IMA_GUEST_CLOSE_HANDLE, {semaphore}).eax, 0u);
   EXPECT_EQ(last_error(), 6u);
   EXPECT_EQ(call(IMA_GUEST_WAIT_FOR_SINGLE_OBJECT, {semaphore, 0}).eax, 0xFFFFFFFFu);
-  // No thread starts: the library keeps its work on the calling thread.
+  // A thread starts (it runs once the calling thread waits).
   const Result thread = call(IMA_GUEST_CREATE_THREAD, {0, 0, 0x1000, 0, 0, 0});
-  EXPECT_EQ(thread.eax, 0u);
+  EXPECT_NE(thread.eax, 0u);
   EXPECT_EQ(thread.popped, 24u);
   const std::uint32_t info = emu_heap_alloc(*session_, 36);
   call(IMA_GUEST_GET_SYSTEM_INFO, {info});
