@@ -34,10 +34,12 @@ define_property(GLOBAL PROPERTY KORVEL_SANITIZED_TESTS
 include(KorvelUnityBuild)
 
 # korvel_test_settings(<target>)
-#   Test code compiles at -O1 in the optimised build: the code under test
-#   comes optimised from its libraries, and a suite's own unit compiles in
-#   about two thirds of the -O2 time. The arithmetic is the same bits at
-#   either level (no contraction, no fast maths). Test programs keep every
+#   Test code compiles without optimisation in the optimised build: the
+#   code under test comes optimised from its libraries, a suite's own unit
+#   compiles in about 60 % of its -O1 time (code generation for the test
+#   macros is most of it), and the suites' run took 8 % more processor time.
+#   The arithmetic is the same bits at any level (no contraction, no fast
+#   maths). Test programs keep every
 #   symbol visible, as the imaging library's users must
 #   (imaging/CMakeLists.txt), so that one precompiled header serves them all.
 #
@@ -49,7 +51,7 @@ include(KorvelUnityBuild)
 #   library function that a suite also instantiates runs the program's copy
 #   (the program's definition wins), which has no undefined-behaviour checks.
 function(korvel_test_settings target)
-  target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo,Release>:-O1>)
+  target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo,Release>:-O0>)
   korvel_test_support(${target})
   set_target_properties(${target} PROPERTIES CXX_VISIBILITY_PRESET default VISIBILITY_INLINES_HIDDEN OFF)
 endfunction()
