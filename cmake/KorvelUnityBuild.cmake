@@ -13,7 +13,9 @@
 #   modules (the DLL's objects) compiles the same units as the modules do.
 #   ACROSS_FOLDERS lifts that for a target whose sources are one or two per
 #   folder (the guest entries of every module), which would otherwise compile
-#   as that many units of the same heavy headers.
+#   as that many units of the same heavy headers. A source with compile
+#   options of its own (an -O3 loop, a rounding mode) stays out of the units
+#   and compiles alone, so that it keeps them.
 function(korvel_unity_build target)
   cmake_parse_arguments(U "ACROSS_FOLDERS" "BATCH" "" ${ARGN})
   get_target_property(sources ${target} SOURCES)
