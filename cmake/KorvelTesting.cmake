@@ -39,9 +39,9 @@ include(KorvelUnityBuild)
 #   compiles in about 60 % of its -O1 time (code generation for the test
 #   macros is most of it), and the suites' run took 8 % more processor time.
 #   The arithmetic is the same bits at any level (no contraction, no fast
-#   maths). Test programs keep every
-#   symbol visible, as the imaging library's users must
-#   (imaging/CMakeLists.txt), so that one precompiled header serves them all.
+#   maths). Test programs keep every symbol visible, as the imaging
+#   library's users must (imaging/CMakeLists.txt), so that one precompiled
+#   header serves them all.
 #
 #   Under the sanitizers a suite's own code carries AddressSanitizer only;
 #   the code under test, in its libraries, carries both sanitizers. The

@@ -22,7 +22,9 @@
 
 #include "c_strings.h"
 #include "common_frame_size.h"
+#include "density.h"
 #include "failure.h"
+#include "frame_ops.h"
 #include "npy.h"
 #include "output.h"
 #include "raw_decode.h"
@@ -95,7 +97,6 @@ namespace {
 
 constexpr std::size_t kNpyBuffer = 8 * 1024;
 constexpr std::uint8_t kPreviewQuality = 90;
-constexpr std::size_t kSampleValues = 65536;
 
 using Histogram = std::vector<std::uint64_t>;  // counts of each 16-bit value
 
@@ -115,7 +116,7 @@ std::uint16_t value_at_rank(const Histogram &histogram, const std::vector<std::u
 }
 
 std::vector<std::uint16_t> ascending_values() {
-  std::vector<std::uint16_t> order(kSampleValues);
+  std::vector<std::uint16_t> order(kLut16Length);
   std::iota(order.begin(), order.end(), 0);
   return order;
 }
@@ -149,7 +150,7 @@ void write_sample(const fs::path &path, const Image16 &small) {
 
 std::array<float, 3> box_base_level(const Image16 &image, const SkewedBox &box) {
   std::array<Histogram, 3> histograms;
-  for (auto &h : histograms) h.assign(kSampleValues, 0);
+  for (auto &h : histograms) h.assign(kLut16Length, 0);
   std::uint64_t n = 0;
   for (std::uint64_t y = box.top; y < box.bottom && y < image.rows; y += 4) {
     for (std::uint64_t x = box.left; x < box.right && x < image.columns; x += 4) {
@@ -179,12 +180,10 @@ std::vector<std::uint8_t> scan_preview_bytes(const Image16 &image, std::uint64_t
                                              std::size_t ch) {
   const std::size_t rows = (image.rows + k - 1) / k, columns = (image.columns + k - 1) / k;
   // The density of every possible sample against the base.
-  const float level = std::max(base, 1.0f);
-  std::vector<float> density(kSampleValues);
-  for (std::size_t v = 0; v < kSampleValues; ++v) density[v] = std::log10(level / std::max(static_cast<float>(v), 1.0f));
+  const std::vector<float> density = density_against_base(base);
 
   // Which samples the preview shows, inside the box or else anywhere.
-  Histogram in_box(kSampleValues, 0), everywhere(kSampleValues, 0);
+  Histogram in_box(kLut16Length, 0), everywhere(kLut16Length, 0);
   std::uint64_t n_box = 0, n_all = 0;
   for (std::size_t i = 0; i < rows; ++i) {
     const std::uint64_t y = i * k;
@@ -207,8 +206,8 @@ std::vector<std::uint8_t> scan_preview_bytes(const Image16 &image, std::uint64_t
     span = std::max(hi - lo, 0.001f);
   }
 
-  std::vector<std::uint8_t> byte(kSampleValues);
-  for (std::size_t v = 0; v < kSampleValues; ++v) {
+  std::vector<std::uint8_t> byte(kLut16Length);
+  for (std::size_t v = 0; v < kLut16Length; ++v) {
     const float t = std::clamp((density[v] - lo) / span, 0.0f, 1.0f);
     byte[v] = static_cast<std::uint8_t>(std::min(std::round(255.0f * std::pow(t, 0.8f)), 255.0f));
   }

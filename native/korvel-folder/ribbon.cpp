@@ -22,6 +22,7 @@
 #include "c_strings.h"
 #include "density.h"
 #include "failure.h"
+#include "frame_ops.h"
 #include "image_pool.h"
 #include "npy.h"
 #include "raw_decode.h"
@@ -35,15 +36,6 @@ namespace {
 
 constexpr std::size_t kWriteBuffer = 4 * 1024 * 1024;  // bytes
 constexpr std::size_t kWriteRun = 1048576;             // samples per write
-constexpr std::size_t kDensityLutLength = 65536;  // one entry per 16-bit value
-
-// log10(max(base, 1) ÷ max(v, 1)) for every 16-bit v, in single precision.
-std::vector<float> density_lut(float base) {
-  const float level = std::max(base, 1.0f);
-  std::vector<float> lut(kDensityLutLength);
-  for (std::size_t v = 0; v < kDensityLutLength; ++v) lut[v] = std::log10(level / std::max(static_cast<float>(v), 1.0f));
-  return lut;
-}
 
 }  // namespace
 
@@ -108,8 +100,8 @@ CameraStatistics camera_statistics(const std::vector<Scan> &scans, const std::ve
     const std::uint64_t r1 = std::max(std::min(box.bottom / 8, n - 1), r0 + 1);
     const std::uint64_t c0 = std::min(box.left / 8, m - 1);
     const std::uint64_t c1 = std::max(std::min(box.right / 8, m - 1), c0 + 1);
-    const std::array<std::vector<float>, 3> lut = {density_lut(scan.base[0]), density_lut(scan.base[1]),
-                                                   density_lut(scan.base[2])};
+    const std::array<std::vector<float>, 3> lut = {density_against_base(scan.base[0]), density_against_base(scan.base[1]),
+                                                   density_against_base(scan.base[2])};
     for (std::uint64_t r = r0; r < r1; ++r) {
       for (std::uint64_t c = c0; c < c1; ++c) {
         const std::uint16_t *v = &sample.samples[(r * m + c) * channels];
@@ -173,7 +165,7 @@ float camera_channel_gain(const RibbonConversion &conversion, std::size_t channe
 
 std::vector<float> channel_densities(const RibbonConversion &conversion, std::size_t channel) {
   const float gain = camera_channel_gain(conversion, channel);
-  std::vector<float> lut = density_lut(conversion.base[channel]);
+  std::vector<float> lut = density_against_base(conversion.base[channel]);
   for (float &d : lut) d *= gain;
   return lut;
 }
@@ -270,8 +262,8 @@ Image16 convert_rows(const RowSource &source, const RibbonConversion &conversion
     // Without the shaping the whole conversion is a table per channel.
     std::array<std::vector<std::uint16_t>, 3> table;
     for (std::size_t c = 0; c < 3; ++c) {
-      table[c].resize(kDensityLutLength);
-      for (std::size_t v = 0; v < kDensityLutLength; ++v) table[c][v] = ribbon_value(density[c][v], c);
+      table[c].resize(kLut16Length);
+      for (std::size_t v = 0; v < kLut16Length; ++v) table[c][v] = ribbon_value(density[c][v], c);
     }
     for_each_row(source, rows, [&](std::size_t y, const std::uint16_t *v) {
       std::uint16_t *target = block.pixel_ptr(y, 0);

@@ -1,5 +1,6 @@
 #include "density.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "failure.h"
@@ -53,6 +54,13 @@ Array3<float> scan_to_working_image(ImageOf<const std::uint16_t> scan, const Col
     out[1] = working[1];
     out[2] = working[2];
   });
+}
+
+std::vector<float> density_against_base(float base) {
+  const float level = std::max(base, 1.0f);
+  std::vector<float> lut(65536);
+  for (std::size_t v = 0; v < lut.size(); ++v) lut[v] = std::log10(level / std::max(static_cast<float>(v), 1.0f));
+  return lut;
 }
 
 }  // namespace korvel

@@ -37,6 +37,10 @@ struct ColourPolynomial {
 
 DensityTable density_table();
 
+// The density of every 16-bit sample against a film base: log10(max(base, 1)
+// ÷ max(v, 1)), in single precision, 65536 entries.
+std::vector<float> density_against_base(float base);
+
 // 0.25 on each channel's own linear term: a plain rescale from the 14-bit
 // density scale to the 12-bit working scale.
 ColourPolynomial default_colour_polynomial();

@@ -156,7 +156,7 @@ class Quorix24Engine final : public EngineBase {
                              std::uint64_t shrink) const override {
     // Black-and-white rolls share the develop render.
     if (roll.mono) return render_frame_develop(roll, frame, image, edit, shrink);
-    return quorix24_render_frame(roll, frame, image, edit, analysis, shrink);
+    return quorix24_render_frame(roll, frame, image, edit, analysis);
   }
 
   bool wants_frame_analysis(bool mono) const override { return !mono; }

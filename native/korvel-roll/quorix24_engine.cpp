@@ -111,8 +111,7 @@ std::shared_ptr<const ColourCube> quorix24_look_cube(const CutRoll &roll, const 
 }
 
 RenderedFrame quorix24_render_frame(const CutRoll &roll, std::size_t frame, ImageOf<const std::uint16_t> image,
-                                    const std::optional<EditValues> &raw_edit, const FrameAnalysis *analysis,
-                                    std::uint64_t shrink) {
+                                    const std::optional<EditValues> &raw_edit, const FrameAnalysis *analysis) {
   KORVEL_CHECK(roll.colour.has_value());
   const std::optional<EditValues> edit = raw_edit ? normalise_edit(*raw_edit) : std::nullopt;
 
