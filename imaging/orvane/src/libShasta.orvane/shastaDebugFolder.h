@@ -8,3 +8,9 @@
 #include <string>
 
 bool shastaDebugFolderIsSafe(const std::string &folder);
+
+// The folder as above and a debug name, which the handler puts before each
+// file name: one part under the same rules, without a separator (dots
+// alone, a device name, a colon or a control character are refused too);
+// none is no name. The tone scale's and the sharpening's dumps go there.
+bool shastaDebugTargetIsSafe(const std::string &folder, const std::string &name);
