@@ -241,9 +241,9 @@ INSTANTIATE_TEST_SUITE_P(Paths, PathsOverScenes,
 
 // Not yet met, run by hand (--gtest_also_run_disabled_tests): the
 // colour-negative paths leave a film of unequal layer contrasts under warm
-// light 0.06 to 0.09 off neutral on neutral scenes and up to 0.26 on a sky,
-// and CN-Fastray renders a negative as scanned (its balance is the scene's
-// own balance positions, which frames of the exports do not carry).
+// light 0.06 to 0.09 off neutral on neutral scenes and lean up to 0.26 with
+// a sky; CN-Fastray's roll balance takes the roll's grey from its film
+// minimum, 0.09 off on an even film and 0.35 on that one.
 INSTANTIATE_TEST_SUITE_P(DISABLED_NegativePaths, PathsOverScenes,
                          ::testing::Values(Case{"CN-Enhanced", 1, 1, Input::negative},
                                            Case{"CN-EnhancedPremium", 2, 2, Input::negative},
