@@ -1,8 +1,8 @@
 // Each roll type's processing path through the roll exports, over varied
 // synthetic scenes made from the scene set's truth: negatives (printing
 // density codes, 1000 a decade, over the film's mask) for the colour-negative
-// paths, slides in ROMM12 for the colour-positive path, rendered camera frames
-// in sRGB for the camera path. Each frame's 18 % and 60 % greys must come out
+// paths, slides in ROMM12 for the colour-positive paths, rendered camera
+// frames in sRGB for the camera paths. Each frame's 18 % and 60 % greys must come out
 // neutral, and its 18 % grey at a normal level, on scenes whose log-average
 // is neutral, on subject-dominant ones and one stop either way; the bars are
 // those of a plain correct inversion of the truth (sRGB-encoded terms).
@@ -12,14 +12,21 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
-#include <cstdlib>
-#include <fstream>
 #include <filesystem>
+#include <fstream>
+#include <list>
 #include <string>
 #include <vector>
 
 #include "OrvAuthoredDataItems.h"
+#include "OrvCnOpticalPath.h"
+#include "OrvCnPremiumPath.h"
+#include "OrvCpFastrayPath.h"
+#include "OrvCpRestorePath.h"
+#include "OrvDcBalancePath.h"
+#include "OrvDcEnhancedPath.h"
+#include "OrvDcFastrayPath.h"
+#include "OrvInitImpl.h"
 #include "patch_measure.h"
 #include "piSessionFixture.h"
 #include "scene_set.h"
@@ -45,6 +52,10 @@ using korvel::measure::srgb_encode;
 double rommDecode(double v) { return v < 16.0 * 0.001953 ? v / 16.0 : std::pow(v, 1.8); }
 double rommEncode(double l) { return l < 0.001953 ? 16.0 * l : std::pow(l, 1 / 1.8); }
 
+// One frame of a scene on a film stock, w x h samples over the frame alone:
+// the negative's printing densities over its mask (its minimum densities the
+// mask's), or the scene's light tinted by the stock's light source, as a
+// slide in ROMM12 or a rendered camera frame in sRGB.
 Planar makeFrame(const syn::FilmStock &film, const syn::SetFrame &frame, Input input, std::int32_t w, std::int32_t h,
                  std::int32_t rollType) {
   const std::uint32_t sw = static_cast<std::uint32_t>(w / 0.7 + 1), sh = static_cast<std::uint32_t>(h / 0.76 + 1);
@@ -66,7 +77,7 @@ Planar makeFrame(const syn::FilmStock &film, const syn::SetFrame &frame, Input i
         if (input == Input::negative) {
           code = -1000.0 * std::log10(light[c] / backlight);
         } else {
-          // The scene's light: the negative inverted back to the scene.
+          // The scene the negative recorded, exposed and lit as it was.
           const syn::Rgb scene = syn::positive_from_light(strip, light);
           const double l = std::min(1.0, scene[c] * strip.exposure * backlight);
           code = 4095.0 * (input == Input::camera ? srgb_encode(l) : rommEncode(l));
@@ -108,7 +119,44 @@ struct Case {
   const char *name;
   std::int32_t rollType, capabilitySet;
   Input input;
+  // For a path no roll type names: the maker of that path under the name
+  // of the roll type's path (null: the roll type's own path).
+  OrvProcessingPath *(*substitute)() = nullptr;
 };
+
+// A path under another path's name: the engine registers it under that name,
+// while the path itself keeps its own (its debug text and data are its own).
+template <class Path>
+struct Renamed : OrvProcessingPath {
+  explicit Renamed(std::string name) : name(std::move(name)) {}
+  OrvErrorPtr declare(DroskSmartPtr<OrvScene> scene) override { return path->declare(scene); }
+  OrvErrorPtr analyzeOrder(DroskSmartPtr<OrvOrder> order) override { return path->analyzeOrder(order); }
+  OrvErrorPtr analyzeScene(DroskSmartPtr<OrvScene> scene) override { return path->analyzeScene(scene); }
+  OrvErrorPtr exportParameterPack(DroskSmartPtr<OrvScene> scene) override { return path->exportParameterPack(scene); }
+  std::list<std::string> getCapabilityNames() override { return path->getCapabilityNames(); }
+  std::list<std::string> getExcludableCapabilityNames() override { return path->getExcludableCapabilityNames(); }
+  std::list<std::string> getExcludedCapabilityNames() override { return path->getExcludedCapabilityNames(); }
+  std::string getName() override { return name; }
+  std::string getFamilyName() override { return path->getFamilyName(); }
+  std::string getVersion() override { return path->getVersion(); }
+  OrvErrorPtr initialize(const std::string &installDir, const std::list<std::string> &excludedNames,
+                         OrvRegisterName &registry) override {
+    return path->initialize(installDir, excludedNames, registry);
+  }
+  OrvErrorPtr match(const DroskSmartPtr<OrvSceneContext> &context, bool &matched, std::int32_t &score) override {
+    return path->match(context, matched, score);
+  }
+  void registerPathCapabilities(OrvRegisterName &names) override { path->registerPathCapabilities(names); }
+  OrvErrorPtr verifyImage(const OrvImageData &image) override { return path->verifyImage(image); }
+
+  std::string name;
+  OrvProcessingPathPtr path{new Path()};
+};
+
+template <class Path>
+OrvProcessingPath *renamedAs(const char *name) {
+  return new Renamed<Path>(name);
+}
 
 // One frame's figures in sRGB-encoded terms of the scene it shows.
 struct Figures {
@@ -157,7 +205,11 @@ class PathsOverScenes : public PIInstallation, public ::testing::WithParamInterf
  protected:
   void SetUp() override {
     PIInstallation::SetUp();
-    OrvInitImpl::pathFactories = &OrvInitImpl::engineFactories;
+    // The engine's paths; a substitute is made first, so that the engine
+    // keeps it under the roll type's path name.
+    paths = OrvInitImpl::engineFactories;
+    if (GetParam().substitute != nullptr) paths[0] = {"substitute", GetParam().substitute};
+    OrvInitImpl::pathFactories = &paths;
     installAuthoredData(base.path());
     // The camera set switches the area analysis on; its red-eye step needs
     // the segmentation scales.
@@ -165,6 +217,7 @@ class PathsOverScenes : public PIInstallation, public ::testing::WithParamInterf
         << "L_scale 8 S_scale 4 T_scale 4\n";
     ASSERT_EQ(begin(), 0) << log();
   }
+  OrvInitImpl::PathFactoryTable paths{};
 };
 
 // Scenes of both groups, tuning and held out, and a neutral scene one stop
@@ -239,15 +292,42 @@ INSTANTIATE_TEST_SUITE_P(Paths, PathsOverScenes,
                                            Case{"CP-Balance", 4, 4, Input::slide}),
                          caseName);
 
-// Not yet met, run by hand (--gtest_also_run_disabled_tests): the
-// colour-negative paths leave a film of unequal layer contrasts under warm
-// light 0.06 to 0.09 off neutral on neutral scenes and lean up to 0.26 with
-// a sky; CN-Fastray's roll balance takes the roll's grey from its film
-// minimum, 0.09 off on an even film and 0.35 on that one.
+
+// Not yet met; run by hand with --gtest_also_run_disabled_tests, they print
+// each frame's figures.
+// - The colour-negative paths leave a film of unequal layer contrasts under
+//   warm light (stock_b) 0.06 to 0.12 off neutral on neutral scenes and lean
+//   0.16 to 0.33 with a sky or snow in shade.
+// - CN-Fastray balances every frame to the roll's grey, which the roll's
+//   statistics take from its film minimum: 0.09 off on an even film, 0.35
+//   on stock_b.
 INSTANTIATE_TEST_SUITE_P(DISABLED_NegativePaths, PathsOverScenes,
                          ::testing::Values(Case{"CN-Enhanced", 1, 1, Input::negative},
                                            Case{"CN-EnhancedPremium", 2, 2, Input::negative},
                                            Case{"CN-Fastray", 3, 3, Input::negative}),
                          caseName);
+
+// The paths no roll type names, each run by a roll of its family's type
+// under that type's path name; not yet met either:
+// - CN-Optical and CN-Premium as the colour-negative paths above;
+// - CP-Fastray renders a slide as scanned (it has no balance step), so a
+//   slide lit warm keeps 0.074;
+// - CP-Restore's dye-fade correction stretches each channel of a colourful
+//   slide apart (greys up to a full channel apart; with dye fade off the
+//   greys pass unchanged);
+// - DC-Fastray, DC-Enhanced and DC-Balance fail the analysis: their
+//   rendering step wants "_useDP2LutBuilding_" in the frame's context, which
+//   the exports give only to slides.
+INSTANTIATE_TEST_SUITE_P(
+    DISABLED_NamedPaths, PathsOverScenes,
+    ::testing::Values(
+        Case{"CN-Optical", 1, 1, Input::negative, [] { return renamedAs<OrvCnOpticalPath>("CN-Enhanced"); }},
+        Case{"CN-Premium", 2, 2, Input::negative, [] { return renamedAs<OrvCnPremiumPath>("CN-Enhanced"); }},
+        Case{"CP-Fastray", 4, 4, Input::slide, [] { return renamedAs<OrvCpFastrayPath>("CP-Balance"); }},
+        Case{"CP-Restore", 4, 4, Input::slide, [] { return renamedAs<OrvCpRestorePath>("CP-Balance"); }},
+        Case{"DC-Fastray", 0, 0, Input::camera, [] { return renamedAs<OrvDcFastrayPath>("DC-Premium"); }},
+        Case{"DC-Enhanced", 0, 0, Input::camera, [] { return renamedAs<OrvDcEnhancedPath>("DC-Premium"); }},
+        Case{"DC-Balance", 0, 0, Input::camera, [] { return renamedAs<OrvDcBalancePath>("DC-Premium"); }}),
+    caseName);
 
 }  // namespace pi_orvane_paths_scene_test
