@@ -1,7 +1,7 @@
 # GoogleTest suites through CTest.
 #
 # korvel_add_test(<name> SOURCES ... [LIBS ...] [LABELS ...] [SANITIZE] [SLOW] [QT] [CXX17] [ARGS ...]
-#                 [ENVIRONMENT <name>=<op>:<value>...])
+#                 [ENVIRONMENT <name>=<op>:<value>...] [OPTIMISED_TESTS <test pattern>...])
 #   Builds a test executable linked with GoogleTest (unless it has no C++
 #   sources) and registers it with CTest. SANITIZE adds the executable to the
 #   target `sanitized_tests` and the label `sanitize`, which the test command
@@ -11,7 +11,11 @@
 #   tens of seconds: it gets the label `slow` (which `make test-quick` leaves
 #   out) and starts before the others, so that it does not run alone at the
 #   end of a run on two processors. ENVIRONMENT changes the suite's
-#   environment as ctest's ENVIRONMENT_MODIFICATION does.
+#   environment as ctest's ENVIRONMENT_MODIFICATION does. OPTIMISED_TESTS
+#   names the tests of a SANITIZE suite (GoogleTest patterns, `Fixture.*` or
+#   `Fixture.Test`) that check results over large inputs (whole rolls and
+#   strips, thousands of values) rather than how its pieces use memory: they
+#   run in the optimised pass, the suite's other tests under the sanitizers.
 #
 # What SANITIZE is for: the suites whose code can go wrong with memory in ways
 # a passing test does not show. Those are the C interface and its byte and
@@ -122,12 +126,20 @@ function(korvel_path_definitions target)
 endfunction()
 
 function(korvel_add_test name)
-  cmake_parse_arguments(T "SANITIZE;SLOW;PLAIN;QT;CXX17" "" "SOURCES;LIBS;LABELS;ARGS;ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(T "SANITIZE;SLOW;PLAIN;QT;CXX17" "" "SOURCES;LIBS;LABELS;ARGS;ENVIRONMENT;OPTIMISED_TESTS" ${ARGN})
   # A suite compiles as one unit: its files share the heavy test and Qt
   # headers, which dominate their compile time.
   set(in_this_pass ON)
+  set(filter)
+  list(JOIN T_OPTIMISED_TESTS ":" optimised_tests)
   if(T_SANITIZE AND NOT KORVEL_SANITIZE)
     set(in_this_pass OFF)
+    if(T_OPTIMISED_TESTS)
+      set(in_this_pass ON)
+      set(filter --gtest_filter=${optimised_tests})
+    endif()
+  elseif(T_OPTIMISED_TESTS)
+    set(filter --gtest_filter=-${optimised_tests})
   endif()
   if(in_this_pass)
     add_executable(${name} ${T_SOURCES})
@@ -138,7 +150,7 @@ function(korvel_add_test name)
   korvel_test_settings(${name})
   target_link_libraries(${name} PRIVATE ${T_LIBS})
   set(labels ${T_LABELS})
-  if(T_SANITIZE)
+  if(T_SANITIZE AND (KORVEL_SANITIZE OR NOT T_OPTIMISED_TESTS))
     list(APPEND labels sanitize)
     set_property(GLOBAL APPEND PROPERTY KORVEL_SANITIZED_TESTS ${name})
   endif()
@@ -162,7 +174,7 @@ function(korvel_add_test name)
   if(NOT in_this_pass)
     return()
   endif()
-  add_test(NAME ${name} COMMAND ${name} ${T_ARGS})
+  add_test(NAME ${name} COMMAND ${name} ${filter} ${T_ARGS})
   if(T_SLOW)
     list(APPEND labels slow)
     set_tests_properties(${name} PROPERTIES COST 1000)
