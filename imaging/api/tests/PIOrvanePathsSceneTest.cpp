@@ -312,9 +312,10 @@ INSTANTIATE_TEST_SUITE_P(DISABLED_NegativePaths, PathsOverScenes,
 // - CN-Optical and CN-Premium as the colour-negative paths above;
 // - CP-Fastray renders a slide as scanned (it has no balance step), so a
 //   slide lit warm keeps 0.074;
-// - CP-Restore's dye-fade correction stretches each channel of a colourful
-//   slide apart (greys up to a full channel apart; with dye fade off the
-//   greys pass unchanged);
+// - CP-Restore's dye-fade step takes greys of colourful slides up to a full
+//   channel apart (with it off they pass unchanged): its per-channel cubic
+//   vari-curves, fitted below each channel's white level, are applied above
+//   it too, where a cubic runs off (a 60 % grey to 4095, 2152, 3119);
 // - DC-Fastray, DC-Enhanced and DC-Balance fail the analysis: their
 //   rendering step wants "_useDP2LutBuilding_" in the frame's context, which
 //   the exports give only to slides.
