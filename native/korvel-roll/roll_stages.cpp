@@ -11,6 +11,7 @@
 #include "cut_roll.h"
 #include "engines.h"
 #include "failure.h"
+#include "like_frame_curves.h"
 #include "oem_paths.h"
 #include "ribbon_map.h"
 
@@ -210,6 +211,11 @@ std::vector<ToneCurve> run_tone_curves(const RollSettings &settings, const std::
   }
 
   if (!pass.ranges.empty()) print_line(log, "OEM DRA ranges: " + join(pass.ranges, " "));
+
+  // Frames of like content share their curves (see like_frame_curves.h).
+  std::vector<std::span<const std::uint32_t>> histograms;
+  for (const FrameTone &tone : tones) histograms.push_back(tone.record.histogram);
+  pass.curves = like_frame_curves(pass.curves, histograms);
   std::vector<std::string> low;
   for (std::size_t i = 0; i < tones.size(); ++i)
     if (tones[i].aggressiveness == 1) low.push_back(std::to_string(i + 1));
