@@ -14,6 +14,7 @@
 #include "like_frame_curves.h"
 #include "oem_paths.h"
 #include "ribbon_map.h"
+#include "roll_neutral_lean.h"
 
 namespace korvel {
 
@@ -321,7 +322,7 @@ std::optional<RollAnalysis> roll_run_oem_stages(const RollSettings &settings, co
   }
 
   RollAnalysis analysis;
-  analysis.balance = std::move(scene.result.balance);
+  analysis.balance = lean_to_roll_neutral(scene.result.balance);
   analysis.scp_luts = std::move(scene.result.scp_tables);
 
   // 5. The stage contexts are sized once for the largest analysis image.
