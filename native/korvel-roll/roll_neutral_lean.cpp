@@ -68,12 +68,18 @@ std::vector<std::array<float, 3>> lean_to_roll_neutral(const std::vector<std::ar
       weight[i] = 1.0 / (1.0 + r * r);
     }
   }
+  // The density: a share of each frame's departure from the roll's median
+  // level, so that a dark or bright scene is not taken all the way to mid grey.
+  std::vector<double> sorted = level;
+  std::sort(sorted.begin(), sorted.end());
+  const double median = n % 2 == 1 ? sorted[n / 2] : (sorted[n / 2 - 1] + sorted[n / 2]) / 2.0;
   std::vector<std::array<float, 3>> leaned(n);
   for (std::size_t i = 0; i < n; ++i) {
     const std::array<double, 3> fit = line.at(level[i]);
     std::array<double, 3> off{colour[i][0] - fit[0], colour[i][1] - fit[1], colour[i][2] - fit[2]};
     const double d = length(off), share = d > lean ? lean / d : 1.0;
-    for (std::size_t k = 0; k < 3; ++k) leaned[i][k] = static_cast<float>(level[i] + fit[k] + share * off[k]);
+    const double density = median + kLevelShare * (level[i] - median);
+    for (std::size_t k = 0; k < 3; ++k) leaned[i][k] = static_cast<float>(density + fit[k] + share * off[k]);
   }
   return leaned;
 }

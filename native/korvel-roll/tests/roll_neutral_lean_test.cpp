@@ -1,6 +1,7 @@
 // Subject-failure suppression: a frame full of one colour keeps the roll's
 // neutral, within a small lean, while frames on the roll's neutral line keep
-// their balances and every frame keeps its density.
+// their colour; a frame's density correction keeps its share of the
+// departure from the roll's median.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -23,9 +24,10 @@ Balance neutral_at(float level) {
 
 float mean_of(const Balance &b) { return (b[0] + b[1] + b[2]) / 3.0f; }
 
-// How far a balance's colour lies from the film's neutral at its level.
-float off_neutral(const Balance &b) {
-  const Balance n = neutral_at(mean_of(b));
+// How far a balance's colour lies from the film's neutral at `level`, the
+// level of the frame's content (its balance before the roll's share).
+float off_neutral(const Balance &b, float level) {
+  const Balance n = neutral_at(level);
   const float m = mean_of(b), nm = mean_of(n);
   float sum = 0.0f;
   for (std::size_t k = 0; k < 3; ++k) sum += std::pow((b[k] - m) - (n[k] - nm), 2.0f);
@@ -60,18 +62,31 @@ TEST(RollNeutralLean, SubjectFramesKeepTheRollsNeutralWithinTheLean) {
     ASSERT_EQ(leaned.size(), roll.size());
     for (std::size_t i = 0; i < roll.size(); ++i) {
       SCOPED_TRACE(i);
-      EXPECT_NEAR(mean_of(leaned[i]), mean_of(roll[i]), 0.01f);  // the density stays
+      // The density: the median frame's (levels -600 + 60 i, median -270)
+      // plus the share of the frame's departure from it.
+      EXPECT_NEAR(mean_of(leaned[i]), -270.0f + kLevelShare * (mean_of(roll[i]) + 270.0f), 0.01f);
       // The subjects still weigh a little in the fit: a few units of bias.
-      EXPECT_LE(off_neutral(leaned[i]), kNeutralLean + 5.0f);
+      EXPECT_LE(off_neutral(leaned[i], mean_of(roll[i])), kNeutralLean + 5.0f);
     }
   }
 }
 
-TEST(RollNeutralLean, FramesOnTheNeutralAndSmallLeansStay) {
+TEST(RollNeutralLean, FramesOnTheNeutralAndSmallLeansKeepTheirColour) {
   std::vector<Balance> roll = roll_with_subjects({6}, {8, 0, -8});  // a lean smaller than the limit
   const std::vector<Balance> leaned = lean_to_roll_neutral(roll);
   for (std::size_t i = 0; i < roll.size(); ++i)
-    for (std::size_t k = 0; k < 3; ++k) EXPECT_NEAR(leaned[i][k], roll[i][k], 1.0f) << i << " " << k;
+    for (std::size_t k = 0; k < 3; ++k)
+      EXPECT_NEAR(leaned[i][k] - mean_of(leaned[i]), roll[i][k] - mean_of(roll[i]), 1.0f) << i << " " << k;
+}
+
+TEST(RollNeutralLean, AFrameAtTheRollsMedianLevelKeepsItsDensity) {
+  // Levels -300, -200, -100, 0, 100: the median is -100.
+  std::vector<Balance> roll;
+  for (int i = 0; i < 5; ++i) roll.push_back(neutral_at(-300.0f + 100.0f * static_cast<float>(i)));
+  const std::vector<Balance> leaned = lean_to_roll_neutral(roll);
+  EXPECT_NEAR(mean_of(leaned[2]), -100.0f, 0.01f);
+  EXPECT_NEAR(mean_of(leaned[0]), -100.0f - 200.0f * kLevelShare, 0.01f);
+  EXPECT_NEAR(mean_of(leaned[4]), -100.0f + 200.0f * kLevelShare, 0.01f);
 }
 
 TEST(RollNeutralLean, ShortRollsKeepTheirBalances) {
