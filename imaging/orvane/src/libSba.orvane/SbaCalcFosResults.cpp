@@ -36,6 +36,9 @@ struct FitSums {
   }
 };
 
+// How often the cells of the grey line are chosen and fitted (see below).
+constexpr std::int32_t kGreyLineRounds = 3;
+
 std::int16_t cut(double value) { return SbaAxes::truncatedShort(value); }
 
 }  // namespace sba_calc_fos_results
@@ -111,80 +114,104 @@ extern "C" std::int32_t IMA_CDECL SbaCalcFosResults(std::int32_t frameCount, std
   out->orderFpo[1] = static_cast<std::int16_t>(aimGM + gmOffset);
   out->orderFpo[2] = static_cast<std::int16_t>(aimILL + illOffset);
 
-  // The grey line through the roll's near-neutral textured cells.
+  // The grey line through the roll's near-neutral textured cells. The cells
+  // are first taken near the roll's neutral point whatever their level. On a
+  // film whose layers differ in contrast the grey line leans away from that
+  // point as the density moves off the aim, and the film minimum that the
+  // point is mixed with lies on the line's foot: the first choice keeps only
+  // the part of the line on one side of the aim and a band of it across,
+  // which tilts the fit towards no slope at all. So the cells are chosen
+  // again around the line the fit found, at their own level, and fitted again.
   const std::int64_t neutral = p[kSbaNeutralRadius];
-  FitSums roll;
-  for (std::int32_t f = 0; f < k; ++f) {
-    if (ixData[f][4] == 1 || absDens[f] == nullptr) continue;
-    const std::int16_t *planes = absDens[f];
-    const std::uint8_t *classes = workspace[f]->bytes + kSbaClassMapByte;
-    FitSums frame;
-    for (std::int32_t row = 1; row <= 22; ++row)
-      for (std::int32_t column = 1; column <= 34; ++column) {
-        const std::int32_t cell = row * 36 + column;
-        if (classes[cell] != 1) continue;
-        const std::int64_t r = planes[cell] - aim[0], g = planes[864 + cell] - aim[1], b = planes[1728 + cell] - aim[2];
-        const std::int64_t n = planes[2592 + cell] - aim[2];  // the aim's B, as the fit has always taken it
-        const std::int64_t m = planes[3456 + cell] - aimGM, l = planes[4320 + cell] - aimILL;
-        if ((m - gmOffset) * (m - gmOffset) + (l - illOffset) * (l - illOffset) >= neutral * neutral) continue;
-        ++frame.count;
-        const std::int64_t values[6] = {r, g, b, n, m, l};
-        for (int i = 0; i < 6; ++i) frame.v[i] += values[i];
-        frame.rr += (r * r) >> 5, frame.gg += (g * g) >> 5, frame.bb += (b * b) >> 5;
-        frame.rg += (r * g) >> 5, frame.rb += (r * b) >> 5, frame.gb += (g * b) >> 5;
-        frame.nn += (n * n) >> 5, frame.nm += (n * m) >> 5, frame.nl += (n * l) >> 5;
-        frame.mm += (m * m) >> 5, frame.ll += (l * l) >> 5;
-      }
-    if (frame.count >= p[kSbaMinNeutralPixels]) roll.add(frame);
+  double lineGM = gmOffset, lineILL = illOffset, leanGM = 0.0, leanILL = 0.0;  // GM, ILL at N offset 0; per N
+  for (std::int32_t round = 0; round < kGreyLineRounds; ++round) {
+    FitSums roll;
+    for (std::int32_t f = 0; f < k; ++f) {
+      if (ixData[f][4] == 1 || absDens[f] == nullptr) continue;
+      const std::int16_t *planes = absDens[f];
+      const std::uint8_t *classes = workspace[f]->bytes + kSbaClassMapByte;
+      FitSums frame;
+      for (std::int32_t row = 1; row <= 22; ++row)
+        for (std::int32_t column = 1; column <= 34; ++column) {
+          const std::int32_t cell = row * 36 + column;
+          if (classes[cell] != 1) continue;
+          const std::int64_t r = planes[cell] - aim[0], g = planes[864 + cell] - aim[1], b = planes[1728 + cell] - aim[2];
+          const std::int64_t n = planes[2592 + cell] - aim[2];  // the aim's B, as the fit has always taken it
+          const std::int64_t m = planes[3456 + cell] - aimGM, l = planes[4320 + cell] - aimILL;
+          const double level = static_cast<double>(r + g + b) * SbaAxes::kN;
+          const double dm = static_cast<double>(m) - (lineGM + leanGM * level);
+          const double dl = static_cast<double>(l) - (lineILL + leanILL * level);
+          if (dm * dm + dl * dl >= static_cast<double>(neutral * neutral)) continue;
+          ++frame.count;
+          const std::int64_t values[6] = {r, g, b, n, m, l};
+          for (int i = 0; i < 6; ++i) frame.v[i] += values[i];
+          frame.rr += (r * r) >> 5, frame.gg += (g * g) >> 5, frame.bb += (b * b) >> 5;
+          frame.rg += (r * g) >> 5, frame.rb += (r * b) >> 5, frame.gb += (g * b) >> 5;
+          frame.nn += (n * n) >> 5, frame.nm += (n * m) >> 5, frame.nl += (n * l) >> 5;
+          frame.mm += (m * m) >> 5, frame.ll += (l * l) >> 5;
+        }
+      if (frame.count >= p[kSbaMinNeutralPixels]) roll.add(frame);
+    }
+    // A later choice that finds nothing to fit keeps the line of the one before.
+    if (round > 0 && roll.count == 0) break;
+    out->numPixels = static_cast<std::int16_t>(roll.count);
+    if (roll.count == 0) {
+      out->gmSlope = out->illSlope = 0;
+      out->gmOffset = static_cast<std::int16_t>(gmOffset), out->illOffset = static_cast<std::int16_t>(illOffset);
+      out->gmRSquare = out->illRSquare = 0;
+      return kSbaOk;
+    }
+    const double n = static_cast<double>(roll.count);
+    const double sr = static_cast<double>(roll.v[0]), sg = static_cast<double>(roll.v[1]),
+                 sb = static_cast<double>(roll.v[2]);
+    const double srr = 32.0 * roll.rr - sr * sr / n, sgg = 32.0 * roll.gg - sg * sg / n, sbb = 32.0 * roll.bb - sb * sb / n;
+    const double srg = 32.0 * roll.rg - sr * sg / n, srb = 32.0 * roll.rb - sr * sb / n, sgb = 32.0 * roll.gb - sg * sb / n;
+    const double mr = sgg + sbb, mg = srr + sbb, mb = srr + sgg, pp = -srg, q = -srb, s = -sgb;
+    const double z = -(mr + mg + mb);
+    const double t = mb * mg + mb * mr + mg * mr - pp * pp - q * q - s * s;
+    const double a = (z * z - 3 * t) / 9;
+    const double d = (27 * (s * s * mr + q * q * mg + pp * pp * mb - mr * mg * mb - 2 * pp * q * s) + 2 * z * z * z -
+                      9 * z * t) / 54;
+    if (a * a * a < d * d) {
+      if (round > 0) break;
+      return kSbaNoRealRoots;
+    }
+    const double phi = SbaMath::acos(d / SbaMath::sqrt(a * a * a)) / 3, kk = -2 * SbaMath::sqrt(a);
+    const double c = SbaMath::cos(phi), sn = SbaMath::sin(phi);
+    double lambda = kk * c - z / 3;
+    const double root2 = kk * (-c / 2 - sn * 0.8660254) - z / 3, root3 = kk * (-c / 2 + sn * 0.8660254) - z / 3;
+    if (root2 < lambda) lambda = root2;
+    if (root3 < lambda) lambda = root3;
+    const double det = (mr - lambda) * (mg - lambda) - pp * pp;
+    // A degenerate scatter (no direction, or a = 0) has no line to give.
+    if (det == 0.0 || !(lambda == lambda)) {
+      if (round > 0) break;
+      return kSbaNoRealRoots;
+    }
+    double dir[3] = {(s * pp - q * (mg - lambda)) / det, (q * pp - s * (mr - lambda)) / det, 1.0};
+    const double length = SbaMath::sqrt(dir[0] * dir[0] + dir[1] * dir[1] + dir[2] * dir[2]);
+    const double sign = dir[0] < 0 ? -1.0 : 1.0;
+    for (double &x : dir) x = x / length * sign;
+    const double uN = (dir[0] + dir[1] + dir[2]) * SbaAxes::kN, uGM = (2 * dir[1] - dir[0] - dir[2]) * SbaAxes::kGM;
+    const double uILL = (dir[2] - dir[0]) * SbaAxes::kILL;
+    const double meanR = sr / n, meanG = sg / n, meanB = sb / n, meanN = (meanR + meanG + meanB) * SbaAxes::kN;
+    out->fosOrderAvg[0] = cut(aim[0] + meanR);
+    out->fosOrderAvg[1] = cut(aim[1] + meanG);
+    out->fosOrderAvg[2] = cut(aim[2] + meanB);
+    out->gmSlope = cut(uGM * 10000);
+    lineGM = (2 * meanG - meanR - meanB) * SbaAxes::kGM - meanN * uGM / uN;
+    out->gmOffset = cut(lineGM);
+    out->illSlope = cut(uILL * 10000);
+    lineILL = (meanB - meanR) * SbaAxes::kILL - meanN * uILL / uN;
+    out->illOffset = cut(lineILL);
+    leanGM = uGM / uN, leanILL = uILL / uN;
+    const double sn2 = static_cast<double>(roll.v[3]), sm = static_cast<double>(roll.v[4]),
+                 sl = static_cast<double>(roll.v[5]);
+    const double varN = 32.0 * roll.nn - sn2 * sn2 / n, varM = 32.0 * roll.mm - sm * sm / n,
+                 varL = 32.0 * roll.ll - sl * sl / n;
+    const double covM = 32.0 * roll.nm - sn2 * sm / n, covL = 32.0 * roll.nl - sn2 * sl / n;
+    out->gmRSquare = cut(1000 * covM * covM / (varN * varM));
+    out->illRSquare = cut(1000 * covL * covL / (varN * varL));
   }
-  out->numPixels = static_cast<std::int16_t>(roll.count);
-  if (roll.count == 0) {
-    out->gmSlope = out->illSlope = 0;
-    out->gmOffset = static_cast<std::int16_t>(gmOffset), out->illOffset = static_cast<std::int16_t>(illOffset);
-    out->gmRSquare = out->illRSquare = 0;
-    return kSbaOk;
-  }
-  const double n = static_cast<double>(roll.count);
-  const double sr = static_cast<double>(roll.v[0]), sg = static_cast<double>(roll.v[1]),
-               sb = static_cast<double>(roll.v[2]);
-  const double srr = 32.0 * roll.rr - sr * sr / n, sgg = 32.0 * roll.gg - sg * sg / n, sbb = 32.0 * roll.bb - sb * sb / n;
-  const double srg = 32.0 * roll.rg - sr * sg / n, srb = 32.0 * roll.rb - sr * sb / n, sgb = 32.0 * roll.gb - sg * sb / n;
-  const double mr = sgg + sbb, mg = srr + sbb, mb = srr + sgg, pp = -srg, q = -srb, s = -sgb;
-  const double z = -(mr + mg + mb);
-  const double t = mb * mg + mb * mr + mg * mr - pp * pp - q * q - s * s;
-  const double a = (z * z - 3 * t) / 9;
-  const double d = (27 * (s * s * mr + q * q * mg + pp * pp * mb - mr * mg * mb - 2 * pp * q * s) + 2 * z * z * z -
-                    9 * z * t) / 54;
-  if (a * a * a < d * d) return kSbaNoRealRoots;
-  const double phi = SbaMath::acos(d / SbaMath::sqrt(a * a * a)) / 3, kk = -2 * SbaMath::sqrt(a);
-  const double c = SbaMath::cos(phi), sn = SbaMath::sin(phi);
-  double lambda = kk * c - z / 3;
-  const double root2 = kk * (-c / 2 - sn * 0.8660254) - z / 3, root3 = kk * (-c / 2 + sn * 0.8660254) - z / 3;
-  if (root2 < lambda) lambda = root2;
-  if (root3 < lambda) lambda = root3;
-  const double det = (mr - lambda) * (mg - lambda) - pp * pp;
-  // A degenerate scatter (no direction, or a = 0) has no line to give.
-  if (det == 0.0 || !(lambda == lambda)) return kSbaNoRealRoots;
-  double dir[3] = {(s * pp - q * (mg - lambda)) / det, (q * pp - s * (mr - lambda)) / det, 1.0};
-  const double length = SbaMath::sqrt(dir[0] * dir[0] + dir[1] * dir[1] + dir[2] * dir[2]);
-  const double sign = dir[0] < 0 ? -1.0 : 1.0;
-  for (double &x : dir) x = x / length * sign;
-  const double uN = (dir[0] + dir[1] + dir[2]) * SbaAxes::kN, uGM = (2 * dir[1] - dir[0] - dir[2]) * SbaAxes::kGM;
-  const double uILL = (dir[2] - dir[0]) * SbaAxes::kILL;
-  const double meanR = sr / n, meanG = sg / n, meanB = sb / n, meanN = (meanR + meanG + meanB) * SbaAxes::kN;
-  out->fosOrderAvg[0] = cut(aim[0] + meanR);
-  out->fosOrderAvg[1] = cut(aim[1] + meanG);
-  out->fosOrderAvg[2] = cut(aim[2] + meanB);
-  out->gmSlope = cut(uGM * 10000);
-  out->gmOffset = cut((2 * meanG - meanR - meanB) * SbaAxes::kGM - meanN * uGM / uN);
-  out->illSlope = cut(uILL * 10000);
-  out->illOffset = cut((meanB - meanR) * SbaAxes::kILL - meanN * uILL / uN);
-  const double sn2 = static_cast<double>(roll.v[3]), sm = static_cast<double>(roll.v[4]),
-               sl = static_cast<double>(roll.v[5]);
-  const double varN = 32.0 * roll.nn - sn2 * sn2 / n, varM = 32.0 * roll.mm - sm * sm / n,
-               varL = 32.0 * roll.ll - sl * sl / n;
-  const double covM = 32.0 * roll.nm - sn2 * sm / n, covL = 32.0 * roll.nl - sn2 * sl / n;
-  out->gmRSquare = cut(1000 * covM * covM / (varN * varM));
-  out->illRSquare = cut(1000 * covL * covL / (varN * varL));
   return kSbaOk;
 }

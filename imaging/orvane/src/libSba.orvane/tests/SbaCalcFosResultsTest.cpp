@@ -134,4 +134,38 @@ TEST(SbaCalcFosResults, TheGreyLineFollowsATiltedAxis) {
   EXPECT_NE(tilted.out.fosOrderAvg[1], 0);
 }
 
+// A film whose layers differ in contrast (gammas 0.70, 0.62, 0.55, as red,
+// green and blue) has a grey line that leans towards red-minus-blue as the
+// density rises, and its base lies on the line's foot, far below the aim.
+// Frames a stop or two apart cover the line from the shadows to the lights.
+struct LeaningRoll : Roll {
+  static Rgb grey(std::int32_t t) { return Rgb{1800 + t * 70 / 62, 1800 + t, 1800 + t * 55 / 62}; }
+  explicit LeaningRoll(std::int32_t frames) {
+    aim[0] = aim[1] = aim[2] = 1800;
+    const Rgb base = grey(-1400);
+    for (std::int32_t f = 0; f < frames; ++f) {
+      const std::int32_t level = -600 + 1200 * f / (frames - 1);
+      Frame &frame = add(0, 600, 0);
+      frame.planes = planesOf([&](std::int32_t i) { return grey(level + (i % 41) * 15 - 300); });
+      const Rgb mean = grey(level);
+      frame.work.shorts[0] = static_cast<std::int16_t>(base.r), frame.work.shorts[1] = static_cast<std::int16_t>(base.g);
+      frame.work.shorts[2] = static_cast<std::int16_t>(base.b);
+      frame.work.slots[19] = frame.work.slots[495] = SbaAxes::gm(mean.r - 1800, mean.g - 1800, mean.b - 1800);
+      frame.work.slots[20] = frame.work.slots[496] = SbaAxes::ill(mean.r - 1800, mean.b - 1800);
+    }
+  }
+};
+
+TEST(SbaCalcFosResults, TheGreyLineOfUnequalLayersIsFoundWholeAtTheAim) {
+  LeaningRoll roll(7);
+  ASSERT_EQ(roll.run(), 0);
+  // The line's unit direction (70, 62, 55) / 108.35: ILL −0.0979, GM −0.0038;
+  // at the aim's level (t = 0) it passes through the aim.
+  EXPECT_NEAR(roll.out.illSlope, -979, 60);
+  EXPECT_NEAR(roll.out.gmSlope, -38, 30);
+  EXPECT_NEAR(roll.out.illOffset, 0, 15);
+  EXPECT_NEAR(roll.out.gmOffset, 0, 15);
+  EXPECT_GT(roll.out.numPixels, 7 * 400) << "every frame's greys take part";
+}
+
 }  // namespace sba_calc_fos_results_test
