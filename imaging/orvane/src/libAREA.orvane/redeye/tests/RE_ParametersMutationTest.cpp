@@ -77,8 +77,7 @@ TEST(RE_ParametersMutation, NamedRegressionCases) {
   writeMutantFile(tiff, bytes);
   const std::string parameters = (dir / "redeye" / "redeyeParameters.txt").string();
   // Far less than the claim, far more than the set needs.
-  MutationGuard guard(std::chrono::seconds(20), std::chrono::seconds(20),
-                      MutationGuard::residentBytes() + (std::size_t{512} << 20));
+  MutationGuard guard(std::chrono::seconds(20), std::chrono::seconds(1), std::int64_t{512} << 20);
   const char *error = nullptr;
   guard.run("eyeTemplate.tif StripByteCounts 0x7FFFFFFF", bytes.size(), [&] {
     RE_Parameters set;
