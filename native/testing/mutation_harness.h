@@ -241,9 +241,12 @@ struct MutationRun {
 // reported to the caller too.
 class MutationGuard {
  public:
-  explicit MutationGuard(std::chrono::milliseconds floor = std::chrono::seconds(20),
+  // The defaults: the slowest mutant of any suite took under half a
+  // second under the sanitizers on a loaded machine, and the most memory
+  // one held was 90 MB (a raw's develop, whatever the raw).
+  explicit MutationGuard(std::chrono::milliseconds floor = std::chrono::seconds(10),
                          std::chrono::milliseconds perMegabyte = std::chrono::seconds(1),
-                         std::int64_t memoryBytes = std::int64_t{1} << 30)
+                         std::int64_t memoryBytes = std::int64_t{256} << 20)
       : floor_(floor), perMegabyte_(perMegabyte), memoryBytes_(memoryBytes), watchdog_([this] { watch(); }) {}
   ~MutationGuard() {
     {
