@@ -234,11 +234,11 @@ struct MutationRun {
 // Runs actions under a watchdog. The budget of one run is `floor` plus
 // `perMegabyte` for each megabyte of its input; the memory it holds at
 // once above what was in use when it started must stay within
-// `memoryBytes`. A run that overstays or overgrows ends the program with a
-// line naming it, so that a hang or a runaway allocation fails the suite
-// instead of stalling it or the machine. A finished run past either bound
-// (one that held the memory too briefly for the watchdog to see) is
-// reported to the caller too.
+// `memoryBytes`. A run that overstays, or holds four times its memory
+// bound, ends the program with a line naming it, so that a hang or a
+// runaway allocation fails the suite instead of stalling it or the
+// machine. A finished run past either bound is reported to the caller
+// (and named on the standard error), however briefly it held the memory.
 class MutationGuard {
  public:
   // The defaults: the slowest mutant of any suite took under half a
@@ -309,7 +309,7 @@ class MutationGuard {
       MutationHeap::sample();
       const char *broken = nullptr;
       if (std::chrono::steady_clock::now() > deadline_) broken = "ran past its time budget";
-      else if (MutationHeap::peak() - startBytes_ > memoryBytes_) broken = "grew past the memory bound";
+      else if (MutationHeap::peak() - startBytes_ > kRunaway * memoryBytes_) broken = "grew far past the memory bound";
       if (broken != nullptr) {
         std::fprintf(stderr, "mutant %s %s\n", current_.c_str(), broken);
         std::fflush(stderr);
@@ -317,6 +317,10 @@ class MutationGuard {
       }
     }
   }
+
+  // How many times its memory bound a run may hold before the watchdog
+  // ends the program.
+  static constexpr std::int64_t kRunaway = 4;
 
   std::chrono::milliseconds floor_, perMegabyte_;
   std::int64_t memoryBytes_;

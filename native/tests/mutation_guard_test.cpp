@@ -29,6 +29,8 @@ TEST(MutationGuard, ABriefAllocationPastTheBoundFailsTheRun) {
   EXPECT_TRUE(guard.run("within", 0, [] { holdBriefly(std::size_t{4} << 20); }));
   EXPECT_GE(guard.last().heapBytes, std::int64_t{4} << 20);
   EXPECT_LT(guard.last().heapBytes, std::int64_t{8} << 20);
+  // Twice the bound: past it, short of what the watchdog ends the program
+  // for.
   EXPECT_FALSE(guard.run("past", 0, [] { holdBriefly(std::size_t{16} << 20); }));
   EXPECT_GE(guard.last().heapBytes, std::int64_t{16} << 20);
 }
