@@ -1,17 +1,21 @@
 // The file exports as the 32-bit DLL runs them, beside the host build: the
-// type codes the save refuses, and a TIFF saved into a folder granted to
-// the emulated process, byte for byte.
+// type codes the save refuses, a TIFF saved into a folder granted to the
+// emulated process, and a camera JPEG opened (its side file written) and
+// saved again with that side file, byte for byte.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <regex>
 #include <string>
 #include <vector>
 
 #include "ImaGuestSession.h"
 #include "PIFileExports.h"
 #include "emu.h"
+#include "PIExports.h"
 #include "file_contents.h"
 #include "ima_session.h"
+#include "pi_engine_install.h"
 #include "temp_dir.h"
 
 namespace pi_file_guest_test {
@@ -62,6 +66,82 @@ TEST(PIFileGuest, SavedTiffHasTheHostBuildsBytes) {
   EXPECT_EQ(guest.call("PIFileSpecsPlanar_8", {cells, cells + 4, cells + 8, guestName}), 0u);
   EXPECT_EQ(guest.bytes(cells, 12), std::vector<std::uint8_t>(reinterpret_cast<std::uint8_t *>(size),
                                                               reinterpret_cast<std::uint8_t *>(size) + 12));
+}
+
+// The 32-bit record PIImageInfo for a guest: source kind and film size,
+// frame number, then the three text addresses and the flag.
+std::uint32_t putInfo(ImaGuestSession &guest, std::uint32_t sideFileName) {
+  std::uint8_t record[24] = {};
+  for (int i = 0; i < 4; ++i) record[16 + i] = static_cast<std::uint8_t>(sideFileName >> (8 * i));
+  return guest.put(record, sizeof record);
+}
+
+// The saved file with the save's clock readings put in common form.
+std::string withoutDates(const std::string &bytes) {
+  return std::regex_replace(bytes, std::regex("\\d{4}:\\d\\d:\\d\\d \\d\\d:\\d\\d:\\d\\d"), "<date>");
+}
+
+TEST(PIFileGuest, SideFileWrittenAndReadAsTheHostBuild) {
+  namespace fs = std::filesystem;
+  korvel::testing::TempDir hostBase, guestBase;
+  for (const fs::path &base : {hostBase.path(), guestBase.path()}) {
+    korvel::pi_engine_install(base);
+    fs::create_directories(base / "exif");
+    // The installation's colour profiles, which the open reads by name.
+    fs::copy(fs::path(KORVEL_ASSETS_DIR) / "imau" / "Config", base / "Config", fs::copy_options::recursive);
+  }
+  const std::string folder = hostBase.path().string();
+  const std::u16string hostFolder(folder.begin(), folder.end());
+  ASSERT_EQ(PIBegin(hostFolder.c_str(), 0, 0, nullptr, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, nullptr), 0);
+  ImaGuestSession guest(korvel::ima_session_open(KORVEL_IMAU_TEST_DLL, "KorvelIMAu",
+                                                 {{}, {}, korvel::GuestFolders({{'B', guestBase.path(), true}})}));
+  ASSERT_EQ(guest.call("PIBegin", {putWide(guest, u"B:"), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}), 0u);
+
+  // A camera JPEG made once by the host build, the same bytes in both folders.
+  constexpr std::int32_t kWidth = 24, kHeight = 16;
+  std::vector<std::uint8_t> picture(kWidth * kHeight * 3);
+  for (std::size_t i = 0; i < picture.size(); ++i) picture[i] = static_cast<std::uint8_t>((i * 7 + i / 29) & 0xFF);
+  const auto hostName = [&](const char *file) {
+    const std::string path = (hostBase.path() / file).string();
+    return std::u16string(path.begin(), path.end());
+  };
+  PIImageInfo made{0, 0, 0, u"Firmware 1", u"Camera X", u"none", 0};
+  ASSERT_EQ(PISaveFilePlanar_8(picture.data(), kWidth, kHeight, 3, hostName("camera.jpg").c_str(), 4, 95, 300, &made), 0);
+  fs::copy_file(hostBase.path() / "camera.jpg", guestBase.path() / "camera.jpg");
+
+  // Opened: the planes and the side file alike.
+  PIImageInfo opened{0, 0, 0, nullptr, nullptr, u"opened", 0};
+  std::vector<std::int16_t> planes(kWidth * kHeight * 3, -1);
+  ASSERT_EQ(PIFileOpenPlanar(planes.data(), hostName("camera.jpg").c_str(), &opened), 0);
+  const std::uint32_t guestPlanes = guest.reserve(static_cast<std::uint32_t>(planes.size() * 2));
+  EXPECT_EQ(guest.call("PIFileOpenPlanar", {guestPlanes, putWide(guest, u"B:\\camera.jpg"),
+                                            putInfo(guest, putWide(guest, u"opened"))}),
+            0u);
+  const std::vector<std::uint8_t> guestBytes = guest.bytes(guestPlanes, planes.size() * 2);
+  EXPECT_TRUE(std::equal(guestBytes.begin(), guestBytes.end(), reinterpret_cast<const std::uint8_t *>(planes.data())))
+      << "the opened planes differ";
+  const std::string side = korvel::testing::file_contents(hostBase.path() / "exif" / "opened.xml");
+  EXPECT_NE(side.find("Camera X"), std::string::npos) << side;
+  EXPECT_EQ(korvel::testing::file_contents(guestBase.path() / "exif" / "opened.xml"), side);
+
+  // Saved from another source: the side file's groups carried over alike.
+  PIImageInfo again{0, 0, 0, u"Host", u"Camera", u"opened", 0};
+  ASSERT_EQ(PISaveFilePlanar_8(picture.data(), kWidth, kHeight, 3, hostName("again.jpg").c_str(), 4, 90, 300, &again), 0);
+  std::uint8_t record[24] = {};
+  const std::uint32_t texts[] = {putWide(guest, u"Host"), putWide(guest, u"Camera"), putWide(guest, u"opened")};
+  for (int t = 0; t < 3; ++t)
+    for (int i = 0; i < 4; ++i) record[8 + 4 * t + i] = static_cast<std::uint8_t>(texts[t] >> (8 * i));
+  EXPECT_EQ(guest.call("PISaveFilePlanar_8", {guest.put(picture.data(), picture.size()), kWidth, kHeight, 3,
+                                              putWide(guest, u"B:\\again.jpg"), 4, 90, 300,
+                                              guest.put(record, sizeof record)}),
+            0u);
+  const std::string saved = korvel::testing::file_contents(hostBase.path() / "again.jpg");
+  EXPECT_NE(saved.find("Camera X"), std::string::npos) << "the side file's make is not carried over";
+  EXPECT_TRUE(withoutDates(korvel::testing::file_contents(guestBase.path() / "again.jpg")) == withoutDates(saved))
+      << "the saved Exif JPEGs differ";
+
+  EXPECT_EQ(guest.call("PIEnd"), 0u);
+  EXPECT_EQ(PIEnd(), 0);
 }
 
 }  // namespace pi_file_guest_test
