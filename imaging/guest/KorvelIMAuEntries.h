@@ -55,7 +55,8 @@ class DroskSmartPtr;
 #define KORVEL_IMAU_SCP_LUT_ENTRY_NAMES "OrvSCPLutBuildTables"
 
 // The metadata toolkit's XML readers: definitions, translation tables, instances.
-#define KORVEL_IMAU_PMT_XML_ENTRY_NAMES "PmtXmlDefinitionText", "PmtXmlTranslationTableText", "PmtXmlInstanceText"
+#define KORVEL_IMAU_PMT_XML_ENTRY_NAMES "PmtXmlDefinitionText", "PmtXmlTranslationTableText", "PmtXmlInstanceText", \
+                                        "ImaPersistGroupsText"
 
 // The scene balance of one frame through the capability's passes.
 #define KORVEL_IMAU_SBA_CAPABILITY_ENTRY_NAMES "OrvSbaBalanceScene"
@@ -354,6 +355,12 @@ std::uint32_t IMA_CDECL PmtXmlTranslationTableText(const char *source, std::uint
 // Reads `length` bytes of an instance document into a default tree ("read"
 // or "not read"), then a line feed and the tree written back.
 std::uint32_t IMA_CDECL PmtXmlInstanceText(const char *document, std::uint32_t length, char *out, std::uint32_t size);
+// Defines the graph's persisted groups over the schema-information file
+// `definitionFile`: "defined 0|1", whether the default definitions hold
+// `element` ("<element> present|absent"), then each group's registered keys
+// ("exif_persist: <key> <key> ..."), one line each.
+std::uint32_t IMA_CDECL ImaPersistGroupsText(const char *definitionFile, const char *element, char *out,
+                                             std::uint32_t size);
 // ---- the colour engine's analysis image ----
 //
 // Each runs the operation on records in the caller's memory (nine words;

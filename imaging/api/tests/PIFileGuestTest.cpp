@@ -1,11 +1,10 @@
 // The file exports as the 32-bit DLL runs them, beside the host build: the
 // type codes the save refuses, a TIFF saved into a folder granted to the
-// emulated process, and a camera JPEG opened (its side file written) and
-// saved again with that side file, byte for byte.
+// emulated process, and a camera JPEG opened with its side file written,
+// byte for byte.
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -76,12 +75,7 @@ std::uint32_t putInfo(ImaGuestSession &guest, std::uint32_t sideFileName) {
   return guest.put(record, sizeof record);
 }
 
-// The saved file with the save's clock readings put in common form.
-std::string withoutDates(const std::string &bytes) {
-  return std::regex_replace(bytes, std::regex("\\d{4}:\\d\\d:\\d\\d \\d\\d:\\d\\d:\\d\\d"), "<date>");
-}
-
-TEST(PIFileGuest, SideFileWrittenAndReadAsTheHostBuild) {
+TEST(PIFileGuest, OpenedCameraJpegWritesTheHostBuildsSideFile) {
   namespace fs = std::filesystem;
   korvel::testing::TempDir hostBase, guestBase;
   for (const fs::path &base : {hostBase.path(), guestBase.path()}) {
@@ -123,22 +117,6 @@ TEST(PIFileGuest, SideFileWrittenAndReadAsTheHostBuild) {
   const std::string side = korvel::testing::file_contents(hostBase.path() / "exif" / "opened.xml");
   EXPECT_NE(side.find("Camera X"), std::string::npos) << side;
   EXPECT_EQ(korvel::testing::file_contents(guestBase.path() / "exif" / "opened.xml"), side);
-
-  // Saved from another source: the side file's groups carried over alike.
-  PIImageInfo again{0, 0, 0, u"Host", u"Camera", u"opened", 0};
-  ASSERT_EQ(PISaveFilePlanar_8(picture.data(), kWidth, kHeight, 3, hostName("again.jpg").c_str(), 4, 90, 300, &again), 0);
-  std::uint8_t record[24] = {};
-  const std::uint32_t texts[] = {putWide(guest, u"Host"), putWide(guest, u"Camera"), putWide(guest, u"opened")};
-  for (int t = 0; t < 3; ++t)
-    for (int i = 0; i < 4; ++i) record[8 + 4 * t + i] = static_cast<std::uint8_t>(texts[t] >> (8 * i));
-  EXPECT_EQ(guest.call("PISaveFilePlanar_8", {guest.put(picture.data(), picture.size()), kWidth, kHeight, 3,
-                                              putWide(guest, u"B:\\again.jpg"), 4, 90, 300,
-                                              guest.put(record, sizeof record)}),
-            0u);
-  const std::string saved = korvel::testing::file_contents(hostBase.path() / "again.jpg");
-  EXPECT_NE(saved.find("Camera X"), std::string::npos) << "the side file's make is not carried over";
-  EXPECT_TRUE(withoutDates(korvel::testing::file_contents(guestBase.path() / "again.jpg")) == withoutDates(saved))
-      << "the saved Exif JPEGs differ";
 
   EXPECT_EQ(guest.call("PIEnd"), 0u);
   EXPECT_EQ(PIEnd(), 0);

@@ -71,6 +71,14 @@ class Both {
     return {withoutQuotedByte(host.data()), withoutQuotedByte(guest_.text(out))};
   }
 
+  Texts persistGroups(const std::string &name, const char *element) {
+    std::vector<char> host(kRoom, 0);
+    ImaPersistGroupsText(hostPath(name).c_str(), element, host.data(), kRoom);
+    const std::uint32_t out = guest_.reserve(kRoom);
+    guest_.call("ImaPersistGroupsText", {guest_.putText(guestPath(name)), guest_.putText(element), out, kRoom});
+    return {normalised(host.data()), normalised(guest_.text(out))};
+  }
+
   Texts instance(const std::string &document) {
     std::vector<char> host(kRoom, 0);
     PmtXmlInstanceText(document.data(), static_cast<std::uint32_t>(document.size()), host.data(), kRoom);
@@ -204,6 +212,24 @@ TEST(PmtXmlGuest, ReadersAnswerAsTheHostBuild) {
     EXPECT_EQ(instance.guest, instance.host) << c.what;
     EXPECT_EQ(instance.host.rfind("error ", 0), 0u) << c.what << ": " << instance.host;
   }
+  // The graph's persisted groups over definitions a file names: a broken
+  // list raises alike and registers nothing; a good one loads its
+  // definitions and registers the groups.
+  dir.write("defs/gain.xsd", schema("<xsd:complexType name=\"PmtRootElement\"><xsd:sequence>"
+                                    "<xsd:element name=\"ScannerGain\" type=\"xsd:double\"/>"
+                                    "</xsd:sequence></xsd:complexType>"));
+  dir.write("groups-broken.xml", "<Info><MetadataDefinitionBinding>");
+  dir.write("groups-host.xml", binding + both.hostPath("defs/gain.xsd") + bindingEnd);
+  dir.write("groups-guest.xml", binding + Both::guestPath("defs/gain.xsd") + bindingEnd);
+  const Both::Texts broken = both.persistGroups("groups-broken.xml", "ScannerGain");
+  EXPECT_EQ(broken.guest, broken.host);
+  EXPECT_EQ(broken.host.rfind("error ", 0), 0u) << broken.host;
+  host.assign(kRoom, 0);
+  ImaPersistGroupsText(both.hostPath("groups-host.xml").c_str(), "ScannerGain", host.data(), kRoom);
+  const Both::Texts groups = both.persistGroups("groups-guest.xml", "ScannerGain");
+  EXPECT_EQ(groups.guest, std::string(host.data()));
+  EXPECT_EQ(groups.guest.rfind("defined 1\nScannerGain present\nexif_persist: ", 0), 0u) << groups.guest;
+
   // A definition outside the granted folder is never reached from the DLL.
   const Both::Texts missing = both.definition("../elsewhere.xsd", "PmtRootElement", false);
   EXPECT_EQ(missing.guest.rfind("error ", 0), 0u) << missing.guest;
