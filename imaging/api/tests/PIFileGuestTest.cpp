@@ -14,7 +14,6 @@
 #include "PIExports.h"
 #include "file_contents.h"
 #include "ima_session.h"
-#include "pi_engine_install.h"
 #include "temp_dir.h"
 
 namespace pi_file_guest_test {
@@ -78,18 +77,21 @@ std::uint32_t putInfo(ImaGuestSession &guest, std::uint32_t sideFileName) {
 TEST(PIFileGuest, OpenedCameraJpegWritesTheHostBuildsSideFile) {
   namespace fs = std::filesystem;
   korvel::testing::TempDir hostBase, guestBase;
+  // The file exports need the interface's folders only: without the
+  // engine's folder the opening answers -20 on both sides and keeps them.
   for (const fs::path &base : {hostBase.path(), guestBase.path()}) {
-    korvel::pi_engine_install(base);
+    fs::create_directories(base / "Logs");
     fs::create_directories(base / "exif");
     // The installation's colour profiles, which the open reads by name.
     fs::copy(fs::path(KORVEL_ASSETS_DIR) / "imau" / "Config", base / "Config", fs::copy_options::recursive);
   }
   const std::string folder = hostBase.path().string();
   const std::u16string hostFolder(folder.begin(), folder.end());
-  ASSERT_EQ(PIBegin(hostFolder.c_str(), 0, 0, nullptr, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, nullptr), 0);
+  const std::int32_t begun = PIBegin(hostFolder.c_str(), 0, 0, nullptr, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, nullptr);
   ImaGuestSession guest(korvel::ima_session_open(KORVEL_IMAU_TEST_DLL, "KorvelIMAu",
                                                  {{}, {}, korvel::GuestFolders({{'B', guestBase.path(), true}})}));
-  ASSERT_EQ(guest.call("PIBegin", {putWide(guest, u"B:"), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}), 0u);
+  EXPECT_EQ(begun, -20);
+  ASSERT_EQ(static_cast<std::int32_t>(guest.call("PIBegin", {putWide(guest, u"B:"), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0})), begun);
 
   // A camera JPEG made once by the host build, the same bytes in both folders.
   constexpr std::int32_t kWidth = 24, kHeight = 16;

@@ -1,7 +1,6 @@
 // The graph's persisted metadata groups defined over a schema-information
 // file: the definitions it names are loaded, then the groups registered.
 // Runs in a session with the DLL's start-up (the toolkit raises its errors).
-#include <cstring>
 #include <exception>
 #include <string>
 
@@ -10,6 +9,7 @@
 #include "PmtError.h"
 #include "PmtKeyListRegistry.h"
 #include "PmtPrototypeDictionary.h"
+#include "guestAnswerText.h"
 
 extern "C" {
 
@@ -29,19 +29,11 @@ std::uint32_t IMA_CDECL ImaPersistGroupsText(const char *definitionFile, const c
       text += "\n";
     }
   } catch (ZnError &error) {
-    // The message without the header line, which carries the time.
-    const std::string description = error.getDescription();
-    const std::size_t cut = description.find('\n');
-    text = "error " + std::to_string(error.getCode()) + ": " +
-           (cut == std::string::npos ? description : description.substr(cut + 1));
+    text = guestToolkitErrorText(error);
   } catch (const std::exception &error) {
     text = std::string("failure: ") + error.what();
   }
-  if (size == 0) return 0;
-  const std::size_t n = text.size() < size - 1 ? text.size() : size - 1;
-  std::memcpy(out, text.data(), n);
-  out[n] = 0;
-  return static_cast<std::uint32_t>(n);
+  return guestCopyText(text, out, size);
 }
 
 }  // extern "C"

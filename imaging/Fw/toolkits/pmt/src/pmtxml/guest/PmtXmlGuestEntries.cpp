@@ -4,7 +4,6 @@
 // back. Each answers the toolkit's error as text, so that a document the
 // parser refuses can be held against the host build too. They run in a
 // session with the DLL's start-up (the toolkit raises its errors).
-#include <cstring>
 #include <exception>
 #include <sstream>
 #include <string>
@@ -17,16 +16,9 @@
 #include "pmtLoadSchemaInfo.h"
 #include "pmtReadInstance.h"
 #include "pmtWriteInstance.h"
+#include "guestAnswerText.h"
 
 namespace pmt_xml_guest_entries {
-
-std::uint32_t copyOut(const std::string &text, char *out, std::uint32_t size) {
-  if (size == 0) return 0;
-  const std::size_t n = text.size() < size - 1 ? text.size() : size - 1;
-  std::memcpy(out, text.data(), n);
-  out[n] = 0;
-  return static_cast<std::uint32_t>(n);
-}
 
 // The body's text, or "error <code>: <message>" for the toolkit's error.
 template <class Body>
@@ -35,15 +27,11 @@ std::uint32_t answer(char *out, std::uint32_t size, Body body) {
   try {
     text = body();
   } catch (ZnError &error) {
-    // The message without the header line, which carries the time.
-    const std::string description = error.getDescription();
-    const std::size_t cut = description.find('\n');
-    text = "error " + std::to_string(error.getCode()) + ": " +
-           (cut == std::string::npos ? description : description.substr(cut + 1));
+    text = guestToolkitErrorText(error);
   } catch (const std::exception &error) {
     text = std::string("failure: ") + error.what();
   }
-  return copyOut(text, out, size);
+  return guestCopyText(text, out, size);
 }
 
 // The default tree (the definitions under the empty name): its nodes two
