@@ -127,6 +127,36 @@ TEST(FallbackBalance, TheRollsNeutralIsReadAgainFromItsNearNeutralSamples) {
   EXPECT_LT(spread(refined), 0.75f * spread(unrefined)) << refined[0] << " " << refined[1] << " " << refined[2];
 }
 
+// Frames whose coloured half runs from cyan to red as it gets lighter (a
+// sunset's sky over its foreground): red's overall spread is wider than the
+// film's red layer makes it, so gains that even out the spreads would tilt every
+// grey. The greys of the roll, at all their levels, show the layers'
+// contrasts alone: fitted to them, the gains keep the greys neutral from
+// the darkest to the lightest (within 20 units, a third of what the spreads
+// leave: the coloured half passes near neutral about its middle and leans
+// the fit a little).
+TEST(FallbackBalance, TheLayerGainsFollowTheRollsGreysNotItsColours) {
+  const Film film;
+  std::vector<FrameSamples> frames;
+  for (float low : {800.0f, 1000.0f, 1200.0f}) {
+    FrameSamples f = grey_frame(film, low);
+    for (int i = 0; i < 400; ++i) {
+      const float e = low + 2.5f * static_cast<float>(i);
+      const std::array<float, 3> lean{0.4f * (e - low - 500.0f), 0.0f, 0.0f};
+      for (std::size_t c = 0; c < 3; ++c) f[c].push_back(film.base[c] + film.gamma[c] * e + lean[c]);
+    }
+    frames.push_back(f);
+  }
+  const std::vector<GainOffset> balances = fallback_balances(frames, GainOffset{}, identity_cube());
+  const auto spread = [&](const GainOffset &b, float e) {
+    std::array<float, 3> v{};
+    for (std::size_t c = 0; c < 3; ++c) v[c] = balanced(b, c, film.base[c] + film.gamma[c] * e);
+    return std::max({v[0], v[1], v[2]}) - std::min({v[0], v[1], v[2]});
+  };
+  for (std::size_t i = 0; i < balances.size(); ++i)
+    for (float e : {850.0f, 1400.0f, 2100.0f}) EXPECT_LT(spread(balances[i], e), 20.0f) << "frame " << i << " exposure " << e;
+}
+
 TEST(FallbackBalance, TheFixedBalanceComesFirst) {
   const Film film;
   GainOffset fixed;
