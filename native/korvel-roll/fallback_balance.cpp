@@ -32,6 +32,23 @@ float neutral_luma(const ColourCube &cube, float working) {
   return 0.2126f * out[0] + 0.7152f * out[1] + 0.0722f * out[2];
 }
 
+// Calls `take(x, m)` for every sample of the frames whose channels, after
+// the gains about `centre` (x), stray no further than `reach` from their
+// mean m.
+template <typename Take>
+void for_near_neutrals(std::span<const FrameSamples> frames, const std::array<float, 3> &gain,
+                       const std::array<float, 3> &centre, float reach, Take take) {
+  for (const FrameSamples &f : frames) {
+    const std::size_t count = std::min({f[0].size(), f[1].size(), f[2].size()});
+    for (std::size_t i = 0; i < count; ++i) {
+      std::array<float, 3> x{};
+      for (std::size_t c = 0; c < 3; ++c) x[c] = gain[c] * (f[c][i] - centre[c]);
+      const float m = (x[0] + x[1] + x[2]) / 3.0f;
+      if (std::max({std::abs(x[0] - m), std::abs(x[1] - m), std::abs(x[2] - m)}) <= reach) take(x, m);
+    }
+  }
+}
+
 // The roll's neutral read again from its near-neutral samples alone: the
 // median of the frames' medians leans with a roll whose frames are mostly
 // of one colour (foliage, sky), while the greys and near-greys scattered
@@ -40,16 +57,9 @@ void refine_on_near_neutrals(std::span<const FrameSamples> frames, const std::ar
                              std::array<float, 3> &centre) {
   for (int pass = 0; pass < kNeutralPasses; ++pass) {
     std::array<std::vector<float>, 3> leans;
-    for (const FrameSamples &f : frames) {
-      const std::size_t n = std::min({f[0].size(), f[1].size(), f[2].size()});
-      for (std::size_t i = 0; i < n; ++i) {
-        std::array<float, 3> x{};
-        for (std::size_t c = 0; c < 3; ++c) x[c] = gain[c] * (f[c][i] - centre[c]);
-        const float m = (x[0] + x[1] + x[2]) / 3.0f;
-        if (std::max({std::abs(x[0] - m), std::abs(x[1] - m), std::abs(x[2] - m)}) > kNearNeutral) continue;
-        for (std::size_t c = 0; c < 3; ++c) leans[c].push_back(x[c] - m);
-      }
-    }
+    for_near_neutrals(frames, gain, centre, kNearNeutral, [&](const std::array<float, 3> &x, float m) {
+      for (std::size_t c = 0; c < 3; ++c) leans[c].push_back(x[c] - m);
+    });
     if (leans[0].size() < kLeastNearNeutrals) return;
     for (std::size_t c = 0; c < 3; ++c) centre[c] += median(std::move(leans[c])) / gain[c];
   }
@@ -68,22 +78,15 @@ void fit_on_near_neutrals(std::span<const FrameSamples> frames, std::array<float
     const float reach = pass == 0 ? kAxisReach : kNearNeutral;
     double n = 0, sm = 0, smm = 0;
     std::array<double, 3> sl{}, sml{};
-    for (const FrameSamples &f : frames) {
-      const std::size_t count = std::min({f[0].size(), f[1].size(), f[2].size()});
-      for (std::size_t i = 0; i < count; ++i) {
-        std::array<float, 3> x{};
-        for (std::size_t c = 0; c < 3; ++c) x[c] = gain[c] * (f[c][i] - centre[c]);
-        const float m = (x[0] + x[1] + x[2]) / 3.0f;
-        if (std::max({std::abs(x[0] - m), std::abs(x[1] - m), std::abs(x[2] - m)}) > reach) continue;
-        n += 1;
-        sm += m;
-        smm += static_cast<double>(m) * m;
-        for (std::size_t c = 0; c < 3; ++c) {
-          sl[c] += x[c] - m;
-          sml[c] += static_cast<double>(m) * (x[c] - m);
-        }
+    for_near_neutrals(frames, gain, centre, reach, [&](const std::array<float, 3> &x, float m) {
+      n += 1;
+      sm += m;
+      smm += static_cast<double>(m) * m;
+      for (std::size_t c = 0; c < 3; ++c) {
+        sl[c] += x[c] - m;
+        sml[c] += static_cast<double>(m) * (x[c] - m);
       }
-    }
+    });
     if (n < static_cast<double>(kLeastNearNeutrals)) return;
     const double mean = sm / n, variance = smm / n - mean * mean;
     if (variance < kLeastAxisVariance) return;
