@@ -200,20 +200,35 @@ std::vector<GainOffset> fallback_balances(std::span<const FrameSamples> frames, 
   const std::array<float, 3> &gain = neutral.gain, &centre = neutral.centre;
 
   // Each frame's middle tone once the roll's gains and offsets have evened
-  // the channels out (0 for the roll's median frame), and the roll's.
-  std::vector<float> middles;
+  // the channels out (0 for the roll's median frame), and the roll's, which
+  // goes to mid grey. How far a frame's exposure departs from the roll's is
+  // read mostly from its light tones: a low-key scene's middle lies low and
+  // a high-key one's high at the same exposure, while the lightest tones of
+  // most scenes lie near one another.
+  std::vector<float> middles, exposures;
   for (std::size_t i = 0; i < frames.size(); ++i) {
     float middle = 0.0f;
     for (std::size_t c = 0; c < 3; ++c) middle += gain[c] * (medians[c][i] - centre[c]) / 3.0f;
     middles.push_back(middle);
+    std::vector<float> tones;
+    const FrameSamples &f = frames[i];
+    const std::size_t count = std::min({f[0].size(), f[1].size(), f[2].size()});
+    for (std::size_t j = 0; j < count; ++j) {
+      float tone = 0.0f;
+      for (std::size_t c = 0; c < 3; ++c) tone += gain[c] * (f[c][j] - centre[c]) / 3.0f;
+      tones.push_back(tone);
+    }
+    const float light = tones.empty() ? middle : percentile(std::move(tones), kFallbackLightPercentile);
+    exposures.push_back((1.0f - kFallbackLightShare) * middle + kFallbackLightShare * light);
   }
   const float roll_middle = median(std::vector<float>(middles));
+  const float roll_exposure = median(std::vector<float>(exposures));
   const float target = working_value_of_luma(cube, kFallbackMidGrey);
 
   std::vector<GainOffset> balances;
   balances.reserve(frames.size());
-  for (float middle : middles) {
-    const float level = target - roll_middle + kFallbackFrameShare * (roll_middle - middle);
+  for (float exposure : exposures) {
+    const float level = target - roll_middle + kFallbackFrameShare * (roll_exposure - exposure);
     GainOffset b;
     for (std::size_t c = 0; c < 3; ++c) {
       b.gain[c] = gain[c] * fixed.gain[c];

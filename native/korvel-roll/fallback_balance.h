@@ -16,9 +16,10 @@
 //   the roll's near-neutral samples over all their levels (`roll_neutral`),
 //   so that coloured subjects lean neither;
 // - per frame, one neutral shift that brings the roll's middle tone to mid
-//   grey and takes back most of the frame's own departure from it: all of it
-//   would turn a low-key scene into a mid-grey one, none would leave a
-//   misexposed frame misexposed.
+//   grey and takes back most of the frame's own departure in exposure from
+//   the roll, read mostly from its light tones: all of it would turn a
+//   low-key scene into a mid-grey one, none would leave a misexposed frame
+//   misexposed.
 // A frame's colour is the roll's, never its own, so a scene full of one
 // colour keeps it, and frames of one scene look alike.
 //
@@ -44,6 +45,10 @@ namespace korvel {
 // The share of a frame's departure from the roll's middle tone that its
 // level takes back (tuned on the tuning rolls of the synthetic scene set).
 inline constexpr float kFallbackFrameShare = 0.6f;
+// A frame's exposure against the roll's: its middle tone and, with this
+// share, the tone at this percentile of its samples (tuned alike).
+inline constexpr float kFallbackLightShare = 0.75f;
+inline constexpr double kFallbackLightPercentile = 95.0;
 // Mid grey: an 18 % grey through a plain sRGB encoding.
 inline constexpr float kFallbackMidGrey = 0.46f;
 // The percentiles whose distance is a channel's spread, and the bounds of
