@@ -157,6 +157,30 @@ TEST(FallbackBalance, TheLayerGainsFollowTheRollsGreysNotItsColours) {
     for (float e : {850.0f, 1400.0f, 2100.0f}) EXPECT_LT(spread(balances[i], e), 20.0f) << "frame " << i << " exposure " << e;
 }
 
+// A low-key scene beside frames of ordinary ones, all exposed alike: its
+// middle tones lie far below theirs, its light tones where theirs are. Its
+// greys come out where the other frames put the same exposure, not lifted
+// toward mid grey by most of its darkness.
+TEST(FallbackBalance, ALowKeySceneKeepsTheRollsExposure) {
+  const Film film;
+  std::vector<FrameSamples> frames = {grey_frame(film, 1000), grey_frame(film, 1000), grey_frame(film, 1000)};
+  FrameSamples dark;
+  for (int i = 0; i < 400; ++i) {
+    // Nine tenths of the frame in its darkest third, the rest its light
+    // tones, as light as the others' lightest tenth.
+    const float e = i < 360 ? 1000.0f + 0.9f * static_cast<float>(i) : 1900.0f + 2.5f * static_cast<float>(i - 360);
+    for (std::size_t c = 0; c < 3; ++c) dark[c].push_back(film.base[c] + film.gamma[c] * e);
+  }
+  frames.push_back(dark);
+  const std::vector<GainOffset> balances = fallback_balances(frames, GainOffset{}, identity_cube());
+  const float e = 1500.0f;
+  const float ordinary = balanced(balances[0], 1, film.base[1] + film.gamma[1] * e);
+  const float low_key = balanced(balances[3], 1, film.base[1] + film.gamma[1] * e);
+  // Its median lies some 330 units under the others': without the light
+  // tones the level would lift it by 0.6 of that, about 200.
+  EXPECT_LT(std::abs(low_key - ordinary), 60.0f) << low_key << " against " << ordinary;
+}
+
 TEST(FallbackBalance, TheFixedBalanceComesFirst) {
   const Film film;
   GainOffset fixed;
