@@ -1,0 +1,85 @@
+// The interface's battery through the emulated DLL beside the host build,
+// over installations alike: every entry's return codes and the bytes it
+// read back (planes, records, sizes), then the log and every file written
+// (saved pictures and side files), must be the same.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "pi_battery.h"
+#include "temp_dir.h"
+
+namespace korvel {
+namespace {
+
+std::vector<PiResults> run_battery(PiSide &side) {
+  std::vector<PiResults> results;
+  for (const PiBatteryEntry &entry : pi_battery()) entry.run(side, results.emplace_back());
+  return results;
+}
+
+// The count of bytes that differ, and the first place.
+std::string difference(const std::vector<std::uint8_t> &a, const std::vector<std::uint8_t> &b) {
+  if (a.size() != b.size()) return std::to_string(a.size()) + " bytes against " + std::to_string(b.size());
+  std::size_t count = 0, first = a.size();
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (a[i] != b[i] && count++ == 0) first = i;
+  return std::to_string(count) + " of " + std::to_string(a.size()) + " bytes differ, the first at " +
+         std::to_string(first);
+}
+
+TEST(PIBatteryGuest, EveryEntryGivesTheHostBuildsResults) {
+  korvel::testing::TempDir host_base, guest_base;
+  pi_battery_install(host_base.path());
+  pi_battery_install(guest_base.path());
+  const std::vector<PiResults> host = run_battery(*pi_host_side(host_base.path()));
+  const std::vector<PiResults> guest = run_battery(*pi_guest_side(KORVEL_IMAU_TEST_DLL, guest_base.path()));
+
+  const std::string host_log = pi_comparable_log(host_base.path(), host_base.path().string());
+  ASSERT_EQ(host.front().codes, std::vector<std::string>{"PIBegin = 0"}) << host_log;
+  for (std::size_t k = 0; k < pi_battery().size(); ++k) {
+    SCOPED_TRACE(pi_battery()[k].name);
+    EXPECT_EQ(guest[k].codes, host[k].codes);
+    for (const auto &[label, bytes] : host[k].kept) {
+      const auto found = guest[k].kept.find(label);
+      if (found == guest[k].kept.end()) {
+        ADD_FAILURE() << label << " was not read back from the emulated library";
+        continue;
+      }
+      EXPECT_TRUE(found->second == bytes) << label << ": " << difference(found->second, bytes);
+    }
+  }
+  // The host build itself rendered the film rolls. (Its camera render
+  // fails with a bad transform status today, in both builds alike.)
+  for (std::size_t k = 1; k <= 4; ++k)
+    EXPECT_NE(std::find(host[k].codes.begin(), host[k].codes.end(), "balance = 1"), host[k].codes.end())
+        << pi_battery()[k].name << ": " << ::testing::PrintToString(host[k].codes) << "\n" << host_log;
+  // The DLL build keeps no side files (it has no XML writer) and logs each
+  // one it leaves out: those notes and the host's side files are left out
+  // of the comparison, and compared once the DLL keeps them.
+  std::string guest_log = pi_comparable_log(guest_base.path(), "B:");
+  const std::regex not_kept("\n\nCiColorCorrectionOrvane::iProcessDigital Error\nError thrown by the side file [^\n]* \\(not kept by this build\\) with return code 0\\n");
+  const bool side_files_kept = !std::regex_search(guest_log, not_kept);
+  guest_log = std::regex_replace(guest_log, not_kept, "");
+  EXPECT_EQ(guest_log, host_log);
+  auto host_files = pi_comparable_files(host_base.path());
+  if (!side_files_kept) std::erase_if(host_files, [](const auto &file) { return file.first.rfind("exif/", 0) == 0; });
+  const auto guest_files = pi_comparable_files(guest_base.path());
+  for (const auto &[name, bytes] : host_files) {
+    const auto found = guest_files.find(name);
+    if (found == guest_files.end()) {
+      ADD_FAILURE() << name << " was not written by the emulated library";
+      continue;
+    }
+    EXPECT_TRUE(found->second == bytes) << name << " differs";
+  }
+  for (const auto &[name, bytes] : guest_files)
+    EXPECT_TRUE(host_files.count(name)) << name << " was written by the emulated library alone";
+}
+
+}  // namespace
+}  // namespace korvel
