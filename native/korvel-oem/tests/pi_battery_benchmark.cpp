@@ -1,7 +1,9 @@
 // Host and emulated time of each entry of the interface's battery, and the
 // emulated-to-host ratio; the session's start (the DLL's start-up) apart.
-// Each side runs the battery once, in order, over an installation of its
-// own; the figures are reported as manual times. Run by hand.
+// Each side runs the battery three times, in order, each time over a fresh
+// installation in a fresh session; an entry's time is its least of the
+// three (the machine is shared). The figures are reported as manual times.
+// Run by hand.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -34,15 +36,36 @@ std::vector<double> timed_run(PiSide &side) {
   return times;
 }
 
+constexpr int kRuns = 3;
+
+// The least time of each entry, and of the session's start, over the runs.
+struct SideTimes {
+  std::vector<double> entries;
+  double start = 1e9;
+};
+
+template <class OpenSide>
+SideTimes least_of_runs(OpenSide open_side) {
+  SideTimes least;
+  for (int run = 0; run < kRuns; ++run) {
+    korvel::testing::TempDir base;
+    pi_battery_install(base.path());
+    const Clock::time_point opened = Clock::now();
+    const std::unique_ptr<PiSide> side = open_side(base.path());
+    least.start = std::min(least.start, seconds_since(opened));
+    const std::vector<double> times = timed_run(*side);
+    if (least.entries.empty()) least.entries = times;
+    for (std::size_t k = 0; k < times.size(); ++k) least.entries[k] = std::min(least.entries[k], times[k]);
+  }
+  return least;
+}
+
 void register_battery() {
-  korvel::testing::TempDir host_base, guest_base;
-  pi_battery_install(host_base.path());
-  pi_battery_install(guest_base.path());
-  const std::vector<double> host = timed_run(*pi_host_side(host_base.path()));
-  const Clock::time_point opened = Clock::now();
-  const std::unique_ptr<PiSide> guest_side = pi_guest_side(KORVEL_IMAU_TEST_DLL, guest_base.path());
-  const double start_up = seconds_since(opened);
-  const std::vector<double> guest = timed_run(*guest_side);
+  const std::vector<double> host = least_of_runs([](const auto &base) { return pi_host_side(base); }).entries;
+  const SideTimes guest_times =
+      least_of_runs([](const auto &base) { return pi_guest_side(KORVEL_IMAU_TEST_DLL, base); });
+  const std::vector<double> &guest = guest_times.entries;
+  const double start_up = guest_times.start;
   std::vector<double> ratios;
   std::printf("%-36s %12s %12s %8s\n", "entry", "host ms", "emulated ms", "ratio");
   std::printf("%-36s %12s %12.1f %8s\n", "session start (DLL start-up)", "-", 1e3 * start_up, "-");
