@@ -165,10 +165,14 @@ OrvOrderPtr CiColorCorrectionOrvane::findRoll(std::int32_t rollId) {
 }
 
 bool CiColorCorrectionOrvane::bStartNewRoll(std::int32_t rollId, std::int32_t rollType) {
+  return bStartNewRollOnPath(rollId, pathNameOf(rollType));
+}
+
+bool CiColorCorrectionOrvane::bStartNewRollOnPath(std::int32_t rollId, const char *pathName) {
   return ci_color_correction_orvane::loggedOnThrow("CiColorCorrectionOrvane::bStartNewRoll", [&] {
     const OrvOrderPtr order(new OrvOrder(rollId));
     OrvErrorPtr error = order->getError();
-    if (error == orvNoError) error = order->setProcessingPath(pathNameOf(rollType));
+    if (error == orvNoError) error = order->setProcessingPath(pathName);
     if (error != orvNoError) {
       piLogDroskError("CiColorCorrectionOrvane::bStartNewRoll - Error setting processing path", *error);
       return false;

@@ -73,6 +73,8 @@ struct RollCase {
   int offsets[3];
   int square_drop;
   std::int32_t dmin[3], product_code, gen_code;
+  // A path named instead of the one the roll type chooses.
+  const char *path = nullptr;
 };
 
 void roll(PiSide &side, PiResults &results, const RollCase &c) {
@@ -88,7 +90,8 @@ void roll(PiSide &side, PiResults &results, const RollCase &c) {
   fields.genCode = c.gen_code;
   const PiBlock record = side.planar_image(fields, in_planes, out_planes);
   const std::int32_t id = c.roll_id;
-  results.code("start", side.call("PIOrvaneStartNewRoll", {id, c.roll_type}));
+  results.code("start", c.path != nullptr ? side.call("OrvaneStartRollOnPath", {id, side.narrow(c.path)})
+                                          : side.call("PIOrvaneStartNewRoll", {id, c.roll_type}));
   results.code("add", side.call("PIOrvaneAddScene", {id, 1, record}));
   results.code("end roll", side.call("PIOrvaneEndRoll", {id, c.set}));
   results.code("analyse roll", side.call("PIOrvaneAnalyzeRoll", {id}));
@@ -112,6 +115,38 @@ void negative_fastray(PiSide &side, PiResults &results) {
 // A slide with a warm cast, and a camera frame with a cool one.
 void slide(PiSide &side, PiResults &results) { roll(side, results, {4, 4, 4, {150, 0, -150}, 700, {}, -1, -1}); }
 void camera(PiSide &side, PiResults &results) { roll(side, results, {5, 0, 0, {-120, 0, 160}, 500, {}, -1, -1}); }
+
+// The engine's other paths, which no roll type chooses, each on frames of
+// its family's roll type and capability set; DC-Enhanced and DC-Fastray on
+// slide frames, whose scenes carry the switch of the rendering tables'
+// second building rule that those paths read.
+void cn_premium(PiSide &side, PiResults &results) {
+  roll(side, results, {6, 1, 2, {900, 300, 0}, 500, {300, 600, 900}, 6, 0, "CN-Premium"});
+}
+void cn_optical(PiSide &side, PiResults &results) {
+  roll(side, results, {7, 1, 1, {880, 310, 5}, 450, {300, 600, 900}, 6, 0, "CN-Optical"});
+}
+void cp_restore(PiSide &side, PiResults &results) {
+  roll(side, results, {8, 4, 4, {150, 0, -150}, 700, {}, -1, -1, "CP-Restore"});
+}
+void cp_fastray(PiSide &side, PiResults &results) {
+  roll(side, results, {9, 4, 4, {100, 20, -120}, 600, {}, -1, -1, "CP-Fastray"});
+}
+void dc_balance(PiSide &side, PiResults &results) {
+  roll(side, results, {10, 0, 0, {-120, 0, 160}, 500, {}, -1, -1, "DC-Balance"});
+}
+void dc_enhanced(PiSide &side, PiResults &results) {
+  roll(side, results, {11, 4, 0, {-100, 10, 140}, 550, {}, -1, -1, "DC-Enhanced"});
+}
+void dc_fastray(PiSide &side, PiResults &results) {
+  roll(side, results, {12, 4, 0, {-120, 0, 160}, 400, {}, -1, -1, "DC-Fastray"});
+}
+void archive(PiSide &side, PiResults &results) {
+  roll(side, results, {13, 0, 0, {-50, 0, 50}, 500, {}, -1, -1, "Archive"});
+}
+void jpeg_deblock(PiSide &side, PiResults &results) {
+  roll(side, results, {14, 0, 0, {0, 0, 0}, 300, {}, -1, -1, "jpegDeblock"});
+}
 
 // The colour-negative correction under both names, and the reversal
 // correction with and without a table, on sizes with and without a tail.
@@ -273,6 +308,15 @@ const std::vector<PiBatteryEntry> &pi_battery() {
       {"colour-negative roll, fast path", &negative_fastray},
       {"slide roll", &slide},
       {"camera roll", &camera},
+      {"CN-Premium roll", &cn_premium},
+      {"CN-Optical roll", &cn_optical},
+      {"CP-Restore roll", &cp_restore},
+      {"CP-Fastray roll", &cp_fastray},
+      {"DC-Balance roll", &dc_balance},
+      {"DC-Enhanced roll", &dc_enhanced},
+      {"DC-Fastray roll", &dc_fastray},
+      {"Archive roll", &archive},
+      {"jpegDeblock roll", &jpeg_deblock},
       {"colour correction", &colour_correction},
       {"scale and rotate", &scale_and_rotate},
       {"colour adjust", &colour_adjust},

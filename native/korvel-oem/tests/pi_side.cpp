@@ -7,6 +7,7 @@
 #include <map>
 
 #include "PIExports.h"
+#include "OrvaneStartRollOnPath.h"
 #include "PIFileExports.h"
 #include "failure.h"
 #include "ima_session.h"
@@ -86,6 +87,8 @@ class HostSide : public PiSide {
         {"PIBegin", [&] { return PIBegin(w(0), i(1), i(2), p(3), i(4), i(5), i(6), w(7), w(8), w(9), w(10), w(11)); }},
         {"PIEnd", [&] { return PIEnd(); }},
         {"PIOrvaneStartNewRoll", [&] { return PIOrvaneStartNewRoll(i(0), i(1)); }},
+        {"OrvaneStartRollOnPath",
+         [&] { return OrvaneStartRollOnPath(i(0), static_cast<const char *>(p(1))); }},
         {"PIOrvaneAddScene",
          [&] { return PIOrvaneAddScene(i(0), i(1), static_cast<PIPlanarImage *>(p(2))); }},
         {"PIOrvaneEndRoll", [&] { return PIOrvaneEndRoll(i(0), i(1)); }},

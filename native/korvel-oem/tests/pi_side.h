@@ -45,12 +45,17 @@ class PiSide {
   virtual PiBlock planar_image(const PIPlanarImage &fields, PiBlock in, PiBlock out) = 0;
   virtual PiBlock adjust_params(const PIColorAdjustParams &fields, PiBlock in, PiBlock out) = 0;
   virtual PiBlock image_info(const PIImageInfo &fields, const std::array<std::optional<PiBlock>, 3> &texts) = 0;
-  // An export of the interface by name; its 32-bit answer.
+  // An export of the interface (or OrvaneStartRollOnPath) by name; its
+  // 32-bit answer.
   virtual std::int32_t call(const std::string &name, std::initializer_list<PiArg> args) = 0;
 
   template <class T>
   PiBlock values(const std::vector<T> &v) {
     return block({reinterpret_cast<const std::uint8_t *>(v.data()), v.size() * sizeof(T)});
+  }
+  // A zero-ended narrow text.
+  PiBlock narrow(const std::string &text) {
+    return block({reinterpret_cast<const std::uint8_t *>(text.c_str()), text.size() + 1});
   }
   PiBlock text(const std::u16string &text) {
     std::vector<char16_t> units(text.begin(), text.end());
