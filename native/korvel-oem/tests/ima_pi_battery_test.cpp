@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
-#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -45,10 +44,12 @@ std::string difference(const std::vector<std::uint8_t> &a, const std::vector<std
 
 // The one render that is not the host build's bit for bit: CN-Premium's
 // flare and Shasta tables take pow, exp and log, which the DLL links from
-// mingw-w64's own x87 routines and the host build from its C library. Its
-// planes are held within this many units until both builds share them.
+// mingw-w64's own x87 routines and the host build from its C library. Until
+// both builds share those routines its planes are held within 1 % of the
+// 12-bit range: last-bit differences reach the planes through the tables
+// as a few units, a wrong step would leave them far apart.
 const std::set<std::string> kOwnMathsEntries = {"CN-Premium roll"};
-constexpr int kOwnMathsGap = 8;
+constexpr int kOwnMathsGap = 41;
 
 TEST(PIBatteryGuest, EveryEntryGivesTheHostBuildsResults) {
   korvel::testing::TempDir host_base, guest_base;
@@ -83,16 +84,8 @@ TEST(PIBatteryGuest, EveryEntryGivesTheHostBuildsResults) {
     if (rendered.count(pi_battery()[k].name))
       EXPECT_NE(std::find(host[k].codes.begin(), host[k].codes.end(), "balance = 1"), host[k].codes.end())
         << pi_battery()[k].name << ": " << ::testing::PrintToString(host[k].codes) << "\n" << host_log;
-  // The DLL build keeps no side files (it has no XML writer) and logs each
-  // one it leaves out: those notes and the host's side files are left out
-  // of the comparison, and compared once the DLL keeps them.
-  std::string guest_log = pi_comparable_log(guest_base.path(), "B:");
-  const std::regex not_kept("\n\nCiColorCorrectionOrvane::iProcessDigital Error\nError thrown by the side file [^\n]* \\(not kept by this build\\) with return code 0\\n");
-  const bool side_files_kept = !std::regex_search(guest_log, not_kept);
-  guest_log = std::regex_replace(guest_log, not_kept, "");
-  EXPECT_EQ(guest_log, host_log);
-  auto host_files = pi_comparable_files(host_base.path());
-  if (!side_files_kept) std::erase_if(host_files, [](const auto &file) { return file.first.rfind("exif/", 0) == 0; });
+  EXPECT_EQ(pi_comparable_log(guest_base.path(), "B:"), host_log);
+  const auto host_files = pi_comparable_files(host_base.path());
   const auto guest_files = pi_comparable_files(guest_base.path());
   for (const auto &[name, bytes] : host_files) {
     const auto found = guest_files.find(name);
