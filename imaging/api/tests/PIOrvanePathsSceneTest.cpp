@@ -252,14 +252,21 @@ void runRoll(const Case &c, std::int32_t rollId, std::vector<Planar> &frames, co
   EXPECT_EQ(PIOrvaneDeleteRoll(rollId), 1);
 }
 
+// The shots on the named stock, made and rendered as one roll.
+std::vector<Planar> renderedRoll(const Case &c, const char *stockName, std::int32_t rollId,
+                                 std::vector<syn::Scene> &scenes, const std::string &log) {
+  std::vector<Planar> frames = framesOf(c, syn::stock_named(stockName), scenes);
+  runRoll(c, rollId, frames, log);
+  return frames;
+}
+
 TEST_P(PathsOverScenes, GreysComeOutNeutralAndAtANormalLevel) {
   const Case c = GetParam();
   std::int32_t rollId = 20;
   for (const char *stockName : kStocks) {
     SCOPED_TRACE(stockName);
     std::vector<syn::Scene> scenes;
-    std::vector<Planar> frames = framesOf(c, syn::stock_named(stockName), scenes);
-    runRoll(c, ++rollId, frames, log());
+    std::vector<Planar> frames = renderedRoll(c, stockName, ++rollId, scenes, log());
     if (HasFatalFailure()) return;
     std::vector<Figures> figures(frames.size());
     std::vector<double> greyDensity(frames.size()), perDecade(frames.size());
@@ -309,8 +316,7 @@ TEST_P(ShortPathsOverScenes, RenderTheFrameAsShot) {
   for (const char *stockName : kStocks) {
     SCOPED_TRACE(stockName);
     std::vector<syn::Scene> scenes;
-    std::vector<Planar> frames = framesOf(c, syn::stock_named(stockName), scenes);
-    runRoll(c, ++rollId, frames, log());
+    std::vector<Planar> frames = renderedRoll(c, stockName, ++rollId, scenes, log());
     if (HasFatalFailure()) return;
     for (std::size_t i = 0; i < frames.size(); ++i)
       for (int k : {0, 1, 2}) {
