@@ -27,6 +27,7 @@
 #include "OrvDcEnhancedPath.h"
 #include "OrvDcFastrayPath.h"
 #include "OrvInitImpl.h"
+#include "OrvSceneContext.h"
 #include "patch_measure.h"
 #include "piSessionFixture.h"
 #include "scene_set.h"
@@ -125,11 +126,21 @@ struct Case {
 };
 
 // A path under another path's name: the engine registers it under that name,
-// while the path itself keeps its own (its debug text and data are its own).
+// while the path itself keeps its own (its debug text and data are its own):
+// its scenes carry its own name, as an order of that path gives them, so
+// that the parameter files chosen by path are its own too.
 template <class Path>
 struct Renamed : OrvProcessingPath {
   explicit Renamed(std::string name) : name(std::move(name)) {}
-  OrvErrorPtr declare(DroskSmartPtr<OrvScene> scene) override { return path->declare(scene); }
+  OrvErrorPtr declare(DroskSmartPtr<OrvScene> scene) override {
+    OrvSceneContextPtr context;
+    if (OrvErrorPtr error = scene->getSceneContext(context); error != orvNoError) return error;
+    const std::string own = path->getName();
+    if (OrvErrorPtr error = context->insert("_OrvanePath_", static_cast<std::uint32_t>(own.size() + 1), own.c_str(), true);
+        error != orvNoError)
+      return error;
+    return path->declare(scene);
+  }
   OrvErrorPtr analyzeOrder(DroskSmartPtr<OrvOrder> order) override { return path->analyzeOrder(order); }
   OrvErrorPtr analyzeScene(DroskSmartPtr<OrvScene> scene) override { return path->analyzeScene(scene); }
   OrvErrorPtr exportParameterPack(DroskSmartPtr<OrvScene> scene) override { return path->exportParameterPack(scene); }
@@ -336,10 +347,11 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"DC-Fastray", 0, 0, Input::camera, [] { return renamedAs<OrvDcFastrayPath>("DC-Premium"); }}),
     caseName);
 
-INSTANTIATE_TEST_SUITE_P(Paths, PathsOverScenes,
-                         ::testing::Values(Case{"DC-Premium", 0, 0, Input::camera},
-                                           Case{"CP-Balance", 4, 4, Input::slide}),
-                         caseName);
+INSTANTIATE_TEST_SUITE_P(
+    Paths, PathsOverScenes,
+    ::testing::Values(Case{"DC-Premium", 0, 0, Input::camera}, Case{"CP-Balance", 4, 4, Input::slide},
+                      Case{"DC-Balance", 0, 0, Input::camera, [] { return renamedAs<OrvDcBalancePath>("DC-Premium"); }}),
+    caseName);
 
 
 // Not yet met; run by hand with --gtest_also_run_disabled_tests, they print
@@ -369,17 +381,13 @@ INSTANTIATE_TEST_SUITE_P(DISABLED_NegativePaths, PathsOverScenes,
 // - DC-Enhanced switches its digital balance off, so stock_b's warm light
 //   stays 0.061 to 0.062 on neutral scenes, and its enhancement steps take
 //   the 18 % grey of subject scenes down to 0.23 to 0.32;
-// - DC-Balance keeps every grey neutral (0.031 at worst on neutral scenes,
-//   0.064 on subject ones) but renders the 18 % grey of every normally
-//   exposed frame at 0.29 to 0.30, and a stop under or over at 0.39 to 0.42.
 INSTANTIATE_TEST_SUITE_P(
     DISABLED_NamedPaths, PathsOverScenes,
     ::testing::Values(
         Case{"CN-Optical", 1, 1, Input::negative, [] { return renamedAs<OrvCnOpticalPath>("CN-Enhanced"); }},
         Case{"CN-Premium", 2, 2, Input::negative, [] { return renamedAs<OrvCnPremiumPath>("CN-Enhanced"); }},
         Case{"CP-Restore", 4, 4, Input::slide, [] { return renamedAs<OrvCpRestorePath>("CP-Balance"); }},
-        Case{"DC-Enhanced", 0, 0, Input::camera, [] { return renamedAs<OrvDcEnhancedPath>("DC-Premium"); }},
-        Case{"DC-Balance", 0, 0, Input::camera, [] { return renamedAs<OrvDcBalancePath>("DC-Premium"); }}),
+        Case{"DC-Enhanced", 0, 0, Input::camera, [] { return renamedAs<OrvDcEnhancedPath>("DC-Premium"); }}),
     caseName);
 
 }  // namespace pi_orvane_paths_scene_test
