@@ -102,16 +102,17 @@ def dsba_file(key, fwd_lut_key, data_key, what):
     return "\n".join(lines) + "\n"
 
 
-# Slides reach the balance in ROMM12, and so do camera frames on every camera
-# path but DC-Premium, which de-renders its frames to ERIMM12 first; the path
-# is the one the engine writes into each scene's context.
+# Slides reach the balance in ROMM12, and so do the camera frames of the
+# camera paths that balance without de-rendering first (DC-Premium de-renders
+# its frames to ERIMM12); the path is the one the engine writes into each
+# scene's context.
 DSBA_MAP = (
     "key = dsba.map\nversion = 1.0\nmapping\n"
     "sourceType i32 _OrvanePath_ c16\n"
-    "3   any        dsba-slide.dpi\n"
-    "5   DC-Premium dsba-default.dpi\n"
-    "5   any        dsba-slide.dpi\n"
-    "any any        dsba-default.dpi\n"
+    "3   any         dsba-slide.dpi\n"
+    "5   DC-Balance  dsba-slide.dpi\n"
+    "5   DC-Enhanced dsba-slide.dpi\n"
+    "any any         dsba-default.dpi\n"
 )
 
 # ---- exposure ----
