@@ -2,9 +2,13 @@
 // file: the definitions it names are loaded, then the groups registered.
 // Runs in a session with the DLL's start-up (the toolkit raises its errors).
 #include <exception>
+#include <list>
+#include <sstream>
 #include <string>
 
+#include "ImaTiffImageSink.h"
 #include "ImaTransform.h"
+#include "ImaTransformGroup.h"
 #include "KorvelIMAuEntries.h"
 #include "PmtError.h"
 #include "PmtKeyListRegistry.h"
@@ -26,6 +30,58 @@ std::uint32_t IMA_CDECL ImaPersistGroupsText(const char *definitionFile, const c
       pmtMetadataRegistry().getKeys(group, keys);
       text += std::string(group) + ":";
       for (const ptstring<char> &key : keys) text += " " + key.str();
+      text += "\n";
+    }
+  } catch (ZnError &error) {
+    text = guestToolkitErrorText(error);
+  } catch (const std::exception &error) {
+    text = std::string("failure: ") + error.what();
+  }
+  return guestCopyText(text, out, size);
+}
+
+// The group's block as the outermost one, with id 0.
+static std::string graphText(ImaTransform &transform) {
+  ImaSaveTransformVector list{{&transform, "0"}};
+  std::ostringstream text;
+  if (!transform.writeHeader(list, text, "0: Transform ", 0)) return "not written\n";
+  return text.str();
+}
+
+std::uint32_t IMA_CDECL ImaPersistGroupsGraphText(const char *definitionFile, char *out, std::uint32_t size) {
+  std::string text;
+  try {
+    ImaTransform::definePersistGroups(definitionFile);
+    // A group around a TIFF sink that persists the Exif and TIFF groups'
+    // metadata (its input is the group's input alias).
+    DroskSmartPtr<ImaTransformGroup> group(new ImaTransformGroup());
+    group->setLabel("G");
+    DroskSmartPtr<ImaTiffImageSink> sink(
+        new ImaTiffImageSink(DroskSmartPtr<ImaTransform>(), 0, std::string("out.tif")));
+    sink->setLabel("tiff");
+    sink->metadataKeys->setValue({ptstring<char>("exif_persist"), ptstring<char>("tiff_persist")});
+    group->add(DroskSmartPtr<ImaTransform>(sink.get()), true);
+    group->aliasInput(sink->getInputCP(0), "in");
+    const std::string saved = graphText(*group);
+
+    std::istringstream stream(saved);
+    std::string id, word;
+    stream >> id >> word;
+    ImaSaveTransformVector restored;
+    const DroskSmartPtr<ImaTransform> back = ImaTransform::readTransform(restored, stream);
+    const std::string again = graphText(*back);
+    text = saved + (again == saved ? "read back the same\n" : "read back:\n" + again);
+
+    // The groups the read-back sink persists, with their registered keys.
+    auto *aggregate = dynamic_cast<ImaTransformAggregate *>(back.get());
+    auto *readSink = aggregate == nullptr ? nullptr : dynamic_cast<ImaSinkMetadata *>(aggregate->getMember(0).get());
+    if (readSink == nullptr) return guestCopyText(text + "no sink read back\n", out, size);
+    text += std::string("autoPersistMetadata ") + (readSink->autoPersist->getValue() ? "1" : "0") + "\n";
+    for (const ptstring<char> &name : readSink->metadataKeys->getValue()) {
+      PmtKeyList keys;
+      pmtMetadataRegistry().getKeys(name, keys);
+      text += name.str() + " " + std::to_string(keys.size()) + " keys";
+      if (!keys.empty()) text += ", first " + keys.front().str() + ", last " + keys.back().str();
       text += "\n";
     }
   } catch (ZnError &error) {
