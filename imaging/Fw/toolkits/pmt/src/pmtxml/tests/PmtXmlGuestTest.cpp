@@ -247,14 +247,14 @@ TEST(PmtXmlGuest, ReadersAnswerAsTheHostBuild) {
 
   // A graph whose sink persists two of those groups, saved as graph text
   // and read back: the same text, and the groups it names still resolve to
-  // the registered keys.
+  // the registered keys (the registry answers them sorted).
   const Both::Texts graph = both.persistGroupsGraph("groups-host.xml", "groups-guest.xml");
   EXPECT_EQ(graph.guest, graph.host);
   EXPECT_EQ(graph.host.rfind("0: Transform  ImaTransformGroup\n", 0), 0u) << graph.host;
   for (const char *line :
-       {"metadataKeys = [exif_persist,tiff_persist]", "read back the same\n", "autoPersistMetadata 1\n",
-        "exif_persist 101 keys, first CaptureConditions.Aperture, last DigitalProcess.CompletedImageProcessing\n",
-        "tiff_persist 76 keys, first CaptureConditions.Aperture, last DigitalProcess.CompletedImageProcessing\n"})
+       {"metadataKeys = [\"exif_persist\",\"tiff_persist\"] ;\n", "read back the same\n", "autoPersistMetadata 1\n",
+        "exif_persist 101 keys, first CaptureConditions.Aperture, last SceneContent.UserComment.UserComment\n",
+        "tiff_persist 76 keys, first CaptureConditions.Aperture, last SceneContent.UserComment\n"})
     EXPECT_NE(graph.host.find(line), std::string::npos) << line << " in " << graph.host;
 
   // A definition outside the granted folder is never reached from the DLL.
