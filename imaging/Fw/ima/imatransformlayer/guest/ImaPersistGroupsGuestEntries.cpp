@@ -15,23 +15,14 @@
 #include "PmtPrototypeDictionary.h"
 #include "guestAnswerText.h"
 
-extern "C" {
+namespace ima_persist_groups_guest {
 
-std::uint32_t IMA_CDECL ImaPersistGroupsText(const char *definitionFile, const char *element, char *out,
-                                             std::uint32_t size) {
+// The text `make` gives, or the error it raised.
+template <class Make>
+std::uint32_t answered(char *out, std::uint32_t size, Make make) {
   std::string text;
   try {
-    ImaTransform::definePersistGroups(definitionFile);
-    text = std::string("defined ") + (ImaTransform::persistGroupsDefined() ? "1" : "0") + "\n" + element + " " +
-           (pmtGetElementPrototypes(ptstring<char>())->find(ptstring<char>(element)).isNull() ? "absent" : "present") +
-           "\n";
-    for (const char *group : {"exif_persist", "tiff_persist", "delta_persist"}) {
-      PmtKeyList keys;
-      pmtMetadataRegistry().getKeys(group, keys);
-      text += std::string(group) + ":";
-      for (const ptstring<char> &key : keys) text += " " + key.str();
-      text += "\n";
-    }
+    text = make();
   } catch (ZnError &error) {
     text = guestToolkitErrorText(error);
   } catch (const std::exception &error) {
@@ -41,16 +32,38 @@ std::uint32_t IMA_CDECL ImaPersistGroupsText(const char *definitionFile, const c
 }
 
 // The group's block as the outermost one, with id 0.
-static std::string graphText(ImaTransform &transform) {
+std::string graphText(ImaTransform &transform) {
   ImaSaveTransformVector list{{&transform, "0"}};
   std::ostringstream text;
   if (!transform.writeHeader(list, text, "0: Transform ", 0)) return "not written\n";
   return text.str();
 }
 
+}  // namespace ima_persist_groups_guest
+
+extern "C" {
+
+std::uint32_t IMA_CDECL ImaPersistGroupsText(const char *definitionFile, const char *element, char *out,
+                                             std::uint32_t size) {
+  return ima_persist_groups_guest::answered(out, size, [&] {
+    ImaTransform::definePersistGroups(definitionFile);
+    std::string text =
+        std::string("defined ") + (ImaTransform::persistGroupsDefined() ? "1" : "0") + "\n" + element + " " +
+        (pmtGetElementPrototypes(ptstring<char>())->find(ptstring<char>(element)).isNull() ? "absent" : "present") +
+        "\n";
+    for (const char *group : {"exif_persist", "tiff_persist", "delta_persist"}) {
+      PmtKeyList keys;
+      pmtMetadataRegistry().getKeys(group, keys);
+      text += std::string(group) + ":";
+      for (const ptstring<char> &key : keys) text += " " + key.str();
+      text += "\n";
+    }
+    return text;
+  });
+}
+
 std::uint32_t IMA_CDECL ImaPersistGroupsGraphText(const char *definitionFile, char *out, std::uint32_t size) {
-  std::string text;
-  try {
+  return ima_persist_groups_guest::answered(out, size, [&] {
     ImaTransform::definePersistGroups(definitionFile);
     // A group around a TIFF sink that persists the Exif and TIFF groups'
     // metadata (its input is the group's input alias).
@@ -62,20 +75,20 @@ std::uint32_t IMA_CDECL ImaPersistGroupsGraphText(const char *definitionFile, ch
     sink->metadataKeys->setValue({ptstring<char>("exif_persist"), ptstring<char>("tiff_persist")});
     group->add(DroskSmartPtr<ImaTransform>(sink.get()), true);
     group->aliasInput(sink->getInputCP(0), "in");
-    const std::string saved = graphText(*group);
+    const std::string saved = ima_persist_groups_guest::graphText(*group);
 
     std::istringstream stream(saved);
     std::string id, word;
     stream >> id >> word;
     ImaSaveTransformVector restored;
     const DroskSmartPtr<ImaTransform> back = ImaTransform::readTransform(restored, stream);
-    const std::string again = graphText(*back);
-    text = saved + (again == saved ? "read back the same\n" : "read back:\n" + again);
+    const std::string again = ima_persist_groups_guest::graphText(*back);
+    std::string text = saved + (again == saved ? "read back the same\n" : "read back:\n" + again);
 
     // The groups the read-back sink persists, with their registered keys.
     auto *aggregate = dynamic_cast<ImaTransformAggregate *>(back.get());
     auto *readSink = aggregate == nullptr ? nullptr : dynamic_cast<ImaSinkMetadata *>(aggregate->getMember(0).get());
-    if (readSink == nullptr) return guestCopyText(text + "no sink read back\n", out, size);
+    if (readSink == nullptr) return text + "no sink read back\n";
     text += std::string("autoPersistMetadata ") + (readSink->autoPersist->getValue() ? "1" : "0") + "\n";
     for (const ptstring<char> &name : readSink->metadataKeys->getValue()) {
       PmtKeyList keys;
@@ -84,12 +97,8 @@ std::uint32_t IMA_CDECL ImaPersistGroupsGraphText(const char *definitionFile, ch
       if (!keys.empty()) text += ", first " + keys.front().str() + ", last " + keys.back().str();
       text += "\n";
     }
-  } catch (ZnError &error) {
-    text = guestToolkitErrorText(error);
-  } catch (const std::exception &error) {
-    text = std::string("failure: ") + error.what();
-  }
-  return guestCopyText(text, out, size);
+    return text;
+  });
 }
 
 }  // extern "C"
