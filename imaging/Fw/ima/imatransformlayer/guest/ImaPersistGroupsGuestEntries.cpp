@@ -17,20 +17,6 @@
 
 namespace ima_persist_groups_guest {
 
-// The text `make` gives, or the error it raised.
-template <class Make>
-std::uint32_t answered(char *out, std::uint32_t size, Make make) {
-  std::string text;
-  try {
-    text = make();
-  } catch (ZnError &error) {
-    text = guestToolkitErrorText(error);
-  } catch (const std::exception &error) {
-    text = std::string("failure: ") + error.what();
-  }
-  return guestCopyText(text, out, size);
-}
-
 // The group's block as the outermost one, with id 0.
 std::string graphText(ImaTransform &transform) {
   ImaSaveTransformVector list{{&transform, "0"}};
@@ -45,7 +31,7 @@ extern "C" {
 
 std::uint32_t IMA_CDECL ImaPersistGroupsText(const char *definitionFile, const char *element, char *out,
                                              std::uint32_t size) {
-  return ima_persist_groups_guest::answered(out, size, [&] {
+  return guestAnswer(out, size, [&] {
     ImaTransform::definePersistGroups(definitionFile);
     std::string text =
         std::string("defined ") + (ImaTransform::persistGroupsDefined() ? "1" : "0") + "\n" + element + " " +
@@ -63,7 +49,7 @@ std::uint32_t IMA_CDECL ImaPersistGroupsText(const char *definitionFile, const c
 }
 
 std::uint32_t IMA_CDECL ImaPersistGroupsGraphText(const char *definitionFile, char *out, std::uint32_t size) {
-  return ima_persist_groups_guest::answered(out, size, [&] {
+  return guestAnswer(out, size, [&] {
     ImaTransform::definePersistGroups(definitionFile);
     // A group around a TIFF sink that persists the Exif and TIFF groups'
     // metadata (its input is the group's input alias).
