@@ -56,7 +56,7 @@ class DroskSmartPtr;
 
 // The metadata toolkit's XML readers: definitions, translation tables, instances.
 #define KORVEL_IMAU_PMT_XML_ENTRY_NAMES "PmtXmlDefinitionText", "PmtXmlTranslationTableText", "PmtXmlInstanceText", \
-                                        "ImaPersistGroupsText"
+                                        "ImaPersistGroupsText", "ImaPersistGroupsGraphText"
 
 // The scene balance of one frame through the capability's passes.
 #define KORVEL_IMAU_SBA_CAPABILITY_ENTRY_NAMES "OrvSbaBalanceScene"
@@ -365,6 +365,12 @@ std::uint32_t IMA_CDECL PmtXmlInstanceText(const char *document, std::uint32_t l
 // ("exif_persist: <key> <key> ..."), one line each.
 std::uint32_t IMA_CDECL ImaPersistGroupsText(const char *definitionFile, const char *element, char *out,
                                              std::uint32_t size);
+// Defines the persisted groups over `definitionFile`, then saves a group
+// holding a TIFF sink that persists "exif_persist" and "tiff_persist" as
+// graph text and reads it back: the text, "read back the same" (or the
+// read-back text), then the read-back sink's "autoPersistMetadata" and, per
+// group it names, "<group> <n> keys, first <key>, last <key>".
+std::uint32_t IMA_CDECL ImaPersistGroupsGraphText(const char *definitionFile, char *out, std::uint32_t size);
 // ---- the colour engine's analysis image ----
 //
 // Each runs the operation on records in the caller's memory (nine words;

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <exception>
 #include <string>
 
 #include "ZnError.h"
@@ -24,4 +25,19 @@ inline std::string guestToolkitErrorText(ZnError &error) {
   const std::size_t cut = description.find('\n');
   return "error " + std::to_string(error.getCode()) + ": " +
          (cut == std::string::npos ? description : description.substr(cut + 1));
+}
+
+// The body's text, or "error <code>: <message>" for a toolkit error and
+// "failure: <what>" for any other, copied into `out`.
+template <class Body>
+std::uint32_t guestAnswer(char *out, std::uint32_t size, Body body) {
+  std::string text;
+  try {
+    text = body();
+  } catch (ZnError &error) {
+    text = guestToolkitErrorText(error);
+  } catch (const std::exception &error) {
+    text = std::string("failure: ") + error.what();
+  }
+  return guestCopyText(text, out, size);
 }

@@ -1,9 +1,10 @@
 // The file exports as the 32-bit DLL runs them, beside the host build: the
 // type codes the save refuses, a TIFF saved into a folder granted to the
-// emulated process, and a camera JPEG opened with its side file written,
-// byte for byte.
+// emulated process, a camera JPEG opened with its side file written and
+// saved again as an Exif JPEG carrying that side file, byte for byte.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -68,15 +69,39 @@ TEST(PIFileGuest, SavedTiffHasTheHostBuildsBytes) {
 
 // The 32-bit record PIImageInfo for a guest: source kind and film size,
 // frame number, then the three text addresses and the flag.
-std::uint32_t putInfo(ImaGuestSession &guest, std::uint32_t sideFileName) {
+std::uint32_t putInfo(ImaGuestSession &guest, std::uint32_t sideFileName, std::uint32_t software = 0,
+                      std::uint32_t model = 0) {
   std::uint8_t record[24] = {};
-  for (int i = 0; i < 4; ++i) record[16 + i] = static_cast<std::uint8_t>(sideFileName >> (8 * i));
+  const std::uint32_t words[3] = {software, model, sideFileName};
+  for (int w = 0; w < 3; ++w)
+    for (int i = 0; i < 4; ++i) record[8 + 4 * w + i] = static_cast<std::uint8_t>(words[w] >> (8 * i));
   return guest.put(record, sizeof record);
 }
 
-TEST(PIFileGuest, OpenedCameraJpegWritesTheHostBuildsSideFile) {
+// Whether an Exif date text "YYYY:MM:DD HH:MM:SS" starts at `at`.
+bool dateTextAt(const std::string &bytes, std::size_t at) {
+  static const std::string shape = "dddd:dd:dd dd:dd:dd";
+  if (at + shape.size() > bytes.size()) return false;
+  for (std::size_t i = 0; i < shape.size(); ++i)
+    if (shape[i] == 'd' ? !std::isdigit(static_cast<unsigned char>(bytes[at + i])) : bytes[at + i] != shape[i])
+      return false;
+  return true;
+}
+
+// The save dates its items with the clock of each side, which may have
+// turned a second between the two: a date text at the same place in both
+// files is masked in both, everything else must match.
+void maskDatesAtTheSamePlaces(std::string &a, std::string &b) {
+  for (std::size_t at = 0; at < a.size() && at < b.size(); ++at)
+    if (dateTextAt(a, at) && dateTextAt(b, at)) {
+      a.replace(at, 19, 19, '#');
+      b.replace(at, 19, 19, '#');
+    }
+}
+
+TEST(PIFileGuest, CameraJpegOpenedAndSavedWithItsSideFileHasTheHostBuildsBytes) {
   namespace fs = std::filesystem;
-  korvel::testing::TempDir hostBase, guestBase;
+  korvel::testing::TempDir hostBase, guestBase, guestTemporary;
   // The file exports need the interface's folders only: without the
   // engine's folder the opening answers -20 on both sides and keeps them.
   for (const fs::path &base : {hostBase.path(), guestBase.path()}) {
@@ -89,7 +114,8 @@ TEST(PIFileGuest, OpenedCameraJpegWritesTheHostBuildsSideFile) {
   const std::u16string hostFolder(folder.begin(), folder.end());
   const std::int32_t begun = PIBegin(hostFolder.c_str(), 0, 0, nullptr, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, nullptr);
   ImaGuestSession guest(korvel::ima_session_open(KORVEL_IMAU_TEST_DLL, "KorvelIMAu",
-                                                 {{}, {}, korvel::GuestFolders({{'B', guestBase.path(), true}})}));
+                                                 {{}, {}, korvel::GuestFolders({{'B', guestBase.path(), true},
+                                                                                {'T', guestTemporary.path(), true, true}})}));
   EXPECT_EQ(begun, -20);
   ASSERT_EQ(static_cast<std::int32_t>(guest.call("PIBegin", {putWide(guest, u"B:"), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0})), begun);
 
@@ -119,6 +145,27 @@ TEST(PIFileGuest, OpenedCameraJpegWritesTheHostBuildsSideFile) {
   const std::string side = korvel::testing::file_contents(hostBase.path() / "exif" / "opened.xml");
   EXPECT_NE(side.find("Camera X"), std::string::npos) << side;
   EXPECT_EQ(korvel::testing::file_contents(guestBase.path() / "exif" / "opened.xml"), side);
+
+  // Saved again as an Exif JPEG that carries the side file's groups; the
+  // writer's temporary main image goes to the process's temporary folder.
+  PIImageInfo again{0, 0, 0, u"Host 2", u"Camera Y", u"opened", 0};
+  ASSERT_EQ(PISaveFilePlanar_8(picture.data(), kWidth, kHeight, 3, hostName("again.jpg").c_str(), 4, 90, 300, &again), 0);
+  EXPECT_EQ(guest.call("PISaveFilePlanar_8",
+                       {guest.put(picture.data(), picture.size()), kWidth, kHeight, 3, putWide(guest, u"B:\\again.jpg"),
+                        4, 90, 300,
+                        putInfo(guest, putWide(guest, u"opened"), putWide(guest, u"Host 2"), putWide(guest, u"Camera Y"))}),
+            0u);
+  std::string hostSaved = korvel::testing::file_contents(hostBase.path() / "again.jpg");
+  std::string guestSaved = korvel::testing::file_contents(guestBase.path() / "again.jpg");
+  EXPECT_NE(hostSaved.find("Camera Y"), std::string::npos);
+  for (const fs::path &base : {hostBase.path(), guestBase.path()})
+    for (const fs::directory_entry &log : fs::directory_iterator(base / "Logs"))
+      EXPECT_EQ(korvel::testing::file_contents(log.path()).find("opened.xml (its groups are not carried over)"), std::string::npos)
+          << korvel::testing::file_contents(log.path());
+  maskDatesAtTheSamePlaces(hostSaved, guestSaved);
+  EXPECT_EQ(guestSaved.size(), hostSaved.size());
+  EXPECT_TRUE(guestSaved == hostSaved) << "the Exif JPEGs differ";
+  EXPECT_TRUE(fs::is_empty(guestTemporary.path())) << "the writer's temporary folder is removed";
 
   EXPECT_EQ(guest.call("PIEnd"), 0u);
   EXPECT_EQ(PIEnd(), 0);

@@ -20,20 +20,6 @@
 
 namespace pmt_xml_guest_entries {
 
-// The body's text, or "error <code>: <message>" for the toolkit's error.
-template <class Body>
-std::uint32_t answer(char *out, std::uint32_t size, Body body) {
-  std::string text;
-  try {
-    text = body();
-  } catch (ZnError &error) {
-    text = guestToolkitErrorText(error);
-  } catch (const std::exception &error) {
-    text = std::string("failure: ") + error.what();
-  }
-  return guestCopyText(text, out, size);
-}
-
 // The default tree (the definitions under the empty name): its nodes two
 // levels deep, each with its brief print, then the tree as an instance.
 std::string defaultTreeText() {
@@ -56,7 +42,7 @@ extern "C" {
 std::uint32_t IMA_CDECL PmtXmlDefinitionText(const char *path, const char *root, std::uint32_t schemaInfo, char *out,
                                              std::uint32_t size) {
   using namespace pmt_xml_guest_entries;
-  return answer(out, size, [&] {
+  return guestAnswer(out, size, [&] {
     std::string loaded;
     if (schemaInfo != 0) loaded = "bindings " + std::to_string(pmtLoadSchemaInfo(path));
     else loaded = PmtDefinitionLoader(ptstring<char>(path)).load(ptstring<char>(root)) ? "loaded" : "not loaded";
@@ -67,7 +53,7 @@ std::uint32_t IMA_CDECL PmtXmlDefinitionText(const char *path, const char *root,
 std::uint32_t IMA_CDECL PmtXmlTranslationTableText(const char *source, std::uint32_t fromText, const char *kind,
                                                    char *out, std::uint32_t size) {
   using namespace pmt_xml_guest_entries;
-  return answer(out, size, [&] {
+  return guestAnswer(out, size, [&] {
     PmtTranslationTable table;
     if (fromText != 0) table.loadFromString(ptstring<char>(source));
     else table.loadFromFile(ptstring<char>(source));
@@ -82,7 +68,7 @@ std::uint32_t IMA_CDECL PmtXmlTranslationTableText(const char *source, std::uint
 
 std::uint32_t IMA_CDECL PmtXmlInstanceText(const char *document, std::uint32_t length, char *out, std::uint32_t size) {
   using namespace pmt_xml_guest_entries;
-  return answer(out, size, [&] {
+  return guestAnswer(out, size, [&] {
     std::istringstream input(std::string(document, length));
     ZnSmartPtr<PmtMetadata> tree = pmtCreateMetadataTree(ptstring<char>());
     const bool read = !pmtReadInstance(input, tree).fail();

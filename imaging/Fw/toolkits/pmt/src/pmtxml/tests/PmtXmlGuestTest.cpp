@@ -79,6 +79,16 @@ class Both {
     return {normalised(host.data()), normalised(guest_.text(out))};
   }
 
+  // The host reads its own schema information, the guest the one naming
+  // the definitions by the guest's path.
+  Texts persistGroupsGraph(const std::string &hostName, const std::string &guestName) {
+    std::vector<char> host(kRoom, 0);
+    ImaPersistGroupsGraphText(hostPath(hostName).c_str(), host.data(), kRoom);
+    const std::uint32_t out = guest_.reserve(kRoom);
+    guest_.call("ImaPersistGroupsGraphText", {guest_.putText(guestPath(guestName)), out, kRoom});
+    return {normalised(host.data()), normalised(guest_.text(out))};
+  }
+
   Texts instance(const std::string &document) {
     std::vector<char> host(kRoom, 0);
     PmtXmlInstanceText(document.data(), static_cast<std::uint32_t>(document.size()), host.data(), kRoom);
@@ -234,6 +244,18 @@ TEST(PmtXmlGuest, ReadersAnswerAsTheHostBuild) {
   const Both::Texts groups = both.persistGroups("groups-guest.xml", "ScannerGain");
   EXPECT_EQ(groups.guest, std::string(host.data()));
   EXPECT_EQ(groups.guest.rfind("defined 1\nScannerGain present\nexif_persist: ", 0), 0u) << groups.guest;
+
+  // A graph whose sink persists two of those groups, saved as graph text
+  // and read back: the same text, and the groups it names still resolve to
+  // the registered keys (the registry answers them sorted).
+  const Both::Texts graph = both.persistGroupsGraph("groups-host.xml", "groups-guest.xml");
+  EXPECT_EQ(graph.guest, graph.host);
+  EXPECT_EQ(graph.host.rfind("0: Transform  ImaTransformGroup\n", 0), 0u) << graph.host;
+  for (const char *line :
+       {"metadataKeys = [\"exif_persist\",\"tiff_persist\"] ;\n", "read back the same\n", "autoPersistMetadata 1\n",
+        "exif_persist 101 keys, first CaptureConditions.Aperture, last SceneContent.UserComment.UserComment\n",
+        "tiff_persist 76 keys, first CaptureConditions.Aperture, last SceneContent.UserComment\n"})
+    EXPECT_NE(graph.host.find(line), std::string::npos) << line << " in " << graph.host;
 
   // A definition outside the granted folder is never reached from the DLL.
   const Both::Texts missing = both.definition("../elsewhere.xsd", "PmtRootElement", false);
