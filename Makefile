@@ -14,9 +14,10 @@ build: setup
 bench: build
 	cmake --build --preset release -j $(JOBS) --target benchmarks
 
-# Every suite in the optimised build, then the suites labelled `sanitize`
-# again under AddressSanitizer and UndefinedBehaviorSanitizer. The benchmarks
-# are compiled too, so that they keep building; none of them runs.
+# The optimised build's suites, then the suites labelled `sanitize` under
+# AddressSanitizer and UndefinedBehaviorSanitizer (each suite runs in one of
+# the two passes). The benchmarks are compiled too, so that they keep
+# building; none of them runs.
 test: bench
 	ctest --preset release -j $(JOBS)
 	cmake --preset debug

@@ -1,15 +1,21 @@
 # GoogleTest suites through CTest.
 #
-# korvel_add_test(<name> SOURCES ... [LIBS ...] [LABELS ...] [SANITIZE] [SLOW] [QT] [CXX17] [ARGS ...])
+# korvel_add_test(<name> SOURCES ... [LIBS ...] [LABELS ...] [SANITIZE] [SLOW] [QT] [CXX17] [ARGS ...]
+#                 [ENVIRONMENT <name>=<op>:<value>...] [OPTIMISED_TESTS <test pattern>...])
 #   Builds a test executable linked with GoogleTest (unless it has no C++
 #   sources) and registers it with CTest. SANITIZE adds the executable to the
 #   target `sanitized_tests` and the label `sanitize`, which the test command
-#   builds and runs again under the debug preset's sanitizers. QT marks a
+#   builds and runs under the debug preset's sanitizers. QT marks a
 #   suite built on Qt; CXX17 one that compiles the imaging library's sources
 #   itself, at the library's language level. SLOW marks a suite that takes
 #   tens of seconds: it gets the label `slow` (which `make test-quick` leaves
 #   out) and starts before the others, so that it does not run alone at the
-#   end of a run on two processors.
+#   end of a run on two processors. ENVIRONMENT changes the suite's
+#   environment as ctest's ENVIRONMENT_MODIFICATION does. OPTIMISED_TESTS
+#   names the tests of a SANITIZE suite (GoogleTest patterns, `Fixture.*` or
+#   `Fixture.Test`) that check results over large inputs (whole rolls and
+#   strips, thousands of values) rather than how its pieces use memory: they
+#   run in the optimised pass, the suite's other tests under the sanitizers.
 #
 # What SANITIZE is for: the suites whose code can go wrong with memory in ways
 # a passing test does not show. Those are the C interface and its byte and
@@ -23,6 +29,17 @@
 # with the host build (their guest side runs in the emulator, which the
 # sanitizers do not see) and the application's Qt code run once, in the
 # optimised build; their kernels and parsers are covered by the suites above.
+#
+# Each suite runs in one pass: a suite labelled `sanitize` runs in the
+# sanitizer pass only, the others in the optimised pass. Running the
+# sanitized suites in the optimised pass too compiled and linked some 150
+# suites twice for no check the sanitizer run does not make: the arithmetic
+# is the same bits at every optimisation level (no contraction, no fast
+# maths), and the optimised library itself is run by the end-to-end suites,
+# the comparisons with the emulated DLL and the application's suites. In the
+# optimised tree a sanitized suite stays a target outside the default build,
+# so that `cmake --build --preset release --target <suite>` still builds it
+# for a quick look at full speed.
 
 enable_testing()
 find_package(GTest REQUIRED)
@@ -78,8 +95,12 @@ file(WRITE ${CMAKE_BINARY_DIR}/korvel_test_pch.cpp "// The test framework's prec
 add_executable(korvel_test_pch ${CMAKE_BINARY_DIR}/korvel_test_pch.cpp)
 target_link_libraries(korvel_test_pch PRIVATE GTest::gtest GTest::gmock)
 korvel_test_settings(korvel_test_pch)
-target_precompile_headers(korvel_test_pch PRIVATE <gtest/gtest.h> <gmock/gmock.h>
-  ${PROJECT_SOURCE_DIR}/native/testing/build_path.h)
+# The helper is named as it is found on the include path, not by its
+# absolute path: the generated header's text is then the same in every
+# clone, and so is the compiler cache's key of the header and of every suite
+# compiled with it.
+target_include_directories(korvel_test_pch PRIVATE ${PROJECT_SOURCE_DIR}/native/testing)
+target_precompile_headers(korvel_test_pch PRIVATE <gtest/gtest.h> <gmock/gmock.h> [["build_path.h"]])
 
 # korvel_path_definitions(<target> <NAME> <path> [<NAME> <path>...])
 #   Defines each NAME for <target> as the C string of <path>, found at run
@@ -105,15 +126,31 @@ function(korvel_path_definitions target)
 endfunction()
 
 function(korvel_add_test name)
-  cmake_parse_arguments(T "SANITIZE;SLOW;PLAIN;QT;CXX17" "" "SOURCES;LIBS;LABELS;ARGS" ${ARGN})
+  cmake_parse_arguments(T "SANITIZE;SLOW;PLAIN;QT;CXX17" "" "SOURCES;LIBS;LABELS;ARGS;ENVIRONMENT;OPTIMISED_TESTS" ${ARGN})
   # A suite compiles as one unit: its files share the heavy test and Qt
   # headers, which dominate their compile time.
-  add_executable(${name} ${T_SOURCES})
+  set(in_this_pass ON)
+  set(filter)
+  list(JOIN T_OPTIMISED_TESTS ":" optimised_tests)
+  if(T_SANITIZE AND NOT KORVEL_SANITIZE)
+    set(in_this_pass OFF)
+    if(T_OPTIMISED_TESTS)
+      set(in_this_pass ON)
+      set(filter --gtest_filter=${optimised_tests})
+    endif()
+  elseif(T_OPTIMISED_TESTS)
+    set(filter --gtest_filter=-${optimised_tests})
+  endif()
+  if(in_this_pass)
+    add_executable(${name} ${T_SOURCES})
+  else()
+    add_executable(${name} EXCLUDE_FROM_ALL ${T_SOURCES})
+  endif()
   korvel_unity_build(${name})
   korvel_test_settings(${name})
   target_link_libraries(${name} PRIVATE ${T_LIBS})
   set(labels ${T_LABELS})
-  if(T_SANITIZE)
+  if(T_SANITIZE AND (KORVEL_SANITIZE OR NOT T_OPTIMISED_TESTS))
     list(APPEND labels sanitize)
     set_property(GLOBAL APPEND PROPERTY KORVEL_SANITIZED_TESTS ${name})
   endif()
@@ -134,12 +171,18 @@ function(korvel_add_test name)
   # of a two-processor run on starting programs. A failing suite's output
   # names its failing tests; `ctest -R <suite>` and the program's own
   # --gtest_filter run fewer.
-  add_test(NAME ${name} COMMAND ${name} ${T_ARGS})
+  if(NOT in_this_pass)
+    return()
+  endif()
+  add_test(NAME ${name} COMMAND ${name} ${filter} ${T_ARGS})
   if(T_SLOW)
     list(APPEND labels slow)
     set_tests_properties(${name} PROPERTIES COST 1000)
   endif()
   set_tests_properties(${name} PROPERTIES LABELS "${labels}")
+  if(T_ENVIRONMENT)
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT_MODIFICATION "${T_ENVIRONMENT}")
+  endif()
 endfunction()
 
 # korvel_add_benchmark(<name> <source>...)
