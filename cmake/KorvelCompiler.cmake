@@ -24,13 +24,17 @@ endif()
 add_compile_options(-Wall -Wextra -ffp-contract=off -fno-fast-math)
 
 # korvel_hot_sources(<source>...)
-#   The per-pixel loops that a preview, a cut or an export spend their time
-#   in, compiled at -O3 in the optimised builds: -O2 leaves most of their
-#   unrolling and vectorising out. The results are the same bits, since every
-#   operation still rounds as written (no contraction, no fast maths).
+#   The per-pixel loops that an open, a preview, a cut or an export spend
+#   their time in, compiled at -O3 in the optimised builds: -O2 leaves most
+#   of their unrolling and vectorising out. The results are the same bits,
+#   since every operation still rounds as written (no contraction, no fast
+#   maths). The sanitizer build compiles them at -O1, as the sanitizers'
+#   own advice goes: at -O0 every sample went through a called accessor and
+#   a called std::min, and the frame finder's skew search alone was more
+#   than half of the C interface suite's time.
 function(korvel_hot_sources)
   set_source_files_properties(${ARGN} DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
-                              PROPERTIES COMPILE_OPTIONS $<$<NOT:$<CONFIG:Debug>>:-O3>)
+                              PROPERTIES COMPILE_OPTIONS $<IF:$<CONFIG:Debug>,-O1,-O3>)
 endfunction()
 
 option(KORVEL_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)

@@ -77,9 +77,16 @@ endfunction()
 #   A library that only suites and tools use (the synthetic rolls, the
 #   red-eye and face data makers, the patch measures): under the sanitizers
 #   its code is checked as the suites' own is, by AddressSanitizer only.
+#   Such a library makes the suites' inputs pixel by pixel, so under the
+#   sanitizers it compiles at -O1: at -O0 the face data maker's calls per
+#   pixel were most of the red-eye area suite's time.
 function(korvel_test_support target)
   if(KORVEL_SANITIZE)
     target_compile_options(${target} PRIVATE -fno-sanitize=undefined)
+    get_target_property(type ${target} TYPE)
+    if(NOT type STREQUAL "EXECUTABLE")
+      target_compile_options(${target} PRIVATE -O1)
+    endif()
   endif()
 endfunction()
 

@@ -37,7 +37,17 @@ struct RollKind {
   // A one-byte engine switch that the roll's path reads from every frame
   // and that a host cannot give through the record; stored off.
   const char *switchedOff;
+  // Whether the frames balance to the roll's statistics (see below).
+  bool balancesToTheRoll = false;
 };
+
+// A frame of the exports carries no balance positions. The scene balance
+// of the CN-Fastray path reads their absence as the first position, the
+// fixed aim, which leaves a negative as scanned, mask and all; the third
+// position balances every frame to the roll's own grey, as the path is
+// meant to (with too few frames for roll statistics the balance falls back
+// to the first position itself).
+constexpr std::int32_t kRollBalancePosition = 3;
 
 // A camera frame carries no film product or generation code, and the film
 // scene balance's order statistics are kept per film: camera frames take
@@ -51,7 +61,7 @@ const char *const kSecondTableRuleSwitch = "_useDP2LutBuilding_";
 // type and an unknown metric.
 const RollKind kRollKinds[] = {
     {"DC-Premium", 5, ORV_ROM12, kFilmBalanceSwitch}, {"CN-Enhanced", 1, ORV_PD12, nullptr},
-    {"CN-Enhanced", 1, ORV_PD12, nullptr},             {"CN-Fastray", 1, ORV_PD12, nullptr},
+    {"CN-Enhanced", 1, ORV_PD12, nullptr},             {"CN-Fastray", 1, ORV_PD12, nullptr, true},
     {"CP-Balance", 3, ORV_ROM12, kSecondTableRuleSwitch},
 };
 const RollKind kUnknownRoll = {"UnknownPath", 0, ORV_METRIC_UNKNOWN, nullptr};
@@ -199,6 +209,14 @@ bool CiColorCorrectionOrvane::bAddScene(std::int32_t rollId, std::int32_t sceneI
       if (OrvErrorPtr error = ci_color_correction_orvane::insertValue(*values, name, 4, &value); error != orvNoError) {
         piLogDroskError(context, *error);
         return false;
+      }
+    if (kind.balancesToTheRoll)
+      for (const char *name : {"userNeutralBalance", "userColorBalance"}) {
+        const std::int32_t roll = ci_color_correction_orvane::kRollBalancePosition;
+        if (OrvErrorPtr error = ci_color_correction_orvane::insertValue(*values, name, 4, &roll); error != orvNoError) {
+          piLogDroskError(context, *error);
+          return false;
+        }
       }
     if (kind.switchedOff != nullptr) {
       const std::uint8_t off = 0;

@@ -11,8 +11,10 @@
 #include "cut_roll.h"
 #include "engines.h"
 #include "failure.h"
+#include "like_frame_curves.h"
 #include "oem_paths.h"
 #include "ribbon_map.h"
+#include "roll_neutral_lean.h"
 
 namespace korvel {
 
@@ -210,6 +212,11 @@ std::vector<ToneCurve> run_tone_curves(const RollSettings &settings, const std::
   }
 
   if (!pass.ranges.empty()) print_line(log, "OEM DRA ranges: " + join(pass.ranges, " "));
+
+  // Frames of like content share their curves (see like_frame_curves.h).
+  std::vector<std::span<const std::uint32_t>> histograms;
+  for (const FrameTone &tone : tones) histograms.push_back(tone.record.histogram);
+  pass.curves = like_frame_curves(pass.curves, histograms);
   std::vector<std::string> low;
   for (std::size_t i = 0; i < tones.size(); ++i)
     if (tones[i].aggressiveness == 1) low.push_back(std::to_string(i + 1));
@@ -315,7 +322,7 @@ std::optional<RollAnalysis> roll_run_oem_stages(const RollSettings &settings, co
   }
 
   RollAnalysis analysis;
-  analysis.balance = std::move(scene.result.balance);
+  analysis.balance = lean_to_roll_neutral(scene.result.balance);
   analysis.scp_luts = std::move(scene.result.scp_tables);
 
   // 5. The stage contexts are sized once for the largest analysis image.

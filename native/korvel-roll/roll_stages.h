@@ -36,7 +36,7 @@ struct FrameTone {
 // Present only when the scene balance succeeded.
 struct RollAnalysis {
   std::vector<std::array<float, 3>> balance;          // per frame: scene balance plus flesh shifts
-  std::optional<std::vector<ToneCurve>> frame_curves;  // per frame, after DRA and ContrastAdjust
+  std::optional<std::vector<ToneCurve>> frame_curves;  // per frame, after DRA and ContrastAdjust, shared by like frames
   std::optional<std::vector<FrameTone>> frame_tone;
   std::optional<ScpTables> scp_luts;
 };

@@ -4,10 +4,11 @@
 The folders are those of the engine's parameter root (the install folder's
 dataPathItems), which assets/korvel/oem/orvane holds:
 
-  dsba/dsba-default.dpi, dsba/dsba.map     digital scene balance: two parameter
-                                           sets (normal and strange light) and
-                                           the mapping that gives every scene
-                                           the one file
+  dsba/dsba-default.dpi, dsba-slide.dpi,   digital scene balance: two parameter
+  dsba/dsba.map                            sets (normal and strange light) per
+                                           file, camera frames read in ERIMM12,
+                                           slides in ROMM12, and the mapping
+                                           that gives slides the second file
   exposure/orvane-exposure-<s>.dpi         exposure levels by neutral bin and
                                            metric row, for the six source kinds
   orderOrientation/orderOrientation-srcType-<W>.dpi
@@ -48,7 +49,7 @@ DSBA_SETS = (
     ("dsba_edge_coef", 0.5, 0.6),
     ("dsba_edge_const", 0, 0),
     ("dsba_wsrx_const", 4, 4),
-    ("dsba_sfs_factor", 0.8, 0.5),
+    ("dsba_sfs_factor", 0.6, 0.5),
     ("dsba_sfs_beak_angle", 30, 30),
     ("dsba_sfs_beak_width", 15, 15),
     ("dsba_sfs_beak_mult", 1.5, 1.5),
@@ -68,15 +69,26 @@ DSBA_SETS = (
 )
 
 
-def dsba_file():
+# The balance reads its frame through the forward table of the encoding the
+# frame reaches it in: camera frames after the de-render step in ERIMM12 (their
+# shifts are applied there), slides as they come, in ROMM12.
+DSBA_FILES = (
+    ("dsba-default.dpi", "common-sraFwdLut-erimm.lut", "common-sraData-metric-default.dpi",
+     "camera frames, de-rendered to ERIMM12"),
+    ("dsba-slide.dpi", "common-sraFwdLut-metric-rom12.lut", "common-sraData-metric-rom12.dpi",
+     "slides (source type 3), in ROMM12"),
+)
+
+
+def dsba_file(key, fwd_lut_key, data_key, what):
     lines = [
-        "# Digital scene balance: set 0 for every scene, set 1 for scenes whose",
-        "# \"strangeLight\" is true. Neutral values are in neutral buttons of the",
-        "# rendering's exposure scale (1000 a decade).",
-        "key = dsba-default.dpi",
+        "# Digital scene balance of %s: set 0 for every scene, set 1 for scenes" % what,
+        "# whose \"strangeLight\" is true. Neutral values are in neutral buttons of",
+        "# the rendering's exposure scale (1000 a decade).",
+        "key = %s" % key,
         "version = 1.0",
-        "dsba_sra_fwd_lut_key = common-sraFwdLut-metric-default.lut",
-        "dsba_sra_data_key = common-sraData-metric-default.dpi",
+        "dsba_sra_fwd_lut_key = %s" % fwd_lut_key,
+        "dsba_sra_data_key = %s" % data_key,
         "dsba_num_sets = 2",
         "dsba_pax_size = 24",
         "dsba_pax_ratio = 0.9",
@@ -88,7 +100,7 @@ def dsba_file():
     return "\n".join(lines) + "\n"
 
 
-DSBA_MAP = "key = dsba.map\nversion = 1.0\nmapping\nsourceType i32\nany dsba-default.dpi\n"
+DSBA_MAP = "key = dsba.map\nversion = 1.0\nmapping\nsourceType i32\n3 dsba-slide.dpi\nany dsba-default.dpi\n"
 
 # ---- exposure ----
 
@@ -264,7 +276,8 @@ def main():
     if len(sys.argv) != 2:
         sys.exit(__doc__)
     root = sys.argv[1]
-    write(root, "dsba/dsba-default.dpi", dsba_file())
+    for item in DSBA_FILES:
+        write(root, "dsba/" + item[0], dsba_file(*item))
     write(root, "dsba/dsba.map", DSBA_MAP)
     for kind in EXPOSURE_KINDS:
         write(root, "exposure/orvane-exposure-%s.dpi" % kind, exposure_file(kind))

@@ -12,11 +12,23 @@ dataPathItems), which assets/korvel/oem/orvane holds:
   common/common-3BandLuts.dpi            the list of three-band tables to install
   common/identity-3BandLut.lut           a three-band identity table of 4096 rows
 
-for <m> in default, rim12 and rom12. The tables are the default curves of the
-rendering tuning: a video transfer curve of BT.709 form (linear toe 4.5 E up to
-E = 0.018, 1.0992966 E^0.45 - 0.0992966 above) reaching linear light 8 at code
-4095, on an exposure scale of 1000 units a decade with linear light 1.0 at 3000.
-The product codes' speeds are invented.
+for <m> in default, rim12 and rom12, and
+
+  common/common-sraFwdLut-erimm.lut      ERIMM12 code to exposure, for the camera balance
+
+The default and rim12 tables are the default curves of the rendering tuning: a
+video transfer curve of BT.709 form (linear toe 4.5 E up to E = 0.018,
+1.0992966 E^0.45 - 0.0992966 above) reaching linear light 8 at code 4095, on an
+exposure scale of 1000 units a decade with linear light 1.0 at 3000. The rom12
+tables read and write the ROMM12 encoding the slide and camera planes come in
+(E^(1/1.8) with a linear toe of slope 16 below E = 0.001953, linear light 1.0 at
+code 4095), on the same exposure scale, so that a slide's 18 % grey reaches the
+balance and the rendering at the grey point instead of two stops over. The
+camera paths balance their frames after the de-render step, in the ERIMM12 log
+encoding (log10 E from -3 at code 0 to 2.5 at code 4095, 18 % grey near 1679):
+its table moves each code by the grey point's offset, so the balance's shifts
+come out in the ERIMM codes they are applied to. The product codes' speeds are
+invented.
 
 Usage: make_rendering_files.py <parameter root>
 """
@@ -86,6 +98,32 @@ def tables():
     return forward, backward
 
 
+def romm_tables():
+    """ROMM12 code to exposure and back (1000 a decade, 3000 = linear light 1.0)."""
+    log_zero = 1000.0 * math.log10(0.001)
+    code_max = FORWARD_SIZE - 1
+    forward = []
+    for i in range(FORWARD_SIZE):
+        v = i / code_max
+        light = v / 16.0 if v < 16.0 * 0.001953 else math.pow(v, 1.8)
+        w = 1000.0 * math.log10(0.999 * light + 0.001) - log_zero
+        forward.append(0 if w < 0 else int(w + 0.5))
+    backward = []
+    for j in range(BACKWARD_SIZE):
+        light = (math.pow(10.0, (j + log_zero) * 0.001) - 0.001) * 1.001001001001001
+        light = min(max(light, 0.0), 1.0)
+        v = 16.0 * light if light < 0.001953 else math.pow(light, 1 / 1.8)
+        backward.append(min(int(v * code_max + 0.5), code_max))
+    return forward, backward
+
+
+def erimm_forward():
+    """ERIMM12 code to exposure: the code moved so that 18 % grey lands on the grey point."""
+    grey_code = 4095.0 * (math.log10(0.18) + 3.0) / 5.5
+    offset = GRAY_POINT - grey_code
+    return [int(i + offset + 0.5) for i in range(FORWARD_SIZE)]
+
+
 def table_text(count_key, table_key, values, what):
     lines = ["# " + what, "# one entry a line after the table line", "%s = %d" % (count_key, len(values)),
              "%s = %d" % (table_key, values[0])]
@@ -122,8 +160,8 @@ def write(path, text):
 
 
 def main(root):
-    forward, backward = tables()
     for metric in METRICS:
+        forward, backward = romm_tables() if metric == "rom12" else tables()
         tuning = ["# Rendering tuning for scene metric %s." % metric]
         tuning += ["%s = %s" % pair for pair in TUNING]
         write(os.path.join(root, "sra", "sra-params-metric-%s.dpi" % metric), "\n".join(tuning) + "\n")
@@ -134,6 +172,9 @@ def main(root):
                          "12-bit code to exposure (1000 a decade, 3000 = linear light 1.0)"))
         write(os.path.join(root, "common", "common-sraBkLut-metric-%s.lut" % metric),
               table_text("SRA_NUM_BACKWARDLUT", "SRA_BACKLUT", backward, "exposure to 12-bit code"))
+    write(os.path.join(root, "common", "common-sraFwdLut-erimm.lut"),
+          table_text("SRA_NUM_FORWARDLUT", "SRA_FORWARDLUT", erimm_forward(),
+                     "ERIMM12 code to exposure (the grey point's offset added)"))
     write(os.path.join(root, "common", "common-ProdCodeTable.dpi"), product_codes())
     write(os.path.join(root, "common", "common-3BandLuts.dpi"),
           "# Three-band tables installed in the cache under their file names.\nLUT_DPI = identity-3BandLut.lut\n"

@@ -74,7 +74,8 @@ std::vector<std::string> contextEntries(const OrvScenePtr &scene) {
   scene->getSceneContext(context);
   std::vector<std::string> entries;
   for (const char *name :
-       {"sourceType", "metric", "dmin", "productCode", "genCode", "_OrvaneUseSBA_", "_useDP2LutBuilding_"}) {
+       {"sourceType", "metric", "dmin", "productCode", "genCode", "_OrvaneUseSBA_", "_useDP2LutBuilding_",
+        "userNeutralBalance", "userColorBalance"}) {
     std::uint32_t size = 0;
     if (context->getSize(name, &size) != orvNoError || size == 0) continue;
     std::vector<unsigned char> bytes(size);
@@ -106,7 +107,11 @@ TEST_F(Roll, AFramesContextHoldsTheValuesOfItsRollType) {
     std::vector<std::string> entries;
   } cases[] = {
       {1, -1, {"sourceType=1", "metric=1", "dmin=120,-7,300", "genCode=5"}},
-      {3, 0x12345, {"sourceType=1", "metric=1", "dmin=120,-7,300", "productCode=9029", "genCode=5"}},
+      {2, -1, {"sourceType=1", "metric=1", "dmin=120,-7,300", "genCode=5"}},
+      // CN-Fastray frames balance to the roll's grey.
+      {3, 0x12345,
+       {"sourceType=1", "metric=1", "dmin=120,-7,300", "productCode=9029", "genCode=5", "userNeutralBalance=3",
+        "userColorBalance=3"}},
       {0, 17, {"sourceType=5", "metric=3", "_OrvaneUseSBA_=0"}},
       {4, 17, {"sourceType=3", "metric=3", "_useDP2LutBuilding_=0"}},
   };

@@ -103,25 +103,30 @@ TEST(SbaShippedAssets, PcodeComputesItsDocumentedOutputs) {
   ASSERT_EQ(SbaDecodePcode(words.data(), static_cast<std::int32_t>(2 * words.size()), &pcode), 0);
 
   // Features: 3 mean N, 4 and 5 mean GM and ILL, 0 to 2 mean R, G, B,
-  // 173 the centre's mean N, 612 textured cells, 625, 626, 635 the 5, 50
-  // and 95 % points of N.
+  // 173 the centre's mean N, 612 textured cells, 625, 626, 634, 635 the 5,
+  // 50, 90 and 95 % points of N.
   struct Case {
     const char *what;
-    std::int32_t meanN, centreN, p50, gm, ill, r, g, b, textured, p5, p95;
+    std::int32_t meanN, centreN, p50, gm, ill, r, g, b, textured, p5, p90, p95;
     std::int32_t dN, exposure, castHue, contrast, textureModel;
   } cases[] = {
-      // level (300 + 100 + 2 × (188 + 12)) / 4 = 200: 2000 tanh(0.1) = 198.
-      {"a bright neutral frame", 300, 100, 188, 3, 4, 2, 2, 2, 50, 200, 2000, 198, 0, 0, 1, 1},
-      // level 600, over a stop: 2000 tanh(0.3) = 582; a red-yellow cast.
-      {"an overexposed warm frame", 600, 600, 588, 0, -85, 60, 0, -60, 5, 0, 300, 582, 1, 1, -1, 0},
-      {"an underexposed frame", -600, -600, -612, 0, 0, 0, 0, 0, 0, -200, 600, -582, -1, 0, 0, 0},
+      // level ((188 + 12) + 380) / 2 - 90 = 200: 2000 tanh(0.1) = 198.
+      {"a bright neutral frame", 300, 100, 188, 3, 4, 2, 2, 2, 50, 100, 380, 2000, 198, 0, 0, 1, 1},
+      // level (600 + 780) / 2 - 90 = 600, over a stop: 2000 tanh(0.3) = 582;
+      // a red-yellow cast.
+      {"an overexposed warm frame", 600, 600, 588, 0, -85, 60, 0, -60, 5, 500, 780, 800, 582, 1, 1, -1, 0},
+      // level (-600 - 420) / 2 - 90 = -600.
+      {"an underexposed frame", -600, -600, -612, 0, 0, 0, 0, 0, 0, -800, -420, 0, -582, -1, 0, 0, 0},
+      // A dark scene that holds its light greys: its mean lies more than a
+      // stop under, its level less than one.
+      {"a dark scene", -500, -500, -412, 0, 0, 0, 0, 0, 0, -700, 260, 400, -158, 0, 0, 0, 0},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
     std::vector<std::int32_t> features(720, 0);
     features[0] = c.r, features[1] = c.g, features[2] = c.b, features[3] = c.meanN;
     features[4] = c.gm, features[5] = c.ill, features[173] = c.centreN, features[612] = c.textured;
-    features[625] = c.p5, features[626] = c.p50, features[635] = c.p95;
+    features[625] = c.p5, features[626] = c.p50, features[634] = c.p90, features[635] = c.p95;
     std::vector<std::int32_t> outputs(200, -999999);
     std::int32_t count = 0;
     ASSERT_EQ(SbaRunPcodeProgram(nullptr, pcode, 720, features.data(), 0, nullptr, outputs.data(), 0, &count), 0);
@@ -175,10 +180,16 @@ TEST(SbaShippedAssets, TheStageMatchesTheHostBuild) {
 }
 
 // A frame of one colour, balanced alone: the balance is what it takes to
-// bring the frame to the aim (1800 on every channel). The density is met
-// within a few units; the colour cast is taken off all but the share that
-// the SFS weights keep (some 7 % at this distance from neutral).
+// bring the frame to the aim (1800 on every channel) less the pcode's lift
+// of the level (90 in N, 52 on every channel: a frame of one density is
+// taken for an average frame's light end). The density is met within a few
+// units; the colour cast is taken off all but the share that the SFS weights
+// keep (some 7 % at this distance from neutral).
 TEST(SbaShippedAssets, TheBalanceBringsAFrameToTheAim) {
+  constexpr float kLift = 90.0f / 1.7320508f;
+  // The 90 % point is its histogram bin's lower edge, the median its bin's
+  // middle: the level may sit up to half a bin (12 in N, 7 per channel) off.
+  constexpr float kHalfBin = 12.0f / 1.7320508f;
   struct Case {
     std::uint16_t r, g, b;
     float tolerance;
@@ -197,14 +208,16 @@ TEST(SbaShippedAssets, TheBalanceBringsAFrameToTheAim) {
     ASSERT_EQ(result.balance.size(), 1u);
     const std::uint16_t value[3] = {c.r, c.g, c.b};
     for (std::size_t k = 0; k < 3; ++k)
-      EXPECT_NEAR(result.balance[0][k], 1800.0f - value[k], c.tolerance)
+      EXPECT_NEAR(result.balance[0][k], 1800.0f + kLift - value[k], c.tolerance + kHalfBin)
           << c.r << " " << c.g << " " << c.b << " channel " << k;
   }
 }
 
 // The same frames as one roll: the roll's statistics come first (three
-// frames or more), and each frame is still brought to the aim.
+// frames or more), and each frame is still brought to the aim less the lift
+// (as above).
 TEST(SbaShippedAssets, ARollsFramesAreBroughtToTheAimToo) {
+  constexpr float kLift = 90.0f / 1.7320508f, kHalfBin = 12.0f / 1.7320508f;
   const std::array<std::uint16_t, 3> values[] = {
       {1800, 1800, 1800}, {1650, 1650, 1650}, {1860, 1800, 1740}, {1700, 1600, 1550}};
   std::vector<AnalysisImage> frames;
@@ -214,7 +227,8 @@ TEST(SbaShippedAssets, ARollsFramesAreBroughtToTheAimToo) {
   ASSERT_EQ(result.balance.size(), 4u);
   for (std::size_t f = 0; f < 4; ++f)
     for (std::size_t k = 0; k < 3; ++k)
-      EXPECT_NEAR(result.balance[f][k], 1800.0f - values[f][k], 8.0f) << "frame " << f << " channel " << k;
+      EXPECT_NEAR(result.balance[f][k], 1800.0f + kLift - values[f][k], 8.0f + kHalfBin)
+          << "frame " << f << " channel " << k;
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 #include "ImaError.h"
 #include "ImaPlaneView.h"
 #include "TiffDebugHandler.h"
-#include "bbasDebugTarget.h"
+#include "orvDebugFolder.h"
 #include "blockTonePipeline.h"
 #include "imaCountedView.h"
 
@@ -116,7 +116,7 @@ void ImaBBASOp<T>::sharpen(IemTImage<T> &planes, const std::vector<BBASSharpenBe
   // copies for it either.
   TiffDebugHandler handler;
   const bool dumps = debugLevel > 0;
-  if (dumps && !bbasDebugTargetIsSafe(debugDir, debugName))
+  if (dumps && !orvDebugTargetIsSafe(debugDir, debugName))
     throw ImaError(600, "Debug folder '" + debugDir + "' and name '" + debugName + "' must stay under the debug root.",
                    kImaBBASOpFile, __LINE__);
   handler.setDirectory(debugDir);

@@ -2,7 +2,7 @@
 
 #include "ImaError.h"
 #include "ImaImageOutputCP.h"
-#include "bbasDebugTarget.h"
+#include "orvDebugFolder.h"
 #include "checkPrimaryDataTypes.h"
 #include "declareAttribute.h"
 #include "getAttributeValue.h"
@@ -75,7 +75,7 @@ void ImaBBASOperationBase::setupTransform() {
                              ima_bbas_operation_base::kImaBBASOperationBaseFile, "short, and unsigned char"))
     return;
   // The kernels write their dumps there.
-  if (!bbasDebugTargetIsSafe(getDebugDir(), getDebugName())) {
+  if (!orvDebugTargetIsSafe(getDebugDir(), getDebugName())) {
     setStatus(ImaError(600, "Debug folder '" + getDebugDir() + "' and name '" + getDebugName() +
                                 "' must stay under the debug root.",
                        ima_bbas_operation_base::kImaBBASOperationBaseFile, __LINE__));

@@ -12,6 +12,7 @@
 #include "ImaICCInitializer.h"
 #include "ImaICCThreadRegistration.h"
 #include "ImaRectBuffer.h"
+#include "imaProfileNameFromText.h"
 
 namespace ima_icc_xform {
 
@@ -229,9 +230,11 @@ void ImaICCXForm::read(std::istream &stream) {
     if (!stream) return;
     const std::u16string wide = drosk_platform::wideFromNarrow(name);
     // The profile opened to check the name is the one the transform is
-    // built from.
-    const ConstDroskSmartPtr<ImaICCProfile> opened(new ImaICCProfile(wide));
-    if (opened->loaded) {
+    // built from. A name outside the install folder is not opened: it
+    // reads as a profile that is not there.
+    const ConstDroskSmartPtr<ImaICCProfile> opened(
+        imaProfileNameFromTextIsInside(wide) ? new ImaICCProfile(wide) : nullptr);
+    if (!opened.isNull() && opened->loaded) {
       profileName = wide;
       style = styleRead;
       type = typeRead;

@@ -15,6 +15,7 @@
 #include "ImaXformTransform.h"
 #include "declareAttribute.h"
 #include "getAttributeValue.h"
+#include "imaProfileNameFromText.h"
 
 namespace ima_icc_combine_agg {
 
@@ -72,6 +73,14 @@ ImaICCCombineAgg::ImaICCCombineAgg(const ImaICCCombineAgg &other)
       declaredSets(other.declaredSets) {}
 
 ImaICCCombineAgg::~ImaICCCombineAgg() = default;
+
+void ImaICCCombineAgg::restoreAttributes(ImaSaveTransformVector &list, std::istream &stream) {
+  ImaTransformAggregate::restoreAttributes(list, stream);
+  for (std::int32_t i = 0; i < declaredSets; ++i) {
+    const std::string attribute = ima_icc_combine_agg::numbered("profileName", i);
+    imaRefuseProfileAttributeOutside(attribute, findSimpleAttribute<std::u16string>(this, attribute.c_str())->getValue());
+  }
+}
 
 DroskSmartPtr<ImaTransform> ImaICCCombineAgg::clone() const {
   return DroskSmartPtr<ImaTransform>(new ImaICCCombineAgg(*this));

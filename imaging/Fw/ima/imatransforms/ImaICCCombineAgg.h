@@ -27,6 +27,9 @@ class ImaICCCombineAgg : public ImaTransformAggregate, public ImaOperation {
 
   DroskSmartPtr<ImaTransform> clone() const override;
   const char *className() const override;
+  // The framework's reading; the profiles named by the text must lie
+  // inside the install folder.
+  void restoreAttributes(ImaSaveTransformVector &list, std::istream &stream) override;
   // Rebuilds the members from the attributes.
   void setupTransform() override;
   // Without "cacheProfiles", marks every transform of the chain stale, so

@@ -16,6 +16,7 @@
 #include "ImaTransformFactoryEntry.h"
 #include "declareAttribute.h"
 #include "getAttributeValue.h"
+#include "imaProfileNameFromText.h"
 
 namespace ima_icc_effect_operation {
 
@@ -75,6 +76,12 @@ ImaICCEffectOperation::ImaICCEffectOperation(const ImaICCEffectOperation &other)
 }
 
 ImaICCEffectOperation::~ImaICCEffectOperation() { ImaICCInitializer::release(); }
+
+void ImaICCEffectOperation::restoreAttributes(ImaSaveTransformVector &list, std::istream &stream) {
+  ImaPointOperation::restoreAttributes(list, stream);
+  imaRefuseProfileAttributeOutside("name", drosk_platform::wideFromNarrow(name->getValue()));
+  imaRefuseProfileAttributeOutside("unicodeName", unicodeName->getValue());
+}
 
 DroskSmartPtr<ImaTransform> ImaICCEffectOperation::clone() const {
   return DroskSmartPtr<ImaTransform>(new ImaICCEffectOperation(*this));

@@ -36,6 +36,9 @@ class ImaICCEffectOperation : public ImaPointOperation {
 
   DroskSmartPtr<ImaTransform> clone() const override;
   const char *className() const override;
+  // The framework's reading; a profile named by the text must lie inside
+  // the install folder.
+  void restoreAttributes(ImaSaveTransformVector &list, std::istream &stream) override;
   void setupTransform() override;
   DroskSmartPtr<ImaImageOp> determineOp(const ImaTileId &id, std::int32_t n) override;
 

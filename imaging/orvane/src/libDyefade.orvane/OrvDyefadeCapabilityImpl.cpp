@@ -13,6 +13,7 @@
 #include "OrvDyefadePreProcessor.h"
 #include "OrvDyefadePredictX.h"
 #include "OrvDyefadeTonescale.h"
+#include "orvDebugFolder.h"
 #include "orvEngineState.h"
 #include "orvExportOperand.h"
 #include "orvGuard.h"
@@ -88,6 +89,10 @@ void OrvDyefadeCapabilityImpl::checkRanges(OrvDyefadeParams &p) {
 
 OrvErrorPtr OrvDyefadeCapabilityImpl::prepareIntermediateFolder() const {
   const std::string folder = params.intermediateImageDir;
+  // The folder comes from the parameter file: it stays under the working
+  // folder, the one debug root.
+  if (!orvDebugFolderIsSafe(folder))
+    return fail(301, "Can not create " + folder + "'.", __LINE__);
   if (!orv_dyefade_capability_impl::folderExists(folder) && drosk_platform::makeDirectory(folder) != 0)
     return fail(301, "Can not create " + folder + "'.", __LINE__);
   const std::string probe = folder + "/" + "tossMe";

@@ -22,7 +22,7 @@
 #include "orvNoError.h"
 #include "orvPropagateError.h"
 #include "orvWarning.h"
-#include "shastaDebugFolder.h"
+#include "orvDebugFolder.h"
 
 namespace orv_flare_capability_impl {
 
@@ -127,7 +127,7 @@ std::string OrvFlareCapabilityImpl::prepareDebugOutput(const OrvScenePtr &scene,
   // The folder comes from a parameter file's key and the order's name:
   // it stays under the working folder, the one debug root.
   const std::string folder = key + "\\" + orderName;
-  if (key.empty() || !shastaDebugFolderIsSafe(folder) || sceneName.find_first_of("\\/:") != std::string::npos) {
+  if (key.empty() || !orvDebugTargetIsSafe(folder, sceneName)) {
     orvWarning("Flare debug folder '" + folder + "' is outside the debug root; no debug output.");
     return std::string();
   }

@@ -13,12 +13,14 @@
 #include "calcFleshAdjust.h"
 #include "generateWeightMap.h"
 #include "getSceneAndOrderNames.h"
+#include "orvDebugFolder.h"
 #include "orvEngineState.h"
 #include "orvExportLut.h"
 #include "orvGuard.h"
 #include "orvListFolder.h"
 #include "orvNoError.h"
 #include "orvPropagateError.h"
+#include "orvWarning.h"
 
 namespace orv_flesh_capability_impl {
 
@@ -58,10 +60,17 @@ OrvErrorPtr ensureFolder(const std::string &folder) {
 // The debug output of an analysis that asks for it: the image folder
 // <intermediateImageDir>/<order>, and a clone of the engine's debug handler
 // pointed at it; without a handler a note in the folder says how to get one.
+// The folder comes from the parameter file and the order's name, the files'
+// names from the scene's: a folder outside the debug root or a scene name
+// that is no plain name gives no debug output.
 OrvErrorPtr prepareDebugOutput(const FleshParams &params, const std::string &sceneName, const std::string &orderName,
                                std::unique_ptr<DebugHandler> &writer) {
   if (params.writeIntermediateImages != 1) return orvNoError;
   const std::string root = params.intermediateImageDir;
+  if (!orvDebugFolderIsSafe(orderName) || !orvDebugTargetIsSafe(root, sceneName)) {
+    orvWarning("Flesh debug folder '" + root + "/" + orderName + "' is outside the debug root; no debug output.");
+    return orvNoError;
+  }
   if (OrvErrorPtr error = ensureFolder(root); error != orvNoError) return error;
   const std::string folder = root + "/" + orderName;
   if (OrvErrorPtr error = ensureFolder(folder); error != orvNoError) return error;

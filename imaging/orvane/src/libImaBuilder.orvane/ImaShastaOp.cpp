@@ -4,7 +4,7 @@
 #include "Shasta.h"
 #include "TiffDebugHandler.h"
 #include "imaToneNeutralPlanes.h"
-#include "shastaDebugFolder.h"
+#include "orvDebugFolder.h"
 
 namespace ima_shasta_op {
 
@@ -56,8 +56,8 @@ void ImaShastaOp<T>::genRect(ImaRectBuffer &buffer, int) {
                          TiffDebugHandler handler;
                          handler.setDirectory(debugDir);
                          handler.setPrefix(debugName);
-                         // A folder that leaves the debug root is never written to.
-                         handler.setLevel(shastaDebugFolderIsSafe(debugDir) ? debugLevel : 0);
+                         // A folder or name that leaves the debug root is never written to.
+                         handler.setLevel(orvDebugTargetIsSafe(debugDir, debugName) ? debugLevel : 0);
                          Shasta engine;
                          engine.params = params;
                          engine.results = results;

@@ -11,7 +11,7 @@
 #include "getSceneAndOrderNames.h"
 #include "orvMakeFolders.h"
 #include "orvWarning.h"
-#include "shastaDebugFolder.h"
+#include "orvDebugFolder.h"
 
 namespace sba_write_debug_images {
 
@@ -28,8 +28,7 @@ std::string sbaWriteDebugImages(const SbaParams &params, const OrvScenePtr &scen
   const std::string root(params.debugDir, std::find(params.debugDir, params.debugDir + sizeof params.debugDir, '\0'));
   std::string sceneName, orderName;
   getSceneAndOrderNames(scene, sceneName, orderName);
-  if (!shastaDebugFolderIsSafe(root) || !shastaDebugFolderIsSafe(orderName) ||
-      sceneName.find_first_of("\\/:") != std::string::npos) {
+  if (!orvDebugFolderIsSafe(orderName) || !orvDebugTargetIsSafe(root, sceneName)) {
     orvWarning("Scene-balance debug folder '" + root + "' is outside the debug root; no debug images.");
     return std::string();
   }

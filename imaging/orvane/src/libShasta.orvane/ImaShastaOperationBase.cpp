@@ -8,7 +8,7 @@
 #include "checkPrimaryDataTypes.h"
 #include "declareAttribute.h"
 #include "getAttributeValue.h"
-#include "shastaDebugFolder.h"
+#include "orvDebugFolder.h"
 
 namespace ima_shasta_operation_base {
 
@@ -89,9 +89,15 @@ void ImaShastaOperationBase::setupTransform() {
   if (!hasGoodStatus()) return;
   if (!checkPrimaryDataTypes(*this, {ImaDataType::Short}, 600, kImaShastaOperationBaseFile)) return;
   // The kernel writes its debug images under this folder.
-  const std::string folder = getDebugDir();
-  if (!shastaDebugFolderIsSafe(folder)) {
+  const std::string folder = getDebugDir(), name = getDebugName();
+  if (!orvDebugFolderIsSafe(folder)) {
     setStatus(ImaError(600, "Debug folder '" + folder + "' must stay under the debug root" + where(*this),
+                       kImaShastaOperationBaseFile, __LINE__));
+    return;
+  }
+  // The name comes before each dump's file name.
+  if (!orvDebugTargetIsSafe(folder, name)) {
+    setStatus(ImaError(600, "Debug name '" + name + "' must stay under the debug root" + where(*this),
                        kImaShastaOperationBaseFile, __LINE__));
     return;
   }

@@ -21,7 +21,7 @@
 #include "orvPropagateError.h"
 #include "orvShastaMapping.h"
 #include "orvWarning.h"
-#include "shastaDebugFolder.h"
+#include "orvDebugFolder.h"
 
 namespace orv_shasta_capability_impl {
 
@@ -170,7 +170,7 @@ OrvErrorPtr OrvShastaCapabilityImpl::enableDebugHandler(OrvShastaDpi &dpi, OrvSc
   std::unique_ptr<DebugHandler> handler(OrvInitImpl::cloneDebugHandler());
   if (!handler) return orvNoError;
   const std::string &folder = dpi.getKey();
-  if (!shastaDebugFolderIsSafe(folder)) {
+  if (!orvDebugFolderIsSafe(folder)) {
     orvWarning("Shasta debug folder '" + folder + "' is outside the debug root; no debug output.");
     return orvNoError;
   }

@@ -10,7 +10,7 @@
 #include "DroskError.h"
 #include "OrvShastaDpi.h"
 #include "orvWarning.h"
-#include "shastaDebugFolder.h"
+#include "orvDebugFolder.h"
 #include "shastaIsKey.h"
 
 namespace shasta_dpi_reader {
@@ -76,7 +76,7 @@ DroskErrorRef ShastaDpiReader::scanOneLine(const char *line, int lineNumber, con
   found = -1;
   if (state == "on") {
     if (folder.empty()) return failure("Can't scan directory value for 'DEBUG'.", __LINE__);
-    if (!shastaDebugFolderIsSafe(folder))
+    if (!orvDebugFolderIsSafe(folder))
       return failure("Debug folder '" + folder + "' must stay under the debug root.", __LINE__);
     dpi->setFlag(true);
     dpi->setKey(folder);

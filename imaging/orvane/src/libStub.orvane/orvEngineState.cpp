@@ -1,6 +1,6 @@
 #include "orvEngineState.h"
 
-#include "DroskProcessWide.h"
+#include "droskResourceFolder.h"
 
 // Constant-initialised: empty from load on.
 OrvCache *orvEngineCache = nullptr;
@@ -8,13 +8,9 @@ OrvProcessingPathMgr *orvPathMgr = nullptr;
 
 const char orvParameterRoot[] = "dataPathItems";
 
-namespace orv_engine_state {
-
-DroskProcessWide<std::string> installFolder;
-
-}  // namespace orv_engine_state
-
-std::string &orvInstallFolder() { return orv_engine_state::installFolder.get(); }
+// The base layer keeps it: the readers of stored data below the engine
+// confine the files it names to this folder.
+std::string &orvInstallFolder() { return droskResourceFolder(); }
 
 std::string orvParameterFolder(const std::string &name) {
   return orvInstallFolder() + "\\" + orvParameterRoot + "\\" + name + "\\";

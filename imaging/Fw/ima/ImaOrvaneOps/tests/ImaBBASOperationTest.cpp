@@ -463,7 +463,8 @@ TEST(ImaBBASOperation, DebugOutputStaysUnderTheDebugRoot) {
     bool good;
   } cases[] = {{"", "", true},           {"debug/bbas", "frame-1", true}, {"../outside", "x", false},
                {"/tmp", "x", false},     {"C:\\x", "x", false},         {"debug", "../x", false},
-               {"debug", "a\\b", false}, {"a\\..\\..\\b", "x", false}};
+               {"debug", "a\\b", false}, {"a\\..\\..\\b", "x", false}, {"debug", "...", false},
+               {"debug", "a\tb", false}, {"debug", "NUL", false},       {"debug", "x:y", false}};
   for (const auto &c : cases) {
     const DroskSmartPtr<ImaTransform> source(new ImaBufferSource(picture<short>(8, 8, 4000), 8, 8));
     const DroskSmartPtr<ImaBBASOperation> node(new ImaBBASOperation(source, &tuning, &means, &sigmas, &sigmas, &sigmas,

@@ -17,6 +17,7 @@
 #include "ImaTransformFactoryEntry.h"
 #include "ImaXformCombineTransform.h"
 #include "ImaXformTransform.h"
+#include "droskResourceFolder.h"
 
 namespace ima_icc_effect_operation_test {
 
@@ -203,7 +204,11 @@ TEST(ImaICCEffectOperation, RegisteredAndWrittenAsText) {
   EXPECT_EQ(entry->categoryCode(), 9);
   const DroskSmartPtr<ImaTransform> made = entry->create();
   auto &effect = dynamic_cast<Effect &>(*made);
-  effect.unicodeName->setValue(u"/profiles/a b.icc");
+  // A text names profiles of the installation only.
+  const std::string saved = droskResourceFolder();
+  droskResourceFolder() = (fs::path(KORVEL_ASSETS_DIR) / "oem").string();
+  const std::string blank = (fs::path(KORVEL_ASSETS_DIR) / "oem" / "a b.icc").string();
+  effect.unicodeName->setValue(std::u16string(blank.begin(), blank.end()));
   effect.xform->setValue(XformValue(new ImaICCXForm(deRender(), 3, 2)));
   effect.outPrecision->setValue(ImaDataType::UnsignedShort);
   effect.transRender->setValue(2);
@@ -217,7 +222,8 @@ TEST(ImaICCEffectOperation, RegisteredAndWrittenAsText) {
   ImaSaveTransformVector readList;
   const DroskSmartPtr<ImaTransform> back = ImaTransform::readTransform(readList, in);
   auto &read = dynamic_cast<Effect &>(*back);
-  EXPECT_EQ(read.unicodeName->getValue(), u"/profiles/a b.icc");
+  droskResourceFolder() = saved;
+  EXPECT_EQ(read.unicodeName->getValue(), std::u16string(blank.begin(), blank.end()));
   ASSERT_FALSE(read.xform->getValue().isNull()) << text.str();
   EXPECT_EQ(read.xform->getValue()->style, 3);
   EXPECT_EQ(read.xform->getValue()->type, 2);

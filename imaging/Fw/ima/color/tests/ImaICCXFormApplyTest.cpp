@@ -21,6 +21,7 @@
 #include "ImaICCXForm.h"
 #include "ImaRectBuffer.h"
 #include "ImaSimpleDataOrg.h"
+#include "droskResourceFolder.h"
 
 namespace ima_icc_xform_apply_test {
 
@@ -150,6 +151,9 @@ std::string written(const ConstDroskSmartPtr<ImaICCXForm> &xform) {
 }
 
 TEST(ImaICCXFormText, RoundTripAndNull) {
+  // A text names profiles of the installation only.
+  const std::string saved = droskResourceFolder();
+  droskResourceFolder() = kRender.string();
   const ConstDroskSmartPtr<ImaICCXForm> xform(new ImaICCXForm(kDeRender, 2, 1));
   const std::string text = written(xform);
   EXPECT_EQ(text, "ICCXForm[prof = \"" + kDeRender + "\", style = 2, type = 1]");
@@ -172,6 +176,7 @@ TEST(ImaICCXFormText, RoundTripAndNull) {
   std::istringstream shortened("NUL");
   readICCXFormPointer(shortened, back);
   EXPECT_TRUE(shortened.fail());
+  droskResourceFolder() = saved;
 }
 
 // The raw-handle form would hand a number from the text to the library as

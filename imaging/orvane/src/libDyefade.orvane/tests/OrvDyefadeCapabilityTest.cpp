@@ -170,11 +170,16 @@ TEST_F(OrvDyefadeCapabilityTest, TheAnalysisMovesAFadedChartTowardNeutral) {
   DyefadeTestImage image = fadedChart(200, 130, fade);
   OrvDyefadeParams params;
   params.writeIntermediateImages = 1;
+  // The folder is taken under the working folder, the one debug root.
+  const std::filesystem::path previous = std::filesystem::current_path();
+  std::filesystem::current_path(dir.path());
   const std::string folder = (dir.path() / "raw").string();
-  std::strcpy(params.intermediateImageDir, folder.c_str());
+  std::strcpy(params.intermediateImageDir, "raw");
   cacheParams(params);
   OrvDyefadeCapabilityImpl impl(frame);
-  ASSERT_EQ(impl.analyze(frame, image.record()), orvNoError);
+  const OrvErrorPtr analysed = impl.analyze(frame, image.record());
+  std::filesystem::current_path(previous);
+  ASSERT_EQ(analysed, orvNoError);
   const OrvDyefadeResults &r = impl.results;
   EXPECT_EQ(r.analysisWidth, 200);
   EXPECT_EQ(r.analysisHeight, 130);
@@ -209,6 +214,31 @@ TEST_F(OrvDyefadeCapabilityTest, TheAnalysisMovesAFadedChartTowardNeutral) {
   ASSERT_TRUE(pack);
   EXPECT_TRUE(impl.results.bNeutralPlusSat);
   EXPECT_EQ(impl.results.citrasScalarFactor, 0.65f);
+}
+
+TEST_F(OrvDyefadeCapabilityTest, AnIntermediateFolderOutsideTheDebugRootIsRefused) {
+  const std::filesystem::path previous = std::filesystem::current_path();
+  std::filesystem::create_directory(dir.path() / "work");
+  std::filesystem::current_path(dir.path() / "work");
+  const Fade none[3] = {{1, 0, 1}, {1, 0, 1}, {1, 0, 1}};
+  DyefadeTestImage image = fadedChart(40, 30, none);
+  for (const std::string &hostile :
+       {(dir.path() / "outside").string(), std::string("../outside"), std::string("..\\outside"),
+        std::string("a/../../outside"), std::string("C:\\outside"), std::string("\\\\server\\outside"),
+        std::string("NUL"), std::string("aux/x"), std::string("...")}) {
+    OrvDyefadeParams params;
+    params.writeIntermediateImages = 1;
+    std::snprintf(params.intermediateImageDir, sizeof params.intermediateImageDir, "%s", hostile.c_str());
+    cacheParams(params);
+    OrvDyefadeCapabilityImpl impl(frame);
+    const OrvErrorPtr error = impl.analyze(frame, image.record());
+    ASSERT_NE(error, orvNoError) << hostile;
+    EXPECT_EQ(error->getCode(), 301u) << hostile;
+    EXPECT_EQ(innermost(error), "Can not create " + hostile + "'.");
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "outside")) << hostile;
+  }
+  EXPECT_TRUE(std::filesystem::is_empty(dir.path() / "work"));
+  std::filesystem::current_path(previous);
 }
 
 TEST_F(OrvDyefadeCapabilityTest, FlatAndTinyImagesGiveFiniteResults) {

@@ -358,15 +358,21 @@ class RecordingHandler : public TiffDebugHandler {
 };
 
 TEST_F(FleshAnalysisTest, DebugOutput) {
+  // The folder is taken under the working folder, the one debug root.
   korvel::testing::TempDir dir;
-  const std::string root = (dir / "debug").string();
-  std::snprintf(flesh.model.params.intermediateImageDir, FleshParams::kTextSize, "%s", root.c_str());
+  const std::filesystem::path previous = std::filesystem::current_path();
+  std::filesystem::current_path(dir.path());
+  const auto folderKey = [&](const std::string &folder) {
+    std::snprintf(flesh.model.params.intermediateImageDir, FleshParams::kTextSize, "%s", folder.c_str());
+  };
+  const std::string root = "debug";
+  folderKey(root);
   flesh.model.params.writeIntermediateImages = 1;
   Frame frame(10, 10, 1840, 1640, 1440);
 
   // Without a handler: the folders and a note, and the analysis goes on.
   ASSERT_TRUE(analyze(frame) == orvNoError);
-  std::ifstream note(root + "//-WarningMessage.txt");
+  std::ifstream note(dir / "debug" / "-WarningMessage.txt");
   std::stringstream text;
   text << note.rdbuf();
   EXPECT_EQ(text.str(), "Application must OrvInitImpl::setDebugHandler() to get debug image output\n");
@@ -383,23 +389,40 @@ TEST_F(FleshAnalysisTest, DebugOutput) {
   std::filesystem::remove(dir / "debug" / "-tossMe");
   ASSERT_TRUE(analyze(frame) == orvNoError);
   EXPECT_FALSE(std::filesystem::exists(dir / "debug" / "-tossMe"));
+
+  // A folder from the parameter file that leads out of the debug root is
+  // never made or written to; the analysis goes on without debug output.
+  std::filesystem::create_directory(dir / "work");
+  std::filesystem::current_path(dir / "work");
+  const std::string outside = (dir / "outside").string();
+  for (const std::string &hostile : {outside, std::string("../outside"), std::string("..\\outside"),
+                                     std::string("a/../../outside"), std::string("C:\\outside"),
+                                     std::string("\\\\server\\outside"), std::string("NUL"),
+                                     std::string("aux/x"), std::string("...")}) {
+    handler.log->clear();
+    folderKey(hostile);
+    EXPECT_TRUE(analyze(frame) == orvNoError) << hostile;
+    EXPECT_TRUE(handler.log->empty()) << hostile;
+    EXPECT_FALSE(std::filesystem::exists(dir / "outside")) << hostile;
+  }
+  EXPECT_TRUE(std::filesystem::is_empty(dir / "work"));
+  std::filesystem::current_path(dir.path());
   OrvInitImpl::setDebugHandler(nullptr);
 
   // Only the value 1 asks for debug output.
   flesh.model.params.writeIntermediateImages = 2;
-  const std::string other = (dir / "other").string();
-  std::snprintf(flesh.model.params.intermediateImageDir, FleshParams::kTextSize, "%s", other.c_str());
+  folderKey("other");
   ASSERT_TRUE(analyze(frame) == orvNoError);
-  EXPECT_FALSE(std::filesystem::exists(other));
+  EXPECT_FALSE(std::filesystem::exists(dir / "other"));
 
   // A folder that cannot be made.
   flesh.model.params.writeIntermediateImages = 1;
-  const std::string deep = (dir / "absent" / "deeper").string();
-  std::snprintf(flesh.model.params.intermediateImageDir, FleshParams::kTextSize, "%s", deep.c_str());
+  folderKey("absent/deeper");
   const OrvErrorPtr error = analyze(frame);
+  std::filesystem::current_path(previous);
   ASSERT_TRUE(error != orvNoError);
   EXPECT_EQ(error->getCode(), 301u);
-  EXPECT_EQ(messageOf(error), "Function: OrvFleshCapabilityImpl::analyze: Can not create " + deep + "'.");
+  EXPECT_EQ(messageOf(error), "Function: OrvFleshCapabilityImpl::analyze: Can not create absent/deeper'.");
 }
 
 }  // namespace flesh_analysis_test

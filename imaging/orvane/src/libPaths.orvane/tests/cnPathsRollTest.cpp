@@ -2,8 +2,8 @@
 // paths and the project's authored parameter data: roll types 1 and 2 run
 // CN-Enhanced, 3 CN-Fastray. A synthetic roll of density planes (a grey
 // wedge under an orange mask, with grey patches) is analysed and rendered;
-// on CN-Enhanced the grey patches come out much closer to neutral than the
-// mask left them.
+// the grey patches come out much closer to neutral than the mask left them
+// (CN-Fastray balancing every frame to the roll's grey).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -66,12 +66,7 @@ TEST_P(CnRoll, EveryFrameIsAnalysedAndRenderedWithItsGreysNearNeutral) {
     for (int patch = 0; patch < 3; ++patch) {
       // The mask leaves the input's channels hundreds of codes apart.
       ASSERT_GT(frame.spread(frame.in, patch), 500.0);
-      // CN-Fastray balances by the scene's own balance positions, which
-      // a frame of the exports does not carry: its scan stays as it is.
-      if (rollType == 3)
-        EXPECT_EQ(frame.spread(frame.out, patch), frame.spread(frame.in, patch)) << "patch " << patch;
-      else
-        EXPECT_LT(frame.spread(frame.out, patch), 150.0) << "patch " << patch;
+      EXPECT_LT(frame.spread(frame.out, patch), 150.0) << "patch " << patch;
     }
   }
   EXPECT_EQ(PIOrvaneDeleteRoll(7), 1);

@@ -110,6 +110,19 @@ TEST_F(SbaWriteDebugImagesTest, WithoutAHandlerANoteSaysHowToGetOne) {
   EXPECT_EQ(text, "Application must OrvInitImpl::setDebugHandler() to get debug image output\n");
 }
 
+// The parameter file's default, ".", is the working folder itself.
+TEST_F(SbaWriteDebugImagesTest, TheDefaultFolderIsTheWorkingFolder) {
+  const RecordingHandler handler;
+  OrvInitImpl::setDebugHandler(&handler);
+  for (const char *folder : {".", "./", ""}) {
+    std::strcpy(params.debugDir, folder);
+    handler.log->clear();
+    EXPECT_EQ(written(), std::string(".\\order001")) << folder;
+    EXPECT_EQ(handler.log->size(), 2u) << folder;
+  }
+  EXPECT_TRUE(std::filesystem::is_directory(dir / "work" / "order001"));
+}
+
 TEST_F(SbaWriteDebugImagesTest, AFolderOutsideTheWorkingFolderGetsNothing) {
   const RecordingHandler handler;
   OrvInitImpl::setDebugHandler(&handler);

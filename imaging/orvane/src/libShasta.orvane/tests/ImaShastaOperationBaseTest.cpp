@@ -189,4 +189,16 @@ TEST(ImaShastaOperationBase, SetUpWantsSigned16BitData) {
     EXPECT_EQ(error.getCode(), 600u);
     EXPECT_NE(std::string(error.getMessage()).find("must stay under the debug root"), std::string::npos);
   }
+  // The name goes before each dump's file name, so it may not lead out either.
+  DroskSmartPtr<Node> named(new Node(shorts, nullptr, nullptr, "dumps", "frame-1", 0));
+  EXPECT_TRUE(named->isStatusGood());
+  for (const char *outside : {"..\\..\\x", "../x", "a/b", "...", "NUL", "x:y", "a\tb"}) {
+    DroskSmartPtr<Node> climbing(new Node(shorts, nullptr, nullptr, "dumps", outside, 0));
+    EXPECT_FALSE(climbing->isStatusGood()) << outside;
+    climbing->getStatusError(error);
+    EXPECT_EQ(error.getCode(), 600u);
+    EXPECT_NE(std::string(error.getMessage()).find("Debug name '" + std::string(outside) + "' must stay under the debug root"),
+              std::string::npos)
+        << error.getMessage();
+  }
 }

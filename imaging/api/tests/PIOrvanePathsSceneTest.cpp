@@ -1,0 +1,334 @@
+// Each roll type's processing path through the roll exports, over varied
+// synthetic scenes made from the scene set's truth: negatives (printing
+// density codes, 1000 a decade, over the film's mask) for the colour-negative
+// paths, slides in ROMM12 for the colour-positive paths, rendered camera
+// frames in sRGB for the camera paths. Each frame's 18 % and 60 % greys must come out
+// neutral, and its 18 % grey at a normal level, on scenes whose log-average
+// is neutral, on subject-dominant ones and one stop either way; the bars are
+// those of a plain correct inversion of the truth (sRGB-encoded terms).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <list>
+#include <string>
+#include <vector>
+
+#include "OrvAuthoredDataItems.h"
+#include "OrvCnOpticalPath.h"
+#include "OrvCnPremiumPath.h"
+#include "OrvCpFastrayPath.h"
+#include "OrvCpRestorePath.h"
+#include "OrvDcBalancePath.h"
+#include "OrvDcEnhancedPath.h"
+#include "OrvDcFastrayPath.h"
+#include "OrvInitImpl.h"
+#include "patch_measure.h"
+#include "piSessionFixture.h"
+#include "scene_set.h"
+
+namespace pi_orvane_paths_scene_test {
+
+using namespace pi_session_fixture;
+namespace fs = std::filesystem;
+namespace syn = korvel::synthetic;
+
+enum class Input { negative, slide, camera };
+
+struct Planar {
+  std::int32_t width = 0, height = 0;
+  std::vector<std::int16_t> in, out;
+  PIPlanarImage record{};
+  std::vector<syn::Patch> patches;
+  std::size_t plane() const { return static_cast<std::size_t>(width) * height; }
+};
+
+using korvel::measure::srgb_encode;
+
+double rommDecode(double v) { return v < 16.0 * 0.001953 ? v / 16.0 : std::pow(v, 1.8); }
+double rommEncode(double l) { return l < 0.001953 ? 16.0 * l : std::pow(l, 1 / 1.8); }
+
+// One frame of a scene on a film stock, w x h samples over the frame alone:
+// the negative's printing densities over its mask (its minimum densities the
+// mask's), or the scene's light tinted by the stock's light source, as a
+// slide in ROMM12 or a rendered camera frame in sRGB.
+Planar makeFrame(const syn::FilmStock &film, const syn::SetFrame &frame, Input input, std::int32_t w, std::int32_t h,
+                 std::int32_t rollType) {
+  const std::uint32_t sw = static_cast<std::uint32_t>(w / 0.7 + 1), sh = static_cast<std::uint32_t>(h / 0.76 + 1);
+  syn::FilmStrip strip = syn::set_strip(film, frame, sw, sh, syn::RawKind::linear);
+  Planar p;
+  p.width = w;
+  p.height = h;
+  p.in.resize(p.plane() * 3);
+  p.out.assign(p.in.size(), -1);
+  p.patches = strip.patches;
+  const double fw = strip.frame_right - strip.frame_left, fh = strip.frame_bottom - strip.frame_top;
+  for (std::int32_t y = 0; y < h; ++y)
+    for (std::int32_t x = 0; x < w; ++x) {
+      const double e = strip.frame_left + (x + 0.5) * fw / w, g = strip.frame_top + (y + 0.5) * fh / h;
+      const syn::Rgb light = syn::strip_light(strip, e, g);
+      for (int c = 0; c < 3; ++c) {
+        double code = 0;
+        const double backlight = film.backlight[c];
+        if (input == Input::negative) {
+          code = -1000.0 * std::log10(light[c] / backlight);
+        } else {
+          // The scene the negative recorded, exposed and lit as it was.
+          const syn::Rgb scene = syn::positive_from_light(strip, light);
+          const double l = std::min(1.0, scene[c] * strip.exposure * backlight);
+          code = 4095.0 * (input == Input::camera ? srgb_encode(l) : rommEncode(l));
+        }
+        p.in[c * p.plane() + static_cast<std::size_t>(y) * w + x] =
+            static_cast<std::int16_t>(std::clamp(std::lround(code), 0L, 4095L));
+      }
+    }
+  p.record.inPlanes = p.in.data();
+  p.record.outPlanes = p.out.data();
+  p.record.width = w;
+  p.record.height = h;
+  p.record.rollType = rollType;
+  for (int c = 0; c < 3; ++c)
+    p.record.dmin[c] = static_cast<std::int32_t>(std::lround(1000.0 * film.mask_density[c]));
+  p.record.productCode = input == Input::negative ? 1 : -1;
+  p.record.genCode = input == Input::negative ? 1 : -1;
+  return p;
+}
+
+std::array<double, 3> patchMean(const Planar &p, const std::vector<std::int16_t> &planes, const syn::Patch &patch) {
+  const double cx = (patch.left + patch.right) / 2, cy = (patch.top + patch.bottom) / 2;
+  const double hw = (patch.right - patch.left) / 4, hh = (patch.bottom - patch.top) / 4;
+  std::array<double, 3> sum{};
+  int n = 0;
+  for (std::int32_t y = static_cast<std::int32_t>((cy - hh) * p.height); y < (cy + hh) * p.height; ++y)
+    for (std::int32_t x = static_cast<std::int32_t>((cx - hw) * p.width); x < (cx + hw) * p.width; ++x, ++n)
+      for (int c = 0; c < 3; ++c) sum[c] += planes[c * p.plane() + static_cast<std::size_t>(y) * p.width + x];
+  for (double &v : sum) v /= n;
+  return sum;
+}
+
+void installAuthoredData(const fs::path &base) {
+  fs::create_directories(base / "orvaneInstallDir" / "dataPathItems");
+  orv_testing::writeAuthoredDataItems(base / "orvaneInstallDir" / "dataPathItems");
+}
+
+struct Case {
+  const char *name;
+  std::int32_t rollType, capabilitySet;
+  Input input;
+  // For a path no roll type names: the maker of that path under the name
+  // of the roll type's path (null: the roll type's own path).
+  OrvProcessingPath *(*substitute)() = nullptr;
+};
+
+// A path under another path's name: the engine registers it under that name,
+// while the path itself keeps its own (its debug text and data are its own).
+template <class Path>
+struct Renamed : OrvProcessingPath {
+  explicit Renamed(std::string name) : name(std::move(name)) {}
+  OrvErrorPtr declare(DroskSmartPtr<OrvScene> scene) override { return path->declare(scene); }
+  OrvErrorPtr analyzeOrder(DroskSmartPtr<OrvOrder> order) override { return path->analyzeOrder(order); }
+  OrvErrorPtr analyzeScene(DroskSmartPtr<OrvScene> scene) override { return path->analyzeScene(scene); }
+  OrvErrorPtr exportParameterPack(DroskSmartPtr<OrvScene> scene) override { return path->exportParameterPack(scene); }
+  std::list<std::string> getCapabilityNames() override { return path->getCapabilityNames(); }
+  std::list<std::string> getExcludableCapabilityNames() override { return path->getExcludableCapabilityNames(); }
+  std::list<std::string> getExcludedCapabilityNames() override { return path->getExcludedCapabilityNames(); }
+  std::string getName() override { return name; }
+  std::string getFamilyName() override { return path->getFamilyName(); }
+  std::string getVersion() override { return path->getVersion(); }
+  OrvErrorPtr initialize(const std::string &installDir, const std::list<std::string> &excludedNames,
+                         OrvRegisterName &registry) override {
+    return path->initialize(installDir, excludedNames, registry);
+  }
+  OrvErrorPtr match(const DroskSmartPtr<OrvSceneContext> &context, bool &matched, std::int32_t &score) override {
+    return path->match(context, matched, score);
+  }
+  void registerPathCapabilities(OrvRegisterName &names) override { path->registerPathCapabilities(names); }
+  OrvErrorPtr verifyImage(const OrvImageData &image) override { return path->verifyImage(image); }
+
+  std::string name;
+  OrvProcessingPathPtr path{new Path()};
+};
+
+template <class Path>
+OrvProcessingPath *renamedAs(const char *name) {
+  return new Renamed<Path>(name);
+}
+
+// One frame's figures in sRGB-encoded terms of the scene it shows.
+struct Figures {
+  double chroma = 0;  // the larger channel spread of the 18 % and 60 % greys
+  double level = 0;   // the 18 % grey: its sRGB level, or for a negative its
+                      // distance in sRGB terms from the roll's normal level
+};
+
+// The slope of the sRGB encoding per decade of light at `linear`.
+double srgbPerDecade(double linear) { return (srgb_encode(linear * 1.01) - srgb_encode(linear)) / std::log10(1.01); }
+
+// A positive (camera or slide) frame's figures: its output is sRGB or ROMM.
+Figures positiveFigures(const Planar &p, Input input) {
+  Figures f;
+  for (int k : {1, 2}) {
+    auto mean = patchMean(p, p.out, p.patches[k]);
+    for (double &v : mean) v = input == Input::slide ? srgb_encode(rommDecode(v / 4095.0)) : v / 4095.0;
+    f.chroma = std::max(f.chroma, *std::max_element(mean.begin(), mean.end()) - *std::min_element(mean.begin(), mean.end()));
+    if (k == 1) f.level = (mean[0] + mean[1] + mean[2]) / 3.0;
+  }
+  return f;
+}
+
+// A balanced negative's figures: its greys' channel spread in density, read
+// in decades of light through the frame's own grey scale (18 % to 60 %) and
+// put in sRGB terms at each grey; its 18 % grey's density and that scale.
+Figures negativeFigures(const Planar &p, double &greyDensity, double &perDecade) {
+  const auto grey18 = patchMean(p, p.out, p.patches[1]), grey60 = patchMean(p, p.out, p.patches[2]);
+  const auto mean = [](const std::array<double, 3> &v) { return (v[0] + v[1] + v[2]) / 3.0; };
+  const auto spread = [](const std::array<double, 3> &v) {
+    return *std::max_element(v.begin(), v.end()) - *std::min_element(v.begin(), v.end());
+  };
+  perDecade = std::max(1.0, (mean(grey60) - mean(grey18)) / std::log10(0.60 / 0.18));
+  Figures f;
+  f.chroma = std::max(spread(grey18) / perDecade * srgbPerDecade(0.18), spread(grey60) / perDecade * srgbPerDecade(0.60));
+  greyDensity = mean(grey18);
+  return f;
+}
+
+struct Shot {
+  const char *scene;
+  int stops;
+};
+
+class PathsOverScenes : public PIInstallation, public ::testing::WithParamInterface<Case> {
+ protected:
+  void SetUp() override {
+    PIInstallation::SetUp();
+    // The engine's paths; a substitute is made first, so that the engine
+    // keeps it under the roll type's path name.
+    paths = OrvInitImpl::engineFactories;
+    if (GetParam().substitute != nullptr) paths[0] = {"substitute", GetParam().substitute};
+    OrvInitImpl::pathFactories = &paths;
+    installAuthoredData(base.path());
+    // The camera set switches the area analysis on; its red-eye step needs
+    // the segmentation scales.
+    std::ofstream(base / "orvaneInstallDir" / "dataPathItems" / "area" / "re.txt", std::ios::app)
+        << "L_scale 8 S_scale 4 T_scale 4\n";
+    ASSERT_EQ(begin(), 0) << log();
+  }
+  OrvInitImpl::PathFactoryTable paths{};
+};
+
+// Scenes of both groups, tuning and held out, and a neutral scene one stop
+// either way; a film of neutral backlight and one of warm light and unequal
+// layer contrasts.
+const Shot kShots[] = {{"neutral_gradient", 0}, {"neutral_gradient", -1}, {"neutral_gradient", 1},
+                       {"opposing_ramps", 0},   {"crossed_ramps", 0},     {"sunset", 0},
+                       {"sky", 0},              {"skin_close_up", 0},     {"snow_in_shade", 0}};
+const char *const kStocks[] = {"stock_a", "stock_b"};
+
+TEST_P(PathsOverScenes, GreysComeOutNeutralAndAtANormalLevel) {
+  const Case c = GetParam();
+  std::int32_t rollId = 20;
+  for (const char *stockName : kStocks) {
+    SCOPED_TRACE(stockName);
+    const syn::FilmStock film = syn::stock_named(stockName);
+    std::vector<Planar> frames;
+    std::vector<syn::Scene> scenes;
+    for (const Shot &shot : kShots) {
+      scenes.push_back(syn::scene_named(shot.scene));
+      frames.push_back(makeFrame(film, {scenes.back(), shot.stops, 0.0}, c.input, 240, 160, c.rollType));
+    }
+    ++rollId;
+    ASSERT_EQ(PIOrvaneStartNewRoll(rollId, c.rollType), 1) << log();
+    for (std::size_t i = 0; i < frames.size(); ++i)
+      ASSERT_EQ(PIOrvaneAddScene(rollId, static_cast<std::int32_t>(i + 1), &frames[i].record), 1) << log();
+    ASSERT_EQ(PIOrvaneEndRoll(rollId, c.capabilitySet), 1) << log();
+    ASSERT_EQ(PIOrvaneAnalyzeRoll(rollId), 1) << log();
+    std::vector<Figures> figures(frames.size());
+    std::vector<double> greyDensity(frames.size()), perDecade(frames.size());
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+      ASSERT_EQ(PIOrvaneColorSceneBalancePlanar(rollId, static_cast<std::int32_t>(i + 1), &frames[i].record), 1)
+          << log();
+      figures[i] = c.input == Input::negative ? negativeFigures(frames[i], greyDensity[i], perDecade[i])
+                                              : positiveFigures(frames[i], c.input);
+    }
+    EXPECT_EQ(PIOrvaneDeleteRoll(rollId), 1);
+    if (c.input == Input::negative) {
+      // A negative's level is that of the roll's normally exposed neutral
+      // frames: every frame's 18 % grey within the tolerance of theirs, read
+      // through their grey scale.
+      double normal = 0, scale = 0;
+      int count = 0;
+      for (std::size_t i = 0; i < frames.size(); ++i)
+        if (kShots[i].stops == 0 && scenes[i].group == syn::SceneGroup::neutral)
+          normal += greyDensity[i], scale += perDecade[i], ++count;
+      normal /= count;
+      scale /= count;
+      for (std::size_t i = 0; i < frames.size(); ++i)
+        figures[i].level = korvel::measure::kMidGrey + (greyDensity[i] - normal) / scale * srgbPerDecade(0.18);
+    }
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+      const bool neutral = scenes[i].group == syn::SceneGroup::neutral;
+      const double bar = neutral ? korvel::measure::kNeutralSpread : korvel::measure::kSubjectSpread;
+      const std::string what = std::string(kShots[i].scene) + " " + std::to_string(kShots[i].stops) + " stops";
+      std::printf("%-17s %s %-22s chroma %.3f  18%% grey %.3f\n", c.name, stockName, what.c_str(), figures[i].chroma,
+                  figures[i].level);
+      EXPECT_LE(figures[i].chroma, bar) << what;
+      EXPECT_NEAR(figures[i].level, korvel::measure::kMidGrey, korvel::measure::kMidGreyTolerance) << what;
+    }
+  }
+}
+
+std::string caseName(const ::testing::TestParamInfo<Case> &info) {
+  std::string name = info.param.name;
+  name.erase(std::remove(name.begin(), name.end(), '-'), name.end());
+  return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, PathsOverScenes,
+                         ::testing::Values(Case{"DC-Premium", 0, 0, Input::camera},
+                                           Case{"CP-Balance", 4, 4, Input::slide}),
+                         caseName);
+
+
+// Not yet met; run by hand with --gtest_also_run_disabled_tests, they print
+// each frame's figures.
+// - The colour-negative paths leave a film of unequal layer contrasts under
+//   warm light (stock_b) 0.06 to 0.12 off neutral on neutral scenes and lean
+//   0.16 to 0.33 with a sky or snow in shade.
+// - CN-Fastray balances every frame to the roll's grey, which the roll's
+//   statistics take from its film minimum: 0.09 off on an even film, 0.35
+//   on stock_b.
+INSTANTIATE_TEST_SUITE_P(DISABLED_NegativePaths, PathsOverScenes,
+                         ::testing::Values(Case{"CN-Enhanced", 1, 1, Input::negative},
+                                           Case{"CN-EnhancedPremium", 2, 2, Input::negative},
+                                           Case{"CN-Fastray", 3, 3, Input::negative}),
+                         caseName);
+
+// The paths no roll type names, each run by a roll of its family's type
+// under that type's path name; not yet met either:
+// - CN-Optical and CN-Premium as the colour-negative paths above;
+// - CP-Fastray renders a slide as scanned (it has no balance step), so a
+//   slide lit warm keeps 0.074;
+// - CP-Restore's dye-fade step takes greys of colourful slides up to a full
+//   channel apart (with it off they pass unchanged): its per-channel cubic
+//   vari-curves, fitted below each channel's white level, are applied above
+//   it too, where a cubic runs off (a 60 % grey to 4095, 2152, 3119);
+// - DC-Fastray, DC-Enhanced and DC-Balance fail the analysis: their
+//   rendering step wants "_useDP2LutBuilding_" in the frame's context, which
+//   the exports give only to slides.
+INSTANTIATE_TEST_SUITE_P(
+    DISABLED_NamedPaths, PathsOverScenes,
+    ::testing::Values(
+        Case{"CN-Optical", 1, 1, Input::negative, [] { return renamedAs<OrvCnOpticalPath>("CN-Enhanced"); }},
+        Case{"CN-Premium", 2, 2, Input::negative, [] { return renamedAs<OrvCnPremiumPath>("CN-Enhanced"); }},
+        Case{"CP-Fastray", 4, 4, Input::slide, [] { return renamedAs<OrvCpFastrayPath>("CP-Balance"); }},
+        Case{"CP-Restore", 4, 4, Input::slide, [] { return renamedAs<OrvCpRestorePath>("CP-Balance"); }},
+        Case{"DC-Fastray", 0, 0, Input::camera, [] { return renamedAs<OrvDcFastrayPath>("DC-Premium"); }},
+        Case{"DC-Enhanced", 0, 0, Input::camera, [] { return renamedAs<OrvDcEnhancedPath>("DC-Premium"); }},
+        Case{"DC-Balance", 0, 0, Input::camera, [] { return renamedAs<OrvDcBalancePath>("DC-Premium"); }}),
+    caseName);
+
+}  // namespace pi_orvane_paths_scene_test

@@ -1,0 +1,100 @@
+// Subject-failure suppression: a frame full of one colour keeps the roll's
+// neutral, within a small lean, while frames on the roll's neutral line keep
+// their colour; a frame's density correction keeps its share of the
+// departure from the roll's median.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <vector>
+
+#include "roll_neutral_lean.h"
+
+namespace korvel {
+namespace {
+
+using Balance = std::array<float, 3>;
+
+// A film whose neutral leans with the density level: at level L the neutral
+// colour is (-150, 40, 110) + L × (0.05, 0, -0.05), as unequal layer contrasts
+// give.
+Balance neutral_at(float level) {
+  return {level - 150.0f + 0.05f * level, level + 40.0f, level + 110.0f - 0.05f * level};
+}
+
+float mean_of(const Balance &b) { return (b[0] + b[1] + b[2]) / 3.0f; }
+
+// How far a balance's colour lies from the film's neutral at `level`, the
+// level of the frame's content (its balance before the roll's share).
+float off_neutral(const Balance &b, float level) {
+  const Balance n = neutral_at(level);
+  const float m = mean_of(b), nm = mean_of(n);
+  float sum = 0.0f;
+  for (std::size_t k = 0; k < 3; ++k) sum += std::pow((b[k] - m) - (n[k] - nm), 2.0f);
+  return std::sqrt(sum);
+}
+
+// A roll of neutral frames at levels spread over some four stops, with the
+// frames at `subject` indices cast by `cast` (their content's colour taken off).
+std::vector<Balance> roll_with_subjects(const std::vector<std::size_t> &subject, const Balance &cast) {
+  std::vector<Balance> roll;
+  for (int i = 0; i < 12; ++i) roll.push_back(neutral_at(-600.0f + 60.0f * static_cast<float>(i)));
+  for (std::size_t i : subject)
+    for (std::size_t k = 0; k < 3; ++k) roll[i][k] += cast[k];
+  return roll;
+}
+
+TEST(RollNeutralLean, SubjectFramesKeepTheRollsNeutralWithinTheLean) {
+  const struct Case {
+    const char *name;
+    std::vector<std::size_t> subject;
+    Balance cast;
+  } cases[] = {
+      {"sunset", {2}, {120, 0, -120}},
+      {"sky and foliage", {3, 8}, {-90, -10, 100}},
+      {"foliage", {5}, {60, -140, 80}},
+      {"a third of the roll", {1, 4, 7, 10}, {100, 0, -100}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<Balance> roll = roll_with_subjects(c.subject, c.cast);
+    const std::vector<Balance> leaned = lean_to_roll_neutral(roll);
+    ASSERT_EQ(leaned.size(), roll.size());
+    for (std::size_t i = 0; i < roll.size(); ++i) {
+      SCOPED_TRACE(i);
+      // The density: the median frame's (levels -600 + 60 i, median -270)
+      // plus the share of the frame's departure from it.
+      EXPECT_NEAR(mean_of(leaned[i]), -270.0f + kLevelShare * (mean_of(roll[i]) + 270.0f), 0.01f);
+      // The subjects still weigh a little in the fit: a few units of bias.
+      EXPECT_LE(off_neutral(leaned[i], mean_of(roll[i])), kNeutralLean + 5.0f);
+    }
+  }
+}
+
+TEST(RollNeutralLean, FramesOnTheNeutralAndSmallLeansKeepTheirColour) {
+  std::vector<Balance> roll = roll_with_subjects({6}, {8, 0, -8});  // a lean smaller than the limit
+  const std::vector<Balance> leaned = lean_to_roll_neutral(roll);
+  for (std::size_t i = 0; i < roll.size(); ++i)
+    for (std::size_t k = 0; k < 3; ++k)
+      EXPECT_NEAR(leaned[i][k] - mean_of(leaned[i]), roll[i][k] - mean_of(roll[i]), 1.0f) << i << " " << k;
+}
+
+TEST(RollNeutralLean, AFrameAtTheRollsMedianLevelKeepsItsDensity) {
+  // Levels -300, -200, -100, 0, 100: the median is -100.
+  std::vector<Balance> roll;
+  for (int i = 0; i < 5; ++i) roll.push_back(neutral_at(-300.0f + 100.0f * static_cast<float>(i)));
+  const std::vector<Balance> leaned = lean_to_roll_neutral(roll);
+  EXPECT_NEAR(mean_of(leaned[2]), -100.0f, 0.01f);
+  EXPECT_NEAR(mean_of(leaned[0]), -100.0f - 200.0f * kLevelShare, 0.01f);
+  EXPECT_NEAR(mean_of(leaned[4]), -100.0f + 200.0f * kLevelShare, 0.01f);
+}
+
+TEST(RollNeutralLean, ShortRollsKeepTheirBalances) {
+  const std::vector<Balance> roll = {neutral_at(0), {300, 0, -300}, neutral_at(-200), neutral_at(100)};
+  ASSERT_LT(roll.size(), kNeutralLeanFrames);
+  EXPECT_EQ(lean_to_roll_neutral(roll), roll);
+  EXPECT_TRUE(lean_to_roll_neutral({}).empty());
+}
+
+}  // namespace
+}  // namespace korvel
