@@ -27,6 +27,20 @@ if(NOT KORVEL_MINGW_CXX_CHECK OR NOT KORVEL_MINGW_DLLTOOL_CHECK)
     "run scripts/setup (Debian package g++-mingw-w64-i686).")
 endif()
 
+# Debian's Xerces-C source, which the cross build compiles for the DLL's
+# XML half; scripts/setup fetches it into this cache once per machine.
+if(DEFINED ENV{KORVEL_CACHE_DIR})
+  set(korvel_cache_dir $ENV{KORVEL_CACHE_DIR})
+else()
+  set(korvel_cache_dir /var/cache/korvel)
+endif()
+set(KORVEL_XERCES_SOURCE_DIR ${korvel_cache_dir}/xerces-c/source CACHE PATH
+    "Debian's xerces-c source package, unpacked (scripts/setup fetches it)")
+if(NOT EXISTS ${KORVEL_XERCES_SOURCE_DIR}/src/xercesc/sax2/SAX2XMLReader.hpp)
+  message(FATAL_ERROR "Xerces-C's source is missing at ${KORVEL_XERCES_SOURCE_DIR}: "
+    "run scripts/setup (it fetches Debian's xerces-c source package with apt-get source).")
+endif()
+
 # Configure and build both run under the lock: a release and a debug build
 # started together would otherwise drive one Ninja tree twice.
 find_program(KORVEL_FLOCK flock)
@@ -51,6 +65,7 @@ ExternalProject_Add(korvel_pe32
     "-DCMAKE_C_FLAGS_RELEASE=-O2 -DNDEBUG"
     "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG"
     -DKORVEL_PE32_BUILD=ON
+    -DKORVEL_XERCES_SOURCE_DIR=${KORVEL_XERCES_SOURCE_DIR}
   BUILD_COMMAND ${korvel_pe32_locked} ${CMAKE_COMMAND} --build ${KORVEL_PE32_BINARY_DIR}
   BUILD_ALWAYS ON
   INSTALL_COMMAND "")

@@ -10,8 +10,7 @@
 #   folder) and the modules whose headers it includes. On the host it is a
 #   static library; in the cross build its objects go into KorvelIMAu.dll.
 #   HOST_ONLY marks our host stand-ins for libraries the DLL imports (the JPEG
-#   codec, colour management, the XML half): the cross build keeps only
-#   their headers. UNITY_ACROSS_FOLDERS batches sources of several folders
+#   codec, colour management): the cross build keeps only their headers. UNITY_ACROSS_FOLDERS batches sources of several folders
 #   into one unit (korvel_unity_build's ACROSS_FOLDERS).
 #
 #   A module uses only modules added before it. A use that goes up the
@@ -52,7 +51,6 @@ function(korvel_ima_module name)
     # A Windows caller (and an emulated call) only keeps the stack 4-byte
     # aligned; realign where SSE locals need more.
     target_compile_options(${name} PUBLIC -mincoming-stack-boundary=2)
-    target_compile_definitions(${name} PRIVATE KORVEL_PMT_WITHOUT_XML=1)
   else()
     add_library(${name} STATIC ${M_SOURCES} ${M_HOST_SOURCES})
     # The modules are linked whole into one shared library (KorvelIMAu_host)

@@ -22,6 +22,7 @@ add_compile_options(-Wall -Wextra)
 
 include(KorvelCcache)
 include(KorvelDefFile)
+include(KorvelXercesPe32)
 
 set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
 set(CMAKE_ARCHIVE_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/lib)

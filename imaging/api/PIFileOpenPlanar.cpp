@@ -72,11 +72,6 @@ void writeSideFile(const std::u16string &fileName, const PIImageInfo *info) {
   // Checked before anything is read, so that no file outside the exif
   // folder is ever written.
   const std::u16string path = piSideFilePath(info != nullptr ? info->sideFileName : nullptr);
-  if (!piSideFilesKept()) {
-    accessor->close();
-    piLogReturnCode(kContext, ("the side file " + narrowFromWide(path, '?') + " (not kept by this build)").c_str(), 0);
-    return;
-  }
   const ZnSmartPtr<PmtMetadata> tree = accessor->readMetadata("");
   if (!tree.isNull()) {
     for (const char *key : {"DigitalProcess.Jpeg", "CaptureDevice.MakerNotes", "ImageContainer.IPTC_NAA",

@@ -8,10 +8,8 @@
 #include "droskFormat.h"
 #include "droskPathInside.h"
 #include "piInterfaceState.h"
-#ifndef KORVEL_PMT_WITHOUT_XML
 #include "pmtReadInstance.h"
 #include "pmtWriteInstance.h"
-#endif
 
 namespace pi_side_file {
 
@@ -22,19 +20,6 @@ constexpr std::size_t kMaxBytes = 16u << 20;
 [[noreturn]] void refuse(const char *why, std::int32_t line) {
   throw ImaError(13, droskFormat("The side-file name %s", why), kPiSideFileFile, line);
 }
-
-#ifdef KORVEL_PMT_WITHOUT_XML
-
-// Never called: the build without the toolkit's XML half keeps no side
-// files (piSideFilesKept).
-std::string instanceText(const ZnSmartPtr<PmtMetadata> &) {
-  throw ImaError(13, "This build of the library keeps no metadata side files", kPiSideFileFile, __LINE__);
-}
-void mergeInstance(const std::string &, ZnSmartPtr<PmtMetadata> &) {
-  throw ImaError(13, "This build of the library keeps no metadata side files", kPiSideFileFile, __LINE__);
-}
-
-#else
 
 std::string instanceText(const ZnSmartPtr<PmtMetadata> &tree) {
   std::ostringstream text;
@@ -47,8 +32,6 @@ void mergeInstance(const std::string &bytes, ZnSmartPtr<PmtMetadata> &tree) {
   if (!pmtReadInstance(text, tree))
     throw std::runtime_error("The side file is not a metadata instance the toolkit can read");
 }
-
-#endif
 
 }  // namespace pi_side_file
 
@@ -75,16 +58,7 @@ void piWriteSideFile(const std::u16string &path, const ZnSmartPtr<PmtMetadata> &
     throw ImaError(130, "The side file could not be written", pi_side_file::kPiSideFileFile, __LINE__);
 }
 
-bool piSideFilesKept() {
-#ifdef KORVEL_PMT_WITHOUT_XML
-  return false;
-#else
-  return true;
-#endif
-}
-
 bool piReadSideFile(const std::u16string &path, ZnSmartPtr<PmtMetadata> &tree) {
-  if (!piSideFilesKept()) return false;
   drosk_platform::File file;
   std::string bytes;
   // A side file is a few kilobytes of text; one that cannot be read whole,

@@ -13,10 +13,6 @@
 // once joined; anything else throws, so that no file outside the exif
 // folder is ever written or read.
 std::u16string piSideFilePath(const char16_t *sideFileName);
-// False in a build without the metadata toolkit's XML half: it writes no
-// side files (the open says so in the log) and reads none (the save then
-// carries no groups, and says so too).
-bool piSideFilesKept();
 // Creates or replaces the side file with the tree as an XML instance.
 void piWriteSideFile(const std::u16string &path, const ZnSmartPtr<PmtMetadata> &tree);
 // Reads the side file into the tree; false, the tree unchanged, when there

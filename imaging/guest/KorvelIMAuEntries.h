@@ -54,6 +54,10 @@ class DroskSmartPtr;
 // The scanner tables of a frame.
 #define KORVEL_IMAU_SCP_LUT_ENTRY_NAMES "OrvSCPLutBuildTables"
 
+// The metadata toolkit's XML readers: definitions, translation tables, instances.
+#define KORVEL_IMAU_PMT_XML_ENTRY_NAMES "PmtXmlDefinitionText", "PmtXmlTranslationTableText", "PmtXmlInstanceText", \
+                                        "ImaPersistGroupsText"
+
 // The scene balance of one frame through the capability's passes.
 #define KORVEL_IMAU_SBA_CAPABILITY_ENTRY_NAMES "OrvSbaBalanceScene"
 
@@ -101,7 +105,7 @@ class DroskSmartPtr;
       "DroskPtstringSubstr", "DroskPtstringFind", "DroskCountFamilyHold", "DroskCountFamilyRelease",  \
       "DroskCountFamilyClassName", "DroskSimplifyTypeName", "DroskReadableTypeName", "ImaValueConvertNumber",   \
       "ImaValueCompare", "ImaDataTypeMinMax", "ImaSimpleDataOrgLayout", "ImaQuantizeKernel",                  \
-      "ImaPrepareSeparableKernels", "ImaCopyConvert", "ImaXyCoordSpaceConvertRange", "PmtCoreTreeText",                    \
+      "ImaPrepareSeparableKernels", "ImaCopyConvert", "ImaXyCoordSpaceConvertRange", "PmtCoreTreeText", KORVEL_IMAU_PMT_XML_ENTRY_NAMES,                    \
       "OrvImageDataCopyToIemImage", "OrvImageDataApplyLut", "OrvImageDataBlockAverage",                                                         \
       KORVEL_IMAU_SBA_ENTRY_NAMES, "KorvelIMAuLayout",                 \
       "ImaBufferPairIterState", "ImaPairCopyComputeOutput", "ImaTiledImageTiles",                  \
@@ -330,6 +334,33 @@ std::uint32_t IMA_CDECL ImaRenderProbeGraph(const std::int32_t *geometry, std::u
 // ended). Returns the number of bytes written before the NUL.
 std::uint32_t IMA_CDECL PmtCoreTreeText(const char *key, const char *value, const char *query, char *out,
                                         std::uint32_t size);
+
+// ---- the metadata toolkit's XML readers ----
+//
+// Each writes its text into `out` (`size` bytes, at least 1, cut to fit,
+// NUL ended) and returns the bytes written before the NUL; a toolkit error
+// is written as "error <code>: <message>".
+
+// Loads the definition file `path` with the root element `root` ("loaded"
+// or "not loaded"), or with `schemaInfo` non-zero the schema-information
+// file `path` ("bindings <count>"); then a line feed and the default tree
+// (the definitions under the empty name) written as an instance.
+std::uint32_t IMA_CDECL PmtXmlDefinitionText(const char *path, const char *root, std::uint32_t schemaInfo, char *out,
+                                             std::uint32_t size);
+// Parses a translation table (the text `source`, or with `fromText` zero
+// the file it names) into a table of its own and lists the entries of
+// `kind`, one "key|tag|type|location|translator" line each.
+std::uint32_t IMA_CDECL PmtXmlTranslationTableText(const char *source, std::uint32_t fromText, const char *kind,
+                                                   char *out, std::uint32_t size);
+// Reads `length` bytes of an instance document into a default tree ("read"
+// or "not read"), then a line feed and the tree written back.
+std::uint32_t IMA_CDECL PmtXmlInstanceText(const char *document, std::uint32_t length, char *out, std::uint32_t size);
+// Defines the graph's persisted groups over the schema-information file
+// `definitionFile`: "defined 0|1", whether the default definitions hold
+// `element` ("<element> present|absent"), then each group's registered keys
+// ("exif_persist: <key> <key> ..."), one line each.
+std::uint32_t IMA_CDECL ImaPersistGroupsText(const char *definitionFile, const char *element, char *out,
+                                             std::uint32_t size);
 // ---- the colour engine's analysis image ----
 //
 // Each runs the operation on records in the caller's memory (nine words;

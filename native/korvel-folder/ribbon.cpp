@@ -70,6 +70,19 @@ RibbonLayout ribbon_layout(const std::vector<Scan> &scans, const std::vector<Ske
 
 // ---- statistics ----
 
+namespace {
+
+// A camera raw's gain per channel (see camera_channel_gain).
+constexpr std::array<float, 3> kCameraGain{1.3f, 1.0f, 1.0f};
+// The neutral axis is fitted to the samples within these reaches of it in
+// turn (densities), when there are at least this many of them over at least
+// this variance of mean density.
+constexpr std::array<float, 3> kAxisReaches{0.08f, 0.04f, 0.02f};
+constexpr double kLeastAxisSamples = 500;
+constexpr double kLeastAxisVariance = 0.1 * 0.1;
+
+}  // namespace
+
 std::optional<std::array<float, 3>> common_linear_base(const std::vector<Scan> &scans) {
   std::array<std::vector<float>, 3> values;
   for (const Scan &scan : scans) {
@@ -113,6 +126,8 @@ CameraStatistics camera_statistics(const std::vector<Scan> &scans, const std::ve
       }
     }
   }
+  std::array<std::vector<float>, 3> raised = densities;
+  for (float &d : raised[0]) d *= kCameraGain[0];
   CameraStatistics stats;
   for (std::size_t c = 0; c < 3; ++c) stats.reference[c] = densities[c].empty() ? 0.0f : percentile_by_rank(densities[c], 0.5);
   float top = 1.0f;
@@ -121,7 +136,39 @@ CameraStatistics camera_statistics(const std::vector<Scan> &scans, const std::ve
     top = percentile_by_rank(means, 0.995);
   }
   stats.spread = top - stats.mean_reference;
+  fit_neutral_axis(raised, stats);
   return stats;
+}
+
+void fit_neutral_axis(const std::array<std::vector<float>, 3> &densities, CameraStatistics &stats) {
+  const std::size_t count = std::min({densities[0].size(), densities[1].size(), densities[2].size()});
+  std::array<float, 3> offset{0.0f, 0.0f, 0.0f}, slope{1.0f, 1.0f, 1.0f};
+  for (float reach : kAxisReaches) {
+    double n = 0, sl = 0, sll = 0;
+    std::array<double, 3> sd{}, sld{};
+    for (std::size_t i = 0; i < count; ++i) {
+      const std::array<float, 3> d{densities[0][i], densities[1][i], densities[2][i]};
+      const float l = (d[0] + d[1] + d[2]) / 3.0f;
+      bool near = true;
+      for (std::size_t c = 0; c < 3; ++c) near = near && std::abs(d[c] - (offset[c] + slope[c] * l)) <= reach;
+      if (!near) continue;
+      n += 1;
+      sl += l;
+      sll += static_cast<double>(l) * l;
+      for (std::size_t c = 0; c < 3; ++c) {
+        sd[c] += d[c];
+        sld[c] += static_cast<double>(l) * d[c];
+      }
+    }
+    if (n < kLeastAxisSamples) return;
+    const double mean = sl / n, variance = sll / n - mean * mean;
+    if (variance < kLeastAxisVariance) return;
+    // Through the film base: bare base (density 0 in every channel) stays
+    // neutral, as the framing step's balance takes it to be.
+    for (std::size_t c = 0; c < 3; ++c) slope[c] = static_cast<float>(sld[c] / sll);
+  }
+  stats.axis_offset = offset;
+  stats.axis_slope = slope;
 }
 
 // ---- conversion ----
@@ -143,7 +190,10 @@ std::array<float, 3> shape_camera_density(const std::array<float, 3> &d, const C
   const float z = std::clamp(delta / k, 0.0f, 1.0f);
   const float gain = (1.2f + ease_tone * z) * (1.3f + ease_colour * z);
   std::array<float, 3> out{};
-  for (std::size_t c = 0; c < 3; ++c) out[c] = new_l + gain * (d[c] - l);
+  for (std::size_t c = 0; c < 3; ++c) {
+    const float offset = stats.axis_offset[c], slope = stats.axis_slope[c];
+    out[c] = offset + slope * new_l + gain * (d[c] - (offset + slope * l));
+  }
   return out;
 }
 
@@ -160,7 +210,7 @@ std::uint16_t ribbon_value(float density, std::size_t channel) {
 // grows towards the shadows, would turn that offset into a red cast in the
 // highlights and a cyan one in the shadows of every grey.
 float camera_channel_gain(const RibbonConversion &conversion, std::size_t channel) {
-  return conversion.camera && channel == 0 ? 1.3f : 1.0f;
+  return conversion.camera ? kCameraGain[channel] : 1.0f;
 }
 
 std::vector<float> channel_densities(const RibbonConversion &conversion, std::size_t channel) {

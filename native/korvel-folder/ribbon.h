@@ -66,7 +66,20 @@ struct CameraStatistics {
   std::array<float, 3> reference{};  // A: the roll's median density per channel
   float mean_reference = 0.0f;       // Mref
   float spread = 1.0f;               // P − Mref
+  // The film's neutral axis: a grey of mean density L has density
+  // axis_offset + axis_slope × L in each channel (after the red gain). The
+  // layers differ in contrast, so a grey's channels are not equal; the
+  // identity when nothing is known.
+  std::array<float, 3> axis_offset{0.0f, 0.0f, 0.0f};
+  std::array<float, 3> axis_slope{1.0f, 1.0f, 1.0f};
 };
+
+// Fits the neutral axis of `stats` to the roll's near-neutral samples
+// (densities per channel after the red gain, one list each): each channel
+// as a straight line over the samples' mean density, read again from the
+// samples near the line found so far. Leaves the identity when the samples
+// are too few or of too narrow a range of densities.
+void fit_neutral_axis(const std::array<std::vector<float>, 3> &densities, CameraStatistics &stats);
 
 // Gathered from the 1:8 sample files of the camera scans, inside each
 // frame's box. Throws the sample reader's failure.
@@ -83,8 +96,13 @@ struct RibbonConversion {
 };
 
 // The shaped densities of a camera pixel: the mean density through a curve
-// of slope 1.2 easing to 1 above the reference, the colour spread about it
-// raised by 1.56 easing to 1. Single precision throughout.
+// of slope 1.2 easing to 1 above the reference, the colour about the film's
+// neutral axis at that density raised by 1.56 easing to 1. Single precision
+// throughout. Raised about the channels' mean instead, a grey of a film
+// whose layers differ in contrast (not equal in its channels) has its
+// channels' differences raised by a gain that changes with its density: the
+// grey axis bent, a cast that no balance of gains and offsets takes off at
+// every level.
 std::array<float, 3> shape_camera_density(const std::array<float, 3> &d, const CameraStatistics &stats);
 
 // trunc(min(300 + 10^(−d) × (film-base scale − 300), 65535)); 0 for NaN.

@@ -181,9 +181,13 @@ std::vector<GainOffset> balances_of(const ColourSetup &colour, const GainOffset 
 // The roll's layer gains about where the analysis's balances put its frames,
 // read through the analysis's channel curves as the frames' rows are (the
 // Quorix 2.4 rows take them smoothed, which changes no spread that matters).
-LayerGains layers_of(const ColourSetup &colour, const RollAnalysis &analysis, std::span<const FrameBox> frames) {
+// With the roll's neutral when `neutral` is given, from the same samples.
+LayerGains layers_of(const ColourSetup &colour, const RollAnalysis &analysis, std::span<const FrameBox> frames,
+                     std::optional<RollNeutral> *neutral = nullptr) {
   const ChannelCurves *curves = analysis.scp_luts ? &*analysis.scp_luts : nullptr;
-  return layer_gains_about(samples_of(colour, GainOffset{}, frames, curves), analysis.balance);
+  const std::vector<FrameSamples> samples = samples_of(colour, GainOffset{}, frames, curves);
+  if (neutral != nullptr) *neutral = roll_neutral(samples);
+  return layer_gains_about(samples, analysis.balance);
 }
 
 }  // namespace
@@ -203,7 +207,8 @@ void run_engine(const RollSettings &settings, const RollInput &input, RibbonView
       if (engine.uses_oem_balance(settings)) progress.report("OEM scene balance", 0.0);
       roll.analysis = engine.analyse_roll(settings, *roll.colour, ribbon, frames, prescans, input);
       if (roll.analysis && !film_is_mono(input.film_kind))
-        roll.layer_gains = layers_of(*roll.colour, *roll.analysis, frames);
+        roll.layer_gains = layers_of(*roll.colour, *roll.analysis, frames,
+                                     engine.kind() == EngineKind::quorix24 ? &roll.roll_neutral : nullptr);
       else if (!roll.analysis && input.fixed_balance)
         roll.fallback_balances = balances_of(*roll.colour, *input.fixed_balance, frames);
     }
@@ -220,6 +225,7 @@ void reuse_engine_run(const RollSettings &settings, const CutRoll &analysed, Cut
   roll.analysis = analysed.analysis;
   roll.fallback_balances = analysed.fallback_balances;
   roll.layer_gains = analysed.layer_gains;
+  roll.roll_neutral = analysed.roll_neutral;
   finish_engine_run(settings, roll.input, roll);
 }
 

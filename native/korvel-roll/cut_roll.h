@@ -130,6 +130,9 @@ struct CutRoll {
   // without one, each frame's balance (fallback_balance.h).
   std::optional<LayerGains> layer_gains;
   std::optional<std::vector<GainOffset>> fallback_balances;
+  // The Quorix 2.4 engine's frames take their colour from the roll's
+  // neutral and only their level from its scene balance.
+  std::optional<RollNeutral> roll_neutral;
   std::optional<std::array<float, 3>> average_cast;
   std::optional<FalloffParams> falloff;
   std::shared_ptr<const NoiseTable> noise_table;

@@ -19,11 +19,34 @@ constexpr std::size_t kSamplesPerSide = 160;
 constexpr float kNearNeutral = 20.0f;
 constexpr int kNeutralPasses = 2;
 constexpr std::size_t kLeastNearNeutrals = 500;
+// The gains are fitted this many times, first to the samples within this
+// reach of neutral; the fit needs greys spread over at least this variance
+// of level (a roll of one flat tone tells nothing of its layers' contrasts).
+constexpr int kAxisPasses = 3;
+constexpr float kAxisReach = 60.0f;
+constexpr double kLeastAxisVariance = 100.0 * 100.0;
 
 float neutral_luma(const ColourCube &cube, float working) {
   const float unit = working / kWorkingMax;
   const std::array<float, 3> out = cube_lookup(cube, unit, unit, unit);
   return 0.2126f * out[0] + 0.7152f * out[1] + 0.0722f * out[2];
+}
+
+// Calls `take(x, m)` for every sample of the frames whose channels, after
+// the gains about `centre` (x), stray no further than `reach` from their
+// mean m.
+template <typename Take>
+void for_near_neutrals(std::span<const FrameSamples> frames, const std::array<float, 3> &gain,
+                       const std::array<float, 3> &centre, float reach, Take take) {
+  for (const FrameSamples &f : frames) {
+    const std::size_t count = std::min({f[0].size(), f[1].size(), f[2].size()});
+    for (std::size_t i = 0; i < count; ++i) {
+      std::array<float, 3> x{};
+      for (std::size_t c = 0; c < 3; ++c) x[c] = gain[c] * (f[c][i] - centre[c]);
+      const float m = (x[0] + x[1] + x[2]) / 3.0f;
+      if (std::max({std::abs(x[0] - m), std::abs(x[1] - m), std::abs(x[2] - m)}) <= reach) take(x, m);
+    }
+  }
 }
 
 // The roll's neutral read again from its near-neutral samples alone: the
@@ -34,22 +57,92 @@ void refine_on_near_neutrals(std::span<const FrameSamples> frames, const std::ar
                              std::array<float, 3> &centre) {
   for (int pass = 0; pass < kNeutralPasses; ++pass) {
     std::array<std::vector<float>, 3> leans;
-    for (const FrameSamples &f : frames) {
-      const std::size_t n = std::min({f[0].size(), f[1].size(), f[2].size()});
-      for (std::size_t i = 0; i < n; ++i) {
-        std::array<float, 3> x{};
-        for (std::size_t c = 0; c < 3; ++c) x[c] = gain[c] * (f[c][i] - centre[c]);
-        const float m = (x[0] + x[1] + x[2]) / 3.0f;
-        if (std::max({std::abs(x[0] - m), std::abs(x[1] - m), std::abs(x[2] - m)}) > kNearNeutral) continue;
-        for (std::size_t c = 0; c < 3; ++c) leans[c].push_back(x[c] - m);
-      }
-    }
+    for_near_neutrals(frames, gain, centre, kNearNeutral, [&](const std::array<float, 3> &x, float m) {
+      for (std::size_t c = 0; c < 3; ++c) leans[c].push_back(x[c] - m);
+    });
     if (leans[0].size() < kLeastNearNeutrals) return;
     for (std::size_t c = 0; c < 3; ++c) centre[c] += median(std::move(leans[c])) / gain[c];
   }
 }
 
+// The roll's layer gains read again from its near-neutral samples: each
+// channel's lean from the samples' mean, fitted as a straight line over
+// their level, is what its gain and neutral still miss. The channels'
+// overall spreads follow the scenes' colours as much as the film's layers;
+// the greys of the roll at their different levels follow the layers alone.
+// Samples count near neutral within a wider reach at first, as a wrong gain
+// pushes the roll's lightest and darkest greys apart.
+void fit_on_near_neutrals(std::span<const FrameSamples> frames, std::array<float, 3> &gain,
+                          std::array<float, 3> &centre) {
+  for (int pass = 0; pass < kAxisPasses; ++pass) {
+    const float reach = pass == 0 ? kAxisReach : kNearNeutral;
+    double n = 0, sm = 0, smm = 0;
+    std::array<double, 3> sl{}, sml{};
+    for_near_neutrals(frames, gain, centre, reach, [&](const std::array<float, 3> &x, float m) {
+      n += 1;
+      sm += m;
+      smm += static_cast<double>(m) * m;
+      for (std::size_t c = 0; c < 3; ++c) {
+        sl[c] += x[c] - m;
+        sml[c] += static_cast<double>(m) * (x[c] - m);
+      }
+    });
+    if (n < static_cast<double>(kLeastNearNeutrals)) return;
+    const double mean = sm / n, variance = smm / n - mean * mean;
+    if (variance < kLeastAxisVariance) return;
+    for (std::size_t c = 0; c < 3; ++c) {
+      // lean = tilt × level + lean0: x_c runs at (1 + tilt) against the level.
+      const double tilt = (sml[c] / n - mean * sl[c] / n) / variance;
+      const double lean0 = sl[c] / n - tilt * mean;
+      const double slope = 1.0 + tilt;
+      if (slope <= 0.0) return;
+      const float old_gain = gain[c];
+      gain[c] = std::clamp(static_cast<float>(gain[c] / slope), kSpreadGainMin, kSpreadGainMax);
+      // The level-0 value of the channel, lean0 / old gain above the old
+      // centre, becomes the new centre.
+      centre[c] += static_cast<float>(lean0) / old_gain;
+    }
+  }
+}
+
+// Per channel, each frame's median.
+std::array<std::vector<float>, 3> frame_medians(std::span<const FrameSamples> frames) {
+  std::array<std::vector<float>, 3> medians;
+  for (std::size_t c = 0; c < 3; ++c)
+    for (const FrameSamples &f : frames)
+      medians[c].push_back(f[c].empty() ? 0.0f : median(std::vector<float>(f[c].begin(), f[c].end())));
+  return medians;
+}
+
+// The roll's neutral starts at the median of the frames' medians, so that a
+// few frames full of one colour do not lean it.
+RollNeutral roll_neutral_of(std::span<const FrameSamples> frames, const std::array<std::vector<float>, 3> &medians) {
+  RollNeutral neutral;
+  neutral.gain = layer_gains(frames);
+  for (std::size_t c = 0; c < 3; ++c) neutral.centre[c] = median(std::vector<float>(medians[c]));
+  refine_on_near_neutrals(frames, neutral.gain, neutral.centre);
+  fit_on_near_neutrals(frames, neutral.gain, neutral.centre);
+  refine_on_near_neutrals(frames, neutral.gain, neutral.centre);
+  return neutral;
+}
+
 }  // namespace
+
+RollNeutral roll_neutral(std::span<const FrameSamples> frames) {
+  if (frames.empty()) return {};
+  return roll_neutral_of(frames, frame_medians(frames));
+}
+
+GainOffset at_roll_neutral(const std::array<float, 3> &offsets, const RollNeutral &neutral) {
+  float level = 0.0f;
+  for (std::size_t c = 0; c < 3; ++c) level += (neutral.centre[c] + offsets[c]) / 3.0f;
+  GainOffset b;
+  for (std::size_t c = 0; c < 3; ++c) {
+    b.gain[c] = neutral.gain[c];
+    b.offset[c] = level - neutral.gain[c] * neutral.centre[c];
+  }
+  return b;
+}
 
 float working_value_of_luma(const ColourCube &cube, float luma) {
   // Denser negatives render lighter; bisection keeps to that order and ends
@@ -102,34 +195,40 @@ std::vector<GainOffset> fallback_balances(std::span<const FrameSamples> frames, 
   for (std::size_t c = 0; c < 3; ++c)
     if (std::all_of(frames.begin(), frames.end(), [c](const FrameSamples &f) { return f[c].empty(); }))
       return std::vector<GainOffset>(frames.size(), fixed);
-  // Per channel: each frame's median and the roll's neutral, the median of
-  // the frames' medians, so that a few frames full of one colour do not
-  // lean it.
-  const std::array<float, 3> gain = layer_gains(frames);
-  std::array<std::vector<float>, 3> medians;
-  std::array<float, 3> centre{};
-  for (std::size_t c = 0; c < 3; ++c) {
-    for (const FrameSamples &f : frames)
-      medians[c].push_back(f[c].empty() ? 0.0f : median(std::vector<float>(f[c].begin(), f[c].end())));
-    centre[c] = median(std::vector<float>(medians[c]));
-  }
-  refine_on_near_neutrals(frames, gain, centre);
+  const std::array<std::vector<float>, 3> medians = frame_medians(frames);
+  const RollNeutral neutral = roll_neutral_of(frames, medians);
+  const std::array<float, 3> &gain = neutral.gain, &centre = neutral.centre;
 
   // Each frame's middle tone once the roll's gains and offsets have evened
-  // the channels out (0 for the roll's median frame), and the roll's.
-  std::vector<float> middles;
+  // the channels out (0 for the roll's median frame), and the roll's, which
+  // goes to mid grey. How far a frame's exposure departs from the roll's is
+  // read mostly from its light tones: a low-key scene's middle lies low and
+  // a high-key one's high at the same exposure, while the lightest tones of
+  // most scenes lie near one another.
+  std::vector<float> middles, exposures;
   for (std::size_t i = 0; i < frames.size(); ++i) {
     float middle = 0.0f;
     for (std::size_t c = 0; c < 3; ++c) middle += gain[c] * (medians[c][i] - centre[c]) / 3.0f;
     middles.push_back(middle);
+    std::vector<float> tones;
+    const FrameSamples &f = frames[i];
+    const std::size_t count = std::min({f[0].size(), f[1].size(), f[2].size()});
+    for (std::size_t j = 0; j < count; ++j) {
+      float tone = 0.0f;
+      for (std::size_t c = 0; c < 3; ++c) tone += gain[c] * (f[c][j] - centre[c]) / 3.0f;
+      tones.push_back(tone);
+    }
+    const float light = tones.empty() ? middle : percentile(std::move(tones), kFallbackLightPercentile);
+    exposures.push_back((1.0f - kFallbackLightShare) * middle + kFallbackLightShare * light);
   }
   const float roll_middle = median(std::vector<float>(middles));
+  const float roll_exposure = median(std::vector<float>(exposures));
   const float target = working_value_of_luma(cube, kFallbackMidGrey);
 
   std::vector<GainOffset> balances;
   balances.reserve(frames.size());
-  for (float middle : middles) {
-    const float level = target - roll_middle + kFallbackFrameShare * (roll_middle - middle);
+  for (float exposure : exposures) {
+    const float level = target - roll_middle + kFallbackFrameShare * (roll_exposure - exposure);
     GainOffset b;
     for (std::size_t c = 0; c < 3; ++c) {
       b.gain[c] = gain[c] * fixed.gain[c];

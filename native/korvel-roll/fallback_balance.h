@@ -9,22 +9,27 @@
 // film's mask and backlight leave a cast. On top of it the fallback balance
 // reads the roll as a whole, where the mixed scenes of a roll average out to
 // neutral:
-// - per channel, a gain about the roll's median that gives every channel the
-//   same spread between its 10th and 90th percentiles (the film's layers
-//   differ in contrast) and an offset that brings the roll's neutral to grey
-//   (the mask, the backlight and the fog): first the median of the frames'
-//   medians, then read again from the samples near that neutral, so that
-//   coloured subjects lean it less;
+// - per channel, a gain that evens out the film's layer contrasts and an
+//   offset that brings the roll's neutral to grey (the mask, the backlight
+//   and the fog): first the spreads between the channels' 10th and 90th
+//   percentiles and the median of the frames' medians, then both fitted to
+//   the roll's near-neutral samples over all their levels (`roll_neutral`),
+//   so that coloured subjects lean neither;
 // - per frame, one neutral shift that brings the roll's middle tone to mid
-//   grey and takes back most of the frame's own departure from it: all of it
-//   would turn a low-key scene into a mid-grey one, none would leave a
-//   misexposed frame misexposed.
+//   grey and takes back most of the frame's own departure in exposure from
+//   the roll, read mostly from its light tones: all of it would turn a
+//   low-key scene into a mid-grey one, none would leave a misexposed frame
+//   misexposed.
 // A frame's colour is the roll's, never its own, so a scene full of one
 // colour keeps it, and frames of one scene look alike.
 //
 // A roll that the scene balance did analyse gets the same layer gains on
 // top of its frames' balances (`layer_gains_about`): those balances are
 // offsets, which make one grey neutral but leave the layers' contrasts apart.
+// The Quorix 2.4 engine takes only each frame's level from its scene
+// balance and the colour from the roll's neutral (`at_roll_neutral`): that
+// balance's colour rests on a neutral axis fitted through one point and
+// misses films whose layers differ much in contrast by a cast of 0.2 to 0.7.
 #pragma once
 
 #include <array>
@@ -40,6 +45,10 @@ namespace korvel {
 // The share of a frame's departure from the roll's middle tone that its
 // level takes back (tuned on the tuning rolls of the synthetic scene set).
 inline constexpr float kFallbackFrameShare = 0.6f;
+// A frame's exposure against the roll's: its middle tone and, with this
+// share, the tone at this percentile of its samples (tuned alike).
+inline constexpr float kFallbackLightShare = 0.75f;
+inline constexpr double kFallbackLightPercentile = 95.0;
 // Mid grey: an 18 % grey through a plain sRGB encoding.
 inline constexpr float kFallbackMidGrey = 0.46f;
 // The percentiles whose distance is a channel's spread, and the bounds of
@@ -78,6 +87,26 @@ struct LayerGains {
 };
 // From the frames' samples without balance and each frame's balance offsets.
 LayerGains layer_gains_about(std::span<const FrameSamples> frames, std::span<const std::array<float, 3>> offsets);
+
+// The film's neutral axis as the whole roll shows it, per channel: the
+// layer gains that even out the channels' contrasts and the working value
+// the roll's neutral takes before them (the median of the frames' medians,
+// read again from the near-neutral samples). A neutral is the film's, common
+// to every frame, so a frame of one colour neither moves it nor is made
+// neutral itself.
+struct RollNeutral {
+  std::array<float, 3> gain{1.0f, 1.0f, 1.0f};
+  std::array<float, 3> centre{};
+  bool operator==(const RollNeutral &) const = default;
+};
+// From the frames' samples without balance (after the roll's channel
+// curves, when the rows take them).
+RollNeutral roll_neutral(std::span<const FrameSamples> frames);
+
+// A frame's balance that keeps the level a scene balance chose for it and
+// takes its colour from the roll: `offsets` put the roll's neutral at their
+// mean on every channel, the layer gains turning about it.
+GainOffset at_roll_neutral(const std::array<float, 3> &offsets, const RollNeutral &neutral);
 
 // A frame's balance of `offsets` (added to its working values) followed by
 // the layer gains.

@@ -76,6 +76,7 @@ std::optional<GainOffset> quorix24_gain_offset(const CutRoll &roll, std::size_t 
     const RollAnalysis &analysis = *roll.analysis;
     KORVEL_CHECK(frame < analysis.balance.size());
     const auto &b = analysis.balance[frame];
+    if (roll.roll_neutral) return at_roll_neutral(b, *roll.roll_neutral);
     GainOffset balance;
     balance.offset = b;
     if (roll.colour_lock.load() && roll.average_cast) {
@@ -84,6 +85,8 @@ std::optional<GainOffset> quorix24_gain_offset(const CutRoll &roll, std::size_t 
     }
     return roll.layer_gains ? with_layer_gains(balance.offset, *roll.layer_gains) : balance;
   }
+  if (roll.fallback_balances && frame < roll.fallback_balances->size())
+    return quorix24_placed_balance((*roll.fallback_balances)[frame]);
   if (roll.input.fixed_balance) return quorix24_placed_balance(*roll.input.fixed_balance);
   return std::nullopt;
 }

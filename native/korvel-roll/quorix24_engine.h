@@ -53,9 +53,11 @@ inline constexpr float kQuorix24GreyWorking = 24.0f * 4095.0f / 64.0f;
 // three channels; the gains stay.
 GainOffset quorix24_placed_balance(const GainOffset &fixed_balance);
 
-// Gain and offset of frame `frame`: gains 1 and the frame's balance as
-// offsets (the roll's average cast around the balance's mean under the colour
-// lock); without an analysis the roll input's fixed balance, placed for the
+// Gain and offset of frame `frame`: with the roll's neutral, the level of the
+// frame's balance and the roll's colour (`at_roll_neutral`); otherwise gains
+// 1 and the frame's balance as offsets (the roll's average cast around the
+// balance's mean under the colour lock); without an analysis the frame's
+// fallback balance, else the roll input's fixed balance, placed for the
 // table; else none.
 std::optional<GainOffset> quorix24_gain_offset(const CutRoll &roll, std::size_t frame);
 

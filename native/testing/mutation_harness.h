@@ -10,10 +10,13 @@
 // the input repeated in place; a stretch replaced or followed by garbage.
 //
 // Every mutant runs under a guard (MutationGuard): a watchdog ends the
-// program, naming the mutant, when a run goes on far past a generous time
-// budget per megabyte of input or when the process's memory grows past a
-// bound. Both are loose guards against hangs and runaway allocations, not
-// measurements: the budgets are many times what a sound reader needs.
+// program, naming the mutant, when a run goes on past a time budget (a
+// floor and a second per megabyte of input) or holds more memory than a
+// bound; a run that ends past either fails its suite. The floor is many
+// times what a sound reader needs, for slow machines and the sanitizers:
+// a guard against hangs and runaway allocations, not a measurement. The
+// tally reports each reader's slowest run and the most memory one held,
+// so that the figures can be read off a suite's output.
 #pragma once
 
 #include <algorithm>
@@ -31,11 +34,12 @@
 #include <ostream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
-#include <unistd.h>
-
 #include <gtest/gtest.h>
+
+#include "mutation_heap.h"
 
 namespace korvel::testing {
 
@@ -220,17 +224,29 @@ inline std::vector<Mutant> mutantsOfTaken(const std::vector<Mutant> &taken, cons
   return out;
 }
 
+// What one run under the guard took: its time and the most memory it
+// held above what was in use when it started (see MutationHeap).
+struct MutationRun {
+  double seconds = 0;
+  std::int64_t heapBytes = 0;
+};
+
 // Runs actions under a watchdog. The budget of one run is `floor` plus
-// `perMegabyte` for each megabyte of its input; the process's resident
-// memory must stay below `memoryBytes`. A run that overstays or overgrows
-// ends the program with a line naming it, so that a hang fails the suite
-// instead of stalling it. A finished run that took longer than its budget
-// is reported to the caller too.
+// `perMegabyte` for each megabyte of its input; the memory it holds at
+// once above what was in use when it started must stay within
+// `memoryBytes`. A run that overstays, or holds four times its memory
+// bound, ends the program with a line naming it, so that a hang or a
+// runaway allocation fails the suite instead of stalling it or the
+// machine. A finished run past either bound is reported to the caller
+// (and named on the standard error), however briefly it held the memory.
 class MutationGuard {
  public:
-  explicit MutationGuard(std::chrono::milliseconds floor = std::chrono::seconds(20),
-                         std::chrono::milliseconds perMegabyte = std::chrono::seconds(20),
-                         std::size_t memoryBytes = std::size_t{4} << 30)
+  // The defaults: the slowest mutant of any suite took under half a
+  // second under the sanitizers on a loaded machine, and the most memory
+  // one held was 90 MB (a raw's develop, whatever the raw).
+  explicit MutationGuard(std::chrono::milliseconds floor = std::chrono::seconds(10),
+                         std::chrono::milliseconds perMegabyte = std::chrono::seconds(1),
+                         std::int64_t memoryBytes = std::int64_t{256} << 20)
       : floor_(floor), perMegabyte_(perMegabyte), memoryBytes_(memoryBytes), watchdog_([this] { watch(); }) {}
   ~MutationGuard() {
     {
@@ -243,15 +259,19 @@ class MutationGuard {
   MutationGuard(const MutationGuard &) = delete;
   MutationGuard &operator=(const MutationGuard &) = delete;
 
-  // True when the action ended within its budget.
+  // True when the action ended within its time and memory bounds.
   bool run(const std::string &name, std::size_t inputBytes, const std::function<void()> &action) {
     const auto budget = floor_ + std::chrono::duration_cast<std::chrono::milliseconds>(
                                      perMegabyte_ * (static_cast<double>(inputBytes) / (1 << 20)));
+    std::int64_t startBytes = 0;
     const auto start = std::chrono::steady_clock::now();
     {
       std::lock_guard<std::mutex> hold(lock_);
       current_ = name;
       deadline_ = start + budget;
+      startBytes = MutationHeap::inUse();
+      MutationHeap::startRun();
+      startBytes_ = startBytes;
       armed_ = true;
     }
     // The watchdog is not woken: it looks every 20 ms, and budgets are
@@ -266,16 +286,19 @@ class MutationGuard {
       }
     } disarm{*this};
     action();
-    return std::chrono::steady_clock::now() - start <= budget;
+    const auto took = std::chrono::steady_clock::now() - start;
+    MutationHeap::sample();
+    last_.seconds = std::chrono::duration<double>(took).count();
+    last_.heapBytes = MutationHeap::peak() - startBytes;
+    const bool inTime = took <= budget, inMemory = last_.heapBytes <= memoryBytes_;
+    if (!inMemory)
+      std::fprintf(stderr, "mutant %s held %lld bytes, more than its bound of %lld\n", name.c_str(),
+                   static_cast<long long>(last_.heapBytes), static_cast<long long>(memoryBytes_));
+    return inTime && inMemory;
   }
 
-  // The process's resident memory in bytes.
-  static std::size_t residentBytes() {
-    std::ifstream statm("/proc/self/statm");
-    std::size_t size = 0, resident = 0;
-    statm >> size >> resident;
-    return resident * static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
-  }
+  // What the last run took.
+  const MutationRun &last() const { return last_; }
 
  private:
   void watch() {
@@ -283,9 +306,10 @@ class MutationGuard {
     while (!stopping_) {
       wake_.wait_for(hold, std::chrono::milliseconds(20));
       if (!armed_) continue;
+      MutationHeap::sample();
       const char *broken = nullptr;
       if (std::chrono::steady_clock::now() > deadline_) broken = "ran past its time budget";
-      else if (residentBytes() > memoryBytes_) broken = "grew past the memory bound";
+      else if (MutationHeap::peak() - startBytes_ > kRunaway * memoryBytes_) broken = "grew far past the memory bound";
       if (broken != nullptr) {
         std::fprintf(stderr, "mutant %s %s\n", current_.c_str(), broken);
         std::fflush(stderr);
@@ -294,29 +318,57 @@ class MutationGuard {
     }
   }
 
+  // How many times its memory bound a run may hold before the watchdog
+  // ends the program.
+  static constexpr std::int64_t kRunaway = 4;
+
   std::chrono::milliseconds floor_, perMegabyte_;
-  std::size_t memoryBytes_;
+  std::int64_t memoryBytes_;
   std::mutex lock_;
   std::condition_variable wake_;
   bool stopping_ = false, armed_ = false;
   std::string current_;
   std::chrono::steady_clock::time_point deadline_;
+  std::int64_t startBytes_ = 0;
+  MutationRun last_;
   std::thread watchdog_;
 };
 
 // What became of the mutants of one reader: reported by the suites so that
 // the figures can be read off their output.
 struct MutationTally {
+  explicit MutationTally(std::string readerName) : reader(std::move(readerName)) {}
+
   std::string reader;
   std::size_t seeds = 0, mutants = 0, cleanErrors = 0, successes = 0;
+  // The time of all runs.
+  double seconds = 0;
+  // The slowest run and the one that held the most memory, by name.
+  MutationRun slowest, largest;
+  std::string slowestName, largestName;
 
   void count(bool taken) {
     ++mutants;
     ++(taken ? successes : cleanErrors);
   }
+  void count(bool taken, const std::string &name, const MutationRun &run) {
+    count(taken);
+    seconds += run.seconds;
+    if (run.seconds > slowest.seconds) {
+      slowest = run;
+      slowestName = name;
+    }
+    if (run.heapBytes > largest.heapBytes) {
+      largest = run;
+      largestName = name;
+    }
+  }
   void print(std::ostream &out) const {
     out << "[mutation] " << reader << ": seeds " << seeds << ", mutants " << mutants << ", clean errors "
-        << cleanErrors << ", successes " << successes << "\n";
+        << cleanErrors << ", successes " << successes << "; " << static_cast<long>(seconds * 1000)
+        << " ms in all, slowest " << static_cast<long>(slowest.seconds * 1000)
+        << " ms (" << slowestName << "), most memory " << largest.heapBytes / 1024 << " KiB "
+        << (MutationHeap::exact() ? "allocated" : "resident") << " (" << largestName << ")\n";
   }
   // Prints the figures and checks that all `expected` mutants ran and that
   // they reached both ends: some taken and, unless the reader is lenient
@@ -341,7 +393,7 @@ inline std::vector<Mutant> readMutants(MutationGuard &guard, MutationTally &tall
   for (const Mutant &mutant : mutants) {
     bool took = false;
     EXPECT_TRUE(guard.run(mutant.name, mutant.bytes.size(), [&] { took = read(mutant); })) << mutant.name;
-    tally.count(took);
+    tally.count(took, mutant.name, guard.last());
     if (took) taken.push_back(mutant);
   }
   return taken;

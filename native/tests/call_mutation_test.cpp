@@ -86,11 +86,12 @@ class CallMutation : public ::testing::Test {
 };
 
 TEST_F(CallMutation, RequestMutantsAreAnsweredWithinBounds) {
-  // Two small raws, one of each kind: the calls' work grows with the
-  // frames, what they read of a request does not.
+  // Two small raws, one of each kind, each cut into its frame as larger
+  // ones are: the calls' work grows with the frames, what they read of a
+  // request does not.
   TempDir folder;
-  syn::write_file(folder / "a.dng", syn::cfa_dng(syn::seen_by_camera(syn::standard_strip(160, 106))));
-  syn::write_file(folder / "b.dng", syn::linear_dng(syn::standard_strip(128, 86)));
+  syn::write_file(folder / "a.dng", syn::cfa_dng(syn::seen_by_camera(syn::standard_strip(96, 64))));
+  syn::write_file(folder / "b.dng", syn::linear_dng(syn::standard_strip(80, 54)));
   const std::string opened = [&] {
     char *reply = pf_open(resources_.path().c_str(), work_.path().c_str(), folder.path().c_str(), nullptr);
     const std::string text = reply;

@@ -1,6 +1,7 @@
 // The file exports as the 32-bit DLL runs them, beside the host build: the
-// type codes the save refuses, and a TIFF saved into a folder granted to
-// the emulated process, byte for byte.
+// type codes the save refuses, a TIFF saved into a folder granted to the
+// emulated process, and a camera JPEG opened with its side file written,
+// byte for byte.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,6 +11,7 @@
 #include "ImaGuestSession.h"
 #include "PIFileExports.h"
 #include "emu.h"
+#include "PIExports.h"
 #include "file_contents.h"
 #include "ima_session.h"
 #include "temp_dir.h"
@@ -62,6 +64,64 @@ TEST(PIFileGuest, SavedTiffHasTheHostBuildsBytes) {
   EXPECT_EQ(guest.call("PIFileSpecsPlanar_8", {cells, cells + 4, cells + 8, guestName}), 0u);
   EXPECT_EQ(guest.bytes(cells, 12), std::vector<std::uint8_t>(reinterpret_cast<std::uint8_t *>(size),
                                                               reinterpret_cast<std::uint8_t *>(size) + 12));
+}
+
+// The 32-bit record PIImageInfo for a guest: source kind and film size,
+// frame number, then the three text addresses and the flag.
+std::uint32_t putInfo(ImaGuestSession &guest, std::uint32_t sideFileName) {
+  std::uint8_t record[24] = {};
+  for (int i = 0; i < 4; ++i) record[16 + i] = static_cast<std::uint8_t>(sideFileName >> (8 * i));
+  return guest.put(record, sizeof record);
+}
+
+TEST(PIFileGuest, OpenedCameraJpegWritesTheHostBuildsSideFile) {
+  namespace fs = std::filesystem;
+  korvel::testing::TempDir hostBase, guestBase;
+  // The file exports need the interface's folders only: without the
+  // engine's folder the opening answers -20 on both sides and keeps them.
+  for (const fs::path &base : {hostBase.path(), guestBase.path()}) {
+    fs::create_directories(base / "Logs");
+    fs::create_directories(base / "exif");
+    // The installation's colour profiles, which the open reads by name.
+    fs::copy(fs::path(KORVEL_ASSETS_DIR) / "imau" / "Config", base / "Config", fs::copy_options::recursive);
+  }
+  const std::string folder = hostBase.path().string();
+  const std::u16string hostFolder(folder.begin(), folder.end());
+  const std::int32_t begun = PIBegin(hostFolder.c_str(), 0, 0, nullptr, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, nullptr);
+  ImaGuestSession guest(korvel::ima_session_open(KORVEL_IMAU_TEST_DLL, "KorvelIMAu",
+                                                 {{}, {}, korvel::GuestFolders({{'B', guestBase.path(), true}})}));
+  EXPECT_EQ(begun, -20);
+  ASSERT_EQ(static_cast<std::int32_t>(guest.call("PIBegin", {putWide(guest, u"B:"), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0})), begun);
+
+  // A camera JPEG made once by the host build, the same bytes in both folders.
+  constexpr std::int32_t kWidth = 24, kHeight = 16;
+  std::vector<std::uint8_t> picture(kWidth * kHeight * 3);
+  for (std::size_t i = 0; i < picture.size(); ++i) picture[i] = static_cast<std::uint8_t>((i * 7 + i / 29) & 0xFF);
+  const auto hostName = [&](const char *file) {
+    const std::string path = (hostBase.path() / file).string();
+    return std::u16string(path.begin(), path.end());
+  };
+  PIImageInfo made{0, 0, 0, u"Firmware 1", u"Camera X", u"none", 0};
+  ASSERT_EQ(PISaveFilePlanar_8(picture.data(), kWidth, kHeight, 3, hostName("camera.jpg").c_str(), 4, 95, 300, &made), 0);
+  fs::copy_file(hostBase.path() / "camera.jpg", guestBase.path() / "camera.jpg");
+
+  // Opened: the planes and the side file alike.
+  PIImageInfo opened{0, 0, 0, nullptr, nullptr, u"opened", 0};
+  std::vector<std::int16_t> planes(kWidth * kHeight * 3, -1);
+  ASSERT_EQ(PIFileOpenPlanar(planes.data(), hostName("camera.jpg").c_str(), &opened), 0);
+  const std::uint32_t guestPlanes = guest.reserve(static_cast<std::uint32_t>(planes.size() * 2));
+  EXPECT_EQ(guest.call("PIFileOpenPlanar", {guestPlanes, putWide(guest, u"B:\\camera.jpg"),
+                                            putInfo(guest, putWide(guest, u"opened"))}),
+            0u);
+  const std::vector<std::uint8_t> guestBytes = guest.bytes(guestPlanes, planes.size() * 2);
+  EXPECT_TRUE(std::equal(guestBytes.begin(), guestBytes.end(), reinterpret_cast<const std::uint8_t *>(planes.data())))
+      << "the opened planes differ";
+  const std::string side = korvel::testing::file_contents(hostBase.path() / "exif" / "opened.xml");
+  EXPECT_NE(side.find("Camera X"), std::string::npos) << side;
+  EXPECT_EQ(korvel::testing::file_contents(guestBase.path() / "exif" / "opened.xml"), side);
+
+  EXPECT_EQ(guest.call("PIEnd"), 0u);
+  EXPECT_EQ(PIEnd(), 0);
 }
 
 }  // namespace pi_file_guest_test

@@ -11,7 +11,9 @@
 #include "mutation_fields.h"
 #include "PmtError.h"
 #include "piFileSession.h"
+#include "pmtCreateMetadataTree.h"
 #include "pmtOpenAccessor.h"
+#include "piSideFile.h"
 
 namespace pi_file_mutation_test {
 
@@ -188,10 +190,13 @@ TEST_F(PIFileMutation, MetadataMutantsAreReadOrRefusedWithinBounds) {
 
 // The metadata side file that an open writes and an Exif JPEG save reads
 // back, as damaged or hostile input: mutants of the side file of an opened
-// Exif JPEG (its numbers as fields) are read by saves under that name. A
-// save must succeed, answer 98, or answer 99 with the unknown-exception
-// block that a side file the toolkit cannot read gives, within the guard's
-// bounds.
+// Exif JPEG (its numbers as fields) are read back as a save reads them, and
+// an even spread of them by saves under that name (a save costs ten reads:
+// most of it is the thumbnail and the Exif writing, the same for every
+// mutant). A read must take the file or refuse it with the toolkit's error
+// or the side file's own; a save must succeed, answer 98, or answer 99 with
+// the unknown-exception block that a side file the toolkit cannot read
+// gives; all within the guard's bounds.
 TEST_F(PIFileMutation, SideFileMutantsAreReadOrRefusedWithinBounds) {
   PIImageInfo info{1, 0, 7, u"V1", u"Model", nullptr, 0};
   saved("exif.jpg", 3, 4, &info);
@@ -203,12 +208,24 @@ TEST_F(PIFileMutation, SideFileMutantsAreReadOrRefusedWithinBounds) {
   ASSERT_FALSE(seed.empty());
   const std::vector<std::uint8_t> picture = pattern(kWidth, kHeight, 3);
   PIImageInfo saveInfo{0, 0, 0, u"V1", u"Model", u"side", 0};
+  const std::u16string sideName = piSideFilePath(u"side");
   MutationGuard guard;
   MutationTally tally{"metadata side files"};
   tally.seeds = 1;
-  constexpr std::size_t kSideMutants = 100;
+  constexpr std::size_t kSideMutants = 100, kSavesEvery = 5;
+  std::size_t m = 0;
   readTwoGenerations(guard, tally, "side file", seed, textNumberFields(seed), kSideMutants, [&](const Mutant &mutant) {
     writeMutantFile(sidePath, mutant.bytes);
+    if (m++ % kSavesEvery != 0) {
+      ZnSmartPtr<PmtMetadata> tree = pmtCreateMetadataTree(ptstring<char>());
+      try {
+        return piReadSideFile(sideName, tree);
+      } catch (const PmtError &) {
+        return false;  // not well-formed
+      } catch (const std::runtime_error &) {
+        return false;  // no instance of the definitions
+      }
+    }
     const std::int32_t saved = save(picture, kWidth, kHeight, 3, "out.jpg", 4, 90, 300, &saveInfo);
     if (saved == 99)
       EXPECT_NE(log().find("SaveFile Error\nAn unknown exception was caught."), std::string::npos) << log();

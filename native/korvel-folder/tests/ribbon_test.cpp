@@ -211,6 +211,49 @@ TEST(RibbonConversion, CameraShapingBelowTheReferenceKeepsNeutralsNeutral) {
   for (float v : d) EXPECT_EQ(v, 1.2f * 0.2f);
 }
 
+// A film whose layers differ in contrast: its greys are not equal in their
+// channels but keep one proportion (0.68 : 0.62 : 0.55 with the red gain).
+// The roll also holds coloured samples. Fitted to the roll, the shaping
+// raises colour about the film's neutral axis, so every grey keeps that
+// proportion from the shadows, where the colour gain is 1.56, to the
+// highlights, where it is 1; raised about the channels' mean, the greys
+// would change their proportions with their density.
+TEST(RibbonConversion, CameraShapingKeepsTheFilmsGreysOnOneAxis) {
+  const std::array<float, 3> gamma{0.68f, 0.62f, 0.55f};
+  std::array<std::vector<float>, 3> densities;
+  for (int i = 0; i < 2400; ++i) {
+    const float t = 0.05f + 1.5f * static_cast<float>(i % 1200) / 1200.0f;
+    const std::array<float, 3> lean = i < 1200 ? std::array<float, 3>{} : std::array<float, 3>{0.3f, -0.1f, -0.2f};
+    for (std::size_t c = 0; c < 3; ++c) densities[c].push_back(gamma[c] * t + lean[c]);
+  }
+  CameraStatistics stats;
+  stats.mean_reference = 0.6f;
+  stats.spread = 0.5f;
+  fit_neutral_axis(densities, stats);
+  const float mean_gamma = (gamma[0] + gamma[1] + gamma[2]) / 3.0f;
+  for (float t : {0.1f, 0.5f, 0.9f, 1.4f}) {
+    const auto out = shape_camera_density({gamma[0] * t, gamma[1] * t, gamma[2] * t}, stats);
+    const float mean = (out[0] + out[1] + out[2]) / 3.0f;
+    for (std::size_t c = 0; c < 3; ++c)
+      EXPECT_NEAR(out[c] / mean, gamma[c] / mean_gamma, 2e-3f) << "density " << t << " channel " << c;
+  }
+}
+
+// Too few samples, or samples all of one density, tell nothing of the axis.
+TEST(RibbonConversion, TheNeutralAxisNeedsSamplesOverARangeOfDensities) {
+  for (const std::size_t count : {std::size_t{100}, std::size_t{2000}}) {
+    std::array<std::vector<float>, 3> densities;
+    for (std::size_t i = 0; i < count; ++i) {
+      const float t = count < 1000 ? 0.05f + 0.002f * static_cast<float>(i) : 0.5f;
+      for (std::size_t c = 0; c < 3; ++c) densities[c].push_back((0.6f + 0.05f * static_cast<float>(c)) * t);
+    }
+    CameraStatistics stats;
+    fit_neutral_axis(densities, stats);
+    EXPECT_EQ(stats.axis_slope, (std::array<float, 3>{1.0f, 1.0f, 1.0f})) << count;
+    EXPECT_EQ(stats.axis_offset, (std::array<float, 3>{0.0f, 0.0f, 0.0f})) << count;
+  }
+}
+
 TEST(RibbonConversion, CameraShapingCurve) {
   struct Case {
     const char *what;

@@ -165,6 +165,18 @@ ImportAnswer answer_get_file_size_ex(EmuSession &session) {
   return ImportAnswer::of(1);
 }
 
+// GetFileSize(handle, high cell): the low word, the high one in the cell
+// when given; INVALID_FILE_SIZE with the last error on failure.
+ImportAnswer answer_get_file_size(EmuSession &session) {
+  const int descriptor = descriptor_of(session, emu_read_arg(session, 0));
+  struct stat seen {};
+  if (descriptor < 0 || ::fstat(descriptor, &seen) != 0) return windows_failure(session, kErrorInvalidHandle, kInvalidHandle);
+  const auto size = static_cast<std::uint64_t>(seen.st_size);
+  if (const std::uint32_t high = emu_read_arg(session, 1); high != 0) emu_write_u32(session, high, static_cast<std::uint32_t>(size >> 32));
+  ima_set_last_error(session, 0);
+  return ImportAnswer::of(static_cast<std::uint32_t>(size));
+}
+
 // ---- names: attributes, folders, removal and renaming ----
 
 std::uint64_t file_time(const struct stat &seen) {
@@ -591,6 +603,13 @@ const ImportLibraryTable &ima_kernel32_file_rows() {
       {"FindNextFileA", windows_row(2, &answer_find_next_file_a)},
       {"FindClose", windows_row(1, &answer_find_close)},
       {"GetCurrentDirectoryA", windows_row(2, &answer_current_directory)},
+      // What the library's XML parser (Xerces-C) adds: its file manager,
+      // never used since the library reads its XML files itself. The
+      // process has no current folder, so no name is made whole.
+      {"GetCurrentDirectoryW", windows_row(2, &answer_current_directory)},
+      {"GetFullPathNameA", windows_row(4, &answer_current_directory)},
+      {"GetFullPathNameW", windows_row(4, &answer_current_directory)},
+      {"GetFileSize", windows_row(2, &answer_get_file_size)},
       {"GetDiskFreeSpaceW", windows_row(5, &answer_disk_free_space)},
   };
   return table;

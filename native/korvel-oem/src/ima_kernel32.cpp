@@ -310,6 +310,52 @@ ImportAnswer answer_from_wide(EmuSession &session) {
   return ImportAnswer::of(count);
 }
 
+// ---- what the library's XML parser (Xerces-C) adds ----
+
+// A process without a console has no standard handles.
+ImportAnswer answer_no_std_handle(EmuSession &) { return ImportAnswer::of(0); }
+
+// The pseudo handle of the process itself.
+ImportAnswer answer_current_process(EmuSession &) { return ImportAnswer::of(0xFFFFFFFFu); }
+
+// The only handles are the session's own files, which are not shared.
+ImportAnswer answer_duplicate_handle(EmuSession &session) { return windows_failure(session, kErrorNotSupported); }
+
+// GetSystemTimeAsFileTime(cell): 100-nanosecond steps since 1601.
+ImportAnswer answer_system_time_as_file_time(EmuSession &session) {
+  const auto since_1970 = std::chrono::duration_cast<std::chrono::microseconds>(
+                              std::chrono::system_clock::now().time_since_epoch()).count();
+  const std::uint64_t steps = (static_cast<std::uint64_t>(since_1970) + 11644473600000000ull) * 10;
+  const std::uint32_t cell = emu_read_arg(session, 0);
+  emu_write_u32(session, cell, static_cast<std::uint32_t>(steps));
+  emu_write_u32(session, cell + 4, static_cast<std::uint32_t>(steps >> 32));
+  return ImportAnswer::of(0);
+}
+
+// GetTimeZoneInformation(record): UTC, no daylight saving (172 zero bytes,
+// TIME_ZONE_ID_UNKNOWN).
+ImportAnswer answer_time_zone_information(EmuSession &session) {
+  emu_write_bytes(session, emu_read_arg(session, 0), std::vector<std::uint8_t>(172, 0));
+  return ImportAnswer::of(0);
+}
+
+// The code pages the conversions above know.
+ImportAnswer answer_valid_code_page(EmuSession &session) {
+  const std::uint32_t page = emu_read_arg(session, 0);
+  return ImportAnswer::of(page == 28591 || page == kUtf8 ? 1 : 0);
+}
+
+// The process has no registry: every key is missing (the registry
+// functions give their error as the result).
+constexpr std::uint32_t kErrorNoMoreItems = 259;
+ImportAnswer answer_open_key(EmuSession &session) {
+  if (const std::uint32_t cell = emu_read_arg(session, 4); cell != 0) emu_write_u32(session, cell, 0);
+  return ImportAnswer::of(kErrorFileNotFound);
+}
+ImportAnswer answer_no_value(EmuSession &) { return ImportAnswer::of(kErrorFileNotFound); }
+ImportAnswer answer_no_more_keys(EmuSession &) { return ImportAnswer::of(kErrorNoMoreItems); }
+ImportAnswer answer_close_key(EmuSession &) { return ImportAnswer::of(kErrorInvalidHandle); }
+
 }  // namespace
 
 std::uint32_t ima_routine_stub(EmuSession &session, const std::string &library, const std::string &name) {
@@ -358,6 +404,23 @@ const ImportLibraryTable &ima_kernel32_table() {
       {"IsDBCSLeadByteEx", windows_row(2, &answer_zero)},
       {"MultiByteToWideChar", windows_row(6, &answer_to_wide)},
       {"WideCharToMultiByte", windows_row(8, &answer_from_wide)},
+      // What the library's XML parser (Xerces-C) adds.
+      {"GetStdHandle", windows_row(1, &answer_no_std_handle)},
+      {"GetCurrentProcess", windows_row(0, &answer_current_process)},
+      {"DuplicateHandle", windows_row(7, &answer_duplicate_handle)},
+      {"GetSystemTimeAsFileTime", windows_row(1, &answer_system_time_as_file_time)},
+      {"GetTimeZoneInformation", windows_row(1, &answer_time_zone_information)},
+      {"IsValidCodePage", windows_row(1, &answer_valid_code_page)},
+  };
+  return table;
+}
+
+const ImportLibraryTable &ima_advapi32_table() {
+  static const ImportLibraryTable table = {
+      {"RegOpenKeyExA", windows_row(5, &answer_open_key)},
+      {"RegQueryValueExA", windows_row(6, &answer_no_value)},
+      {"RegEnumKeyExA", windows_row(8, &answer_no_more_keys)},
+      {"RegCloseKey", windows_row(1, &answer_close_key)},
   };
   return table;
 }

@@ -10,6 +10,8 @@
 namespace korvel {
 
 const ImportLibraryTable &ima_kernel32_table();
+// The registry functions (ADVAPI32.dll): a process without a registry.
+const ImportLibraryTable &ima_advapi32_table();
 
 // Module handles the process knows without loading anything.
 inline constexpr std::uint32_t kKernel32Module = 0x7C800000;

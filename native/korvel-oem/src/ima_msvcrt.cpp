@@ -458,6 +458,93 @@ ImportAnswer answer_wcsftime(EmuSession &session) {
   return ImportAnswer::of(static_cast<std::uint32_t>(count));
 }
 
+// ---- what the library's XML parser (Xerces-C) adds ----
+
+// Case-blind comparisons and case mapping of the "C" locale: ASCII only;
+// the difference of the first lower-cased characters that differ.
+template <class Char>
+ImportAnswer compare_blind(const std::basic_string<Char> &a, const std::basic_string<Char> &b, std::size_t n) {
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::uint32_t x = i < a.size() ? to_lower(a[i]) : 0, y = i < b.size() ? to_lower(b[i]) : 0;
+    if (x != y || x == 0) return ImportAnswer::of(static_cast<std::uint32_t>(static_cast<std::int32_t>(x) - static_cast<std::int32_t>(y)));
+  }
+  return ImportAnswer::of(0);
+}
+
+std::basic_string<std::uint16_t> wide_arg(EmuSession &session, std::uint32_t k) {
+  const std::vector<std::uint16_t> text = ima_read_wide(session, emu_read_arg(session, k));
+  return {text.begin(), text.end()};
+}
+
+ImportAnswer answer_stricmp(EmuSession &session) {
+  return compare_blind(text_arg(session, 0), text_arg(session, 1), std::string::npos);
+}
+ImportAnswer answer_strnicmp(EmuSession &session) {
+  return compare_blind(text_arg(session, 0), text_arg(session, 1), emu_read_arg(session, 2));
+}
+ImportAnswer answer_wcsicmp(EmuSession &session) {
+  return compare_blind(wide_arg(session, 0), wide_arg(session, 1), std::string::npos);
+}
+ImportAnswer answer_wcsnicmp(EmuSession &session) {
+  return compare_blind(wide_arg(session, 0), wide_arg(session, 1), emu_read_arg(session, 2));
+}
+
+// _wcslwr(text) and _wcsupr(text): in place, the text's address back.
+template <std::uint32_t (*Map)(std::uint32_t)>
+ImportAnswer map_wide_in_place(EmuSession &session) {
+  const std::uint32_t address = emu_read_arg(session, 0);
+  std::vector<std::uint16_t> text = ima_read_wide(session, address);
+  for (auto &c : text) c = static_cast<std::uint16_t>(Map(c));
+  write_wide(session, address, text);
+  return ImportAnswer::of(address);
+}
+
+ImportAnswer answer_strcat(EmuSession &session) {
+  const std::uint32_t destination = emu_read_arg(session, 0);
+  const std::string head = text_arg(session, 0), tail = text_arg(session, 1);
+  write_text(session, destination + static_cast<std::uint32_t>(head.size()), std::string_view(tail.c_str(), tail.size() + 1));
+  return ImportAnswer::of(destination);
+}
+
+// div(numerator, denominator): the quotient in EAX and the remainder in
+// EDX, as an eight-byte record comes back.
+ImportAnswer answer_div(EmuSession &session) {
+  const std::int32_t numerator = int_arg(session, 0), denominator = int_arg(session, 1);
+  if (denominator == 0 || (numerator == INT32_MIN && denominator == -1)) return stop_with(session, "divided by zero in div");
+  emu_write_reg(session, UC_X86_REG_EAX, static_cast<std::uint32_t>(numerator / denominator));
+  emu_write_reg(session, UC_X86_REG_EDX, static_cast<std::uint32_t>(numerator % denominator));
+  return ImportAnswer::done();
+}
+
+ImportAnswer answer_exit(EmuSession &session) {
+  return stop_with(session, "called exit(" + std::to_string(int_arg(session, 0)) + ")");
+}
+
+// gmtime() of a 32-bit time, in the record localtime() fills (the runtime
+// keeps one for both); null before 1970.
+ImportAnswer answer_gmtime(EmuSession &session) {
+  const std::uint32_t cell = emu_read_arg(session, 0);
+  if (cell == 0) return ImportAnswer::of(0);
+  const auto seconds = static_cast<std::int32_t>(emu_read_u32(session, cell));
+  std::tm utc{};
+  const auto t = static_cast<std::time_t>(seconds);
+  if (seconds < 0 || gmtime_r(&t, &utc) == nullptr) return ImportAnswer::of(0);
+  const std::uint32_t record = ima_cell(session, session.data<ImaSessionData>().time_record, 36);
+  emu_write_bytes(session, record, tm_bytes(utc));
+  return ImportAnswer::of(record);
+}
+
+// mktime(record): the local time of the record as 32-bit seconds, the
+// record normalised in place; -1 when it does not fit.
+ImportAnswer answer_mktime(EmuSession &session) {
+  const std::uint32_t record = emu_read_arg(session, 0);
+  std::tm t = tm_at(session, record);
+  const std::time_t seconds = std::mktime(&t);
+  if (seconds == static_cast<std::time_t>(-1) || seconds < 0 || seconds > INT32_MAX) return ImportAnswer::of(0xFFFFFFFFu);
+  emu_write_bytes(session, record, tm_bytes(t));
+  return ImportAnswer::of(static_cast<std::uint32_t>(seconds));
+}
+
 
 // _initterm(begin, end): calls each non-null initialiser of the table in
 // order. The guest runs it itself, so that the initialisers run as guest
@@ -543,6 +630,20 @@ const ImportLibraryTable &ima_msvcrt_table() {
         {"localtime", runtime_row(&answer_localtime)},
         {"strftime", runtime_row(&answer_strftime)},
         {"wcsftime", runtime_row(&answer_wcsftime)},
+        // What the library's XML parser (Xerces-C) adds.
+        {"_stricmp", runtime_row(&answer_stricmp)},
+        {"_strnicmp", runtime_row(&answer_strnicmp)},
+        {"_wcsicmp", runtime_row(&answer_wcsicmp)},
+        {"_wcsnicmp", runtime_row(&answer_wcsnicmp)},
+        {"_wcslwr", runtime_row(&map_wide_in_place<to_lower>)},
+        {"_wcsupr", runtime_row(&map_wide_in_place<to_upper>)},
+        {"strcat", runtime_row(&answer_strcat)},
+        {"div", runtime_row(&answer_div)},
+        {"exit", runtime_row(&answer_exit)},
+        {"gmtime", runtime_row(&answer_gmtime)},
+        {"mktime", runtime_row(&answer_mktime)},
+        // Seconds west of UTC: none, as GetTimeZoneInformation answers.
+        {"_timezone", data_row({0, 0, 0, 0})},
     };
     ImportRow initterm;
     initterm.kind = ImportRow::Kind::code;

@@ -141,6 +141,7 @@ void run_startup(EmuSession &session) {
 
 const ImportTables &ima_import_tables() {
   static const ImportTables tables = {
+      {"advapi32.dll", ima_advapi32_table()},
       {"kernel32.dll", kernel32_table()},
       {"msvcrt.dll", msvcrt_table()},
       {"tamsorcms.dll", ima_tamsorcms_table()},

@@ -22,6 +22,7 @@ struct Result {
   std::uint32_t eax = 0;
   std::uint32_t popped = 0;
   double st0 = 0;
+  std::uint32_t edx = 0;
 };
 
 class GuestImports : public ::testing::Test {
@@ -34,12 +35,13 @@ class GuestImports : public ::testing::Test {
     const auto count = static_cast<std::uint32_t>(words.size());
     const std::uint32_t block = emu_heap_alloc(*session_, 4 * count);
     for (std::uint32_t i = 0; i < count; ++i) emu_write_u32(*session_, block + 4 * i, words[i]);
-    const std::uint32_t out = emu_heap_alloc(*session_, 16);
+    const std::uint32_t out = emu_heap_alloc(*session_, 20);
     EXPECT_EQ(entry("ima_imports_guest_call", {static_cast<std::uint32_t>(slot), block, count, out, double_result ? 1u : 0u}), 1u);
     Result result;
     result.eax = emu_read_u32(*session_, out);
     result.popped = emu_read_u32(*session_, out + 4);
     result.st0 = emu_read_f64(*session_, out + 8);
+    result.edx = emu_read_u32(*session_, out + 16);
     return result;
   }
   Result call0(ImaImportsGuestSlot slot) { return call(slot, {}); }

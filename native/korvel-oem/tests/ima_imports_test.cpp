@@ -277,6 +277,81 @@ TEST_F(GuestImports, OneProcessor) {
   EXPECT_EQ(emu_read_u32(*session_, region), (info + 5) / 4096 * 4096);
 }
 
+// What the library's XML parser adds: case-blind texts of the "C"
+// locale, div's record in EAX and EDX, the calendar, and a process with no
+// console, registry or shared handles.
+TEST_F(GuestImports, TheXmlParsersRuntimeAndWindowsFunctions) {
+  const auto sign = [](std::uint32_t v) { return static_cast<std::int32_t>(v) < 0 ? -1 : v == 0 ? 0 : 1; };
+  EXPECT_EQ(call(IMA_GUEST_STRICMP, {text("Encoding"), text("ENCODING")}).eax, 0u);
+  EXPECT_EQ(sign(call(IMA_GUEST_STRICMP, {text("abc"), text("ABD")}).eax), -1);
+  EXPECT_EQ(sign(call(IMA_GUEST_STRICMP, {text("abcd"), text("ABC")}).eax), 1);
+  EXPECT_EQ(sign(call(IMA_GUEST_STRICMP, {text("\xC9"), text("\xE9")}).eax), -1);  // ASCII only
+  EXPECT_EQ(call(IMA_GUEST_STRNICMP, {text("UTF-8x"), text("utf-8y"), 5}).eax, 0u);
+  EXPECT_EQ(call(IMA_GUEST_WCSICMP, {wide(u"Utf-16LE"), wide(u"UTF-16le")}).eax, 0u);
+  EXPECT_EQ(sign(call(IMA_GUEST_WCSICMP, {wide(u"a"), wide(u"ab")}).eax), -1);
+  EXPECT_EQ(call(IMA_GUEST_WCSNICMP, {wide(u"ISO-8859-1"), wide(u"iso-8859-2"), 9}).eax, 0u);
+  EXPECT_NE(call(IMA_GUEST_WCSNICMP, {wide(u"ISO-8859-1"), wide(u"iso-8859-2"), 10}).eax, 0u);
+  const std::uint32_t mixed = wide(u"Mixed\u00C9z");
+  EXPECT_EQ(call(IMA_GUEST_WCSLWR, {mixed}).eax, mixed);
+  EXPECT_EQ(emu_read_u16s(*session_, mixed, 8), (std::vector<std::uint16_t>{'m', 'i', 'x', 'e', 'd', 0xC9, 'z', 0}));
+  call(IMA_GUEST_WCSUPR, {mixed});
+  EXPECT_EQ(emu_read_u16s(*session_, mixed, 8), (std::vector<std::uint16_t>{'M', 'I', 'X', 'E', 'D', 0xC9, 'Z', 0}));
+  const std::uint32_t joined = emu_heap_alloc(*session_, 16, std::vector<std::uint8_t>(16, 0xAA));
+  call(IMA_GUEST_STRNCPY, {joined, text("ab"), 3});
+  EXPECT_EQ(call(IMA_GUEST_STRCAT, {joined, text("cd")}).eax, joined);
+  EXPECT_EQ(emu_read_bytes(*session_, joined, 6), (std::vector<std::uint8_t>{'a', 'b', 'c', 'd', 0, 0xAA}));
+  const Result divided = call(IMA_GUEST_DIV, {static_cast<std::uint32_t>(-17), 5});
+  EXPECT_EQ(static_cast<std::int32_t>(divided.eax), -3);
+  EXPECT_EQ(static_cast<std::int32_t>(divided.edx), -2);
+
+  // 2001-09-09 01:46:40 UTC; the local record goes back to the same time.
+  const std::uint32_t when = emu_heap_alloc(*session_, 4);
+  emu_write_u32(*session_, when, 1000000000u);
+  const std::uint32_t utc = call(IMA_GUEST_GMTIME, {when}).eax;
+  ASSERT_NE(utc, 0u);
+  const std::vector<std::uint32_t> fields = {40, 46, 1, 9, 8, 101, 0, 251, 0};
+  for (std::uint32_t i = 0; i < 9; ++i) EXPECT_EQ(emu_read_u32(*session_, utc + 4 * i), fields[i]) << i;
+  const std::uint32_t local = call(IMA_GUEST_LOCALTIME, {when}).eax;
+  emu_write_u32(*session_, local, emu_read_u32(*session_, local) + 61);  // seconds past the minute, normalised
+  EXPECT_EQ(call(IMA_GUEST_MKTIME, {local}).eax, 1000000061u);
+  EXPECT_LT(emu_read_u32(*session_, local), 60u);
+  emu_write_u32(*session_, when, 0xFFFFFFFFu);
+  EXPECT_EQ(call(IMA_GUEST_GMTIME, {when}).eax, 0u);
+  EXPECT_EQ(emu_read_u32(*session_, entry("ima_imports_guest_slot", {IMA_GUEST_TIMEZONE})), 0u);
+  const std::uint32_t file_time = emu_heap_alloc(*session_, 8);
+  EXPECT_EQ(call(IMA_GUEST_GET_SYSTEM_TIME_AS_FILE_TIME, {file_time}).popped, 4u);
+  // After 2020-01-01 (132223104000000000 steps of 100 ns since 1601).
+  EXPECT_GT(emu_read_u32(*session_, file_time + 4), 132223104000000000ull >> 32);
+  const std::uint32_t zone = emu_heap_alloc(*session_, 172, std::vector<std::uint8_t>(172, 0xAA));
+  EXPECT_EQ(call(IMA_GUEST_GET_TIME_ZONE_INFORMATION, {zone}).eax, 0u);
+  EXPECT_EQ(emu_read_bytes(*session_, zone, 172), std::vector<std::uint8_t>(172, 0));
+  EXPECT_EQ(call(IMA_GUEST_IS_VALID_CODE_PAGE, {65001}).eax, 1u);
+  EXPECT_EQ(call(IMA_GUEST_IS_VALID_CODE_PAGE, {28591}).eax, 1u);
+  EXPECT_EQ(call(IMA_GUEST_IS_VALID_CODE_PAGE, {932}).eax, 0u);
+
+  EXPECT_EQ(call(IMA_GUEST_GET_STD_HANDLE, {0xFFFFFFF6u}).eax, 0u);
+  EXPECT_EQ(call0(IMA_GUEST_GET_CURRENT_PROCESS).eax, 0xFFFFFFFFu);
+  const Result duplicated = call(IMA_GUEST_DUPLICATE_HANDLE, {0xFFFFFFFFu, 4, 0xFFFFFFFFu, zone, 0, 0, 2});
+  EXPECT_EQ(duplicated.eax, 0u);
+  EXPECT_EQ(duplicated.popped, 28u);
+  EXPECT_EQ(last_error(), 50u);
+  const std::uint32_t full = emu_heap_alloc(*session_, 64);
+  EXPECT_EQ(call(IMA_GUEST_GET_FULL_PATH_NAME_W, {wide(u"I:\\a.xml"), 32, full, 0}).eax, 0u);
+  EXPECT_EQ(last_error(), 5u);
+  EXPECT_EQ(call(IMA_GUEST_GET_FILE_SIZE, {0x1234, 0}).eax, 0xFFFFFFFFu);
+  EXPECT_EQ(last_error(), 6u);
+
+  // No registry: every key is missing, its error the result.
+  const std::uint32_t key = emu_heap_alloc(*session_, 4, std::vector<std::uint8_t>{1, 2, 3, 4});
+  const Result opened = call(IMA_GUEST_REG_OPEN_KEY_EX_A, {0x80000000u, text("MIME\\Database\\Charset"), 0, 1, key});
+  EXPECT_EQ(opened.eax, 2u);
+  EXPECT_EQ(opened.popped, 20u);
+  EXPECT_EQ(emu_read_u32(*session_, key), 0u);
+  EXPECT_EQ(call(IMA_GUEST_REG_QUERY_VALUE_EX_A, {0, text("Codepage"), 0, 0, 0, 0}).eax, 2u);
+  EXPECT_EQ(call(IMA_GUEST_REG_ENUM_KEY_EX_A, {0, 0, 0, 0, 0, 0, 0, 0}).eax, 259u);
+  EXPECT_EQ(call(IMA_GUEST_REG_CLOSE_KEY, {0}).eax, 6u);
+}
+
 TEST_F(GuestImports, ObserverSeesEveryImportReached) {
   call0(IMA_GUEST_TLS_ALLOC);
   call(IMA_GUEST_ISALPHA, {'a'});

@@ -541,11 +541,14 @@ TEST_F(AssemblyTest, Quorix24ColourRenderIsTheFixedConversionOfBalancedRows) {
   auto roll = assemble_cut_roll(settings_, input, Progress());
   auto frame = RibbonView::row_major(ribbon_samples_.data(), 240, 360, 3);
   const RenderedFrame rendered = roll->engine->render_frame(*roll, 0, frame, std::nullopt, nullptr, 1);
-  // No analysis: the roll input's fixed balance, placed for the table, goes
-  // into the rows.
-  const Image16 expected = quorix24_convert(
-      quorix24_rows(frame, *roll->colour, nullptr, quorix24_placed_balance(*input.fixed_balance), std::nullopt),
-      roll->ebp_noise);
+  // No analysis: the frame's fallback balance (the fixed balance with the
+  // roll's neutral and level on top), placed for the table, goes into the
+  // rows.
+  ASSERT_TRUE(roll->fallback_balances.has_value());
+  const Image16 expected = quorix24_convert(quorix24_rows(frame, *roll->colour, nullptr,
+                                                          quorix24_placed_balance((*roll->fallback_balances)[0]),
+                                                          std::nullopt),
+                                            roll->ebp_noise);
   ASSERT_EQ(rendered.image.rows, 240u);
   ASSERT_EQ(rendered.image.columns, 360u);
   ASSERT_TRUE(rendered.image.is_compact() && expected.is_compact());

@@ -127,6 +127,60 @@ TEST(FallbackBalance, TheRollsNeutralIsReadAgainFromItsNearNeutralSamples) {
   EXPECT_LT(spread(refined), 0.75f * spread(unrefined)) << refined[0] << " " << refined[1] << " " << refined[2];
 }
 
+// Frames whose coloured half runs from cyan to red as it gets lighter (a
+// sunset's sky over its foreground): red's overall spread is wider than the
+// film's red layer makes it, so gains that even out the spreads would tilt every
+// grey. The greys of the roll, at all their levels, show the layers'
+// contrasts alone: fitted to them, the gains keep the greys neutral from
+// the darkest to the lightest (within 20 units, a third of what the spreads
+// leave: the coloured half passes near neutral about its middle and leans
+// the fit a little).
+TEST(FallbackBalance, TheLayerGainsFollowTheRollsGreysNotItsColours) {
+  const Film film;
+  std::vector<FrameSamples> frames;
+  for (float low : {800.0f, 1000.0f, 1200.0f}) {
+    FrameSamples f = grey_frame(film, low);
+    for (int i = 0; i < 400; ++i) {
+      const float e = low + 2.5f * static_cast<float>(i);
+      const std::array<float, 3> lean{0.4f * (e - low - 500.0f), 0.0f, 0.0f};
+      for (std::size_t c = 0; c < 3; ++c) f[c].push_back(film.base[c] + film.gamma[c] * e + lean[c]);
+    }
+    frames.push_back(f);
+  }
+  const std::vector<GainOffset> balances = fallback_balances(frames, GainOffset{}, identity_cube());
+  const auto spread = [&](const GainOffset &b, float e) {
+    std::array<float, 3> v{};
+    for (std::size_t c = 0; c < 3; ++c) v[c] = balanced(b, c, film.base[c] + film.gamma[c] * e);
+    return std::max({v[0], v[1], v[2]}) - std::min({v[0], v[1], v[2]});
+  };
+  for (std::size_t i = 0; i < balances.size(); ++i)
+    for (float e : {850.0f, 1400.0f, 2100.0f}) EXPECT_LT(spread(balances[i], e), 20.0f) << "frame " << i << " exposure " << e;
+}
+
+// A low-key scene beside frames of ordinary ones, all exposed alike: its
+// middle tones lie far below theirs, its light tones where theirs are. Its
+// greys come out where the other frames put the same exposure, not lifted
+// toward mid grey by most of its darkness.
+TEST(FallbackBalance, ALowKeySceneKeepsTheRollsExposure) {
+  const Film film;
+  std::vector<FrameSamples> frames = {grey_frame(film, 1000), grey_frame(film, 1000), grey_frame(film, 1000)};
+  FrameSamples dark;
+  for (int i = 0; i < 400; ++i) {
+    // Nine tenths of the frame in its darkest third, the rest its light
+    // tones, as light as the others' lightest tenth.
+    const float e = i < 360 ? 1000.0f + 0.9f * static_cast<float>(i) : 1900.0f + 2.5f * static_cast<float>(i - 360);
+    for (std::size_t c = 0; c < 3; ++c) dark[c].push_back(film.base[c] + film.gamma[c] * e);
+  }
+  frames.push_back(dark);
+  const std::vector<GainOffset> balances = fallback_balances(frames, GainOffset{}, identity_cube());
+  const float e = 1500.0f;
+  const float ordinary = balanced(balances[0], 1, film.base[1] + film.gamma[1] * e);
+  const float low_key = balanced(balances[3], 1, film.base[1] + film.gamma[1] * e);
+  // Its median lies some 330 units under the others': without the light
+  // tones the level would lift it by 0.6 of that, about 200.
+  EXPECT_LT(std::abs(low_key - ordinary), 60.0f) << low_key << " against " << ordinary;
+}
+
 TEST(FallbackBalance, TheFixedBalanceComesFirst) {
   const Film film;
   GainOffset fixed;

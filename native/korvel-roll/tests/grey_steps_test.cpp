@@ -1,6 +1,8 @@
 // Where a cast could enter a roll of colour negatives: a film whose layers
 // differ in contrast (gammas 0.70, 0.62, 0.55) and carry fog, photographed
-// with nothing but greys, followed through the balance steps one at a time.
+// with nothing but greys, followed through the balance steps one at a time,
+// as a film scanner's raws and as a camera's (through the ribbon's camera
+// shaping).
 // Each step keeps the greys neutral as far as it promises to, so that a
 // change that breaks neutrality is caught at its step and not only in the
 // finished picture.
@@ -31,6 +33,7 @@
 #include "ribbon.h"
 #include "sba_stage.h"
 #include "scene_set.h"
+#include "stats.h"
 #include "tcdfs_stage.h"
 #include "temp_dir.h"
 
@@ -75,24 +78,49 @@ class GreySteps : public ::testing::Test {
     fs::create_directories(resources_ / "profiles");
     for (const char *name : {"rpd.pf", "rpd_24.pf"}) fs::copy_file(kAssets / "profiles" / name, resources_ / "profiles" / name);
 
-    // The frames one after the other along the ribbon, as a scanner's raws
-    // of the film give them: each channel's density above the film base as
-    // a ribbon count.
+    make_ribbon(syn::RawKind::linear);
+    colour_.polynomial = quorix24_polynomial();
+    colour_.density = density_table();
+  }
+
+  // The frames one after the other along the ribbon, as the raws of the film
+  // give them: each channel's density above the film base as a ribbon count.
+  // A camera sees the film through its own filters, and its densities go
+  // through the ribbon's red gain and camera shaping with the statistics of
+  // these frames.
+  void make_ribbon(syn::RawKind kind) {
     const syn::FilmStock stock = syn::stock_named("stock_b");
-    ribbon_ = Array3<std::uint16_t>(kAlong * std::size(kStops), kAcross, 3);
+    std::array<std::vector<float>, 3> densities;
     for (std::size_t f = 0; f < std::size(kStops); ++f) {
       const syn::FilmStrip strip =
-          syn::set_strip(stock, {syn::scene_named("neutral_gradient"), kStops[f], 0.0}, 16, 16, syn::RawKind::linear);
+          syn::set_strip(stock, {syn::scene_named("neutral_gradient"), kStops[f], 0.0}, 16, 16, kind);
       for (std::size_t y = 0; y < kAlong; ++y)
         for (std::size_t x = 0; x < kAcross; ++x) {
           const float g = grey_at(y, x);
           const syn::Rgb light = syn::negative_light(strip, {g, g, g});
           for (std::size_t c = 0; c < 3; ++c)
-            ribbon_.view().at(f * kAlong + y, x, c) = ribbon_value(std::log10(strip.base[c] / light[c]), c);
+            densities[c].push_back((kind == syn::RawKind::camera && c == 0 ? 1.3f : 1.0f) *
+                                   std::log10(strip.base[c] / light[c]));
         }
     }
-    colour_.polynomial = quorix24_polynomial();
-    colour_.density = density_table();
+    CameraStatistics stats;
+    if (kind == syn::RawKind::camera) {
+      std::vector<float> means;
+      for (std::size_t i = 0; i < densities[0].size(); ++i)
+        means.push_back((densities[0][i] + densities[1][i] + densities[2][i]) / 3.0f);
+      stats.mean_reference = percentile_by_rank(std::span<float>(means), 0.5);
+      stats.spread = percentile_by_rank(std::span<float>(means), 0.995) - stats.mean_reference;
+      fit_neutral_axis(densities, stats);
+    }
+    ribbon_ = Array3<std::uint16_t>(kAlong * std::size(kStops), kAcross, 3);
+    std::size_t i = 0;
+    for (std::size_t f = 0; f < std::size(kStops); ++f)
+      for (std::size_t y = 0; y < kAlong; ++y)
+        for (std::size_t x = 0; x < kAcross; ++x, ++i) {
+          std::array<float, 3> d{densities[0][i], densities[1][i], densities[2][i]};
+          if (kind == syn::RawKind::camera) d = shape_camera_density(d, stats);
+          for (std::size_t c = 0; c < 3; ++c) ribbon_.view().at(f * kAlong + y, x, c) = ribbon_value(d[c], c);
+        }
   }
 
   ImageOf<const std::uint16_t> frame(std::size_t f) const {
@@ -163,6 +191,9 @@ class GreySteps : public ::testing::Test {
     };
   }
 
+  void expect_neutral_fallback();
+  void expect_neutral_quorix24_rows();
+
   TempDir resources_, work_;
   RollSettings settings_;
   ColourSetup colour_;
@@ -194,7 +225,16 @@ TEST_F(GreySteps, TheFramingStepsFixedBalanceHalvesEveryGreysCast) {
 
 // Without the scene balance the fallback takes the roll's layer gains and
 // neutral on top of the fixed balance: every grey of every frame neutral.
-TEST_F(GreySteps, TheFallbackBalancesWithTheRollsLayerGainsMakeEveryGreyNeutral) {
+TEST_F(GreySteps, TheFallbackBalancesWithTheRollsLayerGainsMakeEveryGreyNeutral) { expect_neutral_fallback(); }
+
+// A camera raw's greys through the ribbon's camera shaping keep one neutral
+// axis, which the fallback's layer gains and neutral straighten as well.
+TEST_F(GreySteps, CameraRawsGreysComeOutNeutralFromTheFallback) {
+  make_ribbon(syn::RawKind::camera);
+  expect_neutral_fallback();
+}
+
+void GreySteps::expect_neutral_fallback() {
   const GainOffset fixed = balance_frame_neutral_base(std::as_const(ribbon_).view(), colour_.polynomial, colour_.density,
                                                       kFramingStrength);
   const auto roll = assembled(EngineKind::quorix3, fixed);
@@ -240,7 +280,14 @@ TEST_F(GreySteps, TheQuorix24SceneBalanceMakesEveryGreyNeutral) {
 // offsets and the roll's layer gains on top. The layer gains must read the
 // frames as the rows carry them, after the curves; read before them they
 // undo what the curves straightened.
-TEST_F(GreySteps, TheQuorix24RowsKeepTheSceneBalancesNeutralGreys) {
+TEST_F(GreySteps, TheQuorix24RowsKeepTheSceneBalancesNeutralGreys) { expect_neutral_quorix24_rows(); }
+
+TEST_F(GreySteps, CameraRawsGreysComeOutNeutralInTheQuorix24Rows) {
+  make_ribbon(syn::RawKind::camera);
+  expect_neutral_quorix24_rows();
+}
+
+void GreySteps::expect_neutral_quorix24_rows() {
   install_tcdfs();
   const auto roll = assembled(EngineKind::quorix24, std::nullopt);
   ASSERT_TRUE(roll->analysis.has_value());

@@ -197,8 +197,9 @@ TEST_F(Quorix24EngineTest, FrameAnalysisRowsDoNotDependOnTheEditAndOffsetsEnterO
   const auto rows_second = engine.analyse_frame(*roll, 0, frame, second);
   ASSERT_TRUE(rows_first && rows_second);
   EXPECT_EQ(*rows_first, *rows_second);
+  ASSERT_TRUE(roll->fallback_balances.has_value());
   EXPECT_EQ(*rows_first, quorix24_rows(frame, *roll->colour, nullptr,
-                                       quorix24_placed_balance(*roll->input.fixed_balance), std::nullopt));
+                                       quorix24_placed_balance((*roll->fallback_balances)[0]), std::nullopt));
 
   // The analysis of an edit is that of the edit-free rows shifted once by the
   // edit's offsets.
@@ -214,13 +215,17 @@ TEST_F(Quorix24EngineTest, FrameAnalysisRowsDoNotDependOnTheEditAndOffsetsEnterO
   EXPECT_NE(analysis->ebp.gain_r, plain->ebp.gain_r) << "a red offset must move the red gain";
 }
 
-// Without its scene balance the engine takes the roll's fixed balance and
-// moves its exposure from where the develop render prints 18 % grey to where
-// this engine's table does; the gains stay. A frame balance, or no balance at
-// all, is used as it is.
+// Without its scene balance the engine takes the frame's fallback balance,
+// or else the roll's fixed balance, and moves its exposure from where the
+// develop render prints 18 % grey to where this engine's table does; the
+// gains stay. A frame balance is used as it is, or with the roll's layer
+// gains, or at the roll's neutral; no balance at all stays none.
 TEST_F(Quorix24EngineTest, TheFixedBalanceIsPlacedOnTheTablesGrey) {
   auto roll = assemble_cut_roll(settings_, input_for(1, true), Progress());
   ASSERT_FALSE(roll->analysis.has_value());
+  ASSERT_TRUE(roll->fallback_balances.has_value());
+  EXPECT_EQ(quorix24_gain_offset(*roll, 0), quorix24_placed_balance((*roll->fallback_balances)[0]));
+  roll->fallback_balances.reset();
   roll->input.fixed_balance = GainOffset{{0.98f, 1.0f, 1.03f}, {30.0f, -20.0f, 10.0f}};
   const std::optional<GainOffset> placed = quorix24_gain_offset(*roll, 0);
   ASSERT_TRUE(placed.has_value());
@@ -256,6 +261,16 @@ TEST_F(Quorix24EngineTest, TheFixedBalanceIsPlacedOnTheTablesGrey) {
   const std::optional<GainOffset> layered = quorix24_gain_offset(*roll, 0);
   ASSERT_TRUE(layered.has_value());
   EXPECT_EQ(*layered, with_layer_gains({12.0f, -4.0f, 7.0f}, *roll->layer_gains));
+  // At the roll's neutral the frame keeps its balance's level and takes the
+  // roll's colour: the neutral lands on one value in every channel.
+  roll->roll_neutral = RollNeutral{{1.1f, 1.0f, 0.9f}, {1500.0f, 1600.0f, 1700.0f}};
+  const std::optional<GainOffset> neutral = quorix24_gain_offset(*roll, 0);
+  ASSERT_TRUE(neutral.has_value());
+  const float level = (1512.0f + 1596.0f + 1707.0f) / 3.0f;
+  for (std::size_t c = 0; c < 3; ++c)
+    EXPECT_NEAR(neutral->gain[c] * roll->roll_neutral->centre[c] + neutral->offset[c], level, 0.01f) << c;
+  EXPECT_EQ(neutral->gain, roll->roll_neutral->gain);
+  roll->roll_neutral.reset();
   roll->layer_gains.reset();
 
   roll->analysis.reset();
@@ -275,8 +290,9 @@ TEST_F(Quorix24EngineTest, RendersThroughTheConversionWithContrastLast) {
   ASSERT_EQ(flat.image.rows, frame.rows);
   ASSERT_EQ(flat.image.columns, frame.columns);
   ASSERT_EQ(flat.image.channels, 3u);
+  ASSERT_TRUE(roll->fallback_balances.has_value());
   const FrameRows rows =
-      quorix24_rows(frame, *roll->colour, nullptr, quorix24_placed_balance(*roll->input.fixed_balance), edit);
+      quorix24_rows(frame, *roll->colour, nullptr, quorix24_placed_balance((*roll->fallback_balances)[1]), edit);
   EXPECT_TRUE(same_samples(flat.image, quorix24_convert(rows, roll->ebp_noise)));
   EXPECT_EQ(eight_bit_form(flat).at(10, 20, 1), flat.image.at(10, 20, 1) >> 8);
 

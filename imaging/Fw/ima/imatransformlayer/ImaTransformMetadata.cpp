@@ -15,9 +15,7 @@
 #include "imaPersistKeyLists.h"
 #include "pmtCreateMetadataTree.h"
 #include "pmtInitialize.h"
-#ifndef KORVEL_PMT_WITHOUT_XML
 #include "pmtLoadSchemaInfo.h"
-#endif
 
 namespace ima_transform_metadata {
 
@@ -179,16 +177,9 @@ void ImaTransform::definePersistGroups(const std::string &definitionFile) {
   using namespace ima_transform_metadata;
   if (!groupsRegistered || definitionFile.empty()) pmtInitialize();
   if (!definitionFile.empty()) {
-#ifndef KORVEL_PMT_WITHOUT_XML
     // The count of definitions built is not needed here; a file that
     // cannot be read raises the toolkit's own error, which passes through.
     (void)pmtLoadSchemaInfo(definitionFile.c_str());
-#else
-    // The DLL has no XML parser, so its definition loader reads no files:
-    // refuse rather than register groups over definitions never loaded.
-    throw ImaError(3, "Cannot load the metadata definitions listed in " + definitionFile, kImaTransformMetadataFile,
-                   __LINE__);
-#endif
   }
   const ImaPersistKeyLists &lists = imaPersistKeyLists();
   PmtKeyListRegistry &registry = pmtMetadataRegistry();

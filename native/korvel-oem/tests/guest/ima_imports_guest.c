@@ -2,7 +2,7 @@
 // that the imaging library's session answers, with one export that calls
 // any of them: `ima_imports_guest_call` pushes the argument words, calls
 // through the import slot and reports EAX, the argument bytes the callee
-// removed and, for a function with a double result, ST(0). The runtime's
+// removed, EDX and, for a function with a double result, ST(0). The runtime's
 // variables are read through their slots, and `_initterm` runs a table of
 // the library's own initialisers.
 #include "ima_imports_guest.h"
@@ -93,6 +93,30 @@ __asm__(
     ".long \"__imp__fgetpos\"\n"
     ".long \"__imp__fsetpos\"\n"
     ".long \"__imp__vfprintf\"\n"
+    ".long \"__imp___stricmp\"\n"
+    ".long \"__imp___strnicmp\"\n"
+    ".long \"__imp___wcsicmp\"\n"
+    ".long \"__imp___wcsnicmp\"\n"
+    ".long \"__imp___wcslwr\"\n"
+    ".long \"__imp___wcsupr\"\n"
+    ".long \"__imp__strcat\"\n"
+    ".long \"__imp__div\"\n"
+    ".long \"__imp__gmtime\"\n"
+    ".long \"__imp__localtime\"\n"
+    ".long \"__imp__mktime\"\n"
+    ".long \"__imp___timezone\"\n"
+    ".long \"__imp__GetSystemTimeAsFileTime\"\n"
+    ".long \"__imp__GetTimeZoneInformation\"\n"
+    ".long \"__imp__IsValidCodePage\"\n"
+    ".long \"__imp__GetFileSize\"\n"
+    ".long \"__imp__GetFullPathNameW\"\n"
+    ".long \"__imp__GetStdHandle\"\n"
+    ".long \"__imp__GetCurrentProcess\"\n"
+    ".long \"__imp__DuplicateHandle\"\n"
+    ".long \"__imp__RegOpenKeyExA\"\n"
+    ".long \"__imp__RegQueryValueExA\"\n"
+    ".long \"__imp__RegEnumKeyExA\"\n"
+    ".long \"__imp__RegCloseKey\"\n"
     ".text\n");
 
 // cdecl (slot, words, count, out, double_result): out[0] EAX, out[1] the
@@ -123,6 +147,7 @@ __asm__(
     "  call *%ebx\n"
     "  movl 20(%ebp), %ecx\n"
     "  movl %eax, (%ecx)\n"
+    "  movl %edx, 16(%ecx)\n"
     "  movl %esp, %edx\n"
     "  subl %esi, %edx\n"
     "  movl %edx, 4(%ecx)\n"

@@ -29,15 +29,22 @@ std::string written(const DroskSmartPtr<ImaTransform> &transform) {
 
 TEST(ImaGraphTextMutation, SeededMutantsReadOrAreRefusedWithinBounds) {
   std::vector<std::pair<std::string, std::string>> seeds;
+  // Each labelled: an aggregate's own label is its address, whose digits
+  // would make the seed and so the mutants differ from run to run.
   for (const char *name : {"ICC Xform Combine", "ICCCombineAgg", "ICC Effect", "ICC Xform"}) {
     ImaTransformRegistryEntry *entry = findTransformByShortName(name);
     ASSERT_NE(entry, nullptr) << name;
-    seeds.emplace_back(name, written(entry->create()));
+    const DroskSmartPtr<ImaTransform> transform = entry->create();
+    transform->setLabel(name);
+    seeds.emplace_back(name, written(transform));
   }
   const DroskSmartPtr<ImaTransformGroup> group(new ImaTransformGroup());
   group->setLabel("chain");
-  group->add(findTransformByShortName("ICC Xform Combine")->create(), true);
-  group->add(findTransformByShortName("ICC Effect")->create(), true);
+  for (const char *name : {"ICC Xform Combine", "ICC Effect"}) {
+    const DroskSmartPtr<ImaTransform> member = findTransformByShortName(name)->create();
+    member->setLabel(name);
+    group->add(member, true);
+  }
   seeds.emplace_back("group", written(DroskSmartPtr<ImaTransform>(group.get())));
 
   MutationGuard guard;

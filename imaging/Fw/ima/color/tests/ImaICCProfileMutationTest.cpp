@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "ImaICCInitializer.h"
 #include "ImaICCProfile.h"
 #include "ImaICCXForm.h"
 #include "ImaRectBuffer.h"
@@ -50,6 +51,10 @@ std::size_t declared(const std::string &bytes) {
 }
 
 TEST(ImaICCProfileMutation, SeededMutantsLoadOrAreRefusedWithinBounds) {
+  // One use of the colour-management library for all mutants, as a host
+  // holds it: a profile made and dropped with no other use starts the
+  // library's thread and ends it again, two fifths of a mutant's time.
+  ImaICCInitializer::acquire();
   const fs::path profiles = fs::path(KORVEL_ASSETS_DIR) / "imau" / "Config" / "ColorCorrection";
   const std::vector<fs::path> seeds = {profiles / "sRGB.pf", profiles / "Romm.pf", profiles / "AdobeGamut.pf",
                                        profiles / "ColRevLut1.pf",
@@ -81,6 +86,7 @@ TEST(ImaICCProfileMutation, SeededMutantsLoadOrAreRefusedWithinBounds) {
     readTwoGenerations(guard, tally, seedPath.filename().string(), seed, fields, kMutantsPerSeed, load);
     tally.finish(kMutantsPerSeed + secondGenerationCount(kMutantsPerSeed));
   }
+  ImaICCInitializer::release();
 }
 
 }  // namespace ima_icc_profile_mutation_test

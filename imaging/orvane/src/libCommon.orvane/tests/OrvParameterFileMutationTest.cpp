@@ -1,7 +1,8 @@
 // The colour engine's parameter files as damaged or hostile input: seeded
 // mutants of the installation's own files of every kind (the DPI family,
 // mapping files, the SBA, SFS, pcode source-type and SCP files, noise
-// tables, flesh files, the common tables, the defect files, the tone
+// tables, flesh files, the common tables, the FUGC tables and mapping, the
+// defect files of every kind, the tone
 // helper's and Dei's files with their decision trees, the DRA curves) are
 // read by their classes, and the rendering folders' files: the point
 // adjustments (black printing, gain and offset, neutral gamma), the noise
@@ -17,6 +18,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <optional>
+#include <sstream>
 #include <utility>
 
 #include <lcms2.h>
@@ -40,6 +43,7 @@
 #include "OrvDeRenderDpi.h"
 #include "OrvDeiDPI.h"
 #include "OrvDraDPI.h"
+#include "OrvDustDPI.h"
 #include "OrvDttDPI.h"
 #include "OrvDyefadeDpi.h"
 #include "OrvFalloffDPI.h"
@@ -51,6 +55,7 @@
 #include "IemError.h"
 #include "ImaICCInitializer.h"
 #include "OrvFugcLutDpi.h"
+#include "OrvFugcMappingDpi.h"
 #include "OrvFugcParamsDpi.h"
 #include "OrvGainOffsetDPI.h"
 #include "OrvJpegDeblockDPI.h"
@@ -66,9 +71,11 @@
 #include "OrvPcodeSrcTypeDPI.h"
 #include "OrvPfdDpi.h"
 #include "OrvPnrDPI.h"
+#include "OrvRedEyeDPI.h"
 #include "OrvReRenderDpi.h"
 #include "OrvSCPLutDPI.h"
 #include "OrvSbaDPI.h"
+#include "OrvScratchDPI.h"
 #include "OrvSfsTableDPI.h"
 #include "OrvSharpenAdjustDPI.h"
 #include "OrvSharpenRecommendDpi.h"
@@ -87,9 +94,12 @@ using namespace korvel::testing;
 
 constexpr std::size_t kMutantsPerSeed = 100;
 constexpr std::size_t kProfileMutants = 40;
-// Tables of thousands of rows: a mutant reads them whole, and one row is
-// damaged as any other; their header and first rows are their fields.
-constexpr std::size_t kTableMutants = 40, kTableFields = 24;
+// Tables of thousands of rows are cut to their first rows: every mutant
+// reads its table whole, one row is damaged as any other, and what a
+// reader checks of the rows' number (the count against the rows, the end
+// of the file) a short table reaches as well. (The bound on a table that
+// has more rows than its fixed length has a test of its own.)
+constexpr std::size_t kTableRows = 64;
 
 // Empty when the reader took the file, else its error's message.
 using Reader = std::function<std::string(const std::string &path)>;
@@ -148,6 +158,27 @@ std::string table3DText() {
   return text;
 }
 
+// Where a table's rows start and the count of them, for cutting a table.
+struct Table {
+  const char *firstRow = nullptr;  // how the line of the first row begins
+  const char *countKey = nullptr;  // the line that gives the number of rows, if any
+};
+
+// `text` cut after the first `rows` rows of its table, the count set to
+// match.
+std::string tableHead(const std::string &text, const Table &table, std::size_t rows) {
+  std::istringstream in(text);
+  std::string out;
+  std::size_t kept = 0;
+  for (std::string line; kept < rows && std::getline(in, line);) {
+    if (kept > 0 || line.rfind(table.firstRow, 0) == 0) ++kept;
+    if (table.countKey != nullptr && line.rfind(table.countKey, 0) == 0)
+      line = std::string(table.countKey) + " = " + std::to_string(rows);
+    out += line + "\n";
+  }
+  return out;
+}
+
 struct Kind {
   const char *name;
   const char *seed;  // under the installation's parameter folder, or the seed's own name
@@ -166,6 +197,8 @@ struct Kind {
   std::size_t mutants = kMutantsPerSeed;
   // The numbers taken as fields, from the start.
   std::size_t fields = 200;
+  // A table cut to its first kTableRows rows for a seed.
+  std::optional<Table> table = {};
 };
 
 // The engine's form of a path (backslashes), in which readers find the
@@ -220,8 +253,10 @@ const std::vector<Kind> &kinds() {
       {"flesh", "flesh/FleshDPI/flesh-srcType-metric-default-default.dpi", dpi<OrvFleshDPI>()},
       {"flesh conditional probabilities", "flesh/CondProbTables/condProbTblT.txt", dpi<OrvCondProbTableDPI>()},
       {"common SRA data", "common/common-sraData-metric-rom12.dpi", dpi<OrvCommonSraDataDPI>()},
-      {"common SRA forward table", "common/common-sraFwdLut-metric-rom12.lut", dpi<OrvCommonSraFwdLutDPI>()},
-      {"common SRA backward table", "common/common-sraBkLut-metric-rom12.lut", dpi<OrvCommonSraBkLutDPI>()},
+      {"common SRA forward table", "common/common-sraFwdLut-metric-rom12.lut", dpi<OrvCommonSraFwdLutDPI>(), false,
+       "", {}, {}, kMutantsPerSeed, 200, Table{"SRA_FORWARDLUT", "SRA_NUM_FORWARDLUT"}},
+      {"common SRA backward table", "common/common-sraBkLut-metric-rom12.lut", dpi<OrvCommonSraBkLutDPI>(), false,
+       "", {}, {}, kMutantsPerSeed, 200, Table{"SRA_BACKLUT", "SRA_NUM_BACKWARDLUT"}},
       {"common 3-band tables", "common/common-3BandLuts.dpi", dpi<OrvCommon3BandLutDPI>()},
       {"CNA", "cna/orvane-cna-default-default.dpi", dpi<OrvCnaDPI>()},
       {"DRA", "dra/orvane-dra-default-default.dpi", dpi<OrvDraDPI>(), true, "", draFiles()},
@@ -235,8 +270,9 @@ const std::vector<Kind> &kinds() {
       {"PFD", "pfd/pfd-default.dpi", dpi<OrvPfdDpi>()},
       {"flare", "flare/flare-default.dpi", dpi<OrvFlareDpi>()},
       {"FUGC", "fugc/fugc-default-default.dpi", dpi<OrvFugcParamsDpi>()},
-      {"FUGC table", "fugc/fugc-contrast-1.5.lut", dpi<OrvFugcLutDpi>(), false, "", {}, {}, kTableMutants,
-       kTableFields},
+      {"FUGC table", "fugc/fugc-contrast-1.5.lut", dpi<OrvFugcLutDpi>(), false, "", {}, {}, kMutantsPerSeed, 200,
+       Table{"0 "}},
+      {"FUGC mapping", "fugc/fugc-lutMap.map", dpi<OrvFugcMappingDpi>()},
       {"JPEG deblock", "jpegDeblock/orvane-jpegDeblock-default.dpi", dpi<OrvJpegDeblockDPI>(), true},
       {"lighting", "lighting/lighting-default.dpi", dpi<OrvLightingAdjustDPI>()},
       {"NRA", "nra/nra-srcType-speed-negative35-default.dpi", dpi<OrvNraDPI>()},
@@ -256,6 +292,9 @@ const std::vector<Kind> &kinds() {
       {"contrast adjust", "contrast/contrast-CNEnhanced.dpi", dpi<OrvContrastAdjustDPI>()},
       {"blemish defects", "dr/blemish/blemish-colorNegative.su", dpi<OrvBlemishDPI>(), true},
       {"date defects", "dr/date/date-colorNegative.su", dpi<OrvDateDPI>(), true},
+      {"dust defects", "dr/dust/dust-colorNegative.su", dpi<OrvDustDPI>(), true},
+      {"scratch defects", "dr/scratch/scratch-colorNegative.su", dpi<OrvScratchDPI>(), true},
+      {"red-eye defects", "dr/redeye/redeye-colorNegative.su", dpi<OrvRedEyeDPI>(), true},
       {"flesh network", "flesh/FleshDPI/flesh-skinRegion.bn", network},
       {"3-D table", "flesh.3dlut", table3D, false, table3DText()},
       {"tone helper", "tonehelper/tonehelper-default.dpi", dpi<OrvToneHelperDpi>(), false, "", toneHelperFiles},
@@ -271,7 +310,7 @@ const std::vector<Kind> &kinds() {
       {"neutral gamma", "neutralGammaAdjust/neutralGammaAdjust.dpi", dpi<OrvNeutralGammaAdjustDPI>()},
       {"noise filtering", "noiseFiltering/noiseFiltering.dpi", dpi<OrvNoiseFilteringDPI>()},
       {"film table", "filmLut/filmLut-scanner-prod-gen-default-default-default.lut", dpi<OrvCommon3BandLutDPI>(),
-       false, "", {}, {}, kTableMutants, kTableFields},
+       false, "", {}, {}, kMutantsPerSeed, 200, Table{"LUT_DATA", "NUM_LUT"}},
       // The profiles' mutants are few: the profile readers have their own
       // suite of hundreds; these check what reaches the render files.
       {"de-render", "deRender/deRender-default.dpi", renderDpi<OrvDeRenderDpi, OrvDeRender>(), false, "", {},
@@ -314,8 +353,10 @@ class OrvParameterFileMutation : public ::testing::TestWithParam<Kind> {
 
 TEST_P(OrvParameterFileMutation, SeededMutantsReadOrAreRefusedWithinBounds) {
   const Kind &kind = GetParam();
-  const fs::path seedPath =
-      kind.text.empty() ? fs::path(KORVEL_ORVANE_PARAMETERS) / kind.seed : dir.write(kind.seed, kind.text);
+  const fs::path installed = fs::path(KORVEL_ORVANE_PARAMETERS) / kind.seed;
+  const fs::path seedPath = kind.table ? dir.write(kind.seed, tableHead(seedFromFile(installed), *kind.table, kTableRows))
+                            : kind.text.empty() ? installed
+                                                : dir.write(kind.seed, kind.text);
   const std::string seed = seedFromFile(seedPath);
   ASSERT_FALSE(seed.empty()) << seedPath;
   ASSERT_EQ(kind.read(enginePath(seedPath)), "") << kind.name << ": the seed itself does not read";

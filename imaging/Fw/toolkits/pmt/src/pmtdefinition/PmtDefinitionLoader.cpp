@@ -28,12 +28,10 @@ bool PmtDefinitionLoader::load(const ptstring<char> &rootName) {
   switch (sourceKind) {
     case 0:
       return loadBuiltin();
-#ifndef KORVEL_PMT_WITHOUT_XML
     case 1:
       return stream != nullptr && loadFromStream(*stream);
     case 2:
       return loadFromFile(path, nullptr);
-#endif
     default:
       return false;
   }

@@ -1,31 +1,37 @@
-// The definition loader's XML sources, built where the library has its
-// XML parser.
-#include <filesystem>
+// The definition loader's XML sources.
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 
 #include "PmtDefinitionLoader.h"
 #include "PmtMetadataBuilder.h"
+#include "droskPathInside.h"
 #include "pmtParseXml.h"
 
 namespace pmt_definition_loader_xml {
 
-namespace fs = std::filesystem;
-
-fs::path resolvedPath(const fs::path &path) {
-  std::error_code ignored;
-  fs::path made = fs::weakly_canonical(fs::absolute(path, ignored), ignored);
-  return made.empty() ? path.lexically_normal() : made;
+// The folder part of a path, without its last separator; empty for a
+// bare name.
+std::string folderOf(const std::string &path) {
+  const std::size_t last = path.find_last_of("\\/");
+  return last == std::string::npos ? std::string() : path.substr(0, last == 0 ? 1 : last);
 }
 
-// Whether the path lies in the folder or below it.
-bool inside(const fs::path &folder, const fs::path &path) {
-  auto f = folder.begin();
-  auto p = path.begin();
-  for (; f != folder.end(); ++f, ++p)
-    if (p == path.end() || *f != *p) return false;
-  return true;
+// The path with one separator, so that a file named twice compares equal.
+std::string comparable(std::string path) {
+  for (char &c : path)
+    if (c == '\\') c = '/';
+  return path;
+}
+
+// An imported location resolved in the definition's folder: a relative
+// name inside it, or a whole path that lies in it. Nothing otherwise, so
+// no file outside the folder is ever read (the same rules as every other
+// name taken from stored data).
+std::optional<std::string> inFolder(const std::string &folder, const std::string &location) {
+  if (std::optional<std::string> within = droskPathWithin(folder, location)) return within;
+  return droskPathInside(folder, location);
 }
 
 }  // namespace pmt_definition_loader_xml
@@ -39,7 +45,6 @@ bool PmtDefinitionLoader::loadFromStream(std::istream &input) {
 }
 
 bool PmtDefinitionLoader::loadFromFile(const ptstring<char> &file, PmtSchemaSAX2Handler *given) {
-  namespace fs = std::filesystem;
   using namespace pmt_definition_loader_xml;
   if (given != nullptr) {
     pmtParseXml(*given, file);
@@ -50,17 +55,17 @@ bool PmtDefinitionLoader::loadFromFile(const ptstring<char> &file, PmtSchemaSAX2
   if (!handler->status) return false;
   // Imports are read from the definition's own folder only, each once, so
   // files that import each other end and no other file is opened.
-  const fs::path top = resolvedPath(fs::path(file.str()));
-  const fs::path folder = top.parent_path();
-  std::set<fs::path> visited{top};
+  const std::string top = file.str();
+  const std::string folder = folderOf(top);
+  const std::string topName = top.substr(top.find_last_of("\\/") + 1);
+  std::set<std::string> visited{comparable(inFolder(folder, topName).value_or(top))};
   while (!pendingLocations.empty()) {
     const ptstring<char> location = pendingLocations.back();
     pendingLocations.pop_back();
     if (location.empty()) continue;
-    const fs::path named(location.str());
-    const fs::path resolved = resolvedPath(named.is_absolute() ? named : folder / named);
-    if (!inside(folder, resolved) || !visited.insert(resolved).second) continue;
-    loadFromFile(ptstring<char>(resolved.string()), handler.get());
+    const std::optional<std::string> resolved = inFolder(folder, location.str());
+    if (!resolved || !visited.insert(comparable(*resolved)).second) continue;
+    loadFromFile(ptstring<char>(*resolved), handler.get());
   }
   return PmtMetadataBuilder(*handler, ptstring<char>()).build(rootElementName);
 }

@@ -3,7 +3,6 @@
 #include <memory>
 #include <string>
 
-#include <xercesc/framework/LocalFileInputSource.hpp>
 #include <xercesc/framework/MemBufInputSource.hpp>
 #include <xercesc/sax/SAXParseException.hpp>
 #include <xercesc/sax2/Attributes.hpp>
@@ -14,6 +13,7 @@
 #include <xercesc/util/XMLException.hpp>
 #include <xercesc/util/XMLUni.hpp>
 
+#include "DroskPlatform.h"
 #include "PmtError.h"
 #include "PmtStreamInputSource.h"
 #include "PmtXmlPlatform.h"
@@ -25,6 +25,8 @@ namespace pmt_parse_xml {
 using namespace xercesc;
 
 const char16_t kInstanceNamespace[] = u"http://www.w3.org/2001/XMLSchema-instance";
+// Far above any definition, table or instance the toolkit reads.
+constexpr std::size_t kMaxFileBytes = 32u << 20;
 
 std::u16string_view view(const XMLCh *text) {
   return text == nullptr ? std::u16string_view() : std::u16string_view(text);
@@ -115,15 +117,19 @@ void parse(PmtSAX2DefaultHandler &handler, const InputSource &source) {
 }  // namespace pmt_parse_xml
 
 void pmtParseXml(PmtSAX2DefaultHandler &handler, const ptstring<char> &path) {
-  pmt_parse_xml::initialiseOnce();
-  // A local file only: the parser is never handed a URL to fetch.
-  std::unique_ptr<xercesc::LocalFileInputSource> source;
-  try {
-    source.reset(new xercesc::LocalFileInputSource(pmtWiden(path).c_str()));
-  } catch (const xercesc::XMLException &error) {
-    pmt_parse_xml::fail("XML input error: " + pmt_parse_xml::narrow(error.getMessage()).str());
-  }
-  pmt_parse_xml::parse(handler, *source);
+  using namespace pmt_parse_xml;
+  initialiseOnce();
+  // The file is read through the library's own file layer, the one every
+  // other file goes through, and parsed from memory: the parser itself
+  // never opens a file or a URL.
+  drosk_platform::File file;
+  std::string bytes;
+  if (!file.openWide(pmtWiden(path), u"rb")) fail("XML input error: cannot open " + path.str());
+  if (!file.readRest(bytes, kMaxFileBytes)) fail("XML input error: cannot read " + path.str());
+  const std::u16string systemId = pmtWiden(path);
+  xercesc::MemBufInputSource source(reinterpret_cast<const XMLByte *>(bytes.data()), bytes.size(),
+                                    systemId.c_str(), false);
+  parse(handler, source);
 }
 
 void pmtParseXml(PmtSAX2DefaultHandler &handler, std::istream &input) {

@@ -65,25 +65,27 @@ std::string smallColourTable() {
 }
 
 // A template TIFF whose strip claims 2 GiB had that much allocated and
-// cleared before the strip was found not to fit its rows.
+// cleared before the strip was found not to fit its rows. The templates are
+// read with the face detector off, which leaves out the face data.
 TEST(RE_ParametersMutation, NamedRegressionCases) {
   TempDir dir;
   fs::copy(fs::path(KORVEL_ORVANE_PARAMETERS) / "area" / "redeye", dir / "redeye", fs::copy_options::recursive);
-  writeTrainingFiles(dir / "redeye", FDTrainingDesign());
   const fs::path tiff = dir / "redeye" / "eyeTemplate.tif";
   std::string bytes = seedFromFile(tiff);
   for (const MutationField &field : tiffFields(bytes))
     if (field.name == "IFD0 tag 279 value") bytes = withField(bytes, field, 0x7FFFFFFF);
   writeMutantFile(tiff, bytes);
   const std::string parameters = (dir / "redeye" / "redeyeParameters.txt").string();
-  // Far less than the claim, far more than the set needs.
-  MutationGuard guard(std::chrono::seconds(20), std::chrono::seconds(20),
-                      MutationGuard::residentBytes() + (std::size_t{512} << 20));
+  // The guard's memory bound is far less than the claim, far more than the
+  // set needs; under AddressSanitizer it sees the allocation however
+  // briefly it is held.
+  MutationGuard guard;
   const char *error = nullptr;
-  guard.run("eyeTemplate.tif StripByteCounts 0x7FFFFFFF", bytes.size(), [&] {
+  EXPECT_TRUE(guard.run("eyeTemplate.tif StripByteCounts 0x7FFFFFFF", bytes.size(), [&] {
     RE_Parameters set;
+    set.ApplyFaceDetector = 0;
     error = set.Initialize(parameters.c_str(), 1, dir.path().string().c_str());
-  });
+  }));
   EXPECT_STREQ(error, "Can't read eye template image from TemplateFileName (-13)");
 }
 

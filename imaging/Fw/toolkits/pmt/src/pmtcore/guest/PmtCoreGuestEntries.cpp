@@ -11,6 +11,7 @@
 #include "PmtRootMetadata.h"
 #include "PmtSequenceModelGroup.h"
 #include "PmtVectorElement.h"
+#include "guestAnswerText.h"
 #include "pmtCreateMetadataTree.h"
 
 namespace pmt_core_guest_entries {
@@ -44,14 +45,6 @@ void registerDefinition() {
   elements->insert(ptstring<char>(), root);
 }
 
-std::uint32_t copyOut(const std::string &text, char *out, std::uint32_t size) {
-  if (size == 0) return 0;
-  const std::size_t n = text.size() < size - 1 ? text.size() : size - 1;
-  std::memcpy(out, text.data(), n);
-  out[n] = 0;
-  return static_cast<std::uint32_t>(n);
-}
-
 }  // namespace pmt_core_guest_entries
 
 extern "C" {
@@ -68,7 +61,7 @@ std::uint32_t IMA_CDECL PmtCoreTreeText(const char *key, const char *value, cons
     text += item->briefText(true);
     text += '\n';
   }
-  return pmt_core_guest_entries::copyOut(text, out, size);
+  return guestCopyText(text, out, size);
 }
 
 }  // extern "C"
