@@ -1,5 +1,6 @@
 #include "CiColorCorrectionOrvane.h"
 
+#include <array>
 #include <cstring>
 #include <new>
 #include <sstream>
@@ -34,9 +35,9 @@ struct RollKind {
   const char *pathName;
   std::int32_t sourceType;
   std::int32_t metric;
-  // A one-byte engine switch that the roll's path reads from every frame
+  // One-byte engine switches that the roll's path reads from every frame
   // and that a host cannot give through the record; stored off.
-  const char *switchedOff;
+  std::array<const char *, 2> switchedOff;
   // Whether the frames balance to the roll's statistics (see below).
   bool balancesToTheRoll = false;
 };
@@ -51,20 +52,23 @@ constexpr std::int32_t kRollBalancePosition = 3;
 
 // A camera frame carries no film product or generation code, and the film
 // scene balance's order statistics are kept per film: camera frames take
-// the digital scene balance. The slide path's rendering tables refuse a
-// frame without a word on their second building rule: slides take the
-// standard one.
+// the digital scene balance. The rendering tables of the slide paths and of
+// the camera paths other than DC-Premium refuse a frame without a word on
+// their second building rule: slides and camera frames take the standard
+// one, the only rule a host can follow without giving density changes.
 const char *const kFilmBalanceSwitch = "_OrvaneUseSBA_";
 const char *const kSecondTableRuleSwitch = "_useDP2LutBuilding_";
 
 // Roll types 0 to 4; any other names no path, and its frames get no source
 // type and an unknown metric.
 const RollKind kRollKinds[] = {
-    {"DC-Premium", 5, ORV_ROM12, kFilmBalanceSwitch}, {"CN-Enhanced", 1, ORV_PD12, nullptr},
-    {"CN-Enhanced", 1, ORV_PD12, nullptr},             {"CN-Fastray", 1, ORV_PD12, nullptr, true},
-    {"CP-Balance", 3, ORV_ROM12, kSecondTableRuleSwitch},
+    {"DC-Premium", 5, ORV_ROM12, {kFilmBalanceSwitch, kSecondTableRuleSwitch}},
+    {"CN-Enhanced", 1, ORV_PD12, {}},
+    {"CN-Enhanced", 1, ORV_PD12, {}},
+    {"CN-Fastray", 1, ORV_PD12, {}, true},
+    {"CP-Balance", 3, ORV_ROM12, {kSecondTableRuleSwitch}},
 };
-const RollKind kUnknownRoll = {"UnknownPath", 0, ORV_METRIC_UNKNOWN, nullptr};
+const RollKind kUnknownRoll = {"UnknownPath", 0, ORV_METRIC_UNKNOWN, {}};
 
 const RollKind &rollKindOf(std::int32_t rollType) {
   return rollType >= 0 && rollType <= 4 ? kRollKinds[rollType] : kUnknownRoll;
@@ -175,10 +179,14 @@ OrvOrderPtr CiColorCorrectionOrvane::findRoll(std::int32_t rollId) {
 }
 
 bool CiColorCorrectionOrvane::bStartNewRoll(std::int32_t rollId, std::int32_t rollType) {
+  return bStartNewRollOnPath(rollId, pathNameOf(rollType));
+}
+
+bool CiColorCorrectionOrvane::bStartNewRollOnPath(std::int32_t rollId, const char *pathName) {
   return ci_color_correction_orvane::loggedOnThrow("CiColorCorrectionOrvane::bStartNewRoll", [&] {
     const OrvOrderPtr order(new OrvOrder(rollId));
     OrvErrorPtr error = order->getError();
-    if (error == orvNoError) error = order->setProcessingPath(pathNameOf(rollType));
+    if (error == orvNoError) error = order->setProcessingPath(pathName);
     if (error != orvNoError) {
       piLogDroskError("CiColorCorrectionOrvane::bStartNewRoll - Error setting processing path", *error);
       return false;
@@ -218,10 +226,10 @@ bool CiColorCorrectionOrvane::bAddScene(std::int32_t rollId, std::int32_t sceneI
           return false;
         }
       }
-    if (kind.switchedOff != nullptr) {
+    for (const char *name : kind.switchedOff) {
+      if (name == nullptr) continue;
       const std::uint8_t off = 0;
-      if (OrvErrorPtr error = ci_color_correction_orvane::insertValue(*values, kind.switchedOff, 1, &off);
-          error != orvNoError) {
+      if (OrvErrorPtr error = ci_color_correction_orvane::insertValue(*values, name, 1, &off); error != orvNoError) {
         piLogDroskError(context, *error);
         return false;
       }

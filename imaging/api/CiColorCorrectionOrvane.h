@@ -38,6 +38,9 @@ class CiColorCorrectionOrvane {
   void end();
 
   bool bStartNewRoll(std::int32_t rollId, std::int32_t rollType);
+  // A roll on the processing path of that name, whatever its frames' roll
+  // type: false (logged) when the engine has no such path.
+  bool bStartNewRollOnPath(std::int32_t rollId, const char *pathName);
   bool bAddScene(std::int32_t rollId, std::int32_t sceneId, const PIPlanarImage *image);
   bool EndRoll(std::int32_t rollId, std::int32_t capabilitySet);
   bool AnalyzeRoll(std::int32_t rollId);

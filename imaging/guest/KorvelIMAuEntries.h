@@ -93,6 +93,10 @@ class DroskSmartPtr;
                                    "PIColorCorrectColRevPlanar", "PIScaleAndRotatePlanar", "PIRotatePlanar", \
                                    "PIColorAdjustPlanar", "PIFileSpecsPlanar_8", "PIFileOpenPlanar", "PISaveFilePlanar_8"
 
+// A roll on a processing path named by the caller (api/OrvaneStartRollOnPath.h),
+// for the engine's paths that no roll type chooses.
+#define KORVEL_IMAU_ROLL_PATH_ENTRY_NAMES "OrvaneStartRollOnPath"
+
 // Exports named apart from the routine they export ("export=routine"), and
 // the exports that are data. With the names below they make the DLL's
 // module-definition file, which the build writes (cmake/KorvelDefFile.cmake).
@@ -114,7 +118,7 @@ class DroskSmartPtr;
       KORVEL_IMAU_SCP_LUT_ENTRY_NAMES, KORVEL_IMAU_HEX_TEXT_ENTRY_NAMES, KORVEL_IMAU_SBA_CAPABILITY_ENTRY_NAMES, \
       KORVEL_IMAU_CNA_DRA_ENTRY_NAMES, KORVEL_IMAU_FLESH_ENTRY_NAMES, KORVEL_IMAU_SKIN_REGION_ENTRY_NAMES, \
       KORVEL_IMAU_CONTRAST_ENTRY_NAMES, "ImaEBPRender", "BBASFilterRender", KORVEL_IMAU_DEFECT_ENTRY_NAMES, \
-      KORVEL_IMAU_EXIF_FPXR_ENTRY_NAMES, KORVEL_IMAU_PI_ENTRY_NAMES
+      KORVEL_IMAU_EXIF_FPXR_ENTRY_NAMES, KORVEL_IMAU_PI_ENTRY_NAMES, KORVEL_IMAU_ROLL_PATH_ENTRY_NAMES
 
 extern "C" {
 

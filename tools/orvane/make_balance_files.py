@@ -8,7 +8,9 @@ dataPathItems), which assets/korvel/oem/orvane holds:
   dsba/dsba.map                            sets (normal and strange light) per
                                            file, camera frames read in ERIMM12,
                                            slides in ROMM12, and the mapping
-                                           that gives slides the second file
+                                           that gives the second file to slides
+                                           and to camera frames of the paths
+                                           that do not de-render them
   exposure/orvane-exposure-<s>.dpi         exposure levels by neutral bin and
                                            metric row, for the six source kinds
   orderOrientation/orderOrientation-srcType-<W>.dpi
@@ -100,7 +102,18 @@ def dsba_file(key, fwd_lut_key, data_key, what):
     return "\n".join(lines) + "\n"
 
 
-DSBA_MAP = "key = dsba.map\nversion = 1.0\nmapping\nsourceType i32\n3 dsba-slide.dpi\nany dsba-default.dpi\n"
+# Slides reach the balance in ROMM12, and so do the camera frames of the
+# camera paths that balance without de-rendering first (DC-Premium de-renders
+# its frames to ERIMM12); the path is the one the engine writes into each
+# scene's context.
+DSBA_MAP = (
+    "key = dsba.map\nversion = 1.0\nmapping\n"
+    "sourceType i32 _OrvanePath_ c16\n"
+    "3   any         dsba-slide.dpi\n"
+    "5   DC-Balance  dsba-slide.dpi\n"
+    "5   DC-Enhanced dsba-slide.dpi\n"
+    "any any         dsba-default.dpi\n"
+)
 
 # ---- exposure ----
 

@@ -27,6 +27,7 @@
 #include "OrvDcEnhancedPath.h"
 #include "OrvDcFastrayPath.h"
 #include "OrvInitImpl.h"
+#include "OrvSceneContext.h"
 #include "patch_measure.h"
 #include "piSessionFixture.h"
 #include "scene_set.h"
@@ -125,11 +126,21 @@ struct Case {
 };
 
 // A path under another path's name: the engine registers it under that name,
-// while the path itself keeps its own (its debug text and data are its own).
+// while the path itself keeps its own (its debug text and data are its own):
+// its scenes carry its own name, as an order of that path gives them, so
+// that the parameter files chosen by path are its own too.
 template <class Path>
 struct Renamed : OrvProcessingPath {
   explicit Renamed(std::string name) : name(std::move(name)) {}
-  OrvErrorPtr declare(DroskSmartPtr<OrvScene> scene) override { return path->declare(scene); }
+  OrvErrorPtr declare(DroskSmartPtr<OrvScene> scene) override {
+    OrvSceneContextPtr context;
+    if (OrvErrorPtr error = scene->getSceneContext(context); error != orvNoError) return error;
+    const std::string own = path->getName();
+    if (OrvErrorPtr error = context->insert("_OrvanePath_", static_cast<std::uint32_t>(own.size() + 1), own.c_str(), true);
+        error != orvNoError)
+      return error;
+    return path->declare(scene);
+  }
   OrvErrorPtr analyzeOrder(DroskSmartPtr<OrvOrder> order) override { return path->analyzeOrder(order); }
   OrvErrorPtr analyzeScene(DroskSmartPtr<OrvScene> scene) override { return path->analyzeScene(scene); }
   OrvErrorPtr exportParameterPack(DroskSmartPtr<OrvScene> scene) override { return path->exportParameterPack(scene); }
@@ -228,33 +239,51 @@ const Shot kShots[] = {{"neutral_gradient", 0}, {"neutral_gradient", -1}, {"neut
                        {"sky", 0},              {"skin_close_up", 0},     {"snow_in_shade", 0}};
 const char *const kStocks[] = {"stock_a", "stock_b"};
 
+// The shots on one stock, each frame made for the case's input.
+std::vector<Planar> framesOf(const Case &c, const syn::FilmStock &film, std::vector<syn::Scene> &scenes) {
+  std::vector<Planar> frames;
+  for (const Shot &shot : kShots) {
+    scenes.push_back(syn::scene_named(shot.scene));
+    frames.push_back(makeFrame(film, {scenes.back(), shot.stops, 0.0}, c.input, 240, 160, c.rollType));
+  }
+  return frames;
+}
+
+// The frames as one roll through the exports, each rendered into its output
+// planes.
+void runRoll(const Case &c, std::int32_t rollId, std::vector<Planar> &frames, const std::string &log) {
+  ASSERT_EQ(PIOrvaneStartNewRoll(rollId, c.rollType), 1) << log;
+  for (std::size_t i = 0; i < frames.size(); ++i)
+    ASSERT_EQ(PIOrvaneAddScene(rollId, static_cast<std::int32_t>(i + 1), &frames[i].record), 1) << log;
+  ASSERT_EQ(PIOrvaneEndRoll(rollId, c.capabilitySet), 1) << log;
+  ASSERT_EQ(PIOrvaneAnalyzeRoll(rollId), 1) << log;
+  for (std::size_t i = 0; i < frames.size(); ++i)
+    ASSERT_EQ(PIOrvaneColorSceneBalancePlanar(rollId, static_cast<std::int32_t>(i + 1), &frames[i].record), 1)
+        << log;
+  EXPECT_EQ(PIOrvaneDeleteRoll(rollId), 1);
+}
+
+// The shots on the named stock, made and rendered as one roll.
+std::vector<Planar> renderedRoll(const Case &c, const char *stockName, std::int32_t rollId,
+                                 std::vector<syn::Scene> &scenes, const std::string &log) {
+  std::vector<Planar> frames = framesOf(c, syn::stock_named(stockName), scenes);
+  runRoll(c, rollId, frames, log);
+  return frames;
+}
+
 TEST_P(PathsOverScenes, GreysComeOutNeutralAndAtANormalLevel) {
   const Case c = GetParam();
   std::int32_t rollId = 20;
   for (const char *stockName : kStocks) {
     SCOPED_TRACE(stockName);
-    const syn::FilmStock film = syn::stock_named(stockName);
-    std::vector<Planar> frames;
     std::vector<syn::Scene> scenes;
-    for (const Shot &shot : kShots) {
-      scenes.push_back(syn::scene_named(shot.scene));
-      frames.push_back(makeFrame(film, {scenes.back(), shot.stops, 0.0}, c.input, 240, 160, c.rollType));
-    }
-    ++rollId;
-    ASSERT_EQ(PIOrvaneStartNewRoll(rollId, c.rollType), 1) << log();
-    for (std::size_t i = 0; i < frames.size(); ++i)
-      ASSERT_EQ(PIOrvaneAddScene(rollId, static_cast<std::int32_t>(i + 1), &frames[i].record), 1) << log();
-    ASSERT_EQ(PIOrvaneEndRoll(rollId, c.capabilitySet), 1) << log();
-    ASSERT_EQ(PIOrvaneAnalyzeRoll(rollId), 1) << log();
+    std::vector<Planar> frames = renderedRoll(c, stockName, ++rollId, scenes, log());
+    if (HasFatalFailure()) return;
     std::vector<Figures> figures(frames.size());
     std::vector<double> greyDensity(frames.size()), perDecade(frames.size());
-    for (std::size_t i = 0; i < frames.size(); ++i) {
-      ASSERT_EQ(PIOrvaneColorSceneBalancePlanar(rollId, static_cast<std::int32_t>(i + 1), &frames[i].record), 1)
-          << log();
+    for (std::size_t i = 0; i < frames.size(); ++i)
       figures[i] = c.input == Input::negative ? negativeFigures(frames[i], greyDensity[i], perDecade[i])
                                               : positiveFigures(frames[i], c.input);
-    }
-    EXPECT_EQ(PIOrvaneDeleteRoll(rollId), 1);
     if (c.input == Input::negative) {
       // A negative's level is that of the roll's normally exposed neutral
       // frames: every frame's 18 % grey within the tolerance of theirs, read
@@ -287,10 +316,42 @@ std::string caseName(const ::testing::TestParamInfo<Case> &info) {
   return name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Paths, PathsOverScenes,
-                         ::testing::Values(Case{"DC-Premium", 0, 0, Input::camera},
-                                           Case{"CP-Balance", 4, 4, Input::slide}),
-                         caseName);
+// The short paths have no balance step of their own: the user's buttons
+// alone move a frame. With the buttons at rest they render every frame as
+// it was shot, greys and level as scanned, whatever the scene.
+class ShortPathsOverScenes : public PathsOverScenes {};
+
+TEST_P(ShortPathsOverScenes, RenderTheFrameAsShot) {
+  const Case c = GetParam();
+  std::int32_t rollId = 40;
+  for (const char *stockName : kStocks) {
+    SCOPED_TRACE(stockName);
+    std::vector<syn::Scene> scenes;
+    std::vector<Planar> frames = renderedRoll(c, stockName, ++rollId, scenes, log());
+    if (HasFatalFailure()) return;
+    for (std::size_t i = 0; i < frames.size(); ++i)
+      for (int k : {0, 1, 2}) {
+        const auto shot = patchMean(frames[i], frames[i].in, frames[i].patches[k]);
+        const auto rendered = patchMean(frames[i], frames[i].out, frames[i].patches[k]);
+        for (int channel = 0; channel < 3; ++channel)
+          EXPECT_NEAR(rendered[channel], shot[channel], 0.01 * 4095)
+              << kShots[i].scene << " " << kShots[i].stops << " stops, grey " << k << " channel " << channel;
+      }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, ShortPathsOverScenes,
+    ::testing::Values(
+        Case{"CP-Fastray", 4, 4, Input::slide, [] { return renamedAs<OrvCpFastrayPath>("CP-Balance"); }},
+        Case{"DC-Fastray", 0, 0, Input::camera, [] { return renamedAs<OrvDcFastrayPath>("DC-Premium"); }}),
+    caseName);
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, PathsOverScenes,
+    ::testing::Values(Case{"DC-Premium", 0, 0, Input::camera}, Case{"CP-Balance", 4, 4, Input::slide},
+                      Case{"DC-Balance", 0, 0, Input::camera, [] { return renamedAs<OrvDcBalancePath>("DC-Premium"); }}),
+    caseName);
 
 
 // Not yet met; run by hand with --gtest_also_run_disabled_tests, they print
@@ -310,25 +371,23 @@ INSTANTIATE_TEST_SUITE_P(DISABLED_NegativePaths, PathsOverScenes,
 // The paths no roll type names, each run by a roll of its family's type
 // under that type's path name; not yet met either:
 // - CN-Optical and CN-Premium as the colour-negative paths above;
-// - CP-Fastray renders a slide as scanned (it has no balance step), so a
-//   slide lit warm keeps 0.074;
+// - CP-Fastray and DC-Fastray render a frame as shot (they have no balance
+//   step, see ShortPathsOverScenes), so a frame lit warm keeps 0.074 and one
+//   a stop over comes out at 0.61;
 // - CP-Restore's dye-fade step takes greys of colourful slides up to a full
 //   channel apart (with it off they pass unchanged): its per-channel cubic
 //   vari-curves, fitted below each channel's white level, are applied above
 //   it too, where a cubic runs off (a 60 % grey to 4095, 2152, 3119);
-// - DC-Fastray, DC-Enhanced and DC-Balance fail the analysis: their
-//   rendering step wants "_useDP2LutBuilding_" in the frame's context, which
-//   the exports give only to slides.
+// - DC-Enhanced switches its digital balance off, so stock_b's warm light
+//   stays 0.061 to 0.062 on neutral scenes, and its enhancement steps take
+//   the 18 % grey of subject scenes down to 0.23 to 0.32;
 INSTANTIATE_TEST_SUITE_P(
     DISABLED_NamedPaths, PathsOverScenes,
     ::testing::Values(
         Case{"CN-Optical", 1, 1, Input::negative, [] { return renamedAs<OrvCnOpticalPath>("CN-Enhanced"); }},
         Case{"CN-Premium", 2, 2, Input::negative, [] { return renamedAs<OrvCnPremiumPath>("CN-Enhanced"); }},
-        Case{"CP-Fastray", 4, 4, Input::slide, [] { return renamedAs<OrvCpFastrayPath>("CP-Balance"); }},
         Case{"CP-Restore", 4, 4, Input::slide, [] { return renamedAs<OrvCpRestorePath>("CP-Balance"); }},
-        Case{"DC-Fastray", 0, 0, Input::camera, [] { return renamedAs<OrvDcFastrayPath>("DC-Premium"); }},
-        Case{"DC-Enhanced", 0, 0, Input::camera, [] { return renamedAs<OrvDcEnhancedPath>("DC-Premium"); }},
-        Case{"DC-Balance", 0, 0, Input::camera, [] { return renamedAs<OrvDcBalancePath>("DC-Premium"); }}),
+        Case{"DC-Enhanced", 0, 0, Input::camera, [] { return renamedAs<OrvDcEnhancedPath>("DC-Premium"); }}),
     caseName);
 
 }  // namespace pi_orvane_paths_scene_test

@@ -112,7 +112,7 @@ TEST_F(Roll, AFramesContextHoldsTheValuesOfItsRollType) {
       {3, 0x12345,
        {"sourceType=1", "metric=1", "dmin=120,-7,300", "productCode=9029", "genCode=5", "userNeutralBalance=3",
         "userColorBalance=3"}},
-      {0, 17, {"sourceType=5", "metric=3", "_OrvaneUseSBA_=0"}},
+      {0, 17, {"sourceType=5", "metric=3", "_OrvaneUseSBA_=0", "_useDP2LutBuilding_=0"}},
       {4, 17, {"sourceType=3", "metric=3", "_useDP2LutBuilding_=0"}},
   };
   ASSERT_EQ(PIOrvaneStartNewRoll(1, 1), 1);

@@ -15,6 +15,7 @@
 
 #include "failure.h"
 #include "hex_text.h"
+#include "unicorn_page_locks.h"
 #include "x87_float.h"
 
 namespace korvel {
@@ -159,6 +160,8 @@ void emu_on_code(uc_engine *, std::uint64_t address, std::uint32_t, void *user) 
 }
 
 std::unique_ptr<EmuSession> emu_open(std::unique_ptr<EmuSessionData> data, ImportHandler handler) {
+  // The program's lock routines stand in for the engine's (linked with it).
+  (void)unicorn_page_locks_skipped();
   std::unique_ptr<EmuSession> session(new EmuSession(std::move(data), std::move(handler)));
   unicorn_check(uc_open(UC_ARCH_X86, UC_MODE_32, &session->engine_));
   return session;

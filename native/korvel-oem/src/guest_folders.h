@@ -21,6 +21,9 @@ struct GuestFolder {
   char letter = 'R';
   std::filesystem::path host;
   bool writable = false;
+  // The process's folder for temporary files: its environment's TMP and
+  // TEMP name this folder's root (a writable one only).
+  bool temporary = false;
 };
 
 class GuestFolders {

@@ -15,6 +15,7 @@
 #include "ima_answer_parts.h"
 #include "ima_session.h"
 #include "ima_text.h"
+#include "import_tables.h"
 
 namespace korvel {
 namespace {
@@ -330,6 +331,24 @@ ImportAnswer answer_setlocale(EmuSession &session) {
   return ImportAnswer::of(data.locale_name);
 }
 
+// getenv: the environment holds TMP and TEMP (names compared without
+// case, as Windows does) when the caller grants a writable temporary
+// folder: its root, "<letter>:\\". Nothing else is set.
+ImportAnswer answer_getenv(EmuSession &session) {
+  auto &data = session.data<ImaSessionData>();
+  const std::string name = ascii_lower_case(text_arg(session, 0));
+  if (name != "tmp" && name != "temp") return ImportAnswer::of(0);
+  for (const GuestFolder &folder : data.hooks.folders.folders()) {
+    if (!folder.temporary || !folder.writable) continue;
+    if (data.temporary_root == 0) {
+      const std::uint8_t root[] = {static_cast<std::uint8_t>(folder.letter), ':', '\\', 0};
+      data.temporary_root = emu_heap_alloc(session, root);
+    }
+    return ImportAnswer::of(data.temporary_root);
+  }
+  return ImportAnswer::of(0);
+}
+
 // ---- errors ----
 
 ImportAnswer answer_errno(EmuSession &session) {
@@ -587,7 +606,7 @@ const ImportLibraryTable &ima_msvcrt_table() {
         {"_lock", runtime_row(&answer_zero)},
         {"_unlock", runtime_row(&answer_zero)},
         // The emulated process has no environment.
-        {"getenv", runtime_row(&answer_zero)},
+        {"getenv", runtime_row(&answer_getenv)},
         // Asked through GetProcAddress by the runtime's start-up: the "C"
         // locale has no code page.
         {"___lc_codepage_func", runtime_row(&answer_zero)},

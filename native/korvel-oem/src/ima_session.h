@@ -60,6 +60,8 @@ class ImaSessionData : public EmuSessionData {
   std::uint32_t errno_cell = 0;
   std::uint32_t locale_conventions = 0;
   std::uint32_t locale_name = 0;
+  // The text of TMP and TEMP, made on first use.
+  std::uint32_t temporary_root = 0;
   std::uint32_t time_record = 0;
   std::uint32_t error_text = 0;
   GuestFiles files;

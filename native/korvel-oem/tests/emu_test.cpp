@@ -64,6 +64,33 @@ TEST_F(EmuCall, OtherStackTopAndTrap) {
   EXPECT_EQ(emu_read_u32(*session, 0x0effeff8), 0x0e7ffff0u);
 }
 
+// Guest stores that overwrite translated code still throw the translation
+// away (the engine's page locks are skipped, not its check): a store into
+// the very block that runs, and one into a routine run before.
+TEST_F(EmuCall, StoresIntoTranslatedCodeTakeEffect) {
+  constexpr std::uint32_t kCode = 0x0e000000, kOther = 0x0e001000;
+  emu_map_region(*session, kCode, 0x2000);
+  const auto routine = [this](std::uint32_t at, std::uint32_t target, std::uint8_t value, bool then_result) {
+    // mov byte [target], value; (mov eax, 1;) ret
+    std::vector<std::uint8_t> code = {0xC6, 0x05, static_cast<std::uint8_t>(target), static_cast<std::uint8_t>(target >> 8),
+                                      static_cast<std::uint8_t>(target >> 16), static_cast<std::uint8_t>(target >> 24),
+                                      value};
+    if (then_result) code.insert(code.end(), {0xB8, 0x01, 0x00, 0x00, 0x00});
+    code.push_back(0xC3);
+    emu_write_bytes(*session, at, code);
+  };
+  // The immediate of its own "mov eax, 1" is at offset 8.
+  routine(kCode, kCode + 8, 5, true);
+  EXPECT_EQ(emu_call(*session, kCode, {}), 5u);
+
+  const std::vector<std::uint8_t> other = {0xB8, 0x01, 0x00, 0x00, 0x00, 0xC3};  // mov eax, 1; ret
+  emu_write_bytes(*session, kOther, other);
+  EXPECT_EQ(emu_call(*session, kOther, {}), 1u);
+  routine(kCode + 0x100, kOther + 1, 7, false);
+  emu_call(*session, kCode + 0x100, {});
+  EXPECT_EQ(emu_call(*session, kOther, {}), 7u);
+}
+
 TEST_F(EmuCall, RunsLongRoutinesWithoutAnInstructionLimit) {
   // 150 million instructions: no count or time limit cuts a routine short.
   EXPECT_EQ(call("guest_loop", {50'000'000}), 150'000'000u);

@@ -126,7 +126,11 @@ void DigitalCameraPath::dcAnalyze(OrvErrorPtr &error, DroskSmartPtr<OrvScene> sc
       std::int16_t shifts[3] = {0, 0, 0};
       bool balanceAnalysed = false;
       if (useBalance && found.dsba->isAnalysisEnabled) {
-        if (found.sba->isAnalysisEnabled && !found.sba->isAnalysisComplete) {
+        // The film scene balance and its order statistics run only for a
+        // frame that takes their shifts: a camera frame carries no film
+        // product code, which the order statistics need, and its digital
+        // balance is read without them.
+        if (ctx.useSba && found.sba->isAnalysisEnabled && !found.sba->isAnalysisComplete) {
           if (status = dc_analyze::runSceneBalance(scene, *found.sba, workImage, function); status != orvNoError)
             return status;
         }

@@ -216,7 +216,8 @@ TEST_F(DcMethods, TheBalanceReachesTheColourButtonsAndTheRenderingTables) {
   std::int16_t input[3] = {0, 0, 0};
   color->getInputValues(input[0], input[1], input[2]);
   EXPECT_EQ(std::vector<std::int16_t>(input, input + 3), std::vector<std::int16_t>(balance, balance + 3));
-  EXPECT_TRUE(find<OrvSbaCapability>("sba")->isAnalysisComplete);
+  // The film scene balance's shifts are not taken, so it is not run.
+  EXPECT_FALSE(find<OrvSbaCapability>("sba")->isAnalysisComplete);
   auto *sra = find<OrvSraCapability>("sra");
   EXPECT_TRUE(sra->isAnalysisComplete);
   // The rendering tables got the colour step's shifts on their axes.
@@ -237,11 +238,28 @@ TEST_F(DcMethods, TheSceneBalanceReplacesTheDigitalOneWhenTheContextSaysSo) {
   auto *color = find<OrvColorAdjustCapability>("color");
   color->isAnalysisEnabled = true;
   ASSERT_TRUE(analyze() == orvNoError);
+  EXPECT_TRUE(find<OrvSbaCapability>("sba")->isAnalysisComplete);
   std::int16_t balance[3] = {0, 0, 0};
   ASSERT_TRUE(find<OrvSbaCapability>("sba")->getShifts(balance) == orvNoError);
   std::int16_t input[3] = {0, 0, 0};
   color->getInputValues(input[0], input[1], input[2]);
   EXPECT_EQ(std::vector<std::int16_t>(input, input + 3), std::vector<std::int16_t>(balance, balance + 3));
+}
+
+// A camera frame carries no film codes, which the order statistics need:
+// without the film scene balance's shifts asked for, the digital balance
+// runs without them; asked for, the missing code is the analysis' error.
+TEST_F(DcMethods, AFrameWithoutFilmCodesTakesTheDigitalBalance) {
+  ASSERT_TRUE(declare() == orvNoError);
+  ASSERT_TRUE(context->remove("productCode") == orvNoError);
+  ASSERT_TRUE(context->remove("genCode") == orvNoError);
+  OrvErrorPtr error = analyze();
+  ASSERT_TRUE(error == orvNoError) << messageOf(error);
+  EXPECT_TRUE(find<OrvDSbaCapability>("dsba")->isAnalysisComplete);
+  put("_OrvaneUseSBA_", std::uint8_t{1});
+  error = analyze();
+  EXPECT_NE(messageOf(error).find("Can't find 'OrvContextProductCode' in the scene context."), std::string::npos)
+      << messageOf(error);
 }
 
 TEST_F(DcMethods, TheRenderingTablesRunAgainOnlyAfterABalanceStep) {
