@@ -141,12 +141,8 @@ void ImaTiffImageSink::runComputeOrder(const DroskSmartPtr<ImaDataDesc> &desc) {
   ImaImageOutputCP *output = connectedImageOutput();
   try {
     Ima2DImage *image = output->get2DImage(renderRegion);
-    // A kernel kept from a failed render goes on with its file: when that
-    // file is still open this render's image becomes its second main
-    // directory (NewSubfileType 1), and this render's close completes it.
-    if (kernel.isNull())
-      kernel = DroskSmartPtr<ImaTiffImageSinkOp>(
-          new ImaTiffImageSinkOp(getWideName(), getAttributeValue<bool>(this, "memMappedOutput")));
+    kernel = DroskSmartPtr<ImaTiffImageSinkOp>(
+        new ImaTiffImageSinkOp(getWideName(), getAttributeValue<bool>(this, "memMappedOutput")));
     kernel->setInputImage(image);
     kernel->stripWidth = stripWidth;
     kernel->rowsPerStrip = rowsPerStrip;
@@ -166,8 +162,17 @@ void ImaTiffImageSink::runComputeOrder(const DroskSmartPtr<ImaDataDesc> &desc) {
     kernel->setResolution(x, y, unit);
     kernel->close();
   } catch (DroskError &error) {
-    // The kernel and its open file stay for the next render.
+    // The kernel goes with the failed render, and its destruction closes
+    // the file. Kept, it would make the next render add its image to that
+    // file as a second directory behind the failed, incomplete one, where
+    // readers take the first directory as the image and one marked as a
+    // reduced-resolution subfile as a thumbnail; every render writes a file
+    // of its own instead.
+    kernel = DroskSmartPtr<ImaTiffImageSinkOp>();
     error.appendMessage(ImaCoreMisc::systemErrorReport());
+    throw;
+  } catch (...) {
+    kernel = DroskSmartPtr<ImaTiffImageSinkOp>();
     throw;
   }
   const std::uint32_t byteCount = kernel->byteCount;

@@ -1,9 +1,8 @@
 // Writes its input as one uncompressed TIFF image of chunky strips
 // ("TiffSink"; a PackBits request is accepted and written uncompressed),
 // with the tags of its size, samples, colour, range and resolution, then
-// the metadata the graph asks a TIFF file to keep. A render that fails
-// keeps its kernel and open file for the next render, which adds its image
-// as a second main directory; the sink's destruction closes a kept file.
+// the metadata the graph asks a TIFF file to keep. Every render writes a
+// file of one main directory; a render that fails closes what it wrote.
 #pragma once
 
 #include <cstdint>
@@ -44,6 +43,6 @@ class ImaTiffImageSink : public ImaInputRgnSink, public ImaFilenameAttribute, pu
   // metadata, else 72 by 72 per inch.
   void resolution(float &x, float &y, std::uint16_t &unit);
 
-  // Null between renders, except after a failed one.
+  // Null between renders.
   DroskSmartPtr<ImaTiffImageSinkOp> kernel;
 };

@@ -6,10 +6,12 @@
 #include <cstring>
 #include <vector>
 
+#include "Ima2DImage.h"
 #include "ImaBufferSource.h"
 #include "ImaRGBLikeColorSpace.h"
 #include "ImaColorSpaceFamily.h"
 #include "ImaTiffImageSink.h"
+#include "ImaTiffImageSinkOp.h"
 #include "ImaTransformFactoryEntry.h"
 #include "SinkTestKit.h"
 #include "getAttributeValue.h"
@@ -219,7 +221,33 @@ class StripFailingSink : public ImaTiffImageSink {
   std::int32_t written = 0;
 };
 
-TEST(ImaTiffImageSink, ARenderAfterAFailedOneAddsASecondMainDirectoryToTheKeptFile) {
+// The main directories of a file as libtiff reads them: size, whether a
+// NewSubfileType is written (and its value) and the decoded pixels.
+struct Directory {
+  std::uint32_t width = 0, height = 0;
+  bool hasSubfileType = false;
+  std::uint32_t subfileType = 0;
+  std::vector<std::uint8_t> pixels;
+};
+
+std::vector<Directory> directories(const std::string &path) {
+  std::vector<Directory> found;
+  Tiff tif(path);
+  if (tif.handle == nullptr) return found;
+  do {
+    Directory d;
+    TIFFGetField(tif.handle, TIFFTAG_IMAGEWIDTH, &d.width);
+    TIFFGetField(tif.handle, TIFFTAG_IMAGELENGTH, &d.height);
+    d.hasSubfileType = TIFFGetField(tif.handle, TIFFTAG_SUBFILETYPE, &d.subfileType) == 1;
+    d.pixels = libtiffPixels(tif.handle);
+    found.push_back(d);
+  } while (TIFFReadDirectory(tif.handle) == 1);
+  return found;
+}
+
+// A render after a failed one writes a file of its own: one main
+// directory holding its image, the one readers take.
+TEST(ImaTiffImageSink, ARenderAfterAFailedOneWritesAFileOfItsOwn) {
   TempFile file("tiff_sink_after_failure.tif");
   const DroskSmartPtr<ImaRectBuffer> image = patternImage(40, 30, 3, ImaDataType::UnsignedChar);
   const DroskSmartPtr<StripFailingSink> sink(
@@ -227,45 +255,61 @@ TEST(ImaTiffImageSink, ARenderAfterAFailedOneAddsASecondMainDirectoryToTheKeptFi
   expectFailure([&] { sink->render(DroskSmartPtr<ImaDataDesc>(), newContext()); }, 77, "no strip today");
   sink->render(DroskSmartPtr<ImaDataDesc>(), newContext());
 
-  Tiff tif(file.path);
-  ASSERT_NE(tif.handle, nullptr);
-  ASSERT_EQ(TIFFNumberOfDirectories(tif.handle), 2);
-  std::uint32_t subfileType = 99;
-  EXPECT_EQ(TIFFGetField(tif.handle, TIFFTAG_SUBFILETYPE, &subfileType), 0) << "the first image has no NewSubfileType";
-  ASSERT_EQ(TIFFSetDirectory(tif.handle, 1), 1);
-  ASSERT_EQ(TIFFGetField(tif.handle, TIFFTAG_SUBFILETYPE, &subfileType), 1);
-  EXPECT_EQ(subfileType, 1u);
-  std::uint32_t width = 0, height = 0;
-  TIFFGetField(tif.handle, TIFFTAG_IMAGEWIDTH, &width);
-  TIFFGetField(tif.handle, TIFFTAG_IMAGELENGTH, &height);
-  EXPECT_EQ(width, 40u);
-  EXPECT_EQ(height, 30u);
-  const std::vector<std::uint8_t> pixels = libtiffPixels(tif.handle);
-  ASSERT_EQ(pixels.size(), 40u * 30u * 3u);
-  EXPECT_EQ(std::memcmp(pixels.data(), image->data(), pixels.size()), 0);
-
-  // Once a render has succeeded the kernel is gone: the next one starts a
-  // new file with one directory.
-  sink->render(DroskSmartPtr<ImaDataDesc>(), newContext());
-  Tiff again(file.path);
-  ASSERT_NE(again.handle, nullptr);
-  EXPECT_EQ(TIFFNumberOfDirectories(again.handle), 1);
+  const std::vector<Directory> written = directories(file.path);
+  ASSERT_EQ(written.size(), 1u);
+  EXPECT_FALSE(written[0].hasSubfileType);
+  EXPECT_EQ(written[0].width, 40u);
+  EXPECT_EQ(written[0].height, 30u);
+  ASSERT_EQ(written[0].pixels.size(), 40u * 30u * 3u);
+  EXPECT_EQ(std::memcmp(written[0].pixels.data(), image->data(), written[0].pixels.size()), 0);
 }
 
-TEST(ImaTiffImageSink, ASinkDestroyedAfterAFailedRenderClosesItsFile) {
+// The failed render closes what it wrote at once: the file is complete
+// while the sink still lives, and holds what was written.
+TEST(ImaTiffImageSink, AFailedRenderClosesItsFile) {
   TempFile file("tiff_sink_closed_after_failure.tif");
-  {
-    const DroskSmartPtr<StripFailingSink> sink(new StripFailingSink(
-        DroskSmartPtr<ImaTransform>(new ImaBufferSource(patternImage(40, 30, 1, ImaDataType::UnsignedChar), 40, 10)),
-        file.wide()));
-    expectFailure([&] { sink->render(DroskSmartPtr<ImaDataDesc>(), newContext()); }, 77, "no strip today");
-  }
+  const DroskSmartPtr<ImaRectBuffer> image = patternImage(40, 30, 1, ImaDataType::UnsignedChar);
+  const DroskSmartPtr<StripFailingSink> sink(
+      new StripFailingSink(DroskSmartPtr<ImaTransform>(new ImaBufferSource(image, 40, 10)), file.wide()));
+  expectFailure([&] { sink->render(DroskSmartPtr<ImaDataDesc>(), newContext()); }, 77, "no strip today");
   Tiff tif(file.path);
-  ASSERT_NE(tif.handle, nullptr) << "the kept file was completed with its directory";
+  ASSERT_NE(tif.handle, nullptr) << "the file was completed with its directory";
   EXPECT_EQ(TIFFNumberOfDirectories(tif.handle), 1);
   std::uint32_t height = 0;
   TIFFGetField(tif.handle, TIFFTAG_IMAGELENGTH, &height);
   EXPECT_EQ(height, 30u);
+  const std::vector<std::uint8_t> pixels = libtiffPixels(tif.handle);
+  ASSERT_EQ(pixels.size(), 40u * 30u);
+  EXPECT_EQ(std::memcmp(pixels.data(), image->data(), pixels.size()), 0);
+}
+
+// The kernel used by itself can write several images into its open file:
+// each image after the first is a main directory with NewSubfileType 1.
+TEST(ImaTiffImageSinkOp, AnImageAddedToItsOpenFileIsASubfile) {
+  TempFile file("tiff_sink_op_two_images.tif");
+  const DroskSmartPtr<ImaRectBuffer> first = patternImage(40, 30, 1, ImaDataType::UnsignedChar);
+  const DroskSmartPtr<ImaRectBuffer> second = patternImage(20, 10, 1, ImaDataType::UnsignedChar);
+  const DroskSmartPtr<Ima2DImage> firstImage(new Ima2DImage(first)), secondImage(new Ima2DImage(second));
+  const DroskSmartPtr<ImaTiffImageSinkOp> op(new ImaTiffImageSinkOp(file.wide(), false));
+  op->setInputImage(firstImage.get());
+  op->stripWidth = 40;
+  op->rowsPerStrip = 10;
+  ASSERT_TRUE(op->writeHeader(0, 0, 40, 30));
+  for (std::int32_t y = 0; y < 30; y += 10) op->outputRect(0, y, 40, 10);
+  op->setInputImage(secondImage.get());
+  op->stripWidth = 20;
+  ASSERT_TRUE(op->writeHeader(0, 0, 20, 10));
+  op->outputRect(0, 0, 20, 10);
+  op->close();
+
+  const std::vector<Directory> written = directories(file.path);
+  ASSERT_EQ(written.size(), 2u);
+  EXPECT_FALSE(written[0].hasSubfileType);
+  EXPECT_EQ(written[0].pixels, std::vector<std::uint8_t>(first->data(), first->data() + 40 * 30));
+  EXPECT_TRUE(written[1].hasSubfileType);
+  EXPECT_EQ(written[1].subfileType, 1u);
+  EXPECT_EQ(written[1].width, 20u);
+  EXPECT_EQ(written[1].pixels, std::vector<std::uint8_t>(second->data(), second->data() + 20 * 10));
 }
 
 TEST(ImaTiffImageSink, RefusesOtherCompressionsMemoryOutputAndNoName) {

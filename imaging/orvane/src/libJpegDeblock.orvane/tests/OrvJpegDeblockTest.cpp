@@ -388,10 +388,11 @@ TEST_F(OrvJpegDeblockCapabilityTest, APrintBeforeAnyAnalysisShowsTheInitialResul
             "  bDoDeblocking = false\n#End OrvJpegDeblockCapability\n");
 }
 
-// The flag is process-wide: this holds where no test before it in the
-// process installed the folder (each test runs alone under ctest).
+// The flag is process-wide and an earlier test of the suite may have set
+// it; each test has a cache of its own, so the installation is forgotten
+// first, as when the engine's cache goes.
 TEST_F(OrvJpegDeblockCapabilityTest, AFailedInstallationIsTheFacadesStatusAndIsTriedAgain) {
-  if (OrvJpegDeblockCapability::initialized.isSet()) GTEST_SKIP() << "another test installed the folder first";
+  OrvJpegDeblockCapability::initialized.clear();
   install("orvane-jpegDeblock-default.dpi", "gradDirThresh = 3\n");
   put<std::int32_t>("sourceType", 1);
   const std::string folder = orvInstallFolder();

@@ -39,10 +39,11 @@ class OrvSharpenAdjustCapabilityTest : public orv_testing::OrvSceneOfOrderFixtur
   }
 };
 
-// First in this file: the flag is process-wide and nothing before has
-// installed the folder.
+// The flag is process-wide and an earlier test of the suite may have set
+// it; each test has a cache of its own, so the installation is forgotten
+// first, as when the engine's cache goes.
 TEST_F(OrvSharpenAdjustCapabilityTest, AFailedInstallationIsTheFacadesStatusAndIsTriedAgain) {
-  if (OrvSharpenAdjustCapability::initialized.isSet()) GTEST_SKIP() << "another test installed the folder first";
+  OrvSharpenAdjustCapability::initialized.clear();
   install("orvane-sharpenAdjust-default.dpi", parameterText(10));
   setSourceType(3);
   const std::string folder = orvInstallFolder();
