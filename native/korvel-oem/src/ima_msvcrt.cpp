@@ -60,11 +60,13 @@ ImportAnswer unary_maths(EmuSession &session) {
   return double_result(session, F(double_arg(session, 0)));
 }
 
-using namespace host_maths;
-
-ImportAnswer answer_hypot(EmuSession &session) {
-  return double_result(session, std::hypot(double_arg(session, 0), double_arg(session, 2)));
+// Two doubles: the first in argument words 0-1, the second in 2-3.
+template <double (*F)(double, double)>
+ImportAnswer binary_maths(EmuSession &session) {
+  return double_result(session, F(double_arg(session, 0), double_arg(session, 2)));
 }
+
+using namespace host_maths;
 
 // ---- character classes of the "C" locale: ASCII only ----
 
@@ -615,7 +617,15 @@ const ImportLibraryTable &ima_msvcrt_table() {
         {"atan", double_row(&unary_maths<atan_of>)},
         {"log10", double_row(&unary_maths<log10_of>)},
         {"tanh", double_row(&unary_maths<tanh_of>)},
-        {"_hypot", double_row(&answer_hypot)},
+        {"_hypot", double_row(&binary_maths<hypot_of>)},
+        // What the library takes from the runtime instead of the
+        // toolchain's own x87 maths.
+        {"exp", double_row(&unary_maths<exp_of>)},
+        {"log", double_row(&unary_maths<log_of>)},
+        {"sin", double_row(&unary_maths<sin_of>)},
+        {"cos", double_row(&unary_maths<cos_of>)},
+        {"pow", double_row(&binary_maths<pow_of>)},
+        {"atan2", double_row(&binary_maths<atan2_of>)},
         {"isalnum", runtime_row(&char_class<is_alnum>)},
         {"isalpha", runtime_row(&char_class<is_alpha>)},
         {"islower", runtime_row(&char_class<is_lower>)},

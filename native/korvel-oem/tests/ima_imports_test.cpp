@@ -92,6 +92,12 @@ TEST_F(GuestImports, MathsGivesTheHostBits) {
       {IMA_GUEST_TANH, [](double x) { return std::tanh(x); }, 0.5},
       {IMA_GUEST_TANH, [](double x) { return std::tanh(x); }, -inf},
       {IMA_GUEST_FLOOR, [](double x) { return std::floor(x); }, -2.5},
+      {IMA_GUEST_EXP, [](double x) { return std::exp(x); }, 0.693},
+      {IMA_GUEST_EXP, [](double x) { return std::exp(x); }, 710.0},
+      {IMA_GUEST_LOG, [](double x) { return std::log(x); }, 1.0000001},
+      {IMA_GUEST_LOG, [](double x) { return std::log(x); }, -1.0},
+      {IMA_GUEST_SIN, [](double x) { return std::sin(x); }, 1e22},
+      {IMA_GUEST_COS, [](double x) { return std::cos(x); }, 0.7853981633974483},
   };
   for (const Case &c : cases) {
     std::vector<std::uint32_t> words;
@@ -106,6 +112,15 @@ TEST_F(GuestImports, MathsGivesTheHostBits) {
     double_words(x, words);
     double_words(y, words);
     EXPECT_EQ(bits(call(IMA_GUEST_HYPOT, words, true).st0), bits(std::hypot(x, y))) << x << ", " << y;
+  }
+  // Two doubles, in the order the C functions take them.
+  const std::pair<double, double> powers[] = {{1.0001, 12345.6}, {-8, 1.0 / 3}, {0.45, 2.4}, {0, -1}};
+  for (const auto &[x, y] : powers) {
+    std::vector<std::uint32_t> words;
+    double_words(x, words);
+    double_words(y, words);
+    EXPECT_EQ(bits(call(IMA_GUEST_POW, words, true).st0), bits(std::pow(x, y))) << "pow " << x << ", " << y;
+    EXPECT_EQ(bits(call(IMA_GUEST_ATAN2, words, true).st0), bits(std::atan2(x, y))) << "atan2 " << x << ", " << y;
   }
 }
 

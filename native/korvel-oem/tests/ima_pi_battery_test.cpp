@@ -43,11 +43,13 @@ std::string difference(const std::vector<std::uint8_t> &a, const std::vector<std
 }
 
 // The one render that is not the host build's bit for bit: CN-Premium's
-// flare and Shasta tables take pow, exp and log, which the DLL links from
-// mingw-w64's own x87 routines and the host build from its C library. Until
-// both builds share those routines its planes are held within 1 % of the
-// 12-bit range: last-bit differences reach the planes through the tables
-// as a few units, a wrong step would leave them far apart.
+// planes. The DLL's double pow, exp, log, sin, cos and atan2 are the host's
+// own (imported from the runtime, answered with the host's functions), but
+// mingw-w64's headers make the float ones (expf, powf, ...) round the double
+// results, where the host build calls its C library's float functions. Until
+// both builds share those, the planes are held within 1 % of the 12-bit
+// range: last-bit differences reach the planes through the tables as a few
+// units (14 today), a wrong step would leave them far apart.
 const std::set<std::string> kOwnMathsEntries = {"CN-Premium roll"};
 constexpr int kOwnMathsGap = 41;
 

@@ -117,6 +117,12 @@ __asm__(
     ".long \"__imp__RegQueryValueExA\"\n"
     ".long \"__imp__RegEnumKeyExA\"\n"
     ".long \"__imp__RegCloseKey\"\n"
+    ".long \"__imp__exp\"\n"
+    ".long \"__imp__log\"\n"
+    ".long \"__imp__sin\"\n"
+    ".long \"__imp__cos\"\n"
+    ".long \"__imp__pow\"\n"
+    ".long \"__imp__atan2\"\n"
     ".text\n");
 
 // cdecl (slot, words, count, out, double_result): out[0] EAX, out[1] the

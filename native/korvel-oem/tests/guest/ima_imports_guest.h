@@ -77,5 +77,7 @@ enum ImaImportsGuestSlot {
   IMA_GUEST_REG_QUERY_VALUE_EX_A,
   IMA_GUEST_REG_ENUM_KEY_EX_A,
   IMA_GUEST_REG_CLOSE_KEY,
+  // The maths the library takes from the runtime, not the toolchain.
+  IMA_GUEST_EXP, IMA_GUEST_LOG, IMA_GUEST_SIN, IMA_GUEST_COS, IMA_GUEST_POW, IMA_GUEST_ATAN2,
   IMA_GUEST_SLOT_COUNT
 };
