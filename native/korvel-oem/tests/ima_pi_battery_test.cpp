@@ -43,13 +43,15 @@ std::string difference(const std::vector<std::uint8_t> &a, const std::vector<std
 }
 
 // The one render that is not the host build's bit for bit: CN-Premium's
-// planes. The DLL's double pow, exp, log, sin, cos and atan2 are the host's
-// own (imported from the runtime, answered with the host's functions), but
-// mingw-w64's headers make the float ones (expf, powf, ...) round the double
-// results, where the host build calls its C library's float functions. Until
-// both builds share those, the planes are held within 1 % of the 12-bit
-// range: last-bit differences reach the planes through the tables as a few
-// units (14 today), a wrong step would leave them far apart.
+// planes, a few units apart (14 at most today) although the DLL's double
+// pow, exp, log, sin, cos and atan2 are the host's own (imported from the
+// runtime and answered with the host's functions). What still rounds
+// otherwise is not found yet; the float maths are a suspect (mingw-w64's
+// headers make expf and powf round the double results, the host build calls
+// its C library's float functions; logf and atan2f are mingw-w64's). Until
+// then the planes are held within 1 % of the 12-bit range: last-bit
+// differences reach the planes through the tables as a few units, a wrong
+// step would leave them far apart.
 const std::set<std::string> kOwnMathsEntries = {"CN-Premium roll"};
 constexpr int kOwnMathsGap = 41;
 
