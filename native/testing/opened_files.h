@@ -37,10 +37,12 @@ class OpenedFiles {
   }
 
   // What the system gives every program: its libraries, the process's own
-  // files and /dev/null.
+  // files, /dev/null, and the kernel's setting of large pages (read by the
+  // runtime on a first large allocation).
   static const std::vector<std::filesystem::path> &systemRoots() {
     static const std::vector<std::filesystem::path> roots =
-        resolved({"/usr/lib", "/usr/lib64", "/lib", "/lib64", "/etc/ld.so.cache", "/proc", "/dev/null"});
+        resolved({"/usr/lib", "/usr/lib64", "/lib", "/lib64", "/etc/ld.so.cache", "/proc", "/dev/null",
+                  "/sys/kernel/mm/transparent_hugepage"});
     return roots;
   }
 
