@@ -2,6 +2,8 @@
 
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <utility>
 
 #include "ExifFileKit.h"
 #include "NIFExif.h"
@@ -61,6 +63,26 @@ TEST_F(PISaveFilePlanar, PlainTypesWriteFilesOfTheirKindAndSize) {
     EXPECT_EQ(bands, 3) << c.file;
   }
   EXPECT_EQ(planes, copy) << "the planes are only read";
+}
+
+// The library's names are Windows names: a folder given with a backslash is
+// a folder on every system, for the saves that write through the codec's own
+// file as for the others, and the file reads back under the same name.
+TEST_F(PISaveFilePlanar, EveryTypeTakesABackslashAsTheFolderSeparator) {
+  const std::vector<std::uint8_t> planes = pattern(12, 8, 3);
+  fs::create_directories(base / "out");
+  PIImageInfo info{1, 1, 7, u"Scanner 1.0", u"Model", nullptr, 0};
+  for (const auto &[type, file] : {std::pair<std::int32_t, const char *>{0, "plain.jpg"}, {1, "plain.tif"},
+                                   {2, "plain.bmp"}, {4, "exif.jpg"}}) {
+    const std::string windowsName = std::string("out\\") + file;
+    ASSERT_EQ(save(planes, 12, 8, 3, windowsName, type, 90, 300, &info), 0) << file << log();
+    EXPECT_TRUE(fs::exists(base / "out" / file)) << file;
+    EXPECT_FALSE(fs::exists(base / windowsName)) << file;
+    std::int32_t width = 0, height = 0, bands = 0;
+    ASSERT_EQ(PIFileSpecsPlanar_8(&width, &height, &bands, name(windowsName).c_str()), 0) << file << log();
+    EXPECT_EQ(width, 12) << file;
+    EXPECT_EQ(height, 8) << file;
+  }
 }
 
 TEST_F(PISaveFilePlanar, QualityAboveOneHundredIsWrittenAsOneHundred) {

@@ -42,13 +42,14 @@ std::string difference(const std::vector<std::uint8_t> &a, const std::vector<std
          std::to_string(first) + "; as 16-bit samples at most " + std::to_string(widest_gap(a, b)) + " apart";
 }
 
-// The one render that is not the host build's bit for bit: CN-Premium's
-// flare and Shasta tables take pow, exp and log, which the DLL links from
-// mingw-w64's own x87 routines and the host build from its C library. Until
-// both builds share those routines its planes are held within 1 % of the
-// 12-bit range: last-bit differences reach the planes through the tables
-// as a few units, a wrong step would leave them far apart.
-const std::set<std::string> kOwnMathsEntries = {"CN-Premium roll"};
+// The renders that are not the host build's bit for bit: CN-Premium's and
+// DC-Premium's flare and Shasta tables take pow, exp and log, which the DLL
+// links from mingw-w64's own x87 routines and the host build from its C
+// library. Until both builds share those routines their planes are held
+// within 1 % of the 12-bit range: last-bit differences reach the planes
+// through the tables as a few units, a wrong step would leave them far
+// apart.
+const std::set<std::string> kOwnMathsEntries = {"CN-Premium roll", "camera roll"};
 constexpr int kOwnMathsGap = 41;
 
 TEST(PIBatteryGuest, EveryEntryGivesTheHostBuildsResults) {
@@ -75,11 +76,12 @@ TEST(PIBatteryGuest, EveryEntryGivesTheHostBuildsResults) {
         EXPECT_TRUE(found->second == bytes) << label << ": " << difference(found->second, bytes);
     }
   }
-  // The host build itself rendered the film rolls. (Its renders on the
-  // camera paths fail with a bad transform status today, in both builds
-  // alike.)
+  // The host build itself rendered the film and camera rolls. Archive and
+  // jpegDeblock take no frame of the exports (Rim12 archive scans and 8-bit
+  // pictures only), so their rolls run their refusals alone.
   const std::set<std::string> rendered = {"colour-negative roll", "colour-negative roll, premium set",
-                                          "colour-negative roll, fast path", "slide roll"};
+                                          "colour-negative roll, fast path", "slide roll", "camera roll",
+                                          "DC-Balance roll", "DC-Enhanced roll", "DC-Fastray roll"};
   for (std::size_t k = 0; k < pi_battery().size(); ++k)
     if (rendered.count(pi_battery()[k].name))
       EXPECT_NE(std::find(host[k].codes.begin(), host[k].codes.end(), "balance = 1"), host[k].codes.end())

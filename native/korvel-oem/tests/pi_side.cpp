@@ -39,13 +39,10 @@ class HostSide : public PiSide {
     const std::uint8_t *at = blocks_.at(block.at).get();
     return std::vector<std::uint8_t>(at, at + n);
   }
-  // Names below the folder with the host's separator, as a host program
-  // gives them: the host build's JPEG writer takes a backslash as part of
-  // a file name.
+  // Names below the folder as the guest gives them, with backslashes: the
+  // library takes its names for Windows names on the host too.
   PiBlock name(const std::u16string &below) override {
-    std::u16string native = below;
-    std::replace(native.begin(), native.end(), u'\\', u'/');
-    return text(std::u16string(base_.begin(), base_.end()) + native);
+    return text(std::u16string(base_.begin(), base_.end()) + below);
   }
   PiBlock planar_image(const PIPlanarImage &fields, PiBlock in, PiBlock out) override {
     PIPlanarImage record = fields;

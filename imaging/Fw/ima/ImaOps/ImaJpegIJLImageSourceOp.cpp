@@ -33,7 +33,8 @@ void ImaJpegIJLImageSourceOp::close() { isOpen = false; }
 
 JpegStatus ImaJpegIJLImageSourceOp::setInput() {
   if (isNetworkName(name)) return JpegBadCall;
-  const std::string narrow = getNarrowName();
+  // The codec opens the file by name, in the system's own separators.
+  const std::string narrow = drosk_platform::systemPath(getNarrowName());
   std::vector<char> path(narrow.begin(), narrow.end());
   path.push_back('\0');
   return decoder->setFileInput(path.data());

@@ -63,8 +63,11 @@ void ImaJpegImageSink::setQuality(std::int32_t q) {
 void ImaJpegImageSink::openOutput(JpegImpl impl) {
   bool opened = false;
   if (impl == JpegImplIntel) {
-    std::string name = getName();
-    std::vector<char> path(name.begin(), name.end());
+    // The codec opens the file itself: it is given the name in the system's
+    // own separators, as every other file the library opens.
+    const std::string name = getName();
+    const std::string system = drosk_platform::systemPath(name);
+    std::vector<char> path(system.begin(), system.end());
     path.push_back('\0');
     opened = !name.empty() && codec->setFileOutput(path.data()) == JpegOk;
   } else {

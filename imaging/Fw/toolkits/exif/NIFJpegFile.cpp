@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <new>
+#include <string>
 
 #include "DroskPlatform.h"
 
@@ -133,7 +134,11 @@ JpegStatus NIFJpegFile::setEncoderOutput(JpegCompress &coder) {
 
 JpegStatus NIFJpegFile::setDecoderInput(JpegDecompress &coder) {
   if (!isFile && memData != nullptr) return coder.setBufferInput(const_cast<unsigned char *>(memData), memSize);
-  if (useIJL == 1 && fileNameCopy != nullptr) return coder.setFileInput(fileNameCopy);
+  // The codec opens the file by name, in the system's own separators.
+  if (useIJL == 1 && fileNameCopy != nullptr) {
+    std::string path = drosk_platform::systemPath(fileNameCopy);
+    return coder.setFileInput(path.data());
+  }
   if (stream == nullptr || std::fseek(stream, 0, SEEK_SET) != 0) return JpegBadCall;
   return coder.setFileInput(stream);
 }

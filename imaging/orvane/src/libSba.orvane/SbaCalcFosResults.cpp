@@ -38,6 +38,10 @@ struct FitSums {
 
 // How often the cells of the grey line are chosen and fitted (see below).
 constexpr std::int32_t kGreyLineRounds = 3;
+// The cells are chosen again only around a first line that many cells bear
+// out and that holds most of their scatter along it.
+constexpr std::int64_t kRefitMinCells = 1000;
+constexpr double kRefitMinAlong = 0.95;
 
 std::int16_t cut(double value) { return SbaAxes::truncatedShort(value); }
 
@@ -122,6 +126,10 @@ extern "C" std::int32_t IMA_CDECL SbaCalcFosResults(std::int32_t frameCount, std
   // the part of the line on one side of the aim and a band of it across,
   // which tilts the fit towards no slope at all. So the cells are chosen
   // again around the line the fit found, at their own level, and fitted again.
+  // A first line of few cells (a roll with little grey in it: foliage, skin
+  // close-ups), or of cells spread more than a twentieth across it, leans by
+  // chance; choosing around it would let the line walk off the roll's greys
+  // into whatever colour lies in its way, so such a roll keeps its first line.
   const std::int64_t neutral = p[kSbaNeutralRadius];
   double lineGM = gmOffset, lineILL = illOffset, leanGM = 0.0, leanILL = 0.0;  // GM, ILL at N offset 0; per N
   for (std::int32_t round = 0; round < kGreyLineRounds; ++round) {
@@ -212,6 +220,9 @@ extern "C" std::int32_t IMA_CDECL SbaCalcFosResults(std::int32_t frameCount, std
     const double covM = 32.0 * roll.nm - sn2 * sm / n, covL = 32.0 * roll.nl - sn2 * sl / n;
     out->gmRSquare = cut(1000 * covM * covM / (varN * varM));
     out->illRSquare = cut(1000 * covL * covL / (varN * varL));
+    // lambda is the scatter's total less its largest spread, the one along the line.
+    const double total = srr + sgg + sbb;
+    if (round == 0 && (roll.count < kRefitMinCells || !(total - lambda >= kRefitMinAlong * total))) break;
   }
   return kSbaOk;
 }

@@ -168,4 +168,30 @@ TEST(SbaCalcFosResults, TheGreyLineOfUnequalLayersIsFoundWholeAtTheAim) {
   EXPECT_GT(roll.out.numPixels, 7 * 400) << "every frame's greys take part";
 }
 
+// A roll of close-ups with little grey in it: a tenth of each frame's cells
+// are greys on a short line whose ILL rises with the level, the rest a warm
+// colour beyond the neutral radius, past the greys' light end near where
+// their line would run on. Too few greys to trust the line's lean: the line
+// stays with them and is not chosen again into the colour.
+TEST(SbaCalcFosResults, ARollOfFewGreysKeepsItsFirstLine) {
+  Roll roll;
+  std::int32_t greys = 0;
+  for (int f = 0; f < 3; ++f) {
+    Frame &frame = roll.add(0, 22 * 34, 900);
+    frame.planes = planesOf([&](std::int32_t i) {
+      const bool grey = i % 10 == 0;
+      const std::int32_t t = grey ? (i / 10) % 61 - 30 : 90 + i % 21;
+      const std::int32_t d = grey ? 2 * t : 2 * t + 40;
+      return Rgb{1000 + t + d, 1000 + t, 1000 + t - d};
+    });
+    for (std::int32_t row = 1; row <= 22; ++row)
+      for (std::int32_t column = 1; column <= 34; ++column) greys += (row * 36 + column) % 10 == 0;
+  }
+  ASSERT_LT(greys, 1000);
+  ASSERT_EQ(roll.run(), 0);
+  EXPECT_EQ(roll.out.numPixels, greys) << "only the greys make the line";
+  EXPECT_NEAR(roll.out.illOffset, 0, 5);
+  EXPECT_NEAR(roll.out.gmOffset, 0, 5);
+}
+
 }  // namespace sba_calc_fos_results_test
