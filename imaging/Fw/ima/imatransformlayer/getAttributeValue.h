@@ -6,7 +6,7 @@
 #include "ImaTransform.h"
 
 template <class T>
-ImaSimpleAttribute<T> *findSimpleAttribute(const ImaTransform *owner, const char *name) {
+ImaSimpleAttribute<T> *findSimpleAttribute(const ImaAttributeBased *owner, const char *name) {
   return dynamic_cast<ImaSimpleAttribute<T> *>(owner->findAttribute(name).get());
 }
 

@@ -7,11 +7,12 @@
 
 #include "ImaAttributeBased.h"
 #include "ImaSimpleAttribute.h"
+#include "getAttributeValue.h"
 #include "ptstring.h"
 
 template <class T>
 ImaSimpleAttribute<T> *&getTypedAttribute(ImaSimpleAttribute<T> *&out, const char *name, ImaAttributeBased *owner) {
-  out = dynamic_cast<ImaSimpleAttribute<T> *>(owner->findAttribute(name).get());
+  out = findSimpleAttribute<T>(owner, name);
   return out;
 }
 

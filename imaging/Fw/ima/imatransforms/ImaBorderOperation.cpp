@@ -10,6 +10,7 @@
 #include "ImaUnits.h"
 #include "ImaXyCoordSpace.h"
 #include "declareAttribute.h"
+#include "getAttributeValue.h"
 
 namespace ima_border_operation {
 
@@ -53,7 +54,7 @@ ImaBorderOperation::ImaBorderOperation(const ImaBorderOperation &other)
     : DroskRefCount<DroskMutex>(),
       ImaTransform(other),
       ImaOperation(other),
-      style(dynamic_cast<ImaSimpleAttribute<ImaPadOp::Pad> *>(findAttribute("style").get())) {}
+      style(findSimpleAttribute<ImaPadOp::Pad>(this, "style")) {}
 
 ImaBorderOperation::~ImaBorderOperation() = default;
 

@@ -4,12 +4,9 @@
 #include "ImaUnits.h"
 #include "ImaXyCoordSpace.h"
 #include "declareAttribute.h"
+#include "getAttributeValue.h"
 
 namespace ima_pad4_operation_base {
-
-ImaSimpleAttribute<ImaValue> *valueAttribute(ImaAttributeBased &owner, const char *name) {
-  return dynamic_cast<ImaSimpleAttribute<ImaValue> *>(owner.findAttribute(name).get());
-}
 
 // a + b in a's unit; a zero in any unit adds nothing (the defaults are 0
 // in arbitrary units, which no other unit converts to).
@@ -36,10 +33,10 @@ ImaPad4OperationBase::ImaPad4OperationBase(const ImaPad4OperationBase &other)
     : DroskRefCount<DroskMutex>(),
       ImaTransform(other),
       ImaBorderOperation(other),
-      left(ima_pad4_operation_base::valueAttribute(*this, "left")),
-      right(ima_pad4_operation_base::valueAttribute(*this, "right")),
-      top(ima_pad4_operation_base::valueAttribute(*this, "top")),
-      bottom(ima_pad4_operation_base::valueAttribute(*this, "bottom")) {}
+      left(findSimpleAttribute<ImaValue>(this, "left")),
+      right(findSimpleAttribute<ImaValue>(this, "right")),
+      top(findSimpleAttribute<ImaValue>(this, "top")),
+      bottom(findSimpleAttribute<ImaValue>(this, "bottom")) {}
 
 ImaPad4OperationBase::~ImaPad4OperationBase() = default;
 

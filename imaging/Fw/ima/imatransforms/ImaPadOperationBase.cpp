@@ -1,6 +1,7 @@
 #include "ImaPadOperationBase.h"
 
 #include "declareAttribute.h"
+#include "getAttributeValue.h"
 
 ImaPadOperationBase::ImaPadOperationBase(const DroskSmartPtr<ImaTransform> &input, const ImaValue &width_,
                                          ImaPadOp::Pad style_)
@@ -13,7 +14,7 @@ ImaPadOperationBase::ImaPadOperationBase(const ImaPadOperationBase &other)
     : DroskRefCount<DroskMutex>(),
       ImaTransform(other),
       ImaBorderOperation(other),
-      width(dynamic_cast<ImaSimpleAttribute<ImaValue> *>(findAttribute("width").get())) {}
+      width(findSimpleAttribute<ImaValue>(this, "width")) {}
 
 ImaPadOperationBase::~ImaPadOperationBase() = default;
 

@@ -15,6 +15,7 @@
 #include "ImaPadOpT.h"
 #include "ImaPadOperationBase.h"
 #include "declareAttribute.h"
+#include "getAttributeValue.h"
 
 namespace ima_pad_value_operation {
 
@@ -51,8 +52,8 @@ ImaPadValueOperation<Base, V>::ImaPadValueOperation(const ImaPadValueOperation &
     : DroskRefCount<DroskMutex>(),
       ImaTransform(other),
       Base(other),
-      value(dynamic_cast<ImaSimpleAttribute<V> *>(this->findAttribute("value").get())),
-      color(dynamic_cast<ImaSimpleAttribute<ImaColor> *>(this->findAttribute("color").get())),
+      value(findSimpleAttribute<V>(this, "value")),
+      color(findSimpleAttribute<ImaColor>(this, "color")),
       colorInForce(other.colorInForce) {}
 
 template <class Base, class V>

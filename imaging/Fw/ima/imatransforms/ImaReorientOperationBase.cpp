@@ -7,6 +7,7 @@
 #include "ImaImageOutputCP.h"
 #include "ImaXyCoordSpace.h"
 #include "declareAttribute.h"
+#include "getAttributeValue.h"
 
 namespace ima_reorient_operation_base {
 
@@ -27,7 +28,7 @@ ImaReorientOperationBase::ImaReorientOperationBase(const ImaReorientOperationBas
     : DroskRefCount<DroskMutex>(),
       ImaTransform(other),
       ImaOperation(other),
-      orientation(dynamic_cast<ImaSimpleAttribute<ImaReorientOp::Orientation> *>(findAttribute("orientation").get())) {}
+      orientation(findSimpleAttribute<ImaReorientOp::Orientation>(this, "orientation")) {}
 
 ImaReorientOperationBase::~ImaReorientOperationBase() = default;
 

@@ -17,6 +17,7 @@
 #include "ImaResampleUserOpT.h"
 #include "ImaUnits.h"
 #include "declareAttribute.h"
+#include "getAttributeValue.h"
 #include "imaHeldSample.h"
 #include "imaWriteAttributeBlock.h"
 #include "pixelResolutionOf.h"
@@ -24,11 +25,6 @@
 namespace ima_resample_operation_base {
 
 const char *const kImaResampleOperationBaseFile = "ImaResampleOperation";
-
-template <class T>
-ImaSimpleAttribute<T> *boundAttribute(ImaTransform &owner, const char *name) {
-  return dynamic_cast<ImaSimpleAttribute<T> *>(owner.findAttribute(name).get());
-}
 
 }  // namespace ima_resample_operation_base
 
@@ -57,19 +53,18 @@ ImaResampleOperationBase::ImaResampleOperationBase(const DroskSmartPtr<ImaTransf
 
 ImaResampleOperationBase::ImaResampleOperationBase(const ImaResampleOperationBase &other)
     : DroskRefCount<DroskMutex>(), ImaTransform(other), ImaOperation(other) {
-  using ima_resample_operation_base::boundAttribute;
-  width = boundAttribute<ImaValue>(*this, "width");
-  height = boundAttribute<ImaValue>(*this, "height");
-  mode = boundAttribute<ImaResamplingMode::Enum>(*this, "mode");
-  sizeScaleX = boundAttribute<double>(*this, "sizeScaleX");
-  sizeScaleY = boundAttribute<double>(*this, "sizeScaleY");
-  scaleX = boundAttribute<double>(*this, "scaleX");
-  scaleY = boundAttribute<double>(*this, "scaleY");
-  fixedScaling = boundAttribute<bool>(*this, "fixedScaling");
-  optimized8bit = boundAttribute<bool>(*this, "optimized8bit");
-  integerMath = boundAttribute<bool>(*this, "integerMath");
-  forceResample = boundAttribute<bool>(*this, "forceResample");
-  resamplingType = boundAttribute<ImaResamplingType::Enum>(*this, "resamplingType");
+  width = findSimpleAttribute<ImaValue>(this, "width");
+  height = findSimpleAttribute<ImaValue>(this, "height");
+  mode = findSimpleAttribute<ImaResamplingMode::Enum>(this, "mode");
+  sizeScaleX = findSimpleAttribute<double>(this, "sizeScaleX");
+  sizeScaleY = findSimpleAttribute<double>(this, "sizeScaleY");
+  scaleX = findSimpleAttribute<double>(this, "scaleX");
+  scaleY = findSimpleAttribute<double>(this, "scaleY");
+  fixedScaling = findSimpleAttribute<bool>(this, "fixedScaling");
+  optimized8bit = findSimpleAttribute<bool>(this, "optimized8bit");
+  integerMath = findSimpleAttribute<bool>(this, "integerMath");
+  forceResample = findSimpleAttribute<bool>(this, "forceResample");
+  resamplingType = findSimpleAttribute<ImaResamplingType::Enum>(this, "resamplingType");
 }
 
 ImaResampleOperationBase::~ImaResampleOperationBase() = default;
@@ -88,18 +83,16 @@ void ImaResampleOperationBase::setOptimizations(bool eightBit, bool integer) {
 
 void ImaResampleOperationBase::setResamplingType(ImaResamplingType::Enum type) {
   resamplingType->setValue(type);
-  ima_resample_operation_base::boundAttribute<ImaInterpolationFunction>(*this, "interpolationFcn")->setValue(nullptr);
+  findSimpleAttribute<ImaInterpolationFunction>(this, "interpolationFcn")->setValue(nullptr);
 }
 
 ImaInterpolationFunction ImaResampleOperationBase::interpolationFunction() const {
-  auto &self = const_cast<ImaResampleOperationBase &>(*this);
-  const auto *attribute = ima_resample_operation_base::boundAttribute<ImaInterpolationFunction>(self, "interpolationFcn");
+  const auto *attribute = findSimpleAttribute<ImaInterpolationFunction>(this, "interpolationFcn");
   return attribute == nullptr ? nullptr : attribute->getValue();
 }
 
 std::int32_t ImaResampleOperationBase::interpolationSize() const {
-  auto &self = const_cast<ImaResampleOperationBase &>(*this);
-  const auto *attribute = ima_resample_operation_base::boundAttribute<std::int32_t>(self, "interpolationSize");
+  const auto *attribute = findSimpleAttribute<std::int32_t>(this, "interpolationSize");
   return attribute == nullptr ? 0 : attribute->getValue();
 }
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "DroskError.h"
-#include "orvScanNumber.h"
+#include "orvScanKey.h"
 
 namespace orv_adapt_sharp_parameter_reader {
 
@@ -19,10 +19,7 @@ DroskErrorRef lineError(const char *component, int lineNumber, std::int32_t sour
 }
 
 template <class T>
-struct NumberKey {
-  const char *name;
-  T OrvAdaptSharpParams::*field;
-};
+using NumberKey = OrvNumberKey<OrvAdaptSharpParams, T>;
 
 const NumberKey<std::int16_t> kShorts[] = {{"lowgradientthreshold", &OrvAdaptSharpParams::lowGradientThreshold},
                                            {"highgradientthreshold", &OrvAdaptSharpParams::highGradientThreshold},
@@ -40,24 +37,6 @@ const NumberKey<double> kDoubles[] = {{"sigma", &OrvAdaptSharpParams::sigma},
                                       {"highpassgain", &OrvAdaptSharpParams::highPassGain}};
 const NumberKey<std::int32_t> kIntegers[] = {{"tonediffdelta", &OrvAdaptSharpParams::toneDiffDelta}};
 
-// 1 when the name is one of the keys and its value read, -1 when it did
-// not, 0 when the name is none of them.
-template <class T, std::size_t N>
-int scanKeys(const NumberKey<T> (&keys)[N], OrvAdaptSharpParams &params, const char *name, const char *value) {
-  for (const NumberKey<T> &key : keys)
-    if (std::strcmp(name, key.name) == 0) return orvScanNumber(value, params.*key.field) ? 1 : -1;
-  return 0;
-}
-
-// The rest of the line without trailing blanks, so that a file saved with
-// CR LF line ends still names the key its mapping file uses.
-std::string restOfLine(const char *value) {
-  std::string text(value);
-  const std::size_t end = text.find_last_not_of(" \t\r\n");
-  text.erase(end == std::string::npos ? 0 : end + 1);
-  return text;
-}
-
 }  // namespace orv_adapt_sharp_parameter_reader
 
 DroskErrorRef OrvAdaptSharpParameterReader::scanOneLine(int lineNumber, const char *name, const char *value,
@@ -65,16 +44,16 @@ DroskErrorRef OrvAdaptSharpParameterReader::scanOneLine(int lineNumber, const ch
   using namespace orv_adapt_sharp_parameter_reader;
   taken = 1;
   if (std::strcmp(name, "key") == 0) {
-    params->key = restOfLine(value);
+    params->key = orvTextToLineEnd(value);
     return DroskErrorRef();
   }
   if (std::strcmp(name, "version") == 0) {
-    params->version = restOfLine(value);
+    params->version = orvTextToLineEnd(value);
     return DroskErrorRef();
   }
-  int read = scanKeys(kShorts, *params, name, value);
-  if (read == 0) read = scanKeys(kDoubles, *params, name, value);
-  if (read == 0) read = scanKeys(kIntegers, *params, name, value);
+  int read = orvScanKey(kShorts, *params, name, value);
+  if (read == 0) read = orvScanKey(kDoubles, *params, name, value);
+  if (read == 0) read = orvScanKey(kIntegers, *params, name, value);
   // Names of no field are passed over.
   if (read >= 0) return DroskErrorRef();
   taken = -1;

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "DroskError.h"
-#include "orvScanNumber.h"
+#include "orvScanKey.h"
 
 namespace ane_parameter_reader {
 
@@ -17,13 +17,8 @@ DroskErrorRef failure(const std::string &text, std::int32_t line) {
   return error;
 }
 
-template <class T>
-struct NumberKey {
-  const char *name;
-  T AneParams::*field;
-};
-using DoubleKey = NumberKey<double>;
-using IntegerKey = NumberKey<std::int32_t>;
+using DoubleKey = OrvNumberKey<AneParams, double>;
+using IntegerKey = OrvNumberKey<AneParams, std::int32_t>;
 struct FlagKey {
   const char *name;
   bool AneParams::*field;
@@ -46,17 +41,12 @@ const FlagKey kFlags[] = {{"correctforfilter", &AneParams::correctForFilter, "co
 // True when the name is one of the keys: its value is stored (taken 1) or
 // it does not scan (the error, named after the lower-case key).
 template <class T, std::size_t N>
-bool scanKeys(const NumberKey<T> (&keys)[N], AneParams &params, const char *name, const char *value, int &taken,
-              DroskErrorRef &error) {
-  for (const NumberKey<T> &key : keys) {
-    if (std::strcmp(name, key.name) != 0) continue;
-    if (orvScanNumber(value, params.*key.field))
-      taken = 1;
-    else
-      error = failure(std::string("Can't scan value for '") + key.name + "'.", __LINE__);
-    return true;
-  }
-  return false;
+bool scanKeys(const OrvNumberKey<AneParams, T> (&keys)[N], AneParams &params, const char *name, const char *value,
+              int &taken, DroskErrorRef &error) {
+  const int read = orvScanKey(keys, params, name, value);
+  if (read > 0) taken = 1;
+  if (read < 0) error = failure(std::string("Can't scan value for '") + name + "'.", __LINE__);
+  return read != 0;
 }
 
 }  // namespace ane_parameter_reader

@@ -7,6 +7,7 @@
 
 #include "OrvKernel.h"
 #include "OrvMatrix.h"
+#include "orvGridOperandValues.h"
 #include "orvNoError.h"
 
 extern const char orvImaBuilderFile[];
@@ -48,11 +49,6 @@ constexpr Texts kKernelTexts = {
      "Failed in 'new double kernel array'.", "Failed in 'new double kernel array'.",
      "Failed in 'new double kernel array'."}};
 
-template <class T>
-struct TypeTag {
-  using type = T;
-};
-
 template <class Grid>
 OrvErrorPtr convert(const Grid &grid, std::int32_t typeIndex, const Texts &texts, OrvImaGridValues &out) {
   const std::int64_t size = static_cast<std::int64_t>(grid.rows) * grid.columns;
@@ -80,26 +76,8 @@ OrvErrorPtr convert(const Grid &grid, std::int32_t typeIndex, const Texts &texts
 template <template <class> class Grid>
 OrvErrorPtr asDoubles(OrvOperand &operand, const Texts &texts, OrvImaGridValues &out) {
   OrvErrorPtr result;
-  bool found = false;
-  std::int32_t typeIndex = 0;
-  const auto attempt = [&](auto tag) {
-    using T = typename decltype(tag)::type;
-    if (!found) {
-      if (const auto *grid = dynamic_cast<const Grid<T> *>(&operand)) {
-        found = true;
-        result = convert(*grid, typeIndex, texts, out);
-      }
-    }
-    ++typeIndex;
-  };
-  attempt(TypeTag<std::uint8_t>{});
-  attempt(TypeTag<std::int8_t>{});
-  attempt(TypeTag<std::uint16_t>{});
-  attempt(TypeTag<std::int16_t>{});
-  attempt(TypeTag<std::uint32_t>{});
-  attempt(TypeTag<std::int32_t>{});
-  attempt(TypeTag<float>{});
-  attempt(TypeTag<double>{});
+  const bool found = orvVisitGridOperand<Grid>(
+      &operand, [&](const auto &grid, std::int32_t typeIndex) { result = convert(grid, typeIndex, texts, out); });
   if (!found) return OrvError::create(102, "getTransform", texts.unknownType, orvImaBuilderFile, __LINE__);
   return result;
 }

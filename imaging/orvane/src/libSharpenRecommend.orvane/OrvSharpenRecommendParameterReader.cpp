@@ -5,7 +5,7 @@
 #include <string>
 
 #include "DroskError.h"
-#include "orvScanNumber.h"
+#include "orvScanKey.h"
 
 namespace orv_sharpen_recommend_parameter_reader {
 
@@ -20,20 +20,7 @@ DroskErrorRef lineError(const char *function, int lineNumber, std::int32_t sourc
   return error;
 }
 
-// The value to the end of its line, without the line end and trailing
-// blanks.
-std::string restOfLine(const char *value) {
-  std::string text(value);
-  while (!text.empty() && std::strchr(" \t\r\n", text.back()) != nullptr) text.pop_back();
-  return text;
-}
-
-struct RealKey {
-  const char *name;
-  double OrvSharpenRecommendParams::*field;
-};
-
-const RealKey kReals[] = {
+const OrvNumberKey<OrvSharpenRecommendParams, double> kReals[] = {
     {"iso_coefficient_1", &OrvSharpenRecommendParams::iso_coefficient_1},
     {"iso_coefficient_2", &OrvSharpenRecommendParams::iso_coefficient_2},
     {"q_factor_coefficient", &OrvSharpenRecommendParams::q_factor_coefficient},
@@ -46,17 +33,15 @@ const RealKey kReals[] = {
 // 1 stored, 0 not a key of the file, -1 a value that does not read.
 int store(const char *name, const char *value, OrvSharpenRecommendParams &params) {
   if (std::strcmp(name, "key") == 0) {
-    params.key = restOfLine(value);
+    params.key = orvTextToLineEnd(value);
     return 1;
   }
   if (std::strcmp(name, "version") == 0) {
-    params.version = restOfLine(value);
+    params.version = orvTextToLineEnd(value);
     return 1;
   }
   if (std::strcmp(name, "gray_point") == 0) return orvScanNumber(value, params.gray_point) ? 1 : -1;
-  for (const RealKey &key : kReals)
-    if (std::strcmp(name, key.name) == 0) return orvScanNumber(value, params.*key.field) ? 1 : -1;
-  return 0;
+  return orvScanKey(kReals, params, name, value);
 }
 
 }  // namespace orv_sharpen_recommend_parameter_reader
