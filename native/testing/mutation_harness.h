@@ -17,6 +17,12 @@
 // a guard against hangs and runaway allocations, not a measurement. The
 // tally reports each reader's slowest run and the most memory one held,
 // so that the figures can be read off a suite's output.
+//
+// A guard confined to folders (MutationGuard::confineTo) also records every
+// path the program opens or looks up while a mutant runs, on any thread,
+// and fails the run, naming the mutant and the path, when one lies outside
+// those folders and the system's own files (opened_files.h): no input may
+// lead a reader out of the folder it was given.
 #pragma once
 
 #include <algorithm>
@@ -40,6 +46,7 @@
 #include <gtest/gtest.h>
 
 #include "mutation_heap.h"
+#include "opened_files.h"
 
 namespace korvel::testing {
 
@@ -229,6 +236,9 @@ inline std::vector<Mutant> mutantsOfTaken(const std::vector<Mutant> &taken, cons
 struct MutationRun {
   double seconds = 0;
   std::int64_t heapBytes = 0;
+  // The paths it opened or looked up outside its folders (a confined
+  // guard's runs only), as they were named.
+  std::vector<std::string> outside;
 };
 
 // Runs actions under a watchdog. The budget of one run is `floor` plus
@@ -259,7 +269,18 @@ class MutationGuard {
   MutationGuard(const MutationGuard &) = delete;
   MutationGuard &operator=(const MutationGuard &) = delete;
 
-  // True when the action ended within its time and memory bounds.
+  // Confines every later run to `roots` (the mutant's own folder or file,
+  // the folders the suite gives the reader, its temporary folders) and the
+  // system's own files: a run that opens or looks up a path outside them,
+  // after `..` and symbolic links are resolved, fails. No roots: a run may
+  // touch no file but the system's.
+  void confineTo(const std::vector<std::filesystem::path> &roots) {
+    roots_ = OpenedFiles::resolved(roots);
+    confined_ = true;
+  }
+
+  // True when the action ended within its time and memory bounds and, for a
+  // confined guard, touched no path outside its folders.
   bool run(const std::string &name, std::size_t inputBytes, const std::function<void()> &action) {
     const auto budget = floor_ + std::chrono::duration_cast<std::chrono::milliseconds>(
                                      perMegabyte_ * (static_cast<double>(inputBytes) / (1 << 20)));
@@ -281,20 +302,26 @@ class MutationGuard {
     struct Disarm {
       MutationGuard &guard;
       ~Disarm() {
+        if (guard.confined_) OpenedFiles::stop();
         std::lock_guard<std::mutex> hold(guard.lock_);
         guard.armed_ = false;
       }
     } disarm{*this};
+    if (confined_) OpenedFiles::start();
     action();
     const auto took = std::chrono::steady_clock::now() - start;
+    const std::vector<std::string> opened = confined_ ? OpenedFiles::stop() : std::vector<std::string>();
     MutationHeap::sample();
     last_.seconds = std::chrono::duration<double>(took).count();
     last_.heapBytes = MutationHeap::peak() - startBytes;
+    last_.outside = OpenedFiles::outside(opened, roots_);
     const bool inTime = took <= budget, inMemory = last_.heapBytes <= memoryBytes_;
     if (!inMemory)
       std::fprintf(stderr, "mutant %s held %lld bytes, more than its bound of %lld\n", name.c_str(),
                    static_cast<long long>(last_.heapBytes), static_cast<long long>(memoryBytes_));
-    return inTime && inMemory;
+    for (const std::string &path : last_.outside)
+      std::fprintf(stderr, "mutant %s opened %s, outside the folders it was given\n", name.c_str(), path.c_str());
+    return inTime && inMemory && last_.outside.empty();
   }
 
   // What the last run took.
@@ -330,6 +357,8 @@ class MutationGuard {
   std::string current_;
   std::chrono::steady_clock::time_point deadline_;
   std::int64_t startBytes_ = 0;
+  bool confined_ = false;
+  std::vector<std::filesystem::path> roots_;
   MutationRun last_;
   std::thread watchdog_;
 };
@@ -392,7 +421,8 @@ inline std::vector<Mutant> readMutants(MutationGuard &guard, MutationTally &tall
   std::vector<Mutant> taken;
   for (const Mutant &mutant : mutants) {
     bool took = false;
-    EXPECT_TRUE(guard.run(mutant.name, mutant.bytes.size(), [&] { took = read(mutant); })) << mutant.name;
+    EXPECT_TRUE(guard.run(mutant.name, mutant.bytes.size(), [&] { took = read(mutant); }))
+        << mutant.name << (guard.last().outside.empty() ? "" : " opened " + guard.last().outside.front());
     tally.count(took, mutant.name, guard.last());
     if (took) taken.push_back(mutant);
   }

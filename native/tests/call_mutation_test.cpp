@@ -98,6 +98,7 @@ TEST_F(CallMutation, RequestMutantsAreAnsweredWithinBounds) {
     pf_free_string(reply);
     return text;
   }();
+  guard_.confineTo({resources_.path(), work_.path(), out_.path(), folder.path()});
   const Json scans = parse_json(opened)["scans"];
   Json boxes = Json::array();
   for (const Json &scan : scans) boxes.push_back(scan["box"]);
@@ -160,6 +161,7 @@ TEST_F(CallMutation, RawMutantsOpenOrAreRefusedWithinBounds) {
   const std::string seed(dng.begin(), dng.end());
   TempDir folder;
   const fs::path path = folder / "m.dng";
+  guard_.confineTo({resources_.path(), work_.path(), out_.path(), folder.path()});
   // Few: an open costs a tenth of a second under the sanitizers, and the
   // raw decoders have their own suite of hundreds.
   MutationTally tally{"C interface, pf_open of a raw"};

@@ -31,6 +31,8 @@ TEST(JsonRequestMutation, SeededMutantsAreReadOrRefusedWithinBounds) {
       {"frame boxes", "[[10, 20, 3000, 2000, 0.5], [3100, 20, 3000, 2000, -1.25], [6200.5, 20, 3000, 2000, 0]]"},
   };
   MutationGuard guard;
+  // Requests are read from memory: no file at all.
+  guard.confineTo({});
   for (const auto &seed : seeds) {
     MutationTally tally{std::string("JSON requests, ") + seed.name};
     tally.seeds = 1;

@@ -3,12 +3,21 @@
 // run past the bound is reported; the tally names the run that held the
 // most. Without the sanitizer the guard samples resident memory, which a
 // brief allocation escapes, so these checks need the sanitizer's figures.
+// A confined guard fails a run that opens a file outside its folders,
+// however the path leads there.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <memory>
 
 #include "mutation_harness.h"
+#include "temp_dir.h"
 
 namespace korvel {
 namespace {
@@ -49,6 +58,63 @@ TEST(MutationGuard, TheTallyNamesTheRunThatHeldTheMost) {
   EXPECT_GE(tally.largest.heapBytes, std::int64_t{6} << 20);
   EXPECT_EQ(tally.successes, 2u);
   EXPECT_EQ(tally.cleanErrors, 1u);
+}
+
+// The first byte of `path` read through the C++ library's streams, as the
+// readers read their files (0 when it cannot be read).
+char firstByte(const std::filesystem::path &path) {
+  std::ifstream in(path, std::ios::binary);
+  char c = 0;
+  in.get(c);
+  return c;
+}
+
+TEST(MutationGuard, AConfinedRunFailsForAFileOutsideItsFolders) {
+  TempDir dir;
+  const std::filesystem::path own = dir.write("own/mutant.bin", "k");
+  dir.write("beside.txt", "b");
+  std::filesystem::create_directory_symlink("/etc", dir / "own" / "etc");
+  MutationGuard guard;
+  guard.confineTo({dir / "own"});
+  EXPECT_TRUE(guard.run("own file", 1, [&] { EXPECT_EQ(firstByte(own), 'k'); }));
+  EXPECT_TRUE(guard.last().outside.empty());
+  // Any way out: by name, through `..` from the folder, through a link in
+  // it, by the C library's own calls and by a mere look-up.
+  struct Case {
+    const char *name;
+    std::function<void()> open;
+    std::string outside;
+  };
+  const std::vector<Case> cases = {
+      {"/etc/hostname", [] { firstByte("/etc/hostname"); }, "/etc/hostname"},
+      {"dot-dot", [&] { EXPECT_EQ(firstByte(dir / "own" / ".." / "beside.txt"), 'b'); },
+       (dir / "own" / ".." / "beside.txt").string()},
+      {"link", [&] { firstByte(dir / "own" / "etc" / "hostname"); }, (dir / "own" / "etc" / "hostname").string()},
+      {"fopen",
+       [] {
+         if (FILE *f = std::fopen("/etc/hostname", "rb")) std::fclose(f);
+       },
+       "/etc/hostname"},
+      {"stat",
+       [] {
+         struct stat seen {};
+         (void)::stat("/etc/passwd", &seen);
+       },
+       "/etc/passwd"},
+  };
+  for (const Case &c : cases) {
+    EXPECT_FALSE(guard.run(c.name, 1, c.open)) << c.name;
+    EXPECT_EQ(guard.last().outside, std::vector<std::string>{c.outside}) << c.name;
+  }
+  // A path seen outside a run is not the next run's.
+  firstByte("/etc/hostname");
+  EXPECT_TRUE(guard.run("own file again", 1, [&] { firstByte(own); }));
+}
+
+TEST(MutationGuard, AnUnconfinedGuardDoesNotRecord) {
+  MutationGuard guard;
+  EXPECT_TRUE(guard.run("hostname", 1, [] { firstByte("/etc/hostname"); }));
+  EXPECT_TRUE(guard.last().outside.empty());
 }
 
 }  // namespace

@@ -137,7 +137,10 @@ TEST_F(PIFileMutation, NamedRegressionCases) {
         withField(withField(bmp.bytes, field(bmp, "biWidth"), 26755), field(bmp, "biHeight"), 26755)},
        ".bmp"},
   };
+  // The session's folder (the files, its installation's profiles and its
+  // logs): what a file names leads nowhere else.
   MutationGuard guard;
+  guard.confineTo({base.path()});
   MutationTally tally{"file exports, regression cases"};
   for (const auto &[mutant, extension] : cases)
     readMutants(guard, tally, {mutant}, [&](const Mutant &m) { return readOne(m, extension, true); });
@@ -146,6 +149,7 @@ TEST_F(PIFileMutation, NamedRegressionCases) {
 
 TEST_F(PIFileMutation, SeededMutantsEndCleanlyWithinBounds) {
   MutationGuard guard;
+  guard.confineTo({base.path()});
   for (const Seed &seed : seeds()) {
     ASSERT_FALSE(seed.fields.empty()) << seed.name;
     MutationTally tally{"file exports, " + seed.name};
@@ -166,6 +170,7 @@ TEST_F(PIFileMutation, SeededMutantsEndCleanlyWithinBounds) {
 // the guard's bounds.
 TEST_F(PIFileMutation, MetadataMutantsAreReadOrRefusedWithinBounds) {
   MutationGuard guard;
+  guard.confineTo({base.path()});
   for (const Seed &seed : seeds()) {
     if (seed.name != "tiff" && seed.name != "exif jpeg" && seed.name != "exif jpeg with profile") continue;
     MutationTally tally{"Exif and TIFF metadata, " + seed.name};
@@ -209,7 +214,12 @@ TEST_F(PIFileMutation, SideFileMutantsAreReadOrRefusedWithinBounds) {
   const std::vector<std::uint8_t> picture = pattern(kWidth, kHeight, 3);
   PIImageInfo saveInfo{0, 0, 0, u"V1", u"Model", u"side", 0};
   const std::u16string sideName = piSideFilePath(u"side");
+  // A save writes its Exif JPEG through a temporary folder: the session's
+  // own, not the system's, so that the run stays within its folder.
+  fs::create_directory(base / "tmp");
+  const ScopedEnv temporary("TMP", (base / "tmp").c_str());
   MutationGuard guard;
+  guard.confineTo({base.path()});
   MutationTally tally{"metadata side files"};
   tally.seeds = 1;
   constexpr std::size_t kSideMutants = 100, kSavesEvery = 5;

@@ -26,6 +26,8 @@ TEST(RawMutation, SeededMutantsDecodeOrFailWithThePathWithinBounds) {
                                                         {"linear DNG", text(syn::linear_dng(strip))}};
   const std::filesystem::path path = dir / "m.dng";
   MutationGuard guard;
+  // The raw's own folder: a raw names no other file.
+  guard.confineTo({dir.path()});
   for (const auto &[name, seed] : seeds) {
     MutationTally tally{std::string("raws, ") + name};
     tally.seeds = 1;

@@ -78,6 +78,8 @@ TEST(EepromMutation, SeededMutantsDecodeOrSayWhyNotWithinBounds) {
   } sections[] = {{'A', 0}, {'B', 2}};
   const EepromCopy copies[4] = {EepromCopy::primary, EepromCopy::backup, EepromCopy::primary, EepromCopy::backup};
   MutationGuard guard;
+  // The archive folder alone.
+  guard.confineTo({dir.path()});
   MutationTally tally{"EEPROM archive"};
   tally.seeds = 2;
   constexpr std::size_t kMutants = 200;

@@ -48,6 +48,8 @@ TEST(ImaGraphTextMutation, SeededMutantsReadOrAreRefusedWithinBounds) {
   seeds.emplace_back("group", written(DroskSmartPtr<ImaTransform>(group.get())));
 
   MutationGuard guard;
+  // Read from memory: no file at all.
+  guard.confineTo({});
   for (const auto &[seedName, seed] : seeds) {
     const std::vector<MutationField> fields = textNumberFields(seed);
     MutationTally tally{"graph text, " + seedName};

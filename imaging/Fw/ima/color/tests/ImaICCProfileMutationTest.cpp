@@ -76,6 +76,8 @@ TEST(ImaICCProfileMutation, SeededMutantsLoadOrAreRefusedWithinBounds) {
     return taken;
   };
   MutationGuard guard;
+  // The mutant's own folder: a profile names no other file.
+  guard.confineTo({dir.path()});
   for (const fs::path &seedPath : seeds) {
     const std::string seed = seedFromFile(seedPath);
     ASSERT_GE(seed.size(), 132u) << seedPath;

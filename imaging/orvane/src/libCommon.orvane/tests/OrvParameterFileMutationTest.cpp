@@ -368,6 +368,9 @@ TEST_P(OrvParameterFileMutation, SeededMutantsReadOrAreRefusedWithinBounds) {
   for (const auto &[name, bytes] : kind.standIns) dir.write("m/" + name, bytes);
   const std::string path = enginePath(mutantPath);
   MutationGuard guard;
+  // The mutant's folder and the installation (its parameter folder through
+  // the link): what a mutant names leads nowhere else.
+  guard.confineTo({dir / "m", dir / "install", KORVEL_ORVANE_PARAMETERS});
   MutationTally tally{std::string("parameter files, ") + kind.name};
   tally.seeds = 1;
   const bool profile = seedPath.extension() == ".icc";

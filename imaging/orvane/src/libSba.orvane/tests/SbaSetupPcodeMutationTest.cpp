@@ -24,6 +24,8 @@ TEST(SbaSetupPcodeMutation, SetupFileMutantsAreReadOrRefusedWithinBounds) {
   TempDir dir;
   const std::string path = (dir / "tcdfs.su").string();
   MutationGuard guard;
+  // The setup file's own folder.
+  guard.confineTo({dir.path()});
   MutationTally tally{"TCDFS setup file"};
   tally.seeds = 1;
   constexpr std::size_t kMutants = 300;
@@ -52,6 +54,8 @@ TEST(SbaSetupPcodeMutation, PcodeMutantsDecodeOrAreRefusedWithinBounds) {
   for (std::size_t at = 0; at + 2 <= std::min<std::size_t>(seed.size(), 512); at += 2)
     fields.push_back({at, 2, false, false, "word at " + std::to_string(at)});
   MutationGuard guard;
+  // Decoded from memory: no file at all.
+  guard.confineTo({});
   MutationTally tally{"pcode"};
   tally.seeds = 1;
   constexpr std::size_t kMutants = 300;

@@ -51,6 +51,8 @@ TEST(FDS2LoaderMutation, SeededMutantsLoadOrAreRefusedWithinBounds) {
                         {fdDecoderFile(dir.path(), 2), true, wholeLoad},
                         {fdTableFile(dir.path(), smallest), false, wholeLoad}};
   MutationGuard guard;
+  // The training folder the data was loaded from.
+  guard.confineTo({dir.path()});
   for (const auto &seed : seeds) {
     const std::string good = seedFromFile(seed.file);
     std::vector<MutationField> fields = textNumberFields(good, 120);

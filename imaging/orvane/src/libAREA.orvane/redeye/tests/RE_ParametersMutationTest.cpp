@@ -80,6 +80,7 @@ TEST(RE_ParametersMutation, NamedRegressionCases) {
   // set needs; under AddressSanitizer it sees the allocation however
   // briefly it is held.
   MutationGuard guard;
+  guard.confineTo({dir.path()});
   const char *error = nullptr;
   EXPECT_TRUE(guard.run("eyeTemplate.tif StripByteCounts 0x7FFFFFFF", bytes.size(), [&] {
     RE_Parameters set;
@@ -169,6 +170,8 @@ TEST(RE_ParametersMutation, SeededMutantsInitialiseOrAreRefusedWithinBounds) {
   MutationGuard guard;
   for (const auto &seed : seeds) {
     const fs::path path = fs::path(seed.root.empty() ? root : seed.root) / "redeye" / seed.file;
+    // The folder the set is given: what its files name leads nowhere else.
+    guard.confineTo({seed.root.empty() ? root : seed.root});
     const std::string good = seedFromFile(path);
     const std::string name = seed.file;
     const std::vector<MutationField> fields = name.ends_with(".tif")         ? tiffFields(good)

@@ -30,6 +30,8 @@ TEST(PmtInstanceMutation, SeededMutantsReadOrAreRefusedWithinBounds) {
     pmtWriteInstance(out, full);
     const std::string seed = out.str();
     MutationGuard guard;
+    // Read from memory: no file at all, nor what an entity might name.
+    guard.confineTo({});
     MutationTally tally{"metadata XML"};
     tally.seeds = 1;
     const std::size_t count = 200;
