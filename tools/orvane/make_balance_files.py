@@ -23,9 +23,10 @@ dataPathItems), which assets/korvel/oem/orvane holds:
                                            the film table every scene falls back
                                            to: identity, three bands
   SCPLut/SCPLut-scanner-prod-gen-default-default-default.dpi
-                                           the engine's scanner-correction
-                                           options, as the scene-balance stage's
-                                           copy in sba/SCPLut gives them (off)
+                                           the imaging library's scanner-
+                                           correction options (on; the native
+                                           scene-balance stage keeps its own
+                                           copy in sba/SCPLut, off)
 
 The values are ours: they follow the ranges the analyses are built for (the
 rendering's exposure scale of 1000 units a decade with its gray point at 2257)
@@ -265,17 +266,43 @@ def film_lut_file():
     return "\n".join(lines) + "\n"
 
 
-SCP_LUT_FILE = """# Scanner-correction (SCP) look-up tables of the scene-balance stage.
-# With usescplut = true, a roll with roll statistics gets three channel
-# tables that straighten its grey line; they are off here: the balance of
-# each frame already removes the roll's cast.
-usescplut = false
-offsetoption = orv_scplut_dmin_pivot
-visualweighting = true
-modifydmin = false
-proportionalcorrection = 0.5
-slopedeltathreshold = 0.1
-"""
+# The scanner-correction options. The tables straighten the roll's grey
+# line: on a film whose layers differ in contrast (gammas 0.70, 0.62, 0.55)
+# a balance by offsets alone can neutralise one grey, not the 18 % and 60 %
+# greys together (0.06 to 0.09 off on neutral scenes). Tuned on the tuning
+# scenes of the colour-negative paths' scene check (neutral gradient at
+# three exposures, opposing ramps, sunset, sky; on stock_a and stock_b),
+# judged on its held-out scenes (crossed ramps, skin close-up, snow in
+# shade). Worst tuning chroma of CN-Enhanced, neutral / subject scenes:
+# strength 1.0 0.029 / 0.114 (0.5 with a limit of 0.1: 0.050 / 0.150; 1.2:
+# 0.038 / 0.125; it is
+# the share of the measured lean taken off), limit 0.5 (the films' leans stay
+# inside it; 0.2 the same), tables pivoting on code 0 (on the film minimum:
+# 0.034 / 0.128; on the line's offset every grey moved by the line's whole
+# offset, 0.72), no brightness weighting (with it 0.031 / 0.118), both parts
+# of the shift from the scene balance run after the tables (through the
+# tables or mixed with the first pass, 0.034 to 0.040 / 0.128 to 0.142).
+# Held out: 0.039 / 0.128.
+SCP_LUT = (
+    ("usescplut", "true"),
+    ("offsetoption", "orv_scplut_zero_pivot"),
+    ("visualweighting", "false"),
+    ("modifydmin", "false"),
+    ("proportionalcorrection", "1.0"),
+    ("slopedeltathreshold", "0.5"),
+    ("ntdchoice", "orv_second_pass"),
+    ("ctdchoice", "orv_second_pass"),
+)
+
+
+def scp_lut_file():
+    lines = ["# Scanner-correction (SCP) look-up tables of the colour-negative paths:",
+             "# three channel tables from the roll's grey line that straighten it,",
+             "# the frame's shift measured after them.",
+             "# Written by tools/orvane/make_balance_files.py."]
+    lines += ["%s = %s" % item for item in SCP_LUT]
+    return "\n".join(lines) + "\n"
+
 
 
 def write(root, relative, text):
@@ -303,7 +330,7 @@ def main():
     for kind in DTT_KINDS:
         write(root, "dtt/dtt-srcType-%s.dpi" % kind, dtt_file(kind))
     write(root, "filmLut/filmLut-scanner-prod-gen-default-default-default.lut", film_lut_file())
-    write(root, "SCPLut/SCPLut-scanner-prod-gen-default-default-default.dpi", SCP_LUT_FILE)
+    write(root, "SCPLut/SCPLut-scanner-prod-gen-default-default-default.dpi", scp_lut_file())
 
 
 if __name__ == "__main__":
