@@ -27,6 +27,10 @@ dataPathItems), which assets/korvel/oem/orvane holds:
                                            correction options (on; the native
                                            scene-balance stage keeps its own
                                            copy in sba/SCPLut, off)
+  neutralGammaAdjust/neutralGammaAdjust.dpi
+                                           DC-Enhanced's neutral gamma
+                                           adjustment, its mean window for
+                                           sRGB frames
 
 The values are ours: they follow the ranges the analyses are built for (the
 rendering's exposure scale of 1000 units a decade with its gray point at 2257)
@@ -305,6 +309,40 @@ def scp_lut_file():
 
 
 
+# The neutral gamma adjustment of DC-Enhanced. Its frames reach the
+# adjustment as sRGB in 12 bits (the path does not de-render them), while
+# the 12-bit form of the mean window, which this file sets, was made for
+# ROMM12 (30.07 % to 39.84 %): an sRGB frame's mean lies higher, so every
+# frame was darkened (an 18 % grey at 0.47 on a neutral scene, 0.23 to 0.32
+# on bright subjects). The low end is the window's sRGB one (39.06 %); the
+# high end was tuned on the tuning scenes of the paths' scene check (worst
+# 18 % grey distance from 0.46 over neutral gradient at three exposures,
+# opposing ramps, sunset and sky on stock_a and stock_b: 48.82 % (the sRGB
+# end) 0.15, 55 % 0.131, 60 % 0.118, 65 % 0.111, 70 % 0.125, 80 % 0.15):
+# an adjustment that brings a bright subject's mean down to the sRGB end
+# takes its greys with it. Held out (crossed ramps, skin close-up, snow in
+# shade): 18 % grey 0.350 to 0.540. The other values are the library's.
+NEUTRAL_GAMMA = (
+    ("KEY", "neutralGammaAdjust"),
+    ("VERSION", "01.00"),
+    ("LOW_THRESHOLD", "0.7"),
+    ("HIGH_THRESHOLD", "2.0"),
+    ("MEAN_LOW_THRESHOLD_PERCENT", "39.06"),
+    ("MEAN_HIGH_THRESHOLD_PERCENT", "65.0"),
+    ("EDGE_THRESHOLD", "0.75"),
+    ("NEUTRAL_BLACK_OFFSET_PERCENT", "0.1"),
+    ("CITRAS_SCALAR", "0.6"),
+)
+
+
+def neutral_gamma_file():
+    lines = ["# Neutral gamma adjustment of DC-Enhanced: gamma and mean-level thresholds",
+             "# (the mean window for sRGB frames), edge threshold, neutral black offset",
+             "# and scalar. Written by tools/orvane/make_balance_files.py."]
+    lines += ["%s = %s" % item for item in NEUTRAL_GAMMA]
+    return "\n".join(lines) + "\n"
+
+
 def write(root, relative, text):
     path = os.path.join(root, relative)
     os.makedirs(os.path.dirname(path), exist_ok=True)
@@ -331,6 +369,7 @@ def main():
         write(root, "dtt/dtt-srcType-%s.dpi" % kind, dtt_file(kind))
     write(root, "filmLut/filmLut-scanner-prod-gen-default-default-default.lut", film_lut_file())
     write(root, "SCPLut/SCPLut-scanner-prod-gen-default-default-default.dpi", scp_lut_file())
+    write(root, "neutralGammaAdjust/neutralGammaAdjust.dpi", neutral_gamma_file())
 
 
 if __name__ == "__main__":
