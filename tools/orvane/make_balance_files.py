@@ -278,9 +278,8 @@ def film_lut_file():
 # three exposures, opposing ramps, sunset, sky; on stock_a and stock_b),
 # judged on its held-out scenes (crossed ramps, skin close-up, snow in
 # shade). Worst tuning chroma of CN-Enhanced, neutral / subject scenes:
-# strength 1.0 0.029 / 0.114 (0.5 with a limit of 0.1: 0.050 / 0.150; 1.2:
-# 0.038 / 0.125; it is
-# the share of the measured lean taken off), limit 0.5 (the films' leans stay
+# strength 1.0 0.029 / 0.114 (the share of the measured lean taken off; 0.5
+# with a limit of 0.1: 0.050 / 0.150; 1.2: 0.038 / 0.125), limit 0.5 (the films' leans stay
 # inside it; 0.2 the same), tables pivoting on code 0 (on the film minimum:
 # 0.034 / 0.128; on the line's offset every grey moved by the line's whole
 # offset, 0.72), no brightness weighting (with it 0.031 / 0.118), both parts
@@ -299,14 +298,11 @@ SCP_LUT = (
 )
 
 
-def scp_lut_file():
-    lines = ["# Scanner-correction (SCP) look-up tables of the colour-negative paths:",
-             "# three channel tables from the roll's grey line that straighten it,",
-             "# the frame's shift measured after them.",
-             "# Written by tools/orvane/make_balance_files.py."]
-    lines += ["%s = %s" % item for item in SCP_LUT]
+def options_file(header, items):
+    """A parameter file of "name = value" lines under its comment lines."""
+    lines = ["# " + line for line in header] + ["# Written by tools/orvane/make_balance_files.py."]
+    lines += ["%s = %s" % item for item in items]
     return "\n".join(lines) + "\n"
-
 
 
 # The neutral gamma adjustment of DC-Enhanced. Its frames reach the
@@ -335,14 +331,6 @@ NEUTRAL_GAMMA = (
 )
 
 
-def neutral_gamma_file():
-    lines = ["# Neutral gamma adjustment of DC-Enhanced: gamma and mean-level thresholds",
-             "# (the mean window for sRGB frames), edge threshold, neutral black offset",
-             "# and scalar. Written by tools/orvane/make_balance_files.py."]
-    lines += ["%s = %s" % item for item in NEUTRAL_GAMMA]
-    return "\n".join(lines) + "\n"
-
-
 def write(root, relative, text):
     path = os.path.join(root, relative)
     os.makedirs(os.path.dirname(path), exist_ok=True)
@@ -368,8 +356,14 @@ def main():
     for kind in DTT_KINDS:
         write(root, "dtt/dtt-srcType-%s.dpi" % kind, dtt_file(kind))
     write(root, "filmLut/filmLut-scanner-prod-gen-default-default-default.lut", film_lut_file())
-    write(root, "SCPLut/SCPLut-scanner-prod-gen-default-default-default.dpi", scp_lut_file())
-    write(root, "neutralGammaAdjust/neutralGammaAdjust.dpi", neutral_gamma_file())
+    write(root, "SCPLut/SCPLut-scanner-prod-gen-default-default-default.dpi", options_file(
+        ["Scanner-correction (SCP) look-up tables of the colour-negative paths:",
+         "three channel tables from the roll's grey line that straighten it,",
+         "the frame's shift measured after them."], SCP_LUT))
+    write(root, "neutralGammaAdjust/neutralGammaAdjust.dpi", options_file(
+        ["Neutral gamma adjustment of DC-Enhanced: gamma and mean-level thresholds",
+         "(the mean window for sRGB frames), edge threshold, neutral black offset",
+         "and scalar."], NEUTRAL_GAMMA))
 
 
 if __name__ == "__main__":
