@@ -212,9 +212,12 @@ TEST_F(GuestImports, FloatAndExtendedMathsGiveTheHostBits) {
   }
 }
 
-TEST(ZZProbe, Fpcw) {
-  const auto session = ima_session_open(KORVEL_IMAU_TEST_DLL, "KorvelIMAu");
-  std::printf("FPCW after open %#x MXCSR %#x\n", emu_read_reg(*session, UC_X86_REG_FPCW), emu_read_reg(*session, UC_X86_REG_MXCSR));
+// The session's processor starts its floating-point units as a reset
+// leaves them: x87 sums on the full significand (as the host build's long
+// double arithmetic), SSE exceptions masked.
+TEST_F(GuestImports, FloatingPointUnitsAsAfterAReset) {
+  EXPECT_EQ(entry("ima_imports_guest_extended_sum", {}), 1u);
+  EXPECT_EQ(entry("ima_imports_guest_sse_control", {}), 0x1F80u);
 }
 
 TEST_F(GuestImports, WideAndMultibyteTextAsTheCLocale) {

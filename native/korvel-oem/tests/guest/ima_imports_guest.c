@@ -210,6 +210,23 @@ GUEST_EXPORT unsigned ima_imports_guest_call_address(unsigned address) {
   return ((unsigned (*)(void))address)();
 }
 
+// Whether x87 arithmetic keeps the full 64-bit significand after the
+// control word was saved and loaded again (as every routine that changes
+// the rounding for a while does): 1 + 2^-60 is 1 again at 53 or 24 bits.
+GUEST_EXPORT unsigned ima_imports_guest_extended_sum(void) {
+  unsigned short control = 0;
+  __asm__ __volatile__("fnstcw %0\n\tfldcw %0" : "+m"(control));
+  volatile long double one = 1.0L, tiny = 0x1p-60L;
+  return one + tiny != one;
+}
+
+// The SSE control and status word.
+GUEST_EXPORT unsigned ima_imports_guest_sse_control(void) {
+  unsigned word = 0;
+  __asm__ __volatile__("stmxcsr %0" : "=m"(word));
+  return word;
+}
+
 // What the import slot holds: a stub's address, or a variable's.
 GUEST_EXPORT unsigned ima_imports_guest_slot(unsigned slot) {
   return slot < IMA_GUEST_SLOT_COUNT ? *(const unsigned *)ima_imports_guest_slots[slot] : 0;
