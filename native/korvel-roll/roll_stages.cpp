@@ -127,7 +127,7 @@ SceneBalance run_scene_balance(const RollSettings &settings, const ColourSetup &
 // with the layer gains that go with them; leaned to a line through the
 // balances themselves when the roll is short or a channel has no samples.
 void lean_balances(const ColourSetup &colour, std::span<const FrameBox> frames,
-                   const std::vector<std::array<float, 3>> &balances, RollAnalysis &analysis) {
+                   const std::vector<std::array<float, 3>> &balances, RollAnalysis &analysis, std::ostream &log) {
   if (balances.size() >= kNeutralLeanFrames) {
     const std::vector<FrameSamples> samples =
         roll_frame_samples(colour, GainOffset{}, frames, analysis.scp_luts ? &*analysis.scp_luts : nullptr);
@@ -142,8 +142,12 @@ void lean_balances(const ColourSetup &colour, std::span<const FrameBox> frames,
       const float pivot = (about.pivot[0] + about.pivot[1] + about.pivot[2]) / 3.0f;
       analysis.balance = lean_to_film_neutral(balances, neutral, pivot);
       analysis.layers = LayerGains{neutral.gain, {pivot, pivot, pivot}};
+      print_line(log, "OEM roll neutral: layer gains [" + float_text(neutral.gain[0]) + ", " +
+                          float_text(neutral.gain[1]) + ", " + float_text(neutral.gain[2]) + "] about " +
+                          float_text(pivot));
       return;
     }
+    print_line(log, "OEM roll neutral: from the balances (a frame gave no samples)");
   }
   analysis.balance = lean_to_roll_neutral(balances);
 }
@@ -349,7 +353,7 @@ std::optional<RollAnalysis> roll_run_oem_stages(const RollSettings &settings, co
 
   RollAnalysis analysis;
   analysis.scp_luts = std::move(scene.result.scp_tables);
-  lean_balances(colour, frames, scene.result.balance, analysis);
+  lean_balances(colour, frames, scene.result.balance, analysis, log);
 
   // 5. The stage contexts are sized once for the largest analysis image.
   std::size_t size_bound = 0;
