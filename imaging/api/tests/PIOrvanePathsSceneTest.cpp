@@ -402,10 +402,13 @@ INSTANTIATE_TEST_SUITE_P(DISABLED_NegativePaths, PathsOverScenes,
 // - CP-Fastray and DC-Fastray render a frame as shot (they have no balance
 //   step, see ShortPathsOverScenes), so a frame lit warm keeps 0.074 and one
 //   a stop over comes out at 0.61;
-// - CP-Restore's dye-fade step takes greys of colourful slides up to a full
-//   channel apart (with it off they pass unchanged): its per-channel cubic
-//   vari-curves, fitted below each channel's white level, are applied above
-//   it too, where a cubic runs off (a 60 % grey to 4095, 2152, 3119);
+// - CP-Restore's dye-fade step takes greys of colourful slides 0.14 to a
+//   full channel apart (with it off they pass unchanged; neutral scenes
+//   pass): its automatic levels stretch each channel so that the picture's
+//   darkest and brightest few per cent come out neutral, which on an
+//   unfaded slide of a sunset or a sky they are not (0.30 to 0.72 from that
+//   step alone), and the vari-curves and the colour fit after it follow the
+//   subject's colour further;
 INSTANTIATE_TEST_SUITE_P(
     DISABLED_NamedPaths, PathsOverScenes,
     ::testing::Values(
