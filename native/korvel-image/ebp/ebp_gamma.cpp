@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "ebp_kernels.h"
 #include "ebp_parallel.h"
@@ -25,6 +26,32 @@ struct EdgeTotals {
   std::uint64_t count = 0;
   std::uint64_t level_sum = 0;
 };
+
+// Film grain survives the luminance blur as a band-pass response over the
+// whole frame. A threshold taken from the spread of the response alone moves
+// with how much edge the frame holds: on a frame with few strong edges it
+// falls into the grain, grain is counted as edges and the estimate follows
+// the frame's average level instead (two frames of one grainy scene came out
+// at 1.41 and 1.26). The grain's own level is read from the median response,
+// which edges, being few, leave alone: the median of |x| of normal noise is
+// 0.6745 σ, and a pixel counts as an edge only three of those σ above it.
+constexpr double kMedianToSigma = 1.0 / 0.6745;
+constexpr double kEdgeOverGrain = 3.0;
+constexpr std::size_t kResponseBins = 4096;
+
+using ResponseHistogram = std::vector<std::uint64_t>;
+
+// The lower median of |response| over n values (the value at rank (n - 1) / 2
+// counting from 0), from a histogram of the responses limited to the bins.
+double lower_median_response(const ResponseHistogram &bins, std::size_t n) {
+  const std::uint64_t rank = n == 0 ? 0 : (static_cast<std::uint64_t>(n) - 1) / 2;
+  std::uint64_t below = 0;
+  for (std::size_t v = 0; v < bins.size(); ++v) {
+    below += bins[v];
+    if (below > rank) return static_cast<double>(v);
+  }
+  return static_cast<double>(bins.size() - 1);
+}
 
 }  // namespace
 
@@ -123,13 +150,24 @@ std::optional<double> ebp_edge_gamma(std::span<const std::uint16_t> y5, std::siz
       [](std::int64_t &into, const std::int64_t &from) { into += from; });
   const double dof = n <= 2 ? 1.0 : static_cast<double>(n - 1);
   const double sigma = std::sqrt(static_cast<double>(squares) / dof);
-  const auto threshold = static_cast<std::int64_t>(sigma * 0.75 + 0.5);
+  const ResponseHistogram responses = ebp_sum_ranges(
+      n, kEbpChunkPixels, ResponseHistogram(kResponseBins),
+      [&](std::size_t i0, std::size_t i1, ResponseHistogram &bins) {
+        for (std::size_t i = i0; i < i1; ++i)
+          ++bins[std::min<std::size_t>(static_cast<std::size_t>(std::abs(diff(i))), kResponseBins - 1)];
+      },
+      [](ResponseHistogram &into, const ResponseHistogram &from) {
+        for (std::size_t v = 0; v < into.size(); ++v) into[v] += from[v];
+      });
+  const double grain = lower_median_response(responses, n) * kMedianToSigma;
+  const double threshold =
+      std::max(static_cast<double>(static_cast<std::int64_t>(sigma * 0.75 + 0.5)), kEdgeOverGrain * grain);
 
   const EdgeTotals edges = ebp_sum_ranges(
       n, kEbpChunkPixels, EdgeTotals{},
       [&](std::size_t i0, std::size_t i1, EdgeTotals &t) {
         for (std::size_t i = i0; i < i1; ++i)
-          if (std::abs(diff(i)) > threshold) {
+          if (static_cast<double>(std::abs(diff(i))) > threshold) {
             ++t.count;
             t.level_sum += (static_cast<std::uint64_t>(y5[i]) + 64u) >> 7;
           }

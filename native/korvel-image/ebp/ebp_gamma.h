@@ -50,7 +50,9 @@ EbpPlane<std::uint16_t> ebp_blurred_luminance(const EbpIntPlanes &planes);
 EbpHistogram ebp_luminance_bins(std::span<const std::uint16_t> y5);
 std::optional<EbpHistogramCentre> ebp_histogram_centre(const EbpHistogram &bins, std::uint64_t pixels);
 // The gamma that takes the edges' mean level half way to 0.4882, or nothing
-// when there are no edge pixels or their level gives no answer.
+// when there are no edge pixels or their level gives no answer. Edge pixels
+// stand out of the blur difference by more than 0.75 of its spread and by
+// more than three times the grain read from its median.
 std::optional<double> ebp_edge_gamma(std::span<const std::uint16_t> y5, std::size_t width, std::size_t height);
 // Steps 10 and 11 of the estimate: blend with the mean/median estimate below
 // a mean of 125 and limit to 0.7..2.0.

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <random>
 
 #include "ebp_test_support.h"
 
@@ -145,6 +147,37 @@ TEST(EbpGamma, EdgeGammaTakesTheEdgeLevelHalfWayTo0_4882) {
   EXPECT_NEAR(*j, 1.1674694118744755, 1e-12);
   // A flat plane has no edge pixels.
   EXPECT_FALSE(ebp_edge_gamma(std::vector<std::uint16_t>(w * h, 9000), w, h).has_value());
+}
+
+// A bright frame: dark patches in a row on a light ground, every sample
+// moved by grain uniform in -grain..grain.
+EbpIntPlanes grainy_patches(unsigned seed, int grain) {
+  const std::size_t w = 192, h = 128;
+  EbpIntPlanes p = ebp_int_planes_new(w, h);
+  std::mt19937 rng(seed);
+  std::uniform_int_distribution<int> noise(-grain, grain);
+  for (std::size_t y = 0; y < h; ++y)
+    for (std::size_t x = 0; x < w; ++x) {
+      const std::size_t column = x * 6 / w;
+      const bool patch = y * 4 / h == 1 && column >= 1 && column <= 4;
+      const int level = patch ? 10 + 30 * static_cast<int>(column) : 200;
+      for (auto &plane : p.planes) plane[y * w + x] = static_cast<std::int16_t>(std::clamp(level + noise(rng), 0, 255) * 16);
+    }
+  return p;
+}
+
+TEST(EbpGamma, GrainDoesNotSetTheGamma) {
+  // One scene under fine and under coarse grain (as two scans of one frame
+  // differ when one of them is resampled): only the patches' edges count,
+  // so both estimate the same gamma. Counting grain as edges took the
+  // grainier one from 1.18 to 1.39.
+  const EbpGammaEstimate finer = ebp_estimate_gamma(grainy_patches(1, 20));
+  const EbpGammaEstimate coarser = ebp_estimate_gamma(grainy_patches(2, 40));
+  ASSERT_GE(finer.mean, 125.0);  // bright enough for the edges alone to set the gamma
+  ASSERT_GE(coarser.mean, 125.0);
+  EXPECT_NEAR(finer.gamma, coarser.gamma, 0.02);
+  // The edge level is that of the patches' borders: well below the ground's 1.6.
+  EXPECT_LT(coarser.gamma, 1.2);
 }
 
 TEST(EbpGamma, BlendAndLimits) {
