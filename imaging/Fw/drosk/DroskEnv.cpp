@@ -106,6 +106,11 @@ State::State() {
       {u"ExifValidation", u"ExifTrustMetadata"}};
   for (const auto &[name, value] : switches) set(name, value);
 
+  // The integer kernels start off, text and flag alike: they are faster for
+  // some resamplings and slower for others (the 8-bit phase tables, bicubic
+  // sizes, the dye fade's low-pass), and the interface switches them on
+  // when it starts in any case.
+
   DroskEnvFlags::optimization = true;
   DroskEnvFlags::integerKernel = false;
   DroskEnvFlags::intelJpeg = false;

@@ -222,10 +222,6 @@ class PathsOverScenes : public PIInstallation, public ::testing::WithParamInterf
     if (GetParam().substitute != nullptr) paths[0] = {"substitute", GetParam().substitute};
     OrvInitImpl::pathFactories = &paths;
     installAuthoredData(base.path());
-    // The camera set switches the area analysis on; its red-eye step needs
-    // the segmentation scales.
-    std::ofstream(base / "orvaneInstallDir" / "dataPathItems" / "area" / "re.txt", std::ios::app)
-        << "L_scale 8 S_scale 4 T_scale 4\n";
     ASSERT_EQ(begin(), 0) << log();
   }
   OrvInitImpl::PathFactoryTable paths{};

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "ebp_gamma.h"
 #include "ebp_kernels.h"
@@ -31,8 +32,16 @@ std::uint16_t to_u16(float f) {
 }  // namespace
 
 EbpAnalysis ebp_analyse(EbpIntPlanes &planes, bool fixed_gamma, double gamma_limit) {
-  EbpAnalysis analysis = ebp_levels(planes);
-  analysis.gamma = ebp_neutral_gamma(planes, fixed_gamma, analysis.contrast_gain, gamma_limit);
+  // A thin line of film base along the border (a frame cut at the very edge
+  // of its picture) would be read as the picture's black and as an edge all
+  // round it: the levels and the gamma are measured within it.
+  const bool base_border = ebp_base_border(planes);
+  EbpAnalysis analysis = ebp_levels(planes, base_border);
+  std::optional<EbpIntPlanes> within;
+  if (base_border) within = ebp_inner_planes(planes, kEbpBaseBorder);
+  analysis.gamma = ebp_neutral_gamma(planes, fixed_gamma, analysis.contrast_gain, gamma_limit,
+                                     within ? &*within : nullptr);
+  within.reset();
   analysis.noise = static_cast<double>(ebp_noise_level(planes));
   return analysis;
 }

@@ -209,8 +209,10 @@ void ebp_gamma_int(EbpIntPlanes &planes, const EbpGammaTable &gamma_lut, const E
   });
 }
 
-double ebp_neutral_gamma(EbpIntPlanes &planes, bool fixed_gamma, double contrast_gain, double gamma_limit) {
-  const double gamma = fixed_gamma ? gamma_limit : std::min(ebp_estimate_gamma(planes).gamma, gamma_limit);
+double ebp_neutral_gamma(EbpIntPlanes &planes, bool fixed_gamma, double contrast_gain, double gamma_limit,
+                         const EbpIntPlanes *measured) {
+  const double gamma =
+      fixed_gamma ? gamma_limit : std::min(ebp_estimate_gamma(measured != nullptr ? *measured : planes).gamma, gamma_limit);
   ebp_gamma_int(planes, ebp_gamma_lut(gamma), ebp_gamma_gain_lut(contrast_gain, gamma));
   return gamma;
 }

@@ -29,8 +29,11 @@ struct EbpHistogramCentre {
 using EbpGammaTable = std::array<std::int32_t, 256>;
 
 // Chooses the gamma (the estimate limited by `gamma_limit`, or the limit
-// itself when `fixed_gamma`), applies it to the planes and returns it.
-double ebp_neutral_gamma(EbpIntPlanes &planes, bool fixed_gamma, double contrast_gain, double gamma_limit);
+// itself when `fixed_gamma`), applies it to the planes and returns it. The
+// estimate is made on `measured` when given (the frame less a border of film
+// base), otherwise on the planes themselves.
+double ebp_neutral_gamma(EbpIntPlanes &planes, bool fixed_gamma, double contrast_gain, double gamma_limit,
+                         const EbpIntPlanes *measured = nullptr);
 
 EbpGammaEstimate ebp_estimate_gamma(const EbpIntPlanes &planes);
 

@@ -41,7 +41,51 @@ std::uint64_t window_sum(const EbpHistogram &l, std::int32_t b) {
   return l[static_cast<std::size_t>(b - 1)] + l[static_cast<std::size_t>(b)] + l[static_cast<std::size_t>(b + 1)];
 }
 
+// A pixel's brightness for the border test: the sum of its 8-bit levels.
+std::size_t pixel_level(const EbpIntPlanes &planes, std::size_t i) {
+  std::size_t sum = 0;
+  for (const auto &plane : planes.planes) sum += static_cast<std::size_t>(std::clamp(plane[i] / 16, 0, 255));
+  return sum;
+}
+
 }  // namespace
+
+EbpIntPlanes ebp_inner_planes(const EbpIntPlanes &planes, std::uint64_t inset) {
+  const auto w = static_cast<std::size_t>(planes.width), h = static_cast<std::size_t>(planes.height);
+  const auto k = static_cast<std::size_t>(inset);
+  EbpIntPlanes inner = ebp_int_planes_new(w - 2 * k, h - 2 * k);
+  const std::size_t iw = w - 2 * k;
+  for (std::size_t ch = 0; ch < 3; ++ch)
+    for (std::size_t y = k; y < h - k; ++y)
+      std::copy_n(planes.planes[ch].begin() + static_cast<std::ptrdiff_t>(y * w + k), iw,
+                  inner.planes[ch].begin() + static_cast<std::ptrdiff_t>((y - k) * iw));
+  return inner;
+}
+
+bool ebp_base_border(const EbpIntPlanes &planes) {
+  const std::uint64_t k = kEbpBaseBorder;
+  if (planes.width <= 2 * k || planes.height <= 2 * k) return false;
+  const std::uint64_t inner_pixels = (planes.width - 2 * k) * (planes.height - 2 * k);
+  const std::uint64_t border_count = rank_count(planes.pixels, 0.1);
+  const std::uint64_t inner_count = rank_count(inner_pixels, 0.1);
+  if (border_count == 0 || inner_count == 0) return false;
+  std::array<std::uint64_t, 766> inner{}, border{};
+  const auto w = static_cast<std::size_t>(planes.width), h = static_cast<std::size_t>(planes.height);
+  for (std::size_t y = 0; y < h; ++y) {
+    const bool edge_row = y < k || y >= h - k;
+    for (std::size_t x = 0; x < w; ++x) {
+      const bool on_border = edge_row || x < k || x >= w - k;
+      ++(on_border ? border : inner)[pixel_level(planes, y * w + x)];
+    }
+  }
+  std::uint64_t below = 0, total = 0;
+  for (std::size_t s = 0; s < inner.size(); ++s) {
+    total += inner[s];
+    if (total >= inner_count) break;
+    below += border[s];
+  }
+  return below >= border_count;
+}
 
 EbpHistogram ebp_channel_histogram(std::span<const std::int16_t> plane, std::size_t width, std::size_t height) {
   KORVEL_CHECK(plane.size() == width * height);
@@ -214,15 +258,23 @@ float ebp_levels_float(float x, std::int32_t offset, double gain, const EbpAnaly
   return static_cast<float>(std::clamp(v * 0.0625, 0.0, 255.0));
 }
 
-EbpAnalysis ebp_levels(EbpIntPlanes &planes) {
-  const auto w = static_cast<std::size_t>(planes.width), h = static_cast<std::size_t>(planes.height);
+EbpAnalysis ebp_levels(EbpIntPlanes &planes) { return ebp_levels(planes, ebp_base_border(planes)); }
+
+EbpAnalysis ebp_levels(EbpIntPlanes &planes, bool base_border) {
+  // A line of film base along the border is no part of the picture: the
+  // levels are measured within it.
+  EbpIntPlanes inner;
+  if (base_border) inner = ebp_inner_planes(planes, kEbpBaseBorder);
+  const EbpIntPlanes &measured = inner.pixels != 0 ? inner : planes;
+  const auto w = static_cast<std::size_t>(measured.width), h = static_cast<std::size_t>(measured.height);
   std::array<EbpHistogram, 3> histograms{};
-  for (std::size_t ch = 0; ch < 3; ++ch) histograms[ch] = ebp_channel_histogram(planes.planes[ch], w, h);
-  const EbpChannelPoints points = ebp_channel_points(histograms, planes.pixels);
+  for (std::size_t ch = 0; ch < 3; ++ch) histograms[ch] = ebp_channel_histogram(measured.planes[ch], w, h);
+  const EbpChannelPoints points = ebp_channel_points(histograms, measured.pixels);
   const EbpGains gains = ebp_gains(points);
   std::array<EbpLut8, 3> luts8{};
   for (std::size_t ch = 0; ch < 3; ++ch) luts8[ch] = ebp_levels_lut8(gains.gain[ch], gains.offset[ch]);
-  const EbpToneCurve curve = ebp_tone_curve(ebp_luminance_histogram(planes, luts8), planes.pixels, points.red_high());
+  const EbpToneCurve curve =
+      ebp_tone_curve(ebp_luminance_histogram(measured, luts8), measured.pixels, points.red_high());
 
   EbpAnalysis a;
   a.curve_applied = curve.applied ? 1 : 0;

@@ -49,8 +49,29 @@ using EbpLut8 = std::array<std::int32_t, 256>;
 using EbpLut12 = std::vector<std::uint16_t>;  // 4096 entries
 
 // Runs the levels on the planes (changing them in place) and returns a record
-// with the levels fields filled.
+// with the levels fields filled. The levels are measured on the whole frame,
+// or on the frame less its border when `ebp_base_border` finds film base
+// there; the tables are applied to the whole frame either way.
 EbpAnalysis ebp_levels(EbpIntPlanes &planes);
+// The same with the border test already made (`base_border`: the frame less
+// its border is measured).
+EbpAnalysis ebp_levels(EbpIntPlanes &planes, bool base_border);
+
+// The width of the border a frame's levels leave out when it holds film base.
+inline constexpr std::uint64_t kEbpBaseBorder = 3;
+
+// True when the frame's darkest tones lie on a thin line along its border:
+// the border (kEbpBaseBorder pixels wide) alone holds at least the 0.1 % of
+// the frame's pixels that set its black points, darker than the darkest
+// 0.1 % of the frame within it. A frame cut at the very edge of its picture,
+// tilted or not, carries such a line of film base, which would otherwise be
+// taken for the picture's black. A dark subject reaching the edge does not
+// count: its pixels on the border are no darker than those within.
+bool ebp_base_border(const EbpIntPlanes &planes);
+
+// A copy of the planes less a border of `inset` pixels on every side; the
+// frame must be wider and taller than twice the inset.
+EbpIntPlanes ebp_inner_planes(const EbpIntPlanes &planes, std::uint64_t inset);
 
 // The stages, in order.
 // Histogram of one channel after a binomial 5 blur of its 8-bit levels.

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
+#include "ebp.h"
 #include "ebp_test_support.h"
 
 namespace korvel {
@@ -246,6 +249,102 @@ TEST(EbpLevels, ResultsDoNotDependOnTheThreadCount) {
                            a.gain_r, a.gain_g, a.gain_b, a.dark, a.light, a.curve_applied, a.contrast_gain);
   };
   EXPECT_EQ(in_arena(1, run), in_arena(8, run));
+}
+
+// A picture of noise between 40 and 200 whose outermost `width` rows and
+// columns on the chosen sides are film base, as a frame cut at the very edge
+// of its picture (tilted: on two sides only) carries it.
+struct BaseBorder {
+  const char *name;
+  std::size_t width;
+  bool left, top, right, bottom;
+};
+
+EbpIntPlanes with_base_border(const BaseBorder &border) {
+  constexpr std::size_t w = 120, h = 90;
+  EbpIntPlanes planes = random_int_planes(w, h, 7, 40, 200);
+  const std::int16_t base[3] = {6 * 16, 4 * 16, 9 * 16};
+  for (std::size_t y = 0; y < h; ++y)
+    for (std::size_t x = 0; x < w; ++x) {
+      const bool on = (border.left && x < border.width) || (border.right && x >= w - border.width) ||
+                      (border.top && y < border.width) || (border.bottom && y >= h - border.width);
+      if (on)
+        for (std::size_t ch = 0; ch < 3; ++ch) planes.planes[ch][y * w + x] = base[ch];
+    }
+  return planes;
+}
+
+TEST(EbpLevels, AThinBorderOfFilmBaseDoesNotSetTheLevels) {
+  EbpIntPlanes plain = with_base_border({"none", 0, false, false, false, false});
+  EXPECT_FALSE(ebp_base_border(plain));
+  // The levels of the picture within the border, cut out as a frame of its own.
+  const std::size_t k = kEbpBaseBorder, w = plain.width, h = plain.height;
+  EbpIntPlanes within = ebp_int_planes_new(w - 2 * k, h - 2 * k);
+  for (std::size_t ch = 0; ch < 3; ++ch)
+    for (std::size_t y = k; y < h - k; ++y)
+      for (std::size_t x = k; x < w - k; ++x)
+        within.planes[ch][(y - k) * (w - 2 * k) + x - k] = plain.planes[ch][y * w + x];
+  const EbpAnalysis want = ebp_levels(within);
+  ASSERT_GT(want.black_g, 20);  // the picture's own black, far above the base
+  for (const BaseBorder &b : {BaseBorder{"one pixel all round", 1, true, true, true, true},
+                              BaseBorder{"two pixels all round", 2, true, true, true, true},
+                              BaseBorder{"tilted: left and top", 1, true, true, false, false},
+                              BaseBorder{"bottom only", 1, false, false, false, true}}) {
+    EbpIntPlanes planes = with_base_border(b);
+    EXPECT_TRUE(ebp_base_border(planes)) << b.name;
+    const EbpAnalysis got = ebp_levels(planes);
+    EXPECT_EQ(std::make_tuple(got.black_r, got.black_g, got.black_b, got.white_r, got.white_g, got.white_b),
+              std::make_tuple(want.black_r, want.black_g, want.black_b, want.white_r, want.white_g, want.white_b))
+        << b.name;
+    EXPECT_EQ(std::make_tuple(got.gain_r, got.gain_g, got.gain_b, got.curve_applied, got.dark, got.light),
+              std::make_tuple(want.gain_r, want.gain_g, want.gain_b, want.curve_applied, want.dark, want.light))
+        << b.name;
+    // The tables still reach the border: the base goes to black.
+    EXPECT_EQ(planes.planes[1][b.top ? 0 : planes.planes[1].size() - 1], 0) << b.name;
+  }
+}
+
+TEST(EbpLevels, ADarkSubjectAtTheEdgeKeepsTheWholeFramesLevels) {
+  // The left quarter is a dark wall reaching the edge: its pixels on the
+  // border are no darker than those within, so the whole frame is measured.
+  constexpr std::size_t w = 120, h = 90;
+  EbpIntPlanes planes = random_int_planes(w, h, 11, 40, 200);
+  std::mt19937 rng(3);
+  std::uniform_int_distribution<int> dark(5, 15);
+  for (std::size_t y = 0; y < h; ++y)
+    for (std::size_t x = 0; x < w / 4; ++x)
+      for (auto &plane : planes.planes) plane[y * w + x] = static_cast<std::int16_t>(dark(rng) * 16);
+  EXPECT_FALSE(ebp_base_border(planes));
+  // Frames too small for a border to leave out are measured whole.
+  EXPECT_FALSE(ebp_base_border(uniform_int_planes(6, 40, 10, 10, 10)));
+}
+
+TEST(EbpLevels, AThinBorderOfFilmBaseDoesNotSetTheGamma) {
+  // Blocks of flat tone with edges between them, mostly light, so that the
+  // gamma is read from the picture's edges.
+  constexpr std::size_t w = 96, h = 72, k = kEbpBaseBorder;
+  std::mt19937 rng(5);
+  std::uniform_int_distribution<int> level(90, 235);
+  EbpIntPlanes framed = ebp_int_planes_new(w, h);
+  for (std::size_t by = 0; by < h; by += 8)
+    for (std::size_t bx = 0; bx < w; bx += 8) {
+      const int v = level(rng);
+      for (std::size_t y = by; y < by + 8; ++y)
+        for (std::size_t x = bx; x < bx + 8; ++x)
+          for (auto &plane : framed.planes) plane[y * w + x] = static_cast<std::int16_t>(v * 16);
+    }
+  EbpIntPlanes within = ebp_inner_planes(framed, k);
+  for (std::size_t y = 0; y < h; ++y)
+    for (std::size_t x = 0; x < w; ++x)
+      if (x == 0 || y == 0 || x == w - 1 || y == h - 1)
+        for (auto &plane : framed.planes) plane[y * w + x] = 5 * 16;
+  const EbpAnalysis want = ebp_analyse(within, false, 2.0);
+  ASSERT_NE(want.gamma, 1.0);
+  const EbpAnalysis got = ebp_analyse(framed, false, 2.0);
+  EXPECT_EQ(got.gamma, want.gamma);
+  EXPECT_EQ(got.dark, want.dark);
+  // The picture within comes out as the frame of its own does.
+  EXPECT_EQ(framed.planes[0][(h / 2) * w + w / 2], within.planes[0][(h / 2 - k) * (w - 2 * k) + w / 2 - k]);
 }
 
 }  // namespace

@@ -25,10 +25,6 @@ inline void pi_engine_install(const std::filesystem::path &base) {
     if (entry.is_directory() && entry.path().filename() != "area")
       fs::copy(entry.path(), items / entry.path().filename(), fs::copy_options::recursive);
   orv_testing::writeAreaFolder(items / "area");
-  // The segmentation scales a shipped red-eye set carries: without them the
-  // camera paths' red-eye step refuses its parameters and no camera frame
-  // renders.
-  std::ofstream(items / "area" / "re.txt", std::ios::app) << "L_scale 8 S_scale 4 T_scale 4\n";
 }
 
 // What the engine wrote into an installation besides its log: every file

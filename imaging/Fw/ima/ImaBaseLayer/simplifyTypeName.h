@@ -1,5 +1,6 @@
 // Simplifies a type name into a readable class name: drops "class ",
-// "struct ", "enum ", "__cdecl" and "std::", turns every allocator argument
+// "struct ", "enum ", "__cdecl", "std::" and the standard library's inline
+// namespaces ("__cxx11::", "__debug::", ...), turns every allocator argument
 // list into the letter A and separates adjacent closing brackets with a
 // blank (so the result can be longer than the name: "a<b<c>>>" gives
 // "a<b<c> > >").

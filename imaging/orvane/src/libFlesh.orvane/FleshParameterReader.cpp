@@ -1,9 +1,11 @@
 #include "FleshParameterReader.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
 #include "DroskError.h"
+#include "orvScanKey.h"
 
 namespace flesh_parameter_reader {
 
@@ -122,9 +124,11 @@ DroskErrorRef FleshParameterReader::scanScalarParameter(const char *, int, const
   for (const TextKey &key : kTextKeys) {
     if (std::strcmp(name, key.name) != 0) continue;
     char *const field = key.field(*params);
-    std::size_t length = std::strlen(value);
-    if (length > FleshParams::kTextSize - 1) length = FleshParams::kTextSize - 1;
-    std::memcpy(field, value, length);
+    // Without trailing blanks and line ends: a file saved with CR LF names
+    // the same tables as one saved with LF.
+    const std::string text = orvTextToLineEnd(value);
+    const std::size_t length = std::min(text.size(), FleshParams::kTextSize - 1);
+    std::memcpy(field, text.data(), length);
     field[length] = '\0';
     return DroskErrorRef();
   }

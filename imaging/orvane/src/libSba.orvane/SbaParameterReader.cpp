@@ -100,10 +100,13 @@ bool scanNumbers(const NumericKey &key, const char *value, SbaParams *params) {
 
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
 
-// The value from its first non-blank character, cut to what the field holds.
+// The value from its first non-blank character to its last (so a file
+// saved with CR LF names what one saved with LF names), cut to what the
+// field holds.
 void copyText(char *field, const char *value) {
   while (*value != '\0' && isBlank(*value)) ++value;
   std::size_t length = std::strlen(value);
+  while (length > 0 && isBlank(value[length - 1])) --length;
   if (length > SbaParams::kTextSize - 1) length = SbaParams::kTextSize - 1;
   std::memcpy(field, value, length);
   field[length] = '\0';

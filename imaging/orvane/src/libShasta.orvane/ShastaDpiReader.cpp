@@ -11,6 +11,7 @@
 #include "OrvShastaDpi.h"
 #include "orvWarning.h"
 #include "orvDebugFolder.h"
+#include "orvScanKey.h"
 #include "shastaIsKey.h"
 
 namespace shasta_dpi_reader {
@@ -39,10 +40,7 @@ std::int32_t readInteger(const char *value, bool &isNumber) {
   return static_cast<std::int32_t>(number);
 }
 
-struct Threshold {
-  const char *name;
-  std::int32_t OrvShastaParams::*field;
-};
+using Threshold = OrvNumberKey<OrvShastaParams, std::int32_t>;
 
 #define ORV_SHASTA_THRESHOLD(name, value) {#name, &OrvShastaParams::name},
 const Threshold kThresholds[] = {ORV_SHASTA_THRESHOLDS(ORV_SHASTA_THRESHOLD)};

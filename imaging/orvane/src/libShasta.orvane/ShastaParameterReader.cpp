@@ -5,6 +5,7 @@
 #include <string>
 
 #include "DroskError.h"
+#include "orvScanKey.h"
 #include "shastaIsKey.h"
 #include "PfdParameterReader.h"
 
@@ -35,14 +36,6 @@ std::string shortName(const char *name) {
   return name;
 }
 
-// The value without a line end or trailing blanks.
-std::string trimmed(const char *value) {
-  std::string text(value);
-  while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ' || text.back() == '\t'))
-    text.pop_back();
-  return text;
-}
-
 bool scanTruth(const char *value) {
   char word[16] = {};
   if (std::sscanf(value, "%15s", word) == 1) {
@@ -58,7 +51,7 @@ bool store(const Key &key, const char *value, ShastaParams &params) {
   void *const field = key.field(params);
   switch (key.form) {
     case Form::text:
-      *static_cast<std::string *>(field) = trimmed(value);
+      *static_cast<std::string *>(field) = orvTextToLineEnd(value);
       return true;
     case Form::i32: {
       long number = 0;

@@ -39,6 +39,14 @@ TEST(simplifyTypeName, Rules) {
       {"a<b<c>>>", "a<b<c> > >"},
       {"void (__cdecl*)(int)", "void (*)(int)"},
       {"ImaPadOpT<short>", "ImaPadOpT<short>"},
+      // the standard library's inline namespaces go with "std::"
+      {"std::__debug::vector<int, std::allocator<int> >", "vector<int, A >"},
+      {"std::__cxx11::basic_string<char, std::char_traits<char>, std::allocator<char> >",
+       "basic_string<char, char_traits<char>, A >"},
+      {"std::__debug::map<std::__cxx1998::list<int, std::allocator<int> >, int>", "map<list<int, A >, int>"},
+      {"std::__8::set<int>", "set<int>"},
+      // only as a whole qualifier
+      {"Ima__debug::x", "Ima__debug::x"},
       {"allocator", "A"},
       {"", ""},
   };
@@ -57,6 +65,7 @@ TEST(readableTypeName, MangledNamesAreDemangledFirst) {
   EXPECT_STREQ(readableTypeName(typeid(std::vector<int>).name()), "vector<int, A >");
   EXPECT_STREQ(readableTypeName(typeid(std::vector<std::vector<int>>).name()), "vector<vector<int, A >, A >");
   EXPECT_STREQ(readableTypeName(typeid(std::map<int, int>).name()), "map<int, int, less<int>, A >");
+  EXPECT_STREQ(readableTypeName(typeid(std::string).name()), "basic_string<char, char_traits<char>, A >");
   // Not a mangled name: simplified as it stands.
   EXPECT_STREQ(readableTypeName("class ImaTransformGroup"), "ImaTransformGroup");
 }

@@ -112,6 +112,34 @@ class Settings {
   std::u16string platform, noopt8;
 };
 
+// Until a caller switches the integer kernels on (the interface does when
+// it starts), an operation made now keeps the floating and phase-table
+// kernels, and the stored setting says so.
+TEST(ImaResampleOperation, TheIntegerKernelsStartOff) {
+  EXPECT_EQ(DroskEnv::get(u"IntegerKernel"), u"false");
+  EXPECT_FALSE(DroskEnv::integerKernel());
+  ASSERT_TRUE(DroskEnv::optimization() && DroskEnv::isIntelMmx());
+  const struct {
+    const char *name;
+    DroskSmartPtr<ImaTransform> input;
+    const std::type_info &kernel;
+  } cases[] = {{"bytes, three bands", source<unsigned char>(12, 8, 3), typeid(Ima8bitResampleOp)},
+               {"short", source<short>(12, 8, 3), typeid(ImaResampleOpT<short>)}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    const DroskSmartPtr<ImaResampleOperation> op = resample(c.input, 5, 4, ImaResamplingType::BILINEAR);
+    EXPECT_FALSE(op->integerMath->getValue());
+    ASSERT_TRUE(op->isStatusGood());
+    const DroskSmartPtr<ImaImageOp> kernel = op->determineOp(ImaTileId(0, 0, 5, 4), 0);
+    ASSERT_FALSE(kernel.isNull());
+    EXPECT_EQ(std::string(typeid(*kernel).name()), c.kernel.name());
+  }
+  const Settings settings;
+  DroskEnv::setIntegerKernel(true);
+  EXPECT_EQ(DroskEnv::get(u"IntegerKernel"), u"true");
+  EXPECT_TRUE(resample(source<short>(12, 8, 3), 5, 4, ImaResamplingType::BILINEAR)->integerMath->getValue());
+}
+
 TEST(ImaResampleOperation, KernelChoiceFollowsSettingsAttributesAndData) {
   struct Case {
     const char *name;

@@ -75,6 +75,18 @@ TEST_F(OrvFleshDPITest, ReadsTheKeysInAnyCase) {
   EXPECT_EQ(p.bn, nullptr);
 }
 
+TEST_F(OrvFleshDPITest, TextsReadTheSameFromAFileSavedWithCrLf) {
+  const OrvFleshDPI dpi(folderFile("flesh-srcType-metric-default-default.dpi",
+                                   "lCondProbKey = cond tbl L\r\nsCondProbKey = condProbTblS  \r\n"
+                                   "tCondProbKey = t\t\r\nintermediateImageDir = /tmp/x\r\n"));
+  ASSERT_TRUE(dpi.getError() == orvNoError) << messageOf(dpi.getError());
+  const FleshParams &p = dpi.model.params;
+  EXPECT_STREQ(p.lCondProbKey, "cond tbl L");
+  EXPECT_STREQ(p.sCondProbKey, "condProbTblS");
+  EXPECT_STREQ(p.tCondProbKey, "t");
+  EXPECT_STREQ(p.intermediateImageDir, "/tmp/x");
+}
+
 TEST_F(OrvFleshDPITest, Refusals) {
   struct Case {
     const char *what;

@@ -36,7 +36,11 @@ inline void writeAreaFolder(const std::filesystem::path &folder) {
         "AimEyeDistance 20 TemplateEyeDistance 10 nSeparation 0.5 1 1.5 SStep 0.25 MaxTilt 10 TStep 5\n"
         "Margin 0.1 MaxSkinRegions 4 FDTrainingDataDir fd LVQDataFileName lvq.txt\n"
         "SkinColorFileName skin.txt REColorFileName redeye.txt\n" +
-            clusters + "MakeTemplates -1\n");
+            clusters +
+            "MakeTemplates -1\n"
+            // The segmentation scales a shipped set carries: without them the
+            // camera paths' red-eye step refuses the set.
+            "L_scale 8 S_scale 4 T_scale 4\n");
   write("a.dpi", "KEY = area-default\nAREA_PARAM_PATH = re.txt\n");
   write("area.map", "key = area.map\nmapping\nproductCode i16\nany area-default\n");
 }

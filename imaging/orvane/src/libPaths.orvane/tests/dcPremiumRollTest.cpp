@@ -70,9 +70,6 @@ class DcPremiumRoll : public PIInstallation {
     OrvInitImpl::pathFactories = &OrvInitImpl::engineFactories;
     const fs::path items = base / "orvaneInstallDir" / "dataPathItems";
     orv_testing::writeAuthoredDataItems(items);
-    // The digital set switches the area analysis on, and the render's
-    // red-eye step refuses a set without the authored segmentation scales.
-    std::ofstream(items / "area" / "re.txt", std::ios::app) << "L_scale 8 S_scale 4 T_scale 4\n";
     ASSERT_EQ(begin(), 0) << log();
   }
   // One frame through a roll of type 0, from start to render and delete.

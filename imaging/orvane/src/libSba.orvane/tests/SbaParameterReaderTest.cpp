@@ -203,4 +203,17 @@ TEST(SbaParameterReader, ALongTextKeepsItsFirst127Characters) {
   EXPECT_EQ(params.scannerName[0], 0x5a);
 }
 
+TEST(SbaParameterReader, TextsReadTheSameFromAFileSavedWithCrLf) {
+  std::string crLf;
+  for (const char c : std::string(kEveryKey)) crLf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  const SbaParams unix = filled(kEveryKey);
+  const SbaParams windows = filled(crLf + "key = trailing blanks \t \r\n");
+  EXPECT_STREQ(windows.pcode, unix.pcode);
+  EXPECT_STREQ(windows.sfsTable, "sfs-1.txt");
+  EXPECT_STREQ(windows.debugDir, unix.debugDir);
+  EXPECT_STREQ(windows.version, "2.1 beta");
+  EXPECT_STREQ(windows.scannerName, unix.scannerName);
+  EXPECT_STREQ(windows.key, "trailing blanks");
+}
+
 }  // namespace sba_parameter_reader_test
