@@ -23,6 +23,16 @@ endif()
 # fast-math reassociation, so results match on every machine and thread count.
 add_compile_options(-Wall -Wextra -ffp-contract=off -fno-fast-math)
 
+# GCC collects its own garbage once its heap passes 128 MB and again each time
+# the heap doubles. Our units (batches of sources, test suites) peak at 300 MB
+# to 1 GB, and the collections were 5.5 % of the processor time of the twelve
+# largest; collecting only past 1 GB gives the same code (the same
+# instructions and data; the debug information's record of the options
+# differs) for about 15 % more peak memory per compile.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  add_compile_options(--param=ggc-min-heapsize=1048576)
+endif()
+
 # korvel_hot_sources(<source>...)
 #   The per-pixel loops that an open, a preview, a cut or an export spend
 #   their time in, compiled at -O3 in the optimised builds: -O2 leaves most
