@@ -130,6 +130,18 @@ std::optional<std::array<float, 3>> average_cast_of(const RollAnalysis &analysis
   return cast;
 }
 
+std::vector<FrameSamples> roll_frame_samples(const ColourSetup &colour, const GainOffset &balance,
+                                             std::span<const FrameBox> frames, const ChannelCurves *curves) {
+  std::vector<FrameSamples> samples;
+  samples.reserve(frames.size());
+  for (const FrameBox &frame : frames) {
+    populate_ribbon_rows(frame.view);
+    samples.push_back(frame_samples(frame.view, colour.polynomial, colour.density, balance, curves));
+    release_ribbon_rows(frame.view);
+  }
+  return samples;
+}
+
 namespace {
 
 // The part of the engine's run that follows from the analysis and the
@@ -159,23 +171,10 @@ void finish_engine_run(const RollSettings &settings, const RollInput &input, Cut
   roll.ebp_noise = settings.ebp_noise;
 }
 
-// The frames' samples after `balance`.
-std::vector<FrameSamples> samples_of(const ColourSetup &colour, const GainOffset &balance,
-                                     std::span<const FrameBox> frames, const ChannelCurves *curves = nullptr) {
-  std::vector<FrameSamples> samples;
-  samples.reserve(frames.size());
-  for (const FrameBox &frame : frames) {
-    populate_ribbon_rows(frame.view);
-    samples.push_back(frame_samples(frame.view, colour.polynomial, colour.density, balance, curves));
-    release_ribbon_rows(frame.view);
-  }
-  return samples;
-}
-
 // Each frame's fallback balance, read from the frames' pixels after the
 // fixed balance.
 std::vector<GainOffset> balances_of(const ColourSetup &colour, const GainOffset &fixed, std::span<const FrameBox> frames) {
-  return fallback_balances(samples_of(colour, fixed, frames), fixed, colour.cube);
+  return fallback_balances(roll_frame_samples(colour, fixed, frames), fixed, colour.cube);
 }
 
 // The roll's layer gains about where the analysis's balances put its frames,
@@ -185,7 +184,7 @@ std::vector<GainOffset> balances_of(const ColourSetup &colour, const GainOffset 
 LayerGains layers_of(const ColourSetup &colour, const RollAnalysis &analysis, std::span<const FrameBox> frames,
                      std::optional<RollNeutral> *neutral = nullptr) {
   const ChannelCurves *curves = analysis.scp_luts ? &*analysis.scp_luts : nullptr;
-  const std::vector<FrameSamples> samples = samples_of(colour, GainOffset{}, frames, curves);
+  const std::vector<FrameSamples> samples = roll_frame_samples(colour, GainOffset{}, frames, curves);
   if (neutral != nullptr) *neutral = roll_neutral(samples);
   return layer_gains_about(samples, analysis.balance);
 }
@@ -206,7 +205,10 @@ void run_engine(const RollSettings &settings, const RollInput &input, RibbonView
     if (roll.colour) {
       if (engine.uses_oem_balance(settings)) progress.report("OEM scene balance", 0.0);
       roll.analysis = engine.analyse_roll(settings, *roll.colour, ribbon, frames, prescans, input);
-      if (roll.analysis && !film_is_mono(input.film_kind))
+      // The gains the analysis leaned its frames' colours for, when it did.
+      if (roll.analysis && !film_is_mono(input.film_kind) && roll.analysis->layers)
+        roll.layer_gains = roll.analysis->layers;
+      else if (roll.analysis && !film_is_mono(input.film_kind))
         roll.layer_gains = layers_of(*roll.colour, *roll.analysis, frames,
                                      engine.kind() == EngineKind::quorix24 ? &roll.roll_neutral : nullptr);
       else if (!roll.analysis && input.fixed_balance)

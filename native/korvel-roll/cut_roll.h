@@ -186,6 +186,11 @@ std::vector<FrameWindow> roll_windows(std::span<const std::int64_t> centres,
 // Views of the ribbon over the windows.
 std::vector<FrameBox> frame_boxes(RibbonView ribbon, std::span<const FrameWindow> windows);
 
+// The frames' samples after `balance` (and the roll's channel curves first,
+// when given), one frame's ribbon pages held at a time.
+std::vector<FrameSamples> roll_frame_samples(const ColourSetup &colour, const GainOffset &balance,
+                                             std::span<const FrameBox> frames, const ChannelCurves *curves = nullptr);
+
 // The colour data of a negative roll with this engine, or none when the
 // engine's profile file is missing or no polynomial can be had.
 std::optional<ColourSetup> colour_setup(const RollSettings &settings, const Engine &engine);

@@ -45,43 +45,90 @@ NeutralLine fit_line(const std::vector<double> &level, const std::vector<std::ar
 
 double length(const std::array<double, 3> &v) { return std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]); }
 
+struct Frames {
+  std::vector<double> level;
+  std::vector<std::array<double, 3>> colour;
+  double median_level = 0.0;
+};
+
+// Each frame's level (the mean of its offsets) and colour (its offsets less
+// the level), with the roll's median level.
+Frames frames_of(const std::vector<std::array<float, 3>> &balances) {
+  Frames f;
+  const std::size_t n = balances.size();
+  f.level.resize(n);
+  f.colour.resize(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    f.level[i] = (static_cast<double>(balances[i][0]) + balances[i][1] + balances[i][2]) / 3.0;
+    for (std::size_t k = 0; k < 3; ++k) f.colour[i][k] = balances[i][k] - f.level[i];
+  }
+  std::vector<double> sorted = f.level;
+  std::sort(sorted.begin(), sorted.end());
+  f.median_level = n % 2 == 1 ? sorted[n / 2] : (sorted[n / 2 - 1] + sorted[n / 2]) / 2.0;
+  return f;
+}
+
+// Each frame at `kLevelShare` of its departure from the roll's median level,
+// so that a dark or bright scene is not taken all the way to mid grey, with
+// the line's colour there: at the frame's first level when `at_new_level` is
+// false, at its new one when true; plus its own lean off the line at its
+// first level, at most `lean`.
+std::vector<std::array<float, 3>> leaned(const Frames &f, const NeutralLine &line, bool at_new_level, double lean) {
+  std::vector<std::array<float, 3>> out(f.level.size());
+  for (std::size_t i = 0; i < f.level.size(); ++i) {
+    const std::array<double, 3> fit = line.at(f.level[i]);
+    const std::array<double, 3> off{f.colour[i][0] - fit[0], f.colour[i][1] - fit[1], f.colour[i][2] - fit[2]};
+    const double d = length(off), share = d > lean ? lean / d : 1.0;
+    const double density = f.median_level + kLevelShare * (f.level[i] - f.median_level);
+    const std::array<double, 3> base = at_new_level ? line.at(density) : fit;
+    for (std::size_t k = 0; k < 3; ++k) out[i][k] = static_cast<float>(density + base[k] + share * off[k]);
+  }
+  return out;
+}
+
 }  // namespace
 
 std::vector<std::array<float, 3>> lean_to_roll_neutral(const std::vector<std::array<float, 3>> &balances) {
   if (balances.size() < kNeutralLeanFrames) return balances;
-  const double scale = kNeutralFitScale, lean = kNeutralLean;
+  const double scale = kNeutralFitScale;
+  const Frames f = frames_of(balances);
   const std::size_t n = balances.size();
-  std::vector<double> level(n);
-  std::vector<std::array<double, 3>> colour(n);
-  for (std::size_t i = 0; i < n; ++i) {
-    level[i] = (static_cast<double>(balances[i][0]) + balances[i][1] + balances[i][2]) / 3.0;
-    for (std::size_t k = 0; k < 3; ++k) colour[i][k] = balances[i][k] - level[i];
-  }
   // Reweighted fits: frames far from the line (subjects) weigh ever less.
   std::vector<double> weight(n, 1.0);
   NeutralLine line;
   for (int round = 0; round < 12; ++round) {
-    line = fit_line(level, colour, weight);
+    line = fit_line(f.level, f.colour, weight);
     for (std::size_t i = 0; i < n; ++i) {
-      const std::array<double, 3> fit = line.at(level[i]);
-      const double r = length({colour[i][0] - fit[0], colour[i][1] - fit[1], colour[i][2] - fit[2]}) / scale;
+      const std::array<double, 3> fit = line.at(f.level[i]);
+      const double r =
+          length({f.colour[i][0] - fit[0], f.colour[i][1] - fit[1], f.colour[i][2] - fit[2]}) / scale;
       weight[i] = 1.0 / (1.0 + r * r);
     }
   }
-  // The density: a share of each frame's departure from the roll's median
-  // level, so that a dark or bright scene is not taken all the way to mid grey.
-  std::vector<double> sorted = level;
-  std::sort(sorted.begin(), sorted.end());
-  const double median = n % 2 == 1 ? sorted[n / 2] : (sorted[n / 2 - 1] + sorted[n / 2]) / 2.0;
-  std::vector<std::array<float, 3>> leaned(n);
-  for (std::size_t i = 0; i < n; ++i) {
-    const std::array<double, 3> fit = line.at(level[i]);
-    std::array<double, 3> off{colour[i][0] - fit[0], colour[i][1] - fit[1], colour[i][2] - fit[2]};
-    const double d = length(off), share = d > lean ? lean / d : 1.0;
-    const double density = median + kLevelShare * (level[i] - median);
-    for (std::size_t k = 0; k < 3; ++k) leaned[i][k] = static_cast<float>(density + fit[k] + share * off[k]);
+  return leaned(f, line, false, kNeutralLean);
+}
+
+std::vector<std::array<float, 3>> lean_to_film_neutral(const std::vector<std::array<float, 3>> &balances,
+                                                       const RollNeutral &neutral, float pivot) {
+  if (balances.size() < kNeutralLeanFrames) return balances;
+  for (float g : neutral.gain)
+    if (!(g > 0.0f) || !std::isfinite(g)) return lean_to_roll_neutral(balances);
+  // o_c(K) = K / g_c + q_c: its mean is K × mean(1 / g) + mean(q), so the
+  // line's colour at level L is o_c(K) - L for the K that gives L.
+  std::array<double, 3> inverse{}, q{};
+  double mean_inverse = 0.0, mean_q = 0.0;
+  for (std::size_t k = 0; k < 3; ++k) {
+    inverse[k] = 1.0 / neutral.gain[k];
+    q[k] = pivot - inverse[k] * pivot - neutral.centre[k];
+    mean_inverse += inverse[k] / 3.0;
+    mean_q += q[k] / 3.0;
   }
-  return leaned;
+  NeutralLine line;
+  for (std::size_t k = 0; k < 3; ++k) {
+    line.slope[k] = inverse[k] / mean_inverse - 1.0;
+    line.at_mean[k] = q[k] - inverse[k] * mean_q / mean_inverse;  // at level 0
+  }
+  return leaned(frames_of(balances), line, true, kFilmNeutralLean);
 }
 
 }  // namespace korvel

@@ -122,6 +122,36 @@ SceneBalance run_scene_balance(const RollSettings &settings, const ColourSetup &
   return balance;
 }
 
+// The balances leaned to the film's neutral as the roll's near-neutral
+// samples show it (read through the SCP tables, as the frames' rows are),
+// with the layer gains that go with them; leaned to a line through the
+// balances themselves when the roll is short or a channel has no samples.
+void lean_balances(const ColourSetup &colour, std::span<const FrameBox> frames,
+                   const std::vector<std::array<float, 3>> &balances, RollAnalysis &analysis, std::ostream &log) {
+  if (balances.size() >= kNeutralLeanFrames) {
+    const std::vector<FrameSamples> samples =
+        roll_frame_samples(colour, GainOffset{}, frames, analysis.scp_luts ? &*analysis.scp_luts : nullptr);
+    const bool sampled = std::all_of(samples.begin(), samples.end(), [](const FrameSamples &f) {
+      return !f[0].empty() && !f[1].empty() && !f[2].empty();
+    });
+    if (sampled) {
+      const RollNeutral neutral = roll_neutral(samples);
+      // The level the scene balance takes the roll's middle frame to: greys
+      // there are neutral before the gains as after them.
+      const LayerGains about = layer_gains_about(samples, balances);
+      const float pivot = (about.pivot[0] + about.pivot[1] + about.pivot[2]) / 3.0f;
+      analysis.balance = lean_to_film_neutral(balances, neutral, pivot);
+      analysis.layers = LayerGains{neutral.gain, {pivot, pivot, pivot}};
+      print_line(log, "OEM roll neutral: layer gains [" + float_text(neutral.gain[0]) + ", " +
+                          float_text(neutral.gain[1]) + ", " + float_text(neutral.gain[2]) + "] about " +
+                          float_text(pivot));
+      return;
+    }
+    print_line(log, "OEM roll neutral: from the balances (a frame gave no samples)");
+  }
+  analysis.balance = lean_to_roll_neutral(balances);
+}
+
 // Flesh shifts added to the balances; the balances stay as they are when the
 // stage fails.
 void run_flesh(const RollSettings &settings, const std::vector<AnalysisImage> &images, std::size_t size_bound,
@@ -322,8 +352,8 @@ std::optional<RollAnalysis> roll_run_oem_stages(const RollSettings &settings, co
   }
 
   RollAnalysis analysis;
-  analysis.balance = lean_to_roll_neutral(scene.result.balance);
   analysis.scp_luts = std::move(scene.result.scp_tables);
+  lean_balances(colour, frames, scene.result.balance, analysis, log);
 
   // 5. The stage contexts are sized once for the largest analysis image.
   std::size_t size_bound = 0;

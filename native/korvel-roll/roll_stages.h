@@ -16,6 +16,7 @@
 #include "contrast_stage.h"
 #include "develop.h"
 #include "dra_stage.h"
+#include "fallback_balance.h"
 #include "flesh_stage.h"
 #include "ribbon_map.h"
 #include "sba_stage.h"
@@ -39,6 +40,11 @@ struct RollAnalysis {
   std::optional<std::vector<ToneCurve>> frame_curves;  // per frame, after DRA and ContrastAdjust, shared by like frames
   std::optional<std::vector<FrameTone>> frame_tone;
   std::optional<ScpTables> scp_luts;
+  // The film's layer gains, fitted to the roll's near-neutral samples after
+  // the SCP tables, and the level they turn about: the balances were leaned
+  // to the film's neutral for them. None when the balances kept to a line
+  // through themselves (short rolls, no samples).
+  std::optional<LayerGains> layers;
 };
 
 // The emulated stages the sequence calls, as one table so that the sequence

@@ -23,9 +23,14 @@ dataPathItems), which assets/korvel/oem/orvane holds:
                                            the film table every scene falls back
                                            to: identity, three bands
   SCPLut/SCPLut-scanner-prod-gen-default-default-default.dpi
-                                           the engine's scanner-correction
-                                           options, as the scene-balance stage's
-                                           copy in sba/SCPLut gives them (off)
+                                           the imaging library's scanner-
+                                           correction options (on; the native
+                                           scene-balance stage keeps its own
+                                           copy in sba/SCPLut, off)
+  neutralGammaAdjust/neutralGammaAdjust.dpi
+                                           DC-Enhanced's neutral gamma
+                                           adjustment, its mean window for
+                                           sRGB frames
 
 The values are ours: they follow the ranges the analyses are built for (the
 rendering's exposure scale of 1000 units a decade with its gray point at 2257)
@@ -265,17 +270,65 @@ def film_lut_file():
     return "\n".join(lines) + "\n"
 
 
-SCP_LUT_FILE = """# Scanner-correction (SCP) look-up tables of the scene-balance stage.
-# With usescplut = true, a roll with roll statistics gets three channel
-# tables that straighten its grey line; they are off here: the balance of
-# each frame already removes the roll's cast.
-usescplut = false
-offsetoption = orv_scplut_dmin_pivot
-visualweighting = true
-modifydmin = false
-proportionalcorrection = 0.5
-slopedeltathreshold = 0.1
-"""
+# The scanner-correction options. The tables straighten the roll's grey
+# line: on a film whose layers differ in contrast (gammas 0.70, 0.62, 0.55)
+# a balance by offsets alone can neutralise one grey, not the 18 % and 60 %
+# greys together (0.06 to 0.09 off on neutral scenes). Tuned on the tuning
+# scenes of the colour-negative paths' scene check (neutral gradient at
+# three exposures, opposing ramps, sunset, sky; on stock_a and stock_b),
+# judged on its held-out scenes (crossed ramps, skin close-up, snow in
+# shade). Worst tuning chroma of CN-Enhanced, neutral / subject scenes:
+# strength 1.0 0.029 / 0.114 (the share of the measured lean taken off; 0.5
+# with a limit of 0.1: 0.050 / 0.150; 1.2: 0.038 / 0.125), limit 0.5 (the films' leans stay
+# inside it; 0.2 the same), tables pivoting on code 0 (on the film minimum:
+# 0.034 / 0.128; on the line's offset every grey moved by the line's whole
+# offset, 0.72), no brightness weighting (with it 0.031 / 0.118), both parts
+# of the shift from the scene balance run after the tables (through the
+# tables or mixed with the first pass, 0.034 to 0.040 / 0.128 to 0.142).
+# Held out: 0.039 / 0.128.
+SCP_LUT = (
+    ("usescplut", "true"),
+    ("offsetoption", "orv_scplut_zero_pivot"),
+    ("visualweighting", "false"),
+    ("modifydmin", "false"),
+    ("proportionalcorrection", "1.0"),
+    ("slopedeltathreshold", "0.5"),
+    ("ntdchoice", "orv_second_pass"),
+    ("ctdchoice", "orv_second_pass"),
+)
+
+
+def options_file(header, items):
+    """A parameter file of "name = value" lines under its comment lines."""
+    lines = ["# " + line for line in header] + ["# Written by tools/orvane/make_balance_files.py."]
+    lines += ["%s = %s" % item for item in items]
+    return "\n".join(lines) + "\n"
+
+
+# The neutral gamma adjustment of DC-Enhanced. Its frames reach the
+# adjustment as sRGB in 12 bits (the path does not de-render them), while
+# the 12-bit form of the mean window, which this file sets, was made for
+# ROMM12 (30.07 % to 39.84 %): an sRGB frame's mean lies higher, so every
+# frame was darkened (an 18 % grey at 0.47 on a neutral scene, 0.23 to 0.32
+# on bright subjects). The low end is the window's sRGB one (39.06 %); the
+# high end was tuned on the tuning scenes of the paths' scene check (worst
+# 18 % grey distance from 0.46 over neutral gradient at three exposures,
+# opposing ramps, sunset and sky on stock_a and stock_b: 48.82 % (the sRGB
+# end) 0.15, 55 % 0.131, 60 % 0.118, 65 % 0.111, 70 % 0.125, 80 % 0.15):
+# an adjustment that brings a bright subject's mean down to the sRGB end
+# takes its greys with it. Held out (crossed ramps, skin close-up, snow in
+# shade): 18 % grey 0.350 to 0.540. The other values are the library's.
+NEUTRAL_GAMMA = (
+    ("KEY", "neutralGammaAdjust"),
+    ("VERSION", "01.00"),
+    ("LOW_THRESHOLD", "0.7"),
+    ("HIGH_THRESHOLD", "2.0"),
+    ("MEAN_LOW_THRESHOLD_PERCENT", "39.06"),
+    ("MEAN_HIGH_THRESHOLD_PERCENT", "65.0"),
+    ("EDGE_THRESHOLD", "0.75"),
+    ("NEUTRAL_BLACK_OFFSET_PERCENT", "0.1"),
+    ("CITRAS_SCALAR", "0.6"),
+)
 
 
 def write(root, relative, text):
@@ -303,7 +356,14 @@ def main():
     for kind in DTT_KINDS:
         write(root, "dtt/dtt-srcType-%s.dpi" % kind, dtt_file(kind))
     write(root, "filmLut/filmLut-scanner-prod-gen-default-default-default.lut", film_lut_file())
-    write(root, "SCPLut/SCPLut-scanner-prod-gen-default-default-default.dpi", SCP_LUT_FILE)
+    write(root, "SCPLut/SCPLut-scanner-prod-gen-default-default-default.dpi", options_file(
+        ["Scanner-correction (SCP) look-up tables of the colour-negative paths:",
+         "three channel tables from the roll's grey line that straighten it,",
+         "the frame's shift measured after them."], SCP_LUT))
+    write(root, "neutralGammaAdjust/neutralGammaAdjust.dpi", options_file(
+        ["Neutral gamma adjustment of DC-Enhanced: gamma and mean-level thresholds",
+         "(the mean window for sRGB frames), edge threshold, neutral black offset",
+         "and scalar."], NEUTRAL_GAMMA))
 
 
 if __name__ == "__main__":

@@ -267,43 +267,65 @@ std::vector<Planar> renderedRoll(const Case &c, const char *stockName, std::int3
   return frames;
 }
 
-TEST_P(PathsOverScenes, GreysComeOutNeutralAndAtANormalLevel) {
-  const Case c = GetParam();
-  std::int32_t rollId = 20;
+// The shots on the named stock as one roll, and each frame's figures.
+std::vector<Figures> figuresOfRoll(const Case &c, const char *stockName, std::int32_t rollId,
+                                   std::vector<syn::Scene> &scenes, const std::string &log) {
+  std::vector<Planar> frames = renderedRoll(c, stockName, rollId, scenes, log);
+  if (::testing::Test::HasFatalFailure()) return {};
+  std::vector<Figures> figures(frames.size());
+  std::vector<double> greyDensity(frames.size()), perDecade(frames.size());
+  for (std::size_t i = 0; i < frames.size(); ++i)
+    figures[i] = c.input == Input::negative ? negativeFigures(frames[i], greyDensity[i], perDecade[i])
+                                            : positiveFigures(frames[i], c.input);
+  if (c.input == Input::negative) {
+    // A negative's level is that of the roll's normally exposed neutral
+    // frames: every frame's 18 % grey within the tolerance of theirs, read
+    // through their grey scale.
+    double normal = 0, scale = 0;
+    int count = 0;
+    for (std::size_t i = 0; i < frames.size(); ++i)
+      if (kShots[i].stops == 0 && scenes[i].group == syn::SceneGroup::neutral)
+        normal += greyDensity[i], scale += perDecade[i], ++count;
+    normal /= count;
+    scale /= count;
+    for (std::size_t i = 0; i < frames.size(); ++i)
+      figures[i].level = korvel::measure::kMidGrey + (greyDensity[i] - normal) / scale * srgbPerDecade(0.18);
+  }
+  return figures;
+}
+
+// Each frame's figures against the bars; `subjects` false checks the
+// scenes whose log-average is neutral alone (the others are printed).
+void expectGreysNeutralAndNormal(const Case &c, std::int32_t firstRollId, bool subjects, const std::string &log) {
+  std::int32_t rollId = firstRollId;
   for (const char *stockName : kStocks) {
     SCOPED_TRACE(stockName);
     std::vector<syn::Scene> scenes;
-    std::vector<Planar> frames = renderedRoll(c, stockName, ++rollId, scenes, log());
-    if (HasFatalFailure()) return;
-    std::vector<Figures> figures(frames.size());
-    std::vector<double> greyDensity(frames.size()), perDecade(frames.size());
-    for (std::size_t i = 0; i < frames.size(); ++i)
-      figures[i] = c.input == Input::negative ? negativeFigures(frames[i], greyDensity[i], perDecade[i])
-                                              : positiveFigures(frames[i], c.input);
-    if (c.input == Input::negative) {
-      // A negative's level is that of the roll's normally exposed neutral
-      // frames: every frame's 18 % grey within the tolerance of theirs, read
-      // through their grey scale.
-      double normal = 0, scale = 0;
-      int count = 0;
-      for (std::size_t i = 0; i < frames.size(); ++i)
-        if (kShots[i].stops == 0 && scenes[i].group == syn::SceneGroup::neutral)
-          normal += greyDensity[i], scale += perDecade[i], ++count;
-      normal /= count;
-      scale /= count;
-      for (std::size_t i = 0; i < frames.size(); ++i)
-        figures[i].level = korvel::measure::kMidGrey + (greyDensity[i] - normal) / scale * srgbPerDecade(0.18);
-    }
-    for (std::size_t i = 0; i < frames.size(); ++i) {
+    const std::vector<Figures> figures = figuresOfRoll(c, stockName, ++rollId, scenes, log);
+    if (::testing::Test::HasFatalFailure()) return;
+    for (std::size_t i = 0; i < figures.size(); ++i) {
       const bool neutral = scenes[i].group == syn::SceneGroup::neutral;
       const double bar = neutral ? korvel::measure::kNeutralSpread : korvel::measure::kSubjectSpread;
       const std::string what = std::string(kShots[i].scene) + " " + std::to_string(kShots[i].stops) + " stops";
       std::printf("%-17s %s %-22s chroma %.3f  18%% grey %.3f\n", c.name, stockName, what.c_str(), figures[i].chroma,
                   figures[i].level);
+      if (!neutral && !subjects) continue;
       EXPECT_LE(figures[i].chroma, bar) << what;
       EXPECT_NEAR(figures[i].level, korvel::measure::kMidGrey, korvel::measure::kMidGreyTolerance) << what;
     }
   }
+}
+
+TEST_P(PathsOverScenes, GreysComeOutNeutralAndAtANormalLevel) {
+  expectGreysNeutralAndNormal(GetParam(), 20, true, log());
+}
+
+// Paths that lean with a subject still keep the scenes whose log-average is
+// neutral neutral and at a normal level, on a film of unequal layers too.
+class NeutralScenesOverPaths : public PathsOverScenes {};
+
+TEST_P(NeutralScenesOverPaths, GreysOfNeutralScenesComeOutNeutral) {
+  expectGreysNeutralAndNormal(GetParam(), 60, false, log());
 }
 
 std::string caseName(const ::testing::TestParamInfo<Case> &info) {
@@ -346,15 +368,23 @@ INSTANTIATE_TEST_SUITE_P(
 INSTANTIATE_TEST_SUITE_P(
     Paths, PathsOverScenes,
     ::testing::Values(Case{"DC-Premium", 0, 0, Input::camera}, Case{"CP-Balance", 4, 4, Input::slide},
-                      Case{"DC-Balance", 0, 0, Input::camera, [] { return renamedAs<OrvDcBalancePath>("DC-Premium"); }}),
+                      Case{"DC-Balance", 0, 0, Input::camera, [] { return renamedAs<OrvDcBalancePath>("DC-Premium"); }},
+                      Case{"DC-Enhanced", 0, 0, Input::camera,
+                           [] { return renamedAs<OrvDcEnhancedPath>("DC-Premium"); }}),
     caseName);
 
 
+INSTANTIATE_TEST_SUITE_P(NegativePaths, NeutralScenesOverPaths,
+                         ::testing::Values(Case{"CN-Enhanced", 1, 1, Input::negative},
+                                           Case{"CN-Premium", 2, 2, Input::negative,
+                                                [] { return renamedAs<OrvCnPremiumPath>("CN-Enhanced"); }}),
+                         caseName);
+
 // Not yet met; run by hand with --gtest_also_run_disabled_tests, they print
 // each frame's figures.
-// - The colour-negative paths leave a film of unequal layer contrasts under
-//   warm light (stock_b) 0.06 to 0.12 off neutral on neutral scenes and lean
-//   0.16 to 0.33 with a sky or snow in shade.
+// - The colour-negative paths come out neutral on neutral scenes of both
+//   stocks (0.04 at most) but lean 0.11 to 0.15 with a sunset, a sky or snow
+//   in shade: their scene balance follows the subject.
 // - CN-Fastray balances every frame to the roll's grey, which the roll's
 //   statistics take from its film minimum: 0.09 off on an even film, 0.35
 //   on stock_b.
@@ -366,24 +396,25 @@ INSTANTIATE_TEST_SUITE_P(DISABLED_NegativePaths, PathsOverScenes,
 
 // The paths no roll type names, each run by a roll of its family's type
 // under that type's path name; not yet met either:
-// - CN-Optical and CN-Premium as the colour-negative paths above;
+// - CN-Premium as the colour-negative paths above; CN-Optical, which has no
+//   scanner-correction step, balances by offsets alone and leaves stock_b's
+//   unequal layers 0.07 off neutral;
 // - CP-Fastray and DC-Fastray render a frame as shot (they have no balance
 //   step, see ShortPathsOverScenes), so a frame lit warm keeps 0.074 and one
 //   a stop over comes out at 0.61;
-// - CP-Restore's dye-fade step takes greys of colourful slides up to a full
-//   channel apart (with it off they pass unchanged): its per-channel cubic
-//   vari-curves, fitted below each channel's white level, are applied above
-//   it too, where a cubic runs off (a 60 % grey to 4095, 2152, 3119);
-// - DC-Enhanced switches its digital balance off, so stock_b's warm light
-//   stays 0.061 to 0.062 on neutral scenes, and its enhancement steps take
-//   the 18 % grey of subject scenes down to 0.23 to 0.32;
+// - CP-Restore's dye-fade step takes greys of colourful slides 0.14 to a
+//   full channel apart (with it off they pass unchanged; neutral scenes
+//   pass): its automatic levels stretch each channel so that the picture's
+//   darkest and brightest few per cent come out neutral, which on an
+//   unfaded slide of a sunset or a sky they are not (0.30 to 0.72 from that
+//   step alone), and the vari-curves and the colour fit after it follow the
+//   subject's colour further;
 INSTANTIATE_TEST_SUITE_P(
     DISABLED_NamedPaths, PathsOverScenes,
     ::testing::Values(
         Case{"CN-Optical", 1, 1, Input::negative, [] { return renamedAs<OrvCnOpticalPath>("CN-Enhanced"); }},
         Case{"CN-Premium", 2, 2, Input::negative, [] { return renamedAs<OrvCnPremiumPath>("CN-Enhanced"); }},
-        Case{"CP-Restore", 4, 4, Input::slide, [] { return renamedAs<OrvCpRestorePath>("CP-Balance"); }},
-        Case{"DC-Enhanced", 0, 0, Input::camera, [] { return renamedAs<OrvDcEnhancedPath>("DC-Premium"); }}),
+        Case{"CP-Restore", 4, 4, Input::slide, [] { return renamedAs<OrvCpRestorePath>("CP-Balance"); }}),
     caseName);
 
 }  // namespace pi_orvane_paths_scene_test

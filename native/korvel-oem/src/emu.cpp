@@ -38,8 +38,12 @@ std::uint32_t read_le32(const std::uint8_t *b) {
 }
 
 // The stub bytes of one import in the cdecl form.
-std::vector<std::uint8_t> cdecl_stub(const std::string &name, bool double_result) {
+std::vector<std::uint8_t> cdecl_stub(const std::string &name, bool double_result, bool extended_result) {
   if (name == "_ftol" || name == "_CIpow") return {0xDD, 0xD8, 0xC3};  // fstp st(0); ret
+  if (extended_result) {
+    const auto cell = le32(kDoubleCell);
+    return {0xDB, 0x2D, cell[0], cell[1], cell[2], cell[3], 0xC3};  // fld tword [cell]; ret
+  }
   if (double_result || name == "floor" || name == "ceil" || name == "atof" || name == "tan") {
     const auto cell = le32(kDoubleCell);
     return {0xDD, 0x05, cell[0], cell[1], cell[2], cell[3], 0xC3};  // fld qword [cell]; ret
@@ -199,7 +203,8 @@ StubTable emu_write_import_stubs(EmuSession &session, const std::vector<PeImport
     write_or_fail(session, import.iat_address, address.data(), address.size());
     const std::uint32_t words = form.argument_words ? form.argument_words(import.name) : 0;
     const bool cdecl = form.kind == StubForm::Kind::cdecl_form || (form.kind == StubForm::Kind::mixed_form && words == 0);
-    const std::vector<std::uint8_t> stub = cdecl ? cdecl_stub(import.name, form.double_result && form.double_result(import.name))
+    const std::vector<std::uint8_t> stub = cdecl ? cdecl_stub(import.name, form.double_result && form.double_result(import.name),
+                                                              form.extended_result && form.extended_result(import.name))
                                                      : stdcall_stub(words);
     write_or_fail(session, slot, stub.data(), stub.size());
     table[slot] = import.name;

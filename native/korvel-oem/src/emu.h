@@ -70,20 +70,23 @@ using ImportHandler = std::function<void(EmuSession &session, std::uint32_t addr
 // functions, writes the cdecl stub for every name that the session kind
 // gives no argument words and the stdcall stub for the others.
 // A session kind may also name further cdecl functions whose double result
-// its answer leaves in the double cell, for the stub to load into ST(0).
+// its answer leaves in the double cell, for the stub to load into ST(0), and
+// those whose long double result it leaves there (ten bytes, loaded whole).
 struct StubForm {
   enum class Kind { cdecl_form, stdcall_form, mixed_form };
   Kind kind = Kind::cdecl_form;
   std::function<std::uint32_t(const std::string &name)> argument_words;
   std::function<bool(const std::string &name)> double_result;
+  std::function<bool(const std::string &name)> extended_result;
 
   static StubForm cdecl_stubs() { return {}; }
   static StubForm stdcall_stubs(std::function<std::uint32_t(const std::string &)> words) {
-    return {Kind::stdcall_form, std::move(words), {}};
+    return {Kind::stdcall_form, std::move(words), {}, {}};
   }
   static StubForm mixed_stubs(std::function<std::uint32_t(const std::string &)> words,
-                              std::function<bool(const std::string &)> doubles = {}) {
-    return {Kind::mixed_form, std::move(words), std::move(doubles)};
+                              std::function<bool(const std::string &)> doubles = {},
+                              std::function<bool(const std::string &)> extendeds = {}) {
+    return {Kind::mixed_form, std::move(words), std::move(doubles), std::move(extendeds)};
   }
 };
 

@@ -66,6 +66,66 @@ ImportAnswer binary_maths(EmuSession &session) {
   return double_result(session, F(double_arg(session, 0), double_arg(session, 2)));
 }
 
+// Floats: one argument word each; the result, exact as a double, in the
+// double cell like the double functions' (the caller stores ST(0) as float).
+float float_arg(EmuSession &session, std::uint32_t k) { return std::bit_cast<float>(emu_read_arg(session, k)); }
+
+template <float (*F)(float)>
+ImportAnswer unary_float_maths(EmuSession &session) {
+  return double_result(session, F(float_arg(session, 0)));
+}
+
+template <float (*F)(float, float)>
+ImportAnswer binary_float_maths(EmuSession &session) {
+  return double_result(session, F(float_arg(session, 0), float_arg(session, 1)));
+}
+
+// The x87 extended format is the host's long double too: its ten bytes of
+// the argument's three words, and of the result in the double cell.
+constexpr std::size_t kExtendedBytes = 10;
+
+template <long double (*F)(long double)>
+ImportAnswer extended_maths(EmuSession &session) {
+  const std::vector<std::uint8_t> bytes =
+      emu_read_bytes(session, emu_read_reg(session, UC_X86_REG_ESP) + 4, kExtendedBytes);
+  long double x = 0;
+  std::memcpy(&x, bytes.data(), kExtendedBytes);
+  const long double result = F(x);
+  std::uint8_t cell[kExtendedBytes];
+  std::memcpy(cell, &result, kExtendedBytes);
+  emu_write_bytes(session, emu_layout::kDoubleCell, cell);
+  return ImportAnswer::done();
+}
+
+// sincos(x, &sine, &cosine), as the compiler calls it for a sine and a
+// cosine of one angle: the host's sine and cosine of it.
+ImportAnswer answer_sincos(EmuSession &session) {
+  double sine = 0, cosine = 0;
+  ::sincos(double_arg(session, 0), &sine, &cosine);
+  const auto put = [&session](std::uint32_t address, double value) {
+    const auto bits = std::bit_cast<std::uint64_t>(value);
+    emu_write_u32(session, address, static_cast<std::uint32_t>(bits));
+    emu_write_u32(session, address + 4, static_cast<std::uint32_t>(bits >> 32));
+  };
+  put(emu_read_arg(session, 2), sine);
+  put(emu_read_arg(session, 3), cosine);
+  return ImportAnswer::done();
+}
+
+ImportAnswer answer_sincosf(EmuSession &session) {
+  float sine = 0, cosine = 0;
+  ::sincosf(float_arg(session, 0), &sine, &cosine);
+  emu_write_u32(session, emu_read_arg(session, 1), std::bit_cast<std::uint32_t>(sine));
+  emu_write_u32(session, emu_read_arg(session, 2), std::bit_cast<std::uint32_t>(cosine));
+  return ImportAnswer::done();
+}
+
+ImportRow extended_row(Answer answer) {
+  ImportRow row = runtime_row(answer);
+  row.extended_result = true;
+  return row;
+}
+
 using namespace host_maths;
 
 // ---- character classes of the "C" locale: ASCII only ----
@@ -626,6 +686,27 @@ const ImportLibraryTable &ima_msvcrt_table() {
         {"cos", double_row(&unary_maths<cos_of>)},
         {"pow", double_row(&binary_maths<pow_of>)},
         {"atan2", double_row(&binary_maths<atan2_of>)},
+        {"sincos", runtime_row(&answer_sincos)},
+        // ... and instead of mingw-w64's inline float versions (the
+        // double function rounded to float) and its x87 ones.
+        {"expf", double_row(&unary_float_maths<expf_of>)},
+        {"logf", double_row(&unary_float_maths<logf_of>)},
+        {"log10f", double_row(&unary_float_maths<log10f_of>)},
+        {"sinf", double_row(&unary_float_maths<sinf_of>)},
+        {"cosf", double_row(&unary_float_maths<cosf_of>)},
+        {"tanf", double_row(&unary_float_maths<tanf_of>)},
+        {"atanf", double_row(&unary_float_maths<atanf_of>)},
+        {"asinf", double_row(&unary_float_maths<asinf_of>)},
+        {"acosf", double_row(&unary_float_maths<acosf_of>)},
+        {"sinhf", double_row(&unary_float_maths<sinhf_of>)},
+        {"coshf", double_row(&unary_float_maths<coshf_of>)},
+        {"tanhf", double_row(&unary_float_maths<tanhf_of>)},
+        {"powf", double_row(&binary_float_maths<powf_of>)},
+        {"atan2f", double_row(&binary_float_maths<atan2f_of>)},
+        {"hypotf", double_row(&binary_float_maths<hypotf_of>)},
+        {"sincosf", runtime_row(&answer_sincosf)},
+        {"expl", extended_row(&extended_maths<expl_of>)},
+        {"log10l", extended_row(&extended_maths<log10l_of>)},
         {"isalnum", runtime_row(&char_class<is_alnum>)},
         {"isalpha", runtime_row(&char_class<is_alpha>)},
         {"islower", runtime_row(&char_class<is_lower>)},

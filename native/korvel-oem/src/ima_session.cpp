@@ -116,10 +116,20 @@ int answer_cpuid(uc_engine *engine, void *) {
   return 1;
 }
 
+// The floating-point units as a processor leaves its reset (and FNINIT):
+// x87 arithmetic on the full 64-bit significand, SSE exceptions masked. The
+// engine starts both control words at 0, which rounds every x87 result to
+// 24 bits; the host build's long double arithmetic runs on the full
+// significand, and this keeps the two builds' bits the same.
+constexpr std::uint32_t kX87ControlWord = 0x037F;
+constexpr std::uint32_t kSseControlWord = 0x1F80;
+
 void install_processor(EmuSession &session) {
   uc_hook hook = 0;
   unicorn_check(uc_hook_add(session.engine(), &hook, UC_HOOK_INSN, reinterpret_cast<void *>(&answer_cpuid), nullptr, 1,
                             0, UC_X86_INS_CPUID));
+  emu_write_reg(session, UC_X86_REG_FPCW, kX87ControlWord);
+  emu_write_reg(session, UC_X86_REG_MXCSR, kSseControlWord);
 }
 
 // The library's start-up as the Windows loader runs it: its runtime's

@@ -46,6 +46,10 @@ StubForm import_stub_form(const ImportTables &tables) {
       [&tables](const std::string &name) {
         const ImportRow *row = row_by_name(tables, name);
         return row != nullptr && row->double_result;
+      },
+      [&tables](const std::string &name) {
+        const ImportRow *row = row_by_name(tables, name);
+        return row != nullptr && row->extended_result;
       });
 }
 

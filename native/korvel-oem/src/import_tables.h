@@ -31,6 +31,9 @@ struct ImportRow {
   // A cdecl function that returns a double: the answer leaves it in the
   // double cell and the stub loads it into ST(0).
   bool double_result = false;
+  // ... one that returns a long double: the answer leaves its ten bytes in
+  // the double cell and the stub loads them into ST(0) whole.
+  bool extended_result = false;
   std::vector<std::uint8_t> bytes;
 };
 

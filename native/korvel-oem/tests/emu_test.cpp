@@ -91,6 +91,57 @@ TEST_F(EmuCall, StoresIntoTranslatedCodeTakeEffect) {
   EXPECT_EQ(emu_call(*session, kOther, {}), 7u);
 }
 
+// A page that took a data store (whose entry then skips the engine's
+// check) and is run as code within the same call: a later store still
+// throws its translation away. The routine "mov eax, imm32; ret" starts a
+// page (its immediate there) or ends one (the immediate's last byte on the
+// next page, which the block runs into).
+struct CodeAfterData {
+  std::uint32_t caller;         // where the calling routine is mapped
+  std::uint32_t entry, target;  // the routine; the byte stored into
+  std::uint32_t before, after;  // its results after storing 3 and 9
+};
+
+class EmuStoresIntoCode : public GuestSession, public ::testing::WithParamInterface<CodeAfterData> {};
+
+TEST_P(EmuStoresIntoCode, OnAPageThatHeldDataTakeEffect) {
+  const CodeAfterData &c = GetParam();
+  const std::uint32_t kCode = c.caller;
+  emu_map_region(*session, kCode, 0x4000);
+  const std::vector<std::uint8_t> result = {0xB8, 0x01, 0x00, 0x00, 0x00, 0xC3};  // mov eax, 1; ret
+  emu_write_bytes(*session, c.entry, result);
+  std::vector<std::uint8_t> routine;
+  const auto word = [&routine](std::uint32_t w) {
+    for (int k = 0; k < 4; ++k) routine.push_back(static_cast<std::uint8_t>(w >> (8 * k)));
+  };
+  const auto store = [&](std::uint8_t value) {  // mov byte [target], value
+    routine.insert(routine.end(), {0xC6, 0x05});
+    word(c.target);
+    routine.push_back(value);
+  };
+  const auto call_entry = [&] {  // call entry
+    routine.push_back(0xE8);
+    word(c.entry - (kCode + static_cast<std::uint32_t>(routine.size()) + 4));
+  };
+  store(3);
+  call_entry();
+  routine.insert(routine.end(), {0x89, 0xC1});  // mov ecx, eax
+  store(9);
+  call_entry();
+  routine.push_back(0xC3);
+  emu_write_bytes(*session, kCode, routine);
+  EXPECT_EQ(emu_call(*session, kCode, {}), c.after);
+  EXPECT_EQ(emu_read_reg(*session, UC_X86_REG_ECX), c.before);
+}
+
+// Two pages from the caller's: the page after a block's first counts as
+// code with it. Addresses no other routine of the program runs at: an
+// engine made where a closed one was inherits its marks of code pages.
+INSTANTIATE_TEST_SUITE_P(Routines, EmuStoresIntoCode,
+                         ::testing::Values(CodeAfterData{0x0c000000, 0x0c002000, 0x0c002001, 3, 9},
+                                           CodeAfterData{0x0c100000, 0x0c102ffc, 0x0c103000, 0x03000001,
+                                                         0x09000001}));
+
 TEST_F(EmuCall, RunsLongRoutinesWithoutAnInstructionLimit) {
   // 150 million instructions: no count or time limit cuts a routine short.
   EXPECT_EQ(call("guest_loop", {50'000'000}), 150'000'000u);

@@ -7,6 +7,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <set>
 #include <string>
@@ -23,6 +24,7 @@ struct Result {
   std::uint32_t popped = 0;
   double st0 = 0;
   std::uint32_t edx = 0;
+  long double extended = 0;  // ST(0) whole, when asked
 };
 
 class GuestImports : public ::testing::Test {
@@ -32,16 +34,25 @@ class GuestImports : public ::testing::Test {
                                   {[this](const std::string &name) { reached_.insert(name); }, {}, std::move(folders)})) {}
 
   Result call(ImaImportsGuestSlot slot, const std::vector<std::uint32_t> &words, bool double_result = false) {
+    return call_as(slot, words, double_result ? 1u : 0u);
+  }
+  // A call whose long double result is read from ST(0) whole.
+  Result call_extended(ImaImportsGuestSlot slot, const std::vector<std::uint32_t> &words) {
+    return call_as(slot, words, 2);
+  }
+  Result call_as(ImaImportsGuestSlot slot, const std::vector<std::uint32_t> &words, std::uint32_t result_form) {
     const auto count = static_cast<std::uint32_t>(words.size());
     const std::uint32_t block = emu_heap_alloc(*session_, 4 * count);
     for (std::uint32_t i = 0; i < count; ++i) emu_write_u32(*session_, block + 4 * i, words[i]);
-    const std::uint32_t out = emu_heap_alloc(*session_, 20);
-    EXPECT_EQ(entry("ima_imports_guest_call", {static_cast<std::uint32_t>(slot), block, count, out, double_result ? 1u : 0u}), 1u);
+    const std::uint32_t out = emu_heap_alloc(*session_, 32);
+    EXPECT_EQ(entry("ima_imports_guest_call", {static_cast<std::uint32_t>(slot), block, count, out, result_form}), 1u);
     Result result;
     result.eax = emu_read_u32(*session_, out);
     result.popped = emu_read_u32(*session_, out + 4);
     result.st0 = emu_read_f64(*session_, out + 8);
     result.edx = emu_read_u32(*session_, out + 16);
+    const std::vector<std::uint8_t> extended = emu_read_bytes(*session_, out + 20, 10);
+    std::memcpy(&result.extended, extended.data(), extended.size());
     return result;
   }
   Result call0(ImaImportsGuestSlot slot) { return call(slot, {}); }

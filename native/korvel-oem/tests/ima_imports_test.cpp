@@ -124,6 +124,102 @@ TEST_F(GuestImports, MathsGivesTheHostBits) {
   }
 }
 
+// The float functions, the long double ones and the compiler's sincos,
+// which the library takes from the runtime too: the host's bits, NaNs and
+// infinities, overflow, underflow and huge angles among them.
+TEST_F(GuestImports, FloatAndExtendedMathsGiveTheHostBits) {
+  const auto float_bits = [](float x) { return std::bit_cast<std::uint32_t>(x); };
+  const float inf = std::numeric_limits<float>::infinity();
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  struct Unary {
+    ImaImportsGuestSlot slot;
+    float (*host)(float);
+    float x;
+  };
+  const Unary unary[] = {
+      {IMA_GUEST_EXPF, [](float x) { return std::exp(x); }, 0.1f},
+      {IMA_GUEST_EXPF, [](float x) { return std::exp(x); }, 88.8f},
+      {IMA_GUEST_EXPF, [](float x) { return std::exp(x); }, -100.5f},
+      {IMA_GUEST_EXPF, [](float x) { return std::exp(x); }, -1.7f},
+      {IMA_GUEST_LOGF, [](float x) { return std::log(x); }, 1.0000001f},
+      {IMA_GUEST_LOGF, [](float x) { return std::log(x); }, 0.0f},
+      {IMA_GUEST_LOGF, [](float x) { return std::log(x); }, -1.0f},
+      {IMA_GUEST_LOG10F, [](float x) { return std::log10(x); }, 3e-39f},
+      {IMA_GUEST_SINF, [](float x) { return std::sin(x); }, 1e30f},
+      {IMA_GUEST_COSF, [](float x) { return std::cos(x); }, 0.7853982f},
+      {IMA_GUEST_TANF, [](float x) { return std::tan(x); }, 1.5707963f},
+      {IMA_GUEST_ATANF, [](float x) { return std::atan(x); }, -inf},
+      {IMA_GUEST_ASINF, [](float x) { return std::asin(x); }, 2.0f},
+      {IMA_GUEST_ACOSF, [](float x) { return std::acos(x); }, -0.3f},
+      {IMA_GUEST_SINHF, [](float x) { return std::sinh(x); }, 90.0f},
+      {IMA_GUEST_COSHF, [](float x) { return std::cosh(x); }, 1.3f},
+      {IMA_GUEST_TANHF, [](float x) { return std::tanh(x); }, -0.2f},
+  };
+  for (const Unary &c : unary) {
+    const Result result = call(c.slot, {float_bits(c.x)}, true);
+    EXPECT_EQ(float_bits(static_cast<float>(result.st0)), float_bits(c.host(c.x))) << "slot " << c.slot << " of " << c.x;
+    EXPECT_EQ(result.popped, 0u);
+  }
+  const std::pair<float, float> pairs[] = {{1.0001f, 12345.6f}, {-8, 1.0f / 3}, {0, -1}, {0.45f, 2.4f},
+                                           {-0.0f, -0.0f},     {inf, nan},      {3e38f, 3e38f}};
+  for (const auto &[x, y] : pairs) {
+    const std::vector<std::uint32_t> words = {float_bits(x), float_bits(y)};
+    EXPECT_EQ(float_bits(static_cast<float>(call(IMA_GUEST_POWF, words, true).st0)), float_bits(std::pow(x, y)))
+        << "powf " << x << ", " << y;
+    EXPECT_EQ(float_bits(static_cast<float>(call(IMA_GUEST_ATAN2F, words, true).st0)), float_bits(std::atan2(x, y)))
+        << "atan2f " << x << ", " << y;
+    EXPECT_EQ(float_bits(static_cast<float>(call(IMA_GUEST_HYPOTF, words, true).st0)), float_bits(std::hypot(x, y)))
+        << "hypotf " << x << ", " << y;
+  }
+
+  const std::uint32_t out = emu_heap_alloc(*session_, 16);
+  for (const double x : {0.5, -0.0, 1e22, 3.141592653589793}) {
+    std::vector<std::uint32_t> words;
+    double_words(x, words);
+    words.insert(words.end(), {out, out + 8});
+    EXPECT_EQ(call(IMA_GUEST_SINCOS, words).popped, 0u);
+    EXPECT_EQ(bits(emu_read_f64(*session_, out)), bits(std::sin(x))) << "sincos " << x;
+    EXPECT_EQ(bits(emu_read_f64(*session_, out + 8)), bits(std::cos(x))) << "sincos " << x;
+  }
+  for (const float x : {0.5f, 1e30f, -2.0f}) {
+    call(IMA_GUEST_SINCOSF, {float_bits(x), out, out + 4});
+    EXPECT_EQ(emu_read_u32(*session_, out), float_bits(std::sin(x))) << "sincosf " << x;
+    EXPECT_EQ(emu_read_u32(*session_, out + 4), float_bits(std::cos(x))) << "sincosf " << x;
+  }
+
+  // Long doubles: three argument words (ten bytes used), ST(0) whole.
+  const auto same_extended = [](long double a, long double b) { return std::memcmp(&a, &b, 10) == 0; };
+  struct Extended {
+    ImaImportsGuestSlot slot;
+    long double (*host)(long double);
+    long double x;
+  };
+  const Extended extended[] = {
+      {IMA_GUEST_EXPL, [](long double x) { return std::exp(x); }, -0.5L},
+      {IMA_GUEST_EXPL, [](long double x) { return std::exp(x); }, -1234.5678L},
+      {IMA_GUEST_EXPL, [](long double x) { return std::exp(x); }, 11357.0L},
+      {IMA_GUEST_LOG10L, [](long double x) { return std::log10(x); }, 400.0L},
+      {IMA_GUEST_LOG10L, [](long double x) { return std::log10(x); }, 1e-4940L},
+      {IMA_GUEST_LOG10L, [](long double x) { return std::log10(x); }, -1.0L},
+  };
+  for (const Extended &c : extended) {
+    std::uint32_t words[4] = {};
+    std::memcpy(words, &c.x, 10);
+    const Result result = call_extended(c.slot, {words[0], words[1], words[2]});
+    EXPECT_TRUE(same_extended(result.extended, c.host(c.x))) << "slot " << c.slot << " of " << c.x << ": "
+                                                             << result.extended << " against " << c.host(c.x);
+    EXPECT_EQ(result.popped, 0u);
+  }
+}
+
+// The session's processor starts its floating-point units as a reset
+// leaves them: x87 sums on the full significand (as the host build's long
+// double arithmetic), SSE exceptions masked.
+TEST_F(GuestImports, FloatingPointUnitsAsAfterAReset) {
+  EXPECT_EQ(entry("ima_imports_guest_extended_sum", {}), 1u);
+  EXPECT_EQ(entry("ima_imports_guest_sse_control", {}), 0x1F80u);
+}
+
 TEST_F(GuestImports, WideAndMultibyteTextAsTheCLocale) {
   const std::uint32_t out = emu_heap_alloc(*session_, 64);
   EXPECT_EQ(call(IMA_GUEST_WCTOMB, {out, 0xE9}).eax, 1u);

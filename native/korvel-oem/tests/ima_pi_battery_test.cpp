@@ -42,19 +42,6 @@ std::string difference(const std::vector<std::uint8_t> &a, const std::vector<std
          std::to_string(first) + "; as 16-bit samples at most " + std::to_string(widest_gap(a, b)) + " apart";
 }
 
-// The renders that are not the host build's bit for bit: CN-Premium's and
-// DC-Premium's planes, a few units apart although the DLL's double pow, exp,
-// log, sin, cos and atan2 are the host's own (imported from the runtime and
-// answered with the host's functions). What still rounds otherwise is not
-// found yet; the float maths are a suspect (mingw-w64's headers make expf and
-// powf round the double results, the host build calls its C library's float
-// functions; logf and atan2f are mingw-w64's). Until then their planes are
-// held within 1 % of the 12-bit range: last-bit differences reach the planes
-// through the tables as a few units, a wrong step would leave them far
-// apart.
-const std::set<std::string> kOwnMathsEntries = {"CN-Premium roll", "camera roll"};
-constexpr int kOwnMathsGap = 41;
-
 TEST(PIBatteryGuest, EveryEntryGivesTheHostBuildsResults) {
   korvel::testing::TempDir host_base, guest_base;
   pi_battery_install(host_base.path());
@@ -73,10 +60,7 @@ TEST(PIBatteryGuest, EveryEntryGivesTheHostBuildsResults) {
         ADD_FAILURE() << label << " was not read back from the emulated library";
         continue;
       }
-      if (kOwnMathsEntries.count(pi_battery()[k].name))
-        EXPECT_LE(widest_gap(found->second, bytes), kOwnMathsGap) << label << ": " << difference(found->second, bytes);
-      else
-        EXPECT_TRUE(found->second == bytes) << label << ": " << difference(found->second, bytes);
+      EXPECT_TRUE(found->second == bytes) << label << ": " << difference(found->second, bytes);
     }
   }
   // The host build itself rendered the film and camera rolls. Archive and

@@ -4,6 +4,7 @@
 // departure from the roll's median.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <vector>
@@ -89,11 +90,70 @@ TEST(RollNeutralLean, AFrameAtTheRollsMedianLevelKeepsItsDensity) {
   EXPECT_NEAR(mean_of(leaned[4]), -100.0f + 200.0f * kLevelShare, 0.01f);
 }
 
+// A film of unequal layers as the roll's near-neutral samples show it: its
+// greys at working values centre + t / gain, which the gains about the pivot
+// bring to one value on every channel.
+const RollNeutral kFilm{{1.18f, 0.95f, 0.91f}, {900.0f, 780.0f, 700.0f}};
+constexpr float kPivot = 500.0f;
+
+// The offsets that render the film's greys at level `k`.
+Balance film_neutral_at(float k) {
+  Balance b{};
+  for (std::size_t c = 0; c < 3; ++c) b[c] = (k - kPivot) / kFilm.gain[c] + kPivot - kFilm.centre[c];
+  return b;
+}
+
+// The worst channel spread of the film's greys, over their levels, once a
+// frame's offsets and the layer gains about the pivot have been applied.
+float grey_spread(const Balance &offsets) {
+  const GainOffset b = with_layer_gains(offsets, LayerGains{kFilm.gain, {kPivot, kPivot, kPivot}});
+  float worst = 0.0f;
+  for (float t = -400.0f; t <= 400.0f; t += 100.0f) {
+    std::array<float, 3> out{};
+    for (std::size_t c = 0; c < 3; ++c) out[c] = b.gain[c] * (kFilm.centre[c] + t / kFilm.gain[c]) + b.offset[c];
+    worst = std::max(worst, *std::max_element(out.begin(), out.end()) - *std::min_element(out.begin(), out.end()));
+  }
+  return worst;
+}
+
+TEST(RollNeutralLean, FramesOfTheFilmRenderNeutralGreysWhereverTheSceneBalanceLeftThem) {
+  // Neutral scenes whose scene balance lies 15 to 25 units off the film's
+  // neutral, all to one side, and two subject frames cast far off it: a
+  // line through the balances keeps the common miss and takes the slope the
+  // frames happen to give.
+  std::vector<Balance> roll;
+  for (int i = 0; i < 10; ++i) {
+    Balance b = film_neutral_at(300.0f + 40.0f * static_cast<float>(i));
+    const float miss = 15.0f + static_cast<float>(i % 3) * 5.0f;
+    b[0] -= miss, b[2] += miss;
+    roll.push_back(b);
+  }
+  for (std::size_t k = 0; k < 3; ++k) roll[2][k] += Balance{120, 0, -120}[k], roll[7][k] += Balance{-60, 140, -80}[k];
+
+  const std::vector<Balance> leaned = lean_to_film_neutral(roll, kFilm, kPivot);
+  ASSERT_EQ(leaned.size(), roll.size());
+  // The levels rise with i (the casts add nothing to them): the median lies
+  // between the fifth and the sixth.
+  const float median = (mean_of(roll[4]) + mean_of(roll[5])) / 2.0f;
+  for (std::size_t i = 0; i < roll.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_NEAR(mean_of(leaned[i]), median + kLevelShare * (mean_of(roll[i]) - median), 0.01f);
+    // Off the line by at most the lean, which the largest gain scales up.
+    EXPECT_LE(grey_spread(leaned[i]), 2.0f * kFilm.gain[0] * kFilmNeutralLean);
+    EXPECT_GT(grey_spread(roll[i]), 2.0f * kFilm.gain[0] * kFilmNeutralLean);
+  }
+  // A frame on the film's neutral keeps its colour, whatever its level.
+  std::vector<Balance> on_line = roll;
+  on_line[4] = film_neutral_at(333.0f);
+  EXPECT_LE(grey_spread(lean_to_film_neutral(on_line, kFilm, kPivot)[4]), 0.01f);
+}
+
 TEST(RollNeutralLean, ShortRollsKeepTheirBalances) {
   const std::vector<Balance> roll = {neutral_at(0), {300, 0, -300}, neutral_at(-200), neutral_at(100)};
   ASSERT_LT(roll.size(), kNeutralLeanFrames);
   EXPECT_EQ(lean_to_roll_neutral(roll), roll);
   EXPECT_TRUE(lean_to_roll_neutral({}).empty());
+  EXPECT_EQ(lean_to_film_neutral(roll, kFilm, kPivot), roll);
 }
 
 }  // namespace

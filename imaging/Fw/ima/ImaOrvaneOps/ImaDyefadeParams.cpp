@@ -66,6 +66,22 @@ const Field kFields[] = {
     real("variCurveB3", &P::variCurveB3),
 };
 
+// The curves' white levels, written after the others and only when one of
+// them is not at the top of the scale, so that texts written before they
+// existed read back to the same values.
+const Field kTopFields[] = {
+    real("variCurveRedTop", &P::variCurveRedTop),
+    real("variCurveGrnTop", &P::variCurveGrnTop),
+    real("variCurveBluTop", &P::variCurveBluTop),
+};
+
+bool topsSet(const P &p) {
+  const P defaults;
+  for (const Field &field : kTopFields)
+    if (!(p.*field.real == defaults.*field.real)) return true;
+  return false;
+}
+
 bool sameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 // Six significant digits as a stream writes them by default, or nine where
@@ -116,6 +132,8 @@ bool scanFlag(const std::string &text, bool &out) {
 
 // False when the value does not scan; an unknown key is no failure.
 bool readField(P &p, const std::string &key, const std::string &value) {
+  for (const Field &field : kTopFields)
+    if (key == field.key) return scanNumber(value, p.*field.real);
   for (const Field &field : kFields) {
     if (key != field.key) continue;
     if (field.real != nullptr) return scanNumber(value, p.*field.real);
@@ -135,6 +153,8 @@ bool operator==(const ImaDyefadeParams &a, const ImaDyefadeParams &b) {
     if (field.narrow != nullptr && a.*field.narrow != b.*field.narrow) return false;
     if (field.flag != nullptr && a.*field.flag != b.*field.flag) return false;
   }
+  for (const ima_dyefade_params::Field &field : ima_dyefade_params::kTopFields)
+    if (!(a.*field.real == b.*field.real)) return false;
   return true;
 }
 
@@ -152,6 +172,9 @@ std::ostream &operator<<(std::ostream &stream, const ImaDyefadeParams &p) {
       stream << (p.*field.flag ? "true" : "false");
     stream << "\n";
   }
+  if (ima_dyefade_params::topsSet(p))
+    for (const ima_dyefade_params::Field &field : ima_dyefade_params::kTopFields)
+      stream << field.key << " = " << ima_dyefade_params::floatText(p.*field.real) << "\n";
   return stream;
 }
 

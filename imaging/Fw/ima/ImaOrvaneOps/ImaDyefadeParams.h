@@ -24,6 +24,10 @@ struct ImaDyefadeParams {
   float variCurveR0 = 0.0f, variCurveR1 = 0.0f, variCurveR2 = 0.0f, variCurveR3 = 0.0f;
   float variCurveG0 = 0.0f, variCurveG1 = 0.0f, variCurveG2 = 0.0f, variCurveG3 = 0.0f;
   float variCurveB0 = 0.0f, variCurveB1 = 0.0f, variCurveB2 = 0.0f, variCurveB3 = 0.0f;
+  // Each channel's white level: a vari-curve is fitted between the black
+  // level and this one and bends nothing above it. 255, the top of the
+  // scale, keeps the curve up to the top.
+  float variCurveRedTop = 255.0f, variCurveGrnTop = 255.0f, variCurveBluTop = 255.0f;
   float redSlope = 1.0f, redOffset = 0.0f;
   float greenSlope = 1.0f, greenOffset = 0.0f;
   float blueSlope = 1.0f, blueOffset = 0.0f;
@@ -46,7 +50,8 @@ struct ImaDyefadeParams {
 bool operator==(const ImaDyefadeParams &a, const ImaDyefadeParams &b);
 inline bool operator!=(const ImaDyefadeParams &a, const ImaDyefadeParams &b) { return !(a == b); }
 
-// "# ImaDyefadeParams:" and one "key = value" line per field. A float is
+// "# ImaDyefadeParams:" and one "key = value" line per field; the curves'
+// white levels only when one is set below the top of the scale. A float is
 // written with six significant digits when they read back to the same
 // value, else with nine, so that a saved graph restores every bit.
 std::ostream &operator<<(std::ostream &stream, const ImaDyefadeParams &params);

@@ -161,21 +161,28 @@ void ImaI16DyefadeOp::genRect(ImaRectBuffer &output, int) {
 void ImaI16DyefadeOp::applyAutoCurves(ImaRectBuffer &buffer) {
   const ImaDyefadeParams &p = params;
   struct Channel {
-    float slope, intercept, threshold;
+    float slope, intercept, threshold, top;
     float v[4];
     std::vector<std::int16_t> *table;
   };
   const Channel channels[3] = {
-      {p.autoGoRedLo, p.autoRedHi, p.param5_2, {p.variCurveR0, p.variCurveR1, p.variCurveR2, p.variCurveR3}, &autoRed},
-      {p.autoGoGrnLo, p.autoGrnHi, p.param5_3, {p.variCurveG0, p.variCurveG1, p.variCurveG2, p.variCurveG3}, &autoGreen},
-      {p.autoGoBluLo, p.autoBluHi, p.param5_4, {p.variCurveB0, p.variCurveB1, p.variCurveB2, p.variCurveB3}, &autoBlue},
+      {p.autoGoRedLo, p.autoRedHi, p.param5_2, p.variCurveRedTop,
+       {p.variCurveR0, p.variCurveR1, p.variCurveR2, p.variCurveR3}, &autoRed},
+      {p.autoGoGrnLo, p.autoGrnHi, p.param5_3, p.variCurveGrnTop,
+       {p.variCurveG0, p.variCurveG1, p.variCurveG2, p.variCurveG3}, &autoGreen},
+      {p.autoGoBluLo, p.autoBluHi, p.param5_4, p.variCurveBluTop,
+       {p.variCurveB0, p.variCurveB1, p.variCurveB2, p.variCurveB3}, &autoBlue},
   };
   for (const Channel &c : channels)
     for (std::int32_t i = 0; i < 4096; ++i) {
       double y = c.slope * (i * 0.0625) + c.intercept;
       if (p.param8_0 > 0) {
         float ys = static_cast<float>(y);
-        if (ys >= c.threshold) ys = c.v[0] + c.v[1] * ys + c.v[2] * ys * ys + c.v[3] * ys * ys * ys;
+        // The cubic is fitted between the channel's black and white levels
+        // and passes through both; above the white level it would run off
+        // (a bright grey to full scale in one channel), so values there
+        // keep the linear map, which the curve meets at the white level.
+        if (ys >= c.threshold && !(ys > c.top)) ys = c.v[0] + c.v[1] * ys + c.v[2] * ys * ys + c.v[3] * ys * ys * ys;
         y = ys;
       }
       std::int32_t entry = ima_i16_dyefade_op::rounded(16 * y);

@@ -196,7 +196,11 @@ void OrvDyefadePreProcessor::buildLut(std::int32_t k, std::int16_t *entries) con
   for (std::int32_t i = 0; i < kLutSize; ++i) {
     const float x = static_cast<float>(static_cast<double>(i) * 0.0625 * gain(k) + offset(k));
     float y = x;
-    if (variCurveOn > 0.0f && !(x < loLevel[k])) y = c[0] + c[1] * x + c[2] * x * x + c[3] * x * x * x;
+    // The curve is fitted between the black and white levels and meets the
+    // linear map at both; above the white level a cubic runs off, so the
+    // linear map stands there, as in the restoration operation.
+    if (variCurveOn > 0.0f && !(x < loLevel[k]) && !(x > hiLevel[k]))
+      y = c[0] + c[1] * x + c[2] * x * x + c[3] * x * x * x;
     if (y > 255.0f)
       entries[i] = 4095;
     else if (y < 0.0f)

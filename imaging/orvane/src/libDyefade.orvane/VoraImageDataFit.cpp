@@ -162,6 +162,16 @@ void VoraImageData<T>::saturationMask(float minimumCheck) {
     // them takes the same pixels, so the lower one stands.
     widened = f2 > f1 ? (minimumCheck - f1) / (f2 - f1) + static_cast<double>(k) : static_cast<double>(k);
     inclusive = true;
+    // The interpolation takes the pixels inside that whole-number distance
+    // as spread evenly over it. Many pixels of one colour sit at one
+    // distance, and a threshold just below it would leave them all out
+    // and the mask to the few pixels of other colours: the threshold takes
+    // in at least the target share.
+    if (target > 0 && target <= n) {
+      std::vector<double> nearest(distance);
+      std::nth_element(nearest.begin(), nearest.begin() + (target - 1), nearest.end());
+      widened = std::max(widened, nearest[static_cast<std::size_t>(target - 1)]);
+    }
   }
   for (std::int32_t i = 0; i < n; ++i) {
     bool valid = true;

@@ -57,6 +57,10 @@ ImaDyefadeParams OrvImaDyefadeAggregate::operationParams(const OrvDyefadeResults
       &p.variCurveR2, &p.variCurveR3, &p.variCurveG0, &p.variCurveG1, &p.variCurveG2, &p.variCurveG3,
       &p.variCurveB0, &p.variCurveB1, &p.variCurveB2, &p.variCurveB3};
   for (std::int32_t i = 0; i < OrvDyefadeResults::kOpParamCount; ++i) *block[i] = r.opParams[i];
+  // The curves bend each channel only up to its white level.
+  p.variCurveRedTop = r.autoGoRedHi;
+  p.variCurveGrnTop = r.autoGoGrnHi;
+  p.variCurveBluTop = r.autoGoBluHi;
   p.redSlope = r.redSlope;
   p.redOffset = r.redIntercept;
   p.greenSlope = r.greenSlope;

@@ -81,6 +81,10 @@ void genFlarePlane(OrvErrorPtr &error, const OrvImageData &source, OrvImageData 
                       1,                  12,                   0,             nullptr};
     if (OrvErrorPtr status = made.allocateMemory(); status != orvNoError)
       return orvPropagateError(status, function, file, 98);
+    // The flare analysis reads every sample of the plane: it starts at 0
+    // rather than at whatever the allocation held, so that the analysis
+    // gives the same result on every run and in every build.
+    std::fill_n(made.image, made.bufferSamples(), orvPixel_t{0});
     *plane = made;
     return orvNoError;
   });

@@ -39,8 +39,12 @@ struct FitSums {
 // How often the cells of the grey line are chosen and fitted (see below).
 constexpr std::int32_t kGreyLineRounds = 3;
 // The cells are chosen again only around a first line that many cells bear
-// out and that holds most of their scatter along it.
-constexpr std::int64_t kRefitMinCells = 1000;
+// out and that holds most of their scatter along it. On a short roll of a
+// film whose layers differ in contrast the leaning line keeps most of each
+// neutral frame's cells out of the first choice: nine frames bear out their
+// lean with some 600 cells; a roll of close-ups with little grey in it gives
+// a few hundred.
+constexpr std::int64_t kRefitMinCells = 500;
 constexpr double kRefitMinAlong = 0.95;
 
 std::int16_t cut(double value) { return SbaAxes::truncatedShort(value); }

@@ -123,10 +123,30 @@ __asm__(
     ".long \"__imp__cos\"\n"
     ".long \"__imp__pow\"\n"
     ".long \"__imp__atan2\"\n"
+    ".long \"__imp__sincos\"\n"
+    ".long \"__imp__expf\"\n"
+    ".long \"__imp__powf\"\n"
+    ".long \"__imp__logf\"\n"
+    ".long \"__imp__log10f\"\n"
+    ".long \"__imp__sinf\"\n"
+    ".long \"__imp__cosf\"\n"
+    ".long \"__imp__tanf\"\n"
+    ".long \"__imp__atan2f\"\n"
+    ".long \"__imp__atanf\"\n"
+    ".long \"__imp__asinf\"\n"
+    ".long \"__imp__acosf\"\n"
+    ".long \"__imp__hypotf\"\n"
+    ".long \"__imp__sinhf\"\n"
+    ".long \"__imp__coshf\"\n"
+    ".long \"__imp__tanhf\"\n"
+    ".long \"__imp__sincosf\"\n"
+    ".long \"__imp__expl\"\n"
+    ".long \"__imp__log10l\"\n"
     ".text\n");
 
 // cdecl (slot, words, count, out, double_result): out[0] EAX, out[1] the
-// bytes popped, out[2..3] the double of ST(0) when asked.
+// bytes popped, out[2..3] the double of ST(0) when double_result is 1,
+// out[5..7] the ten bytes of its long double when it is 2.
 __asm__(
     ".text\n"
     ".globl _ima_imports_guest_trampoline\n"
@@ -159,7 +179,12 @@ __asm__(
     "  movl %edx, 4(%ecx)\n"
     "  cmpl $0, 24(%ebp)\n"
     "  je 3f\n"
+    "  cmpl $2, 24(%ebp)\n"
+    "  je 4f\n"
     "  fstpl 8(%ecx)\n"
+    "  jmp 3f\n"
+    "4:\n"
+    "  fstpt 20(%ecx)\n"
     "3:\n"
     "  movl %edi, %esp\n"
     "  popl %ebx\n"
@@ -183,6 +208,23 @@ GUEST_EXPORT unsigned ima_imports_guest_call(unsigned slot, const unsigned *word
 // GetProcAddress handed out); returns EAX.
 GUEST_EXPORT unsigned ima_imports_guest_call_address(unsigned address) {
   return ((unsigned (*)(void))address)();
+}
+
+// Whether x87 arithmetic keeps the full 64-bit significand after the
+// control word was saved and loaded again (as every routine that changes
+// the rounding for a while does): 1 + 2^-60 is 1 again at 53 or 24 bits.
+GUEST_EXPORT unsigned ima_imports_guest_extended_sum(void) {
+  unsigned short control = 0;
+  __asm__ __volatile__("fnstcw %0\n\tfldcw %0" : "+m"(control));
+  volatile long double one = 1.0L, tiny = 0x1p-60L;
+  return one + tiny != one;
+}
+
+// The SSE control and status word.
+GUEST_EXPORT unsigned ima_imports_guest_sse_control(void) {
+  unsigned word = 0;
+  __asm__ __volatile__("stmxcsr %0" : "=m"(word));
+  return word;
 }
 
 // What the import slot holds: a stub's address, or a variable's.

@@ -136,6 +136,25 @@ TEST(ImaDyefadeOp, AutoCurvesOnTheEightBitScale) {
   EXPECT_EQ(restored(imageOf({{3600, 3600, 3600}}, 1), p)[0], (Pixel{3600, 3600, 3600}));
 }
 
+// Each channel's curve bends values from its threshold up to its white
+// level; above the white level the linear map stands.
+TEST(ImaDyefadeOp, AutoCurvesBendNothingAboveTheWhiteLevel) {
+  ImaDyefadeParams p = identity();
+  p.param8_0 = 1;
+  p.param5_2 = p.param5_3 = p.param5_4 = 200;
+  p.variCurveR0 = p.variCurveG0 = p.variCurveB0 = 20;
+  p.variCurveR1 = p.variCurveG1 = p.variCurveB1 = 0.9f;
+  p.variCurveRedTop = 220;
+  p.variCurveGrnTop = 230;
+  // 3440 is y = 215: 16 * (20 + 193.5) = 3416 in every channel; 3600 is
+  // y = 225, above red's white level only: red keeps 3600, green and blue
+  // 16 * 222.5 = 3560 (blue's white level is the top of the scale).
+  EXPECT_EQ(restored(imageOf({{3440, 3440, 3440}}, 1), p)[0], (Pixel{3416, 3416, 3416}));
+  EXPECT_EQ(restored(imageOf({{3600, 3600, 3600}}, 1), p)[0], (Pixel{3600, 3560, 3560}));
+  // 3712 is y = 232, above green's too.
+  EXPECT_EQ(restored(imageOf({{3712, 3712, 3712}}, 1), p)[0], (Pixel{3712, 3712, 3661}));
+}
+
 TEST(ImaDyefadeOp, SlopeAndOffsetOnlyForAModifierOfExactlyOne) {
   ImaDyefadeParams p = identity();
   p.redSlope = 0.5f;

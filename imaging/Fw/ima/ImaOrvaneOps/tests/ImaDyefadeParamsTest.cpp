@@ -79,6 +79,27 @@ TEST(ImaDyefadeParams, TextRoundTripsEveryBit) {
   EXPECT_NE(back, ImaDyefadeParams());
 }
 
+// The curves' white levels follow the other fields only when one is set,
+// and read back.
+TEST(ImaDyefadeParams, CurveWhiteLevelsWrittenOnlyWhenSet) {
+  std::ostringstream plain;
+  plain << ImaDyefadeParams();
+  EXPECT_EQ(plain.str().find("Top"), std::string::npos);
+  ImaDyefadeParams p;
+  p.variCurveGrnTop = 141.833f;
+  std::stringstream text;
+  text << p;
+  const std::string written = text.str();
+  EXPECT_NE(written.find("variCurveB3 = 0\nvariCurveRedTop = 255\nvariCurveGrnTop = 141.833\nvariCurveBluTop = 255\n"),
+            std::string::npos)
+      << written;
+  ImaDyefadeParams back;
+  text >> back;
+  EXPECT_EQ(back.variCurveGrnTop, 141.833f);
+  EXPECT_EQ(back, p);
+  EXPECT_NE(back, ImaDyefadeParams());
+}
+
 TEST(ImaDyefadeParams, ReadingRules) {
   struct Case {
     const char *text;

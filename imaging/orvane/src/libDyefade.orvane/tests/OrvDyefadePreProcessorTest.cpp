@@ -170,6 +170,7 @@ TEST(OrvDyefadePreProcessor, CodesBelowTheBlackLevelKeepTheLinearValueWhenCurves
   OrvDyefadePreProcessor pre(image.record());
   pre.variCurveOn = 1.0f;
   pre.loLevel[0] = 10.0f;
+  pre.hiLevel[0] = 200.0f;
   const float curve[4] = {5.0f, 0.5f, 0.001f, 0.0f};
   std::memcpy(pre.curve[0], curve, sizeof curve);
   std::int16_t table[4096];
@@ -177,6 +178,34 @@ TEST(OrvDyefadePreProcessor, CodesBelowTheBlackLevelKeepTheLinearValueWhenCurves
   EXPECT_EQ(table[159], static_cast<std::int16_t>(16.0f * 9.9375f + 0.5f));  // x below 10
   const float x = 10.0f;
   EXPECT_EQ(table[160], static_cast<std::int16_t>(16.0f * (5.0f + 0.5f * x + 0.001f * x * x) + 0.5f));
+}
+
+// A cubic through both end levels, fitted between them, runs off above the
+// white level: this one reaches full scale by 230. Above the white level
+// the table keeps the linear map, which the curve meets there.
+TEST(OrvDyefadePreProcessor, CodesAboveTheWhiteLevelKeepTheLinearValueWhenCurvesAreOn) {
+  DyefadeTestImage image = neutralImage(2, 2, 4);
+  OrvDyefadePreProcessor pre(image.record());
+  pre.variCurveOn = 1.0f;
+  pre.redGain = 1.0f;
+  pre.redOffset = 0.0f;
+  pre.loLevel[0] = 20.0f;
+  pre.hiLevel[0] = 150.0f;
+  // p(x) = x + 0.0004 (x - 20)(x - 150)(x - 60): through (20, 20) and
+  // (150, 150), 20 above x at 230.
+  const double a = 20, b = 150, r = 60, k = 0.0004;
+  const float curve[4] = {static_cast<float>(-k * a * b * r), static_cast<float>(1 + k * (a * b + a * r + b * r)),
+                          static_cast<float>(-k * (a + b + r)), static_cast<float>(k)};
+  std::memcpy(pre.curve[0], curve, sizeof curve);
+  std::int16_t table[4096];
+  pre.buildLut(0, table);
+  const auto cubic = [&](float x) { return curve[0] + curve[1] * x + curve[2] * x * x + curve[3] * x * x * x; };
+  EXPECT_EQ(table[1600], static_cast<std::int16_t>(16.0f * cubic(100.0f) + 0.5f));  // inside: the curve
+  EXPECT_NE(table[1600], 1600);
+  EXPECT_EQ(table[2400], static_cast<std::int16_t>(16.0f * cubic(150.0f) + 0.5f));  // at the white level
+  EXPECT_NEAR(table[2400], 2400, 1);
+  // Above it: linear, full scale beyond 255.
+  for (std::int32_t i = 2401; i < 4096; ++i) ASSERT_EQ(table[i], i <= 4080 ? i : 4095) << i;
 }
 
 TEST(OrvDyefadePreProcessor, RewritesTheImageClampingSamplesToTheTable) {

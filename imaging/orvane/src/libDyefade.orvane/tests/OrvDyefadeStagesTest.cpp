@@ -3,6 +3,7 @@
 // operations they stand on.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -55,6 +56,37 @@ TEST(VoraImageFit, WidensAnEmptyMaskToTheMinimumShare) {
   for (std::uint8_t m : vora.getMask()) inside += m;
   // About a tenth; a few pixels are left out as too dark or clipped.
   EXPECT_NEAR(inside / 1600.0, 0.1, 0.02);
+}
+
+// Mostly greys of a narrow range and a strip of one strong colour: the
+// rare hue weighs most in the typical colour, so the greys, all at one
+// distance from it, lie outside half the neutral spread, and the widened
+// threshold must take them in rather than stop just short of their common
+// distance and keep the strip alone.
+TEST(VoraImageFit, AWidenedMaskTakesInAtLeastTheMinimumShare) {
+  DyefadeTestImage image(40, 40, 12, [](std::int32_t b, std::int32_t r, std::int32_t c) {
+    const std::int32_t grey = 1000 + c;
+    if (r >= 2) return static_cast<std::int16_t>(grey);
+    return static_cast<std::int16_t>(b == 0 ? grey + 400 : b == 1 ? grey : grey - 400);
+  });
+  VoraImageData<float> vora(image.record(), false);
+  ASSERT_TRUE(vora.readFrom(image.record()));
+  vora.saturationMask(0.1f);
+  ASSERT_LE(vora.maskFraction, 0.1f);  // the widening runs
+  std::int32_t inside = 0, greysInside = 0;
+  for (std::size_t i = 0; i < vora.getMask().size(); ++i) {
+    inside += vora.getMask()[i];
+    if (i >= 80) greysInside += vora.getMask()[i];
+  }
+  EXPECT_GE(inside, 160);
+  EXPECT_GT(greysInside, 0);
+  vora.accumulateMaskedMoments();
+  vora.fitChannelLines();
+  // The fit is made mostly on greys, so it keeps a grey nearly grey.
+  const float grey = 1030.0f;
+  float out[3];
+  for (std::int32_t k = 0; k < 3; ++k) out[k] = vora.getGain(k) * grey + vora.getOffset(k);
+  EXPECT_LT(std::max({out[0], out[1], out[2]}) - std::min({out[0], out[1], out[2]}), 150.0f);
 }
 
 TEST(VoraImageFit, ANeutralImageGivesAFiniteFitWithoutCorrection) {

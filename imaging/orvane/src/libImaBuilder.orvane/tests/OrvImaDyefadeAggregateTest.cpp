@@ -74,6 +74,9 @@ TEST(OrvImaDyefadeAggregate, ResultsReachTheirFieldsInOrder) {
   OrvDyefadeResults r = activeResults();
   r.mxbModifierValue = 0.5f;
   r.bNeutralPlusSat = false;
+  r.autoGoRedHi = 230.0f;
+  r.autoGoGrnHi = 240.0f;
+  r.autoGoBluHi = 250.0f;
   const ImaDyefadeParams p = OrvImaDyefadeAggregate::operationParams(
       OrvImaDyefadeAggregate::resultsOf(recordOf(r)));
   EXPECT_EQ(p.mxbModifierValue, 0.5f);
@@ -83,6 +86,10 @@ TEST(OrvImaDyefadeAggregate, ResultsReachTheirFieldsInOrder) {
   const std::size_t last = OrvDyefadeResults::kOpParamCount - 1;
   for (std::size_t i = 0; i < 13; ++i) EXPECT_EQ(got[i], r.opParams[i]) << i;
   EXPECT_EQ(got[13], r.opParams[last]);
+  // The curves bend each channel up to its white level.
+  EXPECT_EQ(p.variCurveRedTop, r.autoGoRedHi);
+  EXPECT_EQ(p.variCurveGrnTop, r.autoGoGrnHi);
+  EXPECT_EQ(p.variCurveBluTop, r.autoGoBluHi);
   EXPECT_EQ(p.redSlope, 1.02f);
   EXPECT_EQ(p.redOffset, -4.0f);
   EXPECT_EQ(p.greenSlope, 0.98f);

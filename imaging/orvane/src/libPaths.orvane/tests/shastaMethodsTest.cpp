@@ -3,6 +3,7 @@
 // capability pack.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <stdexcept>
@@ -65,6 +66,24 @@ TEST(FlarePlane, OneTwelveBitPlaneOfTheSourcesSize) {
   EXPECT_EQ(plane.packing, ORV_SINGLE_16);
   EXPECT_EQ(plane.metric, ORV_METRIC_UNKNOWN);
   EXPECT_NE(plane.image, nullptr);
+}
+
+// The flare analysis reads the plane whole: its samples are 0, not what the
+// memory held before (a block of the same size, freed just before, is
+// what the allocator hands out next).
+TEST(FlarePlane, ItsSamplesStartAtZero) {
+  orv_testing::OrvSamplePicture source(24, 36);
+  const std::size_t samples = 24 * 36;
+  std::unique_ptr<orvPixel_t[]> used(new orvPixel_t[samples]);
+  std::fill_n(used.get(), samples, orvPixel_t{0x5A5});
+  used.reset();
+  OrvImageData plane;
+  OrvErrorPtr error;
+  genFlarePlane(error, source.data, &plane);
+  ASSERT_TRUE(error == orvNoError);
+  std::unique_ptr<orvPixel_t[]> owned(plane.image);
+  ASSERT_EQ(plane.bufferSamples(), static_cast<std::int64_t>(samples));
+  EXPECT_EQ(std::count(plane.image, plane.image + samples, orvPixel_t{0}), static_cast<std::ptrdiff_t>(samples));
 }
 
 TEST(ShastaImages, OwnCopiesThatOutliveTheGenerator) {

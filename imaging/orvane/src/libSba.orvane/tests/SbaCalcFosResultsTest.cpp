@@ -140,12 +140,12 @@ TEST(SbaCalcFosResults, TheGreyLineFollowsATiltedAxis) {
 // Frames a stop or two apart cover the line from the shadows to the lights.
 struct LeaningRoll : Roll {
   static Rgb grey(std::int32_t t) { return Rgb{1800 + t * 70 / 62, 1800 + t, 1800 + t * 55 / 62}; }
-  explicit LeaningRoll(std::int32_t frames) {
+  explicit LeaningRoll(std::int32_t frames, std::int32_t cells = 600) {
     aim[0] = aim[1] = aim[2] = 1800;
     const Rgb base = grey(-1400);
     for (std::int32_t f = 0; f < frames; ++f) {
       const std::int32_t level = -600 + 1200 * f / (frames - 1);
-      Frame &frame = add(0, 600, 0);
+      Frame &frame = add(0, cells, 0);
       frame.planes = planesOf([&](std::int32_t i) { return grey(level + (i % 41) * 15 - 300); });
       const Rgb mean = grey(level);
       frame.work.shorts[0] = static_cast<std::int16_t>(base.r), frame.work.shorts[1] = static_cast<std::int16_t>(base.g);
@@ -166,6 +166,17 @@ TEST(SbaCalcFosResults, TheGreyLineOfUnequalLayersIsFoundWholeAtTheAim) {
   EXPECT_NEAR(roll.out.illOffset, 0, 15);
   EXPECT_NEAR(roll.out.gmOffset, 0, 15);
   EXPECT_GT(roll.out.numPixels, 7 * 400) << "every frame's greys take part";
+}
+
+// A short roll whose frames hold fewer textured greys: the first choice
+// around the neutral point keeps some 640 cells, which still bear the lean
+// out, and the line is chosen again over every frame's greys.
+TEST(SbaCalcFosResults, ARollOfShortFramesIsChosenAgainAlongItsLine) {
+  LeaningRoll roll(9, 220);
+  ASSERT_EQ(roll.run(), 0);
+  EXPECT_NEAR(roll.out.illSlope, -979, 60);
+  EXPECT_NEAR(roll.out.gmSlope, -38, 30);
+  EXPECT_GT(roll.out.numPixels, 9 * 200) << "every frame's greys take part";
 }
 
 // A roll of close-ups with little grey in it: a tenth of each frame's cells
