@@ -6,14 +6,14 @@
 #include <cstring>
 #include <vector>
 
-#include "flesh_strings.h"
+#include "emu.h"
 
 namespace korvel {
 namespace emu_sprintf_format {
 
 // Widths and precisions beyond these would only make the guest's buffer
-// overflow; the text stays within the answers' string limit.
-constexpr std::size_t kLargestWidth = kGuestStringLimit;
+// overflow; the text stays within the longest text read from the guest.
+constexpr std::size_t kLargestWidth = 1 << 20;
 constexpr int kLargestPrecision = 65535;
 
 std::size_t digits_at(const std::string &format, std::size_t &i) {
@@ -104,7 +104,7 @@ std::string emu_format(EmuSession &session, const std::string &format, std::uint
       }
       case 'c': text = std::string(1, static_cast<char>(word())); break;
       case 's':
-        text = emu_read_cstr(session, word());
+        text = emu_read_text(session, word());
         if (has_precision && text.size() > precision) text.resize(precision);
         break;
       case 'e': text = exponent_form(real(), fraction); break;
@@ -127,7 +127,7 @@ std::string emu_format(EmuSession &session, const std::string &format, std::uint
 }
 
 std::uint32_t emu_sprintf(EmuSession &session, std::uint32_t output, std::uint32_t format, std::uint32_t arguments) {
-  const std::string text = emu_format(session, emu_read_cstr(session, format), arguments);
+  const std::string text = emu_format(session, emu_read_text(session, format), arguments);
   std::vector<std::uint8_t> bytes(text.begin(), text.end());
   bytes.push_back(0);
   emu_write_bytes(session, output, bytes);

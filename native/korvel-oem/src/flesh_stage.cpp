@@ -4,7 +4,6 @@
 #include <string>
 
 #include "failure.h"
-#include "flesh_imports.h"
 #include "flesh_params.h"
 #include "flesh_session.h"
 #include "hex_text.h"
@@ -16,17 +15,14 @@ namespace fs = std::filesystem;
 namespace flesh_stage {
 
 constexpr const char *kAnalyzeExport = "OrvFleshCapabilityImplAnalyze";
-constexpr std::uint32_t kListStart = 0xFFFFFFFFu;
-// Far more constructors than any build of the library has.
-constexpr std::uint32_t kMostConstructors = 65536;
 constexpr std::uint32_t kExposureZero = 0;  // the 32-bit float 0.0
 constexpr std::uint32_t kApplyOffsets = 1;
 constexpr std::uint32_t kNoBeliefMap = 0;
-constexpr std::uint32_t kEndOfExceptionChain = 0xFFFFFFFFu;
 
 // Makes the engine error's message method return at once with an empty
-// text: the method would build its text with a string stream, which the
-// session does not answer. The hook belongs to the engine, which the
+// text: the stage reports a failed frame by its error object and never
+// reads the text, so the string stream that would build it is skipped. The
+// hook belongs to the engine, which the
 // session owns, so it never outlives the session.
 struct MessageHook {
   std::uint32_t empty_text;
@@ -56,28 +52,6 @@ void add_message_hook(EmuSession &session, std::uint32_t method) {
                             &data.message_hook, std::uint64_t{method}, std::uint64_t{method}));
 }
 
-// The library reads its "npos" constants through their import slots, which
-// hold the stubs' addresses: the stubs' first words become -1.
-void write_npos(EmuSession &session) {
-  for (const auto &[address, name] : emu_stub_table(session))
-    if (name.rfind("?npos@", 0) == 0) emu_write_u32(session, address, 0xFFFFFFFFu);
-}
-
-// A constructor that fails is recorded and the exception chain reset; the
-// load goes on.
-void run_constructors(EmuSession &session, const FleshLibraryPoints &points, std::uint32_t teb) {
-  for (std::uint32_t i = 0; i < points.constructor_count; ++i) {
-    const std::uint32_t constructor = emu_read_u32(session, points.constructors + 4 * i);
-    if (constructor == 0) continue;
-    try {
-      emu_call(session, constructor, {});
-    } catch (const Failure &failure) {
-      session.data<FleshStageData>().failed_initialisers.emplace_back(constructor, failure.what());
-      emu_write_u32(session, teb, kEndOfExceptionChain);
-    }
-  }
-}
-
 }  // namespace flesh_stage
 
 void drop_stage_context(FleshContext *context) { delete context; }
@@ -89,15 +63,6 @@ FleshLibraryPoints flesh_library_points(EmuSession &session) {
   points.analyze = emu_export_address(session, kAnalyzeExport);
   const ImaLayout layout = ImaLayout::read(session);
   points.message_method = layout.at("DroskError.getMessage");
-  // The list's own words around it: -1 before the first constructor, 0 at
-  // its end.
-  const std::uint32_t first = layout.at("startup.constructors"), end = layout.at("startup.constructorsEnd");
-  if (end < first || (end - first) % 4 != 0 || (end - first) / 4 > kMostConstructors ||
-      !emu_range_mapped(session, first - 4, end - first + 8) || emu_read_u32(session, first - 4) != kListStart ||
-      emu_read_u32(session, end) != 0)
-    throw Failure(library + ": the start-up constructor list is malformed");
-  points.constructors = first;
-  points.constructor_count = (end - first) / 4;
   // The stage lays the object and the scene out by its own numbers.
   const std::uint32_t model = layout.at("OrvFleshCapabilityImpl.model");
   const bool fits = model + layout.at("FleshModel.params") == kFleshParamsOffset &&
@@ -122,12 +87,9 @@ std::array<std::int16_t, 3> oem_flesh_analyze(FleshContext &context, const Analy
 std::unique_ptr<EmuSession> flesh_library_session(const fs::path &dll, const FleshPointsOf &points_of,
                                                   FleshLibraryPoints &points) {
   using namespace flesh_stage;
-  std::unique_ptr<EmuSession> session = emu_context_new(dll, std::make_unique<FleshStageData>(), &oem_flesh_imports);
-  const std::uint32_t teb = emu_install_teb(*session);
+  std::unique_ptr<EmuSession> session = ima_session_open(dll, std::make_unique<FleshStageData>());
   points = points_of(*session);
   add_message_hook(*session, points.message_method);
-  write_npos(*session);
-  run_constructors(*session, points, teb);
   return session;
 }
 

@@ -21,30 +21,24 @@
 namespace korvel {
 
 // Where the library's code is: the analysis method (object in ECX, eight
-// argument words that it removes), the engine error's message method (made
-// to return an empty text at once), and the list of start-up constructors
-// (`constructor_count` words from `constructors`, 0 for an empty slot).
+// argument words that it removes) and the engine error's message method
+// (made to return an empty text at once).
 struct FleshLibraryPoints {
   std::uint32_t analyze = 0;
   std::uint32_t message_method = 0;
-  std::uint32_t constructors = 0;
-  std::uint32_t constructor_count = 0;
 };
 // Finds the points in a freshly opened session of the library.
 using FleshPointsOf = std::function<FleshLibraryPoints(EmuSession &session)>;
 
 // The points of our imaging library: the export "OrvFleshCapabilityImplAnalyze"
-// and, from its layout table, the message method and the constructor list
-// (its first word and its closing 0 word). Throws "<library>: ..." when an
-// entry is missing, the list is malformed or the library's flesh object
-// does not fit the stage's layout.
+// and, from its layout table, the message method. Throws "<library>: ..."
+// when an entry is missing or the library's flesh object does not fit the
+// stage's layout.
 FleshLibraryPoints flesh_library_points(EmuSession &session);
 
-// The library at `dll` opened in a session that answers the flesh path's
-// imports, with its start-up run as the stage runs it: the thread block,
-// the message hook, the "npos" constants and the start-up constructors
-// (failures recorded in the session's `FleshSessionData`). `points` gets
-// where its code is.
+// The library at `dll` opened in the imaging library's standard session
+// (its `FleshSessionData` counts the imports reached), its own start-up
+// run, and the message hook installed. `points` gets where its code is.
 std::unique_ptr<EmuSession> flesh_library_session(const std::filesystem::path &dll, const FleshPointsOf &points_of,
                                                   FleshLibraryPoints &points);
 
@@ -83,10 +77,9 @@ struct FleshResult {
   std::array<std::int16_t, 3> shift{};
 };
 
-// Reads the parameters (before any session exists), opens the library,
-// installs the thread block, the message hook and the "npos" constants,
-// runs the start-up constructors (recording failures), and lays out the
-// guest objects sized for `capacity` pixels.
+// Reads the parameters (before any session exists), opens the library as
+// `flesh_library_session` does, and lays out the guest objects sized for
+// `capacity` pixels.
 FleshStage flesh_stage_load(const std::filesystem::path &dll,
                             const std::filesystem::path &flesh_dir, std::uint64_t capacity,
                             const FleshPointsOf &points_of);

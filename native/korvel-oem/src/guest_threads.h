@@ -14,7 +14,7 @@ namespace korvel {
 
 class GuestThreads {
  public:
-  enum class State { runnable, waiting_condition, waiting_thread, ended };
+  enum class State { runnable, waiting_condition, waiting_thread, waiting_section, ended };
 
   static constexpr std::uint32_t kStillActiveCode = 259;
   static constexpr std::uint32_t kCallingThreadId = 0x1004;
@@ -36,6 +36,17 @@ class GuestThreads {
     bool handle_open = true;
     std::map<std::uint32_t, std::uint32_t> slots;
     std::uint32_t last_error = 0;
+    // The critical section a condition wait gave up, taken again (with its
+    // entry count) when the thread wakes; 0 for none.
+    std::uint32_t section = 0;
+    std::uint32_t section_entries = 0;
+  };
+
+  // A critical section entered by a thread: its owner's handle and how many
+  // times it entered.
+  struct Section {
+    std::uint32_t owner = 0;
+    std::uint32_t entries = 0;
   };
 
 
@@ -57,6 +68,8 @@ class GuestThreads {
   std::map<std::uint32_t, Thread> threads = {{0, calling_thread()}};
   std::uint32_t current = 0;
   std::uint32_t next_id = 0;
+  // The entered critical sections by guest address.
+  std::map<std::uint32_t, Section> sections;
   // The guest routine a thread's start routine returns into, which ends
   // the thread with the returned value (0 until first made).
   std::uint32_t exit_routine = 0;

@@ -373,11 +373,6 @@ const ImportLibraryTable &ima_kernel32_table() {
       {"TlsFree", windows_row(1, &answer_tls_free)},
       {"TlsGetValue", windows_row(1, &answer_tls_get_value)},
       {"TlsSetValue", windows_row(2, &answer_tls_set_value)},
-      // One thread: a critical section is always free.
-      {"InitializeCriticalSection", windows_row(1, &answer_zero)},
-      {"EnterCriticalSection", windows_row(1, &answer_zero)},
-      {"LeaveCriticalSection", windows_row(1, &answer_zero)},
-      {"DeleteCriticalSection", windows_row(1, &answer_zero)},
       {"CreateSemaphoreW", windows_row(4, &answer_create_semaphore)},
       {"ReleaseSemaphore", windows_row(3, &answer_release_semaphore)},
       {"WaitForSingleObject", windows_row(2, &answer_wait)},

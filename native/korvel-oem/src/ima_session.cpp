@@ -183,10 +183,14 @@ std::uint32_t ima_cell(EmuSession &session, std::uint32_t &cell, std::uint32_t s
 
 std::unique_ptr<EmuSession> ima_session_open(const std::filesystem::path &library, const std::string &who,
                                              ImaSessionHooks hooks) {
+  return ima_session_open(library, std::make_unique<ImaSessionData>(who, std::move(hooks)));
+}
+
+std::unique_ptr<EmuSession> ima_session_open(const std::filesystem::path &library,
+                                             std::unique_ptr<ImaSessionData> data) {
   const ImportTables &tables = ima_import_tables();
   std::unique_ptr<EmuSession> session =
-      emu_context_new(library, std::make_unique<ImaSessionData>(who, std::move(hooks)), &ima_on_import,
-                      import_stub_form(tables));
+      emu_context_new(library, std::move(data), &ima_on_import, import_stub_form(tables));
   place_guest_copies(*session, tables);
   install_processor(*session);
   run_startup(*session);

@@ -80,6 +80,10 @@ class ImaSessionData : public EmuSessionData {
 // refuses to load.
 std::unique_ptr<EmuSession> ima_session_open(const std::filesystem::path &library, const std::string &who,
                                              ImaSessionHooks hooks = {});
+// The same on state made by the caller: a type derived from ImaSessionData
+// keeps its own fields beside the answers' state.
+std::unique_ptr<EmuSession> ima_session_open(const std::filesystem::path &library,
+                                             std::unique_ptr<ImaSessionData> data);
 
 // Library name in lower case -> its answers: KERNEL32.dll, msvcrt.dll,
 // TAMSORCMS.dll and znjpegi.dll.

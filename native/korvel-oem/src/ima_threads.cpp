@@ -37,12 +37,51 @@ void finish_call(EmuSession &session, std::uint32_t words, std::uint32_t value) 
 // The thread to run after the running one: the next runnable one round
 // the table; without one, a thread whose wait has a limit, its wait ended
 // as its time would end it.
-std::optional<std::uint32_t> next_thread(EmuSession &session) {
-  GuestThreads &table = threads(session);
+// The other threads, round the table from the running one.
+std::vector<std::uint32_t> others_in_turn(const GuestThreads &table) {
   std::vector<std::uint32_t> order;
   for (auto it = table.threads.upper_bound(table.current); it != table.threads.end(); ++it) order.push_back(it->first);
   for (auto it = table.threads.begin(); it != table.threads.end() && it->first < table.current; ++it)
     order.push_back(it->first);
+  return order;
+}
+
+// Thread `handle`'s wait has ended: it runs again, once it holds again the
+// critical section its wait gave up; while another thread holds that, it
+// waits for the section.
+void wake(GuestThreads &table, std::uint32_t handle) {
+  GuestThreads::Thread &thread = table.threads[handle];
+  thread.timed = false;
+  thread.state = State::runnable;
+  if (thread.section == 0) return;
+  GuestThreads::Section &section = table.sections[thread.section];
+  if (section.entries != 0 && section.owner != handle) {
+    thread.state = State::waiting_section;
+    thread.waits_on = thread.section;
+    return;
+  }
+  section = {handle, thread.section_entries};
+  thread.section = 0;
+}
+
+// The running thread no longer holds critical section `address`: the next
+// thread round the table that waits for it takes it and may run.
+void hand_over(GuestThreads &table, std::uint32_t address) {
+  for (const std::uint32_t handle : others_in_turn(table)) {
+    GuestThreads::Thread &thread = table.threads[handle];
+    if (thread.state == State::waiting_section && thread.waits_on == address) {
+      table.sections[address] = {handle, thread.section_entries};
+      thread.section = 0;
+      thread.state = State::runnable;
+      return;
+    }
+  }
+  table.sections.erase(address);
+}
+
+std::optional<std::uint32_t> next_thread(EmuSession &session) {
+  GuestThreads &table = threads(session);
+  const std::vector<std::uint32_t> order = others_in_turn(table);
   for (const std::uint32_t handle : order)
     if (table.threads[handle].state == State::runnable) return handle;
   for (const std::uint32_t handle : order) {
@@ -50,8 +89,8 @@ std::optional<std::uint32_t> next_thread(EmuSession &session) {
     if ((thread.state == State::waiting_condition || thread.state == State::waiting_thread) && thread.timed) {
       unicorn_check(uc_context_reg_write(thread.context, UC_X86_REG_EAX, &thread.timeout_value));
       thread.last_error = thread.timeout_error;
-      thread.state = State::runnable;
-      return handle;
+      wake(table, handle);
+      if (thread.state == State::runnable) return handle;
     }
   }
   return std::nullopt;
@@ -220,21 +259,79 @@ ImportAnswer answer_sleep(EmuSession &session) {
   return ImportAnswer::of(0);
 }
 
-// SleepConditionVariableCS(variable, section, milliseconds). Critical
-// sections never block one thread at a time, so only the variable waits.
+// SleepConditionVariableCS(variable, section, milliseconds): the thread
+// gives up the section while it waits for the variable and holds it again
+// before its call returns.
 ImportAnswer answer_sleep_condition(EmuSession &session) {
-  const std::uint32_t variable = arg(session, 0), milliseconds = arg(session, 2);
-  if (milliseconds != 0 &&
-      wait_and_switch(session, 3, {State::waiting_condition, variable, milliseconds, 1, 0, kErrorTimeout}))
-    return ImportAnswer::done();
+  GuestThreads &table = threads(session);
+  const std::uint32_t variable = arg(session, 0), address = arg(session, 1), milliseconds = arg(session, 2);
+  const auto held = table.sections.find(address);
+  const std::uint32_t entries =
+      held != table.sections.end() && held->second.owner == table.current ? held->second.entries : 0;
+  if (milliseconds != 0) {
+    GuestThreads::Thread &me = table.threads[table.current];
+    if (entries != 0) {
+      me.section = address;
+      me.section_entries = entries;
+      hand_over(table, address);
+    }
+    if (wait_and_switch(session, 3, {State::waiting_condition, variable, milliseconds, 1, 0, kErrorTimeout}))
+      return ImportAnswer::done();
+    // No other thread could run, so none took the section.
+    if (entries != 0) {
+      table.sections[address] = {table.current, entries};
+      me.section = 0;
+    }
+  }
   if (milliseconds == kInfinite) return deadlock(session);
   return windows_failure(session, kErrorTimeout);
 }
 
 ImportAnswer answer_wake_all(EmuSession &session) {
+  GuestThreads &table = threads(session);
   const std::uint32_t variable = arg(session, 0);
-  for (auto &[handle, thread] : threads(session).threads)
-    if (thread.state == State::waiting_condition && thread.waits_on == variable) thread.state = State::runnable;
+  for (auto &[handle, thread] : table.threads)
+    if (thread.state == State::waiting_condition && thread.waits_on == variable) wake(table, handle);
+  return ImportAnswer::of(0);
+}
+
+// ---- critical sections ----
+
+// EnterCriticalSection(section): a section another thread holds makes the
+// running thread wait until that thread leaves it.
+ImportAnswer answer_enter_section(EmuSession &session) {
+  GuestThreads &table = threads(session);
+  const std::uint32_t address = arg(session, 0);
+  GuestThreads::Section &section = table.sections[address];
+  if (section.entries == 0 || section.owner == table.current) {
+    section.owner = table.current;
+    ++section.entries;
+    return ImportAnswer::of(0);
+  }
+  GuestThreads::Thread &me = table.threads[table.current];
+  me.section = address;
+  me.section_entries = 1;
+  if (wait_and_switch(session, 1, {State::waiting_section, address, kInfinite, 0, 0, 0})) return ImportAnswer::done();
+  me.section = 0;
+  return deadlock(session);
+}
+
+// LeaveCriticalSection(section); leaving a section the thread does not
+// hold changes nothing.
+ImportAnswer answer_leave_section(EmuSession &session) {
+  GuestThreads &table = threads(session);
+  const std::uint32_t address = arg(session, 0);
+  const auto found = table.sections.find(address);
+  if (found == table.sections.end() || found->second.owner != table.current || found->second.entries == 0)
+    return ImportAnswer::of(0);
+  if (--found->second.entries == 0) hand_over(table, address);
+  return ImportAnswer::of(0);
+}
+
+// InitializeCriticalSection and DeleteCriticalSection: a section nobody
+// holds.
+ImportAnswer answer_reset_section(EmuSession &session) {
+  threads(session).sections.erase(arg(session, 0));
   return ImportAnswer::of(0);
 }
 
@@ -273,6 +370,10 @@ const ImportLibraryTable &ima_thread_rows() {
       {"Sleep", windows_row(1, &answer_sleep)},
       {"SleepConditionVariableCS", windows_row(3, &answer_sleep_condition)},
       {"WakeAllConditionVariable", windows_row(1, &answer_wake_all)},
+      {"InitializeCriticalSection", windows_row(1, &answer_reset_section)},
+      {"EnterCriticalSection", windows_row(1, &answer_enter_section)},
+      {"LeaveCriticalSection", windows_row(1, &answer_leave_section)},
+      {"DeleteCriticalSection", windows_row(1, &answer_reset_section)},
   };
   return table;
 }

@@ -1,5 +1,5 @@
 // The flesh stage on our imaging library with the shipped flesh folder: the
-// points the library publishes, a load whose start-up constructors all run,
+// points the library publishes, a load that runs the library's own start-up,
 // frames shifted exactly as the host build of the analysis shifts them, and
 // the imports that the stage's path through the library reaches.
 #include <gtest/gtest.h>
@@ -14,7 +14,6 @@
 #include "flesh_session.h"
 #include "flesh_stage.h"
 #include "flesh_test_frame.h"
-#include "hex_text.h"
 
 namespace korvel {
 namespace flesh_library_test {
@@ -42,21 +41,18 @@ TEST_F(FleshOnTheLibrary, TheLibraryPublishesWhereItsCodeIs) {
   const FleshLibraryPoints points = flesh_library_points(*session);
   EXPECT_EQ(points.analyze, emu_export_address(*session, "OrvFleshCapabilityImplAnalyze"));
   EXPECT_EQ(stage->analyze, points.analyze);
-  // The list's words are the constructors only: its -1 and 0 stay outside.
-  ASSERT_GT(points.constructor_count, 0u);
-  EXPECT_EQ(emu_read_u32(*session, points.constructors - 4), 0xFFFFFFFFu);
-  EXPECT_EQ(emu_read_u32(*session, points.constructors + 4 * points.constructor_count), 0u);
-  for (std::uint32_t i = 0; i < points.constructor_count; ++i) {
-    const std::uint32_t constructor = emu_read_u32(*session, points.constructors + 4 * i);
-    EXPECT_TRUE(constructor != 0 && emu_range_mapped(*session, constructor, 1)) << i;
-  }
   EXPECT_NE(points.message_method, 0u);
   EXPECT_NE(points.message_method, points.analyze);
 }
 
-TEST_F(FleshOnTheLibrary, EveryStartUpConstructorRuns) {
-  for (const auto &[address, failure] : data().failed_initialisers)
-    ADD_FAILURE() << hex_text(address) << ": " << failure;
+// The load runs the library's own start-up, its runtime's initialisation
+// first: that sets up the runtime's locks before any constructor, which
+// running the constructor list alone never does.
+TEST(FleshLibraryLoad, TheLoadRunsTheLibrarysOwnStartUp) {
+  FleshStage stage = oem_flesh_load(KORVEL_IMAU_TEST_DLL, kFleshFolder, 64 * 64);
+  const auto &calls = stage->session->data<FleshSessionData>().import_calls;
+  for (const char *name : {"InitializeCriticalSection", "malloc", "strcmp"})
+    EXPECT_TRUE(calls.count(name)) << name;
 }
 
 TEST_F(FleshOnTheLibrary, FramesAreShiftedAsTheHostBuildShiftsThem) {
@@ -121,7 +117,6 @@ TEST_F(FleshOnTheLibrary, AnExceptionInsideTheAnalysisBecomesItsError) {
 TEST(FleshLibraryImports, TheFleshPathReachesOnlyAnsweredImports) {
   FleshStage stage = oem_flesh_load(KORVEL_IMAU_TEST_DLL, kFleshFolder, kRows * kColumns);
   const auto &data = stage->session->data<FleshSessionData>();
-  EXPECT_TRUE(data.failed_initialisers.empty());
   oem_flesh_analyze(*stage, flesh_frame(kRows, kColumns, true), {5, 5, 5});
   oem_flesh_analyze(*stage, flesh_frame(kRows, kColumns, false), {0, 0, 0});
   frame_without_tables(*stage);
@@ -130,10 +125,10 @@ TEST(FleshLibraryImports, TheFleshPathReachesOnlyAnsweredImports) {
   const std::set<std::string> expected = {
       // The runtime's memory and text functions (the shared answers).
       "calloc", "free", "malloc", "memcpy", "memmove", "memset", "realloc", "strcmp", "strlen",
-      // Our runtime's start-up and exception unwinding, answered beside the
-      // original runtime's names.
-      "CreateSemaphoreW", "GetLastError", "GetModuleHandleA", "SetLastError", "TlsAlloc", "TlsGetValue",
-      "TlsSetValue", "_lock", "_time64", "_unlock"};
+      // The runtime's start-up, its locks and its exception unwinding.
+      "CreateSemaphoreW", "EnterCriticalSection", "GetLastError", "GetModuleHandleA", "InitializeCriticalSection",
+      "LeaveCriticalSection", "SetLastError", "TlsAlloc", "TlsGetValue", "TlsSetValue", "_ctime64", "_lock",
+      "_time64", "_unlock"};
   EXPECT_EQ(reached, expected);
 }
 

@@ -1,4 +1,4 @@
-// Time of the flesh stage: its load (library, start-up constructors,
+// Time of the flesh stage: its load (library and its start-up,
 // parameters and tables) and one frame of 128 x 192 through the emulated
 // library, beside the host build of the same analysis. Run by hand.
 #include <benchmark/benchmark.h>

@@ -1,5 +1,5 @@
 // The flesh stage's body against a stand-in for the library's analysis
-// with the same calling contract: the load (constructors, hook, npos,
+// with the same calling contract: the load (its own start-up, the hook,
 // guest objects), the per-frame call, and the picture checks.
 #include "flesh_stage.h"
 
@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "failure_text.h"
-#include "flesh_session.h"
 #include "flesh_test_files.h"
 
 namespace korvel {
@@ -20,8 +19,7 @@ using testing::failure_text;
 
 FleshLibraryPoints standInPoints(EmuSession &session) {
   return {emu_export_address(session, "flesh_stage_guest_analyze"),
-          emu_export_address(session, "flesh_stage_guest_message"),
-          emu_export_address(session, "flesh_stage_guest_constructors"), 4};
+          emu_export_address(session, "flesh_stage_guest_message")};
 }
 
 // rows x columns x 3 samples, sample (y, x, c) = 100 y + 10 x + c.
@@ -53,11 +51,7 @@ class FleshStageBody : public ::testing::Test {
   FleshStage stage;
 };
 
-TEST_F(FleshStageBody, LoadRunsTheConstructorsAndRecordsTheOneThatFails) {
-  const auto &failed = session().data<FleshSessionData>().failed_initialisers;
-  ASSERT_EQ(failed.size(), 1u);
-  EXPECT_EQ(failed[0].first, emu_read_u32(session(), emu_export_address(session(), "flesh_stage_guest_constructors") + 8));
-  EXPECT_EQ(failed[0].second, "OEM flesh called an unhandled import: exit");
+TEST_F(FleshStageBody, LoadLaysOutTheParametersTablesAndScene) {
   // The record at object + 24, the tables' addresses in it, the scene.
   std::uint8_t aim[8];
   const double expected_aim = -12;
@@ -76,8 +70,7 @@ TEST_F(FleshStageBody, AFrameThroughTheAnalysis) {
   EXPECT_EQ(r.weight, 0.5 + 3 + 1);  // the tables' first entries
   EXPECT_EQ(r.fraction, -12.0);      // fleshNeutralAim from the record
   EXPECT_EQ(r.shift, (std::array<std::int16_t, 3>{93, 93, 93}));  // loff 100 plus offset -7
-  EXPECT_EQ(resultDouble(3), 11.0) << "both working constructors ran, and the scene reads as number 0";
-  EXPECT_EQ(emu_read_u32(session(), stage->object + kFleshResultOffset + 32), 0xFFFFFFFFu) << "npos reads as -1";
+  EXPECT_EQ(resultDouble(3), 11.0) << "the library's start-up ran both constructors, and the scene reads as number 0";
   EXPECT_EQ(emu_read_u32(session(), stage->scene + 4), kFleshSceneReferences);
   // The picture record: layout 0, width, height, three bands, the pixels.
   const std::vector<std::uint32_t> words = [&] {

@@ -1,8 +1,9 @@
 // Threads of the imaging library's emulated process, one at a time: a
 // thread made by CreateThread runs on its own stack when the calling
 // thread waits, with its own thread-local values and last error; waking,
-// waiting for its end and its exit code as on Windows; a wait nobody can
-// end fails the call instead of hanging.
+// waiting for its end and its exit code as on Windows; critical sections
+// that make a thread wait while another holds them; a wait nobody can end
+// fails the call instead of hanging.
 #include <string>
 #include <vector>
 
@@ -94,6 +95,65 @@ TEST_F(EmulatedThreads, AThreadRunsWhileTheCallerWaitsWithItsOwnState) {
   EXPECT_EQ(call("WaitForSingleObject", {thread, 0}), kWaitObject0);
   EXPECT_EQ(call("CloseHandle", {thread}), 1u);
   EXPECT_EQ(call("WaitForSingleObject", {thread, 0}), kWaitFailed);
+}
+
+// A thread that enters a critical section the caller holds (twice) waits
+// until the caller has left it as often; the record: [0] inside, [4] left.
+TEST_F(EmulatedThreads, ACriticalSectionHeldByAnotherThreadMakesTheThreadWait) {
+  const std::uint32_t record = emu_heap_alloc(*session_, 8), section = emu_heap_alloc(*session_, 24);
+  Code start;
+  start.bytes({0x8B, 0x44, 0x24, 0x04, 0x89, 0xC3})  // mov eax, [esp + 4]; mov ebx, eax
+      .push(section).call(stub("EnterCriticalSection"))
+      .store(0, 1)
+      .push(section).call(stub("LeaveCriticalSection"))
+      .store(4, 2)
+      .bytes({0x31, 0xC0, 0xC2, 0x04, 0x00});  // xor eax, eax; ret 4
+  const std::uint32_t routine = block(start.code());
+
+  call("InitializeCriticalSection", {section});
+  call("EnterCriticalSection", {section});
+  call("EnterCriticalSection", {section});
+  const std::uint32_t thread = call("CreateThread", {0, 0, routine, record, 0, 0});
+  call("Sleep", {0});
+  EXPECT_EQ(word(record), 0u) << "the thread entered a section the caller holds";
+  call("LeaveCriticalSection", {section});
+  call("Sleep", {0});
+  EXPECT_EQ(word(record), 0u) << "the caller still holds the section once";
+  call("LeaveCriticalSection", {section});
+  EXPECT_EQ(call("WaitForSingleObject", {thread, kInfinite}), kWaitObject0);
+  EXPECT_EQ(word(record), 1u);
+  EXPECT_EQ(word(record + 4), 2u);
+  // The thread left it: the caller enters at once.
+  call("EnterCriticalSection", {section});
+  call("LeaveCriticalSection", {section});
+  call("DeleteCriticalSection", {section});
+}
+
+// A condition wait gives up its section while it waits and holds it again
+// when it returns: the woken thread's section is taken by the thread that
+// wakes it until that one leaves it. The record: [0] the thread was
+// inside, [4] it had left.
+TEST_F(EmulatedThreads, AConditionWaitGivesUpItsSectionWhileItWaits) {
+  const std::uint32_t record = emu_heap_alloc(*session_, 8), section = emu_heap_alloc(*session_, 24);
+  const std::uint32_t variable = emu_heap_alloc(*session_, 4);
+  Code start;
+  start.bytes({0x8B, 0x44, 0x24, 0x04, 0x89, 0xC3})  // mov eax, [esp + 4]; mov ebx, eax
+      .push(section).call(stub("EnterCriticalSection"))
+      .store(0, 1)
+      .push(variable).call(stub("WakeAllConditionVariable"))
+      .push(0).call(stub("Sleep"))
+      .store(4, 2)
+      .push(section).call(stub("LeaveCriticalSection"))
+      .bytes({0x31, 0xC0, 0xC2, 0x04, 0x00});  // xor eax, eax; ret 4
+  const std::uint32_t routine = block(start.code());
+
+  call("InitializeCriticalSection", {section});
+  call("EnterCriticalSection", {section});
+  const std::uint32_t thread = call("CreateThread", {0, 0, routine, record, 0, 0});
+  EXPECT_EQ(call("SleepConditionVariableCS", {variable, section, kInfinite}), 1u);
+  EXPECT_EQ(word(record), 1u);
+  EXPECT_EQ(word(record + 4), 2u) << "the wait returned before the waking thread left the section";
+  EXPECT_EQ(call("WaitForSingleObject", {thread, kInfinite}), kWaitObject0);
 }
 
 // With no other thread, a wait with a limit ends as timed out and an

@@ -2,30 +2,27 @@
 // contract and object layout, for the stage's tests: a method (object in
 // ECX) of eight argument words that it removes, reading the parameter
 // record, the three tables, the picture and the offsets, and writing the
-// result record. Beside it: a list of start-up constructors of which one
-// fails (it calls an import nobody answers), a message method that faults
-// unless the stage's hook returns for it, and the string class's "npos"
-// constant, read through its import slot.
+// result record. Beside it: a start-up that runs two constructors and a
+// message method that faults unless the stage's hook returns for it. It
+// imports nothing.
 #define GUEST_EXPORT __declspec(dllexport)
-
-void exit(int status);
-
-__asm__(
-    ".section .rdata,\"dr\"\n"
-    ".globl _flesh_stage_guest_npos_slot\n"
-    "_flesh_stage_guest_npos_slot:\n"
-    ".long \"__imp_?npos@?$basic_string@DU?$char_traits@D@std@@V?$allocator@D@2@@std@@2IB\"\n"
-    ".text\n");
-extern const unsigned *const *const flesh_stage_guest_npos_slot;
 
 static volatile int constructed;
 
 static void constructor_first(void) { constructed += 1; }
-static void constructor_failing(void) { exit(3); }
 static void constructor_last(void) { constructed += 10; }
 
-GUEST_EXPORT void (*flesh_stage_guest_constructors[4])(void) = {constructor_first, 0, constructor_failing,
-                                                                 constructor_last};
+// The library's start-up, which the session runs on loading it: its
+// constructors, then its consent to load.
+int __stdcall DllMainCRTStartup(void *module, unsigned reason, void *reserved) {
+  (void)module;
+  (void)reserved;
+  if (reason == 1) {
+    constructor_first();
+    constructor_last();
+  }
+  return 1;
+}
 
 // Reads through an address the compiler cannot see (0): a fault unless the
 // stage's hook returns before the first instruction.
@@ -39,8 +36,8 @@ struct Picture {
 
 // Results: mean of channel 0 plus offset 0 (when applied), the tables'
 // first entries summed, fleshNeutralAim, the constructors' mark, then as
-// 32-bit words npos and, for a picture 14 wide, the message's first byte
-// plus 1000; the shift
+// a 32-bit word, for a picture 14 wide, the message's first byte plus
+// 1000; the shift
 // is loff plus offset 1 in all three channels. A picture 13 wide fails
 // with the error object 0x1234abcd.
 GUEST_EXPORT void __attribute__((thiscall))
@@ -67,7 +64,6 @@ flesh_stage_guest_analyze(unsigned char *self, unsigned *error, unsigned *scene,
   result[1] = tables[0][0] + tables[1][0] + tables[2][0];
   result[2] = *(const double *)(params + 20616);
   result[3] = constructed + body[3];  // the scene body reads as scene 0
-  *(unsigned *)(result + 4) = **flesh_stage_guest_npos_slot;
   if (picture->width == 14) *(int *)(result + 5) = flesh_stage_guest_message()[0] + 1000;
   shift[0] = shift[1] = shift[2] = (short)(*(const short *)(params + 24) + offsets[1]);
   scene[1] -= 1;

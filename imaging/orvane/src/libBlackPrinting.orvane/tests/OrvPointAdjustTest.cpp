@@ -224,7 +224,7 @@ TEST_F(OrvPointAdjustTest, OperandsRoundTripAndCopy) {
 
 namespace orv_point_adjust_test {
 
-// The authored files hold the library's defaults.
+// The authored files hold the library's defaults but where they say why not.
 TEST_F(OrvPointAdjustTest, TheShippedFilesHoldTheDefaults) {
   const std::filesystem::path shipped(KORVEL_ORVANE_PARAMETERS);
   const auto shippedPath = [&](const char *word) {
@@ -238,8 +238,14 @@ TEST_F(OrvPointAdjustTest, TheShippedFilesHoldTheDefaults) {
   OrvBlackPrintingDPI black(shippedPath("blackPrinting")), blackDefaults;
   ASSERT_EQ(black.getError(), orvNoError) << messageOf(black.getError());
   EXPECT_EQ(bytesOf(black), bytesOf(blackDefaults));
+  // The gamma adjustment's file sets its mean window for the sRGB frames
+  // that reach it; everything else is the library's default.
   OrvNeutralGammaAdjustDPI gamma(shippedPath("neutralGammaAdjust")), gammaDefaults;
   ASSERT_EQ(gamma.getError(), orvNoError) << messageOf(gamma.getError());
+  EXPECT_EQ(gamma.params.m_meanLowThresholdPercent, 39.06);
+  EXPECT_EQ(gamma.params.m_meanHighThresholdPercent, 65.0);
+  gammaDefaults.params.m_meanLowThresholdPercent = 39.06;
+  gammaDefaults.params.m_meanHighThresholdPercent = 65.0;
   EXPECT_EQ(bytesOf(gamma), bytesOf(gammaDefaults));
   OrvGainOffsetDPI gain(shippedPath("gainOffset")), gainDefaults;
   ASSERT_EQ(gain.getError(), orvNoError) << messageOf(gain.getError());

@@ -15,7 +15,6 @@
 
 #include "FleshGuestRun.h"
 #include "SkinFrame.h"
-#include "flesh_session.h"
 #include "flesh_stage.h"
 
 namespace orv_flesh_guest_test {
@@ -104,8 +103,8 @@ TEST(OrvFleshGuest, TheLibrarysDetection) {
 
 // The advanced mode: the library's detection with every region judged by
 // the shipped belief network. Reading a network takes the DLL's stream
-// reader, which needs the runtime's start-up, so the test DLL runs its
-// start-up constructors first, as the flesh stage runs them.
+// reader, which needs the runtime's start-up; the test DLL is loaded as
+// the flesh stage loads it, which runs the start-up.
 TEST(OrvFleshGuest, TheAdvancedMode) {
   const char *const key = "flesh-skinRegion.bn";
   std::ifstream file(std::filesystem::path(KORVEL_ORVANE_PARAMETERS) / "flesh/FleshDPI" / key);
@@ -129,8 +128,6 @@ TEST(OrvFleshGuest, TheAdvancedMode) {
 
   korvel::FleshLibraryPoints points;
   GuestFlesh guest(korvel::flesh_library_session(KORVEL_FLESH_BATTERY_TEST_DLL, &korvel::flesh_library_points, points));
-  for (const auto &[address, failure] : guest.session().session().data<korvel::FleshSessionData>().failed_initialisers)
-    ADD_FAILURE() << "start-up constructor at " << address << ": " << failure;
   ImaGuestSession &dll = guest.session();
   ASSERT_EQ(dll.call("FleshBatteryRegisterNetwork", {dll.putText(key), dll.putText(network)}), 0u);
   expectSame(host, guest.run(advancedMode, frame, true), "advanced mode");
