@@ -275,7 +275,7 @@ std::shared_ptr<CutRoll> assemble_cut_roll(const RollSettings &settings, const R
   for (const FrameBox &frame : frames) {
     const std::uint64_t factor = first_preview_factor(frame.view.rows, frame.view.columns);
     populate_ribbon_rows(frame.view);
-    roll->previews.push_back({shrink_frame(frame.view, factor), factor});
+    roll->previews.push_back({pick_frame_samples(frame.view, factor), factor});
     release_ribbon_rows(frame.view);
   }
   if (input.auto_levels && roll->colour && roll->engine && input.film_kind != kFilmReversal)

@@ -80,4 +80,19 @@ Image16 shrink_frame(ImageOf<const std::uint16_t> image, std::uint64_t factor) {
   return out;
 }
 
+Image16 pick_frame_samples(ImageOf<const std::uint16_t> image, std::uint64_t factor) {
+  if (factor < 2) return shrink_frame(image, factor);
+  const std::size_t h = image.rows, w = image.columns, k = image.channels;
+  const std::size_t m = factor > SIZE_MAX ? SIZE_MAX : static_cast<std::size_t>(factor);
+  const std::size_t rows = std::max<std::size_t>(h / m, 1), columns = std::max<std::size_t>(w / m, 1);
+  const std::size_t centre_y = std::min(h, m) / 2, centre_x = std::min(w, m) / 2;
+  Image16 out = Image16::zeros(rows, columns, k);
+  if (image.empty() || k == 0) return out;
+  parallel_rows(rows, [&](std::size_t oy) {
+    for (std::size_t ox = 0; ox < columns; ++ox)
+      for (std::size_t c = 0; c < k; ++c) out.at(oy, ox, c) = image.at(oy * m + centre_y, ox * m + centre_x, c);
+  });
+  return out;
+}
+
 }  // namespace korvel

@@ -15,4 +15,11 @@ namespace korvel {
 // at the end are dropped. The block sums are 64-bit, so no factor overflows.
 Image16 shrink_frame(ImageOf<const std::uint16_t> image, std::uint64_t factor);
 
+// The same shape as `shrink_frame`, but each sample is the one pixel at the
+// middle of its block (row and column min(extent, m) / 2 within it). The
+// previews shrink this way: a sample keeps a full pixel's grain, so the
+// nonlinear conversion gives it the tones the full-size export has, where a
+// block mean, its grain averaged away, comes out lighter or darker.
+Image16 pick_frame_samples(ImageOf<const std::uint16_t> image, std::uint64_t factor);
+
 }  // namespace korvel

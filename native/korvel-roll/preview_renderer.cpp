@@ -67,7 +67,7 @@ PreviewSource preview_source(const CutRoll &roll, std::size_t frame, std::uint64
     MappedRibbon ribbon;
     const RibbonView window = frame_window_view(roll, frame, ribbon);
     populate_ribbon_rows(window);
-    return shrink_frame(window, factor);
+    return pick_frame_samples(window, factor);
   });
   return {std::move(shrunk), factor};
 }

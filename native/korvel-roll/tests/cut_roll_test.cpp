@@ -7,6 +7,7 @@
 #include <tbb/global_control.h>
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <random>
 #include <thread>
@@ -200,6 +201,54 @@ TEST(ShrinkFrame, EveryLayoutGivesTheBlockMeans) {
               testing::samples_of(block_means(const_view_of(compact), m)))
         << m;
   }
+}
+
+// Each picked sample is the pixel at the middle of its block, whatever the
+// layout; a frame smaller than the factor gives its middle pixel.
+TEST(PickFrameSamples, TakesTheMiddlePixelOfEachBlock) {
+  const Image16 image = ramp(11, 8, 3);
+  // The same samples one channel after another.
+  Image16 planes = Image16::zeros(11, 8, 3);
+  const ImageOf<const std::uint16_t> planar = ImageOf<const std::uint16_t>::borrow(planes.data, 11, 8, 3, 8, 1, 11 * 8);
+  for (std::size_t y = 0; y < 11; ++y)
+    for (std::size_t x = 0; x < 8; ++x)
+      for (std::size_t c = 0; c < 3; ++c) planes.data[c * 11 * 8 + y * 8 + x] = image.at(y, x, c);
+  const struct {
+    std::uint64_t factor;
+    std::size_t rows, columns, y0, x0;  // output shape and the first block's picked pixel
+  } cases[] = {{1, 11, 8, 0, 0}, {2, 5, 4, 1, 1}, {3, 3, 2, 1, 1}, {4, 2, 2, 2, 2}, {9, 1, 1, 4, 4}, {20, 1, 1, 5, 4}};
+  for (const auto &c : cases) {
+    const Image16 picked = pick_frame_samples(const_view_of(image), c.factor);
+    ASSERT_EQ(picked.rows, c.rows) << c.factor;
+    ASSERT_EQ(picked.columns, c.columns) << c.factor;
+    ASSERT_EQ(picked.channels, 3u);
+    const std::size_t m = c.factor;
+    for (std::size_t oy = 0; oy < c.rows; ++oy)
+      for (std::size_t ox = 0; ox < c.columns; ++ox)
+        for (std::size_t ch = 0; ch < 3; ++ch)
+          ASSERT_EQ(picked.at(oy, ox, ch), image.at(oy * m + c.y0, ox * m + c.x0, ch)) << c.factor;
+    EXPECT_EQ(testing::samples_of(pick_frame_samples(planar, c.factor)),
+              testing::samples_of(picked));
+  }
+}
+
+// The preview runs the shrunk frame through the same nonlinear conversion as
+// the export runs the full frame. A block mean averages the grain away before
+// the curve, so a grainy flat area comes out at another tone than in the
+// export; a picked pixel keeps its grain and gives the export's tone.
+TEST(PickFrameSamples, AGrainyFrameKeepsItsToneThroughACurve) {
+  std::mt19937 random(76);
+  Image16 grainy = Image16::zeros(150, 150, 1);
+  for (std::size_t i = 0; i < 150 * 150; ++i) grainy.data[i] = (random() & 1) != 0 ? 30000 : 1000;
+  const auto curved_mean = [](const Image16 &image) {
+    double sum = 0;
+    for (std::size_t y = 0; y < image.rows; ++y)
+      for (std::size_t x = 0; x < image.columns; ++x) sum += std::sqrt(image.at(y, x, 0) / 65535.0);
+    return sum / static_cast<double>(image.rows * image.columns);
+  };
+  const double full = curved_mean(grainy);
+  EXPECT_NEAR(curved_mean(pick_frame_samples(const_view_of(grainy), 3)), full, 0.02);
+  EXPECT_GT(curved_mean(shrink_frame(const_view_of(grainy), 3)), full + 0.05);
 }
 
 TEST(ThreadCount, RowParallelWorkGivesTheSameBits) {
