@@ -5,7 +5,9 @@
 // scanf decides what a decimal point is.
 #pragma once
 
+#include <algorithm>
 #include <charconv>
+#include <cstddef>
 #include <cstring>
 #include <system_error>
 
@@ -21,5 +23,27 @@ bool orvScanNumber(const char *text, T &value) {
   const std::from_chars_result result = std::from_chars(text, end, read);
   if (result.ptr == text || result.ec != std::errc()) return false;
   value = read;
+  return true;
+}
+
+// N numbers one after another, as "%hd %hd %hd" takes them (blanks, tabs
+// and line ends before each); false when one is missing or does not fit T,
+// the values then left as they were. A number too large for T is refused
+// rather than wrapped, so that both builds of the library read the same
+// value from the same file.
+template <class T, std::size_t N>
+bool orvScanNumbers(const char *text, T (&values)[N]) {
+  if (text == nullptr) return false;
+  const char *at = text;
+  const char *const end = text + std::strlen(text);
+  T read[N]{};
+  for (T &number : read) {
+    while (at != end && (*at == ' ' || *at == '\t' || *at == '\r' || *at == '\n' || *at == '\v' || *at == '\f')) ++at;
+    if (at != end && *at == '+' && at + 1 != end && at[1] != '-' && at[1] != '+') ++at;
+    const std::from_chars_result result = std::from_chars(at, end, number);
+    if (result.ptr == at || result.ec != std::errc()) return false;
+    at = result.ptr;
+  }
+  std::copy(read, read + N, values);
   return true;
 }

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <string>
 
+#include "orvScanNumber.h"
+
 namespace orv_contrast_adjust_parameter_reader {
 
 const char *const kOrvContrastAdjustParameterReaderFile =
@@ -33,7 +35,11 @@ const char *afterEquals(const char *line) {
 }
 
 bool readPoint(const char *text, OrvContrastPoint &point) {
-  return std::sscanf(text, "%hd %hd", &point.index, &point.value) == 2;
+  std::int16_t both[2] = {};
+  if (!orvScanNumbers(text, both)) return false;
+  point.index = both[0];
+  point.value = both[1];
+  return true;
 }
 
 bool readSlopes(const char *text, float *slots) {
@@ -41,7 +47,7 @@ bool readSlopes(const char *text, float *slots) {
                      &slots[6]) == 7;
 }
 
-bool readLong(const std::string &word, long &number) { return std::sscanf(word.c_str(), "%ld", &number) == 1; }
+bool readLong(const std::string &word, std::int32_t &number) { return orvScanNumber(word.c_str(), number); }
 
 enum class Form { text, shortNumber, longNumber, real, slopes };
 
@@ -79,16 +85,16 @@ const Key kKeys[] = {
 // Whether the line reads in the key's form; stores it when it does.
 bool store(const Key &key, const char *line, const std::string &word, OrvContrastAdjustParams &params) {
   void *field = key.field(params);
-  long number = 0;
+  std::int32_t number = 0;
   switch (key.form) {
     case Form::text:
       *static_cast<std::string *>(field) = word;
       return true;
     case Form::shortNumber:
-      return std::sscanf(word.c_str(), "%hd", static_cast<std::int16_t *>(field)) == 1;
+      return orvScanNumber(word.c_str(), *static_cast<std::int16_t *>(field));
     case Form::longNumber:
       if (!readLong(word, number)) return false;
-      *static_cast<std::int32_t *>(field) = static_cast<std::int32_t>(number);
+      *static_cast<std::int32_t *>(field) = number;
       return true;
     case Form::real:
       return std::sscanf(word.c_str(), "%f", static_cast<float *>(field)) == 1;
@@ -101,7 +107,7 @@ bool store(const Key &key, const char *line, const std::string &word, OrvContras
 // The special keys: a mode name or number, the midpoint, one more point, a
 // switch. -1 when the line does not read, 1 when stored, 0 for another name.
 int storeSpecial(const char *name, const char *line, const std::string &word, OrvContrastAdjustParams &params) {
-  long number = 0;
+  std::int32_t number = 0;
   if (std::strcmp(name, "userinputmode") == 0) {
     for (std::int32_t mode = NO_USER_INPUT; mode <= OVERRIDE_WITH_POINT; ++mode) {
       if (word == orvContrastUserInputModeName(mode)) {
@@ -110,7 +116,7 @@ int storeSpecial(const char *name, const char *line, const std::string &word, Or
       }
     }
     if (!readLong(word, number)) return -1;
-    params.userInputMode = static_cast<std::int32_t>(number);
+    params.userInputMode = number;
     return 1;
   }
   if (std::strcmp(name, "midpoint") == 0) return readPoint(afterEquals(line), params.midpoint) ? 1 : -1;

@@ -6,6 +6,7 @@
 
 #include "DroskError.h"
 #include "orvScanKey.h"
+#include "orvScanNumber.h"
 
 namespace flesh_parameter_reader {
 
@@ -78,21 +79,14 @@ bool scan(const NumericKey &key, const char *value, FleshParams &params) {
       *static_cast<double *>(field) = number;
       return true;
     }
-    case Form::integer: {
-      long number = 0;
-      if (std::sscanf(value, "%ld", &number) != 1) return false;
-      *static_cast<std::int32_t *>(field) = static_cast<std::int32_t>(number);
-      return true;
-    }
-    case Form::shortInteger: {
-      short number = 0;
-      if (std::sscanf(value, "%hd", &number) != 1) return false;
-      *static_cast<std::int16_t *>(field) = number;
-      return true;
-    }
+    // Whole numbers too large for their field are refused, not wrapped.
+    case Form::integer:
+      return orvScanNumber(value, *static_cast<std::int32_t *>(field));
+    case Form::shortInteger:
+      return orvScanNumber(value, *static_cast<std::int16_t *>(field));
     case Form::flag: {
-      int number = 0;
-      if (std::sscanf(value, "%d", &number) != 1) return false;
+      std::int32_t number = 0;
+      if (!orvScanNumber(value, number)) return false;
       // The flags are single bytes (bool or the 8-bit debug switch).
       *static_cast<std::uint8_t *>(field) = number != 0 ? 1 : 0;
       return true;

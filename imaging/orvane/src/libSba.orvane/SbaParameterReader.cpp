@@ -5,6 +5,8 @@
 #include <cstring>
 #include <string>
 
+#include "orvScanNumber.h"
+
 namespace sba_parameter_reader {
 
 const char *const kSbaParameterReaderFile = "src/libSba.orvane/SbaParameterReader";
@@ -83,11 +85,11 @@ bool scanNumbers(const NumericKey &key, const char *value, SbaParams *params) {
   double real = 0.0;
   switch (key.form) {
     case Form::one:
-      if (std::sscanf(value, "%hd", &shorts[0]) != 1) return false;
+      if (!orvScanNumber(value, shorts[0])) return false;
       if (params != nullptr) std::memcpy(fieldOf(params, key.offset), shorts, sizeof(std::int16_t));
       return true;
     case Form::three:
-      if (std::sscanf(value, "%hd %hd %hd", &shorts[0], &shorts[1], &shorts[2]) != 3) return false;
+      if (!orvScanNumbers(value, shorts)) return false;
       if (params != nullptr) std::memcpy(fieldOf(params, key.offset), shorts, sizeof shorts);
       return true;
     case Form::real:
@@ -138,7 +140,7 @@ DroskErrorRef SbaParameterReader::scanOneLine(const char *name, const char *valu
   }
   if (std::strcmp(name, "minpeakdist") == 0) {
     std::int16_t tenfold = 0;
-    if (std::sscanf(value, "%hd", &tenfold) != 1) return cannotScan("SbaParameterReader::scanOneLine", name, __LINE__);
+    if (!orvScanNumber(value, tenfold)) return cannotScan("SbaParameterReader::scanOneLine", name, __LINE__);
     if (params != nullptr) params->minPeakDist = static_cast<std::int16_t>(tenfold / 10);
   }
   return DroskErrorRef();

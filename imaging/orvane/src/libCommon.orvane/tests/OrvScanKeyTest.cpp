@@ -4,6 +4,7 @@
 #include <string>
 
 #include "orvScanKey.h"
+#include "orvScanNumber.h"
 
 namespace {
 
@@ -40,6 +41,25 @@ TEST(OrvTextToLineEnd, DropsTrailingBlanksAndLineEndsOnly) {
     const char *text;
   } cases[] = {{"CN 400\r\n", "CN 400"}, {" a\tb \t\n", " a\tb"}, {" \r\n", ""}, {"", ""}, {"v1", "v1"}};
   for (const auto &c : cases) EXPECT_EQ(orvTextToLineEnd(c.value), c.text) << '"' << c.value << '"';
+}
+
+TEST(OrvScanNumbers, ReadsEveryNumberOrNoneAndRefusesWhatDoesNotFit) {
+  const struct {
+    const char *text;
+    bool reads;
+    std::int16_t first, second, third;
+  } cases[] = {
+      {"1 2 3", true, 1, 2, 3},        {" -4\t+5  6 trailing", true, -4, 5, 6}, {"7 8 9\r\n", true, 7, 8, 9},
+      {"1 2", false, 0, 0, 0},         {"1 x 3", false, 0, 0, 0},                {"1 40000 3", false, 0, 0, 0},
+      {"-32768 32767 0", true, -32768, 32767, 0}, {"1 +-2 3", false, 0, 0, 0}, {"", false, 0, 0, 0},
+  };
+  for (const auto &c : cases) {
+    std::int16_t values[3] = {0, 0, 0};
+    EXPECT_EQ(orvScanNumbers(c.text, values), c.reads) << '"' << c.text << '"';
+    EXPECT_EQ(values[0], c.first) << '"' << c.text << '"';
+    EXPECT_EQ(values[1], c.second) << '"' << c.text << '"';
+    EXPECT_EQ(values[2], c.third) << '"' << c.text << '"';
+  }
 }
 
 }  // namespace

@@ -117,6 +117,11 @@ TEST(OrvContrastAdjustParameterReader, BadLinesStopTheFileWithTheirNumber) {
       "points = x 4",
       "csUpperIndex = high",
       "lowIncr = none",
+      // Numbers too large for their fields are refused, not wrapped.
+      "csUpperIndex = 40000",
+      "points = 1 40000",
+      "lutSize = 3000000000",
+      "userInputMode = 3000000000",
   };
   for (const char *line : bad) {
     OrvContrastAdjustParams p;

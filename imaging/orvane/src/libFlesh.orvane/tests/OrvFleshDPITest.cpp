@@ -95,6 +95,8 @@ TEST_F(OrvFleshDPITest, Refusals) {
   const std::vector<Case> cases = {
       {"a flag that is no number", "tSpace = yes\n"},
       {"a short that is no number", "loff = x\n"},
+      {"a short too large for its field", "loff = 40000\n"},
+      {"a whole number too large for its field", "useAdvanced = 3000000000\n"},
   };
   for (const Case &c : cases) {
     const std::string path = folderFile("f.dpi", c.text);

@@ -159,6 +159,10 @@ TEST(SbaParameterReader, AValueThatDoesNotScanRejectsTheFile) {
       {"mff = many\n", 1, "mff"},
       {"neutralOverConstraint = high\n", 1, "neutraloverconstraint"},
       {"fpa = 1 2 3\nminPeakDist = ten\n", 2, "minpeakdist"},
+      // Numbers too large for their 16-bit fields are refused, not wrapped.
+      {"mff = 40000\n", 1, "mff"},
+      {"neu = -4 40000 -6\n", 1, "neu"},
+      {"minPeakDist = 99999\n", 1, "minpeakdist"},
   };
   for (const ScanFailure &c : cases) {
     for (const bool withRecord : {true, false}) {
