@@ -28,6 +28,7 @@
 #include "OrvDcFastrayPath.h"
 #include "OrvInitImpl.h"
 #include "OrvSceneContext.h"
+#include "dye_fade.h"
 #include "patch_measure.h"
 #include "piSessionFixture.h"
 #include "scene_set.h"
@@ -56,9 +57,10 @@ double rommEncode(double l) { return l < 0.001953 ? 16.0 * l : std::pow(l, 1 / 1
 // One frame of a scene on a film stock, w x h samples over the frame alone:
 // the negative's printing densities over its mask (its minimum densities the
 // mask's), or the scene's light tinted by the stock's light source, as a
-// slide in ROMM12 or a rendered camera frame in sRGB.
+// slide in ROMM12 or a rendered camera frame in sRGB; a slide whose dyes
+// have faded when `fade` is given.
 Planar makeFrame(const syn::FilmStock &film, const syn::SetFrame &frame, Input input, std::int32_t w, std::int32_t h,
-                 std::int32_t rollType) {
+                 std::int32_t rollType, const syn::DyeFade *fade = nullptr) {
   const std::uint32_t sw = static_cast<std::uint32_t>(w / 0.7 + 1), sh = static_cast<std::uint32_t>(h / 0.76 + 1);
   syn::FilmStrip strip = syn::set_strip(film, frame, sw, sh, syn::RawKind::linear);
   Planar p;
@@ -80,7 +82,13 @@ Planar makeFrame(const syn::FilmStock &film, const syn::SetFrame &frame, Input i
         } else {
           // The scene the negative recorded, exposed and lit as it was.
           const syn::Rgb scene = syn::positive_from_light(strip, light);
-          const double l = std::min(1.0, scene[c] * strip.exposure * backlight);
+          double l = std::min(1.0, scene[c] * strip.exposure * backlight);
+          if (fade != nullptr) {
+            // Each dye fades by itself: the other channels do not matter.
+            syn::Rgb fresh{1.0f, 1.0f, 1.0f};
+            fresh[c] = static_cast<float>(l);
+            l = syn::faded_light(*fade, fresh)[c];
+          }
           code = 4095.0 * (input == Input::camera ? srgb_encode(l) : rommEncode(l));
         }
         p.in[c * p.plane() + static_cast<std::size_t>(y) * w + x] =
@@ -333,6 +341,47 @@ std::string caseName(const ::testing::TestParamInfo<Case> &info) {
   name.erase(std::remove(name.begin(), name.end(), '-'), name.end());
   return name;
 }
+
+// Slides whose dyes have faded, one roll per fade and stock: the scenes of
+// both groups, each faded as the fade says. A restoring path must bring
+// their greys back neutral and to a normal level (the truth is the fresh
+// slide's scene), with the same bars as the fresh slides; the fades held out
+// were never used for tuning.
+const Shot kFadedShots[] = {{"neutral_gradient", 0}, {"opposing_ramps", 0}, {"sunset", 0},
+                            {"sky", 0},              {"crossed_ramps", 0},  {"skin_close_up", 0}};
+
+class FadedSlidesOverPaths : public PathsOverScenes {};
+
+TEST_P(FadedSlidesOverPaths, FadedGreysComeBackNeutralAndAtANormalLevel) {
+  const Case c = GetParam();
+  std::int32_t rollId = 80;
+  for (const syn::DyeFade &fade : syn::dye_fades())
+    for (const char *stockName : kStocks) {
+      SCOPED_TRACE(fade.name + " " + stockName);
+      const syn::FilmStock film = syn::stock_named(stockName);
+      std::vector<Planar> frames;
+      for (const Shot &shot : kFadedShots)
+        frames.push_back(makeFrame(film, {syn::scene_named(shot.scene), shot.stops, 0.0}, c.input, 240, 160,
+                                   c.rollType, &fade));
+      runRoll(c, ++rollId, frames, log());
+      if (HasFatalFailure()) return;
+      for (std::size_t i = 0; i < frames.size(); ++i) {
+        const Figures f = positiveFigures(frames[i], c.input);
+        const bool neutral = syn::scene_named(kFadedShots[i].scene).group == syn::SceneGroup::neutral;
+        std::printf("%-17s %s %-8s %-11s %-17s chroma %.3f  18%% grey %.3f\n", c.name, stockName,
+                    fade.held_out ? "held out" : "tuning", fade.name.c_str(), kFadedShots[i].scene, f.chroma,
+                    f.level);
+        EXPECT_LE(f.chroma, neutral ? korvel::measure::kNeutralSpread : korvel::measure::kSubjectSpread)
+            << kFadedShots[i].scene;
+        EXPECT_NEAR(f.level, korvel::measure::kMidGrey, korvel::measure::kMidGreyTolerance) << kFadedShots[i].scene;
+      }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DISABLED_RestoringPaths, FadedSlidesOverPaths,
+    ::testing::Values(Case{"CP-Restore", 4, 4, Input::slide, [] { return renamedAs<OrvCpRestorePath>("CP-Balance"); }}),
+    caseName);
 
 // The short paths have no balance step of their own: the user's buttons
 // alone move a frame. With the buttons at rest they render every frame as
