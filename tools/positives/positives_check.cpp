@@ -20,7 +20,9 @@
 // copy with the frame analysis of the full-size rows, as for real scans.
 // The frames are cut at their true boxes, so that the figures judge colour
 // and tone alone; --found-boxes cuts them where pf_open proposes.
-// Exits 0 when it could measure, whatever the figures.
+// Refuses (exit 1) a resource folder that lacks an engine road's imaging
+// library or its data folder. Exits 0 when it could measure, whatever the
+// figures.
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -59,6 +61,23 @@ Road road_named(const std::string &name) {
       return {name, engine, false};
   }
   throw std::invalid_argument("no road named " + name);
+}
+
+// What an engine road needs in the resource folder: the imaging library its
+// engine runs on and that library's data folder (the paths the roll's engine
+// choice looks for). Without them the roll falls back without a word and the
+// road would measure the fallback under the engine's name.
+void require_library(const Road &road, const fs::path &resources) {
+  if (!road.stages) return;
+  const bool older = road.engine == "quorix24";
+  const fs::path library = older ? resources / "oem" / "quorix24" / "KorvelIMAu.dll" : resources / "oem" / "KorvelIMAu.dll";
+  const fs::path data = older ? resources / "oem" / "quorix24" / "TCDFS" : resources / "oem" / "orvane" / "sba";
+  if (!fs::is_regular_file(library))
+    throw std::runtime_error("road " + road.name + ": no imaging library " + library.string() +
+                             " in the resource folder (the roll would fall back)");
+  if (!fs::is_directory(data))
+    throw std::runtime_error("road " + road.name + ": no folder " + data.string() +
+                             " in the resource folder (the roll would fall back)");
 }
 
 Json read_json(const fs::path &path) {
@@ -209,6 +228,7 @@ int main(int argc, char **argv) {
     for (const std::string &name : roll_names) rolls.push_back(syn::set_roll_named(name));
     std::vector<Road> roads;
     for (const std::string &name : road_names) roads.push_back(road_named(name));
+    for (const Road &road : roads) require_library(road, resources);
 
     // road → "group, tuning|held out" → cell
     std::map<std::string, std::map<std::string, Cell>> table;
