@@ -11,14 +11,13 @@ void floatingAxes(double r, double g, double b, double &n, double &gm, double &i
 }
 
 // The roll's colour for a frame whose neutral level is frameN: the roll's
-// point carried along the roll's grey line to that level (plus the level
-// above it that the colour is taken at). The point alone is the grey of one
-// density; on a film whose layers differ in contrast the greys of a frame a
-// stop over or under lie elsewhere on the line.
+// point carried along the roll's grey line to that level. The point alone
+// is the grey of one density; on a film whose layers differ in contrast the
+// greys of a frame a stop over or under lie elsewhere on the line.
 void rollColourAtFrameLevel(const SbaFOSResults &roll, double frameN, double &gm, double &ill) {
   double leanGM, leanILL;
   SbaAxes::leanOf(roll.gmSlope, roll.illSlope, leanGM, leanILL);
-  const double along = frameN + kSbaRollColourAbove - roll.orderFpo[0];
+  const double along = frameN - roll.orderFpo[0];
   gm = roll.orderFpo[1] + leanGM * along, ill = roll.orderFpo[2] + leanILL * along;
 }
 

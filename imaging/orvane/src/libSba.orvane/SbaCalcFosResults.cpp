@@ -302,10 +302,10 @@ extern "C" std::int32_t IMA_CDECL SbaCalcFosResults(std::int32_t frameCount, std
     const double total = srr + sgg + sbb;
     if (round == 0 && (roll.count < kRefitMinCells || !(total - lambda >= kRefitMinAlong * total))) break;
   }
-  // The roll's neutral colour: the roll's greys at their own mean level
-  // and the stretch above it that a balance to the roll takes the colour
-  // at, placed at the point's own N offset along the line's slopes, which
-  // carry it back there (Preference). The film minimum's colour, which the
+  // The roll's neutral colour: that of the roll's greys the stretch above
+  // their own mean level that a balance to the roll takes the colour at,
+  // placed at the point's own N offset so that the line's slopes carry it
+  // to each frame's level (Preference). The film minimum's colour, which the
   // estimate above mixes in, is the colour of the mask and of the film's
   // least density, not of its greys: on a film whose layers differ in
   // contrast the greys lie a long way from it.
@@ -314,7 +314,7 @@ extern "C" std::int32_t IMA_CDECL SbaCalcFosResults(std::int32_t frameCount, std
   if (rollGreys(k, p, absDens, ixData, workspace, aim, aimGM, aimILL, cells, greys)) {
     double slopeGM, slopeILL;
     SbaAxes::leanOf(out->gmSlope, out->illSlope, slopeGM, slopeILL);
-    const double at = greys.level + kSbaRollColourAbove, back = nOffset - at;
+    const double at = greys.level + kSbaRollColourAbove, back = nOffset - greys.level;
     out->orderFpo[1] = cut(aimGM + greys.line.gm + greys.line.leanGM * at + slopeGM * back);
     out->orderFpo[2] = cut(aimILL + greys.line.ill + greys.line.leanILL * at + slopeILL * back);
   }

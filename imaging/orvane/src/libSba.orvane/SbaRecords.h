@@ -62,14 +62,14 @@ struct SbaFOSResults {
 };
 static_assert(sizeof(SbaFOSResults) == 36, "SbaFOSResults layout");
 
-// A balance to the roll's own point (colour source 0x30) takes the roll's
-// colour at this N above the frame's neutral level, about a stop and a half
-// on a film of normal contrast: offsets alone make a film whose layers
-// differ in contrast neutral at one level only, and a cast shows most in the
-// light greys, where the encoding is steepest (chosen on the tuning scenes:
-// 260, 330, 390, 450, 520 gave worst grey chroma .091, .076, .066, .056,
-// .063). `orderFpo` GM and ILL lie where the grey line's slopes carry the
-// roll's greys at that level to the point's own N.
+// The roll's neutral point (`orderFpo`) carries the colour of the roll's
+// greys this N above a frame's neutral level, about a stop and a half on a
+// film of normal contrast: a balance to the roll's point (colour source
+// 0x30) carries the point along the grey line's slopes to the frame's level.
+// Offsets alone make a film whose layers differ in contrast neutral at one
+// level only, and a cast shows most in the light greys, where the encoding
+// is steepest (chosen on the tuning scenes: 260, 330, 390, 450, 520 gave
+// worst grey chroma .091, .076, .066, .056, .063).
 constexpr double kSbaRollColourAbove = 450.0;
 
 // The aim and order parameters (19 shorts); shorts 14 … 18 are the

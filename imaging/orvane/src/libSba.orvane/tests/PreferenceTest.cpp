@@ -71,9 +71,9 @@ TEST(Preference, CorrectionIsHeldToItsLimits) {
   }
 }
 
-// A balance to the roll's own point takes the roll's colour at a fixed
-// stretch above the frame's neutral level, carried there along the roll's
-// grey line: a frame a stop denser gets the line's colour a stop further up.
+// A balance to the roll's own point carries the point along the roll's grey
+// line to the frame's neutral level: a frame a stop denser gets the line's
+// colour a stop further up.
 TEST(Preference, TheRollsColourFollowsItsGreyLineToTheFramesLevel) {
   const auto shiftsAt = [](std::int16_t illSlope, std::int32_t frameN) {
     PreferenceRun p;
@@ -83,13 +83,12 @@ TEST(Preference, TheRollsColourFollowsItsGreyLineToTheFramesLevel) {
     EXPECT_EQ(p.run(0x33, true), 0);
     return std::array<std::int16_t, 3>{p.record.shifts[0], p.record.shifts[1], p.record.shifts[2]};
   };
-  const std::int32_t atPoint = 800 - static_cast<std::int32_t>(kSbaRollColourAbove);
   // Without a lean every frame gets the point's colour.
-  EXPECT_EQ(shiftsAt(0, atPoint), shiftsAt(0, atPoint + 300));
-  // Leaning by ILL -0.0984 per N: the point's colour where the line meets
-  // it, 29.5 ILL less 300 N further up (blue less red 41.7 more).
-  EXPECT_EQ(shiftsAt(-979, atPoint), shiftsAt(0, atPoint));
-  const auto low = shiftsAt(-979, atPoint), high = shiftsAt(-979, atPoint + 300);
+  EXPECT_EQ(shiftsAt(0, 800), shiftsAt(0, 1100));
+  // Leaning by ILL -0.0984 per N: the point's colour at its own level,
+  // 29.5 ILL less 300 N further up (blue less red 41.7 more).
+  EXPECT_EQ(shiftsAt(-979, 800), shiftsAt(0, 800));
+  const auto low = shiftsAt(-979, 800), high = shiftsAt(-979, 1100);
   EXPECT_NEAR(2 * high[1] - high[0] - high[2], 2 * low[1] - low[0] - low[2], 2) << "the line does not lean in GM";
   EXPECT_NEAR((high[2] - high[0]) - (low[2] - low[0]), 41.7, 2.0);
 }

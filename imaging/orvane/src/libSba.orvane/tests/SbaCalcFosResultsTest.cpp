@@ -169,9 +169,9 @@ TEST(SbaCalcFosResults, TheGreyLineOfUnequalLayersIsFoundWholeAtTheAim) {
 }
 
 // The roll's neutral point is where its greys lie, not the film minimum's
-// colour mixed in: carried along the line's slopes to the level above the
-// roll's greys that a balance to the roll takes its colour at, it meets the
-// grey line there. Two frames of a pale blue (snow in shade: every cell
+// colour mixed in: carried along the line's slopes to the level of the
+// roll's greys, it holds the colour of the grey line the stretch above them
+// that a balance to the roll takes its colour at. Two frames of a pale blue (snow in shade: every cell
 // within the near-neutral radius) pull the cell line towards blue; they
 // must not pull the point.
 TEST(SbaCalcFosResults, TheRollsNeutralPointLiesOnItsGreysAboveTheirLevel) {
@@ -185,13 +185,13 @@ TEST(SbaCalcFosResults, TheRollsNeutralPointLiesOnItsGreysAboveTheirLevel) {
     });
   }
   ASSERT_EQ(roll.run(), 0);
-  // The greys at N offset kSbaRollColourAbove from the aim (the frames'
-  // levels lie about it): t = 450 / (187 / 62 × 0.57735) = 258.4.
+  // The frames' levels lie about the aim's: the greys at N offset
+  // kSbaRollColourAbove, t = 450 / (187 / 62 × 0.57735) = 258.4.
   const double t = kSbaRollColourAbove / (187.0 / 62.0 * SbaAxes::kN);
   const double greyGM = (2.0 - 125.0 / 62.0) * t * SbaAxes::kGM, greyILL = -15.0 / 62.0 * t * SbaAxes::kILL;
   double leanGM, leanILL;
   SbaAxes::leanOf(roll.out.gmSlope, roll.out.illSlope, leanGM, leanILL);
-  const double along = SbaAxes::n(1800, 1800, 1800) + kSbaRollColourAbove - roll.out.orderFpo[0];
+  const double along = SbaAxes::n(1800, 1800, 1800) - roll.out.orderFpo[0];
   const double aimGM = SbaAxes::gm(1800, 1800, 1800), aimILL = SbaAxes::ill(1800, 1800);
   EXPECT_NEAR(roll.out.orderFpo[1] + leanGM * along - aimGM, greyGM, 6);
   EXPECT_NEAR(roll.out.orderFpo[2] + leanILL * along - aimILL, greyILL, 6);
