@@ -391,21 +391,26 @@ INSTANTIATE_TEST_SUITE_P(NegativePaths, NeutralScenesOverPaths,
 INSTANTIATE_TEST_SUITE_P(RollBalancePaths, PathsOverScenes,
                          ::testing::Values(Case{"CN-Fastray", 3, 3, Input::negative, nullptr, true}), caseName);
 
+// The colour-negative paths with a scanner-correction step lean with a
+// subject a little only: a sunset, a sky or snow in shade keeps its greys
+// within the subject bar.
+INSTANTIATE_TEST_SUITE_P(NegativePaths, PathsOverScenes,
+                         ::testing::Values(Case{"CN-Enhanced", 1, 1, Input::negative},
+                                           Case{"CN-Premium", 2, 2, Input::negative,
+                                                [] { return renamedAs<OrvCnPremiumPath>("CN-Enhanced"); }}),
+                         caseName);
+
 // Not yet met; run by hand with --gtest_also_run_disabled_tests, they print
 // each frame's figures.
-// - The colour-negative paths come out neutral on neutral scenes of both
-//   stocks (0.04 at most) but lean 0.11 to 0.15 with a sunset, a sky or snow
-//   in shade: their scene balance follows the subject.
+// - CN-EnhancedPremium's greys pass on every scene, but snow in shade on
+//   stock_b comes out at 0.305, under the level bar.
 INSTANTIATE_TEST_SUITE_P(DISABLED_NegativePaths, PathsOverScenes,
-                         ::testing::Values(Case{"CN-Enhanced", 1, 1, Input::negative},
-                                           Case{"CN-EnhancedPremium", 2, 2, Input::negative}),
-                         caseName);
+                         ::testing::Values(Case{"CN-EnhancedPremium", 2, 2, Input::negative}), caseName);
 
 // The paths no roll type names, each run by a roll of its family's type
 // under that type's path name; not yet met either:
-// - CN-Premium as the colour-negative paths above; CN-Optical, which has no
-//   scanner-correction step, balances by offsets alone and leaves stock_b's
-//   unequal layers 0.07 off neutral;
+// - CN-Optical, which has no scanner-correction step, balances by offsets
+//   alone and leaves stock_b's unequal layers 0.07 off neutral;
 // - CP-Fastray and DC-Fastray render a frame as shot (they have no balance
 //   step, see ShortPathsOverScenes), so a frame lit warm keeps 0.074 and one
 //   a stop over comes out at 0.61;
@@ -420,7 +425,6 @@ INSTANTIATE_TEST_SUITE_P(
     DISABLED_NamedPaths, PathsOverScenes,
     ::testing::Values(
         Case{"CN-Optical", 1, 1, Input::negative, [] { return renamedAs<OrvCnOpticalPath>("CN-Enhanced"); }},
-        Case{"CN-Premium", 2, 2, Input::negative, [] { return renamedAs<OrvCnPremiumPath>("CN-Enhanced"); }},
         Case{"CP-Restore", 4, 4, Input::slide, [] { return renamedAs<OrvCpRestorePath>("CP-Balance"); }}),
     caseName);
 

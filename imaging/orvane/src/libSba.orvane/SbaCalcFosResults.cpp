@@ -317,6 +317,7 @@ extern "C" std::int32_t IMA_CDECL SbaCalcFosResults(std::int32_t frameCount, std
     const double at = greys.level + kSbaRollColourAbove, back = nOffset - greys.level;
     out->orderFpo[1] = cut(aimGM + greys.line.gm + greys.line.leanGM * at + slopeGM * back);
     out->orderFpo[2] = cut(aimILL + greys.line.ill + greys.line.leanILL * at + slopeILL * back);
+    out->ofpoMethod = kSbaPointFromRollGreys;
   }
   return kSbaOk;
 }

@@ -72,6 +72,14 @@ static_assert(sizeof(SbaFOSResults) == 36, "SbaFOSResults layout");
 // worst grey chroma .091, .076, .066, .056, .063).
 constexpr double kSbaRollColourAbove = 450.0;
 
+// `ofpoMethod` of a roll whose neutral point was taken from its greys.
+constexpr std::int16_t kSbaPointFromRollGreys = 3;
+
+// The roll's colour (GM, ILL) for a frame whose neutral level is frameN: the
+// roll's point carried along the roll's grey line to that level (with
+// `Preference`).
+void sbaRollColourAt(const SbaFOSResults &roll, double frameN, double &gm, double &ill);
+
 // The aim and order parameters (19 shorts); shorts 14 … 18 are the
 // distance weighting of the order statistics.
 struct SbaFOSParams {
