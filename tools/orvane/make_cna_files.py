@@ -1,0 +1,102 @@
+#!/usr/bin/env python3
+"""Writes the contrast-normalisation (CNA) parameter folder of the colour engine.
+
+The folder is cna/ under the engine's parameter root (the install folder's
+dataPathItems), which assets/korvel/oem/orvane holds:
+
+  orvane-cna-default-default.dpi
+      the settings of every scene; the native CNA stage (Quorix 3 Premium,
+      and Quorix 3 with KORVEL_OEM_CNA=1) reads it on the host, the
+      library's own CNA capability installs it under "cna-default-default"
+
+The analysis finds a frame's edge pixels (a strong Laplacian of luminance),
+takes their luminance histogram and builds a tone scale that maps it onto a
+target whose spread on each side of a pivot code value is held between
+bounds. What each value stands for is written beside it in the file.
+
+Every value is the library's own default; none was changed by tuning. The
+trials on the scene set's tuning rolls (tune_a, tune_b, tune_c, Quorix 3
+Premium, korvel-positives-check) are in the folder's README: a lower
+minPivotPercentile (0.05, 0.03, 0.02 or 0) clears the high-key frames whose
+greys span too little, but two frames of one sky scene then differ more
+(0.010 to 0.014 on tuning, 0.017 to 0.019 held out), so the default stays.
+The two mean sigmas are the float
+just below 243.75 (bits 0x4373BFFF), which "243.74998" reads as; the gains
+are the float of 4/3. The three shifts are placeholders: the native stage
+puts each frame's balance in their place. The native stage reads every key
+but upperSigma, sigmaSpread and elmoAggressiveness (it carries 0, 0 and 1
+for those) and takes only histSize 5000 with a bucketSize that divides it.
+
+Usage: make_cna_files.py <parameter root> [--check]
+  --check compares the file with the one in the folder instead of writing;
+  a ".dpi" file there that the generator does not write differs.
+"""
+
+import sys
+
+import parameter_folder
+
+HEADER = (
+    "Contrast normalisation of colour negatives: the default parameter file.",
+    "Code values are the 12-bit working scale; the histogram has 5000 bins so",
+    "that the analysis of a frame with shifted balance still has room above",
+    "4095.",
+)
+
+# Blocks of the file, in order, each of comment lines followed by (key,
+# value as written) pairs, then again comment lines and pairs where a block
+# holds more. Values are text so that the floats read back exactly as they
+# stand.
+SECTIONS = (
+    (("Added, summed, to red + green + blue of every pixel (the stage puts each",
+      "frame's own shifts in their place)."),
+     (("redShift", "0"), ("greenShift", "0"), ("blueShift", "0"))),
+    (("Histogram bins, and bins per coarse bucket.",),
+     (("histSize", "5000"), ("bucketSize", "10"))),
+    (("Slope limits of the tone scale.",),
+     (("minSlope", "0.5"), ("maxSlope", "1.5")),
+     ("From the measured spread to the blur of the target histogram.",),
+     (("blend", "1.0"),)),
+    (("The code value the tone scale keeps in place, and the share of edge",
+      "pixels that may lie at or below it."),
+     (("pivot", "1550"), ("minPivotPercentile", "0.1"), ("maxPivotPercentile", "0.9"))),
+    (("Edge pixels: the threshold starts at 1.5 times the Laplacian histogram's",
+      "knee and shrinks by 0.949 until a tenth of the interior counts."),
+     (("thresholdMultiplier", "1.5"), ("thresholdReductionFactor", "0.949"), ("minPosThreshold", "4"),
+      ("minLapPixelRatio", "0.1"))),
+    (("Gaussian blurs: half-width in sigmas, then the sigmas of the Laplacian",
+      "histogram, the coarse edge histogram and the coarse tone scale."),
+     (("smoothingSizeFactor", "4.0"), ("laplacianHistSmoothingSigma", "10.0"),
+      ("coarseHistSmoothingSigma", "2.0"), ("toneScaleSmoothingSigma", "4.0"))),
+    (("Target spreads (code values) and the largest gain of either side.",),
+     (("darkMaxContrastGain", "1.3333334"), ("lightMaxContrastGain", "1.3333334"),
+      ("darkMeanSigma", "243.74998"), ("lightMeanSigma", "243.74998"), ("upperSigma", "260.0"),
+      ("sigmaSpread", "84.5"), ("minGaussSigma", "1.0"), ("maxGaussSigma", "50.0"))),
+    (("The saturation test: dark (luminance below 1500), colourful (radius 400)",
+      "pixels with a channel above 1600; 5 % of them flag the frame."),
+     (("elmoNeutralLimit", "1500"), ("elmoRedLimit", "1600"), ("elmoGreenLimit", "1600"),
+      ("elmoBlueLimit", "1600"), ("elmoSatThreshold", "400"), ("elmoCriticalPercent", "5.0"),
+      ("elmoAggressiveness", "ORV_LOW_TONE_AGGRESSIVENESS"))),
+)
+
+
+def text():
+    blocks = ["\n".join("# " + line for line in HEADER)]
+    for section in SECTIONS:
+        lines = []
+        for comments, pairs in zip(section[0::2], section[1::2]):
+            lines += ["# " + line for line in comments] + ["%s = %s" % pair for pair in pairs]
+        blocks.append("\n".join(lines))
+    return "\n\n".join(blocks) + "\n"
+
+
+def files():
+    return {"orvane-cna-default-default.dpi": text()}
+
+
+def main(argv):
+    return parameter_folder.write_or_check(argv, __doc__, "cna", files(), installed=(".dpi",))
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
