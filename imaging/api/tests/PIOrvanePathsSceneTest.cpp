@@ -391,13 +391,16 @@ INSTANTIATE_TEST_SUITE_P(NegativePaths, NeutralScenesOverPaths,
 INSTANTIATE_TEST_SUITE_P(RollBalancePaths, PathsOverScenes,
                          ::testing::Values(Case{"CN-Fastray", 3, 3, Input::negative, nullptr, true}), caseName);
 
-// The colour-negative paths with a scanner-correction step lean with a
-// subject a little only: a sunset, a sky or snow in shade keeps its greys
-// within the subject bar.
+// The colour-negative paths lean with a subject a little only: a sunset, a
+// sky or snow in shade keeps its greys within the subject bar; CN-Optical,
+// which has no scanner-correction step, keeps stock_b's unequal layers
+// neutral with offsets alone.
 INSTANTIATE_TEST_SUITE_P(NegativePaths, PathsOverScenes,
                          ::testing::Values(Case{"CN-Enhanced", 1, 1, Input::negative},
                                            Case{"CN-Premium", 2, 2, Input::negative,
-                                                [] { return renamedAs<OrvCnPremiumPath>("CN-Enhanced"); }}),
+                                                [] { return renamedAs<OrvCnPremiumPath>("CN-Enhanced"); }},
+                                           Case{"CN-Optical", 1, 1, Input::negative,
+                                                [] { return renamedAs<OrvCnOpticalPath>("CN-Enhanced"); }}),
                          caseName);
 
 // Not yet met; run by hand with --gtest_also_run_disabled_tests, they print
@@ -409,8 +412,6 @@ INSTANTIATE_TEST_SUITE_P(DISABLED_NegativePaths, PathsOverScenes,
 
 // The paths no roll type names, each run by a roll of its family's type
 // under that type's path name; not yet met either:
-// - CN-Optical, which has no scanner-correction step, balances by offsets
-//   alone and leaves stock_b's unequal layers 0.07 off neutral;
 // - CP-Fastray and DC-Fastray render a frame as shot (they have no balance
 //   step, see ShortPathsOverScenes), so a frame lit warm keeps 0.074 and one
 //   a stop over comes out at 0.61;
@@ -424,7 +425,6 @@ INSTANTIATE_TEST_SUITE_P(DISABLED_NegativePaths, PathsOverScenes,
 INSTANTIATE_TEST_SUITE_P(
     DISABLED_NamedPaths, PathsOverScenes,
     ::testing::Values(
-        Case{"CN-Optical", 1, 1, Input::negative, [] { return renamedAs<OrvCnOpticalPath>("CN-Enhanced"); }},
         Case{"CP-Restore", 4, 4, Input::slide, [] { return renamedAs<OrvCpRestorePath>("CP-Balance"); }}),
     caseName);
 

@@ -74,25 +74,26 @@ void printTriple(std::ostream &stream, const char *label, const std::int16_t *va
 }
 
 // The most a frame's colour balance may lean from the roll's neutral at its
-// level, in GM and ILL units (chosen on the tuning scenes of the colour-
-// negative paths: 5, 10, 15, 20, 30 and none gave worst grey chroma .077,
-// .070, .072, .079, .094 and .173).
+// level, in GM and ILL units. On the tuning scenes of the colour-negative
+// paths 5, 10, 15, 20 and no limit gave worst grey chroma .050, .056, .063,
+// .070 and .173; the scene set has no roll that mixes lights, which a lean
+// is there to follow, so the lower end is not measured there: 10 keeps
+// about 0.02 of a frame's own cast.
 constexpr double kRollLean = 10.0;
 
 // The frame's exposure record with its colour balance brought within
-// `kRollLean` of the roll's neutral at the frame's level, when the frame
-// takes its colour from its own balance and the roll's neutral point comes
-// from the roll's greys. The balance takes a frame's colour off by the
-// average of its content, so a frame full of one colour (a sunset, a sky,
-// snow in shade) would get the opposite cast; the film's neutral is common
-// to the roll. The roll's point holds its greys' colour the stretch above a
-// frame's level that a balance to the roll takes; the frame's own colour is
-// measured at its level.
+// `kRollLean` of the colour a balance to the roll would give it (the roll's
+// neutral point carried along the grey line to the frame's level), when the
+// frame takes its colour from its own balance and the roll's neutral point
+// comes from the roll's greys. The balance takes a frame's colour off by
+// the average of its content, so a frame full of one colour (a sunset, a
+// sky, snow in shade) would get the opposite cast; the film's neutral is
+// common to the roll.
 SbaExposureRecord leanedToTheRoll(const SbaExposureRecord &exposure, const SbaFOSResults *roll, std::uint8_t modes) {
   SbaExposureRecord leaned = exposure;
   if (roll == nullptr || roll->ofpoMethod != kSbaPointFromRollGreys || (modes & 0xF0) != 0) return leaned;
   double gm, ill;
-  sbaRollColourAt(*roll, exposure.tsxd[0] - kSbaRollColourAbove, gm, ill);
+  sbaRollColourAt(*roll, exposure.tsxd[0], gm, ill);
   const double dGM = exposure.tsxd[1] - gm, dILL = exposure.tsxd[2] - ill;
   const double lean = std::sqrt(dGM * dGM + dILL * dILL);
   if (!(lean > kRollLean)) return leaned;
