@@ -1,3 +1,5 @@
+#include <cstdlib>
+
 #include "SbaAxes.h"
 #include "SbaCodes.h"
 #include "SbaEntries.h"
@@ -308,10 +310,14 @@ extern "C" std::int32_t IMA_CDECL SbaCalcFosResults(std::int32_t frameCount, std
   // to each frame's level (Preference). The film minimum's colour, which the
   // estimate above mixes in, is the colour of the mask and of the film's
   // least density, not of its greys: on a film whose layers differ in
-  // contrast the greys lie a long way from it.
+  // contrast the greys lie a long way from it. A line steeper than the
+  // balance trusts (it then takes the point's colour as its flat line) keeps
+  // the point as it is.
   const GreyLine cells{lineGM, lineILL, leanGM, leanILL};
+  const std::int32_t limit = p[kSbaSlopeLimit];
+  const bool trusted = std::abs(std::int32_t{out->gmSlope}) <= limit && std::abs(std::int32_t{out->illSlope}) <= limit;
   RollGreys greys;
-  if (rollGreys(k, p, absDens, ixData, workspace, aim, aimGM, aimILL, cells, greys)) {
+  if (trusted && rollGreys(k, p, absDens, ixData, workspace, aim, aimGM, aimILL, cells, greys)) {
     double slopeGM, slopeILL;
     SbaAxes::leanOf(out->gmSlope, out->illSlope, slopeGM, slopeILL);
     const double at = greys.level + kSbaRollColourAbove, back = nOffset - greys.level;
