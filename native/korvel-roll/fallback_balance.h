@@ -44,7 +44,7 @@ namespace korvel {
 
 // The share of a frame's departure from the roll's middle tone that its
 // level takes back (tuned on the tuning rolls of the synthetic scene set).
-inline constexpr float kFallbackFrameShare = 0.6f;
+inline constexpr float kFallbackFrameShare = 0.7f;
 // A frame's exposure against the roll's: its middle tone and, with this
 // share, the tone at this percentile of its samples (tuned alike).
 inline constexpr float kFallbackLightShare = 0.75f;
