@@ -28,6 +28,7 @@
 #include "OrvDcFastrayPath.h"
 #include "OrvInitImpl.h"
 #include "OrvSceneContext.h"
+#include "dye_fade.h"
 #include "patch_measure.h"
 #include "piSessionFixture.h"
 #include "scene_set.h"
@@ -53,12 +54,23 @@ using korvel::measure::srgb_encode;
 double rommDecode(double v) { return v < 16.0 * 0.001953 ? v / 16.0 : std::pow(v, 1.8); }
 double rommEncode(double l) { return l < 0.001953 ? 16.0 * l : std::pow(l, 1 / 1.8); }
 
+// Reproducible grain of a slide at a sample, in codes: uniform, up to twice
+// the stock's noise either way.
+double slideGrain(const syn::FilmStock &film, std::int32_t x, std::int32_t y, int c) {
+  std::uint32_t h = static_cast<std::uint32_t>(x) * 73856093U ^ static_cast<std::uint32_t>(y) * 19349663U ^
+                    static_cast<std::uint32_t>(c + 1) * 83492791U;
+  h = (h ^ (h >> 15)) * 2654435761U;
+  h ^= h >> 13;
+  return 2.0 * film.noise * 4095.0 * (static_cast<double>(h) / 4294967295.0 * 2.0 - 1.0);
+}
+
 // One frame of a scene on a film stock, w x h samples over the frame alone:
 // the negative's printing densities over its mask (its minimum densities the
 // mask's), or the scene's light tinted by the stock's light source, as a
-// slide in ROMM12 or a rendered camera frame in sRGB.
+// slide in ROMM12 or a rendered camera frame in sRGB; a slide whose dyes
+// have faded when `fade` is given.
 Planar makeFrame(const syn::FilmStock &film, const syn::SetFrame &frame, Input input, std::int32_t w, std::int32_t h,
-                 std::int32_t rollType) {
+                 std::int32_t rollType, const syn::DyeFade *fade = nullptr) {
   const std::uint32_t sw = static_cast<std::uint32_t>(w / 0.7 + 1), sh = static_cast<std::uint32_t>(h / 0.76 + 1);
   syn::FilmStrip strip = syn::set_strip(film, frame, sw, sh, syn::RawKind::linear);
   Planar p;
@@ -80,8 +92,18 @@ Planar makeFrame(const syn::FilmStock &film, const syn::SetFrame &frame, Input i
         } else {
           // The scene the negative recorded, exposed and lit as it was.
           const syn::Rgb scene = syn::positive_from_light(strip, light);
-          const double l = std::min(1.0, scene[c] * strip.exposure * backlight);
+          double l = std::min(1.0, scene[c] * strip.exposure * backlight);
+          if (fade != nullptr) {
+            // Each dye fades by itself: the other channels do not matter.
+            syn::Rgb fresh{1.0f, 1.0f, 1.0f};
+            fresh[c] = static_cast<float>(l);
+            l = syn::faded_light(*fade, fresh)[c];
+          }
           code = 4095.0 * (input == Input::camera ? srgb_encode(l) : rommEncode(l));
+          // A slide's grain: a few codes either way, so that no patch lies
+          // flat at the picture's darkest or brightest code (a restoration
+          // leaves such codes out as blocked shadows and clipped highlights).
+          if (input == Input::slide) code += slideGrain(film, x, y, c);
         }
         p.in[c * p.plane() + static_cast<std::size_t>(y) * w + x] =
             static_cast<std::int16_t>(std::clamp(std::lround(code), 0L, 4095L));
@@ -334,6 +356,49 @@ std::string caseName(const ::testing::TestParamInfo<Case> &info) {
   return name;
 }
 
+// Slides whose dyes have faded, one roll per fade and stock: the scenes of
+// both groups, each faded as the fade says. A restoring path brings the
+// greys of scenes whose log-average is neutral back neutral and every 18 %
+// grey to a normal level (the truth is the fresh slide's scene), with the
+// bars of the fresh slides; the fades held out were never used for tuning.
+// Not yet met, printed only: the greys of faded subject scenes (a sky, a
+// skin close-up, a sunset) come back 0.04 to 0.31 apart: the levels cannot
+// tell a fade from a subject whose whites share its colour.
+const Shot kFadedShots[] = {{"neutral_gradient", 0}, {"opposing_ramps", 0}, {"sunset", 0},
+                            {"sky", 0},              {"crossed_ramps", 0},  {"skin_close_up", 0}};
+
+class FadedSlidesOverPaths : public PathsOverScenes {};
+
+TEST_P(FadedSlidesOverPaths, FadedGreysComeBackNeutralAndAtANormalLevel) {
+  const Case c = GetParam();
+  std::int32_t rollId = 80;
+  for (const syn::DyeFade &fade : syn::dye_fades())
+    for (const char *stockName : kStocks) {
+      SCOPED_TRACE(fade.name + " " + stockName);
+      const syn::FilmStock film = syn::stock_named(stockName);
+      std::vector<Planar> frames;
+      for (const Shot &shot : kFadedShots)
+        frames.push_back(makeFrame(film, {syn::scene_named(shot.scene), shot.stops, 0.0}, c.input, 240, 160,
+                                   c.rollType, &fade));
+      runRoll(c, ++rollId, frames, log());
+      if (HasFatalFailure()) return;
+      for (std::size_t i = 0; i < frames.size(); ++i) {
+        const Figures f = positiveFigures(frames[i], c.input);
+        const bool neutral = syn::scene_named(kFadedShots[i].scene).group == syn::SceneGroup::neutral;
+        std::printf("%-17s %s %-8s %-11s %-17s chroma %.3f  18%% grey %.3f\n", c.name, stockName,
+                    fade.held_out ? "held out" : "tuning", fade.name.c_str(), kFadedShots[i].scene, f.chroma,
+                    f.level);
+        if (neutral) EXPECT_LE(f.chroma, korvel::measure::kNeutralSpread) << kFadedShots[i].scene;
+        EXPECT_NEAR(f.level, korvel::measure::kMidGrey, korvel::measure::kMidGreyTolerance) << kFadedShots[i].scene;
+      }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    RestoringPaths, FadedSlidesOverPaths,
+    ::testing::Values(Case{"CP-Restore", 4, 4, Input::slide, [] { return renamedAs<OrvCpRestorePath>("CP-Balance"); }}),
+    caseName);
+
 // The short paths have no balance step of their own: the user's buttons
 // alone move a frame. With the buttons at rest they render every frame as
 // it was shot, greys and level as scanned, whatever the scene.
@@ -370,7 +435,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Case{"DC-Premium", 0, 0, Input::camera}, Case{"CP-Balance", 4, 4, Input::slide},
                       Case{"DC-Balance", 0, 0, Input::camera, [] { return renamedAs<OrvDcBalancePath>("DC-Premium"); }},
                       Case{"DC-Enhanced", 0, 0, Input::camera,
-                           [] { return renamedAs<OrvDcEnhancedPath>("DC-Premium"); }}),
+                           [] { return renamedAs<OrvDcEnhancedPath>("DC-Premium"); }},
+                      Case{"CP-Restore", 4, 4, Input::slide, [] { return renamedAs<OrvCpRestorePath>("CP-Balance"); }}),
     caseName);
 
 
@@ -401,20 +467,12 @@ INSTANTIATE_TEST_SUITE_P(DISABLED_NegativePaths, PathsOverScenes,
 //   unequal layers 0.07 off neutral;
 // - CP-Fastray and DC-Fastray render a frame as shot (they have no balance
 //   step, see ShortPathsOverScenes), so a frame lit warm keeps 0.074 and one
-//   a stop over comes out at 0.61;
-// - CP-Restore's dye-fade step takes greys of colourful slides 0.14 to a
-//   full channel apart (with it off they pass unchanged; neutral scenes
-//   pass): its automatic levels stretch each channel so that the picture's
-//   darkest and brightest few per cent come out neutral, which on an
-//   unfaded slide of a sunset or a sky they are not (0.30 to 0.72 from that
-//   step alone), and the vari-curves and the colour fit after it follow the
-//   subject's colour further;
+//   a stop over comes out at 0.61.
 INSTANTIATE_TEST_SUITE_P(
     DISABLED_NamedPaths, PathsOverScenes,
     ::testing::Values(
         Case{"CN-Optical", 1, 1, Input::negative, [] { return renamedAs<OrvCnOpticalPath>("CN-Enhanced"); }},
-        Case{"CN-Premium", 2, 2, Input::negative, [] { return renamedAs<OrvCnPremiumPath>("CN-Enhanced"); }},
-        Case{"CP-Restore", 4, 4, Input::slide, [] { return renamedAs<OrvCpRestorePath>("CP-Balance"); }}),
+        Case{"CN-Premium", 2, 2, Input::negative, [] { return renamedAs<OrvCnPremiumPath>("CN-Enhanced"); }}),
     caseName);
 
 }  // namespace pi_orvane_paths_scene_test

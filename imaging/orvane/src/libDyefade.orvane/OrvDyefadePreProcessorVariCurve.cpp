@@ -302,7 +302,18 @@ void OrvDyefadePreProcessor::runVariCurve(float *n, OrvDyefadePlaneSet &hueChrom
       fitted[c][i] = static_cast<float>(coefficients[i]);
     }
   }
-  for (std::int32_t c = 0; c < 3; ++c) std::copy(fitted[c], fitted[c] + 4, curve[c]);
+  // The tables keep the channels straight between the levels: each fitted
+  // curve maps its channel to the slices' neutral value, which takes the
+  // subject's colour out of every slice, faded or not (the greys of faded
+  // tuning slides of a sunset came out 0.32 to 0.54 apart with them and 0.02
+  // to 0.04 without; a fresh sunset's about 0.6 with them). The fit still
+  // feeds the decision below.
+  for (std::int32_t c = 0; c < 3; ++c) {
+    curve[c][0] = 0.0f;
+    curve[c][1] = 1.0f;
+    curve[c][2] = 0.0f;
+    curve[c][3] = 0.0f;
+  }
 
   // Decision.
   variCurveOn = 1.0f;

@@ -14,6 +14,9 @@ namespace vora_image_data_fit {
 // neutral or perfectly flat set of pixels then gives a large but finite
 // score instead of an undefined one.
 constexpr double kSmallestDivisor = 1e-6;
+// The most a plausible colour fit changes a channel's scale (0.05 = 5 %),
+// picked on the faded tuning slides (0.10 left a faded sky 0.33 apart).
+constexpr double kLargestFitScaleChange = 0.05;
 
 double divided(double numerator, double denominator) {
   return numerator / (denominator > kSmallestDivisor ? denominator : kSmallestDivisor);
@@ -225,6 +228,18 @@ void VoraImageData<T>::fitChannelLines() {
                    : 1.0;
   }
   blendModels(slope);
+  // A fit that moves a channel's scale by more than a few per cent has
+  // taken a subject's colour for what is left of the fading after the
+  // levels (a faded skin close-up's channels went 0.76 to 1.32): its lines
+  // are left out.
+  bool plausible = true;
+  for (std::int32_t k = 0; k < kBands; ++k)
+    plausible = plausible && std::fabs(gains[k] - 1.0) <= vora_image_data_fit::kLargestFitScaleChange;
+  if (!plausible)
+    for (std::int32_t k = 0; k < kBands; ++k) {
+      gains[k] = 1.0;
+      offsets[k] = 0.0;
+    }
   const std::size_t entries = static_cast<std::size_t>(maxCode) + 1;
   for (std::int32_t k = 0; k < kBands; ++k) {
     std::int16_t *table = ownLut(k);

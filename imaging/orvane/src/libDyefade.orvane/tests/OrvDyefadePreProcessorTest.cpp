@@ -28,7 +28,7 @@ DyefadeTestImage fadedImage(std::int32_t width, std::int32_t height, std::uint32
   for (auto &v : values) v = static_cast<float>(random.next(20, 230));
   return DyefadeTestImage(width, height, 12, [&](std::int32_t b, std::int32_t r, std::int32_t c) {
     const float v = values[static_cast<std::size_t>(r) * width + c];
-    const float channel = b == 0 ? v : b == 1 ? 0.7f * v + 25.0f : 0.6f * v + 20.0f;
+    const float channel = b == 0 ? v : b == 1 ? 0.85f * v + 45.0f : 0.9f * v + 30.0f;
     return static_cast<std::int16_t>(channel * 16.0f);
   });
 }
@@ -295,9 +295,9 @@ TEST(OrvDyefadeAutoGo, AFadedPictureIsStretchedToCommonLevels) {
   DyefadeTestImage image = fadedImage(80, 60, 12);
   OrvDyefadePreProcessor pre(image.record());
   ASSERT_EQ(pre.calculateAutoGo(), orvNoError);
-  // Green spans 0.7 and blue 0.6 of red's range.
-  EXPECT_NEAR(pre.greenGain / pre.redGain, 1.0f / 0.7f, 2e-3);
-  EXPECT_NEAR(pre.blueGain / pre.redGain, 1.0f / 0.6f, 3e-3);
+  // Green spans 0.85 and blue 0.9 of red's range.
+  EXPECT_NEAR(pre.greenGain / pre.redGain, 1.0f / 0.85f, 2e-3);
+  EXPECT_NEAR(pre.blueGain / pre.redGain, 1.0f / 0.9f, 3e-3);
   // The plain correction leaves no deviation for a further one to reduce.
   EXPECT_LT(pre.strength, 1e-6f);
   EXPECT_NEAR(pre.loLevel[0], pre.loLevel[2], 0.05f);
@@ -307,6 +307,61 @@ TEST(OrvDyefadeAutoGo, AFadedPictureIsStretchedToCommonLevels) {
   const std::int32_t i = 123;
   EXPECT_NEAR(pre.analysisPlanes[1][i], pre.analysisPlanes[0][i], 0.05f);
   EXPECT_NEAR(pre.analysisPlanes[2][i], pre.analysisPlanes[0][i], 0.05f);
+}
+
+// A fresh picture of a coloured subject: neutral blacks, whites coloured by
+// the subject. The whites' colour is the subject's: every channel keeps one
+// scale, and the corrected planes keep the colour.
+TEST(OrvDyefadeAutoGo, WhitesColouredBeyondTheBlacksKeepTheirColour) {
+  DyefadeTestRandom random(14);
+  std::vector<float> values(80 * 60);
+  for (auto &v : values) v = static_cast<float>(random.next(20, 230));
+  DyefadeTestImage image(80, 60, 12, [&](std::int32_t b, std::int32_t r, std::int32_t c) {
+    const float v = values[static_cast<std::size_t>(r) * 80 + c];
+    const float channel = b == 0 ? v : b == 1 ? 0.8f * (v - 20.0f) + 20.0f : 0.6f * (v - 20.0f) + 20.0f;
+    return static_cast<std::int16_t>(channel * 16.0f);
+  });
+  OrvDyefadePreProcessor pre(image.record());
+  ASSERT_EQ(pre.calculateAutoGo(), orvNoError);
+  // (The darkest few per cent are a little coloured the whites' way, so the
+  // channels' scales differ by a little, not by the whites' 0.8 and 0.6.)
+  EXPECT_NEAR(pre.greenGain, pre.redGain, 0.03);
+  EXPECT_NEAR(pre.blueGain, pre.redGain, 0.03);
+  const std::int32_t i = 123;
+  const float v = values[i];
+  EXPECT_NEAR((pre.analysisPlanes[1][i] - pre.analysisPlanes[0][i]) / pre.redGain, -0.2f * (v - 20.0f), 1.0f);
+  EXPECT_NEAR((pre.analysisPlanes[2][i] - pre.analysisPlanes[0][i]) / pre.redGain, -0.4f * (v - 20.0f), 1.0f);
+}
+
+// Each white channel, as its logarithm about the three's mean, lies between
+// 0 and its black's: a tint (whites coloured as the blacks) is kept whole,
+// a subject's colour of the whites beyond the blacks' is taken out of the
+// levels.
+TEST(OrvDyefadeAutoGo, TheWhitesAreColouredNoFurtherThanTheBlacks) {
+  struct Row {
+    const char *what;
+    double lo[3], hi[3], expected[3];
+  };
+  const double g = std::cbrt(200.0 * 150.0 * 100.0);
+  const Row rows[] = {
+      {"tint", {40, 30, 20}, {200, 150, 100}, {200, 150, 100}},
+      {"neutral blacks", {30, 30, 30}, {200, 150, 100}, {g, g, g}},
+      {"opposite whites", {20, 30, 45}, {200, 150, 100}, {g, g, g}},
+      {"faded: whites less coloured than the blacks", {60, 40, 30}, {210, 199, 190}, {210, 199, 190}},
+  };
+  for (const Row &row : rows) {
+    SCOPED_TRACE(row.what);
+    double hi[3] = {row.hi[0], row.hi[1], row.hi[2]};
+    OrvDyefadePreProcessor::limitWhiteColour(row.lo, hi);
+    for (std::int32_t c = 0; c < 3; ++c) EXPECT_NEAR(hi[c], row.expected[c], 1e-9 * row.expected[c]) << c;
+  }
+  // Partly: a white coloured twice as far as its black keeps the black's
+  // colour; the whites' mean stays.
+  const double lo[3] = {40, 30, 20};
+  double hi[3] = {400, 150, 50};
+  OrvDyefadePreProcessor::limitWhiteColour(lo, hi);
+  const double m = std::cbrt(400.0 * 150.0 * 50.0), b = std::cbrt(40.0 * 30.0 * 20.0);
+  for (std::int32_t c = 0; c < 3; ++c) EXPECT_NEAR(hi[c] / m, lo[c] / b, 1e-9) << c;
 }
 
 TEST(OrvDyefadeAutoGo, EqualScoresPickTheEarlierChannel) {
@@ -342,9 +397,16 @@ TEST(OrvDyefadeVariCurve, EveryCurveMeetsItsEndLevels) {
     EXPECT_NEAR(curveAt(pre.curve[c], pre.loLevel[c]), pre.loLevel[c], 1e-3) << c;
     EXPECT_NEAR(curveAt(pre.curve[c], pre.hiLevel[c]), pre.hiLevel[c], 1e-3) << c;
   }
-  // The green channel was lifted in the mid-tones: its curve lowers them.
-  const double middle = (pre.loLevel[1] + pre.hiLevel[1]) * 0.5;
-  EXPECT_LT(curveAt(pre.curve[1], middle), middle);
+  // The channels bend their own ways in the mid-tones, and the curves are
+  // fitted, but the tables keep every channel straight: a fitted curve maps
+  // its channel to the slices' neutral value, which takes a subject's colour
+  // out of every slice.
+  for (std::int32_t c = 0; c < 3; ++c) {
+    EXPECT_EQ(pre.curve[c][0], 0.0f) << c;
+    EXPECT_EQ(pre.curve[c][1], 1.0f) << c;
+    EXPECT_EQ(pre.curve[c][2], 0.0f) << c;
+    EXPECT_EQ(pre.curve[c][3], 0.0f) << c;
+  }
   EXPECT_EQ(pre.variCurveOn, 1.0f);
   EXPECT_EQ(pre.mxbFlag, 1);
   EXPECT_TRUE(pre.cropPlanes.empty());

@@ -17,14 +17,15 @@
 namespace orv_dyefade_stages_test {
 
 // Random brightness with a colour cast of its own per channel.
-DyefadeTestImage castImage(std::int32_t width, std::int32_t height, std::int32_t bits, std::uint32_t seed) {
+DyefadeTestImage castImage(std::int32_t width, std::int32_t height, std::int32_t bits, std::uint32_t seed,
+                           double greenScale = 0.8, double blueScale = 0.7) {
   DyefadeTestRandom random(seed);
   const std::int32_t top = bits == 8 ? 230 : 3700;
   std::vector<std::int32_t> values(static_cast<std::size_t>(width) * height);
   for (auto &v : values) v = random.next(top / 10, top);
   return DyefadeTestImage(width, height, bits, [&](std::int32_t b, std::int32_t r, std::int32_t c) {
     const std::int32_t v = values[static_cast<std::size_t>(r) * width + c];
-    const double channel = b == 0 ? v : b == 1 ? 0.8 * v + top / 20 : 0.7 * v + top / 40;
+    const double channel = b == 0 ? v : b == 1 ? greenScale * v + top / 20 : blueScale * v + top / 40;
     return static_cast<std::int16_t>(channel);
   });
 }
@@ -108,15 +109,19 @@ TEST(VoraImageFit, ANeutralImageGivesAFiniteFitWithoutCorrection) {
   EXPECT_TRUE(std::isfinite(vora.goodnessRatio));
 }
 
+// Green and blue a little darker against red, as what is left of a fade
+// after the levels can leave them.
+DyefadeTestImage mildCastImage(std::int32_t bits) { return castImage(120, 80, bits, 5, 0.97, 0.95); }
+
 TEST(OrvDyefadeMxb, ReportsTheThresholdInEightBitUnitsAndNeutralisesTheCast) {
   for (const std::int32_t bits : {8, 12}) {
     SCOPED_TRACE(bits);
-    DyefadeTestImage image = castImage(120, 80, bits, 5);
+    DyefadeTestImage image = mildCastImage(bits);
     OrvDyefadeParams params;
     OrvDyefadeMxb mxb(image.record(), params);
     ASSERT_EQ(mxb.performAnalysis(), orvNoError);
 
-    DyefadeTestImage again = castImage(120, 80, bits, 5);
+    DyefadeTestImage again = mildCastImage(bits);
     VoraImageData<short> whole(again.record(), false);
     whole.readFrom(again.record());
     const auto border = whole.cropBorder(0.025f);
@@ -139,13 +144,33 @@ TEST(OrvDyefadeMxb, ReportsTheThresholdInEightBitUnitsAndNeutralisesTheCast) {
     EXPECT_GT(results.blueSlope, results.greenSlope);
     // The rewritten image is nearer neutral than before.
     double before = 0, after = 0;
-    DyefadeTestImage original = castImage(120, 80, bits, 5);
+    DyefadeTestImage original = mildCastImage(bits);
     for (std::int32_t r = 10; r < 70; ++r)
       for (std::int32_t c = 10; c < 110; ++c) {
         before += std::abs(original.at(0, r, c) - original.at(2, r, c));
         after += std::abs(image.at(0, r, c) - image.at(2, r, c));
       }
     EXPECT_LT(after, 0.5 * before);
+  }
+}
+
+// A fit that would move a channel's scale by more than a few per cent has
+// taken the picture's own colour for fading: its lines are left out and the
+// picture keeps its colour.
+TEST(OrvDyefadeMxb, AFitThatMovesAChannelFarIsLeftOut) {
+  for (const std::int32_t bits : {8, 12}) {
+    SCOPED_TRACE(bits);
+    DyefadeTestImage image = castImage(120, 80, bits, 5);
+    OrvDyefadeParams params;
+    OrvDyefadeMxb mxb(image.record(), params);
+    ASSERT_EQ(mxb.performAnalysis(), orvNoError);
+    OrvDyefadeResults results;
+    mxb.copyResults(results);
+    for (const float slope : {results.redSlope, results.greenSlope, results.blueSlope}) EXPECT_EQ(slope, 1.0f);
+    for (const float offset : {results.redIntercept, results.greenIntercept, results.blueIntercept})
+      EXPECT_EQ(offset, 0.0f);
+    EXPECT_EQ(results.percentageCorrection, 1.0f);
+    EXPECT_EQ(image.samples(), castImage(120, 80, bits, 5).samples());
   }
 }
 
