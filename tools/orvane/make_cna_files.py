@@ -14,15 +14,20 @@ takes their luminance histogram and builds a tone scale that maps it onto a
 target whose spread on each side of a pivot code value is held between
 bounds. What each value stands for is written beside it in the file.
 
-Every value is the library's own default; none was changed by tuning. The
-trials on the scene set's tuning rolls (tune_a, tune_b, tune_c, Quorix 3
-Premium, korvel-positives-check) are in the folder's README: a lower
-minPivotPercentile (0.05, 0.03, 0.02 or 0) clears the high-key frames whose
-greys span too little, but two frames of one sky scene then differ more
-(0.010 to 0.014 on tuning, 0.017 to 0.019 held out), so the default stays.
-The two mean sigmas are the float
-just below 243.75 (bits 0x4373BFFF), which "243.74998" reads as; the gains
-are the float of 4/3. The three shifts are placeholders: the native stage
+Every value is the library's own default but minPivotPercentile, which is
+0.02 instead of 0.1: the high-key frames have too few edge pixels below the
+pivot (.02-.06 of them), and with the default the fit turns about the tenth
+of the edges and leaves their greys spanning too little. The trials on the
+scene set's tuning rolls (tune_a, tune_b, tune_c, Quorix 3 Premium,
+korvel-positives-check) and the held-out figures are in the folder's
+README: 0.02 clears those frames (tuning neutral 7 failing frames to 0,
+held-out subject 4 to 2), while the two frames of one sky scene differ a
+little more (0.010 to 0.014 on tuning, 0.017 to 0.019 held out, within the
+check's bars); they differ before the stage already, and the default's
+closer figure is that difference partly offset, not a steadier fit.
+
+The two mean sigmas are the float just below 243.75 (bits 0x4373BFFF),
+which "243.74998" reads as; the gains are the float of 4/3. The three shifts are placeholders: the native stage
 puts each frame's balance in their place. The native stage reads every key
 but upperSigma, sigmaSpread and elmoAggressiveness (it carries 0, 0 and 1
 for those) and takes only histSize 5000 with a bucketSize that divides it.
@@ -58,8 +63,10 @@ SECTIONS = (
      ("From the measured spread to the blur of the target histogram.",),
      (("blend", "1.0"),)),
     (("The code value the tone scale keeps in place, and the share of edge",
-      "pixels that may lie at or below it."),
-     (("pivot", "1550"), ("minPivotPercentile", "0.1"), ("maxPivotPercentile", "0.9"))),
+      "pixels that may lie at or below it. The least share is 0.02, not the",
+      "library's 0.1, so that high-key frames, with few edges below the pivot,",
+      "keep their own share."),
+     (("pivot", "1550"), ("minPivotPercentile", "0.02"), ("maxPivotPercentile", "0.9"))),
     (("Edge pixels: the threshold starts at 1.5 times the Laplacian histogram's",
       "knee and shrinks by 0.949 until a tenth of the interior counts."),
      (("thresholdMultiplier", "1.5"), ("thresholdReductionFactor", "0.949"), ("minPosThreshold", "4"),

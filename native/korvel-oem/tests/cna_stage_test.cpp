@@ -78,11 +78,14 @@ TEST(CnaStageFile, RecordCarriesFixedSpreadsAndAggressiveness) {
   EXPECT_EQ(spread, 0.0f);
   EXPECT_EQ(aggressiveness, 1);
   // The shipped file reads as the library's default record, but for those
-  // three.
-  OrvCnaParams defaults = OrvCnaParams::cleared();
-  defaults.upperSigma = 0.0f, defaults.sigmaSpread = 0.0f;
+  // three and the least pivot share, tuned down for high-key frames; every
+  // byte is compared, so a tuned value in the wrong field fails too.
+  OrvCnaParams tuned = OrvCnaParams::cleared();
+  ASSERT_NE(tuned.minPivotPercentile, 0.02f) << "the shipped share is a tuned one";
+  tuned.upperSigma = 0.0f, tuned.sigmaSpread = 0.0f;
+  tuned.minPivotPercentile = 0.02f;
   std::vector<std::uint8_t> expected(124);
-  std::memcpy(expected.data(), &defaults, 124);
+  std::memcpy(expected.data(), &tuned, 124);
   const std::vector<std::uint8_t> shipped = oem_cna_params(oem_dpi_parse(shippedText()));
   for (std::size_t i = 0; i < 124; ++i) EXPECT_EQ(shipped[i], expected[i]) << "byte " << i;
   DpiValues shifted = oem_dpi_parse(withLine("redShift", "redShift = 40000") + "blueShift = -1e9\n");

@@ -36,8 +36,13 @@ TEST_F(OrvCnaCapabilityTest, TheShippedFileIsInstalledAndAnalysesAFrame) {
   EXPECT_EQ(acquired().get(), capability.get());
   OrvCnaParams record = OrvCnaParams::cleared();
   ASSERT_EQ(capability->getParams(record), orvNoError);
-  const OrvCnaParams defaults = OrvCnaParams::cleared();
-  EXPECT_EQ(std::memcmp(&record, &defaults, sizeof record), 0);
+  // The library's defaults but the least pivot share, which the shipped file
+  // tunes down for high-key frames.
+  OrvCnaParams tuned = OrvCnaParams::cleared();
+  ASSERT_NE(tuned.minPivotPercentile, 0.02f) << "the shipped share is a tuned one";
+  tuned.minPivotPercentile = 0.02f;
+  EXPECT_EQ(record.minPivotPercentile, 0.02f);
+  EXPECT_EQ(std::memcmp(&record, &tuned, sizeof record), 0);
 
   OrvCapabilityParameterPackPtr pack;
   EXPECT_NE(messageOf(capability->exportPack(pack)).find("CNA analysis has not been performed."), std::string::npos);
