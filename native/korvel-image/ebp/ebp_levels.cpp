@@ -66,7 +66,12 @@ bool ebp_base_border(const EbpIntPlanes &planes) {
   const std::uint64_t k = kEbpBaseBorder;
   if (planes.width <= 2 * k || planes.height <= 2 * k) return false;
   const std::uint64_t inner_pixels = (planes.width - 2 * k) * (planes.height - 2 * k);
-  const std::uint64_t border_count = rank_count(planes.pixels, 0.1);
+  // A line of base grows with the frame's side, the black points' count with
+  // its area: on a large frame a line along part of one side holds fewer
+  // pixels than that count and still drags the black points down. It counts
+  // once it runs along an eighth of the shorter side.
+  const std::uint64_t line = std::min(planes.width, planes.height) / 8;
+  const std::uint64_t border_count = std::min(rank_count(planes.pixels, 0.1), line);
   const std::uint64_t inner_count = rank_count(inner_pixels, 0.1);
   if (border_count == 0 || inner_count == 0) return false;
   std::array<std::uint64_t, 766> inner{}, border{};

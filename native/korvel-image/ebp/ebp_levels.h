@@ -62,7 +62,8 @@ inline constexpr std::uint64_t kEbpBaseBorder = 3;
 
 // True when the frame's darkest tones lie on a thin line along its border:
 // the border (kEbpBaseBorder pixels wide) alone holds at least the 0.1 % of
-// the frame's pixels that set its black points, darker than the darkest
+// the frame's pixels that set its black points, or as many pixels as an
+// eighth of its shorter side when that is fewer, darker than the darkest
 // 0.1 % of the frame within it. A frame cut at the very edge of its picture,
 // tilted or not, carries such a line of film base, which would otherwise be
 // taken for the picture's black. A dark subject reaching the edge does not

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <tuple>
+#include <utility>
 
 #include "ebp.h"
 #include "ebp_test_support.h"
@@ -253,21 +255,29 @@ TEST(EbpLevels, ResultsDoNotDependOnTheThreadCount) {
 
 // A picture of noise between 40 and 200 whose outermost `width` rows and
 // columns on the chosen sides are film base, as a frame cut at the very edge
-// of its picture (tilted: on two sides only) carries it.
+// of its picture (tilted: on two sides only, or along part of a side)
+// carries it. The line runs from the first row or column along `reach` of
+// its side.
 struct BaseBorder {
   const char *name;
   std::size_t width;
   bool left, top, right, bottom;
+  std::size_t frame_width = 120, frame_height = 90;
+  double reach = 1.0;
 };
 
 EbpIntPlanes with_base_border(const BaseBorder &border) {
-  constexpr std::size_t w = 120, h = 90;
+  const std::size_t w = border.frame_width, h = border.frame_height;
   EbpIntPlanes planes = random_int_planes(w, h, 7, 40, 200);
   const std::int16_t base[3] = {6 * 16, 4 * 16, 9 * 16};
+  const auto along_x = static_cast<std::size_t>(static_cast<double>(w) * border.reach);
+  const auto along_y = static_cast<std::size_t>(static_cast<double>(h) * border.reach);
   for (std::size_t y = 0; y < h; ++y)
     for (std::size_t x = 0; x < w; ++x) {
-      const bool on = (border.left && x < border.width) || (border.right && x >= w - border.width) ||
-                      (border.top && y < border.width) || (border.bottom && y >= h - border.width);
+      const bool across = x < along_x, down = y < along_y;
+      const bool on = (border.left && x < border.width && down) || (border.right && x >= w - border.width && down) ||
+                      (border.top && y < border.width && across) ||
+                      (border.bottom && y >= h - border.width && across);
       if (on)
         for (std::size_t ch = 0; ch < 3; ++ch) planes.planes[ch][y * w + x] = base[ch];
     }
@@ -275,21 +285,29 @@ EbpIntPlanes with_base_border(const BaseBorder &border) {
 }
 
 TEST(EbpLevels, AThinBorderOfFilmBaseDoesNotSetTheLevels) {
-  EbpIntPlanes plain = with_base_border({"none", 0, false, false, false, false});
-  EXPECT_FALSE(ebp_base_border(plain));
-  // The levels of the picture within the border, cut out as a frame of its own.
-  const std::size_t k = kEbpBaseBorder, w = plain.width, h = plain.height;
-  EbpIntPlanes within = ebp_int_planes_new(w - 2 * k, h - 2 * k);
-  for (std::size_t ch = 0; ch < 3; ++ch)
-    for (std::size_t y = k; y < h - k; ++y)
-      for (std::size_t x = k; x < w - k; ++x)
-        within.planes[ch][(y - k) * (w - 2 * k) + x - k] = plain.planes[ch][y * w + x];
-  const EbpAnalysis want = ebp_levels(within);
-  ASSERT_GT(want.black_g, 20);  // the picture's own black, far above the base
+  EXPECT_FALSE(ebp_base_border(with_base_border({"none", 0, false, false, false, false})));
+  // A tall frame has more pixels than one of its short sides has, times a
+  // thousand: a line along that side holds fewer than the black points' 0.1 %.
   for (const BaseBorder &b : {BaseBorder{"one pixel all round", 1, true, true, true, true},
                               BaseBorder{"two pixels all round", 2, true, true, true, true},
                               BaseBorder{"tilted: left and top", 1, true, true, false, false},
-                              BaseBorder{"bottom only", 1, false, false, false, true}}) {
+                              BaseBorder{"bottom only", 1, false, false, false, true},
+                              BaseBorder{"bottom of a tall frame", 1, false, false, false, true, 200, 1100},
+                              BaseBorder{"half the bottom of a tall frame", 1, false, false, false, true, 200, 1100, 0.5},
+                              BaseBorder{"a third of the top and left", 1, true, true, false, false, 200, 1100,
+                                         1.0 / 3}}) {
+    // The levels of the picture within the border, cut out as a frame of its own.
+    const EbpIntPlanes plain = with_base_border({"none", 0, false, false, false, false, b.frame_width, b.frame_height});
+    ASSERT_FALSE(ebp_base_border(plain)) << b.name;
+    const std::size_t k = kEbpBaseBorder, w = plain.width, h = plain.height;
+    EbpIntPlanes within = ebp_int_planes_new(w - 2 * k, h - 2 * k);
+    for (std::size_t ch = 0; ch < 3; ++ch)
+      for (std::size_t y = k; y < h - k; ++y)
+        for (std::size_t x = k; x < w - k; ++x)
+          within.planes[ch][(y - k) * (w - 2 * k) + x - k] = plain.planes[ch][y * w + x];
+    const EbpAnalysis want = ebp_levels(within);
+    ASSERT_GT(want.black_g, 20) << b.name;  // the picture's own black, far above the base
+
     EbpIntPlanes planes = with_base_border(b);
     EXPECT_TRUE(ebp_base_border(planes)) << b.name;
     const EbpAnalysis got = ebp_levels(planes);
@@ -300,21 +318,23 @@ TEST(EbpLevels, AThinBorderOfFilmBaseDoesNotSetTheLevels) {
               std::make_tuple(want.gain_r, want.gain_g, want.gain_b, want.curve_applied, want.dark, want.light))
         << b.name;
     // The tables still reach the border: the base goes to black.
-    EXPECT_EQ(planes.planes[1][b.top ? 0 : planes.planes[1].size() - 1], 0) << b.name;
+    EXPECT_EQ(planes.planes[1][b.top ? 0 : (h - 1) * w], 0) << b.name;
   }
 }
 
 TEST(EbpLevels, ADarkSubjectAtTheEdgeKeepsTheWholeFramesLevels) {
   // The left quarter is a dark wall reaching the edge: its pixels on the
-  // border are no darker than those within, so the whole frame is measured.
-  constexpr std::size_t w = 120, h = 90;
-  EbpIntPlanes planes = random_int_planes(w, h, 11, 40, 200);
-  std::mt19937 rng(3);
-  std::uniform_int_distribution<int> dark(5, 15);
-  for (std::size_t y = 0; y < h; ++y)
-    for (std::size_t x = 0; x < w / 4; ++x)
-      for (auto &plane : planes.planes) plane[y * w + x] = static_cast<std::int16_t>(dark(rng) * 16);
-  EXPECT_FALSE(ebp_base_border(planes));
+  // border are no darker than those within, so the whole frame is measured,
+  // on a small frame and on a tall one whose short side is counted against.
+  for (const auto &[w, h] : {std::pair<std::size_t, std::size_t>{120, 90}, {200, 1100}}) {
+    EbpIntPlanes planes = random_int_planes(w, h, 11, 40, 200);
+    std::mt19937 rng(3);
+    std::uniform_int_distribution<int> dark(5, 15);
+    for (std::size_t y = 0; y < h; ++y)
+      for (std::size_t x = 0; x < w / 4; ++x)
+        for (auto &plane : planes.planes) plane[y * w + x] = static_cast<std::int16_t>(dark(rng) * 16);
+    EXPECT_FALSE(ebp_base_border(planes)) << w << " x " << h;
+  }
   // Frames too small for a border to leave out are measured whole.
   EXPECT_FALSE(ebp_base_border(uniform_int_planes(6, 40, 10, 10, 10)));
 }

@@ -12,6 +12,16 @@ void floatingAxes(double r, double g, double b, double &n, double &gm, double &i
 
 }  // namespace sba_preference
 
+// The point alone is the grey of one density; on a film whose layers differ
+// in contrast the greys of a frame a stop over or under lie elsewhere on the
+// line.
+void sbaRollColourAt(const SbaFOSResults &roll, double frameN, double &gm, double &ill) {
+  double leanGM, leanILL;
+  SbaAxes::leanOf(roll.gmSlope, roll.illSlope, leanGM, leanILL);
+  const double along = frameN - roll.orderFpo[0];
+  gm = roll.orderFpo[1] + leanGM * along, ill = roll.orderFpo[2] + leanILL * along;
+}
+
 using sba_preference::floatingAxes;
 
 extern "C" std::int32_t IMA_CDECL Preference(const SbaExposureRecord *exposure, const SbaFOSResults *fosResults,
@@ -54,7 +64,7 @@ extern "C" std::int32_t IMA_CDECL Preference(const SbaExposureRecord *exposure, 
   switch (k) {
     case 0x10: h = gma, l = illa; break;
     case 0x20: floatingAxes(x.ave_den[0], x.ave_den[1], x.ave_den[2], unusedN, h, l); break;
-    case 0x30: h = fosResults->orderFpo[1], l = fosResults->orderFpo[2]; break;
+    case 0x30: sbaRollColourAt(*fosResults, x.tsxd[0], h, l); break;
     case 0x40: h = x.framefpo[1], l = x.framefpo[2]; break;
     default: h = x.tsxd[1], l = x.tsxd[2]; break;
   }

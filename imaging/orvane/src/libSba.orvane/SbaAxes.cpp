@@ -127,3 +127,12 @@ std::int32_t SbaAxes::truncated(double value) {
   if (value <= -2147483648.0) return static_cast<std::int32_t>(0x80000000u);
   return static_cast<std::int32_t>(value);
 }
+
+void SbaAxes::leanOf(std::int32_t gmSlope, std::int32_t illSlope, double &gm, double &ill) {
+  const double uGM = gmSlope * 0.0001, uILL = illSlope * 0.0001;
+  const double uN2 = 1.0 - uGM * uGM - uILL * uILL;
+  gm = ill = 0.0;
+  if (!(uN2 > 0.0)) return;
+  const double uN = SbaMath::sqrt(uN2);
+  gm = uGM / uN, ill = uILL / uN;
+}

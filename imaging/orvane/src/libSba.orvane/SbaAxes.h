@@ -41,6 +41,11 @@ class SbaAxes {
   // below 2; −1 for a negative v.
   static std::int32_t newtonRoot(std::int32_t v);
 
+  // The GM and ILL change per unit of N along a line whose unit direction
+  // has the GM and ILL components gmSlope and illSlope ten-thousandths (its
+  // N component the positive rest); 0 and 0 for components that leave none.
+  static void leanOf(std::int32_t gmSlope, std::int32_t illSlope, double &gm, double &ill);
+
   // A real truncated toward zero into 32 bits, held inside the range first
   // (NaN gives 0), then cut to 16 bits where a short is stored.
   static std::int32_t truncated(double value);

@@ -1,3 +1,5 @@
+#include <cstdlib>
+
 #include "SbaAxes.h"
 #include "SbaCodes.h"
 #include "SbaEntries.h"
@@ -36,6 +38,39 @@ struct FitSums {
   }
 };
 
+// A straight line in (GM, ILL) over the N offset from the aim: its GM and
+// ILL at N offset 0 and their change per unit of N.
+struct GreyLine {
+  double gm, ill, leanGM, leanILL;
+};
+
+// One frame's near-neutral textured cells within `radius` of `line`, as the
+// grey-line fit sums them.
+FitSums frameSums(const std::int16_t *planes, const std::uint8_t *classes, const std::int32_t aim[3], std::int32_t aimGM,
+                  std::int32_t aimILL, const GreyLine &line, std::int64_t radius) {
+  FitSums frame;
+  for (std::int32_t row = 1; row <= 22; ++row)
+    for (std::int32_t column = 1; column <= 34; ++column) {
+      const std::int32_t cell = row * 36 + column;
+      if (classes[cell] != 1) continue;
+      const std::int64_t r = planes[cell] - aim[0], g = planes[864 + cell] - aim[1], b = planes[1728 + cell] - aim[2];
+      const std::int64_t n = planes[2592 + cell] - aim[2];  // the aim's B, as the fit has always taken it
+      const std::int64_t m = planes[3456 + cell] - aimGM, l = planes[4320 + cell] - aimILL;
+      const double level = static_cast<double>(r + g + b) * SbaAxes::kN;
+      const double dm = static_cast<double>(m) - (line.gm + line.leanGM * level);
+      const double dl = static_cast<double>(l) - (line.ill + line.leanILL * level);
+      if (dm * dm + dl * dl >= static_cast<double>(radius * radius)) continue;
+      ++frame.count;
+      const std::int64_t values[6] = {r, g, b, n, m, l};
+      for (int i = 0; i < 6; ++i) frame.v[i] += values[i];
+      frame.rr += (r * r) >> 5, frame.gg += (g * g) >> 5, frame.bb += (b * b) >> 5;
+      frame.rg += (r * g) >> 5, frame.rb += (r * b) >> 5, frame.gb += (g * b) >> 5;
+      frame.nn += (n * n) >> 5, frame.nm += (n * m) >> 5, frame.nl += (n * l) >> 5;
+      frame.mm += (m * m) >> 5, frame.ll += (l * l) >> 5;
+    }
+  return frame;
+}
+
 // How often the cells of the grey line are chosen and fitted (see below).
 constexpr std::int32_t kGreyLineRounds = 3;
 // The cells are chosen again only around a first line that many cells bear
@@ -48,6 +83,67 @@ constexpr std::int64_t kRefitMinCells = 500;
 constexpr double kRefitMinAlong = 0.95;
 
 std::int16_t cut(double value) { return SbaAxes::truncatedShort(value); }
+
+// The roll's greys as frames show them. The grey line is fitted through
+// every near-neutral cell of the roll, and a frame full of a pale colour (a
+// sky, snow in shade: bluish cells well inside the near-neutral radius)
+// gives many of them, so the line runs off the greys of the other frames by
+// some tens of units and leans less than the film's layers do. Here each
+// frame that gives the line enough cells counts once, at its cells' mean
+// level and colour, whatever its size, and a straight line over the level
+// is fitted through those means, reweighted over a few passes so that a
+// frame `kRollGreyReach` units or more off the line counts not at all
+// (biweight). Its lean is the frames' only when their levels spread by
+// `kRollGreyLeastSpread` of N at least (a roll exposed alike shows none),
+// else the cell line's. False when no more frames than the neutral estimate
+// needs give cells, or when every frame lies out of reach.
+constexpr double kRollGreyReach = 45.0;
+constexpr double kRollGreyLeastSpread = 100.0;
+constexpr std::int32_t kRollGreyPasses = 5;
+
+struct RollGreys {
+  GreyLine line;
+  double level;  // the frames' mean N offset
+};
+
+bool rollGreys(std::int32_t k, const std::int16_t *p, const std::int16_t *const *absDens,
+               const std::int8_t *const *ixData, const SbaFrameStats *const *workspace, const std::int32_t aim[3],
+               std::int32_t aimGM, std::int32_t aimILL, const GreyLine &cells, RollGreys &greys) {
+  // Each frame's mean off the cell line, as a + b (level - greys.level).
+  double a[2] = {0.0, 0.0}, b[2] = {0.0, 0.0};
+  greys.level = 0.0;
+  for (std::int32_t pass = 0; pass < kRollGreyPasses; ++pass) {
+    double sw = 0.0, sx = 0.0, sxx = 0.0, sy[2] = {0.0, 0.0}, sxy[2] = {0.0, 0.0};
+    std::int32_t frames = 0;
+    for (std::int32_t f = 0; f < k; ++f) {
+      if (ixData[f][4] == 1 || absDens[f] == nullptr) continue;
+      const FitSums sums = frameSums(absDens[f], workspace[f]->bytes + kSbaClassMapByte, aim, aimGM, aimILL, cells,
+                                     p[kSbaNeutralRadius]);
+      if (sums.count < p[kSbaMinNeutralPixels] || sums.count == 0) continue;
+      const double count = static_cast<double>(sums.count);
+      const double level = static_cast<double>(sums.v[0] + sums.v[1] + sums.v[2]) / count * SbaAxes::kN;
+      const double y[2] = {static_cast<double>(sums.v[4]) / count - (cells.gm + cells.leanGM * level),
+                           static_cast<double>(sums.v[5]) / count - (cells.ill + cells.leanILL * level)};
+      const double x = level - greys.level;
+      const double rm = y[0] - (a[0] + b[0] * x), rl = y[1] - (a[1] + b[1] * x);
+      const double q = (rm * rm + rl * rl) / (kRollGreyReach * kRollGreyReach);
+      const double w = q < 1.0 ? (1.0 - q) * (1.0 - q) : 0.0;
+      sw += w, sx += w * level, sxx += w * level * level, ++frames;
+      for (int i = 0; i < 2; ++i) sy[i] += w * y[i], sxy[i] += w * level * y[i];
+    }
+    if (frames <= p[kSbaMinNeutralFrames] || !(sw > 0.0)) return false;
+    const double mean = sx / sw, variance = sxx / sw - mean * mean;
+    const bool leans = variance >= kRollGreyLeastSpread * kRollGreyLeastSpread;
+    for (int i = 0; i < 2; ++i) {
+      b[i] = leans ? (sxy[i] / sw - mean * sy[i] / sw) / variance : 0.0;
+      a[i] = sy[i] / sw;
+    }
+    greys.level = mean;
+  }
+  greys.line.leanGM = cells.leanGM + b[0], greys.line.leanILL = cells.leanILL + b[1];
+  greys.line.gm = cells.gm + a[0] - b[0] * greys.level, greys.line.ill = cells.ill + a[1] - b[1] * greys.level;
+  return true;
+}
 
 }  // namespace sba_calc_fos_results
 
@@ -140,28 +236,8 @@ extern "C" std::int32_t IMA_CDECL SbaCalcFosResults(std::int32_t frameCount, std
     FitSums roll;
     for (std::int32_t f = 0; f < k; ++f) {
       if (ixData[f][4] == 1 || absDens[f] == nullptr) continue;
-      const std::int16_t *planes = absDens[f];
-      const std::uint8_t *classes = workspace[f]->bytes + kSbaClassMapByte;
-      FitSums frame;
-      for (std::int32_t row = 1; row <= 22; ++row)
-        for (std::int32_t column = 1; column <= 34; ++column) {
-          const std::int32_t cell = row * 36 + column;
-          if (classes[cell] != 1) continue;
-          const std::int64_t r = planes[cell] - aim[0], g = planes[864 + cell] - aim[1], b = planes[1728 + cell] - aim[2];
-          const std::int64_t n = planes[2592 + cell] - aim[2];  // the aim's B, as the fit has always taken it
-          const std::int64_t m = planes[3456 + cell] - aimGM, l = planes[4320 + cell] - aimILL;
-          const double level = static_cast<double>(r + g + b) * SbaAxes::kN;
-          const double dm = static_cast<double>(m) - (lineGM + leanGM * level);
-          const double dl = static_cast<double>(l) - (lineILL + leanILL * level);
-          if (dm * dm + dl * dl >= static_cast<double>(neutral * neutral)) continue;
-          ++frame.count;
-          const std::int64_t values[6] = {r, g, b, n, m, l};
-          for (int i = 0; i < 6; ++i) frame.v[i] += values[i];
-          frame.rr += (r * r) >> 5, frame.gg += (g * g) >> 5, frame.bb += (b * b) >> 5;
-          frame.rg += (r * g) >> 5, frame.rb += (r * b) >> 5, frame.gb += (g * b) >> 5;
-          frame.nn += (n * n) >> 5, frame.nm += (n * m) >> 5, frame.nl += (n * l) >> 5;
-          frame.mm += (m * m) >> 5, frame.ll += (l * l) >> 5;
-        }
+      const GreyLine line{lineGM, lineILL, leanGM, leanILL};
+      const FitSums frame = frameSums(absDens[f], workspace[f]->bytes + kSbaClassMapByte, aim, aimGM, aimILL, line, neutral);
       if (frame.count >= p[kSbaMinNeutralPixels]) roll.add(frame);
     }
     // A later choice that finds nothing to fit keeps the line of the one before.
@@ -227,6 +303,27 @@ extern "C" std::int32_t IMA_CDECL SbaCalcFosResults(std::int32_t frameCount, std
     // lambda is the scatter's total less its largest spread, the one along the line.
     const double total = srr + sgg + sbb;
     if (round == 0 && (roll.count < kRefitMinCells || !(total - lambda >= kRefitMinAlong * total))) break;
+  }
+  // The roll's neutral colour: that of the roll's greys the stretch above
+  // their own mean level that a balance to the roll takes the colour at,
+  // placed at the point's own N offset so that the line's slopes carry it
+  // to each frame's level (Preference). The film minimum's colour, which the
+  // estimate above mixes in, is the colour of the mask and of the film's
+  // least density, not of its greys: on a film whose layers differ in
+  // contrast the greys lie a long way from it. A line steeper than the
+  // balance trusts (it then takes the point's colour as its flat line) keeps
+  // the point as it is.
+  const GreyLine cells{lineGM, lineILL, leanGM, leanILL};
+  const std::int32_t limit = p[kSbaSlopeLimit];
+  const bool trusted = std::abs(std::int32_t{out->gmSlope}) <= limit && std::abs(std::int32_t{out->illSlope}) <= limit;
+  RollGreys greys;
+  if (trusted && rollGreys(k, p, absDens, ixData, workspace, aim, aimGM, aimILL, cells, greys)) {
+    double slopeGM, slopeILL;
+    SbaAxes::leanOf(out->gmSlope, out->illSlope, slopeGM, slopeILL);
+    const double at = greys.level + kSbaRollColourAbove, back = nOffset - greys.level;
+    out->orderFpo[1] = cut(aimGM + greys.line.gm + greys.line.leanGM * at + slopeGM * back);
+    out->orderFpo[2] = cut(aimILL + greys.line.ill + greys.line.leanILL * at + slopeILL * back);
+    out->ofpoMethod = kSbaPointFromRollGreys;
   }
   return kSbaOk;
 }

@@ -62,6 +62,26 @@ struct SbaFOSResults {
 };
 static_assert(sizeof(SbaFOSResults) == 36, "SbaFOSResults layout");
 
+// The roll's neutral point (`orderFpo`) carries the colour of the roll's
+// greys this N above a frame's neutral level, about a stop and a half on a
+// film of normal contrast: a balance to the roll's point (colour source
+// 0x30) carries the point along the grey line's slopes to the frame's level,
+// and a frame's own balance leans from that colour a little only (the
+// scene-balance capability's second pass).
+// Offsets alone make a film whose layers differ in contrast neutral at one
+// level only, and a cast shows most in the light greys, where the encoding
+// is steepest (chosen on the tuning scenes: 260, 330, 390, 450, 520 gave
+// worst grey chroma .091, .076, .066, .056, .063).
+constexpr double kSbaRollColourAbove = 450.0;
+
+// `ofpoMethod` of a roll whose neutral point was taken from its greys.
+constexpr std::int16_t kSbaPointFromRollGreys = 3;
+
+// The roll's colour (GM, ILL) for a frame whose neutral level is frameN: the
+// roll's point carried along the roll's grey line to that level (with
+// `Preference`).
+void sbaRollColourAt(const SbaFOSResults &roll, double frameN, double &gm, double &ill);
+
 // The aim and order parameters (19 shorts); shorts 14 … 18 are the
 // distance weighting of the order statistics.
 struct SbaFOSParams {

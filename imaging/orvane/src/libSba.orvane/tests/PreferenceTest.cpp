@@ -1,6 +1,8 @@
 // The preference: sources, slopes, the balance point and its limits.
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "SbaEntries.h"
 
 namespace preference_test {
@@ -67,6 +69,28 @@ TEST(Preference, CorrectionIsHeldToItsLimits) {
     EXPECT_EQ(p.record.shifts[1], static_cast<std::int16_t>(n));
     EXPECT_EQ(p.record.shifts[2], static_cast<std::int16_t>(n));
   }
+}
+
+// A balance to the roll's own point carries the point along the roll's grey
+// line to the frame's neutral level: a frame a stop denser gets the line's
+// colour a stop further up.
+TEST(Preference, TheRollsColourFollowsItsGreyLineToTheFramesLevel) {
+  const auto shiftsAt = [](std::int16_t illSlope, std::int32_t frameN) {
+    PreferenceRun p;
+    p.fos.orderFpo[0] = 800, p.fos.orderFpo[1] = 40, p.fos.orderFpo[2] = 300;
+    p.fos.illSlope = illSlope;
+    p.exposure.tsxd[0] = static_cast<std::int16_t>(frameN);
+    EXPECT_EQ(p.run(0x33, true), 0);
+    return std::array<std::int16_t, 3>{p.record.shifts[0], p.record.shifts[1], p.record.shifts[2]};
+  };
+  // Without a lean every frame gets the point's colour.
+  EXPECT_EQ(shiftsAt(0, 800), shiftsAt(0, 1100));
+  // Leaning by ILL -0.0984 per N: the point's colour at its own level,
+  // 29.5 ILL less 300 N further up (blue less red 41.7 more).
+  EXPECT_EQ(shiftsAt(-979, 800), shiftsAt(0, 800));
+  const auto low = shiftsAt(-979, 800), high = shiftsAt(-979, 1100);
+  EXPECT_NEAR(2 * high[1] - high[0] - high[2], 2 * low[1] - low[0] - low[2], 2) << "the line does not lean in GM";
+  EXPECT_NEAR((high[2] - high[0]) - (low[2] - low[0]), 41.7, 2.0);
 }
 
 TEST(Preference, CopiesTheExposureFields) {

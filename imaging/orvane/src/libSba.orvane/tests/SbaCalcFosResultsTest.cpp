@@ -168,6 +168,36 @@ TEST(SbaCalcFosResults, TheGreyLineOfUnequalLayersIsFoundWholeAtTheAim) {
   EXPECT_GT(roll.out.numPixels, 7 * 400) << "every frame's greys take part";
 }
 
+// The roll's neutral point is where its greys lie, not the film minimum's
+// colour mixed in: carried along the line's slopes to the level of the
+// roll's greys, it holds the colour of the grey line the stretch above them
+// that a balance to the roll takes its colour at. Two frames of a pale blue (snow in shade: every cell
+// within the near-neutral radius) pull the cell line towards blue; they
+// must not pull the point.
+TEST(SbaCalcFosResults, TheRollsNeutralPointLiesOnItsGreysAboveTheirLevel) {
+  LeaningRoll roll(7);
+  for (std::int32_t f = 0; f < 2; ++f) {
+    Frame &pale = roll.add(0, 600, 0);
+    pale.work = roll.frames[3].work;
+    pale.planes = planesOf([&](std::int32_t i) {
+      const Rgb g = LeaningRoll::grey((i % 41) * 15 - 300);
+      return Rgb{g.r - 60, g.g, g.b + 60};
+    });
+  }
+  ASSERT_EQ(roll.run(), 0);
+  // The frames' levels lie about the aim's: the greys at N offset
+  // kSbaRollColourAbove, t = 450 / (187 / 62 × 0.57735) = 258.4.
+  const double t = kSbaRollColourAbove / (187.0 / 62.0 * SbaAxes::kN);
+  const double greyGM = (2.0 - 125.0 / 62.0) * t * SbaAxes::kGM, greyILL = -15.0 / 62.0 * t * SbaAxes::kILL;
+  double leanGM, leanILL;
+  SbaAxes::leanOf(roll.out.gmSlope, roll.out.illSlope, leanGM, leanILL);
+  const double along = SbaAxes::n(1800, 1800, 1800) - roll.out.orderFpo[0];
+  const double aimGM = SbaAxes::gm(1800, 1800, 1800), aimILL = SbaAxes::ill(1800, 1800);
+  EXPECT_NEAR(roll.out.orderFpo[1] + leanGM * along - aimGM, greyGM, 6);
+  EXPECT_NEAR(roll.out.orderFpo[2] + leanILL * along - aimILL, greyILL, 6);
+  EXPECT_GT(roll.out.illOffset, 10) << "the pale frames do pull the cell line";
+}
+
 // A short roll whose frames hold fewer textured greys: the first choice
 // around the neutral point keeps some 640 cells, which still bear the lean
 // out, and the line is chosen again over every frame's greys.
