@@ -80,6 +80,10 @@ constexpr std::array<float, 3> kCameraGain{1.3f, 1.0f, 1.0f};
 constexpr std::array<float, 3> kAxisReaches{0.08f, 0.04f, 0.02f};
 constexpr double kLeastAxisSamples = 500;
 constexpr double kLeastAxisVariance = 0.1 * 0.1;
+// A reach is read again at most this many times, until no slope moves by
+// more than kAxisSettled.
+constexpr int kAxisRounds = 50;
+constexpr float kAxisSettled = 1e-5f;
 
 }  // namespace
 
@@ -144,28 +148,39 @@ void fit_neutral_axis(const std::array<std::vector<float>, 3> &densities, Camera
   const std::size_t count = std::min({densities[0].size(), densities[1].size(), densities[2].size()});
   std::array<float, 3> offset{0.0f, 0.0f, 0.0f}, slope{1.0f, 1.0f, 1.0f};
   for (float reach : kAxisReaches) {
-    double n = 0, sl = 0, sll = 0;
-    std::array<double, 3> sd{}, sld{};
-    for (std::size_t i = 0; i < count; ++i) {
-      const std::array<float, 3> d{densities[0][i], densities[1][i], densities[2][i]};
-      const float l = (d[0] + d[1] + d[2]) / 3.0f;
-      bool near = true;
-      for (std::size_t c = 0; c < 3; ++c) near = near && std::abs(d[c] - (offset[c] + slope[c] * l)) <= reach;
-      if (!near) continue;
-      n += 1;
-      sl += l;
-      sll += static_cast<double>(l) * l;
-      for (std::size_t c = 0; c < 3; ++c) {
-        sd[c] += d[c];
-        sld[c] += static_cast<double>(l) * d[c];
+    // Each reach is read again from the line it gave until the line stays:
+    // read once from a line that lies off the greys, a reach keeps the
+    // samples near that line and loses the greys beyond it.
+    for (int round = 0; round < kAxisRounds; ++round) {
+      double n = 0, sl = 0, sll = 0;
+      std::array<double, 3> sd{}, sld{};
+      for (std::size_t i = 0; i < count; ++i) {
+        const std::array<float, 3> d{densities[0][i], densities[1][i], densities[2][i]};
+        const float l = (d[0] + d[1] + d[2]) / 3.0f;
+        bool near = true;
+        for (std::size_t c = 0; c < 3; ++c) near = near && std::abs(d[c] - (offset[c] + slope[c] * l)) <= reach;
+        if (!near) continue;
+        n += 1;
+        sl += l;
+        sll += static_cast<double>(l) * l;
+        for (std::size_t c = 0; c < 3; ++c) {
+          sd[c] += d[c];
+          sld[c] += static_cast<double>(l) * d[c];
+        }
       }
+      if (n < kLeastAxisSamples) return;
+      const double mean = sl / n, variance = sll / n - mean * mean;
+      if (variance < kLeastAxisVariance) return;
+      // Through the film base: bare base (density 0 in every channel) stays
+      // neutral, as the framing step's balance takes it to be.
+      float moved = 0.0f;
+      for (std::size_t c = 0; c < 3; ++c) {
+        const float fitted = static_cast<float>(sld[c] / sll);
+        moved = std::max(moved, std::abs(fitted - slope[c]));
+        slope[c] = fitted;
+      }
+      if (moved < kAxisSettled) break;
     }
-    if (n < kLeastAxisSamples) return;
-    const double mean = sl / n, variance = sll / n - mean * mean;
-    if (variance < kLeastAxisVariance) return;
-    // Through the film base: bare base (density 0 in every channel) stays
-    // neutral, as the framing step's balance takes it to be.
-    for (std::size_t c = 0; c < 3; ++c) slope[c] = static_cast<float>(sld[c] / sll);
   }
   stats.axis_offset = offset;
   stats.axis_slope = slope;

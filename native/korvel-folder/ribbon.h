@@ -77,7 +77,8 @@ struct CameraStatistics {
 // Fits the neutral axis of `stats` to the roll's near-neutral samples
 // (densities per channel after the red gain, one list each): each channel
 // as a straight line over the samples' mean density, read again from the
-// samples near the line found so far. Leaves the identity when the samples
+// samples near the line found so far, in narrowing reaches, until it stays
+// put at each. Leaves the identity when the samples
 // are too few or of too narrow a range of densities.
 void fit_neutral_axis(const std::array<std::vector<float>, 3> &densities, CameraStatistics &stats);
 

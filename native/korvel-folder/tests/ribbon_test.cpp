@@ -254,6 +254,33 @@ TEST(RibbonConversion, TheNeutralAxisNeedsSamplesOverARangeOfDensities) {
   }
 }
 
+// A film whose red layer is much steeper than its blue one has greys far off
+// the line of equal channels in the dense tones, while many coloured samples
+// lie close to that line. Read only once from the line of equal channels,
+// each reach keeps too many of them and too few greys, and the fit stops
+// short of the greys' axis or finds too few samples near its line at the
+// narrowest reach; read again until the line no longer moves, it finds them.
+TEST(RibbonConversion, TheNeutralAxisOfUnequalLayersIsFoundWhole) {
+  const std::array<float, 3> grey{1.09f, 1.005f, 0.905f};
+  std::array<std::vector<float>, 3> densities;
+  for (int i = 0; i < 1200; ++i) {
+    const float t = 0.05f + 1.5f * static_cast<float>(i) / 1200.0f;
+    for (std::size_t c = 0; c < 3; ++c) densities[c].push_back(grey[c] * t);
+  }
+  for (int i = 0; i < 1200; ++i) {
+    const float t = 0.05f + 1.5f * static_cast<float>(i % 600) / 600.0f;
+    const float a = 0.01f * static_cast<float>((i * 7) % 13 - 6), b = 0.01f * static_cast<float>((i * 5) % 11 - 5);
+    const std::array<float, 3> lean{a, b, -a - b};
+    for (std::size_t c = 0; c < 3; ++c) densities[c].push_back(t + lean[c]);
+  }
+  CameraStatistics stats;
+  fit_neutral_axis(densities, stats);
+  for (std::size_t c = 0; c < 3; ++c) {
+    EXPECT_NEAR(stats.axis_slope[c], grey[c], 0.005f) << "channel " << c;
+    EXPECT_EQ(stats.axis_offset[c], 0.0f) << "channel " << c;
+  }
+}
+
 TEST(RibbonConversion, CameraShapingCurve) {
   struct Case {
     const char *what;
