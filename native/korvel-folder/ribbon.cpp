@@ -147,7 +147,11 @@ CameraStatistics camera_statistics(const std::vector<Scan> &scans, const std::ve
 void fit_neutral_axis(const std::array<std::vector<float>, 3> &densities, CameraStatistics &stats) {
   const std::size_t count = std::min({densities[0].size(), densities[1].size(), densities[2].size()});
   std::array<float, 3> offset{0.0f, 0.0f, 0.0f}, slope{1.0f, 1.0f, 1.0f};
+  // A narrower reach that finds too few samples, or samples of too narrow a
+  // range, keeps the line the wider one found: it knows no better line.
+  bool found_line = false, enough = true;
   for (float reach : kAxisReaches) {
+    if (!enough) break;
     // Each reach is read again from the line it gave until the line stays:
     // read once from a line that lies off the greys, a reach keeps the
     // samples near that line and loses the greys beyond it.
@@ -168,9 +172,11 @@ void fit_neutral_axis(const std::array<std::vector<float>, 3> &densities, Camera
           sld[c] += static_cast<double>(l) * d[c];
         }
       }
-      if (n < kLeastAxisSamples) return;
+      enough = n >= kLeastAxisSamples;
+      if (!enough) break;
       const double mean = sl / n, variance = sll / n - mean * mean;
-      if (variance < kLeastAxisVariance) return;
+      enough = variance >= kLeastAxisVariance;
+      if (!enough) break;
       // Through the film base: bare base (density 0 in every channel) stays
       // neutral, as the framing step's balance takes it to be.
       float moved = 0.0f;
@@ -179,9 +185,11 @@ void fit_neutral_axis(const std::array<std::vector<float>, 3> &densities, Camera
         moved = std::max(moved, std::abs(fitted - slope[c]));
         slope[c] = fitted;
       }
+      found_line = true;
       if (moved < kAxisSettled) break;
     }
   }
+  if (!found_line) return;
   stats.axis_offset = offset;
   stats.axis_slope = slope;
 }

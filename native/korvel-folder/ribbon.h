@@ -78,8 +78,9 @@ struct CameraStatistics {
 // (densities per channel after the red gain, one list each): each channel
 // as a straight line over the samples' mean density, read again from the
 // samples near the line found so far, in narrowing reaches, until it stays
-// put at each. Leaves the identity when the samples
-// are too few or of too narrow a range of densities.
+// put at each. Leaves the identity when the widest reach's samples are too
+// few or of too narrow a range of densities; a narrower reach that finds too
+// few keeps the line of the wider one.
 void fit_neutral_axis(const std::array<std::vector<float>, 3> &densities, CameraStatistics &stats);
 
 // Gathered from the 1:8 sample files of the camera scans, inside each

@@ -254,6 +254,26 @@ TEST(RibbonConversion, TheNeutralAxisNeedsSamplesOverARangeOfDensities) {
   }
 }
 
+// Greys scattered a little more widely than the narrowest reach (grain of a
+// dense scan): the wider reaches find the axis, the narrowest keeps too few
+// samples to say anything, and the axis stays the one the wider reach found
+// rather than falling back to the line of equal channels.
+TEST(RibbonConversion, ANarrowReachWithTooFewSamplesKeepsTheWiderReachsAxis) {
+  const std::array<float, 3> grey{1.06f, 1.0f, 0.94f};
+  std::array<std::vector<float>, 3> densities;
+  for (int i = 0; i < 2000; ++i) {
+    const float t = 0.1f + 1.4f * static_cast<float>(i) / 2000.0f;
+    // Red and green off the axis by 0.03 either way, so no sample lies within
+    // the 0.02 reach of it; the channels' mean stays on it.
+    const float off = (i % 2 == 0 ? 0.03f : -0.03f);
+    const std::array<float, 3> scatter{off, -off, 0.0f};
+    for (std::size_t c = 0; c < 3; ++c) densities[c].push_back(grey[c] * t + scatter[c]);
+  }
+  CameraStatistics stats;
+  fit_neutral_axis(densities, stats);
+  for (std::size_t c = 0; c < 3; ++c) EXPECT_NEAR(stats.axis_slope[c], grey[c], 0.01f) << "channel " << c;
+}
+
 // A film whose red layer is much steeper than its blue one has greys far off
 // the line of equal channels in the dense tones, while many coloured samples
 // lie close to that line. Read only once from the line of equal channels,
