@@ -157,7 +157,7 @@ void fit_neutral_axis(const std::array<std::vector<float>, 3> &densities, Camera
     // samples near that line and loses the greys beyond it.
     for (int round = 0; round < kAxisRounds; ++round) {
       double n = 0, sl = 0, sll = 0;
-      std::array<double, 3> sd{}, sld{};
+      std::array<double, 3> sld{};
       for (std::size_t i = 0; i < count; ++i) {
         const std::array<float, 3> d{densities[0][i], densities[1][i], densities[2][i]};
         const float l = (d[0] + d[1] + d[2]) / 3.0f;
@@ -167,10 +167,7 @@ void fit_neutral_axis(const std::array<std::vector<float>, 3> &densities, Camera
         n += 1;
         sl += l;
         sll += static_cast<double>(l) * l;
-        for (std::size_t c = 0; c < 3; ++c) {
-          sd[c] += d[c];
-          sld[c] += static_cast<double>(l) * d[c];
-        }
+        for (std::size_t c = 0; c < 3; ++c) sld[c] += static_cast<double>(l) * d[c];
       }
       enough = n >= kLeastAxisSamples;
       if (!enough) break;
