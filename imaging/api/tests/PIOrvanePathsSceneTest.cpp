@@ -466,15 +466,9 @@ INSTANTIATE_TEST_SUITE_P(NegativePaths, PathsOverScenes,
                                            Case{"CN-Premium", 2, 2, Input::negative,
                                                 [] { return renamedAs<OrvCnPremiumPath>("CN-Enhanced"); }},
                                            Case{"CN-Optical", 1, 1, Input::negative,
-                                                [] { return renamedAs<OrvCnOpticalPath>("CN-Enhanced"); }}),
+                                                [] { return renamedAs<OrvCnOpticalPath>("CN-Enhanced"); }},
+                                           Case{"CN-EnhancedPremium", 2, 2, Input::negative}),
                          caseName);
-
-// Not yet met; run by hand with --gtest_also_run_disabled_tests, they print
-// each frame's figures.
-// - CN-EnhancedPremium's greys pass on every scene, but snow in shade on
-//   stock_b comes out at 0.305, under the level bar.
-INSTANTIATE_TEST_SUITE_P(DISABLED_NegativePaths, PathsOverScenes,
-                         ::testing::Values(Case{"CN-EnhancedPremium", 2, 2, Input::negative}), caseName);
 
 // CP-Fastray and DC-Fastray, which no roll type names, are not run here:
 // they render a frame as shot (see ShortPathsOverScenes), so a frame lit
