@@ -5,6 +5,7 @@
 
 #include "ast.h"
 #include "citras.h"
+#include "colour_noise.h"
 #include "failure.h"
 #include "pixel_maps.h"
 #include "pfd.h"
@@ -236,7 +237,8 @@ Image16 develop_frame(ImageOf<const std::uint16_t> image, const ColourPolynomial
                       const ChannelCurves *channel_curves, const std::optional<GainOffset> &gain_offset,
                       const std::optional<FalloffParams> &falloff, DevelopStep step,
                       std::span<const float> tone_curve, const NoiseTable *noise_table,
-                      const std::optional<EditValues> &edit, bool mono, std::uint64_t shrink) {
+                      const std::optional<EditValues> &edit, bool mono, std::uint64_t shrink,
+                      std::size_t colour_radius) {
   KORVEL_CHECK(step >= kStepNone && step <= kStepPfd);
   const std::size_t rows = image.rows;
   const std::size_t columns = image.columns;
@@ -266,6 +268,8 @@ Image16 develop_frame(ImageOf<const std::uint16_t> image, const ColourPolynomial
   nra = Buffer<std::uint16_t>();
 
   if (step >= kStepCitras) run_restoration_step(step, working, columns, tone_curve, derived, shrink);
+  // A mono picture keeps only each pixel's mean, which the smoothing keeps.
+  if (!mono) smooth_colour_noise(working, columns, colour_radius);
 
   parallel_rows(rows, [&](std::size_t y) {
     write_output_row(working, y, cube, derived.sharpen, mono, output);

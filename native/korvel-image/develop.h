@@ -56,12 +56,15 @@ inline constexpr DevelopStep kStepPfd = 3;
 // `shrink` is the factor by which `image` was shrunk from the full frame (a
 // preview; 1 for the frame itself): the local tone steps then work at the
 // full frame's scale, so that a preview shows the tones its export will.
+// `colour_radius` above 0 smooths the frame's colour noise over that radius
+// before the cube (colour_noise.h): camera raws ask for it.
 // Returns a new compact RGB image of rows × columns, samples 0..65535.
 Image16 develop_frame(ImageOf<const std::uint16_t> image, const ColourPolynomial &polynomial,
                       std::span<const float> density_table, const ColourCube &cube,
                       const ChannelCurves *channel_curves, const std::optional<GainOffset> &gain_offset,
                       const std::optional<FalloffParams> &falloff, DevelopStep step,
                       std::span<const float> tone_curve, const NoiseTable *noise_table,
-                      const std::optional<EditValues> &edit, bool mono, std::uint64_t shrink = 1);
+                      const std::optional<EditValues> &edit, bool mono, std::uint64_t shrink = 1,
+                      std::size_t colour_radius = 0);
 
 }  // namespace korvel

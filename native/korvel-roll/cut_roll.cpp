@@ -169,6 +169,7 @@ void finish_engine_run(const RollSettings &settings, const RollInput &input, Cut
   roll.pfd = settings.pfd;
   roll.quorix3_ebp = settings.quorix3_ebp;
   roll.ebp_noise = settings.ebp_noise;
+  roll.camera_raws = settings.raw_folder;
 }
 
 // Each frame's fallback balance, read from the frames' pixels after the

@@ -144,6 +144,10 @@ struct CutRoll {
   bool pfd = true;
   bool quorix3_ebp = false;
   bool ebp_noise = true;
+  // The frames are camera raws: their colour noise is smoothed before the
+  // picture's last tone step (colour_noise.h). A scanner's frames have the
+  // noise filter of their own.
+  bool camera_raws = false;
   std::atomic<bool> colour_lock{false};
   std::vector<FrameWindow> windows;
   std::uint64_t ribbon_width = 0;

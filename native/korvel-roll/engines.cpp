@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "builtin_cubes.h"
+#include "colour_noise.h"
 #include "cut_roll.h"
 #include "dpi_file.h"
 #include "ebp.h"
@@ -156,7 +157,7 @@ class Quorix24Engine final : public EngineBase {
                              std::uint64_t shrink) const override {
     // Black-and-white rolls share the develop render.
     if (roll.mono) return render_frame_develop(roll, frame, image, edit, shrink);
-    return quorix24_render_frame(roll, frame, image, edit, analysis);
+    return quorix24_render_frame(roll, frame, image, edit, analysis, shrink);
   }
 
   bool wants_frame_analysis(bool mono) const override { return !mono; }
@@ -333,7 +334,8 @@ RenderedFrame render_frame_develop(const CutRoll &roll, std::size_t frame, Image
 
   Image16 picture = develop_frame(image, colour.polynomial, colour.density, cube,
                                   roll.channel_curves ? &*roll.channel_curves : nullptr, gain_offset, roll.falloff,
-                                  step, tone_curve, roll.noise_table.get(), edit, roll.mono, shrink);
+                                  step, tone_curve, roll.noise_table.get(), edit, roll.mono, shrink,
+                                  roll.camera_raws ? colour_noise_radius(shrink) : 0);
   if (roll.mono && (!edit || edit->tone == 0)) picture = to_grey_u16(const_view_of(picture));
   RenderedFrame rendered;
   rendered.image = std::move(picture);

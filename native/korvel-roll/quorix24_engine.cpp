@@ -5,6 +5,7 @@
 
 #include "builtin_cubes.h"
 #include "colour.h"
+#include "colour_noise.h"
 #include "cut_roll.h"
 #include "failure.h"
 #include "frame_ops.h"
@@ -114,14 +115,16 @@ std::shared_ptr<const ColourCube> quorix24_look_cube(const CutRoll &roll, const 
 }
 
 RenderedFrame quorix24_render_frame(const CutRoll &roll, std::size_t frame, ImageOf<const std::uint16_t> image,
-                                    const std::optional<EditValues> &raw_edit, const FrameAnalysis *analysis) {
+                                    const std::optional<EditValues> &raw_edit, const FrameAnalysis *analysis,
+                                    std::uint64_t shrink) {
   KORVEL_CHECK(roll.colour.has_value());
   const std::optional<EditValues> edit = raw_edit ? normalise_edit(*raw_edit) : std::nullopt;
 
   const FrameRows rows = quorix24_rows(image, *roll.colour, roll.smooth_curves ? &*roll.smooth_curves : nullptr,
                                        quorix24_gain_offset(roll, frame), edit);
-  Image16 picture = analysis != nullptr ? quorix24_convert_with(rows, analysis->ebp, roll.ebp_noise)
-                                        : quorix24_convert(rows, roll.ebp_noise);
+  const std::size_t colour_radius = roll.camera_raws ? colour_noise_radius(shrink) : 0;
+  Image16 picture = analysis != nullptr ? quorix24_convert_with(rows, analysis->ebp, roll.ebp_noise, colour_radius)
+                                        : quorix24_convert(rows, roll.ebp_noise, colour_radius);
   quorix24_contrast(picture, edit ? edit->contrast : 0);
 
   if (edit && (edit->saturation != 0 || edit->tone != 0)) {

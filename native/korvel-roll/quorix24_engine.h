@@ -73,11 +73,12 @@ std::shared_ptr<const FrameAnalysis> quorix24_frame_analysis(const FrameRows &ro
 
 // Renders a colour frame: rows with the edit, the conversion (with the given
 // analysis, else one of its own), the edit's contrast, the toning cube of its
-// saturation step or look, and the 8-bit form. No step of this road depends
-// on the picture's scale, so a shrunk preview renders as the frame does.
-// Throws the look reader's text.
+// saturation step or look, and the 8-bit form. `image` is the frame shrunk
+// by `shrink`: only a camera raw's colour smoothing depends on the scale,
+// its reach shrinking with the picture's. Throws the look reader's text.
 RenderedFrame quorix24_render_frame(const CutRoll &roll, std::size_t frame, ImageOf<const std::uint16_t> image,
-                                    const std::optional<EditValues> &edit, const FrameAnalysis *analysis);
+                                    const std::optional<EditValues> &edit, const FrameAnalysis *analysis,
+                                    std::uint64_t shrink = 1);
 
 // The toning cube of an edit for the Quorix 2.4 picture, built once per
 // (saturation, tone) in the roll's own cache for this engine.

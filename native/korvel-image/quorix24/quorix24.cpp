@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "colour_noise.h"
 #include "ebp.h"
 #include "ebp_noise.h"
 #include "ebp_parallel.h"
@@ -45,9 +46,15 @@ EbpAnalysis analyse_planes(EbpIntPlanes &planes, bool noise_filter_first) {
 
 }  // namespace
 
-Image16 quorix24_convert(std::span<const WorkingRow> rows, bool noise_filter) {
+Image16 quorix24_convert(std::span<const WorkingRow> rows, bool noise_filter, std::size_t colour_radius) {
   const std::size_t width = width_of(rows);
   if (width == 0) return Image16::zeros(rows.size(), 0, 3);
+  if (colour_radius > 0) {
+    Quorix24Planes planes = lut_rows_to_planes(rows, std::nullopt, true, false);
+    const EbpAnalysis analysis = analyse_planes(*planes.ints, true);
+    planes.ints.reset();
+    return quorix24_convert_with(rows, analysis, noise_filter, colour_radius);
+  }
   Quorix24Planes planes = lut_rows_to_planes(rows, std::nullopt, true, true);
   const EbpAnalysis analysis = analyse_planes(*planes.ints, true);
   planes.ints.reset();
@@ -57,10 +64,17 @@ Image16 quorix24_convert(std::span<const WorkingRow> rows, bool noise_filter) {
   return image;
 }
 
-Image16 quorix24_convert_with(std::span<const WorkingRow> rows, const EbpAnalysis &analysis, bool noise_filter) {
+Image16 quorix24_convert_with(std::span<const WorkingRow> rows, const EbpAnalysis &analysis, bool noise_filter,
+                              std::size_t colour_radius) {
   const std::size_t width = width_of(rows);
   Image16 image = Image16::zeros(rows.size(), width, 3);
   if (width == 0) return image;
+  WorkingRows smoothed;
+  if (colour_radius > 0) {
+    smoothed.assign(rows.begin(), rows.end());
+    smooth_colour_noise(smoothed, width, colour_radius);
+    rows = smoothed;
+  }
   Quorix24Planes planes = lut_rows_to_planes(rows, std::nullopt, false, true);
   ebp_render(*planes.floats, analysis, true, noise_filter);
   fill_image(image, *planes.floats);

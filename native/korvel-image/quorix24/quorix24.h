@@ -17,9 +17,13 @@ namespace korvel {
 
 // Rows of interleaved 12-bit RGB (width = first row's length / 3, every row at
 // least that long) converted with an analysis of this frame.
-Image16 quorix24_convert(std::span<const WorkingRow> rows, bool noise_filter);
+// `colour_radius` above 0 converts the rows with their colour noise
+// smoothed over that radius (colour_noise.h); the analysis still reads the
+// rows as they are, as its levels and gamma were set on them.
+Image16 quorix24_convert(std::span<const WorkingRow> rows, bool noise_filter, std::size_t colour_radius = 0);
 // The same with an analysis made earlier (quorix24_analyse).
-Image16 quorix24_convert_with(std::span<const WorkingRow> rows, const EbpAnalysis &analysis, bool noise_filter);
+Image16 quorix24_convert_with(std::span<const WorkingRow> rows, const EbpAnalysis &analysis, bool noise_filter,
+                              std::size_t colour_radius = 0);
 // The analysis alone, with channel offsets added to the pixels when given.
 EbpAnalysis quorix24_analyse(std::span<const WorkingRow> rows, const std::optional<Quorix24Offset> &offset);
 // The user's contrast (−1000 .. 1000; 0 leaves the image alone) as a curve

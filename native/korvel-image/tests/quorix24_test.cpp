@@ -4,6 +4,7 @@
 
 #include <random>
 
+#include "colour_noise.h"
 #include "ebp.h"
 #include "ebp_noise.h"
 #include "ebp_test_support.h"
@@ -128,6 +129,22 @@ TEST(Quorix24Convert, ConvertIsConvertWithItsOwnAnalysis) {
     EXPECT_EQ(samples_of(direct), samples_of(with)) << noise_filter;
   }
   EXPECT_NE(samples_of(quorix24_convert(rows, true)), samples_of(quorix24_convert(rows, false)));
+}
+
+TEST(Quorix24Convert, SmoothedColourIsConvertedWithTheRowsOwnAnalysis) {
+  // Levels and gamma come from the frame as it is; only the colours the
+  // conversion prints are the smoothed ones.
+  const std::vector<WorkingRow> rows = frame_rows(48, 36, 4);
+  WorkingRows smoothed = rows;
+  smooth_colour_noise(smoothed, 48, 2);
+  EbpAnalysis analysis = quorix24_analyse(rows, std::nullopt);
+  Quorix24Planes planes = lut_rows_to_planes(rows, std::nullopt, true, false);
+  ebp_int_noise_filter(*planes.ints);
+  analysis.mean_level = ebp_frame_mean_level(*planes.ints);
+  const Image16 direct = quorix24_convert(rows, true, 2);
+  EXPECT_EQ(samples_of(direct), samples_of(quorix24_convert_with(smoothed, analysis, true)));
+  EXPECT_EQ(samples_of(quorix24_convert_with(rows, analysis, true, 2)), samples_of(direct));
+  EXPECT_NE(samples_of(direct), samples_of(quorix24_convert(rows, true)));
 }
 
 TEST(Quorix24Convert, AnalyseAppliesTheOffset) {

@@ -14,6 +14,7 @@
 
 #include "builtin_cubes.h"
 #include "c_strings.h"
+#include "colour_noise.h"
 #include "fallback.h"
 #include "frame_ops.h"
 #include "frame_shrink.h"
@@ -29,6 +30,10 @@ namespace korvel {
 namespace {
 
 using testing::TempDir;
+
+// The fixture's rolls are camera raws: a full-size render smooths their
+// colour noise over this radius.
+const std::size_t kCameraRadius = colour_noise_radius(1);
 
 const std::filesystem::path kAssets = KORVEL_ASSETS_DIR;
 
@@ -460,10 +465,15 @@ TEST_F(AssemblyTest, FailedSceneBalanceRendersWithTheFallbackBalance) {
   RenderedFrame rendered = roll->engine->render_frame(*roll, 1, frame, std::nullopt, nullptr, 1);
   Image16 expected = develop_frame(frame, roll->colour->polynomial, roll->colour->density, roll->colour->cube,
                                    nullptr, (*roll->fallback_balances)[1], std::nullopt, kStepNone, {}, nullptr,
-                                   std::nullopt, false);
+                                   std::nullopt, false, 1, kCameraRadius);
   ASSERT_EQ(rendered.image.rows, 240u);
   ASSERT_EQ(rendered.image.channels, 3u);
   EXPECT_TRUE(std::equal(expected.data, expected.data + 240 * 360 * 3, rendered.image.data));
+  // A camera's frames are rendered with their colour noise smoothed.
+  const Image16 unsmoothed = develop_frame(frame, roll->colour->polynomial, roll->colour->density,
+                                           roll->colour->cube, nullptr, (*roll->fallback_balances)[1], std::nullopt,
+                                           kStepNone, {}, nullptr, std::nullopt, false);
+  EXPECT_FALSE(std::equal(unsmoothed.data, unsmoothed.data + 240 * 360 * 3, rendered.image.data));
   EXPECT_EQ(eight_bit_form(rendered).at(100, 100, 1), rendered.image.at(100, 100, 1) >> 8);
   // Without a fixed balance (and so without fallback balances) there is no
   // balance at all.
@@ -471,7 +481,7 @@ TEST_F(AssemblyTest, FailedSceneBalanceRendersWithTheFallbackBalance) {
   roll->fallback_balances.reset();
   RenderedFrame plain = roll->engine->render_frame(*roll, 1, frame, std::nullopt, nullptr, 1);
   Image16 unbalanced = develop_frame(frame, roll->colour->polynomial, roll->colour->density, roll->colour->cube,
-                                     nullptr, std::nullopt, std::nullopt, kStepNone, {}, nullptr, std::nullopt, false);
+                                     nullptr, std::nullopt, std::nullopt, kStepNone, {}, nullptr, std::nullopt, false, 1, kCameraRadius);
   EXPECT_TRUE(std::equal(unbalanced.data, unbalanced.data + 240 * 360 * 3, plain.image.data));
 }
 
@@ -515,7 +525,7 @@ TEST_F(AssemblyTest, AnalysedFramesRenderWithTheirBalanceAndTheColourLock) {
     GainOffset balance;
     balance.offset = offsets;
     return develop_frame(frame, roll->colour->polynomial, roll->colour->density, roll->colour->cube, nullptr, balance,
-                         std::nullopt, kStepNone, {}, nullptr, std::nullopt, false);
+                         std::nullopt, kStepNone, {}, nullptr, std::nullopt, false, 1, kCameraRadius);
   };
   RenderedFrame own = roll->engine->render_frame(*roll, 0, frame, std::nullopt, nullptr, 1);
   Image16 expected = develop_with({30, 10, -5});
@@ -535,7 +545,7 @@ TEST_F(AssemblyTest, AnalysedFramesRenderWithTheirBalanceAndTheColourLock) {
   Image16 expected_layered =
       develop_frame(frame, roll->colour->polynomial, roll->colour->density, roll->colour->cube, nullptr,
                     with_layer_gains({30, 10, -5}, *roll->layer_gains), std::nullopt, kStepNone, {}, nullptr,
-                    std::nullopt, false);
+                    std::nullopt, false, 1, kCameraRadius);
   EXPECT_TRUE(std::equal(expected_layered.data, expected_layered.data + 240 * 360 * 3, layered.image.data));
 }
 
@@ -597,7 +607,7 @@ TEST_F(AssemblyTest, Quorix24ColourRenderIsTheFixedConversionOfBalancedRows) {
   const Image16 expected = quorix24_convert(quorix24_rows(frame, *roll->colour, nullptr,
                                                           quorix24_placed_balance((*roll->fallback_balances)[0]),
                                                           std::nullopt),
-                                            roll->ebp_noise);
+                                            roll->ebp_noise, kCameraRadius);
   ASSERT_EQ(rendered.image.rows, 240u);
   ASSERT_EQ(rendered.image.columns, 360u);
   ASSERT_TRUE(rendered.image.is_compact() && expected.is_compact());

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "colour_noise.h"
 #include "cut_roll.h"
 #include "pixel_maps.h"
 #include "npy.h"
@@ -293,7 +294,12 @@ TEST_F(Quorix24EngineTest, RendersThroughTheConversionWithContrastLast) {
   ASSERT_TRUE(roll->fallback_balances.has_value());
   const FrameRows rows =
       quorix24_rows(frame, *roll->colour, nullptr, quorix24_placed_balance((*roll->fallback_balances)[1]), edit);
-  EXPECT_TRUE(same_samples(flat.image, quorix24_convert(rows, roll->ebp_noise)));
+  // The camera's colour noise is smoothed for the conversion, over a reach
+  // that shrinks with the picture given.
+  EXPECT_TRUE(same_samples(flat.image, quorix24_convert(rows, roll->ebp_noise, colour_noise_radius(1))));
+  EXPECT_FALSE(same_samples(flat.image, quorix24_convert(rows, roll->ebp_noise)));
+  EXPECT_TRUE(same_samples(engine.render_frame(*roll, 1, frame, edit, nullptr, 2).image,
+                           quorix24_convert(rows, roll->ebp_noise, colour_noise_radius(2))));
   EXPECT_EQ(eight_bit_form(flat).at(10, 20, 1), flat.image.at(10, 20, 1) >> 8);
 
   // Contrast acts only through the final curve.
@@ -308,7 +314,8 @@ TEST_F(Quorix24EngineTest, RendersThroughTheConversionWithContrastLast) {
   // With an analysis made earlier, the conversion uses it.
   const auto analysis = engine.frame_offsets(*engine.analyse_frame(*roll, 1, frame, edit), edit);
   const RenderedFrame analysed = engine.render_frame(*roll, 1, frame, edit, analysis.get(), 1);
-  EXPECT_TRUE(same_samples(analysed.image, quorix24_convert_with(rows, analysis->ebp, roll->ebp_noise)));
+  EXPECT_TRUE(
+      same_samples(analysed.image, quorix24_convert_with(rows, analysis->ebp, roll->ebp_noise, colour_noise_radius(1))));
 }
 
 TEST_F(Quorix24EngineTest, AMissingLookProfileFailsTheRenderWithItsText) {

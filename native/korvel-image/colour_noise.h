@@ -1,0 +1,32 @@
+// Colour noise of camera-scanned negatives, smoothed before the output cube.
+//
+// A camera photographing a dense negative records its blue (and, less so,
+// its green) layer from very little light, so those channels carry noise
+// several times the red's. The output cube is steep and then flat near
+// white: noise straddling that top clips its bright side and pulls the
+// channel's mean down, so a light grey renders with a cast towards the
+// quieter channels although its mean working values are neutral. Averaging
+// each pixel's colour (its channels' departures from their mean) over a
+// small neighbourhood, while keeping the pixel's own level, takes that noise
+// out of the colour without softening the picture's detail.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "colour.h"
+
+namespace korvel {
+
+// The neighbourhood's radius for a frame shrunk by `shrink` from its full
+// size: 2 (5 × 5 pixels) at full size, less as the shrink's block means
+// already average the noise away.
+std::size_t colour_noise_radius(std::uint64_t shrink);
+
+// Replaces each pixel's channels x_c by m + mean(x_c − m) over the
+// (2·radius + 1)² pixels around it (those inside the frame), m being the
+// pixel's own channel mean; values stay within the working scale. Rows hold
+// `columns` RGB pixels each. A radius of 0 leaves the rows as they are.
+void smooth_colour_noise(WorkingRows &rows, std::size_t columns, std::size_t radius);
+
+}  // namespace korvel
