@@ -8,7 +8,9 @@
 // quieter channels although its mean working values are neutral. Averaging
 // each pixel's colour (its channels' departures from their mean) over a
 // small neighbourhood, while keeping the pixel's own level, takes that noise
-// out of the colour without softening the picture's detail.
+// out of the colour without softening the picture's detail. Only
+// neighbours of about the pixel's own level count, so that colour does not
+// bleed across an edge between light and dark (a branch against the sky).
 #pragma once
 
 #include <cstddef>
@@ -18,14 +20,21 @@
 
 namespace korvel {
 
+// How far, in working units, a neighbour's level may lie from the pixel's
+// for its colour to count: about twice the spread of the level differences
+// that the noise of a camera's dense blue layer makes between neighbours,
+// some stop and a half of exposure at mid grey.
+inline constexpr float kColourNoiseLevelReach = 250.0f;
+
 // The neighbourhood's radius for a frame shrunk by `shrink` from its full
 // size: 2 (5 × 5 pixels) at full size, less as the shrink's block means
 // already average the noise away.
 std::size_t colour_noise_radius(std::uint64_t shrink);
 
-// Replaces each pixel's channels x_c by m + mean(x_c − m) over the
-// (2·radius + 1)² pixels around it (those inside the frame), m being the
-// pixel's own channel mean; values stay within the working scale. Rows hold
+// Replaces each pixel's channels x_c by m + mean(x_c − m) over the pixels of
+// the (2·radius + 1)² around it that lie inside the frame and whose level is
+// within kColourNoiseLevelReach of m, the pixel's own channel mean; values
+// stay within the working scale. Rows hold
 // `columns` RGB pixels each. A radius of 0 leaves the rows as they are.
 void smooth_colour_noise(WorkingRows &rows, std::size_t columns, std::size_t radius);
 

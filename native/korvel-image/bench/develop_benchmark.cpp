@@ -1,5 +1,6 @@
 // Develops one synthetic 24-megapixel frame (6000 × 4000) through the full
-// pipeline on 1, 2 and all cores, beside a plain copy of the same scan as the
+// pipeline on 1, 2 and all cores (and as a camera raw's, its colour noise
+// smoothed), beside a plain copy of the same scan as the
 // memory floor. Not a test: run it by hand.
 #include <benchmark/benchmark.h>
 #include <tbb/blocked_range.h>
@@ -60,9 +61,9 @@ struct Frame {
     for (std::size_t i = 0; i < kCurveLength; ++i) tone[i] = 4095.0f * std::pow(i / 4095.0f, 0.9f);
   }
 
-  Image16 develop(DevelopStep step) const {
+  Image16 develop(DevelopStep step, std::size_t colour_radius = 0) const {
     return develop_frame(scan.view(), polynomial, table, cube, &curves, gain_offset, falloff, step, tone, nullptr,
-                         edit, false);
+                         edit, false, 1, colour_radius);
   }
 };
 
@@ -87,6 +88,19 @@ void BM_DevelopFrame(benchmark::State &state) {
   for (auto _ : state) {
     arena.execute([&] {
       Image16 out = f.develop(step);
+      benchmark::DoNotOptimize(out.data);
+    });
+  }
+  report(state);
+}
+
+// A camera raw's render: the same with its colour noise smoothed (5 × 5).
+void BM_DevelopCameraFrame(benchmark::State &state) {
+  const Frame &f = frame();
+  tbb::task_arena arena(threads_of(state));
+  for (auto _ : state) {
+    arena.execute([&] {
+      Image16 out = f.develop(kStepToneCurve, 2);
       benchmark::DoNotOptimize(out.data);
     });
   }
@@ -121,6 +135,7 @@ BENCHMARK(BM_DevelopFrame)
     ->Args({0, kStepPfd})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+BENCHMARK(BM_DevelopCameraFrame)->Arg(1)->Arg(2)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CopyScan)->Arg(1)->Arg(2)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

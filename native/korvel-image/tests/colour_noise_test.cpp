@@ -56,7 +56,7 @@ TEST(ColourNoise, ColourNoiseFallsAndEveryPixelKeepsItsLevel) {
 }
 
 TEST(ColourNoise, NeutralDetailAndFlatColourStayAsTheyAre) {
-  // A sharp neutral edge and a flat coloured field: no colour moves, and
+  // A sharp neutral edge above a flat coloured field: no colour moves, and
   // the edge's level is untouched.
   const std::size_t columns = 12;
   WorkingRows rows(6, WorkingRow(columns * 3));
@@ -67,29 +67,50 @@ TEST(ColourNoise, NeutralDetailAndFlatColourStayAsTheyAre) {
                                            : std::array<float, 3>{1800.0f, 1500.0f, 1200.0f};
       for (std::size_t c = 0; c < 3; ++c) rows[y][x * 3 + c] = v[c];
     }
-  // Rows 0-2 neutral, rows 3-5 one colour; the window of row 2 and 3 spans
-  // both, so only rows far enough from the border keep exactly.
   WorkingRows smoothed = rows;
-  smooth_colour_noise(smoothed, columns, 1);
-  for (std::size_t y : {0u, 1u, 4u, 5u})
-    for (std::size_t j = 0; j < columns * 3; ++j) EXPECT_FLOAT_EQ(smoothed[y][j], rows[y][j]) << y << "," << j;
+  smooth_colour_noise(smoothed, columns, 2);
+  EXPECT_EQ(smoothed, rows);
+}
+
+TEST(ColourNoise, ColourMixesOnlyBetweenPixelsOfAboutOneLevel) {
+  // A grey half and a blue half side by side; the blue half's level lies
+  // `step` above the grey's. Within the level reach the colours mix at the
+  // border; beyond it neither half takes the other's colour.
+  const std::size_t columns = 10;
+  for (float step : {0.0f, kColourNoiseLevelReach - 10.0f, kColourNoiseLevelReach + 10.0f, 1500.0f}) {
+    SCOPED_TRACE(step);
+    WorkingRows rows(5, WorkingRow(columns * 3));
+    for (WorkingRow &row : rows)
+      for (std::size_t x = 0; x < columns; ++x) {
+        const std::array<float, 3> v = x < 5 ? std::array<float, 3>{1000.0f, 1000.0f, 1000.0f}
+                                             : std::array<float, 3>{800.0f + step, 900.0f + step, 1300.0f + step};
+        for (std::size_t c = 0; c < 3; ++c) row[x * 3 + c] = v[c];
+      }
+    WorkingRows smoothed = rows;
+    smooth_colour_noise(smoothed, columns, 2);
+    const float grey_blue = smoothed[2][4 * 3 + 2] - pixel_mean(smoothed[2], 4);  // the grey next to the border
+    if (step <= kColourNoiseLevelReach)
+      EXPECT_NEAR(grey_blue, 300.0f * 2.0f / 5.0f, 0.01f);  // two of the window's five columns are blue
+    else
+      EXPECT_EQ(smoothed, rows);
+  }
 }
 
 TEST(ColourNoise, WindowsAtTheBorderUseOnlyPixelsInside) {
-  // One coloured pixel in the corner of a 3 × 3 neutral frame: a window of
-  // radius 2 covers the whole frame from every pixel, so each pixel's
-  // departure becomes the frame's mean departure, a ninth of the corner's.
+  // One coloured pixel in the corner of a 3 × 3 frame of one level: a
+  // window of radius 2 covers the whole frame from every pixel, so each
+  // pixel's departure becomes the frame's mean departure, a ninth of the
+  // corner's.
   WorkingRows rows(3, WorkingRow(9, 1000.0f));
-  rows[0][0] = 1900.0f;  // red +900, so departures (+600, -300, -300)
-  rows[0][1] = 1000.0f;
-  rows[0][2] = 1000.0f;
+  rows[0][0] = 1600.0f;  // departures (+600, -300, -300)
+  rows[0][1] = 700.0f;
+  rows[0][2] = 700.0f;
   smooth_colour_noise(rows, 3, 2);
   for (std::size_t y = 0; y < 3; ++y)
     for (std::size_t x = 0; x < 3; ++x) {
-      const float m = y == 0 && x == 0 ? 1300.0f : 1000.0f;
-      EXPECT_NEAR(rows[y][x * 3] - m, 600.0f / 9.0f, 1e-3f) << y << "," << x;
-      EXPECT_NEAR(rows[y][x * 3 + 1] - m, -300.0f / 9.0f, 1e-3f);
-      EXPECT_NEAR(rows[y][x * 3 + 2] - m, -300.0f / 9.0f, 1e-3f);
+      EXPECT_NEAR(rows[y][x * 3] - 1000.0f, 600.0f / 9.0f, 1e-3f) << y << "," << x;
+      EXPECT_NEAR(rows[y][x * 3 + 1] - 1000.0f, -300.0f / 9.0f, 1e-3f);
+      EXPECT_NEAR(rows[y][x * 3 + 2] - 1000.0f, -300.0f / 9.0f, 1e-3f);
     }
 }
 
