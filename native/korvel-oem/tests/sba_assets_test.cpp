@@ -110,16 +110,21 @@ TEST(SbaShippedAssets, PcodeComputesItsDocumentedOutputs) {
     std::int32_t meanN, centreN, p50, gm, ill, r, g, b, textured, p5, p90, p95;
     std::int32_t dN, exposure, castHue, contrast, textureModel;
   } cases[] = {
-      // level ((188 + 12) + 380) / 2 - 90 = 200: 2000 tanh(0.1) = 198.
-      {"a bright neutral frame", 300, 100, 188, 3, 4, 2, 2, 2, 50, 100, 380, 2000, 198, 0, 0, 1, 1},
-      // level (600 + 780) / 2 - 90 = 600, over a stop: 2000 tanh(0.3) = 582;
-      // a red-yellow cast.
-      {"an overexposed warm frame", 600, 600, 588, 0, -85, 60, 0, -60, 5, 500, 780, 800, 582, 1, 1, -1, 0},
-      // level (-600 - 420) / 2 - 90 = -600.
-      {"an underexposed frame", -600, -600, -612, 0, 0, 0, 0, 0, 0, -800, -420, 0, -582, -1, 0, 0, 0},
+      // Spread 1200: the fitted level (825 (-600) + 721 600) / 1000 - 180 (600² / 10⁶) + 259
+      // = -63 - 64 + 259 = 133, eased: 3000 tanh(44 / 1000) = 129.
+      {"a neutral frame at the aim", 0, 0, -12, 3, 4, 2, 2, 2, 50, -600, 500, 600, 129, 0, 0, 0, 1},
+      // A flat frame (spread 300 of 450): two thirds of the fitted level
+      // 1133, one third of the histogram's middle 650 + 12: 976, over a
+      // stop; 3000 tanh(325 / 1000) = 942. A red-yellow cast.
+      {"an overexposed warm flat frame", 600, 600, 588, 0, -85, 60, 0, -60, 5, 500, 780, 800, 942, 1, 1, -1, 0},
+      // -958 - 16 + 259 = -715: 3000 tanh(-238 / 1000) = -699.
+      {"an underexposed frame", -600, -600, -612, 0, 0, 0, 0, 0, 0, -900, -420, -300, -699, -1, 0, 0, 0},
       // A dark scene that holds its light greys: its mean lies more than a
-      // stop under, its level less than one.
-      {"a dark scene", -500, -500, -412, 0, 0, 0, 0, 0, 0, -700, 260, 400, -158, 0, 0, 0, 0},
+      // stop under, its level (-289 - 28 + 259 = -58) less than one.
+      {"a dark scene", -500, -500, -412, 0, 0, 0, 0, 0, 0, -700, 260, 400, -54, 0, 0, 0, 0},
+      // A frame of one density is read at its bin's middle, 288 + 12:
+      // 3000 tanh(100 / 1000) = 297.
+      {"a frame of one density", 300, 300, 288, 0, 0, 0, 0, 0, 0, 288, 288, 288, 297, 1, 0, -1, 0},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
@@ -180,15 +185,14 @@ TEST(SbaShippedAssets, TheStageMatchesTheHostBuild) {
 }
 
 // A frame of one colour, balanced alone: the balance is what it takes to
-// bring the frame to the aim (1800 on every channel) less the pcode's lift
-// of the level (90 in N, 52 on every channel: a frame of one density is
-// taken for an average frame's light end). The density is met within a few
-// units; the colour cast is taken off all but the share that the SFS weights
-// keep (some 7 % at this distance from neutral).
+// bring the frame to the aim (1800 on every channel): a frame of one
+// density is read at that density. The density is met within a few units;
+// the colour cast is taken off all but the share that the SFS weights keep
+// (some 7 % at this distance from neutral).
 TEST(SbaShippedAssets, TheBalanceBringsAFrameToTheAim) {
-  constexpr float kLift = 90.0f / 1.7320508f;
-  // The 90 % point is its histogram bin's lower edge, the median its bin's
-  // middle: the level may sit up to half a bin (12 in N, 7 per channel) off.
+  // The histogram's percentiles are their bins' lower edges, read at the
+  // bin's middle: the level may sit up to half a bin (12 in N, 7 per
+  // channel) off.
   constexpr float kHalfBin = 12.0f / 1.7320508f;
   struct Case {
     std::uint16_t r, g, b;
@@ -208,16 +212,15 @@ TEST(SbaShippedAssets, TheBalanceBringsAFrameToTheAim) {
     ASSERT_EQ(result.balance.size(), 1u);
     const std::uint16_t value[3] = {c.r, c.g, c.b};
     for (std::size_t k = 0; k < 3; ++k)
-      EXPECT_NEAR(result.balance[0][k], 1800.0f + kLift - value[k], c.tolerance + kHalfBin)
+      EXPECT_NEAR(result.balance[0][k], 1800.0f - value[k], c.tolerance + kHalfBin)
           << c.r << " " << c.g << " " << c.b << " channel " << k;
   }
 }
 
 // The same frames as one roll: the roll's statistics come first (three
-// frames or more), and each frame is still brought to the aim less the lift
-// (as above).
+// frames or more), and each frame is still brought to the aim (as above).
 TEST(SbaShippedAssets, ARollsFramesAreBroughtToTheAimToo) {
-  constexpr float kLift = 90.0f / 1.7320508f, kHalfBin = 12.0f / 1.7320508f;
+  constexpr float kHalfBin = 12.0f / 1.7320508f;
   const std::array<std::uint16_t, 3> values[] = {
       {1800, 1800, 1800}, {1650, 1650, 1650}, {1860, 1800, 1740}, {1700, 1600, 1550}};
   std::vector<AnalysisImage> frames;
@@ -227,7 +230,7 @@ TEST(SbaShippedAssets, ARollsFramesAreBroughtToTheAimToo) {
   ASSERT_EQ(result.balance.size(), 4u);
   for (std::size_t f = 0; f < 4; ++f)
     for (std::size_t k = 0; k < 3; ++k)
-      EXPECT_NEAR(result.balance[f][k], 1800.0f + kLift - values[f][k], 8.0f + kHalfBin)
+      EXPECT_NEAR(result.balance[f][k], 1800.0f - values[f][k], 8.0f + kHalfBin)
           << "frame " << f << " channel " << k;
 }
 
