@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "density.h"
+#include "frame_shrink.h"
 #include "stats.h"
 
 namespace korvel {
@@ -159,12 +160,24 @@ FrameSamples frame_samples(ImageOf<const std::uint16_t> frame, const ColourPolyn
                            std::span<const float> density, const GainOffset &balance, const ChannelCurves *curves) {
   const std::size_t top = frame.rows / 10, bottom = frame.rows - frame.rows / 10;
   const std::size_t left = frame.columns / 10, right = frame.columns - frame.columns / 10;
-  const std::size_t step = std::max<std::size_t>(1, std::max(bottom - top, right - left) / kSamplesPerSide);
   FrameSamples samples;
+  if (bottom <= top || right <= left || frame.channels < 3) return samples;
+  const std::size_t step = std::max<std::size_t>(1, std::max(bottom - top, right - left) / kSamplesPerSide);
+  // Each sample is the mean of the step × step block it stands for, not the
+  // one pixel at its corner: a camera's single pixels of a dense negative
+  // carry grain of some 10 working units in red and 30 to 90 in green and
+  // blue, which widens every percentile a frame's level is read from, and
+  // two frames of one scene would come out apart by their noise draws alone.
+  ImageOf<const std::uint16_t> middle = frame;
+  middle.data = frame.pixel_ptr(top, left);
+  middle.rows = bottom - top;
+  middle.columns = right - left;
+  const Image16 blocks = shrink_frame(middle, step);
+  for (std::size_t c = 0; c < 3; ++c) samples[c].reserve(blocks.rows * blocks.columns);
   std::array<std::uint16_t, 3> pixel{};
-  for (std::size_t y = top; y < bottom; y += step) {
-    for (std::size_t x = left; x < right; x += step) {
-      for (std::size_t c = 0; c < 3; ++c) pixel[c] = frame.at(y, x, c);
+  for (std::size_t y = 0; y < blocks.rows; ++y) {
+    for (std::size_t x = 0; x < blocks.columns; ++x) {
+      for (std::size_t c = 0; c < 3; ++c) pixel[c] = blocks.at(y, x, c);
       std::array<float, 3> w = scan_to_working(pixel, polynomial, density);
       if (curves != nullptr)
         for (std::size_t c = 0; c < 3; ++c) w[c] = clamp_working(read_channel_curve(*curves, c, w[c]));
