@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "density.h"
+#include "pixel_maps.h"
 #include "stats.h"
 
 namespace korvel {
@@ -12,6 +13,10 @@ namespace {
 // About this many samples along a frame's longer side are enough for its
 // medians and the roll's percentiles.
 constexpr std::size_t kSamplesPerSide = 160;
+// A sample is the mean working value of at most this many pixels on a side
+// about its place: enough to read a camera's grain down to a few working
+// units, and a bounded cost per sample whatever the frame's size.
+constexpr std::size_t kSampleBlock = 8;
 // A sample is near neutral when no channel strays further than this from
 // its mean (in working values, after the roll's gains and offsets); the
 // roll's neutral is read again from them this many times, when there are at
@@ -159,17 +164,50 @@ FrameSamples frame_samples(ImageOf<const std::uint16_t> frame, const ColourPolyn
                            std::span<const float> density, const GainOffset &balance, const ChannelCurves *curves) {
   const std::size_t top = frame.rows / 10, bottom = frame.rows - frame.rows / 10;
   const std::size_t left = frame.columns / 10, right = frame.columns - frame.columns / 10;
-  const std::size_t step = std::max<std::size_t>(1, std::max(bottom - top, right - left) / kSamplesPerSide);
   FrameSamples samples;
-  std::array<std::uint16_t, 3> pixel{};
-  for (std::size_t y = top; y < bottom; y += step) {
-    for (std::size_t x = left; x < right; x += step) {
-      for (std::size_t c = 0; c < 3; ++c) pixel[c] = frame.at(y, x, c);
-      std::array<float, 3> w = scan_to_working(pixel, polynomial, density);
-      if (curves != nullptr)
-        for (std::size_t c = 0; c < 3; ++c) w[c] = clamp_working(read_channel_curve(*curves, c, w[c]));
-      for (std::size_t c = 0; c < 3; ++c) samples[c].push_back(clamp_working(w[c] * balance.gain[c] + balance.offset[c]));
+  if (bottom <= top || right <= left || frame.channels < 3) return samples;
+  const std::size_t step = std::max<std::size_t>(1, std::max(bottom - top, right - left) / kSamplesPerSide);
+  const std::size_t rows = (bottom - top + step - 1) / step, columns = (right - left + step - 1) / step;
+  // Each sample is the mean of a block in the middle of the step × step cell
+  // it stands for, not the one pixel at its corner: a camera's single pixels
+  // of a dense negative carry grain of some 10 working units in red and 30
+  // to 90 in green and blue, which widens every percentile a frame's level is
+  // read from by its noise draw. The pixels are averaged as working values,
+  // each converted on its own as the frame's rows are: a mean of scan counts
+  // converted once would miss the render's mean by the grain (the density
+  // curve is not straight) and lean the noisier channels.
+  // The block's first and past-the-end row (or column) in the cell from
+  // `start`, the last cell cut short at `end`.
+  const auto block_of = [step](std::size_t start, std::size_t end) {
+    const std::size_t cell = std::min(step, end - start), block = std::min(cell, kSampleBlock);
+    const std::size_t first = start + (cell - block) / 2;
+    return std::pair{first, first + block};
+  };
+  std::array<std::vector<float>, 3> means;
+  for (auto &m : means) m.assign(rows * columns, 0.0f);
+  parallel_rows(rows, [&](std::size_t i) {
+    const auto [y0, y1] = block_of(top + i * step, bottom);
+    std::array<float, 3> w{};
+    for (std::size_t j = 0; j < columns; ++j) {
+      const auto [x0, x1] = block_of(left + j * step, right);
+      std::array<double, 3> sum{};
+      for (std::size_t y = y0; y < y1; ++y) {
+        const std::uint16_t *p = frame.pixel_ptr(y, x0);
+        for (std::size_t x = x0; x < x1; ++x, p += frame.column_stride) {
+          const std::array<std::uint16_t, 3> pixel{p[0], p[frame.channel_stride], p[2 * frame.channel_stride]};
+          w = scan_to_working(pixel, polynomial, density);
+          if (curves != nullptr)
+            for (std::size_t c = 0; c < 3; ++c) w[c] = clamp_working(read_channel_curve(*curves, c, w[c]));
+          for (std::size_t c = 0; c < 3; ++c) sum[c] += w[c];
+        }
+      }
+      const double count = static_cast<double>((y1 - y0) * (x1 - x0));
+      for (std::size_t c = 0; c < 3; ++c) means[c][i * columns + j] = static_cast<float>(sum[c] / count);
     }
+  });
+  for (std::size_t c = 0; c < 3; ++c) {
+    samples[c].reserve(rows * columns);
+    for (float m : means[c]) samples[c].push_back(clamp_working(m * balance.gain[c] + balance.offset[c]));
   }
   return samples;
 }

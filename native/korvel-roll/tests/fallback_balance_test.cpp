@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <random>
 #include <utility>
 #include <array>
 #include <vector>
@@ -254,6 +256,109 @@ TEST(FrameSamples, GoThroughTheChannelCurvesBeforeTheBalance) {
     EXPECT_NEAR(through[0][i], plain[0][i] + 100.0f + 5.0f, 0.01f);
     EXPECT_NEAR(through[1][i], plain[1][i] / 2.0f, 0.51f);  // the curve's entries are whole numbers
     EXPECT_NEAR(through[2][i], 2.0f * plain[2][i] - 10.0f, 0.01f);
+  }
+}
+
+// A camera's frame of a dense negative, in scan counts: a ramp across the
+// columns from `low` to `high` (a high-key scene's light tones lie at the low
+// counts), with grain of up to ± `grain` counts per pixel and channel, drawn
+// from `seed`; blue, the densest layer, carries the most counts' worth of it
+// relative to its light.
+Array3<std::uint16_t> grainy_frame(std::size_t rows, std::size_t columns, std::array<float, 3> low,
+                                   std::array<float, 3> high, int grain, std::uint32_t seed) {
+  Array3<std::uint16_t> frame(rows, columns, 3);
+  std::mt19937 draw(seed);
+  for (std::size_t y = 0; y < rows; ++y)
+    for (std::size_t x = 0; x < columns; ++x)
+      for (std::size_t c = 0; c < 3; ++c) {
+        const float t = static_cast<float>(x) / static_cast<float>(columns - 1);
+        const int noise = grain == 0 ? 0 : static_cast<int>(draw() % (2u * grain + 1)) - grain;
+        const float v = low[c] + t * (high[c] - low[c]) + static_cast<float>(noise);
+        frame.samples[(y * columns + x) * 3 + c] = static_cast<std::uint16_t>(std::clamp(v, 0.0f, 65535.0f));
+      }
+  return frame;
+}
+
+FrameSamples samples_of(const Array3<std::uint16_t> &frame) {
+  return frame_samples(std::as_const(frame).view(), default_colour_polynomial(), density_table(), GainOffset{});
+}
+
+constexpr std::array<float, 3> kLightLow{2500, 1400, 800}, kLightHigh{9000, 5000, 2600};
+
+// A pixel's working values, as the frame's rows convert it.
+std::array<float, 3> working_at(const Array3<std::uint16_t> &frame, std::size_t y, std::size_t x) {
+  static const DensityTable table = density_table();
+  static const ColourPolynomial polynomial = default_colour_polynomial();
+  const std::uint16_t *p = frame.samples.data() + (y * frame.columns + x) * 3;
+  return scan_to_working(std::span(p, 3), polynomial, table);
+}
+
+// Each sample reads the picture at its place, not the grain of one pixel:
+// a grainy frame's samples lie far nearer the grainless frame's than its
+// pixels lie to theirs, and its percentiles stay where the grainless
+// frame's are, whatever the draw.
+TEST(FrameSamples, FollowThePictureNotItsGrain) {
+  const Array3<std::uint16_t> clean_frame = grainy_frame(300, 900, kLightLow, kLightHigh, 0, 0);
+  const FrameSamples clean = samples_of(clean_frame);
+  for (std::uint32_t seed : {1u, 2u}) {
+    SCOPED_TRACE(seed);
+    const Array3<std::uint16_t> frame = grainy_frame(300, 900, kLightLow, kLightHigh, 150, seed);
+    // The grain of one pixel, per channel, over the frame's middle.
+    std::array<double, 3> pixel_grain{};
+    for (std::size_t y = 30; y < 270; ++y)
+      for (std::size_t x = 90; x < 810; ++x) {
+        const std::array<float, 3> g = working_at(frame, y, x), w = working_at(clean_frame, y, x);
+        for (std::size_t c = 0; c < 3; ++c) pixel_grain[c] += std::abs(g[c] - w[c]) / (240.0 * 720.0);
+      }
+    const FrameSamples grainy = samples_of(frame);
+    ASSERT_EQ(grainy[0].size(), clean[0].size());
+    for (std::size_t c = 0; c < 3; ++c) {
+      SCOPED_TRACE(c);
+      ASSERT_GT(pixel_grain[c], 4.0);  // the grain is there to be read away
+      double deviation = 0.0;
+      for (std::size_t i = 0; i < clean[c].size(); ++i) deviation += std::abs(grainy[c][i] - clean[c][i]);
+      deviation /= static_cast<double>(clean[c].size());
+      EXPECT_LT(deviation, 0.4 * pixel_grain[c]);
+      for (double p : {kSpreadLow, 50.0, kSpreadHigh, kFallbackLightPercentile})
+        EXPECT_NEAR(percentile(grainy[c], p), percentile(clean[c], p), 8.0) << "percentile " << p;
+    }
+  }
+}
+
+// Without grain the samples keep what a frame's statistics need: about 160
+// along the longer side, each the working value of the picture at its place,
+// so that their percentiles are the frame's middle's own (within two
+// pixels' step of the ramp: the samples' places lie inside its ends); a flat frame gives
+// its one value everywhere, the last cells cut short included.
+TEST(FrameSamples, AGrainlessFrameKeepsItsStatistics) {
+  const Array3<std::uint16_t> ramp = grainy_frame(300, 900, kLightLow, kLightHigh, 0, 0);
+  const FrameSamples samples = samples_of(ramp);
+  EXPECT_EQ(samples[0].size(), 60u * 180u);  // a 240 × 720 middle in cells of 4
+  std::array<std::vector<float>, 3> every;
+  for (std::size_t y = 30; y < 270; ++y)
+    for (std::size_t x = 90; x < 810; ++x) {
+      const std::array<float, 3> w = working_at(ramp, y, x);
+      for (std::size_t c = 0; c < 3; ++c) every[c].push_back(w[c]);
+    }
+  for (std::size_t c = 0; c < 3; ++c)
+    for (double p : {kSpreadLow, 50.0, kSpreadHigh, kFallbackLightPercentile})
+      EXPECT_NEAR(percentile(samples[c], p), percentile(every[c], p), 2.0) << "channel " << c << " percentile " << p;
+
+  // A middle of 40 × 1601 pixels: cells of 10, the last column of cells one
+  // pixel wide.
+  const Array3<std::uint16_t> flat = grainy_frame(50, 2001, {6000, 3000, 1500}, {6000, 3000, 1500}, 0, 0);
+  const FrameSamples flat_samples = samples_of(flat);
+  ASSERT_EQ(flat_samples[0].size(), 4u * 161u);
+  const std::array<float, 3> value = working_at(flat, 0, 0);
+  for (std::size_t c = 0; c < 3; ++c)
+    for (float v : flat_samples[c]) ASSERT_EQ(v, value[c]) << "channel " << c;
+
+  // No middle, or fewer than three channels: no samples.
+  for (const auto &[rows, columns, channels] : {std::array<std::size_t, 3>{0, 10, 3}, {10, 0, 3}, {10, 10, 1}}) {
+    Array3<std::uint16_t> frame(rows, columns, channels);
+    const FrameSamples none =
+        frame_samples(std::as_const(frame).view(), default_colour_polynomial(), density_table(), GainOffset{});
+    EXPECT_TRUE(none[0].empty() && none[1].empty() && none[2].empty()) << rows << " x " << columns << " x " << channels;
   }
 }
 
