@@ -17,6 +17,23 @@ float rank_value(std::vector<float> values, double p) {
   return percentile_by_rank(std::span<float>(values), p);
 }
 
+// How a line of the image reads: uniformly bright (even its darker samples
+// are near the image's brightest level, and the line is flat), as bare film
+// base is, or uniformly dark, as the film holder is.
+struct LineKind {
+  bool bright = false;
+  bool dark = false;
+};
+
+LineKind line_kind(std::vector<float> line, float ref) {
+  float p10 = 0.0f, p90 = 0.0f;
+  if (!line.empty()) {
+    p10 = percentile_by_rank(std::span<float>(line), 0.1);
+    p90 = percentile_by_rank(std::span<float>(line), 0.9);
+  }
+  return {p10 > 0.72f * ref && p10 > 0.9f * p90, p90 < 0.06f * ref};
+}
+
 // The lines that bound the frame: the bright ones, and the dark ones that lie
 // outside them. The holder is outside the film, so a dark line with film base
 // on both sides of it is part of the picture: the dense negative of a bright
@@ -53,8 +70,15 @@ bool bright_on_both_sides(const std::vector<LineKind> &kinds, std::size_t first,
   return std::any_of(kinds.begin(), before, bright) && std::any_of(after, kinds.end(), bright);
 }
 
-std::uint64_t rounded_edge(float v, std::uint64_t limit) {
-  float r = std::round(v);  // halves away from zero
+// A turned box's edge at `v` pixels, placed on a whole pixel inside the
+// frame: the first edge at or after v (`inward_up`) or the last at or before
+// it, within 0 … limit. The placed edge is only good to about half a pixel
+// and a frame under 400 lines keeps no fiftieth to hide the rest, so rounding
+// to the nearest would lay a line of film base along half the frames' sides.
+// A hundredth of a pixel is let pass, the single-precision error of a
+// position on a whole pixel.
+std::uint64_t inward_edge(float v, std::uint64_t limit, bool inward_up) {
+  const float r = inward_up ? std::ceil(v - 0.01f) : std::floor(v + 0.01f);
   if (!(r > 0.0f)) return 0;
   if (r >= static_cast<float>(limit)) return limit;
   return std::min(static_cast<std::uint64_t>(r), limit);
@@ -86,15 +110,6 @@ float pixel_luminance(const std::uint16_t *pixel, std::ptrdiff_t channel_stride)
   float sum = static_cast<float>(pixel[0]) + static_cast<float>(pixel[channel_stride]);
   sum += static_cast<float>(pixel[2 * channel_stride]);
   return sum / 3.0f;
-}
-
-LineKind line_kind(std::vector<float> line, float ref) {
-  float p10 = 0.0f, p90 = 0.0f;
-  if (!line.empty()) {
-    p10 = percentile_by_rank(std::span<float>(line), 0.1);
-    p90 = percentile_by_rank(std::span<float>(line), 0.9);
-  }
-  return {p10 > 0.72f * ref && p10 > 0.9f * p90, p90 < 0.06f * ref};
 }
 
 std::size_t skew_sample_step(std::uint64_t h, std::uint64_t w) {
@@ -293,19 +308,20 @@ FoundFrame find_frame(const Image16 &image, const Image16 &small) {
     const UprightView view(image, angle);
     box = find_box(straightened_small(view, image.channel_stride));
     const GridBox edges = pixel_edges(view, box);
-    // Grid position n lies at n + 4 − 4 × (lines ÷ 8) from the grid's centre
-    // (its sample's centre); an edge between grid lines n − 1 and n lies at
-    // the start of line n.
+    // Grid position n lies n + 4 − 4 × (lines ÷ 8) from the grid's centre
+    // (its sample's centre) and reads the pixel its turned point falls in:
+    // the first line that reads picture (or film again) lies up to a pixel
+    // past where the edge crosses, so the edge is put half a pixel before it.
     const float half_columns = 4.0f * static_cast<float>(view.columns() / 8);
     const float half_rows = 4.0f * static_cast<float>(view.rows() / 8);
     const float left = static_cast<float>(edges.left), right = static_cast<float>(edges.right);
     const float top = static_cast<float>(edges.top), bottom = static_cast<float>(edges.bottom);
     const UprightView::Point centre =
-        view.image_point((left + right) / 2.0f + 4.0f - half_columns, (top + bottom) / 2.0f + 4.0f - half_rows);
+        view.image_point((left + right) / 2.0f + 3.5f - half_columns, (top + bottom) / 2.0f + 3.5f - half_rows);
     const float hh = (bottom - top) * 0.5f - 8.0f * static_cast<float>(box.row_inset);
     const float hw = (right - left) * 0.5f - 8.0f * static_cast<float>(box.column_inset);
-    SkewedBox turned{rounded_edge(centre.y - hh, h), rounded_edge(centre.y + hh, h), rounded_edge(centre.x - hw, w),
-                     rounded_edge(centre.x + hw, w), angle};
+    SkewedBox turned{inward_edge(centre.y - hh, h, true), inward_edge(centre.y + hh, h, false),
+                     inward_edge(centre.x - hw, w, true), inward_edge(centre.x + hw, w, false), angle};
     found.box = clamp_frame_box(turned, h, w);
   }
   if (box.found) found.base = box.base;

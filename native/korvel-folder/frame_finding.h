@@ -45,15 +45,6 @@ struct SmallBox {
 
 inline constexpr float kRadiansPerDegree = 0.017453292f;
 
-// How a line of the image reads: uniformly bright (even its darker samples
-// are near the image's brightest level `ref`, and the line is flat), as
-// bare film base is, or uniformly dark, as the film holder is.
-struct LineKind {
-  bool bright = false;
-  bool dark = false;
-};
-LineKind line_kind(std::vector<float> line, float ref);
-
 // (R + G + B) ÷ 3 of one pixel, from its first sample.
 float pixel_luminance(const std::uint16_t *pixel, std::ptrdiff_t channel_stride);
 

@@ -1,30 +1,38 @@
 #include "pixel_edges.h"
 
 #include <algorithm>
+#include <span>
 #include <vector>
+
+#include "stats.h"
 
 namespace korvel {
 namespace {
 
-bool bounds_picture(const LineKind &kind, bool dark_bounds) { return kind.bright || (dark_bounds && kind.dark); }
-
-// One direction of the view: its lines across the box, read at full
-// resolution, and the small image's sampled lines among them.
-template <class ReadLine>
+// The lines of one direction of the view, read across the box.
+template <class Level>
 struct EdgeAxis {
-  ReadLine kind_of;            // LineKind of grid line n
-  std::uint64_t lines;         // grid lines in this direction
-  std::size_t samples;         // sampled lines (every 8th)
+  Level level;          // the median luminance of grid line n across the box
+  std::uint64_t lines;  // grid lines in this direction
+  std::size_t samples;  // sampled lines (every 8th)
+  float ref;            // the search's brightest level
+
+  bool dark(std::uint64_t n) const { return level(n) < 0.06f * ref; }
+  bool film(std::uint64_t n, bool dark_bounds) const {
+    const float v = level(n);
+    return v > 0.72f * ref || (dark_bounds && v < 0.06f * ref);
+  }
 
   // The first picture line of the run that starts at sample `first`.
   std::uint64_t start(std::size_t first) const {
     if (first == 0) return 0;
-    const std::uint64_t outside = 8 * (first - 1), inside = 8 * static_cast<std::uint64_t>(first);
-    const bool dark_bounds = kind_of(outside).dark;
+    const std::uint64_t outside = 8 * static_cast<std::uint64_t>(first - 1);
+    const std::uint64_t inside = 8 * static_cast<std::uint64_t>(first);
+    const bool dark_bounds = dark(outside);
     std::uint64_t start = outside + 1;
     // From the picture's side: the line after the last one of film.
     for (std::uint64_t n = outside + 1; n < inside; ++n)
-      if (bounds_picture(kind_of(n), dark_bounds)) start = n + 1;
+      if (film(n, dark_bounds)) start = n + 1;
     return start;
   }
 
@@ -34,18 +42,18 @@ struct EdgeAxis {
     if (end == 0) return 0;
     const std::uint64_t inside = 8 * static_cast<std::uint64_t>(end - 1);
     const std::uint64_t outside = std::min<std::uint64_t>(8 * static_cast<std::uint64_t>(end), lines);
-    // Beyond the last sample a dark line is outside every bright one: the
+    // Past the last sample a dark line is outside every bright one: the
     // holder, as the search takes it.
-    const bool dark_bounds = end >= samples || kind_of(outside).dark;
+    const bool dark_bounds = end >= samples || dark(outside);
     for (std::uint64_t n = inside + 1; n < outside; ++n)
-      if (bounds_picture(kind_of(n), dark_bounds)) return n;
+      if (film(n, dark_bounds)) return n;
     return outside;
   }
 };
 
-template <class ReadLine>
-EdgeAxis<ReadLine> edge_axis(ReadLine read, std::uint64_t lines, std::size_t samples) {
-  return {read, lines, samples};
+template <class Level>
+EdgeAxis<Level> edge_axis(Level level, std::uint64_t lines, std::size_t samples, float ref) {
+  return {level, lines, samples, ref};
 }
 
 }  // namespace
@@ -55,20 +63,21 @@ GridBox pixel_edges(const UprightView &view, const SmallBox &box) {
   const std::size_t r0 = box.r0 - box.row_inset, r1 = box.r1 + box.row_inset;
   const std::size_t c0 = box.c0 - box.column_inset, c1 = box.c1 + box.column_inset;
   std::vector<float> line;
-  // A column over every sampled row, as the search classifies columns.
-  const auto column_kind = [&](std::uint64_t x) {
+  const auto median = [&line] { return line.empty() ? 0.0f : percentile_by_rank(std::span<float>(line), 0.5); };
+  // A column over the box's sampled rows.
+  const auto column_level = [&](std::uint64_t x) {
     line.clear();
-    for (std::size_t i = 0; i < q; ++i) line.push_back(view.luminance(8 * i, x));
-    return line_kind(line, box.ref);
+    for (std::size_t i = r0; i < r1; ++i) line.push_back(view.luminance(8 * i, x));
+    return median();
   };
-  // A row over the sampled columns of the box, as the search classifies rows.
-  const auto row_kind = [&](std::uint64_t y) {
+  // A row over the box's sampled columns.
+  const auto row_level = [&](std::uint64_t y) {
     line.clear();
     for (std::size_t j = c0; j < c1; ++j) line.push_back(view.luminance(y, 8 * j));
-    return line_kind(line, box.ref);
+    return median();
   };
-  const auto columns = edge_axis(column_kind, view.columns(), r);
-  const auto rows = edge_axis(row_kind, view.rows(), q);
+  const auto columns = edge_axis(column_level, view.columns(), r, box.ref);
+  const auto rows = edge_axis(row_level, view.rows(), q, box.ref);
   return {rows.start(r0), rows.end(r1), columns.start(c0), columns.end(c1)};
 }
 
