@@ -295,10 +295,14 @@ TEST(FrameFinding, EdgesBetweenTheSamplesArePlacedToThePixel) {
 }
 
 TEST(FrameFinding, ATurnedFrameIsPlacedToThePixel) {
+  // The 600 × 400 frames keep every row (under 50 sampled lines down), so
+  // nothing but the placing keeps film base off their top and bottom.
   struct Case {
     std::uint32_t w, h;
     double angle, left, top, right, bottom;
   } cases[] = {
+      {600, 400, 0.4, 90, 48, 510, 352},
+      {600, 400, -0.2, 93, 51, 507, 349},
       {900, 600, 0.5, 133, 75, 763, 527},
       {900, 600, -0.35, 139, 69, 757, 533},
       {1200, 800, 1.5, 181, 99, 1018, 701},
@@ -311,6 +315,12 @@ TEST(FrameFinding, ATurnedFrameIsPlacedToThePixel) {
     const FoundFrame found = find_frame(developed(strip));
     EXPECT_NEAR(found.box.angle, c.angle, 0.051);
     expect_box_within_a_pixel(found, strip);
+    // No side reaches out over the film by half a pixel or more.
+    const auto corners = syn::frame_corners(strip);
+    const double yc = (corners[0][1] + corners[1][1] + corners[2][1] + corners[3][1]) / 4;
+    const double hh = (c.bottom - c.top) / 2;
+    EXPECT_GT(static_cast<double>(found.box.top), yc - hh - 0.5);
+    EXPECT_LT(static_cast<double>(found.box.bottom), yc + hh + 0.5);
   }
 }
 
