@@ -4,23 +4,17 @@
 #include <cmath>
 #include <span>
 
+#include "pixel_edges.h"
 #include "stats.h"
+#include "upright_view.h"
 
 namespace korvel {
 namespace {
-
-constexpr float kRadiansPerDegree = 0.017453292f;
 
 // The value at rank round((n − 1) × p) of a copy of `values`; 0 for none.
 float rank_value(std::vector<float> values, double p) {
   if (values.empty()) return 0.0f;
   return percentile_by_rank(std::span<float>(values), p);
-}
-
-float pixel_luminance(const std::uint16_t *pixel, std::ptrdiff_t channel_stride) {
-  float sum = static_cast<float>(pixel[0]) + static_cast<float>(pixel[channel_stride]);
-  sum += static_cast<float>(pixel[2 * channel_stride]);
-  return sum / 3.0f;
 }
 
 // How a line of the image reads: uniformly bright (even its darker samples
@@ -76,35 +70,30 @@ bool bright_on_both_sides(const std::vector<LineKind> &kinds, std::size_t first,
   return std::any_of(kinds.begin(), before, bright) && std::any_of(after, kinds.end(), bright);
 }
 
-std::uint64_t rounded_edge(float v, std::uint64_t limit) {
-  float r = std::round(v);  // halves away from zero
+// A turned box's edge at `v` pixels, placed on a whole pixel inside the
+// frame: the first edge at or after v (`inward_up`) or the last at or before
+// it, within 0 … limit. The placed edge is only good to about half a pixel
+// and a frame under 400 lines keeps no fiftieth to hide the rest, so rounding
+// to the nearest would lay a line of film base along half the frames' sides.
+// A hundredth of a pixel is let pass, the single-precision error of a
+// position on a whole pixel.
+std::uint64_t inward_edge(float v, std::uint64_t limit, bool inward_up) {
+  const float r = inward_up ? std::ceil(v - 0.01f) : std::floor(v + 0.01f);
   if (!(r > 0.0f)) return 0;
   if (r >= static_cast<float>(limit)) return limit;
   return std::min(static_cast<std::uint64_t>(r), limit);
 }
 
-// The small image turned back by the angle (nearest sample of the full
-// image, 0 outside it): floor(h/8) × floor(w/8).
-Image16 straightened_small(const Image16 &image, float angle) {
-  const std::size_t h = image.rows, w = image.columns;
-  const std::size_t h8 = h / 8, w8 = w / 8;
+// Every 8th position of the view (nearest sample of the full image, 0
+// outside it): for a turned view, the small image turned back by the angle,
+// floor(h/8) × floor(w/8).
+Image16 straightened_small(const UprightView &view, std::ptrdiff_t channel_stride) {
+  const std::size_t h8 = view.rows() / 8, w8 = view.columns() / 8;
   Image16 out = Image16::zeros(h8, w8, 3);
-  const float theta = angle * kRadiansPerDegree;
-  const float sn = std::sin(theta), cs = std::cos(theta);
-  const float half_w8 = static_cast<float>(w8) / 2.0f, half_h8 = static_cast<float>(h8) / 2.0f;
-  const float half_w = static_cast<float>(w) / 2.0f, half_h = static_cast<float>(h) / 2.0f;
-  const float fw = static_cast<float>(w), fh = static_cast<float>(h);
-  for (std::size_t i = 0; i < h8; ++i) {
-    for (std::size_t j = 0; j < w8; ++j) {
-      const float e = (static_cast<float>(j) + 0.5f - half_w8) * 8.0f;
-      const float g = (static_cast<float>(i) + 0.5f - half_h8) * 8.0f;
-      const float x = half_w + e * cs - g * sn;
-      const float y = half_h + e * sn + g * cs;
-      if (x < 0.0f || y < 0.0f || x >= fw || y >= fh) continue;
-      const std::uint16_t *src = image.pixel_ptr(static_cast<std::size_t>(y), static_cast<std::size_t>(x));
-      for (std::size_t c = 0; c < 3; ++c) out.at(i, j, c) = src[static_cast<std::ptrdiff_t>(c) * image.channel_stride];
-    }
-  }
+  for (std::size_t i = 0; i < h8; ++i)
+    for (std::size_t j = 0; j < w8; ++j)
+      if (const std::uint16_t *src = view.pixel(8 * i, 8 * j))
+        for (std::size_t c = 0; c < 3; ++c) out.at(i, j, c) = src[static_cast<std::ptrdiff_t>(c) * channel_stride];
   return out;
 }
 
@@ -116,6 +105,12 @@ FloatPlane bright_mask(const FloatPlane &values, float level) {
 }
 
 }  // namespace
+
+float pixel_luminance(const std::uint16_t *pixel, std::ptrdiff_t channel_stride) {
+  float sum = static_cast<float>(pixel[0]) + static_cast<float>(pixel[channel_stride]);
+  sum += static_cast<float>(pixel[2 * channel_stride]);
+  return sum / 3.0f;
+}
 
 std::size_t skew_sample_step(std::uint64_t h, std::uint64_t w) {
   const std::uint64_t longest = std::max(h, w);
@@ -219,6 +214,7 @@ SmallBox find_box(const Image16 &small) {
     columns[c] = line_kind(line, ref);
   }
   SmallBox box;
+  box.ref = ref;
   std::tie(box.c0, box.c1) = longest_inner_run(edge_lines(columns));
 
   std::vector<LineKind> rows(q);
@@ -249,6 +245,8 @@ SmallBox find_box(const Image16 &small) {
   box.surrounded = bright_on_both_sides(columns, box.c0, box.c1) || bright_on_both_sides(rows, box.r0, box.r1);
 
   const std::size_t dr = (box.r1 - box.r0) / 50, dc = (box.c1 - box.c0) / 50;
+  box.row_inset = dr;
+  box.column_inset = dc;
   box.r0 += dr;
   box.r1 -= dr;
   box.c0 += dc;
@@ -292,27 +290,38 @@ FoundFrame find_frame(const Image16 &image, const Image16 &small) {
 
   FoundFrame found;
   SmallBox box;
+  // The box is found on every 8th line, then each edge is placed to the
+  // pixel where the full-resolution lines cross between film and picture,
+  // and the fiftieth is taken off again in pixels.
   if (angle == 0.0f) {
     box = find_box(small);
-    found.box.top = std::min<std::uint64_t>(8 * box.r0, h);
-    found.box.bottom = std::max<std::uint64_t>(std::min<std::uint64_t>(8 * box.r1, h), found.box.top + 1);
-    found.box.left = std::min<std::uint64_t>(8 * box.c0, w);
-    found.box.right = std::max<std::uint64_t>(std::min<std::uint64_t>(8 * box.c1, w), found.box.left + 1);
+    const GridBox edges = pixel_edges(UprightView(image, 0.0f), box);
+    const std::uint64_t dr = 8 * box.row_inset, dc = 8 * box.column_inset;
+    found.box.top = std::min<std::uint64_t>(edges.top + dr, h);
+    found.box.bottom = std::max<std::uint64_t>(std::min<std::uint64_t>(edges.bottom - std::min(dr, edges.bottom), h),
+                                               found.box.top + 1);
+    found.box.left = std::min<std::uint64_t>(edges.left + dc, w);
+    found.box.right = std::max<std::uint64_t>(std::min<std::uint64_t>(edges.right - std::min(dc, edges.right), w),
+                                              found.box.left + 1);
     found.box.angle = 0.0f;
   } else {
-    const Image16 straight = straightened_small(image, angle);
-    box = find_box(straight);
-    const float theta = angle * kRadiansPerDegree;
-    const float sn = std::sin(theta), cs = std::cos(theta);
-    const float half_w8 = static_cast<float>(w / 8) / 2.0f, half_h8 = static_cast<float>(h / 8) / 2.0f;
-    const float dc = ((static_cast<float>(box.c0) + static_cast<float>(box.c1)) / 2.0f - half_w8) * 8.0f;
-    const float dr = ((static_cast<float>(box.r0) + static_cast<float>(box.r1)) / 2.0f - half_h8) * 8.0f;
-    const float yc = static_cast<float>(h) / 2.0f + dc * sn + dr * cs;
-    const float xc = static_cast<float>(w) / 2.0f + dc * cs - dr * sn;
-    const float hh = static_cast<float>(box.r1 - box.r0) * 8.0f * 0.5f;
-    const float hw = static_cast<float>(box.c1 - box.c0) * 8.0f * 0.5f;
-    SkewedBox turned{rounded_edge(yc - hh, h), rounded_edge(yc + hh, h), rounded_edge(xc - hw, w),
-                     rounded_edge(xc + hw, w), angle};
+    const UprightView view(image, angle);
+    box = find_box(straightened_small(view, image.channel_stride));
+    const GridBox edges = pixel_edges(view, box);
+    // Grid position n lies n + 4 − 4 × (lines ÷ 8) from the grid's centre
+    // (its sample's centre) and reads the pixel its turned point falls in:
+    // the first line that reads picture (or film again) lies up to a pixel
+    // past where the edge crosses, so the edge is put half a pixel before it.
+    const float half_columns = 4.0f * static_cast<float>(view.columns() / 8);
+    const float half_rows = 4.0f * static_cast<float>(view.rows() / 8);
+    const float left = static_cast<float>(edges.left), right = static_cast<float>(edges.right);
+    const float top = static_cast<float>(edges.top), bottom = static_cast<float>(edges.bottom);
+    const UprightView::Point centre =
+        view.image_point((left + right) / 2.0f + 3.5f - half_columns, (top + bottom) / 2.0f + 3.5f - half_rows);
+    const float hh = (bottom - top) * 0.5f - 8.0f * static_cast<float>(box.row_inset);
+    const float hw = (right - left) * 0.5f - 8.0f * static_cast<float>(box.column_inset);
+    SkewedBox turned{inward_edge(centre.y - hh, h, true), inward_edge(centre.y + hh, h, false),
+                     inward_edge(centre.x - hw, w, true), inward_edge(centre.x + hw, w, false), angle};
     found.box = clamp_frame_box(turned, h, w);
   }
   if (box.found) found.base = box.base;

@@ -1,8 +1,8 @@
 // Proposes the frame on a raw of a negative that shows the film around it:
 // the box of rows and columns between the bright film base and the dark
 // holder, the strip's skew angle, and the film base colour where the picture
-// shows bare base. Everything runs on a 1:8 sample of the image, in single
-// precision.
+// shows bare base. The search runs on a 1:8 sample of the image, in single
+// precision; the box's edges are then placed to the pixel on the image.
 #pragma once
 
 #include <array>
@@ -37,7 +37,16 @@ struct SmallBox {
   bool found = false;
   std::array<float, 3> base{};
   bool surrounded = false;  // bright lines before and after the box, across or down
+  // The fiftieth taken off each side, in samples: the run between the edge
+  // lines is rows r0 − row_inset … r1 + row_inset, columns likewise.
+  std::size_t row_inset = 0, column_inset = 0;
+  float ref = 1.0f;  // the brightest level the lines were judged against
 };
+
+inline constexpr float kRadiansPerDegree = 0.017453292f;
+
+// (R + G + B) ÷ 3 of one pixel, from its first sample.
+float pixel_luminance(const std::uint16_t *pixel, std::ptrdiff_t channel_stride);
 
 // A plane of single-precision values, row-major.
 struct FloatPlane {
@@ -62,6 +71,8 @@ std::size_t skew_sample_step(std::uint64_t h, std::uint64_t w);
 // (R + G + B) ÷ 3 of every pixel.
 FloatPlane luminance(const Image16 &image);
 
+// `small` is small_image(image): the search runs on it, the edges are then
+// placed to the pixel on `image`.
 FoundFrame find_frame(const Image16 &image);
 FoundFrame find_frame(const Image16 &image, const Image16 &small);
 

@@ -19,21 +19,26 @@
 // renders the whole frame; from --size 2400x1600 up it renders from a shrunk
 // copy with the frame analysis of the full-size rows, as for real scans.
 // The frames are cut at their true boxes, so that the figures judge colour
-// and tone alone; --found-boxes cuts them where pf_open proposes.
+// and tone alone; --found-boxes cuts them where pf_open proposes and prints,
+// per roll, how far each side of those boxes lies inside the true frame (in
+// pixels, mean and worst; negative reaches out over the film around it).
 // Refuses (exit 1) a resource folder that lacks an engine road's imaging
 // library or its data folder. Exits 0 when it could measure, whatever the
 // figures.
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "bench_calls.h"
+#include "box_offsets.h"
 #include "comma_list.h"
 #include "korvel_invert.h"
 #include "patch_measure.h"
@@ -96,6 +101,7 @@ struct FrameResult {
   double frame_spread = 0;  // against the other frames of its scene and exposure on the roll
   double preview_gap = 0;   // between its 1600-pixel preview and its export in the preview's JPEG form
   ms::Figures preview;      // the preview's figures
+  std::optional<ms::BoxOffsets> box = std::nullopt;  // the cut box's sides against the true frame, when it was found
   bool fails() const {
     return !faults.empty() || frame_spread > ms::kFrameSpread || preview_gap > ms::kPreviewAgreement;
   }
@@ -166,6 +172,7 @@ std::vector<FrameResult> run_road(const Road &road, const syn::SetRoll &roll, co
     r.faults = ms::faults(r.figures, r.group);
     r.preview = ms::measure(previews[i], patches);
     r.preview_gap = ms::frame_spread(ms::measure(ms::as_preview_jpeg(exported), patches), r.preview);
+    if (found_boxes) r.box = ms::box_offsets(frame, boxes[i]);
     results.push_back(std::move(r));
   }
   for (FrameResult &a : results)
@@ -187,6 +194,28 @@ Json frame_json(const std::string &road, const FrameResult &r) {
           {"frame_spread", r.frame_spread}, {"preview_gap", r.preview_gap},
           {"faults", r.faults},
           {"patches", patches},   {"preview_patches", preview}};
+}
+
+// One roll's found boxes, side by side: the mean and the worst (largest in
+// size, sign kept) distance into the true frame.
+void print_box_offsets(const std::string &roll, const std::vector<FrameResult> &results) {
+  static const char *const names[] = {"left", "right", "top", "bottom"};
+  std::array<double, 4> mean{}, worst{};
+  std::size_t n = 0;
+  for (const FrameResult &r : results) {
+    if (!r.box) continue;
+    ++n;
+    const std::array<double, 4> sides = r.box->sides();
+    for (std::size_t k = 0; k < 4; ++k) {
+      mean[k] += sides[k];
+      if (std::fabs(sides[k]) > std::fabs(worst[k])) worst[k] = sides[k];
+    }
+  }
+  if (n == 0) return;
+  std::printf("found boxes %-12s %2zu frames, inside the true frame by", roll.c_str(), n);
+  for (std::size_t k = 0; k < 4; ++k)
+    std::printf("  %s %5.1f (worst %5.1f)", names[k], mean[k] / static_cast<double>(n), worst[k]);
+  std::printf(" pixels\n");
 }
 
 int usage() {
@@ -238,7 +267,10 @@ int main(int argc, char **argv) {
       fs::remove_all(raws);
       syn::write_set_roll(raws, roll, width, height);
       for (const Road &road : roads) {
-        for (const FrameResult &r : run_road(road, roll, raws, resources, folder, found_boxes)) {
+        const std::vector<FrameResult> results = run_road(road, roll, raws, resources, folder, found_boxes);
+        // Every road opens the same raws and is proposed the same boxes.
+        if (&road == &roads.front()) print_box_offsets(roll.name, results);
+        for (const FrameResult &r : results) {
           table[road.name][r.group + (r.held_out ? ", held out" : ", tuning")].add(r);
           frames_json.push_back(frame_json(road.name, r));
           if (!every_frame && !r.fails()) continue;

@@ -240,6 +240,90 @@ TEST(FrameFinding, FindsTheFrameOfASyntheticStrip) {
   }
 }
 
+// The box the finder proposes for a strip: the true frame (about its turned
+// centre) less the fiftieth the search takes off each side, which it counts
+// in whole samples: 8 pixels for every 50 sampled lines inside the frame.
+SkewedBox expected_box(const syn::FilmStrip &strip) {
+  const auto corners = syn::frame_corners(strip);
+  double xc = 0, yc = 0;
+  for (const auto &[x, y] : corners) xc += x / 4, yc += y / 4;
+  const auto sampled = [](double lo, double hi) { return std::ceil(hi / 8) - std::ceil(lo / 8); };
+  const double inset_x = 8 * std::floor(sampled(strip.frame_left, strip.frame_right) / 50);
+  const double inset_y = 8 * std::floor(sampled(strip.frame_top, strip.frame_bottom) / 50);
+  const double hw = (strip.frame_right - strip.frame_left) / 2 - inset_x;
+  const double hh = (strip.frame_bottom - strip.frame_top) / 2 - inset_y;
+  return {static_cast<std::uint64_t>(std::lround(yc - hh)), static_cast<std::uint64_t>(std::lround(yc + hh)),
+          static_cast<std::uint64_t>(std::lround(xc - hw)), static_cast<std::uint64_t>(std::lround(xc + hw)),
+          static_cast<float>(strip.angle_degrees)};
+}
+
+void expect_box_within_a_pixel(const FoundFrame &found, const syn::FilmStrip &strip) {
+  const SkewedBox truth = expected_box(strip);
+  const auto near = [](std::uint64_t got, std::uint64_t want) {
+    return std::llabs(static_cast<long long>(got) - static_cast<long long>(want)) <= 1;
+  };
+  EXPECT_TRUE(near(found.box.top, truth.top) && near(found.box.bottom, truth.bottom) &&
+              near(found.box.left, truth.left) && near(found.box.right, truth.right))
+      << "found rows " << found.box.top << "-" << found.box.bottom << ", columns " << found.box.left << "-"
+      << found.box.right << "; true rows " << truth.top << "-" << truth.bottom << ", columns " << truth.left << "-"
+      << truth.right;
+}
+
+TEST(FrameFinding, EdgesBetweenTheSamplesArePlacedToThePixel) {
+  // Each side's edge falls 0 … 7 pixels past a sampled line, each offset
+  // once on every side over the table. A frame under 50 sampled lines down
+  // (under 400 rows, as at 600 × 400) keeps every row to its bottom edge; a
+  // larger one loses 8 pixels a side for every 50.
+  struct Case {
+    std::uint32_t w, h;
+    double left, top, right, bottom;
+  } cases[] = {
+      {600, 400, 88, 53, 507, 350}, {600, 400, 89, 54, 508, 351}, {600, 400, 90, 55, 509, 344},
+      {600, 400, 91, 48, 510, 345}, {600, 400, 92, 49, 511, 346}, {600, 400, 93, 50, 504, 347},
+      {600, 400, 94, 51, 505, 348}, {600, 400, 95, 52, 506, 349}, {800, 536, 121, 67, 683, 470},
+      {800, 536, 126, 68, 676, 467}, {800, 536, 131, 57, 681, 469},
+  };
+  for (const Case &c : cases) {
+    syn::FilmStrip strip = syn::standard_strip(c.w, c.h);
+    strip.frame_left = c.left, strip.frame_top = c.top, strip.frame_right = c.right, strip.frame_bottom = c.bottom;
+    SCOPED_TRACE(::testing::Message() << c.w << "x" << c.h << " frame " << c.left << "," << c.top << "-" << c.right
+                                    << "," << c.bottom);
+    const FoundFrame found = find_frame(developed(strip));
+    EXPECT_EQ(found.box.angle, 0.0f);
+    expect_box_within_a_pixel(found, strip);
+  }
+}
+
+TEST(FrameFinding, ATurnedFrameIsPlacedToThePixel) {
+  // The 600 × 400 frames keep every row (under 50 sampled lines down), so
+  // nothing but the placing keeps film base off their top and bottom.
+  struct Case {
+    std::uint32_t w, h;
+    double angle, left, top, right, bottom;
+  } cases[] = {
+      {600, 400, 0.4, 90, 48, 510, 352},
+      {600, 400, -0.2, 93, 51, 507, 349},
+      {900, 600, 0.5, 133, 75, 763, 527},
+      {900, 600, -0.35, 139, 69, 757, 533},
+      {1200, 800, 1.5, 181, 99, 1018, 701},
+      {1200, 800, -2.2, 187, 102, 1013, 694},
+  };
+  for (const Case &c : cases) {
+    syn::FilmStrip strip = syn::standard_strip(c.w, c.h, c.angle);
+    strip.frame_left = c.left, strip.frame_top = c.top, strip.frame_right = c.right, strip.frame_bottom = c.bottom;
+    SCOPED_TRACE(::testing::Message() << c.w << "x" << c.h << " at " << c.angle << " degrees");
+    const FoundFrame found = find_frame(developed(strip));
+    EXPECT_NEAR(found.box.angle, c.angle, 0.051);
+    expect_box_within_a_pixel(found, strip);
+    // No side reaches out over the film by half a pixel or more.
+    const auto corners = syn::frame_corners(strip);
+    const double yc = (corners[0][1] + corners[1][1] + corners[2][1] + corners[3][1]) / 4;
+    const double hh = (c.bottom - c.top) / 2;
+    EXPECT_GT(static_cast<double>(found.box.top), yc - hh - 0.5);
+    EXPECT_LT(static_cast<double>(found.box.bottom), yc + hh + 0.5);
+  }
+}
+
 TEST(FrameFinding, NoSkewSearchOnTinyOrUnfitImages) {
   // A small image of 15 rows skips the search even though the strip is skewed.
   FoundFrame tiny = find_frame(developed(syn::standard_strip(800, 120, 2.0)));
