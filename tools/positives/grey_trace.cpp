@@ -84,29 +84,6 @@ void print(const char *what, const Triple &v, bool lean = true) {
   std::printf("\n");
 }
 
-// Each pixel's colour (its channels less their mean) replaced by the mean
-// colour of the (2 reach + 1)² pixels about it, its level kept: the render of
-// these shows what it makes of the pixels' level noise alone.
-FrameRows colour_smoothed(const FrameRows &rows, int reach) {
-  const long h = static_cast<long>(rows.size()), w = h > 0 ? static_cast<long>(rows[0].size() / 3) : 0;
-  FrameRows out = rows;
-  for (long y = 0; y < h; ++y)
-    for (long x = 0; x < w; ++x) {
-      Triple colour{};
-      double n = 0;
-      for (long dy = -reach; dy <= reach; ++dy)
-        for (long dx = -reach; dx <= reach; ++dx, n += 1) {
-          const float *v = rows[std::clamp(y + dy, 0L, h - 1)].data() + 3 * std::clamp(x + dx, 0L, w - 1);
-          const double m = (v[0] + v[1] + v[2]) / 3.0;
-          for (std::size_t c = 0; c < 3; ++c) colour[c] += v[c] - m;
-        }
-      const float *v = rows[y].data() + 3 * x;
-      const double m = (v[0] + v[1] + v[2]) / 3.0;
-      for (std::size_t c = 0; c < 3; ++c) out[y][3 * x + c] = static_cast<float>(m + colour[c] / n);
-    }
-  return out;
-}
-
 // Every pixel's working value (its channels' mean on every channel when
 // `neutral`).
 FrameRows neutral_rows(FrameRows rows) {
@@ -183,8 +160,9 @@ int trace(const Options &o) {
     const Image16 ribbon = render_ribbon_frame(job, i);
     const std::vector<float> *curves = older && cut.smooth_curves ? &*cut.smooth_curves : nullptr;
     const FrameRows rows = quorix24_rows(const_view_of(ribbon), colour, curves, balance, std::nullopt);
-    // What the road renders of the rows, of the rows with their colour
-    // smoothed, and (Quorix 2.4) of neutral rows with the frame's analysis.
+    // What the road renders of the rows (their colour smoothed, as the
+    // render of a camera raw does), of the rows as they are, and (Quorix 2.4)
+    // of neutral rows with the frame's analysis.
     auto render = [&](const FrameRows &r) {
       if (older) return quorix24_convert(r, cut.ebp_noise);
       Image16 out = Image16::zeros(r.size(), r.empty() ? 0 : r[0].size() / 3, 3);
@@ -197,7 +175,7 @@ int trace(const Options &o) {
       return out;
     };
     const Image16 rendered = cut.engine->render_frame(cut, i, const_view_of(ribbon), std::nullopt, nullptr, 1).image;
-    const Image16 smooth = render(colour_smoothed(rows, 2));
+    const Image16 unsmoothed = render(rows);
     std::optional<Image16> neutral;
     if (older) neutral = quorix24_convert_with(neutral_rows(rows), quorix24_analyse(rows, std::nullopt), cut.ebp_noise);
 
@@ -265,7 +243,7 @@ int trace(const Options &o) {
         outputs["2 neutral rows"] = patch_mean(*neutral);
       }
       outputs["3 rendered"] = patch_mean(rendered);
-      outputs["4 colour smoothed 5x5"] = patch_mean(smooth);
+      outputs["4 colour unsmoothed"] = patch_mean(unsmoothed);
       for (const auto &[name, v] : outputs) {
         print(name.c_str() + 2, v);
         leads[p.name][name].push_back(v[0] - v[2]);
