@@ -68,16 +68,29 @@ Frames frames_of(const std::vector<std::array<float, 3>> &balances) {
   return f;
 }
 
+// The lowest and highest shift of level, per frame, that a departure along
+// the line's slope may be taken as (both 0: none).
+using SlopeReach = std::vector<std::array<double, 2>>;
+
 // Each frame at `kLevelShare` of its departure from the roll's median level,
 // so that a dark or bright scene is not taken all the way to mid grey, with
 // the line's colour there: at the frame's first level when `at_new_level` is
 // false, at its new one when true; plus its own lean off the line at its
-// first level, at most `lean`.
-std::vector<std::array<float, 3>> leaned(const Frames &f, const NeutralLine &line, bool at_new_level, double lean) {
+// first level, less what of it `reach` takes along the line's slope, at most
+// `lean`.
+std::vector<std::array<float, 3>> leaned(const Frames &f, const NeutralLine &line, bool at_new_level, double lean,
+                                         const SlopeReach &reach = {}) {
+  const double slope_length = length(line.slope);
   std::vector<std::array<float, 3>> out(f.level.size());
   for (std::size_t i = 0; i < f.level.size(); ++i) {
     const std::array<double, 3> fit = line.at(f.level[i]);
-    const std::array<double, 3> off{f.colour[i][0] - fit[0], f.colour[i][1] - fit[1], f.colour[i][2] - fit[2]};
+    std::array<double, 3> off{f.colour[i][0] - fit[0], f.colour[i][1] - fit[1], f.colour[i][2] - fit[2]};
+    if (i < reach.size() && slope_length > 1e-6) {
+      const double along = (off[0] * line.slope[0] + off[1] * line.slope[1] + off[2] * line.slope[2]) /
+                           (slope_length * slope_length);
+      const double shift = std::clamp(along, reach[i][0], reach[i][1]);
+      for (std::size_t k = 0; k < 3; ++k) off[k] -= shift * line.slope[k];
+    }
     const double d = length(off), share = d > lean ? lean / d : 1.0;
     const double density = f.median_level + kLevelShare * (f.level[i] - f.median_level);
     const std::array<double, 3> base = at_new_level ? line.at(density) : fit;
@@ -108,8 +121,36 @@ std::vector<std::array<float, 3>> lean_to_roll_neutral(const std::vector<std::ar
   return leaned(f, line, false, kNeutralLean);
 }
 
+namespace {
+
+// Per frame, how far along the line's slope its departure may be taken as
+// the level its scene balance read its grey at: a departure of s × slope is
+// what offsets that make the film's greys neutral at level pivot - s leave
+// under the gains (A = pivot - s, see the header), and A lies among the
+// frame's tones after its offsets. Only ever towards no departure: a reach
+// that would add one stops at 0.
+SlopeReach scene_grey_reach(const Frames &f, std::span<const FrameSamples> samples, double pivot) {
+  SlopeReach reach(f.level.size(), {0.0, 0.0});
+  for (std::size_t i = 0; i < f.level.size() && i < samples.size(); ++i) {
+    const FrameSamples &s = samples[i];
+    const std::size_t count = std::min({s[0].size(), s[1].size(), s[2].size()});
+    if (count == 0) continue;
+    double low = static_cast<double>(s[0][0]) + s[1][0] + s[2][0], high = low;
+    for (std::size_t j = 1; j < count; ++j) {
+      const double tone = static_cast<double>(s[0][j]) + s[1][j] + s[2][j];
+      low = std::min(low, tone), high = std::max(high, tone);
+    }
+    low = low / 3.0 + f.level[i], high = high / 3.0 + f.level[i];
+    reach[i] = {std::min(0.0, pivot - high), std::max(0.0, pivot - low)};
+  }
+  return reach;
+}
+
+}  // namespace
+
 std::vector<std::array<float, 3>> lean_to_film_neutral(const std::vector<std::array<float, 3>> &balances,
-                                                       const RollNeutral &neutral, float pivot) {
+                                                       const RollNeutral &neutral, float pivot,
+                                                       std::span<const FrameSamples> samples) {
   if (balances.size() < kNeutralLeanFrames) return balances;
   for (float g : neutral.gain)
     if (!(g > 0.0f) || !std::isfinite(g)) return lean_to_roll_neutral(balances);
@@ -128,7 +169,8 @@ std::vector<std::array<float, 3>> lean_to_film_neutral(const std::vector<std::ar
     line.slope[k] = inverse[k] / mean_inverse - 1.0;
     line.at_mean[k] = q[k] - inverse[k] * mean_q / mean_inverse;  // at level 0
   }
-  return leaned(frames_of(balances), line, true, kFilmNeutralLean);
+  const Frames f = frames_of(balances);
+  return leaned(f, line, true, kFilmNeutralLean, scene_grey_reach(f, samples, pivot));
 }
 
 }  // namespace korvel

@@ -13,6 +13,7 @@
 
 #include <array>
 #include <cstddef>
+#include <span>
 #include <vector>
 
 #include "fallback_balance.h"
@@ -50,7 +51,19 @@ std::vector<std::array<float, 3>> lean_to_roll_neutral(const std::vector<std::ar
 // density before, at most `kFilmNeutralLean`. A line through the balances
 // themselves would miss it: the scene balance of a neutral scene lies some
 // 10 to 30 units off the film's neutral, most frames of a roll to one side.
+//
+// Much of that miss comes from the layers' unequal contrasts, not from the
+// frame: the scene balance makes a grey neutral with offsets alone, and
+// under offsets alone the film's greys are neutral at one level only.
+// Offsets that make them neutral at level A leave, under the gains about
+// the pivot, a cast of (pivot - A) × the line's slope on every grey, the
+// larger the more the layers differ. So the part of a frame's departure
+// along the line's slope is first taken as the level its scene balance read
+// its grey at, as far as that level lies within the frame's own tones
+// (`samples`, one per balance and before any: between their darkest and
+// lightest level after the frame's offsets), and only the rest leans it.
 std::vector<std::array<float, 3>> lean_to_film_neutral(const std::vector<std::array<float, 3>> &balances,
-                                                       const RollNeutral &neutral, float pivot);
+                                                       const RollNeutral &neutral, float pivot,
+                                                       std::span<const FrameSamples> samples);
 
 }  // namespace korvel

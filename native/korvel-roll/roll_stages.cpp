@@ -140,7 +140,7 @@ void lean_balances(const ColourSetup &colour, std::span<const FrameBox> frames,
       // there are neutral before the gains as after them.
       const LayerGains about = layer_gains_about(samples, balances);
       const float pivot = (about.pivot[0] + about.pivot[1] + about.pivot[2]) / 3.0f;
-      analysis.balance = lean_to_film_neutral(balances, neutral, pivot);
+      analysis.balance = lean_to_film_neutral(balances, neutral, pivot, samples);
       analysis.layers = LayerGains{neutral.gain, {pivot, pivot, pivot}};
       print_line(log, "OEM roll neutral: layer gains [" + float_text(neutral.gain[0]) + ", " +
                           float_text(neutral.gain[1]) + ", " + float_text(neutral.gain[2]) + "] about " +

@@ -6,12 +6,14 @@
 // render makes of its pixels' noise; one that leaves neutral at a step is
 // cast there.
 //
-//   korvel-grey-trace ROLL [--road fallback|quorix24] [--noise FRACTION]
+//   korvel-grey-trace ROLL [--road fallback|quorix24|quorix3] [--noise FRACTION]
 //                          [--folder DIR] [--resources DIR]
 //
 // The fallback road renders through the engine's output cube after the
 // fallback balance (scene balance off); the Quorix 2.4 road through its
-// conversion after its roll-neutral balance. --noise replaces the film's
+// conversion after its roll-neutral balance; the Quorix 3 road through the
+// SCP tables, its frame's balance with the roll's layer gains and the output
+// cube (its tone curve left out, which moves every channel alike). --noise replaces the film's
 // sensor noise (a fraction of full scale; 0 for none). Prints per frame and
 // patch, then per patch the mean red less blue of every output over the
 // frames.
@@ -106,13 +108,13 @@ struct Options {
 int trace(const Options &o) {
   syn::SetRoll roll = syn::set_roll_named(o.roll);
   if (o.noise) roll.film.noise = *o.noise;
-  const bool older = o.road == "quorix24";
+  const bool older = o.road == "quorix24", quorix3 = o.road == "quorix3";
   const fs::path raws = o.folder / "raws", work = o.folder / "work";
   fs::remove_all(o.folder);
   constexpr unsigned kWidth = 600, kHeight = 400;
   syn::write_set_roll(raws, roll, kWidth, kHeight);
   const Json truth = Json::parse(std::ifstream(raws / "truth.json"));
-  if (older)
+  if (older || quorix3)
     ::unsetenv("KORVEL_OEM_SBA");
   else
     ::setenv("KORVEL_OEM_SBA", "0", 1);
@@ -125,6 +127,10 @@ int trace(const Options &o) {
   if (!cut.colour) throw std::runtime_error("the roll has no colour setup");
   const ColourSetup &colour = *cut.colour;
   if (older && !cut.analysis) throw std::runtime_error("the Quorix 2.4 road fell back (no scene balance)");
+  if (quorix3 && !cut.analysis) throw std::runtime_error("the Quorix 3 road fell back (no scene balance)");
+  // The Quorix 3 rows read the SCP tables as they stand, not smoothed.
+  std::optional<std::vector<float>> scp_curves;
+  if (quorix3 && cut.channel_curves) scp_curves.emplace(cut.channel_curves->begin(), cut.channel_curves->end());
 
   std::vector<SkewedBox> crops;
   for (std::size_t i = 0; i < boxes.size(); ++i) {
@@ -140,6 +146,10 @@ int trace(const Options &o) {
     std::printf("roll neutral: gain %.4f %.4f %.4f  centre %.1f %.1f %.1f\n", cut.roll_neutral->gain[0],
                 cut.roll_neutral->gain[1], cut.roll_neutral->gain[2], cut.roll_neutral->centre[0],
                 cut.roll_neutral->centre[1], cut.roll_neutral->centre[2]);
+  if (quorix3 && cut.layer_gains)
+    std::printf("layer gains: %.4f %.4f %.4f  about %.1f %.1f %.1f\n", cut.layer_gains->gain[0],
+                cut.layer_gains->gain[1], cut.layer_gains->gain[2], cut.layer_gains->pivot[0],
+                cut.layer_gains->pivot[1], cut.layer_gains->pivot[2]);
 
   // patch → output → red less blue of each frame
   std::map<std::string, std::map<std::string, std::vector<double>>> leads;
@@ -148,9 +158,14 @@ int trace(const Options &o) {
     if (frame["exposure_stops"].get<int>() != 0) continue;
     const syn::FilmStrip strip = syn::set_strip(roll.film, roll.frames[i], kWidth, kHeight, roll.kind);
     const Scan &scan = snapshot.scans[i];
-    const std::optional<GainOffset> balance =
-        older ? quorix24_gain_offset(cut, i)
-              : (cut.fallback_balances ? std::optional<GainOffset>((*cut.fallback_balances)[i]) : std::nullopt);
+    std::optional<GainOffset> balance;
+    if (older)
+      balance = quorix24_gain_offset(cut, i);
+    else if (quorix3)
+      balance = cut.layer_gains ? with_layer_gains(cut.analysis->balance[i], *cut.layer_gains)
+                                : GainOffset{{1.0f, 1.0f, 1.0f}, cut.analysis->balance[i]};
+    else if (cut.fallback_balances)
+      balance = (*cut.fallback_balances)[i];
     if (!balance) throw std::runtime_error("no balance for frame " + std::to_string(i + 1));
     std::printf("\nframe %zu %s: base %.0f %.0f %.0f (truth %.0f %.0f %.0f); balance gain %.4f %.4f %.4f offset %.1f %.1f %.1f\n",
                 i + 1, frame["scene"].get<std::string>().c_str(), scan.base[0], scan.base[1], scan.base[2],
@@ -158,7 +173,8 @@ int trace(const Options &o) {
                 balance->gain[1], balance->gain[2], balance->offset[0], balance->offset[1], balance->offset[2]);
     const Image16 decoded = raw_folder_decode_raw(scan.path).image;
     const Image16 ribbon = render_ribbon_frame(job, i);
-    const std::vector<float> *curves = older && cut.smooth_curves ? &*cut.smooth_curves : nullptr;
+    const std::vector<float> *curves =
+        older && cut.smooth_curves ? &*cut.smooth_curves : (scp_curves ? &*scp_curves : nullptr);
     const FrameRows rows = quorix24_rows(const_view_of(ribbon), colour, curves, balance, std::nullopt);
     // What the road renders of the rows (their colour smoothed, as the
     // render of a camera raw does), of the rows as they are, and (Quorix 2.4)
@@ -212,6 +228,11 @@ int trace(const Options &o) {
       }), false);
       std::array<float, 3> w = scan_to_working(counts, colour.polynomial, colour.density);
       print("working", of(w));
+      if (scp_curves) {
+        std::array<float, 3> through{};
+        for (std::size_t c = 0; c < 3; ++c) through[c] = read_channel_curve(*cut.channel_curves, c, w[c]);
+        print("through the SCP tables", of(through));
+      }
       const WorkingRows one = quorix24_rows(
           ImageOf<const std::uint16_t>::row_major(counts.data(), 1, 1, 3), colour, curves, balance, std::nullopt);
       print("balanced", {one[0][0], one[0][1], one[0][2]});
@@ -279,8 +300,9 @@ int main(int argc, char **argv) {
       else if (o.roll.empty() && arg[0] != '-') o.roll = arg;
       else throw std::invalid_argument("unknown argument " + arg);
     }
-    if (o.roll.empty() || (o.road != "fallback" && o.road != "quorix24"))
-      throw std::invalid_argument("usage: korvel-grey-trace ROLL [--road fallback|quorix24] [--noise F] [--folder DIR] [--resources DIR]");
+    if (o.roll.empty() || (o.road != "fallback" && o.road != "quorix24" && o.road != "quorix3"))
+      throw std::invalid_argument(
+          "usage: korvel-grey-trace ROLL [--road fallback|quorix24|quorix3] [--noise F] [--folder DIR] [--resources DIR]");
     return trace(o);
   } catch (const std::exception &e) {
     std::fprintf(stderr, "korvel-grey-trace: %s\n", e.what());

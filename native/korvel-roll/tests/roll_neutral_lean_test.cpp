@@ -130,7 +130,7 @@ TEST(RollNeutralLean, FramesOfTheFilmRenderNeutralGreysWhereverTheSceneBalanceLe
   }
   for (std::size_t k = 0; k < 3; ++k) roll[2][k] += Balance{120, 0, -120}[k], roll[7][k] += Balance{-60, 140, -80}[k];
 
-  const std::vector<Balance> leaned = lean_to_film_neutral(roll, kFilm, kPivot);
+  const std::vector<Balance> leaned = lean_to_film_neutral(roll, kFilm, kPivot, {});
   ASSERT_EQ(leaned.size(), roll.size());
   // The levels rise with i (the casts add nothing to them): the median lies
   // between the fifth and the sixth.
@@ -145,7 +145,93 @@ TEST(RollNeutralLean, FramesOfTheFilmRenderNeutralGreysWhereverTheSceneBalanceLe
   // A frame on the film's neutral keeps its colour, whatever its level.
   std::vector<Balance> on_line = roll;
   on_line[4] = film_neutral_at(333.0f);
-  EXPECT_LE(grey_spread(lean_to_film_neutral(on_line, kFilm, kPivot)[4]), 0.01f);
+  EXPECT_LE(grey_spread(lean_to_film_neutral(on_line, kFilm, kPivot, {})[4]), 0.01f);
+}
+
+// A frame of the film whose tones are its greys from level `low` to `high`,
+// as working values before any balance.
+FrameSamples film_frame(float low, float high) {
+  FrameSamples s;
+  for (float t = low; t <= high; t += 10.0f)
+    for (std::size_t c = 0; c < 3; ++c) s[c].push_back(kFilm.centre[c] + t / kFilm.gain[c]);
+  return s;
+}
+
+// The offsets with which a balance of offsets alone makes the film's grey of
+// level `t` neutral at `level`; its other greys it cannot.
+Balance offsets_alone(float t, float level) {
+  Balance b{};
+  for (std::size_t c = 0; c < 3; ++c) b[c] = level - (kFilm.centre[c] + t / kFilm.gain[c]);
+  return b;
+}
+
+TEST(RollNeutralLean, AFilmOfUnequalLayersRendersNeutralGreysAtEveryLevel) {
+  // Neutral frames over some three stops, each balanced by offsets alone on
+  // its middle grey, at levels a little off the pivot: the scene balance's
+  // aim and the roll's middle tone do not meet.
+  const struct Case {
+    const char *name;
+    std::array<float, 10> off_pivot;
+  } cases[] = {
+      {"all below the pivot", {-60, -75, -50, -90, -65, -55, -80, -70, -45, -100}},
+      {"all above the pivot", {40, 55, 30, 60, 45, 50, 35, 25, 65, 40}},
+      {"either side", {-120, 90, -30, 60, 0, -80, 110, -10, 40, -60}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<Balance> roll;
+    std::vector<FrameSamples> samples;
+    for (std::size_t i = 0; i < c.off_pivot.size(); ++i) {
+      const float middle = -150.0f + 30.0f * static_cast<float>(i);
+      roll.push_back(offsets_alone(middle, kPivot + c.off_pivot[i]));
+      samples.push_back(film_frame(middle - 300.0f, middle + 300.0f));
+    }
+    const std::vector<Balance> leaned = lean_to_film_neutral(roll, kFilm, kPivot, samples);
+    ASSERT_EQ(leaned.size(), roll.size());
+    std::vector<float> levels;
+    for (const Balance &b : roll) levels.push_back(mean_of(b));
+    std::sort(levels.begin(), levels.end());
+    const float median = (levels[4] + levels[5]) / 2.0f;
+    for (std::size_t i = 0; i < roll.size(); ++i) {
+      SCOPED_TRACE(i);
+      // The level keeps its share; only the colour moves.
+      EXPECT_NEAR(mean_of(leaned[i]), median + kLevelShare * (mean_of(roll[i]) - median), 0.01f);
+      EXPECT_LE(grey_spread(leaned[i]), 0.05f);
+    }
+  }
+}
+
+// The level of the film's grey that sits at `level` after the offsets `b`.
+float grey_at(float level, const Balance &b) {
+  float centre = 0.0f, inverse = 0.0f;
+  for (std::size_t c = 0; c < 3; ++c) centre += kFilm.centre[c] / 3.0f, inverse += 1.0f / kFilm.gain[c] / 3.0f;
+  return (level - mean_of(b) - centre) / inverse;
+}
+
+TEST(RollNeutralLean, ACastBeyondWhatTheFramesTonesExplainStillLeansWithinTheLimit) {
+  // One frame's colour lies along the line's slope as its offsets would if
+  // they had made a grey neutral 300 below the pivot, but its tones all lie
+  // 100 to 200 above the pivot after them: a cast of the frame, which leans
+  // it by the limit and no further. The others are balanced on their middle
+  // greys at 150 above the pivot, within their tones.
+  std::vector<Balance> roll;
+  std::vector<FrameSamples> samples;
+  for (int i = 0; i < 6; ++i) {
+    const float middle = -100.0f + 40.0f * static_cast<float>(i);
+    roll.push_back(offsets_alone(middle, kPivot + 150.0f));
+    samples.push_back(film_frame(middle - 50.0f, middle + 50.0f));
+  }
+  float inverse = 0.0f;
+  for (float g : kFilm.gain) inverse += 1.0f / g / 3.0f;
+  roll[3] = film_neutral_at(kPivot + 130.0f);
+  for (std::size_t c = 0; c < 3; ++c) roll[3][c] += 300.0f * (1.0f / kFilm.gain[c] / inverse - 1.0f);
+  samples[3] = film_frame(grey_at(kPivot + 100.0f, roll[3]), grey_at(kPivot + 200.0f, roll[3]));
+  ASSERT_GT(grey_spread(roll[3]), 4.0f * kFilm.gain[0] * kFilmNeutralLean);
+
+  const std::vector<Balance> leaned = lean_to_film_neutral(roll, kFilm, kPivot, samples);
+  EXPECT_GT(grey_spread(leaned[3]), 0.5f * kFilm.gain[0] * kFilmNeutralLean);
+  EXPECT_LE(grey_spread(leaned[3]), 2.0f * kFilm.gain[0] * kFilmNeutralLean);
+  for (std::size_t i : {0, 1, 2, 4, 5}) EXPECT_LE(grey_spread(leaned[i]), 0.05f) << i;
 }
 
 TEST(RollNeutralLean, ShortRollsKeepTheirBalances) {
@@ -153,7 +239,7 @@ TEST(RollNeutralLean, ShortRollsKeepTheirBalances) {
   ASSERT_LT(roll.size(), kNeutralLeanFrames);
   EXPECT_EQ(lean_to_roll_neutral(roll), roll);
   EXPECT_TRUE(lean_to_roll_neutral({}).empty());
-  EXPECT_EQ(lean_to_film_neutral(roll, kFilm, kPivot), roll);
+  EXPECT_EQ(lean_to_film_neutral(roll, kFilm, kPivot, {}), roll);
 }
 
 }  // namespace
