@@ -114,6 +114,22 @@ TEST(ColourNoise, WindowsAtTheBorderUseOnlyPixelsInside) {
     }
 }
 
+TEST(ColourNoise, APixelsResultDependsOnlyOnItsNeighbourhood) {
+  // A tall frame is smoothed a band of rows at a time; a pixel's result must
+  // not depend on where the bands fall: the rows of a strip cut out of the
+  // frame, far enough from the strip's ends, come out as in the whole frame.
+  const std::size_t columns = 9, radius = 2;
+  const WorkingRows frame = noisy_field(700, columns, {1500, 1500, 1500}, {40, 120, 400}, 5);
+  WorkingRows whole = frame;
+  smooth_colour_noise(whole, columns, radius);
+  for (std::size_t first : {0u, 250u, 254u, 300u, 509u, 640u}) {
+    const std::size_t end = std::min<std::size_t>(first + 20, frame.size());
+    WorkingRows strip(frame.begin() + static_cast<std::ptrdiff_t>(first), frame.begin() + static_cast<std::ptrdiff_t>(end));
+    smooth_colour_noise(strip, columns, radius);
+    for (std::size_t y = first + radius; y + radius < end; ++y) EXPECT_EQ(strip[y - first], whole[y]) << "row " << y;
+  }
+}
+
 TEST(ColourNoise, RadiusZeroAndEmptyFramesChangeNothing) {
   const WorkingRows before = noisy_field(5, 7, {1000, 2000, 3000}, {100, 100, 100}, 3);
   WorkingRows after = before;
