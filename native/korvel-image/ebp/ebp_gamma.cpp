@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ebp_kernels.h"
+#include "ebp_measuring_scale.h"
 #include "ebp_parallel.h"
 #include "failure.h"
 
@@ -193,7 +194,12 @@ double ebp_blend_gamma(double mean, std::int32_t median, double edge_gamma) {
   return std::clamp(j, 0.7, 2.0);
 }
 
-EbpGammaEstimate ebp_estimate_gamma(const EbpIntPlanes &planes) {
+EbpGammaEstimate ebp_estimate_gamma(const EbpIntPlanes &frame) {
+  // A large frame is read at the scale the blurs and the edge test were made for.
+  const std::uint64_t factor = ebp_measuring_factor(frame.width, frame.height);
+  std::optional<EbpIntPlanes> shrunk;
+  if (factor > 1) shrunk = ebp_shrink_planes(frame, factor);
+  const EbpIntPlanes &planes = shrunk ? *shrunk : frame;
   const EbpPlane<std::uint16_t> y5 = ebp_blurred_luminance(planes);
   const std::optional<EbpHistogramCentre> centre = ebp_histogram_centre(ebp_luminance_bins(y5), planes.pixels);
   if (!centre) return EbpGammaEstimate{1.0, 0.0, 0};

@@ -35,7 +35,10 @@ using EbpGammaTable = std::array<std::int32_t, 256>;
 double ebp_neutral_gamma(EbpIntPlanes &planes, bool fixed_gamma, double contrast_gain, double gamma_limit,
                          const EbpIntPlanes *measured = nullptr);
 
-EbpGammaEstimate ebp_estimate_gamma(const EbpIntPlanes &planes);
+// A frame longer than kEbpMeasuringSide is measured on a copy shrunk by
+// ebp_measuring_factor (ebp_measuring_scale.h), so that the fixed blurs and
+// the edge test read every frame at one scale.
+EbpGammaEstimate ebp_estimate_gamma(const EbpIntPlanes &frame);
 
 // Table A: the power curve on 8-bit levels. Table B: colour gain, 4096 = 1.0.
 EbpGammaTable ebp_gamma_lut(double gamma);

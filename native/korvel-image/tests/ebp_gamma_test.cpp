@@ -6,6 +6,7 @@
 #include <cmath>
 #include <random>
 
+#include "ebp_measuring_scale.h"
 #include "ebp_test_support.h"
 
 namespace korvel {
@@ -178,6 +179,51 @@ TEST(EbpGamma, GrainDoesNotSetTheGamma) {
   EXPECT_NEAR(finer.gamma, coarser.gamma, 0.02);
   // The edge level is that of the patches' borders: well below the ground's 1.6.
   EXPECT_LT(coarser.gamma, 1.2);
+}
+
+// A bright scene drawn at any size: a light ground ramping across from
+// level 190 to 230 under two rows of darker patches placed in fractions of
+// the frame. Every sample is moved by grain uniform in ±20 levels on the
+// ground and ±8 on the patches, whatever the size: a finer scan holds the
+// same picture in more pixels with the same grain in each, and the light
+// tones, the dense parts of the negative, carry the most of it.
+EbpIntPlanes bright_scene(std::size_t w, std::size_t h, unsigned seed) {
+  EbpIntPlanes p = ebp_int_planes_new(w, h);
+  std::mt19937 rng(seed);
+  std::uniform_int_distribution<int> ground_grain(-20, 20), patch_grain(-8, 8);
+  for (std::size_t y = 0; y < h; ++y)
+    for (std::size_t x = 0; x < w; ++x) {
+      const double fx = (static_cast<double>(x) + 0.5) / static_cast<double>(w);
+      const double fy = (static_cast<double>(y) + 0.5) / static_cast<double>(h);
+      const auto column = static_cast<int>(fx * 8.0);
+      const bool patch = ((fy > 0.2 && fy < 0.35) || (fy > 0.6 && fy < 0.75)) && column >= 1 && column <= 6;
+      const int level = patch ? 20 + 25 * column + (fy > 0.5 ? 10 : 0) + patch_grain(rng)
+                              : static_cast<int>(190.0 + 40.0 * fx) + ground_grain(rng);
+      for (auto &plane : p.planes) plane[y * w + x] = static_cast<std::int16_t>(std::clamp(level, 0, 255) * 16);
+    }
+  return p;
+}
+
+TEST(EbpGamma, TheSameSceneEstimatesTheSameGammaAtEverySize) {
+  // The blurs and the edge test are fixed in pixels. Read at the frame's own
+  // size, the noisy ground's tail outnumbers the patches' edges on a large
+  // frame and the estimate follows the ground's level (1.21 at 420 x 315,
+  // 1.27 at 840 x 630, 1.37 at 1680 x 1260 and 1.47 at 2520 x 1890, printing
+  // the frame darker). Read at one scale, the sizes differ only in how far
+  // the grain is averaged down.
+  struct Case {
+    std::size_t width, height;  // the scene at a size read as it is
+    std::size_t scale;          // and at whole multiples up to this
+  };
+  for (const Case c : {Case{420, 315, 6}, Case{315, 420, 4}, Case{500, 300, 5}}) {
+    ASSERT_EQ(ebp_measuring_factor(c.width, c.height), 1u);
+    const EbpGammaEstimate small = ebp_estimate_gamma(bright_scene(c.width, c.height, 5));
+    ASSERT_GE(small.mean, 125.0);  // bright enough for the edges alone to set the gamma
+    for (std::size_t k = 2; k <= c.scale; ++k) {
+      const EbpGammaEstimate large = ebp_estimate_gamma(bright_scene(c.width * k, c.height * k, 6));
+      EXPECT_NEAR(large.gamma, small.gamma, 0.05) << c.width * k << " x " << c.height * k;
+    }
+  }
 }
 
 TEST(EbpGamma, BlendAndLimits) {
