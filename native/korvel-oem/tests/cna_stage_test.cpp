@@ -205,19 +205,19 @@ std::vector<std::uint16_t> noisySceneFrame(std::size_t scale) {
   for (std::size_t y = 0; y < rows; ++y) {
     for (std::size_t x = 0; x < columns; ++x) {
       const double u = (x + 0.5) / columns, v = (y + 0.5) / rows;
-      double level = 0.2 + 0.25 * u;  // scene light, as a share of the patches' brightest
+      double level = 0.2 + 0.25 * u;  // log exposure, 1 at the brightest patch
       for (int p = 0; p < 6; ++p) {
         const double left = 0.1 + 0.14 * p, top = p % 2 == 0 ? 0.2 : 0.55;
         if (u >= left && u < left + 0.1 && v >= top && v < top + 0.25) level = 0.35 + 0.13 * p;
       }
+      const double counts = 60000.0 * std::pow(0.012, level);  // a negative: more scene light, fewer counts
       for (std::size_t c = 0; c < 3; ++c) {
         std::uint32_t h = static_cast<std::uint32_t>((y * 7919 + x) * 3 + c) * 2654435761u;
         h ^= h >> 15;
         h *= 2246822519u;
         h ^= h >> 13;
-        // A negative: more scene light, fewer counts.
         const double noise = 900.0 * (static_cast<double>(h) / 4294967295.0 - 0.5);
-        samples[(y * columns + x) * 3 + c] = static_cast<std::uint16_t>(60000.0 * std::pow(0.012, level) + noise);
+        samples[(y * columns + x) * 3 + c] = static_cast<std::uint16_t>(counts + noise);
       }
     }
   }
@@ -232,8 +232,7 @@ TEST_F(CnaStageFrames, OneSceneAtTwoFrameSizesGivesLikeToneScales) {
     std::vector<std::uint16_t> table;
     std::size_t darkest = 0, brightest = 0;
   };
-  const auto analyse = [&](std::size_t scale, std::size_t window) {
-    const std::vector<std::uint16_t> samples = noisySceneFrame(scale);
+  const auto analyse = [&](const std::vector<std::uint16_t> &samples, std::size_t scale, std::size_t window) {
     const auto frame = ImageOf<const std::uint16_t>::row_major(samples.data(), 128 * scale, 192 * scale, 3);
     Analysis a;
     a.table = oem_cna_analyze(
@@ -259,13 +258,14 @@ TEST_F(CnaStageFrames, OneSceneAtTwoFrameSizesGivesLikeToneScales) {
   const int tolerance = 25;
   // Cells of 3 × 3 samples, then of 12 × 12: the patch the CNA reads of
   // every cell keeps the scene's tone scale.
-  const Analysis small = analyse(3, kCnaSampleWindow), large = analyse(12, kCnaSampleWindow);
+  const std::vector<std::uint16_t> smallFrame = noisySceneFrame(3), largeFrame = noisySceneFrame(12);
+  const Analysis small = analyse(smallFrame, 3, kCnaSampleWindow), large = analyse(largeFrame, 12, kCnaSampleWindow);
   ASSERT_LT(small.darkest, 1000u);
   ASSERT_GT(small.brightest, 1800u);
   EXPECT_LE(parting(small, large), tolerance);
   // Whole cells hold a quarter of the noise at the larger size, and the
   // same scene's tone scale moves further than that.
-  EXPECT_GT(parting(small, analyse(12, 0)), tolerance);
+  EXPECT_GT(parting(small, analyse(largeFrame, 12, 0)), tolerance);
 }
 
 TEST_F(CnaStageFrames, TheFlagOfAnEarlierFrameStaysWhenAFrameEndsEarly) {
