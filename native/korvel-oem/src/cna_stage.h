@@ -57,9 +57,12 @@ using CnaStage = StageContext<CnaContext>;
 // less of that noise the larger the frame (a 2400 × 1600 frame's cells
 // average 16 times the samples of a 600 × 400 frame's, a quarter of the
 // noise), so the same scene's edges, their share below the pivot and the
-// tone scale changed with the frame's pixel count. The analysis's
-// thresholds and spreads are set for cells of 3 × 3 samples, the cells of
-// a 600 × 400 frame; a patch of that size in every cell keeps them there.
+// tone scale changed with the frame's pixel count (low-key greys spanned
+// some .08 less at 2400 × 1600). The analysis's knee multiple, edge ratio
+// and pivot share were set on cells of 3 × 3 samples, the cells of a
+// 600 × 400 frame; a patch of that size in every cell reads any frame with
+// that much noise. The other stages keep whole cells: their statistics are
+// means, which only gain from more samples.
 inline constexpr std::size_t kCnaSampleWindow = 3;
 
 // ---- the parameter file ----
