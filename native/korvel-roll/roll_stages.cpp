@@ -89,6 +89,7 @@ CurvePass run_curve_pass(const std::vector<FrameTone> &tones, DraContext *dra, C
 // analysis. Throws the failure that ends the whole analysis.
 struct SceneBalance {
   std::vector<AnalysisImage> images;
+  std::vector<AnalysisImage> cna_images;  // when the CNA stage runs (`kCnaSampleWindow`)
   SbaRollResult result;
 };
 
@@ -97,19 +98,22 @@ SceneBalance run_scene_balance(const RollSettings &settings, const ColourSetup &
                                const std::optional<SbaMap> &sba_map, const SbaRollOptions &options,
                                const std::optional<SbaOptions> &scp, const OemStageCalls &calls) {
   const auto sba_dir = oem_sba_dir(settings.resources_dir);
-  auto reduce = [&](std::span<const FrameBox> boxes) {
+  auto reduce = [&](std::span<const FrameBox> boxes, std::vector<AnalysisImage> *cna_images) {
     std::vector<AnalysisImage> images;
     images.reserve(boxes.size());
     for (const FrameBox &box : boxes) {
       images.push_back(oem_sba_frame_image(box.view, colour.polynomial, colour.density, kSbaImageRows,
                                            kSbaImageColumns));
+      if (cna_images != nullptr)
+        cna_images->push_back(oem_sba_frame_image(box.view, colour.polynomial, colour.density, kSbaImageRows,
+                                                  kSbaImageColumns, kCnaSampleWindow));
       release_ribbon_rows(box.view);  // one frame's pages held at a time
     }
     return images;
   };
   SceneBalance balance;
-  balance.images = reduce(frames);
-  std::vector<AnalysisImage> prescan_images = reduce(prescans);
+  balance.images = reduce(frames, settings.cna ? &balance.cna_images : nullptr);
+  std::vector<AnalysisImage> prescan_images = reduce(prescans, nullptr);
   SbaMap map = sba_map ? *sba_map : calls.sba_map_load(sba_dir, std::nullopt, std::nullopt, 1);
   balance.result = calls.sba_analyze_roll(oem_dll_path(settings.resources_dir), sba_dir, balance.images, map,
                                           prescan_images, options, scp);
@@ -372,9 +376,14 @@ std::optional<RollAnalysis> roll_run_oem_stages(const RollSettings &settings, co
   // 6. Flesh.
   if (settings.flesh) run_flesh(settings, stage_images, size_bound, analysis.balance, calls, log);
 
-  // 7 to 11. CNA, then DRA and ContrastAdjust over its curves.
+  // 7 to 11. CNA, then DRA and ContrastAdjust over its curves. The CNA reads
+  // its own images of the frames (`kCnaSampleWindow`), through the SCP
+  // tables as the flesh stage's are.
   if (settings.cna) {
-    if (auto tones = run_cna(settings, stage_images, size_bound, analysis.balance, calls, log)) {
+    std::vector<AnalysisImage> cna_images = std::move(scene.cna_images);
+    if (analysis.scp_luts)
+      for (AnalysisImage &image : cna_images) image = oem_scp_apply(image, *analysis.scp_luts);
+    if (auto tones = run_cna(settings, cna_images, size_bound, analysis.balance, calls, log)) {
       analysis.frame_curves = run_tone_curves(settings, *tones, calls, log);
       analysis.frame_tone = std::move(*tones);
     }

@@ -49,6 +49,22 @@ struct CnaContext {
 void drop_stage_context(CnaContext *context);
 using CnaStage = StageContext<CnaContext>;
 
+// The side, in frame samples, of the patch that each value of the CNA's
+// analysis image averages (at the middle of its grid cell). The analysis
+// takes as edges the pixels whose Laplacian stands out from the knee of the
+// Laplacian histogram, and that knee is the grain and sensor noise of the
+// image it reads. Grid cells that average whole blocks of the frame hold
+// less of that noise the larger the frame (a 2400 × 1600 frame's cells
+// average 16 times the samples of a 600 × 400 frame's, a quarter of the
+// noise), so the same scene's edges, their share below the pivot and the
+// tone scale changed with the frame's pixel count (low-key greys spanned
+// some .08 less at 2400 × 1600). The analysis's knee multiple, edge ratio
+// and pivot share were set on cells of 3 × 3 samples, the cells of a
+// 600 × 400 frame; a patch of that size in every cell reads any frame with
+// that much noise. The other stages keep whole cells: their statistics are
+// means, which only gain from more samples.
+inline constexpr std::size_t kCnaSampleWindow = 3;
+
 // ---- the parameter file ----
 
 // The number of `key` (looked up lower-cased, then as written): its first

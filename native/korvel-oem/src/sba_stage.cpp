@@ -82,7 +82,7 @@ std::array<std::int64_t, 3> oem_sba_dmin(const std::array<double, 3> &counts, co
 
 AnalysisImage oem_sba_frame_image(ImageOf<const std::uint16_t> frame, const ColourPolynomial &polynomial,
                                   std::span<const float> density_table, std::size_t grid_rows,
-                                  std::size_t grid_columns) {
+                                  std::size_t grid_columns, std::size_t window) {
   if (frame.channels < 3) throw Failure("analysis image: the frame has fewer than three channels");
   // A frame longer than wide is turned a quarter turn: new (r, q) = old (q, W − 1 − r).
   ImageOf<const std::uint16_t> view = frame;
@@ -97,8 +97,11 @@ AnalysisImage oem_sba_frame_image(ImageOf<const std::uint16_t> frame, const Colo
                   " is smaller than the " + std::to_string(grid_rows) + " x " + std::to_string(grid_columns) +
                   " grid");
   const std::size_t cell_h = h / grid_rows, cell_w = w / grid_columns;
-  const std::size_t top = (h % grid_rows) / 2, left = (w % grid_columns) / 2;
-  const float area = static_cast<float>(cell_h * cell_w);
+  const std::size_t read_h = window > 0 ? std::min(window, cell_h) : cell_h;
+  const std::size_t read_w = window > 0 ? std::min(window, cell_w) : cell_w;
+  const std::size_t top = (h % grid_rows) / 2 + (cell_h - read_h) / 2;
+  const std::size_t left = (w % grid_columns) / 2 + (cell_w - read_w) / 2;
+  const float area = static_cast<float>(read_h * read_w);
 
   AnalysisImage image(grid_rows, grid_columns, 3);
   auto out = image.view();
@@ -107,8 +110,8 @@ AnalysisImage oem_sba_frame_image(ImageOf<const std::uint16_t> frame, const Colo
       std::array<std::uint16_t, 3> mean{};
       for (std::size_t k = 0; k < 3; ++k) {
         float sum = 0.0f;
-        for (std::size_t y = 0; y < cell_h; ++y)
-          for (std::size_t x = 0; x < cell_w; ++x) sum += static_cast<float>(view.at(top + i * cell_h + y, left + j * cell_w + x, k));
+        for (std::size_t y = 0; y < read_h; ++y)
+          for (std::size_t x = 0; x < read_w; ++x) sum += static_cast<float>(view.at(top + i * cell_h + y, left + j * cell_w + x, k));
         mean[k] = static_cast<std::uint16_t>(std::nearbyint(sum / area));
       }
       std::array<float, 3> working = scan_to_working(mean, polynomial, density_table);

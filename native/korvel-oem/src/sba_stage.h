@@ -56,9 +56,13 @@ inline constexpr std::size_t kSbaImageColumns = 192;
 // `rows` × `columns`: a frame longer than wide is turned a quarter turn first,
 // then blocks of samples are averaged (32-bit float sums, halves to even) and
 // converted to working values with the density table and the polynomial.
+// `window` above 0 averages only the window × window samples at the middle
+// of each block (the whole block when it is smaller), so that every value
+// holds as many of the frame's samples whatever the frame's size.
 // Throws for a frame smaller than the grid or with fewer than three channels.
 AnalysisImage oem_sba_frame_image(ImageOf<const std::uint16_t> frame, const ColourPolynomial &polynomial,
-                                  std::span<const float> density_table, std::size_t rows, std::size_t columns);
+                                  std::span<const float> density_table, std::size_t rows, std::size_t columns,
+                                  std::size_t window = 0);
 
 // Per frame three balance values, and the SCP tables when options were given
 // and the library built them.

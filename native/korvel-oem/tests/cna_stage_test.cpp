@@ -2,15 +2,20 @@
 // the emulated library against the host build of the same analysis.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <numeric>
 
 #include "CnaFrames.h"
 #include "OrvCnaCapabilityImpl.h"
 #include "cna_stage.h"
+#include "density.h"
 #include "failure_text.h"
 #include "orvNoError.h"
+#include "sba_stage.h"
 #include "temp_dir.h"
 #include "tone_stage_files.h"
 
@@ -188,6 +193,79 @@ TEST_F(CnaStageFrames, PictureSizesOutsideTheRangeAreRefusedAndTheStageGoesOn) {
     for (std::size_t i = 0; i < image.samples.size(); ++i) image.samples[i] = static_cast<std::uint16_t>(900 + (i * 7) % 300);
     EXPECT_EQ(failure_text([&] { oem_cna_analyze(*stage, image, {0, 0, 0}); }), c.message) << c.rows << "x" << c.columns;
   }
+}
+
+// A scene of a dark ramp under a few bright and mid patches, as a frame of
+// `scale` × 192 by `scale` × 128 samples of scan counts whose every sample
+// carries the same uniform noise whatever the frame's size (as a sensor's
+// does): the edges are the patches' borders, the noise the Laplacian's knee.
+std::vector<std::uint16_t> noisySceneFrame(std::size_t scale) {
+  const std::size_t rows = 128 * scale, columns = 192 * scale;
+  std::vector<std::uint16_t> samples(rows * columns * 3);
+  for (std::size_t y = 0; y < rows; ++y) {
+    for (std::size_t x = 0; x < columns; ++x) {
+      const double u = (x + 0.5) / columns, v = (y + 0.5) / rows;
+      double level = 0.2 + 0.25 * u;  // log exposure, 1 at the brightest patch
+      for (int p = 0; p < 6; ++p) {
+        const double left = 0.1 + 0.14 * p, top = p % 2 == 0 ? 0.2 : 0.55;
+        if (u >= left && u < left + 0.1 && v >= top && v < top + 0.25) level = 0.35 + 0.13 * p;
+      }
+      const double counts = 60000.0 * std::pow(0.012, level);  // a negative: more scene light, fewer counts
+      for (std::size_t c = 0; c < 3; ++c) {
+        std::uint32_t h = static_cast<std::uint32_t>((y * 7919 + x) * 3 + c) * 2654435761u;
+        h ^= h >> 15;
+        h *= 2246822519u;
+        h ^= h >> 13;
+        const double noise = 900.0 * (static_cast<double>(h) / 4294967295.0 - 0.5);
+        samples[(y * columns + x) * 3 + c] = static_cast<std::uint16_t>(counts + noise);
+      }
+    }
+  }
+  return samples;
+}
+
+TEST_F(CnaStageFrames, OneSceneAtTwoFrameSizesGivesLikeToneScales) {
+  load(shippedText(), kSbaImageRows * kSbaImageColumns);
+  const DensityTable density = density_table();
+  const ColourPolynomial polynomial = default_colour_polynomial();
+  struct Analysis {
+    std::vector<std::uint16_t> table;
+    std::size_t darkest = 0, brightest = 0;
+  };
+  const auto analyse = [&](const std::vector<std::uint16_t> &samples, std::size_t scale, std::size_t window) {
+    const auto frame = ImageOf<const std::uint16_t>::row_major(samples.data(), 128 * scale, 192 * scale, 3);
+    Analysis a;
+    a.table = oem_cna_analyze(
+        *stage, oem_sba_frame_image(frame, polynomial, density, kSbaImageRows, kSbaImageColumns, window), {0, 0, 0});
+    // The luminance between the darkest and the brightest hundredth of the
+    // interior, where the noise's extremes do not decide the range.
+    const std::vector<std::uint32_t> luminance = oem_cna_read_histograms(*stage).luminance;
+    const std::uint32_t pixels = std::accumulate(luminance.begin(), luminance.end(), 0u);
+    std::uint32_t running = 0;
+    for (std::size_t i = 0; i < luminance.size(); ++i) {
+      running += luminance[i];
+      if (100 * running <= pixels) a.darkest = i + 1;
+      if (100 * running < 99 * pixels) a.brightest = i + 1;
+    }
+    return a;
+  };
+  // How far two tone scales part over the luminance the scene holds.
+  const auto parting = [](const Analysis &a, const Analysis &b) {
+    int most = 0;
+    for (std::size_t i = a.darkest; i <= a.brightest; ++i) most = std::max(most, std::abs(a.table[i] - b.table[i]));
+    return most;
+  };
+  const int tolerance = 25;
+  // Cells of 3 × 3 samples, then of 12 × 12: the patch the CNA reads of
+  // every cell keeps the scene's tone scale.
+  const std::vector<std::uint16_t> smallFrame = noisySceneFrame(3), largeFrame = noisySceneFrame(12);
+  const Analysis small = analyse(smallFrame, 3, kCnaSampleWindow), large = analyse(largeFrame, 12, kCnaSampleWindow);
+  ASSERT_LT(small.darkest, 1000u);
+  ASSERT_GT(small.brightest, 1800u);
+  EXPECT_LE(parting(small, large), tolerance);
+  // Whole cells hold a quarter of the noise at the larger size, and the
+  // same scene's tone scale moves further than that.
+  EXPECT_GT(parting(small, analyse(largeFrame, 12, 0)), tolerance);
 }
 
 TEST_F(CnaStageFrames, TheFlagOfAnEarlierFrameStaysWhenAFrameEndsEarly) {

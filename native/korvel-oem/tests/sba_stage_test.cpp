@@ -110,6 +110,42 @@ TEST(SbaFrameImage, CellMeansRoundHalvesToEven) {
   EXPECT_EQ(image.samples, expected.samples);
 }
 
+TEST(SbaFrameImage, WindowAveragesTheMiddleOfEachCell) {
+  // A 25 × 37 frame on a 2 × 3 grid: cells of 12 × 12 inside margins of
+  // 0 rows above and 0 columns left (25 % 2 = 1 and 37 % 3 = 1, halved).
+  // Every sample differs, so the mean tells which samples a value read.
+  const std::size_t rows = 25, columns = 37;
+  std::vector<std::uint16_t> samples(rows * columns * 3);
+  const auto sample = [](std::size_t y, std::size_t x, std::size_t c) {
+    return static_cast<std::uint16_t>(20000 + 150 * y + 11 * x + 3000 * c + 97 * ((y * 5 + x * 3) % 7));
+  };
+  for (std::size_t y = 0; y < rows; ++y)
+    for (std::size_t x = 0; x < columns; ++x)
+      for (std::size_t c = 0; c < 3; ++c) samples[(y * columns + x) * 3 + c] = sample(y, x, c);
+  auto frame = ImageOf<const std::uint16_t>::row_major(samples.data(), rows, columns, 3);
+  const DensityTable table = density_table();
+  const ColourPolynomial polynomial = default_colour_polynomial();
+  const struct {
+    std::size_t window, read, offset;  // the samples each cell reads: read × read from offset
+  } cases[] = {{0, 12, 0}, {3, 3, 4}, {4, 4, 4}, {5, 5, 3}, {12, 12, 0}, {40, 12, 0}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE("window " + std::to_string(c.window));
+    // The same grid over a frame of only the samples the cells should read.
+    std::vector<std::uint16_t> read(2 * c.read * 3 * c.read * 3);
+    for (std::size_t y = 0; y < 2 * c.read; ++y)
+      for (std::size_t x = 0; x < 3 * c.read; ++x)
+        for (std::size_t k = 0; k < 3; ++k)
+          read[(y * 3 * c.read + x) * 3 + k] =
+              sample((y / c.read) * 12 + c.offset + y % c.read, (x / c.read) * 12 + c.offset + x % c.read, k);
+    auto expected_frame = ImageOf<const std::uint16_t>::row_major(read.data(), 2 * c.read, 3 * c.read, 3);
+    const AnalysisImage expected = oem_sba_frame_image(expected_frame, polynomial, table, 2, 3);
+    EXPECT_EQ(oem_sba_frame_image(frame, polynomial, table, 2, 3, c.window).samples, expected.samples);
+  }
+  // A window changes what is read, so the cases above tell windows apart.
+  EXPECT_NE(oem_sba_frame_image(frame, polynomial, table, 2, 3, 3).samples,
+            oem_sba_frame_image(frame, polynomial, table, 2, 3).samples);
+}
+
 TEST(SbaDmin, FilmBaseCountsAsWorkingValues) {
   const DensityTable table = density_table();
   const ColourPolynomial polynomial = default_colour_polynomial();

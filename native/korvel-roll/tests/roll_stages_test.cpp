@@ -48,6 +48,8 @@ struct Script {
   std::vector<PackedBalance> cna_balances;
   std::vector<std::int32_t> contrast_aggressiveness;
   std::vector<std::uint16_t> first_samples;  // first sample of each image the flesh stage saw
+  std::vector<AnalysisImage> flesh_images;
+  std::vector<AnalysisImage> cna_images;
   std::optional<SbaOptions> scp_seen;
   std::optional<SbaMap> map_seen;
   std::size_t size_bound = 0;
@@ -109,6 +111,7 @@ OemStageCalls scripted_calls() {
     script.calls.push_back("flesh_analyze");
     script.flesh_balances.push_back(balance);
     script.first_samples.push_back(image.samples[1]);
+    script.flesh_images.push_back(image);
     int frame = script.flesh_frame++;
     if (frame == script.flesh_fail_frame) throw Failure("emulated heap exhausted");
     if (static_cast<std::size_t>(frame) < script.flesh_shifts.size()) return script.flesh_shifts[frame];
@@ -119,8 +122,9 @@ OemStageCalls scripted_calls() {
     if (script.cna_load_fails) throw Failure("cna: 3 values, want 7");
     return CnaStage(new CnaContext);
   };
-  calls.cna_analyze = [](CnaContext &, const AnalysisImage &, const PackedBalance &balance) {
+  calls.cna_analyze = [](CnaContext &, const AnalysisImage &image, const PackedBalance &balance) {
     script.calls.push_back("cna_analyze");
+    script.cna_images.push_back(image);
     script.cna_balances.push_back(balance);
     if (script.cna_frame == script.cna_fail_frame) throw Failure("CNA analysis returned an error");
     return std::vector<std::uint16_t>(kCurveLength);
@@ -216,6 +220,20 @@ class StageSequenceTest : public ::testing::Test {
     std::vector<std::int64_t> centres;
     for (std::size_t i = 0; i < count; ++i) centres.push_back(static_cast<std::int64_t>(200 * i + 100));
     frames_ = frame_boxes(view_, roll_windows(centres, std::nullopt, 200, static_cast<std::int64_t>(rows)));
+  }
+
+  // One frame of `rows` by `columns` whose samples change from one to the
+  // next, so that reading part of a grid cell differs from reading all of it.
+  void make_textured_frame(std::size_t rows, std::size_t columns) {
+    ribbon_.assign(rows * columns * 3, 0);
+    for (std::size_t i = 0; i < ribbon_.size(); ++i) {
+      const std::size_t y = i / (columns * 3), x = (i / 3) % columns;
+      ribbon_[i] = static_cast<std::uint16_t>(6000 + 400 * ((x * 7 + y * 3) % 11) + 700 * (i % 3));
+    }
+    view_ = RibbonView::row_major(ribbon_.data(), rows, columns, 3);
+    const std::int64_t centre[] = {static_cast<std::int64_t>(rows / 2)};
+    frames_ = frame_boxes(view_, roll_windows(centre, std::nullopt, static_cast<std::int64_t>(rows),
+                                              static_cast<std::int64_t>(rows)));
   }
 
   std::optional<RollAnalysis> run(const RollSettings &settings, const std::optional<SbaMap> &map = std::nullopt) {
@@ -500,6 +518,31 @@ TEST_F(StageSequenceTest, ScpTablesReachTheLaterStagesAndTheReport) {
   AnalysisImage plain = oem_sba_frame_image(frames_[0].view, colour_.polynomial, colour_.density, kSbaImageRows,
                                             kSbaImageColumns);
   EXPECT_EQ(script.first_samples[0], plain.samples[1] / 2);
+}
+
+TEST_F(StageSequenceTest, CnaReadsAPatchOfEveryCellAndTheOtherStagesWholeCells) {
+  // Cells of 5 × 5 samples: the CNA's patch of 3 × 3 is part of each.
+  make_textured_frame(5 * kSbaImageRows, 5 * kSbaImageColumns);
+  for (const bool scp : {false, true}) {
+    SCOPED_TRACE(scp ? "with SCP tables" : "without SCP tables");
+    script = Script{};
+    script.build_scp = scp;
+    RollSettings settings = settings_;
+    settings.scp = settings.flesh = settings.cna = true;
+    ASSERT_TRUE(run(settings).has_value());
+    const AnalysisImage whole = oem_sba_frame_image(frames_[0].view, colour_.polynomial, colour_.density,
+                                                    kSbaImageRows, kSbaImageColumns);
+    const AnalysisImage patch = oem_sba_frame_image(frames_[0].view, colour_.polynomial, colour_.density,
+                                                    kSbaImageRows, kSbaImageColumns, kCnaSampleWindow);
+    ASSERT_NE(whole.samples, patch.samples);
+    ASSERT_EQ(script.cna_images.size(), 1u);
+    ASSERT_EQ(script.flesh_images.size(), 1u);
+    const auto tables = [&](const AnalysisImage &image) {
+      return scp ? oem_scp_apply(image, scripted_tables()) : image;
+    };
+    EXPECT_EQ(script.cna_images[0].samples, tables(patch).samples);
+    EXPECT_EQ(script.flesh_images[0].samples, tables(whole).samples);
+  }
 }
 
 TEST_F(StageSequenceTest, RealStagesFailWithTheirOwnErrors) {
