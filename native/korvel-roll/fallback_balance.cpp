@@ -168,28 +168,34 @@ FrameSamples frame_samples(ImageOf<const std::uint16_t> frame, const ColourPolyn
   if (bottom <= top || right <= left || frame.channels < 3) return samples;
   const std::size_t step = std::max<std::size_t>(1, std::max(bottom - top, right - left) / kSamplesPerSide);
   const std::size_t rows = (bottom - top + step - 1) / step, columns = (right - left + step - 1) / step;
-  // Each sample is the mean of a block in the middle of the step × step cell
-  // it stands for, not the one pixel at its corner: a camera's single pixels
+  // Each sample is the mean of a block about the middle of the step × step
+  // cell it stands for, not the one pixel at its corner: a camera's single pixels
   // of a dense negative carry grain of some 10 working units in red and 30
   // to 90 in green and blue, which widens every percentile a frame's level is
   // read from by its noise draw. The pixels are averaged as working values,
   // each converted on its own as the frame's rows are: a mean of scan counts
   // converted once would miss the render's mean by the grain (the density
   // curve is not straight) and lean the noisier channels.
-  // The block's first and past-the-end row (or column) in the cell from
-  // `start`, the last cell cut short at `end`.
-  const auto block_of = [step](std::size_t start, std::size_t end) {
-    const std::size_t cell = std::min(step, end - start), block = std::min(cell, kSampleBlock);
-    const std::size_t first = start + (cell - block) / 2;
+  // The block's first and past-the-end row (or column) for the cell from
+  // `start`, the last cell cut short at `end`: centred on the cell and kept
+  // inside the middle from `low` to `end`. On a small frame the cells are a
+  // pixel or two and the blocks overlap, so that every frame's samples read
+  // its grain down alike whatever its size (a turned frame's resampled
+  // pixels carry less grain than an unturned one's, and a percentile of
+  // grainy samples lies further out).
+  const auto block_of = [step](std::size_t start, std::size_t low, std::size_t end) {
+    const std::size_t block = std::min(end - low, kSampleBlock);
+    const std::size_t centre = start + std::min(step, end - start) / 2;
+    const std::size_t first = std::clamp(centre - std::min(centre, block / 2), low, end - block);
     return std::pair{first, first + block};
   };
   std::array<std::vector<float>, 3> means;
   for (auto &m : means) m.assign(rows * columns, 0.0f);
   parallel_rows(rows, [&](std::size_t i) {
-    const auto [y0, y1] = block_of(top + i * step, bottom);
+    const auto [y0, y1] = block_of(top + i * step, top, bottom);
     std::array<float, 3> w{};
     for (std::size_t j = 0; j < columns; ++j) {
-      const auto [x0, x1] = block_of(left + j * step, right);
+      const auto [x0, x1] = block_of(left + j * step, left, right);
       std::array<double, 3> sum{};
       for (std::size_t y = y0; y < y1; ++y) {
         const std::uint16_t *p = frame.pixel_ptr(y, x0);

@@ -62,10 +62,11 @@ float working_value_of_luma(const ColourCube &cube, float luma);
 // Working values of a frame after a balance, per channel, sampled over its
 // middle (its outer tenth on each side left out, where the film base and the
 // holder may lie): about 160 samples along the longer side, each the mean
-// working value of a square block of up to 8 × 8 pixels in the middle of the
-// cell it stands for, so that the samples follow the picture and not its
-// grain. With the roll's channel
-// curves the samples go through them first, as the frame's rows do.
+// working value of a square block of 8 × 8 pixels (fewer only where the
+// middle is narrower) centred on the cell it stands for, overlapping its
+// neighbours' on a small frame, so that the samples follow the picture and
+// not its grain at any size. With the roll's channel curves the samples go
+// through them first, as the frame's rows do.
 using FrameSamples = std::array<std::vector<float>, 3>;
 FrameSamples frame_samples(ImageOf<const std::uint16_t> frame, const ColourPolynomial &polynomial,
                            std::span<const float> density, const GainOffset &balance,

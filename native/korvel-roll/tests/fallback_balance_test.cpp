@@ -296,31 +296,37 @@ std::array<float, 3> working_at(const Array3<std::uint16_t> &frame, std::size_t 
 // Each sample reads the picture at its place, not the grain of one pixel:
 // a grainy frame's samples lie far nearer the grainless frame's than its
 // pixels lie to theirs, and its percentiles stay where the grainless
-// frame's are, whatever the draw.
+// frame's are, whatever the draw; a frame so small that its cells are a
+// pixel or two reads its grain down as far.
 TEST(FrameSamples, FollowThePictureNotItsGrain) {
-  const Array3<std::uint16_t> clean_frame = grainy_frame(300, 900, kLightLow, kLightHigh, 0, 0);
-  const FrameSamples clean = samples_of(clean_frame);
-  for (std::uint32_t seed : {1u, 2u}) {
-    SCOPED_TRACE(seed);
-    const Array3<std::uint16_t> frame = grainy_frame(300, 900, kLightLow, kLightHigh, 150, seed);
-    // The grain of one pixel, per channel, over the frame's middle.
-    std::array<double, 3> pixel_grain{};
-    for (std::size_t y = 30; y < 270; ++y)
-      for (std::size_t x = 90; x < 810; ++x) {
-        const std::array<float, 3> g = working_at(frame, y, x), w = working_at(clean_frame, y, x);
-        for (std::size_t c = 0; c < 3; ++c) pixel_grain[c] += std::abs(g[c] - w[c]) / (240.0 * 720.0);
+  for (const auto &[rows, columns] : {std::pair<std::size_t, std::size_t>{300, 900}, {100, 300}, {120, 200}}) {
+    const Array3<std::uint16_t> clean_frame = grainy_frame(rows, columns, kLightLow, kLightHigh, 0, 0);
+    const FrameSamples clean = samples_of(clean_frame);
+    for (std::uint32_t seed : {1u, 2u}) {
+      SCOPED_TRACE(::testing::Message() << rows << " x " << columns << " seed " << seed);
+      const Array3<std::uint16_t> frame = grainy_frame(rows, columns, kLightLow, kLightHigh, 150, seed);
+      // The grain of one pixel, per channel, over the frame's middle.
+      const std::size_t top = rows / 10, left = columns / 10;
+      const double count = static_cast<double>((rows - 2 * top) * (columns - 2 * left));
+      std::array<double, 3> pixel_grain{};
+      for (std::size_t y = top; y < rows - top; ++y)
+        for (std::size_t x = left; x < columns - left; ++x) {
+          const std::array<float, 3> g = working_at(frame, y, x), w = working_at(clean_frame, y, x);
+          for (std::size_t c = 0; c < 3; ++c) pixel_grain[c] += std::abs(g[c] - w[c]) / count;
+        }
+      const FrameSamples grainy = samples_of(frame);
+      ASSERT_EQ(grainy[0].size(), clean[0].size());
+      for (std::size_t c = 0; c < 3; ++c) {
+        SCOPED_TRACE(c);
+        ASSERT_GT(pixel_grain[c], 4.0);  // the grain is there to be read away
+        double deviation = 0.0;
+        for (std::size_t i = 0; i < clean[c].size(); ++i) deviation += std::abs(grainy[c][i] - clean[c][i]);
+        deviation /= static_cast<double>(clean[c].size());
+        EXPECT_LT(deviation, 0.2 * pixel_grain[c]);
+        if (rows * columns < 100000) continue;  // too few blocks for stable percentiles
+        for (double p : {kSpreadLow, 50.0, kSpreadHigh, kFallbackLightPercentile})
+          EXPECT_NEAR(percentile(grainy[c], p), percentile(clean[c], p), 8.0) << "percentile " << p;
       }
-    const FrameSamples grainy = samples_of(frame);
-    ASSERT_EQ(grainy[0].size(), clean[0].size());
-    for (std::size_t c = 0; c < 3; ++c) {
-      SCOPED_TRACE(c);
-      ASSERT_GT(pixel_grain[c], 4.0);  // the grain is there to be read away
-      double deviation = 0.0;
-      for (std::size_t i = 0; i < clean[c].size(); ++i) deviation += std::abs(grainy[c][i] - clean[c][i]);
-      deviation /= static_cast<double>(clean[c].size());
-      EXPECT_LT(deviation, 0.4 * pixel_grain[c]);
-      for (double p : {kSpreadLow, 50.0, kSpreadHigh, kFallbackLightPercentile})
-        EXPECT_NEAR(percentile(grainy[c], p), percentile(clean[c], p), 8.0) << "percentile " << p;
     }
   }
 }
