@@ -54,16 +54,16 @@ using CnaStage = StageContext<CnaContext>;
 // takes as edges the pixels whose Laplacian stands out from the knee of the
 // Laplacian histogram, and that knee is the grain and sensor noise of the
 // image it reads. Grid cells that average whole blocks of the frame hold
-// less of that noise the larger the frame (a 2400 × 1600 frame's cells
-// average 16 times the samples of a 600 × 400 frame's, a quarter of the
-// noise), so the same scene's edges, their share below the pivot and the
-// tone scale changed with the frame's pixel count (low-key greys spanned
-// some .08 less at 2400 × 1600). The analysis's knee multiple, edge ratio
-// and pivot share were set on cells of 3 × 3 samples, the cells of a
-// 600 × 400 frame; a patch of that size in every cell reads any frame with
-// that much noise. The other stages keep whole cells: their statistics are
-// means, which only gain from more samples.
-inline constexpr std::size_t kCnaSampleWindow = 3;
+// less of that noise the larger the frame (a 2400 × 1600 scan's frame has
+// cells of 12 × 12 samples, 36 times the 2 × 2 of a 600 × 400 scan's, a
+// sixth of the noise), so the same scene's edges, their share below the
+// pivot and the tone scale changed with the frame's pixel count (low-key
+// greys spanned some .08 less at 2400 × 1600). The analysis's knee
+// multiple, edge ratio and pivot share were set on the cells of 600 × 400
+// scans; a patch of that size in every cell reads any frame with that much
+// noise. The other stages keep whole cells: their statistics are means,
+// which only gain from more samples.
+inline constexpr std::size_t kCnaSampleWindow = 2;
 
 // ---- the parameter file ----
 

@@ -255,17 +255,22 @@ TEST_F(CnaStageFrames, OneSceneAtTwoFrameSizesGivesLikeToneScales) {
     for (std::size_t i = a.darkest; i <= a.brightest; ++i) most = std::max(most, std::abs(a.table[i] - b.table[i]));
     return most;
   };
-  const int tolerance = 25;
-  // Cells of 3 × 3 samples, then of 12 × 12: the patch the CNA reads of
-  // every cell keeps the scene's tone scale.
-  const std::vector<std::uint16_t> smallFrame = noisySceneFrame(3), largeFrame = noisySceneFrame(12);
-  const Analysis small = analyse(smallFrame, 3, kCnaSampleWindow), large = analyse(largeFrame, 12, kCnaSampleWindow);
+  // Where the cells' samples fall on the scene's edges moves a tone scale by
+  // up to some 45 code values between two sizes; whole cells of a larger
+  // frame, which hold less of its noise, move it twice as far or more.
+  const int tolerance = 45, whole_cells = 80;
+  // Cells of 2 × 2 samples (a 600 × 400 scan's frame), then of 4 × 4 to
+  // 12 × 12: the patch the CNA reads of every cell keeps the scene's tone
+  // scale.
+  const Analysis small = analyse(noisySceneFrame(2), 2, kCnaSampleWindow);
   ASSERT_LT(small.darkest, 1000u);
   ASSERT_GT(small.brightest, 1800u);
-  EXPECT_LE(parting(small, large), tolerance);
-  // Whole cells hold a quarter of the noise at the larger size, and the
-  // same scene's tone scale moves further than that.
-  EXPECT_GT(parting(small, analyse(largeFrame, 12, 0)), tolerance);
+  for (const std::size_t scale : {4u, 6u, 12u}) {
+    SCOPED_TRACE(scale);
+    const std::vector<std::uint16_t> frame = noisySceneFrame(scale);
+    EXPECT_LE(parting(small, analyse(frame, scale, kCnaSampleWindow)), tolerance);
+    EXPECT_GT(parting(small, analyse(frame, scale, 0)), whole_cells);
+  }
 }
 
 TEST_F(CnaStageFrames, TheFlagOfAnEarlierFrameStaysWhenAFrameEndsEarly) {

@@ -521,7 +521,7 @@ TEST_F(StageSequenceTest, ScpTablesReachTheLaterStagesAndTheReport) {
 }
 
 TEST_F(StageSequenceTest, CnaReadsAPatchOfEveryCellAndTheOtherStagesWholeCells) {
-  // Cells of 5 × 5 samples: the CNA's patch of 3 × 3 is part of each.
+  // Cells of 5 × 5 samples: the CNA's patch of 2 × 2 is part of each.
   make_textured_frame(5 * kSbaImageRows, 5 * kSbaImageColumns);
   for (const bool scp : {false, true}) {
     SCOPED_TRACE(scp ? "with SCP tables" : "without SCP tables");
