@@ -17,11 +17,16 @@ namespace {
 constexpr std::size_t kBandRows = 256;
 
 // Each pixel's level and its red and green departures from it (blue's is
-// minus the other two) for rows [first, first + rows held).
+// minus the other two) for rows [first, first + rows held), each a plane.
 struct Colours {
   std::size_t first = 0;
-  std::vector<float> level, departure;
+  std::vector<float> level, red, green;
 
+  void resize(std::size_t pixels) {
+    level.resize(pixels);
+    red.resize(pixels);
+    green.resize(pixels);
+  }
   std::size_t end(std::size_t columns) const { return first + level.size() / std::max<std::size_t>(columns, 1); }
 };
 
@@ -34,10 +39,77 @@ void read_colours(const WorkingRows &rows, std::size_t columns, std::size_t firs
     for (std::size_t x = 0; x < columns; ++x, v += 3) {
       const float m = (v[0] + v[1] + v[2]) / 3.0f;
       into.level[at + x] = m;
-      into.departure[2 * (at + x)] = v[0] - m;
-      into.departure[2 * (at + x) + 1] = v[1] - m;
+      into.red[at + x] = v[0] - m;
+      into.green[at + x] = v[1] - m;
     }
   });
+}
+
+// The pixel at level `m` given the sums of its counted neighbours' red and
+// green departures.
+void write_pixel(float *v, float m, float red, float green, float count) {
+  const float dr = red / count, dg = green / count;
+  v[0] = clamp_working(m + dr);
+  v[1] = clamp_working(m + dg);
+  v[2] = clamp_working(m - dr - dg);
+}
+
+// Pixel `x` of row `y` with its window of rows [up, down] and columns
+// [left, right].
+void smooth_pixel(const Colours &band, std::size_t columns, std::size_t y, std::size_t x, std::size_t up,
+                  std::size_t down, std::size_t left, std::size_t right, float *v) {
+  const float m = band.level[(y - band.first) * columns + x];
+  float r = 0.0f, g = 0.0f, count = 0.0f;
+  for (std::size_t j = up; j <= down; ++j)
+    for (std::size_t k = left; k <= right; ++k) {
+      const std::size_t at = (j - band.first) * columns + k;
+      if (std::abs(band.level[at] - m) > kColourNoiseLevelReach) continue;
+      r += band.red[at];
+      g += band.green[at];
+      count += 1.0f;
+    }
+  write_pixel(v, m, r, g, count);
+}
+
+// The sums of one row's pixels whose windows lie within the frame's
+// columns, a tap at a time across the whole run, so that the compiler runs
+// the pixels side by side; each pixel still takes its taps in the order
+// `smooth_pixel` does, so the sums are the same to the bit.
+struct RowSums {
+  std::vector<float> red, green, count;
+};
+
+// One tap of the window for a run of `run` pixels: the neighbours' levels,
+// red and green departures at that tap, the pixels' own levels, and the
+// sums they add to.
+void add_tap(const float *__restrict level, const float *__restrict red, const float *__restrict green,
+             const float *__restrict own, float *__restrict red_sum, float *__restrict green_sum,
+             float *__restrict count_sum, std::size_t run) {
+  for (std::size_t x = 0; x < run; ++x) {
+    // 1 for a neighbour within reach, else 0, which adds nothing.
+    const float near = std::abs(level[x] - own[x]) <= kColourNoiseLevelReach ? 1.0f : 0.0f;
+    red_sum[x] += near * red[x];
+    green_sum[x] += near * green[x];
+    count_sum[x] += near;
+  }
+}
+
+// Columns [radius, columns − radius) of row `y`, its window's rows [up, down].
+void smooth_inner_run(const Colours &band, std::size_t columns, std::size_t y, std::size_t up, std::size_t down,
+                      std::size_t radius, RowSums &sums, float *v) {
+  const std::size_t run = columns - 2 * radius;
+  sums.red.assign(run, 0.0f);
+  sums.green.assign(run, 0.0f);
+  sums.count.assign(run, 0.0f);
+  const float *own = band.level.data() + (y - band.first) * columns + radius;
+  for (std::size_t j = up; j <= down; ++j)
+    for (std::size_t k = 0; k <= 2 * radius; ++k) {
+      const std::size_t at = (j - band.first) * columns + k;
+      add_tap(band.level.data() + at, band.red.data() + at, band.green.data() + at, own, sums.red.data(),
+              sums.green.data(), sums.count.data(), run);
+    }
+  for (std::size_t x = 0; x < run; ++x)
+    write_pixel(v + 3 * (x + radius), own[x], sums.red[x], sums.green[x], sums.count[x]);
 }
 
 }  // namespace
@@ -58,13 +130,12 @@ void smooth_colour_noise(WorkingRows &rows, std::size_t columns, std::size_t rad
     const std::size_t first = top > radius ? top - radius : 0, end = std::min(bottom + radius, height);
     Colours band;
     band.first = first;
-    band.level.resize((end - first) * columns);
-    band.departure.resize(2 * (end - first) * columns);
+    band.resize((end - first) * columns);
     const std::size_t kept_end = top == 0 ? first : held.end(columns);
     if (kept_end > first) {
       const std::size_t from = (first - held.first) * columns, count = (kept_end - first) * columns;
-      std::copy_n(held.level.begin() + static_cast<std::ptrdiff_t>(from), count, band.level.begin());
-      std::copy_n(held.departure.begin() + static_cast<std::ptrdiff_t>(2 * from), 2 * count, band.departure.begin());
+      for (auto plane : {&Colours::level, &Colours::red, &Colours::green})
+        std::copy_n((held.*plane).begin() + static_cast<std::ptrdiff_t>(from), count, (band.*plane).begin());
     }
     read_colours(rows, columns, kept_end, end, band);
 
@@ -72,23 +143,18 @@ void smooth_colour_noise(WorkingRows &rows, std::size_t columns, std::size_t rad
       const std::size_t y = top + i;
       const std::size_t up = y > radius ? y - radius : 0, down = std::min(y + radius, height - 1);
       float *v = rows[y].data();
-      for (std::size_t x = 0; x < columns; ++x, v += 3) {
-        const std::size_t left = x > radius ? x - radius : 0, right = std::min(x + radius, columns - 1);
-        const float m = band.level[(y - first) * columns + x];
-        float r = 0.0f, g = 0.0f, count = 0.0f;
-        for (std::size_t j = up; j <= down; ++j)
-          for (std::size_t k = left; k <= right; ++k) {
-            const std::size_t at = (j - first) * columns + k;
-            if (std::abs(band.level[at] - m) > kColourNoiseLevelReach) continue;
-            r += band.departure[2 * at];
-            g += band.departure[2 * at + 1];
-            count += 1.0f;
-          }
-        const float dr = r / count, dg = g / count;
-        v[0] = clamp_working(m + dr);
-        v[1] = clamp_working(m + dg);
-        v[2] = clamp_working(m - dr - dg);
+      const auto pixel = [&](std::size_t x) {
+        smooth_pixel(band, columns, y, x, up, down, x > radius ? x - radius : 0, std::min(x + radius, columns - 1),
+                     v + 3 * x);
+      };
+      if (columns <= 2 * radius) {
+        for (std::size_t x = 0; x < columns; ++x) pixel(x);
+        return;
       }
+      for (std::size_t x = 0; x < radius; ++x) pixel(x);
+      thread_local RowSums sums;
+      smooth_inner_run(band, columns, y, up, down, radius, sums, v);
+      for (std::size_t x = columns - radius; x < columns; ++x) pixel(x);
     });
     held = std::move(band);
   }

@@ -130,6 +130,44 @@ TEST(ColourNoise, APixelsResultDependsOnlyOnItsNeighbourhood) {
   }
 }
 
+// The rule itself, one pixel at a time: m + the mean departure of the
+// window's pixels within reach of m, the window clipped to the frame.
+WorkingRows smoothed_by_the_rule(const WorkingRows &rows, std::size_t columns, std::size_t radius) {
+  WorkingRows out = rows;
+  const std::size_t height = rows.size();
+  for (std::size_t y = 0; y < height; ++y)
+    for (std::size_t x = 0; x < columns; ++x) {
+      const float m = pixel_mean(rows[y], x);
+      float r = 0.0f, g = 0.0f, count = 0.0f;
+      for (std::size_t j = y > radius ? y - radius : 0; j <= std::min(y + radius, height - 1); ++j)
+        for (std::size_t k = x > radius ? x - radius : 0; k <= std::min(x + radius, columns - 1); ++k) {
+          const float n = pixel_mean(rows[j], k);
+          if (std::abs(n - m) > kColourNoiseLevelReach) continue;
+          r += rows[j][3 * k] - n;
+          g += rows[j][3 * k + 1] - n;
+          count += 1.0f;
+        }
+      out[y][3 * x] = clamp_working(m + r / count);
+      out[y][3 * x + 1] = clamp_working(m + g / count);
+      out[y][3 * x + 2] = clamp_working(m - r / count - g / count);
+    }
+  return out;
+}
+
+// Every pixel, at the border, in the run of pixels taken side by side and
+// in what is left of a row after it, comes out as the rule gives it, to the
+// bit; levels that part by more than the reach included.
+TEST(ColourNoise, EveryPixelFollowsTheRule) {
+  for (const std::size_t columns : {1u, 3u, 12u, 37u, 300u})
+    for (const std::size_t radius : {1u, 2u}) {
+      SCOPED_TRACE(::testing::Message() << columns << " columns, radius " << radius);
+      WorkingRows rows = noisy_field(270, columns, {1800, 1800, 1800}, {60, 200, 700}, 13);
+      const WorkingRows expected = smoothed_by_the_rule(rows, columns, radius);
+      smooth_colour_noise(rows, columns, radius);
+      for (std::size_t y = 0; y < rows.size(); ++y) ASSERT_EQ(rows[y], expected[y]) << "row " << y;
+    }
+}
+
 TEST(ColourNoise, RadiusZeroAndEmptyFramesChangeNothing) {
   const WorkingRows before = noisy_field(5, 7, {1000, 2000, 3000}, {100, 100, 100}, 3);
   WorkingRows after = before;
