@@ -1,7 +1,7 @@
 // Develops one synthetic 24-megapixel frame (6000 × 4000) through the full
 // pipeline on 1, 2 and all cores (and as a camera raw's, its colour noise
-// smoothed), beside a plain copy of the same scan as the
-// memory floor. Not a test: run it by hand.
+// smoothed; and that smoothing alone), beside a plain copy of the same scan
+// as the memory floor. Not a test: run it by hand.
 #include <benchmark/benchmark.h>
 #include <tbb/blocked_range.h>
 #include <tbb/info.h>
@@ -12,6 +12,7 @@
 #include <cstring>
 #include <random>
 
+#include "colour_noise.h"
 #include "develop.h"
 
 namespace korvel {
@@ -107,6 +108,28 @@ void BM_DevelopCameraFrame(benchmark::State &state) {
   report(state);
 }
 
+// The colour smoothing alone, on the working rows of the same frame (each
+// run smooths a fresh copy; the copy is not timed).
+void BM_SmoothColourNoise(benchmark::State &state) {
+  static const WorkingRows working = [] {
+    const Frame &f = frame();
+    WorkingRows rows(kRows, WorkingRow(kColumns * 3));
+    tbb::parallel_for(std::size_t{0}, kRows, [&](std::size_t y) {
+      for (std::size_t j = 0; j < kColumns * 3; ++j) rows[y][j] = f.scan.samples[y * kColumns * 3 + j] / 16.0f;
+    });
+    return rows;
+  }();
+  tbb::task_arena arena(threads_of(state));
+  for (auto _ : state) {
+    state.PauseTiming();
+    WorkingRows rows = working;
+    state.ResumeTiming();
+    arena.execute([&] { smooth_colour_noise(rows, kColumns, 2); });
+    benchmark::DoNotOptimize(rows.data());
+  }
+  report(state);
+}
+
 // The floor: reading the scan and writing an image of the same size.
 void BM_CopyScan(benchmark::State &state) {
   const Frame &f = frame();
@@ -136,6 +159,7 @@ BENCHMARK(BM_DevelopFrame)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK(BM_DevelopCameraFrame)->Arg(1)->Arg(2)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SmoothColourNoise)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CopyScan)->Arg(1)->Arg(2)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
