@@ -15,7 +15,10 @@
 // SCP tables, its frame's balance with the roll's layer gains and the output
 // cube (its tone curve left out, which moves every channel alike). --noise replaces the film's
 // sensor noise (a fraction of full scale; 0 for none). Prints per frame and
-// patch, then per patch the mean red less blue of every output over the
+// patch, then for each two normal frames of one scene the largest difference
+// of a patch's channel between them, as rendered and as a plain correct
+// inversion of their raws gives it (their own noise's share of the frame
+// spread), then per patch the mean red less blue of every output over the
 // frames.
 #include <algorithm>
 #include <array>
@@ -99,6 +102,40 @@ Triple scaled(Triple v, double by) {
   return v;
 }
 
+// The frame's raw straightened as the cut does and inverted pixel by pixel
+// through the generator's own film, sRGB-encoded as the exports are: what a
+// plain correct inversion makes of these very pixels, their noise and all.
+Image16 inverted_raw(const Image16 &raw, const SkewedBox &crop, const syn::FilmStrip &strip) {
+  Image16 image = straighten_frame(raw, crop);
+  for (std::size_t y = 0; y < image.rows; ++y)
+    for (std::size_t x = 0; x < image.columns; ++x) {
+      syn::Rgb light{};
+      for (std::size_t c = 0; c < 3; ++c) light[c] = static_cast<float>(image.at(y, x, c) / 65535.0);
+      const syn::Rgb scene = syn::positive_from_light(strip, light);
+      for (std::size_t c = 0; c < 3; ++c)
+        image.at(y, x, c) = static_cast<std::uint16_t>(std::lround(ms::srgb_encode(scene[c]) * 65535.0));
+    }
+  return image;
+}
+
+// Every patch's mean in `image` (the check's patch windows).
+std::map<std::string, Triple> patch_means(const Image16 &image, const std::vector<ms::KnownPatch> &patches) {
+  std::map<std::string, Triple> means;
+  for (const ms::KnownPatch &p : patches)
+    means[p.name] = scaled(Place(p, image.rows, image.columns).mean([&](std::size_t y, std::size_t x) {
+      return Triple{double(image.at(y, x, 0)), double(image.at(y, x, 1)), double(image.at(y, x, 2))};
+    }), 1.0 / 65535.0);
+  return means;
+}
+
+// The largest difference of one channel of one patch between two frames.
+double spread_of(const std::map<std::string, Triple> &a, const std::map<std::string, Triple> &b) {
+  double most = 0;
+  for (const auto &[name, v] : a)
+    for (std::size_t c = 0; c < 3; ++c) most = std::max(most, std::abs(v[c] - b.at(name)[c]));
+  return most;
+}
+
 struct Options {
   std::string roll, road = "fallback";
   std::optional<float> noise;
@@ -153,6 +190,13 @@ int trace(const Options &o) {
 
   // patch → output → red less blue of each frame
   std::map<std::string, std::map<std::string, std::vector<double>>> leads;
+  // scene → per normal frame: its number, and every patch's mean as the
+  // road renders it and as a correct inversion of its raw gives it
+  struct FramePatches {
+    std::size_t frame;
+    std::map<std::string, Triple> rendered, inverted;
+  };
+  std::map<std::string, std::vector<FramePatches>> scenes;
   for (std::size_t i = 0; i < roll.frames.size(); ++i) {
     const Json &frame = truth["frames"][i];
     if (frame["exposure_stops"].get<int>() != 0) continue;
@@ -194,8 +238,11 @@ int trace(const Options &o) {
     const Image16 unsmoothed = render(rows);
     std::optional<Image16> neutral;
     if (older) neutral = quorix24_convert_with(neutral_rows(rows), quorix24_analyse(rows, std::nullopt), cut.ebp_noise);
+    const Image16 inverted = inverted_raw(decoded, crops[i], strip);
+    const std::vector<ms::KnownPatch> known = ms::known_patches(frame, boxes[i]);
+    scenes[frame["scene"].get<std::string>()].push_back({i + 1, patch_means(rendered, known), patch_means(inverted, known)});
 
-    for (const ms::KnownPatch &p : ms::known_patches(frame, boxes[i])) {
+    for (const ms::KnownPatch &p : known) {
       if (p.name.rfind("grey", 0) != 0) continue;
       std::printf("  %s\n", p.name.c_str());
       const syn::Rgb light = syn::negative_light(strip, p.scene);
@@ -265,6 +312,7 @@ int trace(const Options &o) {
       }
       outputs["3 rendered"] = patch_mean(rendered);
       outputs["4 colour unsmoothed"] = patch_mean(unsmoothed);
+      outputs["5 correct inversion of the raw"] = patch_mean(inverted);
       for (const auto &[name, v] : outputs) {
         print(name.c_str() + 2, v);
         leads[p.name][name].push_back(v[0] - v[2]);
@@ -272,6 +320,13 @@ int trace(const Options &o) {
     }
   }
   close_roll();
+  std::printf("\nframes of one scene, the largest difference of a patch's channel between them:\n");
+  for (const auto &[scene, frames] : scenes)
+    for (std::size_t a = 0; a < frames.size(); ++a)
+      for (std::size_t b = a + 1; b < frames.size(); ++b)
+        std::printf("  %-16s frames %2zu and %2zu  rendered %.4f  correct inversion of their raws %.4f\n",
+                    scene.c_str(), frames[a].frame, frames[b].frame, spread_of(frames[a].rendered, frames[b].rendered),
+                    spread_of(frames[a].inverted, frames[b].inverted));
   std::printf("\nred less blue over the frames (mean):\n");
   for (const auto &[patch, by_output] : leads)
     for (const auto &[name, values] : by_output) {
