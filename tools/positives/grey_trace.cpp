@@ -7,14 +7,15 @@
 // cast there.
 //
 //   korvel-grey-trace ROLL [--road fallback|quorix24|quorix3] [--noise FRACTION]
-//                          [--folder DIR] [--resources DIR]
+//                          [--size WxH] [--folder DIR] [--resources DIR]
 //
 // The fallback road renders through the engine's output cube after the
 // fallback balance (scene balance off); the Quorix 2.4 road through its
 // conversion after its roll-neutral balance; the Quorix 3 road through the
 // SCP tables, its frame's balance with the roll's layer gains and the output
 // cube (its tone curve left out, which moves every channel alike). --noise replaces the film's
-// sensor noise (a fraction of full scale; 0 for none). Prints per frame and
+// sensor noise (a fraction of full scale; 0 for none); --size writes the
+// scans at another size than 600 × 400. Prints per frame and
 // patch, then for each two normal frames of one scene the largest difference
 // of a patch's channel between them, as rendered and as a plain correct
 // inversion of their raws gives it (their own noise's share of the frame
@@ -139,6 +140,7 @@ double spread_of(const std::map<std::string, Triple> &a, const std::map<std::str
 struct Options {
   std::string roll, road = "fallback";
   std::optional<float> noise;
+  unsigned width = 600, height = 400;
   fs::path folder = fs::temp_directory_path() / "korvel-grey-trace", resources = KORVEL_BUILD_RESOURCES;
 };
 
@@ -148,8 +150,7 @@ int trace(const Options &o) {
   const bool older = o.road == "quorix24", quorix3 = o.road == "quorix3";
   const fs::path raws = o.folder / "raws", work = o.folder / "work";
   fs::remove_all(o.folder);
-  constexpr unsigned kWidth = 600, kHeight = 400;
-  syn::write_set_roll(raws, roll, kWidth, kHeight);
+  syn::write_set_roll(raws, roll, o.width, o.height);
   const Json truth = Json::parse(std::ifstream(raws / "truth.json"));
   if (older || quorix3)
     ::unsetenv("KORVEL_OEM_SBA");
@@ -200,7 +201,7 @@ int trace(const Options &o) {
   for (std::size_t i = 0; i < roll.frames.size(); ++i) {
     const Json &frame = truth["frames"][i];
     if (frame["exposure_stops"].get<int>() != 0) continue;
-    const syn::FilmStrip strip = syn::set_strip(roll.film, roll.frames[i], kWidth, kHeight, roll.kind);
+    const syn::FilmStrip strip = syn::set_strip(roll.film, roll.frames[i], o.width, o.height, roll.kind);
     const Scan &scan = snapshot.scans[i];
     std::optional<GainOffset> balance;
     if (older)
@@ -350,6 +351,13 @@ int main(int argc, char **argv) {
       };
       if (arg == "--road") o.road = next();
       else if (arg == "--noise") o.noise = std::stof(next());
+      else if (arg == "--size") {
+        const std::string size = next();
+        const std::size_t x = size.find('x');
+        if (x == std::string::npos) throw std::invalid_argument("--size needs WIDTHxHEIGHT");
+        o.width = static_cast<unsigned>(std::stoul(size.substr(0, x)));
+        o.height = static_cast<unsigned>(std::stoul(size.substr(x + 1)));
+      }
       else if (arg == "--folder") o.folder = next();
       else if (arg == "--resources") o.resources = next();
       else if (o.roll.empty() && arg[0] != '-') o.roll = arg;
@@ -357,7 +365,8 @@ int main(int argc, char **argv) {
     }
     if (o.roll.empty() || (o.road != "fallback" && o.road != "quorix24" && o.road != "quorix3"))
       throw std::invalid_argument(
-          "usage: korvel-grey-trace ROLL [--road fallback|quorix24|quorix3] [--noise F] [--folder DIR] [--resources DIR]");
+          "usage: korvel-grey-trace ROLL [--road fallback|quorix24|quorix3] [--noise F] [--size WxH] [--folder DIR] "
+          "[--resources DIR]");
     return trace(o);
   } catch (const std::exception &e) {
     std::fprintf(stderr, "korvel-grey-trace: %s\n", e.what());
