@@ -114,7 +114,7 @@ void smooth_inner_run(const Colours &band, std::size_t columns, std::size_t y, s
 
 }  // namespace
 
-std::size_t colour_noise_radius(std::uint64_t shrink) { return shrink <= 1 ? 2 : shrink == 2 ? 1 : 0; }
+std::size_t colour_noise_radius(std::uint64_t shrink) { return shrink <= 1 ? 2 : 1; }
 
 void smooth_colour_noise(WorkingRows &rows, std::size_t columns, std::size_t radius) {
   const std::size_t height = rows.size();

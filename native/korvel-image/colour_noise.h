@@ -26,9 +26,14 @@ namespace korvel {
 // some stop and a half of exposure at mid grey.
 inline constexpr float kColourNoiseLevelReach = 250.0f;
 
-// The neighbourhood's radius for a frame shrunk by `shrink` from its full
-// size: 2 (5 × 5 pixels) at full size, less as the shrink's block means
-// already average the noise away.
+// The neighbourhood's radius for a frame or a preview shrunk by `shrink`:
+// 2 (5 × 5 pixels) for the frame itself, 1 (3 × 3 samples) for a preview
+// of any shrink. A preview takes one pixel of each block (frame_shrink.h in
+// the roll library), so each of its samples carries a full pixel's grain,
+// and samples a block apart carry grain of their own, where a camera raw's
+// neighbouring pixels share much of theirs through the demosaicing: 3 × 3
+// such samples hold about as much grain as a pixel's 5 × 5 neighbours, and
+// the preview's light greys print as the export's.
 std::size_t colour_noise_radius(std::uint64_t shrink);
 
 // Replaces each pixel's channels x_c by m + mean(x_c − m) over the pixels of

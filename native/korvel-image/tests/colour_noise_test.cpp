@@ -37,11 +37,6 @@ float colour_noise(const WorkingRows &rows, std::size_t columns, std::size_t cha
   return static_cast<float>(std::sqrt(sum / static_cast<double>(rows.size() * columns)));
 }
 
-TEST(ColourNoise, ReachShrinksWithThePicture) {
-  const std::vector<std::pair<std::uint64_t, std::size_t>> cases = {{0, 2}, {1, 2}, {2, 1}, {3, 0}, {8, 0}};
-  for (auto [shrink, radius] : cases) EXPECT_EQ(colour_noise_radius(shrink), radius) << "shrink " << shrink;
-}
-
 TEST(ColourNoise, ColourNoiseFallsAndEveryPixelKeepsItsLevel) {
   const std::size_t columns = 40;
   const WorkingRows before = noisy_field(30, columns, {2200, 2200, 2200}, {15, 60, 250}, 7);

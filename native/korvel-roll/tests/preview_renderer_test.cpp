@@ -1,15 +1,19 @@
-// The render caches' claims and eviction, the orientation views and the
-// preview's shrink factor.
+// The render caches' claims and eviction, the orientation views, the
+// preview's shrink factor and what a shrunk preview prints.
 #include "preview_renderer.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cmath>
 #include <latch>
+#include <random>
 #include <stdexcept>
 #include <thread>
 #include <vector>
 
+#include "colour_noise.h"
+#include "develop.h"
 #include "frame_shrink.h"
 #include "pixel_maps.h"
 #include "render_caches.h"
@@ -139,6 +143,57 @@ TEST(PreviewShrink, LargeBlocksDoNotOverflow) {
       for (std::size_t c = 0; c < 3; ++c) image.at(y, x, c) = 65535;
   const Image16 shrunk = shrink_frame(const_view_of(image), 300);
   EXPECT_EQ(shrunk.at(0, 0, 0), 65535);
+}
+
+// A camera's light grey with a noisy blue, its grain shared by each 2 × 2
+// block of pixels as a demosaiced raw's neighbours share theirs, through a
+// cube that is steep and then flat at the top (the fault the colour
+// smoothing mends): a preview of picked samples, smoothed over the reach
+// its shrink is given, prints its channels as the smoothed export does;
+// unsmoothed it prints them yellow.
+TEST(PreviewShrink, APreviewOfPickedSamplesPrintsANoisyLightGreyAsTheExportDoes) {
+  const std::size_t rows = 480, columns = 480;
+  ColourCube cube;
+  cube.points = 33;
+  for (std::uint32_t r = 0; r < 33; ++r)
+    for (std::uint32_t g = 0; g < 33; ++g)
+      for (std::uint32_t b = 0; b < 33; ++b)
+        for (std::uint32_t v : {r, g, b}) cube.values.push_back(std::min(1.0f, 1.6f * static_cast<float>(v) / 32.0f));
+  // A density table that is its own index and a polynomial that passes each
+  // channel through: a count of 300 + 4v reads working value v.
+  ColourPolynomial polynomial;
+  for (std::size_t c = 0; c < 3; ++c) polynomial.rows[c][c] = 1.0f;
+  std::vector<float> table(kLargestDensityIndex + 1);
+  for (std::size_t i = 0; i < table.size(); ++i) table[i] = static_cast<float>(i);
+  std::mt19937 random(5);
+  std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
+  const std::array<float, 3> noise{20.0f, 20.0f, 500.0f};
+  Image16 scan = Image16::zeros(rows, columns, 3);
+  for (std::size_t y = 0; y < rows; y += 2)
+    for (std::size_t x = 0; x < columns; x += 2)
+      for (std::size_t c = 0; c < 3; ++c) {
+        const auto v = static_cast<std::uint16_t>(300.0f + 4.0f * std::round(2500.0f + noise[c] * unit(random)));
+        for (std::size_t j = 0; j < 4; ++j) scan.at(y + j / 2, x + j % 2, c) = v;
+      }
+
+  // Red less blue over the picture's middle, rendered with the reach given.
+  const auto lean = [&](const Image16 &image, std::uint64_t shrink, std::size_t radius) {
+    const Image16 out = develop_frame(const_view_of(image), polynomial, table, cube, nullptr, std::nullopt,
+                                      std::nullopt, kStepNone, {}, nullptr, std::nullopt, false, shrink, radius);
+    double sum = 0.0;
+    std::size_t n = 0;
+    for (std::size_t y = 2; y + 2 < out.rows; ++y)
+      for (std::size_t x = 2; x + 2 < out.columns; ++x, ++n) sum += (out.at(y, x, 0) - out.at(y, x, 2)) / 65535.0;
+    return sum / static_cast<double>(n);
+  };
+  const double exported = lean(scan, 1, colour_noise_radius(1));
+  ASSERT_GT(lean(scan, 1, 0), exported + 0.02) << "the fixture no longer shows the cast";
+  for (const std::uint64_t shrink : {2u, 3u, 4u}) {
+    SCOPED_TRACE(shrink);
+    const Image16 preview = pick_frame_samples(const_view_of(scan), shrink);
+    EXPECT_NEAR(lean(preview, shrink, colour_noise_radius(shrink)), exported, 0.004);
+    EXPECT_GT(lean(preview, shrink, 0), exported + 0.02);
+  }
 }
 
 }  // namespace
