@@ -93,6 +93,15 @@ struct SceneBalance {
   SbaRollResult result;
 };
 
+// What the flesh and CNA stages see: the analysis images through the SCP
+// tables when the scene balance built them.
+std::vector<AnalysisImage> through_scp_tables(std::vector<AnalysisImage> images,
+                                              const std::optional<ScpTables> &tables) {
+  if (tables)
+    for (AnalysisImage &image : images) image = oem_scp_apply(image, *tables);
+  return images;
+}
+
 SceneBalance run_scene_balance(const RollSettings &settings, const ColourSetup &colour,
                                std::span<const FrameBox> frames, std::span<const FrameBox> prescans,
                                const std::optional<SbaMap> &sba_map, const SbaRollOptions &options,
@@ -364,25 +373,16 @@ std::optional<RollAnalysis> roll_run_oem_stages(const RollSettings &settings, co
   for (const AnalysisImage &image : scene.images)
     size_bound = std::max(size_bound, image.rows * image.columns * image.channels / 3);
 
-  // What the flesh and CNA stages see: the analysis images through the SCP
-  // tables when the scene balance built them.
-  std::vector<AnalysisImage> stage_images;
-  if (analysis.scp_luts) {
-    for (const AnalysisImage &image : scene.images) stage_images.push_back(oem_scp_apply(image, *analysis.scp_luts));
-  } else {
-    stage_images = std::move(scene.images);
-  }
-
   // 6. Flesh.
-  if (settings.flesh) run_flesh(settings, stage_images, size_bound, analysis.balance, calls, log);
+  if (settings.flesh)
+    run_flesh(settings, through_scp_tables(std::move(scene.images), analysis.scp_luts), size_bound, analysis.balance,
+              calls, log);
 
   // 7 to 11. CNA, then DRA and ContrastAdjust over its curves. The CNA reads
   // its own images of the frames (`kCnaSampleWindow`), through the SCP
   // tables as the flesh stage's are.
   if (settings.cna) {
-    std::vector<AnalysisImage> cna_images = std::move(scene.cna_images);
-    if (analysis.scp_luts)
-      for (AnalysisImage &image : cna_images) image = oem_scp_apply(image, *analysis.scp_luts);
+    const std::vector<AnalysisImage> cna_images = through_scp_tables(std::move(scene.cna_images), analysis.scp_luts);
     if (auto tones = run_cna(settings, cna_images, size_bound, analysis.balance, calls, log)) {
       analysis.frame_curves = run_tone_curves(settings, *tones, calls, log);
       analysis.frame_tone = std::move(*tones);

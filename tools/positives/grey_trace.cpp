@@ -119,13 +119,18 @@ Image16 inverted_raw(const Image16 &raw, const SkewedBox &crop, const syn::FilmS
   return image;
 }
 
-// Every patch's mean in `image` (the check's patch windows).
+// A patch's mean in `image` (the check's patch window), as a fraction of
+// full scale.
+Triple patch_mean(const Image16 &image, const ms::KnownPatch &p) {
+  return scaled(Place(p, image.rows, image.columns).mean([&](std::size_t y, std::size_t x) {
+    return Triple{double(image.at(y, x, 0)), double(image.at(y, x, 1)), double(image.at(y, x, 2))};
+  }), 1.0 / 65535.0);
+}
+
+// Every patch's mean in `image`.
 std::map<std::string, Triple> patch_means(const Image16 &image, const std::vector<ms::KnownPatch> &patches) {
   std::map<std::string, Triple> means;
-  for (const ms::KnownPatch &p : patches)
-    means[p.name] = scaled(Place(p, image.rows, image.columns).mean([&](std::size_t y, std::size_t x) {
-      return Triple{double(image.at(y, x, 0)), double(image.at(y, x, 1)), double(image.at(y, x, 2))};
-    }), 1.0 / 65535.0);
+  for (const ms::KnownPatch &p : patches) means[p.name] = patch_mean(image, p);
   return means;
 }
 
@@ -296,11 +301,6 @@ int trace(const Options &o) {
         return s;
       });
       print("balanced pixels' sd", {std::sqrt(spread[0]), std::sqrt(spread[1]), std::sqrt(spread[2])}, false);
-      auto patch_mean = [&](const Image16 &image) {
-        return scaled(Place(p, image.rows, image.columns).mean([&](std::size_t y, std::size_t x) {
-          return Triple{double(image.at(y, x, 0)), double(image.at(y, x, 1)), double(image.at(y, x, 2))};
-        }), 1.0 / 65535.0);
-      };
       std::map<std::string, Triple> outputs;
       if (!older) {
         const double m = (mean[0] + mean[1] + mean[2]) / 3.0 / kWorkingMax;
@@ -309,11 +309,11 @@ int trace(const Options &o) {
             of(cube_lookup(colour.cube, one[0][0] / kWorkingMax, one[0][1] / kWorkingMax, one[0][2] / kWorkingMax));
         outputs["2 cube of the mean grey"] = of(cube_lookup(colour.cube, f, f, f));
       } else {
-        outputs["2 neutral rows"] = patch_mean(*neutral);
+        outputs["2 neutral rows"] = patch_mean(*neutral, p);
       }
-      outputs["3 rendered"] = patch_mean(rendered);
-      outputs["4 colour unsmoothed"] = patch_mean(unsmoothed);
-      outputs["5 correct inversion of the raw"] = patch_mean(inverted);
+      outputs["3 rendered"] = patch_mean(rendered, p);
+      outputs["4 colour unsmoothed"] = patch_mean(unsmoothed, p);
+      outputs["5 correct inversion of the raw"] = patch_mean(inverted, p);
       for (const auto &[name, v] : outputs) {
         print(name.c_str() + 2, v);
         leads[p.name][name].push_back(v[0] - v[2]);

@@ -101,7 +101,7 @@ void BM_DevelopCameraFrame(benchmark::State &state) {
   tbb::task_arena arena(threads_of(state));
   for (auto _ : state) {
     arena.execute([&] {
-      Image16 out = f.develop(kStepToneCurve, 2);
+      Image16 out = f.develop(kStepToneCurve, colour_noise_radius(1));
       benchmark::DoNotOptimize(out.data);
     });
   }
@@ -124,7 +124,7 @@ void BM_SmoothColourNoise(benchmark::State &state) {
     state.PauseTiming();
     WorkingRows rows = working;
     state.ResumeTiming();
-    arena.execute([&] { smooth_colour_noise(rows, kColumns, 2); });
+    arena.execute([&] { smooth_colour_noise(rows, kColumns, colour_noise_radius(1)); });
     benchmark::DoNotOptimize(rows.data());
   }
   report(state);
