@@ -55,8 +55,8 @@ using CnaStage = StageContext<CnaContext>;
 // Laplacian histogram, and that knee is the grain and sensor noise of the
 // image it reads. Grid cells that average whole blocks of the frame hold
 // less of that noise the larger the frame (a 2400 × 1600 scan's frame has
-// cells of 12 × 12 samples, 36 times the 2 × 2 of a 600 × 400 scan's, a
-// sixth of the noise), so the same scene's edges, their share below the
+// cells of some 8 × 8 samples, 16 times the 2 × 2 of a 600 × 400 scan's, a
+// quarter of the noise), so the same scene's edges, their share below the
 // pivot and the tone scale changed with the frame's pixel count (low-key
 // greys spanned some .08 less at 2400 × 1600). The analysis's knee
 // multiple, edge ratio and pivot share were set on the cells of 600 × 400

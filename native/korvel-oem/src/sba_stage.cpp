@@ -96,22 +96,28 @@ AnalysisImage oem_sba_frame_image(ImageOf<const std::uint16_t> frame, const Colo
     throw Failure("analysis image: a frame of " + std::to_string(h) + " x " + std::to_string(w) +
                   " is smaller than the " + std::to_string(grid_rows) + " x " + std::to_string(grid_columns) +
                   " grid");
-  const std::size_t cell_h = h / grid_rows, cell_w = w / grid_columns;
-  const std::size_t read_h = window > 0 ? std::min(window, cell_h) : cell_h;
-  const std::size_t read_w = window > 0 ? std::min(window, cell_w) : cell_w;
-  const std::size_t top = (h % grid_rows) / 2 + (cell_h - read_h) / 2;
-  const std::size_t left = (w % grid_columns) / 2 + (cell_w - read_w) / 2;
-  const float area = static_cast<float>(read_h * read_w);
-
+  // Cell i of n spans samples edge + floor(i·inner / n) up to edge +
+  // floor((i + 1)·inner / n) of the frame's inner part: the grid covers the
+  // same share of the frame at every size, its cells a sample apart in size
+  // at most.
+  const auto span = [window](std::size_t i, std::size_t n, std::size_t whole) {
+    const std::size_t edge = std::min(whole / kAnalysisEdgeShare, (whole - n) / 2), inner = whole - 2 * edge;
+    const std::size_t first = edge + i * inner / n, length = edge + (i + 1) * inner / n - first;
+    const std::size_t taken = window > 0 ? std::min(window, length) : length;
+    return std::pair{first + (length - taken) / 2, taken};
+  };
   AnalysisImage image(grid_rows, grid_columns, 3);
   auto out = image.view();
   parallel_rows(grid_rows, [&](std::size_t i) {
+    const auto [top, read_h] = span(i, grid_rows, h);
     for (std::size_t j = 0; j < grid_columns; ++j) {
+      const auto [left, read_w] = span(j, grid_columns, w);
+      const float area = static_cast<float>(read_h * read_w);
       std::array<std::uint16_t, 3> mean{};
       for (std::size_t k = 0; k < 3; ++k) {
         float sum = 0.0f;
         for (std::size_t y = 0; y < read_h; ++y)
-          for (std::size_t x = 0; x < read_w; ++x) sum += static_cast<float>(view.at(top + i * cell_h + y, left + j * cell_w + x, k));
+          for (std::size_t x = 0; x < read_w; ++x) sum += static_cast<float>(view.at(top + y, left + x, k));
         mean[k] = static_cast<std::uint16_t>(std::nearbyint(sum / area));
       }
       std::array<float, 3> working = scan_to_working(mean, polynomial, density_table);

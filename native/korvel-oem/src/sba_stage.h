@@ -52,13 +52,21 @@ std::array<std::int64_t, 3> oem_sba_dmin(const std::array<double, 3> &counts, co
 inline constexpr std::size_t kSbaImageRows = 128;
 inline constexpr std::size_t kSbaImageColumns = 192;
 
+// The analysis images leave out this share of the frame on each side (a
+// sixteenth): a frame's outermost samples often hold film base, the holder's
+// shadow or a box's slack, and at a small size they would fill whole cells.
+inline constexpr std::size_t kAnalysisEdgeShare = 16;
+
 // One frame of the ribbon (along × across × at least 3 channels) reduced to
-// `rows` × `columns`: a frame longer than wide is turned a quarter turn first,
-// then blocks of samples are averaged (32-bit float sums, halves to even) and
-// converted to working values with the density table and the polynomial.
-// `window` above 0 averages only the window × window samples at the middle
-// of each block (the whole block when it is smaller), so that every value
-// holds as many of the frame's samples whatever the frame's size.
+// `rows` × `columns`: a frame longer than wide is turned a quarter turn first;
+// then the frame less its edges (`kAnalysisEdgeShare`, less where the frame
+// would keep fewer samples than the grid) is cut into cells of its every
+// sample, as even as whole samples allow, and each cell is averaged (32-bit
+// float sums, halves to even) and converted to working values with the
+// density table and the polynomial. So one scene gives one analysis at every
+// frame size. `window` above 0 averages only the window × window samples at
+// the middle of each cell (the whole cell when it is smaller), so that every
+// value holds as many of the frame's samples whatever the frame's size.
 // Throws for a frame smaller than the grid or with fewer than three channels.
 AnalysisImage oem_sba_frame_image(ImageOf<const std::uint16_t> frame, const ColourPolynomial &polynomial,
                                   std::span<const float> density_table, std::size_t rows, std::size_t columns,

@@ -196,11 +196,10 @@ TEST_F(CnaStageFrames, PictureSizesOutsideTheRangeAreRefusedAndTheStageGoesOn) {
 }
 
 // A scene of a dark ramp under a few bright and mid patches, as a frame of
-// `scale` × 192 by `scale` × 128 samples of scan counts whose every sample
-// carries the same uniform noise whatever the frame's size (as a sensor's
-// does): the edges are the patches' borders, the noise the Laplacian's knee.
-std::vector<std::uint16_t> noisySceneFrame(std::size_t scale) {
-  const std::size_t rows = 128 * scale, columns = 192 * scale;
+// `rows` × `columns` samples of scan counts whose every sample carries the
+// same uniform noise whatever the frame's size (as a sensor's does): the
+// edges are the patches' borders, the noise the Laplacian's knee.
+std::vector<std::uint16_t> noisySceneFrame(std::size_t rows, std::size_t columns) {
   std::vector<std::uint16_t> samples(rows * columns * 3);
   for (std::size_t y = 0; y < rows; ++y) {
     for (std::size_t x = 0; x < columns; ++x) {
@@ -232,8 +231,12 @@ TEST_F(CnaStageFrames, OneSceneAtTwoFrameSizesGivesLikeToneScales) {
     std::vector<std::uint16_t> table;
     std::size_t darkest = 0, brightest = 0;
   };
-  const auto analyse = [&](const std::vector<std::uint16_t> &samples, std::size_t scale, std::size_t window) {
-    const auto frame = ImageOf<const std::uint16_t>::row_major(samples.data(), 128 * scale, 192 * scale, 3);
+  struct Size {
+    std::size_t rows, columns;
+  };
+  const auto analyse = [&](Size size, std::size_t window) {
+    const std::vector<std::uint16_t> samples = noisySceneFrame(size.rows, size.columns);
+    const auto frame = ImageOf<const std::uint16_t>::row_major(samples.data(), size.rows, size.columns, 3);
     Analysis a;
     a.table = oem_cna_analyze(
         *stage, oem_sba_frame_image(frame, polynomial, density, kSbaImageRows, kSbaImageColumns, window), {0, 0, 0});
@@ -259,17 +262,17 @@ TEST_F(CnaStageFrames, OneSceneAtTwoFrameSizesGivesLikeToneScales) {
   // up to some 45 code values between two sizes; whole cells of a larger
   // frame, which hold less of its noise, move it twice as far or more.
   const int tolerance = 45, whole_cells = 80;
-  // Cells of 2 × 2 samples (a 600 × 400 scan's frame), then of 4 × 4 to
-  // 12 × 12: the patch the CNA reads of every cell keeps the scene's tone
+  // The frame of a 600 × 400 scan (cells of 2 or 3 rows by 1 or 2 columns
+  // inside its edges), then of 1800 × 1200, 2400 × 1600 and 3600 × 2400
+  // scans: the patch the CNA reads of every cell keeps the scene's tone
   // scale.
-  const Analysis small = analyse(noisySceneFrame(2), 2, kCnaSampleWindow);
+  const Analysis small = analyse({304, 420}, kCnaSampleWindow);
   ASSERT_LT(small.darkest, 1000u);
   ASSERT_GT(small.brightest, 1800u);
-  for (const std::size_t scale : {4u, 6u, 12u}) {
-    SCOPED_TRACE(scale);
-    const std::vector<std::uint16_t> frame = noisySceneFrame(scale);
-    EXPECT_LE(parting(small, analyse(frame, scale, kCnaSampleWindow)), tolerance);
-    EXPECT_GT(parting(small, analyse(frame, scale, 0)), whole_cells);
+  for (const Size size : {Size{912, 1260}, Size{1216, 1680}, Size{1824, 2520}}) {
+    SCOPED_TRACE(std::to_string(size.rows) + " x " + std::to_string(size.columns));
+    EXPECT_LE(parting(small, analyse(size, kCnaSampleWindow)), tolerance);
+    EXPECT_GT(parting(small, analyse(size, 0)), whole_cells);
   }
 }
 

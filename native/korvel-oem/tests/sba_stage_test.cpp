@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <vector>
 
 #include "colour.h"
 #include "density.h"
@@ -64,32 +67,113 @@ TEST(SbaMapLoad, ChoosesTheParameterFileByKey) {
             (empty / "SbaDPI").string() + ": No such file or directory");
 }
 
-TEST(SbaFrameImage, TurnsAveragesAndConverts) {
-  // A portrait frame of 300 rows by 200 columns: turned to 200 × 300; on a
-  // 4 × 6 grid the cells are 50 × 50 with no margins.
-  const std::size_t rows = 300, columns = 200;
+// A frame of `rows` × `columns` samples whose every channel is `value(y, x, c)`.
+template <typename Value>
+std::vector<std::uint16_t> frame_samples(std::size_t rows, std::size_t columns, Value value) {
   std::vector<std::uint16_t> samples(rows * columns * 3);
   for (std::size_t y = 0; y < rows; ++y)
     for (std::size_t x = 0; x < columns; ++x)
-      for (std::size_t c = 0; c < 3; ++c) samples[(y * columns + x) * 3 + c] = static_cast<std::uint16_t>(1000 + 100 * (y / 50) + 10 * (x / 50) + c);
+      for (std::size_t c = 0; c < 3; ++c) samples[(y * columns + x) * 3 + c] = static_cast<std::uint16_t>(value(y, x, c));
+  return samples;
+}
+
+TEST(SbaFrameImage, TurnsLeavesTheEdgesOutAveragesAndConverts) {
+  // A portrait frame of 480 rows by 320 columns, turned to 320 × 480: its
+  // edges are 20 rows and 30 columns, and on a 4 × 6 grid the 280 × 420
+  // inside makes cells of 70 × 70. The edges hold film base, far brighter
+  // than any cell.
+  const std::size_t rows = 480, columns = 320;
+  const auto turned = [](std::size_t r, std::size_t q, std::size_t c) -> unsigned {
+    if (r < 20 || r >= 300 || q < 30 || q >= 450) return 60000;
+    return 1000 + 100 * ((q - 30) / 70) + 10 * ((r - 20) / 70) + c;
+  };
+  // Turned (r, q) is old (q, W − 1 − r).
+  std::vector<std::uint16_t> samples =
+      frame_samples(rows, columns, [&](std::size_t y, std::size_t x, std::size_t c) { return turned(columns - 1 - x, y, c); });
   auto frame = ImageOf<const std::uint16_t>::row_major(samples.data(), rows, columns, 3);
   const DensityTable table = density_table();
   const ColourPolynomial polynomial = default_colour_polynomial();
   AnalysisImage image = oem_sba_frame_image(frame, polynomial, table, 4, 6);
   ASSERT_EQ(image.rows, 4u);
   ASSERT_EQ(image.columns, 6u);
-  // Turned cell (r, q) holds old rows q, old columns from the right: old
-  // column block 3 − r.
   for (std::size_t r = 0; r < 4; ++r)
     for (std::size_t q = 0; q < 6; ++q) {
-      const std::array<std::uint16_t, 3> count{static_cast<std::uint16_t>(1000 + 100 * q + 10 * (3 - r)),
-                                               static_cast<std::uint16_t>(1001 + 100 * q + 10 * (3 - r)),
-                                               static_cast<std::uint16_t>(1002 + 100 * q + 10 * (3 - r))};
+      const std::array<std::uint16_t, 3> count{static_cast<std::uint16_t>(1000 + 100 * q + 10 * r),
+                                               static_cast<std::uint16_t>(1001 + 100 * q + 10 * r),
+                                               static_cast<std::uint16_t>(1002 + 100 * q + 10 * r)};
       const auto working = scan_to_working(count, polynomial, table);
       for (std::size_t k = 0; k < 3; ++k)
         EXPECT_EQ(image.view().at(r, q, k), static_cast<std::uint16_t>(std::nearbyint(working[k])));
     }
-  EXPECT_THROW(oem_sba_frame_image(frame, polynomial, table, 201, 6), Failure);
+  EXPECT_THROW(oem_sba_frame_image(frame, polynomial, table, 321, 6), Failure);
+}
+
+TEST(SbaFrameImage, CellsShareTheInsideEvenlyAtAnySize) {
+  // One row of samples 2000 + 1000 x over a row of cells: the edges are a
+  // sixteenth of the width, less where the cells would go without a sample,
+  // and the cells take every sample between them, a sample apart in length.
+  const struct {
+    std::size_t columns, cells;
+    std::vector<unsigned> means;
+  } cases[] = {
+      {37, 3, {9000, 20000, 31000}},   // edges of 2: cells [2, 13), [13, 24), [24, 35)
+      {41, 3, {9500, 21500, 34000}},   // edges of 2: [2, 14), [14, 26), [26, 39)
+      {18, 16, {3000, 4000, 5000, 6000, 7000, 8000, 9000, 10000, 11000, 12000, 13000, 14000, 15000, 16000, 17000,
+                18000}},  // edges of 1, a sample a cell
+      {17, 16, {2000, 3000, 4000, 5000, 6000, 7000, 8000, 9000, 10000, 11000, 12000, 13000, 14000, 15000, 16000,
+                17500}},  // no edges: the last cell [15, 17)
+  };
+  const DensityTable table = density_table();
+  const ColourPolynomial polynomial = default_colour_polynomial();
+  for (const auto &c : cases) {
+    SCOPED_TRACE(std::to_string(c.columns) + " columns");
+    std::vector<std::uint16_t> samples =
+        frame_samples(1, c.columns, [](std::size_t, std::size_t x, std::size_t) { return 2000 + 1000 * x; });
+    std::vector<std::uint16_t> means = frame_samples(1, c.cells, [&](std::size_t, std::size_t x, std::size_t) { return c.means[x]; });
+    const AnalysisImage image = oem_sba_frame_image(ImageOf<const std::uint16_t>::row_major(samples.data(), 1, c.columns, 3),
+                                                    polynomial, table, 1, c.cells);
+    // A frame of one sample a cell is read sample by sample.
+    const AnalysisImage expected = oem_sba_frame_image(ImageOf<const std::uint16_t>::row_major(means.data(), 1, c.cells, 3),
+                                                       polynomial, table, 1, c.cells);
+    EXPECT_EQ(image.samples, expected.samples);
+  }
+}
+
+// Cells begin and end on whole samples, so the smallest frame's may lie a
+// part of a sample from the larger ones': some 2 working units of the ramp
+// below (whole cells centred in the frame part by 35 and, where they reach
+// the film base, by 551).
+constexpr int kSameAnalysis = 4;
+
+TEST(SbaFrameImage, OneSceneGivesOneAnalysisAtEveryFrameSize) {
+  // The frames of 600 × 400, 2400 × 1600 and 3600 × 2400 scans: one scene
+  // (light rising down and across, a slack of film base round it) must give
+  // one analysis, or its balance would change with the scan's size. Whole
+  // cells centred in the frame read 16 % of the smallest frame's height
+  // less than of the others'.
+  struct Size {
+    std::size_t rows, columns;
+  };
+  const DensityTable table = density_table();
+  const ColourPolynomial polynomial = default_colour_polynomial();
+  const auto analysis = [&](Size size) {
+    std::vector<std::uint16_t> samples = frame_samples(size.rows, size.columns, [&](std::size_t y, std::size_t x, std::size_t c) {
+      const double v = (y + 0.5) / size.rows, u = (x + 0.5) / size.columns;
+      if (std::min({v, u, 1.0 - v, 1.0 - u}) < 0.015) return 60000.0;
+      return 12000.0 + 24000.0 * v + 8000.0 * u + 1000.0 * c;
+    });
+    return oem_sba_frame_image(ImageOf<const std::uint16_t>::row_major(samples.data(), size.rows, size.columns, 3),
+                               polynomial, table, kSbaImageRows, kSbaImageColumns);
+  };
+  const AnalysisImage small = analysis({304, 420});
+  for (const Size size : {Size{1216, 1680}, Size{1824, 2520}}) {
+    SCOPED_TRACE(std::to_string(size.rows) + " x " + std::to_string(size.columns));
+    const AnalysisImage large = analysis(size);
+    int most = 0;
+    for (std::size_t i = 0; i < small.samples.size(); ++i)
+      most = std::max(most, std::abs(static_cast<int>(small.samples[i]) - static_cast<int>(large.samples[i])));
+    EXPECT_LE(most, kSameAnalysis);
+  }
 }
 
 TEST(SbaFrameImage, CellMeansRoundHalvesToEven) {
@@ -111,34 +195,42 @@ TEST(SbaFrameImage, CellMeansRoundHalvesToEven) {
 }
 
 TEST(SbaFrameImage, WindowAveragesTheMiddleOfEachCell) {
-  // A 25 × 37 frame on a 2 × 3 grid: cells of 12 × 12 inside margins of
-  // 0 rows above and 0 columns left (25 % 2 = 1 and 37 % 3 = 1, halved).
-  // Every sample differs, so the mean tells which samples a value read.
+  // A 25 × 37 frame on a 2 × 3 grid: edges of 1 row and 2 columns, so the
+  // cells are rows [1, 12) and [12, 24), columns [2, 13), [13, 24) and
+  // [24, 35). Every sample differs, so the mean tells which samples a value
+  // read.
   const std::size_t rows = 25, columns = 37;
-  std::vector<std::uint16_t> samples(rows * columns * 3);
   const auto sample = [](std::size_t y, std::size_t x, std::size_t c) {
-    return static_cast<std::uint16_t>(20000 + 150 * y + 11 * x + 3000 * c + 97 * ((y * 5 + x * 3) % 7));
+    return 20000 + 150 * y + 11 * x + 3000 * c + 97 * ((y * 5 + x * 3) % 7);
   };
-  for (std::size_t y = 0; y < rows; ++y)
-    for (std::size_t x = 0; x < columns; ++x)
-      for (std::size_t c = 0; c < 3; ++c) samples[(y * columns + x) * 3 + c] = sample(y, x, c);
+  std::vector<std::uint16_t> samples = frame_samples(rows, columns, sample);
   auto frame = ImageOf<const std::uint16_t>::row_major(samples.data(), rows, columns, 3);
   const DensityTable table = density_table();
   const ColourPolynomial polynomial = default_colour_polynomial();
+  struct Span {
+    std::size_t first, length;
+  };
   const struct {
-    std::size_t window, read, offset;  // the samples each cell reads: read × read from offset
-  } cases[] = {{0, 12, 0}, {3, 3, 4}, {4, 4, 4}, {5, 5, 3}, {12, 12, 0}, {40, 12, 0}};
+    std::size_t window;
+    Span rows[2], columns[3];  // the samples each cell reads
+  } cases[] = {
+      {0, {{1, 11}, {12, 12}}, {{2, 11}, {13, 11}, {24, 11}}},
+      {3, {{5, 3}, {16, 3}}, {{6, 3}, {17, 3}, {28, 3}}},
+      {4, {{4, 4}, {16, 4}}, {{5, 4}, {16, 4}, {27, 4}}},
+      {12, {{1, 11}, {12, 12}}, {{2, 11}, {13, 11}, {24, 11}}},
+      {40, {{1, 11}, {12, 12}}, {{2, 11}, {13, 11}, {24, 11}}},
+  };
   for (const auto &c : cases) {
     SCOPED_TRACE("window " + std::to_string(c.window));
-    // The same grid over a frame of only the samples the cells should read.
-    std::vector<std::uint16_t> read(2 * c.read * 3 * c.read * 3);
-    for (std::size_t y = 0; y < 2 * c.read; ++y)
-      for (std::size_t x = 0; x < 3 * c.read; ++x)
-        for (std::size_t k = 0; k < 3; ++k)
-          read[(y * 3 * c.read + x) * 3 + k] =
-              sample((y / c.read) * 12 + c.offset + y % c.read, (x / c.read) * 12 + c.offset + x % c.read, k);
-    auto expected_frame = ImageOf<const std::uint16_t>::row_major(read.data(), 2 * c.read, 3 * c.read, 3);
-    const AnalysisImage expected = oem_sba_frame_image(expected_frame, polynomial, table, 2, 3);
+    // A frame of one sample a cell holding each cell's mean (halves to even).
+    std::vector<std::uint16_t> means = frame_samples(2, 3, [&](std::size_t i, std::size_t j, std::size_t k) {
+      double sum = 0;
+      for (std::size_t y = 0; y < c.rows[i].length; ++y)
+        for (std::size_t x = 0; x < c.columns[j].length; ++x) sum += sample(c.rows[i].first + y, c.columns[j].first + x, k);
+      return std::nearbyint(sum / static_cast<double>(c.rows[i].length * c.columns[j].length));
+    });
+    const AnalysisImage expected =
+        oem_sba_frame_image(ImageOf<const std::uint16_t>::row_major(means.data(), 2, 3, 3), polynomial, table, 2, 3);
     EXPECT_EQ(oem_sba_frame_image(frame, polynomial, table, 2, 3, c.window).samples, expected.samples);
   }
   // A window changes what is read, so the cases above tell windows apart.
