@@ -3,14 +3,20 @@
 // 16-bit table: every input channel is read as a density fraction d = node / 64.
 // The colour separation of the film rendering is modelled in that density
 // domain: each channel's argument moves away from the node's mean density,
-// a_c = d_c + s · (d_c − mean(d)), with s = kQuorix24Separation. Each output
+// a_c = d_c + s(ρ) · (d_c − mean(d)), where ρ is the node's largest departure
+// |d_c − mean(d)| and s(ρ) = kQuorix24Separation · ρ / (ρ + kQuorix24SeparationKnee).
+// The separation grows with the distance from grey: strongly coloured nodes
+// are pushed apart as the engine's table pushes them, while a near-grey
+// pixel's departure (a patch's grain, a balance's small miss) is amplified
+// little, or two frames of one scene would part by three times what their
+// own pixels differ. Each output
 // channel is then a monotone cubic tone curve (Fritsch–Carlson) of a_c through
 // the engine's known neutral nodes (densities 0, 1/4, 3/8, 1/2, 5/8, 3/4, 1),
 // extended below density 0 along its first slope (so strongly coloured nodes
 // clip to 0 in their weaker channels) and held flat above 1. The result is
-// rounded to 16 bits. The separation was chosen so that 182,459 of the
-// 274,625 nodes hold 0 in at least one channel, as the engine's own table
-// does. Finally the known nodes are written with their exact values.
+// rounded to 16 bits. The separation was chosen, for its knee, so that 182,459
+// of the 274,625 nodes hold 0 in at least one channel, as the engine's own
+// table does. Finally the known nodes are written with their exact values.
 //
 // 8-bit table: the 16-bit values over 257, rounded; then 8 % of all entries
 // (chosen by a fixed hash among those from 4 to 251, so no clipped or
@@ -26,7 +32,8 @@
 
 namespace korvel {
 
-const double kQuorix24Separation = 1.546828;
+const double kQuorix24Separation = 1.877226;
+const double kQuorix24SeparationKnee = 0.05;
 
 namespace {
 
@@ -149,7 +156,7 @@ const std::vector<Quorix24KnownNode> &quorix24_known_nodes() {
   return nodes;
 }
 
-Quorix24Source quorix24_model_source(double separation) {
+Quorix24Source quorix24_model_source(double separation, double knee) {
   const std::size_t nodes = static_cast<std::size_t>(kQuorix24Grid) * kQuorix24Grid * kQuorix24Grid;
   Quorix24Source s;
   s.grid = kQuorix24Grid;
@@ -162,8 +169,11 @@ Quorix24Source quorix24_model_source(double separation) {
         const std::array<double, 3> d{r / 64.0, g / 64.0, b / 64.0};
         const double mean = kMeanWeight[0] * d[0] + kMeanWeight[1] * d[1] + kMeanWeight[2] * d[2];
         const std::size_t i = node_index(r, g, b);
+        double departure = 0.0;
+        for (std::size_t ch = 0; ch < 3; ++ch) departure = std::max(departure, std::abs(d[ch] - mean));
+        const double graded = knee > 0.0 ? separation * departure / (departure + knee) : separation;
         for (std::size_t ch = 0; ch < 3; ++ch) {
-          const double v = curves[ch](d[ch] + separation * (d[ch] - mean));
+          const double v = curves[ch](d[ch] + graded * (d[ch] - mean));
           s.u16[3 * i + ch] = static_cast<std::uint16_t>(std::floor(std::clamp(v, 0.0, 65535.0) + 0.5));
         }
       }
@@ -174,6 +184,8 @@ Quorix24Source quorix24_model_source(double separation) {
   return s;
 }
 
-Quorix24Source quorix24_builtin_source() { return quorix24_model_source(kQuorix24Separation); }
+Quorix24Source quorix24_builtin_source() {
+  return quorix24_model_source(kQuorix24Separation, kQuorix24SeparationKnee);
+}
 
 }  // namespace korvel

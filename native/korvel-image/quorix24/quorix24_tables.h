@@ -39,9 +39,12 @@ const std::vector<Quorix24KnownNode> &quorix24_known_nodes();
 // from them is cached by quorix24_lut()).
 Quorix24Source quorix24_builtin_source();
 
-// The generator with its colour-separation strength exposed, for tuning and
-// tests; the built-in tables use kQuorix24Separation.
-Quorix24Source quorix24_model_source(double separation);
+// The generator with its colour separation exposed, for tuning and tests: the
+// separation far from grey and the departure from grey at which it reaches
+// half of that (0: the same separation everywhere). The built-in tables use
+// kQuorix24Separation and kQuorix24SeparationKnee.
+Quorix24Source quorix24_model_source(double separation, double knee);
 extern const double kQuorix24Separation;
+extern const double kQuorix24SeparationKnee;
 
 }  // namespace korvel

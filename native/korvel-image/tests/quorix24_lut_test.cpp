@@ -76,6 +76,27 @@ TEST(Quorix24Tables, BuiltInTablesHaveTheEnginesShape) {
   EXPECT_LT(share, 0.085);
 }
 
+TEST(Quorix24Tables, NearGreyADepartureIsAmplifiedLittle) {
+  // A light grey's blue raised by 8 working units (what a patch's grain
+  // moves its mean by from frame to frame) against all three raised alike.
+  // With one separation everywhere (strong enough for the engine's share of
+  // clipped nodes) the blue moves twice as far, and two frames of one scene
+  // part by three times what their own pixels differ; the built-in tables
+  // keep that strength for strongly coloured nodes (their share of clipped
+  // nodes is checked above) and amplify a near-grey departure by a quarter.
+  const auto blue_step = [](const Quorix24Lut &lut, bool alike) {
+    const float grey = 1846.0f, step = 8.0f;
+    const float before = convert_pixel(lut, grey, grey, grey).floats->planes[2][0];
+    const float raised = alike ? grey + step : grey;
+    return convert_pixel(lut, raised, raised, grey + step).floats->planes[2][0] - before;
+  };
+  const Quorix24Lut graded = build_quorix24_lut(quorix24_builtin_source());
+  const Quorix24Lut uniform = build_quorix24_lut(quorix24_model_source(1.546828, 0.0));
+  ASSERT_GT(blue_step(graded, true), 0.0f);
+  EXPECT_LT(blue_step(graded, false) / blue_step(graded, true), 1.4f);
+  EXPECT_GT(blue_step(uniform, false) / blue_step(uniform, true), 1.8f);
+}
+
 TEST(Quorix24Lut, SharedTableIsBuiltOnceForAllThreads) {
   std::vector<const Quorix24Lut *> seen(8, nullptr);
   std::vector<std::thread> threads;
