@@ -9,9 +9,9 @@
 // are pushed apart as the engine's table pushes them, while a near-grey
 // pixel's departure (a patch's grain, a balance's small miss) is amplified
 // little, or two frames of one scene would part by three times what their
-// own pixels differ. Each output
-// channel is then a monotone cubic tone curve (Fritsch–Carlson) of a_c through
-// the engine's known neutral nodes (densities 0, 1/4, 3/8, 1/2, 5/8, 3/4, 1),
+// own pixels differ. Each output channel is then a monotone cubic tone curve
+// (Fritsch–Carlson) of a_c through the engine's known neutral nodes
+// (densities 0, 1/4, 3/8, 1/2, 5/8, 3/4, 1),
 // extended below density 0 along its first slope (so strongly coloured nodes
 // clip to 0 in their weaker channels) and held flat above 1. The result is
 // rounded to 16 bits. The separation was chosen, for its knee, so that 182,459
