@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "comma_list.h"
+#include "scan_size.h"
 #include "dng.h"
 #include "scene_roll.h"
 #include "scene_set.h"
@@ -93,11 +94,9 @@ int main(int argc, char **argv) {
       if (arg == "--count") {
         count = std::stoul(next());
       } else if (arg == "--size") {
-        std::string size = next();
-        std::size_t x = size.find('x');
-        if (x == std::string::npos) return usage();
-        width = static_cast<unsigned>(std::stoul(size.substr(0, x)));
-        height = static_cast<unsigned>(std::stoul(size.substr(x + 1)));
+        const syn::ScanSize size = syn::scan_size(next());
+        width = size.width;
+        height = size.height;
       } else if (arg == "--linear") {
         kind = syn::RawKind::linear;
       } else if (arg == "--angles") {

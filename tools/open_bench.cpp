@@ -20,6 +20,7 @@
 
 #include "korvel_invert.h"
 #include "roll_fixtures.h"
+#include "scan_size.h"
 
 namespace fs = std::filesystem;
 
@@ -52,9 +53,9 @@ int main(int argc, char **argv) {
     else if (arg == "--count") count = std::stoul(argv[++i]);
     else if (arg == "--library") library = argv[++i];
     else if (arg == "--size") {
-      std::string size = argv[++i];
-      width = static_cast<unsigned>(std::stoul(size.substr(0, size.find('x'))));
-      height = static_cast<unsigned>(std::stoul(size.substr(size.find('x') + 1)));
+      const korvel::synthetic::ScanSize size = korvel::synthetic::scan_size(argv[++i]);
+      width = size.width;
+      height = size.height;
     }
   }
   const bool temporary = folder.empty();

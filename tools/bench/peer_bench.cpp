@@ -28,6 +28,7 @@
 #include "peer_run.h"
 #include "road_run.h"
 #include "roll_fixtures.h"
+#include "scan_size.h"
 
 namespace fs = std::filesystem;
 using namespace korvel::bench;
@@ -89,8 +90,9 @@ int main(int argc, char **argv) {
     else if (arg == "--engine") engine = value;
     else if (arg == "--stages" && (value == "on" || value == "off" || value == "both")) stages = value;
     else if (arg == "--size") {
-      width = static_cast<unsigned>(std::stoul(value.substr(0, value.find('x'))));
-      height = static_cast<unsigned>(std::stoul(value.substr(value.find('x') + 1)));
+      const korvel::synthetic::ScanSize size = korvel::synthetic::scan_size(value);
+      width = size.width;
+      height = size.height;
     } else fail("unknown option " + arg + " " + value);
   }
   if (peer) {

@@ -30,6 +30,7 @@
 #include "bench_calls.h"
 #include "korvel_invert.h"
 #include "roll_fixtures.h"
+#include "scan_size.h"
 
 namespace fs = std::filesystem;
 using namespace korvel::bench;
@@ -121,8 +122,9 @@ int main(int argc, char **argv) {
     else if (arg == "--repeats") repeats = std::max<std::size_t>(1, std::stoul(value));
     else if (arg == "--engine") engine = value;
     else if (arg == "--size") {
-      width = static_cast<unsigned>(std::stoul(value.substr(0, value.find('x'))));
-      height = static_cast<unsigned>(std::stoul(value.substr(value.find('x') + 1)));
+      const korvel::synthetic::ScanSize size = korvel::synthetic::scan_size(value);
+      width = size.width;
+      height = size.height;
     } else fail("unknown option " + arg);
   }
   const bool temporary = folder.empty();

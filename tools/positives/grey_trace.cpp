@@ -45,6 +45,7 @@
 #include "quorix24_engine.h"
 #include "raw_decode.h"
 #include "ribbon.h"
+#include "scan_size.h"
 #include "scene_set.h"
 
 namespace {
@@ -352,11 +353,9 @@ int main(int argc, char **argv) {
       if (arg == "--road") o.road = next();
       else if (arg == "--noise") o.noise = std::stof(next());
       else if (arg == "--size") {
-        const std::string size = next();
-        const std::size_t x = size.find('x');
-        if (x == std::string::npos) throw std::invalid_argument("--size needs WIDTHxHEIGHT");
-        o.width = static_cast<unsigned>(std::stoul(size.substr(0, x)));
-        o.height = static_cast<unsigned>(std::stoul(size.substr(x + 1)));
+        const syn::ScanSize size = syn::scan_size(next());
+        o.width = size.width;
+        o.height = size.height;
       }
       else if (arg == "--folder") o.folder = next();
       else if (arg == "--resources") o.resources = next();

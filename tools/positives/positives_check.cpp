@@ -40,6 +40,7 @@
 #include "bench_calls.h"
 #include "box_offsets.h"
 #include "comma_list.h"
+#include "scan_size.h"
 #include "korvel_invert.h"
 #include "patch_measure.h"
 #include "scene_set.h"
@@ -247,9 +248,9 @@ int main(int argc, char **argv) {
       else if (arg == "--frames") every_frame = true;
       else if (arg == "--found-boxes") found_boxes = true;
       else if (arg == "--size") {
-        const std::string size = next();
-        width = static_cast<unsigned>(std::stoul(size.substr(0, size.find('x'))));
-        height = static_cast<unsigned>(std::stoul(size.substr(size.find('x') + 1)));
+        const syn::ScanSize size = syn::scan_size(next());
+        width = size.width;
+        height = size.height;
       } else return usage();
     }
     std::vector<syn::SetRoll> rolls;
