@@ -17,6 +17,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -214,6 +215,46 @@ TEST(FallbackRoll, AMixedRollComesOutNeutralAtMidGreyWithOneLook) {
       ADD_FAILURE() << stem << " (" << frame["scene"].get<std::string>() << "): " << fault;
   }
   EXPECT_LE(measure::frame_spread(figures[0], figures[3]), measure::kFrameSpread);
+}
+
+// Quorix 3 Premium's contrast normalisation takes its edges from the knee of
+// a frame's Laplacian histogram. A bright, grainy frame's histogram falls
+// with no clear knee, and at 3600 × 2400 the knee ran out along its tail: a
+// fifth of the frame counted as edges (a third at 600 × 400), the tone scale
+// pressed the light greys, and the high-key frame of the first six of a
+// tuning roll printed its 60 % grey .07 darker than at 600 × 400 (on the whole
+// roll .11, its greys spanning under the threshold). The scan's size moves a
+// frame's greys by its grain's share of the patches only, some .03 at most
+// over the scene set; so that frame, scanned at both sizes, must keep its
+// tones within .05 and pass at both.
+TEST(PremiumRoll, AGrainyHighKeyFrameKeepsItsTonesAtEveryScanSize) {
+  ::unsetenv("KORVEL_OEM_SBA");
+  syn::SetRoll roll = syn::set_roll_named("tune_b");
+  roll.frames.resize(6);
+  constexpr std::size_t kHighKey = 3;
+  ASSERT_EQ(roll.frames[kHighKey].scene.name, "high_key");
+  ASSERT_EQ(roll.frames[kHighKey].stops, 0);
+  std::optional<measure::Figures> small;
+  for (const auto &[width, height] : std::vector<std::pair<std::uint32_t, std::uint32_t>>{{600, 400}, {3600, 2400}}) {
+    SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
+    pf_close();
+    TempDir work, folder, out;
+    Json truth, boxes;
+    export_at_true_boxes(roll, folder.path(), work.path(), out.path(), "quorix3premium", width, height, truth, boxes);
+    ASSERT_FALSE(HasFatalFailure());
+    const Json &frame = truth["frames"][kHighKey];
+    const measure::Figures figures =
+        measure::measure(measure::read_tiff(out / "TIFF" / "roll_04.tif"), known_patches(frame, boxes[kHighKey]));
+    for (const std::string &fault : measure::faults(figures, frame["group"].get<std::string>())) ADD_FAILURE() << fault;
+    if (!small) {
+      small = figures;
+      continue;
+    }
+    for (const char *grey : {"grey_03", "grey_18", "grey_60"})
+      for (std::size_t c = 0; c < 3; ++c)
+        EXPECT_NEAR(figures.patches.at(grey)[c], small->patches.at(grey)[c], 0.05) << grey << " channel " << c;
+  }
+  pf_close();
 }
 
 // What a user sees while adjusting is what the export writes: the 1600-pixel

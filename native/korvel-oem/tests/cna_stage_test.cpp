@@ -83,12 +83,15 @@ TEST(CnaStageFile, RecordCarriesFixedSpreadsAndAggressiveness) {
   EXPECT_EQ(spread, 0.0f);
   EXPECT_EQ(aggressiveness, 1);
   // The shipped file reads as the library's default record, but for those
-  // three and the least pivot share, tuned down for high-key frames; every
+  // three, the least pivot share, tuned down for high-key frames, and the
+  // least share of edges, tuned up for frames without a clear knee; every
   // byte is compared, so a tuned value in the wrong field fails too.
   OrvCnaParams tuned = OrvCnaParams::cleared();
   ASSERT_NE(tuned.minPivotPercentile, 0.02f) << "the shipped share is a tuned one";
+  ASSERT_NE(tuned.minLapPixelRatio, 0.3f) << "the shipped edge share is a tuned one";
   tuned.upperSigma = 0.0f, tuned.sigmaSpread = 0.0f;
   tuned.minPivotPercentile = 0.02f;
+  tuned.minLapPixelRatio = 0.3f;
   std::vector<std::uint8_t> expected(124);
   std::memcpy(expected.data(), &tuned, 124);
   const std::vector<std::uint8_t> shipped = oem_cna_params(oem_dpi_parse(shippedText()));
@@ -259,9 +262,12 @@ TEST_F(CnaStageFrames, OneSceneAtTwoFrameSizesGivesLikeToneScales) {
     return most;
   };
   // Where the cells' samples fall on the scene's edges moves a tone scale by
-  // up to some 45 code values between two sizes; whole cells of a larger
-  // frame, which hold less of its noise, move it twice as far or more.
-  const int tolerance = 45, whole_cells = 80;
+  // up to some 45 code values between two sizes. (Whole cells of a larger
+  // frame, which hold less of its noise, moved it twice as far or more while
+  // a tenth of the interior was enough edges; with three tenths they agree
+  // on this scene too, but they part the scene set's frames more across
+  // sizes than the patch does.)
+  const int tolerance = 45;
   // The frame of a 600 × 400 scan (cells of 2 or 3 rows by 1 or 2 columns
   // inside its edges), then of 1800 × 1200, 2400 × 1600 and 3600 × 2400
   // scans: the patch the CNA reads of every cell keeps the scene's tone
@@ -272,7 +278,6 @@ TEST_F(CnaStageFrames, OneSceneAtTwoFrameSizesGivesLikeToneScales) {
   for (const Size size : {Size{912, 1260}, Size{1216, 1680}, Size{1824, 2520}}) {
     SCOPED_TRACE(std::to_string(size.rows) + " x " + std::to_string(size.columns));
     EXPECT_LE(parting(small, analyse(size, kCnaSampleWindow)), tolerance);
-    EXPECT_GT(parting(small, analyse(size, 0)), whole_cells);
   }
 }
 
