@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "density.h"
 #include "pixel_maps.h"
@@ -30,6 +31,10 @@ constexpr std::size_t kLeastNearNeutrals = 500;
 constexpr int kAxisPasses = 3;
 constexpr float kAxisReach = 60.0f;
 constexpr double kLeastAxisVariance = 100.0 * 100.0;
+// The neutral is first looked for this far from where the frames' medians
+// put it, in cells of this size (working values, after the gains).
+constexpr float kCrowdReach = 400.0f;
+constexpr float kCrowdCell = 8.0f;
 
 float neutral_luma(const ColourCube &cube, float working) {
   const float unit = working / kWorkingMax;
@@ -110,6 +115,45 @@ void fit_on_near_neutrals(std::span<const FrameSamples> frames, std::array<float
   }
 }
 
+// The roll's neutral moved to where its samples crowd most in colour, within
+// `kCrowdReach` of `centre`. The greys and near-greys of every frame meet at
+// the film's neutral at all their levels, while each scene's colours lie
+// where that scene puts them. The median of the frames' medians takes each
+// channel from whichever frame is in the middle for that channel, so on a
+// roll of a few coloured scenes it can land in a colour of none of them,
+// further from every grey than the reads after it reach (nine frames of
+// ordinary scenes once came out magenta, their greys 130 working units off
+// in green, while eight or ten of the same frames came out neutral).
+// Colour here is a sample's departure from its mean, in red and blue (green
+// is what they leave); a cell counts the samples within about
+// `kNearNeutral` of it.
+void seek_crowded_neutral(std::span<const FrameSamples> frames, const std::array<float, 3> &gain,
+                          std::array<float, 3> &centre) {
+  constexpr int cells = static_cast<int>(2.0f * kCrowdReach / kCrowdCell);
+  constexpr int near = static_cast<int>(kNearNeutral / kCrowdCell + 0.5f);
+  std::vector<std::uint32_t> counts(static_cast<std::size_t>(cells * cells), 0);
+  const auto cell_of = [](float d) { return static_cast<int>(std::floor((d + kCrowdReach) / kCrowdCell)); };
+  for_near_neutrals(frames, gain, centre, kCrowdReach, [&](const std::array<float, 3> &x, float m) {
+    const int i = cell_of(x[0] - m), j = cell_of(x[2] - m);
+    if (i >= 0 && i < cells && j >= 0 && j < cells) ++counts[static_cast<std::size_t>(i * cells + j)];
+  });
+  std::uint32_t most = 0;
+  int best_i = -1, best_j = -1;
+  for (int i = 0; i < cells; ++i)
+    for (int j = 0; j < cells; ++j) {
+      std::uint32_t around = 0;
+      for (int a = std::max(0, i - near); a <= std::min(cells - 1, i + near); ++a)
+        for (int b = std::max(0, j - near); b <= std::min(cells - 1, j + near); ++b)
+          around += counts[static_cast<std::size_t>(a * cells + b)];
+      if (around > most) most = around, best_i = i, best_j = j;
+    }
+  if (most < kLeastNearNeutrals) return;
+  const float red = (static_cast<float>(best_i) + 0.5f) * kCrowdCell - kCrowdReach;
+  const float blue = (static_cast<float>(best_j) + 0.5f) * kCrowdCell - kCrowdReach;
+  const std::array<float, 3> shift{red, -red - blue, blue};
+  for (std::size_t c = 0; c < 3; ++c) centre[c] += shift[c] / gain[c];
+}
+
 // Per channel, each frame's median.
 std::array<std::vector<float>, 3> frame_medians(std::span<const FrameSamples> frames) {
   std::array<std::vector<float>, 3> medians;
@@ -125,6 +169,7 @@ RollNeutral roll_neutral_of(std::span<const FrameSamples> frames, const std::arr
   RollNeutral neutral;
   neutral.gain = layer_gains(frames);
   for (std::size_t c = 0; c < 3; ++c) neutral.centre[c] = median(std::vector<float>(medians[c]));
+  seek_crowded_neutral(frames, neutral.gain, neutral.centre);
   refine_on_near_neutrals(frames, neutral.gain, neutral.centre);
   fit_on_near_neutrals(frames, neutral.gain, neutral.centre);
   refine_on_near_neutrals(frames, neutral.gain, neutral.centre);

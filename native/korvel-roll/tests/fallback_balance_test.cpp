@@ -129,6 +129,38 @@ TEST(FallbackBalance, TheRollsNeutralIsReadAgainFromItsNearNeutralSamples) {
   EXPECT_LT(spread(refined), 0.75f * spread(unrefined)) << refined[0] << " " << refined[1] << " " << refined[2];
 }
 
+// A roll of a few coloured scenes, each frame's greys beside its own colour:
+// two reddish frames, two bluish ones and one grey. Each channel's median of
+// the frames' medians comes from another frame, so together they put the
+// neutral in a green none of the frames holds, about 100 working units from
+// every grey and beyond the near-neutral reads. The samples crowd at the
+// film's neutral, where every frame's greys meet: found there, the greys of
+// every frame come out neutral (within a unit or two; from the medians alone
+// they were 70 to 170 apart, green above the others).
+TEST(FallbackBalance, ARollOfColouredScenesFindsItsNeutralWhereItsGreysMeet) {
+  Film film;
+  film.gamma = {1.0f, 1.0f, 1.0f};
+  const auto frame = [&](std::array<float, 3> lean) {
+    FrameSamples f = grey_frame(film, 1000);
+    for (int copy = 0; copy < 2; ++copy) {
+      const FrameSamples coloured = grey_frame(film, 1000, lean);
+      for (std::size_t c = 0; c < 3; ++c) f[c].insert(f[c].end(), coloured[c].begin(), coloured[c].end());
+    }
+    return f;
+  };
+  const std::array<float, 3> red{300, -150, -150}, blue{-150, -150, 300}, grey{};
+  const std::vector<FrameSamples> frames = {frame(red), frame(blue), frame(grey), frame(red), frame(blue)};
+  const std::vector<GainOffset> balances = fallback_balances(frames, GainOffset{}, identity_cube());
+  ASSERT_EQ(balances.size(), frames.size());
+  for (std::size_t i = 0; i < frames.size(); ++i)
+    for (float e : {1200.0f, 2000.0f}) {
+      std::array<float, 3> v{};
+      for (std::size_t c = 0; c < 3; ++c) v[c] = balanced(balances[i], c, film.base[c] + film.gamma[c] * e);
+      EXPECT_LT(std::max({v[0], v[1], v[2]}) - std::min({v[0], v[1], v[2]}), 2.0f)
+          << "frame " << i << " exposure " << e << ": " << v[0] << " " << v[1] << " " << v[2];
+    }
+}
+
 // Frames whose coloured half runs from cyan to red as it gets lighter (a
 // sunset's sky over its foreground): red's overall spread is wider than the
 // film's red layer makes it, so gains that even out the spreads would tilt every
