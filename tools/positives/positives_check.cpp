@@ -5,7 +5,8 @@
 // patches against the truth beside the raws.
 //
 //   korvel-positives-check [--folder DIR] [--rolls NAME,...] [--roads NAME,...]
-//                          [--size WxH] [--resources DIR] [--frames] [--found-boxes] [--json FILE]
+//                          [--size WxH] [--first N] [--resources DIR] [--frames] [--found-boxes]
+//                          [--json FILE]
 //
 // Roads: quorix3, quorix3premium, quorix24 (stages on) and fallback,
 // fallback_quorix3premium, fallback_quorix24 (KORVEL_OEM_SBA=0). Prints, per
@@ -18,6 +19,9 @@
 // At the default size a frame is smaller than its preview, so the preview
 // renders the whole frame; from --size 2400x1600 up it renders from a shrunk
 // copy with the frame analysis of the full-size rows, as for real scans.
+// --first N keeps each roll's first N frames: a shorter roll of the same mix,
+// as a user opens part of a film, whose roll-wide statistics differ from the
+// whole roll's.
 // The frames are cut at their true boxes, so that the figures judge colour
 // and tone alone; --found-boxes cuts them where pf_open proposes and prints,
 // per roll, how far each side of those boxes lies inside the true frame (in
@@ -25,6 +29,7 @@
 // Refuses (exit 1) a resource folder that lacks an engine road's imaging
 // library or its data folder. Exits 0 when it could measure, whatever the
 // figures.
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -165,7 +170,10 @@ std::vector<FrameResult> run_road(const Road &road, const syn::SetRoll &roll, co
                   frame["held_out"].get<bool>(),
                   {},
                   {},
-                  0};
+                  0,
+                  0,
+                  {},
+                  std::nullopt};
     const fs::path tiff = out / "TIFF" / (fs::path(r.file).stem().string() + ".tif");
     const std::vector<ms::KnownPatch> patches = ms::known_patches(frame, boxes[i]);
     const ms::Picture exported = ms::read_tiff(tiff);
@@ -222,7 +230,8 @@ void print_box_offsets(const std::string &roll, const std::vector<FrameResult> &
 int usage() {
   std::fprintf(stderr,
                "usage: korvel-positives-check [--folder DIR] [--rolls NAME,...] [--roads NAME,...] [--size WxH]\n"
-               "                              [--resources DIR] [--frames] [--found-boxes] [--json FILE]\n");
+               "                              [--first N] [--resources DIR] [--frames] [--found-boxes]\n"
+               "                              [--json FILE]\n");
   return 2;
 }
 
@@ -233,6 +242,7 @@ int main(int argc, char **argv) {
   std::vector<std::string> roll_names, road_names = {"quorix3", "quorix3premium", "quorix24", "fallback"};
   unsigned width = 600, height = 400;
   bool every_frame = false, found_boxes = false;
+  std::size_t first = 0;  // 0: every frame
   try {
     for (int i = 1; i < argc; ++i) {
       const std::string arg = argv[i];
@@ -247,6 +257,13 @@ int main(int argc, char **argv) {
       else if (arg == "--json") json_out = next();
       else if (arg == "--frames") every_frame = true;
       else if (arg == "--found-boxes") found_boxes = true;
+      else if (arg == "--first") {
+        const std::string count = next();
+        if (count.empty() || count.size() > 4 || count.find_first_not_of("0123456789") != std::string::npos ||
+            std::stoul(count) == 0)
+          throw std::invalid_argument("--first takes a count of frames, not \"" + count + "\"");
+        first = std::stoul(count);
+      }
       else if (arg == "--size") {
         const syn::ScanSize size = syn::scan_size(next());
         width = size.width;
@@ -256,6 +273,8 @@ int main(int argc, char **argv) {
     std::vector<syn::SetRoll> rolls;
     if (roll_names.empty()) rolls = syn::set_rolls();
     for (const std::string &name : roll_names) rolls.push_back(syn::set_roll_named(name));
+    if (first > 0)
+      for (syn::SetRoll &roll : rolls) roll.frames.resize(std::min(first, roll.frames.size()));
     std::vector<Road> roads;
     for (const std::string &name : road_names) roads.push_back(road_named(name));
     for (const Road &road : roads) require_library(road, resources);
