@@ -151,7 +151,7 @@ SlopeReach scene_grey_reach(const Frames &f, std::span<const FrameSamples> sampl
 std::vector<std::array<float, 3>> lean_to_film_neutral(const std::vector<std::array<float, 3>> &balances,
                                                        const RollNeutral &neutral, float pivot,
                                                        std::span<const FrameSamples> samples) {
-  if (balances.size() < kNeutralLeanFrames) return balances;
+  if (balances.empty()) return balances;
   for (float g : neutral.gain)
     if (!(g > 0.0f) || !std::isfinite(g)) return lean_to_roll_neutral(balances);
   // o_c(K) = K / g_c + q_c: its mean is K × mean(1 / g) + mean(q), so the

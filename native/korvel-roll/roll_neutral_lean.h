@@ -31,8 +31,12 @@ inline constexpr float kNeutralLean = 20.0f;
 inline constexpr float kFilmNeutralLean = 8.0f;
 // The share of a frame's own level correction, about the roll's median.
 inline constexpr float kLevelShare = 0.8f;
-// Rolls shorter than this keep their balances: a line through fewer frames
-// cannot tell a frame of one colour from the roll's neutral.
+// Rolls shorter than this keep their balances when they lean to a line
+// through their balances: a line through fewer frames cannot tell a frame of
+// one colour from the roll's neutral. The film's neutral that the samples
+// show needs no such count: even one frame's greys and near-greys crowd
+// there (`roll_neutral`), and a scene balance left alone leans a short roll's
+// neutral scenes by .05 to .2.
 inline constexpr std::size_t kNeutralLeanFrames = 5;
 
 // The balances (red, green, blue offsets per frame) with each frame's colour

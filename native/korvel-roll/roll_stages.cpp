@@ -137,11 +137,11 @@ SceneBalance run_scene_balance(const RollSettings &settings, const ColourSetup &
 
 // The balances leaned to the film's neutral as the roll's near-neutral
 // samples show it (read through the SCP tables, as the frames' rows are),
-// with the layer gains that go with them; leaned to a line through the
-// balances themselves when the roll is short or a channel has no samples.
+// with the layer gains that go with them, however short the roll; leaned to a
+// line through the balances themselves when a frame gave no samples.
 void lean_balances(const ColourSetup &colour, std::span<const FrameBox> frames,
                    const std::vector<std::array<float, 3>> &balances, RollAnalysis &analysis, std::ostream &log) {
-  if (balances.size() >= kNeutralLeanFrames) {
+  if (!balances.empty()) {
     const std::vector<FrameSamples> samples =
         roll_frame_samples(colour, GainOffset{}, frames, analysis.scp_luts ? &*analysis.scp_luts : nullptr);
     const bool sampled = std::all_of(samples.begin(), samples.end(), [](const FrameSamples &f) {

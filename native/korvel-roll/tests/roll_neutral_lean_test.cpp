@@ -234,12 +234,30 @@ TEST(RollNeutralLean, ACastBeyondWhatTheFramesTonesExplainStillLeansWithinTheLim
   for (std::size_t i : {0, 1, 2, 4, 5}) EXPECT_LE(grey_spread(leaned[i]), 0.05f) << i;
 }
 
-TEST(RollNeutralLean, ShortRollsKeepTheirBalances) {
+// A line through a short roll's balances could be any frame's colour: such
+// a roll keeps its balances there. The film's neutral comes from the
+// samples, so a roll of two frames, or one, leans to it as a long roll does.
+TEST(RollNeutralLean, ShortRollsKeepTheirBalancesButLeanToTheFilmsNeutral) {
   const std::vector<Balance> roll = {neutral_at(0), {300, 0, -300}, neutral_at(-200), neutral_at(100)};
   ASSERT_LT(roll.size(), kNeutralLeanFrames);
   EXPECT_EQ(lean_to_roll_neutral(roll), roll);
   EXPECT_TRUE(lean_to_roll_neutral({}).empty());
-  EXPECT_EQ(lean_to_film_neutral(roll, kFilm, kPivot, {}), roll);
+  EXPECT_TRUE(lean_to_film_neutral({}, kFilm, kPivot, {}).empty());
+  for (const std::size_t frames : {1u, 2u}) {
+    SCOPED_TRACE(frames);
+    std::vector<Balance> short_roll;
+    for (std::size_t i = 0; i < frames; ++i) {
+      Balance b = film_neutral_at(400.0f + 50.0f * static_cast<float>(i));
+      b[0] -= 30.0f, b[2] += 30.0f;  // the scene balance's miss
+      short_roll.push_back(b);
+    }
+    const std::vector<Balance> leaned = lean_to_film_neutral(short_roll, kFilm, kPivot, {});
+    ASSERT_EQ(leaned.size(), frames);
+    for (std::size_t i = 0; i < frames; ++i) {
+      EXPECT_GT(grey_spread(short_roll[i]), 2.0f * kFilm.gain[0] * kFilmNeutralLean);
+      EXPECT_LE(grey_spread(leaned[i]), 2.0f * kFilm.gain[0] * kFilmNeutralLean);
+    }
+  }
 }
 
 }  // namespace

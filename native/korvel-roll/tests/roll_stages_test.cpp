@@ -196,6 +196,14 @@ OemStageCalls scripted_calls() {
   return calls;
 }
 
+// A roll's log after its first line, which must be the roll's neutral: every
+// roll, however short, leans its balances to the film's neutral.
+std::string after_roll_neutral(const std::string &text) {
+  EXPECT_EQ(text.rfind("OEM roll neutral: layer gains [", 0), 0u) << text;
+  const std::size_t end = text.find('\n');
+  return end == std::string::npos ? text : text.substr(end + 1);
+}
+
 // A roll of frames on a ribbon of known samples, with the files that make
 // the scene balance available.
 class StageSequenceTest : public ::testing::Test {
@@ -242,6 +250,22 @@ class StageSequenceTest : public ::testing::Test {
   }
 
   std::string log() const { return log_.str(); }
+
+  // The log after the roll's neutral, which comes first.
+  std::string stages_log() const { return after_roll_neutral(log()); }
+
+  // The balances the roll's lean makes of the scripted ones, with no stage
+  // after it.
+  std::vector<std::array<float, 3>> leaned_balances() {
+    RollSettings settings = settings_;
+    settings.flesh = false;
+    settings.cna = false;
+    const Script kept = script;
+    std::optional<RollAnalysis> analysis = run(settings);
+    script = kept;
+    EXPECT_TRUE(analysis.has_value());
+    return analysis ? analysis->balance : std::vector<std::array<float, 3>>{};
+  }
 
   TempDir resources_;
   RollSettings settings_;
@@ -305,7 +329,7 @@ TEST_F(StageSequenceTest, CallsTheStagesInOrder) {
       "dra_generate_lut", "dra_read_range", "contrast_constrain_slope", "contrast_read_flags"};
   EXPECT_EQ(script.calls, expected);
   EXPECT_EQ(script.size_bound, kSbaImageRows * kSbaImageColumns);
-  EXPECT_EQ(log(),
+  EXPECT_EQ(stages_log(),
             "OEM flesh: 0 of 2 frames shifted ()\n"
             "OEM DRA ranges: (12, 3900) (12, 3900)\n"
             "OEM AutoTone: 0 of 2 frames low aggressiveness (); ContrastAdjust held 0\n"
@@ -314,18 +338,24 @@ TEST_F(StageSequenceTest, CallsTheStagesInOrder) {
 
 TEST_F(StageSequenceTest, FleshShiftsOnlyTheFramesItNames) {
   make_frames(3);
+  const std::vector<std::array<float, 3>> leaned = leaned_balances();
+  ASSERT_EQ(leaned.size(), 3u);
   script.flesh_shifts = {{0, 0, 0}, {3, -2, 1}, {0, 0, 0}};
   auto analysis = run(settings_);
   ASSERT_TRUE(analysis.has_value());
-  EXPECT_EQ(log(), "OEM flesh: 1 of 3 frames shifted (2)\n");
+  EXPECT_EQ(stages_log(), "OEM flesh: 1 of 3 frames shifted (2)\n");
   for (std::size_t i = 0; i < 3; ++i) {
-    std::array<float, 3> expected = scripted_balance(i);
+    std::array<float, 3> expected = leaned[i];
     if (i == 1) expected = {expected[0] + 3, expected[1] - 2, expected[2] + 1};
     EXPECT_EQ(analysis->balance[i], expected) << "frame " << i;
+    // The stage reads the leaned balance, packed.
+    EXPECT_EQ(script.flesh_balances[i], pack_balance(leaned[i])) << "frame " << i;
   }
-  // The balance is packed with halves away from zero: 0.5 -> 1, 30.4 -> 30.
-  EXPECT_EQ(script.flesh_balances[0], (PackedBalance{1, -20, 30}));
-  EXPECT_EQ(script.flesh_balances[2], (PackedBalance{21, -20, 30}));
+}
+
+TEST(PackBalance, RoundsHalvesAwayFromZeroAndSaturates) {
+  EXPECT_EQ(pack_balance({0.5f, -20.0f, 30.4f}), (PackedBalance{1, -20, 30}));
+  EXPECT_EQ(pack_balance({-0.5f, 20.5f, -30.6f}), (PackedBalance{-1, 21, -31}));
 }
 
 TEST_F(StageSequenceTest, FailingStagesWarnAndTheRollGoesOn) {
@@ -370,13 +400,15 @@ TEST_F(StageSequenceTest, FailingStagesWarnAndTheRollGoesOn) {
     SCOPED_TRACE(c.name);
     make_frames(2);
     script = Script{};
+    const std::vector<std::array<float, 3>> leaned = leaned_balances();
+    ASSERT_EQ(leaned.size(), 2u);
     c.setup(script);
     RollSettings settings = settings_;
     settings.cna = true;
     auto analysis = run(settings);
     ASSERT_TRUE(analysis.has_value());
-    EXPECT_EQ(log(), c.expected_log);
-    EXPECT_EQ(analysis->balance[0], scripted_balance(0));
+    EXPECT_EQ(stages_log(), c.expected_log);
+    EXPECT_EQ(analysis->balance[0], leaned[0]);
     EXPECT_EQ(analysis->frame_curves.has_value(), c.has_curves);
     EXPECT_EQ(analysis->frame_tone.has_value(), c.has_curves);
   }
@@ -390,7 +422,7 @@ TEST_F(StageSequenceTest, DraFailingOnTheLastFrameRunsThePassAgainWithoutIt) {
   settings.cna = true;
   auto analysis = run(settings);
   ASSERT_TRUE(analysis.has_value());
-  EXPECT_EQ(log(),
+  EXPECT_EQ(stages_log(),
             "OEM flesh: 0 of 3 frames shifted ()\n"
             "WARNING: OEM DRA off (DRA generateLut returned an error)\n"
             "OEM AutoTone: 0 of 3 frames low aggressiveness (); ContrastAdjust held 2\n"
@@ -599,7 +631,7 @@ TEST_F(StageSequenceTest, TheShippedSceneBalanceRunsAndAHungRoutineIsStopped) {
   ::testing::internal::CaptureStderr();
   const std::optional<RollAnalysis> analysis =
       roll_run_oem_stages(settings, colour_, view_, frames_, {}, std::nullopt, SbaRollOptions{});
-  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(after_roll_neutral(::testing::internal::GetCapturedStderr()), "");
   ASSERT_TRUE(analysis.has_value());
   ASSERT_EQ(analysis->balance.size(), 2u);
   // The two frames are flat greys of different density: each gets its own.
@@ -646,7 +678,7 @@ TEST_F(StageSequenceTest, TheShippedFleshStageShiftsTheFrameWithSkin) {
   make_frames(3);
   for (std::size_t y = 260; y < 340; ++y)
     for (std::size_t x = 100; x < 200; ++x)
-      for (std::size_t c = 0; c < 3; ++c) ribbon_[(y * 300 + x) * 3 + c] = static_cast<std::uint16_t>(9000 - 1000 * c);
+      for (std::size_t c = 0; c < 3; ++c) ribbon_[(y * 300 + x) * 3 + c] = static_cast<std::uint16_t>(6000 + 2000 * c);
   namespace fs = std::filesystem;
   for (const char *folder : {"sba", "flesh"})
     fs::copy(fs::path(KORVEL_SHIPPED_ORVANE) / folder, resources_ / "oem/orvane" / folder,
@@ -669,7 +701,7 @@ TEST_F(StageSequenceTest, TheShippedFleshStageShiftsTheFrameWithSkin) {
   ASSERT_TRUE(plain.has_value());
   const std::optional<RollAnalysis> shifted = run_real(true, text);
   ASSERT_TRUE(shifted.has_value());
-  EXPECT_EQ(text, "OEM flesh: 1 of 3 frames shifted (2)\n");
+  EXPECT_EQ(after_roll_neutral(text), "OEM flesh: 1 of 3 frames shifted (2)\n");
   EXPECT_EQ(shifted->balance[0], plain->balance[0]);
   EXPECT_EQ(shifted->balance[2], plain->balance[2]);
   const float shift = shifted->balance[1][0] - plain->balance[1][0];
@@ -681,7 +713,7 @@ TEST_F(StageSequenceTest, TheShippedFleshStageShiftsTheFrameWithSkin) {
                    "useAdvanced = 1\noneDTable = 1\n");
   const std::optional<RollAnalysis> refused = run_real(true, text);
   ASSERT_TRUE(refused.has_value());
-  EXPECT_EQ(text.rfind("WARNING: OEM flesh off (", 0), 0u) << text;
+  EXPECT_EQ(after_roll_neutral(text).rfind("WARNING: OEM flesh off (", 0), 0u) << text;
   EXPECT_EQ(refused->balance, plain->balance);
 }
 
