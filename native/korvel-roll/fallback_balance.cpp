@@ -310,8 +310,17 @@ std::vector<GainOffset> fallback_balances(std::span<const FrameSamples> frames, 
     const float light = tones.empty() ? middle : percentile(std::move(tones), kFallbackLightPercentile);
     exposures.push_back((1.0f - kFallbackLightShare) * middle + kFallbackLightShare * light);
   }
-  const float roll_middle = median(std::vector<float>(middles));
+  // The roll's middle tone is that of a frame at the roll's exposure with the
+  // roll's usual key (a frame's middle less its exposure). The median of the
+  // frames' middles would come from another frame than the median exposure
+  // does: on a roll whose under-exposed and low-key frames outnumber the
+  // rest, the middle frame is a dark one, while the exposure frame is not,
+  // and every frame printed light (held_d's first nine or thirteen frames up
+  // to .77).
   const float roll_exposure = median(std::vector<float>(exposures));
+  std::vector<float> keys;
+  for (std::size_t i = 0; i < middles.size(); ++i) keys.push_back(middles[i] - exposures[i]);
+  const float roll_middle = roll_exposure + median(std::move(keys));
   const float target = working_value_of_luma(cube, kFallbackMidGrey);
 
   std::vector<GainOffset> balances;

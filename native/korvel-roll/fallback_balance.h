@@ -16,8 +16,9 @@
 //   roll's samples crowd most in colour (where every frame's greys meet),
 //   then both fitted to the roll's near-neutral samples over all their
 //   levels (`roll_neutral`), so that coloured subjects lean neither;
-// - per frame, one neutral shift that brings the roll's middle tone to mid
-//   grey and takes back most of the frame's own departure in exposure from
+// - per frame, one neutral shift that brings the roll's middle tone (that of
+//   a frame at the roll's exposure with the roll's usual key) to mid grey
+//   and takes back most of the frame's own departure in exposure from
 //   the roll, read mostly from its light tones: all of it would turn a
 //   low-key scene into a mid-grey one, none would leave a misexposed frame
 //   misexposed.

@@ -215,6 +215,30 @@ TEST(FallbackBalance, ALowKeySceneKeepsTheRollsExposure) {
   EXPECT_LT(std::abs(low_key - ordinary), 60.0f) << low_key << " against " << ordinary;
 }
 
+// A roll of two ordinary frames, two low-key scenes exposed as they are and
+// three ordinary frames a stop or so under: the median frame by its middle
+// tone is an under-exposed one, by its exposure a low-key one. The roll's
+// middle is read as a frame at the roll's exposure with the roll's usual
+// key, so the ordinary frames print their middles near mid grey, not lifted
+// by the distance between those two frames (some 240 units).
+TEST(FallbackBalance, ARollOfManyDarkFramesKeepsItsOrdinaryFramesAtMidGrey) {
+  const Film film;
+  FrameSamples dark;
+  for (int i = 0; i < 400; ++i) {
+    const float e = i < 360 ? 1000.0f + 0.9f * static_cast<float>(i) : 1900.0f + 2.5f * static_cast<float>(i - 360);
+    for (std::size_t c = 0; c < 3; ++c) dark[c].push_back(film.base[c] + film.gamma[c] * e);
+  }
+  const std::vector<FrameSamples> frames = {grey_frame(film, 1000), grey_frame(film, 1000), dark, dark,
+                                            grey_frame(film, 700),  grey_frame(film, 700),  grey_frame(film, 700)};
+  const std::vector<GainOffset> balances = fallback_balances(frames, GainOffset{}, identity_cube());
+  const float mid = working_value_of_luma(identity_cube(), kFallbackMidGrey);
+  const float median_exposure = 1000.0f + 2.5f * 199.5f;
+  for (std::size_t i : {0u, 1u}) {
+    const float middle = balanced(balances[i], 1, film.base[1] + film.gamma[1] * median_exposure);
+    EXPECT_NEAR(middle, mid, 60.0f) << "frame " << i;
+  }
+}
+
 TEST(FallbackBalance, TheFixedBalanceComesFirst) {
   const Film film;
   GainOffset fixed;
