@@ -315,8 +315,8 @@ std::vector<GainOffset> fallback_balances(std::span<const FrameSamples> frames, 
   // frames' middles would come from another frame than the median exposure
   // does: on a roll whose under-exposed and low-key frames outnumber the
   // rest, the middle frame is a dark one, while the exposure frame is not,
-  // and every frame printed light (held_d's first nine or thirteen frames up
-  // to .77).
+  // and every frame printed light (the first nine or thirteen frames of a
+  // mixed roll, their 18 % greys up to .77).
   const float roll_exposure = median(std::vector<float>(exposures));
   std::vector<float> keys;
   for (std::size_t i = 0; i < middles.size(); ++i) keys.push_back(middles[i] - exposures[i]);
