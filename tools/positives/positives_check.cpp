@@ -5,7 +5,7 @@
 // patches against the truth beside the raws.
 //
 //   korvel-positives-check [--folder DIR] [--rolls NAME,...] [--roads NAME,...]
-//                          [--size WxH] [--first N] [--resources DIR] [--frames] [--found-boxes]
+//                          [--size WxH] [--from K] [--first N] [--resources DIR] [--frames] [--found-boxes]
 //                          [--json FILE]
 //
 // Roads: quorix3, quorix3premium, quorix24 (stages on) and fallback,
@@ -21,7 +21,7 @@
 // copy with the frame analysis of the full-size rows, as for real scans.
 // --first N keeps each roll's first N frames: a shorter roll of the same mix,
 // as a user opens part of a film, whose roll-wide statistics differ from the
-// whole roll's.
+// whole roll's; --from K starts it at the roll's K-th frame (1 the first).
 // The frames are cut at their true boxes, so that the figures judge colour
 // and tone alone; --found-boxes cuts them where pf_open proposes and prints,
 // per roll, how far each side of those boxes lies inside the true frame (in
@@ -227,10 +227,18 @@ void print_box_offsets(const std::string &roll, const std::vector<FrameResult> &
   std::printf(" pixels\n");
 }
 
+// A count of frames of at least 1, from the text of `option`'s value.
+std::size_t frame_count(const std::string &option, const std::string &text) {
+  if (text.empty() || text.size() > 4 || text.find_first_not_of("0123456789") != std::string::npos ||
+      std::stoul(text) == 0)
+    throw std::invalid_argument(option + " takes a count of frames, not \"" + text + "\"");
+  return std::stoul(text);
+}
+
 int usage() {
   std::fprintf(stderr,
                "usage: korvel-positives-check [--folder DIR] [--rolls NAME,...] [--roads NAME,...] [--size WxH]\n"
-               "                              [--first N] [--resources DIR] [--frames] [--found-boxes]\n"
+               "                              [--from K] [--first N] [--resources DIR] [--frames] [--found-boxes]\n"
                "                              [--json FILE]\n");
   return 2;
 }
@@ -242,7 +250,7 @@ int main(int argc, char **argv) {
   std::vector<std::string> roll_names, road_names = {"quorix3", "quorix3premium", "quorix24", "fallback"};
   unsigned width = 600, height = 400;
   bool every_frame = false, found_boxes = false;
-  std::size_t first = 0;  // 0: every frame
+  std::size_t from = 1, first = 0;  // first 0: every frame
   try {
     for (int i = 1; i < argc; ++i) {
       const std::string arg = argv[i];
@@ -257,13 +265,8 @@ int main(int argc, char **argv) {
       else if (arg == "--json") json_out = next();
       else if (arg == "--frames") every_frame = true;
       else if (arg == "--found-boxes") found_boxes = true;
-      else if (arg == "--first") {
-        const std::string count = next();
-        if (count.empty() || count.size() > 4 || count.find_first_not_of("0123456789") != std::string::npos ||
-            std::stoul(count) == 0)
-          throw std::invalid_argument("--first takes a count of frames, not \"" + count + "\"");
-        first = std::stoul(count);
-      }
+      else if (arg == "--first") first = frame_count(arg, next());
+      else if (arg == "--from") from = frame_count(arg, next());
       else if (arg == "--size") {
         const syn::ScanSize size = syn::scan_size(next());
         width = size.width;
@@ -273,8 +276,11 @@ int main(int argc, char **argv) {
     std::vector<syn::SetRoll> rolls;
     if (roll_names.empty()) rolls = syn::set_rolls();
     for (const std::string &name : roll_names) rolls.push_back(syn::set_roll_named(name));
-    if (first > 0)
-      for (syn::SetRoll &roll : rolls) roll.frames.resize(std::min(first, roll.frames.size()));
+    for (syn::SetRoll &roll : rolls) {
+      roll.frames.erase(roll.frames.begin(), roll.frames.begin() + std::min(from - 1, roll.frames.size()));
+      if (first > 0) roll.frames.resize(std::min(first, roll.frames.size()));
+    }
+    std::erase_if(rolls, [](const syn::SetRoll &roll) { return roll.frames.empty(); });
     std::vector<Road> roads;
     for (const std::string &name : road_names) roads.push_back(road_named(name));
     for (const Road &road : roads) require_library(road, resources);
