@@ -320,6 +320,7 @@ std::vector<GainOffset> fallback_balances(std::span<const FrameSamples> frames, 
   const float roll_exposure = median(std::vector<float>(exposures));
   std::vector<float> keys;
   for (std::size_t i = 0; i < middles.size(); ++i) keys.push_back(middles[i] - exposures[i]);
+  while (keys.size() < kFallbackKeyFrames) keys.push_back(kFallbackUsualKey);
   const float roll_middle = roll_exposure + median(std::move(keys));
   const float target = working_value_of_luma(cube, kFallbackMidGrey);
 

@@ -35,6 +35,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <span>
 #include <vector>
 
@@ -51,6 +52,15 @@ inline constexpr float kFallbackFrameShare = 0.7f;
 // share, the tone at this percentile of its samples (tuned alike).
 inline constexpr float kFallbackLightShare = 0.75f;
 inline constexpr double kFallbackLightPercentile = 95.0;
+// A frame's key is its middle tone less its exposure (working units after
+// the roll's gains): about this much for the ordinary scenes of the tuning
+// rolls of the synthetic scene set (their median; high-key scenes some
+// -60, low-key ones -560). A roll reads its own from its frames, but one of
+// fewer than `kFallbackKeyFrames` frames reads it as if the rest were
+// ordinary: a lone low-key frame would otherwise be its own usual key and
+// print at mid grey.
+inline constexpr float kFallbackUsualKey = -265.0f;
+inline constexpr std::size_t kFallbackKeyFrames = 5;
 // Mid grey: an 18 % grey through a plain sRGB encoding.
 inline constexpr float kFallbackMidGrey = 0.46f;
 // The percentiles whose distance is a channel's spread, and the bounds of

@@ -46,6 +46,18 @@ FrameSamples grey_frame(const Film &film, float low, std::array<float, 3> lean =
   return f;
 }
 
+// A low-key scene exposed as `grey_frame(film, 1000)` is: nine tenths of the
+// frame in its darkest third, the rest its light tones, as light as that
+// frame's lightest tenth.
+FrameSamples low_key_frame(const Film &film) {
+  FrameSamples dark;
+  for (int i = 0; i < 400; ++i) {
+    const float e = i < 360 ? 1000.0f + 0.9f * static_cast<float>(i) : 1900.0f + 2.5f * static_cast<float>(i - 360);
+    for (std::size_t c = 0; c < 3; ++c) dark[c].push_back(film.base[c] + film.gamma[c] * e);
+  }
+  return dark;
+}
+
 float balanced(const GainOffset &b, std::size_t c, float v) { return b.gain[c] * v + b.offset[c]; }
 
 TEST(FallbackBalance, MidGreyIsTheWorkingValueTheCubeRendersAtItsLuma) {
@@ -197,15 +209,8 @@ TEST(FallbackBalance, TheLayerGainsFollowTheRollsGreysNotItsColours) {
 // toward mid grey by most of its darkness.
 TEST(FallbackBalance, ALowKeySceneKeepsTheRollsExposure) {
   const Film film;
-  std::vector<FrameSamples> frames = {grey_frame(film, 1000), grey_frame(film, 1000), grey_frame(film, 1000)};
-  FrameSamples dark;
-  for (int i = 0; i < 400; ++i) {
-    // Nine tenths of the frame in its darkest third, the rest its light
-    // tones, as light as the others' lightest tenth.
-    const float e = i < 360 ? 1000.0f + 0.9f * static_cast<float>(i) : 1900.0f + 2.5f * static_cast<float>(i - 360);
-    for (std::size_t c = 0; c < 3; ++c) dark[c].push_back(film.base[c] + film.gamma[c] * e);
-  }
-  frames.push_back(dark);
+  std::vector<FrameSamples> frames = {grey_frame(film, 1000), grey_frame(film, 1000), grey_frame(film, 1000),
+                                      low_key_frame(film)};
   const std::vector<GainOffset> balances = fallback_balances(frames, GainOffset{}, identity_cube());
   const float e = 1500.0f;
   const float ordinary = balanced(balances[0], 1, film.base[1] + film.gamma[1] * e);
@@ -223,11 +228,7 @@ TEST(FallbackBalance, ALowKeySceneKeepsTheRollsExposure) {
 // by the distance between those two frames (some 240 units).
 TEST(FallbackBalance, ARollOfManyDarkFramesKeepsItsOrdinaryFramesAtMidGrey) {
   const Film film;
-  FrameSamples dark;
-  for (int i = 0; i < 400; ++i) {
-    const float e = i < 360 ? 1000.0f + 0.9f * static_cast<float>(i) : 1900.0f + 2.5f * static_cast<float>(i - 360);
-    for (std::size_t c = 0; c < 3; ++c) dark[c].push_back(film.base[c] + film.gamma[c] * e);
-  }
+  const FrameSamples dark = low_key_frame(film);
   const std::vector<FrameSamples> frames = {grey_frame(film, 1000), grey_frame(film, 1000), dark, dark,
                                             grey_frame(film, 700),  grey_frame(film, 700),  grey_frame(film, 700)};
   const std::vector<GainOffset> balances = fallback_balances(frames, GainOffset{}, identity_cube());
@@ -237,6 +238,24 @@ TEST(FallbackBalance, ARollOfManyDarkFramesKeepsItsOrdinaryFramesAtMidGrey) {
     const float middle = balanced(balances[i], 1, film.base[1] + film.gamma[1] * median_exposure);
     EXPECT_NEAR(middle, mid, 60.0f) << "frame " << i;
   }
+}
+
+// A roll of one frame has no other frames to read its usual key from: it is
+// read as if the rest of a short roll were ordinary scenes. A lone low-key
+// frame then keeps its darkness, its greys where a lone ordinary frame of
+// the same exposure puts them (within the 80 or so units that the quarter
+// of its darker middle in its exposure reads), instead of its middle going
+// to mid grey: 320 units up, its 18 % grey near white.
+TEST(FallbackBalance, ALoneLowKeyFrameKeepsItsKey) {
+  const Film film;
+  const auto lone = [](const FrameSamples &f) {
+    const std::vector<GainOffset> balances = fallback_balances(std::vector<FrameSamples>{f}, GainOffset{}, identity_cube());
+    return balances.at(0);
+  };
+  const float e = 1500.0f, grey = film.base[1] + film.gamma[1] * e;
+  const float ordinary = balanced(lone(grey_frame(film, 1000)), 1, grey);
+  const float low_key = balanced(lone(low_key_frame(film)), 1, grey);
+  EXPECT_LT(std::abs(low_key - ordinary), 100.0f) << low_key << " against " << ordinary;
 }
 
 TEST(FallbackBalance, TheFixedBalanceComesFirst) {
