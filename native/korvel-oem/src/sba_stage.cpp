@@ -4,6 +4,8 @@
 #include <cmath>
 #include <map>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "colour.h"
 #include "dpi_file.h"
@@ -106,12 +108,14 @@ AnalysisImage oem_sba_frame_image(ImageOf<const std::uint16_t> frame, const Colo
     const std::size_t taken = window > 0 ? std::min(window, length) : length;
     return std::pair{first + (length - taken) / 2, taken};
   };
+  std::vector<std::pair<std::size_t, std::size_t>> column_spans(grid_columns);
+  for (std::size_t j = 0; j < grid_columns; ++j) column_spans[j] = span(j, grid_columns, w);
   AnalysisImage image(grid_rows, grid_columns, 3);
   auto out = image.view();
   parallel_rows(grid_rows, [&](std::size_t i) {
     const auto [top, read_h] = span(i, grid_rows, h);
     for (std::size_t j = 0; j < grid_columns; ++j) {
-      const auto [left, read_w] = span(j, grid_columns, w);
+      const auto [left, read_w] = column_spans[j];
       const float area = static_cast<float>(read_h * read_w);
       std::array<std::uint16_t, 3> mean{};
       for (std::size_t k = 0; k < 3; ++k) {
