@@ -12,6 +12,7 @@
 #include "looks.h"
 #include "preview_renderer.h"
 #include "regular_file_exists.h"
+#include "ribbon.h"
 #include "work_folder.h"
 
 namespace korvel {
@@ -142,6 +143,20 @@ std::vector<FrameSamples> roll_frame_samples(const ColourSetup &colour, const Ga
   return samples;
 }
 
+std::array<float, 3> film_base_working(const ColourSetup &colour) {
+  std::array<std::uint16_t, 3> base{};
+  for (std::size_t c = 0; c < 3; ++c) base[c] = static_cast<std::uint16_t>(kRibbonFilmBase[c]);
+  return scan_to_working(base, colour.polynomial, colour.density);
+}
+
+RollNeutral roll_neutral_on_base(const ColourSetup &colour, std::span<const FrameBox> frames,
+                                 std::span<const FrameSamples> samples, const ChannelCurves *curves) {
+  const std::vector<FrameSamples> bare =
+      curves != nullptr ? roll_frame_samples(colour, GainOffset{}, frames) : std::vector<FrameSamples>{};
+  const FilmBase film{film_base_working(colour), curves != nullptr ? std::span<const FrameSamples>(bare) : samples};
+  return roll_neutral(samples, &film);
+}
+
 namespace {
 
 // The part of the engine's run that follows from the analysis and the
@@ -175,7 +190,12 @@ void finish_engine_run(const RollSettings &settings, const RollInput &input, Cut
 // Each frame's fallback balance, read from the frames' pixels after the
 // fixed balance.
 std::vector<GainOffset> balances_of(const ColourSetup &colour, const GainOffset &fixed, std::span<const FrameBox> frames) {
-  return fallback_balances(roll_frame_samples(colour, fixed, frames), fixed, colour.cube);
+  const std::vector<FrameSamples> bare = roll_frame_samples(colour, GainOffset{}, frames);
+  std::vector<FrameSamples> samples;
+  samples.reserve(bare.size());
+  for (const FrameSamples &f : bare) samples.push_back(balanced_samples(f, fixed));
+  const FilmBase film{film_base_working(colour), bare};
+  return fallback_balances(samples, fixed, colour.cube, &film);
 }
 
 // The roll's layer gains about where the analysis's balances put its frames,
@@ -186,7 +206,7 @@ LayerGains layers_of(const ColourSetup &colour, const RollAnalysis &analysis, st
                      std::optional<RollNeutral> *neutral = nullptr) {
   const ChannelCurves *curves = analysis.scp_luts ? &*analysis.scp_luts : nullptr;
   const std::vector<FrameSamples> samples = roll_frame_samples(colour, GainOffset{}, frames, curves);
-  if (neutral != nullptr) *neutral = roll_neutral(samples);
+  if (neutral != nullptr) *neutral = roll_neutral_on_base(colour, frames, samples, curves);
   return layer_gains_about(samples, analysis.balance);
 }
 

@@ -195,6 +195,16 @@ std::vector<FrameBox> frame_boxes(RibbonView ribbon, std::span<const FrameWindow
 std::vector<FrameSamples> roll_frame_samples(const ColourSetup &colour, const GainOffset &balance,
                                              std::span<const FrameBox> frames, const ChannelCurves *curves = nullptr);
 
+// The working value of the bare film base (where every ribbon puts it),
+// before any balance or curve.
+std::array<float, 3> film_base_working(const ColourSetup &colour);
+
+// The roll's neutral from the frames' samples without balance (`samples`,
+// read through `curves` when given), with the film base: the frames are
+// read again without the curves for it when there are some.
+RollNeutral roll_neutral_on_base(const ColourSetup &colour, std::span<const FrameBox> frames,
+                                 std::span<const FrameSamples> samples, const ChannelCurves *curves);
+
 // The colour data of a negative roll with this engine, or none when the
 // engine's profile file is missing or no polynomial can be had.
 std::optional<ColourSetup> colour_setup(const RollSettings &settings, const Engine &engine);

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <tuple>
 
 #include "density.h"
 #include "pixel_maps.h"
@@ -35,6 +38,17 @@ constexpr double kLeastAxisVariance = 100.0 * 100.0;
 // put it, in cells of this size (working values, after the gains).
 constexpr float kCrowdReach = 400.0f;
 constexpr float kCrowdCell = 8.0f;
+
+// The film's greys are looked for among the samples whose heights above
+// the base lie in ratios (each channel's height over their mean, less 1)
+// within this of even, counted in cells of this size, each cell with its
+// neighbours; samples nearer the base than this tell too little of their
+// ratios. The ratios of the greys of the synthetic scene set's films lie
+// within 0.16 of even. Cells of 0.02 merged a snow scene's bluish crowd, 0.07
+// off its greys, with them.
+constexpr float kFilmReach = 0.2f;
+constexpr float kFilmCell = 0.01f;
+constexpr float kBaseClearance = 300.0f;
 
 float neutral_luma(const ColourCube &cube, float working) {
   const float unit = working / kWorkingMax;
@@ -154,6 +168,109 @@ void seek_crowded_neutral(std::span<const FrameSamples> frames, const std::array
   for (std::size_t c = 0; c < 3; ++c) centre[c] += shift[c] / gain[c];
 }
 
+// The ratios of a sample's heights above the film base in red and blue
+// (green is what they leave), when it lies clear of the base.
+bool height_ratios(const FrameSamples &unbalanced, std::size_t i, const std::array<float, 3> &base, float &red,
+                   float &blue) {
+  std::array<float, 3> h{};
+  for (std::size_t c = 0; c < 3; ++c) h[c] = unbalanced[c][i] - base[c];
+  const float mean = (h[0] + h[1] + h[2]) / 3.0f;
+  if (mean < kBaseClearance) return false;
+  red = h[0] / mean - 1.0f;
+  blue = h[2] / mean - 1.0f;
+  return true;
+}
+
+// The roll's neutral taken from the samples whose heights above the film
+// base share ratios within `kFilmReach` of even over the widest spread of
+// levels: the greys and near-greys of every frame. Their line gives the
+// gains and the neutral's colour at the level of `centre`. On a lone sunset
+// frame the samples crowd in the sunset's colour, which the crowd seek in
+// colour takes as neutral (its greys came out .8 blue), while the sunset's
+// ratios lie some 0.3 from even and its greys' within 0.15. False when too
+// few samples share ratios or their line is not one.
+bool seek_film_neutral(std::span<const FrameSamples> frames, const FilmBase &film, std::array<float, 3> &gain,
+                       std::array<float, 3> &centre) {
+  constexpr int cells = static_cast<int>(2.0f * kFilmReach / kFilmCell + 0.5f);
+  const auto cell_of = [](float u) { return static_cast<int>(std::floor((u + kFilmReach) / kFilmCell)); };
+  const auto count_of = [&](std::size_t f) {
+    return std::min({frames[f][0].size(), frames[f][1].size(), frames[f][2].size(), film.unbalanced[f][0].size(),
+                     film.unbalanced[f][1].size(), film.unbalanced[f][2].size()});
+  };
+  const std::size_t frame_count = std::min(frames.size(), film.unbalanced.size());
+  // Per cell, its samples' count and the sums of their level and its square.
+  struct Cell {
+    double n = 0, sum = 0, squares = 0;
+  };
+  std::vector<Cell> cell(static_cast<std::size_t>(cells * cells));
+  for (std::size_t f = 0; f < frame_count; ++f)
+    for (std::size_t i = 0, n = count_of(f); i < n; ++i) {
+      float red = 0.0f, blue = 0.0f;
+      if (!height_ratios(film.unbalanced[f], i, film.point, red, blue)) continue;
+      const int a = cell_of(red), b = cell_of(blue);
+      if (a < 0 || a >= cells || b < 0 || b >= cells) continue;
+      const double m = (static_cast<double>(frames[f][0][i]) + frames[f][1][i] + frames[f][2][i]) / 3.0;
+      Cell &k = cell[static_cast<std::size_t>(a * cells + b)];
+      k.n += 1, k.sum += m, k.squares += m * m;
+    }
+  // The crowd that holds most samples times the spread of their levels: the
+  // greys of a roll lie at every level its frames hold, a subject's colour
+  // over the few its light gives it (a sky's samples outnumbered a lone
+  // frame's greys 3 to 2 but spanned a quarter of their levels).
+  double most = 0.0;
+  int best_a = -1, best_b = -1;
+  for (int a = 0; a < cells; ++a)
+    for (int b = 0; b < cells; ++b) {
+      Cell around;
+      for (int i = std::max(0, a - 1); i <= std::min(cells - 1, a + 1); ++i)
+        for (int j = std::max(0, b - 1); j <= std::min(cells - 1, b + 1); ++j) {
+          const Cell &k = cell[static_cast<std::size_t>(i * cells + j)];
+          around.n += k.n, around.sum += k.sum, around.squares += k.squares;
+        }
+      if (around.n < static_cast<double>(kLeastNearNeutrals)) continue;
+      const double mean = around.sum / around.n;
+      const double score = around.n * std::sqrt(std::max(0.0, around.squares / around.n - mean * mean));
+      if (score > most) most = score, best_a = a, best_b = b;
+    }
+  if (best_a < 0) return false;
+  const float red0 = (static_cast<float>(best_a) + 0.5f) * kFilmCell - kFilmReach;
+  const float blue0 = (static_cast<float>(best_b) + 0.5f) * kFilmCell - kFilmReach;
+
+  // Each channel of the crowd's samples as they are read (after balance and
+  // curves) fitted as a straight line over their mean.
+  double n = 0, sm = 0, smm = 0;
+  std::array<double, 3> sw{}, smw{};
+  for (std::size_t f = 0; f < frame_count; ++f)
+    for (std::size_t i = 0, count = count_of(f); i < count; ++i) {
+      float red = 0.0f, blue = 0.0f;
+      if (!height_ratios(film.unbalanced[f], i, film.point, red, blue)) continue;
+      if (std::abs(red - red0) > 1.5f * kFilmCell || std::abs(blue - blue0) > 1.5f * kFilmCell) continue;
+      const std::array<float, 3> w{frames[f][0][i], frames[f][1][i], frames[f][2][i]};
+      const double m = (static_cast<double>(w[0]) + w[1] + w[2]) / 3.0;
+      n += 1, sm += m, smm += m * m;
+      for (std::size_t c = 0; c < 3; ++c) sw[c] += w[c], smw[c] += m * w[c];
+    }
+  if (n < static_cast<double>(kLeastNearNeutrals)) return false;
+  const double mean = sm / n, variance = smm / n - mean * mean;
+  if (variance < kLeastAxisVariance) return false;
+  std::array<double, 3> slope{}, at_zero{};
+  double mean_gain = 0.0, mean_inverse = 0.0;
+  for (std::size_t c = 0; c < 3; ++c) {
+    slope[c] = (smw[c] / n - mean * sw[c] / n) / variance;
+    if (!(slope[c] > 0.0)) return false;
+    at_zero[c] = sw[c] / n - slope[c] * mean;
+    mean_gain += gain[c] / 3.0;
+    mean_inverse += 1.0 / (3.0 * slope[c]);
+  }
+  // The gains keep their mean; the neutral keeps the level it started at.
+  const double level = (static_cast<double>(centre[0]) + centre[1] + centre[2]) / 3.0;
+  for (std::size_t c = 0; c < 3; ++c) {
+    gain[c] = std::clamp(static_cast<float>(mean_gain / (mean_inverse * slope[c])), kSpreadGainMin, kSpreadGainMax);
+    centre[c] = static_cast<float>(at_zero[c] + slope[c] * level);
+  }
+  return true;
+}
+
 // Per channel, each frame's median.
 std::array<std::vector<float>, 3> frame_medians(std::span<const FrameSamples> frames) {
   std::array<std::vector<float>, 3> medians;
@@ -165,11 +282,13 @@ std::array<std::vector<float>, 3> frame_medians(std::span<const FrameSamples> fr
 
 // The roll's neutral starts at the median of the frames' medians, so that a
 // few frames full of one colour do not lean it.
-RollNeutral roll_neutral_of(std::span<const FrameSamples> frames, const std::array<std::vector<float>, 3> &medians) {
+RollNeutral roll_neutral_of(std::span<const FrameSamples> frames, const std::array<std::vector<float>, 3> &medians,
+                            const FilmBase *film) {
   RollNeutral neutral;
   neutral.gain = layer_gains(frames);
   for (std::size_t c = 0; c < 3; ++c) neutral.centre[c] = median(std::vector<float>(medians[c]));
-  seek_crowded_neutral(frames, neutral.gain, neutral.centre);
+  if (film == nullptr || !seek_film_neutral(frames, *film, neutral.gain, neutral.centre))
+    seek_crowded_neutral(frames, neutral.gain, neutral.centre);
   refine_on_near_neutrals(frames, neutral.gain, neutral.centre);
   fit_on_near_neutrals(frames, neutral.gain, neutral.centre);
   refine_on_near_neutrals(frames, neutral.gain, neutral.centre);
@@ -178,9 +297,18 @@ RollNeutral roll_neutral_of(std::span<const FrameSamples> frames, const std::arr
 
 }  // namespace
 
-RollNeutral roll_neutral(std::span<const FrameSamples> frames) {
+RollNeutral roll_neutral(std::span<const FrameSamples> frames, const FilmBase *film) {
   if (frames.empty()) return {};
-  return roll_neutral_of(frames, frame_medians(frames));
+  return roll_neutral_of(frames, frame_medians(frames), film);
+}
+
+FrameSamples balanced_samples(const FrameSamples &samples, const GainOffset &balance) {
+  FrameSamples out;
+  for (std::size_t c = 0; c < 3; ++c) {
+    out[c].reserve(samples[c].size());
+    for (float v : samples[c]) out[c].push_back(clamp_working(v * balance.gain[c] + balance.offset[c]));
+  }
+  return out;
 }
 
 GainOffset at_roll_neutral(const std::array<float, 3> &offsets, const RollNeutral &neutral) {
@@ -209,8 +337,7 @@ FrameSamples frame_samples(ImageOf<const std::uint16_t> frame, const ColourPolyn
                            std::span<const float> density, const GainOffset &balance, const ChannelCurves *curves) {
   const std::size_t top = frame.rows / 10, bottom = frame.rows - frame.rows / 10;
   const std::size_t left = frame.columns / 10, right = frame.columns - frame.columns / 10;
-  FrameSamples samples;
-  if (bottom <= top || right <= left || frame.channels < 3) return samples;
+  if (bottom <= top || right <= left || frame.channels < 3) return {};
   const std::size_t step = std::max<std::size_t>(1, std::max(bottom - top, right - left) / kSamplesPerSide);
   const std::size_t rows = (bottom - top + step - 1) / step, columns = (right - left + step - 1) / step;
   // Each sample is the mean of a block about the middle of the step × step
@@ -234,7 +361,7 @@ FrameSamples frame_samples(ImageOf<const std::uint16_t> frame, const ColourPolyn
     const std::size_t first = std::clamp(centre - std::min(centre, block / 2), low, end - block);
     return std::pair{first, first + block};
   };
-  std::array<std::vector<float>, 3> means;
+  FrameSamples means;
   for (auto &m : means) m.assign(rows * columns, 0.0f);
   parallel_rows(rows, [&](std::size_t i) {
     const auto [y0, y1] = block_of(top + i * step, top, bottom);
@@ -256,11 +383,7 @@ FrameSamples frame_samples(ImageOf<const std::uint16_t> frame, const ColourPolyn
       for (std::size_t c = 0; c < 3; ++c) means[c][i * columns + j] = static_cast<float>(sum[c] / count);
     }
   });
-  for (std::size_t c = 0; c < 3; ++c) {
-    samples[c].reserve(rows * columns);
-    for (float m : means[c]) samples[c].push_back(clamp_working(m * balance.gain[c] + balance.offset[c]));
-  }
-  return samples;
+  return balanced_samples(means, balance);
 }
 
 std::array<float, 3> layer_gains(std::span<const FrameSamples> frames) {
@@ -279,13 +402,13 @@ std::array<float, 3> layer_gains(std::span<const FrameSamples> frames) {
 }
 
 std::vector<GainOffset> fallback_balances(std::span<const FrameSamples> frames, const GainOffset &fixed,
-                                          const ColourCube &cube) {
+                                          const ColourCube &cube, const FilmBase *film) {
   if (frames.empty()) return {};
   for (std::size_t c = 0; c < 3; ++c)
     if (std::all_of(frames.begin(), frames.end(), [c](const FrameSamples &f) { return f[c].empty(); }))
       return std::vector<GainOffset>(frames.size(), fixed);
   const std::array<std::vector<float>, 3> medians = frame_medians(frames);
-  const RollNeutral neutral = roll_neutral_of(frames, medians);
+  const RollNeutral neutral = roll_neutral_of(frames, medians, film);
   const std::array<float, 3> &gain = neutral.gain, &centre = neutral.centre;
 
   // Each frame's middle tone once the roll's gains and offsets have evened

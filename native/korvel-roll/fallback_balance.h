@@ -116,9 +116,29 @@ struct RollNeutral {
   std::array<float, 3> centre{};
   bool operator==(const RollNeutral &) const = default;
 };
+// The bare film base and the frames as they are before any balance or
+// curve: the base's working value, and each frame's samples so (one per
+// frame, each sample where the frame's sample of the same index lies).
+// Every frame's greys lie near one line from the base, whatever the
+// scenes: a grey's height above the base in each channel is its layer's
+// contrast times its exposure, so all greys share the channels' ratios of
+// height, and films differ in those ratios by some fifteen hundredths at
+// most. A scene's colours lie on other ratios. With the base the roll's
+// neutral is first looked for among the samples of such ratios, so that a
+// frame or two of one colour (a sunset, foliage) is not taken as neutral
+// where its greys are few.
+struct FilmBase {
+  std::array<float, 3> point{};
+  std::span<const FrameSamples> unbalanced;
+};
+
 // From the frames' samples without balance (after the roll's channel
-// curves, when the rows take them).
-RollNeutral roll_neutral(std::span<const FrameSamples> frames);
+// curves, when the rows take them), with the film base when the roll's
+// film shows one.
+RollNeutral roll_neutral(std::span<const FrameSamples> frames, const FilmBase *film = nullptr);
+
+// The samples after `balance` (as `frame_samples` takes it).
+FrameSamples balanced_samples(const FrameSamples &samples, const GainOffset &balance);
 
 // A frame's balance that keeps the level a scene balance chose for it and
 // takes its colour from the roll: `offsets` put the roll's neutral at their
@@ -133,6 +153,6 @@ GainOffset with_layer_gains(const std::array<float, 3> &offsets, const LayerGain
 // offsets and the frame's level, so that the roll's middle tone renders as
 // mid grey through `cube`.
 std::vector<GainOffset> fallback_balances(std::span<const FrameSamples> frames, const GainOffset &fixed,
-                                          const ColourCube &cube);
+                                          const ColourCube &cube, const FilmBase *film = nullptr);
 
 }  // namespace korvel

@@ -173,6 +173,46 @@ TEST(FallbackBalance, ARollOfColouredScenesFindsItsNeutralWhereItsGreysMeet) {
     }
 }
 
+// A lone frame, seven tenths of it one subject colour over a narrow band of
+// levels (a sunset, a sky) and three grey patches at three levels: its
+// samples crowd in the subject's colour, and without the film base that
+// crowd is taken as neutral and every grey is cast. With the base, the
+// greys show the film's ratios of height above it at all three levels,
+// the subject other ratios (far off, or as near as a sky's, over fewer
+// levels), and the greys come out neutral.
+TEST(RollNeutral, ALoneFrameOfOneColourFindsItsGreysFromTheFilmBase) {
+  Film film;
+  film.gamma = {1.1f, 1.0f, 0.9f};
+  const std::array<float, 3> greys{500.0f, 1300.0f, 2100.0f};
+  const auto lone_frame = [&](std::array<float, 3> lean) {
+    FrameSamples f;
+    const auto add = [&](float e, std::array<float, 3> offset, int i) {
+      const float grain = (i % 3 == 0 ? 2.0f : i % 3 == 1 ? -2.0f : 0.0f);
+      for (std::size_t c = 0; c < 3; ++c) f[c].push_back(film.base[c] + film.gamma[c] * e + offset[c] + grain);
+    };
+    for (int i = 0; i < 2800; ++i) add(1400.0f + 0.07f * static_cast<float>(i), lean, i);
+    for (float e : greys)
+      for (int i = 0; i < 400; ++i) add(e, {}, i);
+    return f;
+  };
+  const auto worst_grey_spread = [&](const RollNeutral &n) {
+    float worst = 0.0f;
+    for (float e : greys) {
+      std::array<float, 3> x{};
+      for (std::size_t c = 0; c < 3; ++c) x[c] = n.gain[c] * (film.base[c] + film.gamma[c] * e - n.centre[c]);
+      worst = std::max(worst, std::max({x[0], x[1], x[2]}) - std::min({x[0], x[1], x[2]}));
+    }
+    return worst;
+  };
+  const std::array<std::array<float, 3>, 2> subjects = {{{350, 0, -300}, {-100, 30, 100}}};
+  for (const std::array<float, 3> &lean : subjects) {
+    const std::vector<FrameSamples> frames = {lone_frame(lean)};
+    const FilmBase base{film.base, frames};
+    EXPECT_GT(worst_grey_spread(roll_neutral(frames)), 60.0f) << lean[0];
+    EXPECT_LT(worst_grey_spread(roll_neutral(frames, &base)), 4.0f) << lean[0];
+  }
+}
+
 // Frames whose coloured half runs from cyan to red as it gets lighter (a
 // sunset's sky over its foreground): red's overall spread is wider than the
 // film's red layer makes it, so gains that even out the spreads would tilt every
