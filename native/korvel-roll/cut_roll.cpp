@@ -187,15 +187,12 @@ void finish_engine_run(const RollSettings &settings, const RollInput &input, Cut
   roll.camera_raws = settings.raw_folder;
 }
 
-// Each frame's fallback balance, read from the frames' pixels after the
-// fixed balance.
+// Each frame's fallback balance, read from the frames' pixels before any
+// balance, with the film base.
 std::vector<GainOffset> balances_of(const ColourSetup &colour, const GainOffset &fixed, std::span<const FrameBox> frames) {
   const std::vector<FrameSamples> bare = roll_frame_samples(colour, GainOffset{}, frames);
-  std::vector<FrameSamples> samples;
-  samples.reserve(bare.size());
-  for (const FrameSamples &f : bare) samples.push_back(balanced_samples(f, fixed));
   const FilmBase film{film_base_working(colour), bare};
-  return fallback_balances(samples, fixed, colour.cube, &film);
+  return fallback_balances(bare, fixed, colour.cube, &film);
 }
 
 // The roll's layer gains about where the analysis's balances put its frames,

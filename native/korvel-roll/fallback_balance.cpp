@@ -453,8 +453,8 @@ std::vector<GainOffset> fallback_balances(std::span<const FrameSamples> frames, 
     const float level = target - roll_middle + kFallbackFrameShare * (roll_exposure - exposure);
     GainOffset b;
     for (std::size_t c = 0; c < 3; ++c) {
-      b.gain[c] = gain[c] * fixed.gain[c];
-      b.offset[c] = gain[c] * (fixed.offset[c] - centre[c]) + level;
+      b.gain[c] = gain[c];
+      b.offset[c] = level - gain[c] * centre[c];
     }
     balances.push_back(b);
   }

@@ -6,9 +6,11 @@
 // middle tones half-way, but leaves the level where the negative's density
 // puts it. A normally exposed negative of an ordinary stock then comes out
 // near white, a frame one or two stops off stays that far off, and the
-// film's mask and backlight leave a cast. On top of it the fallback balance
+// film's mask and backlight leave a cast. In its place the fallback balance
 // reads the roll as a whole, where the mixed scenes of a roll average out to
-// neutral:
+// neutral, from the frames before any balance (a strip of one sunset frame
+// has a fixed balance that takes half the sunset out with its gains, and the
+// film's gains read after it lay beyond any film's):
 // - per channel, a gain that evens out the film's layer contrasts and an
 //   offset that brings the roll's neutral to grey (the mask, the backlight
 //   and the fog): first the spreads between the channels' 10th and 90th
@@ -149,9 +151,10 @@ GainOffset at_roll_neutral(const std::array<float, 3> &offsets, const RollNeutra
 // the layer gains.
 GainOffset with_layer_gains(const std::array<float, 3> &offsets, const LayerGains &layers);
 
-// One balance per frame, each `fixed` followed by the roll's gains and
-// offsets and the frame's level, so that the roll's middle tone renders as
-// mid grey through `cube`.
+// One balance per frame from the frames' samples before any balance: the
+// roll's gains and offsets and the frame's level, so that the roll's middle
+// tone renders as mid grey through `cube`; `fixed` for every frame when a
+// channel has no samples in any frame.
 std::vector<GainOffset> fallback_balances(std::span<const FrameSamples> frames, const GainOffset &fixed,
                                           const ColourCube &cube, const FilmBase *film = nullptr);
 

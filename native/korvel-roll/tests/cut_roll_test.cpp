@@ -452,14 +452,17 @@ TEST_F(AssemblyTest, FailedSceneBalanceRendersWithTheFallbackBalance) {
   ASSERT_FALSE(roll->analysis.has_value());
   ASSERT_TRUE(roll->colour.has_value());
 
-  // One fallback balance per frame, the fixed balance first.
+  // One fallback balance per frame, read from the frames before any
+  // balance, with the film base.
   ASSERT_TRUE(roll->fallback_balances.has_value());
   ASSERT_EQ(roll->fallback_balances->size(), 2u);
   std::vector<FrameSamples> samples;
   for (std::size_t i = 0; i < 2; ++i)
     samples.push_back(frame_samples(RibbonView::row_major(ribbon_samples_.data() + i * 240 * 360 * 3, 240, 360, 3),
-                                    roll->colour->polynomial, roll->colour->density, *input.fixed_balance));
-  EXPECT_EQ(*roll->fallback_balances, fallback_balances(samples, *input.fixed_balance, roll->colour->cube));
+                                    roll->colour->polynomial, roll->colour->density, GainOffset{}));
+  const FilmBase film{film_base_working(*roll->colour), samples};
+  EXPECT_EQ(*roll->fallback_balances,
+            fallback_balances(samples, *input.fixed_balance, roll->colour->cube, &film));
 
   auto frame = RibbonView::row_major(ribbon_samples_.data() + 240 * 360 * 3, 240, 360, 3);
   RenderedFrame rendered = roll->engine->render_frame(*roll, 1, frame, std::nullopt, nullptr, 1);

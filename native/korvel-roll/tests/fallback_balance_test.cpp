@@ -298,22 +298,23 @@ TEST(FallbackBalance, ALoneLowKeyFrameKeepsItsKey) {
   EXPECT_LT(std::abs(low_key - ordinary), 100.0f) << low_key << " against " << ordinary;
 }
 
-TEST(FallbackBalance, TheFixedBalanceComesFirst) {
+// The fallback balance reads the frames before any balance and takes the
+// place of the framing step's fixed balance, which stands in only for a
+// roll whose frames gave no samples.
+TEST(FallbackBalance, TheFixedBalanceStandsInOnlyForARollWithoutSamples) {
   const Film film;
   GainOffset fixed;
   fixed.gain = {0.9f, 1.1f, 1.0f};
   fixed.offset = {50, -40, 10};
-  std::vector<FrameSamples> frames;
-  for (int i = 0; i < 3; ++i) {
-    FrameSamples f = grey_frame(film, 1000);
-    for (std::size_t c = 0; c < 3; ++c)
-      for (float &v : f[c]) v = fixed.gain[c] * v + fixed.offset[c];  // as frame_samples reads them
-    frames.push_back(f);
-  }
+  const std::vector<FrameSamples> frames(3, grey_frame(film, 1000));
   const std::vector<GainOffset> balances = fallback_balances(frames, fixed, identity_cube());
+  EXPECT_EQ(balances, fallback_balances(frames, GainOffset{}, identity_cube()));
   const float e = 1200.0f;
   const float red = balanced(balances[0], 0, film.base[0] + film.gamma[0] * e);
   for (std::size_t c = 1; c < 3; ++c) EXPECT_NEAR(balanced(balances[0], c, film.base[c] + film.gamma[c] * e), red, 0.5f);
+
+  const std::vector<FrameSamples> unsampled(2);
+  EXPECT_EQ(fallback_balances(unsampled, fixed, identity_cube()), std::vector<GainOffset>(2, fixed));
 }
 
 // A scene balance of offsets alone puts each frame's middle grey at the aim
