@@ -3,9 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-#include <tuple>
 
 #include "density.h"
 #include "pixel_maps.h"
@@ -271,6 +268,16 @@ bool seek_film_neutral(std::span<const FrameSamples> frames, const FilmBase &fil
   return true;
 }
 
+// The samples after `balance`, each kept within the working range.
+FrameSamples balanced_samples(const FrameSamples &samples, const GainOffset &balance) {
+  FrameSamples out;
+  for (std::size_t c = 0; c < 3; ++c) {
+    out[c].reserve(samples[c].size());
+    for (float v : samples[c]) out[c].push_back(clamp_working(v * balance.gain[c] + balance.offset[c]));
+  }
+  return out;
+}
+
 // Per channel, each frame's median.
 std::array<std::vector<float>, 3> frame_medians(std::span<const FrameSamples> frames) {
   std::array<std::vector<float>, 3> medians;
@@ -300,15 +307,6 @@ RollNeutral roll_neutral_of(std::span<const FrameSamples> frames, const std::arr
 RollNeutral roll_neutral(std::span<const FrameSamples> frames, const FilmBase *film) {
   if (frames.empty()) return {};
   return roll_neutral_of(frames, frame_medians(frames), film);
-}
-
-FrameSamples balanced_samples(const FrameSamples &samples, const GainOffset &balance) {
-  FrameSamples out;
-  for (std::size_t c = 0; c < 3; ++c) {
-    out[c].reserve(samples[c].size());
-    for (float v : samples[c]) out[c].push_back(clamp_working(v * balance.gain[c] + balance.offset[c]));
-  }
-  return out;
 }
 
 GainOffset at_roll_neutral(const std::array<float, 3> &offsets, const RollNeutral &neutral) {

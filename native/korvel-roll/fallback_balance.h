@@ -139,9 +139,6 @@ struct FilmBase {
 // film shows one.
 RollNeutral roll_neutral(std::span<const FrameSamples> frames, const FilmBase *film = nullptr);
 
-// The samples after `balance` (as `frame_samples` takes it).
-FrameSamples balanced_samples(const FrameSamples &samples, const GainOffset &balance);
-
 // A frame's balance that keeps the level a scene balance chose for it and
 // takes its colour from the roll: `offsets` put the roll's neutral at their
 // mean on every channel, the layer gains turning about it.

@@ -257,6 +257,41 @@ TEST(PremiumRoll, AGrainyHighKeyFrameKeepsItsTonesAtEveryScanSize) {
   pf_close();
 }
 
+// A user who opens a folder holding one frame gets its greys neutral, however
+// coloured the scene: alone, a frame's samples crowd in its subject's colour
+// and were taken as its neutral, so that a sunset came out with its greys
+// blue (chroma up to .8) and a sky with them orange (.4), on every engine and
+// on the fallback. The films are the two whose layers differ most, the one
+// where the sunset's colour lies nearest the film's own greys' ratios.
+TEST(LoneFrame, ASubjectFrameAloneKeepsItsGreysNeutral) {
+  for (const char *road : {"quorix3", "quorix24", "fallback"}) {
+    for (const auto &[stock, scene] : std::vector<std::pair<const char *, const char *>>{
+             {"stock_c", "sunset"}, {"stock_b", "sky"}, {"stock_b", "foliage"}}) {
+      SCOPED_TRACE(std::string(road) + ", " + scene + " on " + stock);
+      const bool fallback = std::string(road) == "fallback";
+      if (fallback)
+        ::setenv("KORVEL_OEM_SBA", "0", 1);
+      else
+        ::unsetenv("KORVEL_OEM_SBA");
+      pf_close();
+      TempDir work, folder, out;
+      syn::SetRoll roll{"lone", syn::stock_named(stock), syn::RawKind::camera, {}};
+      roll.frames.push_back({syn::scene_named(scene), 0, 0.0});
+      Json truth, boxes;
+      export_at_true_boxes(roll, folder.path(), work.path(), out.path(), fallback ? "quorix3" : road, kWidth,
+                           kHeight, truth, boxes);
+      ASSERT_FALSE(HasFatalFailure());
+      const Json &frame = truth["frames"][0];
+      const measure::Figures figures =
+          measure::measure(measure::read_tiff(out / "TIFF" / "roll_01.tif"), known_patches(frame, boxes[0]));
+      for (const std::string &fault : measure::faults(figures, frame["group"].get<std::string>()))
+        ADD_FAILURE() << fault;
+    }
+  }
+  pf_close();
+  ::unsetenv("KORVEL_OEM_SBA");
+}
+
 // What a user sees while adjusting is what the export writes: the 1600-pixel
 // preview of each frame of a small mixed roll shows its patches within 0.02
 // of the exported 16-bit TIFF (in the preview's JPEG form), on every engine
