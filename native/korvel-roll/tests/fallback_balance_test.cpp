@@ -68,8 +68,10 @@ TEST(FallbackBalance, MidGreyIsTheWorkingValueTheCubeRendersAtItsLuma) {
 
 TEST(FallbackBalance, GreysComeOutNeutralAndTheRollsMiddleAtMidGrey) {
   const Film film;
-  // Three frames exposed alike, one 300 working units over, one 300 under.
-  const std::vector<float> lows = {1000, 1000, 1000, 1300, 700};
+  // Three frames exposed alike, one 300 working units over, one 300 under,
+  // three times over: a roll long enough to read its own usual key.
+  std::vector<float> lows;
+  while (lows.size() < kFallbackKeyFrames) lows.insert(lows.end(), {1000, 1000, 1000, 1300, 700});
   std::vector<FrameSamples> frames;
   for (float low : lows) frames.push_back(grey_frame(film, low));
   const std::vector<GainOffset> balances = fallback_balances(frames, GainOffset{}, identity_cube());
@@ -286,6 +288,23 @@ TEST(FallbackBalance, ARollOfManyDarkFramesKeepsItsOrdinaryFramesAtMidGrey) {
 // the same exposure puts them (within the 80 or so units that the quarter
 // of its darker middle in its exposure reads), instead of its middle going
 // to mid grey: 320 units up, its 18 % grey near white.
+// Five frames, three of them low-key: their own median key is a low-key
+// scene's, which took the two ordinary frames some 200 units light. A
+// short roll reads its key as if a dozen frames were there and the rest
+// ordinary.
+TEST(FallbackBalance, AShortRollOfMostlyLowKeyFramesKeepsItsOrdinaryFramesAtMidGrey) {
+  const Film film;
+  const FrameSamples dark = low_key_frame(film);
+  const std::vector<FrameSamples> frames = {grey_frame(film, 1000), dark, grey_frame(film, 1000), dark, dark};
+  const std::vector<GainOffset> balances = fallback_balances(frames, GainOffset{}, identity_cube());
+  const float mid = working_value_of_luma(identity_cube(), kFallbackMidGrey);
+  const float median_exposure = 1000.0f + 2.5f * 199.5f;
+  for (std::size_t i : {0u, 2u}) {
+    const float middle = balanced(balances[i], 1, film.base[1] + film.gamma[1] * median_exposure);
+    EXPECT_NEAR(middle, mid, 100.0f) << "frame " << i;
+  }
+}
+
 TEST(FallbackBalance, ALoneLowKeyFrameKeepsItsKey) {
   const Film film;
   const auto lone = [](const FrameSamples &f) {
