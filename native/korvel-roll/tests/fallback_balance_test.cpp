@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <random>
+#include <string>
 #include <utility>
 #include <array>
 #include <vector>
@@ -270,15 +271,28 @@ TEST(FallbackBalance, ALowKeySceneKeepsTheRollsExposure) {
 // by the distance between those two frames (some 240 units).
 TEST(FallbackBalance, ARollOfManyDarkFramesKeepsItsOrdinaryFramesAtMidGrey) {
   const Film film;
-  const FrameSamples dark = low_key_frame(film);
-  const std::vector<FrameSamples> frames = {grey_frame(film, 1000), grey_frame(film, 1000), dark, dark,
-                                            grey_frame(film, 700),  grey_frame(film, 700),  grey_frame(film, 700)};
-  const std::vector<GainOffset> balances = fallback_balances(frames, GainOffset{}, identity_cube());
+  const FrameSamples dark = low_key_frame(film), ordinary = grey_frame(film, 1000), under = grey_frame(film, 700);
+  struct Case {
+    std::vector<FrameSamples> frames;
+    std::vector<std::size_t> ordinary;
+    float tolerance;
+  };
+  // Seven frames, many under-exposed; and five, three of them low-key, whose
+  // own median key is a low-key scene's, which took the two ordinary frames
+  // some 200 units light: a short roll reads its key as if a dozen frames
+  // were there and the rest ordinary (within the 70 or so units between the
+  // usual key and this test's ordinary frames' own).
+  const std::vector<Case> cases = {{{ordinary, ordinary, dark, dark, under, under, under}, {0, 1}, 60.0f},
+                                   {{ordinary, dark, ordinary, dark, dark}, {0, 2}, 100.0f}};
   const float mid = working_value_of_luma(identity_cube(), kFallbackMidGrey);
   const float median_exposure = 1000.0f + 2.5f * 199.5f;
-  for (std::size_t i : {0u, 1u}) {
-    const float middle = balanced(balances[i], 1, film.base[1] + film.gamma[1] * median_exposure);
-    EXPECT_NEAR(middle, mid, 60.0f) << "frame " << i;
+  for (const Case &roll : cases) {
+    SCOPED_TRACE(std::to_string(roll.frames.size()) + " frames");
+    const std::vector<GainOffset> balances = fallback_balances(roll.frames, GainOffset{}, identity_cube());
+    for (std::size_t i : roll.ordinary) {
+      const float middle = balanced(balances[i], 1, film.base[1] + film.gamma[1] * median_exposure);
+      EXPECT_NEAR(middle, mid, roll.tolerance) << "frame " << i;
+    }
   }
 }
 
@@ -288,22 +302,6 @@ TEST(FallbackBalance, ARollOfManyDarkFramesKeepsItsOrdinaryFramesAtMidGrey) {
 // the same exposure puts them (within the 80 or so units that the quarter
 // of its darker middle in its exposure reads), instead of its middle going
 // to mid grey: 320 units up, its 18 % grey near white.
-// Five frames, three of them low-key: their own median key is a low-key
-// scene's, which took the two ordinary frames some 200 units light. A
-// short roll reads its key as if a dozen frames were there and the rest
-// ordinary.
-TEST(FallbackBalance, AShortRollOfMostlyLowKeyFramesKeepsItsOrdinaryFramesAtMidGrey) {
-  const Film film;
-  const FrameSamples dark = low_key_frame(film);
-  const std::vector<FrameSamples> frames = {grey_frame(film, 1000), dark, grey_frame(film, 1000), dark, dark};
-  const std::vector<GainOffset> balances = fallback_balances(frames, GainOffset{}, identity_cube());
-  const float mid = working_value_of_luma(identity_cube(), kFallbackMidGrey);
-  const float median_exposure = 1000.0f + 2.5f * 199.5f;
-  for (std::size_t i : {0u, 2u}) {
-    const float middle = balanced(balances[i], 1, film.base[1] + film.gamma[1] * median_exposure);
-    EXPECT_NEAR(middle, mid, 100.0f) << "frame " << i;
-  }
-}
 
 TEST(FallbackBalance, ALoneLowKeyFrameKeepsItsKey) {
   const Film film;
