@@ -46,6 +46,14 @@ constexpr float kCrowdCell = 8.0f;
 constexpr float kFilmReach = 0.2f;
 constexpr float kFilmCell = 0.01f;
 constexpr float kBaseClearance = 300.0f;
+// The greys' line is fitted to the samples within this of the crowd's
+// ratios: where the film's fog leaves the base some 10 to 45 units off the
+// greys' line, their ratios drift with their level, by up to 0.03 between a
+// 3 % and a 60 % grey. Fitted to the crowd's cells alone, a lone sky frame
+// at 2400 × 1600 (its grain too fine to blur its greys' ratios together)
+// took its line from two of its three greys and printed the third blue
+// (chroma .21; .10 with this reach).
+constexpr float kFilmFitReach = 0.035f;
 
 float neutral_luma(const ColourCube &cube, float working) {
   const float unit = working / kWorkingMax;
@@ -233,15 +241,16 @@ bool seek_film_neutral(std::span<const FrameSamples> frames, const FilmBase &fil
   const float red0 = (static_cast<float>(best_a) + 0.5f) * kFilmCell - kFilmReach;
   const float blue0 = (static_cast<float>(best_b) + 0.5f) * kFilmCell - kFilmReach;
 
-  // Each channel of the crowd's samples as they are read (after balance and
-  // curves) fitted as a straight line over their mean.
+  // Each channel of the crowd's samples (within `kFilmFitReach` of its
+  // ratios) as they are read (after balance and curves) fitted as a
+  // straight line over their mean.
   double n = 0, sm = 0, smm = 0;
   std::array<double, 3> sw{}, smw{};
   for (std::size_t f = 0; f < frame_count; ++f)
     for (std::size_t i = 0, count = count_of(f); i < count; ++i) {
       float red = 0.0f, blue = 0.0f;
       if (!height_ratios(film.unbalanced[f], i, film.point, red, blue)) continue;
-      if (std::abs(red - red0) > 1.5f * kFilmCell || std::abs(blue - blue0) > 1.5f * kFilmCell) continue;
+      if (std::abs(red - red0) > kFilmFitReach || std::abs(blue - blue0) > kFilmFitReach) continue;
       const std::array<float, 3> w{frames[f][0][i], frames[f][1][i], frames[f][2][i]};
       const double m = (static_cast<double>(w[0]) + w[1] + w[2]) / 3.0;
       n += 1, sm += m, smm += m * m;

@@ -182,37 +182,47 @@ TEST(FallbackBalance, ARollOfColouredScenesFindsItsNeutralWhereItsGreysMeet) {
 // crowd is taken as neutral and every grey is cast. With the base, the
 // greys show the film's ratios of height above it at all three levels,
 // the subject other ratios (far off, or as near as a sky's, over fewer
-// levels), and the greys come out neutral.
+// levels), and the greys come out neutral; also where fog lifts the frame
+// off the bare base, so that the greys' ratios drift with their level (by
+// 0.03 here).
 TEST(RollNeutral, ALoneFrameOfOneColourFindsItsGreysFromTheFilmBase) {
   Film film;
   film.gamma = {1.1f, 1.0f, 0.9f};
-  const std::array<float, 3> greys{500.0f, 1300.0f, 2100.0f};
-  const auto lone_frame = [&](std::array<float, 3> lean) {
+  const std::array<float, 3> greys{800.0f, 1300.0f, 2100.0f};
+  const auto at = [&](std::size_t c, float e, const std::array<float, 3> &fog) {
+    return film.base[c] + fog[c] + film.gamma[c] * e;
+  };
+  const auto lone_frame = [&](std::array<float, 3> lean, std::array<float, 3> fog) {
     FrameSamples f;
     const auto add = [&](float e, std::array<float, 3> offset, int i) {
       const float grain = (i % 3 == 0 ? 2.0f : i % 3 == 1 ? -2.0f : 0.0f);
-      for (std::size_t c = 0; c < 3; ++c) f[c].push_back(film.base[c] + film.gamma[c] * e + offset[c] + grain);
+      for (std::size_t c = 0; c < 3; ++c) f[c].push_back(at(c, e, fog) + offset[c] + grain);
     };
     for (int i = 0; i < 2800; ++i) add(1400.0f + 0.07f * static_cast<float>(i), lean, i);
     for (float e : greys)
       for (int i = 0; i < 400; ++i) add(e, {}, i);
     return f;
   };
-  const auto worst_grey_spread = [&](const RollNeutral &n) {
+  const auto worst_grey_spread = [&](const RollNeutral &n, const std::array<float, 3> &fog) {
     float worst = 0.0f;
     for (float e : greys) {
       std::array<float, 3> x{};
-      for (std::size_t c = 0; c < 3; ++c) x[c] = n.gain[c] * (film.base[c] + film.gamma[c] * e - n.centre[c]);
+      for (std::size_t c = 0; c < 3; ++c) x[c] = n.gain[c] * (at(c, e, fog) - n.centre[c]);
       worst = std::max(worst, std::max({x[0], x[1], x[2]}) - std::min({x[0], x[1], x[2]}));
     }
     return worst;
   };
-  const std::array<std::array<float, 3>, 2> subjects = {{{350, 0, -300}, {-100, 30, 100}}};
-  for (const std::array<float, 3> &lean : subjects) {
-    const std::vector<FrameSamples> frames = {lone_frame(lean)};
+  struct Case {
+    std::array<float, 3> lean, fog;
+  };
+  const std::vector<Case> cases = {
+      {{350, 0, -300}, {}}, {{-100, 30, 100}, {}}, {{350, 0, -300}, {40, -20, -20}}};
+  for (const Case &frame : cases) {
+    SCOPED_TRACE(std::to_string(frame.lean[0]) + " lean, " + std::to_string(frame.fog[0]) + " fog");
+    const std::vector<FrameSamples> frames = {lone_frame(frame.lean, frame.fog)};
     const FilmBase base{film.base, frames};
-    EXPECT_GT(worst_grey_spread(roll_neutral(frames)), 60.0f) << lean[0];
-    EXPECT_LT(worst_grey_spread(roll_neutral(frames, &base)), 4.0f) << lean[0];
+    EXPECT_GT(worst_grey_spread(roll_neutral(frames), frame.fog), 60.0f);
+    EXPECT_LT(worst_grey_spread(roll_neutral(frames, &base), frame.fog), 4.0f);
   }
 }
 
