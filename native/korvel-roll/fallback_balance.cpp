@@ -186,6 +186,24 @@ bool height_ratios(const FrameSamples &unbalanced, std::size_t i, const std::arr
   return true;
 }
 
+// Calls `take(red, blue, w, m)` for every sample of the frames that lies clear
+// of the film base, with its heights' ratios (`height_ratios`), its working
+// values as the frames hold them and their mean.
+template <typename Take>
+void for_film_samples(std::span<const FrameSamples> frames, const FilmBase &film, Take take) {
+  for (std::size_t f = 0; f < std::min(frames.size(), film.unbalanced.size()); ++f) {
+    const FrameSamples &read = frames[f], &bare = film.unbalanced[f];
+    const std::size_t count =
+        std::min({read[0].size(), read[1].size(), read[2].size(), bare[0].size(), bare[1].size(), bare[2].size()});
+    for (std::size_t i = 0; i < count; ++i) {
+      float red = 0.0f, blue = 0.0f;
+      if (!height_ratios(bare, i, film.point, red, blue)) continue;
+      const std::array<float, 3> w{read[0][i], read[1][i], read[2][i]};
+      take(red, blue, w, (static_cast<double>(w[0]) + w[1] + w[2]) / 3.0);
+    }
+  }
+}
+
 // The roll's neutral taken from the samples whose heights above the film
 // base share ratios within `kFilmReach` of even over the widest spread of
 // levels: the greys and near-greys of every frame. Their line gives the
@@ -198,26 +216,17 @@ bool seek_film_neutral(std::span<const FrameSamples> frames, const FilmBase &fil
                        std::array<float, 3> &centre) {
   constexpr int cells = static_cast<int>(2.0f * kFilmReach / kFilmCell + 0.5f);
   const auto cell_of = [](float u) { return static_cast<int>(std::floor((u + kFilmReach) / kFilmCell)); };
-  const auto count_of = [&](std::size_t f) {
-    return std::min({frames[f][0].size(), frames[f][1].size(), frames[f][2].size(), film.unbalanced[f][0].size(),
-                     film.unbalanced[f][1].size(), film.unbalanced[f][2].size()});
-  };
-  const std::size_t frame_count = std::min(frames.size(), film.unbalanced.size());
   // Per cell, its samples' count and the sums of their level and its square.
   struct Cell {
     double n = 0, sum = 0, squares = 0;
   };
   std::vector<Cell> cell(static_cast<std::size_t>(cells * cells));
-  for (std::size_t f = 0; f < frame_count; ++f)
-    for (std::size_t i = 0, n = count_of(f); i < n; ++i) {
-      float red = 0.0f, blue = 0.0f;
-      if (!height_ratios(film.unbalanced[f], i, film.point, red, blue)) continue;
-      const int a = cell_of(red), b = cell_of(blue);
-      if (a < 0 || a >= cells || b < 0 || b >= cells) continue;
-      const double m = (static_cast<double>(frames[f][0][i]) + frames[f][1][i] + frames[f][2][i]) / 3.0;
-      Cell &k = cell[static_cast<std::size_t>(a * cells + b)];
-      k.n += 1, k.sum += m, k.squares += m * m;
-    }
+  for_film_samples(frames, film, [&](float red, float blue, const std::array<float, 3> &, double m) {
+    const int a = cell_of(red), b = cell_of(blue);
+    if (a < 0 || a >= cells || b < 0 || b >= cells) return;
+    Cell &k = cell[static_cast<std::size_t>(a * cells + b)];
+    k.n += 1, k.sum += m, k.squares += m * m;
+  });
   // The crowd that holds most samples times the spread of their levels: the
   // greys of a roll lie at every level its frames hold, a subject's colour
   // over the few its light gives it (a sky's samples outnumbered a lone
@@ -246,16 +255,11 @@ bool seek_film_neutral(std::span<const FrameSamples> frames, const FilmBase &fil
   // straight line over their mean.
   double n = 0, sm = 0, smm = 0;
   std::array<double, 3> sw{}, smw{};
-  for (std::size_t f = 0; f < frame_count; ++f)
-    for (std::size_t i = 0, count = count_of(f); i < count; ++i) {
-      float red = 0.0f, blue = 0.0f;
-      if (!height_ratios(film.unbalanced[f], i, film.point, red, blue)) continue;
-      if (std::abs(red - red0) > kFilmFitReach || std::abs(blue - blue0) > kFilmFitReach) continue;
-      const std::array<float, 3> w{frames[f][0][i], frames[f][1][i], frames[f][2][i]};
-      const double m = (static_cast<double>(w[0]) + w[1] + w[2]) / 3.0;
-      n += 1, sm += m, smm += m * m;
-      for (std::size_t c = 0; c < 3; ++c) sw[c] += w[c], smw[c] += m * w[c];
-    }
+  for_film_samples(frames, film, [&](float red, float blue, const std::array<float, 3> &w, double m) {
+    if (std::abs(red - red0) > kFilmFitReach || std::abs(blue - blue0) > kFilmFitReach) return;
+    n += 1, sm += m, smm += m * m;
+    for (std::size_t c = 0; c < 3; ++c) sw[c] += w[c], smw[c] += m * w[c];
+  });
   if (n < static_cast<double>(kLeastNearNeutrals)) return false;
   const double mean = sm / n, variance = smm / n - mean * mean;
   if (variance < kLeastAxisVariance) return false;

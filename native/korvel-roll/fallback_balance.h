@@ -15,9 +15,11 @@
 //   offset that brings the roll's neutral to grey (the mask, the backlight
 //   and the fog): first the spreads between the channels' 10th and 90th
 //   percentiles and the median of the frames' medians, moved to where the
-//   roll's samples crowd most in colour (where every frame's greys meet),
-//   then both fitted to the roll's near-neutral samples over all their
-//   levels (`roll_neutral`), so that coloured subjects lean neither;
+//   roll's samples share their heights' ratios above the film base over the
+//   widest spread of levels (`FilmBase`), or else to where they crowd most
+//   in colour (where every frame's greys meet), then both fitted to the
+//   roll's near-neutral samples over all their levels (`roll_neutral`), so
+//   that coloured subjects lean neither;
 // - per frame, one neutral shift that brings the roll's middle tone (that of
 //   a frame at the roll's exposure with the roll's usual key) to mid grey
 //   and takes back most of the frame's own departure in exposure from
@@ -113,8 +115,8 @@ LayerGains layer_gains_about(std::span<const FrameSamples> frames, std::span<con
 // The film's neutral axis as the whole roll shows it, per channel: the
 // layer gains that even out the channels' contrasts and the working value
 // the roll's neutral takes before them (the median of the frames' medians,
-// moved to where the samples crowd most in colour, read again from the
-// near-neutral samples). A neutral is the film's, common
+// moved to the film base's greys or where the samples crowd most in colour,
+// read again from the near-neutral samples). A neutral is the film's, common
 // to every frame, so a frame of one colour neither moves it nor is made
 // neutral itself.
 struct RollNeutral {
