@@ -16,7 +16,9 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <optional>
 #include <semaphore>
+#include <span>
 #include <string>
 
 #include "c_strings.h"
@@ -25,6 +27,7 @@
 #include "frame_ops.h"
 #include "image_pool.h"
 #include "npy.h"
+#include "ratio_crowd.h"
 #include "raw_decode.h"
 #include "row_source.h"
 #include "stats.h"
@@ -84,6 +87,18 @@ constexpr double kLeastAxisVariance = 0.1 * 0.1;
 // more than kAxisSettled.
 constexpr int kAxisRounds = 50;
 constexpr float kAxisSettled = 1e-5f;
+// The fit starts from the line of the ratios the film's greys share: each
+// channel's density over the channels' mean, the film base being density 0
+// (`RatioCrowd`). From the line of equal channels a lone frame of one colour
+// (a sky, a skin close-up) drew the fit to its colour, which lies near that
+// line and outnumbers the greys. The ratios are counted within this reach of
+// even in cells of this size, over samples at least this dense, and the
+// crowd needs at least this many samples, their densities as spread as the
+// fit's.
+constexpr float kAxisRatioReach = 0.2f;
+constexpr float kAxisRatioCell = 0.01f;
+constexpr float kAxisLeastDensity = 0.15f;
+constexpr double kLeastCrowdSamples = 100;
 
 }  // namespace
 
@@ -144,13 +159,38 @@ CameraStatistics camera_statistics(const std::vector<Scan> &scans, const std::ve
   return stats;
 }
 
+namespace {
+
+// The slopes of the line through the film base where the samples' ratios
+// crowd (see kAxisRatioReach); none when too few share any.
+std::optional<std::array<float, 3>> crowded_axis_slopes(const std::array<std::vector<float>, 3> &densities,
+                                                        std::size_t count) {
+  RatioCrowd crowd(kAxisRatioReach, kAxisRatioCell);
+  for (std::size_t i = 0; i < count; ++i) {
+    const float l = (densities[0][i] + densities[1][i] + densities[2][i]) / 3.0f;
+    if (l >= kAxisLeastDensity) crowd.add(densities[0][i] / l - 1.0f, densities[2][i] / l - 1.0f, l);
+  }
+  const std::optional<std::array<float, 2>> ratios = crowd.densest(kLeastCrowdSamples, std::sqrt(kLeastAxisVariance));
+  if (!ratios) return std::nullopt;
+  const auto [red, blue] = *ratios;
+  return std::array<float, 3>{1.0f + red, 1.0f - red - blue, 1.0f + blue};
+}
+
+}  // namespace
+
 void fit_neutral_axis(const std::array<std::vector<float>, 3> &densities, CameraStatistics &stats) {
   const std::size_t count = std::min({densities[0].size(), densities[1].size(), densities[2].size()});
   std::array<float, 3> offset{0.0f, 0.0f, 0.0f}, slope{1.0f, 1.0f, 1.0f};
+  const std::optional<std::array<float, 3>> crowd = crowded_axis_slopes(densities, count);
+  if (crowd) slope = *crowd;
+  // From the greys' crowd the fit reads the narrower reaches only: the
+  // widest takes in the colours of a subject near the greys and is drawn
+  // to them (a lone skin close-up's axis came out 0.1 off in red).
+  const std::span<const float> reaches = std::span<const float>(kAxisReaches).subspan(crowd ? 1 : 0);
   // A narrower reach that finds too few samples, or samples of too narrow a
   // range, keeps the line the wider one found: it knows no better line.
-  bool found_line = false, enough = true;
-  for (float reach : kAxisReaches) {
+  bool found_line = crowd.has_value(), enough = true;
+  for (float reach : reaches) {
     if (!enough) break;
     // Each reach is read again from the line it gave until the line stays:
     // read once from a line that lies off the greys, a reach keeps the

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 
 #include "density.h"
 #include "pixel_maps.h"
+#include "ratio_crowd.h"
 #include "stats.h"
 
 namespace korvel {
@@ -214,41 +216,13 @@ void for_film_samples(std::span<const FrameSamples> frames, const FilmBase &film
 // few samples share ratios or their line is not one.
 bool seek_film_neutral(std::span<const FrameSamples> frames, const FilmBase &film, std::array<float, 3> &gain,
                        std::array<float, 3> &centre) {
-  constexpr int cells = static_cast<int>(2.0f * kFilmReach / kFilmCell + 0.5f);
-  const auto cell_of = [](float u) { return static_cast<int>(std::floor((u + kFilmReach) / kFilmCell)); };
-  // Per cell, its samples' count and the sums of their level and its square.
-  struct Cell {
-    double n = 0, sum = 0, squares = 0;
-  };
-  std::vector<Cell> cell(static_cast<std::size_t>(cells * cells));
+  RatioCrowd crowd(kFilmReach, kFilmCell);
   for_film_samples(frames, film, [&](float red, float blue, const std::array<float, 3> &, double m) {
-    const int a = cell_of(red), b = cell_of(blue);
-    if (a < 0 || a >= cells || b < 0 || b >= cells) return;
-    Cell &k = cell[static_cast<std::size_t>(a * cells + b)];
-    k.n += 1, k.sum += m, k.squares += m * m;
+    crowd.add(red, blue, m);
   });
-  // The crowd that holds most samples times the spread of their levels: the
-  // greys of a roll lie at every level its frames hold, a subject's colour
-  // over the few its light gives it (a sky's samples outnumbered a lone
-  // frame's greys 3 to 2 but spanned a quarter of their levels).
-  double most = 0.0;
-  int best_a = -1, best_b = -1;
-  for (int a = 0; a < cells; ++a)
-    for (int b = 0; b < cells; ++b) {
-      Cell around;
-      for (int i = std::max(0, a - 1); i <= std::min(cells - 1, a + 1); ++i)
-        for (int j = std::max(0, b - 1); j <= std::min(cells - 1, b + 1); ++j) {
-          const Cell &k = cell[static_cast<std::size_t>(i * cells + j)];
-          around.n += k.n, around.sum += k.sum, around.squares += k.squares;
-        }
-      if (around.n < static_cast<double>(kLeastNearNeutrals)) continue;
-      const double mean = around.sum / around.n;
-      const double score = around.n * std::sqrt(std::max(0.0, around.squares / around.n - mean * mean));
-      if (score > most) most = score, best_a = a, best_b = b;
-    }
-  if (best_a < 0) return false;
-  const float red0 = (static_cast<float>(best_a) + 0.5f) * kFilmCell - kFilmReach;
-  const float blue0 = (static_cast<float>(best_b) + 0.5f) * kFilmCell - kFilmReach;
+  const std::optional<std::array<float, 2>> ratios = crowd.densest(static_cast<double>(kLeastNearNeutrals));
+  if (!ratios) return false;
+  const auto [red0, blue0] = *ratios;
 
   // Each channel of the crowd's samples (within `kFilmFitReach` of its
   // ratios) as they are read (after balance and curves) fitted as a

@@ -261,11 +261,14 @@ TEST(RibbonConversion, TheNeutralAxisNeedsSamplesOverARangeOfDensities) {
 TEST(RibbonConversion, ANarrowReachWithTooFewSamplesKeepsTheWiderReachsAxis) {
   const std::array<float, 3> grey{1.06f, 1.0f, 0.94f};
   std::array<std::vector<float>, 3> densities;
-  for (int i = 0; i < 2000; ++i) {
-    const float t = 0.1f + 1.4f * static_cast<float>(i) / 2000.0f;
-    // Red and green off the axis by 0.03 either way, so no sample lies within
-    // the 0.02 reach of it; the channels' mean stays on it.
-    const float off = (i % 2 == 0 ? 0.03f : -0.03f);
+  for (int i = 0; i < 1200; ++i) {
+    const float t = 0.1f + 1.4f * static_cast<float>(i) / 1200.0f;
+    // Red and green off the axis either way, as grain is: most often a
+    // little, at most by 0.1 (the sum of two even spreads), so that fewer
+    // than 500 samples lie within the 0.02 reach of it and more within 0.04;
+    // the channels' mean stays on it.
+    const float u = static_cast<float>((i * 7) % 13) / 12.0f, v = static_cast<float>((i * 5) % 11) / 10.0f;
+    const float off = 0.1f * (u + v - 1.0f);
     const std::array<float, 3> scatter{off, -off, 0.0f};
     for (std::size_t c = 0; c < 3; ++c) densities[c].push_back(grey[c] * t + scatter[c]);
   }
@@ -299,6 +302,28 @@ TEST(RibbonConversion, TheNeutralAxisOfUnequalLayersIsFoundWhole) {
     EXPECT_NEAR(stats.axis_slope[c], grey[c], 0.005f) << "channel " << c;
     EXPECT_EQ(stats.axis_offset[c], 0.0f) << "channel " << c;
   }
+}
+
+// A lone frame of one colour: a skin close-up's samples outnumber its three
+// grey patches four to one and lie near the line of equal channels over a
+// narrow range of densities. Fitted from that line, the widest reach takes
+// them in with the greys and the fit settles on the skin; from the ratios the
+// greys share over their wider range of densities, it finds the greys.
+TEST(RibbonConversion, TheNeutralAxisOfALoneFrameOfOneColourIsItsGreys) {
+  const std::array<float, 3> grey{1.03f, 0.95f, 1.02f}, skin{1.10f, 0.97f, 0.93f};
+  std::array<std::vector<float>, 3> densities;
+  for (float l : {0.4f, 0.8f, 1.2f})
+    for (int i = 0; i < 300; ++i) {
+      const float grain = 0.005f * static_cast<float>(i % 3 - 1);
+      for (std::size_t c = 0; c < 3; ++c) densities[c].push_back(grey[c] * l + (c == 1 ? -grain : grain));
+    }
+  for (int i = 0; i < 4000; ++i) {
+    const float l = 0.6f + 0.1f * static_cast<float>(i) / 4000.0f;
+    for (std::size_t c = 0; c < 3; ++c) densities[c].push_back(skin[c] * l);
+  }
+  CameraStatistics stats;
+  fit_neutral_axis(densities, stats);
+  for (std::size_t c = 0; c < 3; ++c) EXPECT_NEAR(stats.axis_slope[c], grey[c], 0.005f) << "channel " << c;
 }
 
 TEST(RibbonConversion, CameraShapingCurve) {
