@@ -67,8 +67,8 @@ TEST(SbaShippedAssets, LoadAndNameEachOther) {
   EXPECT_EQ(block.slot(34), 1800);
   const std::vector<std::uint8_t> prefs = oem_sba_prefs_record(block, 0);
   auto prefsWord = [&](std::size_t at) { return static_cast<std::int16_t>(prefs[at] | prefs[at + 1] << 8); };
-  EXPECT_EQ(prefsWord(66), -1500);
-  EXPECT_EQ(prefsWord(68), 1500);
+  EXPECT_EQ(prefsWord(66), -3000);
+  EXPECT_EQ(prefsWord(68), 3000);
   EXPECT_EQ(prefsWord(70), 3118);
   EXPECT_EQ(oem_sba_mindmin(values), (std::array<std::int64_t, 3>{100, 100, 100}));
   EXPECT_EQ(oem_sba_sfs_read(kShippedSba, values).size(), 24u);
@@ -111,20 +111,20 @@ TEST(SbaShippedAssets, PcodeComputesItsDocumentedOutputs) {
     std::int32_t dN, exposure, castHue, contrast, textureModel;
   } cases[] = {
       // Spread 1200: the fitted level (825 (-600) + 721 600) / 1000 - 180 (600² / 10⁶) + 259
-      // = -63 - 64 + 259 = 133, eased: 3000 tanh(44 / 1000) = 129.
-      {"a neutral frame at the aim", 0, 0, -12, 3, 4, 2, 2, 2, 50, -600, 500, 600, 129, 0, 0, 0, 1},
+      // = -63 - 64 + 259 = 133, eased in whole thousandths: 8 × 1000 tanh(16 / 1000) = 8 × 15.
+      {"a neutral frame at the aim", 0, 0, -12, 3, 4, 2, 2, 2, 50, -600, 500, 600, 120, 0, 0, 0, 1},
       // A flat frame (spread 300 of 450): two thirds of the fitted level
       // 1133, one third of the histogram's middle 650 + 12: 976, over a
-      // stop; 3000 tanh(325 / 1000) = 942. A red-yellow cast.
-      {"an overexposed warm flat frame", 600, 600, 588, 0, -85, 60, 0, -60, 5, 500, 780, 800, 942, 1, 1, -1, 0},
-      // -958 - 16 + 259 = -715: 3000 tanh(-238 / 1000) = -699.
-      {"an underexposed frame", -600, -600, -612, 0, 0, 0, 0, 0, 0, -900, -420, -300, -699, -1, 0, 0, 0},
+      // stop; 8 × 1000 tanh(122 / 1000) = 8 × 121. A red-yellow cast.
+      {"an overexposed warm flat frame", 600, 600, 588, 0, -85, 60, 0, -60, 5, 500, 780, 800, 968, 1, 1, -1, 0},
+      // -958 - 16 + 259 = -715: 8 × 1000 tanh(-89 / 1000) = 8 × -88.
+      {"an underexposed frame", -600, -600, -612, 0, 0, 0, 0, 0, 0, -900, -420, -300, -704, -1, 0, 0, 0},
       // A dark scene that holds its light greys: its mean lies more than a
       // stop under, its level (-289 - 28 + 259 = -58) less than one.
-      {"a dark scene", -500, -500, -412, 0, 0, 0, 0, 0, 0, -700, 260, 400, -54, 0, 0, 0, 0},
+      {"a dark scene", -500, -500, -412, 0, 0, 0, 0, 0, 0, -700, 260, 400, -48, 0, 0, 0, 0},
       // A frame of one density is read at its bin's middle, 288 + 12:
-      // 3000 tanh(100 / 1000) = 297.
-      {"a frame of one density", 300, 300, 288, 0, 0, 0, 0, 0, 0, 288, 288, 288, 297, 1, 0, -1, 0},
+      // 8 × 1000 tanh(37 / 1000) = 8 × 36.
+      {"a frame of one density", 300, 300, 288, 0, 0, 0, 0, 0, 0, 288, 288, 288, 288, 1, 0, -1, 0},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
