@@ -50,8 +50,11 @@
 namespace korvel {
 
 // The share of a frame's departure from the roll's middle tone that its
-// level takes back (tuned on the tuning rolls of the synthetic scene set).
-inline constexpr float kFallbackFrameShare = 0.7f;
+// level takes back (tuned on the tuning rolls of the synthetic scene set:
+// 0.7, 0.8, 0.85 and 0.9 put the 18 % greys of their frames at most .135,
+// .113, .118 and .124 from 0.46, .044, .042, .041 and .041 on average; with
+// 0.7 a held-out frame two stops over printed at .61).
+inline constexpr float kFallbackFrameShare = 0.8f;
 // A frame's exposure against the roll's: its middle tone and, with this
 // share, the tone at this percentile of its samples (tuned alike).
 inline constexpr float kFallbackLightShare = 0.75f;

@@ -269,8 +269,9 @@ TEST(FallbackBalance, ALowKeySceneKeepsTheRollsExposure) {
   const float ordinary = balanced(balances[0], 1, film.base[1] + film.gamma[1] * e);
   const float low_key = balanced(balances[3], 1, film.base[1] + film.gamma[1] * e);
   // Its median lies some 330 units under the others': without the light
-  // tones the level would lift it by 0.6 of that, about 200.
-  EXPECT_LT(std::abs(low_key - ordinary), 60.0f) << low_key << " against " << ordinary;
+  // tones the level would take back the frame's share of that, some 260;
+  // read mostly from them, it lifts the scene by under a quarter of it.
+  EXPECT_LT(std::abs(low_key - ordinary), 80.0f) << low_key << " against " << ordinary;
 }
 
 // A roll of two ordinary frames, two low-key scenes exposed as they are and
