@@ -78,9 +78,12 @@ struct CameraStatistics {
 // (densities per channel after the red gain, one list each): each channel
 // as a straight line over the samples' mean density, read again from the
 // samples near the line found so far, in narrowing reaches, until it stays
-// put at each. Leaves the identity when the widest reach's samples are too
-// few or of too narrow a range of densities; a narrower reach that finds too
-// few keeps the line of the wider one.
+// put at each. It starts from the line of the ratios between the channels
+// that most samples share over the widest range of densities, the film's
+// greys (then in the narrower reaches only), or else from the line of equal
+// channels. Leaves the identity when neither the ratios nor the widest
+// reach find enough samples over a range of densities; a narrower reach
+// that finds too few keeps the line found before it.
 void fit_neutral_axis(const std::array<std::vector<float>, 3> &densities, CameraStatistics &stats);
 
 // Gathered from the 1:8 sample files of the camera scans, inside each
