@@ -9,7 +9,12 @@
 // are pushed apart as the engine's table pushes them, while a near-grey
 // pixel's departure (a patch's grain, a balance's small miss) is amplified
 // little, or two frames of one scene would part by three times what their
-// own pixels differ. Each output channel is then a monotone cubic tone curve
+// own pixels differ. The knee lies beyond the moderate colours of a scene
+// (skin, foliage, a blue sky lie some 0.03 to 0.05 from grey, a saturated
+// red patch some 0.1): with half the strength at 0.05, skin printed with
+// its red and blue some 2.4 times as far apart as in the scene, and the
+// grain of its blue parted two frames of one scene by twice what their own
+// pixels differ. Each output channel is then a monotone cubic tone curve
 // (Fritsch–Carlson) of a_c through the engine's known neutral nodes
 // (densities 0, 1/4, 3/8, 1/2, 5/8, 3/4, 1),
 // extended below density 0 along its first slope (so strongly coloured nodes
@@ -32,8 +37,8 @@
 
 namespace korvel {
 
-const double kQuorix24Separation = 1.877226;
-const double kQuorix24SeparationKnee = 0.05;
+const double kQuorix24Separation = 2.775015;
+const double kQuorix24SeparationKnee = 0.19;
 
 namespace {
 

@@ -83,7 +83,7 @@ TEST(Quorix24Tables, NearGreyADepartureIsAmplifiedLittle) {
   // clipped nodes) the blue moves twice as far, and two frames of one scene
   // part by three times what their own pixels differ; the built-in tables
   // keep that strength for strongly coloured nodes (their share of clipped
-  // nodes is checked above) and amplify a near-grey departure by a quarter.
+  // nodes is checked above) and amplify a near-grey departure by a tenth.
   const auto blue_step = [](const Quorix24Lut &lut, bool alike) {
     const float grey = 1846.0f, step = 8.0f;
     const float before = convert_pixel(lut, grey, grey, grey).floats->planes[2][0];
@@ -95,6 +95,25 @@ TEST(Quorix24Tables, NearGreyADepartureIsAmplifiedLittle) {
   ASSERT_GT(blue_step(graded, true), 0.0f);
   EXPECT_LT(blue_step(graded, false) / blue_step(graded, true), 1.4f);
   EXPECT_GT(blue_step(uniform, false) / blue_step(uniform, true), 1.8f);
+}
+
+TEST(Quorix24Tables, ASkinToneIsSeparatedLittleBeyondTheToneCurves) {
+  // A skin tone at an 18 % grey's level: red some two thirds of a stop
+  // above it and blue as far below (185 working units a stop). Through the
+  // neutral tone curves alone (no separation) its red and blue part as the
+  // film's contrast parts them. With half the separation's strength at a
+  // departure of 0.05 they parted 1.76 times as far and skin printed some
+  // 2.4 times as saturated as the scene; the built-in tables keep the
+  // strength for strong colours and part a skin tone about 1.4 times.
+  const auto red_less_blue = [](const Quorix24Lut &lut) {
+    const float grey = 1524.0f;
+    const Quorix24Planes p = convert_pixel(lut, grey + 120.0f, grey - 16.0f, grey - 110.0f);
+    return p.floats->planes[0][0] - p.floats->planes[2][0];
+  };
+  const float curves = red_less_blue(build_quorix24_lut(quorix24_model_source(0.0, 0.0)));
+  ASSERT_GT(curves, 0.0f);
+  EXPECT_LT(red_less_blue(build_quorix24_lut(quorix24_builtin_source())) / curves, 1.5f);
+  EXPECT_GT(red_less_blue(build_quorix24_lut(quorix24_model_source(1.877226, 0.05))) / curves, 1.7f);
 }
 
 TEST(Quorix24Lut, SharedTableIsBuiltOnceForAllThreads) {
