@@ -12,7 +12,7 @@
 // own pixels differ. The knee lies beyond the moderate colours of a scene
 // (skin, foliage, a blue sky lie some 0.03 to 0.05 from grey, a saturated
 // red patch some 0.1): with half the strength at 0.05, skin printed with
-// its red and blue some 2.4 times as far apart as in the scene, and the
+// its red and blue twice as far apart as in the scene, and the
 // grain of its blue parted two frames of one scene by twice what their own
 // pixels differ. Each output channel is then a monotone cubic tone curve
 // (Fritsch–Carlson) of a_c through the engine's known neutral nodes

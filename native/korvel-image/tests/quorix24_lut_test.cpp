@@ -102,8 +102,8 @@ TEST(Quorix24Tables, ASkinToneIsSeparatedLittleBeyondTheToneCurves) {
   // above it and blue as far below (185 working units a stop). Through the
   // neutral tone curves alone (no separation) its red and blue part as the
   // film's contrast parts them. With half the separation's strength at a
-  // departure of 0.05 they parted 1.76 times as far and skin printed some
-  // 2.4 times as saturated as the scene; the built-in tables keep the
+  // departure of 0.05 they parted 1.76 times as far and skin printed
+  // twice as saturated as the scene; the built-in tables keep the
   // strength for strong colours and part a skin tone about 1.4 times.
   const auto red_less_blue = [](const Quorix24Lut &lut) {
     const float grey = 1524.0f;
