@@ -14,17 +14,21 @@ takes their luminance histogram and builds a tone scale that maps it onto a
 target whose spread on each side of a pivot code value is held between
 bounds. What each value stands for is written beside it in the file.
 
-Every value is the library's own default but minPivotPercentile, which is
-0.02 instead of 0.1: the high-key frames have too few edge pixels below the
-pivot (.02-.06 of them), and with the default the fit turns about the tenth
-of the edges and leaves their greys spanning too little. The trials on the
+Every value is the library's own default but minLapPixelRatio (why is
+written beside it) and minPivotPercentile, which is 0 instead of 0.1: the
+high-key frames have too few edge pixels below the pivot (.02-.06 of
+them), and with the default the fit turns about the tenth of the edges and
+leaves their greys spanning too little. The trials on the
 scene set's tuning rolls (tune_a, tune_b, tune_c, Quorix 3 Premium,
 korvel-positives-check) and the held-out figures are in the folder's
-README: 0.02 clears those frames (tuning neutral 7 failing frames to 0,
+README: 0.02 cleared those frames (tuning neutral 7 failing frames to 0,
 held-out subject 4 to 2), while the two frames of one sky scene differ a
 little more (0.010 to 0.014 on tuning, 0.017 to 0.019 held out, within the
 check's bars); they differ before the stage already, and the default's
-closer figure is that difference partly offset, not a steadier fit.
+closer figure is that difference partly offset, not a steadier fit. 0 does
+as 0.02 on the tuning rolls, and a frame two stops over whose share of
+edges fell just under 0.02 no longer has its light tones lifted by the
+fit's jump to where 2 % of them are reached.
 
 The two mean sigmas are the float just below 243.75 (bits 0x4373BFFF),
 which "243.74998" reads as; the gains are the float of 4/3. The three shifts are placeholders: the native stage
@@ -63,10 +67,11 @@ SECTIONS = (
      ("From the measured spread to the blur of the target histogram.",),
      (("blend", "1.0"),)),
     (("The code value the tone scale keeps in place, and the share of edge",
-      "pixels that may lie at or below it. The least share is 0.02, not the",
-      "library's 0.1, so that high-key frames, with few edges below the pivot,",
-      "keep their own share."),
-     (("pivot", "1550"), ("minPivotPercentile", "0.02"), ("maxPivotPercentile", "0.9"))),
+      "pixels that may lie at or below it. There is no least share (the",
+      "library's is 0.1): a frame with few edges below the pivot, high-key or",
+      "over-exposed, keeps its own share, and its fit does not jump to the bin",
+      "where a least share of them is reached when that share is passed."),
+     (("pivot", "1550"), ("minPivotPercentile", "0"), ("maxPivotPercentile", "0.9"))),
     (("Edge pixels: the threshold starts at 1.5 times the Laplacian histogram's",
       "knee and shrinks by 0.949 until three tenths of the interior count (the",
       "library's tenth let a grainy frame whose histogram has no clear knee",

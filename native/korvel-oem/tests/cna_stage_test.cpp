@@ -83,14 +83,15 @@ TEST(CnaStageFile, RecordCarriesFixedSpreadsAndAggressiveness) {
   EXPECT_EQ(spread, 0.0f);
   EXPECT_EQ(aggressiveness, 1);
   // The shipped file reads as the library's default record, but for those
-  // three, the least pivot share, tuned down for high-key frames, and the
-  // least share of edges, tuned up for frames without a clear knee; every
+  // three, the least pivot share, none for high-key and over-exposed
+  // frames, and the least share of edges, tuned up for frames without a
+  // clear knee; every
   // byte is compared, so a tuned value in the wrong field fails too.
   OrvCnaParams tuned = OrvCnaParams::cleared();
-  ASSERT_NE(tuned.minPivotPercentile, 0.02f) << "the shipped share is a tuned one";
+  ASSERT_NE(tuned.minPivotPercentile, 0.0f) << "the shipped share is a tuned one";
   ASSERT_NE(tuned.minLapPixelRatio, 0.3f) << "the shipped edge share is a tuned one";
   tuned.upperSigma = 0.0f, tuned.sigmaSpread = 0.0f;
-  tuned.minPivotPercentile = 0.02f;
+  tuned.minPivotPercentile = 0.0f;
   tuned.minLapPixelRatio = 0.3f;
   std::vector<std::uint8_t> expected(124);
   std::memcpy(expected.data(), &tuned, 124);

@@ -51,4 +51,22 @@ inline CnaFrame texturedFrame(std::int32_t width, std::int32_t height, bool colo
   return frame;
 }
 
+// Grey blocks with a fine texture whose tones all lie above the CNA's
+// pivot (1780 to 2460) but for `dark_columns` columns at the left edge
+// (1250 to 1490): the edges of an over-exposed frame, few of them below
+// the pivot.
+inline CnaFrame overExposedFrame(std::int32_t width, std::int32_t height, std::int32_t dark_columns) {
+  CnaFrame frame{width, height, std::vector<std::int16_t>(static_cast<std::size_t>(3 * width * height))};
+  for (std::int32_t y = 0; y < height; ++y)
+    for (std::int32_t x = 0; x < width; ++x) {
+      const std::int32_t block = ((x / 9) * 7 + (y / 7) * 3) % 11;
+      const std::int32_t texture = (x * 37 + y * 53) % 41;
+      const std::int32_t level =
+          x < dark_columns ? 1250 + block * 20 + texture : 1780 + block * 60 + texture + ((x * y) % 13) * 3;
+      std::int16_t *pixel = &frame.samples[static_cast<std::size_t>(3 * (y * width + x))];
+      pixel[0] = pixel[1] = pixel[2] = static_cast<std::int16_t>(level);
+    }
+  return frame;
+}
+
 }  // namespace cna_testing

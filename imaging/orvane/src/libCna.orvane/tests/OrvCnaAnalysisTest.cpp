@@ -2,6 +2,7 @@
 // textured and flat frames, the luminance shifts and the saturation test.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <vector>
 
 #include "CnaFrames.h"
@@ -191,6 +192,32 @@ TEST_F(CnaAnalysis, SaturationTestCountsDarkColourfulPixels) {
   ASSERT_GT(results().lightInSigma, results().lightOutSigma);
   EXPECT_NEAR(results().elmoPercent, 50.0f, 1.0f);
   EXPECT_TRUE(results().bElmoOccured);
+}
+
+TEST_F(CnaAnalysis, ATinyChangeInTheShareBelowThePivotMovesTheToneScaleLittle) {
+  // A frame whose tones lie above the pivot but for a few dark columns, as
+  // an over-exposed frame's do: five columns put 1.8 % of its edges at or
+  // below the pivot, six 2.2 %. A least share of 0.02 moves the pivot bin
+  // of the first up to where 2 % of the edges are reached, past the empty
+  // bins above the pivot, and its light tones come out some 70 code values
+  // above the second's (0.05 of a print); without a least share both turn
+  // about the pivot itself.
+  const auto light_tones = [&](std::int32_t dark_columns, float least_share) {
+    CnaFrame frame = overExposedFrame(192, 128, dark_columns);
+    OrvCnaParams p = OrvCnaParams::cleared();
+    p.minLapPixelRatio = 0.3f;
+    p.minPivotPercentile = least_share;
+    analyse(frame, p);
+    double below = 0.0, edges = 0.0;
+    for (std::int32_t i = 0; i < p.histSize; ++i) {
+      edges += results().EdgeHist[i];
+      if (i <= p.pivot) below += results().EdgeHist[i];
+    }
+    EXPECT_EQ(below / edges < 0.02, dark_columns == 5) << dark_columns;
+    return results().ToneScaleLut[2100];
+  };
+  EXPECT_GT(light_tones(5, 0.02f) - light_tones(6, 0.02f), 50);
+  EXPECT_LT(std::abs(light_tones(5, 0.0f) - light_tones(6, 0.0f)), 15);
 }
 
 TEST(OrvCnaCapabilityImpl, InvalidRecordIsTheStatus) {

@@ -37,14 +37,14 @@ TEST_F(OrvCnaCapabilityTest, TheShippedFileIsInstalledAndAnalysesAFrame) {
   OrvCnaParams record = OrvCnaParams::cleared();
   ASSERT_EQ(capability->getParams(record), orvNoError);
   // The library's defaults but the least pivot share, which the shipped file
-  // tunes down for high-key frames, and the least share of edges, tuned up
-  // for frames without a clear knee.
+  // leaves out for high-key and over-exposed frames, and the least share of
+  // edges, tuned up for frames without a clear knee.
   OrvCnaParams tuned = OrvCnaParams::cleared();
-  ASSERT_NE(tuned.minPivotPercentile, 0.02f) << "the shipped share is a tuned one";
+  ASSERT_NE(tuned.minPivotPercentile, 0.0f) << "the shipped share is a tuned one";
   ASSERT_NE(tuned.minLapPixelRatio, 0.3f) << "the shipped edge share is a tuned one";
-  tuned.minPivotPercentile = 0.02f;
+  tuned.minPivotPercentile = 0.0f;
   tuned.minLapPixelRatio = 0.3f;
-  EXPECT_EQ(record.minPivotPercentile, 0.02f);
+  EXPECT_EQ(record.minPivotPercentile, 0.0f);
   EXPECT_EQ(record.minLapPixelRatio, 0.3f);
   EXPECT_EQ(std::memcmp(&record, &tuned, sizeof record), 0);
 
