@@ -18,8 +18,8 @@ Every value is the library's own default but minLapPixelRatio (why is
 written beside it) and minPivotPercentile, which is 0 instead of 0.1: the
 high-key frames have too few edge pixels below the pivot (.02-.06 of
 them), and with the default the fit turns about the tenth of the edges and
-leaves their greys spanning too little. The trials on the
-scene set's tuning rolls (tune_a, tune_b, tune_c, Quorix 3 Premium,
+leaves their greys spanning too little. The trials on the scene set's
+tuning rolls (tune_a, tune_b, tune_c, Quorix 3 Premium,
 korvel-positives-check) and the held-out figures are in the folder's
 README: 0.02 cleared those frames (tuning neutral 7 failing frames to 0,
 held-out subject 4 to 2), while the two frames of one sky scene differ a

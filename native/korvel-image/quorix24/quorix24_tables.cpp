@@ -12,9 +12,9 @@
 // own pixels differ. The knee lies beyond the moderate colours of a scene
 // (skin, foliage, a blue sky lie some 0.03 to 0.05 from grey, a saturated
 // red patch some 0.1): with half the strength at 0.05, skin printed with
-// its red and blue twice as far apart as in the scene, and the
-// grain of its blue parted two frames of one scene by twice what their own
-// pixels differ. Each output channel is then a monotone cubic tone curve
+// its red and blue twice as far apart as in the scene, and the grain of
+// its blue parted two frames of one scene by twice what their own pixels
+// differ. Each output channel is then a monotone cubic tone curve
 // (Fritsch–Carlson) of a_c through the engine's known neutral nodes
 // (densities 0, 1/4, 3/8, 1/2, 5/8, 3/4, 1),
 // extended below density 0 along its first slope (so strongly coloured nodes

@@ -85,8 +85,8 @@ TEST(CnaStageFile, RecordCarriesFixedSpreadsAndAggressiveness) {
   // The shipped file reads as the library's default record, but for those
   // three, the least pivot share, none for high-key and over-exposed
   // frames, and the least share of edges, tuned up for frames without a
-  // clear knee; every
-  // byte is compared, so a tuned value in the wrong field fails too.
+  // clear knee; every byte is compared, so a tuned value in the wrong field
+  // fails too.
   OrvCnaParams tuned = OrvCnaParams::cleared();
   ASSERT_NE(tuned.minPivotPercentile, 0.0f) << "the shipped share is a tuned one";
   ASSERT_NE(tuned.minLapPixelRatio, 0.3f) << "the shipped edge share is a tuned one";
