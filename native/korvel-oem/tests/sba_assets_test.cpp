@@ -110,17 +110,17 @@ TEST(SbaShippedAssets, PcodeComputesItsDocumentedOutputs) {
     std::int32_t meanN, centreN, p50, gm, ill, r, g, b, textured, p5, p90, p95;
     std::int32_t dN, exposure, castHue, contrast, textureModel;
   } cases[] = {
-      // Spread 1200: the fitted level (825 (-600) + 721 600) / 1000 - 180 (600² / 10⁶) + 259
-      // = -63 - 64 + 259 = 133, eased in whole thousandths: 8 × 1000 tanh(16 / 1000) = 8 × 15.
-      {"a neutral frame at the aim", 0, 0, -12, 3, 4, 2, 2, 2, 50, -600, 500, 600, 120, 0, 0, 0, 1},
+      // Spread 1200: the fitted level (633 (-600) + 553 600) / 1000 + 159 = -48 + 159 = 111,
+      // eased in whole thousandths (each quotient truncated): 8 × 1000 tanh(13 / 1000) = 8 × 12.
+      {"a neutral frame at the aim", 0, 0, -12, 3, 4, 2, 2, 2, 50, -600, 500, 600, 96, 0, 0, 0, 1},
       // A flat frame (spread 300 of 450): two thirds of the fitted level
-      // 1133, one third of the histogram's middle 650 + 12: 976, over a
-      // stop; 8 × 1000 tanh(122 / 1000) = 8 × 121. A red-yellow cast.
-      {"an overexposed warm flat frame", 600, 600, 588, 0, -85, 60, 0, -60, 5, 500, 780, 800, 968, 1, 1, -1, 0},
-      // -958 - 16 + 259 = -715: 8 × 1000 tanh(-89 / 1000) = 8 × -88.
-      {"an underexposed frame", -600, -600, -612, 0, 0, 0, 0, 0, 0, -900, -420, -300, -704, -1, 0, 0, 0},
+      // 758 + 159 = 917, one third of the histogram's middle 650 + 12: 832,
+      // over a stop; 8 × 1000 tanh(104 / 1000) = 8 × 103. A red-yellow cast.
+      {"an overexposed warm flat frame", 600, 600, 588, 0, -85, 60, 0, -60, 5, 500, 780, 800, 824, 1, 1, -1, 0},
+      // -735 + 159 = -576: 8 × 1000 tanh(-72 / 1000) = 8 × -71.
+      {"an underexposed frame", -600, -600, -612, 0, 0, 0, 0, 0, 0, -900, -420, -300, -568, -1, 0, 0, 0},
       // A dark scene that holds its light greys: its mean lies more than a
-      // stop under, its level (-289 - 28 + 259 = -58) less than one.
+      // stop under, its level (-221 + 159 = -62) less than one.
       {"a dark scene", -500, -500, -412, 0, 0, 0, 0, 0, 0, -700, 260, 400, -48, 0, 0, 0, 0},
       // A frame of one density is read at its bin's middle, 288 + 12:
       // 8 × 1000 tanh(37 / 1000) = 8 × 36.
