@@ -16,8 +16,11 @@ nlohmann::json rgb_json(const Rgb &v) { return nlohmann::json::array({v[0], v[1]
 // The skews the frames of a set roll take in turn, as a strip lies in a
 // holder: a little off, either way.
 constexpr double kSceneSkews[] = {0.0, 0.4, -0.5, 0.25, -0.2};
-// The exposures the off frames of a roll take in turn.
+// The exposures the off frames of a roll take in turn, and those the same
+// scenes take off the other way on the roll of other exposures: each scene
+// of the set both over and under, by one and by two stops.
 constexpr int kOffStops[] = {-2, 1, -1, 2};
+constexpr int kOtherStops[] = {1, -2, 2, -1};
 
 // A fixed shuffle of `frames`, so that a roll mixes its scenes frame by frame
 // the same way every time it is written.
@@ -32,13 +35,15 @@ void mix_frames(std::vector<SetFrame> &frames) {
   for (std::size_t i = 0; i < frames.size(); ++i) frames[i].angle_degrees = kSceneSkews[i % std::size(kSceneSkews)];
 }
 
-// Each scene twice at normal exposure and once off by the next of kOffStops.
-SetRoll roll_of(std::string name, FilmStock film, RawKind kind, const std::vector<Scene> &chosen) {
+// Each scene twice at normal exposure and once off by the next of `off`
+// (held out when `held_off`).
+template <std::size_t N>
+SetRoll roll_of(std::string name, FilmStock film, RawKind kind, const std::vector<Scene> &chosen,
+                const int (&off)[N], bool held_off = false) {
   SetRoll roll{std::move(name), std::move(film), kind, {}};
   for (int pass = 0; pass < 2; ++pass)
     for (const Scene &s : chosen) roll.frames.push_back({s, 0, 0.0});
-  for (std::size_t i = 0; i < chosen.size(); ++i)
-    roll.frames.push_back({chosen[i], kOffStops[i % std::size(kOffStops)], 0.0});
+  for (std::size_t i = 0; i < chosen.size(); ++i) roll.frames.push_back({chosen[i], off[i % N], 0.0, held_off});
   mix_frames(roll.frames);
   return roll;
 }
@@ -50,7 +55,7 @@ const char *group_name(SceneGroup group) { return group == SceneGroup::neutral ?
 bool SetRoll::held_out() const {
   if (film.held_out) return true;
   for (const SetFrame &f : frames)
-    if (f.scene.held_out) return true;
+    if (f.scene.held_out || f.held_out) return true;
   return false;
 }
 
@@ -112,11 +117,12 @@ std::vector<SetRoll> set_rolls() {
   std::vector<Scene> every = tuning;
   every.insert(every.end(), held.begin(), held.end());
   return {
-      roll_of("tune_a", stocks[0], RawKind::camera, tuning),
-      roll_of("tune_b", stocks[1], RawKind::camera, tuning),
-      roll_of("tune_c", stocks[2], RawKind::linear, tuning),
-      roll_of("held_d", stocks[3], RawKind::camera, every),
-      roll_of("held_scenes", stocks[1], RawKind::linear, held),
+      roll_of("tune_a", stocks[0], RawKind::camera, tuning, kOffStops),
+      roll_of("tune_b", stocks[1], RawKind::camera, tuning, kOffStops),
+      roll_of("tune_c", stocks[2], RawKind::linear, tuning, kOffStops),
+      roll_of("held_d", stocks[3], RawKind::camera, every, kOffStops),
+      roll_of("held_scenes", stocks[1], RawKind::linear, held, kOffStops),
+      roll_of("held_exposures", stocks[2], RawKind::camera, tuning, kOtherStops, true),
   };
 }
 
@@ -162,7 +168,7 @@ std::string set_truth_json(const SetRoll &roll, const std::vector<fs::path> &raw
         {"scene", f.scene.name},
         {"group", group_name(f.scene.group)},
         {"exposure_stops", f.stops},
-        {"held_out", f.scene.held_out || roll.film.held_out},
+        {"held_out", f.scene.held_out || f.held_out || roll.film.held_out},
         {"film", {{"base_light", rgb_json(s.base)},
                   {"gamma", rgb_json(s.gamma)},
                   {"seen_density", rgb_json(s.seen_density)},

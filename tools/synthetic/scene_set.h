@@ -55,11 +55,13 @@ struct Scene {
 };
 
 // One frame of a roll: a scene, its exposure in stops from normal and the
-// strip's skew.
+// strip's skew; held out when the tuning never saw its scene at that
+// exposure.
 struct SetFrame {
   Scene scene;
   int stops = 0;
   double angle_degrees = 0.0;
+  bool held_out = false;
 };
 
 // A roll of one film stock, photographed by one kind of sensor.
@@ -84,9 +86,11 @@ FilmStock stock_named(const std::string &name);
 
 // The rolls of the varied set: three tuning rolls (one per tuning stock, the
 // last as linear DNGs) of the tuning scenes, each scene twice at normal
-// exposure and once one or two stops off, mixed frame by frame; and two
-// held-out rolls, one of the held-out stock with every scene and one of the
-// held-out scenes alone.
+// exposure and once one or two stops off, mixed frame by frame; and three
+// held-out rolls: one of the held-out stock with every scene, one of the
+// held-out scenes alone, and one of the tuning scenes off the other way
+// (under where the tuning rolls have them over, and over where under) on a
+// tuning stock seen by a camera.
 std::vector<SetRoll> set_rolls();
 // A roll of the set by name; throws std::invalid_argument when unknown.
 SetRoll set_roll_named(const std::string &name);
