@@ -50,27 +50,43 @@
 namespace korvel {
 
 // The share of a frame's departure from the roll's middle tone that its
-// level takes back (tuned on the tuning rolls of the synthetic scene set:
-// 0.7, 0.8, 0.85 and 0.9 put the 18 % greys of their frames at most .135,
-// .113, .118 and .124 from 0.46, .044, .042, .041 and .041 on average; with
-// 0.7 a held-out frame two stops over printed at .61).
-inline constexpr float kFallbackFrameShare = 0.8f;
-// A frame's exposure against the roll's: its middle tone and, with this
-// share, the tone at this percentile of its samples (tuned alike).
-inline constexpr float kFallbackLightShare = 0.75f;
+// level takes back, and a frame's exposure against the roll's: its middle
+// tone and, with the second share, the tone at this percentile of its
+// samples. Tuned together on the tuning rolls of the synthetic scene set,
+// whole and in every window of one, three and five frames (the 18 % greys'
+// worst distance from 0.46 over the whole rolls and the three windows, and
+// their mean distance on the whole rolls):
+//   frame 0.8, light 0.75    .113  .142  .142  .125   .042
+//   frame 0.8, light 0.9     .109  .088  .134  .121   .033
+//   frame 0.9, light 0.8     .104  .121  .119  .113   .037
+//   frame 0.9, light 0.9     .069  .088  .090  .082   .029
+//   frame 1,   light 0.9     .069  .088  .086  .087   .031
+//   frame 1,   light 1       .045  .057  .056  .057   .023
+//   frame 0.7, light 0.9     .152  .088  .180  .164   .039
+// Reading each frame's level from its light tones alone does best there,
+// but the set's scenes share their light tones more than real ones do
+// (their patches cover a quarter of every frame, so a set low-key frame's
+// lightest tones are an ordinary frame's), and a level read from the light
+// tones alone would make a real night scene a day one. With 0.8 and 0.75 a
+// held-out low-key frame two stops over printed at .67, and held-out
+// low-key frames at normal exposure among under-exposed ones at .62 to .63;
+// with these, no held-out frame fails whole or in any of those windows.
+inline constexpr float kFallbackFrameShare = 0.9f;
+inline constexpr float kFallbackLightShare = 0.9f;
 inline constexpr double kFallbackLightPercentile = 95.0;
 // A frame's key is its middle tone less its exposure (working units after
 // the roll's gains): about this much for the ordinary scenes of the tuning
 // rolls of the synthetic scene set (their median; high-key scenes some
-// -60, low-key ones -560). A roll reads its own from its frames, but one of
+// -70, low-key ones -670). It is the light share times the middle's height
+// below the light tones, so it follows that share. A roll reads its own from its frames, but one of
 // fewer than `kFallbackKeyFrames` frames reads it as if the rest were
 // ordinary: a lone low-key frame would otherwise be its own usual key and
 // print at mid grey, and five frames of which three are low- or high-key
 // printed their ordinary frames at up to .69 or down to .23. (Tuned on
-// every window of 3, 5 and 9 frames of the tuning rolls: 5, 7, 9, 11 and 13
-// frames left 28, 9, 9, 6 and 5 frames failing, each by its level; windows
-// of 13 left 4 with 5, 11 or 13.)
-inline constexpr float kFallbackUsualKey = -265.0f;
+// every window of 3, 5 and 9 frames of the tuning rolls, with a light
+// share of 0.75: 5, 7, 9, 11 and 13 frames left 28, 9, 9, 6 and 5 frames
+// failing, each by its level; windows of 13 left 4 with 5, 11 or 13.)
+inline constexpr float kFallbackUsualKey = -318.0f;
 inline constexpr std::size_t kFallbackKeyFrames = 13;
 // Mid grey: an 18 % grey through a plain sRGB encoding.
 inline constexpr float kFallbackMidGrey = 0.46f;

@@ -269,9 +269,10 @@ TEST(FallbackBalance, ALowKeySceneKeepsTheRollsExposure) {
   const float ordinary = balanced(balances[0], 1, film.base[1] + film.gamma[1] * e);
   const float low_key = balanced(balances[3], 1, film.base[1] + film.gamma[1] * e);
   // Its median lies some 330 units under the others': without the light
-  // tones the level would take back the frame's share of that, some 260;
-  // read mostly from them, it lifts the scene by under a quarter of it.
-  EXPECT_LT(std::abs(low_key - ordinary), 80.0f) << low_key << " against " << ordinary;
+  // tones the level would take back the frame's share of that, some 300;
+  // read nine tenths from them, it lifts the scene by under a tenth of it
+  // (a quarter, as the exposure was once read, lifted it by 66).
+  EXPECT_LT(std::abs(low_key - ordinary), 45.0f) << low_key << " against " << ordinary;
 }
 
 // A roll of two ordinary frames, two low-key scenes exposed as they are and
@@ -291,7 +292,7 @@ TEST(FallbackBalance, ARollOfManyDarkFramesKeepsItsOrdinaryFramesAtMidGrey) {
   // Seven frames, many under-exposed; and five, three of them low-key, whose
   // own median key is a low-key scene's, which took the two ordinary frames
   // some 200 units light: a short roll reads its key as if a dozen frames
-  // were there and the rest ordinary (within the 70 or so units between the
+  // were there and the rest ordinary (within the 85 or so units between the
   // usual key and this test's ordinary frames' own).
   const std::vector<Case> cases = {{{ordinary, ordinary, dark, dark, under, under, under}, {0, 1}, 60.0f},
                                    {{ordinary, dark, ordinary, dark, dark}, {0, 2}, 100.0f}};
@@ -310,10 +311,9 @@ TEST(FallbackBalance, ARollOfManyDarkFramesKeepsItsOrdinaryFramesAtMidGrey) {
 // A roll of one frame has no other frames to read its usual key from: it is
 // read as if the rest of a short roll were ordinary scenes. A lone low-key
 // frame then keeps its darkness, its greys where a lone ordinary frame of
-// the same exposure puts them (within the 80 or so units that the quarter
-// of its darker middle in its exposure reads), instead of its middle going
-// to mid grey: 320 units up, its 18 % grey near white.
-
+// the same exposure puts them (within the 35 or so units that the tenth of
+// its darker middle in its exposure reads), instead of its middle going to
+// mid grey: 320 units up, its 18 % grey near white.
 TEST(FallbackBalance, ALoneLowKeyFrameKeepsItsKey) {
   const Film film;
   const auto lone = [](const FrameSamples &f) {
@@ -323,7 +323,7 @@ TEST(FallbackBalance, ALoneLowKeyFrameKeepsItsKey) {
   const float e = 1500.0f, grey = film.base[1] + film.gamma[1] * e;
   const float ordinary = balanced(lone(grey_frame(film, 1000)), 1, grey);
   const float low_key = balanced(lone(low_key_frame(film)), 1, grey);
-  EXPECT_LT(std::abs(low_key - ordinary), 100.0f) << low_key << " against " << ordinary;
+  EXPECT_LT(std::abs(low_key - ordinary), 50.0f) << low_key << " against " << ordinary;
 }
 
 // The fallback balance reads the frames before any balance and takes the
