@@ -4,8 +4,10 @@
 // paths, slides in ROMM12 for the colour-positive paths, rendered camera
 // frames in sRGB for the camera paths. Each frame's 18 % and 60 % greys must come out
 // neutral, and its 18 % grey at a normal level, on scenes whose log-average
-// is neutral, on subject-dominant ones and one stop either way; the bars are
-// those of a plain correct inversion of the truth (sRGB-encoded terms).
+// is neutral, on subject-dominant ones and one stop either way, and on the
+// paths that hold them on high- and low-key scenes and two stops either
+// way; the bars are those of a plain correct inversion of the truth
+// (sRGB-encoded terms).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <list>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -235,6 +238,9 @@ Figures negativeFigures(const Planar &p, double &greyDensity, double &perDecade)
 struct Shot {
   const char *scene;
   int stops;
+  // A high- or low-key scene: its greys lie off the roll's usual level by
+  // its key, so it does not set that level.
+  bool keyed = false;
 };
 
 class PathsOverScenes : public PIInstallation, public ::testing::WithParamInterface<Case> {
@@ -258,12 +264,19 @@ class PathsOverScenes : public PIInstallation, public ::testing::WithParamInterf
 const Shot kShots[] = {{"neutral_gradient", 0}, {"neutral_gradient", -1}, {"neutral_gradient", 1},
                        {"opposing_ramps", 0},   {"crossed_ramps", 0},     {"sunset", 0},
                        {"sky", 0},              {"skin_close_up", 0},     {"snow_in_shade", 0}};
+// The set's scenes of a marked key and the exposures two stops off, each
+// with an ordinary neutral frame to set the roll's normal level.
+const Shot kKeyAndExposureShots[] = {
+    {"neutral_gradient", 0}, {"opposing_ramps", 0}, {"high_key", 0, true}, {"low_key", 0, true},
+    {"foliage", 0},          {"forest", 0},         {"neutral_gradient", -2}, {"neutral_gradient", 2},
+    {"sunset", -2},          {"sky", 2},            {"high_key", -2, true},  {"low_key", 2, true}};
 const char *const kStocks[] = {"stock_a", "stock_b"};
 
 // The shots on one stock, each frame made for the case's input.
-std::vector<Planar> framesOf(const Case &c, const syn::FilmStock &film, std::vector<syn::Scene> &scenes) {
+std::vector<Planar> framesOf(const Case &c, std::span<const Shot> shots, const syn::FilmStock &film,
+                             std::vector<syn::Scene> &scenes) {
   std::vector<Planar> frames;
-  for (const Shot &shot : kShots) {
+  for (const Shot &shot : shots) {
     scenes.push_back(syn::scene_named(shot.scene));
     frames.push_back(makeFrame(film, {scenes.back(), shot.stops, 0.0}, c.input, 240, 160, c.rollType));
   }
@@ -285,17 +298,17 @@ void runRoll(const Case &c, std::int32_t rollId, std::vector<Planar> &frames, co
 }
 
 // The shots on the named stock, made and rendered as one roll.
-std::vector<Planar> renderedRoll(const Case &c, const char *stockName, std::int32_t rollId,
-                                 std::vector<syn::Scene> &scenes, const std::string &log) {
-  std::vector<Planar> frames = framesOf(c, syn::stock_named(stockName), scenes);
+std::vector<Planar> renderedRoll(const Case &c, std::span<const Shot> shots, const char *stockName,
+                                 std::int32_t rollId, std::vector<syn::Scene> &scenes, const std::string &log) {
+  std::vector<Planar> frames = framesOf(c, shots, syn::stock_named(stockName), scenes);
   runRoll(c, rollId, frames, log);
   return frames;
 }
 
 // The shots on the named stock as one roll, and each frame's figures.
-std::vector<Figures> figuresOfRoll(const Case &c, const char *stockName, std::int32_t rollId,
-                                   std::vector<syn::Scene> &scenes, const std::string &log) {
-  std::vector<Planar> frames = renderedRoll(c, stockName, rollId, scenes, log);
+std::vector<Figures> figuresOfRoll(const Case &c, std::span<const Shot> shots, const char *stockName,
+                                   std::int32_t rollId, std::vector<syn::Scene> &scenes, const std::string &log) {
+  std::vector<Planar> frames = renderedRoll(c, shots, stockName, rollId, scenes, log);
   if (::testing::Test::HasFatalFailure()) return {};
   std::vector<Figures> figures(frames.size());
   std::vector<double> greyDensity(frames.size()), perDecade(frames.size());
@@ -304,12 +317,12 @@ std::vector<Figures> figuresOfRoll(const Case &c, const char *stockName, std::in
                                             : positiveFigures(frames[i], c.input);
   if (c.input == Input::negative) {
     // A negative's level is that of the roll's normally exposed neutral
-    // frames: every frame's 18 % grey within the tolerance of theirs, read
-    // through their grey scale.
+    // frames of no marked key: every frame's 18 % grey within the tolerance
+    // of theirs, read through their grey scale.
     double normal = 0, scale = 0;
     int count = 0;
     for (std::size_t i = 0; i < frames.size(); ++i)
-      if (kShots[i].stops == 0 && scenes[i].group == syn::SceneGroup::neutral)
+      if (shots[i].stops == 0 && !shots[i].keyed && scenes[i].group == syn::SceneGroup::neutral)
         normal += greyDensity[i], scale += perDecade[i], ++count;
     normal /= count;
     scale /= count;
@@ -321,30 +334,31 @@ std::vector<Figures> figuresOfRoll(const Case &c, const char *stockName, std::in
 
 // Each frame's figures against the bars; `subjects` false checks the
 // scenes whose log-average is neutral alone (the others are printed).
-void expectGreysNeutralAndNormal(const Case &c, std::int32_t firstRollId, bool subjects, const std::string &log) {
+void expectGreysNeutralAndNormal(const Case &c, std::span<const Shot> shots, std::int32_t firstRollId, bool subjects,
+                                 const std::string &log) {
   std::int32_t rollId = firstRollId;
   for (const char *stockName : kStocks) {
     SCOPED_TRACE(stockName);
     std::vector<syn::Scene> scenes;
-    const std::vector<Figures> figures = figuresOfRoll(c, stockName, ++rollId, scenes, log);
+    const std::vector<Figures> figures = figuresOfRoll(c, shots, stockName, ++rollId, scenes, log);
     if (::testing::Test::HasFatalFailure()) return;
     for (std::size_t i = 0; i < figures.size(); ++i) {
       const bool neutral = scenes[i].group == syn::SceneGroup::neutral;
       const double bar = neutral ? korvel::measure::kNeutralSpread : korvel::measure::kSubjectSpread;
-      const std::string what = std::string(kShots[i].scene) + " " + std::to_string(kShots[i].stops) + " stops";
+      const std::string what = std::string(shots[i].scene) + " " + std::to_string(shots[i].stops) + " stops";
       std::printf("%-17s %s %-22s chroma %.3f  18%% grey %.3f\n", c.name, stockName, what.c_str(), figures[i].chroma,
                   figures[i].level);
       if (!neutral && !subjects) continue;
       EXPECT_LE(figures[i].chroma, bar) << what;
       const double level = korvel::measure::kMidGrey +
-                           (c.balancesFramesAlike ? kShots[i].stops * std::log10(2.0) * srgbPerDecade(0.18) : 0.0);
+                           (c.balancesFramesAlike ? shots[i].stops * std::log10(2.0) * srgbPerDecade(0.18) : 0.0);
       EXPECT_NEAR(figures[i].level, level, korvel::measure::kMidGreyTolerance) << what;
     }
   }
 }
 
 TEST_P(PathsOverScenes, GreysComeOutNeutralAndAtANormalLevel) {
-  expectGreysNeutralAndNormal(GetParam(), 20, true, log());
+  expectGreysNeutralAndNormal(GetParam(), kShots, 20, true, log());
 }
 
 // Paths that lean with a subject still keep the scenes whose log-average is
@@ -352,7 +366,17 @@ TEST_P(PathsOverScenes, GreysComeOutNeutralAndAtANormalLevel) {
 class NeutralScenesOverPaths : public PathsOverScenes {};
 
 TEST_P(NeutralScenesOverPaths, GreysOfNeutralScenesComeOutNeutral) {
-  expectGreysNeutralAndNormal(GetParam(), 60, false, log());
+  expectGreysNeutralAndNormal(GetParam(), kShots, 60, false, log());
+}
+
+// The same on the scenes of a marked key, foliage and forest, and frames
+// two stops over or under: a path that balances each frame must not take a
+// high-key scene for an over-exposed one, nor a low-key scene for an
+// under-exposed one.
+class KeyAndExposureOverPaths : public PathsOverScenes {};
+
+TEST_P(KeyAndExposureOverPaths, GreysComeOutNeutralAndAtANormalLevel) {
+  expectGreysNeutralAndNormal(GetParam(), kKeyAndExposureShots, 80, true, log());
 }
 
 std::string caseName(const ::testing::TestParamInfo<Case> &info) {
@@ -415,7 +439,7 @@ TEST_P(ShortPathsOverScenes, RenderTheFrameAsShot) {
   for (const char *stockName : kStocks) {
     SCOPED_TRACE(stockName);
     std::vector<syn::Scene> scenes;
-    std::vector<Planar> frames = renderedRoll(c, stockName, ++rollId, scenes, log());
+    std::vector<Planar> frames = renderedRoll(c, kShots, stockName, ++rollId, scenes, log());
     if (HasFatalFailure()) return;
     for (std::size_t i = 0; i < frames.size(); ++i)
       for (int k : {0, 1, 2}) {
@@ -467,6 +491,24 @@ INSTANTIATE_TEST_SUITE_P(NegativePaths, PathsOverScenes,
                                                 [] { return renamedAs<OrvCnPremiumPath>("CN-Enhanced"); }},
                                            Case{"CN-Optical", 1, 1, Input::negative,
                                                 [] { return renamedAs<OrvCnOpticalPath>("CN-Enhanced"); }},
+                                           Case{"CN-EnhancedPremium", 2, 2, Input::negative}),
+                         caseName);
+
+// The colour-negative paths that hold the scenes of a marked key and two
+// stops either way. Not yet held there (18 % grey, or grey chroma):
+// CN-Fastray's and CN-Optical's low-key frame on stock_b, chroma .068;
+// DC-Premium's high-key frame two stops under, .29; DC-Balance's high-key
+// frames, .30 and two under .25; DC-Enhanced's low-key frame .69 and every
+// frame two stops over, .65 to .84, its high-key one two under .24 and
+// stock_b's chroma .064 to .106; CP-Balance's frames two stops off, .29 to
+// .31 under and .61 to .65 over; CP-Restore's high-key frames, .30 and two
+// under .27, its frames two over .61 to .81 and stock_b's sky two over,
+// chroma .30. Those positive paths each balance a frame's level from its
+// own histogram, which a scene's key moves as much as its exposure does.
+INSTANTIATE_TEST_SUITE_P(NegativePaths, KeyAndExposureOverPaths,
+                         ::testing::Values(Case{"CN-Enhanced", 1, 1, Input::negative},
+                                           Case{"CN-Premium", 2, 2, Input::negative,
+                                                [] { return renamedAs<OrvCnPremiumPath>("CN-Enhanced"); }},
                                            Case{"CN-EnhancedPremium", 2, 2, Input::negative}),
                          caseName);
 
