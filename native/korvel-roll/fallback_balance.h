@@ -78,14 +78,15 @@ inline constexpr double kFallbackLightPercentile = 95.0;
 // the roll's gains): about this much for the ordinary scenes of the tuning
 // rolls of the synthetic scene set (their median; high-key scenes some
 // -70, low-key ones -670). It is the light share times the middle's height
-// below the light tones, so it follows that share. A roll reads its own from its frames, but one of
-// fewer than `kFallbackKeyFrames` frames reads it as if the rest were
-// ordinary: a lone low-key frame would otherwise be its own usual key and
-// print at mid grey, and five frames of which three are low- or high-key
-// printed their ordinary frames at up to .69 or down to .23. (Tuned on
-// every window of 3, 5 and 9 frames of the tuning rolls, with a light
-// share of 0.75: 5, 7, 9, 11 and 13 frames left 28, 9, 9, 6 and 5 frames
-// failing, each by its level; windows of 13 left 4 with 5, 11 or 13.)
+// below the light tones, so it follows that share. A roll reads its own
+// from its frames, but one of fewer than `kFallbackKeyFrames` frames reads
+// it as if the rest were ordinary: a lone low-key frame would otherwise be
+// its own usual key and print at mid grey, and five frames of which three
+// are low- or high-key printed their ordinary frames at up to .69 or down
+// to .23. (Tuned on every window of 3, 5 and 9 frames of the tuning rolls,
+// with a light share of 0.75: 5, 7, 9, 11 and 13 frames left 28, 9, 9, 6
+// and 5 frames failing, each by its level; windows of 13 left 4 with 5, 11
+// or 13.)
 inline constexpr float kFallbackUsualKey = -318.0f;
 inline constexpr std::size_t kFallbackKeyFrames = 13;
 // Mid grey: an 18 % grey through a plain sRGB encoding.
