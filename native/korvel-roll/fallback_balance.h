@@ -86,7 +86,9 @@ inline constexpr double kFallbackLightPercentile = 95.0;
 // to .23. (Tuned on every window of 3, 5 and 9 frames of the tuning rolls,
 // with a light share of 0.75: 5, 7, 9, 11 and 13 frames left 28, 9, 9, 6
 // and 5 frames failing, each by its level; windows of 13 left 4 with 5, 11
-// or 13.)
+// or 13. With the shares above, 9, 13 and 17 leave none failing in those
+// windows, the 18 % greys of windows of 9 at most .099, .083 and .083 from
+// 0.46.)
 inline constexpr float kFallbackUsualKey = -318.0f;
 inline constexpr std::size_t kFallbackKeyFrames = 13;
 // Mid grey: an 18 % grey through a plain sRGB encoding.
