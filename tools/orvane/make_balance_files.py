@@ -5,12 +5,12 @@ The folders are those of the engine's parameter root (the install folder's
 dataPathItems), which assets/korvel/oem/orvane holds:
 
   dsba/dsba-default.dpi, dsba-slide.dpi,   digital scene balance: two parameter
-  dsba/dsba.map                            sets (normal and strange light) per
+  dsba-camera.dpi, dsba/dsba.map           sets (normal and strange light) per
                                            file, camera frames read in ERIMM12,
-                                           slides in ROMM12, and the mapping
-                                           that gives the second file to slides
-                                           and to camera frames of the paths
-                                           that do not de-render them
+                                           slides and the camera frames of the
+                                           paths that do not de-render them in
+                                           ROMM12, and the mapping that gives
+                                           each its file
   exposure/orvane-exposure-<s>.dpi         exposure levels by neutral bin and
                                            metric row, for the six source kinds
   orderOrientation/orderOrientation-srcType-<W>.dpi
@@ -34,7 +34,8 @@ dataPathItems), which assets/korvel/oem/orvane holds:
 
 The values are ours: they follow the ranges the analyses are built for (the
 rendering's exposure scale of 1000 units a decade with its gray point at 2257)
-and are meant as sound starting points, not as tuned data.
+and are meant as sound starting points, but where their notes say how they
+were tuned on the synthetic scene set.
 
 Usage: make_balance_files.py <parameter root>
 """
@@ -76,18 +77,49 @@ DSBA_SETS = (
 )
 
 
+# Set-0 values of the slides' file, tuned on the tuning scenes of the scene
+# set (neutral gradient, opposing ramps, sunset, sky, foliage, high and low
+# key, from two stops under to two over; `ima_api_paths_scene_tests`) and
+# judged on the held-out ones (crossed ramps, skin close-up, snow in shade,
+# forest), through CP-Balance. The shared values took back 0.9 of a slide's
+# departure under and 0.8 over and no more than six buttons (about a stop)
+# either way: frames two stops off printed their 18 % grey at .29 to .31 and
+# .61 to .65 (14 of the 50 tuning frames and 6 of the 24 held-out ones
+# failing). Whole take-back within twelve buttons leaves 4 and 0 (high-key
+# frames a stop or two under at .30 to .31: a high-key scene's light tones
+# read as over-exposure; their 18 % greys lie .056 from 0.46 on average
+# against .089); nine buttons left the same 4 at .066, and a larger strip
+# offset (`dsba_wsrx_const` 5) traded them for the low-key frames two over.
+DSBA_SLIDE_SET0 = {
+    "dsba_neu_over_constraint": 12,
+    "dsba_neu_under_constraint": -12,
+    "dsba_red_neu": 1, "dsba_green_neu": 1, "dsba_blue_neu": 1,
+    "dsba_red_neo": 1, "dsba_green_neo": 1, "dsba_blue_neo": 1,
+}
+# Set-0 values of the file of camera frames balanced in ROMM12 (DC-Balance,
+# DC-Enhanced), tuned alike through DC-Balance, which printed every scene
+# dark (18 % greys .33 to .43 at normal exposure) and its high-key frames
+# at .25 to .30 (6 tuning frames failing, 2 held out): a strip offset of six
+# buttons (from four) leaves 4 and 0; eight and ten put the low-key frames
+# two stops over out instead. (DC-Enhanced's level comes from its own later
+# steps: these move it not at all.)
+DSBA_CAMERA_SET0 = {"dsba_wsrx_const": 6}
+
 # The balance reads its frame through the forward table of the encoding the
 # frame reaches it in: camera frames after the de-render step in ERIMM12 (their
-# shifts are applied there), slides as they come, in ROMM12.
+# shifts are applied there), slides and the frames of the camera paths that do
+# not de-render as they come, in ROMM12.
 DSBA_FILES = (
     ("dsba-default.dpi", "common-sraFwdLut-erimm.lut", "common-sraData-metric-default.dpi",
-     "camera frames, de-rendered to ERIMM12"),
+     "camera frames, de-rendered to ERIMM12", {}),
     ("dsba-slide.dpi", "common-sraFwdLut-metric-rom12.lut", "common-sraData-metric-rom12.dpi",
-     "slides (source type 3), in ROMM12"),
+     "slides (source type 3), in ROMM12", DSBA_SLIDE_SET0),
+    ("dsba-camera.dpi", "common-sraFwdLut-metric-rom12.lut", "common-sraData-metric-rom12.dpi",
+     "camera frames of the paths that do not de-render them, in ROMM12", DSBA_CAMERA_SET0),
 )
 
 
-def dsba_file(key, fwd_lut_key, data_key, what):
+def dsba_file(key, fwd_lut_key, data_key, what, set0):
     lines = [
         "# Digital scene balance of %s: set 0 for every scene, set 1 for scenes" % what,
         "# whose \"strangeLight\" is true. Neutral values are in neutral buttons of",
@@ -103,7 +135,7 @@ def dsba_file(key, fwd_lut_key, data_key, what):
         "dsba_gm_button = 50",
         "dsba_ill_button = 50",
     ]
-    lines += ["%s = %s %s" % (name, normal, strange) for name, normal, strange in DSBA_SETS]
+    lines += ["%s = %s %s" % (name, set0.get(name, normal), strange) for name, normal, strange in DSBA_SETS]
     return "\n".join(lines) + "\n"
 
 
@@ -115,8 +147,8 @@ DSBA_MAP = (
     "key = dsba.map\nversion = 1.0\nmapping\n"
     "sourceType i32 _OrvanePath_ c16\n"
     "3   any         dsba-slide.dpi\n"
-    "5   DC-Balance  dsba-slide.dpi\n"
-    "5   DC-Enhanced dsba-slide.dpi\n"
+    "5   DC-Balance  dsba-camera.dpi\n"
+    "5   DC-Enhanced dsba-camera.dpi\n"
     "any any         dsba-default.dpi\n"
 )
 

@@ -264,12 +264,20 @@ class PathsOverScenes : public PIInstallation, public ::testing::WithParamInterf
 const Shot kShots[] = {{"neutral_gradient", 0}, {"neutral_gradient", -1}, {"neutral_gradient", 1},
                        {"opposing_ramps", 0},   {"crossed_ramps", 0},     {"sunset", 0},
                        {"sky", 0},              {"skin_close_up", 0},     {"snow_in_shade", 0}};
-// The set's scenes of a marked key and the exposures two stops off, each
-// with an ordinary neutral frame to set the roll's normal level.
-const Shot kKeyAndExposureShots[] = {
-    {"neutral_gradient", 0}, {"opposing_ramps", 0}, {"high_key", 0, true}, {"low_key", 0, true},
-    {"foliage", 0},          {"forest", 0},         {"neutral_gradient", -2}, {"neutral_gradient", 2},
-    {"sunset", -2},          {"sky", 2},            {"high_key", -2, true},  {"low_key", 2, true}};
+// The set's other scenes and exposures: those of a marked key, foliage and
+// forest, and ordinary scenes two stops over and under; then the same with
+// the high-key scene two under and the low-key one two over, which a
+// balance reading its frame's own tones is likeliest to mistake for normal
+// ones. Most frames of each roll are normally exposed, as on a real roll,
+// and two ordinary neutral ones set its normal level.
+const Shot kOtherShots[] = {{"neutral_gradient", 0}, {"opposing_ramps", 0}, {"high_key", 0, true},
+                            {"low_key", 0, true},    {"foliage", 0},        {"forest", 0},
+                            {"neutral_gradient", -2}, {"neutral_gradient", 2}, {"sunset", -2},
+                            {"sky", 2}};
+const Shot kKeyedTwoStopShots[] = {{"neutral_gradient", 0}, {"opposing_ramps", 0}, {"high_key", 0, true},
+                                   {"low_key", 0, true},    {"foliage", 0},        {"forest", 0},
+                                   {"neutral_gradient", -2}, {"neutral_gradient", 2}, {"sunset", -2},
+                                   {"sky", 2},              {"high_key", -2, true}, {"low_key", 2, true}};
 const char *const kStocks[] = {"stock_a", "stock_b"};
 
 // The shots on one stock, each frame made for the case's input.
@@ -369,14 +377,18 @@ TEST_P(NeutralScenesOverPaths, GreysOfNeutralScenesComeOutNeutral) {
   expectGreysNeutralAndNormal(GetParam(), kShots, 60, false, log());
 }
 
-// The same on the scenes of a marked key, foliage and forest, and frames
-// two stops over or under: a path that balances each frame must not take a
-// high-key scene for an over-exposed one, nor a low-key scene for an
-// under-exposed one.
-class KeyAndExposureOverPaths : public PathsOverScenes {};
+// The same on the set's other scenes and exposures, on the paths that hold
+// them: a path that balances each frame must take back two stops either
+// way, and must not take a high-key scene for an over-exposed one, nor a
+// low-key scene for an under-exposed one.
+class OtherScenesOverPaths : public PathsOverScenes {};
+class KeyedTwoStopsOverPaths : public PathsOverScenes {};
 
-TEST_P(KeyAndExposureOverPaths, GreysComeOutNeutralAndAtANormalLevel) {
-  expectGreysNeutralAndNormal(GetParam(), kKeyAndExposureShots, 80, true, log());
+TEST_P(OtherScenesOverPaths, GreysComeOutNeutralAndAtANormalLevel) {
+  expectGreysNeutralAndNormal(GetParam(), kOtherShots, 80, true, log());
+}
+TEST_P(KeyedTwoStopsOverPaths, GreysComeOutNeutralAndAtANormalLevel) {
+  expectGreysNeutralAndNormal(GetParam(), kKeyedTwoStopShots, 100, true, log());
 }
 
 std::string caseName(const ::testing::TestParamInfo<Case> &info) {
@@ -494,23 +506,32 @@ INSTANTIATE_TEST_SUITE_P(NegativePaths, PathsOverScenes,
                                            Case{"CN-EnhancedPremium", 2, 2, Input::negative}),
                          caseName);
 
-// The colour-negative paths that hold the scenes of a marked key and two
-// stops either way. Not yet held there (18 % grey, or grey chroma):
-// CN-Fastray's and CN-Optical's low-key frame on stock_b, chroma .068;
-// DC-Premium's high-key frame two stops under, .29; DC-Balance's high-key
-// frames, .30 and two under .25; DC-Enhanced's low-key frame .69 and every
-// frame two stops over, .65 to .84, its high-key one two under .24 and
-// stock_b's chroma .064 to .106; CP-Balance's frames two stops off, .29 to
-// .31 under and .61 to .65 over; CP-Restore's high-key frames, .30 and two
-// under .27, its frames two over .61 to .81 and stock_b's sky two over,
-// chroma .30. Those positive paths each balance a frame's level from its
-// own histogram, which a scene's key moves as much as its exposure does.
-INSTANTIATE_TEST_SUITE_P(NegativePaths, KeyAndExposureOverPaths,
-                         ::testing::Values(Case{"CN-Enhanced", 1, 1, Input::negative},
-                                           Case{"CN-Premium", 2, 2, Input::negative,
-                                                [] { return renamedAs<OrvCnPremiumPath>("CN-Enhanced"); }},
-                                           Case{"CN-EnhancedPremium", 2, 2, Input::negative}),
+// Each path on the other scenes and exposures it holds. Not yet held
+// (18 % grey, or grey chroma): CN-Fastray's and CN-Optical's low-key frame
+// on stock_b, chroma .07; DC-Enhanced's low-key frame, .69, its frames two
+// stops over, .65 to .76, and stock_b's chroma .064 to .106; CP-Restore's
+// high-key frames, .30, its frames two over, .61 to .71, and stock_b's sky
+// two over, chroma .30. The high-key frame two under and the low-key one
+// two over: DC-Premium's high-key .29, DC-Balance's .27, CP-Balance's .30
+// and its low-key .61 on stock_a, DC-Enhanced's .24 and .83 to .84,
+// CP-Restore's .27 and .80 to .81. Those positive paths each balance a
+// frame's level from its own histogram, which a scene's key moves as much
+// as its exposure does. A roll most of whose frames are two stops off is
+// not held either: on stock_b the colour-negative paths' roll balance then
+// leaves a cast of .10 to .22.
+const Case kCnEnhanced{"CN-Enhanced", 1, 1, Input::negative};
+const Case kCnPremium{"CN-Premium", 2, 2, Input::negative, [] { return renamedAs<OrvCnPremiumPath>("CN-Enhanced"); }};
+const Case kCnEnhancedPremium{"CN-EnhancedPremium", 2, 2, Input::negative};
+const Case kDcPremium{"DC-Premium", 0, 0, Input::camera};
+const Case kDcBalance{"DC-Balance", 0, 0, Input::camera, [] { return renamedAs<OrvDcBalancePath>("DC-Premium"); }};
+const Case kCpBalance{"CP-Balance", 4, 4, Input::slide};
+
+INSTANTIATE_TEST_SUITE_P(Paths, OtherScenesOverPaths,
+                         ::testing::Values(kCnEnhanced, kCnPremium, kCnEnhancedPremium, kDcPremium, kDcBalance,
+                                           kCpBalance),
                          caseName);
+INSTANTIATE_TEST_SUITE_P(Paths, KeyedTwoStopsOverPaths,
+                         ::testing::Values(kCnEnhanced, kCnPremium, kCnEnhancedPremium), caseName);
 
 // CP-Fastray and DC-Fastray, which no roll type names, are not run here:
 // they render a frame as shot (see ShortPathsOverScenes), so a frame lit
