@@ -87,9 +87,10 @@ DSBA_SETS = (
 # .61 to .65 (14 of the 50 tuning frames and 6 of the 24 held-out ones
 # failing). Whole take-back within twelve buttons leaves 4 and 0 (high-key
 # frames a stop or two under at .30 to .31: a high-key scene's light tones
-# read as over-exposure; their 18 % greys lie .056 from 0.46 on average
-# against .089); nine buttons left the same 4 at .066, and a larger strip
-# offset (`dsba_wsrx_const` 5) traded them for the low-key frames two over.
+# read as over-exposure), the tuning frames' 18 % greys .056 from 0.46 on
+# average against .089; nine buttons left the same 4 at .066, and a larger
+# strip offset (`dsba_wsrx_const` 5) traded them for the low-key frames two
+# over.
 DSBA_SLIDE_SET0 = {
     "dsba_neu_over_constraint": 12,
     "dsba_neu_under_constraint": -12,
