@@ -77,6 +77,23 @@ DSBA_SETS = (
 )
 
 
+# Set-0 values of the de-rendered camera frames' file, tuned on the tuning
+# scenes of the scene set (as the slides' below) through DC-Premium and
+# judged on the held-out ones: the shared values left its high-key frames
+# two stops under at .29 (2 of 50 tuning frames failing), the tuning frames'
+# 18 % greys .062 from 0.46 on average and .171 at most (held out .066 and
+# .137). Whole take-back within twelve buttons and a strip offset of six
+# buttons (from four) fail none, .037 and .131 (held out none, .034 and
+# .069); the take-back alone left the same 2 at .046, an offset of five
+# none at .041 and .146, seven none at .036 and .131 with a sky's lean
+# closer to its bar (.099).
+DSBA_DEFAULT_SET0 = {
+    "dsba_neu_over_constraint": 12,
+    "dsba_neu_under_constraint": -12,
+    "dsba_wsrx_const": 6,
+    "dsba_red_neu": 1, "dsba_green_neu": 1, "dsba_blue_neu": 1,
+    "dsba_red_neo": 1, "dsba_green_neo": 1, "dsba_blue_neo": 1,
+}
 # Set-0 values of the slides' file, tuned on the tuning scenes of the scene
 # set (neutral gradient, opposing ramps, sunset, sky, foliage, high and low
 # key, from two stops under to two over; `ima_api_paths_scene_tests`) and
@@ -112,7 +129,7 @@ DSBA_CAMERA_SET0 = {"dsba_wsrx_const": 6}
 # not de-render as they come, in ROMM12.
 DSBA_FILES = (
     ("dsba-default.dpi", "common-sraFwdLut-erimm.lut", "common-sraData-metric-default.dpi",
-     "camera frames, de-rendered to ERIMM12", {}),
+     "camera frames, de-rendered to ERIMM12", DSBA_DEFAULT_SET0),
     ("dsba-slide.dpi", "common-sraFwdLut-metric-rom12.lut", "common-sraData-metric-rom12.dpi",
      "slides (source type 3), in ROMM12", DSBA_SLIDE_SET0),
     ("dsba-camera.dpi", "common-sraFwdLut-metric-rom12.lut", "common-sraData-metric-rom12.dpi",
