@@ -117,11 +117,22 @@ DSBA_SLIDE_SET0 = {
 # Set-0 values of the file of camera frames balanced in ROMM12 (DC-Balance,
 # DC-Enhanced), tuned alike through DC-Balance, which printed every scene
 # dark (18 % greys .33 to .43 at normal exposure) and its high-key frames
-# at .25 to .30 (6 tuning frames failing, 2 held out): a strip offset of six
-# buttons (from four) leaves 4 and 0; eight and ten put the low-key frames
-# two stops over out instead. (DC-Enhanced's level comes from its own later
-# steps: these move it not at all.)
-DSBA_CAMERA_SET0 = {"dsba_wsrx_const": 6}
+# at .25 to .30: 6 tuning frames failing, 2 held out, the tuning frames'
+# 18 % greys .093 from 0.46 on average and .206 at most. A strip offset of
+# six buttons (from four) left 4 failing, .087 and .190; with the whole
+# take-back within twelve buttons an offset of nine leaves 4 at the bar's
+# edges both ways (high-key frames two under at .30 to .31, low-key two
+# over at .61 to .62), .056 and .157 (held out none, .051 and .109); eight
+# left 6 high-key frames at .29 to .31, ten 3 with the low-key ones at .63
+# to .64 and a sky's lean over its bar. (DC-Enhanced's level comes from its
+# own later steps: these move it not at all.)
+DSBA_CAMERA_SET0 = {
+    "dsba_neu_over_constraint": 12,
+    "dsba_neu_under_constraint": -12,
+    "dsba_wsrx_const": 9,
+    "dsba_red_neu": 1, "dsba_green_neu": 1, "dsba_blue_neu": 1,
+    "dsba_red_neo": 1, "dsba_green_neo": 1, "dsba_blue_neo": 1,
+}
 
 # The balance reads its frame through the forward table of the encoding the
 # frame reaches it in: camera frames after the de-render step in ERIMM12 (their

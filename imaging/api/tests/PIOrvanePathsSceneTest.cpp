@@ -512,9 +512,9 @@ INSTANTIATE_TEST_SUITE_P(NegativePaths, PathsOverScenes,
 // stops over, .65 to .76, and stock_b's chroma .064 to .106; CP-Restore's
 // high-key frames, .30, its frames two over, .61 to .71, and stock_b's sky
 // two over, chroma .30. The high-key frame two under and the low-key one
-// two over: DC-Balance's high-key .27, CP-Balance's .30 and its low-key
-// .61 on stock_a, DC-Enhanced's .24 and .83 to .84, CP-Restore's .27 and
-// .80 to .81. Those positive paths each balance a frame's level from its
+// two over: DC-Balance's .31 and .61 to .62, CP-Balance's high-key .30
+// and its low-key .61 on stock_a, DC-Enhanced's .24 and .83 to .84,
+// CP-Restore's .27 and .80 to .81. Those positive paths each balance a frame's level from its
 // own histogram, which a scene's key moves as much as its exposure does.
 // A roll most of whose frames are two stops off is not held either: on
 // stock_b the colour-negative paths' roll balance then leaves a cast of .10
