@@ -77,6 +77,16 @@ DSBA_SETS = (
 )
 
 
+# Set 0 of every file takes back a frame's whole departure from the grey
+# point, within twelve buttons (about two stops) either way; the shared set
+# takes back 0.9 of it under and 0.8 over, within six.
+DSBA_WHOLE_TAKE_BACK = {
+    "dsba_neu_over_constraint": 12,
+    "dsba_neu_under_constraint": -12,
+    "dsba_red_neu": 1, "dsba_green_neu": 1, "dsba_blue_neu": 1,
+    "dsba_red_neo": 1, "dsba_green_neo": 1, "dsba_blue_neo": 1,
+}
+
 # Set-0 values of the de-rendered camera frames' file, tuned on the tuning
 # scenes of the scene set (as the slides' below) through DC-Premium and
 # judged on the held-out ones: the shared values left its high-key frames
@@ -87,13 +97,7 @@ DSBA_SETS = (
 # .069); the take-back alone left the same 2 at .046, an offset of five
 # none at .041 and .146, seven none at .036 and .131 with a sky's lean
 # closer to its bar (.099).
-DSBA_DEFAULT_SET0 = {
-    "dsba_neu_over_constraint": 12,
-    "dsba_neu_under_constraint": -12,
-    "dsba_wsrx_const": 6,
-    "dsba_red_neu": 1, "dsba_green_neu": 1, "dsba_blue_neu": 1,
-    "dsba_red_neo": 1, "dsba_green_neo": 1, "dsba_blue_neo": 1,
-}
+DSBA_DEFAULT_SET0 = {**DSBA_WHOLE_TAKE_BACK, "dsba_wsrx_const": 6}
 # Set-0 values of the slides' file, tuned on the tuning scenes of the scene
 # set (neutral gradient, opposing ramps, sunset, sky, foliage, high and low
 # key, from two stops under to two over; `ima_api_paths_scene_tests`) and
@@ -108,12 +112,7 @@ DSBA_DEFAULT_SET0 = {
 # average against .089; nine buttons left the same 4 at .066, and a larger
 # strip offset (`dsba_wsrx_const` 5) traded them for the low-key frames two
 # over.
-DSBA_SLIDE_SET0 = {
-    "dsba_neu_over_constraint": 12,
-    "dsba_neu_under_constraint": -12,
-    "dsba_red_neu": 1, "dsba_green_neu": 1, "dsba_blue_neu": 1,
-    "dsba_red_neo": 1, "dsba_green_neo": 1, "dsba_blue_neo": 1,
-}
+DSBA_SLIDE_SET0 = DSBA_WHOLE_TAKE_BACK
 # Set-0 values of the file of camera frames balanced in ROMM12 (DC-Balance,
 # DC-Enhanced), tuned alike through DC-Balance, which printed every scene
 # dark (18 % greys .33 to .43 at normal exposure) and its high-key frames
@@ -126,13 +125,7 @@ DSBA_SLIDE_SET0 = {
 # left 6 high-key frames at .29 to .31, ten 3 with the low-key ones at .63
 # to .64 and a sky's lean over its bar. (DC-Enhanced's level comes from its
 # own later steps: these move it not at all.)
-DSBA_CAMERA_SET0 = {
-    "dsba_neu_over_constraint": 12,
-    "dsba_neu_under_constraint": -12,
-    "dsba_wsrx_const": 9,
-    "dsba_red_neu": 1, "dsba_green_neu": 1, "dsba_blue_neu": 1,
-    "dsba_red_neo": 1, "dsba_green_neo": 1, "dsba_blue_neo": 1,
-}
+DSBA_CAMERA_SET0 = {**DSBA_WHOLE_TAKE_BACK, "dsba_wsrx_const": 9}
 
 # The balance reads its frame through the forward table of the encoding the
 # frame reaches it in: camera frames after the de-render step in ERIMM12 (their

@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <list>
 #include <span>
 #include <string>
@@ -274,10 +275,11 @@ const Shot kOtherShots[] = {{"neutral_gradient", 0}, {"opposing_ramps", 0}, {"hi
                             {"low_key", 0, true},    {"foliage", 0},        {"forest", 0},
                             {"neutral_gradient", -2}, {"neutral_gradient", 2}, {"sunset", -2},
                             {"sky", 2}};
-const Shot kKeyedTwoStopShots[] = {{"neutral_gradient", 0}, {"opposing_ramps", 0}, {"high_key", 0, true},
-                                   {"low_key", 0, true},    {"foliage", 0},        {"forest", 0},
-                                   {"neutral_gradient", -2}, {"neutral_gradient", 2}, {"sunset", -2},
-                                   {"sky", 2},              {"high_key", -2, true}, {"low_key", 2, true}};
+const std::vector<Shot> kKeyedTwoStopShots = [] {
+  std::vector<Shot> shots(std::begin(kOtherShots), std::end(kOtherShots));
+  shots.insert(shots.end(), {{"high_key", -2, true}, {"low_key", 2, true}});
+  return shots;
+}();
 const char *const kStocks[] = {"stock_a", "stock_b"};
 
 // The shots on one stock, each frame made for the case's input.
@@ -397,6 +399,20 @@ std::string caseName(const ::testing::TestParamInfo<Case> &info) {
   return name;
 }
 
+// Every path these tests run, each under its roll type's path name.
+const Case kCnEnhanced{"CN-Enhanced", 1, 1, Input::negative};
+const Case kCnPremium{"CN-Premium", 2, 2, Input::negative, [] { return renamedAs<OrvCnPremiumPath>("CN-Enhanced"); }};
+const Case kCnOptical{"CN-Optical", 1, 1, Input::negative, [] { return renamedAs<OrvCnOpticalPath>("CN-Enhanced"); }};
+const Case kCnEnhancedPremium{"CN-EnhancedPremium", 2, 2, Input::negative};
+const Case kCnFastray{"CN-Fastray", 3, 3, Input::negative, nullptr, true};
+const Case kDcPremium{"DC-Premium", 0, 0, Input::camera};
+const Case kDcBalance{"DC-Balance", 0, 0, Input::camera, [] { return renamedAs<OrvDcBalancePath>("DC-Premium"); }};
+const Case kDcEnhanced{"DC-Enhanced", 0, 0, Input::camera, [] { return renamedAs<OrvDcEnhancedPath>("DC-Premium"); }};
+const Case kDcFastray{"DC-Fastray", 0, 0, Input::camera, [] { return renamedAs<OrvDcFastrayPath>("DC-Premium"); }};
+const Case kCpBalance{"CP-Balance", 4, 4, Input::slide};
+const Case kCpRestore{"CP-Restore", 4, 4, Input::slide, [] { return renamedAs<OrvCpRestorePath>("CP-Balance"); }};
+const Case kCpFastray{"CP-Fastray", 4, 4, Input::slide, [] { return renamedAs<OrvCpFastrayPath>("CP-Balance"); }};
+
 // Slides whose dyes have faded, one roll per fade and stock: the scenes of
 // both groups, each faded as the fade says. A restoring path brings the
 // greys of scenes whose log-average is neutral back neutral and every 18 %
@@ -437,8 +453,7 @@ TEST_P(FadedSlidesOverPaths, FadedGreysComeBackNeutralAndAtANormalLevel) {
 
 INSTANTIATE_TEST_SUITE_P(
     RestoringPaths, FadedSlidesOverPaths,
-    ::testing::Values(Case{"CP-Restore", 4, 4, Input::slide, [] { return renamedAs<OrvCpRestorePath>("CP-Balance"); }}),
-    caseName);
+    ::testing::Values(kCpRestore), caseName);
 
 // The short paths have no balance step of their own: the user's buttons
 // alone move a frame. With the buttons at rest they render every frame as
@@ -466,45 +481,28 @@ TEST_P(ShortPathsOverScenes, RenderTheFrameAsShot) {
 
 INSTANTIATE_TEST_SUITE_P(
     Paths, ShortPathsOverScenes,
-    ::testing::Values(
-        Case{"CP-Fastray", 4, 4, Input::slide, [] { return renamedAs<OrvCpFastrayPath>("CP-Balance"); }},
-        Case{"DC-Fastray", 0, 0, Input::camera, [] { return renamedAs<OrvDcFastrayPath>("DC-Premium"); }}),
-    caseName);
+    ::testing::Values(kCpFastray, kDcFastray), caseName);
 
 INSTANTIATE_TEST_SUITE_P(
     Paths, PathsOverScenes,
-    ::testing::Values(Case{"DC-Premium", 0, 0, Input::camera}, Case{"CP-Balance", 4, 4, Input::slide},
-                      Case{"DC-Balance", 0, 0, Input::camera, [] { return renamedAs<OrvDcBalancePath>("DC-Premium"); }},
-                      Case{"DC-Enhanced", 0, 0, Input::camera,
-                           [] { return renamedAs<OrvDcEnhancedPath>("DC-Premium"); }},
-                      Case{"CP-Restore", 4, 4, Input::slide, [] { return renamedAs<OrvCpRestorePath>("CP-Balance"); }}),
-    caseName);
+    ::testing::Values(kDcPremium, kCpBalance, kDcBalance, kDcEnhanced, kCpRestore), caseName);
 
 
 INSTANTIATE_TEST_SUITE_P(NegativePaths, NeutralScenesOverPaths,
-                         ::testing::Values(Case{"CN-Enhanced", 1, 1, Input::negative},
-                                           Case{"CN-Premium", 2, 2, Input::negative,
-                                                [] { return renamedAs<OrvCnPremiumPath>("CN-Enhanced"); }}),
-                         caseName);
+                         ::testing::Values(kCnEnhanced, kCnPremium), caseName);
 
 // CN-Fastray balances every frame alike, to the roll's own grey: its greys
 // come out neutral on every scene, subjects too, and a frame a stop over or
 // under keeps its exposure.
 INSTANTIATE_TEST_SUITE_P(RollBalancePaths, PathsOverScenes,
-                         ::testing::Values(Case{"CN-Fastray", 3, 3, Input::negative, nullptr, true}), caseName);
+                         ::testing::Values(kCnFastray), caseName);
 
 // The colour-negative paths lean with a subject a little only: a sunset, a
 // sky or snow in shade keeps its greys within the subject bar; CN-Optical,
 // which has no scanner-correction step, keeps stock_b's unequal layers
 // neutral with offsets alone.
 INSTANTIATE_TEST_SUITE_P(NegativePaths, PathsOverScenes,
-                         ::testing::Values(Case{"CN-Enhanced", 1, 1, Input::negative},
-                                           Case{"CN-Premium", 2, 2, Input::negative,
-                                                [] { return renamedAs<OrvCnPremiumPath>("CN-Enhanced"); }},
-                                           Case{"CN-Optical", 1, 1, Input::negative,
-                                                [] { return renamedAs<OrvCnOpticalPath>("CN-Enhanced"); }},
-                                           Case{"CN-EnhancedPremium", 2, 2, Input::negative}),
-                         caseName);
+                         ::testing::Values(kCnEnhanced, kCnPremium, kCnOptical, kCnEnhancedPremium), caseName);
 
 // Each path on the other scenes and exposures it holds. Not yet held
 // (18 % grey, or grey chroma): CN-Fastray's and CN-Optical's low-key frame
@@ -514,18 +512,12 @@ INSTANTIATE_TEST_SUITE_P(NegativePaths, PathsOverScenes,
 // two over, chroma .30. The high-key frame two under and the low-key one
 // two over: DC-Balance's .31 and .61 to .62, CP-Balance's high-key .30
 // and its low-key .61 on stock_a, DC-Enhanced's .24 and .83 to .84,
-// CP-Restore's .27 and .80 to .81. Those positive paths each balance a frame's level from its
-// own histogram, which a scene's key moves as much as its exposure does.
+// CP-Restore's .27 and .80 to .81. Those positive paths each balance a
+// frame's level from its own histogram, which a scene's key moves as much
+// as its exposure does.
 // A roll most of whose frames are two stops off is not held either: on
 // stock_b the colour-negative paths' roll balance then leaves a cast of .10
 // to .22.
-const Case kCnEnhanced{"CN-Enhanced", 1, 1, Input::negative};
-const Case kCnPremium{"CN-Premium", 2, 2, Input::negative, [] { return renamedAs<OrvCnPremiumPath>("CN-Enhanced"); }};
-const Case kCnEnhancedPremium{"CN-EnhancedPremium", 2, 2, Input::negative};
-const Case kDcPremium{"DC-Premium", 0, 0, Input::camera};
-const Case kDcBalance{"DC-Balance", 0, 0, Input::camera, [] { return renamedAs<OrvDcBalancePath>("DC-Premium"); }};
-const Case kCpBalance{"CP-Balance", 4, 4, Input::slide};
-
 INSTANTIATE_TEST_SUITE_P(Paths, OtherScenesOverPaths,
                          ::testing::Values(kCnEnhanced, kCnPremium, kCnEnhancedPremium, kDcPremium, kDcBalance,
                                            kCpBalance),
