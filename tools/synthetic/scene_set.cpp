@@ -21,6 +21,9 @@ constexpr double kSceneSkews[] = {0.0, 0.4, -0.5, 0.25, -0.2};
 // of the set both over and under, by one and by two stops.
 constexpr int kOffStops[] = {-2, 1, -1, 2};
 constexpr int kOtherStops[] = {1, -2, 2, -1};
+// A roll exposed a stop over throughout (the film rated at half its speed),
+// its off frames a stop further.
+constexpr int kOneStopFurther[] = {1};
 
 // A fixed shuffle of `frames`, so that a roll mixes its scenes frame by frame
 // the same way every time it is written.
@@ -35,15 +38,17 @@ void mix_frames(std::vector<SetFrame> &frames) {
   for (std::size_t i = 0; i < frames.size(); ++i) frames[i].angle_degrees = kSceneSkews[i % std::size(kSceneSkews)];
 }
 
-// Each scene twice at normal exposure and once off by the next of `off`
-// (held out when `held_off`).
+// Each scene twice at the roll's exposure `base` (stops from normal) and
+// once off it by the next of `off`; the off frames are held out when
+// `held_off`, and every frame of a roll not exposed normally.
 template <std::size_t N>
 SetRoll roll_of(std::string name, FilmStock film, RawKind kind, const std::vector<Scene> &chosen,
-                const int (&off)[N], bool held_off = false) {
+                const int (&off)[N], bool held_off = false, int base = 0) {
   SetRoll roll{std::move(name), std::move(film), kind, {}};
   for (int pass = 0; pass < 2; ++pass)
-    for (const Scene &s : chosen) roll.frames.push_back({s, 0, 0.0});
-  for (std::size_t i = 0; i < chosen.size(); ++i) roll.frames.push_back({chosen[i], off[i % N], 0.0, held_off});
+    for (const Scene &s : chosen) roll.frames.push_back({s, base, 0.0, base != 0});
+  for (std::size_t i = 0; i < chosen.size(); ++i)
+    roll.frames.push_back({chosen[i], base + off[i % N], 0.0, held_off || base != 0});
   mix_frames(roll.frames);
   return roll;
 }
@@ -123,6 +128,7 @@ std::vector<SetRoll> set_rolls() {
       roll_of("held_d", stocks[3], RawKind::camera, every, kOffStops),
       roll_of("held_scenes", stocks[1], RawKind::linear, held, kOffStops),
       roll_of("held_exposures", stocks[2], RawKind::camera, tuning, kOtherStops, true),
+      roll_of("held_over", stocks[1], RawKind::linear, tuning, kOneStopFurther, true, 1),
   };
 }
 

@@ -280,6 +280,19 @@ const std::vector<Shot> kKeyedTwoStopShots = [] {
   shots.insert(shots.end(), {{"high_key", -2, true}, {"low_key", 2, true}});
   return shots;
 }();
+// Rolls exposed off throughout, as a film rated at a quarter of its speed
+// or at four times it gives them: most frames two stops over (or under),
+// one a stop off and one normally exposed neutral frame, which sets the
+// normal level. The roll's greys then lie far along the film's grey line
+// from its minimum density, and on a film whose layers differ in contrast
+// far from the minimum's colour too: the roll's balance must still find
+// them there.
+const Shot kOverExposedRollShots[] = {{"neutral_gradient", 2}, {"opposing_ramps", 2}, {"sunset", 2},
+                                      {"sky", 2},              {"foliage", 2},        {"crossed_ramps", 2},
+                                      {"skin_close_up", 2},    {"neutral_gradient", 1}, {"neutral_gradient", 0}};
+const Shot kUnderExposedRollShots[] = {{"neutral_gradient", -2}, {"opposing_ramps", -2}, {"sunset", -2},
+                                       {"sky", -2},              {"foliage", -2},        {"crossed_ramps", -2},
+                                       {"skin_close_up", -2},    {"neutral_gradient", -1}, {"neutral_gradient", 0}};
 const char *const kStocks[] = {"stock_a", "stock_b"};
 
 // The shots on one stock, each frame made for the case's input.
@@ -391,6 +404,16 @@ TEST_P(OtherScenesOverPaths, GreysComeOutNeutralAndAtANormalLevel) {
 }
 TEST_P(KeyedTwoStopsOverPaths, GreysComeOutNeutralAndAtANormalLevel) {
   expectGreysNeutralAndNormal(GetParam(), kKeyedTwoStopShots, 100, true, log());
+}
+
+class OverExposedRollOverPaths : public PathsOverScenes {};
+class UnderExposedRollOverPaths : public PathsOverScenes {};
+
+TEST_P(OverExposedRollOverPaths, GreysComeOutNeutralAndAtANormalLevel) {
+  expectGreysNeutralAndNormal(GetParam(), kOverExposedRollShots, 120, true, log());
+}
+TEST_P(UnderExposedRollOverPaths, GreysComeOutNeutralAndAtANormalLevel) {
+  expectGreysNeutralAndNormal(GetParam(), kUnderExposedRollShots, 140, true, log());
 }
 
 std::string caseName(const ::testing::TestParamInfo<Case> &info) {
@@ -515,15 +538,26 @@ INSTANTIATE_TEST_SUITE_P(NegativePaths, PathsOverScenes,
 // CP-Restore's .27 and .80 to .81. Those positive paths each balance a
 // frame's level from its own histogram, which a scene's key moves as much
 // as its exposure does.
-// A roll most of whose frames are two stops off is not held either: on
-// stock_b the colour-negative paths' roll balance then leaves a cast of .10
-// to .22.
 INSTANTIATE_TEST_SUITE_P(Paths, OtherScenesOverPaths,
                          ::testing::Values(kCnEnhanced, kCnPremium, kCnEnhancedPremium, kDcPremium, kDcBalance,
                                            kCpBalance),
                          caseName);
 INSTANTIATE_TEST_SUITE_P(Paths, KeyedTwoStopsOverPaths,
                          ::testing::Values(kCnEnhanced, kCnPremium, kCnEnhancedPremium, kDcPremium), caseName);
+
+// Rolls over- or under-exposed throughout, on the paths that hold them. Not
+// yet held: DC-Enhanced's and CP-Restore's frames two over, .61 to .76,
+// DC-Enhanced's two under on stock_b, .28 to .29, and CN-Fastray's greys
+// on stock_b two under, which it keeps as exposed with the film's unequal
+// layers uncorrected: chroma .064 to .066.
+INSTANTIATE_TEST_SUITE_P(Paths, OverExposedRollOverPaths,
+                         ::testing::Values(kCnEnhanced, kCnPremium, kCnEnhancedPremium, kCnOptical, kCnFastray,
+                                           kDcPremium, kDcBalance, kCpBalance),
+                         caseName);
+INSTANTIATE_TEST_SUITE_P(Paths, UnderExposedRollOverPaths,
+                         ::testing::Values(kCnEnhanced, kCnPremium, kCnEnhancedPremium, kCnOptical, kDcPremium,
+                                           kDcBalance, kCpBalance),
+                         caseName);
 
 // CP-Fastray and DC-Fastray, which no roll type names, are not run here:
 // they render a frame as shot (see ShortPathsOverScenes), so a frame lit
