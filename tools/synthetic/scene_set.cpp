@@ -21,9 +21,10 @@ constexpr double kSceneSkews[] = {0.0, 0.4, -0.5, 0.25, -0.2};
 // of the set both over and under, by one and by two stops.
 constexpr int kOffStops[] = {-2, 1, -1, 2};
 constexpr int kOtherStops[] = {1, -2, 2, -1};
-// A roll exposed a stop over throughout (the film rated at half its speed),
-// its off frames a stop further.
-constexpr int kOneStopFurther[] = {1};
+// Rolls exposed a stop over or under throughout (the film rated at half or
+// twice its speed), their off frames a stop further.
+constexpr int kOneStopFurtherOver[] = {1};
+constexpr int kOneStopFurtherUnder[] = {-1};
 
 // A fixed shuffle of `frames`, so that a roll mixes its scenes frame by frame
 // the same way every time it is written.
@@ -128,7 +129,8 @@ std::vector<SetRoll> set_rolls() {
       roll_of("held_d", stocks[3], RawKind::camera, every, kOffStops),
       roll_of("held_scenes", stocks[1], RawKind::linear, held, kOffStops),
       roll_of("held_exposures", stocks[2], RawKind::camera, tuning, kOtherStops, true),
-      roll_of("held_over", stocks[1], RawKind::linear, tuning, kOneStopFurther, true, 1),
+      roll_of("held_over", stocks[1], RawKind::linear, tuning, kOneStopFurtherOver, true, 1),
+      roll_of("held_under", stocks[0], RawKind::camera, tuning, kOneStopFurtherUnder, true, -1),
   };
 }
 

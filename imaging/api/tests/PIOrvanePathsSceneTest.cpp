@@ -293,6 +293,21 @@ const Shot kOverExposedRollShots[] = {{"neutral_gradient", 2}, {"opposing_ramps"
 const Shot kUnderExposedRollShots[] = {{"neutral_gradient", -2}, {"opposing_ramps", -2}, {"sunset", -2},
                                        {"sky", -2},              {"foliage", -2},        {"crossed_ramps", -2},
                                        {"skin_close_up", -2},    {"neutral_gradient", -1}, {"neutral_gradient", 0}};
+// Short rolls, as an order of a strip or of a few frames, or a lone frame
+// again: each its own roll, each with a normally exposed neutral frame that
+// sets its level. With so few frames the roll's greys come from one to six
+// frames, two of them a subject's on some.
+const std::vector<std::vector<Shot>> kShortRolls = {
+    {{"neutral_gradient", 0}},
+    {{"neutral_gradient", 0}, {"opposing_ramps", 0}},
+    {{"neutral_gradient", 0}, {"sunset", 0}, {"sky", 0}},
+    {{"neutral_gradient", 0}, {"foliage", 0}, {"high_key", 0, true}},
+    {{"opposing_ramps", 0}, {"neutral_gradient", -2}, {"sunset", -2}},
+    {{"neutral_gradient", 0}, {"crossed_ramps", 0}, {"opposing_ramps", 0}},
+    {{"neutral_gradient", 0}, {"opposing_ramps", 0}, {"high_key", 0, true}, {"low_key", 0, true}, {"foliage", 0},
+     {"forest", 0}},
+    {{"neutral_gradient", 0}, {"neutral_gradient", -2}, {"neutral_gradient", 2}, {"sunset", -2}, {"sky", 2},
+     {"sky", 0}}};
 const char *const kStocks[] = {"stock_a", "stock_b"};
 
 // The shots on one stock, each frame made for the case's input.
@@ -404,6 +419,17 @@ TEST_P(OtherScenesOverPaths, GreysComeOutNeutralAndAtANormalLevel) {
 }
 TEST_P(KeyedTwoStopsOverPaths, GreysComeOutNeutralAndAtANormalLevel) {
   expectGreysNeutralAndNormal(GetParam(), kKeyedTwoStopShots, 100, true, log());
+}
+
+class ShortRollsOverPaths : public PathsOverScenes {};
+
+TEST_P(ShortRollsOverPaths, GreysComeOutNeutralAndAtANormalLevel) {
+  std::int32_t rollId = 160;
+  for (const std::vector<Shot> &shots : kShortRolls) {
+    SCOPED_TRACE(std::to_string(shots.size()) + " frames from " + shots.front().scene);
+    expectGreysNeutralAndNormal(GetParam(), shots, rollId, true, log());
+    rollId += 2;
+  }
 }
 
 class OverExposedRollOverPaths : public PathsOverScenes {};
@@ -544,6 +570,18 @@ INSTANTIATE_TEST_SUITE_P(Paths, OtherScenesOverPaths,
                          caseName);
 INSTANTIATE_TEST_SUITE_P(Paths, KeyedTwoStopsOverPaths,
                          ::testing::Values(kCnEnhanced, kCnPremium, kCnEnhancedPremium, kDcPremium), caseName);
+
+// Short rolls on the paths that hold them. Not yet held: a lone frame of
+// a subject, or of the opposing ramps on CN-Enhanced and
+// CN-EnhancedPremium (.07); two frames of which one is a sky (.22 to .24);
+// a three-frame roll of which two are a pale subject (skin and snow in
+// shade, .17 to .25) or two stops over with a sky among them (.10 to
+// .12), or a low-key and a forest frame (.07 to .09); CN-Optical's
+// sunset-and-sky roll (.26) and its six-frame rolls (.07 and .21). With
+// one to three frames the roll's greys cannot be told from a pale
+// subject's colour on a film whose layers differ in contrast.
+INSTANTIATE_TEST_SUITE_P(NegativePaths, ShortRollsOverPaths,
+                         ::testing::Values(kCnEnhanced, kCnPremium, kCnEnhancedPremium), caseName);
 
 // Rolls over- or under-exposed throughout, on the paths that hold them. Not
 // yet held: DC-Enhanced's and CP-Restore's frames two over, .61 to .76,

@@ -152,35 +152,33 @@ TEST(SbaShippedAssets, PcodeComputesItsDocumentedOutputs) {
 
 TEST(SbaShippedAssets, TheStageMatchesTheHostBuild) {
   HostStage host = shippedHostStage();
+  // The roll's statistics first, then every frame's second pass against them.
+  auto balancedAsARoll = [&](const std::vector<AnalysisImage> &frames,
+                             const std::optional<std::array<std::int64_t, 3>> &dmin) {
+    std::vector<std::unique_ptr<HostStage::Frame>> first;
+    for (const AnalysisImage &frame : frames) first.push_back(host.algData(frame, 1, dmin));
+    const SbaFOSResults fos = host.fosResults(first);
+    std::vector<SbaBalance> balances;
+    for (const AnalysisImage &frame : frames) {
+      auto f = host.algData(frame, 1, dmin);
+      balances.push_back(host.pass2(*f, fos));
+    }
+    return asFloats(balances);
+  };
 
-  // Two frames: fewer than the roll statistics need, so each frame is
-  // balanced on its own.
+  // Two frames: every roll gets its statistics, however short.
   const std::vector<AnalysisImage> pair = {testFrame(0), testFrame(2)};
-  const SbaRollResult alone =
+  const SbaRollResult short_roll =
       oem_sba_analyze_roll(KORVEL_IMAU_TEST_DLL, kShippedSba, pair, kShippedDpi, {}, {}, std::nullopt);
-  std::vector<SbaBalance> expected;
-  for (const AnalysisImage &frame : pair) {
-    auto f = host.algData(frame, 0, std::nullopt);
-    expected.push_back(host.preference(*f, nullptr));
-  }
-  EXPECT_EQ(alone.balance, asFloats(expected));
-  EXPECT_NE(alone.balance[0], alone.balance[1]);
+  EXPECT_EQ(short_roll.balance, balancedAsARoll(pair, std::nullopt));
+  EXPECT_NE(short_roll.balance[0], short_roll.balance[1]);
 
-  // Four frames: the roll's statistics first, then every frame's second
-  // pass against them.
+  // Four frames, with the film's minimum given.
   const std::vector<AnalysisImage> roll = {testFrame(0), testFrame(1), testFrame(2), testFrame(3)};
   const SbaRollOptions dmin{true, {700, 750, 800}};
   const SbaRollResult together =
       oem_sba_analyze_roll(KORVEL_IMAU_TEST_DLL, kShippedSba, roll, kShippedDpi, {}, dmin, std::nullopt);
-  std::vector<std::unique_ptr<HostStage::Frame>> first;
-  for (const AnalysisImage &frame : roll) first.push_back(host.algData(frame, 1, dmin.dmin));
-  const SbaFOSResults fos = host.fosResults(first);
-  expected.clear();
-  for (const AnalysisImage &frame : roll) {
-    auto f = host.algData(frame, 1, dmin.dmin);
-    expected.push_back(host.pass2(*f, fos));
-  }
-  EXPECT_EQ(together.balance, asFloats(expected));
+  EXPECT_EQ(together.balance, balancedAsARoll(roll, dmin.dmin));
   EXPECT_FALSE(together.scp_tables.has_value());
 }
 

@@ -185,15 +185,32 @@ TEST_F(OrvSbaCapabilityTest, BalancesAnOrderWithItsStatistics) {
   EXPECT_EQ(text.substr(text.size() - 22), "#End OrvSbaCapability\n");
 }
 
-// With the statistics off the single pass runs and the order's statistics
-// are marked as taken from the parameter file.
-TEST_F(OrvSbaCapabilityTest, ASingleFrameGoesWithoutStatistics) {
+// Every roll gets its statistics, a lone frame too: its second pass runs
+// against its own.
+TEST_F(OrvSbaCapabilityTest, ASingleFrameGetsStatisticsOfItsOwn) {
   const Frame frame(1650, 0);
   const OrvSbaCapabilityPtr sba = acquired(order.addScene());
   ASSERT_TRUE(sba->analyzePass1(order.scenes[0], frame.image) == orvNoError);
   OrvFosCapability *fos = order.fos();
   ASSERT_TRUE(fos->analyze(order.order) == orvNoError);
-  EXPECT_FALSE(fos->isFosResultsValid());
+  EXPECT_TRUE(fos->isFosResultsValid());
+  const OrvErrorPtr error = sba->analyzePass2(order.scenes[0], fos, false);
+  ASSERT_TRUE(error == orvNoError) << messageOf(error);
+  std::int16_t shifts[3] = {};
+  ASSERT_TRUE(sba->getShifts(shifts) == orvNoError);
+  EXPECT_GT(shifts[1], 0);
+}
+
+// With the statistics off the single pass runs and completes the order's
+// statistics capability, as when there are none.
+TEST_F(OrvSbaCapabilityTest, WithTheStatisticsOffTheSinglePassRuns) {
+  const Frame frame(1650, 0);
+  const OrvSbaCapabilityPtr sba = acquired(order.addScene());
+  ASSERT_TRUE(sba->analyzePass1(order.scenes[0], frame.image) == orvNoError);
+  OrvFosCapability *fos = order.fos();
+  ASSERT_TRUE(fos->analyze(order.order) == orvNoError);
+  body(sba).sbaDpi.params.fosOn = 0;
+  body(sba).sbaDpi.params.useHistory = 0;
   fos->isAnalysisComplete = false;
   const OrvErrorPtr error = sba->analyzePass2(order.scenes[0], fos, false);
   ASSERT_TRUE(error == orvNoError) << messageOf(error);
@@ -201,9 +218,6 @@ TEST_F(OrvSbaCapabilityTest, ASingleFrameGoesWithoutStatistics) {
   ASSERT_TRUE(sba->getShifts(shifts) == orvNoError);
   EXPECT_GT(shifts[1], 0);
   EXPECT_TRUE(fos->isAnalysisComplete);
-  std::ostringstream dump;
-  fos->print(dump);
-  EXPECT_NE(dump.str().find("fpo derivation was from the DPI"), std::string::npos);
 }
 
 TEST_F(OrvSbaCapabilityTest, ExportsTheShiftsAsOffsetTables) {
