@@ -54,6 +54,16 @@ class OrvSbaCapabilityTest : public ::testing::Test {
     return capability;
   }
 
+  // A lone frame a stop under, through the first pass and the order's
+  // statistics.
+  OrvSbaCapabilityPtr loneFrameAnalysed() {
+    const Frame frame(1650, 0);
+    const OrvSbaCapabilityPtr sba = acquired(order.addScene());
+    EXPECT_TRUE(sba->analyzePass1(order.scenes[0], frame.image) == orvNoError);
+    EXPECT_TRUE(order.fos()->analyze(order.order) == orvNoError);
+    return sba;
+  }
+
   static OrvSbaCapabilityImpl &body(const OrvSbaCapabilityPtr &capability) {
     return *static_cast<OrvSbaCapabilityImpl *>(capability->impl);
   }
@@ -188,11 +198,8 @@ TEST_F(OrvSbaCapabilityTest, BalancesAnOrderWithItsStatistics) {
 // Every roll gets its statistics, a lone frame too: its second pass runs
 // against its own.
 TEST_F(OrvSbaCapabilityTest, ASingleFrameGetsStatisticsOfItsOwn) {
-  const Frame frame(1650, 0);
-  const OrvSbaCapabilityPtr sba = acquired(order.addScene());
-  ASSERT_TRUE(sba->analyzePass1(order.scenes[0], frame.image) == orvNoError);
+  const OrvSbaCapabilityPtr sba = loneFrameAnalysed();
   OrvFosCapability *fos = order.fos();
-  ASSERT_TRUE(fos->analyze(order.order) == orvNoError);
   EXPECT_TRUE(fos->isFosResultsValid());
   const OrvErrorPtr error = sba->analyzePass2(order.scenes[0], fos, false);
   ASSERT_TRUE(error == orvNoError) << messageOf(error);
@@ -204,11 +211,8 @@ TEST_F(OrvSbaCapabilityTest, ASingleFrameGetsStatisticsOfItsOwn) {
 // With the statistics off the single pass runs and completes the order's
 // statistics capability, as when there are none.
 TEST_F(OrvSbaCapabilityTest, WithTheStatisticsOffTheSinglePassRuns) {
-  const Frame frame(1650, 0);
-  const OrvSbaCapabilityPtr sba = acquired(order.addScene());
-  ASSERT_TRUE(sba->analyzePass1(order.scenes[0], frame.image) == orvNoError);
+  const OrvSbaCapabilityPtr sba = loneFrameAnalysed();
   OrvFosCapability *fos = order.fos();
-  ASSERT_TRUE(fos->analyze(order.order) == orvNoError);
   body(sba).sbaDpi.params.fosOn = 0;
   body(sba).sbaDpi.params.useHistory = 0;
   fos->isAnalysisComplete = false;
