@@ -577,11 +577,15 @@ INSTANTIATE_TEST_SUITE_P(Paths, KeyedTwoStopsOverPaths,
 // a three-frame roll of which two are a pale subject (skin and snow in
 // shade, .17 to .25) or two stops over with a sky among them (.10 to
 // .12), or a low-key and a forest frame (.07 to .09); CN-Optical's
-// sunset-and-sky roll (.26) and its six-frame rolls (.07 and .21). With
-// one to three frames the roll's greys cannot be told from a pale
-// subject's colour on a film whose layers differ in contrast.
-INSTANTIATE_TEST_SUITE_P(NegativePaths, ShortRollsOverPaths,
-                         ::testing::Values(kCnEnhanced, kCnPremium, kCnEnhancedPremium), caseName);
+// sunset-and-sky roll (.26) and its six-frame rolls (.07 and .21), and
+// CN-Fastray's short rolls (.06 to .25). With one to three frames the
+// roll's greys cannot be told from a pale subject's colour on a film whose
+// layers differ in contrast. The positive paths balance each frame alone
+// and hold them all.
+INSTANTIATE_TEST_SUITE_P(Paths, ShortRollsOverPaths,
+                         ::testing::Values(kCnEnhanced, kCnPremium, kCnEnhancedPremium, kDcPremium, kDcBalance,
+                                           kCpBalance),
+                         caseName);
 
 // Rolls over- or under-exposed throughout, on the paths that hold them. Not
 // yet held: DC-Enhanced's and CP-Restore's frames two over, .61 to .76,
