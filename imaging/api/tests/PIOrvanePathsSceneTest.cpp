@@ -462,6 +462,18 @@ const Case kCpBalance{"CP-Balance", 4, 4, Input::slide};
 const Case kCpRestore{"CP-Restore", 4, 4, Input::slide, [] { return renamedAs<OrvCpRestorePath>("CP-Balance"); }};
 const Case kCpFastray{"CP-Fastray", 4, 4, Input::slide, [] { return renamedAs<OrvCpFastrayPath>("CP-Balance"); }};
 
+// The paths that hold the set's other scenes and exposures and its short
+// rolls: each balances a frame to the roll's greys or to its own, and
+// tells a scene's key and subject from its exposure; `holdingPathsAnd`
+// adds the paths that hold a roll besides them.
+const std::vector<Case> kHoldingPaths = {kCnEnhanced, kCnPremium, kCnEnhancedPremium,
+                                         kDcPremium,  kDcBalance, kCpBalance};
+std::vector<Case> holdingPathsAnd(std::initializer_list<Case> more) {
+  std::vector<Case> paths = kHoldingPaths;
+  paths.insert(paths.end(), more);
+  return paths;
+}
+
 // Slides whose dyes have faded, one roll per fade and stock: the scenes of
 // both groups, each faded as the fade says. A restoring path brings the
 // greys of scenes whose log-average is neutral back neutral and every 18 %
@@ -564,10 +576,7 @@ INSTANTIATE_TEST_SUITE_P(NegativePaths, PathsOverScenes,
 // CP-Restore's .27 and .80 to .81. Those positive paths each balance a
 // frame's level from its own histogram, which a scene's key moves as much
 // as its exposure does.
-INSTANTIATE_TEST_SUITE_P(Paths, OtherScenesOverPaths,
-                         ::testing::Values(kCnEnhanced, kCnPremium, kCnEnhancedPremium, kDcPremium, kDcBalance,
-                                           kCpBalance),
-                         caseName);
+INSTANTIATE_TEST_SUITE_P(Paths, OtherScenesOverPaths, ::testing::ValuesIn(kHoldingPaths), caseName);
 INSTANTIATE_TEST_SUITE_P(Paths, KeyedTwoStopsOverPaths,
                          ::testing::Values(kCnEnhanced, kCnPremium, kCnEnhancedPremium, kDcPremium), caseName);
 
@@ -582,10 +591,7 @@ INSTANTIATE_TEST_SUITE_P(Paths, KeyedTwoStopsOverPaths,
 // roll's greys cannot be told from a pale subject's colour on a film whose
 // layers differ in contrast. The positive paths balance each frame alone
 // and hold them all.
-INSTANTIATE_TEST_SUITE_P(Paths, ShortRollsOverPaths,
-                         ::testing::Values(kCnEnhanced, kCnPremium, kCnEnhancedPremium, kDcPremium, kDcBalance,
-                                           kCpBalance),
-                         caseName);
+INSTANTIATE_TEST_SUITE_P(Paths, ShortRollsOverPaths, ::testing::ValuesIn(kHoldingPaths), caseName);
 
 // Rolls over- or under-exposed throughout, on the paths that hold them. Not
 // yet held: DC-Enhanced's and CP-Restore's frames two over, .61 to .76,
@@ -593,12 +599,8 @@ INSTANTIATE_TEST_SUITE_P(Paths, ShortRollsOverPaths,
 // on stock_b two under, which it keeps as exposed with the film's unequal
 // layers uncorrected: chroma .064 to .066.
 INSTANTIATE_TEST_SUITE_P(Paths, OverExposedRollOverPaths,
-                         ::testing::Values(kCnEnhanced, kCnPremium, kCnEnhancedPremium, kCnOptical, kCnFastray,
-                                           kDcPremium, kDcBalance, kCpBalance),
-                         caseName);
-INSTANTIATE_TEST_SUITE_P(Paths, UnderExposedRollOverPaths,
-                         ::testing::Values(kCnEnhanced, kCnPremium, kCnEnhancedPremium, kCnOptical, kDcPremium,
-                                           kDcBalance, kCpBalance),
+                         ::testing::ValuesIn(holdingPathsAnd({kCnOptical, kCnFastray})), caseName);
+INSTANTIATE_TEST_SUITE_P(Paths, UnderExposedRollOverPaths, ::testing::ValuesIn(holdingPathsAnd({kCnOptical})),
                          caseName);
 
 // CP-Fastray and DC-Fastray, which no roll type names, are not run here:
