@@ -112,7 +112,27 @@ DSBA_DEFAULT_SET0 = {**DSBA_WHOLE_TAKE_BACK, "dsba_wsrx_const": 6}
 # average against .089; nine buttons left the same 4 at .066, and a larger
 # strip offset (`dsba_wsrx_const` 5) traded them for the low-key frames two
 # over.
-DSBA_SLIDE_SET0 = DSBA_WHOLE_TAKE_BACK
+#
+# The neutral estimate mixes the strips' lightest paxels (the strip
+# estimate) with the edges' mean (`dsba_edge_coef` of it). The edges' mean
+# follows a scene's key as much as its exposure, so a high-key slide two
+# stops under and a low-key one two over lay .31 apart, the bar's whole
+# width. Weighing the edges by 0.2 (from 0.5) and the strips at an offset of
+# six buttons keeps the middle and pulls the two in; the higher estimate
+# lets fewer, lighter paxels into the colour estimate, where a sky's blue
+# counts more, so its acceptance narrows to 1.5 buttons (`dsba_sfs_sigma`,
+# from 2). On the tuning scenes, through CP-Balance over every roll of
+# `ima_api_paths_scene_tests` (failing frames, the 18 % greys' farthest and
+# mean distance from 0.46, worst grey chroma): before 2, .158, .040, .095;
+# edges 0.3 and offset 5: 2, .157, .043; edges 0.2 with offsets 4, 5, 6, 6.5,
+# 7: 10, 10, 0, 0, 0 (.175, .161, .146, .138, .138), the sky's chroma .100 at
+# 6.5 with the acceptance of 2; edges 0.1 and 6.5: 0, .139. The offset 6.5
+# takes one button more of the warm wedge's cast off the neutral patch of
+# `ima_api_slide_roll_tests` (blue 61 codes from green, over its 60), so six
+# it is: 0 failing, .146, .039, .089. Held out (crossed ramps, skin
+# close-up, snow in shade, forest), judged after: none failing before or
+# after, farthest .111 before, .091 after, worst chroma .077 and .080.
+DSBA_SLIDE_SET0 = {**DSBA_WHOLE_TAKE_BACK, "dsba_edge_coef": 0.2, "dsba_wsrx_const": 6, "dsba_sfs_sigma": 1.5}
 # Set-0 values of the file of camera frames balanced in ROMM12 (DC-Balance,
 # DC-Enhanced), tuned alike through DC-Balance, which printed every scene
 # dark (18 % greys .33 to .43 at normal exposure) and its high-key frames
@@ -125,7 +145,19 @@ DSBA_SLIDE_SET0 = DSBA_WHOLE_TAKE_BACK
 # left 6 high-key frames at .29 to .31, ten 3 with the low-key ones at .63
 # to .64 and a sky's lean over its bar. (DC-Enhanced's level comes from its
 # own later steps: these move it not at all.)
-DSBA_CAMERA_SET0 = {**DSBA_WHOLE_TAKE_BACK, "dsba_wsrx_const": 9}
+#
+# The edges' mean then weighed as the slides' does (0.2, from 0.5), with the
+# acceptance of 1.5 buttons, the strip offset staying at nine: through
+# DC-Balance over every roll (as the slides'), before 4 failing (the four
+# at the bar's edges), .157, .037, chroma .100; edges 0.4, 0.3, 0.2, 0.1, 0
+# with the acceptance of 2: 4, 3, 3, 3 (the sky at .102 to .106), and with
+# 1.5: 1, 0, 0, 0, 0 (.151, .146, .141, .136, .131); offsets 8.5 and 9.5 at
+# edges 0.3 put the high-key or the low-key frames back over. An acceptance
+# of 1.25 or 1 held the sky at .090 and .082 but took the opposing and
+# crossed ramps' greys from .041 to .053. Held out, judged after: none
+# failing before or after, farthest .105 before, .088 after (.103 and .119
+# with the edges at 0.1 and 0), worst chroma .075 and .081.
+DSBA_CAMERA_SET0 = {**DSBA_WHOLE_TAKE_BACK, "dsba_edge_coef": 0.2, "dsba_wsrx_const": 9, "dsba_sfs_sigma": 1.5}
 
 # The balance reads its frame through the forward table of the encoding the
 # frame reaches it in: camera frames after the de-render step in ERIMM12 (their

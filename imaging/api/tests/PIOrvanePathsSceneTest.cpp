@@ -571,14 +571,14 @@ INSTANTIATE_TEST_SUITE_P(NegativePaths, PathsOverScenes,
 // stops over, .65 to .76, and stock_b's chroma .064 to .106; CP-Restore's
 // high-key frames, .30, its frames two over, .61 to .71, and stock_b's sky
 // two over, chroma .30. The high-key frame two under and the low-key one
-// two over: DC-Balance's .31 and .61 to .62, CP-Balance's high-key .30
-// and its low-key .61 on stock_a, DC-Enhanced's .24 and .83 to .84,
-// CP-Restore's .27 and .80 to .81. Those positive paths each balance a
-// frame's level from its own histogram, which a scene's key moves as much
-// as its exposure does.
+// two over: DC-Enhanced's .24 and .83 to .84, CP-Restore's .27 and .80 to
+// .81. Those two positive paths each balance a frame's level from its own
+// histogram, which a scene's key moves as much as its exposure does.
+// DC-Balance and CP-Balance read a frame's level from its lightest parts
+// more than from its edges, which follow the key: they hold the keyed
+// frames two stops off too.
 INSTANTIATE_TEST_SUITE_P(Paths, OtherScenesOverPaths, ::testing::ValuesIn(kHoldingPaths), caseName);
-INSTANTIATE_TEST_SUITE_P(Paths, KeyedTwoStopsOverPaths,
-                         ::testing::Values(kCnEnhanced, kCnPremium, kCnEnhancedPremium, kDcPremium), caseName);
+INSTANTIATE_TEST_SUITE_P(Paths, KeyedTwoStopsOverPaths, ::testing::ValuesIn(kHoldingPaths), caseName);
 
 // Short rolls on the paths that hold them. Not yet held: a lone frame of
 // a subject, or of the opposing ramps on CN-Enhanced and
