@@ -292,6 +292,49 @@ TEST(LoneFrame, ASubjectFrameAloneKeepsItsGreysNeutral) {
   ::unsetenv("KORVEL_OEM_SBA");
 }
 
+// Pictures each filled by one strong colour, in hues no tuning saw (a red
+// wall, lavender, a teal sea, yellow flowers), between two neutral frames of
+// a film whose layers differ most: every engine, and the fallback, keeps
+// their greys within the subject bar and the neutral frames' greys neutral,
+// alike on both. A balance that took each frame's own colour for its
+// neutral would print the red wall's greys cyan and the teal sea's red.
+TEST(StrongColourRoll, ColoursFillingTheFramesLeaveTheGreysNeutral) {
+  for (const char *road : {"quorix3", "quorix3premium", "quorix24", "fallback"}) {
+    SCOPED_TRACE(road);
+    const bool fallback = std::string(road) == "fallback";
+    if (fallback)
+      ::setenv("KORVEL_OEM_SBA", "0", 1);
+    else
+      ::unsetenv("KORVEL_OEM_SBA");
+    pf_close();
+    TempDir work, folder, out;
+    syn::SetRoll roll{"colours", syn::stock_named("stock_b"), syn::RawKind::camera, {}};
+    for (const auto &[scene, angle] : std::vector<std::pair<const char *, double>>{{"neutral_gradient", 0.0},
+                                                                                 {"red_wall", 0.4},
+                                                                                 {"lavender_field", -0.5},
+                                                                                 {"teal_sea", 0.25},
+                                                                                 {"yellow_flowers", 0.0},
+                                                                                 {"neutral_gradient", -0.2}})
+      roll.frames.push_back({syn::scene_named(scene), 0, angle});
+    Json truth, boxes;
+    export_at_true_boxes(roll, folder.path(), work.path(), out.path(), fallback ? "quorix3" : road, kWidth, kHeight,
+                         truth, boxes);
+    ASSERT_FALSE(HasFatalFailure());
+    std::vector<measure::Figures> figures;
+    for (std::size_t i = 0; i < roll.frames.size(); ++i) {
+      const Json &frame = truth["frames"][i];
+      const std::string stem = "roll_0" + std::to_string(i + 1);
+      figures.push_back(measure::measure(measure::read_tiff(out / "TIFF" / (stem + ".tif")),
+                                         known_patches(frame, boxes[i])));
+      for (const std::string &fault : measure::faults(figures.back(), frame["group"].get<std::string>()))
+        ADD_FAILURE() << stem << " (" << frame["scene"].get<std::string>() << "): " << fault;
+    }
+    EXPECT_LE(measure::frame_spread(figures[0], figures[5]), measure::kFrameSpread);
+  }
+  pf_close();
+  ::unsetenv("KORVEL_OEM_SBA");
+}
+
 // What a user sees while adjusting is what the export writes: the 1600-pixel
 // preview of each frame of a small mixed roll shows its patches within 0.02
 // of the exported 16-bit TIFF (in the preview's JPEG form), on every engine

@@ -81,7 +81,10 @@ std::vector<FilmStock> film_stocks() {
   };
 }
 
-std::vector<Scene> scenes() {
+namespace {
+
+// The scenes the mixed rolls are made of.
+std::vector<Scene> mixed_roll_scenes() {
   using G = SceneGroup;
   return {
       // Tuning scenes.
@@ -103,6 +106,28 @@ std::vector<Scene> scenes() {
   };
 }
 
+// Held-out scenes filled by one strong colour of the hues the others leave
+// out: a red brick wall, a field of lavender, a teal sea, a field of yellow
+// flowers on green stems.
+std::vector<Scene> strong_colour_scenes() {
+  using G = SceneGroup;
+  return {
+      {"red_wall", G::subject, {0.40f, 0.09f, 0.06f}, {0.30f, 0.07f, 0.05f}, {0.45f, 0.12f, 0.08f}, true},
+      {"lavender_field", G::subject, {0.30f, 0.15f, 0.45f}, {0.25f, 0.12f, 0.40f}, {0.20f, 0.20f, 0.30f}, true},
+      {"teal_sea", G::subject, {0.04f, 0.22f, 0.28f}, {0.06f, 0.30f, 0.32f}, {0.03f, 0.15f, 0.20f}, true},
+      {"yellow_flowers", G::subject, {0.55f, 0.45f, 0.05f}, {0.50f, 0.42f, 0.04f}, {0.15f, 0.30f, 0.06f}, true},
+  };
+}
+
+}  // namespace
+
+std::vector<Scene> scenes() {
+  std::vector<Scene> all = mixed_roll_scenes();
+  const std::vector<Scene> strong = strong_colour_scenes();
+  all.insert(all.end(), strong.begin(), strong.end());
+  return all;
+}
+
 Scene scene_named(const std::string &name) {
   for (const Scene &s : scenes())
     if (s.name == name) return s;
@@ -118,10 +143,15 @@ FilmStock stock_named(const std::string &name) {
 
 std::vector<SetRoll> set_rolls() {
   std::vector<Scene> tuning, held;
-  for (const Scene &s : scenes()) (s.held_out ? held : tuning).push_back(s);
+  for (const Scene &s : mixed_roll_scenes()) (s.held_out ? held : tuning).push_back(s);
   const std::vector<FilmStock> stocks = film_stocks();
   std::vector<Scene> every = tuning;
   every.insert(every.end(), held.begin(), held.end());
+  // The strong colours among the roll's neutral scenes, as a roll of
+  // ordinary pictures between them.
+  std::vector<Scene> colours = strong_colour_scenes();
+  colours.push_back(scene_named("neutral_gradient"));
+  colours.push_back(scene_named("opposing_ramps"));
   return {
       roll_of("tune_a", stocks[0], RawKind::camera, tuning, kOffStops),
       roll_of("tune_b", stocks[1], RawKind::camera, tuning, kOffStops),
@@ -131,6 +161,7 @@ std::vector<SetRoll> set_rolls() {
       roll_of("held_exposures", stocks[2], RawKind::camera, tuning, kOtherStops, true),
       roll_of("held_over", stocks[1], RawKind::linear, tuning, kOneStopFurtherOver, true, 1),
       roll_of("held_under", stocks[0], RawKind::camera, tuning, kOneStopFurtherUnder, true, -1),
+      roll_of("held_colours", stocks[1], RawKind::camera, colours, kOffStops),
   };
 }
 

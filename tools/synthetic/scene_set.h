@@ -78,7 +78,9 @@ struct SetRoll {
 FilmStock standard_stock();
 // Every stock of the set, the held-out one last.
 std::vector<FilmStock> film_stocks();
-// Every scene of the set: the tuning scenes, then the held-out ones.
+// Every scene of the set: the tuning scenes, the held-out ones, then the
+// held-out scenes of one strong colour (a red wall, lavender, a teal sea,
+// yellow flowers), which only the roll of strong colours shows.
 std::vector<Scene> scenes();
 // A scene or stock by name; throws std::invalid_argument naming it when unknown.
 Scene scene_named(const std::string &name);
@@ -86,12 +88,14 @@ FilmStock stock_named(const std::string &name);
 
 // The rolls of the varied set: three tuning rolls (one per tuning stock, the
 // last as linear DNGs) of the tuning scenes, each scene twice at normal
-// exposure and once one or two stops off, mixed frame by frame; and five
+// exposure and once one or two stops off, mixed frame by frame; and six
 // held-out rolls: one of the held-out stock with every scene, one of the
 // held-out scenes alone, one of the tuning scenes off the other way (under
 // where the tuning rolls have them over, and over where under) on a tuning
-// stock seen by a camera, and two of the tuning scenes exposed a stop over
-// and a stop under throughout, each scene once a stop further.
+// stock seen by a camera, two of the tuning scenes exposed a stop over
+// and a stop under throughout, each scene once a stop further, and one of
+// the strong colours with two neutral scenes among them, on the tuning stock
+// of the most unequal layers seen by a camera.
 std::vector<SetRoll> set_rolls();
 // A roll of the set by name; throws std::invalid_argument when unknown.
 SetRoll set_roll_named(const std::string &name);

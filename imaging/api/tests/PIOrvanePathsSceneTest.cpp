@@ -308,6 +308,12 @@ const std::vector<std::vector<Shot>> kShortRolls = {
      {"forest", 0}},
     {{"neutral_gradient", 0}, {"neutral_gradient", -2}, {"neutral_gradient", 2}, {"sunset", -2}, {"sky", 2},
      {"sky", 0}}};
+// A roll of pictures each filled by one strong colour (a red wall,
+// lavender, a teal sea, yellow flowers) between neutral ones, two of them a
+// stop off: none of these colours was seen by any tuning.
+const Shot kStrongColourShots[] = {{"neutral_gradient", 0}, {"red_wall", 0},     {"lavender_field", 0},
+                                   {"opposing_ramps", 0},   {"teal_sea", 0},     {"yellow_flowers", 0},
+                                   {"neutral_gradient", 0}, {"red_wall", -1},    {"teal_sea", 1}};
 const char *const kStocks[] = {"stock_a", "stock_b"};
 
 // The shots on one stock, each frame made for the case's input.
@@ -430,6 +436,12 @@ TEST_P(ShortRollsOverPaths, GreysComeOutNeutralAndAtANormalLevel) {
     expectGreysNeutralAndNormal(GetParam(), shots, rollId, true, log());
     rollId += 2;
   }
+}
+
+class StrongColoursOverPaths : public PathsOverScenes {};
+
+TEST_P(StrongColoursOverPaths, GreysComeOutNeutralAndAtANormalLevel) {
+  expectGreysNeutralAndNormal(GetParam(), kStrongColourShots, 180, true, log());
 }
 
 class OverExposedRollOverPaths : public PathsOverScenes {};
@@ -602,6 +614,14 @@ INSTANTIATE_TEST_SUITE_P(Paths, OverExposedRollOverPaths,
                          ::testing::ValuesIn(holdingPathsAnd({kCnOptical, kCnFastray})), caseName);
 INSTANTIATE_TEST_SUITE_P(Paths, UnderExposedRollOverPaths, ::testing::ValuesIn(holdingPathsAnd({kCnOptical})),
                          caseName);
+
+// Strong colours, on every path that balances them: each path keeps the
+// greys beside them neutral and the colours' own greys within the subject
+// bar. Not yet held: CN-Fastray, whose one balance for the whole roll
+// leans with the colours that fill most of it: the neutral frames' greys
+// .061 to .063.
+INSTANTIATE_TEST_SUITE_P(Paths, StrongColoursOverPaths,
+                         ::testing::ValuesIn(holdingPathsAnd({kCnOptical, kDcEnhanced, kCpRestore})), caseName);
 
 // CP-Fastray and DC-Fastray, which no roll type names, are not run here:
 // they render a frame as shot (see ShortPathsOverScenes), so a frame lit
