@@ -113,6 +113,44 @@ void export_at_true_boxes(const syn::SetRoll &roll, const fs::path &folder, cons
   ASSERT_EQ(parse_json(take(pf_export(request.dump().c_str(), nullptr)))["ok"], true);
 }
 
+// A roll of `stock` seen by a camera whose frames show the scenes given,
+// each normally exposed and skewed by its angle.
+syn::SetRoll camera_roll(const char *name, const char *stock,
+                         const std::vector<std::pair<const char *, double>> &scenes) {
+  syn::SetRoll roll{name, syn::stock_named(stock), syn::RawKind::camera, {}};
+  for (const auto &[scene, angle] : scenes) roll.frames.push_back({syn::scene_named(scene), 0, angle});
+  return roll;
+}
+
+// Each exported TIFF of `roll` measured at its known patches; every fault
+// of a frame against the bars of its scene's group fails the test.
+std::vector<measure::Figures> measured_without_faults(const syn::SetRoll &roll, const fs::path &out,
+                                                      const Json &truth, const Json &boxes) {
+  std::vector<measure::Figures> figures;
+  for (std::size_t i = 0; i < roll.frames.size(); ++i) {
+    const Json &frame = truth["frames"][i];
+    const std::string stem = "roll_0" + std::to_string(i + 1);
+    figures.push_back(
+        measure::measure(measure::read_tiff(out / "TIFF" / (stem + ".tif")), known_patches(frame, boxes[i])));
+    for (const std::string &fault : measure::faults(figures.back(), frame["group"].get<std::string>()))
+      ADD_FAILURE() << stem << " (" << frame["scene"].get<std::string>() << "): " << fault;
+  }
+  return figures;
+}
+
+// Opens the way for a roll on the road named: "fallback" is Quorix 3 with
+// the scene balance off, any other road an engine with its stages. Returns
+// the engine to cut with.
+const char *take_road(const char *road) {
+  const bool fallback = std::string(road) == "fallback";
+  if (fallback)
+    ::setenv("KORVEL_OEM_SBA", "0", 1);
+  else
+    ::unsetenv("KORVEL_OEM_SBA");
+  pf_close();
+  return fallback ? "quorix3" : road;
+}
+
 struct Road {
   const char *engine;
   bool stages;  // false: KORVEL_OEM_SBA=0, the fallback a user gets whenever a stage cannot run
@@ -195,25 +233,19 @@ TEST(FallbackRoll, AMixedRollComesOutNeutralAtMidGreyWithOneLook) {
   ::setenv("KORVEL_OEM_SBA", "0", 1);
   pf_close();
   TempDir work, folder, out;
-  syn::SetRoll roll{"mixed", syn::stock_named("stock_a"), syn::RawKind::camera, {}};
-  for (const auto &[scene, angle] : std::vector<std::pair<const char *, double>>{
-           {"neutral_gradient", 0.0}, {"sky", 0.4}, {"opposing_ramps", -0.5}, {"neutral_gradient", 0.25}, {"sunset", 0.0}})
-    roll.frames.push_back({syn::scene_named(scene), 0, angle});
+  const syn::SetRoll roll = camera_roll("mixed", "stock_a",
+                                        {{"neutral_gradient", 0.0},
+                                         {"sky", 0.4},
+                                         {"opposing_ramps", -0.5},
+                                         {"neutral_gradient", 0.25},
+                                         {"sunset", 0.0}});
   Json truth, boxes;
   export_at_true_boxes(roll, folder.path(), work.path(), out.path(), "quorix3", kWidth, kHeight, truth, boxes);
   ASSERT_FALSE(HasFatalFailure());
   pf_close();
   ::unsetenv("KORVEL_OEM_SBA");
 
-  std::vector<measure::Figures> figures;
-  for (std::size_t i = 0; i < roll.frames.size(); ++i) {
-    const Json &frame = truth["frames"][i];
-    const std::string stem = "roll_0" + std::to_string(i + 1);
-    figures.push_back(measure::measure(measure::read_tiff(out / "TIFF" / (stem + ".tif")),
-                                       known_patches(frame, boxes[i])));
-    for (const std::string &fault : measure::faults(figures.back(), frame["group"].get<std::string>()))
-      ADD_FAILURE() << stem << " (" << frame["scene"].get<std::string>() << "): " << fault;
-  }
+  const std::vector<measure::Figures> figures = measured_without_faults(roll, out.path(), truth, boxes);
   EXPECT_LE(measure::frame_spread(figures[0], figures[3]), measure::kFrameSpread);
 }
 
@@ -268,24 +300,13 @@ TEST(LoneFrame, ASubjectFrameAloneKeepsItsGreysNeutral) {
     for (const auto &[stock, scene] : std::vector<std::pair<const char *, const char *>>{
              {"stock_c", "sunset"}, {"stock_b", "sky"}, {"stock_b", "foliage"}}) {
       SCOPED_TRACE(std::string(road) + ", " + scene + " on " + stock);
-      const bool fallback = std::string(road) == "fallback";
-      if (fallback)
-        ::setenv("KORVEL_OEM_SBA", "0", 1);
-      else
-        ::unsetenv("KORVEL_OEM_SBA");
-      pf_close();
+      const char *engine = take_road(road);
       TempDir work, folder, out;
-      syn::SetRoll roll{"lone", syn::stock_named(stock), syn::RawKind::camera, {}};
-      roll.frames.push_back({syn::scene_named(scene), 0, 0.0});
+      const syn::SetRoll roll = camera_roll("lone", stock, {{scene, 0.0}});
       Json truth, boxes;
-      export_at_true_boxes(roll, folder.path(), work.path(), out.path(), fallback ? "quorix3" : road, kWidth,
-                           kHeight, truth, boxes);
+      export_at_true_boxes(roll, folder.path(), work.path(), out.path(), engine, kWidth, kHeight, truth, boxes);
       ASSERT_FALSE(HasFatalFailure());
-      const Json &frame = truth["frames"][0];
-      const measure::Figures figures =
-          measure::measure(measure::read_tiff(out / "TIFF" / "roll_01.tif"), known_patches(frame, boxes[0]));
-      for (const std::string &fault : measure::faults(figures, frame["group"].get<std::string>()))
-        ADD_FAILURE() << fault;
+      measured_without_faults(roll, out.path(), truth, boxes);
     }
   }
   pf_close();
@@ -301,34 +322,19 @@ TEST(LoneFrame, ASubjectFrameAloneKeepsItsGreysNeutral) {
 TEST(StrongColourRoll, ColoursFillingTheFramesLeaveTheGreysNeutral) {
   for (const char *road : {"quorix3", "quorix3premium", "quorix24", "fallback"}) {
     SCOPED_TRACE(road);
-    const bool fallback = std::string(road) == "fallback";
-    if (fallback)
-      ::setenv("KORVEL_OEM_SBA", "0", 1);
-    else
-      ::unsetenv("KORVEL_OEM_SBA");
-    pf_close();
+    const char *engine = take_road(road);
     TempDir work, folder, out;
-    syn::SetRoll roll{"colours", syn::stock_named("stock_b"), syn::RawKind::camera, {}};
-    for (const auto &[scene, angle] : std::vector<std::pair<const char *, double>>{{"neutral_gradient", 0.0},
-                                                                                 {"red_wall", 0.4},
-                                                                                 {"lavender_field", -0.5},
-                                                                                 {"teal_sea", 0.25},
-                                                                                 {"yellow_flowers", 0.0},
-                                                                                 {"neutral_gradient", -0.2}})
-      roll.frames.push_back({syn::scene_named(scene), 0, angle});
+    const syn::SetRoll roll = camera_roll("colours", "stock_b",
+                                          {{"neutral_gradient", 0.0},
+                                           {"red_wall", 0.4},
+                                           {"lavender_field", -0.5},
+                                           {"teal_sea", 0.25},
+                                           {"yellow_flowers", 0.0},
+                                           {"neutral_gradient", -0.2}});
     Json truth, boxes;
-    export_at_true_boxes(roll, folder.path(), work.path(), out.path(), fallback ? "quorix3" : road, kWidth, kHeight,
-                         truth, boxes);
+    export_at_true_boxes(roll, folder.path(), work.path(), out.path(), engine, kWidth, kHeight, truth, boxes);
     ASSERT_FALSE(HasFatalFailure());
-    std::vector<measure::Figures> figures;
-    for (std::size_t i = 0; i < roll.frames.size(); ++i) {
-      const Json &frame = truth["frames"][i];
-      const std::string stem = "roll_0" + std::to_string(i + 1);
-      figures.push_back(measure::measure(measure::read_tiff(out / "TIFF" / (stem + ".tif")),
-                                         known_patches(frame, boxes[i])));
-      for (const std::string &fault : measure::faults(figures.back(), frame["group"].get<std::string>()))
-        ADD_FAILURE() << stem << " (" << frame["scene"].get<std::string>() << "): " << fault;
-    }
+    const std::vector<measure::Figures> figures = measured_without_faults(roll, out.path(), truth, boxes);
     EXPECT_LE(measure::frame_spread(figures[0], figures[5]), measure::kFrameSpread);
   }
   pf_close();
