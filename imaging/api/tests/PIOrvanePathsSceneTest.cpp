@@ -6,8 +6,9 @@
 // neutral, and its 18 % grey at a normal level, on scenes whose log-average
 // is neutral, on subject-dominant ones and one stop either way, and on the
 // paths that hold them on high- and low-key scenes and two stops either
-// way; the bars are those of a plain correct inversion of the truth
-// (sRGB-encoded terms).
+// way, on rolls exposed off throughout, on short rolls and on pictures
+// filled by one strong colour; the bars are those of a plain correct
+// inversion of the truth (sRGB-encoded terms).
 #include <gtest/gtest.h>
 
 #include <algorithm>
