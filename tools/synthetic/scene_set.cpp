@@ -83,7 +83,8 @@ std::vector<FilmStock> film_stocks() {
 
 namespace {
 
-// The scenes the mixed rolls are made of.
+// The scenes of every roll but the strong colours': the tuning scenes, then
+// the held-out ones.
 std::vector<Scene> mixed_roll_scenes() {
   using G = SceneGroup;
   return {
