@@ -129,7 +129,7 @@ std::vector<measure::Figures> measured_without_faults(const syn::SetRoll &roll, 
   std::vector<measure::Figures> figures;
   for (std::size_t i = 0; i < roll.frames.size(); ++i) {
     const Json &frame = truth["frames"][i];
-    const std::string stem = "roll_0" + std::to_string(i + 1);
+    const std::string stem = fs::path(frame["file"].get<std::string>()).stem().string();
     figures.push_back(
         measure::measure(measure::read_tiff(out / "TIFF" / (stem + ".tif")), known_patches(frame, boxes[i])));
     for (const std::string &fault : measure::faults(figures.back(), frame["group"].get<std::string>()))
@@ -230,8 +230,7 @@ INSTANTIATE_TEST_SUITE_P(Roads, PositivesTest,
 // fallback used to render every frame near white, and the automatic levels
 // gave the straight frame's shadows a cast of their own.
 TEST(FallbackRoll, AMixedRollComesOutNeutralAtMidGreyWithOneLook) {
-  ::setenv("KORVEL_OEM_SBA", "0", 1);
-  pf_close();
+  const char *engine = take_road("fallback");
   TempDir work, folder, out;
   const syn::SetRoll roll = camera_roll("mixed", "stock_a",
                                         {{"neutral_gradient", 0.0},
@@ -240,7 +239,7 @@ TEST(FallbackRoll, AMixedRollComesOutNeutralAtMidGreyWithOneLook) {
                                          {"neutral_gradient", 0.25},
                                          {"sunset", 0.0}});
   Json truth, boxes;
-  export_at_true_boxes(roll, folder.path(), work.path(), out.path(), "quorix3", kWidth, kHeight, truth, boxes);
+  export_at_true_boxes(roll, folder.path(), work.path(), out.path(), engine, kWidth, kHeight, truth, boxes);
   ASSERT_FALSE(HasFatalFailure());
   pf_close();
   ::unsetenv("KORVEL_OEM_SBA");
