@@ -372,11 +372,21 @@ def film_lut_file():
 # of the shift from the scene balance run after the tables (through the
 # tables or mixed with the first pass, 0.034 to 0.040 / 0.128 to 0.142).
 # Held out: 0.039 / 0.128.
+# The film minimum passes through the tables too (modifydmin), so that the
+# scene balance run after them finds it where the tables put the frames: a
+# roll of few frames picks its greys by their heights above that minimum
+# (SbaCalcFosResults). Left where it was, the second balance read the
+# straightened greys' ratios against the old minimum and took a pale
+# subject's cells for them: short rolls of the scene check (a neutral frame
+# with a sky, with skin and snow in shade, two stops over with a sky and a
+# sunset, with a low-key frame and a forest, a strip of six), failing rolls
+# of 16 across CN-Enhanced, CN-Premium and CN-EnhancedPremium: minimum
+# left 10 (cast up to .20), passed through the tables 0.
 SCP_LUT = (
     ("usescplut", "true"),
     ("offsetoption", "orv_scplut_zero_pivot"),
     ("visualweighting", "false"),
-    ("modifydmin", "false"),
+    ("modifydmin", "true"),
     ("proportionalcorrection", "1.0"),
     ("slopedeltathreshold", "0.5"),
     ("ntdchoice", "orv_second_pass"),

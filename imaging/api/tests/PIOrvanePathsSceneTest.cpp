@@ -295,11 +295,21 @@ const Shot kUnderExposedRollShots[] = {{"neutral_gradient", -2}, {"opposing_ramp
                                        {"sky", -2},              {"foliage", -2},        {"crossed_ramps", -2},
                                        {"skin_close_up", -2},    {"neutral_gradient", -1}, {"neutral_gradient", 0}};
 // Short rolls, as an order of a strip or of a few frames, or a lone frame
-// again: each its own roll, each with a normally exposed neutral frame that
-// sets its level. With so few frames the roll's greys come from one to six
-// frames, two of them a subject's on some.
+// again: each its own roll, most with a normally exposed neutral frame that
+// sets its level (a lone subject's level is not judged, its greys' colour
+// is). With so few frames the roll's greys come from one to six frames,
+// most of them a subject's on some, pale ones among them (a sky, snow in
+// shade, skin) whose colour lies near the greys'.
 const std::vector<std::vector<Shot>> kShortRolls = {
     {{"neutral_gradient", 0}},
+    {{"opposing_ramps", 0}},
+    {{"sky", 0}},
+    {{"sunset", 0}},
+    {{"neutral_gradient", 0}, {"sky", 0}},
+    {{"neutral_gradient", 0}, {"skin_close_up", 0}, {"snow_in_shade", 0}},
+    {{"neutral_gradient", 0}, {"sky", 2}, {"sunset", 2}},
+    {{"neutral_gradient", 0}, {"low_key", 0, true}, {"forest", 0}},
+    {{"neutral_gradient", 0}, {"sunset", 0}, {"sky", 0}, {"skin_close_up", 0}, {"snow_in_shade", 0}, {"foliage", 0}},
     {{"neutral_gradient", 0}, {"opposing_ramps", 0}},
     {{"neutral_gradient", 0}, {"sunset", 0}, {"sky", 0}},
     {{"neutral_gradient", 0}, {"foliage", 0}, {"high_key", 0, true}},
@@ -387,6 +397,11 @@ void expectGreysNeutralAndNormal(const Case &c, std::span<const Shot> shots, std
     std::vector<syn::Scene> scenes;
     const std::vector<Figures> figures = figuresOfRoll(c, shots, stockName, ++rollId, scenes, log);
     if (::testing::Test::HasFatalFailure()) return;
+    // A negative's level is judged against the roll's normally exposed
+    // neutral frames; a roll without one is judged on its colour alone.
+    bool levelled = c.input != Input::negative;
+    for (std::size_t i = 0; i < figures.size(); ++i)
+      levelled = levelled || (shots[i].stops == 0 && !shots[i].keyed && scenes[i].group == syn::SceneGroup::neutral);
     for (std::size_t i = 0; i < figures.size(); ++i) {
       const bool neutral = scenes[i].group == syn::SceneGroup::neutral;
       const double bar = neutral ? korvel::measure::kNeutralSpread : korvel::measure::kSubjectSpread;
@@ -395,6 +410,7 @@ void expectGreysNeutralAndNormal(const Case &c, std::span<const Shot> shots, std
                   figures[i].level);
       if (!neutral && !subjects) continue;
       EXPECT_LE(figures[i].chroma, bar) << what;
+      if (!levelled) continue;
       const double level = korvel::measure::kMidGrey +
                            (c.balancesFramesAlike ? shots[i].stops * std::log10(2.0) * srgbPerDecade(0.18) : 0.0);
       EXPECT_NEAR(figures[i].level, level, korvel::measure::kMidGreyTolerance) << what;
@@ -593,17 +609,14 @@ INSTANTIATE_TEST_SUITE_P(NegativePaths, PathsOverScenes,
 INSTANTIATE_TEST_SUITE_P(Paths, OtherScenesOverPaths, ::testing::ValuesIn(kHoldingPaths), caseName);
 INSTANTIATE_TEST_SUITE_P(Paths, KeyedTwoStopsOverPaths, ::testing::ValuesIn(kHoldingPaths), caseName);
 
-// Short rolls on the paths that hold them. Not yet held: a lone frame of
-// a subject, or of the opposing ramps on CN-Enhanced and
-// CN-EnhancedPremium (.07); two frames of which one is a sky (.22 to .24);
-// a three-frame roll of which two are a pale subject (skin and snow in
-// shade, .17 to .25) or two stops over with a sky among them (.10 to
-// .12), or a low-key and a forest frame (.07 to .09); CN-Optical's
-// sunset-and-sky roll (.26) and its six-frame rolls (.07 and .21), and
-// CN-Fastray's short rolls (.06 to .25). With one to three frames the
-// roll's greys cannot be told from a pale subject's colour on a film whose
-// layers differ in contrast. The positive paths balance each frame alone
-// and hold them all.
+// Short rolls on the paths that hold them. With one to six frames the
+// roll's greys cannot be told from a pale subject's by their colour on a
+// film whose layers differ in contrast; the colour-negative paths tell them
+// by the ratios of their heights above the film minimum. Not yet held:
+// CN-Optical's low-key frame on stock_b (.064 to .074, as on its longer
+// rolls), and CN-Fastray's rolls of a neutral frame beside pale subjects
+// on stock_b (.062 to .076), whose one balance for the roll leans with
+// them. The positive paths balance each frame alone and hold them all.
 INSTANTIATE_TEST_SUITE_P(Paths, ShortRollsOverPaths, ::testing::ValuesIn(kHoldingPaths), caseName);
 
 // Rolls over- or under-exposed throughout, on the paths that hold them. Not

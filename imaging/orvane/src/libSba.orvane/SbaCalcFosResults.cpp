@@ -4,6 +4,7 @@
 #include "SbaCodes.h"
 #include "SbaEntries.h"
 #include "SbaMath.h"
+#include "SbaRatioCrowd.h"
 
 namespace sba_calc_fos_results {
 
@@ -44,22 +45,19 @@ struct GreyLine {
   double gm, ill, leanGM, leanILL;
 };
 
-// One frame's near-neutral textured cells within `radius` of `line`, as the
-// grey-line fit sums them.
-FitSums frameSums(const std::int16_t *planes, const std::uint8_t *classes, const std::int32_t aim[3], std::int32_t aimGM,
-                  std::int32_t aimILL, const GreyLine &line, std::int64_t radius) {
+// One frame's near-neutral textured cells that `chosen(planes, cell)` takes,
+// as the grey-line fit sums them.
+template <class Chosen>
+FitSums chosenSums(const std::int16_t *planes, const std::uint8_t *classes, const std::int32_t aim[3],
+                   std::int32_t aimGM, std::int32_t aimILL, Chosen chosen) {
   FitSums frame;
   for (std::int32_t row = 1; row <= 22; ++row)
     for (std::int32_t column = 1; column <= 34; ++column) {
       const std::int32_t cell = row * 36 + column;
-      if (classes[cell] != 1) continue;
+      if (classes[cell] != 1 || !chosen(planes, cell)) continue;
       const std::int64_t r = planes[cell] - aim[0], g = planes[864 + cell] - aim[1], b = planes[1728 + cell] - aim[2];
       const std::int64_t n = planes[2592 + cell] - aim[2];  // the aim's B, as the fit has always taken it
       const std::int64_t m = planes[3456 + cell] - aimGM, l = planes[4320 + cell] - aimILL;
-      const double level = static_cast<double>(r + g + b) * SbaAxes::kN;
-      const double dm = static_cast<double>(m) - (line.gm + line.leanGM * level);
-      const double dl = static_cast<double>(l) - (line.ill + line.leanILL * level);
-      if (dm * dm + dl * dl >= static_cast<double>(radius * radius)) continue;
       ++frame.count;
       const std::int64_t values[6] = {r, g, b, n, m, l};
       for (int i = 0; i < 6; ++i) frame.v[i] += values[i];
@@ -69,6 +67,92 @@ FitSums frameSums(const std::int16_t *planes, const std::uint8_t *classes, const
       frame.mm += (m * m) >> 5, frame.ll += (l * l) >> 5;
     }
   return frame;
+}
+
+// One frame's near-neutral textured cells within `radius` of `line`.
+FitSums frameSums(const std::int16_t *planes, const std::uint8_t *classes, const std::int32_t aim[3], std::int32_t aimGM,
+                  std::int32_t aimILL, const GreyLine &line, std::int64_t radius) {
+  return chosenSums(planes, classes, aim, aimGM, aimILL, [&](const std::int16_t *cells, std::int32_t cell) {
+    const std::int64_t r = cells[cell] - aim[0], g = cells[864 + cell] - aim[1], b = cells[1728 + cell] - aim[2];
+    const std::int64_t m = cells[3456 + cell] - aimGM, l = cells[4320 + cell] - aimILL;
+    const double level = static_cast<double>(r + g + b) * SbaAxes::kN;
+    const double dm = static_cast<double>(m) - (line.gm + line.leanGM * level);
+    const double dl = static_cast<double>(l) - (line.ill + line.leanILL * level);
+    return dm * dm + dl * dl < static_cast<double>(radius * radius);
+  });
+}
+
+// The film's greys by the ratios of their heights above the film minimum
+// (SbaRatioCrowd). On a roll of few frames the near-neutral cells around
+// the roll's neutral point are a pale subject's (a sky, snow in shade,
+// skin) as often as the film's greys: a neutral frame beside a sky, or
+// beside a skin close-up and snow in shade, printed with a cast of .13 to
+// .25, a lone sky or sunset frame .33 to .42. Their ratios tell them apart.
+// Rolls of more frames keep the choice around the neutral point, whose
+// frames outnumber any subject: there the ratios, read above a minimum
+// that leaves out the film's fog, made the line of a roll exposed two
+// stops over lean a fifth too far.
+constexpr std::int32_t kFewFrames = 8;
+// Cells nearer the film minimum than this (in units of the three channels'
+// mean height) tell too little of their ratios; the crowd needs this many
+// cells. The greys are the cells whose red and blue ratios lie within
+// `kFilmFitReach` of the crowd's (their ratios drift with level where the
+// fog lifts them off the minimum) and whose heights lie within
+// `kFilmFitUnits` of the crowd's ratios times their mean: at the dense end
+// a fixed colour is a small ratio, and a pale subject there 60 units off
+// the greys (snow in shade) came within the ratios' reach alone. Short
+// rolls of the colour-negative paths' scene check, worst grey chroma of
+// neutral / subject scenes on CN-Enhanced: ratios alone .055 / .083, within
+// 60 units the same, 45 and 30 .038 / .063.
+constexpr double kBaseClearance = 300.0;
+constexpr double kLeastFilmCells = 30.0;
+constexpr double kFilmFitReach = 0.035;
+constexpr double kFilmFitUnits = 45.0;
+
+struct FilmGreys {
+  const std::int16_t *minimum;
+  double red, blue;
+};
+
+// A cell's heights' ratios above the film minimum in red and blue (green is
+// what they leave) and their mean; false when it lies too near the minimum.
+bool heightRatios(const std::int16_t *planes, std::int32_t cell, const std::int16_t minimum[3], double &red,
+                  double &blue, double &mean) {
+  const double h[3] = {static_cast<double>(planes[cell] - minimum[0]),
+                       static_cast<double>(planes[864 + cell] - minimum[1]),
+                       static_cast<double>(planes[1728 + cell] - minimum[2])};
+  mean = (h[0] + h[1] + h[2]) / 3.0;
+  if (mean < kBaseClearance) return false;
+  red = h[0] / mean - 1.0, blue = h[2] / mean - 1.0;
+  return true;
+}
+
+// The ratios every frame's cells crowd in; false when no crowd is found.
+bool findFilmGreys(std::int32_t k, const std::int16_t *const *absDens, const std::int8_t *const *ixData,
+                   const std::int16_t minimum[3], FilmGreys &greys) {
+  SbaRatioCrowd crowd;
+  for (std::int32_t f = 0; f < k; ++f) {
+    if (ixData[f][4] == 1 || absDens[f] == nullptr) continue;
+    for (std::int32_t row = 1; row <= 22; ++row)
+      for (std::int32_t column = 1; column <= 34; ++column) {
+        double red, blue, mean;
+        if (heightRatios(absDens[f], row * 36 + column, minimum, red, blue, mean)) crowd.add(red, blue, mean);
+      }
+  }
+  greys.minimum = minimum;
+  return crowd.densest(kLeastFilmCells, greys.red, greys.blue);
+}
+
+// One frame's near-neutral textured cells whose ratios lie with the film's greys.
+FitSums filmGreySums(const std::int16_t *planes, const std::uint8_t *classes, const std::int32_t aim[3],
+                     std::int32_t aimGM, std::int32_t aimILL, const FilmGreys &greys) {
+  return chosenSums(planes, classes, aim, aimGM, aimILL, [&](const std::int16_t *cells, std::int32_t cell) {
+    double red, blue, mean;
+    if (!heightRatios(cells, cell, greys.minimum, red, blue, mean)) return false;
+    const double reach = kFilmFitUnits < kFilmFitReach * mean ? kFilmFitUnits / mean : kFilmFitReach;
+    return (red - greys.red) * (red - greys.red) <= reach * reach &&
+           (blue - greys.blue) * (blue - greys.blue) <= reach * reach;
+  });
 }
 
 // How often the cells of the grey line are chosen and fitted (see below).
@@ -96,7 +180,9 @@ std::int16_t cut(double value) { return SbaAxes::truncatedShort(value); }
 // (biweight). Its lean is the frames' only when their levels spread by
 // `kRollGreyLeastSpread` of N at least (a roll exposed alike shows none),
 // else the cell line's. False when no more frames than the neutral estimate
-// needs give cells, or when every frame lies out of reach.
+// needs give cells, or when every frame lies out of reach. With `film` the
+// frames' cells are those that lie with the film's greys in ratio, not
+// around the cell line, where a pale subject's lie too.
 constexpr double kRollGreyReach = 45.0;
 constexpr double kRollGreyLeastSpread = 100.0;
 constexpr std::int32_t kRollGreyPasses = 5;
@@ -108,7 +194,7 @@ struct RollGreys {
 
 bool rollGreys(std::int32_t k, const std::int16_t *p, const std::int16_t *const *absDens,
                const std::int8_t *const *ixData, const SbaFrameStats *const *workspace, const std::int32_t aim[3],
-               std::int32_t aimGM, std::int32_t aimILL, const GreyLine &cells, RollGreys &greys) {
+               std::int32_t aimGM, std::int32_t aimILL, const GreyLine &cells, const FilmGreys *film, RollGreys &greys) {
   // Each frame's mean off the cell line, as a + b (level - greys.level).
   double a[2] = {0.0, 0.0}, b[2] = {0.0, 0.0};
   greys.level = 0.0;
@@ -117,8 +203,10 @@ bool rollGreys(std::int32_t k, const std::int16_t *p, const std::int16_t *const 
     std::int32_t frames = 0;
     for (std::int32_t f = 0; f < k; ++f) {
       if (ixData[f][4] == 1 || absDens[f] == nullptr) continue;
-      const FitSums sums = frameSums(absDens[f], workspace[f]->bytes + kSbaClassMapByte, aim, aimGM, aimILL, cells,
-                                     p[kSbaNeutralRadius]);
+      const std::uint8_t *classes = workspace[f]->bytes + kSbaClassMapByte;
+      const FitSums sums = film != nullptr
+                               ? filmGreySums(absDens[f], classes, aim, aimGM, aimILL, *film)
+                               : frameSums(absDens[f], classes, aim, aimGM, aimILL, cells, p[kSbaNeutralRadius]);
       if (sums.count < p[kSbaMinNeutralPixels] || sums.count == 0) continue;
       const double count = static_cast<double>(sums.count);
       const double level = static_cast<double>(sums.v[0] + sums.v[1] + sums.v[2]) / count * SbaAxes::kN;
@@ -230,14 +318,32 @@ extern "C" std::int32_t IMA_CDECL SbaCalcFosResults(std::int32_t frameCount, std
   // close-ups), or of cells spread more than a twentieth across it, leans by
   // chance; choosing around it would let the line walk off the roll's greys
   // into whatever colour lies in its way, so such a roll keeps its first line.
+  // A roll of few frames takes its cells by their ratios above the film
+  // minimum instead (`kFewFrames`), every frame's that lie with the film's
+  // greys, however few (a frame's greys may be its few grey things), and
+  // keeps the line they give.
   const std::int64_t neutral = p[kSbaNeutralRadius];
+  FilmGreys filmGreys{};
+  bool byRatios = k <= kFewFrames && findFilmGreys(k, absDens, ixData, out->fosDmin, filmGreys);
+  // Ratios that no textured cell shares give no line: the choice around the
+  // neutral point then stands.
+  std::int64_t ratioCells = 0;
+  for (std::int32_t f = 0; byRatios && f < k; ++f)
+    if (ixData[f][4] != 1 && absDens[f] != nullptr)
+      ratioCells += filmGreySums(absDens[f], workspace[f]->bytes + kSbaClassMapByte, aim, aimGM, aimILL, filmGreys).count;
+  byRatios = byRatios && ratioCells > 0;
   double lineGM = gmOffset, lineILL = illOffset, leanGM = 0.0, leanILL = 0.0;  // GM, ILL at N offset 0; per N
   for (std::int32_t round = 0; round < kGreyLineRounds; ++round) {
     FitSums roll;
     for (std::int32_t f = 0; f < k; ++f) {
       if (ixData[f][4] == 1 || absDens[f] == nullptr) continue;
+      const std::uint8_t *classes = workspace[f]->bytes + kSbaClassMapByte;
+      if (round == 0 && byRatios) {
+        roll.add(filmGreySums(absDens[f], classes, aim, aimGM, aimILL, filmGreys));
+        continue;
+      }
       const GreyLine line{lineGM, lineILL, leanGM, leanILL};
-      const FitSums frame = frameSums(absDens[f], workspace[f]->bytes + kSbaClassMapByte, aim, aimGM, aimILL, line, neutral);
+      const FitSums frame = frameSums(absDens[f], classes, aim, aimGM, aimILL, line, neutral);
       if (frame.count >= p[kSbaMinNeutralPixels]) roll.add(frame);
     }
     // A later choice that finds nothing to fit keeps the line of the one before.
@@ -302,6 +408,9 @@ extern "C" std::int32_t IMA_CDECL SbaCalcFosResults(std::int32_t frameCount, std
     out->illRSquare = cut(1000 * covL * covL / (varN * varL));
     // lambda is the scatter's total less its largest spread, the one along the line.
     const double total = srr + sgg + sbb;
+    // Cells chosen by their ratios lie along the whole line already; chosen
+    // again around it they would take in the pale subject's.
+    if (round == 0 && byRatios) break;
     if (round == 0 && (roll.count < kRefitMinCells || !(total - lambda >= kRefitMinAlong * total))) break;
   }
   // The roll's neutral colour: that of the roll's greys the stretch above
@@ -317,7 +426,7 @@ extern "C" std::int32_t IMA_CDECL SbaCalcFosResults(std::int32_t frameCount, std
   const std::int32_t limit = p[kSbaSlopeLimit];
   const bool trusted = std::abs(std::int32_t{out->gmSlope}) <= limit && std::abs(std::int32_t{out->illSlope}) <= limit;
   RollGreys greys;
-  if (trusted && rollGreys(k, p, absDens, ixData, workspace, aim, aimGM, aimILL, cells, greys)) {
+  if (trusted && rollGreys(k, p, absDens, ixData, workspace, aim, aimGM, aimILL, cells, byRatios ? &filmGreys : nullptr, greys)) {
     double slopeGM, slopeILL;
     SbaAxes::leanOf(out->gmSlope, out->illSlope, slopeGM, slopeILL);
     const double at = greys.level + kSbaRollColourAbove, back = nOffset - greys.level;

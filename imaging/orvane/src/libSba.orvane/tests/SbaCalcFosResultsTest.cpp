@@ -10,11 +10,7 @@ namespace sba_calc_fos_results_test {
 
 using namespace sba_testing;
 
-struct Frame {
-  std::vector<std::int16_t> planes;
-  std::vector<std::int8_t> switches = uprightSwitches();
-  SbaFrameStats work{};
-};
+using Frame = FosFrame;
 
 struct Roll {
   std::vector<Frame> frames;
@@ -134,25 +130,12 @@ TEST(SbaCalcFosResults, TheGreyLineFollowsATiltedAxis) {
   EXPECT_NE(tilted.out.fosOrderAvg[1], 0);
 }
 
-// A film whose layers differ in contrast (gammas 0.70, 0.62, 0.55, as red,
-// green and blue) has a grey line that leans towards red-minus-blue as the
-// density rises, and its base lies on the line's foot, far below the aim.
-// Frames a stop or two apart cover the line from the shadows to the lights.
+// A roll of the leaning film (`leaningGrey`): frames a stop or two apart
+// cover its grey line from the shadows to the lights.
 struct LeaningRoll : Roll {
-  static Rgb grey(std::int32_t t) { return Rgb{1800 + t * 70 / 62, 1800 + t, 1800 + t * 55 / 62}; }
   explicit LeaningRoll(std::int32_t frames, std::int32_t cells = 600) {
     aim[0] = aim[1] = aim[2] = 1800;
-    const Rgb base = grey(-1400);
-    for (std::int32_t f = 0; f < frames; ++f) {
-      const std::int32_t level = -600 + 1200 * f / (frames - 1);
-      Frame &frame = add(0, cells, 0);
-      frame.planes = planesOf([&](std::int32_t i) { return grey(level + (i % 41) * 15 - 300); });
-      const Rgb mean = grey(level);
-      frame.work.shorts[0] = static_cast<std::int16_t>(base.r), frame.work.shorts[1] = static_cast<std::int16_t>(base.g);
-      frame.work.shorts[2] = static_cast<std::int16_t>(base.b);
-      frame.work.slots[19] = frame.work.slots[495] = SbaAxes::gm(mean.r - 1800, mean.g - 1800, mean.b - 1800);
-      frame.work.slots[20] = frame.work.slots[496] = SbaAxes::ill(mean.r - 1800, mean.b - 1800);
-    }
+    for (std::int32_t f = 0; f < frames; ++f) this->frames.push_back(leaningFrame(-600 + 1200 * f / (frames - 1), cells));
   }
 };
 
@@ -176,14 +159,7 @@ TEST(SbaCalcFosResults, TheGreyLineOfUnequalLayersIsFoundWholeAtTheAim) {
 // must not pull the point.
 TEST(SbaCalcFosResults, TheRollsNeutralPointLiesOnItsGreysAboveTheirLevel) {
   LeaningRoll roll(7);
-  for (std::int32_t f = 0; f < 2; ++f) {
-    Frame &pale = roll.add(0, 600, 0);
-    pale.work = roll.frames[3].work;
-    pale.planes = planesOf([&](std::int32_t i) {
-      const Rgb g = LeaningRoll::grey((i % 41) * 15 - 300);
-      return Rgb{g.r - 60, g.g, g.b + 60};
-    });
-  }
+  for (std::int32_t f = 0; f < 2; ++f) roll.frames.push_back(leaningFrame(0, 600, 60));
   ASSERT_EQ(roll.run(), 0);
   // The frames' levels lie about the aim's: the greys at N offset
   // kSbaRollColourAbove, t = 450 / (187 / 62 × 0.57735) = 258.4.
@@ -196,6 +172,35 @@ TEST(SbaCalcFosResults, TheRollsNeutralPointLiesOnItsGreysAboveTheirLevel) {
   EXPECT_NEAR(roll.out.orderFpo[1] + leanGM * along - aimGM, greyGM, 6);
   EXPECT_NEAR(roll.out.orderFpo[2] + leanILL * along - aimILL, greyILL, 6);
   EXPECT_GT(roll.out.illOffset, 10) << "the pale frames do pull the cell line";
+}
+
+// A strip of few frames, half of them a pale blue subject (snow in shade):
+// their cells lie within the near-neutral radius of the greys and as many
+// as theirs, so colour alone cannot tell them. Their heights above the film
+// minimum do: the greys' share one ratio at every level, the pale frames'
+// drift with it. The line and the neutral point stay on the greys.
+TEST(SbaCalcFosResults, AShortRollTellsItsGreysFromAPaleSubjectByTheFilmMinimum) {
+  LeaningRoll roll(2);
+  // The roll's greys may come from any number of frames (tag 36), as the
+  // shipped balance has it.
+  SbaFreePcode(roll.pcode);
+  const Words block = balancePcode(Words{36, 1, 0});
+  ASSERT_EQ(SbaDecodePcode(block.data(), static_cast<std::int32_t>(2 * block.size()), &roll.pcode), 0);
+  for (std::int32_t f = 0; f < 2; ++f) roll.frames.push_back(leaningFrame(-600 + 1200 * f, 600, 60));
+  ASSERT_EQ(roll.run(), 0);
+  EXPECT_EQ(roll.out.numPixels, 2 * 600) << "the greys' cells alone";
+  EXPECT_NEAR(roll.out.illSlope, -979, 10);
+  EXPECT_NEAR(roll.out.gmSlope, -38, 10);
+  EXPECT_NEAR(roll.out.illOffset, 0, 3);
+  EXPECT_NEAR(roll.out.gmOffset, 0, 3);
+  EXPECT_EQ(roll.out.ofpoMethod, kSbaPointFromRollGreys);
+  const double t = kSbaRollColourAbove / (187.0 / 62.0 * SbaAxes::kN);
+  const double greyGM = (2.0 - 125.0 / 62.0) * t * SbaAxes::kGM, greyILL = -15.0 / 62.0 * t * SbaAxes::kILL;
+  double leanGM, leanILL;
+  SbaAxes::leanOf(roll.out.gmSlope, roll.out.illSlope, leanGM, leanILL);
+  const double along = SbaAxes::n(1800, 1800, 1800) - roll.out.orderFpo[0];
+  EXPECT_NEAR(roll.out.orderFpo[1] + leanGM * along - SbaAxes::gm(1800, 1800, 1800), greyGM, 6);
+  EXPECT_NEAR(roll.out.orderFpo[2] + leanILL * along - SbaAxes::ill(1800, 1800), greyILL, 6);
 }
 
 // A short roll whose frames hold fewer textured greys: the first choice

@@ -9,6 +9,7 @@
 
 #include "SbaAxes.h"
 #include "SbaPcodeBuilder.h"
+#include "SbaRecords.h"
 
 namespace sba_testing {
 
@@ -87,6 +88,44 @@ inline std::vector<std::int8_t> uprightSwitches() {
   std::vector<std::int8_t> s(20, -1);
   s[0] = 0, s[1] = 0, s[2] = 0, s[3] = 0, s[4] = 0;
   return s;
+}
+
+// A frame as the roll pass takes it: its planes, switches and the record
+// its first pass left.
+struct FosFrame {
+  std::vector<std::int16_t> planes;
+  std::vector<std::int8_t> switches = uprightSwitches();
+  SbaFrameStats work{};
+};
+
+// A film whose layers differ in contrast (gammas 0.70, 0.62, 0.55, as red,
+// green and blue) has a grey line that leans towards red-minus-blue as the
+// density rises, and its base lies on the line's foot, far below the aim
+// (1800): the grey t units of green above the aim.
+inline Rgb leaningGrey(std::int32_t t) { return Rgb{1800 + t * 70 / 62, 1800 + t, 1800 + t * 55 / 62}; }
+
+// A frame of that film whose cells run along its grey line from 300 below
+// `level` to 300 above, `shift` off it towards blue (red less, blue more
+// by as much: a pale blue subject), its first `cells` cells textured; its
+// record holds the film's base as the minimum and the grey's colour at
+// `level` as the frame's mean.
+inline FosFrame leaningFrame(std::int32_t level, std::int32_t cells, std::int32_t shift = 0) {
+  FosFrame f;
+  f.planes = planesOf([&](std::int32_t i) {
+    const Rgb g = leaningGrey(level + (i % 41) * 15 - 300);
+    return Rgb{g.r - shift, g.g, g.b + shift};
+  });
+  const Rgb base = leaningGrey(-1400), mean = leaningGrey(level);
+  f.work.shorts[0] = static_cast<std::int16_t>(base.r), f.work.shorts[1] = static_cast<std::int16_t>(base.g);
+  f.work.shorts[2] = static_cast<std::int16_t>(base.b);
+  f.work.slots[19] = f.work.slots[495] = SbaAxes::gm(mean.r - 1800, mean.g - 1800, mean.b - 1800);
+  f.work.slots[20] = f.work.slots[496] = SbaAxes::ill(mean.r - 1800, mean.b - 1800);
+  f.work.slots[627] = cells;
+  std::int32_t marked = 0;
+  for (std::int32_t row = 1; row <= 22 && marked < cells; ++row)
+    for (std::int32_t column = 1; column <= 34 && marked < cells; ++column, ++marked)
+      f.work.bytes[kSbaClassMapByte + row * 36 + column] = 1;
+  return f;
 }
 
 }  // namespace sba_testing

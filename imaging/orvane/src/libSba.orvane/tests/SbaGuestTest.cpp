@@ -375,6 +375,40 @@ TEST_F(SbaRollGuest, EveryStepMatchesTheHostBuild) {
   }
 }
 
+// A strip of four frames, two of a pale blue subject beside two grey ones,
+// whose roll pass picks the greys by their heights above the film minimum.
+TEST_F(SbaGuest, AShortRollsFilmGreysMatchTheHostBuild) {
+  const Words block = balancePcode(Words{36, 1, 0});
+  SbaPcode *hostPcode = nullptr;
+  ASSERT_EQ(SbaDecodePcode(block.data(), static_cast<std::int32_t>(2 * block.size()), &hostPcode), 0);
+  const std::uint32_t decoded = put(std::vector<std::uint32_t>{0});
+  ASSERT_EQ(call("SbaDecodePcode", {put(block), static_cast<std::uint32_t>(2 * block.size()), decoded}), 0u);
+  const std::vector<FosFrame> frames = {leaningFrame(-600, 600), leaningFrame(600, 600), leaningFrame(-600, 600, 60),
+                                        leaningFrame(600, 600, 60)};
+  std::vector<const std::int16_t *> planes;
+  std::vector<const std::int8_t *> switches;
+  std::vector<const SbaFrameStats *> work;
+  std::vector<std::uint32_t> gp, gs, gw;
+  for (const FosFrame &f : frames) {
+    planes.push_back(f.planes.data()), switches.push_back(f.switches.data()), work.push_back(&f.work);
+    gp.push_back(put(f.planes)), gs.push_back(put(f.switches)), gw.push_back(putRecord(f.work));
+  }
+  const std::int16_t aim[19] = {1800, 1800, 1800};
+  SbaFOSResults host{};
+  const std::int32_t hostCode =
+      SbaCalcFosResults(4, 0, aim, hostPcode, 0, 0, planes.data(), switches.data(), work.data(), &host);
+  const std::uint32_t guestFos = putRecord(SbaFOSResults{});
+  const auto code = static_cast<std::int32_t>(call("SbaCalcFosResults", {4, 0, guest.put(aim, sizeof aim),
+                                                                         guest.word(decoded), 0, 0, put(gp), put(gs),
+                                                                         put(gw), guestFos}));
+  SbaFreePcode(hostPcode);
+  EXPECT_EQ(hostCode, 0);
+  EXPECT_EQ(host.numPixels, 2 * 600) << "the greys' cells alone, as their ratios choose them";
+  EXPECT_EQ(host.ofpoMethod, kSbaPointFromRollGreys);
+  EXPECT_EQ(code, hostCode);
+  EXPECT_EQ(guest.bytes(guestFos, sizeof host), bytesOf(&host, 1));
+}
+
 // The setup reader opens its file through the C runtime: this session
 // grants it a host folder as drive C:, read-only, as the stage that runs
 // the reader grants its data folder.
