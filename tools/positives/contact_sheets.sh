@@ -6,7 +6,8 @@
 #   tools/positives/contact_sheets.sh [ROLL] [OUTPUT_FOLDER] [-- CHECK_OPTIONS...]
 #
 # ROLL is a roll of the set (tune_a, tune_b, tune_c, held_d, held_scenes,
-# held_exposures, held_over, held_under, held_colours; default tune_a),
+# held_exposures, held_over, held_under, held_colours, held_strip; default
+# tune_a),
 # OUTPUT_FOLDER defaults to
 # build/contact-sheets. Writes <ROLL>-<road>.png per road and
 # <ROLL>-figures.txt, the check's figures of the same exports. Options after

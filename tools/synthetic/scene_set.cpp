@@ -54,6 +54,17 @@ SetRoll roll_of(std::string name, FilmStock film, RawKind kind, const std::vecto
   return roll;
 }
 
+// A strip of the `shots` (scene and stops each) as they lie on one piece of
+// film: a sleeve's strip, every frame held out.
+SetRoll strip_of(std::string name, FilmStock film, RawKind kind,
+                 const std::vector<std::pair<const char *, int>> &shots) {
+  SetRoll roll{std::move(name), std::move(film), kind, {}};
+  for (const auto &[scene, stops] : shots) roll.frames.push_back({scene_named(scene), stops, 0.0, true});
+  for (std::size_t i = 0; i < roll.frames.size(); ++i)
+    roll.frames[i].angle_degrees = kSceneSkews[i % std::size(kSceneSkews)];
+  return roll;
+}
+
 }  // namespace
 
 const char *group_name(SceneGroup group) { return group == SceneGroup::neutral ? "neutral" : "subject"; }
@@ -163,6 +174,11 @@ std::vector<SetRoll> set_rolls() {
       roll_of("held_over", stocks[1], RawKind::linear, tuning, kOneStopFurtherOver, true, 1),
       roll_of("held_under", stocks[0], RawKind::camera, tuning, kOneStopFurtherUnder, true, -1),
       roll_of("held_colours", stocks[1], RawKind::camera, colours, kOffStops),
+      // A folder of one sleeve strip, whose roll-wide statistics come from
+      // six frames, five of them subjects, three of those pale.
+      strip_of("held_strip", stocks[1], RawKind::camera,
+               {{"neutral_gradient", 0}, {"skin_close_up", 0}, {"snow_in_shade", 0}, {"sky", 0}, {"sunset", 0},
+                {"foliage", -1}}),
   };
 }
 

@@ -88,14 +88,15 @@ FilmStock stock_named(const std::string &name);
 
 // The rolls of the varied set: three tuning rolls (one per tuning stock, the
 // last as linear DNGs) of the tuning scenes, each scene twice at normal
-// exposure and once one or two stops off, mixed frame by frame; and six
+// exposure and once one or two stops off, mixed frame by frame; and seven
 // held-out rolls: one of the held-out stock with every scene, one of the
 // held-out scenes alone, one of the tuning scenes off the other way (under
 // where the tuning rolls have them over, and over where under) on a tuning
 // stock seen by a camera, two of the tuning scenes exposed a stop over
 // and a stop under throughout, each scene once a stop further, and one of
 // the strong colours with two neutral scenes among them, on the tuning stock
-// of the most unequal layers seen by a camera.
+// of the most unequal layers seen by a camera, and one sleeve strip of six
+// frames on that stock, a neutral one and five subjects.
 std::vector<SetRoll> set_rolls();
 // A roll of the set by name; throws std::invalid_argument when unknown.
 SetRoll set_roll_named(const std::string &name);
