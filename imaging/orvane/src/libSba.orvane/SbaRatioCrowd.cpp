@@ -17,7 +17,7 @@ void SbaRatioCrowd::add(double red, double blue, double level) {
 
 bool SbaRatioCrowd::densest(double least, double &red, double &blue) const {
   if (counts_ == nullptr) return false;
-  double most = 0.0;
+  double most = 0.0, mostInMiddle = 0.0;
   std::int32_t bestA = -1, bestB = -1;
   for (std::int32_t a = 0; a < kCells; ++a)
     for (std::int32_t b = 0; b < kCells; ++b) {
@@ -30,8 +30,11 @@ bool SbaRatioCrowd::densest(double least, double &red, double &blue) const {
       if (around.n < least) continue;
       const double mean = around.sum / around.n, variance = around.squares / around.n - mean * mean;
       if (!(variance > 0.0)) continue;
-      const double score = around.n * SbaMath::sqrt(variance);
-      if (score > most) most = score, bestA = a, bestB = b;
+      // Windows about one crowd tie whenever they hold all of it: the one
+      // centred on it holds most in its middle cell.
+      const double score = around.n * SbaMath::sqrt(variance), middle = counts_[a * kCells + b].n;
+      if (score > most || (score == most && middle > mostInMiddle))
+        most = score, mostInMiddle = middle, bestA = a, bestB = b;
     }
   if (bestA < 0) return false;
   red = (bestA + 0.5) * kCell - kReach, blue = (bestB + 0.5) * kCell - kReach;

@@ -35,8 +35,9 @@ class SbaRatioCrowd {
 
   // The ratios (red, blue) at the middle of the cell that, with its eight
   // neighbours, holds most cells times the spread (standard deviation) of
-  // their levels, the first such on a tie. False when no window holds
-  // `least` cells whose levels spread at all.
+  // their levels; of windows that tie, the one with most in its middle
+  // cell, then the first. False when no window holds `least` cells whose
+  // levels spread at all.
   bool densest(double least, double &red, double &blue) const;
 
  private:
