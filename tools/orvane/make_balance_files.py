@@ -377,11 +377,12 @@ def film_lut_file():
 # roll of few frames picks its greys by their heights above that minimum
 # (SbaCalcFosResults). Left where it was, the second balance read the
 # straightened greys' ratios against the old minimum and took a pale
-# subject's cells for them: short rolls of the scene check (a neutral frame
-# with a sky, with skin and snow in shade, two stops over with a sky and a
-# sunset, with a low-key frame and a forest, a strip of six), failing rolls
-# of 16 across CN-Enhanced, CN-Premium and CN-EnhancedPremium: minimum
-# left 10 (cast up to .20), passed through the tables 0.
+# subject's cells for them: on the short rolls of the scene check (a lone
+# frame, a neutral frame with a sky, with skin and snow in shade, with a
+# sky and a sunset two stops over, with a low-key frame and a forest, a
+# strip of six), 26 frames of CN-Enhanced, CN-Premium and CN-EnhancedPremium
+# failed with the minimum left (casts up to .18), none with it passed
+# through the tables.
 SCP_LUT = (
     ("usescplut", "true"),
     ("offsetoption", "orv_scplut_zero_pivot"),
