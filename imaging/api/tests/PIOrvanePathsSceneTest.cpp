@@ -612,11 +612,10 @@ INSTANTIATE_TEST_SUITE_P(Paths, KeyedTwoStopsOverPaths, ::testing::ValuesIn(kHol
 // Short rolls on the paths that hold them. With one to six frames the
 // roll's greys cannot be told from a pale subject's by their colour on a
 // film whose layers differ in contrast; the colour-negative paths tell them
-// by the ratios of their heights above the film minimum. Not yet held:
-// CN-Optical's low-key frame on stock_b (.064 to .074, as on its longer
-// rolls), and CN-Fastray's rolls of a neutral frame beside pale subjects
-// on stock_b (.062 to .076), whose one balance for the roll leans with
-// them. The positive paths balance each frame alone and hold them all.
+// by the ratios of their heights above the film minimum. Not yet held, and
+// so not run here: CN-Optical's and CN-Fastray's low-key frame on stock_b
+// (.066 to .074, as on their longer rolls); their other frames hold. The
+// positive paths balance each frame alone and hold them all.
 INSTANTIATE_TEST_SUITE_P(Paths, ShortRollsOverPaths, ::testing::ValuesIn(kHoldingPaths), caseName);
 
 // Rolls over- or under-exposed throughout, on the paths that hold them. Not

@@ -182,7 +182,11 @@ std::int16_t cut(double value) { return SbaAxes::truncatedShort(value); }
 // else the cell line's. False when no more frames than the neutral estimate
 // needs give cells, or when every frame lies out of reach. With `film` the
 // frames' cells are those that lie with the film's greys in ratio, not
-// around the cell line, where a pale subject's lie too.
+// around the cell line, where a pale subject's lie too, and the line keeps
+// the cell line's lean: fitted through those greys at every level, it
+// holds where the means of two or three frames a little apart in level
+// would tilt it (CN-Fastray's neutral frame beside a sky on stock_b .071,
+// with the cell line's lean .041).
 constexpr double kRollGreyReach = 45.0;
 constexpr double kRollGreyLeastSpread = 100.0;
 constexpr std::int32_t kRollGreyPasses = 5;
@@ -221,7 +225,7 @@ bool rollGreys(std::int32_t k, const std::int16_t *p, const std::int16_t *const 
     }
     if (frames <= p[kSbaMinNeutralFrames] || !(sw > 0.0)) return false;
     const double mean = sx / sw, variance = sxx / sw - mean * mean;
-    const bool leans = variance >= kRollGreyLeastSpread * kRollGreyLeastSpread;
+    const bool leans = film == nullptr && variance >= kRollGreyLeastSpread * kRollGreyLeastSpread;
     for (int i = 0; i < 2; ++i) {
       b[i] = leans ? (sxy[i] / sw - mean * sy[i] / sw) / variance : 0.0;
       a[i] = sy[i] / sw;
