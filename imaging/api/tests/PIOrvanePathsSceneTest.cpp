@@ -319,6 +319,14 @@ const std::vector<std::vector<Shot>> kShortRolls = {
      {"forest", 0}},
     {{"neutral_gradient", 0}, {"neutral_gradient", -2}, {"neutral_gradient", 2}, {"sunset", -2}, {"sky", 2},
      {"sky", 0}}};
+// The short rolls a pale subject decides, and whose frames are all
+// normally keyed: a neutral frame beside a sky, beside skin and snow in
+// shade, beside a sky and a sunset two stops over, and a strip of six.
+const std::vector<std::vector<Shot>> kPaleShortRolls = {
+    {{"neutral_gradient", 0}, {"sky", 0}},
+    {{"neutral_gradient", 0}, {"skin_close_up", 0}, {"snow_in_shade", 0}},
+    {{"neutral_gradient", 0}, {"sky", 2}, {"sunset", 2}},
+    {{"neutral_gradient", 0}, {"sunset", 0}, {"sky", 0}, {"skin_close_up", 0}, {"snow_in_shade", 0}, {"foliage", 0}}};
 // A roll of pictures each filled by one strong colour (a red wall,
 // lavender, a teal sea, yellow flowers) between neutral ones, two of them a
 // stop off: none of these colours was seen by any tuning.
@@ -449,6 +457,17 @@ class ShortRollsOverPaths : public PathsOverScenes {};
 TEST_P(ShortRollsOverPaths, GreysComeOutNeutralAndAtANormalLevel) {
   std::int32_t rollId = 160;
   for (const std::vector<Shot> &shots : kShortRolls) {
+    SCOPED_TRACE(std::to_string(shots.size()) + " frames from " + shots.front().scene);
+    expectGreysNeutralAndNormal(GetParam(), shots, rollId, true, log());
+    rollId += 2;
+  }
+}
+
+class PaleShortRollsOverPaths : public PathsOverScenes {};
+
+TEST_P(PaleShortRollsOverPaths, GreysComeOutNeutralAndAtANormalLevel) {
+  std::int32_t rollId = 200;
+  for (const std::vector<Shot> &shots : kPaleShortRolls) {
     SCOPED_TRACE(std::to_string(shots.size()) + " frames from " + shots.front().scene);
     expectGreysNeutralAndNormal(GetParam(), shots, rollId, true, log());
     rollId += 2;
@@ -617,6 +636,12 @@ INSTANTIATE_TEST_SUITE_P(Paths, KeyedTwoStopsOverPaths, ::testing::ValuesIn(kHol
 // (.066 to .074, as on their longer rolls); their other frames hold. The
 // positive paths balance each frame alone and hold them all.
 INSTANTIATE_TEST_SUITE_P(Paths, ShortRollsOverPaths, ::testing::ValuesIn(kHoldingPaths), caseName);
+// The paths that offset a frame's colour alone, without the scanner
+// tables, on the short rolls of pale subjects: the roll's greys are the
+// film's there too, and the roll's neutral keeps their line's lean, which
+// two or three frames' means tilted (CN-Fastray's neutral frame beside a
+// sky on stock_b .071).
+INSTANTIATE_TEST_SUITE_P(Paths, PaleShortRollsOverPaths, ::testing::Values(kCnOptical, kCnFastray), caseName);
 
 // Rolls over- or under-exposed throughout, on the paths that hold them. Not
 // yet held: DC-Enhanced's and CP-Restore's frames two over, .61 to .76,
