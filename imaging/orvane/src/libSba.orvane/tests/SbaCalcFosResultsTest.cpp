@@ -203,6 +203,25 @@ TEST(SbaCalcFosResults, AShortRollTellsItsGreysFromAPaleSubjectByTheFilmMinimum)
   EXPECT_NEAR(roll.out.orderFpo[2] + leanILL * along - SbaAxes::ill(1800, 1800), greyILL, 6);
 }
 
+// A short roll whose greys are all flat: the film's ratios are found among
+// every cell, but no textured cell shares them, so the cells near the
+// roll's neutral point still give the line.
+TEST(SbaCalcFosResults, AShortRollWithoutTexturedGreysKeepsTheLineOfItsNeutralPoint) {
+  LeaningRoll roll(2);
+  for (Frame &frame : roll.frames) {
+    const Frame pale = leaningFrame(0, 0, 60);
+    for (std::int32_t i = 0; i < 864; ++i) {
+      const bool textured = frame.work.bytes[kSbaClassMapByte + i] == 1;
+      if (textured && i % 2 == 1)
+        for (int plane = 0; plane < 6; ++plane) frame.planes[plane * 864 + i] = pale.planes[plane * 864 + i];
+      else
+        frame.work.bytes[kSbaClassMapByte + i] = 0;
+    }
+  }
+  ASSERT_EQ(roll.run(), 0);
+  EXPECT_GT(roll.out.numPixels, 100) << "the pale textured cells near the point";
+}
+
 // A short roll whose frames hold fewer textured greys: the first choice
 // around the neutral point keeps some 640 cells, which still bear the lean
 // out, and the line is chosen again over every frame's greys.
