@@ -26,6 +26,11 @@ constexpr int kOtherStops[] = {1, -2, 2, -1};
 constexpr int kOneStopFurtherOver[] = {1};
 constexpr int kOneStopFurtherUnder[] = {-1};
 
+// Each frame the next of the skews in turn.
+void skew_frames(std::vector<SetFrame> &frames) {
+  for (std::size_t i = 0; i < frames.size(); ++i) frames[i].angle_degrees = kSceneSkews[i % std::size(kSceneSkews)];
+}
+
 // A fixed shuffle of `frames`, so that a roll mixes its scenes frame by frame
 // the same way every time it is written.
 void mix_frames(std::vector<SetFrame> &frames) {
@@ -36,7 +41,7 @@ void mix_frames(std::vector<SetFrame> &frames) {
     v ^= v >> 13;
     std::swap(frames[i - 1], frames[v % i]);
   }
-  for (std::size_t i = 0; i < frames.size(); ++i) frames[i].angle_degrees = kSceneSkews[i % std::size(kSceneSkews)];
+  skew_frames(frames);
 }
 
 // Each scene twice at the roll's exposure `base` (stops from normal) and
@@ -60,8 +65,7 @@ SetRoll strip_of(std::string name, FilmStock film, RawKind kind,
                  const std::vector<std::pair<const char *, int>> &shots) {
   SetRoll roll{std::move(name), std::move(film), kind, {}};
   for (const auto &[scene, stops] : shots) roll.frames.push_back({scene_named(scene), stops, 0.0, true});
-  for (std::size_t i = 0; i < roll.frames.size(); ++i)
-    roll.frames[i].angle_degrees = kSceneSkews[i % std::size(kSceneSkews)];
+  skew_frames(roll.frames);
   return roll;
 }
 

@@ -294,31 +294,6 @@ const Shot kOverExposedRollShots[] = {{"neutral_gradient", 2}, {"opposing_ramps"
 const Shot kUnderExposedRollShots[] = {{"neutral_gradient", -2}, {"opposing_ramps", -2}, {"sunset", -2},
                                        {"sky", -2},              {"foliage", -2},        {"crossed_ramps", -2},
                                        {"skin_close_up", -2},    {"neutral_gradient", -1}, {"neutral_gradient", 0}};
-// Short rolls, as an order of a strip or of a few frames, or a lone frame
-// again: each its own roll, most with a normally exposed neutral frame that
-// sets its level (a lone subject's level is not judged, its greys' colour
-// is). With so few frames the roll's greys come from one to six frames,
-// most of them a subject's on some, pale ones among them (a sky, snow in
-// shade, skin) whose colour lies near the greys'.
-const std::vector<std::vector<Shot>> kShortRolls = {
-    {{"neutral_gradient", 0}},
-    {{"opposing_ramps", 0}},
-    {{"sky", 0}},
-    {{"sunset", 0}},
-    {{"neutral_gradient", 0}, {"sky", 0}},
-    {{"neutral_gradient", 0}, {"skin_close_up", 0}, {"snow_in_shade", 0}},
-    {{"neutral_gradient", 0}, {"sky", 2}, {"sunset", 2}},
-    {{"neutral_gradient", 0}, {"low_key", 0, true}, {"forest", 0}},
-    {{"neutral_gradient", 0}, {"sunset", 0}, {"sky", 0}, {"skin_close_up", 0}, {"snow_in_shade", 0}, {"foliage", 0}},
-    {{"neutral_gradient", 0}, {"opposing_ramps", 0}},
-    {{"neutral_gradient", 0}, {"sunset", 0}, {"sky", 0}},
-    {{"neutral_gradient", 0}, {"foliage", 0}, {"high_key", 0, true}},
-    {{"opposing_ramps", 0}, {"neutral_gradient", -2}, {"sunset", -2}},
-    {{"neutral_gradient", 0}, {"crossed_ramps", 0}, {"opposing_ramps", 0}},
-    {{"neutral_gradient", 0}, {"opposing_ramps", 0}, {"high_key", 0, true}, {"low_key", 0, true}, {"foliage", 0},
-     {"forest", 0}},
-    {{"neutral_gradient", 0}, {"neutral_gradient", -2}, {"neutral_gradient", 2}, {"sunset", -2}, {"sky", 2},
-     {"sky", 0}}};
 // The short rolls a pale subject decides, and whose frames are all
 // normally keyed: a neutral frame beside a sky, beside skin and snow in
 // shade, beside a sky and a sunset two stops over, and a strip of six.
@@ -327,6 +302,30 @@ const std::vector<std::vector<Shot>> kPaleShortRolls = {
     {{"neutral_gradient", 0}, {"skin_close_up", 0}, {"snow_in_shade", 0}},
     {{"neutral_gradient", 0}, {"sky", 2}, {"sunset", 2}},
     {{"neutral_gradient", 0}, {"sunset", 0}, {"sky", 0}, {"skin_close_up", 0}, {"snow_in_shade", 0}, {"foliage", 0}}};
+// Short rolls, as an order of a strip or of a few frames, or a lone frame
+// again: each its own roll, most with a normally exposed neutral frame that
+// sets its level (a lone subject's level is not judged, its greys' colour
+// is). With so few frames the roll's greys come from one to six frames,
+// most of them a subject's on some: the pale ones above and these.
+const std::vector<std::vector<Shot>> kShortRolls = [] {
+  std::vector<std::vector<Shot>> rolls = {
+      {{"neutral_gradient", 0}},
+      {{"opposing_ramps", 0}},
+      {{"sky", 0}},
+      {{"sunset", 0}},
+      {{"neutral_gradient", 0}, {"low_key", 0, true}, {"forest", 0}},
+      {{"neutral_gradient", 0}, {"opposing_ramps", 0}},
+      {{"neutral_gradient", 0}, {"sunset", 0}, {"sky", 0}},
+      {{"neutral_gradient", 0}, {"foliage", 0}, {"high_key", 0, true}},
+      {{"opposing_ramps", 0}, {"neutral_gradient", -2}, {"sunset", -2}},
+      {{"neutral_gradient", 0}, {"crossed_ramps", 0}, {"opposing_ramps", 0}},
+      {{"neutral_gradient", 0}, {"opposing_ramps", 0}, {"high_key", 0, true}, {"low_key", 0, true}, {"foliage", 0},
+       {"forest", 0}},
+      {{"neutral_gradient", 0}, {"neutral_gradient", -2}, {"neutral_gradient", 2}, {"sunset", -2}, {"sky", 2},
+       {"sky", 0}}};
+  rolls.insert(rolls.end(), kPaleShortRolls.begin(), kPaleShortRolls.end());
+  return rolls;
+}();
 // A roll of pictures each filled by one strong colour (a red wall,
 // lavender, a teal sea, yellow flowers) between neutral ones, two of them a
 // stop off: none of these colours was seen by any tuning.
@@ -368,6 +367,12 @@ std::vector<Planar> renderedRoll(const Case &c, std::span<const Shot> shots, con
   return frames;
 }
 
+// Whether a shot sets a negative roll's level: a normally exposed neutral
+// scene of no marked key.
+bool setsTheLevel(const Shot &shot, const syn::Scene &scene) {
+  return shot.stops == 0 && !shot.keyed && scene.group == syn::SceneGroup::neutral;
+}
+
 // The shots on the named stock as one roll, and each frame's figures.
 std::vector<Figures> figuresOfRoll(const Case &c, std::span<const Shot> shots, const char *stockName,
                                    std::int32_t rollId, std::vector<syn::Scene> &scenes, const std::string &log) {
@@ -385,8 +390,7 @@ std::vector<Figures> figuresOfRoll(const Case &c, std::span<const Shot> shots, c
     double normal = 0, scale = 0;
     int count = 0;
     for (std::size_t i = 0; i < frames.size(); ++i)
-      if (shots[i].stops == 0 && !shots[i].keyed && scenes[i].group == syn::SceneGroup::neutral)
-        normal += greyDensity[i], scale += perDecade[i], ++count;
+      if (setsTheLevel(shots[i], scenes[i])) normal += greyDensity[i], scale += perDecade[i], ++count;
     normal /= count;
     scale /= count;
     for (std::size_t i = 0; i < frames.size(); ++i)
@@ -408,8 +412,7 @@ void expectGreysNeutralAndNormal(const Case &c, std::span<const Shot> shots, std
     // A negative's level is judged against the roll's normally exposed
     // neutral frames; a roll without one is judged on its colour alone.
     bool levelled = c.input != Input::negative;
-    for (std::size_t i = 0; i < figures.size(); ++i)
-      levelled = levelled || (shots[i].stops == 0 && !shots[i].keyed && scenes[i].group == syn::SceneGroup::neutral);
+    for (std::size_t i = 0; i < figures.size(); ++i) levelled = levelled || setsTheLevel(shots[i], scenes[i]);
     for (std::size_t i = 0; i < figures.size(); ++i) {
       const bool neutral = scenes[i].group == syn::SceneGroup::neutral;
       const double bar = neutral ? korvel::measure::kNeutralSpread : korvel::measure::kSubjectSpread;
@@ -452,26 +455,25 @@ TEST_P(KeyedTwoStopsOverPaths, GreysComeOutNeutralAndAtANormalLevel) {
   expectGreysNeutralAndNormal(GetParam(), kKeyedTwoStopShots, 100, true, log());
 }
 
-class ShortRollsOverPaths : public PathsOverScenes {};
-
-TEST_P(ShortRollsOverPaths, GreysComeOutNeutralAndAtANormalLevel) {
-  std::int32_t rollId = 160;
-  for (const std::vector<Shot> &shots : kShortRolls) {
+// Each of the short rolls as its own roll, against the bars.
+void expectShortRollsNeutralAndNormal(const Case &c, const std::vector<std::vector<Shot>> &rolls,
+                                      std::int32_t firstRollId, const std::string &log) {
+  std::int32_t rollId = firstRollId;
+  for (const std::vector<Shot> &shots : rolls) {
     SCOPED_TRACE(std::to_string(shots.size()) + " frames from " + shots.front().scene);
-    expectGreysNeutralAndNormal(GetParam(), shots, rollId, true, log());
+    expectGreysNeutralAndNormal(c, shots, rollId, true, log);
     rollId += 2;
   }
 }
 
+class ShortRollsOverPaths : public PathsOverScenes {};
 class PaleShortRollsOverPaths : public PathsOverScenes {};
 
+TEST_P(ShortRollsOverPaths, GreysComeOutNeutralAndAtANormalLevel) {
+  expectShortRollsNeutralAndNormal(GetParam(), kShortRolls, 160, log());
+}
 TEST_P(PaleShortRollsOverPaths, GreysComeOutNeutralAndAtANormalLevel) {
-  std::int32_t rollId = 200;
-  for (const std::vector<Shot> &shots : kPaleShortRolls) {
-    SCOPED_TRACE(std::to_string(shots.size()) + " frames from " + shots.front().scene);
-    expectGreysNeutralAndNormal(GetParam(), shots, rollId, true, log());
-    rollId += 2;
-  }
+  expectShortRollsNeutralAndNormal(GetParam(), kPaleShortRolls, 200, log());
 }
 
 class StrongColoursOverPaths : public PathsOverScenes {};

@@ -329,25 +329,22 @@ extern "C" std::int32_t IMA_CDECL SbaCalcFosResults(std::int32_t frameCount, std
   const std::int64_t neutral = p[kSbaNeutralRadius];
   FilmGreys filmGreys{};
   bool byRatios = k <= kFewFrames && findFilmGreys(k, absDens, ixData, out->fosDmin, filmGreys);
-  // Ratios that no textured cell shares give no line: the choice around the
-  // neutral point then stands.
-  std::int64_t ratioCells = 0;
+  FitSums filmCells;
   for (std::int32_t f = 0; byRatios && f < k; ++f)
     if (ixData[f][4] != 1 && absDens[f] != nullptr)
-      ratioCells += filmGreySums(absDens[f], workspace[f]->bytes + kSbaClassMapByte, aim, aimGM, aimILL, filmGreys).count;
-  byRatios = byRatios && ratioCells > 0;
+      filmCells.add(filmGreySums(absDens[f], workspace[f]->bytes + kSbaClassMapByte, aim, aimGM, aimILL, filmGreys));
+  // Ratios that no textured cell shares give no line: the choice around the
+  // neutral point then stands.
+  byRatios = byRatios && filmCells.count > 0;
   double lineGM = gmOffset, lineILL = illOffset, leanGM = 0.0, leanILL = 0.0;  // GM, ILL at N offset 0; per N
   for (std::int32_t round = 0; round < kGreyLineRounds; ++round) {
     FitSums roll;
-    for (std::int32_t f = 0; f < k; ++f) {
+    if (round == 0 && byRatios) roll = filmCells;
+    for (std::int32_t f = 0; f < k && !(round == 0 && byRatios); ++f) {
       if (ixData[f][4] == 1 || absDens[f] == nullptr) continue;
-      const std::uint8_t *classes = workspace[f]->bytes + kSbaClassMapByte;
-      if (round == 0 && byRatios) {
-        roll.add(filmGreySums(absDens[f], classes, aim, aimGM, aimILL, filmGreys));
-        continue;
-      }
       const GreyLine line{lineGM, lineILL, leanGM, leanILL};
-      const FitSums frame = frameSums(absDens[f], classes, aim, aimGM, aimILL, line, neutral);
+      const FitSums frame = frameSums(absDens[f], workspace[f]->bytes + kSbaClassMapByte, aim, aimGM, aimILL, line,
+                                      neutral);
       if (frame.count >= p[kSbaMinNeutralPixels]) roll.add(frame);
     }
     // A later choice that finds nothing to fit keeps the line of the one before.
