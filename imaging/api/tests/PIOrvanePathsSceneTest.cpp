@@ -646,22 +646,25 @@ INSTANTIATE_TEST_SUITE_P(Paths, ShortRollsOverPaths, ::testing::ValuesIn(kHoldin
 INSTANTIATE_TEST_SUITE_P(Paths, PaleShortRollsOverPaths, ::testing::Values(kCnOptical, kCnFastray), caseName);
 
 // Rolls over- or under-exposed throughout, on the paths that hold them. Not
-// yet held: DC-Enhanced's and CP-Restore's frames two over, .61 to .76,
-// DC-Enhanced's two under on stock_b, .28 to .29, and CN-Fastray's greys
-// on stock_b two under, which it keeps as exposed with the film's unequal
-// layers uncorrected: chroma .064 to .066.
+// yet held: DC-Enhanced's and CP-Restore's frames two over, .61 to .76, and
+// DC-Enhanced's two under on stock_b, .28 to .29. CN-Fastray keeps each
+// frame's exposure, so one balance must fit greys lying far along the
+// film's line: the roll's greys, taken by their ratios above the film
+// minimum, are the film's there.
 INSTANTIATE_TEST_SUITE_P(Paths, OverExposedRollOverPaths,
                          ::testing::ValuesIn(holdingPathsAnd({kCnOptical, kCnFastray})), caseName);
-INSTANTIATE_TEST_SUITE_P(Paths, UnderExposedRollOverPaths, ::testing::ValuesIn(holdingPathsAnd({kCnOptical})),
-                         caseName);
+INSTANTIATE_TEST_SUITE_P(Paths, UnderExposedRollOverPaths,
+                         ::testing::ValuesIn(holdingPathsAnd({kCnOptical, kCnFastray})), caseName);
 
 // Strong colours, on every path that balances them: each path keeps the
 // greys beside them neutral and the colours' own greys within the subject
-// bar. Not yet held: CN-Fastray, whose one balance for the whole roll
-// leans with the colours that fill most of it: the neutral frames' greys
-// .061 to .063.
+// bar. CN-Fastray's one balance for the whole roll holds because the
+// roll's greys are taken by their ratios above the film minimum: chosen
+// around the roll's neutral point they took in the colours that fill most
+// of the roll.
 INSTANTIATE_TEST_SUITE_P(Paths, StrongColoursOverPaths,
-                         ::testing::ValuesIn(holdingPathsAnd({kCnOptical, kDcEnhanced, kCpRestore})), caseName);
+                         ::testing::ValuesIn(holdingPathsAnd({kCnOptical, kCnFastray, kDcEnhanced, kCpRestore})),
+                         caseName);
 
 // CP-Fastray and DC-Fastray, which no roll type names, are not run here:
 // they render a frame as shot (see ShortPathsOverScenes), so a frame lit

@@ -83,16 +83,21 @@ FitSums frameSums(const std::int16_t *planes, const std::uint8_t *classes, const
 }
 
 // The film's greys by the ratios of their heights above the film minimum
-// (SbaRatioCrowd). On a roll of few frames the near-neutral cells around
-// the roll's neutral point are a pale subject's (a sky, snow in shade,
-// skin) as often as the film's greys: a neutral frame beside a sky, or
-// beside a skin close-up and snow in shade, printed with a cast of .13 to
-// .25, a lone sky or sunset frame .33 to .42. Their ratios tell them apart.
-// Rolls of more frames keep the choice around the neutral point, whose
-// frames outnumber any subject: there the ratios, read above a minimum
-// that leaves out the film's fog, made the line of a roll exposed two
-// stops over lean a fifth too far.
-constexpr std::int32_t kFewFrames = 8;
+// (SbaRatioCrowd), on rolls of at most as many frames as the pcode's tag 41
+// says (`kSbaFilmGreysFrames`; 0, the default, never). The near-neutral
+// cells around the roll's neutral point are a pale subject's (a sky, snow
+// in shade, skin) as often as the film's greys: on a short roll a neutral
+// frame beside a sky, or beside a skin close-up and snow in shade, printed
+// with a cast of .13 to .25, a lone sky or sunset frame .33 to .42; on
+// longer rolls frames full of strong colours (a teal sea, a lavender
+// field) tilt the line, and a roll exposed off throughout gets a line
+// drawn partly through its subjects' pale parts (colour-negative paths,
+// strong colours .054 to .075 before, .021 to .055 with the ratios; a roll
+// two stops over .043 to .057 before, .023 to .053). Their ratios tell
+// them apart. The colour-negative balance takes them on every roll; the
+// Quorix 2.4 balance on rolls of eight frames or fewer, since its scanner
+// tables from the ratios' line parted two frames of one scene on a long
+// roll by up to .024 where they had parted by .020.
 // Cells nearer the film minimum than this (in units of the three channels'
 // mean height) tell too little of their ratios; the crowd needs this many
 // cells. The greys are the cells whose red and blue ratios lie within
@@ -322,13 +327,13 @@ extern "C" std::int32_t IMA_CDECL SbaCalcFosResults(std::int32_t frameCount, std
   // close-ups), or of cells spread more than a twentieth across it, leans by
   // chance; choosing around it would let the line walk off the roll's greys
   // into whatever colour lies in its way, so such a roll keeps its first line.
-  // A roll of few frames takes its cells by their ratios above the film
-  // minimum instead (`kFewFrames`), every frame's that lie with the film's
-  // greys, however few (a frame's greys may be its few grey things), and
-  // keeps the line they give.
+  // A roll of no more frames than the pcode says takes its cells by their
+  // ratios above the film minimum instead (`kSbaFilmGreysFrames`), every
+  // frame's that lie with the film's greys, however few (a frame's greys may
+  // be its few grey things), and keeps the line they give.
   const std::int64_t neutral = p[kSbaNeutralRadius];
   FilmGreys filmGreys{};
-  bool byRatios = k <= kFewFrames && findFilmGreys(k, absDens, ixData, out->fosDmin, filmGreys);
+  bool byRatios = k <= p[kSbaFilmGreysFrames] && findFilmGreys(k, absDens, ixData, out->fosDmin, filmGreys);
   FitSums filmCells;
   for (std::int32_t f = 0; byRatios && f < k; ++f)
     if (ixData[f][4] != 1 && absDens[f] != nullptr)

@@ -136,6 +136,7 @@ enum SbaParam : int {
   kSbaSlopeLimit = 24,
   kSbaRecorded1 = 25,
   kSbaRecorded2 = 26,
+  kSbaFilmGreysFrames = 27,  // tag 41: see SbaCalcFosResults
   kSbaHueClassMargin = 43,
   kSbaHueClassOffset = 44,
 };

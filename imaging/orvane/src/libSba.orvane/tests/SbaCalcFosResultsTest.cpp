@@ -24,6 +24,16 @@ struct Roll {
   }
   ~Roll() { SbaFreePcode(pcode); }
 
+  // A pcode that takes the film's greys by their ratios on rolls of up to
+  // `frames` frames (tag 41), with the other tags given.
+  void takeFilmGreysUpTo(std::int16_t frames, Words tags = {}) {
+    SbaFreePcode(pcode);
+    pcode = nullptr;
+    tags.insert(tags.end(), {41, 1, frames});
+    const Words block = balancePcode(tags);
+    ASSERT_EQ(SbaDecodePcode(block.data(), static_cast<std::int32_t>(2 * block.size()), &pcode), 0);
+  }
+
   // A frame whose interior cells lie on the line (t, t + tilt·t, t) from the
   // aim, marked textured where `textured` says so.
   Frame &add(std::int32_t tilt, std::int32_t texturedCells, std::int16_t minimum, std::int32_t meanGM = 0) {
@@ -174,6 +184,29 @@ TEST(SbaCalcFosResults, TheRollsNeutralPointLiesOnItsGreysAboveTheirLevel) {
   EXPECT_GT(roll.out.illOffset, 10) << "the pale frames do pull the cell line";
 }
 
+// The same roll, whose pcode takes the film's greys on every roll: the
+// pale frames' cells drift in ratio with their level and are left out, and
+// the line and the point come from the greys alone. A pcode that takes them
+// on rolls of eight frames or fewer keeps the choice around the point on
+// these nine.
+TEST(SbaCalcFosResults, ALongRollTakesTheFilmsGreysWhereItsPcodeSays) {
+  for (const std::int16_t upTo : {8, 9}) {
+    SCOPED_TRACE(upTo);
+    LeaningRoll roll(7);
+    roll.takeFilmGreysUpTo(upTo);
+    for (std::int32_t f = 0; f < 2; ++f) roll.frames.push_back(leaningFrame(0, 600, 60));
+    ASSERT_EQ(roll.run(), 0);
+    if (upTo == 8) {
+      EXPECT_GT(roll.out.illOffset, 10) << "the pale frames pull the cell line";
+      continue;
+    }
+    EXPECT_EQ(roll.out.numPixels, 7 * 600) << "the greys' cells alone";
+    EXPECT_NEAR(roll.out.illSlope, -979, 10);
+    EXPECT_NEAR(roll.out.illOffset, 0, 3);
+    EXPECT_NEAR(roll.out.gmOffset, 0, 3);
+  }
+}
+
 // A strip of few frames, half of them a pale blue subject (snow in shade):
 // their cells lie within the near-neutral radius of the greys and as many
 // as theirs, so colour alone cannot tell them. Their heights above the film
@@ -183,9 +216,7 @@ TEST(SbaCalcFosResults, AShortRollTellsItsGreysFromAPaleSubjectByTheFilmMinimum)
   LeaningRoll roll(2);
   // The roll's greys may come from any number of frames (tag 36), as the
   // shipped balance has it.
-  SbaFreePcode(roll.pcode);
-  const Words block = balancePcode(Words{36, 1, 0});
-  ASSERT_EQ(SbaDecodePcode(block.data(), static_cast<std::int32_t>(2 * block.size()), &roll.pcode), 0);
+  roll.takeFilmGreysUpTo(8, Words{36, 1, 0});
   for (std::int32_t f = 0; f < 2; ++f) roll.frames.push_back(leaningFrame(-600 + 1200 * f, 600, 60));
   ASSERT_EQ(roll.run(), 0);
   EXPECT_EQ(roll.out.numPixels, 2 * 600) << "the greys' cells alone";
@@ -208,6 +239,7 @@ TEST(SbaCalcFosResults, AShortRollTellsItsGreysFromAPaleSubjectByTheFilmMinimum)
 // roll's neutral point still give the line.
 TEST(SbaCalcFosResults, AShortRollWithoutTexturedGreysKeepsTheLineOfItsNeutralPoint) {
   LeaningRoll roll(2);
+  roll.takeFilmGreysUpTo(8);
   for (Frame &frame : roll.frames) {
     const Frame pale = leaningFrame(0, 0, 60);
     for (std::int32_t i = 0; i < 864; ++i) {
