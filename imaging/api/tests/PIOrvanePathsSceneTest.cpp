@@ -617,7 +617,8 @@ INSTANTIATE_TEST_SUITE_P(NegativePaths, PathsOverScenes,
 
 // Each path on the other scenes and exposures it holds. Not yet held
 // (18 % grey, or grey chroma): CN-Fastray's and CN-Optical's low-key frame
-// on stock_b, chroma .07; DC-Enhanced's low-key frame, .69, its frames two
+// on stock_b, chroma .067 to .073, and CN-Fastray's high-key frame two
+// under there, .061; DC-Enhanced's low-key frame, .69, its frames two
 // stops over, .65 to .76, and stock_b's chroma .064 to .106; CP-Restore's
 // high-key frames, .30, its frames two over, .61 to .71, and stock_b's sky
 // two over, chroma .30. The high-key frame two under and the low-key one

@@ -82,22 +82,6 @@ FitSums frameSums(const std::int16_t *planes, const std::uint8_t *classes, const
   });
 }
 
-// The film's greys by the ratios of their heights above the film minimum
-// (SbaRatioCrowd), on rolls of at most as many frames as the pcode's tag 41
-// says (`kSbaFilmGreysFrames`; 0, the default, never). The near-neutral
-// cells around the roll's neutral point are a pale subject's (a sky, snow
-// in shade, skin) as often as the film's greys: on a short roll a neutral
-// frame beside a sky, or beside a skin close-up and snow in shade, printed
-// with a cast of .13 to .25, a lone sky or sunset frame .33 to .42; on
-// longer rolls frames full of strong colours (a teal sea, a lavender
-// field) tilt the line, and a roll exposed off throughout gets a line
-// drawn partly through its subjects' pale parts (colour-negative paths,
-// strong colours .054 to .075 before, .021 to .055 with the ratios; a roll
-// two stops over .043 to .057 before, .023 to .053). Their ratios tell
-// them apart. The colour-negative balance takes them on every roll; the
-// Quorix 2.4 balance on rolls of eight frames or fewer, since its scanner
-// tables from the ratios' line parted two frames of one scene on a long
-// roll by up to .024 where they had parted by .020.
 // Cells nearer the film minimum than this (in units of the three channels'
 // mean height) tell too little of their ratios; the crowd needs this many
 // cells. The greys are the cells whose red and blue ratios lie within
@@ -327,10 +311,15 @@ extern "C" std::int32_t IMA_CDECL SbaCalcFosResults(std::int32_t frameCount, std
   // close-ups), or of cells spread more than a twentieth across it, leans by
   // chance; choosing around it would let the line walk off the roll's greys
   // into whatever colour lies in its way, so such a roll keeps its first line.
-  // A roll of no more frames than the pcode says takes its cells by their
-  // ratios above the film minimum instead (`kSbaFilmGreysFrames`), every
-  // frame's that lie with the film's greys, however few (a frame's greys may
-  // be its few grey things), and keeps the line they give.
+  // The near-neutral cells around the point are a pale subject's (a sky,
+  // snow in shade, skin) as often as the film's greys, most of all on a
+  // short roll, and frames full of a strong colour (a teal sea, a lavender
+  // field) tilt the line on a long one. The film's greys share the ratios of
+  // their heights above the film minimum (SbaRatioCrowd): a roll of no more
+  // frames than the pcode's tag 41 says (`kSbaFilmGreysFrames`; the default
+  // 0 never) takes its cells by those ratios instead, every frame's that lie
+  // with the film's greys, however few (a frame's greys may be its few grey
+  // things), and keeps the line they give.
   const std::int64_t neutral = p[kSbaNeutralRadius];
   FilmGreys filmGreys{};
   bool byRatios = k <= p[kSbaFilmGreysFrames] && findFilmGreys(k, absDens, ixData, out->fosDmin, filmGreys);
