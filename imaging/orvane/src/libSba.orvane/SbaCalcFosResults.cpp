@@ -316,7 +316,7 @@ extern "C" std::int32_t IMA_CDECL SbaCalcFosResults(std::int32_t frameCount, std
   // short roll, and frames full of a strong colour (a teal sea, a lavender
   // field) tilt the line on a long one. The film's greys share the ratios of
   // their heights above the film minimum (SbaRatioCrowd): a roll of no more
-  // frames than the pcode's tag 41 says (`kSbaFilmGreysFrames`; the default
+  // frames than the pcode's tag 39 says (`kSbaFilmGreysFrames`; the default
   // 0 never) takes its cells by those ratios instead, every frame's that lie
   // with the film's greys, however few (a frame's greys may be its few grey
   // things), and keeps the line they give.

@@ -136,7 +136,9 @@ enum SbaParam : int {
   kSbaSlopeLimit = 24,
   kSbaRecorded1 = 25,
   kSbaRecorded2 = 26,
-  kSbaFilmGreysFrames = 27,  // tag 41: see SbaCalcFosResults
+  // Tag 39, recorded in the work record, also tells the roll pass on rolls
+  // of how many frames at most it takes the film's greys by their ratios.
+  kSbaFilmGreysFrames = kSbaRecorded1,
   kSbaHueClassMargin = 43,
   kSbaHueClassOffset = 44,
 };

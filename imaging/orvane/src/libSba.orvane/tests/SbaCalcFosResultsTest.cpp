@@ -25,11 +25,11 @@ struct Roll {
   ~Roll() { SbaFreePcode(pcode); }
 
   // A pcode that takes the film's greys by their ratios on rolls of up to
-  // `frames` frames (tag 41), with the other tags given.
+  // `frames` frames (tag 39), with the other tags given.
   void takeFilmGreysUpTo(std::int16_t frames, Words tags = {}) {
     SbaFreePcode(pcode);
     pcode = nullptr;
-    tags.insert(tags.end(), {41, 1, frames});
+    tags.insert(tags.end(), {39, 1, frames});
     const Words block = balancePcode(tags);
     ASSERT_EQ(SbaDecodePcode(block.data(), static_cast<std::int32_t>(2 * block.size()), &pcode), 0);
   }

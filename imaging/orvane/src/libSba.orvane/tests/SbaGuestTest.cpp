@@ -378,7 +378,7 @@ TEST_F(SbaRollGuest, EveryStepMatchesTheHostBuild) {
 // A strip of four frames, two of a pale blue subject beside two grey ones,
 // whose roll pass picks the greys by their heights above the film minimum.
 TEST_F(SbaGuest, AShortRollsFilmGreysMatchTheHostBuild) {
-  const Words block = balancePcode(Words{36, 1, 0, 41, 1, 8});
+  const Words block = balancePcode(Words{36, 1, 0, 39, 1, 8});
   SbaPcode *hostPcode = nullptr;
   ASSERT_EQ(SbaDecodePcode(block.data(), static_cast<std::int32_t>(2 * block.size()), &hostPcode), 0);
   const std::uint32_t decoded = put(std::vector<std::uint32_t>{0});
