@@ -516,7 +516,7 @@ const Case kCpFastray{"CP-Fastray", 4, 4, Input::slide, [] { return renamedAs<Or
 // rolls: each balances a frame to the roll's greys or to its own, and
 // tells a scene's key and subject from its exposure; `holdingPathsAnd`
 // adds the paths that hold a roll besides them.
-const std::vector<Case> kHoldingPaths = {kCnEnhanced, kCnPremium, kCnEnhancedPremium,
+const std::vector<Case> kHoldingPaths = {kCnEnhanced, kCnPremium, kCnEnhancedPremium, kCnOptical,
                                          kDcPremium,  kDcBalance, kCpBalance};
 std::vector<Case> holdingPathsAnd(std::initializer_list<Case> more) {
   std::vector<Case> paths = kHoldingPaths;
@@ -616,9 +616,11 @@ INSTANTIATE_TEST_SUITE_P(NegativePaths, PathsOverScenes,
                          ::testing::Values(kCnEnhanced, kCnPremium, kCnOptical, kCnEnhancedPremium), caseName);
 
 // Each path on the other scenes and exposures it holds. Not yet held
-// (18 % grey, or grey chroma): CN-Fastray's and CN-Optical's low-key frame
-// on stock_b, chroma .067 to .073, and CN-Fastray's high-key frame two
-// under there, .061; DC-Enhanced's low-key frame, .69, its frames two
+// (18 % grey, or grey chroma): CN-Fastray's low-key frame on stock_b,
+// chroma .067 to .072, and its high-key frame two under there, .061: it
+// takes the roll's colour at a frame's predicted level, which a scene's key
+// moves, and has no scanner tables to make the film's greys neutral at
+// every level. DC-Enhanced's low-key frame, .69, its frames two
 // stops over, .65 to .76, and stock_b's chroma .064 to .106; CP-Restore's
 // high-key frames, .30, its frames two over, .61 to .71, and stock_b's sky
 // two over, chroma .30. The high-key frame two under and the low-key one
@@ -635,16 +637,16 @@ INSTANTIATE_TEST_SUITE_P(Paths, KeyedTwoStopsOverPaths, ::testing::ValuesIn(kHol
 // roll's greys cannot be told from a pale subject's by their colour on a
 // film whose layers differ in contrast; the colour-negative paths tell them
 // by the ratios of their heights above the film minimum. Not yet held, and
-// so not run here: CN-Optical's and CN-Fastray's low-key frame on stock_b
-// (.066 to .074, as on their longer rolls); their other frames hold. The
-// positive paths balance each frame alone and hold them all.
+// so not run here: CN-Fastray's low-key frame on stock_b (.066 to .068, as
+// on its longer rolls); its other frames hold. The positive paths balance
+// each frame alone and hold them all.
 INSTANTIATE_TEST_SUITE_P(Paths, ShortRollsOverPaths, ::testing::ValuesIn(kHoldingPaths), caseName);
-// The paths that offset a frame's colour alone, without the scanner
+// CN-Fastray, which offsets the whole roll's colour alike without scanner
 // tables, on the short rolls of pale subjects: the roll's greys are the
 // film's there too, and the roll's neutral keeps their line's lean, which
-// two or three frames' means tilted (CN-Fastray's neutral frame beside a
-// sky on stock_b .071).
-INSTANTIATE_TEST_SUITE_P(Paths, PaleShortRollsOverPaths, ::testing::Values(kCnOptical, kCnFastray), caseName);
+// two or three frames' means tilted (its neutral frame beside a sky on
+// stock_b .071). CN-Optical runs them with the short rolls above.
+INSTANTIATE_TEST_SUITE_P(Paths, PaleShortRollsOverPaths, ::testing::Values(kCnFastray), caseName);
 
 // Rolls over- or under-exposed throughout, on the paths that hold them. Not
 // yet held: DC-Enhanced's and CP-Restore's frames two over, .61 to .76, and
@@ -653,9 +655,9 @@ INSTANTIATE_TEST_SUITE_P(Paths, PaleShortRollsOverPaths, ::testing::Values(kCnOp
 // film's line: the roll's greys, taken by their ratios above the film
 // minimum, are the film's there.
 INSTANTIATE_TEST_SUITE_P(Paths, OverExposedRollOverPaths,
-                         ::testing::ValuesIn(holdingPathsAnd({kCnOptical, kCnFastray})), caseName);
-INSTANTIATE_TEST_SUITE_P(Paths, UnderExposedRollOverPaths,
-                         ::testing::ValuesIn(holdingPathsAnd({kCnOptical, kCnFastray})), caseName);
+                         ::testing::ValuesIn(holdingPathsAnd({kCnFastray})), caseName);
+INSTANTIATE_TEST_SUITE_P(Paths, UnderExposedRollOverPaths, ::testing::ValuesIn(holdingPathsAnd({kCnFastray})),
+                         caseName);
 
 // Strong colours, on every path that balances them: each path keeps the
 // greys beside them neutral and the colours' own greys within the subject
@@ -664,8 +666,7 @@ INSTANTIATE_TEST_SUITE_P(Paths, UnderExposedRollOverPaths,
 // around the roll's neutral point they took in the colours that fill most
 // of the roll.
 INSTANTIATE_TEST_SUITE_P(Paths, StrongColoursOverPaths,
-                         ::testing::ValuesIn(holdingPathsAnd({kCnOptical, kCnFastray, kDcEnhanced, kCpRestore})),
-                         caseName);
+                         ::testing::ValuesIn(holdingPathsAnd({kCnFastray, kDcEnhanced, kCpRestore})), caseName);
 
 // CP-Fastray and DC-Fastray, which no roll type names, are not run here:
 // they render a frame as shot (see ShortPathsOverScenes), so a frame lit

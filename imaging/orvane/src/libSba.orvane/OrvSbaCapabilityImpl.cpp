@@ -73,40 +73,31 @@ void printTriple(std::ostream &stream, const char *label, const std::int16_t *va
   stream << "\n";
 }
 
-// The most a frame's colour balance may lean from the roll's neutral at its
-// level, in GM and ILL units. On the tuning scenes of the colour-negative
-// paths 5, 10, 15, 20 and no limit gave worst grey chroma .050, .056, .063,
-// .070 and .173; the scene set has no roll that mixes lights, which a lean
-// is there to follow, so the lower end is not measured there: 10 keeps
-// about 0.02 of a frame's own cast.
-constexpr double kRollLean = 10.0;
-
-// The frame's exposure record with its colour balance brought within
-// `kRollLean` of the colour a balance to the roll would give it (the roll's
-// neutral point carried along the grey line to the frame's level), when the
-// frame takes its colour from its own balance and the roll's neutral point
-// comes from the roll's greys. The balance takes a frame's colour off by
-// the average of its content, so a frame full of one colour (a sunset, a
-// sky, snow in shade) would get the opposite cast; the film's neutral is
-// common to the roll.
-SbaExposureRecord leanedToTheRoll(const SbaExposureRecord &exposure, const SbaFOSResults *roll, std::uint8_t modes) {
-  SbaExposureRecord leaned = exposure;
-  if (roll == nullptr || roll->ofpoMethod != kSbaPointFromRollGreys || (modes & 0xF0) != 0) return leaned;
+// The frame's exposure record with the colour a balance to the roll would
+// give it (the roll's neutral point carried along the grey line to the
+// frame's level), when the frame takes its colour from its own balance and
+// the roll's neutral point comes from the roll's greys. The balance takes a
+// frame's colour off by the average of its content, so a frame full of one
+// colour (a sunset, a sky, snow in shade) would get the opposite cast; the
+// film's neutral is common to the roll. Leaving a frame up to 10 units of
+// its own lean put every colour-negative path's greys further from neutral
+// (their greys on the other scenes .019 to .073 against .008 to .059), and
+// would not follow a frame lit otherwise than the roll, which needs some
+// hundred units.
+SbaExposureRecord atTheRollsColour(const SbaExposureRecord &exposure, const SbaFOSResults *roll, std::uint8_t modes) {
+  SbaExposureRecord balanced = exposure;
+  if (roll == nullptr || roll->ofpoMethod != kSbaPointFromRollGreys || (modes & 0xF0) != 0) return balanced;
   double gm, ill;
   sbaRollColourAt(*roll, exposure.tsxd[0], gm, ill);
-  const double dGM = exposure.tsxd[1] - gm, dILL = exposure.tsxd[2] - ill;
-  const double lean = std::sqrt(dGM * dGM + dILL * dILL);
-  if (!(lean > kRollLean)) return leaned;
-  const double share = kRollLean / lean;
-  leaned.tsxd[1] = static_cast<std::int16_t>(std::lround(gm + dGM * share));
-  leaned.tsxd[2] = static_cast<std::int16_t>(std::lround(ill + dILL * share));
-  return leaned;
+  balanced.tsxd[1] = static_cast<std::int16_t>(std::lround(gm));
+  balanced.tsxd[2] = static_cast<std::int16_t>(std::lround(ill));
+  return balanced;
 }
 
 }  // namespace orv_sba_capability_impl
 
 using orv_sba_capability_impl::contextOf;
-using orv_sba_capability_impl::leanedToTheRoll;
+using orv_sba_capability_impl::atTheRollsColour;
 using orv_sba_capability_impl::Found;
 using orv_sba_capability_impl::kOrvSbaCapabilityImplFile;
 using orv_sba_capability_impl::readValue;
@@ -489,8 +480,8 @@ OrvErrorPtr OrvSbaCapabilityImpl::runPass2(const OrvSceneContextPtr &context, Or
     const SbaPrefsRecord prefs = sbaPrefsRecordOf(params(), sfsTableDpi.table);
     if (OrvErrorPtr error = balanceModesFromContext(context, results != nullptr, isFastrayPath); error != orvNoError)
       return error;
-    const SbaExposureRecord leaned = leanedToTheRoll(exposure, results, balanceModes);
-    const std::int32_t code = Preference(&leaned, results, &preference, &prefs, balanceModes);
+    const SbaExposureRecord balanced = atTheRollsColour(exposure, results, balanceModes);
+    const std::int32_t code = Preference(&balanced, results, &preference, &prefs, balanceModes);
     if (code != 0)
       return sbaError(1, kPass2, "Preference() failed, return code " + std::to_string(code) + "\n", __LINE__);
     classify(results);

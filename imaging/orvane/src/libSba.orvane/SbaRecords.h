@@ -66,8 +66,8 @@ static_assert(sizeof(SbaFOSResults) == 36, "SbaFOSResults layout");
 // greys this N above a frame's neutral level, about a stop and a half on a
 // film of normal contrast: a balance to the roll's point (colour source
 // 0x30) carries the point along the grey line's slopes to the frame's level,
-// and a frame's own balance leans from that colour a little only (the
-// scene-balance capability's second pass).
+// and a frame that takes its colour from its own balance takes that colour
+// instead (the scene-balance capability's second pass).
 // Offsets alone make a film whose layers differ in contrast neutral at one
 // level only, and a cast shows most in the light greys, where the encoding
 // is steepest (chosen on the tuning scenes: 260, 330, 390, 450, 520 gave
