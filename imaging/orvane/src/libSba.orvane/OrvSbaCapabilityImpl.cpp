@@ -96,8 +96,8 @@ SbaExposureRecord atTheRollsColour(const SbaExposureRecord &exposure, const SbaF
 
 }  // namespace orv_sba_capability_impl
 
-using orv_sba_capability_impl::contextOf;
 using orv_sba_capability_impl::atTheRollsColour;
+using orv_sba_capability_impl::contextOf;
 using orv_sba_capability_impl::Found;
 using orv_sba_capability_impl::kOrvSbaCapabilityImplFile;
 using orv_sba_capability_impl::readValue;
