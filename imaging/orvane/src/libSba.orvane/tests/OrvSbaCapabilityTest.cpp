@@ -195,6 +195,43 @@ TEST_F(OrvSbaCapabilityTest, BalancesAnOrderWithItsStatistics) {
   EXPECT_EQ(text.substr(text.size() - 22), "#End OrvSbaCapability\n");
 }
 
+// A frame that takes its colour from its own balance, on a roll whose
+// neutral point comes from its greys, takes the roll's colour at its level:
+// a frame with a slight cast of its own (the colour of its content, some 7
+// units of ILL) gets the colour shifts of a grey frame at its level, not
+// its own cast taken off.
+TEST_F(OrvSbaCapabilityTest, AFrameTakesTheRollsColourAtItsLevel) {
+  // The fixture's texture doubled, so that its cells count as textured
+  // greys for the roll's neutral point.
+  const auto textured = [](std::int32_t level, std::int32_t tint) {
+    Frame frame(level, tint);
+    for (std::size_t i = 0; i < frame.samples.size(); i += 3) {
+      const std::int32_t t = frame.samples[i + 1] - level;
+      for (std::size_t c = 0; c < 3; ++c) frame.samples[i + c] = static_cast<std::int16_t>(frame.samples[i + c] + t);
+    }
+    return frame;
+  };
+  const Frame frames[] = {textured(1700, 0), textured(1800, 0), textured(1900, 0), textured(1800, 0),
+                          textured(1800, 5)};
+  std::vector<OrvSbaCapabilityPtr> balances;
+  for (std::size_t i = 0; i < std::size(frames); ++i) balances.push_back(acquired(order.addScene()));
+  for (std::size_t i = 0; i < balances.size(); ++i)
+    ASSERT_TRUE(balances[i]->analyzePass1(order.scenes[i], frames[i].image) == orvNoError) << i;
+  OrvFosCapability *fos = order.fos();
+  ASSERT_NE(fos, nullptr);
+  ASSERT_TRUE(fos->analyze(order.order) == orvNoError);
+  ASSERT_EQ(fos->getFosResults()->ofpoMethod, kSbaPointFromRollGreys);
+  std::vector<std::array<std::int16_t, 3>> shifts(balances.size());
+  for (std::size_t i = 0; i < balances.size(); ++i) {
+    ASSERT_TRUE(balances[i]->analyzePass2(order.scenes[i], fos, false) == orvNoError) << i;
+    ASSERT_TRUE(balances[i]->getShifts(shifts[i].data()) == orvNoError);
+  }
+  const SbaExposureRecord &grey = body(balances[3]).exposure, &tinted = body(balances[4]).exposure;
+  ASSERT_EQ(tinted.tsxd[0], grey.tsxd[0]) << "one level";
+  ASSERT_LT(tinted.tsxd[2] - grey.tsxd[2], 0) << "the frame's own balance sees its cast";
+  for (int c = 0; c < 3; ++c) EXPECT_NEAR(shifts[4][c], shifts[3][c], 1) << c;
+}
+
 // Every roll gets its statistics, a lone frame too: its second pass runs
 // against its own.
 TEST_F(OrvSbaCapabilityTest, ASingleFrameGetsStatisticsOfItsOwn) {
