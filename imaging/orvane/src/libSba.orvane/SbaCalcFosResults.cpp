@@ -333,13 +333,16 @@ extern "C" std::int32_t IMA_CDECL SbaCalcFosResults(std::int32_t frameCount, std
   double lineGM = gmOffset, lineILL = illOffset, leanGM = 0.0, leanILL = 0.0;  // GM, ILL at N offset 0; per N
   for (std::int32_t round = 0; round < kGreyLineRounds; ++round) {
     FitSums roll;
-    if (round == 0 && byRatios) roll = filmCells;
-    for (std::int32_t f = 0; f < k && !(round == 0 && byRatios); ++f) {
-      if (ixData[f][4] == 1 || absDens[f] == nullptr) continue;
-      const GreyLine line{lineGM, lineILL, leanGM, leanILL};
-      const FitSums frame = frameSums(absDens[f], workspace[f]->bytes + kSbaClassMapByte, aim, aimGM, aimILL, line,
-                                      neutral);
-      if (frame.count >= p[kSbaMinNeutralPixels]) roll.add(frame);
+    if (byRatios) {
+      roll = filmCells;
+    } else {
+      for (std::int32_t f = 0; f < k; ++f) {
+        if (ixData[f][4] == 1 || absDens[f] == nullptr) continue;
+        const GreyLine line{lineGM, lineILL, leanGM, leanILL};
+        const FitSums frame = frameSums(absDens[f], workspace[f]->bytes + kSbaClassMapByte, aim, aimGM, aimILL, line,
+                                        neutral);
+        if (frame.count >= p[kSbaMinNeutralPixels]) roll.add(frame);
+      }
     }
     // A later choice that finds nothing to fit keeps the line of the one before.
     if (round > 0 && roll.count == 0) break;
@@ -405,7 +408,7 @@ extern "C" std::int32_t IMA_CDECL SbaCalcFosResults(std::int32_t frameCount, std
     const double total = srr + sgg + sbb;
     // Cells chosen by their ratios lie along the whole line already; chosen
     // again around it they would take in the pale subject's.
-    if (round == 0 && byRatios) break;
+    if (byRatios) break;
     if (round == 0 && (roll.count < kRefitMinCells || !(total - lambda >= kRefitMinAlong * total))) break;
   }
   // The roll's neutral colour: that of the roll's greys the stretch above
@@ -421,7 +424,8 @@ extern "C" std::int32_t IMA_CDECL SbaCalcFosResults(std::int32_t frameCount, std
   const std::int32_t limit = p[kSbaSlopeLimit];
   const bool trusted = std::abs(std::int32_t{out->gmSlope}) <= limit && std::abs(std::int32_t{out->illSlope}) <= limit;
   RollGreys greys;
-  if (trusted && rollGreys(k, p, absDens, ixData, workspace, aim, aimGM, aimILL, cells, byRatios ? &filmGreys : nullptr, greys)) {
+  const FilmGreys *film = byRatios ? &filmGreys : nullptr;
+  if (trusted && rollGreys(k, p, absDens, ixData, workspace, aim, aimGM, aimILL, cells, film, greys)) {
     double slopeGM, slopeILL;
     SbaAxes::leanOf(out->gmSlope, out->illSlope, slopeGM, slopeILL);
     const double at = greys.level + kSbaRollColourAbove, back = nOffset - greys.level;

@@ -21,7 +21,7 @@ class SbaRatioCrowd {
   // within 0.16 of even.
   static constexpr double kReach = 0.2;
   static constexpr double kCell = 0.01;
-  static constexpr std::int32_t kCells = 40;  // 2 kReach / kCell
+  static constexpr std::int32_t kCells = static_cast<std::int32_t>(2.0 * kReach / kCell + 0.5);
 
   // The counts live on the heap (some 38 KB, too much for a routine's
   // frame); a crowd whose counts could not be had finds nothing.
