@@ -7,7 +7,7 @@
 // cast there.
 //
 //   korvel-grey-trace ROLL [--road fallback|quorix24|quorix3] [--noise FRACTION]
-//                          [--size WxH] [--folder DIR] [--resources DIR]
+//                          [--size WxH] [--found-boxes] [--folder DIR] [--resources DIR]
 //
 // The fallback road renders through the engine's output cube after the
 // fallback balance (scene balance off); the Quorix 2.4 road through its
@@ -15,7 +15,9 @@
 // SCP tables, its frame's balance with the roll's layer gains and the output
 // cube (its tone curve left out, which moves every channel alike). --noise replaces the film's
 // sensor noise (a fraction of full scale; 0 for none); --size writes the
-// scans at another size than 600 × 400. Prints per frame and
+// scans at another size than 600 × 400; --found-boxes cuts the frames where
+// the opening step proposes, as a user gets them, in place of their true
+// boxes. Prints per frame and
 // patch, then for each two normal frames of one scene the largest difference
 // of a patch's channel between them, as rendered and as a plain correct
 // inversion of their raws gives it (their own noise's share of the frame
@@ -147,6 +149,7 @@ struct Options {
   std::string roll, road = "fallback";
   std::optional<float> noise;
   unsigned width = 600, height = 400;
+  bool found_boxes = false;
   fs::path folder = fs::temp_directory_path() / "korvel-grey-trace", resources = KORVEL_BUILD_RESOURCES;
 };
 
@@ -162,9 +165,12 @@ int trace(const Options &o) {
     ::unsetenv("KORVEL_OEM_SBA");
   else
     ::setenv("KORVEL_OEM_SBA", "0", 1);
-  open_roll(o.resources.c_str(), work.c_str(), raws.c_str(), nullptr);
+  const Json opened = open_roll(o.resources.c_str(), work.c_str(), raws.c_str(), nullptr);
   Json boxes = Json::array();
-  for (const Json &f : truth["frames"]) boxes.push_back(ms::true_box(f));
+  if (o.found_boxes)
+    for (const Json &scan : opened["scans"]) boxes.push_back(scan["box"]);
+  else
+    for (const Json &f : truth["frames"]) boxes.push_back(ms::true_box(f));
   place_frames(boxes.dump().c_str(), older ? "quorix24" : "quorix3", nullptr);
   const RollSnapshot snapshot = snapshot_open_roll();
   const CutRoll &cut = *snapshot.frames.cut_roll;
@@ -357,6 +363,7 @@ int main(int argc, char **argv) {
         o.width = size.width;
         o.height = size.height;
       }
+      else if (arg == "--found-boxes") o.found_boxes = true;
       else if (arg == "--folder") o.folder = next();
       else if (arg == "--resources") o.resources = next();
       else if (o.roll.empty() && arg[0] != '-') o.roll = arg;
@@ -364,8 +371,8 @@ int main(int argc, char **argv) {
     }
     if (o.roll.empty() || (o.road != "fallback" && o.road != "quorix24" && o.road != "quorix3"))
       throw std::invalid_argument(
-          "usage: korvel-grey-trace ROLL [--road fallback|quorix24|quorix3] [--noise F] [--size WxH] [--folder DIR] "
-          "[--resources DIR]");
+          "usage: korvel-grey-trace ROLL [--road fallback|quorix24|quorix3] [--noise F] [--size WxH] [--found-boxes] "
+          "[--folder DIR] [--resources DIR]");
     return trace(o);
   } catch (const std::exception &e) {
     std::fprintf(stderr, "korvel-grey-trace: %s\n", e.what());
