@@ -78,7 +78,13 @@ void OrvDyefadePreProcessor::limitWhiteColour(const double lo[3], double hi[3]) 
   // which a restoration keeps. Stretched to neutral whites whatever their
   // colour, a fresh slide of a sunset came out with its greys 0.3 to 0.9
   // apart. Each channel's white, as its logarithm about the whites' mean, is
-  // kept between 0 and the black's.
+  // kept between 0 and the black's. A white coloured against the black's
+  // colour is taken as neutral, which is right for a dye lost from the
+  // lights and not for a sky lit by a tinted light: a slide whose whites
+  // are its sky (two stops over, so that the sky is the lightest part)
+  // keeps the light's tint, its greys 0.3 apart on a warm light. Taken as
+  // half the black's colour there, a slide whose yellow dye faded went 0.2
+  // to 0.34 apart instead: the two cannot be told apart by their levels.
   double black[3];
   double white[3];
   double blackMean = 0.0;
