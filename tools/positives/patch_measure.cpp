@@ -1,5 +1,7 @@
 #include "patch_measure.h"
 
+#include "cielab.h"
+
 #include <tiffio.h>
 #include <turbojpeg.h>
 
@@ -129,9 +131,19 @@ Figures measure(const Picture &picture, const std::vector<KnownPatch> &patches) 
   f.grey_range = luma(g60) - luma(g03);
   f.greys_in_order = true;
   for (std::size_t c = 0; c < 3; ++c) f.greys_in_order = f.greys_in_order && g03[c] < g18[c] && g18[c] < g60[c];
+  bool first_colour = true;
   for (const KnownPatch &p : patches) {
     if (p.name.starts_with("grey")) continue;
     const Rgb ref = reference(p.scene), &v = f.patches.at(p.name);
+    const Lab want = lab_from_srgb(ref), got = lab_from_srgb(v);
+    const double ratio = lab_chroma(got) / std::max(lab_chroma(want), 1e-9);
+    const double hue = std::abs(hue_difference(lab_hue(got), lab_hue(want)));
+    f.chroma_ratios[p.name] = ratio;
+    f.hue_errors[p.name] = hue;
+    f.low_chroma_ratio = first_colour ? ratio : std::min(f.low_chroma_ratio, ratio);
+    f.high_chroma_ratio = first_colour ? ratio : std::max(f.high_chroma_ratio, ratio);
+    f.worst_hue_error = std::max(f.worst_hue_error, hue);
+    first_colour = false;
     for (std::size_t a = 0; a < 3; ++a)
       for (std::size_t b = 0; b < 3; ++b) {
         const double lead = ref[a] - ref[b];
@@ -174,6 +186,23 @@ std::vector<std::string> faults(const Figures &f, const std::string &group) {
     out.emplace_back(text);
   }
   out.insert(out.end(), f.hue_faults.begin(), f.hue_faults.end());
+  return out;
+}
+
+std::vector<std::string> colour_faults(const Figures &f) {
+  std::vector<std::string> out;
+  char text[160];
+  for (const auto &[name, ratio] : f.chroma_ratios) {
+    if (ratio >= kChromaRatioLow && ratio <= kChromaRatioHigh) continue;
+    std::snprintf(text, sizeof text, "%s: chroma %.2f times the scene's, not within %.1f-%.1f", name.c_str(), ratio,
+                  kChromaRatioLow, kChromaRatioHigh);
+    out.emplace_back(text);
+  }
+  for (const auto &[name, hue] : f.hue_errors) {
+    if (hue <= kHueTolerance) continue;
+    std::snprintf(text, sizeof text, "%s: hue %.1f degrees off, over %.0f", name.c_str(), hue, kHueTolerance);
+    out.emplace_back(text);
+  }
   return out;
 }
 

@@ -37,6 +37,12 @@ inline constexpr double kGreySpread = 0.5;
 // A coloured patch keeps each channel that leads in the reference ahead by
 // at least a quarter of its reference lead (leads under 0.05 are ignored).
 inline constexpr double kLeadShare = 0.25;
+// A coloured patch keeps its strength and its hue: its CIELAB chroma within
+// 0.8 to 1.3 times the reference's (a print may be a little brighter in
+// colour than the scene, not twice as strong nor washed out), its hue angle
+// within 10° of the reference's.
+inline constexpr double kChromaRatioLow = 0.8, kChromaRatioHigh = 1.3;
+inline constexpr double kHueTolerance = 10.0;
 // Frames of one scene on one roll come out within 0.02 of each other.
 inline constexpr double kFrameSpread = 0.02;
 // A frame's preview shows the tones of its exported file: every patch
@@ -99,6 +105,11 @@ struct Figures {
   double grey_range = 0;               // luma of the 60 % grey less that of the 3 % grey
   bool greys_in_order = false;         // in every channel, 3 % < 18 % < 60 %
   std::vector<std::string> hue_faults; // "red: 0 over 1 (…)" for each lead lost
+  // Per coloured patch, its CIELAB chroma over the reference's and its hue
+  // angle's distance from the reference's in degrees (unsigned).
+  std::map<std::string, double> chroma_ratios, hue_errors;
+  double low_chroma_ratio = 0, high_chroma_ratio = 0;  // their range (0 and 0 without coloured patches)
+  double worst_hue_error = 0;
 };
 
 Figures measure(const Picture &picture, const std::vector<KnownPatch> &patches);
@@ -110,5 +121,10 @@ double frame_spread(const Figures &a, const Figures &b);
 // What the figures break of the thresholds for a scene of `group`
 // ("neutral" or "subject"), one sentence each; empty when they pass.
 std::vector<std::string> faults(const Figures &figures, const std::string &group);
+
+// What the coloured patches break of the colour bars (chroma ratio and hue
+// angle), one sentence each; empty when they pass. Kept apart from `faults`
+// so that a road is held to colour only where it is asked to be.
+std::vector<std::string> colour_faults(const Figures &figures);
 
 }  // namespace korvel::measure

@@ -14,8 +14,10 @@
 // the range of the 18 % grey's level, the worst frame-to-frame spread of one
 // scene, the worst difference between a frame's 1600-pixel preview and its
 // export (put through the preview's JPEG form, so that the renders are
-// compared and not the JPEG), and the frames that break a threshold;
-// --frames prints every frame.
+// compared and not the JPEG), the number of frames whose coloured patches
+// break the colour bars, the range of those patches' CIELAB chroma as a
+// multiple of the scene's and their worst hue error in degrees, and the
+// frames that break a threshold; --frames prints every frame.
 // At the default size a frame is smaller than its preview, so the preview
 // renders the whole frame; from --size 2400x1600 up it renders from a shrunk
 // copy with the frame analysis of the full-size rows, as for real scans.
@@ -104,6 +106,7 @@ struct FrameResult {
   bool held_out = false;
   ms::Figures figures;
   std::vector<std::string> faults;
+  std::vector<std::string> colour_faults;  // the coloured patches' chroma and hue against the bars
   double frame_spread = 0;  // against the other frames of its scene and exposure on the roll
   double preview_gap = 0;   // between its 1600-pixel preview and its export in the preview's JPEG form
   ms::Figures preview;      // the preview's figures
@@ -111,15 +114,23 @@ struct FrameResult {
   bool fails() const {
     return !faults.empty() || frame_spread > ms::kFrameSpread || preview_gap > ms::kPreviewAgreement;
   }
+  bool fails_colour() const { return !colour_faults.empty(); }
 };
 
 // The summary cell of one road and one group.
 struct Cell {
-  std::size_t frames = 0, failing = 0;
+  std::size_t frames = 0, failing = 0, failing_colour = 0;
   double worst_chroma = 0, low_mid = 1, high_mid = 0, worst_spread = 0, worst_preview_gap = 0;
+  double low_ratio = 1e9, high_ratio = 0, worst_hue = 0;
   void add(const FrameResult &r) {
     ++frames;
     failing += r.fails() ? 1 : 0;
+    failing_colour += r.fails_colour() ? 1 : 0;
+    if (!r.figures.chroma_ratios.empty()) {
+      low_ratio = std::min(low_ratio, r.figures.low_chroma_ratio);
+      high_ratio = std::max(high_ratio, r.figures.high_chroma_ratio);
+    }
+    worst_hue = std::max(worst_hue, r.figures.worst_hue_error);
     worst_preview_gap = std::max(worst_preview_gap, r.preview_gap);
     worst_chroma = std::max(worst_chroma, r.figures.grey_chroma);
     low_mid = std::min(low_mid, r.figures.mid_grey);
@@ -170,6 +181,7 @@ std::vector<FrameResult> run_road(const Road &road, const syn::SetRoll &roll, co
                   frame["held_out"].get<bool>(),
                   {},
                   {},
+                  {},
                   0,
                   0,
                   {},
@@ -179,6 +191,7 @@ std::vector<FrameResult> run_road(const Road &road, const syn::SetRoll &roll, co
     const ms::Picture exported = ms::read_tiff(tiff);
     r.figures = ms::measure(exported, patches);
     r.faults = ms::faults(r.figures, r.group);
+    r.colour_faults = ms::colour_faults(r.figures);
     r.preview = ms::measure(previews[i], patches);
     r.preview_gap = ms::frame_spread(ms::measure(ms::as_preview_jpeg(exported), patches), r.preview);
     if (found_boxes) r.box = ms::box_offsets(frame, boxes[i]);
@@ -201,7 +214,8 @@ Json frame_json(const std::string &road, const FrameResult &r) {
           {"held_out", r.held_out}, {"grey_chroma", r.figures.grey_chroma},
           {"mid_grey", r.figures.mid_grey}, {"grey_range", r.figures.grey_range},
           {"frame_spread", r.frame_spread}, {"preview_gap", r.preview_gap},
-          {"faults", r.faults},
+          {"faults", r.faults},   {"colour_faults", r.colour_faults},
+          {"chroma_ratios", r.figures.chroma_ratios}, {"hue_errors", r.figures.hue_errors},
           {"patches", patches},   {"preview_patches", preview}};
 }
 
@@ -299,21 +313,25 @@ int main(int argc, char **argv) {
         for (const FrameResult &r : results) {
           table[road.name][r.group + (r.held_out ? ", held out" : ", tuning")].add(r);
           frames_json.push_back(frame_json(road.name, r));
-          if (!every_frame && !r.fails()) continue;
-          std::printf("%-16s %-12s %s %-16s %+d  chroma %.3f  18%% %.3f  spread %.3f  preview %.3f", road.name.c_str(),
-                      roll.name.c_str(), r.file.c_str(), r.scene.c_str(), r.stops, r.figures.grey_chroma,
-                      r.figures.mid_grey, r.frame_spread, r.preview_gap);
+          if (!every_frame && !r.fails() && !r.fails_colour()) continue;
+          std::printf("%-16s %-12s %s %-16s %+d  chroma %.3f  18%% %.3f  spread %.3f  preview %.3f"
+                      "  colour %.2f-%.2f  hue %.1f",
+                      road.name.c_str(), roll.name.c_str(), r.file.c_str(), r.scene.c_str(), r.stops,
+                      r.figures.grey_chroma, r.figures.mid_grey, r.frame_spread, r.preview_gap,
+                      r.figures.low_chroma_ratio, r.figures.high_chroma_ratio, r.figures.worst_hue_error);
           for (const std::string &f : r.faults) std::printf("  [%s]", f.c_str());
+          for (const std::string &f : r.colour_faults) std::printf("  [%s]", f.c_str());
           std::printf("\n");
         }
       }
     }
-    std::printf("\n%-24s %-20s %6s %6s %13s %13s %13s %13s\n", "road", "group", "frames", "fail", "worst chroma",
-                "18% grey", "frame spread", "preview gap");
+    std::printf("\n%-24s %-20s %6s %6s %13s %13s %13s %13s %7s %11s %9s\n", "road", "group", "frames", "fail",
+                "worst chroma", "18% grey", "frame spread", "preview gap", "colour", "chroma x", "worst hue");
     for (const auto &[road, cells] : table)
       for (const auto &[group, c] : cells)
-        std::printf("%-24s %-20s %6zu %6zu %13.3f %6.3f-%-6.3f %13.3f %13.3f\n", road.c_str(), group.c_str(),
-                    c.frames, c.failing, c.worst_chroma, c.low_mid, c.high_mid, c.worst_spread, c.worst_preview_gap);
+        std::printf("%-24s %-20s %6zu %6zu %13.3f %6.3f-%-6.3f %13.3f %13.3f %7zu %5.2f-%-5.2f %9.1f\n",
+                    road.c_str(), group.c_str(), c.frames, c.failing, c.worst_chroma, c.low_mid, c.high_mid,
+                    c.worst_spread, c.worst_preview_gap, c.failing_colour, c.low_ratio, c.high_ratio, c.worst_hue);
     if (!json_out.empty()) std::ofstream(json_out) << frames_json.dump(1) << "\n";
   } catch (const std::exception &e) {
     std::fprintf(stderr, "korvel-positives-check: %s\n", e.what());

@@ -3,6 +3,7 @@
 // kind of fault the thresholds stand for is caught.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -93,6 +94,57 @@ TEST(PatchMeasure, AColouredPatchThatLosesItsHueIsNamed) {
   const Figures f = measure(picture, patches);
   ASSERT_EQ(f.hue_faults.size(), 2u);  // red over green and over blue
   EXPECT_EQ(f.hue_faults[0].rfind("red: channel 0 over 1", 0), 0u) << f.hue_faults[0];
+}
+
+// Each coloured patch's strength and hue against the reference's: the
+// reference itself passes with ratios of 1 and no hue error; a rendering
+// that doubles or halves every colour's distance from its grey, or turns a
+// hue, is named.
+TEST(PatchMeasure, ColouredPatchesAreJudgedByChromaRatioAndHue) {
+  struct Case {
+    const char *what;
+    double strength;  // each channel's distance from the patch's luma, times this
+    bool swap_green_blue;
+    const char *fault;  // the start of an expected colour fault, or "" for none
+  };
+  const Case cases[] = {
+      {"the reference", 1.0, false, ""},
+      {"a little stronger", 1.1, false, ""},
+      {"twice as strong", 2.0, false, "blue: chroma"},
+      {"washed out to half", 0.5, false, "blue: chroma"},
+      {"green and blue swapped", 1.0, true, "blue: hue"},
+  };
+  const Json frame = truth_frame("neutral_gradient");
+  const std::vector<KnownPatch> patches = known_patches(frame, true_box(frame));
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    Picture picture = reference_picture(frame);
+    for (std::size_t i = 0; i < picture.samples.size(); i += 3) {
+      double *s = &picture.samples[i];
+      const double y = luma({s[0], s[1], s[2]});
+      for (std::size_t k = 0; k < 3; ++k) s[k] = std::clamp(y + c.strength * (s[k] - y), 0.0, 1.0);
+      if (c.swap_green_blue && s[0] != s[1]) std::swap(s[1], s[2]);
+    }
+    const Figures f = measure(picture, patches);
+    ASSERT_EQ(f.chroma_ratios.size(), 5u);
+    const std::vector<std::string> found = colour_faults(f);
+    if (*c.fault == 0) {
+      EXPECT_TRUE(found.empty()) << found.front();
+      EXPECT_NEAR(f.low_chroma_ratio, c.strength, 0.12 * c.strength);
+      EXPECT_NEAR(f.high_chroma_ratio, c.strength, 0.12 * c.strength);
+      EXPECT_LT(f.worst_hue_error, 3.0);
+    } else {
+      EXPECT_TRUE(std::any_of(found.begin(), found.end(), [&](const std::string &s) { return s.starts_with(c.fault); }))
+          << (found.empty() ? "no fault" : found.front());
+    }
+    // The greys' bars and the channel leads miss a colour's strength.
+    if (!c.swap_green_blue) EXPECT_TRUE(faults(f, "neutral").empty());
+  }
+  const Figures exact = measure(reference_picture(frame), patches);
+  for (const auto &[name, ratio] : exact.chroma_ratios) {
+    EXPECT_NEAR(ratio, 1.0, 1e-6) << name;
+    EXPECT_NEAR(exact.hue_errors.at(name), 0.0, 1e-6) << name;
+  }
 }
 
 TEST(PatchMeasure, FrameSpreadIsTheLargestChannelDifferenceOfAnyPatch) {
