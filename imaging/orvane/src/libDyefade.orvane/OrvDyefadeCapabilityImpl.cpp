@@ -176,9 +176,7 @@ OrvErrorPtr OrvDyefadeCapabilityImpl::runStages(OrvImageData &copy) {
 OrvErrorPtr OrvDyefadeCapabilityImpl::exportPack(OrvCapabilityParameterPackPtr &pack) {
   results.bNeutralPlusSat = params.CitrasOption != 0.0f;
   results.citrasScalarFactor = params.CitrasScalar;
-  OrvDyefadeRecord record;
-  static_assert(sizeof record == sizeof results, "the operand's record is the results' word order");
-  std::memcpy(static_cast<void *>(&record), &results, sizeof record);
+  const OrvDyefadeRecord record = results.record();
   return orvExportOperand("dyefade", "Failed in 'new OrvDyefadeOperand'.", "OrvDyefadeCapabilityImpl::export",
                           kOrvDyefadeCapabilityImplFile, pack,
                           [&] { return new (std::nothrow) OrvDyefadeOperand(&record); });

@@ -1,5 +1,25 @@
 #include "OrvDyefadeResults.h"
 
+#include <cstring>
+
+static_assert(sizeof(OrvDyefadeRecord) == sizeof(OrvDyefadeResults), "the record holds the results word for word");
+
+OrvDyefadeRecord OrvDyefadeResults::record() const {
+  OrvDyefadeRecord words;
+  std::memcpy(static_cast<void *>(&words), this, offsetof(OrvDyefadeResults, bNeutralPlusSat));
+  words.last[0] = bNeutralPlusSat ? 1 : 0;
+  words.last[1] = resultFlag ? 1 : 0;
+  return words;
+}
+
+OrvDyefadeResults OrvDyefadeResults::fromRecord(const OrvDyefadeRecord &words) {
+  OrvDyefadeResults results;
+  std::memcpy(static_cast<void *>(&results), &words, offsetof(OrvDyefadeResults, bNeutralPlusSat));
+  results.bNeutralPlusSat = words.last[0] != 0;
+  results.resultFlag = words.last[1] != 0;
+  return results;
+}
+
 std::ostream &operator<<(std::ostream &stream, const OrvDyefadeResults &r) {
   stream << "OrvDyefadeResults:\n"
          << "  analysis image resolution = " << r.analysisHeight << "x" << r.analysisWidth << "\n"

@@ -6,8 +6,15 @@
 #include <cstdint>
 #include <ostream>
 
+#include "OrvDyefadeRecord.h"
+
 struct OrvDyefadeResults {
   static constexpr std::int32_t kOpParamCount = 22;
+
+  // The operand's record, word for word, the flags as the bytes 1 or 0; and
+  // back, a flag byte true for any value but 0.
+  OrvDyefadeRecord record() const;
+  static OrvDyefadeResults fromRecord(const OrvDyefadeRecord &record);
 
   std::int32_t analysisHeight = 0;
   std::int32_t analysisWidth = 0;

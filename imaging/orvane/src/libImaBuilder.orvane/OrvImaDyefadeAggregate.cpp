@@ -1,6 +1,5 @@
 #include "OrvImaDyefadeAggregate.h"
 
-#include <cstring>
 #include <new>
 
 #include "ImaDyefadeOperationT.h"
@@ -10,8 +9,6 @@ namespace orv_ima_dyefade_aggregate {
 
 const char *const kOrvImaDyefadeAggregateFile = "orvane/src/libImaBuilder.orvane/OrvImaDyefade";
 const char *const kFunction = "OrvImaDyefadeAggregate::OrvImaDyefadeAggregate";
-
-static_assert(sizeof(OrvDyefadeRecord) == sizeof(OrvDyefadeResults), "the record holds the results word for word");
 
 }  // namespace orv_ima_dyefade_aggregate
 
@@ -38,13 +35,7 @@ DroskSmartPtr<ImaTransform> OrvImaDyefadeAggregate::clone() const {
 }
 
 OrvDyefadeResults OrvImaDyefadeAggregate::resultsOf(const OrvDyefadeRecord &record) {
-  OrvDyefadeResults results;
-  // Every word but the flags' is copied as it is; a flag byte is true for
-  // any value but 0.
-  std::memcpy(static_cast<void *>(&results), &record, offsetof(OrvDyefadeResults, bNeutralPlusSat));
-  results.bNeutralPlusSat = record.last[0] != 0;
-  results.resultFlag = record.last[1] != 0;
-  return results;
+  return OrvDyefadeResults::fromRecord(record);
 }
 
 ImaDyefadeParams OrvImaDyefadeAggregate::operationParams(const OrvDyefadeResults &r) {
