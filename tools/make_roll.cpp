@@ -11,7 +11,8 @@
 // --set writes a roll of the varied scene set (scene_set.h), or every roll
 // into a subfolder named after it; --scenes writes a roll of the named
 // scenes, one frame each, exposed STOPS from normal, on one film stock.
-// --list prints the rolls, scenes and stocks.
+// --list prints the rolls, scenes and stocks. A roll or stock named with
+// "_x" (tune_a_x, stock_b_x) is on the stock's crosstalk form.
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -67,6 +68,9 @@ void list_set() {
     std::printf("scene %s: %s%s\n", s.name.c_str(), syn::group_name(s.group), s.held_out ? ", held out" : "");
   for (const syn::FilmStock &f : syn::film_stocks())
     std::printf("stock %s%s\n", f.name.c_str(), f.held_out ? ": held out" : "");
+  std::printf("every roll and stock NAME also as NAME%s: on the stock's crosstalk, a camera that sees some of every"
+              " dye in each channel\n",
+              syn::kCrosstalkSuffix);
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 //
 //   korvel-positives-check [--folder DIR] [--rolls NAME,...] [--roads NAME,...]
 //                          [--size WxH] [--from K] [--first N] [--resources DIR] [--frames] [--found-boxes]
-//                          [--json FILE]
+//                          [--crosstalk] [--json FILE]
 //
 // Roads: quorix3, quorix3premium, quorix24 (stages on) and fallback,
 // fallback_quorix3premium, fallback_quorix24 (KORVEL_OEM_SBA=0). Prints, per
@@ -28,6 +28,9 @@
 // and tone alone; --found-boxes cuts them where pf_open proposes and prints,
 // per roll, how far each side of those boxes lies inside the true frame (in
 // pixels, mean and worst; negative reaches out over the film around it).
+// A roll named with "_x" (tune_a_x) is that roll on its stock's crosstalk
+// form, a camera that sees some of every dye in each channel; --crosstalk
+// runs every chosen roll so.
 // Refuses (exit 1) a resource folder that lacks an engine road's imaging
 // library or its data folder. Exits 0 when it could measure, whatever the
 // figures.
@@ -253,7 +256,7 @@ int usage() {
   std::fprintf(stderr,
                "usage: korvel-positives-check [--folder DIR] [--rolls NAME,...] [--roads NAME,...] [--size WxH]\n"
                "                              [--from K] [--first N] [--resources DIR] [--frames] [--found-boxes]\n"
-               "                              [--json FILE]\n");
+               "                              [--crosstalk] [--json FILE]\n");
   return 2;
 }
 
@@ -263,7 +266,7 @@ int main(int argc, char **argv) {
   fs::path folder = fs::temp_directory_path() / "korvel-positives-check", resources = KORVEL_BUILD_RESOURCES, json_out;
   std::vector<std::string> roll_names, road_names = {"quorix3", "quorix3premium", "quorix24", "fallback"};
   unsigned width = 600, height = 400;
-  bool every_frame = false, found_boxes = false;
+  bool every_frame = false, found_boxes = false, crosstalk = false;
   std::size_t from = 1, first = 0;  // first 0: every frame
   try {
     for (int i = 1; i < argc; ++i) {
@@ -279,6 +282,7 @@ int main(int argc, char **argv) {
       else if (arg == "--json") json_out = next();
       else if (arg == "--frames") every_frame = true;
       else if (arg == "--found-boxes") found_boxes = true;
+      else if (arg == "--crosstalk") crosstalk = true;
       else if (arg == "--first") first = frame_count(arg, next());
       else if (arg == "--from") from = frame_count(arg, next());
       else if (arg == "--size") {
@@ -291,6 +295,7 @@ int main(int argc, char **argv) {
     if (roll_names.empty()) rolls = syn::set_rolls();
     for (const std::string &name : roll_names) rolls.push_back(syn::set_roll_named(name));
     for (syn::SetRoll &roll : rolls) {
+      if (crosstalk) roll = syn::with_crosstalk(roll);
       roll.frames.erase(roll.frames.begin(), roll.frames.begin() + std::min(from - 1, roll.frames.size()));
       if (first > 0) roll.frames.resize(std::min(first, roll.frames.size()));
     }

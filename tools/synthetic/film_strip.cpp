@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 
 namespace korvel::synthetic {
 namespace {
@@ -102,23 +103,53 @@ FilmStrip seen_by_camera(FilmStrip strip) {
 }
 
 Rgb negative_light(const FilmStrip &strip, const Rgb &scene) {
+  std::array<double, 3> layer{};
+  for (int j = 0; j < 3; ++j) {
+    double s = std::max(scene[j] * strip.exposure, strip.scene_black);
+    layer[j] = strip.density_floor + strip.gamma[j] * std::log10(s / strip.scene_black);
+  }
   Rgb light{};
   for (int c = 0; c < 3; ++c) {
-    double s = std::max(scene[c] * strip.exposure, strip.scene_black);
-    double density = strip.seen_density[c] * (strip.density_floor + strip.gamma[c] * std::log10(s / strip.scene_black));
-    light[c] = static_cast<float>(strip.base[c] * std::pow(10.0, -density));
+    double density = layer[c];
+    if (strip.crosstalk) {
+      const Rgb &row = (*strip.crosstalk)[c];
+      density = row[0] * layer[0] + row[1] * layer[1] + row[2] * layer[2];
+    }
+    light[c] = static_cast<float>(strip.base[c] * std::pow(10.0, -strip.seen_density[c] * density));
   }
   return light;
 }
 
 Rgb positive_from_light(const FilmStrip &strip, const Rgb &light) {
+  std::array<double, 3> seen{};
+  for (int c = 0; c < 3; ++c)
+    seen[c] = std::log10(strip.base[c] / std::max(light[c], 1e-9f)) / strip.seen_density[c];
+  const std::array<double, 3> layer = strip.crosstalk ? unmix(*strip.crosstalk, seen) : seen;
   Rgb scene{};
-  for (int c = 0; c < 3; ++c) {
-    double density = std::log10(strip.base[c] / std::max(light[c], 1e-9f)) / strip.seen_density[c];
+  for (int c = 0; c < 3; ++c)
     scene[c] = static_cast<float>(strip.scene_black *
-                                  std::pow(10.0, (density - strip.density_floor) / strip.gamma[c]) / strip.exposure);
-  }
+                                  std::pow(10.0, (layer[c] - strip.density_floor) / strip.gamma[c]) / strip.exposure);
   return scene;
+}
+
+std::array<double, 3> unmix(const Crosstalk &m, const std::array<double, 3> &seen) {
+  // Cramer's rule: the matrices are near the identity, far from singular.
+  auto det = [](const std::array<std::array<double, 3>, 3> &a) {
+    return a[0][0] * (a[1][1] * a[2][2] - a[1][2] * a[2][1]) - a[0][1] * (a[1][0] * a[2][2] - a[1][2] * a[2][0]) +
+           a[0][2] * (a[1][0] * a[2][1] - a[1][1] * a[2][0]);
+  };
+  std::array<std::array<double, 3>, 3> a{};
+  for (int r = 0; r < 3; ++r)
+    for (int k = 0; k < 3; ++k) a[r][k] = m[r][k];
+  const double whole = det(a);
+  if (std::abs(whole) < 1e-9) throw std::invalid_argument("a crosstalk matrix without an inverse");
+  std::array<double, 3> layer{};
+  for (int k = 0; k < 3; ++k) {
+    auto column = a;
+    for (int r = 0; r < 3; ++r) column[r][k] = seen[r];
+    layer[k] = det(column) / whole;
+  }
+  return layer;
 }
 
 Rgb strip_light(const FilmStrip &strip, double x, double y) {

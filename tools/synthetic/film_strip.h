@@ -16,6 +16,9 @@
 namespace korvel::synthetic {
 
 using Rgb = std::array<float, 3>;
+// A 3 × 3 matrix of densities: row c, column j is the share of dye layer j's
+// density that the sensor's channel c sees.
+using Crosstalk = std::array<Rgb, 3>;
 
 // A patch of one scene colour, in fractions of the frame.
 struct Patch {
@@ -46,6 +49,12 @@ struct FilmStrip {
   // broad filters (its red peaks near 600 nm, well short of the cyan dye's
   // peak near 690 nm).
   Rgb seen_density = {1.0f, 1.0f, 1.0f};
+  // When set, each channel sees a share of every dye layer's density, not
+  // of its own layer's alone (a camera's broad filters see some of each
+  // dye): channel c sees seen_density[c] × Σ_j crosstalk[c][j] × D_j, where
+  // D_j is layer j's density above the base. Unset, channel c sees layer c
+  // alone, as the identity would give.
+  std::optional<Crosstalk> crosstalk;
   float density_floor = 0.2f;
   float scene_black = 0.005f;
   Rgb background = {0.18f, 0.18f, 0.18f};  // the scene behind the patches
@@ -93,6 +102,11 @@ Rgb negative_light(const FilmStrip &strip, const Rgb &scene);
 // The scene colour that gave `light` (the inverse of negative_light, for
 // exposed scene values from scene_black up).
 Rgb positive_from_light(const FilmStrip &strip, const Rgb &light);
+
+// The layer densities that a sensor with crosstalk `m` sees as `seen`
+// (each channel's density, seen_density divided out): m's inverse applied.
+// std::invalid_argument when m has no inverse.
+std::array<double, 3> unmix(const Crosstalk &m, const std::array<double, 3> &seen);
 
 // Light of the image at a point (pixel centres sit at x + 0.5, y + 0.5).
 Rgb strip_light(const FilmStrip &strip, double x, double y);

@@ -13,6 +13,12 @@ namespace {
 
 nlohmann::json rgb_json(const Rgb &v) { return nlohmann::json::array({v[0], v[1], v[2]}); }
 
+// A crosstalk matrix by rows; the identity for a sensor that sees each layer alone.
+nlohmann::json crosstalk_json(const std::optional<Crosstalk> &m) {
+  const Crosstalk v = m.value_or(Crosstalk{{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}});
+  return nlohmann::json::array({rgb_json(v[0]), rgb_json(v[1]), rgb_json(v[2])});
+}
+
 // The skews the frames of a set roll take in turn, as a strip lies in a
 // holder: a little off, either way.
 constexpr double kSceneSkews[] = {0.0, 0.4, -0.5, 0.25, -0.2};
@@ -150,7 +156,53 @@ Scene scene_named(const std::string &name) {
   throw std::invalid_argument("no scene named " + name);
 }
 
+namespace {
+
+bool crosstalk_name(const std::string &name) { return name.ends_with(kCrosstalkSuffix); }
+std::string without_crosstalk_suffix(const std::string &name) {
+  return name.substr(0, name.size() - std::char_traits<char>::length(kCrosstalkSuffix));
+}
+
+// Each stock's crosstalk as a camera sees it: rows are the camera's red,
+// green and blue channels, columns the cyan, magenta and yellow layers'
+// densities. The green channel sees the cyan and yellow dyes' skirts, the
+// blue channel the magenta dye's blue absorption most (up to 0.35), the red
+// channel little but the magenta; the range covers what camera filters over
+// a negative's dyes show (about 0.04 to 0.28), the held-out stock's
+// arranged unlike the tuning ones'.
+Crosstalk stock_crosstalk(const std::string &stock) {
+  if (stock == "stock_b") return {{{1.0f, 0.05f, 0.02f}, {0.10f, 1.0f, 0.12f}, {0.03f, 0.20f, 1.0f}}};
+  if (stock == "stock_c") return {{{1.0f, 0.15f, 0.06f}, {0.20f, 1.0f, 0.25f}, {0.08f, 0.35f, 1.0f}}};
+  if (stock == "stock_d") return {{{1.0f, 0.12f, 0.05f}, {0.08f, 1.0f, 0.22f}, {0.10f, 0.30f, 1.0f}}};
+  return {{{1.0f, 0.08f, 0.04f}, {0.14f, 1.0f, 0.18f}, {0.05f, 0.28f, 1.0f}}};  // stock_a and the standard stock
+}
+
+}  // namespace
+
+Crosstalk scanner_crosstalk(const Crosstalk &camera) {
+  Crosstalk m = camera;
+  for (int r = 0; r < 3; ++r)
+    for (int k = 0; k < 3; ++k)
+      if (r != k) m[r][k] *= kScannerCrosstalkShare;
+  return m;
+}
+
+FilmStock with_crosstalk(FilmStock stock) {
+  if (stock.crosstalk) return stock;
+  stock.crosstalk = stock_crosstalk(stock.name);
+  stock.name += kCrosstalkSuffix;
+  return stock;
+}
+
+SetRoll with_crosstalk(SetRoll roll) {
+  if (roll.film.crosstalk) return roll;
+  roll.film = with_crosstalk(roll.film);
+  roll.name += kCrosstalkSuffix;
+  return roll;
+}
+
 FilmStock stock_named(const std::string &name) {
+  if (crosstalk_name(name)) return with_crosstalk(stock_named(without_crosstalk_suffix(name)));
   if (name == "standard") return standard_stock();
   for (const FilmStock &f : film_stocks())
     if (f.name == name) return f;
@@ -187,6 +239,13 @@ std::vector<SetRoll> set_rolls() {
 }
 
 SetRoll set_roll_named(const std::string &name) {
+  if (crosstalk_name(name)) {
+    try {
+      return with_crosstalk(set_roll_named(without_crosstalk_suffix(name)));
+    } catch (const std::invalid_argument &) {
+      throw std::invalid_argument("no roll named " + name);
+    }
+  }
   for (const SetRoll &r : set_rolls())
     if (r.name == name) return r;
   throw std::invalid_argument("no roll named " + name);
@@ -198,6 +257,7 @@ FilmStrip set_strip(const FilmStock &film, const SetFrame &frame, std::uint32_t 
   for (int c = 0; c < 3; ++c) strip.base[c] = film.backlight[c] * std::pow(10.0f, -film.mask_density[c]);
   strip.gamma = film.gamma;
   if (kind == RawKind::camera) strip = seen_by_camera(strip);
+  if (film.crosstalk) strip.crosstalk = kind == RawKind::camera ? *film.crosstalk : scanner_crosstalk(*film.crosstalk);
   strip.density_floor = film.fog;
   strip.scene_black = film.scene_black;
   strip.background = frame.scene.background;
@@ -232,6 +292,7 @@ std::string set_truth_json(const SetRoll &roll, const std::vector<fs::path> &raw
         {"film", {{"base_light", rgb_json(s.base)},
                   {"gamma", rgb_json(s.gamma)},
                   {"seen_density", rgb_json(s.seen_density)},
+                  {"crosstalk", crosstalk_json(s.crosstalk)},
                   {"density_floor", s.density_floor},
                   {"scene_black", s.scene_black},
                   {"exposure", s.exposure}}},
@@ -245,6 +306,7 @@ std::string set_truth_json(const SetRoll &roll, const std::vector<fs::path> &raw
                           {"raw_kind", roll.kind == RawKind::camera ? "camera" : "linear"},
                           {"mask_density", rgb_json(roll.film.mask_density)},
                           {"backlight", rgb_json(roll.film.backlight)},
+                          {"crosstalk", crosstalk_json(roll.film.crosstalk)},
                           {"frames", frames}};
   return truth.dump(2) + "\n";
 }

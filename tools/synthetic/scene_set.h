@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,7 +34,21 @@ struct FilmStock {
   Rgb backlight;             // light through clear film, per channel (its tint)
   float noise = 0.0015f;     // grain and sensor noise, as a fraction of full scale
   bool held_out = false;
+  // What a camera's channels see of each dye layer's density (film_strip.h),
+  // unset for a film whose every camera channel sees its own layer alone.
+  // A scanner's narrow bands see a quarter of the camera's share of the
+  // other layers (`scanner_crosstalk`).
+  std::optional<Crosstalk> crosstalk = std::nullopt;
 };
+
+// The share of the camera's crosstalk off the diagonal that a film
+// scanner's narrow bands, set near the dyes' peaks, still see.
+inline constexpr float kScannerCrosstalkShare = 0.25f;
+Crosstalk scanner_crosstalk(const Crosstalk &camera);
+
+// The suffix of a stock or roll whose camera sees every dye layer with the
+// stock's crosstalk.
+inline constexpr const char *kCrosstalkSuffix = "_x";
 
 // Whether the scene's log-average colour is neutral (a balance must keep
 // its greys neutral) or a subject's colour dominates it (a balance may lean
@@ -84,7 +99,14 @@ std::vector<FilmStock> film_stocks();
 std::vector<Scene> scenes();
 // A scene or stock by name; throws std::invalid_argument naming it when unknown.
 Scene scene_named(const std::string &name);
+// Names ending in "_x" give the stock with its crosstalk.
 FilmStock stock_named(const std::string &name);
+
+// The stock as a camera sees it with some of every dye in each channel: its
+// own crosstalk (0.02 to 0.35 off the diagonal, per stock), named with "_x".
+FilmStock with_crosstalk(FilmStock stock);
+// The roll on its stock's crosstalk form, named with "_x".
+SetRoll with_crosstalk(SetRoll roll);
 
 // The rolls of the varied set: three tuning rolls (one per tuning stock, the
 // last as linear DNGs) of the tuning scenes, each scene twice at normal
@@ -98,7 +120,8 @@ FilmStock stock_named(const std::string &name);
 // of the most unequal layers seen by a camera, and one sleeve strip of six
 // frames on that stock, a neutral one and five subjects.
 std::vector<SetRoll> set_rolls();
-// A roll of the set by name; throws std::invalid_argument when unknown.
+// A roll of the set by name (with "_x", its crosstalk form); throws
+// std::invalid_argument when unknown.
 SetRoll set_roll_named(const std::string &name);
 
 // A strip of the given size carrying one frame of the roll's film, as the
