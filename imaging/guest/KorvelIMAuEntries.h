@@ -56,7 +56,7 @@ class DroskSmartPtr;
 
 // The metadata toolkit's XML readers: definitions, translation tables, instances.
 #define KORVEL_IMAU_PMT_XML_ENTRY_NAMES "PmtXmlDefinitionText", "PmtXmlTranslationTableText", "PmtXmlInstanceText", \
-                                        "ImaPersistGroupsText", "ImaPersistGroupsGraphText"
+                                        "ImaPersistGroupsText", "ImaPersistGroupsGraphText", "ImaGraphTextReadBack"
 
 // The scene balance of one frame through the capability's passes.
 #define KORVEL_IMAU_SBA_CAPABILITY_ENTRY_NAMES "OrvSbaBalanceScene"
@@ -371,6 +371,10 @@ std::uint32_t IMA_CDECL ImaPersistGroupsText(const char *definitionFile, const c
 // read-back text), then the read-back sink's "autoPersistMetadata" and, per
 // group it names, "<group> <n> keys, first <key>, last <key>".
 std::uint32_t IMA_CDECL ImaPersistGroupsGraphText(const char *definitionFile, char *out, std::uint32_t size);
+// Reads the graph text `text` (its first block's id and "Transform", then
+// the transform) and writes the transform back as the outermost block: the
+// text written, or the error the reading raised.
+std::uint32_t IMA_CDECL ImaGraphTextReadBack(const char *text, char *out, std::uint32_t size);
 // ---- the colour engine's analysis image ----
 //
 // Each runs the operation on records in the caller's memory (nine words;

@@ -199,6 +199,11 @@ class ImaTransform : public ImaAttributeBased, public virtual DroskRefCount<Dros
   // registered class), which then reads its block; ImaError 13 for a class
   // that is not registered.
   static DroskSmartPtr<ImaTransform> readTransform(ImaSaveTransformVector &list, std::istream &stream);
+  // The same for a block nested inside that many groups: an aggregate made
+  // here learns its depth before it reads its own members, so that a text
+  // of groups nested without end is refused before it exhausts the stack.
+  static DroskSmartPtr<ImaTransform> readNestedTransform(ImaSaveTransformVector &list, std::istream &stream,
+                                                         std::int32_t nesting);
 
   // Calls threadStarting on every transform of start's graph.
   static void callThreadStarting(ImaTransform *start, std::uint32_t threadId, bool worker, ThreadList &list);

@@ -97,6 +97,10 @@ class ImaTransformAggregate : public virtual ImaTransform {
   // whole block is read. ImaError 13, 10 and 7 for text that does not
   // describe a graph.
   void restoreAttributes(ImaSaveTransformVector &list, std::istream &stream) override;
+  // Groups nested deeper than this are neither written nor read: no real
+  // graph comes near it, and the text's reader and writer recurse once per
+  // level.
+  static constexpr std::int32_t kMaxNesting = 64;
   // The query goes to the member output behind the output it arrived
   // through (output 0 when none is named); with mode 0 it cannot leave
   // through the aggregate's inputs.
@@ -130,4 +134,8 @@ class ImaTransformAggregate : public virtual ImaTransform {
 
   bool settingUp = false;
   bool beingDestroyed = false;
+  // How many groups enclose this one's block while it is read.
+  std::int32_t restoreNesting = 0;
+  friend DroskSmartPtr<ImaTransform> ImaTransform::readNestedTransform(ImaSaveTransformVector &, std::istream &,
+                                                                       std::int32_t);
 };

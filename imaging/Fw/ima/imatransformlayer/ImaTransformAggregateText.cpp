@@ -49,6 +49,15 @@ struct ConnectLine {
 
 std::string numberText(std::size_t n) { return std::to_string(n); }
 
+// How many aggregates enclose the transform.
+std::int32_t nestingDepth(const ImaTransform &transform) {
+  std::int32_t depth = 0;
+  for (const ImaTransform *at = transform.aggregate; at != nullptr && depth <= ImaTransformAggregate::kMaxNesting;
+       at = at->aggregate)
+    ++depth;
+  return depth;
+}
+
 }  // namespace ima_transform_aggregate_text
 
 bool ImaTransformAggregate::saveAttributes(ImaSaveTransformVector &list, std::ostream &stream, std::int32_t option) {
@@ -66,6 +75,9 @@ bool ImaTransformAggregate::saveAttributes(ImaSaveTransformVector &list, std::os
     stream << "}\n";
     return true;
   }
+  if (!members.empty() && nestingDepth(*this) >= kMaxNesting)
+    fail(9, std::string("Cannot complete save operation on aggregate of class ") + className() +
+                " because its groups are nested more than " + std::to_string(kMaxNesting) + " deep");
   for (std::size_t i = 0; i < inputCount(); ++i) {
     const ImaInputConnectionPoint *input = getInputCP(static_cast<std::int32_t>(i));
     if (input->name.find('\n') != std::string::npos) fail(13, "Connection point names must not contain newlines");
@@ -234,7 +246,10 @@ void ImaTransformAggregate::restoreAttributes(ImaSaveTransformVector &list, std:
       if (next != "Transform")
         fail(13, "Error during restore:  Expected \"Transform\" following " + quoted(word) + " but found " +
                      quoted(next));
-      const DroskSmartPtr<ImaTransform> member = readTransform(local, stream);
+      if (restoreNesting >= kMaxNesting)
+        fail(13, "Error during restore: groups are nested more than " + std::to_string(kMaxNesting) +
+                     " deep at the block " + quoted(word.substr(0, word.size() - 1)));
+      const DroskSmartPtr<ImaTransform> member = readNestedTransform(local, stream, restoreNesting + 1);
       local.emplace_back(member.get(), word.substr(0, word.size() - 1));
       add(member, true);
     } else {

@@ -87,6 +87,11 @@ void ImaTransform::restoreAttributes(ImaSaveTransformVector &, std::istream &str
 bool ImaTransform::restoreKey(const std::string &, std::istream &) { return false; }
 
 DroskSmartPtr<ImaTransform> ImaTransform::readTransform(ImaSaveTransformVector &list, std::istream &stream) {
+  return readNestedTransform(list, stream, 0);
+}
+
+DroskSmartPtr<ImaTransform> ImaTransform::readNestedTransform(ImaSaveTransformVector &list, std::istream &stream,
+                                                              std::int32_t nesting) {
   stream >> std::ws;
   std::string name;
   for (int c = stream.get(); c != std::char_traits<char>::eof() && c != '\n'; c = stream.get())
@@ -101,6 +106,7 @@ DroskSmartPtr<ImaTransform> ImaTransform::readTransform(ImaSaveTransformVector &
                      __LINE__);
     made = entry->create();
   }
+  if (auto *aggregate = dynamic_cast<ImaTransformAggregate *>(made.get())) aggregate->restoreNesting = nesting;
   made->restoreAttributes(list, stream);
   return made;
 }

@@ -2,6 +2,7 @@
 // quantisation tables and the APP4 delta data.
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <new>
 #include <vector>
 
@@ -286,12 +287,18 @@ int ExifJpegFile::readDeltaData(bool &checksumMatches) {
       fileByteOrder = header[0] == 'M' ? 0 : 1;
       ExifTagList ifd0(EXIF_APP4_IFD0, 4, 0, -1);
       ExifTagList sub(EXIF_APP4_ERIMM, 4, 0, 50221);
-      int result = ReadIFD(base + MemReadMarshaledLong(header + 4), base, ifd0);
+      // Offsets are the file's unsigned words, taken from base without
+      // overflow; one that leads past any position a file can have fails.
+      const auto readAt = [&](std::int64_t at, ExifTagList &list) {
+        return at < 0 || at > std::numeric_limits<int>::max() ? kNifFailed : ReadIFD(static_cast<int>(at), base, list);
+      };
+      int result = readAt(static_cast<std::int64_t>(base) + static_cast<std::uint32_t>(MemReadMarshaledLong(header + 4)),
+                          ifd0);
       const ExifTagEntry *pointer = result >= 0 && result != kNifFailed ? ifd0.findTagEntry(50221, EXIF_APP4_IFD0) : nullptr;
       if (pointer != nullptr && pointer->value != nullptr && pointer->type == 4) {
         std::uint32_t offset = 0;
         std::memcpy(&offset, pointer->value, 4);
-        result = ReadIFD(base + static_cast<int>(offset), base, sub);
+        result = readAt(static_cast<std::int64_t>(base) + offset, sub);
       }
       fileByteOrder = saved;
       if (result < 0 || result == kNifFailed) return kNifFailed;

@@ -1,6 +1,7 @@
 // Tag and IFD reads of the Exif parser, and the walk of the contents list
 // read at open.
 #include <cstring>
+#include <limits>
 #include <new>
 
 #include "ExifParser.h"
@@ -190,8 +191,13 @@ int ExifParser::FreadTagDataOffset(int ifdPos, int tag, int *count, int *dataPos
   unsigned char entry[12];
   const int status = findEntry(ifdPos, tag, entry);
   if (status == kExifOk) {
+    // The offset is a file's unsigned word: one near 2^31 gives a position
+    // no file of ours can have, which is a broken entry, not a place.
+    const std::int64_t at =
+        static_cast<std::int64_t>(static_cast<std::uint32_t>(MemReadMarshaledLong(entry + 8))) + ifdPos - 8;
+    if (at < 0 || at > std::numeric_limits<int>::max()) return keeper.restore(kExifBadFormat);
     *count = MemReadMarshaledLong(entry + 4);
-    *dataPos = MemReadMarshaledLong(entry + 8) + ifdPos - 8;
+    *dataPos = static_cast<int>(at);
   }
   return keeper.restore(status == kExifTagNotFound ? kExifOk : status);
 }

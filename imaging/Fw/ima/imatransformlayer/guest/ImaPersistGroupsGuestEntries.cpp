@@ -6,6 +6,7 @@
 #include <sstream>
 #include <string>
 
+#include "DroskError.h"
 #include "ImaTiffImageSink.h"
 #include "ImaTransform.h"
 #include "ImaTransformGroup.h"
@@ -84,6 +85,25 @@ std::uint32_t IMA_CDECL ImaPersistGroupsGraphText(const char *definitionFile, ch
       text += "\n";
     }
     return text;
+  });
+}
+
+std::uint32_t IMA_CDECL ImaGraphTextReadBack(const char *text, char *out, std::uint32_t size) {
+  return guestAnswer(out, size, [&] {
+    std::istringstream stream{std::string(text)};
+    std::string id, word;
+    stream >> id >> word;
+    ImaSaveTransformVector restored;
+    try {
+      const DroskSmartPtr<ImaTransform> back = ImaTransform::readTransform(restored, stream);
+      return ima_persist_groups_guest::graphText(*back);
+    } catch (const DroskError &error) {
+      // Code and message alone: the message's header line carries the time.
+      const std::string message = error.getMessage();
+      const std::size_t cut = message.find('\n');
+      return "error " + std::to_string(error.getCode()) + ": " +
+             (cut == std::string::npos ? message : message.substr(cut + 1));
+    }
   });
 }
 

@@ -351,4 +351,51 @@ TEST(ImaGraphText, MalformedGroupBlocksAreRefusedWithTheirMessages) {
   for (const Case &c : cases) expectImaError([&] { read(c.text); }, c.code, c.message);
 }
 
+
+// The id of the group at that level of nestedGroupsText.
+std::string nestedId(int level) { return level == 0 ? "0" : "0G" + std::to_string(level); }
+
+// Groups nested depth deep, each holding the next (short ids, as a hostile
+// text would have them, so that a deep text stays small).
+std::string nestedGroupsText(int depth) {
+  std::string text;
+  for (int level = 0; level < depth; ++level)
+    text += nestedId(level) + ": Transform  ImaTransformGroup\n{label = \"g\"\n";
+  for (int level = 0; level < depth; ++level) text += "}\n";
+  return text;
+}
+
+TEST(ImaGraphText, GroupsNestedBeyondTheLimitAreRefusedOnReading) {
+  const int limit = ImaTransformGroup::kMaxNesting;
+  const DroskSmartPtr<ImaTransform> deepest = read(nestedGroupsText(limit + 1));
+  int depth = 1;
+  for (ImaTransform *at = deepest.get(); dynamic_cast<ImaTransformGroup &>(*at).memberCount() == 1; ++depth)
+    at = dynamic_cast<ImaTransformGroup &>(*at).getMember(0).get();
+  EXPECT_EQ(depth, limit + 1) << "the deepest text allowed is read whole";
+  for (const int tooDeep : {limit + 2, 1000, 100000})
+    expectImaError([&] { read(nestedGroupsText(tooDeep)); }, 13,
+                   "Error during restore: groups are nested more than " + std::to_string(limit) +
+                       " deep at the block \"" + nestedId(limit + 1) + "\"");
+}
+
+TEST(ImaGraphText, GroupsNestedBeyondTheLimitAreRefusedOnWriting) {
+  const int limit = ImaTransformGroup::kMaxNesting;
+  // outer holds a chain of groups, levels deep in all.
+  const auto chain = [](int levels) {
+    std::vector<DroskSmartPtr<ImaTransformGroup>> groups;
+    for (int level = 0; level < levels; ++level) groups.emplace_back(new ImaTransformGroup());
+    for (int level = levels - 1; level > 0; --level)
+      groups[static_cast<std::size_t>(level - 1)]->add(DroskSmartPtr<ImaTransform>(groups[static_cast<std::size_t>(level)].get()), true);
+    return groups;
+  };
+  const auto allowed = chain(limit + 1);
+  EXPECT_EQ(read(written(*allowed.front()))->className(), std::string("ImaTransformGroup"));
+  const auto deeper = chain(limit + 2);
+  ImaSaveTransformVector list{{deeper.front().get(), "0"}};
+  std::ostringstream text;
+  expectImaError([&] { deeper.front()->writeHeader(list, text, "0: Transform ", 0); }, 9,
+                 "Cannot complete save operation on aggregate of class ImaTransformGroup because its groups are "
+                 "nested more than " + std::to_string(limit) + " deep");
+}
+
 }  // namespace ima_graph_text_test

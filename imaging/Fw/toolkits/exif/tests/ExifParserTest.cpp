@@ -137,6 +137,24 @@ TEST(ExifParser, TagReadsRestoreThePosition) {
   EXPECT_EQ(dataPos, 74 + parser.ifd0Offset - 8);
 }
 
+TEST(ExifParser, AValueOffsetNearTwoToTheThirtyFirstIsABrokenEntry) {
+  // A maker note whose value offset is 0x7FFFFFFF, as a damaged or hostile
+  // file has it: its data position would overflow the parser's positions.
+  for (const std::uint32_t offset : {0x7FFFFFFFu, 0xFFFFFFF0u}) {
+    Bytes tiff = concat({tiffHeader(), ifd({Tiff::entry(256, 4, 1, 640), Tiff::entry(37500, 7, 12, offset)}, 0)});
+    const Bytes jpeg = concat({soi(), app1(tiff), quantTable(0), frame(640, 480), startOfScan(), {0x12, 0x34}, eoi()});
+    ExifParser parser;
+    ASSERT_EQ(openBytes(parser, jpeg), 0);
+    ASSERT_EQ(parser.ParseSeek(5), 0);
+    int count = -1;
+    int dataPos = -1;
+    EXPECT_EQ(parser.FreadTagDataOffset(parser.ifd0Offset, 37500, &count, &dataPos), kExifBadFormat) << offset;
+    EXPECT_EQ(dataPos, -1) << offset;
+    EXPECT_EQ(parser.ParseTell(), 5) << "the position is restored";
+    EXPECT_EQ(parser.FreadTagDataOffset(parser.ifd0Offset, 256, &count, &dataPos), 0) << "the good entry still reads";
+  }
+}
+
 TEST(ExifParser, Ifd1LinkWithinTheSegmentOnly) {
   {
     ExifParser parser;

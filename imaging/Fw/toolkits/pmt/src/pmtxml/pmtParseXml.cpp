@@ -27,6 +27,11 @@ using namespace xercesc;
 const char16_t kInstanceNamespace[] = u"http://www.w3.org/2001/XMLSchema-instance";
 // Far above any definition, table or instance the toolkit reads.
 constexpr std::size_t kMaxFileBytes = 32u << 20;
+// Likewise for nesting. The parser looks each element's namespace up
+// through every open element, so a document nested without end costs the
+// square of its depth; stopping at the first element past this depth keeps
+// a hostile document's cost to that of a small one.
+constexpr std::size_t kMaxElementDepth = 256;
 
 std::u16string_view view(const XMLCh *text) {
   return text == nullptr ? std::u16string_view() : std::u16string_view(text);
@@ -62,9 +67,13 @@ class Adapter final : public DefaultHandler {
 
   void startElement(const XMLCh *const, const XMLCh *const localname, const XMLCh *const qname,
                     const xercesc::Attributes &attributes) override {
+    if (++mDepth > kMaxElementDepth)
+      fail("XML elements nested more than " + std::to_string(kMaxElementDepth) + " deep are not accepted (" +
+           narrow(qname).str() + ")");
     mHandler.startElement(narrow(view(localname).empty() ? qname : localname), Attributes(attributes));
   }
   void endElement(const XMLCh *const, const XMLCh *const localname, const XMLCh *const qname) override {
+    --mDepth;
     mHandler.endElement(narrow(view(localname).empty() ? qname : localname));
   }
   void characters(const XMLCh *const chars, const XMLSize_t length) override { mHandler.characters(chars, length); }
@@ -86,6 +95,7 @@ class Adapter final : public DefaultHandler {
 
  private:
   PmtSAX2DefaultHandler &mHandler;
+  std::size_t mDepth = 0;
 };
 
 void parse(PmtSAX2DefaultHandler &handler, const InputSource &source) {

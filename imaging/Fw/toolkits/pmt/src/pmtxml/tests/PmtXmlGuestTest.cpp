@@ -89,6 +89,14 @@ class Both {
     return {normalised(host.data()), normalised(guest_.text(out))};
   }
 
+  Texts graphReadBack(const std::string &text) {
+    std::vector<char> host(kRoom, 0);
+    ImaGraphTextReadBack(text.c_str(), host.data(), kRoom);
+    const std::uint32_t out = guest_.reserve(kRoom);
+    guest_.call("ImaGraphTextReadBack", {guest_.putText(text), out, kRoom});
+    return {host.data(), guest_.text(out)};
+  }
+
   Texts instance(const std::string &document) {
     std::vector<char> host(kRoom, 0);
     PmtXmlInstanceText(document.data(), static_cast<std::uint32_t>(document.size()), host.data(), kRoom);
@@ -208,6 +216,11 @@ TEST(PmtXmlGuest, ReadersAnswerAsTheHostBuild) {
       {"DTD naming a file", "<!DOCTYPE r SYSTEM \"secret.txt\"><r/>"},
       {"DTD naming a URL", "<!DOCTYPE r SYSTEM \"http://127.0.0.1:9/r.dtd\"><r/>"},
       {"entity without a DTD", "<r>&s;</r>"},
+      {"nesting without end", [] {
+         std::string document = "<?xml version=\"1.0\"?><PmtRootElement>";
+         for (int i = 0; i < 100000; ++i) document += "<a>";
+         return document + "</PmtRootElement>";
+       }(), true},
   };
   int i = 0;
   for (const auto &c : bad) {
@@ -256,6 +269,25 @@ TEST(PmtXmlGuest, ReadersAnswerAsTheHostBuild) {
         "exif_persist 101 keys, first CaptureConditions.Aperture, last SceneContent.UserComment.UserComment\n",
         "tiff_persist 76 keys, first CaptureConditions.Aperture, last SceneContent.UserComment\n"})
     EXPECT_NE(graph.host.find(line), std::string::npos) << line << " in " << graph.host;
+
+  // Graph text of groups nested within the limit reads back the same; a
+  // text nested far deeper is refused alike, before it exhausts the stack.
+  const auto nestedGroups = [](int depth) {
+    std::string text;
+    for (int level = 0; level < depth; ++level)
+      text += (level == 0 ? std::string("0") : "0G" + std::to_string(level)) +
+              ": Transform  ImaTransformGroup\n{label = \"g\"\n";
+    for (int level = 0; level < depth; ++level) text += "}\n";
+    return text;
+  };
+  const Both::Texts shallow = both.graphReadBack(nestedGroups(3));
+  EXPECT_EQ(shallow.guest, shallow.host);
+  EXPECT_EQ(shallow.host.rfind("0: Transform  ImaTransformGroup\n{label = \"g\"\n0GT0: Transform  ImaTransformGroup", 0),
+            0u)
+      << shallow.host;
+  const Both::Texts deep = both.graphReadBack(nestedGroups(10000));
+  EXPECT_EQ(deep.guest, deep.host);
+  EXPECT_EQ(deep.host.rfind("error 13: Error during restore: groups are nested more than 64 deep", 0), 0u) << deep.host;
 
   // A definition outside the granted folder is never reached from the DLL.
   const Both::Texts missing = both.definition("../elsewhere.xsd", "PmtRootElement", false);

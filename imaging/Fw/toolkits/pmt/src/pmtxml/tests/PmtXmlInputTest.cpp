@@ -101,6 +101,37 @@ TEST(PmtXmlInput, BadDocumentsFailClearly) {
   }
 }
 
+// Elements nested n deep, the innermost holding text.
+std::string nested(std::size_t depth) {
+  std::string document;
+  for (std::size_t i = 0; i < depth; ++i) document += "<a>";
+  document += "x";
+  for (std::size_t i = 0; i < depth; ++i) document += "</a>";
+  return document;
+}
+
+TEST(PmtXmlInput, NestingIsBoundedBeforeItCostsTheSquareOfItsDepth) {
+  RecordingHandler deepest;
+  pmtParseXmlText(deepest, ptstring<char>(nested(256)));
+  EXPECT_NE(deepest.events.find("x"), std::string::npos) << "256 levels are read whole";
+  // 100,000 levels took the parser seconds in its namespace look-ups; the
+  // refusal comes at the 257th element, whichever way the text arrives.
+  for (const std::size_t depth : {257u, 100000u}) {
+    const std::string document = "<?xml version=\"1.0\"?>" + nested(depth);
+    RecordingHandler fromText, fromStream;
+    try {
+      pmtParseXmlText(fromText, ptstring<char>(document));
+      ADD_FAILURE() << depth << " levels parsed";
+    } catch (const PmtError &error) {
+      EXPECT_NE(std::string(error.what()).find("XML elements nested more than 256 deep are not accepted (a)"),
+                std::string::npos)
+          << error.what();
+    }
+    std::istringstream in(document);
+    EXPECT_THROW(pmtParseXml(fromStream, in), PmtError) << depth;
+  }
+}
+
 TEST(PmtXmlInput, SeededMutationsNeverCrash) {
   const std::string document =
       "<?xml version=\"1.0\"?><r a=\"1\"><b>text &amp; more</b><c x='2'/><d>&#65;&#x42;</d></r>";
