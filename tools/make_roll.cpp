@@ -1,15 +1,16 @@
 // Writes a synthetic roll of film-strip raws into a folder.
 //
 //   korvel-make-roll FOLDER [--count N] [--size WxH] [--linear] [--angles A,B,...] [--scene]
-//   korvel-make-roll FOLDER --set ROLL|all [--size WxH]
+//   korvel-make-roll FOLDER --set ROLL|all|photos [--size WxH]
 //   korvel-make-roll FOLDER --scenes NAME[@STOPS],... [--film STOCK] [--size WxH] [--linear] [--angles A,B,...]
 //   korvel-make-roll --list
 //
 // Camera raws (an RGGB mosaic) by default, linear DNGs with --linear. The
 // frames take their skew angles from --angles in turn (default 0). --scene
 // writes negatives of the known scene (scene_roll.h) and its truth.json.
-// --set writes a roll of the varied scene set (scene_set.h), or every roll
-// into a subfolder named after it; --scenes writes a roll of the named
+// --set writes a roll of the varied scene set (scene_set.h) or a
+// photographic roll (photo_scenes.h), or every roll of the set (all) or
+// every photographic roll (photos) into a subfolder named after it; --scenes writes a roll of the named
 // scenes, one frame each, exposed STOPS from normal, on one film stock.
 // --list prints the rolls, scenes and stocks. A roll or stock named with
 // "_x" (tune_a_x, stock_b_x) is on the stock's crosstalk form.
@@ -23,6 +24,7 @@
 #include "comma_list.h"
 #include "scan_size.h"
 #include "dng.h"
+#include "photo_scenes.h"
 #include "scene_roll.h"
 #include "scene_set.h"
 
@@ -33,7 +35,7 @@ namespace syn = korvel::synthetic;
 int usage() {
   std::fprintf(stderr,
                "usage: korvel-make-roll FOLDER [--count N] [--size WxH] [--linear] [--angles A,B,...] [--scene]\n"
-               "       korvel-make-roll FOLDER --set ROLL|all [--size WxH]\n"
+               "       korvel-make-roll FOLDER --set ROLL|all|photos [--size WxH]\n"
                "       korvel-make-roll FOLDER --scenes NAME[@STOPS],... [--film STOCK] [--size WxH] [--linear]"
                " [--angles A,B,...]\n"
                "       korvel-make-roll --list\n");
@@ -59,13 +61,21 @@ std::vector<syn::SetFrame> parse_scenes(const std::string &text, const std::vect
   return frames;
 }
 
+void list_roll(const syn::SetRoll &r) {
+  std::printf("roll %s: %s, %s, %zu frames%s\n", r.name.c_str(), r.film.name.c_str(),
+              r.kind == syn::RawKind::camera ? "camera raws" : "linear DNGs", r.frames.size(),
+              r.held_out() ? ", held out" : "");
+}
+
 void list_set() {
-  for (const syn::SetRoll &r : syn::set_rolls())
-    std::printf("roll %s: %s, %s, %zu frames%s\n", r.name.c_str(), r.film.name.c_str(),
-                r.kind == syn::RawKind::camera ? "camera raws" : "linear DNGs", r.frames.size(),
-                r.held_out() ? ", held out" : "");
+  for (const syn::SetRoll &r : syn::set_rolls()) list_roll(r);
+  for (const syn::SetRoll &r : syn::photo_rolls()) list_roll(r);
   for (const syn::Scene &s : syn::scenes())
     std::printf("scene %s: %s%s\n", s.name.c_str(), syn::group_name(s.group), s.held_out ? ", held out" : "");
+  for (const syn::PhotoScene &p : syn::photo_scenes())
+    std::printf("scene %s: photograph, %s, %s%s (%s %s)\n", p.name.c_str(), p.character.c_str(),
+                syn::group_name(syn::photo_as_scene(p).group), p.held_out ? ", held out" : "", p.package.c_str(),
+                p.file.c_str());
   for (const syn::FilmStock &f : syn::film_stocks())
     std::printf("stock %s%s\n", f.name.c_str(), f.held_out ? ": held out" : "");
   std::printf("every roll and stock NAME also as NAME%s: on the stock's crosstalk, a camera that sees some of every"
@@ -118,8 +128,8 @@ int main(int argc, char **argv) {
       }
     }
     std::vector<std::filesystem::path> paths;
-    if (set == "all") {
-      for (const syn::SetRoll &roll : syn::set_rolls()) {
+    if (set == "all" || set == "photos") {
+      for (const syn::SetRoll &roll : set == "all" ? syn::set_rolls() : syn::photo_rolls()) {
         auto written = syn::write_set_roll(std::filesystem::path(folder) / roll.name, roll, width, height);
         paths.insert(paths.end(), written.begin(), written.end());
       }

@@ -107,6 +107,62 @@ std::vector<KnownPatch> known_patches(const Json &truth_frame, const Json &box) 
   return patches;
 }
 
+std::vector<std::array<double, 4>> patch_boxes(const Json &truth_frame, const Json &box) {
+  const double w = truth_frame["size"][0].get<double>(), h = truth_frame["size"][1].get<double>();
+  const Json &frame = truth_frame["frame"];
+  const double fl = frame[0].get<double>(), ft = frame[1].get<double>();
+  const double fw = frame[2].get<double>() - fl, fh = frame[3].get<double>() - ft;
+  const double bl = box[0].get<double>() * w, bt = box[1].get<double>() * h;
+  const double bw = box[2].get<double>() * w - bl, bh = box[3].get<double>() * h - bt;
+  constexpr double grow = 0.02;
+  std::vector<std::array<double, 4>> boxes;
+  for (const Json &p : truth_frame["patches"]) {
+    const Json &b = p["box"];
+    boxes.push_back({(fl + (b[0].get<double>() - grow) * fw - bl) / bw, (ft + (b[1].get<double>() - grow) * fh - bt) / bh,
+                     (fl + (b[2].get<double>() + grow) * fw - bl) / bw, (ft + (b[3].get<double>() + grow) * fh - bt) / bh});
+  }
+  return boxes;
+}
+
+Picture reference_rendering(std::size_t rows, std::size_t columns, std::span<const float> linear) {
+  if (linear.size() != rows * columns * 3) throw std::invalid_argument("a picture of rows × columns × 3 samples is needed");
+  Picture p{rows, columns, {}};
+  p.samples.reserve(linear.size());
+  for (float v : linear) p.samples.push_back(srgb_encode(v));
+  return p;
+}
+
+double median_ab_error(const Picture &picture, const Picture &reference,
+                       const std::vector<std::array<double, 4>> &leave_out) {
+  if (picture.rows != reference.rows || picture.columns != reference.columns)
+    throw std::invalid_argument("the print and the scene differ in size");
+  constexpr std::size_t cell = 4;
+  const auto border_x = static_cast<std::size_t>(std::ceil(picture.columns / 50.0));
+  const auto border_y = static_cast<std::size_t>(std::ceil(picture.rows / 50.0));
+  std::vector<double> errors;
+  for (std::size_t y0 = border_y; y0 + cell + border_y <= picture.rows; y0 += cell)
+    for (std::size_t x0 = border_x; x0 + cell + border_x <= picture.columns; x0 += cell) {
+      const double l = static_cast<double>(x0) / picture.columns, r = static_cast<double>(x0 + cell) / picture.columns;
+      const double t = static_cast<double>(y0) / picture.rows, b = static_cast<double>(y0 + cell) / picture.rows;
+      const bool inside = std::any_of(leave_out.begin(), leave_out.end(), [&](const std::array<double, 4> &box) {
+        return r > box[0] && l < box[2] && b > box[1] && t < box[3];
+      });
+      if (inside) continue;
+      Rgb mean_print{}, mean_scene{};
+      for (std::size_t y = y0; y < y0 + cell; ++y)
+        for (std::size_t x = x0; x < x0 + cell; ++x)
+          for (std::size_t c = 0; c < 3; ++c) {
+            mean_print[c] += picture.samples[(y * picture.columns + x) * 3 + c] / (cell * cell);
+            mean_scene[c] += reference.samples[(y * picture.columns + x) * 3 + c] / (cell * cell);
+          }
+      errors.push_back(ab_distance(lab_from_srgb(mean_print), lab_from_srgb(mean_scene)));
+    }
+  if (errors.empty()) throw std::invalid_argument("no part of the picture lies outside the patches");
+  const auto middle = errors.begin() + static_cast<std::ptrdiff_t>(errors.size() / 2);
+  std::nth_element(errors.begin(), middle, errors.end());
+  return *middle;
+}
+
 Rgb mean_in(const Picture &p, const KnownPatch &patch) {
   Rgb sum{};
   std::size_t n = 0;

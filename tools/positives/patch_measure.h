@@ -43,6 +43,11 @@ inline constexpr double kLeadShare = 0.25;
 // within 10° of the reference's.
 inline constexpr double kChromaRatioLow = 0.8, kChromaRatioHigh = 1.3;
 inline constexpr double kHueTolerance = 10.0;
+// A photograph keeps its colours: the median distance of a* b* between the
+// print and the scene over the photograph's own pixels at most 10 (its
+// lightness left out: a print curve may differ from the scene's tones, its
+// colours should not).
+inline constexpr double kPhotoAbError = 10.0;
 // Frames of one scene on one roll come out within 0.02 of each other.
 inline constexpr double kFrameSpread = 0.02;
 // A frame's preview shows the tones of its exported file: every patch
@@ -93,6 +98,23 @@ Json true_box(const Json &truth_frame);
 // The patches of one frame of truth.json, placed in `box` (left, top,
 // right, bottom in fractions of the raw, as pf_open proposes it).
 std::vector<KnownPatch> known_patches(const Json &truth_frame, const Json &box);
+
+// The whole boxes of the frame's patches (left, top, right, bottom in
+// fractions of the cut frame `box`), each grown by a fiftieth of the frame
+// on every side so that a patch's blurred edge stays inside it.
+std::vector<std::array<double, 4>> patch_boxes(const Json &truth_frame, const Json &box);
+
+// The reference rendering of a picture in linear light (rows × columns × 3).
+Picture reference_rendering(std::size_t rows, std::size_t columns, std::span<const float> linear);
+
+// The median distance of a* b* between `picture` and `reference` (of one
+// size) over cells of 4 × 4 pixels, each cell's colour its pixels' mean,
+// leaving out cells that touch a box of `leave_out` (in fractions of the
+// picture) or lie within a fiftieth of the picture of its border (where a
+// cut at the true box holds a line of film base). std::invalid_argument
+// when the sizes differ or no cell is left.
+double median_ab_error(const Picture &picture, const Picture &reference,
+                       const std::vector<std::array<double, 4>> &leave_out);
 
 // The mean colour of the picture over the patch's place.
 Rgb mean_in(const Picture &picture, const KnownPatch &patch);

@@ -53,6 +53,7 @@
 #include "scan_size.h"
 #include "korvel_invert.h"
 #include "patch_measure.h"
+#include "photo_scenes.h"
 #include "scene_set.h"
 
 namespace {
@@ -105,6 +106,7 @@ Json read_json(const fs::path &path) {
 // One frame's figures on one road.
 struct FrameResult {
   std::string roll, file, scene, group;
+  std::string character;  // a photograph's character, empty for the other scenes
   int stops = 0;
   bool held_out = false;
   ms::Figures figures;
@@ -114,6 +116,7 @@ struct FrameResult {
   double preview_gap = 0;   // between its 1600-pixel preview and its export in the preview's JPEG form
   ms::Figures preview;      // the preview's figures
   std::optional<ms::BoxOffsets> box = std::nullopt;  // the cut box's sides against the true frame, when it was found
+  double photo_ab = -1;     // a photograph's median a*b* error against the scene (-1: no photograph)
   bool fails() const {
     return !faults.empty() || frame_spread > ms::kFrameSpread || preview_gap > ms::kPreviewAgreement;
   }
@@ -124,7 +127,7 @@ struct FrameResult {
 struct Cell {
   std::size_t frames = 0, failing = 0, failing_colour = 0;
   double worst_chroma = 0, low_mid = 1, high_mid = 0, worst_spread = 0, worst_preview_gap = 0;
-  double low_ratio = 1e9, high_ratio = 0, worst_hue = 0;
+  double low_ratio = 1e9, high_ratio = 0, worst_hue = 0, low_ab = 1e9, high_ab = -1;
   void add(const FrameResult &r) {
     ++frames;
     failing += r.fails() ? 1 : 0;
@@ -134,6 +137,10 @@ struct Cell {
       high_ratio = std::max(high_ratio, r.figures.high_chroma_ratio);
     }
     worst_hue = std::max(worst_hue, r.figures.worst_hue_error);
+    if (r.photo_ab >= 0) {
+      low_ab = std::min(low_ab, r.photo_ab);
+      high_ab = std::max(high_ab, r.photo_ab);
+    }
     worst_preview_gap = std::max(worst_preview_gap, r.preview_gap);
     worst_chroma = std::max(worst_chroma, r.figures.grey_chroma);
     low_mid = std::min(low_mid, r.figures.mid_grey);
@@ -141,6 +148,32 @@ struct Cell {
     worst_spread = std::max(worst_spread, r.frame_spread);
   }
 };
+
+// The photograph as the scene is, rendered as the reference renders it, at
+// the place of each pixel of a `columns` × `rows` picture cut at `box` (the
+// photograph fitted to the frame as the generator fitted it).
+ms::Picture photograph_reference(const Json &frame, const Json &box, std::size_t columns, std::size_t rows) {
+  const Json &f = frame["frame"];
+  const double w = frame["size"][0].get<double>(), h = frame["size"][1].get<double>();
+  const double fl = f[0].get<double>(), ft = f[1].get<double>();
+  const double fw = f[2].get<double>() - fl, fh = f[3].get<double>() - ft;
+  const double bl = box[0].get<double>() * w, bt = box[1].get<double>() * h;
+  const double bw = box[2].get<double>() * w - bl, bh = box[3].get<double>() * h - bt;
+  const std::shared_ptr<const syn::LinearPicture> scene =
+      syn::scene_photograph(syn::photo_scene_named(frame["scene"].get<std::string>()),
+                            static_cast<std::uint32_t>(std::lround(fw)), static_cast<std::uint32_t>(std::lround(fh)));
+  std::vector<float> linear(columns * rows * 3);
+  for (std::size_t y = 0; y < rows; ++y) {
+    const double fy = std::clamp((bt + (y + 0.5) / rows * bh - ft) / fh, 0.0, 1.0 - 1e-9);
+    for (std::size_t x = 0; x < columns; ++x) {
+      const double fx = std::clamp((bl + (x + 0.5) / columns * bw - fl) / fw, 0.0, 1.0 - 1e-9);
+      const auto px = static_cast<std::size_t>(fx * scene->width), py = static_cast<std::size_t>(fy * scene->height);
+      for (std::size_t c = 0; c < 3; ++c)
+        linear[(y * columns + x) * 3 + c] = scene->samples[(py * scene->width + px) * 3 + c];
+    }
+  }
+  return ms::reference_rendering(rows, columns, linear);
+}
 
 // The size of the preview the Adjust step shows.
 constexpr std::uint64_t kPreviewSize = 1600;
@@ -180,6 +213,7 @@ std::vector<FrameResult> run_road(const Road &road, const syn::SetRoll &roll, co
                   frame["file"].get<std::string>(),
                   frame["scene"].get<std::string>(),
                   frame["group"].get<std::string>(),
+                  frame.value("character", std::string()),
                   frame["exposure_stops"].get<int>(),
                   frame["held_out"].get<bool>(),
                   {},
@@ -195,6 +229,15 @@ std::vector<FrameResult> run_road(const Road &road, const syn::SetRoll &roll, co
     r.figures = ms::measure(exported, patches);
     r.faults = ms::faults(r.figures, r.group);
     r.colour_faults = ms::colour_faults(r.figures);
+    if (frame.contains("photograph")) {
+      r.photo_ab = ms::median_ab_error(
+          exported, photograph_reference(frame, boxes[i], exported.columns, exported.rows), ms::patch_boxes(frame, boxes[i]));
+      if (r.photo_ab > ms::kPhotoAbError) {
+        char text[96];
+        std::snprintf(text, sizeof text, "photograph: median a*b* error %.1f, over %.0f", r.photo_ab, ms::kPhotoAbError);
+        r.colour_faults.emplace_back(text);
+      }
+    }
     r.preview = ms::measure(previews[i], patches);
     r.preview_gap = ms::frame_spread(ms::measure(ms::as_preview_jpeg(exported), patches), r.preview);
     if (found_boxes) r.box = ms::box_offsets(frame, boxes[i]);
@@ -218,6 +261,7 @@ Json frame_json(const std::string &road, const FrameResult &r) {
           {"mid_grey", r.figures.mid_grey}, {"grey_range", r.figures.grey_range},
           {"frame_spread", r.frame_spread}, {"preview_gap", r.preview_gap},
           {"faults", r.faults},   {"colour_faults", r.colour_faults},
+          {"character", r.character}, {"photo_ab_error", r.photo_ab},
           {"chroma_ratios", r.figures.chroma_ratios}, {"hue_errors", r.figures.hue_errors},
           {"patches", patches},   {"preview_patches", preview}};
 }
@@ -242,6 +286,21 @@ void print_box_offsets(const std::string &roll, const std::vector<FrameResult> &
   for (std::size_t k = 0; k < 4; ++k)
     std::printf("  %s %5.1f (worst %5.1f)", names[k], mean[k] / static_cast<double>(n), worst[k]);
   std::printf(" pixels\n");
+}
+
+// One line per road and group: today's columns, then colour's.
+void print_table(const char *heading, const std::map<std::string, std::map<std::string, Cell>> &table) {
+  std::printf("\n%-24s %-20s %6s %6s %13s %13s %13s %13s %7s %11s %9s %11s\n", "road", heading, "frames", "fail",
+              "worst chroma", "18% grey", "frame spread", "preview gap", "colour", "chroma x", "worst hue",
+              "photo a*b*");
+  for (const auto &[road, cells] : table)
+    for (const auto &[group, c] : cells) {
+      std::printf("%-24s %-20s %6zu %6zu %13.3f %6.3f-%-6.3f %13.3f %13.3f %7zu %5.2f-%-5.2f %9.1f", road.c_str(),
+                  group.c_str(), c.frames, c.failing, c.worst_chroma, c.low_mid, c.high_mid, c.worst_spread,
+                  c.worst_preview_gap, c.failing_colour, c.low_ratio, c.high_ratio, c.worst_hue);
+      if (c.high_ab >= 0) std::printf("  %4.1f-%-4.1f\n", c.low_ab, c.high_ab);
+      else std::printf("  %9s\n", "-");
+    }
 }
 
 // A count of frames of at least 1, from the text of `option`'s value.
@@ -293,7 +352,14 @@ int main(int argc, char **argv) {
     }
     std::vector<syn::SetRoll> rolls;
     if (roll_names.empty()) rolls = syn::set_rolls();
-    for (const std::string &name : roll_names) rolls.push_back(syn::set_roll_named(name));
+    for (const std::string &name : roll_names) {
+      if (name == "photos" || name == "photos_x") {
+        for (const syn::SetRoll &roll : syn::photo_rolls())
+          rolls.push_back(name == "photos" ? roll : syn::with_crosstalk(roll));
+      } else {
+        rolls.push_back(syn::set_roll_named(name));
+      }
+    }
     for (syn::SetRoll &roll : rolls) {
       if (crosstalk) roll = syn::with_crosstalk(roll);
       roll.frames.erase(roll.frames.begin(), roll.frames.begin() + std::min(from - 1, roll.frames.size()));
@@ -304,8 +370,9 @@ int main(int argc, char **argv) {
     for (const std::string &name : road_names) roads.push_back(road_named(name));
     for (const Road &road : roads) require_library(road, resources);
 
-    // road → "group, tuning|held out" → cell
-    std::map<std::string, std::map<std::string, Cell>> table;
+    // road → "group, tuning|held out" → cell; photographs are one group
+    // there, and by character in a table of their own.
+    std::map<std::string, std::map<std::string, Cell>> table, characters;
     Json frames_json = Json::array();
     for (const syn::SetRoll &roll : rolls) {
       const fs::path raws = folder / "rolls" / roll.name;
@@ -316,7 +383,9 @@ int main(int argc, char **argv) {
         // Every road opens the same raws and is proposed the same boxes.
         if (&road == &roads.front()) print_box_offsets(roll.name, results);
         for (const FrameResult &r : results) {
-          table[road.name][r.group + (r.held_out ? ", held out" : ", tuning")].add(r);
+          const std::string set = r.held_out ? ", held out" : ", tuning";
+          table[road.name][(r.character.empty() ? r.group : "photos") + set].add(r);
+          if (!r.character.empty()) characters[road.name][r.character + set].add(r);
           frames_json.push_back(frame_json(road.name, r));
           if (!every_frame && !r.fails() && !r.fails_colour()) continue;
           std::printf("%-16s %-12s %s %-16s %+d  chroma %.3f  18%% %.3f  spread %.3f  preview %.3f"
@@ -324,19 +393,15 @@ int main(int argc, char **argv) {
                       road.name.c_str(), roll.name.c_str(), r.file.c_str(), r.scene.c_str(), r.stops,
                       r.figures.grey_chroma, r.figures.mid_grey, r.frame_spread, r.preview_gap,
                       r.figures.low_chroma_ratio, r.figures.high_chroma_ratio, r.figures.worst_hue_error);
+          if (r.photo_ab >= 0) std::printf("  photo a*b* %.1f", r.photo_ab);
           for (const std::string &f : r.faults) std::printf("  [%s]", f.c_str());
           for (const std::string &f : r.colour_faults) std::printf("  [%s]", f.c_str());
           std::printf("\n");
         }
       }
     }
-    std::printf("\n%-24s %-20s %6s %6s %13s %13s %13s %13s %7s %11s %9s\n", "road", "group", "frames", "fail",
-                "worst chroma", "18% grey", "frame spread", "preview gap", "colour", "chroma x", "worst hue");
-    for (const auto &[road, cells] : table)
-      for (const auto &[group, c] : cells)
-        std::printf("%-24s %-20s %6zu %6zu %13.3f %6.3f-%-6.3f %13.3f %13.3f %7zu %5.2f-%-5.2f %9.1f\n",
-                    road.c_str(), group.c_str(), c.frames, c.failing, c.worst_chroma, c.low_mid, c.high_mid,
-                    c.worst_spread, c.worst_preview_gap, c.failing_colour, c.low_ratio, c.high_ratio, c.worst_hue);
+    print_table("group", table);
+    if (!characters.empty()) print_table("photographs", characters);
     if (!json_out.empty()) std::ofstream(json_out) << frames_json.dump(1) << "\n";
   } catch (const std::exception &e) {
     std::fprintf(stderr, "korvel-positives-check: %s\n", e.what());

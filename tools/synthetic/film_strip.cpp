@@ -44,6 +44,13 @@ Rgb scene_at(const FilmStrip &strip, double e, double g) {
   for (const Patch &p : strip.patches) {
     if (fx >= p.left && fx < p.right && fy >= p.top && fy < p.bottom) return p.scene;
   }
+  if (strip.photograph) {
+    const LinearPicture &p = *strip.photograph;
+    const auto px = static_cast<std::uint32_t>(std::clamp(fx, 0.0, 1.0 - 1e-9) * p.width);
+    const auto py = static_cast<std::uint32_t>(std::clamp(fy, 0.0, 1.0 - 1e-9) * p.height);
+    const float *s = &p.samples[(static_cast<std::size_t>(py) * p.width + px) * 3];
+    return {s[0], s[1], s[2]};
+  }
   Rgb scene = strip.background;
   for (int c = 0; c < 3; ++c) {
     if (strip.background_right)

@@ -9,9 +9,12 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "photograph.h"
 
 namespace korvel::synthetic {
 
@@ -65,6 +68,9 @@ struct FilmStrip {
   // the frame's bottom edge (at the left edge), evenly in log scene value; the
   // two ramps multiply, so a scene can ramp one colour across and another down.
   std::optional<Rgb> background_bottom;
+  // When set, the scene behind the patches is this photograph (in linear
+  // light, fitted to the frame), not the ramped background.
+  std::shared_ptr<const LinearPicture> photograph;
   // The light the scene sent to the film, as a multiple of its reflectance: 2
   // is one stop over, 0.5 one stop under.
   float exposure = 1.0f;

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
+#include "photo_scenes.h"
 #include "scene_roll.h"
 
 namespace korvel::synthetic {
@@ -37,18 +38,6 @@ void skew_frames(std::vector<SetFrame> &frames) {
   for (std::size_t i = 0; i < frames.size(); ++i) frames[i].angle_degrees = kSceneSkews[i % std::size(kSceneSkews)];
 }
 
-// A fixed shuffle of `frames`, so that a roll mixes its scenes frame by frame
-// the same way every time it is written.
-void mix_frames(std::vector<SetFrame> &frames) {
-  for (std::size_t i = frames.size(); i > 1; --i) {
-    std::uint32_t v = static_cast<std::uint32_t>(i) * 0x9E3779B9U;
-    v ^= v >> 15;
-    v *= 0x846ca68bU;
-    v ^= v >> 13;
-    std::swap(frames[i - 1], frames[v % i]);
-  }
-  skew_frames(frames);
-}
 
 // Each scene twice at the roll's exposure `base` (stops from normal) and
 // once off it by the next of `off`; the off frames are held out when
@@ -61,7 +50,7 @@ SetRoll roll_of(std::string name, FilmStock film, RawKind kind, const std::vecto
     for (const Scene &s : chosen) roll.frames.push_back({s, base, 0.0, base != 0});
   for (std::size_t i = 0; i < chosen.size(); ++i)
     roll.frames.push_back({chosen[i], base + off[i % N], 0.0, held_off || base != 0});
-  mix_frames(roll.frames);
+  mix_set_frames(roll.frames);
   return roll;
 }
 
@@ -76,6 +65,17 @@ SetRoll strip_of(std::string name, FilmStock film, RawKind kind,
 }
 
 }  // namespace
+
+void mix_set_frames(std::vector<SetFrame> &frames) {
+  for (std::size_t i = frames.size(); i > 1; --i) {
+    std::uint32_t v = static_cast<std::uint32_t>(i) * 0x9E3779B9U;
+    v ^= v >> 15;
+    v *= 0x846ca68bU;
+    v ^= v >> 13;
+    std::swap(frames[i - 1], frames[v % i]);
+  }
+  skew_frames(frames);
+}
 
 const char *group_name(SceneGroup group) { return group == SceneGroup::neutral ? "neutral" : "subject"; }
 
@@ -153,6 +153,8 @@ std::vector<Scene> scenes() {
 Scene scene_named(const std::string &name) {
   for (const Scene &s : scenes())
     if (s.name == name) return s;
+  for (const PhotoScene &p : photo_scenes())
+    if (p.name == name) return photo_as_scene(p);
   throw std::invalid_argument("no scene named " + name);
 }
 
@@ -248,6 +250,8 @@ SetRoll set_roll_named(const std::string &name) {
   }
   for (const SetRoll &r : set_rolls())
     if (r.name == name) return r;
+  for (const SetRoll &r : photo_rolls())
+    if (r.name == name) return r;
   throw std::invalid_argument("no roll named " + name);
 }
 
@@ -266,6 +270,10 @@ FilmStrip set_strip(const FilmStock &film, const SetFrame &frame, std::uint32_t 
   strip.exposure = static_cast<float>(std::pow(2.0, frame.stops));
   strip.patches = scene_patches();
   strip.noise = film.noise;
+  if (!frame.scene.photograph.empty())
+    strip.photograph = scene_photograph(photo_scene_named(frame.scene.photograph),
+                                        static_cast<std::uint32_t>(std::lround(strip.frame_right - strip.frame_left)),
+                                        static_cast<std::uint32_t>(std::lround(strip.frame_bottom - strip.frame_top)));
   return strip;
 }
 
@@ -280,7 +288,7 @@ std::string set_truth_json(const SetRoll &roll, const std::vector<fs::path> &raw
     nlohmann::json patches = nlohmann::json::array();
     for (const Patch &p : s.patches)
       patches.push_back({{"name", p.name}, {"box", {p.left, p.top, p.right, p.bottom}}, {"scene", rgb_json(p.scene)}});
-    frames.push_back({
+    nlohmann::json frame_truth = {
         {"file", raws[i].filename().string()},
         {"size", {s.width, s.height}},
         {"frame", {s.frame_left, s.frame_top, s.frame_right, s.frame_bottom}},
@@ -299,7 +307,16 @@ std::string set_truth_json(const SetRoll &roll, const std::vector<fs::path> &raw
         {"background", {rgb_json(s.background), rgb_json(s.background_right.value_or(s.background))}},
         {"background_bottom", rgb_json(s.background_bottom.value_or(s.background))},
         {"patches", patches},
-    });
+    };
+    if (!f.scene.photograph.empty()) {
+      const PhotoScene photo = photo_scene_named(f.scene.photograph);
+      frame_truth["character"] = photo.character;
+      frame_truth["photograph"] = {{"package", photo.package},
+                                   {"file", photo.file},
+                                   {"light", rgb_json(photo.light)},
+                                   {"set", photo.held_out ? "held out" : "tuning"}};
+    }
+    frames.push_back(std::move(frame_truth));
   }
   nlohmann::json truth = {{"roll", roll.name},
                           {"stock", roll.film.name},

@@ -67,6 +67,9 @@ struct Scene {
   Rgb background_right;
   Rgb background_bottom;
   bool held_out = false;
+  // A photographic scene (photo_scenes.h) names itself here; its background
+  // colours are then the light its photograph is lit by, and unused.
+  std::string photograph = {};
 };
 
 // One frame of a roll: a scene, its exposure in stops from normal and the
@@ -97,7 +100,8 @@ std::vector<FilmStock> film_stocks();
 // held-out scenes of one strong colour (a red wall, lavender, a teal sea,
 // yellow flowers), which only the roll of strong colours shows.
 std::vector<Scene> scenes();
-// A scene or stock by name; throws std::invalid_argument naming it when unknown.
+// A scene (of the set or photographic) or stock by name; throws
+// std::invalid_argument naming it when unknown.
 Scene scene_named(const std::string &name);
 // Names ending in "_x" give the stock with its crosstalk.
 FilmStock stock_named(const std::string &name);
@@ -120,9 +124,14 @@ SetRoll with_crosstalk(SetRoll roll);
 // of the most unequal layers seen by a camera, and one sleeve strip of six
 // frames on that stock, a neutral one and five subjects.
 std::vector<SetRoll> set_rolls();
-// A roll of the set by name (with "_x", its crosstalk form); throws
-// std::invalid_argument when unknown.
+// A roll of the set or a photographic roll by name (with "_x", its
+// crosstalk form); throws std::invalid_argument when unknown.
 SetRoll set_roll_named(const std::string &name);
+
+// A fixed shuffle of a roll's frames, the same every time, each frame then
+// taking the next of the set's skews, so that a roll mixes its scenes
+// frame by frame as a real roll does.
+void mix_set_frames(std::vector<SetFrame> &frames);
 
 // A strip of the given size carrying one frame of the roll's film, as the
 // sensor of `kind` sees it.

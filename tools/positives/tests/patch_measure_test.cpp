@@ -147,6 +147,56 @@ TEST(PatchMeasure, ColouredPatchesAreJudgedByChromaRatioAndHue) {
   }
 }
 
+// A photograph's median a*b* error: none for the scene's own rendering,
+// large for a print whose colours are twice as strong, and the patches'
+// places are left out.
+TEST(PatchMeasure, APhotographIsJudgedByItsMedianABErrorOutsideThePatches) {
+  std::vector<float> linear;
+  for (std::size_t y = 0; y < 60; ++y)
+    for (std::size_t x = 0; x < 80; ++x) {
+      linear.push_back(static_cast<float>(0.20 + 0.15 * std::sin(x / 7.0)));
+      linear.push_back(static_cast<float>(0.18 + 0.10 * std::cos(y / 5.0)));
+      linear.push_back(0.12f);
+    }
+  const Picture scene = reference_rendering(60, 80, linear);
+  EXPECT_NEAR(scene.samples[0], srgb_encode(linear[0]), 1e-12);
+  EXPECT_NEAR(median_ab_error(scene, scene, {}), 0.0, 1e-9);
+
+  Picture doubled = scene;
+  for (std::size_t i = 0; i < doubled.samples.size(); i += 3) {
+    double *s = &doubled.samples[i];
+    const double y = luma({s[0], s[1], s[2]});
+    for (std::size_t k = 0; k < 3; ++k) s[k] = std::clamp(y + 2.0 * (s[k] - y), 0.0, 1.0);
+  }
+  EXPECT_GT(median_ab_error(doubled, scene, {}), kPhotoAbError);
+
+  // Wrong only over the left two thirds, where patches lie.
+  Picture painted = scene;
+  for (std::size_t y = 0; y < 60; ++y)
+    for (std::size_t x = 0; x < 54; ++x) {
+      double *s = &painted.samples[(y * 80 + x) * 3];
+      s[0] = 0.9, s[1] = 0.1, s[2] = 0.9;
+    }
+  EXPECT_GT(median_ab_error(painted, scene, {}), 50.0);
+  EXPECT_NEAR(median_ab_error(painted, scene, {{0.0, 0.0, 54.0 / 80, 1.0}}), 0.0, 1e-9);
+  EXPECT_THROW(median_ab_error(painted, scene, {{0.0, 0.0, 1.0, 1.0}}), std::invalid_argument);
+  EXPECT_THROW(median_ab_error(Picture{30, 80, std::vector<double>(30 * 80 * 3)}, scene, {}), std::invalid_argument);
+}
+
+TEST(PatchMeasure, ThePatchesWholeBoxesAreLeftOutGrown) {
+  const Json frame = truth_frame("sky");
+  const std::vector<std::array<double, 4>> boxes = patch_boxes(frame, true_box(frame));
+  const std::vector<KnownPatch> patches = known_patches(frame, true_box(frame));
+  ASSERT_EQ(boxes.size(), patches.size());
+  for (std::size_t i = 0; i < boxes.size(); ++i) {
+    const Json &b = frame["patches"][i]["box"];
+    EXPECT_NEAR(boxes[i][0], b[0].get<double>() - 0.02, 1e-9);
+    EXPECT_NEAR(boxes[i][3], b[3].get<double>() + 0.02, 1e-9);
+    EXPECT_LT(boxes[i][0], patches[i].x0);
+    EXPECT_GT(boxes[i][2], patches[i].x1);
+  }
+}
+
 TEST(PatchMeasure, FrameSpreadIsTheLargestChannelDifferenceOfAnyPatch) {
   Figures a, b;
   a.patches = {{"grey_18", {0.40, 0.45, 0.50}}, {"red", {0.8, 0.1, 0.1}}};
