@@ -7,7 +7,10 @@
 #
 # ROLL is a roll of the set (tune_a, tune_b, tune_c, held_d, held_scenes,
 # held_exposures, held_over, held_under, held_colours, held_strip; default
-# tune_a),
+# tune_a), a photographic roll (photo_tune_a, photo_tune_c, photo_held_b,
+# photo_held_d), or either's crosstalk form (tune_a_x, photo_held_b_x, ...);
+# on a photographic roll each export is followed by its scene as it should
+# look (the photograph as photographed, with the patches' own colours),
 # OUTPUT_FOLDER defaults to
 # build/contact-sheets. Writes <ROLL>-<road>.png per road and
 # <ROLL>-figures.txt, the check's figures of the same exports. Options after
@@ -37,9 +40,12 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$out"
 
+beside=()
+[[ $roll == photo_* ]] && beside=(--beside-scene)
+
 (IFS=,; "$check" --folder "$work" --rolls "$roll" --roads "${roads[*]}" --frames "$@") >"$out/$roll-figures.txt"
 for road in "${roads[@]}"; do
-  "$sheet" "$work/out/$roll/$road/TIFF" --truth "$work/rolls/$roll/truth.json" \
+  "$sheet" "$work/out/$roll/$road/TIFF" --truth "$work/rolls/$roll/truth.json" "${beside[@]}" \
     --title "$road, roll $roll (frame, scene, exposure in stops)" --out "$out/$roll-$road.png"
   echo "$out/$roll-$road.png"
 done

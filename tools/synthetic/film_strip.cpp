@@ -39,8 +39,13 @@ std::uint32_t mix(std::uint32_t v) {
 }
 
 Rgb scene_at(const FilmStrip &strip, double e, double g) {
-  double fx = (e - strip.frame_left) / (strip.frame_right - strip.frame_left);
-  double fy = (g - strip.frame_top) / (strip.frame_bottom - strip.frame_top);
+  return scene_in_frame(strip, (e - strip.frame_left) / (strip.frame_right - strip.frame_left),
+                        (g - strip.frame_top) / (strip.frame_bottom - strip.frame_top));
+}
+
+}  // namespace
+
+Rgb scene_in_frame(const FilmStrip &strip, double fx, double fy) {
   for (const Patch &p : strip.patches) {
     if (fx >= p.left && fx < p.right && fy >= p.top && fy < p.bottom) return p.scene;
   }
@@ -60,8 +65,6 @@ Rgb scene_at(const FilmStrip &strip, double e, double g) {
   }
   return scene;
 }
-
-}  // namespace
 
 void append_patch_row(std::vector<Patch> &patches, std::vector<Patch> row, double first, double step, double width,
                       double top, double bottom) {

@@ -114,6 +114,10 @@ Rgb positive_from_light(const FilmStrip &strip, const Rgb &light);
 // std::invalid_argument when m has no inverse.
 std::array<double, 3> unmix(const Crosstalk &m, const std::array<double, 3> &seen);
 
+// The scene's colour (a reflectance, before exposure) at a point of the
+// frame given in fractions of it across and down.
+Rgb scene_in_frame(const FilmStrip &strip, double fx, double fy);
+
 // Light of the image at a point (pixel centres sit at x + 0.5, y + 0.5).
 Rgb strip_light(const FilmStrip &strip, double x, double y);
 
