@@ -26,12 +26,17 @@ constexpr double kBaseLight = 0.004;
 // Above this linear light the shoulder rolls off towards white.
 constexpr double kShoulder = 0.7;
 
-// The rendering of one family: working units per decade of output light (a
-// gamma 0.6 negative gives about 530 per decade of scene light) and a
-// saturation about Rec. 709 luma.
+// Working units per decade of scene light: a gamma 0.6 negative gives about
+// 530. The channels of one colour keep the ratios they differ by at this
+// slope, whatever the print curve does to the tones.
+constexpr double kSceneDecade = 540.0;
+// Rec. 709 luminance weights of linear sRGB.
+constexpr std::array<double, 3> kLuminance{0.2126, 0.7152, 0.0722};
+
+// The rendering of one family: working units per decade of output light
+// along the grey axis.
 struct CubeLook {
   double per_decade;
-  double saturation;
 };
 
 double aim_light(const CubeLook &look, double w) {
@@ -52,6 +57,26 @@ std::uint8_t srgb_byte(double linear) {
   return static_cast<std::uint8_t>(std::floor(v * 255.0 + 0.5));
 }
 
+// Linear output light of a node. Only the grey axis goes through the print
+// curve: a node prints as the grey of its luminance, and its channels keep
+// the ratios to that grey that the scene's light had. Printed channel by
+// channel, a colour's log ratios would be multiplied by the curve's slope
+// where the colour sits on it (the print is steeper than the scene, and
+// steepest in its toe): every colour would come out stronger than the
+// scene's, and most of all in the shadows.
+std::array<double, 3> node_light(const CubeLook &look, const std::array<double, 3> &w) {
+  const double mean = (w[0] + w[1] + w[2]) / 3.0;
+  std::array<double, 3> ratio{};
+  double luminance = 0.0;
+  for (std::size_t c = 0; c < 3; ++c) {
+    ratio[c] = std::pow(10.0, (w[c] - mean) / kSceneDecade);
+    luminance += kLuminance[c] * ratio[c];
+  }
+  const double grey = mean + kSceneDecade * std::log10(luminance);
+  const double light = print_light(look, grey) / luminance;
+  return {light * ratio[0], light * ratio[1], light * ratio[2]};
+}
+
 std::string build_cube(const CubeLook &look) {
   const std::size_t n = kOutputCubePoints;
   std::string bytes(kOutputCubeBytes, '\0');
@@ -59,11 +84,9 @@ std::string build_cube(const CubeLook &look) {
   for (std::size_t r = 0; r < n; ++r)
     for (std::size_t g = 0; g < n; ++g)
       for (std::size_t b = 0; b < n; ++b) {
-        const std::array<double, 3> lin{print_light(look, r * kWorkingMax / double(n - 1)),
-                                        print_light(look, g * kWorkingMax / double(n - 1)),
-                                        print_light(look, b * kWorkingMax / double(n - 1))};
-        const double luma = 0.2126 * lin[0] + 0.7152 * lin[1] + 0.0722 * lin[2];
-        for (double c : lin) bytes[at++] = static_cast<char>(srgb_byte(luma + look.saturation * (c - luma)));
+        const std::array<double, 3> w{r * kWorkingMax / double(n - 1), g * kWorkingMax / double(n - 1),
+                                      b * kWorkingMax / double(n - 1)};
+        for (double c : node_light(look, w)) bytes[at++] = static_cast<char>(srgb_byte(c));
       }
   return bytes;
 }
@@ -71,13 +94,13 @@ std::string build_cube(const CubeLook &look) {
 }  // namespace
 
 const std::string &quorix3_output_cube_bytes() {
-  static const std::string bytes = build_cube({540.0, 1.08});
+  static const std::string bytes = build_cube({540.0});
   return bytes;
 }
 
 const std::string &quorix24_output_cube_bytes() {
   // Quorix 2.4: a flatter, softer print.
-  static const std::string bytes = build_cube({620.0, 1.0});
+  static const std::string bytes = build_cube({620.0});
   return bytes;
 }
 

@@ -4,11 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
+#include <string>
+
 #include "builtin_cubes.h"
 #include "colour.h"
 #include "cut_roll.h"
 #include "dpi_file.h"
 #include "failure.h"
+#include "icc.h"
 #include "looks.h"
 #include "temp_dir.h"
 
@@ -85,6 +90,52 @@ TEST(Engines, BuiltInCubesRenderPrintingDensities) {
     // Three times as much light (0.26 decades above, about 140 units) is
     // still short of white.
     for (float v : grey(1950.0f)) EXPECT_LT(v, 0.9f) << c.name;
+  }
+}
+
+// CIELAB chroma and hue (degrees) of an sRGB colour.
+std::array<double, 2> chroma_and_hue(const std::array<float, 3> &srgb) {
+  const PcsLab lab = srgb_to_pcs_lab(srgb[0], srgb[1], srgb[2]);
+  const double a = lab[1] * 65535.0 / 256.0 - 128.0, b = lab[2] * 65535.0 / 256.0 - 128.0;
+  return {std::hypot(a, b), std::atan2(b, a) * 180.0 / M_PI};
+}
+
+std::array<float, 3> srgb_of_light(const std::array<double, 3> &light) {
+  std::array<float, 3> out{};
+  for (std::size_t c = 0; c < 3; ++c) {
+    const double v = light[c];
+    out[c] = static_cast<float>(v <= 0.0031308 ? 12.92 * v : 1.055 * std::pow(v, 1.0 / 2.4) - 0.055);
+  }
+  return out;
+}
+
+// A colour of the scene, balanced and at the scene's slope of about 540
+// working units a decade, comes out of the cube as strong as the scene had
+// it and of its hue, at any level: the print curve is for the greys' tones.
+// Printed channel by channel with a saturation of 1.08, colours came out
+// 1.07 to 1.18 times as strong as the scene's.
+TEST(Engines, BuiltInCubeKeepsTheScenesColours) {
+  const ColourCube cube = unpack_cube_bytes(kOutputCubePoints, quorix3_output_cube_bytes());
+  struct Case {
+    const char *name;
+    std::array<double, 3> light;
+  } cases[] = {{"red", {0.45, 0.05, 0.05}},  {"green", {0.07, 0.35, 0.08}},  {"blue", {0.05, 0.08, 0.40}},
+               {"skin", {0.50, 0.32, 0.24}}, {"yellow", {0.60, 0.50, 0.06}}, {"sky", {0.25, 0.35, 0.55}},
+               {"wood", {0.30, 0.17, 0.09}}};
+  for (const Case &c : cases) {
+    for (double exposure : {0.25, 0.5, 1.0}) {
+      SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(exposure));
+      std::array<double, 3> scene{};
+      std::array<float, 3> working{};
+      for (std::size_t k = 0; k < 3; ++k) {
+        scene[k] = c.light[k] * exposure;
+        working[k] = static_cast<float>((kGreyAimWorking + 540.0 * std::log10(scene[k] / 0.18)) / 4095.0);
+      }
+      const auto want = chroma_and_hue(srgb_of_light(scene));
+      const auto got = chroma_and_hue(cube_lookup(cube, working[0], working[1], working[2]));
+      EXPECT_NEAR(got[0] / want[0], 1.0, 0.05);
+      EXPECT_NEAR(got[1], want[1], 3.0);
+    }
   }
 }
 
