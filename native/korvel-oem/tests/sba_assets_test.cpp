@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -122,6 +123,14 @@ TEST(SbaShippedAssets, PcodeComputesItsDocumentedOutputs) {
       // A dark scene that holds its light greys: its mean lies more than a
       // stop under, its level (-221 + 159 = -62) less than one.
       {"a dark scene", -500, -500, -412, 0, 0, 0, 0, 0, 0, -700, 260, 400, -48, 0, 0, 0, 0},
+      // A portrait before a pale wall whose darkest tones are blacks (spread
+      // 2450): the dark end is read 1800 below the light end, at -404, not at
+      // -1054: (633 (-404) + 553 1396) / 1000 + 159 = 675; 8 × 1000
+      // tanh(84 / 1000) = 8 × 83. Read at its 5 % point it would be 263.
+      {"a portrait with blacks", 400, 400, 719, 0, 0, 0, 0, 0, 60, -1054, 1300, 1396, 664, 1, 0, 1, 1},
+      // Within that range the 5 % point is read as it is (spread 1790):
+      // (633 (-394) + 553 1396) / 1000 + 159 = 681, 8 × 1000 tanh(85 / 1000) = 8 × 84.
+      {"a contrasty frame within the range", 400, 400, 719, 0, 0, 0, 0, 0, 60, -394, 1300, 1396, 672, 1, 0, 1, 1},
       // A frame of one density is read at its bin's middle, 288 + 12:
       // 8 × 1000 tanh(37 / 1000) = 8 × 36.
       {"a frame of one density", 300, 300, 288, 0, 0, 0, 0, 0, 0, 288, 288, 288, 288, 1, 0, -1, 0},
@@ -213,6 +222,45 @@ TEST(SbaShippedAssets, TheBalanceBringsAFrameToTheAim) {
       EXPECT_NEAR(result.balance[0][k], 1800.0f - value[k], c.tolerance + kHalfBin)
           << c.r << " " << c.g << " " << c.b << " channel " << k;
   }
+}
+
+// A portrait before a white wall (a third of the frame), the subject's
+// tones below it and a black in their middle (a helmet, a dark coat, a
+// tenth of the frame): however black, balanced alone the frame is read by
+// its light end and its subject's tones, within a stop (some 150 a channel)
+// of the aim. Read at its 5 % point it was taken for a frame well over a
+// stop under (175 a channel), and a photograph whose blacks lay lower still
+// printed almost white.
+TEST(SbaShippedAssets, AFramesBlacksDoNotSetItsLevel) {
+  constexpr std::uint16_t kWall = 2171;  // 100 %: 2.47 stops over an 18 % grey at 1800
+  // From 1.3 % down to the film's floor; the histogram the level reads
+  // ends near 1050.
+  const std::uint16_t blacks[] = {1100, 1075, 1025, 900};
+  std::vector<std::array<float, 3>> balances;
+  for (std::uint16_t black : blacks) {
+    SCOPED_TRACE(black);
+    AnalysisImage image(128, 192, 3);
+    for (std::size_t row = 0; row < 128; ++row)
+      for (std::size_t column = 0; column < 192; ++column) {
+        // The subject's tones run from a 6 % to a 50 % grey across the frame.
+        const std::uint16_t subject = static_cast<std::uint16_t>(1560 + column * 380 / 191);
+        const bool dark = row >= 50 && column >= 80 && column < 104;
+        const std::uint16_t value = row < 43 ? kWall : dark ? black : subject;
+        // A film's grain: a few units either way, else the roll's grey line
+        // has no spread to be fitted through.
+        for (std::size_t k = 0; k < 3; ++k)
+          image.samples[(row * 192 + column) * 3 + k] =
+              static_cast<std::uint16_t>(value + (row * 7 + column * 13 + k * 5) % 9 - 4);
+      }
+    const std::vector<AnalysisImage> frames = {image};
+    const SbaRollResult result =
+        oem_sba_analyze_roll(KORVEL_IMAU_TEST_DLL, kShippedSba, frames, kShippedDpi, {}, {}, std::nullopt);
+    ASSERT_EQ(result.balance.size(), 1u);
+    for (std::size_t k = 0; k < 3; ++k) EXPECT_LT(std::abs(result.balance[0][k]), 150.0f) << "channel " << k;
+    balances.push_back(result.balance[0]);
+  }
+  for (const auto &balance : balances)
+    for (std::size_t k = 0; k < 3; ++k) EXPECT_NEAR(balance[k], balances[0][k], 1.0f) << "channel " << k;
 }
 
 // The same frames as one roll: the roll's statistics come first (three
