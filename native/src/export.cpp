@@ -1,5 +1,7 @@
 #include "export.h"
 
+#include <sched.h>
+
 #include <algorithm>
 #include <ranges>
 #include <cerrno>
@@ -79,7 +81,15 @@ std::uint64_t export_worker_limit(std::optional<std::uint64_t> threads, std::opt
   return std::min(limit, kExportMaxWorkers);
 }
 
-std::uint64_t processor_count() { return std::thread::hardware_concurrency(); }
+std::uint64_t processor_count() {
+  // The processors this process may run on: a user who starts us on two of
+  // a machine's cores (taskset, a container's quota of cpus) gets workers
+  // for two, not one per core of the machine, each holding a frame.
+  cpu_set_t allowed;
+  CPU_ZERO(&allowed);
+  if (sched_getaffinity(0, sizeof allowed, &allowed) == 0) return static_cast<std::uint64_t>(CPU_COUNT(&allowed));
+  return std::thread::hardware_concurrency();
+}
 
 fs::path part_path(const fs::path &final) {
   fs::path temp = final;

@@ -4,6 +4,7 @@
 #include "export.h"
 
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <tiffio.h>
 #include <turbojpeg.h>
 
@@ -16,6 +17,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "c_strings.h"
@@ -461,6 +463,21 @@ TEST(ExportWorkers, LimitFollowsMemoryFrameSizeAndProcessors) {
     EXPECT_EQ(export_worker_limit(c.threads, c.memory, c.largest, c.processors), c.limit)
         << c.largest << " pixels, " << c.processors << " processors";
   }
+}
+
+TEST(ExportWorkers, ProcessorsAreThoseTheProcessMayRunOn) {
+  cpu_set_t saved;
+  ASSERT_EQ(sched_getaffinity(0, sizeof saved, &saved), 0);
+  int first = 0;
+  while (!CPU_ISSET(first, &saved)) ++first;
+  cpu_set_t one;
+  CPU_ZERO(&one);
+  CPU_SET(first, &one);
+  ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
+  const std::uint64_t onOne = processor_count();
+  ASSERT_EQ(sched_setaffinity(0, sizeof saved, &saved), 0);
+  EXPECT_EQ(onOne, 1u) << "started on one processor of " << std::thread::hardware_concurrency();
+  EXPECT_EQ(processor_count(), static_cast<std::uint64_t>(CPU_COUNT(&saved)));
 }
 
 TEST(ExportNames, StemsAndDistinctNames) {
