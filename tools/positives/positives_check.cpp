@@ -6,7 +6,7 @@
 //
 //   korvel-positives-check [--folder DIR] [--rolls NAME,...] [--roads NAME,...]
 //                          [--size WxH] [--from K] [--first N] [--resources DIR] [--frames] [--found-boxes]
-//                          [--crosstalk] [--json FILE]
+//                          [--crosstalk] [--noise F] [--json FILE]
 //
 // Roads: quorix3, quorix3premium, quorix24 (stages on) and fallback,
 // fallback_quorix3premium, fallback_quorix24 (KORVEL_OEM_SBA=0). Prints, per
@@ -30,7 +30,9 @@
 // pixels, mean and worst; negative reaches out over the film around it).
 // A roll named with "_x" (tune_a_x) is that roll on its stock's crosstalk
 // form, a camera that sees some of every dye in each channel; --crosstalk
-// runs every chosen roll so.
+// runs every chosen roll so. --noise F gives every roll's raws a noise of F
+// of full scale instead of their stock's (0: none), to tell what a road
+// makes of the film's colours from what it makes of their noise.
 // Refuses (exit 1) a resource folder that lacks an engine road's imaging
 // library or its data folder. Exits 0 when it could measure, whatever the
 // figures.
@@ -290,12 +292,12 @@ void print_box_offsets(const std::string &roll, const std::vector<FrameResult> &
 
 // One line per road and group: today's columns, then colour's.
 void print_table(const char *heading, const std::map<std::string, std::map<std::string, Cell>> &table) {
-  std::printf("\n%-24s %-20s %6s %6s %13s %13s %13s %13s %7s %11s %9s %11s\n", "road", heading, "frames", "fail",
+  std::printf("\n%-24s %-30s %6s %6s %13s %13s %13s %13s %7s %11s %9s %11s\n", "road", heading, "frames", "fail",
               "worst chroma", "18% grey", "frame spread", "preview gap", "colour", "chroma x", "worst hue",
               "photo a*b*");
   for (const auto &[road, cells] : table)
     for (const auto &[group, c] : cells) {
-      std::printf("%-24s %-20s %6zu %6zu %13.3f %6.3f-%-6.3f %13.3f %13.3f %7zu %5.2f-%-5.2f %9.1f", road.c_str(),
+      std::printf("%-24s %-30s %6zu %6zu %13.3f %6.3f-%-6.3f %13.3f %13.3f %7zu %5.2f-%-5.2f %9.1f", road.c_str(),
                   group.c_str(), c.frames, c.failing, c.worst_chroma, c.low_mid, c.high_mid, c.worst_spread,
                   c.worst_preview_gap, c.failing_colour, c.low_ratio, c.high_ratio, c.worst_hue);
       if (c.high_ab >= 0) std::printf("  %4.1f-%-4.1f\n", c.low_ab, c.high_ab);
@@ -311,11 +313,24 @@ std::size_t frame_count(const std::string &option, const std::string &text) {
   return std::stoul(text);
 }
 
+// A noise level between 0 and 0.1 of full scale.
+float noise_level(const std::string &text) {
+  std::size_t used = 0;
+  float v = -1;
+  try {
+    v = std::stof(text, &used);
+  } catch (const std::exception &) {
+  }
+  if (used != text.size() || !(v >= 0.0f && v <= 0.1f))
+    throw std::invalid_argument("--noise takes a fraction of full scale from 0 to 0.1, not \"" + text + "\"");
+  return v;
+}
+
 int usage() {
   std::fprintf(stderr,
                "usage: korvel-positives-check [--folder DIR] [--rolls NAME,...] [--roads NAME,...] [--size WxH]\n"
                "                              [--from K] [--first N] [--resources DIR] [--frames] [--found-boxes]\n"
-               "                              [--crosstalk] [--json FILE]\n");
+               "                              [--crosstalk] [--noise F] [--json FILE]\n");
   return 2;
 }
 
@@ -327,6 +342,7 @@ int main(int argc, char **argv) {
   unsigned width = 600, height = 400;
   bool every_frame = false, found_boxes = false, crosstalk = false;
   std::size_t from = 1, first = 0;  // first 0: every frame
+  std::optional<float> noise;
   try {
     for (int i = 1; i < argc; ++i) {
       const std::string arg = argv[i];
@@ -342,6 +358,7 @@ int main(int argc, char **argv) {
       else if (arg == "--frames") every_frame = true;
       else if (arg == "--found-boxes") found_boxes = true;
       else if (arg == "--crosstalk") crosstalk = true;
+      else if (arg == "--noise") noise = noise_level(next());
       else if (arg == "--first") first = frame_count(arg, next());
       else if (arg == "--from") from = frame_count(arg, next());
       else if (arg == "--size") {
@@ -362,6 +379,7 @@ int main(int argc, char **argv) {
     }
     for (syn::SetRoll &roll : rolls) {
       if (crosstalk) roll = syn::with_crosstalk(roll);
+      if (noise) roll.film.noise = *noise;
       roll.frames.erase(roll.frames.begin(), roll.frames.begin() + std::min(from - 1, roll.frames.size()));
       if (first > 0) roll.frames.resize(std::min(first, roll.frames.size()));
     }
@@ -370,8 +388,8 @@ int main(int argc, char **argv) {
     for (const std::string &name : road_names) roads.push_back(road_named(name));
     for (const Road &road : roads) require_library(road, resources);
 
-    // road → "group, tuning|held out" → cell; photographs are one group
-    // there, and by character in a table of their own.
+    // road → "group[ crosstalk], tuning|held out" → cell; photographs are
+    // one group there, and by character in a table of their own.
     std::map<std::string, std::map<std::string, Cell>> table, characters;
     Json frames_json = Json::array();
     for (const syn::SetRoll &roll : rolls) {
@@ -383,7 +401,10 @@ int main(int argc, char **argv) {
         // Every road opens the same raws and is proposed the same boxes.
         if (&road == &roads.front()) print_box_offsets(roll.name, results);
         for (const FrameResult &r : results) {
-          const std::string set = r.held_out ? ", held out" : ", tuning";
+          // A film whose camera sees every dye is its own group, so that a
+          // road's figures with and without crosstalk stay apart.
+          const std::string set =
+              std::string(roll.film.crosstalk ? " crosstalk" : "") + (r.held_out ? ", held out" : ", tuning");
           table[road.name][(r.character.empty() ? r.group : "photos") + set].add(r);
           if (!r.character.empty()) characters[road.name][r.character + set].add(r);
           frames_json.push_back(frame_json(road.name, r));
