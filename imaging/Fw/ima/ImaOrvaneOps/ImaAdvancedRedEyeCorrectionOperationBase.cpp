@@ -111,7 +111,7 @@ void ImaAdvancedRedEyeCorrectionOperationBase::prepareInputsForItem(const DroskS
     return ImaError(122, "The rendered item for an output image was not a tile",
                     kImaAdvancedRedEyeCorrectionOperationBaseFile, line);
   };
-  if (auto *picture = dynamic_cast<ImaImageOutputCP *>(getPrimaryInput()->getConnectedOutput(true))) {
+  if (auto *picture = getPrimaryInput()->getConnectedImageOutput(true)) {
     if (tile == nullptr) throw notATile(247);
     const DroskSmartPtr<ImaXyRegion> wanted(new ImaXySimpleRegion(getPrimaryImageInput()->getCoordSpace()));
     wanted->toPixels(static_cast<std::uint32_t>(tile->id.width), static_cast<std::uint32_t>(tile->id.height));

@@ -87,7 +87,7 @@ void ImaAdvancedRedEyeDetectionOperation::prepareInputsForItem(const DroskSmartP
                                                                ImaSmartRenderedItemVector &dependencies) {
   ensureSetUp();
   ImaImageInputCP *in = getPrimaryImageInput();
-  auto *picture = dynamic_cast<ImaImageOutputCP *>(in->getConnectedOutput(true));
+  auto *picture = in->getConnectedImageOutput(true);
   std::int32_t width = 0, height = 0;
   if (picture == nullptr || !ima_advanced_red_eye_detection_operation::requestedSize(*in, item.get(), width, height)) {
     ImaAdvancedRedEyeDetectionOperationBase::prepareInputsForItem(item, dependencies);

@@ -165,7 +165,7 @@ void ImaEBPBlackPrintOperationBase::prepareInputsForItem(const DroskSmartPtr<Ima
   padOutput->getImageStreamData("generateDependencies")->generateDependencies(wanted, dependencies);
   // The kernel's limits come from the mean of the whole input.
   if (wholeInput.exchange(false)) {
-    auto *upstream = dynamic_cast<ImaImageOutputCP *>(getPrimaryInput()->getConnectedOutput(true));
+    auto *upstream = getPrimaryInput()->getConnectedImageOutput(true);
     if (upstream == nullptr) return;
     const DroskSmartPtr<ImaXyRegion> all(new ImaXySimpleRegion(getPrimaryImageOutput()->getCoordSpace()));
     all->toPixels(static_cast<std::uint32_t>(tile->id.width), static_cast<std::uint32_t>(tile->id.height));

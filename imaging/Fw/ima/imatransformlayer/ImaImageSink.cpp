@@ -46,7 +46,7 @@ void ImaImageSink::postRender() { ImaSink::postRender(); }
 
 ImaImageOutputCP *ImaImageSink::connectedImageOutput() const {
   ImaImageInputCP *in = input();
-  return in == nullptr ? nullptr : dynamic_cast<ImaImageOutputCP *>(in->getConnectedOutput(true));
+  return in == nullptr ? nullptr : in->getConnectedImageOutput(true);
 }
 
 void ImaImageSink::requireGoodStatus() {

@@ -5,6 +5,7 @@
 #include "ImaAliasConnectionPoint.h"
 #include "ImaCoreMisc.h"
 #include "ImaError.h"
+#include "ImaImageOutputCP.h"
 #include "ImaOutputConnectionPoint.h"
 #include "ImaStreamData.h"
 #include "ImaTransform.h"
@@ -279,6 +280,10 @@ ImaOutputConnectionPoint *ImaInputConnectionPoint::getConnectedOutput(bool resol
     current = alias->connectedOutput;
   }
   return current;
+}
+
+ImaImageOutputCP *ImaInputConnectionPoint::getConnectedImageOutput(bool resolveAliases) {
+  return dynamic_cast<ImaImageOutputCP *>(getConnectedOutput(resolveAliases));
 }
 
 bool ImaInputConnectionPoint::isUpstreamEnabled() const {

@@ -9,6 +9,7 @@
 #include "DroskSmartPtr.h"
 #include "ImaConnectionPoint.h"
 
+class ImaImageOutputCP;
 class ImaOutputConnectionPoint;
 
 class ImaInputConnectionPoint : public virtual ImaConnectionPoint {
@@ -46,6 +47,9 @@ class ImaInputConnectionPoint : public virtual ImaConnectionPoint {
   // With resolveAliases, follows alias points upstream to the first output
   // that is not one (setting their aggregates up on the way).
   ImaOutputConnectionPoint *getConnectedOutput(bool resolveAliases);
+  // The same output seen as an image output; null when there is none or it
+  // carries another kind of value.
+  ImaImageOutputCP *getConnectedImageOutput(bool resolveAliases);
   bool isUpstreamEnabled() const;
   // ImaError 50 when the types differ.
   void checkCompatible(const ImaOutputConnectionPoint *output) const;

@@ -208,7 +208,7 @@ void ImaOperation::setupTransform() {
     if (output != primaryOutput) output->setStatusOK(false);
     auto *image = dynamic_cast<ImaImageOutputCP *>(output);
     if (image == nullptr) continue;
-    auto *source = dynamic_cast<ImaImageOutputCP *>(primaryInput->getConnectedOutput(true));
+    auto *source = primaryInput->getConnectedImageOutput(true);
     if (source == nullptr)
       throw ImaError(3,
                      "default implementation of ImaOperation::setupTransform requires that primary input be directly "

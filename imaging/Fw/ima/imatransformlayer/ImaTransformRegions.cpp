@@ -40,7 +40,7 @@ DroskSmartPtr<ImaXyRegion> wholeAtSameSize(const DroskSmartPtr<ImaXyRegion> &req
 // The image output that feeds the input (aliases followed); the input's
 // status error when nothing does.
 ImaImageOutputCP *feedingImageOutput(ImaInputConnectionPoint &input) {
-  auto *output = dynamic_cast<ImaImageOutputCP *>(input.getConnectedOutput(true));
+  auto *output = input.getConnectedImageOutput(true);
   if (output != nullptr) return output;
   DroskError error;
   throw input.getStatusError(error);

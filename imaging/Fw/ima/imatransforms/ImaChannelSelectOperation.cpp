@@ -87,7 +87,7 @@ void ImaChannelSelectOperation::setupTransform() {
     inputList.clear();
     for (std::int32_t m = 0; m < kInputs; ++m) {
       auto *input = dynamic_cast<ImaImageInputCP *>(getInputCP(m));
-      if (input == nullptr || dynamic_cast<ImaImageOutputCP *>(input->getConnectedOutput(true)) == nullptr) continue;
+      if (input == nullptr || input->getConnectedImageOutput(true) == nullptr) continue;
       if (!input->isStatusGood()) {
         DroskError error;
         setStatus(input->getStatusError(error));

@@ -24,7 +24,7 @@ ImaContrastOperationBase::~ImaContrastOperationBase() = default;
 void ImaContrastOperationBase::setupTransform() {
   ImaPointOperation::setupTransform();
   if (!hasGoodStatus()) return;
-  auto *source = dynamic_cast<ImaImageOutputCP *>(getPrimaryInput()->getConnectedOutput(true));
+  auto *source = getPrimaryInput()->getConnectedImageOutput(true);
   const ConstDroskSmartPtr<ImaColorSpace> space = source == nullptr ? ConstDroskSmartPtr<ImaColorSpace>()
                                                                     : source->getColorSpace();
   if (!space.isNull() && space->isRGBLike()) {

@@ -48,7 +48,7 @@ void ImaReorientOperationBase::setupTransform() {
 
 Ima2DImage *ImaReorientOperationBase::inputImageFor(const ImaTileId &id) {
   if (!ImaReorientOp::isTransposing(getOrientation())) return getMatchingPixelInput(id, 0, -1);
-  auto *source = dynamic_cast<ImaImageOutputCP *>(getPrimaryImageInput()->getConnectedOutput(true));
+  auto *source = getPrimaryImageInput()->getConnectedImageOutput(true);
   if (source == nullptr)
     throw ImaError(3, "The input of the reorient operation is not connected", kImaReorientOperationBaseFile, __LINE__);
   return source->get2DImage(id.height, id.width);

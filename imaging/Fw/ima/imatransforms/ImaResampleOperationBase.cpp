@@ -211,7 +211,7 @@ ImaResampleOperationBase::KernelInputs ImaResampleOperationBase::kernelInputs(co
   KernelInputs k;
   k.width = id.width;
   k.height = id.height;
-  auto *source = dynamic_cast<ImaImageOutputCP *>(getPrimaryImageInput()->getConnectedOutput(true));
+  auto *source = getPrimaryImageInput()->getConnectedImageOutput(true);
   if (source == nullptr)
     throw ImaError(3, "The input of ImaResampleOperation is not connected", kImaResampleOperationBaseFile, __LINE__);
   k.image = source->get2DImage(inputRequest(id.width, id.height));

@@ -5,6 +5,9 @@
 #include <cstdio>
 #include <sstream>
 
+#include "ImaAliasCP.h"
+#include "ImaImageInputCP.h"
+#include "ImaImageOutputCP.h"
 #include "ImaSimpleAliasCP.h"
 #include "failing_allocations.h"
 #include "ImaStreamData.h"
@@ -514,6 +517,39 @@ TEST(ImaAliasCP, AnOutputAliasSetsItsAggregateUpFirst) {
   gOut->getStatusError(status);
   EXPECT_EQ(status.getCode(), 7u);
   EXPECT_FALSE(gOut->isStatusGood());
+}
+
+
+// The image output behind an input, seen through an aggregate's alias: a
+// source S's image output feeds the alias "gin" of aggregate G, which feeds
+// its member M's image input.
+TEST(ImaInputConnectionPoint, TheConnectedImageOutputFollowsAliasesAndIgnoresOtherValues) {
+  DroskSmartPtr<Probe> s = makeProbe("S", 0, 0);
+  DroskSmartPtr<Probe> g = makeProbe("G", 0, 0);
+  DroskSmartPtr<Probe> m = makeProbe("M", 0, 0);
+  m->aggregate = g.get();
+  auto *picture = static_cast<ImaImageOutputCP *>(
+      s->addConnectionPoint(DroskSmartPtr<ImaOutputConnectionPoint>(new ImaImageOutputCP("picture"))));
+  auto *alias = new ImaAliasCP<ImaImageInputCP, ImaImageOutputCP>("gin");
+  g->addConnectionPoint(DroskSmartPtr<ImaInputConnectionPoint>(alias));
+  ImaInputConnectionPoint *in =
+      m->addConnectionPoint(DroskSmartPtr<ImaInputConnectionPoint>(new ImaImageInputCP("in")));
+
+  EXPECT_EQ(in->getConnectedImageOutput(true), nullptr) << "unconnected";
+  in->connect(static_cast<ImaOutputConnectionPoint *>(alias));
+  EXPECT_EQ(in->getConnectedImageOutput(true), nullptr) << "an alias fed by nothing";
+  EXPECT_EQ(in->getConnectedImageOutput(false), static_cast<ImaImageOutputCP *>(alias)) << "the alias itself";
+  alias->connect(picture);
+  EXPECT_EQ(in->getConnectedImageOutput(true), picture);
+  EXPECT_EQ(in->getConnectedImageOutput(false), static_cast<ImaImageOutputCP *>(alias));
+
+  // An output of another value is connected, but is no image output.
+  DroskSmartPtr<Probe> a = makeProbe("A", 0, 1);
+  DroskSmartPtr<Probe> b = makeProbe("B");
+  b->getInputCP(0)->connect(a->getOutputCP(0));
+  ASSERT_NE(b->getInputCP(0)->getConnectedOutput(true), nullptr);
+  EXPECT_EQ(b->getInputCP(0)->getConnectedImageOutput(true), nullptr);
+  EXPECT_EQ(b->getInputCP(0)->getConnectedImageOutput(false), nullptr);
 }
 
 }  // namespace ima_connection_point_test
