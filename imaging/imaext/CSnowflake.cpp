@@ -2,10 +2,14 @@
 
 #include <new>
 #include <ostream>
+#include <sstream>
 #include <type_traits>
+
+#include "DroskPlatform.h"
 
 namespace c_snowflake {
 
+const char *const kParameterDump = "release/Parameters.txt";
 const char *const kOffsetsAllocation = "CSnowflake::CSnowflake - Unable to allocate memory for index offsets array.";
 
 std::int32_t sigmaIndex(std::int32_t value, std::int32_t count) {
@@ -35,6 +39,7 @@ CSnowflake::CSnowflake(std::int16_t windowSize, std::int32_t pixStride, std::int
       m_nSigma(sigmaCount), lccForm(false), position(data) {
   checkParameters(true, sigma, sigmaCount, data);
   buildOffsets();
+  dumpParameters();
 }
 
 CSnowflake::CSnowflake(const std::int16_t *red, const std::int16_t *green, const std::int16_t *blue,
@@ -176,6 +181,18 @@ void CSnowflake::LccMode() {
       rowSigma.swap(lccSigmas[p]);
     }
   }
+}
+
+void CSnowflake::dumpParameters() const {
+  // The engine's own trace of a filter's set-up, read by whoever tunes it: a
+  // relative name, so it lands only where a "release" folder exists under
+  // the working folder (in the emulated process, where relative names reach
+  // no file, nowhere), and a filter is made whether or not the file opens.
+  std::ostringstream text;
+  writeParameters(text);
+  const std::string lines = text.str();
+  drosk_platform::File file;
+  if (file.open(c_snowflake::kParameterDump, "w")) file.write(lines.data(), lines.size());
 }
 
 void CSnowflake::writeParameters(std::ostream &stream) const {

@@ -54,12 +54,15 @@ class CSnowflake : public COptimize {
   std::int32_t offset(std::int32_t i) const { return m_aOffset[i]; }
   std::int32_t centerOffset() const { return m_centerOffset; }
 
-  // "m_windowSize 5" and the other parameter lines, one per line.
+  // "m_windowSize 5" and the other parameter lines, one per line. The table
+  // form writes them over "release/Parameters.txt" of the working folder
+  // when it is made, and goes on silently when that file cannot be opened.
   void writeParameters(std::ostream &stream) const;
 
  private:
   void checkParameters(bool tableForm, const void *sigma, std::int32_t sigmaCount, const void *data);
   void buildOffsets();
+  void dumpParameters() const;
   void refuseWhenInvalid() const;
   // The windows of n positions in a row (top-left samples m_pixStride
   // apart), window x with sigma rowSigma[x]: each result is the rounded

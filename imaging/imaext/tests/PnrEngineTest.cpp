@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -11,6 +14,7 @@
 #include "C3DLutT.h"
 #include "CSnowflake.h"
 #include "CUSpace.h"
+#include "temp_dir.h"
 
 namespace pnr_engine_test {
 
@@ -213,17 +217,59 @@ TEST(CSnowflake, ParameterProblemsAreRecordedInOrderAndRefused) {
   EXPECT_EQ(lcc.error(), "Invalid buffer pointer.");
 }
 
+// The whole dump of a 3 x 3 table-form filter.
+const char *const kDumpOf3x3 =
+    "m_windowSize 3\nm_pixStride 1\nm_lineStride 3\nm_centerOffset 4\nm_nOffset 9\nm_sError \nm_iMode 0\n"
+    "m_iWidth 0\nm_iHeight 0\nm_bLum 0\nm_bChr 0\nm_nOffset 9\nm_aOffset[0] 0\nm_aOffset[1] 1\n"
+    "m_aOffset[2] 2\nm_aOffset[3] 3\nm_aOffset[4] 5\nm_aOffset[5] 6\nm_aOffset[6] 7\nm_aOffset[7] 8\n"
+    "m_aOffset[8] 4\nm_nSigma 2\nm_aSigma[0] 4\nm_aSigma[1] 5\n";
+
 TEST(CSnowflake, ParameterDump) {
   const Samples sigma{4, 5};
   std::int16_t data[9] = {0};
   const CSnowflake filter(3, 1, 3, sigma.data(), 2, data);
   std::ostringstream text;
   filter.writeParameters(text);
-  const std::string dump = text.str();
-  for (const char *line : {"m_windowSize 3\n", "m_pixStride 1\n", "m_lineStride 3\n", "m_centerOffset 4\n",
-                           "m_nOffset 9\n", "m_sError \n", "m_iMode 0\n", "m_aOffset[8] 4\n", "m_nSigma 2\n",
-                           "m_aSigma[1] 5\n"})
-    EXPECT_NE(dump.find(line), std::string::npos) << line << " in\n" << dump;
+  EXPECT_EQ(text.str(), kDumpOf3x3);
+}
+
+std::string contentOf(const std::filesystem::path &path) {
+  std::ifstream file(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+// The table form leaves its dump in "release/Parameters.txt" of the working
+// folder, over what was there; without that folder it writes nothing and
+// filters all the same; the LCC form writes none.
+TEST(CSnowflake, TheTableFormWritesItsDumpIntoTheWorkingFoldersReleaseFolder) {
+  const korvel::testing::TempDir dir;
+  const std::filesystem::path previous = std::filesystem::current_path();
+  std::filesystem::current_path(dir.path());
+  const Samples sigma{4, 5};
+  std::int16_t data[9] = {0};
+
+  { const CSnowflake filter(3, 1, 3, sigma.data(), 2, data); }
+  EXPECT_FALSE(std::filesystem::exists(dir / "release")) << "no folder is made";
+
+  dir.write("release/Parameters.txt", std::string(4096, 'x'));
+  { const CSnowflake filter(3, 1, 3, sigma.data(), 2, data); }
+  EXPECT_EQ(contentOf(dir / "release/Parameters.txt"), kDumpOf3x3);
+
+  std::filesystem::remove(dir / "release/Parameters.txt");
+  const C3DLutT<short> cube;
+  Samples planes(4 * 3, 0);
+  CSnowflake lcc(planes.data(), planes.data(), planes.data(), planes.data(), planes.data(), planes.data(), 4, 1, 3,
+                 cube, cube, cube, true, true);
+  EXPECT_FALSE(std::filesystem::exists(dir / "release/Parameters.txt"));
+
+  // A folder in the file's place: the filter is made and filters.
+  std::filesystem::create_directory(dir / "release/Parameters.txt");
+  std::int16_t flat[9] = {7, 7, 7, 7, 7, 7, 7, 7, 7};
+  CSnowflake filter(3, 1, 3, sigma.data(), 2, flat);
+  EXPECT_EQ(filter.error(), "");
+  filter.filter8();
+  EXPECT_EQ(flat[0], 7);
+  std::filesystem::current_path(previous);
 }
 
 TEST(CSnowflake, LccFormFiltersEachPlaneWithItsCubesSigma) {
