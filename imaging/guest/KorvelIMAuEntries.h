@@ -540,7 +540,8 @@ std::uint32_t IMA_CDECL OrvSkinLabelPlane(const float *values, std::int32_t rows
 // `settings` holds eleven reals: loff, soff, toff, lscale, sscale, tscale,
 // useAdvanced, growThreshold, regionThreshold, stOnly, oneDTable; `tables`
 // the l, s and t tables (32 reals each); `cube` the eight corner values of
-// a 3-D table over bins 0 .. 31 (axis l fastest), used when oneDTable is 0.
+// a 3-D table over bins 0 .. 31 (axis l fastest), used when oneDTable is 0
+// (null: a flesh file without its table, whose failure is reported).
 // Writes the region and likelihood planes and returns the threshold.
 std::uint32_t IMA_CDECL OrvSkinRegionDetect(const std::int16_t *rgb, std::int32_t rows, std::int32_t cols,
                                             const double *settings, const double *tables, const double *cube,

@@ -6,6 +6,7 @@
 #include "IemError.h"
 #include "LabelPlane.h"
 #include "MajorityFilter.h"
+#include "reportSkinTableFailure.h"
 #include "iemConvert.h"
 
 namespace skin_region_detection {
@@ -35,7 +36,14 @@ IemTPlane<short> sRGBSkinRegionDetection::skinLikelihood(const IemImage &input, 
       sb.getRow(i)[j] = skin_region_detection::binOf(r - b, s.soff, s.sscale);
       tb.getRow(i)[j] = skin_region_detection::binOf(2 * g - r - b, s.toff, s.tscale);
     }
-  if (!s.oneDTable) return IemTPlane<short>(lut.apply(bins).getPlane(0));
+  if (!s.oneDTable) {
+    try {
+      return IemTPlane<short>(lut.apply(bins).getPlane(0));
+    } catch (...) {
+      reportSkinTableFailure();
+      throw;
+    }
+  }
 
   if (s.lCondProb == nullptr || s.sCondProb == nullptr || s.tCondProb == nullptr)
     throw IemError(IemErrEmptyObject, "sRGBSkinRegionDetection: no probability tables", "sdSkinDetection",

@@ -5,7 +5,8 @@
 // the constructor; the object keeps nothing.
 //
 // Failures raise the plane toolkit's IemError (or a DroskError of the 3-D
-// table) to the caller.
+// table) to the caller; a failure of the 3-D table is reported first
+// (reportSkinTableFailure).
 #pragma once
 
 #include <cstdint>

@@ -97,7 +97,7 @@ std::uint32_t IMA_CDECL OrvSkinRegionDetect(const std::int16_t *rgb, std::int32_
     s.lCondProb = tables;
     s.sCondProb = tables + 32;
     s.tCondProb = tables + 64;
-    const Iem3DLut lut = s.oneDTable ? Iem3DLut() : cubeOf(cube);
+    const Iem3DLut lut = s.oneDTable || cube == nullptr ? Iem3DLut() : cubeOf(cube);
     IemTPlane<short> regionPlane(rows, cols);
     IemPlane likelihoodPlane;
     std::int32_t threshold = 0;

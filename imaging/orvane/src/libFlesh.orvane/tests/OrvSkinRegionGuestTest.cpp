@@ -134,6 +134,33 @@ TEST(OrvSkinRegionGuest, DetectionAndEvidence) {
   }
 }
 
+// Without its 3-D table the detection reports the failure and raises it:
+// both builds give nothing back and leave the planes as they were.
+TEST(OrvSkinRegionGuest, DetectionWithoutItsThreeDimensionalTableRaises) {
+  constexpr std::int32_t rows = 12, cols = 10;
+  constexpr std::size_t pixels = rows * cols;
+  const std::vector<double> settings = {0, 0, -1200, 250, 100, 100, 1, 0.3, 1, 0, 0};
+  const std::vector<double> tables = skin_frame::peakedTables();
+  const std::vector<std::int16_t> rgb = skin_frame::frame(rows, cols, 21);
+  std::vector<std::int16_t> hostRegions(pixels, -1), hostLikelihood(pixels, -1);
+  testing::internal::CaptureStdout();
+  const std::uint32_t hostAnswer = OrvSkinRegionDetect(rgb.data(), rows, cols, settings.data(), tables.data(), nullptr,
+                                                       hostRegions.data(), hostLikelihood.data());
+  EXPECT_NE(testing::internal::GetCapturedStdout().find("Iem3DLut without a table"), std::string::npos);
+  EXPECT_EQ(hostAnswer, 0xFFFFFFFFu);
+  EXPECT_EQ(hostRegions, std::vector<std::int16_t>(pixels, -1));
+
+  ImaGuestSession guest;
+  const std::uint32_t regions = guest.put(hostRegions.data(), pixels * 2);
+  const std::uint32_t likelihood = guest.put(hostLikelihood.data(), pixels * 2);
+  EXPECT_EQ(guest.call("OrvSkinRegionDetect", {guest.put(rgb.data(), rgb.size() * 2), rows, cols,
+                                               guest.put(settings.data(), settings.size() * 8),
+                                               guest.put(tables.data(), tables.size() * 8), 0, regions, likelihood}),
+            hostAnswer);
+  EXPECT_EQ(guest.bytes(regions, pixels * 2), bytesOf(hostRegions));
+  EXPECT_EQ(guest.bytes(likelihood, pixels * 2), bytesOf(hostLikelihood));
+}
+
 TEST(OrvSkinRegionGuest, EvidenceOfManySmallRegions) {
   // Region r on a block of its own, of shapes from a pixel to an L.
   constexpr std::int32_t rows = 40, cols = 60;

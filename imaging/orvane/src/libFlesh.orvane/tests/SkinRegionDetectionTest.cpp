@@ -2,6 +2,10 @@
 // detection on a two-colour frame.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <vector>
 
 #include "EdgeValleyThreshold.h"
@@ -12,7 +16,9 @@
 #include "SkinPlanes.h"
 #include "TiffDebugHandler.h"
 #include "applyPixelFunctor1.h"
+#include "reportSkinTableFailure.h"
 #include "sRGBSkinRegionDetection.h"
+#include "temp_dir.h"
 
 namespace skin_region_detection_test {
 
@@ -363,6 +369,88 @@ TEST(sRGBSkinRegionDetection, RefusesFramesOfFewerThanThreePlanesAndRegionPlanes
                 },
                 IemErrDimensionMismatch),
             "sRGBSkinRegionDetection");
+}
+
+
+std::string contentOf(const std::filesystem::path &path) {
+  std::ifstream file(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+// What `call` writes to standard output and leaves in "aargh.txt", run in a
+// fresh working folder.
+struct Reported {
+  std::string output;
+  std::string aargh;
+};
+
+template <class Call>
+Reported reportedBy(Call call) {
+  const korvel::testing::TempDir dir;
+  const std::filesystem::path previous = std::filesystem::current_path();
+  std::filesystem::current_path(dir.path());
+  testing::internal::CaptureStdout();
+  call();
+  Reported reported{testing::internal::GetCapturedStdout(), contentOf(dir / "aargh.txt")};
+  std::filesystem::current_path(previous);
+  return reported;
+}
+
+// The report of the failure `raise` throws, made `times` times.
+template <class Raise>
+Reported reportOf(Raise raise, int times = 1) {
+  return reportedBy([&] {
+    for (int i = 0; i < times; ++i) {
+      try {
+        raise();
+      } catch (...) {
+        reportSkinTableFailure();
+      }
+    }
+  });
+}
+
+TEST(reportSkinTableFailure, EachKindOfFailureHasItsOwnReport) {
+  const IemError planeError(IemErrEmptyObject, "no table", "sdSkinDetection", 40);
+  const Reported plane = reportOf([&] { throw planeError; });
+  EXPECT_EQ(plane.output, std::string(planeError.getMessage()) + "\n");
+  EXPECT_EQ(plane.aargh, "");
+
+  DroskError droskError("Orv3DLut", 77, "sdSkinDetection.cpp", 123);
+  droskError.setMessage("the table's nodes are out of order");
+  const std::string block =
+      "\n*****************************************\nCaught DroskError exception in IMA.\nErrorCode 77\n"
+      "Component Orv3DLut\nFilename sdSkinDetection.cpp\nMessagethe table's nodes are out of order\nLine 123\n"
+      "*****************************************\n";
+  const Reported drosk = reportOf([&] { throw droskError; }, 2);
+  EXPECT_EQ(drosk.output, "");
+  EXPECT_EQ(drosk.aargh, block + block) << "appended, one block a failure";
+
+  const Reported other = reportOf([] { throw std::bad_alloc(); });
+  EXPECT_EQ(other.output, "Some other error out of iterator use.\n");
+  EXPECT_EQ(other.aargh, "");
+}
+
+TEST(sRGBSkinRegionDetection, AFailureOfTheThreeDimensionalTableIsReportedAndRaised) {
+  const Tables tables;
+  sRGBSkinRegionDetection::Settings s = twoColourSettings(tables, 0);
+  s.oneDTable = 0;
+  IemTPlane<short> regions(12, 12);
+  IemPlane likelihood;
+  std::int32_t t = -5;
+  std::string raised;
+  const Reported reported = reportedBy([&] {
+    try {
+      sRGBSkinRegionDetection(twoColourFrame(), regions, likelihood, &t, Iem3DLut(), s, nullptr, "frame");
+    } catch (const IemError &error) {
+      raised = error.getMessage();
+    }
+  });
+  ASSERT_NE(raised, "") << "the failure goes on to the caller";
+  EXPECT_NE(raised.find("Iem3DLut without a table"), std::string::npos) << raised;
+  EXPECT_EQ(reported.output, raised + "\n");
+  EXPECT_EQ(reported.aargh, "");
+  EXPECT_EQ(t, -5) << "no threshold without a likelihood";
 }
 
 }  // namespace skin_region_detection_test
