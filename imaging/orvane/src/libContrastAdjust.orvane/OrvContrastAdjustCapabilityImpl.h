@@ -7,6 +7,7 @@
 // the record and the limits and flags of the results.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -90,3 +91,34 @@ class OrvContrastAdjustCapabilityImpl : public OrvObject {
   std::unique_ptr<std::int16_t[]> m_inToneLut;
   std::unique_ptr<std::int16_t[]> m_outToneLut;
 };
+
+#if defined(__i386__)
+// The slope constraint's calling contract: the native library builds the
+// object in guest memory with its fields at these offsets (found through
+// the layout table), and nothing at or past 0x1AC is touched.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
+#define KORVEL_CONTRAST_AT(member, offset) \
+  static_assert(offsetof(OrvContrastAdjustCapabilityImpl, member) == (offset), "the slope constraint's " #member)
+KORVEL_CONTRAST_AT(m_params.maxValue, 0x46);
+KORVEL_CONTRAST_AT(m_params.lutSize, 0x48);
+KORVEL_CONTRAST_AT(m_params.aLowerMinSlope, 0x7C);
+KORVEL_CONTRAST_AT(m_params.aLowerMaxSlope, 0xBC);
+KORVEL_CONTRAST_AT(m_params.aUpperMinSlope, 0xFC);
+KORVEL_CONTRAST_AT(m_params.aUpperMaxSlope, 0x13C);
+KORVEL_CONTRAST_AT(m_params.csGranularity, 0x17C);
+KORVEL_CONTRAST_AT(m_params.csNSamples, 0x180);
+KORVEL_CONTRAST_AT(m_params.csLowerIndex, 0x184);
+KORVEL_CONTRAST_AT(m_params.csFixedIndex, 0x186);
+KORVEL_CONTRAST_AT(m_params.csUpperIndex, 0x188);
+KORVEL_CONTRAST_AT(m_results.lowerMinSlopeLimit, 0x198);
+KORVEL_CONTRAST_AT(m_results.lowerMaxSlopeLimit, 0x19C);
+KORVEL_CONTRAST_AT(m_results.upperMinSlopeLimit, 0x1A0);
+KORVEL_CONTRAST_AT(m_results.upperMaxSlopeLimit, 0x1A4);
+KORVEL_CONTRAST_AT(m_results.bWasLowerLimitMinReached, 0x1A8);
+KORVEL_CONTRAST_AT(m_results.bWasLowerLimitMaxReached, 0x1A9);
+KORVEL_CONTRAST_AT(m_results.bWasUpperMinLimitReached, 0x1AA);
+KORVEL_CONTRAST_AT(m_results.bWasUpperMaxLimitReached, 0x1AB);
+#undef KORVEL_CONTRAST_AT
+#pragma GCC diagnostic pop
+#endif

@@ -2,8 +2,15 @@
 // the way they enter the tone table, and the windows and limits of the
 // slope constraint. The native library lays the constraint's fields into
 // guest memory through the layout table, so they stay plain numbers.
+//
+// In the 32-bit build the record keeps the byte layout of the slope
+// constraint's calling contract, in which a text takes 28 bytes and the
+// point list 16: the gaps below fill each up to its slot, so that every
+// later field sits at the offset the contract names (asserted beside
+// OrvContrastAdjustCapabilityImpl).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <ostream>
 #include <string>
@@ -34,11 +41,22 @@ class OrvContrastAdjustParams {
   // Slots of each slope table; the constraint uses the first seven.
   static constexpr int kSlopeSlots = 16;
   static constexpr int kSlopeColumns = 7;
+#if defined(__i386__)
+  // The contract's slots of a text and of the point list.
+  static constexpr std::size_t kTextSlot = 28;
+  static constexpr std::size_t kPointListSlot = 16;
+#endif
 
   OrvContrastAdjustParams();
 
   std::string key;
+#if defined(__i386__)
+  std::uint8_t keyGap[kTextSlot - sizeof(std::string)] = {};
+#endif
   std::string version;
+#if defined(__i386__)
+  std::uint8_t versionGap[kTextSlot - sizeof(std::string)] = {};
+#endif
   // The number of the line a reader rejected, 0 otherwise.
   std::int16_t errorCode = 0;
   std::int16_t maxValue = 4095;
@@ -51,6 +69,9 @@ class OrvContrastAdjustParams {
   float highIncr = 0.1f;
   float allIncr = 0.1f;
   std::vector<OrvContrastPoint> points;
+#if defined(__i386__)
+  std::uint8_t pointsGap[kPointListSlot - sizeof(std::vector<OrvContrastPoint>)] = {};
+#endif
   bool bConstrainSlope = false;
   float aLowerMinSlope[kSlopeSlots];
   float aLowerMaxSlope[kSlopeSlots];

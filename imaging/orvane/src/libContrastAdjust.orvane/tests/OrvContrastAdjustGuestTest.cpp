@@ -22,14 +22,6 @@ using ima_guest_testing::ImaGuestSession;
 
 const std::string kPrefix = "OrvContrastAdjustCapabilityImpl.";
 
-// The fields the routine touches, in the order of the object.
-const char *const kRead[] = {"maxValue",       "lutSize",       "aLowerMinSlope", "aLowerMaxSlope",
-                             "aUpperMinSlope", "aUpperMaxSlope", "csGranularity",  "csNSamples",
-                             "csLowerIndex",   "csFixedIndex",   "csUpperIndex"};
-const char *const kWritten[] = {"lowerMinSlopeLimit",       "lowerMaxSlopeLimit",       "upperMinSlopeLimit",
-                                "upperMaxSlopeLimit",       "bWasLowerLimitMinReached", "bWasLowerLimitMaxReached",
-                                "bWasUpperMinLimitReached", "bWasUpperMaxLimitReached"};
-
 template <class T>
 std::vector<std::uint8_t> bytesOf(const T *values, std::size_t count) {
   std::vector<std::uint8_t> bytes(count * sizeof(T));
@@ -99,24 +91,34 @@ std::vector<std::uint8_t> hostResults(const OrvContrastAdjustResults &r) {
   return bytes;
 }
 
-TEST(OrvContrastAdjustGuest, LayoutTableHoldsTheTouchedFieldsInOrder) {
+// The DLL's layout table places every field the routine touches at the
+// offset of its calling contract: the object a caller lays out with these
+// numbers is the one the routine reads.
+TEST(OrvContrastAdjustGuest, TheLayoutTableHoldsTheContractsOffsets) {
   GuestContrast contrast;
-  const std::uint32_t size = contrast.at("size");
-  std::uint32_t previous = 0;
-  for (const char *field : kRead) {
-    EXPECT_GT(contrast.at(field), previous) << field;
-    previous = contrast.at(field);
-  }
-  // Each slope table holds its 16 slots before the next field.
-  const char *const tables[] = {"aLowerMinSlope", "aLowerMaxSlope", "aUpperMinSlope", "aUpperMaxSlope",
-                                "csGranularity"};
-  for (int i = 0; i < 4; ++i) EXPECT_GE(contrast.at(tables[i + 1]), contrast.at(tables[i]) + 64) << tables[i];
-  // The limits are four floats and the flags four bytes in a row, so that
-  // the native library can read the flags as one word.
-  const std::uint32_t limits = contrast.at("lowerMinSlopeLimit");
-  EXPECT_GT(limits, previous);
-  for (int i = 0; i < 8; ++i) EXPECT_EQ(contrast.at(kWritten[i]), limits + (i < 4 ? 4 * i : 16 + (i - 4))) << kWritten[i];
-  EXPECT_LE(limits + 20, size);
+  const std::pair<const char *, std::uint32_t> offsets[] = {
+      {"maxValue", 0x46},
+      {"lutSize", 0x48},
+      {"aLowerMinSlope", 0x7C},
+      {"aLowerMaxSlope", 0xBC},
+      {"aUpperMinSlope", 0xFC},
+      {"aUpperMaxSlope", 0x13C},
+      {"csGranularity", 0x17C},
+      {"csNSamples", 0x180},
+      {"csLowerIndex", 0x184},
+      {"csFixedIndex", 0x186},
+      {"csUpperIndex", 0x188},
+      {"lowerMinSlopeLimit", 0x198},
+      {"lowerMaxSlopeLimit", 0x19C},
+      {"upperMinSlopeLimit", 0x1A0},
+      {"upperMaxSlopeLimit", 0x1A4},
+      {"bWasLowerLimitMinReached", 0x1A8},
+      {"bWasLowerLimitMaxReached", 0x1A9},
+      {"bWasUpperMinLimitReached", 0x1AA},
+      {"bWasUpperMaxLimitReached", 0x1AB},
+  };
+  for (const auto &[field, offset] : offsets) EXPECT_EQ(contrast.at(field), offset) << field;
+  EXPECT_GE(contrast.at("size"), 0x1ACu);
   // The no-error cell reads 0 in a freshly mapped image.
   EXPECT_EQ(contrast.guest().word(contrast.layout().at("orvNoError.address")), 0u);
 }
