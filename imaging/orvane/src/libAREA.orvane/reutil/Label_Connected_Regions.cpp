@@ -80,6 +80,11 @@ std::vector<std::int32_t> Select_Labels(const RE_LabelSet &labels, std::int32_t 
     for (std::size_t j = i + 1; j < roots.size(); ++j)
       if (labels.count[roots[j]] > labels.count[roots[i]]) std::swap(roots[i], roots[j]);
   std::vector<std::int32_t> finalLabels(labels.parent.size(), 0);
+  // Every selected root up to the limit keeps a number, the smallest one
+  // included: the red-eye split labels the background with the skin and
+  // takes the largest component for the background, so a smallest
+  // component numbered 0 would be a skin region merged into it (a lone
+  // face on its background would leave the split with nothing).
   const std::size_t kept = std::min<std::size_t>(roots.size(), static_cast<std::size_t>(std::max(limit, 0)));
   for (std::size_t p = 0; p < kept; ++p) finalLabels[roots[p]] = static_cast<std::int32_t>(p + 1);
   for (std::int32_t i = 1; i <= labels.size(); ++i) finalLabels[i] = finalLabels[labels.root(i)];

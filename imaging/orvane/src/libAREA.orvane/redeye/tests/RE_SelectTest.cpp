@@ -283,6 +283,34 @@ TEST(RE_SelectTest, SplitCutsThinJoins) {
   EXPECT_DOUBLE_EQ(regions.get()[1].face.lst[0], 306);
 }
 
+// One skin block on its background: the background is the largest
+// component and the block the smallest, and the block comes out of the
+// split whole but for the two samples the grown background takes from each
+// side. A numbering that gave the smallest selected component 0 would
+// merge the block with the background here, and the split would find no
+// region at all.
+TEST(RE_SelectTest, SplitKeepsTheSmallestComponent) {
+  auto set = faceParameters();
+  set->W_split = 5;
+  const int width = 40, height = 30;
+  std::unique_ptr<JImage16> lst(JImage16::create("lst", width, height, 3, 255));
+  std::unique_ptr<JImage16> map(JImage16::create("map", width, height, 1, 255));
+  for (int y = 1; y <= height; ++y)
+    for (int x = 1; x <= width; ++x) {
+      const bool skin = x >= 10 && x <= 25 && y >= 8 && y <= 22;
+      map->at(x, y) = skin ? 1 : 0;
+      lst->at(x, y, 1) = skin ? 306 : 150;
+      lst->at(x, y, 2) = skin ? 57 : -85;
+      lst->at(x, y, 3) = skin ? 8 : 33;
+    }
+  auto regions = regionsFor(*set, width, height);
+  RE_Select select(set.get());
+  ASSERT_EQ(select.Split_Skin_Regions(*lst, *map, regions.get(), nullptr), 1);
+  EXPECT_EQ(regions.get()[1].face.area, 12 * 11);
+  EXPECT_NE(map->at(17, 15), 0);
+  EXPECT_EQ(map->at(2, 2), 0);
+}
+
 // Faces measured straight from a label map: equal faces keep the order of
 // their regions, the better face gets the smaller rank, a face scored 0 no
 // rank.
