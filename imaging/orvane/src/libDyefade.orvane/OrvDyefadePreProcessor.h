@@ -41,10 +41,9 @@ class OrvDyefadePreProcessor {
   // The channel of the smallest score; a later channel only when strictly
   // smaller, so ties keep R before G before B.
   static std::int32_t bestChannel(const double score[3]);
-  // Keeps each channel's white level (8-bit scale), as its logarithm about
-  // the three's mean, between 0 and its black level's: the colour of the
-  // whites beyond what the blacks share is the subject's.
-  static void limitWhiteColour(const double lo[3], double hi[3]);
+  // Whether the cubic c0 + c1 x + c2 x^2 + c3 x^3 rises everywhere from lo
+  // to hi.
+  static bool curveRises(const float c[4], float lo, float hi);
   static void findMinMax(const float *values, std::size_t count, float &largest, float &smallest);
   // Marks with -100 in all three crop planes every crop pixel that is not
   // strictly inside each channel's truncated smallest and largest value, so

@@ -71,39 +71,6 @@ std::int32_t OrvDyefadePreProcessor::bestChannel(const double score[3]) {
   return best;
 }
 
-void OrvDyefadePreProcessor::limitWhiteColour(const double lo[3], double hi[3]) {
-  // Faded dyes and a tinted light colour a slide's whites the same way as
-  // its blacks and no further (a dense black loses the most density); what
-  // colour the whites have beyond that is the subject's (a sky, a sunset),
-  // which a restoration keeps. Stretched to neutral whites whatever their
-  // colour, a fresh slide of a sunset came out with its greys 0.3 to 0.9
-  // apart. Each channel's white, as its logarithm about the whites' mean, is
-  // kept between 0 and the black's. A white coloured against the black's
-  // colour is taken as neutral, which is right for a dye lost from the
-  // lights and not for a sky lit by a tinted light: a slide whose whites
-  // are its sky (two stops over, so that the sky is the lightest part)
-  // keeps the light's tint, its greys 0.3 apart on a warm light. Taken as
-  // half the black's colour there, a slide whose yellow dye faded went 0.2
-  // to 0.34 apart instead: the two cannot be told apart by their levels.
-  double black[3];
-  double white[3];
-  double blackMean = 0.0;
-  double whiteMean = 0.0;
-  for (std::int32_t c = 0; c < 3; ++c) {
-    if (!(lo[c] > 0.0) || !(hi[c] > 0.0)) return;
-    black[c] = std::log(lo[c]);
-    white[c] = std::log(hi[c]);
-    blackMean += black[c] / 3.0;
-    whiteMean += white[c] / 3.0;
-  }
-  for (std::int32_t c = 0; c < 3; ++c) {
-    const double b = black[c] - blackMean;
-    const double w = white[c] - whiteMean;
-    const double kept = b > 0.0 ? std::min(std::max(w, 0.0), b) : std::max(std::min(w, 0.0), b);
-    hi[c] = std::exp(whiteMean + kept);
-  }
-}
-
 OrvErrorPtr OrvDyefadePreProcessor::calculateAutoGo() {
   using orv_dyefade_auto_go::fail;
   OrvDyefadePlaneSet sums;
@@ -301,25 +268,20 @@ void OrvDyefadePreProcessor::runAutoGo(float *sum, OrvDyefadePlaneSet &input, Or
     lo[c] = runningMean[loK][c];
     hi[c] = runningMean[hiK][c];
   }
-  limitWhiteColour(lo, hi);
   const double sumLo = lo[0] + lo[1] + lo[2];
   const double sumHi = hi[0] + hi[1] + hi[2];
   const double range = sumHi - sumLo;
   // White levels that do not lie above the black ones leave nothing to
   // stretch.
   if (!(range > 0.0)) return leaveUncorrected();
-  // The neutral levels are the largest channel's, not the channels' mean:
-  // every channel is then raised to them, never lowered, so that a channel
-  // clipped white stays white (lowered to a mean, the clipped channels of an
-  // over-exposed slide's light grey fell below the one that was not).
-  const double nlo = std::max(lo[0], std::max(lo[1], lo[2]));
-  const double nhi = std::max(hi[0], std::max(hi[1], hi[2]));
+  // The neutral levels are the means of the three channels' levels.
+  const double nlo = sumLo / 3.0;
 
-  // Linear correction.
+  // Linear correction: each channel's range stretched to the mean range.
   double g[3];
   double d[3];
   for (std::int32_t c = 0; c < 3; ++c) {
-    g[c] = hi[c] != lo[c] ? (nhi - nlo) / (hi[c] - lo[c]) : 1.0;
+    g[c] = hi[c] != lo[c] ? range / (3.0 * (hi[c] - lo[c])) : 1.0;
     d[c] = nlo - g[c] * lo[c];
   }
   const double gainSum = g[0] + g[1] + g[2];

@@ -2,8 +2,9 @@
 // typical value per slice with dominant hues and strong colours counting
 // less, and fits per channel a cubic through the channel's black and white
 // levels that maps it to the slice's neutral brightness. The curves are
-// switched off for a genuine colour cast or after a strong autoGo
-// correction that left the levels far apart.
+// switched off for a genuine colour cast, after a strong autoGo correction
+// that left the levels far apart, or when one would turn its channel's
+// tones over.
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -58,6 +59,18 @@ struct Slice {
 struct Cannot {};
 
 }  // namespace orv_dyefade_vari_curve
+
+bool OrvDyefadePreProcessor::curveRises(const float c[4], float lo, float hi) {
+  const auto slope = [&](double x) { return c[1] + 2.0 * c[2] * x + 3.0 * c[3] * x * x; };
+  double least = std::min(slope(lo), slope(hi));
+  // The slope is a parabola: its one turning point, when between the ends,
+  // is where it is least or largest.
+  if (c[3] != 0.0f) {
+    const double turn = -static_cast<double>(c[2]) / (3.0 * c[3]);
+    if (turn > lo && turn < hi) least = std::min(least, slope(turn));
+  }
+  return least > 0.0;
+}
 
 OrvErrorPtr OrvDyefadePreProcessor::calculateVariCurve() {
   using orv_dyefade_vari_curve::fail;
@@ -302,22 +315,20 @@ void OrvDyefadePreProcessor::runVariCurve(float *n, OrvDyefadePlaneSet &hueChrom
       fitted[c][i] = static_cast<float>(coefficients[i]);
     }
   }
-  // The tables keep the channels straight between the levels: each fitted
-  // curve maps its channel to the slices' neutral value, which takes the
-  // subject's colour out of every slice, faded or not (the greys of faded
-  // tuning slides of a sunset came out 0.32 to 0.54 apart with them and 0.02
-  // to 0.04 without; a fresh sunset's about 0.6 with them). The fit still
-  // feeds the decision below.
-  for (std::int32_t c = 0; c < 3; ++c) {
-    curve[c][0] = 0.0f;
-    curve[c][1] = 1.0f;
-    curve[c][2] = 0.0f;
-    curve[c][3] = 0.0f;
-  }
+  for (std::int32_t c = 0; c < 3; ++c) std::copy(fitted[c], fitted[c] + 4, curve[c]);
 
   // Decision.
   variCurveOn = 1.0f;
   if (strength > 0.5f && (lowSpread > 4.5f || highSpread > 12.0f)) variCurveOn = 0.0f;
   if (cast * meanDistance > 500.0) variCurveOn = 0.0f;
+  // A curve that falls anywhere between its end levels would turn the
+  // channel's tones over there: a picture whose colours change along its
+  // tone range (a sunset, opposing ramps of colour, a teal sea) gives
+  // points that a cubic through both ends can only follow by turning back,
+  // as far as mapping a mid-tone below the channel's black (fresh slides
+  // came out with their greys 0.29 to a full channel apart). Such curves
+  // are kept but not used.
+  for (std::int32_t c = 0; c < 3; ++c)
+    if (!curveRises(curve[c], loLevel[c], hiLevel[c])) variCurveOn = 0.0f;
   mxbFlag = variCurveOn == 1.0f ? 1 : 0;
 }

@@ -14,9 +14,6 @@ namespace vora_image_data_fit {
 // neutral or perfectly flat set of pixels then gives a large but finite
 // score instead of an undefined one.
 constexpr double kSmallestDivisor = 1e-6;
-// The most a plausible colour fit changes a channel's scale (0.05 = 5 %),
-// picked on the faded tuning slides (0.10 left a faded sky 0.33 apart).
-constexpr double kLargestFitScaleChange = 0.05;
 
 double divided(double numerator, double denominator) {
   return numerator / (denominator > kSmallestDivisor ? denominator : kSmallestDivisor);
@@ -165,16 +162,6 @@ void VoraImageData<T>::saturationMask(float minimumCheck) {
     // them takes the same pixels, so the lower one stands.
     widened = f2 > f1 ? (minimumCheck - f1) / (f2 - f1) + static_cast<double>(k) : static_cast<double>(k);
     inclusive = true;
-    // The interpolation takes the pixels inside that whole-number distance
-    // as spread evenly over it. Many pixels of one colour sit at one
-    // distance, and a threshold just below it would leave them all out
-    // and the mask to the few pixels of other colours: the threshold takes
-    // in at least the target share.
-    if (target > 0 && target <= n) {
-      std::vector<double> nearest(distance);
-      std::nth_element(nearest.begin(), nearest.begin() + (target - 1), nearest.end());
-      widened = std::max(widened, nearest[static_cast<std::size_t>(target - 1)]);
-    }
   }
   for (std::int32_t i = 0; i < n; ++i) {
     bool valid = true;
@@ -228,17 +215,13 @@ void VoraImageData<T>::fitChannelLines() {
                    : 1.0;
   }
   blendModels(slope);
-  // A fit that moves a channel's scale by more than a few per cent has
-  // taken a subject's colour for what is left of the fading after the
-  // levels (a faded skin close-up's channels went 0.76 to 1.32): its lines
-  // are left out.
-  bool plausible = true;
-  for (std::int32_t k = 0; k < kBands; ++k)
-    plausible = plausible && std::fabs(gains[k] - 1.0) <= vora_image_data_fit::kLargestFitScaleChange;
-  if (!plausible)
+  // Without a pixel under the mask every moment is 0 and every model's
+  // score undefined; blended as they come, the lines scaled every channel
+  // alike by about 0.58. They are left at no correction.
+  if (maskCount == 0)
     for (std::int32_t k = 0; k < kBands; ++k) {
-      gains[k] = 1.0;
-      offsets[k] = 0.0;
+      gains[k] = 1.0f;
+      offsets[k] = 0.0f;
     }
   const std::size_t entries = static_cast<std::size_t>(maxCode) + 1;
   for (std::int32_t k = 0; k < kBands; ++k) {

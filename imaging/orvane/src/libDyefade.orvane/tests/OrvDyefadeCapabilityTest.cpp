@@ -166,9 +166,7 @@ TEST_F(OrvDyefadeCapabilityTest, RefusesAnImageOfAnotherMetric) {
 }
 
 TEST_F(OrvDyefadeCapabilityTest, TheAnalysisMovesAFadedChartTowardNeutral) {
-  // Green and blue faded: lifted most in the shadows, a little in the
-  // highlights.
-  const Fade fade[3] = {{0.97, 0.02, 1.0}, {0.94, 0.07, 1.0}, {0.9, 0.12, 1.0}};
+  const Fade fade[3] = {{0.95, 0.02, 1.0}, {0.75, 0.05, 1.15}, {0.6, 0.08, 1.3}};
   DyefadeTestImage image = fadedChart(200, 130, fade);
   OrvDyefadeParams params;
   params.writeIntermediateImages = 1;

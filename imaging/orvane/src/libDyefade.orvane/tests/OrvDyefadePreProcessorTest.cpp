@@ -20,17 +20,23 @@ DyefadeTestImage neutralImage(std::int32_t width, std::int32_t height, std::uint
   });
 }
 
-// Each channel a different straight line of one random brightness, as
-// faded dyes leave it.
-DyefadeTestImage fadedImage(std::int32_t width, std::int32_t height, std::uint32_t seed) {
+// Each channel a different straight line, scale[c] v + offset[c], of one
+// random brightness v, as faded dyes leave it.
+DyefadeTestImage fadedImage(std::int32_t width, std::int32_t height, std::uint32_t seed,
+                            const float scale[3], const float offset[3]) {
   DyefadeTestRandom random(seed);
   std::vector<float> values(static_cast<std::size_t>(width) * height);
   for (auto &v : values) v = static_cast<float>(random.next(20, 230));
   return DyefadeTestImage(width, height, 12, [&](std::int32_t b, std::int32_t r, std::int32_t c) {
     const float v = values[static_cast<std::size_t>(r) * width + c];
-    const float channel = b == 0 ? v : b == 1 ? 0.85f * v + 45.0f : 0.9f * v + 30.0f;
-    return static_cast<std::int16_t>(channel * 16.0f);
+    return static_cast<std::int16_t>((scale[b] * v + offset[b]) * 16.0f);
   });
+}
+
+const float kFadedScale[3] = {1.0f, 0.7f, 0.6f};
+const float kFadedOffset[3] = {0.0f, 25.0f, 20.0f};
+DyefadeTestImage fadedImage(std::int32_t width, std::int32_t height, std::uint32_t seed) {
+  return fadedImage(width, height, seed, kFadedScale, kFadedOffset);
 }
 
 // The message proper: the last line of the error's text, after "<function>: ".
@@ -295,9 +301,9 @@ TEST(OrvDyefadeAutoGo, AFadedPictureIsStretchedToCommonLevels) {
   DyefadeTestImage image = fadedImage(80, 60, 12);
   OrvDyefadePreProcessor pre(image.record());
   ASSERT_EQ(pre.calculateAutoGo(), orvNoError);
-  // Green spans 0.85 and blue 0.9 of red's range.
-  EXPECT_NEAR(pre.greenGain / pre.redGain, 1.0f / 0.85f, 2e-3);
-  EXPECT_NEAR(pre.blueGain / pre.redGain, 1.0f / 0.9f, 3e-3);
+  // Green spans 0.7 and blue 0.6 of red's range.
+  EXPECT_NEAR(pre.greenGain / pre.redGain, 1.0f / 0.7f, 2e-3);
+  EXPECT_NEAR(pre.blueGain / pre.redGain, 1.0f / 0.6f, 3e-3);
   // The plain correction leaves no deviation for a further one to reduce.
   EXPECT_LT(pre.strength, 1e-6f);
   EXPECT_NEAR(pre.loLevel[0], pre.loLevel[2], 0.05f);
@@ -309,59 +315,44 @@ TEST(OrvDyefadeAutoGo, AFadedPictureIsStretchedToCommonLevels) {
   EXPECT_NEAR(pre.analysisPlanes[2][i], pre.analysisPlanes[0][i], 0.05f);
 }
 
-// A fresh picture of a coloured subject: neutral blacks, whites coloured by
-// the subject. The whites' colour is the subject's: every channel keeps one
-// scale, and the corrected planes keep the colour.
-TEST(OrvDyefadeAutoGo, WhitesColouredBeyondTheBlacksKeepTheirColour) {
-  DyefadeTestRandom random(14);
-  std::vector<float> values(80 * 60);
-  for (auto &v : values) v = static_cast<float>(random.next(20, 230));
-  DyefadeTestImage image(80, 60, 12, [&](std::int32_t b, std::int32_t r, std::int32_t c) {
-    const float v = values[static_cast<std::size_t>(r) * 80 + c];
-    const float channel = b == 0 ? v : b == 1 ? 0.8f * (v - 20.0f) + 20.0f : 0.6f * (v - 20.0f) + 20.0f;
-    return static_cast<std::int16_t>(channel * 16.0f);
-  });
-  OrvDyefadePreProcessor pre(image.record());
-  ASSERT_EQ(pre.calculateAutoGo(), orvNoError);
-  // (The darkest few per cent are a little coloured the whites' way, so the
-  // channels' scales differ by a little, not by the whites' 0.8 and 0.6.)
-  EXPECT_NEAR(pre.greenGain, pre.redGain, 0.03);
-  EXPECT_NEAR(pre.blueGain, pre.redGain, 0.03);
-  const std::int32_t i = 123;
-  const float v = values[i];
-  EXPECT_NEAR((pre.analysisPlanes[1][i] - pre.analysisPlanes[0][i]) / pre.redGain, -0.2f * (v - 20.0f), 1.0f);
-  EXPECT_NEAR((pre.analysisPlanes[2][i] - pre.analysisPlanes[0][i]) / pre.redGain, -0.4f * (v - 20.0f), 1.0f);
-}
-
-// Each white channel, as its logarithm about the three's mean, lies between
-// 0 and its black's: a tint (whites coloured as the blacks) is kept whole,
-// a subject's colour of the whites beyond the blacks' is taken out of the
-// levels.
-TEST(OrvDyefadeAutoGo, TheWhitesAreColouredNoFurtherThanTheBlacks) {
+// Channels that are straight lines of one brightness share their darkest
+// and brightest pixels: at the brightnesses L and H of the black and white
+// levels, each channel's levels are scale L + offset and scale H + offset. Every channel's range
+// is stretched to the mean of the three ranges, g = (scales' sum) / (3
+// scale), and its black level goes to the mean of the three black levels:
+// whichever channel lies highest, and whatever colour the levels have.
+TEST(OrvDyefadeAutoGo, LevelsGoToTheMeansOfTheThreeChannels) {
   struct Row {
     const char *what;
-    double lo[3], hi[3], expected[3];
+    float scale[3];
+    float offset[3];
   };
-  const double g = std::cbrt(200.0 * 150.0 * 100.0);
   const Row rows[] = {
-      {"tint", {40, 30, 20}, {200, 150, 100}, {200, 150, 100}},
-      {"neutral blacks", {30, 30, 30}, {200, 150, 100}, {g, g, g}},
-      {"opposite whites", {20, 30, 45}, {200, 150, 100}, {g, g, g}},
-      {"faded: whites less coloured than the blacks", {60, 40, 30}, {210, 199, 190}, {210, 199, 190}},
+      {"green and blue faded", {1.0f, 0.7f, 0.6f}, {0.0f, 25.0f, 20.0f}},
+      {"green above red", {0.8f, 1.05f, 0.9f}, {10.0f, 5.0f, 0.0f}},
+      {"whites coloured as no black is", {1.0f, 0.75f, 0.6f}, {0.0f, 4.0f, 8.0f}},
+      {"neutral", {1.0f, 1.0f, 1.0f}, {0.0f, 0.0f, 0.0f}},
   };
   for (const Row &row : rows) {
     SCOPED_TRACE(row.what);
-    double hi[3] = {row.hi[0], row.hi[1], row.hi[2]};
-    OrvDyefadePreProcessor::limitWhiteColour(row.lo, hi);
-    for (std::int32_t c = 0; c < 3; ++c) EXPECT_NEAR(hi[c], row.expected[c], 1e-9 * row.expected[c]) << c;
+    DyefadeTestImage image = fadedImage(80, 60, 12, row.scale, row.offset);
+    OrvDyefadePreProcessor pre(image.record());
+    ASSERT_EQ(pre.calculateAutoGo(), orvNoError);
+    const double scaleSum = row.scale[0] + row.scale[1] + row.scale[2];
+    const float gains[3] = {pre.redGain, pre.greenGain, pre.blueGain};
+    const float offsets[3] = {pre.redOffset, pre.greenOffset, pre.blueOffset};
+    for (std::int32_t c = 0; c < 3; ++c) EXPECT_NEAR(gains[c], scaleSum / (3.0 * row.scale[c]), 2e-3) << c;
+    // The brightness at the black and white levels, from red's raw levels,
+    // which its map and its corrected levels give.
+    const double low = ((pre.loLevel[0] - offsets[0]) / gains[0] - row.offset[0]) / row.scale[0];
+    const double high = ((pre.hiLevel[0] - offsets[0]) / gains[0] - row.offset[0]) / row.scale[0];
+    const double offsetMean = (row.offset[0] + row.offset[1] + row.offset[2]) / 3.0;
+    for (std::int32_t c = 0; c < 3; ++c) {
+      EXPECT_NEAR(pre.loLevel[c], scaleSum / 3.0 * low + offsetMean, 0.05) << c;
+      EXPECT_NEAR(pre.hiLevel[c], scaleSum / 3.0 * high + offsetMean, 0.05) << c;
+    }
+    EXPECT_LT(pre.strength, 1e-6f);
   }
-  // Partly: a white coloured twice as far as its black keeps the black's
-  // colour; the whites' mean stays.
-  const double lo[3] = {40, 30, 20};
-  double hi[3] = {400, 150, 50};
-  OrvDyefadePreProcessor::limitWhiteColour(lo, hi);
-  const double m = std::cbrt(400.0 * 150.0 * 50.0), b = std::cbrt(40.0 * 30.0 * 20.0);
-  for (std::int32_t c = 0; c < 3; ++c) EXPECT_NEAR(hi[c] / m, lo[c] / b, 1e-9) << c;
 }
 
 TEST(OrvDyefadeAutoGo, EqualScoresPickTheEarlierChannel) {
@@ -397,19 +388,64 @@ TEST(OrvDyefadeVariCurve, EveryCurveMeetsItsEndLevels) {
     EXPECT_NEAR(curveAt(pre.curve[c], pre.loLevel[c]), pre.loLevel[c], 1e-3) << c;
     EXPECT_NEAR(curveAt(pre.curve[c], pre.hiLevel[c]), pre.hiLevel[c], 1e-3) << c;
   }
-  // The channels bend their own ways in the mid-tones, and the curves are
-  // fitted, but the tables keep every channel straight: a fitted curve maps
-  // its channel to the slices' neutral value, which takes a subject's colour
-  // out of every slice.
-  for (std::int32_t c = 0; c < 3; ++c) {
-    EXPECT_EQ(pre.curve[c][0], 0.0f) << c;
-    EXPECT_EQ(pre.curve[c][1], 1.0f) << c;
-    EXPECT_EQ(pre.curve[c][2], 0.0f) << c;
-    EXPECT_EQ(pre.curve[c][3], 0.0f) << c;
-  }
+  // The green channel was lifted in the mid-tones: its curve lowers them;
+  // blue was lowered: its curve lifts them.
+  const double greenMiddle = (pre.loLevel[1] + pre.hiLevel[1]) * 0.5;
+  EXPECT_LT(curveAt(pre.curve[1], greenMiddle), greenMiddle - 2.0);
+  const double blueMiddle = (pre.loLevel[2] + pre.hiLevel[2]) * 0.5;
+  EXPECT_GT(curveAt(pre.curve[2], blueMiddle), blueMiddle + 2.0);
   EXPECT_EQ(pre.variCurveOn, 1.0f);
   EXPECT_EQ(pre.mxbFlag, 1);
   EXPECT_TRUE(pre.cropPlanes.empty());
+}
+
+TEST(OrvDyefadeVariCurve, ACurveIsUsableOnlyWhereItRisesBetweenItsEnds) {
+  struct Row {
+    const char *what;
+    float curve[4];
+    float lo, hi;
+    bool rises;
+  };
+  const Row rows[] = {
+      {"identity", {0.0f, 1.0f, 0.0f, 0.0f}, 20.0f, 200.0f, true},
+      {"a gentle bend", {1.19f, 0.954f, 0.000364f, -8.13e-7f}, 34.6f, 183.8f, true},
+      // x + 0.0004 (x - 20)(x - 150)(x - 60): falls around x = 100.
+      {"falls inside", {-72.0f, 2.68f, -0.092f, 0.0004f}, 20.0f, 150.0f, false},
+      // 2 x - 0.005 x^2: rises up to 200 only.
+      {"falls towards the white", {0.0f, 2.0f, -0.005f, 0.0f}, 0.0f, 255.0f, false},
+      {"rises as far as the white", {0.0f, 2.0f, -0.005f, 0.0f}, 0.0f, 150.0f, true},
+      {"falls towards the black", {0.0f, -1.0f, 0.01f, 0.0f}, 20.0f, 200.0f, false},
+      // Fitted to opposing ramps of colour: 139 at 64, below 0 at 128.
+      {"turns back and forth", {-520.649f, 24.9154f, -0.288941f, 0.000948078f}, 34.57f, 183.75f, false},
+  };
+  for (const Row &row : rows)
+    EXPECT_EQ(OrvDyefadePreProcessor::curveRises(row.curve, row.lo, row.hi), row.rises) << row.what;
+}
+
+// Colours that change along the tone range: warm up to the mid-tones, cool
+// above them, warm again in the lightest tones. The fitted curves cannot follow
+// them without turning back, and the rewrite keeps the channels straight.
+TEST(OrvDyefadeVariCurve, CurvesThatTurnBackAreNotUsed) {
+  DyefadeTestRandom random(23);
+  std::vector<float> values(120 * 90);
+  for (auto &v : values) v = static_cast<float>(random.next(10, 245));
+  DyefadeTestImage image(120, 90, 12, [&](std::int32_t b, std::int32_t r, std::int32_t c) {
+    const float v = values[static_cast<std::size_t>(r) * 120 + c];
+    const float swing = 30.0f * std::sin(v * 6.2831853f / 200.0f);
+    return static_cast<std::int16_t>((b == 0 ? v + swing : b == 1 ? v : v - swing) * 16.0f);
+  });
+  OrvDyefadePreProcessor pre(image.record());
+  ASSERT_EQ(pre.calculateAutoGo(), orvNoError);
+  ASSERT_EQ(pre.calculateVariCurve(), orvNoError);
+  bool allRise = true;
+  for (std::int32_t c = 0; c < 3; ++c) {
+    // The fitted coefficients are stored all the same.
+    EXPECT_NEAR(curveAt(pre.curve[c], pre.hiLevel[c]), pre.hiLevel[c], 1e-2) << c;
+    allRise = allRise && OrvDyefadePreProcessor::curveRises(pre.curve[c], pre.loLevel[c], pre.hiLevel[c]);
+  }
+  EXPECT_FALSE(allRise);
+  EXPECT_EQ(pre.variCurveOn, 0.0f);
+  EXPECT_EQ(pre.mxbFlag, 0);
 }
 
 struct SwitchCase {
@@ -540,6 +576,40 @@ TEST(OrvDyefadePreProcessor, TheWholeRunRewritesAFadedPictureTowardsNeutral) {
   ASSERT_EQ(pre.calculatePreProcessor(), orvNoError);
   const std::int32_t after = std::abs(image.sample(0, 10, 10) - image.sample(2, 10, 10));
   EXPECT_LT(after, before / 4 + 2);
+}
+
+// Channels that bend their own ways in the mid-tones meet at their black
+// and white levels, so no linear map brings their mid-tones together: the
+// rewrite does, through the fitted curves.
+TEST(OrvDyefadePreProcessor, TheRewriteBendsTheMidTonesThroughTheFittedCurves) {
+  const auto midToneSpread = [](DyefadeTestImage &image) {
+    double spread = 0;
+    std::int32_t count = 0;
+    for (std::int32_t r = 0; r < 90; ++r)
+      for (std::int32_t c = 0; c < 120; ++c) {
+        const std::int32_t red = image.sample(0, r, c);
+        if (red < 80 * 16 || red > 180 * 16) continue;
+        spread += std::abs(image.sample(1, r, c) - red) + std::abs(image.sample(2, r, c) - red);
+        ++count;
+      }
+    return spread / count;
+  };
+  DyefadeTestImage image = bentImage(120, 90, 21);
+  const double before = midToneSpread(image);
+  OrvDyefadePreProcessor pre(image.record());
+  ASSERT_EQ(pre.calculatePreProcessor(), orvNoError);
+  ASSERT_EQ(pre.variCurveOn, 1.0f);
+  const double after = midToneSpread(image);
+  // The same levels without the curves leave the mid-tones as far apart.
+  DyefadeTestImage straight = bentImage(120, 90, 21);
+  OrvDyefadePreProcessor linear(straight.record());
+  ASSERT_EQ(linear.calculateAutoGo(), orvNoError);
+  ASSERT_EQ(linear.calculateVariCurve(), orvNoError);
+  linear.variCurveOn = 0.0f;
+  ASSERT_EQ(linear.applyAnalysisTooOriginalImage(), orvNoError);
+  const double linearAfter = midToneSpread(straight);
+  EXPECT_GT(linearAfter, 0.6 * before);
+  EXPECT_LT(after, 0.25 * before);
 }
 
 }  // namespace orv_dyefade_pre_processor_test
