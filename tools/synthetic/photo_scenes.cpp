@@ -1,5 +1,7 @@
 #include "photo_scenes.h"
 
+#include "scene_roll.h"
+
 #include <map>
 #include <mutex>
 #include <stdexcept>
@@ -97,6 +99,14 @@ std::shared_ptr<const LinearPicture> scene_photograph(const PhotoScene &photo, s
   LinearPicture picture = fit_picture(*decoded[path.string()], width, height);
   for (std::size_t i = 0; i < picture.samples.size(); ++i) picture.samples[i] *= photo.light[i % 3];
   return fitted[key] = std::make_shared<const LinearPicture>(std::move(picture));
+}
+
+std::vector<Patch> photo_patches() {
+  std::vector<Patch> chart = scene_patches();
+  for (Patch &p : chart) p.left = p.top = p.right = p.bottom = 0;
+  std::vector<Patch> placed;
+  append_patch_row(placed, std::move(chart), 0.11, 0.10, 0.08, 0.80, 0.94);
+  return placed;
 }
 
 std::vector<SetRoll> photo_rolls() {

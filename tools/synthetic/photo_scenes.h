@@ -39,6 +39,11 @@ PhotoScene photo_scene_named(const std::string &name);
 // The photographic scene as a scene of the set.
 Scene photo_as_scene(const PhotoScene &photo);
 
+// The patches of `scene_patches` (their names and colours) as a small chart
+// in a row along the bottom of the frame, over a tenth of it, so that the
+// photograph fills the rest and the frame keeps its statistics.
+std::vector<Patch> photo_patches();
+
 // The photograph as the scene's linear light (times its light), fitted to a
 // frame of width × height pixels. Decoded once per file and kept. When the
 // file is missing, std::runtime_error says which package to fetch and how.

@@ -268,7 +268,7 @@ FilmStrip set_strip(const FilmStock &film, const SetFrame &frame, std::uint32_t 
   strip.background_right = frame.scene.background_right;
   if (frame.scene.background_bottom != frame.scene.background) strip.background_bottom = frame.scene.background_bottom;
   strip.exposure = static_cast<float>(std::pow(2.0, frame.stops));
-  strip.patches = scene_patches();
+  strip.patches = frame.scene.photograph.empty() ? scene_patches() : photo_patches();
   strip.noise = film.noise;
   if (!frame.scene.photograph.empty())
     strip.photograph = scene_photograph(photo_scene_named(frame.scene.photograph),

@@ -138,7 +138,9 @@ TEST(PatchMeasure, ColouredPatchesAreJudgedByChromaRatioAndHue) {
           << (found.empty() ? "no fault" : found.front());
     }
     // The greys' bars and the channel leads miss a colour's strength.
-    if (!c.swap_green_blue) EXPECT_TRUE(faults(f, "neutral").empty());
+    if (!c.swap_green_blue) {
+      EXPECT_TRUE(faults(f, "neutral").empty());
+    }
   }
   const Figures exact = measure(reference_picture(frame), patches);
   for (const auto &[name, ratio] : exact.chroma_ratios) {

@@ -49,9 +49,12 @@ TEST(Crosstalk, EveryStockHasOneWithinTheRangeCamerasShow) {
     for (int r = 0; r < 3; ++r)
       for (int k = 0; k < 3; ++k) {
         const double v = (*x.crosstalk)[r][k];
-        if (r == k) EXPECT_EQ(v, 1.0);
-        else EXPECT_TRUE(v >= 0.0 && v <= 0.35) << r << "," << k << ": " << v;
-        if (r != k) most = std::max(most, v);
+        if (r == k) {
+          EXPECT_EQ(v, 1.0);
+        } else {
+          EXPECT_TRUE(v >= 0.0 && v <= 0.35) << r << "," << k << ": " << v;
+          most = std::max(most, v);
+        }
       }
   }
   EXPECT_GE(most, 0.28);

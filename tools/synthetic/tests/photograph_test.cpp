@@ -13,6 +13,7 @@
 
 #include "dng.h"
 #include "photo_scenes.h"
+#include "scene_roll.h"
 #include "temp_dir.h"
 
 namespace korvel::synthetic {
@@ -164,6 +165,23 @@ TEST(Photograph, AScenesPhotographIsFoundInTheCacheOrNamedAsMissing) {
   EXPECT_EQ(truth["character"], "warm");
   EXPECT_EQ(truth["photograph"]["package"], cup.package);
   EXPECT_EQ(truth["photograph"]["set"], "tuning");
+}
+
+TEST(Photograph, APhotographCarriesTheStandardPatchesInASmallChart) {
+  const std::vector<Patch> standard = scene_patches(), chart = photo_patches();
+  ASSERT_EQ(chart.size(), standard.size());
+  double area = 0;
+  for (std::size_t i = 0; i < chart.size(); ++i) {
+    EXPECT_EQ(chart[i].name, standard[i].name);
+    EXPECT_EQ(chart[i].scene, standard[i].scene);
+    EXPECT_GT(chart[i].left, 0.0);
+    EXPECT_LT(chart[i].right, 1.0);
+    if (i > 0) {
+      EXPECT_GE(chart[i].left, chart[i - 1].right);
+    }
+    area += (chart[i].right - chart[i].left) * (chart[i].bottom - chart[i].top);
+  }
+  EXPECT_LT(area, 0.12);
 }
 
 TEST(Photograph, EveryCharacterHasATuningAndAHeldOutPhotograph) {
