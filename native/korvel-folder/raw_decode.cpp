@@ -12,10 +12,14 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "c_strings.h"
 #include "failure.h"
+#include "raw_in_one_strip.h"
+#include "raw_layout.h"
 
 namespace korvel {
 namespace {
@@ -96,9 +100,14 @@ void count_common_black(LibRaw &raw) {
 }
 
 // LibRaw's processed image (four 16-bit samples per pixel) into a compact
-// RGB image, row by row on the pool the caller runs in.
+// RGB image, row by row on the pool the caller runs in. The size is the one
+// LibRaw gives for the picture it made: its steps for a staggered mosaic
+// and for non-square pixels make the picture anew at other sizes than the
+// sensor's, and the sensor's sizes would read past its end.
 Image16 take_rgb(LibRaw &raw) {
-  const std::size_t h = raw.imgdata.sizes.iheight, w = raw.imgdata.sizes.iwidth;
+  int width = 0, height = 0, colours = 0, bits = 0;
+  raw.get_mem_image_format(&width, &height, &colours, &bits);
+  const std::size_t h = static_cast<std::size_t>(std::max(height, 0)), w = static_cast<std::size_t>(std::max(width, 0));
   Image16 image = Image16::zeros(h, w, 3);
   const auto *source = raw.imgdata.image;
   const auto &table = fixed_point_table();
@@ -115,6 +124,13 @@ Image16 take_rgb(LibRaw &raw) {
   return image;
 }
 
+std::uint64_t file_size(const std::filesystem::path &path, const std::string &where) {
+  std::error_code error;
+  const std::uintmax_t size = std::filesystem::file_size(path, error);
+  if (error) throw Failure(where + ": " + error.message());
+  return size;
+}
+
 }  // namespace
 
 std::uint16_t developed_sample(float v) {
@@ -128,6 +144,8 @@ std::uint16_t developed_sample(float v) {
 // same time.
 struct UnpackedRaw::State {
   std::string where;
+  // A tiled DNG rewritten in one strip, which the decoder reads in place.
+  std::vector<std::uint8_t> one_strip;
   LibRaw raw{LIBRAW_OPTIONS_NONE};
   EndOfFileFlag eof;  // the handler holds its address: the state stays put
 };
@@ -137,6 +155,43 @@ UnpackedRaw::UnpackedRaw(UnpackedRaw &&) noexcept = default;
 UnpackedRaw &UnpackedRaw::operator=(UnpackedRaw &&) noexcept = default;
 UnpackedRaw::~UnpackedRaw() = default;
 
+namespace {
+
+// The decoder takes a DNG's directory on trust; the road reads its layout
+// first (see raw_layout.h), refuses one that cannot be a picture, and gives
+// the decoder a tiled raw image in one strip, which it reads right.
+void take_dng_layout(const std::filesystem::path &path, UnpackedRaw::State &state) {
+  LibRaw &raw = state.raw;
+  // The decoder turns a staggered mosaic by 45 degrees into a diamond on
+  // black, which no frame or film base of the road can be found on.
+  if (raw.is_fuji_rotated())
+    throw Failure(state.where + ": the colour filter array is not a rectangular mosaic (CFA layout 2)");
+  const auto &sizes = raw.imgdata.sizes;
+  const std::optional<RawLayout> layout = RawLayout::read(path, state.where, sizes.raw_width, sizes.raw_height);
+  if (!layout) return;
+  layout->check(state.where, file_size(path, state.where));
+  if (!layout->tiled || layout->compression != 1) return;
+  state.one_strip = raw_in_one_strip(path, state.where, *layout);
+  raw.recycle();  // closes the file LibRaw opened; the processing options stay
+  if (int code = raw.open_buffer(state.one_strip.data(), state.one_strip.size())) fail(state.where, code, state.eof);
+}
+
+// Levels the decoder would scale by that leave no picture: a black level
+// at or above the white level makes every sample black.
+void check_levels(const LibRaw &raw, const std::string &where) {
+  const auto &colour = raw.imgdata.color;
+  unsigned pattern = 0;
+  const unsigned cells = std::min(colour.cblack[4] * colour.cblack[5], 4096u - 6u);
+  for (unsigned i = 0; i < cells; ++i) pattern = std::max(pattern, colour.cblack[6 + i]);
+  std::uint64_t black = 0;
+  for (int c = 0; c < 4; ++c) black = std::max<std::uint64_t>(black, std::uint64_t{colour.black} + colour.cblack[c] + pattern);
+  if (black >= colour.maximum)
+    throw Failure(where + ": black level " + std::to_string(black) + " at or above the white level " +
+                  std::to_string(colour.maximum));
+}
+
+}  // namespace
+
 UnpackedRaw raw_folder_unpack_raw(const std::filesystem::path &path) {
   auto state = std::make_unique<UnpackedRaw::State>();
   state->where = path_text(path);
@@ -145,7 +200,12 @@ UnpackedRaw raw_folder_unpack_raw(const std::filesystem::path &path) {
   raw.set_dataerror_handler(&EndOfFileFlag::note, &state->eof);
   configure(raw.imgdata.params);
   if (int code = raw.open_file(path.c_str())) fail(state->where, code, state->eof);
+  if (raw.imgdata.idata.dng_version != 0) take_dng_layout(path, *state);
   if (int code = raw.unpack()) fail(state->where, code, state->eof);
+  // The decoder counts the data it could not read (a piece past the end of
+  // the file, a code its decompressor does not know) and goes on with zeros.
+  if (raw.error_count() > 0) throw Failure(state->where + ": the raw data is damaged");
+  check_levels(raw, state->where);
   return UnpackedRaw(std::move(state));
 }
 

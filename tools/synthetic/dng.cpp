@@ -27,6 +27,8 @@ enum : std::uint16_t {
   kRowsPerStrip = 278,
   kPlanarConfiguration = 284,
   kSoftware = 305,
+  kTileWidth = 322,
+  kTileLength = 323,
   kCfaRepeatPatternDim = 33421,
   kCfaPattern = 33422,
   kDngVersion = 50706,
@@ -59,7 +61,12 @@ TiffBuilder dng_directory(std::uint32_t raw_width, std::uint32_t raw_height, std
   t.add_ascii(kModel, options.model);
   t.add_shorts(kOrientation, {1});
   t.add_shorts(kSamplesPerPixel, {samples});
-  t.add_longs(kRowsPerStrip, {raw_height});
+  if (options.tile_width != 0) {
+    t.add_longs(kTileWidth, {options.tile_width});
+    t.add_longs(kTileLength, {options.tile_length});
+  } else {
+    t.add_longs(kRowsPerStrip, {raw_height});
+  }
   t.add_shorts(kPlanarConfiguration, {1});
   t.add_ascii(kSoftware, "korvel synthetic roll");
   t.add_bytes(kDngVersion, {1, 4, 0, 0});
@@ -76,14 +83,40 @@ TiffBuilder dng_directory(std::uint32_t raw_width, std::uint32_t raw_height, std
   return t;
 }
 
-std::vector<std::uint8_t> assemble(const TiffBuilder &directory, const std::vector<std::uint16_t> &samples) {
-  std::vector<std::uint8_t> bytes = directory.head(samples.size() * 2);
-  std::size_t at = bytes.size();
-  bytes.resize(at + samples.size() * 2);
-  for (std::uint16_t v : samples) {
-    bytes[at++] = static_cast<std::uint8_t>(v);
-    bytes[at++] = static_cast<std::uint8_t>(v >> 8);
+void put_sample(std::vector<std::uint8_t> &bytes, std::size_t at, std::uint16_t v) {
+  bytes[at] = static_cast<std::uint8_t>(v);
+  bytes[at + 1] = static_cast<std::uint8_t>(v >> 8);
+}
+
+// The directory and the samples (`width` × `height` pixels of `channels`
+// samples each) in one strip or, with a tile size, tile by tile.
+std::vector<std::uint8_t> assemble(const TiffBuilder &directory, const std::vector<std::uint16_t> &samples,
+                                   std::uint32_t width, std::uint32_t height, std::uint32_t channels,
+                                   const DngOptions &options) {
+  if (options.tile_width == 0) {
+    std::vector<std::uint8_t> bytes = directory.head(samples.size() * 2);
+    std::size_t at = bytes.size();
+    bytes.resize(at + samples.size() * 2);
+    for (std::uint16_t v : samples) {
+      put_sample(bytes, at, v);
+      at += 2;
+    }
+    return bytes;
   }
+  const std::uint32_t tw = options.tile_width, tl = options.tile_length;
+  const std::uint32_t across = (width + tw - 1) / tw, down = (height + tl - 1) / tl;
+  const std::size_t tile_bytes = std::size_t{tw} * tl * channels * 2;
+  std::vector<std::uint8_t> bytes = directory.head_tiled(tile_bytes, across * down);
+  std::size_t at = bytes.size();
+  bytes.resize(at + tile_bytes * across * down, 0);
+  for (std::uint32_t ty = 0; ty < down; ++ty)
+    for (std::uint32_t tx = 0; tx < across; ++tx, at += tile_bytes)
+      for (std::uint32_t y = 0; y < tl && ty * tl + y < height; ++y)
+        for (std::uint32_t x = 0; x < tw && tx * tw + x < width; ++x)
+          for (std::uint32_t c = 0; c < channels; ++c) {
+            const std::size_t from = (std::size_t{ty * tl + y} * width + tx * tw + x) * channels + c;
+            put_sample(bytes, at + ((std::size_t{y} * tw + x) * channels + c) * 2, samples[from]);
+          }
   return bytes;
 }
 
@@ -115,7 +148,7 @@ std::vector<std::uint8_t> cfa_dng(const FilmStrip &strip, const DngOptions &opti
   t.add_shorts(kCfaLayout, {1});
   if (options.margin_top || options.margin_left)
     t.add_longs(kActiveArea, {options.margin_top, options.margin_left, raw_h, raw_w});
-  return assemble(t, samples);
+  return assemble(t, samples, raw_w, raw_h, 1, options);
 }
 
 std::vector<std::uint8_t> linear_dng(const FilmStrip &strip, const DngOptions &options) {
@@ -126,7 +159,8 @@ std::vector<std::uint8_t> linear_dng(const FilmStrip &strip, const DngOptions &o
     for (std::size_t i = 0; i < row.size(); ++i)
       samples[static_cast<std::size_t>(y) * row.size() + i] = sensor_value(options, row[i]);
   }
-  return assemble(dng_directory(strip.width, strip.height, 3, kPhotometricLinearRaw, options), samples);
+  return assemble(dng_directory(strip.width, strip.height, 3, kPhotometricLinearRaw, options), samples, strip.width,
+                  strip.height, 3, options);
 }
 
 std::vector<std::uint8_t> mono_dng(const FilmStrip &strip, const DngOptions &options) {
@@ -138,7 +172,8 @@ std::vector<std::uint8_t> mono_dng(const FilmStrip &strip, const DngOptions &opt
       samples[static_cast<std::size_t>(y) * strip.width + x] =
           sensor_value(options, (row[3 * x] + row[3 * x + 1] + row[3 * x + 2]) / 3.0f);
   }
-  return assemble(dng_directory(strip.width, strip.height, 1, kPhotometricLinearRaw, options), samples);
+  return assemble(dng_directory(strip.width, strip.height, 1, kPhotometricLinearRaw, options), samples, strip.width,
+                  strip.height, 1, options);
 }
 
 void write_file(const fs::path &path, std::span<const std::uint8_t> bytes) {

@@ -22,6 +22,10 @@ struct DngOptions {
   std::uint32_t margin_top = 0;
   std::uint32_t margin_left = 0;
   std::string model = "Korvel Synthetic Strip";
+  // The samples in tiles of this size (multiples of 16), the last row and
+  // column of tiles padded past the image with zeros; 0 writes one strip.
+  std::uint32_t tile_width = 0;
+  std::uint32_t tile_length = 0;
 };
 
 // A sensor value of `light` (0..1 of full scale).

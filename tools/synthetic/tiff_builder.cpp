@@ -17,6 +17,8 @@ void put32(std::vector<std::uint8_t> &out, std::uint32_t v) {
 
 constexpr std::uint16_t kStripOffsets = 273;
 constexpr std::uint16_t kStripByteCounts = 279;
+constexpr std::uint16_t kTileOffsets = 324;
+constexpr std::uint16_t kTileByteCounts = 325;
 
 }  // namespace
 
@@ -65,13 +67,22 @@ void TiffBuilder::add_srationals(std::uint16_t tag,
 }
 
 std::vector<std::uint8_t> TiffBuilder::head(std::uint64_t strip_bytes) const {
-  if (strip_bytes > 0xFFFFFFFFull) throw std::length_error("strip too large for TIFF");
+  return head_of(kStripOffsets, kStripByteCounts, strip_bytes, 1);
+}
+
+std::vector<std::uint8_t> TiffBuilder::head_tiled(std::uint64_t tile_bytes, std::uint32_t tiles) const {
+  return head_of(kTileOffsets, kTileByteCounts, tile_bytes, tiles);
+}
+
+std::vector<std::uint8_t> TiffBuilder::head_of(std::uint16_t offsets_tag, std::uint16_t counts_tag,
+                                               std::uint64_t piece_bytes, std::uint32_t pieces) const {
+  if (piece_bytes * pieces > 0xFFFFFFFFull) throw std::length_error("samples too large for TIFF");
   std::vector<Entry> entries = entries_;
   // Placeholders, filled in once the block's length is known.
-  entries.push_back(Entry{kStripOffsets, TiffType::long_, 1, {0, 0, 0, 0}});
+  entries.push_back(Entry{offsets_tag, TiffType::long_, pieces, std::vector<std::uint8_t>(4 * std::size_t{pieces}, 0)});
   std::vector<std::uint8_t> count_bytes;
-  put32(count_bytes, static_cast<std::uint32_t>(strip_bytes));
-  entries.push_back(Entry{kStripByteCounts, TiffType::long_, 1, count_bytes});
+  for (std::uint32_t i = 0; i < pieces; ++i) put32(count_bytes, static_cast<std::uint32_t>(piece_bytes));
+  entries.push_back(Entry{counts_tag, TiffType::long_, pieces, count_bytes});
   std::sort(entries.begin(), entries.end(), [](const Entry &a, const Entry &b) { return a.tag < b.tag; });
 
   const std::size_t directory_size = 2 + 12 * entries.size() + 4;
@@ -85,7 +96,15 @@ std::vector<std::uint8_t> TiffBuilder::head(std::uint64_t strip_bytes) const {
     extra.insert(extra.end(), entries[i].value.begin(), entries[i].value.end());
   }
   if ((extra_offset + extra.size()) % 2) extra.push_back(0);
-  const auto strip_offset = static_cast<std::uint32_t>(extra_offset + extra.size());
+  const auto data_offset = static_cast<std::uint32_t>(extra_offset + extra.size());
+  // The pieces' offsets: inline for one piece, in the values after the
+  // directory for more.
+  std::vector<std::uint8_t> piece_offsets;
+  for (std::uint32_t i = 0; i < pieces; ++i)
+    put32(piece_offsets, static_cast<std::uint32_t>(data_offset + i * piece_bytes));
+  for (std::size_t i = 0; i < entries.size(); ++i)
+    if (entries[i].tag == offsets_tag && pieces > 1)
+      std::copy(piece_offsets.begin(), piece_offsets.end(), extra.begin() + (offsets[i] - extra_offset));
 
   std::vector<std::uint8_t> out = {'I', 'I'};
   put16(out, 42);
@@ -96,8 +115,8 @@ std::vector<std::uint8_t> TiffBuilder::head(std::uint64_t strip_bytes) const {
     put16(out, e.tag);
     put16(out, static_cast<std::uint16_t>(e.type));
     put32(out, e.count);
-    if (e.tag == kStripOffsets) {
-      put32(out, strip_offset);
+    if (e.tag == offsets_tag && pieces == 1) {
+      put32(out, data_offset);
     } else if (e.value.size() <= 4) {
       std::uint8_t inline_value[4] = {0, 0, 0, 0};
       std::copy(e.value.begin(), e.value.end(), inline_value);

@@ -1,5 +1,6 @@
 // A small little-endian TIFF writer for test files: one directory whose
-// entries the caller chooses, and one strip of sample bytes after it. It
+// entries the caller chooses, and one strip or a run of equal tiles of
+// sample bytes after it. It
 // writes exactly what it is told, so tests can also make files that are
 // damaged on purpose.
 #pragma once
@@ -34,6 +35,11 @@ class TiffBuilder {
   // StripByteCounts describing one strip of `strip_bytes` bytes placed right
   // after this block) and the out-of-line values. The strip follows.
   std::vector<std::uint8_t> head(std::uint64_t strip_bytes) const;
+  // The same with TileOffsets and TileByteCounts describing `tiles` tiles of
+  // `tile_bytes` bytes each, placed one after another right after this
+  // block in the directory's tile order. The caller adds TileWidth and
+  // TileLength.
+  std::vector<std::uint8_t> head_tiled(std::uint64_t tile_bytes, std::uint32_t tiles) const;
 
  private:
   struct Entry {
@@ -43,6 +49,8 @@ class TiffBuilder {
     std::vector<std::uint8_t> value;  // little-endian bytes
   };
   void add(std::uint16_t tag, TiffType type, std::uint32_t count, std::vector<std::uint8_t> value);
+  std::vector<std::uint8_t> head_of(std::uint16_t offsets_tag, std::uint16_t counts_tag, std::uint64_t piece_bytes,
+                                    std::uint32_t pieces) const;
   std::vector<Entry> entries_;
 };
 

@@ -104,6 +104,88 @@ TEST(RawDecode, LinearDngKeepsItsSamples) {
   EXPECT_EQ(off_by_more_than_one, 0u);
 }
 
+// Tiled DNGs, as converters and scanners write them, against the same
+// samples in one strip: the decoder reads uncompressed samples as one run
+// of rows, so the tiles are gathered into a strip before it sees them.
+// Every kind the set writes, in tiles that fit the image and tiles cut by
+// its right and bottom edges, including one tile larger than the image.
+TEST(RawDecode, TiledRawsDecodeAsTheirStrippedTwins) {
+  TempDir dir;
+  syn::FilmStrip strip = syn::standard_strip(150, 100);
+  strip.noise = 0.01f;  // every sample different, so a misplaced tile shows
+  const syn::FilmStrip camera = syn::seen_by_camera(strip);
+  using Writer = std::vector<std::uint8_t> (*)(const syn::FilmStrip &, const syn::DngOptions &);
+  struct Case {
+    const char *kind;
+    Writer write;
+    const syn::FilmStrip *strip;
+    std::uint32_t margin_top, margin_left, tile_width, tile_length;
+  } cases[] = {
+      {"mosaic", syn::cfa_dng, &camera, 0, 0, 16, 16},
+      {"mosaic", syn::cfa_dng, &camera, 0, 0, 64, 32},
+      {"mosaic", syn::cfa_dng, &camera, 0, 0, 128, 128},
+      {"mosaic", syn::cfa_dng, &camera, 0, 0, 256, 256},
+      {"mosaic in a masked border", syn::cfa_dng, &camera, 6, 10, 32, 32},
+      {"linear", syn::linear_dng, &strip, 0, 0, 16, 16},
+      {"linear", syn::linear_dng, &strip, 0, 0, 48, 16},
+      {"linear", syn::linear_dng, &strip, 0, 0, 128, 128},
+      {"monochrome", syn::mono_dng, &strip, 0, 0, 32, 32},
+  };
+  const auto decoded = [](const fs::path &path) -> std::pair<std::vector<std::uint16_t>, std::string> {
+    try {
+      const DecodedRaw raw = raw_folder_decode_raw(path);
+      const std::uint16_t *data = raw.image.data;
+      return {std::vector<std::uint16_t>(data, data + raw.image.rows * raw.image.columns * raw.image.channels),
+              std::to_string(raw.image.rows) + " x " + std::to_string(raw.image.columns) +
+                  (raw.camera ? ", camera" : ", linear")};
+    } catch (const Failure &f) {
+      const std::string text = f.what();
+      return {{}, text.substr(path.string().size())};  // the text after the path
+    }
+  };
+  for (const Case &c : cases) {
+    syn::DngOptions options;
+    options.margin_top = c.margin_top;
+    options.margin_left = c.margin_left;
+    syn::write_file(dir / "strip.dng", c.write(*c.strip, options));
+    options.tile_width = c.tile_width;
+    options.tile_length = c.tile_length;
+    syn::write_file(dir / "tiles.dng", c.write(*c.strip, options));
+    const auto [strip_samples, strip_text] = decoded(dir / "strip.dng");
+    const auto [tile_samples, tile_text] = decoded(dir / "tiles.dng");
+    const std::string what = std::string(c.kind) + " in " + std::to_string(c.tile_width) + " x " +
+                             std::to_string(c.tile_length) + " tiles";
+    EXPECT_EQ(tile_text, strip_text) << what;
+    EXPECT_TRUE(tile_samples == strip_samples) << what;
+    // The monochrome twins fail alike; the others are pictures.
+    EXPECT_EQ(strip_samples.empty(), c.write == syn::mono_dng) << what << ": " << strip_text;
+  }
+}
+
+// The tiled linear DNG: 128 × 96 pixels in 16 × 16 tiles, whose
+// film base came out as (65535, 25241, 65535) when the tiles were read as
+// rows.
+TEST(RawDecode, ATiledLinearDngKeepsItsSamples) {
+  TempDir dir;
+  syn::FilmStrip strip = syn::standard_strip(128, 96);
+  syn::DngOptions options;
+  options.tile_width = options.tile_length = 16;
+  syn::write_file(dir / "tiled.dng", syn::linear_dng(strip, options));
+  DecodedRaw raw = raw_folder_decode_raw(dir / "tiled.dng");
+  ASSERT_EQ(raw.image.rows, 96u);
+  ASSERT_EQ(raw.image.columns, 128u);
+  std::vector<float> row(128 * 3);
+  std::size_t off_by_more_than_one = 0;
+  for (std::uint32_t y = 0; y < 96; ++y) {
+    syn::render_row(strip, y, row.data());
+    for (std::size_t x = 0; x < 128; ++x)
+      for (std::size_t c = 0; c < 3; ++c)
+        if (std::fabs(raw.image.at(y, x, c) - std::floor(expected_sample(options, row[3 * x + c]))) > 1)
+          ++off_by_more_than_one;
+  }
+  EXPECT_EQ(off_by_more_than_one, 0u);
+}
+
 TEST(RawDecode, FailuresNameThePath) {
   TempDir dir;
   syn::FilmStrip strip = syn::standard_strip(200, 150);

@@ -1,0 +1,120 @@
+#include "raw_in_one_strip.h"
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+#include "failure.h"
+
+namespace korvel {
+namespace {
+
+enum : std::uint16_t {
+  kStripOffsets = 273,
+  kRowsPerStrip = 278,
+  kStripByteCounts = 279,
+  kTileWidth = 322,
+  kTileLength = 323,
+  kTileOffsets = 324,
+  kTileByteCounts = 325,
+};
+constexpr std::uint16_t kLong = 4;
+
+using Entry = std::array<std::uint8_t, 12>;
+
+// Numbers in the file's own byte order.
+struct Order {
+  bool big;
+  std::uint32_t get(const std::uint8_t *at, int size) const {
+    std::uint32_t v = 0;
+    for (int i = 0; i < size; ++i) v = (v << 8) | at[big ? i : size - 1 - i];
+    return v;
+  }
+  void put(std::uint8_t *at, std::uint32_t v, int size) const {
+    for (int i = 0; i < size; ++i) at[big ? size - 1 - i : i] = static_cast<std::uint8_t>(v >> (8 * i));
+  }
+  Entry long_entry(std::uint16_t tag, std::uint32_t value) const {
+    Entry e{};
+    put(e.data(), tag, 2);
+    put(e.data() + 2, kLong, 2);
+    put(e.data() + 4, 1, 4);
+    put(e.data() + 8, value, 4);
+    return e;
+  }
+};
+
+std::vector<std::uint8_t> file_bytes(const std::filesystem::path &path, const std::string &where) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw Failure(where + ": " + std::strerror(errno));
+  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) throw Failure(where + ": " + std::strerror(errno));
+  return bytes;
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> raw_in_one_strip(const std::filesystem::path &path, const std::string &where,
+                                           const RawLayout &layout) {
+  std::vector<std::uint8_t> bytes = file_bytes(path, where);
+  const Order order{layout.big_endian};
+  const std::uint64_t file_size = bytes.size();
+
+  // Each tile row lands whole in the strip's row at a byte boundary, which
+  // holds for every tile width TIFF allows (a multiple of 16 columns).
+  const std::uint64_t tile_row = layout.row_bytes(layout.piece_width), strip_row = layout.row_bytes(layout.width);
+  if ((std::uint64_t{layout.piece_width} * layout.samples * layout.bits) % 8 != 0)
+    throw Failure(where + ": tiles of " + std::to_string(layout.piece_width) + " columns do not end on a byte");
+  const std::uint64_t strip_size = strip_row * layout.height;
+  // The tiles cover the image once each, so the strip is no larger than
+  // they are; a larger one is tiles that overlap.
+  if (strip_size > file_size) throw Failure(where + ": the raw image's tiles overlap");
+
+  const std::uint64_t strip_at = (file_size + 1) / 2 * 2;  // samples on a word boundary
+  if (strip_at + strip_size > 0xFFFFFFFFu) throw Failure(where + ": the raw image is too large for its file");
+  bytes.resize(strip_at + strip_size, 0);
+  const std::uint64_t across = (std::uint64_t{layout.width} + layout.piece_width - 1) / layout.piece_width;
+  for (std::size_t t = 0; t < layout.offsets.size(); ++t) {
+    const std::uint64_t x0 = t % across * layout.piece_width, y0 = t / across * layout.piece_length;
+    const std::uint64_t at = layout.row_bytes(x0);
+    const std::uint64_t length = std::min(tile_row, strip_row - at);
+    const std::uint64_t rows = std::min<std::uint64_t>(layout.piece_length, layout.height - y0);
+    KORVEL_CHECK(layout.offsets[t] + rows * tile_row <= file_size);
+    for (std::uint64_t r = 0; r < rows; ++r) {
+      const std::uint8_t *from = bytes.data() + layout.offsets[t] + r * tile_row;
+      std::copy(from, from + length, bytes.data() + strip_at + (y0 + r) * strip_row + at);
+    }
+  }
+
+  // The directory names the strip in place of its tiles: its entries, less
+  // the four of the tiles and plus the three of a strip, in tag order; the
+  // link to the next directory follows the last entry.
+  const std::uint64_t directory = layout.directory_offset;
+  KORVEL_CHECK(directory + 2 <= file_size);
+  const std::uint32_t count = order.get(bytes.data() + directory, 2);
+  KORVEL_CHECK(directory + 2 + 12 * count + 4 <= file_size);
+  std::vector<Entry> entries;
+  for (std::uint32_t i = 0; i < count; ++i) {
+    Entry e;
+    std::copy_n(bytes.data() + directory + 2 + 12 * i, 12, e.begin());
+    const auto tag = static_cast<std::uint16_t>(order.get(e.data(), 2));
+    const bool piece_tag = tag == kTileWidth || tag == kTileLength || tag == kTileOffsets || tag == kTileByteCounts ||
+                           tag == kStripOffsets || tag == kRowsPerStrip || tag == kStripByteCounts;
+    if (!piece_tag) entries.push_back(e);
+  }
+  entries.push_back(order.long_entry(kStripOffsets, static_cast<std::uint32_t>(strip_at)));
+  entries.push_back(order.long_entry(kRowsPerStrip, layout.height));
+  entries.push_back(order.long_entry(kStripByteCounts, static_cast<std::uint32_t>(strip_size)));
+  if (entries.size() > count) throw Failure(where + ": the raw image's tiles have no sizes");
+  std::stable_sort(entries.begin(), entries.end(),
+                   [&](const Entry &a, const Entry &b) { return order.get(a.data(), 2) < order.get(b.data(), 2); });
+  const std::uint32_t next = order.get(bytes.data() + directory + 2 + 12 * count, 4);
+  order.put(bytes.data() + directory, static_cast<std::uint32_t>(entries.size()), 2);
+  for (std::size_t i = 0; i < entries.size(); ++i) std::copy(entries[i].begin(), entries[i].end(), bytes.data() + directory + 2 + 12 * i);
+  order.put(bytes.data() + directory + 2 + 12 * entries.size(), next, 4);
+  return bytes;
+}
+
+}  // namespace korvel

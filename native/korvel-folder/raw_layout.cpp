@@ -1,0 +1,240 @@
+#include "raw_layout.h"
+
+#include <tiffio.h>
+
+#include <cstdarg>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+
+#include "failure.h"
+
+namespace korvel {
+namespace {
+
+constexpr std::uint16_t kPhotometricCfa = 32803;
+constexpr std::uint16_t kPhotometricLinearRaw = 34892;
+constexpr std::uint16_t kCompressionNone = 1;
+constexpr std::uint16_t kCompressionLosslessJpeg = 7;
+constexpr std::uint16_t kCompressionDeflate = 8;
+constexpr std::uint16_t kCompressionLossyJpeg = 34892;
+
+// What a writer may add to an uncompressed piece past its samples: a few
+// bytes to end it on a word. More is data that other sizes or bits per
+// sample would read, and the decoder would take it as sheared or mixed-up
+// rows.
+constexpr std::uint64_t kMostPadding = 8;
+
+// Directories looked at, and strips or tiles taken, at most: a real DNG has
+// a handful of directories and a few hundred tiles, and a hostile one must
+// not make the road walk a loop of directories or list billions of tiles.
+constexpr std::size_t kMostDirectories = 64;
+constexpr std::uint64_t kMostPieces = 1u << 20;
+
+// libtiff's first error, for the failure's text; its warnings (tags it does
+// not know, a DNG's private ones among them) are of no use to the user.
+int note_error(TIFF *, void *user, const char *, const char *format, va_list arguments) {
+  auto &text = *static_cast<std::string *>(user);
+  if (text.empty()) {
+    char line[512];
+    std::vsnprintf(line, sizeof line, format, arguments);
+    text = line;
+  }
+  return 1;
+}
+int ignore_warning(TIFF *, void *, const char *, const char *, va_list) { return 1; }
+
+struct TiffClose {
+  void operator()(TIFF *tif) const { TIFFClose(tif); }
+};
+struct OptionsFree {
+  void operator()(TIFFOpenOptions *options) const { TIFFOpenOptionsFree(options); }
+};
+
+template <typename T>
+T field_or(TIFF *tif, ttag_t tag, T otherwise) {
+  T value{};
+  return TIFFGetFieldDefaulted(tif, tag, &value) == 1 ? value : otherwise;
+}
+
+bool is_raw_image(TIFF *tif, std::uint32_t width, std::uint32_t height) {
+  const auto subfile = field_or<std::uint32_t>(tif, TIFFTAG_SUBFILETYPE, 0);
+  const auto photometric = field_or<std::uint16_t>(tif, TIFFTAG_PHOTOMETRIC, 0);
+  return subfile == 0 && (photometric == kPhotometricCfa || photometric == kPhotometricLinearRaw) &&
+         field_or<std::uint32_t>(tif, TIFFTAG_IMAGEWIDTH, 0) == width &&
+         field_or<std::uint32_t>(tif, TIFFTAG_IMAGELENGTH, 0) == height;
+}
+
+// The file's own bytes, for the values libtiff does not give as written:
+// it makes up strip sizes it finds implausible and cuts one large strip
+// into many, where the road must see what the decoder will read.
+class FileBytes {
+ public:
+  FileBytes(const std::filesystem::path &path, bool big_endian) : in_(path, std::ios::binary), big_(big_endian) {
+    std::error_code error;
+    size_ = std::filesystem::file_size(path, error);
+    if (error) size_ = 0;
+  }
+  // `count` bytes at `offset`, or none when they lie past the end.
+  std::optional<std::vector<std::uint8_t>> at(std::uint64_t offset, std::uint64_t count) {
+    if (offset > size_ || count > size_ - offset) return std::nullopt;
+    std::vector<std::uint8_t> bytes(count);
+    in_.clear();
+    in_.seekg(static_cast<std::streamoff>(offset));
+    in_.read(reinterpret_cast<char *>(bytes.data()), static_cast<std::streamsize>(count));
+    if (!in_) return std::nullopt;
+    return bytes;
+  }
+  std::uint32_t number(const std::uint8_t *at, int size) const {
+    std::uint32_t v = 0;
+    for (int i = 0; i < size; ++i) v = (v << 8) | at[big_ ? i : size - 1 - i];
+    return v;
+  }
+  // The values of the SHORT or LONG entry `tag` of the directory at
+  // `directory` with `entries` entries; none when it is missing, of another
+  // type, or its values lie past the end.
+  std::vector<std::uint64_t> values(std::uint64_t directory, std::uint32_t entries, std::uint16_t tag) {
+    const auto list = at(directory + 2, 12 * std::uint64_t{entries});
+    if (!list) return {};
+    for (std::uint32_t e = 0; e < entries; ++e) {
+      const std::uint8_t *entry = list->data() + 12 * e;
+      if (number(entry, 2) != tag) continue;
+      const std::uint32_t type = number(entry + 2, 2), count = number(entry + 4, 4);
+      const int size = type == 3 ? 2 : type == 4 ? 4 : 0;
+      if (size == 0 || count > kMostPieces) return {};
+      std::optional<std::vector<std::uint8_t>> bytes;
+      if (std::uint64_t{count} * size <= 4) bytes = std::vector<std::uint8_t>(entry + 8, entry + 12);
+      else bytes = at(number(entry + 8, 4), std::uint64_t{count} * size);
+      if (!bytes) return {};
+      std::vector<std::uint64_t> out;
+      for (std::uint32_t i = 0; i < count; ++i) out.push_back(number(bytes->data() + size * i, size));
+      return out;
+    }
+    return {};
+  }
+
+ private:
+  std::ifstream in_;
+  bool big_;
+  std::uint64_t size_ = 0;
+};
+
+// The layout of the directory libtiff has in hand.
+RawLayout layout_of(TIFF *tif, const std::filesystem::path &path) {
+  RawLayout layout;
+  layout.directory_offset = TIFFCurrentDirOffset(tif);
+  layout.big_endian = TIFFIsBigEndian(tif) != 0;
+  layout.width = field_or<std::uint32_t>(tif, TIFFTAG_IMAGEWIDTH, 0);
+  layout.height = field_or<std::uint32_t>(tif, TIFFTAG_IMAGELENGTH, 0);
+  layout.samples = field_or<std::uint16_t>(tif, TIFFTAG_SAMPLESPERPIXEL, 1);
+  layout.bits = field_or<std::uint16_t>(tif, TIFFTAG_BITSPERSAMPLE, 1);
+  layout.compression = field_or<std::uint16_t>(tif, TIFFTAG_COMPRESSION, kCompressionNone);
+  layout.photometric = field_or<std::uint16_t>(tif, TIFFTAG_PHOTOMETRIC, 0);
+  layout.planar = field_or<std::uint16_t>(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+  std::uint16_t cfa_layout = 1;
+  if (TIFFGetField(tif, TIFFTAG_CFALAYOUT, &cfa_layout) == 1) layout.cfa_layout = cfa_layout;
+  layout.tiled = TIFFIsTiled(tif) != 0;
+  if (layout.tiled) {
+    layout.piece_width = field_or<std::uint32_t>(tif, TIFFTAG_TILEWIDTH, 0);
+    layout.piece_length = field_or<std::uint32_t>(tif, TIFFTAG_TILELENGTH, 0);
+  } else {
+    layout.piece_width = layout.width;
+    layout.piece_length = std::min(field_or<std::uint32_t>(tif, TIFFTAG_ROWSPERSTRIP, layout.height), layout.height);
+  }
+  FileBytes file(path, layout.big_endian);
+  const auto count = file.at(layout.directory_offset, 2);
+  if (!count || layout.piece_width == 0 || layout.piece_length == 0) return layout;  // the check refuses it
+  layout.directory_entries = file.number(count->data(), 2);
+  const std::uint64_t across = (std::uint64_t{layout.width} + layout.piece_width - 1) / layout.piece_width;
+  const std::uint64_t down = (std::uint64_t{layout.height} + layout.piece_length - 1) / layout.piece_length;
+  const std::uint64_t planes = layout.planar == PLANARCONFIG_SEPARATE ? layout.samples : 1;
+  const std::uint64_t pieces = across * down * planes;
+  std::vector<std::uint64_t> offsets =
+      file.values(layout.directory_offset, layout.directory_entries, layout.tiled ? 324 : 273);
+  std::vector<std::uint64_t> byte_counts =
+      file.values(layout.directory_offset, layout.directory_entries, layout.tiled ? 325 : 279);
+  if (offsets.size() != pieces || byte_counts.size() != pieces) return layout;
+  layout.offsets = std::move(offsets);
+  layout.byte_counts = std::move(byte_counts);
+  layout.pieces_start_as_jpeg = true;
+  for (std::uint64_t offset : layout.offsets) {
+    const auto start = file.at(offset, 2);
+    if (!start || (*start)[0] != 0xFF || (*start)[1] != 0xD8) layout.pieces_start_as_jpeg = false;
+  }
+  return layout;
+}
+
+std::string number(std::uint64_t n) { return std::to_string(n); }
+
+}  // namespace
+
+std::optional<RawLayout> RawLayout::read(const std::filesystem::path &path, const std::string &where,
+                                         std::uint32_t width, std::uint32_t height) {
+  std::string error;
+  std::unique_ptr<TIFFOpenOptions, OptionsFree> options(TIFFOpenOptionsAlloc());
+  TIFFOpenOptionsSetErrorHandlerExtR(options.get(), &note_error, &error);
+  TIFFOpenOptionsSetWarningHandlerExtR(options.get(), &ignore_warning, nullptr);
+  // "m": read, not map: a file cut short under the map would end the
+  // program on the first read past its end. "c": strips as written.
+  std::unique_ptr<TIFF, TiffClose> tif(TIFFOpenExt(path.c_str(), "rmc", options.get()));
+  if (!tif) throw Failure(where + ": " + (error.empty() ? "not a TIFF file" : error));
+
+  // The main chain first, then the sub-directories each names, where DNG
+  // writers put the raw image behind a preview.
+  std::vector<std::uint64_t> directories;
+  std::vector<std::uint64_t> subdirectories;
+  do {
+    directories.push_back(TIFFCurrentDirOffset(tif.get()));
+    std::uint16_t count = 0;
+    std::uint64_t *offsets = nullptr;
+    if (TIFFGetField(tif.get(), TIFFTAG_SUBIFD, &count, &offsets) == 1)
+      for (std::uint16_t i = 0; i < count && subdirectories.size() < kMostDirectories; ++i)
+        subdirectories.push_back(offsets[i]);
+  } while (directories.size() < kMostDirectories && TIFFReadDirectory(tif.get()) == 1);
+  directories.insert(directories.end(), subdirectories.begin(), subdirectories.end());
+
+  for (std::uint64_t offset : directories) {
+    if (TIFFSetSubDirectory(tif.get(), offset) != 1) continue;
+    if (is_raw_image(tif.get(), width, height)) return layout_of(tif.get(), path);
+  }
+  return std::nullopt;
+}
+
+std::uint64_t RawLayout::row_bytes(std::uint64_t columns) const {
+  const std::uint64_t per_pixel = planar == PLANARCONFIG_SEPARATE ? 1 : samples;
+  return (columns * per_pixel * bits + 7) / 8;
+}
+
+void RawLayout::check(const std::string &where, std::uint64_t file_size) const {
+  if (photometric == kPhotometricCfa && cfa_layout != 1)
+    throw Failure(where + ": the colour filter array is not a rectangular mosaic (CFA layout " + number(cfa_layout) +
+                  ")");
+  if (bits < 8 || bits > 16) throw Failure(where + ": samples of " + number(bits) + " bits, not 8 to 16");
+  if (samples > 1 && planar != PLANARCONFIG_CONTIG) throw Failure(where + ": the samples are in separate planes");
+  if (compression != kCompressionNone && compression != kCompressionLosslessJpeg &&
+      compression != kCompressionDeflate && compression != kCompressionLossyJpeg)
+    throw Failure(where + ": raw data of compression " + number(compression) + ", which is not a DNG's");
+  if (offsets.empty()) throw Failure(where + ": the raw image's strips or tiles do not cover its size");
+  const std::uint64_t directory_end = directory_offset + 2 + 12 * std::uint64_t{directory_entries} + 4;
+  const std::uint64_t strips_per_plane = (height + piece_length - 1) / piece_length;
+  for (std::size_t i = 0; i < offsets.size(); ++i) {
+    if (offsets[i] > file_size || byte_counts[i] > file_size - offsets[i])
+      throw Failure(where + ": unexpected end of file");
+    if (offsets[i] < 8 || (offsets[i] < directory_end && offsets[i] + byte_counts[i] > directory_offset))
+      throw Failure(where + ": the raw data overlaps the file's header or directory");
+    if (compression == kCompressionNone) {
+      // A tile is whole, padding included; the last strip ends with the
+      // image, though a writer may count it as whole.
+      const std::uint64_t row = row_bytes(piece_width), whole = std::uint64_t{piece_length} * row;
+      const std::uint64_t rows = tiled ? piece_length : std::min<std::uint64_t>(piece_length, height - i % strips_per_plane * piece_length);
+      const std::uint64_t need = rows * row;
+      if (byte_counts[i] < need || byte_counts[i] > std::max(need, whole) + kMostPadding)
+        throw Failure(where + ": raw data of " + number(byte_counts[i]) + " bytes where its size and " +
+                      number(bits) + "-bit samples need " + number(need));
+    }
+  }
+  if ((compression == kCompressionLosslessJpeg || compression == kCompressionLossyJpeg) && !pieces_start_as_jpeg)
+    throw Failure(where + ": the raw data is not JPEG");
+}
+
+}  // namespace korvel

@@ -1,0 +1,53 @@
+// Where a DNG keeps the samples of its raw image and how they are laid out,
+// as its directory says, read with libtiff. The raw decoder takes these
+// fields on trust: a mosaic layout it does not know, samples in tiles, or
+// strips that do not hold what the sizes and bits promise all come out of
+// it as a picture, a wrong one. Reading them first lets the road refuse
+// what cannot be a picture and read tiles the decoder would misread.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace korvel {
+
+class RawLayout {
+ public:
+  // The directory of the DNG's raw image: a full-resolution image (new
+  // subfile type 0) of a mosaic or of linear samples, in the main chain or
+  // a sub-directory, of `width` × `height` samples, the size the decoder
+  // took. None when the file has no such directory. Throws `Failure` with
+  // "<where>: <text>" when libtiff cannot read the file's directories.
+  static std::optional<RawLayout> read(const std::filesystem::path &path, const std::string &where,
+                                       std::uint32_t width, std::uint32_t height);
+
+  // Throws `Failure` with "<where>: <text>" when the layout cannot be a
+  // picture the road takes: a mosaic that is not rectangular, samples of
+  // fewer than 8 or more than 16 bits, separate sample planes, a
+  // compression no DNG has, pieces past the end of the file of `file_size`
+  // bytes ("unexpected end of file") or over its header or directory,
+  // uncompressed pieces that do not hold what the sizes and bits need, JPEG
+  // pieces that are not JPEG.
+  void check(const std::string &where, std::uint64_t file_size) const;
+
+  // The bytes one row of `columns` samples takes uncompressed.
+  std::uint64_t row_bytes(std::uint64_t columns) const;
+
+  std::uint64_t directory_offset = 0;  // where the raw image's directory starts
+  std::uint32_t directory_entries = 0;
+  bool big_endian = false;
+  std::uint32_t width = 0, height = 0;
+  std::uint16_t samples = 1, bits = 16, compression = 1, photometric = 0, planar = 1;
+  std::uint16_t cfa_layout = 1;  // 1: rectangular
+  bool tiled = false;
+  // A tile, or a strip of `piece_length` rows as wide as the image.
+  std::uint32_t piece_width = 0, piece_length = 0;
+  std::vector<std::uint64_t> offsets, byte_counts;  // one per strip or tile
+  // Every piece begins with a JPEG's start of image (FF D8).
+  bool pieces_start_as_jpeg = false;
+};
+
+}  // namespace korvel
