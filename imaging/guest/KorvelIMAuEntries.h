@@ -42,6 +42,9 @@ class DroskSmartPtr;
                                     "SbaCalcFosResults", "Makesfs", "_sbaCalcDens", \
                                     "SbuReadSetupFile"
 
+// The byte streams: a script of operations on a stream the factory makes.
+#define KORVEL_IMAU_STREAM_ENTRY_NAMES "DroskStreamScriptText"
+
 // The random-access readers over a tiled image.
 #define KORVEL_IMAU_RANDOM_ITER_ENTRY_NAMES "ImaRandomIterReads"
 
@@ -107,7 +110,8 @@ class DroskSmartPtr;
 #define KORVEL_IMAU_ENTRY_NAMES                                                                       \
   "DroskPtstringRepresent", "DroskPtstringAppend", "DroskPtstringInsert", "DroskPtstringErase",       \
       "DroskPtstringSubstr", "DroskPtstringFind", "DroskCountFamilyHold", "DroskCountFamilyRelease",  \
-      "DroskCountFamilyClassName", "DroskSimplifyTypeName", "DroskReadableTypeName", "ImaValueConvertNumber",   \
+      "DroskCountFamilyClassName", "DroskSimplifyTypeName", "DroskReadableTypeName", KORVEL_IMAU_STREAM_ENTRY_NAMES,     \
+      "ImaValueConvertNumber",                                                                      \
       "ImaValueCompare", "ImaDataTypeMinMax", "ImaSimpleDataOrgLayout", "ImaQuantizeKernel",                  \
       "ImaPrepareSeparableKernels", "ImaCopyConvert", "ImaXyCoordSpaceConvertRange", "PmtCoreTreeText", KORVEL_IMAU_PMT_XML_ENTRY_NAMES,                    \
       "OrvImageDataCopyToIemImage", "OrvImageDataApplyLut", "OrvImageDataBlockAverage",                                                         \
@@ -158,6 +162,20 @@ void IMA_CDECL DroskCountFamilyRelease(void *handle);
 // The readable class name of a probe object's dynamic type, from the
 // runtime's own type descriptor.
 const char *IMA_CDECL DroskCountFamilyClassName(void *handle);
+
+// ---- byte streams ----
+
+// Makes a stream of `specifier` (narrow text) in `mode` through the stream
+// factory, in a window when `window` is not 0, and runs `script` on it:
+// operations separated by ";", each "read <n>", "write <n>", "tell",
+// "position <p>", "seek <offset> <origin>", "length" or "window <offset>
+// <length>" (the operations after it go to the new window). Writes the
+// transcript into `out` (`size` bytes): "open:" with the stream's status,
+// or "open: null error <code> <detail>", then one line per operation with
+// its result, the bytes read, the status and, when that is not 0, the
+// error's code and detail. Returns the text's length.
+std::uint32_t IMA_CDECL DroskStreamScriptText(const char *specifier, const char *mode, std::uint32_t window,
+                                              const char *script, char *out, std::uint32_t size);
 
 // ---- readable type names ----
 

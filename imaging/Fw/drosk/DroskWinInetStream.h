@@ -1,14 +1,21 @@
-// The stream of an "http:" specifier. This product reads no data over the
-// network: after the specifier and mode checks every open is refused with
-// error 22 without connecting, and the stream stays unusable (status -1).
+// The stream of an "http:" specifier: a read-only stream over the resource
+// at the address, through the process-wide root internet handle (agent
+// "DroskStream", direct access), opened once and kept for the life of the
+// process. The platform's internet calls (KorvelInternet.h) fetch the
+// resource; positions and lengths are those of its bytes. Only a caller
+// that names an "http:" address reaches the network.
 #pragma once
 
 #include <string>
 
 #include "DroskPhysicalStream.h"
+#include "KorvelInternet.h"
 
 class DroskWinInetStream : public DroskPhysicalStream {
  public:
+  // The handle of a stream whose address is not open.
+  static constexpr InternetHandle kNoHandle = 0;
+
   DroskWinInetStream(const std::u16string &specifier, const std::string &mode);
   ~DroskWinInetStream() override;
 
@@ -18,6 +25,15 @@ class DroskWinInetStream : public DroskPhysicalStream {
   std::int32_t setPosition(std::int64_t position) override;
   std::int32_t seek(std::int64_t offset, std::int32_t origin) override;
   std::int64_t length() override;
-  // The internet handle of the opened address; never one here.
-  void *internetHandle() const { return nullptr; }
+  // The internet handle of the opened address, for a decoder that reads it
+  // directly; kNoHandle until opened.
+  InternetHandle internetHandle() const { return handle_; }
+
+ private:
+  // Moves the handle's position; 0 or -1 with error 20.
+  std::int32_t move(std::int64_t distance, std::uint32_t origin, std::int32_t line);
+  // Records error `code` with the last system error as status and detail.
+  void failWithSystemError(std::uint32_t code, std::int32_t line);
+
+  InternetHandle handle_ = kNoHandle;
 };

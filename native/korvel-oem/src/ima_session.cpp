@@ -10,6 +10,7 @@
 #include "ima_msvcrt.h"
 #include "ima_tamsorcms.h"
 #include "ima_threads.h"
+#include "ima_wininet.h"
 #include "ima_znjpegi.h"
 
 namespace korvel {
@@ -155,6 +156,7 @@ const ImportTables &ima_import_tables() {
       {"kernel32.dll", kernel32_table()},
       {"msvcrt.dll", msvcrt_table()},
       {"tamsorcms.dll", ima_tamsorcms_table()},
+      {"wininet.dll", ima_wininet_table()},
       {"znjpegi.dll", ima_znjpegi_table()},
   };
   return tables;

@@ -26,6 +26,7 @@
 #include "guest_folders.h"
 #include "guest_threads.h"
 #include "import_tables.h"
+#include "internet_handles.h"
 #include "jpeg_objects.h"
 
 namespace korvel {
@@ -66,6 +67,7 @@ class ImaSessionData : public EmuSessionData {
   std::uint32_t error_text = 0;
   GuestFiles files;
   ColourHandles colour;
+  InternetHandles internet;
   JpegObjects jpeg;
   GuestThreads threads;
   // Handles of semaphores (which never wait) and the next one to give.
@@ -86,7 +88,7 @@ std::unique_ptr<EmuSession> ima_session_open(const std::filesystem::path &librar
                                              std::unique_ptr<ImaSessionData> data);
 
 // Library name in lower case -> its answers: KERNEL32.dll, msvcrt.dll,
-// TAMSORCMS.dll and znjpegi.dll.
+// TAMSORCMS.dll, znjpegi.dll and WININET.dll.
 const ImportTables &ima_import_tables();
 
 // The session's import handler.

@@ -59,9 +59,11 @@ TEST_F(DroskStreamTest, SpecifiersAndModes) {
       {"mem:1024", "rb", 26, "DroskMBufStream: access mode must be wb or wb+"},
       {"mem:2147483648", "wb", 4, "Failed to allocate 2147483648 bytes"},
       {"mem:99999999999999999999999", "wb", 4, "Failed to allocate 9223372036854775807 bytes"},
-      {"http://example.invalid/x.jpg", "wb", 26, "Invalid access mode, wb, for a WinInetStream"},
-      {"HTTP://example.invalid/x.jpg", "rb", 22,
-       "Unable to open, HTTP://example.invalid/x.jpg (network access is not supported)"},
+      // Refused before any connection is tried; network addresses that open
+      // are DroskWinInetStreamTest's.
+      {"http://127.0.0.1/x.jpg", "wb", 26, "Invalid access mode, wb, for a WinInetStream"},
+      {"HTTP:PATH", "rb", 22,
+       "Unable to open, HTTP:" + path_ + " (system error code=12005, System Error 12005 occurred: )"},
   };
   for (const Case &c : cases) {
     std::string specifier = c.specifier;

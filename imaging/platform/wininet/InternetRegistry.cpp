@@ -1,0 +1,6 @@
+#include "InternetRegistry.h"
+
+InternetRegistry &InternetRegistry::instance() {
+  static InternetRegistry registry;
+  return registry;
+}

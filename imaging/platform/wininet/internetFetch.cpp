@@ -1,0 +1,134 @@
+#include "internetFetch.h"
+
+#include <curl/curl.h>
+
+#include <memory>
+#include <mutex>
+
+#include "KorvelInternet.h"
+#include "internetLimits.h"
+
+namespace internet_fetch {
+
+struct UrlFree {
+  void operator()(CURLU *url) const { curl_url_cleanup(url); }
+};
+struct EasyFree {
+  void operator()(CURL *easy) const { curl_easy_cleanup(easy); }
+};
+
+// What the transfer writes into, cut off past the limit.
+struct Sink {
+  std::string *body;
+  std::int64_t mostBytes;
+  bool tooLarge = false;
+};
+
+std::size_t append(char *data, std::size_t size, std::size_t count, void *target) {
+  auto *sink = static_cast<Sink *>(target);
+  const std::size_t n = size * count;
+  if (static_cast<std::int64_t>(sink->body->size() + n) > sink->mostBytes) {
+    sink->tooLarge = true;
+    return 0;  // libcurl ends the transfer with a write error
+  }
+  sink->body->append(data, n);
+  return n;
+}
+
+// The parsed address: 0, or why it is refused. libcurl would read
+// "http:/name" or "http:name" as an address of host "name": only the full
+// form is taken, so that a path is never looked up as a host.
+std::uint32_t parse(const std::string &text, CURLU *url) {
+  std::string start = text.substr(0, 7);
+  for (char &c : start) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  if (start.rfind("http:", 0) == 0 && start != "http://") return kInternetErrorInvalidUrl;
+  if (curl_url_set(url, CURLUPART_URL, text.c_str(), 0) != CURLUE_OK) return kInternetErrorInvalidUrl;
+  char *part = nullptr;
+  if (curl_url_get(url, CURLUPART_SCHEME, &part, 0) != CURLUE_OK) return kInternetErrorInvalidUrl;
+  const bool http = std::string(part) == "http";
+  curl_free(part);
+  if (!http) return kInternetErrorUnrecognizedScheme;
+  // Credentials would travel in the clear: refused rather than sent.
+  for (const CURLUPart secret : {CURLUPART_USER, CURLUPART_PASSWORD}) {
+    part = nullptr;
+    const CURLUcode got = curl_url_get(url, secret, &part, 0);
+    curl_free(part);
+    if (got == CURLUE_OK) return kInternetErrorInvalidUrl;
+  }
+  return 0;
+}
+
+// `status` is the last answer's status: a scheme refused after a redirect
+// is the redirect's; refused otherwise, the answer was not HTTP (libcurl
+// takes an answer without a status line for HTTP/0.9, which it refuses).
+std::uint32_t transferError(CURLcode code, long status) {
+  switch (code) {
+    case CURLE_OPERATION_TIMEDOUT: return kInternetErrorTimeout;
+    case CURLE_URL_MALFORMAT: return kInternetErrorInvalidUrl;
+    case CURLE_COULDNT_RESOLVE_HOST: return kInternetErrorNameNotResolved;
+    case CURLE_COULDNT_CONNECT: return kInternetErrorCannotConnect;
+    case CURLE_UNSUPPORTED_PROTOCOL:
+      return status >= 300 && status < 400 ? kInternetErrorRedirectFailed : kInternetErrorInvalidServerResponse;
+    case CURLE_TOO_MANY_REDIRECTS: return kInternetErrorRedirectFailed;
+    case CURLE_FILESIZE_EXCEEDED: return kInternetErrorTooLarge;
+    case CURLE_GOT_NOTHING:
+    case CURLE_PARTIAL_FILE: return kInternetErrorConnectionAborted;
+    case CURLE_RECV_ERROR:
+    case CURLE_SEND_ERROR: return kInternetErrorConnectionReset;
+    case CURLE_WEIRD_SERVER_REPLY:
+    case CURLE_BAD_CONTENT_ENCODING: return kInternetErrorInvalidServerResponse;
+    default: return kInternetErrorInternal;
+  }
+}
+
+std::uint32_t statusError(long status) {
+  if (status >= 200 && status < 300) return 0;
+  if (status == 404 || status == 410) return kInternetErrorItemNotFound;
+  return kInternetErrorExtended;
+}
+
+}  // namespace internet_fetch
+
+std::uint32_t internetFetch(const std::string &text, const std::string &agent, std::string &body) {
+  using namespace internet_fetch;
+  static std::once_flag started;
+  std::call_once(started, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+  body.clear();
+
+  const std::unique_ptr<CURLU, UrlFree> url(curl_url());
+  const std::unique_ptr<CURL, EasyFree> easy(curl_easy_init());
+  if (!url || !easy) return kInternetErrorInternal;
+  if (const std::uint32_t refused = parse(text, url.get()); refused != 0) return refused;
+
+  const InternetLimits limits = internetLimits();
+  Sink sink{&body, limits.mostBytes};
+  CURL *e = easy.get();
+  curl_easy_setopt(e, CURLOPT_CURLU, url.get());
+  curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http");
+  curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http");
+  curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_easy_setopt(e, CURLOPT_MAXREDIRS, kInternetMostRedirects);
+  // Direct access: no proxy, whatever the environment names.
+  curl_easy_setopt(e, CURLOPT_PROXY, "");
+  curl_easy_setopt(e, CURLOPT_NOPROXY, "*");
+  curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(e, CURLOPT_USERAGENT, agent.c_str());
+  curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT, static_cast<long>(limits.timeoutSeconds));
+  curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, 1L);
+  curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, static_cast<long>(limits.timeoutSeconds));
+  curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.mostBytes));
+  // The bytes as the server sends them: no content decoding.
+  curl_easy_setopt(e, CURLOPT_HTTP_CONTENT_DECODING, 0L);
+  curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &append);
+  curl_easy_setopt(e, CURLOPT_WRITEDATA, &sink);
+
+  const CURLcode result = curl_easy_perform(e);
+  long status = 0;
+  curl_easy_getinfo(e, CURLINFO_RESPONSE_CODE, &status);
+  std::uint32_t error = 0;
+  if (sink.tooLarge) error = kInternetErrorTooLarge;
+  else if (result != CURLE_OK) error = transferError(result, status);
+  else error = statusError(status);
+  if (error != 0) body.clear();
+  return error;
+}

@@ -1,0 +1,223 @@
+// The internet layer against a server on 127.0.0.1: what an address gives
+// (a body, or the code of why not), how reads, the bytes available and the
+// position move, and the handles.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "DroskPlatform.h"
+#include "KorvelInternet.h"
+#include "loopback_http_server.h"
+#include "temp_dir.h"
+
+namespace korvel_internet_test {
+
+using korvel::testing::LoopbackHttpServer;
+using korvel::testing::ScopedEnv;
+
+std::u16string wide(const std::string &text) { return std::u16string(text.begin(), text.end()); }
+
+class KorvelInternetTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root_ = InternetOpenW(u"KorvelInternetTest", kInternetOpenTypeDirect, nullptr, nullptr, 0);
+    ASSERT_NE(root_, 0u);
+  }
+  void TearDown() override { EXPECT_NE(InternetCloseHandle(root_), 0); }
+
+  // The handle of the address, and the last error its open left.
+  InternetHandle open(const std::string &url, std::uint32_t &error) {
+    const InternetHandle handle = InternetOpenUrlW(root_, wide(url).c_str(), nullptr, 0, kInternetFlagRawData, 0);
+    error = drosk_platform::lastErrorCode();
+    return handle;
+  }
+
+  // The whole body read in pieces of `piece` bytes.
+  static std::string readAll(InternetHandle handle, std::uint32_t piece) {
+    std::string body;
+    std::vector<char> buffer(piece);
+    for (std::uint32_t got = 1; got != 0;) {
+      EXPECT_NE(InternetReadFile(handle, buffer.data(), piece, &got), 0);
+      body.append(buffer.data(), got);
+    }
+    return body;
+  }
+
+  InternetHandle root_ = 0;
+};
+
+TEST_F(KorvelInternetTest, AddressesGiveTheirBodyOrWhyNot) {
+  const std::string big(300000, 'x');
+  LoopbackHttpServer server(
+      {
+          {"/ok", LoopbackHttpServer::ok("0123456789")},
+          {"/big", LoopbackHttpServer::ok(big)},
+          {"/empty", LoopbackHttpServer::ok("")},
+          {"/chunked", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\nConnection: close\r\n\r\n"
+                       "4\r\nabcd\r\n3\r\nefg\r\n0\r\n\r\n"},
+          {"/until-close", "HTTP/1.0 200 OK\r\n\r\nno length given"},
+          {"/gzip", LoopbackHttpServer::answer("200 OK", "not really gzip", "Content-Encoding: gzip\r\n")},
+          {"/short", "HTTP/1.1 200 OK\r\nContent-Length: 100\r\nConnection: close\r\n\r\nonly forty bytes of a hundred........."},
+          {"/nothing", ""},
+          {"/half-header", "HTTP/1.1 200 OK\r\nContent-Len"},
+          {"/garbage", "this is not http\r\n\r\n"},
+          {"/gone", LoopbackHttpServer::answer("410 Gone", "gone")},
+          {"/broken", LoopbackHttpServer::answer("500 Internal Server Error", "broken")},
+          {"/hop1", LoopbackHttpServer::redirect("/hop2")},
+          {"/hop2", LoopbackHttpServer::redirect("/ok")},
+          {"/loop", LoopbackHttpServer::redirect("/loop")},
+          {"/to-file", LoopbackHttpServer::redirect("file:///etc/passwd")},
+          {"/to-ftp", LoopbackHttpServer::redirect("ftp://127.0.0.1/x")},
+          {"/to-https", LoopbackHttpServer::redirect("https://127.0.0.1/x")},
+      },
+      200);
+  struct Case {
+    std::string url;
+    std::uint32_t error;
+    std::string body;
+  };
+  const Case cases[] = {
+      {server.url("/ok"), 0, "0123456789"},
+      {server.url("/big"), 0, big},
+      {server.url("/empty"), 0, ""},
+      {server.url("/chunked"), 0, "abcdefg"},
+      {server.url("/until-close"), 0, "no length given"},
+      {server.url("/gzip"), 0, "not really gzip"},
+      {server.url("/hop1"), 0, "0123456789"},
+      {server.url("/short"), kInternetErrorConnectionAborted, ""},
+      {server.url("/nothing"), kInternetErrorConnectionAborted, ""},
+      // libcurl takes a header cut off by the close as an empty answer;
+      // the stream refuses a resource without bytes.
+      {server.url("/half-header"), 0, ""},
+      {server.url("/garbage"), kInternetErrorInvalidServerResponse, ""},
+      {server.url("/missing"), kInternetErrorItemNotFound, ""},
+      {server.url("/gone"), kInternetErrorItemNotFound, ""},
+      {server.url("/broken"), kInternetErrorExtended, ""},
+      {server.url("/loop"), kInternetErrorRedirectFailed, ""},
+      {server.url("/to-file"), kInternetErrorRedirectFailed, ""},
+      {server.url("/to-ftp"), kInternetErrorRedirectFailed, ""},
+      {server.url("/to-https"), kInternetErrorRedirectFailed, ""},
+      {"file:///etc/passwd", kInternetErrorUnrecognizedScheme, ""},
+      {"ftp://127.0.0.1/x", kInternetErrorUnrecognizedScheme, ""},
+      {"http://user:secret@127.0.0.1:" + std::to_string(server.port()) + "/ok", kInternetErrorInvalidUrl, ""},
+      {"http://127.0.0.1:" + std::to_string(server.port()) + "/a b", kInternetErrorInvalidUrl, ""},
+      {"http:", kInternetErrorInvalidUrl, ""},
+      {"http:/tmp/x.jpg", kInternetErrorInvalidUrl, ""},
+      {"HTTP:127.0.0.1:" + std::to_string(server.port()) + "/ok", kInternetErrorInvalidUrl, ""},
+      {"HTTP://127.0.0.1:" + std::to_string(server.port()) + "/ok", 0, "0123456789"},
+      {"not an address", kInternetErrorInvalidUrl, ""},
+  };
+  for (const Case &c : cases) {
+    std::uint32_t error = 0;
+    const InternetHandle handle = open(c.url, error);
+    EXPECT_EQ(error, c.error) << c.url;
+    EXPECT_EQ(handle != 0, c.error == 0) << c.url;
+    if (handle == 0) continue;
+    std::uint32_t available = 0;
+    EXPECT_NE(InternetQueryDataAvailable(handle, &available, 0, 0), 0) << c.url;
+    EXPECT_EQ(available, c.body.size()) << c.url;
+    EXPECT_EQ(readAll(handle, 4096), c.body) << c.url;
+    EXPECT_NE(InternetCloseHandle(handle), 0) << c.url;
+  }
+  // Every redirect of the loop was a connection, and no more than the bound.
+  EXPECT_LE(server.served(), 200);
+}
+
+// The bounds: a body past the size limit and a server that sends nothing
+// end the fetch with their codes.
+TEST_F(KorvelInternetTest, LimitsEndTheFetch) {
+  LoopbackHttpServer server({{"/ok", LoopbackHttpServer::ok("0123456789")},
+                             {"/chunked", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\nConnection: close\r\n\r\n"
+                                          "6\r\nabcdef\r\n6\r\nghijkl\r\n0\r\n\r\n"},
+                             {"/silent", LoopbackHttpServer::kSilent}},
+                            8);
+  std::uint32_t error = 0;
+  {
+    ScopedEnv most("KORVEL_NETWORK_MAX_BYTES", "9");
+    EXPECT_EQ(open(server.url("/ok"), error), 0u);
+    EXPECT_EQ(error, kInternetErrorTooLarge);
+    EXPECT_EQ(open(server.url("/chunked"), error), 0u);
+    EXPECT_EQ(error, kInternetErrorTooLarge);
+  }
+  {
+    ScopedEnv most("KORVEL_NETWORK_MAX_BYTES", "10");
+    const InternetHandle handle = open(server.url("/ok"), error);
+    EXPECT_NE(handle, 0u);
+    InternetCloseHandle(handle);
+  }
+  ScopedEnv timeout("KORVEL_NETWORK_TIMEOUT", "1");
+  EXPECT_EQ(open(server.url("/silent"), error), 0u);
+  EXPECT_EQ(error, kInternetErrorTimeout);
+}
+
+TEST_F(KorvelInternetTest, PositionsMoveWithinTheBody) {
+  LoopbackHttpServer server({{"/ok", LoopbackHttpServer::ok("0123456789")}}, 1);
+  std::uint32_t error = 0;
+  const InternetHandle handle = open(server.url("/ok"), error);
+  ASSERT_NE(handle, 0u);
+  struct Step {
+    std::int32_t distance;
+    std::uint32_t origin;
+    std::uint32_t position;  // kInternetInvalidPosition: refused, the position kept
+    std::string next3;       // the next three bytes read from there
+  };
+  const Step steps[] = {
+      {4, kInternetFromStart, 4, "456"},
+      {-2, kInternetFromCurrent, 5, "567"},
+      {-3, kInternetFromEnd, 7, "789"},
+      {0, kInternetFromEnd, 10, ""},
+      {0, kInternetFromStart, 0, "012"},
+      {-4, kInternetFromCurrent, kInternetInvalidPosition, "345"},
+      {11, kInternetFromStart, kInternetInvalidPosition, "678"},
+      {1, kInternetFromEnd, kInternetInvalidPosition, "9"},
+      {0, 3, kInternetInvalidPosition, ""},
+  };
+  for (const Step &s : steps) {
+    const std::string what = std::to_string(s.distance) + " from " + std::to_string(s.origin);
+    EXPECT_EQ(InternetSetFilePointer(handle, s.distance, nullptr, s.origin, 0), s.position) << what;
+    EXPECT_EQ(drosk_platform::lastErrorCode(), s.position == kInternetInvalidPosition ? kInternetErrorInvalidOperation : 0u)
+        << what;
+    const std::uint32_t before = InternetSetFilePointer(handle, 0, nullptr, kInternetFromCurrent, 0);
+    std::uint32_t available = 0;
+    EXPECT_NE(InternetQueryDataAvailable(handle, &available, 0, 0), 0);
+    EXPECT_EQ(available, 10 - before) << what;
+    char bytes[3] = {};
+    std::uint32_t got = 0;
+    EXPECT_NE(InternetReadFile(handle, bytes, 3, &got), 0) << what;
+    EXPECT_EQ(std::string(bytes, got), s.next3) << what;
+  }
+  // A high word that only repeats the sign is the same move.
+  std::int32_t high = -1;
+  EXPECT_EQ(InternetSetFilePointer(handle, -1, &high, kInternetFromEnd, 0), 9u);
+  high = 1;
+  EXPECT_EQ(InternetSetFilePointer(handle, 0, &high, kInternetFromStart, 0), kInternetInvalidPosition);
+  EXPECT_NE(InternetCloseHandle(handle), 0);
+}
+
+// Closed and foreign handles name nothing, and a root is no resource.
+TEST_F(KorvelInternetTest, HandlesOfTheWrongKindAreRefused) {
+  LoopbackHttpServer server({{"/ok", LoopbackHttpServer::ok("abc")}}, 1);
+  std::uint32_t error = 0;
+  const InternetHandle handle = open(server.url("/ok"), error);
+  ASSERT_NE(handle, 0u);
+  char byte = 0;
+  std::uint32_t got = 0, available = 0;
+  EXPECT_EQ(InternetOpenUrlW(handle, u"http://127.0.0.1/", nullptr, 0, 0, 0), 0u);
+  EXPECT_EQ(drosk_platform::lastErrorCode(), kInternetErrorIncorrectHandleType);
+  EXPECT_EQ(InternetOpenUrlW(root_, u"http://127.0.0.1/", u"X-Extra: 1", 10, 0, 0), 0u);
+  EXPECT_EQ(drosk_platform::lastErrorCode(), kInternetErrorInvalidOperation);
+  EXPECT_EQ(InternetOpenW(u"agent", 0, nullptr, nullptr, 0), 0u);
+  EXPECT_EQ(drosk_platform::lastErrorCode(), kInternetErrorInvalidOperation);
+  EXPECT_NE(InternetCloseHandle(handle), 0);
+  for (const InternetHandle stale : {handle, root_, InternetHandle{0}}) {
+    EXPECT_EQ(InternetReadFile(stale, &byte, 1, &got), 0) << stale;
+    EXPECT_EQ(drosk_platform::lastErrorCode(), kInternetErrorIncorrectHandleType) << stale;
+    EXPECT_EQ(InternetQueryDataAvailable(stale, &available, 0, 0), 0) << stale;
+    EXPECT_EQ(InternetSetFilePointer(stale, 0, nullptr, kInternetFromStart, 0), kInternetInvalidPosition) << stale;
+  }
+  EXPECT_EQ(InternetCloseHandle(handle), 0);
+  EXPECT_EQ(drosk_platform::lastErrorCode(), kInternetErrorIncorrectHandleType);
+}
+
+}  // namespace korvel_internet_test

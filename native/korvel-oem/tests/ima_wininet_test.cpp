@@ -1,0 +1,79 @@
+// The internet imports of the imaging library's emulated process, called
+// as the library calls them: they fetch and read through the host's layer,
+// hand its last error to the guest, and reach no host handle that the
+// session did not open; what the guest leaves open closes with it.
+#include <string>
+#include <vector>
+
+#include "KorvelInternet.h"
+#include "ima_import_calls.h"
+#include "loopback_http_server.h"
+
+namespace korvel {
+namespace {
+
+using testing::LoopbackHttpServer;
+
+class GuestInternet : public ImportCalls {
+ protected:
+  GuestInternet() : ImportCalls(GuestFolders()) {}
+
+  std::uint32_t wide(const std::string &value) {
+    std::vector<std::uint8_t> bytes;
+    for (const char c : value) bytes.insert(bytes.end(), {static_cast<std::uint8_t>(c), 0});
+    bytes.insert(bytes.end(), {0, 0});
+    return block(bytes);
+  }
+  std::uint32_t last_error() { return call("GetLastError", {}); }
+};
+
+TEST_F(GuestInternet, OnlyTheSessionsOwnHandlesReachTheHost) {
+  LoopbackHttpServer server({{"/x", LoopbackHttpServer::ok("abcdef")}}, 4);
+  const std::string url = server.url("/x");
+  const std::u16string host_url(url.begin(), url.end());
+  const InternetHandle host_root = InternetOpenW(u"host", kInternetOpenTypeDirect, nullptr, nullptr, 0);
+  const InternetHandle host_resource = InternetOpenUrlW(host_root, host_url.c_str(), nullptr, 0, 0, 0);
+  ASSERT_NE(host_resource, 0u);
+
+  const std::uint32_t root = call("InternetOpenW", {wide("guest"), kInternetOpenTypeDirect, 0, 0, 0});
+  ASSERT_NE(root, 0u);
+  const std::uint32_t resource = call("InternetOpenUrlW", {root, wide(url), 0, 0, kInternetFlagRawData, 0});
+  ASSERT_NE(resource, 0u);
+  EXPECT_EQ(last_error(), 0u);
+
+  const std::uint32_t buffer = block(std::vector<std::uint8_t>(16, 0)), read = cell(99);
+  EXPECT_EQ(call("InternetReadFile", {resource, buffer, 4, read}), 1u);
+  EXPECT_EQ(word(read), 4u);
+  EXPECT_EQ(bytes(buffer, 4), (std::vector<std::uint8_t>{'a', 'b', 'c', 'd'}));
+  const std::uint32_t available = cell(99), high = cell(0xFFFFFFFFu);
+  EXPECT_EQ(call("InternetQueryDataAvailable", {resource, available, 0, 0}), 1u);
+  EXPECT_EQ(word(available), 2u);
+  EXPECT_EQ(call("InternetSetFilePointer", {resource, 0xFFFFFFFEu, high, kInternetFromEnd, 0}), 4u);
+  EXPECT_EQ(call("InternetSetFilePointer", {resource, 7, 0, kInternetFromStart, 0}), kInternetInvalidPosition);
+  EXPECT_EQ(last_error(), kInternetErrorInvalidOperation);
+  // Without a cell for the count, nothing is read.
+  EXPECT_EQ(call("InternetReadFile", {resource, buffer, 4, 0}), 0u);
+  EXPECT_EQ(last_error(), kInternetErrorInvalidOperation);
+
+  // The host's own handles name nothing in the guest, and stay open.
+  EXPECT_EQ(call("InternetReadFile", {host_resource, buffer, 4, read}), 0u);
+  EXPECT_EQ(last_error(), kInternetErrorIncorrectHandleType);
+  EXPECT_EQ(word(read), 0u);
+  EXPECT_EQ(call("InternetOpenUrlW", {host_root, wide(url), 0, 0, 0, 0}), 0u);
+  EXPECT_EQ(last_error(), kInternetErrorIncorrectHandleType);
+  EXPECT_EQ(call("InternetCloseHandle", {host_resource}), 0u);
+  std::uint32_t available_on_host = 0;
+  EXPECT_NE(InternetQueryDataAvailable(host_resource, &available_on_host, 0, 0), 0);
+  EXPECT_EQ(available_on_host, 6u);
+
+  EXPECT_EQ(call("InternetCloseHandle", {resource}), 1u);
+  EXPECT_EQ(call("InternetCloseHandle", {resource}), 0u);
+  // The root the guest left open closes with its session.
+  session_.reset();
+  EXPECT_EQ(InternetCloseHandle(root), 0);
+  EXPECT_NE(InternetCloseHandle(host_resource), 0);
+  EXPECT_NE(InternetCloseHandle(host_root), 0);
+}
+
+}  // namespace
+}  // namespace korvel
