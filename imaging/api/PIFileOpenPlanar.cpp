@@ -33,6 +33,7 @@
 #include "iGetImageFileInfo.h"
 #include "imaPlanarSamples.h"
 #include "imaRenderToBuffer.h"
+#include "imaSetResolutionDefaults.h"
 #include "piErrorLog.h"
 #include "piInterfaceState.h"
 #include "piQueryItem.h"
@@ -40,7 +41,6 @@
 #include "piSelectInputProfiles.h"
 #include "piSideFile.h"
 #include "pmtOpenAccessor.h"
-#include "setAttributeValue.h"
 
 namespace pi_file_open_planar {
 
@@ -109,7 +109,9 @@ Xform embeddedTransform(const ZnSmartPtr<PmtMetadata> &node, const std::u16strin
 // to them: instead each full primary of the profile goes into sRGB and
 // back, and one that sRGB had to clip comes back changed (a wide space's
 // green by a fifth of the range and more, an sRGB-sized space's primaries
-// by a few codes of rounding).
+// by a few codes of rounding). A single colour taken from the working space
+// into the profile lies inside every profile and would make each one wide,
+// an sRGB profile included.
 bool wideGamut(const ConstDroskSmartPtr<ImaICCProfile> &embedded) {
   constexpr int kClipped = 1024;
   const auto direction = [&](std::int32_t type) {
@@ -238,8 +240,7 @@ std::int32_t open(std::int16_t *planes, const char16_t *fileName, PIImageInfo *i
   const Node combined = profileChain(piSelectInputProfiles(facts), embedded);
 
   const DroskSmartPtr<ImaResSelectOperation> select(new ImaResSelectOperation(source));
-  setAttributeValue<bool>(select.get(), "useFixedResolution", false);
-  setAttributeValue<int>(select.get(), "relativeResolution", 0);
+  imaSetResolutionDefaults(*select);
   const Node input = jpeg ? wholePicture(Node(select.get()), file.width, file.height) : Node(select.get());
   const DroskSmartPtr<ImaICCEffectOperation> effect(new ImaICCEffectOperation(input, combined));
   effect->setLabel("ImaICCEffectOperation_ProfileFinal");
