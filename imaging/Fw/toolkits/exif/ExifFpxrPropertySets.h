@@ -17,7 +17,7 @@ enum class Extension { Audio, ExtendedImage };
 // Properties each extension carries in the extension list.
 constexpr int kPropertiesPerExtension = 8;
 constexpr int kCodePage = 1200;
-constexpr char kCreatingApplication[] = "Korvel Invert";
+constexpr char kCreatingApplication[] = "TIES_Toolkit";
 
 constexpr char kAudioStorageName[] = "/Audio_bd0100609719a180";
 constexpr char kAudioInfoName[] = "/Audio_bd0100609719a180/\5Audio Info";

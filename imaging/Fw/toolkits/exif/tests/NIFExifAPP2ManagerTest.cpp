@@ -191,7 +191,13 @@ TEST(NIFExifAPP2Manager, NewFileWithAudioOnlyWritesItsFourSegmentKinds) {
   EXPECT_STREQ(name, "Audio");
   const unsigned char *application = reader.RGetValueBufPtr(65536 + 6);
   ASSERT_NE(application, nullptr);
-  EXPECT_EQ(application[8], 'K');
+  // A wide text after its type and length words.
+  std::string creator;
+  for (int i = 8; application[i] != 0 || application[i + 1] != 0; i += 2) {
+    EXPECT_EQ(application[i + 1], 0);
+    creator.push_back(static_cast<char>(application[i]));
+  }
+  EXPECT_EQ(creator, "TIES_Toolkit");
   // 2024-03-07 09:05:03 UTC as a file time, low word first.
   const std::uint64_t fileTime = exif_fpxr::fileTimeFromUnixSeconds(1709802303);
   const unsigned char *created = reader.RGetValueBufPtr(65536 + 4);
