@@ -9,7 +9,7 @@
 
 namespace orv_bbas_operand {
 
-const char *const kOrvBBASOperandFile = "src/libBBAS.orvane/OrvBBASOperand";
+const char *const kOrvBBASOperandFile = "src\\libBBAS.orvane\\OrvBBASOperand";
 constexpr std::int32_t kBytesKind = 11;
 
 // The tuning's tags, in the order the group carries them.

@@ -9,7 +9,7 @@
 namespace orv_contrast_adjust_parameter_reader {
 
 const char *const kOrvContrastAdjustParameterReaderFile =
-    "src/libContrastAdjust.orvane/OrvContrastAdjustParameterReader";
+    "src\\libContrastAdjust.orvane\\OrvContrastAdjustParameterReader";
 
 DroskErrorRef lineError(const char *function, int lineNumber, const char *more, std::int32_t sourceLine) {
   DroskErrorRef error(

@@ -16,7 +16,7 @@
 
 namespace orv_noise_table {
 
-const char *const kOrvNoiseTableFile = "src/libNoiseTable.orvane/OrvNoiseTable";
+const char *const kOrvNoiseTableFile = "src\\libNoiseTable.orvane\\OrvNoiseTable";
 const char *const kInit = "OrvNoiseTable::init(const string&)";
 const char *const kTransform = "OrvNoiseTable::transformNoiseTable";
 const char *const kNeutral = "OrvNoiseTable::updateNeutralTable";

@@ -3,7 +3,7 @@
 #include "orvBandTable.h"
 
 namespace orv_nra_operand {
-constexpr const char *kOrvNraOperandFile = "src/libNra.orvane/OrvNraOperand";
+constexpr const char *kOrvNraOperandFile = "src\\libNra.orvane\\OrvNraOperand";
 }  // namespace orv_nra_operand
 
 OrvNraOperand::OrvNraOperand(std::int16_t noiseRows, std::int16_t noiseCols, const float *noiseData,

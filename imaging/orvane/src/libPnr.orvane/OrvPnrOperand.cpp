@@ -3,7 +3,7 @@
 #include "orvBandTable.h"
 
 namespace orv_pnr_operand {
-constexpr const char *kOrvPnrOperandFile = "src/libPnr.orvane/OrvPnrOperand";
+constexpr const char *kOrvPnrOperandFile = "src\\libPnr.orvane\\OrvPnrOperand";
 }  // namespace orv_pnr_operand
 
 OrvPnrOperand::OrvPnrOperand(std::int16_t noiseRows, std::int16_t noiseCols, const float *noiseData,

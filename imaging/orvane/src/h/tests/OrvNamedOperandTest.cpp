@@ -28,6 +28,7 @@
 #include "OrvPfdOperand.h"
 #include "OrvPnrOperand.h"
 #include "OrvProfileOperand.h"
+#include "failing_allocations.h"
 #include "OrvReRenderOperand.h"
 #include "OrvShastaOperand.h"
 #include "orvMakeBlankOperand.h"
@@ -409,6 +410,23 @@ TEST(OrvNamedOperand, NoiseCountsThatDisagreeWithTheDataAreRefused) {
   const Bytes pnrBytes = packed(*pnr);
   OrvPnrOperand pnrBack;
   EXPECT_EQ(pnrBack.unpackFromBytes(pnrBytes.data(), static_cast<std::int32_t>(pnrBytes.size())), -1);
+}
+
+// A noise table the operand cannot copy is its status, raised in its own
+// source file.
+TEST(OrvNamedOperand, ANoiseTableThatCannotBeCopiedIsTheStatus) {
+  korvel::testing::failingAllocationSize = sizeof kSigmas;
+  const OrvNraOperand nra(2, 3, kSigmas, 1, 3, true);
+  ASSERT_FALSE(nra.getError() == orvNoError);
+  EXPECT_EQ(nra.getError()->getCode(), 202u);
+  EXPECT_STREQ(nra.getError()->getFileName(), "src\\libNra.orvane\\OrvNraOperand");
+
+  korvel::testing::failingAllocationSize = sizeof kSigmas;
+  const std::unique_ptr<OrvPnrOperand> pnr(makePnr());
+  ASSERT_FALSE(pnr->getError() == orvNoError);
+  EXPECT_EQ(pnr->getError()->getCode(), 202u);
+  EXPECT_STREQ(pnr->getError()->getFileName(), "src\\libPnr.orvane\\OrvPnrOperand");
+  korvel::testing::failingAllocationSize = 0;
 }
 
 TEST(OrvNamedOperand, NoiseOperandsPrintTheirTablesEntryByEntry) {

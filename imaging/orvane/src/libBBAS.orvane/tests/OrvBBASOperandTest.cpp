@@ -159,6 +159,7 @@ TEST(OrvBBASOperand, TheGroupsOwnCountsDecideTheRead) {
   EXPECT_EQ(messageOf(noisy.getError()),
             "Function: OrvBBASOperand::extractTags: Rows or Columns for noise table not read back from tagio file");
   EXPECT_EQ(noisy.getError()->getCode(), 202u);
+  EXPECT_STREQ(noisy.getError()->getFileName(), "src\\libBBAS.orvane\\OrvBBASOperand");
 
   // A belief map whose bytes do not match its size is refused.
   CraftedGroup mismatched;

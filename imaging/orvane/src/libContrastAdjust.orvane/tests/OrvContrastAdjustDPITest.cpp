@@ -130,6 +130,9 @@ TEST(OrvContrastAdjustParameterReader, BadLinesStopTheFileWithTheirNumber) {
                          "\nError on line 3."))
         << line << ": " << error;
     EXPECT_EQ(p.errorCode, 3) << line;
+    EXPECT_NE(error.find(":-1, src\\libContrastAdjust.orvane\\OrvContrastAdjustParameterReader line "),
+              std::string::npos)
+        << error;
     EXPECT_EQ(p.maxValue, 4095) << line;
   }
   OrvContrastAdjustParams p;

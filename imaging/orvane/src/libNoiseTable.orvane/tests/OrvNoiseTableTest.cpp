@@ -86,7 +86,9 @@ TEST(OrvNoiseTable, BadFilesFailWithTheLineTheyStoppedAt) {
     EXPECT_EQ(failure(c.name, c.text), expected) << c.name;
   }
   OrvNoiseTable table;
-  EXPECT_EQ(messageOf(table.init(absent)), function + "Can't determine size of '" + absent + "'.");
+  const OrvErrorPtr missing = table.init(absent);
+  EXPECT_EQ(messageOf(missing), function + "Can't determine size of '" + absent + "'.");
+  EXPECT_STREQ(missing->getFileName(), "src\\libNoiseTable.orvane\\OrvNoiseTable");
 
   // A code past the largest is cut at the table's end.
   OrvNoiseTable cut;
