@@ -187,8 +187,12 @@ void TiffImage::fillUnit(std::uint32_t unit) {
         TIFF_THROW(4002, "%s: Read error at row %d, col %d", name, static_cast<int>(row), static_cast<int>(column));
       TIFF_THROW(4002, "%s: Read error at scanline %d", name, static_cast<int>(codec_->row()));
     }
-    if (codec_->rawBuffer() == nullptr || !codec_->ownsRawBuffer() || codec_->rawSize() < count) {
+    if (codec_->rawBuffer() == nullptr || codec_->rawSize() < count) {
       current_ = -1;
+      // A buffer the codec was lent is not the codec's to replace.
+      if (codec_->rawBuffer() != nullptr && !codec_->ownsRawBuffer())
+        TIFF_THROW(1, tiled_ ? "%s: Data buffer too small to hold tile %d" : "%s: Data buffer too small to hold strip %d",
+                   name, static_cast<int>(unit));
       const std::uint64_t rounded = (std::uint64_t{count} + 1023) / 1024 * 1024;
       if (rounded > 0xFFFFFFFFu || !codec_->allocateRawBuffer(static_cast<std::uint32_t>(rounded)))
         TIFF_THROW(1001, "%s: No space for data buffer at scanline %d", name, static_cast<int>(codec_->row()));

@@ -406,6 +406,42 @@ TEST(TiffImageData, MappedReadsDecodeFromTheView) {
   EXPECT_EQ(part[5], 0xEE);
 }
 
+// A raw buffer lent to the codec holds what it can: a strip or tile larger
+// than it is refused, since the buffer is not the codec's to replace; one
+// that fits is read into it.
+TEST(TiffImageData, ALentRawBufferTooSmallForTheUnitIsRefused) {
+  korvel::testing::TempDir dir;
+  LibtiffImage tiled;
+  tiled.width = 32;
+  tiled.height = 32;
+  tiled.tileWidth = 16;
+  tiled.tileLength = 16;
+  for (const LibtiffImage &im : {LibtiffImage(), tiled}) {
+    const bool tiles = im.tileWidth != 0;
+    const std::string name = (dir / (tiles ? "tiles.tif" : "strips.tif")).string();
+    const Bytes expected = tiff_test_support::writeWithLibtiff(name, im);
+    Bytes small(4), large(4096);
+    TiffImageFile file;
+    file.open(name, "rm");
+    TiffImage *image = file.getDirectory(0)->getImage();
+    Bytes out(tiles ? image->tileSize() : image->vStripSize(im.rowsPerStrip));
+    const auto read = [&] {
+      return tiles ? image->readEncodedTile(1, out.data(), 0) : image->readEncodedStrip(1, out.data(), 0);
+    };
+    image->codec()->setRawBuffer(small.data(), static_cast<std::uint32_t>(small.size()), false);
+    EXPECT_TIFF_ERROR(read(), 1,
+                      (name + (tiles ? ": Data buffer too small to hold tile 1" : ": Data buffer too small to hold strip 1"))
+                          .c_str());
+    EXPECT_EQ(image->codec()->rawBuffer(), small.data());
+
+    image->codec()->setRawBuffer(large.data(), static_cast<std::uint32_t>(large.size()), false);
+    EXPECT_EQ(read(), out.size());
+    EXPECT_EQ(image->codec()->rawBuffer(), large.data()) << "read into the lent buffer";
+    if (!tiles) EXPECT_TRUE(std::equal(out.begin(), out.end(), expected.begin() + out.size()));
+    image->codec()->setRawBuffer(nullptr, 0, false);
+  }
+}
+
 TEST(TiffImageData, ShortStripFieldsAreReadAsLongVectors) {
   Bytes buffer(1024);
   std::uint32_t used = 0;
