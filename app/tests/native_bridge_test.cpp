@@ -192,8 +192,8 @@ TEST_F(NativeBridge, MissingResourcesFailBeforeTheLibraryIsCalled) {
     await(native::openFolder("/tmp/roll"));
     ADD_FAILURE() << "no failure";
   } catch (const KorvelError &e) {
-    EXPECT_EQ(e.message(), "The colour engine resources are missing from the app (" + empty +
-                               "). Run tool/sync_resources.sh and build again.");
+    EXPECT_EQ(e.message(), "The colour engine resources are missing from the app: " + empty +
+                               " holds no oem folder. Run make build in the source folder, which copies them there.");
   }
   qputenv("KORVEL_RESOURCES", saved);
   EXPECT_EQ(fake().count("pf_open"), 0);

@@ -30,8 +30,10 @@ QString resourcesDir() {
   }
   for (const QString &candidate : candidates)
     if (QFileInfo(candidate + QStringLiteral("/oem")).isDir()) return candidate;
-  throw KorvelError(QStringLiteral("The colour engine resources are missing from the app (%1). "
-                                   "Run tool/sync_resources.sh and build again.")
+  // The build copies the resource folder beside the program; a program run
+  // from elsewhere, or a build that did not finish, has none.
+  throw KorvelError(QStringLiteral("The colour engine resources are missing from the app: %1 holds no oem "
+                                   "folder. Run make build in the source folder, which copies them there.")
                         .arg(candidates.front()));
 }
 
