@@ -58,6 +58,32 @@ std::string utf8_latin1_lower(std::string_view text) {
 
 }  // namespace
 
+namespace {
+
+// The power of ten of the leading digit of a decimal word that reads as a
+// number: "0.00012" is -4 and "12e3" 4, whether or not it has an exponent.
+// An exponent too large for the count saturates, keeping its sign.
+long long leading_power(std::string_view digits) {
+  const std::size_t mark = digits.find_first_of("eE");
+  const std::string_view mantissa = digits.substr(0, mark);
+  long long exponent = 0;
+  if (mark != std::string_view::npos) {
+    std::string_view written = digits.substr(mark + 1);
+    if (!written.empty() && written.front() == '+') written.remove_prefix(1);
+    const auto [end, ec] = std::from_chars(written.data(), written.data() + written.size(), exponent);
+    if (ec == std::errc::result_out_of_range)
+      exponent = !written.empty() && written.front() == '-' ? -(1LL << 40) : (1LL << 40);
+  }
+  const std::size_t point = std::min(mantissa.find('.'), mantissa.size());
+  const std::size_t first = mantissa.find_first_of("123456789");
+  if (first == std::string_view::npos) return -(1LL << 40);
+  const long long lead = first < point ? static_cast<long long>(point - first) - 1
+                                       : -static_cast<long long>(first - point);
+  return lead + exponent;
+}
+
+}  // namespace
+
 // No hexadecimal form.
 std::optional<double> oem_parse_float(std::string_view word) {
   std::string_view digits = word;
@@ -67,10 +93,11 @@ std::optional<double> oem_parse_float(std::string_view word) {
   auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value, std::chars_format::general);
   if (end != digits.data() + digits.size()) return std::nullopt;
   if (ec == std::errc::result_out_of_range) {
-    // Overflow and underflow read as the usual reader does: ±inf or ±0.
-    bool negative = digits.front() == '-';
-    bool tiny = digits.find_first_of("eE") != std::string_view::npos &&
-                digits[digits.find_first_of("eE") + 1] == '-';
+    // Overflow and underflow read as the usual reader does: ±inf or ±0. A
+    // number is tiny by its leading digit's place, which a long run of
+    // zeros after the point sets as well as an exponent does.
+    const bool negative = digits.front() == '-';
+    const bool tiny = leading_power(negative ? digits.substr(1) : digits) < 0;
     if (tiny) return negative ? -0.0 : 0.0;
     return negative ? -HUGE_VAL : HUGE_VAL;
   }

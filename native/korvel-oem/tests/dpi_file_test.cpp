@@ -55,6 +55,38 @@ TEST(DpiRead, NumbersAndIntegers) {
   EXPECT_EQ(failure_text([] { oem_parse_int("99999999999999999999"); }), "not an integer: 99999999999999999999");
 }
 
+// Numbers beyond the range of a double read as 0 or infinity by their size,
+// however they are written: a long run of zeros after the point is as tiny
+// as a large negative exponent.
+TEST(DpiRead, NumbersOutOfRangeByTheirSize) {
+  const std::string zeros(400, '0');
+  struct Case {
+    std::string word;
+    double value;
+  } cases[] = {
+      {"0." + zeros + "1", 0.0},
+      {"-0." + zeros + "1", -0.0},
+      {"+0." + zeros + "25", 0.0},
+      {"0." + zeros + "1e5", 0.0},
+      {"1e-400", 0.0},
+      {"1" + zeros, HUGE_VAL},
+      {"-1" + zeros + ".5", -HUGE_VAL},
+      {"0." + zeros + "1e800", HUGE_VAL},
+      {"1e400", HUGE_VAL},
+      {"1e-99999999999999999999", 0.0},
+      {"1e99999999999999999999", HUGE_VAL},
+  };
+  for (const Case &c : cases) {
+    const std::optional<double> value = oem_parse_float(c.word);
+    ASSERT_TRUE(value.has_value()) << c.word;
+    EXPECT_EQ(*value, c.value) << c.word;
+    EXPECT_EQ(std::signbit(*value), std::signbit(c.value)) << c.word;
+  }
+  // Within range, many zeros change nothing.
+  EXPECT_EQ(oem_parse_float("0." + std::string(300, '0') + "1"), 1e-301);
+  EXPECT_EQ(oem_parse_float("00000" + zeros + "2.5"), 2.5);
+}
+
 TEST(DpiRead, WordsAsWrittenTruthAndNumberLists) {
   DpiValues values = oem_dpi_parse("Pcode = CN-Default.PCD more\nempty =\n");
   EXPECT_EQ(oem_dpi_string(values, "pcode"), "CN-Default.PCD");
