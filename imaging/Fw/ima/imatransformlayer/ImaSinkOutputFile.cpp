@@ -32,15 +32,10 @@ std::string createTemporaryFile(const std::string &folder) {
   return std::string();
 }
 
-std::string narrow(const std::u16string &wide) {
-  std::string out;
-  for (const char16_t c : wide) {
-    char one = '?';
-    if (!drosk_platform::narrowCharFromWide(c, one)) one = '?';
-    out.push_back(one);
-  }
-  return out;
-}
+// A wide name whole in the system's narrow form (UTF-8 on the host), which
+// the file calls take: a folder named in any script stays that folder.
+// False when some character has no narrow form there.
+bool systemName(const std::u16string &wide, std::string &narrow) { return drosk_platform::narrowFromWide(wide, narrow); }
 
 std::string moveError(const std::string &from, const std::string &to) {
   return "Error moving temporary output file from '" + from + "' to '" + to;
@@ -61,7 +56,11 @@ void ImaSink::prepareOutputFile() {
     if (source != nullptr && source->getWideName() == wide) reader = source;
   }
   if (reader == nullptr) return;
-  const std::string temporary = createTemporaryFile(folderOf(narrow(wide)));
+  // A name the narrow form cannot hold gets no new file, as a folder that
+  // takes none.
+  std::string narrowName;
+  if (!systemName(wide, narrowName)) return;
+  const std::string temporary = createTemporaryFile(folderOf(narrowName));
   if (temporary.empty()) return;
   fileSource = reader;
   targetName = wide;
@@ -72,8 +71,9 @@ void ImaSink::commitOutputFile() {
   using namespace ima_sink_output_file;
   if (targetName.empty()) return;
   auto *named = dynamic_cast<ImaFilenameAttribute *>(this);
-  const std::string temporary = named->getName();
-  const std::string target = narrow(targetName);
+  std::string temporary, target;
+  systemName(named->getWideName(), temporary);
+  systemName(targetName, target);
   std::int64_t size = 0;
   if (!drosk_platform::fileSize(temporary, size)) {
     const std::uint32_t number = drosk_platform::lastErrorCode();
@@ -101,7 +101,8 @@ void ImaSink::commitOutputFile() {
 void ImaSink::restoreOutputFile() {
   if (targetName.empty()) return;
   auto *named = dynamic_cast<ImaFilenameAttribute *>(this);
-  drosk_platform::deleteFile(named->getName());
+  std::string temporary;
+  if (ima_sink_output_file::systemName(named->getWideName(), temporary)) drosk_platform::deleteFile(temporary);
   const std::u16string target = targetName;
   targetName.clear();
   named->setWideName(target);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "DroskPlatform.h"
 #include "ImaFilenameAttribute.h"
 #include "ImaImageFileSource.h"
 #include "ImaRenderContext.h"
@@ -36,6 +37,13 @@ void writeAll(const std::string &path, const std::vector<std::uint8_t> &bytes) {
   out.write(reinterpret_cast<const char *>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
+// The file a transform names, whole (its narrow name holds ASCII only).
+std::string utf8Name(const ImaFilenameAttribute &named) {
+  std::string name;
+  drosk_platform::narrowFromWide(named.getWideName(), name);
+  return name;
+}
+
 // Samples of the file in row order, as the source delivers them.
 class BytesOp : public ThreeBandOp {
  public:
@@ -58,7 +66,7 @@ class RawFileSource : public ImaImageFileSource {
       : DroskRefCount<DroskMutex>(), ImaTransform(other), ImaImageFileSource(other), bytes(other.bytes) {}
   DroskSmartPtr<ImaTransform> clone() const override { return DroskSmartPtr<ImaTransform>(new RawFileSource(*this)); }
   void setupTransform() override {
-    bytes = readAll(getName());
+    bytes = readAll(utf8Name(*this));
     primaryOutput()->setAttributes(true, ConstDroskSmartPtr<ImaXyCoordSpace>(new ImaXyCoordSpace(kWidth, kHeight)),
                                    ConstDroskSmartPtr<ImaColorSpace>(), ima_probe_graph::threeBandOrg(128, 128));
     clearStatus();
@@ -82,11 +90,11 @@ class RawFileSink : public MemorySink, public ImaFilenameAttribute {
   DroskSmartPtr<ImaTransform> clone() const override { return DroskSmartPtr<ImaTransform>(new RawFileSink(*this)); }
   void consumeItem(ImaSinkRenderedItem &item) override {
     MemorySink::consumeItem(item);
-    namesSeen.push_back(getName());
+    namesSeen.push_back(utf8Name(*this));
     if (write)
-      writeAll(getName(), bytes());
+      writeAll(namesSeen.back(), bytes());
     else
-      fs::remove(getName());
+      fs::remove(namesSeen.back());
     if (afterWrite) afterWrite();
   }
   bool write = true;
@@ -159,6 +167,31 @@ TEST_F(ImaSinkOutputFile, ASuccessfulRenderReplacesTheTarget) {
   EXPECT_EQ(filesInFolder(), std::vector<std::string>{"image.raw"});
   EXPECT_EQ(sink->getName(), target);
   EXPECT_TRUE(sink->targetName.empty());
+  EXPECT_EQ(source->closes, 1);
+}
+
+// A target in a folder named in another script: the new file is made in
+// that very folder and replaces the target there.
+TEST_F(ImaSinkOutputFile, ATargetInAFolderOfAnotherScriptIsReplacedWhereItIs) {
+  const fs::path script = folder / fs::path(u8"\u0396\u03ae\u03c4\u03b1 \u65e5\u672c");
+  fs::create_directories(script);
+  const std::string there = (script / "image.raw").string();
+  writeAll(there, original);
+  source = DroskSmartPtr<RawFileSource>(new RawFileSource(there));
+  add = DroskSmartPtr<AddTransform>(new AddTransform(1, 128));
+  add->connect(0, DroskSmartPtr<ImaTransform>(source.get()), 0);
+  sink = DroskSmartPtr<RawFileSink>(new RawFileSink(there));
+  sink->connect(0, DroskSmartPtr<ImaTransform>(add.get()), 0);
+  sink->afterWrite = [&] { EXPECT_EQ(readAll(there), original) << "the target is read while the new file is written"; };
+  sink->render(DroskSmartPtr<ImaDataDesc>(), ContextPtr(new ImaRenderContext()));
+  ASSERT_EQ(sink->namesSeen.size(), 1u);
+  EXPECT_NE(sink->namesSeen[0], there);
+  EXPECT_EQ(fs::path(sink->namesSeen[0]).parent_path(), script);
+  EXPECT_EQ(readAll(there), plusOne());
+  std::vector<std::string> inScript;
+  for (const auto &entry : fs::directory_iterator(script)) inScript.push_back(entry.path().filename().string());
+  EXPECT_EQ(inScript, std::vector<std::string>{"image.raw"});
+  EXPECT_EQ(utf8Name(*sink), there);
   EXPECT_EQ(source->closes, 1);
 }
 
