@@ -12,9 +12,6 @@
 namespace korvel {
 namespace {
 
-constexpr bool kFixedGamma = false;
-constexpr double kGammaLimit = 2.0;
-
 // p × 257 + 0.5 truncated and limited to 0..65535 (NaN gives 0).
 std::uint16_t plane_to_u16(float p) {
   const float v = std::trunc(p * 257.0f + 0.5f);
@@ -37,8 +34,19 @@ std::size_t width_of(std::span<const WorkingRow> rows) { return rows.empty() ? 0
 // The analysis of integer planes as the conversion makes it; with
 // `noise_filter_first` the mean level is measured after the integer noise
 // filter, as the converter does, otherwise straight after the analysis.
+//
+// The levels and the gamma are held where the scene balance left the frame
+// (gains 1, no offsets, no tone curve, gamma 1): only the noise is measured.
+// Stretched to its own histogram and given a gamma from its own edges, every
+// frame was pulled toward one middle whatever its scene: a high-key frame
+// (no deep tones, its edges in the light ones) printed its 18 % grey at
+// .27-.34, more than a stop dark, a low-key one near .6, and two frames of
+// one scene cropped apart were levelled apart; each channel stretched to its
+// own extremes also took a coloured area's weak channel for the frame's
+// black and gave its greys a cast.
 EbpAnalysis analyse_planes(EbpIntPlanes &planes, bool noise_filter_first) {
-  EbpAnalysis analysis = ebp_analyse(planes, kFixedGamma, kGammaLimit);
+  EbpAnalysis analysis;
+  analysis.noise = static_cast<double>(ebp_noise_level(planes));
   if (noise_filter_first) ebp_int_noise_filter(planes);
   analysis.mean_level = ebp_frame_mean_level(planes);
   return analysis;

@@ -1,7 +1,9 @@
 // The Quorix 2.4 scan-data conversion: a balanced frame becomes its finished
 // 16-bit picture in a fixed way. Every pixel goes through the engine's colour
-// table, the EBP step measures the result and renders levels, gamma and noise
-// filter on it, and the user's contrast is applied last as a tone curve.
+// table, the EBP step measures the result's noise and renders its noise
+// filter and dark cleanup on it, with its levels and gamma held where the
+// scene balance put the frame, and the user's contrast is applied last as a
+// tone curve.
 #pragma once
 
 #include <cstdint>

@@ -1,27 +1,32 @@
 // How the built-in tables are made.
 //
-// 16-bit table: every input channel is read as a density fraction d = node / 64.
-// The colour separation of the film rendering is modelled in that density
-// domain: each channel's argument moves away from the node's mean density,
-// a_c = d_c + s(ρ) · (d_c − mean(d)), where ρ is the node's largest departure
-// |d_c − mean(d)| and s(ρ) = kQuorix24Separation · ρ / (ρ + kQuorix24SeparationKnee).
-// The separation grows with the distance from grey: strongly coloured nodes
-// are pushed apart as the engine's table pushes them, while a near-grey
-// pixel's departure (a patch's grain, a balance's small miss) is amplified
-// little, or two frames of one scene would part by three times what their
-// own pixels differ. The knee lies beyond the moderate colours of a scene
-// (skin, foliage, a blue sky lie some 0.03 to 0.05 from grey, a saturated
-// red patch some 0.1): with half the strength at 0.05, skin printed with
-// its red and blue twice as far apart as in the scene, and the grain of
-// its blue parted two frames of one scene by twice what their own pixels
-// differ. Each output channel is then a monotone cubic tone curve
-// (Fritsch–Carlson) of a_c through the engine's known neutral nodes
-// (densities 0, 1/4, 3/8, 1/2, 5/8, 3/4, 1),
-// extended below density 0 along its first slope (so strongly coloured nodes
-// clip to 0 in their weaker channels) and held flat above 1. The result is
-// rounded to 16 bits. The separation was chosen, for its knee, so that 182,459
-// of the 274,625 nodes hold 0 in at least one channel, as the engine's own
-// table does. Finally the known nodes are written with their exact values.
+// 16-bit table: every input channel is read as a density fraction d = node / 64
+// (working value / 4095). Each output channel has a monotone cubic tone curve
+// (Fritsch–Carlson) through the engine's known neutral nodes (densities 0,
+// 1/4, 3/8, 1/2, 5/8, 3/4, 1), extended below density 0 along its first slope
+// and held flat above 1; a grey node prints through it.
+//
+// A coloured node is printed from its strongest channel: every channel takes
+// the tone of its curve at the node's largest density, and the others are set
+// below it in linear light by the ratio 10^(kQuorix24Model.colour_decades ·
+// (d_c − d_max)). So a colour's channels keep the ratios the negative gave
+// them, whatever the tone curve's slope where the colour lies: the curves are
+// steeper than the scene (a 3 % grey two stops darker than a plain
+// inversion prints it), and read channel by channel they multiplied every
+// colour's log ratios by that steepness and more, printing colours at twice
+// the scene's chroma. Printing from the strongest channel rather than from
+// the node's mean density keeps a bright channel off the curve's toe, where
+// a balance's small miss between two frames of one scene would move it most.
+// colour_decades was tuned with korvel-positives-check on the tuning rolls of
+// the synthetic scene set (assets/korvel/oem/quorix24/README.md).
+//
+// Far from grey, where no scene's colour lies (a largest departure from the
+// node's weighted mean density beyond far_start), the departures are pushed
+// apart by 1 + far_separation · (ρ − far_start), so that the weaker channels
+// of strong colours clip to 0: with far_separation as chosen, 182,459 of the
+// 274,625 nodes hold 0 in at least one channel, as the engine's own table
+// does. The result is rounded to 16 bits and the known nodes are written with
+// their exact values.
 //
 // 8-bit table: the 16-bit values over 257, rounded; then 8 % of all entries
 // (chosen by a fixed hash among those from 4 to 251, so no clipped or
@@ -37,8 +42,7 @@
 
 namespace korvel {
 
-const double kQuorix24Separation = 2.775015;
-const double kQuorix24SeparationKnee = 0.19;
+const Quorix24Model kQuorix24Model{4.5, 0.2, 78.89373779296875};
 
 namespace {
 
@@ -91,6 +95,10 @@ class ToneCurve {
   std::array<double, kKnots> y_;
   std::array<double, kKnots> slope_{};
 };
+
+// The sRGB transfer functions in double precision.
+double linear_of(double e) { return e <= 0.04045 ? e / 12.92 : std::pow((e + 0.055) / 1.055, 2.4); }
+double encoded_of(double y) { return y <= 0.0031308 ? 12.92 * y : 1.055 * std::pow(y, 1.0 / 2.4) - 0.055; }
 
 std::uint64_t mix(std::uint64_t x) {
   x += 0x9E3779B97F4A7C15ull;
@@ -161,7 +169,7 @@ const std::vector<Quorix24KnownNode> &quorix24_known_nodes() {
   return nodes;
 }
 
-Quorix24Source quorix24_model_source(double separation, double knee) {
+Quorix24Source quorix24_model_source(const Quorix24Model &model) {
   const std::size_t nodes = static_cast<std::size_t>(kQuorix24Grid) * kQuorix24Grid * kQuorix24Grid;
   Quorix24Source s;
   s.grid = kQuorix24Grid;
@@ -176,9 +184,12 @@ Quorix24Source quorix24_model_source(double separation, double knee) {
         const std::size_t i = node_index(r, g, b);
         double departure = 0.0;
         for (std::size_t ch = 0; ch < 3; ++ch) departure = std::max(departure, std::abs(d[ch] - mean));
-        const double graded = knee > 0.0 ? separation * departure / (departure + knee) : separation;
+        const double push = 1.0 + model.far_separation * std::max(departure - model.far_start, 0.0);
+        const double strongest = std::max({d[0], d[1], d[2]});
         for (std::size_t ch = 0; ch < 3; ++ch) {
-          const double v = curves[ch](d[ch] + graded * (d[ch] - mean));
+          const double tone = std::clamp(curves[ch](strongest), 0.0, 65535.0) / 65535.0;
+          const double light = linear_of(tone) * std::pow(10.0, model.colour_decades * push * (d[ch] - strongest));
+          const double v = 65535.0 * encoded_of(light);
           s.u16[3 * i + ch] = static_cast<std::uint16_t>(std::floor(std::clamp(v, 0.0, 65535.0) + 0.5));
         }
       }
@@ -189,8 +200,6 @@ Quorix24Source quorix24_model_source(double separation, double knee) {
   return s;
 }
 
-Quorix24Source quorix24_builtin_source() {
-  return quorix24_model_source(kQuorix24Separation, kQuorix24SeparationKnee);
-}
+Quorix24Source quorix24_builtin_source() { return quorix24_model_source(kQuorix24Model); }
 
 }  // namespace korvel

@@ -39,12 +39,21 @@ const std::vector<Quorix24KnownNode> &quorix24_known_nodes();
 // from them is cached by quorix24_lut()).
 Quorix24Source quorix24_builtin_source();
 
-// The generator with its colour separation exposed, for tuning and tests: the
-// separation far from grey and the departure from grey at which it reaches
-// half of that (0: the same separation everywhere). The built-in tables use
-// kQuorix24Separation and kQuorix24SeparationKnee.
-Quorix24Source quorix24_model_source(double separation, double knee);
-extern const double kQuorix24Separation;
-extern const double kQuorix24SeparationKnee;
+// The generator's colour rendering, exposed for tuning and tests. A node
+// takes its tone from the neutral curves at its strongest channel's density
+// and sets its other channels below that in linear light by `colour_decades`
+// decades per unit of their departure from it (densities as fractions of
+// 4095 working units). Far from grey, where no scene's colour lies (a
+// largest departure from the node's mean density beyond `far_start`), the
+// departures are pushed further apart, by `far_separation` per unit beyond
+// it, so that the weaker channels of strong colours clip as the engine's
+// table clips them. The built-in tables use kQuorix24Model.
+struct Quorix24Model {
+  double colour_decades = 0.0;
+  double far_start = 0.0;
+  double far_separation = 0.0;
+};
+Quorix24Source quorix24_model_source(const Quorix24Model &model);
+extern const Quorix24Model kQuorix24Model;
 
 }  // namespace korvel

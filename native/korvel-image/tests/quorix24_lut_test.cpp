@@ -76,44 +76,71 @@ TEST(Quorix24Tables, BuiltInTablesHaveTheEnginesShape) {
   EXPECT_LT(share, 0.085);
 }
 
+// Linear light of a float-plane output (0..255, sRGB-encoded).
+double linear_output(float plane_value) {
+  return static_cast<double>(quorix24_srgb_decode(plane_value / 255.0f));
+}
+
+TEST(Quorix24Tables, AColoursRatiosDoNotFollowTheToneCurvesSteepness) {
+  // A warm colour (red 120 working units above its grey, blue 110 below) in
+  // the toe, in the middle and on the shoulder of the tones. The neutral
+  // curves are far steeper than the scene in the toe, and read channel by
+  // channel they parted such a colour's red and blue as far as they part two
+  // greys 230 units apart: in the toe three times as far as on the shoulder,
+  // and colours printed at twice the scene's chroma. The table keeps the
+  // ratio the colour's own departure gives, wherever the colour lies.
+  const Quorix24Lut lut = build_quorix24_lut(quorix24_builtin_source());
+  const auto out = [&](float r, float g, float b) { return convert_pixel(lut, r, g, b).floats; };
+  const auto red_over_blue = [](const std::optional<EbpFloatPlanes> &p) {
+    return std::log10(linear_output(p->planes[0][0]) / linear_output(p->planes[2][0]));
+  };
+  const double kept = kQuorix24Model.colour_decades * 230.0 / 4095.0;
+  struct Case {
+    float grey;
+    double curves_beyond;  // how many times `kept` the curves part the two greys, at least
+  };
+  for (const Case c : {Case{1150.0f, 3.0}, Case{1500.0f, 1.8}, Case{1750.0f, 1.5}}) {
+    // Less the neutral curves' own lean at the colour's strongest channel.
+    const double lean = red_over_blue(out(c.grey + 120.0f, c.grey + 120.0f, c.grey + 120.0f));
+    EXPECT_NEAR(red_over_blue(out(c.grey + 120.0f, c.grey - 16.0f, c.grey - 110.0f)) - lean, kept, 0.03 * kept)
+        << c.grey;
+    const auto upper = out(c.grey + 120.0f, c.grey + 120.0f, c.grey + 120.0f);
+    const auto lower = out(c.grey - 110.0f, c.grey - 110.0f, c.grey - 110.0f);
+    const double curves = std::log10(linear_output(upper->planes[0][0]) / linear_output(lower->planes[2][0]));
+    EXPECT_GT(curves, c.curves_beyond * kept) << c.grey;
+  }
+}
+
+TEST(Quorix24Tables, AColourPrintsItsStrongestChannelAsItsGrey) {
+  // A colour's brightest channel takes the tone a grey of that density
+  // prints with, so a saturated red is as light in red as the grey its red
+  // matches, and its weaker channels lie below it by their ratios.
+  const Quorix24Lut lut = build_quorix24_lut(quorix24_builtin_source());
+  const double green_ratio = std::pow(10.0, -kQuorix24Model.colour_decades * 350.0 / 4095.0);
+  for (const float level : {1400.0f, 1600.0f, 1800.0f}) {
+    const Quorix24Planes red = convert_pixel(lut, level, level - 350.0f, level - 330.0f);
+    const Quorix24Planes grey = convert_pixel(lut, level, level, level);
+    EXPECT_NEAR(red.floats->planes[0][0], grey.floats->planes[0][0], 0.5f) << level;
+    EXPECT_NEAR(linear_output(red.floats->planes[1][0]) / linear_output(grey.floats->planes[1][0]), green_ratio,
+                0.03 * green_ratio)
+        << level;
+  }
+}
+
 TEST(Quorix24Tables, NearGreyADepartureIsAmplifiedLittle) {
   // A light grey's blue raised by 8 working units (what a patch's grain
   // moves its mean by from frame to frame) against all three raised alike.
-  // With one separation everywhere (strong enough for the engine's share of
-  // clipped nodes) the blue moves twice as far, and two frames of one scene
-  // part by three times what their own pixels differ; the built-in tables
-  // keep that strength for strongly coloured nodes (their share of clipped
-  // nodes is checked above) and amplify a near-grey departure by a tenth.
+  // Amplified twice as much, two frames of one scene parted by three times
+  // what their own pixels differ.
   const auto blue_step = [](const Quorix24Lut &lut, bool alike) {
     const float grey = 1846.0f, step = 8.0f;
     const float before = convert_pixel(lut, grey, grey, grey).floats->planes[2][0];
     const float raised = alike ? grey + step : grey;
     return convert_pixel(lut, raised, raised, grey + step).floats->planes[2][0] - before;
   };
-  const Quorix24Lut graded = build_quorix24_lut(quorix24_builtin_source());
-  const Quorix24Lut uniform = build_quorix24_lut(quorix24_model_source(1.546828, 0.0));
-  ASSERT_GT(blue_step(graded, true), 0.0f);
-  EXPECT_LT(blue_step(graded, false) / blue_step(graded, true), 1.4f);
-  EXPECT_GT(blue_step(uniform, false) / blue_step(uniform, true), 1.8f);
-}
-
-TEST(Quorix24Tables, ASkinToneIsSeparatedLittleBeyondTheToneCurves) {
-  // A skin tone at an 18 % grey's level: red some two thirds of a stop
-  // above it and blue as far below (185 working units a stop). Through the
-  // neutral tone curves alone (no separation) its red and blue part as the
-  // film's contrast parts them. With half the separation's strength at a
-  // departure of 0.05 they parted 1.76 times as far and skin printed
-  // twice as saturated as the scene; the built-in tables keep the
-  // strength for strong colours and part a skin tone about 1.4 times.
-  const auto red_less_blue = [](const Quorix24Lut &lut) {
-    const float grey = 1524.0f;
-    const Quorix24Planes p = convert_pixel(lut, grey + 120.0f, grey - 16.0f, grey - 110.0f);
-    return p.floats->planes[0][0] - p.floats->planes[2][0];
-  };
-  const float curves = red_less_blue(build_quorix24_lut(quorix24_model_source(0.0, 0.0)));
-  ASSERT_GT(curves, 0.0f);
-  EXPECT_LT(red_less_blue(build_quorix24_lut(quorix24_builtin_source())) / curves, 1.5f);
-  EXPECT_GT(red_less_blue(build_quorix24_lut(quorix24_model_source(1.877226, 0.05))) / curves, 1.7f);
+  const Quorix24Lut lut = build_quorix24_lut(quorix24_builtin_source());
+  ASSERT_GT(blue_step(lut, true), 0.0f);
+  EXPECT_LT(blue_step(lut, false) / blue_step(lut, true), 1.4f);
 }
 
 TEST(Quorix24Lut, SharedTableIsBuiltOnceForAllThreads) {

@@ -115,10 +115,9 @@ TEST(Quorix24Convert, ConvertIsConvertWithItsOwnAnalysis) {
   const std::vector<WorkingRow> rows = frame_rows(48, 36, 1);
   EbpAnalysis analysis = quorix24_analyse(rows, std::nullopt);
   Quorix24Planes planes = lut_rows_to_planes(rows, std::nullopt, true, false);
-  const EbpAnalysis again = ebp_analyse(*planes.ints, false, 2.0);
+  EXPECT_EQ(static_cast<double>(ebp_noise_level(*planes.ints)), analysis.noise);
+  EXPECT_GT(analysis.noise, 0.0);
   ebp_int_noise_filter(*planes.ints);
-  EXPECT_EQ(again.gamma, analysis.gamma);
-  EXPECT_EQ(again.noise, analysis.noise);
   EXPECT_NE(ebp_frame_mean_level(*planes.ints), analysis.mean_level);
   analysis.mean_level = ebp_frame_mean_level(*planes.ints);
   for (bool noise_filter : {true, false}) {
@@ -131,8 +130,67 @@ TEST(Quorix24Convert, ConvertIsConvertWithItsOwnAnalysis) {
   EXPECT_NE(samples_of(quorix24_convert(rows, true)), samples_of(quorix24_convert(rows, false)));
 }
 
+// A frame of a grey at the table's 18 % node (working 1536) on a ground
+// from `low` to `high` across it, striped every ten pixels so that the
+// ground's edges lie in its own tones, with a little grain.
+std::vector<WorkingRow> grey_on_ground(float low, float high) {
+  constexpr std::size_t width = 160, height = 100;
+  std::mt19937 rng(7);
+  std::normal_distribution<float> grain(0.0f, 6.0f);
+  std::vector<WorkingRow> rows(height, WorkingRow(3 * width));
+  for (std::size_t y = 0; y < height; ++y)
+    for (std::size_t x = 0; x < width; ++x) {
+      const bool patch = x >= 60 && x < 100 && y >= 30 && y < 70;
+      const float ground = low + (high - low) * static_cast<float>(x) / static_cast<float>(width) +
+                           (x / 10 % 2 == 0 ? 60.0f : -60.0f);
+      for (std::size_t ch = 0; ch < 3; ++ch)
+        rows[y][3 * x + ch] = std::clamp((patch ? 1536.0f : ground) + grain(rng), 0.0f, 4095.0f);
+    }
+  return rows;
+}
+
+// The mean green of the grey patch's middle, 0..1.
+double patch_level(const Image16 &image) {
+  double sum = 0.0;
+  std::size_t n = 0;
+  for (std::size_t y = 40; y < 60; ++y)
+    for (std::size_t x = 70; x < 90; ++x, ++n) sum += image.at(y, x, 1);
+  return sum / static_cast<double>(n) / 65535.0;
+}
+
+TEST(Quorix24Convert, AFramesGreyPrintsWhereTheBalanceLeftItWhateverItsKey) {
+  // The scene balance puts each frame's 18 % grey on the table's grey; a
+  // high-key frame has no deep tones and its edges lie in its light ones.
+  // Stretched to its own histogram and given a gamma from its edges, it
+  // printed that grey far darker than a normal frame did (more than a stop
+  // on the scene set); the conversion now prints both alike.
+  const std::vector<WorkingRow> normal = grey_on_ground(900.0f, 2300.0f);
+  const std::vector<WorkingRow> high_key = grey_on_ground(1850.0f, 2300.0f);
+  const double normal_level = patch_level(quorix24_convert(normal, true));
+  const double high_key_level = patch_level(quorix24_convert(high_key, true));
+  EXPECT_NEAR(normal_level, 0.45, 0.03);
+  EXPECT_NEAR(high_key_level, normal_level, 0.01);
+  for (const auto *rows : {&normal, &high_key}) {
+    const EbpAnalysis a = quorix24_analyse(*rows, std::nullopt);
+    EXPECT_EQ(a.curve_applied, 0u);
+    EXPECT_EQ(a.gamma, 1.0);
+    EXPECT_EQ(a.contrast_gain, 1.0);
+    for (std::size_t ch = 0; ch < 3; ++ch) {
+      EXPECT_EQ(a.gain(ch), 1.0);
+      EXPECT_EQ(a.offset(ch), 0);
+    }
+  }
+  // The frame's own levels and gamma estimate, as the EBP step makes them,
+  // take the high-key frame's grey down by more than a stop's worth.
+  Quorix24Planes planes = lut_rows_to_planes(high_key, std::nullopt, true, false);
+  EbpAnalysis stretched = ebp_analyse(*planes.ints, false, 2.0);
+  ebp_int_noise_filter(*planes.ints);
+  stretched.mean_level = ebp_frame_mean_level(*planes.ints);
+  EXPECT_LT(patch_level(quorix24_convert_with(high_key, stretched, true)), normal_level - 0.1);
+}
+
 TEST(Quorix24Convert, SmoothedColourIsConvertedWithTheRowsOwnAnalysis) {
-  // Levels and gamma come from the frame as it is; only the colours the
+  // The noise is measured on the frame as it is; only the colours the
   // conversion prints are the smoothed ones.
   const std::vector<WorkingRow> rows = frame_rows(48, 36, 4);
   WorkingRows smoothed = rows;
@@ -156,8 +214,7 @@ TEST(Quorix24Convert, AnalyseAppliesTheOffset) {
   const EbpAnalysis a = quorix24_analyse(rows, offset);
   const EbpAnalysis b = quorix24_analyse(shifted, std::nullopt);
   EXPECT_EQ(a.mean_level, b.mean_level);
-  EXPECT_EQ(a.gamma, b.gamma);
-  EXPECT_EQ(a.black_g, b.black_g);
+  EXPECT_EQ(a.noise, b.noise);
   EXPECT_NE(a.mean_level, quorix24_analyse(rows, std::nullopt).mean_level);
 }
 

@@ -206,14 +206,12 @@ TEST_F(Quorix24EngineTest, FrameAnalysisRowsDoNotDependOnTheEditAndOffsetsEnterO
   // edit's offsets.
   const auto analysis = engine.frame_offsets(*rows_first, first);
   const EbpAnalysis once = quorix24_analyse(*rows_first, edit_offsets(first));
-  EXPECT_EQ(analysis->ebp.gain_r, once.gain_r);
-  EXPECT_EQ(analysis->ebp.gain_b, once.gain_b);
-  EXPECT_EQ(analysis->ebp.dark16, once.dark16);
-  EXPECT_EQ(analysis->ebp.light16, once.light16);
+  EXPECT_EQ(analysis->ebp.mean_level, once.mean_level);
+  EXPECT_EQ(analysis->ebp.noise, once.noise);
   const auto plain = engine.frame_offsets(*rows_first, std::nullopt);
   const EbpAnalysis none = quorix24_analyse(*rows_first, std::nullopt);
-  EXPECT_EQ(plain->ebp.gain_r, none.gain_r);
-  EXPECT_NE(analysis->ebp.gain_r, plain->ebp.gain_r) << "a red offset must move the red gain";
+  EXPECT_EQ(plain->ebp.mean_level, none.mean_level);
+  EXPECT_NE(analysis->ebp.mean_level, plain->ebp.mean_level) << "a red offset must move the mean level";
 }
 
 // Without its scene balance the engine takes the frame's fallback balance,
