@@ -5,7 +5,8 @@
 // line, headers, body), then closes. So a short body, a server that closes
 // early or a redirect loop is made by what it sends, not by timing. A path
 // the table lacks gets a 404; the answer kSilent sends nothing and holds
-// the connection until the client gives up. It stops by itself when its
+// the connection until the client gives up, kHeadersThenSilent does the
+// same after the headers of a 10-byte body. It stops by itself when its
 // connections are served, and at the latest when it is destroyed.
 #pragma once
 
@@ -27,6 +28,7 @@ namespace korvel::testing {
 class LoopbackHttpServer {
  public:
   static constexpr const char *kSilent = "\x01silent";
+  static constexpr const char *kHeadersThenSilent = "\x01headers";
 
   // "HTTP/1.1 <status>" with the body and its length.
   static std::string answer(const std::string &status, const std::string &body, const std::string &headers = "") {
@@ -102,8 +104,12 @@ class LoopbackHttpServer {
     const std::string path = start == 0 || end == std::string::npos ? std::string() : request.substr(start, end - start);
     const auto found = answers_.find(path);
     const std::string reply = found == answers_.end() ? answer("404 Not Found", "not here") : found->second;
-    if (reply == kSilent) {
-      // Nothing is sent; the client's time-out ends the connection.
+    if (reply == kSilent || reply == kHeadersThenSilent) {
+      if (reply == kHeadersThenSilent) {
+        const std::string headers = "HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\n";
+        if (send(client, headers.data(), headers.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(headers.size())) return;
+      }
+      // Nothing (more) is sent; the client's time-out ends the connection.
       while (readable(client) && recv(client, buffer, sizeof buffer, 0) > 0) {
       }
       return;

@@ -116,6 +116,7 @@ std::uint32_t internetFetch(const std::string &text, const std::string &agent, s
   curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT, static_cast<long>(limits.timeoutSeconds));
   curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, 1L);
   curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, static_cast<long>(limits.timeoutSeconds));
+  curl_easy_setopt(e, CURLOPT_TIMEOUT, static_cast<long>(limits.totalSeconds));
   curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.mostBytes));
   // The bytes as the server sends them: no content decoding.
   curl_easy_setopt(e, CURLOPT_HTTP_CONTENT_DECODING, 0L);

@@ -21,6 +21,7 @@ InternetLimits internetLimits() {
   using internet_limits::setting;
   InternetLimits limits;
   limits.timeoutSeconds = setting("KORVEL_NETWORK_TIMEOUT", 1, 3600, limits.timeoutSeconds);
+  limits.totalSeconds = setting("KORVEL_NETWORK_TOTAL_TIMEOUT", 1, 86400, limits.totalSeconds);
   limits.mostBytes = setting("KORVEL_NETWORK_MAX_BYTES", 1, 0x7FFFFFFF, limits.mostBytes);
   return limits;
 }

@@ -11,6 +11,7 @@
 #include "ImaGuestSession.h"
 #include "KorvelIMAuEntries.h"
 #include "loopback_http_server.h"
+#include "temp_dir.h"
 
 namespace drosk_stream_guest_test {
 
@@ -48,7 +49,8 @@ TEST(DroskStreamGuest, NetworkStreamsAnswerAsTheHostBuild) {
                              {"/short", "HTTP/1.1 200 OK\r\nContent-Length: 20\r\nConnection: close\r\n\r\n0123"},
                              {"/nothing", ""},
                              {"/loop", LoopbackHttpServer::redirect("/loop")},
-                             {"/to-ftp", LoopbackHttpServer::redirect("ftp://127.0.0.1/x")}},
+                             {"/to-ftp", LoopbackHttpServer::redirect("ftp://127.0.0.1/x")},
+                             {"/silent", LoopbackHttpServer::kSilent}},
                             256);
   const std::string moves = "read 4;tell;length;position 8;read 5;read 5;position 11;seek -3 2;read 16;"
                             "seek -4 1;read 2;seek 0 3;seek 1 2;seek 4294967298 0;read 3;length;write 2";
@@ -72,6 +74,16 @@ TEST(DroskStreamGuest, NetworkStreamsAnswerAsTheHostBuild) {
     const std::string specifier = server.url(s.path);
     const std::string host = hostTranscript(specifier, s);
     EXPECT_EQ(guestTranscript(guest, specifier, s), host) << s.path << " " << s.operations;
+  }
+
+  // A server that answers nothing holds neither build past the time-out.
+  {
+    korvel::testing::ScopedEnv timeout("KORVEL_NETWORK_TIMEOUT", "1");
+    const Script silent = {"/silent", "rb", false, "read 1"};
+    const std::string host = hostTranscript(server.url(silent.path), silent);
+    EXPECT_EQ(host, "open: null error 22 Unable to open, " + server.url(silent.path) +
+                        " (system error code=12002, System Error 12002 occurred: )\n");
+    EXPECT_EQ(guestTranscript(guest, server.url(silent.path), silent), host);
   }
 
   // What both agree on is the stream's behaviour, not an empty answer.

@@ -8,6 +8,7 @@
 
 #include "DroskPlatform.h"
 #include "KorvelInternet.h"
+#include "internetLimits.h"
 #include "loopback_http_server.h"
 #include "temp_dir.h"
 
@@ -130,7 +131,8 @@ TEST_F(KorvelInternetTest, LimitsEndTheFetch) {
   LoopbackHttpServer server({{"/ok", LoopbackHttpServer::ok("0123456789")},
                              {"/chunked", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\nConnection: close\r\n\r\n"
                                           "6\r\nabcdef\r\n6\r\nghijkl\r\n0\r\n\r\n"},
-                             {"/silent", LoopbackHttpServer::kSilent}},
+                             {"/silent", LoopbackHttpServer::kSilent},
+                             {"/headers-only", LoopbackHttpServer::kHeadersThenSilent}},
                             8);
   std::uint32_t error = 0;
   {
@@ -146,9 +148,46 @@ TEST_F(KorvelInternetTest, LimitsEndTheFetch) {
     EXPECT_NE(handle, 0u);
     InternetCloseHandle(handle);
   }
-  ScopedEnv timeout("KORVEL_NETWORK_TIMEOUT", "1");
-  EXPECT_EQ(open(server.url("/silent"), error), 0u);
-  EXPECT_EQ(error, kInternetErrorTimeout);
+  // The silent stretch's bound, and the whole fetch's when that is the
+  // shorter: the answer's headers come, its body never does.
+  for (const auto &[variable, path] : {std::pair{"KORVEL_NETWORK_TIMEOUT", "/silent"},
+                                       std::pair{"KORVEL_NETWORK_TOTAL_TIMEOUT", "/headers-only"}}) {
+    ScopedEnv timeout(variable, "1");
+    EXPECT_EQ(open(server.url(path), error), 0u) << variable;
+    EXPECT_EQ(error, kInternetErrorTimeout) << variable;
+  }
+}
+
+// The settings: plain decimal numbers in range, anything else the default.
+TEST(KorvelInternetLimits, SettingsOrTheirDefaults) {
+  struct Case {
+    const char *value;
+    std::int64_t timeout, total, most;  // what the value gives each setting
+  };
+  const Case cases[] = {
+      {nullptr, 60, 1800, 256 << 20},
+      {"", 60, 1800, 256 << 20},
+      {"5", 5, 5, 5},
+      {"3600", 3600, 3600, 3600},
+      {"3601", 60, 3601, 3601},
+      {"86401", 60, 1800, 86401},
+      {"2147483647", 60, 1800, 2147483647},
+      {"2147483648", 60, 1800, 256 << 20},
+      {"0", 60, 1800, 256 << 20},
+      {"-5", 60, 1800, 256 << 20},
+      {"5s", 60, 1800, 256 << 20},
+      {" 5", 60, 1800, 256 << 20},
+      {"99999999999999999999", 60, 1800, 256 << 20},
+  };
+  for (const Case &c : cases) {
+    const std::string what = c.value == nullptr ? "unset" : c.value;
+    ScopedEnv timeout("KORVEL_NETWORK_TIMEOUT", c.value), total("KORVEL_NETWORK_TOTAL_TIMEOUT", c.value),
+        most("KORVEL_NETWORK_MAX_BYTES", c.value);
+    const InternetLimits limits = internetLimits();
+    EXPECT_EQ(limits.timeoutSeconds, c.timeout) << what;
+    EXPECT_EQ(limits.totalSeconds, c.total) << what;
+    EXPECT_EQ(limits.mostBytes, c.most) << what;
+  }
 }
 
 TEST_F(KorvelInternetTest, PositionsMoveWithinTheBody) {
