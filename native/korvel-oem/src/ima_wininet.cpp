@@ -59,6 +59,15 @@ ImportAnswer answer_read(EmuSession &session) {
   if (read.host() == nullptr || buffer == 0 || count == 0) {
     ok = InternetReadFile(request, nullptr, buffer == 0 ? count : 0, read.host());
   } else {
+    // Guest memory that cannot take the bytes due is refused before any is
+    // read, so the position stays where it was.
+    std::uint32_t available = 0;
+    if (InternetQueryDataAvailable(request, &available, 0, 0) != 0 &&
+        !emu_range_mapped(session, buffer, std::min(count, available))) {
+      *read.host() = 0;
+      read.put_back();
+      return windows_failure(session, kInternetErrorInvalidOperation);
+    }
     done = copy_in(session, buffer, count, [&](std::uint8_t *bytes, std::size_t n) -> std::size_t {
       std::uint32_t got = 0;
       if (ok != 0) ok = InternetReadFile(request, bytes, static_cast<std::uint32_t>(n), &got);

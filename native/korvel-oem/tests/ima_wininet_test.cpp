@@ -51,9 +51,15 @@ TEST_F(GuestInternet, OnlyTheSessionsOwnHandlesReachTheHost) {
   EXPECT_EQ(call("InternetSetFilePointer", {resource, 0xFFFFFFFEu, high, kInternetFromEnd, 0}), 4u);
   EXPECT_EQ(call("InternetSetFilePointer", {resource, 7, 0, kInternetFromStart, 0}), kInternetInvalidPosition);
   EXPECT_EQ(last_error(), kInternetErrorInvalidOperation);
-  // Without a cell for the count, nothing is read.
+  // Without a cell for the count, or into memory the guest does not have,
+  // nothing is read.
   EXPECT_EQ(call("InternetReadFile", {resource, buffer, 4, 0}), 0u);
   EXPECT_EQ(last_error(), kInternetErrorInvalidOperation);
+  EXPECT_EQ(call("InternetReadFile", {resource, 0x10, 2, read}), 0u);
+  EXPECT_EQ(last_error(), kInternetErrorInvalidOperation);
+  EXPECT_EQ(word(read), 0u);
+  EXPECT_EQ(call("InternetReadFile", {resource, buffer, 4, read}), 1u);
+  EXPECT_EQ(bytes(buffer, word(read)), (std::vector<std::uint8_t>{'e', 'f'}));
 
   // The host's own handles name nothing in the guest, and stay open.
   EXPECT_EQ(call("InternetReadFile", {host_resource, buffer, 4, read}), 0u);

@@ -5,6 +5,8 @@
 
 #include <memory>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "DroskStreamFactory.h"
 #include "DroskTextConversion.h"
@@ -27,6 +29,13 @@ std::string systemDetail(std::uint32_t code) {
          (code == 0 ? ", )" : ", System Error " + std::to_string(code) + " occurred: )");
 }
 
+// 256 KiB in which every 4-byte word differs from its neighbours.
+std::string pattern() {
+  std::string bytes(1 << 18, 0);
+  for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>((i >> 2) * 31 + (i & 3));
+  return bytes;
+}
+
 class DroskWinInetStreamTest : public ::testing::Test {
  protected:
   DroskWinInetStreamTest()
@@ -36,7 +45,8 @@ class DroskWinInetStreamTest : public ::testing::Test {
                  {"/short", "HTTP/1.1 200 OK\r\nContent-Length: 20\r\nConnection: close\r\n\r\n0123456789"},
                  {"/nothing", ""},
                  {"/loop", LoopbackHttpServer::redirect("/loop")},
-                 {"/to-file", LoopbackHttpServer::redirect("file:///etc/passwd")}},
+                 {"/to-file", LoopbackHttpServer::redirect("file:///etc/passwd")},
+                 {"/pattern", LoopbackHttpServer::ok(pattern())}},
                 64) {}
 
   std::unique_ptr<DroskStream> open(const std::string &specifier, const std::string &mode, bool window = false) {
@@ -190,6 +200,32 @@ TEST_F(DroskWinInetStreamTest, WindowsReadTheirRanges) {
   EXPECT_EQ(beyond->error().getCode(), 20u);
   EXPECT_EQ(middle->createProxy(2, 3), nullptr);
   EXPECT_EQ(middle->error().getCode(), 27u);
+}
+
+// Windows onto one stream, read from several threads at once, each read
+// its own range whole: every positioned read holds the stream's lock.
+TEST_F(DroskWinInetStreamTest, WindowsReadFromSeveralThreads) {
+  auto stream = open(server_.url("/pattern"), "rb");
+  ASSERT_NE(stream, nullptr);
+  const std::string body = pattern();
+  constexpr int kThreads = 4;
+  constexpr std::int64_t kRange = (1 << 18) / kThreads;
+  std::vector<std::unique_ptr<DroskStream>> windows;
+  for (int t = 0; t < kThreads; ++t) windows.emplace_back(stream->createProxy(t * kRange, kRange));
+  std::vector<std::string> read(kThreads);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t)
+    threads.emplace_back([&, t] {
+      char piece[1000];
+      void *where = nullptr;
+      for (std::int64_t got; (got = windows[t]->read(piece, sizeof piece, &where)) > 0;)
+        read[t].append(piece, static_cast<std::size_t>(got));
+    });
+  for (std::thread &thread : threads) thread.join();
+  for (int t = 0; t < kThreads; ++t) {
+    EXPECT_EQ(read[t].size(), static_cast<std::size_t>(kRange)) << t;
+    EXPECT_TRUE(read[t] == body.substr(t * kRange, kRange)) << t;
+  }
 }
 
 }  // namespace drosk_wininet_stream_test
