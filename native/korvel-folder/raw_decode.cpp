@@ -167,8 +167,12 @@ void take_dng_layout(const std::filesystem::path &path, UnpackedRaw::State &stat
   if (raw.is_fuji_rotated())
     throw Failure(state.where + ": the colour filter array is not a rectangular mosaic (CFA layout 2)");
   const auto &sizes = raw.imgdata.sizes;
-  const std::optional<RawLayout> layout = RawLayout::read(path, state.where, sizes.raw_width, sizes.raw_height);
+  const std::optional<RawLayout> layout = RawLayout::read(path, state.where);
   if (!layout) return;
+  // The decoder widens its raw image to the active area: one larger than
+  // the image reads rows of the wrong length.
+  if (layout->width != sizes.raw_width || layout->height != sizes.raw_height)
+    throw Failure(state.where + ": the active area lies outside the raw image");
   layout->check(state.where, file_size(path, state.where));
   if (!layout->tiled || layout->compression != 1) return;
   state.one_strip = raw_in_one_strip(path, state.where, *layout);

@@ -2,6 +2,7 @@
 
 #include <tiffio.h>
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <fstream>
@@ -14,6 +15,7 @@ namespace {
 
 constexpr std::uint16_t kPhotometricCfa = 32803;
 constexpr std::uint16_t kPhotometricLinearRaw = 34892;
+constexpr std::uint16_t kActiveArea = 50829;
 constexpr std::uint16_t kCompressionNone = 1;
 constexpr std::uint16_t kCompressionLosslessJpeg = 7;
 constexpr std::uint16_t kCompressionDeflate = 8;
@@ -57,12 +59,23 @@ T field_or(TIFF *tif, ttag_t tag, T otherwise) {
   return TIFFGetFieldDefaulted(tif, tag, &value) == 1 ? value : otherwise;
 }
 
-bool is_raw_image(TIFF *tif, std::uint32_t width, std::uint32_t height) {
+bool is_raw_candidate(TIFF *tif) {
   const auto subfile = field_or<std::uint32_t>(tif, TIFFTAG_SUBFILETYPE, 0);
+  // A photometric interpretation libtiff cannot read (of a type it does not
+  // take) is no reason to look past the directory: the decoder reads it.
   const auto photometric = field_or<std::uint16_t>(tif, TIFFTAG_PHOTOMETRIC, 0);
-  return subfile == 0 && (photometric == kPhotometricCfa || photometric == kPhotometricLinearRaw) &&
-         field_or<std::uint32_t>(tif, TIFFTAG_IMAGEWIDTH, 0) == width &&
-         field_or<std::uint32_t>(tif, TIFFTAG_IMAGELENGTH, 0) == height;
+  return subfile == 0 && (photometric == kPhotometricCfa || photometric == kPhotometricLinearRaw || photometric == 0);
+}
+
+// The bytes one value of a TIFF type takes (0 for a type TIFF lacks).
+std::uint64_t type_size(std::uint32_t type) {
+  switch (type) {
+    case 1: case 2: case 6: case 7: return 1;
+    case 3: case 8: return 2;
+    case 4: case 9: case 11: case 13: return 4;
+    case 5: case 10: case 12: case 16: case 17: case 18: return 8;
+    default: return 0;
+  }
 }
 
 // The file's own bytes, for the values libtiff does not give as written:
@@ -90,24 +103,42 @@ class FileBytes {
     for (int i = 0; i < size; ++i) v = (v << 8) | at[big_ ? i : size - 1 - i];
     return v;
   }
-  // The values of the SHORT or LONG entry `tag` of the directory at
-  // `directory` with `entries` entries; none when it is missing, of another
-  // type, or its values lie past the end.
-  std::vector<std::uint64_t> values(std::uint64_t directory, std::uint32_t entries, std::uint16_t tag) {
-    const auto list = at(directory + 2, 12 * std::uint64_t{entries});
-    if (!list) return {};
-    for (std::uint32_t e = 0; e < entries; ++e) {
-      const std::uint8_t *entry = list->data() + 12 * e;
+  // The directory's entries, 12 bytes each; none when it lies past the end.
+  std::vector<std::uint8_t> entries(std::uint64_t directory) {
+    const auto count = at(directory, 2);
+    if (!count) return {};
+    return at(directory + 2, 12 * std::uint64_t{number(count->data(), 2)}).value_or(std::vector<std::uint8_t>());
+  }
+  // Where an entry's values lie when they are not inside it: [start, end).
+  std::optional<std::pair<std::uint64_t, std::uint64_t>> kept_after(const std::uint8_t *entry) const {
+    const std::uint64_t bytes = type_size(number(entry + 2, 2)) * number(entry + 4, 4);
+    if (bytes <= 4) return std::nullopt;
+    const std::uint64_t start = number(entry + 8, 4);
+    return std::pair{start, start + bytes};
+  }
+  // The values of the BYTE, SHORT, LONG or RATIONAL entry `tag` among
+  // `entries`; none when it is missing, of another type, or its values lie
+  // past the end.
+  std::vector<double> values(const std::vector<std::uint8_t> &entries, std::uint16_t tag) {
+    for (std::size_t e = 0; e + 12 <= entries.size(); e += 12) {
+      const std::uint8_t *entry = entries.data() + e;
       if (number(entry, 2) != tag) continue;
       const std::uint32_t type = number(entry + 2, 2), count = number(entry + 4, 4);
-      const int size = type == 3 ? 2 : type == 4 ? 4 : 0;
-      if (size == 0 || count > kMostPieces) return {};
-      std::optional<std::vector<std::uint8_t>> bytes;
-      if (std::uint64_t{count} * size <= 4) bytes = std::vector<std::uint8_t>(entry + 8, entry + 12);
-      else bytes = at(number(entry + 8, 4), std::uint64_t{count} * size);
+      if ((type != 1 && type != 3 && type != 4 && type != 5) || count > kMostPieces) return {};
+      const auto kept = kept_after(entry);
+      const std::optional<std::vector<std::uint8_t>> bytes =
+          kept ? at(kept->first, kept->second - kept->first) : std::vector<std::uint8_t>(entry + 8, entry + 12);
       if (!bytes) return {};
-      std::vector<std::uint64_t> out;
-      for (std::uint32_t i = 0; i < count; ++i) out.push_back(number(bytes->data() + size * i, size));
+      std::vector<double> out;
+      const int size = static_cast<int>(type == 5 ? 4 : type_size(type));
+      for (std::uint32_t i = 0; i < count; ++i) {
+        if (type != 5) {
+          out.push_back(number(bytes->data() + size * i, size));
+          continue;
+        }
+        const std::uint32_t numerator = number(bytes->data() + 8 * i, 4), denominator = number(bytes->data() + 8 * i + 4, 4);
+        out.push_back(denominator == 0 ? 0.0 : static_cast<double>(numerator) / denominator);
+      }
       return out;
     }
     return {};
@@ -118,6 +149,10 @@ class FileBytes {
   bool big_;
   std::uint64_t size_ = 0;
 };
+
+std::vector<std::uint64_t> whole(const std::vector<double> &values) {
+  return std::vector<std::uint64_t>(values.begin(), values.end());
+}
 
 // The layout of the directory libtiff has in hand.
 RawLayout layout_of(TIFF *tif, const std::filesystem::path &path) {
@@ -141,18 +176,30 @@ RawLayout layout_of(TIFF *tif, const std::filesystem::path &path) {
     layout.piece_width = layout.width;
     layout.piece_length = std::min(field_or<std::uint32_t>(tif, TIFFTAG_ROWSPERSTRIP, layout.height), layout.height);
   }
+
   FileBytes file(path, layout.big_endian);
-  const auto count = file.at(layout.directory_offset, 2);
-  if (!count || layout.piece_width == 0 || layout.piece_length == 0) return layout;  // the check refuses it
-  layout.directory_entries = file.number(count->data(), 2);
+  const std::vector<std::uint8_t> entries = file.entries(layout.directory_offset);
+  layout.directory_entries = static_cast<std::uint32_t>(entries.size() / 12);
+  layout.reserved.push_back({0, 8});
+  layout.reserved.push_back({layout.directory_offset, layout.directory_offset + 2 + entries.size() + 4});
+  for (std::size_t e = 0; e + 12 <= entries.size(); e += 12)
+    if (const auto kept = file.kept_after(entries.data() + e)) layout.reserved.push_back(*kept);
+  layout.cfa_repeat = whole(file.values(entries, TIFFTAG_CFAREPEATPATTERNDIM));
+  layout.cfa_pattern = whole(file.values(entries, TIFFTAG_CFAPATTERN));
+  if (const std::vector<double> planes = file.values(entries, TIFFTAG_CFAPLANECOLOR); !planes.empty())
+    layout.cfa_colours = planes.size();
+  layout.active_area = whole(file.values(entries, kActiveArea));
+  layout.black_levels = file.values(entries, TIFFTAG_BLACKLEVEL);
+  layout.white_levels = file.values(entries, TIFFTAG_WHITELEVEL);
+
+  if (layout.piece_width == 0 || layout.piece_length == 0) return layout;  // the check refuses it
   const std::uint64_t across = (std::uint64_t{layout.width} + layout.piece_width - 1) / layout.piece_width;
   const std::uint64_t down = (std::uint64_t{layout.height} + layout.piece_length - 1) / layout.piece_length;
   const std::uint64_t planes = layout.planar == PLANARCONFIG_SEPARATE ? layout.samples : 1;
   const std::uint64_t pieces = across * down * planes;
-  std::vector<std::uint64_t> offsets =
-      file.values(layout.directory_offset, layout.directory_entries, layout.tiled ? 324 : 273);
+  std::vector<std::uint64_t> offsets = whole(file.values(entries, layout.tiled ? TIFFTAG_TILEOFFSETS : TIFFTAG_STRIPOFFSETS));
   std::vector<std::uint64_t> byte_counts =
-      file.values(layout.directory_offset, layout.directory_entries, layout.tiled ? 325 : 279);
+      whole(file.values(entries, layout.tiled ? TIFFTAG_TILEBYTECOUNTS : TIFFTAG_STRIPBYTECOUNTS));
   if (offsets.size() != pieces || byte_counts.size() != pieces) return layout;
   layout.offsets = std::move(offsets);
   layout.byte_counts = std::move(byte_counts);
@@ -168,8 +215,7 @@ std::string number(std::uint64_t n) { return std::to_string(n); }
 
 }  // namespace
 
-std::optional<RawLayout> RawLayout::read(const std::filesystem::path &path, const std::string &where,
-                                         std::uint32_t width, std::uint32_t height) {
+std::optional<RawLayout> RawLayout::read(const std::filesystem::path &path, const std::string &where) {
   std::string error;
   std::unique_ptr<TIFFOpenOptions, OptionsFree> options(TIFFOpenOptionsAlloc());
   TIFFOpenOptionsSetErrorHandlerExtR(options.get(), &note_error, &error);
@@ -193,11 +239,20 @@ std::optional<RawLayout> RawLayout::read(const std::filesystem::path &path, cons
   } while (directories.size() < kMostDirectories && TIFFReadDirectory(tif.get()) == 1);
   directories.insert(directories.end(), subdirectories.begin(), subdirectories.end());
 
+  // The decoder's choice among the full-resolution images: the most sample
+  // bits, the first of equals.
+  std::optional<std::uint64_t> chosen;
+  std::uint64_t most = 0;
   for (std::uint64_t offset : directories) {
-    if (TIFFSetSubDirectory(tif.get(), offset) != 1) continue;
-    if (is_raw_image(tif.get(), width, height)) return layout_of(tif.get(), path);
+    if (TIFFSetSubDirectory(tif.get(), offset) != 1 || !is_raw_candidate(tif.get())) continue;
+    const std::uint64_t bits = std::uint64_t{field_or<std::uint32_t>(tif.get(), TIFFTAG_IMAGEWIDTH, 0)} *
+                               field_or<std::uint32_t>(tif.get(), TIFFTAG_IMAGELENGTH, 0) *
+                               field_or<std::uint16_t>(tif.get(), TIFFTAG_SAMPLESPERPIXEL, 1) *
+                               field_or<std::uint16_t>(tif.get(), TIFFTAG_BITSPERSAMPLE, 1);
+    if (!chosen || bits > most) chosen = offset, most = bits;
   }
-  return std::nullopt;
+  if (!chosen || TIFFSetSubDirectory(tif.get(), *chosen) != 1) return std::nullopt;
+  return layout_of(tif.get(), path);
 }
 
 std::uint64_t RawLayout::row_bytes(std::uint64_t columns) const {
@@ -206,33 +261,65 @@ std::uint64_t RawLayout::row_bytes(std::uint64_t columns) const {
 }
 
 void RawLayout::check(const std::string &where, std::uint64_t file_size) const {
-  if (photometric == kPhotometricCfa && cfa_layout != 1)
-    throw Failure(where + ": the colour filter array is not a rectangular mosaic (CFA layout " + number(cfa_layout) +
-                  ")");
+  if (photometric == kPhotometricCfa) {
+    if (cfa_layout != 1)
+      throw Failure(where + ": the colour filter array is not a rectangular mosaic (CFA layout " + number(cfa_layout) +
+                    ")");
+    // Every cell one of the plane colours, and every colour in some cell:
+    // a mosaic without one of them has no picture of that colour.
+    std::vector<bool> seen(cfa_colours, false);
+    bool known = cfa_repeat.size() == 2 && cfa_pattern.size() == cfa_repeat[0] * cfa_repeat[1];
+    for (std::uint64_t cell : cfa_pattern) {
+      if (cell < cfa_colours) seen[cell] = true;
+      else known = false;
+    }
+    if (!known || std::find(seen.begin(), seen.end(), false) != seen.end())
+      throw Failure(where + ": the colour filter array's pattern does not hold each of its colours");
+  }
   if (bits < 8 || bits > 16) throw Failure(where + ": samples of " + number(bits) + " bits, not 8 to 16");
   if (samples > 1 && planar != PLANARCONFIG_CONTIG) throw Failure(where + ": the samples are in separate planes");
   if (compression != kCompressionNone && compression != kCompressionLosslessJpeg &&
       compression != kCompressionDeflate && compression != kCompressionLossyJpeg)
     throw Failure(where + ": raw data of compression " + number(compression) + ", which is not a DNG's");
+  // The decoder reads an area past the image's rows from memory no sample
+  // was written to.
+  if (!active_area.empty() &&
+      (active_area.size() != 4 || active_area[0] >= active_area[2] || active_area[1] >= active_area[3] ||
+       active_area[2] > height || active_area[3] > width))
+    throw Failure(where + ": the active area lies outside the raw image");
+  if (!black_levels.empty() && !white_levels.empty()) {
+    const double black = *std::max_element(black_levels.begin(), black_levels.end());
+    const double white = *std::min_element(white_levels.begin(), white_levels.end());
+    if (black >= white)
+      throw Failure(where + ": black level " + number(static_cast<std::uint64_t>(black)) + " at or above the white level " +
+                    number(static_cast<std::uint64_t>(white)));
+  }
   if (offsets.empty()) throw Failure(where + ": the raw image's strips or tiles do not cover its size");
-  const std::uint64_t directory_end = directory_offset + 2 + 12 * std::uint64_t{directory_entries} + 4;
+
+  std::vector<std::pair<std::uint64_t, std::uint64_t>> pieces;
   const std::uint64_t strips_per_plane = (height + piece_length - 1) / piece_length;
   for (std::size_t i = 0; i < offsets.size(); ++i) {
     if (offsets[i] > file_size || byte_counts[i] > file_size - offsets[i])
       throw Failure(where + ": unexpected end of file");
-    if (offsets[i] < 8 || (offsets[i] < directory_end && offsets[i] + byte_counts[i] > directory_offset))
-      throw Failure(where + ": the raw data overlaps the file's header or directory");
+    for (const auto &[start, end] : reserved)
+      if (offsets[i] < end && offsets[i] + byte_counts[i] > start)
+        throw Failure(where + ": the raw data overlaps the file's header or directory");
+    pieces.push_back({offsets[i], offsets[i] + byte_counts[i]});
     if (compression == kCompressionNone) {
       // A tile is whole, padding included; the last strip ends with the
       // image, though a writer may count it as whole.
       const std::uint64_t row = row_bytes(piece_width), whole = std::uint64_t{piece_length} * row;
-      const std::uint64_t rows = tiled ? piece_length : std::min<std::uint64_t>(piece_length, height - i % strips_per_plane * piece_length);
+      const std::uint64_t rows =
+          tiled ? piece_length : std::min<std::uint64_t>(piece_length, height - i % strips_per_plane * piece_length);
       const std::uint64_t need = rows * row;
       if (byte_counts[i] < need || byte_counts[i] > std::max(need, whole) + kMostPadding)
         throw Failure(where + ": raw data of " + number(byte_counts[i]) + " bytes where its size and " +
                       number(bits) + "-bit samples need " + number(need));
     }
   }
+  std::sort(pieces.begin(), pieces.end());
+  for (std::size_t i = 1; i < pieces.size(); ++i)
+    if (pieces[i].first < pieces[i - 1].second) throw Failure(where + ": the raw image's strips or tiles overlap");
   if ((compression == kCompressionLosslessJpeg || compression == kCompressionLossyJpeg) && !pieces_start_as_jpeg)
     throw Failure(where + ": the raw data is not JPEG");
 }

@@ -16,21 +16,21 @@ namespace korvel {
 
 class RawLayout {
  public:
-  // The directory of the DNG's raw image: a full-resolution image (new
-  // subfile type 0) of a mosaic or of linear samples, in the main chain or
-  // a sub-directory, of `width` × `height` samples, the size the decoder
-  // took. None when the file has no such directory. Throws `Failure` with
-  // "<where>: <text>" when libtiff cannot read the file's directories.
-  static std::optional<RawLayout> read(const std::filesystem::path &path, const std::string &where,
-                                       std::uint32_t width, std::uint32_t height);
+  // The directory of the DNG's raw image, the one the decoder takes: of
+  // the full-resolution images (new subfile type 0) of a mosaic or of
+  // linear samples, in the main chain or a sub-directory, the one of the
+  // most sample bits. None when the file has no such directory. Throws
+  // `Failure` with "<where>: <text>" when libtiff cannot read the file.
+  static std::optional<RawLayout> read(const std::filesystem::path &path, const std::string &where);
 
   // Throws `Failure` with "<where>: <text>" when the layout cannot be a
-  // picture the road takes: a mosaic that is not rectangular, samples of
-  // fewer than 8 or more than 16 bits, separate sample planes, a
-  // compression no DNG has, pieces past the end of the file of `file_size`
-  // bytes ("unexpected end of file") or over its header or directory,
-  // uncompressed pieces that do not hold what the sizes and bits need, JPEG
-  // pieces that are not JPEG.
+  // picture the road takes: a mosaic that is not rectangular or lacks one
+  // of its colours, samples of fewer than 8 or more than 16 bits, separate
+  // sample planes, a compression no DNG has, an active area not inside the
+  // image, a black level at or above the white level, pieces past the end of the file of `file_size` bytes
+  // ("unexpected end of file"), over its header, directory or values or
+  // over each other, uncompressed pieces that do not hold what the sizes
+  // and bits need, JPEG pieces that are not JPEG.
   void check(const std::string &where, std::uint64_t file_size) const;
 
   // The bytes one row of `columns` samples takes uncompressed.
@@ -42,6 +42,18 @@ class RawLayout {
   std::uint32_t width = 0, height = 0;
   std::uint16_t samples = 1, bits = 16, compression = 1, photometric = 0, planar = 1;
   std::uint16_t cfa_layout = 1;  // 1: rectangular
+  // The mosaic's repeat (rows, columns), its cells' colours as indices of
+  // its plane colours, and how many plane colours there are.
+  std::vector<std::uint64_t> cfa_repeat, cfa_pattern;
+  std::size_t cfa_colours = 3;
+  // The active area as top, left, bottom, right; empty when the file sets
+  // none (the whole image).
+  std::vector<std::uint64_t> active_area;
+  // The levels as the file writes them, one per sample or cell.
+  std::vector<double> black_levels, white_levels;
+  // Bytes of the file that hold no samples: the header, the directory and
+  // its values kept after it, as [start, end).
+  std::vector<std::pair<std::uint64_t, std::uint64_t>> reserved;
   bool tiled = false;
   // A tile, or a strip of `piece_length` rows as wide as the image.
   std::uint32_t piece_width = 0, piece_length = 0;

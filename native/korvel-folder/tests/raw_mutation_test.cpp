@@ -111,6 +111,10 @@ struct Expected {
   const char *refusal;  // nullptr: the unedited raw's picture
 };
 
+// The picture of an edit a raw may carry (other levels than the unedited
+// raw's, for one): a picture of the unedited raw's size.
+constexpr bool kOtherPicture = true;
+
 TEST(RawMutation, TagEditsEndInAClearErrorOrTheRawsPicture) {
   TempDir dir;
   const auto text = [](const std::vector<std::uint8_t> &bytes) { return std::string(bytes.begin(), bytes.end()); };
@@ -136,13 +140,19 @@ TEST(RawMutation, TagEditsEndInAClearErrorOrTheRawsPicture) {
   const struct Case {
     TagEdit edit;
     Expected expected;
-    bool mosaic_only = false, strips_only = false, tiles_only = false;
+    bool mosaic_only = false, strips_only = false, tiles_only = false, other_picture = false;
   } cases[] = {
       {{50711, -1, [](V, V) -> V { return 1; }, "CFA layout 1"}, {nullptr}, true},
       {{50711, -1, [](V, V) -> V { return 2; }, "CFA layout 2, a staggered mosaic"}, {mosaic}, true},
       {{50711, -1, [](V, V) -> V { return 3; }, "CFA layout 3"}, {mosaic}, true},
       {{50711, -1, [](V, V) -> V { return 9; }, "CFA layout 9"}, {mosaic}, true},
       {{50711, -1, [](V, V) -> V { return 0; }, "CFA layout 0"}, {mosaic}, true},
+      {{33422, 0, [](V, V) -> V { return 1; }, "CFA pattern GGGB, no red"}, {"does not hold each of its colours"}, true},
+      {{33422, 3, [](V, V) -> V { return 3; }, "CFA pattern of a fourth colour"}, {"does not hold each of its colours"}, true},
+      {{33421, 0, [](V, V) -> V { return 3; }, "CFA repeat of three rows for four cells"}, {"does not hold each of its colours"}, true},
+      // The mosaic in tiles is the one with a masked border.
+      {{50829, 2, [](V bottom, V) { return bottom + 2; }, "active area below the image"}, {"active area lies outside"}, true, false, true},
+      {{50829, 3, [](V right, V) { return right + 2; }, "active area right of the image"}, {"active area lies outside"}, true, false, true},
       {{256, -1, [](V w, V) { return w + 1; }, "one column more"}, {data}, false, true},
       {{256, -1, [](V w, V) { return w - 1; }, "one column fewer"}, {data}, false, true},
       {{257, -1, [](V h, V) { return h + 1; }, "one row more than its strip holds"}, {"do not cover its size"}, false, true},
@@ -155,6 +165,8 @@ TEST(RawMutation, TagEditsEndInAClearErrorOrTheRawsPicture) {
       {{258, -1, [](V, V) -> V { return 32; }, "32-bit samples"}, {""}},
       {{50714, -1, [](V, V) -> V { return 16383; }, "black level at the white level"}, {levels}},
       {{50714, -1, [](V, V) -> V { return 20000; }, "black level above the white level"}, {levels}},
+      {{50714, -1, [](V, V) -> V { return 0xFFFFFFFF; }, "black level past any sample"}, {levels}},
+      {{50714, -1, [](V, V) -> V { return 0; }, "black level 0"}, {nullptr}, false, false, false, kOtherPicture},
       {{50717, -1, [](V, V) -> V { return 256; }, "white level at the black level"}, {levels}},
       {{50717, -1, [](V, V) -> V { return 100; }, "white level below the black level"}, {levels}},
       {{259, -1, [](V, V) -> V { return 7; }, "lossless JPEG compression on uncompressed samples"}, {"is not JPEG"}},
@@ -170,6 +182,9 @@ TEST(RawMutation, TagEditsEndInAClearErrorOrTheRawsPicture) {
       {{324, 0, [](V, V) -> V { return 4; }, "a tile over the header"}, {"overlaps the file's header"}, false, false, true},
       {{325, 2, [](V count, V) { return count / 2; }, "a tile of half its bytes"}, {data}, false, false, true},
       {{325, 0, [](V, V) -> V { return 0; }, "a tile of no bytes"}, {data}, false, false, true},
+      {{324, 0, [](V, V) -> V { return 16383; }, "a tile over the others"}, {"tiles overlap"}, false, false, true},
+      {{324, 1, [](V at, V) { return at - 2; }, "a tile over the one before"}, {"tiles overlap"}, false, false, true},
+      {{273, -1, [](V at, V) { return at - 4; }, "the strip over the directory's values"}, {"overlaps the file's header"}, false, true},
   };
   const std::filesystem::path path = dir / "edited.dng";
   for (const Seed &seed : seeds) {
@@ -181,6 +196,12 @@ TEST(RawMutation, TagEditsEndInAClearErrorOrTheRawsPicture) {
       const std::string what = std::string(seed.name) + ", " + c.edit.what;
       writeMutantFile(path, edited(seed.bytes, c.edit));
       const Ending ending = decode(path);
+      if (c.other_picture) {
+        ASSERT_TRUE(ending.samples) << what << ": " << ending.text;
+        EXPECT_EQ(ending.samples->size(), unedited.samples->size()) << what;
+        EXPECT_FALSE(ending.samples == unedited.samples) << what;
+        continue;
+      }
       if (c.expected.refusal == nullptr) {
         EXPECT_TRUE(ending.samples == unedited.samples) << what << ": " << ending.text;
         continue;
@@ -190,6 +211,30 @@ TEST(RawMutation, TagEditsEndInAClearErrorOrTheRawsPicture) {
       EXPECT_NE(ending.text.find(c.expected.refusal), std::string::npos) << what << ": " << ending.text;
     }
   }
+}
+
+// A directory entry whose type libtiff does not take (the photometric
+// interpretation's, as a SHORT written as type 0) is still read by the
+// decoder: the road must find the raw image's directory without it and
+// still gather the tiles.
+TEST(RawMutation, ATiledRawWhoseEntryLibtiffCannotReadKeepsItsPicture) {
+  TempDir dir;
+  syn::DngOptions tiles;
+  tiles.tile_width = tiles.tile_length = 32;
+  const auto bytes = syn::linear_dng(syn::standard_strip(96, 64), tiles);
+  const std::string seed(bytes.begin(), bytes.end()), strip_bytes = [] {
+    const auto b = syn::linear_dng(syn::standard_strip(96, 64));
+    return std::string(b.begin(), b.end());
+  }();
+  std::string edited_seed = seed;
+  for (const MutationField &field : tiffFields(seed))
+    if (field.name == "IFD0 tag 262 type") edited_seed = withField(seed, field, 0);
+  ASSERT_NE(edited_seed, seed);
+  writeMutantFile(dir / "strip.dng", strip_bytes);
+  writeMutantFile(dir / "edited.dng", edited_seed);
+  const Ending strip = decode(dir / "strip.dng"), ending = decode(dir / "edited.dng");
+  ASSERT_TRUE(strip.samples) << strip.text;
+  EXPECT_TRUE(ending.samples == strip.samples) << ending.text;
 }
 
 // A roll of one raw edited to be refused and one good raw: the open fails
