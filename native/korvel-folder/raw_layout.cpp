@@ -59,12 +59,13 @@ T field_or(TIFF *tif, ttag_t tag, T otherwise) {
   return TIFFGetFieldDefaulted(tif, tag, &value) == 1 ? value : otherwise;
 }
 
-bool is_raw_candidate(TIFF *tif) {
-  const auto subfile = field_or<std::uint32_t>(tif, TIFFTAG_SUBFILETYPE, 0);
-  // A photometric interpretation libtiff cannot read (of a type it does not
-  // take) is no reason to look past the directory: the decoder reads it.
+bool is_full_resolution(TIFF *tif) { return field_or<std::uint32_t>(tif, TIFFTAG_SUBFILETYPE, 0) == 0; }
+
+// A photometric interpretation libtiff cannot read (of a type it does not
+// take) is no reason to pass the directory by: the decoder reads it.
+bool is_raw_photometric(TIFF *tif) {
   const auto photometric = field_or<std::uint16_t>(tif, TIFFTAG_PHOTOMETRIC, 0);
-  return subfile == 0 && (photometric == kPhotometricCfa || photometric == kPhotometricLinearRaw || photometric == 0);
+  return photometric == kPhotometricCfa || photometric == kPhotometricLinearRaw;
 }
 
 // The bytes one value of a TIFF type takes (0 for a type TIFF lacks).
@@ -186,8 +187,8 @@ RawLayout layout_of(TIFF *tif, const std::filesystem::path &path) {
     if (const auto kept = file.kept_after(entries.data() + e)) layout.reserved.push_back(*kept);
   layout.cfa_repeat = whole(file.values(entries, TIFFTAG_CFAREPEATPATTERNDIM));
   layout.cfa_pattern = whole(file.values(entries, TIFFTAG_CFAPATTERN));
-  if (const std::vector<double> planes = file.values(entries, TIFFTAG_CFAPLANECOLOR); !planes.empty())
-    layout.cfa_colours = planes.size();
+  if (std::vector<std::uint64_t> planes = whole(file.values(entries, TIFFTAG_CFAPLANECOLOR)); !planes.empty())
+    layout.cfa_planes = std::move(planes);
   layout.active_area = whole(file.values(entries, kActiveArea));
   layout.black_levels = file.values(entries, TIFFTAG_BLACKLEVEL);
   layout.white_levels = file.values(entries, TIFFTAG_WHITELEVEL);
@@ -239,17 +240,18 @@ std::optional<RawLayout> RawLayout::read(const std::filesystem::path &path, cons
   } while (directories.size() < kMostDirectories && TIFFReadDirectory(tif.get()) == 1);
   directories.insert(directories.end(), subdirectories.begin(), subdirectories.end());
 
-  // The decoder's choice among the full-resolution images: the most sample
-  // bits, the first of equals.
+  // The decoder's choice among the full-resolution images: a raw one, of
+  // the most sample bits, the first of equals.
   std::optional<std::uint64_t> chosen;
-  std::uint64_t most = 0;
+  std::pair<bool, std::uint64_t> best{false, 0};
   for (std::uint64_t offset : directories) {
-    if (TIFFSetSubDirectory(tif.get(), offset) != 1 || !is_raw_candidate(tif.get())) continue;
-    const std::uint64_t bits = std::uint64_t{field_or<std::uint32_t>(tif.get(), TIFFTAG_IMAGEWIDTH, 0)} *
-                               field_or<std::uint32_t>(tif.get(), TIFFTAG_IMAGELENGTH, 0) *
-                               field_or<std::uint16_t>(tif.get(), TIFFTAG_SAMPLESPERPIXEL, 1) *
-                               field_or<std::uint16_t>(tif.get(), TIFFTAG_BITSPERSAMPLE, 1);
-    if (!chosen || bits > most) chosen = offset, most = bits;
+    if (TIFFSetSubDirectory(tif.get(), offset) != 1 || !is_full_resolution(tif.get())) continue;
+    const std::pair<bool, std::uint64_t> rank{
+        is_raw_photometric(tif.get()), std::uint64_t{field_or<std::uint32_t>(tif.get(), TIFFTAG_IMAGEWIDTH, 0)} *
+                                           field_or<std::uint32_t>(tif.get(), TIFFTAG_IMAGELENGTH, 0) *
+                                           field_or<std::uint16_t>(tif.get(), TIFFTAG_SAMPLESPERPIXEL, 1) *
+                                           field_or<std::uint16_t>(tif.get(), TIFFTAG_BITSPERSAMPLE, 1)};
+    if (!chosen || rank > best) chosen = offset, best = rank;
   }
   if (!chosen || TIFFSetSubDirectory(tif.get(), *chosen) != 1) return std::nullopt;
   return layout_of(tif.get(), path);
@@ -267,10 +269,13 @@ void RawLayout::check(const std::string &where, std::uint64_t file_size) const {
                     ")");
     // Every cell one of the plane colours, and every colour in some cell:
     // a mosaic without one of them has no picture of that colour.
-    std::vector<bool> seen(cfa_colours, false);
-    bool known = cfa_repeat.size() == 2 && cfa_pattern.size() == cfa_repeat[0] * cfa_repeat[1];
+    std::vector<std::uint64_t> planes = cfa_planes;
+    std::sort(planes.begin(), planes.end());
+    bool known = cfa_repeat.size() == 2 && cfa_pattern.size() == cfa_repeat[0] * cfa_repeat[1] &&
+                 std::adjacent_find(planes.begin(), planes.end()) == planes.end();
+    std::vector<bool> seen(cfa_planes.size(), false);
     for (std::uint64_t cell : cfa_pattern) {
-      if (cell < cfa_colours) seen[cell] = true;
+      if (cell < seen.size()) seen[cell] = true;
       else known = false;
     }
     if (!known || std::find(seen.begin(), seen.end(), false) != seen.end())

@@ -17,15 +17,16 @@ namespace korvel {
 class RawLayout {
  public:
   // The directory of the DNG's raw image, the one the decoder takes: of
-  // the full-resolution images (new subfile type 0) of a mosaic or of
-  // linear samples, in the main chain or a sub-directory, the one of the
-  // most sample bits. None when the file has no such directory. Throws
+  // the full-resolution images (new subfile type 0) in the main chain or a
+  // sub-directory, one of a mosaic or of linear samples before others, and
+  // of those the one of the most sample bits. None when the file has no
+  // full-resolution image. Throws
   // `Failure` with "<where>: <text>" when libtiff cannot read the file.
   static std::optional<RawLayout> read(const std::filesystem::path &path, const std::string &where);
 
   // Throws `Failure` with "<where>: <text>" when the layout cannot be a
-  // picture the road takes: a mosaic that is not rectangular or lacks one
-  // of its colours, samples of fewer than 8 or more than 16 bits, separate
+  // picture the road takes: a mosaic that is not rectangular, lacks one of
+  // its colours or names one twice, samples of fewer than 8 or more than 16 bits, separate
   // sample planes, a compression no DNG has, an active area not inside the
   // image, a black level at or above the white level, pieces past the end of the file of `file_size` bytes
   // ("unexpected end of file"), over its header, directory or values or
@@ -43,9 +44,8 @@ class RawLayout {
   std::uint16_t samples = 1, bits = 16, compression = 1, photometric = 0, planar = 1;
   std::uint16_t cfa_layout = 1;  // 1: rectangular
   // The mosaic's repeat (rows, columns), its cells' colours as indices of
-  // its plane colours, and how many plane colours there are.
-  std::vector<std::uint64_t> cfa_repeat, cfa_pattern;
-  std::size_t cfa_colours = 3;
+  // its plane colours, and those colours (red, green, blue by default).
+  std::vector<std::uint64_t> cfa_repeat, cfa_pattern, cfa_planes = {0, 1, 2};
   // The active area as top, left, bottom, right; empty when the file sets
   // none (the whole image).
   std::vector<std::uint64_t> active_area;

@@ -150,6 +150,7 @@ TEST(RawMutation, TagEditsEndInAClearErrorOrTheRawsPicture) {
       {{33422, 0, [](V, V) -> V { return 1; }, "CFA pattern GGGB, no red"}, {"does not hold each of its colours"}, true},
       {{33422, 3, [](V, V) -> V { return 3; }, "CFA pattern of a fourth colour"}, {"does not hold each of its colours"}, true},
       {{33421, 0, [](V, V) -> V { return 3; }, "CFA repeat of three rows for four cells"}, {"does not hold each of its colours"}, true},
+      {{50710, 2, [](V, V) -> V { return 0; }, "CFA plane colours red, green, red"}, {"does not hold each of its colours"}, true},
       // The mosaic in tiles is the one with a masked border.
       {{50829, 2, [](V bottom, V) { return bottom + 2; }, "active area below the image"}, {"active area lies outside"}, true, false, true},
       {{50829, 3, [](V right, V) { return right + 2; }, "active area right of the image"}, {"active area lies outside"}, true, false, true},
@@ -214,9 +215,9 @@ TEST(RawMutation, TagEditsEndInAClearErrorOrTheRawsPicture) {
 }
 
 // A directory entry whose type libtiff does not take (the photometric
-// interpretation's, as a SHORT written as type 0) is still read by the
-// decoder: the road must find the raw image's directory without it and
-// still gather the tiles.
+// interpretation's, a SHORT written as of type 0 or as a BYTE) is still read
+// by the decoder: the road must find the raw image's directory without it
+// and still gather the tiles.
 TEST(RawMutation, ATiledRawWhoseEntryLibtiffCannotReadKeepsItsPicture) {
   TempDir dir;
   syn::DngOptions tiles;
@@ -226,15 +227,18 @@ TEST(RawMutation, ATiledRawWhoseEntryLibtiffCannotReadKeepsItsPicture) {
     const auto b = syn::linear_dng(syn::standard_strip(96, 64));
     return std::string(b.begin(), b.end());
   }();
-  std::string edited_seed = seed;
-  for (const MutationField &field : tiffFields(seed))
-    if (field.name == "IFD0 tag 262 type") edited_seed = withField(seed, field, 0);
-  ASSERT_NE(edited_seed, seed);
   writeMutantFile(dir / "strip.dng", strip_bytes);
-  writeMutantFile(dir / "edited.dng", edited_seed);
-  const Ending strip = decode(dir / "strip.dng"), ending = decode(dir / "edited.dng");
+  const Ending strip = decode(dir / "strip.dng");
   ASSERT_TRUE(strip.samples) << strip.text;
-  EXPECT_TRUE(ending.samples == strip.samples) << ending.text;
+  for (const std::uint64_t type : {0, 1}) {
+    std::string edited_seed = seed;
+    for (const MutationField &field : tiffFields(seed))
+      if (field.name == "IFD0 tag 262 type") edited_seed = withField(seed, field, type);
+    ASSERT_NE(edited_seed, seed);
+    writeMutantFile(dir / "edited.dng", edited_seed);
+    const Ending ending = decode(dir / "edited.dng");
+    EXPECT_TRUE(ending.samples == strip.samples) << "type " << type << ": " << ending.text;
+  }
 }
 
 // A roll of one raw edited to be refused and one good raw: the open fails
