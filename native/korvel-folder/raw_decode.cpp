@@ -75,7 +75,12 @@ void configure(libraw_output_params_t &p) {
   p.half_size = 0;
   p.four_color_rgb = 0;
   p.user_flip = 0;  // no turn from the orientation tag
-  p.user_qual = 3;  // AHD demosaicing
+  // PPG demosaicing: on a negative's fine detail it errs no more than AHD
+  // and leaves the same noise in flat areas (so the same means through the
+  // print's curves), in under half the time; evening out the mosaic's
+  // colours first sharpened fine lines but doubled the red's noise in the
+  // shadows (tools/bench/demosaic_compare.cpp).
+  p.user_qual = 2;
   p.med_passes = 0;
   p.threshold = 0.0f;
   p.exp_correc = 0;
