@@ -39,6 +39,7 @@ enum : std::uint16_t {
   kBlackLevelRepeatDim = 50713,
   kBlackLevel = 50714,
   kWhiteLevel = 50717,
+  kDefaultScale = 50718,
   kColorMatrix1 = 50721,
   kAsShotNeutral = 50728,
   kCalibrationIlluminant1 = 50778,
@@ -75,6 +76,7 @@ TiffBuilder dng_directory(std::uint32_t raw_width, std::uint32_t raw_height, std
   t.add_shorts(kBlackLevelRepeatDim, {1, 1});
   t.add_longs(kBlackLevel, std::vector<std::uint32_t>(samples, options.black));
   t.add_longs(kWhiteLevel, std::vector<std::uint32_t>(samples, options.white));
+  if (options.pixel_aspect != 1) t.add_rationals(kDefaultScale, {{options.pixel_aspect, 1}, {1, 1}});
   if (samples != 1 || photometric == kPhotometricCfa) {
     t.add_srationals(kColorMatrix1, {{1, 1}, {0, 1}, {0, 1}, {0, 1}, {1, 1}, {0, 1}, {0, 1}, {0, 1}, {1, 1}});
     t.add_rationals(kAsShotNeutral, {{1, 1}, {1, 1}, {1, 1}});

@@ -26,6 +26,9 @@ struct DngOptions {
   // column of tiles padded past the image with zeros; 0 writes one strip.
   std::uint32_t tile_width = 0;
   std::uint32_t tile_length = 0;
+  // Pixels this many times as wide as they are high (DefaultScale); 1
+  // writes none.
+  std::uint32_t pixel_aspect = 1;
 };
 
 // A sensor value of `light` (0..1 of full scale).

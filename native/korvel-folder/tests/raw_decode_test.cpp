@@ -186,6 +186,29 @@ TEST(RawDecode, ATiledLinearDngKeepsItsSamples) {
   EXPECT_EQ(off_by_more_than_one, 0u);
 }
 
+// Pixels twice as wide as high: the decoder makes the picture anew, twice
+// as wide as the sensor, and the picture is taken at its own size (the
+// sensor's would read its rows at the wrong length). Its even columns are
+// the square-pixel picture's columns.
+TEST(RawDecode, NonSquarePixelsAreTakenAtThePicturesSize) {
+  TempDir dir;
+  syn::FilmStrip strip = syn::standard_strip(60, 40);
+  strip.noise = 0.01f;
+  syn::DngOptions options;
+  syn::write_file(dir / "square.dng", syn::linear_dng(strip, options));
+  options.pixel_aspect = 2;
+  syn::write_file(dir / "wide.dng", syn::linear_dng(strip, options));
+  const DecodedRaw square = raw_folder_decode_raw(dir / "square.dng");
+  const DecodedRaw wide = raw_folder_decode_raw(dir / "wide.dng");
+  ASSERT_EQ(wide.image.rows, 40u);
+  ASSERT_EQ(wide.image.columns, 120u);
+  std::size_t differ = 0;
+  for (std::size_t y = 0; y < 40; ++y)
+    for (std::size_t x = 0; x < 60; ++x)
+      for (std::size_t c = 0; c < 3; ++c) differ += wide.image.at(y, 2 * x, c) != square.image.at(y, x, c);
+  EXPECT_EQ(differ, 0u);
+}
+
 TEST(RawDecode, FailuresNameThePath) {
   TempDir dir;
   syn::FilmStrip strip = syn::standard_strip(200, 150);
