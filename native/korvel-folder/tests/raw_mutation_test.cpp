@@ -1,9 +1,9 @@
 // Raws as damaged or hostile input: seeded mutants of small synthetic DNGs
-// (a mosaic one and a linear one) are read and unpacked as the open reads
-// every file of a folder, and an even spread of them developed too (a
-// mosaic takes a fixed fifth of a second to develop, whatever its size). A
-// mutant must decode or fail with the path named, within the guard's
-// bounds. Edits of the tags a raw's picture is read by (its mosaic, sizes,
+// (a mosaic one and a linear one, each in one strip and in tiles) are read
+// and unpacked as the open reads every file of a folder, and an even spread
+// of them developed too (a mosaic takes a fixed fifth of a second to
+// develop, whatever its size). A mutant must decode or fail with the path
+// named, within the guard's bounds. Edits of the tags a raw's picture is read by (its mosaic, sizes,
 // bits, levels, compression and where its samples lie) end as each must:
 // with a clear error, or with the picture of the unedited raw.
 #include <gtest/gtest.h>
@@ -27,8 +27,13 @@ TEST(RawMutation, SeededMutantsDecodeOrFailWithThePathWithinBounds) {
   TempDir dir;
   const syn::FilmStrip strip = syn::standard_strip(96, 64);
   const auto text = [](const std::vector<std::uint8_t> &bytes) { return std::string(bytes.begin(), bytes.end()); };
+  syn::DngOptions tiles;  // partial tiles at the bottom
+  tiles.tile_width = 32;
+  tiles.tile_length = 48;
   const std::pair<const char *, std::string> seeds[] = {{"mosaic DNG", text(syn::cfa_dng(strip))},
-                                                        {"linear DNG", text(syn::linear_dng(strip))}};
+                                                        {"linear DNG", text(syn::linear_dng(strip))},
+                                                        {"mosaic DNG in tiles", text(syn::cfa_dng(strip, tiles))},
+                                                        {"linear DNG in tiles", text(syn::linear_dng(strip, tiles))}};
   const std::filesystem::path path = dir / "m.dng";
   MutationGuard guard;
   // The raw's own folder: a raw names no other file.
