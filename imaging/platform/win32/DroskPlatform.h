@@ -393,6 +393,16 @@ LocalTime localTimeNow();
 bool makeDirectoryWide(const std::u16string &path);
 // Whether a folder exists under the path and may be read and written.
 bool folderReadWritable(const std::u16string &path);
+
+// ---- files by wide name ----
+//
+// deleteFile, replaceFile, createNewFile and fileSize for a name in any
+// script: the system's wide calls in the DLL, the name in UTF-8 on the
+// host. False as theirs are (and for a name with no UTF-8 form).
+bool deleteFileWide(const std::u16string &path);
+bool replaceFileWide(const std::u16string &from, const std::u16string &to);
+bool createNewFileWide(const std::u16string &path);
+bool fileSizeWide(const std::u16string &path, std::int64_t &size);
 // Whether `path`, a path below `folder` built from names already checked
 // one by one, stays inside the folder once links are followed: no link or
 // junction among its parts that exist leads out (the host follows them and

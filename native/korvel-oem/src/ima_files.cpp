@@ -224,9 +224,9 @@ std::vector<std::uint8_t> attribute_record(EmuSession &session, const std::strin
   return out;
 }
 
-// GetFileAttributesExA(name, level, record): level 0 is the only one.
-ImportAnswer answer_file_attributes_ex_a(EmuSession &session) {
-  const std::string name = name_arg(session, 0, false);
+// GetFileAttributesExA and W(name, level, record): level 0 is the only one.
+ImportAnswer file_attributes_ex(EmuSession &session, bool wide) {
+  const std::string name = name_arg(session, 0, wide);
   if (emu_read_arg(session, 1) != 0) return windows_failure(session, kErrorInvalidParameter);
   const auto path = host_path(session, name, false);
   if (!path) return windows_failure(session, kErrorAccessDenied);
@@ -235,6 +235,9 @@ ImportAnswer answer_file_attributes_ex_a(EmuSession &session) {
   emu_write_bytes(session, emu_read_arg(session, 2), attribute_record(session, name, seen));
   return ImportAnswer::of(1);
 }
+
+ImportAnswer answer_file_attributes_ex_a(EmuSession &session) { return file_attributes_ex(session, false); }
+ImportAnswer answer_file_attributes_ex_w(EmuSession &session) { return file_attributes_ex(session, true); }
 
 template <class Act>
 ImportAnswer on_name(EmuSession &session, bool wide, Act act) {
@@ -253,8 +256,8 @@ ImportAnswer answer_create_directory_w(EmuSession &session) {
 ImportAnswer answer_remove_directory_a(EmuSession &session) {
   return on_name(session, false, [](const fs::path &path) { return ::rmdir(path.c_str()); });
 }
-ImportAnswer answer_delete_file_a(EmuSession &session) {
-  return on_name(session, false, [](const fs::path &path) {
+ImportAnswer delete_file(EmuSession &session, bool wide) {
+  return on_name(session, wide, [](const fs::path &path) {
     struct stat seen {};
     if (::lstat(path.c_str(), &seen) == 0 && S_ISDIR(seen.st_mode)) {
       errno = EACCES;
@@ -263,18 +266,22 @@ ImportAnswer answer_delete_file_a(EmuSession &session) {
     return ::unlink(path.c_str());
   });
 }
+ImportAnswer answer_delete_file_a(EmuSession &session) { return delete_file(session, false); }
+ImportAnswer answer_delete_file_w(EmuSession &session) { return delete_file(session, true); }
 
-// MoveFileExA(from, to, flags): an existing target is replaced only with
-// MOVEFILE_REPLACE_EXISTING.
-ImportAnswer answer_move_file_ex_a(EmuSession &session) {
-  const auto from = host_path(session, name_arg(session, 0, false), true);
-  const auto to = host_path(session, name_arg(session, 1, false), true);
+// MoveFileExA and W(from, to, flags): an existing target is replaced only
+// with MOVEFILE_REPLACE_EXISTING.
+ImportAnswer move_file_ex(EmuSession &session, bool wide) {
+  const auto from = host_path(session, name_arg(session, 0, wide), true);
+  const auto to = host_path(session, name_arg(session, 1, wide), true);
   if (!from || !to) return windows_failure(session, kErrorAccessDenied);
   std::error_code ignored;
   if ((emu_read_arg(session, 2) & 1) == 0 && fs::exists(*to, ignored)) return windows_failure(session, kErrorAlreadyExists);
   if (::rename(from->c_str(), to->c_str()) != 0) return windows_failure(session, windows_error(errno, *from));
   return ImportAnswer::of(1);
 }
+ImportAnswer answer_move_file_ex_a(EmuSession &session) { return move_file_ex(session, false); }
+ImportAnswer answer_move_file_ex_w(EmuSession &session) { return move_file_ex(session, true); }
 
 // ---- directory searches ----
 
@@ -594,11 +601,14 @@ const ImportLibraryTable &ima_kernel32_file_rows() {
       {"GetFileAttributesA", windows_row(1, &answer_file_attributes_a)},
       {"GetFileAttributesW", windows_row(1, &answer_file_attributes_w)},
       {"GetFileAttributesExA", windows_row(3, &answer_file_attributes_ex_a)},
+      {"GetFileAttributesExW", windows_row(3, &answer_file_attributes_ex_w)},
       {"CreateDirectoryA", windows_row(2, &answer_create_directory_a)},
       {"CreateDirectoryW", windows_row(2, &answer_create_directory_w)},
       {"RemoveDirectoryA", windows_row(1, &answer_remove_directory_a)},
       {"DeleteFileA", windows_row(1, &answer_delete_file_a)},
+      {"DeleteFileW", windows_row(1, &answer_delete_file_w)},
       {"MoveFileExA", windows_row(3, &answer_move_file_ex_a)},
+      {"MoveFileExW", windows_row(3, &answer_move_file_ex_w)},
       {"FindFirstFileA", windows_row(2, &answer_find_first_file_a)},
       {"FindNextFileA", windows_row(2, &answer_find_next_file_a)},
       {"FindClose", windows_row(1, &answer_find_close)},

@@ -185,6 +185,29 @@ TEST_F(GuestFiles, SearchesAttributesAndNames) {
   EXPECT_FALSE(fs::exists(root / "output/sub"));
 }
 
+// The wide forms of the attribute record, the move and the removal reach
+// names in any script, and refuse what the narrow forms refuse.
+TEST_F(GuestFiles, WideNamesOfAnyScriptMoveAndGo) {
+  root.write("input/\xce\x96\xce\xae\xcf\x84\xce\xb1/\xe6\x97\xa5.raw", "0123");
+  const std::u16string folder = u"I:\\\u0396\u03ae\u03c4\u03b1\\";
+  const std::uint32_t attributes = emu_heap_alloc(*session_, 36);
+  EXPECT_EQ(call(IMA_GUEST_GET_FILE_ATTRIBUTES_EX_W, {wide(folder + u"\u65e5.raw"), 0, attributes}).eax, 1u);
+  EXPECT_EQ(emu_read_u32(*session_, attributes + 32), 4u);
+  EXPECT_EQ(call(IMA_GUEST_GET_FILE_ATTRIBUTES_EX_W, {wide(folder + u"none"), 0, attributes}).eax, 0u);
+  EXPECT_EQ(last_error(), 2u);
+  EXPECT_EQ(call(IMA_GUEST_GET_FILE_ATTRIBUTES_EX_W, {wide(u"R:\\..\\secret.txt"), 0, attributes}).eax, 0u);
+  EXPECT_EQ(last_error(), 5u);
+
+  EXPECT_EQ(call(IMA_GUEST_MOVE_FILE_EX_W, {wide(folder + u"\u65e5.raw"), wide(folder + u"\u6708.raw"), 1}).eax, 1u);
+  EXPECT_EQ(korvel::testing::file_contents(root / "input/\xce\x96\xce\xae\xcf\x84\xce\xb1/\xe6\x9c\x88.raw"), "0123");
+  EXPECT_EQ(call(IMA_GUEST_MOVE_FILE_EX_W, {wide(folder + u"\u6708.raw"), wide(u"R:\\moved.raw"), 1}).eax, 0u);
+  EXPECT_EQ(last_error(), 5u);  // the resources are read-only
+  EXPECT_EQ(call(IMA_GUEST_DELETE_FILE_W, {wide(folder + u"\u6708.raw")}).eax, 1u);
+  EXPECT_FALSE(fs::exists(root / "input/\xce\x96\xce\xae\xcf\x84\xce\xb1/\xe6\x9c\x88.raw"));
+  EXPECT_EQ(call(IMA_GUEST_DELETE_FILE_W, {wide(u"R:\\sba\\setup.txt")}).eax, 0u);
+  EXPECT_EQ(last_error(), 5u);
+}
+
 // The library maps a file it opened as a stream: its descriptor, status,
 // Windows handle, a mapping and a view whose changes reach the file.
 TEST_F(GuestFiles, StreamsMapThroughTheirDescriptors) {
