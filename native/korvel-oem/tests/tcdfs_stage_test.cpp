@@ -333,6 +333,31 @@ TEST(TcdfsRun, TheCallersFramesStayAsTheyWere) {
   for (std::size_t i = 0; i < references.size(); ++i) EXPECT_EQ(references[i].samples, references_before[i].samples);
 }
 
+TEST(TcdfsRun, AFrameOffInExposureHasNearlyAllOfItTakenBack) {
+  // One scene exposed one and two stops under and over (some 150 working
+  // units a stop in every channel). The conversion keeps each frame where
+  // this balance puts it, so a departure the balance leaves prints as it is:
+  // eased after the first stop (some 0.9 of each taken here), frames two
+  // stops off printed their 18 % grey .30 and .58 around normal frames at .42.
+  const TcdfsFrame scene = tcdfs_test_frame(36, 54, 5);
+  const int shifts[] = {-300, -150, 0, 150, 300};
+  std::vector<TcdfsFrame> frames;
+  for (const int shift : shifts) {
+    TcdfsFrame frame = scene;
+    for (std::int16_t &v : frame.samples) v = static_cast<std::int16_t>(std::clamp(v + shift, 0, 4095));
+    frames.push_back(frame);
+  }
+  const TcdfsBalance run = oem_tcdfs_run(KORVEL_IMAU_QUORIX24_TEST_DLL, data_dir(), frames, {}, {}, 0);
+  ASSERT_EQ(run.balance.size(), frames.size());
+  const auto mean = [](const std::array<float, 3> &b) { return (b[0] + b[1] + b[2]) / 3.0f; };
+  const float normal = mean(run.balance[2]);
+  for (std::size_t i = 0; i < frames.size(); ++i) {
+    if (shifts[i] == 0) continue;
+    const float taken = (normal - mean(run.balance[i])) / static_cast<float>(shifts[i]);
+    EXPECT_NEAR(taken, 1.0f, 0.05f) << shifts[i];
+  }
+}
+
 TEST(TcdfsRun, TheFilmBaseOfTheRollReplacesTheEstimate) {
   const std::vector<TcdfsFrame> frames = tcdfs_test_roll(4, 36, 54, 10);
   SbaRollOptions options;
