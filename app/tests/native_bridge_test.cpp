@@ -193,7 +193,8 @@ TEST_F(NativeBridge, MissingResourcesFailBeforeTheLibraryIsCalled) {
     ADD_FAILURE() << "no failure";
   } catch (const KorvelError &e) {
     EXPECT_EQ(e.message(), "The colour engine resources are missing from the app: " + empty +
-                               " holds no oem folder. Run make build in the source folder, which copies them there.");
+                               " holds no oem folder. Run make build in the source folder, which copies them beside "
+                               "the program.");
   }
   qputenv("KORVEL_RESOURCES", saved);
   EXPECT_EQ(fake().count("pf_open"), 0);

@@ -188,11 +188,12 @@ void CSnowflake::dumpParameters() const {
   // relative name, so it lands only where a "release" folder exists under
   // the working folder (in the emulated process, where relative names reach
   // no file, nowhere), and a filter is made whether or not the file opens.
+  drosk_platform::File file;
+  if (!file.open(c_snowflake::kParameterDump, "w")) return;
   std::ostringstream text;
   writeParameters(text);
   const std::string lines = text.str();
-  drosk_platform::File file;
-  if (file.open(c_snowflake::kParameterDump, "w")) file.write(lines.data(), lines.size());
+  file.write(lines.data(), lines.size());
 }
 
 void CSnowflake::writeParameters(std::ostream &stream) const {

@@ -33,7 +33,8 @@ QString resourcesDir() {
   // The build copies the resource folder beside the program; a program run
   // from elsewhere, or a build that did not finish, has none.
   throw KorvelError(QStringLiteral("The colour engine resources are missing from the app: %1 holds no oem "
-                                   "folder. Run make build in the source folder, which copies them there.")
+                                   "folder. Run make build in the source folder, which copies them beside the "
+                                   "program.")
                         .arg(candidates.front()));
 }
 
