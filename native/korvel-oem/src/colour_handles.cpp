@@ -5,11 +5,9 @@
 namespace korvel {
 
 // A handle is of one kind only; the frees of the other kinds refuse it.
-ColourHandles::~ColourHandles() {
-  for (std::uint32_t handle : owned_) {
-    JxHandle copy = handle;
-    if (JxXformFree(&copy) != 0 && JxProfileFree(&copy) != 0) JxTerminate(&copy);
-  }
+void ReleaseColourHandle::operator()(std::uint32_t handle) const {
+  JxHandle copy = handle;
+  if (JxXformFree(&copy) != 0 && JxProfileFree(&copy) != 0) JxTerminate(&copy);
 }
 
 }  // namespace korvel

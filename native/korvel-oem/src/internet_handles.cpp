@@ -4,8 +4,6 @@
 
 namespace korvel {
 
-InternetHandles::~InternetHandles() {
-  for (const std::uint32_t handle : owned_) InternetCloseHandle(handle);
-}
+void ReleaseInternetHandle::operator()(std::uint32_t handle) const { InternetCloseHandle(handle); }
 
 }  // namespace korvel
