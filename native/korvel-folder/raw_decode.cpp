@@ -193,7 +193,8 @@ void check_levels(const LibRaw &raw, const std::string &where) {
   const unsigned cells = std::min(colour.cblack[4] * colour.cblack[5], 4096u - 6u);
   for (unsigned i = 0; i < cells; ++i) pattern = std::max(pattern, colour.cblack[6 + i]);
   std::uint64_t black = 0;
-  for (int c = 0; c < 4; ++c) black = std::max<std::uint64_t>(black, std::uint64_t{colour.black} + colour.cblack[c] + pattern);
+  for (int c = 0; c < 4; ++c)
+    black = std::max<std::uint64_t>(black, std::uint64_t{colour.black} + colour.cblack[c] + pattern);
   if (black >= colour.maximum)
     throw Failure(where + ": black level " + std::to_string(black) + " at or above the white level " +
                   std::to_string(colour.maximum));

@@ -112,7 +112,8 @@ std::vector<std::uint8_t> raw_in_one_strip(const std::filesystem::path &path, co
                    [&](const Entry &a, const Entry &b) { return order.get(a.data(), 2) < order.get(b.data(), 2); });
   const std::uint32_t next = order.get(bytes.data() + directory + 2 + 12 * count, 4);
   order.put(bytes.data() + directory, static_cast<std::uint32_t>(entries.size()), 2);
-  for (std::size_t i = 0; i < entries.size(); ++i) std::copy(entries[i].begin(), entries[i].end(), bytes.data() + directory + 2 + 12 * i);
+  for (std::size_t i = 0; i < entries.size(); ++i)
+    std::copy(entries[i].begin(), entries[i].end(), bytes.data() + directory + 2 + 12 * i);
   order.put(bytes.data() + directory + 2 + 12 * entries.size(), next, 4);
   return bytes;
 }

@@ -137,7 +137,8 @@ class FileBytes {
           out.push_back(number(bytes->data() + size * i, size));
           continue;
         }
-        const std::uint32_t numerator = number(bytes->data() + 8 * i, 4), denominator = number(bytes->data() + 8 * i + 4, 4);
+        const std::uint32_t numerator = number(bytes->data() + 8 * i, 4);
+        const std::uint32_t denominator = number(bytes->data() + 8 * i + 4, 4);
         out.push_back(denominator == 0 ? 0.0 : static_cast<double>(numerator) / denominator);
       }
       return out;
@@ -198,7 +199,8 @@ RawLayout layout_of(TIFF *tif, const std::filesystem::path &path) {
   const std::uint64_t down = (std::uint64_t{layout.height} + layout.piece_length - 1) / layout.piece_length;
   const std::uint64_t planes = layout.planar == PLANARCONFIG_SEPARATE ? layout.samples : 1;
   const std::uint64_t pieces = across * down * planes;
-  std::vector<std::uint64_t> offsets = whole(file.values(entries, layout.tiled ? TIFFTAG_TILEOFFSETS : TIFFTAG_STRIPOFFSETS));
+  std::vector<std::uint64_t> offsets =
+      whole(file.values(entries, layout.tiled ? TIFFTAG_TILEOFFSETS : TIFFTAG_STRIPOFFSETS));
   std::vector<std::uint64_t> byte_counts =
       whole(file.values(entries, layout.tiled ? TIFFTAG_TILEBYTECOUNTS : TIFFTAG_STRIPBYTECOUNTS));
   if (offsets.size() != pieces || byte_counts.size() != pieces) return layout;
@@ -271,8 +273,9 @@ void RawLayout::check(const std::string &where, std::uint64_t file_size) const {
     // a mosaic without one of them has no picture of that colour.
     std::vector<std::uint64_t> planes = cfa_planes;
     std::sort(planes.begin(), planes.end());
+    // The road develops red, green and blue (plane colours 0, 1 and 2).
     bool known = cfa_repeat.size() == 2 && cfa_pattern.size() == cfa_repeat[0] * cfa_repeat[1] &&
-                 std::adjacent_find(planes.begin(), planes.end()) == planes.end();
+                 std::adjacent_find(planes.begin(), planes.end()) == planes.end() && planes.back() < 3;
     std::vector<bool> seen(cfa_planes.size(), false);
     for (std::uint64_t cell : cfa_pattern) {
       if (cell < seen.size()) seen[cell] = true;
@@ -296,8 +299,8 @@ void RawLayout::check(const std::string &where, std::uint64_t file_size) const {
     const double black = *std::max_element(black_levels.begin(), black_levels.end());
     const double white = *std::min_element(white_levels.begin(), white_levels.end());
     if (black >= white)
-      throw Failure(where + ": black level " + number(static_cast<std::uint64_t>(black)) + " at or above the white level " +
-                    number(static_cast<std::uint64_t>(white)));
+      throw Failure(where + ": black level " + number(static_cast<std::uint64_t>(black)) +
+                    " at or above the white level " + number(static_cast<std::uint64_t>(white)));
   }
   if (offsets.empty()) throw Failure(where + ": the raw image's strips or tiles do not cover its size");
 

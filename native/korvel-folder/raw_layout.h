@@ -20,18 +20,19 @@ class RawLayout {
   // the full-resolution images (new subfile type 0) in the main chain or a
   // sub-directory, one of a mosaic or of linear samples before others, and
   // of those the one of the most sample bits. None when the file has no
-  // full-resolution image. Throws
-  // `Failure` with "<where>: <text>" when libtiff cannot read the file.
+  // full-resolution image. Throws `Failure` with "<where>: <text>" when
+  // libtiff cannot read the file.
   static std::optional<RawLayout> read(const std::filesystem::path &path, const std::string &where);
 
   // Throws `Failure` with "<where>: <text>" when the layout cannot be a
   // picture the road takes: a mosaic that is not rectangular, lacks one of
-  // its colours or names one twice, samples of fewer than 8 or more than 16 bits, separate
-  // sample planes, a compression no DNG has, an active area not inside the
-  // image, a black level at or above the white level, pieces past the end of the file of `file_size` bytes
-  // ("unexpected end of file"), over its header, directory or values or
-  // over each other, uncompressed pieces that do not hold what the sizes
-  // and bits need, JPEG pieces that are not JPEG.
+  // its colours, names one twice or one other than red, green and blue;
+  // samples of fewer than 8 or more than 16 bits; separate sample planes;
+  // a compression no DNG has; an active area not inside the image; a black
+  // level at or above the white level; pieces past the end of the file of
+  // `file_size` bytes ("unexpected end of file"), over its header,
+  // directory or values, or over each other; uncompressed pieces that do
+  // not hold what the sizes and bits need; JPEG pieces that are not JPEG.
   void check(const std::string &where, std::uint64_t file_size) const;
 
   // The bytes one row of `columns` samples takes uncompressed.

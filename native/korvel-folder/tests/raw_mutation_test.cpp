@@ -156,6 +156,7 @@ TEST(RawMutation, TagEditsEndInAClearErrorOrTheRawsPicture) {
       {{33422, 3, [](V, V) -> V { return 3; }, "CFA pattern of a fourth colour"}, {"does not hold each of its colours"}, true},
       {{33421, 0, [](V, V) -> V { return 3; }, "CFA repeat of three rows for four cells"}, {"does not hold each of its colours"}, true},
       {{50710, 2, [](V, V) -> V { return 0; }, "CFA plane colours red, green, red"}, {"does not hold each of its colours"}, true},
+      {{50710, 0, [](V, V) -> V { return 255; }, "CFA plane colour 255"}, {"does not hold each of its colours"}, true},
       // The mosaic in tiles is the one with a masked border.
       {{50829, 2, [](V bottom, V) { return bottom + 2; }, "active area below the image"}, {"active area lies outside"}, true, false, true},
       {{50829, 3, [](V right, V) { return right + 2; }, "active area right of the image"}, {"active area lies outside"}, true, false, true},
