@@ -2,6 +2,7 @@
 
 #include <turbojpeg.h>
 
+#include <bit>
 #include <memory>
 #include <string>
 
@@ -87,6 +88,14 @@ void write_tiff(const std::filesystem::path &path, const Image16 &image) {
                                              static_cast<std::uint32_t>(samples * 2));
   file.write(head.data(), head.size());
 
+  // Compact samples on a little-endian host are the strip's bytes already:
+  // they go to the file as they lie, in one sequential write, with no copy.
+  if (std::endian::native == std::endian::little && image.is_compact()) {
+    file.flush();
+    file.write_all(reinterpret_cast<const std::uint8_t *>(image.data), samples * 2);
+    file.close();
+    return;
+  }
   std::vector<std::uint8_t> row(image.columns * image.channels * 2);
   for (std::size_t y = 0; y < image.rows; ++y) {
     std::size_t at = 0;

@@ -118,6 +118,31 @@ TEST(Output, TiffOfAGreyStridedViewKeepsItsOrder) {
     for (std::size_t x = 0; x < 6; ++x) EXPECT_EQ(back.data[y * 6 + x], rgb.at(3 - y, x, 1));
 }
 
+// A compact image goes to the file as its samples lie; a view of the same
+// pixels with its channels in planes is converted sample by sample. Both
+// files are the same bytes.
+TEST(Output, TiffOfACompactImageIsTheBytesOfAnyOtherLayout) {
+  TempDir dir;
+  const std::size_t rows = 300, columns = 257;
+  const Image16 compact = ramp16(rows, columns, 3);
+  Image16 planar = Image16::zeros(3, rows, columns);
+  for (std::size_t y = 0; y < rows; ++y)
+    for (std::size_t x = 0; x < columns; ++x)
+      for (std::size_t c = 0; c < 3; ++c) planar.at(c, y, x) = compact.at(y, x, c);
+  const auto plane = static_cast<std::ptrdiff_t>(rows * columns);
+  const Image16 view = Image16::borrow(planar.data, rows, columns, 3, static_cast<std::ptrdiff_t>(columns), 1, plane);
+  ASSERT_TRUE(compact.is_compact());
+  ASSERT_FALSE(view.is_compact());
+  write_tiff(dir / "compact.tif", compact);
+  write_tiff(dir / "planar.tif", view);
+  const std::vector<std::uint8_t> bytes = read_bytes(dir / "compact.tif");
+  ASSERT_EQ(bytes.size(), 140u + 6 * rows * columns);
+  EXPECT_TRUE(bytes == read_bytes(dir / "planar.tif"));
+  EXPECT_EQ(le16(bytes, 140 + 6 * (columns + 2) + 4), compact.at(1, 2, 2));
+  ReadTiff back = read_tiff(dir / "compact.tif");
+  EXPECT_EQ(back.data, std::vector<std::uint16_t>(compact.data, compact.data + rows * columns * 3));
+}
+
 TEST(Output, TiffWithNoRowsIsHeaderAndDirectory) {
   TempDir dir;
   write_tiff(dir / "e.tif", Image16::zeros(0, 9, 3));
