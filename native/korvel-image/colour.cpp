@@ -63,6 +63,30 @@ WorkingRow sharpen_row(const WorkingRows &rows, std::size_t y, float s) {
 }
 
 
+void cube_lookup_pixels(const ColourCube &cube, const float *values, float scale, std::size_t count, float *out) {
+  const std::size_t n = cube.points;
+  KORVEL_CHECK(n >= 2 && cube.values.size() >= 3 * n * n * n);
+  constexpr std::size_t kRun = 256;
+  std::array<std::size_t, kRun> corner;
+  std::array<std::array<double, kRun>, 3> f;
+  for (std::size_t x0 = 0; x0 < count; x0 += kRun) {
+    const std::size_t m = std::min(kRun, count - x0);
+    const float *v = values + x0 * 3;
+    // Each axis across the run: red's point, then green's and blue's
+    // added to it, as the grid holds them (red slowest).
+    for (std::size_t c = 0; c < 3; ++c)
+      for (std::size_t x = 0; x < m; ++x) {
+        const CubeAxis axis = cube_axis(n, v[x * 3 + c] / scale);
+        corner[x] = (c == 0 ? 0 : corner[x] * n) + axis.i;
+        f[c][x] = axis.f;
+      }
+    for (std::size_t x = 0; x < m; ++x) {
+      const std::array<float, 3> mixed = cube_mix(cube, cube.values.data() + corner[x] * 3, f[0][x], f[1][x], f[2][x]);
+      std::copy(mixed.begin(), mixed.end(), out + (x0 + x) * 3);
+    }
+  }
+}
+
 std::vector<float> falloff_table(const FalloffParams &params, std::size_t rows, std::size_t columns) {
   // The field angle at which the cosine-fourth law loses `stops` stops, put at
   // the frame's corner, fixes the lens-to-film distance in pixels.

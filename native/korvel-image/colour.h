@@ -90,39 +90,53 @@ WorkingRow sharpen_row(const WorkingRows &rows, std::size_t y, float s);
 void unsharp_row(std::span<const float> up, std::span<const float> row, std::span<const float> down, float s,
                  std::span<float> out);
 
+// Where a value on 0..1 falls along an axis of `n` grid points: the point
+// below it (at most n − 2, so that the one above exists) and the fraction
+// of the way to the next.
+struct CubeAxis {
+  std::size_t i;
+  double f;
+};
+inline CubeAxis cube_axis(std::size_t n, float v) {
+  // NaN counts as 0 so that it can never make an index.
+  const float unit = v > 0.0f ? std::min(v, 1.0f) : 0.0f;
+  const float p = unit * static_cast<float>(n - 1);
+  const std::size_t i = std::min(static_cast<std::size_t>(p), n - 2);
+  return {i, static_cast<double>(p) - static_cast<double>(i)};
+}
+
+// The trilinear mix of the eight grid points around a pixel: `corner` holds
+// the values of the point below it on every axis, the fractions are those
+// of red, green and blue.
+inline std::array<float, 3> cube_mix(const ColourCube &cube, const float *corner, double fr, double fg, double fb) {
+  const std::size_t n = cube.points;
+  const std::size_t blue = 3, green = 3 * n, red = 3 * n * n;
+  const double rest_r = 1.0 - fr, rest_g = 1.0 - fg, rest_b = 1.0 - fb;
+  std::array<float, 3> out{};
+  for (std::size_t c = 0; c < 3; ++c) {
+    // Along blue, then green, then red, each a weighted pair (1 − f, f).
+    auto along_blue = [&](const float *e) {
+      return static_cast<double>(e[c]) * rest_b + static_cast<double>(e[c + blue]) * fb;
+    };
+    auto along_green = [&](const float *e) { return along_blue(e) * rest_g + along_blue(e + green) * fg; };
+    out[c] = static_cast<float>(along_green(corner) * rest_r + along_green(corner + red) * fr);
+  }
+  return out;
+}
+
 // Trilinear lookup of three values on 0..1 in the cube.
 inline std::array<float, 3> cube_lookup(const ColourCube &cube, float r, float g, float b) {
   const std::size_t n = cube.points;
   KORVEL_CHECK(n >= 2 && cube.values.size() >= 3 * n * n * n);
-  struct Axis {
-    std::size_t i;
-    double f;
-  };
-  auto axis = [n](float v) -> Axis {
-    // NaN counts as 0 so that it can never make an index.
-    const float unit = v > 0.0f ? std::min(v, 1.0f) : 0.0f;
-    const float p = unit * static_cast<float>(n - 1);
-    const std::size_t i = std::min(static_cast<std::size_t>(p), n - 2);
-    return {i, static_cast<double>(p) - static_cast<double>(i)};
-  };
-  const Axis ar = axis(r), ag = axis(g), ab = axis(b);
-  auto entry = [&](std::size_t ri, std::size_t gi, std::size_t bi, std::size_t channel) {
-    return static_cast<double>(cube.values[((ri * n + gi) * n + bi) * 3 + channel]);
-  };
-  std::array<float, 3> out{};
-  for (std::size_t c = 0; c < 3; ++c) {
-    // Along blue, then green, then red, each a weighted pair (1 − f, f).
-    auto along_blue = [&](std::size_t ri, std::size_t gi) {
-      return entry(ri, gi, ab.i, c) * (1.0 - ab.f) + entry(ri, gi, ab.i + 1, c) * ab.f;
-    };
-    auto along_green = [&](std::size_t ri) {
-      return along_blue(ri, ag.i) * (1.0 - ag.f) + along_blue(ri, ag.i + 1) * ag.f;
-    };
-    const double value = along_green(ar.i) * (1.0 - ar.f) + along_green(ar.i + 1) * ar.f;
-    out[c] = static_cast<float>(value);
-  }
-  return out;
+  const CubeAxis ar = cube_axis(n, r), ag = cube_axis(n, g), ab = cube_axis(n, b);
+  return cube_mix(cube, cube.values.data() + ((ar.i * n + ag.i) * n + ab.i) * 3, ar.f, ag.f, ab.f);
 }
+
+// `cube_lookup` of `count` pixels of interleaved values, each value divided
+// by `scale` first, into `out` (interleaved). The same bits as a lookup per
+// pixel; the cells are found for many pixels at once, which the compiler
+// runs side by side.
+void cube_lookup_pixels(const ColourCube &cube, const float *values, float scale, std::size_t count, float *out);
 
 // The density added at each whole-pixel radius from the frame centre:
 // floor(sqrt(cx² + cy²) + 1) entries for a frame of rows × columns.

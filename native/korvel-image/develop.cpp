@@ -93,47 +93,125 @@ struct RowPassInputs {
   const Derived &derived;
 };
 
+// Pixels of a row taken through the steps together: each step is a loop
+// over the run's channel planes, so that the compiler runs the arithmetic
+// of neighbouring pixels side by side. Every pixel still takes every
+// operation in the order of the steps, so the values are the same bits.
+constexpr std::size_t kRun = 512;
+
+// One channel of a run's working values.
+using RunPlane = std::array<float, kRun>;
+
+// Each of the run's values limited to 0..4095.
+void clamp_run(float *__restrict v, std::size_t n) {
+  for (std::size_t x = 0; x < n; ++x) v[x] = clamp_working(v[x]);
+}
+
+// The run's scan counts through the density table and the polynomial.
+void scan_run(const RowPassInputs &in, std::size_t y, std::size_t x0, std::size_t n,
+              std::array<RunPlane, 3> &v) {
+  std::array<RunPlane, 3> density;
+  for (std::size_t x = 0; x < n; ++x) {
+    const PixelRef<const std::uint16_t> pixel = in.image.pixel(y, x0 + x);
+    for (std::size_t c = 0; c < 3; ++c) density[c][x] = in.table[density_index(pixel[c])];
+  }
+  const float *__restrict R = density[0].data();
+  const float *__restrict G = density[1].data();
+  const float *__restrict B = density[2].data();
+  for (std::size_t k = 0; k < 3; ++k) {
+    const std::array<float, 10> a = in.polynomial.rows[k];
+    float *__restrict out = v[k].data();
+    for (std::size_t x = 0; x < n; ++x) {
+      const float r = R[x], g = G[x], b = B[x];
+      out[x] = clamp_working(r * a[0] + g * a[1] + b * a[2] + (r * r) * a[3] + (g * g) * a[4] + (b * b) * a[5] +
+                             g * r * a[6] + r * b * a[7] + b * g * a[8] + a[9]);
+    }
+  }
+}
+
+// Source, channel curves, gain/offset, falloff, tone curve and edit of one
+// run of pixels [x0, x0 + n) of row y, into the row's interleaved values.
+void develop_run(const RowPassInputs &in, std::size_t y, std::size_t x0, std::size_t n, float *row) {
+  const std::size_t columns = in.image.columns;
+  const Derived &d = in.derived;
+  std::array<RunPlane, 3> v;
+  if (in.nra != nullptr) {
+    const std::uint16_t *sample = in.nra + (y * columns + x0) * 3;
+    for (std::size_t x = 0; x < n; ++x)
+      for (std::size_t c = 0; c < 3; ++c) v[c][x] = static_cast<float>(sample[x * 3 + c]);
+  } else {
+    scan_run(in, y, x0, n, v);
+  }
+  if (in.channel_curves != nullptr) {
+    for (std::size_t c = 0; c < 3; ++c) {
+      const std::uint16_t *curve = in.channel_curves->data() + c * kCurveLength;
+      float *__restrict p = v[c].data();
+      for (std::size_t x = 0; x < n; ++x) p[x] = read_curve(curve, p[x]);
+      clamp_run(p, n);
+    }
+  }
+  if (in.gain_offset) {
+    for (std::size_t c = 0; c < 3; ++c) {
+      const float gain = in.gain_offset->gain[c], offset = in.gain_offset->offset[c];
+      float *__restrict p = v[c].data();
+      for (std::size_t x = 0; x < n; ++x) p[x] = clamp_working(p[x] * gain + offset);
+    }
+  }
+  RunPlane added;
+  if (!d.falloff.empty()) {
+    const double dy = static_cast<double>(y) - d.cy;
+    const std::size_t last = d.falloff.size() - 1;
+    for (std::size_t x = 0; x < n; ++x) {
+      const double dx = static_cast<double>(x0 + x) - d.cx;
+      // floor of a non-negative root: the truncating conversion does it.
+      const auto radius = static_cast<std::size_t>(std::sqrt(dx * dx + dy * dy));
+      added[x] = d.falloff[std::min(radius, last)];
+    }
+  } else {
+    added.fill(0.0f);
+  }
+  for (std::size_t c = 0; c < 3; ++c) {
+    float *__restrict p = v[c].data();
+    const float cap = d.falloff_cap;
+    for (std::size_t x = 0; x < n; ++x) p[x] = std::min(p[x] + added[x], cap);
+  }
+  if (in.step == kStepToneCurve) {
+    // The curve moves the neutral; the differences between channels stay.
+    RunPlane &shift = added;
+    for (std::size_t x = 0; x < n; ++x) shift[x] = (v[0][x] + v[1][x] + v[2][x]) / 3.0f;
+    for (std::size_t x = 0; x < n; ++x) shift[x] = read_curve(in.tone_curve.data(), shift[x]) - shift[x];
+    for (std::size_t c = 0; c < 3; ++c) {
+      float *__restrict p = v[c].data();
+      for (std::size_t x = 0; x < n; ++x) p[x] = clamp_working(p[x] + shift[x]);
+    }
+  }
+  if (in.step == kStepNone || in.step == kStepToneCurve) {
+    if (d.k != 0.0f) {
+      for (std::size_t c = 0; c < 3; ++c) {
+        float *__restrict p = v[c].data();
+        for (std::size_t x = 0; x < n; ++x) p[x] = clamp_working(d.k * (p[x] - 1550.0f) / 1000.0f + 1550.0f);
+      }
+    }
+    if (d.offsets) {
+      for (std::size_t c = 0; c < 3; ++c) {
+        float *__restrict p = v[c].data();
+        const float offset = (*d.offsets)[c];
+        for (std::size_t x = 0; x < n; ++x) p[x] = clamp_working(p[x] + offset);
+      }
+    }
+  }
+  for (std::size_t x = 0; x < n; ++x) {
+    row[x * 3] = v[0][x];
+    row[x * 3 + 1] = v[1][x];
+    row[x * 3 + 2] = v[2][x];
+  }
+}
+
 // Source, channel curves, gain/offset, falloff, tone curve and edit of one row.
 void develop_row(const RowPassInputs &in, std::size_t y, WorkingRow &row) {
   const std::size_t columns = in.image.columns;
-  const Derived &d = in.derived;
-  const double dy = static_cast<double>(y) - d.cy;
-  for (std::size_t x = 0; x < columns; ++x) {
-    std::array<float, 3> v;
-    if (in.nra != nullptr) {
-      const std::uint16_t *sample = in.nra + (y * columns + x) * 3;
-      v = {static_cast<float>(sample[0]), static_cast<float>(sample[1]), static_cast<float>(sample[2])};
-    } else {
-      v = scan_to_working(counts_of(in.image.pixel(y, x)), in.polynomial, in.table);
-    }
-    if (in.channel_curves != nullptr) {
-      for (std::size_t c = 0; c < 3; ++c)
-        v[c] = clamp_working(read_curve(in.channel_curves->data() + c * kCurveLength, v[c]));
-    }
-    if (in.gain_offset) {
-      for (std::size_t c = 0; c < 3; ++c)
-        v[c] = clamp_working(v[c] * in.gain_offset->gain[c] + in.gain_offset->offset[c]);
-    }
-    float added = 0.0f;
-    if (!d.falloff.empty()) {
-      const double dx = static_cast<double>(x) - d.cx;
-      // floor of a non-negative root: the truncating conversion does it.
-      const auto radius = static_cast<std::size_t>(std::sqrt(dx * dx + dy * dy));
-      const auto index = std::min(radius, d.falloff.size() - 1);
-      added = d.falloff[index];
-    }
-    for (float &value : v) value = std::min(value + added, d.falloff_cap);
-    if (in.step == kStepToneCurve) {
-      // The curve moves the neutral; the differences between channels stay.
-      const float m = (v[0] + v[1] + v[2]) / 3.0f;
-      const float shift = read_curve(in.tone_curve.data(), m) - m;
-      for (float &value : v) value = clamp_working(value + shift);
-    }
-    if (in.step == kStepNone || in.step == kStepToneCurve) v = apply_edit(v, d.offsets, d.k);
-    row[x * 3] = v[0];
-    row[x * 3 + 1] = v[1];
-    row[x * 3 + 2] = v[2];
-  }
+  for (std::size_t x0 = 0; x0 < columns; x0 += kRun)
+    develop_run(in, y, x0, std::min(kRun, columns - x0), row.data() + x0 * 3);
 }
 
 // The tone curve as whole numbers 0..4095 for the restoration steps.
@@ -213,21 +291,29 @@ std::uint16_t to_output_sample(float v) {
   return static_cast<std::uint16_t>(std::min(scaled, 65535.0f));
 }
 
-// Sharpen, mono, cube and 16-bit samples of one output row.
+// Sharpen, mono, cube and 16-bit samples of one output row; the output is
+// compact.
 void write_output_row(const WorkingRows &rows, std::size_t y, const ColourCube &cube, float s, bool mono,
                       ImageOf<std::uint16_t> output) {
-  WorkingRow sharpened;
+  WorkingRow changed;
   const WorkingRow *row = &rows[y];
   if (s != 0.0f) {
-    sharpened = sharpen_row(rows, y, s);
-    row = &sharpened;
+    changed = sharpen_row(rows, y, s);
+    row = &changed;
   }
-  for (std::size_t x = 0; x < output.columns; ++x) {
-    float r = (*row)[x * 3], g = (*row)[x * 3 + 1], b = (*row)[x * 3 + 2];
-    if (mono) r = g = b = (r + g + b) / 3.0f;
-    const std::array<float, 3> out = cube_lookup(cube, r / 4095.0f, g / 4095.0f, b / 4095.0f);
-    for (std::size_t c = 0; c < 3; ++c) output.at(y, x, c) = to_output_sample(out[c]);
+  const std::size_t samples = output.columns * 3;
+  if (mono) {
+    if (row != &changed) changed = *row;
+    for (std::size_t j = 0; j < samples; j += 3) {
+      float &r = changed[j], &g = changed[j + 1], &b = changed[j + 2];
+      r = g = b = (r + g + b) / 3.0f;
+    }
+    row = &changed;
   }
+  std::vector<float> looked(samples);
+  cube_lookup_pixels(cube, row->data(), 4095.0f, output.columns, looked.data());
+  std::uint16_t *out = output.pixel_ptr(y, 0);
+  for (std::size_t j = 0; j < samples; ++j) out[j] = to_output_sample(looked[j]);
 }
 
 }  // namespace
@@ -271,6 +357,7 @@ Image16 develop_frame(ImageOf<const std::uint16_t> image, const ColourPolynomial
   // A mono picture keeps only each pixel's mean, which the smoothing keeps.
   if (!mono) smooth_colour_noise(working, columns, colour_radius);
 
+  KORVEL_CHECK(output.is_compact());
   parallel_rows(rows, [&](std::size_t y) {
     write_output_row(working, y, cube, derived.sharpen, mono, output);
   });
