@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <sched.h>
+#include <tbb/global_control.h>
 #include <tiffio.h>
 #include <turbojpeg.h>
 
@@ -368,6 +369,34 @@ TEST_F(ExportTest, ExportsOfTheSameFramesReadBackAlike) {
   }
   EXPECT_EQ(read_tiff(out_ / "TIFF/c.tif").width, kFrameRows);
   EXPECT_NE(read_tiff(out_ / "TIFF/b.tif").samples, read_tiff(out_ / "TIFF/d.tif").samples);
+}
+
+// One worker on one thread, and four workers each splitting its rows over
+// the pool, write the same bytes.
+TEST_F(ExportTest, FilesAreTheSameBytesOnOneThreadAndOnMany) {
+  add_all_profiles();
+  open({"/rolls/a.dng", "/rolls/b.dng", "/rolls/c.dng", "/rolls/d.dng"});
+  const Json edits = {{{"saturation", 2}}, {{"sharpness", 150}, {"contrast", 80}}, {{"rotate", 90}}, Json::object()};
+  auto export_on = [&](std::uint64_t workers, std::size_t threads, const fs::path &out) {
+    {
+      std::lock_guard guard(roll_lock());
+      open_roll_record()->settings.export_threads = workers;
+    }
+    tbb::global_control limit(tbb::global_control::max_allowed_parallelism, threads);
+    Json asked = request({{"edits", edits}});
+    asked["out"] = out.string();
+    ASSERT_EQ(run(asked)["ok"], true);
+  };
+  TempDir many;
+  export_on(1, 1, out_.path());
+  export_on(4, 8, many.path());
+  for (const char *stem : {"a", "b", "c", "d"}) {
+    SCOPED_TRACE(stem);
+    const fs::path name = fs::path("TIFF") / (std::string(stem) + ".tif");
+    const std::vector<std::uint8_t> one = read_bytes(out_.path() / name);
+    ASSERT_GE(one.size(), kFrameRows * kColumns * 6);
+    EXPECT_TRUE(one == read_bytes(many.path() / name));
+  }
 }
 
 // Two scans of one stem, and a frame listed twice, each keep their own file.

@@ -99,6 +99,46 @@ TEST(DevelopFrame, PlainDevelopIsTheCubeOfThePolynomial) {
     }
 }
 
+// A row is developed in runs of pixels; across a row longer than several
+// runs every pixel is still its own chain of steps: the polynomial, the
+// channel curves, gain and offset, the edit's contrast and offsets, and the
+// cube.
+TEST(DevelopFrame, EveryPixelOfAWideRowTakesTheStepsOfOnePixel) {
+  static ChannelCurves curves(3 * 4096);
+  for (std::size_t i = 0; i < curves.size(); ++i)
+    curves[i] = static_cast<std::uint16_t>(std::min<std::size_t>(4095, (i % 4096) * (12 + i / 4096) / 13));
+  Develop s;
+  s.cube = identity_cube(9);
+  std::mt19937 random(6);
+  for (float &v : s.cube.values) v = std::uniform_real_distribution<float>(-0.1f, 1.1f)(random);
+  s.polynomial.rows[0][4] = 1e-5f;
+  s.polynomial.rows[2][6] = -2e-5f;
+  s.curves = &curves;
+  s.gain_offset = GainOffset{{1.1f, 0.9f, 1.05f}, {-20.0f, 35.0f, 3.0f}};
+  s.edit = normalise_edit(EditValues{30, -20, 10, 50, 300, 0, 0, 0});
+  ASSERT_TRUE(s.edit.has_value());
+  const std::size_t rows = 3, columns = 1337;
+  const Array3<std::uint16_t> scan = random_scan(rows, columns, 8);
+  const Image16 out = s.develop(scan.view());
+  ASSERT_EQ(out.columns, columns);
+  const float k = contrast_factor(*s.edit);
+  const ChannelOffsets offsets = edit_offsets(*s.edit);
+  for (std::size_t y = 0; y < rows; ++y)
+    for (std::size_t x = 0; x < columns; ++x) {
+      const std::uint16_t *px = &scan.samples[(y * columns + x) * 3];
+      std::array<float, 3> w = scan_to_working({px, 3}, s.polynomial, s.table);
+      for (std::size_t c = 0; c < 3; ++c) {
+        w[c] = clamp_working(read_channel_curve(curves, c, w[c]));
+        w[c] = clamp_working(w[c] * s.gain_offset->gain[c] + s.gain_offset->offset[c]);
+      }
+      w = apply_edit(w, offsets, k);
+      const std::array<float, 3> c = cube_lookup(s.cube, w[0] / 4095.0f, w[1] / 4095.0f, w[2] / 4095.0f);
+      for (std::size_t i = 0; i < 3; ++i)
+        ASSERT_EQ(out.at(y, x, i), static_cast<std::uint16_t>(std::clamp(c[i] * 65535.0f + 0.5f, 0.0f, 65535.0f)))
+            << "pixel " << y << ", " << x << ", channel " << i;
+    }
+}
+
 TEST(DevelopFrame, ReadsAnyLayoutAndIgnoresExtraChannels) {
   Develop s;
   s.cube = identity_cube(3);
