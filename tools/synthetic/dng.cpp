@@ -55,7 +55,7 @@ TiffBuilder dng_directory(std::uint32_t raw_width, std::uint32_t raw_height, std
   t.add_longs(kNewSubFileType, {0});
   t.add_longs(kImageWidth, {raw_width});
   t.add_longs(kImageLength, {raw_height});
-  t.add_shorts(kBitsPerSample, std::vector<std::uint16_t>(samples, 16));
+  t.add_shorts(kBitsPerSample, std::vector<std::uint16_t>(samples, options.bits));
   t.add_shorts(kCompression, {1});
   t.add_shorts(kPhotometric, {photometric});
   t.add_ascii(kMake, "Korvel");
@@ -85,40 +85,54 @@ TiffBuilder dng_directory(std::uint32_t raw_width, std::uint32_t raw_height, std
   return t;
 }
 
-void put_sample(std::vector<std::uint8_t> &bytes, std::size_t at, std::uint16_t v) {
-  bytes[at] = static_cast<std::uint8_t>(v);
-  bytes[at + 1] = static_cast<std::uint8_t>(v >> 8);
+// The bytes of a row of `count` samples: 16-bit samples little-endian, fewer
+// bits packed from the most significant bit on, the row ending on a byte.
+std::size_t row_bytes(std::size_t count, unsigned bits) { return bits == 16 ? count * 2 : (count * bits + 7) / 8; }
+
+void put_row(std::uint8_t *out, const std::vector<std::uint16_t> &values, unsigned bits) {
+  if (bits == 16) {
+    for (std::uint16_t v : values) {
+      *out++ = static_cast<std::uint8_t>(v);
+      *out++ = static_cast<std::uint8_t>(v >> 8);
+    }
+    return;
+  }
+  std::uint32_t buffer = 0;
+  unsigned held = 0;
+  for (std::uint16_t v : values) {
+    buffer = (buffer << bits) | (v & ((1u << bits) - 1));
+    for (held += bits; held >= 8; held -= 8) *out++ = static_cast<std::uint8_t>(buffer >> (held - 8));
+  }
+  if (held > 0) *out = static_cast<std::uint8_t>(buffer << (8 - held));
 }
 
 // The directory and the samples (`width` × `height` pixels of `channels`
-// samples each) in one strip or, with a tile size, tile by tile.
+// samples each) in one strip or, with a tile size, tile by tile, the tiles
+// past the image's right and bottom edges padded with zeros.
 std::vector<std::uint8_t> assemble(const TiffBuilder &directory, const std::vector<std::uint16_t> &samples,
                                    std::uint32_t width, std::uint32_t height, std::uint32_t channels,
                                    const DngOptions &options) {
-  if (options.tile_width == 0) {
-    std::vector<std::uint8_t> bytes = directory.head(samples.size() * 2);
-    std::size_t at = bytes.size();
-    bytes.resize(at + samples.size() * 2);
-    for (std::uint16_t v : samples) {
-      put_sample(bytes, at, v);
-      at += 2;
-    }
-    return bytes;
-  }
-  const std::uint32_t tw = options.tile_width, tl = options.tile_length;
-  const std::uint32_t across = (width + tw - 1) / tw, down = (height + tl - 1) / tl;
-  const std::size_t tile_bytes = std::size_t{tw} * tl * channels * 2;
-  std::vector<std::uint8_t> bytes = directory.head_tiled(tile_bytes, across * down);
+  const bool tiled = options.tile_width != 0;
+  const std::uint32_t piece_width = tiled ? options.tile_width : width;
+  const std::uint32_t piece_length = tiled ? options.tile_length : height;
+  const std::uint32_t across = (width + piece_width - 1) / piece_width;
+  const std::uint32_t down = (height + piece_length - 1) / piece_length;
+  const std::size_t row = row_bytes(std::size_t{piece_width} * channels, options.bits), piece = row * piece_length;
+  std::vector<std::uint8_t> bytes = tiled ? directory.head_tiled(piece, across * down) : directory.head(piece);
   std::size_t at = bytes.size();
-  bytes.resize(at + tile_bytes * across * down, 0);
-  for (std::uint32_t ty = 0; ty < down; ++ty)
-    for (std::uint32_t tx = 0; tx < across; ++tx, at += tile_bytes)
-      for (std::uint32_t y = 0; y < tl && ty * tl + y < height; ++y)
-        for (std::uint32_t x = 0; x < tw && tx * tw + x < width; ++x)
+  bytes.resize(at + piece * across * down, 0);
+  std::vector<std::uint16_t> values(std::size_t{piece_width} * channels);
+  for (std::uint32_t py = 0; py < down; ++py)
+    for (std::uint32_t px = 0; px < across; ++px, at += piece)
+      for (std::uint32_t y = 0; y < piece_length; ++y) {
+        for (std::uint32_t x = 0; x < piece_width; ++x)
           for (std::uint32_t c = 0; c < channels; ++c) {
-            const std::size_t from = (std::size_t{ty * tl + y} * width + tx * tw + x) * channels + c;
-            put_sample(bytes, at + ((std::size_t{y} * tw + x) * channels + c) * 2, samples[from]);
+            const std::uint32_t ix = px * piece_width + x, iy = py * piece_length + y;
+            values[std::size_t{x} * channels + c] =
+                ix < width && iy < height ? samples[(std::size_t{iy} * width + ix) * channels + c] : 0;
           }
+        put_row(bytes.data() + at + y * row, values, options.bits);
+      }
   return bytes;
 }
 

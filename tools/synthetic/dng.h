@@ -29,6 +29,9 @@ struct DngOptions {
   // Pixels this many times as wide as they are high (DefaultScale); 1
   // writes none.
   std::uint32_t pixel_aspect = 1;
+  // Bits per sample: 16, or fewer packed from the most significant bit on,
+  // each row ending on a byte (the white level must fit them).
+  unsigned bits = 16;
 };
 
 // A sensor value of `light` (0..1 of full scale).

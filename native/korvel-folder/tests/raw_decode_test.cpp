@@ -162,6 +162,42 @@ TEST(RawDecode, TiledRawsDecodeAsTheirStrippedTwins) {
   }
 }
 
+// Cameras write 10-, 12- and 14-bit samples packed, each row ending on a
+// byte: the same sensor values packed and in 16-bit samples decode alike,
+// in one strip and in tiles.
+TEST(RawDecode, PackedSamplesDecodeAsTheirSixteenBitTwins) {
+  TempDir dir;
+  syn::FilmStrip strip = syn::standard_strip(90, 60);
+  strip.noise = 0.01f;
+  const syn::FilmStrip camera = syn::seen_by_camera(strip);
+  struct Case {
+    unsigned bits;
+    std::uint16_t black, white;
+    std::uint32_t tile;
+  } cases[] = {{12, 64, 4095, 0}, {12, 64, 4095, 32}, {14, 256, 16383, 0}, {14, 256, 16383, 48}, {10, 16, 1023, 0}};
+  for (const Case &c : cases)
+    for (const bool mosaic : {true, false}) {
+      syn::DngOptions options;
+      options.black = c.black;
+      options.white = c.white;
+      options.tile_width = options.tile_length = c.tile;
+      const auto write = [&](const fs::path &path) {
+        syn::write_file(path, mosaic ? syn::cfa_dng(camera, options) : syn::linear_dng(strip, options));
+      };
+      write(dir / "wide.dng");
+      options.bits = c.bits;
+      write(dir / "packed.dng");
+      const std::string what = std::to_string(c.bits) + " bits, " + (mosaic ? "mosaic" : "linear") +
+                               (c.tile ? " in tiles" : " in one strip");
+      const DecodedRaw wide = raw_folder_decode_raw(dir / "wide.dng");
+      DecodedRaw packed;
+      EXPECT_NO_THROW(packed = raw_folder_decode_raw(dir / "packed.dng")) << what;
+      const std::size_t n = wide.image.rows * wide.image.columns * 3;
+      ASSERT_EQ(packed.image.rows * packed.image.columns * packed.image.channels, n) << what;
+      EXPECT_TRUE(std::equal(wide.image.data, wide.image.data + n, packed.image.data)) << what;
+    }
+}
+
 // The tiled linear DNG: 128 × 96 pixels in 16 × 16 tiles, whose
 // film base came out as (65535, 25241, 65535) when the tiles were read as
 // rows.
