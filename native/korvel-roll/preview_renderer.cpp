@@ -2,6 +2,7 @@
 
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -267,7 +268,16 @@ std::uint16_t roll_black_level(const CutRoll &roll) {
   }
   if (levels.empty()) return 0;
   std::nth_element(levels.begin(), levels.begin() + levels.size() / 2, levels.end());
-  return levels[levels.size() / 2];
+  // The lift takes off a veil over the blacks, and the print puts a film
+  // base at 0.004 of white: a roll whose frames' darkest thousandth is
+  // lighter than a little over that holds no film base in them, only no
+  // blacks (a high-key roll, whose darkest tone is a 3 % grey). Lifted to
+  // black, that grey printed at .05 where the scene has it at .19, as soon
+  // as its colours were printed as the scene's: before, their weakest
+  // channels had been clipped to black and held the level down.
+  static const auto most_veil = static_cast<std::uint16_t>(
+      std::lround((1.055 * std::pow(kMostVeil, 1.0 / 2.4) - 0.055) * 65535.0));
+  return std::min(levels[levels.size() / 2], most_veil);
 }
 
 }  // namespace korvel

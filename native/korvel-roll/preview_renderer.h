@@ -71,10 +71,14 @@ RenderedFrame render_roll_frame(const CutRoll &roll, std::size_t frame, ImageOf<
                                 const std::optional<EditValues> &edit, const FrameAnalysis *analysis,
                                 std::uint64_t shrink);
 
+// The most linear light automatic levels take off a roll's blacks.
+inline constexpr double kMostVeil = 0.005;
+
 // The black level that automatic levels lift in every frame of a colour
 // negative roll: the median of the frames' own (each frame's first preview
 // rendered by the engine without an edit), so that one scene looks the same
-// on every frame whatever film base or holder its window holds.
+// on every frame whatever film base or holder its window holds; at most the
+// sRGB level of `kMostVeil`.
 std::uint16_t roll_black_level(const CutRoll &roll);
 
 }  // namespace korvel

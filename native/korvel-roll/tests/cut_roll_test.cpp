@@ -490,7 +490,8 @@ TEST_F(AssemblyTest, FailedSceneBalanceRendersWithTheFallbackBalance) {
 
 // Automatic levels lift one black level in every frame of the roll, the
 // median of the frames' own, so a scene looks alike whatever film base or
-// holder its window holds.
+// holder its window holds; never more than a veil, so a roll without blacks
+// keeps its darkest tones.
 TEST_F(AssemblyTest, EveryFrameOfAnAutoLevelledRollGetsTheRollsBlackPoint) {
   auto roll = assemble_cut_roll(settings_, input_for(3), Progress());
   ASSERT_TRUE(roll->black_level.has_value());
@@ -501,7 +502,8 @@ TEST_F(AssemblyTest, EveryFrameOfAnAutoLevelledRollGetsTheRollsBlackPoint) {
                                    roll->previews[i].factor)
             .image)));
   std::sort(levels.begin(), levels.end());
-  EXPECT_EQ(*roll->black_level, levels[1]);
+  const auto most_veil = static_cast<std::uint16_t>(std::lround((1.055 * std::pow(kMostVeil, 1.0 / 2.4) - 0.055) * 65535.0));
+  EXPECT_EQ(*roll->black_level, std::min(levels[1], most_veil));
   EXPECT_GT(levels[2], levels[0]);  // the frames differ, the roll's level does not
 
   for (std::size_t i = 0; i < 3; ++i) {
