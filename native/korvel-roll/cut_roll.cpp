@@ -12,6 +12,7 @@
 #include "looks.h"
 #include "preview_renderer.h"
 #include "regular_file_exists.h"
+#include "unmixed_cube.h"
 #include "ribbon.h"
 #include "work_folder.h"
 
@@ -106,6 +107,16 @@ std::optional<ColourSetup> colour_setup(const RollSettings &settings, const Engi
   } catch (const Failure &) {
     return std::nullopt;
   }
+  // A folder of raws borrows a scanner's polynomial, whose matrix takes some
+  // of each channel's density from the other two to undo what that
+  // scanner's bands see of the other dyes. A camera's or a linear raw's
+  // channels are not that scanner's: read through the matrix, a film's
+  // colours came out about 1.3 times as strong as the scene's and skin,
+  // wood and yellows 12 to 19 degrees towards red. The scene balance and
+  // the tone stages read the working values as the polynomial gives them;
+  // only the print reads each channel's own density.
+  if (settings.raw_folder && scanner.state == ScannerPolynomial::State::no_archive && !engine.default_polynomial())
+    setup.cube = unmixed_cube(setup.cube, setup.polynomial);
   return setup;
 }
 
