@@ -234,8 +234,8 @@ void fit_neutral_axis(const std::array<std::vector<float>, 3> &densities, Camera
 // ---- conversion ----
 
 std::array<float, 3> shape_camera_density(const std::array<float, 3> &d, const CameraStatistics &stats) {
-  // The single-precision values of 1 − 1.2 and 1 − 1.3.
-  const float ease_tone = 1.0f - 1.2f, ease_colour = 1.0f - 1.3f;
+  // The single-precision value of 1 − 1.2.
+  const float ease_tone = 1.0f - 1.2f;
   const float k = std::isnan(stats.spread) ? 0.05f : std::max(stats.spread, 0.05f);
   const float mref = stats.mean_reference;
   const float l = (d[0] + d[1] + d[2]) / 3.0f;
@@ -247,12 +247,15 @@ std::array<float, 3> shape_camera_density(const std::array<float, 3> &d, const C
   } else {
     new_l = 1.2f * mref + 1.2f * x + ease_tone * (x * x) / (2.0f * k) + (delta - x);
   }
-  const float z = std::clamp(delta / k, 0.0f, 1.0f);
-  const float gain = (1.2f + ease_tone * z) * (1.3f + ease_colour * z);
+  // Only the tone is shaped: a pixel keeps its departure from the grey of
+  // its density. Raised with the tone and by 1.3 besides (1.56 in the
+  // shadows, easing to 1 above the reference), the departures printed every
+  // colour of a camera's raws 1.3 to 1.45 times as strong as the same film's
+  // linear raws, and 1.6 to 2 times the scene's.
   std::array<float, 3> out{};
   for (std::size_t c = 0; c < 3; ++c) {
     const float offset = stats.axis_offset[c], slope = stats.axis_slope[c];
-    out[c] = offset + slope * new_l + gain * (d[c] - (offset + slope * l));
+    out[c] = offset + slope * new_l + (d[c] - (offset + slope * l));
   }
   return out;
 }
@@ -266,9 +269,7 @@ std::uint16_t ribbon_value(float density, std::size_t channel) {
 // A camera's broad red filter sees the cyan dye at about three quarters of
 // the density a scanner reads; the red density is raised by 1.3 about the
 // film base. Raised about the roll's median density instead, the red base
-// would move by 0.3 of that median, and the tone shaping's colour gain, which
-// grows towards the shadows, would turn that offset into a red cast in the
-// highlights and a cyan one in the shadows of every grey.
+// would move by 0.3 of that median.
 float camera_channel_gain(const RibbonConversion &conversion, std::size_t channel) {
   return conversion.camera ? kCameraGain[channel] : 1.0f;
 }

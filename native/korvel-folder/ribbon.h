@@ -96,18 +96,18 @@ std::optional<std::array<float, 3>> common_linear_base(const std::vector<Scan> &
 // How the pixels of one frame become ribbon values.
 struct RibbonConversion {
   std::array<float, 3> base{};  // the film base the densities are taken against
-  bool camera = false;          // a camera raw: gain 1.3 on the first channel and tone/colour shaping
+  bool camera = false;          // a camera raw: gain 1.3 on the first channel and tone shaping
   CameraStatistics stats;
 };
 
 // The shaped densities of a camera pixel: the mean density through a curve
-// of slope 1.2 easing to 1 above the reference, the colour about the film's
-// neutral axis at that density raised by 1.56 easing to 1. Single precision
-// throughout. Raised about the channels' mean instead, a grey of a film
-// whose layers differ in contrast (not equal in its channels) has its
-// channels' differences raised by a gain that changes with its density: the
-// grey axis bent, a cast that no balance of gains and offsets takes off at
-// every level.
+// of slope 1.2 easing to 1 above the reference, the pixel's departure from
+// the film's neutral axis at its density kept as it is (a print may be
+// steeper than the scene in its tones; its colours need not follow). Single
+// precision throughout. Taken about the channels' mean instead, a grey of a
+// film whose layers differ in contrast (not equal in its channels) would
+// leave the axis as its tone moved: the grey axis bent, a cast that no
+// balance of gains and offsets takes off at every level.
 std::array<float, 3> shape_camera_density(const std::array<float, 3> &d, const CameraStatistics &stats);
 
 // trunc(min(300 + 10^(−d) × (film-base scale − 300), 65535)); 0 for NaN.

@@ -214,10 +214,10 @@ TEST(RibbonConversion, CameraShapingBelowTheReferenceKeepsNeutralsNeutral) {
 // A film whose layers differ in contrast: its greys are not equal in their
 // channels but keep one proportion (0.68 : 0.62 : 0.55 with the red gain).
 // The roll also holds coloured samples. Fitted to the roll, the shaping
-// raises colour about the film's neutral axis, so every grey keeps that
-// proportion from the shadows, where the colour gain is 1.56, to the
-// highlights, where it is 1; raised about the channels' mean, the greys
-// would change their proportions with their density.
+// moves the tone along the film's neutral axis, so every grey keeps that
+// proportion from the shadows, where the tone's slope is 1.2, to the
+// highlights, where it is 1; moved along the line of equal channels, the
+// greys would change their proportions with their density.
 TEST(RibbonConversion, CameraShapingKeepsTheFilmsGreysOnOneAxis) {
   const std::array<float, 3> gamma{0.68f, 0.62f, 0.55f};
   std::array<std::vector<float>, 3> densities;
@@ -334,12 +334,14 @@ TEST(RibbonConversion, CameraShapingCurve) {
     float mean;        // expected new mean
     float colour_gain;  // expected factor on the spread about the mean
   } cases[] = {
-      // L = 0.3 ≤ Mref: slope 1.2, colour gain 1.2 × 1.3.
-      {"below", {0.1f, 0.3f, 0.5f}, 0.5f, 0.4f, 0.36f, 1.56f},
-      // δ = 1 above K = 0.4: 0.6 + 0.48 − 0.2 × 0.16 ÷ 0.8 + 0.6, gain 1.
+      // L = 0.3 ≤ Mref: slope 1.2; the colour is kept wherever the tone is
+      // (it was raised by 1.2 × 1.3 here, and printed 1.6 to 2 times as
+      // strong as the scene's).
+      {"below", {0.1f, 0.3f, 0.5f}, 0.5f, 0.4f, 0.36f, 1.0f},
+      // δ = 1 above K = 0.4: 0.6 + 0.48 − 0.2 × 0.16 ÷ 0.8 + 0.6.
       {"beyond the easing", {1.4f, 1.5f, 1.6f}, 0.5f, 0.4f, 1.64f, 1.0f},
-      // δ = 0.2, half of K: 0.6 + 0.24 − 0.2 × 0.04 ÷ 0.8, gain 1.1 × 1.15.
-      {"halfway", {0.6f, 0.7f, 0.8f}, 0.5f, 0.4f, 0.83f, 1.265f},
+      // δ = 0.2, half of K: 0.6 + 0.24 − 0.2 × 0.04 ÷ 0.8.
+      {"halfway", {0.6f, 0.7f, 0.8f}, 0.5f, 0.4f, 0.83f, 1.0f},
       // A spread below 0.05 counts as 0.05: δ = 0.5 is far beyond it.
       {"small spread", {0.9f, 1.0f, 1.1f}, 0.5f, 0.01f, 1.105f, 1.0f},
       {"NaN spread", {0.9f, 1.0f, 1.1f}, 0.5f, std::numeric_limits<float>::quiet_NaN(), 1.105f, 1.0f},
