@@ -35,12 +35,17 @@ constexpr std::uint64_t kMostPieces = 1u << 20;
 
 // libtiff's first error, for the failure's text; its warnings (tags it does
 // not know, a DNG's private ones among them) are of no use to the user.
+// Some of its texts begin with the file's name, which the failure gives.
+struct LibtiffError {
+  std::string file, text;
+};
 int note_error(TIFF *, void *user, const char *, const char *format, va_list arguments) {
-  auto &text = *static_cast<std::string *>(user);
-  if (text.empty()) {
+  auto &error = *static_cast<LibtiffError *>(user);
+  if (error.text.empty()) {
     char line[512];
     std::vsnprintf(line, sizeof line, format, arguments);
-    text = line;
+    error.text = line;
+    if (error.text.starts_with(error.file + ": ")) error.text.erase(0, error.file.size() + 2);
   }
   return 1;
 }
@@ -219,14 +224,14 @@ std::string number(std::uint64_t n) { return std::to_string(n); }
 }  // namespace
 
 std::optional<RawLayout> RawLayout::read(const std::filesystem::path &path, const std::string &where) {
-  std::string error;
+  LibtiffError error{path.string(), ""};
   std::unique_ptr<TIFFOpenOptions, OptionsFree> options(TIFFOpenOptionsAlloc());
   TIFFOpenOptionsSetErrorHandlerExtR(options.get(), &note_error, &error);
   TIFFOpenOptionsSetWarningHandlerExtR(options.get(), &ignore_warning, nullptr);
   // "m": read, not map: a file cut short under the map would end the
   // program on the first read past its end. "c": strips as written.
   std::unique_ptr<TIFF, TiffClose> tif(TIFFOpenExt(path.c_str(), "rmc", options.get()));
-  if (!tif) throw Failure(where + ": " + (error.empty() ? "not a TIFF file" : error));
+  if (!tif) throw Failure(where + ": " + (error.text.empty() ? "not a TIFF file" : error.text));
 
   // The main chain first, then the sub-directories each names, where DNG
   // writers put the raw image behind a preview.

@@ -179,6 +179,8 @@ TEST(RawMutation, TagEditsEndInAClearErrorOrTheRawsPicture) {
       {{259, -1, [](V, V) -> V { return 7; }, "lossless JPEG compression on uncompressed samples"}, {"is not JPEG"}},
       {{259, -1, [](V, V) -> V { return 34892; }, "lossy JPEG compression on uncompressed samples"}, {"is not JPEG"}},
       {{259, -1, [](V, V) -> V { return 5; }, "LZW compression"}, {""}},
+      {{284, -1, [](V, V) -> V { return 2; }, "separate planes of one sample"}, {nullptr}, true},
+      {{284, -1, [](V, V) -> V { return 7; }, "planar configuration 7"}, {""}},
       {{273, -1, [](V, V size) { return size + 100; }, "strip past the end of the file"}, {end}, false, true},
       {{273, -1, [](V at, V) { return at + 2; }, "strip running past the end of the file"}, {end}, false, true},
       {{273, -1, [](V, V) -> V { return 0; }, "strip over the header"}, {"overlaps the file's header"}, false, true},
@@ -215,6 +217,7 @@ TEST(RawMutation, TagEditsEndInAClearErrorOrTheRawsPicture) {
       }
       EXPECT_FALSE(ending.samples) << what;
       EXPECT_EQ(ending.text.rfind(path.string() + ": ", 0), 0u) << what << ": " << ending.text;
+      EXPECT_EQ(ending.text.find(path.string(), 1), std::string::npos) << what << ", the file named twice: " << ending.text;
       EXPECT_NE(ending.text.find(c.expected.refusal), std::string::npos) << what << ": " << ending.text;
     }
   }
