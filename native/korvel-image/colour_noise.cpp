@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "failure.h"
@@ -123,12 +124,13 @@ void smooth_colour_noise(WorkingRows &rows, std::size_t columns, std::size_t rad
 
   // Bands one after the other. A band's colours are read before any of its
   // pixels change; the rows above it have changed already, so theirs come
-  // over from the band before, which read them first.
-  Colours held;
+  // over from the band before, which read them first. The two bands take
+  // turns with the same planes, which every band overwrites whole: a frame's
+  // bands reuse two allocations instead of taking fresh pages each.
+  Colours held, band;
   for (std::size_t top = 0; top < height; top += kBandRows) {
     const std::size_t bottom = std::min(top + kBandRows, height);
     const std::size_t first = top > radius ? top - radius : 0, end = std::min(bottom + radius, height);
-    Colours band;
     band.first = first;
     band.resize((end - first) * columns);
     const std::size_t kept_end = top == 0 ? first : held.end(columns);
@@ -156,7 +158,7 @@ void smooth_colour_noise(WorkingRows &rows, std::size_t columns, std::size_t rad
       smooth_inner_run(band, columns, y, up, down, radius, sums, v);
       for (std::size_t x = columns - radius; x < columns; ++x) pixel(x);
     });
-    held = std::move(band);
+    std::swap(held, band);
   }
 }
 
