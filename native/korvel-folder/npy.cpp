@@ -1,5 +1,6 @@
 #include "npy.h"
 
+#include <bit>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -93,6 +94,11 @@ NpyWriter::NpyWriter(const std::filesystem::path &path, const std::vector<std::u
 NpyWriter::~NpyWriter() = default;
 
 void NpyWriter::write(std::span<const std::uint16_t> samples) {
+  // On a little-endian host the samples are their file bytes already.
+  if constexpr (std::endian::native == std::endian::little) {
+    file_->write(reinterpret_cast<const std::uint8_t *>(samples.data()), samples.size_bytes());
+    return;
+  }
   bytes_.resize(samples.size() * 2);
   for (std::size_t i = 0; i < samples.size(); ++i) {
     bytes_[2 * i] = static_cast<std::uint8_t>(samples[i]);

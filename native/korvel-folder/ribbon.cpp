@@ -38,7 +38,9 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::size_t kWriteBuffer = 4 * 1024 * 1024;  // bytes
-constexpr std::size_t kWriteRun = 1048576;             // samples per write
+// Samples per write: twice the buffer's bytes, so that a frame's rows go to
+// the file straight from its block, past the buffer.
+constexpr std::size_t kWriteRun = kWriteBuffer;
 
 }  // namespace
 
