@@ -9,7 +9,7 @@
 namespace korvel {
 namespace {
 
-using Matrix = std::array<std::array<double, 3>, 3>;
+using Matrix = UnmixingMatrix;
 
 Matrix inverse(const Matrix &m) {
   const double det = m[0][0] * (m[1][1] * m[2][2] - m[1][2] * m[2][1]) -
@@ -28,9 +28,7 @@ Matrix inverse(const Matrix &m) {
 
 }  // namespace
 
-ColourCube unmixed_cube(const ColourCube &cube, const ColourPolynomial &polynomial) {
-  const std::size_t n = cube.points;
-  KORVEL_CHECK(n >= 2 && cube.values.size() == 3 * n * n * n);
+UnmixingMatrix polynomial_unmixing(const ColourPolynomial &polynomial) {
   // A channel's working value moves with the densities by its row; scaled to
   // the row's sum, a grey (equal densities) moves every channel alike.
   Matrix mixing{};
@@ -40,7 +38,13 @@ ColourCube unmixed_cube(const ColourCube &cube, const ColourPolynomial &polynomi
     KORVEL_CHECK(sum != 0.0);
     for (std::size_t c = 0; c < 3; ++c) mixing[r][c] = row[c] / sum;
   }
-  const Matrix unmix = inverse(mixing);
+  return inverse(mixing);
+}
+
+ColourCube unmixed_cube(const ColourCube &cube, const ColourPolynomial &polynomial) {
+  const std::size_t n = cube.points;
+  KORVEL_CHECK(n >= 2 && cube.values.size() == 3 * n * n * n);
+  const Matrix unmix = polynomial_unmixing(polynomial);
   ColourCube out;
   out.points = cube.points;
   out.values.resize(cube.values.size());

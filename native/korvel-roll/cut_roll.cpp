@@ -115,8 +115,10 @@ std::optional<ColourSetup> colour_setup(const RollSettings &settings, const Engi
   // wood and yellows 12 to 19 degrees towards red. The scene balance and
   // the tone stages read the working values as the polynomial gives them;
   // only the print reads each channel's own density.
-  if (settings.raw_folder && scanner.state == ScannerPolynomial::State::no_archive && !engine.default_polynomial())
-    setup.cube = unmixed_cube(setup.cube, setup.polynomial);
+  if (settings.raw_folder && scanner.state == ScannerPolynomial::State::no_archive) {
+    setup.unmixing = polynomial_unmixing(setup.polynomial);
+    if (!engine.default_polynomial()) setup.cube = unmixed_cube(setup.cube, setup.polynomial);
+  }
   return setup;
 }
 

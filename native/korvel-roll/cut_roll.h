@@ -28,6 +28,7 @@
 #include "ribbon_map.h"
 #include "roll_stages.h"
 #include "settings.h"
+#include "unmixed_cube.h"
 #include "slide.h"
 
 namespace korvel {
@@ -86,6 +87,9 @@ struct ColourSetup {
   DensityTable density;
   ColourCube cube;  // the engine's output cube, 52 points per axis
   ColourPolynomial polynomial;
+  // For a folder of raws, the polynomial's unmixing (unmixed_cube.h): what a
+  // print that does not read the cube applies to its balanced values.
+  std::optional<UnmixingMatrix> unmixing;
 };
 
 // A frame's first preview: a shrunk copy and the factor it was shrunk by.

@@ -22,6 +22,19 @@ float through_curve(const float *curve, float v) {
   return clamp_working(curve[i] + (v - static_cast<float>(i)) * (curve[i + 1] - curve[i]));
 }
 
+// A balanced pixel's departure from its grey through the unmixing: the
+// table prints each channel's own density, a grey stays.
+std::array<float, 3> unmixed(const std::array<float, 3> &v, const UnmixingMatrix &unmixing) {
+  const double grey = (static_cast<double>(v[0]) + v[1] + v[2]) / 3.0;
+  std::array<float, 3> out{};
+  for (std::size_t k = 0; k < 3; ++k) {
+    double u = grey;
+    for (std::size_t j = 0; j < 3; ++j) u += unmixing[k][j] * (v[j] - grey);
+    out[k] = clamp_working(static_cast<float>(u));
+  }
+  return out;
+}
+
 }  // namespace
 
 FrameRows quorix24_rows(ImageOf<const std::uint16_t> image, const ColourSetup &colour,
@@ -50,6 +63,7 @@ FrameRows quorix24_rows(ImageOf<const std::uint16_t> image, const ColourSetup &c
           const float scaled = v[c] * gain_offset->gain[c];
           v[c] = clamp_working(scaled + gain_offset->offset[c]);
         }
+        if (colour.unmixing) v = unmixed(v, *colour.unmixing);
       }
       if (edit) v = apply_edit(v, offsets, 0.0f);
       std::copy(v.begin(), v.end(), row.begin() + static_cast<std::ptrdiff_t>(x * 3));

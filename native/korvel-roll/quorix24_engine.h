@@ -32,8 +32,12 @@ inline constexpr std::uint32_t kQuorix24LookPoints = 33;
 
 // The frame's counts as balanced working rows: scan to working values, the
 // roll's smooth curves (three lists of 4096, one after the other) when given,
-// gain and offset when given, then the edit's channel offsets with the
-// contrast left out, and the edit's sharpening. Rows in parallel.
+// gain and offset when given and with them the colour setup's unmixing when
+// it has one (a folder of raws: read through the borrowed scanner matrix,
+// colours came out some 1.3 times the scene's and skin and yellows pulled
+// toward red),
+// then the edit's channel offsets with the contrast left out, and the edit's
+// sharpening. Rows in parallel.
 FrameRows quorix24_rows(ImageOf<const std::uint16_t> image, const ColourSetup &colour,
                         const std::vector<float> *smooth_curves, const std::optional<GainOffset> &gain_offset,
                         const std::optional<EditValues> &edit);

@@ -42,7 +42,7 @@
 
 namespace korvel {
 
-const Quorix24Model kQuorix24Model{4.5, 0.2, 78.89373779296875};
+const Quorix24Model kQuorix24Model{7.0, 0.2, 39.21294403076172};
 
 namespace {
 

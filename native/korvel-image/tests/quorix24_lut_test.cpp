@@ -84,31 +84,28 @@ double linear_output(float plane_value) {
 TEST(Quorix24Tables, AColoursRatiosDoNotFollowTheToneCurvesSteepness) {
   // A warm colour (red 120 working units above its grey, blue 110 below) in
   // the toe, in the middle and on the shoulder of the tones. The neutral
-  // curves are far steeper than the scene in the toe, and read channel by
-  // channel they parted such a colour's red and blue as far as they part two
-  // greys 230 units apart: in the toe three times as far as on the shoulder,
-  // and colours printed at twice the scene's chroma. The table keeps the
-  // ratio the colour's own departure gives, wherever the colour lies.
+  // curves are far steeper in the toe than on the shoulder, and read channel
+  // by channel they parted such a colour's red and blue as far as they part
+  // two greys 230 units apart: in the toe twice as far as on the shoulder,
+  // and far beyond the scene. The table keeps the ratio the colour's own
+  // departure gives, wherever the colour lies.
   const Quorix24Lut lut = build_quorix24_lut(quorix24_builtin_source());
   const auto out = [&](float r, float g, float b) { return convert_pixel(lut, r, g, b).floats; };
   const auto red_over_blue = [](const std::optional<EbpFloatPlanes> &p) {
     return std::log10(linear_output(p->planes[0][0]) / linear_output(p->planes[2][0]));
   };
   const double kept = kQuorix24Model.colour_decades * 230.0 / 4095.0;
-  struct Case {
-    float grey;
-    double curves_beyond;  // how many times `kept` the curves part the two greys, at least
-  };
-  for (const Case c : {Case{1150.0f, 3.0}, Case{1500.0f, 1.8}, Case{1750.0f, 1.5}}) {
+  std::vector<double> curves;
+  for (const float grey : {1150.0f, 1500.0f, 1750.0f}) {
     // Less the neutral curves' own lean at the colour's strongest channel.
-    const double lean = red_over_blue(out(c.grey + 120.0f, c.grey + 120.0f, c.grey + 120.0f));
-    EXPECT_NEAR(red_over_blue(out(c.grey + 120.0f, c.grey - 16.0f, c.grey - 110.0f)) - lean, kept, 0.03 * kept)
-        << c.grey;
-    const auto upper = out(c.grey + 120.0f, c.grey + 120.0f, c.grey + 120.0f);
-    const auto lower = out(c.grey - 110.0f, c.grey - 110.0f, c.grey - 110.0f);
-    const double curves = std::log10(linear_output(upper->planes[0][0]) / linear_output(lower->planes[2][0]));
-    EXPECT_GT(curves, c.curves_beyond * kept) << c.grey;
+    const double lean = red_over_blue(out(grey + 120.0f, grey + 120.0f, grey + 120.0f));
+    EXPECT_NEAR(red_over_blue(out(grey + 120.0f, grey - 16.0f, grey - 110.0f)) - lean, kept, 0.03 * kept) << grey;
+    const auto upper = out(grey + 120.0f, grey + 120.0f, grey + 120.0f);
+    const auto lower = out(grey - 110.0f, grey - 110.0f, grey - 110.0f);
+    curves.push_back(std::log10(linear_output(upper->planes[0][0]) / linear_output(lower->planes[2][0])));
   }
+  EXPECT_GT(curves[0], 1.8 * curves[2]);
+  EXPECT_GT(curves[0], 1.5 * kept);
 }
 
 TEST(Quorix24Tables, AColourPrintsItsStrongestChannelAsItsGrey) {

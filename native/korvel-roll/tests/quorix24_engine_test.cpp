@@ -149,8 +149,11 @@ TEST_F(Quorix24EngineTest, RowsLeaveTheContrastOutAndApplyOffsetsAndBalance) {
   MappedRibbon ribbon = map_ribbon(roll->input.ribbon_path);
   const RibbonView frame = frame_boxes(ribbon.view, roll->windows)[0].view;
 
+  // Without the unmixing of a folder of raws (its own test below).
+  ColourSetup mixed = *roll->colour;
+  mixed.unmixing.reset();
   const FrameRows plain = quorix24_rows(frame, *roll->colour, nullptr, std::nullopt, std::nullopt);
-  const FrameRows balanced = quorix24_rows(frame, *roll->colour, nullptr, roll->input.fixed_balance, std::nullopt);
+  const FrameRows balanced = quorix24_rows(frame, mixed, nullptr, roll->input.fixed_balance, std::nullopt);
   EditValues edit;
   edit.red = 100;
   edit.brightness = -50;
@@ -178,6 +181,44 @@ TEST_F(Quorix24EngineTest, RowsLeaveTheContrastOutAndApplyOffsetsAndBalance) {
   const FrameRows sharpened = quorix24_rows(frame, *roll->colour, nullptr, std::nullopt, sharp);
   const FrameRows unsharpened = quorix24_rows(frame, *roll->colour, nullptr, std::nullopt, EditValues{});
   EXPECT_EQ(sharpened[7], sharpen_row(unsharpened, 7, 0.5f));
+}
+
+TEST_F(Quorix24EngineTest, WithAnUnmixingTheRowsCarryEachChannelsOwnDensity) {
+  // A folder of raws is read through a borrowed scanner's matrix, which
+  // takes some of each channel's density from the other two: the table
+  // printed its colours some 1.3 times the scene's and skin and yellows
+  // toward red. Balanced, each pixel's departure from its grey goes back
+  // through the matrix's inverse; a grey stays where it is.
+  auto roll = assemble_cut_roll(settings_, input_for(1, true), Progress());
+  MappedRibbon ribbon = map_ribbon(roll->input.ribbon_path);
+  const RibbonView frame = frame_boxes(ribbon.view, roll->windows)[0].view;
+  EXPECT_TRUE(roll->colour->unmixing.has_value()) << "a folder of raws without a scanner archive";
+  ColourSetup mixed = *roll->colour;
+  mixed.unmixing.reset();
+  ColourSetup own = mixed;
+  own.unmixing = polynomial_unmixing(mixed.polynomial);
+  const FrameRows plain = quorix24_rows(frame, mixed, nullptr, roll->input.fixed_balance, std::nullopt);
+  const FrameRows unmixed = quorix24_rows(frame, own, nullptr, roll->input.fixed_balance, std::nullopt);
+  const UnmixingMatrix &u = *own.unmixing;
+  std::size_t coloured = 0;
+  for (std::size_t y : {0u, 60u, 119u})
+    for (std::size_t x = 0; x < frame.columns; ++x) {
+      const float *v = &plain[y][3 * x];
+      const double grey = (static_cast<double>(v[0]) + v[1] + v[2]) / 3.0;
+      if (std::abs(v[0] - grey) > 20.0) ++coloured;
+      for (std::size_t k = 0; k < 3; ++k) {
+        double want = grey;
+        for (std::size_t j = 0; j < 3; ++j) want += u[k][j] * (v[j] - grey);
+        EXPECT_NEAR(unmixed[y][3 * x + k], std::clamp(want, 0.0, 4095.0), 0.01) << y << "," << x << "," << k;
+      }
+    }
+  EXPECT_GT(coloured, 0u);
+  const std::array<float, 3> grey{1500.0f, 1500.0f, 1500.0f};
+  for (std::size_t k = 0; k < 3; ++k) {
+    double moved = 0.0;
+    for (std::size_t j = 0; j < 3; ++j) moved += u[k][j] * (grey[j] - 1500.0f);
+    EXPECT_EQ(moved, 0.0);
+  }
 }
 
 TEST_F(Quorix24EngineTest, FrameAnalysisRowsDoNotDependOnTheEditAndOffsetsEnterOnce) {
