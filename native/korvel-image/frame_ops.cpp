@@ -125,6 +125,12 @@ void lift_black_level(ImageOf<std::uint16_t> image, std::uint16_t level) {
   const float t = std::min(srgb_decode(static_cast<float>(level) / 65535.0f), 0.12f);
   if (t <= 0.0f) return;
   const std::vector<std::uint16_t> table = black_point_table(t);
+  // Every channel takes the same table: a compact image's samples are then
+  // one plane, read once instead of once per channel.
+  if (image.is_compact()) {
+    apply_lut16(ArrayView2<std::uint16_t>::row_major(image.data, image.rows, image.columns * image.channels), table);
+    return;
+  }
   for (std::size_t c = 0; c < image.channels; ++c) apply_lut16(plane_of(image, c), table);
 }
 

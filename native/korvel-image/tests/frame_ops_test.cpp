@@ -161,6 +161,38 @@ TEST(SharedBlackPoint, APictureWithTrueBlackInOneChannelIsLeftAlone) {
   shared_black_point(empty);  // nothing to do
 }
 
+// A compact picture is lifted in one pass over its samples, a crop of a
+// larger one channel by channel: the same samples either way, and nothing
+// outside the crop changes.
+Image16 compact_copy(const Image16 &image) {
+  Image16 copy = Image16::zeros(image.rows, image.columns, image.channels);
+  for (std::size_t y = 0; y < image.rows; ++y)
+    for (std::size_t x = 0; x < image.columns; ++x)
+      for (std::size_t c = 0; c < image.channels; ++c) copy.at(y, x, c) = image.at(y, x, c);
+  return copy;
+}
+
+TEST(SharedBlackPoint, ACompactPictureAndACropOfOneAreLiftedAlike) {
+  Image16 whole = Image16::zeros(12, 15, 3);
+  for (std::size_t y = 0; y < 12; ++y)
+    for (std::size_t x = 0; x < 15; ++x)
+      for (std::size_t c = 0; c < 3; ++c) whole.at(y, x, c) = static_cast<std::uint16_t>(4000 + 900 * y + 350 * x + 1200 * c);
+  const Image16 before = compact_copy(whole);
+  Image16 crop = Image16::borrow(whole.pixel_ptr(2, 3), 8, 9, 3, whole.row_stride, 3);
+  Image16 compact = compact_copy(crop);
+  ASSERT_FALSE(crop.is_compact());
+  ASSERT_TRUE(compact.is_compact());
+  lift_black_level(crop, 9000);
+  lift_black_level(compact, 9000);
+  EXPECT_LT(compact.at(0, 0, 0), before.at(2, 3, 0));  // the level was lifted to black
+  for (std::size_t y = 0; y < 12; ++y)
+    for (std::size_t x = 0; x < 15; ++x)
+      for (std::size_t c = 0; c < 3; ++c) {
+        const bool inside = y >= 2 && y < 10 && x >= 3 && x < 12;
+        ASSERT_EQ(whole.at(y, x, c), inside ? compact.at(y - 2, x - 3, c) : before.at(y, x, c)) << y << ", " << x;
+      }
+}
+
 TEST(ApplyLut16, ReplacesEverySampleThroughAStridedPlane) {
   std::vector<std::uint16_t> table(kLut16Length);
   for (std::size_t i = 0; i < table.size(); ++i) table[i] = static_cast<std::uint16_t>(65535 - i);
