@@ -36,6 +36,21 @@ class DecodedScan {
   static std::shared_ptr<const DecodedScan> keep(const Image16 &image, const RawIdentity &raw,
                                                  const std::filesystem::path &folder);
 
+  // A kept image yet to be written, with the image to write it through.
+  struct Fresh {
+    std::shared_ptr<const DecodedScan> scan;
+    // rows × columns × channels, compact and zero-filled: a shared mapping of
+    // the kept file, so that what is written there is what is kept, with no
+    // image of the process's own between the decoder and the file.
+    Image16 image;
+  };
+  // Makes the kept file at its full size in `folder`, its room taken on the
+  // disk at once (a write into the mapping must never find the disk full).
+  // Nothing where `keep` would give nothing, or where the file system cannot
+  // take the room ahead; `keep` still can there.
+  static std::optional<Fresh> make(std::size_t rows, std::size_t columns, std::size_t channels, const RawIdentity &raw,
+                                   const std::filesystem::path &folder);
+
   // The kept image, mapped from the file, while the raw at `path` is still
   // the file that was decoded; nothing once it has been replaced or changed.
   std::optional<Image16> image_if_unchanged(const std::filesystem::path &path) const;
@@ -45,7 +60,7 @@ class DecodedScan {
   ~DecodedScan();
 
  private:
-  DecodedScan(int fd, const Image16 &image, const RawIdentity &raw);
+  DecodedScan(int fd, std::size_t rows, std::size_t columns, std::size_t channels, const RawIdentity &raw);
 
   int fd_;
   std::size_t rows_, columns_, channels_;

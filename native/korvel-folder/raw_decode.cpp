@@ -28,17 +28,6 @@ namespace {
 // positive errno values.
 std::string decoder_text(int code) { return code > 0 ? std::strerror(code) : libraw_strerror(code); }
 
-// The developed value of every 16-bit fixed-point sample that LibRaw
-// produces (a sample x stands for x / 65535).
-const std::array<std::uint16_t, 65536> &fixed_point_table() {
-  static const auto table = [] {
-    std::array<std::uint16_t, 65536> t{};
-    for (std::uint32_t x = 0; x < t.size(); ++x) t[x] = developed_sample(static_cast<float>(x) / 65535.0f);
-    return t;
-  }();
-  return table;
-}
-
 // LibRaw reports a truncated file through its data error handler; the flag
 // lets the failure say so instead of LibRaw's own message on stderr.
 struct EndOfFileFlag {
@@ -108,21 +97,23 @@ void count_common_black(LibRaw &raw) {
 // RGB image, row by row on the pool the caller runs in. The size is the one
 // LibRaw gives for the picture it made: its steps for a staggered mosaic
 // and for non-square pixels make the picture anew at other sizes than the
-// sensor's, and the sensor's sizes would read past its end.
-Image16 take_rgb(LibRaw &raw) {
+// sensor's, and the sensor's sizes would read past its end. A sample x of
+// LibRaw stands for x / 65535, whose developed sample is x itself (every one
+// of the 65536 is, in single precision), so the samples are copied as they are.
+Image16 take_rgb(LibRaw &raw, const DevelopedImageMaker &make_image) {
   int width = 0, height = 0, colours = 0, bits = 0;
   raw.get_mem_image_format(&width, &height, &colours, &bits);
   const std::size_t h = static_cast<std::size_t>(std::max(height, 0)), w = static_cast<std::size_t>(std::max(width, 0));
-  Image16 image = Image16::zeros(h, w, 3);
+  Image16 image = make_image ? make_image(h, w) : Image16::zeros(h, w, 3);
+  KORVEL_CHECK(image.rows == h && image.columns == w && image.channels == 3 && image.is_compact());
   const auto *source = raw.imgdata.image;
-  const auto &table = fixed_point_table();
   tbb::this_task_arena::isolate([&] {
     tbb::parallel_for(tbb::blocked_range<std::size_t>(0, h), [&](const tbb::blocked_range<std::size_t> &rows) {
       for (std::size_t y = rows.begin(); y != rows.end(); ++y) {
         std::uint16_t *out = image.pixel_ptr(y, 0);
         const auto *in = source + y * w;
         for (std::size_t x = 0; x < w; ++x)
-          for (int c = 0; c < 3; ++c) out[3 * x + c] = table[in[x][c]];
+          for (int c = 0; c < 3; ++c) out[3 * x + c] = in[x][c];
       }
     });
   });
@@ -219,14 +210,14 @@ UnpackedRaw raw_folder_unpack_raw(const std::filesystem::path &path) {
   return UnpackedRaw(std::move(state));
 }
 
-DecodedRaw raw_folder_develop_raw(UnpackedRaw unpacked) {
+DecodedRaw raw_folder_develop_raw(UnpackedRaw unpacked, const DevelopedImageMaker &make_image) {
   UnpackedRaw::State &state = *unpacked.state_;
   LibRaw &raw = state.raw;
   const bool camera = raw.imgdata.rawdata.raw_image != nullptr;
   count_common_black(raw);
   if (int code = raw.dcraw_process()) fail(state.where, code, state.eof);
   if (raw.imgdata.idata.colors != 3) throw Failure(state.where + ": not an RGB raw");
-  return DecodedRaw{take_rgb(raw), camera};
+  return DecodedRaw{take_rgb(raw, make_image), camera};
 }
 
 DecodedRaw raw_folder_decode_raw(const std::filesystem::path &path) {

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 #include "image.h"
@@ -16,6 +17,11 @@ struct DecodedRaw {
   Image16 image;  // rows × columns × 3, compact, in the decoder's RGB order
   bool camera = false;  // one colour sample per photosite (a mosaic), not three per pixel
 };
+
+// The image a raw is developed into, made for the size the decoder gives:
+// compact, rows × columns × 3. The open makes it where the image is kept,
+// so that the samples go there without a copy of the whole image between.
+using DevelopedImageMaker = std::function<Image16(std::size_t rows, std::size_t columns)>;
 
 // A raw file read and unpacked but not yet developed. Developing (scaling
 // and demosaicing) is the step that builds the full-size image, so reading
@@ -33,13 +39,14 @@ class UnpackedRaw {
   std::unique_ptr<State> state_;
 
   friend UnpackedRaw raw_folder_unpack_raw(const std::filesystem::path &path);
-  friend DecodedRaw raw_folder_develop_raw(UnpackedRaw raw);
+  friend DecodedRaw raw_folder_develop_raw(UnpackedRaw raw, const DevelopedImageMaker &make_image);
 };
 
 // The two halves of `raw_folder_decode_raw`, with its failures: reading and
-// unpacking the file, then developing what was unpacked.
+// unpacking the file, then developing what was unpacked (into a fresh image
+// unless `make_image` is given).
 UnpackedRaw raw_folder_unpack_raw(const std::filesystem::path &path);
-DecodedRaw raw_folder_develop_raw(UnpackedRaw raw);
+DecodedRaw raw_folder_develop_raw(UnpackedRaw raw, const DevelopedImageMaker &make_image = {});
 
 // Decodes one raw file. Throws `Failure` with "<path>: <decoder text>", or
 // "<path>: not an RGB raw" for a monochrome or four-colour raw. Safe to call

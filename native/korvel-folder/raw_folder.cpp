@@ -235,10 +235,12 @@ Image8 scan_preview_image(const Image16 &image, std::uint64_t k, const std::arra
 
 namespace {
 
-// A raw decoded, with the identity its file had before decoding.
+// A raw decoded, with the identity its file had before decoding and, when
+// it was developed straight into its kept file, that file.
 struct DecodedFile {
   DecodedRaw raw;
   std::optional<RawIdentity> identity;
+  std::shared_ptr<const DecodedScan> kept;
 };
 
 // A raw read and unpacked, with the identity its file had before.
@@ -254,8 +256,19 @@ UnpackedFile unpack_file(const fs::path &path) {
   return {identity, raw_folder_unpack_raw(path)};
 }
 
-DecodedFile develop_file(UnpackedFile file) {
-  return {raw_folder_develop_raw(std::move(file.raw)), file.identity};
+// Develops the raw into the file that keeps it for the cut where one can be
+// made, else into an image of its own (kept afterwards if it can be).
+DecodedFile develop_file(UnpackedFile file, const fs::path &work) {
+  DecodedFile decoded{{}, file.identity, nullptr};
+  decoded.raw = raw_folder_develop_raw(std::move(file.raw), [&](std::size_t rows, std::size_t columns) {
+    if (file.identity)
+      if (std::optional<DecodedScan::Fresh> fresh = DecodedScan::make(rows, columns, 3, *file.identity, work)) {
+        decoded.kept = std::move(fresh->scan);
+        return std::move(fresh->image);
+      }
+    return Image16::zeros(rows, columns, 3);
+  });
+  return decoded;
 }
 
 // The frame's box and film base of a decoded scan, set in `scan`.
@@ -301,7 +314,8 @@ Scan finish_scan(std::size_t index, const fs::path &path, const fs::path &work, 
   // decoded image: they run side by side.
   tbb::parallel_invoke(
       [&] {
-        if (file.identity) scan.decoded = DecodedScan::keep(image, *file.identity, work);
+        scan.decoded = file.kept;
+        if (!scan.decoded && file.identity) scan.decoded = DecodedScan::keep(image, *file.identity, work);
       },
       [&] {
         const Image16 small = small_image(image);
@@ -372,7 +386,7 @@ std::vector<Scan> raw_folder_open(const std::vector<fs::path> &files, const fs::
                                                   UnpackedFile unpacked = unpack_file(files[i]);
                                                   const Developer developer(developers);
                                                   item.file = std::make_shared<const DecodedFile>(
-                                                      develop_file(std::move(unpacked)));
+                                                      develop_file(std::move(unpacked), work));
                                                 } catch (...) {
                                                   failures[i] = std::current_exception();
                                                 }

@@ -15,6 +15,7 @@
 #include "raw_decode.h"
 #include "ribbon.h"
 #include "image_samples.h"
+#include "temp_dir.h"
 
 namespace korvel {
 namespace {
@@ -60,6 +61,47 @@ TEST(DecodedScan, NoneWhereNoFileCanBeMade) {
   const RawIdentity identity{};
   EXPECT_EQ(DecodedScan::keep(image, identity, "/nonexistent/folder"), nullptr);
   EXPECT_EQ(DecodedScan::keep(Image16{}, identity, fs::temp_directory_path()), nullptr);
+}
+
+// A kept image made ahead and written through its mapping keeps exactly
+// what was written, and is given back only while its raw is unchanged.
+TEST(DecodedScan, AFreshKeptImageKeepsWhatIsWrittenThroughIt) {
+  testing::TempDir dir;
+  const fs::path raw = dir / "a.dng";
+  syn::write_file(raw, syn::cfa_dng(syn::standard_strip(30, 20)));
+  const std::optional<RawIdentity> identity = RawIdentity::of(raw);
+  ASSERT_TRUE(identity.has_value());
+  std::optional<DecodedScan::Fresh> fresh = DecodedScan::make(20, 30, 3, *identity, dir.path());
+  ASSERT_TRUE(fresh.has_value());
+  ASSERT_NE(fresh->scan, nullptr);
+  ASSERT_EQ(fresh->image.rows, 20u);
+  ASSERT_EQ(fresh->image.columns, 30u);
+  ASSERT_TRUE(fresh->image.is_compact() && fresh->image.is_rgb());
+  const std::vector<std::uint16_t> before = testing::samples_of(fresh->image);
+  EXPECT_EQ(before, std::vector<std::uint16_t>(before.size(), 0));
+  for (std::size_t y = 0; y < 20; ++y)
+    for (std::size_t x = 0; x < 30; ++x)
+      for (std::size_t c = 0; c < 3; ++c) fresh->image.at(y, x, c) = static_cast<std::uint16_t>(1000 * c + 31 * y + x);
+  const std::vector<std::uint16_t> written = testing::samples_of(fresh->image);
+  fresh->image = Image16{};  // the writer lets go of its mapping
+  const std::optional<Image16> kept = fresh->scan->image_if_unchanged(raw);
+  ASSERT_TRUE(kept.has_value());
+  EXPECT_EQ(testing::samples_of(*kept), written);
+  // A caller writing into the image it was given changes only its copy.
+  kept->at(0, 0, 0) = 9;
+  EXPECT_EQ(testing::samples_of(*fresh->scan->image_if_unchanged(raw)), written);
+  fs::remove(raw);
+  EXPECT_FALSE(fresh->scan->image_if_unchanged(raw).has_value());
+}
+
+TEST(DecodedScan, NoFreshKeptImageWhereNoFileCanBeMade) {
+  const RawIdentity identity{};
+  EXPECT_FALSE(DecodedScan::make(4, 5, 3, identity, "/nonexistent/folder").has_value());
+  EXPECT_FALSE(DecodedScan::make(0, 5, 3, identity, fs::temp_directory_path()).has_value());
+  EXPECT_FALSE(DecodedScan::make(4, 0, 3, identity, fs::temp_directory_path()).has_value());
+  // Larger than any disk.
+  EXPECT_FALSE(DecodedScan::make(std::size_t{1} << 40, std::size_t{1} << 20, 3, identity, fs::temp_directory_path())
+                   .has_value());
 }
 
 // A raw replaced after opening by one of the same size: the cut reads the

@@ -39,6 +39,35 @@ TEST(RawDecode, DevelopedSamplesAreTruncated) {
   for (const auto &c : cases) EXPECT_EQ(developed_sample(c.v), c.sample) << c.v;
 }
 
+// The decoder's 16-bit samples are taken as they are: each one, read as its
+// share of full scale, develops into itself.
+TEST(RawDecode, EveryDecoderSampleDevelopsIntoItself) {
+  for (std::uint32_t x = 0; x <= 65535; ++x)
+    ASSERT_EQ(developed_sample(static_cast<float>(x) / 65535.0f), x) << x;
+}
+
+// Developed into an image the caller makes, the samples are those of a
+// fresh image; a maker that gives the wrong size is refused.
+TEST(RawDecode, DevelopsIntoTheImageTheCallerMakes) {
+  TempDir dir;
+  syn::write_file(dir / "a.dng", syn::cfa_dng(syn::standard_strip(90, 60)));
+  const DecodedRaw fresh = raw_folder_decode_raw(dir / "a.dng");
+  std::vector<std::uint16_t> caller_owned;
+  const DecodedRaw made =
+      raw_folder_develop_raw(raw_folder_unpack_raw(dir / "a.dng"), [&](std::size_t rows, std::size_t columns) {
+        caller_owned.assign(rows * columns * 3, 7);
+        return Image16::row_major(caller_owned.data(), rows, columns, 3);
+      });
+  EXPECT_EQ(made.image.data, caller_owned.data());
+  EXPECT_TRUE(made.camera);
+  EXPECT_EQ(caller_owned, std::vector<std::uint16_t>(fresh.image.data, fresh.image.data + caller_owned.size()));
+  EXPECT_THROW(raw_folder_develop_raw(raw_folder_unpack_raw(dir / "a.dng"),
+                                      [](std::size_t rows, std::size_t columns) {
+                                        return Image16::zeros(rows, columns + 1, 3);
+                                      }),
+               InternalError);
+}
+
 // What the decoder should give for light `l` written with `options`: the
 // sensor value scaled between black and white level to 16 bits.
 double expected_sample(const syn::DngOptions &options, float light) {
