@@ -173,30 +173,56 @@ std::uint64_t scan_preview_step(std::uint64_t h, std::uint64_t w) {
 
 namespace {
 
-// The 8-bit value of every sample of one channel of the scan's preview: the
-// density against the base, stretched between the 0.5 % and 99.5 % points of
-// the samples the preview shows (inside the box, or else anywhere).
-std::vector<std::uint8_t> scan_preview_bytes(const Image16 &image, std::uint64_t k, float base, const SkewedBox &box,
-                                             std::size_t ch) {
-  const std::size_t rows = (image.rows + k - 1) / k, columns = (image.columns + k - 1) / k;
-  // The density of every possible sample against the base.
-  const std::vector<float> density = density_against_base(base);
+// How often each 16-bit value of each channel comes among the samples the
+// preview shows: inside the box, and outside it.
+struct PreviewCounts {
+  std::array<Histogram, 3> in_box, outside;
+  std::uint64_t n_box = 0, n_outside = 0;
+};
 
-  // Which samples the preview shows, inside the box or else anywhere.
-  Histogram in_box(kLut16Length, 0), everywhere(kLut16Length, 0);
-  std::uint64_t n_box = 0, n_all = 0;
+// Counts every sample the preview shows in one pass over the image, each
+// pixel read once for its three channels. The box's samples of a row are
+// the columns j with left <= j·k < right, one run of them.
+PreviewCounts preview_counts(const Image16 &image, std::uint64_t k, const SkewedBox &box) {
+  const std::size_t rows = (image.rows + k - 1) / k, columns = (image.columns + k - 1) / k;
+  const std::size_t first_in = std::min<std::uint64_t>((box.left + k - 1) / k, columns);
+  const std::size_t end_in = std::max<std::size_t>(std::min<std::uint64_t>((box.right + k - 1) / k, columns), first_in);
+  PreviewCounts counts;
+  for (std::size_t c = 0; c < 3; ++c) {
+    counts.in_box[c].assign(kLut16Length, 0);
+    counts.outside[c].assign(kLut16Length, 0);
+  }
+  const std::ptrdiff_t step = static_cast<std::ptrdiff_t>(k) * image.column_stride, cs = image.channel_stride;
+  const auto count = [&](std::array<Histogram, 3> &histograms, const std::uint16_t *pixel, std::size_t n) {
+    std::uint64_t *h0 = histograms[0].data(), *h1 = histograms[1].data(), *h2 = histograms[2].data();
+    for (std::size_t j = 0; j < n; ++j, pixel += step) ++h0[pixel[0]], ++h1[pixel[cs]], ++h2[pixel[2 * cs]];
+  };
   for (std::size_t i = 0; i < rows; ++i) {
     const std::uint64_t y = i * k;
-    const bool row_in = y >= box.top && y < box.bottom;
-    for (std::size_t j = 0; j < columns; ++j) {
-      const std::uint64_t x = j * k;
-      const std::uint16_t v = image.at(y, x, ch);
-      ++everywhere[v], ++n_all;
-      if (row_in && x >= box.left && x < box.right) ++in_box[v], ++n_box;
+    const std::uint16_t *row = image.pixel_ptr(y, 0);
+    if (y < box.top || y >= box.bottom || first_in == end_in) {
+      count(counts.outside, row, columns);
+      counts.n_outside += columns;
+      continue;
     }
+    count(counts.outside, row, first_in);
+    count(counts.in_box, row + static_cast<std::ptrdiff_t>(first_in) * step, end_in - first_in);
+    count(counts.outside, row + static_cast<std::ptrdiff_t>(end_in) * step, columns - end_in);
+    counts.n_box += end_in - first_in;
+    counts.n_outside += columns - (end_in - first_in);
   }
-  const Histogram &chosen = n_box > 0 ? in_box : everywhere;
-  const std::uint64_t n = n_box > 0 ? n_box : n_all;
+  return counts;
+}
+
+// The 8-bit value of every possible sample of one channel of the scan's
+// preview: the density against the base, stretched between the 0.5 % and
+// 99.5 % points of the samples the preview shows inside the box, or, when
+// none lies inside it, of all of them (those outside the box are then all).
+std::vector<std::uint8_t> scan_preview_bytes(const PreviewCounts &counts, float base, std::size_t ch) {
+  // The density of every possible sample against the base.
+  const std::vector<float> density = density_against_base(base);
+  const Histogram &chosen = counts.n_box > 0 ? counts.in_box[ch] : counts.outside[ch];
+  const std::uint64_t n = counts.n_box > 0 ? counts.n_box : counts.n_outside;
 
   float lo = 0.0f, span = 0.001f;
   if (n > 0) {
@@ -220,15 +246,23 @@ Image8 scan_preview_image(const Image16 &image, std::uint64_t k, const std::arra
                           const SkewedBox &box) {
   KORVEL_CHECK(k >= 1);
   const std::size_t rows = (image.rows + k - 1) / k, columns = (image.columns + k - 1) / k;
+  const PreviewCounts counts = preview_counts(image, k, box);
   // Each channel's values are its own: the channels are worked out side by
   // side, then every pixel is looked up in one pass.
   std::array<std::vector<std::uint8_t>, 3> bytes;
   tbb::parallel_for(std::size_t{0}, std::size_t{3},
-                    [&](std::size_t ch) { bytes[ch] = scan_preview_bytes(image, k, base[ch], box, ch); });
+                    [&](std::size_t ch) { bytes[ch] = scan_preview_bytes(counts, base[ch], ch); });
   Image8 preview = Image8::zeros(rows, columns, 3);
+  const std::ptrdiff_t step = static_cast<std::ptrdiff_t>(k) * image.column_stride, cs = image.channel_stride;
+  const std::uint8_t *b0 = bytes[0].data(), *b1 = bytes[1].data(), *b2 = bytes[2].data();
   tbb::parallel_for(std::size_t{0}, rows, [&](std::size_t i) {
-    for (std::size_t j = 0; j < columns; ++j)
-      for (std::size_t ch = 0; ch < 3; ++ch) preview.at(i, j, ch) = bytes[ch][image.at(i * k, j * k, ch)];
+    const std::uint16_t *pixel = image.pixel_ptr(i * k, 0);
+    std::uint8_t *out = preview.pixel_ptr(i, 0);
+    for (std::size_t j = 0; j < columns; ++j, pixel += step, out += 3) {
+      out[0] = b0[pixel[0]];
+      out[1] = b1[pixel[cs]];
+      out[2] = b2[pixel[2 * cs]];
+    }
   });
   return preview;
 }

@@ -13,6 +13,7 @@
 
 #include "c_strings.h"
 #include "dng.h"
+#include "image_samples.h"
 #include "failure.h"
 #include "failure_text.h"
 #include "npy.h"
@@ -166,6 +167,49 @@ TEST(RawFolderOpen, PreviewStretchIsThatOfTheSortedDensities) {
         ASSERT_EQ(preview.at(i / image.columns, i % image.columns, c), expected)
             << "base " << base << ", channel " << c << ", value " << samples[i];
       }
+    }
+  }
+}
+
+// Every k-th sample from the top-left pixel, stretched over those whose pixel
+// lies in the box (edges off the grid of samples), or over all of them when
+// none does; an image laid out in planes gives the same preview as a compact one.
+TEST(RawFolderOpen, PreviewOfEveryKthSampleStretchesOverTheBox) {
+  constexpr std::size_t kRows = 37, kColumns = 41, k = 3;
+  std::vector<std::uint16_t> planes(3 * kRows * kColumns);
+  std::uint32_t state = 7;
+  for (std::uint16_t &v : planes) {
+    state = state * 1664525u + 1013904223u;
+    v = static_cast<std::uint16_t>(200 + (state >> 20));
+  }
+  const Image16 planar = Image16::borrow(planes.data(), kRows, kColumns, 3, kColumns, 1, kRows * kColumns);
+  Image16 compact = Image16::zeros(kRows, kColumns, 3);
+  for (std::size_t y = 0; y < kRows; ++y)
+    for (std::size_t x = 0; x < kColumns; ++x)
+      for (std::size_t c = 0; c < 3; ++c) compact.at(y, x, c) = planar.at(y, x, c);
+  const float base = 3000.0f;
+  for (const SkewedBox box : {SkewedBox{4, 29, 5, 35, 0.0f}, SkewedBox{1, 2, 1, 40, 0.0f}, SkewedBox{0, 37, 40, 41, 0.0f}}) {
+    SCOPED_TRACE(::testing::Message() << box.top << " " << box.bottom << " " << box.left << " " << box.right);
+    const Image8 preview = scan_preview_image(compact, k, {base, base, base}, box);
+    ASSERT_EQ(preview.rows, 13u);
+    ASSERT_EQ(preview.columns, 14u);
+    EXPECT_EQ(testing::samples_of(scan_preview_image(planar, k, {base, base, base}, box)), testing::samples_of(preview));
+    for (std::size_t c = 0; c < 3; ++c) {
+      std::vector<std::uint16_t> in_box, all;
+      for (std::size_t y = 0; y < kRows; y += k)
+        for (std::size_t x = 0; x < kColumns; x += k) {
+          all.push_back(compact.at(y, x, c));
+          if (y >= box.top && y < box.bottom && x >= box.left && x < box.right) in_box.push_back(compact.at(y, x, c));
+        }
+      const auto [lo, hi] = sorted_stretch_ends(in_box.empty() ? all : in_box, base);
+      const float span = std::max(hi - lo, 0.001f);
+      for (std::size_t y = 0; y < kRows; y += k)
+        for (std::size_t x = 0; x < kColumns; x += k) {
+          const float density = std::log10(base / static_cast<float>(compact.at(y, x, c)));
+          const float t = std::clamp((density - lo) / span, 0.0f, 1.0f);
+          const auto expected = static_cast<std::uint8_t>(std::min(std::round(255.0f * std::pow(t, 0.8f)), 255.0f));
+          ASSERT_EQ(preview.at(y / k, x / k, c), expected) << "channel " << c << " at " << y << ", " << x;
+        }
     }
   }
 }
