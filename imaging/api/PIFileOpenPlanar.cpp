@@ -2,7 +2,6 @@
 // through the colour profiles the file's own metadata points to; keeps the
 // file's metadata as a side file for the save, and on request delivers the
 // engine's digital-camera balance of the picture instead.
-#include <cstdlib>
 #include <cstring>
 #include <new>
 #include <string>
@@ -31,6 +30,7 @@
 #include "PmtMetadataT.h"
 #include "droskFormat.h"
 #include "iGetImageFileInfo.h"
+#include "imaICCEvaluatePixel16.h"
 #include "imaPlanarSamples.h"
 #include "imaRenderToBuffer.h"
 #include "imaSetResolutionDefaults.h"
@@ -104,31 +104,18 @@ Xform embeddedTransform(const ZnSmartPtr<PmtMetadata> &node, const std::u16strin
   return Xform();
 }
 
-// Whether the embedded profile holds colours outside sRGB. The profile's
-// transforms meet the others in sRGB, so no colour beyond it can be handed
-// to them: instead each full primary of the profile goes into sRGB and
-// back, and one that sRGB had to clip comes back changed (a wide space's
-// green by a fifth of the range and more, an sRGB-sized space's primaries
-// by a few codes of rounding). A single colour taken from the working space
-// into the profile lies inside every profile and would make each one wide,
-// an sRGB profile included.
-bool wideGamut(const ConstDroskSmartPtr<ImaICCProfile> &embedded) {
-  constexpr int kClipped = 1024;
-  const auto direction = [&](std::int32_t type) {
-    return DroskSmartPtr<ImaICCEffectOperation>(
-        new ImaICCEffectOperation(Node(), Xform(new ImaICCXForm(embedded, 1, type))));
-  };
-  const DroskSmartPtr<ImaICCEffectOperation> into = direction(1), back = direction(2);
-  for (int channel = 0; channel < 3; ++channel) {
-    std::uint16_t primary[3] = {0, 0, 0};
-    primary[channel] = 65535;
-    std::uint16_t srgb[3] = {0, 0, 0}, returned[3] = {0, 0, 0};
-    into->applyToPixel(primary, ImaDataType::UnsignedShort, srgb, ImaDataType::UnsignedShort, 65535.0, 65535.0);
-    back->applyToPixel(srgb, ImaDataType::UnsignedShort, returned, ImaDataType::UnsignedShort, 65535.0, 65535.0);
-    for (int i = 0; i < 3; ++i)
-      if (std::abs(int(returned[i]) - int(primary[i])) > kClipped) return true;
-  }
-  return false;
+// Whether the embedded profile reaches colours beyond sRGB: one colour of
+// the profile connection space, in XYZ (0.44, 0.73, 0.81) a saturated
+// blue-green that sRGB and every smaller gamut cannot show, is taken into
+// the profile as 12-bit values. A profile that has to clip its red to
+// nothing cannot show it either; a wide one (Adobe RGB, ROMM) keeps some.
+// `embedded` is the profile's transform of style 0 and type 2.
+bool wideGamut(const Xform &embedded) {
+  const DroskSmartPtr<ImaICCEffectOperation> probe(new ImaICCEffectOperation(Node(), embedded));
+  std::int16_t colour[3] = {14462, 24025, 26487};
+  std::int16_t inProfile[3] = {0, 0, 0};
+  imaICCEvaluatePixel16(*probe, colour, inProfile, 65535.0, 0.0);
+  return inProfile[0] > 0;
 }
 
 Node profileNode(const Xform &xform, const char *label) {
@@ -236,7 +223,7 @@ std::int32_t open(std::int16_t *planes, const char16_t *fileName, PIImageInfo *i
     embeddedXform = embeddedTransform(piQueryItem(*source, "DigitalProcess.ICCProfile"), name, profileBytes, embedded);
     facts.embeddedUsable = !embeddedXform.isNull();
   }
-  if (!facts.exifVersion221 && facts.embeddedUsable) facts.wideGamut = wideGamut(embedded);
+  if (!facts.exifVersion221 && facts.embeddedUsable) facts.wideGamut = wideGamut(embeddedXform);
   const Node combined = profileChain(piSelectInputProfiles(facts), embedded);
 
   const DroskSmartPtr<ImaResSelectOperation> select(new ImaResSelectOperation(source));

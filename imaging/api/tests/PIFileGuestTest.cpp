@@ -4,8 +4,10 @@
 // saved again as an Exif JPEG carrying that side file, byte for byte.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,7 @@
 #include "PIFileExports.h"
 #include "emu.h"
 #include "PIExports.h"
+#include "embeddedProfileJpeg.h"
 #include "file_contents.h"
 #include "ima_session.h"
 #include "temp_dir.h"
@@ -166,6 +169,71 @@ TEST(PIFileGuest, CameraJpegOpenedAndSavedWithItsSideFileHasTheHostBuildsBytes) 
   EXPECT_EQ(guestSaved.size(), hostSaved.size());
   EXPECT_TRUE(guestSaved == hostSaved) << "the Exif JPEGs differ";
   EXPECT_TRUE(fs::is_empty(guestTemporary.path())) << "the writer's temporary folder is removed";
+
+  EXPECT_EQ(guest.call("PIEnd"), 0u);
+  EXPECT_EQ(PIEnd(), 0);
+}
+
+// The wide-gamut decision of an open before Exif 2.21 rests on the embedded
+// profile alone: sRGB and a narrower profile take no wide-gamut step, Adobe
+// RGB and ROMM do (the host suite shows which), and the DLL decides as the
+// host build does, so the planes of each are the host build's.
+TEST(PIFileGuest, EmbeddedProfilesDecideTheWideGamutStepAsInTheHostBuild) {
+  namespace fs = std::filesystem;
+  korvel::testing::TempDir hostBase, guestBase;
+  for (const fs::path &base : {hostBase.path(), guestBase.path()}) {
+    fs::create_directories(base / "Logs");
+    fs::create_directories(base / "exif");
+    fs::copy(fs::path(KORVEL_ASSETS_DIR) / "imau" / "Config", base / "Config", fs::copy_options::recursive);
+  }
+  const std::string folder = hostBase.path().string();
+  const std::u16string hostFolder(folder.begin(), folder.end());
+  const std::int32_t begun = PIBegin(hostFolder.c_str(), 0, 0, nullptr, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, nullptr);
+  ImaGuestSession guest(korvel::ima_session_open(KORVEL_IMAU_TEST_DLL, "KorvelIMAu",
+                                                 {{}, {}, korvel::GuestFolders({{'B', guestBase.path(), true}})}));
+  ASSERT_EQ(static_cast<std::int32_t>(guest.call("PIBegin", {putWide(guest, u"B:"), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0})), begun);
+
+  constexpr std::int32_t kWidth = 20, kHeight = 12;
+  std::vector<std::uint8_t> picture(kWidth * kHeight * 3);
+  for (std::size_t i = 0; i < picture.size(); ++i) picture[i] = static_cast<std::uint8_t>((i * 11 + i / 17) & 0xFF);
+  const std::string plainPath = (hostBase.path() / "plain.jpg").string();
+  PIImageInfo scan{1, 0, 0, u"S", u"M", nullptr, 0};
+  ASSERT_EQ(PISaveFilePlanar_8(picture.data(), kWidth, kHeight, 3, std::u16string(plainPath.begin(), plainPath.end()).c_str(),
+                               4, 95, 300, &scan), 0);
+  const std::string plain = korvel::testing::file_contents(plainPath);
+  const fs::path installed = hostBase.path() / "Config" / "ColorCorrection";
+  struct Case {
+    const char *name;
+    std::string profile;
+  };
+  const Case cases[] = {{"sRGB.pf", korvel::testing::file_contents(installed / "sRGB.pf")},
+                        {"AdobeGamut.pf", korvel::testing::file_contents(installed / "AdobeGamut.pf")},
+                        {"Romm.pf", korvel::testing::file_contents(installed / "Romm.pf")},
+                        {"narrow", embedded_profile_jpeg::narrowProfile()}};
+  std::vector<std::vector<std::int16_t>> opened;
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string file = embedded_profile_jpeg::withEmbeddedProfile(plain, c.profile);
+    for (const fs::path &base : {hostBase.path(), guestBase.path()}) {
+      std::ofstream out(base / "embedded.jpg", std::ios::binary | std::ios::trunc);
+      out.write(file.data(), static_cast<std::streamsize>(file.size()));
+    }
+    const std::string hostPath = (hostBase.path() / "embedded.jpg").string();
+    PIImageInfo info{0, 0, 0, nullptr, nullptr, u"embedded", 0};
+    std::vector<std::int16_t> planes(kWidth * kHeight * 3, -1);
+    ASSERT_EQ(PIFileOpenPlanar(planes.data(), std::u16string(hostPath.begin(), hostPath.end()).c_str(), &info), 0);
+    const std::uint32_t guestPlanes = guest.reserve(static_cast<std::uint32_t>(planes.size() * 2));
+    ASSERT_EQ(guest.call("PIFileOpenPlanar", {guestPlanes, putWide(guest, u"B:\\embedded.jpg"),
+                                              putInfo(guest, putWide(guest, u"embedded"))}),
+              0u);
+    const std::vector<std::uint8_t> guestBytes = guest.bytes(guestPlanes, planes.size() * 2);
+    EXPECT_TRUE(std::equal(guestBytes.begin(), guestBytes.end(), reinterpret_cast<const std::uint8_t *>(planes.data())))
+        << "the opened planes differ";
+    opened.push_back(planes);
+  }
+  // Each profile gives its own planes: none of the four is taken for another.
+  for (std::size_t i = 0; i < opened.size(); ++i)
+    for (std::size_t j = i + 1; j < opened.size(); ++j) EXPECT_NE(opened[i], opened[j]) << cases[i].name << " " << cases[j].name;
 
   EXPECT_EQ(guest.call("PIEnd"), 0u);
   EXPECT_EQ(PIEnd(), 0);

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "embeddedProfileJpeg.h"
 #include "iGetImageFileInfo.h"
 #include "piFileSession.h"
 #include "piSelectInputProfiles.h"
@@ -14,6 +15,8 @@
 namespace pi_file_open_planar_test {
 
 using namespace pi_file_session;
+using embedded_profile_jpeg::narrowProfile;
+using embedded_profile_jpeg::withEmbeddedProfile;
 using pi_session_fixture::readFile;
 using pi_test_paths::behaviour;
 
@@ -305,20 +308,6 @@ TEST_F(PIFileOpen, OverLongNamesAndMissingPlanesAreRefused) {
   EXPECT_EQ(PIFileOpenPlanar(nullptr, name("noplanes.bmp").c_str(), nullptr), 98);
 }
 
-// The Exif JPEG with an ICC profile in an APP2 segment right after its
-// Exif segment.
-std::string withEmbeddedProfile(const std::string &jpeg, const std::string &profile) {
-  const std::size_t exifEnd = 4 + ((static_cast<std::uint8_t>(jpeg[4]) << 8) | static_cast<std::uint8_t>(jpeg[5]));
-  const std::size_t length = 2 + 12 + 2 + profile.size();
-  std::string segment = "\xFF\xE2";
-  segment.push_back(static_cast<char>(length >> 8));
-  segment.push_back(static_cast<char>(length & 0xFF));
-  segment += std::string("ICC_PROFILE\0", 12);
-  segment += "\x01\x01";
-  segment += profile;
-  return jpeg.substr(0, exifEnd) + segment + jpeg.substr(exifEnd);
-}
-
 std::string greyProfile() {
   cmsToneCurve *gamma = cmsBuildGamma(nullptr, 2.2);
   cmsHPROFILE profile = cmsCreateGrayProfile(cmsD50_xyY(), gamma);
@@ -385,25 +374,30 @@ TEST_F(PIFileOpenEmbedded, AUsableProfileReplacesTheAssumedSRGB) {
 
 // Before Exif 2.21 only the embedded profile tells of a wide gamut: a
 // profile whose colours reach beyond sRGB adds the wide-gamut step, an
-// sRGB profile converts as the assumed one does. From 2.21 on the tags
-// decide, so the same profile there shows what the file gives without the
-// step.
+// sRGB profile converts as the assumed one does, and a narrower one takes
+// no step either. From 2.21 on the tags decide, so the same profile there
+// shows what the file gives without the step.
 TEST_F(PIFileOpenEmbedded, TheProfileDecidesTheWideGamutStepOnlyBeforeExifVersion221) {
   struct Case {
-    const char *profile;
+    const char *name;
+    std::string profile;
     bool wideStep;
   };
+  const fs::path installed = base / "Config" / "ColorCorrection";
+  const Case cases[] = {{"sRGB.pf", readFile(installed / "sRGB.pf"), false},
+                        {"AdobeGamut.pf", readFile(installed / "AdobeGamut.pf"), true},
+                        {"Romm.pf", readFile(installed / "Romm.pf"), true},
+                        {"narrow", narrowProfile(), false}};
   const std::string older = plainJpeg, newer = patchedExif(plainJpeg, "0221", false, "R98");
-  for (const Case &c : {Case{"sRGB.pf", false}, Case{"AdobeGamut.pf", true}, Case{"Romm.pf", true}}) {
-    SCOPED_TRACE(c.profile);
-    const std::string profile = readFile(base / "Config" / "ColorCorrection" / c.profile);
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
     std::vector<std::int16_t> before, after;
     plainJpeg = older;
-    EXPECT_EQ(openWithProfile("before.jpg", profile, before), "");
+    EXPECT_EQ(openWithProfile("before.jpg", c.profile, before), "");
     plainJpeg = newer;
-    EXPECT_EQ(openWithProfile("after.jpg", profile, after), "");
+    EXPECT_EQ(openWithProfile("after.jpg", c.profile, after), "");
     EXPECT_EQ(before != after, c.wideStep);
-    if (c.profile == std::string("sRGB.pf")) {
+    if (c.name == std::string("sRGB.pf")) {
       EXPECT_EQ(before, plain);
       EXPECT_EQ(after, plain);
     }

@@ -7,7 +7,10 @@
 
 // The combined transform keeps the transforms it joins and runs them in
 // order, at 16 bits throughout: nothing is resampled, so combining gives
-// what chaining gives, without the rounding between steps. Its description
+// what chaining gives, without the rounding between steps. A step out of
+// the connection space that follows another starts from the working space
+// which that step hands on, as one transform from there, so the colour is
+// not rounded in the connection space on its way. Its description
 // takes the first transform's input side and the last one's output side.
 JxStatus JxCombineXforms(std::int32_t count, const JxHandle *xforms, JxHandle *combined, std::int32_t *failingItem,
                          std::uint32_t, std::uint32_t) {
@@ -26,7 +29,7 @@ JxStatus JxCombineXforms(std::int32_t count, const JxHandle *xforms, JxHandle *c
         if (failingItem != nullptr) *failingItem = i;
         return refusal;
       }
-      steps.push_back(std::move(step));
+      steps.push_back(i > 0 && step->afterAStep != nullptr ? step->afterAStep : std::move(step));
     }
     const JxXformDesc &first = steps.front()->desc;
     const JxXformDesc &last = steps.back()->desc;

@@ -78,6 +78,10 @@ struct JxXform {
   std::vector<std::shared_ptr<JxXform>> steps;
   JxXformDesc desc;
   std::int32_t style;
+  // What a chain runs in this transform's place when it follows another
+  // step (null: the transform itself). A transform out of the connection
+  // space takes there what the step before hands on, the working space.
+  std::shared_ptr<JxXform> afterAStep;
 };
 
 class JxRegistry {

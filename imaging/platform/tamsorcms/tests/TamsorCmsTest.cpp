@@ -387,6 +387,73 @@ TEST(TamsorCms, CombiningNamesTheItemThatDoesNotJoin) {
   for (JxHandle step : steps) JxXformFree(&step);
 }
 
+// An RGB matrix/TRC profile of the given primaries and white (x, y) and a
+// gamma, written to a file of the name.
+std::string writeRgb(const std::string &name, const double (&xy)[8], double gamma) {
+  const cmsCIExyY white = {xy[6], xy[7], 1.0};
+  const cmsCIExyYTRIPLE primaries = {{xy[0], xy[1], 1.0}, {xy[2], xy[3], 1.0}, {xy[4], xy[5], 1.0}};
+  cmsToneCurve *curve = cmsBuildGamma(nullptr, gamma);
+  cmsToneCurve *curves[3] = {curve, curve, curve};
+  cmsHPROFILE profile = cmsCreateRGBProfile(&white, &primaries, curves);
+  cmsFreeToneCurve(curve);
+  const std::string path = (scratchFolder() / name).string();
+  EXPECT_TRUE(cmsSaveProfileToFile(profile, path.c_str()));
+  cmsCloseProfile(profile);
+  return path;
+}
+
+// Type 2 runs from the profile connection space (XYZ for these profiles)
+// into the profile, as lcms2 itself does; after another step in a chain it
+// runs from the working space that step hands on, as one transform. The
+// saturated blue-green XYZ (14462, 24025, 26487) keeps red in a wide gamut
+// only: sRGB and a narrower one must clip it to nothing.
+TEST(TamsorCms, TypeTwoRunsFromTheConnectionSpaceAloneAndFromTheWorkingSpaceAfterAStep) {
+  Library library;
+  struct Case {
+    std::string path;
+    bool keepsRed;
+  };
+  const Case cases[] = {
+      {writeSrgb("pcs_srgb.icc"), false},
+      {writeRgb("pcs_adobe.icc", {0.64, 0.33, 0.21, 0.71, 0.15, 0.06, 0.3127, 0.3290}, 2.2), true},
+      {writeRgb("pcs_narrow.icc", {0.60, 0.34, 0.31, 0.55, 0.16, 0.10, 0.3127, 0.3290}, 2.2), false},
+      {(fs::path(KORVEL_ASSETS_DIR) / "imau" / "Config" / "ColorCorrection" / "Romm.pf").string(), true},
+  };
+  const std::vector<std::uint16_t> pixels = ramp(400, 3, 65535);
+  const JxHandle first = transformOf(library, kDeRender);
+  cmsHPROFILE xyz = cmsCreateXYZProfile(), srgb = cmsCreate_sRGBProfile();
+  for (const Case &one : cases) {
+    SCOPED_TRACE(one.path);
+    const JxHandle alone = transformOf(library, one.path, 0, 2);
+    cmsHPROFILE profile = cmsOpenProfileFromFile(one.path.c_str(), "r");
+    cmsHTRANSFORM fromXyz = cmsCreateTransform(xyz, TYPE_XYZ_16, profile, TYPE_RGB_16, 0, cmsFLAGS_NOCACHE);
+    cmsHTRANSFORM fromSrgb = cmsCreateTransform(srgb, TYPE_RGB_16, profile, TYPE_RGB_16, 0, cmsFLAGS_NOCACHE);
+    const auto through = [&](cmsHTRANSFORM transform, std::vector<std::uint16_t> in) {
+      std::vector<std::uint16_t> out(in.size());
+      cmsDoTransform(transform, in.data(), out.data(), static_cast<cmsUInt32Number>(in.size() / 3));
+      return out;
+    };
+    EXPECT_EQ(evaluate16(alone, pixels, 3, 3), through(fromXyz, pixels));
+    const JxHandle steps[2] = {first, alone};
+    JxHandle chain = 0;
+    std::int32_t failing = -1;
+    ASSERT_EQ(JxCombineXforms(2, steps, &chain, &failing, 0, 0), 0);
+    EXPECT_EQ(evaluate16(chain, pixels, 3, 3), through(fromSrgb, evaluate16(first, pixels, 3, 3)));
+    const std::vector<std::uint16_t> probe = evaluate16(alone, {14462, 24025, 26487}, 3, 3);
+    EXPECT_EQ(probe[0] > 0, one.keepsRed) << probe[0];
+    cmsDeleteTransform(fromXyz);
+    cmsDeleteTransform(fromSrgb);
+    cmsCloseProfile(profile);
+    JxXformFree(&chain);
+    JxHandle done = alone;
+    JxXformFree(&done);
+  }
+  cmsCloseProfile(xyz);
+  cmsCloseProfile(srgb);
+  JxHandle done = first;
+  JxXformFree(&done);
+}
+
 // The fifth word of a description is the colour space of the transform's
 // output: the working space, the profile's own space, or a link's last.
 TEST(TamsorCms, DescriptionEndsWithTheOutputSpace) {
