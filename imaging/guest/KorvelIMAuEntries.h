@@ -118,7 +118,7 @@ class DroskSmartPtr;
       KORVEL_IMAU_SBA_ENTRY_NAMES, "KorvelIMAuLayout",                 \
       "ImaBufferPairIterState", "ImaPairCopyComputeOutput", "ImaTiledImageTiles",                  \
       KORVEL_IMAU_RANDOM_ITER_ENTRY_NAMES, KORVEL_IMAU_SRA_ENTRY_NAMES, "ImaPointChainRender",  \
-      "ImaRenderProbeGraph", KORVEL_IMAU_TIFF_ENTRY_NAMES,   \
+      "ImaRenderProbeGraph", KORVEL_IMAU_TIFF_ENTRY_NAMES, "ImaSinkOverItsSourceText",   \
       KORVEL_IMAU_SCP_LUT_ENTRY_NAMES, KORVEL_IMAU_HEX_TEXT_ENTRY_NAMES, KORVEL_IMAU_SBA_CAPABILITY_ENTRY_NAMES, \
       KORVEL_IMAU_CNA_DRA_ENTRY_NAMES, KORVEL_IMAU_FLESH_ENTRY_NAMES, KORVEL_IMAU_SKIN_REGION_ENTRY_NAMES, \
       KORVEL_IMAU_CONTRAST_ENTRY_NAMES, "ImaEBPRender", "BBASFilterRender", KORVEL_IMAU_DEFECT_ENTRY_NAMES, \
@@ -447,6 +447,12 @@ std::uint32_t IMA_CDECL OrvProdCodeTableAnswers(const char *text, const std::int
 std::uint32_t IMA_CDECL TiffWriteMemoryFile(const std::uint8_t *pixels, std::uint32_t width, std::uint32_t height,
                                             std::uint32_t compression, std::uint32_t bigEndian, std::uint8_t *out,
                                             std::uint32_t size);
+// A TIFF file (`path`, a wide name) rewritten over itself through a TIFF
+// source, an 8-bit inversion and a TIFF sink of the same name. The
+// transcript: "before: <size> bytes, checksum <FNV-1a>" (or "unreadable"),
+// "rendered, the sink names its target again", "after: ..." likewise, each
+// on its line; or the error the render raised.
+std::uint32_t IMA_CDECL ImaSinkOverItsSourceText(const char16_t *path, char *out, std::uint32_t size);
 // PackBits of `count` bytes in rows of `rowSize` bytes into `out` (at least
 // 2 x count + 16 bytes); returns the encoded length.
 std::uint32_t IMA_CDECL TiffPackBitsEncode(const std::uint8_t *data, std::uint32_t count, std::uint32_t rowSize,

@@ -1,7 +1,8 @@
 // Opens an image file by name with a runtime open mode ("rb", "wb"): the
 // wide name through the wide-character open when the platform setting "OS"
-// says Windows NT, else the narrow name (or, when that is empty, the narrow
-// form of the wide name). Null when the file does not open. Names that
+// says Windows NT, else the system's whole narrow form of the wide name (or,
+// when the wide name is empty or has none, the narrow name). Null when the
+// file does not open. Names that
 // begin "http:" are refused: image files are never read from the network.
 #pragma once
 
