@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <span>
 
+#include "failure.h"
 #include "pixel_edges.h"
 #include "stats.h"
 #include "upright_view.h"
@@ -148,37 +150,60 @@ float skew_search(const FloatPlane &mask, float lo, float hi, float step) {
   if (steps < 0.0f || !(steps == steps)) return 0.0f;
   const auto n = static_cast<std::size_t>(steps);
   const std::size_t q = mask.rows, r = mask.columns;
+  // Positions in the mask are counted in 32 bits, which the compiler runs
+  // four at a time; a mask is a small image's luminance, far below that.
+  KORVEL_CHECK(q * r < (std::size_t{1} << 31));
   const float fq = static_cast<float>(q), fr = static_cast<float>(r);
   const auto nr = static_cast<std::size_t>(2.0f * (0.425f * fq));
   const auto nc = static_cast<std::size_t>(2.0f * (0.425f * fr));
   const float centre_q = 0.425f * fq, centre_r = 0.425f * fr;
   const float half_q = fq / 2.0f, half_r = fr / 2.0f;
-  const auto last_x = static_cast<std::ptrdiff_t>(r) - 2, last_y = static_cast<std::ptrdiff_t>(q) - 2;
+  const auto last_x = static_cast<std::int32_t>(r) - 2, last_y = static_cast<std::int32_t>(q) - 2;
+  const auto stride = static_cast<std::int32_t>(r);
+  const float *values = mask.values.data();
 
-  std::vector<float> col(nc), row(nr);
+  // Per angle, the part of each sample's position that depends on its column
+  // alone; per row, where each sample falls and its weights, then the
+  // samples, then the sums. Each value is worked out as one expression
+  // would: the same operations in the same order, so the same bits, with
+  // the loops free of the reads from the mask that kept the compiler from
+  // running neighbouring samples side by side.
+  std::vector<float> col(nc), row(nr), across_x(nc), across_y(nc), fx(nc), fy(nc), v(nc);
+  std::vector<std::int32_t> at(nc);
   float best_angle = 0.0f, best_score = -1.0f;
   bool have_best = false;
   for (std::size_t i = 0; i <= n; ++i) {
     const float a = lo + static_cast<float>(i) * step;
     const float sn = std::sin(a * kRadiansPerDegree), cs = std::cos(a * kRadiansPerDegree);
+    for (std::size_t k = 0; k < nc; ++k) {
+      const float dk = static_cast<float>(k) - centre_r;
+      across_x[k] = half_r + cs * dk;
+      across_y[k] = half_q + sn * dk;
+    }
     std::fill(col.begin(), col.end(), 0.0f);
-    std::fill(row.begin(), row.end(), 0.0f);
     for (std::size_t j = 0; j < nr; ++j) {
       const float dj = static_cast<float>(j) - centre_q;
+      const float down_x = sn * dj, down_y = cs * dj;
       for (std::size_t k = 0; k < nc; ++k) {
-        const float dk = static_cast<float>(k) - centre_r;
-        const float x = std::max(half_r + cs * dk - sn * dj - 0.5f, 0.0f);
-        const float y = std::max(half_q + sn * dk + cs * dj - 0.5f, 0.0f);
-        const auto x0 = std::min(static_cast<std::ptrdiff_t>(x), last_x);
-        const auto y0 = std::min(static_cast<std::ptrdiff_t>(y), last_y);
-        const float fx = std::min(x - static_cast<float>(x0), 1.0f);
-        const float fy = std::min(y - static_cast<float>(y0), 1.0f);
-        const auto ux = static_cast<std::size_t>(x0), uy = static_cast<std::size_t>(y0);
-        const float v = (1.0f - fy) * ((1.0f - fx) * mask.at(uy, ux) + fx * mask.at(uy, ux + 1)) +
-                        fy * ((1.0f - fx) * mask.at(uy + 1, ux) + fx * mask.at(uy + 1, ux + 1));
-        col[k] += v;
-        row[j] += v;
+        const float x = std::max(across_x[k] - down_x - 0.5f, 0.0f);
+        const float y = std::max(across_y[k] + down_y - 0.5f, 0.0f);
+        const std::int32_t x0 = std::min(static_cast<std::int32_t>(x), last_x);
+        const std::int32_t y0 = std::min(static_cast<std::int32_t>(y), last_y);
+        fx[k] = std::min(x - static_cast<float>(x0), 1.0f);
+        fy[k] = std::min(y - static_cast<float>(y0), 1.0f);
+        at[k] = y0 * stride + x0;
       }
+      for (std::size_t k = 0; k < nc; ++k) {
+        const float *p = values + at[k];
+        const float gx = fx[k], gy = fy[k];
+        v[k] = (1.0f - gy) * ((1.0f - gx) * p[0] + gx * p[1]) + gy * ((1.0f - gx) * p[r] + gx * p[r + 1]);
+      }
+      float sum = 0.0f;
+      for (std::size_t k = 0; k < nc; ++k) {
+        col[k] += v[k];
+        sum += v[k];
+      }
+      row[j] = sum;
     }
     float score = 0.0f;
     const float fnr = static_cast<float>(nr), fnc = static_cast<float>(nc);
