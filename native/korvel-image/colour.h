@@ -67,11 +67,19 @@ inline std::array<float, 3> scan_to_working(std::span<const std::uint16_t> pixel
   }
   return out;
 }
-// Contrast about the pivot 1550 with slope k / 1000 (k = 0: none), then the
-// offsets if present, each step limited to 0..4095.
+// The shift that contrast about the pivot 1550 with slope k / 1000 gives a
+// pixel whose channels' mean is `mean`. Contrast moves the pixel's grey and
+// every channel with it: taken channel by channel, it multiplied a colour's
+// departures from its grey by the slope, so contrast +1000 printed every
+// colour half as strong again as the scene's.
+inline float contrast_shift(float mean, float k) { return k * (mean - 1550.0f) / 1000.0f + 1550.0f - mean; }
+
+// Contrast about the pivot 1550 with slope k / 1000 (k = 0: none) on the
+// pixel's grey, then the offsets if present, each step limited to 0..4095.
 inline std::array<float, 3> apply_edit(std::array<float, 3> pixel, const std::optional<ChannelOffsets> &offsets, float k) {
   if (k != 0.0f) {
-    for (float &v : pixel) v = clamp_working(k * (v - 1550.0f) / 1000.0f + 1550.0f);
+    const float shift = contrast_shift((pixel[0] + pixel[1] + pixel[2]) / 3.0f, k);
+    for (float &v : pixel) v = clamp_working(v + shift);
   }
   if (offsets) {
     for (std::size_t c = 0; c < 3; ++c) pixel[c] = clamp_working(pixel[c] + (*offsets)[c]);

@@ -187,9 +187,11 @@ void develop_run(const RowPassInputs &in, std::size_t y, std::size_t x0, std::si
   }
   if (in.step == kStepNone || in.step == kStepToneCurve) {
     if (d.k != 0.0f) {
+      RunPlane &shift = added;
+      for (std::size_t x = 0; x < n; ++x) shift[x] = contrast_shift((v[0][x] + v[1][x] + v[2][x]) / 3.0f, d.k);
       for (std::size_t c = 0; c < 3; ++c) {
         float *__restrict p = v[c].data();
-        for (std::size_t x = 0; x < n; ++x) p[x] = clamp_working(d.k * (p[x] - 1550.0f) / 1000.0f + 1550.0f);
+        for (std::size_t x = 0; x < n; ++x) p[x] = clamp_working(p[x] + shift[x]);
       }
     }
     if (d.offsets) {

@@ -68,13 +68,29 @@ TEST(ApplyEdit, ContrastAboutThePivotThenOffsets) {
   };
   const Case cases[] = {
       {0, std::nullopt, {3550, 12.5f, 4095}, {3550, 12.5f, 4095}},
-      {500, std::nullopt, {3550, 1550, 50}, {2550, 1550, 800}},
-      {2000, std::nullopt, {3550, 1550, 50}, {4095, 1550, 0}},
-      {1500, std::nullopt, {1550, 2550, 50}, {1550, 3050, 0}},
+      {500, std::nullopt, {3550, 3550, 3550}, {2550, 2550, 2550}},
+      {2000, std::nullopt, {3550, 3550, 3550}, {4095, 4095, 4095}},
+      {1500, std::nullopt, {2550, 2550, 2550}, {3050, 3050, 3050}},
+      {1500, std::nullopt, {50, 50, 50}, {0, 0, 0}},
+      {500, std::nullopt, {1850, 1550, 1250}, {1850, 1550, 1250}},  // a colour at the pivot keeps its departures
       {0, ChannelOffsets{100, -100, 0}, {4050, 50, 7}, {4095, 0, 7}},
-      {500, ChannelOffsets{10, 10, 10}, {3550, 4095, 0}, {2560, 2832.5f, 785}},
+      {500, ChannelOffsets{10, 10, 10}, {3550, 3550, 3550}, {2560, 2560, 2560}},
   };
   for (const Case &c : cases) EXPECT_EQ(apply_edit(c.in, c.offsets, c.k), c.expected) << c.k;
+}
+
+// Contrast moves a colour's grey along the slope and keeps the colour's
+// departures from it, so its hue and strength stay what they were.
+TEST(ApplyEdit, ContrastKeepsAColoursDepartures) {
+  const std::array<float, 3> colours[] = {{2300, 1250, 1320}, {1450, 2150, 1600}, {1380, 1670, 2210}, {2140, 1935, 1860}};
+  for (float k : {500.0f, 1200.0f, 1500.0f}) {
+    for (const auto &in : colours) {
+      const std::array<float, 3> out = apply_edit(in, std::nullopt, k);
+      const float mean_in = (in[0] + in[1] + in[2]) / 3.0f, mean_out = (out[0] + out[1] + out[2]) / 3.0f;
+      EXPECT_NEAR(mean_out, k * (mean_in - 1550.0f) / 1000.0f + 1550.0f, 0.01f) << k;
+      for (std::size_t c = 0; c < 3; ++c) EXPECT_NEAR(out[c] - mean_out, in[c] - mean_in, 0.01f) << k << " channel " << c;
+    }
+  }
 }
 
 TEST(ApplyEdit, RowsGetTheSameAsEachPixel) {

@@ -187,7 +187,10 @@ TEST(DevelopFrame, StagesMoveTheRightChannelTheRightWay) {
        {1102.4f, 1000, 1000}},
       {"blue down, brightness up", {1000, 1000, 1000}, [&](Develop &s) { s.edit = edit(0, 0, -500, 250, 0); },
        {1256, 1256, 744}},
-      {"contrast +1000", {1550, 2550, 50}, [&](Develop &s) { s.edit = edit(0, 0, 0, 0, 1000); }, {1550, 3050, 0}},
+      {"contrast +1000", {2550, 2550, 2550}, [&](Develop &s) { s.edit = edit(0, 0, 0, 0, 1000); }, {3050, 3050, 3050}},
+      // A colour whose grey is at the pivot keeps its departures.
+      {"contrast +1000 on a colour", {1850, 1550, 1250}, [&](Develop &s) { s.edit = edit(0, 0, 0, 0, 1000); },
+       {1850, 1550, 1250}},
       {"contrast with offset", {2550, 2550, 2550}, [&](Develop &s) { s.edit = edit(0, 100, 0, 0, -1000); },
        {2050, 2152.4f, 2050}},
       {"saturation only", {1000, 2000, 3000},
