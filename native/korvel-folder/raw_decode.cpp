@@ -112,8 +112,11 @@ Image16 take_rgb(LibRaw &raw, const DevelopedImageMaker &make_image) {
       for (std::size_t y = rows.begin(); y != rows.end(); ++y) {
         std::uint16_t *out = image.pixel_ptr(y, 0);
         const auto *in = source + y * w;
-        for (std::size_t x = 0; x < w; ++x)
-          for (int c = 0; c < 3; ++c) out[3 * x + c] = in[x][c];
+        // A pixel's four samples go out in one store, the fourth overwritten
+        // by the next pixel's first; the row's last pixel goes as its three.
+        std::size_t x = 0;
+        for (; x + 1 < w; ++x) std::memcpy(out + 3 * x, in[x], sizeof in[x]);
+        if (x < w) std::memcpy(out + 3 * x, in[x], 3 * sizeof in[x][0]);
       }
     });
   });
