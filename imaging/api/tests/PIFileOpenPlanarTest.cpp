@@ -310,12 +310,7 @@ TEST_F(PIFileOpen, OverLongNamesAndMissingPlanesAreRefused) {
 
 std::string greyProfile() {
   cmsToneCurve *gamma = cmsBuildGamma(nullptr, 2.2);
-  cmsHPROFILE profile = cmsCreateGrayProfile(cmsD50_xyY(), gamma);
-  cmsUInt32Number size = 0;
-  cmsSaveProfileToMem(profile, nullptr, &size);
-  std::string bytes(size, '\0');
-  cmsSaveProfileToMem(profile, bytes.data(), &size);
-  cmsCloseProfile(profile);
+  const std::string bytes = embedded_profile_jpeg::profileBytes(cmsCreateGrayProfile(cmsD50_xyY(), gamma));
   cmsFreeToneCurve(gamma);
   return bytes;
 }

@@ -24,18 +24,23 @@ inline std::string withEmbeddedProfile(const std::string &jpeg, const std::strin
   return jpeg.substr(0, exifEnd) + segment + jpeg.substr(exifEnd);
 }
 
+// The profile's bytes as a file holds them; the profile is closed.
+inline std::string profileBytes(cmsHPROFILE profile) {
+  cmsUInt32Number size = 0;
+  cmsSaveProfileToMem(profile, nullptr, &size);
+  std::string bytes(size, '\0');
+  cmsSaveProfileToMem(profile, bytes.data(), &size);
+  cmsCloseProfile(profile);
+  return bytes;
+}
+
 // An RGB matrix/TRC profile whose primaries lie inside sRGB's.
 inline std::string narrowProfile() {
   const cmsCIExyY white = {0.3127, 0.3290, 1.0};
   const cmsCIExyYTRIPLE primaries = {{0.60, 0.34, 1.0}, {0.31, 0.55, 1.0}, {0.16, 0.10, 1.0}};
   cmsToneCurve *gamma = cmsBuildGamma(nullptr, 2.2);
   cmsToneCurve *curves[3] = {gamma, gamma, gamma};
-  cmsHPROFILE profile = cmsCreateRGBProfile(&white, &primaries, curves);
-  cmsUInt32Number size = 0;
-  cmsSaveProfileToMem(profile, nullptr, &size);
-  std::string bytes(size, '\0');
-  cmsSaveProfileToMem(profile, bytes.data(), &size);
-  cmsCloseProfile(profile);
+  const std::string bytes = profileBytes(cmsCreateRGBProfile(&white, &primaries, curves));
   cmsFreeToneCurve(gamma);
   return bytes;
 }
