@@ -39,6 +39,7 @@
 
 #include "dng.h"
 #include "raw_decode.h"
+#include "raw_decoder_settings.h"
 #include "film_strip.h"
 #include "photograph.h"
 #include "scan_size.h"
@@ -100,20 +101,8 @@ struct Decoded {
 Decoded develop(std::vector<std::uint8_t> file, int quality, bool balanced) {
   auto raw = std::make_unique<LibRaw>(LIBRAW_OPTIONS_NONE);
   auto &p = raw->imgdata.params;
-  std::fill(std::begin(p.user_mul), std::end(p.user_mul), 1.0f);
-  p.use_camera_wb = 0;
-  p.use_auto_wb = 0;
-  p.output_color = 0;
-  p.use_camera_matrix = 0;
-  p.no_auto_bright = 1;
-  p.adjust_maximum_thr = 0.0f;
-  p.highlight = 0;
-  p.half_size = 0;
-  p.four_color_rgb = 0;
-  p.user_flip = 0;
+  korvel::configure_raw_decoder(p);
   p.user_qual = quality;
-  p.med_passes = 0;
-  p.output_bps = 16;
   if (raw->open_buffer(file.data(), file.size()) != 0 || raw->unpack() != 0) fail("the decoder refused the raw");
   float gains[4] = {1, 1, 1, 1};
   if (balanced && raw->imgdata.idata.filters != 0) {
