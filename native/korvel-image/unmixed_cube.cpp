@@ -41,10 +41,9 @@ UnmixingMatrix polynomial_unmixing(const ColourPolynomial &polynomial) {
   return inverse(mixing);
 }
 
-ColourCube unmixed_cube(const ColourCube &cube, const ColourPolynomial &polynomial) {
+ColourCube unmixed_cube(const ColourCube &cube, const UnmixingMatrix &unmix) {
   const std::size_t n = cube.points;
   KORVEL_CHECK(n >= 2 && cube.values.size() == 3 * n * n * n);
-  const Matrix unmix = polynomial_unmixing(polynomial);
   ColourCube out;
   out.points = cube.points;
   out.values.resize(cube.values.size());

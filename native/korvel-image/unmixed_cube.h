@@ -17,9 +17,9 @@ using UnmixingMatrix = std::array<std::array<double, 3>, 3>;
 UnmixingMatrix polynomial_unmixing(const ColourPolynomial &polynomial);
 
 // `cube` looking up each node's departure from its grey (its channels' mean)
-// through the inverse of the polynomial's first-order 3 × 3 part, rows scaled
-// to their sums: a grey stays where it was, and a colour prints with the
-// departures its channels' own densities give it. Same size as `cube`.
-ColourCube unmixed_cube(const ColourCube &cube, const ColourPolynomial &polynomial);
+// through `unmix` (polynomial_unmixing's): a grey stays where it was, and a
+// colour prints with the departures its channels' own densities give it.
+// Same size as `cube`.
+ColourCube unmixed_cube(const ColourCube &cube, const UnmixingMatrix &unmix);
 
 }  // namespace korvel

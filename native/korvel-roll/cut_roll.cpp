@@ -117,7 +117,7 @@ std::optional<ColourSetup> colour_setup(const RollSettings &settings, const Engi
   // only the print reads each channel's own density.
   if (settings.raw_folder && scanner.state == ScannerPolynomial::State::no_archive) {
     setup.unmixing = polynomial_unmixing(setup.polynomial);
-    if (!engine.default_polynomial()) setup.cube = unmixed_cube(setup.cube, setup.polynomial);
+    if (!engine.default_polynomial()) setup.cube = unmixed_cube(setup.cube, *setup.unmixing);
   }
   return setup;
 }

@@ -23,7 +23,7 @@ ColourPolynomial mixing_polynomial() {
 TEST(UnmixedCube, ColoursPrintWithTheirChannelsOwnDepartures) {
   const ColourPolynomial p = mixing_polynomial();
   const ColourCube identity = testing::identity_cube(33);
-  const ColourCube cube = unmixed_cube(identity, p);
+  const ColourCube cube = unmixed_cube(identity, polynomial_unmixing(p));
   struct Case {
     const char *name;
     std::array<double, 3> grey_and_departure;  // grey, then two departures (the third keeps their sum 0)
@@ -55,7 +55,7 @@ TEST(UnmixedCube, NothingMixedLeavesTheCube) {
   p.rows[1][1] = 0.26f;
   p.rows[2][2] = 0.24f;
   const ColourCube identity = testing::identity_cube(9);
-  const ColourCube cube = unmixed_cube(identity, p);
+  const ColourCube cube = unmixed_cube(identity, polynomial_unmixing(p));
   ASSERT_EQ(cube.values.size(), identity.values.size());
   for (std::size_t i = 0; i < cube.values.size(); ++i) EXPECT_NEAR(cube.values[i], identity.values[i], 1e-6) << i;
 }
