@@ -7,7 +7,7 @@
 // cast there.
 //
 //   korvel-grey-trace ROLL [--road fallback|quorix24|quorix3] [--noise FRACTION]
-//                          [--size WxH] [--found-boxes] [--folder DIR] [--resources DIR]
+//                          [--size WxH] [--found-boxes] [--stops N] [--folder DIR] [--resources DIR]
 //
 // The fallback road renders through the engine's output cube after the
 // fallback balance (scene balance off); the Quorix 2.4 road through its
@@ -17,7 +17,8 @@
 // sensor noise (a fraction of full scale; 0 for none); --size writes the
 // scans at another size than 600 × 400; --found-boxes cuts the frames where
 // the opening step proposes, as a user gets them, in place of their true
-// boxes. Prints per frame and
+// boxes; --stops N follows the frames exposed N stops from normal instead
+// (a cast that only the frames over or under show). Prints per frame and
 // patch, then for each two normal frames of one scene the largest difference
 // of a patch's channel between them, as rendered and as a plain correct
 // inversion of their raws gives it (their own noise's share of the frame
@@ -150,6 +151,7 @@ struct Options {
   std::optional<float> noise;
   unsigned width = 600, height = 400;
   bool found_boxes = false;
+  int stops = 0;  // the exposure of the frames followed
   fs::path folder = fs::temp_directory_path() / "korvel-grey-trace", resources = KORVEL_BUILD_RESOURCES;
 };
 
@@ -212,7 +214,7 @@ int trace(const Options &o) {
   std::map<std::string, std::vector<FramePatches>> scenes;
   for (std::size_t i = 0; i < roll.frames.size(); ++i) {
     const Json &frame = truth["frames"][i];
-    if (frame["exposure_stops"].get<int>() != 0) continue;
+    if (frame["exposure_stops"].get<int>() != o.stops) continue;
     const syn::FilmStrip strip = syn::set_strip(roll.film, roll.frames[i], o.width, o.height, roll.kind);
     const Scan &scan = snapshot.scans[i];
     std::optional<GainOffset> balance;
@@ -364,6 +366,7 @@ int main(int argc, char **argv) {
         o.height = size.height;
       }
       else if (arg == "--found-boxes") o.found_boxes = true;
+      else if (arg == "--stops") o.stops = std::stoi(next());
       else if (arg == "--folder") o.folder = next();
       else if (arg == "--resources") o.resources = next();
       else if (o.roll.empty() && arg[0] != '-') o.roll = arg;
@@ -372,7 +375,7 @@ int main(int argc, char **argv) {
     if (o.roll.empty() || (o.road != "fallback" && o.road != "quorix24" && o.road != "quorix3"))
       throw std::invalid_argument(
           "usage: korvel-grey-trace ROLL [--road fallback|quorix24|quorix3] [--noise F] [--size WxH] [--found-boxes] "
-          "[--folder DIR] [--resources DIR]");
+          "[--stops N] [--folder DIR] [--resources DIR]");
     return trace(o);
   } catch (const std::exception &e) {
     std::fprintf(stderr, "korvel-grey-trace: %s\n", e.what());
