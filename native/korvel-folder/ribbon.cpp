@@ -96,8 +96,11 @@ constexpr float kAxisSettled = 1e-5f;
 // line and outnumbers the greys. The ratios are counted within this reach of
 // even in cells of this size, over samples at least this dense, and the
 // crowd needs at least this many samples, their densities as spread as the
-// fit's.
-constexpr float kAxisRatioReach = 0.2f;
+// fit's. The reach takes in the greys of a camera that sees some of every
+// dye: its red channel sees the fewest of the other layers, and its greys'
+// red lies up to 0.21 below even for the scene set's films (0.33 where no
+// red sees the others), at the edge of a reach of 0.2.
+constexpr float kAxisRatioReach = 0.4f;
 constexpr float kAxisRatioCell = 0.01f;
 constexpr float kAxisLeastDensity = 0.15f;
 constexpr double kLeastCrowdSamples = 100;

@@ -42,10 +42,16 @@ constexpr float kCrowdCell = 8.0f;
 // the base lie in ratios (each channel's height over their mean, less 1)
 // within this of even, counted in cells of this size, each cell with its
 // neighbours; samples nearer the base than this tell too little of their
-// ratios. The ratios of the greys of the synthetic scene set's films lie
-// within 0.16 of even. Cells of 0.02 merged a snow scene's bluish crowd, 0.07
-// off its greys, with them.
-constexpr float kFilmReach = 0.2f;
+// ratios. A camera's channels see some of every dye, its green and blue
+// most: they take the other layers' contrasts on top of their own, its red
+// little, so a grey's red height falls short of the others'. Seeing up to a
+// third of the other layers (the scene set's films), a camera's greys lie up
+// to 0.26 from even in red (0.16 where each channel sees its own layer
+// alone), and up to 0.38 where no red sees the others; within 0.2 the crowd
+// missed them and settled on a colour, and every frame of such a roll came
+// out cast (.21 to .28). Cells of 0.02 merged a snow scene's bluish crowd,
+// 0.07 off its greys, with them.
+constexpr float kFilmReach = 0.4f;
 constexpr float kFilmCell = 0.01f;
 constexpr float kBaseClearance = 300.0f;
 // The greys' line is fitted to the samples within this of the crowd's

@@ -308,22 +308,27 @@ TEST(RibbonConversion, TheNeutralAxisOfUnequalLayersIsFoundWhole) {
 // grey patches four to one and lie near the line of equal channels over a
 // narrow range of densities. Fitted from that line, the widest reach takes
 // them in with the greys and the fit settles on the skin; from the ratios the
-// greys share over their wider range of densities, it finds the greys.
+// greys share over their wider range of densities, it finds the greys. So
+// also on a film whose camera sees some of every dye, its green and blue the
+// most: the greys' red lies 0.3 below even, out of a reach of 0.2.
 TEST(RibbonConversion, TheNeutralAxisOfALoneFrameOfOneColourIsItsGreys) {
-  const std::array<float, 3> grey{1.03f, 0.95f, 1.02f}, skin{1.10f, 0.97f, 0.93f};
-  std::array<std::vector<float>, 3> densities;
-  for (float l : {0.4f, 0.8f, 1.2f})
-    for (int i = 0; i < 300; ++i) {
-      const float grain = 0.005f * static_cast<float>(i % 3 - 1);
-      for (std::size_t c = 0; c < 3; ++c) densities[c].push_back(grey[c] * l + (c == 1 ? -grain : grain));
+  const std::array<float, 3> skin{1.10f, 0.97f, 0.93f};
+  for (const std::array<float, 3> &grey : {std::array<float, 3>{1.03f, 0.95f, 1.02f}, {0.70f, 1.12f, 1.18f}}) {
+    SCOPED_TRACE("grey " + std::to_string(grey[0]) + " " + std::to_string(grey[1]) + " " + std::to_string(grey[2]));
+    std::array<std::vector<float>, 3> densities;
+    for (float l : {0.4f, 0.8f, 1.2f})
+      for (int i = 0; i < 300; ++i) {
+        const float grain = 0.005f * static_cast<float>(i % 3 - 1);
+        for (std::size_t c = 0; c < 3; ++c) densities[c].push_back(grey[c] * l + (c == 1 ? -grain : grain));
+      }
+    for (int i = 0; i < 4000; ++i) {
+      const float l = 0.6f + 0.1f * static_cast<float>(i) / 4000.0f;
+      for (std::size_t c = 0; c < 3; ++c) densities[c].push_back(skin[c] * l);
     }
-  for (int i = 0; i < 4000; ++i) {
-    const float l = 0.6f + 0.1f * static_cast<float>(i) / 4000.0f;
-    for (std::size_t c = 0; c < 3; ++c) densities[c].push_back(skin[c] * l);
+    CameraStatistics stats;
+    fit_neutral_axis(densities, stats);
+    for (std::size_t c = 0; c < 3; ++c) EXPECT_NEAR(stats.axis_slope[c], grey[c], 0.005f) << "channel " << c;
   }
-  CameraStatistics stats;
-  fit_neutral_axis(densities, stats);
-  for (std::size_t c = 0; c < 3; ++c) EXPECT_NEAR(stats.axis_slope[c], grey[c], 0.005f) << "channel " << c;
 }
 
 TEST(RibbonConversion, CameraShapingCurve) {

@@ -184,10 +184,11 @@ TEST(FallbackBalance, ARollOfColouredScenesFindsItsNeutralWhereItsGreysMeet) {
 // the subject other ratios (far off, or as near as a sky's, over fewer
 // levels), and the greys come out neutral; also where fog lifts the frame
 // off the bare base, so that the greys' ratios drift with their level (by
-// 0.03 here).
+// 0.03 here); and on a film whose camera sees some of every dye, its green
+// and blue channels the other layers' contrasts on top of their own, so that
+// the greys' red lies 0.3 below even.
 TEST(RollNeutral, ALoneFrameOfOneColourFindsItsGreysFromTheFilmBase) {
   Film film;
-  film.gamma = {1.1f, 1.0f, 0.9f};
   const std::array<float, 3> greys{800.0f, 1300.0f, 2100.0f};
   const auto at = [&](std::size_t c, float e, const std::array<float, 3> &fog) {
     return film.base[c] + fog[c] + film.gamma[c] * e;
@@ -213,12 +214,16 @@ TEST(RollNeutral, ALoneFrameOfOneColourFindsItsGreysFromTheFilmBase) {
     return worst;
   };
   struct Case {
-    std::array<float, 3> lean, fog;
+    std::array<float, 3> lean, fog, gamma;
   };
-  const std::vector<Case> cases = {
-      {{350, 0, -300}, {}}, {{-100, 30, 100}, {}}, {{350, 0, -300}, {40, -20, -20}}};
+  const std::vector<Case> cases = {{{350, 0, -300}, {}, {1.1f, 1.0f, 0.9f}},
+                                   {{-100, 30, 100}, {}, {1.1f, 1.0f, 0.9f}},
+                                   {{350, 0, -300}, {40, -20, -20}, {1.1f, 1.0f, 0.9f}},
+                                   {{350, 0, -300}, {}, {0.7f, 1.12f, 1.18f}}};
   for (const Case &frame : cases) {
-    SCOPED_TRACE(std::to_string(frame.lean[0]) + " lean, " + std::to_string(frame.fog[0]) + " fog");
+    SCOPED_TRACE(std::to_string(frame.lean[0]) + " lean, " + std::to_string(frame.fog[0]) + " fog, " +
+                 std::to_string(frame.gamma[0]) + " red contrast");
+    film.gamma = frame.gamma;
     const std::vector<FrameSamples> frames = {lone_frame(frame.lean, frame.fog)};
     const FilmBase base{film.base, frames};
     EXPECT_GT(worst_grey_spread(roll_neutral(frames), frame.fog), 60.0f);
