@@ -16,7 +16,12 @@
 //                    mean density: how far the roll's colours reach towards
 //                    a layer at its floor, the cone whose edges a crosstalk's
 //                    columns would turn
-//   crosstalk        the camera's mean share off the diagonal (the truth)
+//   corr G B         the correlation of the green and blue departures (the
+//                    blue channel sees most of the magenta dye, so crosstalk
+//                    ties the two channels' colours together)
+//   xtalk            the raws' mean share off the diagonal (the truth: the
+//                    camera's, or a quarter of it on linear raws, a scanner's
+//                    narrow bands)
 //
 //   korvel-crosstalk-study [--rolls NAME,...] [--size WxH]
 //
@@ -55,6 +60,7 @@ struct Study {
   std::array<float, 3> slope{};
   double rms = 0, p99 = 0;
   std::array<double, 3> edge{};
+  double green_blue = 0;
 };
 
 Study study(const syn::SetRoll &roll, std::uint32_t width, std::uint32_t height) {
@@ -94,6 +100,16 @@ Study study(const syn::SetRoll &roll, std::uint32_t width, std::uint32_t height)
   s.rms = size.empty() ? 0.0 : std::sqrt(squares / static_cast<double>(size.size()));
   s.p99 = percentile(size, 0.99);
   for (std::size_t c = 0; c < 3; ++c) s.edge[c] = percentile(lean[c], 0.01);
+  double sg = 0, sb = 0, sgg = 0, sbb = 0, sgb = 0;
+  const double n = static_cast<double>(lean[1].size());
+  for (std::size_t i = 0; i < lean[1].size(); ++i) {
+    const double g = lean[1][i], b = lean[2][i];
+    sg += g, sb += b, sgg += g * g, sbb += b * b, sgb += g * b;
+  }
+  if (n > 1) {
+    const double cov = sgb / n - sg * sb / (n * n), vg = sgg / n - sg * sg / (n * n), vb = sbb / n - sb * sb / (n * n);
+    s.green_blue = vg > 0 && vb > 0 ? cov / std::sqrt(vg * vb) : 0.0;
+  }
   return s;
 }
 
@@ -103,7 +119,7 @@ double mean_off_diagonal(const syn::SetRoll &roll) {
   for (int r = 0; r < 3; ++r)
     for (int k = 0; k < 3; ++k)
       if (r != k) sum += (*roll.film.crosstalk)[r][k];
-  return sum / 6.0;
+  return sum / 6.0 * (roll.kind == syn::RawKind::camera ? 1.0 : syn::kScannerCrosstalkShare);
 }
 
 }  // namespace
@@ -127,15 +143,15 @@ int main(int argc, char **argv) {
       rolls = syn::set_rolls();
     else
       for (const std::string &n : names) rolls.push_back(syn::set_roll_named(n));
-    std::printf("%-20s %-8s %-6s %-8s %7s %7s %7s %7s %7s %7s %7s %7s\n", "roll", "group", "kind", "stock",
-                "axis R", "axis B", "rms", "p99", "edge R", "edge G", "edge B", "xtalk");
+    std::printf("%-20s %-8s %-6s %-8s %7s %7s %7s %7s %7s %7s %7s %8s %7s\n", "roll", "group", "kind", "stock",
+                "axis R", "axis B", "rms", "p99", "edge R", "edge G", "edge B", "corr G B", "xtalk");
     for (const syn::SetRoll &clean : rolls)
       for (const syn::SetRoll &roll : {clean, syn::with_crosstalk(clean)}) {
         const Study s = study(roll, width, height);
-        std::printf("%-20s %-8s %-6s %-8s %7.3f %7.3f %7.4f %7.4f %7.3f %7.3f %7.3f %7.3f\n", roll.name.c_str(),
+        std::printf("%-20s %-8s %-6s %-8s %7.3f %7.3f %7.4f %7.4f %7.3f %7.3f %7.3f %8.3f %7.3f\n", roll.name.c_str(),
                     roll.held_out() ? "held" : "tuning", roll.kind == syn::RawKind::camera ? "camera" : "linear",
                     roll.film.name.c_str(), s.slope[0], s.slope[2], s.rms, s.p99, s.edge[0], s.edge[1], s.edge[2],
-                    mean_off_diagonal(roll));
+                    s.green_blue, mean_off_diagonal(roll));
         std::fflush(stdout);
       }
     return 0;
