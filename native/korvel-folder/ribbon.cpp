@@ -449,7 +449,13 @@ namespace {
 fs::path fresh_ribbon_name(const fs::path &ribbon_path) {
   static std::atomic<std::uint64_t> counter{0};
   fs::path name = ribbon_path;
-  name += "." + std::to_string(::getpid()) + "-" + std::to_string(++counter) + ".part";
+  // Piece by piece: at -O3 the compiler takes the chain of concatenated
+  // temporaries for an overlapping copy and warns.
+  name += ".";
+  name += std::to_string(::getpid());
+  name += "-";
+  name += std::to_string(++counter);
+  name += ".part";
   return name;
 }
 
