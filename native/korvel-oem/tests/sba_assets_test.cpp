@@ -5,6 +5,7 @@
 // toward the aim.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
@@ -104,36 +105,48 @@ TEST(SbaShippedAssets, PcodeComputesItsDocumentedOutputs) {
   ASSERT_EQ(SbaDecodePcode(words.data(), static_cast<std::int32_t>(2 * words.size()), &pcode), 0);
 
   // Features: 3 mean N, 4 and 5 mean GM and ILL, 0 to 2 mean R, G, B,
-  // 173 the centre's mean N, 612 textured cells, 625, 626, 634, 635 the 5,
-  // 50, 90 and 95 % points of N.
+  // 173 the centre's mean N, 612 textured cells, 625, 626, 634, 635, 636 the
+  // 5, 50, 90, 95 and 99 % points of N.
   struct Case {
     const char *what;
-    std::int32_t meanN, centreN, p50, gm, ill, r, g, b, textured, p5, p90, p95;
+    std::int32_t meanN, centreN, p50, gm, ill, r, g, b, textured, p5, p90, p95, p99;
     std::int32_t dN, exposure, castHue, contrast, textureModel;
   } cases[] = {
-      // Spread 1200: the fitted level (633 (-600) + 553 600) / 1000 + 159 = -48 + 159 = 111,
-      // eased in whole thousandths (each quotient truncated): 8 × 1000 tanh(13 / 1000) = 8 × 12.
-      {"a neutral frame at the aim", 0, 0, -12, 3, 4, 2, 2, 2, 50, -600, 500, 600, 96, 0, 0, 0, 1},
+      // Spread 1200: the dark end is the 5 % point, -600 (between 1800 and
+      // 1000 below the 99 % point); the fitted level (633 (-600) + 553 680) /
+      // 1000 + 160 = -3 + 160 = 157, eased in whole thousandths (each
+      // quotient truncated): 8 × 1000 tanh(19 / 1000) = 8 × 18.
+      {"a neutral frame at the aim", 0, 0, -12, 3, 4, 2, 2, 2, 50, -600, 500, 600, 680, 144, 0, 0, 0, 1},
       // A flat frame (spread 300 of 450): two thirds of the fitted level
-      // 758 + 159 = 917, one third of the histogram's middle 650 + 12: 832,
-      // over a stop; 8 × 1000 tanh(104 / 1000) = 8 × 103. A red-yellow cast.
-      {"an overexposed warm flat frame", 600, 600, 588, 0, -85, 60, 0, -60, 5, 500, 780, 800, 824, 1, 1, -1, 0},
-      // -735 + 159 = -576: 8 × 1000 tanh(-72 / 1000) = 8 × -71.
-      {"an underexposed frame", -600, -600, -612, 0, 0, 0, 0, 0, 0, -900, -420, -300, -568, -1, 0, 0, 0},
-      // A dark scene that holds its light greys: its mean lies more than a
-      // stop under, its level (-221 + 159 = -62) less than one.
-      {"a dark scene", -500, -500, -412, 0, 0, 0, 0, 0, 0, -700, 260, 400, -48, 0, 0, 0, 0},
-      // A portrait before a pale wall whose darkest tones are blacks (spread
-      // 2450): the dark end is read 1800 below the light end, at -404, not at
-      // -1054: (633 (-404) + 553 1396) / 1000 + 159 = 675; 8 × 1000
-      // tanh(84 / 1000) = 8 × 83. Read at its 5 % point it would be 263.
-      {"a portrait with blacks", 400, 400, 719, 0, 0, 0, 0, 0, 60, -1054, 1300, 1396, 664, 1, 0, 1, 1},
-      // Within that range the 5 % point is read as it is (spread 1790):
-      // (633 (-394) + 553 1396) / 1000 + 159 = 681, 8 × 1000 tanh(85 / 1000) = 8 × 84.
-      {"a contrasty frame within the range", 400, 400, 719, 0, 0, 0, 0, 0, 60, -394, 1300, 1396, 672, 1, 0, 1, 1},
+      // (633 (-180) + 553 820) / 1000 + 160 = 499 (its dark end held 1000
+      // under its light end), one third of the histogram's middle 650 + 12:
+      // 553, over a stop; 8 × 1000 tanh(69 / 1000) = 8 × 68. A red-yellow cast.
+      {"an overexposed warm flat frame", 600, 600, 588, 0, -85, 60, 0, -60, 5, 500, 780, 800, 820, 544, 1, 1, -1, 0},
+      // -961 + 160 = -801: 8 × 1000 tanh(-100 / 1000) = 8 × -99.
+      {"an underexposed frame", -600, -600, -612, 0, 0, 0, 0, 0, 0, -1300, -420, -300, -250, -792, -1, 0, 0, 0},
+      // A night scene: black sky over most of the frame, its 95 % point two
+      // stops under the ordinary frame's above, its lamps and lit faces where
+      // that frame's light greys lie: (633 (-900) + 553 650) / 1000 + 160 =
+      // -50, 8 × 1000 tanh(-6 / 1000) = 8 × -5. Read at its 95 % point it
+      // was taken for a frame over a stop under (-355).
+      {"a night scene", -700, -700, -712, 0, 0, 0, 0, 0, 0, -900, 0, 100, 650, -40, 0, 0, 0, 0},
+      // A pale scene with no darks (pale wood, snow): its 5 % point lies 550
+      // under its light end, which lies where the ordinary frame's does;
+      // its dark end is read 1000 under it: (633 (-300) + 553 700) / 1000 +
+      // 160 = 357, 8 × 1000 tanh(44 / 1000) = 8 × 43, some 0.8 stop over the
+      // ordinary frame. Read at its 5 and 95 % points (607 against 111) it
+      // was taken for one nearly two stops over and printed grey.
+      {"a pale scene", 500, 500, 488, 0, 0, 0, 0, 0, 0, 150, 620, 640, 700, 344, 1, 0, 0, 0},
+      // A frame with blacks (its ends 1980 apart): the dark end is read 1800
+      // under the light end, at -1120, not at -1300: (633 (-1120) + 553 680)
+      // / 1000 + 160 = -172; 8 × 1000 tanh(-21 / 1000) = 8 × -20.
+      {"a frame with blacks", -100, -100, 88, 0, 0, 0, 0, 0, 60, -1300, 500, 600, 680, -160, 0, 0, 1, 1},
+      // Within that range the 5 % point is read as it is (1780 apart):
+      // (633 (-1100) + 553 680) / 1000 + 160 = -160, 8 × 1000 tanh(-20 / 1000) = 8 × -19.
+      {"a contrasty frame within the range", -100, -100, 88, 0, 0, 0, 0, 0, 60, -1100, 500, 600, 680, -152, 0, 0, 1, 1},
       // A frame of one density is read at its bin's middle, 288 + 12:
       // 8 × 1000 tanh(37 / 1000) = 8 × 36.
-      {"a frame of one density", 300, 300, 288, 0, 0, 0, 0, 0, 0, 288, 288, 288, 288, 1, 0, -1, 0},
+      {"a frame of one density", 300, 300, 288, 0, 0, 0, 0, 0, 0, 288, 288, 288, 288, 288, 1, 0, -1, 0},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
@@ -141,6 +154,7 @@ TEST(SbaShippedAssets, PcodeComputesItsDocumentedOutputs) {
     features[0] = c.r, features[1] = c.g, features[2] = c.b, features[3] = c.meanN;
     features[4] = c.gm, features[5] = c.ill, features[173] = c.centreN, features[612] = c.textured;
     features[625] = c.p5, features[626] = c.p50, features[634] = c.p90, features[635] = c.p95;
+    features[636] = c.p99;
     std::vector<std::int32_t> outputs(200, -999999);
     std::int32_t count = 0;
     ASSERT_EQ(SbaRunPcodeProgram(nullptr, pcode, 720, features.data(), 0, nullptr, outputs.data(), 0, &count), 0);
@@ -261,6 +275,75 @@ TEST(SbaShippedAssets, AFramesBlacksDoNotSetItsLevel) {
   }
   for (const auto &balance : balances)
     for (std::size_t k = 0; k < 3; ++k) EXPECT_NEAR(balance[k], balances[0][k], 1.0f) << "channel " << k;
+}
+
+// A frame's level follows its exposure more than its key. Three scenes as
+// the negative of a film whose straight part gives 150 a channel (260 of N)
+// a stop above a toe near the film base: an ordinary one (tones from a 2 % to
+// a 90 % reflectance), a night scene (a black sky over most of the frame,
+// some dim tones and a few lamps and lit faces up to 90 %) and a pale one
+// with no darks (18 % to 95 %). The density program reads each from its
+// histogram's percentiles: a stop more exposure moves each level by more
+// than 0.7 stop, and at one exposure the night and the pale scene's levels
+// lie within 1.3 stops of the ordinary one's (the dark end still weighs: some
+// 1.2 stops under and 0.9 over). Read from the 5 and 95 % points with the
+// dark end held only within six stops, the night scene was taken for a frame
+// 2.7 stops under the ordinary one and the pale one for one two stops over.
+TEST(SbaShippedAssets, AFramesKeyMovesItsLevelLessThanItsExposure) {
+  const DpiValues values = oem_dpi_read(kShippedSba / "SbaDPI" / kShippedDpi);
+  const std::string file = oem_sba_pcode_read(kShippedSba, values);
+  std::vector<std::int16_t> words(file.size() / 2);
+  std::memcpy(words.data(), file.data(), 2 * words.size());
+  SbaPcode *pcode = nullptr;
+  ASSERT_EQ(SbaDecodePcode(words.data(), static_cast<std::int32_t>(2 * words.size()), &pcode), 0);
+
+  struct Scene {
+    const char *what;
+    double black_share, lamp_share;  // of the frame; the rest a ramp of tones
+    double ramp_low, ramp_high;      // the ramp's reflectances
+  } scenes[] = {
+      {"ordinary", 0.0, 0.0, 0.02, 0.90},
+      {"night", 0.87, 0.03, 0.02, 0.20},
+      {"pale", 0.0, 0.0, 0.18, 0.95},
+  };
+  // N above the aim of a tone's negative, an 18 % grey at the aim.
+  auto negative = [](double reflectance, int stops) {
+    const double straight = 1800.0 + 150.0 * std::log2(reflectance * std::exp2(stops) / 0.18);
+    const double value = 1050.0 + 40.0 * std::log1p(std::exp((straight - 1050.0) / 40.0));  // the toe
+    return std::sqrt(3.0) * (value - 1800.0);
+  };
+  // The scene's tone at a share `at` of the frame, in order from the darkest.
+  auto tone = [](const Scene &scene, double at) {
+    const double ramp_end = 1.0 - scene.lamp_share;
+    if (at >= ramp_end) return 0.6 + 0.3 * (at - ramp_end) / scene.lamp_share;
+    if (at < scene.black_share) return 0.004;
+    return scene.ramp_low *
+           std::pow(scene.ramp_high / scene.ramp_low, (at - scene.black_share) / (ramp_end - scene.black_share));
+  };
+  auto level = [&](const Scene &scene, int stops) {
+    // The percentiles the program reads (features 625, 626, 634, 635, 636),
+    // at their histogram bins' lower edges (25 N, from -1300).
+    auto point = [&](double at) {
+      const double n = negative(tone(scene, at), stops);
+      return static_cast<std::int32_t>(std::floor((n + 1300.0) / 25.0) * 25.0 - 1300.0);
+    };
+    std::vector<std::int32_t> features(720, 0);
+    features[625] = point(0.05), features[626] = point(0.5), features[634] = point(0.9);
+    features[635] = point(0.95), features[636] = point(0.99);
+    std::vector<std::int32_t> outputs(200, 0);
+    std::int32_t count = 0;
+    EXPECT_EQ(SbaRunPcodeProgram(nullptr, pcode, 720, features.data(), 0, nullptr, outputs.data(), 0, &count), 0);
+    return outputs[22];
+  };
+  constexpr double kStop = 260.0;  // of N
+  const std::int32_t ordinary = level(scenes[0], 0);
+  for (const Scene &scene : scenes) {
+    SCOPED_TRACE(scene.what);
+    const std::int32_t normal = level(scene, 0), over = level(scene, 1);
+    EXPECT_GT(over - normal, 0.7 * kStop);
+    EXPECT_LT(std::abs(normal - ordinary), 1.3 * kStop) << "the ordinary scene at " << ordinary << ", this one at " << normal;
+  }
+  SbaFreePcode(pcode);
 }
 
 // The same frames as one roll: the roll's statistics come first (three
