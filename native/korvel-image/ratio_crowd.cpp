@@ -2,22 +2,42 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstddef>
 
 namespace korvel {
 
-RatioCrowd::RatioCrowd(float reach, float cell)
+RatioCrowd::RatioCrowd(float reach, float cell, CrowdScore score)
     : reach_(reach),
       cell_(cell),
+      score_(score),
       cells_(static_cast<int>(2.0f * reach / cell + 0.5f)),
       counts_(static_cast<std::size_t>(cells_ * cells_)) {}
 
-void RatioCrowd::add(float red, float blue, double level) {
+double RatioCrowd::Cell::spread() const {
+  const double mean = sum / n;
+  return std::sqrt(std::max(0.0, squares / n - mean * mean));
+}
+
+void RatioCrowd::add(float red, float blue, double level, std::size_t source) {
   const auto cell_of = [this](float r) { return static_cast<int>(std::floor((r + reach_) / cell_)); };
   const int a = cell_of(red), b = cell_of(blue);
   if (!(a >= 0 && a < cells_ && b >= 0 && b < cells_)) return;
-  Cell &k = counts_[static_cast<std::size_t>(a * cells_ + b)];
-  k.n += 1, k.sum += level, k.squares += level * level;
+  const std::size_t at = static_cast<std::size_t>(a * cells_ + b);
+  const auto count = [&](Cell &k) { k.n += 1, k.sum += level, k.squares += level * level; };
+  count(counts_[at]);
+  if (score_ != CrowdScore::by_source) return;
+  if (source >= sources_.size()) sources_.resize(source + 1);
+  if (sources_[source].empty()) sources_[source].resize(counts_.size());
+  count(sources_[source][at]);
+}
+
+RatioCrowd::Cell RatioCrowd::around(const Cells &counts, int a, int b) const {
+  Cell window;
+  for (int i = std::max(0, a - 1); i <= std::min(cells_ - 1, a + 1); ++i)
+    for (int j = std::max(0, b - 1); j <= std::min(cells_ - 1, b + 1); ++j) {
+      const Cell &k = counts[static_cast<std::size_t>(i * cells_ + j)];
+      window.n += k.n, window.sum += k.sum, window.squares += k.squares;
+    }
+  return window;
 }
 
 std::optional<std::array<float, 2>> RatioCrowd::densest(double least, double least_spread) const {
@@ -25,17 +45,20 @@ std::optional<std::array<float, 2>> RatioCrowd::densest(double least, double lea
   int best_a = -1, best_b = -1;
   for (int a = 0; a < cells_; ++a)
     for (int b = 0; b < cells_; ++b) {
-      Cell around;
-      for (int i = std::max(0, a - 1); i <= std::min(cells_ - 1, a + 1); ++i)
-        for (int j = std::max(0, b - 1); j <= std::min(cells_ - 1, b + 1); ++j) {
-          const Cell &k = counts_[static_cast<std::size_t>(i * cells_ + j)];
-          around.n += k.n, around.sum += k.sum, around.squares += k.squares;
-        }
-      if (around.n < least) continue;
-      const double mean = around.sum / around.n;
-      const double spread = std::sqrt(std::max(0.0, around.squares / around.n - mean * mean));
+      const Cell window = around(counts_, a, b);
+      if (window.n < least) continue;
+      const double spread = window.spread();
       if (!(spread > least_spread)) continue;
-      const double score = around.n * spread;
+      double score = 0.0;
+      if (score_ == CrowdScore::pooled) {
+        score = window.n * spread;
+      } else {
+        for (const Cells &source : sources_) {
+          if (source.empty()) continue;
+          const Cell own = around(source, a, b);
+          if (own.n > 0) score += std::sqrt(own.n) * own.spread();
+        }
+      }
       if (score > most) most = score, best_a = a, best_b = b;
     }
   if (best_a < 0) return std::nullopt;

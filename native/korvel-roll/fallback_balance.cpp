@@ -28,8 +28,10 @@ constexpr float kNearNeutral = 20.0f;
 constexpr int kNeutralPasses = 2;
 constexpr std::size_t kLeastNearNeutrals = 500;
 // The gains are fitted this many times, first to the samples within this
-// reach of neutral; the fit needs greys spread over at least this variance
-// of level (a roll of one flat tone tells nothing of its layers' contrasts).
+// reach of neutral (unless they start from the film's greys, see
+// `roll_neutral_of`); the fit needs greys spread over at least this
+// variance of level (a roll of one flat tone tells nothing of its layers'
+// contrasts).
 constexpr int kAxisPasses = 3;
 constexpr float kAxisReach = 60.0f;
 constexpr double kLeastAxisVariance = 100.0 * 100.0;
@@ -69,21 +71,32 @@ float neutral_luma(const ColourCube &cube, float working) {
   return 0.2126f * out[0] + 0.7152f * out[1] + 0.0722f * out[2];
 }
 
-// Calls `take(x, m)` for every sample of the frames whose channels, after
-// the gains about `centre` (x), stray no further than `reach` from their
-// mean m.
+// Calls `take(x, m, f)` for every sample of the frames whose channels,
+// after the gains about `centre` (x), stray no further than `reach` from
+// their mean m; f is its frame.
 template <typename Take>
 void for_near_neutrals(std::span<const FrameSamples> frames, const std::array<float, 3> &gain,
                        const std::array<float, 3> &centre, float reach, Take take) {
-  for (const FrameSamples &f : frames) {
+  for (std::size_t k = 0; k < frames.size(); ++k) {
+    const FrameSamples &f = frames[k];
     const std::size_t count = std::min({f[0].size(), f[1].size(), f[2].size()});
     for (std::size_t i = 0; i < count; ++i) {
       std::array<float, 3> x{};
       for (std::size_t c = 0; c < 3; ++c) x[c] = gain[c] * (f[c][i] - centre[c]);
       const float m = (x[0] + x[1] + x[2]) / 3.0f;
-      if (std::max({std::abs(x[0] - m), std::abs(x[1] - m), std::abs(x[2] - m)}) <= reach) take(x, m);
+      if (std::max({std::abs(x[0] - m), std::abs(x[1] - m), std::abs(x[2] - m)}) <= reach) take(x, m, k);
     }
   }
+}
+
+// Per frame, the weight of each of its `counts` samples in a fit over the
+// roll's frames: one over the root of their count, so that a frame weighs
+// by the root of its samples, as the roll's film greys are looked for
+// (`CrowdScore::by_source`). A frame full of a near-neutral colour (sand,
+// pale wood) would otherwise tilt the roll's line to that colour.
+std::vector<double> frame_weights(std::vector<double> counts) {
+  for (double &c : counts) c = c > 0.0 ? 1.0 / std::sqrt(c) : 0.0;
+  return counts;
 }
 
 // The roll's neutral read again from its near-neutral samples alone: the
@@ -94,7 +107,7 @@ void refine_on_near_neutrals(std::span<const FrameSamples> frames, const std::ar
                              std::array<float, 3> &centre) {
   for (int pass = 0; pass < kNeutralPasses; ++pass) {
     std::array<std::vector<float>, 3> leans;
-    for_near_neutrals(frames, gain, centre, kNearNeutral, [&](const std::array<float, 3> &x, float m) {
+    for_near_neutrals(frames, gain, centre, kNearNeutral, [&](const std::array<float, 3> &x, float m, std::size_t) {
       for (std::size_t c = 0; c < 3; ++c) leans[c].push_back(x[c] - m);
     });
     if (leans[0].size() < kLeastNearNeutrals) return;
@@ -107,24 +120,31 @@ void refine_on_near_neutrals(std::span<const FrameSamples> frames, const std::ar
 // their level, is what its gain and neutral still miss. The channels'
 // overall spreads follow the scenes' colours as much as the film's layers;
 // the greys of the roll at their different levels follow the layers alone.
-// Samples count near neutral within a wider reach at first, as a wrong gain
-// pushes the roll's lightest and darkest greys apart.
+// Samples count near neutral within a wider reach at first (`wide_first`),
+// as a wrong gain pushes the roll's lightest and darkest greys apart. Each
+// frame weighs by the root of its near-neutral samples (`frame_weights`).
 void fit_on_near_neutrals(std::span<const FrameSamples> frames, std::array<float, 3> &gain,
-                          std::array<float, 3> &centre) {
+                          std::array<float, 3> &centre, bool wide_first) {
   for (int pass = 0; pass < kAxisPasses; ++pass) {
-    const float reach = pass == 0 ? kAxisReach : kNearNeutral;
-    double n = 0, sm = 0, smm = 0;
+    const float reach = pass == 0 && wide_first ? kAxisReach : kNearNeutral;
+    std::vector<double> counts(frames.size(), 0.0);
+    for_near_neutrals(frames, gain, centre, reach,
+                      [&](const std::array<float, 3> &, float, std::size_t f) { counts[f] += 1; });
+    const std::vector<double> weight = frame_weights(counts);
+    double count = 0, n = 0, sm = 0, smm = 0;
     std::array<double, 3> sl{}, sml{};
-    for_near_neutrals(frames, gain, centre, reach, [&](const std::array<float, 3> &x, float m) {
-      n += 1;
-      sm += m;
-      smm += static_cast<double>(m) * m;
+    for_near_neutrals(frames, gain, centre, reach, [&](const std::array<float, 3> &x, float m, std::size_t f) {
+      const double w = weight[f];
+      count += 1;
+      n += w;
+      sm += w * m;
+      smm += w * static_cast<double>(m) * m;
       for (std::size_t c = 0; c < 3; ++c) {
-        sl[c] += x[c] - m;
-        sml[c] += static_cast<double>(m) * (x[c] - m);
+        sl[c] += w * (x[c] - m);
+        sml[c] += w * static_cast<double>(m) * (x[c] - m);
       }
     });
-    if (n < static_cast<double>(kLeastNearNeutrals)) return;
+    if (count < static_cast<double>(kLeastNearNeutrals)) return;
     const double mean = sm / n, variance = smm / n - mean * mean;
     if (variance < kLeastAxisVariance) return;
     for (std::size_t c = 0; c < 3; ++c) {
@@ -160,7 +180,7 @@ void seek_crowded_neutral(std::span<const FrameSamples> frames, const std::array
   constexpr int near = static_cast<int>(kNearNeutral / kCrowdCell + 0.5f);
   std::vector<std::uint32_t> counts(static_cast<std::size_t>(cells * cells), 0);
   const auto cell_of = [](float d) { return static_cast<int>(std::floor((d + kCrowdReach) / kCrowdCell)); };
-  for_near_neutrals(frames, gain, centre, kCrowdReach, [&](const std::array<float, 3> &x, float m) {
+  for_near_neutrals(frames, gain, centre, kCrowdReach, [&](const std::array<float, 3> &x, float m, std::size_t) {
     const int i = cell_of(x[0] - m), j = cell_of(x[2] - m);
     if (i >= 0 && i < cells && j >= 0 && j < cells) ++counts[static_cast<std::size_t>(i * cells + j)];
   });
@@ -194,9 +214,9 @@ bool height_ratios(const FrameSamples &unbalanced, std::size_t i, const std::arr
   return true;
 }
 
-// Calls `take(red, blue, w, m)` for every sample of the frames that lies clear
-// of the film base, with its heights' ratios (`height_ratios`), its working
-// values as the frames hold them and their mean.
+// Calls `take(red, blue, w, m, f)` for every sample of the frames that lies
+// clear of the film base, with its heights' ratios (`height_ratios`), its
+// working values as the frames hold them, their mean and its frame f.
 template <typename Take>
 void for_film_samples(std::span<const FrameSamples> frames, const FilmBase &film, Take take) {
   for (std::size_t f = 0; f < std::min(frames.size(), film.unbalanced.size()); ++f) {
@@ -207,7 +227,7 @@ void for_film_samples(std::span<const FrameSamples> frames, const FilmBase &film
       float red = 0.0f, blue = 0.0f;
       if (!height_ratios(bare, i, film.point, red, blue)) continue;
       const std::array<float, 3> w{read[0][i], read[1][i], read[2][i]};
-      take(red, blue, w, (static_cast<double>(w[0]) + w[1] + w[2]) / 3.0);
+      take(red, blue, w, (static_cast<double>(w[0]) + w[1] + w[2]) / 3.0, f);
     }
   }
 }
@@ -218,13 +238,17 @@ void for_film_samples(std::span<const FrameSamples> frames, const FilmBase &film
 // gains and the neutral's colour at the level of `centre`. On a lone sunset
 // frame the samples crowd in the sunset's colour, which the crowd seek in
 // colour takes as neutral (its greys came out .8 blue), while the sunset's
-// ratios lie some 0.3 from even and its greys' within 0.15. False when too
-// few samples share ratios or their line is not one.
+// ratios lie some 0.3 from even and its greys' within 0.15. Frames weigh by
+// the root of their samples, in the crowd and in the line (a roll of nature
+// pictures found both in the warm colour of four of its sixteen frames,
+// a sand dune's and a pale wood's at two exposures each, whose ratios lie
+// 0.02 to 0.035 from its greys'). False when too few samples share ratios
+// or their line is not one.
 bool seek_film_neutral(std::span<const FrameSamples> frames, const FilmBase &film, std::array<float, 3> &gain,
                        std::array<float, 3> &centre) {
-  RatioCrowd crowd(kFilmReach, kFilmCell);
-  for_film_samples(frames, film, [&](float red, float blue, const std::array<float, 3> &, double m) {
-    crowd.add(red, blue, m);
+  RatioCrowd crowd(kFilmReach, kFilmCell, CrowdScore::by_source);
+  for_film_samples(frames, film, [&](float red, float blue, const std::array<float, 3> &, double m, std::size_t f) {
+    crowd.add(red, blue, m, f);
   });
   const std::optional<std::array<float, 2>> ratios = crowd.densest(static_cast<double>(kLeastNearNeutrals));
   if (!ratios) return false;
@@ -233,14 +257,23 @@ bool seek_film_neutral(std::span<const FrameSamples> frames, const FilmBase &fil
   // Each channel of the crowd's samples (within `kFilmFitReach` of its
   // ratios) as they are read (after balance and curves) fitted as a
   // straight line over their mean.
-  double n = 0, sm = 0, smm = 0;
-  std::array<double, 3> sw{}, smw{};
-  for_film_samples(frames, film, [&](float red, float blue, const std::array<float, 3> &w, double m) {
-    if (std::abs(red - red0) > kFilmFitReach || std::abs(blue - blue0) > kFilmFitReach) return;
-    n += 1, sm += m, smm += m * m;
-    for (std::size_t c = 0; c < 3; ++c) sw[c] += w[c], smw[c] += m * w[c];
+  const auto in_crowd = [&](float red, float blue) {
+    return std::abs(red - red0) <= kFilmFitReach && std::abs(blue - blue0) <= kFilmFitReach;
+  };
+  std::vector<double> counts(frames.size(), 0.0);
+  for_film_samples(frames, film, [&](float red, float blue, const std::array<float, 3> &, double, std::size_t f) {
+    if (in_crowd(red, blue)) counts[f] += 1;
   });
-  if (n < static_cast<double>(kLeastNearNeutrals)) return false;
+  const std::vector<double> weight = frame_weights(counts);
+  double count = 0, n = 0, sm = 0, smm = 0;
+  std::array<double, 3> sw{}, smw{};
+  for_film_samples(frames, film, [&](float red, float blue, const std::array<float, 3> &w, double m, std::size_t f) {
+    if (!in_crowd(red, blue)) return;
+    const double k = weight[f];
+    count += 1, n += k, sm += k * m, smm += k * m * m;
+    for (std::size_t c = 0; c < 3; ++c) sw[c] += k * w[c], smw[c] += k * m * w[c];
+  });
+  if (count < static_cast<double>(kLeastNearNeutrals)) return false;
   const double mean = sm / n, variance = smm / n - mean * mean;
   if (variance < kLeastAxisVariance) return false;
   std::array<double, 3> slope{}, at_zero{};
@@ -281,16 +314,22 @@ std::array<std::vector<float>, 3> frame_medians(std::span<const FrameSamples> fr
 }
 
 // The roll's neutral starts at the median of the frames' medians, so that a
-// few frames full of one colour do not lean it.
+// few frames full of one colour do not lean it. From the film's greys the
+// gains need no wider reach than the near-neutral one: the film's line
+// lies within a few working units of every grey, and a wider reach takes in
+// the near-neutral colours of a roll of warm or green pictures (on a roll
+// of nature pictures, its frames weighed, it still tilted blue's gain from
+// the film line's 1.134 to 1.166, against 1.131 for the roll's greys, and
+// its worst grey came out at a chroma of .10 in place of .03).
 RollNeutral roll_neutral_of(std::span<const FrameSamples> frames, const std::array<std::vector<float>, 3> &medians,
                             const FilmBase *film) {
   RollNeutral neutral;
   neutral.gain = layer_gains(frames);
   for (std::size_t c = 0; c < 3; ++c) neutral.centre[c] = median(std::vector<float>(medians[c]));
-  if (film == nullptr || !seek_film_neutral(frames, *film, neutral.gain, neutral.centre))
-    seek_crowded_neutral(frames, neutral.gain, neutral.centre);
+  const bool on_film = film != nullptr && seek_film_neutral(frames, *film, neutral.gain, neutral.centre);
+  if (!on_film) seek_crowded_neutral(frames, neutral.gain, neutral.centre);
   refine_on_near_neutrals(frames, neutral.gain, neutral.centre);
-  fit_on_near_neutrals(frames, neutral.gain, neutral.centre);
+  fit_on_near_neutrals(frames, neutral.gain, neutral.centre, !on_film);
   refine_on_near_neutrals(frames, neutral.gain, neutral.centre);
   return neutral;
 }

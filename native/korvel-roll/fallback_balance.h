@@ -16,9 +16,10 @@
 //   and the fog): first the spreads between the channels' 10th and 90th
 //   percentiles and the median of the frames' medians, moved to where the
 //   roll's samples share their heights' ratios above the film base over the
-//   widest spread of levels (`FilmBase`), or else to where they crowd most
-//   in colour (where every frame's greys meet), then both fitted to the
-//   roll's near-neutral samples over all their levels (`roll_neutral`), so
+//   widest spread of levels, frame by frame (`FilmBase`), or else to where
+//   they crowd most in colour (where every frame's greys meet), then both
+//   fitted to the roll's near-neutral samples over all their levels
+//   (`roll_neutral`), each frame weighed by the root of its samples, so
 //   that coloured subjects lean neither;
 // - per frame, one neutral shift that brings the roll's middle tone (that of
 //   a frame at the roll's exposure with the roll's usual key) to mid grey

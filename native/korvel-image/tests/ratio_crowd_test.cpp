@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace korvel {
 namespace {
 
@@ -25,6 +27,44 @@ TEST(RatioCrowd, TheCrowdOverMostLevelsOutweighsALargerOneAtOneLevel) {
     ASSERT_TRUE(ratios.has_value()) << subject_first;
     EXPECT_NEAR((*ratios)[0], 0.115f, 1e-6f) << subject_first;
     EXPECT_NEAR((*ratios)[1], -0.125f, 1e-6f) << subject_first;
+  }
+}
+
+// A roll of ten frames: eight show a few greys each, over the film's
+// levels, and two are whole in one warm colour, one exposed further over
+// than the other, so that pooled, the colour's levels spread as widely as
+// the greys' and its samples outnumber theirs five to one. Pooled the crowd
+// is the colour's; weighed by frame it is the greys', as it is where only
+// the greys' frames are counted.
+TEST(RatioCrowd, ByFrameTheGreysOfManyFramesOutweighTwoFramesOfOneColour) {
+  struct Case {
+    CrowdScore score;
+    bool with_subject;
+    std::array<float, 2> found;
+  };
+  const std::array<float, 2> subject{-0.025f, 0.005f}, greys{0.123f, -0.114f};
+  // The middles of the first windows that hold each crowd's cell.
+  const std::array<float, 2> subject_window{-0.035f, -0.005f}, greys_window{0.115f, -0.125f};
+  const Case cases[] = {{CrowdScore::pooled, true, subject_window},
+                        {CrowdScore::by_source, true, greys_window},
+                        {CrowdScore::pooled, false, greys_window},
+                        {CrowdScore::by_source, false, greys_window}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(std::string(c.score == CrowdScore::pooled ? "pooled" : "by frame") +
+                 (c.with_subject ? ", with the warm frames" : ", greys alone"));
+    RatioCrowd crowd(0.2f, 0.01f, c.score);
+    std::size_t frame = 0;
+    for (; frame < 8; ++frame)
+      for (int i = 0; i < 150; ++i) crowd.add(greys[0], greys[1], 1700.0 + (i % 10) * 100.0, frame);
+    if (c.with_subject)
+      for (const double exposure : {1900.0, 2500.0}) {
+        for (int i = 0; i < 3000; ++i) crowd.add(subject[0], subject[1], exposure + (i % 100), frame);
+        ++frame;
+      }
+    const auto ratios = crowd.densest(500);
+    ASSERT_TRUE(ratios.has_value());
+    EXPECT_NEAR((*ratios)[0], c.found[0], 1e-6f);
+    EXPECT_NEAR((*ratios)[1], c.found[1], 1e-6f);
   }
 }
 

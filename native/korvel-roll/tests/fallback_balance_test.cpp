@@ -231,6 +231,49 @@ TEST(RollNeutral, ALoneFrameOfOneColourFindsItsGreysFromTheFilmBase) {
   }
 }
 
+// A roll of nature pictures: twelve frames of foliage, each with a few
+// greys at three levels, and four frames whole in a warm colour near
+// neutral (sand, pale wood in shade), two of them exposed further over than
+// the other two. The warm frames' heights above the base lie in ratios 0.05
+// from the greys', and their samples outnumber the greys' four to one over
+// a spread of levels half as wide: counted sample by sample they are the
+// roll's crowd, and every grey comes out cast. Weighed by frame, the greys
+// of the twelve frames give the film's line, and every grey comes out
+// neutral, the warm colour some 50 working units off it at its levels left
+// out of the gains as the greys' near-neutral reach leaves it.
+TEST(RollNeutral, ARollOfWarmPicturesKeepsItsNeutralAtItsGreys) {
+  Film film;
+  film.gamma = {1.1f, 1.0f, 0.9f};
+  const std::array<float, 3> greys{800.0f, 1300.0f, 2100.0f};
+  const auto at = [&](std::size_t c, float e) { return film.base[c] + film.gamma[c] * e; };
+  const auto add = [&](FrameSamples &f, float e, std::array<float, 3> warmth, int i) {
+    const float grain = (i % 3 == 0 ? 2.0f : i % 3 == 1 ? -2.0f : 0.0f);
+    for (std::size_t c = 0; c < 3; ++c) f[c].push_back(at(c, e) + warmth[c] * e + grain);
+  };
+  std::vector<FrameSamples> frames;
+  for (int k = 0; k < 12; ++k) {
+    FrameSamples f;
+    // Foliage, its ratios beyond any film's greys'.
+    for (int i = 0; i < 1500; ++i) add(f, 1000.0f + 0.67f * static_cast<float>(i), {-0.5f, 0.4f, -0.5f}, i);
+    for (float e : greys)
+      for (int i = 0; i < 60; ++i) add(f, e, {}, i);
+    frames.push_back(std::move(f));
+  }
+  for (float low : {800.0f, 800.0f, 1200.0f, 1200.0f}) {
+    FrameSamples f;
+    for (int i = 0; i < 2000; ++i) add(f, low + 0.2f * static_cast<float>(i), {0.05f, 0.0f, -0.05f}, i);
+    frames.push_back(std::move(f));
+  }
+  const FilmBase base{film.base, frames};
+  const RollNeutral neutral = roll_neutral(frames, &base);
+  for (float e : greys) {
+    std::array<float, 3> x{};
+    for (std::size_t c = 0; c < 3; ++c) x[c] = neutral.gain[c] * (at(c, e) - neutral.centre[c]);
+    EXPECT_LT(std::max({x[0], x[1], x[2]}) - std::min({x[0], x[1], x[2]}), 4.0f)
+        << "grey at " << e << ": " << x[0] << " " << x[1] << " " << x[2];
+  }
+}
+
 // Frames whose coloured half runs from cyan to red as it gets lighter (a
 // sunset's sky over its foreground): red's overall spread is wider than the
 // film's red layer makes it, so gains that even out the spreads would tilt every
