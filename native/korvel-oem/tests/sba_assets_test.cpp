@@ -346,6 +346,43 @@ TEST(SbaShippedAssets, AFramesKeyMovesItsLevelLessThanItsExposure) {
   SbaFreePcode(pcode);
 }
 
+// The older library's balance (the Quorix 2.4 engine's pcode, beside the
+// others in this folder) reads a frame's exposure from its lightest tones
+// alone: the 99 % point at its bin's middle less 600, eased as
+// 6000 tanh(level / 6000) in whole thousandths. A night scene whose 95 %
+// point lies among dim tones, two stops under an ordinary frame's, is read
+// within a fifth of a stop of it; at its 95 % point (as before) it was
+// taken for a frame 1.7 stops under and printed at .8 to .9.
+TEST(SbaShippedAssets, TheOlderLibrarysLevelReadsTheLightestTones) {
+  const std::string file = shippedFileText(kShippedSba / "Pcode" / "pcode-dls_1.7");
+  std::vector<std::int16_t> words(file.size() / 2);
+  std::memcpy(words.data(), file.data(), 2 * words.size());
+  SbaPcode *pcode = nullptr;
+  ASSERT_EQ(SbaDecodePcode(words.data(), static_cast<std::int32_t>(2 * words.size()), &pcode), 0);
+  struct Case {
+    const char *what;
+    std::int32_t p5, p95, p99;
+    std::int32_t dN;
+  } cases[] = {
+      // 680 + 12 - 600 = 92: 6 × 1000 tanh(15 / 1000) = 6 × 14.
+      {"an ordinary frame", -600, 600, 680, 84},
+      // 650 + 12 - 600 = 62: 6 × 1000 tanh(10 / 1000) = 6 × 9.
+      {"a night scene", -900, 100, 650, 54},
+      // 420 + 12 - 600 = -168: 6 × 1000 tanh(-28 / 1000) = 6 × -27.
+      {"an ordinary frame a stop under", -760, 340, 420, -162},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::int32_t> features(720, 0);
+    features[625] = c.p5, features[635] = c.p95, features[636] = c.p99;
+    std::vector<std::int32_t> outputs(200, -999999);
+    std::int32_t count = 0;
+    ASSERT_EQ(SbaRunPcodeProgram(nullptr, pcode, 720, features.data(), 0, nullptr, outputs.data(), 0, &count), 0);
+    EXPECT_EQ(outputs[22], c.dN);
+  }
+  SbaFreePcode(pcode);
+}
+
 // The same frames as one roll: the roll's statistics come first (three
 // frames or more), and each frame is still brought to the aim (as above).
 TEST(SbaShippedAssets, ARollsFramesAreBroughtToTheAimToo) {
