@@ -59,6 +59,33 @@ AnalysisImage uniformFrame(std::uint16_t r, std::uint16_t g, std::uint16_t b) {
   return image;
 }
 
+// A shipped pcode block, decoded, run on chosen frame statistics (features
+// relative to the aim, 720 of them): its outputs, every one the block does
+// not write left at -999999, and how many it wrote.
+class ShippedPcode {
+ public:
+  explicit ShippedPcode(const std::string &file) {
+    std::vector<std::int16_t> words(file.size() / 2);
+    std::memcpy(words.data(), file.data(), 2 * words.size());
+    EXPECT_EQ(SbaDecodePcode(words.data(), static_cast<std::int32_t>(2 * words.size()), &pcode_), 0);
+  }
+  ~ShippedPcode() { SbaFreePcode(pcode_); }
+  ShippedPcode(const ShippedPcode &) = delete;
+  ShippedPcode &operator=(const ShippedPcode &) = delete;
+
+  std::vector<std::int32_t> run(std::vector<std::int32_t> features, std::int32_t *count = nullptr) const {
+    features.resize(720, 0);
+    std::vector<std::int32_t> outputs(200, -999999);
+    std::int32_t written = 0;
+    EXPECT_EQ(SbaRunPcodeProgram(nullptr, pcode_, 720, features.data(), 0, nullptr, outputs.data(), 0, &written), 0);
+    if (count != nullptr) *count = written;
+    return outputs;
+  }
+
+ private:
+  SbaPcode *pcode_ = nullptr;
+};
+
 TEST(SbaShippedAssets, LoadAndNameEachOther) {
   EXPECT_EQ(oem_sba_map_load(kShippedSba), kShippedDpi);
   const DpiValues values = oem_dpi_read(kShippedSba / "SbaDPI" / kShippedDpi);
@@ -98,11 +125,7 @@ TEST(SbaShippedAssets, LoadAndNameEachOther) {
 // the aim): the outputs their source describes.
 TEST(SbaShippedAssets, PcodeComputesItsDocumentedOutputs) {
   const DpiValues values = oem_dpi_read(kShippedSba / "SbaDPI" / kShippedDpi);
-  const std::string file = oem_sba_pcode_read(kShippedSba, values);
-  std::vector<std::int16_t> words(file.size() / 2);
-  std::memcpy(words.data(), file.data(), 2 * words.size());
-  SbaPcode *pcode = nullptr;
-  ASSERT_EQ(SbaDecodePcode(words.data(), static_cast<std::int32_t>(2 * words.size()), &pcode), 0);
+  const ShippedPcode pcode(oem_sba_pcode_read(kShippedSba, values));
 
   // Features: 3 mean N, 4 and 5 mean GM and ILL, 0 to 2 mean R, G, B,
   // 173 the centre's mean N, 612 textured cells, 625, 626, 634, 635, 636 the
@@ -155,9 +178,8 @@ TEST(SbaShippedAssets, PcodeComputesItsDocumentedOutputs) {
     features[4] = c.gm, features[5] = c.ill, features[173] = c.centreN, features[612] = c.textured;
     features[625] = c.p5, features[626] = c.p50, features[634] = c.p90, features[635] = c.p95;
     features[636] = c.p99;
-    std::vector<std::int32_t> outputs(200, -999999);
     std::int32_t count = 0;
-    ASSERT_EQ(SbaRunPcodeProgram(nullptr, pcode, 720, features.data(), 0, nullptr, outputs.data(), 0, &count), 0);
+    const std::vector<std::int32_t> outputs = pcode.run(features, &count);
     EXPECT_EQ(count, 37);
     EXPECT_EQ(outputs[22], c.dN);
     EXPECT_EQ(outputs[17], c.exposure);
@@ -170,7 +192,6 @@ TEST(SbaShippedAssets, PcodeComputesItsDocumentedOutputs) {
     EXPECT_EQ(outputs[23], c.p95 - c.p5);
     EXPECT_EQ(outputs[24], c.textured);
   }
-  SbaFreePcode(pcode);
 }
 
 TEST(SbaShippedAssets, TheStageMatchesTheHostBuild) {
@@ -291,11 +312,7 @@ TEST(SbaShippedAssets, AFramesBlacksDoNotSetItsLevel) {
 // 2.7 stops under the ordinary one and the pale one for one two stops over.
 TEST(SbaShippedAssets, AFramesKeyMovesItsLevelLessThanItsExposure) {
   const DpiValues values = oem_dpi_read(kShippedSba / "SbaDPI" / kShippedDpi);
-  const std::string file = oem_sba_pcode_read(kShippedSba, values);
-  std::vector<std::int16_t> words(file.size() / 2);
-  std::memcpy(words.data(), file.data(), 2 * words.size());
-  SbaPcode *pcode = nullptr;
-  ASSERT_EQ(SbaDecodePcode(words.data(), static_cast<std::int32_t>(2 * words.size()), &pcode), 0);
+  const ShippedPcode pcode(oem_sba_pcode_read(kShippedSba, values));
 
   struct Scene {
     const char *what;
@@ -330,10 +347,7 @@ TEST(SbaShippedAssets, AFramesKeyMovesItsLevelLessThanItsExposure) {
     std::vector<std::int32_t> features(720, 0);
     features[625] = point(0.05), features[626] = point(0.5), features[634] = point(0.9);
     features[635] = point(0.95), features[636] = point(0.99);
-    std::vector<std::int32_t> outputs(200, 0);
-    std::int32_t count = 0;
-    EXPECT_EQ(SbaRunPcodeProgram(nullptr, pcode, 720, features.data(), 0, nullptr, outputs.data(), 0, &count), 0);
-    return outputs[22];
+    return pcode.run(features)[22];
   };
   constexpr double kStop = 260.0;  // of N
   const std::int32_t ordinary = level(scenes[0], 0);
@@ -343,7 +357,6 @@ TEST(SbaShippedAssets, AFramesKeyMovesItsLevelLessThanItsExposure) {
     EXPECT_GT(over - normal, 0.7 * kStop);
     EXPECT_LT(std::abs(normal - ordinary), 1.3 * kStop) << "the ordinary scene at " << ordinary << ", this one at " << normal;
   }
-  SbaFreePcode(pcode);
 }
 
 // The older library's balance (the Quorix 2.4 engine's pcode, beside the
@@ -354,11 +367,7 @@ TEST(SbaShippedAssets, AFramesKeyMovesItsLevelLessThanItsExposure) {
 // within a fifth of a stop of it; at its 95 % point (as before) it was
 // taken for a frame 1.7 stops under and printed at .8 to .9.
 TEST(SbaShippedAssets, TheOlderLibrarysLevelReadsTheLightestTones) {
-  const std::string file = shippedFileText(kShippedSba / "Pcode" / "pcode-dls_1.7");
-  std::vector<std::int16_t> words(file.size() / 2);
-  std::memcpy(words.data(), file.data(), 2 * words.size());
-  SbaPcode *pcode = nullptr;
-  ASSERT_EQ(SbaDecodePcode(words.data(), static_cast<std::int32_t>(2 * words.size()), &pcode), 0);
+  const ShippedPcode pcode(shippedFileText(kShippedSba / "Pcode" / "pcode-dls_1.7"));
   struct Case {
     const char *what;
     std::int32_t p5, p95, p99;
@@ -375,12 +384,8 @@ TEST(SbaShippedAssets, TheOlderLibrarysLevelReadsTheLightestTones) {
     SCOPED_TRACE(c.what);
     std::vector<std::int32_t> features(720, 0);
     features[625] = c.p5, features[635] = c.p95, features[636] = c.p99;
-    std::vector<std::int32_t> outputs(200, -999999);
-    std::int32_t count = 0;
-    ASSERT_EQ(SbaRunPcodeProgram(nullptr, pcode, 720, features.data(), 0, nullptr, outputs.data(), 0, &count), 0);
-    EXPECT_EQ(outputs[22], c.dN);
+    EXPECT_EQ(pcode.run(features)[22], c.dN);
   }
-  SbaFreePcode(pcode);
 }
 
 // The same frames as one roll: the roll's statistics come first (three
