@@ -64,6 +64,22 @@ constexpr float kBaseClearance = 300.0f;
 // took its line from two of its three greys and printed the third blue
 // (chroma .21; .10 with this reach).
 constexpr float kFilmFitReach = 0.035f;
+// The line is fitted to one point per band of this many working units of
+// level in each frame, the mean of the frame's crowd samples there, which
+// weighs as its samples up to the second count (a band with fewer than the
+// first is left out). A frame's greys give a full point at each of their
+// levels, and a background near their ratios (a water drop's light aqua,
+// filling a quarter of its frame at one level) one point, not the
+// thousands of samples that tilted the line of a roll's first three frames
+// (chroma .10; .03 by bands). Bands of equal weight whatever their samples
+// let a lone foliage frame's dark green gradient, a few samples in each of
+// many bands near the greys' ratios, outweigh its greys (chroma .104 on
+// Quorix 3). Bands of 25 to 100 units and weights up to 20 or 50 samples
+// did alike on the tuning rolls, whole and in windows of three and six
+// frames.
+constexpr float kFilmBand = 50.0f;
+constexpr double kLeastBandSamples = 4.0;
+constexpr double kFullBandSamples = 20.0;
 
 float neutral_luma(const ColourCube &cube, float working) {
   const float unit = working / kWorkingMax;
@@ -238,12 +254,12 @@ void for_film_samples(std::span<const FrameSamples> frames, const FilmBase &film
 // gains and the neutral's colour at the level of `centre`. On a lone sunset
 // frame the samples crowd in the sunset's colour, which the crowd seek in
 // colour takes as neutral (its greys came out .8 blue), while the sunset's
-// ratios lie some 0.3 from even and its greys' within 0.15. Frames weigh by
-// the root of their samples, in the crowd and in the line (a roll of nature
-// pictures found both in the warm colour of four of its sixteen frames,
-// a sand dune's and a pale wood's at two exposures each, whose ratios lie
-// 0.02 to 0.035 from its greys'). False when too few samples share ratios
-// or their line is not one.
+// ratios lie some 0.3 from even and its greys' within 0.15. The crowd is
+// counted frame by frame (a roll of nature pictures found it in the warm
+// colour of four of its sixteen frames, a sand dune's and a pale wood's at
+// two exposures each, whose ratios lie 0.02 to 0.035 from its greys') and
+// the line fitted to the frames' bands of level (`kFilmBand`). False when
+// too few samples share ratios or their line is not one.
 bool seek_film_neutral(std::span<const FrameSamples> frames, const FilmBase &film, std::array<float, 3> &gain,
                        std::array<float, 3> &centre) {
   RatioCrowd crowd(kFilmReach, kFilmCell, CrowdScore::by_source);
@@ -260,20 +276,31 @@ bool seek_film_neutral(std::span<const FrameSamples> frames, const FilmBase &fil
   const auto in_crowd = [&](float red, float blue) {
     return std::abs(red - red0) <= kFilmFitReach && std::abs(blue - blue0) <= kFilmFitReach;
   };
-  std::vector<double> counts(frames.size(), 0.0);
-  for_film_samples(frames, film, [&](float red, float blue, const std::array<float, 3> &, double, std::size_t f) {
-    if (in_crowd(red, blue)) counts[f] += 1;
-  });
-  const std::vector<double> weight = frame_weights(counts);
-  double count = 0, n = 0, sm = 0, smm = 0;
-  std::array<double, 3> sw{}, smw{};
+  struct Band {
+    double n = 0, m = 0;
+    std::array<double, 3> w{};
+  };
+  const std::size_t bands = static_cast<std::size_t>(kWorkingMax / kFilmBand) + 1;
+  std::vector<Band> banded(frames.size() * bands);
+  double count = 0;
   for_film_samples(frames, film, [&](float red, float blue, const std::array<float, 3> &w, double m, std::size_t f) {
     if (!in_crowd(red, blue)) return;
-    const double k = weight[f];
-    count += 1, n += k, sm += k * m, smm += k * m * m;
-    for (std::size_t c = 0; c < 3; ++c) sw[c] += k * w[c], smw[c] += k * m * w[c];
+    count += 1;
+    const std::size_t band = std::min(bands - 1, static_cast<std::size_t>(std::max(0.0, m) / kFilmBand));
+    Band &b = banded[f * bands + band];
+    b.n += 1, b.m += m;
+    for (std::size_t c = 0; c < 3; ++c) b.w[c] += w[c];
   });
   if (count < static_cast<double>(kLeastNearNeutrals)) return false;
+  double n = 0, sm = 0, smm = 0;
+  std::array<double, 3> sw{}, smw{};
+  for (const Band &b : banded) {
+    if (b.n < kLeastBandSamples) continue;
+    const double m = b.m / b.n, q = std::min(b.n, kFullBandSamples);
+    n += q, sm += q * m, smm += q * m * m;
+    for (std::size_t c = 0; c < 3; ++c) sw[c] += q * b.w[c] / b.n, smw[c] += q * m * b.w[c] / b.n;
+  }
+  if (!(n > 0)) return false;
   const double mean = sm / n, variance = smm / n - mean * mean;
   if (variance < kLeastAxisVariance) return false;
   std::array<double, 3> slope{}, at_zero{};

@@ -231,6 +231,42 @@ TEST(RollNeutral, ALoneFrameOfOneColourFindsItsGreysFromTheFilmBase) {
   }
 }
 
+// A film whose layers differ by a tenth either side of green, no fog, and
+// the frames of a roll on it: samples at an exposure e, each channel
+// offset by a lean and by e times a tint, with a little grain; the greys'
+// heights above the base share the ratios 0.1 / -0.1.
+struct TintedRoll {
+  Film film{{300, 700, 1100}, {1.1f, 1.0f, 0.9f}};
+  std::array<float, 3> greys{800.0f, 1300.0f, 2100.0f};
+  std::vector<FrameSamples> frames;
+
+  float at(std::size_t c, float e) const { return film.base[c] + film.gamma[c] * e; }
+  void add(FrameSamples &f, float e, int i, std::array<float, 3> tint, std::array<float, 3> lean = {}) const {
+    const float grain = (i % 3 == 0 ? 2.0f : i % 3 == 1 ? -2.0f : 0.0f);
+    for (std::size_t c = 0; c < 3; ++c) f[c].push_back(at(c, e) + tint[c] * e + lean[c] + grain);
+  }
+  // A frame of foliage (its ratios beyond any film's greys') with a few
+  // greys at each of the three levels.
+  FrameSamples foliage_with_greys() const {
+    FrameSamples f;
+    for (int i = 0; i < 1500; ++i) add(f, 1000.0f + 0.67f * static_cast<float>(i), i, {-0.5f, 0.4f, -0.5f});
+    for (float e : greys)
+      for (int i = 0; i < 60; ++i) add(f, e, i, {});
+    return f;
+  }
+  // Each grey after the roll's neutral, within `most` of neutral.
+  void expect_neutral_greys(float most) const {
+    const FilmBase base{film.base, frames};
+    const RollNeutral neutral = roll_neutral(frames, &base);
+    for (float e : greys) {
+      std::array<float, 3> x{};
+      for (std::size_t c = 0; c < 3; ++c) x[c] = neutral.gain[c] * (at(c, e) - neutral.centre[c]);
+      EXPECT_LT(std::max({x[0], x[1], x[2]}) - std::min({x[0], x[1], x[2]}), most)
+          << "grey at " << e << ": " << x[0] << " " << x[1] << " " << x[2];
+    }
+  }
+};
+
 // A roll of nature pictures: twelve frames of foliage, each with a few
 // greys at three levels, and four frames whole in a warm colour near
 // neutral (sand, pale wood in shade), two of them exposed further over than
@@ -242,36 +278,32 @@ TEST(RollNeutral, ALoneFrameOfOneColourFindsItsGreysFromTheFilmBase) {
 // neutral, the warm colour some 50 working units off it at its levels left
 // out of the gains as the greys' near-neutral reach leaves it.
 TEST(RollNeutral, ARollOfWarmPicturesKeepsItsNeutralAtItsGreys) {
-  Film film;
-  film.gamma = {1.1f, 1.0f, 0.9f};
-  const std::array<float, 3> greys{800.0f, 1300.0f, 2100.0f};
-  const auto at = [&](std::size_t c, float e) { return film.base[c] + film.gamma[c] * e; };
-  const auto add = [&](FrameSamples &f, float e, std::array<float, 3> warmth, int i) {
-    const float grain = (i % 3 == 0 ? 2.0f : i % 3 == 1 ? -2.0f : 0.0f);
-    for (std::size_t c = 0; c < 3; ++c) f[c].push_back(at(c, e) + warmth[c] * e + grain);
-  };
-  std::vector<FrameSamples> frames;
-  for (int k = 0; k < 12; ++k) {
-    FrameSamples f;
-    // Foliage, its ratios beyond any film's greys'.
-    for (int i = 0; i < 1500; ++i) add(f, 1000.0f + 0.67f * static_cast<float>(i), {-0.5f, 0.4f, -0.5f}, i);
-    for (float e : greys)
-      for (int i = 0; i < 60; ++i) add(f, e, {}, i);
-    frames.push_back(std::move(f));
-  }
+  TintedRoll roll;
+  for (int k = 0; k < 12; ++k) roll.frames.push_back(roll.foliage_with_greys());
   for (float low : {800.0f, 800.0f, 1200.0f, 1200.0f}) {
     FrameSamples f;
-    for (int i = 0; i < 2000; ++i) add(f, low + 0.2f * static_cast<float>(i), {0.05f, 0.0f, -0.05f}, i);
-    frames.push_back(std::move(f));
+    for (int i = 0; i < 2000; ++i) roll.add(f, low + 0.2f * static_cast<float>(i), i, {0.05f, 0.0f, -0.05f});
+    roll.frames.push_back(std::move(f));
   }
-  const FilmBase base{film.base, frames};
-  const RollNeutral neutral = roll_neutral(frames, &base);
-  for (float e : greys) {
-    std::array<float, 3> x{};
-    for (std::size_t c = 0; c < 3; ++c) x[c] = neutral.gain[c] * (at(c, e) - neutral.centre[c]);
-    EXPECT_LT(std::max({x[0], x[1], x[2]}) - std::min({x[0], x[1], x[2]}), 4.0f)
-        << "grey at " << e << ": " << x[0] << " " << x[1] << " " << x[2];
+  roll.expect_neutral_greys(4.0f);
+}
+
+// A short roll of three frames, each with a few greys at three levels
+// beside foliage, one of them also a quarter whole in a light aqua
+// background at one level (a water drop's), its heights' ratios 0.016 from
+// the greys' and some 40 working units off their line. Fitted sample by
+// sample the background's thousands of samples tilt the greys' line
+// towards it; fitted to the frames' bands of level it is one point among
+// the greys' nine, and every grey comes out neutral.
+TEST(RollNeutral, ABackgroundNearTheGreysAtOneLevelDoesNotTiltTheirLine) {
+  TintedRoll roll;
+  for (int k = 0; k < 3; ++k) {
+    FrameSamples f = roll.foliage_with_greys();
+    if (k == 1)
+      for (int i = 0; i < 2000; ++i) roll.add(f, 2550.0f + 0.05f * static_cast<float>(i), i, {}, {-45, 0, 35});
+    roll.frames.push_back(std::move(f));
   }
+  roll.expect_neutral_greys(4.0f);
 }
 
 // Frames whose coloured half runs from cyan to red as it gets lighter (a
