@@ -1,5 +1,6 @@
 #include "SbaAnalyzeFrame.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <initializer_list>
 
@@ -54,6 +55,9 @@ struct PercentileUse {
 };
 
 constexpr std::int32_t kH8Percents[21] = {1, 10, 15, 20, 25, 30, 35, 40, 45, 5, 50, 55, 60, 65, 70, 75, 80, 85, 90, 95, 99};
+// Word 15 bit 0x02: H8's percentiles are read at the cells themselves (see
+// `percentile`) instead of at their bins' lower edges.
+constexpr std::int32_t kH8CellsWord = 15, kH8CellsBit = 0x02;
 constexpr std::int32_t kH0Percents[18] = {15, 20, 25, 30, 35, 40, 45, 5, 50, 55, 60, 65, 70, 75, 80, 85, 90, 95};
 constexpr std::int32_t kH14Percents[5] = {10, 50, 90, 95, 99};
 constexpr std::int32_t kBandPercents[4] = {80, 90, 95, 99};
@@ -112,7 +116,10 @@ class FrameAnalysis {
   void accumulate();
   void bandPass(std::int32_t firstBit, std::int32_t firstSet, bool histograms);
   void bandPasses();
-  std::int32_t percentile(std::int32_t h, std::int32_t percent) const;
+  // With `cells` (the histogram's values of every cell, in ascending
+  // order), the value of the cell the walk ends at instead of its bin's
+  // lower edge.
+  std::int32_t percentile(std::int32_t h, std::int32_t percent, const std::int32_t *cells = nullptr) const;
   bool centre(std::int32_t h, std::int32_t &value) const;
   std::int32_t mode(std::int32_t h) const;
   void writeSet(std::int32_t set, const SetAccumulator &a, std::int32_t count, bool remembered);
@@ -247,7 +254,7 @@ void FrameAnalysis::bandPasses() {
   if (rq_.word[5] != 0 || rq_.word[6] != 0) bandPass(0x200, 10, false);
 }
 
-std::int32_t FrameAnalysis::percentile(std::int32_t h, std::int32_t percent) const {
+std::int32_t FrameAnalysis::percentile(std::int32_t h, std::int32_t percent, const std::int32_t *cells) const {
   const HistogramShape &s = kShapes[h];
   const std::int16_t *bins = bins_ + 500 * h;
   std::int32_t n = 0;
@@ -255,7 +262,14 @@ std::int32_t FrameAnalysis::percentile(std::int32_t h, std::int32_t percent) con
   const std::int32_t target = static_cast<std::int16_t>(SbaAxes::roundedDivide(n * percent, 100));
   std::int32_t k = 0, sum = 0;
   while (sum < target && k < s.bins) sum += bins[k++];
-  return (k - 1) * s.width - s.offset;
+  const std::int32_t edge = (k - 1) * s.width - s.offset;
+  if (cells == nullptr || k == 0 || sum < target || n != kCells) return edge;
+  // The target-th cell itself, held to the histogram's range as its bins
+  // hold it. A bin edge read as it is jumps a whole bin (25 N) when grain
+  // moves one cell across it; the cell's own value moves as the cells do.
+  const std::int32_t value = cells[target - 1];
+  const std::int32_t lowest = -s.offset, highest = (s.bins - 1) * s.width - s.offset;
+  return value < lowest ? lowest : value > highest ? highest : value;
 }
 
 bool FrameAnalysis::centre(std::int32_t h, std::int32_t &value) const {
@@ -322,7 +336,15 @@ std::int32_t FrameAnalysis::summaries(std::int32_t *slots) {
   for (const PercentileUse &u : uses) {
     if (!requested(u.word, u.bit)) continue;
     if (u.histogram == 8) {
-      for (std::int32_t i = 0; i < 21; ++i) slots[u.slot + i] = percentile(8, kH8Percents[i]);
+      std::int32_t *cells = nullptr;
+      if (requested(kH8CellsWord, kH8CellsBit))
+        cells = static_cast<std::int32_t *>(std::malloc(kCells * sizeof(std::int32_t)));
+      if (cells != nullptr) {
+        for (std::int32_t cell = 0; cell < kCells; ++cell) cells[cell] = planes_[kN * kCells + cell] - aim_[kN];
+        std::sort(cells, cells + kCells);
+      }
+      for (std::int32_t i = 0; i < 21; ++i) slots[u.slot + i] = percentile(8, kH8Percents[i], cells);
+      std::free(cells);
     } else if (u.histogram == 14) {
       for (std::int32_t i = 0; i < 5; ++i) slots[u.slot + i] = percentile(14, kH14Percents[i]);
     } else if (u.histogram == 0 && u.percent == 0) {

@@ -2,6 +2,8 @@
 // histograms, centres, strips and the dark excess.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 #include "SbaAnalyzeFrame.h"
@@ -138,6 +140,7 @@ TEST(SbaAnalyzeFrame, HistogramSummariesOfAKnownFrame) {
     const std::int32_t v = i < 432 ? 1173 : 1346;
     return Rgb{v, v, v};
   }));
+  a.request.word[15] = 0x0001;  // H8's percentiles at their bins' lower edges
   ASSERT_EQ(a.run(0), 0);
   const std::int32_t low = SbaAxes::n(1173, 1173, 1173) - a.aim[3], high = SbaAxes::n(1346, 1346, 1346) - a.aim[3];
   const std::int32_t lowBin = (low + 1300) / 25, highBin = (high + 1300) / 25;
@@ -146,6 +149,65 @@ TEST(SbaAnalyzeFrame, HistogramSummariesOfAKnownFrame) {
   EXPECT_EQ(a.stats.slots[725], lowBin * 25 - 1300) << "mode of H8";
   EXPECT_EQ(a.stats.slots[713],
             SbaAxes::roundedDivide(SbaAxes::roundedDivide(1000 * (lowBin + highBin), 2) * 25, 1000) - 1300);
+}
+
+// A frame whose darkest 100 cells climb one channel unit a cell from
+// `base`, the rest far above: its 5 % point is the 43rd darkest cell's N.
+Analysis darkRamp(std::int32_t base, std::uint16_t word15) {
+  Analysis a(planesOf([=](std::int32_t i) {
+    const std::int32_t v = i < 100 ? base + i : 1700;
+    return Rgb{v, v, v};
+  }));
+  a.request.word[15] = word15;
+  return a;
+}
+
+TEST(SbaAnalyzeFrame, H8PercentilesAtTheCellsFollowTheFrameSmoothly) {
+  // The dark cells move up a channel unit (1.73 N) at a time, as grain may
+  // move a frame's dark end: read at the bins' lower edges the 5 % point
+  // stands still and then jumps a whole bin; read at the cells it is the
+  // 43rd cell's N all the way.
+  std::int32_t largestEdgeStep = 0, largestCellStep = 0, previousEdge = 0, previousCell = 0;
+  for (std::int32_t base = 700; base <= 740; ++base) {
+    Analysis edge = darkRamp(base, 0x0001), cells = darkRamp(base, 0x0003);
+    ASSERT_EQ(edge.run(0), 0);
+    ASSERT_EQ(cells.run(0), 0);
+    const std::int32_t fifth = SbaAxes::n(base + 42, base + 42, base + 42) - edge.aim[3];
+    const std::int32_t edgeValue = edge.stats.slots[631 + 9], cellValue = cells.stats.slots[631 + 9];
+    EXPECT_EQ(edgeValue, (fifth + 1300) / 25 * 25 - 1300) << "base " << base;
+    EXPECT_EQ(cellValue, fifth) << "base " << base;
+    if (base > 700) {
+      largestEdgeStep = std::max(largestEdgeStep, std::abs(edgeValue - previousEdge));
+      largestCellStep = std::max(largestCellStep, std::abs(cellValue - previousCell));
+    }
+    previousEdge = edgeValue, previousCell = cellValue;
+    // Only H8 is read at its cells: H14 (its textured cells) and H0 keep
+    // their lower edges.
+    EXPECT_EQ(cells.stats.slots[652], edge.stats.slots[652]) << "base " << base;
+    EXPECT_EQ(cells.stats.slots[666 + 7], edge.stats.slots[666 + 7]) << "base " << base;
+  }
+  EXPECT_EQ(largestEdgeStep, 25);
+  EXPECT_LE(largestCellStep, 2);
+}
+
+TEST(SbaAnalyzeFrame, H8PercentilesAtTheCellsKeepToTheHistogramsRange) {
+  // A frame of one density reads that density at every point; beyond the
+  // histogram's ends (its first bin starts at -1300, its last at 8675) the
+  // points are held there, as the bins hold the cells.
+  const struct {
+    std::int32_t channel, n;
+  } cases[] = {
+      {1173, SbaAxes::n(1173, 1173, 1173) - SbaAxes::n(1000, 1000, 1000)},
+      {1000, 0},
+      {200, -1300},
+      {6500, 8675},
+  };
+  for (const auto &c : cases) {
+    Analysis a(planesOf([&](std::int32_t) { return Rgb{c.channel, c.channel, c.channel}; }));
+    a.request.word[15] = 0x0003;
+    ASSERT_EQ(a.run(0), 0);
+    for (std::int32_t i = 0; i < 21; ++i) EXPECT_EQ(a.stats.slots[631 + i], c.n) << c.channel << ", point " << i;
+  }
 }
 
 }  // namespace sba_analyze_frame_test
