@@ -129,7 +129,7 @@ TEST(SbaShippedAssets, PcodeComputesItsDocumentedOutputs) {
 
   // Features: 3 mean N, 4 and 5 mean GM and ILL, 0 to 2 mean R, G, B,
   // 173 the centre's mean N, 612 textured cells, 625, 626, 634, 635, 636 the
-  // 5, 50, 90, 95 and 99 % points of N.
+  // 5, 50, 90, 95 and 99 % points of N (read at the cells).
   struct Case {
     const char *what;
     std::int32_t meanN, centreN, p50, gm, ill, r, g, b, textured, p5, p90, p95, p99;
@@ -137,39 +137,41 @@ TEST(SbaShippedAssets, PcodeComputesItsDocumentedOutputs) {
   } cases[] = {
       // Spread 1200: the dark end is the 5 % point, -600 (between 1800 and
       // 1000 below the 99 % point); the fitted level (633 (-600) + 553 680) /
-      // 1000 + 160 = -3 + 160 = 157, eased in whole thousandths (each
-      // quotient truncated): 8 × 1000 tanh(19 / 1000) = 8 × 18.
-      {"a neutral frame at the aim", 0, 0, -12, 3, 4, 2, 2, 2, 50, -600, 500, 600, 680, 144, 0, 0, 0, 1},
+      // 1000 + 142 = -3 + 142 = 139. Eased between the whole thousandths on
+      // either side (each quotient truncated): 139 = 8 × 17 + 3, 8 × 1000
+      // tanh(17 / 1000) + 3 × (1000 tanh(18 / 1000) - 1000 tanh(17 / 1000))
+      // = 8 × 16 + 3 × 1.
+      {"a neutral frame at the aim", 0, 0, -12, 3, 4, 2, 2, 2, 50, -600, 500, 600, 680, 131, 0, 0, 0, 1},
       // A flat frame (spread 300 of 450): two thirds of the fitted level
-      // (633 (-180) + 553 820) / 1000 + 160 = 499 (its dark end held 1000
-      // under its light end), one third of the histogram's middle 650 + 12:
-      // 553, over a stop; 8 × 1000 tanh(69 / 1000) = 8 × 68. A red-yellow cast.
-      {"an overexposed warm flat frame", 600, 600, 588, 0, -85, 60, 0, -60, 5, 500, 780, 800, 820, 544, 1, 1, -1, 0},
-      // -961 + 160 = -801: 8 × 1000 tanh(-100 / 1000) = 8 × -99.
-      {"an underexposed frame", -600, -600, -612, 0, 0, 0, 0, 0, 0, -1300, -420, -300, -250, -792, -1, 0, 0, 0},
+      // (633 (-180) + 553 820) / 1000 + 142 = 481 (its dark end held 1000
+      // under its light end), one third of the histogram's middle 650: 537 =
+      // 8 × 67 + 1, over a stop; 8 × 66 + 1 × 1. A red-yellow cast.
+      {"an overexposed warm flat frame", 600, 600, 588, 0, -85, 60, 0, -60, 5, 500, 780, 800, 820, 529, 1, 1, -1, 0},
+      // -961 + 142 = -819 = -(8 × 102 + 3): -(8 × 101 + 3 × 1).
+      {"an underexposed frame", -600, -600, -612, 0, 0, 0, 0, 0, 0, -1300, -420, -300, -250, -811, -1, 0, 0, 0},
       // A night scene: black sky over most of the frame, its 95 % point two
       // stops under the ordinary frame's above, its lamps and lit faces where
-      // that frame's light greys lie: (633 (-900) + 553 650) / 1000 + 160 =
-      // -50, 8 × 1000 tanh(-6 / 1000) = 8 × -5. Read at its 95 % point it
-      // was taken for a frame over a stop under (-355).
-      {"a night scene", -700, -700, -712, 0, 0, 0, 0, 0, 0, -900, 0, 100, 650, -40, 0, 0, 0, 0},
+      // that frame's light greys lie: (633 (-900) + 553 650) / 1000 + 142 =
+      // -68 = -(8 × 8 + 4): -(8 × 7 + 4 × 1). Read at its 95 % point it was
+      // taken for a frame over a stop under (-355).
+      {"a night scene", -700, -700, -712, 0, 0, 0, 0, 0, 0, -900, 0, 100, 650, -60, 0, 0, 0, 0},
       // A pale scene with no darks (pale wood, snow): its 5 % point lies 550
       // under its light end, which lies where the ordinary frame's does;
       // its dark end is read 1000 under it: (633 (-300) + 553 700) / 1000 +
-      // 160 = 357, 8 × 1000 tanh(44 / 1000) = 8 × 43, some 0.8 stop over the
+      // 142 = 339 = 8 × 42 + 3: 8 × 41 + 3 × 1, some 0.8 stop over the
       // ordinary frame. Read at its 5 and 95 % points (607 against 111) it
       // was taken for one nearly two stops over and printed grey.
-      {"a pale scene", 500, 500, 488, 0, 0, 0, 0, 0, 0, 150, 620, 640, 700, 344, 1, 0, 0, 0},
+      {"a pale scene", 500, 500, 488, 0, 0, 0, 0, 0, 0, 150, 620, 640, 700, 331, 1, 0, 0, 0},
       // A frame with blacks (its ends 1980 apart): the dark end is read 1800
       // under the light end, at -1120, not at -1300: (633 (-1120) + 553 680)
-      // / 1000 + 160 = -172; 8 × 1000 tanh(-21 / 1000) = 8 × -20.
-      {"a frame with blacks", -100, -100, 88, 0, 0, 0, 0, 0, 60, -1300, 500, 600, 680, -160, 0, 0, 1, 1},
+      // / 1000 + 142 = -190 = -(8 × 23 + 6): -(8 × 22 + 6 × 1).
+      {"a frame with blacks", -100, -100, 88, 0, 0, 0, 0, 0, 60, -1300, 500, 600, 680, -182, 0, 0, 1, 1},
       // Within that range the 5 % point is read as it is (1780 apart):
-      // (633 (-1100) + 553 680) / 1000 + 160 = -160, 8 × 1000 tanh(-20 / 1000) = 8 × -19.
-      {"a contrasty frame within the range", -100, -100, 88, 0, 0, 0, 0, 0, 60, -1100, 500, 600, 680, -152, 0, 0, 1, 1},
-      // A frame of one density is read at its bin's middle, 288 + 12:
-      // 8 × 1000 tanh(37 / 1000) = 8 × 36.
-      {"a frame of one density", 300, 300, 288, 0, 0, 0, 0, 0, 0, 288, 288, 288, 288, 288, 1, 0, -1, 0},
+      // (633 (-1100) + 553 680) / 1000 + 142 = -178 = -(8 × 22 + 2): -(8 × 21 + 2 × 1).
+      {"a contrasty frame within the range", -100, -100, 88, 0, 0, 0, 0, 0, 60, -1100, 500, 600, 680, -170, 0, 0, 1, 1},
+      // A frame of one density is read at the middle of its ends, 288 = 8 × 36:
+      // 8 × 1000 tanh(36 / 1000) = 8 × 35.
+      {"a frame of one density", 300, 300, 288, 0, 0, 0, 0, 0, 0, 288, 288, 288, 288, 280, 1, 0, -1, 0},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
@@ -188,7 +190,7 @@ TEST(SbaShippedAssets, PcodeComputesItsDocumentedOutputs) {
     EXPECT_EQ(outputs[13], c.textureModel);
     EXPECT_EQ(outputs[12], 1);
     EXPECT_EQ(outputs[3], c.meanN);
-    EXPECT_EQ(outputs[29], c.p50 + 12);
+    EXPECT_EQ(outputs[29], c.p50);
     EXPECT_EQ(outputs[23], c.p95 - c.p5);
     EXPECT_EQ(outputs[24], c.textured);
   }
@@ -232,9 +234,10 @@ TEST(SbaShippedAssets, TheStageMatchesTheHostBuild) {
 // the colour cast is taken off all but the share that the SFS weights keep
 // (some 7 % at this distance from neutral).
 TEST(SbaShippedAssets, TheBalanceBringsAFrameToTheAim) {
-  // The histogram's percentiles are their bins' lower edges, read at the
-  // bin's middle: the level may sit up to half a bin (12 in N, 7 per
-  // channel) off.
+  // The frame's ends are read at its cells, so a frame of one density is
+  // read at that density; the tolerance below allows for the shift's ease
+  // and the sampling's rounding, and half a bin (12 in N, 7 per channel)
+  // that it allowed when the ends were read at their bins' lower edges.
   constexpr float kHalfBin = 12.0f / 1.7320508f;
   struct Case {
     std::uint16_t r, g, b;
@@ -296,6 +299,45 @@ TEST(SbaShippedAssets, AFramesBlacksDoNotSetItsLevel) {
   }
   for (const auto &balance : balances)
     for (std::size_t k = 0; k < 3; ++k) EXPECT_NEAR(balance[k], balances[0][k], 1.0f) << "channel " << k;
+}
+
+// A frame a count denser at a time, as grain or a slightly different
+// exposure moves a frame's ends: balanced alone, its balance follows it a
+// little at each step. Read at their histogram bins' lower edges (25 N) its
+// 5 % and 99 % points stood still and then jumped a bin, and the level with
+// them by some 15 N (9 a channel), so that two frames of one scene whose
+// grain set a point on either side of an edge printed a tenth of a stop
+// apart; the shift's ease then moved in whole steps of 8 N as well.
+TEST(SbaShippedAssets, AFramesLevelFollowsItsEndsWithinTheirBins) {
+  std::vector<float> balances;
+  for (std::uint16_t shift = 0; shift <= 30; ++shift) {
+    AnalysisImage image(128, 192, 3);
+    for (std::size_t row = 0; row < 128; ++row)
+      for (std::size_t column = 0; column < 192; ++column) {
+        // Tones from two stops under the aim to near three over, each of
+        // the balance's 24 x 36 analysis cells a little denser than the one
+        // before it (so that every bin of its histogram holds some cells,
+        // spread through the bin), and some grain.
+        const std::size_t cell = column * 36 / 192 * 24 + row * 24 / 128;
+        const std::uint16_t value = static_cast<std::uint16_t>(1480 + cell * 740 / 864 + shift);
+        for (std::size_t k = 0; k < 3; ++k)
+          image.samples[(row * 192 + column) * 3 + k] =
+              static_cast<std::uint16_t>(value + (row * 7 + column * 13 + k * 5) % 9 - 4);
+      }
+    const std::vector<AnalysisImage> frames = {image};
+    const SbaRollResult result =
+        oem_sba_analyze_roll(KORVEL_IMAU_TEST_DLL, kShippedSba, frames, kShippedDpi, {}, {}, std::nullopt);
+    ASSERT_EQ(result.balance.size(), 1u);
+    balances.push_back(result.balance[0][1]);
+  }
+  // A count on every channel is 1.73 N on both ends, 2.05 N of level
+  // (633 + 553 thousandths of it): some 1.2 counts of balance a step.
+  for (std::size_t i = 1; i < balances.size(); ++i) {
+    SCOPED_TRACE(::testing::Message() << "step " << i << ": " << balances[i - 1] << " to " << balances[i]);
+    EXPECT_LE(balances[i], balances[i - 1] + 0.5f);
+    EXPECT_GE(balances[i], balances[i - 1] - 4.0f);
+  }
+  EXPECT_NEAR(balances.back() - balances.front(), -30.0f * 1.186f, 8.0f);
 }
 
 // A frame's level follows its exposure more than its key. Three scenes as
