@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -57,6 +58,30 @@ AnalysisImage uniformFrame(std::uint16_t r, std::uint16_t g, std::uint16_t b) {
     image.samples[3 * i + 2] = b;
   }
   return image;
+}
+
+// A frame whose samples are `tone(row, column)` on every channel with a
+// film's grain: a few units either way, else the roll's grey line has no
+// spread to be fitted through.
+AnalysisImage grainyFrame(const std::function<std::uint16_t(std::size_t, std::size_t)> &tone) {
+  AnalysisImage image(128, 192, 3);
+  for (std::size_t row = 0; row < 128; ++row)
+    for (std::size_t column = 0; column < 192; ++column) {
+      const std::uint16_t value = tone(row, column);
+      for (std::size_t k = 0; k < 3; ++k)
+        image.samples[(row * 192 + column) * 3 + k] =
+            static_cast<std::uint16_t>(value + (row * 7 + column * 13 + k * 5) % 9 - 4);
+    }
+  return image;
+}
+
+// The shipped balance of `image` as a roll of its own.
+std::array<float, 3> balancedAlone(const AnalysisImage &image) {
+  const std::vector<AnalysisImage> frames = {image};
+  const SbaRollResult result =
+      oem_sba_analyze_roll(KORVEL_IMAU_TEST_DLL, kShippedSba, frames, kShippedDpi, {}, {}, std::nullopt);
+  EXPECT_EQ(result.balance.size(), 1u);
+  return result.balance.empty() ? std::array<float, 3>{} : result.balance[0];
 }
 
 // A shipped pcode block, decoded, run on chosen frame statistics (features
@@ -277,25 +302,14 @@ TEST(SbaShippedAssets, AFramesBlacksDoNotSetItsLevel) {
   std::vector<std::array<float, 3>> balances;
   for (std::uint16_t black : blacks) {
     SCOPED_TRACE(black);
-    AnalysisImage image(128, 192, 3);
-    for (std::size_t row = 0; row < 128; ++row)
-      for (std::size_t column = 0; column < 192; ++column) {
-        // The subject's tones run from a 6 % to a 50 % grey across the frame.
-        const std::uint16_t subject = static_cast<std::uint16_t>(1560 + column * 380 / 191);
-        const bool dark = row >= 50 && column >= 80 && column < 104;
-        const std::uint16_t value = row < 43 ? kWall : dark ? black : subject;
-        // A film's grain: a few units either way, else the roll's grey line
-        // has no spread to be fitted through.
-        for (std::size_t k = 0; k < 3; ++k)
-          image.samples[(row * 192 + column) * 3 + k] =
-              static_cast<std::uint16_t>(value + (row * 7 + column * 13 + k * 5) % 9 - 4);
-      }
-    const std::vector<AnalysisImage> frames = {image};
-    const SbaRollResult result =
-        oem_sba_analyze_roll(KORVEL_IMAU_TEST_DLL, kShippedSba, frames, kShippedDpi, {}, {}, std::nullopt);
-    ASSERT_EQ(result.balance.size(), 1u);
-    for (std::size_t k = 0; k < 3; ++k) EXPECT_LT(std::abs(result.balance[0][k]), 150.0f) << "channel " << k;
-    balances.push_back(result.balance[0]);
+    const std::array<float, 3> balance = balancedAlone(grainyFrame([&](std::size_t row, std::size_t column) {
+      // The subject's tones run from a 6 % to a 50 % grey across the frame.
+      const std::uint16_t subject = static_cast<std::uint16_t>(1560 + column * 380 / 191);
+      const bool dark = row >= 50 && column >= 80 && column < 104;
+      return row < 43 ? kWall : dark ? black : subject;
+    }));
+    for (std::size_t k = 0; k < 3; ++k) EXPECT_LT(std::abs(balance[k]), 150.0f) << "channel " << k;
+    balances.push_back(balance);
   }
   for (const auto &balance : balances)
     for (std::size_t k = 0; k < 3; ++k) EXPECT_NEAR(balance[k], balances[0][k], 1.0f) << "channel " << k;
@@ -311,24 +325,14 @@ TEST(SbaShippedAssets, AFramesBlacksDoNotSetItsLevel) {
 TEST(SbaShippedAssets, AFramesLevelFollowsItsEndsWithinTheirBins) {
   std::vector<float> balances;
   for (std::uint16_t shift = 0; shift <= 30; ++shift) {
-    AnalysisImage image(128, 192, 3);
-    for (std::size_t row = 0; row < 128; ++row)
-      for (std::size_t column = 0; column < 192; ++column) {
-        // Tones from two stops under the aim to near three over, each of
-        // the balance's 24 x 36 analysis cells a little denser than the one
-        // before it (so that every bin of its histogram holds some cells,
-        // spread through the bin), and some grain.
-        const std::size_t cell = column * 36 / 192 * 24 + row * 24 / 128;
-        const std::uint16_t value = static_cast<std::uint16_t>(1480 + cell * 740 / 864 + shift);
-        for (std::size_t k = 0; k < 3; ++k)
-          image.samples[(row * 192 + column) * 3 + k] =
-              static_cast<std::uint16_t>(value + (row * 7 + column * 13 + k * 5) % 9 - 4);
-      }
-    const std::vector<AnalysisImage> frames = {image};
-    const SbaRollResult result =
-        oem_sba_analyze_roll(KORVEL_IMAU_TEST_DLL, kShippedSba, frames, kShippedDpi, {}, {}, std::nullopt);
-    ASSERT_EQ(result.balance.size(), 1u);
-    balances.push_back(result.balance[0][1]);
+    balances.push_back(balancedAlone(grainyFrame([&](std::size_t row, std::size_t column) {
+      // Tones from two stops under the aim to near three over, each of the
+      // balance's 24 x 36 analysis cells a little denser than the one
+      // before it (so that every bin of its histogram holds some cells,
+      // spread through the bin).
+      const std::size_t cell = column * 36 / 192 * 24 + row * 24 / 128;
+      return static_cast<std::uint16_t>(1480 + cell * 740 / 864 + shift);
+    }))[1]);
   }
   // A count on every channel is 1.73 N on both ends, 2.05 N of level
   // (633 + 553 thousandths of it): some 1.2 counts of balance a step.
