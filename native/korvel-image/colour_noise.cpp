@@ -1,12 +1,14 @@
 #include "colour_noise.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <utility>
 #include <vector>
 
 #include "failure.h"
 #include "pixel_maps.h"
+#include "wide_loops.h"
 
 namespace korvel {
 
@@ -72,14 +74,6 @@ void smooth_pixel(const Colours &band, std::size_t columns, std::size_t y, std::
   write_pixel(v, m, r, g, count);
 }
 
-// The sums of one row's pixels whose windows lie within the frame's
-// columns, a tap at a time across the whole run, so that the compiler runs
-// the pixels side by side; each pixel still takes its taps in the order
-// `smooth_pixel` does, so the sums are the same to the bit.
-struct RowSums {
-  std::vector<float> red, green, count;
-};
-
 // One tap of the window for a run of `run` pixels: the neighbours' levels,
 // red and green departures at that tap, the pixels' own levels, and the
 // sums they add to.
@@ -95,22 +89,33 @@ void add_tap(const float *__restrict level, const float *__restrict red, const f
   }
 }
 
-// Columns [radius, columns − radius) of row `y`, its window's rows [up, down].
-void smooth_inner_run(const Colours &band, std::size_t columns, std::size_t y, std::size_t up, std::size_t down,
-                      std::size_t radius, RowSums &sums, float *v) {
+// Pixels of an inner run summed together, a tap at a time: few enough that
+// their sums and the window's rows under them stay in the nearest cache
+// through all the window's taps (a whole row's sums, 72 kB for a
+// 24-megapixel frame, went out to the next level and back at every tap).
+constexpr std::size_t kSumRun = 128;
+
+// Columns [radius, columns − radius) of row `y`, its window's rows [up, down]:
+// the sums of the pixels whose windows lie within the frame's columns, a tap
+// at a time across a run of them, so that the compiler runs the pixels side
+// by side; each pixel still takes its taps in the order `smooth_pixel` does,
+// so the sums are the same to the bit.
+KORVEL_WIDE_LOOP void smooth_inner_run(const Colours &band, std::size_t columns, std::size_t y, std::size_t up, std::size_t down,
+                      std::size_t radius, float *v) {
   const std::size_t run = columns - 2 * radius;
-  sums.red.assign(run, 0.0f);
-  sums.green.assign(run, 0.0f);
-  sums.count.assign(run, 0.0f);
-  const float *own = band.level.data() + (y - band.first) * columns + radius;
-  for (std::size_t j = up; j <= down; ++j)
-    for (std::size_t k = 0; k <= 2 * radius; ++k) {
-      const std::size_t at = (j - band.first) * columns + k;
-      add_tap(band.level.data() + at, band.red.data() + at, band.green.data() + at, own, sums.red.data(),
-              sums.green.data(), sums.count.data(), run);
-    }
-  for (std::size_t x = 0; x < run; ++x)
-    write_pixel(v + 3 * (x + radius), own[x], sums.red[x], sums.green[x], sums.count[x]);
+  const float *own_row = band.level.data() + (y - band.first) * columns + radius;
+  for (std::size_t x0 = 0; x0 < run; x0 += kSumRun) {
+    const std::size_t n = std::min(kSumRun, run - x0);
+    std::array<float, kSumRun> red{}, green{}, count{};
+    const float *own = own_row + x0;
+    for (std::size_t j = up; j <= down; ++j)
+      for (std::size_t k = 0; k <= 2 * radius; ++k) {
+        const std::size_t at = (j - band.first) * columns + x0 + k;
+        add_tap(band.level.data() + at, band.red.data() + at, band.green.data() + at, own, red.data(), green.data(),
+                count.data(), n);
+      }
+    for (std::size_t x = 0; x < n; ++x) write_pixel(v + 3 * (x0 + x + radius), own[x], red[x], green[x], count[x]);
+  }
 }
 
 }  // namespace
@@ -154,8 +159,7 @@ void smooth_colour_noise(WorkingRows &rows, std::size_t columns, std::size_t rad
         return;
       }
       for (std::size_t x = 0; x < radius; ++x) pixel(x);
-      thread_local RowSums sums;
-      smooth_inner_run(band, columns, y, up, down, radius, sums, v);
+      smooth_inner_run(band, columns, y, up, down, radius, v);
       for (std::size_t x = columns - radius; x < columns; ++x) pixel(x);
     });
     std::swap(held, band);
