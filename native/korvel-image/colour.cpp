@@ -6,6 +6,7 @@
 #include "failure.h"
 #include "pixel_maps.h"
 #include "stats.h"
+#include "wide_loops.h"
 
 namespace korvel {
 namespace {
@@ -35,7 +36,7 @@ void apply_edit_rows(WorkingRows &rows, float k, const std::optional<ChannelOffs
   });
 }
 
-void unsharp_row(std::span<const float> up, std::span<const float> row, std::span<const float> down, float s,
+KORVEL_WIDE_LOOP void unsharp_row(std::span<const float> up, std::span<const float> row, std::span<const float> down, float s,
                  std::span<float> out) {
   const std::size_t length = row.size();
   KORVEL_CHECK(up.size() == length && down.size() == length && out.size() == length && length % 3 == 0);
@@ -63,27 +64,103 @@ WorkingRow sharpen_row(const WorkingRows &rows, std::size_t y, float s) {
 }
 
 
+namespace {
+
+// The cells (the point below each pixel on every axis, as an index into the
+// grid) and the three fractions of a run of pixels.
+constexpr std::size_t kCubeRun = 256;
+struct CubeCells {
+  std::array<std::size_t, kCubeRun> corner;
+  std::array<std::array<double, kCubeRun>, 3> f;
+};
+
+// `cube_mix` of each pixel of the run, one after the other.
+void mix_cells(const ColourCube &cube, const CubeCells &cells, std::size_t m, float *out) {
+  for (std::size_t x = 0; x < m; ++x) {
+    const std::array<float, 3> mixed =
+        cube_mix(cube, cube.values.data() + cells.corner[x] * 3, cells.f[0][x], cells.f[1][x], cells.f[2][x]);
+    std::copy(mixed.begin(), mixed.end(), out + x * 3);
+  }
+}
+
+#if KORVEL_HAVE_WIDE_INTRINSICS
+// `mix_cells` with a pixel's three channels side by side in one register of
+// four doubles: every channel takes the products and sums of `cube_mix` in
+// its order, each rounded to double as there (no fused steps), so the
+// results are the same bits. A point's three samples are read with the next
+// point's first, which nothing uses; the cell whose far point ends the
+// cube's samples takes `cube_mix` instead.
+[[gnu::target("avx2"), gnu::always_inline]] inline __m256d grid_point(const float *e) {
+  return _mm256_cvtps_pd(_mm_loadu_ps(e));
+}
+
+// A weighted pair (1 − f, f) of two points' channels.
+[[gnu::target("avx2"), gnu::always_inline]] inline __m256d weighted_pair(__m256d low, __m256d high, __m256d rest,
+                                                                         __m256d f) {
+  return _mm256_add_pd(_mm256_mul_pd(low, rest), _mm256_mul_pd(high, f));
+}
+
+[[gnu::target("avx2")]] void mix_cells_wide(const ColourCube &cube, const CubeCells &cells, std::size_t m,
+                                             float *out) {
+  const std::size_t n = cube.points;
+  const std::size_t blue = 3, green = 3 * n, red = 3 * n * n;
+  const std::size_t last_cell = ((n - 2) * n + n - 2) * n + n - 2;
+  const float *grid = cube.values.data();
+  for (std::size_t x = 0; x < m; ++x) {
+    const std::size_t at = cells.corner[x];
+    if (at == last_cell) {
+      const std::array<float, 3> mixed =
+          cube_mix(cube, grid + at * 3, cells.f[0][x], cells.f[1][x], cells.f[2][x]);
+      std::copy(mixed.begin(), mixed.end(), out + x * 3);
+      continue;
+    }
+    const __m256d fr = _mm256_set1_pd(cells.f[0][x]), fg = _mm256_set1_pd(cells.f[1][x]),
+                  fb = _mm256_set1_pd(cells.f[2][x]);
+    const __m256d one = _mm256_set1_pd(1.0);
+    const __m256d rest_r = _mm256_sub_pd(one, fr), rest_g = _mm256_sub_pd(one, fg), rest_b = _mm256_sub_pd(one, fb);
+    // Along blue, then green, then red.
+    const float *e = grid + at * 3;
+    const __m256d b00 = weighted_pair(grid_point(e), grid_point(e + blue), rest_b, fb);
+    const __m256d b01 = weighted_pair(grid_point(e + green), grid_point(e + green + blue), rest_b, fb);
+    const __m256d b10 = weighted_pair(grid_point(e + red), grid_point(e + red + blue), rest_b, fb);
+    const __m256d b11 = weighted_pair(grid_point(e + red + green), grid_point(e + red + green + blue), rest_b, fb);
+    const __m256d mixed =
+        weighted_pair(weighted_pair(b00, b01, rest_g, fg), weighted_pair(b10, b11, rest_g, fg), rest_r, fr);
+    const __m128 narrowed = _mm256_cvtpd_ps(mixed);
+    float *to = out + x * 3;
+    _mm_storel_pi(reinterpret_cast<__m64 *>(to), narrowed);
+    _mm_store_ss(to + 2, _mm_movehl_ps(narrowed, narrowed));
+  }
+}
+#endif
+
+}  // namespace
+
 void cube_lookup_pixels(const ColourCube &cube, const float *values, float scale, std::size_t count, float *out) {
   const std::size_t n = cube.points;
   KORVEL_CHECK(n >= 2 && cube.values.size() >= 3 * n * n * n);
-  constexpr std::size_t kRun = 256;
-  std::array<std::size_t, kRun> corner;
-  std::array<std::array<double, kRun>, 3> f;
-  for (std::size_t x0 = 0; x0 < count; x0 += kRun) {
-    const std::size_t m = std::min(kRun, count - x0);
+#if KORVEL_HAVE_WIDE_INTRINSICS
+  static const bool wide = __builtin_cpu_supports("avx2");
+#endif
+  CubeCells cells;
+  for (std::size_t x0 = 0; x0 < count; x0 += kCubeRun) {
+    const std::size_t m = std::min(kCubeRun, count - x0);
     const float *v = values + x0 * 3;
     // Each axis across the run: red's point, then green's and blue's
     // added to it, as the grid holds them (red slowest).
     for (std::size_t c = 0; c < 3; ++c)
       for (std::size_t x = 0; x < m; ++x) {
         const CubeAxis axis = cube_axis(n, v[x * 3 + c] / scale);
-        corner[x] = (c == 0 ? 0 : corner[x] * n) + axis.i;
-        f[c][x] = axis.f;
+        cells.corner[x] = (c == 0 ? 0 : cells.corner[x] * n) + axis.i;
+        cells.f[c][x] = axis.f;
       }
-    for (std::size_t x = 0; x < m; ++x) {
-      const std::array<float, 3> mixed = cube_mix(cube, cube.values.data() + corner[x] * 3, f[0][x], f[1][x], f[2][x]);
-      std::copy(mixed.begin(), mixed.end(), out + (x0 + x) * 3);
+#if KORVEL_HAVE_WIDE_INTRINSICS
+    if (wide) {
+      mix_cells_wide(cube, cells, m, out + x0 * 3);
+      continue;
     }
+#endif
+    mix_cells(cube, cells, m, out + x0 * 3);
   }
 }
 

@@ -9,6 +9,7 @@
 #include "failure.h"
 #include "pixel_maps.h"
 #include "pfd.h"
+#include "wide_loops.h"
 
 namespace korvel {
 namespace {
@@ -108,7 +109,7 @@ void clamp_run(float *__restrict v, std::size_t n) {
 }
 
 // The run's scan counts through the density table and the polynomial.
-void scan_run(const RowPassInputs &in, std::size_t y, std::size_t x0, std::size_t n,
+KORVEL_WIDE_LOOP void scan_run(const RowPassInputs &in, std::size_t y, std::size_t x0, std::size_t n,
               std::array<RunPlane, 3> &v) {
   std::array<RunPlane, 3> density;
   for (std::size_t x = 0; x < n; ++x) {
@@ -131,7 +132,7 @@ void scan_run(const RowPassInputs &in, std::size_t y, std::size_t x0, std::size_
 
 // Source, channel curves, gain/offset, falloff, tone curve and edit of one
 // run of pixels [x0, x0 + n) of row y, into the row's interleaved values.
-void develop_run(const RowPassInputs &in, std::size_t y, std::size_t x0, std::size_t n, float *row) {
+KORVEL_WIDE_LOOP void develop_run(const RowPassInputs &in, std::size_t y, std::size_t x0, std::size_t n, float *row) {
   const std::size_t columns = in.image.columns;
   const Derived &d = in.derived;
   std::array<RunPlane, 3> v;

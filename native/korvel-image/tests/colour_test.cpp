@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numeric>
 #include <random>
 #include <vector>
@@ -157,6 +158,33 @@ TEST(CubeLookup, MidpointOfTwoPointCubeIsTheMeanOfTheCorners) {
   for (std::size_t i = 0; i < 24; ++i) cube.values[i] = static_cast<float>(i % 3 == 0 ? i : 0) / 32.0f;
   // Red outputs of the eight corners are 0, 3, ..., 21 over 32: mean 10.5 / 32.
   EXPECT_EQ(cube_lookup(cube, 0.5f, 0.5f, 0.5f)[0], 10.5f / 32.0f);
+}
+
+TEST(CubeLookup, ManyPixelsAtOnceGiveEachPixelsOwnLookup) {
+  // Pixels in every cell (the far corner's last cell among them), on the
+  // grid's points, outside 0..1 and NaN, for cubes of two points (one cell,
+  // the last) up to the output cubes' size; exact equality, values scaled
+  // as the develop pipeline scales them.
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  for (std::uint32_t n : {2u, 3u, 17u, 52u}) {
+    ColourCube cube = identity_cube(n);
+    std::mt19937 random(n);
+    for (float &v : cube.values) v = std::uniform_real_distribution<float>(-0.1f, 1.1f)(random);
+    std::vector<float> values;
+    for (std::size_t i = 0; i < 3000; ++i)
+      values.push_back(std::uniform_real_distribution<float>(-200.0f, 4300.0f)(random));
+    for (float v : {0.0f, 4095.0f, 4094.999f, 4095.0f * (n - 2) / (n - 1), nan, -0.0f, 1e30f})
+      for (std::size_t c = 0; c < 3; ++c) values.push_back(v);
+    for (float v : {4095.0f, 4094.0f, 4095.0f}) values.push_back(v);  // the last cell, unevenly
+    const std::size_t count = values.size() / 3;
+    std::vector<float> out(values.size());
+    cube_lookup_pixels(cube, values.data(), 4095.0f, count, out.data());
+    for (std::size_t x = 0; x < count; ++x) {
+      const std::array<float, 3> expected =
+          cube_lookup(cube, values[x * 3] / 4095.0f, values[x * 3 + 1] / 4095.0f, values[x * 3 + 2] / 4095.0f);
+      for (std::size_t c = 0; c < 3; ++c) ASSERT_EQ(out[x * 3 + c], expected[c]) << n << " pixel " << x << " " << c;
+    }
+  }
 }
 
 TEST(SharpenRow, OneRowBlursOnlyAcross) {
