@@ -5,6 +5,7 @@
 
 #include <tbb/blocked_range.h>
 #include <tbb/parallel_for.h>
+#include <tbb/parallel_invoke.h>
 #include <tbb/parallel_pipeline.h>
 #include <tbb/partitioner.h>
 #include <tbb/task_arena.h>
@@ -119,48 +120,91 @@ std::optional<std::array<float, 3>> common_linear_base(const std::vector<Scan> &
   return base;
 }
 
-CameraStatistics camera_statistics(const std::vector<Scan> &scans, const std::vector<RibbonFrame> &frames) {
-  KORVEL_CHECK(scans.size() == frames.size());
+namespace {
+
+// The densities of one camera raw's sample within its frame, each channel
+// against its own base, and their means.
+struct FrameDensities {
   std::array<std::vector<float>, 3> densities;
   std::vector<float> means;
-  for (std::size_t i = 0; i < scans.size(); ++i) {
-    const Scan &scan = scans[i];
-    if (!scan.camera) continue;
-    const NpyArray sample = read_npy(scan.npy_path);
-    if (sample.shape.size() != 3 || sample.shape[2] < 3) {
-      throw Failure(path_text(scan.npy_path) + ": not a sample of three channels");
+};
+
+FrameDensities frame_densities(const Scan &scan, const RibbonFrame &frame) {
+  FrameDensities out;
+  if (!scan.camera) return out;
+  const NpyArray sample = read_npy(scan.npy_path);
+  if (sample.shape.size() != 3 || sample.shape[2] < 3) {
+    throw Failure(path_text(scan.npy_path) + ": not a sample of three channels");
+  }
+  const std::uint64_t n = sample.shape[0], m = sample.shape[1], channels = sample.shape[2];
+  if (n == 0 || m == 0) return out;
+  const SkewedBox &box = frame.box;
+  const std::uint64_t r0 = std::min(box.top / 8, n - 1);
+  const std::uint64_t r1 = std::max(std::min(box.bottom / 8, n - 1), r0 + 1);
+  const std::uint64_t c0 = std::min(box.left / 8, m - 1);
+  const std::uint64_t c1 = std::max(std::min(box.right / 8, m - 1), c0 + 1);
+  const std::array<std::vector<float>, 3> lut = {density_against_base(scan.base[0]), density_against_base(scan.base[1]),
+                                                 density_against_base(scan.base[2])};
+  const std::size_t count = (r1 - r0) * (c1 - c0);
+  for (std::vector<float> &d : out.densities) d.reserve(count);
+  out.means.reserve(count);
+  for (std::uint64_t r = r0; r < r1; ++r) {
+    for (std::uint64_t c = c0; c < c1; ++c) {
+      const std::uint16_t *v = &sample.samples[(r * m + c) * channels];
+      const float d0 = lut[0][v[0]], d1 = lut[1][v[1]], d2 = lut[2][v[2]];
+      out.densities[0].push_back(d0);
+      out.densities[1].push_back(d1);
+      out.densities[2].push_back(d2);
+      out.means.push_back((d0 + d1 + d2) / 3.0f);
     }
-    const std::uint64_t n = sample.shape[0], m = sample.shape[1], channels = sample.shape[2];
-    if (n == 0 || m == 0) continue;
-    const SkewedBox &box = frames[i].box;
-    const std::uint64_t r0 = std::min(box.top / 8, n - 1);
-    const std::uint64_t r1 = std::max(std::min(box.bottom / 8, n - 1), r0 + 1);
-    const std::uint64_t c0 = std::min(box.left / 8, m - 1);
-    const std::uint64_t c1 = std::max(std::min(box.right / 8, m - 1), c0 + 1);
-    const std::array<std::vector<float>, 3> lut = {density_against_base(scan.base[0]), density_against_base(scan.base[1]),
-                                                   density_against_base(scan.base[2])};
-    for (std::uint64_t r = r0; r < r1; ++r) {
-      for (std::uint64_t c = c0; c < c1; ++c) {
-        const std::uint16_t *v = &sample.samples[(r * m + c) * channels];
-        const float d0 = lut[0][v[0]], d1 = lut[1][v[1]], d2 = lut[2][v[2]];
-        densities[0].push_back(d0);
-        densities[1].push_back(d1);
-        densities[2].push_back(d2);
-        means.push_back((d0 + d1 + d2) / 3.0f);
-      }
-    }
+  }
+  return out;
+}
+
+}  // namespace
+
+CameraStatistics camera_statistics(const std::vector<Scan> &scans, const std::vector<RibbonFrame> &frames) {
+  KORVEL_CHECK(scans.size() == frames.size());
+  // The frames' samples are read side by side and joined in frame order,
+  // so every figure below sees them as one after the other.
+  std::vector<FrameDensities> read(scans.size());
+  tbb::parallel_for(std::size_t{0}, scans.size(), [&](std::size_t i) { read[i] = frame_densities(scans[i], frames[i]); });
+  std::size_t total = 0;
+  for (const FrameDensities &frame : read) total += frame.means.size();
+  // Each frame's values go as soon as they are joined: the whole reserve is
+  // touched only as they come in, so the roll's values are held about once.
+  std::array<std::vector<float>, 3> densities;
+  std::vector<float> means;
+  for (std::vector<float> &d : densities) d.reserve(total);
+  means.reserve(total);
+  for (FrameDensities &frame : read) {
+    for (std::size_t c = 0; c < 3; ++c)
+      densities[c].insert(densities[c].end(), frame.densities[c].begin(), frame.densities[c].end());
+    means.insert(means.end(), frame.means.begin(), frame.means.end());
+    frame = FrameDensities();
   }
   std::array<std::vector<float>, 3> raised = densities;
   for (float &d : raised[0]) d *= kCameraGain[0];
+  // The medians, the top of the means and the axis each read values of
+  // their own: they run side by side, the axis's fit being the longest.
   CameraStatistics stats;
-  for (std::size_t c = 0; c < 3; ++c) stats.reference[c] = densities[c].empty() ? 0.0f : percentile_by_rank(densities[c], 0.5);
   float top = 1.0f;
-  if (!means.empty()) {
-    stats.mean_reference = percentile_by_rank(means, 0.5);
-    top = percentile_by_rank(means, 0.995);
-  }
+  CameraStatistics axis;
+  tbb::parallel_invoke(
+      [&] { fit_neutral_axis(raised, axis); },
+      [&] {
+        if (means.empty()) return;
+        stats.mean_reference = percentile_by_rank(means, 0.5);
+        top = percentile_by_rank(means, 0.995);
+      },
+      [&] {
+        tbb::parallel_for(std::size_t{0}, std::size_t{3}, [&](std::size_t c) {
+          stats.reference[c] = densities[c].empty() ? 0.0f : percentile_by_rank(densities[c], 0.5);
+        });
+      });
   stats.spread = top - stats.mean_reference;
-  fit_neutral_axis(raised, stats);
+  stats.axis_offset = axis.axis_offset;
+  stats.axis_slope = axis.axis_slope;
   return stats;
 }
 
