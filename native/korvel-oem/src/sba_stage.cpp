@@ -114,16 +114,29 @@ AnalysisImage oem_sba_frame_image(ImageOf<const std::uint16_t> frame, const Colo
   auto out = image.view();
   parallel_rows(grid_rows, [&](std::size_t i) {
     const auto [top, read_h] = span(i, grid_rows, h);
+    // The cells of the grid row summed together, a frame row at a time: the
+    // frame is read once, and each cell's three channels are three running
+    // sums of their own, each taking the cell's samples in the order of a
+    // sum per channel (row by row, left to right), so each is the same bits.
+    // Three channels and neighbouring cells give the processor independent
+    // sums to run side by side where one channel's was one long chain.
+    std::vector<std::array<float, 3>> sums(grid_columns, std::array<float, 3>{});
+    for (std::size_t y = 0; y < read_h; ++y)
+      for (std::size_t j = 0; j < grid_columns; ++j) {
+        const auto [left, read_w] = column_spans[j];
+        std::array<float, 3> &sum = sums[j];
+        for (std::size_t x = 0; x < read_w; ++x) {
+          const PixelRef<const std::uint16_t> pixel = view.pixel(top + y, left + x);
+          sum[0] += static_cast<float>(pixel[0]);
+          sum[1] += static_cast<float>(pixel[1]);
+          sum[2] += static_cast<float>(pixel[2]);
+        }
+      }
     for (std::size_t j = 0; j < grid_columns; ++j) {
       const auto [left, read_w] = column_spans[j];
       const float area = static_cast<float>(read_h * read_w);
       std::array<std::uint16_t, 3> mean{};
-      for (std::size_t k = 0; k < 3; ++k) {
-        float sum = 0.0f;
-        for (std::size_t y = 0; y < read_h; ++y)
-          for (std::size_t x = 0; x < read_w; ++x) sum += static_cast<float>(view.at(top + y, left + x, k));
-        mean[k] = static_cast<std::uint16_t>(std::nearbyint(sum / area));
-      }
+      for (std::size_t k = 0; k < 3; ++k) mean[k] = static_cast<std::uint16_t>(std::nearbyint(sums[j][k] / area));
       std::array<float, 3> working = scan_to_working(mean, polynomial, density_table);
       for (std::size_t k = 0; k < 3; ++k)
         out.at(i, j, k) = static_cast<std::uint16_t>(std::clamp(std::nearbyint(working[k]), 0.0f, 4095.0f));

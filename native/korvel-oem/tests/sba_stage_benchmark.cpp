@@ -1,7 +1,12 @@
 // A 36-frame roll through the emulated scene-balance stage, with the roll's
 // order statistics, without and with SCP tables, and on the shipped
-// resource folder. Run by hand.
+// resource folder; the analysis image of a 24-megapixel frame. Run by hand.
 #include <benchmark/benchmark.h>
+#include <tbb/task_arena.h>
+
+#include <random>
+
+#include "density.h"
 
 #include "oem_paths.h"
 #include "sba_stage.h"
@@ -44,6 +49,31 @@ void shippedRollOf36(benchmark::State &state) {
   }
 }
 BENCHMARK(shippedRollOf36)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// The analysis image of a 6000 × 4000 frame of grainy counts, the whole
+// image and the CNA stage's windows, on 1 thread or all (0).
+void frameImage(benchmark::State &state) {
+  constexpr std::size_t rows = 4000, columns = 6000;
+  static const std::vector<std::uint16_t> samples = [] {
+    std::vector<std::uint16_t> s(rows * columns * 3);
+    std::mt19937 random(3);
+    std::uniform_int_distribution<int> count(9000, 50000);
+    for (std::uint16_t &v : s) v = static_cast<std::uint16_t>(count(random));
+    return s;
+  }();
+  const ImageOf<const std::uint16_t> frame = ImageOf<const std::uint16_t>::row_major(samples.data(), rows, columns, 3);
+  const DensityTable table = density_table();
+  const ColourPolynomial polynomial = default_colour_polynomial();
+  const int threads = state.range(0) == 0 ? tbb::info::default_concurrency() : static_cast<int>(state.range(0));
+  tbb::task_arena arena(threads);
+  for (auto _ : state) {
+    arena.execute([&] {
+      AnalysisImage image = oem_sba_frame_image(frame, polynomial, table, kSbaImageRows, kSbaImageColumns);
+      benchmark::DoNotOptimize(image.samples.data());
+    });
+  }
+}
+BENCHMARK(frameImage)->Arg(1)->Arg(0)->ArgNames({"threads"})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace korvel
