@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -29,6 +30,7 @@
 #include "image_pool.h"
 #include "npy.h"
 #include "ratio_crowd.h"
+#include "wide_loops.h"
 #include "raw_decode.h"
 #include "row_source.h"
 #include "stats.h"
@@ -315,6 +317,70 @@ std::uint16_t ribbon_value(float density, std::size_t channel) {
   return static_cast<std::uint16_t>(std::min(count, 65535.0f));
 }
 
+namespace {
+
+// 10^−d in double, to some 1e-15 of itself for |d| below 30: 2^t for
+// t = −d·log2 10, the power of two of t's nearest whole number times a
+// series for the rest (|f| ≤ 0.5, whose thirteenth term is under 2e-16).
+// Written without library calls or branches so that a run of them
+// vectorises; outside that range the result means nothing and the caller
+// does not use it.
+[[gnu::always_inline]] inline double power_of_ten_below(float d) {
+  const double t = -static_cast<double>(d) * 3.321928094887362347870319429489390;
+  // Adding 1.5·2^52 rounds t to a whole number (to nearest), which then
+  // sits in the low bits; unsigned arithmetic, so that the bits of a t out
+  // of range wrap instead of overflowing.
+  constexpr double kRound = 6755399441055744.0;
+  const double shifted = t + kRound;
+  const double whole = shifted - kRound;
+  const std::uint64_t n = std::bit_cast<std::uint64_t>(shifted) - std::bit_cast<std::uint64_t>(kRound);
+  const double scale = std::bit_cast<double>((n + 1023) << 52);
+  const double x = (t - whole) * 0.693147180559945309417232121458176568;
+  // e^x to the term x^13 / 13!, by Horner's rule.
+  double series = 1.0 / 6227020800.0;
+  series = series * x + 1.0 / 479001600.0;
+  series = series * x + 1.0 / 39916800.0;
+  series = series * x + 1.0 / 3628800.0;
+  series = series * x + 1.0 / 362880.0;
+  series = series * x + 1.0 / 40320.0;
+  series = series * x + 1.0 / 5040.0;
+  series = series * x + 1.0 / 720.0;
+  series = series * x + 1.0 / 120.0;
+  series = series * x + 1.0 / 24.0;
+  series = series * x + 1.0 / 6.0;
+  series = series * x + 0.5;
+  series = series * x + 1.0;
+  series = series * x + 1.0;
+  return series * scale;
+}
+
+}  // namespace
+
+KORVEL_WIDE_LOOP void ribbon_values(const float *density, std::size_t count, std::size_t channel,
+                                    std::uint16_t *out) {
+  // The count each density gives, in double, a run at a time.
+  constexpr std::size_t kRun = 256;
+  std::array<double, kRun> near;
+  const double film = static_cast<double>(kRibbonFilmBase[channel] - kScanBlackOffset);
+  for (std::size_t x0 = 0; x0 < count; x0 += kRun) {
+    const std::size_t m = std::min(kRun, count - x0);
+    const float *d = density + x0;
+    for (std::size_t x = 0; x < m; ++x) near[x] = kScanBlackOffset + power_of_ten_below(d[x]) * film;
+    // `ribbon_value`'s count is the single-precision power (within 0.82 of
+    // its last place, the library's bound) through two single-precision
+    // steps: within 2^−22 of itself of the double count. Where a count lies
+    // twice that far from a whole number, its whole part is the sample;
+    // the few nearer one (some 4 in 100 at the film base, fewer below)
+    // take `ribbon_value` itself.
+    for (std::size_t x = 0; x < m; ++x) {
+      const double reach = near[x] * 0x1p-21;
+      const double low = std::floor(near[x] - reach), high = std::floor(near[x] + reach);
+      const bool sure = std::abs(d[x]) < 30.0f && low == high && high < 65535.0;
+      out[x0 + x] = sure ? static_cast<std::uint16_t>(high) : ribbon_value(d[x], channel);
+    }
+  }
+}
+
 // A camera's broad red filter sees the cyan dye at about three quarters of
 // the density a scanner reads; the red density is raised by 1.3 about the
 // film base. Raised about the roll's median density instead, the red base
@@ -411,11 +477,23 @@ Image16 convert_rows(const RowSource &source, const RibbonConversion &conversion
   const std::array<std::vector<float>, 3> density = {
       channel_densities(conversion, 0), channel_densities(conversion, 1), channel_densities(conversion, 2)};
   if (conversion.camera) {
+    // The shaped densities of a run of pixels, channel by channel, and
+    // their ribbon values.
+    constexpr std::size_t kRun = 512;
     for_each_row(source, rows, [&](std::size_t y, const std::uint16_t *v) {
       std::uint16_t *target = block.pixel_ptr(y, 0);
-      for (std::size_t x = 0; x < width; ++x, v += 3, target += 3) {
-        const auto d = shape_camera_density({density[0][v[0]], density[1][v[1]], density[2][v[2]]}, conversion.stats);
-        for (std::size_t c = 0; c < 3; ++c) target[c] = ribbon_value(d[c], c);
+      std::array<std::array<float, kRun>, 3> shaped;
+      std::array<std::array<std::uint16_t, kRun>, 3> values;
+      for (std::size_t x0 = 0; x0 < width; x0 += kRun) {
+        const std::size_t m = std::min(kRun, width - x0);
+        for (std::size_t x = 0; x < m; ++x) {
+          const std::uint16_t *p = v + (x0 + x) * 3;
+          const auto d = shape_camera_density({density[0][p[0]], density[1][p[1]], density[2][p[2]]}, conversion.stats);
+          for (std::size_t c = 0; c < 3; ++c) shaped[c][x] = d[c];
+        }
+        for (std::size_t c = 0; c < 3; ++c) ribbon_values(shaped[c].data(), m, c, values[c].data());
+        for (std::size_t x = 0; x < m; ++x)
+          for (std::size_t c = 0; c < 3; ++c) target[(x0 + x) * 3 + c] = values[c][x];
       }
     });
   } else {

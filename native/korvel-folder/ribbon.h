@@ -116,6 +116,10 @@ std::array<float, 3> shape_camera_density(const std::array<float, 3> &d, const C
 // taking the densest tenth of a decade for opaque film.
 std::uint16_t ribbon_value(float density, std::size_t channel);
 
+// `ribbon_value` of `count` densities of one channel into `out`, the same
+// values, most of them without a call to the library's power.
+void ribbon_values(const float *density, std::size_t count, std::size_t channel, std::uint16_t *out);
+
 // The density of every 16-bit sample of one channel before the camera
 // shaping: gain × log10(max(base, 1) ÷ max(v, 1)), the gain 1.3 on a camera's
 // red channel and 1 elsewhere.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <tbb/global_control.h>
 
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <random>
@@ -186,6 +187,35 @@ TEST(RibbonConversion, RibbonValueLimits) {
   EXPECT_EQ(ribbon_value(std::numeric_limits<float>::infinity(), 0), 300);
   // trunc, not round: 300 + 10^-0.5 × 6900 = 2481.97
   EXPECT_EQ(ribbon_value(0.5f, 0), 2481);
+}
+
+// Many densities at once give each density's own value: a sweep of every
+// channel's densities (one float in 97 of magnitudes 1e-6 to 1.3 below the
+// base and to 6 above it, where the counts run from the cap to the black
+// offset), the floats next to whole counts and the values off the scale.
+TEST(RibbonConversion, RibbonValuesOfARunAreEachDensitysValue) {
+  const float inf = std::numeric_limits<float>::infinity();
+  std::vector<float> densities;
+  for (const auto &[sign, top] : {std::pair{1.0f, 6.0f}, std::pair{-1.0f, 1.3f}})
+    for (auto bits = std::bit_cast<std::uint32_t>(1e-6f); bits < std::bit_cast<std::uint32_t>(top); bits += 97)
+      densities.push_back(sign * std::bit_cast<float>(bits));
+  // Densities whose counts lie on or next to whole numbers.
+  for (std::size_t c = 0; c < 3; ++c)
+    for (int count = 301; count < 65535; count += 97) {
+      const float d = static_cast<float>(-std::log10((count - 300.0) / (kRibbonFilmBase[c] - 300.0)));
+      float around = d;
+      for (int k = 0; k < 4; ++k) around = std::nextafter(around, -inf);
+      for (int k = 0; k < 9; ++k, around = std::nextafter(around, inf)) densities.push_back(around);
+    }
+  for (float d : {0.0f, -0.0f, 1e-30f, -1e-30f, 29.9f, 30.0f, -30.0f, 1e30f, -1e30f, inf, -inf,
+                  std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::denorm_min()})
+    densities.push_back(d);
+  std::vector<std::uint16_t> values(densities.size());
+  for (std::size_t c = 0; c < 3; ++c) {
+    ribbon_values(densities.data(), densities.size(), c, values.data());
+    for (std::size_t i = 0; i < densities.size(); ++i)
+      ASSERT_EQ(values[i], ribbon_value(densities[i], c)) << "channel " << c << " density " << densities[i];
+  }
 }
 
 // The scanner's density table, reading a ribbon count the standard way,
