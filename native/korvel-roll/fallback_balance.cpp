@@ -361,6 +361,37 @@ RollNeutral roll_neutral_of(std::span<const FrameSamples> frames, const std::arr
   return neutral;
 }
 
+// The roll's usual key: how far the middle tone of an ordinary frame at the
+// roll's exposure lies under that exposure (working units after the roll's
+// gains, about its neutral `centre`). With the film base it is a share of the
+// height of the roll's light ends above the base: that height is the film's
+// contrast times the light tones' exposure, which the lightest tones of most
+// scenes share, so the key follows the film's contrast and not the scenes'.
+// Read from the frames' middles instead it mixes the two: photographs'
+// middles lie further under their light tones than the scene set's patch
+// scenes' do (a median key of -420 to -553 on the photo rolls against -288
+// to -325 on the patch rolls), and every frame of a roll of photographs was
+// lifted, its dark frames most. A fixed key misses the other way on a camera
+// that sees every dye, whose film reads steeper (its patch rolls' keys -318
+// to -422), and printed those rolls .08 dark. Without a base the key is the
+// frames' median (with their light tones at the 95 % point, which its usual
+// key was tuned with), padded as if a short roll's other frames were
+// ordinary.
+float roll_key(const std::vector<float> &middles, const std::vector<float> &exposures, const std::vector<float> &lights,
+               const std::array<float, 3> &gain, const std::array<float, 3> &centre, const FilmBase *film) {
+  if (film != nullptr) {
+    float base = 0.0f;
+    for (std::size_t c = 0; c < 3; ++c) base += gain[c] * (film->point[c] - centre[c]) / 3.0f;
+    std::vector<float> heights;
+    for (float light : lights) heights.push_back(light - base);
+    return -kFallbackKeyOfLightHeight * median(std::move(heights));
+  }
+  std::vector<float> keys;
+  for (std::size_t i = 0; i < middles.size(); ++i) keys.push_back(middles[i] - exposures[i]);
+  while (keys.size() < kFallbackKeyFrames) keys.push_back(kFallbackUsualKey);
+  return median(std::move(keys));
+}
+
 }  // namespace
 
 RollNeutral roll_neutral(std::span<const FrameSamples> frames, const FilmBase *film) {
@@ -474,7 +505,8 @@ std::vector<GainOffset> fallback_balances(std::span<const FrameSamples> frames, 
   // read mostly from its light tones: a low-key scene's middle lies low and
   // a high-key one's high at the same exposure, while the lightest tones of
   // most scenes lie near one another.
-  std::vector<float> middles, exposures;
+  const double light_point = film != nullptr ? kFallbackLightPercentile : kFallbackBaselessLightPercentile;
+  std::vector<float> middles, exposures, lights;
   for (std::size_t i = 0; i < frames.size(); ++i) {
     float middle = 0.0f;
     for (std::size_t c = 0; c < 3; ++c) middle += gain[c] * (medians[c][i] - centre[c]) / 3.0f;
@@ -487,7 +519,8 @@ std::vector<GainOffset> fallback_balances(std::span<const FrameSamples> frames, 
       for (std::size_t c = 0; c < 3; ++c) tone += gain[c] * (f[c][j] - centre[c]) / 3.0f;
       tones.push_back(tone);
     }
-    const float light = tones.empty() ? middle : percentile(std::move(tones), kFallbackLightPercentile);
+    const float light = tones.empty() ? middle : percentile(std::move(tones), light_point);
+    lights.push_back(light);
     exposures.push_back((1.0f - kFallbackLightShare) * middle + kFallbackLightShare * light);
   }
   // The roll's middle tone is that of a frame at the roll's exposure with the
@@ -498,10 +531,7 @@ std::vector<GainOffset> fallback_balances(std::span<const FrameSamples> frames, 
   // and every frame printed light (the first nine or thirteen frames of a
   // mixed roll, their 18 % greys up to .77).
   const float roll_exposure = median(std::vector<float>(exposures));
-  std::vector<float> keys;
-  for (std::size_t i = 0; i < middles.size(); ++i) keys.push_back(middles[i] - exposures[i]);
-  while (keys.size() < kFallbackKeyFrames) keys.push_back(kFallbackUsualKey);
-  const float roll_middle = roll_exposure + median(std::move(keys));
+  const float roll_middle = roll_exposure + roll_key(middles, exposures, lights, gain, centre, film);
   const float target = working_value_of_luma(cube, kFallbackMidGrey);
 
   std::vector<GainOffset> balances;

@@ -72,11 +72,41 @@ namespace korvel {
 // held-out low-key frame two stops over printed at .67, and held-out
 // low-key frames at normal exposure among under-exposed ones at .62 to .63;
 // with these, no held-out frame fails whole or in any of those windows.
+//
+// The light tones are read at the 99.5 % point: the lightest tones of a
+// night scene (its lamps) or a dark wood (its sunlit leaves) lie where an
+// ordinary frame's light greys do, while its 95 % point lies among its dim
+// tones, and read there the level lifted such frames as if two stops under
+// (a rocket at night and a leaf at .80 to .95, a night sky at .88 to .95).
+// The 99 % point left the leaf at .63 to .67; further out than the 99.5 % the
+// points come from fewer samples (with the key below, mean distance from
+// 0.46 and frames off on the tuning photo rolls clean and on a camera that
+// sees every dye, then on the tuning patch rolls clean and so):
+//   99 %,   key 0.19   .063  2   .077  2   .025  .031
+//   99.5 %, key 0.20   .043  0   .055  0   .025  .027
+//   99.8 %, key 0.20   .049  0   .061  0   .024  .028
 inline constexpr float kFallbackFrameShare = 0.9f;
 inline constexpr float kFallbackLightShare = 0.9f;
-inline constexpr double kFallbackLightPercentile = 95.0;
-// A frame's key is its middle tone less its exposure (working units after
-// the roll's gains): about this much for the ordinary scenes of the tuning
+inline constexpr double kFallbackLightPercentile = 99.5;
+// On a roll without a film base, where the key is read from the frames'
+// middles (below), the light tones' point that key was tuned with.
+inline constexpr double kFallbackBaselessLightPercentile = 95.0;
+// A roll's usual key (a frame's middle tone less its exposure) is this share
+// of its frames' median height of the light tones above the film base, on a
+// roll whose film shows its base (see `fallback_balances`). Tuned on the
+// tuning rolls, photographs and patch scenes, clean and on a camera that
+// sees every dye (figures as above):
+//   0.17   .056  0   .070  2   .042  .058
+//   0.18   .049  0   .062  2   .032  .044
+//   0.19   .045  0   .056  1   .025  .032
+//   0.20   .043  0   .055  0   .025  .027
+//   0.21   .044  0   .056  1   .029  .029
+// The key read from the frames' middles, as on a roll without a base, with
+// the 95 % point: .172 11, .196 15, .028, .034.
+inline constexpr float kFallbackKeyOfLightHeight = 0.20f;
+// Without a film base, a frame's key is its middle tone less its exposure
+// (working units after the roll's gains): about this much for the ordinary
+// scenes of the tuning
 // rolls of the synthetic scene set (their median; high-key scenes some
 // -70, low-key ones -670). It is the light share times the middle's height
 // below the light tones, so it follows that share. A roll reads its own
@@ -180,7 +210,9 @@ GainOffset with_layer_gains(const std::array<float, 3> &offsets, const LayerGain
 // One balance per frame from the frames' samples before any balance: the
 // roll's gains and offsets and the frame's level, so that the roll's middle
 // tone renders as mid grey through `cube`; `fixed` for every frame when a
-// channel has no samples in any frame.
+// channel has no samples in any frame. With `film`, the roll's usual key
+// follows the film's contrast, read from its light tones' height above the
+// base (`kFallbackKeyOfLightHeight`).
 std::vector<GainOffset> fallback_balances(std::span<const FrameSamples> frames, const GainOffset &fixed,
                                           const ColourCube &cube, const FilmBase *film = nullptr);
 

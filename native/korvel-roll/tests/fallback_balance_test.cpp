@@ -406,6 +406,61 @@ TEST(FallbackBalance, ALoneLowKeyFrameKeepsItsKey) {
   EXPECT_LT(std::abs(low_key - ordinary), 50.0f) << low_key << " against " << ordinary;
 }
 
+// A roll with its film base reads its usual key from how high its frames'
+// light tones lie above the base: the film's contrast times their
+// exposure, which the lightest tones of most scenes share. A scene is a
+// list of exposures above the base (working units) and the share of the
+// frame each range covers; every ordinary scene's lightest tones reach
+// 2500, and its 18 % grey lies at 1900. Rolls of five ordinary frames and
+// one dark scene (a night: nineteen twentieths in the toe, its lamps where
+// the others' lightest tones are), their ordinary scenes either patch-like
+// (tones evenly from 1000) or photographs (three fifths of the frame under
+// 1400, their middles some 450 units lower), on the film and on one of 1.3
+// times its contrast (a camera that sees every dye reads a film steeper).
+// Each roll prints its ordinary frames' grey near mid grey and the dark
+// scene's grey near theirs. Read as on a roll without a base (the key from
+// the frames' middles, this short roll's padded as if its other frames were
+// ordinary; the light tones at the 95 % point), the ordinary frames' grey
+// missed mid grey by up to 280 units, and the night, its 95 % point among
+// its dark tones, printed some 1400 units lighter than they.
+TEST(FallbackBalance, ARollsGreyFollowsItsFilmsContrastNotItsScenesKey) {
+  using Scene = std::vector<std::pair<std::array<float, 2>, float>>;
+  const Scene patches = {{{1000, 2500}, 1.0f}};
+  const Scene photograph = {{{800, 1400}, 0.6f}, {{1400, 2500}, 0.4f}};
+  const Scene night = {{{200, 800}, 0.95f}, {{2300, 2500}, 0.05f}};
+  const auto frame_of = [](const Film &film, const Scene &scene) {
+    FrameSamples f;
+    for (const auto &[range, share] : scene) {
+      const int n = static_cast<int>(share * 4000.0f);
+      for (int i = 0; i < n; ++i) {
+        const float e = range[0] + (range[1] - range[0]) * (static_cast<float>(i) + 0.5f) / static_cast<float>(n);
+        for (std::size_t c = 0; c < 3; ++c) f[c].push_back(film.base[c] + film.gamma[c] * e);
+      }
+    }
+    return f;
+  };
+  const float mid = working_value_of_luma(identity_cube(), kFallbackMidGrey);
+  for (const Scene *ordinary : {&patches, &photograph})
+    for (float contrast : {1.0f, 1.3f}) {
+      SCOPED_TRACE(std::string(ordinary == &patches ? "patch scenes" : "photographs") + ", contrast " +
+                   std::to_string(contrast));
+      Film film;
+      for (float &g : film.gamma) g *= contrast;
+      std::vector<FrameSamples> frames(5, frame_of(film, *ordinary));
+      frames.push_back(frame_of(film, night));
+      const FilmBase base{film.base, frames};
+      const std::vector<GainOffset> balances = fallback_balances(frames, GainOffset{}, identity_cube(), &base);
+      const float grey = film.base[1] + film.gamma[1] * 1900.0f;
+      const float ordinary_grey = balanced(balances[0], 1, grey), night_grey = balanced(balances[5], 1, grey);
+      EXPECT_NEAR(ordinary_grey, mid, 60.0f);
+      // The night's exposure reads a tenth of its middle, which lies some
+      // 800 units under the photographs' and 1250 under the patch scenes'
+      // (1.3 times that on the steeper film): its level takes back nine
+      // tenths of that tenth, up to 150 units.
+      EXPECT_NEAR(night_grey, ordinary_grey, 180.0f);
+    }
+}
+
 // The fallback balance reads the frames before any balance and takes the
 // place of the framing step's fixed balance, which stands in only for a
 // roll whose frames gave no samples.
