@@ -106,20 +106,24 @@ class RealShell : public ::testing::Test {
   // The point of the preview whose rendered colour is nearest a mid grey,
   // away from the edges, with no dark or light sample around it as far as
   // the grey pick measures (a little more than a hundredth of the picture's
-  // size): a spot the grey pick can use, not the rim of a grey patch beside
-  // a black one.
+  // size) and no edge there: a spot the grey pick can use, not the rim of a
+  // grey patch beside a black or a white one. The pick renders with the
+  // frame's edits, the contrast among them, which push a rim's light side
+  // past what the shown picture has (a mid grey's rim at 114 beside 240
+  // reached 255 in the pick's render).
   static QPoint midGreySpot(const FramePreview &preview) {
     const QImage &image = preview.picture();
     QRectF shown = preview.pictureRect();
     const int reach = std::max(3, static_cast<int>(std::lround(std::max(image.width(), image.height()) * 0.018)));
     auto usable = [&](int cx, int cy) {
+      int lowest = 255, highest = 0;
       for (int y = cy - reach; y <= cy + reach; ++y)
         for (int x = cx - reach; x <= cx + reach; ++x) {
           QColor c = image.pixelColor(x, y);
-          if (std::min({c.red(), c.green(), c.blue()}) < 12 || std::max({c.red(), c.green(), c.blue()}) > 243)
-            return false;
+          lowest = std::min({lowest, c.red(), c.green(), c.blue()});
+          highest = std::max({highest, c.red(), c.green(), c.blue()});
         }
-      return true;
+      return lowest >= 12 && highest <= 243 && highest - lowest <= 60;
     };
     QPoint best;
     int bestDistance = std::numeric_limits<int>::max();
