@@ -407,7 +407,7 @@ TEST(SbaShippedAssets, AFramesKeyMovesItsLevelLessThanItsExposure) {
 
 // The older library's balance (the Quorix 2.4 engine's pcode, beside the
 // others in this folder) reads a frame's exposure from its lightest tones
-// alone: the 99 % point at its bin's middle less 600, eased as
+// alone: the 99 % point (read at the cells) less 600, eased as
 // 6000 tanh(level / 6000) in whole thousandths. A night scene whose 95 %
 // point lies among dim tones, two stops under an ordinary frame's, is read
 // within a fifth of a stop of it; at its 95 % point (as before) it was
@@ -419,12 +419,12 @@ TEST(SbaShippedAssets, TheOlderLibrarysLevelReadsTheLightestTones) {
     std::int32_t p5, p95, p99;
     std::int32_t dN;
   } cases[] = {
-      // 680 + 12 - 600 = 92: 6 × 1000 tanh(15 / 1000) = 6 × 14.
-      {"an ordinary frame", -600, 600, 680, 84},
-      // 650 + 12 - 600 = 62: 6 × 1000 tanh(10 / 1000) = 6 × 9.
-      {"a night scene", -900, 100, 650, 54},
-      // 420 + 12 - 600 = -168: 6 × 1000 tanh(-28 / 1000) = 6 × -27.
-      {"an ordinary frame a stop under", -760, 340, 420, -162},
+      // 680 - 600 = 80: 6 × 1000 tanh(13 / 1000) = 6 × 12.
+      {"an ordinary frame", -600, 600, 680, 72},
+      // 650 - 600 = 50: 6 × 1000 tanh(8 / 1000) = 6 × 7.
+      {"a night scene", -900, 100, 650, 42},
+      // 420 - 600 = -180: 6 × 1000 tanh(-30 / 1000) = 6 × -29.
+      {"an ordinary frame a stop under", -760, 340, 420, -174},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
