@@ -81,7 +81,13 @@ struct SetAccumulator {
     if (n > maximum[kN]) maximum[kN] = n;
     sum[kN] += n;
   }
-  void square(std::int32_t n) { squares[kN] += (n * n) >> 5; }
+  // A frame of dense cells near the top of the scale sums more than 32 bits
+  // hold: the sum wraps as the library's 32-bit arithmetic does, the same
+  // bits on every build, instead of overflowing a signed add.
+  void square(std::int32_t n) {
+    squares[kN] = static_cast<std::int32_t>(static_cast<std::uint32_t>(squares[kN]) +
+                                            static_cast<std::uint32_t>((n * n) >> 5));
+  }
 };
 
 class FrameAnalysis {
