@@ -169,8 +169,10 @@ TEST(SbaShippedAssets, PcodeComputesItsDocumentedOutputs) {
       {"a neutral frame at the aim", 0, 0, -12, 3, 4, 2, 2, 2, 50, -600, 500, 600, 680, 131, 0, 0, 0, 1},
       // A flat frame (spread 300 of 450): two thirds of the fitted level
       // (633 (-180) + 553 820) / 1000 + 142 = 481 (its dark end held 1000
-      // under its light end), one third of the histogram's middle 650: 537 =
-      // 8 × 67 + 1, over a stop; 8 × 66 + 1 × 1. A red-yellow cast.
+      // under its light end; its median lies nearer its 5 % point than its
+      // light end, so it is no pale scene), one third of the histogram's
+      // middle 650: 537 = 8 × 67 + 1, over a stop; 8 × 66 + 1 × 1. A
+      // red-yellow cast.
       {"an overexposed warm flat frame", 600, 600, 588, 0, -85, 60, 0, -60, 5, 500, 780, 800, 820, 529, 1, 1, -1, 0},
       // -961 + 142 = -819 = -(8 × 102 + 3): -(8 × 101 + 3 × 1).
       {"an underexposed frame", -600, -600, -612, 0, 0, 0, 0, 0, 0, -1300, -420, -300, -250, -811, -1, 0, 0, 0},
@@ -181,12 +183,15 @@ TEST(SbaShippedAssets, PcodeComputesItsDocumentedOutputs) {
       // taken for a frame over a stop under (-355).
       {"a night scene", -700, -700, -712, 0, 0, 0, 0, 0, 0, -900, 0, 100, 650, -60, 0, 0, 0, 0},
       // A pale scene with no darks (pale wood, snow): its 5 % point lies 550
-      // under its light end, which lies where the ordinary frame's does;
-      // its dark end is read 1000 under it: (633 (-300) + 553 700) / 1000 +
-      // 142 = 339 = 8 × 42 + 3: 8 × 41 + 3 × 1, some 0.8 stop over the
-      // ordinary frame. Read at its 5 and 95 % points (607 against 111) it
-      // was taken for one nearly two stops over and printed grey.
-      {"a pale scene", 500, 500, 488, 0, 0, 0, 0, 0, 0, 150, 620, 640, 700, 331, 1, 0, 0, 0},
+      // under its light end, which lies where the ordinary frame's does, and
+      // its median 212 under it, within a stop (and 338 over the 5 % point):
+      // its dark end is held 1000 +
+      // 800 × 48 / 260 = 1147 under it, at -447: (633 (-447) + 553 700) /
+      // 1000 + 142 = 246 = 8 × 30 + 6: 8 × 29 + 6 × 1, some 0.4 stop over
+      // the ordinary frame. Held 1000 under (339, 0.8 stop over), and read at
+      // its 5 and 95 % points (607 against 111, nearly two stops over), it
+      // printed grey.
+      {"a pale scene", 500, 500, 488, 0, 0, 0, 0, 0, 0, 150, 620, 640, 700, 238, 0, 0, 0, 0},
       // A frame with blacks (its ends 1980 apart): the dark end is read 1800
       // under the light end, at -1120, not at -1300: (633 (-1120) + 553 680)
       // / 1000 + 142 = -190 = -(8 × 23 + 6): -(8 × 22 + 6 × 1).
@@ -344,65 +349,102 @@ TEST(SbaShippedAssets, AFramesLevelFollowsItsEndsWithinTheirBins) {
   EXPECT_NEAR(balances.back() - balances.front(), -30.0f * 1.186f, 8.0f);
 }
 
-// A frame's level follows its exposure more than its key. Three scenes as
-// the negative of a film whose straight part gives 150 a channel (260 of N)
-// a stop above a toe near the film base: an ordinary one (tones from a 2 % to
-// a 90 % reflectance), a night scene (a black sky over most of the frame,
-// some dim tones and a few lamps and lit faces up to 90 %) and a pale one
-// with no darks (18 % to 95 %). The density program reads each from its
-// histogram's percentiles: a stop more exposure moves each level by more
-// than 0.7 stop, and at one exposure the night and the pale scene's levels
-// lie within 1.3 stops of the ordinary one's (the dark end still weighs: some
-// 1.2 stops under and 0.9 over). Read from the 5 and 95 % points with the
-// dark end held only within six stops, the night scene was taken for a frame
-// 2.7 stops under the ordinary one and the pale one for one two stops over.
+// Scenes as the negative of a film whose straight part gives 150 a channel
+// (260 of N) a stop above a toe near the film base, read by the shipped
+// density program from their histogram's percentiles: a share of dark
+// tones (black unless said), a share of lamps and lit faces (60 % to 90 %),
+// and between them a ramp of tones even in log between two reflectances.
+struct ToneScene {
+  const char *what;
+  double black_share, lamp_share;  // of the frame; the rest a ramp of tones
+  double ramp_low, ramp_high;      // the ramp's reflectances
+  double black = 0.004;            // the dark share's reflectance
+};
+
+// N above the aim of a tone's negative, an 18 % grey at the aim.
+double sceneNegative(double reflectance, int stops) {
+  const double straight = 1800.0 + 150.0 * std::log2(reflectance * std::exp2(stops) / 0.18);
+  const double value = 1050.0 + 40.0 * std::log1p(std::exp((straight - 1050.0) / 40.0));  // the toe
+  return std::sqrt(3.0) * (value - 1800.0);
+}
+
+// The scene's tone at a share `at` of the frame, in order from the darkest.
+double sceneTone(const ToneScene &scene, double at) {
+  const double ramp_end = 1.0 - scene.lamp_share;
+  if (at >= ramp_end) return 0.6 + 0.3 * (at - ramp_end) / scene.lamp_share;
+  if (at < scene.black_share) return scene.black;
+  return scene.ramp_low *
+         std::pow(scene.ramp_high / scene.ramp_low, (at - scene.black_share) / (ramp_end - scene.black_share));
+}
+
+// The density program's shift (output 22) for the scene at `stops` of
+// exposure; the percentiles it reads (features 625, 626, 634, 635, 636) at
+// their histogram bins' lower edges (25 N, from -1300).
+std::int32_t sceneShift(const ShippedPcode &pcode, const ToneScene &scene, int stops) {
+  auto point = [&](double at) {
+    const double n = sceneNegative(sceneTone(scene, at), stops);
+    return static_cast<std::int32_t>(std::floor((n + 1300.0) / 25.0) * 25.0 - 1300.0);
+  };
+  std::vector<std::int32_t> features(720, 0);
+  features[625] = point(0.05), features[626] = point(0.5), features[634] = point(0.9);
+  features[635] = point(0.95), features[636] = point(0.99);
+  return pcode.run(features)[22];
+}
+
+constexpr double kStopOfN = 260.0;
+constexpr ToneScene kOrdinaryScene = {"ordinary", 0.0, 0.0, 0.02, 0.90};
+
+// A frame's level follows its exposure more than its key: an ordinary scene
+// (tones from a 2 % to a 90 % reflectance), a night scene (a black sky over
+// most of the frame, some dim tones and a few lamps and lit faces up to 90 %)
+// and a pale one with no darks (18 % to 95 %). A stop more exposure moves
+// each level by more than 0.7 stop, and at one exposure the night and the
+// pale scene's levels lie within 1.3 stops of the ordinary one's (the dark
+// end still weighs: some 1.2 stops under and 0.9 over). Read from the 5 and
+// 95 % points with the dark end held only within six stops, the night scene
+// was taken for a frame 2.7 stops under the ordinary one and the pale one for
+// one two stops over.
 TEST(SbaShippedAssets, AFramesKeyMovesItsLevelLessThanItsExposure) {
   const DpiValues values = oem_dpi_read(kShippedSba / "SbaDPI" / kShippedDpi);
   const ShippedPcode pcode(oem_sba_pcode_read(kShippedSba, values));
-
-  struct Scene {
-    const char *what;
-    double black_share, lamp_share;  // of the frame; the rest a ramp of tones
-    double ramp_low, ramp_high;      // the ramp's reflectances
-  } scenes[] = {
-      {"ordinary", 0.0, 0.0, 0.02, 0.90},
+  const ToneScene scenes[] = {
+      kOrdinaryScene,
       {"night", 0.87, 0.03, 0.02, 0.20},
       {"pale", 0.0, 0.0, 0.18, 0.95},
   };
-  // N above the aim of a tone's negative, an 18 % grey at the aim.
-  auto negative = [](double reflectance, int stops) {
-    const double straight = 1800.0 + 150.0 * std::log2(reflectance * std::exp2(stops) / 0.18);
-    const double value = 1050.0 + 40.0 * std::log1p(std::exp((straight - 1050.0) / 40.0));  // the toe
-    return std::sqrt(3.0) * (value - 1800.0);
-  };
-  // The scene's tone at a share `at` of the frame, in order from the darkest.
-  auto tone = [](const Scene &scene, double at) {
-    const double ramp_end = 1.0 - scene.lamp_share;
-    if (at >= ramp_end) return 0.6 + 0.3 * (at - ramp_end) / scene.lamp_share;
-    if (at < scene.black_share) return 0.004;
-    return scene.ramp_low *
-           std::pow(scene.ramp_high / scene.ramp_low, (at - scene.black_share) / (ramp_end - scene.black_share));
-  };
-  auto level = [&](const Scene &scene, int stops) {
-    // The percentiles the program reads (features 625, 626, 634, 635, 636),
-    // at their histogram bins' lower edges (25 N, from -1300).
-    auto point = [&](double at) {
-      const double n = negative(tone(scene, at), stops);
-      return static_cast<std::int32_t>(std::floor((n + 1300.0) / 25.0) * 25.0 - 1300.0);
-    };
-    std::vector<std::int32_t> features(720, 0);
-    features[625] = point(0.05), features[626] = point(0.5), features[634] = point(0.9);
-    features[635] = point(0.95), features[636] = point(0.99);
-    return pcode.run(features)[22];
-  };
-  constexpr double kStop = 260.0;  // of N
-  const std::int32_t ordinary = level(scenes[0], 0);
-  for (const Scene &scene : scenes) {
+  const std::int32_t ordinary = sceneShift(pcode, kOrdinaryScene, 0);
+  for (const ToneScene &scene : scenes) {
     SCOPED_TRACE(scene.what);
-    const std::int32_t normal = level(scene, 0), over = level(scene, 1);
-    EXPECT_GT(over - normal, 0.7 * kStop);
-    EXPECT_LT(std::abs(normal - ordinary), 1.3 * kStop) << "the ordinary scene at " << ordinary << ", this one at " << normal;
+    const std::int32_t normal = sceneShift(pcode, scene, 0), over = sceneShift(pcode, scene, 1);
+    EXPECT_GT(over - normal, 0.7 * kStopOfN);
+    EXPECT_LT(std::abs(normal - ordinary), 1.3 * kStopOfN) << "the ordinary scene at " << ordinary << ", this one at " << normal;
   }
+}
+
+// A pale scene that fills the frame (a pale wood, a snow field, a white
+// wall: its tones bunched within a stop under its light end, its median
+// there too, and its darkest twentieth a mid grey: grain, tracks, a chart)
+// is read at its exposure: within half a stop of the ordinary scene's level
+// at the same exposure, a stop over or under as well, and still more than
+// 0.7 stop a stop. With the dark end held only some four stops under the
+// light end, as for any frame without darks, such a frame was taken for one
+// 0.75 to 0.95 stop over; a photograph of a pale wood, its light tones
+// filling whole cells, printed its 18 % grey at .31.
+TEST(SbaShippedAssets, APaleSceneIsReadAtItsExposure) {
+  const DpiValues values = oem_dpi_read(kShippedSba / "SbaDPI" / kShippedDpi);
+  const ShippedPcode pcode(oem_sba_pcode_read(kShippedSba, values));
+  const ToneScene scenes[] = {
+      {"pale wood", 0.07, 0.0, 0.45, 0.85, 0.18},
+      {"snow field", 0.06, 0.0, 0.55, 0.92, 0.20},
+      {"white wall and a lit face", 0.08, 0.10, 0.40, 0.75, 0.12},
+  };
+  for (const ToneScene &scene : scenes)
+    for (int stops : {-1, 0, 1}) {
+      SCOPED_TRACE(::testing::Message() << scene.what << ", " << stops << " stops");
+      const std::int32_t level = sceneShift(pcode, scene, stops), ordinary = sceneShift(pcode, kOrdinaryScene, stops);
+      EXPECT_LT(std::abs(level - ordinary), 0.5 * kStopOfN) << "the ordinary scene at " << ordinary << ", this one at " << level;
+      EXPECT_GT(sceneShift(pcode, scene, stops + 1) - level, 0.7 * kStopOfN);
+    }
 }
 
 // The older library's balance (the Quorix 2.4 engine's pcode, beside the
