@@ -377,15 +377,18 @@ RollNeutral roll_neutral_of(std::span<const FrameSamples> frames, const std::arr
 // frames' median (with their light tones at the 95 % point, which its usual
 // key was tuned with), padded as if a short roll's other frames were
 // ordinary.
+float key_of_light_height(const std::vector<float> &lights, const std::array<float, 3> &gain,
+                          const std::array<float, 3> &centre, const FilmBase &film) {
+  float base = 0.0f;
+  for (std::size_t c = 0; c < 3; ++c) base += gain[c] * (film.point[c] - centre[c]) / 3.0f;
+  std::vector<float> heights;
+  for (float light : lights) heights.push_back(light - base);
+  return -kFallbackKeyOfLightHeight * median(std::move(heights));
+}
+
 float roll_key(const std::vector<float> &middles, const std::vector<float> &exposures, const std::vector<float> &lights,
                const std::array<float, 3> &gain, const std::array<float, 3> &centre, const FilmBase *film) {
-  if (film != nullptr) {
-    float base = 0.0f;
-    for (std::size_t c = 0; c < 3; ++c) base += gain[c] * (film->point[c] - centre[c]) / 3.0f;
-    std::vector<float> heights;
-    for (float light : lights) heights.push_back(light - base);
-    return -kFallbackKeyOfLightHeight * median(std::move(heights));
-  }
+  if (film != nullptr) return key_of_light_height(lights, gain, centre, *film);
   std::vector<float> keys;
   for (std::size_t i = 0; i < middles.size(); ++i) keys.push_back(middles[i] - exposures[i]);
   while (keys.size() < kFallbackKeyFrames) keys.push_back(kFallbackUsualKey);
@@ -519,9 +522,18 @@ std::vector<GainOffset> fallback_balances(std::span<const FrameSamples> frames, 
       for (std::size_t c = 0; c < 3; ++c) tone += gain[c] * (f[c][j] - centre[c]) / 3.0f;
       tones.push_back(tone);
     }
-    const float light = tones.empty() ? middle : percentile(std::move(tones), light_point);
-    lights.push_back(light);
-    exposures.push_back((1.0f - kFallbackLightShare) * middle + kFallbackLightShare * light);
+    lights.push_back(tones.empty() ? middle : percentile(std::move(tones), light_point));
+  }
+  // A frame's middle counts no further under its light tones than
+  // `kFallbackMiddleReach` times the roll's usual key: a night sky's middle
+  // is its black sky, as far under its stars and lamps as the scene puts it
+  // whatever the exposure, and read as it is it lifted such a frame as if
+  // it were under-exposed.
+  const float reach = kFallbackMiddleReach *
+                      (film != nullptr ? key_of_light_height(lights, gain, centre, *film) : kFallbackUsualKey);
+  for (std::size_t i = 0; i < frames.size(); ++i) {
+    const float middle = std::max(middles[i], lights[i] + reach);
+    exposures.push_back((1.0f - kFallbackLightShare) * middle + kFallbackLightShare * lights[i]);
   }
   // The roll's middle tone is that of a frame at the roll's exposure with the
   // roll's usual key (a frame's middle less its exposure). The median of the

@@ -104,6 +104,18 @@ inline constexpr double kFallbackBaselessLightPercentile = 95.0;
 // The key read from the frames' middles, as on a roll without a base, with
 // the 95 % point: .172 11, .196 15, .028, .034.
 inline constexpr float kFallbackKeyOfLightHeight = 0.20f;
+// A frame's middle tone, as its exposure reads it, lies no further under its
+// light tones than this many times the roll's usual key. On the rolls of the
+// scene set, photographs and patch scenes, clean and on a camera that sees
+// every dye, an ordinary or low-key frame's middle lies at most 2.5 times the
+// usual key under its light tones (a cup on a dark table, a low-key patch
+// scene); a night sky's black lies 3.9 to 4.2 times as far, on every film.
+// Read where it lies it lifted the night sky as if under-exposed, its 18 %
+// grey at .57 to .64 (.59 to .66 on the camera that sees every dye); held
+// at three times, .54 to .60 (.55 to .61), and no other frame of the set or
+// the photographic rolls moves (the tuning frames could not choose the
+// share: none lies beyond 2.5).
+inline constexpr float kFallbackMiddleReach = 3.0f;
 // Without a film base, a frame's key is its middle tone less its exposure
 // (working units after the roll's gains): about this much for the ordinary
 // scenes of the tuning

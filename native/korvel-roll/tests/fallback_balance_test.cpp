@@ -423,22 +423,25 @@ TEST(FallbackBalance, ALoneLowKeyFrameKeepsItsKey) {
 // ordinary; the light tones at the 95 % point), the ordinary frames' grey
 // missed mid grey by up to 280 units, and the night, its 95 % point among
 // its dark tones, printed some 1400 units lighter than they.
+using RangeScene = std::vector<std::pair<std::array<float, 2>, float>>;
+FrameSamples range_scene_frame(const Film &film, const RangeScene &scene) {
+  FrameSamples f;
+  for (const auto &[range, share] : scene) {
+    const int n = static_cast<int>(share * 4000.0f);
+    for (int i = 0; i < n; ++i) {
+      const float e = range[0] + (range[1] - range[0]) * (static_cast<float>(i) + 0.5f) / static_cast<float>(n);
+      for (std::size_t c = 0; c < 3; ++c) f[c].push_back(film.base[c] + film.gamma[c] * e);
+    }
+  }
+  return f;
+}
+
 TEST(FallbackBalance, ARollsGreyFollowsItsFilmsContrastNotItsScenesKey) {
-  using Scene = std::vector<std::pair<std::array<float, 2>, float>>;
+  using Scene = RangeScene;
   const Scene patches = {{{1000, 2500}, 1.0f}};
   const Scene photograph = {{{800, 1400}, 0.6f}, {{1400, 2500}, 0.4f}};
   const Scene night = {{{200, 800}, 0.95f}, {{2300, 2500}, 0.05f}};
-  const auto frame_of = [](const Film &film, const Scene &scene) {
-    FrameSamples f;
-    for (const auto &[range, share] : scene) {
-      const int n = static_cast<int>(share * 4000.0f);
-      for (int i = 0; i < n; ++i) {
-        const float e = range[0] + (range[1] - range[0]) * (static_cast<float>(i) + 0.5f) / static_cast<float>(n);
-        for (std::size_t c = 0; c < 3; ++c) f[c].push_back(film.base[c] + film.gamma[c] * e);
-      }
-    }
-    return f;
-  };
+  const auto frame_of = range_scene_frame;
   const float mid = working_value_of_luma(identity_cube(), kFallbackMidGrey);
   for (const Scene *ordinary : {&patches, &photograph})
     for (float contrast : {1.0f, 1.3f}) {
@@ -459,6 +462,35 @@ TEST(FallbackBalance, ARollsGreyFollowsItsFilmsContrastNotItsScenesKey) {
       // tenths of that tenth, up to 150 units.
       EXPECT_NEAR(night_grey, ordinary_grey, 180.0f);
     }
+}
+
+// A night sky's black lies as far under its stars as the scene puts it,
+// whatever the exposure: on a roll of five ordinary photographs (as above)
+// and a night whose sky (nine tenths of the frame) lies ever blacker under
+// the same stars, the night's balance stays the same, on the film and on one
+// of 1.3 times its contrast, and its grey within 60 units of the ordinary
+// frames'. Read where it lies, its middle lifted the night by a tenth of its
+// depth: 66 units over the ordinary frames' grey, 85 and 101 for the
+// blacker skies, on the film as it is.
+TEST(FallbackBalance, ANightsBlackSkyDoesNotSetItsLevel) {
+  const RangeScene photograph = {{{800, 1400}, 0.6f}, {{1400, 2500}, 0.4f}};
+  const std::array<float, 2> skies[] = {{200, 800}, {100, 500}, {0, 250}};
+  for (float contrast : {1.0f, 1.3f}) {
+    SCOPED_TRACE(::testing::Message() << "contrast " << contrast);
+    Film film;
+    for (float &g : film.gamma) g *= contrast;
+    const float grey = film.base[1] + film.gamma[1] * 1900.0f;
+    std::vector<float> night_greys;
+    for (const auto &sky : skies) {
+      std::vector<FrameSamples> frames(5, range_scene_frame(film, photograph));
+      frames.push_back(range_scene_frame(film, {{sky, 0.9f}, {{2300, 2500}, 0.1f}}));
+      const FilmBase base{film.base, frames};
+      const std::vector<GainOffset> balances = fallback_balances(frames, GainOffset{}, identity_cube(), &base);
+      night_greys.push_back(balanced(balances[5], 1, grey));
+      EXPECT_NEAR(night_greys.back(), balanced(balances[0], 1, grey), 60.0f) << "sky " << sky[0] << " to " << sky[1];
+    }
+    for (float night : night_greys) EXPECT_NEAR(night, night_greys[0], 1.0f);
+  }
 }
 
 // The fallback balance reads the frames before any balance and takes the
