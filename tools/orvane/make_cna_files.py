@@ -14,24 +14,37 @@ takes their luminance histogram and builds a tone scale that maps it onto a
 target whose spread on each side of a pivot code value is held between
 bounds. What each value stands for is written beside it in the file.
 
-Every value is the library's own default but minLapPixelRatio (why is
-written beside it) and minPivotPercentile, which is 0 instead of 0.1: the
-high-key frames have too few edge pixels below the pivot (.02-.06 of
-them), and with the default the fit turns about the tenth of the edges and
-leaves their greys spanning too little. The trials on the scene set's
-tuning rolls (tune_a, tune_b, tune_c, Quorix 3 Premium,
-korvel-positives-check) and the held-out figures are in the folder's
-README: 0.02 cleared those frames (tuning neutral 7 failing frames to 0,
-held-out subject 4 to 2), while the two frames of one sky scene differ a
-little more (0.010 to 0.014 on tuning, 0.017 to 0.019 held out, within the
-check's bars); they differ before the stage already, and the default's
-closer figure is that difference partly offset, not a steadier fit. 0 does
-as 0.02 on the tuning rolls, and a frame two stops over whose share of
-edges fell just under 0.02 no longer has its light tones lifted by the
-fit's jump to where 2 % of them are reached.
+Every value is the library's own default but these (the trials and the
+figures are in the folder's README):
 
-The two mean sigmas are the float just below 243.75 (bits 0x4373BFFF),
-which "243.74998" reads as; the gains are the float of 4/3. The three shifts are placeholders: the native stage
+- pivot 1800 instead of 1550: the code value that the tone scale keeps in
+  place is the one the output cube prints as an 18 % grey (0.46), so that
+  the stage changes a frame's contrast about the level the scene balance
+  gave it and does not move that level; about 1550, a dark grey printed at
+  0.27, every gain or loss of contrast moved the mid grey with it (night
+  frames lifted to .63-.73, compressed photographs darkened).
+- darkMeanSigma and lightMeanSigma 285 instead of 243.75: the spread of a
+  photograph's edges on the working scale (the median over the tuning rolls'
+  photographs is 284), so that a scene of ordinary contrast keeps it; the
+  library's value pressed most photographs to 0.6-0.85 of their spread and
+  their greys spanned .38-.50 where the scene spans .61.
+- darkMaxContrastGain and lightMaxContrastGain 1.0 instead of 4/3: a frame
+  narrower than that spread keeps its own contrast. The tone curve moves the
+  neutral only, so a gain weakens a frame's colours against its greys, and
+  about the mid grey it presses a frame the scene balance left dark darker
+  still (tuning rolls with crosstalk: 18 % greys under the bar 9 with 1.15,
+  3 with 1.0).
+- blend 0.3 instead of 1.0: the target histogram is the frame's own edge
+  histogram blurred by 0.3 of its spread, not by all of it; with the whole
+  spread the target was nearly a Gaussian and the fit pressed the sparse
+  tones between a photograph's crowded ones (often where its greys lie) to
+  minSlope.
+- minLapPixelRatio 0.3 instead of 0.1 (why is written beside it).
+- minPivotPercentile 0 instead of 0.1: a frame with few edge pixels below
+  the pivot keeps its own share, and its fit does not jump to the bin where
+  a least share of them is reached when that share is passed.
+
+The three shifts are placeholders: the native stage
 puts each frame's balance in their place. The native stage reads every key
 but upperSigma, sigmaSpread and elmoAggressiveness (it carries 0, 0 and 1
 for those) and takes only histSize 5000 with a bucketSize that divides it.
@@ -64,14 +77,21 @@ SECTIONS = (
      (("histSize", "5000"), ("bucketSize", "10"))),
     (("Slope limits of the tone scale.",),
      (("minSlope", "0.5"), ("maxSlope", "1.5")),
-     ("From the measured spread to the blur of the target histogram.",),
-     (("blend", "1.0"),)),
-    (("The code value the tone scale keeps in place, and the share of edge",
-      "pixels that may lie at or below it. There is no least share (the",
+     ("From the measured spread to the blur of the target histogram: a blur of",
+      "0.3 of the spread keeps the target near the frame's own histogram (the",
+      "library's 1.0 draws a Gaussian, which presses a photograph's sparse",
+      "tones, where its greys often lie, to minSlope).",),
+     (("blend", "0.3"),)),
+    (("The code value the tone scale keeps in place: the one the output cube",
+      "prints as an 18 % grey, so that the scene balance's level stays and",
+      "only the contrast about it changes (the library's 1550 prints a dark",
+      "grey, and a gain or loss of contrast about it moved every frame's mid",
+      "grey). Then the share of edge pixels that may lie at or below it.",
+      "There is no least share (the",
       "library's is 0.1): a frame with few edges below the pivot, high-key or",
       "over-exposed, keeps its own share, and its fit does not jump to the bin",
       "where a least share of them is reached when that share is passed."),
-     (("pivot", "1550"), ("minPivotPercentile", "0"), ("maxPivotPercentile", "0.9"))),
+     (("pivot", "1800"), ("minPivotPercentile", "0"), ("maxPivotPercentile", "0.9"))),
     (("Edge pixels: the threshold starts at 1.5 times the Laplacian histogram's",
       "knee and shrinks by 0.949 until three tenths of the interior count (the",
       "library's tenth let a grainy frame whose histogram has no clear knee",
@@ -82,9 +102,15 @@ SECTIONS = (
       "histogram, the coarse edge histogram and the coarse tone scale."),
      (("smoothingSizeFactor", "4.0"), ("laplacianHistSmoothingSigma", "10.0"),
       ("coarseHistSmoothingSigma", "2.0"), ("toneScaleSmoothingSigma", "4.0"))),
-    (("Target spreads (code values) and the largest gain of either side.",),
-     (("darkMaxContrastGain", "1.3333334"), ("lightMaxContrastGain", "1.3333334"),
-      ("darkMeanSigma", "243.74998"), ("lightMeanSigma", "243.74998"), ("upperSigma", "260.0"),
+    (("Target spreads (code values) and the largest gain of either side: the",
+      "spread of an ordinary photograph's edges on the working scale, so that",
+      "such a scene keeps its contrast and only a wider one is pressed, and no",
+      "gain, so that a narrower frame keeps its own (the tone curve moves the",
+      "neutral only: a gain weakens the colours against the greys). The",
+      "library's 243.75 and 4/3 pressed photographs' greys to .38-.50 of a",
+      "print.",),
+     (("darkMaxContrastGain", "1.0"), ("lightMaxContrastGain", "1.0"),
+      ("darkMeanSigma", "285.0"), ("lightMeanSigma", "285.0"), ("upperSigma", "260.0"),
       ("sigmaSpread", "84.5"), ("minGaussSigma", "1.0"), ("maxGaussSigma", "50.0"))),
     (("The saturation test: dark (luminance below 1500), colourful (radius 400)",
       "pixels with a channel above 1600; 5 % of them flag the frame."),

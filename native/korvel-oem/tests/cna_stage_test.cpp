@@ -84,15 +84,21 @@ TEST(CnaStageFile, RecordCarriesFixedSpreadsAndAggressiveness) {
   EXPECT_EQ(aggressiveness, 1);
   // The shipped file reads as the library's default record, but for those
   // three, the least pivot share, none for high-key and over-exposed
-  // frames, and the least share of edges, tuned up for frames without a
-  // clear knee; every byte is compared, so a tuned value in the wrong field
+  // frames, the least share of edges, tuned up for frames without a clear
+  // knee, and the pivot, target spreads, gains and blur, set for
+  // photographs; every byte is compared, so a tuned value in the wrong field
   // fails too.
   OrvCnaParams tuned = OrvCnaParams::cleared();
   ASSERT_NE(tuned.minPivotPercentile, 0.0f) << "the shipped share is a tuned one";
   ASSERT_NE(tuned.minLapPixelRatio, 0.3f) << "the shipped edge share is a tuned one";
+  ASSERT_NE(tuned.pivot, 1800) << "the shipped pivot is a tuned one";
   tuned.upperSigma = 0.0f, tuned.sigmaSpread = 0.0f;
   tuned.minPivotPercentile = 0.0f;
   tuned.minLapPixelRatio = 0.3f;
+  tuned.pivot = 1800;
+  tuned.blend = 0.3f;
+  tuned.darkMeanSigma = tuned.lightMeanSigma = 285.0f;
+  tuned.darkMaxContrastGain = tuned.lightMaxContrastGain = 1.0f;
   std::vector<std::uint8_t> expected(124);
   std::memcpy(expected.data(), &tuned, 124);
   const std::vector<std::uint8_t> shipped = oem_cna_params(oem_dpi_parse(shippedText()));

@@ -69,4 +69,30 @@ inline CnaFrame overExposedFrame(std::int32_t width, std::int32_t height, std::i
   return frame;
 }
 
+// A photograph's analysis image: regions of some 12 × 10 samples, each a
+// soft ramp about its own level, with the fine grain of film at the scan's
+// noise (some ±12 code values). `level(u)` gives a region's level from a
+// number u spread evenly over 0 … 1 in a fixed, scrambled order, so that the
+// levels' histogram is the distribution that `level` draws.
+template <class Level>
+CnaFrame photographFrame(std::int32_t width, std::int32_t height, Level level) {
+  CnaFrame frame{width, height, std::vector<std::int16_t>(static_cast<std::size_t>(3 * width * height))};
+  const std::int32_t across = (width + 11) / 12;
+  for (std::int32_t y = 0; y < height; ++y)
+    for (std::int32_t x = 0; x < width; ++x) {
+      const std::int32_t region = (y / 10) * across + x / 12;
+      // Regions visit 0 … 1 in a scrambled order (a multiplicative step
+      // modulo a prime).
+      const double u = ((region * 7919 + 13) % 9973 + 0.5) / 9973.0;
+      const double ramp = ((x % 12) - 5.5) * 6.0 + ((y % 10) - 4.5) * 4.0;
+      const std::int32_t grain = ((x * 73 + y * 151) % 25) - 12;
+      const auto value = static_cast<std::int16_t>(level(u) + ramp + grain);
+      std::int16_t *pixel = &frame.samples[static_cast<std::size_t>(3 * (y * width + x))];
+      pixel[0] = static_cast<std::int16_t>(value + 14);
+      pixel[1] = value;
+      pixel[2] = static_cast<std::int16_t>(value - 14);
+    }
+  return frame;
+}
+
 }  // namespace cna_testing

@@ -37,15 +37,23 @@ TEST_F(OrvCnaCapabilityTest, TheShippedFileIsInstalledAndAnalysesAFrame) {
   OrvCnaParams record = OrvCnaParams::cleared();
   ASSERT_EQ(capability->getParams(record), orvNoError);
   // The library's defaults but the least pivot share, which the shipped file
-  // leaves out for high-key and over-exposed frames, and the least share of
-  // edges, tuned up for frames without a clear knee.
+  // leaves out for high-key and over-exposed frames, the least share of
+  // edges, tuned up for frames without a clear knee, and the tone scale's
+  // pivot, target spreads, gains and blur, set for photographs on the
+  // working scale.
   OrvCnaParams tuned = OrvCnaParams::cleared();
   ASSERT_NE(tuned.minPivotPercentile, 0.0f) << "the shipped share is a tuned one";
   ASSERT_NE(tuned.minLapPixelRatio, 0.3f) << "the shipped edge share is a tuned one";
+  ASSERT_NE(tuned.pivot, 1800) << "the shipped pivot is a tuned one";
   tuned.minPivotPercentile = 0.0f;
   tuned.minLapPixelRatio = 0.3f;
+  tuned.pivot = 1800;
+  tuned.blend = 0.3f;
+  tuned.darkMeanSigma = tuned.lightMeanSigma = 285.0f;
+  tuned.darkMaxContrastGain = tuned.lightMaxContrastGain = 1.0f;
   EXPECT_EQ(record.minPivotPercentile, 0.0f);
   EXPECT_EQ(record.minLapPixelRatio, 0.3f);
+  EXPECT_EQ(record.pivot, 1800);
   EXPECT_EQ(std::memcmp(&record, &tuned, sizeof record), 0);
 
   OrvCapabilityParameterPackPtr pack;
