@@ -47,7 +47,7 @@ TEST(DraStageFile, EveryKeyIsNeededAndNumbersReadWhole) {
   // paper range, set for the roll's working scale.
   OrvDraParams record = OrvDraParams::cleared();
   OrvDraParams defaults = record;
-  defaults.paperMin = 1400;
+  defaults.paperMin = 1200;
   defaults.paperMax = 2300;
   for (const DraParamPatch &patch : patches)
     std::memcpy(reinterpret_cast<std::uint8_t *>(&record) + patch.offset, patch.bytes.data(), patch.bytes.size());
@@ -146,6 +146,25 @@ TEST_F(DraStageFrames, AnIdentityCurveGivesTheTableItself) {
   EXPECT_EQ(oem_dra_generate_lut(*stage, lum, edge, last)[0], table[4095]);
   EXPECT_EQ(failure_text([&] { oem_dra_generate_lut(*stage, std::vector<std::uint32_t>(100), edge, identity); }),
             "DRA histograms need 4096 counts and the curve 4096 entries");
+}
+
+// A photograph's shadows reach below its 3 % grey, which a normally exposed
+// frame has near 1380 on the working scale (printed at 0.18). The paper
+// range must hold that grey, so that only the tones beyond it are fitted in:
+// with the range starting at 1400 the grey was lifted by some 110 code
+// values (to 0.24 of a print), and the dark greys of every such photograph
+// with it.
+TEST_F(DraStageFrames, APhotographKeepsItsDarkGreys) {
+  load(shippedText());
+  std::vector<std::uint16_t> identity(4096);
+  for (std::uint16_t i = 0; i < 4096; ++i) identity[i] = i;
+  for (const std::uint32_t low : {1100u, 1200u}) {
+    // Luminance from `low` to 2600, edges a little inside it.
+    const auto lum = histogram((low + 2600) / 2, (2600 - low) / 2, 7);
+    const auto edge = histogram((low + 2500) / 2, (2500 - low) / 2 - 50, 3);
+    const std::vector<std::uint16_t> table = oem_dra_generate_lut(*stage, lum, edge, identity);
+    EXPECT_NEAR(table[1380], 1380, 50) << "shadows from " << low;
+  }
 }
 
 }  // namespace dra_stage_test
