@@ -121,13 +121,7 @@ SECTIONS = (
 
 
 def text():
-    blocks = ["\n".join("# " + line for line in HEADER)]
-    for section in SECTIONS:
-        lines = []
-        for comments, pairs in zip(section[0::2], section[1::2]):
-            lines += ["# " + line for line in comments] + ["%s = %s" % pair for pair in pairs]
-        blocks.append("\n".join(lines))
-    return "\n\n".join(blocks) + "\n"
+    return parameter_folder.commented_text(HEADER, SECTIONS)
 
 
 def files():

@@ -5,6 +5,20 @@ so a hand edit of a generated file is caught)."""
 import os
 
 
+def commented_text(header, sections):
+    """A parameter file of "key = value" lines: the `header` comment lines,
+    then each section as a block, blocks apart by an empty line. A section
+    is comment lines followed by (key, value as written) pairs, then again
+    comment lines and pairs where it holds more."""
+    blocks = ["\n".join("# " + line for line in header)]
+    for section in sections:
+        lines = []
+        for comments, pairs in zip(section[0::2], section[1::2]):
+            lines += ["# " + line for line in comments] + ["%s = %s" % pair for pair in pairs]
+        blocks.append("\n".join(lines))
+    return "\n\n".join(blocks) + "\n"
+
+
 def write_or_check(argv, doc, word, files, installed=()):
     """The command of a generator: `argv` is <parameter root> [--check],
     `word` the folder under the root, `files` the names and texts it writes.
