@@ -448,31 +448,113 @@ TEST(SbaShippedAssets, APaleSceneIsReadAtItsExposure) {
 }
 
 // The older library's balance (the Quorix 2.4 engine's pcode, beside the
-// others in this folder) reads a frame's exposure from its lightest tones
-// alone: the 99 % point (read at the cells) less 600, eased as
-// 6000 tanh(level / 6000) in whole thousandths. A night scene whose 95 %
-// point lies among dim tones, two stops under an ordinary frame's, is read
-// within a fifth of a stop of it; at its 95 % point (as before) it was
-// taken for a frame 1.7 stops under and printed at .8 to .9.
+// others in this folder) reads a frame's exposure from its light end alone:
+// the 99 % point (read at the cells), raised by 0.7 of the height of the
+// lightest textured cell (feature 491) above it when the frame has more
+// than 10 textured cells (feature 612), less 620, eased as
+// 6000 tanh(level / 6000) in whole thousandths. A night scene whose lamps
+// fill fewer than one cell in a hundred has its 99 % point among its dim
+// tones, 280 N (a stop) under an ordinary frame's, and its lamps, textured
+// cells against the dark, where that frame's light end lies. Read at its
+// 99 % point alone (as before) it was taken for a frame over a stop under.
 TEST(SbaShippedAssets, TheOlderLibrarysLevelReadsTheLightestTones) {
   const ShippedPcode pcode(shippedFileText(kShippedSba / "Pcode" / "pcode-dls_1.7"));
   struct Case {
     const char *what;
-    std::int32_t p5, p95, p99;
+    std::int32_t p5, p95, p99, textured, lightest_textured;
     std::int32_t dN;
   } cases[] = {
-      // 680 - 600 = 80: 6 × 1000 tanh(13 / 1000) = 6 × 12.
-      {"an ordinary frame", -600, 600, 680, 72},
-      // 650 - 600 = 50: 6 × 1000 tanh(8 / 1000) = 6 × 7.
-      {"a night scene", -900, 100, 650, 42},
-      // 420 - 600 = -180: 6 × 1000 tanh(-30 / 1000) = 6 × -29.
-      {"an ordinary frame a stop under", -760, 340, 420, -174},
+      // Its edges lie under its 99 % point: 680 - 620 = 60, 6 × 1000 tanh(10 / 1000) = 6 × 9.
+      {"an ordinary frame", -600, 600, 680, 300, 650, 54},
+      // 400 + 700 (750 - 400) / 1000 - 620 = 25: 6 × 1000 tanh(4 / 1000) = 6 × 3.
+      {"a night scene", -900, 100, 400, 90, 750, 18},
+      // The same with too few textured cells for their statistics (the
+      // analysis then gives the whole frame's): 400 - 620 = -220,
+      // 6 × 1000 tanh(-36 / 1000) = 6 × -35.
+      {"a night scene of ten textured cells", -900, 100, 400, 10, 750, -210},
+      // 420 - 620 = -200: 6 × 1000 tanh(-33 / 1000) = 6 × -32.
+      {"an ordinary frame a stop under", -760, 340, 420, 300, 390, -192},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
     std::vector<std::int32_t> features(720, 0);
+    features[491] = c.lightest_textured, features[612] = c.textured;
     features[625] = c.p5, features[635] = c.p95, features[636] = c.p99;
     EXPECT_EQ(pcode.run(features)[22], c.dN);
+  }
+}
+
+// Scenes of the frame analysis's 864 cells, each at normal exposure and a
+// stop over: an ordinary one; scenes whose light tones fill fewer than one
+// cell in a hundred, each of them an edge against the dark (a night's lamps
+// over a black sky, a dark wood's sunlit leaves); a pale one with no darks;
+// and the ordinary one with a speck on its smooth ground, one cell far
+// above its lightest tones and no edge. The older library's level follows
+// each frame's exposure by a stop, a scene's key moves it by under 0.6 stop
+// from the ordinary scene's and the speck not at all. The night's and the
+// wood's 99 % points lie among their dim tones, some 1.2 stops under the
+// ordinary scene's, as the set's night and foliage photographs' do; read
+// there alone, those scenes were taken for frames 1.2 to 1.3 stops under
+// and printed far too light.
+TEST(SbaShippedAssets, TheOlderLibrarysLevelFollowsExposureNotAFewLights) {
+  const ShippedPcode pcode(shippedFileText(kShippedSba / "Pcode" / "pcode-dls_1.7"));
+  struct Scene {
+    const char *what;
+    double black_share, light_share;  // of the frame; the rest a ramp of tones
+    double ramp_low, ramp_high;       // the ramp's reflectances
+    double light_low, light_high;     // the lights' reflectances (edges against the dark)
+    bool speck;                       // one smooth cell at twice the lightest tone
+  } scenes[] = {
+      {"ordinary", 0.0, 0.0, 0.02, 0.90, 0.0, 0.0, false},
+      {"night", 0.85, 0.005, 0.02, 0.40, 0.60, 0.90, false},
+      {"dark wood", 0.0, 0.006, 0.01, 0.40, 0.60, 0.85, false},
+      {"pale", 0.0, 0.0, 0.18, 0.95, 0.0, 0.0, false},
+      {"ordinary with a speck", 0.0, 0.0, 0.02, 0.90, 0.0, 0.0, true},
+  };
+  constexpr std::size_t kCells = 864;
+  // The lightest cell's share of the frame, at its middle.
+  constexpr double kLightest = (kCells - 0.5) / kCells;
+  // N above the aim of a tone's negative, an 18 % grey at the aim.
+  auto negative = [](double reflectance, int stops) {
+    const double straight = 1800.0 + 150.0 * std::log2(reflectance * std::exp2(stops) / 0.18);
+    const double value = 1050.0 + 40.0 * std::log1p(std::exp((straight - 1050.0) / 40.0));  // the toe
+    return std::sqrt(3.0) * (value - 1800.0);
+  };
+  // The scene's tone at a share `at` of the frame (below 1), in order from the darkest.
+  auto tone = [](const Scene &scene, double at) {
+    const double ramp_end = 1.0 - scene.light_share;
+    if (at >= ramp_end)
+      return scene.light_low + (scene.light_high - scene.light_low) * (at - ramp_end) / scene.light_share;
+    if (at < scene.black_share) return 0.004;
+    return scene.ramp_low *
+           std::pow(scene.ramp_high / scene.ramp_low, (at - scene.black_share) / (ramp_end - scene.black_share));
+  };
+  auto level = [&](const Scene &scene, int stops) {
+    // The cells in order from the darkest.
+    std::vector<std::int32_t> cells;
+    for (std::size_t k = 0; k < kCells; ++k)
+      cells.push_back(static_cast<std::int32_t>(std::lround(negative(tone(scene, (k + 0.5) / kCells), stops))));
+    // The ramp's edges are textured up to its lightest tenth, the lights all.
+    const std::size_t edges_end = scene.light_share > 0.0 ? kCells : kCells * 9 / 10;
+    const std::int32_t lightest_textured = cells[edges_end - 1];
+    if (scene.speck) cells.back() = static_cast<std::int32_t>(std::lround(negative(2 * tone(scene, kLightest), stops)));
+    std::vector<std::int32_t> features(720, 0);
+    features[491] = lightest_textured, features[612] = 200;
+    features[15] = cells.back();                // the lightest cell, which the level does not read
+    features[625] = cells[kCells * 5 / 100];    // the 5 % point
+    features[635] = cells[kCells * 95 / 100];   // the 95 % point
+    features[636] = cells[kCells * 99 / 100];   // the 99 % point
+    return pcode.run(features)[22];
+  };
+  constexpr double kStop = 260.0;  // of N
+  const std::int32_t ordinary = level(scenes[0], 0);
+  for (const Scene &scene : scenes) {
+    SCOPED_TRACE(scene.what);
+    const std::int32_t normal = level(scene, 0), over = level(scene, 1);
+    EXPECT_GT(over - normal, 0.9 * kStop);
+    EXPECT_LT(over - normal, 1.1 * kStop);
+    const double reach = scene.speck ? 0.05 * kStop : 0.6 * kStop;
+    EXPECT_LT(std::abs(normal - ordinary), reach) << "the ordinary scene at " << ordinary << ", this one at " << normal;
   }
 }
 
