@@ -498,46 +498,29 @@ TEST(SbaShippedAssets, TheOlderLibrarysLevelReadsTheLightestTones) {
 // and printed far too light.
 TEST(SbaShippedAssets, TheOlderLibrarysLevelFollowsExposureNotAFewLights) {
   const ShippedPcode pcode(shippedFileText(kShippedSba / "Pcode" / "pcode-dls_1.7"));
-  struct Scene {
-    const char *what;
-    double black_share, light_share;  // of the frame; the rest a ramp of tones
-    double ramp_low, ramp_high;       // the ramp's reflectances
-    double light_low, light_high;     // the lights' reflectances (edges against the dark)
-    bool speck;                       // one smooth cell at twice the lightest tone
-  } scenes[] = {
-      {"ordinary", 0.0, 0.0, 0.02, 0.90, 0.0, 0.0, false},
-      {"night", 0.85, 0.005, 0.02, 0.40, 0.60, 0.90, false},
-      {"dark wood", 0.0, 0.006, 0.01, 0.40, 0.60, 0.85, false},
-      {"pale", 0.0, 0.0, 0.18, 0.95, 0.0, 0.0, false},
-      {"ordinary with a speck", 0.0, 0.0, 0.02, 0.90, 0.0, 0.0, true},
+  struct Case {
+    ToneScene scene;  // its lamps and lit leaves edges against the dark
+    bool speck;       // one smooth cell at twice its lightest tone
+  } cases[] = {
+      {kOrdinaryScene, false},
+      {{"night", 0.85, 0.005, 0.02, 0.40}, false},
+      {{"dark wood", 0.0, 0.006, 0.01, 0.40}, false},
+      {{"pale", 0.0, 0.0, 0.18, 0.95}, false},
+      {{"ordinary with a speck", 0.0, 0.0, 0.02, 0.90}, true},
   };
   constexpr std::size_t kCells = 864;
-  // The lightest cell's share of the frame, at its middle.
-  constexpr double kLightest = (kCells - 0.5) / kCells;
-  // N above the aim of a tone's negative, an 18 % grey at the aim.
-  auto negative = [](double reflectance, int stops) {
-    const double straight = 1800.0 + 150.0 * std::log2(reflectance * std::exp2(stops) / 0.18);
-    const double value = 1050.0 + 40.0 * std::log1p(std::exp((straight - 1050.0) / 40.0));  // the toe
-    return std::sqrt(3.0) * (value - 1800.0);
-  };
-  // The scene's tone at a share `at` of the frame (below 1), in order from the darkest.
-  auto tone = [](const Scene &scene, double at) {
-    const double ramp_end = 1.0 - scene.light_share;
-    if (at >= ramp_end)
-      return scene.light_low + (scene.light_high - scene.light_low) * (at - ramp_end) / scene.light_share;
-    if (at < scene.black_share) return 0.004;
-    return scene.ramp_low *
-           std::pow(scene.ramp_high / scene.ramp_low, (at - scene.black_share) / (ramp_end - scene.black_share));
-  };
-  auto level = [&](const Scene &scene, int stops) {
-    // The cells in order from the darkest.
+  auto level = [&](const Case &c, int stops) {
+    // The cells in order from the darkest, each at its middle share.
     std::vector<std::int32_t> cells;
     for (std::size_t k = 0; k < kCells; ++k)
-      cells.push_back(static_cast<std::int32_t>(std::lround(negative(tone(scene, (k + 0.5) / kCells), stops))));
-    // The ramp's edges are textured up to its lightest tenth, the lights all.
-    const std::size_t edges_end = scene.light_share > 0.0 ? kCells : kCells * 9 / 10;
+      cells.push_back(static_cast<std::int32_t>(std::lround(sceneNegative(sceneTone(c.scene, (k + 0.5) / kCells), stops))));
+    // The ramp's edges are textured up to its lightest tenth, the lamps all.
+    const std::size_t edges_end = c.scene.lamp_share > 0.0 ? kCells : kCells * 9 / 10;
     const std::int32_t lightest_textured = cells[edges_end - 1];
-    if (scene.speck) cells.back() = static_cast<std::int32_t>(std::lround(negative(2 * tone(scene, kLightest), stops)));
+    if (c.speck) {
+      const double lightest = sceneTone(c.scene, (kCells - 0.5) / kCells);
+      cells.back() = static_cast<std::int32_t>(std::lround(sceneNegative(2 * lightest, stops)));
+    }
     std::vector<std::int32_t> features(720, 0);
     features[491] = lightest_textured, features[612] = 200;
     features[15] = cells.back();                // the lightest cell, which the level does not read
@@ -546,14 +529,13 @@ TEST(SbaShippedAssets, TheOlderLibrarysLevelFollowsExposureNotAFewLights) {
     features[636] = cells[kCells * 99 / 100];   // the 99 % point
     return pcode.run(features)[22];
   };
-  constexpr double kStop = 260.0;  // of N
-  const std::int32_t ordinary = level(scenes[0], 0);
-  for (const Scene &scene : scenes) {
-    SCOPED_TRACE(scene.what);
-    const std::int32_t normal = level(scene, 0), over = level(scene, 1);
-    EXPECT_GT(over - normal, 0.9 * kStop);
-    EXPECT_LT(over - normal, 1.1 * kStop);
-    const double reach = scene.speck ? 0.05 * kStop : 0.6 * kStop;
+  const std::int32_t ordinary = level(cases[0], 0);
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.scene.what);
+    const std::int32_t normal = level(c, 0), over = level(c, 1);
+    EXPECT_GT(over - normal, 0.9 * kStopOfN);
+    EXPECT_LT(over - normal, 1.1 * kStopOfN);
+    const double reach = (c.speck ? 0.05 : 0.6) * kStopOfN;
     EXPECT_LT(std::abs(normal - ordinary), reach) << "the ordinary scene at " << ordinary << ", this one at " << normal;
   }
 }
