@@ -97,7 +97,17 @@ std::vector<KnownPatch> known_patches(const Json &truth_frame, const Json &box) 
   for (const Json &p : truth_frame["patches"]) {
     const Json &b = p["box"];
     const double cx = (b[0].get<double>() + b[2].get<double>()) / 2, cy = (b[1].get<double>() + b[3].get<double>()) / 2;
-    const double hx = (b[2].get<double>() - b[0].get<double>()) / 4, hy = (b[3].get<double>() - b[1].get<double>()) / 4;
+    // The middle three quarters of each side. A patch's colour is the mean
+    // of a camera's noisy samples; at the check's default scan size a
+    // photograph's patch is some 34 × 42 pixels, whose middle half would
+    // hold under a hundred samples of each colour of the mosaic. On a frame
+    // two stops over, whose blue light is a few hundred counts, that mean's
+    // own noise is some 1.6 % of the blue, a skin's hue 4° at one standard
+    // deviation, which a plain correct inversion of the same pixels shows
+    // too. An eighth of each side still clears the edge that the demosaic,
+    // the cut's resampling and a slightly tight found box reach.
+    const double hx = (b[2].get<double>() - b[0].get<double>()) * 3 / 8,
+                 hy = (b[3].get<double>() - b[1].get<double>()) * 3 / 8;
     auto x = [&](double f) { return (fl + f * fw - bl) / bw; };
     auto y = [&](double f) { return (ft + f * fh - bt) / bh; };
     patches.push_back({p["name"].get<std::string>(),

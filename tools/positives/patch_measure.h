@@ -83,8 +83,9 @@ inline constexpr int kPreviewJpegQuality = 88;
 Picture as_preview_jpeg(const Picture &picture, int quality = kPreviewJpegQuality);
 
 // A patch of the truth and where to measure it in the cut frame: the middle
-// half of the patch in each direction, in fractions of the frame box the
-// road cut (so a slightly tight box does not move a patch off its place).
+// three quarters of the patch in each direction, in fractions of the frame
+// box the road cut (so a slightly tight box does not move a patch off its
+// place).
 struct KnownPatch {
   std::string name;
   std::array<float, 3> scene;

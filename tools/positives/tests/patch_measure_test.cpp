@@ -199,6 +199,53 @@ TEST(PatchMeasure, ThePatchesWholeBoxesAreLeftOutGrown) {
   }
 }
 
+// A patch's colour is measured over the middle three quarters of each of
+// its sides: an edge an eighth of a side deep (where the demosaic, the
+// cut's resampling and a tight box smear the surroundings in) is left out,
+// and all the rest is in, so that the mean averages as many of a camera's
+// noisy samples as the patch holds clear of its edge. Each case paints the
+// pixels of every patch that lie between two depths from the patch's
+// nearest edge (in fractions of its side) black, and expects the share of
+// the measured window they take.
+TEST(PatchMeasure, APatchIsMeasuredOverAllOfItButItsEdge) {
+  struct Case {
+    const char *what;
+    double from, to;  // the painted depths
+    double share;     // of the window, painted
+  };
+  const Case cases[] = {
+      {"the outer eighth", 0.0, 0.125, 0.0},
+      {"from an eighth to a quarter in", 0.125, 0.25, 5.0 / 9.0},
+      {"the middle half", 0.25, 0.5, 4.0 / 9.0},
+  };
+  const Json frame = truth_frame("neutral_gradient");
+  const std::vector<KnownPatch> patches = known_patches(frame, true_box(frame));
+  const Figures clean = measure(reference_picture(frame), patches);
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    Picture picture = reference_picture(frame);
+    for (const Json &patch : frame["patches"]) {
+      const Json &b = patch["box"];
+      const double l = b[0].get<double>(), t = b[1].get<double>(), r = b[2].get<double>(), d = b[3].get<double>();
+      for (std::size_t y = 0; y < picture.rows; ++y)
+        for (std::size_t x = 0; x < picture.columns; ++x) {
+          const double u = ((x + 0.5) / picture.columns - l) / (r - l), v = ((y + 0.5) / picture.rows - t) / (d - t);
+          if (u < 0 || u >= 1 || v < 0 || v >= 1) continue;
+          const double depth = std::min({u, 1 - u, v, 1 - v});
+          if (depth < c.from || depth >= c.to) continue;
+          for (std::size_t k = 0; k < 3; ++k) picture.samples[(y * picture.columns + x) * 3 + k] = 0;
+        }
+    }
+    const Figures f = measure(picture, patches);
+    for (const KnownPatch &p : patches)
+      for (std::size_t k = 0; k < 3; ++k)
+        // Within two pixels' rows and columns of the window's discrete edge.
+        EXPECT_NEAR(f.patches.at(p.name)[k], clean.patches.at(p.name)[k] * (1 - c.share),
+                    0.12 * clean.patches.at(p.name)[k])
+            << p.name;
+  }
+}
+
 TEST(PatchMeasure, FrameSpreadIsTheLargestChannelDifferenceOfAnyPatch) {
   Figures a, b;
   a.patches = {{"grey_18", {0.40, 0.45, 0.50}}, {"red", {0.8, 0.1, 0.1}}};
