@@ -7,7 +7,8 @@
 // cast there.
 //
 //   korvel-grey-trace ROLL [--road fallback|quorix24|quorix3] [--noise FRACTION]
-//                          [--size WxH] [--found-boxes] [--stops N] [--folder DIR] [--resources DIR]
+//                          [--size WxH] [--found-boxes] [--stops N] [--patch NAME] [--folder DIR]
+//                          [--resources DIR]
 //
 // The fallback road renders through the engine's output cube after the
 // fallback balance (scene balance off); the Quorix 2.4 road through its
@@ -18,7 +19,9 @@
 // scans at another size than 600 × 400; --found-boxes cuts the frames where
 // the opening step proposes, as a user gets them, in place of their true
 // boxes; --stops N follows the frames exposed N stops from normal instead
-// (a cast that only the frames over or under show). Prints per frame and
+// (a cast that only the frames over or under show); --patch NAME follows the
+// patches whose name begins so (skin, red) instead of the greys, to tell a
+// colour the steps turn from one their pixels' noise moves. Prints per frame and
 // patch, then for each two normal frames of one scene the largest difference
 // of a patch's channel between them, as rendered and as a plain correct
 // inversion of their raws gives it (their own noise's share of the frame
@@ -152,6 +155,7 @@ struct Options {
   unsigned width = 600, height = 400;
   bool found_boxes = false;
   int stops = 0;  // the exposure of the frames followed
+  std::string patch = "grey";  // the patches followed: those whose name begins so
   fs::path folder = fs::temp_directory_path() / "korvel-grey-trace", resources = KORVEL_BUILD_RESOURCES;
 };
 
@@ -258,7 +262,7 @@ int trace(const Options &o) {
     scenes[frame["scene"].get<std::string>()].push_back({i + 1, patch_means(rendered, known), patch_means(inverted, known)});
 
     for (const ms::KnownPatch &p : known) {
-      if (p.name.rfind("grey", 0) != 0) continue;
+      if (p.name.rfind(o.patch, 0) != 0) continue;
       std::printf("  %s\n", p.name.c_str());
       const syn::Rgb light = syn::negative_light(strip, p.scene);
       print("truth counts", scaled(of(light), 65535.0), false);
@@ -367,6 +371,7 @@ int main(int argc, char **argv) {
       }
       else if (arg == "--found-boxes") o.found_boxes = true;
       else if (arg == "--stops") o.stops = std::stoi(next());
+      else if (arg == "--patch") o.patch = next();
       else if (arg == "--folder") o.folder = next();
       else if (arg == "--resources") o.resources = next();
       else if (o.roll.empty() && arg[0] != '-') o.roll = arg;
@@ -375,7 +380,7 @@ int main(int argc, char **argv) {
     if (o.roll.empty() || (o.road != "fallback" && o.road != "quorix24" && o.road != "quorix3"))
       throw std::invalid_argument(
           "usage: korvel-grey-trace ROLL [--road fallback|quorix24|quorix3] [--noise F] [--size WxH] [--found-boxes] "
-          "[--stops N] [--folder DIR] [--resources DIR]");
+          "[--stops N] [--patch NAME] [--folder DIR] [--resources DIR]");
     return trace(o);
   } catch (const std::exception &e) {
     std::fprintf(stderr, "korvel-grey-trace: %s\n", e.what());
