@@ -447,6 +447,77 @@ TEST(SbaShippedAssets, APaleSceneIsReadAtItsExposure) {
     }
 }
 
+// Scenes of the frame analysis's 864 cells, read by the shipped density
+// program at normal exposure and a stop over, each beside the same scene
+// without its lights (its lightest cells dimmed to the lightest tone under
+// them): a night whose lamps over a black sky and a dark wood whose sunlit
+// leaves fill fewer than one cell in a hundred, each lamp or leaf an edge
+// against the dark; an ordinary scene with a glint, its lightest edge a
+// third of a stop over its lightest tones; and with a speck on its smooth ground, one
+// cell at twice its lightest tone and no edge. The night's and the wood's
+// lights raise their levels by over a quarter of a stop (their 99 % points
+// lie among their dim tones, a stop or more under their lights, as the
+// photographic rolls' night and foliage frames' do); the glint and the speck
+// move the ordinary scene's level by at most a count. Read at the 99 % point
+// alone, the lights did not count at all, and those frames were taken for
+// frames a stop under the ordinary scene and printed light, their colours
+// too strong with them.
+TEST(SbaShippedAssets, AFramesFewLightsSetItsLevel) {
+  const DpiValues values = oem_dpi_read(kShippedSba / "SbaDPI" / kShippedDpi);
+  const ShippedPcode pcode(oem_sba_pcode_read(kShippedSba, values));
+  struct Case {
+    ToneScene scene;  // its lamps and lit leaves edges against the dark
+    double glint;     // the lightest edge at this many times its lightest tone (0: none)
+    bool speck;       // one smooth cell at twice its lightest tone
+    double lift;      // the least the lights raise its level, in stops (0: they leave it)
+  } cases[] = {
+      {{"night", 0.85, 0.005, 0.02, 0.40}, 0.0, false, 0.25},
+      {{"dark wood", 0.0, 0.006, 0.01, 0.40}, 0.0, false, 0.25},
+      {{"ordinary with a glint", 0.0, 0.0, 0.02, 0.90}, std::cbrt(2.0), false, 0.0},
+      {{"ordinary with a speck", 0.0, 0.0, 0.02, 0.90}, 0.0, true, 0.0},
+  };
+  constexpr std::size_t kCells = 864;
+  auto level = [&](const Case &c, int stops, bool lights) {
+    // The cells in order from the darkest, each at its middle share; the
+    // lights, when left out, at the lightest tone under them.
+    const std::size_t lights_begin = static_cast<std::size_t>(std::ceil((1.0 - c.scene.lamp_share) * kCells - 0.5));
+    std::vector<std::int32_t> cells;
+    for (std::size_t k = 0; k < kCells; ++k) {
+      const std::size_t at = lights || k < lights_begin ? k : lights_begin - 1;
+      cells.push_back(static_cast<std::int32_t>(std::lround(sceneNegative(sceneTone(c.scene, (at + 0.5) / kCells), stops))));
+    }
+    // The ramp's edges are textured up to its lightest tenth, the lamps all.
+    const std::size_t edges_end = c.scene.lamp_share > 0.0 ? kCells : kCells * 9 / 10;
+    std::int32_t lightest_textured = cells[edges_end - 1];
+    const double lightest = sceneTone(c.scene, (kCells - 0.5) / kCells);
+    if (lights && c.glint > 0.0) {
+      cells.back() = static_cast<std::int32_t>(std::lround(sceneNegative(c.glint * lightest, stops)));
+      lightest_textured = cells.back();
+    }
+    if (lights && c.speck) cells.back() = static_cast<std::int32_t>(std::lround(sceneNegative(2 * lightest, stops)));
+    std::vector<std::int32_t> features(720, 0);
+    features[491] = lightest_textured, features[612] = 200;
+    features[15] = cells.back();               // the lightest cell
+    features[625] = cells[kCells * 5 / 100];   // the 5 % point
+    features[626] = cells[kCells / 2];         // the median
+    features[634] = cells[kCells * 90 / 100];  // the 90 % point
+    features[635] = cells[kCells * 95 / 100];  // the 95 % point
+    features[636] = cells[kCells * 99 / 100];  // the 99 % point
+    return pcode.run(features)[22];
+  };
+  for (const Case &c : cases)
+    for (int stops : {0, 1}) {
+      SCOPED_TRACE(::testing::Message() << c.scene.what << ", " << stops << " stops over");
+      const std::int32_t with = level(c, stops, true), without = level(c, stops, false);
+      if (c.lift > 0.0) {
+        EXPECT_GT(with - without, c.lift * kStopOfN) << "with its lights at " << with << ", without them at " << without;
+      } else {
+        EXPECT_LE(std::abs(with - without), 1) << "with it at " << with << ", without it at " << without;
+      }
+      EXPECT_GT(level(c, stops + 1, true) - with, 0.7 * kStopOfN);
+    }
+}
+
 // The older library's balance (the Quorix 2.4 engine's pcode, beside the
 // others in this folder) reads a frame's exposure from its light end alone:
 // the 99 % point (read at the cells), raised by 0.7 of the height of the
