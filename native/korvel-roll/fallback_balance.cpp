@@ -105,15 +105,13 @@ void for_near_neutrals(std::span<const FrameSamples> frames, const std::array<fl
   }
 }
 
-// Per frame, the weight of each of its `counts` samples in a fit over the
-// roll's frames: one over the root of their count, so that a frame weighs
-// by the root of its samples, as the roll's film greys are looked for
-// (`CrowdScore::by_source`). A frame full of a near-neutral colour (sand,
-// pale wood) would otherwise tilt the roll's line to that colour.
-std::vector<double> frame_weights(std::vector<double> counts) {
-  for (double &c : counts) c = c > 0.0 ? 1.0 / std::sqrt(c) : 0.0;
-  return counts;
-}
+// A frame's near-neutral samples summed for the line of their leans against
+// their level: the samples, their levels, the levels' squares, and per
+// channel the leans and the leans times the level.
+struct LeanSums {
+  double n = 0, sm = 0, smm = 0;
+  std::array<double, 3> sl{}, sml{};
+};
 
 // The roll's neutral read again from its near-neutral samples alone: the
 // median of the frames' medians leans with a roll whose frames are mostly
@@ -138,28 +136,40 @@ void refine_on_near_neutrals(std::span<const FrameSamples> frames, const std::ar
 // the greys of the roll at their different levels follow the layers alone.
 // Samples count near neutral within a wider reach at first (`wide_first`),
 // as a wrong gain pushes the roll's lightest and darkest greys apart. Each
-// frame weighs by the root of its near-neutral samples (`frame_weights`).
+// frame weighs by the root of its near-neutral samples.
 void fit_on_near_neutrals(std::span<const FrameSamples> frames, std::array<float, 3> &gain,
                           std::array<float, 3> &centre, bool wide_first) {
   for (int pass = 0; pass < kAxisPasses; ++pass) {
     const float reach = pass == 0 && wide_first ? kAxisReach : kNearNeutral;
-    std::vector<double> counts(frames.size(), 0.0);
-    for_near_neutrals(frames, gain, centre, reach,
-                      [&](const std::array<float, 3> &, float, std::size_t f) { counts[f] += 1; });
-    const std::vector<double> weight = frame_weights(counts);
-    double count = 0, n = 0, sm = 0, smm = 0;
-    std::array<double, 3> sl{}, sml{};
+    std::vector<LeanSums> per_frame(frames.size());
     for_near_neutrals(frames, gain, centre, reach, [&](const std::array<float, 3> &x, float m, std::size_t f) {
-      const double w = weight[f];
-      count += 1;
-      n += w;
-      sm += w * m;
-      smm += w * static_cast<double>(m) * m;
+      LeanSums &s = per_frame[f];
+      s.n += 1;
+      s.sm += m;
+      s.smm += static_cast<double>(m) * m;
       for (std::size_t c = 0; c < 3; ++c) {
-        sl[c] += w * (x[c] - m);
-        sml[c] += w * static_cast<double>(m) * (x[c] - m);
+        s.sl[c] += x[c] - m;
+        s.sml[c] += static_cast<double>(m) * (x[c] - m);
       }
     });
+    // Each frame weighs by the root of its samples: one over the root for
+    // each of them, as the roll's film greys are looked for
+    // (`CrowdScore::by_source`). A frame full of a near-neutral colour
+    // (sand, pale wood) would otherwise tilt the roll's line to that colour.
+    double count = 0, n = 0, sm = 0, smm = 0;
+    std::array<double, 3> sl{}, sml{};
+    for (const LeanSums &s : per_frame) {
+      if (!(s.n > 0)) continue;
+      const double w = 1.0 / std::sqrt(s.n);
+      count += s.n;
+      n += w * s.n;
+      sm += w * s.sm;
+      smm += w * s.smm;
+      for (std::size_t c = 0; c < 3; ++c) {
+        sl[c] += w * s.sl[c];
+        sml[c] += w * s.sml[c];
+      }
+    }
     if (count < static_cast<double>(kLeastNearNeutrals)) return;
     const double mean = sm / n, variance = smm / n - mean * mean;
     if (variance < kLeastAxisVariance) return;
@@ -386,9 +396,9 @@ float key_of_light_height(const std::vector<float> &lights, const std::array<flo
   return -kFallbackKeyOfLightHeight * median(std::move(heights));
 }
 
-float roll_key(const std::vector<float> &middles, const std::vector<float> &exposures, const std::vector<float> &lights,
-               const std::array<float, 3> &gain, const std::array<float, 3> &centre, const FilmBase *film) {
-  if (film != nullptr) return key_of_light_height(lights, gain, centre, *film);
+// Without a film base, the roll's usual key read from its frames' middles
+// (see `key_of_light_height`).
+float baseless_key(const std::vector<float> &middles, const std::vector<float> &exposures) {
   std::vector<float> keys;
   for (std::size_t i = 0; i < middles.size(); ++i) keys.push_back(middles[i] - exposures[i]);
   while (keys.size() < kFallbackKeyFrames) keys.push_back(kFallbackUsualKey);
@@ -529,8 +539,9 @@ std::vector<GainOffset> fallback_balances(std::span<const FrameSamples> frames, 
   // is its black sky, as far under its stars and lamps as the scene puts it
   // whatever the exposure, and read as it is it lifted such a frame as if
   // it were under-exposed.
-  const float reach = kFallbackMiddleReach *
-                      (film != nullptr ? key_of_light_height(lights, gain, centre, *film) : kFallbackUsualKey);
+  const std::optional<float> film_key =
+      film != nullptr ? std::optional<float>(key_of_light_height(lights, gain, centre, *film)) : std::nullopt;
+  const float reach = kFallbackMiddleReach * film_key.value_or(kFallbackUsualKey);
   for (std::size_t i = 0; i < frames.size(); ++i) {
     const float middle = std::max(middles[i], lights[i] + reach);
     exposures.push_back((1.0f - kFallbackLightShare) * middle + kFallbackLightShare * lights[i]);
@@ -543,7 +554,7 @@ std::vector<GainOffset> fallback_balances(std::span<const FrameSamples> frames, 
   // and every frame printed light (the first nine or thirteen frames of a
   // mixed roll, their 18 % greys up to .77).
   const float roll_exposure = median(std::vector<float>(exposures));
-  const float roll_middle = roll_exposure + roll_key(middles, exposures, lights, gain, centre, film);
+  const float roll_middle = roll_exposure + (film_key ? *film_key : baseless_key(middles, exposures));
   const float target = working_value_of_luma(cube, kFallbackMidGrey);
 
   std::vector<GainOffset> balances;

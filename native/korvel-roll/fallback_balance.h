@@ -118,9 +118,8 @@ inline constexpr float kFallbackKeyOfLightHeight = 0.20f;
 inline constexpr float kFallbackMiddleReach = 3.0f;
 // Without a film base, a frame's key is its middle tone less its exposure
 // (working units after the roll's gains): about this much for the ordinary
-// scenes of the tuning
-// rolls of the synthetic scene set (their median; high-key scenes some
-// -70, low-key ones -670). It is the light share times the middle's height
+// scenes of the tuning rolls of the synthetic scene set (their median;
+// high-key scenes some -70, low-key ones -670). It is the light share times the middle's height
 // below the light tones, so it follows that share. A roll reads its own
 // from its frames, but one of fewer than `kFallbackKeyFrames` frames reads
 // it as if the rest were ordinary: a lone low-key frame would otherwise be
