@@ -170,7 +170,8 @@ CameraStatistics camera_statistics(const std::vector<Scan> &scans, const std::ve
   // The frames' samples are read side by side and joined in frame order,
   // so every figure below sees them as one after the other.
   std::vector<FrameDensities> read(scans.size());
-  tbb::parallel_for(std::size_t{0}, scans.size(), [&](std::size_t i) { read[i] = frame_densities(scans[i], frames[i]); });
+  tbb::parallel_for(std::size_t{0}, scans.size(),
+                    [&](std::size_t i) { read[i] = frame_densities(scans[i], frames[i]); });
   std::size_t total = 0;
   for (const FrameDensities &frame : read) total += frame.means.size();
   // Each frame's values go as soon as they are joined: the whole reserve is

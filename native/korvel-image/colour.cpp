@@ -36,8 +36,8 @@ void apply_edit_rows(WorkingRows &rows, float k, const std::optional<ChannelOffs
   });
 }
 
-KORVEL_WIDE_LOOP void unsharp_row(std::span<const float> up, std::span<const float> row, std::span<const float> down, float s,
-                 std::span<float> out) {
+KORVEL_WIDE_LOOP void unsharp_row(std::span<const float> up, std::span<const float> row,
+                                  std::span<const float> down, float s, std::span<float> out) {
   const std::size_t length = row.size();
   KORVEL_CHECK(up.size() == length && down.size() == length && out.size() == length && length % 3 == 0);
   const std::size_t pixels = length / 3;
@@ -74,13 +74,16 @@ struct CubeCells {
   std::array<std::array<double, kCubeRun>, 3> f;
 };
 
+// `cube_mix` of pixel x of the run into its place in `out`.
+void mix_cell(const ColourCube &cube, const CubeCells &cells, std::size_t x, float *out) {
+  const std::array<float, 3> mixed =
+      cube_mix(cube, cube.values.data() + cells.corner[x] * 3, cells.f[0][x], cells.f[1][x], cells.f[2][x]);
+  std::copy(mixed.begin(), mixed.end(), out + x * 3);
+}
+
 // `cube_mix` of each pixel of the run, one after the other.
 void mix_cells(const ColourCube &cube, const CubeCells &cells, std::size_t m, float *out) {
-  for (std::size_t x = 0; x < m; ++x) {
-    const std::array<float, 3> mixed =
-        cube_mix(cube, cube.values.data() + cells.corner[x] * 3, cells.f[0][x], cells.f[1][x], cells.f[2][x]);
-    std::copy(mixed.begin(), mixed.end(), out + x * 3);
-  }
+  for (std::size_t x = 0; x < m; ++x) mix_cell(cube, cells, x, out);
 }
 
 #if KORVEL_HAVE_WIDE_INTRINSICS
@@ -109,9 +112,7 @@ void mix_cells(const ColourCube &cube, const CubeCells &cells, std::size_t m, fl
   for (std::size_t x = 0; x < m; ++x) {
     const std::size_t at = cells.corner[x];
     if (at == last_cell) {
-      const std::array<float, 3> mixed =
-          cube_mix(cube, grid + at * 3, cells.f[0][x], cells.f[1][x], cells.f[2][x]);
-      std::copy(mixed.begin(), mixed.end(), out + x * 3);
+      mix_cell(cube, cells, x, out);
       continue;
     }
     const __m256d fr = _mm256_set1_pd(cells.f[0][x]), fg = _mm256_set1_pd(cells.f[1][x]),

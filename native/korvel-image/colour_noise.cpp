@@ -100,8 +100,8 @@ constexpr std::size_t kSumRun = 128;
 // at a time across a run of them, so that the compiler runs the pixels side
 // by side; each pixel still takes its taps in the order `smooth_pixel` does,
 // so the sums are the same to the bit.
-KORVEL_WIDE_LOOP void smooth_inner_run(const Colours &band, std::size_t columns, std::size_t y, std::size_t up, std::size_t down,
-                      std::size_t radius, float *v) {
+KORVEL_WIDE_LOOP void smooth_inner_run(const Colours &band, std::size_t columns, std::size_t y, std::size_t up,
+                                       std::size_t down, std::size_t radius, float *v) {
   const std::size_t run = columns - 2 * radius;
   const float *own_row = band.level.data() + (y - band.first) * columns + radius;
   for (std::size_t x0 = 0; x0 < run; x0 += kSumRun) {

@@ -110,7 +110,7 @@ void clamp_run(float *__restrict v, std::size_t n) {
 
 // The run's scan counts through the density table and the polynomial.
 KORVEL_WIDE_LOOP void scan_run(const RowPassInputs &in, std::size_t y, std::size_t x0, std::size_t n,
-              std::array<RunPlane, 3> &v) {
+                               std::array<RunPlane, 3> &v) {
   std::array<RunPlane, 3> density;
   for (std::size_t x = 0; x < n; ++x) {
     const PixelRef<const std::uint16_t> pixel = in.image.pixel(y, x0 + x);
