@@ -154,7 +154,10 @@ TEST_F(ReportsTest, SaveStoresTheChoiceAndThePromptGoes) {
   EXPECT_TRUE(prompt.details()->isVisibleTo(&prompt));
   QTest::mouseClick(prompt.detailsToggle(), Qt::LeftButton);
   EXPECT_EQ(prompt.detailsToggle()->text(), "What's sent? \u25B8");
-  prompt.usage()->click();
+  // Nothing is ticked for the user: only what they tick is agreed to.
+  EXPECT_FALSE(prompt.crashes()->isChecked());
+  EXPECT_FALSE(prompt.usage()->isChecked());
+  prompt.crashes()->click();
   QTest::mouseClick(prompt.saveButton(), Qt::LeftButton);
   EXPECT_TRUE(telemetry->asked());
   EXPECT_TRUE(telemetry->crashes());
@@ -166,8 +169,9 @@ TEST_F(ReportsTest, SaveStoresTheChoiceAndThePromptGoes) {
 TEST_F(ReportsTest, SavingWithBothOffIsNoThanks) {
   ConsentPrompt prompt(*telemetry, &window);
   window.show();
+  // Ticked and unticked again, or never touched: the same.
   prompt.usage()->click();
-  prompt.crashes()->click();
+  prompt.usage()->click();
   QTest::mouseClick(prompt.saveButton(), Qt::LeftButton);
   EXPECT_TRUE(telemetry->asked());
   EXPECT_FALSE(telemetry->crashes());

@@ -82,6 +82,49 @@ TEST_F(FramesStepTest, KeysMoveSizeAndSelect) {
   EXPECT_NEAR(roll.boxes()[0].rect().top, before.rect().top - 5 * 0.003 + 0.003, 1e-12);
 }
 
+// A key as the user presses it: to the window, which hands it to whatever
+// holds the keyboard focus there.
+void pressInWindow(QWidget *window, Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+  QTest::keyClick(window->windowHandle(), k, mods);
+}
+
+TEST_F(FramesStepTest, KeysKeepWorkingAfterAClickOnAThumbnailOrAnyButton) {
+  step->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(step.get()));
+  key(step.get(), Qt::Key_Right, Qt::AltModifier);  // a moved box: "Reset box" and "Reset all" can be used
+  key(step.get(), Qt::Key_C, Qt::ControlModifier);  // a copied box: "Paste" can be used
+  StraightenRow *straighten = step->straighten();
+  const std::vector<std::pair<const char *, QWidget *>> clicked{
+      {"thumbnail", step->filmstrip()->item(1)},
+      {"Copy", step->copyButton()},
+      {"Paste", step->pasteButton()},
+      {"This box on all", step->toAllButton()},
+      {"turn left", straighten->left()},
+      {"turn right", straighten->right()},
+      {"straighten slider", straighten->slider()},
+      {"angle", straighten->value()},
+      {"Reset box", step->resetButton()},
+      {"Reset all", step->resetAllButton()},
+  };
+  for (const auto &[name, widget] : clicked) {
+    SCOPED_TRACE(name);
+    ASSERT_TRUE(widget->isEnabled());
+    QTest::mouseClick(widget, Qt::LeftButton);
+    drainEvents();
+    roll.select(1);
+    pressInWindow(step.get(), Qt::Key_Right);
+    EXPECT_EQ(roll.current(), 2);
+    Box before = roll.boxes()[2];
+    pressInWindow(step.get(), Qt::Key_Down, Qt::AltModifier);
+    EXPECT_GT(roll.boxes()[2].rect().top, before.rect().top);
+    // The moved box goes back and frame 1 is moved again, so that the reset
+    // buttons can still be clicked.
+    roll.autoAll();
+    roll.select(0);
+    roll.nudgeBox({1, 0, 0, 0});
+  }
+}
+
 TEST_F(FramesStepTest, TheAngleKeysStraightenWithinTheRollsLimits) {
   key(step.get(), Qt::Key_BracketRight, Qt::NoModifier, 200);
   EXPECT_DOUBLE_EQ(roll.boxes()[0].angle(), 20.0);

@@ -153,6 +153,9 @@ Filmstrip::Filmstrip(Roll &roll, Parts parts, QWidget *parent)
   setObjectName(QStringLiteral("Filmstrip"));
   setFixedHeight(140);
   setFrameShape(QFrame::NoFrame);
+  // A click on a thumbnail leaves the keyboard focus with the step, whose
+  // keys the arrows are: a focused scroll area would take them for scrolling.
+  setFocusPolicy(Qt::NoFocus);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setWidgetResizable(false);

@@ -37,8 +37,10 @@ ConsentPrompt::ConsentPrompt(Telemetry &telemetry, QWidget *window)
   column->addWidget(title);
   column->addWidget(description);
   column->addSpacing(2);
+  // Both start unticked: a box the user never touched is no consent, so
+  // "Save" agrees only to what was ticked.
   for (QCheckBox *box : {crashes_, usage_}) {
-    box->setChecked(true);
+    box->setChecked(false);
     box->setFocusPolicy(Qt::NoFocus);
     box->setCursor(Qt::PointingHandCursor);
     column->addWidget(box);

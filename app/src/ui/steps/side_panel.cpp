@@ -8,6 +8,9 @@ SidePanel::SidePanel(QWidget *parent) : QScrollArea(parent) {
   setObjectName(QStringLiteral("SidePanel"));
   setFixedWidth(kWidth);
   setFrameShape(QFrame::NoFrame);
+  // A click in the panel leaves the keyboard focus with the step, whose keys
+  // the arrows are: a focused scroll area would take them for scrolling.
+  setFocusPolicy(Qt::NoFocus);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setWidgetResizable(true);
   auto *body = new QWidget;
