@@ -9,6 +9,7 @@
 #include "ui/common/desktop.h"
 #include "ui/common/info_tip.h"
 #include "ui/common/key_hints.h"
+#include "ui/common/modifiers.h"
 #include "ui/common/panel_group.h"
 #include "ui/common/panel_row.h"
 #include "ui/common/hover_tip.h"
@@ -225,8 +226,8 @@ TEST(SharedPieces, KeyHintsShowWhatFitsAndTheTipListsAll) {
   EXPECT_LT(shown, static_cast<int>(adjust.size()));
   QStringList lines = hints.tooltipText().split('\n');
   EXPECT_EQ(lines.size(), static_cast<int>(adjust.size()) + 2);
-  EXPECT_EQ(lines.last(), "\u2318 O   open a folder");
-  EXPECT_EQ(lines[lines.size() - 2], "\u2318 \u21A9   the button at the bottom right");
+  EXPECT_EQ(lines.last(), "Ctrl O   open a folder");
+  EXPECT_EQ(lines[lines.size() - 2], "Ctrl \u21A9   the button at the bottom right");
   hints.setHints(stepHints(Step::Frames));
   EXPECT_EQ(hints.tooltipText().split('\n').first(), "\u2190 \u2192   frame");
   hints.setHints({});
@@ -236,6 +237,28 @@ TEST(SharedPieces, KeyHintsShowWhatFitsAndTheTipListsAll) {
   bool found = false;
   for (const Hint &hint : adjust) found = found || (hint.text == "original" && hint.keys == QStringList{"\\"});
   EXPECT_TRUE(found);
+}
+
+// On Linux the keys are named as the keyboard labels them: Ctrl and Alt,
+// not the Mac's ⌘ and ⌥, in the hints of every step, their list and the
+// tooltips that name a shortcut.
+TEST(SharedPieces, KeyHintsNameCtrlAndAltOnLinux) {
+  auto hasMacSymbol = [](const QString &text) { return text.contains(QChar(0x2318)) || text.contains(QChar(0x2325)); };
+  KeyHints hints;
+  for (Step step : {Step::Open, Step::Frames, Step::Adjust, Step::Export}) {
+    hints.setHints(stepHints(step));
+    EXPECT_FALSE(hasMacSymbol(hints.tooltipText())) << hints.tooltipText().toStdString();
+  }
+  Hints frames = stepHints(Step::Frames);
+  auto keysOf = [&](const char *text) {
+    for (const Hint &hint : frames)
+      if (hint.text == text) return hint.keys;
+    return QStringList();
+  };
+  EXPECT_EQ(keysOf("move"), (QStringList{"Alt", "Arrows"}));
+  EXPECT_EQ(keysOf("size"), (QStringList{"Ctrl", "Arrows"}));
+  EXPECT_EQ(keysOf("copy box"), (QStringList{"Ctrl", "C", "V"}));
+  EXPECT_EQ(keyNames(QString("Copy colour (\u2318 C), \u2325 \u21E7")), "Copy colour (Ctrl C), Alt \u21E7");
 }
 
 TEST(SharedPieces, AClickOpensAndClosesAnInfoTip) {

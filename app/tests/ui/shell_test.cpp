@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTimer>
 
 #include "ui/common/desktop.h"
 #include "ui/common/key_hints.h"
@@ -92,7 +93,7 @@ TEST_F(ShellTest, CommandOOpensTheChosenFolderAndShowsTheFramesStep) {
   EXPECT_EQ(shell->topBar()->rollText(), "roll7  \u00B7  2 frames");
   EXPECT_TRUE(shell->topBar()->openButton()->isVisibleTo(shell.get()));
   EXPECT_EQ(shell->forwardButton()->text(), "Adjust 2 frames");
-  EXPECT_EQ(shell->forwardButton()->toolTip(), "\u2318 \u21A9");
+  EXPECT_EQ(shell->forwardButton()->toolTip(), "Ctrl \u21A9");
   EXPECT_EQ(shell->hints()->hints().front().text, "frame");
   EXPECT_TRUE(shell->tabs()->isEnabled(Step::Export));
   // The next pick starts in the roll's folder.
@@ -184,6 +185,22 @@ TEST_F(ShellTest, QuittingSavesTheSessionBeforeClosingTheNativeRoll) {
   EXPECT_TRUE(QFileInfo::exists(session));
   EXPECT_EQ(fake().count("pf_close"), 1);
   EXPECT_TRUE(readFile(session).contains("1.5"));
+}
+
+TEST_F(ShellTest, ControlQQuitsAndSavesTheSession) {
+  openWithShortcut({"a.dng", "b.dng"});
+  model().setAngle(1.5);
+  QString session = model().sessionFile();
+  ASSERT_FALSE(QFileInfo::exists(session));
+  // The application's own loop runs, as in the program, and Ctrl+Q is
+  // pressed in the window once it does; a loop that is still running long
+  // after ends with another code, so that the test fails instead of hanging.
+  QTimer::singleShot(0, shell.get(), [this] { QTest::keyClick(shell->windowHandle(), Qt::Key_Q, Qt::ControlModifier); });
+  QTimer::singleShot(20000, qApp, [] { QCoreApplication::exit(1); });
+  EXPECT_EQ(QCoreApplication::exec(), 0);
+  EXPECT_TRUE(QFileInfo::exists(session));
+  EXPECT_TRUE(readFile(session).contains("1.5"));
+  EXPECT_EQ(fake().count("pf_close"), 1);
 }
 
 TEST_F(ShellTest, StepsReachedAreReportedAsPageViews) {

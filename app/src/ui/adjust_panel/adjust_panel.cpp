@@ -9,6 +9,7 @@
 #include "ui/adjust_panel/white_balance_button.h"
 #include "ui/common/icons.h"
 #include "ui/common/info_tip.h"
+#include "ui/common/modifiers.h"
 #include "ui/common/panel_group.h"
 #include "ui/common/panel_row.h"
 #include "ui/common/switch.h"
@@ -52,8 +53,8 @@ AdjustPanel::AdjustPanel(Roll &roll, QWidget *parent)
   });
 
   frames_ = new PanelGroup(QString());
-  copy_ = new ToolButton(icons::kCopy, QStringLiteral("Copy colour (\u2318 C)"));
-  paste_ = new ToolButton(icons::kPaste, QStringLiteral("Paste colour (\u2318 V)"));
+  copy_ = new ToolButton(icons::kCopy, keyNames(QStringLiteral("Copy colour (\u2318 C)")));
+  paste_ = new ToolButton(icons::kPaste, keyNames(QStringLiteral("Paste colour (\u2318 V)")));
   reset_ = new ToolButton(icons::kReset, QStringLiteral("Reset colour, turn and mirrors (0)"));
   frames_->addTool(copy_);
   frames_->addTool(paste_);

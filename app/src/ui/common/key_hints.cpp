@@ -6,6 +6,7 @@
 
 #include "ui/common/hover_tip.h"
 #include "ui/common/icons.h"
+#include "ui/common/modifiers.h"
 #include "ui/common/theme.h"
 
 namespace korvel::ui {
@@ -117,8 +118,9 @@ KeyHints::KeyHints(QWidget *parent) : QWidget(parent), icon_(new QLabel(this)), 
 }
 
 Hints KeyHints::fixedHints() {
-  return {{{QStringLiteral("\u2318"), QStringLiteral("\u21A9")}, QStringLiteral("the button at the bottom right")},
-          {{QStringLiteral("\u2318"), QStringLiteral("O")}, QStringLiteral("open a folder")}};
+  const QString mod = keyNames(QStringLiteral("\u2318"));
+  return {{{mod, QStringLiteral("\u21A9")}, QStringLiteral("the button at the bottom right")},
+          {{mod, QStringLiteral("O")}, QStringLiteral("open a folder")}};
 }
 
 void KeyHints::setHints(const Hints &hints) {

@@ -11,4 +11,12 @@ bool modHeld() {
 
 bool shiftHeld() { return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier); }
 
+QString keyNames(QString text) {
+#ifdef Q_OS_MACOS
+  return text;
+#else
+  return text.replace(QChar(0x2318), QStringLiteral("Ctrl")).replace(QChar(0x2325), QStringLiteral("Alt"));
+#endif
+}
+
 }  // namespace korvel::ui

@@ -14,6 +14,7 @@
 #include "ui/common/desktop.h"
 #include "ui/common/icons.h"
 #include "ui/common/key_hints.h"
+#include "ui/common/modifiers.h"
 #include "ui/common/theme.h"
 #include "ui/common/toast.h"
 #include "ui/reports/consent_prompt.h"
@@ -76,6 +77,13 @@ Shell::Shell(QWidget *parent) : QWidget(parent), roll_(std::make_unique<Roll>())
   connect(openShortcut, &QShortcut::activated, this, [this] {
     if (!roll_->busy()) pickFolder();
   });
+  // The desktop's quit key, anywhere in the window: the application ends as
+  // when its window is closed, so the quit handler below saves the session.
+  // Named outright: the platform's standard quit binding is empty where its
+  // theme follows the Windows keyboard scheme.
+  auto *quitShortcut =
+      new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), this, nullptr, nullptr, Qt::WindowShortcut);
+  connect(quitShortcut, &QShortcut::activated, qApp, &QCoreApplication::quit);
 
   connect(roll_.get(), &Roll::changed, this, &Shell::onRoll);
   life_ = connect(qApp, &QCoreApplication::aboutToQuit, this, &Shell::exitRequested);
@@ -111,7 +119,7 @@ void Shell::mainAction() {
 }
 
 std::optional<Shell::Forward> Shell::forward() const {
-  const QString hint = QStringLiteral("\u2318 \u21A9");
+  const QString hint = keyNames(QStringLiteral("\u2318 \u21A9"));
   switch (effectiveStep()) {
     case Step::Open:
       if (!roll_->isOpen()) return std::nullopt;

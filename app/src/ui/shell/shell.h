@@ -2,7 +2,8 @@
 // screen and the step bar, with the consent prompt, the busy layer and the
 // toasts over them. The shell owns the one Roll; it turns the roll's error
 // and notice texts into toasts, reports each step reached as a page view,
-// binds ⌘↩ and ⌘O, and at quit saves the session and closes the native roll.
+// binds ⌘↩, ⌘O and the quit key, and at quit saves the session and closes the
+// native roll.
 #pragma once
 
 #include <QPointer>

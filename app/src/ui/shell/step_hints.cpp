@@ -1,11 +1,13 @@
 #include "ui/shell/step_hints.h"
 
+#include "ui/common/modifiers.h"
+
 namespace korvel::ui {
 namespace {
 
 Hint hint(std::initializer_list<const char16_t *> keys, const char *text) {
   QStringList caps;
-  for (const char16_t *key : keys) caps << QString::fromUtf16(key);
+  for (const char16_t *key : keys) caps << keyNames(QString::fromUtf16(key));
   return {caps, QString::fromUtf8(text)};
 }
 

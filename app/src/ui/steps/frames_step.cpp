@@ -12,6 +12,7 @@
 #include "ui/box_editor/box_editor.h"
 #include "ui/box_editor/box_overlay.h"
 #include "ui/common/buttons.h"
+#include "ui/common/modifiers.h"
 #include "ui/common/panel_group.h"
 #include "ui/common/panel_row.h"
 #include "ui/common/theme.h"
@@ -134,9 +135,9 @@ QWidget *FramesStep::buildSide() {
   auto *copyPasteRow = new QHBoxLayout(copyPaste);
   copyPasteRow->setContentsMargins(0, 0, 0, 0);
   copy_ = makeButton(QStringLiteral("Copy"), Look::Ghost, Size::Small);
-  copy_->setToolTip(QStringLiteral("Copy this box (\u2318 C)"));
+  copy_->setToolTip(keyNames(QStringLiteral("Copy this box (\u2318 C)")));
   paste_ = makeButton(QStringLiteral("Paste"), Look::Ghost, Size::Small);
-  paste_->setToolTip(QStringLiteral("Put the copied box on this frame (\u2318 V)"));
+  paste_->setToolTip(keyNames(QStringLiteral("Put the copied box on this frame (\u2318 V)")));
   copyPasteRow->addWidget(copy_);
   copyPasteRow->addWidget(paste_);
   frameGroup_->addBody(copyPaste);
