@@ -104,10 +104,16 @@ TEST_F(ExportStepTest, TheLastExportCanBeShown) {
   await(roll.exportFrames());
   ASSERT_TRUE(step->exportedRow()->isVisibleTo(step.get()));
   EXPECT_EQ(step->exportedLabel()->text(), "Exported 12");
+  EXPECT_EQ(step->showButton()->text(), "Show in folder");
   QString opened;
-  setFolderOpener([&](const QString &f) { opened = f; });
+  setFolderOpener([&](const QString &f) {
+    opened = f;
+    return true;
+  });
+  QSignalSpy notShown(step.get(), &ExportStep::folderNotShown);
   QTest::mouseClick(step->showButton(), Qt::LeftButton);
   EXPECT_EQ(opened, "/tmp/out");
+  EXPECT_EQ(notShown.count(), 0);
 }
 
 TEST_F(ExportStepTest, TheInformationNamesSharpeningOnlyWhenItApplies) {

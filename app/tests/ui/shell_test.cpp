@@ -15,6 +15,7 @@
 #include "ui/shell/shell.h"
 #include "ui/shell/step_tabs.h"
 #include "ui/shell/top_bar.h"
+#include "ui/steps/export_step.h"
 #include "ui/steps/frames_step.h"
 #include "ui/steps/open_step.h"
 #include "ui_fixture.h"
@@ -201,6 +202,27 @@ TEST_F(ShellTest, ControlQQuitsAndSavesTheSession) {
   EXPECT_TRUE(QFileInfo::exists(session));
   EXPECT_TRUE(readFile(session).contains("1.5"));
   EXPECT_EQ(fake().count("pf_close"), 1);
+}
+
+TEST_F(ShellTest, ShowInFolderSaysSoWhenNoFileManagerStarts) {
+  openWithShortcut({"a.dng"});
+  fake().script("pf_frame", replyOf(frameReply({0})));
+  await(model().go(Step::Export));
+  fake().script("pf_export", replyOf(Json{{"ok", true}, {"folder", "/tmp/out"}, {"count", 1}}));
+  await(model().exportFrames());
+  auto *exporting = qobject_cast<ExportStep *>(shell->screen());
+  ASSERT_NE(exporting, nullptr);
+  setFolderOpener([](const QString &) { return false; });
+  int shown = shell->toast()->shown();
+  // Each click answers, the second as the first.
+  for (int click = 1; click <= 2; ++click) {
+    QTest::mouseClick(exporting->showButton(), Qt::LeftButton);
+    EXPECT_EQ(shell->toast()->shown(), shown + click);
+    EXPECT_TRUE(shell->toast()->isVisible());
+    EXPECT_EQ(shell->toast()->title(), "No file manager could be started");
+    EXPECT_EQ(shell->toast()->description(), "The pictures are in /tmp/out");
+  }
+  setFolderOpener({});
 }
 
 TEST_F(ShellTest, StepsReachedAreReportedAsPageViews) {

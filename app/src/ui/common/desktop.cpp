@@ -38,9 +38,11 @@ std::optional<QString> chooseFolder(QWidget *parent, const QString &confirm, con
 
 void setFolderChooser(FolderChooser chooser) { chooserSlot() = std::move(chooser); }
 
-void openFolder(const QString &folder) {
+bool openFolder(const QString &folder) {
   if (openerSlot()) return openerSlot()(folder);
-  QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
+  // On Linux the desktop's opener (xdg-open or the desktop's own) is started
+  // with the folder's URL as its one argument.
+  return QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
 }
 
 void setFolderOpener(FolderOpener opener) { openerSlot() = std::move(opener); }

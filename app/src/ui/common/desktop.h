@@ -19,9 +19,9 @@ std::optional<QString> chooseFolder(QWidget *parent, const QString &confirm, con
 void setFolderChooser(FolderChooser chooser);
 
 // Opens a folder in the desktop's file manager, as one argument, never
-// through a shell.
-using FolderOpener = std::function<void(const QString &folder)>;
-void openFolder(const QString &folder);
+// through a shell. False when no file manager could be started.
+using FolderOpener = std::function<bool(const QString &folder)>;
+bool openFolder(const QString &folder);
 void setFolderOpener(FolderOpener opener);
 
 }  // namespace korvel::ui

@@ -185,7 +185,15 @@ void Shell::buildScreen() {
     case Step::Open: screen_ = new OpenStep(*roll_, [this] { pickFolder(); }); break;
     case Step::Frames: screen_ = new FramesStep(*roll_); break;
     case Step::Adjust: screen_ = new AdjustStep(*roll_); break;
-    case Step::Export: screen_ = new ExportStep(*roll_); break;
+    case Step::Export: {
+      auto *exportStep = new ExportStep(*roll_);
+      connect(exportStep, &ExportStep::folderNotShown, this, [this](const QString &folder) {
+        toast_->showMessage(Toast::Kind::Destructive, QStringLiteral("No file manager could be started"),
+                            QStringLiteral("The pictures are in ") + folder, 8000);
+      });
+      screen_ = exportStep;
+      break;
+    }
   }
   screenStep_ = step;
   screenHolder_->layout()->addWidget(screen_);

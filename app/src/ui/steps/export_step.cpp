@@ -41,6 +41,12 @@ QCheckBox *formatBox(const QString &name, const QString &note) {
 
 }  // namespace
 
+#ifdef Q_OS_MACOS
+const QString ExportStep::kShowText = QStringLiteral("Show in Finder");
+#else
+const QString ExportStep::kShowText = QStringLiteral("Show in folder");
+#endif
+
 QString ExportStep::shortForm(const QString &path) {
   QString home = qEnvironmentVariable("HOME");
   if (!home.isEmpty() && path.startsWith(home)) return QStringLiteral("~") + path.mid(home.size());
@@ -136,7 +142,7 @@ ExportStep::ExportStep(Roll &roll, QWidget *parent) : StepScreen(roll, parent) {
   auto *check = new QLabel;
   check->setPixmap(icons::pixmap(icons::kCheck, 16, theme::colour(theme::kForeground)));
   exportedText_ = new QLabel;
-  show_ = makeButton(QStringLiteral("Show in Finder"), Look::Link);
+  show_ = makeButton(kShowText, Look::Link);
   exportedRow->addWidget(check);
   exportedRow->addWidget(exportedText_);
   exportedRow->addStretch(1);
@@ -144,7 +150,9 @@ ExportStep::ExportStep(Roll &roll, QWidget *parent) : StepScreen(roll, parent) {
   side->add(exported_);
   side->addStretch();
   connect(show_, &QPushButton::clicked, this, [this] {
-    if (roll_.lastExport()) openFolder(roll_.lastExport()->folder);
+    if (!roll_.lastExport()) return;
+    QString folder = roll_.lastExport()->folder;
+    if (!openFolder(folder)) emit folderNotShown(folder);
   });
   row->addWidget(side);
   refresh();

@@ -40,6 +40,13 @@ class ExportStep : public StepScreen {
   QLabel *exportedLabel() const { return exportedText_; }
   QPushButton *showButton() const { return show_; }
 
+  // "Show in Finder" on a Mac, "Show in folder" elsewhere.
+  static const QString kShowText;
+
+ signals:
+  // "Show in folder" found no file manager to start.
+  void folderNotShown(const QString &folder);
+
  protected:
   void keyPressEvent(QKeyEvent *event) override;
   void showEvent(QShowEvent *event) override;
