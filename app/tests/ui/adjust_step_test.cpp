@@ -2,7 +2,9 @@
 // the views, the unedited view and the grey pick.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QStyleOptionComboBox>
 #include <QPushButton>
 #include <QVariantAnimation>
 
@@ -139,6 +141,31 @@ TEST_F(AdjustStepTest, SpaceSwitchesTheViewAndTheGridOpensAFrame) {
   key(step.get(), Qt::Key_Space);
   key(step.get(), Qt::Key_Space);
   EXPECT_EQ(roll.view(), AdjustView::One);
+}
+
+TEST_F(AdjustStepTest, TheStageToolsCoverNoTileOfTheGrid) {
+  // Wide and tall spaces, few frames and many: the tiles fill the space in
+  // different ways.
+  const std::vector<std::pair<int, QSize>> cases{{3, {1300, 800}}, {3, {900, 800}}, {6, {1300, 800}},
+                                                 {6, {1600, 600}}, {12, {1300, 800}}};
+  for (const auto &[frames, size] : cases) {
+    SCOPED_TRACE(std::to_string(frames) + " frames in " + std::to_string(size.width()));
+    std::vector<std::string> names;
+    for (int i = 1; i <= frames; ++i) names.push_back("r_" + std::to_string(100 + i) + ".dng");
+    open(names);
+    cut(std::vector<int>(static_cast<std::size_t>(frames), 0));
+    roll.setView(AdjustView::Grid);
+    step->resize(size);
+    drainEvents();
+    ASSERT_NE(step->grid(), nullptr);
+    ASSERT_EQ(step->grid()->count(), frames);
+    QRect tools(step->tools()->mapTo(step.get(), QPoint(0, 0)), step->tools()->size());
+    for (int i = 0; i < frames; ++i) {
+      GridTile *tile = step->grid()->tile(i);
+      QRect placed(tile->mapTo(step.get(), QPoint(0, 0)), tile->size());
+      EXPECT_FALSE(placed.intersects(tools)) << i;
+    }
+  }
 }
 
 TEST_F(AdjustStepTest, GridBadgesDrawWhollyInsideTheirTiles) {
@@ -314,6 +341,48 @@ TEST_F(AdjustStepTest, AnEngineWithoutColourLeavesOnlyTurnsAndMirrors) {
   EXPECT_FALSE(roll.picking());
   key(step.get(), Qt::Key_BracketLeft);
   EXPECT_EQ(roll.edits()[0].rotate(), 270);
+}
+
+// The selects of the panel show every entry whole, and their lists open
+// below them, where they opened before: a choice does not move the entries
+// under the pointer.
+TEST_F(AdjustStepTest, TheSelectsShowTheirEntriesWholeAndTheirListsStayPut) {
+  step.reset();
+  Json engines = engineList();
+  engines.push_back(Json{{"id", "quorix3premium"}, {"name", "Quorix 3 Premium"}, {"about", "Finer"}, {"adjustable", true}});
+  Json reply = frameReply({0, 0, 0});
+  reply["engines"] = engines;
+  fake().script("pf_frame", replyOf(reply));
+  roll.setBox(0, Box({0.1, 0.1, 0.9, 0.9}, 0));
+  await(roll.go(Step::Adjust));
+  makeStep();
+  step->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(step.get()));
+  for (QComboBox *select : {step->panel()->engineSelect(), step->panel()->sharpenSelect()}) {
+    ASSERT_GE(select->count(), 3);
+    QStyleOptionComboBox option;
+    option.initFrom(select);
+    option.editable = false;
+    QRect field = select->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, select);
+    for (int i = 0; i < select->count(); ++i)
+      EXPECT_LE(select->fontMetrics().horizontalAdvance(select->itemText(i)), field.width())
+          << select->itemText(i).toStdString();
+    std::vector<QRect> placed;
+    for (int chosen = 0; chosen < select->count(); ++chosen) {
+      {
+        QSignalBlocker quiet(select);
+        select->setCurrentIndex(chosen);
+      }
+      select->showPopup();
+      QAbstractItemView *list = select->view();
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(list->window()));
+      QRect first = list->visualRect(list->model()->index(0, 0));
+      placed.push_back(QRect(list->viewport()->mapToGlobal(first.topLeft()), first.size()));
+      EXPECT_GE(list->window()->geometry().top(), select->mapToGlobal(QPoint(0, select->height())).y() - 1);
+      select->hidePopup();
+    }
+    for (const QRect &rect : placed) EXPECT_EQ(rect, placed.front());
+  }
 }
 
 TEST_F(AdjustStepTest, ThreeQuickEditsRenderAtMostTwice) {

@@ -27,7 +27,10 @@ AdjustPanel::AdjustPanel(Roll &roll, QWidget *parent)
   column->setSpacing(0);
 
   auto *rollGroup = new PanelGroup(QStringLiteral("Roll"));
-  engine_->setFixedWidth(150);
+  // 150 points, or as wide as the longest engine name needs, so that none is
+  // cut off.
+  engine_->setMinimumWidth(150);
+  engine_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
   engine_->setFocusPolicy(Qt::NoFocus);
   engineRow_ = new PanelRow(QStringLiteral("Colour"), QString(), engine_);
   rollGroup->addBody(engineRow_);

@@ -53,7 +53,8 @@ QPushButton[size="sm"] { padding: 3px 9px; font-size: 12px; border-radius: 6px; 
 QPushButton[size="lg"] { padding: 10px 22px; font-size: 15px; }
 QPushButton[size="icon"] { padding: 0px; }
 
-QComboBox { background: @background; border: 1px solid @input; border-radius: 6px; padding: 3px 8px; }
+/* A select's list drops below it, not over its chosen entry, so that the entries stay where they were after a choice. */
+QComboBox { background: @background; border: 1px solid @input; border-radius: 6px; padding: 3px 8px; combobox-popup: 0; }
 QComboBox:disabled { color: rgba(250, 250, 250, 0.45); }
 QComboBox::drop-down { border: none; width: 18px; }
 QComboBox QAbstractItemView { background: @popover; color: @popoverText; border: 1px solid @border; selection-background-color: @accent; outline: none; }

@@ -124,6 +124,9 @@ void AdjustStep::buildView() {
     options.changed = [this](int index) { return changedText(index); };
     grid_ = new RollGrid(roll_, std::move(options));
     stage_ = makeStage(12, grid_);
+    // The tiles start below the stage tools, which float over the stage's top
+    // right corner and would cover a frame's corner there.
+    stage_->layout()->setContentsMargins(12, 12 + tools_->sizeHint().height() + RollGrid::kGap, 12, 12);
   }
   stage_->setParent(stageArea_);
   stage_->show();
