@@ -1,5 +1,6 @@
 /* The C interface as the application uses it: the built library loaded with
  * dlopen, every reply checked byte for byte, every result released. */
+#define _GNU_SOURCE /* dladdr */
 #include <dlfcn.h>
 #include <pthread.h>
 #include <stdint.h>
@@ -62,8 +63,18 @@ static void load(const char *path) {
   *(void **)&pf.last_error = symbol(lib, "pf_last_error");
   *(void **)&pf.free_string = symbol(lib, "pf_free_string");
   *(void **)&pf.free_bytes = symbol(lib, "pf_free_bytes");
-  /* Only the twelve calls leave the library. */
+  /* Only the twelve calls leave the library, and the emulator's routines
+   * that it replaces: the engine reaches them only through the library's own
+   * dynamic symbols, and else runs its slow store checks. */
   CHECK(dlsym(lib, "_ZN6korvel12global_allocEmm") == NULL);
+  static const char *const replaced[] = {"page_collection_lock_x86_64", "page_collection_unlock_x86_64",
+                                         "tb_gen_code_x86_64", "tlb_set_page_with_attrs_x86_64"};
+  Dl_info library, routine;
+  CHECK(dladdr(*(void **)&pf.open, &library) != 0);
+  for (size_t i = 0; i < sizeof replaced / sizeof replaced[0]; ++i) {
+    void *address = dlsym(lib, replaced[i]);
+    CHECK(address != NULL && dladdr(address, &routine) != 0 && routine.dli_fbase == library.dli_fbase);
+  }
 }
 
 /* Compares a reply with the expected text and releases it. */

@@ -21,7 +21,9 @@
 // away the code a store overwrites. This relies on the program mapping all
 // guest memory writable and installing no memory hooks (both would be
 // served on the slow path). For an engine other than 2.0 every routine
-// hands each call on to the engine's own.
+// hands each call on to the engine's own. The engine finds the routines
+// among the dynamic symbols only: a shared library that holds this module
+// exports them (native/src/exports.map).
 #pragma once
 
 namespace korvel {
