@@ -22,6 +22,38 @@ bool map_word_matches(std::string_view word, std::optional<std::int32_t> number)
   return word == std::to_string(*number);
 }
 
+// Cells summed side by side in the analysis image.
+constexpr std::size_t kCellGroup = 8;
+
+// Adds row `y` of `Group` neighbouring cells, whose column spans are
+// `spans`, to their three channel sums, each left to right.
+template <std::size_t Group>
+void add_cell_row(const ImageOf<const std::uint16_t> &view, std::size_t y,
+                  const std::pair<std::size_t, std::size_t> *spans, std::array<float, 3> *sums) {
+  std::size_t common = spans[0].second;
+  for (std::size_t g = 1; g < Group; ++g) common = std::min(common, spans[g].second);
+  std::array<std::array<float, 3>, Group> sum;
+  std::array<const std::uint16_t *, Group> first;
+  const std::uint16_t *row = view.data + static_cast<std::ptrdiff_t>(y) * view.row_stride;
+  for (std::size_t g = 0; g < Group; ++g) {
+    sum[g] = sums[g];
+    first[g] = row + static_cast<std::ptrdiff_t>(spans[g].first) * view.column_stride;
+  }
+  const auto add = [&](std::size_t g, std::size_t x) {
+    const std::uint16_t *sample = first[g] + static_cast<std::ptrdiff_t>(x) * view.column_stride;
+    sum[g][0] += static_cast<float>(sample[0]);
+    sum[g][1] += static_cast<float>(sample[view.channel_stride]);
+    sum[g][2] += static_cast<float>(sample[2 * view.channel_stride]);
+  };
+  for (std::size_t x = 0; x < common; ++x)
+#pragma GCC unroll 8
+    for (std::size_t g = 0; g < Group; ++g) add(g, x);
+  for (std::size_t g = 0; g < Group; ++g) {
+    for (std::size_t x = common; x < spans[g].second; ++x) add(g, x);
+    sums[g] = sum[g];
+  }
+}
+
 }  // namespace
 
 SbaMap oem_sba_map_load(const fs::path &sba_dir, std::optional<std::int32_t> first,
@@ -114,24 +146,29 @@ AnalysisImage oem_sba_frame_image(ImageOf<const std::uint16_t> frame, const Colo
   auto out = image.view();
   parallel_rows(grid_rows, [&](std::size_t i) {
     const auto [top, read_h] = span(i, grid_rows, h);
-    // The cells of the grid row summed together, a frame row at a time: the
-    // frame is read once, and each cell's three channels are three running
-    // sums of their own, each taking the cell's samples in the order of a
-    // sum per channel (row by row, left to right), so each is the same bits.
-    // Three channels and neighbouring cells give the processor independent
-    // sums to run side by side where one channel's was one long chain.
+    // Each cell's three channels are three running sums, each taking the
+    // cell's samples in the order of a sum per channel (row by row, left to
+    // right), so each is the same bits. Neighbouring cells are summed side
+    // by side, independent chains for the processor to run at once. Where
+    // a row's samples lie together in memory, the grid row is read a frame
+    // row at a time; where they lie a frame row apart (a turned frame), a
+    // group of cells is read to its end before the next, so that its
+    // samples stay within a few kilobytes and pages.
     std::vector<std::array<float, 3>> sums(grid_columns, std::array<float, 3>{});
-    for (std::size_t y = 0; y < read_h; ++y)
-      for (std::size_t j = 0; j < grid_columns; ++j) {
-        const auto [left, read_w] = column_spans[j];
-        std::array<float, 3> &sum = sums[j];
-        for (std::size_t x = 0; x < read_w; ++x) {
-          const PixelRef<const std::uint16_t> pixel = view.pixel(top + y, left + x);
-          sum[0] += static_cast<float>(pixel[0]);
-          sum[1] += static_cast<float>(pixel[1]);
-          sum[2] += static_cast<float>(pixel[2]);
-        }
+    const auto add_group_row = [&](std::size_t cell, std::size_t y) {
+      if (cell + kCellGroup <= grid_columns) {
+        add_cell_row<kCellGroup>(view, top + y, &column_spans[cell], &sums[cell]);
+      } else {
+        for (; cell < grid_columns; ++cell) add_cell_row<1>(view, top + y, &column_spans[cell], &sums[cell]);
       }
+    };
+    if (std::abs(view.column_stride) <= std::abs(view.row_stride)) {
+      for (std::size_t y = 0; y < read_h; ++y)
+        for (std::size_t cell = 0; cell < grid_columns; cell += kCellGroup) add_group_row(cell, y);
+    } else {
+      for (std::size_t cell = 0; cell < grid_columns; cell += kCellGroup)
+        for (std::size_t y = 0; y < read_h; ++y) add_group_row(cell, y);
+    }
     for (std::size_t j = 0; j < grid_columns; ++j) {
       const auto [left, read_w] = column_spans[j];
       const float area = static_cast<float>(read_h * read_w);

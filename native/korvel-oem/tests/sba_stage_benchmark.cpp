@@ -50,12 +50,14 @@ void shippedRollOf36(benchmark::State &state) {
 }
 BENCHMARK(shippedRollOf36)->Unit(benchmark::kMillisecond)->Iterations(2);
 
-// The analysis image of a 6000 × 4000 frame of grainy counts, the whole
-// image and the CNA stage's windows, on 1 thread or all (0).
+// The analysis image of a 6000 × 4000 frame of grainy counts, on 1 thread
+// or all (0), lying as it is read or turned (as a ribbon holds a landscape
+// frame: 6000 rows of 4000 samples).
 void frameImage(benchmark::State &state) {
-  constexpr std::size_t rows = 4000, columns = 6000;
+  const bool turned = state.range(1) != 0;
+  const std::size_t rows = turned ? 6000 : 4000, columns = turned ? 4000 : 6000;
   static const std::vector<std::uint16_t> samples = [] {
-    std::vector<std::uint16_t> s(rows * columns * 3);
+    std::vector<std::uint16_t> s(6000 * 4000 * 3);
     std::mt19937 random(3);
     std::uniform_int_distribution<int> count(9000, 50000);
     for (std::uint16_t &v : s) v = static_cast<std::uint16_t>(count(random));
@@ -73,7 +75,14 @@ void frameImage(benchmark::State &state) {
     });
   }
 }
-BENCHMARK(frameImage)->Arg(1)->Arg(0)->ArgNames({"threads"})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(frameImage)
+    ->Args({1, 0})
+    ->Args({0, 0})
+    ->Args({1, 1})
+    ->Args({0, 1})
+    ->ArgNames({"threads", "turned"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
 }  // namespace korvel
