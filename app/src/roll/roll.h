@@ -132,6 +132,8 @@ class Roll : public QObject {
 
   void setPicking(bool on);
   QFuture<void> pickNeutral(double x, double y);
+  // The notice of a pick that leaves the colour sliders where they were.
+  static const QString kAlreadyNeutral;
   QFuture<void> setEngine(const QString &id);
   QFuture<void> setColourLock(bool on);
   void setSharpen(const QString &level);

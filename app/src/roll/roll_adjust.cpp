@@ -123,6 +123,9 @@ void Roll::pasteColour() {
 
 // ---- grey pick -------------------------------------------------------------
 
+const QString Roll::kAlreadyNeutral =
+    QStringLiteral("That spot is already neutral: the colour sliders stay as they are.");
+
 void Roll::setPicking(bool on) {
   picking_ = on;
   notify();
@@ -153,6 +156,8 @@ QFuture<void> Roll::pickNeutral(double x, double y) {
           int picked[3];
           for (int c = 0; c < 3; ++c) picked[c] = static_cast<int>(integerMember(reply, replyKeys[c]));
           bool atLimit = boolMember(reply, "at_limit");
+          bool unmoved = true;
+          for (int c = 0; c < 3; ++c) unmoved = unmoved && before[QString::fromLatin1(colourIds[c])] == picked[c];
 
           auto &edits = edits_;
           if (frame < static_cast<int>(edits.size())) {
@@ -173,6 +178,10 @@ QFuture<void> Roll::pickNeutral(double x, double y) {
             edits[static_cast<std::size_t>(i)] = edit;
           }
           if (atLimit) notice_ = QStringLiteral("A colour slider reached its end: the spot is as grey as the sliders go.");
+          // A pick that moves no slider changes nothing on screen: say so,
+          // or the user cannot tell that it worked.
+          else if (unmoved)
+            notice_ = kAlreadyNeutral;
           balancing_ = false;
           notify();
           promise->finish();

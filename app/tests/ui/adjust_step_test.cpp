@@ -316,6 +316,41 @@ TEST_F(AdjustStepTest, GreyPickTurnsAClickIntoANeutralPick) {
   EXPECT_EQ(fake().count("pf_pick_neutral"), 1);
 }
 
+// The picture follows a pick as soon as the roll holds its answer: when
+// nothing else is drawn, and when the pictures of the edit before are still
+// being drawn as the answer lands.
+TEST_F(AdjustStepTest, ThePreviewShowsAPicksResultAsSoonAsItIsStored) {
+  FramePreview *preview = step->preview();
+  for (bool renderingMeanwhile : {false, true}) {
+    SCOPED_TRACE(renderingMeanwhile ? "pictures of the edit before in flight" : "nothing in flight");
+    ASSERT_TRUE(waitUntil([&] { return preview->hasPicture() && !preview->inFlight(); }));
+    settleNativeCalls();
+    if (renderingMeanwhile) {
+      // A step of the density: the preview and the frame's thumbnail ask
+      // for pictures that do not come yet.
+      FakeReply held;
+      held.bytes = pngBytes(60, 40);
+      held.hold = true;
+      fake().script("pf_preview", held);
+      fake().script("pf_preview", held);
+      key(step.get(), Qt::Key_D);
+      ASSERT_TRUE(waitUntil([&] { return fake().held("pf_preview") == 2; }));
+    }
+    int red = roll.edits()[0]["cr"] + 3;
+    fake().script("pf_pick_neutral", replyOf(Json{{"ok", true}, {"red", red}, {"green", 0}, {"blue", 0}, {"at_limit", false}}));
+    key(step.get(), Qt::Key_W);
+    QTest::mouseClick(preview, Qt::LeftButton, Qt::NoModifier, preview->pictureRect().center().toPoint());
+    ASSERT_TRUE(waitUntil([&] { return !roll.balancing(); }));
+    EXPECT_EQ(roll.edits()[0]["cr"], red);
+    EXPECT_EQ(step->panel()->sliderRow("cr")->track()->value(), red);
+    EXPECT_EQ(preview->settings().edit, roll.edits()[0]);
+    if (renderingMeanwhile) fake().release("pf_preview", 2);
+    ASSERT_TRUE(waitUntil([&] { return !preview->inFlight(); }));
+    drainEvents();
+    EXPECT_EQ(preview->shownKey(), preview->key());
+  }
+}
+
 TEST_F(AdjustStepTest, AnEngineWithoutColourLeavesOnlyTurnsAndMirrors) {
   step.reset();
   fake().script("pf_frame", replyOf(frameReply({0, 0, 0}, "quorix24", false)));

@@ -7,6 +7,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
+#include <tuple>
 
 #include "ui/common/desktop.h"
 #include "ui/common/key_hints.h"
@@ -15,6 +16,8 @@
 #include "ui/shell/shell.h"
 #include "ui/shell/step_tabs.h"
 #include "ui/shell/top_bar.h"
+#include "ui/preview/frame_preview.h"
+#include "ui/steps/adjust_step.h"
 #include "ui/steps/export_step.h"
 #include "ui/steps/frames_step.h"
 #include "ui/steps/open_step.h"
@@ -53,6 +56,25 @@ class ShellTest : public UiFixture {
     chosen = folder;
     key(shell->screen(), Qt::Key_O, Qt::ControlModifier);
     ASSERT_TRUE(waitUntil([&] { return model().isOpen() && !model().busy(); }));
+  }
+
+  // A roll of two frames, cut, on the Adjust step with its picture shown.
+  AdjustStep *adjusting() {
+    openWithShortcut({"a.dng", "b.dng"});
+    fake().script("pf_frame", replyOf(frameReply({0, 0})));
+    await(model().go(Step::Adjust));
+    auto *adjust = qobject_cast<AdjustStep *>(shell->screen());
+    if (adjust == nullptr) return nullptr;
+    if (!waitUntil([&] { return adjust->preview()->hasPicture(); })) return nullptr;
+    return adjust;
+  }
+  // W, then a click on the middle of the picture, to the pick's answer.
+  void pickGrey(AdjustStep *adjust, const FakeReply &reply) {
+    fake().script("pf_pick_neutral", reply);
+    key(adjust, Qt::Key_W);
+    FramePreview *preview = adjust->preview();
+    QTest::mouseClick(preview, Qt::LeftButton, Qt::NoModifier, preview->pictureRect().center().toPoint());
+    ASSERT_TRUE(waitUntil([&] { return !model().balancing(); }));
   }
 
   std::unique_ptr<Shell> shell;
@@ -223,6 +245,39 @@ TEST_F(ShellTest, ShowInFolderSaysSoWhenNoFileManagerStarts) {
     EXPECT_EQ(shell->toast()->description(), "The pictures are in /tmp/out");
   }
   setFolderOpener({});
+}
+
+// Every pick answers: a refusal again for a second pick of the same spot,
+// and a pick that leaves the sliders as they are says that the spot is
+// already neutral, the second time too.
+TEST_F(ShellTest, EveryGreyPickAnswers) {
+  AdjustStep *adjust = adjusting();
+  ASSERT_NE(adjust, nullptr);
+  const std::string clipped = "That spot is clipped: pick a mid or light grey, not a highlight or a shadow.";
+  const FakeReply neutral = replyOf(Json{{"ok", true}, {"red", 0}, {"green", 0}, {"blue", 0}, {"at_limit", false}});
+  const std::vector<std::tuple<const char *, FakeReply, Toast::Kind, QString>> picks{
+      {"refused", failure(clipped), Toast::Kind::Destructive, QString::fromStdString(clipped)},
+      {"refused again", failure(clipped), Toast::Kind::Destructive, QString::fromStdString(clipped)},
+      {"neutral", neutral, Toast::Kind::Plain, Roll::kAlreadyNeutral},
+      {"neutral again", neutral, Toast::Kind::Plain, Roll::kAlreadyNeutral},
+  };
+  for (const auto &[name, reply, kind, text] : picks) {
+    SCOPED_TRACE(name);
+    int shown = shell->toast()->shown();
+    pickGrey(adjust, reply);
+    EXPECT_EQ(shell->toast()->shown(), shown + 1);
+    EXPECT_TRUE(shell->toast()->isVisible());
+    EXPECT_EQ(shell->toast()->kind(), kind);
+    EXPECT_EQ(shell->toast()->description(), text);
+  }
+  EXPECT_EQ(fake().count("pf_pick_neutral"), 4);
+  EXPECT_FALSE(model().edits()[0].hasColour());
+  // A pick that moves a slider shows in the sliders and the picture, and
+  // needs no words.
+  int shown = shell->toast()->shown();
+  pickGrey(adjust, replyOf(Json{{"ok", true}, {"red", 2}, {"green", 0}, {"blue", -1}, {"at_limit", false}}));
+  EXPECT_EQ(shell->toast()->shown(), shown);
+  EXPECT_EQ(model().edits()[0]["cr"], 2);
 }
 
 TEST_F(ShellTest, StepsReachedAreReportedAsPageViews) {

@@ -34,6 +34,7 @@ void FramePreview::setSettings(Settings settings) {
   if (settings.frame != settings_.frame) {
     // Another frame: its picture must not stand in for the new one.
     picture_ = QImage();
+    shownKey_.clear();
     aspect_.reset();
     error_.reset();
     update();
@@ -63,7 +64,7 @@ void FramePreview::go() {
   inFlight_ = true;
   QFuture<QByteArray> request =
       roll_.render(settings_.frame, settings_.edit, settings_.size, settings_.sharpen, settings_.urgent);
-  detail::whenDone(request, this, [this](QFuture<QByteArray> done) {
+  detail::whenDone(request, this, [this, requested = lastKey_](QFuture<QByteArray> done) {
     try {
       QByteArray bytes = done.result();
       QSize size = encodedSize(bytes);
@@ -71,6 +72,7 @@ void FramePreview::go() {
       QImage image = QImage::fromData(bytes);
       if (image.isNull()) throw KorvelError(QStringLiteral("The picture could not be read"));
       picture_ = image;
+      shownKey_ = requested;
       aspect_ = double(size.width()) / size.height();
       error_.reset();
     } catch (const KorvelError &failure) {
@@ -142,7 +144,9 @@ void FramePreview::mouseReleaseEvent(QMouseEvent *event) {
   if (box.width() <= 0 || box.height() <= 0) return;
   double x = std::clamp((end.x() - box.left()) / box.width(), 0.0, 1.0);
   double y = std::clamp((end.y() - box.top()) / box.height(), 0.0, 1.0);
-  onPick_(x, y);
+  // The pick may take this preview's pick handler away while it runs.
+  OnPick pick = onPick_;
+  pick(x, y);
 }
 
 }  // namespace korvel::ui

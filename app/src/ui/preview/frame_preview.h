@@ -48,6 +48,8 @@ class FramePreview : public QWidget {
   QString key() const;
 
   bool hasPicture() const { return !picture_.isNull(); }
+  // The request key of the picture on screen (empty without one).
+  const QString &shownKey() const { return shownKey_; }
   const QImage &picture() const { return picture_; }
   std::optional<double> aspect() const { return aspect_; }
   const std::optional<QString> &errorText() const { return error_; }
@@ -80,6 +82,7 @@ class FramePreview : public QWidget {
   bool inFlight_ = false;
   bool again_ = false;
   QString lastKey_;
+  QString shownKey_;
   std::optional<QPointF> pressedAt_;
   QProgressBar *bar_;
 };

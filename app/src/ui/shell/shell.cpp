@@ -158,6 +158,13 @@ void Shell::exitRequested() {
 }
 
 void Shell::onRoll() {
+  // Every grey pick answers, also with the text of the pick before (a second
+  // pick of a refused spot, a second neutral spot): a running pick forgets
+  // the texts shown.
+  if (roll_->balancing()) {
+    lastError_.reset();
+    lastNotice_.reset();
+  }
   if (const auto &error = roll_->error(); error && error != lastError_) {
     lastError_ = error;
     toast_->showMessage(Toast::Kind::Destructive, QStringLiteral("Something went wrong"), *error, 8000);
