@@ -6,7 +6,7 @@
 //
 //   korvel-positives-check [--folder DIR] [--rolls NAME,...] [--roads NAME,...]
 //                          [--size WxH] [--from K] [--first N] [--resources DIR] [--frames] [--found-boxes]
-//                          [--crosstalk] [--noise F] [--json FILE]
+//                          [--crosstalk] [--noise F] [--lock] [--json FILE]
 //
 // Roads: quorix3, quorix3premium, quorix24 (stages on) and fallback,
 // fallback_quorix3premium, fallback_quorix24 (KORVEL_OEM_SBA=0). Prints, per
@@ -32,7 +32,10 @@
 // form, a camera that sees some of every dye in each channel; --crosstalk
 // runs every chosen roll so. --noise F gives every roll's raws a noise of F
 // of full scale instead of their stock's (0: none), to tell what a road
-// makes of the film's colours from what it makes of their noise.
+// makes of the film's colours from what it makes of their noise. --lock
+// turns the roll-wide colour lock ("One colour") on before the frames are
+// cut, so that previews and exports render every frame with the roll's
+// one colour.
 // Refuses (exit 1) a resource folder that lacks an engine road's imaging
 // library or its data folder. Exits 0 when it could measure, whatever the
 // figures.
@@ -183,7 +186,8 @@ constexpr std::uint64_t kPreviewSize = 1600;
 // Opens the roll with the road's settings, cuts it, exports 16-bit TIFFs and
 // takes each frame's preview; returns each frame's figures.
 std::vector<FrameResult> run_road(const Road &road, const syn::SetRoll &roll, const fs::path &folder,
-                                  const fs::path &resources, const fs::path &scratch, bool found_boxes) {
+                                  const fs::path &resources, const fs::path &scratch, bool found_boxes,
+                                  bool colour_lock) {
   pf_close();
   if (road.stages)
     ::unsetenv("KORVEL_OEM_SBA");
@@ -194,6 +198,7 @@ std::vector<FrameResult> run_road(const Road &road, const syn::SetRoll &roll, co
   fs::remove_all(out);
   const Json opened =
       checked("pf_open", call(pf_open(resources.c_str(), work.c_str(), folder.c_str(), ignore_progress)));
+  if (colour_lock) checked("pf_set_colour_lock", call(pf_set_colour_lock(true)));
   Json boxes = Json::array();
   if (found_boxes)
     for (const Json &scan : opened["scans"]) boxes.push_back(scan["box"]);
@@ -330,7 +335,7 @@ int usage() {
   std::fprintf(stderr,
                "usage: korvel-positives-check [--folder DIR] [--rolls NAME,...] [--roads NAME,...] [--size WxH]\n"
                "                              [--from K] [--first N] [--resources DIR] [--frames] [--found-boxes]\n"
-               "                              [--crosstalk] [--noise F] [--json FILE]\n");
+               "                              [--crosstalk] [--noise F] [--lock] [--json FILE]\n");
   return 2;
 }
 
@@ -340,7 +345,7 @@ int main(int argc, char **argv) {
   fs::path folder = fs::temp_directory_path() / "korvel-positives-check", resources = KORVEL_BUILD_RESOURCES, json_out;
   std::vector<std::string> roll_names, road_names = {"quorix3", "quorix3premium", "quorix24", "fallback"};
   unsigned width = 600, height = 400;
-  bool every_frame = false, found_boxes = false, crosstalk = false;
+  bool every_frame = false, found_boxes = false, crosstalk = false, colour_lock = false;
   std::size_t from = 1, first = 0;  // first 0: every frame
   std::optional<float> noise;
   try {
@@ -358,6 +363,7 @@ int main(int argc, char **argv) {
       else if (arg == "--frames") every_frame = true;
       else if (arg == "--found-boxes") found_boxes = true;
       else if (arg == "--crosstalk") crosstalk = true;
+      else if (arg == "--lock") colour_lock = true;
       else if (arg == "--noise") noise = noise_level(next());
       else if (arg == "--first") first = frame_count(arg, next());
       else if (arg == "--from") from = frame_count(arg, next());
@@ -397,7 +403,7 @@ int main(int argc, char **argv) {
       fs::remove_all(raws);
       syn::write_set_roll(raws, roll, width, height);
       for (const Road &road : roads) {
-        const std::vector<FrameResult> results = run_road(road, roll, raws, resources, folder, found_boxes);
+        const std::vector<FrameResult> results = run_road(road, roll, raws, resources, folder, found_boxes, colour_lock);
         // Every road opens the same raws and is proposed the same boxes.
         if (&road == &roads.front()) print_box_offsets(roll.name, results);
         for (const FrameResult &r : results) {
