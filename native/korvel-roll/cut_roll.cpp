@@ -144,6 +144,13 @@ std::optional<std::array<float, 3>> average_cast_of(const RollAnalysis &analysis
   return cast;
 }
 
+std::optional<float> average_level_of(const RollAnalysis &analysis) {
+  if (analysis.balance.empty()) return std::nullopt;
+  double sum = 0.0;
+  for (const auto &b : analysis.balance) sum += static_cast<double>((b[0] + b[1] + b[2]) / 3.0f);
+  return static_cast<float>(sum / static_cast<double>(analysis.balance.size()));
+}
+
 std::vector<FrameSamples> roll_frame_samples(const ColourSetup &colour, const GainOffset &balance,
                                              std::span<const FrameBox> frames, const ChannelCurves *curves) {
   std::vector<FrameSamples> samples;
@@ -179,8 +186,10 @@ void finish_engine_run(const RollSettings &settings, const RollInput &input, Cut
   const Engine &engine = *roll.engine;
   if (input.fixed_cast) {
     roll.average_cast = input.fixed_cast;
+    roll.average_cast_level = input.fixed_cast_level;
   } else if (roll.analysis) {
     roll.average_cast = average_cast_of(*roll.analysis);
+    roll.average_cast_level = average_level_of(*roll.analysis);
   }
 
   roll.falloff = engine.falloff_params(settings);
@@ -352,6 +361,7 @@ RollInput make_roll_input(const RollInput &cut_input, std::span<const std::uint6
   input.prescan_centres = cut_input.frame_centres;
   input.engine = engine;
   input.fixed_cast.reset();
+  input.fixed_cast_level.reset();
   input.rotation = 0;
   input.has_infrared = false;
   return input;

@@ -59,6 +59,7 @@ struct RollInput {
   std::optional<SbaMap> sba_map;
   SlideData slide_data;
   std::optional<std::array<float, 3>> fixed_cast;
+  std::optional<float> fixed_cast_level;  // the level the fixed cast was taken at (locked_offsets.h)
   std::optional<GainOffset> fixed_balance;  // "the prescan roll balance"
   std::array<float, 3> film_base{};
   std::int32_t rotation = 0;
@@ -138,6 +139,9 @@ struct CutRoll {
   // neutral and only their level from its scene balance.
   std::optional<RollNeutral> roll_neutral;
   std::optional<std::array<float, 3>> average_cast;
+  // The frames' mean level, where the average cast is the roll's colour
+  // (locked_offsets.h).
+  std::optional<float> average_cast_level;
   std::optional<FalloffParams> falloff;
   std::shared_ptr<const NoiseTable> noise_table;
   std::optional<ChannelCurves> channel_curves;
@@ -234,6 +238,9 @@ void reuse_engine_run(const RollSettings &settings, const CutRoll &analysed, Cut
 // The roll's average colour cast from the per-frame balances: for each
 // channel the mean over the frames of the balance minus the frame's mean.
 std::optional<std::array<float, 3>> average_cast_of(const RollAnalysis &analysis);
+// The level that cast belongs to: the mean over the frames of each frame's
+// mean balance.
+std::optional<float> average_level_of(const RollAnalysis &analysis);
 
 // 2 up to 8 GiB (or unknown), 3 below 15 GiB, 4 from 15 GiB.
 std::uint32_t memory_tier_for(std::optional<std::uint64_t> memory);

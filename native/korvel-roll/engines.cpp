@@ -13,6 +13,7 @@
 #include "failure.h"
 #include "fallback.h"
 #include "frame_ops.h"
+#include "locked_offsets.h"
 #include "oem_paths.h"
 #include "pixel_maps.h"
 #include "quorix24_engine.h"
@@ -309,11 +310,9 @@ RenderedFrame render_frame_develop(const CutRoll &roll, std::size_t frame, Image
     KORVEL_CHECK(frame < analysis->balance.size());
     GainOffset balance;
     balance.offset = analysis->balance[frame];
-    if (roll.colour_lock.load() && roll.average_cast) {
-      const auto &b = analysis->balance[frame];
-      const float m = (b[0] + b[1] + b[2]) / 3.0f;
-      for (std::size_t k = 0; k < 3; ++k) balance.offset[k] = m + (*roll.average_cast)[k];
-    }
+    if (roll.colour_lock.load() && roll.average_cast)
+      balance.offset = locked_offsets(analysis->balance[frame], *roll.average_cast, roll.average_cast_level,
+                                      roll.layer_gains ? &*roll.layer_gains : nullptr);
     gain_offset = roll.layer_gains ? with_layer_gains(balance.offset, *roll.layer_gains) : balance;
   } else if (roll.fallback_balances && frame < roll.fallback_balances->size()) {
     gain_offset = (*roll.fallback_balances)[frame];

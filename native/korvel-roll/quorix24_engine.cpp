@@ -9,6 +9,7 @@
 #include "cut_roll.h"
 #include "failure.h"
 #include "frame_ops.h"
+#include "locked_offsets.h"
 #include "looks.h"
 #include "quorix24.h"
 
@@ -94,10 +95,9 @@ std::optional<GainOffset> quorix24_gain_offset(const CutRoll &roll, std::size_t 
     if (roll.roll_neutral) return at_roll_neutral(b, *roll.roll_neutral);
     GainOffset balance;
     balance.offset = b;
-    if (roll.colour_lock.load() && roll.average_cast) {
-      const float m = (b[0] + b[1] + b[2]) / 3.0f;
-      for (std::size_t k = 0; k < 3; ++k) balance.offset[k] = m + (*roll.average_cast)[k];
-    }
+    if (roll.colour_lock.load() && roll.average_cast)
+      balance.offset = locked_offsets(b, *roll.average_cast, roll.average_cast_level,
+                                      roll.layer_gains ? &*roll.layer_gains : nullptr);
     return roll.layer_gains ? with_layer_gains(balance.offset, *roll.layer_gains) : balance;
   }
   if (roll.fallback_balances && frame < roll.fallback_balances->size())

@@ -421,6 +421,7 @@ Json export_roll(const char *request_json, const Progress &progress) {
     const auto &roll = open_roll_record();
     if (roll && roll->colour_lock && snapshot.frames.cut_roll) {
       plan.input.fixed_cast = snapshot.frames.cut_roll->average_cast;
+      plan.input.fixed_cast_level = snapshot.frames.cut_roll->average_cast_level;
       plan.colour_lock = true;
     }
   }

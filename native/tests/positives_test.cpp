@@ -340,6 +340,51 @@ TEST(StrongColourRoll, ColoursFillingTheFramesLeaveTheGreysNeutral) {
   ::unsetenv("KORVEL_OEM_SBA");
 }
 
+// "One colour" gives every frame of a roll shot in one light the roll's
+// colour, and a colour negative's layers differ in contrast, so the offsets
+// that make a grey neutral differ with the frame's exposure. One cast for
+// every frame, the roll's average, cast the greys of frames a stop off green
+// (under) and magenta (over) on Quorix 3 and Premium, .06 to .09 on the film
+// whose layers differ most. Locked, every frame at -1, 0 and +1 stop keeps
+// its greys neutral, each within a little of what its own balance gives, and
+// the frames of one scene come out alike in colour.
+TEST(ColourLock, FramesAtThreeExposuresKeepTheirGreysNeutral) {
+  ::unsetenv("KORVEL_OEM_SBA");
+  syn::SetRoll roll{"lock", syn::stock_named("stock_b"), syn::RawKind::camera, {}};
+  for (const char *scene : {"neutral_gradient", "opposing_ramps"})
+    for (int stops : {-1, 0, 1}) roll.frames.push_back({syn::scene_named(scene), stops, 0.0});
+  for (const char *engine : {"quorix3", "quorix3premium"}) {
+    SCOPED_TRACE(engine);
+    pf_close();
+    TempDir work, folder, own, locked;
+    Json truth, boxes;
+    export_at_true_boxes(roll, folder.path(), work.path(), own.path(), engine, kWidth, kHeight, truth, boxes);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_EQ(parse_json(take(pf_set_colour_lock(true)))["ok"], true);
+    const Json request = {{"out", locked.path().string()}, {"formats", {"tiff"}}};
+    ASSERT_EQ(parse_json(take(pf_export(request.dump().c_str(), nullptr)))["ok"], true);
+    pf_close();
+    const std::vector<measure::Figures> by_own = measured_without_faults(roll, own.path(), truth, boxes);
+    const std::vector<measure::Figures> by_roll = measured_without_faults(roll, locked.path(), truth, boxes);
+    for (std::size_t i = 0; i < roll.frames.size(); ++i) {
+      SCOPED_TRACE(roll.frames[i].scene.name + " at " + std::to_string(roll.frames[i].stops) + " stops");
+      EXPECT_LE(by_roll[i].grey_chroma, kNeutralSpread);
+      EXPECT_LE(by_roll[i].grey_chroma, by_own[i].grey_chroma + 0.02);
+    }
+    // Alike: each grey's channels about their mean, frame against frame.
+    for (std::size_t i = 0; i < roll.frames.size(); ++i)
+      for (std::size_t j = i + 1; j < roll.frames.size(); ++j) {
+        if (roll.frames[i].scene.name != roll.frames[j].scene.name) continue;
+        for (const char *grey : {"grey_18", "grey_60"}) {
+          const Rgb &a = by_roll[i].patches.at(grey), &b = by_roll[j].patches.at(grey);
+          const double ma = (a[0] + a[1] + a[2]) / 3, mb = (b[0] + b[1] + b[2]) / 3;
+          for (std::size_t c = 0; c < 3; ++c)
+            EXPECT_NEAR(a[c] - ma, b[c] - mb, 0.02) << grey << " channel " << c << ", frames " << i << " and " << j;
+        }
+      }
+  }
+}
+
 // What a user sees while adjusting is what the export writes: the 1600-pixel
 // preview of each frame of a small mixed roll shows its patches within 0.02
 // of the exported 16-bit TIFF (in the preview's JPEG form), on every engine
