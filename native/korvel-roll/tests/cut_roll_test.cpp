@@ -100,6 +100,7 @@ TEST(MakeRollInput, TakesTheListedFramesAndTheRollWideFields) {
   cut.film_base = {7200, 15000, 27000};
   cut.auto_levels = true;
   cut.fixed_cast = std::array<float, 3>{1, 2, 3};
+  cut.fixed_cast_level = 1800.0f;
   cut.rotation = 90;
   cut.sba_map = "sba-CN-default.dpi";
   std::vector<std::uint64_t> widths{200, 210, 220};
@@ -111,6 +112,7 @@ TEST(MakeRollInput, TakesTheListedFramesAndTheRollWideFields) {
   EXPECT_EQ(input.window_width, 220);
   EXPECT_EQ(input.engine, EngineKind::quorix24);
   EXPECT_FALSE(input.fixed_cast.has_value());
+  EXPECT_FALSE(input.fixed_cast_level.has_value());
   EXPECT_EQ(input.rotation, 0);
   EXPECT_FALSE(input.has_infrared);
   EXPECT_EQ(input.ribbon_path, cut.ribbon_path);
@@ -570,6 +572,7 @@ TEST_F(AssemblyTest, ATakenEngineRunRendersAsTheRollItCameFrom) {
   ASSERT_TRUE(taken.analysis.has_value());
   EXPECT_EQ(taken.analysis->balance, placed->analysis->balance);
   EXPECT_EQ(taken.average_cast, placed->average_cast);
+  EXPECT_EQ(taken.average_cast_level, average_level_of(*placed->analysis));
   EXPECT_EQ(taken.profile_cube.has_value(), placed->profile_cube.has_value());
   auto frame = RibbonView::row_major(ribbon_samples_.data(), 240, 360, 3);
   for (std::size_t f = 0; f < 2; ++f) {
@@ -578,11 +581,15 @@ TEST_F(AssemblyTest, ATakenEngineRunRendersAsTheRollItCameFrom) {
     EXPECT_TRUE(std::equal(expected.image.data, expected.image.data + 240 * 360 * 3, got.image.data)) << f;
   }
 
+  // The export's roll takes the placed roll's cast and the level it belongs
+  // to, whatever frames it analyses itself.
   CutRoll fixed;
   fixed.input = placed->input;
   fixed.input.fixed_cast = std::array<float, 3>{1, 2, 3};
+  fixed.input.fixed_cast_level = 1800.0f;
   reuse_engine_run(settings_, *placed, fixed);
   EXPECT_EQ(fixed.average_cast, fixed.input.fixed_cast);
+  EXPECT_EQ(fixed.average_cast_level, fixed.input.fixed_cast_level);
 }
 
 TEST_F(AssemblyTest, MonoRollsRenderGrey) {
