@@ -18,10 +18,12 @@
 
 #include <atomic>
 #include <map>
+#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <thread>
 #include <utility>
+#include <vector>
 
 namespace korvel::testing {
 
@@ -69,6 +71,12 @@ class LoopbackHttpServer {
   int port() const { return port_; }
   // The connections served so far.
   int served() const { return served_; }
+  // The requests received so far (what came before the end of their
+  // headers), in order; a connection that sent nothing adds none.
+  std::vector<std::string> requests() const {
+    std::lock_guard<std::mutex> guard(requestsLock_);
+    return requests_;
+  }
 
  private:
   // Waits until `fd` can be read or the server stops; false when it stops.
@@ -95,11 +103,17 @@ class LoopbackHttpServer {
   void respond(int client) {
     std::string request;
     char buffer[4096];
-    while (request.find("\r\n\r\n") == std::string::npos && request.size() < 65536 && readable(client)) {
+    bool closed = false;
+    while (!closed && request.find("\r\n\r\n") == std::string::npos && request.size() < 65536 && readable(client)) {
       const ssize_t got = recv(client, buffer, sizeof buffer, 0);
-      if (got <= 0) return;
-      request.append(buffer, static_cast<std::size_t>(got));
+      closed = got <= 0;
+      if (!closed) request.append(buffer, static_cast<std::size_t>(got));
     }
+    if (!request.empty()) {
+      std::lock_guard<std::mutex> guard(requestsLock_);
+      requests_.push_back(request);
+    }
+    if (closed) return;
     const std::size_t start = request.find(' ') + 1, end = request.find(' ', start);
     const std::string path = start == 0 || end == std::string::npos ? std::string() : request.substr(start, end - start);
     const auto found = answers_.find(path);
@@ -132,6 +146,8 @@ class LoopbackHttpServer {
   int port_ = 0;
   std::atomic<bool> stop_{false};
   std::atomic<int> served_{0};
+  mutable std::mutex requestsLock_;
+  std::vector<std::string> requests_;
   std::thread thread_;
 };
 

@@ -88,14 +88,24 @@ std::int64_t DroskWinInetStream::write(const void *, std::int64_t) {
 }
 
 std::int32_t DroskWinInetStream::tell(std::int64_t *position) {
-  const std::uint32_t at = InternetSetFilePointer(handle_, 0, nullptr, kInternetFromCurrent, 0);
-  if (at == kInternetInvalidPosition) {
+  const std::int64_t at = where();
+  if (at < 0) {
     failWithSystemError(20, __LINE__);
     return -1;
   }
   *position = at;
   succeed();
   return 0;
+}
+
+// Positions and distances go to the handle as 64-bit numbers, in two
+// words: a distance cut to its low word would move to another position
+// inside the body instead of failing.
+std::int64_t DroskWinInetStream::where() {
+  std::int32_t high = 0;
+  const std::uint32_t low = InternetSetFilePointer(handle_, 0, &high, kInternetFromCurrent, 0);
+  if (low == kInternetInvalidPosition) return -1;
+  return static_cast<std::int64_t>(static_cast<std::uint64_t>(static_cast<std::uint32_t>(high)) << 32 | low);
 }
 
 std::int32_t DroskWinInetStream::setPosition(std::int64_t position) {
@@ -107,8 +117,9 @@ std::int32_t DroskWinInetStream::seek(std::int64_t offset, std::int32_t origin) 
 }
 
 std::int32_t DroskWinInetStream::move(std::int64_t distance, std::uint32_t origin, std::int32_t line) {
-  if (InternetSetFilePointer(handle_, static_cast<std::int32_t>(distance), nullptr, origin, 0) ==
-      kInternetInvalidPosition) {
+  std::int32_t high = static_cast<std::int32_t>(distance >> 32);
+  if (InternetSetFilePointer(handle_, static_cast<std::int32_t>(static_cast<std::uint32_t>(distance)), &high, origin,
+                             0) == kInternetInvalidPosition) {
     failWithSystemError(20, line);
     return -1;
   }
@@ -122,11 +133,11 @@ std::int32_t DroskWinInetStream::move(std::int64_t distance, std::uint32_t origi
 // offset, would lose its end as soon as anything had been read.
 std::int64_t DroskWinInetStream::length() {
   std::uint32_t available = 0;
-  const std::uint32_t at = InternetSetFilePointer(handle_, 0, nullptr, kInternetFromCurrent, 0);
-  if (at == kInternetInvalidPosition || InternetQueryDataAvailable(handle_, &available, 0, 0) == 0) {
+  const std::int64_t at = where();
+  if (at < 0 || InternetQueryDataAvailable(handle_, &available, 0, 0) == 0) {
     failWithSystemError(25, __LINE__);
     return -1;
   }
   succeed();
-  return std::int64_t{at} + available;
+  return at + available;
 }

@@ -30,6 +30,8 @@ class DroskWinInetStream : public DroskPhysicalStream {
   InternetHandle internetHandle() const { return handle_; }
 
  private:
+  // The handle's position, or -1.
+  std::int64_t where();
   // Moves the handle's position; 0 or -1 with error 20.
   std::int32_t move(std::int64_t distance, std::uint32_t origin, std::int32_t line);
   // Records error `code` with the last system error as status and detail.

@@ -35,7 +35,7 @@ constexpr std::uint32_t kInternetInvalidPosition = 0xFFFFFFFFu;
 
 // The failures, with the numbers Windows gives them.
 enum : std::uint32_t {
-  kInternetErrorTooLarge = 223,        // the body passes the size limit
+  kInternetErrorTooLarge = 223,        // the answer passes the size limit
   kInternetErrorTimeout = 12002,       // the server was silent too long
   kInternetErrorExtended = 12003,      // the server answered another failure status
   kInternetErrorInternal = 12004,      // libcurl failed otherwise (out of memory, ...)
@@ -49,7 +49,7 @@ enum : std::uint32_t {
   kInternetErrorConnectionAborted = 12030,   // the server closed before the whole answer
   kInternetErrorConnectionReset = 12031,
   kInternetErrorInvalidServerResponse = 12152,
-  kInternetErrorRedirectFailed = 12156,      // too many redirects, or one off "http:"
+  kInternetErrorRedirectFailed = 12156,      // too many redirects, one off "http:" or with credentials
 };
 
 // A root handle (agent name, access type; proxy names and flags unused),
@@ -71,8 +71,10 @@ std::int32_t KORVEL_INTERNET_CALL InternetReadFile(InternetHandle request, void 
 // rest of the body). Nonzero on success.
 std::int32_t KORVEL_INTERNET_CALL InternetQueryDataAvailable(InternetHandle request, std::uint32_t *available,
                                                              std::uint32_t flags, std::uint32_t context);
-// Moves the position by `distance` from the origin (the high word must be
-// absent); the new position, or kInternetInvalidPosition.
+// Moves the position by `distance` from the origin; with `distanceHigh`
+// the distance is its 64-bit number with the high word, and the new
+// position's high word comes back there. The new position's low word, or
+// kInternetInvalidPosition.
 std::uint32_t KORVEL_INTERNET_CALL InternetSetFilePointer(InternetHandle request, std::int32_t distance,
                                                           std::int32_t *distanceHigh, std::uint32_t origin,
                                                           std::uint32_t context);

@@ -17,22 +17,50 @@ struct EasyFree {
   void operator()(CURL *easy) const { curl_easy_cleanup(easy); }
 };
 
-// What the transfer writes into, cut off past the limit.
+// What the transfer writes into. Every byte received counts against the
+// limit, the headers and a chunked body's trailers as well as the body,
+// and the headers against a bound of their own besides: libcurl keeps
+// every header line it is given, at several times its length, so that
+// headers within the size limit could still take gigabytes.
 struct Sink {
   std::string *body;
   std::int64_t mostBytes;
+  std::int64_t received = 0;
+  std::int64_t headerBytes = 0;
   bool tooLarge = false;
+  // The address of the next request, refused: a redirect's.
+  bool refusedAddress = false;
+  CURL *easy = nullptr;
+
+  // False, and the transfer to end, past the limit.
+  bool count(std::size_t n) {
+    if (static_cast<std::int64_t>(n) > mostBytes - received) {
+      tooLarge = true;
+      return false;
+    }
+    received += static_cast<std::int64_t>(n);
+    return true;
+  }
 };
 
+// libcurl ends the transfer with a write error when less is taken.
 std::size_t append(char *data, std::size_t size, std::size_t count, void *target) {
   auto *sink = static_cast<Sink *>(target);
   const std::size_t n = size * count;
-  if (static_cast<std::int64_t>(sink->body->size() + n) > sink->mostBytes) {
-    sink->tooLarge = true;
-    return 0;  // libcurl ends the transfer with a write error
-  }
+  if (!sink->count(n)) return 0;
   sink->body->append(data, n);
   return n;
+}
+
+std::size_t header(char *, std::size_t size, std::size_t count, void *target) {
+  auto *sink = static_cast<Sink *>(target);
+  const std::size_t n = size * count;
+  sink->headerBytes += static_cast<std::int64_t>(n);
+  if (sink->headerBytes > kInternetMostHeaderBytes) {
+    sink->tooLarge = true;
+    return 0;
+  }
+  return sink->count(n) ? n : 0;
 }
 
 // The parsed address: 0, or why it is refused. libcurl would read
@@ -56,6 +84,21 @@ std::uint32_t parse(const std::string &text, CURLU *url) {
     if (got == CURLUE_OK) return kInternetErrorInvalidUrl;
   }
   return 0;
+}
+
+// Before every request, the caller's and each redirect's: the address a
+// redirect names passes the caller's rule, so that a server cannot make the
+// fetch send credentials it put into a Location.
+int beforeRequest(void *target, char *, char *, int, int) {
+  auto *sink = static_cast<Sink *>(target);
+  char *address = nullptr;
+  const std::unique_ptr<CURLU, UrlFree> url(curl_url());
+  if (!url || curl_easy_getinfo(sink->easy, CURLINFO_EFFECTIVE_URL, &address) != CURLE_OK || address == nullptr ||
+      parse(address, url.get()) != 0) {
+    sink->refusedAddress = true;
+    return CURL_PREREQFUNC_ABORT;
+  }
+  return CURL_PREREQFUNC_OK;
 }
 
 // `status` is the last answer's status: a scheme refused after a redirect
@@ -101,8 +144,9 @@ std::uint32_t internetFetch(const std::string &text, const std::string &agent, s
   if (const std::uint32_t refused = parse(text, url.get()); refused != 0) return refused;
 
   const InternetLimits limits = internetLimits();
-  Sink sink{&body, limits.mostBytes};
   CURL *e = easy.get();
+  Sink sink{&body, limits.mostBytes};
+  sink.easy = e;
   curl_easy_setopt(e, CURLOPT_CURLU, url.get());
   curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http");
   curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http");
@@ -122,12 +166,17 @@ std::uint32_t internetFetch(const std::string &text, const std::string &agent, s
   curl_easy_setopt(e, CURLOPT_HTTP_CONTENT_DECODING, 0L);
   curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &append);
   curl_easy_setopt(e, CURLOPT_WRITEDATA, &sink);
+  curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &header);
+  curl_easy_setopt(e, CURLOPT_HEADERDATA, &sink);
+  curl_easy_setopt(e, CURLOPT_PREREQFUNCTION, &beforeRequest);
+  curl_easy_setopt(e, CURLOPT_PREREQDATA, &sink);
 
   const CURLcode result = curl_easy_perform(e);
   long status = 0;
   curl_easy_getinfo(e, CURLINFO_RESPONSE_CODE, &status);
   std::uint32_t error = 0;
   if (sink.tooLarge) error = kInternetErrorTooLarge;
+  else if (sink.refusedAddress) error = kInternetErrorRedirectFailed;
   else if (result != CURLE_OK) error = transferError(result, status);
   else error = statusError(status);
   if (error != 0) body.clear();

@@ -93,6 +93,7 @@ ImportAnswer answer_set_position(EmuSession &session) {
   const std::uint32_t position =
       InternetSetFilePointer(handles(session).mine(arg(session, 0)), static_cast<std::int32_t>(arg(session, 1)),
                              high.host(), arg(session, 3), 0);
+  high.put_back();
   return answered(session, position);
 }
 

@@ -49,6 +49,13 @@ TEST_F(GuestInternet, OnlyTheSessionsOwnHandlesReachTheHost) {
   EXPECT_EQ(call("InternetQueryDataAvailable", {resource, available, 0, 0}), 1u);
   EXPECT_EQ(word(available), 2u);
   EXPECT_EQ(call("InternetSetFilePointer", {resource, 0xFFFFFFFEu, high, kInternetFromEnd, 0}), 4u);
+  EXPECT_EQ(word(high), 0u);
+  // A distance of 2^32 + 5 is past the body, not 5.
+  const std::uint32_t high_one = cell(1);
+  EXPECT_EQ(call("InternetSetFilePointer", {resource, 5, high_one, kInternetFromStart, 0}), kInternetInvalidPosition);
+  EXPECT_EQ(last_error(), kInternetErrorInvalidOperation);
+  EXPECT_EQ(word(high_one), 1u);
+  EXPECT_EQ(call("InternetSetFilePointer", {resource, 0, high, kInternetFromCurrent, 0}), 4u);
   EXPECT_EQ(call("InternetSetFilePointer", {resource, 7, 0, kInternetFromStart, 0}), kInternetInvalidPosition);
   EXPECT_EQ(last_error(), kInternetErrorInvalidOperation);
   // Without a cell for the count, or into memory the guest does not have,

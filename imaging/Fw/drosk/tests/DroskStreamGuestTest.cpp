@@ -53,7 +53,7 @@ TEST(DroskStreamGuest, NetworkStreamsAnswerAsTheHostBuild) {
                              {"/silent", LoopbackHttpServer::kSilent}},
                             256);
   const std::string moves = "read 4;tell;length;position 8;read 5;read 5;position 11;seek -3 2;read 16;"
-                            "seek -4 1;read 2;seek 0 3;seek 1 2;seek 4294967298 0;read 3;length;write 2";
+                            "seek -4 1;read 2;seek 0 3;seek 1 2;seek 4294967298 0;read 3;position 4294967301;tell;length;write 2";
   const Script scripts[] = {
       {"/digits", "rb", false, moves},
       {"/digits", "rb", true, moves},
@@ -103,8 +103,10 @@ TEST(DroskStreamGuest, NetworkStreamsAnswerAsTheHostBuild) {
             "read 2: 2 [67] status 0\n"
             "seek 0 3: -1 status 12016 error 20 (system error code=12016, System Error 12016 occurred: )\n"
             "seek 1 2: -1 status 12016 error 20 (system error code=12016, System Error 12016 occurred: )\n"
-            "seek 4294967298 0: 0 status 0\n"
-            "read 3: 3 [234] status 0\n"
+            "seek 4294967298 0: -1 status 12016 error 20 (system error code=12016, System Error 12016 occurred: )\n"
+            "read 3: 2 [89] status 0\n"
+            "position 4294967301: -1 status 12016 error 20 (system error code=12016, System Error 12016 occurred: )\n"
+            "tell: 0 at 10 status 0\n"
             "length: 10 status 0\n"
             "write 2: -1 status -1 error 24 Write Access to Network Stream is not supported\n");
   EXPECT_EQ(hostTranscript(server.url("/loop"), scripts[11]),

@@ -135,8 +135,12 @@ TEST_F(DroskWinInetStreamTest, ReadsAndPositionsFollowTheBody) {
       {-1, 0, -1, ""},
       {1, 2, -1, ""},
       {0, 3, -1, ""},
-      // Only the low 32 bits move the position.
-      {(std::int64_t{1} << 32) + 2, -1, 0, "23456789"},
+      // Positions are 64-bit: these lie past the body, not at 2 or 5.
+      {(std::int64_t{1} << 32) + 2, -1, -1, ""},
+      {4294967301, -1, -1, ""},
+      {(std::int64_t{1} << 32) + 2, 0, -1, ""},
+      {-(std::int64_t{1} << 32) + 2, 2, -1, ""},
+      {(std::int64_t{1} << 32) - 4, 1, -1, ""},
   };
   for (const Move &m : moves) {
     const std::string what = std::to_string(m.offset) + " from " + std::to_string(m.origin);

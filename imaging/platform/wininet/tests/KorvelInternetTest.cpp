@@ -125,28 +125,62 @@ TEST_F(KorvelInternetTest, AddressesGiveTheirBodyOrWhyNot) {
   EXPECT_LE(server.served(), 200);
 }
 
-// The bounds: a body past the size limit and a server that sends nothing
-// end the fetch with their codes.
+// A chunked answer of "abc" with `count` trailer lines after its last chunk.
+std::string withTrailers(int count) {
+  std::string answer = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\nConnection: close\r\n\r\n3\r\nabc\r\n0\r\n";
+  for (int i = 0; i < count; ++i) answer += "X-Trailer: 0123456789\r\n";
+  return answer + "\r\n";
+}
+
+// The bounds: an answer past the size limit, whatever part of it passes
+// (headers, body, a chunked body's trailers), and a server that sends
+// nothing end the fetch with their codes.
 TEST_F(KorvelInternetTest, LimitsEndTheFetch) {
-  LoopbackHttpServer server({{"/ok", LoopbackHttpServer::ok("0123456789")},
-                             {"/chunked", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\nConnection: close\r\n\r\n"
-                                          "6\r\nabcdef\r\n6\r\nghijkl\r\n0\r\n\r\n"},
+  const std::string ok = LoopbackHttpServer::ok("0123456789");
+  // Every byte of the answer counts but a chunked body's framing (its
+  // chunk sizes, their line ends and the blank line after the trailers).
+  const std::string chunkedHeaders = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\nConnection: close\r\n\r\n";
+  const std::int64_t trailersCounted = static_cast<std::int64_t>(chunkedHeaders.size() + 3 + 2 * 23);
+  const std::string bigHeaders =
+      "HTTP/1.1 200 OK\r\nContent-Length: 2\r\nConnection: close\r\n" + std::string(2000, 'X') + ": 1\r\n\r\nab";
+  LoopbackHttpServer server({{"/ok", ok},
+                             {"/chunked", chunkedHeaders + "6\r\nabcdef\r\n6\r\nghijkl\r\n0\r\n\r\n"},
+                             {"/trailers", withTrailers(2)},
+                             {"/endless-trailers", withTrailers(48000)},
+                             {"/big-headers", bigHeaders},
                              {"/silent", LoopbackHttpServer::kSilent},
                              {"/headers-only", LoopbackHttpServer::kHeadersThenSilent}},
-                            8);
+                            16);
+  struct Case {
+    std::string path;
+    std::int64_t most;
+    std::uint32_t error;
+  };
+  const std::int64_t okSize = static_cast<std::int64_t>(ok.size());
+  const Case cases[] = {
+      {"/ok", okSize, 0},
+      {"/ok", okSize - 1, kInternetErrorTooLarge},
+      // The body alone is within the limit: the headers pass it.
+      {"/ok", 10, kInternetErrorTooLarge},
+      {"/chunked", static_cast<std::int64_t>(chunkedHeaders.size()) + 12, 0},
+      {"/chunked", static_cast<std::int64_t>(chunkedHeaders.size()) + 11, kInternetErrorTooLarge},
+      {"/trailers", trailersCounted, 0},
+      {"/trailers", trailersCounted - 1, kInternetErrorTooLarge},
+      // 1.1 MB of trailers after a body of 3 bytes.
+      {"/endless-trailers", 65536, kInternetErrorTooLarge},
+      {"/big-headers", 1024, kInternetErrorTooLarge},
+      {"/big-headers", static_cast<std::int64_t>(bigHeaders.size()), 0},
+      // The headers' own bound holds within the default size limit.
+      {"/endless-trailers", 256 << 20, kInternetErrorTooLarge},
+  };
   std::uint32_t error = 0;
-  {
-    ScopedEnv most("KORVEL_NETWORK_MAX_BYTES", "9");
-    EXPECT_EQ(open(server.url("/ok"), error), 0u);
-    EXPECT_EQ(error, kInternetErrorTooLarge);
-    EXPECT_EQ(open(server.url("/chunked"), error), 0u);
-    EXPECT_EQ(error, kInternetErrorTooLarge);
-  }
-  {
-    ScopedEnv most("KORVEL_NETWORK_MAX_BYTES", "10");
-    const InternetHandle handle = open(server.url("/ok"), error);
-    EXPECT_NE(handle, 0u);
-    InternetCloseHandle(handle);
+  for (const Case &c : cases) {
+    const std::string what = c.path + " within " + std::to_string(c.most);
+    ScopedEnv most("KORVEL_NETWORK_MAX_BYTES", std::to_string(c.most).c_str());
+    const InternetHandle handle = open(server.url(c.path), error);
+    EXPECT_EQ(error, c.error) << what;
+    EXPECT_EQ(handle != 0, c.error == 0) << what;
+    if (handle != 0) EXPECT_NE(InternetCloseHandle(handle), 0) << what;
   }
   // The silent stretch's bound, and the whole fetch's when that is the
   // shorter: the answer's headers come, its body never does.
@@ -156,6 +190,33 @@ TEST_F(KorvelInternetTest, LimitsEndTheFetch) {
     EXPECT_EQ(open(server.url(path), error), 0u) << variable;
     EXPECT_EQ(error, kInternetErrorTimeout) << variable;
   }
+}
+
+// Credentials a server puts into a redirect's address are refused as the
+// caller's are: no request to that address is sent, with them or without.
+TEST_F(KorvelInternetTest, RedirectsWithCredentialsAreRefused) {
+  LoopbackHttpServer target({{"/ok", LoopbackHttpServer::ok("0123456789")}}, 8);
+  const std::string authority = "127.0.0.1:" + std::to_string(target.port());
+  LoopbackHttpServer server({{"/user-and-password", LoopbackHttpServer::redirect("http://user:secret@" + authority + "/ok")},
+                             {"/user", LoopbackHttpServer::redirect("http://user@" + authority + "/ok")},
+                             {"/password", LoopbackHttpServer::redirect("http://:secret@" + authority + "/ok")},
+                             {"/second-hop", LoopbackHttpServer::redirect("/user-and-password")},
+                             {"/plain", LoopbackHttpServer::redirect("http://" + authority + "/ok")}},
+                            8);
+  for (const std::string path : {"/user-and-password", "/user", "/password", "/second-hop"}) {
+    std::uint32_t error = 0;
+    EXPECT_EQ(open(server.url(path), error), 0u) << path;
+    EXPECT_EQ(error, kInternetErrorRedirectFailed) << path;
+  }
+  EXPECT_TRUE(target.requests().empty());
+  // The same redirect without them is followed.
+  std::uint32_t error = 0;
+  const InternetHandle handle = open(server.url("/plain"), error);
+  ASSERT_NE(handle, 0u);
+  EXPECT_EQ(readAll(handle, 64), "0123456789");
+  EXPECT_NE(InternetCloseHandle(handle), 0);
+  ASSERT_EQ(target.requests().size(), 1u);
+  EXPECT_EQ(target.requests()[0].rfind("GET /ok HTTP/1.1\r\n", 0), 0u);
 }
 
 // The settings: plain decimal numbers in range, anything else the default.
@@ -226,11 +287,33 @@ TEST_F(KorvelInternetTest, PositionsMoveWithinTheBody) {
     EXPECT_NE(InternetReadFile(handle, bytes, 3, &got), 0) << what;
     EXPECT_EQ(std::string(bytes, got), s.next3) << what;
   }
-  // A high word that only repeats the sign is the same move.
-  std::int32_t high = -1;
-  EXPECT_EQ(InternetSetFilePointer(handle, -1, &high, kInternetFromEnd, 0), 9u);
-  high = 1;
-  EXPECT_EQ(InternetSetFilePointer(handle, 0, &high, kInternetFromStart, 0), kInternetInvalidPosition);
+  // With a high word the distance is 64-bit: one that only repeats the
+  // sign is the same move, any other lies past the body, whatever its low
+  // word, and the high word of the new position comes back.
+  struct Wide {
+    std::int32_t low, high;
+    std::uint32_t origin;
+    std::uint32_t position;
+  };
+  const Wide wides[] = {
+      {-1, -1, kInternetFromEnd, 9},
+      {5, 0, kInternetFromStart, 5},
+      {5, 1, kInternetFromStart, kInternetInvalidPosition},
+      {0, 1, kInternetFromStart, kInternetInvalidPosition},
+      {2, -1, kInternetFromCurrent, kInternetInvalidPosition},
+      {0, INT32_MIN, kInternetFromEnd, kInternetInvalidPosition},
+      {-1, INT32_MAX, kInternetFromCurrent, kInternetInvalidPosition},
+  };
+  for (const Wide &w : wides) {
+    const std::string what = std::to_string(w.low) + " high " + std::to_string(w.high);
+    ASSERT_EQ(InternetSetFilePointer(handle, 3, nullptr, kInternetFromStart, 0), 3u);
+    std::int32_t high = w.high;
+    EXPECT_EQ(InternetSetFilePointer(handle, w.low, &high, w.origin, 0), w.position) << what;
+    EXPECT_EQ(high, w.position == kInternetInvalidPosition ? w.high : 0) << what;
+    EXPECT_EQ(InternetSetFilePointer(handle, 0, nullptr, kInternetFromCurrent, 0),
+              w.position == kInternetInvalidPosition ? 3u : w.position)
+        << what;
+  }
   EXPECT_NE(InternetCloseHandle(handle), 0);
 }
 
