@@ -83,6 +83,8 @@ ImaTransform::~ImaTransform() {
   for (const DroskSmartPtr<ImaInputConnectionPoint> &input : inputs) input->owner = nullptr;
   outputs.clear();
   inputs.clear();
+  outputNames.clear();
+  inputNames.clear();
   auxiliary.release();
 }
 
@@ -146,11 +148,9 @@ ImaOutputConnectionPoint *ImaTransform::getOutputCP(std::int32_t index) const {
   return outputs[index].get();
 }
 
-bool ImaTransform::hasInputNamed(const std::string &name) const { return ima_transform::indexOfName(inputs, name) >= 0; }
+bool ImaTransform::hasInputNamed(const std::string &name) const { return inputNames.count(name) != 0; }
 
-bool ImaTransform::hasOutputNamed(const std::string &name) const {
-  return ima_transform::indexOfName(outputs, name) >= 0;
-}
+bool ImaTransform::hasOutputNamed(const std::string &name) const { return outputNames.count(name) != 0; }
 
 std::int32_t ImaTransform::findInputIndex(const std::string &name) const {
   using namespace ima_transform;
@@ -221,11 +221,13 @@ Point *ImaTransform::addPoint(std::vector<DroskSmartPtr<Point>> &list, const Dro
                        named(*this) + " because the connection point (named " + cp->name +
                        ") already belongs to transform " + named(*cp->owner),
                    kImaTransformFile, __LINE__);
-  if (indexOfName(list, cp->name) >= 0)
+  std::unordered_set<std::string> &names = input ? inputNames : outputNames;
+  if (names.count(cp->name) != 0)
     throw ImaError(52,
                    "Cannot add " + kind + " connection point named " + cp->name + " to transform " + label +
                        " -- connection point name is already in use by this transform",
                    kImaTransformFile, __LINE__);
+  names.insert(cp->name);
   list.push_back(cp);
   cp->owner = this;
   cp->isInput = input;
@@ -262,6 +264,7 @@ void ImaTransform::removePoint(std::vector<DroskSmartPtr<Point>> &list, Point *c
     drosk_platform::writeStandardOutputLine((input ? "Input" : "Output") +
                                             std::string(" connection point being removed will be dangling"));
   list.erase(list.begin() + index);
+  (input ? inputNames : outputNames).erase(removed->name);
   removed->owner = nullptr;
 }
 

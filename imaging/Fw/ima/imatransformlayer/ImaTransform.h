@@ -10,6 +10,7 @@
 #include <iosfwd>
 #include <list>
 #include <string>
+#include <unordered_set>
 #include <typeinfo>
 #include <vector>
 
@@ -280,6 +281,11 @@ class ImaTransform : public ImaAttributeBased, public virtual DroskRefCount<Dros
 
   std::vector<DroskSmartPtr<ImaInputConnectionPoint>> inputs;
   std::vector<DroskSmartPtr<ImaOutputConnectionPoint>> outputs;
+  // The names of the points on each list, so that a name is looked up, not
+  // searched for, as each new point's must be (a group's text may make
+  // thousands of aliases). A point keeps its name while on a list.
+  std::unordered_set<std::string> inputNames;
+  std::unordered_set<std::string> outputNames;
   // Not counted: the clone lives through the connections made to it.
   ImaTransform *renderClone = nullptr;
   bool statusGood = false;

@@ -214,13 +214,16 @@ void ImaTransformAggregate::aliasInput(ImaInputConnectionPoint *memberInput, con
   if (memberInput == nullptr)
     throw ImaError(53, "Null pointer passed to ImaTransformAggregate::aliasInput", kImaTransformAggregateFile,
                    __LINE__);
-  if (!hasInputNamed(name)) {
-    DroskSmartPtr<ImaInputConnectionPoint> made(memberInput->createAlias(name));
-    if (made.isNull() || outputFace(made.get()) == nullptr)
-      throw ImaError(56, "New alias connection point was invalid", kImaTransformAggregateFile, __LINE__);
-    addInputCP(made);
-  }
-  aliasInput(memberInput, findInputIndex(name));
+  aliasInput(memberInput, hasInputNamed(name) ? findInputIndex(name) : addInputAlias(memberInput, name));
+}
+
+std::int32_t ImaTransformAggregate::addInputAlias(ImaInputConnectionPoint *memberInput, const std::string &name) {
+  using ima_transform_aggregate::kImaTransformAggregateFile;
+  DroskSmartPtr<ImaInputConnectionPoint> made(memberInput->createAlias(name));
+  if (made.isNull() || outputFace(made.get()) == nullptr)
+    throw ImaError(56, "New alias connection point was invalid", kImaTransformAggregateFile, __LINE__);
+  addInputCP(made);
+  return static_cast<std::int32_t>(inputCount() - 1);
 }
 
 void ImaTransformAggregate::aliasOutput(ImaOutputConnectionPoint *memberOutput, std::int32_t index) {
@@ -242,13 +245,16 @@ void ImaTransformAggregate::aliasOutput(ImaOutputConnectionPoint *memberOutput, 
   if (memberOutput == nullptr)
     throw ImaError(53, "Null pointer passed to ImaTransformAggregate::aliasOutput", kImaTransformAggregateFile,
                    __LINE__);
-  if (!hasOutputNamed(name)) {
-    DroskSmartPtr<ImaOutputConnectionPoint> made(memberOutput->createAlias(name));
-    if (made.isNull() || inputFace(made.get()) == nullptr)
-      throw ImaError(56, "New alias connection point was invalid", kImaTransformAggregateFile, __LINE__);
-    addOutputCP(made);
-  }
-  aliasOutput(memberOutput, findOutputIndex(name));
+  aliasOutput(memberOutput, hasOutputNamed(name) ? findOutputIndex(name) : addOutputAlias(memberOutput, name));
+}
+
+std::int32_t ImaTransformAggregate::addOutputAlias(ImaOutputConnectionPoint *memberOutput, const std::string &name) {
+  using ima_transform_aggregate::kImaTransformAggregateFile;
+  DroskSmartPtr<ImaOutputConnectionPoint> made(memberOutput->createAlias(name));
+  if (made.isNull() || inputFace(made.get()) == nullptr)
+    throw ImaError(56, "New alias connection point was invalid", kImaTransformAggregateFile, __LINE__);
+  addOutputCP(made);
+  return static_cast<std::int32_t>(outputCount() - 1);
 }
 
 const std::vector<ImaInputConnectionPoint *> &ImaTransformAggregate::getInputAlias(ImaInputConnectionPoint *alias) {

@@ -129,6 +129,10 @@ class ImaTransformAggregate : public virtual ImaTransform {
   // 121, 108, 68.
   ImaTransform *ownerOfItem(const ImaRenderedItem *item);
   void dropMember(ImaTransform *transform);
+  // A new alias named `name` at the end of the list, made from the member's
+  // point; the caller knows that no point has the name. Its index.
+  std::int32_t addInputAlias(ImaInputConnectionPoint *memberInput, const std::string &name);
+  std::int32_t addOutputAlias(ImaOutputConnectionPoint *memberOutput, const std::string &name);
   // An attribute line of the block after its first word; ImaError 13.
   void readAttributeLine(const std::string &first, std::istream &stream);
 

@@ -2,8 +2,11 @@
 // lines are applied only once the whole block is read, so their order in
 // the text does not matter.
 #include <algorithm>
+#include <deque>
 #include <istream>
 #include <ostream>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "ImaAttribute.h"
 #include "ImaError.h"
@@ -170,14 +173,43 @@ AliasLine readAliasLine(std::istream &stream) {
 
 // The first unused line of the list whose chosen index is that one,
 // removed from the list.
-bool takeLine(std::vector<ConnectLine> &lines, std::int32_t ConnectLine::*field, std::int32_t index,
-              ConnectLine &taken) {
-  const auto at = std::find_if(lines.begin(), lines.end(), [&](const ConnectLine &l) { return l.*field == index; });
-  if (at == lines.end()) return false;
-  taken = *at;
-  lines.erase(at);
-  return true;
-}
+// The connection lines of one kind, in text order, found by one of their
+// indexes: each alias takes the first line of its index that no other has
+// taken, and the rest keep their order.
+class ConnectLines {
+ public:
+  explicit ConnectLines(std::int32_t ConnectLine::*field_) : field(field_) {}
+
+  void add(const ConnectLine &line) {
+    byIndex[line.*field].push_back(lines.size());
+    lines.push_back(line);
+    taken.push_back(false);
+  }
+
+  bool take(std::int32_t index, ConnectLine &line) {
+    const auto found = byIndex.find(index);
+    if (found == byIndex.end() || found->second.empty()) return false;
+    const std::size_t at = found->second.front();
+    found->second.pop_front();
+    taken[at] = true;
+    line = lines[at];
+    return true;
+  }
+
+  // The lines no alias took, in text order.
+  std::vector<ConnectLine> rest() const {
+    std::vector<ConnectLine> left;
+    for (std::size_t i = 0; i < lines.size(); ++i)
+      if (!taken[i]) left.push_back(lines[i]);
+    return left;
+  }
+
+ private:
+  std::int32_t ConnectLine::*field;
+  std::vector<ConnectLine> lines;
+  std::vector<bool> taken;
+  std::unordered_map<std::int32_t, std::deque<std::size_t>> byIndex;
+};
 
 // Entries whose alias the aggregate has already (made by its constructor)
 // must carry its name; the others come out sorted by index, each checked to
@@ -201,21 +233,33 @@ std::vector<AliasLine> aliasesToMake(const std::vector<AliasLine> &entries, cons
   return missing;
 }
 
+// The names of one list of points, in order and as a set, kept up to date
+// as aliases are made at its end.
+struct PointNames {
+  std::vector<std::string> inOrder;
+  std::unordered_set<std::string> taken;
+
+  void add(const std::string &name) {
+    inOrder.push_back(name);
+    taken.insert(name);
+  }
+};
+
 // Before an alias is made at the end of the list of points.
-void checkNextPlace(const AliasLine &e, const std::vector<std::string> &names, bool output) {
+void checkNextPlace(const AliasLine &e, const PointNames &names, bool output) {
   const std::string what = output ? "output connection point" : "connection point";
-  if (e.index < 0 || static_cast<std::size_t>(e.index) != names.size())
+  if (e.index < 0 || static_cast<std::size_t>(e.index) != names.inOrder.size())
     fail(13, "Error during restore:  supposed to insert " + what + " at position " + std::to_string(e.index) +
-                 " but the next available connection point index is " + numberText(names.size()));
-  if (std::find(names.begin(), names.end(), e.name) != names.end())
+                 " but the next available connection point index is " + numberText(names.inOrder.size()));
+  if (names.taken.count(e.name) != 0)
     fail(13, "Error during restore: supposed to insert " + what + " named " + quoted(e.name) + " at position " +
                  std::to_string(e.index) + ", but that name already exists");
 }
 
 template <class List>
-std::vector<std::string> namesOf(std::size_t size, const List &at) {
-  std::vector<std::string> names;
-  for (std::size_t i = 0; i < size; ++i) names.push_back(at(static_cast<std::int32_t>(i))->name);
+PointNames namesOf(std::size_t size, const List &at) {
+  PointNames names;
+  for (std::size_t i = 0; i < size; ++i) names.add(at(static_cast<std::int32_t>(i))->name);
   return names;
 }
 
@@ -227,8 +271,9 @@ void ImaTransformAggregate::restoreAttributes(ImaSaveTransformVector &list, std:
   ImaSaveTransformVector local;
   std::vector<AliasLine> inputAliases, outputAliases;
   // By kind: member to member, input alias to member, member to output
-  // alias, pass-through.
-  std::vector<ConnectLine> lines[4];
+  // alias, pass-through; each by the index its aliases look for.
+  ConnectLines lines[4] = {ConnectLines(&ConnectLine::firstIndex), ConnectLines(&ConnectLine::secondIndex),
+                           ConnectLines(&ConnectLine::firstIndex), ConnectLines(&ConnectLine::firstIndex)};
   std::string word;
   while (stream >> word && word != "}") {
     if (word == "aliasIn") {
@@ -239,7 +284,7 @@ void ImaTransformAggregate::restoreAttributes(ImaSaveTransformVector &list, std:
       ConnectLine line{"", 0, "", 0};
       if (!(stream >> line.first >> line.firstIndex >> line.second >> line.secondIndex))
         fail(13, "Problem reading \"connect\" line from input stream");
-      lines[(line.first == "alias" ? 2 : 0) + (line.second == "alias" ? 1 : 0)].push_back(line);
+      lines[(line.first == "alias" ? 2 : 0) + (line.second == "alias" ? 1 : 0)].add(line);
     } else if (word.back() == ':') {
       std::string next;
       stream >> next;
@@ -263,10 +308,12 @@ void ImaTransformAggregate::restoreAttributes(ImaSaveTransformVector &list, std:
     if (found == nullptr) fail(code, text);
     return found;
   };
-  for (const AliasLine &e : aliasesToMake(inputAliases, namesOf(inputCount(), inputs), "Input")) {
-    checkNextPlace(e, namesOf(inputCount(), inputs), false);
+  PointNames inputNames = namesOf(inputCount(), inputs);
+  for (const AliasLine &e : aliasesToMake(inputAliases, inputNames.inOrder, "Input")) {
+    checkNextPlace(e, inputNames, false);
+    inputNames.add(e.name);
     ConnectLine line{"", 0, "", 0};
-    if (takeLine(lines[1], &ConnectLine::secondIndex, e.index, line)) {
+    if (lines[1].take(e.index, line)) {
       ImaTransform *target = member(line.first, 10,
                                     "Error during restore: attempting to establish input alias with transform with "
                                     "ID = " + quoted(line.first) + " but could not locate transform in restore map");
@@ -274,16 +321,19 @@ void ImaTransformAggregate::restoreAttributes(ImaSaveTransformVector &list, std:
         fail(7, "Error during restore: attempting to establish input alias to connection point " +
                     std::to_string(line.firstIndex) + " of transform with ID = " + quoted(line.first) +
                     ", but that transform has only " + numberText(target->inputCount()) + " input connection points");
-      aliasInput(target->getInputCP(line.firstIndex), e.name);
+      ImaInputConnectionPoint *memberInput = target->getInputCP(line.firstIndex);
+      aliasInput(memberInput, addInputAlias(memberInput, e.name));
       continue;
     }
     const DroskSmartPtr<ImaInputConnectionPoint> dummy(new ImaImageInputCP("dummy"));
     addInputCP(DroskSmartPtr<ImaInputConnectionPoint>(dummy->createAlias(e.name)));
   }
-  for (const AliasLine &e : aliasesToMake(outputAliases, namesOf(outputCount(), outputs), "Output")) {
-    checkNextPlace(e, namesOf(outputCount(), outputs), true);
+  PointNames outputNames = namesOf(outputCount(), outputs);
+  for (const AliasLine &e : aliasesToMake(outputAliases, outputNames.inOrder, "Output")) {
+    checkNextPlace(e, outputNames, true);
+    outputNames.add(e.name);
     ConnectLine line{"", 0, "", 0};
-    if (takeLine(lines[2], &ConnectLine::firstIndex, e.index, line)) {
+    if (lines[2].take(e.index, line)) {
       ImaTransform *target = member(line.second, 10,
                                     "Error during restore: attempting to establish output alias with transform with "
                                     "ID = " + quoted(line.second) + " but could not locate transform in restore map");
@@ -291,17 +341,18 @@ void ImaTransformAggregate::restoreAttributes(ImaSaveTransformVector &list, std:
         fail(7, "Error during restore: attempting to establish output alias to connection point " +
                     std::to_string(line.secondIndex) + " of transform with ID = " + quoted(line.second) +
                     ", but that transform has only " + numberText(target->outputCount()) + " output connection points");
-      aliasOutput(target->getOutputCP(line.secondIndex), e.name);
+      ImaOutputConnectionPoint *memberOutput = target->getOutputCP(line.secondIndex);
+      aliasOutput(memberOutput, addOutputAlias(memberOutput, e.name));
       continue;
     }
-    if (takeLine(lines[3], &ConnectLine::firstIndex, e.index, line)) {
+    if (lines[3].take(e.index, line)) {
       const std::string start = "Error during restore: attempting to establish pass-thru alias from output " +
                                 std::to_string(line.firstIndex) + " to input " + std::to_string(line.secondIndex);
       if (!within(line.secondIndex, inputCount()))
         fail(7, start + ", but the aggregate has only " + numberText(inputCount()) + " input connection points");
       ImaOutputConnectionPoint *passed = outputFace(getInputCP(line.secondIndex));
       if (passed == nullptr) fail(13, start + ", but the input does not appear to be an alias connection point");
-      aliasOutput(passed, e.name);
+      aliasOutput(passed, addOutputAlias(passed, e.name));
       continue;
     }
     const DroskSmartPtr<ImaOutputConnectionPoint> dummy(new ImaImageOutputCP("dummy"));
@@ -311,7 +362,7 @@ void ImaTransformAggregate::restoreAttributes(ImaSaveTransformVector &list, std:
     return member(id, 13, "Error during restore: Cannot find transform with ID = " + quoted(id) +
                               " in aggregate's restore map");
   };
-  for (const ConnectLine &l : lines[1]) {
+  for (const ConnectLine &l : lines[1].rest()) {
     ImaTransform *target = restored(l.first);
     std::string text = "Error during restore: Attempt to create input alias to transform with ID = " +
                        quoted(l.first) + " with connection point index " + std::to_string(l.firstIndex);
@@ -327,7 +378,7 @@ void ImaTransformAggregate::restoreAttributes(ImaSaveTransformVector &list, std:
       fail(13, text + ", but aggregate's input connection point is not compatible with that input of the transform");
     aliasInput(input, l.secondIndex);
   }
-  for (const ConnectLine &l : lines[2]) {
+  for (const ConnectLine &l : lines[2].rest()) {
     ImaTransform *target = restored(l.second);
     std::string text = "Error during restore: Attempt to create output alias to transform with ID = " +
                        quoted(l.second) + " with connection point index " + std::to_string(l.secondIndex);
@@ -343,7 +394,7 @@ void ImaTransformAggregate::restoreAttributes(ImaSaveTransformVector &list, std:
       fail(13, text + ", but aggregate's output connection point is not compatible with that output of the transform");
     aliasOutput(output, l.firstIndex);
   }
-  for (const ConnectLine &l : lines[3]) {
+  for (const ConnectLine &l : lines[3].rest()) {
     const std::string text = "Error during restore: Attempt to create pass-thru alias from output index " +
                              std::to_string(l.firstIndex) + " to input index " + std::to_string(l.secondIndex);
     if (!within(l.firstIndex, outputCount()))
@@ -358,7 +409,7 @@ void ImaTransformAggregate::restoreAttributes(ImaSaveTransformVector &list, std:
     if (passed == nullptr) fail(13, text + ", when the input connection point is not an alias cp");
     aliasOutput(passed, l.firstIndex);
   }
-  for (const ConnectLine &l : lines[0]) {
+  for (const ConnectLine &l : lines[0].rest()) {
     ImaTransform *to = restored(l.first);
     ImaTransform *from = restored(l.second);
     if (!within(l.firstIndex, to->inputCount()))

@@ -171,6 +171,108 @@ TEST(ImaGraphText, AliasLinesMayComeInAnyOrderAndAfterTheConnections) {
                  "available connection point index is 1");
 }
 
+// A group of kMembers probes "P<i>" and kAliases input aliases "in<i>" and
+// output aliases "out<i>": the first kMembers of each lead to probe i, the
+// others lead nowhere (inputs) or pass input i on (outputs).
+struct ManyAliases {
+  static constexpr int kMembers = 40;
+  static constexpr int kAliases = 2000;
+
+  ManyAliases() {
+    group->setLabel("G");
+    for (int i = 0; i < kMembers; ++i) {
+      const DroskSmartPtr<TextProbe> probe = textProbe("P" + std::to_string(i), i);
+      group->add(DroskSmartPtr<ImaTransform>(probe.get()), true);
+      group->aliasInput(probe->getInputCP(0), "in" + std::to_string(i));
+      group->aliasOutput(probe->getOutputCP(0), "out" + std::to_string(i));
+    }
+    for (int i = kMembers; i < kAliases; ++i) {
+      group->addInputCP(
+          DroskSmartPtr<ImaInputConnectionPoint>(group->getInputCP(0)->createAlias("in" + std::to_string(i))));
+      ImaOutputConnectionPoint *through = group->addOutputCP(
+          DroskSmartPtr<ImaOutputConnectionPoint>(group->getOutputCP(0)->createAlias("out" + std::to_string(i))));
+      dynamic_cast<ImaInputConnectionPoint &>(*through).connect(
+          dynamic_cast<ImaOutputConnectionPoint *>(group->getInputCP(i)));
+    }
+  }
+
+  DroskSmartPtr<ImaTransformGroup> group{new ImaTransformGroup()};
+};
+
+// The read group is wired as ManyAliases made it.
+void expectManyAliasesShape(const DroskSmartPtr<ImaTransform> &made) {
+  auto *group = dynamic_cast<ImaTransformGroup *>(made.get());
+  ASSERT_NE(group, nullptr);
+  ASSERT_EQ(group->memberCount(), static_cast<std::size_t>(ManyAliases::kMembers));
+  ASSERT_EQ(group->inputCount(), static_cast<std::size_t>(ManyAliases::kAliases));
+  ASSERT_EQ(group->outputCount(), static_cast<std::size_t>(ManyAliases::kAliases));
+  int wrong = 0;
+  for (int i = 0; i < ManyAliases::kAliases; ++i) {
+    ImaInputConnectionPoint *in = group->getInputCP(i);
+    ImaOutputConnectionPoint *out = group->getOutputCP(i);
+    wrong += in->name != "in" + std::to_string(i) || out->name != "out" + std::to_string(i);
+    // Each input alias feeds one point: probe i's input, or the output
+    // alias that passes it on.
+    wrong += group->getInputAlias(in).size() != 1;
+    if (i < ManyAliases::kMembers) {
+      const DroskSmartPtr<ImaTransform> probe = group->getTransform("P" + std::to_string(i));
+      wrong += dynamic_cast<TextProbe &>(*probe).gain->getValue() != i;
+      wrong += probe->getInputCP(0)->connectedOutput != dynamic_cast<ImaOutputConnectionPoint *>(in);
+      wrong += group->getOutputAlias(out) != probe->getOutputCP(0);
+    } else {
+      wrong += dynamic_cast<ImaInputConnectionPoint &>(*out).connectedOutput !=
+               dynamic_cast<ImaOutputConnectionPoint *>(in);
+    }
+  }
+  EXPECT_EQ(wrong, 0);
+}
+
+// The alias and connection lines of a text, each kind in its order.
+std::vector<std::string> linesStarting(const std::string &text, const std::string &start) {
+  std::vector<std::string> lines;
+  std::istringstream stream(text);
+  for (std::string line; std::getline(stream, line);)
+    if (line.rfind(start, 0) == 0) lines.push_back(line);
+  return lines;
+}
+
+// Thousands of aliases are read as a few are: the same points in the same
+// places, whatever order their lines come in, and written back alike.
+TEST(ImaGraphText, ManyAliasesAreReadBackInTheirPlaces) {
+  ManyAliases many;
+  const std::string text = written(*many.group);
+  ASSERT_EQ(linesStarting(text, "\taliasIn ").size(), static_cast<std::size_t>(ManyAliases::kAliases));
+  const DroskSmartPtr<ImaTransform> back = read(text);
+  expectManyAliasesShape(back);
+  const std::string again = written(*back);
+  for (const char *start : {"\taliasIn ", "\taliasOut ", "\tconnect alias "})
+    EXPECT_TRUE(linesStarting(again, start) == linesStarting(text, start)) << start;
+
+  // The alias lines last (before the group's closing line) and reversed.
+  std::string reordered;
+  std::vector<std::string> aliasLines;
+  std::istringstream stream(text.substr(0, text.size() - 2));
+  for (std::string line; std::getline(stream, line);) {
+    if (line.rfind("\talias", 0) == 0)
+      aliasLines.push_back(line);
+    else
+      reordered += line + "\n";
+  }
+  for (auto at = aliasLines.rbegin(); at != aliasLines.rend(); ++at) reordered += *at + "\n";
+  ASSERT_EQ(text.substr(text.size() - 2), "}\n");
+  expectManyAliasesShape(read(reordered + "}\n"));
+
+  // A name taken twice is still refused where it comes.
+  std::string twice = text;
+  const std::string last = "\taliasIn " + std::to_string(ManyAliases::kAliases - 1) + " in" +
+                           std::to_string(ManyAliases::kAliases - 1) + "\n";
+  twice.replace(twice.find(last), last.size(),
+                "\taliasIn " + std::to_string(ManyAliases::kAliases - 1) + " in7\n");
+  expectImaError([&] { read(twice); }, 13,
+                 "Error during restore: supposed to insert connection point named \"in7\" at position " +
+                     std::to_string(ManyAliases::kAliases - 1) + ", but that name already exists");
+}
+
 TEST(ImaGraphText, PlainBlocksKeepLabelsAndSkipUnknownAttributes) {
   const DroskSmartPtr<TextProbe> probe = textProbe("a label with blanks", 5);
   const std::string text = written(*probe, "7");
