@@ -610,8 +610,12 @@ bool ImaTiffImageSourceOp::acceptsBuffer(const ImaRectBuffer &buffer, int n) {
   const ImaDataOrg &org = *buffer.getDataOrg();
   const std::int32_t tw = description.dataOrg->width;
   const std::int32_t th = description.dataOrg->height;
-  if (r.width == description.width && r.height == description.height)
-    return org.width == description.width && org.height == description.height;
+  if (r.width == description.width && r.height == description.height && org.width == description.width &&
+      org.height == description.height)
+    return true;
+  // The whole resolution in a buffer of one tile is that tile when a single
+  // tile (or strip) holds the image, as the file's tiles may reach past its
+  // edges both ways.
   if (r.width > tw || r.height > th || org.width != tw || org.height < th) return false;
   if (tiledResolutions[static_cast<std::size_t>(currentResolution)]) return r.x % tw == 0 && r.y % th == 0;
   return r.x == 0 && r.y % th == 0;

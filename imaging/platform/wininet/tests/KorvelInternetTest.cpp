@@ -180,7 +180,9 @@ TEST_F(KorvelInternetTest, LimitsEndTheFetch) {
     const InternetHandle handle = open(server.url(c.path), error);
     EXPECT_EQ(error, c.error) << what;
     EXPECT_EQ(handle != 0, c.error == 0) << what;
-    if (handle != 0) EXPECT_NE(InternetCloseHandle(handle), 0) << what;
+    if (handle != 0) {
+      EXPECT_NE(InternetCloseHandle(handle), 0) << what;
+    }
   }
   // The silent stretch's bound, and the whole fetch's when that is the
   // shorter: the answer's headers come, its body never does.

@@ -45,6 +45,7 @@ struct Layout {
   std::uint16_t planar = 1;
   std::uint32_t rowsPerStrip = 7;
   std::uint32_t tileSize = 0;  // 0: strips
+  std::uint32_t tileLength = 0;  // 0: as wide as high
   std::uint16_t compression = 1;
   bool bigEndian = false;
   std::uint16_t subfileType = 0;
@@ -98,13 +99,14 @@ void writeDirectory(TIFF *tif, const Layout &l, const Bytes &chunky) {
         TIFFWriteEncodedStrip(tif, TIFFComputeStrip(tif, y0, p), strip.data(), static_cast<tmsize_t>(strip.size()));
       }
   } else {
+    const std::uint32_t tileLength = l.tileLength == 0 ? l.tileSize : l.tileLength;
     TIFFSetField(tif, TIFFTAG_TILEWIDTH, l.tileSize);
-    TIFFSetField(tif, TIFFTAG_TILELENGTH, l.tileSize);
+    TIFFSetField(tif, TIFFTAG_TILELENGTH, tileLength);
     for (std::uint16_t p = 0; p < planes; ++p)
-      for (std::uint32_t y0 = 0; y0 < l.height; y0 += l.tileSize)
+      for (std::uint32_t y0 = 0; y0 < l.height; y0 += tileLength)
         for (std::uint32_t x0 = 0; x0 < l.width; x0 += l.tileSize) {
-          Bytes tile(std::size_t{l.tileSize} * l.tileSize * unitPixel);
-          for (std::uint32_t y = 0; y < l.tileSize && y0 + y < l.height; ++y)
+          Bytes tile(std::size_t{l.tileSize} * tileLength * unitPixel);
+          for (std::uint32_t y = 0; y < tileLength && y0 + y < l.height; ++y)
             for (std::uint32_t x = 0; x < l.tileSize && x0 + x < l.width; ++x)
               for (std::uint16_t s = 0; s < (l.planar == 2 ? 1 : l.samples); ++s)
                 put(&tile[(y * l.tileSize + x) * unitPixel + s * bytes], x0 + x, y0 + y, l.planar == 2 ? p : s);
@@ -166,6 +168,8 @@ std::uint32_t statusCode(ImaTransform &transform) {
   return transform.getStatusError(status).getCode();
 }
 
+// Tiles may reach past the image's right and bottom edges, a single tile
+// past both.
 TEST(ImaTiffImageSource, ReadsWhatLibtiffWroteInStripsTilesBothOrdersAndPlanes) {
   struct Case {
     std::uint32_t tile;
@@ -173,17 +177,23 @@ TEST(ImaTiffImageSource, ReadsWhatLibtiffWroteInStripsTilesBothOrdersAndPlanes) 
     std::uint16_t planar;
     std::uint16_t bits;
     std::uint16_t compression;
+    std::uint32_t width = 50, height = 37, tileLength = 0;
   };
   for (const Case &c : {Case{0, false, 1, 8, 1}, Case{0, true, 1, 16, 1}, Case{16, false, 1, 8, 1},
                         Case{16, true, 1, 16, 1}, Case{0, false, 2, 8, 1}, Case{0, true, 2, 16, 1},
-                        Case{16, false, 2, 16, 1}, Case{0, false, 1, 8, 32773}, Case{16, true, 1, 16, 32773}}) {
-    SCOPED_TRACE(testing::Message() << "tile " << c.tile << " big " << c.big << " planar " << c.planar << " bits "
-                                    << c.bits << " compression " << c.compression);
+                        Case{16, false, 2, 16, 1}, Case{0, false, 1, 8, 32773}, Case{16, true, 1, 16, 32773},
+                        Case{64, false, 1, 8, 1, 56, 40, 48}, Case{64, true, 2, 16, 1, 56, 40, 48},
+                        Case{16, false, 1, 8, 1, 10, 7}, Case{64, false, 1, 8, 1, 56, 40, 16},
+                        Case{16, false, 1, 8, 1, 56, 40, 48}}) {
+    SCOPED_TRACE(testing::Message() << "tile " << c.tile << "x" << c.tileLength << " big " << c.big << " planar "
+                                    << c.planar << " bits " << c.bits << " compression " << c.compression << " size "
+                                    << c.width << "x" << c.height);
     TempFile file("tiff_source_libtiff.tif");
     Layout l;
-    l.width = 50;
-    l.height = 37;
+    l.width = c.width;
+    l.height = c.height;
     l.tileSize = c.tile;
+    l.tileLength = c.tileLength;
     l.bigEndian = c.big;
     l.planar = c.planar;
     l.bits = c.bits;
