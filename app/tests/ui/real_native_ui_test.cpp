@@ -6,7 +6,9 @@
 // be written, a corrupt session file.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -18,6 +20,7 @@
 #include <tuple>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QScreen>
 #include <QTest>
 
 #include "dng.h"
@@ -350,6 +353,31 @@ TEST_F(RealShell, EveryStepCanBePictured) {
   shoot("3-adjust-grid");
   roll().setView(AdjustView::One);
 
+  // A grey pick, on the mid grey of the photographs' chart: its answer.
+  FramePreview *preview = adjust->preview();
+  ASSERT_TRUE(waitUntil([&] { return preview->hasPicture() && !preview->inFlight(); }));
+  QTest::keyClick(adjust, Qt::Key_W);
+  QRectF shown = preview->pictureRect();
+  QTest::mouseClick(preview, Qt::LeftButton, Qt::NoModifier,
+                    (shown.topLeft() + QPointF(shown.width() * 0.24, shown.height() * 0.88)).toPoint());
+  ASSERT_TRUE(waitUntil([&] { return !roll().balancing(); }));
+  shoot("3-adjust-grey-pick");
+
+  // The engine select with the longest name chosen, and its list open below
+  // it: the whole screen, since the list is a window of its own.
+  if (std::any_of(roll().engines().begin(), roll().engines().end(),
+                  [](const Engine &engine) { return engine.id == "quorix3premium"; })) {
+    await(roll().setEngine("quorix3premium"));
+    drainEvents();
+    QComboBox *engines = adjust->panel()->engineSelect();
+    engines->showPopup();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(engines->view()->window()));
+    drainEvents();
+    QImage screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+    EXPECT_TRUE(screen.save(out + "/3-adjust-engines.png"));
+    engines->hidePopup();
+  }
+
   goOnward();
   ASSERT_EQ(shell->effectiveStep(), Step::Export);
   shoot("4-export");
@@ -358,6 +386,13 @@ TEST_F(RealShell, EveryStepCanBePictured) {
   goOnward();
   ASSERT_TRUE(roll().lastExport().has_value()) << roll().error().value_or("").toStdString();
   shoot("4-export-done");
+  // Where no file manager can be started, "Show in folder" says so.
+  auto *exporting = qobject_cast<ExportStep *>(shell->screen());
+  ASSERT_NE(exporting, nullptr);
+  setFolderOpener([](const QString &) { return false; });
+  QTest::mouseClick(exporting->showButton(), Qt::LeftButton);
+  setFolderOpener({});
+  shoot("4-export-no-file-manager");
 }
 
 TEST_F(RealShell, ACorruptSessionFileIsKeptAsideAndTheRollOpens) {
