@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <libraw/libraw.h>
+#include <sys/stat.h>
 #include <tbb/blocked_range.h>
 #include <tbb/parallel_for.h>
 #include <tbb/task_arena.h>
@@ -17,9 +18,9 @@
 #include <vector>
 
 #include "c_strings.h"
+#include "dng_for_decoder.h"
 #include "failure.h"
 #include "raw_decoder_settings.h"
-#include "raw_in_one_strip.h"
 #include "raw_layout.h"
 
 namespace korvel {
@@ -43,12 +44,27 @@ struct EndOfFileFlag {
   throw Failure(where + ": " + decoder_text(code));
 }
 
-// LibRaw reports a file it cannot open as a plain input/output error; the
-// system's own reason is more use to the user.
-void check_readable(const std::filesystem::path &path, const std::string &where) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+// The file's bytes. LibRaw reports a file it cannot open as a plain
+// input/output error; the system's own reason is more use to the user.
+std::vector<std::uint8_t> file_bytes(const std::filesystem::path &path, const std::string &where) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) throw Failure(where + ": " + std::strerror(errno));
+  struct stat status {};
+  std::vector<std::uint8_t> bytes;
+  std::size_t held = 0;
+  int error = ::fstat(fd, &status) == 0 ? 0 : errno;
+  if (error == 0) bytes.resize(static_cast<std::size_t>(std::max<off_t>(status.st_size, 0)) + 1);
+  while (error == 0) {
+    if (held == bytes.size()) bytes.resize(2 * bytes.size());  // the file grew
+    const ssize_t got = ::read(fd, bytes.data() + held, bytes.size() - held);
+    if (got == 0) break;
+    if (got > 0) held += static_cast<std::size_t>(got);
+    else if (errno != EINTR) error = errno;
+  }
   ::close(fd);
+  if (error != 0) throw Failure(where + ": " + std::strerror(error));
+  bytes.resize(held);
+  return bytes;
 }
 
 // A linear raw whose black level is given per sample lands in LibRaw's
@@ -97,13 +113,6 @@ Image16 take_rgb(LibRaw &raw, const DevelopedImageMaker &make_image) {
   return image;
 }
 
-std::uint64_t file_size(const std::filesystem::path &path, const std::string &where) {
-  std::error_code error;
-  const std::uintmax_t size = std::filesystem::file_size(path, error);
-  if (error) throw Failure(where + ": " + error.message());
-  return size;
-}
-
 }  // namespace
 
 std::uint16_t developed_sample(float v) {
@@ -117,8 +126,9 @@ std::uint16_t developed_sample(float v) {
 // same time.
 struct UnpackedRaw::State {
   std::string where;
-  // A tiled DNG rewritten in one strip, which the decoder reads in place.
-  std::vector<std::uint8_t> one_strip;
+  // A DNG as the decoder is given it, which it reads in place until the
+  // raw samples are unpacked.
+  std::vector<std::uint8_t> dng;
   LibRaw raw{LIBRAW_OPTIONS_NONE};
   EndOfFileFlag eof;  // the handler holds its address: the state stays put
 };
@@ -130,27 +140,23 @@ UnpackedRaw::~UnpackedRaw() = default;
 
 namespace {
 
-// The decoder takes a DNG's directory on trust; the road reads its layout
+// The decoder takes a DNG's directories on trust; the road reads them
 // first (see raw_layout.h), refuses one that cannot be a picture, and gives
-// the decoder a tiled raw image in one strip, which it reads right.
-void take_dng_layout(const std::filesystem::path &path, UnpackedRaw::State &state) {
+// the decoder the raw image's directory alone (see dng_for_decoder.h).
+void take_dng_layout(std::vector<std::uint8_t> bytes, const RawLayout &layout, UnpackedRaw::State &state) {
+  layout.check(state.where, bytes.size());
+  state.dng = dng_for_decoder(std::move(bytes), layout, state.where);
   LibRaw &raw = state.raw;
+  if (int code = raw.open_buffer(state.dng.data(), state.dng.size())) fail(state.where, code, state.eof);
   // The decoder turns a staggered mosaic by 45 degrees into a diamond on
   // black, which no frame or film base of the road can be found on.
   if (raw.is_fuji_rotated())
     throw Failure(state.where + ": the colour filter array is not a rectangular mosaic (CFA layout 2)");
-  const auto &sizes = raw.imgdata.sizes;
-  const std::optional<RawLayout> layout = RawLayout::read(path, state.where);
-  if (!layout) return;
   // The decoder widens its raw image to the active area: one larger than
   // the image reads rows of the wrong length.
-  if (layout->width != sizes.raw_width || layout->height != sizes.raw_height)
+  const auto &sizes = raw.imgdata.sizes;
+  if (layout.width != sizes.raw_width || layout.height != sizes.raw_height)
     throw Failure(state.where + ": the active area lies outside the raw image");
-  layout->check(state.where, file_size(path, state.where));
-  if (!layout->tiled || layout->compression != 1) return;
-  state.one_strip = raw_in_one_strip(path, state.where, *layout);
-  raw.recycle();  // closes the file LibRaw opened; the processing options stay
-  if (int code = raw.open_buffer(state.one_strip.data(), state.one_strip.size())) fail(state.where, code, state.eof);
 }
 
 // Levels the decoder would scale by that leave no picture: a black level
@@ -173,17 +179,27 @@ void check_levels(const LibRaw &raw, const std::string &where) {
 UnpackedRaw raw_folder_unpack_raw(const std::filesystem::path &path) {
   auto state = std::make_unique<UnpackedRaw::State>();
   state->where = path_text(path);
-  check_readable(path, state->where);
+  std::vector<std::uint8_t> bytes = file_bytes(path, state->where);
   LibRaw &raw = state->raw;
   raw.set_dataerror_handler(&EndOfFileFlag::note, &state->eof);
   configure_raw_decoder(raw.imgdata.params);
-  if (int code = raw.open_file(path.c_str())) fail(state->where, code, state->eof);
-  if (raw.imgdata.idata.dng_version != 0) take_dng_layout(path, *state);
+  if (const std::optional<RawLayout> layout = RawLayout::read(bytes, state->where)) {
+    take_dng_layout(std::move(bytes), *layout, *state);
+  } else {
+    bytes = {};
+    if (int code = raw.open_file(path.c_str())) fail(state->where, code, state->eof);
+    // A DNG names its version in its first directory, where the road looks
+    // for it; one the decoder finds elsewhere would pass unchecked.
+    if (raw.imgdata.idata.dng_version != 0)
+      throw Failure(state->where + ": the DNG's first directory names no DNG version");
+  }
   if (int code = raw.unpack()) fail(state->where, code, state->eof);
   // The decoder counts the data it could not read (a piece past the end of
   // the file, a code its decompressor does not know) and goes on with zeros.
   if (raw.error_count() > 0) throw Failure(state->where + ": the raw data is damaged");
   check_levels(raw, state->where);
+  // The samples are unpacked: the file's bytes are not read again.
+  state->dng = {};
   return UnpackedRaw(std::move(state));
 }
 

@@ -1,25 +1,25 @@
 #include "raw_layout.h"
 
-#include <tiffio.h>
-
 #include <algorithm>
-#include <cstdarg>
-#include <cstdio>
-#include <fstream>
-#include <memory>
+#include <set>
 
 #include "failure.h"
+#include "tiff_tags.h"
 
 namespace korvel {
 namespace {
 
+using namespace tiff;
+
+
 constexpr std::uint16_t kPhotometricCfa = 32803;
 constexpr std::uint16_t kPhotometricLinearRaw = 34892;
-constexpr std::uint16_t kActiveArea = 50829;
 constexpr std::uint16_t kCompressionNone = 1;
 constexpr std::uint16_t kCompressionLosslessJpeg = 7;
 constexpr std::uint16_t kCompressionDeflate = 8;
 constexpr std::uint16_t kCompressionLossyJpeg = 34892;
+constexpr std::uint16_t kPlanarContiguous = 1, kPlanarSeparate = 2;
+constexpr std::uint16_t kSampleFormatUnsigned = 1, kSampleFormatFloat = 3;
 
 // What a writer may add to an uncompressed piece past its samples: a few
 // bytes to end it on a word. More is data that other sizes or bits per
@@ -33,239 +33,147 @@ constexpr std::uint64_t kMostPadding = 8;
 constexpr std::size_t kMostDirectories = 64;
 constexpr std::uint64_t kMostPieces = 1u << 20;
 
-// libtiff's first error, for the failure's text; its warnings (tags it does
-// not know, a DNG's private ones among them) are of no use to the user.
-// Some of its texts begin with the file's name, which the failure gives.
-struct LibtiffError {
-  std::string file, text;
-};
-int note_error(TIFF *, void *user, const char *, const char *format, va_list arguments) {
-  auto &error = *static_cast<LibtiffError *>(user);
-  if (error.text.empty()) {
-    char line[512];
-    std::vsnprintf(line, sizeof line, format, arguments);
-    error.text = line;
-    if (error.text.starts_with(error.file + ": ")) error.text.erase(0, error.file.size() + 2);
-  }
-  return 1;
-}
-int ignore_warning(TIFF *, void *, const char *, const char *, va_list) { return 1; }
+// The tags of the first directory that are the camera's rather than an
+// image's: the decoder knows a DNG and its camera by them.
+constexpr std::uint16_t kCameraTags[] = {271,   272,   50706, 50707, 50708, 50721, 50722, 50723, 50724,
+                                         50727, 50728, 50729, 50730, 50778, 50779, 50964, 50965};
 
-struct TiffClose {
-  void operator()(TIFF *tif) const { TIFFClose(tif); }
-};
-struct OptionsFree {
-  void operator()(TIFFOpenOptions *options) const { TIFFOpenOptionsFree(options); }
-};
-
-template <typename T>
-T field_or(TIFF *tif, ttag_t tag, T otherwise) {
-  T value{};
-  return TIFFGetFieldDefaulted(tif, tag, &value) == 1 ? value : otherwise;
+// Entries that lead the decoder to other directories, whose sizes, levels
+// or samples it could take in place of the raw image's.
+bool is_link(std::uint16_t tag) {
+  return tag == kSubDirectories || tag == kExifDirectory || tag == kGpsDirectory ||
+         tag == kInteroperabilityDirectory || tag == kDngPrivateData;
 }
 
-bool is_full_resolution(TIFF *tif) { return field_or<std::uint32_t>(tif, TIFFTAG_SUBFILETYPE, 0) == 0; }
+std::string number(std::uint64_t n) { return std::to_string(n); }
 
-// A photometric interpretation libtiff cannot read (of a type it does not
-// take) is no reason to pass the directory by: the decoder reads it.
-bool is_raw_photometric(TIFF *tif) {
-  const auto photometric = field_or<std::uint16_t>(tif, TIFFTAG_PHOTOMETRIC, 0);
+bool is_raw_photometric(std::uint64_t photometric) {
   return photometric == kPhotometricCfa || photometric == kPhotometricLinearRaw;
 }
-
-// The bytes one value of a TIFF type takes (0 for a type TIFF lacks).
-std::uint64_t type_size(std::uint32_t type) {
-  switch (type) {
-    case 1: case 2: case 6: case 7: return 1;
-    case 3: case 8: return 2;
-    case 4: case 9: case 11: case 13: return 4;
-    case 5: case 10: case 12: case 16: case 17: case 18: return 8;
-    default: return 0;
-  }
-}
-
-// The file's own bytes, for the values libtiff does not give as written:
-// it makes up strip sizes it finds implausible and cuts one large strip
-// into many, where the road must see what the decoder will read.
-class FileBytes {
- public:
-  FileBytes(const std::filesystem::path &path, bool big_endian) : in_(path, std::ios::binary), big_(big_endian) {
-    std::error_code error;
-    size_ = std::filesystem::file_size(path, error);
-    if (error) size_ = 0;
-  }
-  // `count` bytes at `offset`, or none when they lie past the end.
-  std::optional<std::vector<std::uint8_t>> at(std::uint64_t offset, std::uint64_t count) {
-    if (offset > size_ || count > size_ - offset) return std::nullopt;
-    std::vector<std::uint8_t> bytes(count);
-    in_.clear();
-    in_.seekg(static_cast<std::streamoff>(offset));
-    in_.read(reinterpret_cast<char *>(bytes.data()), static_cast<std::streamsize>(count));
-    if (!in_) return std::nullopt;
-    return bytes;
-  }
-  std::uint32_t number(const std::uint8_t *at, int size) const {
-    std::uint32_t v = 0;
-    for (int i = 0; i < size; ++i) v = (v << 8) | at[big_ ? i : size - 1 - i];
-    return v;
-  }
-  // The directory's entries, 12 bytes each; none when it lies past the end.
-  std::vector<std::uint8_t> entries(std::uint64_t directory) {
-    const auto count = at(directory, 2);
-    if (!count) return {};
-    return at(directory + 2, 12 * std::uint64_t{number(count->data(), 2)}).value_or(std::vector<std::uint8_t>());
-  }
-  // Where an entry's values lie when they are not inside it: [start, end).
-  std::optional<std::pair<std::uint64_t, std::uint64_t>> kept_after(const std::uint8_t *entry) const {
-    const std::uint64_t bytes = type_size(number(entry + 2, 2)) * number(entry + 4, 4);
-    if (bytes <= 4) return std::nullopt;
-    const std::uint64_t start = number(entry + 8, 4);
-    return std::pair{start, start + bytes};
-  }
-  // The values of the BYTE, SHORT, LONG or RATIONAL entry `tag` among
-  // `entries`; none when it is missing, of another type, or its values lie
-  // past the end.
-  std::vector<double> values(const std::vector<std::uint8_t> &entries, std::uint16_t tag) {
-    for (std::size_t e = 0; e + 12 <= entries.size(); e += 12) {
-      const std::uint8_t *entry = entries.data() + e;
-      if (number(entry, 2) != tag) continue;
-      const std::uint32_t type = number(entry + 2, 2), count = number(entry + 4, 4);
-      if ((type != 1 && type != 3 && type != 4 && type != 5) || count > kMostPieces) return {};
-      const auto kept = kept_after(entry);
-      const std::optional<std::vector<std::uint8_t>> bytes =
-          kept ? at(kept->first, kept->second - kept->first) : std::vector<std::uint8_t>(entry + 8, entry + 12);
-      if (!bytes) return {};
-      std::vector<double> out;
-      const int size = static_cast<int>(type == 5 ? 4 : type_size(type));
-      for (std::uint32_t i = 0; i < count; ++i) {
-        if (type != 5) {
-          out.push_back(number(bytes->data() + size * i, size));
-          continue;
-        }
-        const std::uint32_t numerator = number(bytes->data() + 8 * i, 4);
-        const std::uint32_t denominator = number(bytes->data() + 8 * i + 4, 4);
-        out.push_back(denominator == 0 ? 0.0 : static_cast<double>(numerator) / denominator);
-      }
-      return out;
-    }
-    return {};
-  }
-
- private:
-  std::ifstream in_;
-  bool big_;
-  std::uint64_t size_ = 0;
-};
 
 std::vector<std::uint64_t> whole(const std::vector<double> &values) {
   return std::vector<std::uint64_t>(values.begin(), values.end());
 }
 
-// The layout of the directory libtiff has in hand.
-RawLayout layout_of(TIFF *tif, const std::filesystem::path &path) {
+bool all_equal(const std::vector<double> &values) {
+  return std::adjacent_find(values.begin(), values.end(), std::not_equal_to<>()) == values.end();
+}
+
+// The layout of the raw image's directory `raw`; `first` is the file's
+// first directory.
+RawLayout layout_of(std::span<const std::uint8_t> file, bool big_endian, const TiffDirectory &raw,
+                    const TiffDirectory &first) {
   RawLayout layout;
-  layout.directory_offset = TIFFCurrentDirOffset(tif);
-  layout.big_endian = TIFFIsBigEndian(tif) != 0;
-  layout.width = field_or<std::uint32_t>(tif, TIFFTAG_IMAGEWIDTH, 0);
-  layout.height = field_or<std::uint32_t>(tif, TIFFTAG_IMAGELENGTH, 0);
-  layout.samples = field_or<std::uint16_t>(tif, TIFFTAG_SAMPLESPERPIXEL, 1);
-  layout.bits = field_or<std::uint16_t>(tif, TIFFTAG_BITSPERSAMPLE, 1);
-  layout.compression = field_or<std::uint16_t>(tif, TIFFTAG_COMPRESSION, kCompressionNone);
-  layout.photometric = field_or<std::uint16_t>(tif, TIFFTAG_PHOTOMETRIC, 0);
-  layout.planar = field_or<std::uint16_t>(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
-  std::uint16_t cfa_layout = 1;
-  if (TIFFGetField(tif, TIFFTAG_CFALAYOUT, &cfa_layout) == 1) layout.cfa_layout = cfa_layout;
-  layout.tiled = TIFFIsTiled(tif) != 0;
+  layout.directory_offset = raw.offset;
+  layout.directory_entries = static_cast<std::uint32_t>(raw.entries.size());
+  layout.big_endian = big_endian;
+  layout.width = static_cast<std::uint32_t>(raw.number(kImageWidth, 0));
+  layout.height = static_cast<std::uint32_t>(raw.number(kImageLength, 0));
+  layout.samples = static_cast<std::uint16_t>(raw.number(kSamplesPerPixel, 1));
+  const std::vector<double> bits = raw.numbers(kBitsPerSample), formats = raw.numbers(kSampleFormat);
+  layout.bits = static_cast<std::uint16_t>(bits.empty() ? 1 : bits.front());
+  layout.bits_differ = !all_equal(bits);
+  layout.sample_format = static_cast<std::uint16_t>(formats.empty() ? kSampleFormatUnsigned : formats.front());
+  layout.sample_formats_differ = !all_equal(formats);
+  layout.compression = static_cast<std::uint16_t>(raw.number(kCompression, kCompressionNone));
+  layout.photometric = static_cast<std::uint16_t>(raw.number(kPhotometric, 0));
+  layout.planar = static_cast<std::uint16_t>(raw.number(kPlanarConfig, kPlanarContiguous));
+  layout.cfa_layout = static_cast<std::uint16_t>(raw.number(kCfaLayout, 1));
+  layout.tiled = raw.find(kTileWidth) || raw.find(kTileLength) || raw.find(kTileOffsets);
   if (layout.tiled) {
-    layout.piece_width = field_or<std::uint32_t>(tif, TIFFTAG_TILEWIDTH, 0);
-    layout.piece_length = field_or<std::uint32_t>(tif, TIFFTAG_TILELENGTH, 0);
+    layout.piece_width = static_cast<std::uint32_t>(raw.number(kTileWidth, 0));
+    layout.piece_length = static_cast<std::uint32_t>(raw.number(kTileLength, 0));
   } else {
     layout.piece_width = layout.width;
-    layout.piece_length = std::min(field_or<std::uint32_t>(tif, TIFFTAG_ROWSPERSTRIP, layout.height), layout.height);
+    layout.piece_length = static_cast<std::uint32_t>(std::min<std::uint64_t>(raw.number(kRowsPerStrip, layout.height), layout.height));
   }
 
-  FileBytes file(path, layout.big_endian);
-  const std::vector<std::uint8_t> entries = file.entries(layout.directory_offset);
-  layout.directory_entries = static_cast<std::uint32_t>(entries.size() / 12);
   layout.reserved.push_back({0, 8});
-  layout.reserved.push_back({layout.directory_offset, layout.directory_offset + 2 + entries.size() + 4});
-  for (std::size_t e = 0; e + 12 <= entries.size(); e += 12)
-    if (const auto kept = file.kept_after(entries.data() + e)) layout.reserved.push_back(*kept);
-  layout.cfa_repeat = whole(file.values(entries, TIFFTAG_CFAREPEATPATTERNDIM));
-  layout.cfa_pattern = whole(file.values(entries, TIFFTAG_CFAPATTERN));
-  if (std::vector<std::uint64_t> planes = whole(file.values(entries, TIFFTAG_CFAPLANECOLOR)); !planes.empty())
+  layout.reserved.push_back({raw.offset, raw.offset + 2 + 12 * std::uint64_t{layout.directory_entries} + 4});
+  for (const TiffDirectory::Entry &e : raw.entries)
+    if (e.values != e.at + 8) layout.reserved.push_back({e.values, e.values + e.size});
+  layout.cfa_repeat = whole(raw.numbers(kCfaRepeatPatternDim));
+  layout.cfa_pattern = whole(raw.numbers(kCfaPattern));
+  if (std::vector<std::uint64_t> planes = whole(raw.numbers(kCfaPlaneColor)); !planes.empty())
     layout.cfa_planes = std::move(planes);
-  layout.active_area = whole(file.values(entries, kActiveArea));
-  layout.black_levels = file.values(entries, TIFFTAG_BLACKLEVEL);
-  layout.white_levels = file.values(entries, TIFFTAG_WHITELEVEL);
+  layout.active_area = whole(raw.numbers(kActiveArea));
+  layout.black_levels = raw.numbers(kBlackLevel);
+  layout.white_levels = raw.numbers(kWhiteLevel);
+
+  for (const TiffDirectory::Entry &e : raw.entries)
+    if (!is_link(e.tag)) layout.decoder_entries.push_back(e);
+  if (&raw != &first)
+    for (std::uint16_t tag : kCameraTags)
+      if (const TiffDirectory::Entry *e = first.find(tag); e && !raw.find(tag)) layout.decoder_entries.push_back(*e);
 
   if (layout.piece_width == 0 || layout.piece_length == 0) return layout;  // the check refuses it
   const std::uint64_t across = (std::uint64_t{layout.width} + layout.piece_width - 1) / layout.piece_width;
   const std::uint64_t down = (std::uint64_t{layout.height} + layout.piece_length - 1) / layout.piece_length;
-  const std::uint64_t planes = layout.planar == PLANARCONFIG_SEPARATE ? layout.samples : 1;
+  const std::uint64_t planes = layout.planar == kPlanarSeparate ? layout.samples : 1;
   const std::uint64_t pieces = across * down * planes;
-  std::vector<std::uint64_t> offsets =
-      whole(file.values(entries, layout.tiled ? TIFFTAG_TILEOFFSETS : TIFFTAG_STRIPOFFSETS));
-  std::vector<std::uint64_t> byte_counts =
-      whole(file.values(entries, layout.tiled ? TIFFTAG_TILEBYTECOUNTS : TIFFTAG_STRIPBYTECOUNTS));
-  if (offsets.size() != pieces || byte_counts.size() != pieces) return layout;
-  layout.offsets = std::move(offsets);
-  layout.byte_counts = std::move(byte_counts);
-  layout.pieces_start_as_jpeg = true;
-  for (std::uint64_t offset : layout.offsets) {
-    const auto start = file.at(offset, 2);
-    if (!start || (*start)[0] != 0xFF || (*start)[1] != 0xD8) layout.pieces_start_as_jpeg = false;
-  }
+  const TiffDirectory::Entry *offsets = raw.find(layout.tiled ? kTileOffsets : kStripOffsets);
+  const TiffDirectory::Entry *byte_counts = raw.find(layout.tiled ? kTileByteCounts : kStripByteCounts);
+  if (pieces > kMostPieces || !offsets || !byte_counts || offsets->count != pieces || byte_counts->count != pieces)
+    return layout;
+  layout.offsets = whole(raw.numbers(offsets->tag));
+  layout.byte_counts = whole(raw.numbers(byte_counts->tag));
+  layout.pieces_start_as_jpeg = std::all_of(layout.offsets.begin(), layout.offsets.end(), [&](std::uint64_t at) {
+    return at < file.size() && file.size() - at >= 2 && file[at] == 0xFF && file[at + 1] == 0xD8;
+  });
   return layout;
 }
 
-std::string number(std::uint64_t n) { return std::to_string(n); }
-
 }  // namespace
 
-std::optional<RawLayout> RawLayout::read(const std::filesystem::path &path, const std::string &where) {
-  LibtiffError error{path.string(), ""};
-  std::unique_ptr<TIFFOpenOptions, OptionsFree> options(TIFFOpenOptionsAlloc());
-  TIFFOpenOptionsSetErrorHandlerExtR(options.get(), &note_error, &error);
-  TIFFOpenOptionsSetWarningHandlerExtR(options.get(), &ignore_warning, nullptr);
-  // "m": read, not map: a file cut short under the map would end the
-  // program on the first read past its end. "c": strips as written.
-  std::unique_ptr<TIFF, TiffClose> tif(TIFFOpenExt(path.c_str(), "rmc", options.get()));
-  if (!tif) throw Failure(where + ": " + (error.text.empty() ? "not a TIFF file" : error.text));
+std::optional<RawLayout> RawLayout::read(std::span<const std::uint8_t> file, const std::string &where) {
+  const std::optional<bool> big_endian = TiffDirectory::big_endian_of(file);
+  if (!big_endian) return std::nullopt;
+  const std::uint64_t first_offset = TiffDirectory::first_offset(file, *big_endian);
+  // A TIFF whose first directory names no DNG version is another kind of
+  // raw (or none), for the decoder to judge; the directory is read
+  // strictly only once it is known to be a DNG's.
+  if (!TiffDirectory::names_tag(file, *big_endian, first_offset, kDngVersion)) return std::nullopt;
 
   // The main chain first, then the sub-directories each names, where DNG
   // writers put the raw image behind a preview.
-  std::vector<std::uint64_t> directories;
+  std::vector<TiffDirectory> directories;
   std::vector<std::uint64_t> subdirectories;
-  do {
-    directories.push_back(TIFFCurrentDirOffset(tif.get()));
-    std::uint16_t count = 0;
-    std::uint64_t *offsets = nullptr;
-    if (TIFFGetField(tif.get(), TIFFTAG_SUBIFD, &count, &offsets) == 1)
-      for (std::uint16_t i = 0; i < count && subdirectories.size() < kMostDirectories; ++i)
-        subdirectories.push_back(offsets[i]);
-  } while (directories.size() < kMostDirectories && TIFFReadDirectory(tif.get()) == 1);
-  directories.insert(directories.end(), subdirectories.begin(), subdirectories.end());
-
-  // The decoder's choice among the full-resolution images: a raw one, of
-  // the most sample bits, the first of equals.
-  std::optional<std::uint64_t> chosen;
-  std::pair<bool, std::uint64_t> best{false, 0};
-  for (std::uint64_t offset : directories) {
-    if (TIFFSetSubDirectory(tif.get(), offset) != 1 || !is_full_resolution(tif.get())) continue;
-    const std::pair<bool, std::uint64_t> rank{
-        is_raw_photometric(tif.get()), std::uint64_t{field_or<std::uint32_t>(tif.get(), TIFFTAG_IMAGEWIDTH, 0)} *
-                                           field_or<std::uint32_t>(tif.get(), TIFFTAG_IMAGELENGTH, 0) *
-                                           field_or<std::uint16_t>(tif.get(), TIFFTAG_SAMPLESPERPIXEL, 1) *
-                                           field_or<std::uint16_t>(tif.get(), TIFFTAG_BITSPERSAMPLE, 1)};
-    if (!chosen || rank > best) chosen = offset, best = rank;
+  std::set<std::uint64_t> seen;
+  for (std::uint64_t at = first_offset; at != 0 && directories.size() < kMostDirectories && seen.insert(at).second;) {
+    directories.push_back(TiffDirectory::read(file, *big_endian, at, where));
+    for (double sub : directories.back().numbers(kSubDirectories))
+      if (subdirectories.size() < kMostDirectories) subdirectories.push_back(static_cast<std::uint64_t>(sub));
+    at = directories.back().next;
   }
-  if (!chosen || TIFFSetSubDirectory(tif.get(), *chosen) != 1) return std::nullopt;
-  return layout_of(tif.get(), path);
+  for (std::uint64_t at : subdirectories)
+    if (directories.size() < kMostDirectories && seen.insert(at).second)
+      directories.push_back(TiffDirectory::read(file, *big_endian, at, where));
+
+  const std::vector<double> version = directories.front().numbers(kDngVersion);
+  if (version.size() != 4 || version[0] != 1) {
+    std::string text;
+    for (double v : version) text += (text.empty() ? "" : ".") + number(static_cast<std::uint64_t>(v));
+    throw Failure(where + ": DNG version " + text + ", which is no DNG's");
+  }
+
+  // A DNG holds one raw image, and previews or masks of other subfile
+  // types beside it. Of two, the road could judge one while the decoder
+  // decodes the other; which of them is the picture no rule of the format
+  // tells, so the file is refused rather than one of them guessed at.
+  const TiffDirectory *chosen = nullptr;
+  bool chosen_raw = false;
+  for (const TiffDirectory &d : directories) {
+    if (d.number(kNewSubfileType, 0) != 0) continue;
+    const bool raw = is_raw_photometric(d.number(kPhotometric, 0));
+    if (raw && chosen_raw) throw Failure(where + ": the DNG holds more than one raw image");
+    if (!chosen || (raw && !chosen_raw)) chosen = &d, chosen_raw = raw;
+  }
+  if (!chosen) throw Failure(where + ": the DNG holds no full-resolution image");
+  return layout_of(file, *big_endian, *chosen, directories.front());
 }
 
 std::uint64_t RawLayout::row_bytes(std::uint64_t columns) const {
-  const std::uint64_t per_pixel = planar == PLANARCONFIG_SEPARATE ? 1 : samples;
+  const std::uint64_t per_pixel = planar == kPlanarSeparate ? 1 : samples;
   return (columns * per_pixel * bits + 7) / 8;
 }
 
@@ -289,8 +197,15 @@ void RawLayout::check(const std::string &where, std::uint64_t file_size) const {
     if (!known || std::find(seen.begin(), seen.end(), false) != seen.end())
       throw Failure(where + ": the colour filter array's pattern does not hold each of its colours");
   }
+  if (bits_differ) throw Failure(where + ": samples of different bits in one pixel");
+  if (sample_formats_differ || sample_format != kSampleFormatUnsigned)
+    throw Failure(where + (sample_format == kSampleFormatFloat && !sample_formats_differ
+                               ? ": raw samples of floating-point numbers, which the road does not read"
+                               : ": raw samples that are not unsigned integers"));
   if (bits < 8 || bits > 16) throw Failure(where + ": samples of " + number(bits) + " bits, not 8 to 16");
-  if (samples > 1 && planar != PLANARCONFIG_CONTIG) throw Failure(where + ": the samples are in separate planes");
+  if (planar != kPlanarContiguous && planar != kPlanarSeparate)
+    throw Failure(where + ": planar configuration " + number(planar) + ", which TIFF does not have");
+  if (samples > 1 && planar != kPlanarContiguous) throw Failure(where + ": the samples are in separate planes");
   if (compression != kCompressionNone && compression != kCompressionLosslessJpeg &&
       compression != kCompressionDeflate && compression != kCompressionLossyJpeg)
     throw Failure(where + ": raw data of compression " + number(compression) + ", which is not a DNG's");

@@ -1,5 +1,5 @@
 // Where a DNG keeps the samples of its raw image and how they are laid out,
-// as its directory says, read with libtiff. The raw decoder takes these
+// as its directory says. The raw decoder takes these
 // fields on trust: a mosaic layout it does not know, samples in tiles, or
 // strips that do not hold what the sizes and bits promise all come out of
 // it as a picture, a wrong one. Reading them first lets the road refuse
@@ -9,25 +9,33 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
+
+#include "tiff_directory.h"
 
 namespace korvel {
 
 class RawLayout {
  public:
-  // The directory of the DNG's raw image, the one the decoder takes: of
-  // the full-resolution images (new subfile type 0) in the main chain or a
-  // sub-directory, one of a mosaic or of linear samples before others, and
-  // of those the one of the most sample bits. None when the file has no
-  // full-resolution image. Throws `Failure` with "<where>: <text>" when
-  // libtiff cannot read the file.
-  static std::optional<RawLayout> read(const std::filesystem::path &path, const std::string &where);
+  // The layout of the raw image of the DNG `file`; none when the file is no
+  // DNG (not a TIFF, or one whose first directory names no DNG version).
+  // The raw image is the directory of the full-resolution image (new
+  // subfile type 0) of a mosaic or of linear samples, among those of the
+  // main chain and the sub-directories each of them names (or the first
+  // full-resolution image of another kind, when there is none), and the
+  // decoder is given that directory alone (see dng_for_decoder.h). Every
+  // directory is read strictly (see tiff_directory.h). Throws `Failure`
+  // with "<where>: <text>" for a directory that cannot be read so, a DNG
+  // version that is no DNG's, two raw images or none at full resolution.
+  static std::optional<RawLayout> read(std::span<const std::uint8_t> file, const std::string &where);
 
   // Throws `Failure` with "<where>: <text>" when the layout cannot be a
   // picture the road takes: a mosaic that is not rectangular, lacks one of
   // its colours, names one twice or one other than red, green and blue;
-  // samples of fewer than 8 or more than 16 bits; separate sample planes;
+  // samples of fewer than 8 or more than 16 bits, of several sizes, or
+  // not of unsigned integers; separate sample planes;
   // a compression no DNG has; an active area not inside the image; a black
   // level at or above the white level; pieces past the end of the file of
   // `file_size` bytes ("unexpected end of file"), over its header,
@@ -43,6 +51,8 @@ class RawLayout {
   bool big_endian = false;
   std::uint32_t width = 0, height = 0;
   std::uint16_t samples = 1, bits = 16, compression = 1, photometric = 0, planar = 1;
+  std::uint16_t sample_format = 1;  // 1: unsigned integers
+  bool bits_differ = false, sample_formats_differ = false;  // between the samples of a pixel
   std::uint16_t cfa_layout = 1;  // 1: rectangular
   // The mosaic's repeat (rows, columns), its cells' colours as indices of
   // its plane colours, and those colours (red, green, blue by default).
@@ -61,6 +71,10 @@ class RawLayout {
   std::vector<std::uint64_t> offsets, byte_counts;  // one per strip or tile
   // Every piece begins with a JPEG's start of image (FF D8).
   bool pieces_start_as_jpeg = false;
+  // The entries the decoder is given: the raw image's directory, less its
+  // links to other directories, and the camera's own tags of the first
+  // directory when the raw image's is another.
+  std::vector<TiffDirectory::Entry> decoder_entries;
 };
 
 }  // namespace korvel

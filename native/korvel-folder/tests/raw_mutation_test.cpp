@@ -8,6 +8,9 @@
 // with a clear error, or with the picture of the unedited raw.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <functional>
 #include <optional>
 
 #include "dng.h"
@@ -223,30 +226,204 @@ TEST(RawMutation, TagEditsEndInAClearErrorOrTheRawsPicture) {
   }
 }
 
-// A directory entry whose type libtiff does not take (the photometric
-// interpretation's, a SHORT written as of type 0 or as a BYTE) is still read
-// by the decoder: the road must find the raw image's directory without it
-// and still gather the tiles.
-TEST(RawMutation, ATiledRawWhoseEntryLibtiffCannotReadKeepsItsPicture) {
+// The one directory of a synthetic raw as its entries, to be written anew
+// after the file's bytes: with a tag twice, of another type, at the end of
+// the file, or among other directories.
+using RawEntry = std::array<std::uint8_t, 12>;
+
+std::vector<RawEntry> entries_of(const std::string &file) {
+  using mutation_fields::number;
+  const std::uint32_t at = number(file, 4, 4, false), count = number(file, at, 2, false);
+  std::vector<RawEntry> entries(count);
+  for (std::uint32_t i = 0; i < count; ++i) std::copy_n(file.begin() + at + 2 + 12 * i, 12, entries[i].begin());
+  return entries;
+}
+
+std::uint32_t field_of(const RawEntry &e, std::size_t at, std::size_t size) {
+  std::uint32_t v = 0;
+  for (std::size_t i = 0; i < size; ++i) v |= std::uint32_t{e[at + i]} << (8 * i);
+  return v;
+}
+void set_field(RawEntry &e, std::size_t at, std::size_t size, std::uint32_t v) {
+  for (std::size_t i = 0; i < size; ++i) e[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
+}
+RawEntry entry(std::uint16_t tag, std::uint16_t type, std::uint32_t count, std::uint32_t value) {
+  RawEntry e{};
+  set_field(e, 0, 2, tag);
+  set_field(e, 2, 2, type);
+  set_field(e, 4, 4, count);
+  set_field(e, 8, 4, value);
+  return e;
+}
+std::vector<RawEntry>::iterator find_tag(std::vector<RawEntry> &entries, std::uint16_t tag) {
+  const auto e = std::find_if(entries.begin(), entries.end(), [&](const RawEntry &x) { return field_of(x, 0, 2) == tag; });
+  EXPECT_NE(e, entries.end()) << "no tag " << tag;
+  return e;
+}
+
+// `entries` as a directory after the bytes of `file` (on a word boundary),
+// linking to `next`, or, with `link` false, cut off before its link at the
+// end of the file. Returns where it starts.
+std::uint32_t append_directory(std::string &file, const std::vector<RawEntry> &entries, std::uint32_t next = 0,
+                               bool link = true) {
+  file.resize((file.size() + 1) / 2 * 2);
+  const auto at = static_cast<std::uint32_t>(file.size());
+  file.push_back(static_cast<char>(entries.size() & 0xFF));
+  file.push_back(static_cast<char>(entries.size() >> 8));
+  for (const RawEntry &e : entries) file.append(e.begin(), e.end());
+  if (link)
+    for (int i = 0; i < 4; ++i) file.push_back(static_cast<char>(next >> (8 * i)));
+  return at;
+}
+std::string with_first_directory(std::string file, std::uint32_t at) {
+  for (int i = 0; i < 4; ++i) file[4 + i] = static_cast<char>(at >> (8 * i));
+  return file;
+}
+// `file` with its directory's entries edited and written anew.
+std::string rewritten(const std::string &file, const std::function<void(std::vector<RawEntry> &)> &edit) {
+  std::vector<RawEntry> entries = entries_of(file);
+  edit(entries);
+  std::string out = file;
+  const std::uint32_t at = append_directory(out, entries);
+  return with_first_directory(out, at);
+}
+// A copy of the entry of `tag` put before it or after it, with `value` in
+// place of its own.
+std::string twice(const std::string &file, std::uint16_t tag, std::uint32_t value, bool copy_first) {
+  return rewritten(file, [&](std::vector<RawEntry> &entries) {
+    auto e = find_tag(entries, tag);
+    RawEntry copy = *e;
+    set_field(copy, 4, 4, 1);
+    set_field(copy, 8, 4, value);
+    entries.insert(copy_first ? e : e + 1, copy);
+  });
+}
+std::string retyped(const std::string &file, std::uint16_t tag, std::uint16_t type) {
+  return rewritten(file, [&](std::vector<RawEntry> &entries) { set_field(*find_tag(entries, tag), 2, 2, type); });
+}
+// The raw image's entries with `tag` added (or set) to one SHORT.
+std::string with_short(const std::string &file, std::uint16_t tag, std::uint16_t value) {
+  return rewritten(file, [&](std::vector<RawEntry> &entries) {
+    const RawEntry e = entry(tag, 3, 1, value);
+    auto at = std::find_if(entries.begin(), entries.end(), [&](const RawEntry &x) { return field_of(x, 0, 2) >= tag; });
+    if (at != entries.end() && field_of(*at, 0, 2) == tag) *at = e;
+    else entries.insert(at, e);
+  });
+}
+// The raw image's entries as a preview (new subfile type 1).
+std::vector<RawEntry> as_preview(std::vector<RawEntry> entries) {
+  set_field(*find_tag(entries, 254), 8, 4, 1);
+  return entries;
+}
+
+// Edits of the directories themselves (a tag written twice, in either
+// order, or of a type the format does not allow; several directories; the
+// sample format; the DNG version; a directory at the very end of the file)
+// end as each must: with a clear error, or with the picture of the unedited
+// raw.
+TEST(RawMutation, DirectoryEditsEndInAClearErrorOrTheRawsPicture) {
   TempDir dir;
+  const auto text = [](const std::vector<std::uint8_t> &bytes) { return std::string(bytes.begin(), bytes.end()); };
   syn::DngOptions tiles;
   tiles.tile_width = tiles.tile_length = 32;
-  const auto bytes = syn::linear_dng(syn::standard_strip(96, 64), tiles);
-  const std::string seed(bytes.begin(), bytes.end()), strip_bytes = [] {
-    const auto b = syn::linear_dng(syn::standard_strip(96, 64));
-    return std::string(b.begin(), b.end());
-  }();
-  writeMutantFile(dir / "strip.dng", strip_bytes);
-  const Ending strip = decode(dir / "strip.dng");
-  ASSERT_TRUE(strip.samples) << strip.text;
-  for (const std::uint64_t type : {0, 1}) {
-    std::string edited_seed = seed;
-    for (const MutationField &field : tiffFields(seed))
-      if (field.name == "IFD0 tag 262 type") edited_seed = withField(seed, field, type);
-    ASSERT_NE(edited_seed, seed);
-    writeMutantFile(dir / "edited.dng", edited_seed);
-    const Ending ending = decode(dir / "edited.dng");
-    EXPECT_TRUE(ending.samples == strip.samples) << "type " << type << ": " << ending.text;
+  const struct Seed {
+    const char *name;
+    std::string bytes;
+    bool mosaic, tiled;
+  } seeds[] = {{"mosaic strip", text(syn::cfa_dng(syn::seen_by_camera(syn::standard_strip(96, 64)))), true, false},
+               {"linear tiles", text(syn::linear_dng(syn::standard_strip(96, 64), tiles)), false, true}};
+
+  const char *twice_text = "is written twice in one directory", *type_text = "which the format does not allow",
+             *two_raws = "the DNG holds more than one raw image", *end = "unexpected end of file";
+  using Edit = std::function<std::string(const Seed &)>;
+  const auto pieces = [](const Seed &s) -> std::uint16_t { return s.tiled ? 324 : 273; };
+  const struct Case {
+    const char *what;
+    Edit edit;
+    const char *refusal;  // nullptr: the unedited raw's picture
+    bool mosaic_only = false;
+  } cases[] = {
+      {"16 bits, then 1", [](const Seed &s) { return twice(s.bytes, 258, 1, false); }, twice_text},
+      {"1 bit, then 16", [](const Seed &s) { return twice(s.bytes, 258, 1, true); }, twice_text},
+      {"uncompressed, then lossless JPEG", [](const Seed &s) { return twice(s.bytes, 259, 7, false); }, twice_text},
+      {"lossless JPEG, then uncompressed", [](const Seed &s) { return twice(s.bytes, 259, 7, true); }, twice_text},
+      {"the pieces, then one at 0", [&](const Seed &s) { return twice(s.bytes, pieces(s), 0, false); }, twice_text},
+      {"a piece at 0, then the pieces", [&](const Seed &s) { return twice(s.bytes, pieces(s), 0, true); }, twice_text},
+      {"white level, then 100", [](const Seed &s) { return twice(s.bytes, 50717, 100, false); }, twice_text},
+      {"white level 100, then the level", [](const Seed &s) { return twice(s.bytes, 50717, 100, true); }, twice_text},
+      {"photometric interpretation of type 0", [](const Seed &s) { return retyped(s.bytes, 262, 0); }, "which TIFF does not have"},
+      {"photometric interpretation as a BYTE", [](const Seed &s) { return retyped(s.bytes, 262, 1); }, type_text},
+      {"photometric interpretation as a LONG", [](const Seed &s) { return retyped(s.bytes, 262, 4); }, type_text},
+      {"bits per sample as LONGs", [](const Seed &s) { return retyped(s.bytes, 258, 4); }, type_text},
+      {"width as a BYTE", [](const Seed &s) { return retyped(s.bytes, 256, 1); }, type_text},
+      {"black level as SRATIONALs", [](const Seed &s) { return retyped(s.bytes, 50714, 10); }, type_text},
+      {"CFA plane colours as LONGs", [](const Seed &s) { return retyped(s.bytes, 50710, 4); }, type_text, true},
+      {"CFA pattern as SHORTs", [](const Seed &s) { return retyped(s.bytes, 33422, 3); }, type_text, true},
+      {"compression of two values", [](const Seed &s) {
+         return rewritten(s.bytes, [](std::vector<RawEntry> &e) { set_field(*find_tag(e, 259), 4, 4, 2); });
+       }, "tag 259 has 2 values"},
+      {"the raw image twice in the chain", [](const Seed &s) {
+         std::string out = s.bytes;
+         const std::uint32_t second = append_directory(out, entries_of(s.bytes));
+         return with_first_directory(out, append_directory(out, entries_of(s.bytes), second));
+       }, two_raws},
+      {"the raw image in a sub-directory and in the chain", [](const Seed &s) {
+         std::string out = s.bytes;
+         const std::uint32_t sub = append_directory(out, entries_of(s.bytes));
+         std::vector<RawEntry> first = entries_of(s.bytes);
+         first.insert(std::find_if(first.begin(), first.end(), [](const RawEntry &e) { return field_of(e, 0, 2) > 330; }),
+                      entry(330, 4, 1, sub));
+         return with_first_directory(out, append_directory(out, first));
+       }, two_raws},
+      {"a preview first in the chain", [](const Seed &s) {
+         std::string out = s.bytes;
+         const std::uint32_t raw = append_directory(out, entries_of(s.bytes));
+         return with_first_directory(out, append_directory(out, as_preview(entries_of(s.bytes)), raw));
+       }, nullptr},
+      {"a preview naming the raw image as its sub-directory", [](const Seed &s) {
+         std::string out = s.bytes;
+         const std::uint32_t raw = append_directory(out, entries_of(s.bytes));
+         std::vector<RawEntry> preview = as_preview(entries_of(s.bytes));
+         preview.insert(std::find_if(preview.begin(), preview.end(), [](const RawEntry &e) { return field_of(e, 0, 2) > 330; }),
+                        entry(330, 4, 1, raw));
+         return with_first_directory(out, append_directory(out, preview));
+       }, nullptr},
+      {"no full-resolution image", [](const Seed &s) {
+         return rewritten(s.bytes, [](std::vector<RawEntry> &e) { e = as_preview(e); });
+       }, "holds no full-resolution image"},
+      {"DNG version 0.0.0.0", [](const Seed &s) {
+         return rewritten(s.bytes, [](std::vector<RawEntry> &e) { set_field(*find_tag(e, 50706), 8, 4, 0); });
+       }, "DNG version 0.0.0.0, which is no DNG's"},
+      {"half-float samples", [](const Seed &s) { return with_short(s.bytes, 339, 3); }, "floating-point numbers"},
+      {"signed samples", [](const Seed &s) { return with_short(s.bytes, 339, 2); }, "not unsigned integers"},
+      {"unsigned samples", [](const Seed &s) { return with_short(s.bytes, 339, 1); }, nullptr},
+      {"the directory at the end of the file", [](const Seed &s) {
+         std::string out = s.bytes;
+         return with_first_directory(out, append_directory(out, entries_of(s.bytes)));
+       }, nullptr},
+      {"the directory at the end of the file without its link", [](const Seed &s) {
+         std::string out = s.bytes;
+         return with_first_directory(out, append_directory(out, entries_of(s.bytes), 0, false));
+       }, end},
+  };
+  const std::filesystem::path path = dir / "edited.dng";
+  for (const Seed &seed : seeds) {
+    writeMutantFile(path, seed.bytes);
+    const Ending unedited = decode(path);
+    ASSERT_TRUE(unedited.samples) << seed.name << ": " << unedited.text;
+    for (const Case &c : cases) {
+      if (c.mosaic_only && !seed.mosaic) continue;
+      const std::string what = std::string(seed.name) + ", " + c.what;
+      writeMutantFile(path, c.edit(seed));
+      const Ending ending = decode(path);
+      if (c.refusal == nullptr) {
+        EXPECT_TRUE(ending.samples == unedited.samples) << what << ": " << ending.text;
+        continue;
+      }
+      EXPECT_FALSE(ending.samples) << what;
+      EXPECT_EQ(ending.text.rfind(path.string() + ": ", 0), 0u) << what << ": " << ending.text;
+      EXPECT_NE(ending.text.find(c.refusal), std::string::npos) << what << ": " << ending.text;
+    }
   }
 }
 

@@ -1,27 +1,15 @@
-#include "raw_in_one_strip.h"
+#include "dng_for_decoder.h"
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
-#include <cstring>
-#include <fstream>
-#include <iterator>
 
 #include "failure.h"
+#include "tiff_tags.h"
 
 namespace korvel {
 namespace {
 
-enum : std::uint16_t {
-  kStripOffsets = 273,
-  kRowsPerStrip = 278,
-  kStripByteCounts = 279,
-  kTileWidth = 322,
-  kTileLength = 323,
-  kTileOffsets = 324,
-  kTileByteCounts = 325,
-};
-constexpr std::uint16_t kLong = 4;
+using namespace tiff;
 
 using Entry = std::array<std::uint8_t, 12>;
 
@@ -46,19 +34,10 @@ struct Order {
   }
 };
 
-std::vector<std::uint8_t> file_bytes(const std::filesystem::path &path, const std::string &where) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw Failure(where + ": " + std::strerror(errno));
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) throw Failure(where + ": " + std::strerror(errno));
-  return bytes;
-}
-
-}  // namespace
-
-std::vector<std::uint8_t> raw_in_one_strip(const std::filesystem::path &path, const std::string &where,
-                                           const RawLayout &layout) {
-  std::vector<std::uint8_t> bytes = file_bytes(path, where);
+// The samples of the tiles of `layout` gathered into one strip after the
+// bytes of `file`; the strip's entries in `entries` in place of the tiles'.
+void gather_tiles(std::vector<std::uint8_t> &bytes, const RawLayout &layout, const std::string &where,
+                  std::vector<Entry> &entries) {
   const Order order{layout.big_endian};
   const std::uint64_t file_size = bytes.size();
 
@@ -88,33 +67,43 @@ std::vector<std::uint8_t> raw_in_one_strip(const std::filesystem::path &path, co
     }
   }
 
-  // The directory names the strip in place of its tiles: its entries, less
-  // the four of the tiles and plus the three of a strip, in tag order; the
-  // link to the next directory follows the last entry.
-  const std::uint64_t directory = layout.directory_offset;
-  KORVEL_CHECK(directory + 2 <= file_size);
-  const std::uint32_t count = order.get(bytes.data() + directory, 2);
-  KORVEL_CHECK(directory + 2 + 12 * count + 4 <= file_size);
-  std::vector<Entry> entries;
-  for (std::uint32_t i = 0; i < count; ++i) {
-    Entry e;
-    std::copy_n(bytes.data() + directory + 2 + 12 * i, 12, e.begin());
+  std::erase_if(entries, [&](const Entry &e) {
     const auto tag = static_cast<std::uint16_t>(order.get(e.data(), 2));
-    const bool piece_tag = tag == kTileWidth || tag == kTileLength || tag == kTileOffsets || tag == kTileByteCounts ||
-                           tag == kStripOffsets || tag == kRowsPerStrip || tag == kStripByteCounts;
-    if (!piece_tag) entries.push_back(e);
-  }
+    return tag == kTileWidth || tag == kTileLength || tag == kTileOffsets || tag == kTileByteCounts ||
+           tag == kStripOffsets || tag == kRowsPerStrip || tag == kStripByteCounts;
+  });
   entries.push_back(order.long_entry(kStripOffsets, static_cast<std::uint32_t>(strip_at)));
   entries.push_back(order.long_entry(kRowsPerStrip, layout.height));
   entries.push_back(order.long_entry(kStripByteCounts, static_cast<std::uint32_t>(strip_size)));
-  if (entries.size() > count) throw Failure(where + ": the raw image's tiles have no sizes");
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> dng_for_decoder(std::vector<std::uint8_t> bytes, const RawLayout &layout,
+                                          const std::string &where) {
+  const Order order{layout.big_endian};
+  std::vector<Entry> entries;
+  for (const TiffDirectory::Entry &e : layout.decoder_entries) {
+    KORVEL_CHECK(e.at + 12 <= bytes.size());
+    Entry entry;
+    std::copy_n(bytes.data() + e.at, 12, entry.begin());
+    entries.push_back(entry);
+  }
+  if (layout.tiled && layout.compression == 1) gather_tiles(bytes, layout, where, entries);
+
+  // The directory follows on a word boundary, its entries in tag order and
+  // no directory after it.
   std::stable_sort(entries.begin(), entries.end(),
                    [&](const Entry &a, const Entry &b) { return order.get(a.data(), 2) < order.get(b.data(), 2); });
-  const std::uint32_t next = order.get(bytes.data() + directory + 2 + 12 * count, 4);
+  if (entries.size() > 0xFFFF) throw Failure(where + ": the raw image's directory has too many entries");
+  const std::uint64_t directory = (bytes.size() + 1) / 2 * 2;
+  const std::uint64_t end = directory + 2 + 12 * entries.size() + 4;
+  if (end > 0xFFFFFFFFu) throw Failure(where + ": the raw image is too large for its file");
+  bytes.resize(end, 0);
   order.put(bytes.data() + directory, static_cast<std::uint32_t>(entries.size()), 2);
   for (std::size_t i = 0; i < entries.size(); ++i)
     std::copy(entries[i].begin(), entries[i].end(), bytes.data() + directory + 2 + 12 * i);
-  order.put(bytes.data() + directory + 2 + 12 * entries.size(), next, 4);
+  order.put(bytes.data() + 4, static_cast<std::uint32_t>(directory), 4);
   return bytes;
 }
 

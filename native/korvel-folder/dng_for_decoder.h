@@ -1,0 +1,30 @@
+// A DNG as the raw decoder is given it: with one directory, its raw
+// image's. The decoder reads every directory of a file and picks its raw
+// image by rules of its own, taking a field from whichever directory held
+// it, so a file of several raw images could be judged on one and decoded
+// from another; given the one directory the road has judged, it decodes
+// that. The decoder also reads uncompressed samples as one run of rows
+// from the first piece on, whatever the directory says of tiles, so a
+// tiled raw image opens as stripes of tile rows; the same samples in one
+// strip it reads right.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "raw_layout.h"
+
+namespace korvel {
+
+// The DNG `file`, whose raw image `layout` describes (and which
+// `layout.check` has passed): the file's own bytes, then, for a raw image
+// of uncompressed tiles, those samples gathered into one strip, then a
+// directory of `layout.decoder_entries` (naming that strip in place of the
+// tiles) that the header names as the first and only one. Throws `Failure`
+// with "<where>: <text>" when the tiles cannot be gathered or the file
+// grows too large for a TIFF.
+std::vector<std::uint8_t> dng_for_decoder(std::vector<std::uint8_t> file, const RawLayout &layout,
+                                          const std::string &where);
+
+}  // namespace korvel

@@ -1,0 +1,183 @@
+#include "tiff_directory.h"
+
+#include <algorithm>
+
+#include "failure.h"
+#include "tiff_tags.h"
+
+namespace korvel {
+namespace {
+
+using namespace tiff;
+
+// The bytes one value of a TIFF type takes (0 for a type TIFF lacks).
+std::uint64_t type_size(std::uint16_t type) {
+  switch (type) {
+    case kByte: case kAscii: case kSbyte: case kUndefined: return 1;
+    case kShort: case kSshort: return 2;
+    case kLong: case kSlong: case kFloat: case kIfd: return 4;
+    case kRational: case kSrational: case kDouble: return 8;
+    default: return 0;
+  }
+}
+
+constexpr unsigned bit(std::uint16_t type) { return 1u << type; }
+
+// The types the format allows for a tag the road or the decoder reads a
+// picture by, and whether it takes exactly one value.
+struct TagRule {
+  std::uint16_t tag;
+  unsigned types;
+  bool single;
+};
+constexpr unsigned kShortOrLong = bit(kShort) | bit(kLong);
+constexpr TagRule kRules[] = {
+    {254, bit(kLong), true},                                   // new subfile type
+    {256, kShortOrLong, true},                                 // image width
+    {257, kShortOrLong, true},                                 // image length
+    {258, bit(kShort), false},                                 // bits per sample
+    {259, bit(kShort), true},                                  // compression
+    {262, bit(kShort), true},                                  // photometric interpretation
+    {271, bit(kAscii), false},                                 // make
+    {272, bit(kAscii), false},                                 // model
+    {273, kShortOrLong, false},                                // strip offsets
+    {274, bit(kShort), true},                                  // orientation
+    {277, bit(kShort), true},                                  // samples per pixel
+    {278, kShortOrLong, true},                                 // rows per strip
+    {279, kShortOrLong, false},                                // strip byte counts
+    {284, bit(kShort), true},                                  // planar configuration
+    {322, kShortOrLong, true},                                 // tile width
+    {323, kShortOrLong, true},                                 // tile length
+    {324, bit(kLong), false},                                  // tile offsets
+    {325, kShortOrLong, false},                                // tile byte counts
+    {330, bit(kLong) | bit(kIfd), false},                      // sub-directories
+    {339, bit(kShort), false},                                 // sample format
+    {33421, bit(kShort), false},                               // CFA repeat pattern dim
+    {33422, bit(kByte), false},                                // CFA pattern
+    {50706, bit(kByte), false},                                // DNG version
+    {50707, bit(kByte), false},                                // DNG backward version
+    {50710, bit(kByte), false},                                // CFA plane colour
+    {50711, bit(kShort), true},                                // CFA layout
+    {50712, bit(kShort), false},                               // linearization table
+    {50713, bit(kShort), false},                               // black level repeat dim
+    {50714, kShortOrLong | bit(kRational), false},             // black level
+    {50715, bit(kSrational), false},                           // black level delta H
+    {50716, bit(kSrational), false},                           // black level delta V
+    {50717, kShortOrLong, false},                              // white level
+    {50721, bit(kSrational), false},                           // colour matrix 1
+    {50722, bit(kSrational), false},                           // colour matrix 2
+    {50728, bit(kShort) | bit(kRational), false},              // as-shot neutral
+    {50778, bit(kShort), true},                                // calibration illuminant 1
+    {50779, bit(kShort), true},                                // calibration illuminant 2
+    {50829, kShortOrLong, false},                              // active area
+};
+
+const TagRule *rule_of(std::uint16_t tag) {
+  const auto *rule = std::find_if(std::begin(kRules), std::end(kRules), [&](const TagRule &r) { return r.tag == tag; });
+  return rule == std::end(kRules) ? nullptr : rule;
+}
+
+std::uint64_t read_number(std::span<const std::uint8_t> file, bool big, std::uint64_t at, int size) {
+  std::uint64_t v = 0;
+  for (int i = 0; i < size; ++i) v = (v << 8) | file[at + (big ? i : size - 1 - i)];
+  return v;
+}
+
+}  // namespace
+
+std::optional<bool> TiffDirectory::big_endian_of(std::span<const std::uint8_t> file) {
+  if (file.size() < 8) return std::nullopt;
+  if (file[0] == 'I' && file[1] == 'I' && file[2] == 42 && file[3] == 0) return false;
+  if (file[0] == 'M' && file[1] == 'M' && file[2] == 0 && file[3] == 42) return true;
+  return std::nullopt;
+}
+
+std::uint64_t TiffDirectory::first_offset(std::span<const std::uint8_t> file, bool big_endian) {
+  return read_number(file, big_endian, 4, 4);
+}
+
+bool TiffDirectory::names_tag(std::span<const std::uint8_t> file, bool big_endian, std::uint64_t offset,
+                              std::uint16_t tag) {
+  if (offset > file.size() || file.size() - offset < 2) return false;
+  const std::uint64_t count = read_number(file, big_endian, offset, 2);
+  for (std::uint64_t i = 0; i < count && offset + 2 + 12 * i + 2 <= file.size(); ++i)
+    if (read_number(file, big_endian, offset + 2 + 12 * i, 2) == tag) return true;
+  return false;
+}
+
+TiffDirectory TiffDirectory::read(std::span<const std::uint8_t> file, bool big_endian, std::uint64_t offset,
+                                  const std::string &where) {
+  TiffDirectory directory;
+  directory.file_ = file;
+  directory.big_ = big_endian;
+  directory.offset = offset;
+  const std::uint64_t size = file.size();
+  if (offset > size || size - offset < 2) throw Failure(where + ": unexpected end of file");
+  const std::uint64_t count = read_number(file, big_endian, offset, 2);
+  // The link to the next directory is part of the directory: one cut off
+  // before it is a file cut short, not a last directory.
+  if (size - offset - 2 < 12 * count + 4) throw Failure(where + ": unexpected end of file");
+  for (std::uint64_t i = 0; i < count; ++i) {
+    Entry e;
+    e.at = offset + 2 + 12 * i;
+    e.tag = static_cast<std::uint16_t>(read_number(file, big_endian, e.at, 2));
+    e.type = static_cast<std::uint16_t>(read_number(file, big_endian, e.at + 2, 2));
+    e.count = static_cast<std::uint32_t>(read_number(file, big_endian, e.at + 4, 4));
+    const std::string tag = "tag " + std::to_string(e.tag);
+    if (type_size(e.type) == 0)
+      throw Failure(where + ": " + tag + " is of type " + std::to_string(e.type) + ", which TIFF does not have");
+    if (const TagRule *rule = rule_of(e.tag)) {
+      if ((rule->types & bit(e.type)) == 0)
+        throw Failure(where + ": " + tag + " is of type " + std::to_string(e.type) +
+                      ", which the format does not allow for it");
+      if (e.count == 0 || (rule->single && e.count != 1))
+        throw Failure(where + ": " + tag + " has " + std::to_string(e.count) + " values");
+    }
+    e.size = type_size(e.type) * e.count;
+    e.values = e.size <= 4 ? e.at + 8 : read_number(file, big_endian, e.at + 8, 4);
+    if (e.values > size || e.size > size - e.values) throw Failure(where + ": unexpected end of file");
+    if (directory.find(e.tag)) throw Failure(where + ": " + tag + " is written twice in one directory");
+    directory.entries.push_back(e);
+  }
+  directory.next = read_number(file, big_endian, offset + 2 + 12 * count, 4);
+  return directory;
+}
+
+const TiffDirectory::Entry *TiffDirectory::find(std::uint16_t tag) const {
+  const auto e = std::find_if(entries.begin(), entries.end(), [&](const Entry &entry) { return entry.tag == tag; });
+  return e == entries.end() ? nullptr : &*e;
+}
+
+std::vector<double> TiffDirectory::numbers(std::uint16_t tag) const {
+  const Entry *e = find(tag);
+  if (!e) return {};
+  std::vector<double> out;
+  out.reserve(e->count);
+  const int size = static_cast<int>(type_size(e->type));
+  for (std::uint64_t i = 0; i < e->count; ++i) {
+    const std::uint64_t at = e->values + size * i;
+    switch (e->type) {
+      case kRational: case kSrational: {
+        const std::uint64_t n = read_number(file_, big_, at, 4), d = read_number(file_, big_, at + 4, 4);
+        const bool sign = e->type == kSrational;
+        const double numerator = sign ? static_cast<std::int32_t>(n) : static_cast<double>(n);
+        const double denominator = sign ? static_cast<std::int32_t>(d) : static_cast<double>(d);
+        out.push_back(denominator == 0 ? 0.0 : numerator / denominator);
+        break;
+      }
+      case kSbyte: out.push_back(static_cast<std::int8_t>(read_number(file_, big_, at, 1))); break;
+      case kSshort: out.push_back(static_cast<std::int16_t>(read_number(file_, big_, at, 2))); break;
+      case kSlong: out.push_back(static_cast<std::int32_t>(read_number(file_, big_, at, 4))); break;
+      case kFloat: case kDouble: out.push_back(0.0); break;  // no tag the road reads is of these
+      default: out.push_back(static_cast<double>(read_number(file_, big_, at, size)));
+    }
+  }
+  return out;
+}
+
+std::uint64_t TiffDirectory::number(std::uint16_t tag, std::uint64_t otherwise) const {
+  const std::vector<double> values = numbers(tag);
+  return values.empty() ? otherwise : static_cast<std::uint64_t>(values.front());
+}
+
+}  // namespace korvel

@@ -1,0 +1,63 @@
+// One directory of a TIFF file (a DNG's among them) read strictly from the
+// file's bytes. The raw decoder and libtiff each read a damaged directory
+// their own way: a tag written twice is the first entry to one and the
+// last to the other, and a value of an unexpected type is read by its type
+// by one and by the tag's usual size by the other. Refusing both leaves
+// one reading, whoever reads the directory after the road.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace korvel {
+
+class TiffDirectory {
+ public:
+  struct Entry {
+    std::uint16_t tag = 0, type = 0;
+    std::uint32_t count = 0;
+    std::uint64_t at = 0;      // where the 12 bytes of the entry lie
+    std::uint64_t values = 0;  // where its values lie: in the entry or after it
+    std::uint64_t size = 0;    // the bytes its values take
+  };
+
+  // The directory at `offset` of the TIFF file `file`, its numbers in the
+  // file's byte order. Throws `Failure` with "<where>: <text>" when the
+  // directory or a value lies past the end of the file ("unexpected end of
+  // file"), a tag is written twice, an entry is of a type TIFF lacks, or
+  // a tag the road knows is of a type or a count the format does not allow
+  // for it.
+  static TiffDirectory read(std::span<const std::uint8_t> file, bool big_endian, std::uint64_t offset,
+                            const std::string &where);
+
+  // Whether the file starts as a little- or big-endian TIFF; none when it
+  // is not a TIFF.
+  static std::optional<bool> big_endian_of(std::span<const std::uint8_t> file);
+
+  // Where the first directory of the TIFF `file` lies (a file of at least
+  // the header's eight bytes).
+  static std::uint64_t first_offset(std::span<const std::uint8_t> file, bool big_endian);
+  // Whether the directory at `offset` holds an entry of `tag`, looking only
+  // at those of its entries that lie inside the file.
+  static bool names_tag(std::span<const std::uint8_t> file, bool big_endian, std::uint64_t offset, std::uint16_t tag);
+
+  const Entry *find(std::uint16_t tag) const;
+  // The values of `tag` as numbers (a rational as its quotient, 0 over 0 as
+  // 0); none when the tag is missing.
+  std::vector<double> numbers(std::uint16_t tag) const;
+  // The one value of `tag`, or `otherwise` when it is missing.
+  std::uint64_t number(std::uint16_t tag, std::uint64_t otherwise) const;
+
+  std::uint64_t offset = 0;  // where the directory starts
+  std::uint64_t next = 0;    // the next directory of the chain, 0 for none
+  std::vector<Entry> entries;
+
+ private:
+  std::span<const std::uint8_t> file_;
+  bool big_ = false;
+};
+
+}  // namespace korvel
