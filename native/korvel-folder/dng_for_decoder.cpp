@@ -24,15 +24,33 @@ struct Order {
   void put(std::uint8_t *at, std::uint32_t v, int size) const {
     for (int i = 0; i < size; ++i) at[big ? size - 1 - i : i] = static_cast<std::uint8_t>(v >> (8 * i));
   }
-  Entry long_entry(std::uint16_t tag, std::uint32_t value) const {
+  Entry long_entry(std::uint16_t tag, std::uint32_t value) const { return entry(tag, 1, value); }
+  // An entry of LONGs `values`, written after `bytes` (on a word boundary)
+  // when they do not fit in the entry.
+  Entry long_entry(std::uint16_t tag, const std::vector<std::uint64_t> &values, std::vector<std::uint8_t> &bytes) const {
+    if (values.size() == 1) return long_entry(tag, static_cast<std::uint32_t>(values[0]));
+    const std::uint64_t at = (bytes.size() + 1) / 2 * 2;
+    bytes.resize(at + 4 * values.size(), 0);
+    for (std::size_t i = 0; i < values.size(); ++i)
+      put(bytes.data() + at + 4 * i, static_cast<std::uint32_t>(values[i]), 4);
+    return entry(tag, static_cast<std::uint32_t>(values.size()), static_cast<std::uint32_t>(at));
+  }
+
+ private:
+  Entry entry(std::uint16_t tag, std::uint32_t count, std::uint32_t value) const {
     Entry e{};
     put(e.data(), tag, 2);
     put(e.data() + 2, kLong, 2);
-    put(e.data() + 4, 1, 4);
+    put(e.data() + 4, count, 4);
     put(e.data() + 8, value, 4);
     return e;
   }
 };
+
+bool is_piece_tag(std::uint16_t tag) {
+  return tag == kTileWidth || tag == kTileLength || tag == kTileOffsets || tag == kTileByteCounts ||
+         tag == kStripOffsets || tag == kRowsPerStrip || tag == kStripByteCounts;
+}
 
 // The samples of the tiles of `layout` gathered into one strip after the
 // bytes of `file`; the strip's entries in `entries` in place of the tiles'.
@@ -67,11 +85,7 @@ void gather_tiles(std::vector<std::uint8_t> &bytes, const RawLayout &layout, con
     }
   }
 
-  std::erase_if(entries, [&](const Entry &e) {
-    const auto tag = static_cast<std::uint16_t>(order.get(e.data(), 2));
-    return tag == kTileWidth || tag == kTileLength || tag == kTileOffsets || tag == kTileByteCounts ||
-           tag == kStripOffsets || tag == kRowsPerStrip || tag == kStripByteCounts;
-  });
+  std::erase_if(entries, [&](const Entry &e) { return is_piece_tag(static_cast<std::uint16_t>(order.get(e.data(), 2))); });
   entries.push_back(order.long_entry(kStripOffsets, static_cast<std::uint32_t>(strip_at)));
   entries.push_back(order.long_entry(kRowsPerStrip, layout.height));
   entries.push_back(order.long_entry(kStripByteCounts, static_cast<std::uint32_t>(strip_size)));
@@ -90,6 +104,16 @@ std::vector<std::uint8_t> dng_for_decoder(std::vector<std::uint8_t> bytes, const
     entries.push_back(entry);
   }
   if (layout.tiled && layout.compression == 1) gather_tiles(bytes, layout, where, entries);
+  // The decoder reads the first of several JPEG strips only, and JPEG
+  // tiles each from its own offset: the strips go to it as tiles as wide
+  // as the image.
+  if (!layout.tiled && layout.compression != 1 && layout.offsets.size() > 1) {
+    std::erase_if(entries, [&](const Entry &e) { return is_piece_tag(static_cast<std::uint16_t>(order.get(e.data(), 2))); });
+    entries.push_back(order.long_entry(kTileWidth, layout.width));
+    entries.push_back(order.long_entry(kTileLength, layout.piece_length));
+    entries.push_back(order.long_entry(kTileOffsets, layout.offsets, bytes));
+    entries.push_back(order.long_entry(kTileByteCounts, layout.byte_counts, bytes));
+  }
 
   // The directory follows on a word boundary, its entries in tag order and
   // no directory after it.

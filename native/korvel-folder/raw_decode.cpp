@@ -21,6 +21,7 @@
 #include "dng_for_decoder.h"
 #include "failure.h"
 #include "raw_decoder_settings.h"
+#include "raw_jpeg_pieces.h"
 #include "raw_layout.h"
 
 namespace korvel {
@@ -145,6 +146,7 @@ namespace {
 // the decoder the raw image's directory alone (see dng_for_decoder.h).
 void take_dng_layout(std::vector<std::uint8_t> bytes, const RawLayout &layout, UnpackedRaw::State &state) {
   layout.check(state.where, bytes.size());
+  check_raw_jpeg_pieces(bytes, layout, state.where);
   state.dng = dng_for_decoder(std::move(bytes), layout, state.where);
   LibRaw &raw = state.raw;
   if (int code = raw.open_buffer(state.dng.data(), state.dng.size())) fail(state.where, code, state.eof);

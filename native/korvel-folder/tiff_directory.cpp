@@ -29,48 +29,55 @@ struct TagRule {
   std::uint16_t tag;
   unsigned types;
   bool single;
+  const char *name;
 };
 constexpr unsigned kShortOrLong = bit(kShort) | bit(kLong);
 constexpr TagRule kRules[] = {
-    {254, bit(kLong), true},                                   // new subfile type
-    {256, kShortOrLong, true},                                 // image width
-    {257, kShortOrLong, true},                                 // image length
-    {258, bit(kShort), false},                                 // bits per sample
-    {259, bit(kShort), true},                                  // compression
-    {262, bit(kShort), true},                                  // photometric interpretation
-    {271, bit(kAscii), false},                                 // make
-    {272, bit(kAscii), false},                                 // model
-    {273, kShortOrLong, false},                                // strip offsets
-    {274, bit(kShort), true},                                  // orientation
-    {277, bit(kShort), true},                                  // samples per pixel
-    {278, kShortOrLong, true},                                 // rows per strip
-    {279, kShortOrLong, false},                                // strip byte counts
-    {284, bit(kShort), true},                                  // planar configuration
-    {322, kShortOrLong, true},                                 // tile width
-    {323, kShortOrLong, true},                                 // tile length
-    {324, bit(kLong), false},                                  // tile offsets
-    {325, kShortOrLong, false},                                // tile byte counts
-    {330, bit(kLong) | bit(kIfd), false},                      // sub-directories
-    {339, bit(kShort), false},                                 // sample format
-    {33421, bit(kShort), false},                               // CFA repeat pattern dim
-    {33422, bit(kByte), false},                                // CFA pattern
-    {50706, bit(kByte), false},                                // DNG version
-    {50707, bit(kByte), false},                                // DNG backward version
-    {50710, bit(kByte), false},                                // CFA plane colour
-    {50711, bit(kShort), true},                                // CFA layout
-    {50712, bit(kShort), false},                               // linearization table
-    {50713, bit(kShort), false},                               // black level repeat dim
-    {50714, kShortOrLong | bit(kRational), false},             // black level
-    {50715, bit(kSrational), false},                           // black level delta H
-    {50716, bit(kSrational), false},                           // black level delta V
-    {50717, kShortOrLong, false},                              // white level
-    {50721, bit(kSrational), false},                           // colour matrix 1
-    {50722, bit(kSrational), false},                           // colour matrix 2
-    {50728, bit(kShort) | bit(kRational), false},              // as-shot neutral
-    {50778, bit(kShort), true},                                // calibration illuminant 1
-    {50779, bit(kShort), true},                                // calibration illuminant 2
-    {50829, kShortOrLong, false},                              // active area
+    {254, bit(kLong), true, "new subfile type"},
+    {256, kShortOrLong, true, "image width"},
+    {257, kShortOrLong, true, "image length"},
+    {258, bit(kShort), false, "bits per sample"},
+    {259, bit(kShort), true, "compression"},
+    {262, bit(kShort), true, "photometric interpretation"},
+    {271, bit(kAscii), false, "make"},
+    {272, bit(kAscii), false, "model"},
+    {273, kShortOrLong, false, "strip offsets"},
+    {274, bit(kShort), true, "orientation"},
+    {277, bit(kShort), true, "samples per pixel"},
+    {278, kShortOrLong, true, "rows per strip"},
+    {279, kShortOrLong, false, "strip byte counts"},
+    {284, bit(kShort), true, "planar configuration"},
+    {322, kShortOrLong, true, "tile width"},
+    {323, kShortOrLong, true, "tile length"},
+    {324, bit(kLong), false, "tile offsets"},
+    {325, kShortOrLong, false, "tile byte counts"},
+    {330, bit(kLong) | bit(kIfd), false, "sub-directories"},
+    {339, bit(kShort), false, "sample format"},
+    {33421, bit(kShort), false, "CFA repeat pattern dim"},
+    {33422, bit(kByte), false, "CFA pattern"},
+    {50706, bit(kByte), false, "DNG version"},
+    {50707, bit(kByte), false, "DNG backward version"},
+    {50710, bit(kByte), false, "CFA plane colour"},
+    {50711, bit(kShort), true, "CFA layout"},
+    {50712, bit(kShort), false, "linearization table"},
+    {50713, bit(kShort), false, "black level repeat dim"},
+    {50714, kShortOrLong | bit(kRational), false, "black level"},
+    {50715, bit(kSrational), false, "black level delta H"},
+    {50716, bit(kSrational), false, "black level delta V"},
+    {50717, kShortOrLong, false, "white level"},
+    {50721, bit(kSrational), false, "colour matrix 1"},
+    {50722, bit(kSrational), false, "colour matrix 2"},
+    {50728, bit(kShort) | bit(kRational), false, "as-shot neutral"},
+    {50778, bit(kShort), true, "calibration illuminant 1"},
+    {50779, bit(kShort), true, "calibration illuminant 2"},
+    {50829, kShortOrLong, false, "active area"},
 };
+
+const char *type_name(std::uint16_t type) {
+  static constexpr const char *kNames[] = {"",      "BYTE",  "ASCII",     "SHORT", "LONG",   "RATIONAL", "SBYTE",
+                                           "UNDEFINED", "SSHORT", "SLONG", "SRATIONAL", "FLOAT", "DOUBLE", "IFD"};
+  return kNames[type];
+}
 
 const TagRule *rule_of(std::uint16_t tag) {
   const auto *rule = std::find_if(std::begin(kRules), std::end(kRules), [&](const TagRule &r) { return r.tag == tag; });
@@ -123,12 +130,13 @@ TiffDirectory TiffDirectory::read(std::span<const std::uint8_t> file, bool big_e
     e.tag = static_cast<std::uint16_t>(read_number(file, big_endian, e.at, 2));
     e.type = static_cast<std::uint16_t>(read_number(file, big_endian, e.at + 2, 2));
     e.count = static_cast<std::uint32_t>(read_number(file, big_endian, e.at + 4, 4));
-    const std::string tag = "tag " + std::to_string(e.tag);
+    const TagRule *rule = rule_of(e.tag);
+    const std::string tag = "tag " + std::to_string(e.tag) + (rule ? std::string(" (") + rule->name + ")" : "");
     if (type_size(e.type) == 0)
       throw Failure(where + ": " + tag + " is of type " + std::to_string(e.type) + ", which TIFF does not have");
-    if (const TagRule *rule = rule_of(e.tag)) {
+    if (rule) {
       if ((rule->types & bit(e.type)) == 0)
-        throw Failure(where + ": " + tag + " is of type " + std::to_string(e.type) +
+        throw Failure(where + ": " + tag + " is of type " + type_name(e.type) +
                       ", which the format does not allow for it");
       if (e.count == 0 || (rule->single && e.count != 1))
         throw Failure(where + ": " + tag + " has " + std::to_string(e.count) + " values");

@@ -1,11 +1,14 @@
 #include "dng.h"
 
+#include <turbojpeg.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <stdexcept>
 
+#include "lossless_jpeg.h"
 #include "tiff_builder.h"
 
 namespace korvel::synthetic {
@@ -48,6 +51,7 @@ enum : std::uint16_t {
 
 constexpr std::uint16_t kPhotometricCfa = 32803;
 constexpr std::uint16_t kPhotometricLinearRaw = 34892;
+constexpr std::uint16_t kCompressionLosslessJpeg = 7, kCompressionLossyJpeg = 34892;
 
 TiffBuilder dng_directory(std::uint32_t raw_width, std::uint32_t raw_height, std::uint16_t samples,
                           std::uint16_t photometric, const DngOptions &options) {
@@ -56,7 +60,7 @@ TiffBuilder dng_directory(std::uint32_t raw_width, std::uint32_t raw_height, std
   t.add_longs(kImageWidth, {raw_width});
   t.add_longs(kImageLength, {raw_height});
   t.add_shorts(kBitsPerSample, std::vector<std::uint16_t>(samples, options.bits));
-  t.add_shorts(kCompression, {1});
+  t.add_shorts(kCompression, {options.compression});
   t.add_shorts(kPhotometric, {photometric});
   t.add_ascii(kMake, "Korvel");
   t.add_ascii(kModel, options.model);
@@ -66,7 +70,7 @@ TiffBuilder dng_directory(std::uint32_t raw_width, std::uint32_t raw_height, std
     t.add_longs(kTileWidth, {options.tile_width});
     t.add_longs(kTileLength, {options.tile_length});
   } else {
-    t.add_longs(kRowsPerStrip, {raw_height});
+    t.add_longs(kRowsPerStrip, {options.rows_per_strip != 0 ? options.rows_per_strip : raw_height});
   }
   t.add_shorts(kPlanarConfiguration, {1});
   t.add_ascii(kSoftware, "korvel synthetic roll");
@@ -106,33 +110,67 @@ void put_row(std::uint8_t *out, const std::vector<std::uint16_t> &values, unsign
   if (held > 0) *out = static_cast<std::uint8_t>(buffer << (8 - held));
 }
 
+// A lossy JPEG of 8-bit RGB samples, of the best quality and no chroma
+// subsampling.
+std::vector<std::uint8_t> lossy_jpeg(const std::vector<std::uint16_t> &samples, std::uint32_t columns,
+                                     std::uint32_t rows) {
+  std::vector<unsigned char> pixels(samples.begin(), samples.end());
+  tjhandle handle = tjInitCompress();
+  unsigned char *jpeg = nullptr;
+  unsigned long size = 0;
+  const int failed = tjCompress2(handle, pixels.data(), static_cast<int>(columns), 0, static_cast<int>(rows), TJPF_RGB,
+                                 &jpeg, &size, TJSAMP_444, 100, 0);
+  std::vector<std::uint8_t> out;
+  if (failed == 0) out.assign(jpeg, jpeg + size);
+  tjFree(jpeg);
+  tjDestroy(handle);
+  if (failed != 0) throw std::runtime_error("lossy_jpeg: the samples do not compress");
+  return out;
+}
+
 // The directory and the samples (`width` × `height` pixels of `channels`
 // samples each) in one strip or, with a tile size, tile by tile, the tiles
-// past the image's right and bottom edges padded with zeros.
+// past the image's right and bottom edges padded with zeros; each piece
+// compressed as the options say.
 std::vector<std::uint8_t> assemble(const TiffBuilder &directory, const std::vector<std::uint16_t> &samples,
                                    std::uint32_t width, std::uint32_t height, std::uint32_t channels,
                                    const DngOptions &options) {
   const bool tiled = options.tile_width != 0;
   const std::uint32_t piece_width = tiled ? options.tile_width : width;
-  const std::uint32_t piece_length = tiled ? options.tile_length : height;
+  const std::uint32_t piece_length = tiled                          ? options.tile_length
+                                     : options.rows_per_strip != 0 ? std::min(options.rows_per_strip, height)
+                                                                   : height;
   const std::uint32_t across = (width + piece_width - 1) / piece_width;
   const std::uint32_t down = (height + piece_length - 1) / piece_length;
-  const std::size_t row = row_bytes(std::size_t{piece_width} * channels, options.bits), piece = row * piece_length;
-  std::vector<std::uint8_t> bytes = tiled ? directory.head_tiled(piece, across * down) : directory.head(piece);
-  std::size_t at = bytes.size();
-  bytes.resize(at + piece * across * down, 0);
-  std::vector<std::uint16_t> values(std::size_t{piece_width} * channels);
+  const std::size_t row = row_bytes(std::size_t{piece_width} * channels, options.bits);
+  std::vector<std::vector<std::uint8_t>> pieces;
+  std::vector<std::uint16_t> values(std::size_t{piece_width} * channels * piece_length);
   for (std::uint32_t py = 0; py < down; ++py)
-    for (std::uint32_t px = 0; px < across; ++px, at += piece)
-      for (std::uint32_t y = 0; y < piece_length; ++y) {
+    for (std::uint32_t px = 0; px < across; ++px) {
+      for (std::uint32_t y = 0; y < piece_length; ++y)
         for (std::uint32_t x = 0; x < piece_width; ++x)
           for (std::uint32_t c = 0; c < channels; ++c) {
             const std::uint32_t ix = px * piece_width + x, iy = py * piece_length + y;
-            values[std::size_t{x} * channels + c] =
+            values[(std::size_t{y} * piece_width + x) * channels + c] =
                 ix < width && iy < height ? samples[(std::size_t{iy} * width + ix) * channels + c] : 0;
           }
-        put_row(bytes.data() + at + y * row, values, options.bits);
+      if (options.compression == kCompressionLosslessJpeg) {
+        pieces.push_back(lossless_jpeg(values, piece_width, piece_length, channels, options.bits));
+      } else if (options.compression == kCompressionLossyJpeg) {
+        pieces.push_back(lossy_jpeg(values, piece_width, piece_length));
+      } else {
+        std::vector<std::uint8_t> &piece = pieces.emplace_back(row * piece_length, 0);
+        std::vector<std::uint16_t> line(std::size_t{piece_width} * channels);
+        for (std::uint32_t y = 0; y < piece_length; ++y) {
+          std::copy_n(values.begin() + static_cast<std::ptrdiff_t>(y * line.size()), line.size(), line.begin());
+          put_row(piece.data() + y * row, line, options.bits);
+        }
       }
+    }
+  std::vector<std::uint64_t> sizes;
+  for (const auto &piece : pieces) sizes.push_back(piece.size());
+  std::vector<std::uint8_t> bytes = directory.head_pieces(tiled, sizes);
+  for (const auto &piece : pieces) bytes.insert(bytes.end(), piece.begin(), piece.end());
   return bytes;
 }
 

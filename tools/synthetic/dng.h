@@ -26,12 +26,17 @@ struct DngOptions {
   // column of tiles padded past the image with zeros; 0 writes one strip.
   std::uint32_t tile_width = 0;
   std::uint32_t tile_length = 0;
+  // Without tiles, strips of this many rows; 0 writes one strip.
+  std::uint32_t rows_per_strip = 0;
   // Pixels this many times as wide as they are high (DefaultScale); 1
   // writes none.
   std::uint32_t pixel_aspect = 1;
   // Bits per sample: 16, or fewer packed from the most significant bit on,
   // each row ending on a byte (the white level must fit them).
   unsigned bits = 16;
+  // The samples uncompressed (1), as lossless JPEG (7) or as lossy JPEG
+  // (34892: of 8-bit linear samples only), each strip or tile a JPEG.
+  std::uint16_t compression = 1;
 };
 
 // A sensor value of `light` (0..1 of full scale).

@@ -67,21 +67,29 @@ void TiffBuilder::add_srationals(std::uint16_t tag,
 }
 
 std::vector<std::uint8_t> TiffBuilder::head(std::uint64_t strip_bytes) const {
-  return head_of(kStripOffsets, kStripByteCounts, strip_bytes, 1);
+  return head_of(kStripOffsets, kStripByteCounts, {strip_bytes});
 }
 
 std::vector<std::uint8_t> TiffBuilder::head_tiled(std::uint64_t tile_bytes, std::uint32_t tiles) const {
-  return head_of(kTileOffsets, kTileByteCounts, tile_bytes, tiles);
+  return head_of(kTileOffsets, kTileByteCounts, std::vector<std::uint64_t>(tiles, tile_bytes));
+}
+
+std::vector<std::uint8_t> TiffBuilder::head_pieces(bool tiled, const std::vector<std::uint64_t> &piece_bytes) const {
+  return tiled ? head_of(kTileOffsets, kTileByteCounts, piece_bytes)
+               : head_of(kStripOffsets, kStripByteCounts, piece_bytes);
 }
 
 std::vector<std::uint8_t> TiffBuilder::head_of(std::uint16_t offsets_tag, std::uint16_t counts_tag,
-                                               std::uint64_t piece_bytes, std::uint32_t pieces) const {
-  if (piece_bytes * pieces > 0xFFFFFFFFull) throw std::length_error("samples too large for TIFF");
+                                               const std::vector<std::uint64_t> &piece_bytes) const {
+  const auto pieces = static_cast<std::uint32_t>(piece_bytes.size());
+  std::uint64_t total = 0;
+  for (std::uint64_t bytes : piece_bytes) total += bytes;
+  if (total > 0xFFFFFFFFull) throw std::length_error("samples too large for TIFF");
   std::vector<Entry> entries = entries_;
   // Placeholders, filled in once the block's length is known.
   entries.push_back(Entry{offsets_tag, TiffType::long_, pieces, std::vector<std::uint8_t>(4 * std::size_t{pieces}, 0)});
   std::vector<std::uint8_t> count_bytes;
-  for (std::uint32_t i = 0; i < pieces; ++i) put32(count_bytes, static_cast<std::uint32_t>(piece_bytes));
+  for (std::uint64_t bytes : piece_bytes) put32(count_bytes, static_cast<std::uint32_t>(bytes));
   entries.push_back(Entry{counts_tag, TiffType::long_, pieces, count_bytes});
   std::sort(entries.begin(), entries.end(), [](const Entry &a, const Entry &b) { return a.tag < b.tag; });
 
@@ -100,8 +108,8 @@ std::vector<std::uint8_t> TiffBuilder::head_of(std::uint16_t offsets_tag, std::u
   // The pieces' offsets: inline for one piece, in the values after the
   // directory for more.
   std::vector<std::uint8_t> piece_offsets;
-  for (std::uint32_t i = 0; i < pieces; ++i)
-    put32(piece_offsets, static_cast<std::uint32_t>(data_offset + i * piece_bytes));
+  for (std::uint64_t i = 0, at = data_offset; i < pieces; at += piece_bytes[i++])
+    put32(piece_offsets, static_cast<std::uint32_t>(at));
   for (std::size_t i = 0; i < entries.size(); ++i)
     if (entries[i].tag == offsets_tag && pieces > 1)
       std::copy(piece_offsets.begin(), piece_offsets.end(), extra.begin() + (offsets[i] - extra_offset));

@@ -40,6 +40,9 @@ class TiffBuilder {
   // block in the directory's tile order. The caller adds TileWidth and
   // TileLength.
   std::vector<std::uint8_t> head_tiled(std::uint64_t tile_bytes, std::uint32_t tiles) const;
+  // The same for strips or tiles of the sizes `piece_bytes`, one after
+  // another (compressed ones, say).
+  std::vector<std::uint8_t> head_pieces(bool tiled, const std::vector<std::uint64_t> &piece_bytes) const;
 
  private:
   struct Entry {
@@ -49,8 +52,8 @@ class TiffBuilder {
     std::vector<std::uint8_t> value;  // little-endian bytes
   };
   void add(std::uint16_t tag, TiffType type, std::uint32_t count, std::vector<std::uint8_t> value);
-  std::vector<std::uint8_t> head_of(std::uint16_t offsets_tag, std::uint16_t counts_tag, std::uint64_t piece_bytes,
-                                    std::uint32_t pieces) const;
+  std::vector<std::uint8_t> head_of(std::uint16_t offsets_tag, std::uint16_t counts_tag,
+                                    const std::vector<std::uint64_t> &piece_bytes) const;
   std::vector<Entry> entries_;
 };
 

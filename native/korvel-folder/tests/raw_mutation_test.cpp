@@ -112,6 +112,21 @@ Ending decode(const std::filesystem::path &path) {
   }
 }
 
+// That an edit `what` of the raw at `path` ended with the picture of
+// `unedited` (`refusal` nullptr), or refused with a text that names the
+// file once and holds `refusal`.
+void expect_ending(const Ending &ending, const Ending &unedited, const char *refusal, const std::filesystem::path &path,
+                   const std::string &what) {
+  if (refusal == nullptr) {
+    EXPECT_TRUE(ending.samples == unedited.samples) << what << ": " << ending.text;
+    return;
+  }
+  EXPECT_FALSE(ending.samples) << what;
+  EXPECT_EQ(ending.text.rfind(path.string() + ": ", 0), 0u) << what << ": " << ending.text;
+  EXPECT_EQ(ending.text.find(path.string(), 1), std::string::npos) << what << ", the file named twice: " << ending.text;
+  EXPECT_NE(ending.text.find(refusal), std::string::npos) << what << ": " << ending.text;
+}
+
 // How an edit must end: refused with a text that names the file and holds
 // the given words (any, for the decoder's own), or with the picture of the
 // unedited raw.
@@ -214,14 +229,7 @@ TEST(RawMutation, TagEditsEndInAClearErrorOrTheRawsPicture) {
         EXPECT_FALSE(ending.samples == unedited.samples) << what;
         continue;
       }
-      if (c.expected.refusal == nullptr) {
-        EXPECT_TRUE(ending.samples == unedited.samples) << what << ": " << ending.text;
-        continue;
-      }
-      EXPECT_FALSE(ending.samples) << what;
-      EXPECT_EQ(ending.text.rfind(path.string() + ": ", 0), 0u) << what << ": " << ending.text;
-      EXPECT_EQ(ending.text.find(path.string(), 1), std::string::npos) << what << ", the file named twice: " << ending.text;
-      EXPECT_NE(ending.text.find(c.expected.refusal), std::string::npos) << what << ": " << ending.text;
+      expect_ending(ending, unedited, c.expected.refusal, path, what);
     }
   }
 }
@@ -361,7 +369,7 @@ TEST(RawMutation, DirectoryEditsEndInAClearErrorOrTheRawsPicture) {
       {"CFA pattern as SHORTs", [](const Seed &s) { return retyped(s.bytes, 33422, 3); }, type_text, true},
       {"compression of two values", [](const Seed &s) {
          return rewritten(s.bytes, [](std::vector<RawEntry> &e) { set_field(*find_tag(e, 259), 4, 4, 2); });
-       }, "tag 259 has 2 values"},
+       }, "tag 259 (compression) has 2 values"},
       {"the raw image twice in the chain", [](const Seed &s) {
          std::string out = s.bytes;
          const std::uint32_t second = append_directory(out, entries_of(s.bytes));
@@ -415,14 +423,148 @@ TEST(RawMutation, DirectoryEditsEndInAClearErrorOrTheRawsPicture) {
       if (c.mosaic_only && !seed.mosaic) continue;
       const std::string what = std::string(seed.name) + ", " + c.what;
       writeMutantFile(path, c.edit(seed));
-      const Ending ending = decode(path);
-      if (c.refusal == nullptr) {
-        EXPECT_TRUE(ending.samples == unedited.samples) << what << ": " << ending.text;
-        continue;
-      }
-      EXPECT_FALSE(ending.samples) << what;
-      EXPECT_EQ(ending.text.rfind(path.string() + ": ", 0), 0u) << what << ": " << ending.text;
-      EXPECT_NE(ending.text.find(c.refusal), std::string::npos) << what << ": " << ending.text;
+      expect_ending(decode(path), unedited, c.refusal, path, what);
+    }
+  }
+}
+
+// The field of the first value of the strip or tile entry `tags` names
+// (first the strips', then the tiles'): in the entry for one piece, in
+// the values after it for more.
+MutationField first_value(const std::string &file, std::uint16_t strips, std::uint16_t tiles) {
+  using mutation_fields::number;
+  for (const MutationField &field : tiffFields(file))
+    if (field.name == "IFD0 tag " + std::to_string(strips) + " value" ||
+        field.name == "IFD0 tag " + std::to_string(tiles) + " value") {
+      if (number(file, field.offset - 4, 4, false) == 1) return field;
+      return {number(file, field.offset, 4, false), 4, false, false, field.name};
+    }
+  ADD_FAILURE() << "no strips or tiles";
+  return {};
+}
+// Where the first strip or tile of a synthetic raw lies, and its byte
+// count's field.
+std::size_t first_piece(const std::string &file) {
+  return mutation_fields::number(file, first_value(file, 273, 324).offset, 4, false);
+}
+MutationField first_count(const std::string &file) { return first_value(file, 279, 325); }
+std::size_t piece_end(const std::string &file) {
+  return first_piece(file) + mutation_fields::number(file, first_count(file).offset, 4, false);
+}
+std::string with_first_count(const std::string &file, std::uint64_t count) {
+  return withField(file, first_count(file), count);
+}
+// Where the segment of `marker` begins in the JPEG header of the first
+// piece (at its FF), or 0 when the header has none.
+std::size_t segment(const std::string &file, std::uint8_t marker) {
+  std::size_t at = first_piece(file) + 2;
+  while (at + 4 <= file.size() && static_cast<std::uint8_t>(file[at]) == 0xFF) {
+    const auto code = static_cast<std::uint8_t>(file[at + 1]);
+    if (code == marker) return at;
+    if (code == 0xDA) break;
+    at += 2 + mutation_fields::number(file, at + 2, 2, true);
+  }
+  return 0;
+}
+// The first piece's frame header: lossless or baseline.
+std::size_t frame_header(const std::string &file) {
+  const std::size_t lossless = segment(file, 0xC3);
+  return lossless != 0 ? lossless : segment(file, 0xC0);
+}
+std::string with_byte(std::string file, std::size_t at, std::uint8_t value) {
+  EXPECT_NE(at, 0u);
+  file[at] = static_cast<char>(value);
+  return file;
+}
+// Where the first piece's entropy-coded data begin.
+std::size_t entropy_data(const std::string &file) {
+  const std::size_t scan = segment(file, 0xDA);
+  EXPECT_NE(scan, 0u);
+  return scan + 2 + mutation_fields::number(file, scan + 2, 2, true);
+}
+
+// JPEG raw data, lossless and lossy, in strips and tiles, with its markers
+// or its entropy-coded data broken, ends as each must: refused as damaged,
+// or (unedited) with the picture of the same raw uncompressed for lossless
+// JPEG, and its own for lossy JPEG.
+TEST(RawMutation, JpegEditsEndInAClearErrorOrTheRawsPicture) {
+  TempDir dir;
+  const auto text = [](const std::vector<std::uint8_t> &bytes) { return std::string(bytes.begin(), bytes.end()); };
+  const syn::FilmStrip strip = syn::standard_strip(96, 64), camera = syn::seen_by_camera(strip);
+  syn::DngOptions lossless, lossless_tiles, lossy;
+  lossless.compression = lossless_tiles.compression = 7;
+  lossless_tiles.tile_width = lossless_tiles.tile_length = 32;
+  syn::DngOptions tiles = lossless_tiles, lossless_strips = lossless, strips;
+  tiles.compression = 1;
+  lossless_strips.rows_per_strip = strips.rows_per_strip = 16;
+  lossy.compression = 34892;
+  lossy.bits = 8;
+  lossy.black = 0;
+  lossy.white = 255;
+  syn::DngOptions lossy_strips = lossy;
+  lossy_strips.rows_per_strip = 16;
+  const struct Seed {
+    const char *name;
+    std::string bytes, twin;  // the same picture otherwise written; none: its own
+    bool lossy = false;
+  } seeds[] = {
+      {"lossless mosaic strip", text(syn::cfa_dng(camera, lossless)), text(syn::cfa_dng(camera))},
+      {"lossless mosaic tiles", text(syn::cfa_dng(camera, lossless_tiles)), text(syn::cfa_dng(camera, tiles))},
+      {"lossless mosaic strips", text(syn::cfa_dng(camera, lossless_strips)), text(syn::cfa_dng(camera, strips))},
+      {"lossless linear strip", text(syn::linear_dng(strip, lossless)), text(syn::linear_dng(strip))},
+      {"lossy linear strip", text(syn::linear_dng(strip, lossy)), "", true},
+      {"lossy linear strips", text(syn::linear_dng(strip, lossy_strips)), text(syn::linear_dng(strip, lossy)), true},
+  };
+  const struct Case {
+    const char *what;
+    std::function<std::string(const std::string &)> edit;
+    const char *refusal;  // nullptr: the unedited picture
+    bool lossless_only = false;
+  } cases[] = {
+      {"unedited", [](const std::string &f) { return f; }, nullptr},
+      {"no start of image", [](const std::string &f) { return with_byte(f, first_piece(f) + 1, 0xD9); }, "is not JPEG"},
+      {"the frame header's marker an application's",
+       [](const std::string &f) { return with_byte(f, segment(f, 0xC3) + 1, 0xE3); }, "damaged", true},
+      {"a lossy frame header", [](const std::string &f) { return with_byte(f, segment(f, 0xC3) + 1, 0xC0); }, "damaged", true},
+      {"a hierarchical frame header", [](const std::string &f) { return with_byte(f, frame_header(f) + 1, 0xC5); }, "damaged"},
+      // A lossy JPEG without tables takes the standard ones, which its
+      // writer used.
+      {"no Huffman table", [](const std::string &f) { return with_byte(f, segment(f, 0xC4) + 1, 0xE4); }, "damaged", true},
+      {"a frame of one row fewer",
+       [](const std::string &f) { return with_byte(f, frame_header(f) + 6, static_cast<std::uint8_t>(f[frame_header(f) + 6] - 1)); },
+       "damaged"},
+      {"a frame of one column more",
+       [](const std::string &f) { return with_byte(f, frame_header(f) + 8, static_cast<std::uint8_t>(f[frame_header(f) + 8] + 1)); },
+       "damaged"},
+      {"a frame of 17-bit samples", [](const std::string &f) { return with_byte(f, segment(f, 0xC3) + 4, 17); }, "damaged", true},
+      {"predictor 0", [](const std::string &f) {
+         const std::size_t scan = segment(f, 0xDA);
+         return with_byte(f, scan + 5 + 2 * static_cast<std::uint8_t>(f[scan + 4]), 0);
+       }, "damaged", true},
+      {"no entropy-coded data", [](const std::string &f) {
+         return with_first_count(f, entropy_data(f) - first_piece(f));
+       }, "damaged"},
+      {"the piece cut in half", [](const std::string &f) {
+         return with_first_count(f, (piece_end(f) - first_piece(f)) / 2);
+       }, "damaged"},
+      {"a marker in the entropy-coded data", [](const std::string &f) {
+         std::string out = f;
+         const std::size_t at = entropy_data(f) + 40;
+         out[at] = static_cast<char>(0xFF);
+         out[at + 1] = static_cast<char>(0xD9);
+         return out;
+       }, "damaged"},
+  };
+  const std::filesystem::path path = dir / "edited.dng";
+  for (const Seed &seed : seeds) {
+    writeMutantFile(path, seed.twin.empty() ? seed.bytes : seed.twin);
+    const Ending picture = decode(path);
+    ASSERT_TRUE(picture.samples) << seed.name << ": " << picture.text;
+    for (const Case &c : cases) {
+      if (c.lossless_only && seed.lossy) continue;
+      const std::string what = std::string(seed.name) + ", " + c.what;
+      writeMutantFile(path, c.edit(seed.bytes));
+      expect_ending(decode(path), picture, c.refusal, path, what);
     }
   }
 }

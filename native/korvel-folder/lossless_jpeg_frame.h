@@ -1,0 +1,27 @@
+// The frame a piece of lossless-JPEG raw data decodes into, found by
+// decoding all of it as the raw decoder does. The decoder starts a piece
+// it cannot read (no frame header, no Huffman table) by leaving it as
+// zeros, and reads codes past the end of the piece's data, or codes no
+// table has, as differences of 0, counting neither as an error: a piece
+// damaged anywhere opens as a blank or smeared picture without a word.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+
+namespace korvel {
+
+struct LosslessJpegFrame {
+  std::uint32_t width = 0, height = 0, components = 0;
+};
+
+// The frame of the lossless JPEG `piece` when all its rows decode from its
+// own bytes: a start of image, a lossless frame header (SOF3) of 2 to 16
+// bits and up to 6 components, a Huffman table for the first component, a
+// scan of a predictor 1 to 7, and entropy data that holds a valid code and
+// its bits for every sample (restart markers where the restart interval
+// puts them). None when it does not.
+std::optional<LosslessJpegFrame> lossless_jpeg_frame(std::span<const std::uint8_t> piece);
+
+}  // namespace korvel
