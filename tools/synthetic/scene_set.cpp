@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
+#include "detail_scenes.h"
 #include "photo_scenes.h"
 #include "scene_roll.h"
 
@@ -252,6 +253,8 @@ SetRoll set_roll_named(const std::string &name) {
     if (r.name == name) return r;
   for (const SetRoll &r : photo_rolls())
     if (r.name == name) return r;
+  for (const SetRoll &r : detail_rolls())
+    if (r.name == name) return r;
   throw std::invalid_argument("no roll named " + name);
 }
 
@@ -270,10 +273,12 @@ FilmStrip set_strip(const FilmStock &film, const SetFrame &frame, std::uint32_t 
   strip.exposure = static_cast<float>(std::pow(2.0, frame.stops));
   strip.patches = frame.scene.photograph.empty() ? scene_patches() : photo_patches();
   strip.noise = film.noise;
-  if (!frame.scene.photograph.empty())
-    strip.photograph = scene_photograph(photo_scene_named(frame.scene.photograph),
-                                        static_cast<std::uint32_t>(std::lround(strip.frame_right - strip.frame_left)),
-                                        static_cast<std::uint32_t>(std::lround(strip.frame_bottom - strip.frame_top)));
+  const auto frame_width = static_cast<std::uint32_t>(std::lround(strip.frame_right - strip.frame_left));
+  const auto frame_height = static_cast<std::uint32_t>(std::lround(strip.frame_bottom - strip.frame_top));
+  if (is_detail_scene(frame.scene.photograph))
+    strip.photograph = detail_picture(frame.scene.photograph, frame_width, frame_height);
+  else if (!frame.scene.photograph.empty())
+    strip.photograph = scene_photograph(photo_scene_named(frame.scene.photograph), frame_width, frame_height);
   return strip;
 }
 
@@ -308,7 +313,9 @@ std::string set_truth_json(const SetRoll &roll, const std::vector<fs::path> &raw
         {"background_bottom", rgb_json(s.background_bottom.value_or(s.background))},
         {"patches", patches},
     };
-    if (!f.scene.photograph.empty()) {
+    if (is_detail_scene(f.scene.photograph)) {
+      frame_truth["detail"] = true;
+    } else if (!f.scene.photograph.empty()) {
       const PhotoScene photo = photo_scene_named(f.scene.photograph);
       frame_truth["character"] = photo.character;
       frame_truth["photograph"] = {{"package", photo.package},
