@@ -18,8 +18,10 @@
 #include <vector>
 
 #include "c_strings.h"
+#include "colour_difference_median.h"
 #include "dng_for_decoder.h"
 #include "failure.h"
+#include "film_base_gains.h"
 #include "raw_decoder_settings.h"
 #include "raw_jpeg_pieces.h"
 #include "raw_layout.h"
@@ -91,15 +93,46 @@ void count_common_black(LibRaw &raw) {
 // sensor's, and the sensor's sizes would read past its end. A sample x of
 // LibRaw stands for x / 65535, whose developed sample is x itself (every one
 // of the 65536 is, in single precision), so the samples are copied as they are.
-Image16 take_rgb(LibRaw &raw, const DevelopedImageMaker &make_image) {
+// A mosaic demosaiced in balanced colours has its false colour suppressed
+// there and then each channel's gain divided out again, the half step the
+// decoder's scaling truncated put back first so that a gain of a third does
+// not take a level off every sample.
+Image16 take_rgb(LibRaw &raw, const std::array<float, 3> &gains, const DevelopedImageMaker &make_image) {
   int width = 0, height = 0, colours = 0, bits = 0;
   raw.get_mem_image_format(&width, &height, &colours, &bits);
   const std::size_t h = static_cast<std::size_t>(std::max(height, 0)), w = static_cast<std::size_t>(std::max(width, 0));
   Image16 image = make_image ? make_image(h, w) : Image16::zeros(h, w, 3);
   KORVEL_CHECK(image.rows == h && image.columns == w && image.channels == 3 && image.is_compact());
   const auto *source = raw.imgdata.image;
+  const bool balanced = gains != std::array<float, 3>{1.0f, 1.0f, 1.0f};
+  const std::array<float, 3> inverse = {1.0f / gains[0], 1.0f / gains[1], 1.0f / gains[2]};
   tbb::this_task_arena::isolate([&] {
-    tbb::parallel_for(tbb::blocked_range<std::size_t>(0, h), [&](const tbb::blocked_range<std::size_t> &rows) {
+    tbb::parallel_for(tbb::blocked_range<std::size_t>(0, h, balanced ? 64 : 1), [&](const tbb::blocked_range<std::size_t> &rows) {
+      if (balanced) {
+        thread_local std::vector<float> red, blue;
+        colour_difference_medians(source, h, w, rows.begin(), rows.end(), red, blue);
+        for (std::size_t y = rows.begin(); y != rows.end(); ++y) {
+          std::uint16_t *out = image.pixel_ptr(y, 0);
+          const auto *in = source + y * w;
+          float *r = red.data() + (y - rows.begin()) * w, *b = blue.data() + (y - rows.begin()) * w;
+          const auto back = [](float v, float inverse) {
+            return v > 0 ? std::min((v + 0.5f) * inverse, 65535.0f) : 0.0f;
+          };
+          // Each channel along the row first, where the compiler works on
+          // several pixels at once, then the pixels' samples in turn.
+          for (std::size_t x = 0; x < w; ++x) {
+            const float g = in[x][1];
+            r[x] = back(std::clamp(g + r[x], 0.0f, 65535.0f), inverse[0]);
+            b[x] = back(std::clamp(g + b[x], 0.0f, 65535.0f), inverse[2]);
+          }
+          for (std::size_t x = 0; x < w; ++x) {
+            out[3 * x] = static_cast<std::uint16_t>(r[x]);
+            out[3 * x + 1] = static_cast<std::uint16_t>(back(in[x][1], inverse[1]));
+            out[3 * x + 2] = static_cast<std::uint16_t>(b[x]);
+          }
+        }
+        return;
+      }
       for (std::size_t y = rows.begin(); y != rows.end(); ++y) {
         std::uint16_t *out = image.pixel_ptr(y, 0);
         const auto *in = source + y * w;
@@ -210,9 +243,13 @@ DecodedRaw raw_folder_develop_raw(UnpackedRaw unpacked, const DevelopedImageMake
   LibRaw &raw = state.raw;
   const bool camera = raw.imgdata.rawdata.raw_image != nullptr;
   count_common_black(raw);
+  // The demosaic interpolates in colours balanced to the film base; the
+  // image handed on is taken back to every channel at gain 1.
+  const std::array<float, 3> gains = film_base_gains(raw);
+  if (gains != std::array<float, 3>{1.0f, 1.0f, 1.0f}) configure_balanced_demosaic(raw.imgdata.params, gains);
   if (int code = raw.dcraw_process()) fail(state.where, code, state.eof);
   if (raw.imgdata.idata.colors != 3) throw Failure(state.where + ": not an RGB raw");
-  return DecodedRaw{take_rgb(raw, make_image), camera};
+  return DecodedRaw{take_rgb(raw, gains, make_image), camera};
 }
 
 DecodedRaw raw_folder_decode_raw(const std::filesystem::path &path) {

@@ -1,6 +1,7 @@
 #include "raw_decoder_settings.h"
 
 #include <algorithm>
+#include <array>
 #include <iterator>
 
 namespace korvel {
@@ -19,15 +20,26 @@ void configure_raw_decoder(libraw_output_params_t &p) {
   p.user_flip = 0;  // no turn from the orientation tag
   // PPG demosaicing: on a negative's fine detail it errs no more than AHD
   // and leaves the same noise in flat areas (so the same means through the
-  // print's curves), in under half the time; evening out the mosaic's
-  // colours first sharpened fine lines but doubled the red's noise in the
-  // shadows (tools/bench/demosaic_compare.cpp).
+  // print's curves), in under half the time (tools/bench/demosaic_compare.cpp).
+  // A camera mosaic is demosaiced in balanced colours and its false colour
+  // suppressed after (configure_balanced_demosaic): balanced alone, a dense
+  // channel's noise reached the others through the colour differences.
   p.user_qual = 2;
   p.med_passes = 0;
   p.threshold = 0.0f;
   p.exp_correc = 0;
   p.output_bps = 16;
   p.raw_processing_options &= ~static_cast<unsigned>(LIBRAW_PROCESSING_USE_DNG_DEFAULT_CROP);
+}
+
+void configure_balanced_demosaic(libraw_output_params_t &p, const std::array<float, 3> &gains) {
+  // The decoder's scaling takes the gains as they are when highlights are
+  // not clipped ("unclip"), instead of raising the least to 1; below 1
+  // they clip nothing. It does nothing else with highlights at this
+  // setting.
+  p.highlight = 1;
+  for (int c = 0; c < 3; ++c) p.user_mul[c] = gains[c];
+  p.user_mul[3] = gains[1];
 }
 
 }  // namespace korvel

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <libraw/libraw.h>
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
 #include <limits>
 #include <string>
 #include <thread>
@@ -107,6 +109,53 @@ TEST(RawDecode, CameraRawIsScaledCroppedAndDemosaiced) {
                   std::max(8.0, want * 0.005))
           << s.what << " channel " << c;
     }
+  }
+}
+
+// A negative's mosaic is far from balanced: here the blue photosites sit at
+// a quarter of the red's level. A sharp neutral edge (the film's layers of
+// equal contrast, so every pixel keeps the film base's colour) must come
+// back without false colour: each pixel's channels in the base's ratios to
+// within a quarter of a density on the edge itself (demosaiced unbalanced,
+// the edge's worst pixels were off by more than two).
+TEST(RawDecode, AnEdgeOnAnUnbalancedMosaicKeepsItsColour) {
+  struct Case {
+    const char *what;
+    double degrees;  // the edge turned from the vertical
+  } cases[] = {{"upright", 0.0}, {"slanted", 5.0}, {"diagonal", 45.0}, {"lying", 90.0}};
+  for (const Case &c : cases) {
+    TempDir dir;
+    syn::FilmStrip strip = syn::standard_strip(240, 160);
+    strip.patches.clear();
+    strip.base = {0.80f, 0.40f, 0.20f};
+    const auto fw = static_cast<std::uint32_t>(strip.frame_right - strip.frame_left);
+    const auto fh = static_cast<std::uint32_t>(strip.frame_bottom - strip.frame_top);
+    auto picture = std::make_shared<syn::LinearPicture>();
+    *picture = {fw, fh, std::vector<float>(static_cast<std::size_t>(fw) * fh * 3)};
+    const double a = c.degrees * std::acos(-1.0) / 180;
+    for (std::uint32_t y = 0; y < fh; ++y)
+      for (std::uint32_t x = 0; x < fw; ++x) {
+        // Each pixel the share of either side it covers, as a lens leaves an edge.
+        double light = 0;
+        for (int j = 0; j < 4; ++j)
+          for (int i = 0; i < 4; ++i) {
+            const double px = x + (i + 0.5) / 4 - fw / 2.0, py = y + (j + 0.5) / 4 - fh / 2.0;
+            light += (px * std::cos(a) - py * std::sin(a) < 0 ? 0.03 : 0.80) / 16;
+          }
+        for (int k = 0; k < 3; ++k) picture->samples[(static_cast<std::size_t>(y) * fw + x) * 3 + k] = static_cast<float>(light);
+      }
+    strip.photograph = picture;
+    syn::write_file(dir / "edge.dng", syn::cfa_dng(strip));
+    const DecodedRaw raw = raw_folder_decode_raw(dir / "edge.dng");
+    double worst = 0;
+    for (auto y = static_cast<std::size_t>(strip.frame_top) + 3; y + 3 < strip.frame_bottom; ++y)
+      for (auto x = static_cast<std::size_t>(strip.frame_left) + 3; x + 3 < strip.frame_right; ++x) {
+        double density[3];
+        for (std::size_t k = 0; k < 3; ++k)
+          density[k] = std::log10(std::max<double>(raw.image.at(y, x, k), 1.0) / (65535.0 * strip.base[k]));
+        worst = std::max({worst, std::abs(density[0] - density[1]), std::abs(density[2] - density[1])});
+      }
+    EXPECT_LT(worst, 0.25) << c.what;
   }
 }
 

@@ -1,0 +1,94 @@
+#include "colour_difference_median.h"
+
+#include <algorithm>
+
+namespace korvel {
+namespace {
+
+float median3(float a, float b, float c) { return std::max(std::min(a, b), std::min(std::max(a, b), c)); }
+
+// One row of 3 × 3 medians from three rows padded by a value each side
+// (index −1 and `columns`): every column of three sorted first, then the
+// median of nine is the median of the highest low, the middle middle and
+// the lowest high of three neighbouring columns.
+// Built for wider vector units too where the processor has them: minima
+// and maxima are exact, so every build gives the same medians.
+__attribute__((target_clones("avx2", "default"))) void median_row(const float *above, const float *middle, const float *below, float *out, std::size_t columns,
+                std::vector<float> &sorted) {
+  const std::size_t n = columns + 2;
+  sorted.resize(3 * n);
+  float *low = sorted.data(), *mid = low + n, *high = mid + n;
+  for (std::size_t i = 0; i < n; ++i) {
+    const float a = above[i - 1], b = middle[i - 1], c = below[i - 1];
+    const float lo = std::min(a, b), hi = std::max(a, b);
+    low[i] = std::min(lo, c);
+    high[i] = std::max(hi, c);
+    mid[i] = std::max(lo, std::min(hi, c));
+  }
+  for (std::size_t x = 0; x < columns; ++x) {
+    const float lows = std::max(std::max(low[x], low[x + 1]), low[x + 2]);
+    const float highs = std::min(std::min(high[x], high[x + 1]), high[x + 2]);
+    out[x] = median3(lows, median3(mid[x], mid[x + 1], mid[x + 2]), highs);
+  }
+}
+
+// Rows of `columns` values with a value each side, the pads the row's own
+// ends.
+struct PaddedRows {
+  std::size_t columns = 0;
+  std::vector<float> values;
+  void resize(std::size_t rows, std::size_t width) {
+    columns = width;
+    values.resize(rows * (columns + 2));
+  }
+  float *row(std::size_t k) { return values.data() + k * (columns + 2) + 1; }
+  void pad(std::size_t k) {
+    float *r = row(k);
+    r[-1] = r[0];
+    r[columns] = r[columns - 1];
+  }
+};
+
+}  // namespace
+
+void colour_difference_medians(const std::uint16_t (*image)[4], std::size_t rows, std::size_t columns,
+                               std::size_t first, std::size_t last, std::vector<float> &red,
+                               std::vector<float> &blue) {
+  const std::size_t count = last - first;
+  red.resize(count * columns);
+  blue.resize(count * columns);
+  if (count == 0 || columns == 0) return;
+  // Two passes reach two rows either side: the differences of rows
+  // first − 2 ... last + 1 (each outside the image its nearest row's), the
+  // first pass's medians of rows first − 1 ... last (once.row(j) holds
+  // row first − 1 + j).
+  const std::size_t band = count + 4;
+  // Kept from call to call on each thread: a band's few megabytes, taken
+  // afresh from the system each time, cost more in page faults than the
+  // medians themselves.
+  thread_local std::vector<float> sorted;
+  thread_local PaddedRows differences, once;
+  differences.resize(band, columns);
+  once.resize(band - 2, columns);
+  for (int channel : {0, 2}) {
+    for (std::size_t k = 0; k < band; ++k) {
+      const auto y = static_cast<std::size_t>(
+          std::clamp<std::ptrdiff_t>(static_cast<std::ptrdiff_t>(first + k) - 2, 0, static_cast<std::ptrdiff_t>(rows) - 1));
+      const std::uint16_t(*in)[4] = image + y * columns;
+      float *d = differences.row(k);
+      for (std::size_t x = 0; x < columns; ++x) d[x] = static_cast<float>(in[x][channel]) - static_cast<float>(in[x][1]);
+      differences.pad(k);
+    }
+    for (std::size_t k = 0; k + 2 < band; ++k) {
+      median_row(differences.row(k), differences.row(k + 1), differences.row(k + 2), once.row(k), columns, sorted);
+      once.pad(k);
+    }
+    if (first == 0) std::copy_n(once.row(1) - 1, columns + 2, once.row(0) - 1);
+    if (last == rows) std::copy_n(once.row(count) - 1, columns + 2, once.row(count + 1) - 1);
+    float *out = channel == 0 ? red.data() : blue.data();
+    for (std::size_t k = 0; k < count; ++k)
+      median_row(once.row(k), once.row(k + 1), once.row(k + 2), out + k * columns, columns, sorted);
+  }
+}
+
+}  // namespace korvel
