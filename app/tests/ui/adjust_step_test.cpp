@@ -378,6 +378,30 @@ TEST_F(AdjustStepTest, AnEngineWithoutColourLeavesOnlyTurnsAndMirrors) {
   EXPECT_EQ(roll.edits()[0].rotate(), 270);
 }
 
+// The keys of the step keep working after a click on a thumbnail or on a
+// control of the panel, as in the Frames step.
+TEST_F(AdjustStepTest, KeysKeepWorkingAfterAClickOnAThumbnailOrThePanel) {
+  step->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(step.get()));
+  const std::vector<std::pair<const char *, QWidget *>> clicked{
+      {"thumbnail", step->filmstrip()->item(1)},
+      {"plus of the red", row("cr")->plus()},
+      {"Pick grey", step->panel()->pickGrey()},
+  };
+  for (const auto &[name, widget] : clicked) {
+    SCOPED_TRACE(name);
+    QTest::mouseClick(widget, Qt::LeftButton);
+    drainEvents();
+    roll.setPicking(false);
+    roll.select(0);
+    QTest::keyClick(step->windowHandle(), Qt::Key_Right);
+    EXPECT_EQ(roll.current(), 1);
+    int before = roll.edits()[1]["dn"];
+    QTest::keyClick(step->windowHandle(), Qt::Key_D, Qt::AltModifier);
+    EXPECT_EQ(roll.edits()[1]["dn"], before + 5);
+  }
+}
+
 // The selects of the panel show every entry whole, and their lists open
 // below them, where they opened before: a choice does not move the entries
 // under the pointer.
