@@ -351,6 +351,32 @@ TEST_F(AdjustStepTest, ThePreviewShowsAPicksResultAsSoonAsItIsStored) {
   }
 }
 
+// A picture that fails after a pick leaves the picture before it on screen
+// with the failure's text, and the next change of the roll asks for it again
+// (before, it stayed away until another frame was shown and this one again).
+TEST_F(AdjustStepTest, APictureThatFailedIsAskedForAgain) {
+  FramePreview *preview = step->preview();
+  ASSERT_TRUE(waitUntil([&] { return preview->hasPicture() && !preview->inFlight(); }));
+  settleNativeCalls();
+  FakeReply failed;
+  failed.nullBytes = true;
+  failed.lastError = "out of memory";
+  fake().script("pf_preview", failed);  // the preview's and the thumbnail's
+  fake().script("pf_preview", failed);
+  fake().script("pf_pick_neutral", replyOf(Json{{"ok", true}, {"red", 2}, {"green", 0}, {"blue", 0}, {"at_limit", false}}));
+  key(step.get(), Qt::Key_W);
+  QTest::mouseClick(preview, Qt::LeftButton, Qt::NoModifier, preview->pictureRect().center().toPoint());
+  ASSERT_TRUE(waitUntil([&] { return !roll.balancing() && fake().count("pf_preview") > 0 && !preview->inFlight(); }));
+  settleNativeCalls();
+  drainEvents();
+  EXPECT_TRUE(preview->hasPicture());
+  EXPECT_EQ(preview->errorText(), "out of memory");
+  EXPECT_NE(preview->shownKey(), preview->key());
+  roll.setSharpen("off");  // any change of the roll
+  ASSERT_TRUE(waitUntil([&] { return !preview->inFlight() && preview->shownKey() == preview->key(); }));
+  EXPECT_FALSE(preview->errorText().has_value());
+}
+
 TEST_F(AdjustStepTest, AnEngineWithoutColourLeavesOnlyTurnsAndMirrors) {
   step.reset();
   fake().script("pf_frame", replyOf(frameReply({0, 0, 0}, "quorix24", false)));

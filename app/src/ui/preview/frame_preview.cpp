@@ -80,6 +80,10 @@ void FramePreview::go() {
     } catch (const std::exception &failure) {
       error_ = QString::fromUtf8(failure.what());
     }
+    // A picture that failed was not had: the next change of the roll asks for
+    // it again, instead of leaving the picture before it on screen as if it
+    // were the one wanted.
+    if (error_) lastKey_.clear();
     inFlight_ = false;
     placeBar();
     update();
@@ -116,15 +120,22 @@ void FramePreview::paintEvent(QPaintEvent *) {
   if (!picture_.isNull()) {
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawImage(pictureRect(), picture_);
+  }
+  if (!error_) return;
+  QFont f = font();
+  f.setPixelSize(12);
+  painter.setFont(f);
+  if (picture_.isNull()) {
+    painter.setPen(theme::colour(theme::kDestructive));
+    painter.drawText(rect().adjusted(8, 8, -8, -8), Qt::AlignCenter | Qt::TextWordWrap, *error_);
     return;
   }
-  if (error_) {
-    painter.setPen(theme::colour(theme::kDestructive));
-    QFont f = font();
-    f.setPixelSize(12);
-    painter.setFont(f);
-    painter.drawText(rect().adjusted(8, 8, -8, -8), Qt::AlignCenter | Qt::TextWordWrap, *error_);
-  }
+  // The picture on screen is an older one: say why the wanted one is missing.
+  QRectF band = pictureRect().adjusted(8, 8, -8, -8);
+  QRectF text = painter.boundingRect(band, Qt::AlignHCenter | Qt::AlignBottom | Qt::TextWordWrap, *error_);
+  painter.fillRect(text.adjusted(-6, -3, 6, 3), theme::colour(theme::kBackground));
+  painter.setPen(theme::colour(theme::kDestructive));
+  painter.drawText(band, Qt::AlignHCenter | Qt::AlignBottom | Qt::TextWordWrap, *error_);
 }
 
 void FramePreview::mousePressEvent(QMouseEvent *event) {
