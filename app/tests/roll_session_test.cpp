@@ -2,8 +2,12 @@
 // back, including files that are partly or wholly unreadable.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <functional>
 
 #include "roll_fixture.h"
 
@@ -171,6 +175,13 @@ TEST_F(Session, AFileOfOtherRawsIsKeptAsideAndNothingIsTakenOver) {
   EXPECT_EQ(readFile(folder + "/inversion/" + kept[0]), foreign);
 }
 
+// A frame whose "box" holds `lists` lists one in another, and a member after
+// it: the file nests lists + 3 deep.
+QByteArray nestedBox(int lists) {
+  return R"({"version":1,"frames":[{"raw":"a.dng","box":)" + QByteArray(lists, '[') + QByteArray(lists, ']') +
+         R"(,"edit":{}}]})";
+}
+
 TEST_F(Session, AnUnreadableFileIsKeptAsideWithANotice) {
   struct Case {
     QByteArray text;
@@ -178,7 +189,10 @@ TEST_F(Session, AnUnreadableFileIsKeptAsideWithANotice) {
   } cases[] = {{"{not json", "not JSON"},
                {"[1,2]", "not a JSON object"},
                {R"({"frames":{}})", "\"frames\" is not a list"},
-               {R"({"frames":[{"raw":"a.dng","box":[0,0,1,1,0],"edit":{"clicks":[]}}]})", "\"clicks\" is not an object"}};
+               {R"({"frames":[{"raw":"a.dng","box":[0,0,1,1,0],"edit":{"clicks":[]}}]})", "\"clicks\" is not an object"},
+               {nestedBox(125), "a box value is not a number"},
+               {nestedBox(126), "nested more than 128 levels deep"},
+               {nestedBox(20000), "nested more than 128 levels deep"}};
   for (const Case &c : cases) {
     QDir(folder + "/inversion").removeRecursively();
     writeSession(c.text);
@@ -191,6 +205,36 @@ TEST_F(Session, AnUnreadableFileIsKeptAsideWithANotice) {
     EXPECT_EQ(fresh.notice(), "The saved session could not be read (" + c.description +
                                  "): starting fresh; it was kept as inversion/" + kept[0]);
   }
+}
+
+TEST_F(Session, SomethingOtherThanAFileIsKeptAsideAndTheOpenGoesOn) {
+  struct Case {
+    const char *what;
+    std::function<bool(const QString &)> make;
+  } cases[] = {{"a FIFO", [](const QString &path) { return mkfifo(QFile::encodeName(path).constData(), 0600) == 0; }},
+               {"a folder", [](const QString &path) { return QDir().mkpath(path); }}};
+  for (const Case &c : cases) {
+    QDir(folder + "/inversion").removeRecursively();
+    QDir().mkpath(folder + "/inversion");
+    ASSERT_TRUE(c.make(sessionPath())) << c.what;
+    open({"a.dng"});
+    QStringList kept = QDir(folder + "/inversion").entryList({"roll-kept-*.json"}, QDir::AllEntries | QDir::System);
+    ASSERT_EQ(kept.size(), 1) << c.what;
+    EXPECT_EQ(roll.notice(), "The saved session could not be read (not a regular file): starting fresh; it was kept as inversion/" +
+                                 kept[0]) << c.what;
+    EXPECT_EQ(roll.boxes()[0], roll.scans()[0].box);
+  }
+}
+
+TEST_F(Session, AFifoInThePlaceOfTheTemporaryFileIsReplaced) {
+  open({"a.dng"});
+  QDir().mkpath(folder + "/inversion");
+  ASSERT_EQ(mkfifo(QFile::encodeName(sessionPath() + ".tmp").constData(), 0600), 0);
+  roll.setAngle(4);
+  roll.saveSession();
+  EXPECT_FALSE(roll.error().has_value());
+  EXPECT_EQ(Json::parse(readFile(sessionPath()).toStdString())["frames"][0]["box"][4], 4.0);
+  EXPECT_FALSE(QFileInfo::exists(sessionPath() + ".tmp"));
 }
 
 TEST_F(Session, ABadSecondFrameKeepsTheFirstAndSavesTheRollState) {

@@ -5,6 +5,10 @@
 // first and is then renamed over "roll.json", so a crash mid-write never
 // costs the saved session. A file that cannot be read, or that names none of
 // the folder's raws, is renamed aside before anything can replace it.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -14,6 +18,7 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <string>
 
 #include "native/native.h"
 #include "roll/roll.h"
@@ -30,6 +35,43 @@ bool insideFolder(const QString &path, const QString &folder) {
   QString clean = QDir::cleanPath(path);
   QString root = QDir::cleanPath(folder);
   return clean == root || clean.startsWith(root + '/');
+}
+
+// Lists and objects nested deeper than this are refused while the file is
+// read, before anything deep is built: the JSON object type copies its
+// members' values whole when it grows, so a value nested thousands deep
+// would overflow the stack. A session nests five deep.
+constexpr int kMaxSessionNesting = 128;
+
+Json parseSession(const std::string &text) {
+  auto nesting = [](int depth, Json::parse_event_t event, Json &) {
+    bool opens = event == Json::parse_event_t::object_start || event == Json::parse_event_t::array_start;
+    if (opens && depth >= kMaxSessionNesting)
+      throw FormatError("nested more than " + std::to_string(kMaxSessionNesting) + " levels deep");
+    return true;
+  };
+  return Json::parse(text, nesting, false);
+}
+
+// A roll folder may come from someone else: a FIFO or a device in the
+// session file's place must not stall the open. The file is opened without
+// waiting and refused unless the opened file itself is a regular one.
+QByteArray readSessionFile(const QString &path) {
+  int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) throw FormatError(std::strerror(errno));
+  struct stat status {};
+  if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+    ::close(fd);
+    throw FormatError("not a regular file");
+  }
+  QFile file;
+  if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+    ::close(fd);
+    throw FormatError(file.errorString().toStdString());
+  }
+  QByteArray bytes = file.readAll();
+  if (file.error() != QFileDevice::NoError) throw FormatError(file.errorString().toStdString());
+  return bytes;
 }
 
 struct SaveFailure {
@@ -99,9 +141,12 @@ void Roll::saveSession() {
   if (!QDir().mkpath(inversionDir())) {
     failure = SaveFailure{QStringLiteral("Cannot create the folder"), inversionDir(), QString::fromLocal8Bit(std::strerror(errno))};
   } else {
+    // A new file each time: opening a FIFO left under the temporary name
+    // would wait for a reader.
+    QFile::remove(temporary);
     QFile file(temporary);
     QByteArray bytes = text.toUtf8();
-    bool written = file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size() &&
+    bool written = file.open(QIODevice::WriteOnly | QIODevice::NewOnly) && file.write(bytes) == bytes.size() &&
                    file.flush();
     QString reason = file.errorString();
     file.close();
@@ -158,9 +203,7 @@ QFuture<void> Roll::restore() {
   int restored = 0;
   bool anyUpright = false;
   try {
-    QFile in(path);
-    if (!in.open(QIODevice::ReadOnly)) throw FormatError(in.errorString().toStdString());
-    file = Json::parse(in.readAll().toStdString(), nullptr, false);
+    file = parseSession(readSessionFile(path).toStdString());
     if (file.is_discarded()) throw FormatError("not JSON");
     if (!file.is_object()) throw FormatError("not a JSON object");
     const Json &frames = member(file, "frames");
