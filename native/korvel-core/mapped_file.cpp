@@ -13,6 +13,7 @@
 
 #include "c_strings.h"
 #include "failure.h"
+#include "regular_file.h"
 
 namespace korvel {
 
@@ -65,8 +66,7 @@ std::shared_ptr<const MappedFile> MappedFile::map(int fd, const std::string &whe
 
 std::shared_ptr<const MappedFile> map_file(const std::filesystem::path &path) {
   const std::string where = utf8_lossy(path.native());
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) throw Failure(where + ": " + std::strerror(errno));
+  const int fd = open_regular_file(path, O_RDONLY);
   try {
     auto mapped = MappedFile::map(fd, where);
     ::close(fd);  // the mapping stays valid without the descriptor

@@ -1,15 +1,13 @@
 #include "npy.h"
 
 #include <bit>
-#include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <limits>
 
 #include "buffered_file.h"
 #include "c_strings.h"
 #include "failure.h"
+#include "regular_file.h"
 
 namespace korvel {
 namespace {
@@ -131,10 +129,7 @@ NpyLayout parse_npy_header(std::span<const std::uint8_t> bytes) {
 
 NpyArray read_npy(const std::filesystem::path &path) {
   const std::string where = utf8_lossy(path.native());
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw Failure(where + ": " + std::strerror(errno));
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) throw Failure(where + ": " + std::strerror(errno));
+  const std::vector<std::uint8_t> bytes = read_regular_file(path);
   NpyLayout layout;
   std::uint64_t count = 0;
   try {

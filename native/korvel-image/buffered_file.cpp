@@ -8,12 +8,14 @@
 
 #include "c_strings.h"
 #include "failure.h"
+#include "regular_file.h"
 
 namespace korvel {
 
 BufferedFile::BufferedFile(const std::filesystem::path &path, std::size_t buffer_size) : path_(path) {
-  fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd_ < 0) fail(errno);
+  // The export folder may be inside a roll folder from elsewhere: a FIFO
+  // under the picture's name must neither hold the export nor be written.
+  fd_ = open_regular_file(path, O_WRONLY | O_CREAT | O_TRUNC, 0666);
   buffer_.reserve(buffer_size);
 }
 

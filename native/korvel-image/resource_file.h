@@ -7,7 +7,8 @@
 namespace korvel {
 
 // The file's bytes. A failure throws korvel::Failure with
-// "<path>: <system error text>" (a folder reads as "Is a directory").
+// "<path>: <system error text>" (a folder reads as "Is a directory", a FIFO
+// or a device as "not a regular file").
 std::string read_resource_file(const std::string &path);
 
 }  // namespace korvel

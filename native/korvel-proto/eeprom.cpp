@@ -6,7 +6,9 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
-#include <fstream>
+
+#include "failure.h"
+#include "regular_file.h"
 
 namespace korvel {
 namespace {
@@ -16,18 +18,14 @@ namespace {
 // present (and fails its length check).
 constexpr std::size_t kReadLimit = 1 << 20;
 
+// Only a regular file is read: a FIFO or a device in a section file's place
+// is an absent copy, as a folder or a file that cannot be read is.
 SectionFile read_section_file(const std::filesystem::path &path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::vector<std::uint8_t> bytes;
-  char chunk[4096];
-  while (bytes.size() <= kReadLimit) {
-    in.read(chunk, sizeof chunk);
-    bytes.insert(bytes.end(), chunk, chunk + in.gcount());
-    if (!in) break;
+  try {
+    return read_regular_file(path, kReadLimit);
+  } catch (const Failure &) {
+    return std::nullopt;
   }
-  if (in.bad()) return std::nullopt;  // a read error, not the end of the file
-  return bytes;
 }
 
 std::uint32_t u32_at(const std::vector<std::uint8_t> &b, std::size_t at) {

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -12,6 +10,7 @@
 #include "c_strings.h"
 #include "json_reader.h"
 #include "oem_paths.h"
+#include "regular_file.h"
 
 namespace korvel {
 namespace fs = std::filesystem;
@@ -31,12 +30,13 @@ bool on_unless_zero(const char *name) { return env_text(name) != "0"; }
 // Off unless the value is exactly "1".
 bool off_unless_one(const char *name) { return env_text(name) == "1"; }
 
+// A report that is missing, cannot be read or is not a regular file (a FIFO
+// would hold every open) counts as none.
 std::optional<Json> read_report(const fs::path &archive) {
-  std::ifstream in(archive / "report.json", std::ios::binary);
-  if (!in) return std::nullopt;
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (utf8_error(text)) return std::nullopt;
   try {
+    const std::vector<std::uint8_t> bytes = read_regular_file(archive / "report.json");
+    const std::string text(bytes.begin(), bytes.end());
+    if (utf8_error(text)) return std::nullopt;
     return parse_json(text);
   } catch (const std::exception &) {
     return std::nullopt;

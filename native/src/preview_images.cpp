@@ -3,15 +3,12 @@
 #include <jpeglib.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <string>
 
-#include "c_strings.h"
 #include "failure.h"
 #include "pixel_maps.h"
 
@@ -114,22 +111,6 @@ std::vector<Taps> triangle_taps(std::size_t in, std::size_t out) {
 }
 
 }  // namespace
-
-std::vector<std::uint8_t> read_whole_file(const std::filesystem::path &path) {
-  std::FILE *file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) throw Failure(utf8_lossy(path.native()) + ": " + std::strerror(errno));
-  std::vector<std::uint8_t> bytes;
-  std::uint8_t chunk[1 << 16];
-  for (;;) {
-    const std::size_t got = std::fread(chunk, 1, sizeof chunk, file);
-    bytes.insert(bytes.end(), chunk, chunk + got);
-    if (got < sizeof chunk) break;
-  }
-  const int error = std::ferror(file) ? errno : 0;
-  std::fclose(file);
-  if (error != 0) throw Failure(utf8_lossy(path.native()) + ": " + std::strerror(error));
-  return bytes;
-}
 
 Image8 decode_jpeg_rgb(std::span<const std::uint8_t> jpeg) {
   Image8 image;

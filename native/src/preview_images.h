@@ -15,9 +15,6 @@ namespace korvel {
 // The decoder's memory limit: 512 MiB.
 inline constexpr std::uint64_t kJpegDecodeMemoryLimit = 536870912;
 
-// The whole file. Throws "<path>: <system error text>".
-std::vector<std::uint8_t> read_whole_file(const std::filesystem::path &path);
-
 // Decodes a JPEG to 8-bit RGB (grey pictures are widened to three equal
 // channels). A picture whose decoded form would need more than
 // `kJpegDecodeMemoryLimit` bytes is refused before decoding. Throws `Failure`

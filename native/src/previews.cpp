@@ -13,6 +13,7 @@
 #include "output.h"
 #include "preview_images.h"
 #include "preview_renderer.h"
+#include "regular_file.h"
 
 namespace korvel {
 
@@ -54,7 +55,7 @@ std::vector<std::uint8_t> scan_preview(std::uint64_t scan, std::uint64_t size) {
     if (scan >= roll->scans.size()) throw Failure("no scan " + one_based(scan));
     path = roll->scans[scan].jpg_path;
   }
-  std::vector<std::uint8_t> bytes = read_whole_file(path);
+  std::vector<std::uint8_t> bytes = read_regular_file(path);
   const Image8 picture = decode_jpeg_rgb(bytes);
   const std::uint64_t limit = std::min(std::max<std::uint64_t>(size, kPreviewMinSize), kScanPreviewMaxSize);
   const std::uint64_t longer = std::max(picture.rows, picture.columns);

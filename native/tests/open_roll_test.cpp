@@ -1,5 +1,6 @@
 // pf_open on folders of raws written at test time, through the C interface.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <atomic>
@@ -142,6 +143,20 @@ TEST_F(OpenRollTest, OpensAFolderOfRaws) {
   std::size_t len = 1;
   EXPECT_EQ(pf_preview(0, "null", 800, &len), nullptr);
   EXPECT_EQ(last_error(), "the frames are not placed yet");
+}
+
+// The open reads the scanner data's reports while it chooses the settings;
+// a FIFO in a report's place must not hold it.
+TEST_F(OpenRollTest, AFifoInTheScannerDataDoesNotHoldTheOpen) {
+  const fs::path roll = root_ / "roll", unit = root_ / "data/eeprom/unit";
+  fs::create_directories(roll);
+  syn::write_file(roll / "a.dng", syn::cfa_dng(syn::standard_strip(240, 160)));
+  root_.write("data/eeprom/unit/eeprom_0x52_sectionA_primary.bin", "x");
+  ASSERT_EQ(mkfifo((unit / "report.json").c_str(), 0600), 0);
+  testing::ScopedEnv data("KORVEL_DATA", (root_ / "data").c_str()), dir("KORVEL_EEPROM_DIR", nullptr);
+  Json reply = open_json(root_ / "work", roll);
+  ASSERT_EQ(reply.value("ok", false), true) << reply.dump();
+  EXPECT_EQ(reply["scans"].size(), 1u);
 }
 
 TEST_F(OpenRollTest, OpeningCleansOnlyTheLibrarysWorkFiles) {

@@ -20,6 +20,7 @@
 #include "output.h"
 #include "preview_images.h"
 #include "previews.h"
+#include "regular_file.h"
 #include "roll_fixtures.h"
 #include "temp_dir.h"
 
@@ -206,7 +207,7 @@ TEST_F(PlacedRollTest, ScanPreviewShrinksOrHandsOverTheStoredFile) {
     return open_roll_record()->scans;
   }();
   ASSERT_EQ(scans.size(), 3u);
-  const std::vector<std::uint8_t> stored = read_whole_file(scans[0].jpg_path);
+  const std::vector<std::uint8_t> stored = read_regular_file(scans[0].jpg_path);
   const Image8 full = decode_jpeg_rgb(stored);
   const std::size_t longer = std::max(full.rows, full.columns);
 

@@ -1,6 +1,7 @@
 #include "mapped_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
 #include <string>
@@ -47,6 +48,8 @@ TEST(MappedFile, FailuresNameTheFileAndTheSystemsReason) {
   EXPECT_EQ(testing::failure_text([&] { map_file(dir / "missing"); }),
             (dir / "missing").string() + ": No such file or directory");
   EXPECT_EQ(testing::failure_text([&] { map_file(dir.path()); }), dir.path().string() + ": Is a directory");
+  ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0600), 0);
+  EXPECT_EQ(testing::failure_text([&] { map_file(dir / "fifo"); }), (dir / "fifo").string() + ": not a regular file");
 }
 
 }  // namespace

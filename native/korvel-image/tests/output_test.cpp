@@ -1,6 +1,7 @@
 #include "output.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <tiffio.h>
 #include <turbojpeg.h>
 
@@ -168,6 +169,15 @@ TEST(Output, WritersReportThePathAndTheSystemText) {
     FAIL() << "no failure";
   } catch (const Failure &f) {
     EXPECT_EQ(f.what(), expected);
+  }
+  // A FIFO under the picture's name (an export folder inside a roll folder
+  // from elsewhere) is refused at once, nobody reading it or not.
+  ASSERT_EQ(mkfifo((dir / "fifo.jpg").c_str(), 0600), 0);
+  try {
+    write_jpeg(dir / "fifo.jpg", small, 90);
+    FAIL() << "no failure";
+  } catch (const Failure &f) {
+    EXPECT_EQ(f.what(), (dir / "fifo.jpg").string() + ": not a regular file");
   }
   // An existing file is replaced.
   dir.write("old.tif", std::string(5000, 'x'));

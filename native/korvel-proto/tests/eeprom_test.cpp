@@ -1,6 +1,7 @@
 #include "eeprom.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <zlib.h>
 
 #include <bit>
@@ -171,6 +172,7 @@ TEST(Eeprom, ReadsTheArchiveFolder) {
   dir.write("eeprom_0x52_sectionA_primary.bin", std::string(a.begin(), a.end()));
   dir.write("eeprom_0x52_sectionB_backup.bin", std::string(b.begin(), b.end()));
   fs::create_directory(dir / "eeprom_0x52_sectionA_backup.bin");  // unreadable as a file
+  ASSERT_EQ(mkfifo((dir / "eeprom_0x52_sectionB_primary.bin").c_str(), 0600), 0);  // never written to
   EXPECT_EQ(eeprom_section_file_name('B', EepromCopy::backup), "eeprom_0x52_sectionB_backup.bin");
 
   EepromArchive archive = read_eeprom_archive(dir.path());

@@ -1,6 +1,7 @@
 #include "settings.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <vector>
 
@@ -9,6 +10,7 @@
 namespace korvel {
 namespace {
 
+namespace fs = std::filesystem;
 using testing::ScopedEnv;
 using testing::TempDir;
 
@@ -113,6 +115,21 @@ TEST_F(EepromArchiveTest, MatchesTheSerialOrTakesTheFirst) {
   EXPECT_EQ(find_eeprom_archive(root_.path(), true, 22), root_ / "backups/eeprom/b");
   EXPECT_EQ(find_eeprom_archive(root_.path(), true, 99), root_ / "backups/eeprom/a");
   EXPECT_EQ(find_eeprom_archive(root_.path(), false, 22), root_ / "backups/eeprom/a");
+}
+
+// Each of these in the place of a report counts as no report, at once.
+TEST_F(EepromArchiveTest, AReportThatIsNotAFileIsPassedOver) {
+  add_archive("a");
+  add_archive("b", R"({"decoded": {"serial": 22}})");
+  ASSERT_EQ(mkfifo((root_ / "backups/eeprom/a/report.json").c_str(), 0600), 0);
+  EXPECT_EQ(find_eeprom_archive(root_.path(), true, 22), root_ / "backups/eeprom/b");
+  EXPECT_EQ(find_eeprom_archive(root_.path(), true, 99), root_ / "backups/eeprom/a");
+  fs::remove(root_ / "backups/eeprom/a/report.json");
+  fs::create_directory(root_ / "backups/eeprom/a/report.json");
+  EXPECT_EQ(find_eeprom_archive(root_.path(), true, 22), root_ / "backups/eeprom/b");
+  fs::remove(root_ / "backups/eeprom/a/report.json");
+  fs::create_symlink("/dev/zero", root_ / "backups/eeprom/a/report.json");
+  EXPECT_EQ(find_eeprom_archive(root_.path(), true, 22), root_ / "backups/eeprom/b");
 }
 
 TEST_F(EepromArchiveTest, EnvironmentChoosesTheFolder) {
