@@ -182,6 +182,10 @@ QByteArray nestedBox(int lists) {
          R"(,"edit":{}}]})";
 }
 
+QByteArray withBox(const char *box) {
+  return QByteArray(R"({"frames":[{"raw":"a.dng","box":)") + box + "}]}";
+}
+
 TEST_F(Session, AnUnreadableFileIsKeptAsideWithANotice) {
   struct Case {
     QByteArray text;
@@ -190,9 +194,17 @@ TEST_F(Session, AnUnreadableFileIsKeptAsideWithANotice) {
                {"[1,2]", "not a JSON object"},
                {R"({"frames":{}})", "\"frames\" is not a list"},
                {R"({"frames":[{"raw":"a.dng","box":[0,0,1,1,0],"edit":{"clicks":[]}}]})", "\"clicks\" is not an object"},
-               {nestedBox(125), "a box value is not a number"},
+               {nestedBox(125), "a \"box\" has 1 value, not 4 or 5"},
                {nestedBox(126), "nested more than 128 levels deep"},
-               {nestedBox(20000), "nested more than 128 levels deep"}};
+               {nestedBox(20000), "nested more than 128 levels deep"},
+               {withBox("[0.3, 0.4]"), "a \"box\" has 2 values, not 4 or 5"},
+               {withBox("[0, 0, 1, 1, 2, 99]"), "a \"box\" has 6 values, not 4 or 5"},
+               {withBox("[0, 0, 1e308, 1, 0]"), "a \"box\" reaches beyond the picture by more than the picture's size"},
+               {withBox("[0, -1.01, 1, 1, 0]"), "a \"box\" reaches beyond the picture by more than the picture's size"},
+               {withBox("[0, 0, 1, 1, 1e308]"), "a \"box\" is turned by more than 45 degrees"},
+               {withBox("[0, 0, 1, 1, -45.01]"), "a \"box\" is turned by more than 45 degrees"},
+               {withBox("[0.5, 0, 0.5, 1, 0]"), "a \"box\" covers none of the picture"},
+               {withBox("[1.2, 0.1, 1.9, 0.9, 3]"), "a \"box\" covers none of the picture"}};
   for (const Case &c : cases) {
     QDir(folder + "/inversion").removeRecursively();
     writeSession(c.text);
@@ -203,7 +215,23 @@ TEST_F(Session, AnUnreadableFileIsKeptAsideWithANotice) {
     ASSERT_EQ(kept.size(), 1) << c.text.constData();
     EXPECT_EQ(readFile(folder + "/inversion/" + kept[0]), c.text);
     EXPECT_EQ(fresh.notice(), "The saved session could not be read (" + c.description +
-                                 "): starting fresh; it was kept as inversion/" + kept[0]);
+                                 "): starting fresh; it was kept as inversion/" + kept[0])
+        << fresh.notice().value_or("").toStdString();
+  }
+}
+
+TEST_F(Session, BoxesTheEditorMakesAreRestored) {
+  struct Case {
+    const char *box;
+    Box restored;
+  } cases[] = {{"[-1, -0.2, 2, 1.1, -45]", Box({-1, -0.2, 2, 1.1}, -45)},  // beyond the picture, turned all the way
+               {"[0.9, 0.8, 0.1, 0.2, 45]", Box({0.9, 0.8, 0.1, 0.2}, 45)},
+               {"[0.1, 0.2, 0.9, 0.8]", Box({0.1, 0.2, 0.9, 0.8}, 0)}};
+  for (const Case &c : cases) {
+    writeSession(withBox(c.box));
+    open({"a.dng"});
+    EXPECT_EQ(roll.boxes()[0], c.restored) << c.box;
+    EXPECT_EQ(roll.notice(), "Restored the boxes and edits of 1 frame") << c.box;
   }
 }
 

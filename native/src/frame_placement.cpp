@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "c_strings.h"
 #include "failure.h"
@@ -24,6 +25,38 @@ const char *engine_id_text(EngineId engine) {
   }
   return "quorix3";
 }
+
+namespace {
+
+// The box editor lets a box reach past its scan (it keeps only the box's
+// centre on it, and a turned box's corners leave it), so an edge may lie up
+// to the scan's own size beyond it. Every maker of boxes keeps the angle
+// within 45 degrees either way.
+constexpr double kEdgeReach = 1.0;
+constexpr int kMaxAngle = 45;
+
+bool within(double value, double low, double high) { return value >= low && value <= high; }  // never for NaN
+
+// The crop of the box in position `index` against its scan. A box is its four
+// edges and, when given, its angle: anything else, an edge or an angle out of
+// reach, or a box that covers no pixel of its scan would cut a frame of
+// nothing or of a turn that is not a number.
+Crop checked_crop(const std::vector<double> &box, std::size_t index, std::uint64_t h, std::uint64_t w) {
+  const std::string name = "box " + std::to_string(index + 1);
+  if (box.size() != 4 && box.size() != 5)
+    throw Failure(name + " has " + std::to_string(box.size()) + (box.size() == 1 ? " value" : " values") + ", not 4 or 5");
+  for (std::size_t i = 0; i < 4; ++i) {
+    if (!within(box[i], -kEdgeReach, 1.0 + kEdgeReach))
+      throw Failure(name + " reaches beyond its scan by more than the scan's size");
+  }
+  if (box.size() == 5 && !within(box[4], -kMaxAngle, kMaxAngle))
+    throw Failure(name + " is turned by more than " + std::to_string(kMaxAngle) + " degrees");
+  const Crop crop = box_to_crop(box, h, w);
+  if (crop.right <= crop.left || crop.bottom <= crop.top) throw Failure(name + " covers no pixel of its scan");
+  return crop;
+}
+
+}  // namespace
 
 Crop box_to_crop(const std::vector<double> &box, std::uint64_t h, std::uint64_t w) {
   auto at = [&](std::size_t i) { return i < box.size() ? box[i] : 0.0; };
@@ -111,7 +144,7 @@ Json place_frames_with(const char *boxes_arg, const char *engine_arg, const Prog
   }
   std::vector<Crop> crops;
   crops.reserve(boxes.size());
-  for (std::size_t i = 0; i < boxes.size(); ++i) crops.push_back(box_to_crop(boxes[i], scans[i].h, scans[i].w));
+  for (std::size_t i = 0; i < boxes.size(); ++i) crops.push_back(checked_crop(boxes[i], i, scans[i].h, scans[i].w));
 
   FrameCut cut = cut_frames(settings, scans, crops, progress.stage(0.0, 0.8), folder);
   KORVEL_CHECK(cut.frame_widths.size() == scans.size() && cut.rotations.size() == scans.size());

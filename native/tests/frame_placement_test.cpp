@@ -202,6 +202,40 @@ TEST_F(FramePlacementTest, FailuresLeaveTheFramesNotPlaced) {
   }
 }
 
+// The second scan is 4000 pixels wide and 6000 high.
+TEST_F(FramePlacementTest, BoxesThatAreNotFourEdgesAndAnAngleOnTheirScanAreRefused) {
+  struct Case {
+    const char *box;
+    const char *expected;
+  } cases[] = {
+      {"[0.3, 0.4]", "box 2 has 2 values, not 4 or 5"},
+      {"[]", "box 2 has 0 values, not 4 or 5"},
+      {"[0.5]", "box 2 has 1 value, not 4 or 5"},
+      {"[0, 0, 1, 1, 2, 99]", "box 2 has 6 values, not 4 or 5"},
+      {"[0, 0, 1e308, 1]", "box 2 reaches beyond its scan by more than the scan's size"},
+      {"[-1.01, 0, 1, 1]", "box 2 reaches beyond its scan by more than the scan's size"},
+      {"[0, 0, 1, 2.5, 0]", "box 2 reaches beyond its scan by more than the scan's size"},
+      {"[0, 0, 1, 1, 1e308]", "box 2 is turned by more than 45 degrees"},
+      {"[0, 0, 1, 1, -45.01]", "box 2 is turned by more than 45 degrees"},
+      {"[0.5, 0, 0.5, 1]", "box 2 covers no pixel of its scan"},
+      {"[1.2, 0.1, 1.9, 0.9, 3]", "box 2 covers no pixel of its scan"},  // wholly beside it
+      {"[0.1, 0.5, 0.9, 0.50005]", "box 2 covers no pixel of its scan"},   // 0.3 of a pixel high
+      {"[0, 0, 1, 1e400]", "number out of range at line 1 column 30"},
+  };
+  for (const Case &c : cases) {
+    cut_log = CutLog{};
+    EXPECT_EQ(place_text((std::string("[[0, 0, 1, 1], ") + c.box + "]").c_str(), "quorix3"),
+              std::string("failure: ") + c.expected);
+    EXPECT_EQ(cut_log.calls, 0) << c.box;
+  }
+  // What the box editor makes: reaching beyond the scan, turned as far as it turns.
+  EXPECT_EQ(place("[[-1, -0.2, 2, 1.1, -45], [0.4, 0.3, 0.9, 0.8, 45]]", "quorix3")["ok"], true);
+  ASSERT_EQ(cut_log.crops.size(), 2u);
+  EXPECT_EQ(cut_log.crops[0].left, 0u);
+  EXPECT_EQ(cut_log.crops[0].right, 6000u);
+  EXPECT_EQ(cut_log.crops[0].angle, -45.0f);
+}
+
 TEST_F(FramePlacementTest, NoRollOpen) {
   pf_close();
   EXPECT_EQ(place_text("[]", "quorix3"), "failure: no roll open");

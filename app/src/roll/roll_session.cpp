@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPromise>
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -72,6 +73,28 @@ QByteArray readSessionFile(const QString &path) {
   QByteArray bytes = file.readAll();
   if (file.error() != QFileDevice::NoError) throw FormatError(file.errorString().toStdString());
   return bytes;
+}
+
+// A box as the native library cuts it: its four edges and its angle. The
+// box editor lets a box reach past its picture (it keeps the centre on it),
+// so an edge may lie up to the picture's own size beyond it; every maker of
+// boxes keeps the angle within 45 degrees either way; and the box covers
+// part of the picture.
+Box sessionBox(const Json &value) {
+  if (value.is_array() && value.size() != 4 && value.size() != 5)
+    throw FormatError("a \"box\" has " + utf8(plural(static_cast<qint64>(value.size()), QStringLiteral("value"))) +
+                      ", not 4 or 5");
+  Box box = Box::fromJson(value);
+  const BoxRect &r = box.rect();
+  for (double edge : {r.left, r.top, r.right, r.bottom}) {
+    if (!(edge >= -1 && edge <= 2))
+      throw FormatError("a \"box\" reaches beyond the picture by more than the picture's size");
+  }
+  double angle = value.size() == 5 ? value[4].get<double>() : 0.0;
+  if (!(angle >= -45 && angle <= 45)) throw FormatError("a \"box\" is turned by more than 45 degrees");
+  auto covers = [](double a, double b) { return std::min(a, b) < 1 && std::max(a, b) > 0 && a != b; };
+  if (!covers(r.left, r.right) || !covers(r.top, r.bottom)) throw FormatError("a \"box\" covers none of the picture");
+  return box;
 }
 
 struct SaveFailure {
@@ -219,7 +242,7 @@ QFuture<void> Roll::restore() {
       auto found = byRaw.find(scans_[i].name);
       if (found == byRaw.end()) continue;
       const Json &frame = *found->second;
-      boxes_[i] = Box::fromJson(member(frame, "box"));
+      boxes_[i] = sessionBox(member(frame, "box"));
       if (member(frame, "skip") == Json(true)) checked_.erase(static_cast<int>(i));
       const Json &upright = member(frame, "upright");
       angles[i] = upright.is_null() ? 0 : truncatedInt(upright, "\"upright\"");
