@@ -43,8 +43,10 @@ KORVEL_API char *pf_open(const char *resources, const char *work, const char *fo
 /* Drops the open roll and cleans the work folder. */
 KORVEL_API void pf_close(void);
 
-/* Cuts the confirmed boxes (a JSON list of [left, top, right, bottom, angle])
- * and assembles the roll with the engine `engine_id`. */
+/* Cuts the confirmed boxes (a JSON list of [left, top, right, bottom, angle]:
+ * fractions of the scan, each edge at most the scan's size beyond it, the
+ * optional angle in degrees within 45 either way, each box covering part of
+ * its scan) and assembles the roll with the engine `engine_id`. */
 KORVEL_API char *pf_frame(const char *boxes_json, const char *engine_id,
                           ProgressCallback progress);
 
