@@ -104,6 +104,7 @@ TEST_F(EepromArchiveTest, SkipsArchivesReportedUndecodable) {
 TEST_F(EepromArchiveTest, KeepsArchivesWithUnusableReports) {
   add_archive("a", "not json");
   add_archive("b", R"({"decodable": "no"})");
+  add_archive("b2", std::string(100000, '['));  // past the reader's nesting limit
   root_.write("backups/eeprom/.hidden/eeprom_0x52_sectionA_primary.bin", "x");
   root_.write("backups/eeprom/c/other.bin", "x");
   EXPECT_EQ(find_eeprom_archive(root_.path(), false, 0), root_ / "backups/eeprom/a");
