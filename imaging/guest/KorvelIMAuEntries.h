@@ -119,6 +119,7 @@ class DroskSmartPtr;
       "ImaBufferPairIterState", "ImaPairCopyComputeOutput", "ImaTiledImageTiles",                  \
       KORVEL_IMAU_RANDOM_ITER_ENTRY_NAMES, KORVEL_IMAU_SRA_ENTRY_NAMES, "ImaPointChainRender",  \
       "ImaRenderProbeGraph", KORVEL_IMAU_TIFF_ENTRY_NAMES, "ImaSinkOverItsSourceText",   \
+      "ImaJpegSourceText",                                                                          \
       KORVEL_IMAU_SCP_LUT_ENTRY_NAMES, KORVEL_IMAU_HEX_TEXT_ENTRY_NAMES, KORVEL_IMAU_SBA_CAPABILITY_ENTRY_NAMES, \
       KORVEL_IMAU_CNA_DRA_ENTRY_NAMES, KORVEL_IMAU_FLESH_ENTRY_NAMES, KORVEL_IMAU_SKIN_REGION_ENTRY_NAMES, \
       KORVEL_IMAU_CONTRAST_ENTRY_NAMES, "ImaEBPRender", "BBASFilterRender", KORVEL_IMAU_DEFECT_ENTRY_NAMES, \
@@ -453,6 +454,13 @@ std::uint32_t IMA_CDECL TiffWriteMemoryFile(const std::uint8_t *pixels, std::uin
 // "rendered, the sink names its target again", "after: ..." likewise, each
 // on its line; or the error the render raised.
 std::uint32_t IMA_CDECL ImaSinkOverItsSourceText(const char16_t *path, char *out, std::uint32_t size);
+// A JPEG file or "http:" address (`name`, narrow) read through the JPEG
+// source: "open: status 0", or "open: error <code> <message>" (each of the
+// message's lines but its headers, which carry the time, joined by " / ");
+// then for the full size, levels 1 to 3 and the full size again a line
+// "level <n>: <w>x<h> fnv <FNV-1a of the samples>" or "level <n>: error
+// <code> <message>".
+std::uint32_t IMA_CDECL ImaJpegSourceText(const char *name, char *out, std::uint32_t size);
 // PackBits of `count` bytes in rows of `rowSize` bytes into `out` (at least
 // 2 x count + 16 bytes); returns the encoded length.
 std::uint32_t IMA_CDECL TiffPackBitsEncode(const std::uint8_t *data, std::uint32_t count, std::uint32_t rowSize,

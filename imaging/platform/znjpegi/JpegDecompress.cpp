@@ -6,12 +6,16 @@
 #include "JpegErrorManager.h"
 #include "JpegFile.h"
 #include "JpegFrameHeader.h"
+#include "JpegUrlSource.h"
 
 struct JpegDecompress::Codec {
   jpeg_decompress_struct info{};
   JpegErrorManager errors;
   bool created = false;
   JpegFile input;
+  // An internet handle's resource, read at the handle's position; 0: none.
+  InternetHandle url = 0;
+  JpegUrlSource urlSource;
   const unsigned char *data = nullptr;
   std::size_t size = 0;
   bool headerRead = false;
@@ -24,7 +28,7 @@ struct JpegDecompress::Codec {
   J_COLOR_SPACE outColor = JCS_UNKNOWN;
   bool outColorSet = false;
 
-  bool hasInput() const { return input.file != nullptr || data != nullptr; }
+  bool hasInput() const { return input.file != nullptr || url != 0 || data != nullptr; }
 };
 
 namespace jpeg_decompress {
@@ -46,8 +50,13 @@ void create(void *codec) {
 void readHeader(void *argument) {
   auto *codec = static_cast<JpegDecompress::Codec *>(argument);
   jpeg_decompress_struct *info = &codec->info;
+  // The coder's own sources are made anew over ours, which lives in the
+  // codec.
+  if (info->src == &codec->urlSource.pub) info->src = nullptr;
   if (codec->input.file != nullptr)
     jpeg_stdio_src(info, codec->input.file);
+  else if (codec->url != 0)
+    jpegUrlSource(info, codec->urlSource, codec->url);
   else
     jpeg_mem_src(info, codec->data, static_cast<unsigned long>(codec->size));
   jpeg_save_markers(info, JPEG_APP0 + 2, 0xFFFF);
@@ -204,6 +213,7 @@ JpegStatus JpegDecompress::fail(JpegStatus status) {
 JpegStatus JpegDecompress::setFileInput(std::FILE *file) {
   if (file == nullptr || state_ == JpegStateStarted) return JpegBadCall;
   codec_->input.use(file);
+  codec_->url = 0;
   codec_->data = nullptr;
   codec_->headerRead = false;
   return JpegOk;
@@ -212,16 +222,30 @@ JpegStatus JpegDecompress::setFileInput(std::FILE *file) {
 JpegStatus JpegDecompress::setFileInput(char *path) {
   if (path == nullptr || state_ == JpegStateStarted) return JpegBadCall;
   if (!codec_->input.open(path, "rb")) return JpegCannotOpen;
+  codec_->url = 0;
   codec_->data = nullptr;
   codec_->headerRead = false;
   return JpegOk;
 }
 
-JpegStatus JpegDecompress::setFileInput(void *) { return JpegBadCall; }
+JpegStatus JpegDecompress::setFileInput(void *urlHandle) {
+  const auto handle = static_cast<InternetHandle>(reinterpret_cast<std::uintptr_t>(urlHandle));
+  if (handle == 0 || state_ == JpegStateStarted) return JpegBadCall;
+  // Only an open resource: a root handle or a closed one answers no position.
+  std::int32_t high = 0;
+  if (InternetSetFilePointer(handle, 0, &high, kInternetFromCurrent, 0) == kInternetInvalidPosition)
+    return JpegBadCall;
+  codec_->input.close();
+  codec_->url = handle;
+  codec_->data = nullptr;
+  codec_->headerRead = false;
+  return JpegOk;
+}
 
 JpegStatus JpegDecompress::setBufferInput(unsigned char *data, std::size_t size) {
   if (data == nullptr || state_ == JpegStateStarted) return JpegBadCall;
   codec_->input.close();
+  codec_->url = 0;
   codec_->data = data;
   codec_->size = size;
   codec_->headerRead = false;
@@ -249,7 +273,9 @@ JpegStatus JpegDecompress::readHeader() {
   codec_->outColorSet = false;
   codec_->scale = JpegScaleFull;
   JpegFrameHeader frame;
-  const bool framed = codec_->input.file != nullptr ? frame.read(codec_->input.file) : frame.read(codec_->data, codec_->size);
+  const bool framed = codec_->input.file != nullptr ? frame.read(codec_->input.file)
+                     : codec_->url != 0            ? frame.read(codec_->url)
+                                                   : frame.read(codec_->data, codec_->size);
   // The coder would step over such a segment as if it were empty.
   if (frame.badLength) return fail(JpegCorruptData);
   if (framed && frame.precision != 8) {

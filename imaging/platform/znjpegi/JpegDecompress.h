@@ -28,7 +28,9 @@ class JpegDecompress {
   JpegStatus setFileInput(std::FILE *file);
   // Opens the file itself (closed with the decoder).
   JpegStatus setFileInput(char *path);
-  // Network input: refused (JpegBadCall), this library reads no URLs.
+  // The resource of an open internet handle (KorvelInternet.h), read from
+  // the handle's present position; the caller keeps the handle open and
+  // closes it. JpegBadCall for a handle that is not an open resource.
   JpegStatus setFileInput(void *urlHandle);
   // The bytes stay the caller's and must outlive the decoding.
   JpegStatus setBufferInput(unsigned char *data, std::size_t size);

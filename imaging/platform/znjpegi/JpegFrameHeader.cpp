@@ -38,6 +38,24 @@ class FileBytes : public Bytes {
   std::FILE *file;
 };
 
+class HandleBytes : public Bytes {
+ public:
+  explicit HandleBytes(InternetHandle handle) : handle(handle) {}
+  bool next(std::uint8_t &byte) override {
+    std::uint32_t got = 0;
+    return InternetReadFile(handle, &byte, 1, &got) != 0 && got == 1;
+  }
+  // A segment is passed over by moving the position, not read.
+  bool skip(std::size_t count) override {
+    std::int32_t high = 0;
+    return InternetSetFilePointer(handle, static_cast<std::int32_t>(count), &high, kInternetFromCurrent, 0) !=
+           kInternetInvalidPosition;
+  }
+
+ private:
+  InternetHandle handle;
+};
+
 class MemoryBytes : public Bytes {
  public:
   MemoryBytes(const unsigned char *data, std::size_t size) : data(data), size(size) {}
@@ -108,4 +126,16 @@ bool JpegFrameHeader::read(std::FILE *file) {
 bool JpegFrameHeader::read(const unsigned char *data, std::size_t size) {
   jpeg_frame_header::MemoryBytes bytes(data, size);
   return jpeg_frame_header::walk(bytes, *this);
+}
+
+bool JpegFrameHeader::read(InternetHandle handle) {
+  std::int32_t high = 0;
+  const std::uint32_t start = InternetSetFilePointer(handle, 0, &high, kInternetFromCurrent, 0);
+  if (start == kInternetInvalidPosition) return false;
+  jpeg_frame_header::HandleBytes bytes(handle);
+  const bool found = jpeg_frame_header::walk(bytes, *this);
+  std::int32_t back = high;
+  return InternetSetFilePointer(handle, static_cast<std::int32_t>(start), &back, kInternetFromStart, 0) !=
+             kInternetInvalidPosition &&
+         found;
 }

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "KorvelInternet.h"
+
 struct JpegFrameHeader {
   std::uint8_t marker = 0;
   std::uint8_t precision = 0;
@@ -22,4 +24,6 @@ struct JpegFrameHeader {
   // length word is below 2 (it would step backwards).
   bool read(std::FILE *file);
   bool read(const unsigned char *data, std::size_t size);
+  // From an internet handle's position, which is left where it was.
+  bool read(InternetHandle handle);
 };

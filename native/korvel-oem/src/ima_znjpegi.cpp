@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "KorvelInternet.h"
 #include "guest_jpeg_coders.h"
 #include "ima_answer_parts.h"
 #include "ima_kernel32.h"
@@ -231,9 +232,13 @@ ImportAnswer answer_file_input_name(EmuSession &session) {
   });
 }
 
-// Network input is refused by the coder whatever the handle.
+// The host resource behind an internet handle the session opened; any
+// other handle reaches the coder as none, which it refuses.
 ImportAnswer answer_url_input(EmuSession &session) {
-  return with_coder<Decompress>(session, [](Decompress &c) { return c.setFileInput(static_cast<void *>(nullptr)); });
+  const InternetHandle handle = state(session).internet.mine(arg(session, 0));
+  return with_coder<Decompress>(session, [&](Decompress &c) {
+    return c.setFileInput(reinterpret_cast<void *>(static_cast<std::uintptr_t>(handle)));
+  });
 }
 
 ImportAnswer answer_buffer_input(EmuSession &session) {

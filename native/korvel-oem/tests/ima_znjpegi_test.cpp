@@ -1,7 +1,8 @@
 // The JPEG coder imports of the imaging library's emulated process, called
 // as the library calls them (the object in ECX), beside host coders on the
 // same inputs: the stream bytes, the decoded lines, the fields the guest's
-// inline members read, and files only in the granted folders.
+// inline members read, files only in the granted folders and addresses
+// only through the session's own internet handles.
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -10,7 +11,9 @@
 
 #include "JpegCompress.h"
 #include "JpegDecompress.h"
+#include "KorvelInternet.h"
 #include "ima_import_calls.h"
+#include "loopback_http_server.h"
 #include "temp_dir.h"
 
 namespace korvel {
@@ -221,6 +224,57 @@ TEST_F(GuestJpeg, FilesOnlyInTheGrantedFolder) {
   }
   EXPECT_FALSE(std::filesystem::exists(folder_.path().parent_path() / "escape.jpg"));
   EXPECT_FALSE(std::filesystem::exists(folder_ / "direct.jpg"));
+}
+
+// An address reaches the decoder only through a resource handle the
+// session opened: it then reads the host's resource as the host's decoder
+// does; a handle of the host's own, or none, is refused as none.
+TEST_F(GuestJpeg, AnAddressThroughTheSessionsOwnHandle) {
+  const std::vector<std::uint8_t> stream = host_stream();
+  testing::LoopbackHttpServer server(
+      {{"/p.jpg", testing::LoopbackHttpServer::ok(std::string(stream.begin(), stream.end()))}}, 2);
+  const std::string url = server.url("/p.jpg");
+  const auto wide = [&](const std::string &value) {
+    std::vector<std::uint8_t> bytes;
+    for (const char c : value) bytes.insert(bytes.end(), {static_cast<std::uint8_t>(c), 0});
+    bytes.insert(bytes.end(), {0, 0});
+    return block(bytes);
+  };
+  const std::uint32_t root = call("InternetOpenW", {wide("guest"), kInternetOpenTypeDirect, 0, 0, 0});
+  const std::uint32_t resource = call("InternetOpenUrlW", {root, wide(url), 0, 0, kInternetFlagRawData, 0});
+  ASSERT_NE(resource, 0u);
+  const InternetHandle host_root = InternetOpenW(u"host", kInternetOpenTypeDirect, nullptr, nullptr, 0);
+  const InternetHandle host_resource =
+      InternetOpenUrlW(host_root, std::u16string(url.begin(), url.end()).c_str(), nullptr, 0, 0, 0);
+  ASSERT_NE(host_resource, 0u);
+
+  const std::string input = kDecompress + "12setFileInputEPv";
+  const std::uint32_t self = object(kDecompress, 36);
+  ASSERT_EQ(method(input, self, {resource}), JpegOk);
+  const std::uint32_t width = cell(), height = cell();
+  ASSERT_EQ(method(kDecompress + "12getImageInfoEPjS0_Ptb", self, {width, height, cell(), 0}), JpegOk);
+  EXPECT_EQ(word(width), kWidth);
+  ASSERT_EQ(method(kDecompress + "15startDecompressEv", self, {}), JpegOk);
+  const std::uint32_t rows = emu_heap_alloc(*session_, kLine * kHeight);
+  ASSERT_EQ(method(kDecompress + "13readScanLinesEPhjiPjS1_", self, {rows, kHeight, kLine, cell(), cell()}), JpegOk);
+  JpegDecompress host(JpegImplStandard);
+  ASSERT_EQ(host.setFileInput(reinterpret_cast<void *>(static_cast<std::uintptr_t>(host_resource))), JpegOk);
+  ASSERT_EQ(host.getImageInfo(nullptr, nullptr, nullptr, false), JpegOk);
+  ASSERT_EQ(host.startDecompress(), JpegOk);
+  std::vector<std::uint8_t> host_rows(kLine * kHeight);
+  ASSERT_EQ(host.readScanLines(host_rows.data(), kHeight, kLine, nullptr, nullptr), JpegOk);
+  EXPECT_EQ(bytes(rows, host_rows.size()), host_rows);
+  method(kDecompress + "D1Ev", self, {});
+
+  for (const std::uint32_t handle : {host_resource, host_root, root, 0u}) {
+    const std::uint32_t other = object(kDecompress, 36);
+    EXPECT_EQ(method(input, other, {handle}), JpegBadCall) << handle;
+    method(kDecompress + "D1Ev", other, {});
+  }
+  EXPECT_EQ(call("InternetCloseHandle", {resource}), 1u);
+  EXPECT_EQ(call("InternetCloseHandle", {root}), 1u);
+  EXPECT_NE(InternetCloseHandle(host_resource), 0);
+  EXPECT_NE(InternetCloseHandle(host_root), 0);
 }
 
 }  // namespace

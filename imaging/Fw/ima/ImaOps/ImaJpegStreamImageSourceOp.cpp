@@ -1,6 +1,8 @@
 #include "ImaJpegStreamImageSourceOp.h"
 
 #include "DroskMutexLock.h"
+#include "DroskStreamFactory.h"
+#include "DroskWinInetStream.h"
 #include "ImaError.h"
 #include "imaFileOpen.h"
 #include "systemErrorText.h"
@@ -25,19 +27,12 @@ ImaJpegStreamImageSourceOp::ImaJpegStreamImageSourceOp(const ImaJpegStreamImageS
     return;
   }
   DroskMutexLock hold(&shared->lock);
-  if (shared->file == nullptr) {
-    shared->file = imaFileOpen(name, std::string(), "rb");
-    if (shared->file == nullptr) {
-      setStatus(
-          ImaError(130, "Could not open the Jpeg file" + quotedName(), kImaJpegStreamImageSourceOpFile, __LINE__));
-      return;
-    }
-  }
+  if (!shared->isOpen() && !openInput(*shared)) return;
   isOpen = true;
   ok = true;
-  if (!shared->file->seek(0, 0)) {
-    setStatus(
-        ImaError(130, "Could not seek in the Jpeg file" + quotedName(), kImaJpegStreamImageSourceOpFile, __LINE__));
+  if (!shared->seek(0)) {
+    setStatus(ImaError(130, shared->seekFailure("Could not seek in the Jpeg file" + quotedName()),
+                       kImaJpegStreamImageSourceOpFile, __LINE__));
     return;
   }
   startDecoder();
@@ -45,29 +40,50 @@ ImaJpegStreamImageSourceOp::ImaJpegStreamImageSourceOp(const ImaJpegStreamImageS
 
 ImaJpegStreamImageSourceOp::~ImaJpegStreamImageSourceOp() { close(); }
 
-bool ImaJpegStreamImageSourceOp::open() {
-  if (shared != nullptr && shared->file != nullptr) {
-    DroskMutexLock hold(&shared->lock);
-    savedPosition = 0;
-    isOpen = ok = shared->file->seek(0, 0);
-    return ok;
-  }
+// The decoder reads the network stream's handle itself, so positions are
+// those of the stream under the window (the window, which starts at 0,
+// keeps a position of its own that the handle never sees).
+bool ImaJpegStreamImageSourceOp::SharedStream::seek(std::int64_t position) {
+  return network != nullptr ? network->physicalStream()->setPosition(position) == 0 : file->seek(position, 0);
+}
+
+std::int64_t ImaJpegStreamImageSourceOp::SharedStream::tell() {
+  if (file != nullptr) return file->tell();
+  std::int64_t position = -1;
+  return network->physicalStream()->tell(&position) == 0 ? position : -1;
+}
+
+std::string ImaJpegStreamImageSourceOp::SharedStream::seekFailure(const std::string &fileText) const {
+  return network != nullptr ? network->physicalStream()->error().getMessage() : fileText;
+}
+
+bool ImaJpegStreamImageSourceOp::openInput(SharedStream &record) {
   if (isNetworkName(name)) {
-    setStatus(ImaError(130, "Jpeg files are not read from the network" + quotedName(), kImaJpegStreamImageSourceOpFile,
-                       __LINE__));
-    return false;
+    DroskStreamFactory factory;
+    record.network.reset(factory.create(name, "rb", true));
+    if (record.network == nullptr) setStatus(factory.getError());
+    return record.network != nullptr;
   }
-  std::unique_ptr<drosk_platform::File> file = imaFileOpen(name, std::string(), "rb");
-  if (file == nullptr) {
+  record.file = imaFileOpen(name, std::string(), "rb");
+  if (record.file == nullptr)
     setStatus(ImaError(130,
                        "Could not open the Jpeg file" + quotedName() +
                            "\nSystem error code = " + std::to_string(drosk_platform::lastErrorCode()) +
                            "\nSystem error string = " + systemErrorText(),
                        kImaJpegStreamImageSourceOpFile, __LINE__));
-    return false;
+  return record.file != nullptr;
+}
+
+bool ImaJpegStreamImageSourceOp::open() {
+  if (shared != nullptr && shared->isOpen()) {
+    DroskMutexLock hold(&shared->lock);
+    savedPosition = 0;
+    isOpen = ok = shared->seek(0);
+    return ok;
   }
-  shared = std::make_shared<SharedStream>();
-  shared->file = std::move(file);
+  const std::shared_ptr<SharedStream> record = std::make_shared<SharedStream>();
+  if (!openInput(*record)) return false;
+  shared = record;
   savedPosition = 0;
   isOpen = ok = true;
   return true;
@@ -81,7 +97,10 @@ void ImaJpegStreamImageSourceOp::close() {
   nextRow = 0;
   if (isOpen && shared != nullptr) {
     DroskMutexLock hold(&shared->lock);
-    if (shared.use_count() == 1) shared->file.reset();
+    if (shared.use_count() == 1) {
+      shared->file.reset();
+      shared->network.reset();
+    }
   }
   isOpen = false;
   shared.reset();
@@ -91,12 +110,17 @@ void ImaJpegStreamImageSourceOp::startDecoder() {
   decoder.reset(new JpegDecompress(JpegImplStandard));
   started = false;
   nextRow = 0;
-  if (decoder->setFileInput(static_cast<std::FILE *>(shared->file->handle())) != JpegOk) {
+  const JpegStatus input =
+      shared->network != nullptr
+          ? decoder->setFileInput(reinterpret_cast<void *>(static_cast<std::uintptr_t>(
+                static_cast<DroskWinInetStream *>(shared->network->physicalStream())->internetHandle())))
+          : decoder->setFileInput(static_cast<std::FILE *>(shared->file->handle()));
+  if (input != JpegOk) {
     setStatus(ImaError(130, "Error Reading Jpeg Header, Jpeg Status = 1", kImaJpegStreamImageSourceOpFile, __LINE__));
     return;
   }
   if (!readHeader()) return;
-  savedPosition = shared->file->tell();
+  savedPosition = shared->tell();
   ok = true;
 }
 
@@ -108,9 +132,12 @@ bool ImaJpegStreamImageSourceOp::openDecoder() {
 }
 
 bool ImaJpegStreamImageSourceOp::rewindInput() {
-  if (shared == nullptr || shared->file == nullptr || !shared->file->seek(0, 0))
+  if (shared == nullptr || !shared->isOpen())
     throw ImaError(130, "Could not seek to the start of the Jpeg file" + quotedName(), kImaJpegStreamImageSourceOpFile,
                    __LINE__);
+  if (!shared->seek(0))
+    throw ImaError(130, shared->seekFailure("Could not seek to the start of the Jpeg file" + quotedName()),
+                   kImaJpegStreamImageSourceOpFile, __LINE__);
   return true;
 }
 
@@ -122,13 +149,14 @@ void ImaJpegStreamImageSourceOp::genRect(ImaRectBuffer &buffer, int n) {
   // Held by value: a close on another thread cannot take it away.
   const std::shared_ptr<SharedStream> stream = shared;
   DroskMutexLock hold(&stream->lock);
-  if (!stream->file->seek(savedPosition, 0))
-    throw ImaError(130, "Could not seek in the Jpeg file" + quotedName(), kImaJpegStreamImageSourceOpFile, __LINE__);
+  if (!stream->seek(savedPosition))
+    throw ImaError(130, stream->seekFailure("Could not seek in the Jpeg file" + quotedName()),
+                   kImaJpegStreamImageSourceOpFile, __LINE__);
   try {
     ImaJpegImageSourceOpImpl::genRect(buffer, n);
   } catch (...) {
     forgetRows();
     throw;
   }
-  savedPosition = stream->file->tell();
+  savedPosition = stream->tell();
 }

@@ -1,7 +1,8 @@
-// The JPEG kernel over the library's own file reading. A kernel and the
-// copies made while its file was open (one per decoding level) share the
-// open file and a lock; each keeps its own decoder and file position, and
-// puts the position back before it decodes.
+// The JPEG kernel over the library's own file reading, or for an "http:"
+// name over a window onto the network stream, whose internet handle the
+// decoder reads. A kernel and the copies made while its input was open (one
+// per decoding level) share the open input and a lock; each keeps its own
+// decoder and position, and puts the position back before it decodes.
 #pragma once
 
 #include <cstdint>
@@ -10,13 +11,25 @@
 
 #include "DroskMutex.h"
 #include "DroskPlatform.h"
+#include "DroskStream.h"
 #include "ImaJpegFileSourceOp.h"
 
 class ImaJpegStreamImageSourceOp : public ImaJpegFileSourceOp {
  public:
   struct SharedStream {
+    // The file, or the window onto the network stream of an "http:" name.
     std::unique_ptr<drosk_platform::File> file;
+    std::unique_ptr<DroskStream> network;
     DroskMutex lock;
+
+    bool isOpen() const { return file != nullptr || network != nullptr; }
+    // To a position from the start; false when the input refuses it.
+    bool seek(std::int64_t position);
+    // -1 when the input cannot tell.
+    std::int64_t tell();
+    // Why the last seek failed: the network stream's error text, or
+    // `fileText` for a file.
+    std::string seekFailure(const std::string &fileText) const;
   };
 
   // Opens the file and reads the header when the name is not empty.
@@ -25,8 +38,7 @@ class ImaJpegStreamImageSourceOp : public ImaJpegFileSourceOp {
   ImaJpegStreamImageSourceOp(const ImaJpegStreamImageSourceOp &other);
   ~ImaJpegStreamImageSourceOp() override;
 
-  // Opens the file, or goes back to its start when it is open. Names that
-  // begin "http:" are refused: image files are never read from the network.
+  // Opens the input, or goes back to its start when it is open.
   bool open() override;
   // Closes the file when no copy shares it; drops the decoder either way.
   void close() override;
@@ -39,5 +51,9 @@ class ImaJpegStreamImageSourceOp : public ImaJpegFileSourceOp {
   std::shared_ptr<SharedStream> shared;
 
  private:
+  // Opens the name into the record: a file, or for an "http:" name a window
+  // onto a network stream (the factory's error becomes the status when it
+  // does not open). False, with the status set, when nothing opens.
+  bool openInput(SharedStream &record);
   void startDecoder();
 };

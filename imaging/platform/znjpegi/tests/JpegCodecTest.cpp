@@ -1,6 +1,7 @@
-// The codec layer over memory: what goes in comes back within the loss the
-// quality allows, reduced sizes are the coder's, and damaged or foreign
-// streams give a failing status, never a crash.
+// The codec layer over memory (and over a server on 127.0.0.1 for its
+// network input): what goes in comes back within the loss the quality
+// allows, reduced sizes are the coder's, and damaged or foreign streams
+// give a failing status, never a crash.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,11 +9,14 @@
 #include <cstdlib>
 #include <memory>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "JpegCompress.h"
 #include "JpegDecompress.h"
 #include "JpegMarkerKit.h"
+#include "KorvelInternet.h"
+#include "loopback_http_server.h"
 
 namespace jpeg_codec_test {
 
@@ -72,10 +76,9 @@ struct Decoded {
   Bytes pixels;
 };
 
-Decoded decode(Bytes &stream, JpegScaleFactor factor = JpegScaleFull) {
+// The decoder's input, set, decoded whole.
+Decoded decodeInput(JpegDecompress &codec, JpegScaleFactor factor = JpegScaleFull) {
   Decoded result;
-  JpegDecompress codec(JpegImplStandard);
-  if ((result.status = codec.setBufferInput(stream.data(), stream.size())) != JpegOk) return result;
   if ((result.status = codec.getImageInfo(&result.width, &result.height, &result.components, false)) != JpegOk)
     return result;
   if ((result.status = codec.setScaling(factor)) != JpegOk) return result;
@@ -96,6 +99,13 @@ Decoded decode(Bytes &stream, JpegScaleFactor factor = JpegScaleFull) {
   EXPECT_EQ(next, result.height);
   result.status = codec.stopDecompress();
   return result;
+}
+
+Decoded decode(Bytes &stream, JpegScaleFactor factor = JpegScaleFull) {
+  JpegDecompress codec(JpegImplStandard);
+  const JpegStatus input = codec.setBufferInput(stream.data(), stream.size());
+  if (input != JpegOk) return Decoded{input};
+  return decodeInput(codec, factor);
 }
 
 struct RoundTrip {
@@ -343,8 +353,64 @@ TEST(JpegCodecTest, BadCallsAreRefused) {
   JpegDecompress decoder(JpegImplStandard);
   EXPECT_EQ(decoder.getImageInfo(nullptr, nullptr, nullptr, false), JpegBadCall);
   EXPECT_EQ(decoder.startDecompress(), JpegBadCall);
-  EXPECT_EQ(decoder.setFileInput(static_cast<void *>(row)), JpegBadCall);
   EXPECT_EQ(decoder.setFileInput(missing), JpegCannotOpen);
+}
+
+void *urlHandle(InternetHandle handle) { return reinterpret_cast<void *>(static_cast<std::uintptr_t>(handle)); }
+
+// Network input: the resource of an internet handle, read from the
+// handle's position as a file is from its own, so that a caller can put
+// the position back and start again; a handle that is no open resource is
+// refused, and a resource cut short does not decode.
+TEST(JpegCodecTest, NetworkInputReadsTheResourceFromTheHandlesPosition) {
+  Bytes whole = encode(smoothImage(64, 48, 3), 64, 48, 3);
+  const std::string body(whole.begin(), whole.end());
+  using korvel::testing::LoopbackHttpServer;
+  LoopbackHttpServer server({{"/a.jpg", LoopbackHttpServer::ok(body)},
+                             {"/after-junk", LoopbackHttpServer::ok("junk" + body)},
+                             {"/half", LoopbackHttpServer::ok(body.substr(0, body.size() / 2))}},
+                            3);
+  const Decoded expected = decode(whole);
+  ASSERT_EQ(expected.status, JpegOk);
+  const InternetHandle root = InternetOpenW(u"JpegCodecTest", kInternetOpenTypeDirect, nullptr, nullptr, 0);
+  ASSERT_NE(root, 0u);
+  const auto open = [&](const std::string &path) {
+    const std::string url = server.url(path);
+    return InternetOpenUrlW(root, std::u16string(url.begin(), url.end()).c_str(), nullptr, 0, kInternetFlagRawData, 0);
+  };
+  const InternetHandle plain = open("/a.jpg"), junk = open("/after-junk"), half = open("/half");
+  ASSERT_TRUE(plain != 0 && junk != 0 && half != 0);
+
+  JpegDecompress decoder(JpegImplStandard);
+  ASSERT_EQ(decoder.setFileInput(urlHandle(plain)), JpegOk);
+  Decoded got = decodeInput(decoder);
+  EXPECT_EQ(got.status, JpegOk);
+  EXPECT_EQ(got.pixels, expected.pixels);
+  // Again from the start, as a kernel restarts: the position put back, the
+  // decoder reset.
+  ASSERT_EQ(InternetSetFilePointer(plain, 0, nullptr, kInternetFromStart, 0), 0u);
+  ASSERT_EQ(decoder.resetDecompress(), JpegOk);
+  got = decodeInput(decoder, JpegScaleHalf);
+  EXPECT_EQ(got.status, JpegOk);
+  EXPECT_EQ(got.pixels, decode(whole, JpegScaleHalf).pixels);
+
+  ASSERT_EQ(InternetSetFilePointer(junk, 4, nullptr, kInternetFromStart, 0), 4u);
+  JpegDecompress afterJunk(JpegImplStandard);
+  ASSERT_EQ(afterJunk.setFileInput(urlHandle(junk)), JpegOk);
+  got = decodeInput(afterJunk);
+  EXPECT_EQ(got.status, JpegOk);
+  EXPECT_EQ(got.pixels, expected.pixels);
+
+  JpegDecompress cut(JpegImplStandard);
+  ASSERT_EQ(cut.setFileInput(urlHandle(half)), JpegOk);
+  EXPECT_NE(decodeInput(cut).status, JpegOk);
+
+  EXPECT_NE(InternetCloseHandle(half), 0);
+  JpegDecompress refused(JpegImplStandard);
+  for (const InternetHandle handle : {InternetHandle{0}, root, half})
+    EXPECT_EQ(refused.setFileInput(urlHandle(handle)), JpegBadCall) << handle;
+  EXPECT_EQ(refused.getImageInfo(nullptr, nullptr, nullptr, false), JpegBadCall);
+  for (const InternetHandle handle : {plain, junk, root}) EXPECT_NE(InternetCloseHandle(handle), 0);
 }
 
 TEST(JpegCodecTest, LinesMissingAtTheEndAbandonTheStream) {

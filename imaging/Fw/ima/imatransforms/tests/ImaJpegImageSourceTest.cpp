@@ -19,7 +19,9 @@
 #include "imaRecognizeImageFile.h"
 #include "imaRenderToBuffer.h"
 #include "isSupportedJpegStream.h"
+#include "loopback_http_server.h"
 #include "setAttributeValue.h"
+#include "temp_dir.h"
 
 namespace ima_jpeg_image_source_test {
 
@@ -392,12 +394,61 @@ TEST(ImaJpegImageSource, NamesThatCannotBeReadGiveTheirErrors) {
   auto status = statusOf(*unnamed);
   EXPECT_EQ(status.first, 130u);
   EXPECT_NE(status.second.find("No filename specified in ImaJpegImagesource"), std::string::npos);
-  for (const char *name : {"http://example.com/a.jpg", "/no/such/folder/a.jpg"}) {
+  for (const char *name : {"/no/such/folder/a.jpg"}) {
     const DroskSmartPtr<ImaJpegImageSource> source(new ImaJpegImageSource(std::string(name), true));
     status = statusOf(*source);
     EXPECT_EQ(status.first, 130u) << name;
     EXPECT_NE(status.second.find(name), std::string::npos) << status.second;
   }
+}
+
+// An "http:" name is read through the network stream: the pixels of every
+// level are the file's, and an address that gives no JPEG, or more than
+// the stream's limit, gives the stream's error.
+TEST(ImaJpegImageSource, HttpNamesAreReadThroughTheNetworkStream) {
+  SmoothImage image(300, 260, 3, rgb());
+  TempFile file("jpeg_network.jpg");
+  writeJpeg(file.path, image);
+  const Bytes bytes = sink_test_kit::fileBytes(file.path);
+  const std::string body(bytes.begin(), bytes.end());
+  korvel::testing::LoopbackHttpServer server({{"/a.jpg", korvel::testing::LoopbackHttpServer::ok(body)},
+                                              {"/moved", korvel::testing::LoopbackHttpServer::redirect("/a.jpg")},
+                                              {"/half", korvel::testing::LoopbackHttpServer::ok(body.substr(0, body.size() / 2))}},
+                                             32);
+  const std::uint32_t sizes[4][2] = {{300, 260}, {150, 130}, {75, 65}, {38, 33}};
+  for (const char *path : {"/a.jpg", "/moved"}) {
+    const DroskSmartPtr<ImaJpegImageSource> source(new ImaJpegImageSource(server.url(path), true));
+    ASSERT_EQ(statusOf(*source).second, "") << path;
+    // Full size, then each smaller level (a kernel of its own, sharing the
+    // stream), then full size again (a restart from the top).
+    for (const std::int32_t factor : {0, 1, 2, 3, 0}) {
+      DroskSmartPtr<ImaRectBuffer> result;
+      imaRenderToBuffer(result, source->primaryOutput(), DroskSmartPtr<ImaRectBuffer>(), sizes[factor][0],
+                        sizes[factor][1], 0, 0, 0, newContext());
+      ASSERT_FALSE(result.isNull()) << path << " " << factor;
+      EXPECT_EQ(packed(*result), decodedAt(file.path, static_cast<JpegScaleFactor>(factor))) << path << " " << factor;
+    }
+  }
+  struct Refused {
+    std::string path;
+    const char *most;  // KORVEL_NETWORK_MAX_BYTES, or null
+    std::string detail;
+  };
+  const Refused refused[] = {
+      {"/missing", nullptr, "(system error code=12028"},
+      {"/a.jpg", "1000", "(system error code=223"},
+  };
+  for (const Refused &r : refused) {
+    korvel::testing::ScopedEnv most("KORVEL_NETWORK_MAX_BYTES", r.most);
+    const DroskSmartPtr<ImaJpegImageSource> source(new ImaJpegImageSource(server.url(r.path), true));
+    const auto status = statusOf(*source);
+    EXPECT_NE(status.second.find("Unable to open, " + server.url(r.path) + " " + r.detail), std::string::npos)
+        << status.second;
+  }
+  // Half a JPEG: its header reads, its picture does not decode.
+  const DroskSmartPtr<ImaJpegImageSource> half(new ImaJpegImageSource(server.url("/half"), true));
+  ASSERT_EQ(statusOf(*half).second, "");
+  EXPECT_THROW(renderAll(DroskSmartPtr<ImaTransform>(half.get())), DroskError);
 }
 
 // A source whose kernel counts the density questions.

@@ -1,0 +1,88 @@
+// JPEG addresses read through the JPEG source, by the host build and by the
+// emulated DLL, from one server on 127.0.0.1: the DLL's decoding kernel
+// reads the network stream's handle through the codec's network input, as
+// the host build's does, and both give the same transcript (the samples of
+// every level, or the same error).
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "ImaGuestSession.h"
+#include "JpegTestKit.h"
+#include "KorvelIMAuEntries.h"
+#include "loopback_http_server.h"
+#include "temp_dir.h"
+
+namespace ima_jpeg_network_guest_test {
+
+using ima_guest_testing::ImaGuestSession;
+using korvel::testing::LoopbackHttpServer;
+using korvel::testing::ScopedEnv;
+
+constexpr std::uint32_t kTextSize = 4096;
+
+std::string hostText(const std::string &name) {
+  std::vector<char> out(kTextSize);
+  ImaJpegSourceText(name.c_str(), out.data(), kTextSize);
+  return out.data();
+}
+
+std::string guestText(ImaGuestSession &guest, const std::string &name) {
+  const std::uint32_t out = guest.reserve(kTextSize);
+  guest.call("ImaJpegSourceText", {guest.putText(name), out, kTextSize});
+  return guest.text(out);
+}
+
+// The JPEG file of a smooth image, as bytes.
+std::string jpegOf(std::int32_t width, std::int32_t height, std::int32_t bands) {
+  sink_test_kit::TempFile file("jpeg_network_guest.jpg");
+  jpeg_test_kit::SmoothImage image(width, height, bands, bands == 1 ? jpeg_test_kit::lum() : jpeg_test_kit::rgb());
+  jpeg_test_kit::writeJpeg(file.path, image);
+  const jpeg_test_kit::Bytes bytes = sink_test_kit::fileBytes(file.path);
+  return std::string(bytes.begin(), bytes.end());
+}
+
+TEST(ImaJpegNetworkGuest, AddressesReadAsInTheHostBuild) {
+  const std::string colour = jpegOf(300, 260, 3), grey = jpegOf(97, 61, 1);
+  LoopbackHttpServer server({{"/colour.jpg", LoopbackHttpServer::ok(colour)},
+                             {"/grey.jpg", LoopbackHttpServer::ok(grey)},
+                             {"/moved", LoopbackHttpServer::redirect("/colour.jpg")},
+                             {"/half.jpg", LoopbackHttpServer::ok(colour.substr(0, colour.size() / 2))},
+                             {"/not-jpeg", LoopbackHttpServer::ok("plain text, not a picture")}},
+                            64);
+  struct Case {
+    std::string path;
+    const char *most;      // KORVEL_NETWORK_MAX_BYTES, or null
+    std::string expected;  // what the host transcript holds
+  };
+  const Case cases[] = {
+      {"/colour.jpg", nullptr, "level 3: 38x33 fnv "},
+      {"/grey.jpg", nullptr, "level 0: 97x61 fnv "},
+      {"/moved", nullptr, "level 2: 75x65 fnv "},
+      {"/half.jpg", nullptr, "level 0: error 130 "},
+      {"/not-jpeg", nullptr, "open: error 130 "},
+      {"/missing", nullptr, "system error code=12028"},
+      {"/colour.jpg", "4096", "system error code=223"},
+  };
+  ImaGuestSession guest;
+  for (const Case &c : cases) {
+    ScopedEnv most("KORVEL_NETWORK_MAX_BYTES", c.most);
+    const std::string url = server.url(c.path);
+    const std::string host = hostText(url);
+    EXPECT_NE(host.find(c.expected), std::string::npos) << c.path << ":\n" << host;
+    EXPECT_EQ(guestText(guest, url), host) << c.path;
+  }
+  // The full size read again, after the smaller levels, gives the same
+  // samples.
+  std::istringstream lines(hostText(server.url("/colour.jpg")));
+  std::vector<std::string> full;
+  for (std::string line; std::getline(lines, line);)
+    if (line.rfind("level 0: ", 0) == 0) full.push_back(line);
+  ASSERT_EQ(full.size(), 2u);
+  EXPECT_EQ(full[0], full[1]);
+  EXPECT_EQ(full[0].rfind("level 0: 300x260 fnv ", 0), 0u) << full[0];
+}
+
+}  // namespace ima_jpeg_network_guest_test
