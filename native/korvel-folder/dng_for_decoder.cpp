@@ -13,6 +13,8 @@ using namespace tiff;
 
 using Entry = std::array<std::uint8_t, 12>;
 
+struct Tail;
+
 // Numbers in the file's own byte order.
 struct Order {
   bool big;
@@ -25,16 +27,9 @@ struct Order {
     for (int i = 0; i < size; ++i) at[big ? size - 1 - i : i] = static_cast<std::uint8_t>(v >> (8 * i));
   }
   Entry long_entry(std::uint16_t tag, std::uint32_t value) const { return entry(tag, 1, value); }
-  // An entry of LONGs `values`, written after `bytes` (on a word boundary)
-  // when they do not fit in the entry.
-  Entry long_entry(std::uint16_t tag, const std::vector<std::uint64_t> &values, std::vector<std::uint8_t> &bytes) const {
-    if (values.size() == 1) return long_entry(tag, static_cast<std::uint32_t>(values[0]));
-    const std::uint64_t at = (bytes.size() + 1) / 2 * 2;
-    bytes.resize(at + 4 * values.size(), 0);
-    for (std::size_t i = 0; i < values.size(); ++i)
-      put(bytes.data() + at + 4 * i, static_cast<std::uint32_t>(values[i]), 4);
-    return entry(tag, static_cast<std::uint32_t>(values.size()), static_cast<std::uint32_t>(at));
-  }
+  // An entry of LONGs `values`, written into `tail` when they do not fit in
+  // the entry.
+  Entry long_entry(std::uint16_t tag, const std::vector<std::uint64_t> &values, Tail &tail) const;
 
  private:
   Entry entry(std::uint16_t tag, std::uint32_t count, std::uint32_t value) const {
@@ -47,17 +42,40 @@ struct Order {
   }
 };
 
+// Bytes after the file's own, each at the offset it has in the file the
+// decoder reads.
+struct Tail {
+  std::uint64_t file_size;
+  const std::string &where;
+  std::vector<std::uint8_t> bytes;
+  // Room for `count` bytes on a word boundary; returns where they begin.
+  std::uint64_t add(std::uint64_t count) {
+    const std::uint64_t at = (file_size + bytes.size() + 1) / 2 * 2;
+    if (at + count > 0xFFFFFFFFu) throw Failure(where + ": the raw image is too large for its file");
+    bytes.resize(at + count - file_size, 0);
+    return at;
+  }
+  std::uint8_t *at(std::uint64_t offset) { return bytes.data() + (offset - file_size); }
+};
+
+Entry Order::long_entry(std::uint16_t tag, const std::vector<std::uint64_t> &values, Tail &tail) const {
+  if (values.size() == 1) return long_entry(tag, static_cast<std::uint32_t>(values[0]));
+  const std::uint64_t at = tail.add(4 * values.size());
+  for (std::size_t i = 0; i < values.size(); ++i) put(tail.at(at + 4 * i), static_cast<std::uint32_t>(values[i]), 4);
+  return entry(tag, static_cast<std::uint32_t>(values.size()), static_cast<std::uint32_t>(at));
+}
+
 bool is_piece_tag(std::uint16_t tag) {
   return tag == kTileWidth || tag == kTileLength || tag == kTileOffsets || tag == kTileByteCounts ||
          tag == kStripOffsets || tag == kRowsPerStrip || tag == kStripByteCounts;
 }
 
-// The samples of the tiles of `layout` gathered into one strip after the
-// bytes of `file`; the strip's entries in `entries` in place of the tiles'.
-void gather_tiles(std::vector<std::uint8_t> &bytes, const RawLayout &layout, const std::string &where,
+// The samples of the tiles of `layout` gathered into one strip in `tail`;
+// the strip's entries in `entries` in place of the tiles'.
+void gather_tiles(std::span<const std::uint8_t> file, Tail &tail, const RawLayout &layout, const std::string &where,
                   std::vector<Entry> &entries) {
   const Order order{layout.big_endian};
-  const std::uint64_t file_size = bytes.size();
+  const std::uint64_t file_size = file.size();
 
   // Each tile row lands whole in the strip's row at a byte boundary, which
   // holds for every tile width TIFF allows (a multiple of 16 columns).
@@ -69,9 +87,7 @@ void gather_tiles(std::vector<std::uint8_t> &bytes, const RawLayout &layout, con
   // they are; a larger one is tiles that overlap.
   if (strip_size > file_size) throw Failure(where + ": the raw image's tiles overlap");
 
-  const std::uint64_t strip_at = (file_size + 1) / 2 * 2;  // samples on a word boundary
-  if (strip_at + strip_size > 0xFFFFFFFFu) throw Failure(where + ": the raw image is too large for its file");
-  bytes.resize(strip_at + strip_size, 0);
+  const std::uint64_t strip_at = tail.add(strip_size);
   const std::uint64_t across = (std::uint64_t{layout.width} + layout.piece_width - 1) / layout.piece_width;
   for (std::size_t t = 0; t < layout.offsets.size(); ++t) {
     const std::uint64_t x0 = t % across * layout.piece_width, y0 = t / across * layout.piece_length;
@@ -80,8 +96,8 @@ void gather_tiles(std::vector<std::uint8_t> &bytes, const RawLayout &layout, con
     const std::uint64_t rows = std::min<std::uint64_t>(layout.piece_length, layout.height - y0);
     KORVEL_CHECK(layout.offsets[t] + rows * tile_row <= file_size);
     for (std::uint64_t r = 0; r < rows; ++r) {
-      const std::uint8_t *from = bytes.data() + layout.offsets[t] + r * tile_row;
-      std::copy(from, from + length, bytes.data() + strip_at + (y0 + r) * strip_row + at);
+      const std::uint8_t *from = file.data() + layout.offsets[t] + r * tile_row;
+      std::copy(from, from + length, tail.at(strip_at + (y0 + r) * strip_row + at));
     }
   }
 
@@ -93,17 +109,17 @@ void gather_tiles(std::vector<std::uint8_t> &bytes, const RawLayout &layout, con
 
 }  // namespace
 
-std::vector<std::uint8_t> dng_for_decoder(std::vector<std::uint8_t> bytes, const RawLayout &layout,
-                                          const std::string &where) {
+DngForDecoder dng_for_decoder(std::span<const std::uint8_t> file, const RawLayout &layout, const std::string &where) {
   const Order order{layout.big_endian};
   std::vector<Entry> entries;
   for (const TiffDirectory::Entry &e : layout.decoder_entries) {
-    KORVEL_CHECK(e.at + 12 <= bytes.size());
+    KORVEL_CHECK(e.at + 12 <= file.size());
     Entry entry;
-    std::copy_n(bytes.data() + e.at, 12, entry.begin());
+    std::copy_n(file.data() + e.at, 12, entry.begin());
     entries.push_back(entry);
   }
-  if (layout.tiled && layout.compression == 1) gather_tiles(bytes, layout, where, entries);
+  Tail tail{file.size(), where, {}};
+  if (layout.tiled && layout.compression == 1) gather_tiles(file, tail, layout, where, entries);
   // The decoder reads the first of several JPEG strips only, and JPEG
   // tiles each from its own offset: the strips go to it as tiles as wide
   // as the image.
@@ -111,8 +127,8 @@ std::vector<std::uint8_t> dng_for_decoder(std::vector<std::uint8_t> bytes, const
     std::erase_if(entries, [&](const Entry &e) { return is_piece_tag(static_cast<std::uint16_t>(order.get(e.data(), 2))); });
     entries.push_back(order.long_entry(kTileWidth, layout.width));
     entries.push_back(order.long_entry(kTileLength, layout.piece_length));
-    entries.push_back(order.long_entry(kTileOffsets, layout.offsets, bytes));
-    entries.push_back(order.long_entry(kTileByteCounts, layout.byte_counts, bytes));
+    entries.push_back(order.long_entry(kTileOffsets, layout.offsets, tail));
+    entries.push_back(order.long_entry(kTileByteCounts, layout.byte_counts, tail));
   }
 
   // The directory follows on a word boundary, its entries in tag order and
@@ -120,15 +136,14 @@ std::vector<std::uint8_t> dng_for_decoder(std::vector<std::uint8_t> bytes, const
   std::stable_sort(entries.begin(), entries.end(),
                    [&](const Entry &a, const Entry &b) { return order.get(a.data(), 2) < order.get(b.data(), 2); });
   if (entries.size() > 0xFFFF) throw Failure(where + ": the raw image's directory has too many entries");
-  const std::uint64_t directory = (bytes.size() + 1) / 2 * 2;
-  const std::uint64_t end = directory + 2 + 12 * entries.size() + 4;
-  if (end > 0xFFFFFFFFu) throw Failure(where + ": the raw image is too large for its file");
-  bytes.resize(end, 0);
-  order.put(bytes.data() + directory, static_cast<std::uint32_t>(entries.size()), 2);
+  const std::uint64_t directory = tail.add(2 + 12 * entries.size() + 4);
+  order.put(tail.at(directory), static_cast<std::uint32_t>(entries.size()), 2);
   for (std::size_t i = 0; i < entries.size(); ++i)
-    std::copy(entries[i].begin(), entries[i].end(), bytes.data() + directory + 2 + 12 * i);
-  order.put(bytes.data() + 4, static_cast<std::uint32_t>(directory), 4);
-  return bytes;
+    std::copy(entries[i].begin(), entries[i].end(), tail.at(directory + 2 + 12 * i));
+  DngForDecoder out;
+  order.put(out.first_directory.data(), static_cast<std::uint32_t>(directory), 4);
+  out.tail = std::move(tail.bytes);
+  return out;
 }
 
 }  // namespace korvel

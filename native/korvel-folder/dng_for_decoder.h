@@ -9,7 +9,9 @@
 // strip it reads right.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -17,14 +19,18 @@
 
 namespace korvel {
 
+struct DngForDecoder {
+  std::array<std::uint8_t, 4> first_directory{};  // the header's bytes 4 to 7, in the file's byte order
+  std::vector<std::uint8_t> tail;                 // the bytes after the file's own
+};
+
 // The DNG `file`, whose raw image `layout` describes (and which
-// `layout.check` has passed): the file's own bytes, then, for a raw image
-// of uncompressed tiles, those samples gathered into one strip, then a
-// directory of `layout.decoder_entries` (naming that strip in place of the
-// tiles) that the header names as the first and only one. Throws `Failure`
-// with "<where>: <text>" when the tiles cannot be gathered or the file
-// grows too large for a TIFF.
-std::vector<std::uint8_t> dng_for_decoder(std::vector<std::uint8_t> file, const RawLayout &layout,
-                                          const std::string &where);
+// `layout.check` has passed), as the decoder is to read it: the file's own
+// bytes, then, for a raw image of uncompressed tiles, those samples
+// gathered into one strip, then a directory of `layout.decoder_entries`
+// (naming that strip in place of the tiles) that the header names as the
+// first and only one. Throws `Failure` with "<where>: <text>" when the
+// tiles cannot be gathered or the file grows too large for a TIFF.
+DngForDecoder dng_for_decoder(std::span<const std::uint8_t> file, const RawLayout &layout, const std::string &where);
 
 }  // namespace korvel

@@ -20,6 +20,7 @@
 #include "c_strings.h"
 #include "colour_difference_median.h"
 #include "dng_for_decoder.h"
+#include "dng_stream.h"
 #include "failure.h"
 #include "film_base_gains.h"
 #include "raw_decoder_settings.h"
@@ -47,24 +48,43 @@ struct EndOfFileFlag {
   throw Failure(where + ": " + decoder_text(code));
 }
 
-// The file's bytes. LibRaw reports a file it cannot open as a plain
-// input/output error; the system's own reason is more use to the user.
-std::vector<std::uint8_t> file_bytes(const std::filesystem::path &path, const std::string &where) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) throw Failure(where + ": " + std::strerror(errno));
-  struct stat status {};
+// A file open for reading, closed with its owner.
+struct OpenFile {
+  int fd = -1;
+  struct stat status {};  // as it was when it was read
+  OpenFile() = default;
+  OpenFile(const OpenFile &) = delete;
+  OpenFile &operator=(const OpenFile &) = delete;
+  ~OpenFile() { close(); }
+  void close() {
+    if (fd >= 0) ::close(fd);
+    fd = -1;
+  }
+  // Whether the file still has the size and time of change it was read at.
+  bool unchanged() const {
+    struct stat now {};
+    return ::fstat(fd, &now) == 0 && now.st_size == status.st_size && now.st_mtim.tv_sec == status.st_mtim.tv_sec &&
+           now.st_mtim.tv_nsec == status.st_mtim.tv_nsec;
+  }
+};
+
+// The bytes of `path`, left open as `file`. LibRaw reports a file it cannot
+// open as a plain input/output error; the system's own reason is more use
+// to the user.
+std::vector<std::uint8_t> file_bytes(const std::filesystem::path &path, const std::string &where, OpenFile &file) {
+  file.fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (file.fd < 0) throw Failure(where + ": " + std::strerror(errno));
   std::vector<std::uint8_t> bytes;
   std::size_t held = 0;
-  int error = ::fstat(fd, &status) == 0 ? 0 : errno;
-  if (error == 0) bytes.resize(static_cast<std::size_t>(std::max<off_t>(status.st_size, 0)) + 1);
+  int error = ::fstat(file.fd, &file.status) == 0 ? 0 : errno;
+  if (error == 0) bytes.resize(static_cast<std::size_t>(std::max<off_t>(file.status.st_size, 0)) + 1);
   while (error == 0) {
     if (held == bytes.size()) bytes.resize(2 * bytes.size());  // the file grew
-    const ssize_t got = ::read(fd, bytes.data() + held, bytes.size() - held);
+    const ssize_t got = ::pread(file.fd, bytes.data() + held, bytes.size() - held, static_cast<off_t>(held));
     if (got == 0) break;
     if (got > 0) held += static_cast<std::size_t>(got);
     else if (errno != EINTR) error = errno;
   }
-  ::close(fd);
   if (error != 0) throw Failure(where + ": " + std::strerror(error));
   bytes.resize(held);
   return bytes;
@@ -160,9 +180,10 @@ std::uint16_t developed_sample(float v) {
 // same time.
 struct UnpackedRaw::State {
   std::string where;
-  // A DNG as the decoder is given it, which it reads in place until the
-  // raw samples are unpacked.
-  std::vector<std::uint8_t> dng;
+  // A DNG as the decoder reads it, until the raw samples are unpacked;
+  // both outlive the decoder, which reads through them.
+  OpenFile file;
+  std::unique_ptr<DngStream> dng;
   LibRaw raw{LIBRAW_OPTIONS_NONE};
   EndOfFileFlag eof;  // the handler holds its address: the state stays put
 };
@@ -180,9 +201,12 @@ namespace {
 void take_dng_layout(std::vector<std::uint8_t> bytes, const RawLayout &layout, UnpackedRaw::State &state) {
   layout.check(state.where, bytes.size());
   check_raw_jpeg_pieces(bytes, layout, state.where);
-  state.dng = dng_for_decoder(std::move(bytes), layout, state.where);
+  DngForDecoder dng = dng_for_decoder(bytes, layout, state.where);
+  const std::uint64_t file_size = bytes.size();
+  bytes = {};  // the decoder reads the file itself, while it makes its raw image
+  state.dng = std::make_unique<DngStream>(state.file.fd, file_size, dng.first_directory, std::move(dng.tail));
   LibRaw &raw = state.raw;
-  if (int code = raw.open_buffer(state.dng.data(), state.dng.size())) fail(state.where, code, state.eof);
+  if (int code = raw.open_datastream(state.dng.get())) fail(state.where, code, state.eof);
   // The decoder turns a staggered mosaic by 45 degrees into a diamond on
   // black, which no frame or film base of the road can be found on.
   if (raw.is_fuji_rotated())
@@ -214,7 +238,7 @@ void check_levels(const LibRaw &raw, const std::string &where) {
 UnpackedRaw raw_folder_unpack_raw(const std::filesystem::path &path) {
   auto state = std::make_unique<UnpackedRaw::State>();
   state->where = path_text(path);
-  std::vector<std::uint8_t> bytes = file_bytes(path, state->where);
+  std::vector<std::uint8_t> bytes = file_bytes(path, state->where, state->file);
   LibRaw &raw = state->raw;
   raw.set_dataerror_handler(&EndOfFileFlag::note, &state->eof);
   configure_raw_decoder(raw.imgdata.params);
@@ -222,6 +246,7 @@ UnpackedRaw raw_folder_unpack_raw(const std::filesystem::path &path) {
     take_dng_layout(std::move(bytes), *layout, *state);
   } else {
     bytes = {};
+    state->file.close();
     if (int code = raw.open_file(path.c_str())) fail(state->where, code, state->eof);
     // A DNG names its version in its first directory, where the road looks
     // for it; one the decoder finds elsewhere would pass unchecked.
@@ -233,8 +258,12 @@ UnpackedRaw raw_folder_unpack_raw(const std::filesystem::path &path) {
   // the file, a code its decompressor does not know) and goes on with zeros.
   if (raw.error_count() > 0) throw Failure(state->where + ": the raw data is damaged");
   check_levels(raw, state->where);
-  // The samples are unpacked: the file's bytes are not read again.
-  state->dng = {};
+  if (state->dng) {
+    // What was judged is what was decoded only while the file stays as it
+    // was read.
+    if (!state->file.unchanged()) throw Failure(state->where + ": the file changed while it was read");
+    state->dng->release();
+  }
   return UnpackedRaw(std::move(state));
 }
 

@@ -1,0 +1,130 @@
+#include "dng_stream.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+namespace korvel {
+namespace {
+
+constexpr std::size_t kWindow = 1u << 18;
+
+}  // namespace
+
+DngStream::DngStream(int fd, std::uint64_t file_size, std::array<std::uint8_t, 4> first_directory,
+                     std::vector<std::uint8_t> tail)
+    : fd_(fd),
+      file_size_(file_size),
+      size_(file_size + tail.size()),
+      first_directory_(first_directory),
+      tail_(std::move(tail)) {}
+
+void DngStream::release() {
+  tail_ = {};
+  window_ = {};
+  size_ = 0;
+}
+
+std::size_t DngStream::read_file(std::uint8_t *out, std::uint64_t at, std::size_t count) {
+  std::size_t got = 0;
+  while (got < count) {
+    const ssize_t n = ::pread(fd_, out + got, count - got, static_cast<off_t>(at + got));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;  // a file cut short since it was judged: the caller sees the end
+    got += static_cast<std::size_t>(n);
+  }
+  for (std::uint64_t i = std::max<std::uint64_t>(at, 4); i < std::min<std::uint64_t>(at + got, 8); ++i)
+    out[i - at] = first_directory_[i - 4];
+  return got;
+}
+
+bool DngStream::in_window(std::uint64_t at, std::size_t count) const {
+  return at >= window_at_ && at - window_at_ + count <= window_.size();
+}
+
+void DngStream::fill_window(std::uint64_t at) {
+  window_.resize(static_cast<std::size_t>(std::min<std::uint64_t>(kWindow, file_size_ - at)));
+  window_at_ = at;
+  window_.resize(read_file(window_.data(), at, window_.size()));
+}
+
+std::size_t DngStream::copy(std::uint8_t *out, std::uint64_t at, std::size_t count) {
+  if (at >= size_) return 0;
+  count = static_cast<std::size_t>(std::min<std::uint64_t>(count, size_ - at));
+  std::size_t done = 0;
+  if (at < file_size_) {
+    const auto in_file = static_cast<std::size_t>(std::min<std::uint64_t>(count, file_size_ - at));
+    // Small reads (a directory's entries, a value) through the window,
+    // large ones (rows of samples) straight from the file.
+    if (!in_window(at, in_file) && in_file < kWindow / 4) fill_window(at);
+    if (in_window(at, in_file)) {
+      std::memcpy(out, window_.data() + (at - window_at_), in_file);
+      done = in_file;
+    } else {
+      done = read_file(out, at, in_file);
+      if (done < in_file) return done;
+    }
+  }
+  if (done < count) std::memcpy(out + done, tail_.data() + (at + done - file_size_), count - done);
+  return count;
+}
+
+int DngStream::read(void *out, size_t size, size_t count) {
+  if (size == 0 || count == 0) return 0;
+  const std::size_t bytes = count > SIZE_MAX / size ? SIZE_MAX : size * count;
+  const std::size_t got = copy(static_cast<std::uint8_t *>(out), at_, bytes);
+  at_ += got;
+  return static_cast<int>(got / size);
+}
+
+int DngStream::seek(INT64 offset, int whence) {
+  const INT64 base = whence == SEEK_CUR ? static_cast<INT64>(at_) : whence == SEEK_END ? static_cast<INT64>(size_) : 0;
+  const INT64 to = base + offset;
+  at_ = to < 0 ? 0 : std::min<std::uint64_t>(static_cast<std::uint64_t>(to), size_);
+  return 0;
+}
+
+int DngStream::get_char() {
+  if (at_ >= size_) return -1;
+  if (at_ < file_size_ && !in_window(at_, 1)) {
+    fill_window(at_);
+    if (window_.empty()) return -1;
+  }
+  const std::uint8_t byte = at_ < file_size_ ? window_[at_ - window_at_] : tail_[at_ - file_size_];
+  ++at_;
+  return byte;
+}
+
+char *DngStream::gets(char *out, int size) {
+  if (at_ >= size_ || size <= 0) return nullptr;
+  int n = 0;
+  while (n + 1 < size) {
+    const int c = get_char();
+    if (c < 0) break;
+    out[n++] = static_cast<char>(c);
+    if (c == '\n') break;
+  }
+  out[n] = '\0';
+  return out;
+}
+
+// As the decoder's own streams: one value from the text at the position,
+// which moves past the value's word.
+int DngStream::scanf_one(const char *format, void *value) {
+  if (at_ >= size_) return EOF;
+  char text[32] = {};
+  const std::size_t got = copy(reinterpret_cast<std::uint8_t *>(text), at_, sizeof text - 1);
+  const int result = std::sscanf(text, format, value);
+  if (result > 0) {
+    std::size_t skip = 1;
+    while (skip < got && skip <= 24 && text[skip] != 0 && text[skip] != ' ' && text[skip] != '\t' && text[skip] != '\n')
+      ++skip;
+    at_ += skip;
+  }
+  return result;
+}
+
+}  // namespace korvel
