@@ -34,8 +34,8 @@
 //   std, cell    on the smooth ground: the spread of the colour differences
 //                (red less green, blue less green) over its pixels, and over
 //                its 8 × 8 cells' means (blotches).
-// --crops DIR writes, per source, 200 % crops of the chart's star and of the
-// coloured gravel of the frame where the road's decoder fared worst.
+// --crops DIR writes, per source, 200 % crops of the chart's star, the
+// textures' gravel and the smooth ground of the frames a stop over.
 #include <libraw/libraw.h>
 #include <png.h>
 
@@ -406,14 +406,16 @@ int main(int argc, char **argv) {
         for (const auto &[source, positive] : sources)
           std::printf("  %-14s %+d  %-14s %s\n", scene.c_str(), frame.stops, source.c_str(),
                       figure_text(scene, figures(scene, positive, sources.front().second, fw, fh)).c_str());
-        if (!crops.empty() && frame.stops == 1 && (scene == "detail_chart" || scene == "detail_colour")) {
+        if (!crops.empty() && frame.stops == 1) {
           const syn::DetailLayout layout = syn::detail_layout();
-          // The star's centre and the gravel's first stones, 160 × 100 pixels.
+          // 160 × 100 pixels of the star's centre, the gravel and the smooth
+          // ground's middle.
           const double cx = (layout.star[0] + layout.star[2]) / 2, cy = (layout.star[1] + layout.star[3]) / 2;
-          const syn::FrameBox box = scene == "detail_chart"
-                                        ? syn::FrameBox{cx - 80 / fw, cy - 50 / fh, cx + 80 / fw, cy + 50 / fh}
-                                        : syn::FrameBox{layout.texture[0] + 0.02, 0.3, layout.texture[0] + 0.02 + 160 / fw,
-                                                        0.3 + 100 / fh};
+          const syn::FrameBox box =
+              scene == "detail_chart"    ? syn::FrameBox{cx - 80 / fw, cy - 50 / fh, cx + 80 / fw, cy + 50 / fh}
+              : scene == "detail_smooth" ? syn::FrameBox{0.5 - 80 / fw, 0.45 - 50 / fh, 0.5 + 80 / fw, 0.45 + 50 / fh}
+                                         : syn::FrameBox{layout.texture[0] + 0.02, 0.3,
+                                                         layout.texture[0] + 0.02 + 160 / fw, 0.3 + 100 / fh};
           for (const auto &[source, positive] : sources)
             write_crop(crops / (roll.name + "_" + scene + "_" + source + ".png"), positive, box, fw, fh);
         }
