@@ -1,6 +1,7 @@
 // A 36-frame roll through the emulated scene-balance stage, with the roll's
-// order statistics, without and with SCP tables, and on the shipped
-// resource folder; the analysis image of a 24-megapixel frame. Run by hand.
+// order statistics, without and with SCP tables, and rolls of 8 and 36
+// frames on the shipped resource folder; the analysis image of a
+// 24-megapixel frame. Run by hand.
 #include <benchmark/benchmark.h>
 #include <tbb/task_arena.h>
 
@@ -36,11 +37,12 @@ void rollOf36(benchmark::State &state) {
 }
 BENCHMARK(rollOf36)->Arg(0)->Arg(1)->ArgNames({"scp"})->Unit(benchmark::kMillisecond)->Iterations(2);
 
-// The shipped parameter file, pcode, SFS definition and SCP options.
-void shippedRollOf36(benchmark::State &state) {
+// The shipped parameter file, pcode, SFS definition and SCP options, on a
+// roll of 8 frames (the road's bench roll) and of 36.
+void shippedRoll(benchmark::State &state) {
   const std::filesystem::path sba = KORVEL_SHIPPED_SBA;
   std::vector<AnalysisImage> frames;
-  for (int i = 0; i < 36; ++i) frames.push_back(testing::testFrame(i % 9));
+  for (int i = 0; i < state.range(0); ++i) frames.push_back(testing::testFrame(i % 9));
   const std::optional<SbaOptions> scp = oem_sba_load(oem_scplut_dpi_path(sba));
   for (auto _ : state) {
     SbaRollResult result =
@@ -48,7 +50,7 @@ void shippedRollOf36(benchmark::State &state) {
     benchmark::DoNotOptimize(result.balance.data());
   }
 }
-BENCHMARK(shippedRollOf36)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(shippedRoll)->Arg(8)->Arg(36)->ArgNames({"frames"})->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The analysis image of a 6000 × 4000 frame of grainy counts, on 1 thread
 // or all (0), lying as it is read or turned (as a ribbon holds a landscape
