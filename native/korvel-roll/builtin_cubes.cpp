@@ -4,7 +4,10 @@
 #include <array>
 #include <cmath>
 
+#include <tbb/task_arena.h>
+
 #include "density.h"
+#include "pixel_maps.h"
 
 namespace korvel {
 
@@ -77,17 +80,23 @@ std::array<double, 3> node_light(const CubeLook &look, const std::array<double, 
   return {light * ratio[0], light * ratio[1], light * ratio[2]};
 }
 
+// The red planes are made side by side: the cube is made the first time a
+// roll is cut, and its nodes' powers and logarithms would hold up the cut.
+// The work is isolated, so that a thread waiting for it takes up no other
+// task, which could ask for the cube again while it is being made.
 std::string build_cube(const CubeLook &look) {
   const std::size_t n = kOutputCubePoints;
   std::string bytes(kOutputCubeBytes, '\0');
-  std::size_t at = 0;
-  for (std::size_t r = 0; r < n; ++r)
+  const auto red_plane = [&](std::size_t r) {
+    std::size_t at = r * n * n * 3;
     for (std::size_t g = 0; g < n; ++g)
       for (std::size_t b = 0; b < n; ++b) {
         const std::array<double, 3> w{r * kWorkingMax / double(n - 1), g * kWorkingMax / double(n - 1),
                                       b * kWorkingMax / double(n - 1)};
         for (double c : node_light(look, w)) bytes[at++] = static_cast<char>(srgb_byte(c));
       }
+  };
+  tbb::this_task_arena::isolate([&] { parallel_rows(n, red_plane); });
   return bytes;
 }
 
