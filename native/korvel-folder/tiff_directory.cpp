@@ -24,53 +24,57 @@ std::uint64_t type_size(std::uint16_t type) {
 constexpr unsigned bit(std::uint16_t type) { return 1u << type; }
 
 // The types the format allows for a tag the road or the decoder reads a
-// picture by, and whether it takes exactly one value.
+// picture by, and how many values it takes.
 struct TagRule {
   std::uint16_t tag;
   unsigned types;
-  bool single;
+  std::uint32_t most;  // values at the most; 0: any number
   const char *name;
 };
+// Values at the most of a tag whose count the format ties to the pattern's
+// cells or the samples: far more than any camera's, and few enough that a
+// count of billions costs nothing to refuse.
+constexpr std::uint32_t kMostValues = 4096;
 constexpr unsigned kShortOrLong = bit(kShort) | bit(kLong);
 constexpr TagRule kRules[] = {
-    {254, bit(kLong), true, "new subfile type"},
-    {256, kShortOrLong, true, "image width"},
-    {257, kShortOrLong, true, "image length"},
-    {258, bit(kShort), false, "bits per sample"},
-    {259, bit(kShort), true, "compression"},
-    {262, bit(kShort), true, "photometric interpretation"},
-    {271, bit(kAscii), false, "make"},
-    {272, bit(kAscii), false, "model"},
-    {273, kShortOrLong, false, "strip offsets"},
-    {274, bit(kShort), true, "orientation"},
-    {277, bit(kShort), true, "samples per pixel"},
-    {278, kShortOrLong, true, "rows per strip"},
-    {279, kShortOrLong, false, "strip byte counts"},
-    {284, bit(kShort), true, "planar configuration"},
-    {322, kShortOrLong, true, "tile width"},
-    {323, kShortOrLong, true, "tile length"},
-    {324, bit(kLong), false, "tile offsets"},
-    {325, kShortOrLong, false, "tile byte counts"},
-    {330, bit(kLong) | bit(kIfd), false, "sub-directories"},
-    {339, bit(kShort), false, "sample format"},
-    {33421, bit(kShort), false, "CFA repeat pattern dim"},
-    {33422, bit(kByte), false, "CFA pattern"},
-    {50706, bit(kByte), false, "DNG version"},
-    {50707, bit(kByte), false, "DNG backward version"},
-    {50710, bit(kByte), false, "CFA plane colour"},
-    {50711, bit(kShort), true, "CFA layout"},
-    {50712, bit(kShort), false, "linearization table"},
-    {50713, bit(kShort), false, "black level repeat dim"},
-    {50714, kShortOrLong | bit(kRational), false, "black level"},
-    {50715, bit(kSrational), false, "black level delta H"},
-    {50716, bit(kSrational), false, "black level delta V"},
-    {50717, kShortOrLong, false, "white level"},
-    {50721, bit(kSrational), false, "colour matrix 1"},
-    {50722, bit(kSrational), false, "colour matrix 2"},
-    {50728, bit(kShort) | bit(kRational), false, "as-shot neutral"},
-    {50778, bit(kShort), true, "calibration illuminant 1"},
-    {50779, bit(kShort), true, "calibration illuminant 2"},
-    {50829, kShortOrLong, false, "active area"},
+    {254, bit(kLong), 1, "new subfile type"},
+    {256, kShortOrLong, 1, "image width"},
+    {257, kShortOrLong, 1, "image length"},
+    {258, bit(kShort), kMostValues, "bits per sample"},
+    {259, bit(kShort), 1, "compression"},
+    {262, bit(kShort), 1, "photometric interpretation"},
+    {271, bit(kAscii), 0, "make"},
+    {272, bit(kAscii), 0, "model"},
+    {273, kShortOrLong, 0, "strip offsets"},
+    {274, bit(kShort), 1, "orientation"},
+    {277, bit(kShort), 1, "samples per pixel"},
+    {278, kShortOrLong, 1, "rows per strip"},
+    {279, kShortOrLong, 0, "strip byte counts"},
+    {284, bit(kShort), 1, "planar configuration"},
+    {322, kShortOrLong, 1, "tile width"},
+    {323, kShortOrLong, 1, "tile length"},
+    {324, bit(kLong), 0, "tile offsets"},
+    {325, kShortOrLong, 0, "tile byte counts"},
+    {330, bit(kLong) | bit(kIfd), kMostValues, "sub-directories"},
+    {339, bit(kShort), kMostValues, "sample format"},
+    {33421, bit(kShort), kMostValues, "CFA repeat pattern dim"},
+    {33422, bit(kByte), kMostValues, "CFA pattern"},
+    {50706, bit(kByte), kMostValues, "DNG version"},
+    {50707, bit(kByte), kMostValues, "DNG backward version"},
+    {50710, bit(kByte), kMostValues, "CFA plane colour"},
+    {50711, bit(kShort), 1, "CFA layout"},
+    {50712, bit(kShort), 0, "linearization table"},
+    {50713, bit(kShort), kMostValues, "black level repeat dim"},
+    {50714, kShortOrLong | bit(kRational), kMostValues, "black level"},
+    {50715, bit(kSrational), 0, "black level delta H"},
+    {50716, bit(kSrational), 0, "black level delta V"},
+    {50717, kShortOrLong, kMostValues, "white level"},
+    {50721, bit(kSrational), kMostValues, "colour matrix 1"},
+    {50722, bit(kSrational), kMostValues, "colour matrix 2"},
+    {50728, bit(kShort) | bit(kRational), kMostValues, "as-shot neutral"},
+    {50778, bit(kShort), 1, "calibration illuminant 1"},
+    {50779, bit(kShort), 1, "calibration illuminant 2"},
+    {50829, kShortOrLong, kMostValues, "active area"},
 };
 
 const char *type_name(std::uint16_t type) {
@@ -138,7 +142,7 @@ TiffDirectory TiffDirectory::read(std::span<const std::uint8_t> file, bool big_e
       if ((rule->types & bit(e.type)) == 0)
         throw Failure(where + ": " + tag + " is of type " + type_name(e.type) +
                       ", which the format does not allow for it");
-      if (e.count == 0 || (rule->single && e.count != 1))
+      if (e.count == 0 || (rule->most != 0 && e.count > rule->most))
         throw Failure(where + ": " + tag + " has " + std::to_string(e.count) + " values");
     }
     e.size = type_size(e.type) * e.count;

@@ -370,6 +370,9 @@ TEST(RawMutation, DirectoryEditsEndInAClearErrorOrTheRawsPicture) {
       {"compression of two values", [](const Seed &s) {
          return rewritten(s.bytes, [](std::vector<RawEntry> &e) { set_field(*find_tag(e, 259), 4, 4, 2); });
        }, "tag 259 (compression) has 2 values"},
+      {"a CFA pattern of a billion values", [](const Seed &s) {
+         return rewritten(s.bytes, [](std::vector<RawEntry> &e) { set_field(*find_tag(e, 33422), 4, 4, 1000000000); });
+       }, "tag 33422 (CFA pattern) has 1000000000 values", true},
       {"the raw image twice in the chain", [](const Seed &s) {
          std::string out = s.bytes;
          const std::uint32_t second = append_directory(out, entries_of(s.bytes));
