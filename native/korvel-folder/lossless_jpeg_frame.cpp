@@ -39,17 +39,18 @@ class Bits {
 
   // The next 16 bits, zeros past the end of the data.
   std::uint32_t peek16() {
-    fill();
-    if (count_ == 0) return 0;
-    return static_cast<std::uint32_t>((held_ << (64 - count_)) >> 48);
+    if (count_ < 16) fill();
+    if (count_ >= 16) return static_cast<std::uint32_t>(held_ >> (count_ - 16)) & 0xFFFF;
+    return static_cast<std::uint32_t>(held_ << (16 - count_)) & 0xFFFF;
   }
-  // Takes `n` bits; false when the data hold fewer.
+  // Takes `n` bits (32 at the most); false when the data hold fewer. Only
+  // the low `count_` bits of `held_` are the data's.
   bool take(unsigned n) {
-    if (n == 0) return true;
-    fill();
-    if (n > count_) return false;
+    if (n > count_) {
+      fill();
+      if (n > count_) return false;
+    }
     count_ -= n;
-    held_ &= count_ == 0 ? 0 : (~std::uint64_t{0} >> (64 - count_));
     return true;
   }
   // A restart: the bits held are dropped, and a restart marker must follow.
@@ -167,8 +168,7 @@ std::optional<LosslessJpegFrame> lossless_jpeg_frame(std::span<const std::uint8_
         const std::uint16_t code = (*tables[c])[bits.peek16()];
         const unsigned length = code >> 8, extra = code & 0xFF;
         // A difference of 16 bits is -32768 and takes no bits of its own.
-        if (length == 0 || extra > 16 || !bits.take(length) || !bits.take(extra == 16 ? 0 : extra))
-          return std::nullopt;
+        if (length == 0 || extra > 16 || !bits.take(length + (extra == 16 ? 0 : extra))) return std::nullopt;
       }
   }
   return frame;
