@@ -254,6 +254,18 @@ TEST_F(Session, SomethingOtherThanAFileIsKeptAsideAndTheOpenGoesOn) {
   }
 }
 
+TEST_F(Session, AFileTooLongToReadIsKeptAside) {
+  QDir().mkpath(folder + "/inversion");
+  QFile file(sessionPath());
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  ASSERT_TRUE(file.resize((qint64(64) << 20) + 1));  // a hole: no disk space taken
+  file.close();
+  open({"a.dng"});
+  ASSERT_TRUE(roll.notice().has_value());
+  EXPECT_TRUE(roll.notice()->startsWith("The saved session could not be read (larger than 64 MiB): starting fresh; it was kept as"))
+      << roll.notice()->toStdString();
+}
+
 TEST_F(Session, AFifoInThePlaceOfTheTemporaryFileIsReplaced) {
   open({"a.dng"});
   QDir().mkpath(folder + "/inversion");

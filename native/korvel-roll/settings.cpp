@@ -30,11 +30,16 @@ bool on_unless_zero(const char *name) { return env_text(name) != "0"; }
 // Off unless the value is exactly "1".
 bool off_unless_one(const char *name) { return env_text(name) == "1"; }
 
+// A unit's report is a few hundred bytes; a longer one is not read whole
+// at every open, and counts as unparsable.
+constexpr std::size_t kReportLimit = 1 << 20;
+
 // A report that is missing, cannot be read or is not a regular file (a FIFO
 // would hold every open) counts as none.
 std::optional<Json> read_report(const fs::path &archive) {
   try {
-    const std::vector<std::uint8_t> bytes = read_regular_file(archive / "report.json");
+    const std::vector<std::uint8_t> bytes = read_regular_file(archive / "report.json", kReportLimit + 1);
+    if (bytes.size() > kReportLimit) return std::nullopt;
     const std::string text(bytes.begin(), bytes.end());
     if (utf8_error(text)) return std::nullopt;
     return parse_json(text);

@@ -54,6 +54,10 @@ Json parseSession(const std::string &text) {
   return Json::parse(text, nesting, false);
 }
 
+// The session of a roll of thousands of frames is a few megabytes; a
+// longer file is not read into memory.
+constexpr qint64 kMaxSessionBytes = qint64(64) << 20;
+
 // A roll folder may come from someone else: a FIFO or a device in the
 // session file's place must not stall the open. The file is opened without
 // waiting and refused unless the opened file itself is a regular one.
@@ -64,6 +68,10 @@ QByteArray readSessionFile(const QString &path) {
   if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
     ::close(fd);
     throw FormatError("not a regular file");
+  }
+  if (status.st_size > kMaxSessionBytes) {
+    ::close(fd);
+    throw FormatError("larger than 64 MiB");
   }
   QFile file;
   if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {

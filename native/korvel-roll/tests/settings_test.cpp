@@ -110,6 +110,12 @@ TEST_F(EepromArchiveTest, KeepsArchivesWithUnusableReports) {
   EXPECT_EQ(find_eeprom_archive(root_.path(), false, 0), root_ / "backups/eeprom/a");
 }
 
+TEST_F(EepromArchiveTest, AReportTooLongToReadCountsAsUnparsable) {
+  add_archive("a", R"({"decodable": false})" + std::string((1 << 20) - 20, ' '));  // 1 MiB
+  add_archive("b", R"({"decodable": false})" + std::string((1 << 20) - 19, ' '));
+  EXPECT_EQ(find_eeprom_archive(root_.path(), false, 0), root_ / "backups/eeprom/b");
+}
+
 TEST_F(EepromArchiveTest, MatchesTheSerialOrTakesTheFirst) {
   add_archive("a", R"({"decoded": {"serial": 11}})");
   add_archive("b", R"({"decoded": {"serial": 22}})");
