@@ -106,6 +106,35 @@ void count_common_black(LibRaw &raw) {
   for (int c = 0; c < 4; ++c) p.user_cblack[c] = c < colours ? static_cast<int>(colour.cblack[c] - common) : 0;
 }
 
+// One row of a mosaic demosaiced in balanced colours back at gain 1: red
+// and blue its green plus their colour differences after the medians, each
+// channel's gain divided out, the half step the decoder's scaling
+// truncated put back first so that a gain of a third does not take a level
+// off every sample. Built for wider vector units too where the processor
+// has them; every build rounds alike.
+__attribute__((target_clones("avx2", "default"))) void take_back_row(const std::uint16_t (*in)[4], const float *red,
+                                                                     const float *blue, std::size_t w,
+                                                                     const std::array<float, 3> &inverse,
+                                                                     std::uint16_t *out) {
+  thread_local std::vector<std::int32_t> planes;
+  planes.resize(3 * w);
+  std::int32_t *r = planes.data(), *g = r + w, *b = g + w;
+  const auto back = [](float v, float inverse) { return v > 0 ? std::min((v + 0.5f) * inverse, 65535.0f) : 0.0f; };
+  // Each channel along the row first, where the compiler works on several
+  // pixels at once, then the pixels' samples in turn.
+  for (std::size_t x = 0; x < w; ++x) {
+    const float green = in[x][1];
+    r[x] = static_cast<std::int32_t>(back(std::clamp(green + red[x], 0.0f, 65535.0f), inverse[0]));
+    g[x] = static_cast<std::int32_t>(back(green, inverse[1]));
+    b[x] = static_cast<std::int32_t>(back(std::clamp(green + blue[x], 0.0f, 65535.0f), inverse[2]));
+  }
+  for (std::size_t x = 0; x < w; ++x) {
+    out[3 * x] = static_cast<std::uint16_t>(r[x]);
+    out[3 * x + 1] = static_cast<std::uint16_t>(g[x]);
+    out[3 * x + 2] = static_cast<std::uint16_t>(b[x]);
+  }
+}
+
 // LibRaw's processed image (four 16-bit samples per pixel) into a compact
 // RGB image, row by row on the pool the caller runs in. The size is the one
 // LibRaw gives for the picture it made: its steps for a staggered mosaic
@@ -114,9 +143,7 @@ void count_common_black(LibRaw &raw) {
 // LibRaw stands for x / 65535, whose developed sample is x itself (every one
 // of the 65536 is, in single precision), so the samples are copied as they are.
 // A mosaic demosaiced in balanced colours has its false colour suppressed
-// there and then each channel's gain divided out again, the half step the
-// decoder's scaling truncated put back first so that a gain of a third does
-// not take a level off every sample.
+// there and is then taken back to gain 1.
 Image16 take_rgb(LibRaw &raw, const std::array<float, 3> &gains, const DevelopedImageMaker &make_image) {
   int width = 0, height = 0, colours = 0, bits = 0;
   raw.get_mem_image_format(&width, &height, &colours, &bits);
@@ -131,26 +158,9 @@ Image16 take_rgb(LibRaw &raw, const std::array<float, 3> &gains, const Developed
       if (balanced) {
         thread_local std::vector<float> red, blue;
         colour_difference_medians(source, h, w, rows.begin(), rows.end(), red, blue);
-        for (std::size_t y = rows.begin(); y != rows.end(); ++y) {
-          std::uint16_t *out = image.pixel_ptr(y, 0);
-          const auto *in = source + y * w;
-          float *r = red.data() + (y - rows.begin()) * w, *b = blue.data() + (y - rows.begin()) * w;
-          const auto back = [](float v, float inverse) {
-            return v > 0 ? std::min((v + 0.5f) * inverse, 65535.0f) : 0.0f;
-          };
-          // Each channel along the row first, where the compiler works on
-          // several pixels at once, then the pixels' samples in turn.
-          for (std::size_t x = 0; x < w; ++x) {
-            const float g = in[x][1];
-            r[x] = back(std::clamp(g + r[x], 0.0f, 65535.0f), inverse[0]);
-            b[x] = back(std::clamp(g + b[x], 0.0f, 65535.0f), inverse[2]);
-          }
-          for (std::size_t x = 0; x < w; ++x) {
-            out[3 * x] = static_cast<std::uint16_t>(r[x]);
-            out[3 * x + 1] = static_cast<std::uint16_t>(back(in[x][1], inverse[1]));
-            out[3 * x + 2] = static_cast<std::uint16_t>(b[x]);
-          }
-        }
+        for (std::size_t y = rows.begin(); y != rows.end(); ++y)
+          take_back_row(source + y * w, red.data() + (y - rows.begin()) * w, blue.data() + (y - rows.begin()) * w, w,
+                        inverse, image.pixel_ptr(y, 0));
         return;
       }
       for (std::size_t y = rows.begin(); y != rows.end(); ++y) {

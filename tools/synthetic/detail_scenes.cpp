@@ -20,18 +20,10 @@ constexpr float kBlack = 0.03f, kWhite = 0.80f;
 // tenth) and a twentieth of the frame off its sides.
 constexpr double kBottom = 0.86;
 
-std::uint32_t hash(std::uint32_t x) {
-  x ^= x >> 16;
-  x *= 0x7feb352dU;
-  x ^= x >> 15;
-  x *= 0x846ca68bU;
-  x ^= x >> 16;
-  return x;
-}
-
 // A value 0..1 fixed for each lattice point.
 double lattice(std::int64_t x, std::int64_t y, std::uint32_t seed) {
-  return hash(static_cast<std::uint32_t>(x) * 0x9E3779B1U ^ hash(static_cast<std::uint32_t>(y) + seed)) / 4294967295.0;
+  return noise_hash(static_cast<std::uint32_t>(x) * 0x9E3779B1U ^ noise_hash(static_cast<std::uint32_t>(y) + seed)) /
+         4294967295.0;
 }
 
 // Value noise of the given cell size, smoothly interpolated.

@@ -28,15 +28,6 @@ struct Turn {
   }
 };
 
-// A small integer hash for reproducible noise.
-std::uint32_t mix(std::uint32_t v) {
-  v ^= v >> 16;
-  v *= 0x7feb352dU;
-  v ^= v >> 15;
-  v *= 0x846ca68bU;
-  v ^= v >> 16;
-  return v;
-}
 
 Rgb scene_at(const FilmStrip &strip, double e, double g) {
   return scene_in_frame(strip, (e - strip.frame_left) / (strip.frame_right - strip.frame_left),
@@ -44,6 +35,15 @@ Rgb scene_at(const FilmStrip &strip, double e, double g) {
 }
 
 }  // namespace
+
+std::uint32_t noise_hash(std::uint32_t v) {
+  v ^= v >> 16;
+  v *= 0x7feb352dU;
+  v ^= v >> 15;
+  v *= 0x846ca68bU;
+  v ^= v >> 16;
+  return v;
+}
 
 Rgb scene_in_frame(const FilmStrip &strip, double fx, double fy) {
   for (const Patch &p : strip.patches) {
@@ -176,7 +176,7 @@ void render_row(const FilmStrip &strip, std::uint32_t row, float *out) {
     for (int c = 0; c < 3; ++c) {
       float v = light[c];
       if (strip.noise > 0) {
-        std::uint32_t h = mix(strip.seed * 0x9E3779B9U ^ mix(row * 0x85EBCA6BU ^ mix(x * 3 + c)));
+        std::uint32_t h = noise_hash(strip.seed * 0x9E3779B9U ^ noise_hash(row * 0x85EBCA6BU ^ noise_hash(x * 3 + c)));
         v += strip.noise * (static_cast<float>(h) / 4294967295.0f - 0.5f) * 2.0f;
       }
       out[3 * x + c] = std::clamp(v, 0.0f, 1.0f);

@@ -85,6 +85,9 @@ struct FilmStrip {
 // sees about three quarters of the cyan density a scanner reads.
 inline constexpr Rgb kCameraSeenDensity = {0.75f, 1.0f, 1.0f};
 
+// A small integer hash for reproducible noise and texture.
+std::uint32_t noise_hash(std::uint32_t v);
+
 // The strip as a camera photographs it.
 FilmStrip seen_by_camera(FilmStrip strip);
 
