@@ -578,21 +578,40 @@ TEST(RawMutation, JpegEditsEndInAClearErrorOrTheRawsPicture) {
 TEST(RawMutation, ARefusedRawFailsItsRollAndTheGoodRawStillOpens) {
   TempDir dir;
   const auto text = [](const std::vector<std::uint8_t> &bytes) { return std::string(bytes.begin(), bytes.end()); };
-  const std::string good = text(syn::cfa_dng(syn::seen_by_camera(syn::standard_strip(300, 200))));
+  const syn::FilmStrip camera = syn::seen_by_camera(syn::standard_strip(300, 200));
+  const std::string good = text(syn::cfa_dng(camera));
+  syn::DngOptions lossless;
+  lossless.compression = 7;
+  const std::string good_lossless = text(syn::cfa_dng(camera, lossless));
   std::filesystem::create_directories(dir / "work");
   const std::filesystem::path bad_path = dir / "a_bad.dng", good_path = dir / "b_good.dng";
   writeMutantFile(good_path, good);
-  // The crash: the CFA layout of a 300 × 200 mosaic set to a
-  // staggered one, which the decoder turns by 45 degrees into a picture of
-  // other sizes.
-  writeMutantFile(bad_path, edited(good, {50711, -1, [](std::uint64_t, std::uint64_t) -> std::uint64_t { return 2; },
-                                          "CFA layout 2"}));
-  try {
-    raw_folder_open({bad_path, good_path}, dir / "work", Progress());
-    ADD_FAILURE() << "the roll opened";
-  } catch (const Failure &failure) {
-    EXPECT_EQ(std::string(failure.what()),
-              bad_path.string() + ": the colour filter array is not a rectangular mosaic (CFA layout 2)");
+  const struct {
+    std::string bad;
+    std::string text;
+  } cases[] = {
+      // A staggered mosaic, which the decoder turns by 45 degrees into a
+      // picture of other sizes.
+      {edited(good, {50711, -1, [](std::uint64_t, std::uint64_t) -> std::uint64_t { return 2; }, "CFA layout 2"}),
+       "the colour filter array is not a rectangular mosaic (CFA layout 2)"},
+      {twice(good, 258, 1, false), "tag 258 (bits per sample) is written twice in one directory"},
+      {[&] {
+         std::string out = good;
+         const std::uint32_t second = append_directory(out, entries_of(good));
+         return with_first_directory(out, append_directory(out, entries_of(good), second));
+       }(),
+       "the DNG holds more than one raw image"},
+      {with_first_count(good_lossless, entropy_data(good_lossless) - first_piece(good_lossless)),
+       "the raw data is damaged"},
+  };
+  for (const auto &c : cases) {
+    writeMutantFile(bad_path, c.bad);
+    try {
+      raw_folder_open({bad_path, good_path}, dir / "work", Progress());
+      ADD_FAILURE() << "the roll opened: " << c.text;
+    } catch (const Failure &failure) {
+      EXPECT_EQ(std::string(failure.what()), bad_path.string() + ": " + c.text);
+    }
   }
   const std::vector<Scan> scans = raw_folder_open({good_path}, dir / "work", Progress());
   ASSERT_EQ(scans.size(), 1u);
