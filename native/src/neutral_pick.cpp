@@ -41,29 +41,33 @@ double probe_of(double v) { return v > 0.0 ? v - 100.0 : v + 100.0; }
 
 }  // namespace
 
-SpotMeasurement measure_window(const Image8 &picture, double x, double y) {
+SpotWindow spot_window(const Image8 &picture, double x, double y) {
   KORVEL_CHECK(!picture.empty() && picture.channels == 3);
   const auto w = static_cast<std::int64_t>(picture.columns), h = static_cast<std::int64_t>(picture.rows);
   const std::int64_t half = std::max<std::int64_t>(round_away(static_cast<double>(std::max(w, h)) * 0.012), 2);
   const std::int64_t cx = round_away(x * static_cast<double>(w - 1));
   const std::int64_t cy = round_away(y * static_cast<double>(h - 1));
-  const std::int64_t x0 = std::max<std::int64_t>(cx - half, 0), x1 = std::min(cx + half, w - 1);
-  const std::int64_t y0 = std::max<std::int64_t>(cy - half, 0), y1 = std::min(cy + half, h - 1);
+  auto index = [](std::int64_t v) { return static_cast<std::size_t>(v); };
+  return {index(std::max<std::int64_t>(cx - half, 0)), index(std::min(cx + half, w - 1)),
+          index(std::max<std::int64_t>(cy - half, 0)), index(std::min(cy + half, h - 1))};
+}
 
+SpotMeasurement measure_window(const Image8 &picture, double x, double y) {
+  const SpotWindow window = spot_window(picture, x, y);
   std::array<double, 3> sums{};
   std::uint8_t lowest = 255, highest = 0;
   std::uint64_t count = 0;
-  for (std::int64_t row = y0; row <= y1; ++row)
-    for (std::int64_t column = x0; column <= x1; ++column) {
+  for (std::size_t row = window.y0; row <= window.y1; ++row)
+    for (std::size_t column = window.x0; column <= window.x1; ++column) {
       for (std::size_t c = 0; c < 3; ++c) {
-        const std::uint8_t v = picture.at(static_cast<std::size_t>(row), static_cast<std::size_t>(column), c);
+        const std::uint8_t v = picture.at(row, column, c);
         lowest = std::min(lowest, v);
         highest = std::max(highest, v);
         sums[c] += srgb_to_linear(v);
       }
       ++count;
     }
-  if (highest >= 252 || lowest < 4) throw Failure(kClippedSpot);
+  if (highest >= kSpotClipHigh || lowest < kSpotClipLow) throw Failure(kClippedSpot);
   SpotMeasurement measurement{};
   for (std::size_t c = 0; c < 3; ++c)
     measurement[c] = std::log10(std::max(sums[c] / static_cast<double>(count), 0.00001));

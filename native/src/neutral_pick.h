@@ -14,9 +14,20 @@ namespace korvel {
 inline constexpr std::uint64_t kPickPreviewSize = 600;
 inline constexpr double kPickSliderLimit = 500.0;
 inline constexpr double kSliderClick = 25.0;
+// A window holding a sample this high, or one below the low mark, is clipped.
+inline constexpr std::uint8_t kSpotClipHigh = 252;
+inline constexpr std::uint8_t kSpotClipLow = 4;
 
 // Per-channel base-10 logarithms of the mean linear light.
 using SpotMeasurement = std::array<double, 3>;
+
+// The pixels a measurement samples around (x, y) (fractions 0…1 of the
+// picture's width and height): columns x0…x1 and rows y0…y1, both ends
+// included.
+struct SpotWindow {
+  std::size_t x0, x1, y0, y1;
+};
+SpotWindow spot_window(const Image8 &picture, double x, double y);
 
 // Measures the spot at (x, y) (fractions 0…1 of the picture's width and
 // height) of a decoded picture: the window's channel means in linear light.
