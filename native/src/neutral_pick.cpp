@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "c_strings.h"
 #include "edit_request.h"
@@ -39,20 +40,8 @@ double start_value(const Json &edit, const char *key) {
 // Towards zero by 100: v − 100 above zero, else v + 100.
 double probe_of(double v) { return v > 0.0 ? v - 100.0 : v + 100.0; }
 
-}  // namespace
-
-SpotWindow spot_window(const Image8 &picture, double x, double y) {
-  KORVEL_CHECK(!picture.empty() && picture.channels == 3);
-  const auto w = static_cast<std::int64_t>(picture.columns), h = static_cast<std::int64_t>(picture.rows);
-  const std::int64_t half = std::max<std::int64_t>(round_away(static_cast<double>(std::max(w, h)) * 0.012), 2);
-  const std::int64_t cx = round_away(x * static_cast<double>(w - 1));
-  const std::int64_t cy = round_away(y * static_cast<double>(h - 1));
-  auto index = [](std::int64_t v) { return static_cast<std::size_t>(v); };
-  return {index(std::max<std::int64_t>(cx - half, 0)), index(std::min(cx + half, w - 1)),
-          index(std::max<std::int64_t>(cy - half, 0)), index(std::min(cy + half, h - 1))};
-}
-
-SpotMeasurement measure_window(const Image8 &picture, double x, double y) {
+// The window's measurement, or nothing when the window is clipped.
+std::optional<SpotMeasurement> unclipped_measurement(const Image8 &picture, double x, double y) {
   const SpotWindow window = spot_window(picture, x, y);
   std::array<double, 3> sums{};
   std::uint8_t lowest = 255, highest = 0;
@@ -67,11 +56,30 @@ SpotMeasurement measure_window(const Image8 &picture, double x, double y) {
       }
       ++count;
     }
-  if (highest >= kSpotClipHigh || lowest < kSpotClipLow) throw Failure(kClippedSpot);
+  if (highest >= kSpotClipHigh || lowest < kSpotClipLow) return std::nullopt;
   SpotMeasurement measurement{};
   for (std::size_t c = 0; c < 3; ++c)
     measurement[c] = std::log10(std::max(sums[c] / static_cast<double>(count), 0.00001));
   return measurement;
+}
+
+}  // namespace
+
+SpotWindow spot_window(const Image8 &picture, double x, double y) {
+  KORVEL_CHECK(!picture.empty() && picture.channels == 3);
+  const auto w = static_cast<std::int64_t>(picture.columns), h = static_cast<std::int64_t>(picture.rows);
+  const std::int64_t half = std::max<std::int64_t>(round_away(static_cast<double>(std::max(w, h)) * 0.012), 2);
+  const std::int64_t cx = round_away(x * static_cast<double>(w - 1));
+  const std::int64_t cy = round_away(y * static_cast<double>(h - 1));
+  auto index = [](std::int64_t v) { return static_cast<std::size_t>(v); };
+  return {index(std::max<std::int64_t>(cx - half, 0)), index(std::min(cx + half, w - 1)),
+          index(std::max<std::int64_t>(cy - half, 0)), index(std::min(cy + half, h - 1))};
+}
+
+SpotMeasurement measure_window(const Image8 &picture, double x, double y) {
+  const std::optional<SpotMeasurement> measurement = unclipped_measurement(picture, x, y);
+  if (!measurement) throw Failure(kClippedSpot);
+  return *measurement;
 }
 
 Json pick_neutral_with(const std::array<double, 3> &start, double x, double y, const TrialRender &render) {
@@ -82,11 +90,22 @@ Json pick_neutral_with(const std::array<double, 3> &start, double x, double y, c
   const auto [r0, g0, b0] = start;
   SpotMeasurement m0 = measure(start);
 
-  // How strongly each slider moves its own channel.
-  const double rp = probe_of(r0), gp = probe_of(g0), bp = probe_of(b0);
-  const double sr = (measure({rp, g0, b0})[0] - m0[0]) / (rp - r0);
-  const double sg = (measure({r0, gp, b0})[1] - m0[1]) / (gp - g0);
-  const double sb = (measure({r0, g0, bp})[2] - m0[2]) / (bp - b0);
+  // How strongly each slider moves its own channel, probed 100 units towards
+  // zero. From 0 that lifts the channel by some 35 levels, which pushes a
+  // light grey's brighter grains past the clip although the spot itself is
+  // not clipped: such a slider is probed as far the other way instead, and
+  // only a spot clipped both ways is refused.
+  auto slope = [&](std::size_t c) {
+    std::array<double, 3> probe = start;
+    probe[c] = probe_of(start[c]);
+    std::optional<SpotMeasurement> probed = unclipped_measurement(render(probe), x, y);
+    if (!probed) {
+      probe[c] = 2.0 * start[c] - probe[c];
+      probed = measure(probe);
+    }
+    return ((*probed)[c] - m0[c]) / (probe[c] - start[c]);
+  };
+  const double sr = slope(0), sg = slope(1), sb = slope(2);
   if (std::abs(sr) <= 0.000001 || std::abs(sg) <= 0.000001 || std::abs(sb) <= 0.000001)
     throw Failure(kNotAdjustable);
 

@@ -365,6 +365,63 @@ TEST(NeutralPick, ANeutralSpotAnswersTheStartValues) {
   EXPECT_EQ(reply["residual"].dump(), "[0.0,0.0,0.0]");
 }
 
+// A light grey whose red probe lifts the red past the clip, although the
+// grey itself is not clipped: the red is probed the other way and the pick
+// answers; from other start values the probe that clips is the one towards
+// zero as well.
+TEST(NeutralPick, AProbeThatClipsALightGreyIsTakenTheOtherWay) {
+  struct Case {
+    std::array<double, 3> start;
+    std::array<double, 3> clipping_probe, other_way;
+  };
+  for (const Case &c : {Case{{0, 0, 0}, {100, 0, 0}, {-100, 0, 0}},
+                        Case{{-40, 0, 0}, {60, 0, 0}, {-140, 0, 0}},
+                        Case{{300, 0, 0}, {200, 0, 0}, {400, 0, 0}}}) {
+    SCOPED_TRACE(c.start[0]);
+    std::vector<std::array<double, 3>> calls;
+    const TrialRender light_grey = modelled_render({0.50, 0.48, 0.46}, 0.0005, nullptr);
+    const Json reply = pick_neutral_with(c.start, 0.5, 0.5, [&](const std::array<double, 3> &values) {
+      calls.push_back(values);
+      Image8 picture = light_grey(values);
+      if (values == c.clipping_probe) picture.at(30, 45, 0) = 252;  // one grain of the window
+      return picture;
+    });
+    ASSERT_GE(calls.size(), 6u);
+    EXPECT_EQ(calls[1], c.clipping_probe);
+    EXPECT_EQ(calls[2], c.other_way);
+    EXPECT_EQ(calls[3], (std::array<double, 3>{c.start[0], 100, 0}));  // the others as before
+    EXPECT_EQ(calls[4], (std::array<double, 3>{c.start[0], 0, 100}));
+    for (const Json &r : reply["residual"]) EXPECT_LT(std::abs(r.get<double>()), 0.01) << reply.dump();
+    EXPECT_EQ(reply["at_limit"], false);
+  }
+}
+
+// Clipped in the spot itself, or in a probe both ways: refused, after as
+// few renders as tell it.
+TEST(NeutralPick, ASpotClippedEveryWayIsRefused) {
+  struct Case {
+    const char *what;
+    std::function<bool(const std::array<double, 3> &)> clipped;
+    std::size_t renders;
+  };
+  for (const Case &c : {Case{"as shown", [](const auto &v) { return v == std::array<double, 3>{}; }, 1},
+                        Case{"green probed both ways", [](const auto &v) { return v[1] != 0; }, 4},
+                        Case{"a step", [](const auto &v) { return v[0] != 0 && v[0] != 100 && v[0] != -100; }, 5}}) {
+    std::vector<std::array<double, 3>> calls;
+    const TrialRender cast = modelled_render({0.30, 0.20, 0.12}, 0.001, nullptr);
+    const std::string failure = pick_failure([&] {
+      pick_neutral_with({0, 0, 0}, 0.5, 0.5, [&](const std::array<double, 3> &values) {
+        calls.push_back(values);
+        Image8 picture = cast(values);
+        if (c.clipped(values)) picture.at(30, 45, 2) = 255;
+        return picture;
+      });
+    });
+    EXPECT_EQ(failure, kClipped) << c.what;
+    EXPECT_EQ(calls.size(), c.renders) << c.what;
+  }
+}
+
 TEST(NeutralPick, FarCastsStopAtTheLimit) {
   const Json reply = pick_neutral_with({0, 0, 0}, 0.5, 0.5, modelled_render({0.5, 0.05, 0.05}, 0.0008, nullptr));
   EXPECT_EQ(reply["at_limit"], true) << reply.dump();

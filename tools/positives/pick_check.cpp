@@ -18,7 +18,9 @@
 // the render that was clipped. Prints per band of the window's level on
 // screen: spots, refused, and refused by the plain render, by the plain
 // render with only one pixel past the clip, by a probe (the plain render
-// passing), by a corrective step; then every spot still refused by the plain
+// passing), by a corrective step, the picks whose reply leaves a channel
+// 0.004 or more from the mean ("unsettled") and the largest such residual;
+// then every spot still refused by the plain
 // render or a step, and with --list every refused spot, with the tripping
 // render's slider values and pixels.
 #include <algorithm>
@@ -158,6 +160,7 @@ struct Spot {
   bool refused = false;        // through pf_pick_neutral
   std::string kind, pixels;    // the clipped render, when refused
   Values values{};
+  double residual = 0;         // the largest of the reply's, when picked
   bool agrees = true;          // the search's own outcome is pf_pick_neutral's
   std::string other_failure;
 };
@@ -172,6 +175,8 @@ Spot pick_spot(std::size_t frame, double x, double y, const WindowStats &stats,
   const Json reply = reply_of(pf_pick_neutral(frame, "{}", x, y));
   spot.refused = reply.value("error", "") == kClipped;
   if (!spot.refused && reply.value("ok", false) != true) spot.other_failure = reply.value("error", "");
+  if (reply.value("ok", false) == true)
+    for (const Json &r : reply["residual"]) spot.residual = std::max(spot.residual, std::abs(r.get<double>()));
 
   Values last{};
   Image8 last_picture;
@@ -198,7 +203,8 @@ Spot pick_spot(std::size_t frame, double x, double y, const WindowStats &stats,
 }
 
 struct Band {
-  int spots = 0, refused = 0, plain = 0, plain_one_pixel = 0, probe = 0, step = 0, disagree = 0, other = 0;
+  int spots = 0, refused = 0, plain = 0, plain_one_pixel = 0, probe = 0, step = 0, disagree = 0, other = 0, unsettled = 0;
+  double worst_residual = 0;
 };
 
 void print_spot(const Spot &s, const std::vector<std::string> &scenes) {
@@ -280,6 +286,8 @@ int main(int argc, char **argv) {
       ++b.spots;
       b.disagree += !s.agrees;
       b.other += !s.other_failure.empty();
+      b.unsettled += s.residual >= 0.004;
+      b.worst_residual = std::max(b.worst_residual, s.residual);
       if (!s.refused) continue;
       ++b.refused;
       if (s.kind == "plain") {
@@ -294,12 +302,12 @@ int main(int argc, char **argv) {
     std::printf("engine %s, %s, %u x %u raws, grid of %zu px; flat near-neutral: channel means within %.0f, "
                 "spread at most %.0f\n",
                 engine.c_str(), film.c_str(), width, height, step, kNeutralSpread, kFlatSpread);
-    std::printf("%-9s %6s %8s %6s %9s %6s %6s %9s %6s\n", "level", "spots", "refused", "plain", "plain 1px",
-                "probe", "step", "disagree", "other");
+    std::printf("%-9s %6s %8s %6s %9s %6s %6s %9s %6s %9s %8s\n", "level", "spots", "refused", "plain", "plain 1px",
+                "probe", "step", "disagree", "other", "unsettled", "residual");
     for (const auto &[start, b] : bands) {
       const int end = *std::upper_bound(kBandStarts.begin(), kBandStarts.end(), start) - 1;
-      std::printf("%3d-%-5d %6d %8d %6d %9d %6d %6d %9d %6d\n", start, end, b.spots, b.refused, b.plain,
-                  b.plain_one_pixel, b.probe, b.step, b.disagree, b.other);
+      std::printf("%3d-%-5d %6d %8d %6d %9d %6d %6d %9d %6d %9d %8.4f\n", start, end, b.spots, b.refused, b.plain,
+                  b.plain_one_pixel, b.probe, b.step, b.disagree, b.other, b.unsettled, b.worst_residual);
     }
     std::printf("refused by the plain render or a step:\n");
     for (const Spot &s : spots)
