@@ -458,9 +458,14 @@ TEST_F(PlacedRollTest, PickNeutralThroughTheInterface) {
   for (const char *key : {"red", "green", "blue"}) corrected[key] = reply[key].get<int>() * 25;
   const double after = spread_of(measure_window(decode_jpeg_rgb(preview(0, corrected.dump().c_str(), 600)), 0.5, 0.5));
   EXPECT_LT(after, before / 2) << reply.dump();
-  // Brightened, the background is a highlight: no spot to take a neutral from.
-  EXPECT_EQ(pick(0, R"({"brightness":400})", 0.5, 0.5)["error"],
-            "That spot is clipped: pick a mid or light grey, not a highlight or a shadow.");
+  // Brightened, the background is a light grey (238/240/237 on screen) that
+  // each probe lifting a channel takes to 254 or 255: picked all the same.
+  const Json light = pick(0, R"({"brightness":400})", 0.5, 0.5);
+  ASSERT_EQ(light["ok"], true) << light.dump();
+  for (const Json &r : light["residual"]) EXPECT_LT(std::abs(r.get<double>()), 0.004) << light.dump();
+  // Brighter still, it is a highlight (254/254/252): no spot to take a
+  // neutral from.
+  EXPECT_EQ(pick(0, R"({"brightness":600})", 0.5, 0.5)["error"], kClipped);
   EXPECT_EQ(pick(0, "[1]", 0.5, 0.5)["error"].get<std::string>().rfind("internal error: ", 0), 0u);
   EXPECT_EQ(pick(5, "{}", 0.5, 0.5).dump(), R"({"error":"no frame 6","ok":false})");
 }

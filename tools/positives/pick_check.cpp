@@ -34,6 +34,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_calls.h"
 #include "comma_list.h"
 #include "failure.h"
 #include "korvel_invert.h"
@@ -48,6 +49,7 @@ namespace {
 namespace fs = std::filesystem;
 namespace syn = korvel::synthetic;
 namespace ms = korvel::measure;
+namespace bench = korvel::bench;
 using namespace korvel;
 using Values = std::array<double, 3>;
 
@@ -58,31 +60,13 @@ constexpr int kLowestLevel = 120;
 // Bands of the window's level: [first, next first).
 constexpr std::array<int, 9> kBandStarts{120, 170, 190, 200, 210, 220, 230, 240, 256};
 
-Json reply_of(char *reply) {
-  Json parsed = Json::parse(reply);
-  pf_free_string(reply);
-  return parsed;
-}
-
-Json checked(const char *what, const Json &reply) {
-  if (reply.value("ok", false) != true) throw std::runtime_error(std::string(what) + " failed: " + reply.dump());
-  return reply;
-}
-
-void ignore_progress(const char *step, double) { pf_free_string(const_cast<char *>(step)); }
-
 // The frame as the pick renders it with trial slider values.
 Image8 pick_render(std::uint64_t frame, const Values &values) {
   const Json edit{{"sharpen", "off"},
                   {"red", std::round(values[0])},
                   {"green", std::round(values[1])},
                   {"blue", std::round(values[2])}};
-  std::size_t length = 0;
-  std::uint8_t *jpeg = pf_preview(frame, edit.dump().c_str(), kPickPreviewSize, &length);
-  if (!jpeg) throw std::runtime_error("pf_preview failed: " + reply_of(pf_last_error()).dump());
-  Image8 picture = decode_jpeg_rgb(std::span<const std::uint8_t>(jpeg, length));
-  pf_free_bytes(jpeg, length);
-  return picture;
+  return decode_jpeg_rgb(bench::preview_bytes(frame, edit.dump(), kPickPreviewSize));
 }
 
 struct WindowStats {
@@ -90,8 +74,8 @@ struct WindowStats {
   int brightest = 0, darkest = 255;
   double level() const { return (mean[0] + mean[1] + mean[2]) / 3.0; }
   bool flat_neutral() const {
-    return *std::max_element(mean.begin(), mean.end()) - *std::min_element(mean.begin(), mean.end()) <= kNeutralSpread &&
-           *std::max_element(spread.begin(), spread.end()) <= kFlatSpread;
+    const auto [lowest, highest] = std::minmax_element(mean.begin(), mean.end());
+    return *highest - *lowest <= kNeutralSpread && *std::max_element(spread.begin(), spread.end()) <= kFlatSpread;
   }
 };
 
@@ -149,7 +133,8 @@ std::string render_kind(const Values &values) {
   for (int c = 0; c < 3; ++c)
     if (values[c] != 0) moved = c, ++count;
   if (count == 0) return "plain";
-  if (count == 1 && std::abs(values[moved]) == 100) return std::string("probe ") + channel[moved] + (values[moved] > 0 ? " +100" : " -100");
+  if (count == 1 && std::abs(values[moved]) == 100)
+    return std::string("probe ") + channel[moved] + (values[moved] > 0 ? " +100" : " -100");
   return "step";
 }
 
@@ -172,7 +157,7 @@ Spot pick_spot(std::size_t frame, double x, double y, const WindowStats &stats,
   spot.x = x;
   spot.y = y;
   spot.stats = stats;
-  const Json reply = reply_of(pf_pick_neutral(frame, "{}", x, y));
+  const Json reply = bench::call(pf_pick_neutral(frame, "{}", x, y));
   spot.refused = reply.value("error", "") == kClipped;
   if (!spot.refused && reply.value("ok", false) != true) spot.other_failure = reply.value("error", "");
   if (reply.value("ok", false) == true)
@@ -203,7 +188,8 @@ Spot pick_spot(std::size_t frame, double x, double y, const WindowStats &stats,
 }
 
 struct Band {
-  int spots = 0, refused = 0, plain = 0, plain_one_pixel = 0, probe = 0, step = 0, disagree = 0, other = 0, unsettled = 0;
+  int spots = 0, refused = 0, plain = 0, plain_one_pixel = 0, probe = 0, step = 0;
+  int disagree = 0, other = 0, unsettled = 0;
   double worst_residual = 0;
 };
 
@@ -256,12 +242,15 @@ int main(int argc, char **argv) {
     fs::remove_all(folder);
     syn::write_set_roll(raws, roll, width, height);
 
-    checked("pf_open", reply_of(pf_open(resources.c_str(), (folder / "work").c_str(), raws.c_str(), ignore_progress)));
+    const fs::path work = folder / "work";
+    bench::checked("pf_open",
+                   bench::call(pf_open(resources.c_str(), work.c_str(), raws.c_str(), bench::ignore_progress)));
     std::ifstream truth_file(raws / "truth.json");
     const Json truth = Json::parse(truth_file);
     Json boxes = Json::array();
     for (const Json &frame : truth["frames"]) boxes.push_back(ms::true_box(frame));
-    checked("pf_frame", reply_of(pf_frame(boxes.dump().c_str(), engine.c_str(), ignore_progress)));
+    bench::checked("pf_frame",
+                   bench::call(pf_frame(boxes.dump().c_str(), engine.c_str(), bench::ignore_progress)));
 
     std::vector<Spot> spots;
     for (std::size_t frame = 0; frame < scenes.size(); ++frame) {
