@@ -1,5 +1,6 @@
 // Raws as damaged or hostile input: seeded mutants of small synthetic DNGs
-// (a mosaic one and a linear one, each in one strip and in tiles) are read
+// (a mosaic one and a linear one, each in one strip and in tiles, and in
+// lossless- and lossy-JPEG pieces) are read
 // and unpacked as the open reads every file of a folder, and an even spread
 // of them developed too (a mosaic takes a fixed fifth of a second to
 // develop, whatever its size). A mutant must decode or fail with the path
@@ -33,10 +34,19 @@ TEST(RawMutation, SeededMutantsDecodeOrFailWithThePathWithinBounds) {
   syn::DngOptions tiles;  // partial tiles at the bottom
   tiles.tile_width = 32;
   tiles.tile_length = 48;
-  const std::pair<const char *, std::string> seeds[] = {{"mosaic DNG", text(syn::cfa_dng(strip))},
-                                                        {"linear DNG", text(syn::linear_dng(strip))},
-                                                        {"mosaic DNG in tiles", text(syn::cfa_dng(strip, tiles))},
-                                                        {"linear DNG in tiles", text(syn::linear_dng(strip, tiles))}};
+  syn::DngOptions lossless_tiles = tiles, lossy;
+  lossless_tiles.compression = 7;
+  lossy.compression = 34892;
+  lossy.bits = 8;
+  lossy.black = 0;
+  lossy.white = 255;
+  const std::pair<const char *, std::string> seeds[] = {
+      {"mosaic DNG", text(syn::cfa_dng(strip))},
+      {"linear DNG", text(syn::linear_dng(strip))},
+      {"mosaic DNG in tiles", text(syn::cfa_dng(strip, tiles))},
+      {"linear DNG in tiles", text(syn::linear_dng(strip, tiles))},
+      {"mosaic DNG in lossless-JPEG tiles", text(syn::cfa_dng(strip, lossless_tiles))},
+      {"linear DNG in lossy JPEG", text(syn::linear_dng(strip, lossy))}};
   const std::filesystem::path path = dir / "m.dng";
   MutationGuard guard;
   // The raw's own folder: a raw names no other file.
