@@ -18,10 +18,12 @@ struct EasyFree {
 };
 
 // What the transfer writes into. Every byte received counts against the
-// limit, the headers and a chunked body's trailers as well as the body,
-// and the headers against a bound of their own besides: libcurl keeps
-// every header line it is given, at several times its length, so that
-// headers within the size limit could still take gigabytes.
+// limit, as libcurl reports it before it reads the answer: the headers of
+// every answer, and the body as it came (a chunked body's framing and
+// trailers too), so that no part of an answer can go on without end. The
+// headers count against a bound of their own besides: libcurl keeps every
+// header line it is given (trailers too) at several times its length, so
+// that headers within the size limit could still take gigabytes.
 struct Sink {
   std::string *body;
   std::int64_t mostBytes;
@@ -31,23 +33,13 @@ struct Sink {
   // The address of the next request, refused: a redirect's.
   bool refusedAddress = false;
   CURL *easy = nullptr;
-
-  // False, and the transfer to end, past the limit.
-  bool count(std::size_t n) {
-    if (static_cast<std::int64_t>(n) > mostBytes - received) {
-      tooLarge = true;
-      return false;
-    }
-    received += static_cast<std::int64_t>(n);
-    return true;
-  }
 };
 
 // libcurl ends the transfer with a write error when less is taken.
 std::size_t append(char *data, std::size_t size, std::size_t count, void *target) {
   auto *sink = static_cast<Sink *>(target);
   const std::size_t n = size * count;
-  if (!sink->count(n)) return 0;
+  if (sink->tooLarge) return 0;
   sink->body->append(data, n);
   return n;
 }
@@ -56,11 +48,23 @@ std::size_t header(char *, std::size_t size, std::size_t count, void *target) {
   auto *sink = static_cast<Sink *>(target);
   const std::size_t n = size * count;
   sink->headerBytes += static_cast<std::int64_t>(n);
-  if (sink->headerBytes > kInternetMostHeaderBytes) {
-    sink->tooLarge = true;
-    return 0;
-  }
-  return sink->count(n) ? n : 0;
+  if (sink->headerBytes > kInternetMostHeaderBytes) sink->tooLarge = true;
+  return sink->tooLarge ? 0 : n;
+}
+
+// The bytes as they come off the connection, before libcurl reads them.
+// It cannot end the transfer itself: the next write, header or progress
+// call does.
+int received(CURL *, curl_infotype type, char *, std::size_t size, void *target) {
+  auto *sink = static_cast<Sink *>(target);
+  if (type != CURLINFO_HEADER_IN && type != CURLINFO_DATA_IN) return 0;
+  if (static_cast<std::int64_t>(size) > sink->mostBytes - sink->received) sink->tooLarge = true;
+  else sink->received += static_cast<std::int64_t>(size);
+  return 0;
+}
+
+int progress(void *target, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  return static_cast<Sink *>(target)->tooLarge ? 1 : 0;
 }
 
 // The parsed address: 0, or why it is refused. libcurl would read
@@ -168,6 +172,14 @@ std::uint32_t internetFetch(const std::string &text, const std::string &agent, s
   curl_easy_setopt(e, CURLOPT_WRITEDATA, &sink);
   curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &header);
   curl_easy_setopt(e, CURLOPT_HEADERDATA, &sink);
+  // libcurl reports the bytes received only to a verbose transfer's
+  // debug call, which then takes its texts too (and prints nothing).
+  curl_easy_setopt(e, CURLOPT_VERBOSE, 1L);
+  curl_easy_setopt(e, CURLOPT_DEBUGFUNCTION, &received);
+  curl_easy_setopt(e, CURLOPT_DEBUGDATA, &sink);
+  curl_easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
+  curl_easy_setopt(e, CURLOPT_XFERINFOFUNCTION, &progress);
+  curl_easy_setopt(e, CURLOPT_XFERINFODATA, &sink);
   curl_easy_setopt(e, CURLOPT_PREREQFUNCTION, &beforeRequest);
   curl_easy_setopt(e, CURLOPT_PREREQDATA, &sink);
 

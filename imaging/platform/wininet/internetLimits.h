@@ -5,8 +5,8 @@
 // KORVEL_NETWORK_TOTAL_TIMEOUT (1 to 86400; default 1800) bounds the whole
 // fetch, so that neither can one that sends a byte now and then.
 // KORVEL_NETWORK_MAX_BYTES (1 to 2^31 - 1; default 256 MiB) bounds the
-// bytes received, headers and trailers with the body, which the fetch keeps
-// whole in memory. A value outside its range,
+// bytes received (headers, a chunked body's framing and trailers with the
+// body, which the fetch keeps whole in memory). A value outside its range,
 // or not a plain decimal number, leaves the default.
 #pragma once
 

@@ -3,6 +3,7 @@
 // position move, and the handles.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -133,46 +134,42 @@ std::string withTrailers(int count) {
 }
 
 // The bounds: an answer past the size limit, whatever part of it passes
-// (headers, body, a chunked body's trailers), and a server that sends
-// nothing end the fetch with their codes.
+// (headers, body, a chunked body's framing or trailers), and a server that
+// sends nothing end the fetch with their codes.
 TEST_F(KorvelInternetTest, LimitsEndTheFetch) {
-  const std::string ok = LoopbackHttpServer::ok("0123456789");
-  // Every byte of the answer counts but a chunked body's framing (its
-  // chunk sizes, their line ends and the blank line after the trailers).
   const std::string chunkedHeaders = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\nConnection: close\r\n\r\n";
-  const std::int64_t trailersCounted = static_cast<std::int64_t>(chunkedHeaders.size() + 3 + 2 * 23);
-  const std::string bigHeaders =
-      "HTTP/1.1 200 OK\r\nContent-Length: 2\r\nConnection: close\r\n" + std::string(2000, 'X') + ": 1\r\n\r\nab";
-  LoopbackHttpServer server({{"/ok", ok},
-                             {"/chunked", chunkedHeaders + "6\r\nabcdef\r\n6\r\nghijkl\r\n0\r\n\r\n"},
-                             {"/trailers", withTrailers(2)},
-                             {"/endless-trailers", withTrailers(48000)},
-                             {"/big-headers", bigHeaders},
-                             {"/silent", LoopbackHttpServer::kSilent},
-                             {"/headers-only", LoopbackHttpServer::kHeadersThenSilent}},
-                            16);
+  // Every byte of each answer counts.
+  const std::map<std::string, std::string> answers = {
+      {"/ok", LoopbackHttpServer::ok("0123456789")},
+      {"/chunked", chunkedHeaders + "6\r\nabcdef\r\n6\r\nghijkl\r\n0\r\n\r\n"},
+      {"/trailers", withTrailers(2)},
+      {"/long-extension", chunkedHeaders + "3;" + std::string(5000, 'x') + "\r\nabc\r\n0\r\n\r\n"},
+      {"/big-headers", "HTTP/1.1 200 OK\r\nContent-Length: 2\r\nConnection: close\r\n" + std::string(2000, 'X') +
+                           ": 1\r\n\r\nab"},
+  };
+  std::map<std::string, std::string> served = answers;
+  served["/endless-trailers"] = withTrailers(48000);
+  served["/silent"] = LoopbackHttpServer::kSilent;
+  served["/headers-only"] = LoopbackHttpServer::kHeadersThenSilent;
+  LoopbackHttpServer server(served, 16);
   struct Case {
     std::string path;
     std::int64_t most;
     std::uint32_t error;
   };
-  const std::int64_t okSize = static_cast<std::int64_t>(ok.size());
-  const Case cases[] = {
-      {"/ok", okSize, 0},
-      {"/ok", okSize - 1, kInternetErrorTooLarge},
-      // The body alone is within the limit: the headers pass it.
-      {"/ok", 10, kInternetErrorTooLarge},
-      {"/chunked", static_cast<std::int64_t>(chunkedHeaders.size()) + 12, 0},
-      {"/chunked", static_cast<std::int64_t>(chunkedHeaders.size()) + 11, kInternetErrorTooLarge},
-      {"/trailers", trailersCounted, 0},
-      {"/trailers", trailersCounted - 1, kInternetErrorTooLarge},
+  std::vector<Case> cases = {
       // 1.1 MB of trailers after a body of 3 bytes.
       {"/endless-trailers", 65536, kInternetErrorTooLarge},
-      {"/big-headers", 1024, kInternetErrorTooLarge},
-      {"/big-headers", static_cast<std::int64_t>(bigHeaders.size()), 0},
       // The headers' own bound holds within the default size limit.
       {"/endless-trailers", 256 << 20, kInternetErrorTooLarge},
+      // The body alone is within the limit: the headers pass it.
+      {"/ok", 10, kInternetErrorTooLarge},
   };
+  for (const auto &[path, answer] : answers) {
+    const auto size = static_cast<std::int64_t>(answer.size());
+    cases.push_back({path, size, 0});
+    cases.push_back({path, size - 1, kInternetErrorTooLarge});
+  }
   std::uint32_t error = 0;
   for (const Case &c : cases) {
     const std::string what = c.path + " within " + std::to_string(c.most);
