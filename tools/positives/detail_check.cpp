@@ -33,7 +33,9 @@
 //                profile, in pixels;
 //   std, cell    on the smooth ground: the spread of the colour differences
 //                (red less green, blue less green) over its pixels, and over
-//                its 8 × 8 cells' means (blotches).
+//                its 8 × 8 cells' means (blotches), the share of pink
+//                pixels (red and blue both above green by more than 0.10)
+//                and the ground's mean red less green and blue less green.
 // --crops DIR writes, per source, 200 % crops of the chart's star, the
 // textures' gravel and the smooth ground of the frames a stop over.
 #include <libraw/libraw.h>
@@ -178,6 +180,8 @@ struct Figures {
   double cell_chroma = -1;             // coloured texture: its mean cell chroma
   double rise = -1;                    // chart
   double spread = -1, cell_spread = -1;  // smooth ground
+  double pink = -1;                      // smooth ground: share of pink pixels
+  std::array<double, 2> cast = {0, 0};   // smooth ground: its mean red less green, blue less green
 };
 
 // The share of pixels over the boxes with chroma above 0.10 and their 99th
@@ -266,6 +270,7 @@ void smooth_figures(const Positive &p, double fw, double fh, Figures &f) {
     return std::sqrt(var);
   };
   std::vector<std::array<double, 2>> pixels, cells;
+  double pink = 0;
   for (std::size_t y0 = s.y0; y0 + 8 <= s.y1; y0 += 8)
     for (std::size_t x0 = s.x0; x0 + 8 <= s.x1; x0 += 8) {
       std::array<double, 2> cell = {0, 0};
@@ -273,6 +278,7 @@ void smooth_figures(const Positive &p, double fw, double fh, Figures &f) {
         for (std::size_t x = x0; x < x0 + 8; ++x) {
           const ms::Rgb v = at(p.picture, x, y);
           pixels.push_back({v[0] - v[1], v[2] - v[1]});
+          pink += std::min(v[0], v[2]) - v[1] > 0.10 ? 1 : 0;
           cell[0] += (v[0] - v[1]) / 64;
           cell[1] += (v[2] - v[1]) / 64;
         }
@@ -281,6 +287,9 @@ void smooth_figures(const Positive &p, double fw, double fh, Figures &f) {
   if (cells.empty()) return;
   f.spread = spread(pixels);
   f.cell_spread = spread(cells);
+  f.pink = pink / static_cast<double>(pixels.size());
+  for (const auto &d : pixels)
+    for (int k = 0; k < 2; ++k) f.cast[k] += d[k] / static_cast<double>(pixels.size());
 }
 
 Figures figures(const std::string &scene, const Positive &p, const Positive &truth, double fw, double fh) {
@@ -311,7 +320,8 @@ std::string figure_text(const std::string &scene, const Figures &f) {
   else if (scene == "detail_colour")
     std::snprintf(text, sizeof text, "cell chroma %.3f  x scene %.2f", f.cell_chroma, f.cell_ratio);
   else
-    std::snprintf(text, sizeof text, "std %.4f  cell %.4f", f.spread, f.cell_spread);
+    std::snprintf(text, sizeof text, "std %.4f  cell %.4f  pink %5.2f %%  cast %+.3f %+.3f", f.spread, f.cell_spread,
+                  100 * f.pink, f.cast[0], f.cast[1]);
   return text;
 }
 
