@@ -88,6 +88,21 @@ TEST(BoxGeometry, AnEdgeDraggedPastTheOppositeOneTurnsTheBoxOver) {
   EXPECT_LT(local.x(), -100);  // now on the other side of the left edge
 }
 
+TEST(BoxGeometry, AnEdgeDraggedFarOutsideStopsAPicturesSizeBeyondIt) {
+  PxBox shown = PxBox::of(square(), kPicture);
+  QPointF rightEdge = shown.centre + QPointF(shown.halfWidth, 0);
+  BoxDrag drag(shown, rightEdge);
+  ASSERT_TRUE(drag.grip().right);
+  Box far = drag.update({kPicture.width() * 10, rightEdge.y()}, kPicture).toBox(kPicture);
+  EXPECT_NEAR(far.rect().right, 2, 1e-9);
+  EXPECT_NEAR(far.rect().left, square().rect().left, 1e-9);  // the other edge stays put
+  BoxDrag drawn(shown, {-5, -5});
+  ASSERT_TRUE(drawn.drawsNew());
+  Box drawnFar = drawn.update({kPicture.width() * 10, kPicture.height() * 10}, kPicture).toBox(kPicture);
+  EXPECT_NEAR(drawnFar.rect().right, 2, 1e-9);
+  EXPECT_NEAR(drawnFar.rect().bottom, 2, 1e-9);
+}
+
 TEST(BoxGeometry, ADragFromOutsideDrawsANewBoxWithTheOldAngle) {
   PxBox shown = PxBox::of(square(3), kPicture);
   BoxDrag drag(shown, {450, 50});

@@ -15,6 +15,15 @@ constexpr double kPi = std::numbers::pi;
 double toDegrees(double radians) { return radians * 180 / kPi; }
 double toRadians(double degrees) { return degrees * kPi / 180; }
 
+// The cut refuses a box that reaches past its picture by more than the
+// picture's own size; a drag that carries an edge further (the pointer far
+// outside the window) stops the edge there instead.
+void keepWithinReach(double &centre, double &half, double extent) {
+  double low = std::max(centre - half, -extent), high = std::min(centre + half, 2 * extent);
+  centre = (low + high) / 2;
+  half = std::max((high - low) / 2, kMinHalfSize);
+}
+
 }  // namespace
 
 PxBox PxBox::of(const Box &box, QSizeF picture) {
@@ -125,6 +134,10 @@ PxBox BoxDrag::update(QPointF p, QSizeF picture) const {
   next.centre = anchor_ + startBox_.toPicture(QPointF((left + right) / 2, (top + bottom) / 2));
   next.halfWidth = std::max((right - left) / 2, kMinHalfSize);
   next.halfHeight = std::max((bottom - top) / 2, kMinHalfSize);
+  double cx = next.centre.x(), cy = next.centre.y();
+  keepWithinReach(cx, next.halfWidth, picture.width());
+  keepWithinReach(cy, next.halfHeight, picture.height());
+  next.centre = QPointF(cx, cy);
   return next;
 }
 
