@@ -23,6 +23,7 @@ DngStream::DngStream(int fd, std::uint64_t file_size, std::array<std::uint8_t, 4
       tail_(std::move(tail)) {}
 
 void DngStream::release() {
+  fd_ = -1;
   tail_ = {};
   window_ = {};
   size_ = 0;

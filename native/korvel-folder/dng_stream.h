@@ -25,11 +25,11 @@ class DngStream : public LibRaw_abstract_datastream {
   DngStream(const DngStream &) = delete;
   DngStream &operator=(const DngStream &) = delete;
 
-  // The bytes held, freed once the decoder has read what it needs; later
-  // reads find the end of the file.
+  // The bytes held, freed once the decoder has read what it needs, and the
+  // file let go (it may be closed); later reads find the end of the file.
   void release();
 
-  int valid() override { return fd_ >= 0 ? 1 : 0; }
+  int valid() override { return 1; }
   int read(void *out, size_t size, size_t count) override;
   int seek(INT64 offset, int whence) override;
   INT64 tell() override { return static_cast<INT64>(at_); }

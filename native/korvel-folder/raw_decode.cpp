@@ -190,8 +190,9 @@ std::uint16_t developed_sample(float v) {
 // same time.
 struct UnpackedRaw::State {
   std::string where;
-  // A DNG as the decoder reads it, until the raw samples are unpacked;
-  // both outlive the decoder, which reads through them.
+  // A DNG as the decoder reads it, until the raw samples are unpacked
+  // (released then, but kept: the decoder holds the stream); both outlive
+  // the decoder, which reads through them.
   OpenFile file;
   std::unique_ptr<DngStream> dng;
   LibRaw raw{LIBRAW_OPTIONS_NONE};
@@ -273,6 +274,7 @@ UnpackedRaw raw_folder_unpack_raw(const std::filesystem::path &path) {
     // was read.
     if (!state->file.unchanged()) throw Failure(state->where + ": the file changed while it was read");
     state->dng->release();
+    state->file.close();
   }
   return UnpackedRaw(std::move(state));
 }
