@@ -106,6 +106,10 @@ void count_common_black(LibRaw &raw) {
   for (int c = 0; c < 4; ++c) p.user_cblack[c] = c < colours ? static_cast<int>(colour.cblack[c] - common) : 0;
 }
 
+// Rows of a balanced mosaic whose medians are taken at a time: each band
+// reads two rows either side of it again.
+constexpr std::size_t kMedianBand = 32;
+
 // One row of a mosaic demosaiced in balanced colours back at gain 1: red
 // and blue its green plus their colour differences after the medians, each
 // channel's gain divided out, the half step the decoder's scaling
@@ -154,13 +158,18 @@ Image16 take_rgb(LibRaw &raw, const std::array<float, 3> &gains, const Developed
   const bool balanced = gains != std::array<float, 3>{1.0f, 1.0f, 1.0f};
   const std::array<float, 3> inverse = {1.0f / gains[0], 1.0f / gains[1], 1.0f / gains[2]};
   tbb::this_task_arena::isolate([&] {
-    tbb::parallel_for(tbb::blocked_range<std::size_t>(0, h, balanced ? 64 : 1), [&](const tbb::blocked_range<std::size_t> &rows) {
+    tbb::parallel_for(tbb::blocked_range<std::size_t>(0, h, balanced ? kMedianBand : 1), [&](const tbb::blocked_range<std::size_t> &rows) {
       if (balanced) {
+        // In bands of a few dozen rows, so that what each worker keeps for
+        // the next is a few megabytes, whatever share of the rows it is given.
         thread_local std::vector<float> red, blue;
-        colour_difference_medians(source, h, w, rows.begin(), rows.end(), red, blue);
-        for (std::size_t y = rows.begin(); y != rows.end(); ++y)
-          take_back_row(source + y * w, red.data() + (y - rows.begin()) * w, blue.data() + (y - rows.begin()) * w, w,
-                        inverse, image.pixel_ptr(y, 0));
+        for (std::size_t first = rows.begin(); first < rows.end(); first += kMedianBand) {
+          const std::size_t last = std::min(rows.end(), first + kMedianBand);
+          colour_difference_medians(source, h, w, first, last, red, blue);
+          for (std::size_t y = first; y != last; ++y)
+            take_back_row(source + y * w, red.data() + (y - first) * w, blue.data() + (y - first) * w, w, inverse,
+                          image.pixel_ptr(y, 0));
+        }
         return;
       }
       for (std::size_t y = rows.begin(); y != rows.end(); ++y) {
