@@ -110,32 +110,31 @@ void count_common_black(LibRaw &raw) {
 // reads two rows either side of it again.
 constexpr std::size_t kMedianBand = 32;
 
-// One row of a mosaic demosaiced in balanced colours back at gain 1: red
-// and blue its green plus their colour differences after the medians, each
-// channel's gain divided out, the half step the decoder's scaling
-// truncated put back first so that a gain of a third does not take a level
-// off every sample. Built for wider vector units too where the processor
-// has them; every build rounds alike.
-__attribute__((target_clones("avx2", "default"))) void take_back_row(const std::uint16_t (*in)[4], const float *red,
-                                                                     const float *blue, std::size_t w,
-                                                                     const std::array<float, 3> &inverse,
-                                                                     std::uint16_t *out) {
-  thread_local std::vector<std::int32_t> planes;
-  planes.resize(3 * w);
-  std::int32_t *r = planes.data(), *g = r + w, *b = g + w;
-  const auto back = [](float v, float inverse) { return v > 0 ? std::min((v + 0.5f) * inverse, 65535.0f) : 0.0f; };
-  // Each channel along the row first, where the compiler works on several
-  // pixels at once, then the pixels' samples in turn.
-  for (std::size_t x = 0; x < w; ++x) {
-    const float green = in[x][1];
-    r[x] = static_cast<std::int32_t>(back(std::clamp(green + red[x], 0.0f, 65535.0f), inverse[0]));
-    g[x] = static_cast<std::int32_t>(back(green, inverse[1]));
-    b[x] = static_cast<std::int32_t>(back(std::clamp(green + blue[x], 0.0f, 65535.0f), inverse[2]));
+// Each balanced sample's value at gain 1, per channel: the gain divided
+// out, the half step the decoder's scaling truncated put back first so
+// that a gain of a third does not take a level off every sample.
+using GainTables = std::array<std::vector<std::uint16_t>, 3>;
+GainTables gain_tables(const std::array<float, 3> &gains) {
+  GainTables tables;
+  for (int c = 0; c < 3; ++c) {
+    const float inverse = 1.0f / gains[c];
+    tables[c].resize(65536);
+    for (std::uint32_t v = 0; v < 65536; ++v)
+      tables[c][v] = static_cast<std::uint16_t>(v == 0 ? 0.0f : std::min((static_cast<float>(v) + 0.5f) * inverse, 65535.0f));
   }
+  return tables;
+}
+
+// One row of a mosaic demosaiced in balanced colours back at gain 1: red
+// and blue its green plus their colour differences after the medians.
+void take_back_row(const std::uint16_t (*in)[4], const float *red, const float *blue, std::size_t w,
+                   const GainTables &tables, std::uint16_t *out) {
   for (std::size_t x = 0; x < w; ++x) {
-    out[3 * x] = static_cast<std::uint16_t>(r[x]);
-    out[3 * x + 1] = static_cast<std::uint16_t>(g[x]);
-    out[3 * x + 2] = static_cast<std::uint16_t>(b[x]);
+    const int g = in[x][1];
+    const int r = std::clamp(g + static_cast<int>(red[x]), 0, 65535), b = std::clamp(g + static_cast<int>(blue[x]), 0, 65535);
+    out[3 * x] = tables[0][static_cast<std::size_t>(r)];
+    out[3 * x + 1] = tables[1][static_cast<std::size_t>(g)];
+    out[3 * x + 2] = tables[2][static_cast<std::size_t>(b)];
   }
 }
 
@@ -156,7 +155,7 @@ Image16 take_rgb(LibRaw &raw, const std::array<float, 3> &gains, const Developed
   KORVEL_CHECK(image.rows == h && image.columns == w && image.channels == 3 && image.is_compact());
   const auto *source = raw.imgdata.image;
   const bool balanced = gains != std::array<float, 3>{1.0f, 1.0f, 1.0f};
-  const std::array<float, 3> inverse = {1.0f / gains[0], 1.0f / gains[1], 1.0f / gains[2]};
+  const GainTables tables = balanced ? gain_tables(gains) : GainTables{};
   tbb::this_task_arena::isolate([&] {
     tbb::parallel_for(tbb::blocked_range<std::size_t>(0, h, balanced ? kMedianBand : 1), [&](const tbb::blocked_range<std::size_t> &rows) {
       if (balanced) {
@@ -167,7 +166,7 @@ Image16 take_rgb(LibRaw &raw, const std::array<float, 3> &gains, const Developed
           const std::size_t last = std::min(rows.end(), first + kMedianBand);
           colour_difference_medians(source, h, w, first, last, red, blue);
           for (std::size_t y = first; y != last; ++y)
-            take_back_row(source + y * w, red.data() + (y - first) * w, blue.data() + (y - first) * w, w, inverse,
+            take_back_row(source + y * w, red.data() + (y - first) * w, blue.data() + (y - first) * w, w, tables,
                           image.pixel_ptr(y, 0));
         }
         return;
