@@ -301,15 +301,113 @@ TEST_F(Session, ASavedColourLockIsSetAgain) {
 }
 
 TEST_F(Session, AnExportFolderOutsideTheRollFolderIsNotTakenOver) {
-  QString inside = folder + "/prints";
-  QString outside = dir.path() + "/elsewhere";
-  for (const QString &chosen : {inside, outside, folder + "/../elsewhere"}) {
-    writeSession(QByteArray(R"({"export_dir":")") + chosen.toUtf8() +
+  QString elsewhere = dir.path() + "/elsewhere";
+  QDir().mkpath(elsewhere + "/deep");
+  QDir().mkpath(folder + "/prints");
+  // Links the roll folder holds, and the roll folder reached through a link.
+  QFile::link(elsewhere, folder + "/out");
+  QFile::link(elsewhere + "/deep", folder + "/deep");
+  QFile::link(folder + "/prints", folder + "/prints-link");
+  QFile::link(folder, dir.path() + "/film");
+  struct Case {
+    QString chosen;
+    bool taken;
+  } cases[] = {{folder + "/prints", true},
+               {folder + "/new/positives", true},  // made by the export
+               {folder + "/prints-link", true},
+               {dir.path() + "/film/prints", true},
+               {folder, true},
+               {elsewhere, false},
+               {folder + "/../elsewhere", false},
+               {folder + "/out", false},
+               {folder + "/out/new", false},
+               {folder + "/deep/..", false},  // the parent of the link's target, not the roll folder
+               {folder + "/deep/../roll7", false},
+               {folder + "0", false}};
+  for (const Case &c : cases) {
+    writeSession(QByteArray(R"({"export_dir":")") + c.chosen.toUtf8() +
                  R"(","frames":[{"raw":"a.dng","box":[0,0,1,1,0]}]})");
     open({"a.dng"});
-    if (chosen == inside) EXPECT_EQ(roll.exportDir(), inside);
-    else EXPECT_FALSE(roll.exportDir().has_value()) << chosen.toStdString();
+    EXPECT_EQ(roll.exportDir(), c.taken ? std::optional<QString>(c.chosen) : std::nullopt) << c.chosen.toStdString();
   }
+}
+
+// A roll folder from someone else may hold a link in the place of its
+// session folder: nothing is read, written or renamed through it, whether it
+// leads to a session, to an empty folder or nowhere.
+TEST_F(Session, ALinkInThePlaceOfTheSessionFolderIsNeitherReadNorWritten) {
+  QString elsewhere = dir.path() + "/elsewhere";
+  QByteArray theirs = R"({"frames":[{"raw":"a.dng","box":[0.2,0.2,0.7,0.7,0]}]})";
+  struct Case {
+    const char *what;
+    bool session;  // the link's target holds a session file
+    bool target;   // the link's target exists
+  } cases[] = {{"a session elsewhere", true, true}, {"an empty folder", false, true}, {"nowhere", false, false}};
+  for (const Case &c : cases) {
+    QDir(elsewhere).removeRecursively();
+    QFile::remove(folder + "/inversion");
+    if (c.target) QDir().mkpath(elsewhere);
+    if (c.session) writeFile(elsewhere + "/roll.json", theirs);
+    ASSERT_TRUE(QFile::link(elsewhere, folder + "/inversion")) << c.what;
+    open({"a.dng"});  // the roll of the case before tries to save its change once more
+    reports.clear();
+    EXPECT_EQ(roll.notice(), "The saved session could not be read (inversion is a symbolic link): starting fresh") << c.what;
+    EXPECT_EQ(roll.boxes()[0], roll.scans()[0].box) << c.what;
+    roll.setAngle(4);
+    roll.saveSession();
+    EXPECT_EQ(roll.error(), "Could not save the session: Cannot write through a symbolic link (" + folder + "/inversion)")
+        << c.what;
+    auto reportsOf = reportsNamed("SessionNotSaved");
+    ASSERT_EQ(reportsOf.size(), 1u) << c.what;
+    EXPECT_EQ(properties(reportsOf[0])["message"], "Cannot write through a symbolic link (<folder>/inversion)") << c.what;
+    EXPECT_EQ(QDir(elsewhere).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),
+              c.session ? QStringList{"roll.json"} : QStringList{})
+        << c.what;
+    if (c.session) EXPECT_EQ(readFile(elsewhere + "/roll.json"), theirs) << c.what;
+    EXPECT_EQ(QFileInfo::exists(elsewhere), c.target) << c.what;
+  }
+  // Once the link is gone, the session folder is made and the session saved.
+  QFile::remove(folder + "/inversion");
+  roll.setAngle(5);
+  roll.saveSession();
+  EXPECT_FALSE(QFileInfo(folder + "/inversion").isSymLink());
+  EXPECT_EQ(Json::parse(readFile(sessionPath()).toStdString())["frames"][0]["box"][4], 5.0);
+}
+
+// A link in the place of the session file is kept aside as it is, and the
+// file it points to is never written.
+TEST_F(Session, ALinkInThePlaceOfTheSessionFileIsKeptAsideAndNotWrittenThrough) {
+  QString theirs = dir.path() + "/theirs.json";
+  QByteArray text = R"({"frames":[{"raw":"a.dng","box":[0.2,0.2,0.7,0.7,0]}]})";
+  writeFile(theirs, text);
+  QDir().mkpath(folder + "/inversion");
+  ASSERT_TRUE(QFile::link(theirs, sessionPath()));
+  open({"a.dng"});
+  QStringList kept = QDir(folder + "/inversion").entryList({"roll-kept-*.json"}, QDir::AllEntries | QDir::System);
+  ASSERT_EQ(kept.size(), 1);
+  EXPECT_EQ(roll.notice(), "The saved session could not be read (a symbolic link): starting fresh; it was kept as inversion/" + kept[0]);
+  EXPECT_EQ(QFileInfo(folder + "/inversion/" + kept[0]).symLinkTarget(), theirs);
+  EXPECT_EQ(roll.boxes()[0], roll.scans()[0].box);
+  roll.setAngle(4);
+  roll.saveSession();
+  EXPECT_FALSE(roll.error().has_value());
+  EXPECT_FALSE(QFileInfo(sessionPath()).isSymLink());
+  EXPECT_EQ(readFile(theirs), text);
+}
+
+// A link under the temporary name is replaced, never written through.
+TEST_F(Session, ALinkInThePlaceOfTheTemporaryFileIsReplaced) {
+  QString theirs = dir.path() + "/theirs.txt";
+  writeFile(theirs, "keep");
+  open({"a.dng"});
+  QDir().mkpath(folder + "/inversion");
+  ASSERT_TRUE(QFile::link(theirs, sessionPath() + ".tmp"));
+  roll.setAngle(4);
+  roll.saveSession();
+  EXPECT_FALSE(roll.error().has_value());
+  EXPECT_EQ(readFile(theirs), "keep");
+  EXPECT_FALSE(QFileInfo(sessionPath()).isSymLink());
+  EXPECT_FALSE(QFileInfo::exists(sessionPath() + ".tmp"));
 }
 
 TEST_F(Session, AWriteFailureShowsTheErrorAndKeepsTheOldFile) {

@@ -18,8 +18,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <string>
+#include <utility>
 
 #include "native/native.h"
 #include "roll/roll.h"
@@ -31,11 +33,25 @@ namespace {
 
 QString plural(qint64 n, const QString &word) { return QString::number(n) + ' ' + word + (n == 1 ? "" : "s"); }
 
-// Inside the folder (or the folder itself), after resolving "." and "..".
+// The path with every symbolic link, "." and ".." resolved as far as its
+// folders exist, and the rest cleaned; none when it cannot be resolved.
+std::optional<std::filesystem::path> resolvedPath(const QString &path) {
+  std::error_code error;
+  std::filesystem::path absolute = std::filesystem::absolute(QFile::encodeName(path).toStdString(), error);
+  if (error) return std::nullopt;
+  std::filesystem::path resolved = std::filesystem::weakly_canonical(absolute, error);
+  if (error) return std::nullopt;
+  return resolved.lexically_normal();
+}
+
+// Inside the folder (or the folder itself) where the path really leads: a
+// link inside the folder may point anywhere, and "link/.." is the parent of
+// the link's target, not the folder.
 bool insideFolder(const QString &path, const QString &folder) {
-  QString clean = QDir::cleanPath(path);
-  QString root = QDir::cleanPath(folder);
-  return clean == root || clean.startsWith(root + '/');
+  std::optional<std::filesystem::path> resolved = resolvedPath(path), root = resolvedPath(folder);
+  if (!resolved || !root) return false;
+  std::filesystem::path relative = resolved->lexically_relative(*root);
+  return !relative.empty() && *relative.begin() != "..";
 }
 
 // Lists and objects nested deeper than this are refused while the file is
@@ -58,12 +74,51 @@ Json parseSession(const std::string &text) {
 // longer file is not read into memory.
 constexpr qint64 kMaxSessionBytes = qint64(64) << 20;
 
+// A descriptor closed when it goes out of scope.
+struct Descriptor {
+  int fd = -1;
+  Descriptor() = default;
+  explicit Descriptor(int fd) : fd(fd) {}
+  Descriptor(const Descriptor &) = delete;
+  Descriptor &operator=(const Descriptor &) = delete;
+  Descriptor(Descriptor &&other) noexcept : fd(std::exchange(other.fd, -1)) {}
+  ~Descriptor() {
+    if (fd >= 0) ::close(fd);
+  }
+};
+
+constexpr const char *kSessionFolder = "inversion";
+constexpr const char *kSessionName = "roll.json";
+
+// Opens the roll folder's "inversion" folder (creating it first when asked)
+// without following a symbolic link in its place. A roll folder may come from
+// someone else, and a link there would carry the session file, its temporary
+// file and the files kept aside to wherever it points; the roll folder itself
+// is the user's choice and may be reached through links. Every file of the
+// folder is then reached through the descriptor, so the folder that was
+// checked is the folder that is written. Fails with errno set, ELOOP for a
+// link.
+Descriptor openSessionFolder(const QString &rollFolder, bool create) {
+  Descriptor roll(::open(QFile::encodeName(rollFolder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (roll.fd < 0) return {};
+  if (create && ::mkdirat(roll.fd, kSessionFolder, 0777) != 0 && errno != EEXIST) return {};
+  Descriptor folder(::openat(roll.fd, kSessionFolder, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+  if (folder.fd < 0) {
+    int error = errno;
+    struct stat status {};
+    if (::fstatat(roll.fd, kSessionFolder, &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(status.st_mode)) error = ELOOP;
+    errno = error;
+  }
+  return folder;
+}
+
 // A roll folder may come from someone else: a FIFO or a device in the
-// session file's place must not stall the open. The file is opened without
-// waiting and refused unless the opened file itself is a regular one.
-QByteArray readSessionFile(const QString &path) {
-  int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) throw FormatError(std::strerror(errno));
+// session file's place must not stall the open, and a link there is not
+// followed. The file is opened without waiting and refused unless the opened
+// file itself is a regular one.
+QByteArray readSessionFile(int folder) {
+  int fd = ::openat(folder, kSessionName, O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) throw FormatError(errno == ELOOP ? "a symbolic link" : std::strerror(errno));
   struct stat status {};
   if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
     ::close(fd);
@@ -169,25 +224,37 @@ void Roll::saveSession() {
 
   std::optional<SaveFailure> failure;
   QString temporary = path + QStringLiteral(".tmp");
-  if (!QDir().mkpath(inversionDir())) {
+  QByteArray temporaryName = QByteArray(kSessionName) + ".tmp";
+  // The roll folder is made again when it has gone, as the folder's parents always were.
+  Descriptor folder = QDir().mkpath(*folder_) ? openSessionFolder(*folder_, true) : Descriptor();
+  if (folder.fd < 0 && errno == ELOOP) {
+    failure = SaveFailure{QStringLiteral("Cannot write through a symbolic link"), inversionDir(), QString()};
+  } else if (folder.fd < 0) {
     failure = SaveFailure{QStringLiteral("Cannot create the folder"), inversionDir(), QString::fromLocal8Bit(std::strerror(errno))};
   } else {
     // A new file each time: opening a FIFO left under the temporary name
-    // would wait for a reader.
-    QFile::remove(temporary);
-    QFile file(temporary);
-    QByteArray bytes = text.toUtf8();
-    bool written = file.open(QIODevice::WriteOnly | QIODevice::NewOnly) && file.write(bytes) == bytes.size() &&
-                   file.flush();
-    QString reason = file.errorString();
-    file.close();
+    // would wait for a reader, and a link there would be written through.
+    ::unlinkat(folder.fd, temporaryName.constData(), 0);
+    int fd = ::openat(folder.fd, temporaryName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    QString reason = QString::fromLocal8Bit(std::strerror(errno));
+    bool written = false;
+    if (fd >= 0) {
+      QFile file;
+      QByteArray bytes = text.toUtf8();
+      if (file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle))
+        written = file.write(bytes) == bytes.size() && file.flush();
+      else
+        ::close(fd);
+      reason = file.errorString();
+      file.close();
+    }
     if (!written) {
       failure = SaveFailure{QStringLiteral("Cannot write the file"), temporary, reason};
-      QFile::remove(temporary);
-    } else if (std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(path).constData()) != 0) {
+      ::unlinkat(folder.fd, temporaryName.constData(), 0);
+    } else if (::renameat(folder.fd, temporaryName.constData(), folder.fd, kSessionName) != 0) {
       // rename(2) replaces the old file in one step; QFile::rename would not.
       failure = SaveFailure{QStringLiteral("Cannot rename the file"), path, QString::fromLocal8Bit(std::strerror(errno))};
-      QFile::remove(temporary);
+      ::unlinkat(folder.fd, temporaryName.constData(), 0);
     }
   }
   if (!failure) {
@@ -207,9 +274,20 @@ void Roll::saveSession() {
 std::optional<QString> Roll::keepAside(const QString &why) {
   QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
   QString name = QStringLiteral("roll-kept-%1.json").arg(stamp);
-  for (int n = 2; QFileInfo::exists(inversionDir() + '/' + name); ++n)
-    name = QStringLiteral("roll-kept-%1-%2.json").arg(stamp).arg(n);
-  if (QFile::rename(sessionFile(), inversionDir() + '/' + name)) return name;
+  // Renamed within the folder as it was opened, never through a link.
+  Descriptor folder = openSessionFolder(*folder_, false);
+  auto taken = [&](const QString &candidate) {
+    struct stat status {};
+    return ::fstatat(folder.fd, QFile::encodeName(candidate).constData(), &status, AT_SYMLINK_NOFOLLOW) == 0;
+  };
+  for (int n = 2; folder.fd >= 0 && taken(name); ++n) name = QStringLiteral("roll-kept-%1-%2.json").arg(stamp).arg(n);
+  if (folder.fd >= 0) {
+    QByteArray to = QFile::encodeName(name);
+    int moved = ::renameat2(folder.fd, kSessionName, folder.fd, to.constData(), RENAME_NOREPLACE);
+    // A file system that cannot promise not to replace: the name was free a moment ago.
+    if (moved != 0 && errno == EINVAL) moved = ::renameat(folder.fd, kSessionName, folder.fd, to.constData());
+    if (moved == 0) return name;
+  }
   // It could not be moved: at least the save after the open must not replace
   // it; the first change of the user's does.
   qWarning().noquote() << "korvel: could not keep the session file aside (" + why + ")";
@@ -225,8 +303,13 @@ void Roll::restoreFailed(const QString &description) {
 }
 
 QFuture<void> Roll::restore() {
-  QString path = sessionFile();
-  if (!QFileInfo::exists(path)) return detail::finished();
+  Descriptor folder = openSessionFolder(*folder_, false);
+  struct stat status {};
+  if (folder.fd < 0 && errno == ELOOP) {
+    restoreFailed(QStringLiteral("inversion is a symbolic link"));
+    return detail::finished();
+  }
+  if (folder.fd < 0 || ::fstatat(folder.fd, kSessionName, &status, AT_SYMLINK_NOFOLLOW) != 0) return detail::finished();
 
   Json file;
   std::vector<int> angles(scans_.size(), 0);
@@ -234,7 +317,7 @@ QFuture<void> Roll::restore() {
   int restored = 0;
   bool anyUpright = false;
   try {
-    file = parseSession(readSessionFile(path).toStdString());
+    file = parseSession(readSessionFile(folder.fd).toStdString());
     if (file.is_discarded()) throw FormatError("not JSON");
     if (!file.is_object()) throw FormatError("not a JSON object");
     const Json &frames = member(file, "frames");
