@@ -14,8 +14,9 @@ namespace korvel {
 
 BufferedFile::BufferedFile(const std::filesystem::path &path, std::size_t buffer_size) : path_(path) {
   // The export folder may be inside a roll folder from elsewhere: a FIFO
-  // under the picture's name must neither hold the export nor be written.
-  fd_ = open_regular_file(path, O_WRONLY | O_CREAT | O_TRUNC, 0666);
+  // under the picture's name must neither hold the export nor be written,
+  // and a symbolic link there must not be written through.
+  fd_ = open_regular_file(path, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW, 0666);
   buffer_.reserve(buffer_size);
 }
 

@@ -11,7 +11,9 @@ namespace korvel {
 
 class BufferedFile {
  public:
-  // Creates the file or truncates it (permissions 0666 before the umask).
+  // Creates the file or truncates it (permissions 0666 before the umask); a
+  // symbolic link in its place is refused ("<path>: Too many levels of
+  // symbolic links"), not followed.
   BufferedFile(const std::filesystem::path &path, std::size_t buffer_size);
   ~BufferedFile();  // closes without reporting; call close() to see failures
   BufferedFile(const BufferedFile &) = delete;

@@ -103,6 +103,9 @@ void write_into_place(const fs::path &final, const std::function<void(const fs::
     std::error_code ignored;
     fs::remove(temp, ignored);
   };
+  // Whatever an earlier export or someone else left under the temporary name
+  // goes first: a symbolic link there would be written through.
+  remove_temp();
   try {
     write(temp);
   } catch (...) {
@@ -114,6 +117,16 @@ void write_into_place(const fs::path &final, const std::function<void(const fs::
     remove_temp();
     throw Failure(utf8_lossy(final.native()) + ": " + std::strerror(error));
   }
+}
+
+void refuse_link_out_of_roll_folder(const fs::path &roll_folder, const fs::path &folder) {
+  if (roll_folder.empty()) return;
+  std::error_code ec;
+  const fs::path named = fs::absolute(folder, ec).lexically_normal();
+  const fs::path relative = named.lexically_relative(fs::absolute(roll_folder, ec).lexically_normal());
+  const bool named_inside = !relative.empty() && *relative.begin() != "..";
+  if (named_inside && !folder_holds(roll_folder, folder))
+    throw Failure(utf8_lossy(folder.native()) + ": a symbolic link leads out of the roll folder");
 }
 
 std::vector<float> read_column_noise(std::span<const std::uint8_t> bytes) {
@@ -416,9 +429,11 @@ Json export_roll(const char *request_json, const Progress &progress) {
   plan.frames = chosen.frames;
   plan.out = out;
   plan.input = make_roll_input(snapshot, plan.frames, snapshot.frames.engine);
+  fs::path roll_folder;
   {
     std::lock_guard guard(roll_lock());
     const auto &roll = open_roll_record();
+    if (roll) roll_folder = roll->folder;
     if (roll && roll->colour_lock && snapshot.frames.cut_roll) {
       plan.input.fixed_cast = snapshot.frames.cut_roll->average_cast;
       plan.input.fixed_cast_level = snapshot.frames.cut_roll->average_cast_level;
@@ -453,6 +468,7 @@ Json export_roll(const char *request_json, const Progress &progress) {
   for (const std::string &name : chosen.formats) {
     const ExportFormat format = export_format_of(name);
     const fs::path folder = fs::path(out) / export_folder_name(format);
+    refuse_link_out_of_roll_folder(roll_folder, folder);
     std::error_code ec;
     fs::create_directories(folder, ec);
     if (ec) throw Failure(utf8_lossy(folder.native()) + ": " + ec.message());

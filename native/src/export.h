@@ -73,6 +73,14 @@ std::filesystem::path part_path(const std::filesystem::path &final);
 void write_into_place(const std::filesystem::path &final,
                       const std::function<void(const std::filesystem::path &)> &write);
 
+// Throws "<folder>: a symbolic link leads out of the roll folder" when
+// `folder` is named inside `roll_folder` but a symbolic link on its way
+// leads elsewhere. The roll folder may come from someone else, and a link
+// in it (the default "positives", its "TIFF" or "JPEG", a folder that the
+// session file named) would carry the pictures to wherever it points. A
+// folder named outside the roll folder is the user's choice and passes.
+void refuse_link_out_of_roll_folder(const std::filesystem::path &roll_folder, const std::filesystem::path &folder);
+
 // The infrared ribbon and the scanner's noise per column across the film,
 // for dust removal.
 struct ExportInfrared {

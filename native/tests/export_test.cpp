@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -21,6 +22,7 @@
 #include <thread>
 #include <vector>
 
+#include "buffered_file.h"
 #include "c_strings.h"
 #include "dng.h"
 #include "edit_request.h"
@@ -195,9 +197,10 @@ class ExportTest : public ::testing::Test {
   }
   void TearDown() override { pf_close(); }
 
-  void open(const std::vector<std::string> &paths, const char *engine = "quorix3") {
+  void open(const std::vector<std::string> &paths, const char *engine = "quorix3", const fs::path &folder = {}) {
     OpenRoll roll = testing::scripted_open_roll(resources_.path(), work_.path());
     roll.settings.ombrel = false;
+    roll.folder = folder;
     for (const std::string &path : paths) roll.scans.push_back(make_scan(path));
     testing::install_open_roll(std::move(roll));
     std::string boxes = "[";
@@ -447,6 +450,62 @@ TEST_F(ExportTest, AnOutputFolderThatCannotBeMadeFailsWithItsPath) {
   EXPECT_EQ(reply["error"].get<std::string>().rfind((out_ / "file/TIFF").string() + ": ", 0), 0u) << reply.dump();
 }
 
+// A roll folder from someone else may hold links where the export writes:
+// the default "positives", its "TIFF", or a folder that leads back out
+// through "..". A folder named outside the roll folder is the user's choice.
+TEST_F(ExportTest, ALinkInTheRollFolderLeadingOutOfItIsRefused) {
+  struct Case {
+    const char *what;
+    std::function<void(const fs::path &roll, const fs::path &elsewhere)> make;
+    std::string out;  // under the roll folder, or "<elsewhere>" for the other folder
+    std::string refused;  // the folder named in the refusal; empty when the export goes on
+  } cases[] = {
+      {"positives a link out", [](auto &roll, auto &elsewhere) { fs::create_directory_symlink(elsewhere, roll / "positives"); },
+       "positives", "positives/TIFF"},
+      {"TIFF a link out",
+       [](auto &roll, auto &elsewhere) {
+         fs::create_directories(roll / "positives");
+         fs::create_directory_symlink(elsewhere, roll / "positives/TIFF");
+       },
+       "positives", "positives/TIFF"},
+      {"a link's \"..\"",
+       [](auto &roll, auto &elsewhere) {
+         fs::create_directories(elsewhere / "deep");
+         fs::create_directory_symlink(elsewhere / "deep", roll / "link");
+       },
+       "link/..", "link/../TIFF"},
+      {"a link that stays inside",
+       [](auto &roll, auto &) {
+         fs::create_directories(roll / "prints");
+         fs::create_directory_symlink(roll / "prints", roll / "link");
+       },
+       "link", ""},
+      {"a folder elsewhere", [](auto &, auto &) {}, "<elsewhere>", ""},
+  };
+  for (const Case &c : cases) {
+    TempDir place;
+    const fs::path roll = place / "roll", elsewhere = place / "elsewhere";
+    fs::create_directories(roll);
+    fs::create_directories(elsewhere);
+    c.make(roll, elsewhere);
+    // The roll folder as the user named it, through a link of the user's own.
+    fs::create_directory_symlink(roll, place / "film");
+    const fs::path named = place / "film";
+    open({"/rolls/a.dng"}, "quorix3", named);
+    const fs::path out = c.out == "<elsewhere>" ? elsewhere : named / c.out;
+    const Json reply = run(Json{{"out", out.string()}});
+    if (c.refused.empty()) {
+      ASSERT_EQ(reply["ok"], true) << c.what << ": " << reply.dump();
+      EXPECT_TRUE(fs::exists(out / "TIFF/a.tif")) << c.what;
+    } else {
+      EXPECT_EQ(reply["error"], (named / c.refused).string() + ": a symbolic link leads out of the roll folder") << c.what;
+      for (const auto &entry : fs::recursive_directory_iterator(elsewhere))
+        EXPECT_NE(entry.path().filename(), "TIFF") << c.what << ": " << entry.path();
+    }
+    pf_close();
+  }
+}
+
 TEST_F(ExportTest, WithoutPlacedFramesNothingIsExported) {
   pf_close();
   EXPECT_EQ(run(request())["error"], "no roll open");
@@ -556,6 +615,34 @@ TEST(ExportFiles, AFailedWriteKeepsTheOldFileAndLeavesNoPart) {
   EXPECT_EQ(export_format_of("tiff"), ExportFormat::tiff);
   EXPECT_EQ(export_format_of("jpeg"), ExportFormat::jpeg);
   EXPECT_THROW(export_format_of("TIFF"), Failure);
+}
+
+// A roll folder from someone else may hold a link under a picture's
+// temporary name: the picture replaces the link, and what it points to stays
+// as it was. The picture writer never writes through one.
+TEST(ExportFiles, ALinkUnderTheTemporaryNameIsReplacedNotWrittenThrough) {
+  TempDir dir;
+  const fs::path victim = dir.write("victim.txt", "keep");
+  fs::create_symlink(victim, dir / "IMG.part");
+  const fs::path final = dir / "IMG.tif";
+  auto write_new = [](const fs::path &temp) {
+    BufferedFile file(temp, 0);
+    file.write(reinterpret_cast<const std::uint8_t *>("new"), 3);
+    file.close();
+  };
+  write_into_place(final, write_new);
+  EXPECT_EQ(read_bytes(final), (std::vector<std::uint8_t>{'n', 'e', 'w'}));
+  EXPECT_EQ(read_bytes(victim), (std::vector<std::uint8_t>{'k', 'e', 'e', 'p'}));
+  EXPECT_FALSE(fs::exists(fs::symlink_status(dir / "IMG.part")));
+
+  fs::create_symlink(victim, dir / "link.part");
+  try {
+    write_new(dir / "link.part");
+    FAIL() << "a link must not be written through";
+  } catch (const Failure &failure) {
+    EXPECT_EQ(std::string(failure.what()), (dir / "link.part").string() + ": " + std::strerror(ELOOP));
+  }
+  EXPECT_EQ(read_bytes(victim), (std::vector<std::uint8_t>{'k', 'e', 'e', 'p'}));
 }
 
 TEST(ExportFiles, ColumnNoiseIsReadFromFloatArrays) {
