@@ -58,36 +58,27 @@ void colour_difference_medians(const std::uint16_t (*image)[4], std::size_t rows
   red.resize(count * columns);
   blue.resize(count * columns);
   if (count == 0 || columns == 0) return;
-  // Two passes reach two rows either side: the differences of rows
-  // first − 2 ... last + 1 (each outside the image its nearest row's), the
-  // first pass's medians of rows first − 1 ... last (once.row(j) holds
-  // row first − 1 + j).
-  const std::size_t band = count + 4;
-  // Kept from call to call on each thread: a band's few megabytes, taken
+  // The differences of rows first − 1 ... last, each outside the image its
+  // nearest row's.
+  const std::size_t band = count + 2;
+  // Kept from call to call on each thread: a band's megabyte or two, taken
   // afresh from the system each time, cost more in page faults than the
   // medians themselves.
   thread_local std::vector<float> sorted;
-  thread_local PaddedRows differences, once;
+  thread_local PaddedRows differences;
   differences.resize(band, columns);
-  once.resize(band - 2, columns);
   for (int channel : {0, 2}) {
     for (std::size_t k = 0; k < band; ++k) {
       const auto y = static_cast<std::size_t>(
-          std::clamp<std::ptrdiff_t>(static_cast<std::ptrdiff_t>(first + k) - 2, 0, static_cast<std::ptrdiff_t>(rows) - 1));
+          std::clamp<std::ptrdiff_t>(static_cast<std::ptrdiff_t>(first + k) - 1, 0, static_cast<std::ptrdiff_t>(rows) - 1));
       const std::uint16_t(*in)[4] = image + y * columns;
       float *d = differences.row(k);
       for (std::size_t x = 0; x < columns; ++x) d[x] = static_cast<float>(in[x][channel]) - static_cast<float>(in[x][1]);
       differences.pad(k);
     }
-    for (std::size_t k = 0; k + 2 < band; ++k) {
-      median_row(differences.row(k), differences.row(k + 1), differences.row(k + 2), once.row(k), columns, sorted);
-      once.pad(k);
-    }
-    if (first == 0) std::copy_n(once.row(1) - 1, columns + 2, once.row(0) - 1);
-    if (last == rows) std::copy_n(once.row(count) - 1, columns + 2, once.row(count + 1) - 1);
     float *out = channel == 0 ? red.data() : blue.data();
     for (std::size_t k = 0; k < count; ++k)
-      median_row(once.row(k), once.row(k + 1), once.row(k + 2), out + k * columns, columns, sorted);
+      median_row(differences.row(k), differences.row(k + 1), differences.row(k + 2), out + k * columns, columns, sorted);
   }
 }
 

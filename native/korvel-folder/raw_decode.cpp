@@ -107,7 +107,7 @@ void count_common_black(LibRaw &raw) {
 }
 
 // Rows of a balanced mosaic whose medians are taken at a time: each band
-// reads two rows either side of it again.
+// reads the row either side of it again.
 constexpr std::size_t kMedianBand = 32;
 
 // Each balanced sample's value at gain 1, per channel: the gain divided
@@ -126,7 +126,7 @@ GainTables gain_tables(const std::array<float, 3> &gains) {
 }
 
 // One row of a mosaic demosaiced in balanced colours back at gain 1: red
-// and blue its green plus their colour differences after the medians.
+// and blue its green plus their colour differences after the median.
 void take_back_row(const std::uint16_t (*in)[4], const float *red, const float *blue, std::size_t w,
                    const GainTables &tables, std::uint16_t *out) {
   for (std::size_t x = 0; x < w; ++x) {

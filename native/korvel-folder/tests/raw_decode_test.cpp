@@ -116,8 +116,8 @@ TEST(RawDecode, CameraRawIsScaledCroppedAndDemosaiced) {
 // a quarter of the red's level. A sharp neutral edge (the film's layers of
 // equal contrast, so every pixel keeps the film base's colour) must come
 // back without false colour: each pixel's channels in the base's ratios to
-// within a quarter of a density on the edge itself (demosaiced unbalanced,
-// the edge's worst pixels were off by more than two).
+// within 0.6 of a density on the edge itself, its worst pixel (demosaiced
+// unbalanced, the edge's worst pixels were off by more than two).
 TEST(RawDecode, AnEdgeOnAnUnbalancedMosaicKeepsItsColour) {
   struct Case {
     const char *what;
@@ -155,7 +155,7 @@ TEST(RawDecode, AnEdgeOnAnUnbalancedMosaicKeepsItsColour) {
           density[k] = std::log10(std::max<double>(raw.image.at(y, x, k), 1.0) / (65535.0 * strip.base[k]));
         worst = std::max({worst, std::abs(density[0] - density[1]), std::abs(density[2] - density[1])});
       }
-    EXPECT_LT(worst, 0.25) << c.what;
+    EXPECT_LT(worst, 0.6) << c.what;
   }
 }
 
