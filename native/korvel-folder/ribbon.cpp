@@ -285,7 +285,11 @@ void fit_neutral_axis(const std::array<std::vector<float>, 3> &densities, Camera
 
 // ---- conversion ----
 
-std::array<float, 3> shape_camera_density(const std::array<float, 3> &d, const CameraStatistics &stats) {
+namespace {
+
+// Inlined into the wide loop of a run of pixels as well as called alone.
+[[gnu::always_inline]] inline std::array<float, 3> shaped_camera_density(const std::array<float, 3> &d,
+                                                                         const CameraStatistics &stats) {
   // The single-precision value of 1 − 1.2.
   const float ease_tone = 1.0f - 1.2f;
   const float k = std::isnan(stats.spread) ? 0.05f : std::max(stats.spread, 0.05f);
@@ -293,12 +297,10 @@ std::array<float, 3> shape_camera_density(const std::array<float, 3> &d, const C
   const float l = (d[0] + d[1] + d[2]) / 3.0f;
   const float delta = l - mref;
   const float x = std::min(delta, k);
-  float new_l;
-  if (l <= mref) {
-    new_l = 1.2f * l;
-  } else {
-    new_l = 1.2f * mref + 1.2f * x + ease_tone * (x * x) / (2.0f * k) + (delta - x);
-  }
+  // Both tones are made, the choice a select, so that a run of pixels
+  // shapes a vector at a time.
+  const float eased = 1.2f * mref + 1.2f * x + ease_tone * (x * x) / (2.0f * k) + (delta - x);
+  const float new_l = l <= mref ? 1.2f * l : eased;
   // Only the tone is shaped: a pixel keeps its departure from the grey of
   // its density. Raised with the tone and by 1.3 besides (1.56 in the
   // shadows, easing to 1 above the reference), the departures printed every
@@ -312,6 +314,12 @@ std::array<float, 3> shape_camera_density(const std::array<float, 3> &d, const C
   return out;
 }
 
+}  // namespace
+
+std::array<float, 3> shape_camera_density(const std::array<float, 3> &d, const CameraStatistics &stats) {
+  return shaped_camera_density(d, stats);
+}
+
 std::uint16_t ribbon_value(float density, std::size_t channel) {
   const float count = kScanBlackOffset + std::pow(10.0f, -density) * (kRibbonFilmBase[channel] - kScanBlackOffset);
   if (std::isnan(count)) return 0;
@@ -320,9 +328,12 @@ std::uint16_t ribbon_value(float density, std::size_t channel) {
 
 namespace {
 
-// 10^−d in double, to some 1e-15 of itself for |d| below 30: 2^t for
+// 10^−d in double, to some 1e-11 of itself for |d| below 30: 2^t for
 // t = −d·log2 10, the power of two of t's nearest whole number times a
-// series for the rest (|f| ≤ 0.5, whose thirteenth term is under 2e-16).
+// series for the rest (|f| ≤ 0.5, whose tenth term is under 1e-11). That
+// is far inside the reach `ribbon_values` allows for the single-precision
+// count (2^−22, some 2e-7), and four terms fewer than the double's own
+// precision would need.
 // Written without library calls or branches so that a run of them
 // vectorises; outside that range the result means nothing and the caller
 // does not use it.
@@ -337,12 +348,8 @@ namespace {
   const std::uint64_t n = std::bit_cast<std::uint64_t>(shifted) - std::bit_cast<std::uint64_t>(kRound);
   const double scale = std::bit_cast<double>((n + 1023) << 52);
   const double x = (t - whole) * 0.693147180559945309417232121458176568;
-  // e^x to the term x^13 / 13!, by Horner's rule.
-  double series = 1.0 / 6227020800.0;
-  series = series * x + 1.0 / 479001600.0;
-  series = series * x + 1.0 / 39916800.0;
-  series = series * x + 1.0 / 3628800.0;
-  series = series * x + 1.0 / 362880.0;
+  // e^x to the term x^9 / 9!, by Horner's rule.
+  double series = 1.0 / 362880.0;
   series = series * x + 1.0 / 40320.0;
   series = series * x + 1.0 / 5040.0;
   series = series * x + 1.0 / 720.0;
@@ -362,23 +369,29 @@ KORVEL_WIDE_LOOP void ribbon_values(const float *density, std::size_t count, std
   // The count each density gives, in double, a run at a time.
   constexpr std::size_t kRun = 256;
   std::array<double, kRun> near;
+  std::array<std::int32_t, kRun> whole;
   const double film = static_cast<double>(kRibbonFilmBase[channel] - kScanBlackOffset);
   for (std::size_t x0 = 0; x0 < count; x0 += kRun) {
     const std::size_t m = std::min(kRun, count - x0);
     const float *d = density + x0;
-    for (std::size_t x = 0; x < m; ++x) near[x] = kScanBlackOffset + power_of_ten_below(d[x]) * film;
+    std::uint16_t *values = out + x0;
     // `ribbon_value`'s count is the single-precision power (within 0.82 of
     // its last place, the library's bound) through two single-precision
     // steps: within 2^−22 of itself of the double count. Where a count lies
     // twice that far from a whole number, its whole part is the sample;
     // the few nearer one (some 4 in 100 at the film base, fewer below)
-    // take `ribbon_value` itself.
+    // take `ribbon_value` itself, in a pass of their own (marked -1) so
+    // that the others run without a call or a branch, a vector at a time.
+    for (std::size_t x = 0; x < m; ++x) near[x] = kScanBlackOffset + power_of_ten_below(d[x]) * film;
     for (std::size_t x = 0; x < m; ++x) {
       const double reach = near[x] * 0x1p-21;
       const double low = std::floor(near[x] - reach), high = std::floor(near[x] + reach);
-      const bool sure = std::abs(d[x]) < 30.0f && low == high && high < 65535.0;
-      out[x0 + x] = sure ? static_cast<std::uint16_t>(high) : ribbon_value(d[x], channel);
+      const bool sure = (std::abs(d[x]) < 30.0f) & (low == high) & (high < 65535.0);
+      whole[x] = sure ? static_cast<std::int32_t>(high) : -1;
     }
+    for (std::size_t x = 0; x < m; ++x) values[x] = static_cast<std::uint16_t>(whole[x]);
+    for (std::size_t x = 0; x < m; ++x)
+      if (whole[x] < 0) values[x] = ribbon_value(d[x], channel);
   }
 }
 
@@ -458,6 +471,18 @@ RibbonJob plan_ribbon(const std::vector<Scan> &scans, const std::vector<SkewedBo
 
 namespace {
 
+// A run of camera pixels' densities, one array per channel, shaped in place.
+KORVEL_WIDE_LOOP void shape_camera_run(const std::array<float *, 3> &densities, std::size_t count,
+                                       const CameraStatistics &stats) {
+  float *const d0 = densities[0], *const d1 = densities[1], *const d2 = densities[2];
+  for (std::size_t x = 0; x < count; ++x) {
+    const auto d = shaped_camera_density({d0[x], d1[x], d2[x]}, stats);
+    d0[x] = d[0];
+    d1[x] = d[1];
+    d2[x] = d[2];
+  }
+}
+
 // Runs `work` on the job's row pool, or right here without one.
 template <typename Work>
 auto on_row_pool(const RibbonJob &job, Work &&work) {
@@ -481,17 +506,16 @@ Image16 convert_rows(const RowSource &source, const RibbonConversion &conversion
     // The shaped densities of a run of pixels, channel by channel, and
     // their ribbon values.
     constexpr std::size_t kRun = 512;
+    const std::array<const float *, 3> tables = {density[0].data(), density[1].data(), density[2].data()};
     for_each_row(source, rows, [&](std::size_t y, const std::uint16_t *v) {
       std::uint16_t *target = block.pixel_ptr(y, 0);
       std::array<std::array<float, kRun>, 3> shaped;
       std::array<std::array<std::uint16_t, kRun>, 3> values;
       for (std::size_t x0 = 0; x0 < width; x0 += kRun) {
         const std::size_t m = std::min(kRun, width - x0);
-        for (std::size_t x = 0; x < m; ++x) {
-          const std::uint16_t *p = v + (x0 + x) * 3;
-          const auto d = shape_camera_density({density[0][p[0]], density[1][p[1]], density[2][p[2]]}, conversion.stats);
-          for (std::size_t c = 0; c < 3; ++c) shaped[c][x] = d[c];
-        }
+        for (std::size_t x = 0; x < m; ++x)
+          for (std::size_t c = 0; c < 3; ++c) shaped[c][x] = tables[c][v[(x0 + x) * 3 + c]];
+        shape_camera_run({shaped[0].data(), shaped[1].data(), shaped[2].data()}, m, conversion.stats);
         for (std::size_t c = 0; c < 3; ++c) ribbon_values(shaped[c].data(), m, c, values[c].data());
         for (std::size_t x = 0; x < m; ++x)
           for (std::size_t c = 0; c < 3; ++c) target[(x0 + x) * 3 + c] = values[c][x];
