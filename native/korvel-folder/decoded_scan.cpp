@@ -14,10 +14,6 @@ namespace korvel {
 
 namespace {
 
-#ifndef MADV_POPULATE_WRITE
-constexpr int MADV_POPULATE_WRITE = 23;
-#endif
-
 // Free room, in multiples of the copy, that keeping a copy leaves at least.
 constexpr double kRoomFactor = 4.0;
 
@@ -101,10 +97,6 @@ std::optional<DecodedScan::Fresh> DecodedScan::make(std::size_t rows, std::size_
     ::close(fd);
     return std::nullopt;
   }
-  // The caller writes every page at once: faulted in by one call, the
-  // pages skip a trap and a lock round each (an older kernel that cannot
-  // leaves them to fault as they are written).
-  ::madvise(mapped, bytes, MADV_POPULATE_WRITE);
   Fresh fresh;
   fresh.scan = std::shared_ptr<const DecodedScan>(new DecodedScan(fd, rows, columns, channels, raw));
   fresh.image = Image16::row_major(static_cast<std::uint16_t *>(mapped), rows, columns, channels);
