@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "comma_list.h"
+#include "command_options.h"
 #include "scan_size.h"
 #include "dng.h"
 #include "photo_scenes.h"
@@ -99,30 +100,26 @@ int main(int argc, char **argv) {
   bool scene = false;
   std::string set, scene_list, film = "stock_a";
   try {
-    for (int i = 2; i < argc; ++i) {
-      std::string arg = argv[i];
-      auto next = [&]() -> std::string {
-        if (i + 1 >= argc) throw std::invalid_argument(arg + " needs a value");
-        return argv[++i];
-      };
+    for (syn::CommandOptions options(argc, argv, 2); options.next();) {
+      const std::string &arg = options.argument();
       if (arg == "--count") {
-        count = std::stoul(next());
+        count = std::stoul(options.value());
       } else if (arg == "--size") {
-        const syn::ScanSize size = syn::scan_size(next());
+        const syn::ScanSize size = syn::scan_size(options.value());
         width = size.width;
         height = size.height;
       } else if (arg == "--linear") {
         kind = syn::RawKind::linear;
       } else if (arg == "--angles") {
-        angles = parse_angles(next());
+        angles = parse_angles(options.value());
       } else if (arg == "--scene") {
         scene = true;
       } else if (arg == "--set") {
-        set = next();
+        set = options.value();
       } else if (arg == "--scenes") {
-        scene_list = next();
+        scene_list = options.value();
       } else if (arg == "--film") {
-        film = next();
+        film = options.value();
       } else {
         return usage();
       }

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "command_options.h"
 #include "contact_sheet.h"
 #include "scene_picture.h"
 
@@ -66,16 +67,12 @@ int main(int argc, char **argv) {
   int columns = 6;
   bool beside_scene = false;
   try {
-    for (int i = 1; i < argc; ++i) {
-      const std::string arg = argv[i];
-      auto next = [&]() -> std::string {
-        if (i + 1 >= argc) throw std::invalid_argument(arg + " needs a value");
-        return argv[++i];
-      };
-      if (arg == "--out") out = next();
-      else if (arg == "--title") title = next();
-      else if (arg == "--truth") truth = next();
-      else if (arg == "--columns") columns = std::stoi(next());
+    for (korvel::synthetic::CommandOptions options(argc, argv); options.next();) {
+      const std::string &arg = options.argument();
+      if (arg == "--out") out = options.value();
+      else if (arg == "--title") title = options.value();
+      else if (arg == "--truth") truth = options.value();
+      else if (arg == "--columns") columns = std::stoi(options.value());
       else if (arg == "--beside-scene") beside_scene = true;
       else if (folder.empty() && !arg.starts_with("--")) folder = arg;
       else return usage();

@@ -55,6 +55,7 @@
 #include <vector>
 
 #include "comma_list.h"
+#include "command_options.h"
 #include "detail_scenes.h"
 #include "patch_measure.h"
 #include "raw_decode.h"
@@ -365,19 +366,15 @@ int main(int argc, char **argv) {
   unsigned width = 1800, height = 1200;
   bool variants = false;
   try {
-    for (int i = 1; i < argc; ++i) {
-      const std::string arg = argv[i];
-      auto next = [&]() -> std::string {
-        if (i + 1 >= argc) throw std::invalid_argument(arg + " needs a value");
-        return argv[++i];
-      };
-      if (arg == "--folder") folder = next();
-      else if (arg == "--rolls") roll_names = syn::comma_list(next());
-      else if (arg == "--roads") road_names = syn::comma_list(next());
-      else if (arg == "--crops") crops = next();
+    for (syn::CommandOptions options(argc, argv); options.next();) {
+      const std::string &arg = options.argument();
+      if (arg == "--folder") folder = options.value();
+      else if (arg == "--rolls") roll_names = syn::comma_list(options.value());
+      else if (arg == "--roads") road_names = syn::comma_list(options.value());
+      else if (arg == "--crops") crops = options.value();
       else if (arg == "--variants") variants = true;
       else if (arg == "--size") {
-        const syn::ScanSize size = syn::scan_size(next());
+        const syn::ScanSize size = syn::scan_size(options.value());
         width = size.width;
         height = size.height;
       } else {

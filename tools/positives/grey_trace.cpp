@@ -53,6 +53,7 @@
 #include "ribbon.h"
 #include "scan_size.h"
 #include "scene_set.h"
+#include "command_options.h"
 
 namespace {
 
@@ -356,24 +357,20 @@ int trace(const Options &o) {
 int main(int argc, char **argv) {
   Options o;
   try {
-    for (int i = 1; i < argc; ++i) {
-      const std::string arg = argv[i];
-      auto next = [&]() -> std::string {
-        if (i + 1 >= argc) throw std::invalid_argument(arg + " needs a value");
-        return argv[++i];
-      };
-      if (arg == "--road") o.road = next();
-      else if (arg == "--noise") o.noise = std::stof(next());
+    for (syn::CommandOptions options(argc, argv); options.next();) {
+      const std::string &arg = options.argument();
+      if (arg == "--road") o.road = options.value();
+      else if (arg == "--noise") o.noise = std::stof(options.value());
       else if (arg == "--size") {
-        const syn::ScanSize size = syn::scan_size(next());
+        const syn::ScanSize size = syn::scan_size(options.value());
         o.width = size.width;
         o.height = size.height;
       }
       else if (arg == "--found-boxes") o.found_boxes = true;
-      else if (arg == "--stops") o.stops = std::stoi(next());
-      else if (arg == "--patch") o.patch = next();
-      else if (arg == "--folder") o.folder = next();
-      else if (arg == "--resources") o.resources = next();
+      else if (arg == "--stops") o.stops = std::stoi(options.value());
+      else if (arg == "--patch") o.patch = options.value();
+      else if (arg == "--folder") o.folder = options.value();
+      else if (arg == "--resources") o.resources = options.value();
       else if (o.roll.empty() && arg[0] != '-') o.roll = arg;
       else throw std::invalid_argument("unknown argument " + arg);
     }

@@ -36,6 +36,7 @@
 
 #include "bench_calls.h"
 #include "comma_list.h"
+#include "command_options.h"
 #include "failure.h"
 #include "korvel_invert.h"
 #include "neutral_pick.h"
@@ -217,21 +218,17 @@ int main(int argc, char **argv) {
     unsigned width = 900, height = 600;
     std::size_t step = 10;
     bool list = false;
-    for (int i = 1; i < argc; ++i) {
-      const std::string arg = argv[i];
-      auto next = [&]() -> std::string {
-        if (i + 1 >= argc) throw std::invalid_argument(arg + " needs a value");
-        return argv[++i];
-      };
-      if (arg == "--folder") folder = next();
-      else if (arg == "--scenes") scenes = syn::comma_list(next());
-      else if (arg == "--film") film = next();
-      else if (arg == "--engine") engine = next();
-      else if (arg == "--resources") resources = next();
-      else if (arg == "--step") step = std::max<std::size_t>(std::stoul(next()), 1);
+    for (syn::CommandOptions options(argc, argv); options.next();) {
+      const std::string &arg = options.argument();
+      if (arg == "--folder") folder = options.value();
+      else if (arg == "--scenes") scenes = syn::comma_list(options.value());
+      else if (arg == "--film") film = options.value();
+      else if (arg == "--engine") engine = options.value();
+      else if (arg == "--resources") resources = options.value();
+      else if (arg == "--step") step = std::max<std::size_t>(std::stoul(options.value()), 1);
       else if (arg == "--list") list = true;
       else if (arg == "--size") {
-        const syn::ScanSize size = syn::scan_size(next());
+        const syn::ScanSize size = syn::scan_size(options.value());
         width = size.width;
         height = size.height;
       } else return usage();

@@ -55,6 +55,7 @@
 #include "bench_calls.h"
 #include "box_offsets.h"
 #include "comma_list.h"
+#include "command_options.h"
 #include "scan_size.h"
 #include "korvel_invert.h"
 #include "patch_measure.h"
@@ -349,26 +350,22 @@ int main(int argc, char **argv) {
   std::size_t from = 1, first = 0;  // first 0: every frame
   std::optional<float> noise;
   try {
-    for (int i = 1; i < argc; ++i) {
-      const std::string arg = argv[i];
-      auto next = [&]() -> std::string {
-        if (i + 1 >= argc) throw std::invalid_argument(arg + " needs a value");
-        return argv[++i];
-      };
-      if (arg == "--folder") folder = next();
-      else if (arg == "--rolls") roll_names = syn::comma_list(next());
-      else if (arg == "--roads") road_names = syn::comma_list(next());
-      else if (arg == "--resources") resources = next();
-      else if (arg == "--json") json_out = next();
+    for (syn::CommandOptions options(argc, argv); options.next();) {
+      const std::string &arg = options.argument();
+      if (arg == "--folder") folder = options.value();
+      else if (arg == "--rolls") roll_names = syn::comma_list(options.value());
+      else if (arg == "--roads") road_names = syn::comma_list(options.value());
+      else if (arg == "--resources") resources = options.value();
+      else if (arg == "--json") json_out = options.value();
       else if (arg == "--frames") every_frame = true;
       else if (arg == "--found-boxes") found_boxes = true;
       else if (arg == "--crosstalk") crosstalk = true;
       else if (arg == "--lock") colour_lock = true;
-      else if (arg == "--noise") noise = noise_level(next());
-      else if (arg == "--first") first = frame_count(arg, next());
-      else if (arg == "--from") from = frame_count(arg, next());
+      else if (arg == "--noise") noise = noise_level(options.value());
+      else if (arg == "--first") first = frame_count(arg, options.value());
+      else if (arg == "--from") from = frame_count(arg, options.value());
       else if (arg == "--size") {
-        const syn::ScanSize size = syn::scan_size(next());
+        const syn::ScanSize size = syn::scan_size(options.value());
         width = size.width;
         height = size.height;
       } else return usage();
