@@ -24,7 +24,7 @@
 #include "failure.h"
 #include "film_base_gains.h"
 #include "raw_decoder_settings.h"
-#include "raw_jpeg_pieces.h"
+#include "raw_jpeg_check.h"
 #include "raw_layout.h"
 
 namespace korvel {
@@ -219,7 +219,7 @@ namespace {
 // the decoder the raw image's directory alone (see dng_for_decoder.h).
 void take_dng_layout(std::vector<std::uint8_t> bytes, const RawLayout &layout, UnpackedRaw::State &state) {
   layout.check(state.where, bytes.size());
-  check_raw_jpeg_pieces(bytes, layout, state.where);
+  check_raw_jpeg_data(bytes, layout, state.where);
   DngForDecoder dng = dng_for_decoder(bytes, layout, state.where);
   const std::uint64_t file_size = bytes.size();
   bytes = {};  // the decoder reads the file itself, while it makes its raw image

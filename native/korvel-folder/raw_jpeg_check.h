@@ -1,0 +1,24 @@
+// The JPEG strips or tiles of a DNG's raw image, decoded before the raw
+// decoder takes them. The decoder starts each one on trust and leaves what
+// it cannot decode as zeros (or, for lossy JPEG, as what the JPEG library
+// made of data cut short) without counting an error, so damaged data opens
+// as a blank or smeared scan; only strips and tiles that decode whole, into
+// the frame their place in the image needs, are left to it.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "raw_layout.h"
+
+namespace korvel {
+
+// Throws `Failure` with "<where>: the raw data is damaged" when a strip or
+// tile of the lossless- or lossy-JPEG raw image `layout` of the DNG `file` (which
+// `layout.check` has passed) does not decode whole from its own bytes, or
+// decodes into a frame of other columns or samples than its strip or tile
+// holds, or of fewer rows. Does nothing for other compressions.
+void check_raw_jpeg_data(std::span<const std::uint8_t> file, const RawLayout &layout, const std::string &where);
+
+}  // namespace korvel
