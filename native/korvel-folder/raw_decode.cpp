@@ -14,6 +14,7 @@
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,8 @@
 #include "raw_decoder_settings.h"
 #include "raw_jpeg_check.h"
 #include "raw_layout.h"
+#include "tiff_directory.h"
+#include "tiff_tags.h"
 
 namespace korvel {
 namespace {
@@ -49,6 +52,10 @@ struct EndOfFileFlag {
 }
 
 // A file open for reading, closed with its owner.
+// How much of a file is read first to tell a DNG from another raw; a
+// camera's first directory lies within it.
+constexpr std::size_t kHeadBytes = 64 * 1024;
+
 struct OpenFile {
   int fd = -1;
   struct stat status {};  // as it was when it was read
@@ -68,7 +75,21 @@ struct OpenFile {
   }
 };
 
-// The bytes of `path`, left open as `file`. LibRaw reports a file it cannot
+// Whether the first bytes of a file, though not all of it, show that it is
+// no DNG: not a TIFF, or a TIFF whose first directory lies whole within them
+// and names no DNG version (what RawLayout::read looks at first).
+bool head_shows_no_dng(std::span<const std::uint8_t> head) {
+  const std::optional<bool> big_endian = TiffDirectory::big_endian_of(head);
+  if (!big_endian) return true;
+  const std::uint64_t at = TiffDirectory::first_offset(head, *big_endian);
+  if (at > head.size() || head.size() - at < 2) return false;
+  const std::uint64_t entries = std::uint64_t{head[at]} << (*big_endian ? 8 : 0) | std::uint64_t{head[at + 1]} << (*big_endian ? 0 : 8);
+  return (head.size() - at - 2) / 12 >= entries && !TiffDirectory::names_tag(head, *big_endian, at, tiff::kDngVersion);
+}
+
+// The bytes of `path` that the open judges, left open as `file`: the whole
+// of a DNG, and of another raw only its head, enough to tell it is none
+// (the decoder reads such a file itself). LibRaw reports a file it cannot
 // open as a plain input/output error; the system's own reason is more use
 // to the user.
 std::vector<std::uint8_t> file_bytes(const std::filesystem::path &path, const std::string &where, OpenFile &file) {
@@ -77,7 +98,18 @@ std::vector<std::uint8_t> file_bytes(const std::filesystem::path &path, const st
   std::vector<std::uint8_t> bytes;
   std::size_t held = 0;
   int error = ::fstat(file.fd, &file.status) == 0 ? 0 : errno;
-  if (error == 0) bytes.resize(static_cast<std::size_t>(std::max<off_t>(file.status.st_size, 0)) + 1);
+  const std::size_t size = static_cast<std::size_t>(std::max<off_t>(file.status.st_size, 0));
+  if (error == 0 && size > kHeadBytes) {
+    bytes.resize(kHeadBytes);
+    while (error == 0 && held < kHeadBytes) {
+      const ssize_t got = ::pread(file.fd, bytes.data() + held, kHeadBytes - held, static_cast<off_t>(held));
+      if (got == 0) break;
+      if (got > 0) held += static_cast<std::size_t>(got);
+      else if (errno != EINTR) error = errno;
+    }
+    if (error == 0 && held == kHeadBytes && head_shows_no_dng(bytes)) return bytes;
+  }
+  if (error == 0) bytes.resize(size + 1);
   while (error == 0) {
     if (held == bytes.size()) bytes.resize(2 * bytes.size());  // the file grew
     const ssize_t got = ::pread(file.fd, bytes.data() + held, bytes.size() - held, static_cast<off_t>(held));

@@ -335,6 +335,7 @@ TEST(RawDecode, FailuresNameThePath) {
   cut_header.resize(100);  // the directory points past the end
   syn::write_file(dir / "cut_header.dng", cut_header);
   dir.write("x.dng", std::string(300, 'a'));
+  dir.write("long.dng", std::string(200000, 'a'));  // longer than the head the open reads first
   dir.write("bad\xFF.dng", std::string(300, 'b'));
 
   const std::string unsupported = libraw_strerror(LIBRAW_FILE_UNSUPPORTED);
@@ -345,6 +346,7 @@ TEST(RawDecode, FailuresNameThePath) {
       {dir / "mono.dng", "not an RGB raw"},
       {dir / "truncated.dng", "unexpected end of file"},
       {dir / "x.dng", unsupported},
+      {dir / "long.dng", unsupported},
       {dir / "missing.dng", "No such file or directory"},
   };
   for (const auto &c : cases) EXPECT_EQ(failure_text(c.path), c.path.string() + ": " + c.text);
