@@ -27,6 +27,7 @@
 #include "raw_decoder_settings.h"
 #include "raw_jpeg_check.h"
 #include "raw_layout.h"
+#include "regular_file.h"
 #include "tiff_directory.h"
 #include "tiff_tags.h"
 
@@ -93,8 +94,7 @@ bool head_shows_no_dng(std::span<const std::uint8_t> head) {
 // open as a plain input/output error; the system's own reason is more use
 // to the user.
 std::vector<std::uint8_t> file_bytes(const std::filesystem::path &path, const std::string &where, OpenFile &file) {
-  file.fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (file.fd < 0) throw Failure(where + ": " + std::strerror(errno));
+  file.fd = open_regular_file(path, O_RDONLY);  // a FIFO swapped in after the listing would hold the open
   std::vector<std::uint8_t> bytes;
   std::size_t held = 0;
   int error = ::fstat(file.fd, &file.status) == 0 ? 0 : errno;

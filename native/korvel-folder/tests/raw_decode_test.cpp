@@ -1,6 +1,7 @@
 #include "raw_decode.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <libraw/libraw.h>
 
 #include <algorithm>
@@ -336,6 +337,7 @@ TEST(RawDecode, FailuresNameThePath) {
   syn::write_file(dir / "cut_header.dng", cut_header);
   dir.write("x.dng", std::string(300, 'a'));
   dir.write("long.dng", std::string(200000, 'a'));  // longer than the head the open reads first
+  ASSERT_EQ(::mkfifo((dir / "fifo.dng").c_str(), 0600), 0);  // nobody writes it: opened to read, it would wait
   dir.write("bad\xFF.dng", std::string(300, 'b'));
 
   const std::string unsupported = libraw_strerror(LIBRAW_FILE_UNSUPPORTED);
@@ -347,6 +349,7 @@ TEST(RawDecode, FailuresNameThePath) {
       {dir / "truncated.dng", "unexpected end of file"},
       {dir / "x.dng", unsupported},
       {dir / "long.dng", unsupported},
+      {dir / "fifo.dng", "not a regular file"},
       {dir / "missing.dng", "No such file or directory"},
   };
   for (const auto &c : cases) EXPECT_EQ(failure_text(c.path), c.path.string() + ": " + c.text);
