@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "bayer_develop.h"
 #include "c_strings.h"
 #include "colour_difference_median.h"
 #include "dng_for_decoder.h"
@@ -170,22 +171,17 @@ void take_back_row(const std::uint16_t (*in)[4], const float *red, const float *
   }
 }
 
-// LibRaw's processed image (four 16-bit samples per pixel) into a compact
-// RGB image, row by row on the pool the caller runs in. The size is the one
-// LibRaw gives for the picture it made: its steps for a staggered mosaic
-// and for non-square pixels make the picture anew at other sizes than the
-// sensor's, and the sensor's sizes would read past its end. A sample x of
+// A processed image (four 16-bit samples per pixel, as LibRaw lays out its
+// own) into a compact RGB image, row by row on the pool the caller runs in.
+// A sample x of
 // LibRaw stands for x / 65535, whose developed sample is x itself (every one
 // of the 65536 is, in single precision), so the samples are copied as they are.
 // A mosaic demosaiced in balanced colours has its false colour suppressed
 // there and is then taken back to gain 1.
-Image16 take_rgb(LibRaw &raw, const std::array<float, 3> &gains, const DevelopedImageMaker &make_image) {
-  int width = 0, height = 0, colours = 0, bits = 0;
-  raw.get_mem_image_format(&width, &height, &colours, &bits);
-  const std::size_t h = static_cast<std::size_t>(std::max(height, 0)), w = static_cast<std::size_t>(std::max(width, 0));
+Image16 take_rgb(const std::uint16_t (*source)[4], std::size_t h, std::size_t w, const std::array<float, 3> &gains,
+                 const DevelopedImageMaker &make_image) {
   Image16 image = make_image ? make_image(h, w) : Image16::zeros(h, w, 3);
   KORVEL_CHECK(image.rows == h && image.columns == w && image.channels == 3 && image.is_compact());
-  const auto *source = raw.imgdata.image;
   const bool balanced = gains != std::array<float, 3>{1.0f, 1.0f, 1.0f};
   const GainTables tables = balanced ? gain_tables(gains) : GainTables{};
   tbb::this_task_arena::isolate([&] {
@@ -328,9 +324,20 @@ DecodedRaw raw_folder_develop_raw(UnpackedRaw unpacked, const DevelopedImageMake
   // image handed on is taken back to every channel at gain 1.
   const std::array<float, 3> gains = film_base_gains(raw);
   if (gains != std::array<float, 3>{1.0f, 1.0f, 1.0f}) configure_balanced_demosaic(raw.imgdata.params, gains);
+  if (std::optional<BayerImage> mosaic = bayer_develop(raw)) {
+    // What the decoder holds of the file is not needed any more.
+    raw.recycle();
+    return DecodedRaw{take_rgb(mosaic->pixels.get(), mosaic->rows, mosaic->columns, gains, make_image), camera};
+  }
   if (int code = raw.dcraw_process()) fail(state.where, code, state.eof);
   if (raw.imgdata.idata.colors != 3) throw Failure(state.where + ": not an RGB raw");
-  return DecodedRaw{take_rgb(raw, gains, make_image), camera};
+  // The size is the one LibRaw gives for the picture it made: its steps for
+  // a staggered mosaic and for non-square pixels make the picture anew at
+  // other sizes than the sensor's, and the sensor's would read past its end.
+  int width = 0, height = 0, colours = 0, bits = 0;
+  raw.get_mem_image_format(&width, &height, &colours, &bits);
+  const std::size_t h = static_cast<std::size_t>(std::max(height, 0)), w = static_cast<std::size_t>(std::max(width, 0));
+  return DecodedRaw{take_rgb(raw.imgdata.image, h, w, gains, make_image), camera};
 }
 
 DecodedRaw raw_folder_decode_raw(const std::filesystem::path &path) {

@@ -388,8 +388,8 @@ std::vector<Scan> raw_folder_open(const std::vector<fs::path> &files, const fs::
   std::vector<Scan> scans(total);
   std::vector<std::exception_ptr> failures(total);
   std::atomic<std::size_t> done{0};
-  // Exactly two files are developed at a time (LibRaw runs threads of its
-  // own inside each): developing builds the full-size images. Reading and
+  // Exactly two files are developed at a time (each develop works on the
+  // pool itself): developing builds the full-size images. Reading and
   // unpacking the next files, and the rest of each file's work (the kept
   // copy, the frame search, the cache files), run beside them, so that the
   // two developers go straight on with the next files. At most four files are

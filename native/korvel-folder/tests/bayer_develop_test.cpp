@@ -1,0 +1,117 @@
+#include "bayer_develop.h"
+
+#include <gtest/gtest.h>
+#include <libraw/libraw.h>
+
+#include <array>
+#include <memory>
+#include <random>
+#include <string>
+
+#include "dng.h"
+#include "raw_decoder_settings.h"
+#include "temp_dir.h"
+
+namespace korvel {
+namespace {
+
+namespace fs = std::filesystem;
+namespace syn = korvel::synthetic;
+using testing::TempDir;
+
+// A strip whose frame is noise from black to past full scale in every
+// colour (its base brighter than the sensor takes), so that every branch
+// of the demosaic (each direction, ties, clipping) is taken somewhere.
+syn::FilmStrip noise_strip(std::uint32_t seed) {
+  syn::FilmStrip strip = syn::standard_strip(120, 80);
+  strip.patches.clear();
+  strip.base = {1.6f, 1.3f, 1.1f};
+  const auto fw = static_cast<std::uint32_t>(strip.frame_right - strip.frame_left);
+  const auto fh = static_cast<std::uint32_t>(strip.frame_bottom - strip.frame_top);
+  auto picture = std::make_shared<syn::LinearPicture>();
+  *picture = {fw, fh, std::vector<float>(static_cast<std::size_t>(fw) * fh * 3)};
+  std::mt19937 random(seed);
+  // Half the frame of a few levels, where the demosaic's two directions
+  // often tie, half of any.
+  std::uniform_real_distribution<float> light(0.0f, 1.2f);
+  std::uniform_int_distribution<int> level(0, 3);
+  for (std::size_t i = 0; i < picture->samples.size(); ++i)
+    picture->samples[i] = i % (3 * fw) < 3 * fw / 2 ? light(random) : 0.4f * static_cast<float>(level(random));
+  strip.photograph = picture;
+  return strip;
+}
+
+struct Unpacked {
+  std::unique_ptr<LibRaw> raw = std::make_unique<LibRaw>(LIBRAW_OPTIONS_NONE);
+  explicit Unpacked(const fs::path &path) {
+    EXPECT_EQ(raw->open_file(path.c_str()), LIBRAW_SUCCESS);
+    EXPECT_EQ(raw->unpack(), LIBRAW_SUCCESS);
+    configure_raw_decoder(raw->imgdata.params);
+  }
+};
+
+TEST(BayerDevelop, MakesTheDecodersOwnImage) {
+  struct Case {
+    const char *what;
+    std::uint32_t margin_top, margin_left;  // odd margins shift the mosaic's phase
+    std::uint16_t black;
+    std::array<float, 3> gains;  // all ones: not balanced
+  } cases[] = {
+      {"RGGB", 0, 0, 256, {1, 1, 1}},
+      {"GBRG", 1, 0, 256, {1, 1, 1}},
+      {"GRBG", 0, 1, 0, {1, 1, 1}},
+      {"BGGR", 1, 1, 64, {1, 1, 1}},
+      {"RGGB balanced", 0, 0, 256, {0.31f, 0.62f, 1.0f}},
+      {"BGGR balanced", 1, 1, 256, {1.0f, 0.47f, 0.23f}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    syn::DngOptions options;
+    options.margin_top = c.margin_top;
+    options.margin_left = c.margin_left;
+    options.black = c.black;
+    syn::write_file(dir / "noise.dng", syn::cfa_dng(noise_strip(c.margin_top * 2 + c.margin_left), options));
+    Unpacked ours(dir / "noise.dng"), theirs(dir / "noise.dng");
+    if (c.gains != std::array<float, 3>{1, 1, 1}) {
+      configure_balanced_demosaic(ours.raw->imgdata.params, c.gains);
+      configure_balanced_demosaic(theirs.raw->imgdata.params, c.gains);
+    }
+    const std::optional<BayerImage> developed = bayer_develop(*ours.raw);
+    ASSERT_TRUE(developed);
+    ASSERT_EQ(theirs.raw->dcraw_process(), LIBRAW_SUCCESS);
+    const auto &sizes = theirs.raw->imgdata.sizes;
+    ASSERT_EQ(developed->rows, sizes.height);
+    ASSERT_EQ(developed->columns, sizes.width);
+    std::size_t differing = 0, clipped = 0;
+    for (std::size_t i = 0; i < developed->rows * developed->columns; ++i)
+      for (int k = 0; k < 3; ++k) {
+        differing += developed->pixels[i][k] != theirs.raw->imgdata.image[i][k];
+        clipped += developed->pixels[i][k] == 65535;
+      }
+    EXPECT_EQ(differing, 0u);
+    EXPECT_GT(clipped, 0u) << "the noise reaches full scale";
+  }
+}
+
+TEST(BayerDevelop, LeavesOtherRawsAndSettingsToTheDecoder) {
+  TempDir dir;
+  const syn::FilmStrip strip = noise_strip(7);
+  syn::write_file(dir / "linear.dng", syn::linear_dng(strip));
+  syn::write_file(dir / "mosaic.dng", syn::cfa_dng(strip));
+  EXPECT_FALSE(bayer_develop(*Unpacked(dir / "linear.dng").raw)) << "three samples per pixel";
+  Unpacked ahd(dir / "mosaic.dng");
+  ahd.raw->imgdata.params.user_qual = 3;
+  EXPECT_FALSE(bayer_develop(*ahd.raw)) << "another demosaic";
+  Unpacked median(dir / "mosaic.dng");
+  median.raw->imgdata.params.med_passes = 1;
+  EXPECT_FALSE(bayer_develop(*median.raw)) << "the decoder's own median";
+  Unpacked white_balance(dir / "mosaic.dng");
+  white_balance.raw->imgdata.params.use_auto_wb = 1;
+  EXPECT_FALSE(bayer_develop(*white_balance.raw)) << "a white balance of the decoder's";
+  // Declining leaves the raw as the decoder's develop needs it.
+  ASSERT_EQ(ahd.raw->dcraw_process(), LIBRAW_SUCCESS);
+}
+
+}  // namespace
+}  // namespace korvel
