@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "bayer_develop.h"
+#include "bayer_mosaic.h"
 #include "c_strings.h"
 #include "colour_difference_median.h"
 #include "dng_for_decoder.h"
@@ -139,9 +139,9 @@ void count_common_black(LibRaw &raw) {
   for (int c = 0; c < 4; ++c) p.user_cblack[c] = c < colours ? static_cast<int>(colour.cblack[c] - common) : 0;
 }
 
-// Rows of a balanced mosaic whose medians are taken at a time: each band
-// reads the row either side of it again.
-constexpr std::size_t kMedianBand = 32;
+// Rows developed and taken out at a time: each band's demosaic and median
+// read a few rows either side of it again.
+constexpr std::size_t kBand = 64;
 
 // Each balanced sample's value at gain 1, per channel: the gain divided
 // out, the half step the decoder's scaling truncated put back first so
@@ -171,42 +171,49 @@ void take_back_row(const std::uint16_t (*in)[4], const float *red, const float *
   }
 }
 
+// One row of a processed image as it is: a sample x of LibRaw stands for
+// x / 65535, whose developed sample is x itself (every one of the 65536 is,
+// in single precision).
+void copy_row(const std::uint16_t (*in)[4], std::size_t w, std::uint16_t *out) {
+  // A pixel's four samples go out in one store, the fourth overwritten by
+  // the next pixel's first; the row's last pixel goes as its three.
+  std::size_t x = 0;
+  for (; x + 1 < w; ++x) std::memcpy(out + 3 * x, in[x], sizeof in[x]);
+  if (x < w) std::memcpy(out + 3 * x, in[x], 3 * sizeof in[x][0]);
+}
+
 // A processed image (four 16-bit samples per pixel, as LibRaw lays out its
-// own) into a compact RGB image, row by row on the pool the caller runs in.
-// A sample x of
-// LibRaw stands for x / 65535, whose developed sample is x itself (every one
-// of the 65536 is, in single precision), so the samples are copied as they are.
-// A mosaic demosaiced in balanced colours has its false colour suppressed
-// there and is then taken back to gain 1.
-Image16 take_rgb(const std::uint16_t (*source)[4], std::size_t h, std::size_t w, const std::array<float, 3> &gains,
+// own) into a compact RGB image, in bands of rows on the pool the caller
+// runs in; `rows_of(first, last)` gives rows [first, last) of it, row-major,
+// for the band at hand. A mosaic demosaiced in balanced colours has its
+// false colour suppressed there and is then taken back to gain 1.
+template <typename RowsOf>
+Image16 take_rgb(const RowsOf &rows_of, std::size_t h, std::size_t w, const std::array<float, 3> &gains,
                  const DevelopedImageMaker &make_image) {
   Image16 image = make_image ? make_image(h, w) : Image16::zeros(h, w, 3);
   KORVEL_CHECK(image.rows == h && image.columns == w && image.channels == 3 && image.is_compact());
   const bool balanced = gains != std::array<float, 3>{1.0f, 1.0f, 1.0f};
   const GainTables tables = balanced ? gain_tables(gains) : GainTables{};
   tbb::this_task_arena::isolate([&] {
-    tbb::parallel_for(tbb::blocked_range<std::size_t>(0, h, balanced ? kMedianBand : 1), [&](const tbb::blocked_range<std::size_t> &rows) {
-      if (balanced) {
-        // In bands of a few dozen rows, so that what each worker keeps for
-        // the next is a few megabytes, whatever share of the rows it is given.
-        thread_local std::vector<float> red, blue;
-        for (std::size_t first = rows.begin(); first < rows.end(); first += kMedianBand) {
-          const std::size_t last = std::min(rows.end(), first + kMedianBand);
-          colour_difference_medians(source, h, w, first, last, red, blue);
-          for (std::size_t y = first; y != last; ++y)
-            take_back_row(source + y * w, red.data() + (y - first) * w, blue.data() + (y - first) * w, w, tables,
-                          image.pixel_ptr(y, 0));
+    // In bands of a few dozen rows, so that what each worker keeps for the
+    // next is a few megabytes, whatever share of the rows it is given.
+    tbb::parallel_for(tbb::blocked_range<std::size_t>(0, (h + kBand - 1) / kBand), [&](const tbb::blocked_range<std::size_t> &bands) {
+      thread_local std::vector<float> red, blue;
+      for (std::size_t b = bands.begin(); b != bands.end(); ++b) {
+        const std::size_t first = b * kBand, last = std::min(h, first + kBand);
+        if (!balanced) {
+          const std::uint16_t(*in)[4] = rows_of(first, last);
+          for (std::size_t y = first; y != last; ++y) copy_row(in + (y - first) * w, w, image.pixel_ptr(y, 0));
+          continue;
         }
-        return;
-      }
-      for (std::size_t y = rows.begin(); y != rows.end(); ++y) {
-        std::uint16_t *out = image.pixel_ptr(y, 0);
-        const auto *in = source + y * w;
-        // A pixel's four samples go out in one store, the fourth overwritten
-        // by the next pixel's first; the row's last pixel goes as its three.
-        std::size_t x = 0;
-        for (; x + 1 < w; ++x) std::memcpy(out + 3 * x, in[x], sizeof in[x]);
-        if (x < w) std::memcpy(out + 3 * x, in[x], 3 * sizeof in[x][0]);
+        // The median reads a row either side of the band; at the image's
+        // edges it reads the edge row again, as the band's rows stand.
+        const std::size_t above = first > 0 ? first - 1 : 0, below = std::min(h, last + 1);
+        const std::uint16_t(*in)[4] = rows_of(above, below);
+        colour_difference_medians(in, below - above, w, first - above, last - above, red, blue);
+        for (std::size_t y = first; y != last; ++y)
+          take_back_row(in + (y - above) * w, red.data() + (y - first) * w, blue.data() + (y - first) * w, w, tables,
+                        image.pixel_ptr(y, 0));
       }
     });
   });
@@ -324,10 +331,12 @@ DecodedRaw raw_folder_develop_raw(UnpackedRaw unpacked, const DevelopedImageMake
   // image handed on is taken back to every channel at gain 1.
   const std::array<float, 3> gains = film_base_gains(raw);
   if (gains != std::array<float, 3>{1.0f, 1.0f, 1.0f}) configure_balanced_demosaic(raw.imgdata.params, gains);
-  if (std::optional<BayerImage> mosaic = bayer_develop(raw)) {
-    // What the decoder holds of the file is not needed any more.
-    raw.recycle();
-    return DecodedRaw{take_rgb(mosaic->pixels.get(), mosaic->rows, mosaic->columns, gains, make_image), camera};
+  if (const std::optional<BayerMosaic> mosaic = BayerMosaic::of(raw)) {
+    const auto develop_band = [&](std::size_t first, std::size_t last) {
+      thread_local BayerMosaic::Band band;
+      return mosaic->develop(first, last, band);
+    };
+    return DecodedRaw{take_rgb(develop_band, mosaic->rows(), mosaic->columns(), gains, make_image), camera};
   }
   if (int code = raw.dcraw_process()) fail(state.where, code, state.eof);
   if (raw.imgdata.idata.colors != 3) throw Failure(state.where + ": not an RGB raw");
@@ -337,7 +346,9 @@ DecodedRaw raw_folder_develop_raw(UnpackedRaw unpacked, const DevelopedImageMake
   int width = 0, height = 0, colours = 0, bits = 0;
   raw.get_mem_image_format(&width, &height, &colours, &bits);
   const std::size_t h = static_cast<std::size_t>(std::max(height, 0)), w = static_cast<std::size_t>(std::max(width, 0));
-  return DecodedRaw{take_rgb(raw.imgdata.image, h, w, gains, make_image), camera};
+  const auto *processed = raw.imgdata.image;
+  const auto processed_rows = [&](std::size_t first, std::size_t) { return processed + first * w; };
+  return DecodedRaw{take_rgb(processed_rows, h, w, gains, make_image), camera};
 }
 
 DecodedRaw raw_folder_decode_raw(const std::filesystem::path &path) {

@@ -1,4 +1,4 @@
-#include "bayer_develop.h"
+#include "bayer_mosaic.h"
 
 #include <gtest/gtest.h>
 #include <libraw/libraw.h>
@@ -50,7 +50,7 @@ struct Unpacked {
   }
 };
 
-TEST(BayerDevelop, MakesTheDecodersOwnImage) {
+TEST(BayerMosaic, DevelopsTheDecodersOwnImageInBands) {
   struct Case {
     const char *what;
     std::uint32_t margin_top, margin_left;  // odd margins shift the mosaic's phase
@@ -77,38 +77,49 @@ TEST(BayerDevelop, MakesTheDecodersOwnImage) {
       configure_balanced_demosaic(ours.raw->imgdata.params, c.gains);
       configure_balanced_demosaic(theirs.raw->imgdata.params, c.gains);
     }
-    const std::optional<BayerImage> developed = bayer_develop(*ours.raw);
-    ASSERT_TRUE(developed);
+    const std::optional<BayerMosaic> mosaic = BayerMosaic::of(*ours.raw);
+    ASSERT_TRUE(mosaic);
     ASSERT_EQ(theirs.raw->dcraw_process(), LIBRAW_SUCCESS);
     const auto &sizes = theirs.raw->imgdata.sizes;
-    ASSERT_EQ(developed->rows, sizes.height);
-    ASSERT_EQ(developed->columns, sizes.width);
-    std::size_t differing = 0, clipped = 0;
-    for (std::size_t i = 0; i < developed->rows * developed->columns; ++i)
-      for (int k = 0; k < 3; ++k) {
-        differing += developed->pixels[i][k] != theirs.raw->imgdata.image[i][k];
-        clipped += developed->pixels[i][k] == 65535;
+    ASSERT_EQ(mosaic->rows(), sizes.height);
+    ASSERT_EQ(mosaic->columns(), sizes.width);
+    const std::size_t w = mosaic->columns();
+    // Bands of one row, of a few, and the whole image, each row against the
+    // decoder's.
+    for (std::size_t band_rows : {std::size_t{1}, std::size_t{7}, mosaic->rows()}) {
+      SCOPED_TRACE("bands of " + std::to_string(band_rows) + " rows");
+      BayerMosaic::Band band;
+      std::size_t differing = 0, clipped = 0;
+      for (std::size_t first = 0; first < mosaic->rows(); first += band_rows) {
+        const std::size_t last = std::min(mosaic->rows(), first + band_rows);
+        const BayerMosaic::Pixel *rows = mosaic->develop(first, last, band);
+        for (std::size_t i = 0; i < (last - first) * w; ++i)
+          for (int k = 0; k < 3; ++k) {
+            differing += rows[i][k] != theirs.raw->imgdata.image[first * w + i][k];
+            clipped += rows[i][k] == 65535;
+          }
       }
-    EXPECT_EQ(differing, 0u);
-    EXPECT_GT(clipped, 0u) << "the noise reaches full scale";
+      EXPECT_EQ(differing, 0u);
+      EXPECT_GT(clipped, 0u) << "the noise reaches full scale";
+    }
   }
 }
 
-TEST(BayerDevelop, LeavesOtherRawsAndSettingsToTheDecoder) {
+TEST(BayerMosaic, LeavesOtherRawsAndSettingsToTheDecoder) {
   TempDir dir;
   const syn::FilmStrip strip = noise_strip(7);
   syn::write_file(dir / "linear.dng", syn::linear_dng(strip));
   syn::write_file(dir / "mosaic.dng", syn::cfa_dng(strip));
-  EXPECT_FALSE(bayer_develop(*Unpacked(dir / "linear.dng").raw)) << "three samples per pixel";
+  EXPECT_FALSE(BayerMosaic::of(*Unpacked(dir / "linear.dng").raw)) << "three samples per pixel";
   Unpacked ahd(dir / "mosaic.dng");
   ahd.raw->imgdata.params.user_qual = 3;
-  EXPECT_FALSE(bayer_develop(*ahd.raw)) << "another demosaic";
+  EXPECT_FALSE(BayerMosaic::of(*ahd.raw)) << "another demosaic";
   Unpacked median(dir / "mosaic.dng");
   median.raw->imgdata.params.med_passes = 1;
-  EXPECT_FALSE(bayer_develop(*median.raw)) << "the decoder's own median";
+  EXPECT_FALSE(BayerMosaic::of(*median.raw)) << "the decoder's own median";
   Unpacked white_balance(dir / "mosaic.dng");
   white_balance.raw->imgdata.params.use_auto_wb = 1;
-  EXPECT_FALSE(bayer_develop(*white_balance.raw)) << "a white balance of the decoder's";
+  EXPECT_FALSE(BayerMosaic::of(*white_balance.raw)) << "a white balance of the decoder's";
   // Declining leaves the raw as the decoder's develop needs it.
   ASSERT_EQ(ahd.raw->dcraw_process(), LIBRAW_SUCCESS);
 }

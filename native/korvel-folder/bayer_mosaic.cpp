@@ -1,9 +1,4 @@
-#include "bayer_develop.h"
-
-#include <tbb/blocked_range.h>
-#include <tbb/parallel_for.h>
-#include <tbb/parallel_reduce.h>
-#include <tbb/task_arena.h>
+#include "bayer_mosaic.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -115,17 +110,10 @@ void scale_factors(const libraw_output_params_t &p, unsigned maximum, float scal
     }
 }
 
-template <typename Rows>
-void each_band(std::size_t rows, const Rows &work) {
-  tbb::parallel_for(tbb::blocked_range<std::size_t>(0, rows, 16),
-                    [&](const tbb::blocked_range<std::size_t> &band) {
-                      for (std::size_t y = band.begin(); y != band.end(); ++y) work(static_cast<int>(y));
-                    });
-}
-
 // The decoder's fill of the outer `border` pixels of each side: each
-// missing colour the mean of its photosites in the 3 × 3 around.
-void border_row(std::uint16_t (*image)[4], int width, int height, unsigned filters, int border, int row) {
+// missing colour the mean of its photosites in the 3 × 3 around. `pixels`
+// is the row's first pixel; the rows either side of it are read.
+void border_row(std::uint16_t (*pixels)[4], int width, int height, unsigned filters, int border, int row) {
   const unsigned w = static_cast<unsigned>(width), h = static_cast<unsigned>(height);
   const unsigned r = static_cast<unsigned>(row), b = static_cast<unsigned>(border);
   for (unsigned col = 0; col < w; ++col) {
@@ -135,136 +123,158 @@ void border_row(std::uint16_t (*image)[4], int width, int height, unsigned filte
       for (unsigned x = col - 1; x != col + 2; ++x)
         if (y < h && x < w) {
           const unsigned f = static_cast<unsigned>(colour_at(filters, static_cast<int>(y), static_cast<int>(x)));
-          sum[f] += image[y * w + x][f];
+          sum[f] += pixels[(static_cast<std::ptrdiff_t>(y) - row) * width + x][f];
           ++sum[f + 4];
         }
     const unsigned f = static_cast<unsigned>(colour_at(filters, row, static_cast<int>(col)));
     for (unsigned c = 0; c < 3; ++c)
-      if (c != f && sum[c + 4]) image[r * w + col][c] = static_cast<std::uint16_t>(sum[c] / sum[c + 4]);
+      if (c != f && sum[c + 4]) pixels[col][c] = static_cast<std::uint16_t>(sum[c] / sum[c + 4]);
   }
 }
 
 // PPG's first pass on one row: green at each red and blue photosite, along
 // the direction of the smaller gradient.
-void green_row(std::uint16_t (*image)[4], int width, unsigned filters, int row) {
-  const int dir[2] = {1, width};
+void green_row(std::uint16_t (*pixels)[4], int width, unsigned filters, int row) {
+  const auto guess_and_diff = [](const std::uint16_t (*pix)[4], int c, int d, int &guess, int &diff) {
+    guess = (pix[-d][1] + pix[0][c] + pix[d][1]) * 2 - pix[-2 * d][c] - pix[2 * d][c];
+    diff = (std::abs(pix[-2 * d][c] - pix[0][c]) + std::abs(pix[2 * d][c] - pix[0][c]) +
+            std::abs(pix[-d][1] - pix[d][1])) * 3 +
+           (std::abs(pix[3 * d][1] - pix[d][1]) + std::abs(pix[-3 * d][1] - pix[-d][1])) * 2;
+  };
   for (int col = 3 + (colour_at(filters, row, 3) & 1), c = colour_at(filters, row, col); col < width - 3; col += 2) {
-    std::uint16_t(*pix)[4] = image + static_cast<std::ptrdiff_t>(row) * width + col;
-    int guess[2], diff[2];
-    for (int i = 0; i < 2; ++i) {
-      const int d = dir[i];
-      guess[i] = (pix[-d][1] + pix[0][c] + pix[d][1]) * 2 - pix[-2 * d][c] - pix[2 * d][c];
-      diff[i] = (std::abs(pix[-2 * d][c] - pix[0][c]) + std::abs(pix[2 * d][c] - pix[0][c]) +
-                 std::abs(pix[-d][1] - pix[d][1])) * 3 +
-                (std::abs(pix[3 * d][1] - pix[d][1]) + std::abs(pix[-3 * d][1] - pix[-d][1])) * 2;
-    }
-    const int i = diff[0] > diff[1];
-    const int d = dir[i];
-    pix[0][1] = static_cast<std::uint16_t>(ulim(guess[i] >> 2, pix[d][1], pix[-d][1]));
+    std::uint16_t(*pix)[4] = pixels + col;
+    int across, across_diff, down, down_diff;
+    guess_and_diff(pix, c, 1, across, across_diff);
+    guess_and_diff(pix, c, width, down, down_diff);
+    const bool vertical = across_diff > down_diff;
+    const int d = vertical ? width : 1;
+    pix[0][1] = static_cast<std::uint16_t>(ulim((vertical ? down : across) >> 2, pix[d][1], pix[-d][1]));
   }
 }
 
 // PPG's second and third passes on one row: red and blue at each green
 // photosite, then the other of the two at each red and blue one. Both read
 // only the mosaic's own samples and the first pass's greens.
-void colour_row(std::uint16_t (*image)[4], int width, unsigned filters, int row) {
+void colour_row(std::uint16_t (*pixels)[4], int width, unsigned filters, int row) {
   const int dir[5] = {1, width, -1, -width, 1};
   for (int col = 1 + (colour_at(filters, row, 2) & 1), c = colour_at(filters, row, col + 1); col < width - 1; col += 2) {
-    std::uint16_t(*pix)[4] = image + static_cast<std::ptrdiff_t>(row) * width + col;
+    std::uint16_t(*pix)[4] = pixels + col;
     for (int i = 0; i < 2; c = 2 - c, ++i) {
       const int d = dir[i];
       pix[0][c] = static_cast<std::uint16_t>(clip((pix[-d][c] + pix[d][c] + 2 * pix[0][1] - pix[-d][1] - pix[d][1]) >> 1));
     }
   }
   for (int col = 1 + (colour_at(filters, row, 1) & 1), c = 2 - colour_at(filters, row, col); col < width - 1; col += 2) {
-    std::uint16_t(*pix)[4] = image + static_cast<std::ptrdiff_t>(row) * width + col;
+    std::uint16_t(*pix)[4] = pixels + col;
     int guess[2], diff[2];
     for (int i = 0; i < 2; ++i) {
       const int d = dir[i] + dir[i + 1];
       diff[i] = std::abs(pix[-d][c] - pix[d][c]) + std::abs(pix[-d][1] - pix[0][1]) + std::abs(pix[d][1] - pix[0][1]);
       guess[i] = pix[-d][c] + pix[d][c] + 2 * pix[0][1] - pix[-d][1] - pix[d][1];
     }
-    pix[0][c] = static_cast<std::uint16_t>(diff[0] != diff[1] ? clip(guess[diff[0] > diff[1]] >> 1)
-                                                              : clip((guess[0] + guess[1]) >> 2));
+    const int one = (diff[0] > diff[1] ? guess[1] : guess[0]) >> 1, both = (guess[0] + guess[1]) >> 2;
+    pix[0][c] = static_cast<std::uint16_t>(clip(diff[0] != diff[1] ? one : both));
   }
 }
 
 }  // namespace
 
-std::optional<BayerImage> bayer_develop(LibRaw &raw) {
+std::optional<BayerMosaic> BayerMosaic::of(LibRaw &raw) {
   if (!plain_ppg_develop(raw)) return std::nullopt;
   const auto &d = raw.imgdata;
   const auto &sizes = d.rawdata.sizes;
-  const unsigned filters = d.rawdata.iparams.filters;
-  std::uint16_t blacks[4];
+  BayerMosaic m;
+  m.filters_ = d.rawdata.iparams.filters;
   unsigned common = 0;
-  if (!mosaic_blacks(d.rawdata.color, d.params, filters, blacks, common)) return std::nullopt;
-  const int width = sizes.width, height = sizes.height;
-  if (width < 1 || height < 1) return std::nullopt;
-  float scale[4];
-  scale_factors(d.params, d.rawdata.color.maximum - common, scale);
-
-  BayerImage developed;
-  developed.rows = static_cast<std::size_t>(height);
-  developed.columns = static_cast<std::size_t>(width);
-  developed.pixels.reset(new std::uint16_t[developed.rows * developed.columns][4]);
-  std::uint16_t(*image)[4] = developed.pixels.get();
-  const std::uint16_t *mosaic = d.rawdata.raw_image;
-  const int rows_read = std::min<int>(height, sizes.raw_height - sizes.top_margin);
-  const int columns_read = std::clamp<int>(sizes.raw_width - sizes.left_margin, 0, width);
-  const std::size_t pitch = sizes.raw_pitch / 2;
-  // The second green of each 2 × 2 cell, a colour of its own until the
+  if (!mosaic_blacks(d.rawdata.color, d.params, m.filters_, m.blacks_, common)) return std::nullopt;
+  m.width_ = sizes.width;
+  m.height_ = sizes.height;
+  if (m.width_ < 1 || m.height_ < 1) return std::nullopt;
+  scale_factors(d.params, d.rawdata.color.maximum - common, m.scale_);
+  m.pitch_ = sizes.raw_pitch / 2;
+  m.mosaic_ = d.rawdata.raw_image + static_cast<std::size_t>(sizes.top_margin) * m.pitch_ + sizes.left_margin;
+  m.rows_read_ = std::clamp<int>(sizes.raw_height - sizes.top_margin, 0, m.height_);
+  m.columns_read_ = std::clamp<int>(sizes.raw_width - sizes.left_margin, 0, m.width_);
+  // The second green of each 2 × 2 cell is a colour of its own until the
   // demosaic, where the decoder moves it to green's place.
-  const int second_green_row = colour_at(filters, 1, 0) >> 1;
-  const unsigned demosaic_filters = filters & ~((filters & 0x55555555U) << 1);
+  m.second_green_row_ = colour_at(m.filters_, 1, 0) >> 1;
+  m.demosaic_filters_ = m.filters_ & ~((m.filters_ & 0x55555555U) << 1);
+  // With nothing above black the decoder takes the black off once more,
+  // which only its own develop does as it does.
+  bool lit = false;
+  for (int row = 0; row < m.rows_read_ && !lit; ++row) {
+    const std::uint16_t *in = m.mosaic_ + static_cast<std::size_t>(row) * m.pitch_;
+    for (int col = 0; col < m.columns_read_ && !lit; ++col) lit = in[col] > m.blacks_[colour_at(m.filters_, row, col)];
+  }
+  if (!lit) return std::nullopt;
+  return m;
+}
 
-  bool developed_ok = true;
-  tbb::this_task_arena::isolate([&] {
-    // The mosaic with its black off, scaled: each photosite's sample in
-    // its colour's place and zeros beside it.
-    const std::uint16_t brightest = tbb::parallel_reduce(
-        tbb::blocked_range<int>(0, height, 16), std::uint16_t{0},
-        [&](const tbb::blocked_range<int> &band, std::uint16_t most) {
-          for (int row = band.begin(); row != band.end(); ++row) {
-            std::uint16_t(*out)[4] = image + static_cast<std::size_t>(row) * developed.columns;
-            std::memset(out, 0, developed.columns * sizeof *out);
-            if (row >= rows_read) continue;
-            const std::uint16_t *in = mosaic + static_cast<std::size_t>(row + sizes.top_margin) * pitch + sizes.left_margin;
-            const bool greens_move = row >= second_green_row && (row - second_green_row) % 2 == 0;
-            const int first_moved = colour_at(filters, row, 1) & 1;
-            for (int col = 0; col < columns_read; ++col) {
-              const int cc = colour_at(filters, row, col);
-              std::uint16_t v = in[col];
-              if (v > blacks[cc]) {
-                v = static_cast<std::uint16_t>(v - blacks[cc]);
-                most = std::max(most, v);
-              } else {
-                v = 0;
-              }
-              int scaled = static_cast<int>(static_cast<float>(v) * scale[cc]);
-              out[col][cc] = static_cast<std::uint16_t>(clip(scaled));
-              if (greens_move && col >= first_moved && (col - first_moved) % 2 == 0) out[col][1] = out[col][3];
-            }
-          }
-          return most;
-        },
-        [](std::uint16_t a, std::uint16_t b) { return std::max(a, b); });
-    // With nothing above black the decoder takes the black off once more,
-    // which only its own develop does as it does.
-    if (brightest == 0) {
-      developed_ok = false;
-      return;
+const BayerMosaic::Pixel *BayerMosaic::develop(std::size_t first, std::size_t last, Band &band) const {
+  // A developed row reads the demosaic's greens a row either side, and
+  // those the mosaic three rows either side of theirs.
+  constexpr int kReach = 4;
+  const int top = std::max(0, static_cast<int>(first) - kReach);
+  const int bottom = std::min(height_, static_cast<int>(last) + kReach);
+  const std::size_t size = static_cast<std::size_t>(bottom - top) * columns();
+  if (band.size < size) {
+    band.pixels.reset(new Pixel[size]);
+    band.size = size;
+  }
+  // The band's pixels as the whole image's: row y at (y − top) × width.
+  Pixel *pixels = band.pixels.get();
+  const auto row_at = [&](int y) { return pixels + static_cast<std::size_t>(y - top) * columns(); };
+
+  // The mosaic with its black off, scaled: each photosite's sample in its
+  // colour's place and zeros beside it, a pixel's four samples made as one
+  // 64-bit word (sample k in bits 16k on) and stored at once.
+  static_assert(sizeof(Pixel) == sizeof(std::uint64_t));
+  for (int row = top; row < bottom; ++row) {
+    Pixel *out = row_at(row);
+    int col = 0;
+    if (row < rows_read_) {
+      const std::uint16_t *in = mosaic_ + static_cast<std::size_t>(row) * pitch_;
+      // Where the decoder moves the second green to green's place, green
+      // takes the fourth sample: the second green's own, else a zero.
+      const bool greens_move = row >= second_green_row_ && (row - second_green_row_) % 2 == 0;
+      const int moved_parity = colour_at(filters_, row, 1) & 1;
+      struct Lane {
+        unsigned shift;       // the sample's place
+        std::uint64_t also;   // the sample's second place (green's), or none
+        std::uint64_t keep;   // the places the sample keeps
+        std::uint16_t black;
+        float scale;
+      } lanes[2];
+      for (int parity = 0; parity < 2; ++parity) {
+        const int cc = colour_at(filters_, row, parity);
+        const bool moves = greens_move && parity == moved_parity;
+        lanes[parity] = {16u * static_cast<unsigned>(cc), moves && cc == 3 ? ~std::uint64_t{0} : 0,
+                         moves && cc == 1 ? ~(std::uint64_t{0xffff} << 16) : ~std::uint64_t{0}, blacks_[cc], scale_[cc]};
+      }
+      const auto word = [](const Lane &lane, std::uint16_t sample) {
+        const std::uint16_t v = sample > lane.black ? static_cast<std::uint16_t>(sample - lane.black) : 0;
+        const auto scaled = static_cast<std::uint64_t>(clip(static_cast<int>(static_cast<float>(v) * lane.scale)));
+        return ((scaled << lane.shift) | ((scaled << 16) & lane.also)) & lane.keep;
+      };
+      for (; col + 1 < columns_read_; col += 2) {
+        const std::uint64_t even = word(lanes[0], in[col]), odd = word(lanes[1], in[col + 1]);
+        std::memcpy(out[col], &even, sizeof even);
+        std::memcpy(out[col + 1], &odd, sizeof odd);
+      }
+      if (col < columns_read_) {
+        const std::uint64_t even = word(lanes[0], in[col]);
+        std::memcpy(out[col++], &even, sizeof even);
+      }
     }
-    each_band(developed.rows, [&](int row) {
-      border_row(image, width, height, demosaic_filters, 3, row);
-      if (row >= 3 && row < height - 3) green_row(image, width, demosaic_filters, row);
-    });
-    each_band(developed.rows, [&](int row) {
-      if (row >= 1 && row < height - 1) colour_row(image, width, demosaic_filters, row);
-    });
-  });
-  if (!developed_ok) return std::nullopt;
-  return developed;
+    std::memset(out + col, 0, static_cast<std::size_t>(width_ - col) * sizeof *out);
+  }
+  for (int row = std::max(0, static_cast<int>(first) - 1); row < std::min(height_, static_cast<int>(last) + 1); ++row) {
+    border_row(row_at(row), width_, height_, demosaic_filters_, 3, row);
+    if (row >= 3 && row < height_ - 3) green_row(row_at(row), width_, demosaic_filters_, row);
+  }
+  for (int row = std::max(1, static_cast<int>(first)); row < std::min(height_ - 1, static_cast<int>(last)); ++row)
+    colour_row(row_at(row), width_, demosaic_filters_, row);
+  return row_at(static_cast<int>(first));
 }
 
 }  // namespace korvel
