@@ -1,5 +1,7 @@
 #include "bayer_mosaic.h"
 
+#include "wide_loops.h"
+
 #include <algorithm>
 #include <cfloat>
 #include <cstdlib>
@@ -110,70 +112,102 @@ void scale_factors(const libraw_output_params_t &p, unsigned maximum, float scal
     }
 }
 
-// The decoder's fill of the outer `border` pixels of each side: each
-// missing colour the mean of its photosites in the 3 × 3 around. `pixels`
-// is the row's first pixel; the rows either side of it are read.
-void border_row(std::uint16_t (*pixels)[4], int width, int height, unsigned filters, int border, int row) {
-  const unsigned w = static_cast<unsigned>(width), h = static_cast<unsigned>(height);
-  const unsigned r = static_cast<unsigned>(row), b = static_cast<unsigned>(border);
-  for (unsigned col = 0; col < w; ++col) {
-    if (col == b && r >= b && r < h - b) col = w - b;
-    unsigned sum[8] = {};
-    for (unsigned y = r - 1; y != r + 2; ++y)
-      for (unsigned x = col - 1; x != col + 2; ++x)
-        if (y < h && x < w) {
-          const unsigned f = static_cast<unsigned>(colour_at(filters, static_cast<int>(y), static_cast<int>(x)));
-          sum[f] += pixels[(static_cast<std::ptrdiff_t>(y) - row) * width + x][f];
-          ++sum[f + 4];
-        }
-    const unsigned f = static_cast<unsigned>(colour_at(filters, row, static_cast<int>(col)));
-    for (unsigned c = 0; c < 3; ++c)
-      if (c != f && sum[c + 4]) pixels[col][c] = static_cast<std::uint16_t>(sum[c] / sum[c + 4]);
+// A row of the mosaic with its black off and scaled, photosites of even
+// and odd columns each by their colour's level and gain; zero where the
+// decoder's demosaic finds none in the photosite's own colour.
+KORVEL_WIDE_LOOP void scale_row(const std::uint16_t *__restrict in, int n, const std::uint16_t black[2],
+                                const float scale[2], const bool zero[2], std::uint16_t *__restrict out) {
+  for (int x = 0; x < n; ++x) {
+    const bool odd = x & 1;
+    const std::uint16_t b = odd ? black[1] : black[0];
+    const float k = odd ? scale[1] : scale[0];
+    const std::uint16_t v = in[x] > b ? static_cast<std::uint16_t>(in[x] - b) : 0;
+    const int scaled = clip(static_cast<int>(static_cast<float>(v) * k));
+    out[x] = static_cast<std::uint16_t>((odd ? zero[1] : zero[0]) ? 0 : scaled);
   }
 }
 
-// PPG's first pass on one row: green at each red and blue photosite, along
-// the direction of the smaller gradient.
-void green_row(std::uint16_t (*pixels)[4], int width, unsigned filters, int row) {
-  const auto guess_and_diff = [](const std::uint16_t (*pix)[4], int c, int d, int &guess, int &diff) {
-    guess = (pix[-d][1] + pix[0][c] + pix[d][1]) * 2 - pix[-2 * d][c] - pix[2 * d][c];
-    diff = (std::abs(pix[-2 * d][c] - pix[0][c]) + std::abs(pix[2 * d][c] - pix[0][c]) +
-            std::abs(pix[-d][1] - pix[d][1])) * 3 +
-           (std::abs(pix[3 * d][1] - pix[d][1]) + std::abs(pix[-3 * d][1] - pix[-d][1])) * 2;
-  };
-  for (int col = 3 + (colour_at(filters, row, 3) & 1), c = colour_at(filters, row, col); col < width - 3; col += 2) {
-    std::uint16_t(*pix)[4] = pixels + col;
-    int across, across_diff, down, down_diff;
-    guess_and_diff(pix, c, 1, across, across_diff);
-    guess_and_diff(pix, c, width, down, down_diff);
+// The mean of colour c's photosites in the 3 × 3 around (row, col), as the
+// decoder fills a pixel's missing colours along the image's border.
+// `mosaic` is the row's first photosite in the band's plane, whose rows are
+// `width` apart.
+std::uint16_t border_mean(const std::uint16_t *mosaic, int width, int height, unsigned filters, int row, int col,
+                          int c) {
+  unsigned sum = 0, count = 0;
+  for (int y = std::max(0, row - 1); y <= std::min(height - 1, row + 1); ++y)
+    for (int x = std::max(0, col - 1); x <= std::min(width - 1, col + 1); ++x)
+      if (colour_at(filters, y, x) == c) {
+        sum += mosaic[static_cast<std::ptrdiff_t>(y - row) * width + x];
+        ++count;
+      }
+  return static_cast<std::uint16_t>(sum / count);
+}
+
+// Green at columns [3, width − 3) of a row of the mosaic's plane: a green
+// photosite's own (those of parity `greens`), else PPG's first pass, green
+// along the direction of the smaller gradient, between the two greens
+// beside it that way. `m` is the row's first photosite, rows `stride`
+// apart.
+KORVEL_WIDE_LOOP void green_row_inside(const std::uint16_t *__restrict m, std::ptrdiff_t stride, int width, int greens,
+                                       std::uint16_t *__restrict green) {
+  for (int x = 3; x < width - 3; ++x) {
+    const std::uint16_t *p = m + x;
+    const int centre = p[0];
+    const int l1 = p[-1], r1 = p[1], l2 = p[-2], r2 = p[2], l3 = p[-3], r3 = p[3];
+    const int u1 = p[-stride], d1 = p[stride], u2 = p[-2 * stride], d2 = p[2 * stride], u3 = p[-3 * stride],
+              d3 = p[3 * stride];
+    const int across = (l1 + centre + r1) * 2 - l2 - r2;
+    const int across_diff = (std::abs(l2 - centre) + std::abs(r2 - centre) + std::abs(l1 - r1)) * 3 +
+                            (std::abs(r3 - r1) + std::abs(l3 - l1)) * 2;
+    const int down = (u1 + centre + d1) * 2 - u2 - d2;
+    const int down_diff = (std::abs(u2 - centre) + std::abs(d2 - centre) + std::abs(u1 - d1)) * 3 +
+                          (std::abs(d3 - d1) + std::abs(u3 - u1)) * 2;
     const bool vertical = across_diff > down_diff;
-    const int d = vertical ? width : 1;
-    pix[0][1] = static_cast<std::uint16_t>(ulim((vertical ? down : across) >> 2, pix[d][1], pix[-d][1]));
+    const int guess = (vertical ? down : across) >> 2;
+    const int a = vertical ? d1 : r1, b = vertical ? u1 : l1;
+    const int found = std::clamp(guess, std::min(a, b), std::max(a, b));
+    green[x] = static_cast<std::uint16_t>((x & 1) == greens ? centre : found);
   }
 }
 
-// PPG's second and third passes on one row: red and blue at each green
-// photosite, then the other of the two at each red and blue one. Both read
-// only the mosaic's own samples and the first pass's greens.
-void colour_row(std::uint16_t (*pixels)[4], int width, unsigned filters, int row) {
-  const int dir[5] = {1, width, -1, -width, 1};
-  for (int col = 1 + (colour_at(filters, row, 2) & 1), c = colour_at(filters, row, col + 1); col < width - 1; col += 2) {
-    std::uint16_t(*pix)[4] = pixels + col;
-    for (int i = 0; i < 2; c = 2 - c, ++i) {
-      const int d = dir[i];
-      pix[0][c] = static_cast<std::uint16_t>(clip((pix[-d][c] + pix[d][c] + 2 * pix[0][1] - pix[-d][1] - pix[d][1]) >> 1));
-    }
+// PPG's second and third passes on a row, worked for every column in
+// [1, width − 1) (the caller keeps what each photosite takes): at a green
+// photosite the colour beside it across and the one above and below it,
+// each its neighbours' mean less their greens' departure from its own; at
+// a red or blue one the other of the two, along the diagonal of the
+// smaller gradient, or both diagonals' mean where they tie. `m` and `g` are
+// the row's first photosite in the mosaic's and the greens' planes.
+KORVEL_WIDE_LOOP void colour_candidates(const std::uint16_t *__restrict m, const std::uint16_t *__restrict g,
+                                        std::ptrdiff_t stride, int width, std::uint16_t *__restrict across,
+                                        std::uint16_t *__restrict down, std::uint16_t *__restrict diagonal) {
+  for (int x = 1; x < width - 1; ++x) {
+    const std::uint16_t *pm = m + x, *pg = g + x;
+    const int green = pg[0];
+    across[x] = static_cast<std::uint16_t>(clip((pm[-1] + pm[1] + 2 * green - pg[-1] - pg[1]) >> 1));
+    down[x] = static_cast<std::uint16_t>(clip((pm[-stride] + pm[stride] + 2 * green - pg[-stride] - pg[stride]) >> 1));
+    const std::ptrdiff_t d0 = stride + 1, d1 = stride - 1;
+    const int diff0 = std::abs(pm[-d0] - pm[d0]) + std::abs(pg[-d0] - green) + std::abs(pg[d0] - green);
+    const int guess0 = pm[-d0] + pm[d0] + 2 * green - pg[-d0] - pg[d0];
+    const int diff1 = std::abs(pm[-d1] - pm[d1]) + std::abs(pg[-d1] - green) + std::abs(pg[d1] - green);
+    const int guess1 = pm[-d1] + pm[d1] + 2 * green - pg[-d1] - pg[d1];
+    const int one = (diff0 > diff1 ? guess1 : guess0) >> 1, both = (guess0 + guess1) >> 2;
+    diagonal[x] = static_cast<std::uint16_t>(clip(diff0 != diff1 ? one : both));
   }
-  for (int col = 1 + (colour_at(filters, row, 1) & 1), c = 2 - colour_at(filters, row, col); col < width - 1; col += 2) {
-    std::uint16_t(*pix)[4] = pixels + col;
-    int guess[2], diff[2];
-    for (int i = 0; i < 2; ++i) {
-      const int d = dir[i] + dir[i + 1];
-      diff[i] = std::abs(pix[-d][c] - pix[d][c]) + std::abs(pix[-d][1] - pix[0][1]) + std::abs(pix[d][1] - pix[0][1]);
-      guess[i] = pix[-d][c] + pix[d][c] + 2 * pix[0][1] - pix[-d][1] - pix[d][1];
-    }
-    const int one = (diff[0] > diff[1] ? guess[1] : guess[0]) >> 1, both = (guess[0] + guess[1]) >> 2;
-    pix[0][c] = static_cast<std::uint16_t>(clip(diff[0] != diff[1] ? one : both));
+}
+
+// The pixels of columns [1, width − 1) of a row inside the image's outer
+// pixel, each made as one 64-bit word (sample k in bits 16k on): a green
+// photosite (parity `greens`) its green, the row's colour `own` from across
+// and the other from above and below; a red or blue one its own sample,
+// its green and the other colour from the diagonals.
+KORVEL_WIDE_LOOP void put_row_inside(const std::uint16_t *__restrict m, const std::uint16_t *__restrict g,
+                                     const std::uint16_t *__restrict across, const std::uint16_t *__restrict down,
+                                     const std::uint16_t *__restrict diagonal, int width, int greens, unsigned own_shift,
+                                     unsigned other_shift, std::uint64_t *__restrict out) {
+  for (int x = 1; x < width - 1; ++x) {
+    const bool green_site = (x & 1) == greens;
+    const std::uint64_t own = green_site ? across[x] : m[x], other = green_site ? down[x] : diagonal[x];
+    out[x] = (own << own_shift) | (std::uint64_t{g[x]} << 16) | (other << other_shift);
   }
 }
 
@@ -189,7 +223,8 @@ std::optional<BayerMosaic> BayerMosaic::of(LibRaw &raw) {
   if (!mosaic_blacks(d.rawdata.color, d.params, m.filters_, m.blacks_, common)) return std::nullopt;
   m.width_ = sizes.width;
   m.height_ = sizes.height;
-  if (m.width_ < 1 || m.height_ < 1) return std::nullopt;
+  // The border's means need a whole 2 × 2 cell around every pixel.
+  if (m.width_ < 8 || m.height_ < 8) return std::nullopt;
   scale_factors(d.params, d.rawdata.color.maximum - common, m.scale_);
   m.pitch_ = sizes.raw_pitch / 2;
   m.mosaic_ = d.rawdata.raw_image + static_cast<std::size_t>(sizes.top_margin) * m.pitch_ + sizes.left_margin;
@@ -211,70 +246,120 @@ std::optional<BayerMosaic> BayerMosaic::of(LibRaw &raw) {
 }
 
 const BayerMosaic::Pixel *BayerMosaic::develop(std::size_t first, std::size_t last, Band &band) const {
-  // A developed row reads the demosaic's greens a row either side, and
-  // those the mosaic three rows either side of theirs.
+  // A developed row reads the greens a row either side of it, and those the
+  // mosaic three rows either side of theirs. The band holds the mosaic and
+  // the greens as planes (one sample a photosite), where the demosaic's
+  // steps run as wide loops; the pixels are put together at the end.
   constexpr int kReach = 4;
   const int top = std::max(0, static_cast<int>(first) - kReach);
   const int bottom = std::min(height_, static_cast<int>(last) + kReach);
-  const std::size_t size = static_cast<std::size_t>(bottom - top) * columns();
-  if (band.size < size) {
-    band.pixels.reset(new Pixel[size]);
-    band.size = size;
+  const int w = width_, h = height_;
+  const std::size_t plane = static_cast<std::size_t>(bottom - top) * columns();
+  if (band.mosaic.size() < plane) {
+    band.mosaic.resize(plane);
+    band.green.resize(plane);
   }
-  // The band's pixels as the whole image's: row y at (y − top) × width.
-  Pixel *pixels = band.pixels.get();
-  const auto row_at = [&](int y) { return pixels + static_cast<std::size_t>(y - top) * columns(); };
+  if (band.across.size() < columns()) {
+    band.across.resize(columns());
+    band.down.resize(columns());
+    band.diagonal.resize(columns());
+    band.words.resize(columns());
+  }
+  const std::size_t pixels = (last - first) * columns();
+  if (band.size < pixels) {
+    band.pixels.reset(new Pixel[pixels]);
+    band.size = pixels;
+  }
+  const auto mosaic_row = [&](int y) { return band.mosaic.data() + static_cast<std::size_t>(y - top) * columns(); };
+  const auto green_row = [&](int y) { return band.green.data() + static_cast<std::size_t>(y - top) * columns(); };
+  // Green photosites are those of one parity in each row.
+  const auto green_parity = [&](int row) { return colour_at(demosaic_filters_, row, 0) == 1 ? 0 : 1; };
 
-  // The mosaic with its black off, scaled: each photosite's sample in its
-  // colour's place and zeros beside it, a pixel's four samples made as one
-  // 64-bit word (sample k in bits 16k on) and stored at once.
-  static_assert(sizeof(Pixel) == sizeof(std::uint64_t));
+  // The mosaic with its black off, scaled, each photosite's sample as the
+  // decoder's demosaic finds it in the photosite's own colour: where the
+  // decoder moves the second green of a 2 × 2 cell to green's place, a
+  // photosite's green is what it moved (the second green's own sample, else
+  // a zero), and where it moves none, green is green's own place.
   for (int row = top; row < bottom; ++row) {
-    Pixel *out = row_at(row);
+    std::uint16_t *out = mosaic_row(row);
     int col = 0;
     if (row < rows_read_) {
       const std::uint16_t *in = mosaic_ + static_cast<std::size_t>(row) * pitch_;
-      // Where the decoder moves the second green to green's place, green
-      // takes the fourth sample: the second green's own, else a zero.
       const bool greens_move = row >= second_green_row_ && (row - second_green_row_) % 2 == 0;
       const int moved_parity = colour_at(filters_, row, 1) & 1;
-      struct Lane {
-        unsigned shift;       // the sample's place
-        std::uint64_t also;   // the sample's second place (green's), or none
-        std::uint64_t keep;   // the places the sample keeps
-        std::uint16_t black;
-        float scale;
-      } lanes[2];
+      std::uint16_t black[2];
+      float scale[2];
+      bool zero[2];
       for (int parity = 0; parity < 2; ++parity) {
         const int cc = colour_at(filters_, row, parity);
         const bool moves = greens_move && parity == moved_parity;
-        lanes[parity] = {16u * static_cast<unsigned>(cc), moves && cc == 3 ? ~std::uint64_t{0} : 0,
-                         moves && cc == 1 ? ~(std::uint64_t{0xffff} << 16) : ~std::uint64_t{0}, blacks_[cc], scale_[cc]};
+        black[parity] = blacks_[cc];
+        scale[parity] = scale_[cc];
+        zero[parity] = (cc == 1 || cc == 3) && (moves ? cc != 3 : cc != 1);
       }
-      const auto word = [](const Lane &lane, std::uint16_t sample) {
-        const std::uint16_t v = sample > lane.black ? static_cast<std::uint16_t>(sample - lane.black) : 0;
-        const auto scaled = static_cast<std::uint64_t>(clip(static_cast<int>(static_cast<float>(v) * lane.scale)));
-        return ((scaled << lane.shift) | ((scaled << 16) & lane.also)) & lane.keep;
-      };
-      for (; col + 1 < columns_read_; col += 2) {
-        const std::uint64_t even = word(lanes[0], in[col]), odd = word(lanes[1], in[col + 1]);
-        std::memcpy(out[col], &even, sizeof even);
-        std::memcpy(out[col + 1], &odd, sizeof odd);
-      }
-      if (col < columns_read_) {
-        const std::uint64_t even = word(lanes[0], in[col]);
-        std::memcpy(out[col++], &even, sizeof even);
-      }
+      scale_row(in, columns_read_, black, scale, zero, out);
+      col = columns_read_;
     }
-    std::memset(out + col, 0, static_cast<std::size_t>(width_ - col) * sizeof *out);
+    std::fill(out + col, out + w, std::uint16_t{0});
   }
-  for (int row = std::max(0, static_cast<int>(first) - 1); row < std::min(height_, static_cast<int>(last) + 1); ++row) {
-    border_row(row_at(row), width_, height_, demosaic_filters_, 3, row);
-    if (row >= 3 && row < height_ - 3) green_row(row_at(row), width_, demosaic_filters_, row);
+
+  // Green at every photosite of the rows either side of the band and its
+  // own: the green photosites' own, PPG's first pass inside the image's
+  // outer three pixels, the decoder's border mean on them.
+  const std::ptrdiff_t stride = w;
+  for (int row = std::max(0, static_cast<int>(first) - 1); row < std::min(h, static_cast<int>(last) + 1); ++row) {
+    const std::uint16_t *m = mosaic_row(row);
+    std::uint16_t *g = green_row(row);
+    const int greens = green_parity(row);
+    const bool inner_row = row >= 3 && row < h - 3;
+    if (inner_row) green_row_inside(m, stride, w, greens, g);
+    const auto edge = [&](int col) {
+      g[col] = (col & 1) == greens ? m[col] : border_mean(m, w, h, demosaic_filters_, row, col, 1);
+    };
+    if (inner_row) {
+      for (int col = 0; col < 3; ++col) edge(col);
+      for (int col = w - 3; col < w; ++col) edge(col);
+    } else {
+      for (int col = 0; col < w; ++col) edge(col);
+    }
   }
-  for (int row = std::max(1, static_cast<int>(first)); row < std::min(height_ - 1, static_cast<int>(last)); ++row)
-    colour_row(row_at(row), width_, demosaic_filters_, row);
-  return row_at(static_cast<int>(first));
+
+  // Red and blue, and the pixels put together.
+  Pixel *out = band.pixels.get();
+  for (int row = static_cast<int>(first); row < static_cast<int>(last); ++row, out += w) {
+    const std::uint16_t *m = mosaic_row(row), *g = green_row(row);
+    const bool inner_row = row >= 1 && row < h - 1;
+    if (inner_row) colour_candidates(m, g, stride, w, band.across.data(), band.down.data(), band.diagonal.data());
+    const int greens = green_parity(row);
+    // The row's red or blue photosites' colour, and the other of the two.
+    const int own = colour_at(demosaic_filters_, row, 1 - greens), other = 2 - own;
+    const unsigned own_shift = 16u * static_cast<unsigned>(own), other_shift = 16u * static_cast<unsigned>(other);
+    static_assert(sizeof(Pixel) == sizeof(std::uint64_t));
+    const auto put = [&](int col, std::uint64_t own_sample, std::uint64_t other_sample) {
+      const std::uint64_t word = (own_sample << own_shift) | (std::uint64_t{g[col]} << 16) | (other_sample << other_shift);
+      std::memcpy(out[col], &word, sizeof word);
+    };
+    // On the image's outer pixel, the colours the photosite lacks are its
+    // neighbours' means.
+    const auto edge = [&](int col) {
+      const auto mean = [&](int c) -> std::uint64_t { return border_mean(m, w, h, demosaic_filters_, row, col, c); };
+      if ((col & 1) == greens)
+        put(col, mean(own), mean(other));
+      else
+        put(col, m[col], mean(other));
+    };
+    if (inner_row) {
+      std::uint64_t *words = band.words.data();
+      put_row_inside(m, g, band.across.data(), band.down.data(), band.diagonal.data(), w, greens, own_shift, other_shift,
+                     words);
+      std::memcpy(out + 1, words + 1, static_cast<std::size_t>(w - 2) * sizeof *out);
+      edge(0);
+      edge(w - 1);
+    } else {
+      for (int col = 0; col < w; ++col) edge(col);
+    }
+  }
+  return band.pixels.get();
 }
 
 }  // namespace korvel

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace korvel {
 
@@ -36,9 +37,13 @@ class BayerMosaic {
   std::size_t rows() const { return static_cast<std::size_t>(height_); }
   std::size_t columns() const { return static_cast<std::size_t>(width_); }
 
-  // Room for a band's pixels and the rows around them that its demosaic
-  // reads; kept from one band to the next.
+  // Room for a band and the rows around it that its demosaic reads, kept
+  // from one band to the next: the mosaic and its greens as planes, a row's
+  // red and blue as the demosaic works them out, and the band's pixels.
   struct Band {
+    std::vector<std::uint16_t> mosaic, green;
+    std::vector<std::uint16_t> across, down, diagonal;
+    std::vector<std::uint64_t> words;
     std::unique_ptr<Pixel[]> pixels;
     std::size_t size = 0;
   };
