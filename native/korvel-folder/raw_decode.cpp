@@ -31,6 +31,7 @@
 #include "regular_file.h"
 #include "tiff_directory.h"
 #include "tiff_tags.h"
+#include "wide_loops.h"
 
 namespace korvel {
 namespace {
@@ -143,31 +144,24 @@ void count_common_black(LibRaw &raw) {
 // read a few rows either side of it again.
 constexpr std::size_t kBand = 64;
 
-// Each balanced sample's value at gain 1, per channel: the gain divided
-// out, the half step the decoder's scaling truncated put back first so
-// that a gain of a third does not take a level off every sample.
-using GainTables = std::array<std::vector<std::uint16_t>, 3>;
-GainTables gain_tables(const std::array<float, 3> &gains) {
-  GainTables tables;
-  for (int c = 0; c < 3; ++c) {
-    const float inverse = 1.0f / gains[c];
-    tables[c].resize(65536);
-    for (std::uint32_t v = 0; v < 65536; ++v)
-      tables[c][v] = static_cast<std::uint16_t>(v == 0 ? 0.0f : std::min((static_cast<float>(v) + 0.5f) * inverse, 65535.0f));
-  }
-  return tables;
+// A balanced sample's value at gain 1: the gain divided out (times its
+// inverse), the half step the decoder's scaling truncated put back first
+// so that a gain of a third does not take a level off every sample.
+inline std::uint16_t at_gain_one(int v, float inverse) {
+  return static_cast<std::uint16_t>(v == 0 ? 0.0f : std::min((static_cast<float>(v) + 0.5f) * inverse, 65535.0f));
 }
 
 // One row of a mosaic demosaiced in balanced colours back at gain 1: red
 // and blue its green plus their colour differences after the median.
-void take_back_row(const std::uint16_t (*in)[4], const float *red, const float *blue, std::size_t w,
-                   const GainTables &tables, std::uint16_t *out) {
+KORVEL_WIDE_LOOP void take_back_row(const std::uint16_t (*__restrict in)[4], const float *__restrict red,
+                                    const float *__restrict blue, std::size_t w, const std::array<float, 3> inverse,
+                                    std::uint16_t *__restrict out) {
   for (std::size_t x = 0; x < w; ++x) {
     const int g = in[x][1];
     const int r = std::clamp(g + static_cast<int>(red[x]), 0, 65535), b = std::clamp(g + static_cast<int>(blue[x]), 0, 65535);
-    out[3 * x] = tables[0][static_cast<std::size_t>(r)];
-    out[3 * x + 1] = tables[1][static_cast<std::size_t>(g)];
-    out[3 * x + 2] = tables[2][static_cast<std::size_t>(b)];
+    out[3 * x] = at_gain_one(r, inverse[0]);
+    out[3 * x + 1] = at_gain_one(g, inverse[1]);
+    out[3 * x + 2] = at_gain_one(b, inverse[2]);
   }
 }
 
@@ -193,7 +187,7 @@ Image16 take_rgb(const RowsOf &rows_of, std::size_t h, std::size_t w, const std:
   Image16 image = make_image ? make_image(h, w) : Image16::zeros(h, w, 3);
   KORVEL_CHECK(image.rows == h && image.columns == w && image.channels == 3 && image.is_compact());
   const bool balanced = gains != std::array<float, 3>{1.0f, 1.0f, 1.0f};
-  const GainTables tables = balanced ? gain_tables(gains) : GainTables{};
+  const std::array<float, 3> inverse = {1.0f / gains[0], 1.0f / gains[1], 1.0f / gains[2]};
   tbb::this_task_arena::isolate([&] {
     // In bands of a few dozen rows, so that what each worker keeps for the
     // next is a few megabytes, whatever share of the rows it is given.
@@ -212,7 +206,7 @@ Image16 take_rgb(const RowsOf &rows_of, std::size_t h, std::size_t w, const std:
         const std::uint16_t(*in)[4] = rows_of(above, below);
         colour_difference_medians(in, below - above, w, first - above, last - above, red, blue);
         for (std::size_t y = first; y != last; ++y)
-          take_back_row(in + (y - above) * w, red.data() + (y - first) * w, blue.data() + (y - first) * w, w, tables,
+          take_back_row(in + (y - above) * w, red.data() + (y - first) * w, blue.data() + (y - first) * w, w, inverse,
                         image.pixel_ptr(y, 0));
       }
     });
