@@ -33,12 +33,11 @@ __attribute__((target_clones("avx2", "default"))) void median_row(const float *a
 }
 
 // Rows of `columns` values with a value each side, the pads the row's own
-// ends.
+// ends, in the caller's storage.
 struct PaddedRows {
   std::size_t columns = 0;
-  std::vector<float> values;
-  void resize(std::size_t rows, std::size_t width) {
-    columns = width;
+  std::vector<float> &values;
+  PaddedRows(std::size_t rows, std::size_t width, std::vector<float> &storage) : columns(width), values(storage) {
     values.resize(rows * (columns + 2));
   }
   float *row(std::size_t k) { return values.data() + k * (columns + 2) + 1; }
@@ -53,7 +52,7 @@ struct PaddedRows {
 
 void colour_difference_medians(const std::uint16_t (*image)[4], std::size_t rows, std::size_t columns,
                                std::size_t first, std::size_t last, std::vector<float> &red,
-                               std::vector<float> &blue) {
+                               std::vector<float> &blue, ColourDifferenceRoom &room) {
   const std::size_t count = last - first;
   red.resize(count * columns);
   blue.resize(count * columns);
@@ -61,12 +60,7 @@ void colour_difference_medians(const std::uint16_t (*image)[4], std::size_t rows
   // The differences of rows first − 1 ... last, each outside the image its
   // nearest row's.
   const std::size_t band = count + 2;
-  // Kept from call to call on each thread: a band's megabyte or two, taken
-  // afresh from the system each time, cost more in page faults than the
-  // medians themselves.
-  thread_local std::vector<float> sorted;
-  thread_local PaddedRows differences;
-  differences.resize(band, columns);
+  PaddedRows differences(band, columns, room.differences);
   for (int channel : {0, 2}) {
     for (std::size_t k = 0; k < band; ++k) {
       const auto y = static_cast<std::size_t>(
@@ -78,8 +72,15 @@ void colour_difference_medians(const std::uint16_t (*image)[4], std::size_t rows
     }
     float *out = channel == 0 ? red.data() : blue.data();
     for (std::size_t k = 0; k < count; ++k)
-      median_row(differences.row(k), differences.row(k + 1), differences.row(k + 2), out + k * columns, columns, sorted);
+      median_row(differences.row(k), differences.row(k + 1), differences.row(k + 2), out + k * columns, columns, room.sorted);
   }
+}
+
+void colour_difference_medians(const std::uint16_t (*image)[4], std::size_t rows, std::size_t columns,
+                               std::size_t first, std::size_t last, std::vector<float> &red,
+                               std::vector<float> &blue) {
+  ColourDifferenceRoom room;
+  colour_difference_medians(image, rows, columns, first, last, red, blue, room);
 }
 
 }  // namespace korvel

@@ -14,6 +14,13 @@
 
 namespace korvel {
 
+// What the medians work in, kept by the caller from one call to the next
+// (a band's megabyte or two, taken afresh from the system each time, cost
+// more in page faults than the medians themselves).
+struct ColourDifferenceRoom {
+  std::vector<float> sorted, differences;
+};
+
 // The colour differences after the median for rows [first, last) of an
 // image of rows × columns pixels of four 16-bit samples (red, green, blue,
 // unused), read row-major: (last − first) × columns values each in `red`
@@ -25,6 +32,11 @@ namespace korvel {
 // a second took at most half a per cent more of the chart's pixels under
 // chroma 0.10 on any road and left the textures and the smooth ground as
 // they were, for some 5 % more of the decode's processor time.
+//
+// The second form works in a room of its own, for a single call.
+void colour_difference_medians(const std::uint16_t (*image)[4], std::size_t rows, std::size_t columns,
+                               std::size_t first, std::size_t last, std::vector<float> &red,
+                               std::vector<float> &blue, ColourDifferenceRoom &room);
 void colour_difference_medians(const std::uint16_t (*image)[4], std::size_t rows, std::size_t columns,
                                std::size_t first, std::size_t last, std::vector<float> &red,
                                std::vector<float> &blue);

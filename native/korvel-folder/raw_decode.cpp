@@ -21,6 +21,7 @@
 #include "bayer_mosaic.h"
 #include "c_strings.h"
 #include "colour_difference_median.h"
+#include "develop_room.h"
 #include "dng_for_decoder.h"
 #include "dng_stream.h"
 #include "failure.h"
@@ -178,33 +179,36 @@ void copy_row(const std::uint16_t (*in)[4], std::size_t w, std::uint16_t *out) {
 
 // A processed image (four 16-bit samples per pixel, as LibRaw lays out its
 // own) into a compact RGB image, in bands of rows on the pool the caller
-// runs in; `rows_of(first, last)` gives rows [first, last) of it, row-major,
-// for the band at hand. A mosaic demosaiced in balanced colours has its
-// false colour suppressed there and is then taken back to gain 1.
+// runs in; `rows_of(first, last, worker)` gives rows [first, last) of it,
+// row-major, for the band at hand, made in the worker's room where they are
+// made at all. A mosaic demosaiced in balanced colours has its false colour
+// suppressed there and is then taken back to gain 1.
 template <typename RowsOf>
 Image16 take_rgb(const RowsOf &rows_of, std::size_t h, std::size_t w, const std::array<float, 3> &gains,
-                 const DevelopedImageMaker &make_image) {
+                 const DevelopedImageMaker &make_image, DevelopRoom &room) {
   Image16 image = make_image ? make_image(h, w) : Image16::zeros(h, w, 3);
   KORVEL_CHECK(image.rows == h && image.columns == w && image.channels == 3 && image.is_compact());
   const bool balanced = gains != std::array<float, 3>{1.0f, 1.0f, 1.0f};
   const std::array<float, 3> inverse = {1.0f / gains[0], 1.0f / gains[1], 1.0f / gains[2]};
   tbb::this_task_arena::isolate([&] {
-    // In bands of a few dozen rows, so that what each worker keeps for the
-    // next is a few megabytes, whatever share of the rows it is given.
+    // In bands of a few dozen rows, so that what each worker keeps in the
+    // room for the next is a few megabytes, whatever share of the rows it
+    // is given.
     tbb::parallel_for(tbb::blocked_range<std::size_t>(0, (h + kBand - 1) / kBand), [&](const tbb::blocked_range<std::size_t> &bands) {
-      thread_local std::vector<float> red, blue;
+      DevelopRoom::Worker &worker = room.local();
+      std::vector<float> &red = worker.red, &blue = worker.blue;
       for (std::size_t b = bands.begin(); b != bands.end(); ++b) {
         const std::size_t first = b * kBand, last = std::min(h, first + kBand);
         if (!balanced) {
-          const std::uint16_t(*in)[4] = rows_of(first, last);
+          const std::uint16_t(*in)[4] = rows_of(first, last, worker);
           for (std::size_t y = first; y != last; ++y) copy_row(in + (y - first) * w, w, image.pixel_ptr(y, 0));
           continue;
         }
         // The median reads a row either side of the band; at the image's
         // edges it reads the edge row again, as the band's rows stand.
         const std::size_t above = first > 0 ? first - 1 : 0, below = std::min(h, last + 1);
-        const std::uint16_t(*in)[4] = rows_of(above, below);
-        colour_difference_medians(in, below - above, w, first - above, last - above, red, blue);
+        const std::uint16_t(*in)[4] = rows_of(above, below, worker);
+        colour_difference_medians(in, below - above, w, first - above, last - above, red, blue, worker.medians);
         for (std::size_t y = first; y != last; ++y)
           take_back_row(in + (y - above) * w, red.data() + (y - first) * w, blue.data() + (y - first) * w, w, inverse,
                         image.pixel_ptr(y, 0));
@@ -317,6 +321,11 @@ UnpackedRaw raw_folder_unpack_raw(const std::filesystem::path &path) {
 }
 
 DecodedRaw raw_folder_develop_raw(UnpackedRaw unpacked, const DevelopedImageMaker &make_image) {
+  DevelopRoom room;
+  return raw_folder_develop_raw(std::move(unpacked), room, make_image);
+}
+
+DecodedRaw raw_folder_develop_raw(UnpackedRaw unpacked, DevelopRoom &room, const DevelopedImageMaker &make_image) {
   UnpackedRaw::State &state = *unpacked.state_;
   LibRaw &raw = state.raw;
   const bool camera = raw.imgdata.rawdata.raw_image != nullptr;
@@ -326,11 +335,10 @@ DecodedRaw raw_folder_develop_raw(UnpackedRaw unpacked, const DevelopedImageMake
   const std::array<float, 3> gains = film_base_gains(raw);
   if (gains != std::array<float, 3>{1.0f, 1.0f, 1.0f}) configure_balanced_demosaic(raw.imgdata.params, gains);
   if (const std::optional<BayerMosaic> mosaic = BayerMosaic::of(raw)) {
-    const auto develop_band = [&](std::size_t first, std::size_t last) {
-      thread_local BayerMosaic::Band band;
-      return mosaic->develop(first, last, band);
+    const auto develop_band = [&](std::size_t first, std::size_t last, DevelopRoom::Worker &worker) {
+      return mosaic->develop(first, last, worker.band);
     };
-    return DecodedRaw{take_rgb(develop_band, mosaic->rows(), mosaic->columns(), gains, make_image), camera};
+    return DecodedRaw{take_rgb(develop_band, mosaic->rows(), mosaic->columns(), gains, make_image, room), camera};
   }
   if (int code = raw.dcraw_process()) fail(state.where, code, state.eof);
   if (raw.imgdata.idata.colors != 3) throw Failure(state.where + ": not an RGB raw");
@@ -341,8 +349,8 @@ DecodedRaw raw_folder_develop_raw(UnpackedRaw unpacked, const DevelopedImageMake
   raw.get_mem_image_format(&width, &height, &colours, &bits);
   const std::size_t h = static_cast<std::size_t>(std::max(height, 0)), w = static_cast<std::size_t>(std::max(width, 0));
   const auto *processed = raw.imgdata.image;
-  const auto processed_rows = [&](std::size_t first, std::size_t) { return processed + first * w; };
-  return DecodedRaw{take_rgb(processed_rows, h, w, gains, make_image), camera};
+  const auto processed_rows = [&](std::size_t first, std::size_t, DevelopRoom::Worker &) { return processed + first * w; };
+  return DecodedRaw{take_rgb(processed_rows, h, w, gains, make_image, room), camera};
 }
 
 DecodedRaw raw_folder_decode_raw(const std::filesystem::path &path) {

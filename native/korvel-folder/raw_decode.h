@@ -13,6 +13,8 @@
 
 namespace korvel {
 
+class DevelopRoom;
+
 struct DecodedRaw {
   Image16 image;  // rows × columns × 3, compact, in the decoder's RGB order
   bool camera = false;  // one colour sample per photosite (a mosaic), not three per pixel
@@ -39,13 +41,15 @@ class UnpackedRaw {
   std::unique_ptr<State> state_;
 
   friend UnpackedRaw raw_folder_unpack_raw(const std::filesystem::path &path);
-  friend DecodedRaw raw_folder_develop_raw(UnpackedRaw raw, const DevelopedImageMaker &make_image);
+  friend DecodedRaw raw_folder_develop_raw(UnpackedRaw raw, DevelopRoom &room, const DevelopedImageMaker &make_image);
 };
 
 // The two halves of `raw_folder_decode_raw`, with its failures: reading and
 // unpacking the file, then developing what was unpacked (into a fresh image
-// unless `make_image` is given).
+// unless `make_image` is given). Raws developed one after another, or at
+// once, share a room (develop_room.h); without one the develop has its own.
 UnpackedRaw raw_folder_unpack_raw(const std::filesystem::path &path);
+DecodedRaw raw_folder_develop_raw(UnpackedRaw raw, DevelopRoom &room, const DevelopedImageMaker &make_image = {});
 DecodedRaw raw_folder_develop_raw(UnpackedRaw raw, const DevelopedImageMaker &make_image = {});
 
 // Decodes one raw file. Throws `Failure` with "<path>: <decoder text>", or

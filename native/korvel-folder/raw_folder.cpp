@@ -23,6 +23,7 @@
 #include "c_strings.h"
 #include "common_frame_size.h"
 #include "density.h"
+#include "develop_room.h"
 #include "failure.h"
 #include "frame_ops.h"
 #include "npy.h"
@@ -292,9 +293,9 @@ UnpackedFile unpack_file(const fs::path &path) {
 
 // Develops the raw into the file that keeps it for the cut where one can be
 // made, else into an image of its own (kept afterwards if it can be).
-DecodedFile develop_file(UnpackedFile file, const fs::path &work) {
+DecodedFile develop_file(UnpackedFile file, DevelopRoom &room, const fs::path &work) {
   DecodedFile decoded{{}, file.identity, nullptr};
-  decoded.raw = raw_folder_develop_raw(std::move(file.raw), [&](std::size_t rows, std::size_t columns) {
+  decoded.raw = raw_folder_develop_raw(std::move(file.raw), room, [&](std::size_t rows, std::size_t columns) {
     if (file.identity)
       if (std::optional<DecodedScan::Fresh> fresh = DecodedScan::make(rows, columns, 3, *file.identity, work)) {
         decoded.kept = std::move(fresh->scan);
@@ -405,6 +406,7 @@ std::vector<Scan> raw_folder_open(const std::vector<fs::path> &files, const fs::
     std::size_t index = 0;
     std::shared_ptr<const DecodedFile> file;
   };
+  DevelopRoom room;
   std::size_t next = 0;
   tbb::parallel_pipeline(
       kInHand,
@@ -420,7 +422,7 @@ std::vector<Scan> raw_folder_open(const std::vector<fs::path> &files, const fs::
                                                   UnpackedFile unpacked = unpack_file(files[i]);
                                                   const Developer developer(developers);
                                                   item.file = std::make_shared<const DecodedFile>(
-                                                      develop_file(std::move(unpacked), work));
+                                                      develop_file(std::move(unpacked), room, work));
                                                 } catch (...) {
                                                   failures[i] = std::current_exception();
                                                 }

@@ -5,6 +5,7 @@
 #include <libraw/libraw.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <memory>
 #include <limits>
@@ -12,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "develop_room.h"
 #include "dng.h"
 #include "failure.h"
 #include "temp_dir.h"
@@ -388,6 +390,23 @@ TEST(RawDecode, DifferentFilesDecodeAtTheSameTime) {
     });
   for (auto &t : threads) t.join();
   for (std::size_t i = 0; i < paths.size(); ++i) EXPECT_EQ(together[i], alone[i]) << i;
+
+  // The same, the develops sharing one room as the open's do: the raws'
+  // widths differ, so a worker's room is grown and shrunk between bands.
+  DevelopRoom room;
+  std::atomic<int> differing{0};
+  threads.clear();
+  for (std::size_t i = 0; i < paths.size(); ++i)
+    threads.emplace_back([&, i] {
+      for (std::size_t round = 0; round < 3; ++round) {
+        const std::size_t k = (i + round) % paths.size();
+        const DecodedRaw raw = raw_folder_develop_raw(raw_folder_unpack_raw(paths[k]), room);
+        differing += raw.image.rows * raw.image.columns * 3 != alone[k].size() ||
+                     !std::equal(alone[k].begin(), alone[k].end(), raw.image.data);
+      }
+    });
+  for (auto &t : threads) t.join();
+  EXPECT_EQ(differing, 0);
 }
 
 }  // namespace
