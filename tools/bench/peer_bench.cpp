@@ -16,6 +16,7 @@
 // its own process's. --keep leaves the exported files, a copy of the work
 // folder as it was before closing and the first preview (below DIR's parent,
 // in road-on/ and road-off/) for a look at the bytes.
+#include <sched.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -40,6 +41,14 @@ namespace {
   std::exit(1);
 }
 
+// The processors this process may run on (a `taskset` narrows them), which
+// is what the road's pool and RawTherapee get, not the machine's count.
+long usable_processors() {
+  cpu_set_t set;
+  if (sched_getaffinity(0, sizeof set, &set) != 0) return sysconf(_SC_NPROCESSORS_ONLN);
+  return CPU_COUNT(&set);
+}
+
 std::vector<fs::path> raws_in(const fs::path &folder) {
   std::vector<fs::path> raws;
   for (const auto &entry : fs::directory_iterator(folder))
@@ -60,7 +69,8 @@ void print_road(const char *label, const RoadFigures &road) {
   std::printf("  total                %7.2f s   (%zu frames)\n", road.total(), road.frames);
   std::printf("  preview 1600 px      first %6.1f ms, warm %6.1f ms (median)\n", road.first_preview * 1e3,
               road.warm_preview * 1e3);
-  std::printf("  peak memory          %7.0f MiB\n", road.peak_mib);
+  std::printf("  peak memory          %7.0f MiB   (open %.0f, cut %.0f, export %.0f MiB)\n", road.peak_mib,
+              road.open_peak_mib, road.cut_peak_mib, road.export_peak_mib);
 }
 
 }  // namespace
@@ -108,7 +118,7 @@ int main(int argc, char **argv) {
   const fs::path base = folder.parent_path();
   const std::vector<fs::path> raws = raws_in(folder);
   std::printf("roll: %zu raws of %ux%u (%.1f MP) on %ld processors, engine %s\n\n", raws.size(), width, height,
-              double(width) * height / 1e6, sysconf(_SC_NPROCESSORS_ONLN), engine.c_str());
+              double(width) * height / 1e6, usable_processors(), engine.c_str());
 
   std::vector<std::pair<const char *, RoadFigures>> roads;
   for (const bool on : {true, false}) {

@@ -3,7 +3,9 @@
 #include <stdlib.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <fstream>
+#include <string>
 #include <functional>
 
 #include "bench_calls.h"
@@ -26,11 +28,36 @@ double processor_seconds() {
   return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
-// A phase's wall time, with the processor time it took beside it.
+// The process's resident memory at its highest since the last reset, in
+// MiB (0 where the system does not tell).
+double resident_peak_mib() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
+  return 0;
+}
+
+// The highest resident memory of the whole road, kept across the resets
+// below (which also reset the figure the system gives the parent).
+double road_peak_mib = 0;
+
+// Starts the count of `resident_peak_mib` afresh from what the process
+// holds now (Linux's "5" to clear_refs), so that each phase's peak is its
+// own; the peak until now is kept in `road_peak_mib`.
+void reset_resident_peak() {
+  road_peak_mib = std::max(road_peak_mib, resident_peak_mib());
+  std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+// A phase's wall time, with the processor time it took and its peak
+// resident memory beside it.
 Json phase(const std::function<void()> &work) {
+  reset_resident_peak();
   const double before = processor_seconds();
   const double wall = seconds_of(work);
-  return Json{{"wall", wall}, {"cpu", processor_seconds() - before}};
+  const double peak = resident_peak_mib();
+  road_peak_mib = std::max(road_peak_mib, peak);
+  return Json{{"wall", wall}, {"cpu", processor_seconds() - before}, {"peak", peak}};
 }
 
 // One timed preview; its bytes go to `keep_as` when that is given.
@@ -68,6 +95,7 @@ Json road(const RoadOptions &options) {
   figures["export"] = phase([&] { checked("pf_export", call(pf_export(request.c_str(), ignore_progress))); });
   if (options.keep) std::filesystem::copy(work, options.base / "work-kept");
   pf_close();
+  figures["peak"] = std::max(road_peak_mib, resident_peak_mib());
   return figures;
 }
 
@@ -102,6 +130,10 @@ RoadFigures run_road(const RoadOptions &options) {
   figures.open_cpu = reply["open"]["cpu"];
   figures.cut_cpu = reply["cut"]["cpu"];
   figures.export_cpu = reply["export"]["cpu"];
+  figures.peak_mib = std::max(figures.peak_mib, reply["peak"].get<double>());
+  figures.open_peak_mib = reply["open"]["peak"];
+  figures.cut_peak_mib = reply["cut"]["peak"];
+  figures.export_peak_mib = reply["export"]["peak"];
   figures.first_preview = reply["first_preview"];
   figures.warm_preview = reply["warm_preview"];
   return figures;

@@ -26,7 +26,8 @@ struct RoadFigures {
   double open = 0, cut = 0, export_tiff = 0;     // seconds
   double open_cpu = 0, cut_cpu = 0, export_cpu = 0;  // processor seconds of the same phases
   double first_preview = 0, warm_preview = 0;    // seconds; warm is the median
-  double peak_mib = 0;
+  double peak_mib = 0;                           // the whole process's
+  double open_peak_mib = 0, cut_peak_mib = 0, export_peak_mib = 0;  // each phase's own
 
   double total() const { return open + cut + export_tiff; }
 };
