@@ -3,6 +3,7 @@
 #include "wide_loops.h"
 
 #include <algorithm>
+#include <bit>
 #include <cfloat>
 #include <cstdlib>
 #include <cstring>
@@ -334,7 +335,9 @@ const BayerMosaic::Pixel *BayerMosaic::develop(std::size_t first, std::size_t la
     // The row's red or blue photosites' colour, and the other of the two.
     const int own = colour_at(demosaic_filters_, row, 1 - greens), other = 2 - own;
     const unsigned own_shift = 16u * static_cast<unsigned>(own), other_shift = 16u * static_cast<unsigned>(other);
-    static_assert(sizeof(Pixel) == sizeof(std::uint64_t));
+    // Sample k of a pixel is bits 16k on of its word on a little-endian
+    // processor, which the road runs on.
+    static_assert(sizeof(Pixel) == sizeof(std::uint64_t) && std::endian::native == std::endian::little);
     const auto put = [&](int col, std::uint64_t own_sample, std::uint64_t other_sample) {
       const std::uint64_t word = (own_sample << own_shift) | (std::uint64_t{g[col]} << 16) | (other_sample << other_shift);
       std::memcpy(out[col], &word, sizeof word);
