@@ -148,8 +148,11 @@ constexpr std::size_t kBand = 64;
 // A balanced sample's value at gain 1: the gain divided out (times its
 // inverse), the half step the decoder's scaling truncated put back first
 // so that a gain of a third does not take a level off every sample.
+// Truncated through an int and chosen after, so that the row's loop has no
+// branch and runs as a wide loop.
 inline std::uint16_t at_gain_one(int v, float inverse) {
-  return static_cast<std::uint16_t>(v == 0 ? 0.0f : std::min((static_cast<float>(v) + 0.5f) * inverse, 65535.0f));
+  const int taken = static_cast<int>(std::min((static_cast<float>(v) + 0.5f) * inverse, 65535.0f));
+  return static_cast<std::uint16_t>(v == 0 ? 0 : taken);
 }
 
 // One row of a mosaic demosaiced in balanced colours back at gain 1: red
