@@ -107,6 +107,23 @@ FilmStrip standard_strip(std::uint32_t width, std::uint32_t height, double angle
   return strip;
 }
 
+FilmStrip picture_strip(std::uint32_t width, std::uint32_t height, const Rgb &base, const PixelLight &light) {
+  FilmStrip strip = standard_strip(width, height);
+  strip.patches.clear();
+  strip.base = base;
+  const auto fw = static_cast<std::uint32_t>(strip.frame_right - strip.frame_left);
+  const auto fh = static_cast<std::uint32_t>(strip.frame_bottom - strip.frame_top);
+  auto picture = std::make_shared<LinearPicture>();
+  *picture = {fw, fh, std::vector<float>(static_cast<std::size_t>(fw) * fh * 3)};
+  for (std::uint32_t y = 0; y < fh; ++y)
+    for (std::uint32_t x = 0; x < fw; ++x) {
+      const Rgb v = light(x, y, fw, fh);
+      std::copy(v.begin(), v.end(), picture->samples.begin() + (static_cast<std::ptrdiff_t>(y) * fw + x) * 3);
+    }
+  strip.photograph = picture;
+  return strip;
+}
+
 FilmStrip seen_by_camera(FilmStrip strip) {
   strip.seen_density = kCameraSeenDensity;
   return strip;

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -95,6 +96,13 @@ FilmStrip seen_by_camera(FilmStrip strip);
 // holder on the outer 4 % of each side, and the standard patches: a grey
 // ramp, the three primaries and a skin tone.
 FilmStrip standard_strip(std::uint32_t width, std::uint32_t height, double angle_degrees = 0.0);
+
+// `standard_strip` on a film base of `base` whose frame, without patches,
+// is a photograph of `light(x, y, frame_width, frame_height)` at each pixel
+// (x and y from the frame's top left), called once a pixel, row after row.
+using PixelLight = std::function<Rgb(std::uint32_t x, std::uint32_t y, std::uint32_t frame_width,
+                                     std::uint32_t frame_height)>;
+FilmStrip picture_strip(std::uint32_t width, std::uint32_t height, const Rgb &base, const PixelLight &light);
 
 // The standard patches, in fractions of the frame.
 std::vector<Patch> standard_patches();

@@ -23,22 +23,16 @@ using testing::TempDir;
 // colour (its base brighter than the sensor takes), so that every branch
 // of the demosaic (each direction, ties, clipping) is taken somewhere.
 syn::FilmStrip noise_strip(std::uint32_t seed) {
-  syn::FilmStrip strip = syn::standard_strip(120, 80);
-  strip.patches.clear();
-  strip.base = {1.6f, 1.3f, 1.1f};
-  const auto fw = static_cast<std::uint32_t>(strip.frame_right - strip.frame_left);
-  const auto fh = static_cast<std::uint32_t>(strip.frame_bottom - strip.frame_top);
-  auto picture = std::make_shared<syn::LinearPicture>();
-  *picture = {fw, fh, std::vector<float>(static_cast<std::size_t>(fw) * fh * 3)};
   std::mt19937 random(seed);
   // Half the frame of a few levels, where the demosaic's two directions
   // often tie, half of any.
   std::uniform_real_distribution<float> light(0.0f, 1.2f);
   std::uniform_int_distribution<int> level(0, 3);
-  for (std::size_t i = 0; i < picture->samples.size(); ++i)
-    picture->samples[i] = i % (3 * fw) < 3 * fw / 2 ? light(random) : 0.4f * static_cast<float>(level(random));
-  strip.photograph = picture;
-  return strip;
+  return syn::picture_strip(120, 80, {1.6f, 1.3f, 1.1f}, [&](std::uint32_t x, std::uint32_t, std::uint32_t fw, std::uint32_t) {
+    syn::Rgb v;
+    for (float &sample : v) sample = x < fw / 2 ? light(random) : 0.4f * static_cast<float>(level(random));
+    return v;
+  });
 }
 
 struct Unpacked {

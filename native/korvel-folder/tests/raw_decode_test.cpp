@@ -128,26 +128,18 @@ TEST(RawDecode, AnEdgeOnAnUnbalancedMosaicKeepsItsColour) {
   } cases[] = {{"upright", 0.0}, {"slanted", 5.0}, {"diagonal", 45.0}, {"lying", 90.0}};
   for (const Case &c : cases) {
     TempDir dir;
-    syn::FilmStrip strip = syn::standard_strip(240, 160);
-    strip.patches.clear();
-    strip.base = {0.80f, 0.40f, 0.20f};
-    const auto fw = static_cast<std::uint32_t>(strip.frame_right - strip.frame_left);
-    const auto fh = static_cast<std::uint32_t>(strip.frame_bottom - strip.frame_top);
-    auto picture = std::make_shared<syn::LinearPicture>();
-    *picture = {fw, fh, std::vector<float>(static_cast<std::size_t>(fw) * fh * 3)};
     const double a = c.degrees * std::acos(-1.0) / 180;
-    for (std::uint32_t y = 0; y < fh; ++y)
-      for (std::uint32_t x = 0; x < fw; ++x) {
-        // Each pixel the share of either side it covers, as a lens leaves an edge.
-        double light = 0;
-        for (int j = 0; j < 4; ++j)
-          for (int i = 0; i < 4; ++i) {
-            const double px = x + (i + 0.5) / 4 - fw / 2.0, py = y + (j + 0.5) / 4 - fh / 2.0;
-            light += (px * std::cos(a) - py * std::sin(a) < 0 ? 0.03 : 0.80) / 16;
-          }
-        for (int k = 0; k < 3; ++k) picture->samples[(static_cast<std::size_t>(y) * fw + x) * 3 + k] = static_cast<float>(light);
-      }
-    strip.photograph = picture;
+    const auto edge = [&](std::uint32_t x, std::uint32_t y, std::uint32_t fw, std::uint32_t fh) {
+      // Each pixel the share of either side it covers, as a lens leaves an edge.
+      double light = 0;
+      for (int j = 0; j < 4; ++j)
+        for (int i = 0; i < 4; ++i) {
+          const double px = x + (i + 0.5) / 4 - fw / 2.0, py = y + (j + 0.5) / 4 - fh / 2.0;
+          light += (px * std::cos(a) - py * std::sin(a) < 0 ? 0.03 : 0.80) / 16;
+        }
+      return syn::Rgb{static_cast<float>(light), static_cast<float>(light), static_cast<float>(light)};
+    };
+    const syn::FilmStrip strip = syn::picture_strip(240, 160, {0.80f, 0.40f, 0.20f}, edge);
     syn::write_file(dir / "edge.dng", syn::cfa_dng(strip));
     const DecodedRaw raw = raw_folder_decode_raw(dir / "edge.dng");
     double worst = 0;
