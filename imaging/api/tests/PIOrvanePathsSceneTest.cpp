@@ -556,7 +556,9 @@ TEST_P(FadedSlidesOverPaths, FadedGreysComeBackNeutralAndAtANormalLevel) {
         std::printf("%-17s %s %-8s %-11s %-17s chroma %.3f  18%% grey %.3f\n", c.name, stockName,
                     fade.held_out ? "held out" : "tuning", fade.name.c_str(), kFadedShots[i].scene, f.chroma,
                     f.level);
-        if (neutral) EXPECT_LE(f.chroma, korvel::measure::kNeutralSpread) << kFadedShots[i].scene;
+        if (neutral) {
+          EXPECT_LE(f.chroma, korvel::measure::kNeutralSpread) << kFadedShots[i].scene;
+        }
         EXPECT_NEAR(f.level, korvel::measure::kMidGrey, korvel::measure::kMidGreyTolerance) << kFadedShots[i].scene;
       }
     }
