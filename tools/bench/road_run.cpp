@@ -5,8 +5,8 @@
 
 #include <algorithm>
 #include <fstream>
-#include <string>
 #include <functional>
+#include <string>
 
 #include "bench_calls.h"
 #include "child_run.h"
