@@ -1,6 +1,5 @@
 #include "export.h"
 
-#include <sched.h>
 
 #include <algorithm>
 #include <ranges>
@@ -16,6 +15,7 @@
 #include <thread>
 
 #include "c_strings.h"
+#include "processor_count.h"
 #include "edit_request.h"
 #include "failure.h"
 #include "frame_cutting.h"
@@ -79,16 +79,6 @@ std::uint64_t export_worker_limit(std::optional<std::uint64_t> threads, std::opt
   limit = std::min(limit, processors == 0 ? 2 : processors);
   limit = std::max<std::uint64_t>(limit, 1);
   return std::min(limit, kExportMaxWorkers);
-}
-
-std::uint64_t processor_count() {
-  // The processors this process may run on: a user who starts us on two of
-  // a machine's cores (taskset, a container's quota of cpus) gets workers
-  // for two, not one per core of the machine, each holding a frame.
-  cpu_set_t allowed;
-  CPU_ZERO(&allowed);
-  if (sched_getaffinity(0, sizeof allowed, &allowed) == 0) return static_cast<std::uint64_t>(CPU_COUNT(&allowed));
-  return std::thread::hardware_concurrency();
 }
 
 fs::path part_path(const fs::path &final) {
@@ -405,6 +395,8 @@ ExportedFiles export_frames(const RollSettings &settings, const ExportPlan &plan
   }
 
   const std::size_t n = plan.frames.size();
+  // The processors the process may run on: a user who starts us on two of a
+  // machine's cores gets workers for two, each holding a frame.
   const std::uint64_t processors = std::max<std::uint64_t>(processor_count(), 1);
   const std::uint64_t workers =
       std::max<std::uint64_t>(1, std::min<std::uint64_t>({n, processors, export_workers(settings, context.infrared.has_value())}));

@@ -60,10 +60,6 @@ std::vector<std::string> distinct_export_stems(std::vector<std::string> stems);
 std::uint64_t export_worker_limit(std::optional<std::uint64_t> threads, std::optional<std::uint64_t> memory,
                                   std::uint64_t largest_frame, std::uint64_t processors);
 
-// The processors this process may run on (its affinity), else those the
-// system reports; 0 when it reports none.
-std::uint64_t processor_count();
-
 // `final` with the extension "part".
 std::filesystem::path part_path(const std::filesystem::path &final);
 

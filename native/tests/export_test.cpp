@@ -24,6 +24,7 @@
 
 #include "buffered_file.h"
 #include "c_strings.h"
+#include "processor_count.h"
 #include "dng.h"
 #include "edit_request.h"
 #include "film_strip.h"

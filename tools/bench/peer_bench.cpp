@@ -16,7 +16,6 @@
 // its own process's. --keep leaves the exported files, a copy of the work
 // folder as it was before closing and the first preview (below DIR's parent,
 // in road-on/ and road-off/) for a look at the bytes.
-#include <sched.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -27,6 +26,7 @@
 #include <vector>
 
 #include "peer_run.h"
+#include "processor_count.h"
 #include "road_run.h"
 #include "roll_fixtures.h"
 #include "scan_size.h"
@@ -39,14 +39,6 @@ namespace {
 [[noreturn]] void fail(const std::string &what) {
   std::fprintf(stderr, "%s\n", what.c_str());
   std::exit(1);
-}
-
-// The processors this process may run on (a `taskset` narrows them), which
-// is what the road's pool and RawTherapee get, not the machine's count.
-long usable_processors() {
-  cpu_set_t set;
-  if (sched_getaffinity(0, sizeof set, &set) != 0) return sysconf(_SC_NPROCESSORS_ONLN);
-  return CPU_COUNT(&set);
 }
 
 std::vector<fs::path> raws_in(const fs::path &folder) {
@@ -117,8 +109,8 @@ int main(int argc, char **argv) {
   if (!korvel::synthetic::has_raws(folder)) korvel::synthetic::write_roll_in_child(folder, count, width, height);
   const fs::path base = folder.parent_path();
   const std::vector<fs::path> raws = raws_in(folder);
-  std::printf("roll: %zu raws of %ux%u (%.1f MP) on %ld processors, engine %s\n\n", raws.size(), width, height,
-              double(width) * height / 1e6, usable_processors(), engine.c_str());
+  std::printf("roll: %zu raws of %ux%u (%.1f MP) on %llu processors, engine %s\n\n", raws.size(), width, height,
+              double(width) * height / 1e6, static_cast<unsigned long long>(korvel::processor_count()), engine.c_str());
 
   std::vector<std::pair<const char *, RoadFigures>> roads;
   for (const bool on : {true, false}) {
