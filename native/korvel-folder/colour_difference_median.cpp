@@ -99,11 +99,4 @@ void colour_difference_medians(const std::uint16_t (*image)[4], std::size_t rows
   }
 }
 
-void colour_difference_medians(const std::uint16_t (*image)[4], std::size_t rows, std::size_t columns,
-                               std::size_t first, std::size_t last, std::vector<float> &red,
-                               std::vector<float> &blue) {
-  ColourDifferenceRoom room;
-  colour_difference_medians(image, rows, columns, first, last, red, blue, room);
-}
-
 }  // namespace korvel

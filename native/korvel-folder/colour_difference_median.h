@@ -32,13 +32,8 @@ struct ColourDifferenceRoom {
 // a second took at most half a per cent more of the chart's pixels under
 // chroma 0.10 on any road and left the textures and the smooth ground as
 // they were, for some 5 % more of the decode's processor time.
-//
-// The second form works in a room of its own, for a single call.
 void colour_difference_medians(const std::uint16_t (*image)[4], std::size_t rows, std::size_t columns,
                                std::size_t first, std::size_t last, std::vector<float> &red,
                                std::vector<float> &blue, ColourDifferenceRoom &room);
-void colour_difference_medians(const std::uint16_t (*image)[4], std::size_t rows, std::size_t columns,
-                               std::size_t first, std::size_t last, std::vector<float> &red,
-                               std::vector<float> &blue);
 
 }  // namespace korvel

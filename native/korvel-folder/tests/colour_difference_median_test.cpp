@@ -45,7 +45,8 @@ TEST(ColourDifferenceMedian, TakesOutLoneColourAndKeepsColourEdges) {
           image[y * columns + x][2] = 700;
         }
     std::vector<float> red, blue;
-    colour_difference_medians(samples_of(image), rows, columns, 0, rows, red, blue);
+    ColourDifferenceRoom room;
+    colour_difference_medians(samples_of(image), rows, columns, 0, rows, red, blue, room);
     for (std::size_t y = 0; y < rows; ++y)
       for (std::size_t x = 0; x < columns; ++x) {
         const bool colour = c.kept && c.coloured(y, x);
@@ -55,8 +56,8 @@ TEST(ColourDifferenceMedian, TakesOutLoneColourAndKeepsColourEdges) {
   }
 }
 
-// Rows taken in bands, as the workers of a pool take them, come out as the
-// whole image does.
+// Rows taken in bands, as the workers of a pool take them (one room kept
+// from band to band), come out as the whole image does.
 TEST(ColourDifferenceMedian, BandsGiveTheWholeImagesMedians) {
   constexpr std::size_t rows = 23, columns = 17;
   Pixels image = grey(rows, columns);
@@ -67,11 +68,12 @@ TEST(ColourDifferenceMedian, BandsGiveTheWholeImagesMedians) {
       p[c] = static_cast<std::uint16_t>(state >> 16);
     }
   std::vector<float> red, blue, band_red, band_blue;
-  colour_difference_medians(samples_of(image), rows, columns, 0, rows, red, blue);
+  ColourDifferenceRoom room;
+  colour_difference_medians(samples_of(image), rows, columns, 0, rows, red, blue, room);
   for (std::size_t band : {1u, 2u, 5u, 9u}) {
     for (std::size_t first = 0; first < rows; first += band) {
       const std::size_t last = std::min(rows, first + band);
-      colour_difference_medians(samples_of(image), rows, columns, first, last, band_red, band_blue);
+      colour_difference_medians(samples_of(image), rows, columns, first, last, band_red, band_blue, room);
       for (std::size_t i = 0; i < band_red.size(); ++i) {
         ASSERT_EQ(band_red[i], red[first * columns + i]) << "band " << band << " from " << first;
         ASSERT_EQ(band_blue[i], blue[first * columns + i]) << "band " << band << " from " << first;
