@@ -19,19 +19,7 @@ namespace {
 // some 300 MB of them).
 constexpr std::size_t kBandRows = 256;
 
-// Each pixel's level and its red and green departures from it (blue's is
-// minus the other two) for rows [first, first + rows held), each a plane.
-struct Colours {
-  std::size_t first = 0;
-  std::vector<float> level, red, green;
-
-  void resize(std::size_t pixels) {
-    level.resize(pixels);
-    red.resize(pixels);
-    green.resize(pixels);
-  }
-  std::size_t end(std::size_t columns) const { return first + level.size() / std::max<std::size_t>(columns, 1); }
-};
+using Colours = ColourNoiseBands::Colours;
 
 // Rows [first, end) of `rows` read into `into` from its row `first` on.
 void read_colours(const WorkingRows &rows, std::size_t columns, std::size_t first, std::size_t end,
@@ -122,48 +110,76 @@ KORVEL_WIDE_LOOP void smooth_inner_run(const Colours &band, std::size_t columns,
 
 std::size_t colour_noise_radius(std::uint64_t shrink) { return shrink <= 1 ? 2 : 1; }
 
-void smooth_colour_noise(WorkingRows &rows, std::size_t columns, std::size_t radius) {
-  const std::size_t height = rows.size();
-  if (radius == 0 || height == 0 || columns == 0) return;
-  for (const WorkingRow &row : rows) KORVEL_CHECK(row.size() >= columns * 3);
+void ColourNoiseBands::Colours::resize(std::size_t pixels) {
+  level.resize(pixels);
+  red.resize(pixels);
+  green.resize(pixels);
+}
 
-  // Bands one after the other. A band's colours are read before any of its
-  // pixels change; the rows above it have changed already, so theirs come
-  // over from the band before, which read them first. The two bands take
-  // turns with the same planes, which every band overwrites whole: a frame's
-  // bands reuse two allocations instead of taking fresh pages each.
-  Colours held, band;
-  for (std::size_t top = 0; top < height; top += kBandRows) {
-    const std::size_t bottom = std::min(top + kBandRows, height);
-    const std::size_t first = top > radius ? top - radius : 0, end = std::min(bottom + radius, height);
-    band.first = first;
-    band.resize((end - first) * columns);
-    const std::size_t kept_end = top == 0 ? first : held.end(columns);
-    if (kept_end > first) {
-      const std::size_t from = (first - held.first) * columns, count = (kept_end - first) * columns;
-      for (auto plane : {&Colours::level, &Colours::red, &Colours::green})
-        std::copy_n((held.*plane).begin() + static_cast<std::ptrdiff_t>(from), count, (band.*plane).begin());
-    }
-    read_colours(rows, columns, kept_end, end, band);
+std::size_t ColourNoiseBands::Colours::end(std::size_t columns) const {
+  return first + level.size() / std::max<std::size_t>(columns, 1);
+}
 
-    parallel_rows(bottom - top, [&](std::size_t i) {
-      const std::size_t y = top + i;
-      const std::size_t up = y > radius ? y - radius : 0, down = std::min(y + radius, height - 1);
-      float *v = rows[y].data();
-      const auto pixel = [&](std::size_t x) {
-        smooth_pixel(band, columns, y, x, up, down, x > radius ? x - radius : 0, std::min(x + radius, columns - 1),
-                     v + 3 * x);
-      };
-      if (columns <= 2 * radius) {
-        for (std::size_t x = 0; x < columns; ++x) pixel(x);
-        return;
-      }
-      for (std::size_t x = 0; x < radius; ++x) pixel(x);
-      smooth_inner_run(band, columns, y, up, down, radius, v);
-      for (std::size_t x = columns - radius; x < columns; ++x) pixel(x);
-    });
-    std::swap(held, band);
+ColourNoiseBands::ColourNoiseBands(std::size_t rows, std::size_t columns, std::size_t radius)
+    : height_(rows), columns_(columns), radius_(columns == 0 ? 0 : radius) {}
+
+std::size_t ColourNoiseBands::reach() const {
+  const std::size_t bottom = std::min(top_ + kBandRows, height_);
+  return std::min(bottom + radius_, height_);
+}
+
+std::size_t ColourNoiseBands::smooth_next(WorkingRows &rows) {
+  KORVEL_CHECK(rows.size() == height_);
+  if (done()) return height_;
+  const std::size_t top = top_, bottom = std::min(top + kBandRows, height_);
+  top_ = bottom;
+  if (radius_ == 0) return bottom;
+  const std::size_t radius = radius_, columns = columns_, height = height_;
+  const std::size_t first = top > radius ? top - radius : 0, end = std::min(bottom + radius, height);
+  // The band reads rows [top, end) and changes [top, bottom); the rows above
+  // it may be gone.
+  for (std::size_t y = top; y < end; ++y) KORVEL_CHECK(rows[y].size() >= columns * 3);
+
+  // A band's colours are read before any of its pixels change; the rows
+  // above it have changed already, so theirs come over from the band before,
+  // which read them first. The two bands take turns with the same planes,
+  // which every band overwrites whole: a frame's bands reuse two allocations
+  // instead of taking fresh pages each.
+  band_.first = first;
+  band_.resize((end - first) * columns);
+  const std::size_t kept_end = top == 0 ? first : held_.end(columns);
+  if (kept_end > first) {
+    const std::size_t from = (first - held_.first) * columns, count = (kept_end - first) * columns;
+    for (auto plane : {&Colours::level, &Colours::red, &Colours::green})
+      std::copy_n((held_.*plane).begin() + static_cast<std::ptrdiff_t>(from), count, (band_.*plane).begin());
   }
+  read_colours(rows, columns, kept_end, end, band_);
+
+  const Colours &band = band_;
+  parallel_rows(bottom - top, [&](std::size_t i) {
+    const std::size_t y = top + i;
+    const std::size_t up = y > radius ? y - radius : 0, down = std::min(y + radius, height - 1);
+    float *v = rows[y].data();
+    const auto pixel = [&](std::size_t x) {
+      smooth_pixel(band, columns, y, x, up, down, x > radius ? x - radius : 0, std::min(x + radius, columns - 1),
+                   v + 3 * x);
+    };
+    if (columns <= 2 * radius) {
+      for (std::size_t x = 0; x < columns; ++x) pixel(x);
+      return;
+    }
+    for (std::size_t x = 0; x < radius; ++x) pixel(x);
+    smooth_inner_run(band, columns, y, up, down, radius, v);
+    for (std::size_t x = columns - radius; x < columns; ++x) pixel(x);
+  });
+  std::swap(held_, band_);
+  return bottom;
+}
+
+void smooth_colour_noise(WorkingRows &rows, std::size_t columns, std::size_t radius) {
+  if (radius == 0) return;
+  ColourNoiseBands bands(rows.size(), columns, radius);
+  while (!bands.done()) bands.smooth_next(rows);
 }
 
 }  // namespace korvel

@@ -15,6 +15,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "colour.h"
 
@@ -42,5 +43,39 @@ std::size_t colour_noise_radius(std::uint64_t shrink);
 // stay within the working scale. Rows hold
 // `columns` RGB pixels each. A radius of 0 leaves the rows as they are.
 void smooth_colour_noise(WorkingRows &rows, std::size_t columns, std::size_t radius);
+
+// The same smoothing a band of rows at a time, for a caller that works the
+// rows out just ahead of it and lets them go behind it. Each band reads the
+// rows up to `reach()`, as they were before any smoothing, and changes its
+// own; the rows above `smoothed_end()` are final. With a radius of 0 the
+// bands change nothing and read no row beyond their own.
+class ColourNoiseBands {
+ public:
+  ColourNoiseBands(std::size_t rows, std::size_t columns, std::size_t radius);
+
+  bool done() const { return top_ >= height_; }
+  // The end of the rows smoothed so far.
+  std::size_t smoothed_end() const { return top_; }
+  // The end of the rows the next band reads.
+  std::size_t reach() const;
+  // Smooths the next band of `rows` (the frame's rows, those up to `reach()`
+  // filled in); returns the new `smoothed_end()`.
+  std::size_t smooth_next(WorkingRows &rows);
+
+  // Each pixel's level and its red and green departures from it (blue's is
+  // minus the other two) for rows [first, first + rows held), each a plane.
+  struct Colours {
+    std::size_t first = 0;
+    std::vector<float> level, red, green;
+
+    void resize(std::size_t pixels);
+    std::size_t end(std::size_t columns) const;
+  };
+
+ private:
+  std::size_t height_, columns_, radius_;
+  std::size_t top_ = 0;  // the first row of the next band
+  Colours held_, band_;
+};
 
 }  // namespace korvel

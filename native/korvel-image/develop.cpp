@@ -331,8 +331,7 @@ Image16 develop_frame(ImageOf<const std::uint16_t> image, const ColourPolynomial
   KORVEL_CHECK(step >= kStepNone && step <= kStepPfd);
   const std::size_t rows = image.rows;
   const std::size_t columns = image.columns;
-  Image16 output = Image16::zeros(rows, columns, 3);
-  if (image.empty()) return output;
+  if (image.empty()) return Image16::zeros(rows, columns, 3);
 
   KORVEL_CHECK(image.channels >= 3);
   check_density_table(density_table);
@@ -346,24 +345,51 @@ Image16 develop_frame(ImageOf<const std::uint16_t> image, const ColourPolynomial
   Buffer<std::uint16_t> nra;
   if (noise_table != nullptr) nra = noise_reduced(image, polynomial, density_table, *noise_table);
 
-  WorkingRows working(rows);
   const RowPassInputs inputs{image,          polynomial, density_table, noise_table ? nra.data() : nullptr,
                              channel_curves, gain_offset, step,         tone_curve,
                              derived};
-  parallel_rows(rows, [&](std::size_t y) {
-    working[y].resize(columns * 3);
-    develop_row(inputs, y, working[y]);
-  });
-  nra = Buffer<std::uint16_t>();
-
-  if (step >= kStepCitras) run_restoration_step(step, working, columns, tone_curve, derived, shrink);
-  // A mono picture keeps only each pixel's mean, which the smoothing keeps.
-  if (!mono) smooth_colour_noise(working, columns, colour_radius);
-
+  Image16 output = Image16::zeros(rows, columns, 3);
   KORVEL_CHECK(output.is_compact());
-  parallel_rows(rows, [&](std::size_t y) {
-    write_output_row(working, y, cube, derived.sharpen, mono, output);
-  });
+
+  // The rows go through in bands: each is developed just ahead of the
+  // smoothing, written out behind it and let go once no row left to write
+  // reads it, so that a frame holds a few bands of working values and not
+  // the whole frame's (for a 12-megapixel frame, 140 MB of them, while the
+  // export's workers each hold a frame). A restoration step works on the
+  // whole frame, so with one the frame is developed and restored first.
+  WorkingRows working(rows);
+  std::size_t developed = 0, written = 0, released = 0;
+  const auto develop_to = [&](std::size_t end) {
+    if (end <= developed) return;
+    parallel_rows(end - developed, [&](std::size_t i) {
+      const std::size_t y = developed + i;
+      working[y].resize(columns * 3);
+      develop_row(inputs, y, working[y]);
+    });
+    developed = end;
+    if (developed == rows) nra = Buffer<std::uint16_t>();
+  };
+  // A sharpened output row reads the rows next to it.
+  const auto write_to = [&](std::size_t end) {
+    if (end <= written) return;
+    parallel_rows(end - written, [&](std::size_t i) {
+      write_output_row(working, written + i, cube, derived.sharpen, mono, output);
+    });
+    written = end;
+    for (; released + 1 < written; ++released) WorkingRow().swap(working[released]);
+  };
+
+  if (step >= kStepCitras) {
+    develop_to(rows);
+    run_restoration_step(step, working, columns, tone_curve, derived, shrink);
+  }
+  // A mono picture keeps only each pixel's mean, which the smoothing keeps.
+  ColourNoiseBands bands(rows, columns, mono ? 0 : colour_radius);
+  while (!bands.done()) {
+    develop_to(bands.reach());
+    const std::size_t smoothed = bands.smooth_next(working);
+    write_to(smoothed == rows ? rows : smoothed - 1);
+  }
   return output;
 }
 

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "cube_test_support.h"
@@ -122,6 +123,34 @@ TEST(ColourNoise, APixelsResultDependsOnlyOnItsNeighbourhood) {
     WorkingRows strip(frame.begin() + static_cast<std::ptrdiff_t>(first), frame.begin() + static_cast<std::ptrdiff_t>(end));
     smooth_colour_noise(strip, columns, radius);
     for (std::size_t y = first + radius; y + radius < end; ++y) EXPECT_EQ(strip[y - first], whole[y]) << "row " << y;
+  }
+}
+
+TEST(ColourNoise, BandsReadOnlyUpToTheirReachAndNotTheRowsAboveThem) {
+  // Rows filled in only when a band's reach asks for them (the others hold
+  // NaN, which would spread into any pixel that read them), and each row
+  // taken away once smoothed: band by band, the rows come out as the whole
+  // frame's smoothing makes them.
+  for (const std::size_t radius : {1u, 2u}) {
+    const std::size_t columns = 11, height = 600;
+    const WorkingRows frame = noisy_field(height, columns, {1800, 1800, 1800}, {40, 120, 400}, 9);
+    WorkingRows whole = frame;
+    smooth_colour_noise(whole, columns, radius);
+
+    WorkingRows rows(height, WorkingRow(columns * 3, std::nanf("")));
+    WorkingRows result(height);
+    ColourNoiseBands bands(height, columns, radius);
+    std::size_t filled = 0, taken = 0, steps = 0;
+    while (!bands.done()) {
+      for (; filled < bands.reach(); ++filled) rows[filled] = frame[filled];
+      const std::size_t smoothed = bands.smooth_next(rows);
+      ASSERT_EQ(smoothed, bands.smoothed_end());
+      for (; taken < smoothed; ++taken) result[taken] = std::exchange(rows[taken], WorkingRow());
+      ++steps;
+    }
+    EXPECT_GT(steps, 2u);
+    EXPECT_EQ(taken, height);
+    for (std::size_t y = 0; y < height; ++y) ASSERT_EQ(result[y], whole[y]) << "radius " << radius << ", row " << y;
   }
 }
 

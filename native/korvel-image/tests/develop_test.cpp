@@ -302,6 +302,47 @@ TEST(DevelopFrame, SharpenUsesTheEdgeRowsAndColumnsThemselves) {
   EXPECT_EQ(out.at(0, 0, 0), identity_sample(std::clamp(v + 1.33f * (v - blur), 0.0f, 4095.0f)));
 }
 
+TEST(DevelopFrame, APixelOfATallFrameDependsOnlyOnItsNeighbourhood) {
+  // More rows than the develop holds at a time, smoothed and sharpened: the
+  // rows of a strip cut out of the frame, far enough from the strip's ends
+  // for the smoothing's and the sharpening's reach, come out as in the whole
+  // frame, wherever the develop's bands fall.
+  const std::size_t height = 700, width = 9, radius = 2, reach = radius + 1;
+  Develop s;
+  s.cube = identity_cube(2);
+  EditValues e;
+  e.sharpness = 133;
+  s.edit = normalise_edit(e);
+  // A grey scan with colour noise, so that the smoothing moves every pixel.
+  Array3<std::uint16_t> scan(height, width, 3);
+  std::mt19937 random(21);
+  for (std::size_t i = 0; i < height * width; ++i) {
+    const int level = std::uniform_int_distribution<int>(9000, 30000)(random);
+    for (std::size_t c = 0; c < 3; ++c)
+      scan.samples[i * 3 + c] =
+          static_cast<std::uint16_t>(level + std::uniform_int_distribution<int>(-800, 800)(random));
+  }
+  const auto develop = [&](ImageOf<const std::uint16_t> image, std::size_t colour_radius) {
+    return develop_frame(image, s.polynomial, s.table, s.cube, nullptr, std::nullopt, std::nullopt, kStepNone, {},
+                         nullptr, s.edit, false, 1, colour_radius);
+  };
+  const Image16 whole = develop(scan.view(), radius);
+  ASSERT_NE(testing::samples_of(whole), testing::samples_of(develop(scan.view(), 0)));
+
+  for (std::size_t first : {0u, 240u, 250u, 254u, 300u, 500u, 509u, 680u}) {
+    const std::size_t end = std::min<std::size_t>(first + 24, height);
+    ImageOf<const std::uint16_t> strip = scan.view();
+    strip.data += static_cast<std::ptrdiff_t>(first) * strip.row_stride;
+    strip.rows = end - first;
+    const Image16 part = develop(strip, radius);
+    const std::size_t from = first == 0 ? 0 : first + reach, to = end == height ? height : end - reach;
+    for (std::size_t y = from; y < to; ++y)
+      for (std::size_t x = 0; x < width; ++x)
+        for (std::size_t k = 0; k < 3; ++k)
+          ASSERT_EQ(part.at(y - first, x, k), whole.at(y, x, k)) << "strip at " << first << ", row " << y;
+  }
+}
+
 TEST(DevelopFrame, NoiseReductionWorksOnRoundedValues) {
   NoiseTable quiet;  // every threshold 0: the filter keeps each sample
   quiet.thresholds.assign(3 * 4096, 0);
