@@ -10,8 +10,13 @@
 namespace korvel {
 
 // Ascending order with NaN above every number: a strict weak order even when
-// the list holds NaN.
-inline bool nan_last_less(float a, float b) { return a < b || (a == a && b != b); }
+// the list holds NaN. A function object, not a function: the selections and
+// sorts that take it then compare inline, where through a function pointer
+// every comparison was a call (a fifth of the roll neutral's time).
+struct NanLastLess {
+  bool operator()(float a, float b) const { return a < b || (a == a && b != b); }
+};
+inline constexpr NanLastLess nan_last_less{};
 
 // Puts the value of the given rank (0 = smallest) at `values[rank]`, smaller or
 // equal ones before it and larger or equal ones after it, and returns it.
