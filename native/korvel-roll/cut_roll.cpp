@@ -152,12 +152,18 @@ std::optional<float> average_level_of(const RollAnalysis &analysis) {
 }
 
 std::vector<FrameSamples> roll_frame_samples(const ColourSetup &colour, const GainOffset &balance,
-                                             std::span<const FrameBox> frames, const ChannelCurves *curves) {
+                                             std::span<const FrameBox> frames, const ChannelCurves *curves,
+                                             std::vector<FrameSamples> *bare) {
+  if (curves == nullptr) bare = nullptr;
   std::vector<FrameSamples> samples;
   samples.reserve(frames.size());
-  for (const FrameBox &frame : frames) {
-    populate_ribbon_rows(frame.view);
-    samples.push_back(frame_samples(frame.view, colour.polynomial, colour.density, balance, curves));
+  if (bare != nullptr) bare->assign(frames.size(), FrameSamples{});
+  for (std::size_t i = 0; i < frames.size(); ++i) {
+    const FrameBox &frame = frames[i];
+    // Not populated first: the samples read a few rows out of every step,
+    // and their pages come in as the pool's threads read them.
+    samples.push_back(frame_samples(frame.view, colour.polynomial, colour.density, balance, curves,
+                                    bare != nullptr ? &(*bare)[i] : nullptr));
     release_ribbon_rows(frame.view);
   }
   return samples;
@@ -169,11 +175,9 @@ std::array<float, 3> film_base_working(const ColourSetup &colour) {
   return scan_to_working(base, colour.polynomial, colour.density);
 }
 
-RollNeutral roll_neutral_on_base(const ColourSetup &colour, std::span<const FrameBox> frames,
-                                 std::span<const FrameSamples> samples, const ChannelCurves *curves) {
-  const std::vector<FrameSamples> bare =
-      curves != nullptr ? roll_frame_samples(colour, GainOffset{}, frames) : std::vector<FrameSamples>{};
-  const FilmBase film{film_base_working(colour), curves != nullptr ? std::span<const FrameSamples>(bare) : samples};
+RollNeutral roll_neutral_on_base(const ColourSetup &colour, std::span<const FrameSamples> samples,
+                                 std::span<const FrameSamples> bare) {
+  const FilmBase film{film_base_working(colour), bare};
   return roll_neutral(samples, &film);
 }
 
@@ -224,8 +228,10 @@ std::vector<GainOffset> balances_of(const ColourSetup &colour, const GainOffset 
 LayerGains layers_of(const ColourSetup &colour, const RollAnalysis &analysis, std::span<const FrameBox> frames,
                      std::optional<RollNeutral> *neutral = nullptr) {
   const ChannelCurves *curves = analysis.scp_luts ? &*analysis.scp_luts : nullptr;
-  const std::vector<FrameSamples> samples = roll_frame_samples(colour, GainOffset{}, frames, curves);
-  if (neutral != nullptr) *neutral = roll_neutral_on_base(colour, frames, samples, curves);
+  std::vector<FrameSamples> bare;
+  const std::vector<FrameSamples> samples =
+      roll_frame_samples(colour, GainOffset{}, frames, curves, neutral != nullptr && curves != nullptr ? &bare : nullptr);
+  if (neutral != nullptr) *neutral = roll_neutral_on_base(colour, samples, curves != nullptr ? bare : samples);
   return layer_gains_about(samples, analysis.balance);
 }
 

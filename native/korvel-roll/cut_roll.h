@@ -199,19 +199,23 @@ std::vector<FrameWindow> roll_windows(std::span<const std::int64_t> centres,
 std::vector<FrameBox> frame_boxes(RibbonView ribbon, std::span<const FrameWindow> windows);
 
 // The frames' samples after `balance` (and the roll's channel curves first,
-// when given), one frame's ribbon pages held at a time.
+// when given), one frame's ribbon pages held at a time. With curves and
+// `bare`, the same samples without the curves go there as well, from the
+// same reading of each frame.
 std::vector<FrameSamples> roll_frame_samples(const ColourSetup &colour, const GainOffset &balance,
-                                             std::span<const FrameBox> frames, const ChannelCurves *curves = nullptr);
+                                             std::span<const FrameBox> frames, const ChannelCurves *curves = nullptr,
+                                             std::vector<FrameSamples> *bare = nullptr);
 
 // The working value of the bare film base (where every ribbon puts it),
 // before any balance or curve.
 std::array<float, 3> film_base_working(const ColourSetup &colour);
 
 // The roll's neutral from the frames' samples without balance (`samples`,
-// read through `curves` when given), with the film base: the frames are
-// read again without the curves for it when there are some.
-RollNeutral roll_neutral_on_base(const ColourSetup &colour, std::span<const FrameBox> frames,
-                                 std::span<const FrameSamples> samples, const ChannelCurves *curves);
+// read through the roll's channel curves when it has some), with the film
+// base, which is placed among `bare`: the same samples without the curves
+// (`samples` themselves when there are none).
+RollNeutral roll_neutral_on_base(const ColourSetup &colour, std::span<const FrameSamples> samples,
+                                 std::span<const FrameSamples> bare);
 
 // The colour data of a negative roll with this engine, or none when the
 // engine's profile file is missing or no polynomial can be had.

@@ -435,10 +435,15 @@ float working_value_of_luma(const ColourCube &cube, float luma) {
 }
 
 FrameSamples frame_samples(ImageOf<const std::uint16_t> frame, const ColourPolynomial &polynomial,
-                           std::span<const float> density, const GainOffset &balance, const ChannelCurves *curves) {
+                           std::span<const float> density, const GainOffset &balance, const ChannelCurves *curves,
+                           FrameSamples *bare) {
+  if (curves == nullptr) bare = nullptr;
   const std::size_t top = frame.rows / 10, bottom = frame.rows - frame.rows / 10;
   const std::size_t left = frame.columns / 10, right = frame.columns - frame.columns / 10;
-  if (bottom <= top || right <= left || frame.channels < 3) return {};
+  if (bottom <= top || right <= left || frame.channels < 3) {
+    if (bare != nullptr) *bare = {};
+    return {};
+  }
   const std::size_t step = std::max<std::size_t>(1, std::max(bottom - top, right - left) / kSamplesPerSide);
   const std::size_t rows = (bottom - top + step - 1) / step, columns = (right - left + step - 1) / step;
   // Each sample is the mean of a block about the middle of the step × step
@@ -462,19 +467,23 @@ FrameSamples frame_samples(ImageOf<const std::uint16_t> frame, const ColourPolyn
     const std::size_t first = std::clamp(centre - std::min(centre, block / 2), low, end - block);
     return std::pair{first, first + block};
   };
-  FrameSamples means;
+  FrameSamples means, bare_means;
   for (auto &m : means) m.assign(rows * columns, 0.0f);
+  if (bare != nullptr)
+    for (auto &m : bare_means) m.assign(rows * columns, 0.0f);
   parallel_rows(rows, [&](std::size_t i) {
     const auto [y0, y1] = block_of(top + i * step, top, bottom);
     std::array<float, 3> w{};
     for (std::size_t j = 0; j < columns; ++j) {
       const auto [x0, x1] = block_of(left + j * step, left, right);
-      std::array<double, 3> sum{};
+      std::array<double, 3> sum{}, bare_sum{};
       for (std::size_t y = y0; y < y1; ++y) {
         const std::uint16_t *p = frame.pixel_ptr(y, x0);
         for (std::size_t x = x0; x < x1; ++x, p += frame.column_stride) {
           const std::array<std::uint16_t, 3> pixel{p[0], p[frame.channel_stride], p[2 * frame.channel_stride]};
           w = scan_to_working(pixel, polynomial, density);
+          if (bare != nullptr)
+            for (std::size_t c = 0; c < 3; ++c) bare_sum[c] += w[c];
           if (curves != nullptr)
             for (std::size_t c = 0; c < 3; ++c) w[c] = clamp_working(read_channel_curve(*curves, c, w[c]));
           for (std::size_t c = 0; c < 3; ++c) sum[c] += w[c];
@@ -482,8 +491,11 @@ FrameSamples frame_samples(ImageOf<const std::uint16_t> frame, const ColourPolyn
       }
       const double count = static_cast<double>((y1 - y0) * (x1 - x0));
       for (std::size_t c = 0; c < 3; ++c) means[c][i * columns + j] = static_cast<float>(sum[c] / count);
+      if (bare != nullptr)
+        for (std::size_t c = 0; c < 3; ++c) bare_means[c][i * columns + j] = static_cast<float>(bare_sum[c] / count);
     }
   });
+  if (bare != nullptr) *bare = balanced_samples(bare_means, balance);
   return balanced_samples(means, balance);
 }
 

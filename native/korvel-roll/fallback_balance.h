@@ -152,9 +152,11 @@ float working_value_of_luma(const ColourCube &cube, float luma);
 // not its grain at any size. With the roll's channel curves the samples go
 // through them first, as the frame's rows do.
 using FrameSamples = std::array<std::vector<float>, 3>;
+// With `bare` (and curves), the same samples without the curves go there as
+// well, from the same reading of the frame's pixels.
 FrameSamples frame_samples(ImageOf<const std::uint16_t> frame, const ColourPolynomial &polynomial,
                            std::span<const float> density, const GainOffset &balance,
-                           const ChannelCurves *curves = nullptr);
+                           const ChannelCurves *curves = nullptr, FrameSamples *bare = nullptr);
 
 // Per channel, the gain that gives every channel of the roll the same spread
 // between its 10th and 90th percentiles over all frames' samples: the

@@ -142,14 +142,15 @@ SceneBalance run_scene_balance(const RollSettings &settings, const ColourSetup &
 void lean_balances(const ColourSetup &colour, std::span<const FrameBox> frames,
                    const std::vector<std::array<float, 3>> &balances, RollAnalysis &analysis, std::ostream &log) {
   if (!balances.empty()) {
-    const std::vector<FrameSamples> samples =
-        roll_frame_samples(colour, GainOffset{}, frames, analysis.scp_luts ? &*analysis.scp_luts : nullptr);
+    const ChannelCurves *curves = analysis.scp_luts ? &*analysis.scp_luts : nullptr;
+    std::vector<FrameSamples> bare;
+    const std::vector<FrameSamples> samples = roll_frame_samples(colour, GainOffset{}, frames, curves, &bare);
     const bool sampled = std::all_of(samples.begin(), samples.end(), [](const FrameSamples &f) {
       return !f[0].empty() && !f[1].empty() && !f[2].empty();
     });
     if (sampled) {
       const RollNeutral neutral =
-          roll_neutral_on_base(colour, frames, samples, analysis.scp_luts ? &*analysis.scp_luts : nullptr);
+          roll_neutral_on_base(colour, samples, curves != nullptr ? bare : samples);
       // The level the scene balance takes the roll's middle frame to: greys
       // there are neutral before the gains as after them.
       const LayerGains about = layer_gains_about(samples, balances);

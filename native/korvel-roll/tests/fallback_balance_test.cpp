@@ -568,6 +568,13 @@ TEST(FrameSamples, GoThroughTheChannelCurvesBeforeTheBalance) {
     EXPECT_NEAR(through[1][i], plain[1][i] / 2.0f, 0.51f);  // the curve's entries are whole numbers
     EXPECT_NEAR(through[2][i], 2.0f * plain[2][i] - 10.0f, 0.01f);
   }
+  // The samples without the curves, from the same reading of the pixels, are
+  // the plain reading's to the bit, and the curved ones are as before.
+  FrameSamples bare;
+  const FrameSamples both = frame_samples(std::as_const(frame).view(), p, table, GainOffset{}, &curves, &bare);
+  EXPECT_EQ(bare, plain);
+  EXPECT_EQ(both, frame_samples(std::as_const(frame).view(), p, table, GainOffset{}, &curves));
+  EXPECT_NE(both, plain);
 }
 
 // A camera's frame of a dense negative, in scan counts: a ramp across the
