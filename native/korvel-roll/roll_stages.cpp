@@ -4,6 +4,7 @@
 #include <atomic>
 #include <charconv>
 #include <cmath>
+#include <future>
 #include <iostream>
 #include <numeric>
 #include <sstream>
@@ -91,6 +92,7 @@ struct SceneBalance {
   std::vector<AnalysisImage> images;
   std::vector<AnalysisImage> cna_images;  // when the CNA stage runs (`kCnaSampleWindow`)
   SbaRollResult result;
+  std::vector<FrameSamples> bare_samples;  // the frames' samples without balance or curves
 };
 
 // What the flesh and CNA stages see: the analysis images through the SCP
@@ -124,8 +126,13 @@ SceneBalance run_scene_balance(const RollSettings &settings, const ColourSetup &
   balance.images = reduce(frames, settings.cna ? &balance.cna_images : nullptr);
   std::vector<AnalysisImage> prescan_images = reduce(prescans, nullptr);
   SbaMap map = sba_map ? *sba_map : calls.sba_map_load(sba_dir, std::nullopt, std::nullopt, 1);
+  // The library runs on this thread alone: meanwhile the pool reads the
+  // frames' samples, which the balances are leaned with, whatever they are.
+  std::future<std::vector<FrameSamples>> bare =
+      std::async(std::launch::async, [&] { return roll_frame_samples(colour, GainOffset{}, frames); });
   balance.result = calls.sba_analyze_roll(oem_dll_path(settings.resources_dir), sba_dir, balance.images, map,
                                           prescan_images, options, scp);
+  balance.bare_samples = bare.get();
   if (balance.result.balance.size() != frames.size())
     throw Failure("the scene balance gave " + std::to_string(balance.result.balance.size()) + " balances for " +
                   std::to_string(frames.size()) + " frames");
@@ -139,12 +146,14 @@ SceneBalance run_scene_balance(const RollSettings &settings, const ColourSetup &
 // samples show it (read through the SCP tables, as the frames' rows are),
 // with the layer gains that go with them, however short the roll; leaned to a
 // line through the balances themselves when a frame gave no samples.
+// `bare` are the frames' samples without balance or curves.
 void lean_balances(const ColourSetup &colour, std::span<const FrameBox> frames,
-                   const std::vector<std::array<float, 3>> &balances, RollAnalysis &analysis, std::ostream &log) {
+                   const std::vector<FrameSamples> &bare, const std::vector<std::array<float, 3>> &balances,
+                   RollAnalysis &analysis, std::ostream &log) {
   if (!balances.empty()) {
     const ChannelCurves *curves = analysis.scp_luts ? &*analysis.scp_luts : nullptr;
-    std::vector<FrameSamples> bare;
-    const std::vector<FrameSamples> samples = roll_frame_samples(colour, GainOffset{}, frames, curves, &bare);
+    const std::vector<FrameSamples> samples =
+        curves != nullptr ? roll_frame_samples(colour, GainOffset{}, frames, curves) : bare;
     const bool sampled = std::all_of(samples.begin(), samples.end(), [](const FrameSamples &f) {
       return !f[0].empty() && !f[1].empty() && !f[2].empty();
     });
@@ -368,7 +377,7 @@ std::optional<RollAnalysis> roll_run_oem_stages(const RollSettings &settings, co
 
   RollAnalysis analysis;
   analysis.scp_luts = std::move(scene.result.scp_tables);
-  lean_balances(colour, frames, scene.result.balance, analysis, log);
+  lean_balances(colour, frames, scene.bare_samples, scene.result.balance, analysis, log);
 
   // 5. The stage contexts are sized once for the largest analysis image.
   std::size_t size_bound = 0;
