@@ -122,16 +122,21 @@ SceneBalance run_scene_balance(const RollSettings &settings, const ColourSetup &
     }
     return images;
   };
+  const SbaMap map = sba_map ? *sba_map : calls.sba_map_load(sba_dir, std::nullopt, std::nullopt, 1);
+  // The library's session opens on a thread of its own (reading the library,
+  // laying it out and its runtime's start-up need no frame) while the pool
+  // makes the analysis images; then the library runs on this thread alone,
+  // while the pool reads the frames' samples, which the balances are leaned
+  // with whatever they are.
+  std::future<SbaSession> opening = std::async(
+      std::launch::async, [&] { return calls.sba_open(oem_dll_path(settings.resources_dir), sba_dir, map); });
   SceneBalance balance;
   balance.images = reduce(frames, settings.cna ? &balance.cna_images : nullptr);
-  std::vector<AnalysisImage> prescan_images = reduce(prescans, nullptr);
-  SbaMap map = sba_map ? *sba_map : calls.sba_map_load(sba_dir, std::nullopt, std::nullopt, 1);
-  // The library runs on this thread alone: meanwhile the pool reads the
-  // frames' samples, which the balances are leaned with, whatever they are.
+  const std::vector<AnalysisImage> prescan_images = reduce(prescans, nullptr);
+  SbaSession session = opening.get();
   std::future<std::vector<FrameSamples>> bare =
       std::async(std::launch::async, [&] { return roll_frame_samples(colour, GainOffset{}, frames); });
-  balance.result = calls.sba_analyze_roll(oem_dll_path(settings.resources_dir), sba_dir, balance.images, map,
-                                          prescan_images, options, scp);
+  balance.result = calls.sba_analyze_roll(session, balance.images, prescan_images, options, scp);
   balance.bare_samples = bare.get();
   if (balance.result.balance.size() != frames.size())
     throw Failure("the scene balance gave " + std::to_string(balance.result.balance.size()) + " balances for " +
@@ -319,10 +324,22 @@ namespace {
 
 const OemStageCalls &real_stage_calls() {
   static const OemStageCalls calls{
-      oem_sba_load,     oem_sba_map_load,     oem_sba_analyze_roll, oem_flesh_load,    oem_flesh_analyze,
-      oem_cna_load,     oem_cna_analyze,      oem_cna_result,       oem_cna_read_flag, oem_dra_load,
-      oem_dra_generate_lut, oem_dra_read_range, oem_contrast_load,  oem_contrast_constrain_slope,
-      oem_contrast_read_flags,
+      .sba_load = oem_sba_load,
+      .sba_map_load = oem_sba_map_load,
+      .sba_open = oem_sba_run,
+      .sba_analyze_roll = oem_sba_analyze_roll,
+      .flesh_load = oem_flesh_load,
+      .flesh_analyze = oem_flesh_analyze,
+      .cna_load = oem_cna_load,
+      .cna_analyze = oem_cna_analyze,
+      .cna_result = oem_cna_result,
+      .cna_read_flag = oem_cna_read_flag,
+      .dra_load = oem_dra_load,
+      .dra_generate_lut = oem_dra_generate_lut,
+      .dra_read_range = oem_dra_read_range,
+      .contrast_load = oem_contrast_load,
+      .contrast_constrain_slope = oem_contrast_constrain_slope,
+      .contrast_read_flags = oem_contrast_read_flags,
   };
   return calls;
 }

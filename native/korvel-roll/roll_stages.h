@@ -54,8 +54,8 @@ struct OemStageCalls {
   SbaOptions (*sba_load)(const std::filesystem::path &);
   SbaMap (*sba_map_load)(const std::filesystem::path &, std::optional<std::int32_t>, std::optional<std::int32_t>,
                          std::int32_t);
-  SbaRollResult (*sba_analyze_roll)(const std::filesystem::path &, const std::filesystem::path &,
-                                    std::span<const AnalysisImage>, const SbaMap &, std::span<const AnalysisImage>,
+  SbaSession (*sba_open)(const std::filesystem::path &, const std::filesystem::path &, const SbaMap &);
+  SbaRollResult (*sba_analyze_roll)(SbaSession &, std::span<const AnalysisImage>, std::span<const AnalysisImage>,
                                     const SbaRollOptions &, const std::optional<SbaOptions> &);
   FleshStage (*flesh_load)(const std::filesystem::path &, const std::filesystem::path &, std::size_t);
   std::array<std::int16_t, 3> (*flesh_analyze)(FleshContext &, const AnalysisImage &, const PackedBalance &);

@@ -233,6 +233,12 @@ SbaRollResult oem_sba_analyze_roll(const fs::path &dll, const fs::path &sba_dir,
                                    const SbaMap &map, std::span<const AnalysisImage> prescans,
                                    const SbaRollOptions &options, const std::optional<SbaOptions> &scp) {
   SbaSession session = oem_sba_run(dll, sba_dir, map);
+  return oem_sba_analyze_roll(session, frames, prescans, options, scp);
+}
+
+SbaRollResult oem_sba_analyze_roll(SbaSession &session, std::span<const AnalysisImage> frames,
+                                   std::span<const AnalysisImage> prescans, const SbaRollOptions &options,
+                                   const std::optional<SbaOptions> &scp) {
   std::optional<std::array<std::int64_t, 3>> dmin;
   if (options.has_dmin) dmin = options.dmin;
   SbaRollState state = oem_sba_roll_pass(session, prescans.empty() ? frames : prescans, dmin, scp);

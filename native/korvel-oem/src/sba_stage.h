@@ -111,5 +111,10 @@ SbaRollResult oem_sba_analyze_roll(const std::filesystem::path &dll, const std::
                                    std::span<const AnalysisImage> frames, const SbaMap &map,
                                    std::span<const AnalysisImage> prescans, const SbaRollOptions &options,
                                    const std::optional<SbaOptions> &scp);
+// The same on a session already opened (`oem_sba_run`), for a caller that
+// opens it while it makes the analysis images.
+SbaRollResult oem_sba_analyze_roll(SbaSession &session, std::span<const AnalysisImage> frames,
+                                   std::span<const AnalysisImage> prescans, const SbaRollOptions &options,
+                                   const std::optional<SbaOptions> &scp);
 
 }  // namespace korvel

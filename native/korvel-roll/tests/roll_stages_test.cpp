@@ -28,6 +28,7 @@ using testing::TempDir;
 struct Script {
   bool scp_fails = false;
   bool map_fails = false;
+  bool open_fails = false;
   bool sba_fails = false;
   bool build_scp = false;
   std::vector<std::array<std::int16_t, 3>> flesh_shifts;  // per frame; empty: none
@@ -89,11 +90,15 @@ OemStageCalls scripted_calls() {
     if (script.map_fails) throw Failure("sba.map: No such file or directory");
     return "sba-CN-default.dpi";
   };
-  calls.sba_analyze_roll = [](const std::filesystem::path &, const std::filesystem::path &,
-                              std::span<const AnalysisImage> frames, const SbaMap &map, std::span<const AnalysisImage>,
+  calls.sba_open = [](const std::filesystem::path &, const std::filesystem::path &, const SbaMap &map) {
+    script.calls.push_back("sba_open");
+    script.map_seen = map;
+    if (script.open_fails) throw Failure("KorvelIMAu.dll: its start-up failed");
+    return SbaSession{};
+  };
+  calls.sba_analyze_roll = [](SbaSession &, std::span<const AnalysisImage> frames, std::span<const AnalysisImage>,
                               const SbaRollOptions &, const std::optional<SbaOptions> &scp) {
     script.calls.push_back("sba_analyze_roll");
-    script.map_seen = map;
     script.scp_seen = scp;
     if (script.sba_fails) throw Failure("Sba failed, return code 0x5");
     SbaRollResult result;
@@ -323,7 +328,7 @@ TEST_F(StageSequenceTest, CallsTheStagesInOrder) {
   settings.cna = true;
   ASSERT_TRUE(run(settings).has_value());
   const std::vector<std::string> expected = {
-      "sba_load", "sba_map_load", "sba_analyze_roll", "flesh_load", "flesh_analyze", "flesh_analyze", "cna_load",
+      "sba_load", "sba_map_load", "sba_open", "sba_analyze_roll", "flesh_load", "flesh_analyze", "flesh_analyze", "cna_load",
       "cna_analyze", "cna_result", "cna_read_flag", "cna_analyze", "cna_result", "cna_read_flag", "dra_load",
       "contrast_load", "dra_generate_lut", "dra_read_range", "contrast_constrain_slope", "contrast_read_flags",
       "dra_generate_lut", "dra_read_range", "contrast_constrain_slope", "contrast_read_flags"};
@@ -486,6 +491,8 @@ TEST_F(StageSequenceTest, SceneBalanceFailureGivesNoAnalysis) {
   } cases[] = {
       {"key map", [](Script &s) { s.map_fails = true; },
        "OEM SBA failed, using the roll balance: sba.map: No such file or directory\n"},
+      {"library start-up", [](Script &s) { s.open_fails = true; },
+       "OEM SBA failed, using the roll balance: KorvelIMAu.dll: its start-up failed\n"},
       {"roll analysis", [](Script &s) { s.sba_fails = true; },
        "OEM SBA failed, using the roll balance: Sba failed, return code 0x5\n"},
   };
