@@ -9,6 +9,7 @@
 #include "pixel_maps.h"
 #include "ratio_crowd.h"
 #include "stats.h"
+#include "wide_loops.h"
 
 namespace korvel {
 namespace {
@@ -434,6 +435,34 @@ float working_value_of_luma(const ColourCube &cube, float luma) {
   return (low + high) / 2;
 }
 
+namespace {
+
+// One channel's working values of a block's row of pixels.
+using BlockRow = std::array<float, kSampleBlock>;
+
+// The working values of pixels [x0, x0 + n) of row `y` (n at most a block),
+// as `scan_to_working` gives each, a channel at a time across the pixels so
+// that the compiler runs them side by side: every pixel takes the same
+// operations in the same order, so the values are the same bits.
+KORVEL_WIDE_LOOP void block_row_working(const ImageOf<const std::uint16_t> &frame, std::size_t y, std::size_t x0,
+                                        std::size_t n, const ColourPolynomial &polynomial,
+                                        std::span<const float> density, std::array<BlockRow, 3> &w) {
+  std::array<BlockRow, 3> d{};
+  const std::uint16_t *p = frame.pixel_ptr(y, x0);
+  for (std::size_t x = 0; x < n; ++x, p += frame.column_stride)
+    for (std::size_t c = 0; c < 3; ++c) d[c][x] = density[density_index(p[c * frame.channel_stride])];
+  for (std::size_t k = 0; k < 3; ++k) {
+    const std::array<float, 10> &a = polynomial.rows[k];
+    for (std::size_t x = 0; x < kSampleBlock; ++x) {
+      const float R = d[0][x], G = d[1][x], B = d[2][x];
+      w[k][x] = clamp_working(R * a[0] + G * a[1] + B * a[2] + (R * R) * a[3] + (G * G) * a[4] + (B * B) * a[5] +
+                              G * R * a[6] + R * B * a[7] + B * G * a[8] + a[9]);
+    }
+  }
+}
+
+}  // namespace
+
 FrameSamples frame_samples(ImageOf<const std::uint16_t> frame, const ColourPolynomial &polynomial,
                            std::span<const float> density, const GainOffset &balance, const ChannelCurves *curves,
                            FrameSamples *bare) {
@@ -477,11 +506,11 @@ FrameSamples frame_samples(ImageOf<const std::uint16_t> frame, const ColourPolyn
     for (std::size_t j = 0; j < columns; ++j) {
       const auto [x0, x1] = block_of(left + j * step, left, right);
       std::array<double, 3> sum{}, bare_sum{};
+      std::array<BlockRow, 3> row;
       for (std::size_t y = y0; y < y1; ++y) {
-        const std::uint16_t *p = frame.pixel_ptr(y, x0);
-        for (std::size_t x = x0; x < x1; ++x, p += frame.column_stride) {
-          const std::array<std::uint16_t, 3> pixel{p[0], p[frame.channel_stride], p[2 * frame.channel_stride]};
-          w = scan_to_working(pixel, polynomial, density);
+        block_row_working(frame, y, x0, x1 - x0, polynomial, density, row);
+        for (std::size_t x = 0; x < x1 - x0; ++x) {
+          w = {row[0][x], row[1][x], row[2][x]};
           if (bare != nullptr)
             for (std::size_t c = 0; c < 3; ++c) bare_sum[c] += w[c];
           if (curves != nullptr)

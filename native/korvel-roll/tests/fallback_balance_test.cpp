@@ -577,6 +577,39 @@ TEST(FrameSamples, GoThroughTheChannelCurvesBeforeTheBalance) {
   EXPECT_NE(both, plain);
 }
 
+TEST(FrameSamples, EachIsItsPixelsWorkingValuesWhateverTheLayout) {
+  // A frame of one colour: every sample is that pixel's working values to
+  // the bit (colours that clip at both ends of the scale among them).
+  const DensityTable table = density_table();
+  const ColourPolynomial p = default_colour_polynomial();
+  for (const std::array<std::uint16_t, 3> colour :
+       {std::array<std::uint16_t, 3>{4100, 2300, 1200}, {65535, 0, 30000}, {1, 60000, 7}}) {
+    Array3<std::uint16_t> frame(50, 70, 3);
+    for (std::size_t i = 0; i < frame.samples.size(); ++i) frame.samples[i] = colour[i % 3];
+    const std::array<float, 3> expected = scan_to_working(colour, p, table);
+    const FrameSamples samples = frame_samples(std::as_const(frame).view(), p, table, GainOffset{});
+    ASSERT_FALSE(samples[0].empty());
+    for (std::size_t c = 0; c < 3; ++c)
+      for (float v : samples[c]) ASSERT_EQ(v, expected[c]) << "channel " << c;
+  }
+  // A grainy frame read in another layout (channel planes, one after the
+  // other) gives the same samples as the frame's own.
+  const Array3<std::uint16_t> frame = [] {
+    Array3<std::uint16_t> f(61, 83, 3);
+    std::mt19937 draw(3);
+    for (auto &v : f.samples) v = static_cast<std::uint16_t>(2000 + draw() % 9000);
+    return f;
+  }();
+  std::vector<std::uint16_t> planes(frame.samples.size());
+  const std::size_t pixels = frame.rows * frame.columns;
+  for (std::size_t i = 0; i < pixels; ++i)
+    for (std::size_t c = 0; c < 3; ++c) planes[c * pixels + i] = frame.samples[i * 3 + c];
+  const auto planar = ImageOf<const std::uint16_t>::borrow(planes.data(), frame.rows, frame.columns, 3,
+                                                           static_cast<std::ptrdiff_t>(frame.columns), 1,
+                                                           static_cast<std::ptrdiff_t>(pixels));
+  EXPECT_EQ(frame_samples(planar, p, table, GainOffset{}), frame_samples(frame.view(), p, table, GainOffset{}));
+}
+
 // A camera's frame of a dense negative, in scan counts: a ramp across the
 // columns from `low` to `high` (a high-key scene's light tones lie at the low
 // counts), with grain of up to ± `grain` counts per pixel and channel, drawn
