@@ -52,7 +52,10 @@ function(korvel_pe32_dll target)
   cmake_parse_arguments(D "" "RESOURCE" "" ${ARGN})
   set_target_properties(${target} PROPERTIES PREFIX "" SUFFIX ".dll")
   set(map $<TARGET_FILE_DIR:${target}>/$<TARGET_FILE_BASE_NAME:${target}>.map)
-  target_link_options(${target} PRIVATE -Wl,--kill-at "-Wl,-Map,${map}")
+  # The names go to the link map beside the DLL and the DLL carries none:
+  # every session of the emulation reads the whole file, and the symbol
+  # table and debugging sections were a third of the imaging library's.
+  target_link_options(${target} PRIVATE -Wl,--kill-at "-Wl,-Map,${map}" -s)
   if(DEFINED D_RESOURCE)
     set(destination ${CMAKE_BINARY_DIR}/resources/${D_RESOURCE})
     add_custom_command(TARGET ${target} POST_BUILD
