@@ -50,6 +50,15 @@ inline float clamp_working(float v) {
   if (v > kWorkingMax) return kWorkingMax;
   return v;
 }
+// One row `a` of the polynomial at a pixel's density-table values, summed
+// left to right with the constant last, limited to 0..4095. Every reading of
+// scan counts takes this one expression, pixel by pixel or in wide loops,
+// so that all give the same bits.
+inline float polynomial_working(const std::array<float, 10> &a, float R, float G, float B) {
+  return clamp_working(R * a[0] + G * a[1] + B * a[2] + (R * R) * a[3] + (G * G) * a[4] + (B * B) * a[5] +
+                       G * R * a[6] + R * B * a[7] + B * G * a[8] + a[9]);
+}
+
 // One scan pixel (at least three counts; further samples are ignored) to
 // three working values: the density table at the standard index, then the
 // polynomial summed left to right with the constant last, limited to 0..4095.
@@ -59,12 +68,7 @@ inline std::array<float, 3> scan_to_working(std::span<const std::uint16_t> pixel
   const float G = table[density_index(pixel[1])];
   const float B = table[density_index(pixel[2])];
   std::array<float, 3> out{};
-  for (std::size_t k = 0; k < 3; ++k) {
-    const std::array<float, 10> &a = polynomial.rows[k];
-    const float v = R * a[0] + G * a[1] + B * a[2] + (R * R) * a[3] + (G * G) * a[4] + (B * B) * a[5] +
-                    G * R * a[6] + R * B * a[7] + B * G * a[8] + a[9];
-    out[k] = clamp_working(v);
-  }
+  for (std::size_t k = 0; k < 3; ++k) out[k] = polynomial_working(polynomial.rows[k], R, G, B);
   return out;
 }
 // The shift that contrast about the pivot 1550 with slope k / 1000 gives a

@@ -122,11 +122,7 @@ KORVEL_WIDE_LOOP void scan_run(const RowPassInputs &in, std::size_t y, std::size
   for (std::size_t k = 0; k < 3; ++k) {
     const std::array<float, 10> a = in.polynomial.rows[k];
     float *__restrict out = v[k].data();
-    for (std::size_t x = 0; x < n; ++x) {
-      const float r = R[x], g = G[x], b = B[x];
-      out[x] = clamp_working(r * a[0] + g * a[1] + b * a[2] + (r * r) * a[3] + (g * g) * a[4] + (b * b) * a[5] +
-                             g * r * a[6] + r * b * a[7] + b * g * a[8] + a[9]);
-    }
+    for (std::size_t x = 0; x < n; ++x) out[x] = polynomial_working(a, R[x], G[x], B[x]);
   }
 }
 

@@ -230,7 +230,7 @@ LayerGains layers_of(const ColourSetup &colour, const RollAnalysis &analysis, st
   const ChannelCurves *curves = analysis.scp_luts ? &*analysis.scp_luts : nullptr;
   std::vector<FrameSamples> bare;
   const std::vector<FrameSamples> samples =
-      roll_frame_samples(colour, GainOffset{}, frames, curves, neutral != nullptr && curves != nullptr ? &bare : nullptr);
+      roll_frame_samples(colour, GainOffset{}, frames, curves, neutral != nullptr ? &bare : nullptr);
   if (neutral != nullptr) *neutral = roll_neutral_on_base(colour, samples, curves != nullptr ? bare : samples);
   return layer_gains_about(samples, analysis.balance);
 }

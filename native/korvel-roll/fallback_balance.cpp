@@ -442,8 +442,7 @@ using BlockRow = std::array<float, kSampleBlock>;
 
 // The working values of pixels [x0, x0 + n) of row `y` (n at most a block),
 // as `scan_to_working` gives each, a channel at a time across the pixels so
-// that the compiler runs them side by side: every pixel takes the same
-// operations in the same order, so the values are the same bits.
+// that the compiler runs them side by side.
 KORVEL_WIDE_LOOP void block_row_working(const ImageOf<const std::uint16_t> &frame, std::size_t y, std::size_t x0,
                                         std::size_t n, const ColourPolynomial &polynomial,
                                         std::span<const float> density, std::array<BlockRow, 3> &w) {
@@ -451,14 +450,9 @@ KORVEL_WIDE_LOOP void block_row_working(const ImageOf<const std::uint16_t> &fram
   const std::uint16_t *p = frame.pixel_ptr(y, x0);
   for (std::size_t x = 0; x < n; ++x, p += frame.column_stride)
     for (std::size_t c = 0; c < 3; ++c) d[c][x] = density[density_index(p[c * frame.channel_stride])];
-  for (std::size_t k = 0; k < 3; ++k) {
-    const std::array<float, 10> &a = polynomial.rows[k];
-    for (std::size_t x = 0; x < kSampleBlock; ++x) {
-      const float R = d[0][x], G = d[1][x], B = d[2][x];
-      w[k][x] = clamp_working(R * a[0] + G * a[1] + B * a[2] + (R * R) * a[3] + (G * G) * a[4] + (B * B) * a[5] +
-                              G * R * a[6] + R * B * a[7] + B * G * a[8] + a[9]);
-    }
-  }
+  for (std::size_t k = 0; k < 3; ++k)
+    for (std::size_t x = 0; x < kSampleBlock; ++x)
+      w[k][x] = polynomial_working(polynomial.rows[k], d[0][x], d[1][x], d[2][x]);
 }
 
 }  // namespace

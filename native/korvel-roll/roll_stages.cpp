@@ -157,14 +157,15 @@ void lean_balances(const ColourSetup &colour, std::span<const FrameBox> frames,
                    RollAnalysis &analysis, std::ostream &log) {
   if (!balances.empty()) {
     const ChannelCurves *curves = analysis.scp_luts ? &*analysis.scp_luts : nullptr;
-    const std::vector<FrameSamples> samples =
-        curves != nullptr ? roll_frame_samples(colour, GainOffset{}, frames, curves) : bare;
+    const std::vector<FrameSamples> curved =
+        curves != nullptr ? roll_frame_samples(colour, GainOffset{}, frames, curves) : std::vector<FrameSamples>{};
+    const std::vector<FrameSamples> &samples = curves != nullptr ? curved : bare;
     const bool sampled = std::all_of(samples.begin(), samples.end(), [](const FrameSamples &f) {
       return !f[0].empty() && !f[1].empty() && !f[2].empty();
     });
     if (sampled) {
       const RollNeutral neutral =
-          roll_neutral_on_base(colour, samples, curves != nullptr ? bare : samples);
+          roll_neutral_on_base(colour, samples, bare);
       // The level the scene balance takes the roll's middle frame to: greys
       // there are neutral before the gains as after them.
       const LayerGains about = layer_gains_about(samples, balances);

@@ -1,6 +1,5 @@
 #include "export.h"
 
-
 #include <algorithm>
 #include <ranges>
 #include <cerrno>
@@ -15,7 +14,6 @@
 #include <thread>
 
 #include "c_strings.h"
-#include "processor_count.h"
 #include "edit_request.h"
 #include "failure.h"
 #include "frame_cutting.h"
@@ -25,6 +23,7 @@
 #include "ombrel_stage.h"
 #include "open_state.h"
 #include "output.h"
+#include "processor_count.h"
 #include "velmar.h"
 #include "work_folder.h"
 
