@@ -53,9 +53,10 @@ function(korvel_pe32_dll target)
   set_target_properties(${target} PROPERTIES PREFIX "" SUFFIX ".dll")
   set(map $<TARGET_FILE_DIR:${target}>/$<TARGET_FILE_BASE_NAME:${target}>.map)
   # The names go to the link map beside the DLL and the DLL carries none:
-  # every session of the emulation reads the whole file, and the symbol
-  # table and debugging sections were a third of the imaging library's.
-  target_link_options(${target} PRIVATE -Wl,--kill-at "-Wl,-Map,${map}" -s)
+  # the symbol table and debugging sections were a third of the imaging
+  # library's. Sections start on pages of the file as they do in memory, so
+  # that a session maps them from the file instead of copying them.
+  target_link_options(${target} PRIVATE -Wl,--kill-at "-Wl,-Map,${map}" -s -Wl,--file-alignment,4096)
   if(DEFINED D_RESOURCE)
     set(destination ${CMAKE_BINARY_DIR}/resources/${D_RESOURCE})
     add_custom_command(TARGET ${target} POST_BUILD

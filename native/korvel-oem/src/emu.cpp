@@ -13,6 +13,7 @@
 #include <limits>
 #include <sstream>
 
+#include "emu_image_memory.h"
 #include "failure.h"
 #include "hex_text.h"
 #include "unicorn_page_locks.h"
@@ -177,14 +178,16 @@ void emu_map_region(EmuSession &session, std::uint64_t address, std::uint64_t si
 
 void emu_map_image(EmuSession &session, const PeImage &image) {
   const std::uint64_t length = (std::uint64_t{image.size_of_image} + kPage - 1) / kPage * kPage;
-  emu_map_region(session, image.image_base, length);
-  const auto headers = image.headers();
-  if (!headers.empty()) write_or_fail(session, image.image_base, headers.data(), headers.size());
-  for (const PeSection &section : image.sections) {
-    const auto data = section.data();
-    if (data.empty()) continue;
-    write_or_fail(session, std::uint64_t{image.image_base} + section.virtual_address, data.data(), data.size());
-  }
+  // The engine's own answer to an empty region.
+  if (length == 0) return emu_map_region(session, image.image_base, length);
+  auto memory = std::make_unique<EmuImageMemory>(image, static_cast<std::size_t>(length));
+  unicorn_check(uc_mem_map_ptr(session.engine(), image.image_base, length, UC_PROT_ALL, memory->data()));
+  // What lies beyond the image goes wherever the engine has memory for it,
+  // or fails as the engine fails it.
+  for (const EmuImagePiece &piece : emu_image_pieces(image))
+    if (!memory->holds(piece))
+      write_or_fail(session, std::uint64_t{image.image_base} + piece.offset, piece.bytes.data(), piece.bytes.size());
+  session.image_memory_.push_back(std::move(memory));
 }
 
 void emu_add_import_hook(EmuSession &session, std::uint32_t begin, std::uint32_t end) {

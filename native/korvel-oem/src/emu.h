@@ -55,6 +55,7 @@ class EmuSessionData {
   virtual ~EmuSessionData() = default;
 };
 
+class EmuImageMemory;
 class EmuSession;
 class EmuWatchdog;
 
@@ -145,7 +146,10 @@ class EmuSession {
                                 std::uint32_t, std::uint32_t);
   friend std::uint32_t emu_export_address(EmuSession &, const std::string &);
   friend void emu_on_code(uc_engine *, std::uint64_t, std::uint32_t, void *);
+  friend void emu_map_image(EmuSession &, const PeImage &);
 
+  // The host memory of the images the engine maps, let go after the engine.
+  std::vector<std::unique_ptr<EmuImageMemory>> image_memory_;
   uc_engine *engine_ = nullptr;
   uc_hook hook_ = 0;
   std::unique_ptr<EmuSessionData> data_;
@@ -182,7 +186,8 @@ void emu_map_region(EmuSession &session, std::uint64_t address, std::uint64_t si
 
 // Lays the image into guest memory: one region at image_base of
 // size_of_image rounded up to 4096, the header bytes, then each section's raw
-// data at image_base + virtual_address. Everything else stays zero.
+// data at image_base + virtual_address. Everything else stays zero. The
+// region is host memory of the session's own (see emu_image_memory.h).
 void emu_map_image(EmuSession &session, const PeImage &image);
 
 // Calls the session's import handler before every instruction executed in

@@ -107,14 +107,16 @@ ImportAnswer answer_close(EmuSession &session) {
 }  // namespace ima_wininet_answers
 
 const ImportLibraryTable &ima_wininet_table() {
-  using namespace ima_wininet_answers;
+  // Named in full: the C runtime's file answers have the same names.
+  namespace answers = ima_wininet_answers;
+  using ima_answer_parts::windows_row;
   static const ImportLibraryTable table = {
-      {"InternetOpenW", windows_row(5, &answer_open)},
-      {"InternetOpenUrlW", windows_row(6, &answer_open_url)},
-      {"InternetReadFile", windows_row(4, &answer_read)},
-      {"InternetQueryDataAvailable", windows_row(4, &answer_available)},
-      {"InternetSetFilePointer", windows_row(5, &answer_set_position)},
-      {"InternetCloseHandle", windows_row(1, &answer_close)},
+      {"InternetOpenW", windows_row(5, &answers::answer_open)},
+      {"InternetOpenUrlW", windows_row(6, &answers::answer_open_url)},
+      {"InternetReadFile", windows_row(4, &answers::answer_read)},
+      {"InternetQueryDataAvailable", windows_row(4, &answers::answer_available)},
+      {"InternetSetFilePointer", windows_row(5, &answers::answer_set_position)},
+      {"InternetCloseHandle", windows_row(1, &answers::answer_close)},
   };
   return table;
 }

@@ -1,12 +1,6 @@
 #include "pe.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "failure.h"
 #include "hex_text.h"
@@ -23,7 +17,7 @@ constexpr std::uint64_t kMaxImportNameBytes = 64ull << 20;
 // 64-bit, so an offset plus a field size never wraps.
 class FieldReader {
  public:
-  explicit FieldReader(const std::vector<std::uint8_t> &bytes) : bytes_(bytes) {}
+  explicit FieldReader(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
 
   std::uint16_t u16(std::uint64_t offset) const {
     need(offset, 2);
@@ -45,7 +39,7 @@ class FieldReader {
     if (offset + width > bytes_.size()) throw Failure("PE truncated at " + hex_text(offset));
   }
 
-  const std::vector<std::uint8_t> &bytes_;
+  std::span<const std::uint8_t> bytes_;
 };
 
 struct OptionalHeader {
@@ -58,7 +52,7 @@ struct OptionalHeader {
   std::uint32_t export_size;
 };
 
-std::uint64_t check_signatures(const std::vector<std::uint8_t> &bytes, const FieldReader &read) {
+std::uint64_t check_signatures(std::span<const std::uint8_t> bytes, const FieldReader &read) {
   if (bytes.size() < 2 || bytes[0] != 'M' || bytes[1] != 'Z') throw Failure("not an MZ file");
   const std::uint64_t e_lfanew = read.u32(0x3C);
   if (e_lfanew + 4 > bytes.size() || read.u32(e_lfanew) != 0x00004550u) throw Failure("no PE signature");
@@ -101,7 +95,7 @@ void read_sections(const FieldReader &read, const PeFileBytes &file, std::uint64
 }
 
 // Latin-1 bytes up to a zero byte or the end of the file, as UTF-8.
-std::string read_import_name(const std::vector<std::uint8_t> &bytes, std::uint64_t offset,
+std::string read_import_name(std::span<const std::uint8_t> bytes, std::uint64_t offset,
                              std::uint64_t &name_bytes) {
   // A name whose first byte would lie outside the file is a corrupt entry,
   // not an empty name.
@@ -120,7 +114,7 @@ std::string read_import_name(const std::vector<std::uint8_t> &bytes, std::uint64
   return name;
 }
 
-void read_imports(const std::vector<std::uint8_t> &bytes, const FieldReader &read,
+void read_imports(std::span<const std::uint8_t> bytes, const FieldReader &read,
                   std::span<const PeSectionSpan> spans, const OptionalHeader &header, PeImage &image) {
   std::uint64_t descriptor = pe_rva_to_offset(spans, header.import_rva);
   std::uint64_t name_bytes = 0;
@@ -152,39 +146,16 @@ void read_imports(const std::vector<std::uint8_t> &bytes, const FieldReader &rea
   }
 }
 
-// Reads a file with the operating system's own calls so that its error
-// number (ENOENT, EISDIR, EACCES, ...) names the failure. 0 on success.
-int read_whole_file(const std::filesystem::path &path, std::vector<std::uint8_t> &bytes) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return errno;
-  struct stat status {};
-  if (::fstat(fd, &status) == 0 && status.st_size > 0) bytes.reserve(static_cast<std::size_t>(status.st_size));
-  std::uint8_t chunk[1 << 16];
-  for (;;) {
-    const ssize_t got = ::read(fd, chunk, sizeof chunk);
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      const int error = errno;
-      ::close(fd);
-      return error;
-    }
-    if (got == 0) break;
-    bytes.insert(bytes.end(), chunk, chunk + got);
-  }
-  ::close(fd);
-  return 0;
-}
-
 }  // namespace
 
 std::span<const std::uint8_t> PeSection::data() const {
   if (!file) return {};
-  return std::span<const std::uint8_t>(*file).subspan(file_offset, length);
+  return file->bytes().subspan(file_offset, length);
 }
 
 std::span<const std::uint8_t> PeImage::headers() const {
   if (!file) return {};
-  return std::span<const std::uint8_t>(*file).first(header_length);
+  return file->bytes().first(header_length);
 }
 
 std::uint64_t pe_rva_to_offset(std::span<const PeSectionSpan> spans, std::uint32_t rva) {
@@ -197,9 +168,10 @@ std::uint64_t pe_rva_to_offset(std::span<const PeSectionSpan> spans, std::uint32
   throw Failure("RVA " + hex_text(rva) + " outside the sections");
 }
 
-PeImage pe_parse(std::vector<std::uint8_t> bytes_in) {
-  auto file = std::make_shared<const std::vector<std::uint8_t>>(std::move(bytes_in));
-  const std::vector<std::uint8_t> &bytes = *file;
+namespace {
+
+PeImage parse_file(const PeFileBytes &file) {
+  const std::span<const std::uint8_t> bytes = file->bytes();
   const FieldReader read(bytes);
 
   const std::uint64_t e_lfanew = check_signatures(bytes, read);
@@ -223,12 +195,14 @@ PeImage pe_parse(std::vector<std::uint8_t> bytes_in) {
   return image;
 }
 
+}  // namespace
+
+PeImage pe_parse(std::vector<std::uint8_t> bytes) { return parse_file(std::make_shared<const PeFile>(std::move(bytes))); }
+
 PeImage pe_load_dll(const std::filesystem::path &path) {
   const std::string prefix = path.string() + ": ";
-  std::vector<std::uint8_t> bytes;
-  if (const int error = read_whole_file(path, bytes); error != 0) throw Failure(prefix + std::strerror(error));
   try {
-    return pe_parse(std::move(bytes));
+    return parse_file(PeFile::open(path));
   } catch (const Failure &failure) {
     throw Failure(prefix + failure.what());
   }

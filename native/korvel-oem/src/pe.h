@@ -12,11 +12,13 @@
 #include <string>
 #include <vector>
 
+#include "pe_file.h"
+
 namespace korvel {
 
 // The whole file, shared by the image and its sections so that sections
 // whose raw data overlap never multiply the file in memory.
-using PeFileBytes = std::shared_ptr<const std::vector<std::uint8_t>>;
+using PeFileBytes = std::shared_ptr<const PeFile>;
 
 struct PeSection {
   std::uint32_t virtual_address = 0;  // RVA
@@ -72,7 +74,8 @@ inline constexpr std::size_t kPeMaxImports = 524287;
 // "RVA 0x<rva> outside the sections"; never reads outside `bytes`.
 PeImage pe_parse(std::vector<std::uint8_t> bytes);
 
-// Reads the file at `path` and parses it. Every failure is "<path>: <reason>".
+// Maps (or, not being a regular file, reads) the file at `path` and parses
+// it. Every failure is "<path>: <reason>".
 PeImage pe_load_dll(const std::filesystem::path &path);
 
 // File offset of an RVA through the span table; "RVA 0x<rva> outside the

@@ -8,8 +8,10 @@
 #include <stdexcept>
 
 #include "emu_crt.h"
+#include "emu_image_memory.h"
 #include "failure.h"
 #include "failure_text.h"
+#include "file_contents.h"
 #include "guest_session.h"
 #include "hex_text.h"
 #include "pe_builder.h"
@@ -292,6 +294,58 @@ TEST(EmuContextNew, LoaderErrorsComeBackUnchanged) {
   EXPECT_EQ(failure_text([&] { emu_context_new(dir / "none.dll", nullptr, nullptr); }),
             (dir / "none.dll").string() + ": No such file or directory");
   EXPECT_EQ(failure_text([&] { emu_context_new(text, nullptr, nullptr); }), text.string() + ": PE truncated at 0x3c");
+}
+
+// Sections a loader maps from the file (page-aligned in both), one copied
+// (off a page of the file) and two that share a page (copied, in order).
+korvel::testing::PeBuilder image_of_every_layout() {
+  korvel::testing::PeBuilder pe;
+  pe.size_of_image = 0x8000;
+  const auto pattern = [](std::size_t n, std::uint8_t seed) {
+    std::vector<std::uint8_t> bytes(n);
+    for (std::size_t i = 0; i < n; ++i) bytes[i] = static_cast<std::uint8_t>(seed + i * 7 + (i >> 8));
+    return bytes;
+  };
+  pe.sections.push_back({0x1000, 0x3000, 0x1000, pattern(0x2100, 1), std::nullopt});
+  pe.sections.push_back({0x4000, 0x800, 0x3200, pattern(0x600, 2), std::nullopt});
+  pe.sections.push_back({0x5000, 0x1000, 0x4000, pattern(0x1000, 3), std::nullopt});
+  pe.sections.push_back({0x5800, 0x1000, 0x5000, pattern(0x1000, 4), std::nullopt});
+  return pe;
+}
+
+// The image as the guest must see it, laid out byte by byte.
+std::vector<std::uint8_t> laid_out(const korvel::testing::PeBuilder &pe, const std::vector<std::uint8_t> &file) {
+  std::vector<std::uint8_t> memory(pe.size_of_image, 0);
+  std::copy_n(file.begin(), std::min<std::size_t>(pe.size_of_headers, file.size()), memory.begin());
+  for (const auto &section : pe.sections)
+    std::copy(section.data.begin(), section.data.end(), memory.begin() + section.virtual_address);
+  return memory;
+}
+
+TEST(EmuContextNew, TheImageReadsAsLaidOutWhetherMappedOrCopied) {
+  const korvel::testing::PeBuilder pe = image_of_every_layout();
+  const std::vector<std::uint8_t> bytes = pe.build();
+  const std::vector<std::uint8_t> want = laid_out(pe, bytes);
+  korvel::testing::TempDir dir;
+  const auto path = dir.write("layouts.dll", std::string(bytes.begin(), bytes.end()));
+
+  // Only the first section is mapped: the second lies off a page of the
+  // file, the last two share a page.
+  EXPECT_EQ(EmuImageMemory(pe_load_dll(path), pe.size_of_image).mapped_pieces(), 1u);
+  EXPECT_EQ(EmuImageMemory(pe_parse(bytes), pe.size_of_image).mapped_pieces(), 0u);
+
+  auto session = emu_context_new(path, nullptr, nullptr);
+  EXPECT_EQ(emu_read_bytes(*session, pe.image_base, pe.size_of_image), want);
+  // Stores into the mapped section reach neither the file nor the next session.
+  emu_write_bytes(*session, pe.image_base + 0x1000, std::vector<std::uint8_t>(0x1800, 0xEE));
+  EXPECT_EQ(emu_read_u32(*session, pe.image_base + 0x17FC), 0xEEEEEEEEu);
+  auto next = emu_context_new(path, nullptr, nullptr);
+  EXPECT_EQ(emu_read_bytes(*next, pe.image_base, pe.size_of_image), want);
+  EXPECT_EQ(korvel::testing::file_contents(path), std::string(bytes.begin(), bytes.end()));
+  // And the image held in memory reads the same.
+  auto held = emu_open(nullptr, nullptr);
+  emu_map_image(*held, pe_parse(bytes));
+  EXPECT_EQ(emu_read_bytes(*held, pe.image_base, pe.size_of_image), want);
 }
 
 TEST(EmuContextNew, MappingErrorsAreUnicornCodes) {

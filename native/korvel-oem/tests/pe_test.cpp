@@ -318,10 +318,16 @@ TEST(PeLoadDll, PutsThePathBeforeEveryError) {
   korvel::testing::TempDir dir;
   const auto text_file = dir.write("notes.dll", "hello");
   const auto missing = dir / "missing.dll";
+  const auto empty_file = dir.write("empty.dll", "");
   const struct {
     std::filesystem::path path;
     std::string reason;
-  } cases[] = {{missing, "No such file or directory"}, {dir.path(), "Is a directory"}, {text_file, "not an MZ file"}};
+  } cases[] = {{missing, "No such file or directory"},
+               {dir.path(), "Is a directory"},
+               {text_file, "not an MZ file"},
+               {empty_file, "not an MZ file"},
+               // Not a regular file, so read rather than mapped.
+               {"/dev/null", "not an MZ file"}};
   for (const auto &c : cases) {
     try {
       pe_load_dll(c.path);
@@ -330,6 +336,30 @@ TEST(PeLoadDll, PutsThePathBeforeEveryError) {
       EXPECT_EQ(std::string(failure.what()), c.path.string() + ": " + c.reason);
     }
   }
+}
+
+TEST(PeLoadDll, AFileMappedReadsAsTheSameBytesParsed) {
+  PeBuilder pe;
+  pe.size_of_image = 0x6000;
+  pe.sections.push_back({0x1000, 0x2000, 0x1000, std::vector<std::uint8_t>(0x1800, 0xA5), std::nullopt});
+  pe.sections.push_back({0x3000, 0x100, 0x2a00, {1, 2, 3, 4, 5}, std::nullopt});
+  pe.sections.push_back({0x4000, 0x100, 0x3000, {9, 8, 7}, 0x5000u});  // raw data past the file's end
+  const std::vector<std::uint8_t> bytes = pe.build();
+  korvel::testing::TempDir dir;
+  const auto path = dir.write("sections.dll", std::string(bytes.begin(), bytes.end()));
+
+  const PeImage from_file = pe_load_dll(path);
+  const PeImage from_bytes = pe_parse(bytes);
+  const auto as_vector = [](std::span<const std::uint8_t> s) { return std::vector<std::uint8_t>(s.begin(), s.end()); };
+  EXPECT_EQ(as_vector(from_file.headers()), as_vector(from_bytes.headers()));
+  ASSERT_EQ(from_file.sections.size(), 3u);
+  for (std::size_t k = 0; k < 3; ++k) {
+    SCOPED_TRACE(k);
+    EXPECT_EQ(from_file.sections[k].virtual_address, from_bytes.sections[k].virtual_address);
+    EXPECT_EQ(from_file.sections[k].file_offset, from_bytes.sections[k].file_offset);
+    EXPECT_EQ(as_vector(from_file.sections[k].data()), as_vector(from_bytes.sections[k].data()));
+  }
+  EXPECT_EQ(from_file.sections[2].data().size(), 3u);
 }
 
 TEST(PeLoadDll, ReadsTheCrossBuiltTestLibrary) {
