@@ -164,8 +164,7 @@ void lean_balances(const ColourSetup &colour, std::span<const FrameBox> frames,
       return !f[0].empty() && !f[1].empty() && !f[2].empty();
     });
     if (sampled) {
-      const RollNeutral neutral =
-          roll_neutral_on_base(colour, samples, bare);
+      const RollNeutral neutral = roll_neutral_on_base(colour, samples, bare);
       // The level the scene balance takes the roll's middle frame to: greys
       // there are neutral before the gains as after them.
       const LayerGains about = layer_gains_about(samples, balances);

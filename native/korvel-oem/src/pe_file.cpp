@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "failure.h"
+#include "mapped_file.h"
 
 namespace korvel {
 namespace {
@@ -37,7 +38,6 @@ PeFile::PeFile(std::vector<std::uint8_t> bytes) : held_(std::move(bytes)) {
 }
 
 PeFile::~PeFile() {
-  if (mapping_ != nullptr) ::munmap(mapping_, size_);
   if (descriptor_ >= 0) ::close(descriptor_);
 }
 
@@ -47,14 +47,14 @@ std::shared_ptr<const PeFile> PeFile::open(const std::filesystem::path &path) {
   std::shared_ptr<PeFile> file(new PeFile());
   struct stat status {};
   if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0) {
-    const auto size = static_cast<std::size_t>(status.st_size);
-    void *mapping = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
-    if (mapping != MAP_FAILED) {
+    try {
+      file->mapped_ = MappedFile::map(fd, path.string());
       file->descriptor_ = fd;
-      file->mapping_ = mapping;
-      file->data_ = static_cast<const std::uint8_t *>(mapping);
-      file->size_ = size;
+      file->data_ = file->mapped_->bytes().data();
+      file->size_ = file->mapped_->bytes().size();
       return file;
+    } catch (const Failure &) {
+      // Read as anything else is.
     }
   }
   const int error = read_rest(fd, file->held_);

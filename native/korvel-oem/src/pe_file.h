@@ -16,6 +16,8 @@
 
 namespace korvel {
 
+class MappedFile;
+
 class PeFile {
  public:
   explicit PeFile(std::vector<std::uint8_t> bytes);
@@ -44,9 +46,10 @@ class PeFile {
   std::vector<std::uint8_t> held_;
   const std::uint8_t *data_ = nullptr;
   std::size_t size_ = 0;
-  // Of a mapped file: its descriptor and the read-only mapping.
+  // Of a mapped file: the read-only mapping and the descriptor that maps
+  // its pages elsewhere.
+  std::shared_ptr<const MappedFile> mapped_;
   int descriptor_ = -1;
-  void *mapping_ = nullptr;
 };
 
 }  // namespace korvel
