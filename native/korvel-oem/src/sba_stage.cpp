@@ -7,6 +7,10 @@
 #include <utility>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "colour.h"
 #include "dpi_file.h"
 #include "failure.h"
@@ -52,6 +56,51 @@ void add_cell_row(const ImageOf<const std::uint16_t> &view, std::size_t y,
     for (std::size_t x = common; x < spans[g].second; ++x) add(g, x);
     sums[g] = sum[g];
   }
+}
+
+
+// The same for a frame whose pixels hold their three samples side by side
+// (a column stride of three, a channel stride of one), a pixel's samples
+// added as the lanes of one vector: a pixel is read as four samples (the
+// fourth, the next pixel's first, lands in a lane that is never kept), each
+// lane taking its channel's samples in the order of `add_cell_row`, so to
+// the same bits. A cell's last pixel is read as three, so that nothing past
+// the cell's row is read.
+template <std::size_t Group>
+void add_side_by_side_cell_row(const ImageOf<const std::uint16_t> &view, std::size_t y,
+                               const std::pair<std::size_t, std::size_t> *spans, std::array<float, 3> *sums) {
+#if defined(__SSE2__)
+  std::size_t common = spans[0].second;
+  for (std::size_t g = 1; g < Group; ++g) common = std::min(common, spans[g].second);
+  const auto four = [](const std::uint16_t *pixel) {
+    const __m128i samples = _mm_loadl_epi64(reinterpret_cast<const __m128i *>(pixel));
+    return _mm_cvtepi32_ps(_mm_unpacklo_epi16(samples, _mm_setzero_si128()));
+  };
+  const auto three = [](const std::uint16_t *pixel) {
+    return _mm_setr_ps(static_cast<float>(pixel[0]), static_cast<float>(pixel[1]), static_cast<float>(pixel[2]), 0.0f);
+  };
+  __m128 sum[Group];
+  std::array<const std::uint16_t *, Group> first;
+  const std::uint16_t *row = view.data + static_cast<std::ptrdiff_t>(y) * view.row_stride;
+  for (std::size_t g = 0; g < Group; ++g) {
+    sum[g] = _mm_setr_ps(sums[g][0], sums[g][1], sums[g][2], 0.0f);
+    first[g] = row + 3 * spans[g].first;
+  }
+  const std::size_t wide = common > 0 ? common - 1 : 0;
+  for (std::size_t x = 0; x < wide; ++x)
+#pragma GCC unroll 8
+    for (std::size_t g = 0; g < Group; ++g) sum[g] = _mm_add_ps(sum[g], four(first[g] + 3 * x));
+  for (std::size_t g = 0; g < Group; ++g) {
+    const std::size_t n = spans[g].second;
+    for (std::size_t x = wide; x + 1 < n; ++x) sum[g] = _mm_add_ps(sum[g], four(first[g] + 3 * x));
+    if (n > 0) sum[g] = _mm_add_ps(sum[g], three(first[g] + 3 * (n - 1)));
+    alignas(16) float lanes[4];
+    _mm_store_ps(lanes, sum[g]);
+    sums[g] = {lanes[0], lanes[1], lanes[2]};
+  }
+#else
+  add_cell_row<Group>(view, y, spans, sums);
+#endif
 }
 
 }  // namespace
@@ -155,11 +204,14 @@ AnalysisImage oem_sba_frame_image(ImageOf<const std::uint16_t> frame, const Colo
     // group of cells is read to its end before the next, so that its
     // samples stay within a few kilobytes and pages.
     std::vector<std::array<float, 3>> sums(grid_columns, std::array<float, 3>{});
+    const bool side_by_side = view.column_stride == 3 && view.channel_stride == 1;
+    const auto add_group = side_by_side ? &add_side_by_side_cell_row<kCellGroup> : &add_cell_row<kCellGroup>;
+    const auto add_one = side_by_side ? &add_side_by_side_cell_row<1> : &add_cell_row<1>;
     const auto add_group_row = [&](std::size_t cell, std::size_t y) {
       if (cell + kCellGroup <= grid_columns) {
-        add_cell_row<kCellGroup>(view, top + y, &column_spans[cell], &sums[cell]);
+        add_group(view, top + y, &column_spans[cell], &sums[cell]);
       } else {
-        for (; cell < grid_columns; ++cell) add_cell_row<1>(view, top + y, &column_spans[cell], &sums[cell]);
+        for (; cell < grid_columns; ++cell) add_one(view, top + y, &column_spans[cell], &sums[cell]);
       }
     };
     if (std::abs(view.column_stride) <= std::abs(view.row_stride)) {

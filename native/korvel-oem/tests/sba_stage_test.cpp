@@ -196,10 +196,11 @@ TEST(SbaFrameImage, CellMeansRoundHalvesToEven) {
 
 TEST(SbaFrameImage, EachCellSumsItsSamplesRowByRowInSinglePrecision) {
   // Every cell's mean is its samples summed in float, row by row and left to
-  // right, whichever way the frame lies in memory: frames of four
-  // interleaved channels, turned and not, on grids whose cells are read a
-  // few at a time and one by one (11 columns of 24 and 25 samples: a group
-  // of eight and three alone), with and without a window.
+  // right, whichever way the frame lies in memory: frames of three and of
+  // four interleaved channels (three are read a pixel at a time), turned and
+  // not, on grids whose cells are read a few at a time and one by one (11
+  // columns of 24 and 25 samples: a group of eight and three alone), with
+  // and without a window.
   const auto sample = [](std::size_t y, std::size_t x, std::size_t c) -> unsigned {
     return 1000 + (y * 7919 + x * 104729 + c * 15485863) % 60013;
   };
@@ -208,42 +209,44 @@ TEST(SbaFrameImage, EachCellSumsItsSamplesRowByRowInSinglePrecision) {
   const struct {
     std::size_t rows, columns, grid_rows, grid_columns, window;
   } cases[] = {{150, 305, 3, 11, 0}, {305, 150, 3, 11, 0}, {150, 305, 3, 16, 9}, {301, 151, 3, 5, 0}};
-  for (const auto &c : cases) {
-    SCOPED_TRACE(std::to_string(c.rows) + " x " + std::to_string(c.columns));
-    constexpr std::size_t channels = 4;
-    std::vector<std::uint16_t> samples(c.rows * c.columns * channels);
-    for (std::size_t y = 0; y < c.rows; ++y)
-      for (std::size_t x = 0; x < c.columns; ++x)
-        for (std::size_t k = 0; k < channels; ++k)
-          samples[(y * c.columns + x) * channels + k] = static_cast<std::uint16_t>(sample(y, x, k));
-    const auto frame = ImageOf<const std::uint16_t>::row_major(samples.data(), c.rows, c.columns, channels);
-    // The frame as the analysis reads it (turned when portrait), and each
-    // cell's samples as the edges, the grid and the window leave them.
-    const bool turned = c.columns < c.rows;
-    const std::size_t h = turned ? c.columns : c.rows, w = turned ? c.rows : c.columns;
-    const auto read = [&](std::size_t r, std::size_t q, std::size_t k) {
-      return turned ? samples[(q * c.columns + (c.columns - 1 - r)) * channels + k] : samples[(r * c.columns + q) * channels + k];
-    };
-    const auto span = [&](std::size_t i, std::size_t n, std::size_t whole) {
-      const std::size_t edge = std::min(whole / kAnalysisEdgeShare, (whole - n) / 2), inner = whole - 2 * edge;
-      const std::size_t first = edge + i * inner / n, length = edge + (i + 1) * inner / n - first;
-      const std::size_t taken = c.window > 0 ? std::min(c.window, length) : length;
-      return std::pair{first + (length - taken) / 2, taken};
-    };
-    std::vector<std::uint16_t> means =
-        frame_samples(c.grid_rows, c.grid_columns, [&](std::size_t i, std::size_t j, std::size_t k) {
-          const auto [top, height] = span(i, c.grid_rows, h);
-          const auto [left, width] = span(j, c.grid_columns, w);
-          float sum = 0;
-          for (std::size_t y = top; y < top + height; ++y)
-            for (std::size_t x = left; x < left + width; ++x) sum += static_cast<float>(read(y, x, k));
-          return std::nearbyint(sum / static_cast<float>(height * width));
-        });
-    const AnalysisImage expected = oem_sba_frame_image(
-        ImageOf<const std::uint16_t>::row_major(means.data(), c.grid_rows, c.grid_columns, 3), polynomial, table,
-        c.grid_rows, c.grid_columns);
-    EXPECT_EQ(oem_sba_frame_image(frame, polynomial, table, c.grid_rows, c.grid_columns, c.window).samples,
-              expected.samples);
+  for (const std::size_t channels : {3, 4}) {
+    for (const auto &c : cases) {
+      SCOPED_TRACE(std::to_string(c.rows) + " x " + std::to_string(c.columns) + ", " + std::to_string(channels) +
+                   " channels");
+      std::vector<std::uint16_t> samples(c.rows * c.columns * channels);
+      for (std::size_t y = 0; y < c.rows; ++y)
+        for (std::size_t x = 0; x < c.columns; ++x)
+          for (std::size_t k = 0; k < channels; ++k)
+            samples[(y * c.columns + x) * channels + k] = static_cast<std::uint16_t>(sample(y, x, k));
+      const auto frame = ImageOf<const std::uint16_t>::row_major(samples.data(), c.rows, c.columns, channels);
+      // The frame as the analysis reads it (turned when portrait), and each
+      // cell's samples as the edges, the grid and the window leave them.
+      const bool turned = c.columns < c.rows;
+      const std::size_t h = turned ? c.columns : c.rows, w = turned ? c.rows : c.columns;
+      const auto read = [&](std::size_t r, std::size_t q, std::size_t k) {
+        return turned ? samples[(q * c.columns + (c.columns - 1 - r)) * channels + k] : samples[(r * c.columns + q) * channels + k];
+      };
+      const auto span = [&](std::size_t i, std::size_t n, std::size_t whole) {
+        const std::size_t edge = std::min(whole / kAnalysisEdgeShare, (whole - n) / 2), inner = whole - 2 * edge;
+        const std::size_t first = edge + i * inner / n, length = edge + (i + 1) * inner / n - first;
+        const std::size_t taken = c.window > 0 ? std::min(c.window, length) : length;
+        return std::pair{first + (length - taken) / 2, taken};
+      };
+      std::vector<std::uint16_t> means =
+          frame_samples(c.grid_rows, c.grid_columns, [&](std::size_t i, std::size_t j, std::size_t k) {
+            const auto [top, height] = span(i, c.grid_rows, h);
+            const auto [left, width] = span(j, c.grid_columns, w);
+            float sum = 0;
+            for (std::size_t y = top; y < top + height; ++y)
+              for (std::size_t x = left; x < left + width; ++x) sum += static_cast<float>(read(y, x, k));
+            return std::nearbyint(sum / static_cast<float>(height * width));
+          });
+      const AnalysisImage expected = oem_sba_frame_image(
+          ImageOf<const std::uint16_t>::row_major(means.data(), c.grid_rows, c.grid_columns, 3), polynomial, table,
+          c.grid_rows, c.grid_columns);
+      EXPECT_EQ(oem_sba_frame_image(frame, polynomial, table, c.grid_rows, c.grid_columns, c.window).samples,
+                expected.samples);
+    }
   }
 }
 
