@@ -8,6 +8,7 @@
 #include "OrvLineReader.h"
 #include "orvGuard.h"
 #include "orvNoError.h"
+#include "orvScanShorts.h"
 
 namespace orv_common_3band_lut_dpi {
 
@@ -72,20 +73,20 @@ OrvErrorPtr OrvCommon3BandLutDPI::readAscii(const std::string &path) {
             return orvNoError;
           }
           if (std::strcmp(name, "NUM_LUT") == 0)
-            return std::sscanf(value, "%hd", &numLut) == 1 ? orvNoError : lineError(lines, __LINE__);
+            return orvScanShorts(value, &numLut, 1) == 1 ? orvNoError : lineError(lines, __LINE__);
           if (std::strcmp(name, "NUM_BANDS") == 0)
-            return std::sscanf(value, "%hd", &numBands) == 1 ? orvNoError : lineError(lines, __LINE__);
+            return orvScanShorts(value, &numBands, 1) == 1 ? orvNoError : lineError(lines, __LINE__);
           if (std::strcmp(name, "LUT_DATA") != 0) return orvNoError;
           // Every data row carries three bands: other counts, or data
           // before the counts, have no room for what the rows hold.
           if (numBands != 3 || numLut < 1) return lineError(lines, __LINE__);
           if (!allocate()) return OrvError::create(202, kReadAscii, kNoMemory, kOrvCommon3BandLutDPIFile, __LINE__);
-          std::int16_t row = 0;
-          std::int16_t entry[3];
-          if (std::sscanf(line, "%*s = %hd %hd %hd %hd", &row, &entry[0], &entry[1], &entry[2]) != 4)
+          // A row: its number (not kept), then its three bands.
+          std::int16_t row[4];
+          if (std::sscanf(line, "%*s = %hd %hd %hd %hd", &row[0], &row[1], &row[2], &row[3]) != 4)
             return lineError(lines, __LINE__);
           for (std::int32_t i = 0;;) {
-            for (std::int32_t b = 0; b < 3; ++b) m_pLut[b * numLut + i] = entry[b];
+            for (std::int32_t b = 0; b < 3; ++b) m_pLut[b * numLut + i] = row[b + 1];
             if (++i == numLut) return orvNoError;
             char data[OrvLineReader::kLineBufferSize];
             const OrvLineReader::Result result = lines.next(data);
@@ -98,7 +99,7 @@ OrvErrorPtr OrvCommon3BandLutDPI::readAscii(const std::string &path) {
                                                     " of its " + std::to_string(numLut) + " rows.",
                                                 kOrvCommon3BandLutDPIFile, __LINE__);
             }
-            if (std::sscanf(data, "%hd %hd %hd %hd", &row, &entry[0], &entry[1], &entry[2]) != 4)
+            if (orvScanShorts(data, row, 4) != 4)
               return lineError(lines, __LINE__);
           }
         });

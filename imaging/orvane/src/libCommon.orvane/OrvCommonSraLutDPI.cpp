@@ -1,6 +1,5 @@
 #include "OrvCommonSraLutDPI.h"
 
-#include <cstdio>
 #include <cstring>
 #include <new>
 
@@ -9,6 +8,7 @@
 #include "orvGuard.h"
 #include "orvInstallPrefixedFiles.h"
 #include "orvNoError.h"
+#include "orvScanShorts.h"
 
 namespace orv_common_sra_lut_dpi {
 
@@ -22,7 +22,7 @@ const char *sourceOf(const OrvCommonSraLutNames &names) {
                              : "src\\libCommon.orvane\\OrvCommonSraBkLutDPI";
 }
 
-bool readShort(const char *text, std::int16_t &value) { return std::sscanf(text, "%hd", &value) == 1; }
+bool readShort(const char *text, std::int16_t &value) { return orvScanShorts(text, &value, 1) == 1; }
 
 }  // namespace orv_common_sra_lut_dpi
 

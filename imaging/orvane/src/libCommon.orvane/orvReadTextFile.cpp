@@ -21,7 +21,14 @@ OrvTextFileStatus orvReadTextFile(const std::string &path, std::string &text) {
   const std::size_t end = static_cast<std::size_t>(std::find(raw.begin(), raw.begin() + count, '\0') - raw.begin());
   text.clear();
   text.reserve(end);
-  for (std::size_t i = 0; i < end; ++i)
-    if (raw[i] != '\r' || i + 1 == end || raw[i + 1] != '\n') text.push_back(raw[i]);
+  // The runs between the CRs that stand before an LF, each appended whole.
+  const char *const first = raw.data(), *const last = raw.data() + end;
+  const char *run = first;
+  for (const char *cr = std::find(run, last, '\r'); cr != last; cr = std::find(cr + 1, last, '\r'))
+    if (cr + 1 != last && cr[1] == '\n') {
+      text.append(run, cr);
+      run = cr + 1;
+    }
+  text.append(run, last);
   return OrvTextFileStatus::read;
 }

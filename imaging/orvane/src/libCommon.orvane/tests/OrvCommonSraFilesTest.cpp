@@ -14,6 +14,7 @@
 #include "OrvCommonSraLutDPI.h"
 #include "orvEngineState.h"
 #include "orvNoError.h"
+#include "orvReadTextFile.h"
 #include "temp_dir.h"
 
 namespace orv_common_sra_files_test {
@@ -34,6 +35,26 @@ class OrvCommonSraFilesTest : public ::testing::Test {
   }
   korvel::testing::TempDir dir;
 };
+
+// A text file as the system's text mode gives it: only a CR that stands
+// before an LF goes, and the text ends at its first zero byte.
+TEST_F(OrvCommonSraFilesTest, TextFilesLoseTheCrOfEachCrLfOnly) {
+  const struct {
+    std::string bytes, text;
+  } cases[] = {
+      {"a\r\nb\r\n", "a\nb\n"},
+      {"\r\n\r\n", "\n\n"},
+      {"b\r\r\nc\rd\n\re\r", "b\r\nc\rd\n\re\r"},
+      {"no line end", "no line end"},
+      {std::string("x\r\ny\0z\r\n", 9), "x\ny"},
+      {"\r", "\r"},
+  };
+  for (const auto &c : cases) {
+    std::string text = "left over";
+    ASSERT_EQ(orvReadTextFile(write("t.txt", c.bytes), text), OrvTextFileStatus::read);
+    EXPECT_EQ(text, c.text);
+  }
+}
 
 TEST_F(OrvCommonSraFilesTest, TheGrayPointFile) {
   struct Case {

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 #include "orvScanKey.h"
 #include "orvScanNumber.h"
+#include "orvScanShorts.h"
 
 namespace {
 
@@ -63,3 +66,23 @@ TEST(OrvScanNumbers, ReadsEveryNumberOrNoneAndRefusesWhatDoesNotFit) {
 }
 
 }  // namespace
+
+// The tables' numbers read as the C library's "%hd %hd ..." reads them, on
+// every kind of text a table line may hold.
+TEST(OrvScanShorts, ReadsWhatTheRuntimesPatternReads) {
+  const char *const texts[] = {
+      "12",  "  -7 8 9 10", "+5", "-", "+", "", "   ", "\t\v\f\r\n42", "70000 -70000", "32767 -32768 65535 65536",
+      "99999999999999999999", "-99999999999999999999", "9223372036854775807", "-9223372036854775808",
+      "9223372036854775808", "-9223372036854775809", "1 2 3", "1,2,3,4", "12abc 4", "0x10 1 2 3", "- 5", "+-5",
+      "007 -0 +0 1", "1\t2\n3\r4 5"};
+  for (const char *text : texts) {
+    std::int16_t expected[4] = {111, 111, 111, 111}, read[4] = {111, 111, 111, 111};
+    const int fromRuntime = std::sscanf(text, "%hd %hd %hd %hd", &expected[0], &expected[1], &expected[2], &expected[3]);
+    const std::int32_t count = orvScanShorts(text, read, 4);
+    EXPECT_EQ(count, std::max(fromRuntime, 0)) << '"' << text << '"';
+    for (int k = 0; k < 4; ++k) EXPECT_EQ(read[k], expected[k]) << '"' << text << "\" number " << k;
+    std::int16_t one = 111, oneExpected = 111;
+    EXPECT_EQ(orvScanShorts(text, &one, 1), std::max(std::sscanf(text, "%hd", &oneExpected), 0)) << text;
+    EXPECT_EQ(one, oneExpected) << text;
+  }
+}
