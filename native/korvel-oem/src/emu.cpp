@@ -14,6 +14,7 @@
 #include <sstream>
 
 #include "emu_image_memory.h"
+#include "emu_region_memory.h"
 #include "failure.h"
 #include "hex_text.h"
 #include "unicorn_page_locks.h"
@@ -59,7 +60,7 @@ std::vector<std::uint8_t> stdcall_stub(std::uint32_t argument_words) {
 }
 
 void write_or_fail(EmuSession &session, std::uint64_t address, const void *bytes, std::size_t n) {
-  unicorn_check(uc_mem_write(session.engine(), address, bytes, n));
+  unicorn_check(emu_write_from(session, address, bytes, n));
 }
 
 }  // namespace
@@ -172,8 +173,22 @@ std::unique_ptr<EmuSession> emu_open(std::unique_ptr<EmuSessionData> data, Impor
   return session;
 }
 
+void emu_map_host_region(EmuSession &session, std::uint64_t address, std::uint64_t size, bool stores_straight) {
+  // What is not whole pages gets the engine's own answer (an error).
+  if (size == 0 || size % kPage != 0 || address % kPage != 0 || size > std::numeric_limits<std::size_t>::max())
+    return unicorn_check(uc_mem_map(session.engine(), address, size, UC_PROT_ALL));
+  auto memory = std::make_unique<EmuRegionMemory>(static_cast<std::size_t>(size));
+  unicorn_check(uc_mem_map_ptr(session.engine(), address, size, UC_PROT_ALL, memory->data()));
+  session.guest_view_.add(address, size, memory->data(), stores_straight);
+  session.region_memory_.push_back(std::move(memory));
+}
+
 void emu_map_region(EmuSession &session, std::uint64_t address, std::uint64_t size) {
-  unicorn_check(uc_mem_map(session.engine(), address, size, UC_PROT_ALL));
+  emu_map_host_region(session, address, size, false);
+}
+
+void emu_map_data_region(EmuSession &session, std::uint64_t address, std::uint64_t size) {
+  emu_map_host_region(session, address, size, true);
 }
 
 void emu_map_image(EmuSession &session, const PeImage &image) {
@@ -182,6 +197,7 @@ void emu_map_image(EmuSession &session, const PeImage &image) {
   if (length == 0) return emu_map_region(session, image.image_base, length);
   auto memory = std::make_unique<EmuImageMemory>(image, static_cast<std::size_t>(length));
   unicorn_check(uc_mem_map_ptr(session.engine(), image.image_base, length, UC_PROT_ALL, memory->data()));
+  session.guest_view_.add(image.image_base, length, memory->data(), false);
   // What lies beyond the image goes wherever the engine has memory for it,
   // or fails as the engine fails it.
   for (const EmuImagePiece &piece : emu_image_pieces(image))
@@ -225,8 +241,8 @@ std::unique_ptr<EmuSession> emu_context_new(const std::filesystem::path &library
   session->image_ = image;
 
   emu_map_image(*session, *image);
-  emu_map_region(*session, kStackBase, kStackSize);
-  emu_map_region(*session, kHeapBase, kHeapSize);
+  emu_map_data_region(*session, kStackBase, kStackSize);
+  emu_map_data_region(*session, kHeapBase, kHeapSize);
   emu_map_region(*session, kStubBase, kStubAreaSize);
   session->stubs = emu_write_import_stubs(*session, image->imports, kStubBase, form);
   session->heap_top = kHeapBase;
@@ -333,6 +349,8 @@ std::uint32_t emu_heap_alloc(EmuSession &session, std::uint32_t size, std::span<
 
   if (!initial.empty()) {
     write_or_fail(session, a, initial.data(), initial.size());
+  } else if (std::uint8_t *host = session.guest_view().writable(a, n)) {
+    std::memset(host, 0, static_cast<std::size_t>(n));
   } else {
     static const std::vector<std::uint8_t> zeros(kZeroChunk, 0);
     for (std::uint64_t done = 0; done < n;) {
@@ -362,10 +380,26 @@ std::uint32_t emu_read_arg(EmuSession &session, std::uint32_t k) {
   return emu_read_u32(session, esp + 4 + 4 * k);
 }
 
+bool emu_read_into(EmuSession &session, std::uint64_t address, void *into, std::size_t n) {
+  if (n == 0) return true;
+  if (const std::uint8_t *host = session.guest_view().readable(address, n)) {
+    std::memcpy(into, host, n);
+    return true;
+  }
+  return uc_mem_read(session.engine(), address, into, n) == UC_ERR_OK;
+}
+
+uc_err emu_write_from(EmuSession &session, std::uint64_t address, const void *from, std::size_t n) {
+  if (std::uint8_t *host = n == 0 ? nullptr : session.guest_view().writable(address, n)) {
+    std::memmove(host, from, n);
+    return UC_ERR_OK;
+  }
+  return uc_mem_write(session.engine(), address, from, n);
+}
+
 std::vector<std::uint8_t> emu_read_bytes(EmuSession &session, std::uint32_t address, std::size_t n) {
   std::vector<std::uint8_t> bytes(n, 0);
-  if (n != 0 && uc_mem_read(session.engine(), address, bytes.data(), n) != UC_ERR_OK)
-    std::fill(bytes.begin(), bytes.end(), 0);
+  if (!emu_read_into(session, address, bytes.data(), n)) std::fill(bytes.begin(), bytes.end(), 0);
   return bytes;
 }
 
@@ -388,12 +422,21 @@ std::vector<std::uint16_t> emu_read_u16s(EmuSession &session, std::uint32_t addr
 
 std::string emu_read_text(EmuSession &session, std::uint32_t address, std::size_t limit) {
   std::string text;
+  std::uint64_t at = address;
+  // As far as the area that holds it goes, the text is read in place.
+  if (const auto run = session.guest_view().readable_from(at); !run.empty()) {
+    const std::size_t n = std::min(run.size(), limit);
+    const auto *end = static_cast<const std::uint8_t *>(std::memchr(run.data(), 0, n));
+    text.assign(reinterpret_cast<const char *>(run.data()), end != nullptr ? end - run.data() : n);
+    if (end != nullptr || n == limit) return text;
+    at += n;
+  }
   std::uint8_t chunk[64];
-  for (std::uint64_t at = address; text.size() < limit; at += sizeof chunk) {
+  for (; text.size() < limit; at += sizeof chunk) {
     std::size_t n = sizeof chunk;
     // Near the end of a mapped area read byte by byte.
-    if (uc_mem_read(session.engine(), at, chunk, n) != UC_ERR_OK) {
-      for (n = 0; n < sizeof chunk && uc_mem_read(session.engine(), at + n, chunk + n, 1) == UC_ERR_OK; ++n) {
+    if (!emu_read_into(session, at, chunk, n)) {
+      for (n = 0; n < sizeof chunk && emu_read_into(session, at + n, chunk + n, 1); ++n) {
       }
     }
     for (std::size_t i = 0; i < n && text.size() < limit; ++i) {
@@ -406,7 +449,9 @@ std::string emu_read_text(EmuSession &session, std::uint32_t address, std::size_
 }
 
 std::uint32_t emu_read_u32(EmuSession &session, std::uint32_t address) {
-  return read_le32(emu_read_bytes(session, address, 4).data());
+  std::uint8_t bytes[4] = {0, 0, 0, 0};
+  if (!emu_read_into(session, address, bytes, 4)) return 0;
+  return read_le32(bytes);
 }
 
 double emu_read_f64(EmuSession &session, std::uint32_t address) {
@@ -417,7 +462,7 @@ double emu_read_f64(EmuSession &session, std::uint32_t address) {
 }
 
 bool emu_range_mapped(EmuSession &session, std::uint64_t address, std::uint64_t n) {
-  if (n == 0) return true;
+  if (n == 0 || session.guest_view().readable(address, n) != nullptr) return true;
   uc_mem_region *regions = nullptr;
   std::uint32_t count = 0;
   if (uc_mem_regions(session.engine(), &regions, &count) != UC_ERR_OK) return false;

@@ -25,6 +25,7 @@
 #include <utility>
 #include <vector>
 
+#include "emu_guest_view.h"
 #include "failure.h"
 #include "pe.h"
 
@@ -56,6 +57,7 @@ class EmuSessionData {
 };
 
 class EmuImageMemory;
+class EmuRegionMemory;
 class EmuSession;
 class EmuWatchdog;
 
@@ -133,6 +135,8 @@ class EmuSession {
   const std::filesystem::path &library() const { return library_; }
   // Its image as read (null for a bare engine).
   const PeImage *image() const { return image_.get(); }
+  // The guest memory that host memory of the session's own holds.
+  const EmuGuestView &guest_view() const { return guest_view_; }
 
  private:
   EmuSession(std::unique_ptr<EmuSessionData> data, ImportHandler handler);
@@ -147,9 +151,13 @@ class EmuSession {
   friend std::uint32_t emu_export_address(EmuSession &, const std::string &);
   friend void emu_on_code(uc_engine *, std::uint64_t, std::uint32_t, void *);
   friend void emu_map_image(EmuSession &, const PeImage &);
+  friend void emu_map_host_region(EmuSession &, std::uint64_t, std::uint64_t, bool);
 
-  // The host memory of the images the engine maps, let go after the engine.
+  // The host memory of the images and regions the engine maps, let go after
+  // the engine.
   std::vector<std::unique_ptr<EmuImageMemory>> image_memory_;
+  std::vector<std::unique_ptr<EmuRegionMemory>> region_memory_;
+  EmuGuestView guest_view_;
   uc_engine *engine_ = nullptr;
   uc_hook hook_ = 0;
   std::unique_ptr<EmuSessionData> data_;
@@ -183,6 +191,9 @@ std::unique_ptr<EmuSession> emu_open(std::unique_ptr<EmuSessionData> data, Impor
 
 // Maps a readable, writable and executable region.
 void emu_map_region(EmuSession &session, std::uint64_t address, std::uint64_t size);
+// The same for a region that never holds code (a stack, a heap): the host's
+// stores into it need not pass through the engine.
+void emu_map_data_region(EmuSession &session, std::uint64_t address, std::uint64_t size);
 
 // Lays the image into guest memory: one region at image_base of
 // size_of_image rounded up to 4096, the header bytes, then each section's raw
@@ -244,6 +255,12 @@ void emu_write_reg(EmuSession &session, int reg, std::uint32_t value);
 // Argument word k of the import call in progress (the word at ESP + 4 + 4k);
 // 0 when it cannot be read.
 std::uint32_t emu_read_arg(EmuSession &session, std::uint32_t k);
+// n bytes into `into`; false when the range cannot be read wholly (what
+// `into` then holds is unspecified).
+bool emu_read_into(EmuSession &session, std::uint64_t address, void *into, std::size_t n);
+// n bytes from `from`, all of them or, when the range is not wholly
+// mapped, none; the engine's code for the store.
+uc_err emu_write_from(EmuSession &session, std::uint64_t address, const void *from, std::size_t n);
 // n bytes, or n zero bytes when the range cannot be read.
 std::vector<std::uint8_t> emu_read_bytes(EmuSession &session, std::uint32_t address, std::size_t n);
 void emu_write_bytes(EmuSession &session, std::uint32_t address, std::span<const std::uint8_t> bytes);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <unordered_map>
 #include <vector>
@@ -42,6 +43,10 @@ ImportAnswer answer_memset(EmuSession &session) {
   const std::uint8_t fill = static_cast<std::uint8_t>(emu_read_arg(session, 1));
   const std::uint32_t n = emu_read_arg(session, 2);
   if (n == 0 || !emu_range_mapped(session, dest, n)) return ImportAnswer::of(dest);
+  if (std::uint8_t *to = session.guest_view().writable(dest, n)) {
+    std::memset(to, fill, n);
+    return ImportAnswer::of(dest);
+  }
   const std::vector<std::uint8_t> chunk(std::min<std::uint64_t>(n, kCopyChunk), fill);
   for (std::uint64_t done = 0; done < n;) {
     const std::size_t piece = static_cast<std::size_t>(std::min<std::uint64_t>(chunk.size(), n - done));
@@ -60,6 +65,11 @@ ImportAnswer answer_memmove(EmuSession &session) {
   const std::uint32_t src = emu_read_arg(session, 1);
   const std::uint32_t n = emu_read_arg(session, 2);
   if (n == 0 || !emu_range_mapped(session, dest, n)) return ImportAnswer::of(dest);
+  std::uint8_t *const to = session.guest_view().writable(dest, n);
+  if (const std::uint8_t *from = session.guest_view().readable(src, n); to != nullptr && from != nullptr) {
+    std::memmove(to, from, n);
+    return ImportAnswer::of(dest);
+  }
   const bool readable = emu_range_mapped(session, src, n);
   std::vector<std::uint8_t> chunk(std::min<std::uint64_t>(n, kCopyChunk), 0);
   const bool backwards = dest > src;
@@ -138,8 +148,14 @@ ImportAnswer answer_text_compare(EmuSession &session, std::size_t limit) {
 
 ImportAnswer answer_memcmp(EmuSession &session) {
   const std::uint32_t n = emu_read_arg(session, 2);
-  const auto a = emu_read_bytes(session, emu_read_arg(session, 0), n);
-  const auto b = emu_read_bytes(session, emu_read_arg(session, 1), n);
+  const std::uint32_t first = emu_read_arg(session, 0), second = emu_read_arg(session, 1);
+  const std::uint8_t *in_place[2] = {session.guest_view().readable(first, n), session.guest_view().readable(second, n)};
+  if (in_place[0] != nullptr && in_place[1] != nullptr) {
+    const int order = std::memcmp(in_place[0], in_place[1], n);
+    return ImportAnswer::of(static_cast<std::uint32_t>(order < 0 ? -1 : order > 0 ? 1 : 0));
+  }
+  const auto a = emu_read_bytes(session, first, n);
+  const auto b = emu_read_bytes(session, second, n);
   const auto diff = std::mismatch(a.begin(), a.end(), b.begin());
   if (diff.first == a.end()) return ImportAnswer::of(0);
   return ImportAnswer::of(static_cast<std::uint32_t>(*diff.first < *diff.second ? -1 : 1));
@@ -149,6 +165,10 @@ ImportAnswer answer_memchr(EmuSession &session) {
   const std::uint32_t start = emu_read_arg(session, 0);
   const auto wanted = static_cast<std::uint8_t>(emu_read_arg(session, 1));
   const std::uint32_t n = emu_read_arg(session, 2);
+  if (const std::uint8_t *bytes = session.guest_view().readable(start, n)) {
+    const void *found = std::memchr(bytes, wanted, n);
+    return ImportAnswer::of(found == nullptr ? 0 : start + static_cast<std::uint32_t>(static_cast<const std::uint8_t *>(found) - bytes));
+  }
   for (std::uint64_t done = 0; done < n;) {
     const auto piece = static_cast<std::size_t>(std::min<std::uint64_t>(kCopyChunk, n - done));
     const auto bytes = emu_read_bytes(session, static_cast<std::uint32_t>(start + done), piece);

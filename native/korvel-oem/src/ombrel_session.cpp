@@ -396,9 +396,9 @@ std::unique_ptr<EmuSession> ombrel_session_load(const std::filesystem::path &lib
   OmbrelSession &state = ombrel_data(*session);
 
   emu_map_image(*session, image);
-  emu_map_region(*session, kStackBase, kStackSize);
-  emu_map_region(*session, kThreadArea, kThreadAreaSize);
-  emu_map_region(*session, kHeapBase, kHeapSize);
+  emu_map_data_region(*session, kStackBase, kStackSize);
+  emu_map_data_region(*session, kThreadArea, kThreadAreaSize);
+  emu_map_data_region(*session, kHeapBase, kHeapSize);
   emu_map_region(*session, kStubBase, kStubAreaSize);
   install_thread_block(*session);
 

@@ -527,6 +527,25 @@ TEST_F(EmuMemory, RangeMappedCoversAdjacentRegions) {
   EXPECT_TRUE(emu_range_mapped(*session, 0x20000000, 0));
 }
 
+// A text runs on into an adjacent region and ends where guest memory ends
+// or at the limit.
+TEST_F(EmuMemory, TextsRunAcrossRegionsAndEndWithMemory) {
+  emu_map_region(*session, 0x0e000000, 0x1000);
+  emu_map_data_region(*session, 0x0e001000, 0x1000);
+  emu_write_bytes(*session, 0x0e000ffd, std::vector<std::uint8_t>{'a', 'b', 'c', 'd', 'e', 'f', 0, 'g'});
+  EXPECT_EQ(emu_read_text(*session, 0x0e000ffd), "abcdef");
+  EXPECT_EQ(emu_read_text(*session, 0x0e000ffd, 4), "abcd");
+  EXPECT_EQ(emu_read_text(*session, 0x0e001003), "");
+  emu_write_bytes(*session, 0x0e001ffe, std::vector<std::uint8_t>{'x', 'y'});
+  EXPECT_EQ(emu_read_text(*session, 0x0e001ffe), "xy");
+  emu_write_bytes(*session, 0x6ffffffd, std::vector<std::uint8_t>{'u', 'v', 'w'});
+  EXPECT_EQ(emu_read_text(*session, 0x6ffffffd), "uvw");
+  EXPECT_EQ(emu_read_text(*session, 0x20000000), "");
+  // Words and bytes read across the two regions as one.
+  EXPECT_EQ(emu_read_u32(*session, 0x0e000ffe), 0x65646362u);
+  EXPECT_EQ(emu_read_bytes(*session, 0x0e000fff, 3), (std::vector<std::uint8_t>{'c', 'd', 'e'}));
+}
+
 TEST_F(EmuMemory, X87RegistersRoundTripThroughTheEngine) {
   const double values[] = {0.0, -0.0, 1.5, -2.25e-310, std::numeric_limits<double>::max(), INFINITY, -INFINITY};
   const std::uint32_t out = emu_heap_alloc(*session, 8);

@@ -70,9 +70,10 @@ TEST(PIBatteryGuest, EveryEntryGivesTheHostBuildsResults) {
                                           "colour-negative roll, fast path", "slide roll", "camera roll",
                                           "DC-Balance roll", "DC-Enhanced roll", "DC-Fastray roll"};
   for (std::size_t k = 0; k < pi_battery().size(); ++k)
-    if (rendered.count(pi_battery()[k].name))
+    if (rendered.count(pi_battery()[k].name)) {
       EXPECT_NE(std::find(host[k].codes.begin(), host[k].codes.end(), "balance = 1"), host[k].codes.end())
-        << pi_battery()[k].name << ": " << ::testing::PrintToString(host[k].codes) << "\n" << host_log;
+          << pi_battery()[k].name << ": " << ::testing::PrintToString(host[k].codes) << "\n" << host_log;
+    }
   EXPECT_EQ(pi_comparable_log(guest_base.path(), "B:"), host_log);
   const auto host_files = pi_comparable_files(host_base.path());
   const auto guest_files = pi_comparable_files(guest_base.path());
