@@ -140,8 +140,17 @@ ImportAnswer answer_realloc(EmuSession &session) {
 
 // Texts are compared as unsigned bytes, as the C library does.
 ImportAnswer answer_text_compare(EmuSession &session, std::size_t limit) {
-  const std::string a = emu_read_text(session, emu_read_arg(session, 0), limit);
-  const std::string b = emu_read_text(session, emu_read_arg(session, 1), limit);
+  const std::uint32_t first = emu_read_arg(session, 0), second = emu_read_arg(session, 1);
+  // In place while both texts lie in host memory of the session's.
+  const auto x = session.guest_view().readable_from(first), y = session.guest_view().readable_from(second);
+  const std::size_t n = std::min({x.size(), y.size(), limit});
+  for (std::size_t i = 0; i < n; ++i) {
+    if (x[i] != y[i]) return ImportAnswer::of(static_cast<std::uint32_t>(x[i] < y[i] ? -1 : 1));
+    if (x[i] == 0) return ImportAnswer::of(0);
+  }
+  if (n == limit) return ImportAnswer::of(0);
+  const std::string a = emu_read_text(session, first, limit);
+  const std::string b = emu_read_text(session, second, limit);
   const int order = a.compare(b);
   return ImportAnswer::of(static_cast<std::uint32_t>(order < 0 ? -1 : order > 0 ? 1 : 0));
 }
