@@ -191,8 +191,9 @@ std::unique_ptr<EmuSession> emu_open(std::unique_ptr<EmuSessionData> data, Impor
 
 // Maps a readable, writable and executable region.
 void emu_map_region(EmuSession &session, std::uint64_t address, std::uint64_t size);
-// The same for a region that never holds code (a stack, a heap): the host's
-// stores into it need not pass through the engine.
+// The same for a region of data (a stack, a heap, where code is at most
+// copied once before it first runs): the host's stores into it need not
+// pass through the engine.
 void emu_map_data_region(EmuSession &session, std::uint64_t address, std::uint64_t size);
 
 // Lays the image into guest memory: one region at image_base of

@@ -195,8 +195,6 @@ using namespace host_maths;
 
 namespace {
 
-using CrtAnswer = ImportAnswer (*)(EmuSession &session, const std::string &who);
-
 // The shared answers by name: the one list that both the handler and the
 // check of a library's imports read.
 const std::unordered_map<std::string, CrtAnswer> &crt_answers() {
@@ -242,8 +240,13 @@ const std::unordered_map<std::string, CrtAnswer> &crt_answers() {
 }  // namespace
 
 ImportAnswer emu_crt_imports(EmuSession &session, const std::string &name, const std::string &who) {
+  const CrtAnswer answer = emu_crt_answer(name);
+  return answer == nullptr ? ImportAnswer::unknown() : answer(session, who);
+}
+
+CrtAnswer emu_crt_answer(const std::string &name) {
   const auto found = crt_answers().find(name);
-  return found == crt_answers().end() ? ImportAnswer::unknown() : found->second(session, who);
+  return found == crt_answers().end() ? nullptr : found->second;
 }
 
 const std::vector<std::string> &emu_crt_names() {

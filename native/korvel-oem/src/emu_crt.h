@@ -32,6 +32,11 @@ struct ImportAnswer {
 // functions. `who` is the adapter's text for messages ("OEM code").
 ImportAnswer emu_crt_imports(EmuSession &session, const std::string &name, const std::string &who);
 
+// The shared answer to `name`, or null: for a handler that finds it once
+// rather than at every call.
+using CrtAnswer = ImportAnswer (*)(EmuSession &session, const std::string &who);
+CrtAnswer emu_crt_answer(const std::string &name);
+
 // The names of the shared runtime functions.
 const std::vector<std::string> &emu_crt_names();
 

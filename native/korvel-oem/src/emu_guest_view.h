@@ -4,8 +4,9 @@
 // through the engine for every word and text.
 //
 // Reads may come straight from any area. Stores go straight only to areas
-// that never hold code (the stack and the heap); anywhere else they keep
-// going through the engine, which keeps track of the pages that hold code.
+// of data (the stack and the heap, whose few guest routines are copied in
+// once, before they first run); anywhere else they keep going through the
+// engine, which keeps track of the pages that hold code.
 #pragma once
 
 #include <cstddef>
@@ -18,7 +19,7 @@ namespace korvel {
 class EmuGuestView {
  public:
   // The area [address, address + size) lies at `host`; `stores_straight`
-  // when it never holds code. Areas never overlap (the engine refuses
+  // when it is an area of data. Areas never overlap (the engine refuses
   // overlapping regions before they get here).
   void add(std::uint64_t address, std::uint64_t size, std::uint8_t *host, bool stores_straight);
 

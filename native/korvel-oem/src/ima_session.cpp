@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <ctime>
+#include <optional>
 #include <span>
 
 #include "ima_descriptors.h"
@@ -64,8 +65,8 @@ ImportLibraryTable msvcrt_table() {
   table.insert(ima_msvcrt_file_rows().begin(), ima_msvcrt_file_rows().end());
   table.insert(ima_msvcrt_descriptor_rows().begin(), ima_msvcrt_descriptor_rows().end());
   for (const std::string &name : emu_crt_names()) {
-    ImportRow row = cdecl_row([name](EmuSession &session) {
-      return emu_crt_imports(session, name, session.data<ImaSessionData>().who);
+    ImportRow row = cdecl_row([answer = emu_crt_answer(name)](EmuSession &session) {
+      return answer(session, session.data<ImaSessionData>().who);
     });
     row.double_result = name == "floor" || name == "ceil" || name == "tan";
     table.emplace(name, std::move(row));
@@ -163,13 +164,22 @@ const ImportTables &ima_import_tables() {
 }
 
 void ima_on_import(EmuSession &session, std::uint32_t address) {
+  auto &data = session.data<ImaSessionData>();
+  const auto row = data.rows.find(address);
+  const ImportRow *answering = row != data.rows.end() ? row->second : nullptr;
+  // A stub's name is wanted only by an observer or when its row leaves the
+  // call unanswered: the common case looks nothing more up.
+  std::optional<ImportAnswer> first;
+  if (answering != nullptr && !data.hooks.observer) {
+    first = answering->answer(session);
+    if (first->kind != ImportAnswer::Kind::not_handled) return emu_apply_answer(session, *first, data.who, {});
+  }
   const auto stub = session.stubs.find(address);
   if (stub == session.stubs.end()) return;
-  auto &data = session.data<ImaSessionData>();
   if (data.hooks.observer) data.hooks.observer(stub->second);
-  const auto row = data.rows.find(address);
-  ImportAnswer answer = row != data.rows.end() && row->second != nullptr ? row->second->answer(session)
-                                                                         : ImportAnswer::unknown();
+  ImportAnswer answer = first                  ? *first
+                        : answering != nullptr ? answering->answer(session)
+                                               : ImportAnswer::unknown();
   if (answer.kind == ImportAnswer::Kind::not_handled && data.hooks.extra) answer = data.hooks.extra(session, stub->second);
   emu_apply_answer(session, answer, data.who, stub->second);
 }
