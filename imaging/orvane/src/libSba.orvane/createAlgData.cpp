@@ -15,14 +15,21 @@ void cellMeans(const SbaImage &image, const SbaSampleGrid &grid, std::int32_t ro
   const std::int32_t rows = grid.cellMode == 1 ? 1 : grid.rowStep;
   const std::int32_t columns = grid.cellMode == 1 ? 1 : grid.columnStep;
   const std::int32_t step = grid.cellMode == 0 || grid.cellMode == 1 ? 1 : 2;
-  std::uint32_t count = 0, sums[3] = {0, 0, 0};
+  // The three sums side by side in one pass over the cell's pixels, the
+  // channels written out: the emulated library pays for every jump.
+  const std::uint16_t *const red = planes[0], *const green = planes[1], *const blue = planes[2];
+  std::uint32_t count = 0, redSum = 0, greenSum = 0, blueSum = 0;
   for (std::int32_t r = row; r < row + rows; ++r)
     for (std::int32_t c = column; c < column + columns; c += step) {
       const std::int32_t at = (r * grid.columns + c) * stride;
-      for (int k = 0; k < 3; ++k) sums[k] += planes[k][at];
+      redSum += red[at];
+      greenSum += green[at];
+      blueSum += blue[at];
       ++count;
     }
-  for (int k = 0; k < 3; ++k) means[k] = sums[k] / count;
+  means[0] = redSum / count;
+  means[1] = greenSum / count;
+  means[2] = blueSum / count;
 }
 
 }  // namespace sba_create_alg_data
