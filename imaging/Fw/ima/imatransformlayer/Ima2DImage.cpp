@@ -53,7 +53,8 @@ ConstDroskSmartPtr<ImaDataOrg> sizedToImage(const ImaDataOrg &org, std::int32_t 
 using ima_2d_image::kIma2DImageFile;
 
 // Runs the step; any failure other than a DroskError becomes ImaError 10
-// naming the step and the image.
+// naming the step and the image. The step's text is made only then: the
+// tile paths run for every tile, and their texts cost more than the tiles.
 #define IMA_2D_IMAGE_GUARDED(operationText, ...)                                                               \
   try {                                                                                                        \
     __VA_ARGS__                                                                                                \
@@ -212,16 +213,16 @@ DroskSmartPtr<ImaTile> Ima2DImage::getTileChecked(std::int32_t column, std::int3
   DroskSmartPtr<ImaTile> tile = createTileChecked(column, row);
   if (tile->testFlags(ImaRenderedItem::computed)) return tile;
   const DroskSmartPtr<ImaImageOp> op = attachedKernel();
-  const std::string at = "getTile(" + std::to_string(column) + "," + std::to_string(row) + ") calling ";
+  const auto at = [column, row] { return "getTile(" + std::to_string(column) + "," + std::to_string(row) + ") calling "; };
   if (op.isNull()) {
     if (_container == nullptr)
       throw ImaError(602,
                      "An Ima2DImage has no tile or rectbuffer with allocated data, nor does it have an ImaImageOp or "
                      "containing connection point with which to generate a tile (getTile)",
                      kIma2DImageFile, __LINE__);
-    IMA_2D_IMAGE_GUARDED(at + "_container->computeTile(t)", _container->computeTile(*tile);)
+    IMA_2D_IMAGE_GUARDED(at() + "_container->computeTile(t)", _container->computeTile(*tile);)
   } else {
-    IMA_2D_IMAGE_GUARDED(at + "_op->getTile(t,0)", op->getTile(*tile, 0);)
+    IMA_2D_IMAGE_GUARDED(at() + "_op->getTile(t,0)", op->getTile(*tile, 0);)
   }
   if (_container != nullptr && !filling) _container->workDone(1);
   return tile;
@@ -384,13 +385,13 @@ bool Ima2DImage::generateInto(ImaRectBuffer &buffer, const DroskSmartPtr<ImaTile
 bool Ima2DImage::fillRWBuffer(DroskSmartPtr<ImaRectBuffer> buffer, bool copy) {
   // A buffer with no organisation has nowhere to put samples.
   if (buffer.isNull() || buffer->getDataBuffer().isNull() || buffer->getDataOrg().isNull()) return false;
-  const std::string tme = "[tme=" + ima_2d_image::rectText(buffer->getRect()) + "]";
+  const auto tme = [rect = buffer->getRect()] { return "[tme=" + ima_2d_image::rectText(rect) + "]"; };
   std::int32_t column = 0;
   std::int32_t row = 0;
   const auto &bytes = buffer->getDataBuffer();
   if (bytes->bytes == nullptr && bytes->refCount() == 1 &&
       tileOrganisation->isOneTile(buffer->getRect(), column, row) && inRange(column, row)) {
-    IMA_2D_IMAGE_GUARDED("fillRWBuffer() in \"while (!me->isAllocated( )) loop\" " + tme, {
+    IMA_2D_IMAGE_GUARDED("fillRWBuffer() in \"while (!me->isAllocated( )) loop\" " + tme(), {
       const ImaRect &r = buffer->getRect();
       DroskSmartPtr<ImaTile> existing = entry(column, row);
       if (existing.isNull() || existing->useCount() <= 1) {
@@ -411,11 +412,11 @@ bool Ima2DImage::fillRWBuffer(DroskSmartPtr<ImaRectBuffer> buffer, bool copy) {
   // Nothing of the buffer lies in the image: nothing to write.
   if (buffer->getRect().isEmpty()) return true;
   const bool direct = canFillDirectly(*buffer);
-  const std::string subTme = "[tme=" + ima_2d_image::rectText(buffer->getRect()) + "]";
+  const auto subTme = [rect = buffer->getRect()] { return "[tme=" + ima_2d_image::rectText(rect) + "]"; };
   const bool one = tileOrganisation->isOneTile(buffer->getRect(), column, row);
   if (one && direct) {
     bool generated = false;
-    IMA_2D_IMAGE_GUARDED("fillRWBuffer() in \"if one tile and can fill directly\" " + subTme, {
+    IMA_2D_IMAGE_GUARDED("fillRWBuffer() in \"if one tile and can fill directly\" " + subTme(), {
       DroskSmartPtr<ImaTile> tile = createTileChecked(column, row);
       if (tile->testFlags(ImaRenderedItem::computed) || tile->useCount() > 2) {
         generated = false;
@@ -428,14 +429,14 @@ bool Ima2DImage::fillRWBuffer(DroskSmartPtr<ImaRectBuffer> buffer, bool copy) {
   }
   if (!copy) return false;
   if (one) {
-    IMA_2D_IMAGE_GUARDED("fillRWBuffer() in \"if one tile and cannot fill directly\" " + subTme, {
+    IMA_2D_IMAGE_GUARDED("fillRWBuffer() in \"if one tile and cannot fill directly\" " + subTme(), {
       DroskSmartPtr<ImaTile> tile = getTileChecked(column, row);
       buffer->copyFrom(*tile, buffer->getRect());
     })
     return true;
   }
   std::string where = "Unknown";
-  IMA_2D_IMAGE_GUARDED("fillRWBuffer() in \"while (!tileIter.done( )) loop\" " + subTme +
+  IMA_2D_IMAGE_GUARDED("fillRWBuffer() in \"while (!tileIter.done( )) loop\" " + subTme() +
                            " Q:Copying a Tile? A:" + where,
                        { return fillFromTiles(buffer, direct, where); })
   return true;
@@ -464,18 +465,18 @@ DroskSmartPtr<ImaRectBuffer> Ima2DImage::getData(const ImaRect &rect, bool copy)
     ImaTileIter walk(DroskSmartPtr<Ima2DImage>(this), rect);
     if (walk.getLastRow() < walk.currentRow()) return DroskSmartPtr<ImaRectBuffer>();
   }
-  const std::string at = "[rect=" + ima_2d_image::rectText(rect) + "]";
+  const auto at = [rect] { return "[rect=" + ima_2d_image::rectText(rect) + "]"; };
   std::int32_t column = 0;
   std::int32_t row = 0;
   if (tileOrganisation->isOneTile(rect, column, row)) {
-    IMA_2D_IMAGE_GUARDED("getData() in \"if (dataOrg()->isOneTile(...))\" " + at, {
+    IMA_2D_IMAGE_GUARDED("getData() in \"if (dataOrg()->isOneTile(...))\" " + at(), {
       DroskSmartPtr<ImaTile> tile = getTile(column, row);
       if (tile.isNull()) return DroskSmartPtr<ImaRectBuffer>();
       return tile->subBuffer(rect);
     })
   }
   if (!copy) return DroskSmartPtr<ImaRectBuffer>();
-  IMA_2D_IMAGE_GUARDED("getData() when copying into new buffer " + at, {
+  IMA_2D_IMAGE_GUARDED("getData() when copying into new buffer " + at(), {
     DroskSmartPtr<ImaRectBuffer> made(new ImaRectBuffer(*tileOrganisation->withSize(rect.width, rect.height),
                                                         rect.x, rect.y, rect.width, rect.height));
     fillRWBuffer(made->subBuffer(imageRectangle), true);
