@@ -175,8 +175,8 @@ ImportAnswer answer_memchr(EmuSession &session) {
   const auto wanted = static_cast<std::uint8_t>(emu_read_arg(session, 1));
   const std::uint32_t n = emu_read_arg(session, 2);
   if (const std::uint8_t *bytes = session.guest_view().readable(start, n)) {
-    const void *found = std::memchr(bytes, wanted, n);
-    return ImportAnswer::of(found == nullptr ? 0 : start + static_cast<std::uint32_t>(static_cast<const std::uint8_t *>(found) - bytes));
+    const auto *found = static_cast<const std::uint8_t *>(std::memchr(bytes, wanted, n));
+    return ImportAnswer::of(found == nullptr ? 0 : start + static_cast<std::uint32_t>(found - bytes));
   }
   for (std::uint64_t done = 0; done < n;) {
     const auto piece = static_cast<std::size_t>(std::min<std::uint64_t>(kCopyChunk, n - done));

@@ -213,7 +213,9 @@ DroskSmartPtr<ImaTile> Ima2DImage::getTileChecked(std::int32_t column, std::int3
   DroskSmartPtr<ImaTile> tile = createTileChecked(column, row);
   if (tile->testFlags(ImaRenderedItem::computed)) return tile;
   const DroskSmartPtr<ImaImageOp> op = attachedKernel();
-  const auto at = [column, row] { return "getTile(" + std::to_string(column) + "," + std::to_string(row) + ") calling "; };
+  const auto at = [column, row] {
+    return "getTile(" + std::to_string(column) + "," + std::to_string(row) + ") calling ";
+  };
   if (op.isNull()) {
     if (_container == nullptr)
       throw ImaError(602,

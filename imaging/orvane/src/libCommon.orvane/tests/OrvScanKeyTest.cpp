@@ -77,7 +77,8 @@ TEST(OrvScanShorts, ReadsWhatTheRuntimesPatternReads) {
       "007 -0 +0 1", "1\t2\n3\r4 5"};
   for (const char *text : texts) {
     std::int16_t expected[4] = {111, 111, 111, 111}, read[4] = {111, 111, 111, 111};
-    const int fromRuntime = std::sscanf(text, "%hd %hd %hd %hd", &expected[0], &expected[1], &expected[2], &expected[3]);
+    const int fromRuntime =
+        std::sscanf(text, "%hd %hd %hd %hd", &expected[0], &expected[1], &expected[2], &expected[3]);
     const std::int32_t count = orvScanShorts(text, read, 4);
     EXPECT_EQ(count, std::max(fromRuntime, 0)) << '"' << text << '"';
     for (int k = 0; k < 4; ++k) EXPECT_EQ(read[k], expected[k]) << '"' << text << "\" number " << k;
