@@ -1,19 +1,22 @@
 #include "emu_region_memory.h"
 
-#include <sys/mman.h>
-
+#include "allocator.h"
 #include "failure.h"
 
 namespace korvel {
+namespace {
 
+constexpr std::size_t kPageAlign = 4096;
+
+}  // namespace
+
+// The process allocator gives a region of any size a fresh anonymous
+// mapping, whose pages come as the guest first touches them.
 EmuRegionMemory::EmuRegionMemory(std::size_t length) : length_(length) {
-  // Reserved lazily: a heap region is far larger than what a session uses.
-  void *memory =
-      ::mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-  if (memory == MAP_FAILED) throw Failure("unicorn: NOMEM");
-  data_ = static_cast<std::uint8_t *>(memory);
+  data_ = static_cast<std::uint8_t *>(global_alloc_zeroed(length, kPageAlign));
+  if (data_ == nullptr) throw Failure("unicorn: NOMEM");
 }
 
-EmuRegionMemory::~EmuRegionMemory() { ::munmap(data_, length_); }
+EmuRegionMemory::~EmuRegionMemory() { global_dealloc(data_, length_, kPageAlign); }
 
 }  // namespace korvel

@@ -1,6 +1,7 @@
-// Zeroed host memory for one guest region that the engine maps, its pages
-// given by the system as the guest first touches them, as the engine's own
-// regions are; let go after the engine.
+// Zeroed, page-aligned host memory for one guest region that the engine
+// maps, from the process allocator (a large region is a fresh mapping whose
+// pages come as first touched, as the engine's own regions are); let go
+// after the engine.
 #pragma once
 
 #include <cstddef>

@@ -58,7 +58,6 @@ void add_cell_row(const ImageOf<const std::uint16_t> &view, std::size_t y,
   }
 }
 
-
 // The same for a frame whose pixels hold their three samples side by side
 // (a column stride of three, a channel stride of one), a pixel's samples
 // added as the lanes of one vector: a pixel is read as four samples (the
