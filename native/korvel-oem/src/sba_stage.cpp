@@ -7,10 +7,7 @@
 #include <utility>
 #include <vector>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
+#include "analysis_cell_sums.h"
 #include "colour.h"
 #include "dpi_file.h"
 #include "failure.h"
@@ -24,82 +21,6 @@ bool map_word_matches(std::string_view word, std::optional<std::int32_t> number)
   if (word == "any") return true;
   if (!number || *number < 0) return false;
   return word == std::to_string(*number);
-}
-
-// Cells summed side by side in the analysis image.
-constexpr std::size_t kCellGroup = 8;
-
-// Adds row `y` of `Group` neighbouring cells, whose column spans are
-// `spans`, to their three channel sums, each left to right.
-template <std::size_t Group>
-void add_cell_row(const ImageOf<const std::uint16_t> &view, std::size_t y,
-                  const std::pair<std::size_t, std::size_t> *spans, std::array<float, 3> *sums) {
-  std::size_t common = spans[0].second;
-  for (std::size_t g = 1; g < Group; ++g) common = std::min(common, spans[g].second);
-  std::array<std::array<float, 3>, Group> sum;
-  std::array<const std::uint16_t *, Group> first;
-  const std::uint16_t *row = view.data + static_cast<std::ptrdiff_t>(y) * view.row_stride;
-  for (std::size_t g = 0; g < Group; ++g) {
-    sum[g] = sums[g];
-    first[g] = row + static_cast<std::ptrdiff_t>(spans[g].first) * view.column_stride;
-  }
-  const auto add = [&](std::size_t g, std::size_t x) {
-    const std::uint16_t *sample = first[g] + static_cast<std::ptrdiff_t>(x) * view.column_stride;
-    sum[g][0] += static_cast<float>(sample[0]);
-    sum[g][1] += static_cast<float>(sample[view.channel_stride]);
-    sum[g][2] += static_cast<float>(sample[2 * view.channel_stride]);
-  };
-  for (std::size_t x = 0; x < common; ++x)
-#pragma GCC unroll 8
-    for (std::size_t g = 0; g < Group; ++g) add(g, x);
-  for (std::size_t g = 0; g < Group; ++g) {
-    for (std::size_t x = common; x < spans[g].second; ++x) add(g, x);
-    sums[g] = sum[g];
-  }
-}
-
-// The same for a frame whose pixels hold their three samples side by side
-// (a column stride of three, a channel stride of one), a pixel's samples
-// added as the lanes of one vector: a pixel is read as four samples (the
-// fourth, the next pixel's first, lands in a lane that is never kept), each
-// lane taking its channel's samples in the order of `add_cell_row`, so to
-// the same bits. A cell's last pixel is read as three, so that nothing past
-// the cell's row is read.
-template <std::size_t Group>
-void add_side_by_side_cell_row(const ImageOf<const std::uint16_t> &view, std::size_t y,
-                               const std::pair<std::size_t, std::size_t> *spans, std::array<float, 3> *sums) {
-#if defined(__SSE2__)
-  std::size_t common = spans[0].second;
-  for (std::size_t g = 1; g < Group; ++g) common = std::min(common, spans[g].second);
-  const auto four = [](const std::uint16_t *pixel) {
-    const __m128i samples = _mm_loadl_epi64(reinterpret_cast<const __m128i *>(pixel));
-    return _mm_cvtepi32_ps(_mm_unpacklo_epi16(samples, _mm_setzero_si128()));
-  };
-  const auto three = [](const std::uint16_t *pixel) {
-    return _mm_setr_ps(static_cast<float>(pixel[0]), static_cast<float>(pixel[1]), static_cast<float>(pixel[2]), 0.0f);
-  };
-  __m128 sum[Group];
-  std::array<const std::uint16_t *, Group> first;
-  const std::uint16_t *row = view.data + static_cast<std::ptrdiff_t>(y) * view.row_stride;
-  for (std::size_t g = 0; g < Group; ++g) {
-    sum[g] = _mm_setr_ps(sums[g][0], sums[g][1], sums[g][2], 0.0f);
-    first[g] = row + 3 * spans[g].first;
-  }
-  const std::size_t wide = common > 0 ? common - 1 : 0;
-  for (std::size_t x = 0; x < wide; ++x)
-#pragma GCC unroll 8
-    for (std::size_t g = 0; g < Group; ++g) sum[g] = _mm_add_ps(sum[g], four(first[g] + 3 * x));
-  for (std::size_t g = 0; g < Group; ++g) {
-    const std::size_t n = spans[g].second;
-    for (std::size_t x = wide; x + 1 < n; ++x) sum[g] = _mm_add_ps(sum[g], four(first[g] + 3 * x));
-    if (n > 0) sum[g] = _mm_add_ps(sum[g], three(first[g] + 3 * (n - 1)));
-    alignas(16) float lanes[4];
-    _mm_store_ps(lanes, sum[g]);
-    sums[g] = {lanes[0], lanes[1], lanes[2]};
-  }
-#else
-  add_cell_row<Group>(view, y, spans, sums);
-#endif
 }
 
 }  // namespace
@@ -188,43 +109,18 @@ AnalysisImage oem_sba_frame_image(ImageOf<const std::uint16_t> frame, const Colo
     const std::size_t taken = window > 0 ? std::min(window, length) : length;
     return std::pair{first + (length - taken) / 2, taken};
   };
-  std::vector<std::pair<std::size_t, std::size_t>> column_spans(grid_columns);
+  std::vector<std::pair<std::size_t, std::size_t>> row_spans(grid_rows), column_spans(grid_columns);
+  for (std::size_t i = 0; i < grid_rows; ++i) row_spans[i] = span(i, grid_rows, h);
   for (std::size_t j = 0; j < grid_columns; ++j) column_spans[j] = span(j, grid_columns, w);
+  const std::vector<std::array<float, 3>> sums = oem_analysis_cell_sums(view, row_spans, column_spans);
   AnalysisImage image(grid_rows, grid_columns, 3);
   auto out = image.view();
   parallel_rows(grid_rows, [&](std::size_t i) {
-    const auto [top, read_h] = span(i, grid_rows, h);
-    // Each cell's three channels are three running sums, each taking the
-    // cell's samples in the order of a sum per channel (row by row, left to
-    // right), so each is the same bits. Neighbouring cells are summed side
-    // by side, independent chains for the processor to run at once. Where
-    // a row's samples lie together in memory, the grid row is read a frame
-    // row at a time; where they lie a frame row apart (a turned frame), a
-    // group of cells is read to its end before the next, so that its
-    // samples stay within a few kilobytes and pages.
-    std::vector<std::array<float, 3>> sums(grid_columns, std::array<float, 3>{});
-    const bool side_by_side = view.column_stride == 3 && view.channel_stride == 1;
-    const auto add_group = side_by_side ? &add_side_by_side_cell_row<kCellGroup> : &add_cell_row<kCellGroup>;
-    const auto add_one = side_by_side ? &add_side_by_side_cell_row<1> : &add_cell_row<1>;
-    const auto add_group_row = [&](std::size_t cell, std::size_t y) {
-      if (cell + kCellGroup <= grid_columns) {
-        add_group(view, top + y, &column_spans[cell], &sums[cell]);
-      } else {
-        for (; cell < grid_columns; ++cell) add_one(view, top + y, &column_spans[cell], &sums[cell]);
-      }
-    };
-    if (std::abs(view.column_stride) <= std::abs(view.row_stride)) {
-      for (std::size_t y = 0; y < read_h; ++y)
-        for (std::size_t cell = 0; cell < grid_columns; cell += kCellGroup) add_group_row(cell, y);
-    } else {
-      for (std::size_t cell = 0; cell < grid_columns; cell += kCellGroup)
-        for (std::size_t y = 0; y < read_h; ++y) add_group_row(cell, y);
-    }
     for (std::size_t j = 0; j < grid_columns; ++j) {
-      const auto [left, read_w] = column_spans[j];
-      const float area = static_cast<float>(read_h * read_w);
+      const std::array<float, 3> &sum = sums[i * grid_columns + j];
+      const float area = static_cast<float>(row_spans[i].second * column_spans[j].second);
       std::array<std::uint16_t, 3> mean{};
-      for (std::size_t k = 0; k < 3; ++k) mean[k] = static_cast<std::uint16_t>(std::nearbyint(sums[j][k] / area));
+      for (std::size_t k = 0; k < 3; ++k) mean[k] = static_cast<std::uint16_t>(std::nearbyint(sum[k] / area));
       std::array<float, 3> working = scan_to_working(mean, polynomial, density_table);
       for (std::size_t k = 0; k < 3; ++k)
         out.at(i, j, k) = static_cast<std::uint16_t>(std::clamp(std::nearbyint(working[k]), 0.0f, 4095.0f));

@@ -54,17 +54,20 @@ BENCHMARK(shippedRoll)->Arg(8)->Arg(36)->ArgNames({"frames"})->Unit(benchmark::k
 
 // The analysis image of a 6000 × 4000 frame of grainy counts, on 1 thread
 // or all (0), lying as it is read or turned (as a ribbon holds a landscape
-// frame: 6000 rows of 4000 samples).
+// frame: 6000 rows of 4000 samples), its counts those of a camera's 14 bits
+// or spread over 16 (whose cells' sums pass what a float holds exactly).
 void frameImage(benchmark::State &state) {
   const bool turned = state.range(1) != 0;
   const std::size_t rows = turned ? 6000 : 4000, columns = turned ? 4000 : 6000;
-  static const std::vector<std::uint16_t> samples = [] {
+  const auto grain = [](int least, int most) {
     std::vector<std::uint16_t> s(6000 * 4000 * 3);
     std::mt19937 random(3);
-    std::uniform_int_distribution<int> count(9000, 50000);
+    std::uniform_int_distribution<int> count(least, most);
     for (std::uint16_t &v : s) v = static_cast<std::uint16_t>(count(random));
     return s;
-  }();
+  };
+  static const std::vector<std::uint16_t> counts14 = grain(500, 16383), counts16 = grain(9000, 50000);
+  const std::vector<std::uint16_t> &samples = state.range(2) == 14 ? counts14 : counts16;
   const ImageOf<const std::uint16_t> frame = ImageOf<const std::uint16_t>::row_major(samples.data(), rows, columns, 3);
   const DensityTable table = density_table();
   const ColourPolynomial polynomial = default_colour_polynomial();
@@ -78,11 +81,8 @@ void frameImage(benchmark::State &state) {
   }
 }
 BENCHMARK(frameImage)
-    ->Args({1, 0})
-    ->Args({0, 0})
-    ->Args({1, 1})
-    ->Args({0, 1})
-    ->ArgNames({"threads", "turned"})
+    ->ArgsProduct({{1, 0}, {0, 1}, {14, 16}})
+    ->ArgNames({"threads", "turned", "bits"})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
