@@ -7,6 +7,10 @@
 #include <limits>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "failure.h"
 
 namespace korvel {
@@ -26,15 +30,55 @@ std::uint16_t round_sample(float x) {
   return static_cast<std::uint16_t>(x - static_cast<float>(whole) >= 0.5f ? whole + 1 : whole);
 }
 
-// The bilinear mix of each channel between two rows of samples (pixel after
-// pixel) at fractions fy between them and fx between columns x0 and x1.
-void mix_pixel(const std::uint16_t *upper, const std::uint16_t *lower, std::size_t x0, std::size_t x1, float fx,
-               float fy, std::uint16_t *out) {
+#if defined(__SSE2__)
+// A pixel's three samples as the first three lanes of a vector. `wide`: the
+// row goes on past the pixel, so its fourth lane is read from the next
+// pixel (and never kept); else it is 0 and nothing past the pixel is read.
+__m128 pixel_lanes(const std::uint16_t *pixel, bool wide) {
+  const __m128i samples = wide ? _mm_loadl_epi64(reinterpret_cast<const __m128i *>(pixel))
+                               : _mm_setr_epi16(static_cast<short>(pixel[0]), static_cast<short>(pixel[1]),
+                                                static_cast<short>(pixel[2]), 0, 0, 0, 0, 0);
+  return _mm_cvtepi32_ps(_mm_unpacklo_epi16(samples, _mm_setzero_si128()));
+}
+#endif
+
+// The bilinear mix of each channel between two rows of `columns` pixels
+// (pixel after pixel) at fractions fy between them and fx between columns x0
+// and x1 (x0 ≤ x1). The three channels are mixed as the lanes of one vector,
+// each lane taking the steps a channel's own mix takes, so to the same bits.
+void mix_pixel(const std::uint16_t *upper, const std::uint16_t *lower, std::size_t x0, std::size_t x1,
+               std::size_t columns, float fx, float fy, std::uint16_t *out) {
+#if defined(__SSE2__)
+  const bool wide = x1 + 1 < columns;
+  const __m128 left = _mm_set1_ps(1.0f - fx), right = _mm_set1_ps(fx);
+  const __m128 top = _mm_add_ps(_mm_mul_ps(left, pixel_lanes(upper + x0 * 3, wide)),
+                                _mm_mul_ps(right, pixel_lanes(upper + x1 * 3, wide)));
+  const __m128 bottom = _mm_add_ps(_mm_mul_ps(left, pixel_lanes(lower + x0 * 3, wide)),
+                                   _mm_mul_ps(right, pixel_lanes(lower + x1 * 3, wide)));
+  const __m128 mixed = _mm_add_ps(_mm_mul_ps(_mm_set1_ps(1.0f - fy), top), _mm_mul_ps(_mm_set1_ps(fy), bottom));
+  // Rounded as `round_sample` rounds where the three lie in 0 .. 65535,
+  // which a mix of samples always does: the whole part, one more where the
+  // fraction beside it reaches a half.
+  const __m128 in_range = _mm_and_ps(_mm_cmpge_ps(mixed, _mm_setzero_ps()), _mm_cmplt_ps(mixed, _mm_set1_ps(65535.0f)));
+  if ((_mm_movemask_ps(in_range) & 7) == 7) {
+    const __m128i whole = _mm_cvttps_epi32(mixed);
+    const __m128 up = _mm_cmpge_ps(_mm_sub_ps(mixed, _mm_cvtepi32_ps(whole)), _mm_set1_ps(0.5f));
+    alignas(16) std::int32_t rounded[4];
+    _mm_store_si128(reinterpret_cast<__m128i *>(rounded), _mm_sub_epi32(whole, _mm_castps_si128(up)));
+    for (std::size_t c = 0; c < 3; ++c) out[c] = static_cast<std::uint16_t>(rounded[c]);
+    return;
+  }
+  alignas(16) float lanes[4];
+  _mm_store_ps(lanes, mixed);
+  for (std::size_t c = 0; c < 3; ++c) out[c] = round_sample(lanes[c]);
+#else
+  (void)columns;
   for (std::size_t c = 0; c < 3; ++c) {
     const float top = (1.0f - fx) * upper[x0 * 3 + c] + fx * upper[x1 * 3 + c];
     const float bottom = (1.0f - fx) * lower[x0 * 3 + c] + fx * lower[x1 * 3 + c];
     out[c] = round_sample((1.0f - fy) * top + fy * bottom);
   }
+#endif
 }
 
 class ImageReader final : public RowReader {
@@ -76,7 +120,7 @@ class StraightenedRows::Reader final : public RowReader {
       const float fy = row - static_cast<float>(y0), fx = column - static_cast<float>(x0);
       // The two image rows from their first pixel: x0 and x1 are columns of
       // the image.
-      mix_pixel(image.pixel_ptr(y0, 0), image.pixel_ptr(y1, 0), x0, x1, fx, fy, &row_[x * 3]);
+      mix_pixel(image.pixel_ptr(y0, 0), image.pixel_ptr(y1, 0), x0, x1, image.columns, fx, fy, &row_[x * 3]);
     }
     return row_.data();
   }
@@ -128,7 +172,7 @@ class ScaledRows::Reader final : public RowReader {
       const float column = std::clamp((static_cast<float>(x) + 0.5f) * s.sx_ - 0.5f, 0.0f, s.last_column_);
       const auto x0 = static_cast<std::size_t>(column);
       const std::size_t x1 = std::min(x0 + 1, inner_columns - 1);
-      mix_pixel(upper, lower, x0, x1, column - static_cast<float>(x0), fy, &row_[x * 3]);
+      mix_pixel(upper, lower, x0, x1, inner_columns, column - static_cast<float>(x0), fy, &row_[x * 3]);
     }
     return row_.data();
   }
