@@ -206,8 +206,8 @@ std::optional<std::vector<std::array<float, 3>>> exact_sums(const ImageOf<const 
   for (const auto &row : row_spans)
     for (const auto &column : column_spans)
       if (row.second * column.second > kMostExactSamples) return std::nullopt;
-  const std::size_t columns = column_spans.size();
-  std::vector<ExactCellSums> cells(row_spans.size() * columns);
+  const std::size_t rows = row_spans.size(), columns = column_spans.size();
+  std::vector<std::array<float, 3>> sums(rows * columns);
   std::atomic<bool> too_large{false};
   // Whether a cell's sums after `read` of its `whole` lines reach past what
   // a float holds exactly, or are on their way to.
@@ -215,50 +215,57 @@ std::optional<std::vector<std::array<float, 3>>> exact_sums(const ImageOf<const 
     const std::array<std::uint64_t, 3> total = cell.totals();
     return *std::max_element(total.begin(), total.end()) * whole > kExactInFloat * read;
   };
+  // A task's cells' sums as floats, to every `step`th cell of the grid
+  // from `first`, unless one passes what a float holds exactly.
+  const auto set_sums = [&](const std::vector<ExactCellSums> &cells, std::size_t first, std::size_t step) {
+    for (std::size_t k = 0; k < cells.size(); ++k) {
+      const std::array<std::uint64_t, 3> total = cells[k].totals();
+      if (*std::max_element(total.begin(), total.end()) > kExactInFloat) {
+        too_large = true;
+        return;
+      }
+      for (std::size_t c = 0; c < 3; ++c) sums[first + k * step][c] = static_cast<float>(total[c]);
+    }
+  };
   if (along_rows) {
-    parallel_rows(row_spans.size(), [&](std::size_t i) {
+    parallel_rows(rows, [&](std::size_t i) {
       const auto [top, height] = row_spans[i];
-      ExactCellSums *row_cells = &cells[i * columns];
+      std::vector<ExactCellSums> cells(columns);
       const std::size_t checked = std::max<std::size_t>(height / 4, 1);
       for (std::size_t y = 0; y < height && !too_large.load(std::memory_order_relaxed); ++y) {
         const std::uint16_t *row = view.data + static_cast<std::ptrdiff_t>(top + y) * view.row_stride;
         for (std::size_t j = 0; j < columns; ++j) {
           const auto [left, width] = column_spans[j];
-          row_cells[j].add_run(row + 3 * left, width, view.columns - left - width);
+          cells[j].add_run(row + 3 * left, width, view.columns - left - width);
         }
         if (y + 1 == checked)
-          for (std::size_t j = 0; j < columns; ++j)
-            if (past_exact(row_cells[j], checked, height)) too_large = true;
+          for (const ExactCellSums &cell : cells)
+            if (past_exact(cell, checked, height)) too_large = true;
       }
+      if (!too_large) set_sums(cells, i * columns, 1);
     });
   } else {
     parallel_rows(columns, [&](std::size_t j) {
       const auto [left, width] = column_spans[j];
+      std::vector<ExactCellSums> cells(rows);
       const std::size_t checked = std::max<std::size_t>(width / 4, 1);
       for (std::size_t x = 0; x < width && !too_large.load(std::memory_order_relaxed); ++x) {
         const std::uint16_t *column = view.data + static_cast<std::ptrdiff_t>(left + x) * view.column_stride;
-        for (std::size_t i = 0; i < row_spans.size(); ++i) {
+        for (std::size_t i = 0; i < rows; ++i) {
           // A run of a column starts at its lowest address.
           const auto [top, height] = row_spans[i];
           const std::size_t lowest = view.row_stride > 0 ? top : top + height - 1;
           const std::size_t after = view.row_stride > 0 ? view.rows - top - height : top;
-          cells[i * columns + j].add_run(column + static_cast<std::ptrdiff_t>(lowest) * view.row_stride, height, after);
+          cells[i].add_run(column + static_cast<std::ptrdiff_t>(lowest) * view.row_stride, height, after);
         }
         if (x + 1 == checked)
-          for (std::size_t i = 0; i < row_spans.size(); ++i)
-            if (past_exact(cells[i * columns + j], checked, width)) too_large = true;
+          for (const ExactCellSums &cell : cells)
+            if (past_exact(cell, checked, width)) too_large = true;
       }
+      if (!too_large) set_sums(cells, j, columns);
     });
   }
   if (too_large) return std::nullopt;
-  std::vector<std::array<float, 3>> sums(cells.size());
-  for (std::size_t c = 0; c < cells.size(); ++c) {
-    const std::array<std::uint64_t, 3> total = cells[c].totals();
-    for (std::size_t k = 0; k < 3; ++k) {
-      if (total[k] > kExactInFloat) return std::nullopt;
-      sums[c][k] = static_cast<float>(total[k]);
-    }
-  }
   return sums;
 }
 #else
