@@ -16,8 +16,6 @@ namespace korvel {
 
 namespace {
 
-using Spans = std::span<const std::pair<std::size_t, std::size_t>>;
-
 // Cells summed side by side in float.
 constexpr std::size_t kCellGroup = 8;
 
@@ -100,7 +98,7 @@ void add_side_by_side_cell_row(const ImageOf<const std::uint16_t> &view, std::si
 // next, so that its samples stay within a few kilobytes and pages.
 // Neighbouring cells are summed side by side, independent chains for the
 // processor to run at once.
-void add_float_sums(const ImageOf<const std::uint16_t> &view, std::size_t top, std::size_t height, Spans spans,
+void add_float_sums(const ImageOf<const std::uint16_t> &view, std::size_t top, std::size_t height, AnalysisSpans spans,
                     std::span<std::array<float, 3>> sums) {
   const std::size_t cells = spans.size();
   const bool side_by_side = view.column_stride == 3 && view.channel_stride == 1;
@@ -199,8 +197,8 @@ class ExactCellSums {
 // read from end to end). Empty where they do not allow: where a cell's sums
 // pass what a float holds exactly, or are set to (as a quarter of the cell
 // read tells), which ends the reading early.
-std::optional<std::vector<std::array<float, 3>>> exact_sums(const ImageOf<const std::uint16_t> &view, Spans row_spans,
-                                                            Spans column_spans) {
+std::optional<std::vector<std::array<float, 3>>> exact_sums(const ImageOf<const std::uint16_t> &view,
+                                                            AnalysisSpans row_spans, AnalysisSpans column_spans) {
   const bool along_rows = view.column_stride == 3;
   if (view.channel_stride != 1 || (!along_rows && std::abs(view.row_stride) != 3)) return std::nullopt;
   for (const auto &row : row_spans)
@@ -269,7 +267,8 @@ std::optional<std::vector<std::array<float, 3>>> exact_sums(const ImageOf<const 
   return sums;
 }
 #else
-std::optional<std::vector<std::array<float, 3>>> exact_sums(const ImageOf<const std::uint16_t> &, Spans, Spans) {
+std::optional<std::vector<std::array<float, 3>>> exact_sums(const ImageOf<const std::uint16_t> &, AnalysisSpans,
+                                                            AnalysisSpans) {
   return std::nullopt;
 }
 #endif
@@ -277,8 +276,7 @@ std::optional<std::vector<std::array<float, 3>>> exact_sums(const ImageOf<const 
 }  // namespace
 
 std::vector<std::array<float, 3>> oem_analysis_cell_sums(const ImageOf<const std::uint16_t> &view,
-                                                         std::span<const std::pair<std::size_t, std::size_t>> row_spans,
-                                                         std::span<const std::pair<std::size_t, std::size_t>> column_spans) {
+                                                         AnalysisSpans row_spans, AnalysisSpans column_spans) {
   if (auto sums = exact_sums(view, row_spans, column_spans)) return std::move(*sums);
   const std::size_t columns = column_spans.size();
   std::vector<std::array<float, 3>> sums(row_spans.size() * columns);

@@ -12,6 +12,9 @@
 
 namespace korvel {
 
+// The spans (first, length) of a grid's rows or columns in a frame.
+using AnalysisSpans = std::span<const std::pair<std::size_t, std::size_t>>;
+
 // The three channel sums of every cell of a grid, row by row (the cells
 // of grid row i at i · columns): the cells take rows `row_spans` (first,
 // length) of `view` by its columns `column_spans`. Each sum is the one a
@@ -22,7 +25,6 @@ namespace korvel {
 // as integers in whatever order memory suits, which gives the same bits.
 // Runs on the pool.
 std::vector<std::array<float, 3>> oem_analysis_cell_sums(const ImageOf<const std::uint16_t> &view,
-                                                         std::span<const std::pair<std::size_t, std::size_t>> row_spans,
-                                                         std::span<const std::pair<std::size_t, std::size_t>> column_spans);
+                                                         AnalysisSpans row_spans, AnalysisSpans column_spans);
 
 }  // namespace korvel
