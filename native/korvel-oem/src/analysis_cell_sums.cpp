@@ -213,41 +213,43 @@ std::optional<std::vector<std::array<float, 3>>> exact_sums(const ImageOf<const 
     const std::array<std::uint64_t, 3> total = cell.totals();
     return *std::max_element(total.begin(), total.end()) * whole > kExactInFloat * read;
   };
-  // A task's cells' sums as floats, to every `step`th cell of the grid
-  // from `first`, unless one passes what a float holds exactly.
-  const auto set_sums = [&](const std::vector<ExactCellSums> &cells, std::size_t first, std::size_t step) {
-    for (std::size_t k = 0; k < cells.size(); ++k) {
+  // One task's `count` cells, read a line (a frame row, or a turned
+  // frame's column) at a time by `add_line(line, cells)` and checked once a
+  // quarter of their lines is read; then their sums as floats, to every
+  // `step`th cell of the grid from `first`, unless one passes what a float
+  // holds exactly.
+  const auto run_task = [&](std::size_t count, std::size_t lines, const auto &add_line, std::size_t first,
+                            std::size_t step) {
+    std::vector<ExactCellSums> cells(count);
+    const std::size_t checked = std::max<std::size_t>(lines / 4, 1);
+    for (std::size_t line = 0; line < lines && !too_large.load(std::memory_order_relaxed); ++line) {
+      add_line(line, cells);
+      if (line + 1 == checked)
+        for (const ExactCellSums &cell : cells)
+          if (past_exact(cell, checked, lines)) too_large = true;
+    }
+    for (std::size_t k = 0; k < count && !too_large; ++k) {
       const std::array<std::uint64_t, 3> total = cells[k].totals();
-      if (*std::max_element(total.begin(), total.end()) > kExactInFloat) {
-        too_large = true;
-        return;
-      }
+      if (*std::max_element(total.begin(), total.end()) > kExactInFloat) too_large = true;
       for (std::size_t c = 0; c < 3; ++c) sums[first + k * step][c] = static_cast<float>(total[c]);
     }
   };
   if (along_rows) {
     parallel_rows(rows, [&](std::size_t i) {
       const auto [top, height] = row_spans[i];
-      std::vector<ExactCellSums> cells(columns);
-      const std::size_t checked = std::max<std::size_t>(height / 4, 1);
-      for (std::size_t y = 0; y < height && !too_large.load(std::memory_order_relaxed); ++y) {
+      const auto add_row = [&](std::size_t y, std::vector<ExactCellSums> &cells) {
         const std::uint16_t *row = view.data + static_cast<std::ptrdiff_t>(top + y) * view.row_stride;
         for (std::size_t j = 0; j < columns; ++j) {
           const auto [left, width] = column_spans[j];
           cells[j].add_run(row + 3 * left, width, view.columns - left - width);
         }
-        if (y + 1 == checked)
-          for (const ExactCellSums &cell : cells)
-            if (past_exact(cell, checked, height)) too_large = true;
-      }
-      if (!too_large) set_sums(cells, i * columns, 1);
+      };
+      run_task(columns, height, add_row, i * columns, 1);
     });
   } else {
     parallel_rows(columns, [&](std::size_t j) {
-      const auto [left, width] = column_spans[j];
-      std::vector<ExactCellSums> cells(rows);
-      const std::size_t checked = std::max<std::size_t>(width / 4, 1);
-      for (std::size_t x = 0; x < width && !too_large.load(std::memory_order_relaxed); ++x) {
+      const std::size_t left = column_spans[j].first;
+      const auto add_column = [&](std::size_t x, std::vector<ExactCellSums> &cells) {
         const std::uint16_t *column = view.data + static_cast<std::ptrdiff_t>(left + x) * view.column_stride;
         for (std::size_t i = 0; i < rows; ++i) {
           // A run of a column starts at its lowest address.
@@ -256,11 +258,8 @@ std::optional<std::vector<std::array<float, 3>>> exact_sums(const ImageOf<const 
           const std::size_t after = view.row_stride > 0 ? view.rows - top - height : top;
           cells[i].add_run(column + static_cast<std::ptrdiff_t>(lowest) * view.row_stride, height, after);
         }
-        if (x + 1 == checked)
-          for (const ExactCellSums &cell : cells)
-            if (past_exact(cell, checked, width)) too_large = true;
-      }
-      if (!too_large) set_sums(cells, j, columns);
+      };
+      run_task(rows, column_spans[j].second, add_column, j, columns);
     });
   }
   if (too_large) return std::nullopt;
