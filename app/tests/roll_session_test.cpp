@@ -199,12 +199,9 @@ TEST_F(Session, AnUnreadableFileIsKeptAsideWithANotice) {
                {nestedBox(20000), "nested more than 128 levels deep"},
                {withBox("[0.3, 0.4]"), "a \"box\" has 2 values, not 4 or 5"},
                {withBox("[0, 0, 1, 1, 2, 99]"), "a \"box\" has 6 values, not 4 or 5"},
-               {withBox("[0, 0, 1e308, 1, 0]"), "a \"box\" reaches beyond the picture by more than the picture's size"},
-               {withBox("[0, -1.01, 1, 1, 0]"), "a \"box\" reaches beyond the picture by more than the picture's size"},
-               {withBox("[0, 0, 1, 1, 1e308]"), "a \"box\" is turned by more than 45 degrees"},
-               {withBox("[0, 0, 1, 1, -45.01]"), "a \"box\" is turned by more than 45 degrees"},
-               {withBox("[0.5, 0, 0.5, 1, 0]"), "a \"box\" covers none of the picture"},
-               {withBox("[1.2, 0.1, 1.9, 0.9, 3]"), "a \"box\" covers none of the picture"}};
+               {withBox("[0, 0, \"1\", 1, 0]"), "a box value is not a number"},
+               // A number that no double holds is not JSON to the reader.
+               {withBox("[0, 0, 1e400, 1, 0]"), "not JSON"}};
   for (const Case &c : cases) {
     QDir(folder + "/inversion").removeRecursively();
     writeSession(c.text);
@@ -226,12 +223,70 @@ TEST_F(Session, BoxesTheEditorMakesAreRestored) {
     Box restored;
   } cases[] = {{"[-1, -0.2, 2, 1.1, -45]", Box({-1, -0.2, 2, 1.1}, -45)},  // beyond the picture, turned all the way
                {"[0.9, 0.8, 0.1, 0.2, 45]", Box({0.9, 0.8, 0.1, 0.2}, 45)},
-               {"[0.1, 0.2, 0.9, 0.8]", Box({0.1, 0.2, 0.9, 0.8}, 0)}};
+               {"[0.1, 0.2, 0.9, 0.8]", Box({0.1, 0.2, 0.9, 0.8}, 0)},
+               // Edges that the editor of earlier versions let the pointer
+               // drag further come to a picture's size beyond it.
+               {"[-3.25, 0.1, 0.9, 0.9, 2]", Box({-1, 0.1, 0.9, 0.9}, 2)},
+               {"[0.2, -1.01, 0.8, 5, 0]", Box({0.2, -1, 0.8, 2}, 0)},
+               {"[0, 0, 1e308, 1, 0]", Box({0, 0, 2, 1}, 0)}};
   for (const Case &c : cases) {
     writeSession(withBox(c.box));
     open({"a.dng"});
     EXPECT_EQ(roll.boxes()[0], c.restored) << c.box;
     EXPECT_EQ(roll.notice(), "Restored the boxes and edits of 1 frame") << c.box;
+  }
+}
+
+// A session of the last release whose second frame's edge was dragged far
+// beyond the picture: every frame keeps its box and its edits, the far edge
+// comes within the reach the cut takes, and the file stays where it is.
+TEST_F(Session, ABoxReachingTooFarKeepsTheWholeSession) {
+  writeSession(R"({"frames":[
+    {"raw":"a.dng","box":[0.2,0.2,0.7,0.7,1.5],"edit":{"clicks":{"cr":2},"rotate":0},"upright":0},
+    {"raw":"b.dng","box":[0.4,0.1,6.2,0.9,-3],"edit":{"clicks":{"sat":-1},"rotate":90},"upright":90,"skip":true},
+    {"raw":"c.dng","box":[0.1,0.1,0.9,0.9,0],"edit":{"clicks":{"dn":3},"rotate":0},"upright":0}]})");
+  open({"a.dng", "b.dng", "c.dng"});
+  EXPECT_EQ(roll.notice(), "Restored the boxes and edits of 3 frames");
+  EXPECT_TRUE(keptFiles().isEmpty());
+  EXPECT_EQ(roll.boxes()[0], Box({0.2, 0.2, 0.7, 0.7}, 1.5));
+  EXPECT_EQ(roll.boxes()[1], Box({0.4, 0.1, 2, 0.9}, -3));
+  EXPECT_EQ(roll.boxes()[2], Box({0.1, 0.1, 0.9, 0.9}, 0));
+  EXPECT_EQ(roll.edits()[0]["cr"], 2);
+  EXPECT_EQ(roll.edits()[1]["sat"], -1);
+  EXPECT_EQ(roll.edits()[2]["dn"], 3);
+  EXPECT_EQ(roll.upright(), (std::vector<int>{0, 90, 0}));
+  EXPECT_EQ(roll.checked(), (std::set<int>{0, 2}));
+}
+
+// Four edges and an angle that the cut cannot take reset that frame's box
+// alone, with a notice naming the frame; its edits and the other frames'
+// boxes and edits are restored.
+TEST_F(Session, ABoxTheCutCannotTakeIsResetAlone) {
+  struct Case {
+    const char *box;
+    QString why;
+  } cases[] = {{"[0, 0, 1, 1, 1e308]", "is turned by more than 45 degrees"},
+               {"[0, 0, 1, 1, -45.01]", "is turned by more than 45 degrees"},
+               {"[0.5, 0, 0.5, 1, 0]", "covers none of the picture"},
+               {"[1.2, 0.1, 1.9, 0.9, 3]", "covers none of the picture"},  // wholly beside it
+               {"[0.1, -4, 0.9, -1.5, 0]", "covers none of the picture"}};
+  for (const Case &c : cases) {
+    QDir(folder + "/inversion").removeRecursively();
+    writeSession(QByteArray(R"({"frames":[
+      {"raw":"a.dng","box":[0.2,0.2,0.7,0.7,1.5],"edit":{"clicks":{"cr":2},"rotate":0},"upright":0},
+      {"raw":"b.dng","box":)") + c.box + R"(,"edit":{"clicks":{"sat":-1},"rotate":90},"upright":90}]})");
+    Roll fresh;
+    fake().script("pf_open", replyOf(scansReply({"a.dng", "b.dng"})));
+    await(fresh.open(folder));
+    EXPECT_EQ(fresh.notice(), "Restored the boxes and edits of 2 frames; the box of frame 2 " + c.why +
+                                  ", so it was reset")
+        << c.box;
+    EXPECT_TRUE(keptFiles().isEmpty()) << c.box;
+    EXPECT_EQ(fresh.boxes()[0], Box({0.2, 0.2, 0.7, 0.7}, 1.5)) << c.box;
+    EXPECT_EQ(fresh.boxes()[1], fresh.scans()[1].box) << c.box;
+    EXPECT_EQ(fresh.edits()[0]["cr"], 2) << c.box;
+    EXPECT_EQ(fresh.edits()[1]["sat"], -1) << c.box;
+    EXPECT_EQ(fresh.upright(), (std::vector<int>{0, 90})) << c.box;
   }
 }
 

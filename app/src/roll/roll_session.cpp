@@ -16,10 +16,12 @@
 #include <QPromise>
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -138,26 +140,33 @@ QByteArray readSessionFile(int folder) {
   return bytes;
 }
 
-// A box as the native library cuts it: its four edges and its angle. The
-// box editor lets a box reach past its picture (it keeps the centre on it),
-// so an edge may lie up to the picture's own size beyond it; every maker of
-// boxes keeps the angle within 45 degrees either way; and the box covers
-// part of the picture.
+// The furthest an edge of a box reaches beyond its picture, in the
+// picture's own size: the box editor lets a box reach past its picture (it
+// keeps the centre on it), and the cut refuses a box that reaches further.
+constexpr double kEdgeReach = 1.0;
+
+// A box as the session file holds it: four or five numbers. An edge further
+// than the reach beyond the picture is brought to it: the box editor of
+// earlier versions let an edge be dragged anywhere, and the cut only ever
+// takes the part of a box on its picture, so the frame is cut as before.
 Box sessionBox(const Json &value) {
   if (value.is_array() && value.size() != 4 && value.size() != 5)
     throw FormatError("a \"box\" has " + utf8(plural(static_cast<qint64>(value.size()), QStringLiteral("value"))) +
                       ", not 4 or 5");
   Box box = Box::fromJson(value);
   const BoxRect &r = box.rect();
-  for (double edge : {r.left, r.top, r.right, r.bottom}) {
-    if (!(edge >= -1 && edge <= 2))
-      throw FormatError("a \"box\" reaches beyond the picture by more than the picture's size");
-  }
-  double angle = value.size() == 5 ? value[4].get<double>() : 0.0;
-  if (!(angle >= -45 && angle <= 45)) throw FormatError("a \"box\" is turned by more than 45 degrees");
+  auto reach = [](double edge) { return std::clamp(edge, -kEdgeReach, 1 + kEdgeReach); };
+  return box.withRect({reach(r.left), reach(r.top), reach(r.right), reach(r.bottom)});
+}
+
+// Why the cut cannot take a box, or none: every maker of boxes keeps the
+// angle within 45 degrees either way, and a box covers part of its picture.
+std::optional<QString> unusableBox(const Box &box) {
+  const BoxRect &r = box.rect();
+  if (!(std::abs(box.angle()) <= 45)) return QStringLiteral("is turned by more than 45 degrees");
   auto covers = [](double a, double b) { return std::min(a, b) < 1 && std::max(a, b) > 0 && a != b; };
-  if (!covers(r.left, r.right) || !covers(r.top, r.bottom)) throw FormatError("a \"box\" covers none of the picture");
-  return box;
+  if (!covers(r.left, r.right) || !covers(r.top, r.bottom)) return QStringLiteral("covers none of the picture");
+  return std::nullopt;
 }
 
 struct SaveFailure {
@@ -315,6 +324,7 @@ QFuture<void> Roll::restore() {
   std::vector<int> angles(scans_.size(), 0);
   std::vector<Edit> edits(scans_.size());
   int restored = 0;
+  QStringList resetBoxes;
   bool anyUpright = false;
   try {
     file = parseSession(readSessionFile(folder.fd).toStdString());
@@ -333,7 +343,13 @@ QFuture<void> Roll::restore() {
       auto found = byRaw.find(scans_[i].name);
       if (found == byRaw.end()) continue;
       const Json &frame = *found->second;
-      boxes_[i] = sessionBox(member(frame, "box"));
+      Box box = sessionBox(member(frame, "box"));
+      // One frame's box the cut cannot take costs that box alone, not the
+      // session: the frame keeps the box found on its scan and its edits.
+      if (std::optional<QString> why = unusableBox(box))
+        resetBoxes << QStringLiteral("the box of frame %1 %2, so it was reset").arg(i + 1).arg(*why);
+      else
+        boxes_[i] = box;
       if (member(frame, "skip") == Json(true)) checked_.erase(static_cast<int>(i));
       const Json &upright = member(frame, "upright");
       angles[i] = upright.is_null() ? 0 : truncatedInt(upright, "\"upright\"");
@@ -389,9 +405,10 @@ QFuture<void> Roll::restore() {
     return detail::finished();
   }
 
-  auto finish = [this, restored] {
+  auto finish = [this, restored, resetBoxes] {
     saved_ = sessionText();
     notice_ = QStringLiteral("Restored the boxes and edits of ") + plural(restored, QStringLiteral("frame"));
+    for (const QString &reset : resetBoxes) *notice_ += QStringLiteral("; ") + reset;
   };
   if (!lock) {
     finish();
