@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QStyleOptionComboBox>
 #include <QPushButton>
+#include <QWheelEvent>
 #include <QVariantAnimation>
 
 #include "ui/adjust_panel/adjust_panel.h"
@@ -285,6 +288,72 @@ TEST_F(AdjustStepTest, HoldingOriginalDropsOnlyTheColour) {
   EXPECT_EQ(step->shownEdit()["cr"], 4);
   key(step.get(), Qt::Key_Backslash);
   EXPECT_TRUE(roll.original());
+}
+
+// Held down, the key repeats as the desktop repeats keys: presses and
+// releases marked as repeats between the first press and the last release.
+// Each hold switches the unedited view once, however long it lasts.
+TEST_F(AdjustStepTest, HoldingBackslashSwitchesTheOriginalOnce) {
+  roll.editPicked([](const Edit &e) { return e.withClicks("cr", 4); });
+  auto send = [this](QEvent::Type type, bool repeat) {
+    QKeyEvent event(type, Qt::Key_Backslash, Qt::NoModifier, QStringLiteral("\\"), repeat);
+    QApplication::sendEvent(step.get(), &event);
+    return event.isAccepted();
+  };
+  auto hold = [&](int repeats) {
+    send(QEvent::KeyPress, false);
+    for (int i = 0; i < repeats; ++i) {
+      send(QEvent::KeyRelease, true);
+      EXPECT_TRUE(send(QEvent::KeyPress, true));
+    }
+    send(QEvent::KeyRelease, false);
+  };
+  for (bool expected : {true, false, true}) {
+    hold(7);
+    EXPECT_EQ(roll.original(), expected);
+    EXPECT_EQ(step->shownEdit().hasColour(), !expected);
+  }
+}
+
+// Every way the one-frame view zooms: the wheel about the pointer, from the
+// frame fitted whole (100 %) to four times that, and a double-click to twice
+// about the point clicked and back; while picking grey only the wheel.
+TEST_F(AdjustStepTest, TheFrameZoomsWithTheWheelAndADoubleClick) {
+  ZoomView *zoom = step->zoomView();
+  ASSERT_NE(zoom, nullptr);
+  QWidget *frame = step->preview();
+  auto wheel = [&](int notches, QPointF at) {
+    QWheelEvent event(at, zoom->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(zoom, &event);
+  };
+  const QPoint at(zoom->width() / 3, zoom->height() / 4);
+  EXPECT_EQ(zoom->zoom(), 1.0);
+  EXPECT_EQ(frame->geometry(), zoom->rect());
+  wheel(1, at);
+  EXPECT_DOUBLE_EQ(zoom->zoom(), 1.2);
+  wheel(20, at);
+  EXPECT_EQ(zoom->zoom(), ZoomView::kMaxZoom);
+  EXPECT_EQ(ZoomView::kMaxZoom, 4.0);
+  // The point under the pointer stays under it.
+  EXPECT_NEAR(frame->x(), at.x() - at.x() * 4, 1);
+  EXPECT_NEAR(frame->y(), at.y() - at.y() * 4, 1);
+  wheel(-20, at);
+  EXPECT_EQ(zoom->zoom(), 1.0);
+  EXPECT_EQ(frame->geometry(), zoom->rect());
+
+  QTest::mouseDClick(frame, Qt::LeftButton, Qt::NoModifier, at);
+  EXPECT_EQ(zoom->zoom(), 2.0);
+  EXPECT_EQ(frame->pos(), -at);
+  QTest::mouseDClick(frame, Qt::LeftButton, Qt::NoModifier, at);
+  EXPECT_EQ(zoom->zoom(), 1.0);
+
+  key(step.get(), Qt::Key_W);
+  ASSERT_TRUE(roll.picking());
+  QTest::mouseDClick(frame, Qt::LeftButton, Qt::NoModifier, at);
+  EXPECT_EQ(zoom->zoom(), 1.0);
+  wheel(1, at);
+  EXPECT_DOUBLE_EQ(zoom->zoom(), 1.2);
 }
 
 TEST_F(AdjustStepTest, GreyPickTurnsAClickIntoANeutralPick) {

@@ -226,7 +226,11 @@ void AdjustStep::keyPressEvent(QKeyEvent *event) {
       case Qt::Key_Space:
         roll_.setView(roll_.view() == AdjustView::One ? AdjustView::Grid : AdjustView::One);
         break;
-      case Qt::Key_Backslash: roll_.setOriginal(!roll_.original()); break;
+      case Qt::Key_Backslash:
+        // The key switches the view per press: the presses a held key
+        // repeats would make the picture flicker.
+        if (!event->isAutoRepeat()) roll_.setOriginal(!roll_.original());
+        break;
       case Qt::Key_0: roll_.reset(); break;
       case Qt::Key_BracketLeft:
       case Qt::Key_BraceLeft: turn(270); break;
