@@ -106,9 +106,9 @@ TEST_F(ExportStepTest, TheLastExportCanBeShown) {
   EXPECT_EQ(step->exportedLabel()->text(), "Exported 12");
   EXPECT_EQ(step->showButton()->text(), "Show in folder");
   QString opened;
-  setFolderOpener([&](const QString &f) {
+  setFolderOpener([&](const QString &f, const FolderAnswer &answer) {
     opened = f;
-    return true;
+    answer(true);
   });
   QSignalSpy notShown(step.get(), &ExportStep::folderNotShown);
   QTest::mouseClick(step->showButton(), Qt::LeftButton);

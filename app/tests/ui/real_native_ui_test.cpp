@@ -30,6 +30,7 @@
 #include "roll/roll.h"
 #include "test_env.h"
 #include "ui/box_editor/box_editor.h"
+#include "launcher_path.h"
 #include "ui/common/desktop.h"
 #include "ui/common/toast.h"
 #include "ui/shell/shell.h"
@@ -386,12 +387,15 @@ TEST_F(RealShell, EveryStepCanBePictured) {
   goOnward();
   ASSERT_TRUE(roll().lastExport().has_value()) << roll().error().value_or("").toStdString();
   shoot("4-export-done");
-  // Where no file manager can be started, "Show in folder" says so.
+  // Where no file manager can be started, "Show in folder" says so: the
+  // desktop's own opener, with no launcher on the PATH.
   auto *exporting = qobject_cast<ExportStep *>(shell->screen());
   ASSERT_NE(exporting, nullptr);
-  setFolderOpener([](const QString &) { return false; });
-  QTest::mouseClick(exporting->showButton(), Qt::LeftButton);
-  setFolderOpener({});
+  {
+    LauncherPath nothing({});
+    QTest::mouseClick(exporting->showButton(), Qt::LeftButton);
+  }
+  EXPECT_EQ(shell->toast()->title(), "No file manager could be started");
   shoot("4-export-no-file-manager");
 }
 

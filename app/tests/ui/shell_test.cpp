@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <tuple>
 
+#include "launcher_path.h"
 #include "ui/common/desktop.h"
 #include "ui/common/key_hints.h"
 #include "ui/common/toast.h"
@@ -51,6 +52,15 @@ class ShellTest : public UiFixture {
     UiFixture::TearDown();
   }
   Roll &model() { return shell->roll(); }
+  // The Export step after one frame was exported to /tmp/out.
+  ExportStep *exportedToTmpOut() {
+    openWithShortcut({"a.dng"});
+    fake().script("pf_frame", replyOf(frameReply({0})));
+    await(model().go(Step::Export));
+    fake().script("pf_export", replyOf(Json{{"ok", true}, {"folder", "/tmp/out"}, {"count", 1}}));
+    await(model().exportFrames());
+    return qobject_cast<ExportStep *>(shell->screen());
+  }
   void openWithShortcut(const std::vector<std::string> &names) {
     fake().script("pf_open", replyOf(scansReply(names)));
     chosen = folder;
@@ -227,14 +237,9 @@ TEST_F(ShellTest, ControlQQuitsAndSavesTheSession) {
 }
 
 TEST_F(ShellTest, ShowInFolderSaysSoWhenNoFileManagerStarts) {
-  openWithShortcut({"a.dng"});
-  fake().script("pf_frame", replyOf(frameReply({0})));
-  await(model().go(Step::Export));
-  fake().script("pf_export", replyOf(Json{{"ok", true}, {"folder", "/tmp/out"}, {"count", 1}}));
-  await(model().exportFrames());
-  auto *exporting = qobject_cast<ExportStep *>(shell->screen());
+  ExportStep *exporting = exportedToTmpOut();
   ASSERT_NE(exporting, nullptr);
-  setFolderOpener([](const QString &) { return false; });
+  setFolderOpener([](const QString &, const FolderAnswer &answer) { answer(false); });
   int shown = shell->toast()->shown();
   // Each click answers, the second as the first.
   for (int click = 1; click <= 2; ++click) {
@@ -245,6 +250,25 @@ TEST_F(ShellTest, ShowInFolderSaysSoWhenNoFileManagerStarts) {
     EXPECT_EQ(shell->toast()->description(), "The pictures are in /tmp/out");
   }
   setFolderOpener({});
+}
+
+// The real opener, with no launcher on the PATH and with a launcher that
+// fails as xdg-open does where no program opens folders: the toast shows,
+// once the launcher has ended.
+TEST_F(ShellTest, ShowInFolderSaysSoWhenTheDesktopOpensNothing) {
+  ExportStep *exporting = exportedToTmpOut();
+  ASSERT_NE(exporting, nullptr);
+  const std::pair<const char *, std::map<QString, QByteArray>> desktops[] = {
+      {"no launcher", {}}, {"xdg-open without a file manager", {{"xdg-open", "exit 3"}}}};
+  for (const auto &[what, launchers] : desktops) {
+    LauncherPath path(launchers);
+    int shown = shell->toast()->shown();
+    QTest::mouseClick(exporting->showButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return shell->toast()->shown() == shown + 1; })) << what;
+    EXPECT_TRUE(shell->toast()->isVisible()) << what;
+    EXPECT_EQ(shell->toast()->title(), "No file manager could be started") << what;
+    EXPECT_EQ(shell->toast()->description(), "The pictures are in /tmp/out") << what;
+  }
 }
 
 // Every pick answers: a refusal again for a second pick of the same spot,

@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 
+class QObject;
 class QWidget;
 
 namespace korvel::ui {
@@ -18,10 +19,14 @@ using FolderChooser =
 std::optional<QString> chooseFolder(QWidget *parent, const QString &confirm, const std::optional<QString> &start);
 void setFolderChooser(FolderChooser chooser);
 
-// Opens a folder in the desktop's file manager, as one argument, never
-// through a shell. False when no file manager could be started.
-using FolderOpener = std::function<bool(const QString &folder)>;
-bool openFolder(const QString &folder);
+// Opens a folder in the desktop's file manager: the desktop's launcher gets
+// the folder's URL as one argument, never through a shell. The answer comes
+// on the interface thread, unless `context` has gone by then: false when no
+// launcher could be found or started or when it ended without success
+// (without a file manager it does), true when it ended with success.
+using FolderAnswer = std::function<void(bool opened)>;
+using FolderOpener = std::function<void(const QString &folder, FolderAnswer answer)>;
+void openFolder(const QString &folder, QObject *context, FolderAnswer answer);
 void setFolderOpener(FolderOpener opener);
 
 }  // namespace korvel::ui

@@ -152,7 +152,9 @@ ExportStep::ExportStep(Roll &roll, QWidget *parent) : StepScreen(roll, parent) {
   connect(show_, &QPushButton::clicked, this, [this] {
     if (!roll_.lastExport()) return;
     QString folder = roll_.lastExport()->folder;
-    if (!openFolder(folder)) emit folderNotShown(folder);
+    openFolder(folder, this, [this, folder](bool opened) {
+      if (!opened) emit folderNotShown(folder);
+    });
   });
   row->addWidget(side);
   refresh();

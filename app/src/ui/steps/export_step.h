@@ -44,7 +44,7 @@ class ExportStep : public StepScreen {
   static const QString kShowText;
 
  signals:
-  // "Show in folder" found no file manager to start.
+  // "Show in folder" found no file manager to start, or its launcher failed.
   void folderNotShown(const QString &folder);
 
  protected:
