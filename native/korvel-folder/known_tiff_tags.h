@@ -1,9 +1,11 @@
-// The tags a TIFF raw without a DNG version may hold in its raw image's
-// directory and still be decoded as the DNG the road judged. A camera's
-// own format keeps tags of its own there (where its slices lie, its own
-// levels or pattern), which the decoder reads the picture by and the
-// road's strict reading does not: such a file is decoded the decoder's own
-// way.
+// The tags of a TIFF raw without a DNG version that the decoder is given
+// when it decodes the file as the DNG the road judged. A camera's own
+// format keeps tags of its own in its raw's directory (where its slices
+// lie, its own levels or pattern), which the decoder would read the
+// picture by and the road's strict reading does not; any other tag is
+// left out, so that what is decoded is what was judged. (A tag the road
+// does not know is no sign of a camera's format by itself: a DNG whose
+// version tag was renamed holds one.)
 #pragma once
 
 #include <cstdint>

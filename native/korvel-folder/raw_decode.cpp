@@ -235,12 +235,8 @@ std::unique_ptr<DngStream> stream_as_is(const RawFile &file, int fd) {
 void take_dng_layout(const RawFile &file, const RawLayout &layout, UnpackedRaw::State &state) {
   layout.check(state.where, file.size());
   check_raw_jpeg_data(file, layout, state.where);
-  if (layout.decoder_reads_file) {
-    state.stream = stream_as_is(file, state.file.fd);
-  } else {
-    DngForDecoder dng = dng_for_decoder(file, layout, state.where);
-    state.stream = std::make_unique<DngStream>(state.file.fd, dng.file_bytes, dng.first_directory, std::move(dng.tail));
-  }
+  DngForDecoder dng = dng_for_decoder(file, layout, state.where);
+  state.stream = std::make_unique<DngStream>(state.file.fd, dng.file_bytes, dng.first_directory, std::move(dng.tail));
   LibRaw &raw = state.raw;
   if (int code = raw.open_datastream(state.stream.get())) fail(state.where, code, state.eof);
   // The decoder turns a staggered mosaic by 45 degrees into a diamond on

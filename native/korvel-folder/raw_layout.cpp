@@ -145,9 +145,7 @@ std::optional<RawLayout> tiff_raw_layout(const RawFile &file, bool big_endian, c
     return std::nullopt;
   RawLayout layout = layout_of(file, big_endian, *raw, first);
   layout.names_dng_version = false;
-  layout.decoder_reads_file = !std::all_of(raw->entries.begin(), raw->entries.end(), [](const TiffDirectory::Entry &e) {
-    return is_known_tiff_tag(e.tag);
-  });
+  std::erase_if(layout.decoder_entries, [](const TiffDirectory::Entry &e) { return !is_known_tiff_tag(e.tag); });
   return layout;
 }
 

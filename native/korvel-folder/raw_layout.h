@@ -78,11 +78,10 @@ class RawLayout {
   bool pieces_start_as_jpeg = false;
   // Whether the file's first directory names a DNG version: the decoder is
   // given the directory of a TIFF raw that names none with one added, so
-  // that it decodes the DNG that was judged; or, when that directory holds
-  // a tag the road does not know (see known_tiff_tags.h), which may be a
-  // camera's own that the decoder reads the picture by, the file as it is.
+  // that it decodes the DNG that was judged, and without the tags the road
+  // does not know (see known_tiff_tags.h), which may be a camera's own that
+  // the decoder would read the picture by.
   bool names_dng_version = true;
-  bool decoder_reads_file = false;
   // The entries the decoder is given: the raw image's directory, less its
   // links to other directories, and the camera's own tags of the first
   // directory when the raw image's is another.
