@@ -130,7 +130,8 @@ DngForDecoder dng_for_decoder(const RawFile &file, const RawLayout &layout, cons
   std::uint64_t end = 8;
   for (const auto &[start, stop] : layout.reserved) end = std::max(end, stop);
   for (const TiffDirectory::Entry &e : layout.decoder_entries) end = std::max({end, e.at + 12, e.values + e.size});
-  for (std::size_t i = 0; i < layout.offsets.size(); ++i) end = std::max(end, layout.offsets[i] + layout.byte_counts[i]);
+  for (std::size_t i = 0; i < layout.offsets.size(); ++i)
+    end = std::max(end, layout.offsets[i] + layout.byte_counts[i]);
   Tail tail{std::min(end, file.size()), where, {}};
   if (layout.tiled && layout.compression == 1) gather_tiles(file, tail, layout, where, entries);
   // The decoder reads the first of several JPEG strips only, and JPEG

@@ -29,12 +29,13 @@ struct DngForDecoder {
 
 // The DNG `file`, whose raw image `layout` describes (and which
 // `layout.check` has passed), as the decoder is to read it: the file's own
-// bytes up to the end of what the directory it is given points at, then, for a raw image of uncompressed tiles, those samples
-// gathered into one strip, then a directory of `layout.decoder_entries`
-// (naming that strip in place of the tiles, and a DNG version where the
-// file names none) that the header names as the first and only one.
-// Throws `Failure` with "<where>: <text>" when the tiles cannot be
-// gathered or the file grows too large for a TIFF.
+// bytes up to the end of what the directory it is given points at, then,
+// for a raw image of uncompressed tiles, those samples gathered into one
+// strip, then a directory of `layout.decoder_entries` (naming that strip
+// in place of the tiles, and a DNG version where the file names none)
+// that the header names as the first and only one. Throws `Failure` with
+// "<where>: <text>" when the tiles cannot be gathered or the file grows
+// too large for a TIFF.
 DngForDecoder dng_for_decoder(const RawFile &file, const RawLayout &layout, const std::string &where);
 
 }  // namespace korvel

@@ -32,7 +32,6 @@
 #include "raw_layout.h"
 #include "regular_file.h"
 #include "tiff_directory.h"
-#include "tiff_tags.h"
 #include "wide_loops.h"
 
 namespace korvel {
@@ -91,7 +90,9 @@ RawFile open_raw_file(const std::filesystem::path &path, const std::string &wher
   const std::vector<std::uint8_t> head = raw.bytes(0, std::min<std::uint64_t>(size, 4));
   // A TIFF of 64-bit offsets: the decoder reads none, and the road's strict
   // reading is of a classic TIFF's directories.
-  const auto starts = [&](std::array<std::uint8_t, 4> magic) { return std::equal(magic.begin(), magic.end(), head.begin(), head.end()); };
+  const auto starts = [&](std::array<std::uint8_t, 4> magic) {
+    return std::equal(magic.begin(), magic.end(), head.begin(), head.end());
+  };
   if (starts({'I', 'I', 43, 0}) || starts({'M', 'M', 0, 43}))
     throw Failure(where + ": a BigTIFF file, which is no raw the road reads");
   return raw;
@@ -295,8 +296,10 @@ UnpackedRaw raw_folder_unpack_raw(const std::filesystem::path &path) {
   LibRaw &raw = state->raw;
   raw.set_dataerror_handler(&EndOfFileFlag::note, &state->eof);
   configure_raw_decoder(raw.imgdata.params);
-  if (const std::optional<RawLayout> layout = RawLayout::read(file, state->where)) take_dng_layout(file, *layout, *state);
-  else take_camera_raw(file, *state);
+  if (const std::optional<RawLayout> layout = RawLayout::read(file, state->where))
+    take_dng_layout(file, *layout, *state);
+  else
+    take_camera_raw(file, *state);
   if (int code = raw.unpack()) fail(state->where, code, state->eof);
   // The decoder counts the data it could not read (a piece past the end of
   // the file, a code its decompressor does not know) and goes on with zeros.

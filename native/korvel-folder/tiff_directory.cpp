@@ -128,7 +128,8 @@ std::optional<std::uint64_t> TiffDirectory::entry_value(const RawFile &file, boo
 
 bool TiffDirectory::has_rule(std::uint16_t tag) { return rule_of(tag) != nullptr; }
 
-TiffDirectory TiffDirectory::read(const RawFile &file, bool big_endian, std::uint64_t offset, const std::string &where) {
+TiffDirectory TiffDirectory::read(const RawFile &file, bool big_endian, std::uint64_t offset,
+                                  const std::string &where) {
   TiffDirectory directory;
   directory.big_ = big_endian;
   directory.offset = offset;

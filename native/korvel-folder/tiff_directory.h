@@ -1,6 +1,6 @@
 // One directory of a TIFF file (a DNG's among them) read strictly from the
-// file, its entries and the values of the tags the road reads it by. The raw decoder and libtiff each read a damaged directory
-// their own way: a tag written twice is the first entry to one and the
+// file: its entries, and the values of the tags the road reads it by. The
+// raw decoder and libtiff each read a damaged directory their own way: a tag written twice is the first entry to one and the
 // last to the other, and a value of an unexpected type is read by its type
 // by one and by the tag's usual size by the other. Refusing both leaves
 // one reading, whoever reads the directory after the road.

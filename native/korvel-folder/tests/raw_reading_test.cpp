@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "dng.h"
+#include "dng_for_decoder.h"
 #include "failure.h"
 #include "mutation_fields.h"
 #include "opened_files.h"
@@ -21,7 +22,6 @@
 #include "raw_file.h"
 #include "raw_jpeg_check.h"
 #include "raw_layout.h"
-#include "dng_for_decoder.h"
 #include "temp_dir.h"
 
 // A namespace of its own: the suite's files are built as one unit.
@@ -67,12 +67,14 @@ Entry entry(std::uint16_t tag, std::uint16_t type, std::uint32_t count, std::uin
 
 // `entries` as the first directory, written after the file's bytes.
 Bytes with_directory(Bytes file, std::vector<Entry> entries) {
-  std::stable_sort(entries.begin(), entries.end(), [](const Entry &a, const Entry &b) { return tag_of(a) < tag_of(b); });
+  std::stable_sort(entries.begin(), entries.end(),
+                   [](const Entry &a, const Entry &b) { return tag_of(a) < tag_of(b); });
   file.resize((file.size() + 1) / 2 * 2);
   const auto at = static_cast<std::uint32_t>(file.size());
   file.resize(file.size() + 2 + 12 * entries.size() + 4, 0);
   put(file, at, static_cast<std::uint32_t>(entries.size()), 2);
-  for (std::size_t i = 0; i < entries.size(); ++i) std::copy(entries[i].begin(), entries[i].end(), file.begin() + at + 2 + 12 * i);
+  for (std::size_t i = 0; i < entries.size(); ++i)
+    std::copy(entries[i].begin(), entries[i].end(), file.begin() + at + 2 + 12 * i);
   put(file, 4, at, 4);
   return file;
 }
@@ -83,11 +85,14 @@ Bytes with_directory(Bytes file, std::vector<Entry> entries) {
 Bytes with_dng_version_entry(Bytes file, const Entry &replacement) {
   const std::uint32_t at = get(file, 4, 4), count = get(file, at, 2);
   for (std::uint32_t i = 0; i < count; ++i)
-    if (get(file, at + 2 + 12 * i, 2) == kDngVersionTag) std::copy(replacement.begin(), replacement.end(), file.begin() + at + 2 + 12 * i);
+    if (get(file, at + 2 + 12 * i, 2) == kDngVersionTag)
+      std::copy(replacement.begin(), replacement.end(), file.begin() + at + 2 + 12 * i);
   return file;
 }
 Bytes without_dng_version(Bytes file) { return with_dng_version_entry(std::move(file), entry(269, 2, 4, 0x006E6977)); }
-Bytes renamed_dng_version(Bytes file) { return with_dng_version_entry(std::move(file), entry(kUnknownTag, 1, 4, 0x00000401)); }
+Bytes renamed_dng_version(Bytes file) {
+  return with_dng_version_entry(std::move(file), entry(kUnknownTag, 1, 4, 0x00000401));
+}
 
 // The raw with `entries` edited and its directory written anew.
 template <typename Edit>
@@ -333,11 +338,14 @@ TEST(RawReading, HeaderClaimsBeyondTheFileEndWithTheirError) {
     Bytes bytes;
     const char *text;
   } cases[] = {
-      {"a lossy-JPEG frame of 65500 x 65500", huge_frame(syn::linear_dng(strip, lossy), 0xC0), "the raw data is damaged"},
-      {"a lossless-JPEG frame of 65500 x 65500", huge_frame(syn::cfa_dng(camera, lossless), 0xC3), "the raw data is damaged"},
+      {"a lossy-JPEG frame of 65500 x 65500", huge_frame(syn::linear_dng(strip, lossy), 0xC0),
+       "the raw data is damaged"},
+      {"a lossless-JPEG frame of 65500 x 65500", huge_frame(syn::cfa_dng(camera, lossless), 0xC3),
+       "the raw data is damaged"},
       {"a strip past the end of the file", with_entry(273, 1, size + 100), "unexpected end of file"},
       {"a strip of more bytes than the file", with_entry(279, 1, 0xFFFFFFF0), "unexpected end of file"},
-      {"a thousand strips listed past the end of the file", with_entry(273, 1000, size - 100), "unexpected end of file"},
+      {"a thousand strips listed past the end of the file", with_entry(273, 1000, size - 100),
+       "unexpected end of file"},
       {"a billion strips", with_entry(273, 1000000000, 8), "tag 273 (strip offsets) has 1000000000 values"},
   };
   for (const auto &c : cases) {
@@ -394,8 +402,12 @@ TEST(RawReading, FilesThatHoldNoRawSayWhatTheyAre) {
     const char *text;
   } cases[] = {
       {"empty.dng", {}, "the file is empty"},
-      {"big.dng", {'I', 'I', 43, 0, 8, 0, 0, 0, 16, 0, 0, 0, 0, 0, 0, 0, 0, 0}, "a BigTIFF file, which is no raw the road reads"},
-      {"big.nef", {'M', 'M', 0, 43, 0, 8, 0, 0, 0, 0, 0, 0, 0, 0, 0, 16, 0, 0}, "a BigTIFF file, which is no raw the road reads"},
+      {"big.dng",
+       {'I', 'I', 43, 0, 8, 0, 0, 0, 16, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+       "a BigTIFF file, which is no raw the road reads"},
+      {"big.nef",
+       {'M', 'M', 0, 43, 0, 8, 0, 0, 0, 0, 0, 0, 0, 0, 0, 16, 0, 0},
+       "a BigTIFF file, which is no raw the road reads"},
   };
   for (const auto &c : cases) EXPECT_EQ(ending_of(dir / c.name, c.bytes).text, c.text) << c.name;
 }
