@@ -26,24 +26,30 @@ struct Order {
   void put(std::uint8_t *at, std::uint32_t v, int size) const {
     for (int i = 0; i < size; ++i) at[big ? size - 1 - i : i] = static_cast<std::uint8_t>(v >> (8 * i));
   }
-  Entry long_entry(std::uint16_t tag, std::uint32_t value) const { return entry(tag, 1, value); }
+  Entry long_entry(std::uint16_t tag, std::uint32_t value) const { return entry(tag, kLong, 1, value); }
+  // An entry of the four BYTEs `values`, held in the entry.
+  Entry byte_entry(std::uint16_t tag, std::array<std::uint8_t, 4> values) const {
+    Entry e = entry(tag, kByte, 4, 0);
+    std::copy(values.begin(), values.end(), e.begin() + 8);
+    return e;
+  }
   // An entry of LONGs `values`, written into `tail` when they do not fit in
   // the entry.
   Entry long_entry(std::uint16_t tag, const std::vector<std::uint64_t> &values, Tail &tail) const;
 
  private:
-  Entry entry(std::uint16_t tag, std::uint32_t count, std::uint32_t value) const {
+  Entry entry(std::uint16_t tag, std::uint16_t type, std::uint32_t count, std::uint32_t value) const {
     Entry e{};
     put(e.data(), tag, 2);
-    put(e.data() + 2, kLong, 2);
+    put(e.data() + 2, type, 2);
     put(e.data() + 4, count, 4);
     put(e.data() + 8, value, 4);
     return e;
   }
 };
 
-// Bytes after the file's own, each at the offset it has in the file the
-// decoder reads.
+// Bytes after the file's bytes the decoder is given (`file_size` of them),
+// each at the offset it has in the file the decoder reads.
 struct Tail {
   std::uint64_t file_size;
   const std::string &where;
@@ -62,7 +68,7 @@ Entry Order::long_entry(std::uint16_t tag, const std::vector<std::uint64_t> &val
   if (values.size() == 1) return long_entry(tag, static_cast<std::uint32_t>(values[0]));
   const std::uint64_t at = tail.add(4 * values.size());
   for (std::size_t i = 0; i < values.size(); ++i) put(tail.at(at + 4 * i), static_cast<std::uint32_t>(values[i]), 4);
-  return entry(tag, static_cast<std::uint32_t>(values.size()), static_cast<std::uint32_t>(at));
+  return entry(tag, kLong, static_cast<std::uint32_t>(values.size()), static_cast<std::uint32_t>(at));
 }
 
 bool is_piece_tag(std::uint16_t tag) {
@@ -72,7 +78,7 @@ bool is_piece_tag(std::uint16_t tag) {
 
 // The samples of the tiles of `layout` gathered into one strip in `tail`;
 // the strip's entries in `entries` in place of the tiles'.
-void gather_tiles(std::span<const std::uint8_t> file, Tail &tail, const RawLayout &layout, const std::string &where,
+void gather_tiles(const RawFile &file, Tail &tail, const RawLayout &layout, const std::string &where,
                   std::vector<Entry> &entries) {
   const Order order{layout.big_endian};
   const std::uint64_t file_size = file.size();
@@ -95,10 +101,8 @@ void gather_tiles(std::span<const std::uint8_t> file, Tail &tail, const RawLayou
     const std::uint64_t length = std::min(tile_row, strip_row - at);
     const std::uint64_t rows = std::min<std::uint64_t>(layout.piece_length, layout.height - y0);
     KORVEL_CHECK(layout.offsets[t] + rows * tile_row <= file_size);
-    for (std::uint64_t r = 0; r < rows; ++r) {
-      const std::uint8_t *from = file.data() + layout.offsets[t] + r * tile_row;
-      std::copy(from, from + length, tail.at(strip_at + (y0 + r) * strip_row + at));
-    }
+    for (std::uint64_t r = 0; r < rows; ++r)
+      file.read(layout.offsets[t] + r * tile_row, {tail.at(strip_at + (y0 + r) * strip_row + at), length});
   }
 
   std::erase_if(entries, [&](const Entry &e) { return is_piece_tag(static_cast<std::uint16_t>(order.get(e.data(), 2))); });
@@ -109,16 +113,26 @@ void gather_tiles(std::span<const std::uint8_t> file, Tail &tail, const RawLayou
 
 }  // namespace
 
-DngForDecoder dng_for_decoder(std::span<const std::uint8_t> file, const RawLayout &layout, const std::string &where) {
+DngForDecoder dng_for_decoder(const RawFile &file, const RawLayout &layout, const std::string &where) {
   const Order order{layout.big_endian};
   std::vector<Entry> entries;
   for (const TiffDirectory::Entry &e : layout.decoder_entries) {
     KORVEL_CHECK(e.at + 12 <= file.size());
     Entry entry;
-    std::copy_n(file.data() + e.at, 12, entry.begin());
+    file.read(e.at, entry);
     entries.push_back(entry);
   }
-  Tail tail{file.size(), where, {}};
+  // The version the road reads the directory as, as the decoder knows it.
+  if (!layout.names_dng_version) entries.push_back(order.byte_entry(kDngVersion, {1, 4, 0, 0}));
+  // What the decoder reads of the file ends with the last of the header,
+  // the directory and its values, the decoder's entries and their values,
+  // and the pieces (all of them inside the file, as the check found).
+  std::uint64_t end = 8;
+  for (const auto &[start, stop] : layout.reserved) end = std::max(end, stop);
+  for (const TiffDirectory::Entry &e : layout.decoder_entries) end = std::max({end, e.at + 12, e.values + e.size});
+  for (std::size_t i = 0; i < layout.offsets.size(); ++i)
+    end = std::max(end, layout.offsets[i] + layout.byte_counts[i]);
+  Tail tail{std::min(end, file.size()), where, {}};
   if (layout.tiled && layout.compression == 1) gather_tiles(file, tail, layout, where, entries);
   // The decoder reads the first of several JPEG strips only, and JPEG
   // tiles each from its own offset: the strips go to it as tiles as wide
@@ -142,6 +156,7 @@ DngForDecoder dng_for_decoder(std::span<const std::uint8_t> file, const RawLayou
     std::copy(entries[i].begin(), entries[i].end(), tail.at(directory + 2 + 12 * i));
   DngForDecoder out;
   order.put(out.first_directory.data(), static_cast<std::uint32_t>(directory), 4);
+  out.file_bytes = tail.file_size;
   out.tail = std::move(tail.bytes);
   return out;
 }

@@ -11,7 +11,6 @@
 
 #include <array>
 #include <cstdint>
-#include <span>
 #include <string>
 #include <vector>
 
@@ -21,16 +20,22 @@ namespace korvel {
 
 struct DngForDecoder {
   std::array<std::uint8_t, 4> first_directory{};  // the header's bytes 4 to 7, in the file's byte order
-  std::vector<std::uint8_t> tail;                 // the bytes after the file's own
+  // The file's bytes the decoder is given: up to the end of the last thing
+  // its directory points at (a sparse or padded tail of the file is left
+  // out, and with it a size the decoder would refuse).
+  std::uint64_t file_bytes = 0;
+  std::vector<std::uint8_t> tail;  // the bytes after those
 };
 
 // The DNG `file`, whose raw image `layout` describes (and which
 // `layout.check` has passed), as the decoder is to read it: the file's own
-// bytes, then, for a raw image of uncompressed tiles, those samples
-// gathered into one strip, then a directory of `layout.decoder_entries`
-// (naming that strip in place of the tiles) that the header names as the
-// first and only one. Throws `Failure` with "<where>: <text>" when the
-// tiles cannot be gathered or the file grows too large for a TIFF.
-DngForDecoder dng_for_decoder(std::span<const std::uint8_t> file, const RawLayout &layout, const std::string &where);
+// bytes up to the end of what the directory it is given points at, then,
+// for a raw image of uncompressed tiles, those samples gathered into one
+// strip, then a directory of `layout.decoder_entries` (naming that strip
+// in place of the tiles, and a DNG version where the file names none)
+// that the header names as the first and only one. Throws `Failure` with
+// "<where>: <text>" when the tiles cannot be gathered or the file grows
+// too large for a TIFF.
+DngForDecoder dng_for_decoder(const RawFile &file, const RawLayout &layout, const std::string &where);
 
 }  // namespace korvel

@@ -3,7 +3,8 @@
 // naming the directory the road wrote and that directory (and a raw image
 // gathered from tiles) after them, held in memory. The decoder reads the
 // file's samples in place, so no copy of the whole file is held while it
-// makes the raw image of them.
+// makes the raw image of them. A camera's own format is read the same way,
+// as it is: with no tail, and the header's offset its own.
 #pragma once
 
 #include <libraw/libraw_datastream.h>

@@ -93,7 +93,8 @@ class Bits {
 
 }  // namespace
 
-std::optional<LosslessJpegFrame> lossless_jpeg_frame(std::span<const std::uint8_t> piece) {
+std::optional<LosslessJpegFrame> lossless_jpeg_frame(std::span<const std::uint8_t> piece,
+                                                     const std::function<bool(const LosslessJpegFrame &)> &fits) {
   if (piece.size() < 2 || piece[0] != 0xFF || piece[1] != 0xD8) return std::nullopt;
   LosslessJpegFrame frame;
   int precision = 0;
@@ -153,7 +154,7 @@ std::optional<LosslessJpegFrame> lossless_jpeg_frame(std::span<const std::uint8_
     at = end;
   }
   if (precision < 1 || precision > 16 || frame.width == 0 || frame.height == 0 || frame.components > 6 ||
-      predictor < 1 || predictor > 7 || !tables[0])
+      predictor < 1 || predictor > 7 || !tables[0] || (fits && !fits(frame)))
     return std::nullopt;
   for (std::size_t c = 1; c < tables.size(); ++c)
     if (!tables[c]) tables[c] = tables[c - 1];

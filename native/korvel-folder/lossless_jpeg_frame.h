@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 
@@ -21,7 +22,9 @@ struct LosslessJpegFrame {
 // bits and up to 6 components, a Huffman table for the first component, a
 // scan of a predictor 1 to 7, and entropy data that holds a valid code and
 // its bits for every sample (restart markers where the restart interval
-// puts them). None when it does not.
-std::optional<LosslessJpegFrame> lossless_jpeg_frame(std::span<const std::uint8_t> piece);
+// puts them). None when it does not, or when the frame its header declares
+// does not pass `fits` (checked before the entropy data is read).
+std::optional<LosslessJpegFrame> lossless_jpeg_frame(std::span<const std::uint8_t> piece,
+                                                     const std::function<bool(const LosslessJpegFrame &)> &fits = {});
 
 }  // namespace korvel

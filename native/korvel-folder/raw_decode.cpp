@@ -27,11 +27,11 @@
 #include "failure.h"
 #include "film_base_gains.h"
 #include "raw_decoder_settings.h"
+#include "raw_file.h"
 #include "raw_jpeg_check.h"
 #include "raw_layout.h"
 #include "regular_file.h"
 #include "tiff_directory.h"
-#include "tiff_tags.h"
 #include "wide_loops.h"
 
 namespace korvel {
@@ -56,10 +56,6 @@ struct EndOfFileFlag {
 }
 
 // A file open for reading, closed with its owner.
-// How much of a file is read first to tell a DNG from another raw; a
-// camera's first directory lies within it.
-constexpr std::size_t kHeadBytes = 64 * 1024;
-
 struct OpenFile {
   int fd = -1;
   struct stat status {};  // as it was when it was read
@@ -79,50 +75,27 @@ struct OpenFile {
   }
 };
 
-// Whether the first bytes of a file, though not all of it, show that it is
-// no DNG: not a TIFF, or a TIFF whose first directory lies whole within them
-// and names no DNG version (what RawLayout::read looks at first).
-bool head_shows_no_dng(std::span<const std::uint8_t> head) {
-  const std::optional<bool> big_endian = TiffDirectory::big_endian_of(head);
-  if (!big_endian) return true;
-  const std::uint64_t at = TiffDirectory::first_offset(head, *big_endian);
-  if (at > head.size() || head.size() - at < 2) return false;
-  const std::uint64_t entries = std::uint64_t{head[at]} << (*big_endian ? 8 : 0) | std::uint64_t{head[at + 1]} << (*big_endian ? 0 : 8);
-  return (head.size() - at - 2) / 12 >= entries && !TiffDirectory::names_tag(head, *big_endian, at, tiff::kDngVersion);
-}
-
-// The bytes of `path` that the open judges, left open as `file`: the whole
-// of a DNG, and of another raw only its head, enough to tell it is none
-// (the decoder reads such a file itself). LibRaw reports a file it cannot
-// open as a plain input/output error; the system's own reason is more use
-// to the user.
-std::vector<std::uint8_t> file_bytes(const std::filesystem::path &path, const std::string &where, OpenFile &file) {
-  file.fd = open_regular_file(path, O_RDONLY);  // a FIFO swapped in after the listing would hold the open
-  std::vector<std::uint8_t> bytes;
-  std::size_t held = 0;
-  int error = ::fstat(file.fd, &file.status) == 0 ? 0 : errno;
-  const std::size_t size = static_cast<std::size_t>(std::max<off_t>(file.status.st_size, 0));
-  if (error == 0 && size > kHeadBytes) {
-    bytes.resize(kHeadBytes);
-    while (error == 0 && held < kHeadBytes) {
-      const ssize_t got = ::pread(file.fd, bytes.data() + held, kHeadBytes - held, static_cast<off_t>(held));
-      if (got == 0) break;
-      if (got > 0) held += static_cast<std::size_t>(got);
-      else if (errno != EINTR) error = errno;
-    }
-    if (error == 0 && held == kHeadBytes && head_shows_no_dng(bytes)) return bytes;
-  }
-  if (error == 0) bytes.resize(size + 1);
-  while (error == 0) {
-    if (held == bytes.size()) bytes.resize(2 * bytes.size());  // the file grew
-    const ssize_t got = ::pread(file.fd, bytes.data() + held, bytes.size() - held, static_cast<off_t>(held));
-    if (got == 0) break;
-    if (got > 0) held += static_cast<std::size_t>(got);
-    else if (errno != EINTR) error = errno;
-  }
-  if (error != 0) throw Failure(where + ": " + std::strerror(error));
-  bytes.resize(held);
-  return bytes;
+// The raw at `path`, opened once as `file`: everything the open judges
+// and everything the decoder reads comes through this descriptor, so a
+// file swapped in under the name later is never read (and a FIFO swapped
+// in after the listing would hold the open). LibRaw reports a file it
+// cannot read as a plain input/output error; the system's own reason, or
+// the file's, is more use to the user.
+RawFile open_raw_file(const std::filesystem::path &path, const std::string &where, OpenFile &file) {
+  file.fd = open_regular_file(path, O_RDONLY);
+  if (::fstat(file.fd, &file.status) != 0) throw Failure(where + ": " + std::strerror(errno));
+  const auto size = static_cast<std::uint64_t>(std::max<off_t>(file.status.st_size, 0));
+  if (size == 0) throw Failure(where + ": the file is empty");
+  RawFile raw(file.fd, size, where);
+  const std::vector<std::uint8_t> head = raw.bytes(0, std::min<std::uint64_t>(size, 4));
+  // A TIFF of 64-bit offsets: the decoder reads none, and the road's strict
+  // reading is of a classic TIFF's directories.
+  const auto starts = [&](std::array<std::uint8_t, 4> magic) {
+    return std::equal(magic.begin(), magic.end(), head.begin(), head.end());
+  };
+  if (starts({'I', 'I', 43, 0}) || starts({'M', 'M', 0, 43}))
+    throw Failure(where + ": a BigTIFF file, which is no raw the road reads");
+  return raw;
 }
 
 // A linear raw whose black level is given per sample lands in LibRaw's
@@ -234,11 +207,11 @@ std::uint16_t developed_sample(float v) {
 // same time.
 struct UnpackedRaw::State {
   std::string where;
-  // A DNG as the decoder reads it, until the raw samples are unpacked
+  // The raw as the decoder reads it, until the raw samples are unpacked
   // (released then, but kept: the decoder holds the stream); both outlive
   // the decoder, which reads through them.
   OpenFile file;
-  std::unique_ptr<DngStream> dng;
+  std::unique_ptr<DngStream> stream;
   LibRaw raw{LIBRAW_OPTIONS_NONE};
   EndOfFileFlag eof;  // the handler holds its address: the state stays put
 };
@@ -250,18 +223,23 @@ UnpackedRaw::~UnpackedRaw() = default;
 
 namespace {
 
+// The file as it is, for the decoder to read as its own format.
+std::unique_ptr<DngStream> stream_as_is(const RawFile &file, int fd) {
+  std::array<std::uint8_t, 4> first_directory{};
+  if (file.size() > 4) file.read(4, std::span(first_directory).first(std::min<std::size_t>(file.size() - 4, 4)));
+  return std::make_unique<DngStream>(fd, file.size(), first_directory, std::vector<std::uint8_t>{});
+}
+
 // The decoder takes a DNG's directories on trust; the road reads them
 // first (see raw_layout.h), refuses one that cannot be a picture, and gives
 // the decoder the raw image's directory alone (see dng_for_decoder.h).
-void take_dng_layout(std::vector<std::uint8_t> bytes, const RawLayout &layout, UnpackedRaw::State &state) {
-  layout.check(state.where, bytes.size());
-  check_raw_jpeg_data(bytes, layout, state.where);
-  DngForDecoder dng = dng_for_decoder(bytes, layout, state.where);
-  const std::uint64_t file_size = bytes.size();
-  bytes = {};  // the decoder reads the file itself, while it makes its raw image
-  state.dng = std::make_unique<DngStream>(state.file.fd, file_size, dng.first_directory, std::move(dng.tail));
+void take_dng_layout(const RawFile &file, const RawLayout &layout, UnpackedRaw::State &state) {
+  layout.check(state.where, file.size());
+  check_raw_jpeg_data(file, layout, state.where);
+  DngForDecoder dng = dng_for_decoder(file, layout, state.where);
+  state.stream = std::make_unique<DngStream>(state.file.fd, dng.file_bytes, dng.first_directory, std::move(dng.tail));
   LibRaw &raw = state.raw;
-  if (int code = raw.open_datastream(state.dng.get())) fail(state.where, code, state.eof);
+  if (int code = raw.open_datastream(state.stream.get())) fail(state.where, code, state.eof);
   // The decoder turns a staggered mosaic by 45 degrees into a diamond on
   // black, which no frame or film base of the road can be found on.
   if (raw.is_fuji_rotated())
@@ -272,6 +250,27 @@ void take_dng_layout(std::vector<std::uint8_t> bytes, const RawLayout &layout, U
   if (layout.width != sizes.raw_width || layout.height != sizes.raw_height)
     throw Failure(state.where + ": the active area lies outside the raw image");
 }
+
+// A camera's own format, which the decoder reads its own way, from the
+// descriptor the road opened.
+void take_camera_raw(const RawFile &file, UnpackedRaw::State &state) {
+  state.stream = stream_as_is(file, state.file.fd);
+  LibRaw &raw = state.raw;
+  if (int code = raw.open_datastream(state.stream.get())) fail(state.where, code, state.eof);
+  // A DNG names its version in its first directory, where the road looks
+  // for it; one the decoder finds elsewhere would pass unchecked.
+  if (raw.imgdata.idata.dng_version != 0) {
+    const bool tiff = TiffDirectory::big_endian_of(file.bytes(0, std::min<std::uint64_t>(file.size(), 8))).has_value();
+    throw Failure(state.where + (tiff ? ": the DNG's first directory names no DNG version"
+                                      : ": a DNG that is not a TIFF file, which is no raw the road reads"));
+  }
+}
+
+// Warnings of the decoder that mean part of the raw was not decoded: lossy
+// JPEG or JPEG 2000 data it has no library for. The others (a camera's
+// white balance it could not read, a profile missing, images reordered)
+// leave the samples as the file holds them.
+constexpr unsigned kWarningsOfMissingData = LIBRAW_WARN_NO_JPEGLIB | LIBRAW_WARN_NO_JASPER;
 
 // Levels the decoder would scale by that leave no picture: a black level
 // at or above the white level makes every sample black.
@@ -293,33 +292,26 @@ void check_levels(const LibRaw &raw, const std::string &where) {
 UnpackedRaw raw_folder_unpack_raw(const std::filesystem::path &path) {
   auto state = std::make_unique<UnpackedRaw::State>();
   state->where = path_text(path);
-  std::vector<std::uint8_t> bytes = file_bytes(path, state->where, state->file);
+  const RawFile file = open_raw_file(path, state->where, state->file);
   LibRaw &raw = state->raw;
   raw.set_dataerror_handler(&EndOfFileFlag::note, &state->eof);
   configure_raw_decoder(raw.imgdata.params);
-  if (const std::optional<RawLayout> layout = RawLayout::read(bytes, state->where)) {
-    take_dng_layout(std::move(bytes), *layout, *state);
-  } else {
-    bytes = {};
-    state->file.close();
-    if (int code = raw.open_file(path.c_str())) fail(state->where, code, state->eof);
-    // A DNG names its version in its first directory, where the road looks
-    // for it; one the decoder finds elsewhere would pass unchecked.
-    if (raw.imgdata.idata.dng_version != 0)
-      throw Failure(state->where + ": the DNG's first directory names no DNG version");
-  }
+  if (const std::optional<RawLayout> layout = RawLayout::read(file, state->where))
+    take_dng_layout(file, *layout, *state);
+  else
+    take_camera_raw(file, *state);
   if (int code = raw.unpack()) fail(state->where, code, state->eof);
   // The decoder counts the data it could not read (a piece past the end of
   // the file, a code its decompressor does not know) and goes on with zeros.
   if (raw.error_count() > 0) throw Failure(state->where + ": the raw data is damaged");
+  if ((raw.imgdata.process_warnings & kWarningsOfMissingData) != 0)
+    throw Failure(state->where + ": the raw data is of a kind the decoder cannot decode whole");
   check_levels(raw, state->where);
-  if (state->dng) {
-    // What was judged is what was decoded only while the file stays as it
-    // was read.
-    if (!state->file.unchanged()) throw Failure(state->where + ": the file changed while it was read");
-    state->dng->release();
-    state->file.close();
-  }
+  // What was judged is what was decoded only while the file stays as it
+  // was read.
+  if (!state->file.unchanged()) throw Failure(state->where + ": the file changed while it was read");
+  state->stream->release();
+  state->file.close();
   return UnpackedRaw(std::move(state));
 }
 

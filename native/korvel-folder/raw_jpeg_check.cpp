@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <memory>
 #include <optional>
-#include <tuple>
 #include <vector>
 
 #include "failure.h"
@@ -20,49 +19,58 @@ struct TurboJpegFree {
   void operator()(void *handle) const { tjDestroy(handle); }
 };
 
-// The columns and rows a lossy JPEG strip or tile decodes into when it decodes
-// whole in three colours, as the decoder takes it; none otherwise.
-std::optional<std::pair<std::uint32_t, std::uint32_t>> lossy_jpeg_frame(std::span<const std::uint8_t> data) {
+// Whether a frame of `columns` and `rows` is what a piece of `piece_columns`
+// and `piece_rows` rows, of which `needed` lie in the image, holds.
+struct PieceFrame {
+  std::uint64_t piece_columns, piece_rows, needed;
+  bool fits(std::uint64_t columns, std::uint64_t rows) const {
+    return columns == piece_columns && rows >= needed && rows <= piece_rows;
+  }
+};
+
+// Whether a lossy JPEG strip or tile decodes whole in three colours, as the
+// decoder takes it, into a frame that fits its piece.
+bool lossy_jpeg_decodes_whole(std::span<const std::uint8_t> data, const PieceFrame &piece) {
   std::unique_ptr<void, TurboJpegFree> handle(tjInitDecompress());
-  if (!handle) return std::nullopt;
+  if (!handle) return false;
   int width = 0, height = 0, subsampling = 0, colour_space = 0;
   auto *bytes = const_cast<unsigned char *>(data.data());  // the library's old interface does not write them
   const auto size = static_cast<unsigned long>(data.size());
   if (tjDecompressHeader3(handle.get(), bytes, size, &width, &height, &subsampling, &colour_space) != 0 ||
-      (colour_space != TJCS_RGB && colour_space != TJCS_YCbCr) || width <= 0 || height <= 0)
-    return std::nullopt;
+      (colour_space != TJCS_RGB && colour_space != TJCS_YCbCr) || width <= 0 || height <= 0 ||
+      !piece.fits(static_cast<std::uint64_t>(width), static_cast<std::uint64_t>(height)))
+    return false;
   std::vector<unsigned char> pixels(std::size_t(width) * std::size_t(height) * 3);
   // A warning (data cut short, a bad code) is data the library made up.
-  if (tjDecompress2(handle.get(), bytes, size, pixels.data(), width, 0, height, TJPF_RGB, TJFLAG_STOPONWARNING) != 0)
-    return std::nullopt;
-  return std::pair{static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height)};
+  return tjDecompress2(handle.get(), bytes, size, pixels.data(), width, 0, height, TJPF_RGB, TJFLAG_STOPONWARNING) == 0;
 }
 
 }  // namespace
 
-void check_raw_jpeg_data(std::span<const std::uint8_t> file, const RawLayout &layout, const std::string &where) {
+void check_raw_jpeg_data(const RawFile &file, const RawLayout &layout, const std::string &where) {
   if (layout.compression != kLosslessJpeg && layout.compression != kLossyJpeg) return;
   const std::uint64_t across = (std::uint64_t{layout.width} + layout.piece_width - 1) / layout.piece_width;
   const std::uint64_t down = (std::uint64_t{layout.height} + layout.piece_length - 1) / layout.piece_length;
   for (std::size_t i = 0; i < layout.offsets.size(); ++i) {
-    const std::span<const std::uint8_t> data = file.subspan(layout.offsets[i], layout.byte_counts[i]);
+    const std::vector<std::uint8_t> data = file.bytes(layout.offsets[i], layout.byte_counts[i]);
     const std::uint64_t top = i / across % down * layout.piece_length;
-    const std::uint64_t rows = std::min<std::uint64_t>(layout.piece_length, layout.height - top);
-    std::uint64_t columns = 0, frame_rows = 0;
-    if (layout.compression == kLosslessJpeg) {
-      if (const std::optional<LosslessJpegFrame> frame = lossless_jpeg_frame(data)) {
-        // The decoder reads a mosaic's components as columns side by side,
-        // and linear samples as a pixel's components.
-        columns = layout.samples == 1 ? std::uint64_t{frame->width} * frame->components
-                  : frame->components == layout.samples ? frame->width
-                                                        : 0;
-        frame_rows = frame->height;
-      }
-    } else if (layout.samples == 3) {
-      if (const auto frame = lossy_jpeg_frame(data)) std::tie(columns, frame_rows) = *frame;
-    }
-    if (columns != layout.piece_width || frame_rows < rows || frame_rows > layout.piece_length)
-      throw Failure(where + ": the raw data is damaged");
+    const PieceFrame piece{layout.piece_width, layout.piece_length,
+                           std::min<std::uint64_t>(layout.piece_length, layout.height - top)};
+    // The decoder reads a mosaic's components as columns side by side,
+    // and linear samples as a pixel's components.
+    const auto columns_of = [&](const LosslessJpegFrame &frame) -> std::uint64_t {
+      return layout.samples == 1 ? std::uint64_t{frame.width} * frame.components
+             : frame.components == layout.samples ? frame.width
+                                                  : 0;
+    };
+    bool whole = false;
+    if (layout.compression == kLosslessJpeg)
+      whole = lossless_jpeg_frame(data, [&](const LosslessJpegFrame &frame) {
+                return piece.fits(columns_of(frame), frame.height);
+              }).has_value();
+    else if (layout.samples == 3)
+      whole = lossy_jpeg_decodes_whole(data, piece);
+    if (!whole) throw Failure(where + ": the raw data is damaged");
   }
 }
 

@@ -7,7 +7,6 @@
 #pragma once
 
 #include <cstdint>
-#include <span>
 #include <string>
 
 #include "raw_layout.h"
@@ -18,7 +17,9 @@ namespace korvel {
 // tile of the lossless- or lossy-JPEG raw image `layout` of the DNG `file` (which
 // `layout.check` has passed) does not decode whole from its own bytes, or
 // decodes into a frame of other columns or samples than its strip or tile
-// holds, or of fewer rows. Does nothing for other compressions.
-void check_raw_jpeg_data(std::span<const std::uint8_t> file, const RawLayout &layout, const std::string &where);
+// holds, or of fewer rows. A frame is compared with its piece before
+// anything is decoded or made for it, and each piece is read alone. Does
+// nothing for other compressions.
+void check_raw_jpeg_data(const RawFile &file, const RawLayout &layout, const std::string &where);
 
 }  // namespace korvel

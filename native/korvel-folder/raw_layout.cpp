@@ -4,6 +4,7 @@
 #include <set>
 
 #include "failure.h"
+#include "known_tiff_tags.h"
 #include "tiff_tags.h"
 
 namespace korvel {
@@ -61,7 +62,7 @@ bool all_equal(const std::vector<double> &values) {
 
 // The layout of the raw image's directory `raw`; `first` is the file's
 // first directory.
-RawLayout layout_of(std::span<const std::uint8_t> file, bool big_endian, const TiffDirectory &raw,
+RawLayout layout_of(const RawFile &file, bool big_endian, const TiffDirectory &raw,
                     const TiffDirectory &first) {
   RawLayout layout;
   layout.directory_offset = raw.offset;
@@ -117,22 +118,49 @@ RawLayout layout_of(std::span<const std::uint8_t> file, bool big_endian, const T
     return layout;
   layout.offsets = whole(raw.numbers(offsets->tag));
   layout.byte_counts = whole(raw.numbers(byte_counts->tag));
+  if (layout.compression != kCompressionLosslessJpeg && layout.compression != kCompressionLossyJpeg) return layout;
   layout.pieces_start_as_jpeg = std::all_of(layout.offsets.begin(), layout.offsets.end(), [&](std::uint64_t at) {
-    return at < file.size() && file.size() - at >= 2 && file[at] == 0xFF && file[at + 1] == 0xD8;
+    if (at > file.size() || file.size() - at < 2) return false;
+    const std::vector<std::uint8_t> start = file.bytes(at, 2);
+    return start[0] == 0xFF && start[1] == 0xD8;
   });
+  return layout;
+}
+
+// Whether the EXIF directory of the first directory holds a maker note.
+bool has_maker_note(const RawFile &file, bool big_endian, std::uint64_t first_offset) {
+  const std::optional<std::uint64_t> exif = TiffDirectory::entry_value(file, big_endian, first_offset, kExifDirectory);
+  return exif && TiffDirectory::names_tag(file, big_endian, *exif, kMakerNote);
+}
+
+// The layout of a TIFF raw that names no DNG version, whose directories
+// have been read strictly; none when it is no raw image of a DNG's kind
+// (see RawLayout::read), which the decoder reads as its own.
+std::optional<RawLayout> tiff_raw_layout(const RawFile &file, bool big_endian, const TiffDirectory *raw, bool is_raw,
+                                         const TiffDirectory &first) {
+  if (!raw || !is_raw) return std::nullopt;
+  const std::uint64_t compression = raw->number(kCompression, kCompressionNone);
+  if (compression != kCompressionNone && compression != kCompressionLosslessJpeg &&
+      compression != kCompressionDeflate && compression != kCompressionLossyJpeg)
+    return std::nullopt;
+  RawLayout layout = layout_of(file, big_endian, *raw, first);
+  layout.names_dng_version = false;
+  std::erase_if(layout.decoder_entries, [](const TiffDirectory::Entry &e) { return !is_known_tiff_tag(e.tag); });
   return layout;
 }
 
 }  // namespace
 
-std::optional<RawLayout> RawLayout::read(std::span<const std::uint8_t> file, const std::string &where) {
-  const std::optional<bool> big_endian = TiffDirectory::big_endian_of(file);
+std::optional<RawLayout> RawLayout::read(const RawFile &file, const std::string &where) {
+  const std::vector<std::uint8_t> header = file.bytes(0, std::min<std::uint64_t>(file.size(), 8));
+  const std::optional<bool> big_endian = TiffDirectory::big_endian_of(header);
   if (!big_endian) return std::nullopt;
-  const std::uint64_t first_offset = TiffDirectory::first_offset(file, *big_endian);
-  // A TIFF whose first directory names no DNG version is another kind of
-  // raw (or none), for the decoder to judge; the directory is read
-  // strictly only once it is known to be a DNG's.
-  if (!TiffDirectory::names_tag(file, *big_endian, first_offset, kDngVersion)) return std::nullopt;
+  const std::uint64_t first_offset = TiffDirectory::first_offset(header, *big_endian);
+  // A camera names itself by its maker note, which the decoder reads its
+  // own format by; a DNG's directories are read strictly whatever it
+  // holds.
+  const bool dng = TiffDirectory::names_tag(file, *big_endian, first_offset, kDngVersion);
+  if (!dng && has_maker_note(file, *big_endian, first_offset)) return std::nullopt;
 
   // The main chain first, then the sub-directories each names, where DNG
   // writers put the raw image behind a preview.
@@ -149,8 +177,9 @@ std::optional<RawLayout> RawLayout::read(std::span<const std::uint8_t> file, con
     if (directories.size() < kMostDirectories && seen.insert(at).second)
       directories.push_back(TiffDirectory::read(file, *big_endian, at, where));
 
+  if (directories.empty()) return std::nullopt;  // a header naming no directory: no TIFF, for the decoder to judge
   const std::vector<double> version = directories.front().numbers(kDngVersion);
-  if (version.size() != 4 || version[0] != 1) {
+  if (dng && (version.size() != 4 || version[0] != 1)) {
     std::string text;
     for (double v : version) text += (text.empty() ? "" : ".") + number(static_cast<std::uint64_t>(v));
     throw Failure(where + ": DNG version " + text + ", which is no DNG's");
@@ -168,6 +197,7 @@ std::optional<RawLayout> RawLayout::read(std::span<const std::uint8_t> file, con
     if (raw && chosen_raw) throw Failure(where + ": the DNG holds more than one raw image");
     if (!chosen || (raw && !chosen_raw)) chosen = &d, chosen_raw = raw;
   }
+  if (!dng) return tiff_raw_layout(file, *big_endian, chosen, chosen_raw, directories.front());
   if (!chosen) throw Failure(where + ": the DNG holds no full-resolution image");
   return layout_of(file, *big_endian, *chosen, directories.front());
 }

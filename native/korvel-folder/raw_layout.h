@@ -20,7 +20,12 @@ namespace korvel {
 class RawLayout {
  public:
   // The layout of the raw image of the DNG `file`; none when the file is no
-  // DNG (not a TIFF, or one whose first directory names no DNG version).
+  // DNG: not a TIFF, or a camera's own TIFF-based format. A TIFF whose
+  // first directory names no DNG version is read as a DNG all the same
+  // when its file holds no camera's maker note (the EXIF directory's) and
+  // its raw image is a mosaic or linear samples of a DNG's compression:
+  // nothing else tells such a file from a DNG whose version tag was
+  // dropped or renamed, and the decoder would take it on trust.
   // The raw image is the directory of the full-resolution image (new
   // subfile type 0) of a mosaic or of linear samples, among those of the
   // main chain and the sub-directories each of them names (or the first
@@ -29,7 +34,7 @@ class RawLayout {
   // directory is read strictly (see tiff_directory.h). Throws `Failure`
   // with "<where>: <text>" for a directory that cannot be read so, a DNG
   // version that is no DNG's, two raw images or none at full resolution.
-  static std::optional<RawLayout> read(std::span<const std::uint8_t> file, const std::string &where);
+  static std::optional<RawLayout> read(const RawFile &file, const std::string &where);
 
   // Throws `Failure` with "<where>: <text>" when the layout cannot be a
   // picture the road takes: a mosaic that is not rectangular, lacks one of
@@ -71,6 +76,12 @@ class RawLayout {
   std::vector<std::uint64_t> offsets, byte_counts;  // one per strip or tile
   // Every piece begins with a JPEG's start of image (FF D8).
   bool pieces_start_as_jpeg = false;
+  // Whether the file's first directory names a DNG version: the decoder is
+  // given the directory of a TIFF raw that names none with one added, so
+  // that it decodes the DNG that was judged, and without the tags the road
+  // does not know (see known_tiff_tags.h), which may be a camera's own that
+  // the decoder would read the picture by.
+  bool names_dng_version = true;
   // The entries the decoder is given: the raw image's directory, less its
   // links to other directories, and the camera's own tags of the first
   // directory when the raw image's is another.

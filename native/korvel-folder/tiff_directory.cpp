@@ -35,6 +35,10 @@ struct TagRule {
 // cells or the samples: far more than any camera's, and few enough that a
 // count of billions costs nothing to refuse.
 constexpr std::uint32_t kMostValues = 4096;
+// Values at the most of a tag whose count the format leaves open (strips,
+// tiles, tables, texts): far more than a real raw's, and a bound on what
+// reading one costs.
+constexpr std::uint32_t kMostListed = 1u << 20;
 constexpr unsigned kShortOrLong = bit(kShort) | bit(kLong);
 constexpr TagRule kRules[] = {
     {254, bit(kLong), 1, "new subfile type"},
@@ -107,33 +111,41 @@ std::uint64_t TiffDirectory::first_offset(std::span<const std::uint8_t> file, bo
   return read_number(file, big_endian, 4, 4);
 }
 
-bool TiffDirectory::names_tag(std::span<const std::uint8_t> file, bool big_endian, std::uint64_t offset,
-                              std::uint16_t tag) {
-  if (offset > file.size() || file.size() - offset < 2) return false;
-  const std::uint64_t count = read_number(file, big_endian, offset, 2);
-  for (std::uint64_t i = 0; i < count && offset + 2 + 12 * i + 2 <= file.size(); ++i)
-    if (read_number(file, big_endian, offset + 2 + 12 * i, 2) == tag) return true;
-  return false;
+bool TiffDirectory::names_tag(const RawFile &file, bool big_endian, std::uint64_t offset, std::uint16_t tag) {
+  return entry_value(file, big_endian, offset, tag).has_value();
 }
 
-TiffDirectory TiffDirectory::read(std::span<const std::uint8_t> file, bool big_endian, std::uint64_t offset,
+std::optional<std::uint64_t> TiffDirectory::entry_value(const RawFile &file, bool big_endian, std::uint64_t offset,
+                                                        std::uint16_t tag) {
+  const std::uint64_t size = file.size();
+  if (offset > size || size - offset < 2) return std::nullopt;
+  const std::uint64_t count = read_number(file.bytes(offset, 2), big_endian, 0, 2);
+  const std::vector<std::uint8_t> entries = file.bytes(offset + 2, std::min(12 * count, (size - offset - 2) / 12 * 12));
+  for (std::uint64_t i = 0; 12 * i < entries.size(); ++i)
+    if (read_number(entries, big_endian, 12 * i, 2) == tag) return read_number(entries, big_endian, 12 * i + 8, 4);
+  return std::nullopt;
+}
+
+bool TiffDirectory::has_rule(std::uint16_t tag) { return rule_of(tag) != nullptr; }
+
+TiffDirectory TiffDirectory::read(const RawFile &file, bool big_endian, std::uint64_t offset,
                                   const std::string &where) {
   TiffDirectory directory;
-  directory.file_ = file;
   directory.big_ = big_endian;
   directory.offset = offset;
   const std::uint64_t size = file.size();
   if (offset > size || size - offset < 2) throw Failure(where + ": unexpected end of file");
-  const std::uint64_t count = read_number(file, big_endian, offset, 2);
+  const std::uint64_t count = read_number(file.bytes(offset, 2), big_endian, 0, 2);
   // The link to the next directory is part of the directory: one cut off
   // before it is a file cut short, not a last directory.
   if (size - offset - 2 < 12 * count + 4) throw Failure(where + ": unexpected end of file");
+  const std::vector<std::uint8_t> block = file.bytes(offset + 2, 12 * count + 4);
   for (std::uint64_t i = 0; i < count; ++i) {
     Entry e;
     e.at = offset + 2 + 12 * i;
-    e.tag = static_cast<std::uint16_t>(read_number(file, big_endian, e.at, 2));
-    e.type = static_cast<std::uint16_t>(read_number(file, big_endian, e.at + 2, 2));
-    e.count = static_cast<std::uint32_t>(read_number(file, big_endian, e.at + 4, 4));
+    e.tag = static_cast<std::uint16_t>(read_number(block, big_endian, 12 * i, 2));
+    e.type = static_cast<std::uint16_t>(read_number(block, big_endian, 12 * i + 2, 2));
+    e.count = static_cast<std::uint32_t>(read_number(block, big_endian, 12 * i + 4, 4));
     const TagRule *rule = rule_of(e.tag);
     const std::string tag = "tag " + std::to_string(e.tag) + (rule ? std::string(" (") + rule->name + ")" : "");
     if (type_size(e.type) == 0)
@@ -142,16 +154,19 @@ TiffDirectory TiffDirectory::read(std::span<const std::uint8_t> file, bool big_e
       if ((rule->types & bit(e.type)) == 0)
         throw Failure(where + ": " + tag + " is of type " + type_name(e.type) +
                       ", which the format does not allow for it");
-      if (e.count == 0 || (rule->most != 0 && e.count > rule->most))
+      if (e.count == 0 || e.count > (rule->most != 0 ? rule->most : kMostListed))
         throw Failure(where + ": " + tag + " has " + std::to_string(e.count) + " values");
     }
     e.size = type_size(e.type) * e.count;
-    e.values = e.size <= 4 ? e.at + 8 : read_number(file, big_endian, e.at + 8, 4);
+    e.values = e.size <= 4 ? e.at + 8 : read_number(block, big_endian, 12 * i + 8, 4);
     if (e.values > size || e.size > size - e.values) throw Failure(where + ": unexpected end of file");
     if (directory.find(e.tag)) throw Failure(where + ": " + tag + " is written twice in one directory");
     directory.entries.push_back(e);
+    std::vector<std::uint8_t> &values = directory.values_.emplace_back();
+    if (rule && e.size <= 4) values.assign(block.begin() + 12 * i + 8, block.begin() + 12 * i + 8 + e.size);
+    else if (rule) values = file.bytes(e.values, e.size);
   }
-  directory.next = read_number(file, big_endian, offset + 2 + 12 * count, 4);
+  directory.next = read_number(block, big_endian, 12 * count, 4);
   return directory;
 }
 
@@ -164,10 +179,13 @@ std::vector<double> TiffDirectory::numbers(std::uint16_t tag) const {
   const Entry *e = find(tag);
   if (!e) return {};
   std::vector<double> out;
+  // The entry's values as they were read from the file.
+  const std::vector<std::uint8_t> &file_ = values_[static_cast<std::size_t>(e - entries.data())];
+  if (file_.size() != e->size) return {};  // a tag the road does not read
   out.reserve(e->count);
   const int size = static_cast<int>(type_size(e->type));
   for (std::uint64_t i = 0; i < e->count; ++i) {
-    const std::uint64_t at = e->values + size * i;
+    const std::uint64_t at = size * i;
     switch (e->type) {
       case kRational: case kSrational: {
         const std::uint64_t n = read_number(file_, big_, at, 4), d = read_number(file_, big_, at + 4, 4);

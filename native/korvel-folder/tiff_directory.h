@@ -1,6 +1,6 @@
 // One directory of a TIFF file (a DNG's among them) read strictly from the
-// file's bytes. The raw decoder and libtiff each read a damaged directory
-// their own way: a tag written twice is the first entry to one and the
+// file: its entries, and the values of the tags the road reads it by. The
+// raw decoder and libtiff each read a damaged directory their own way: a tag written twice is the first entry to one and the
 // last to the other, and a value of an unexpected type is read by its type
 // by one and by the tag's usual size by the other. Refusing both leaves
 // one reading, whoever reads the directory after the road.
@@ -11,6 +11,8 @@
 #include <span>
 #include <string>
 #include <vector>
+
+#include "raw_file.h"
 
 namespace korvel {
 
@@ -25,13 +27,13 @@ class TiffDirectory {
   };
 
   // The directory at `offset` of the TIFF file `file`, its numbers in the
-  // file's byte order. Throws `Failure` with "<where>: <text>" when the
-  // directory or a value lies past the end of the file ("unexpected end of
-  // file"), a tag is written twice, an entry is of a type TIFF lacks, or
-  // a tag the road knows is of a type or a count the format does not allow
-  // for it.
-  static TiffDirectory read(std::span<const std::uint8_t> file, bool big_endian, std::uint64_t offset,
-                            const std::string &where);
+  // file's byte order. Only its entries and the values of the tags the road
+  // knows are read (bounded in count), the others left where they lie.
+  // Throws `Failure` with "<where>: <text>" when the directory or a value
+  // lies past the end of the file ("unexpected end of file"), a tag is
+  // written twice, an entry is of a type TIFF lacks, or a tag the road
+  // knows is of a type or a count the format does not allow for it.
+  static TiffDirectory read(const RawFile &file, bool big_endian, std::uint64_t offset, const std::string &where);
 
   // Whether the file starts as a little- or big-endian TIFF; none when it
   // is not a TIFF.
@@ -42,11 +44,19 @@ class TiffDirectory {
   static std::uint64_t first_offset(std::span<const std::uint8_t> file, bool big_endian);
   // Whether the directory at `offset` holds an entry of `tag`, looking only
   // at those of its entries that lie inside the file.
-  static bool names_tag(std::span<const std::uint8_t> file, bool big_endian, std::uint64_t offset, std::uint16_t tag);
+  static bool names_tag(const RawFile &file, bool big_endian, std::uint64_t offset, std::uint16_t tag);
+  // The value field (an entry's last four bytes, a directory's offset for
+  // a link) of the entry of `tag` in the directory at `offset`, looked for
+  // as `names_tag` does; none when there is no such entry.
+  static std::optional<std::uint64_t> entry_value(const RawFile &file, bool big_endian, std::uint64_t offset,
+                                                  std::uint16_t tag);
+  // Whether the road's strict reading has a rule for `tag`.
+  static bool has_rule(std::uint16_t tag);
 
   const Entry *find(std::uint16_t tag) const;
   // The values of `tag` as numbers (a rational as its quotient, 0 over 0 as
-  // 0); none when the tag is missing.
+  // 0); none when the tag is missing or is none the road knows (whose
+  // values are not read).
   std::vector<double> numbers(std::uint16_t tag) const;
   // The one value of `tag`, or `otherwise` when it is missing.
   std::uint64_t number(std::uint16_t tag, std::uint64_t otherwise) const;
@@ -56,7 +66,9 @@ class TiffDirectory {
   std::vector<Entry> entries;
 
  private:
-  std::span<const std::uint8_t> file_;
+  // The values of each entry the road knows, in the order of `entries`;
+  // empty for the others.
+  std::vector<std::vector<std::uint8_t>> values_;
   bool big_ = false;
 };
 

@@ -27,6 +27,7 @@ enum Tag : std::uint16_t {
   kCfaPattern = 33422,
   kExifDirectory = 34665,
   kGpsDirectory = 34853,
+  kMakerNote = 37500,
   kInteroperabilityDirectory = 40965,
   kDngVersion = 50706,
   kCfaPlaneColor = 50710,

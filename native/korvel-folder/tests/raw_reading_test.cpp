@@ -1,0 +1,416 @@
+// How a raw is read: TIFF raws that name no DNG version judged as DNGs
+// are, a camera's own format read by the decoder through the descriptor the
+// open checked, header claims checked against the file before anything is
+// made for them, and a file read a range at a time, whatever its size.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "dng.h"
+#include "dng_for_decoder.h"
+#include "failure.h"
+#include "mutation_fields.h"
+#include "opened_files.h"
+#include "raw_decode.h"
+#include "raw_file.h"
+#include "raw_jpeg_check.h"
+#include "raw_layout.h"
+#include "temp_dir.h"
+
+// A namespace of its own: the suite's files are built as one unit.
+namespace korvel::raw_reading {
+namespace {
+
+namespace fs = std::filesystem;
+namespace syn = korvel::synthetic;
+using namespace korvel::testing;
+using Bytes = std::vector<std::uint8_t>;
+
+constexpr std::uint16_t kDngVersionTag = 50706, kUnknownTag = 50705;
+
+std::uint32_t get(const Bytes &file, std::size_t at, int size) {
+  std::uint32_t v = 0;
+  for (int i = size - 1; i >= 0; --i) v = (v << 8) | file[at + i];
+  return v;
+}
+void put(Bytes &file, std::size_t at, std::uint32_t v, int size) {
+  for (int i = 0; i < size; ++i) file[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
+}
+
+// The entries of the first directory of a little-endian TIFF, as the
+// synthetic writer makes them.
+using Entry = std::array<std::uint8_t, 12>;
+std::vector<Entry> entries_of(const Bytes &file) {
+  const std::uint32_t at = get(file, 4, 4), count = get(file, at, 2);
+  std::vector<Entry> entries(count);
+  for (std::uint32_t i = 0; i < count; ++i) std::copy_n(file.begin() + at + 2 + 12 * i, 12, entries[i].begin());
+  return entries;
+}
+std::uint16_t tag_of(const Entry &e) { return static_cast<std::uint16_t>(e[0] | e[1] << 8); }
+Entry entry(std::uint16_t tag, std::uint16_t type, std::uint32_t count, std::uint32_t value) {
+  Bytes e(12);
+  put(e, 0, tag, 2);
+  put(e, 2, type, 2);
+  put(e, 4, count, 4);
+  put(e, 8, value, 4);
+  Entry out;
+  std::copy(e.begin(), e.end(), out.begin());
+  return out;
+}
+
+// `entries` as the first directory, written after the file's bytes.
+Bytes with_directory(Bytes file, std::vector<Entry> entries) {
+  std::stable_sort(entries.begin(), entries.end(),
+                   [](const Entry &a, const Entry &b) { return tag_of(a) < tag_of(b); });
+  file.resize((file.size() + 1) / 2 * 2);
+  const auto at = static_cast<std::uint32_t>(file.size());
+  file.resize(file.size() + 2 + 12 * entries.size() + 4, 0);
+  put(file, at, static_cast<std::uint32_t>(entries.size()), 2);
+  for (std::size_t i = 0; i < entries.size(); ++i)
+    std::copy(entries[i].begin(), entries[i].end(), file.begin() + at + 2 + 12 * i);
+  put(file, 4, at, 4);
+  return file;
+}
+
+// The raw's twin that names no DNG version: the entry's tag, type and
+// count in place made a document name's of four characters, or its tag
+// renamed to one the road does not know; all else stays where it was.
+Bytes with_dng_version_entry(Bytes file, const Entry &replacement) {
+  const std::uint32_t at = get(file, 4, 4), count = get(file, at, 2);
+  for (std::uint32_t i = 0; i < count; ++i)
+    if (get(file, at + 2 + 12 * i, 2) == kDngVersionTag)
+      std::copy(replacement.begin(), replacement.end(), file.begin() + at + 2 + 12 * i);
+  return file;
+}
+Bytes without_dng_version(Bytes file) { return with_dng_version_entry(std::move(file), entry(269, 2, 4, 0x006E6977)); }
+Bytes renamed_dng_version(Bytes file) {
+  return with_dng_version_entry(std::move(file), entry(kUnknownTag, 1, 4, 0x00000401));
+}
+
+// The raw with `entries` edited and its directory written anew.
+template <typename Edit>
+Bytes rewritten(const Bytes &file, Edit edit) {
+  std::vector<Entry> entries = entries_of(file);
+  edit(entries);
+  return with_directory(file, entries);
+}
+
+// What an open of a raw ended with: its picture, or its failure's text
+// after the path.
+struct Ending {
+  std::optional<std::vector<std::uint16_t>> samples;
+  std::string text;
+  bool operator==(const Ending &) const = default;
+};
+void PrintTo(const Ending &ending, std::ostream *out) {
+  *out << (ending.samples ? "a picture of " + std::to_string(ending.samples->size()) + " samples" : ending.text);
+}
+Ending ending_of(const fs::path &path, const Bytes &bytes) {
+  syn::write_file(path, bytes);
+  try {
+    const DecodedRaw raw = raw_folder_decode_raw(path);
+    const std::uint16_t *data = raw.image.data;
+    return {std::vector<std::uint16_t>(data, data + raw.image.rows * raw.image.columns * raw.image.channels), ""};
+  } catch (const Failure &failure) {
+    const std::string text = failure.what(), prefix = path.string() + ": ";
+    EXPECT_EQ(text.rfind(prefix, 0), 0u) << text;
+    return {std::nullopt, text.substr(std::min(text.size(), prefix.size()))};
+  }
+}
+
+Bytes bytes_of(const std::string &text) { return Bytes(text.begin(), text.end()); }
+std::string text_of(const Bytes &bytes) { return std::string(bytes.begin(), bytes.end()); }
+
+struct Seed {
+  const char *name;
+  Bytes bytes;
+};
+std::vector<Seed> seeds() {
+  const syn::FilmStrip strip = syn::standard_strip(96, 64), camera = syn::seen_by_camera(strip);
+  syn::DngOptions tiles, lossless, lossy;
+  tiles.tile_width = 32;
+  tiles.tile_length = 48;
+  tiles.margin_top = 4;
+  tiles.margin_left = 8;
+  lossless = tiles;
+  lossless.compression = 7;
+  lossy.compression = 34892;
+  lossy.bits = 8;
+  lossy.black = 0;
+  lossy.white = 255;
+  return {{"mosaic strip", syn::cfa_dng(camera)},
+          {"mosaic in tiles with a border", syn::cfa_dng(camera, tiles)},
+          {"mosaic in lossless-JPEG tiles", syn::cfa_dng(camera, lossless)},
+          {"linear in lossy JPEG", syn::linear_dng(strip, lossy)}};
+}
+
+// Whether setting the field `name` to `value` makes the raw one the road
+// leaves to the decoder when it names no DNG version.
+bool makes_a_camera_format(const std::string &name, std::uint64_t value) {
+  const auto is = [&](std::uint16_t tag) { return name == "IFD0 tag " + std::to_string(tag) + " value"; };
+  return (is(254) && value != 0) || (is(262) && value != 32803 && value != 34892) ||
+         (is(259) && value != 1 && value != 7 && value != 8 && value != 34892);
+}
+
+// Every edit of a field of the raw's directory (each entry's type, count
+// and value set to 0, one more, or all ones) ends for the raw's twin that
+// names no DNG version as it ends for the DNG: with the same picture, or
+// refused with the same text. The twin whose version tag is dropped is
+// given to the decoder as the DNG that was judged; the one whose tag is
+// renamed to one the road does not know is given to it without that tag.
+// An edit that makes the raw a full-resolution raw image no longer (its
+// subfile type or photometric interpretation) or of a compression no DNG
+// has sends the twin to the decoder as a camera's own format; it ends
+// there with the path named, whatever the decoder makes of it.
+TEST(RawReading, EditsOfATwinWithoutADngVersionEndAsForTheDng) {
+  TempDir dir;
+  for (const Seed &seed : seeds()) {
+    const std::string text = text_of(seed.bytes);
+    const Ending unedited = ending_of(dir / "dng.dng", seed.bytes);
+    ASSERT_TRUE(unedited.samples) << seed.name << ": " << unedited.text;
+    EXPECT_EQ(ending_of(dir / "dropped.dng", without_dng_version(seed.bytes)), unedited) << seed.name;
+    EXPECT_EQ(ending_of(dir / "renamed.dng", renamed_dng_version(seed.bytes)), unedited) << seed.name;
+    std::size_t edits = 0, refused = 0;
+    for (const MutationField &field : tiffFields(text)) {
+      if (field.name.find(" tag ") == std::string::npos ||
+          field.name.find(" tag " + std::to_string(kDngVersionTag) + " ") != std::string::npos)
+        continue;
+      const std::uint64_t old = mutation_fields::number(text, field.offset, field.size, false);
+      for (const std::uint64_t value : {std::uint64_t{0}, old + 1, std::uint64_t{0xFFFFFFFF}}) {
+        const Bytes edited = bytes_of(withField(text, field, value));
+        const std::string what = std::string(seed.name) + ", " + field.name + " = " + std::to_string(value);
+        const Ending dng = ending_of(dir / "dng.dng", edited);
+        if (makes_a_camera_format(field.name, value & 0xFFFF)) {
+          ending_of(dir / "dropped.dng", without_dng_version(edited));
+          continue;
+        }
+        EXPECT_EQ(ending_of(dir / "dropped.dng", without_dng_version(edited)), dng) << what << ": " << dng.text;
+        EXPECT_EQ(ending_of(dir / "renamed.dng", renamed_dng_version(edited)), dng) << what << ": " << dng.text;
+        ++edits;
+        refused += dng.samples ? 0 : 1;
+      }
+    }
+    // The edits reach both the checks' refusals and pictures.
+    EXPECT_GT(refused, 0u) << seed.name;
+    EXPECT_LT(refused, edits) << seed.name;
+  }
+}
+
+// A lossless-JPEG strip of its headers alone (no entropy data), a tag
+// written twice, and a CFA plane colour of LONGs are refused in a TIFF raw
+// that names no DNG version as in a DNG.
+TEST(RawReading, TiffRawsWithoutADngVersionAreRefusedAsDngsAre) {
+  TempDir dir;
+  const syn::FilmStrip camera = syn::seen_by_camera(syn::standard_strip(96, 64));
+  syn::DngOptions lossless;
+  lossless.compression = 7;
+  Bytes headers_only = syn::cfa_dng(camera, lossless);
+  {
+    // The strip cut at the start of its scan's entropy data.
+    const std::vector<Entry> entries = entries_of(headers_only);
+    std::uint32_t strip = 0, bytes = 0;
+    for (const Entry &e : entries) {
+      const Bytes b(e.begin(), e.end());
+      if (tag_of(e) == 273) strip = get(b, 8, 4);
+      if (tag_of(e) == 279) bytes = get(b, 8, 4);
+    }
+    std::size_t scan = strip;
+    while (scan + 1 < strip + bytes && !(headers_only[scan] == 0xFF && headers_only[scan + 1] == 0xDA)) ++scan;
+    const std::size_t end = scan + 2 + get(Bytes{headers_only[scan + 3], headers_only[scan + 2]}, 0, 2);
+    headers_only = rewritten(headers_only, [&](std::vector<Entry> &es) {
+      for (Entry &e : es)
+        if (tag_of(e) == 279) e = entry(279, 4, 1, static_cast<std::uint32_t>(end - strip));
+    });
+  }
+  const Bytes plain = syn::cfa_dng(camera);
+  const Bytes twice = rewritten(plain, [](std::vector<Entry> &es) { es.push_back(entry(259, 3, 1, 7)); });
+  const Bytes planes_as_longs = rewritten(plain, [](std::vector<Entry> &es) {
+    for (Entry &e : es)
+      if (tag_of(e) == 50710) e = entry(50710, 4, 1, 0);  // one LONG: the type alone is wrong
+  });
+  const struct {
+    const char *what;
+    Bytes bytes;
+    const char *text;
+  } cases[] = {
+      {"lossless JPEG of no entropy data", headers_only, "the raw data is damaged"},
+      {"compression written twice", twice, "tag 259 (compression) is written twice in one directory"},
+      {"CFA plane colours of LONGs", planes_as_longs,
+       "tag 50710 (CFA plane colour) is of type LONG, which the format does not allow for it"},
+  };
+  for (const auto &c : cases) {
+    EXPECT_EQ(ending_of(dir / "dng.dng", c.bytes).text, c.text) << c.what;
+    EXPECT_EQ(ending_of(dir / "dropped.dng", without_dng_version(c.bytes)).text, c.text) << c.what;
+    EXPECT_EQ(ending_of(dir / "renamed.dng", renamed_dng_version(c.bytes)).text, c.text) << c.what;
+  }
+}
+
+// The raw with an EXIF directory holding a maker note, as a camera writes
+// it, and its strip counted 64 bytes longer than its samples (bytes the
+// strict reading refuses as data of other sizes, and the decoder reading a
+// camera's own format skips).
+Bytes camera_tiff(const Bytes &dng, bool maker_note) {
+  Bytes file = without_dng_version(dng);
+  file.resize(file.size() + 64, 0);  // the strip is the last thing of the file
+  Bytes exif = file;
+  exif.resize((exif.size() + 1) / 2 * 2);
+  const auto exif_at = static_cast<std::uint32_t>(exif.size());
+  exif.resize(exif.size() + 2 + 12 + 4, 0);
+  put(exif, exif_at, 1, 2);
+  const Entry note = entry(37500, 7, 4, 0x4B4F5256);  // UNDEFINED, four bytes in the entry
+  std::copy(note.begin(), note.end(), exif.begin() + exif_at + 2);
+  return rewritten(exif, [&](std::vector<Entry> &es) {
+    for (Entry &e : es)
+      if (tag_of(e) == 279) e = entry(279, 4, 1, get(Bytes(e.begin(), e.end()), 8, 4) + 64);
+    if (maker_note) es.push_back(entry(34665, 4, 1, exif_at));
+  });
+}
+
+// A TIFF raw with a camera's maker note is a camera's own format: the
+// decoder reads it its own way, and it opens where the strict reading
+// would refuse it; the same file without the note is judged as a DNG.
+// The decoder reads it through the descriptor the open checked: the raw's
+// path is opened once, however it is read.
+TEST(RawReading, ATiffRawWithAMakerNoteIsReadByTheDecoderThroughTheOpensDescriptor) {
+  TempDir dir;
+  const Bytes dng = syn::cfa_dng(syn::seen_by_camera(syn::standard_strip(96, 64)));
+  const Ending judged = ending_of(dir / "a.dng", camera_tiff(dng, false));
+  EXPECT_NE(judged.text.find("where its size and 16-bit samples need"), std::string::npos) << judged.text;
+
+  const fs::path path = dir / "camera.nef";
+  syn::write_file(path, camera_tiff(dng, true));
+  OpenedFiles::start();
+  const DecodedRaw raw = raw_folder_decode_raw(path);
+  const std::vector<std::string> opened = OpenedFiles::stop();
+  EXPECT_TRUE(raw.camera);
+  EXPECT_EQ(raw.image.rows, 64u);
+  EXPECT_EQ(raw.image.columns, 96u);
+  EXPECT_EQ(std::count(opened.begin(), opened.end(), fs::absolute(path).string()), 1) << opened.size();
+
+  // And so is a DNG.
+  syn::write_file(dir / "b.dng", dng);
+  OpenedFiles::start();
+  raw_folder_decode_raw(dir / "b.dng");
+  const std::vector<std::string> dng_opened = OpenedFiles::stop();
+  EXPECT_EQ(std::count(dng_opened.begin(), dng_opened.end(), fs::absolute(dir / "b.dng").string()), 1);
+}
+
+// Headers that claim more than the file holds end with their error: a JPEG
+// frame larger than its strip or tile (refused before it is decoded or
+// anything made for it), strips or tiles past the end of the file, and
+// counts of strips past what the file could list.
+TEST(RawReading, HeaderClaimsBeyondTheFileEndWithTheirError) {
+  TempDir dir;
+  const syn::FilmStrip strip = syn::standard_strip(96, 64), camera = syn::seen_by_camera(strip);
+  syn::DngOptions lossy, lossless;
+  lossy.compression = 34892;
+  lossy.bits = 8;
+  lossy.black = 0;
+  lossy.white = 255;
+  lossless.compression = 7;
+  // The frame header's height and width set to 65500.
+  const auto huge_frame = [](Bytes file, std::uint8_t marker) {
+    for (std::size_t at = 8; at + 9 < file.size(); ++at)
+      if (file[at] == 0xFF && file[at + 1] == marker) {
+        for (std::size_t field : {at + 5, at + 7}) file[field] = 0xFF, file[field + 1] = 0xDC;
+        return file;
+      }
+    ADD_FAILURE() << "no frame header";
+    return file;
+  };
+  const Bytes mosaic = syn::cfa_dng(camera);
+  const auto with_entry = [&](std::uint16_t tag, std::uint32_t count, std::uint32_t value) {
+    return rewritten(mosaic, [&](std::vector<Entry> &es) {
+      for (Entry &e : es)
+        if (tag_of(e) == tag) e = entry(tag, 4, count, value);
+    });
+  };
+  const auto size = static_cast<std::uint32_t>(mosaic.size());
+  const struct {
+    const char *what;
+    Bytes bytes;
+    const char *text;
+  } cases[] = {
+      {"a lossy-JPEG frame of 65500 x 65500", huge_frame(syn::linear_dng(strip, lossy), 0xC0),
+       "the raw data is damaged"},
+      {"a lossless-JPEG frame of 65500 x 65500", huge_frame(syn::cfa_dng(camera, lossless), 0xC3),
+       "the raw data is damaged"},
+      {"a strip past the end of the file", with_entry(273, 1, size + 100), "unexpected end of file"},
+      {"a strip of more bytes than the file", with_entry(279, 1, 0xFFFFFFF0), "unexpected end of file"},
+      {"a thousand strips listed past the end of the file", with_entry(273, 1000, size - 100),
+       "unexpected end of file"},
+      {"a billion strips", with_entry(273, 1000000000, 8), "tag 273 (strip offsets) has 1000000000 values"},
+  };
+  for (const auto &c : cases) {
+    EXPECT_EQ(ending_of(dir / "a.dng", c.bytes).text, c.text) << c.what;
+    EXPECT_EQ(ending_of(dir / "b.dng", without_dng_version(c.bytes)).text, c.text) << c.what;
+  }
+}
+
+// A raw whose file runs on past what its directory points at, into a
+// sparse gigabyte, opens as itself, and the open's reading of it (its
+// directories, the JPEG pieces it checks, what the decoder is given of
+// them) reads no more than the raw holds.
+TEST(RawReading, AFileLongerThanItsRawIsReadOnlyWhereItsDirectoryPoints) {
+  TempDir dir;
+  const syn::FilmStrip camera = syn::seen_by_camera(syn::standard_strip(96, 64));
+  syn::DngOptions lossless;
+  lossless.compression = 7;
+  lossless.tile_width = lossless.tile_length = 32;
+  syn::DngOptions tiles;
+  tiles.tile_width = tiles.tile_length = 32;
+  for (const Bytes &raw : {syn::cfa_dng(camera, lossless), syn::cfa_dng(camera, tiles)}) {
+    const Ending unextended = ending_of(dir / "raw.dng", raw);
+    ASSERT_TRUE(unextended.samples) << unextended.text;
+    const fs::path path = dir / "long.dng";
+    syn::write_file(path, raw);
+    fs::resize_file(path, std::uint64_t{1} << 30);
+    try {
+      const DecodedRaw decoded = raw_folder_decode_raw(path);
+      EXPECT_EQ(std::vector<std::uint16_t>(decoded.image.data, decoded.image.data + unextended.samples->size()),
+                *unextended.samples);
+    } catch (const Failure &failure) {
+      ADD_FAILURE() << failure.what();
+    }
+
+    const int fd = ::open(path.c_str(), O_RDONLY);
+    ASSERT_GE(fd, 0);
+    const RawFile file(fd, std::uint64_t{1} << 30, path.string());
+    const std::optional<RawLayout> layout = RawLayout::read(file, file.where());
+    ASSERT_TRUE(layout);
+    layout->check(file.where(), file.size());
+    check_raw_jpeg_data(file, *layout, file.where());
+    dng_for_decoder(file, *layout, file.where());
+    EXPECT_LE(file.bytes_read(), 2 * raw.size());
+    ::close(fd);
+  }
+}
+
+// An empty file, and a BigTIFF, are told what they are.
+TEST(RawReading, FilesThatHoldNoRawSayWhatTheyAre) {
+  TempDir dir;
+  const struct {
+    const char *name;
+    Bytes bytes;
+    const char *text;
+  } cases[] = {
+      {"empty.dng", {}, "the file is empty"},
+      {"big.dng",
+       {'I', 'I', 43, 0, 8, 0, 0, 0, 16, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+       "a BigTIFF file, which is no raw the road reads"},
+      {"big.nef",
+       {'M', 'M', 0, 43, 0, 8, 0, 0, 0, 0, 0, 0, 0, 0, 0, 16, 0, 0},
+       "a BigTIFF file, which is no raw the road reads"},
+  };
+  for (const auto &c : cases) EXPECT_EQ(ending_of(dir / c.name, c.bytes).text, c.text) << c.name;
+}
+
+}  // namespace
+}  // namespace korvel::raw_reading
