@@ -20,6 +20,7 @@
 
 #include "bayer_mosaic.h"
 #include "c_strings.h"
+#include "cfa_pattern.h"
 #include "colour_difference_median.h"
 #include "develop_room.h"
 #include "dng_for_decoder.h"
@@ -308,6 +309,7 @@ UnpackedRaw raw_folder_unpack_raw(const std::filesystem::path &path) {
     if (raw.imgdata.idata.dng_version != 0)
       throw Failure(state->where + ": the DNG's first directory names no DNG version");
   }
+  settle_decoder_demosaic(raw, state->where);
   if (int code = raw.unpack()) fail(state->where, code, state->eof);
   // The decoder counts the data it could not read (a piece past the end of
   // the file, a code its decompressor does not know) and goes on with zeros.
