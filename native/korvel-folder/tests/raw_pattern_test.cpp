@@ -307,8 +307,9 @@ TEST(RawPattern, ThePatternIsAnchoredAtTheActiveAreasCorner) {
 
 // The pattern's tags of a plain RGGB raw edited in place, as a damaged or
 // hostile file would hold them: each edit ends with a picture of the
-// unedited raw's size where the pattern is a Bayer phase, or with the
-// pattern named.
+// unedited raw's size where the pattern is a Bayer phase (the unedited
+// picture itself where only the planes' order changes, which names no
+// photosite's colour), or with the pattern named.
 TEST(RawPattern, EditsOfThePatternsTagsEndInAPictureOrThePatternNamed) {
   TempDir dir;
   const syn::FilmStrip strip = syn::seen_by_camera(syn::standard_strip(96, 64));
@@ -320,32 +321,41 @@ TEST(RawPattern, EditsOfThePatternsTagsEndInAPictureOrThePatternNamed) {
     ADD_FAILURE() << "no tag " << tag;
     return std::size_t{0};
   };
-  const std::size_t repeat = value_field(33421), pattern = value_field(33422);
+  const std::size_t repeat = value_field(33421), pattern = value_field(33422), planes = value_field(50710);
   const struct {
     const char *what;
     std::array<std::uint8_t, 2> repeat;  // rows, columns
     std::array<std::uint8_t, 4> pattern;
+    std::array<std::uint8_t, 3> planes;
     const char *refusal;  // nullptr: a picture
   } cases[] = {
-      {"BGGR", {2, 2}, {2, 1, 1, 0}, nullptr},
-      {"GRBG", {2, 2}, {1, 0, 2, 1}, nullptr},
-      {"RGGB as 1 x 4", {1, 4}, {0, 1, 1, 2}, "1 x 4 cells (RGGB)"},
-      {"RGGB as 4 x 1", {4, 1}, {0, 1, 1, 2}, "4 x 1 cells (R G G B)"},
-      {"RB over GG", {2, 2}, {0, 2, 1, 1}, "2 x 2 cells (RB GG)"},
-      {"GB over BR", {2, 2}, {1, 2, 2, 0}, "2 x 2 cells (GB BR)"},
-      {"RG over RB", {2, 2}, {0, 1, 0, 2}, "2 x 2 cells (RG RB)"},
+      {"BGGR", {2, 2}, {2, 1, 1, 0}, {0, 1, 2}, nullptr},
+      {"GRBG", {2, 2}, {1, 0, 2, 1}, {0, 1, 2}, nullptr},
+      {"planes blue, green, red", {2, 2}, {0, 1, 1, 2}, {2, 1, 0}, nullptr},
+      {"planes green, red, blue", {2, 2}, {0, 1, 1, 2}, {1, 0, 2}, nullptr},
+      {"RGGB as 1 x 4", {1, 4}, {0, 1, 1, 2}, {0, 1, 2}, "1 x 4 cells (RGGB)"},
+      {"RGGB as 4 x 1", {4, 1}, {0, 1, 1, 2}, {0, 1, 2}, "4 x 1 cells (R G G B)"},
+      {"RB over GG", {2, 2}, {0, 2, 1, 1}, {0, 1, 2}, "2 x 2 cells (RB GG)"},
+      {"GB over BR", {2, 2}, {1, 2, 2, 0}, {0, 1, 2}, "2 x 2 cells (GB BR)"},
+      {"RG over RB", {2, 2}, {0, 1, 0, 2}, {0, 1, 2}, "2 x 2 cells (RG RB)"},
   };
   const fs::path path = dir / "edited.dng";
+  writeMutantFile(path, seed_text);
+  const DecodedRaw unedited = raw_folder_decode_raw(path);
+  const std::size_t samples = unedited.image.rows * unedited.image.columns * 3;
   for (const auto &c : cases) {
     std::string bytes = seed_text;
     for (int i = 0; i < 2; ++i) bytes[repeat + 2 * i] = static_cast<char>(c.repeat[i]);
     for (int i = 0; i < 4; ++i) bytes[pattern + i] = static_cast<char>(c.pattern[i]);
+    for (int i = 0; i < 3; ++i) bytes[planes + i] = static_cast<char>(c.planes[i]);
     writeMutantFile(path, bytes);
     const PatternEnding ending = pattern_ending([&] { return raw_folder_decode_raw(path); });
     if (c.refusal == nullptr) {
       ASSERT_TRUE(ending.raw) << c.what << ": " << ending.text;
-      EXPECT_EQ(ending.raw->image.rows, 64u) << c.what;
-      EXPECT_EQ(ending.raw->image.columns, 96u) << c.what;
+      ASSERT_EQ(ending.raw->image.rows * ending.raw->image.columns * 3, samples) << c.what;
+      const bool same = std::equal(unedited.image.data, unedited.image.data + samples, ending.raw->image.data);
+      const bool rggb = c.pattern == std::array<std::uint8_t, 4>{0, 1, 1, 2};
+      EXPECT_EQ(same, rggb) << c.what;
       continue;
     }
     EXPECT_EQ(ending.text, path.string() + ": a colour filter pattern of " + c.refusal +
