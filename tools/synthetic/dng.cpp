@@ -177,6 +177,10 @@ std::vector<std::uint8_t> assemble(const TiffBuilder &directory, const std::vect
 
 }  // namespace
 
+std::vector<std::uint8_t> xtrans_cells() {
+  return {1, 2, 1, 1, 0, 1, 0, 1, 0, 2, 1, 2, 1, 2, 1, 1, 0, 1, 1, 0, 1, 1, 2, 1, 2, 1, 2, 0, 1, 0, 1, 0, 1, 1, 2, 1};
+}
+
 std::uint16_t sensor_value(const DngOptions &options, float light) {
   double v = options.black + static_cast<double>(options.white - options.black) * light;
   return static_cast<std::uint16_t>(std::lround(std::clamp(v, 0.0, 65535.0)));

@@ -44,6 +44,11 @@ struct DngOptions {
   std::uint16_t compression = 1;
 };
 
+// The cells of the 6 x 6 pattern of X-Trans sensors, for the options'
+// pattern: every row and column holds all three colours, each 3 x 3 block
+// green on its corners and centre.
+std::vector<std::uint8_t> xtrans_cells();
+
 // A sensor value of `light` (0..1 of full scale).
 std::uint16_t sensor_value(const DngOptions &options, float light);
 

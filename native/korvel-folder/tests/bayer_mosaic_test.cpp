@@ -115,8 +115,7 @@ TEST(BayerMosaic, LeavesOtherRawsAndSettingsToTheDecoder) {
   // period of four (RG GB GR GB, the decoder's 2 x 8 table 0x91949194).
   syn::DngOptions xtrans;
   xtrans.cfa_rows = xtrans.cfa_columns = 6;
-  xtrans.cfa_cells = {1, 2, 1, 1, 0, 1, 0, 1, 0, 2, 1, 2, 1, 2, 1, 1, 0, 1,
-                      1, 0, 1, 1, 2, 1, 2, 1, 2, 0, 1, 0, 1, 0, 1, 1, 2, 1};
+  xtrans.cfa_cells = syn::xtrans_cells();
   syn::write_file(dir / "xtrans.dng", syn::cfa_dng(strip, xtrans));
   EXPECT_FALSE(BayerMosaic::of(*Unpacked(dir / "xtrans.dng").raw)) << "the 6 x 6 pattern";
   Unpacked rows_of_four(dir / "mosaic.dng");

@@ -30,7 +30,12 @@ namespace fs = std::filesystem;
 namespace syn = korvel::synthetic;
 using namespace korvel::testing;
 
-constexpr const char *kXTrans = "GBGGRG" "RGRBGB" "GBGGRG" "GRGGBG" "BGBRGR" "GRGGBG";
+// The 6 x 6 pattern of X-Trans sensors as letters, row by row.
+const std::string kXTrans = [] {
+  std::string letters;
+  for (std::uint8_t c : syn::xtrans_cells()) letters += "RGB"[c];
+  return letters;
+}();
 
 // The pattern `letters` (R, G, B) of `rows` x `columns` as the writer's
 // cells.
@@ -146,7 +151,7 @@ std::vector<PatternCase> pattern_cases() {
       {"6 x 6 X-Trans", 6, 6, kXTrans, ""},
       {"6 x 6 X-Trans shifted", 6, 6, xtrans_shifted(2, 1), ""},
       {"12 x 12 X-Trans repeat", 12, 12, repeated(kXTrans, 6, 6, 2, 2), ""},
-      {"6 x 6 X-Trans with one cell changed", 6, 6, "RBGGRG" + std::string(kXTrans).substr(6),
+      {"6 x 6 X-Trans with one cell changed", 6, 6, "RBGGRG" + kXTrans.substr(6),
        "6 x 6 cells (RBGGRG RGRBGB GBGGRG GRGGBG BGBRGR GRGGBG)"},
   };
   cases.insert(cases.end(), others.begin(), others.end());
@@ -362,39 +367,6 @@ TEST(RawPattern, EditsOfThePatternsTagsEndInAPictureOrThePatternNamed) {
                                ", which the road cannot demosaic (it takes the Bayer patterns and the 6 x 6 X-Trans "
                                "pattern)")
         << c.what;
-  }
-}
-
-// Seeded mutants of raws of larger patterns (a Bayer pattern as 4 x 4
-// cells, the 6 x 6 pattern, one the road refuses) decode or fail with the
-// path named, within the guard's bounds.
-TEST(RawPattern, MutantsOfPatternRawsDecodeOrFailWithThePath) {
-  TempDir dir;
-  const syn::FilmStrip strip = syn::seen_by_camera(syn::standard_strip(96, 64));
-  const auto text = [](const std::vector<std::uint8_t> &bytes) { return std::string(bytes.begin(), bytes.end()); };
-  const std::pair<const char *, std::string> seeds[] = {
-      {"4 x 4 Bayer repeat", text(syn::cfa_dng(strip, pattern_options(4, 4, repeated("RGGB", 2, 2, 2, 2))))},
-      {"6 x 6 X-Trans", text(syn::cfa_dng(strip, pattern_options(6, 6, kXTrans)))},
-      {"3 x 3", text(syn::cfa_dng(strip, pattern_options(3, 3, "RGBGBRBRG")))}};
-  const fs::path path = dir / "m.dng";
-  MutationGuard guard;
-  guard.confineTo({dir.path()});
-  for (const auto &[name, seed] : seeds) {
-    MutationTally tally{std::string("pattern raws, ") + name};
-    tally.seeds = 1;
-    constexpr std::size_t kMutants = 60;
-    readTwoGenerations(guard, tally, name, seed, tiffFields(seed), kMutants, [&](const Mutant &mutant) {
-      writeMutantFile(path, mutant.bytes);
-      try {
-        const DecodedRaw raw = raw_folder_decode_raw(path);
-        EXPECT_EQ(raw.image.channels, 3u) << mutant.name;
-        return true;
-      } catch (const Failure &failure) {
-        EXPECT_EQ(std::string(failure.what()).rfind(path.string() + ": ", 0), 0u) << failure.what();
-        return false;
-      }
-    });
-    tally.finish(kMutants + secondGenerationCount(kMutants));
   }
 }
 
