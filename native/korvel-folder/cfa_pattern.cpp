@@ -133,6 +133,9 @@ void refuse_unless_demosaiced(const CfaPattern &pattern, const std::string &wher
 void settle_decoder_demosaic(LibRaw &raw, const std::string &where) {
   const libraw_iparams_t &parameters = raw.imgdata.idata;
   if (parameters.filters == 0) return;
+  if (parameters.filters < 1000 && parameters.filters != LIBRAW_XTRANS)
+    throw Failure(where + ": a colour filter pattern the decoder keeps in a table of its own for the camera (filters " +
+                  std::to_string(parameters.filters) + "), which the road cannot demosaic");
   refuse_unless_demosaiced(CfaPattern::of_decoder(parameters), where);
   constexpr int kXTransTile = 512;
   libraw_output_params_t &p = raw.imgdata.params;

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -253,6 +254,39 @@ TEST(RawPattern, TheDecodersPatternsAreToldApart) {
   EXPECT_EQ(CfaPattern::of_decoder(xtrans).kind(), CfaPattern::Kind::xtrans);
   xtrans.xtrans[0][0] = 0;
   EXPECT_EQ(CfaPattern::of_decoder(xtrans).kind(), CfaPattern::Kind::other);
+}
+
+// After the decoder's open: a pattern of its own table is refused by name,
+// the 6 x 6 pattern keeps the X-Trans demosaic where the picture fills its
+// 512 x 512 tile and is given VNG where it does not, and a Bayer one keeps
+// the road's settings.
+TEST(RawPattern, TheDecodersDemosaicIsSettledForItsPattern) {
+  const auto settled = [](unsigned filters, int width, int height) {
+    auto raw = std::make_unique<LibRaw>(LIBRAW_OPTIONS_NONE);
+    raw->imgdata.idata.filters = filters;
+    raw->imgdata.idata.colors = 3;
+    std::copy_n("RGBG", 4, raw->imgdata.idata.cdesc);
+    for (int i = 0; i < 36; ++i)
+      raw->imgdata.idata.xtrans[i / 6][i % 6] = static_cast<char>(std::string("RGB").find(kXTrans[i]));
+    raw->imgdata.sizes.width = static_cast<ushort>(width);
+    raw->imgdata.sizes.height = static_cast<ushort>(height);
+    raw->imgdata.params.user_qual = 2;
+    settle_decoder_demosaic(*raw, "a.raf");
+    return raw->imgdata.params.user_qual;
+  };
+  EXPECT_EQ(settled(LIBRAW_XTRANS, 6000, 4000), 2);
+  EXPECT_EQ(settled(LIBRAW_XTRANS, 512, 512), 2);
+  EXPECT_EQ(settled(LIBRAW_XTRANS, 511, 4000), 1);
+  EXPECT_EQ(settled(LIBRAW_XTRANS, 6000, 300), 1);
+  EXPECT_EQ(settled(0x94949494, 300, 200), 2);
+  try {
+    settled(1, 6000, 4000);
+    ADD_FAILURE() << "a pattern of the decoder's own table was taken";
+  } catch (const Failure &failure) {
+    EXPECT_EQ(std::string(failure.what()), "a.raf: a colour filter pattern the decoder keeps in a table of its own for "
+                                           "the camera (filters 1), which the road cannot demosaic");
+  }
+  EXPECT_THROW(settled(0x91949194, 6000, 4000), Failure);
 }
 
 // The pattern starts at the active area's top-left corner, as the DNG
