@@ -1,5 +1,7 @@
 #include "bayer_mosaic.h"
 
+#include "cfa_pattern.h"
+#include "failure.h"
 #include "wide_loops.h"
 
 #include <algorithm>
@@ -72,6 +74,10 @@ bool plain_ppg_develop(LibRaw &raw) {
   const auto &p = d.params;
   const unsigned filters = d.rawdata.iparams.filters;
   if (!d.rawdata.raw_image || filters <= 1000 || filters == 9 || d.rawdata.iparams.colors != 3) return false;
+  // The demosaic reads green on a checkerboard and red and blue on the
+  // other two cells of every 2 x 2 (its border means find each colour in
+  // every 3 x 3 window).
+  if (CfaPattern::of_decoder(d.rawdata.iparams).kind() != CfaPattern::Kind::bayer) return false;
   if (d.rawdata.iparams.is_foveon || d.rawdata.ioparams.fuji_width || d.rawdata.ioparams.zero_is_bad) return false;
   if (d.rawdata.sizes.pixel_aspect != 1.0 || d.rawdata.color.as_shot_wb_applied) return false;
   libraw_decoder_info_t decoder{};
@@ -141,6 +147,9 @@ std::uint16_t border_mean(const std::uint16_t *mosaic, int width, int height, un
         sum += mosaic[static_cast<std::ptrdiff_t>(y - row) * width + x];
         ++count;
       }
+  // A Bayer pattern, the only one developed here, has each colour in every
+  // window of 2 x 2 photosites or more.
+  KORVEL_CHECK(count > 0);
   return static_cast<std::uint16_t>(sum / count);
 }
 

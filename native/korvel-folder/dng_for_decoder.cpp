@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "cfa_pattern.h"
 #include "failure.h"
 #include "tiff_tags.h"
 
@@ -133,6 +134,18 @@ DngForDecoder dng_for_decoder(const RawFile &file, const RawLayout &layout, cons
   for (std::size_t i = 0; i < layout.offsets.size(); ++i)
     end = std::max(end, layout.offsets[i] + layout.byte_counts[i]);
   Tail tail{std::min(end, file.size()), where, {}};
+  if (const auto cfa = reduced_cfa_entries(layout, [&](std::span<const std::uint8_t> values) {
+        const std::uint64_t at = tail.add(values.size());
+        std::copy(values.begin(), values.end(), tail.at(at));
+        return static_cast<std::uint32_t>(at);
+      });
+      !cfa.empty()) {
+    std::erase_if(entries, [&](const Entry &e) {
+      const auto tag = static_cast<std::uint16_t>(order.get(e.data(), 2));
+      return tag == kCfaRepeatPatternDim || tag == kCfaPattern || tag == kCfaPlaneColor;
+    });
+    entries.insert(entries.end(), cfa.begin(), cfa.end());
+  }
   if (layout.tiled && layout.compression == 1) gather_tiles(file, tail, layout, where, entries);
   // The decoder reads the first of several JPEG strips only, and JPEG
   // tiles each from its own offset: the strips go to it as tiles as wide

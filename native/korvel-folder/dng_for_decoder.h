@@ -3,10 +3,11 @@
 // image by rules of its own, taking a field from whichever directory held
 // it, so a file of several raw images could be judged on one and decoded
 // from another; given the one directory the road has judged, it decodes
-// that. The decoder also reads uncompressed samples as one run of rows
-// from the first piece on, whatever the directory says of tiles, so a
-// tiled raw image opens as stripes of tile rows; the same samples in one
-// strip it reads right.
+// that. Its colour filter pattern goes to the decoder at its smallest
+// repeat, which the decoder reads right (see cfa_pattern.h). The decoder
+// also reads uncompressed samples as one run of rows from the first piece
+// on, whatever the directory says of tiles, so a tiled raw image opens as
+// stripes of tile rows; the same samples in one strip it reads right.
 #pragma once
 
 #include <array>

@@ -20,6 +20,7 @@
 
 #include "bayer_mosaic.h"
 #include "c_strings.h"
+#include "cfa_pattern.h"
 #include "colour_difference_median.h"
 #include "develop_room.h"
 #include "dng_for_decoder.h"
@@ -300,6 +301,7 @@ UnpackedRaw raw_folder_unpack_raw(const std::filesystem::path &path) {
     take_dng_layout(file, *layout, *state);
   else
     take_camera_raw(file, *state);
+  settle_decoder_demosaic(raw, state->where);
   if (int code = raw.unpack()) fail(state->where, code, state->eof);
   // The decoder counts the data it could not read (a piece past the end of
   // the file, a code its decompressor does not know) and goes on with zeros.

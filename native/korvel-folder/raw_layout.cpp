@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 
+#include "cfa_pattern.h"
 #include "failure.h"
 #include "known_tiff_tags.h"
 #include "tiff_tags.h"
@@ -218,7 +219,8 @@ void RawLayout::check(const std::string &where, std::uint64_t file_size) const {
     std::sort(planes.begin(), planes.end());
     // The road develops red, green and blue (plane colours 0, 1 and 2).
     bool known = cfa_repeat.size() == 2 && cfa_pattern.size() == cfa_repeat[0] * cfa_repeat[1] &&
-                 std::adjacent_find(planes.begin(), planes.end()) == planes.end() && planes.back() < 3;
+                 std::adjacent_find(planes.begin(), planes.end()) == planes.end() && planes.size() == 3 &&
+                 planes.back() < 3;
     std::vector<bool> seen(cfa_planes.size(), false);
     for (std::uint64_t cell : cfa_pattern) {
       if (cell < seen.size()) seen[cell] = true;
@@ -226,6 +228,7 @@ void RawLayout::check(const std::string &where, std::uint64_t file_size) const {
     }
     if (!known || std::find(seen.begin(), seen.end(), false) != seen.end())
       throw Failure(where + ": the colour filter array's pattern does not hold each of its colours");
+    refuse_unless_demosaiced(CfaPattern::of(*this), where);
   }
   if (bits_differ) throw Failure(where + ": samples of different bits in one pixel");
   if (sample_formats_differ || sample_format != kSampleFormatUnsigned)

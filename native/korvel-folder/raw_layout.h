@@ -38,7 +38,8 @@ class RawLayout {
 
   // Throws `Failure` with "<where>: <text>" when the layout cannot be a
   // picture the road takes: a mosaic that is not rectangular, lacks one of
-  // its colours, names one twice or one other than red, green and blue;
+  // its colours, names one twice or one other than red, green and blue, or
+  // whose pattern the road cannot demosaic (see cfa_pattern.h);
   // samples of fewer than 8 or more than 16 bits, of several sizes, or
   // not of unsigned integers; separate sample planes;
   // a compression no DNG has; an active area not inside the image; a black

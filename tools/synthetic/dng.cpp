@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <fstream>
 #include <stdexcept>
+#include <string>
 
 #include "lossless_jpeg.h"
 #include "tiff_builder.h"
@@ -176,12 +177,22 @@ std::vector<std::uint8_t> assemble(const TiffBuilder &directory, const std::vect
 
 }  // namespace
 
+std::vector<std::uint8_t> xtrans_cells() {
+  return {1, 2, 1, 1, 0, 1, 0, 1, 0, 2, 1, 2, 1, 2, 1, 1, 0, 1, 1, 0, 1, 1, 2, 1, 2, 1, 2, 0, 1, 0, 1, 0, 1, 1, 2, 1};
+}
+
 std::uint16_t sensor_value(const DngOptions &options, float light) {
   double v = options.black + static_cast<double>(options.white - options.black) * light;
   return static_cast<std::uint16_t>(std::lround(std::clamp(v, 0.0, 65535.0)));
 }
 
 std::vector<std::uint8_t> cfa_dng(const FilmStrip &strip, const DngOptions &options) {
+  const std::uint32_t rows = options.cfa_rows, columns = options.cfa_columns;
+  const std::vector<std::uint8_t> &cells = options.cfa_cells;
+  if (rows == 0 || columns == 0 || cells.size() != std::size_t{rows} * columns ||
+      std::any_of(cells.begin(), cells.end(), [](std::uint8_t c) { return c > 2; }))
+    throw std::invalid_argument("cfa_dng: a pattern of " + std::to_string(cells.size()) + " cells for a repeat of " +
+                                std::to_string(rows) + " x " + std::to_string(columns) + ", or a colour past blue");
   const std::uint32_t raw_w = strip.width + options.margin_left, raw_h = strip.height + options.margin_top;
   std::vector<std::uint16_t> samples(static_cast<std::size_t>(raw_w) * raw_h, options.black);
   std::vector<float> row(strip.width * 3);
@@ -189,15 +200,14 @@ std::vector<std::uint8_t> cfa_dng(const FilmStrip &strip, const DngOptions &opti
     render_row(strip, y, row.data());
     const std::uint32_t ry = y + options.margin_top;
     for (std::uint32_t x = 0; x < strip.width; ++x) {
-      const std::uint32_t rx = x + options.margin_left;
-      // RGGB: red on even rows and columns, blue on odd rows and columns.
-      int colour = (ry % 2 == 0) ? (rx % 2 == 0 ? 0 : 1) : (rx % 2 == 0 ? 1 : 2);
-      samples[static_cast<std::size_t>(ry) * raw_w + rx] = sensor_value(options, row[3 * x + colour]);
+      // The pattern's first cell is the active area's first photosite.
+      const int colour = cells[std::size_t{y % rows} * columns + x % columns];
+      samples[static_cast<std::size_t>(ry) * raw_w + x + options.margin_left] = sensor_value(options, row[3 * x + colour]);
     }
   }
   TiffBuilder t = dng_directory(raw_w, raw_h, 1, kPhotometricCfa, options);
-  t.add_shorts(kCfaRepeatPatternDim, {2, 2});
-  t.add_bytes(kCfaPattern, {0, 1, 1, 2});
+  t.add_shorts(kCfaRepeatPatternDim, {options.cfa_rows, options.cfa_columns});
+  t.add_bytes(kCfaPattern, cells);
   t.add_bytes(kCfaPlaneColor, {0, 1, 2});
   t.add_shorts(kCfaLayout, {1});
   if (options.margin_top || options.margin_left)

@@ -17,10 +17,15 @@ namespace korvel::synthetic {
 struct DngOptions {
   std::uint16_t black = 256;    // sensor value of no light
   std::uint16_t white = 16383;  // sensor value of full scale
-  // A masked sensor border outside the active area (even numbers keep the
-  // mosaic's phase).
+  // A masked sensor border outside the active area; the mosaic's pattern
+  // starts at the active area's corner, whatever the border's size.
   std::uint32_t margin_top = 0;
   std::uint32_t margin_left = 0;
+  // The mosaic's colour filter pattern: its repeat (rows, columns) and its
+  // cells' colours row by row (0 red, 1 green, 2 blue), anchored, as the
+  // DNG format anchors it, at the active area's top-left corner.
+  std::uint16_t cfa_rows = 2, cfa_columns = 2;
+  std::vector<std::uint8_t> cfa_cells = {0, 1, 1, 2};
   std::string model = "Korvel Synthetic Strip";
   // The samples in tiles of this size (multiples of 16), the last row and
   // column of tiles padded past the image with zeros; 0 writes one strip.
@@ -39,10 +44,16 @@ struct DngOptions {
   std::uint16_t compression = 1;
 };
 
+// The cells of the 6 x 6 pattern of X-Trans sensors, for the options'
+// pattern: every row and column holds all three colours, each 3 x 3 block
+// green on its corners and centre.
+std::vector<std::uint8_t> xtrans_cells();
+
 // A sensor value of `light` (0..1 of full scale).
 std::uint16_t sensor_value(const DngOptions &options, float light);
 
-// A camera raw: an RGGB Bayer mosaic of the strip.
+// A camera raw: a mosaic of the strip in the options' pattern (RGGB unless
+// they name another).
 std::vector<std::uint8_t> cfa_dng(const FilmStrip &strip, const DngOptions &options = {});
 // A linear DNG: three samples per pixel.
 std::vector<std::uint8_t> linear_dng(const FilmStrip &strip, const DngOptions &options = {});

@@ -8,6 +8,7 @@
 #include <random>
 #include <string>
 
+#include "cfa_pattern.h"
 #include "dng.h"
 #include "raw_decoder_settings.h"
 #include "temp_dir.h"
@@ -47,7 +48,10 @@ struct Unpacked {
 TEST(BayerMosaic, DevelopsTheDecodersOwnImageInBands) {
   struct Case {
     const char *what;
-    std::uint32_t margin_top, margin_left;  // odd margins shift the mosaic's phase
+    // Odd margins shift the mosaic's phase: the pattern starts at the
+    // active area's corner, which the decoder moves on to the next even
+    // row and column.
+    std::uint32_t margin_top, margin_left;
     std::uint16_t black;
     std::array<float, 3> gains;  // all ones: not balanced
   } cases[] = {
@@ -71,6 +75,7 @@ TEST(BayerMosaic, DevelopsTheDecodersOwnImageInBands) {
       configure_balanced_demosaic(ours.raw->imgdata.params, c.gains);
       configure_balanced_demosaic(theirs.raw->imgdata.params, c.gains);
     }
+    EXPECT_EQ(CfaPattern::of_decoder(ours.raw->imgdata.idata).letters(), std::string(c.what).substr(0, 4));
     const std::optional<BayerMosaic> mosaic = BayerMosaic::of(*ours.raw);
     ASSERT_TRUE(mosaic);
     ASSERT_EQ(theirs.raw->dcraw_process(), LIBRAW_SUCCESS);
@@ -105,6 +110,17 @@ TEST(BayerMosaic, LeavesOtherRawsAndSettingsToTheDecoder) {
   syn::write_file(dir / "linear.dng", syn::linear_dng(strip));
   syn::write_file(dir / "mosaic.dng", syn::cfa_dng(strip));
   EXPECT_FALSE(BayerMosaic::of(*Unpacked(dir / "linear.dng").raw)) << "three samples per pixel";
+  // Patterns other than a Bayer one, whose colours the demosaic would
+  // take for the wrong ones: the 6 x 6 pattern, rows of red and green in a
+  // period of four (RG GB GR GB, the decoder's 2 x 8 table 0x91949194).
+  syn::DngOptions xtrans;
+  xtrans.cfa_rows = xtrans.cfa_columns = 6;
+  xtrans.cfa_cells = syn::xtrans_cells();
+  syn::write_file(dir / "xtrans.dng", syn::cfa_dng(strip, xtrans));
+  EXPECT_FALSE(BayerMosaic::of(*Unpacked(dir / "xtrans.dng").raw)) << "the 6 x 6 pattern";
+  Unpacked rows_of_four(dir / "mosaic.dng");
+  rows_of_four.raw->imgdata.rawdata.iparams.filters = rows_of_four.raw->imgdata.idata.filters = 0x91949194;
+  EXPECT_FALSE(BayerMosaic::of(*rows_of_four.raw)) << "a pattern of four rows";
   Unpacked ahd(dir / "mosaic.dng");
   ahd.raw->imgdata.params.user_qual = 3;
   EXPECT_FALSE(BayerMosaic::of(*ahd.raw)) << "another demosaic";

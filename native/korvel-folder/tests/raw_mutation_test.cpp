@@ -1,6 +1,6 @@
 // Raws as damaged or hostile input: seeded mutants of small synthetic DNGs
 // (a mosaic one and a linear one, each in one strip and in tiles, and in
-// lossless- and lossy-JPEG pieces) are read
+// lossless- and lossy-JPEG pieces, and mosaics of larger patterns) are read
 // and unpacked as the open reads every file of a folder, and an even spread
 // of them developed too (a mosaic takes a fixed fifth of a second to
 // develop, whatever its size). A mutant must decode or fail with the path
@@ -40,8 +40,20 @@ TEST(RawMutation, SeededMutantsDecodeOrFailWithThePathWithinBounds) {
   lossy.bits = 8;
   lossy.black = 0;
   lossy.white = 255;
+  // Mosaics of larger patterns: a Bayer one as 4 x 4 cells, the 6 x 6 one
+  // of X-Trans sensors, and one of 3 x 3 that the road refuses.
+  syn::DngOptions bayer_repeat, xtrans, three_by_three;
+  bayer_repeat.cfa_rows = bayer_repeat.cfa_columns = 4;
+  bayer_repeat.cfa_cells = {0, 1, 0, 1, 1, 2, 1, 2, 0, 1, 0, 1, 1, 2, 1, 2};
+  xtrans.cfa_rows = xtrans.cfa_columns = 6;
+  xtrans.cfa_cells = syn::xtrans_cells();
+  three_by_three.cfa_rows = three_by_three.cfa_columns = 3;
+  three_by_three.cfa_cells = {0, 1, 2, 1, 2, 0, 2, 0, 1};
   const std::pair<const char *, std::string> seeds[] = {
       {"mosaic DNG", text(syn::cfa_dng(strip))},
+      {"mosaic DNG of a Bayer pattern as 4 x 4 cells", text(syn::cfa_dng(strip, bayer_repeat))},
+      {"mosaic DNG of the 6 x 6 pattern", text(syn::cfa_dng(strip, xtrans))},
+      {"mosaic DNG of a 3 x 3 pattern", text(syn::cfa_dng(strip, three_by_three))},
       {"linear DNG", text(syn::linear_dng(strip))},
       {"mosaic DNG in tiles", text(syn::cfa_dng(strip, tiles))},
       {"linear DNG in tiles", text(syn::linear_dng(strip, tiles))},
