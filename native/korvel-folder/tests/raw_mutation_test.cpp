@@ -40,20 +40,23 @@ TEST(RawMutation, SeededMutantsDecodeOrFailWithThePathWithinBounds) {
   lossy.bits = 8;
   lossy.black = 0;
   lossy.white = 255;
-  // Mosaics of larger patterns: a Bayer one as 4 x 4 cells, the 6 x 6 one
-  // of X-Trans sensors, and one of 3 x 3 that the road refuses.
-  syn::DngOptions bayer_repeat, xtrans, three_by_three;
+  // Mosaics of larger patterns: a Bayer one as 4 x 4 and as 2 x 4 cells,
+  // and the 6 x 6 one of X-Trans sensors. (A pattern the road refuses,
+  // such as 3 x 3 cells, leaves no mutant that opens: the pattern table's
+  // tests hold its refusal.)
+  syn::DngOptions bayer_repeat, xtrans, bayer_wide;
   bayer_repeat.cfa_rows = bayer_repeat.cfa_columns = 4;
   bayer_repeat.cfa_cells = {0, 1, 0, 1, 1, 2, 1, 2, 0, 1, 0, 1, 1, 2, 1, 2};
   xtrans.cfa_rows = xtrans.cfa_columns = 6;
   xtrans.cfa_cells = syn::xtrans_cells();
-  three_by_three.cfa_rows = three_by_three.cfa_columns = 3;
-  three_by_three.cfa_cells = {0, 1, 2, 1, 2, 0, 2, 0, 1};
+  bayer_wide.cfa_rows = 2;
+  bayer_wide.cfa_columns = 4;
+  bayer_wide.cfa_cells = {0, 1, 0, 1, 1, 2, 1, 2};
   const std::pair<const char *, std::string> seeds[] = {
       {"mosaic DNG", text(syn::cfa_dng(strip))},
       {"mosaic DNG of a Bayer pattern as 4 x 4 cells", text(syn::cfa_dng(strip, bayer_repeat))},
       {"mosaic DNG of the 6 x 6 pattern", text(syn::cfa_dng(strip, xtrans))},
-      {"mosaic DNG of a 3 x 3 pattern", text(syn::cfa_dng(strip, three_by_three))},
+      {"mosaic DNG of a Bayer pattern as 2 x 4 cells", text(syn::cfa_dng(strip, bayer_wide))},
       {"linear DNG", text(syn::linear_dng(strip))},
       {"mosaic DNG in tiles", text(syn::cfa_dng(strip, tiles))},
       {"linear DNG in tiles", text(syn::linear_dng(strip, tiles))},
