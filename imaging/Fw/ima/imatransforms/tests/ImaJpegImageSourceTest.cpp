@@ -446,7 +446,8 @@ TEST(ImaJpegImageSource, HttpNamesAreReadThroughTheNetworkStream) {
   const std::string body(bytes.begin(), bytes.end());
   korvel::testing::LoopbackHttpServer server({{"/a.jpg", korvel::testing::LoopbackHttpServer::ok(body)},
                                               {"/moved", korvel::testing::LoopbackHttpServer::redirect("/a.jpg")},
-                                              {"/half", korvel::testing::LoopbackHttpServer::ok(body.substr(0, body.size() / 2))}},
+                                              {"/half", korvel::testing::LoopbackHttpServer::ok(body.substr(0, body.size() / 2))},
+                                              {"/private", korvel::testing::LoopbackHttpServer::answer("401 Unauthorized", "")}},
                                              32);
   const std::uint32_t sizes[4][2] = {{300, 260}, {150, 130}, {75, 65}, {38, 33}};
   for (const char *path : {"/a.jpg", "/moved"}) {
@@ -468,15 +469,23 @@ TEST(ImaJpegImageSource, HttpNamesAreReadThroughTheNetworkStream) {
     std::string detail;
   };
   const Refused refused[] = {
-      {"/missing", nullptr, "(system error code=12028"},
-      {"/a.jpg", "1000", "(system error code=223"},
+      {"/missing", nullptr,
+       "(system error code=12028, System Error 12028 occurred: The server has no such resource; the server answered "
+       "\"HTTP/1.1 404 Not Found\")"},
+      {"/private", nullptr,
+       "(system error code=12003, System Error 12003 occurred: The server refused the request; the server answered "
+       "\"HTTP/1.1 401 Unauthorized\")"},
+      {"/a.jpg", "1000",
+       "(system error code=223, System Error 223 occurred: The server's answer is larger than the network stream "
+       "takes (KORVEL_NETWORK_MAX_BYTES); the server answered \"HTTP/1.1 200 OK\")"},
   };
   for (const Refused &r : refused) {
     korvel::testing::ScopedEnv most("KORVEL_NETWORK_MAX_BYTES", r.most);
     const DroskSmartPtr<ImaJpegImageSource> source(new ImaJpegImageSource(server.url(r.path), true));
     const auto status = statusOf(*source);
-    EXPECT_NE(status.second.find("Unable to open, " + server.url(r.path) + " " + r.detail), std::string::npos)
-        << status.second;
+    const std::string detail = "Unable to open, " + server.url(r.path) + " " + r.detail;
+    ASSERT_GE(status.second.size(), detail.size()) << status.second;
+    EXPECT_EQ(status.second.substr(status.second.size() - detail.size()), detail);
   }
   // Half a JPEG: its header reads, its picture does not decode.
   const DroskSmartPtr<ImaJpegImageSource> half(new ImaJpegImageSource(server.url("/half"), true));

@@ -54,7 +54,8 @@ TEST(ImaJpegNetworkGuest, AddressesReadAsInTheHostBuild) {
                              {"/grey.jpg", LoopbackHttpServer::ok(grey)},
                              {"/moved", LoopbackHttpServer::redirect("/colour.jpg")},
                              {"/half.jpg", LoopbackHttpServer::ok(colour.substr(0, colour.size() / 2))},
-                             {"/not-jpeg", LoopbackHttpServer::ok("plain text, not a picture")}},
+                             {"/not-jpeg", LoopbackHttpServer::ok("plain text, not a picture")},
+                             {"/private", LoopbackHttpServer::answer("401 Unauthorized", "")}},
                             64);
   struct Case {
     std::string path;
@@ -67,8 +68,15 @@ TEST(ImaJpegNetworkGuest, AddressesReadAsInTheHostBuild) {
       {"/moved", nullptr, "level 2: 75x65 fnv "},
       {"/half.jpg", nullptr, "level 0: error 130 "},
       {"/not-jpeg", nullptr, "open: error 130 "},
-      {"/missing", nullptr, "system error code=12028"},
-      {"/colour.jpg", "4096", "system error code=223"},
+      {"/missing", nullptr,
+       "(system error code=12028, System Error 12028 occurred: The server has no such resource; the server answered "
+       "\"HTTP/1.1 404 Not Found\")"},
+      {"/private", nullptr,
+       "(system error code=12003, System Error 12003 occurred: The server refused the request; the server answered "
+       "\"HTTP/1.1 401 Unauthorized\")"},
+      {"/colour.jpg", "4096",
+       "(system error code=223, System Error 223 occurred: The server's answer is larger than the network stream "
+       "takes (KORVEL_NETWORK_MAX_BYTES); the server answered \"HTTP/1.1 200 OK\")"},
   };
   ImaGuestSession guest;
   for (const Case &c : cases) {
