@@ -58,7 +58,11 @@ DroskWinInetStream::DroskWinInetStream(const std::u16string &specifier, const st
   const InternetHandle root = drosk_wininet_stream::root.get().handle();
   if (root != kNoHandle) handle_ = InternetOpenUrlW(root, specifier.c_str(), nullptr, 0, kInternetFlagRawData, 0);
   std::uint32_t available = 0;
-  if (handle_ == kNoHandle || InternetQueryDataAvailable(handle_, &available, 0, 0) == 0 || available == 0) {
+  const bool opened = handle_ != kNoHandle && InternetQueryDataAvailable(handle_, &available, 0, 0) != 0;
+  if (!opened || available == 0) {
+    // An answer without bytes fails no call: its own code says what is
+    // wrong, where the last error would be 0.
+    if (opened) drosk_platform::setLastErrorCode(kInternetErrorNoData);
     fail(-1, 22, "Unable to open, " + text + " " + systemErrorDetail(), kWinInetStreamUnit, __LINE__);
     return;
   }

@@ -159,8 +159,18 @@ std::uint32_t lastErrorCode();
 void setLastErrorCode(std::uint32_t code);
 // The system's message for `code` in the user's language without its final
 // line break, as narrow text with "?" for characters that have no narrow
-// form; empty when the system has none.
+// form; empty when the system has none. The failures of the internet layer,
+// which no system message names, have the layer's messages
+// (internetErrorMessage.h), with the server's last answer where it is what
+// failed.
 std::string errorMessageText(std::uint32_t code);
+// The status line of the last answer a server sent the calling thread's
+// internet calls ("HTTP/1.1 404 Not Found"), printable ASCII; empty when the
+// last address opened got none. The host build's internet layer records it
+// (setLastServerAnswer); the DLL asks the layer it imports.
+std::string lastServerAnswer();
+// Host build only.
+void setLastServerAnswer(const std::string &answer);
 
 // ---- time ----
 

@@ -31,6 +31,7 @@
 #endif
 
 #include "DroskPlatform.h"
+#include "internetErrorMessage.h"
 
 namespace drosk_platform {
 
@@ -222,7 +223,17 @@ bool setThreadLocalValue(std::uint32_t slot, void *value) {
 std::uint32_t lastErrorCode() { return static_cast<std::uint32_t>(errno); }
 void setLastErrorCode(std::uint32_t code) { errno = static_cast<int>(code); }
 
+namespace {
+thread_local std::string serverAnswer;
+}  // namespace
+
+std::string lastServerAnswer() { return serverAnswer; }
+void setLastServerAnswer(const std::string &answer) { serverAnswer = answer; }
+
+// The internet layer's codes lie above the system's error numbers (at most
+// a few hundred), so neither hides the other.
 std::string errorMessageText(std::uint32_t code) {
+  if (std::string internet = internetErrorMessage(code, &lastServerAnswer); !internet.empty()) return internet;
   const char *text = strerrordesc_np(static_cast<int>(code));
   return text == nullptr ? std::string() : std::string(text);
 }

@@ -3,6 +3,7 @@
 #ifdef _WIN32
 
 #include <windows.h>
+#include <wininet.h>
 
 #include <cpuid.h>
 #include <io.h>
@@ -15,6 +16,7 @@
 #include <new>
 
 #include "DroskPlatform.h"
+#include "internetErrorMessage.h"
 
 namespace drosk_platform {
 
@@ -142,7 +144,28 @@ bool setThreadLocalValue(std::uint32_t slot, void *value) { return TlsSetValue(s
 std::uint32_t lastErrorCode() { return GetLastError(); }
 void setLastErrorCode(std::uint32_t code) { SetLastError(code); }
 
+// Asked of the internet layer the DLL imports (WININET.dll), whose own
+// record it is; the caller's last error stays as it was.
+std::string lastServerAnswer() {
+  const DWORD saved = GetLastError();
+  DWORD error = 0;
+  wchar_t text[256] = {};
+  DWORD length = sizeof text / sizeof text[0];
+  std::string answer;
+  if (InternetGetLastResponseInfoW(&error, text, &length))
+    for (DWORD i = 0; i < length && i < sizeof text / sizeof text[0]; ++i) {
+      char c = '?';
+      if (!narrowCharFromWide(static_cast<char16_t>(text[i]), c)) c = '?';
+      answer.push_back(c);
+    }
+  SetLastError(saved);
+  return answer;
+}
+
+// The internet layer's codes are WinINet's, whose messages the system's
+// table does not hold (nor does the emulated process's).
 std::string errorMessageText(std::uint32_t code) {
+  if (std::string internet = internetErrorMessage(code, &lastServerAnswer); !internet.empty()) return internet;
   wchar_t *buffer = nullptr;
   const DWORD length =
       FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,

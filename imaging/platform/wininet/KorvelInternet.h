@@ -7,7 +7,10 @@
 //
 // The host build implements the calls over libcurl (platform/wininet); the
 // 32-bit DLL imports them from WININET.dll (wininet.def) and links none of
-// the layer's code. These declarations are the layer's own, made from what
+// the layer's code. The DLL also imports InternetGetLastResponseInfoW, for
+// the status line of the last answer in its error messages; the host build
+// keeps that line with the thread's last error (drosk_platform::
+// lastServerAnswer). These declarations are the layer's own, made from what
 // the library expects of the calls.
 #pragma once
 
@@ -50,6 +53,9 @@ enum : std::uint32_t {
   kInternetErrorConnectionReset = 12031,
   kInternetErrorInvalidServerResponse = 12152,
   kInternetErrorRedirectFailed = 12156,      // too many redirects, one off "http:" or with credentials
+  // Not a failure of these calls: the network stream's, for an answer with
+  // no bytes to read (ERROR_NO_DATA).
+  kInternetErrorNoData = 232,
 };
 
 // A root handle (agent name, access type; proxy names and flags unused),

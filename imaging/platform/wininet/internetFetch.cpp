@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <memory>
 #include <mutex>
 
@@ -26,6 +27,7 @@ struct EasyFree {
 // that headers within the size limit could still take gigabytes.
 struct Sink {
   std::string *body;
+  std::string *answer;
   std::int64_t mostBytes;
   std::int64_t received = 0;
   std::int64_t headerBytes = 0;
@@ -44,12 +46,21 @@ std::size_t append(char *data, std::size_t size, std::size_t count, void *target
   return n;
 }
 
-std::size_t header(char *, std::size_t size, std::size_t count, void *target) {
+// Each answer's first header line is its status line: the last one seen is
+// the answer kept.
+std::size_t header(char *data, std::size_t size, std::size_t count, void *target) {
   auto *sink = static_cast<Sink *>(target);
   const std::size_t n = size * count;
   sink->headerBytes += static_cast<std::int64_t>(n);
   if (sink->headerBytes > kInternetMostHeaderBytes) sink->tooLarge = true;
-  return sink->tooLarge ? 0 : n;
+  if (sink->tooLarge) return 0;
+  if (n >= 5 && std::string(data, 5) == "HTTP/") {
+    std::string line(data, std::min(n, kInternetMostAnswerText));
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+    for (char &c : line) c = c >= ' ' && c <= '~' ? c : '?';
+    *sink->answer = line;
+  }
+  return n;
 }
 
 // The bytes as they come off the connection, before libcurl reads them.
@@ -136,11 +147,13 @@ std::uint32_t statusError(long status) {
 
 }  // namespace internet_fetch
 
-std::uint32_t internetFetch(const std::string &text, const std::string &agent, std::string &body) {
+std::uint32_t internetFetch(const std::string &text, const std::string &agent, std::string &body,
+                            std::string &answer) {
   using namespace internet_fetch;
   static std::once_flag started;
   std::call_once(started, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
   body.clear();
+  answer.clear();
 
   const std::unique_ptr<CURLU, UrlFree> url(curl_url());
   const std::unique_ptr<CURL, EasyFree> easy(curl_easy_init());
@@ -149,7 +162,7 @@ std::uint32_t internetFetch(const std::string &text, const std::string &agent, s
 
   const InternetLimits limits = internetLimits();
   CURL *e = easy.get();
-  Sink sink{&body, limits.mostBytes};
+  Sink sink{&body, &answer, limits.mostBytes};
   sink.easy = e;
   curl_easy_setopt(e, CURLOPT_CURLU, url.get());
   curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http");

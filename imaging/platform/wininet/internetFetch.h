@@ -14,5 +14,12 @@ constexpr long kInternetMostRedirects = 10;
 // trailers among them.
 constexpr std::int64_t kInternetMostHeaderBytes = 1 << 20;
 
-// 0 with the body in `body`, or the layer's error code (KorvelInternet.h).
-std::uint32_t internetFetch(const std::string &url, const std::string &agent, std::string &body);
+// The longest status line kept of an answer.
+constexpr std::size_t kInternetMostAnswerText = 200;
+
+// 0 with the body in `body`, or the layer's error code (KorvelInternet.h);
+// `answer` is the status line of the last answer received (empty when none
+// came), cut to kInternetMostAnswerText, every byte outside printable
+// ASCII a "?": the server's words go into error messages.
+std::uint32_t internetFetch(const std::string &url, const std::string &agent, std::string &body,
+                            std::string &answer);

@@ -97,6 +97,29 @@ ImportAnswer answer_set_position(EmuSession &session) {
   return answered(session, position);
 }
 
+// The status line the host layer kept of the last answer (printable ASCII),
+// in the guest's buffer with its terminating zero; a buffer too small gets
+// nothing and the length it needs.
+ImportAnswer answer_last_response(EmuSession &session) {
+  OutCell<std::uint32_t> error(session, arg(session, 0)), length(session, arg(session, 2));
+  const std::uint32_t buffer = arg(session, 1);
+  if (error.host() == nullptr || length.host() == nullptr) return windows_failure(session, kErrorInvalidParameter);
+  const std::string answer = drosk_platform::lastServerAnswer();
+  const std::uint32_t room = *length.host();
+  *error.host() = 0;
+  *length.host() = static_cast<std::uint32_t>(answer.size());
+  error.put_back();
+  length.put_back();
+  if (buffer == 0 || room <= answer.size()) return windows_failure(session, kErrorInsufficientBuffer);
+  std::vector<std::uint8_t> wide((answer.size() + 1) * 2, 0);
+  for (std::size_t i = 0; i < answer.size(); ++i) wide[2 * i] = static_cast<std::uint8_t>(answer[i]);
+  if (!emu_range_mapped(session, buffer, static_cast<std::uint32_t>(wide.size())))
+    return windows_failure(session, kErrorInvalidParameter);
+  emu_write_bytes(session, buffer, wide);
+  ima_set_last_error(session, 0);
+  return ImportAnswer::of(1);
+}
+
 ImportAnswer answer_close(EmuSession &session) {
   const InternetHandle handle = handles(session).mine(arg(session, 0));
   const std::int32_t ok = InternetCloseHandle(handle);
@@ -117,6 +140,7 @@ const ImportLibraryTable &ima_wininet_table() {
       {"InternetQueryDataAvailable", windows_row(4, &answers::answer_available)},
       {"InternetSetFilePointer", windows_row(5, &answers::answer_set_position)},
       {"InternetCloseHandle", windows_row(1, &answers::answer_close)},
+      {"InternetGetLastResponseInfoW", windows_row(3, &answers::answer_last_response)},
   };
   return table;
 }

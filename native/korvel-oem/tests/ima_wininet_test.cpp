@@ -88,5 +88,35 @@ TEST_F(GuestInternet, OnlyTheSessionsOwnHandlesReachTheHost) {
   EXPECT_NE(InternetCloseHandle(host_root), 0);
 }
 
+// The status line of the guest's last answer, from the host layer's record:
+// into a buffer that holds it with its zero, or only its length when the
+// buffer is too small.
+TEST_F(GuestInternet, TheLastResponseIsTheServersStatusLine) {
+  LoopbackHttpServer server({}, 4);
+  const std::uint32_t root = call("InternetOpenW", {wide("guest"), kInternetOpenTypeDirect, 0, 0, 0});
+  ASSERT_NE(root, 0u);
+  EXPECT_EQ(call("InternetOpenUrlW", {root, wide(server.url("/missing")), 0, 0, kInternetFlagRawData, 0}), 0u);
+  EXPECT_EQ(last_error(), kInternetErrorItemNotFound);
+  const std::string line = "HTTP/1.1 404 Not Found";
+  const std::uint32_t error = cell(99), small = cell(static_cast<std::uint32_t>(line.size()));
+  const std::uint32_t buffer = block(std::vector<std::uint8_t>(128, 0xEE));
+  EXPECT_EQ(call("InternetGetLastResponseInfoW", {error, buffer, small}), 0u);
+  EXPECT_EQ(last_error(), 122u);
+  EXPECT_EQ(word(small), line.size());
+  EXPECT_EQ(bytes(buffer, 2), (std::vector<std::uint8_t>{0xEE, 0xEE}));
+  const std::uint32_t room = cell(64);
+  EXPECT_EQ(call("InternetGetLastResponseInfoW", {error, buffer, room}), 1u);
+  EXPECT_EQ(last_error(), 0u);
+  EXPECT_EQ(word(error), 0u);
+  EXPECT_EQ(word(room), line.size());
+  std::vector<std::uint8_t> wide_line;
+  for (const char c : line) wide_line.insert(wide_line.end(), {static_cast<std::uint8_t>(c), 0});
+  wide_line.insert(wide_line.end(), {0, 0});
+  EXPECT_EQ(bytes(buffer, wide_line.size()), wide_line);
+  EXPECT_EQ(call("InternetGetLastResponseInfoW", {error, buffer, 0}), 0u);
+  EXPECT_EQ(last_error(), 87u);
+  EXPECT_EQ(call("InternetCloseHandle", {root}), 1u);
+}
+
 }  // namespace
 }  // namespace korvel

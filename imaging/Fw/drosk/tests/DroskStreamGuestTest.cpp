@@ -50,7 +50,9 @@ TEST(DroskStreamGuest, NetworkStreamsAnswerAsTheHostBuild) {
                              {"/nothing", ""},
                              {"/loop", LoopbackHttpServer::redirect("/loop")},
                              {"/to-ftp", LoopbackHttpServer::redirect("ftp://127.0.0.1/x")},
-                             {"/silent", LoopbackHttpServer::kSilent}},
+                             {"/silent", LoopbackHttpServer::kSilent},
+                             {"/forbidden", LoopbackHttpServer::answer("403 Forbidden", "no")},
+                             {"/odd", "HTTP/1.1 418 I\x01m \xe9 teapot\r\nContent-Length: 0\r\n\r\n"}},
                             256);
   const std::string moves = "read 4;tell;length;position 8;read 5;read 5;position 11;seek -3 2;read 16;"
                             "seek -4 1;read 2;seek 0 3;seek 1 2;seek 4294967298 0;read 3;position 4294967301;tell;length;write 2";
@@ -68,6 +70,8 @@ TEST(DroskStreamGuest, NetworkStreamsAnswerAsTheHostBuild) {
       {"/nothing", "rb", false, "read 1"},
       {"/loop", "rb", false, "read 1"},
       {"/to-ftp", "rb", false, "read 1"},
+      {"/forbidden", "rb", false, "read 1"},
+      {"/odd", "rb", false, "read 1"},
   };
   ImaGuestSession guest;
   for (const Script &s : scripts) {
@@ -82,12 +86,15 @@ TEST(DroskStreamGuest, NetworkStreamsAnswerAsTheHostBuild) {
     const Script silent = {"/silent", "rb", false, "read 1"};
     const std::string host = hostTranscript(server.url(silent.path), silent);
     EXPECT_EQ(host, "open: null error 22 Unable to open, " + server.url(silent.path) +
-                        " (system error code=12002, System Error 12002 occurred: )\n");
+                        " (system error code=12002, System Error 12002 occurred: The server sent nothing for longer "
+                        "than the network stream waits (KORVEL_NETWORK_TIMEOUT), or the whole fetch took longer than "
+                        "it may (KORVEL_NETWORK_TOTAL_TIMEOUT))\n");
     EXPECT_EQ(guestTranscript(guest, server.url(silent.path), silent), host);
   }
 
   // What both agree on is the stream's behaviour, not an empty answer.
   const std::string url = server.url("/digits");
+  const std::string refused = "The operation is refused: a position outside the resource, a bad origin or argument";
   EXPECT_EQ(hostTranscript(url, scripts[0]),
             "open: status 0\n"
             "read 4: 4 [0123] status 0\n"
@@ -96,22 +103,28 @@ TEST(DroskStreamGuest, NetworkStreamsAnswerAsTheHostBuild) {
             "position 8: 0 status 0\n"
             "read 5: 2 [89] status 0\n"
             "read 5: 0 status 0\n"
-            "position 11: -1 status 12016 error 20 (system error code=12016, System Error 12016 occurred: )\n"
+            "position 11: -1 status 12016 error 20 (system error code=12016, System Error 12016 occurred: " + refused + ")\n"
             "seek -3 2: 0 status 0\n"
             "read 16: 3 [789] status 0\n"
             "seek -4 1: 0 status 0\n"
             "read 2: 2 [67] status 0\n"
-            "seek 0 3: -1 status 12016 error 20 (system error code=12016, System Error 12016 occurred: )\n"
-            "seek 1 2: -1 status 12016 error 20 (system error code=12016, System Error 12016 occurred: )\n"
-            "seek 4294967298 0: -1 status 12016 error 20 (system error code=12016, System Error 12016 occurred: )\n"
+            "seek 0 3: -1 status 12016 error 20 (system error code=12016, System Error 12016 occurred: " + refused + ")\n"
+            "seek 1 2: -1 status 12016 error 20 (system error code=12016, System Error 12016 occurred: " + refused + ")\n"
+            "seek 4294967298 0: -1 status 12016 error 20 (system error code=12016, System Error 12016 occurred: " + refused + ")\n"
             "read 3: 2 [89] status 0\n"
-            "position 4294967301: -1 status 12016 error 20 (system error code=12016, System Error 12016 occurred: )\n"
+            "position 4294967301: -1 status 12016 error 20 (system error code=12016, System Error 12016 occurred: " + refused + ")\n"
             "tell: 0 at 10 status 0\n"
             "length: 10 status 0\n"
             "write 2: -1 status -1 error 24 Write Access to Network Stream is not supported\n");
   EXPECT_EQ(hostTranscript(server.url("/loop"), scripts[11]),
             "open: null error 22 Unable to open, " + server.url("/loop") +
-                " (system error code=12156, System Error 12156 occurred: )\n");
+                " (system error code=12156, System Error 12156 occurred: A redirect was refused: one too many, to "
+                "another scheme than http, or to an address holding a user name or password; the server answered "
+                "\"HTTP/1.1 302 Found\")\n");
+  EXPECT_EQ(hostTranscript(server.url("/forbidden"), scripts[13]),
+            "open: null error 22 Unable to open, " + server.url("/forbidden") +
+                " (system error code=12003, System Error 12003 occurred: The server refused the request; the server "
+                "answered \"HTTP/1.1 403 Forbidden\")\n");
 }
 
 }  // namespace drosk_stream_guest_test

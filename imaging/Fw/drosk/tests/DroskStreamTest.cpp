@@ -63,7 +63,9 @@ TEST_F(DroskStreamTest, SpecifiersAndModes) {
       // are DroskWinInetStreamTest's.
       {"http://127.0.0.1/x.jpg", "wb", 26, "Invalid access mode, wb, for a WinInetStream"},
       {"HTTP:PATH", "rb", 22,
-       "Unable to open, HTTP:" + path_ + " (system error code=12005, System Error 12005 occurred: )"},
+       "Unable to open, HTTP:" + path_ +
+           " (system error code=12005, System Error 12005 occurred: The address is no valid http address, or it "
+           "holds a user name or password)"},
   };
   for (const Case &c : cases) {
     std::string specifier = c.specifier;

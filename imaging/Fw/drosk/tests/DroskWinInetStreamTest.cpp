@@ -23,11 +23,17 @@ std::string detail(const DroskError &error) {
   return line == std::string::npos ? std::string() : message.substr(line + 1);
 }
 
-// The detail of a failed internet call.
-std::string systemDetail(std::uint32_t code) {
-  return "(system error code=" + std::to_string(code) +
-         (code == 0 ? ", )" : ", System Error " + std::to_string(code) + " occurred: )");
+// The detail of a failed internet call: the code and its message.
+std::string systemDetail(std::uint32_t code, const std::string &message) {
+  return "(system error code=" + std::to_string(code) + ", System Error " + std::to_string(code) + " occurred: " +
+         message + ")";
 }
+
+const std::string kClosedEarly = "The server closed the connection before its whole answer";
+const std::string kRedirectRefused =
+    "A redirect was refused: one too many, to another scheme than http, or to an address holding a user name or "
+    "password; the server answered \"HTTP/1.1 302 Found\"";
+const std::string kPositionRefused = "The operation is refused: a position outside the resource, a bad origin or argument";
 
 // 256 KiB in which every 4-byte word differs from its neighbours.
 std::string pattern() {
@@ -42,6 +48,7 @@ class DroskWinInetStreamTest : public ::testing::Test {
       : server_({{"/digits", LoopbackHttpServer::ok("0123456789")},
                  {"/moved", LoopbackHttpServer::redirect("/digits")},
                  {"/empty", LoopbackHttpServer::ok("")},
+                 {"/forbidden", LoopbackHttpServer::answer("403 Forbidden", "no")},
                  {"/short", "HTTP/1.1 200 OK\r\nContent-Length: 20\r\nConnection: close\r\n\r\n0123456789"},
                  {"/nothing", ""},
                  {"/loop", LoopbackHttpServer::redirect("/loop")},
@@ -68,13 +75,20 @@ TEST_F(DroskWinInetStreamTest, AddressesThatOpenAndThoseThatDoNot) {
       {"/moved", "rb", 0, ""},
       {"/digits", "wb", 26, "Invalid access mode, wb, for a WinInetStream"},
       {"/digits", "rb+", 26, "Invalid access mode, rb+, for a WinInetStream"},
-      {"/missing", "rb", 22, systemDetail(kInternetErrorItemNotFound)},
-      // Nothing to read at the start: the stream does not open.
-      {"/empty", "rb", 22, systemDetail(0)},
-      {"/short", "rb", 22, systemDetail(kInternetErrorConnectionAborted)},
-      {"/nothing", "rb", 22, systemDetail(kInternetErrorConnectionAborted)},
-      {"/loop", "rb", 22, systemDetail(kInternetErrorRedirectFailed)},
-      {"/to-file", "rb", 22, systemDetail(kInternetErrorRedirectFailed)},
+      {"/missing", "rb", 22,
+       systemDetail(kInternetErrorItemNotFound,
+                    "The server has no such resource; the server answered \"HTTP/1.1 404 Not Found\"")},
+      {"/forbidden", "rb", 22,
+       systemDetail(kInternetErrorExtended, "The server refused the request; the server answered \"HTTP/1.1 403 Forbidden\"")},
+      // Nothing to read at the start: the stream does not open, and says
+      // why with a code of its own.
+      {"/empty", "rb", 22,
+       systemDetail(kInternetErrorNoData,
+                    "The server's answer holds no bytes to read; the server answered \"HTTP/1.1 200 OK\"")},
+      {"/short", "rb", 22, systemDetail(kInternetErrorConnectionAborted, kClosedEarly)},
+      {"/nothing", "rb", 22, systemDetail(kInternetErrorConnectionAborted, kClosedEarly)},
+      {"/loop", "rb", 22, systemDetail(kInternetErrorRedirectFailed, kRedirectRefused)},
+      {"/to-file", "rb", 22, systemDetail(kInternetErrorRedirectFailed, kRedirectRefused)},
   };
   for (const Case &c : cases) {
     const std::string specifier = server_.url(c.path);
@@ -149,7 +163,7 @@ TEST_F(DroskWinInetStreamTest, ReadsAndPositionsFollowTheBody) {
     if (m.result != 0) {
       EXPECT_EQ(stream->status(), static_cast<std::int32_t>(kInternetErrorInvalidOperation)) << what;
       EXPECT_EQ(stream->error().getCode(), 20u) << what;
-      EXPECT_EQ(detail(stream->error()), systemDetail(kInternetErrorInvalidOperation)) << what;
+      EXPECT_EQ(detail(stream->error()), systemDetail(kInternetErrorInvalidOperation, kPositionRefused)) << what;
       EXPECT_EQ(stream->seek(0, 2), 0) << what;  // a failed move keeps the position: go to the end
     }
     const std::int64_t got = stream->read(bytes, 16, &where);

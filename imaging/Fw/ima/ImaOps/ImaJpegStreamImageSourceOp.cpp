@@ -1,11 +1,10 @@
 #include "ImaJpegStreamImageSourceOp.h"
 
+#include "DroskFileStream.h"
 #include "DroskMutexLock.h"
 #include "DroskStreamFactory.h"
 #include "DroskWinInetStream.h"
 #include "ImaError.h"
-#include "imaFileOpen.h"
-#include "systemErrorText.h"
 
 namespace ima_jpeg_stream_image_source_op {
 
@@ -31,8 +30,7 @@ ImaJpegStreamImageSourceOp::ImaJpegStreamImageSourceOp(const ImaJpegStreamImageS
   isOpen = true;
   ok = true;
   if (!shared->seek(0)) {
-    setStatus(ImaError(130, shared->seekFailure("Could not seek in the Jpeg file" + quotedName()),
-                       kImaJpegStreamImageSourceOpFile, __LINE__));
+    setStatus(ImaError(130, shared->seekFailure(), kImaJpegStreamImageSourceOpFile, __LINE__));
     return;
   }
   startDecoder();
@@ -40,38 +38,27 @@ ImaJpegStreamImageSourceOp::ImaJpegStreamImageSourceOp(const ImaJpegStreamImageS
 
 ImaJpegStreamImageSourceOp::~ImaJpegStreamImageSourceOp() { close(); }
 
-// The decoder reads the network stream's handle itself, so positions are
-// those of the stream under the window (the window, which starts at 0,
-// keeps a position of its own that the handle never sees).
+// The decoder reads the stream's handle itself, so positions are those of
+// the stream under the window (the window, which starts at 0, keeps a
+// position of its own that the handle never sees).
 bool ImaJpegStreamImageSourceOp::SharedStream::seek(std::int64_t position) {
-  return network != nullptr ? network->physicalStream()->setPosition(position) == 0 : file->seek(position, 0);
+  return stream->physicalStream()->setPosition(position) == 0;
 }
 
 std::int64_t ImaJpegStreamImageSourceOp::SharedStream::tell() {
-  if (file != nullptr) return file->tell();
   std::int64_t position = -1;
-  return network->physicalStream()->tell(&position) == 0 ? position : -1;
+  return stream->physicalStream()->tell(&position) == 0 ? position : -1;
 }
 
-std::string ImaJpegStreamImageSourceOp::SharedStream::seekFailure(const std::string &fileText) const {
-  return network != nullptr ? network->physicalStream()->error().getMessage() : fileText;
+std::string ImaJpegStreamImageSourceOp::SharedStream::seekFailure() const {
+  return stream->physicalStream()->error().getMessage();
 }
 
 bool ImaJpegStreamImageSourceOp::openInput(SharedStream &record) {
-  if (isNetworkName(name)) {
-    DroskStreamFactory factory;
-    record.network.reset(factory.create(name, "rb", true));
-    if (record.network == nullptr) setStatus(factory.getError());
-    return record.network != nullptr;
-  }
-  record.file = imaFileOpen(name, std::string(), "rb");
-  if (record.file == nullptr)
-    setStatus(ImaError(130,
-                       "Could not open the Jpeg file" + quotedName() +
-                           "\nSystem error code = " + std::to_string(drosk_platform::lastErrorCode()) +
-                           "\nSystem error string = " + systemErrorText(),
-                       kImaJpegStreamImageSourceOpFile, __LINE__));
-  return record.file != nullptr;
+  DroskStreamFactory factory;
+  record.stream.reset(factory.create(name, "rb", true));
+  if (record.stream == nullptr) setStatus(factory.getError());
+  return record.stream != nullptr;
 }
 
 bool ImaJpegStreamImageSourceOp::open() {
@@ -97,10 +84,7 @@ void ImaJpegStreamImageSourceOp::close() {
   nextRow = 0;
   if (isOpen && shared != nullptr) {
     DroskMutexLock hold(&shared->lock);
-    if (shared.use_count() == 1) {
-      shared->file.reset();
-      shared->network.reset();
-    }
+    if (shared.use_count() == 1) shared->stream.reset();
   }
   isOpen = false;
   shared.reset();
@@ -110,11 +94,14 @@ void ImaJpegStreamImageSourceOp::startDecoder() {
   decoder.reset(new JpegDecompress(JpegImplStandard));
   started = false;
   nextRow = 0;
-  const JpegStatus input =
-      shared->network != nullptr
-          ? decoder->setFileInput(reinterpret_cast<void *>(static_cast<std::uintptr_t>(
-                static_cast<DroskWinInetStream *>(shared->network->physicalStream())->internetHandle())))
-          : decoder->setFileInput(static_cast<std::FILE *>(shared->file->handle()));
+  // The factory makes a file stream or, for an "http:" name, a network
+  // stream; "rb" opens no other kind.
+  DroskStream *physical = shared->stream->physicalStream();
+  JpegStatus input = JpegBadCall;
+  if (const auto *network = dynamic_cast<DroskWinInetStream *>(physical))
+    input = decoder->setFileInput(reinterpret_cast<void *>(static_cast<std::uintptr_t>(network->internetHandle())));
+  else if (const auto *file = dynamic_cast<DroskFileStream *>(physical))
+    input = decoder->setFileInput(static_cast<std::FILE *>(file->fileHandle()));
   if (input != JpegOk) {
     setStatus(ImaError(130, "Error Reading Jpeg Header, Jpeg Status = 1", kImaJpegStreamImageSourceOpFile, __LINE__));
     return;
@@ -135,9 +122,7 @@ bool ImaJpegStreamImageSourceOp::rewindInput() {
   if (shared == nullptr || !shared->isOpen())
     throw ImaError(130, "Could not seek to the start of the Jpeg file" + quotedName(), kImaJpegStreamImageSourceOpFile,
                    __LINE__);
-  if (!shared->seek(0))
-    throw ImaError(130, shared->seekFailure("Could not seek to the start of the Jpeg file" + quotedName()),
-                   kImaJpegStreamImageSourceOpFile, __LINE__);
+  if (!shared->seek(0)) throw ImaError(130, shared->seekFailure(), kImaJpegStreamImageSourceOpFile, __LINE__);
   return true;
 }
 
@@ -149,9 +134,7 @@ void ImaJpegStreamImageSourceOp::genRect(ImaRectBuffer &buffer, int n) {
   // Held by value: a close on another thread cannot take it away.
   const std::shared_ptr<SharedStream> stream = shared;
   DroskMutexLock hold(&stream->lock);
-  if (!stream->seek(savedPosition))
-    throw ImaError(130, stream->seekFailure("Could not seek in the Jpeg file" + quotedName()),
-                   kImaJpegStreamImageSourceOpFile, __LINE__);
+  if (!stream->seek(savedPosition)) throw ImaError(130, stream->seekFailure(), kImaJpegStreamImageSourceOpFile, __LINE__);
   try {
     ImaJpegImageSourceOpImpl::genRect(buffer, n);
   } catch (...) {

@@ -1,8 +1,10 @@
-// The JPEG kernel over the library's own file reading, or for an "http:"
-// name over a window onto the network stream, whose internet handle the
-// decoder reads. A kernel and the copies made while its input was open (one
-// per decoding level) share the open input and a lock; each keeps its own
-// decoder and position, and puts the position back before it decodes.
+// The JPEG kernel over the stream the library's stream factory makes of the
+// name (a file for a bare path or a "file:" name, the network stream for an
+// "http:" name), through a window onto it; the decoder reads the stream's
+// own file or internet handle. A kernel and the copies made while its input
+// was open (one per decoding level) share the open input and a lock; each
+// keeps its own decoder and position, and puts the position back before it
+// decodes.
 #pragma once
 
 #include <cstdint>
@@ -10,26 +12,23 @@
 #include <string>
 
 #include "DroskMutex.h"
-#include "DroskPlatform.h"
 #include "DroskStream.h"
 #include "ImaJpegFileSourceOp.h"
 
 class ImaJpegStreamImageSourceOp : public ImaJpegFileSourceOp {
  public:
   struct SharedStream {
-    // The file, or the window onto the network stream of an "http:" name.
-    std::unique_ptr<drosk_platform::File> file;
-    std::unique_ptr<DroskStream> network;
+    // The window onto the file or network stream.
+    std::unique_ptr<DroskStream> stream;
     DroskMutex lock;
 
-    bool isOpen() const { return file != nullptr || network != nullptr; }
+    bool isOpen() const { return stream != nullptr; }
     // To a position from the start; false when the input refuses it.
     bool seek(std::int64_t position);
     // -1 when the input cannot tell.
     std::int64_t tell();
-    // Why the last seek failed: the network stream's error text, or
-    // `fileText` for a file.
-    std::string seekFailure(const std::string &fileText) const;
+    // Why the last seek failed: the stream's error text.
+    std::string seekFailure() const;
   };
 
   // Opens the file and reads the header when the name is not empty.
@@ -51,9 +50,9 @@ class ImaJpegStreamImageSourceOp : public ImaJpegFileSourceOp {
   std::shared_ptr<SharedStream> shared;
 
  private:
-  // Opens the name into the record: a file, or for an "http:" name a window
-  // onto a network stream (the factory's error becomes the status when it
-  // does not open). False, with the status set, when nothing opens.
+  // Opens the name into the record through the stream factory; when it does
+  // not open, the factory's error becomes the status and the result is
+  // false.
   bool openInput(SharedStream &record);
   void startDecoder();
 };

@@ -7,6 +7,7 @@
 #include <ostream>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "ImaAttribute.h"
 #include "ImaError.h"
@@ -81,15 +82,26 @@ bool ImaTransformAggregate::saveAttributes(ImaSaveTransformVector &list, std::os
   if (!members.empty() && nestingDepth(*this) >= kMaxNesting)
     fail(9, std::string("Cannot complete save operation on aggregate of class ") + className() +
                 " because its groups are nested more than " + std::to_string(kMaxNesting) + " deep");
+  // Each input alias's index by its output face, which is what the
+  // connections name: a group may pass hundreds of thousands on, and a
+  // search of the inputs for each would take the save quadratic time.
+  std::unordered_map<const ImaOutputConnectionPoint *, std::size_t> aliasIndex;
+  aliasIndex.reserve(inputCount());
   for (std::size_t i = 0; i < inputCount(); ++i) {
-    const ImaInputConnectionPoint *input = getInputCP(static_cast<std::int32_t>(i));
+    ImaInputConnectionPoint *input = getInputCP(static_cast<std::int32_t>(i));
     if (input->name.find('\n') != std::string::npos) fail(13, "Connection point names must not contain newlines");
-    if (isAlias(input)) stream << "\taliasIn " << i << " " << input->name << "\n";
+    const ImaOutputConnectionPoint *face = outputFace(input);
+    if (face == nullptr) continue;
+    stream << "\taliasIn " << i << " " << input->name << "\n";
+    aliasIndex.emplace(face, i);
   }
+  // The input face of each output alias, null for another output.
+  std::vector<const ImaInputConnectionPoint *> outputSides(outputCount());
   for (std::size_t o = 0; o < outputCount(); ++o) {
-    const ImaOutputConnectionPoint *output = getOutputCP(static_cast<std::int32_t>(o));
+    ImaOutputConnectionPoint *output = getOutputCP(static_cast<std::int32_t>(o));
     if (output->name.find('\n') != std::string::npos) fail(13, "Connection point names must not contain newlines");
-    if (isAlias(output)) stream << "\taliasOut " << o << " " << output->name << "\n";
+    outputSides[o] = inputFace(output);
+    if (outputSides[o] != nullptr) stream << "\taliasOut " << o << " " << output->name << "\n";
   }
   const std::string *own = findSavedId(list, this);
   if (own == nullptr) fail(3, "Graph iterator error");
@@ -107,14 +119,24 @@ bool ImaTransformAggregate::saveAttributes(ImaSaveTransformVector &list, std::os
     const auto at = std::find_if(local.begin(), local.end(), [&](const auto &pair) { return pair.first == member; });
     if (at != local.end()) local.erase(at);
   }
+  // The members' ids by transform, the last entry of each winning as a
+  // search from the end finds it.
+  std::unordered_map<const ImaTransform *, const std::string *> memberId;
+  memberId.reserve(local.size());
+  for (const auto &[member, id] : local) memberId[member] = &id;
   // The feeding output as the text names it: "alias <k>" for an input
   // alias, otherwise "<id> <index>".
   const auto source = [&](const ImaOutputConnectionPoint &feeding) {
-    if (feeding.owner == this)
+    if (feeding.owner == this) {
+      // A point of the group's own that is no input alias goes to the
+      // search, which refuses it.
+      const auto alias = aliasIndex.find(&feeding);
+      if (alias != aliasIndex.end()) return "alias " + std::to_string(alias->second);
       return "alias " + std::to_string(findInputIndex(dynamic_cast<const ImaInputConnectionPoint *>(&feeding)));
-    const std::string *id = findSavedId(local, feeding.owner);
-    if (id == nullptr) fail(10, "Unexpected lookup failure in ImaSaveTransformVector");
-    return *id + " " + std::to_string(feeding.owner->findOutputIndex(&feeding));
+    }
+    const auto id = memberId.find(feeding.owner);
+    if (id == memberId.end()) fail(10, "Unexpected lookup failure in ImaSaveTransformVector");
+    return *id->second + " " + std::to_string(feeding.owner->findOutputIndex(&feeding));
   };
   for (const auto &[member, id] : local) {
     if (member->aggregate != this) continue;
@@ -123,8 +145,8 @@ bool ImaTransformAggregate::saveAttributes(ImaSaveTransformVector &list, std::os
       if (feeding != nullptr) stream << "\tconnect " << id << " " << i << " " << source(*feeding) << "\n";
     }
   }
-  for (std::size_t o = 0; o < outputCount(); ++o) {
-    ImaInputConnectionPoint *side = inputFace(getOutputCP(static_cast<std::int32_t>(o)));
+  for (std::size_t o = 0; o < outputSides.size(); ++o) {
+    const ImaInputConnectionPoint *side = outputSides[o];
     if (side != nullptr && side->connectedOutput != nullptr)
       stream << "\tconnect alias " << o << " " << source(*side->connectedOutput) << "\n";
   }

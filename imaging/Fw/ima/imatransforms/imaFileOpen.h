@@ -3,7 +3,8 @@
 // says Windows NT, else the system's whole narrow form of the wide name (or,
 // when the wide name is empty or has none, the narrow name). Null when the
 // file does not open. Names that
-// begin "http:" are refused: image files are never read from the network.
+// begin "http:" are refused: this opens local files only (the JPEG source,
+// the one reader of addresses, opens its names through the stream factory).
 #pragma once
 
 #include <memory>

@@ -173,6 +173,19 @@ TEST(DroskPlatform, LastErrorAndItsText) {
   setLastErrorCode(0);
 }
 
+// The internet layer's failures have its messages, naming the server's last
+// answer on the thread where that answer is what failed; the system's
+// codes keep the system's.
+TEST(DroskPlatform, InternetFailuresHaveTheLayersMessages) {
+  setLastServerAnswer("HTTP/1.1 404 Not Found");
+  EXPECT_EQ(errorMessageText(12028), "The server has no such resource; the server answered \"HTTP/1.1 404 Not Found\"");
+  EXPECT_EQ(errorMessageText(12029), "No connection to the server could be made");
+  EXPECT_EQ(errorMessageText(ENOENT), "No such file or directory");
+  std::thread([] { EXPECT_EQ(lastServerAnswer(), ""); }).join();
+  setLastServerAnswer(std::string());
+  EXPECT_EQ(errorMessageText(12028), "The server has no such resource");
+}
+
 TEST(DroskPlatform, CalendarTimeTextIsTheClassic24Characters) {
   const std::string text = calendarTimeText(calendarTimeNow());
   EXPECT_TRUE(std::regex_match(text, std::regex(R"([A-Z][a-z]{2} [A-Z][a-z]{2} [ 0-9]\d \d\d:\d\d:\d\d \d{4})")))

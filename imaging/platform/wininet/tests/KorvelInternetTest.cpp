@@ -3,12 +3,14 @@
 // position move, and the handles.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "DroskPlatform.h"
 #include "KorvelInternet.h"
+#include "internetErrorMessage.h"
 #include "internetLimits.h"
 #include "loopback_http_server.h"
 #include "temp_dir.h"
@@ -66,6 +68,9 @@ TEST_F(KorvelInternetTest, AddressesGiveTheirBodyOrWhyNot) {
           {"/garbage", "this is not http\r\n\r\n"},
           {"/gone", LoopbackHttpServer::answer("410 Gone", "gone")},
           {"/broken", LoopbackHttpServer::answer("500 Internal Server Error", "broken")},
+          // The server's words go into messages: kept printable and short.
+          {"/odd", "HTTP/1.1 403 Forbidden\x01\xe9" + std::string(300, 'x') +
+                       "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n"},
           {"/hop1", LoopbackHttpServer::redirect("/hop2")},
           {"/hop2", LoopbackHttpServer::redirect("/ok")},
           {"/loop", LoopbackHttpServer::redirect("/loop")},
@@ -78,42 +83,45 @@ TEST_F(KorvelInternetTest, AddressesGiveTheirBodyOrWhyNot) {
     std::string url;
     std::uint32_t error;
     std::string body;
+    std::string answer;  // the status line kept of the last answer
   };
   const Case cases[] = {
-      {server.url("/ok"), 0, "0123456789"},
-      {server.url("/big"), 0, big},
-      {server.url("/empty"), 0, ""},
-      {server.url("/chunked"), 0, "abcdefg"},
-      {server.url("/until-close"), 0, "no length given"},
-      {server.url("/gzip"), 0, "not really gzip"},
-      {server.url("/hop1"), 0, "0123456789"},
-      {server.url("/short"), kInternetErrorConnectionAborted, ""},
-      {server.url("/nothing"), kInternetErrorConnectionAborted, ""},
+      {server.url("/ok"), 0, "0123456789", "HTTP/1.1 200 OK"},
+      {server.url("/big"), 0, big, "HTTP/1.1 200 OK"},
+      {server.url("/empty"), 0, "", "HTTP/1.1 200 OK"},
+      {server.url("/chunked"), 0, "abcdefg", "HTTP/1.1 200 OK"},
+      {server.url("/until-close"), 0, "no length given", "HTTP/1.0 200 OK"},
+      {server.url("/gzip"), 0, "not really gzip", "HTTP/1.1 200 OK"},
+      {server.url("/hop1"), 0, "0123456789", "HTTP/1.1 200 OK"},
+      {server.url("/short"), kInternetErrorConnectionAborted, "", "HTTP/1.1 200 OK"},
+      {server.url("/nothing"), kInternetErrorConnectionAborted, "", ""},
       // libcurl takes a header cut off by the close as an empty answer;
       // the stream refuses a resource without bytes.
-      {server.url("/half-header"), 0, ""},
-      {server.url("/garbage"), kInternetErrorInvalidServerResponse, ""},
-      {server.url("/missing"), kInternetErrorItemNotFound, ""},
-      {server.url("/gone"), kInternetErrorItemNotFound, ""},
-      {server.url("/broken"), kInternetErrorExtended, ""},
-      {server.url("/loop"), kInternetErrorRedirectFailed, ""},
-      {server.url("/to-file"), kInternetErrorRedirectFailed, ""},
-      {server.url("/to-ftp"), kInternetErrorRedirectFailed, ""},
-      {server.url("/to-https"), kInternetErrorRedirectFailed, ""},
-      {"file:///etc/passwd", kInternetErrorUnrecognizedScheme, ""},
-      {"ftp://127.0.0.1/x", kInternetErrorUnrecognizedScheme, ""},
-      {"http://user:secret@127.0.0.1:" + std::to_string(server.port()) + "/ok", kInternetErrorInvalidUrl, ""},
-      {"http://127.0.0.1:" + std::to_string(server.port()) + "/a b", kInternetErrorInvalidUrl, ""},
-      {"http:", kInternetErrorInvalidUrl, ""},
-      {"http:/tmp/x.jpg", kInternetErrorInvalidUrl, ""},
-      {"HTTP:127.0.0.1:" + std::to_string(server.port()) + "/ok", kInternetErrorInvalidUrl, ""},
-      {"HTTP://127.0.0.1:" + std::to_string(server.port()) + "/ok", 0, "0123456789"},
-      {"not an address", kInternetErrorInvalidUrl, ""},
+      {server.url("/half-header"), 0, "", "HTTP/1.1 200 OK"},
+      {server.url("/garbage"), kInternetErrorInvalidServerResponse, "", ""},
+      {server.url("/missing"), kInternetErrorItemNotFound, "", "HTTP/1.1 404 Not Found"},
+      {server.url("/gone"), kInternetErrorItemNotFound, "", "HTTP/1.1 410 Gone"},
+      {server.url("/broken"), kInternetErrorExtended, "", "HTTP/1.1 500 Internal Server Error"},
+      {server.url("/odd"), kInternetErrorExtended, "", "HTTP/1.1 403 Forbidden??" + std::string(176, 'x')},
+      {server.url("/loop"), kInternetErrorRedirectFailed, "", "HTTP/1.1 302 Found"},
+      {server.url("/to-file"), kInternetErrorRedirectFailed, "", "HTTP/1.1 302 Found"},
+      {server.url("/to-ftp"), kInternetErrorRedirectFailed, "", "HTTP/1.1 302 Found"},
+      {server.url("/to-https"), kInternetErrorRedirectFailed, "", "HTTP/1.1 302 Found"},
+      {"file:///etc/passwd", kInternetErrorUnrecognizedScheme, "", ""},
+      {"ftp://127.0.0.1/x", kInternetErrorUnrecognizedScheme, "", ""},
+      {"http://user:secret@127.0.0.1:" + std::to_string(server.port()) + "/ok", kInternetErrorInvalidUrl, "", ""},
+      {"http://127.0.0.1:" + std::to_string(server.port()) + "/a b", kInternetErrorInvalidUrl, "", ""},
+      {"http:", kInternetErrorInvalidUrl, "", ""},
+      {"http:/tmp/x.jpg", kInternetErrorInvalidUrl, "", ""},
+      {"HTTP:127.0.0.1:" + std::to_string(server.port()) + "/ok", kInternetErrorInvalidUrl, "", ""},
+      {"HTTP://127.0.0.1:" + std::to_string(server.port()) + "/ok", 0, "0123456789", "HTTP/1.1 200 OK"},
+      {"not an address", kInternetErrorInvalidUrl, "", ""},
   };
   for (const Case &c : cases) {
     std::uint32_t error = 0;
     const InternetHandle handle = open(c.url, error);
     EXPECT_EQ(error, c.error) << c.url;
+    EXPECT_EQ(drosk_platform::lastServerAnswer(), c.answer) << c.url;
     EXPECT_EQ(handle != 0, c.error == 0) << c.url;
     if (handle == 0) continue;
     std::uint32_t available = 0;
@@ -124,6 +132,38 @@ TEST_F(KorvelInternetTest, AddressesGiveTheirBodyOrWhyNot) {
   }
   // Every redirect of the loop was a connection, and no more than the bound.
   EXPECT_LE(server.served(), 200);
+}
+
+std::string notFound() { return "HTTP/1.1 404 Not Found"; }
+
+// Every code the layer reports has a message of its own, in both builds
+// (the platform's table), and those that stand for the server's answer
+// name it.
+TEST(KorvelInternetMessages, EveryCodeHasItsMessage) {
+  const std::uint32_t codes[] = {kInternetErrorTooLarge,         kInternetErrorTimeout,
+                                 kInternetErrorExtended,         kInternetErrorInternal,
+                                 kInternetErrorInvalidUrl,       kInternetErrorUnrecognizedScheme,
+                                 kInternetErrorNameNotResolved,  kInternetErrorInvalidOperation,
+                                 kInternetErrorIncorrectHandleType, kInternetErrorItemNotFound,
+                                 kInternetErrorCannotConnect,    kInternetErrorConnectionAborted,
+                                 kInternetErrorConnectionReset,  kInternetErrorInvalidServerResponse,
+                                 kInternetErrorRedirectFailed,   kInternetErrorNoData};
+  const std::uint32_t answered[] = {kInternetErrorTooLarge, kInternetErrorExtended, kInternetErrorItemNotFound,
+                                    kInternetErrorRedirectFailed, kInternetErrorNoData};
+  std::vector<std::string> seen;
+  for (const std::uint32_t code : codes) {
+    const std::string alone = internetErrorMessage(code, [] { return std::string(); });
+    const std::string named = internetErrorMessage(code, &notFound);
+    EXPECT_FALSE(alone.empty()) << code;
+    EXPECT_EQ(std::find(seen.begin(), seen.end(), alone), seen.end()) << code << ": " << alone;
+    seen.push_back(alone);
+    const bool answers = std::find(std::begin(answered), std::end(answered), code) != std::end(answered);
+    EXPECT_EQ(named, answers ? alone + "; the server answered \"HTTP/1.1 404 Not Found\"" : alone) << code;
+  }
+  EXPECT_EQ(internetErrorMessage(kInternetErrorItemNotFound, &notFound),
+            "The server has no such resource; the server answered \"HTTP/1.1 404 Not Found\"");
+  // The system's own codes keep the system's messages.
+  for (const std::uint32_t code : {0u, 2u, 22u, 12001u}) EXPECT_EQ(internetErrorMessage(code, &notFound), "") << code;
 }
 
 // A chunked answer of "abc" with `count` trailer lines after its last chunk.

@@ -1,6 +1,7 @@
 // Time of reading a group's text with many alias lines (input aliases
 // alone, or input and output aliases with a pass-through connection for
-// each output), as a hostile graph text may hold; run by hand.
+// each output), as a hostile graph text may hold, and of writing such a
+// group back; run by hand.
 #include <benchmark/benchmark.h>
 
 #include <sstream>
@@ -41,6 +42,25 @@ BENCHMARK(ReadAliases)
     ->ArgsProduct({{1000, 5000, 20000}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
+
+// Argument: aliases, each passed on by an output alias of its own.
+void SaveAliases(benchmark::State &state) {
+  const int count = static_cast<int>(state.range(0));
+  std::istringstream stream(aliasText(count, true));
+  std::string id, word;
+  stream >> id >> word;
+  ImaSaveTransformVector read;
+  const DroskSmartPtr<ImaTransform> group = ImaTransform::readTransform(read, stream);
+  for (auto _ : state) {
+    ImaSaveTransformVector list{{group.get(), "0"}};
+    std::ostringstream text;
+    group->writeHeader(list, text, "0: Transform ", 0);
+    if (text.str().find("\tconnect alias " + std::to_string(count - 1) + " alias ") == std::string::npos)
+      state.SkipWithError("pass-through lost");
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(SaveAliases)->Arg(20000)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace ima_graph_text_benchmark
 

@@ -273,6 +273,32 @@ TEST(ImaGraphText, ManyAliasesAreReadBackInTheirPlaces) {
                      std::to_string(ManyAliases::kAliases - 1) + ", but that name already exists");
 }
 
+// The text of a group of `count` input aliases whose outputs pass them on
+// in reverse order, as the group writes it.
+std::string passedOnText(int count) {
+  std::string text = "0: Transform  ImaTransformGroup\n{label = \"G\"\n";
+  for (int i = 0; i < count; ++i) text += "\taliasIn " + std::to_string(i) + " in" + std::to_string(i) + "\n";
+  for (int o = 0; o < count; ++o) text += "\taliasOut " + std::to_string(o) + " out" + std::to_string(o) + "\n";
+  for (int o = 0; o < count; ++o)
+    text += "\tconnect alias " + std::to_string(o) + " alias " + std::to_string(count - 1 - o) + "\n";
+  return text + "}\n";
+}
+
+// A group passing tens of thousands of aliases on is written line for line
+// as one passing three on.
+TEST(ImaGraphText, AGroupPassingManyAliasesOnIsWrittenAsAFewAre) {
+  ASSERT_EQ(passedOnText(3),
+            "0: Transform  ImaTransformGroup\n{label = \"G\"\n\taliasIn 0 in0\n\taliasIn 1 in1\n\taliasIn 2 in2\n"
+            "\taliasOut 0 out0\n\taliasOut 1 out1\n\taliasOut 2 out2\n"
+            "\tconnect alias 0 alias 2\n\tconnect alias 1 alias 1\n\tconnect alias 2 alias 0\n}\n");
+  for (const int count : {3, 10000}) {
+    const std::string text = passedOnText(count);
+    const DroskSmartPtr<ImaTransform> group = read(text);
+    ASSERT_EQ(group->outputCount(), static_cast<std::size_t>(count));
+    EXPECT_TRUE(written(*group) == text) << count << " aliases";
+  }
+}
+
 TEST(ImaGraphText, PlainBlocksKeepLabelsAndSkipUnknownAttributes) {
   const DroskSmartPtr<TextProbe> probe = textProbe("a label with blanks", 5);
   const std::string text = written(*probe, "7");

@@ -389,16 +389,49 @@ TEST(ImaJpegImageSource, TwelveBitFilesAreRefusedWith135) {
                                "Can only support 8 bit data");
 }
 
+// Names are opened by the stream factory, whose error the source hands on:
+// a file that is not there, with or without "file:", or a kind of stream
+// that cannot be read.
 TEST(ImaJpegImageSource, NamesThatCannotBeReadGiveTheirErrors) {
   const DroskSmartPtr<ImaJpegImageSource> unnamed(new ImaJpegImageSource(std::string(), true));
   auto status = statusOf(*unnamed);
   EXPECT_EQ(status.first, 130u);
   EXPECT_NE(status.second.find("No filename specified in ImaJpegImagesource"), std::string::npos);
-  for (const char *name : {"/no/such/folder/a.jpg"}) {
-    const DroskSmartPtr<ImaJpegImageSource> source(new ImaJpegImageSource(std::string(name), true));
-    status = statusOf(*source);
-    EXPECT_EQ(status.first, 130u) << name;
-    EXPECT_NE(status.second.find(name), std::string::npos) << status.second;
+  const std::string missing = "(system error code=2, System Error 2 occurred: No such file or directory)";
+  struct Refused {
+    std::string name;
+    std::uint32_t code;
+    std::string detail;  // the message after its header line
+  } refused[] = {
+      {"/no/such/folder/a.jpg", 22, "Unable to open, /no/such/folder/a.jpg " + missing},
+      {"file:/no/such/folder/a.jpg", 22, "Unable to open, file:/no/such/folder/a.jpg " + missing},
+      {"File:/no/such/folder/a.jpg", 22, "Unable to open, File:/no/such/folder/a.jpg " + missing},
+      {"file:", 22, "Unable to open, file: " + missing},
+      {"mem:1024", 26, "DroskMBufStream: access mode must be wb or wb+"},
+  };
+  for (const Refused &r : refused) {
+    const DroskSmartPtr<ImaJpegImageSource> source(new ImaJpegImageSource(r.name, true));
+    source->ensureSetUp();
+    ASSERT_FALSE(source->isStatusGood()) << r.name;
+    DroskError error;
+    source->getStatusError(error);
+    EXPECT_EQ(error.getCode(), r.code) << r.name;
+    EXPECT_EQ(error.getComponent(), "DroskStream") << r.name;
+    const std::string message = error.getMessage();
+    EXPECT_EQ(message.substr(message.find('\n') + 1), r.detail) << r.name;
+  }
+}
+
+// A "file:" name, in any letter case, reads the file its path names, as
+// the bare path does.
+TEST(ImaJpegImageSource, FileNamesAreReadThroughTheFileStream) {
+  TempFile file("jpeg_file_name.jpg");
+  writeJpeg(file.path, SmoothImage(97, 61, 3, rgb()));
+  const Bytes expected = decodedAt(file.path, JpegScaleFull);
+  for (const std::string prefix : {"", "file:", "FILE:"}) {
+    const DroskSmartPtr<ImaJpegImageSource> source(new ImaJpegImageSource(prefix + file.path, true));
+    ASSERT_EQ(statusOf(*source).second, "") << prefix;
+    EXPECT_EQ(packed(*renderAll(DroskSmartPtr<ImaTransform>(source.get()))), expected) << prefix;
   }
 }
 
@@ -413,7 +446,8 @@ TEST(ImaJpegImageSource, HttpNamesAreReadThroughTheNetworkStream) {
   const std::string body(bytes.begin(), bytes.end());
   korvel::testing::LoopbackHttpServer server({{"/a.jpg", korvel::testing::LoopbackHttpServer::ok(body)},
                                               {"/moved", korvel::testing::LoopbackHttpServer::redirect("/a.jpg")},
-                                              {"/half", korvel::testing::LoopbackHttpServer::ok(body.substr(0, body.size() / 2))}},
+                                              {"/half", korvel::testing::LoopbackHttpServer::ok(body.substr(0, body.size() / 2))},
+                                              {"/private", korvel::testing::LoopbackHttpServer::answer("401 Unauthorized", "")}},
                                              32);
   const std::uint32_t sizes[4][2] = {{300, 260}, {150, 130}, {75, 65}, {38, 33}};
   for (const char *path : {"/a.jpg", "/moved"}) {
@@ -435,15 +469,23 @@ TEST(ImaJpegImageSource, HttpNamesAreReadThroughTheNetworkStream) {
     std::string detail;
   };
   const Refused refused[] = {
-      {"/missing", nullptr, "(system error code=12028"},
-      {"/a.jpg", "1000", "(system error code=223"},
+      {"/missing", nullptr,
+       "(system error code=12028, System Error 12028 occurred: The server has no such resource; the server answered "
+       "\"HTTP/1.1 404 Not Found\")"},
+      {"/private", nullptr,
+       "(system error code=12003, System Error 12003 occurred: The server refused the request; the server answered "
+       "\"HTTP/1.1 401 Unauthorized\")"},
+      {"/a.jpg", "1000",
+       "(system error code=223, System Error 223 occurred: The server's answer is larger than the network stream "
+       "takes (KORVEL_NETWORK_MAX_BYTES); the server answered \"HTTP/1.1 200 OK\")"},
   };
   for (const Refused &r : refused) {
     korvel::testing::ScopedEnv most("KORVEL_NETWORK_MAX_BYTES", r.most);
     const DroskSmartPtr<ImaJpegImageSource> source(new ImaJpegImageSource(server.url(r.path), true));
     const auto status = statusOf(*source);
-    EXPECT_NE(status.second.find("Unable to open, " + server.url(r.path) + " " + r.detail), std::string::npos)
-        << status.second;
+    const std::string detail = "Unable to open, " + server.url(r.path) + " " + r.detail;
+    ASSERT_GE(status.second.size(), detail.size()) << status.second;
+    EXPECT_EQ(status.second.substr(status.second.size() - detail.size()), detail);
   }
   // Half a JPEG: its header reads, its picture does not decode.
   const DroskSmartPtr<ImaJpegImageSource> half(new ImaJpegImageSource(server.url("/half"), true));

@@ -2,9 +2,12 @@
 // emulated DLL, from one server on 127.0.0.1: the DLL's decoding kernel
 // reads the network stream's handle through the codec's network input, as
 // the host build's does, and both give the same transcript (the samples of
-// every level, or the same error).
+// every level, or the same error). File names, bare or "file:", are read
+// through the file stream alike, the DLL's only inside the folders its
+// caller grants.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -12,6 +15,7 @@
 #include "ImaGuestSession.h"
 #include "JpegTestKit.h"
 #include "KorvelIMAuEntries.h"
+#include "ima_session.h"
 #include "loopback_http_server.h"
 #include "temp_dir.h"
 
@@ -50,7 +54,8 @@ TEST(ImaJpegNetworkGuest, AddressesReadAsInTheHostBuild) {
                              {"/grey.jpg", LoopbackHttpServer::ok(grey)},
                              {"/moved", LoopbackHttpServer::redirect("/colour.jpg")},
                              {"/half.jpg", LoopbackHttpServer::ok(colour.substr(0, colour.size() / 2))},
-                             {"/not-jpeg", LoopbackHttpServer::ok("plain text, not a picture")}},
+                             {"/not-jpeg", LoopbackHttpServer::ok("plain text, not a picture")},
+                             {"/private", LoopbackHttpServer::answer("401 Unauthorized", "")}},
                             64);
   struct Case {
     std::string path;
@@ -63,8 +68,10 @@ TEST(ImaJpegNetworkGuest, AddressesReadAsInTheHostBuild) {
       {"/moved", nullptr, "level 2: 75x65 fnv "},
       {"/half.jpg", nullptr, "level 0: error 130 "},
       {"/not-jpeg", nullptr, "open: error 130 "},
-      {"/missing", nullptr, "system error code=12028"},
-      {"/colour.jpg", "4096", "system error code=223"},
+      // The refusals name what the server answered.
+      {"/missing", nullptr, "(system error code=12028, System Error 12028 occurred: The server has no such resource"},
+      {"/private", nullptr, "; the server answered \"HTTP/1.1 401 Unauthorized\")"},
+      {"/colour.jpg", "4096", "(system error code=223, System Error 223 occurred: The server's answer is larger"},
   };
   ImaGuestSession guest;
   for (const Case &c : cases) {
@@ -83,6 +90,37 @@ TEST(ImaJpegNetworkGuest, AddressesReadAsInTheHostBuild) {
   ASSERT_EQ(full.size(), 2u);
   EXPECT_EQ(full[0], full[1]);
   EXPECT_EQ(full[0].rfind("level 0: 300x260 fnv ", 0), 0u) << full[0];
+}
+
+TEST(ImaJpegNetworkGuest, FileNamesReadAsInTheHostBuild) {
+  korvel::testing::TempDir host, granted, outside;
+  const std::string colour = jpegOf(300, 260, 3);
+  for (const auto *folder : {&host, &granted, &outside})
+    std::ofstream(folder->path() / "colour.jpg", std::ios::binary) << colour;
+  ImaGuestSession guest(korvel::ima_session_open(KORVEL_IMAU_TEST_DLL, "KorvelIMAu",
+                                                 {{}, {}, korvel::GuestFolders({{'I', granted.path(), false}})}));
+  const std::string hostPath = (host.path() / "colour.jpg").string();
+  for (const std::string prefix : {"", "file:", "FILE:"}) {
+    const std::string text = hostText(prefix + hostPath);
+    EXPECT_NE(text.find("level 3: 38x33 fnv "), std::string::npos) << prefix << ":\n" << text;
+    EXPECT_EQ(guestText(guest, prefix + "I:\\colour.jpg"), text) << prefix;
+  }
+  // A file that is not there gives the file stream's error in both builds.
+  const std::string hostMissing = "file:" + (host.path() / "missing.jpg").string();
+  const std::string missing = hostText(hostMissing);
+  EXPECT_EQ(missing.rfind("open: error 22 Unable to open, " + hostMissing + " (system error code=2, System Error 2 ", 0),
+            0u)
+      << missing;
+  const std::string guestMissing = guestText(guest, "file:I:\\missing.jpg");
+  EXPECT_EQ(guestMissing.rfind("open: error 22 Unable to open, file:I:\\missing.jpg (system error code=", 0), 0u)
+      << guestMissing;
+  // The DLL reaches no file outside its grants, by any form of name.
+  const std::string beyond = (outside.path() / "colour.jpg").string();
+  for (const std::string &name : {beyond, "file:" + beyond, std::string("file:C:\\colour.jpg"),
+                                  std::string("file:I:\\..\\colour.jpg")}) {
+    const std::string text = guestText(guest, name);
+    EXPECT_EQ(text.rfind("open: error 22 Unable to open, " + name + " ", 0), 0u) << name << ":\n" << text;
+  }
 }
 
 }  // namespace ima_jpeg_network_guest_test
