@@ -309,7 +309,7 @@ UnpackedRaw raw_folder_unpack_raw(const std::filesystem::path &path) {
   if (raw.error_count() > 0) throw Failure(state->where + ": the raw data is damaged");
   if ((raw.imgdata.process_warnings & kWarningsOfMissingData) != 0)
     throw Failure(state->where + ": the raw data is of a kind the decoder cannot decode whole");
-  if (state->levels) state->levels->take_varying_black_off(raw);
+  if (state->levels) state->levels->take_varying_black_off(raw, state->where);
   check_levels(raw, state->where);
   // What was judged is what was decoded only while the file stays as it
   // was read.

@@ -29,16 +29,14 @@ bool all_finite(const std::vector<double> &values) {
   return std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); });
 }
 
-// The least (or the greatest) of the first `count` of `values` (zeros when
-// there are none) at each index modulo `period`; infinite where none lies.
-std::vector<double> extremes_by_phase(const std::vector<double> &values, std::uint64_t period, std::uint64_t count,
-                                   bool greatest) {
+// The least (or the greatest) of the deltas `values` at each index modulo
+// `period`, infinite where none lies; zeros for no deltas.
+std::vector<double> extremes_by_phase(const std::vector<double> &values, std::uint64_t period, bool greatest) {
+  if (values.empty()) return std::vector<double>(period, 0.0);
   const double none = greatest ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
   std::vector<double> out(period, none);
-  for (std::uint64_t k = 0; k < count; ++k) {
-    const double v = values.empty() ? 0.0 : values[k];
-    out[k % period] = greatest ? std::max(out[k % period], v) : std::min(out[k % period], v);
-  }
+  for (std::size_t k = 0; k < values.size(); ++k)
+    out[k % period] = greatest ? std::max(out[k % period], values[k]) : std::min(out[k % period], values[k]);
   return out;
 }
 
@@ -82,10 +80,11 @@ void RawLevels::check(const std::string &where) const {
   if (!delta_v_.empty() && delta_v_.size() != bottom - top)
     throw Failure(where + ": vertical black level deltas for " + std::to_string(delta_v_.size()) +
                   " rows where the active area has " + std::to_string(bottom - top));
-  if (!all_finite(delta_h_) || !all_finite(delta_v_)) throw Failure(where + ": a black level delta with a zero denominator");
+  if (!all_finite(delta_h_) || !all_finite(delta_v_))
+    throw Failure(where + ": a black level delta with a zero denominator");
   if (has_white_ && white_.size() != samples)
-    throw Failure(where + ": a white level of " + values_text(white_.size()) + " where its " +
-                  std::to_string(samples) + (samples == 1 ? " sample needs " : " samples need ") + std::to_string(samples));
+    throw Failure(where + ": a white level of " + values_text(white_.size()) + " where its " + std::to_string(samples) +
+                  (samples == 1 ? " sample needs " : " samples need ") + std::to_string(samples));
   for (unsigned s = 0; s < samples; ++s) {
     if (white(s) == 0) throw Failure(where + ": a white level of 0");
     const auto [least, greatest] = black_range(s);
@@ -96,10 +95,14 @@ void RawLevels::check(const std::string &where) const {
       throw Failure(where + ": black level " + level_text(greatest) + (deltas ? " with its deltas" : "") +
                     " at or above the white level " + level_text(white(s)));
   }
+  check_masked_areas(where);
+}
 
-  // Masked pixels lie outside the picture, each once; the road reads no
-  // level from them (see decoder_entries), but an area over the picture or
-  // past the image is a directory that cannot be what it says.
+// Masked pixels lie outside the picture, each once; the road reads no level
+// from them (see decoder_entries), but an area over the picture or past the
+// image is a directory that cannot be what it says.
+void RawLevels::check_masked_areas(const std::string &where) const {
+  const auto [top, left, bottom, right] = image_.active;
   if (masked_.size() % 4 != 0)
     throw Failure(where + ": masked areas of " + values_text(masked_.size()) + ", not whole rectangles of four");
   using Box = std::array<double, 4>;
@@ -138,8 +141,8 @@ std::pair<double, double> RawLevels::black_range(unsigned s) const {
   const std::uint64_t rows = rows_, columns = columns_, height = bottom - top, width = right - left;
   double least = std::numeric_limits<double>::infinity(), greatest = -least;
   for (const bool most : {false, true}) {
-    const std::vector<double> across = extremes_by_phase(delta_h_, columns, width, most);
-    const std::vector<double> down = extremes_by_phase(delta_v_, rows, height, most);
+    const std::vector<double> across = extremes_by_phase(delta_h_, columns, most);
+    const std::vector<double> down = extremes_by_phase(delta_v_, rows, most);
     for (std::uint64_t i = 0; i < std::min(rows, height); ++i)
       for (std::uint64_t j = 0; j < std::min(columns, width); ++j) {
         const double cell = has_black_ ? black_[(i * columns + j) * image_.samples + s] : 0.0;
@@ -178,7 +181,7 @@ std::vector<RawLevels::DecoderEntry> RawLevels::decoder_entries() const {
 // takes what varies off first, as whole levels above the decoder's black
 // (never below it: that is the least), each sample then as far above its
 // own black as above the decoder's.
-void RawLevels::take_varying_black_off(LibRaw &raw) const {
+void RawLevels::take_varying_black_off(LibRaw &raw, const std::string &where) const {
   const unsigned samples = image_.samples;
   bool varies = false;
   for (unsigned s = 0; s < samples; ++s) {
@@ -191,11 +194,11 @@ void RawLevels::take_varying_black_off(LibRaw &raw) const {
   unsigned per_pixel = 1;
   if (!first && data.color4_image) first = data.color4_image[0], per_pixel = 4;
   if (!first && data.color3_image) first = data.color3_image[0], per_pixel = 3;
-  // Only the layouts the road reads hold their samples so.
-  KORVEL_CHECK(first && samples <= per_pixel && (per_pixel == 1) == (samples == 1));
-  const std::size_t pitch = data.sizes.raw_pitch / sizeof(std::uint16_t);
   const auto [top, left, bottom, right] = image_.active;
-  KORVEL_CHECK(bottom <= data.sizes.raw_height && right <= data.sizes.raw_width);
+  if (!first || samples > per_pixel || (per_pixel == 1) != (samples == 1) || bottom > data.sizes.raw_height ||
+      right > data.sizes.raw_width)
+    throw Failure(where + ": the decoder holds the raw samples otherwise than the directory lays them out");
+  const std::size_t pitch = data.sizes.raw_pitch / sizeof(std::uint16_t);
   std::vector<std::uint32_t> base(samples);
   for (unsigned s = 0; s < samples; ++s) base[s] = decoder_black(s);
   for (std::uint64_t r = 0; r < bottom - top; ++r) {

@@ -68,13 +68,16 @@ class RawLevels {
   // The black of each photosite or sample above the decoder's black (its
   // repeat's cells and its deltas, rounded to whole levels) taken off the
   // raw samples `raw` has unpacked from the directory the levels were read
-  // from; nothing where the black is one level throughout.
-  void take_varying_black_off(LibRaw &raw) const;
+  // from; nothing where the black is one level throughout. Throws
+  // `Failure` with "<where>: <text>" where the decoder holds them otherwise
+  // than the directory lays them out.
+  void take_varying_black_off(LibRaw &raw, const std::string &where) const;
 
  private:
   // The least and the greatest black of sample `s` over the active area,
   // deltas added.
   std::pair<double, double> black_range(unsigned s) const;
+  void check_masked_areas(const std::string &where) const;
   std::uint32_t decoder_black(unsigned s) const;
   double white(unsigned s) const;
   // The black of sample `s` at row `r` and column `c` of the active area.

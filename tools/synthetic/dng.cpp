@@ -270,7 +270,8 @@ std::vector<std::uint8_t> cfa_dng(const FilmStrip &strip, const DngOptions &opti
       const std::uint32_t rx = x + options.margin_left;
       // RGGB: red on even rows and columns, blue on odd rows and columns.
       int colour = (ry % 2 == 0) ? (rx % 2 == 0 ? 0 : 1) : (rx % 2 == 0 ? 1 : 2);
-      samples[static_cast<std::size_t>(ry) * raw_w + rx] = black.raised(sensor_value(options, row[3 * x + colour]), y, x, 0);
+      samples[static_cast<std::size_t>(ry) * raw_w + rx] =
+          black.raised(sensor_value(options, row[3 * x + colour]), y, x, 0);
     }
   }
   TiffBuilder t = dng_directory(raw_w, raw_h, 1, kPhotometricCfa, options);
@@ -290,7 +291,8 @@ std::vector<std::uint8_t> linear_dng(const FilmStrip &strip, const DngOptions &o
   for (std::uint32_t y = 0; y < strip.height; ++y) {
     render_row(strip, y, row.data());
     for (std::uint32_t i = 0; i < row.size(); ++i)
-      samples[static_cast<std::size_t>(y) * row.size() + i] = black.raised(sensor_value(options, row[i]), y, i / 3, i % 3);
+      samples[static_cast<std::size_t>(y) * row.size() + i] =
+          black.raised(sensor_value(options, row[i]), y, i / 3, i % 3);
   }
   return assemble(dng_directory(strip.width, strip.height, 3, kPhotometricLinearRaw, options), samples, strip.width,
                   strip.height, 3, options);

@@ -174,12 +174,14 @@ TEST(RawLevels, LevelTagsOpenAsTheirTwinOrAreRefusedByName) {
          o.black_levels = {0};
          o.black_denominators = {0};
        }, "a black level with a zero denominator"},
-      {"horizontal deltas of 5 columns", true, [](Options &o) { o.black_delta_h = deltas(5, [](std::size_t) { return 1; }); },
+      {"horizontal deltas of 5 columns", true,
+       [](Options &o) { o.black_delta_h = deltas(5, [](std::size_t) { return 1; }); },
        "horizontal black level deltas for 5 columns where the active area has 96"},
       {"horizontal deltas of one column too many", true,
        [](Options &o) { o.black_delta_h = deltas(97, [](std::size_t) { return 0; }); },
        "horizontal black level deltas for 97 columns where the active area has 96"},
-      {"vertical deltas of 10 rows", true, [](Options &o) { o.black_delta_v = deltas(10, [](std::size_t) { return 1; }); },
+      {"vertical deltas of 10 rows", true,
+       [](Options &o) { o.black_delta_v = deltas(10, [](std::size_t) { return 1; }); },
        "vertical black level deltas for 10 rows where the active area has 64"},
       {"horizontal deltas of a bordered raw's whole width", true, [](Options &o) {
          o = bordered();
