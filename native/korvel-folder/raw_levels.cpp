@@ -69,10 +69,14 @@ void RawLevels::check(const std::string &where) const {
   const auto rows = static_cast<std::uint64_t>(repeat_[0]), columns = static_cast<std::uint64_t>(repeat_[1]);
   const std::string repeat = std::to_string(rows) + " x " + std::to_string(columns);
   if (rows == 0 || columns == 0) throw Failure(where + ": a black level repeat of " + repeat + ", a side of no cells");
-  if (has_black_ && black_.size() != rows * columns * samples)
+  // One value a cell for all samples alike is what writers of linear raws
+  // write, and what the decoder has always read so.
+  const std::uint64_t cells = rows * columns;
+  if (has_black_ && black_.size() != cells * samples && black_.size() != cells)
     throw Failure(where + ": a black level of " + values_text(black_.size()) + " where its " + repeat + " repeat" +
-                  (samples > 1 ? " of " + std::to_string(samples) + " samples" : "") + " needs " +
-                  std::to_string(rows * columns * samples));
+                  (samples > 1 ? " of " + std::to_string(samples) + " samples needs " + std::to_string(cells) + " or "
+                               : " needs ") +
+                  std::to_string(cells * samples));
   if (!all_finite(black_)) throw Failure(where + ": a black level with a zero denominator");
   if (!delta_h_.empty() && delta_h_.size() != right - left)
     throw Failure(where + ": horizontal black level deltas for " + std::to_string(delta_h_.size()) +
@@ -82,9 +86,9 @@ void RawLevels::check(const std::string &where) const {
                   " rows where the active area has " + std::to_string(bottom - top));
   if (!all_finite(delta_h_) || !all_finite(delta_v_))
     throw Failure(where + ": a black level delta with a zero denominator");
-  if (has_white_ && white_.size() != samples)
+  if (has_white_ && white_.size() != samples && white_.size() != 1)
     throw Failure(where + ": a white level of " + values_text(white_.size()) + " where its " + std::to_string(samples) +
-                  (samples == 1 ? " sample needs " : " samples need ") + std::to_string(samples));
+                  (samples == 1 ? " sample needs 1" : " samples need 1 or " + std::to_string(samples)));
   for (unsigned s = 0; s < samples; ++s) {
     if (white(s) == 0) throw Failure(where + ": a white level of 0");
     const auto [least, greatest] = black_range(s);
@@ -124,11 +128,16 @@ void RawLevels::check_masked_areas(const std::string &where) const {
 }
 
 double RawLevels::white(unsigned s) const {
-  return has_white_ ? white_[s] : static_cast<double>((std::uint64_t{1} << std::min(image_.bits, 32u)) - 1);
+  return has_white_ ? white_[white_.size() == 1 ? 0 : s] : static_cast<double>((std::uint64_t{1} << std::min(image_.bits, 32u)) - 1);
+}
+
+double RawLevels::black_cell(std::uint64_t cell, unsigned s) const {
+  if (!has_black_) return 0.0;
+  return black_.size() == rows_ * columns_ ? black_[cell] : black_[cell * image_.samples + s];
 }
 
 double RawLevels::black_at(std::uint64_t r, std::uint64_t c, unsigned s) const {
-  const double cell = has_black_ ? black_[(r % rows_ * columns_ + c % columns_) * image_.samples + s] : 0.0;
+  const double cell = black_cell(r % rows_ * columns_ + c % columns_, s);
   return cell + (delta_h_.empty() ? 0.0 : delta_h_[c]) + (delta_v_.empty() ? 0.0 : delta_v_[r]);
 }
 
@@ -145,8 +154,7 @@ std::pair<double, double> RawLevels::black_range(unsigned s) const {
     const std::vector<double> down = extremes_by_phase(delta_v_, rows, most);
     for (std::uint64_t i = 0; i < std::min(rows, height); ++i)
       for (std::uint64_t j = 0; j < std::min(columns, width); ++j) {
-        const double cell = has_black_ ? black_[(i * columns + j) * image_.samples + s] : 0.0;
-        const double level = cell + across[j] + down[i];
+        const double level = black_cell(i * columns + j, s) + across[j] + down[i];
         least = most ? least : std::min(least, level);
         greatest = most ? std::max(greatest, level) : greatest;
       }
@@ -167,12 +175,17 @@ bool RawLevels::replaces(std::uint16_t tag) {
 // the format has every writer put its measure of the black there and lets
 // a reader pass the masked areas by, and a level measured from pixels
 // would hang on what an area holds, the picture itself in a damaged file.
+// Levels alike for all samples go as one value, as the file may have
+// written them.
 std::vector<RawLevels::DecoderEntry> RawLevels::decoder_entries() const {
   std::vector<std::uint32_t> blacks, whites;
   for (unsigned s = 0; s < image_.samples; ++s) {
     blacks.push_back(decoder_black(s));
     whites.push_back(static_cast<std::uint32_t>(white(s)));
   }
+  for (std::vector<std::uint32_t> *levels : {&blacks, &whites})
+    if (std::all_of(levels->begin(), levels->end(), [&](std::uint32_t v) { return v == levels->front(); }))
+      levels->resize(1);
   return {{kBlackLevelRepeatDim, kShort, {1, 1}}, {kBlackLevel, kLong, blacks}, {kWhiteLevel, kLong, whites}};
 }
 

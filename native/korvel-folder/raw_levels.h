@@ -40,10 +40,10 @@ class RawLevels {
 
   // Throws `Failure` with "<where>: <text>" for levels the format does not
   // allow: a repeat other than two sides of 1 or more; a black level of
-  // other than the repeat's cells times the samples of values, or one of a
-  // zero denominator; deltas of other than the active area's columns or
-  // rows, or of a zero denominator; white levels of other than one per
-  // sample, or of 0; a black level that its deltas take below zero, or at
+  // other than the repeat's cells times the samples of values (or one a
+  // cell, for all samples alike), or one of a zero denominator; deltas of
+  // other than the active area's columns or rows, or of a zero denominator;
+  // white levels of other than one per sample (or one for all), or of 0; a black level that its deltas take below zero, or at
   // or above its sample's white level somewhere; masked areas that are not
   // whole rectangles, are empty, lie outside the raw image or over the
   // active area, or overlap each other. `image.active` must lie inside the
@@ -58,7 +58,8 @@ class RawLevels {
   };
   // The levels as the decoder is to read them, once `check` has passed: a
   // repeat of one cell, the least black of each sample anywhere (rounded to
-  // a whole level) and each sample's white level.
+  // a whole level) and each sample's white level, as one value where all
+  // samples have the same.
   std::vector<DecoderEntry> decoder_entries() const;
   // Whether the decoder is given the levels of `tag` by `decoder_entries`
   // (or none of them: the deltas and the masked areas), so that the file's
@@ -80,6 +81,8 @@ class RawLevels {
   void check_masked_areas(const std::string &where) const;
   std::uint32_t decoder_black(unsigned s) const;
   double white(unsigned s) const;
+  // The black level of sample `s` in cell `cell` of the repeat.
+  double black_cell(std::uint64_t cell, unsigned s) const;
   // The black of sample `s` at row `r` and column `c` of the active area.
   double black_at(std::uint64_t r, std::uint64_t c, unsigned s) const;
 

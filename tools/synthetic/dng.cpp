@@ -111,12 +111,15 @@ BlackAbove black_above(const DngOptions &options, std::uint32_t samples, std::ui
   }
   const std::vector<std::uint32_t> blacks =
       options.black_levels.empty() ? std::vector<std::uint32_t>(samples, options.black) : options.black_levels;
-  if (out.rows == 0 || out.columns == 0 || blacks.size() != std::size_t{out.rows} * out.columns * samples) return out;
+  // Each sample's value of each cell, or one value a cell for all samples.
+  const std::size_t cells = std::size_t{out.rows} * out.columns;
+  if (cells == 0 || (blacks.size() != cells * samples && blacks.size() != cells)) return out;
   const std::vector<std::uint32_t> &denominators = options.black_denominators;
-  for (std::size_t i = 0; i < blacks.size(); ++i) {
-    const std::uint32_t d = denominators.empty() ? 1 : denominators[i % denominators.size()];
+  for (std::size_t i = 0; i < cells * samples; ++i) {
+    const std::size_t k = blacks.size() == cells ? i / samples : i;
+    const std::uint32_t d = denominators.empty() ? 1 : denominators[k % denominators.size()];
     if (d == 0) return out;
-    out.cells.push_back(static_cast<double>(blacks[i]) / d - options.black);
+    out.cells.push_back(static_cast<double>(blacks[k]) / d - options.black);
   }
   const auto deltas = [](const std::vector<std::pair<std::int32_t, std::int32_t>> &from, std::uint32_t count,
                          std::vector<double> &to) {

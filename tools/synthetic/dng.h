@@ -42,8 +42,9 @@ struct DngOptions {
   // The level tags as written, each as given even where the format does not
   // allow it. The black level's repeat (rows, columns; none when empty).
   std::vector<std::uint16_t> black_repeat = {1, 1};
-  // The black level's values in the repeat's row, column and sample order,
-  // in place of `black` once per sample: LONGs, or RATIONALs of these
+  // The black level's values in the repeat's row, column and sample order
+  // (or one a cell for all samples), in place of `black` once per sample:
+  // LONGs, or RATIONALs of these
   // numerators where `black_denominators` gives their denominators.
   std::vector<std::uint32_t> black_levels, black_denominators;
   // Black level deltas (SRATIONALs) of each column and row of the active

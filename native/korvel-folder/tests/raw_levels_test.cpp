@@ -138,6 +138,14 @@ TEST(RawLevels, LevelTagsOpenAsTheirTwinOrAreRefusedByName) {
          o = bordered();
          o.masked_areas = {0, 0, 4, 104, 4, 0, 68, 8};
        }, nullptr, [](Options &o) { o = bordered(); }},
+      {"one black and one white level for all three samples", false, [](Options &o) {
+         o.black_levels = {256};
+         o.white_levels = {16383};
+       }, nullptr},
+      {"a 2 x 2 repeat of one black level a cell for all samples, the samples over each", false, [](Options &o) {
+         o.black_repeat = {2, 2};
+         o.black_levels = {256, 270, 262, 258};
+       }, nullptr},
       {"one black level per sample, each sample over its own", false, [](Options &o) {
          o.black_levels = {256, 300, 400};
        }, nullptr},
@@ -160,8 +168,12 @@ TEST(RawLevels, LevelTagsOpenAsTheirTwinOrAreRefusedByName) {
          o.black_repeat = {2, 2};
          o.black_levels = {256, 256, 256, 256, 256};
        }, "a black level of 5 values where its 2 x 2 repeat needs 4"},
-      {"a black level of 1 value for 3 samples", false, [](Options &o) { o.black_levels = {256}; },
-       "a black level of 1 value where its 1 x 1 repeat of 3 samples needs 3"},
+      {"a black level of 2 values for 3 samples", false, [](Options &o) { o.black_levels = {256, 256}; },
+       "a black level of 2 values where its 1 x 1 repeat of 3 samples needs 1 or 3"},
+      {"a black level of 4 values for a 2 x 1 repeat of 3 samples", false, [](Options &o) {
+         o.black_repeat = {2, 1};
+         o.black_levels = {256, 256, 256, 256};
+       }, "a black level of 4 values where its 2 x 1 repeat of 3 samples needs 2 or 6"},
       {"a repeat of no rows", true, [](Options &o) { o.black_repeat = {0, 2}; },
        "a black level repeat of 0 x 2, a side of no cells"},
       {"a repeat of three values", true, [](Options &o) { o.black_repeat = {1, 1, 1}; },
@@ -205,8 +217,8 @@ TEST(RawLevels, LevelTagsOpenAsTheirTwinOrAreRefusedByName) {
        }, "a white level of 0"},
       {"a white level of 2 values for 1 sample", true, [](Options &o) { o.white_levels = {16383, 16383}; },
        "a white level of 2 values where its 1 sample needs 1"},
-      {"a white level of 1 value for 3 samples", false, [](Options &o) { o.white_levels = {16383}; },
-       "a white level of 1 value where its 3 samples need 3"},
+      {"a white level of 2 values for 3 samples", false, [](Options &o) { o.white_levels = {16383, 16383}; },
+       "a white level of 2 values where its 3 samples need 1 or 3"},
       {"the third sample's black at its white level", false, [](Options &o) {
          o.black_levels = {256, 256, 4000};
          o.white_levels = {16383, 16383, 4000};
