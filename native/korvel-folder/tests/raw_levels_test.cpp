@@ -8,13 +8,11 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "dng.h"
-#include "failure.h"
-#include "raw_decode.h"
+#include "raw_ending.h"
 #include "temp_dir.h"
 
 namespace korvel {
@@ -32,21 +30,12 @@ std::vector<std::uint8_t> raw_of(bool mosaic, const Options &options) {
   return mosaic ? syn::cfa_dng(syn::seen_by_camera(strip), options) : syn::linear_dng(strip, options);
 }
 
-// What a decode ended with: the picture's samples or the failure's text.
-struct Opened {
-  std::optional<std::vector<std::uint16_t>> samples;
-  std::string text;
-};
+using Opened = testing::RawEnding;
 
+// What opening `bytes` written to `path` ended with.
 Opened opened(const std::filesystem::path &path, const std::vector<std::uint8_t> &bytes) {
   syn::write_file(path, bytes);
-  try {
-    const DecodedRaw raw = raw_folder_decode_raw(path);
-    const std::uint16_t *data = raw.image.data;
-    return {std::vector<std::uint16_t>(data, data + raw.image.rows * raw.image.columns * raw.image.channels), ""};
-  } catch (const Failure &failure) {
-    return {std::nullopt, failure.what()};
-  }
+  return testing::raw_ending(path);
 }
 
 // Deltas of `count` columns or rows, the one of index k being `delta(k)`
