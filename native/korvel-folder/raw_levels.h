@@ -3,12 +3,13 @@
 // decoder alike. Left to itself the decoder reads these tags its own way:
 // it adds the mean of the black level deltas to the black level, measures
 // a black from the pixels the masked areas name (the picture itself, where
-// an area lies over it), takes a rational of zero denominator as it likes
-// and fills a black level shorter than its repeat from what follows. The
+// an area lies over it), and takes a rational of zero denominator or a
+// black level of fewer values than its repeat by rules of its own. The
 // decoder is given instead one black and one white per sample, written as
 // the format's plainest levels (see dng_for_decoder.h), and what of the
-// black varies over the picture (its repeat's cells, its deltas) the road
-// takes off the unpacked samples itself.
+// black varies over the picture (its repeat's cells, its deltas: the format
+// means them per photosite, row and column, where the decoder would take
+// their mean) the road takes off the unpacked samples itself.
 #pragma once
 
 #include <array>
