@@ -40,6 +40,10 @@ std::vector<double> extremes_by_phase(const std::vector<double> &values, std::ui
   return out;
 }
 
+// Samples of the repeat's rows whose black is kept while the raw's samples
+// are taken down to the decoder's: a few megabytes.
+constexpr std::uint64_t kMostShared = 1u << 21;
+
 }  // namespace
 
 RawLevels RawLevels::read(const TiffDirectory &raw, const Image &image) {
@@ -128,7 +132,8 @@ void RawLevels::check_masked_areas(const std::string &where) const {
 }
 
 double RawLevels::white(unsigned s) const {
-  return has_white_ ? white_[white_.size() == 1 ? 0 : s] : static_cast<double>((std::uint64_t{1} << std::min(image_.bits, 32u)) - 1);
+  if (has_white_) return white_[white_.size() == 1 ? 0 : s];
+  return static_cast<double>((std::uint64_t{1} << std::min(image_.bits, 32u)) - 1);
 }
 
 double RawLevels::black_cell(std::uint64_t cell, unsigned s) const {
@@ -212,15 +217,28 @@ void RawLevels::take_varying_black_off(LibRaw &raw, const std::string &where) co
       right > data.sizes.raw_width)
     throw Failure(where + ": the decoder holds the raw samples otherwise than the directory lays them out");
   const std::size_t pitch = data.sizes.raw_pitch / sizeof(std::uint16_t);
-  std::vector<std::uint32_t> base(samples);
+  std::vector<long> base(samples);
   for (unsigned s = 0; s < samples; ++s) base[s] = decoder_black(s);
-  for (std::uint64_t r = 0; r < bottom - top; ++r) {
+  const std::uint64_t width = right - left, height = bottom - top;
+  // The black above the decoder's of each sample of a row, worked out once
+  // for each row of the repeat where no vertical deltas tell rows apart (a
+  // level above every sample's leaves none).
+  const bool by_phase = delta_v_.empty() && rows_ * width * samples <= kMostShared;
+  std::vector<std::vector<std::uint16_t>> phases(by_phase ? std::min(rows_, height) : 1);
+  for (std::uint64_t r = 0; r < height; ++r) {
+    std::vector<std::uint16_t> &above = phases[by_phase ? r % rows_ : 0];
+    if (!by_phase || above.empty()) {
+      above.resize(width * samples);
+      for (std::uint64_t c = 0; c < width; ++c)
+        for (unsigned s = 0; s < samples; ++s)
+          above[c * samples + s] =
+              static_cast<std::uint16_t>(std::min(std::lround(black_at(r, c, s)) - base[s], 65535L));
+    }
     std::uint16_t *row = first + (top + r) * pitch + left * per_pixel;
-    for (std::uint64_t c = 0; c < right - left; ++c)
+    for (std::uint64_t c = 0; c < width; ++c)
       for (unsigned s = 0; s < samples; ++s) {
         std::uint16_t &v = row[c * per_pixel + s];
-        const long above = std::lround(black_at(r, c, s)) - static_cast<long>(base[s]);
-        v = static_cast<std::uint16_t>(v - std::min<long>(v, above));
+        v = static_cast<std::uint16_t>(v - std::min(v, above[c * samples + s]));
       }
   }
 }
