@@ -37,6 +37,9 @@ struct Order {
   // An entry of LONGs `values`, written into `tail` when they do not fit in
   // the entry.
   Entry long_entry(std::uint16_t tag, const std::vector<std::uint64_t> &values, Tail &tail) const;
+  // An entry of SHORTs or LONGs (`type`) `values`, those that do not fit in
+  // the entry written into `tail`.
+  Entry entry_of(std::uint16_t tag, std::uint16_t type, const std::vector<std::uint32_t> &values, Tail &tail) const;
 
  private:
   Entry entry(std::uint16_t tag, std::uint16_t type, std::uint32_t count, std::uint32_t value) const {
@@ -66,10 +69,21 @@ struct Tail {
 };
 
 Entry Order::long_entry(std::uint16_t tag, const std::vector<std::uint64_t> &values, Tail &tail) const {
-  if (values.size() == 1) return long_entry(tag, static_cast<std::uint32_t>(values[0]));
-  const std::uint64_t at = tail.add(4 * values.size());
-  for (std::size_t i = 0; i < values.size(); ++i) put(tail.at(at + 4 * i), static_cast<std::uint32_t>(values[i]), 4);
-  return entry(tag, kLong, static_cast<std::uint32_t>(values.size()), static_cast<std::uint32_t>(at));
+  return entry_of(tag, kLong, std::vector<std::uint32_t>(values.begin(), values.end()), tail);
+}
+
+Entry Order::entry_of(std::uint16_t tag, std::uint16_t type, const std::vector<std::uint32_t> &values,
+                      Tail &tail) const {
+  const int size = type == kShort ? 2 : 4;
+  Entry e = entry(tag, type, static_cast<std::uint32_t>(values.size()), 0);
+  std::uint8_t *at = e.data() + 8;
+  if (size * values.size() > 4) {
+    const std::uint64_t offset = tail.add(size * values.size());
+    put(at, static_cast<std::uint32_t>(offset), 4);
+    at = tail.at(offset);
+  }
+  for (std::size_t i = 0; i < values.size(); ++i) put(at + size * i, values[i], size);
+  return e;
 }
 
 bool is_piece_tag(std::uint16_t tag) {
@@ -146,6 +160,12 @@ DngForDecoder dng_for_decoder(const RawFile &file, const RawLayout &layout, cons
     });
     entries.insert(entries.end(), cfa.begin(), cfa.end());
   }
+  // The levels as the road judged them, in place of the file's, which the
+  // decoder would read its own way (see raw_levels.h).
+  std::erase_if(entries,
+                [&](const Entry &e) { return RawLevels::replaces(static_cast<std::uint16_t>(order.get(e.data(), 2))); });
+  for (const RawLevels::DecoderEntry &e : layout.levels.decoder_entries())
+    entries.push_back(order.entry_of(e.tag, e.type, e.values, tail));
   if (layout.tiled && layout.compression == 1) gather_tiles(file, tail, layout, where, entries);
   // The decoder reads the first of several JPEG strips only, and JPEG
   // tiles each from its own offset: the strips go to it as tiles as wide

@@ -31,6 +31,7 @@
 #include "raw_file.h"
 #include "raw_jpeg_check.h"
 #include "raw_layout.h"
+#include "raw_levels.h"
 #include "regular_file.h"
 #include "tiff_directory.h"
 #include "wide_loops.h"
@@ -213,6 +214,7 @@ struct UnpackedRaw::State {
   // the decoder, which reads through them.
   OpenFile file;
   std::unique_ptr<DngStream> stream;
+  std::optional<RawLevels> levels;  // a DNG's, as the road judged them
   LibRaw raw{LIBRAW_OPTIONS_NONE};
   EndOfFileFlag eof;  // the handler holds its address: the state stays put
 };
@@ -238,6 +240,7 @@ void take_dng_layout(const RawFile &file, const RawLayout &layout, UnpackedRaw::
   layout.check(state.where, file.size());
   check_raw_jpeg_data(file, layout, state.where);
   DngForDecoder dng = dng_for_decoder(file, layout, state.where);
+  state.levels = layout.levels;
   state.stream = std::make_unique<DngStream>(state.file.fd, dng.file_bytes, dng.first_directory, std::move(dng.tail));
   LibRaw &raw = state.raw;
   if (int code = raw.open_datastream(state.stream.get())) fail(state.where, code, state.eof);
@@ -308,6 +311,7 @@ UnpackedRaw raw_folder_unpack_raw(const std::filesystem::path &path) {
   if (raw.error_count() > 0) throw Failure(state->where + ": the raw data is damaged");
   if ((raw.imgdata.process_warnings & kWarningsOfMissingData) != 0)
     throw Failure(state->where + ": the raw data is of a kind the decoder cannot decode whole");
+  if (state->levels) state->levels->take_varying_black_off(raw, state->where);
   check_levels(raw, state->where);
   // What was judged is what was decoded only while the file stays as it
   // was read.

@@ -99,8 +99,9 @@ RawLayout layout_of(const RawFile &file, bool big_endian, const TiffDirectory &r
   if (std::vector<std::uint64_t> planes = whole(raw.numbers(kCfaPlaneColor)); !planes.empty())
     layout.cfa_planes = std::move(planes);
   layout.active_area = whole(raw.numbers(kActiveArea));
-  layout.black_levels = raw.numbers(kBlackLevel);
-  layout.white_levels = raw.numbers(kWhiteLevel);
+  RawLevels::Image image{layout.width, layout.height, {0, 0, layout.height, layout.width}, layout.samples, layout.bits};
+  if (layout.active_area.size() == 4) std::copy_n(layout.active_area.begin(), 4, image.active.begin());
+  layout.levels = RawLevels::read(raw, image);
 
   for (const TiffDirectory::Entry &e : raw.entries)
     if (!is_link(e.tag)) layout.decoder_entries.push_back(e);
@@ -248,13 +249,7 @@ void RawLayout::check(const std::string &where, std::uint64_t file_size) const {
       (active_area.size() != 4 || active_area[0] >= active_area[2] || active_area[1] >= active_area[3] ||
        active_area[2] > height || active_area[3] > width))
     throw Failure(where + ": the active area lies outside the raw image");
-  if (!black_levels.empty() && !white_levels.empty()) {
-    const double black = *std::max_element(black_levels.begin(), black_levels.end());
-    const double white = *std::min_element(white_levels.begin(), white_levels.end());
-    if (black >= white)
-      throw Failure(where + ": black level " + number(static_cast<std::uint64_t>(black)) +
-                    " at or above the white level " + number(static_cast<std::uint64_t>(white)));
-  }
+  levels.check(where);
   if (offsets.empty()) throw Failure(where + ": the raw image's strips or tiles do not cover its size");
 
   std::vector<std::pair<std::uint64_t, std::uint64_t>> pieces;

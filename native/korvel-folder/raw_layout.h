@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "raw_levels.h"
 #include "tiff_directory.h"
 
 namespace korvel {
@@ -42,11 +43,12 @@ class RawLayout {
   // whose pattern the road cannot demosaic (see cfa_pattern.h);
   // samples of fewer than 8 or more than 16 bits, of several sizes, or
   // not of unsigned integers; separate sample planes;
-  // a compression no DNG has; an active area not inside the image; a black
-  // level at or above the white level; pieces past the end of the file of
-  // `file_size` bytes ("unexpected end of file"), over its header,
-  // directory or values, or over each other; uncompressed pieces that do
-  // not hold what the sizes and bits need; JPEG pieces that are not JPEG.
+  // a compression no DNG has; an active area not inside the image; levels
+  // the format does not allow (see raw_levels.h); pieces past the end of
+  // the file of `file_size` bytes ("unexpected end of file"), over its
+  // header, directory or values, or over each other; uncompressed pieces
+  // that do not hold what the sizes and bits need; JPEG pieces that are
+  // not JPEG.
   void check(const std::string &where, std::uint64_t file_size) const;
 
   // The bytes one row of `columns` samples takes uncompressed.
@@ -66,8 +68,8 @@ class RawLayout {
   // The active area as top, left, bottom, right; empty when the file sets
   // none (the whole image).
   std::vector<std::uint64_t> active_area;
-  // The levels as the file writes them, one per sample or cell.
-  std::vector<double> black_levels, white_levels;
+  // The black and white levels, read by the format's rules.
+  RawLevels levels;
   // Bytes of the file that hold no samples: the header, the directory and
   // its values kept after it, as [start, end).
   std::vector<std::pair<std::uint64_t, std::uint64_t>> reserved;

@@ -1,6 +1,7 @@
 #include "tiff_directory.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "failure.h"
 #include "tiff_tags.h"
@@ -79,6 +80,7 @@ constexpr TagRule kRules[] = {
     {50778, bit(kShort), 1, "calibration illuminant 1"},
     {50779, bit(kShort), 1, "calibration illuminant 2"},
     {50829, kShortOrLong, kMostValues, "active area"},
+    {50830, kShortOrLong, kMostValues, "masked areas"},
 };
 
 const char *type_name(std::uint16_t type) {
@@ -192,7 +194,7 @@ std::vector<double> TiffDirectory::numbers(std::uint16_t tag) const {
         const bool sign = e->type == kSrational;
         const double numerator = sign ? static_cast<std::int32_t>(n) : static_cast<double>(n);
         const double denominator = sign ? static_cast<std::int32_t>(d) : static_cast<double>(d);
-        out.push_back(denominator == 0 ? 0.0 : numerator / denominator);
+        out.push_back(denominator == 0 ? std::numeric_limits<double>::quiet_NaN() : numerator / denominator);
         break;
       }
       case kSbyte: out.push_back(static_cast<std::int8_t>(read_number(file_, big_, at, 1))); break;

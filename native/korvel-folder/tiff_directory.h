@@ -54,9 +54,9 @@ class TiffDirectory {
   static bool has_rule(std::uint16_t tag);
 
   const Entry *find(std::uint16_t tag) const;
-  // The values of `tag` as numbers (a rational as its quotient, 0 over 0 as
-  // 0); none when the tag is missing or is none the road knows (whose
-  // values are not read).
+  // The values of `tag` as numbers (a rational as its quotient, not a
+  // number over a zero denominator, which no value has); none when the tag
+  // is missing or is none the road knows (whose values are not read).
   std::vector<double> numbers(std::uint16_t tag) const;
   // The one value of `tag`, or `otherwise` when it is missing.
   std::uint64_t number(std::uint16_t tag, std::uint64_t otherwise) const;

@@ -32,10 +32,14 @@ enum Tag : std::uint16_t {
   kDngVersion = 50706,
   kCfaPlaneColor = 50710,
   kCfaLayout = 50711,
+  kBlackLevelRepeatDim = 50713,
   kBlackLevel = 50714,
+  kBlackLevelDeltaH = 50715,
+  kBlackLevelDeltaV = 50716,
   kWhiteLevel = 50717,
   kDngPrivateData = 50740,
   kActiveArea = 50829,
+  kMaskedAreas = 50830,
 };
 
 enum Type : std::uint16_t {

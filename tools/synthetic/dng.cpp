@@ -42,17 +42,99 @@ enum : std::uint16_t {
   kCfaLayout = 50711,
   kBlackLevelRepeatDim = 50713,
   kBlackLevel = 50714,
+  kBlackLevelDeltaH = 50715,
+  kBlackLevelDeltaV = 50716,
   kWhiteLevel = 50717,
   kDefaultScale = 50718,
   kColorMatrix1 = 50721,
   kAsShotNeutral = 50728,
   kCalibrationIlluminant1 = 50778,
   kActiveArea = 50829,
+  kMaskedAreas = 50830,
 };
 
 constexpr std::uint16_t kPhotometricCfa = 32803;
 constexpr std::uint16_t kPhotometricLinearRaw = 34892;
 constexpr std::uint16_t kCompressionLosslessJpeg = 7, kCompressionLossyJpeg = 34892;
+
+// The level tags as the options give them.
+void add_levels(TiffBuilder &t, std::uint16_t samples, const DngOptions &options) {
+  const bool defaults = options.default_levels_written;
+  const auto any_but = [](const std::vector<std::uint32_t> &values, std::uint32_t v) {
+    return std::any_of(values.begin(), values.end(), [&](std::uint32_t x) { return x != v; });
+  };
+  if (!options.black_repeat.empty() && (defaults || options.black_repeat != std::vector<std::uint16_t>{1, 1}))
+    t.add_shorts(kBlackLevelRepeatDim, options.black_repeat);
+  const std::vector<std::uint32_t> blacks =
+      options.black_levels.empty() ? std::vector<std::uint32_t>(samples, options.black) : options.black_levels;
+  if (!options.black_denominators.empty()) {
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> rationals;
+    for (std::size_t i = 0; i < blacks.size(); ++i)
+      rationals.push_back({blacks[i], options.black_denominators[i % options.black_denominators.size()]});
+    t.add_rationals(kBlackLevel, rationals);
+  } else if (defaults || any_but(blacks, 0)) {
+    t.add_longs(kBlackLevel, blacks);
+  }
+  if (!options.black_delta_h.empty()) t.add_srationals(kBlackLevelDeltaH, options.black_delta_h);
+  if (!options.black_delta_v.empty()) t.add_srationals(kBlackLevelDeltaV, options.black_delta_v);
+  const std::vector<std::uint32_t> whites =
+      options.white_levels.empty() ? std::vector<std::uint32_t>(samples, options.white) : options.white_levels;
+  if (defaults || any_but(whites, (1u << options.bits) - 1)) t.add_longs(kWhiteLevel, whites);
+  if (!options.masked_areas.empty()) t.add_longs(kMaskedAreas, options.masked_areas);
+}
+
+// The black the options' level tags lay out at each row, column and sample
+// of the active area, less `black` (which the samples are first written
+// over); nothing where they lay out no black for every photosite.
+struct BlackAbove {
+  std::uint32_t rows = 1, columns = 1, samples = 1;
+  std::vector<double> cells, across, down;  // no deltas where empty
+  bool laid_out = false;
+
+  // `value` (written over `black`) over the black of its photosite.
+  std::uint16_t raised(std::uint16_t value, std::uint32_t r, std::uint32_t c, std::uint32_t s) const {
+    if (!laid_out) return value;
+    double v = cells[(r % rows * columns + c % columns) * samples + s];
+    if (!across.empty()) v += across[c];
+    if (!down.empty()) v += down[r];
+    return static_cast<std::uint16_t>(std::clamp<long>(value + std::lround(v), 0, 65535));
+  }
+};
+
+BlackAbove black_above(const DngOptions &options, std::uint32_t samples, std::uint32_t width, std::uint32_t height) {
+  BlackAbove out;
+  out.samples = samples;
+  if (options.black_repeat.size() == 2) {
+    out.rows = options.black_repeat[0];
+    out.columns = options.black_repeat[1];
+  } else if (!options.black_repeat.empty()) {
+    return out;
+  }
+  const std::vector<std::uint32_t> blacks =
+      options.black_levels.empty() ? std::vector<std::uint32_t>(samples, options.black) : options.black_levels;
+  // Each sample's value of each cell, or one value a cell for all samples.
+  const std::size_t cells = std::size_t{out.rows} * out.columns;
+  if (cells == 0 || (blacks.size() != cells * samples && blacks.size() != cells)) return out;
+  const std::vector<std::uint32_t> &denominators = options.black_denominators;
+  for (std::size_t i = 0; i < cells * samples; ++i) {
+    const std::size_t k = blacks.size() == cells ? i / samples : i;
+    const std::uint32_t d = denominators.empty() ? 1 : denominators[k % denominators.size()];
+    if (d == 0) return out;
+    out.cells.push_back(static_cast<double>(blacks[k]) / d - options.black);
+  }
+  const auto deltas = [](const std::vector<std::pair<std::int32_t, std::int32_t>> &from, std::uint32_t count,
+                         std::vector<double> &to) {
+    if (from.empty()) return true;
+    if (from.size() != count) return false;
+    for (const auto &[n, d] : from) {
+      if (d == 0) return false;
+      to.push_back(static_cast<double>(n) / d);
+    }
+    return true;
+  };
+  out.laid_out = deltas(options.black_delta_h, width, out.across) && deltas(options.black_delta_v, height, out.down);
+  return out;
+}
 
 TiffBuilder dng_directory(std::uint32_t raw_width, std::uint32_t raw_height, std::uint16_t samples,
                           std::uint16_t photometric, const DngOptions &options) {
@@ -78,9 +160,7 @@ TiffBuilder dng_directory(std::uint32_t raw_width, std::uint32_t raw_height, std
   t.add_bytes(kDngVersion, {1, 4, 0, 0});
   t.add_bytes(kDngBackwardVersion, {1, 1, 0, 0});
   t.add_ascii(kUniqueCameraModel, "Korvel " + options.model);
-  t.add_shorts(kBlackLevelRepeatDim, {1, 1});
-  t.add_longs(kBlackLevel, std::vector<std::uint32_t>(samples, options.black));
-  t.add_longs(kWhiteLevel, std::vector<std::uint32_t>(samples, options.white));
+  add_levels(t, samples, options);
   if (options.pixel_aspect != 1) t.add_rationals(kDefaultScale, {{options.pixel_aspect, 1}, {1, 1}});
   if (samples != 1 || photometric == kPhotometricCfa) {
     t.add_srationals(kColorMatrix1, {{1, 1}, {0, 1}, {0, 1}, {0, 1}, {1, 1}, {0, 1}, {0, 1}, {0, 1}, {1, 1}});
@@ -196,13 +276,15 @@ std::vector<std::uint8_t> cfa_dng(const FilmStrip &strip, const DngOptions &opti
   const std::uint32_t raw_w = strip.width + options.margin_left, raw_h = strip.height + options.margin_top;
   std::vector<std::uint16_t> samples(static_cast<std::size_t>(raw_w) * raw_h, options.black);
   std::vector<float> row(strip.width * 3);
+  const BlackAbove black = black_above(options, 1, strip.width, strip.height);
   for (std::uint32_t y = 0; y < strip.height; ++y) {
     render_row(strip, y, row.data());
     const std::uint32_t ry = y + options.margin_top;
     for (std::uint32_t x = 0; x < strip.width; ++x) {
       // The pattern's first cell is the active area's first photosite.
       const int colour = cells[std::size_t{y % rows} * columns + x % columns];
-      samples[static_cast<std::size_t>(ry) * raw_w + x + options.margin_left] = sensor_value(options, row[3 * x + colour]);
+      samples[static_cast<std::size_t>(ry) * raw_w + x + options.margin_left] =
+          black.raised(sensor_value(options, row[3 * x + colour]), y, x, 0);
     }
   }
   TiffBuilder t = dng_directory(raw_w, raw_h, 1, kPhotometricCfa, options);
@@ -218,10 +300,12 @@ std::vector<std::uint8_t> cfa_dng(const FilmStrip &strip, const DngOptions &opti
 std::vector<std::uint8_t> linear_dng(const FilmStrip &strip, const DngOptions &options) {
   std::vector<std::uint16_t> samples(static_cast<std::size_t>(strip.width) * strip.height * 3);
   std::vector<float> row(strip.width * 3);
+  const BlackAbove black = black_above(options, 3, strip.width, strip.height);
   for (std::uint32_t y = 0; y < strip.height; ++y) {
     render_row(strip, y, row.data());
-    for (std::size_t i = 0; i < row.size(); ++i)
-      samples[static_cast<std::size_t>(y) * row.size() + i] = sensor_value(options, row[i]);
+    for (std::uint32_t i = 0; i < row.size(); ++i)
+      samples[static_cast<std::size_t>(y) * row.size() + i] =
+          black.raised(sensor_value(options, row[i]), y, i / 3, i % 3);
   }
   return assemble(dng_directory(strip.width, strip.height, 3, kPhotometricLinearRaw, options), samples, strip.width,
                   strip.height, 3, options);
@@ -230,11 +314,12 @@ std::vector<std::uint8_t> linear_dng(const FilmStrip &strip, const DngOptions &o
 std::vector<std::uint8_t> mono_dng(const FilmStrip &strip, const DngOptions &options) {
   std::vector<std::uint16_t> samples(static_cast<std::size_t>(strip.width) * strip.height);
   std::vector<float> row(strip.width * 3);
+  const BlackAbove black = black_above(options, 1, strip.width, strip.height);
   for (std::uint32_t y = 0; y < strip.height; ++y) {
     render_row(strip, y, row.data());
     for (std::uint32_t x = 0; x < strip.width; ++x)
       samples[static_cast<std::size_t>(y) * strip.width + x] =
-          sensor_value(options, (row[3 * x] + row[3 * x + 1] + row[3 * x + 2]) / 3.0f);
+          black.raised(sensor_value(options, (row[3 * x] + row[3 * x + 1] + row[3 * x + 2]) / 3.0f), y, x, 0);
   }
   return assemble(dng_directory(strip.width, strip.height, 1, kPhotometricLinearRaw, options), samples, strip.width,
                   strip.height, 1, options);

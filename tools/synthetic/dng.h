@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "film_strip.h"
@@ -42,6 +43,29 @@ struct DngOptions {
   // The samples uncompressed (1), as lossless JPEG (7) or as lossy JPEG
   // (34892: of 8-bit linear samples only), each strip or tile a JPEG.
   std::uint16_t compression = 1;
+
+  // The level tags as written, each as given even where the format does not
+  // allow it. The black level's repeat (rows, columns; none when empty).
+  std::vector<std::uint16_t> black_repeat = {1, 1};
+  // The black level's values in the repeat's row, column and sample order
+  // (or one a cell for all samples), in place of `black` once per sample:
+  // LONGs, or RATIONALs of these
+  // numerators where `black_denominators` gives their denominators.
+  std::vector<std::uint32_t> black_levels, black_denominators;
+  // Black level deltas (SRATIONALs) of each column and row of the active
+  // area; none when empty.
+  std::vector<std::pair<std::int32_t, std::int32_t>> black_delta_h, black_delta_v;
+  // The white level's values in place of `white` once per sample.
+  std::vector<std::uint32_t> white_levels;
+  // False leaves out the levels the format takes by default: a black level
+  // of 0, a white level of 2^bits - 1 and a repeat of one cell.
+  bool default_levels_written = true;
+  // Masked areas (top, left, bottom, right each); none when empty.
+  std::vector<std::uint32_t> masked_areas;
+  // Where the tags lay out a black for every photosite and sample (a
+  // repeat of as many values as it needs, deltas of every column and row,
+  // no zero denominator), each sample lies as far above its own black, to
+  // the nearest whole level, as it would lie above `black`.
 };
 
 // The cells of the 6 x 6 pattern of X-Trans sensors, for the options'

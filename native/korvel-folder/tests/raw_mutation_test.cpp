@@ -18,6 +18,7 @@
 #include "failure.h"
 #include "mutation_fields.h"
 #include "raw_decode.h"
+#include "raw_ending.h"
 #include "raw_folder.h"
 #include "temp_dir.h"
 
@@ -122,20 +123,8 @@ std::string edited(const std::string &seed, const TagEdit &edit) {
 }
 
 // What a decode ended with: the picture's samples or the failure's text.
-struct Ending {
-  std::optional<std::vector<std::uint16_t>> samples;
-  std::string text;
-};
-
-Ending decode(const std::filesystem::path &path) {
-  try {
-    const DecodedRaw raw = raw_folder_decode_raw(path);
-    const std::uint16_t *data = raw.image.data;
-    return {std::vector<std::uint16_t>(data, data + raw.image.rows * raw.image.columns * raw.image.channels), ""};
-  } catch (const Failure &failure) {
-    return {std::nullopt, failure.what()};
-  }
-}
+using Ending = RawEnding;
+constexpr auto decode = &raw_ending;
 
 // That an edit `what` of the raw at `path` ended with the picture of
 // `unedited` (`refusal` nullptr), or refused with a text that names the
