@@ -24,7 +24,6 @@
 #include "colour_difference_median.h"
 #include "develop_room.h"
 #include "dng_for_decoder.h"
-#include "dng_stream.h"
 #include "failure.h"
 #include "film_base_gains.h"
 #include "raw_decoder_settings.h"
@@ -32,6 +31,7 @@
 #include "raw_jpeg_check.h"
 #include "raw_layout.h"
 #include "raw_levels.h"
+#include "raw_stream.h"
 #include "regular_file.h"
 #include "tiff_directory.h"
 #include "wide_loops.h"
@@ -213,7 +213,7 @@ struct UnpackedRaw::State {
   // (released then, but kept: the decoder holds the stream); both outlive
   // the decoder, which reads through them.
   OpenFile file;
-  std::unique_ptr<DngStream> stream;
+  std::unique_ptr<RawStream> stream;
   std::optional<RawLevels> levels;  // a DNG's, as the road judged them
   LibRaw raw{LIBRAW_OPTIONS_NONE};
   EndOfFileFlag eof;  // the handler holds its address: the state stays put
@@ -227,10 +227,10 @@ UnpackedRaw::~UnpackedRaw() = default;
 namespace {
 
 // The file as it is, for the decoder to read as its own format.
-std::unique_ptr<DngStream> stream_as_is(const RawFile &file, int fd) {
+std::unique_ptr<RawStream> stream_as_is(const RawFile &file, int fd) {
   std::array<std::uint8_t, 4> first_directory{};
   if (file.size() > 4) file.read(4, std::span(first_directory).first(std::min<std::size_t>(file.size() - 4, 4)));
-  return std::make_unique<DngStream>(fd, file.size(), first_directory, std::vector<std::uint8_t>{});
+  return std::make_unique<RawStream>(fd, file.size(), first_directory, std::vector<std::uint8_t>{});
 }
 
 // The decoder takes a DNG's directories on trust; the road reads them
@@ -241,7 +241,7 @@ void take_dng_layout(const RawFile &file, const RawLayout &layout, UnpackedRaw::
   check_raw_jpeg_data(file, layout, state.where);
   DngForDecoder dng = dng_for_decoder(file, layout, state.where);
   state.levels = layout.levels;
-  state.stream = std::make_unique<DngStream>(state.file.fd, dng.file_bytes, dng.first_directory, std::move(dng.tail));
+  state.stream = std::make_unique<RawStream>(state.file.fd, dng.file_bytes, dng.first_directory, std::move(dng.tail));
   LibRaw &raw = state.raw;
   if (int code = raw.open_datastream(state.stream.get())) fail(state.where, code, state.eof);
   // The decoder turns a staggered mosaic by 45 degrees into a diamond on

@@ -1,4 +1,4 @@
-#include "dng_stream.h"
+#include "raw_stream.h"
 
 #include <unistd.h>
 
@@ -14,7 +14,7 @@ constexpr std::size_t kWindow = 1u << 18;
 
 }  // namespace
 
-DngStream::DngStream(int fd, std::uint64_t file_size, std::array<std::uint8_t, 4> first_directory,
+RawStream::RawStream(int fd, std::uint64_t file_size, std::array<std::uint8_t, 4> first_directory,
                      std::vector<std::uint8_t> tail)
     : fd_(fd),
       file_size_(file_size),
@@ -22,14 +22,14 @@ DngStream::DngStream(int fd, std::uint64_t file_size, std::array<std::uint8_t, 4
       first_directory_(first_directory),
       tail_(std::move(tail)) {}
 
-void DngStream::release() {
+void RawStream::release() {
   fd_ = -1;
   tail_ = {};
   window_ = {};
   size_ = 0;
 }
 
-std::size_t DngStream::read_file(std::uint8_t *out, std::uint64_t at, std::size_t count) {
+std::size_t RawStream::read_file(std::uint8_t *out, std::uint64_t at, std::size_t count) {
   std::size_t got = 0;
   while (got < count) {
     const ssize_t n = ::pread(fd_, out + got, count - got, static_cast<off_t>(at + got));
@@ -42,17 +42,17 @@ std::size_t DngStream::read_file(std::uint8_t *out, std::uint64_t at, std::size_
   return got;
 }
 
-bool DngStream::in_window(std::uint64_t at, std::size_t count) const {
+bool RawStream::in_window(std::uint64_t at, std::size_t count) const {
   return at >= window_at_ && at - window_at_ + count <= window_.size();
 }
 
-void DngStream::fill_window(std::uint64_t at) {
+void RawStream::fill_window(std::uint64_t at) {
   window_.resize(static_cast<std::size_t>(std::min<std::uint64_t>(kWindow, file_size_ - at)));
   window_at_ = at;
   window_.resize(read_file(window_.data(), at, window_.size()));
 }
 
-std::size_t DngStream::copy(std::uint8_t *out, std::uint64_t at, std::size_t count) {
+std::size_t RawStream::copy(std::uint8_t *out, std::uint64_t at, std::size_t count) {
   if (at >= size_) return 0;
   count = static_cast<std::size_t>(std::min<std::uint64_t>(count, size_ - at));
   std::size_t done = 0;
@@ -73,7 +73,7 @@ std::size_t DngStream::copy(std::uint8_t *out, std::uint64_t at, std::size_t cou
   return count;
 }
 
-int DngStream::read(void *out, size_t size, size_t count) {
+int RawStream::read(void *out, size_t size, size_t count) {
   if (size == 0 || count == 0) return 0;
   const std::size_t bytes = count > SIZE_MAX / size ? SIZE_MAX : size * count;
   const std::size_t got = copy(static_cast<std::uint8_t *>(out), at_, bytes);
@@ -81,14 +81,14 @@ int DngStream::read(void *out, size_t size, size_t count) {
   return static_cast<int>(got / size);
 }
 
-int DngStream::seek(INT64 offset, int whence) {
+int RawStream::seek(INT64 offset, int whence) {
   const INT64 base = whence == SEEK_CUR ? static_cast<INT64>(at_) : whence == SEEK_END ? static_cast<INT64>(size_) : 0;
   const INT64 to = base + offset;
   at_ = to < 0 ? 0 : std::min<std::uint64_t>(static_cast<std::uint64_t>(to), size_);
   return 0;
 }
 
-int DngStream::get_char() {
+int RawStream::get_char() {
   if (at_ >= size_) return -1;
   if (at_ < file_size_ && !in_window(at_, 1)) {
     fill_window(at_);
@@ -99,7 +99,7 @@ int DngStream::get_char() {
   return byte;
 }
 
-char *DngStream::gets(char *out, int size) {
+char *RawStream::gets(char *out, int size) {
   if (at_ >= size_ || size <= 0) return nullptr;
   int n = 0;
   while (n + 1 < size) {
@@ -114,7 +114,7 @@ char *DngStream::gets(char *out, int size) {
 
 // As the decoder's own streams: one value from the text at the position,
 // which moves past the value's word.
-int DngStream::scanf_one(const char *format, void *value) {
+int RawStream::scanf_one(const char *format, void *value) {
   if (at_ >= size_) return EOF;
   char text[32] = {};
   const std::size_t got = copy(reinterpret_cast<std::uint8_t *>(text), at_, sizeof text - 1);

@@ -1,10 +1,11 @@
-// A DNG as the raw decoder reads it (see dng_for_decoder.h): the file's own
-// bytes, read from the file as the decoder asks for them, with the header
-// naming the directory the road wrote and that directory (and a raw image
-// gathered from tiles) after them, held in memory. The decoder reads the
-// file's samples in place, so no copy of the whole file is held while it
-// makes the raw image of them. A camera's own format is read the same way,
-// as it is: with no tail, and the header's offset its own.
+// A raw file as the decoder reads it, from the descriptor the road opened:
+// the file's own bytes, read as the decoder asks for them. A DNG (see
+// dng_for_decoder.h) is read with the header naming the directory the road
+// wrote, and that directory (and a raw image gathered from tiles) after the
+// file's bytes, held in memory; a camera's own format as it is, with no
+// tail and the header's offset its own. The decoder reads the file's
+// samples in place, so no copy of the whole file is held while it makes the
+// raw image of them.
 #pragma once
 
 #include <libraw/libraw_datastream.h>
@@ -15,16 +16,16 @@
 
 namespace korvel {
 
-class DngStream : public LibRaw_abstract_datastream {
+class RawStream : public LibRaw_abstract_datastream {
  public:
   // The file open as `fd` (which stays open while the stream is read), of
   // `file_size` bytes,
   // read with the header's first-directory offset (bytes 4 to 7) as
   // `first_directory` and the bytes `tail` after its end.
-  DngStream(int fd, std::uint64_t file_size, std::array<std::uint8_t, 4> first_directory,
+  RawStream(int fd, std::uint64_t file_size, std::array<std::uint8_t, 4> first_directory,
             std::vector<std::uint8_t> tail);
-  DngStream(const DngStream &) = delete;
-  DngStream &operator=(const DngStream &) = delete;
+  RawStream(const RawStream &) = delete;
+  RawStream &operator=(const RawStream &) = delete;
 
   // The bytes held, freed once the decoder has read what it needs, and the
   // file let go (it may be closed); later reads find the end of the file.
