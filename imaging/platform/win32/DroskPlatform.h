@@ -159,10 +159,11 @@ std::uint32_t lastErrorCode();
 void setLastErrorCode(std::uint32_t code);
 // The system's message for `code` in the user's language without its final
 // line break, as narrow text with "?" for characters that have no narrow
-// form; empty when the system has none. The failures of the internet layer,
-// which no system message names, have the layer's messages
-// (internetErrorMessage.h), with the server's last answer where it is what
-// failed.
+// form. Where the DLL's system has none, the Windows codes the emulated
+// process reports have our own (windowsErrorMessage.h); empty for others.
+// The failures of the internet layer, which no system message names, have
+// the layer's messages (internetErrorMessage.h), with the server's last
+// answer where it is what failed. The last error stays as it was.
 std::string errorMessageText(std::uint32_t code);
 // The status line of the last answer a server sent the calling thread's
 // internet calls ("HTTP/1.1 404 Not Found"), printable ASCII; empty when the

@@ -17,6 +17,7 @@
 
 #include "DroskPlatform.h"
 #include "internetErrorMessage.h"
+#include "windowsErrorMessage.h"
 
 namespace drosk_platform {
 
@@ -163,9 +164,13 @@ std::string lastServerAnswer() {
 }
 
 // The internet layer's codes are WinINet's, whose messages the system's
-// table does not hold (nor does the emulated process's).
+// table does not hold (nor does the emulated process's). The emulated
+// process has no system messages at all, so the codes it reports have ours.
+// Asking leaves the caller's last error as it was: a refused FormatMessage
+// sets one of its own.
 std::string errorMessageText(std::uint32_t code) {
   if (std::string internet = internetErrorMessage(code, &lastServerAnswer); !internet.empty()) return internet;
+  const DWORD saved = GetLastError();
   wchar_t *buffer = nullptr;
   const DWORD length =
       FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
@@ -178,8 +183,9 @@ std::string errorMessageText(std::uint32_t code) {
     text.push_back(c);
   }
   if (buffer != nullptr) LocalFree(buffer);
+  SetLastError(saved);
   while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
-  return text;
+  return text.empty() ? windowsErrorMessage(code) : text;
 }
 
 // ---- time ----

@@ -28,6 +28,7 @@ inline constexpr std::size_t kTextLimit = 1 << 20;
 inline constexpr std::uint32_t kInvalidHandle = 0xFFFFFFFFu;
 inline constexpr std::uint32_t kErrorFileNotFound = 2;
 inline constexpr std::uint32_t kErrorPathNotFound = 3;
+inline constexpr std::uint32_t kErrorTooManyOpenFiles = 4;
 inline constexpr std::uint32_t kErrorAccessDenied = 5;
 inline constexpr std::uint32_t kErrorInvalidHandle = 6;
 inline constexpr std::uint32_t kErrorNoMoreFiles = 18;
@@ -73,11 +74,13 @@ inline ImportAnswer runtime_failure(EmuSession &session, std::uint32_t error, st
   return ImportAnswer::of(value);
 }
 
-// The runtime's errno of a failed host call: the numbers both share, else
-// EACCES (what the runtime says for a folder opened as a file).
+// The runtime's errno of a failed host call: the numbers both share (a
+// name through a file is one whose folder is not there), else EACCES (what
+// the runtime says for a folder opened as a file).
 inline std::uint32_t runtime_error(int error) {
   switch (error) {
-    case ENOENT: return 2;
+    case ENOENT:
+    case ENOTDIR: return 2;
     case EBADF: return 9;
     case ENOMEM: return 12;
     case EEXIST: return 17;

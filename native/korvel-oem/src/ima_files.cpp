@@ -30,6 +30,8 @@ std::uint32_t windows_error(int error, const fs::path &path) {
       return fs::is_directory(path.parent_path(), ignored) ? kErrorFileNotFound : kErrorPathNotFound;
     }
     case ENOTDIR: return kErrorPathNotFound;
+    case EMFILE:
+    case ENFILE: return kErrorTooManyOpenFiles;
     case EEXIST: return kErrorAlreadyExists;
     case ENOTEMPTY: return kErrorDirNotEmpty;
     case ENOSPC: return kErrorDiskFull;
@@ -370,16 +372,29 @@ std::optional<std::string> stream_mode(std::string_view mode) {
   return out;
 }
 
+// A runtime call on a name that fails sets errno and, as the runtime's own
+// does through the CreateFile or GetFileAttributes it makes, the last error,
+// which the library's messages read.
+ImportAnswer name_failure(EmuSession &session, std::uint32_t error, std::uint32_t windows, std::uint32_t value = 0) {
+  ima_set_last_error(session, windows);
+  return runtime_failure(session, error, value);
+}
+
+// The failure of a host call on `path`, in both numbers.
+ImportAnswer host_name_failure(EmuSession &session, int error, const fs::path &path, std::uint32_t value = 0) {
+  return name_failure(session, runtime_error(error), windows_error(error, path), value);
+}
+
 ImportAnswer open_stream(EmuSession &session, const std::string &name, const std::string &mode_text) {
   const auto mode = stream_mode(mode_text);
-  if (!mode) return runtime_failure(session, kEinval);
+  if (!mode) return name_failure(session, kEinval, kErrorInvalidParameter);
   const bool writing = mode->front() != 'r' || mode->size() > 1;
   const auto path = host_path(session, name, writing);
-  if (!path) return runtime_failure(session, kEacces);
+  if (!path) return name_failure(session, kEacces, kErrorAccessDenied);
   std::error_code ignored;
-  if (fs::is_directory(*path, ignored)) return runtime_failure(session, kEacces);
+  if (fs::is_directory(*path, ignored)) return name_failure(session, kEacces, kErrorAccessDenied);
   std::FILE *stream = std::fopen(path->c_str(), (*mode + "e").c_str());
-  if (stream == nullptr) return runtime_failure(session, runtime_error(errno));
+  if (stream == nullptr) return host_name_failure(session, errno, *path);
   const std::uint32_t record = emu_heap_alloc(session, kFileRecordSize);
   state(session).files.streams[record] = stream;
   return ImportAnswer::of(record);
@@ -572,9 +587,9 @@ ImportAnswer answer_waccess(EmuSession &session) {
   const std::string name = wide_text(session, emu_read_arg(session, 0));
   const std::uint32_t mode = emu_read_arg(session, 1);
   const auto path = host_path(session, name, (mode & 2) != 0);
-  if (!path) return runtime_failure(session, kEacces, 0xFFFFFFFFu);
-  std::error_code error;
-  if (!fs::exists(*path, error)) return runtime_failure(session, 2, 0xFFFFFFFFu);
+  if (!path) return name_failure(session, kEacces, kErrorAccessDenied, 0xFFFFFFFFu);
+  struct stat seen {};
+  if (::stat(path->c_str(), &seen) != 0) return host_name_failure(session, errno, *path, 0xFFFFFFFFu);
   return ImportAnswer::of(0);
 }
 

@@ -150,6 +150,55 @@ TEST_F(GuestFiles, RuntimeStreamsReadWriteAndSeek) {
   EXPECT_EQ(errno_value(), 13u);
 }
 
+// A runtime call on a name that fails leaves the last error its CreateFile
+// or GetFileAttributes would, whatever the last error was before (here a
+// module lookup's), beside errno, in the narrow and wide forms alike.
+TEST_F(GuestFiles, RuntimeNamesThatFailSetTheLastError) {
+  struct Case {
+    const char *name;
+    const char *mode;
+    std::uint32_t error;  // errno
+    std::uint32_t last;   // the last error
+  };
+  const Case cases[] = {
+      {"I:\\missing.txt", "rb", 2, 2},         // ERROR_FILE_NOT_FOUND
+      {"I:\\no\\missing.txt", "rb", 2, 3},     // ERROR_PATH_NOT_FOUND
+      {"O:\\no\\new.txt", "wb", 2, 3},
+      {"I:\\picture.tif\\x", "rb", 2, 3},      // through a file
+      {"R:\\..\\secret.txt", "rb", 13, 5},     // ERROR_ACCESS_DENIED: outside the grants
+      {"R:\\sba\\setup.txt", "r+b", 13, 5},    // the resources are read-only
+      {"R:\\sba", "rb", 13, 5},                // a folder
+      {"I:\\picture.tif", "rq", 22, 87},       // ERROR_INVALID_PARAMETER: no such mode
+  };
+  for (const Case &c : cases) {
+    const std::string name = c.name, mode = c.mode;
+    call(IMA_GUEST_SET_LAST_ERROR, {126});
+    EXPECT_EQ(call(IMA_GUEST_FOPEN, {text(name), text(mode)}).eax, 0u) << name;
+    EXPECT_EQ(errno_value(), c.error) << name;
+    EXPECT_EQ(last_error(), c.last) << name;
+    call(IMA_GUEST_SET_LAST_ERROR, {126});
+    EXPECT_EQ(call(IMA_GUEST_WFOPEN, {wide(std::u16string(name.begin(), name.end())),
+                                      wide(std::u16string(mode.begin(), mode.end()))}).eax, 0u) << name;
+    EXPECT_EQ(errno_value(), c.error) << name;
+    EXPECT_EQ(last_error(), c.last) << name;
+  }
+  const struct {
+    const char16_t *name;
+    std::uint32_t mode, error, last;
+  } access[] = {
+      {u"I:\\missing.txt", 0, 2, 2},
+      {u"I:\\no\\missing.txt", 0, 2, 3},
+      {u"R:\\sba\\setup.txt", 2, 13, 5},
+      {u"C:\\Windows\\win.ini", 0, 13, 5},
+  };
+  for (const auto &a : access) {
+    call(IMA_GUEST_SET_LAST_ERROR, {126});
+    EXPECT_EQ(call(IMA_GUEST_WACCESS, {wide(a.name), a.mode}).eax, 0xFFFFFFFFu);
+    EXPECT_EQ(errno_value(), a.error);
+    EXPECT_EQ(last_error(), a.last);
+  }
+}
+
 TEST_F(GuestFiles, SearchesAttributesAndNames) {
   const std::uint32_t record = emu_heap_alloc(*session_, 320);
   const std::uint32_t search = call(IMA_GUEST_FIND_FIRST_FILE_A, {text("I:\\*.tif"), record}).eax;

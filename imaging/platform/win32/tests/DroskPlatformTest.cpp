@@ -17,6 +17,7 @@
 
 #include "DroskPlatform.h"
 #include "temp_dir.h"
+#include "windowsErrorMessage.h"
 
 namespace drosk_platform_test {
 
@@ -184,6 +185,18 @@ TEST(DroskPlatform, InternetFailuresHaveTheLayersMessages) {
   std::thread([] { EXPECT_EQ(lastServerAnswer(), ""); }).join();
   setLastServerAnswer(std::string());
   EXPECT_EQ(errorMessageText(12028), "The server has no such resource");
+}
+
+// The DLL's fallback where its system has no message: every Windows code
+// the emulated process sets has a text, and no other code has one.
+TEST(DroskPlatform, WindowsCodesOfTheEmulatedProcessHaveMessages) {
+  for (const std::uint32_t code :
+       {2u, 3u, 4u, 5u, 6u, 8u, 18u, 24u, 32u, 50u, 80u, 87u, 112u, 122u, 126u, 127u, 131u, 145u, 183u, 317u, 487u,
+        1113u, 1460u})
+    EXPECT_FALSE(windowsErrorMessage(code).empty()) << code;
+  EXPECT_EQ(windowsErrorMessage(2), "The file named is not there");
+  EXPECT_EQ(windowsErrorMessage(87), "A parameter is not valid (a mode, an origin, a flag or a level the call does not take)");
+  for (const std::uint32_t code : {0u, 1u, 12028u, 987654u}) EXPECT_EQ(windowsErrorMessage(code), "") << code;
 }
 
 TEST(DroskPlatform, CalendarTimeTextIsTheClassic24Characters) {

@@ -105,21 +105,43 @@ TEST(ImaJpegNetworkGuest, FileNamesReadAsInTheHostBuild) {
     EXPECT_NE(text.find("level 3: 38x33 fnv "), std::string::npos) << prefix << ":\n" << text;
     EXPECT_EQ(guestText(guest, prefix + "I:\\colour.jpg"), text) << prefix;
   }
-  // A file that is not there gives the file stream's error in both builds.
+  // A file that is not there gives the file stream's error in both builds,
+  // with the code of the open that failed and its message: the C library's
+  // in the host build, the platform layer's own in the DLL, whose process
+  // holds no system messages.
   const std::string hostMissing = "file:" + (host.path() / "missing.jpg").string();
   const std::string missing = hostText(hostMissing);
-  EXPECT_EQ(missing.rfind("open: error 22 Unable to open, " + hostMissing + " (system error code=2, System Error 2 ", 0),
+  EXPECT_EQ(missing.rfind("open: error 22 Unable to open, " + hostMissing +
+                              " (system error code=2, System Error 2 occurred: No such file or directory)",
+                          0),
             0u)
       << missing;
-  const std::string guestMissing = guestText(guest, "file:I:\\missing.jpg");
-  EXPECT_EQ(guestMissing.rfind("open: error 22 Unable to open, file:I:\\missing.jpg (system error code=", 0), 0u)
-      << guestMissing;
+  struct Refusal {
+    std::string name;
+    std::string detail;
+  };
+  const std::string notThere = "(system error code=2, System Error 2 occurred: The file named is not there)";
+  const std::string folderNotThere =
+      "(system error code=3, System Error 3 occurred: The folder the name leads through is not there)";
+  const std::string refused =
+      "(system error code=5, System Error 5 occurred: Access is refused: the name lies outside the folders the process "
+      "may reach, names a folder, or names a file that may not be written)";
   // The DLL reaches no file outside its grants, by any form of name.
   const std::string beyond = (outside.path() / "colour.jpg").string();
-  for (const std::string &name : {beyond, "file:" + beyond, std::string("file:C:\\colour.jpg"),
-                                  std::string("file:I:\\..\\colour.jpg")}) {
-    const std::string text = guestText(guest, name);
-    EXPECT_EQ(text.rfind("open: error 22 Unable to open, " + name + " ", 0), 0u) << name << ":\n" << text;
+  // In an order where each code follows another, so a code left from an
+  // earlier call would show.
+  const Refusal refusals[] = {
+      {"file:I:\\missing.jpg", notThere},
+      {beyond, refused},
+      {"file:I:\\none\\colour.jpg", folderNotThere},
+      {"file:" + beyond, refused},
+      {"I:\\missing.jpg", notThere},
+      {"file:C:\\colour.jpg", refused},
+      {"file:I:\\..\\colour.jpg", refused},
+  };
+  for (const Refusal &r : refusals) {
+    const std::string text = guestText(guest, r.name);
+    EXPECT_EQ(text.rfind("open: error 22 Unable to open, " + r.name + " " + r.detail, 0), 0u) << r.name << ":\n" << text;
   }
 }
 
