@@ -28,9 +28,10 @@
 #include "film_base_gains.h"
 #include "raw_decoder_settings.h"
 #include "raw_file.h"
-#include "raw_jpeg_check.h"
+#include "raw_cut_short.h"
 #include "raw_layout.h"
 #include "raw_levels.h"
+#include "raw_route.h"
 #include "raw_stream.h"
 #include "regular_file.h"
 #include "tiff_directory.h"
@@ -52,10 +53,6 @@ struct EndOfFileFlag {
   }
 };
 
-[[noreturn]] void fail(const std::string &where, int code, const EndOfFileFlag &eof) {
-  if (eof.reached) throw Failure(where + ": unexpected end of file");
-  throw Failure(where + ": " + decoder_text(code));
-}
 
 // A file open for reading, closed with its owner.
 struct OpenFile {
@@ -69,11 +66,14 @@ struct OpenFile {
     if (fd >= 0) ::close(fd);
     fd = -1;
   }
-  // Whether the file still has the size and time of change it was read at.
+  // Whether the file still has the size and times it was read at. The
+  // time of modification can be set back after a write; the time of the
+  // inode's change cannot, and moves with every write.
   bool unchanged() const {
     struct stat now {};
-    return ::fstat(fd, &now) == 0 && now.st_size == status.st_size && now.st_mtim.tv_sec == status.st_mtim.tv_sec &&
-           now.st_mtim.tv_nsec == status.st_mtim.tv_nsec;
+    const auto same = [](const timespec &a, const timespec &b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; };
+    return ::fstat(fd, &now) == 0 && now.st_size == status.st_size && same(now.st_mtim, status.st_mtim) &&
+           same(now.st_ctim, status.st_ctim);
   }
 };
 
@@ -226,6 +226,54 @@ UnpackedRaw::~UnpackedRaw() = default;
 
 namespace {
 
+// What a step of the decoder that failed with `code` says of the file: the
+// stream's reason where it ended the step or saw the step read past the end
+// of the file, the end of the file where the decoder found it, or else the
+// decoder's own text.
+[[noreturn]] void fail(const UnpackedRaw::State &state, int code) {
+  const std::string &where = state.where;
+  if (state.stream) {
+    const RawStream &stream = *state.stream;
+    using Stop = RawStream::Stop;
+    if (stream.stopped() == Stop::endless)
+      throw Failure(where + ": the raw's header is damaged: reading it does not end");
+    if (stream.step() == RawStream::Step::unpack &&
+        (stream.stopped() == Stop::past_end || stream.bytes_missing() > RawStream::kReadAhead))
+      throw Failure(raw_cut_short_text(where));
+    if (stream.step() == RawStream::Step::open) {
+      if (stream.stopped() == Stop::past_end)
+        throw Failure(where + ": the raw's header points past the end of the file again and again: "
+                              "the file is cut short or its header is damaged");
+      if (code == LIBRAW_IO_ERROR && stream.found_end())
+        throw Failure(where + ": the file ends inside its header: it is cut short, or no raw the road reads");
+    }
+  }
+  if (state.eof.reached) throw Failure(where + ": unexpected end of file");
+  throw Failure(where + ": " + decoder_text(code));
+}
+
+// A camera's loader makes the picture its header claims and reads its
+// samples from where the header starts them, through reads that come back
+// empty past the end of the file: a claim the file cannot hold is refused
+// before either. At the densest a raw is coded (runs of a flat picture in
+// the newest camera codings) a byte holds no more than 64 photosites.
+constexpr std::uint64_t kMostPhotositesPerByte = 64;
+
+void check_camera_claims(LibRaw &raw, std::uint64_t file_size, const std::string &where) {
+  const auto &unpacker = raw.get_internal_data_pointer()->unpacker_data;
+  const auto start = static_cast<std::uint64_t>(std::max<INT64>(unpacker.data_offset, 0));
+  if (start > file_size || unpacker.data_size > file_size - start) throw Failure(raw_cut_short_text(where));
+  const auto &sizes = raw.imgdata.sizes;
+  const std::uint64_t per_photosite =
+      raw.imgdata.idata.filters != 0 ? 1 : static_cast<std::uint64_t>(std::max(raw.imgdata.idata.colors, 1));
+  const std::uint64_t samples = std::uint64_t{sizes.raw_width} * sizes.raw_height * per_photosite;
+  const std::uint64_t bytes = file_size - start;
+  if (samples > kMostPhotositesPerByte * bytes)
+    throw Failure(where + ": its header claims a picture of " + std::to_string(sizes.raw_width) + " x " +
+                  std::to_string(sizes.raw_height) + " photosites, more than its " + std::to_string(bytes) +
+                  " bytes of raw data can hold");
+}
+
 // The file as it is, for the decoder to read as its own format.
 std::unique_ptr<RawStream> stream_as_is(const RawFile &file, int fd) {
   std::array<std::uint8_t, 4> first_directory{};
@@ -234,16 +282,15 @@ std::unique_ptr<RawStream> stream_as_is(const RawFile &file, int fd) {
 }
 
 // The decoder takes a DNG's directories on trust; the road reads them
-// first (see raw_layout.h), refuses one that cannot be a picture, and gives
-// the decoder the raw image's directory alone (see dng_for_decoder.h).
+// first (see raw_layout.h), refuses one that cannot be a picture (see
+// raw_route.h), and gives the decoder the raw image's directory alone (see
+// dng_for_decoder.h).
 void take_dng_layout(const RawFile &file, const RawLayout &layout, UnpackedRaw::State &state) {
-  layout.check(state.where, file.size());
-  check_raw_jpeg_data(file, layout, state.where);
   DngForDecoder dng = dng_for_decoder(file, layout, state.where);
   state.levels = layout.levels;
   state.stream = std::make_unique<RawStream>(state.file.fd, dng.file_bytes, dng.first_directory, std::move(dng.tail));
   LibRaw &raw = state.raw;
-  if (int code = raw.open_datastream(state.stream.get())) fail(state.where, code, state.eof);
+  if (int code = raw.open_datastream(state.stream.get())) fail(state, code);
   // The decoder turns a staggered mosaic by 45 degrees into a diamond on
   // black, which no frame or film base of the road can be found on.
   if (raw.is_fuji_rotated())
@@ -260,7 +307,7 @@ void take_dng_layout(const RawFile &file, const RawLayout &layout, UnpackedRaw::
 void take_camera_raw(const RawFile &file, UnpackedRaw::State &state) {
   state.stream = stream_as_is(file, state.file.fd);
   LibRaw &raw = state.raw;
-  if (int code = raw.open_datastream(state.stream.get())) fail(state.where, code, state.eof);
+  if (int code = raw.open_datastream(state.stream.get())) fail(state, code);
   // A DNG names its version in its first directory, where the road looks
   // for it; one the decoder finds elsewhere would pass unchecked.
   if (raw.imgdata.idata.dng_version != 0) {
@@ -268,6 +315,7 @@ void take_camera_raw(const RawFile &file, UnpackedRaw::State &state) {
     throw Failure(state.where + (tiff ? ": the DNG's first directory names no DNG version"
                                       : ": a DNG that is not a TIFF file, which is no raw the road reads"));
   }
+  check_camera_claims(raw, file.size(), state.where);
 }
 
 // Warnings of the decoder that mean part of the raw was not decoded: lossy
@@ -300,12 +348,18 @@ UnpackedRaw raw_folder_unpack_raw(const std::filesystem::path &path) {
   LibRaw &raw = state->raw;
   raw.set_dataerror_handler(&EndOfFileFlag::note, &state->eof);
   configure_raw_decoder(raw.imgdata.params);
-  if (const std::optional<RawLayout> layout = RawLayout::read(file, state->where))
-    take_dng_layout(file, *layout, *state);
+  const RawRoute route = RawRoute::of(file, state->where);
+  route.check(file, state->where);
+  if (route.reader == RawReader::dng)
+    take_dng_layout(file, *route.layout, *state);
   else
     take_camera_raw(file, *state);
   settle_decoder_demosaic(raw, state->where);
-  if (int code = raw.unpack()) fail(state->where, code, state->eof);
+  state->stream->begin(RawStream::Step::unpack);
+  if (int code = raw.unpack()) fail(*state, code);
+  // A loader reads on past the end of a file cut short (or one whose
+  // header claims more than it holds) as if its samples were there.
+  if (state->stream->bytes_missing() > RawStream::kReadAhead) throw Failure(raw_cut_short_text(state->where));
   // The decoder counts the data it could not read (a piece past the end of
   // the file, a code its decompressor does not know) and goes on with zeros.
   if (raw.error_count() > 0) throw Failure(state->where + ": the raw data is damaged");
@@ -341,7 +395,7 @@ DecodedRaw raw_folder_develop_raw(UnpackedRaw unpacked, DevelopRoom &room, const
     };
     return DecodedRaw{take_rgb(develop_band, mosaic->rows(), mosaic->columns(), gains, make_image, room), camera};
   }
-  if (int code = raw.dcraw_process()) fail(state.where, code, state.eof);
+  if (int code = raw.dcraw_process()) fail(state, code);
   if (raw.imgdata.idata.colors != 3) throw Failure(state.where + ": not an RGB raw");
   // The size is the one LibRaw gives for the picture it made: its steps for
   // a staggered mosaic and for non-square pixels make the picture anew at

@@ -14,6 +14,8 @@ namespace korvel {
 namespace {
 
 constexpr std::uint16_t kLosslessJpeg = 7, kLossyJpeg = 34892;
+// What cameras label lossless JPEG besides 7.
+constexpr std::uint16_t kOldJpeg = 6, kLosslessJpeg99 = 99;
 
 struct TurboJpegFree {
   void operator()(void *handle) const { tjDestroy(handle); }
@@ -47,7 +49,15 @@ bool lossy_jpeg_decodes_whole(std::span<const std::uint8_t> data, const PieceFra
 
 }  // namespace
 
-void check_raw_jpeg_data(const RawFile &file, const RawLayout &layout, const std::string &where) {
+void check_raw_jpeg_data(const RawFile &file, const RawLayout &layout, RawReader reader, const std::string &where) {
+  if (reader == RawReader::camera) {
+    const std::uint16_t c = layout.compression;
+    if (c != kOldJpeg && c != kLosslessJpeg && c != kLosslessJpeg99) return;
+    for (std::size_t i = 0; i < layout.offsets.size(); ++i)
+      if (!lossless_jpeg_frame(file.bytes(layout.offsets[i], layout.byte_counts[i])))
+        throw Failure(where + ": the raw data is damaged");
+    return;
+  }
   if (layout.compression != kLosslessJpeg && layout.compression != kLossyJpeg) return;
   const std::uint64_t across = (std::uint64_t{layout.width} + layout.piece_width - 1) / layout.piece_width;
   const std::uint64_t down = (std::uint64_t{layout.height} + layout.piece_length - 1) / layout.piece_length;

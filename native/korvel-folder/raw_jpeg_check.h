@@ -18,8 +18,11 @@ namespace korvel {
 // `layout.check` has passed) does not decode whole from its own bytes, or
 // decodes into a frame of other columns or samples than its strip or tile
 // holds, or of fewer rows. A frame is compared with its piece before
-// anything is decoded or made for it, and each piece is read alone. Does
+// anything is decoded or made for it, and each piece is read alone. Read
+// by a camera's loader (`reader`), whose frames each camera lays out its
+// own way over its pieces, a lossless JPEG piece (compression 6, 7 or 99)
+// is checked for a frame that decodes whole, of whatever size. Does
 // nothing for other compressions.
-void check_raw_jpeg_data(const RawFile &file, const RawLayout &layout, const std::string &where);
+void check_raw_jpeg_data(const RawFile &file, const RawLayout &layout, RawReader reader, const std::string &where);
 
 }  // namespace korvel

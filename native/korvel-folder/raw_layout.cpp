@@ -6,6 +6,7 @@
 #include "cfa_pattern.h"
 #include "failure.h"
 #include "known_tiff_tags.h"
+#include "raw_cut_short.h"
 #include "tiff_tags.h"
 
 namespace korvel {
@@ -21,6 +22,15 @@ constexpr std::uint16_t kCompressionLosslessJpeg = 7;
 constexpr std::uint16_t kCompressionDeflate = 8;
 constexpr std::uint16_t kCompressionLossyJpeg = 34892;
 constexpr std::uint16_t kPlanarContiguous = 1, kPlanarSeparate = 2;
+// Lossless JPEG as cameras label it besides the DNG's 7: "old" JPEG (6)
+// and 99, which the decoder's camera loaders read alike.
+constexpr std::uint16_t kCompressionOldJpeg = 6, kCompressionLosslessJpeg99 = 99;
+// The compressions of a mosaic or linear raw in a TIFF that the decoder's
+// camera loaders read: uncompressed and packed samples, lossless JPEG, and
+// the camera makers' own codings (Sony, Nikon, Pentax, Kodak).
+constexpr std::uint16_t kCameraCompressions[] = {kCompressionNone, kCompressionOldJpeg, kCompressionLosslessJpeg,
+                                                 kCompressionLosslessJpeg99, 262, 32767, 32769, 32770, 32773,
+                                                 32867, 34713, 65000, 65535};
 constexpr std::uint16_t kSampleFormatUnsigned = 1, kSampleFormatFloat = 3;
 
 // What a writer may add to an uncompressed piece past its samples: a few
@@ -48,6 +58,23 @@ bool is_link(std::uint16_t tag) {
 }
 
 std::string number(std::uint64_t n) { return std::to_string(n); }
+
+bool is_dng_compression(std::uint64_t compression) {
+  return compression == kCompressionNone || compression == kCompressionLosslessJpeg ||
+         compression == kCompressionDeflate || compression == kCompressionLossyJpeg;
+}
+
+bool is_camera_compression(std::uint64_t compression) {
+  return std::find(std::begin(kCameraCompressions), std::end(kCameraCompressions), compression) !=
+         std::end(kCameraCompressions);
+}
+
+// Whether samples of `compression` are read as JPEG, lossless or lossy.
+bool is_jpeg(std::uint64_t compression, RawReader reader) {
+  if (compression == kCompressionLosslessJpeg) return true;
+  if (reader == RawReader::dng) return compression == kCompressionLossyJpeg;
+  return compression == kCompressionOldJpeg || compression == kCompressionLosslessJpeg99;
+}
 
 bool is_raw_photometric(std::uint64_t photometric) {
   return photometric == kPhotometricCfa || photometric == kPhotometricLinearRaw;
@@ -120,7 +147,7 @@ RawLayout layout_of(const RawFile &file, bool big_endian, const TiffDirectory &r
     return layout;
   layout.offsets = whole(raw.numbers(offsets->tag));
   layout.byte_counts = whole(raw.numbers(byte_counts->tag));
-  if (layout.compression != kCompressionLosslessJpeg && layout.compression != kCompressionLossyJpeg) return layout;
+  if (!is_jpeg(layout.compression, RawReader::dng) && !is_jpeg(layout.compression, RawReader::camera)) return layout;
   layout.pieces_start_as_jpeg = std::all_of(layout.offsets.begin(), layout.offsets.end(), [&](std::uint64_t at) {
     if (at > file.size() || file.size() - at < 2) return false;
     const std::vector<std::uint8_t> start = file.bytes(at, 2);
@@ -130,25 +157,9 @@ RawLayout layout_of(const RawFile &file, bool big_endian, const TiffDirectory &r
 }
 
 // Whether the EXIF directory of the first directory holds a maker note.
-bool has_maker_note(const RawFile &file, bool big_endian, std::uint64_t first_offset) {
+bool names_maker_note(const RawFile &file, bool big_endian, std::uint64_t first_offset) {
   const std::optional<std::uint64_t> exif = TiffDirectory::entry_value(file, big_endian, first_offset, kExifDirectory);
   return exif && TiffDirectory::names_tag(file, big_endian, *exif, kMakerNote);
-}
-
-// The layout of a TIFF raw that names no DNG version, whose directories
-// have been read strictly; none when it is no raw image of a DNG's kind
-// (see RawLayout::read), which the decoder reads as its own.
-std::optional<RawLayout> tiff_raw_layout(const RawFile &file, bool big_endian, const TiffDirectory *raw, bool is_raw,
-                                         const TiffDirectory &first) {
-  if (!raw || !is_raw) return std::nullopt;
-  const std::uint64_t compression = raw->number(kCompression, kCompressionNone);
-  if (compression != kCompressionNone && compression != kCompressionLosslessJpeg &&
-      compression != kCompressionDeflate && compression != kCompressionLossyJpeg)
-    return std::nullopt;
-  RawLayout layout = layout_of(file, big_endian, *raw, first);
-  layout.names_dng_version = false;
-  std::erase_if(layout.decoder_entries, [](const TiffDirectory::Entry &e) { return !is_known_tiff_tag(e.tag); });
-  return layout;
 }
 
 }  // namespace
@@ -158,11 +169,7 @@ std::optional<RawLayout> RawLayout::read(const RawFile &file, const std::string 
   const std::optional<bool> big_endian = TiffDirectory::big_endian_of(header);
   if (!big_endian) return std::nullopt;
   const std::uint64_t first_offset = TiffDirectory::first_offset(header, *big_endian);
-  // A camera names itself by its maker note, which the decoder reads its
-  // own format by; a DNG's directories are read strictly whatever it
-  // holds.
   const bool dng = TiffDirectory::names_tag(file, *big_endian, first_offset, kDngVersion);
-  if (!dng && has_maker_note(file, *big_endian, first_offset)) return std::nullopt;
 
   // The main chain first, then the sub-directories each names, where DNG
   // writers put the raw image behind a preview.
@@ -196,12 +203,19 @@ std::optional<RawLayout> RawLayout::read(const RawFile &file, const std::string 
   for (const TiffDirectory &d : directories) {
     if (d.number(kNewSubfileType, 0) != 0) continue;
     const bool raw = is_raw_photometric(d.number(kPhotometric, 0));
-    if (raw && chosen_raw) throw Failure(where + ": the DNG holds more than one raw image");
+    if (raw && chosen_raw) throw Failure(where + (dng ? ": the DNG" : ": the file") + " holds more than one raw image");
     if (!chosen || (raw && !chosen_raw)) chosen = &d, chosen_raw = raw;
   }
-  if (!dng) return tiff_raw_layout(file, *big_endian, chosen, chosen_raw, directories.front());
+  // A TIFF that names no DNG version and holds no mosaic or linear samples
+  // keeps its raw image where only its camera's loader finds it.
+  if (!dng && !chosen_raw) return std::nullopt;
   if (!chosen) throw Failure(where + ": the DNG holds no full-resolution image");
-  return layout_of(file, *big_endian, *chosen, directories.front());
+  RawLayout layout = layout_of(file, *big_endian, *chosen, directories.front());
+  layout.names_dng_version = dng;
+  layout.has_maker_note = names_maker_note(file, *big_endian, first_offset);
+  if (!dng)
+    std::erase_if(layout.decoder_entries, [](const TiffDirectory::Entry &e) { return !is_known_tiff_tag(e.tag); });
+  return layout;
 }
 
 std::uint64_t RawLayout::row_bytes(std::uint64_t columns) const {
@@ -209,8 +223,11 @@ std::uint64_t RawLayout::row_bytes(std::uint64_t columns) const {
   return (columns * per_pixel * bits + 7) / 8;
 }
 
-void RawLayout::check(const std::string &where, std::uint64_t file_size) const {
-  if (photometric == kPhotometricCfa) {
+void RawLayout::check(const std::string &where, std::uint64_t file_size, RawReader reader) const {
+  const bool as_dng = reader == RawReader::dng;
+  // A camera's loader takes its pattern from its own tables where the
+  // directory states none; the decoder's pattern is checked after its open.
+  if (photometric == kPhotometricCfa && (as_dng || !cfa_repeat.empty() || !cfa_pattern.empty())) {
     if (cfa_layout != 1)
       throw Failure(where + ": the colour filter array is not a rectangular mosaic (CFA layout " + number(cfa_layout) +
                     ")");
@@ -231,18 +248,22 @@ void RawLayout::check(const std::string &where, std::uint64_t file_size) const {
       throw Failure(where + ": the colour filter array's pattern does not hold each of its colours");
     refuse_unless_demosaiced(CfaPattern::of(*this), where);
   }
-  if (bits_differ) throw Failure(where + ": samples of different bits in one pixel");
-  if (sample_formats_differ || sample_format != kSampleFormatUnsigned)
-    throw Failure(where + (sample_format == kSampleFormatFloat && !sample_formats_differ
-                               ? ": raw samples of floating-point numbers, which the road does not read"
-                               : ": raw samples that are not unsigned integers"));
-  if (bits < 8 || bits > 16) throw Failure(where + ": samples of " + number(bits) + " bits, not 8 to 16");
-  if (planar != kPlanarContiguous && planar != kPlanarSeparate)
-    throw Failure(where + ": planar configuration " + number(planar) + ", which TIFF does not have");
-  if (samples > 1 && planar != kPlanarContiguous) throw Failure(where + ": the samples are in separate planes");
-  if (compression != kCompressionNone && compression != kCompressionLosslessJpeg &&
-      compression != kCompressionDeflate && compression != kCompressionLossyJpeg)
-    throw Failure(where + ": raw data of compression " + number(compression) + ", which is not a DNG's");
+  if (as_dng) {
+    if (bits_differ) throw Failure(where + ": samples of different bits in one pixel");
+    if (sample_formats_differ || sample_format != kSampleFormatUnsigned)
+      throw Failure(where + (sample_format == kSampleFormatFloat && !sample_formats_differ
+                                 ? ": raw samples of floating-point numbers, which the road does not read"
+                                 : ": raw samples that are not unsigned integers"));
+    if (bits < 8 || bits > 16) throw Failure(where + ": samples of " + number(bits) + " bits, not 8 to 16");
+    if (planar != kPlanarContiguous && planar != kPlanarSeparate)
+      throw Failure(where + ": planar configuration " + number(planar) + ", which TIFF does not have");
+    if (samples > 1 && planar != kPlanarContiguous) throw Failure(where + ": the samples are in separate planes");
+    if (!is_dng_compression(compression))
+      throw Failure(where + ": raw data of compression " + number(compression) + ", which is not a DNG's");
+  } else if (!is_camera_compression(compression)) {
+    throw Failure(where + ": raw data of compression " + number(compression) +
+                  ", which neither the road nor the decoder's camera formats read");
+  }
   // The decoder reads an area past the image's rows from memory no sample
   // was written to.
   if (!active_area.empty() &&
@@ -250,25 +271,32 @@ void RawLayout::check(const std::string &where, std::uint64_t file_size) const {
        active_area[2] > height || active_area[3] > width))
     throw Failure(where + ": the active area lies outside the raw image");
   levels.check(where);
-  if (offsets.empty()) throw Failure(where + ": the raw image's strips or tiles do not cover its size");
+  // A camera's loader reads its samples from where its own directory
+  // starts them, whatever the pieces say; what it reads past the end of the
+  // file the stream notes (see raw_stream.h).
+  if (offsets.empty()) {
+    if (as_dng) throw Failure(where + ": the raw image's strips or tiles do not cover its size");
+    return;
+  }
 
   std::vector<std::pair<std::uint64_t, std::uint64_t>> pieces;
   const std::uint64_t strips_per_plane = (height + piece_length - 1) / piece_length;
   for (std::size_t i = 0; i < offsets.size(); ++i) {
-    if (offsets[i] > file_size || byte_counts[i] > file_size - offsets[i])
-      throw Failure(where + ": unexpected end of file");
+    if (offsets[i] > file_size || byte_counts[i] > file_size - offsets[i]) throw Failure(raw_cut_short_text(where));
     for (const auto &[start, end] : reserved)
       if (offsets[i] < end && offsets[i] + byte_counts[i] > start)
         throw Failure(where + ": the raw data overlaps the file's header or directory");
     pieces.push_back({offsets[i], offsets[i] + byte_counts[i]});
     if (compression == kCompressionNone) {
       // A tile is whole, padding included; the last strip ends with the
-      // image, though a writer may count it as whole.
+      // image, though a writer may count it as whole. A camera may keep
+      // its samples in wider words than its bits (12 bits in 16), so only
+      // fewer bytes than the bits need are wrong whatever reads them.
       const std::uint64_t row = row_bytes(piece_width), whole = std::uint64_t{piece_length} * row;
       const std::uint64_t rows =
           tiled ? piece_length : std::min<std::uint64_t>(piece_length, height - i % strips_per_plane * piece_length);
       const std::uint64_t need = rows * row;
-      if (byte_counts[i] < need || byte_counts[i] > std::max(need, whole) + kMostPadding)
+      if (byte_counts[i] < need || (as_dng && byte_counts[i] > std::max(need, whole) + kMostPadding))
         throw Failure(where + ": raw data of " + number(byte_counts[i]) + " bytes where its size and " +
                       number(bits) + "-bit samples need " + number(need));
     }
@@ -276,8 +304,9 @@ void RawLayout::check(const std::string &where, std::uint64_t file_size) const {
   std::sort(pieces.begin(), pieces.end());
   for (std::size_t i = 1; i < pieces.size(); ++i)
     if (pieces[i].first < pieces[i - 1].second) throw Failure(where + ": the raw image's strips or tiles overlap");
-  if ((compression == kCompressionLosslessJpeg || compression == kCompressionLossyJpeg) && !pieces_start_as_jpeg)
-    throw Failure(where + ": the raw data is not JPEG");
+  if (is_jpeg(compression, reader) && !pieces_start_as_jpeg) throw Failure(where + ": the raw data is not JPEG");
 }
+
+bool RawLayout::has_dng_compression() const { return is_dng_compression(compression); }
 
 }  // namespace korvel

@@ -18,38 +18,46 @@
 
 namespace korvel {
 
+// Who decodes a raw's samples: the decoder as the DNG the road judged, given
+// the directory the road read, or one of the decoder's loaders of a camera's
+// own format, reading the file as it is.
+enum class RawReader { dng, camera };
+
 class RawLayout {
  public:
-  // The layout of the raw image of the DNG `file`; none when the file is no
-  // DNG: not a TIFF, or a camera's own TIFF-based format. A TIFF whose
-  // first directory names no DNG version is read as a DNG all the same
-  // when its file holds no camera's maker note (the EXIF directory's) and
-  // its raw image is a mosaic or linear samples of a DNG's compression:
-  // nothing else tells such a file from a DNG whose version tag was
-  // dropped or renamed, and the decoder would take it on trust.
+  // The layout of the raw image of the TIFF raw `file`; none when the file
+  // is not a TIFF, or names no DNG version and holds no raw image (a
+  // mosaic or linear samples at full resolution) for the road to judge.
   // The raw image is the directory of the full-resolution image (new
   // subfile type 0) of a mosaic or of linear samples, among those of the
-  // main chain and the sub-directories each of them names (or the first
-  // full-resolution image of another kind, when there is none), and the
-  // decoder is given that directory alone (see dng_for_decoder.h). Every
-  // directory is read strictly (see tiff_directory.h). Throws `Failure`
-  // with "<where>: <text>" for a directory that cannot be read so, a DNG
-  // version that is no DNG's, two raw images or none at full resolution.
+  // main chain and the sub-directories each of them names (or, in a DNG,
+  // the first full-resolution image of another kind, when there is none).
+  // Every directory is read strictly (see tiff_directory.h), whoever
+  // decodes the file (see raw_route.h). Throws `Failure` with
+  // "<where>: <text>" for a directory that cannot be read so, a DNG
+  // version that is no DNG's, two raw images, or a DNG with none at full
+  // resolution.
   static std::optional<RawLayout> read(const RawFile &file, const std::string &where);
 
   // Throws `Failure` with "<where>: <text>" when the layout cannot be a
-  // picture the road takes: a mosaic that is not rectangular, lacks one of
-  // its colours, names one twice or one other than red, green and blue, or
-  // whose pattern the road cannot demosaic (see cfa_pattern.h);
-  // samples of fewer than 8 or more than 16 bits, of several sizes, or
-  // not of unsigned integers; separate sample planes;
-  // a compression no DNG has; an active area not inside the image; levels
-  // the format does not allow (see raw_levels.h); pieces past the end of
-  // the file of `file_size` bytes ("unexpected end of file"), over its
+  // picture the road takes, read by `reader`. Whoever reads it: a mosaic
+  // pattern the road cannot demosaic (see cfa_pattern.h) or one that lacks
+  // one of its colours, names one twice or one other than red, green and
+  // blue; an active area not inside the image; levels the format does not
+  // allow (see raw_levels.h); pieces past the end of the file of
+  // `file_size` bytes ("<where>: the file is cut short: ..."), over its
   // header, directory or values, or over each other; uncompressed pieces
-  // that do not hold what the sizes and bits need; JPEG pieces that are
-  // not JPEG.
-  void check(const std::string &where, std::uint64_t file_size) const;
+  // of fewer bytes than the sizes and bits need; JPEG pieces that are not
+  // JPEG. Read as a DNG, also: a mosaic that is not rectangular or states
+  // no pattern; samples of fewer than 8 or more than 16 bits, of several
+  // sizes, or not of unsigned integers; separate sample planes; a
+  // compression no DNG has; uncompressed pieces of more bytes than the
+  // sizes and bits need. Read by a camera's loader: a compression none of
+  // them reads.
+  void check(const std::string &where, std::uint64_t file_size, RawReader reader) const;
+
+  // Whether the raw image's compression is one DNG writers use.
+  bool has_dng_compression() const;
 
   // The bytes one row of `columns` samples takes uncompressed.
   std::uint64_t row_bytes(std::uint64_t columns) const;
@@ -79,15 +87,20 @@ class RawLayout {
   std::vector<std::uint64_t> offsets, byte_counts;  // one per strip or tile
   // Every piece begins with a JPEG's start of image (FF D8).
   bool pieces_start_as_jpeg = false;
+  // Whether the first directory's EXIF directory holds a camera's maker
+  // note, which the decoder reads a camera's own format by.
+  bool has_maker_note = false;
   // Whether the file's first directory names a DNG version: the decoder is
-  // given the directory of a TIFF raw that names none with one added, so
-  // that it decodes the DNG that was judged, and without the tags the road
-  // does not know (see known_tiff_tags.h), which may be a camera's own that
-  // the decoder would read the picture by.
+  // given the directory of a TIFF raw that names none, read as a DNG (see
+  // raw_route.h), with one added, so that it decodes the DNG that was
+  // judged.
   bool names_dng_version = true;
-  // The entries the decoder is given: the raw image's directory, less its
-  // links to other directories, and the camera's own tags of the first
-  // directory when the raw image's is another.
+  // The entries the decoder is given when it reads the raw as a DNG: the
+  // raw image's directory, less its links to other directories, and the
+  // camera's own tags of the first directory when the raw image's is
+  // another; of a TIFF raw that names no DNG version, only the tags the
+  // road knows (see known_tiff_tags.h), since others may be a camera's own
+  // that the decoder would read the picture by.
   std::vector<TiffDirectory::Entry> decoder_entries;
 };
 

@@ -62,6 +62,7 @@ RawLevels RawLevels::read(const TiffDirectory &raw, const Image &image) {
   levels.has_white_ = raw.find(kWhiteLevel) != nullptr;
   levels.white_ = raw.numbers(kWhiteLevel);
   levels.masked_ = raw.numbers(kMaskedAreas);
+  levels.linearized_ = raw.find(kLinearizationTable) != nullptr;
   return levels;
 }
 
@@ -93,8 +94,16 @@ void RawLevels::check(const std::string &where) const {
   if (has_white_ && white_.size() != samples && white_.size() != 1)
     throw Failure(where + ": a white level of " + values_text(white_.size()) + " where its " + std::to_string(samples) +
                   (samples == 1 ? " sample needs 1" : " samples need 1 or " + std::to_string(samples)));
+  // A white level no sample reaches would have the decoder scale by the
+  // most a sample holds, and judge the black against that, not the file's.
+  const unsigned bits = linearized_ ? 16 : std::min(image_.bits, 32u);
+  const double most = std::ldexp(1.0, static_cast<int>(bits)) - 1;
   for (unsigned s = 0; s < samples; ++s) {
     if (white(s) == 0) throw Failure(where + ": a white level of 0");
+    if (white(s) > most)
+      throw Failure(where + ": a white level of " + level_text(white(s)) + ", which " +
+                    (linearized_ ? "linearized samples" : std::to_string(bits) + "-bit samples") +
+                    " cannot reach (they reach " + level_text(most) + ")");
     const auto [least, greatest] = black_range(s);
     const bool deltas = !delta_h_.empty() || !delta_v_.empty();
     if (least < 0)

@@ -44,7 +44,8 @@ class RawLevels {
   // other than the repeat's cells times the samples of values (or one a
   // cell, for all samples alike), or one of a zero denominator; deltas of
   // other than the active area's columns or rows, or of a zero denominator;
-  // white levels of other than one per sample (or one for all), or of 0; a black level that its deltas take below zero, or at
+  // white levels of other than one per sample (or one for all), of 0, or
+  // above what the samples can hold (or, linearized, 65535); a black level that its deltas take below zero, or at
   // or above its sample's white level somewhere; masked areas that are not
   // whole rectangles, are empty, lie outside the raw image or over the
   // active area, or overlap each other. `image.active` must lie inside the
@@ -90,6 +91,9 @@ class RawLevels {
   Image image_;
   std::vector<double> repeat_, black_, delta_h_, delta_v_, white_, masked_;
   bool has_black_ = false, has_white_ = false;
+  // Whether the samples go through a linearization table, whose values
+  // (up to 16 bits) the levels are of, rather than the samples' own.
+  bool linearized_ = false;
   std::uint64_t rows_ = 1, columns_ = 1;  // the repeat the black levels are laid out by
 };
 

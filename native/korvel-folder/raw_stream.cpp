@@ -1,5 +1,7 @@
 #include "raw_stream.h"
 
+#include <libraw/libraw_const.h>
+#include <omp.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -12,6 +14,15 @@ namespace {
 
 constexpr std::size_t kWindow = 1u << 18;
 
+// What the decoder's open may read: its parsers walk a header's
+// directories, a few thousand reads, and some scan a file byte by byte. A
+// damaged count sends one round a loop of reads billions of times.
+constexpr std::uint64_t kOpenReads = 4'000'000;
+// Reads of the open that may find the end of the file: a header whose
+// maker note or thumbnail points past the end (as camera samples with
+// their picture stripped do) leads the parsers there a few times.
+constexpr std::uint64_t kOpenReadsPastEnd = 4096;
+
 }  // namespace
 
 RawStream::RawStream(int fd, std::uint64_t file_size, std::array<std::uint8_t, 4> first_directory,
@@ -21,6 +32,47 @@ RawStream::RawStream(int fd, std::uint64_t file_size, std::array<std::uint8_t, 4
       size_(file_size + tail.size()),
       first_directory_(first_directory),
       tail_(std::move(tail)) {}
+
+void RawStream::begin(Step step) {
+  step_ = step;
+  missing_ = reads_ = reads_past_end_ = 0;
+}
+
+// The decoder catches its own exceptions and returns from the step with an
+// input/output error, having freed what it made.
+void RawStream::stop(Stop why) {
+  stopped_ = why;
+  throw LIBRAW_EXCEPTION_IO_EOF;
+}
+
+std::size_t RawStream::account(std::uint8_t *out, std::size_t asked, std::size_t got) {
+  ++reads_;
+  if (step_ == Step::open && reads_ > kOpenReads + file_size_) stop(Stop::endless);
+  if (got >= asked) return got;
+  ++reads_past_end_;
+  if (step_ == Step::open) {
+    if (reads_past_end_ > kOpenReadsPastEnd) stop(Stop::past_end);
+    return got;
+  }
+  // A read that finds part of what it asks is a buffered reader's last
+  // fill (a JPEG library's, a loader's blocks), which asks for more than
+  // the data it decodes; the reader that needs more reads again.
+  if (got > 0) return got;
+  missing_ += asked;
+  if (missing_ <= kReadAhead) return got;
+  // An exception that leaves one of the decoder's parallel loops ends the
+  // process, and so does the one the decoder throws itself when a read
+  // there finds nothing: there the file goes on as zeros, noted as missing
+  // all the same, and the road refuses what was decoded of them.
+  if (!omp_in_parallel()) stop(Stop::past_end);
+  std::memset(out, 0, asked);
+  return asked;
+}
+
+int RawStream::eof() {
+  if (step_ == Step::unpack && missing_ > kReadAhead && omp_in_parallel()) return 0;  // see account
+  return at_ >= size_ ? 1 : 0;
+}
 
 void RawStream::release() {
   fd_ = -1;
@@ -75,8 +127,13 @@ std::size_t RawStream::copy(std::uint8_t *out, std::uint64_t at, std::size_t cou
 
 int RawStream::read(void *out, size_t size, size_t count) {
   if (size == 0 || count == 0) return 0;
-  const std::size_t bytes = count > SIZE_MAX / size ? SIZE_MAX : size * count;
-  const std::size_t got = copy(static_cast<std::uint8_t *>(out), at_, bytes);
+  // No buffer holds more than the address space: a count that overflows
+  // it asks for no more than the file has.
+  const bool whole = count <= SIZE_MAX / size;
+  const std::size_t bytes = whole ? size * count : SIZE_MAX;
+  auto *to = static_cast<std::uint8_t *>(out);
+  std::size_t got = copy(to, at_, bytes);
+  if (whole) got = account(to, bytes, got);
   at_ += got;
   return static_cast<int>(got / size);
 }
@@ -89,12 +146,14 @@ int RawStream::seek(INT64 offset, int whence) {
 }
 
 int RawStream::get_char() {
-  if (at_ >= size_) return -1;
-  if (at_ < file_size_ && !in_window(at_, 1)) {
-    fill_window(at_);
-    if (window_.empty()) return -1;
+  std::uint8_t byte = 0;
+  std::size_t got = 0;
+  if (at_ < size_ && at_ < file_size_ && !in_window(at_, 1)) fill_window(at_);
+  if (at_ < size_ && (at_ >= file_size_ || in_window(at_, 1))) {
+    byte = at_ < file_size_ ? window_[at_ - window_at_] : tail_[at_ - file_size_];
+    got = 1;
   }
-  const std::uint8_t byte = at_ < file_size_ ? window_[at_ - window_at_] : tail_[at_ - file_size_];
+  if (account(&byte, 1, got) == 0) return -1;
   ++at_;
   return byte;
 }

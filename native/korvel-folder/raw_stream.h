@@ -6,6 +6,17 @@
 // tail and the header's offset its own. The decoder reads the file's
 // samples in place, so no copy of the whole file is held while it makes the
 // raw image of them.
+//
+// The decoder reads what a file's header claims, and answers a read past
+// the end of the file by going on with what its buffer held: a header of a
+// file cut short, or one whose counts were damaged, leads it on through
+// reads that come back empty at once, for as long as the claim says. The
+// stream notes every byte asked for that the file does not hold, so that
+// the road can refuse what was decoded of them, and ends the decoder's work
+// where it can (`Stop`): its open (reading the header) once the header has
+// sent it past the end, or made it read, more than any file's header does,
+// and its unpack once it reads past the end more than the few bytes a
+// decoder reads ahead.
 #pragma once
 
 #include <libraw/libraw_datastream.h>
@@ -31,6 +42,29 @@ class RawStream : public LibRaw_abstract_datastream {
   // file let go (it may be closed); later reads find the end of the file.
   void release();
 
+  // What the decoder is doing, which sets how far the stream lets it go.
+  enum class Step { open, unpack };
+  void begin(Step step);
+  Step step() const { return step_; }
+
+  // Why the stream ended the decoder's work, if it did.
+  enum class Stop {
+    none,
+    past_end,  // it read past the end of the file more than its step allows
+    endless,   // its open read more than any header needs
+  };
+  Stop stopped() const { return stopped_; }
+
+  // The bytes the decoder asked for in the step by reads that found
+  // nothing, past the end of the file.
+  std::uint64_t bytes_missing() const { return missing_; }
+  // Whether a read of the step found the end of the file.
+  bool found_end() const { return reads_past_end_ > 0; }
+
+  // What a decoder may read past the last byte of a whole file: its bit
+  // readers fill a word or two ahead of the code they decode.
+  static constexpr std::uint64_t kReadAhead = 64;
+
   int valid() override { return 1; }
   int read(void *out, size_t size, size_t count) override;
   int seek(INT64 offset, int whence) override;
@@ -39,7 +73,7 @@ class RawStream : public LibRaw_abstract_datastream {
   int get_char() override;
   char *gets(char *out, int size) override;
   int scanf_one(const char *format, void *value) override;
-  int eof() override { return at_ >= size_ ? 1 : 0; }
+  int eof() override;
   void *make_jas_stream() override { return nullptr; }
 
  private:
@@ -50,6 +84,12 @@ class RawStream : public LibRaw_abstract_datastream {
   std::size_t read_file(std::uint8_t *out, std::uint64_t at, std::size_t count);
   bool in_window(std::uint64_t at, std::size_t count) const;
   void fill_window(std::uint64_t at);
+  // Counts a read of `asked` bytes at the position of which `got` were
+  // there, and ends the decoder's work when its step allows no more.
+  // Returns how many bytes the read answers: in the decoder's parallel
+  // loops, which the stream cannot end, the missing bytes as zeros.
+  std::size_t account(std::uint8_t *out, std::size_t asked, std::size_t got);
+  [[noreturn]] void stop(Stop why);
 
   int fd_;
   std::uint64_t file_size_, size_;
@@ -59,6 +99,11 @@ class RawStream : public LibRaw_abstract_datastream {
   // A window of the file the decoder reads byte by byte from.
   std::vector<std::uint8_t> window_;
   std::uint64_t window_at_ = 0;
+  Step step_ = Step::open;
+  Stop stopped_ = Stop::none;
+  std::uint64_t missing_ = 0;
+  // Reads in the step, and reads of it that found the end of the file.
+  std::uint64_t reads_ = 0, reads_past_end_ = 0;
 };
 
 }  // namespace korvel

@@ -36,6 +36,7 @@ enum Tag : std::uint16_t {
   kBlackLevel = 50714,
   kBlackLevelDeltaH = 50715,
   kBlackLevelDeltaV = 50716,
+  kLinearizationTable = 50712,
   kWhiteLevel = 50717,
   kDngPrivateData = 50740,
   kActiveArea = 50829,

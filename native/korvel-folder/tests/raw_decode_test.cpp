@@ -340,7 +340,7 @@ TEST(RawDecode, FailuresNameThePath) {
     std::string text;
   } cases[] = {
       {dir / "mono.dng", "not an RGB raw"},
-      {dir / "truncated.dng", "unexpected end of file"},
+      {dir / "truncated.dng", "the file is cut short: its raw data end before its picture does"},
       {dir / "x.dng", unsupported},
       {dir / "long.dng", unsupported},
       {dir / "fifo.dng", "not a regular file"},

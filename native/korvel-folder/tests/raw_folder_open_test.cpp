@@ -348,7 +348,7 @@ TEST_F(RawFolderOpenRoll, TheFirstFailureInListOrderFailsTheOpen) {
   std::vector<fs::path> files = raw_folder_list(roll_.path());
 
   EXPECT_EQ(failure_text([&] { raw_folder_open(files, work_.path(), Progress(on_progress)); }),
-            (roll_ / "b.dng").string() + ": unexpected end of file");
+            (roll_ / "b.dng").string() + ": the file is cut short: its raw data end before its picture does");
   // Every file was processed: the good ones left their cache files and were counted.
   EXPECT_TRUE(fs::exists(work_ / "scan_000.npy"));
   EXPECT_TRUE(fs::exists(work_ / "scan_003.jpg"));

@@ -172,7 +172,7 @@ TEST(RawMutation, TagEditsEndInAClearErrorOrTheRawsPicture) {
                {"linear tiles", text(syn::linear_dng(strip, tiles)), false, true}};
 
   using V = std::uint64_t;
-  const char *mosaic = "not a rectangular mosaic", *data = "where its size and", *end = "unexpected end of file",
+  const char *mosaic = "not a rectangular mosaic", *data = "where its size and", *end = "its raw data end before its picture does",
              *levels = "at or above the white level";
   const struct Case {
     TagEdit edit;

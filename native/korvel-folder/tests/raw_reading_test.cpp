@@ -22,6 +22,7 @@
 #include "raw_file.h"
 #include "raw_jpeg_check.h"
 #include "raw_layout.h"
+#include "raw_route.h"
 #include "temp_dir.h"
 
 // A namespace of its own: the suite's files are built as one unit.
@@ -342,8 +343,9 @@ TEST(RawReading, HeaderClaimsBeyondTheFileEndWithTheirError) {
        "the raw data is damaged"},
       {"a lossless-JPEG frame of 65500 x 65500", huge_frame(syn::cfa_dng(camera, lossless), 0xC3),
        "the raw data is damaged"},
-      {"a strip past the end of the file", with_entry(273, 1, size + 100), "unexpected end of file"},
-      {"a strip of more bytes than the file", with_entry(279, 1, 0xFFFFFFF0), "unexpected end of file"},
+      {"a strip past the end of the file", with_entry(273, 1, size + 100), "the file is cut short: its raw data end before its picture does"},
+      {"a strip of more bytes than the file", with_entry(279, 1, 0xFFFFFFF0),
+       "the file is cut short: its raw data end before its picture does"},
       {"a thousand strips listed past the end of the file", with_entry(273, 1000, size - 100),
        "unexpected end of file"},
       {"a billion strips", with_entry(273, 1000000000, 8), "tag 273 (strip offsets) has 1000000000 values"},
@@ -383,11 +385,11 @@ TEST(RawReading, AFileLongerThanItsRawIsReadOnlyWhereItsDirectoryPoints) {
     const int fd = ::open(path.c_str(), O_RDONLY);
     ASSERT_GE(fd, 0);
     const RawFile file(fd, std::uint64_t{1} << 30, path.string());
-    const std::optional<RawLayout> layout = RawLayout::read(file, file.where());
-    ASSERT_TRUE(layout);
-    layout->check(file.where(), file.size());
-    check_raw_jpeg_data(file, *layout, file.where());
-    dng_for_decoder(file, *layout, file.where());
+    const RawRoute route = RawRoute::of(file, file.where());
+    ASSERT_TRUE(route.layout);
+    EXPECT_EQ(route.reader, RawReader::dng);
+    route.check(file, file.where());
+    dng_for_decoder(file, *route.layout, file.where());
     EXPECT_LE(file.bytes_read(), 2 * raw.size());
     ::close(fd);
   }
