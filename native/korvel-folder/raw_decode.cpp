@@ -237,8 +237,9 @@ namespace {
     using Stop = RawStream::Stop;
     if (stream.stopped() == Stop::endless)
       throw Failure(where + ": the raw's header is damaged: reading it does not end");
+    // A loader that found the end of the file before its picture's.
     if (stream.step() == RawStream::Step::unpack &&
-        (stream.stopped() == Stop::past_end || stream.bytes_missing() > RawStream::kReadAhead))
+        (stream.stopped() == Stop::past_end || stream.bytes_missing() > RawStream::kReadAhead || state.eof.reached))
       throw Failure(raw_cut_short_text(where));
     if (stream.step() == RawStream::Step::open) {
       if (stream.stopped() == Stop::past_end)

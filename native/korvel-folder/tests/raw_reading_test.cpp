@@ -303,6 +303,83 @@ TEST(RawReading, ATiffRawWithAMakerNoteIsReadByTheDecoderThroughTheOpensDescript
   EXPECT_EQ(std::count(dng_opened.begin(), dng_opened.end(), fs::absolute(dir / "b.dng").string()), 1);
 }
 
+// `values` as LONGs after the file's bytes; returns where they start.
+std::uint32_t append_longs(Bytes &file, const std::vector<std::uint32_t> &values) {
+  file.resize((file.size() + 3) / 4 * 4);
+  const auto at = static_cast<std::uint32_t>(file.size());
+  file.resize(file.size() + 4 * values.size());
+  for (std::size_t i = 0; i < values.size(); ++i) put(file, at + 4 * i, values[i], 4);
+  return at;
+}
+
+// The raw with its entry of `tag` replaced by (or given) `replacement`.
+Bytes with_entry_of(const Bytes &file, const Entry &replacement) {
+  return rewritten(file, [&](std::vector<Entry> &es) {
+    std::erase_if(es, [&](const Entry &e) { return tag_of(e) == tag_of(replacement); });
+    es.push_back(replacement);
+  });
+}
+
+// What routes a TIFF raw to the decoder's camera loaders (a maker note, a
+// compression no DNG has) takes it around none of the checks: samples
+// labelled as JPEG that are none, a compression no reader reads, a masked
+// area over the picture, a pattern the road cannot demosaic and a white
+// level no sample reaches are refused by name, the pattern as the file
+// writes it; the same samples labelled uncompressed open as their DNG's
+// picture.
+TEST(RawReading, EveryTiffRawIsCheckedWhicheverReaderItsRouteNames) {
+  TempDir dir;
+  const syn::FilmStrip camera = syn::seen_by_camera(syn::standard_strip(96, 64));
+  const Bytes dng = syn::cfa_dng(camera);
+  const Ending truth = ending_of(dir / "truth.dng", dng);
+  ASSERT_TRUE(truth.samples) << truth.text;
+  const Bytes noted = camera_tiff(dng, true), plain = camera_tiff(dng, false);
+  const auto compressed = [](const Bytes &file, std::uint16_t compression) {
+    return with_entry_of(file, entry(259, 3, 1, compression));
+  };
+  Bytes masked = noted;
+  const std::uint32_t area = append_longs(masked, {0, 0, 8, 8});
+  masked = with_entry_of(masked, entry(50830, 4, 4, area));
+  Bytes three_by_three = noted;
+  {
+    three_by_three.resize(three_by_three.size() + 9);
+    const auto at = static_cast<std::uint32_t>(three_by_three.size() - 9);
+    const std::uint8_t cells[] = {0, 1, 2, 1, 2, 0, 2, 0, 1};
+    std::copy(std::begin(cells), std::end(cells), three_by_three.begin() + at);
+    three_by_three = with_entry_of(with_entry_of(three_by_three, entry(33421, 3, 2, 0x00030003)),
+                                   entry(33422, 1, 9, at));
+  }
+  const std::string not_read = ", which neither the road nor the decoder's camera formats read";
+  const struct {
+    const char *what;
+    Bytes bytes;
+    std::string text;  // empty: the DNG's picture
+  } cases[] = {
+      {"maker note, uncompressed", noted, ""},
+      {"maker note, lossless JPEG (7) of plain samples", compressed(noted, 7), "the raw data is not JPEG"},
+      {"maker note, compression 99 of plain samples", compressed(noted, 99), "the raw data is not JPEG"},
+      {"maker note, old JPEG (6) of plain samples", compressed(noted, 6), "the raw data is not JPEG"},
+      {"no maker note, old JPEG (6) of plain samples", compressed(plain, 6), "the raw data is not JPEG"},
+      {"maker note, deflate", compressed(noted, 8), "raw data of compression 8" + not_read},
+      {"maker note, lossy JPEG", compressed(noted, 34892), "raw data of compression 34892" + not_read},
+      {"maker note, compression 12345", compressed(noted, 12345), "raw data of compression 12345" + not_read},
+      {"no maker note, compression 12345", compressed(plain, 12345), "raw data of compression 12345" + not_read},
+      {"maker note, a masked area over the picture", masked, "a masked area inside the active area"},
+      {"maker note, a 3 x 3 pattern", three_by_three,
+       "a colour filter pattern of 3 x 3 cells (RGB GBR BRG), which the road cannot demosaic (it takes the Bayer "
+       "patterns and the 6 x 6 X-Trans pattern)"},
+      {"maker note, a white level of 70000", with_entry_of(noted, entry(50717, 4, 1, 70000)),
+       "a white level of 70000, which 16-bit samples cannot reach (they reach 65535)"},
+  };
+  for (const auto &c : cases) {
+    const Ending ending = ending_of(dir / "a.nef", c.bytes);
+    if (c.text.empty())
+      EXPECT_EQ(ending, truth) << c.what;
+    else
+      EXPECT_EQ(ending.text, c.text) << c.what;
+  }
+}
+
 // Headers that claim more than the file holds end with their error: a JPEG
 // frame larger than its strip or tile (refused before it is decoded or
 // anything made for it), strips or tiles past the end of the file, and

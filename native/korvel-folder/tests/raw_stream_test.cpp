@@ -1,0 +1,146 @@
+// The decoder's stream: what it answers for reads past the end of the
+// file, when it ends the decoder's work, and that it never throws out of
+// the decoder's parallel loops.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <libraw/libraw_const.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "dng.h"
+#include "raw_stream.h"
+#include "temp_dir.h"
+
+// A namespace of its own: the suite's files are built as one unit.
+namespace korvel::raw_stream {
+namespace {
+
+namespace syn = korvel::synthetic;
+using namespace korvel::testing;
+
+// A file of `size` bytes, each its offset's low byte, open for the stream.
+struct OpenFile {
+  TempDir dir;
+  int fd = -1;
+  explicit OpenFile(std::size_t size) {
+    std::vector<std::uint8_t> bytes(size);
+    for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<std::uint8_t>(i);
+    syn::write_file(dir / "f", bytes);
+    fd = ::open((dir / "f").c_str(), O_RDONLY);
+  }
+  ~OpenFile() { ::close(fd); }
+  RawStream stream(std::uint64_t size) const { return RawStream(fd, size, {0, 0, 0, 0}, {}); }
+};
+
+// The stream ended the step by the decoder's own exception, which the
+// decoder catches.
+template <typename Reads>
+bool ends_the_step(Reads reads) {
+  try {
+    reads();
+  } catch (LibRaw_exceptions e) {
+    return e == LIBRAW_EXCEPTION_IO_EOF;
+  }
+  return false;
+}
+
+TEST(RawStream, ReadsThatFindPartOfWhatTheyAskAreABufferedReadersLastFill) {
+  OpenFile file(1000);
+  RawStream stream = file.stream(1000);
+  stream.begin(RawStream::Step::unpack);
+  std::array<std::uint8_t, 4096> buffer{};
+  stream.seek(900, SEEK_SET);
+  EXPECT_EQ(stream.read(buffer.data(), 1, buffer.size()), 100);
+  EXPECT_EQ(buffer[0], 900 % 256);
+  EXPECT_EQ(stream.bytes_missing(), 0u);
+  EXPECT_TRUE(stream.found_end());
+  EXPECT_EQ(stream.stopped(), RawStream::Stop::none);
+}
+
+TEST(RawStream, AnUnpackThatReadsPastTheEndMoreThanADecoderReadsAheadIsEnded) {
+  OpenFile file(1000);
+  RawStream stream = file.stream(1000);
+  stream.begin(RawStream::Step::unpack);
+  stream.seek(0, SEEK_END);
+  // A bit reader's look-ahead past the last byte is no picture data.
+  for (std::uint64_t i = 0; i < RawStream::kReadAhead; ++i) EXPECT_EQ(stream.get_char(), -1);
+  EXPECT_EQ(stream.bytes_missing(), RawStream::kReadAhead);
+  EXPECT_EQ(stream.stopped(), RawStream::Stop::none);
+  std::array<std::uint8_t, 16> row{};
+  EXPECT_TRUE(ends_the_step([&] { stream.read(row.data(), 1, row.size()); }));
+  EXPECT_EQ(stream.stopped(), RawStream::Stop::past_end);
+  EXPECT_EQ(stream.bytes_missing(), RawStream::kReadAhead + row.size());
+}
+
+// An exception out of an OpenMP loop ends the process: there the missing
+// bytes are zeros, noted, and the end of the file is not told (the decoder
+// throws itself when it is).
+TEST(RawStream, InTheDecodersParallelLoopsTheFileGoesOnAsZerosNotedAsMissing) {
+  OpenFile file(1000);
+  RawStream stream = file.stream(1000);
+  stream.begin(RawStream::Step::unpack);
+  stream.seek(1000, SEEK_SET);
+  std::vector<std::uint8_t> rows(4096, 0xAB);
+  int got = 0, at_end = 1;
+  bool thrown = false;
+#pragma omp parallel num_threads(2)
+  {
+#pragma omp single
+    {
+      try {
+        got = stream.read(rows.data(), 1, rows.size());
+        at_end = stream.eof();
+      } catch (...) {
+        thrown = true;
+      }
+    }
+  }
+  EXPECT_FALSE(thrown);
+  EXPECT_EQ(got, 4096);
+  EXPECT_EQ(at_end, 0);
+  EXPECT_EQ(std::count(rows.begin(), rows.end(), 0), 4096);
+  EXPECT_EQ(stream.bytes_missing(), 4096u);
+}
+
+TEST(RawStream, AnOpenLedPastTheEndAgainAndAgainIsEnded) {
+  OpenFile file(100);
+  RawStream stream = file.stream(100);
+  stream.seek(200, SEEK_SET);
+  std::array<std::uint8_t, 4> value{};
+  std::size_t reads = 0;
+  EXPECT_TRUE(ends_the_step([&] {
+    for (;; ++reads) stream.read(value.data(), 1, 4);
+  }));
+  EXPECT_EQ(stream.stopped(), RawStream::Stop::past_end);
+  // A header's few reads past the end (a maker note of a sample whose
+  // picture was stripped) are let through.
+  EXPECT_GT(reads, 1000u);
+}
+
+TEST(RawStream, AnOpenThatReadsMoreThanAnyHeaderNeedsIsEnded) {
+  OpenFile file(100);
+  RawStream stream = file.stream(100);
+  std::uint64_t reads = 0;
+  EXPECT_TRUE(ends_the_step([&] {
+    for (;; ++reads) {
+      stream.seek(8, SEEK_SET);
+      stream.get_char();
+    }
+  }));
+  EXPECT_EQ(stream.stopped(), RawStream::Stop::endless);
+  EXPECT_GT(reads, 1'000'000u);
+
+  // The unpack that follows a header's open has no such bound: its reads
+  // are bounded by the picture the open found.
+  stream.begin(RawStream::Step::unpack);
+  for (int i = 0; i < 5'000'000; ++i) {
+    stream.seek(8, SEEK_SET);
+    ASSERT_EQ(stream.get_char(), 8);
+  }
+}
+
+}  // namespace
+}  // namespace korvel::raw_stream
