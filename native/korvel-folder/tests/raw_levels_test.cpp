@@ -208,6 +208,12 @@ TEST(RawLevels, LevelTagsOpenAsTheirTwinOrAreRefusedByName) {
        "a white level of 2 values where its 1 sample needs 1"},
       {"a white level of 2 values for 3 samples", false, [](Options &o) { o.white_levels = {16383, 16383}; },
        "a white level of 2 values where its 3 samples need 1 or 3"},
+      {"a white level of 70000 over 16-bit samples", true, [](Options &o) { o.white_levels = {70000}; },
+       "a white level of 70000, which 16-bit samples cannot reach (they reach 65535)"},
+      {"a black level of 70000 under a white level of 100000", false, [](Options &o) {
+         o.black_levels = {70000};
+         o.white_levels = {100000};
+       }, "a white level of 100000, which 16-bit samples cannot reach (they reach 65535)"},
       {"the third sample's black at its white level", false, [](Options &o) {
          o.black_levels = {256, 256, 4000};
          o.white_levels = {16383, 16383, 4000};
