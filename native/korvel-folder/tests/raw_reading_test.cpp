@@ -345,7 +345,7 @@ TEST(RawReading, HeaderClaimsBeyondTheFileEndWithTheirError) {
       {"a strip past the end of the file", with_entry(273, 1, size + 100), "unexpected end of file"},
       {"a strip of more bytes than the file", with_entry(279, 1, 0xFFFFFFF0), "unexpected end of file"},
       {"a thousand strips listed past the end of the file", with_entry(273, 1000, size - 100),
-       "unexpected end of file"},
+       "unexpected end of file: the value of tag 273 (strip offsets) runs past it"},
       {"a billion strips", with_entry(273, 1000000000, 8), "tag 273 (strip offsets) has 1000000000 values"},
   };
   for (const auto &c : cases) {
@@ -390,6 +390,53 @@ TEST(RawReading, AFileLongerThanItsRawIsReadOnlyWhereItsDirectoryPoints) {
     dng_for_decoder(file, *layout, file.where());
     EXPECT_LE(file.bytes_read(), 2 * raw.size());
     ::close(fd);
+  }
+}
+
+// Where the first directory links to the next one.
+std::uint32_t next_directory(const Bytes &file) {
+  const std::uint32_t at = get(file, 4, 4);
+  return get(file, at + 2 + 12 * get(file, at, 2), 4);
+}
+
+// A DNG whose raw data are whole but whose data beside them (a tag's
+// value, a preview's strip or tile, a JPEG thumbnail) run past the end of
+// the file, cut short by a byte, is refused with what runs past it named;
+// the same DNG whole opens as the raw without them.
+TEST(RawReading, DataBesideTheRawImageThatRunPastTheEndOfTheFileAreNamed) {
+  TempDir dir;
+  const syn::FilmStrip camera = syn::seen_by_camera(syn::standard_strip(96, 64));
+  const Ending plain = ending_of(dir / "plain.dng", syn::cfa_dng(camera));
+  ASSERT_TRUE(plain.samples) << plain.text;
+  using Preview = syn::DngOptions::Preview;
+  const struct {
+    std::uint16_t tag;  // a tag's value beside the raw image, or 0
+    Preview preview;
+    std::string past;  // what runs past the end, {} where the preview's directory lies
+  } cases[] = {
+      {700, Preview::none, "the value of tag 700 (XMP metadata) runs past it"},
+      {34675, Preview::none, "the value of tag 34675 (ICC profile) runs past it"},
+      {51008, Preview::none, "the value of tag 51008 (opcode list 1) runs past it"},
+      {51009, Preview::none, "the value of tag 51009 (opcode list 2) runs past it"},
+      {51022, Preview::none, "the value of tag 51022 (opcode list 3) runs past it"},
+      {50740, Preview::none, "the value of tag 50740 (DNG private data) runs past it"},
+      {kUnknownTag, Preview::none, "the value of tag 50705 runs past it"},
+      {0, Preview::strip, "the strips of the preview image whose directory lies at byte {} run past it"},
+      {0, Preview::tile, "the tiles of the preview image whose directory lies at byte {} run past it"},
+      {0, Preview::jpeg, "the JPEG thumbnail (tags 513 and 514) of the preview image whose directory lies at byte {} "
+                         "runs past it"},
+  };
+  for (const auto &c : cases) {
+    syn::DngOptions options;
+    if (c.tag != 0) options.side_values = {{c.tag, 64}};
+    options.preview = c.preview;
+    const Bytes whole = syn::cfa_dng(camera, options);
+    EXPECT_EQ(ending_of(dir / "whole.dng", whole), plain) << c.past;
+    std::string past = c.past;
+    if (const std::size_t at = past.find("{}"); at != std::string::npos)
+      past.replace(at, 2, std::to_string(next_directory(whole)));
+    const Bytes cut(whole.begin(), whole.end() - 1);
+    EXPECT_EQ(ending_of(dir / "cut.dng", cut).text, "unexpected end of file: " + past);
   }
 }
 
