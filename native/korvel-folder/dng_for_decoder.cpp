@@ -126,12 +126,45 @@ void gather_tiles(const RawFile &file, Tail &tail, const RawLayout &layout, cons
   entries.push_back(order.long_entry(kStripByteCounts, static_cast<std::uint32_t>(strip_size)));
 }
 
+// The sizes the decoder reads: at least 22 photosites or pixels a side of
+// the active area (the whole image where the file sets none), and at most
+// 64000 a side of the whole image. It refuses any other as "Unsupported
+// file format or not RAW file", which says nothing of what is wrong.
+constexpr std::uint64_t kDecoderLeast = 22, kDecoderMost = 64000;
+constexpr std::uint16_t kPhotometricOfAMosaic = 32803;
+
+void refuse_unless_decoder_size(const RawLayout &layout, const std::string &where) {
+  const bool mosaic = layout.photometric == kPhotometricOfAMosaic;
+  const std::string what = !mosaic ? "a linear raw"
+                           : CfaPattern::of(layout).kind() == CfaPattern::Kind::xtrans ? "an X-Trans mosaic"
+                                                                                          : "a Bayer mosaic";
+  const auto size = [](std::uint64_t w, std::uint64_t h) { return std::to_string(w) + " x " + std::to_string(h); };
+  const std::string of = what + " of " + size(layout.width, layout.height) + (mosaic ? " photosites" : " pixels");
+  const std::vector<std::uint64_t> &area = layout.active_area;
+  const bool cropped = area.size() == 4 && (area[3] - area[1] != layout.width || area[2] - area[0] != layout.height);
+  const std::uint64_t width = cropped ? area[3] - area[1] : layout.width;
+  const std::uint64_t height = cropped ? area[2] - area[0] : layout.height;
+  if (width < kDecoderLeast || height < kDecoderLeast)
+    throw Failure(where + ": " + of + (cropped ? " whose active area is " + size(width, height) : "") +
+                  ", smaller than the decoder reads (it needs at least " + size(kDecoderLeast, kDecoderLeast) + ")");
+  if (layout.width > kDecoderMost || layout.height > kDecoderMost)
+    throw Failure(where + ": " + of + ", larger than the decoder reads (it takes at most " +
+                  size(kDecoderMost, kDecoderMost) + ")");
+}
+
+// Tags the decoder takes for where the raw data lie, in place of the
+// strips or tiles the road judged: a JPEG thumbnail's offset and length,
+// and another format's raw offset and size.
+bool is_other_data_tag(std::uint16_t tag) { return tag == 513 || tag == 514 || tag == 61447 || tag == 61448; }
+
 }  // namespace
 
 DngForDecoder dng_for_decoder(const RawFile &file, const RawLayout &layout, const std::string &where) {
+  refuse_unless_decoder_size(layout, where);
   const Order order{layout.big_endian};
   std::vector<Entry> entries;
   for (const TiffDirectory::Entry &e : layout.decoder_entries) {
+    if (is_other_data_tag(e.tag)) continue;
     KORVEL_CHECK(e.at + 12 <= file.size());
     Entry entry;
     file.read(e.at, entry);

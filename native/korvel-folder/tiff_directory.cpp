@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 #include "failure.h"
 #include "tiff_tags.h"
@@ -83,6 +84,18 @@ constexpr TagRule kRules[] = {
     {50830, kShortOrLong, kMostValues, "masked areas"},
 };
 
+// Names of tags the strict reading has no rule for, whose values it only
+// checks lie inside the file: what a user can look for in the file.
+constexpr std::pair<std::uint16_t, const char *> kSideTagNames[] = {
+    {270, "image description"}, {305, "software"}, {306, "date and time"}, {513, "JPEG thumbnail offset"},
+    {514, "JPEG thumbnail length"}, {700, "XMP metadata"}, {33432, "copyright"}, {33723, "IPTC metadata"},
+    {34665, "EXIF directory"}, {34675, "ICC profile"}, {34853, "GPS directory"}, {50708, "unique camera model"},
+    {50740, "DNG private data"}, {51008, "opcode list 1"}, {51009, "opcode list 2"}, {51022, "opcode list 3"},
+};
+
+constexpr std::uint16_t kJpegThumbnailOffset = 513, kJpegThumbnailLength = 514;
+constexpr std::uint16_t kCfaPhotometric = 32803, kLinearRawPhotometric = 34892;
+
 const char *type_name(std::uint16_t type) {
   static constexpr const char *kNames[] = {"",      "BYTE",  "ASCII",     "SHORT", "LONG",   "RATIONAL", "SBYTE",
                                            "UNDEFINED", "SSHORT", "SLONG", "SRATIONAL", "FLOAT", "DOUBLE", "IFD"};
@@ -130,6 +143,40 @@ std::optional<std::uint64_t> TiffDirectory::entry_value(const RawFile &file, boo
 
 bool TiffDirectory::has_rule(std::uint16_t tag) { return rule_of(tag) != nullptr; }
 
+std::string TiffDirectory::tag_text(std::uint16_t tag) {
+  const char *name = nullptr;
+  if (const TagRule *rule = rule_of(tag)) name = rule->name;
+  for (const auto &[side, side_name] : kSideTagNames)
+    if (side == tag) name = side_name;
+  return "tag " + std::to_string(tag) + (name ? std::string(" (") + name + ")" : "");
+}
+
+void TiffDirectory::check_images_inside(std::uint64_t size, const std::string &where) const {
+  const std::uint64_t subfile = number(kNewSubfileType, 0), photometric = number(kPhotometric, 0);
+  // A raw image's own strips or tiles are judged with the rest of its
+  // layout.
+  const bool raw = subfile == 0 && (photometric == kCfaPhotometric || photometric == kLinearRawPhotometric);
+  const std::string kind = raw            ? "the raw image"
+                           : subfile & 1  ? "the preview image"
+                           : subfile == 0 ? "the full-resolution image"
+                                          : "the image of new subfile type " + std::to_string(subfile);
+  const std::string image = kind + " whose directory lies at byte " + std::to_string(offset);
+  const auto past = [&](std::uint64_t at, std::uint64_t bytes) { return at > size || bytes > size - at; };
+  // A JPEG thumbnail is no part of a raw image, whichever directory names
+  // it.
+  if (find(kJpegThumbnailOffset) && past(number(kJpegThumbnailOffset, 0), number(kJpegThumbnailLength, 0)))
+    throw Failure(where + ": unexpected end of file: the JPEG thumbnail (tags 513 and 514) of " + image +
+                  " runs past it");
+  if (raw) return;
+  const bool tiled = find(kTileOffsets) != nullptr;
+  const std::vector<double> offsets = numbers(tiled ? kTileOffsets : kStripOffsets);
+  const std::vector<double> counts = numbers(tiled ? kTileByteCounts : kStripByteCounts);
+  for (std::size_t i = 0; i < std::min(offsets.size(), counts.size()); ++i)
+    if (past(static_cast<std::uint64_t>(offsets[i]), static_cast<std::uint64_t>(counts[i])))
+      throw Failure(where + ": unexpected end of file: the " + (tiled ? "tiles" : "strips") + " of " + image +
+                    " run past it");
+}
+
 TiffDirectory TiffDirectory::read(const RawFile &file, bool big_endian, std::uint64_t offset,
                                   const std::string &where) {
   TiffDirectory directory;
@@ -149,7 +196,7 @@ TiffDirectory TiffDirectory::read(const RawFile &file, bool big_endian, std::uin
     e.type = static_cast<std::uint16_t>(read_number(block, big_endian, 12 * i + 2, 2));
     e.count = static_cast<std::uint32_t>(read_number(block, big_endian, 12 * i + 4, 4));
     const TagRule *rule = rule_of(e.tag);
-    const std::string tag = "tag " + std::to_string(e.tag) + (rule ? std::string(" (") + rule->name + ")" : "");
+    const std::string tag = tag_text(e.tag);
     if (type_size(e.type) == 0)
       throw Failure(where + ": " + tag + " is of type " + std::to_string(e.type) + ", which TIFF does not have");
     if (rule) {
@@ -161,14 +208,19 @@ TiffDirectory TiffDirectory::read(const RawFile &file, bool big_endian, std::uin
     }
     e.size = type_size(e.type) * e.count;
     e.values = e.size <= 4 ? e.at + 8 : read_number(block, big_endian, 12 * i + 8, 4);
-    if (e.values > size || e.size > size - e.values) throw Failure(where + ": unexpected end of file");
+    if (e.values > size || e.size > size - e.values)
+      throw Failure(where + ": unexpected end of file: the value of " + tag + " runs past it");
     if (directory.find(e.tag)) throw Failure(where + ": " + tag + " is written twice in one directory");
     directory.entries.push_back(e);
     std::vector<std::uint8_t> &values = directory.values_.emplace_back();
-    if (rule && e.size <= 4) values.assign(block.begin() + 12 * i + 8, block.begin() + 12 * i + 8 + e.size);
-    else if (rule) values = file.bytes(e.values, e.size);
+    // A JPEG thumbnail's place is read to check that it lies inside the file.
+    const bool kept = rule || ((e.tag == kJpegThumbnailOffset || e.tag == kJpegThumbnailLength) && e.count == 1 &&
+                               (e.type == kShort || e.type == kLong));
+    if (kept && e.size <= 4) values.assign(block.begin() + 12 * i + 8, block.begin() + 12 * i + 8 + e.size);
+    else if (kept) values = file.bytes(e.values, e.size);
   }
   directory.next = read_number(block, big_endian, 12 * count, 4);
+  directory.check_images_inside(size, where);
   return directory;
 }
 

@@ -30,7 +30,10 @@ class TiffDirectory {
   // file's byte order. Only its entries and the values of the tags the road
   // knows are read (bounded in count), the others left where they lie.
   // Throws `Failure` with "<where>: <text>" when the directory or a value
-  // lies past the end of the file ("unexpected end of file"), a tag is
+  // lies past the end of the file ("unexpected end of file", followed by
+  // the tag whose value runs past it), the strips or tiles of an image
+  // other than a raw image at full resolution, or a JPEG thumbnail, do
+  // (the image named by its kind and where its directory lies), a tag is
   // written twice, an entry is of a type TIFF lacks, or a tag the road
   // knows is of a type or a count the format does not allow for it.
   static TiffDirectory read(const RawFile &file, bool big_endian, std::uint64_t offset, const std::string &where);
@@ -52,6 +55,9 @@ class TiffDirectory {
                                                   std::uint16_t tag);
   // Whether the road's strict reading has a rule for `tag`.
   static bool has_rule(std::uint16_t tag);
+  // `tag` as texts name it: "tag 259 (compression)", or by its number
+  // alone when the road has no name for it.
+  static std::string tag_text(std::uint16_t tag);
 
   const Entry *find(std::uint16_t tag) const;
   // The values of `tag` as numbers (a rational as its quotient, not a
@@ -66,8 +72,12 @@ class TiffDirectory {
   std::vector<Entry> entries;
 
  private:
-  // The values of each entry the road knows, in the order of `entries`;
-  // empty for the others.
+  // Throws as `read` says when the strips, tiles or JPEG thumbnail this
+  // directory names run past the end of the file of `size` bytes.
+  void check_images_inside(std::uint64_t size, const std::string &where) const;
+
+  // The values of each entry the road knows (and of a JPEG thumbnail's
+  // offset and length), in the order of `entries`; empty for the others.
   std::vector<std::vector<std::uint8_t>> values_;
   bool big_ = false;
 };

@@ -209,11 +209,73 @@ std::vector<std::uint8_t> lossy_jpeg(const std::vector<std::uint16_t> &samples, 
   return out;
 }
 
+void put_le(std::vector<std::uint8_t> &out, std::size_t at, std::uint32_t v, int size) {
+  for (int i = 0; i < size; ++i) out[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
+}
+
+// The preview's directory, to lie at `at`, and its samples after it.
+std::vector<std::uint8_t> preview_bytes(DngOptions::Preview preview, std::uint32_t at) {
+  constexpr std::uint32_t kSide = 16;
+  std::vector<std::uint8_t> samples(kSide * kSide, 128);
+  if (preview == DngOptions::Preview::jpeg)
+    samples = lossy_jpeg(std::vector<std::uint16_t>(kSide * kSide * 3, 128), kSide, kSide);
+  const bool jpeg = preview == DngOptions::Preview::jpeg, tile = preview == DngOptions::Preview::tile;
+  struct Field {
+    std::uint16_t tag, type;
+    std::uint32_t value;
+  };
+  const auto size = static_cast<std::uint32_t>(samples.size());
+  std::vector<Field> fields = {{kNewSubFileType, 4, 1}, {kImageWidth, 4, kSide}, {kImageLength, 4, kSide},
+                               {kBitsPerSample, 3, 8},  {kCompression, 3, jpeg ? 6u : 1u},
+                               {kPhotometric, 3, 1},    {kSamplesPerPixel, 3, jpeg ? 3u : 1u}};
+  // The samples' offset (0 here) set once the directory's size is known.
+  if (jpeg) fields.insert(fields.end(), {{513, 4, 0}, {514, 4, size}});
+  else if (tile)
+    fields.insert(fields.end(), {{kTileWidth, 4, kSide}, {kTileLength, 4, kSide}, {324, 4, 0}, {325, 4, size}});
+  else fields.insert(fields.end(), {{kRowsPerStrip, 4, kSide}, {273, 4, 0}, {279, 4, size}});
+  const auto samples_at = static_cast<std::uint32_t>(at + 2 + 12 * fields.size() + 4);
+  for (Field &f : fields)
+    if (f.tag == 513 || f.tag == 324 || f.tag == 273) f.value = samples_at;
+  std::sort(fields.begin(), fields.end(), [](const Field &a, const Field &b) { return a.tag < b.tag; });
+  std::vector<std::uint8_t> out(2 + 12 * fields.size() + 4, 0);
+  put_le(out, 0, static_cast<std::uint32_t>(fields.size()), 2);
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    put_le(out, 2 + 12 * i, fields[i].tag, 2);
+    put_le(out, 2 + 12 * i + 2, fields[i].type, 2);
+    put_le(out, 2 + 12 * i + 4, 1, 4);
+    put_le(out, 2 + 12 * i + 8, fields[i].value, fields[i].type == 3 ? 2 : 4);
+  }
+  out.insert(out.end(), samples.begin(), samples.end());
+  return out;
+}
+
+// The data beside the raw image (see DngOptions) placed from `end` on: its
+// entries added to `directory`, its bytes returned.
+std::vector<std::uint8_t> beside_raw(TiffBuilder &directory, std::uint64_t end, const DngOptions &options) {
+  std::vector<std::uint8_t> out;
+  const auto next = [&] {
+    if ((end + out.size()) % 2) out.push_back(0);
+    return static_cast<std::uint32_t>(end + out.size());
+  };
+  for (const auto &[tag, bytes] : options.side_values) {
+    directory.add_placed(tag, TiffType::undefined, bytes, next());
+    out.resize(out.size() + bytes, 0);
+  }
+  directory.set_next_directory(0);
+  if (options.preview != DngOptions::Preview::none) {
+    const std::uint32_t at = next();
+    directory.set_next_directory(at);
+    const std::vector<std::uint8_t> preview = preview_bytes(options.preview, at);
+    out.insert(out.end(), preview.begin(), preview.end());
+  }
+  return out;
+}
+
 // The directory and the samples (`width` × `height` pixels of `channels`
 // samples each) in one strip or, with a tile size, tile by tile, the tiles
 // past the image's right and bottom edges padded with zeros; each piece
 // compressed as the options say.
-std::vector<std::uint8_t> assemble(const TiffBuilder &directory, const std::vector<std::uint16_t> &samples,
+std::vector<std::uint8_t> assemble(TiffBuilder directory, const std::vector<std::uint16_t> &samples,
                                    std::uint32_t width, std::uint32_t height, std::uint32_t channels,
                                    const DngOptions &options) {
   const bool tiled = options.tile_width != 0;
@@ -249,9 +311,15 @@ std::vector<std::uint8_t> assemble(const TiffBuilder &directory, const std::vect
       }
     }
   std::vector<std::uint64_t> sizes;
-  for (const auto &piece : pieces) sizes.push_back(piece.size());
+  std::uint64_t samples_size = 0;
+  for (const auto &piece : pieces) sizes.push_back(piece.size()), samples_size += piece.size();
+  // The data beside the raw image placed once, for the size of the head,
+  // then again after the head as it is with them.
+  beside_raw(directory, 0, options);
+  const std::vector<std::uint8_t> beside = beside_raw(directory, directory.head_pieces(tiled, sizes).size() + samples_size, options);
   std::vector<std::uint8_t> bytes = directory.head_pieces(tiled, sizes);
   for (const auto &piece : pieces) bytes.insert(bytes.end(), piece.begin(), piece.end());
+  bytes.insert(bytes.end(), beside.begin(), beside.end());
   return bytes;
 }
 

@@ -62,6 +62,18 @@ struct DngOptions {
   bool default_levels_written = true;
   // Masked areas (top, left, bottom, right each); none when empty.
   std::vector<std::uint32_t> masked_areas;
+
+  // Data beside the raw image, written after its samples, so that a file
+  // cut short past them loses these and keeps the raw data whole: the
+  // values of these tags of the raw image's directory (tag, bytes, more
+  // than four; UNDEFINED bytes of zeros), in this order, then the preview.
+  std::vector<std::pair<std::uint16_t, std::uint32_t>> side_values;
+  // A preview of 16 x 16 grey pixels (new subfile type 1) in a directory
+  // chained after the raw image's, its samples after that directory: in a
+  // strip, in a tile, or as a JPEG thumbnail named by tags 513 and 514.
+  enum class Preview { none, strip, tile, jpeg };
+  Preview preview = Preview::none;
+
   // Where the tags lay out a black for every photosite and sample (a
   // repeat of as many values as it needs, deltas of every column and row,
   // no zero denominator), each sample lies as far above its own black, to

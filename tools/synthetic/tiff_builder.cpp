@@ -66,6 +66,13 @@ void TiffBuilder::add_srationals(std::uint16_t tag,
   add(tag, TiffType::srational, static_cast<std::uint32_t>(values.size()), std::move(bytes));
 }
 
+void TiffBuilder::add_placed(std::uint16_t tag, TiffType type, std::uint32_t count, std::uint32_t offset) {
+  std::vector<std::uint8_t> bytes;
+  put32(bytes, offset);
+  add(tag, type, count, std::move(bytes));
+  entries_.back().placed = true;
+}
+
 std::vector<std::uint8_t> TiffBuilder::head(std::uint64_t strip_bytes) const {
   return head_of(kStripOffsets, kStripByteCounts, {strip_bytes});
 }
@@ -98,7 +105,7 @@ std::vector<std::uint8_t> TiffBuilder::head_of(std::uint16_t offsets_tag, std::u
   std::vector<std::uint8_t> extra;
   std::vector<std::uint32_t> offsets(entries.size(), 0);
   for (std::size_t i = 0; i < entries.size(); ++i) {
-    if (entries[i].value.size() <= 4) continue;
+    if (entries[i].value.size() <= 4 || entries[i].placed) continue;
     if ((extra_offset + extra.size()) % 2) extra.push_back(0);  // values start on a word boundary
     offsets[i] = static_cast<std::uint32_t>(extra_offset + extra.size());
     extra.insert(extra.end(), entries[i].value.begin(), entries[i].value.end());
@@ -125,7 +132,7 @@ std::vector<std::uint8_t> TiffBuilder::head_of(std::uint16_t offsets_tag, std::u
     put32(out, e.count);
     if (e.tag == offsets_tag && pieces == 1) {
       put32(out, data_offset);
-    } else if (e.value.size() <= 4) {
+    } else if (e.value.size() <= 4 || e.placed) {
       std::uint8_t inline_value[4] = {0, 0, 0, 0};
       std::copy(e.value.begin(), e.value.end(), inline_value);
       out.insert(out.end(), inline_value, inline_value + 4);
@@ -133,7 +140,7 @@ std::vector<std::uint8_t> TiffBuilder::head_of(std::uint16_t offsets_tag, std::u
       put32(out, offsets[i]);
     }
   }
-  put32(out, 0);
+  put32(out, next_);
   out.insert(out.end(), extra.begin(), extra.end());
   return out;
 }

@@ -19,6 +19,7 @@ enum class TiffType : std::uint16_t {
   short_ = 3,
   long_ = 4,
   rational = 5,
+  undefined = 7,
   srational = 10,
 };
 
@@ -30,6 +31,11 @@ class TiffBuilder {
   void add_longs(std::uint16_t tag, const std::vector<std::uint32_t> &values);
   void add_rationals(std::uint16_t tag, const std::vector<std::pair<std::uint32_t, std::uint32_t>> &values);
   void add_srationals(std::uint16_t tag, const std::vector<std::pair<std::int32_t, std::int32_t>> &values);
+  // An entry of `count` values of `type` (more than four bytes of them)
+  // that lie at `offset`, wherever the caller puts them, or none does.
+  void add_placed(std::uint16_t tag, TiffType type, std::uint32_t count, std::uint32_t offset);
+  // The directory's link to the next one (0, none, unless set).
+  void set_next_directory(std::uint32_t offset) { next_ = offset; }
 
   // The file's first bytes: header, directory (with StripOffsets and
   // StripByteCounts describing one strip of `strip_bytes` bytes placed right
@@ -50,11 +56,13 @@ class TiffBuilder {
     TiffType type;
     std::uint32_t count;
     std::vector<std::uint8_t> value;  // little-endian bytes
+    bool placed = false;              // `value` is the offset of values outside the block
   };
   void add(std::uint16_t tag, TiffType type, std::uint32_t count, std::vector<std::uint8_t> value);
   std::vector<std::uint8_t> head_of(std::uint16_t offsets_tag, std::uint16_t counts_tag,
                                     const std::vector<std::uint64_t> &piece_bytes) const;
   std::vector<Entry> entries_;
+  std::uint32_t next_ = 0;
 };
 
 }  // namespace korvel::synthetic

@@ -20,6 +20,7 @@
 #include "opened_files.h"
 #include "raw_decode.h"
 #include "raw_file.h"
+#include "raw_folder.h"
 #include "raw_jpeg_check.h"
 #include "raw_layout.h"
 #include "raw_route.h"
@@ -424,7 +425,7 @@ TEST(RawReading, HeaderClaimsBeyondTheFileEndWithTheirError) {
       {"a strip of more bytes than the file", with_entry(279, 1, 0xFFFFFFF0),
        "the file is cut short: its raw data end before its picture does"},
       {"a thousand strips listed past the end of the file", with_entry(273, 1000, size - 100),
-       "unexpected end of file"},
+       "unexpected end of file: the value of tag 273 (strip offsets) runs past it"},
       {"a billion strips", with_entry(273, 1000000000, 8), "tag 273 (strip offsets) has 1000000000 values"},
   };
   for (const auto &c : cases) {
@@ -470,6 +471,149 @@ TEST(RawReading, AFileLongerThanItsRawIsReadOnlyWhereItsDirectoryPoints) {
     EXPECT_LE(file.bytes_read(), 2 * raw.size());
     ::close(fd);
   }
+}
+
+// DNGs of sizes the decoder does not read (fewer than 22 photosites or
+// pixels a side of the active area, or more than 64000 a side of the
+// image), of each kind the road reads, are refused by the road with their
+// kind and size; those of the least and most sizes it reads open at their
+// active area's size, an odd margin of a Bayer mosaic taking one row or
+// column more, as the decoder keeps the pattern's phase.
+TEST(RawReading, PicturesOfSizesTheDecoderDoesNotReadAreRefusedWithTheirSize) {
+  TempDir dir;
+  enum class Kind { xtrans, bayer, linear };
+  const struct {
+    Kind kind;
+    std::uint32_t width, height, margin_top = 0, margin_left = 0;
+    const char *refusal = nullptr;  // nullptr: it opens
+  } cases[] = {
+      {Kind::xtrans, 6, 6, 0, 0, "an X-Trans mosaic of 6 x 6 photosites"},
+      {Kind::xtrans, 12, 12, 0, 0, "an X-Trans mosaic of 12 x 12 photosites"},
+      {Kind::xtrans, 7, 13, 0, 0, "an X-Trans mosaic of 7 x 13 photosites"},
+      {Kind::xtrans, 18, 600, 0, 0, "an X-Trans mosaic of 18 x 600 photosites"},
+      {Kind::xtrans, 600, 18, 0, 0, "an X-Trans mosaic of 600 x 18 photosites"},
+      {Kind::xtrans, 21, 600, 0, 0, "an X-Trans mosaic of 21 x 600 photosites"},
+      {Kind::xtrans, 22, 600},
+      {Kind::xtrans, 600, 22},
+      {Kind::xtrans, 22, 22},
+      {Kind::xtrans, 30, 600, 0, 9, "an X-Trans mosaic of 30 x 600 photosites whose active area is 21 x 600"},
+      {Kind::xtrans, 600, 30, 9, 0, "an X-Trans mosaic of 600 x 30 photosites whose active area is 600 x 21"},
+      {Kind::xtrans, 31, 600, 0, 9},
+      {Kind::bayer, 21, 22, 0, 0, "a Bayer mosaic of 21 x 22 photosites"},
+      {Kind::bayer, 22, 21, 0, 0, "a Bayer mosaic of 22 x 21 photosites"},
+      {Kind::bayer, 22, 22},
+      {Kind::bayer, 31, 600, 0, 9},
+      {Kind::linear, 600, 21, 0, 0, "a linear raw of 600 x 21 pixels"},
+      {Kind::linear, 22, 600},
+      {Kind::xtrans, 64001, 22, 0, 0, "an X-Trans mosaic of 64001 x 22 photosites"},
+      {Kind::bayer, 22, 64001, 0, 0, "a Bayer mosaic of 22 x 64001 photosites"},
+      {Kind::linear, 64000, 22},
+  };
+  for (const auto &c : cases) {
+    const std::string what = std::to_string(c.width) + " x " + std::to_string(c.height) + ", margins " +
+                             std::to_string(c.margin_top) + ", " + std::to_string(c.margin_left);
+    syn::DngOptions options;
+    options.margin_top = c.margin_top;
+    options.margin_left = c.margin_left;
+    if (c.kind == Kind::xtrans) {
+      options.cfa_rows = options.cfa_columns = 6;
+      options.cfa_cells = syn::xtrans_cells();
+    }
+    const syn::FilmStrip strip = syn::standard_strip(c.width - c.margin_left, c.height - c.margin_top);
+    const fs::path path = dir / "small.dng";
+    const Ending ending = ending_of(
+        path, c.kind == Kind::linear ? syn::linear_dng(strip, options) : syn::cfa_dng(syn::seen_by_camera(strip), options));
+    if (c.refusal == nullptr) {
+      ASSERT_TRUE(ending.samples) << what << ": " << ending.text;
+      // The decoder keeps a Bayer pattern's phase by leaving out the odd
+      // margin's next column or row.
+      const std::size_t odd = c.kind == Kind::bayer ? 1 : 0;
+      const std::size_t columns = c.width - c.margin_left - odd * (c.margin_left % 2);
+      const std::size_t rows = c.height - c.margin_top - odd * (c.margin_top % 2);
+      EXPECT_EQ(ending.samples->size(), rows * columns * 3) << what;
+      continue;
+    }
+    const bool large = c.width > 64000 || c.height > 64000;
+    EXPECT_EQ(ending.text, std::string(c.refusal) + (large ? ", larger than the decoder reads (it takes at most 64000 x 64000)"
+                                                           : ", smaller than the decoder reads (it needs at least 22 x 22)"))
+        << what;
+    // The roll's open ends with the same text, the path named once.
+    fs::create_directories(dir / "work");
+    try {
+      raw_folder_open({path}, dir / "work", Progress());
+      ADD_FAILURE() << what << ": the roll opened";
+    } catch (const Failure &failure) {
+      EXPECT_EQ(failure.what(), path.string() + ": " + ending.text) << what;
+    }
+  }
+}
+
+// Where the first directory links to the next one.
+std::uint32_t next_directory(const Bytes &file) {
+  const std::uint32_t at = get(file, 4, 4);
+  return get(file, at + 2 + 12 * get(file, at, 2), 4);
+}
+
+// A DNG whose raw data are whole but whose data beside them (a tag's
+// value, a preview's strip or tile, a JPEG thumbnail) run past the end of
+// the file, cut short by a byte, is refused with what runs past it named;
+// the same DNG whole opens as the raw without them.
+TEST(RawReading, DataBesideTheRawImageThatRunPastTheEndOfTheFileAreNamed) {
+  TempDir dir;
+  const syn::FilmStrip camera = syn::seen_by_camera(syn::standard_strip(96, 64));
+  const Ending plain = ending_of(dir / "plain.dng", syn::cfa_dng(camera));
+  ASSERT_TRUE(plain.samples) << plain.text;
+  using Preview = syn::DngOptions::Preview;
+  const struct {
+    std::uint16_t tag;  // a tag's value beside the raw image, or 0
+    Preview preview;
+    std::string past;  // what runs past the end, {} where the preview's directory lies
+  } cases[] = {
+      {700, Preview::none, "the value of tag 700 (XMP metadata) runs past it"},
+      {34675, Preview::none, "the value of tag 34675 (ICC profile) runs past it"},
+      {51008, Preview::none, "the value of tag 51008 (opcode list 1) runs past it"},
+      {51009, Preview::none, "the value of tag 51009 (opcode list 2) runs past it"},
+      {51022, Preview::none, "the value of tag 51022 (opcode list 3) runs past it"},
+      {50740, Preview::none, "the value of tag 50740 (DNG private data) runs past it"},
+      {kUnknownTag, Preview::none, "the value of tag 50705 runs past it"},
+      {0, Preview::strip, "the strips of the preview image whose directory lies at byte {} run past it"},
+      {0, Preview::tile, "the tiles of the preview image whose directory lies at byte {} run past it"},
+      {0, Preview::jpeg, "the JPEG thumbnail (tags 513 and 514) of the preview image whose directory lies at byte {} "
+                         "runs past it"},
+  };
+  for (const auto &c : cases) {
+    syn::DngOptions options;
+    if (c.tag != 0) options.side_values = {{c.tag, 64}};
+    options.preview = c.preview;
+    const Bytes whole = syn::cfa_dng(camera, options);
+    EXPECT_EQ(ending_of(dir / "whole.dng", whole), plain) << c.past;
+    std::string past = c.past;
+    if (const std::size_t at = past.find("{}"); at != std::string::npos)
+      past.replace(at, 2, std::to_string(next_directory(whole)));
+    const Bytes cut(whole.begin(), whole.end() - 1);
+    EXPECT_EQ(ending_of(dir / "cut.dng", cut).text, "unexpected end of file: " + past);
+  }
+}
+
+// A JPEG thumbnail's offset and length in the raw image's own directory
+// are not taken for where its samples lie: the DNG opens as the raw
+// without them, and one that runs past the end of the file is named.
+TEST(RawReading, AJpegThumbnailInTheRawImagesDirectoryIsNotTakenForItsSamples) {
+  TempDir dir;
+  const Bytes plain = syn::cfa_dng(syn::seen_by_camera(syn::standard_strip(96, 64)));
+  const Ending unedited = ending_of(dir / "plain.dng", plain);
+  ASSERT_TRUE(unedited.samples) << unedited.text;
+  const auto thumbnail = [&](std::uint32_t at, std::uint32_t length) {
+    return rewritten(plain, [&](std::vector<Entry> &es) {
+      es.push_back(entry(513, 4, 1, at));
+      es.push_back(entry(514, 4, 1, length));
+    });
+  };
+  EXPECT_EQ(ending_of(dir / "inside.dng", thumbnail(8, 64)), unedited);
+  const Bytes past = thumbnail(0x10000000, 64);
+  EXPECT_EQ(ending_of(dir / "past.dng", past).text,
+            "unexpected end of file: the JPEG thumbnail (tags 513 and 514) of the raw image whose directory lies at "
+            "byte " + std::to_string(get(past, 4, 4)) + " runs past it");
 }
 
 // An empty file, and a BigTIFF, are told what they are.
