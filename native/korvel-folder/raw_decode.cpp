@@ -245,8 +245,13 @@ namespace {
       if (stream.stopped() == Stop::past_end)
         throw Failure(where + ": the raw's header points past the end of the file again and again: "
                               "the file is cut short or its header is damaged");
-      if (code == LIBRAW_IO_ERROR && stream.found_end())
-        throw Failure(where + ": the file ends inside its header: it is cut short, or no raw the road reads");
+      // The decoder's parsers throw on a header cut short or whose fields
+      // contradict each other, and report either as an input/output error.
+      if (code == LIBRAW_IO_ERROR)
+        throw Failure(where + (stream.found_end()
+                                   ? ": the file ends inside its header: it is cut short, or no raw the road reads"
+                                   : ": the raw's header does not hold together: it is damaged, or the file is no "
+                                     "raw the road reads"));
     }
   }
   if (state.eof.reached) throw Failure(where + ": unexpected end of file");

@@ -91,6 +91,10 @@ TEST(RawCameraFormat, AWholeRawOpensAndOneCutShortOrClaimingMoreIsRefusedByName)
       {"its samples cut to 22 bytes", phone_raw(w, h, w * h, 22),
        path.string() + ": its header claims a picture of 64 x 48 photosites, more than its 22 bytes of raw data can "
                        "hold"},
+      {"a byte count more than twice its picture's, which the decoder's parser refuses",
+       phone_raw(w, h, 3 * w * h, w * h),
+       path.string() + ": the raw's header does not hold together: it is damaged, or the file is no raw the road "
+                       "reads"},
       {"a picture of 16000 x 16000 claimed over its 3072 samples", phone_raw(16000, 16000, 16000u * 16000u, w * h),
        path.string() + ": its header claims a picture of 16000 x 16000 photosites, more than its 3072 bytes of raw "
                        "data can hold"},
