@@ -14,11 +14,13 @@
 // pf_open's own when it answered and the process's life when it did not.
 // A line below it says what the sanitizers printed, when they did.
 #include <stdlib.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -159,25 +161,31 @@ Outcome open_beside_companion(const fs::path &file, const Options &options, cons
       if (!last.empty() && outcome.sanitizers.empty()) outcome.reply += ": " + one_line(last, roll);
     }
   } else {
-    outcome.seconds = std::stod(read_text(result / korvel::bench::kOpenSecondsFile));
+    const std::string seconds = read_text(result / korvel::bench::kOpenSecondsFile);
+    if (!seconds.empty()) outcome.seconds = std::stod(seconds);
     const std::string text = read_text(reply_path);
     const Json reply = Json::parse(text, nullptr, false);
-    if (reply.is_discarded() || !reply.is_object()) {
-      outcome.reply = "reply is not a JSON object: " + one_line(text, roll);
+    const auto is_scan = [](const Json &scan) {
+      return scan.is_object() && scan.contains("name") && scan["name"].is_string() && scan.contains("w") &&
+             scan["w"].is_number_unsigned() && scan.contains("h") && scan["h"].is_number_unsigned();
+    };
+    if (reply.is_discarded() || !reply.is_object() || (reply.value("ok", false) == true &&
+        (!reply.contains("scans") || !reply["scans"].is_array() || !std::all_of(reply["scans"].begin(), reply["scans"].end(), is_scan)))) {
+      outcome.reply = "reply not of pf_open's form: " + one_line(text, roll);
     } else if (reply.value("ok", false) != true) {
       outcome.reply = "error: " + one_line(reply.value("error", std::string("(no error text) ") + text), roll);
     } else {
       const Json &scans = reply["scans"];
       std::optional<std::size_t> index;
-      for (std::size_t i = 0; scans.is_array() && i < scans.size(); ++i)
-        if (scans[i].value("name", "") == raw_name) index = i;
+      for (std::size_t i = 0; i < scans.size(); ++i)
+        if (scans[i]["name"] == raw_name) index = i;
       if (!index) {
         outcome.reply = "opened without " + raw_name;
       } else {
         char sample_name[32];
         std::snprintf(sample_name, sizeof sample_name, "scan_%03zu.npy", *index);
         outcome.opened = true;
-        outcome.scan_size = std::to_string(scans[*index].value("w", 0)) + "x" + std::to_string(scans[*index].value("h", 0));
+        outcome.scan_size = scans[*index]["w"].dump() + "x" + scans[*index]["h"].dump();
         try {
           outcome.sample = korvel::read_npy(result / sample_name);
         } catch (const std::exception &e) {
@@ -220,10 +228,15 @@ std::string judgement(const korvel::NpyArray &sample, const std::vector<Truth> &
       nearest_difference = difference;
     }
   }
-  if (!nearest) return "sample " + shape_text(sample.shape) + " of no truth's shape";
+  // A picture of no truth is told by its range: all 0 is a raw whose data
+  // was never read.
+  const auto [low, high] = std::minmax_element(sample.samples.begin(), sample.samples.end());
+  const std::string range = sample.samples.empty() ? std::string("empty")
+                                                   : std::to_string(*low) + " to " + std::to_string(*high);
+  if (!nearest) return "sample " + shape_text(sample.shape) + (truths.empty() ? "" : " of no truth's shape") + ", " + range;
   const std::string difference = "max diff " + std::to_string(nearest_difference) + " from " + nearest->name;
   if (nearest_difference <= tolerance) return "its truth (" + difference + ")";
-  return "NOT its truth (nearest: " + difference + ")";
+  return "NOT its truth (nearest: " + difference + "; sample " + range + ")";
 }
 
 // The table's reply column.
@@ -301,8 +314,14 @@ int run(const Options &options) {
   std::fflush(stdout);
   for (const fs::path &input : options.inputs)
     for (const fs::path &file : files_of(input)) {
-      const Outcome outcome = open_beside_companion(file, options, scratch);
-      print_row(file_label(file), reply_column(outcome, truths, options.tolerance), outcome);
+      try {
+        const Outcome outcome = open_beside_companion(file, options, scratch);
+        print_row(file_label(file), reply_column(outcome, truths, options.tolerance), outcome);
+      } catch (const std::exception &e) {
+        // A file the harness cannot copy is the harness's trouble, not the
+        // library's: its row says so and the run goes on.
+        print_row(file_label(file), std::string("not opened: ") + e.what(), Outcome{});
+      }
     }
   fs::remove_all(scratch);
   return 0;
@@ -311,8 +330,12 @@ int run(const Options &options) {
 }  // namespace
 
 int main(int argc, char **argv) {
-  if (argc == 7 && std::strcmp(argv[1], kChildOption) == 0)
+  if (argc == 7 && std::strcmp(argv[1], kChildOption) == 0) {
+    // An open that outlives the harness (stopped with ^C, which reaches its
+    // process group only) would run on unwatched.
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
     return korvel::bench::open_roll_child(argv[2], argv[3], argv[4], argv[5], argv[6]);
+  }
   try {
     return run(parse(argc, argv));
   } catch (const std::exception &e) {

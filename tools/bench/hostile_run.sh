@@ -89,7 +89,7 @@ resources=$(dirname "$(dirname "$library")")/assets/korvel
 
 # The sanitizers' runtime must be the first library of the process: the
 # harness loads the library with dlopen, too late for it to come first.
-runtimes=$(ldd "$library" | awk '$1 ~ /^lib(asan|ubsan)\.so/ { print $3 }' | sort | tr '\n' ' ')
+runtimes=$(ldd "$library" | awk '$1 ~ /^lib(asan|ubsan)\.so/ { print $3 }' | sort | paste -sd ' ')
 if [[ -n $runtimes ]]; then
   export LD_PRELOAD="$runtimes${LD_PRELOAD:+ $LD_PRELOAD}"
   export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
