@@ -296,7 +296,7 @@ int run(const Options &options) {
   if (!mkdtemp(pattern.data())) throw std::runtime_error(pattern + ": " + std::strerror(errno));
   const fs::path scratch = pattern;
 
-  std::printf("# library: %s\n", options.library.c_str());
+  std::printf("# library: %s\n# resources: %s\n", options.library.c_str(), options.resources.c_str());
   std::printf("# each file opened as a.<its extension> beside %s as z.dng, time limit %lld s\n",
               options.companion.c_str(), static_cast<long long>(options.timeout.count()));
   std::vector<Truth> truths;

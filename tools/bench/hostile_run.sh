@@ -5,7 +5,7 @@
 # of what each gave (`name | reply | seconds | peak MB`).
 #
 #   tools/bench/hostile_run.sh [--timeout SECONDS] [--tolerance N] [--logs DIR]
-#                              [--companion RAW] [--truth RAW]...
+#                              [--resources DIR] [--companion RAW] [--truth RAW]...
 #                              LIBRARY_OR_BUILD_TREE FOLDER...
 #
 # LIBRARY_OR_BUILD_TREE is a libkorvel_invert.so or a build tree holding one
@@ -22,7 +22,7 @@
 set -euo pipefail
 
 usage() {
-  sed -n '7,9p' "$0" | sed 's/^# *//' >&2
+  sed -n '7,9p' "$0" | sed 's/^# //' >&2
   exit 2
 }
 
@@ -33,7 +33,7 @@ truths=()
 while [[ $# -gt 0 && $1 == --* ]]; do
   [[ $# -ge 2 ]] || usage
   case $1 in
-    --timeout | --tolerance | --logs) options+=("$1" "$2") ;;
+    --timeout | --tolerance | --logs | --resources) options+=("$1" "$2") ;;
     --companion) companion=$2 ;;
     --truth) truths+=("$2") ;;
     *) usage ;;
@@ -84,8 +84,10 @@ if [[ ${#truths[@]} -eq 0 ]]; then
 fi
 for truth in "${truths[@]}"; do options+=(--truth "$truth"); done
 
+# The resource folder the application would pass, where the tree has one
+# (the open reads none of it).
 resources=$(dirname "$(dirname "$library")")/assets/korvel
-[[ -d $resources ]] && options+=(--resources "$resources")
+[[ -d $resources && ! " ${options[*]} " =~ " --resources " ]] && options+=(--resources "$resources")
 
 # The sanitizers' runtime must be the first library of the process: the
 # harness loads the library with dlopen, too late for it to come first.
