@@ -7,8 +7,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <chrono>
 #include <cstring>
+#include <thread>
 
 extern char **environ;
 
@@ -31,13 +33,38 @@ std::string read_all(int fd) {
   return text;
 }
 
+void record(ChildRun &run, const rusage &usage) {
+  run.ok = WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0;
+  run.peak_mib = static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
 // Reaps `child` and fills in its status and its peak memory.
 void reap(pid_t child, ChildRun &run) {
   rusage usage{};
   while (wait4(child, &run.status, 0, &usage) < 0 && errno == EINTR) {
   }
-  run.ok = WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0;
-  run.peak_mib = static_cast<double>(usage.ru_maxrss) / 1024.0;
+  record(run, usage);
+}
+
+// Reaps `child` once it ends or, past `deadline`, kills its process group
+// first and records that its time ran out.
+void reap_by(pid_t child, std::chrono::steady_clock::time_point deadline, ChildRun &run) {
+  rusage usage{};
+  for (;;) {
+    const pid_t reaped = wait4(child, &run.status, WNOHANG, &usage);
+    if (reaped == child) break;
+    if (reaped < 0 && errno != EINTR) return;
+    if (std::chrono::steady_clock::now() >= deadline) {
+      run.timed_out = true;
+      kill(-child, SIGKILL);
+      reap(child, run);
+      return;
+    }
+    // The poll's step is the figure's grain; a blocking wait would need a
+    // signal handler or a second thread to end at the limit.
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  record(run, usage);
 }
 
 }  // namespace
@@ -77,7 +104,8 @@ ChildRun run_in_child(const std::function<int(int)> &work) {
   return run;
 }
 
-ChildRun run_program(const std::vector<std::string> &argv, const std::vector<std::string> &environment) {
+ChildRun run_program(const std::vector<std::string> &argv, const std::vector<std::string> &environment,
+                     const ProgramLimits &limits) {
   ChildRun run;
   std::vector<char *> args;
   for (const std::string &arg : argv) args.push_back(const_cast<char *>(arg.c_str()));
@@ -88,15 +116,24 @@ ChildRun run_program(const std::vector<std::string> &argv, const std::vector<std
   for (char **entry = environ; *entry != nullptr; ++entry) env.push_back(*entry);
   env.push_back(nullptr);
   const auto start = std::chrono::steady_clock::now();
-  posix_spawn_file_actions_t quiet;
-  posix_spawn_file_actions_init(&quiet);
-  posix_spawn_file_actions_addopen(&quiet, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_adddup2(&quiet, STDOUT_FILENO, STDERR_FILENO);
+  const std::string output = limits.output.empty() ? std::string("/dev/null") : limits.output.string();
+  posix_spawn_file_actions_t files;
+  posix_spawn_file_actions_init(&files);
+  posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_adddup2(&files, STDOUT_FILENO, STDERR_FILENO);
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  if (limits.time_limit) {
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setpgroup(&attributes, 0);
+  }
   pid_t child = 0;
-  const int started = posix_spawnp(&child, args[0], &quiet, nullptr, args.data(), env.data());
-  posix_spawn_file_actions_destroy(&quiet);
+  const int started = posix_spawnp(&child, args[0], &files, &attributes, args.data(), env.data());
+  posix_spawnattr_destroy(&attributes);
+  posix_spawn_file_actions_destroy(&files);
   if (started != 0) return run;
-  reap(child, run);
+  if (limits.time_limit) reap_by(child, start + *limits.time_limit, run);
+  else reap(child, run);
   run.seconds = seconds_since(start);
   return run;
 }
