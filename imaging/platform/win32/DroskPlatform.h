@@ -157,6 +157,12 @@ bool setThreadLocalValue(std::uint32_t slot, void *value);
 
 std::uint32_t lastErrorCode();
 void setLastErrorCode(std::uint32_t code);
+// The last error of an open refused because the name is that of a FIFO, a
+// device or a socket, in both builds: Windows' ERROR_CANT_ACCESS_FILE,
+// which that system sets for a file of a kind it cannot read, since errno
+// has no number that says so. A folder is EISDIR on the host and, as
+// Windows has it, ERROR_ACCESS_DENIED in the DLL.
+constexpr std::uint32_t kNotARegularFile = 1920;
 // The system's message for `code` in the user's language without its final
 // line break, as narrow text with "?" for characters that have no narrow
 // form. Where the DLL's system has none, the Windows codes the emulated
@@ -226,7 +232,9 @@ class File {
   ~File();
 
   // Runtime open modes ("rb", "wb+", ...). False when the file did not open;
-  // the last system error then tells why.
+  // the last system error then tells why. Only a regular file opens, and at
+  // once: a folder, a FIFO, a device or a socket is refused without waiting
+  // for the other end of a FIFO or for a device.
   bool open(const std::string &path, const char *mode);
   bool openWide(const std::u16string &path, const std::u16string &mode);
   bool isOpen() const { return file_ != nullptr; }
@@ -249,6 +257,13 @@ class File {
   std::int64_t size();
   // The runtime's file, for a decoder that reads the same file directly.
   void *handle() const { return file_; }
+  // The runtime's file for a caller that closes it itself; the object is
+  // closed then.
+  void *release() {
+    void *file = file_;
+    file_ = nullptr;
+    return file;
+  }
 
  private:
   void *file_ = nullptr;

@@ -1,5 +1,5 @@
 // The parts of the buffered files that the C runtime gives alike on both
-// targets; opening by wide name, positions and sizes differ per target.
+// targets; opening, positions and sizes differ per target.
 #include <cstdio>
 
 #include "DroskPlatform.h"
@@ -15,12 +15,6 @@ std::FILE *asFile(void *file) { return static_cast<std::FILE *>(file); }
 using drosk_platform_file::asFile;
 
 File::~File() { close(); }
-
-bool File::open(const std::string &path, const char *mode) {
-  close();
-  file_ = std::fopen(systemPath(path).c_str(), mode);
-  return file_ != nullptr;
-}
 
 void File::close() {
   if (file_ != nullptr) std::fclose(asFile(file_));

@@ -32,6 +32,7 @@
 
 #include "DroskPlatform.h"
 #include "internetErrorMessage.h"
+#include "windowsErrorMessage.h"
 
 namespace drosk_platform {
 
@@ -73,6 +74,25 @@ std::string utf8FromUtf16(std::u16string_view text) {
 }
 
 std::uint32_t kernelThreadId() { return static_cast<std::uint32_t>(syscall(SYS_gettid)); }
+
+// The open(2) flags of a runtime open mode: "r", "w" or "a", then "+" for
+// reading and writing and "x" for a file that must be new; other letters
+// ("b", "t") change nothing, as in the C library. False for a mode the
+// runtime refuses.
+bool openFlags(const char *mode, int &flags) {
+  if (mode == nullptr) return false;
+  const std::string_view text(mode);
+  if (text.empty()) return false;
+  const bool both = text.find('+') != std::string_view::npos;
+  switch (text.front()) {
+    case 'r': flags = both ? O_RDWR : O_RDONLY; break;
+    case 'w': flags = (both ? O_RDWR : O_WRONLY) | O_CREAT | O_TRUNC; break;
+    case 'a': flags = (both ? O_RDWR : O_WRONLY) | O_CREAT | O_APPEND; break;
+    default: return false;
+  }
+  if (text.find('x') != std::string_view::npos) flags |= O_EXCL;
+  return true;
+}
 
 // Nice values per priority step: Windows' five levels around normal spread
 // over part of the nice range.
@@ -231,9 +251,11 @@ std::string lastServerAnswer() { return serverAnswer; }
 void setLastServerAnswer(const std::string &answer) { serverAnswer = answer; }
 
 // The internet layer's codes lie above the system's error numbers (at most
-// a few hundred), so neither hides the other.
+// a few hundred), so neither hides the other; nor does the Windows code
+// the file layer borrows for a name that is not a regular file's.
 std::string errorMessageText(std::uint32_t code) {
   if (std::string internet = internetErrorMessage(code, &lastServerAnswer); !internet.empty()) return internet;
+  if (code == kNotARegularFile) return windowsErrorMessage(code);
   const char *text = strerrordesc_np(static_cast<int>(code));
   return text == nullptr ? std::string() : std::string(text);
 }
@@ -331,6 +353,40 @@ bool narrowFromWide(std::u16string_view text, std::string &out) {
 }
 
 // ---- files ----
+
+// The open cannot wait: a FIFO without its other end, or a device, would
+// hold it for as long as nobody came. What was opened is judged on the
+// descriptor rather than the name, so nothing swapped in after a look at
+// the name is read as the file.
+bool File::open(const std::string &path, const char *mode) {
+  close();
+  int flags = 0;
+  if (!openFlags(mode, flags)) {
+    errno = EINVAL;
+    return false;
+  }
+  // O_NONBLOCK changes nothing for a regular file's reads and writes.
+  const int descriptor = ::open(systemPath(path).c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0666);
+  if (descriptor < 0) {
+    // Opened to write without waiting, a FIFO that nobody reads answers
+    // ENXIO, as does a device without its driver.
+    if (errno == ENXIO) errno = static_cast<int>(kNotARegularFile);
+    return false;
+  }
+  struct stat status {};
+  int refusal = 0;
+  if (::fstat(descriptor, &status) != 0) refusal = errno;
+  else if (S_ISDIR(status.st_mode)) refusal = EISDIR;
+  else if (!S_ISREG(status.st_mode)) refusal = static_cast<int>(kNotARegularFile);
+  if (refusal == 0) {
+    file_ = ::fdopen(descriptor, mode);
+    if (file_ != nullptr) return true;
+    refusal = errno;
+  }
+  ::close(descriptor);
+  errno = refusal;
+  return false;
+}
 
 bool File::openWide(const std::u16string &path, const std::u16string &mode) {
   return open(utf8FromUtf16(path), utf8FromUtf16(mode).c_str());

@@ -259,6 +259,14 @@ bool narrowFromWide(std::u16string_view text, std::string &out) {
 
 // ---- files ----
 
+// Windows keeps no FIFOs among its files, and the runtime refuses a folder
+// opened as a file; the emulated process's runtime answers the same.
+bool File::open(const std::string &path, const char *mode) {
+  close();
+  file_ = std::fopen(path.c_str(), mode);
+  return file_ != nullptr;
+}
+
 bool File::openWide(const std::u16string &path, const std::u16string &mode) {
   close();
   file_ = _wfopen(asWide(path), asWide(mode));

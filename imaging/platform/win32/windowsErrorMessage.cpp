@@ -34,6 +34,7 @@ constexpr Message kMessages[] = {
     {487, "The address is not that of a view the process mapped"},
     {1113, "The text holds a character that has no form in the code page"},
     {1460, "The wait ran out of time"},
+    {1920, "The name is that of a FIFO, a device or a socket, not of a regular file"},
 };
 
 }  // namespace windows_error_message

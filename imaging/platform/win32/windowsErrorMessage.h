@@ -3,7 +3,8 @@
 // texts, so without these every failure of a file, a handle or a module
 // would read as a bare number. Our own wording, one text for each code the
 // emulated process can set; the host build, whose codes are errno values,
-// has the C library's texts instead.
+// has the C library's texts instead, and this table's for the one Windows
+// code its file layer sets too (kNotARegularFile).
 #pragma once
 
 #include <cstdint>

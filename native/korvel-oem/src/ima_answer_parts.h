@@ -44,6 +44,7 @@ inline constexpr std::uint32_t kErrorAlreadyExists = 183;
 inline constexpr std::uint32_t kErrorMessageNotFound = 317;
 inline constexpr std::uint32_t kErrorNoUnicodeTranslation = 1113;
 inline constexpr std::uint32_t kErrorTimeout = 1460;
+inline constexpr std::uint32_t kErrorCantAccessFile = 1920;
 inline constexpr std::uint32_t kEbadf = 9;
 inline constexpr std::uint32_t kEacces = 13;
 inline constexpr std::uint32_t kEinval = 22;
@@ -84,7 +85,10 @@ inline std::uint32_t runtime_error(int error) {
     case EBADF: return 9;
     case ENOMEM: return 12;
     case EEXIST: return 17;
-    case EINVAL: return 22;
+    case EINVAL:
+    // A FIFO, a device or a socket: the runtime's errno for a Windows code
+    // it has no number for.
+    case ENXIO: return 22;
     case EMFILE: return 24;
     case ENOSPC: return 28;
     default: return 13;

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <system_error>
 
+#include "guest_file_open.h"
 #include "ima_answer_parts.h"
 #include "ima_descriptors.h"
 #include "ima_text.h"
@@ -35,6 +36,9 @@ std::uint32_t windows_error(int error, const fs::path &path) {
     case EEXIST: return kErrorAlreadyExists;
     case ENOTEMPTY: return kErrorDirNotEmpty;
     case ENOSPC: return kErrorDiskFull;
+    // A FIFO, a device or a socket, which Windows would not read either.
+    case ENXIO: return kErrorCantAccessFile;
+    // A folder opened as a file, among the rest.
     default: return kErrorAccessDenied;
   }
 }
@@ -75,7 +79,7 @@ ImportAnswer create_file(EmuSession &session, bool wide) {
   std::error_code ignored;
   const bool existed = fs::exists(*path, ignored);
   if (fs::is_directory(*path, ignored)) return windows_failure(session, kErrorAccessDenied, kInvalidHandle);
-  const int descriptor = ::open(path->c_str(), flags, 0644);
+  const int descriptor = open_guest_file(*path, flags, 0644);
   if (descriptor < 0) {
     const std::uint32_t error = errno == EEXIST ? kErrorFileExists : windows_error(errno, *path);
     return windows_failure(session, error, kInvalidHandle);
@@ -372,6 +376,13 @@ std::optional<std::string> stream_mode(std::string_view mode) {
   return out;
 }
 
+// The open(2) flags of a mode that stream_mode gave.
+int stream_flags(const std::string &mode) {
+  const bool both = mode.size() > 1;
+  const int access = both ? O_RDWR : mode.front() == 'r' ? O_RDONLY : O_WRONLY;
+  return access | (mode.front() == 'w' ? O_CREAT | O_TRUNC : mode.front() == 'a' ? O_CREAT | O_APPEND : 0);
+}
+
 // A runtime call on a name that fails sets errno and, as the runtime's own
 // does through the CreateFile or GetFileAttributes it makes, the last error,
 // which the library's messages read.
@@ -391,10 +402,14 @@ ImportAnswer open_stream(EmuSession &session, const std::string &name, const std
   const bool writing = mode->front() != 'r' || mode->size() > 1;
   const auto path = host_path(session, name, writing);
   if (!path) return name_failure(session, kEacces, kErrorAccessDenied);
-  std::error_code ignored;
-  if (fs::is_directory(*path, ignored)) return name_failure(session, kEacces, kErrorAccessDenied);
-  std::FILE *stream = std::fopen(path->c_str(), (*mode + "e").c_str());
-  if (stream == nullptr) return host_name_failure(session, errno, *path);
+  const int descriptor = open_guest_file(*path, stream_flags(*mode), 0666);
+  if (descriptor < 0) return host_name_failure(session, errno, *path);
+  std::FILE *stream = ::fdopen(descriptor, mode->c_str());
+  if (stream == nullptr) {
+    const int error = errno;
+    ::close(descriptor);
+    return host_name_failure(session, error, *path);
+  }
   const std::uint32_t record = emu_heap_alloc(session, kFileRecordSize);
   state(session).files.streams[record] = stream;
   return ImportAnswer::of(record);

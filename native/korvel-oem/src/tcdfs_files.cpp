@@ -1,15 +1,13 @@
 #include "tcdfs_files.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <string_view>
-#include <system_error>
 #include <unordered_map>
 
 #include "failure.h"
 #include "oem_paths.h"
+#include "regular_file.h"
 #include "tcdfs_scan.h"
 #include "tcdfs_session.h"
 
@@ -34,15 +32,14 @@ std::string base_name(const std::string &name) {
   return slash == std::string::npos ? name : name.substr(slash + 1);
 }
 
-// The whole file, or nothing when it is not a readable regular file.
+// The whole file, or nothing when it is not a readable regular file; a
+// FIFO or a device put in its place is refused without waiting on it.
 std::optional<std::vector<std::uint8_t>> read_host_file(const fs::path &path) {
-  std::error_code error;
-  if (!fs::is_regular_file(path, error)) return std::nullopt;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return std::nullopt;
-  return bytes;
+  try {
+    return read_regular_file(path);
+  } catch (const Failure &) {
+    return std::nullopt;
+  }
 }
 
 ImportAnswer answer_fopen(EmuSession &session) {

@@ -10,6 +10,7 @@
 
 #include "ima_guest_imports.h"
 #include "file_contents.h"
+#include "special_files.h"
 #include "temp_dir.h"
 
 namespace korvel {
@@ -197,6 +198,62 @@ TEST_F(GuestFiles, RuntimeNamesThatFailSetTheLastError) {
     EXPECT_EQ(errno_value(), a.error);
     EXPECT_EQ(last_error(), a.last);
   }
+}
+
+// Inside the grants, what is not a regular file is refused at once by
+// every open, for reading and for writing, with the last error Windows'
+// CreateFile sets: ERROR_CANT_ACCESS_FILE for a FIFO, a device or a socket
+// (which Windows cannot read either; the runtime's errno EINVAL, its word
+// for a code it has no number for), ERROR_ACCESS_DENIED for a folder. A
+// FIFO that nobody writes does not hold the open. An access check opens
+// nothing and finds each there, as Windows finds a folder.
+TEST_F(GuestFiles, WhatIsNotARegularFileIsRefusedAtOnce) {
+  fs::create_directories(root / "input/special");
+  korvel::testing::SpecialFiles special(root / "input/special");
+  const struct {
+    const char *name;
+    std::uint32_t error, last;
+  } cases[] = {
+      {"I:\\special\\fifo", 22, 1920},
+      {"I:\\special\\link to fifo", 22, 1920},
+      {"I:\\special\\socket", 22, 1920},
+      {"I:\\special\\folder", 13, 5},
+      {"I:\\special", 13, 5},
+  };
+  for (const auto &c : cases) {
+    const std::string name = c.name;
+    const std::u16string wideName(name.begin(), name.end());
+    for (const std::string mode : {"rb", "r+b", "wb", "ab", "a+"}) {
+      call(IMA_GUEST_SET_LAST_ERROR, {126});
+      EXPECT_EQ(call(IMA_GUEST_FOPEN, {text(name), text(mode)}).eax, 0u) << name << " " << mode;
+      EXPECT_EQ(errno_value(), c.error) << name << " " << mode;
+      EXPECT_EQ(last_error(), c.last) << name << " " << mode;
+      call(IMA_GUEST_SET_LAST_ERROR, {126});
+      EXPECT_EQ(call(IMA_GUEST_WFOPEN, {wide(wideName), wide(std::u16string(mode.begin(), mode.end()))}).eax, 0u);
+      EXPECT_EQ(errno_value(), c.error) << name << " " << mode;
+      EXPECT_EQ(last_error(), c.last) << name << " " << mode;
+    }
+    for (const auto &[access, disposition] : {std::pair{kRead, kOpenExisting}, {kRead | kWrite, kOpenExisting},
+                                              {kWrite, kCreateAlways}, {kWrite, 4u /* OPEN_ALWAYS */}}) {
+      call(IMA_GUEST_SET_LAST_ERROR, {126});
+      EXPECT_EQ(open_a(name, access, disposition), kInvalid) << name << " " << access << " " << disposition;
+      EXPECT_EQ(last_error(), c.last) << name << " " << access << " " << disposition;
+      call(IMA_GUEST_SET_LAST_ERROR, {126});
+      EXPECT_EQ(call(IMA_GUEST_CREATE_FILE_W, {wide(wideName), access, 1, 0, disposition, 0x80, 0}).eax, kInvalid);
+      EXPECT_EQ(last_error(), c.last) << name << " " << access << " " << disposition;
+    }
+    EXPECT_EQ(call(IMA_GUEST_WACCESS, {wide(wideName), 0}).eax, 0u) << name;
+  }
+  EXPECT_FALSE(special.released());
+  EXPECT_TRUE(fs::is_fifo(special.fifo));  // neither replaced nor truncated into a file
+  // A regular file beside them opens as before.
+  root.write("input/special/plain.txt", "plain");
+  const std::uint32_t plain = call(IMA_GUEST_FOPEN, {text("I:\\special\\plain.txt"), text("rb")}).eax;
+  ASSERT_NE(plain, 0u);
+  call(IMA_GUEST_FCLOSE, {plain});
+  const std::uint32_t handle = open_a("I:\\special\\plain.txt", kRead, kOpenExisting);
+  ASSERT_NE(handle, kInvalid);
+  call(IMA_GUEST_CLOSE_HANDLE, {handle});
 }
 
 TEST_F(GuestFiles, SearchesAttributesAndNames) {

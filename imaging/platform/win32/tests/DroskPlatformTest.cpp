@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <filesystem>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "DroskPlatform.h"
+#include "special_files.h"
 #include "temp_dir.h"
 #include "windowsErrorMessage.h"
 
@@ -192,7 +194,7 @@ TEST(DroskPlatform, InternetFailuresHaveTheLayersMessages) {
 TEST(DroskPlatform, WindowsCodesOfTheEmulatedProcessHaveMessages) {
   for (const std::uint32_t code :
        {2u, 3u, 4u, 5u, 6u, 8u, 18u, 24u, 32u, 50u, 80u, 87u, 112u, 122u, 126u, 127u, 131u, 145u, 183u, 317u, 487u,
-        1113u, 1460u})
+        1113u, 1460u, 1920u})
     EXPECT_FALSE(windowsErrorMessage(code).empty()) << code;
   EXPECT_EQ(windowsErrorMessage(2), "The file named is not there");
   EXPECT_EQ(windowsErrorMessage(87), "A parameter is not valid (a mode, an origin, a flag or a level the call does not take)");
@@ -247,6 +249,75 @@ TEST(DroskPlatform, MissingFileDoesNotOpenAndSetsTheLastError) {
   EXPECT_FALSE(file.open((dir.path() / "absent").string(), "rb"));
   EXPECT_FALSE(file.isOpen());
   EXPECT_EQ(lastErrorCode(), static_cast<std::uint32_t>(ENOENT));
+}
+
+// Only a regular file opens, for reading or writing, by narrow or wide
+// name: anything else is refused at once with a last error that says what
+// it is, a FIFO without waiting for its other end.
+TEST(DroskPlatform, WhatIsNotARegularFileIsRefusedAtOnce) {
+  korvel::testing::TempDir dir;
+  korvel::testing::SpecialFiles special(dir.path());
+  // A FIFO held open at both ends, which no open of it would wait for.
+  const std::filesystem::path held = dir / "held fifo";
+  ASSERT_EQ(mkfifo(held.c_str(), 0600), 0);
+  const int ends = ::open(held.c_str(), O_RDWR | O_NONBLOCK);
+  ASSERT_GE(ends, 0);
+  const struct {
+    std::filesystem::path path;
+    std::uint32_t code;
+  } cases[] = {
+      {special.fifo, kNotARegularFile},  {special.fifo_link, kNotARegularFile}, {held, kNotARegularFile},
+      {special.socket, kNotARegularFile}, {"/dev/null", kNotARegularFile},     {special.folder, EISDIR},
+  };
+  for (const auto &c : cases)
+    for (const char *mode : {"rb", "r+b", "wb", "ab", "w+"}) {
+      File file;
+      setLastErrorCode(0);
+      EXPECT_FALSE(file.open(c.path.string(), mode)) << c.path << " " << mode;
+      EXPECT_FALSE(file.isOpen());
+      EXPECT_EQ(lastErrorCode(), c.code) << c.path << " " << mode;
+      setLastErrorCode(0);
+      const std::string wideMode(mode);
+      EXPECT_FALSE(file.openWide(wideFromNarrow(c.path.string()), std::u16string(wideMode.begin(), wideMode.end())));
+      EXPECT_EQ(lastErrorCode(), c.code) << c.path << " " << mode;
+    }
+  ::close(ends);
+  EXPECT_FALSE(special.released());
+  EXPECT_EQ(errorMessageText(kNotARegularFile), "The name is that of a FIFO, a device or a socket, not of a regular file");
+  EXPECT_EQ(errorMessageText(EISDIR), "Is a directory");
+  EXPECT_TRUE(std::filesystem::is_fifo(special.fifo));  // not replaced by a file on the way
+}
+
+// The runtime's modes open regular files as they always have.
+TEST(DroskPlatform, RuntimeModesOpenRegularFiles) {
+  korvel::testing::TempDir dir;
+  const std::string path = (dir / "text").string();
+  dir.write("text", "old");
+  File file;
+  ASSERT_TRUE(file.open(path, "ab"));
+  ASSERT_EQ(file.write("+", 1), 1u);
+  file.close();
+  ASSERT_TRUE(file.open(path, "rb"));
+  std::string text;
+  ASSERT_TRUE(file.readRest(text, 100));
+  EXPECT_EQ(text, "old+");
+  EXPECT_EQ(file.write("x", 1), 0u);  // opened for reading only
+  ASSERT_TRUE(file.open(path, "r+b"));
+  ASSERT_EQ(file.write("n", 1), 1u);
+  ASSERT_TRUE(file.open(path, "rt"));
+  text.clear();
+  ASSERT_TRUE(file.readRest(text, 100));
+  EXPECT_EQ(text, "nld+");
+  ASSERT_TRUE(file.open(path, "w+"));
+  EXPECT_EQ(file.size(), 0);
+  file.close();
+  setLastErrorCode(0);
+  EXPECT_FALSE(file.open(path, "wbx"));  // a file that must be new
+  EXPECT_EQ(lastErrorCode(), static_cast<std::uint32_t>(EEXIST));
+  ASSERT_TRUE(file.open((dir / "new").string(), "wbx"));
+  file.close();
+  EXPECT_FALSE(file.open(path, "q"));
+  EXPECT_EQ(lastErrorCode(), static_cast<std::uint32_t>(EINVAL));
 }
 
 TEST(DroskPlatform, ProcessIdIsTheSystems) { EXPECT_EQ(currentProcessId(), static_cast<std::uint32_t>(getpid())); }

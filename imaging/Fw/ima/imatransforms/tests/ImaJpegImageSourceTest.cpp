@@ -21,6 +21,7 @@
 #include "isSupportedJpegStream.h"
 #include "loopback_http_server.h"
 #include "setAttributeValue.h"
+#include "special_files.h"
 #include "temp_dir.h"
 
 namespace ima_jpeg_image_source_test {
@@ -422,6 +423,41 @@ TEST(ImaJpegImageSource, NamesThatCannotBeReadGiveTheirErrors) {
   }
 }
 
+// A name that is not a regular file's is refused by the file stream at
+// once, bare or "file:", and a folder (the root among them, as "file://" and
+// "file:///" name it) is told as one: nothing is read from it, and a FIFO
+// that nobody writes does not hold the open.
+TEST(ImaJpegImageSource, NamesThatAreNotFilesAreRefusedAtOnce) {
+  korvel::testing::TempDir dir;
+  korvel::testing::SpecialFiles special(dir.path());
+  const std::string notAFile =
+      "(system error code=1920, System Error 1920 occurred: The name is that of a FIFO, a device or a socket, not of "
+      "a regular file)";
+  const std::string folder = "(system error code=21, System Error 21 occurred: Is a directory)";
+  const struct {
+    std::string name;
+    std::string detail;
+  } refused[] = {
+      {special.fifo.string(), notAFile},          {"file:" + special.fifo.string(), notAFile},
+      {"FILE:" + special.fifo_link.string(), notAFile}, {"file:" + special.socket.string(), notAFile},
+      {"file:/dev/null", notAFile},               {special.folder.string(), folder},
+      {"file:" + special.folder.string(), folder}, {"file://", folder},
+      {"file:///", folder},
+  };
+  for (const auto &r : refused) {
+    const DroskSmartPtr<ImaJpegImageSource> source(new ImaJpegImageSource(r.name, true));
+    source->ensureSetUp();
+    ASSERT_FALSE(source->isStatusGood()) << r.name;
+    DroskError error;
+    source->getStatusError(error);
+    EXPECT_EQ(error.getCode(), 22u) << r.name;
+    EXPECT_EQ(error.getComponent(), "DroskStream") << r.name;
+    const std::string message = error.getMessage();
+    EXPECT_EQ(message.substr(message.find('\n') + 1), "Unable to open, " + r.name + " " + r.detail) << r.name;
+  }
+  EXPECT_FALSE(special.released());
+}
+
 // A "file:" name, in any letter case, reads the file its path names, as
 // the bare path does.
 TEST(ImaJpegImageSource, FileNamesAreReadThroughTheFileStream) {
@@ -568,6 +604,25 @@ TEST(ImaJpegImageSource, IntelSettingUsesTheKernelThatOpensByName) {
   EXPECT_TRUE(intel);
   ASSERT_FALSE(result.isNull());
   EXPECT_EQ(packed(*result), decodedAt(file.path, JpegScaleFull));
+}
+
+// The kernel that the codec opens by name refuses what is not a regular
+// file at once too: its codec cannot open it.
+TEST(ImaJpegImageSource, TheKernelThatOpensByNameRefusesWhatIsNotAFile) {
+  korvel::testing::TempDir dir;
+  korvel::testing::SpecialFiles special(dir.path());
+  DroskEnv::setIntelJpeg(true);
+  for (const std::filesystem::path &path :
+       {special.fifo, special.fifo_link, special.socket, std::filesystem::path("/dev/null"), special.folder}) {
+    const DroskSmartPtr<ImaJpegImageSource> source(new ImaJpegImageSource(path.u16string(), true));
+    const auto status = statusOf(*source);
+    EXPECT_EQ(status.first, 130u) << path;
+    EXPECT_NE(status.second.find("Error Reading Jpeg Header, Jpeg Status = " + std::to_string(JpegCannotOpen)),
+              std::string::npos)
+        << path << ":\n" << status.second;
+  }
+  DroskEnv::setIntelJpeg(false);
+  EXPECT_FALSE(special.released());
 }
 
 // Where the frame header of a file written by the codec begins.

@@ -7,6 +7,7 @@
 // caller grants.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -17,6 +18,7 @@
 #include "KorvelIMAuEntries.h"
 #include "ima_session.h"
 #include "loopback_http_server.h"
+#include "special_files.h"
 #include "temp_dir.h"
 
 namespace ima_jpeg_network_guest_test {
@@ -143,6 +145,50 @@ TEST(ImaJpegNetworkGuest, FileNamesReadAsInTheHostBuild) {
     const std::string text = guestText(guest, r.name);
     EXPECT_EQ(text.rfind("open: error 22 Unable to open, " + r.name + " " + r.detail, 0), 0u) << r.name << ":\n" << text;
   }
+}
+
+// What is not a regular file is refused at once by both builds' file
+// stream: a FIFO that nobody writes, a link to it or a socket with the same
+// code and message, a folder as each system tells it, "Is a directory" on
+// the host and access refused, as Windows' CreateFile has it, in the DLL.
+TEST(ImaJpegNetworkGuest, NamesThatAreNotFilesAreRefusedAsInTheHostBuild) {
+  korvel::testing::TempDir host, granted;
+  korvel::testing::SpecialFiles hostSpecial(host.path()), grantedSpecial(granted.path());
+  ImaGuestSession guest(korvel::ima_session_open(KORVEL_IMAU_TEST_DLL, "KorvelIMAu",
+                                                 {{}, {}, korvel::GuestFolders({{'I', granted.path(), false}})}));
+  const std::string notAFile =
+      "(system error code=1920, System Error 1920 occurred: The name is that of a FIFO, a device or a socket, not of "
+      "a regular file)";
+  const std::string isFolder = "(system error code=21, System Error 21 occurred: Is a directory)";
+  const std::string refused =
+      "(system error code=5, System Error 5 occurred: Access is refused: the name lies outside the folders the process "
+      "may reach, names a folder, or names a file that may not be written)";
+  const struct {
+    std::string hostName, guestName, hostDetail, guestDetail;
+  } cases[] = {
+      {hostSpecial.fifo.string(), "I:\\fifo", notAFile, notAFile},
+      {"file:" + hostSpecial.fifo.string(), "file:I:\\fifo", notAFile, notAFile},
+      {"file:" + hostSpecial.fifo_link.string(), "file:I:\\link to fifo", notAFile, notAFile},
+      {"FILE:" + hostSpecial.socket.string(), "FILE:I:\\socket", notAFile, notAFile},
+      {hostSpecial.folder.string(), "I:\\folder", isFolder, refused},
+      {"file:" + hostSpecial.folder.string(), "file:I:\\folder", isFolder, refused},
+      {"file:" + host.path().string() + "/", "file:I:\\", isFolder, refused},
+  };
+  const auto opening = [](const std::string &name, const std::string &detail) {
+    return "open: error 22 Unable to open, " + name + " " + detail;
+  };
+  for (const auto &c : cases) {
+    const std::string hostTranscript = hostText(c.hostName), guestTranscript = guestText(guest, c.guestName);
+    EXPECT_EQ(hostTranscript.rfind(opening(c.hostName, c.hostDetail), 0), 0u) << c.hostName << ":\n" << hostTranscript;
+    EXPECT_EQ(guestTranscript.rfind(opening(c.guestName, c.guestDetail), 0), 0u)
+        << c.guestName << ":\n" << guestTranscript;
+    // Past the name and the detail, the transcripts are one.
+    EXPECT_EQ(guestTranscript.substr(std::min(guestTranscript.size(), opening(c.guestName, c.guestDetail).size())),
+              hostTranscript.substr(std::min(hostTranscript.size(), opening(c.hostName, c.hostDetail).size())))
+        << c.guestName;
+  }
+  EXPECT_FALSE(hostSpecial.released());
+  EXPECT_FALSE(grantedSpecial.released());
 }
 
 }  // namespace ima_jpeg_network_guest_test

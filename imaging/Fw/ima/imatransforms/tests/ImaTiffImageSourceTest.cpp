@@ -25,6 +25,8 @@
 #include "pmtCreateMetadataTree.h"
 #include "pmtInitialize.h"
 #include "pmtLoadTranslationTables.h"
+#include "special_files.h"
+#include "temp_dir.h"
 
 namespace ima_tiff_image_source_test {
 
@@ -472,6 +474,37 @@ TEST(ImaTiffImageSource, RegistryMakesAnUnnamedSourceThatFailsSetUp) {
   made->ensureSetUp();
   EXPECT_EQ(statusCode(*made), 130u);
   EXPECT_NE(statusText(*made).find("No filename specified in ImaTiffImagesource"), std::string::npos);
+}
+
+// A name that is not a regular file's fails the set-up at once, with the
+// open's last error in the report: nothing is read from a folder, and a
+// FIFO that nobody writes does not hold the open.
+TEST(ImaTiffImageSource, NamesThatAreNotFilesFailTheSetUpAtOnce) {
+  korvel::testing::TempDir dir;
+  korvel::testing::SpecialFiles special(dir.path());
+  const std::string notAFile =
+      "System error code = 1920\nSystem error string = System Error 1920 occurred: The name is that of a FIFO, a "
+      "device or a socket, not of a regular file";
+  const std::string folder = "System error code = 21\nSystem error string = System Error 21 occurred: Is a directory";
+  const struct {
+    std::filesystem::path path;
+    std::string report;
+  } refused[] = {
+      {special.fifo, notAFile},   {special.fifo_link, notAFile}, {special.socket, notAFile},
+      {"/dev/null", notAFile},    {special.folder, folder},
+  };
+  for (const auto &r : refused)
+    for (const bool keepOpen : {true, false}) {
+      const DroskSmartPtr<ImaTiffImageSource> source(new ImaTiffImageSource(r.path.u16string(), keepOpen));
+      source->ensureSetUp();
+      EXPECT_EQ(statusCode(*source), 130u) << r.path;
+      const std::string text = statusText(*source);
+      EXPECT_NE(text.find("Invalid file pointer in ImaTiffImageSourceOp.\nImage file,\"" + r.path.string() + "\"." +
+                          r.report),
+                std::string::npos)
+          << r.path << ":\n" << text;
+    }
+  EXPECT_FALSE(special.released());
 }
 
 TEST(ImaTiffImageSource, RequestsTheFileLayoutCannotServeAreRefused) {

@@ -153,7 +153,8 @@ TEST_F(OrvInitializeMappingTest, AParameterFileThatFailsStopsWithItsPathAndKeeps
   const std::vector<Case> cases = {
       {"b.dpi", "gain = 1\n", "Couldn't find 'color' prefix in DPI filename 'b.dpi'."},
       {"color-c.dpi", "gain\n", "Format is not 'paramName = paramValue'"},
-      {"color-c.dpi", nullptr, "Can't read '"},
+      // A folder in the file's place does not open.
+      {"color-c.dpi", nullptr, "Can't open '"},
   };
   for (const Case &c : cases) {
     std::filesystem::remove_all(dir / "color");
