@@ -183,11 +183,13 @@ TiffDirectory TiffDirectory::read(const RawFile &file, bool big_endian, std::uin
   directory.big_ = big_endian;
   directory.offset = offset;
   const std::uint64_t size = file.size();
-  if (offset > size || size - offset < 2) throw Failure(where + ": unexpected end of file");
+  const std::string cut_off =
+      where + ": unexpected end of file: the directory at byte " + std::to_string(offset) + " runs past it";
+  if (offset > size || size - offset < 2) throw Failure(cut_off);
   const std::uint64_t count = read_number(file.bytes(offset, 2), big_endian, 0, 2);
   // The link to the next directory is part of the directory: one cut off
   // before it is a file cut short, not a last directory.
-  if (size - offset - 2 < 12 * count + 4) throw Failure(where + ": unexpected end of file");
+  if (size - offset - 2 < 12 * count + 4) throw Failure(cut_off);
   const std::vector<std::uint8_t> block = file.bytes(offset + 2, 12 * count + 4);
   for (std::uint64_t i = 0; i < count; ++i) {
     Entry e;

@@ -432,6 +432,11 @@ TEST(RawReading, HeaderClaimsBeyondTheFileEndWithTheirError) {
     EXPECT_EQ(ending_of(dir / "a.dng", c.bytes).text, c.text) << c.what;
     EXPECT_EQ(ending_of(dir / "b.dng", without_dng_version(c.bytes)).text, c.text) << c.what;
   }
+  // A directory written last, cut off before its link to the next.
+  const Bytes last = rewritten(mosaic, [](std::vector<Entry> &) {});
+  const Bytes cut_off(last.begin(), last.end() - 6);
+  EXPECT_EQ(ending_of(dir / "a.dng", cut_off).text,
+            "unexpected end of file: the directory at byte " + std::to_string(get(last, 4, 4)) + " runs past it");
 }
 
 // A raw whose file runs on past what its directory points at, into a
